@@ -1,0 +1,2 @@
+// Program entry; the application object does the rest.
+int main() { return 0; }

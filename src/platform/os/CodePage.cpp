@@ -1,0 +1,83 @@
+#include "platform/os/CodePage.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <mutex>
+
+namespace
+{
+// Converts with iconv, replacing what does not convert with `replacement` (already in the
+// target encoding) and skipping `skip` input bytes.
+std::string Convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
+                    size_t skip)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::string();
+    std::string out;
+    out.reserve(in.size() * 2 + 4);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char buffer[1024];
+    while (srcLeft > 0)
+    {
+        char* dst = buffer;
+        size_t dstLeft = sizeof(buffer);
+        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, sizeof(buffer) - dstLeft);
+        if (r == static_cast<size_t>(-1))
+        {
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ or EINVAL: an invalid or truncated sequence.
+            out.append(replacement);
+            size_t n = std::min(skip, srcLeft);
+            src += n;
+            srcLeft -= n;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+std::string_view AsBytes(std::u16string_view s)
+{
+    return std::string_view(reinterpret_cast<const char*>(s.data()), s.size() * sizeof(char16_t));
+}
+
+std::u16string FromBytes(const std::string& s)
+{
+    std::u16string out(s.size() / 2, u'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char16_t>(static_cast<unsigned char>(s[2 * i]) |
+                                       (static_cast<unsigned char>(s[2 * i + 1]) << 8));
+    return out;
+}
+
+const std::string_view kReplacement16("\xFD\xFF", 2); // U+FFFD little-endian
+} // namespace
+
+std::u16string OsCp949ToUtf16(std::string_view text)
+{
+    return FromBytes(Convert("UTF-16LE", "CP949", text, kReplacement16, 1));
+}
+
+std::string OsUtf16ToCp949(std::u16string_view text)
+{
+    return Convert("CP949", "UTF-16LE", AsBytes(text), "?", 2);
+}
+
+std::string OsCp949ToUtf8(std::string_view text) { return Convert("UTF-8", "CP949", text, "\xEF\xBF\xBD", 1); }
+
+std::string OsUtf8ToCp949(std::string_view text) { return Convert("CP949", "UTF-8", text, "?", 1); }
+
+std::u16string OsUtf8ToUtf16(std::string_view text)
+{
+    return FromBytes(Convert("UTF-16LE", "UTF-8", text, kReplacement16, 1));
+}
+
+std::string OsUtf16ToUtf8(std::u16string_view text)
+{
+    return Convert("UTF-8", "UTF-16LE", AsBytes(text), "\xEF\xBF\xBD", 2);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Files and folders with the game's backslash paths. A game path (relative to the current
+// directory, or absolute) is mapped to the disk by turning backslashes into slashes and
+// finding each name case-insensitively; names that do not exist yet keep their spelling.
+#include "platform/os/WinTypes.h"
+
+#include <cstdio>
+#include <string>
+
+constexpr DWORD MAX_PATH = 260;
+
+// The full path of the running executable (with slashes), as GetModuleFileName gives it.
+std::string OsGetModuleFileName();
+// Overrides what OsGetModuleFileName returns (tests and tools).
+void OsSetModuleFileName(const std::string& path);
+
+BOOL SetCurrentDirectoryA(const char* path);
+std::string OsGetCurrentDirectory();
+
+// Makes one folder; TRUE when made or already there.
+BOOL CreateDirectoryA(const char* path, void* attributes);
+BOOL DeleteFileA(const char* path);
+BOOL MoveFileReplace(const char* from, const char* to);
+
+// Maps a game path to the disk path, resolving each existing component case-insensitively.
+std::string OsResolvePath(const std::string& gamePath);
+bool OsFileExists(const std::string& gamePath);
+bool OsDirectoryExists(const std::string& gamePath);
+// fopen over a game path.
+FILE* OsFopen(const std::string& gamePath, const char* mode);
+// Reads a whole file; false when it cannot be opened or read.
+bool OsReadFile(const std::string& gamePath, std::string& contents);
