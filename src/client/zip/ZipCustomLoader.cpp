@@ -1,6 +1,7 @@
 #include "client/zip/ZipCustomLoader.h"
 
 #include "client/util/Assert.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/File.h"
 
 #include <algorithm>
@@ -156,9 +157,12 @@ CZipCustomLoader::~CZipCustomLoader()
 std::string CZipCustomLoader::NormaliseName(const char* name)
 {
     std::string key = name ? name : "";
-    for (char& c : key)
+    for (size_t i = 0; i < key.size(); ++i)
     {
-        if (c >= 'A' && c <= 'Z')
+        char& c = key[i];
+        if (OsIsCp949LeadByte(static_cast<unsigned char>(c)) && i + 1 < key.size())
+            ++i; // the trail byte of a two-byte character is kept as it is
+        else if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
         else if (c == '/')
             c = '\\';

@@ -128,14 +128,14 @@ bool ParseXmlFromMemory(TiXmlDocument& document, const char* data, int32_t lengt
 {
     if (!data)
     {
-        document.SetError(TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
     document.Clear();
     document.ClearError();
     if (length <= 0)
     {
-        document.SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
     std::string text;
@@ -178,7 +178,7 @@ bool LoadFromZip(TiXmlDocument& document, const char* fileName)
     if (!file)
     {
         document.Clear();
-        document.SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
     document.SetValue(fileName);
