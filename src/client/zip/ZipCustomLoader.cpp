@@ -339,6 +339,10 @@ bool CZipCustomLoader::GetFileImage(const char* name, void* buffer, int32_t buff
     const CZipEntry& entry = *it->second;
     if (!buffer || bufferSize <= 0 || entry.GetUncompressedSize() > static_cast<uint32_t>(bufferSize))
         return false;
+    // An empty entry counts as absent (its size reads as 0), so an older archive's copy is
+    // served instead of an untouched buffer.
+    if (entry.GetUncompressedSize() == 0)
+        return false;
     return Extract(entry, static_cast<uint8_t*>(buffer), entry.GetUncompressedSize(), name);
 }
 
