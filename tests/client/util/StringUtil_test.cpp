@@ -21,8 +21,18 @@ protected:
         OsSetMessageBoxHook([](const char*, const char*, UINT) { return IDNO; });
         m_before = GetAssertionReportCount();
     }
-    void TearDown() override { OsSetMessageBoxHook(nullptr); }
+    void TearDown() override
+    {
+        OsSetMessageBoxHook(nullptr);
+        SetAssertionRecorder(nullptr);
+    }
     uint32_t Reports() const { return GetAssertionReportCount() - m_before; }
+    // Records the expressions of the reports from now on.
+    void RecordExpressions()
+    {
+        SetAssertionRecorder([this](const char* e, const char*, const char*, int32_t) { m_expressions.push_back(e); });
+    }
+    std::vector<std::string> m_expressions;
 
 private:
     uint32_t m_before = 0;
@@ -71,10 +81,13 @@ TEST_F(StringUtilTest, TokenizerCases)
 
 TEST_F(StringUtilTest, TokenIndexOutsideAssertsAndGivesEmpty)
 {
+    RecordExpressions();
     CToken token("a b");
     EXPECT_STREQ(token.GetToken(2), "");
     EXPECT_STREQ(token.GetToken(-1), "");
     EXPECT_EQ(Reports(), 2u);
+    ASSERT_EQ(m_expressions.size(), 2u);
+    EXPECT_EQ(m_expressions[0], "index>=0 && index<int(m_tokens.size())");
 }
 
 TEST_F(StringUtilTest, LowerCasingLeavesSecondBytesAlone)
@@ -147,6 +160,7 @@ TEST_F(StringUtilTest, PathSplitting)
 
 TEST_F(StringUtilTest, PathPartsCutToTheBuffer)
 {
+    RecordExpressions();
     char buffer[8];
     EXPECT_STREQ(GetFileName("a\\abcdefg.x", buffer, 8), "abcdefg");
     EXPECT_EQ(Reports(), 1u);
@@ -157,6 +171,9 @@ TEST_F(StringUtilTest, PathPartsCutToTheBuffer)
     buffer[0] = 'z';
     GetFileName("abc", buffer, 0); // nothing may be written
     EXPECT_EQ(buffer[0], 'z');
+    const std::vector<std::string> expected = {"bufferLen>strlen(fname)", "bufferLen>strlen(drive)",
+                                               "bufferLen>strlen(fname)"};
+    EXPECT_EQ(m_expressions, expected);
 }
 
 TEST_F(StringUtilTest, Formatting)
@@ -251,9 +268,12 @@ TEST_F(StringUtilTest, FileTestsAndSizes)
     EXPECT_EQ(std::ftell(fp), 0); // back at the start
     std::fclose(fp);
 
+    RecordExpressions();
     EXPECT_EQ(GetFileSize(nullptr), 0);
     EXPECT_EQ(GetFileSizeByName(nullptr), 0);
     EXPECT_EQ(Reports(), 2u);
+    const std::vector<std::string> expected = {"fp", "szPath"};
+    EXPECT_EQ(m_expressions, expected);
     fs::remove_all(dir);
 }
 
