@@ -11,7 +11,6 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 
 add_library(kestrava_options INTERFACE)
 target_compile_options(kestrava_options INTERFACE -Wall -Wextra -ffp-contract=off)
-target_compile_definitions(kestrava_options INTERFACE TIXML_USE_STL=0)
 target_include_directories(kestrava_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(KESTRAVA_WERROR)
   target_compile_options(kestrava_options INTERFACE -Werror)
