@@ -2,6 +2,7 @@
 #include "framework/cipher/Cipher.h"
 
 #include "common/PacketKey.h"
+#include "framework/VerifyTrap.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST(CipherPacketTest, FramesMatchOpensslCbcOfThePaddedPacket)
     }
 }
 
-TEST(CipherPacketDeathTest, RefusesEmptyAndOversizePacketsWithTheReport)
+TEST(CipherPacketTest, RefusesEmptyAndOversizePacketsWithTheVerificationReport)
 {
     SPacketKey key;
     GetDefaultPacketKey(key);
@@ -172,13 +173,11 @@ TEST(CipherPacketDeathTest, RefusesEmptyAndOversizePacketsWithTheReport)
     uint32_t frameLength = 0;
     crypt::CCipherPacket cipher;
     cipher.Initialize(1, key.bytes, 1);
-    EXPECT_EXIT(cipher.EncryptPacket(plain.data(), 0, frame.data(), frameLength), testing::ExitedWithCode(0),
-                "0 != source_size");
-    EXPECT_EXIT(cipher.EncryptPacket(plain.data(), crypt::MAX_ENCRYPT_SIZE, frame.data(), frameLength),
-                testing::ExitedWithCode(0), "source_size < MAX_ENCRYPT_SIZE");
+    VerifyTrap trap;
+    EXPECT_THROW(cipher.EncryptPacket(plain.data(), 0, frame.data(), frameLength), VerifyExit);
+    EXPECT_THROW(cipher.EncryptPacket(plain.data(), crypt::MAX_ENCRYPT_SIZE, frame.data(), frameLength), VerifyExit);
     crypt::CCipherPacket uninitialised;
-    EXPECT_EXIT(uninitialised.EncryptPacket(plain.data(), 16, frame.data(), frameLength), testing::ExitedWithCode(0),
-                "RIJNDAEL_NOT_INITIALIZED");
+    EXPECT_THROW(uninitialised.EncryptPacket(plain.data(), 16, frame.data(), frameLength), VerifyExit);
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "client/app/GameMode.h"
+
+bool CGameMode::ms_bSendCRReady = false;

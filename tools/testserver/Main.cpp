@@ -1,0 +1,48 @@
+// kestrava_testserver [--port N] [--config PATH] [--fault MODE]
+// Listens on 127.0.0.1 (port 9676 unless given; 0 picks a free one) and prints
+// "testserver: listening on 127.0.0.1:PORT" once it accepts connections.
+#include "TestServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    uint16_t port = 9676;
+    std::string config = PACKET_KEY_CONFIG_FILE;
+    EFaultMode fault = EFaultMode::None;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--port" && i + 1 < argc) {
+            port = static_cast<uint16_t>(atoi(argv[++i]));
+        } else if (arg == "--config" && i + 1 < argc) {
+            config = argv[++i];
+        } else if (arg == "--fault" && i + 1 < argc) {
+            if (!ParseFaultMode(argv[++i], fault)) {
+                fprintf(stderr, "testserver: unknown fault mode %s\n", argv[i]);
+                return 2;
+            }
+        } else {
+            fprintf(stderr, "usage: %s [--port N] [--config PATH] [--fault MODE]\n", argv[0]);
+            return 2;
+        }
+    }
+    signal(SIGPIPE, SIG_IGN);
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    SPacketKey key;
+    LoadPacketKey(config.c_str(), key);
+    CTestServer server(key, fault);
+    ClearPacketKey(key);
+    if (!server.Listen(port)) {
+        fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    printf("testserver: listening on 127.0.0.1:%u\n", server.GetPort());
+    fflush(stdout);
+    server.Run();
+    return 0;
+}

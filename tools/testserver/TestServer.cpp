@@ -1,0 +1,431 @@
+#include "TestServer.h"
+
+#include "common/ClientServerPacketTable.h"
+#include "framework/cipher/Cipher.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace {
+
+void PutU16(std::vector<uint8_t>& p, size_t at, uint32_t v)
+{
+    p[at] = static_cast<uint8_t>(v);
+    p[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void PutU32(std::vector<uint8_t>& p, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void PutF32(std::vector<uint8_t>& p, size_t at, float f)
+{
+    uint32_t bits;
+    memcpy(&bits, &f, sizeof(bits));
+    PutU32(p, at, bits);
+}
+
+void PutText(std::vector<uint8_t>& p, size_t at, const std::string& text, size_t field)
+{
+    const size_t n = std::min(text.size(), field - 1);
+    memcpy(&p[at], text.data(), n);
+}
+
+uint16_t GetU16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t GetU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+std::string GetText(const uint8_t* p, size_t field)
+{
+    const char* text = reinterpret_cast<const char*>(p);
+    return std::string(text, strnlen(text, field));
+}
+
+std::vector<uint8_t> Packet(uint16_t id, uint32_t size)
+{
+    std::vector<uint8_t> p(size, 0);
+    PutU16(p, 0, id);
+    return p;
+}
+
+// Wall-clock milliseconds of this server.
+uint32_t ServerClock()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint32_t>(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+}
+
+} // namespace
+
+bool ParseFaultMode(const std::string& text, EFaultMode& mode)
+{
+    static const struct
+    {
+        const char* name;
+        EFaultMode mode;
+    } names[] = {
+        {"none", EFaultMode::None},
+        {"close-mid-packet", EFaultMode::CloseMidPacket},
+        {"oversize-length", EFaultMode::OversizeLength},
+        {"variable-size-zero", EFaultMode::VariableSizeZero},
+        {"unknown-id", EFaultMode::UnknownId},
+        {"random-bytes", EFaultMode::RandomBytes},
+        {"bad-count", EFaultMode::BadCount},
+        {"silent", EFaultMode::Silent},
+    };
+    for (const auto& n : names) {
+        if (text == n.name) {
+            mode = n.mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+CTestServer::CTestServer(const SPacketKey& key, EFaultMode fault)
+    : m_key(key), m_fault(fault)
+{
+    CClientServerPacketTable::Instance().RegisterAll();
+}
+
+CTestServer::~CTestServer()
+{
+    for (SConnection& c : m_connections)
+        close(c.fd);
+    for (int fd : m_fillers)
+        close(fd);
+    if (m_listenFd >= 0)
+        close(m_listenFd);
+    ClearPacketKey(m_key);
+}
+
+bool CTestServer::Listen(uint16_t port)
+{
+    m_listenFd = socket(AF_INET, SOCK_STREAM, 0);
+    if (m_listenFd < 0)
+        return false;
+    int one = 1;
+    setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0)
+        return false;
+    // A silent server never accepts: with a backlog of 0 filled by its own connections, the
+    // kernel drops the client's connection request and the client waits out its time-out.
+    if (listen(m_listenFd, m_fault == EFaultMode::Silent ? 0 : 16) != 0)
+        return false;
+    socklen_t len = sizeof(addr);
+    getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+    if (m_fault == EFaultMode::Silent) {
+        for (int i = 0; i < 2; ++i) {
+            const int fd = socket(AF_INET, SOCK_STREAM, 0);
+            fcntl(fd, F_SETFL, O_NONBLOCK);
+            connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+            m_fillers.push_back(fd);
+        }
+    }
+    return true;
+}
+
+void CTestServer::Run()
+{
+    for (;;) {
+        std::vector<pollfd> fds;
+        if (m_fault != EFaultMode::Silent)
+            fds.push_back({m_listenFd, POLLIN, 0});
+        for (const SConnection& c : m_connections)
+            fds.push_back({c.fd, POLLIN, 0});
+        if (fds.empty()) {
+            pause();
+            continue;
+        }
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        size_t i = 0;
+        if (m_fault != EFaultMode::Silent) {
+            if (fds[0].revents & POLLIN)
+                Accept();
+            i = 1;
+        }
+        // Connections accepted just now are not in fds yet.
+        std::vector<int> closing;
+        for (; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            for (SConnection& c : m_connections) {
+                if (c.fd == fds[i].fd && !OnReadable(c))
+                    closing.push_back(c.fd);
+            }
+        }
+        for (int fd : closing) {
+            for (size_t k = 0; k < m_connections.size(); ++k) {
+                if (m_connections[k].fd == fd) {
+                    printf("testserver: connection %d closed\n", fd);
+                    close(fd);
+                    m_connections.erase(m_connections.begin() + k);
+                    break;
+                }
+            }
+        }
+        fflush(stdout);
+    }
+}
+
+void CTestServer::Accept()
+{
+    const int fd = accept(m_listenFd, nullptr, nullptr);
+    if (fd < 0)
+        return;
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    SConnection c;
+    c.fd = fd;
+    m_connections.push_back(c);
+    printf("testserver: connection %d accepted\n", fd);
+}
+
+bool CTestServer::OnReadable(SConnection& c)
+{
+    uint8_t buffer[65536];
+    const ssize_t n = recv(c.fd, buffer, sizeof(buffer), 0);
+    if (n <= 0)
+        return false;
+    c.in.insert(c.in.end(), buffer, buffer + n);
+    while (c.in.size() >= crypt::FRAME_HEAD_SIZE) {
+        const uint32_t total = GetU16(c.in.data());
+        const uint32_t length = GetU16(c.in.data() + 2);
+        if (total != crypt::FRAME_HEAD_SIZE + length || length == 0 || length % 16 != 0 ||
+            length > crypt::MAX_ENCRYPT_SIZE) {
+            printf("testserver: bad frame head (total %u, cipher length %u)\n", total, length);
+            return false;
+        }
+        if (c.in.size() < total)
+            break;
+        const bool keep = OnFrame(c, c.in.data() + crypt::FRAME_HEAD_SIZE, length);
+        c.in.erase(c.in.begin(), c.in.begin() + total);
+        if (!keep)
+            return false;
+    }
+    return true;
+}
+
+bool CTestServer::OnFrame(SConnection& c, const uint8_t* cipherText, uint32_t length)
+{
+    std::vector<uint8_t> plain(length);
+    crypt::CCipher cipher;
+    cipher.Initialize(crypt::Rijndael::Decrypt, m_key.bytes, crypt::Rijndael::Key16Bytes);
+    cipher.Decrypt(cipherText, plain.data(), length);
+
+    const uint16_t id = GetU16(plain.data());
+    const PACKET_INFO* info = CClientServerPacketTable::Instance().Find(id);
+    if (info == nullptr || info->id == 0) {
+        printf("testserver: decrypted an unregistered packet id %u\n", id);
+        return false;
+    }
+    uint32_t size = info->size;
+    if (info->variable)
+        size = GetU16(plain.data() + 2);
+    if (size < info->size || size > length || crypt::RoundUp16(size) != length) {
+        printf("testserver: packet %u has %u bytes in a frame of %u\n", id, size, length);
+        return false;
+    }
+    const bool keep = OnPacket(c, plain.data(), size);
+    // The plain text may hold a password.
+    memset(plain.data(), 0, plain.size());
+    return keep;
+}
+
+bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
+{
+    const uint16_t id = GetU16(packet);
+    printf("testserver: decrypted packet %u (%u bytes)\n", id, size);
+    switch (id) {
+    case 53: {
+        c.account = GetText(packet + 6, 25);
+        const size_t passwordLength = strnlen(reinterpret_cast<const char*>(packet + 32), 25);
+        printf("testserver: login request: account \"%s\", a password of %zu characters, version %u\n",
+               c.account.c_str(), passwordLength, GetU32(packet + 58));
+        if (m_fault != EFaultMode::None) {
+            SendFault(c);
+            return m_fault != EFaultMode::CloseMidPacket && m_fault != EFaultMode::RandomBytes;
+        }
+        std::vector<uint8_t> result = Packet(54, 10);
+        PutU32(result, 2, 2); // logged in
+        Send(c, result);
+        SendCharacterList(c);
+        return true;
+    }
+    case 56: {
+        const std::string name = GetText(packet + 2, 26);
+        printf("testserver: character creation: \"%s\", tribe %d\n", name.c_str(), static_cast<int>(GetU32(packet + 28)));
+        std::vector<uint8_t> record(220, 0);
+        PutText(record, 68, name, 28);
+        PutU32(record, 96, GetU32(packet + 28));
+        record[102] = packet[32];
+        m_characters[c.account].push_back(record);
+        std::vector<uint8_t> created = Packet(57, 222);
+        memcpy(&created[2], record.data(), record.size());
+        Send(c, created);
+        return true;
+    }
+    case 58: {
+        auto& list = m_characters[c.account];
+        const uint8_t slot = packet[2];
+        printf("testserver: character deletion: slot %u\n", slot);
+        if (slot < list.size())
+            list.erase(list.begin() + slot);
+        std::vector<uint8_t> deleted = Packet(59, 3);
+        deleted[2] = slot;
+        Send(c, deleted);
+        return true;
+    }
+    case 60: {
+        const uint8_t slot = packet[2];
+        const auto& list = m_characters[c.account];
+        printf("testserver: game start: slot %u\n", slot);
+        if (slot >= list.size())
+            return true;
+        std::vector<uint8_t> zone = Packet(101, 334);
+        PutU32(zone, 2, 1);            // area index
+        PutF32(zone, 14, 100.0f);      // start position
+        PutF32(zone, 18, 200.0f);
+        PutF32(zone, 22, 10.0f);
+        PutF32(zone, 26, 0.0f);        // start direction
+        PutF32(zone, 30, 1.0f);
+        PutF32(zone, 34, 0.0f);
+        memcpy(&zone[218], &list[slot][68], 27);
+        PutU32(zone, 246, GetU32(&list[slot][96]));
+        zone[250] = 1;                 // life job
+        zone[251] = 2;                 // combat job
+        zone[257] = 1;                 // job class: combat
+        PutF32(zone, 266, 1.5f);
+        PutF32(zone, 270, 2.5f);
+        PutText(zone, 274, "Testers", 51);
+        Send(c, zone);
+        return true;
+    }
+    case 102: {
+        std::vector<uint8_t> enter = Packet(103, 10);
+        PutU32(enter, 2, static_cast<uint32_t>(m_nextObjectId));
+        PutU32(enter, 6, static_cast<uint32_t>(m_nextObjectId >> 32));
+        ++m_nextObjectId;
+        Send(c, enter);
+        std::vector<uint8_t> time = Packet(104, 6);
+        PutU32(time, 2, ServerClock());
+        Send(c, time);
+        return true;
+    }
+    case 106: {
+        std::vector<uint8_t> pong = Packet(107, 6);
+        PutU32(pong, 2, GetU32(packet + 2));
+        Send(c, pong);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void CTestServer::SendCharacterList(SConnection& c)
+{
+    const auto& list = m_characters[c.account];
+    std::vector<uint8_t> p = Packet(55, static_cast<uint32_t>(5 + 220 * list.size()));
+    PutU16(p, 2, static_cast<uint32_t>(p.size()));
+    p[4] = static_cast<uint8_t>(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        memcpy(&p[5 + 220 * i], list[i].data(), 220);
+    Send(c, p);
+}
+
+void CTestServer::SendFault(SConnection& c)
+{
+    switch (m_fault) {
+    case EFaultMode::CloseMidPacket: {
+        std::vector<uint8_t> result = Packet(54, 10);
+        PutU32(result, 2, 2);
+        result.resize(5);
+        Send(c, result);
+        printf("testserver: fault: closed in the middle of a packet\n");
+        break;
+    }
+    case EFaultMode::OversizeLength: {
+        std::vector<uint8_t> notice = Packet(10, 0x6001);
+        PutU16(notice, 2, 0x6001);
+        Send(c, notice);
+        printf("testserver: fault: a packet of 0x6001 bytes\n");
+        break;
+    }
+    case EFaultMode::VariableSizeZero: {
+        std::vector<uint8_t> list = Packet(55, 5);
+        Send(c, list);
+        printf("testserver: fault: a variable packet with size 0\n");
+        break;
+    }
+    case EFaultMode::UnknownId: {
+        Send(c, Packet(4000, 16));
+        printf("testserver: fault: unknown packet id 4000\n");
+        break;
+    }
+    case EFaultMode::RandomBytes: {
+        std::mt19937 random(7);
+        std::vector<uint8_t> bytes(4096);
+        for (uint8_t& b : bytes)
+            b = static_cast<uint8_t>(random());
+        Send(c, bytes);
+        printf("testserver: fault: random bytes\n");
+        break;
+    }
+    case EFaultMode::BadCount: {
+        std::vector<uint8_t> list = Packet(55, 5 + 220);
+        PutU16(list, 2, 5 + 220);
+        list[4] = 5;
+        Send(c, list);
+        printf("testserver: fault: a character count beyond the packet\n");
+        break;
+    }
+    case EFaultMode::None:
+    case EFaultMode::Silent:
+        break;
+    }
+}
+
+void CTestServer::Send(SConnection& c, const std::vector<uint8_t>& packet)
+{
+    size_t sent = 0;
+    while (sent < packet.size()) {
+        const ssize_t n = send(c.fd, packet.data() + sent, packet.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            return;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    printf("testserver: sent packet %u (%zu bytes)\n", GetU16(packet.data()), packet.size());
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A small game server on 127.0.0.1: it reads the client's encrypted frames with the packet key
+// setting, logs what it decrypted (never a password) and answers the log-in, the character
+// list, character creation and zone entry with the server packets the client reads. A fault
+// mode makes it misbehave in one way for the client's tests.
+#include "common/PacketKey.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+enum class EFaultMode
+{
+    None,
+    CloseMidPacket,  // half of the login result, then the connection is closed
+    OversizeLength,  // a variable packet longer than any packet may be
+    VariableSizeZero,// a variable packet whose size field is 0
+    UnknownId,       // a packet id the protocol does not have
+    RandomBytes,     // random bytes, then the connection is closed
+    BadCount,        // a character list whose count reaches past the packet
+    Silent,          // connections are never accepted
+};
+
+bool ParseFaultMode(const std::string& text, EFaultMode& mode);
+
+class CTestServer
+{
+public:
+    CTestServer(const SPacketKey& key, EFaultMode fault);
+    ~CTestServer();
+
+    // Listens on 127.0.0.1:port (0 picks a free port); false when that fails.
+    bool Listen(uint16_t port);
+    uint16_t GetPort() const { return m_port; }
+    // Serves until the process is stopped.
+    void Run();
+
+private:
+    struct SConnection
+    {
+        int fd = -1;
+        std::vector<uint8_t> in;
+        std::string account;
+    };
+
+    void Accept();
+    // False when the connection is to be closed.
+    bool OnReadable(SConnection& c);
+    bool OnFrame(SConnection& c, const uint8_t* cipher, uint32_t length);
+    bool OnPacket(SConnection& c, const uint8_t* packet, uint32_t size);
+    void Send(SConnection& c, const std::vector<uint8_t>& packet);
+    void SendFault(SConnection& c);
+    void SendCharacterList(SConnection& c);
+
+    SPacketKey m_key;
+    EFaultMode m_fault;
+    int m_listenFd = -1;
+    uint16_t m_port = 0;
+    std::vector<int> m_fillers;
+    std::vector<SConnection> m_connections;
+    // The characters of each account, 220-byte records.
+    std::map<std::string, std::vector<std::vector<uint8_t>>> m_characters;
+    uint64_t m_nextObjectId = 0x0000000100000001ull;
+};
