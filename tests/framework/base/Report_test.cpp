@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        SetExitProcessHook(nullptr);
+        SetExitProcessHook(&VerifyAbort);
         std::strcpy(g_reportFolder, "user");
         fs::current_path(m_previous);
         fs::remove_all(m_dir);
