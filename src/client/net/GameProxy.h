@@ -1,0 +1,15 @@
+#pragma once
+// The game-proxy functions through which the server packet handlers change the game state,
+// the application mode and the interface: login, lobby and zone entry.
+#include <cstdint>
+
+void GameProxyShowServerException(uint8_t mode, const char* text);
+void GameProxyShowTypedException(int type);
+void GameProxyClearCharacterList();
+void GameProxyShowLoginResult(uint32_t code, uint32_t serverValue);
+// count character records of 220 bytes each, in order.
+void GameProxySetCharacterList(uint32_t count, const uint8_t* records);
+void GameProxyApplyCharacterDeleted(uint8_t slot);
+void GameProxyResetOnZoneEntry();
+void GameProxySetPcStatus(const uint8_t* record);
+void GameProxyRefreshPartyWindow();

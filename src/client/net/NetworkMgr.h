@@ -1,0 +1,83 @@
+#pragma once
+// The client's one connection to the game server: connect to the selected server, poll and
+// dispatch the received packets once per frame, build, encrypt and send client packets, close.
+// Everything here runs on the game thread.
+#include "client/net/SeparateHandler.h"
+#include "common/PacketKey.h"
+#include "common/PacketSeparator.h"
+#include "framework/cipher/Cipher.h"
+#include "framework/network/Network.h"
+
+#include <cstdint>
+
+class CNetworkMgr
+{
+public:
+    // Out codes of Poll.
+    enum
+    {
+        POLL_OK = 0,
+        POLL_CONNECTION_LOST = 1, // the stream turned invalid after a connection attempt obtained it
+        POLL_DROPPED = 2,         // a protocol error or a refused packet made the manager drop it
+    };
+
+    static constexpr uint32_t CONNECT_TIMEOUT_MS = 3000;
+    static constexpr uint32_t PACKET_BUDGET = 12000;
+    static constexpr uint32_t RECV_QUEUE_SIZE = 1048576;
+    static constexpr uint32_t SEND_QUEUE_SIZE = 1048576;
+    static constexpr uint32_t RECV_BUFFER_SIZE = 524288;
+    static constexpr uint32_t SEND_BUFFER_SIZE = 524288;
+    static constexpr uint32_t CLIENT_PROTOCOL_VERSION = 211;
+    static constexpr uint32_t MAX_SAY_TEXT_LEN = 2048;
+    // Texts of the login request: at most this many characters.
+    static constexpr uint32_t MAX_LOGIN_TEXT_LEN = 24;
+
+    static void Create();
+    static void Destroy();
+    static CNetworkMgr* Get();
+
+    CNetworkMgr();
+    ~CNetworkMgr();
+
+    // Connects to the selected server; blocks up to CONNECT_TIMEOUT_MS.
+    void Connect();
+    bool GetStreamState() const;
+    // Dispatches the packets received; false and an out code when the connection is gone.
+    bool Poll(int& outCode);
+    // Builds the client packet of the type from its arguments and sends it; false when nothing
+    // was sent.
+    bool SendPacket(int type, intptr_t data, intptr_t value);
+    bool EncryptAndSend(const uint8_t* packet, uint32_t size);
+    void Close();
+
+    uint32_t PeekStream(uint8_t* buffer, uint32_t n);
+    uint32_t GetStreamRecvSize();
+    uint32_t ReadStream(uint8_t* buffer, uint32_t n);
+
+    bool IsInZone() const { return m_bInZone; }
+    CSeparateHandler& GetSeparateHandler() { return m_separateHandler; }
+
+    static bool ms_bRegionPacketMode;
+
+private:
+    friend class CSeparateHandler;
+
+    void RegisterPackets();
+    void UnregisterPackets();
+    // A variable-length packet whose total size must fit one frame.
+    bool SendVariable(const uint8_t* packet, uint32_t size);
+
+    Network::IProactor* m_pProactor;
+    Network::IProactor::IStreamPool* m_pStreamPool;
+    Network::IStream* m_pStream;
+    CPacketSeparator m_separator;
+    CSeparateHandler m_separateHandler;
+    bool m_bInZone;
+    bool m_bConnected;
+    crypt::CCipherPacket m_cipher;
+    SPacketKey m_packetKey;
+    // Holds the largest frame the cipher makes.
+    uint8_t m_sendBuffer[crypt::MAX_FRAME_SIZE];
+
+    static CNetworkMgr* ms_pNetworkMgr;
+};

@@ -1,0 +1,342 @@
+// The client packets: CNetworkMgr::SendPacket lays each one out field by field.
+#include "client/net/NetworkMgr.h"
+
+#include "client/game/GameInfo.h"
+#include "client/net/ClientPackets.h"
+#include "client/net/PacketBytes.h"
+#include "client/util/Assert.h"
+#include "platform/os/Time.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// A soft assertion reported with the expression text of the caller's own check.
+#define KASSERT_AS(cond, expressionText, text)                                                   \
+    do                                                                                           \
+    {                                                                                            \
+        static std::atomic<bool> ignoreAlways_{false};                                           \
+        if (!(cond) && !ignoreAlways_.load(std::memory_order_relaxed))                           \
+        {                                                                                        \
+            if (ReportAssertionWithText(expressionText, text, __LINE__, __FILE__, &ignoreAlways_)) \
+                AssertionBreak();                                                                \
+        }                                                                                        \
+    } while (0)
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+const float kJumpBackAngles[3] = {kPi, kPi / 2 + kPi / 4, 3 * kPi / 2 - kPi / 4};
+
+bool IsZoneOnly(int type)
+{
+    switch (type) {
+    case 102: case 106: case 151: case 153: case 156: case 157: case 158: case 159:
+    case 162: case 163: case 180: case 182:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsUnitLength(float x, float y, float z)
+{
+    return AlmostSame(1.0f, std::sqrt(x * x + y * y + z * z));
+}
+
+// A text into a zero-filled field of fieldSize bytes: at most fieldSize - 1 characters.
+bool FitsField(const char* text, uint32_t fieldSize)
+{
+    return text != nullptr && strnlen(text, fieldSize) < fieldSize;
+}
+
+void CopyField(uint8_t* field, const char* text, uint32_t copySize)
+{
+    // Copies up to copySize bytes and pads with zeros (no terminator at full length).
+    const size_t n = text ? strnlen(text, copySize) : 0;
+    memcpy(field, text, n);
+}
+
+} // namespace
+
+bool CNetworkMgr::SendVariable(const uint8_t* packet, uint32_t size)
+{
+    if (size >= crypt::MAX_ENCRYPT_SIZE || size > 0xFFFF) {
+        DebugTrace("CNetworkMgr::SendPacket: packet %d of %u bytes does not fit one frame; not sent",
+                   PacketReadU16(packet), size);
+        return false;
+    }
+    return EncryptAndSend(packet, size);
+}
+
+bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
+{
+    if (m_pStream == nullptr)
+        return false;
+    if (IsZoneOnly(type) && !m_bInZone)
+        return false;
+
+    switch (type) {
+    case 9:
+    case 163: {
+        const char* text = reinterpret_cast<const char*>(data);
+        if (text == nullptr)
+            return false;
+        const uint32_t chatLen = static_cast<uint32_t>(strlen(text)) + 1;
+        KASSERT(chatLen<MAX_SAY_TEXT_LEN);
+        if (type == 9)
+            DebugTrace("PACKET_CS_NOTICE");
+        else
+            DebugTrace("PACKET_CS_SHOUT_PC");
+        const uint32_t size = 4 + chatLen;
+        std::vector<uint8_t> p(size, 0);
+        WriteU16(&p[0], type);
+        WriteU16(&p[2], size);
+        memcpy(&p[4], text, chatLen);
+        return SendVariable(p.data(), size);
+    }
+    case 53: {
+        const char* id = reinterpret_cast<const char*>(data);
+        const char* password = reinterpret_cast<const char*>(value);
+        // The texts are refused before anything is built; neither is written to any report.
+        if (!FitsField(id, MAX_LOGIN_TEXT_LEN + 1)) {
+            DebugTrace("CNetworkMgr::SendPacket: the account id is longer than %u characters; the login request is not sent",
+                       MAX_LOGIN_TEXT_LEN);
+            return false;
+        }
+        if (!FitsField(password, MAX_LOGIN_TEXT_LEN + 1)) {
+            DebugTrace("CNetworkMgr::SendPacket: the password is longer than %u characters; the login request is not sent",
+                       MAX_LOGIN_TEXT_LEN);
+            return false;
+        }
+        uint8_t p[62] = {};
+        WriteU16(p, 53);
+        CopyField(p + 6, id, 25);
+        CopyField(p + 32, password, 25);
+        WriteU32(p + 58, CLIENT_PROTOCOL_VERSION);
+        const bool sent = EncryptAndSend(p, sizeof(p));
+        volatile uint8_t* wipe = p;
+        for (size_t i = 0; i < sizeof(p); ++i)
+            wipe[i] = 0;
+        return sent;
+    }
+    case 56: {
+        const SCharacterCreation* c = reinterpret_cast<const SCharacterCreation*>(data);
+        if (c == nullptr)
+            return false;
+        if (c->name.size() > 25) {
+            DebugTrace("CNetworkMgr::SendPacket: a character name holds at most 25 characters; not sent");
+            return false;
+        }
+        uint8_t p[45] = {};
+        WriteU16(p, 56);
+        memcpy(p + 2, c->name.data(), c->name.size());
+        WriteU32(p + 28, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(c->choices[0]))));
+        for (int i = 0; i < 6; ++i)
+            p[32 + i] = c->choices[1 + i];
+        WriteU16(p + 38, static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(c->choices[7]))));
+        p[40] = c->choices[8];
+        p[41] = c->choices[9];
+        p[42] = c->choices[10];
+        p[43] = c->choices[12];
+        p[44] = c->choices[11];
+        return EncryptAndSend(p, sizeof(p));
+    }
+    case 58:
+    case 60:
+    case 190: {
+        if (type == 60)
+            ms_bRegionPacketMode = true;
+        uint8_t p[3] = {};
+        WriteU16(p, type);
+        p[2] = static_cast<uint8_t>(data);
+        return EncryptAndSend(p, sizeof(p));
+    }
+    case 198: {
+        uint8_t p[3] = {};
+        WriteU16(p, 198);
+        p[2] = data != 0 ? 1 : 0;
+        return EncryptAndSend(p, sizeof(p));
+    }
+    case 102: case 109: case 110: case 182: case 188: case 201: case 202: {
+        uint8_t p[2] = {};
+        WriteU16(p, type);
+        return EncryptAndSend(p, sizeof(p));
+    }
+    case 106: case 164: case 165: {
+        uint8_t p[6] = {};
+        WriteU16(p, type);
+        if (type == 106) {
+            WriteU32(p + 2, timeGetTime());
+        } else {
+            const CGameInfo* info = CGameInfo::Get();
+            WriteU32(p + 2, info ? info->GetServerTimeWithLatency() : 0);
+        }
+        return EncryptAndSend(p, sizeof(p));
+    }
+    case 115: case 117: case 119: {
+        uint8_t p[6] = {};
+        WriteU16(p, type);
+        WriteU32(p + 2, static_cast<uint32_t>(data));
+        return EncryptAndSend(p, sizeof(p));
+    }
+    case 121: {
+        const SSendPostInfo* post = reinterpret_cast<const SSendPostInfo*>(data);
+        if (post == nullptr)
+            return false;
+        if (post->items.size() > SSendPostInfo::MAX_ITEMS) {
+            DebugTrace("CNetworkMgr::SendPacket: a mail holds at most %u attachments; not sent", SSendPostInfo::MAX_ITEMS);
+            return false;
+        }
+        DebugTrace("PACKET_CS_SEND_POST");
+        const uint32_t n = static_cast<uint32_t>(post->body.size()) + 1;
+        const uint32_t size = 259 + n;
+        if (size >= crypt::MAX_ENCRYPT_SIZE) {
+            DebugTrace("CNetworkMgr::SendPacket: the mail body is too long for one frame; not sent");
+            return false;
+        }
+        std::vector<uint8_t> p(size, 0);
+        WriteU16(&p[0], 121);
+        WriteU16(&p[2], size);
+        CopyField(&p[4], post->receiver.c_str(), 25);
+        CopyField(&p[30], post->title.c_str(), 50);
+        for (uint32_t i = 0; i < SSendPostInfo::MAX_ITEMS; ++i) {
+            uint8_t* slot = &p[81 + 16 * i];
+            if (i < post->items.size()) {
+                WriteU32(slot, post->items[i].serial);
+                const int64_t count = post->items[i].count;
+                WriteU32(slot + 8, static_cast<uint32_t>(count));
+                WriteU32(slot + 12, static_cast<uint32_t>(static_cast<uint64_t>(count) >> 32));
+            } else {
+                WriteU32(slot, 0xFFFFFFFFu);
+            }
+        }
+        WriteU16(&p[257], n);
+        memcpy(&p[259], post->body.c_str(), n);
+        return SendVariable(p.data(), size);
+    }
+    case 151: case 153: case 154: case 156: {
+        const SMoveInfo* m = reinterpret_cast<const SMoveInfo*>(data);
+        if (m == nullptr)
+            return false;
+        if (type == 154)
+            KASSERT(m_bInZone);
+        if (!IsUnitLength(m->vdx, m->vdy, m->vdz)) {
+            char text[96];
+            snprintf(text, sizeof(text), "dir(%.3f %.3f %.3f)", m->vdx, m->vdy, m->vdz);
+            if (type == 153)
+                KASSERT_AS(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pSI->vdx)).Length())", text);
+            else if (type == 154)
+                KASSERT_AS(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pDI->vdx)).Length())", text);
+            else
+                KASSERT_AS(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pMI->vdx)).Length())", text);
+        }
+        uint8_t p[39] = {};
+        WriteU16(p, type);
+        if (type == 154) {
+            WriteF32(p + 2, m->x);
+            WriteF32(p + 6, m->y);
+            WriteF32(p + 10, m->z);
+            WriteU32(p + 14, m->time);
+            return EncryptAndSend(p, 18);
+        }
+        WriteF32(p + 2, m->x);
+        WriteF32(p + 6, m->y);
+        WriteF32(p + 10, m->z);
+        if (type == 153) {
+            WriteF32(p + 14, m->vdx);
+            WriteF32(p + 18, m->vdy);
+            WriteF32(p + 22, m->vdz);
+            WriteU32(p + 26, m->time);
+            p[30] = m->stopFlag;
+            const bool sent = EncryptAndSend(p, 31);
+            DebugTrace("SendStopPacket (%d) pos(%f %f %f)", static_cast<int>(m->time), m->x, m->y, m->z);
+            return sent;
+        }
+        WriteF32(p + 14, m->angle);
+        WriteF32(p + 18, m->vdx);
+        WriteF32(p + 22, m->vdy);
+        WriteF32(p + 26, m->vdz);
+        WriteU32(p + 30, m->time);
+        if (type == 151) {
+            WriteF32(p + 34, m->startValue);
+            p[38] = static_cast<uint8_t>(m->state);
+            return EncryptAndSend(p, 39);
+        }
+        p[34] = m->state == 3 ? 1 : 0;
+        int8_t dirType = 1;
+        if (m->moveValue == 0.0f)
+            dirType = 0;
+        else if (m->angle == kJumpBackAngles[0] || m->angle == kJumpBackAngles[1] || m->angle == kJumpBackAngles[2])
+            dirType = -1;
+        p[35] = static_cast<uint8_t>(dirType);
+        return EncryptAndSend(p, 36);
+    }
+    case 157: case 158: case 159: case 162: {
+        const char* text = reinterpret_cast<const char*>(data);
+        if (text == nullptr)
+            return false;
+        const uint32_t chatLen = static_cast<uint32_t>(strlen(text)) + 1;
+        KASSERT(chatLen<MAX_SAY_TEXT_LEN);
+        const uint32_t head = type == 162 ? 30 : 12;
+        const uint32_t size = head + chatLen;
+        if (size >= crypt::MAX_ENCRYPT_SIZE) {
+            DebugTrace("CNetworkMgr::SendPacket: chat text too long for one frame; not sent");
+            return false;
+        }
+        std::vector<uint8_t> p(size, 0);
+        WriteU16(&p[0], type);
+        WriteU16(&p[2], size);
+        if (type == 162) {
+            DebugTrace("PACKET_CS_WHISPER_PC");
+            CopyField(&p[4], reinterpret_cast<const char*>(value), 24);
+        } else {
+            if (type == 157)
+                DebugTrace("HEADER_CS_SAY_PC");
+            const int32_t* values = reinterpret_cast<const int32_t*>(value);
+            if (values != nullptr) {
+                WriteU32(&p[4], static_cast<uint32_t>(values[1]));
+                WriteU32(&p[8], static_cast<uint32_t>(values[0]));
+            }
+        }
+        memcpy(&p[head], text, chatLen);
+        return SendVariable(p.data(), size);
+    }
+    case 180: {
+        const intptr_t arg1 = data;
+        KASSERT(arg1);
+        const uint32_t* id = reinterpret_cast<const uint32_t*>(data);
+        if (id == nullptr)
+            return false;
+        uint8_t p[10] = {};
+        WriteU16(p, 180);
+        WriteU32(p + 2, id[0]);
+        WriteU32(p + 6, id[1]);
+        return EncryptAndSend(p, sizeof(p));
+    }
+    case 200: {
+        const intptr_t arg1 = data;
+        KASSERT(arg1);
+        const float* speed = reinterpret_cast<const float*>(data);
+        if (speed == nullptr)
+            return false;
+        DebugTrace("HEADER_CS_FELL_PC speed=%f", *speed);
+        uint8_t p[6] = {};
+        WriteU16(p, 200);
+        WriteF32(p + 2, *speed);
+        return EncryptAndSend(p, sizeof(p));
+    }
+    case 185:
+        KASSERT(false);
+        return false;
+    default: {
+        char text[64];
+        snprintf(text, sizeof(text), "packet type (%d)", type);
+        KASSERT_TEXT(false, text);
+        return false;
+    }
+    }
+}
