@@ -37,6 +37,8 @@ bool CCircleQueue::Push(const uint8_t* data, uint32_t len)
     VERIFY(NULL != m_buf);
     if (m_size - m_current < len)
         return false;
+    if (len == 0)
+        return true;
     uint32_t room = m_size - m_tail;
     if (room < len)
     {
@@ -59,7 +61,7 @@ bool CCircleQueue::Push(const uint8_t* data, uint32_t len)
 
 uint32_t CCircleQueue::Take(uint8_t* out, uint32_t len, bool move)
 {
-    if (m_current == 0)
+    if (m_current == 0 || len == 0)
         return 0;
     if (len > m_current)
         len = m_current;

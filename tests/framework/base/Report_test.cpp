@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -55,6 +54,17 @@ protected:
     fs::path m_dir;
 };
 
+// "[YYYYMMDDhhmmss] title.txt"
+bool IsReportName(const std::string& name, const std::string& title)
+{
+    if (name.size() != 17 + title.size() + 4 || name[0] != '[' || name[15] != ']' || name[16] != ' ')
+        return false;
+    for (int i = 1; i <= 14; ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return name.substr(17) == title + ".txt";
+}
+
 int VerifiedFunction(int value)
 {
     VERIFY(0 < value);
@@ -75,7 +85,7 @@ TEST_F(ReportTest, FailedVerificationWritesTheReportInTheUserFolderAndExitsWithZ
     }
     auto reports = Reports(m_dir / "user");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_TRUE(std::regex_match(reports[0].first, std::regex(R"(\[\d{14}\] Veriy fail\.txt)"))) << reports[0].first;
+    EXPECT_TRUE(IsReportName(reports[0].first, "Veriy fail")) << reports[0].first;
     const std::string& text = reports[0].second;
     EXPECT_NE(text.find("Report_test.cpp("), std::string::npos) << text;
     EXPECT_NE(text.find(")\r\nFuncName: VerifiedFunction\r\nExpression: 0 < value"), std::string::npos) << text;
@@ -109,7 +119,7 @@ TEST_F(ReportTest, ReportKindsAndTheirTexts)
         c.report();
         auto reports = Reports(m_dir / "user");
         ASSERT_EQ(reports.size(), 1u);
-        EXPECT_NE(reports[0].first.find(std::string("] ") + c.fileTitle + ".txt"), std::string::npos);
+        EXPECT_TRUE(IsReportName(reports[0].first, c.fileTitle)) << reports[0].first;
         EXPECT_EQ(reports[0].second, c.text);
     }
     fs::remove_all(m_dir / "user");

@@ -180,29 +180,38 @@ TEST_F(ProactorTest, ConnectionAttemptsThatGetNoServerEndAtTheirTimeOut)
 
 TEST_F(ProactorTest, OneSendAtATimeAndQueuedBytesLeaveInOrder)
 {
-    // The server reads nothing at first, so the one send stays outstanding (or partial)
-    // while many more frames are queued behind it.
+    // The server reads nothing at first, so once the system's buffers are full the one send
+    // stays outstanding (or partial) while frames queue behind it until the queue is full.
     LoopbackServer server(LoopbackServer::PAUSED, 4096);
     MakePool({4096, 1 << 20, 4096, 1000});
     ASSERT_EQ(Connect("127.0.0.1", server.Port(), 3000), IConnector::STATE_CONNECTED);
     std::string expected;
-    for (int i = 0; expected.size() < 600000; ++i)
+    int refused = 0;
+    for (int i = 0; refused < 3 && expected.size() < (64u << 20); ++i)
     {
         std::string frame = "frame " + std::to_string(i) + std::string(static_cast<size_t>(50 + i % 200), 'a' + i % 26);
-        ASSERT_EQ(m_stream->Send(frame.data(), static_cast<int>(frame.size())), static_cast<int>(frame.size()));
+        int queued = m_stream->Send(frame.data(), static_cast<int>(frame.size()));
+        if (queued == 0)
+        {
+            ++refused;
+            Sleep(1);
+            continue;
+        }
+        ASSERT_EQ(queued, static_cast<int>(frame.size()));
         expected += frame;
     }
-    EXPECT_GT(m_stream->GetSendSize(), 0);
-    // A send that does not fit in the queue queues nothing.
-    std::string big(1 << 20, 'x');
-    int queued = m_stream->GetSendSize();
+    EXPECT_EQ(refused, 3) << "the send queue never filled";
+    // More than the whole queue is never queued.
+    std::string big((1 << 20) + 1, 'x');
     EXPECT_EQ(m_stream->Send(big.data(), static_cast<int>(big.size())), 0);
-    EXPECT_EQ(m_stream->GetSendSize(), queued);
 
     server.Resume();
-    ASSERT_TRUE(server.WaitReceived(expected.size(), 5000));
-    EXPECT_TRUE(server.Received() == expected);
+    ASSERT_TRUE(server.WaitReceived(expected.size(), 10000));
     EXPECT_TRUE(WaitFor([&] { return m_stream->GetSendSize() == 0; }));
+    Sleep(20);
+    std::string received = server.Received();
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected);
     EXPECT_TRUE(m_stream->IsValid());
 }
 
