@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -37,6 +38,8 @@ public:
     ~VerifyTrap()
     {
         SetExitProcessHook(&VerifyAbort);
+        std::error_code ignored;
+        std::filesystem::remove_all(g_reportFolder, ignored);
         std::strcpy(g_reportFolder, m_saved);
     }
 

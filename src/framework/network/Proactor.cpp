@@ -36,9 +36,6 @@ void CWorker::Init(CCompletionPort* ports)
 void CWorker::RequestStop()
 {
     m_bStop = 1;
-    // An empty packet wakes the worker at once instead of at the end of its wait.
-    if (m_ports && m_ports->Handle())
-        PostQueuedCompletionStatus(m_ports->Handle(), 0, 0, nullptr);
 }
 
 void CWorker::ThreadMain()
@@ -93,8 +90,12 @@ void CProactor::Init(int workerCount)
 
 void CProactor::Term()
 {
+    // Every worker is told first; then one empty packet per worker wakes them at once
+    // instead of at the end of their wait, whichever of them takes it.
     for (CWorker* worker : m_workers)
         worker->RequestStop();
+    for (size_t i = 0; i < m_workers.size(); ++i)
+        PostQueuedCompletionStatus(m_ports.Handle(), 0, 0, nullptr);
     for (CWorker* worker : m_workers)
     {
         VERIFY(NULL != worker);

@@ -30,7 +30,7 @@ class CWorker : public CThread
 public:
     void Init(CCompletionPort* ports);
     void ThreadMain() override;
-    // Asks the worker to end and wakes it from its wait.
+    // Asks the worker to end after its current wait (an empty packet ends the wait).
     void RequestStop();
     void ClearPorts() { m_ports = nullptr; }
 

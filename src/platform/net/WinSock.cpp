@@ -67,11 +67,6 @@ int WSAGetLastError()
     return static_cast<int>(osnet::GetLastError());
 }
 
-void WSASetLastError(int error)
-{
-    osnet::SetLastError(static_cast<DWORD>(error));
-}
-
 SOCKET socket(int af, int type, int protocol)
 {
     int fd = osnet::Socket(af, type, protocol);
@@ -180,11 +175,6 @@ int select(int, fd_set* readSet, fd_set* writeSet, fd_set* exceptSet, const time
 u_short htons(u_short value)
 {
     return static_cast<u_short>((value >> 8) | (value << 8));
-}
-
-u_short ntohs(u_short value)
-{
-    return htons(value);
 }
 
 uint32_t inet_addr(const char* text)

@@ -146,7 +146,6 @@ typedef OVERLAPPED WSAOVERLAPPED;
 int WSAStartup(WORD versionRequested, WSADATA* data);
 int WSACleanup();
 int WSAGetLastError();
-void WSASetLastError(int error);
 
 SOCKET socket(int af, int type, int protocol);
 int closesocket(SOCKET s);
@@ -159,7 +158,6 @@ int connect(SOCKET s, const sockaddr* name, int length);
 int select(int nfds, fd_set* readSet, fd_set* writeSet, fd_set* exceptSet, const timeval* timeout);
 
 u_short htons(u_short value);
-u_short ntohs(u_short value);
 // A dotted IPv4 literal to its address in network byte order; INADDR_NONE when it is none.
 uint32_t inet_addr(const char* text);
 
