@@ -235,3 +235,15 @@ TEST_F(ProactorTest, AReleasedStreamIsHandedOutAgainWithItsBuffers)
     EXPECT_EQ(m_stream->Send("two", 3), 3);
     EXPECT_EQ(ReadAll(3), "two");
 }
+
+TEST(Proactor, EndsWithoutWaitingOutItsWorkersWait)
+{
+    for (int workers : {1, 3})
+    {
+        IProactor* proactor = CreateProactor(workers);
+        Sleep(5);
+        DWORD start = timeGetTime();
+        DestroyProactor(proactor);
+        EXPECT_LT(timeGetTime() - start, 500u) << workers << " workers";
+    }
+}
