@@ -6,7 +6,7 @@
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
 
-#include <string>
+#include <cstdio>
 
 namespace {
 // System texts of the login result.
@@ -44,8 +44,9 @@ void GameProxyShowTypedException(int type)
     const CGameInfo::SExceptionMessage* message = info->GetExceptionMessage(type);
     if (message == nullptr) {
         DebugTrace("sc_typical_exception unknown server error type(%d)", type);
-        const std::string text = "없는 서버 exception message(" + std::to_string(type) + ")";
-        info->ShowMessageBox(text.c_str(), 0, -1, -1);
+        char text[64];
+        snprintf(text, sizeof(text), "없는 서버 exception message(%d)", type);
+        info->ShowMessageBox(text, 0, -1, -1);
         return;
     }
     if (message->kind == 0)
@@ -75,8 +76,9 @@ void GameProxyShowLoginResult(uint32_t code, uint32_t serverValue)
     if (code == 0) {
         ui->ShowMessageBoxById(-1, -1, SYSTEM_TEXT_LOGIN_FAILED, 0);
     } else if (code == 1) {
-        const std::string text = "#" + std::to_string(SYSTEM_TEXT_VERSION_MISMATCH) + " 211 " + std::to_string(serverValue);
-        ui->ShowMessageBox(-1, -1, text.c_str(), 0);
+        char text[64];
+        snprintf(text, sizeof(text), "#%d %d %u", SYSTEM_TEXT_VERSION_MISMATCH, 211, serverValue);
+        ui->ShowMessageBox(-1, -1, text, 0);
     }
     ui->OpenWindow(UIID_LOGIN);
     ui->OpenWindow(UIID_LOGIN_BACKGROUND);

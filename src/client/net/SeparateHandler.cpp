@@ -327,8 +327,10 @@ const SDenseTable& Dense()
     return table;
 }
 
-// One report flag per id: a precondition that fails is reported the first time for each id.
+// One report flag per id: a precondition that fails, or an id without a handler, is reported
+// the first time for each id, so that a flood of such packets cannot flood the debug output.
 std::array<bool, H::LAST_ID - H::FIRST_ID + 1> g_preconditionReported{};
+std::array<bool, CPacketTable::MAX_PACKET_ID> g_unknownReported{};
 
 } // namespace
 
@@ -392,7 +394,11 @@ bool CSeparateHandler::Dispatch(const uint8_t* packet, uint32_t size)
     if (entry == nullptr) {
         // Server input: reported in the debug output, never in a box.
         ++m_unknownCount;
-        DebugTrace("unknown packet %d", id);
+        if (id >= g_unknownReported.size() || !g_unknownReported[id]) {
+            if (id < g_unknownReported.size())
+                g_unknownReported[id] = true;
+            DebugTrace("unknown packet %d", id);
+        }
         return true;
     }
 

@@ -6,7 +6,7 @@
 namespace {
 UIManager* g_pUIManager = nullptr;
 constexpr size_t MAX_CONSOLE_LINES = 2000;
-std::vector<std::string> g_consoleHistory;
+std::deque<std::string> g_consoleHistory;
 } // namespace
 
 void UIManager::Create()
@@ -62,7 +62,9 @@ void UIManager::ShowMessageBox(int, int, const char* text, int)
 
 void UIManager::ShowMessageBoxById(int, int, int textId, int)
 {
-    m_messageBoxes.emplace_back("#" + std::to_string(textId));
+    char text[16];
+    snprintf(text, sizeof(text), "#%d", textId);
+    m_messageBoxes.emplace_back(text);
 }
 
 void UIManager::HandleCommand(int)
@@ -77,11 +79,11 @@ void PrintConsole(const char* format, ...)
     vsnprintf(line, sizeof(line), format, args);
     va_end(args);
     if (g_consoleHistory.size() >= MAX_CONSOLE_LINES)
-        g_consoleHistory.erase(g_consoleHistory.begin());
+        g_consoleHistory.pop_front();
     g_consoleHistory.emplace_back(line);
 }
 
-const std::vector<std::string>& GetConsoleHistory()
+const std::deque<std::string>& GetConsoleHistory()
 {
     return g_consoleHistory;
 }

@@ -3,6 +3,7 @@
 // to open windows, message boxes and the console. Windows here are only their open state;
 // layouts, drawing and scripts belong to the interface framework.
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,4 +69,4 @@ private:
 
 // One line in the interface console (at most 1023 characters); the history keeps 2000 lines.
 void PrintConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
-const std::vector<std::string>& GetConsoleHistory();
+const std::deque<std::string>& GetConsoleHistory();

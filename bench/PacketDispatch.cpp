@@ -1,0 +1,123 @@
+// Separator plus dispatch over a recorded stream of a million mixed server packets.
+#include "client/app/GameApp.h"
+#include "client/app/GameMode.h"
+#include "client/game/GameInfo.h"
+#include "client/net/NetworkMgr.h"
+#include "client/net/PacketBytes.h"
+#include "client/ui/core/UIManager.h"
+#include "client/world/GameWorld.h"
+#include "common/ClientServerPacketTable.h"
+#include "common/PacketSeparator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kPacketCount = 1000000;
+
+// The recorded stream: packets of the login, zone and status families in a fixed random mix,
+// fixed and variable, with a few ids that take the unhandled path.
+std::vector<uint8_t> RecordStream()
+{
+    struct SKind
+    {
+        uint16_t id;
+        uint32_t size;
+    };
+    const SKind kinds[] = {
+        {104, 6}, {107, 6}, {103, 10}, {166, 59}, {169, 39}, {171, 20 + 32}, {251, 0}, {252, 10},
+        {464, 26}, {10, 30 + 40}, {9, 4 + 40}, {601, 0}, {1059, 0},
+    };
+    const CPacketTable& table = CClientServerPacketTable::Instance();
+    std::mt19937 random(11);
+    std::vector<uint8_t> stream;
+    stream.reserve(kPacketCount * 40);
+    for (uint32_t i = 0; i < kPacketCount; ++i) {
+        const SKind& k = kinds[random() % (sizeof(kinds) / sizeof(kinds[0]))];
+        const PACKET_INFO* info = table.Find(k.id);
+        const uint32_t size = std::max<uint32_t>(k.size, info->size);
+        const size_t at = stream.size();
+        stream.resize(at + size, 0);
+        WriteU16(&stream[at], k.id);
+        if (info->variable)
+            WriteU16(&stream[at + 2], size);
+    }
+    return stream;
+}
+
+// The stream as it lies in the receive queue, dispatched by the client's handler.
+class CRecordedStream : public ISeparateHandler
+{
+public:
+    CRecordedStream(const std::vector<uint8_t>& stream, CSeparateHandler& dispatcher)
+        : m_stream(stream), m_dispatcher(dispatcher)
+    {
+    }
+    uint32_t Peek(uint8_t* buffer, uint32_t n) override
+    {
+        if (m_stream.size() - m_at < n)
+            return 0;
+        memcpy(buffer, m_stream.data() + m_at, n);
+        return n;
+    }
+    uint32_t GetReadableSize() override { return static_cast<uint32_t>(std::min<size_t>(m_stream.size() - m_at, 0xFFFFFFFFu)); }
+    uint32_t Read(uint8_t* buffer, uint32_t n) override
+    {
+        n = std::min<uint32_t>(n, GetReadableSize());
+        memcpy(buffer, m_stream.data() + m_at, n);
+        m_at += n;
+        return n;
+    }
+    bool Dispatch(const uint8_t* packet, uint32_t size) override { return m_dispatcher.Dispatch(packet, size); }
+    bool AtEnd() const { return m_at == m_stream.size(); }
+    void Rewind() { m_at = 0; }
+
+private:
+    const std::vector<uint8_t>& m_stream;
+    CSeparateHandler& m_dispatcher;
+    size_t m_at = 0;
+};
+
+void BM_SeparateAndDispatch(benchmark::State& state)
+{
+    CGameInfo::Create();
+    UIManager::Create();
+    CGameWorld::Create();
+    CGameApp app;
+    CNetworkMgr::Create();
+    CNetworkMgr::ms_bRegionPacketMode = true;
+    CGameMode::ms_bSendCRReady = true;
+    const std::vector<uint8_t> stream = RecordStream();
+
+    CRecordedStream recorded(stream, CNetworkMgr::Get()->GetSeparateHandler());
+    CPacketSeparator separator;
+    separator.Set(&CClientServerPacketTable::Instance(), &recorded);
+    uint64_t packets = 0;
+    for (auto _ : state) {
+        recorded.Rewind();
+        // Frames of the client's budget until the recording is used up.
+        while (!recorded.AtEnd()) {
+            if (!separator.Process(CNetworkMgr::PACKET_BUDGET))
+                state.SkipWithError("a recorded packet was refused");
+        }
+        packets += kPacketCount;
+    }
+    state.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
+    state.counters["bytes"] = static_cast<double>(stream.size());
+
+    CNetworkMgr::Destroy();
+    CGameWorld::Destroy();
+    UIManager::Destroy();
+    CGameInfo::Destroy();
+}
+
+BENCHMARK(BM_SeparateAndDispatch)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
