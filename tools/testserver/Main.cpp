@@ -1,4 +1,4 @@
-// kestrava_testserver [--port N] [--config PATH] [--fault MODE]
+// kestrava_testserver [--port N] [--config PATH] [--fault MODE] [--dump]
 // Listens on 127.0.0.1 (port 9676 unless given; 0 picks a free one) and prints
 // "testserver: listening on 127.0.0.1:PORT" once it accepts connections.
 #include "TestServer.h"
@@ -14,19 +14,22 @@ int main(int argc, char** argv)
     uint16_t port = 9676;
     std::string config = PACKET_KEY_CONFIG_FILE;
     EFaultMode fault = EFaultMode::None;
+    bool dump = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
             port = static_cast<uint16_t>(atoi(argv[++i]));
         } else if (arg == "--config" && i + 1 < argc) {
             config = argv[++i];
+        } else if (arg == "--dump") {
+            dump = true;
         } else if (arg == "--fault" && i + 1 < argc) {
             if (!ParseFaultMode(argv[++i], fault)) {
                 fprintf(stderr, "testserver: unknown fault mode %s\n", argv[i]);
                 return 2;
             }
         } else {
-            fprintf(stderr, "usage: %s [--port N] [--config PATH] [--fault MODE]\n", argv[0]);
+            fprintf(stderr, "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump]\n", argv[0]);
             return 2;
         }
     }
@@ -36,6 +39,7 @@ int main(int argc, char** argv)
     SPacketKey key;
     LoadPacketKey(config.c_str(), key);
     CTestServer server(key, fault);
+    server.SetDump(dump);
     ClearPacketKey(key);
     if (!server.Listen(port)) {
         fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%u\n", port);

@@ -265,6 +265,15 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
 {
     const uint16_t id = GetU16(packet);
     printf("testserver: decrypted packet %u (%u bytes)\n", id, size);
+    if (m_bDump && id != 53) {
+        std::string hex;
+        char b[4];
+        for (uint32_t i = 0; i < size; ++i) {
+            snprintf(b, sizeof(b), "%02x", packet[i]);
+            hex += b;
+        }
+        printf("testserver: bytes %u %s\n", id, hex.c_str());
+    }
     switch (id) {
     case 53: {
         c.account = GetText(packet + 6, 25);

@@ -28,6 +28,9 @@ class CTestServer
 {
 public:
     CTestServer(const SPacketKey& key, EFaultMode fault);
+
+    // Logs the bytes of every decrypted packet but the login request.
+    void SetDump(bool dump) { m_bDump = dump; }
     ~CTestServer();
 
     // Listens on 127.0.0.1:port (0 picks a free port); false when that fails.
@@ -55,6 +58,7 @@ private:
 
     SPacketKey m_key;
     EFaultMode m_fault;
+    bool m_bDump = false;
     int m_listenFd = -1;
     uint16_t m_port = 0;
     std::vector<int> m_fillers;

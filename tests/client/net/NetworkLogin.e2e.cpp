@@ -5,7 +5,9 @@
 #include "client/app/GameApp.h"
 #include "client/app/GameMode.h"
 #include "client/game/GameInfo.h"
+#include "client/net/ClientPackets.h"
 #include "client/net/NetworkMgr.h"
+#include "client/net/PacketBytes.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 #include "platform/os/Time.h"
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,9 +72,155 @@ protected:
         return false;
     }
 
+    // Logs in, creates a character and enters the zone.
+    void EnterZone(CTestServerProcess& server)
+    {
+        SelectServer(server.GetPort());
+        CNetworkMgr* net = CNetworkMgr::Get();
+        CGameInfo* info = CGameInfo::Get();
+        int out = 0;
+        net->Connect();
+        ASSERT_TRUE(net->SendPacket(53, reinterpret_cast<intptr_t>("tester"), reinterpret_cast<intptr_t>("pw")));
+        ASSERT_TRUE(PollUntil([&] { return info->GetLoginStep() == LOGIN_STEP_CHARACTER_SELECT; }, out));
+        info->GetCharacterCreation().name = "Hero";
+        ASSERT_TRUE(net->SendPacket(56, reinterpret_cast<intptr_t>(&info->GetCharacterCreation()), 0));
+        ASSERT_TRUE(PollUntil([&] { return info->GetCharacterList().size() == 1; }, out));
+        ASSERT_TRUE(net->SendPacket(60, 0, 0));
+        ASSERT_TRUE(PollUntil([&] { return net->IsInZone(); }, out));
+    }
+
     CGameApp m_app;
     SServerInfo m_server;
 };
+
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    std::string s;
+    char b[4];
+    for (uint8_t v : bytes) {
+        snprintf(b, sizeof(b), "%02x", v);
+        s += b;
+    }
+    return s;
+}
+
+// What the server decrypted: the client's packets laid out field by field.
+TEST_F(NetworkE2eTest, ClientPacketsArriveLaidOutFieldByField)
+{
+    CTestServerProcess server({"--dump"});
+    ASSERT_NO_FATAL_FAILURE(EnterZone(server));
+    CNetworkMgr* net = CNetworkMgr::Get();
+
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> expected;
+
+    // Character creation: the choice bytes in their places, c0 and c7 sign-extended.
+    SCharacterCreation creation;
+    creation.name = "Maker";
+    for (uint32_t i = 0; i < SCharacterCreation::CHOICE_COUNT; ++i)
+        creation.choices[i] = static_cast<uint8_t>(i + 1);
+    creation.choices[7] = 0xF0;
+    ASSERT_TRUE(net->SendPacket(56, reinterpret_cast<intptr_t>(&creation), 0));
+    {
+        std::vector<uint8_t> p(45, 0);
+        WriteU16(&p[0], 56);
+        memcpy(&p[2], "Maker", 5);
+        WriteU32(&p[28], 1);
+        for (int i = 0; i < 6; ++i)
+            p[32 + i] = static_cast<uint8_t>(2 + i);
+        WriteU16(&p[38], 0xFFF0);
+        p[40] = 9;
+        p[41] = 10;
+        p[42] = 11;
+        p[43] = 13;
+        p[44] = 12;
+        expected.push_back({56, p});
+    }
+
+    // A mail without attachments: eleven empty slots and the body's length.
+    SSendPostInfo post;
+    post.receiver = "Bob";
+    post.title = "Hi";
+    post.body = "Hello";
+    ASSERT_TRUE(net->SendPacket(121, reinterpret_cast<intptr_t>(&post), 0));
+    {
+        std::vector<uint8_t> p(259 + 6, 0);
+        WriteU16(&p[0], 121);
+        WriteU16(&p[2], 265);
+        memcpy(&p[4], "Bob", 3);
+        memcpy(&p[30], "Hi", 2);
+        for (int i = 0; i < 11; ++i)
+            WriteU32(&p[81 + 16 * i], 0xFFFFFFFFu);
+        WriteU16(&p[257], 6);
+        memcpy(&p[259], "Hello", 6);
+        expected.push_back({121, p});
+    }
+
+    // A jump whose angle is exactly pi has direction type -1.
+    SMoveInfo jump;
+    jump.time = 77;
+    jump.x = 1;
+    jump.y = 2;
+    jump.z = 3;
+    jump.vdy = 1;
+    jump.moveValue = 1;
+    jump.angle = 3.14159265358979f;
+    jump.state = 3;
+    ASSERT_TRUE(net->SendPacket(156, reinterpret_cast<intptr_t>(&jump), 0));
+    {
+        std::vector<uint8_t> p(36, 0);
+        WriteU16(&p[0], 156);
+        WriteF32(&p[2], 1);
+        WriteF32(&p[6], 2);
+        WriteF32(&p[10], 3);
+        WriteF32(&p[14], jump.angle);
+        WriteF32(&p[22], 1);
+        WriteU32(&p[30], 77);
+        p[34] = 1;
+        p[35] = 0xFF;
+        expected.push_back({156, p});
+    }
+
+    // A whisper to a 24-character name: no terminator in the name's 24 bytes.
+    const std::string name24(24, 'n');
+    ASSERT_TRUE(net->SendPacket(162, reinterpret_cast<intptr_t>("hey"), reinterpret_cast<intptr_t>(name24.c_str())));
+    {
+        std::vector<uint8_t> p(30 + 4, 0);
+        WriteU16(&p[0], 162);
+        WriteU16(&p[2], 34);
+        memset(&p[4], 'n', 24);
+        memcpy(&p[30], "hey", 4);
+        expected.push_back({162, p});
+    }
+
+    // A say carries its two values second first.
+    const int32_t values[2] = {5, 6};
+    ASSERT_TRUE(net->SendPacket(157, reinterpret_cast<intptr_t>("hello"), reinterpret_cast<intptr_t>(values)));
+    {
+        std::vector<uint8_t> p(12 + 6, 0);
+        WriteU16(&p[0], 157);
+        WriteU16(&p[2], 18);
+        WriteU32(&p[4], 6);
+        WriteU32(&p[8], 5);
+        memcpy(&p[12], "hello", 6);
+        expected.push_back({157, p});
+    }
+
+    // Refused before anything is built: an unlisted type, the revive request, twelve attachments.
+    EXPECT_FALSE(net->SendPacket(4000, 0, 0));
+    EXPECT_FALSE(net->SendPacket(185, 0, 0));
+    SSendPostInfo tooMany = post;
+    tooMany.items.resize(12);
+    EXPECT_FALSE(net->SendPacket(121, reinterpret_cast<intptr_t>(&tooMany), 0));
+    // A chat text too long for one frame is not sent (and does not end the client).
+    const std::string longText(5000, 'c');
+    EXPECT_FALSE(net->SendPacket(163, reinterpret_cast<intptr_t>(longText.c_str()), 0));
+
+    ASSERT_TRUE(server.WaitForLog("testserver: bytes 157 "));
+    const std::string log = server.GetLog();
+    for (const auto& [id, bytes] : expected)
+        EXPECT_NE(std::string::npos, log.find("testserver: bytes " + std::to_string(id) + " " + Hex(bytes) + "\n")) << id;
+    EXPECT_EQ(std::string::npos, log.find("decrypted packet 163"));
+}
 
 TEST_F(NetworkE2eTest, LogsInListsCreatesAndEntersTheZone)
 {
