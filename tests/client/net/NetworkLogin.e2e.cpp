@@ -215,7 +215,14 @@ TEST_F(NetworkE2eTest, ClientPacketsArriveLaidOutFieldByField)
     const std::string longText(5000, 'c');
     EXPECT_FALSE(net->SendPacket(163, reinterpret_cast<intptr_t>(longText.c_str()), 0));
 
-    ASSERT_TRUE(server.WaitForLog("testserver: bytes 157 "));
+    // The largest packet a frame holds (4095 bytes, a frame of 4100) goes out; one byte more
+    // is refused before the cipher sees it.
+    const std::string notice(4090, 'a');
+    EXPECT_TRUE(net->SendPacket(9, reinterpret_cast<intptr_t>(notice.c_str()), 0));
+    const std::string tooLong(4091, 'a');
+    EXPECT_FALSE(net->SendPacket(9, reinterpret_cast<intptr_t>(tooLong.c_str()), 0));
+
+    ASSERT_TRUE(server.WaitForLog("decrypted packet 9 (4095 bytes)"));
     const std::string log = server.GetLog();
     for (const auto& [id, bytes] : expected)
         EXPECT_NE(std::string::npos, log.find("testserver: bytes " + std::to_string(id) + " " + Hex(bytes) + "\n")) << id;
