@@ -37,7 +37,10 @@ void GameProxyShowServerException(uint8_t mode, const char* text)
 
 void GameProxyShowTypedException(int type)
 {
-    KASSERT(type <= MAX_EXCEPTION_TYPE);
+    // The type comes from the server: an unknown one is reported in the debug output, never in
+    // a box that would stop the frame.
+    if (type > MAX_EXCEPTION_TYPE)
+        DebugTrace("typeID < soundinfo::PC_MESSAGE_SIZE: server error type %d", type);
     CGameInfo* info = CGameInfo::Get();
     if (info == nullptr)
         return;

@@ -102,7 +102,9 @@ void CNetworkMgr::Connect()
         const SOCKET socket = connector->DetachSocket();
         m_pStream = m_pStreamPool->Allocate(socket);
         KASSERT(m_pStream);
-        KASSERT(m_pStream->IsValid());
+        // The server may close at once; that is reported by the next poll, not in a box here.
+        if (m_pStream != nullptr && !m_pStream->IsValid())
+            DebugTrace("m_pStream->IsValid(): the connection closed as it was made");
         m_bConnected = m_pStream != nullptr;
     }
     if (m_pStream != nullptr)

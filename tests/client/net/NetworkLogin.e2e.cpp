@@ -275,11 +275,15 @@ TEST_F(NetworkE2eTest, LogsInListsCreatesAndEntersTheZone)
     EXPECT_NE(std::string::npos, log.find("decrypted packet 106"));
     EXPECT_EQ(std::string::npos, log.find("pw-not-logged"));
 
-    // Closing and connecting again starts a new connection.
-    net->Close();
-    EXPECT_FALSE(net->GetStreamState());
+    // Connecting while connected releases the old stream first; closing ends the connection.
     net->Connect();
     EXPECT_TRUE(net->GetStreamState());
+    EXPECT_TRUE(server.WaitForLog("closed"));
+    net->Close();
+    EXPECT_FALSE(net->GetStreamState());
+    int code = -1;
+    EXPECT_FALSE(net->Poll(code));
+    EXPECT_EQ(0, code);
 }
 
 TEST_F(NetworkE2eTest, OverlongLoginTextsAreRefusedBeforeSending)
