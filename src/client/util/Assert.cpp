@@ -1,0 +1,208 @@
+#include "client/util/Assert.h"
+
+#include "platform/os/CodePage.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/Time.h"
+
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+const char kAssertCaption[] = "Assertion Failed : Yes(Debug), No(Ignore), Cancel(Ignore Always)";
+
+std::mutex g_outputMutex;
+std::mutex g_recorderMutex;
+AssertionRecorder g_recorder;
+std::atomic<uint32_t> g_reportCount{0};
+std::atomic<TimeCheckerFrameSource> g_frameSource{nullptr};
+
+void WriteDebugText(const char* text)
+{
+    bool ascii = true;
+    for (const char* p = text; *p; ++p)
+    {
+        if (static_cast<unsigned char>(*p) >= 0x80)
+        {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        std::fputs(text, stderr);
+    else
+        std::fputs(OsCp949ToUtf8(text).c_str(), stderr);
+}
+
+// The debugger's output window of the original platform; here standard error.
+void OutputDebugText(const char* text)
+{
+    std::lock_guard lock(g_outputMutex);
+    WriteDebugText(text);
+    std::fflush(stderr);
+}
+
+void Record(const char* expression, const char* text, const char* file, int32_t line)
+{
+    g_reportCount.fetch_add(1);
+    AssertionRecorder recorder;
+    {
+        std::lock_guard lock(g_recorderMutex);
+        recorder = g_recorder;
+    }
+    if (recorder)
+        recorder(expression, text, file, line);
+}
+
+bool AskUser(const char* text, std::atomic<bool>* ignoreAlways)
+{
+    OutputDebugText(text);
+    OutputDebugText("\n");
+    int answer = MessageBoxA(nullptr, text, kAssertCaption, MB_YESNOCANCEL | MB_ICONWARNING);
+    switch (answer)
+    {
+    case IDNO:
+        return false;
+    case IDCANCEL:
+        if (ignoreAlways)
+            ignoreAlways->store(true);
+        return false;
+    default:
+        // Yes, or the box could not be shown: stop only where a debugger can take over;
+        // otherwise the breakpoint would end the process, so go on as after No.
+        return IsDebuggerAttached();
+    }
+}
+
+const char* OrEmpty(const char* text) { return text ? text : ""; }
+} // namespace
+
+bool IsDebuggerAttached()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return false;
+    char line[256];
+    bool attached = false;
+    while (std::fgets(line, sizeof(line), status))
+    {
+        if (std::strncmp(line, "TracerPid:", 10) == 0)
+        {
+            attached = std::strtol(line + 10, nullptr, 10) != 0;
+            break;
+        }
+    }
+    std::fclose(status);
+    return attached;
+}
+
+void AssertionBreak() { std::raise(SIGTRAP); }
+
+bool ReportAssertion(const char* expression, int32_t line, const char* file, std::atomic<bool>* ignoreAlways)
+{
+    expression = OrEmpty(expression);
+    file = OrEmpty(file);
+    Record(expression, "", file, line);
+    char text[512];
+    std::snprintf(text, sizeof(text), " File : %s \n Line : %d\n\n Expression: mAssert(%s);", file, line, expression);
+    return AskUser(text, ignoreAlways);
+}
+
+bool ReportAssertionWithText(const char* expression, const char* message, int32_t line, const char* file,
+                             std::atomic<bool>* ignoreAlways)
+{
+    expression = OrEmpty(expression);
+    message = OrEmpty(message);
+    file = OrEmpty(file);
+    Record(expression, message, file, line);
+    char text[512];
+    std::snprintf(text, sizeof(text), "%s \n\n File : %s \n Line : %d \n\n mAssert(%s, %s)", message, file, line,
+                  expression, message);
+    return AskUser(text, ignoreAlways);
+}
+
+void DebugTrace(const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    std::lock_guard lock(g_outputMutex);
+    WriteDebugText(text);
+    WriteDebugText("\n");
+    std::fflush(stderr);
+}
+
+void ShowErrorMessage(const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    MessageBoxA(nullptr, text, "Error Message", MB_ICONWARNING);
+}
+
+bool AlmostSame(float a, float b)
+{
+    if (a == b)
+        return true;
+    float larger = a > b ? a : b;
+    float smaller = a > b ? b : a;
+    return larger < smaller + 0.01f;
+}
+
+void SetAssertionRecorder(AssertionRecorder recorder)
+{
+    std::lock_guard lock(g_recorderMutex);
+    g_recorder = std::move(recorder);
+}
+
+uint32_t GetAssertionReportCount() { return g_reportCount.load(); }
+void ResetAssertionReportCount() { g_reportCount.store(0); }
+
+void SetTimeCheckerFrameSource(TimeCheckerFrameSource source) { g_frameSource.store(source); }
+
+CTimeChecker::CTimeChecker(const char* label, int32_t, bool report)
+    : m_label(OrEmpty(label)), m_threshold(25), m_startTime(timeGetTime()), m_report(report)
+{
+}
+
+CTimeChecker::~CTimeChecker()
+{
+    uint32_t elapsed = timeGetTime() - m_startTime;
+    if (elapsed >= static_cast<uint32_t>(m_threshold) && m_report)
+    {
+        TimeCheckerFrameSource source = g_frameSource.load();
+        DebugTrace("%s(%d) %s deltaTick(     %d     )", "!! CTimeChecker", source ? source() : 0, m_label,
+                   static_cast<int32_t>(elapsed));
+    }
+}
+
+bool CTimeChecker::IsOverTime() const
+{
+    return timeGetTime() - m_startTime >= static_cast<uint32_t>(m_threshold);
+}
+
+CStaticTimeChecker::CStaticTimeChecker(const char* label)
+    : m_label(OrEmpty(label)), m_startTime(0), m_accumTime(0)
+{
+}
+
+CStaticTimeChecker::~CStaticTimeChecker()
+{
+    DebugTrace("CStaticTimeChecker: %s accumSecond(%f)", m_label.c_str(), m_accumTime / 1000.0);
+}
+
+void CStaticTimeChecker::Begin() { m_startTime = timeGetTime(); }
+
+void CStaticTimeChecker::End()
+{
+    uint32_t elapsed = timeGetTime() - m_startTime;
+    m_accumTime = static_cast<int32_t>(static_cast<uint32_t>(m_accumTime) + elapsed);
+}

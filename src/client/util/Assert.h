@@ -1,0 +1,108 @@
+#pragma once
+// Assertions that stay active in the shipped client, debug output, the error box and two
+// small timers.
+//
+// A failed KASSERT shows a box with the file, the line and the expression and offers
+// Yes (debug), No (go on once) and Cancel (ignore this site for the rest of the run). Each
+// site owns its own ignore-always flag; it is atomic, so any thread may assert or silence a
+// site. Yes stops in the debugger only when one is attached; otherwise it counts as No.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Reports a failed check. Returns true when the caller should stop in the debugger (the
+// user chose Yes and a debugger is attached). Cancel sets *ignoreAlways.
+bool ReportAssertion(const char* expression, int32_t line, const char* file, std::atomic<bool>* ignoreAlways);
+// The same with a message that explains the failure.
+bool ReportAssertionWithText(const char* expression, const char* text, int32_t line, const char* file,
+                             std::atomic<bool>* ignoreAlways);
+
+// Stops in the attached debugger (SIGTRAP).
+void AssertionBreak();
+// True when a debugger traces the process.
+bool IsDebuggerAttached();
+
+// One line to the debug output (standard error); at most 1023 characters.
+void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A warning box titled "Error Message" with one OK button; at most 1023 characters.
+void ShowErrorMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// True when a and b are equal or differ by less than 0.01.
+bool AlmostSame(float a, float b);
+
+// Observes every assertion report (text is "" for a plain assertion). Tests use it to see
+// what was reported; pass an empty function to stop recording.
+typedef std::function<void(const char* expression, const char* text, const char* file, int32_t line)>
+    AssertionRecorder;
+void SetAssertionRecorder(AssertionRecorder recorder);
+// Number of assertion reports since start or since the last reset.
+uint32_t GetAssertionReportCount();
+void ResetAssertionReportCount();
+
+// The frame number printed by CTimeChecker; the game world installs its frame counter.
+typedef int32_t (*TimeCheckerFrameSource)();
+void SetTimeCheckerFrameSource(TimeCheckerFrameSource source);
+
+// Scope timer: when the scope took 25 ms or more and the report flag is set, the destructor
+// writes a debug line with the label and the elapsed time.
+class CTimeChecker
+{
+public:
+    // The threshold argument is not used: the threshold is always 25 ms.
+    CTimeChecker(const char* label, int32_t threshold = 0, bool report = true);
+    ~CTimeChecker();
+    CTimeChecker(const CTimeChecker&) = delete;
+    CTimeChecker& operator=(const CTimeChecker&) = delete;
+
+    bool IsOverTime() const;
+
+private:
+    const char* m_label;
+    int32_t m_threshold;
+    uint32_t m_startTime;
+    bool m_report;
+};
+
+// Accumulating timer, kept as a function-level static by its user: Begin/End pairs add up,
+// and the total is written to the debug output at exit.
+class CStaticTimeChecker
+{
+public:
+    explicit CStaticTimeChecker(const char* label);
+    ~CStaticTimeChecker();
+    CStaticTimeChecker(const CStaticTimeChecker&) = delete;
+    CStaticTimeChecker& operator=(const CStaticTimeChecker&) = delete;
+
+    void Begin();
+    void End();
+    int32_t GetAccumulatedTime() const { return m_accumTime; }
+
+private:
+    std::string m_label;
+    uint32_t m_startTime;
+    int32_t m_accumTime;
+};
+
+// The assertion site. The condition is always evaluated, also once the site is silenced.
+#define KASSERT(...)                                                                              \
+    do                                                                                            \
+    {                                                                                             \
+        static std::atomic<bool> kassertIgnoreAlways_{false};                                     \
+        if (!(__VA_ARGS__) && !kassertIgnoreAlways_.load(std::memory_order_relaxed))              \
+        {                                                                                         \
+            if (ReportAssertion(#__VA_ARGS__, __LINE__, __FILE__, &kassertIgnoreAlways_))         \
+                AssertionBreak();                                                                 \
+        }                                                                                         \
+    } while (0)
+
+#define KASSERT_TEXT(expr, text)                                                                  \
+    do                                                                                            \
+    {                                                                                             \
+        static std::atomic<bool> kassertIgnoreAlways_{false};                                     \
+        if (!(expr) && !kassertIgnoreAlways_.load(std::memory_order_relaxed))                     \
+        {                                                                                         \
+            if (ReportAssertionWithText(#expr, (text), __LINE__, __FILE__, &kassertIgnoreAlways_)) \
+                AssertionBreak();                                                                 \
+        }                                                                                         \
+    } while (0)

@@ -1,0 +1,188 @@
+#include "client/zip/ZipManager.h"
+
+#include "client/util/Assert.h"
+#include "platform/os/FileSystem.h"
+
+#include <cstring>
+#include <memory>
+#include <tinyxml.h>
+
+CZipManager* CZipManager::ms_zipManager = nullptr;
+
+namespace
+{
+// "잘못된 사용 !!" and "ref추가 - %s" in code page 949.
+#define ZIP_WRONG_USE "\xC0\xDF\xB8\xF8\xB5\xC8 \xBB\xE7\xBF\xEB !!"
+const char kArchiveAdded[] = "ref\xC3\xDF\xB0\xA1 - %s";
+
+// Holds a critical section for one scope.
+class CZipLock
+{
+public:
+    explicit CZipLock(CRITICAL_SECTION* cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
+    ~CZipLock() { LeaveCriticalSection(m_cs); }
+    CZipLock(const CZipLock&) = delete;
+    CZipLock& operator=(const CZipLock&) = delete;
+
+private:
+    CRITICAL_SECTION* m_cs;
+};
+} // namespace
+
+void CZipManager::Create()
+{
+    KASSERT(0 == ms_zipManager);
+    if (ms_zipManager)
+        return;
+    ms_zipManager = new CZipManager();
+}
+
+CZipManager* CZipManager::Get()
+{
+    KASSERT(ms_zipManager);
+    return ms_zipManager;
+}
+
+void CZipManager::Destroy()
+{
+    KASSERT(ms_zipManager);
+    delete ms_zipManager;
+    ms_zipManager = nullptr;
+}
+
+CZipManager::CZipManager() : m_dataPathLength(0) { InitializeCriticalSection(&m_lock); }
+
+CZipManager::~CZipManager()
+{
+    for (zip::CZipCustomLoader* loader : m_loaders)
+        delete loader;
+    m_loaders.clear();
+    DeleteCriticalSection(&m_lock);
+}
+
+void CZipManager::SetDataPath(const char* dataPath)
+{
+    DebugTrace("CZipManager::SetDataPath() %s", dataPath ? dataPath : "");
+    m_dataPath = dataPath ? dataPath : "";
+    m_dataPathLength = static_cast<int32_t>(m_dataPath.size());
+}
+
+void CZipManager::RegisterZip(const char* archivePath, bool loadIntoMemory)
+{
+    CZipLock lock(&m_lock);
+    auto* loader = new zip::CZipCustomLoader();
+    loader->Open(archivePath, loadIntoMemory);
+    // The reader takes its place whatever the outcome; a failed one holds no entries.
+    m_loaders.push_back(loader);
+    DebugTrace(kArchiveAdded, archivePath ? archivePath : "");
+}
+
+size_t CZipManager::GetArchiveCount()
+{
+    CZipLock lock(&m_lock);
+    return m_loaders.size();
+}
+
+const char* CZipManager::PrepareName(const char* fileName) const
+{
+    if (!fileName)
+        fileName = "";
+    size_t length = std::strlen(fileName);
+    KASSERT(2 <= strlen(fileName));
+    // An absolute name (drive letter) loses the data root in front of it.
+    if (length >= 2 && fileName[1] == ':')
+    {
+        size_t cut = static_cast<size_t>(m_dataPathLength);
+        return cut <= length ? fileName + cut : fileName + length;
+    }
+    return fileName;
+}
+
+int32_t CZipManager::GetFileSize(const char* fileName)
+{
+    const char* name = PrepareName(fileName);
+    CZipLock lock(&m_lock);
+    for (auto it = m_loaders.rbegin(); it != m_loaders.rend(); ++it)
+    {
+        int32_t size = (*it)->GetFileSize(name);
+        if (size != 0)
+            return size;
+    }
+    return 0;
+}
+
+bool CZipManager::GetFileImage(const char* fileName, void* buffer, int32_t bufferSize)
+{
+    const char* name = PrepareName(fileName);
+    CZipLock lock(&m_lock);
+    for (auto it = m_loaders.rbegin(); it != m_loaders.rend(); ++it)
+    {
+        if ((*it)->GetFileImage(name, buffer, bufferSize))
+            return true;
+    }
+    KASSERT_TEXT(!ZIP_WRONG_USE, name);
+    return false;
+}
+
+bool ParseXmlFromMemory(TiXmlDocument& document, const char* data, int32_t length)
+{
+    if (!data)
+    {
+        document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    document.Clear();
+    document.ClearError();
+    if (length <= 0)
+    {
+        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    std::string text;
+    text.reserve(static_cast<size_t>(length) + 1);
+    for (int32_t i = 0; i < length; ++i)
+    {
+        char c = data[i];
+        if (c == '\r')
+        {
+            text.push_back('\n');
+            if (i + 1 < length && data[i + 1] == '\n')
+                ++i;
+        }
+        else
+            text.push_back(c);
+    }
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    return !document.Error();
+}
+
+bool LoadFromZip(TiXmlDocument& document, const char* fileName)
+{
+    KASSERT(CZipManager::Exists());
+    if (CZipManager::Exists() && fileName)
+    {
+        CZipManager* manager = CZipManager::Get();
+        int32_t size = manager->GetFileSize(fileName);
+        if (size > 0)
+        {
+            std::unique_ptr<char[]> image(new char[static_cast<size_t>(size)]);
+            // A failed read is not parsed: the disk copy is tried instead.
+            if (manager->GetFileImage(fileName, image.get(), size) &&
+                ParseXmlFromMemory(document, image.get(), size))
+                return true;
+        }
+    }
+    if (!fileName)
+        return false;
+    FILE* file = OsFopen(fileName, "rb");
+    if (!file)
+    {
+        document.Clear();
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    document.SetValue(fileName);
+    bool ok = document.LoadFile(file, TIXML_ENCODING_UNKNOWN);
+    std::fclose(file);
+    return ok;
+}

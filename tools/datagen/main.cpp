@@ -1,0 +1,39 @@
+// datagen: builds the sample data of the Kestrava client.
+//   datagen pack <archive.ref> <folder> [--stored]   packs a folder into a .ref archive
+#include "datagen/RefWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+int Usage()
+{
+    std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    std::string command = argv[1];
+    if (command == "pack")
+    {
+        if (argc < 4)
+            return Usage();
+        bool stored = argc > 4 && std::strcmp(argv[4], "--stored") == 0;
+        int n = datagen::PackFolder(argv[3], argv[2],
+                                    stored ? datagen::RefWriter::Method::Stored : datagen::RefWriter::Method::Deflated);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot pack \"%s\" into \"%s\"\n", argv[3], argv[2]);
+            return 1;
+        }
+        std::printf("datagen: %d files packed into %s\n", n, argv[2]);
+        return 0;
+    }
+    return Usage();
+}
