@@ -4,13 +4,26 @@
 // or the last one set with SetCursorPos.
 #include "platform/os/WinTypes.h"
 
-#ifndef KESTRAVA_POINT_DEFINED
-#define KESTRAVA_POINT_DEFINED
+#if __has_include("platform/os/Window.h")
+#include "platform/os/Window.h"
+#else
+// Until the window layer is in: its POINT and RECT, and window rectangles that are never
+// there.
+#define KESTRAVA_WINDOW_STANDIN 1
+struct RECT
+{
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
 struct POINT
 {
     LONG x;
     LONG y;
 };
+BOOL GetClientRect(HWND window, RECT* rect);
+BOOL GetWindowRect(HWND window, RECT* rect);
 #endif
 
 BOOL GetCursorPos(POINT* point);
