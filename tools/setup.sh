@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   libsdl2-dev liblua5.1-0-dev libtinyxml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  locales
   libepoxy-dev libfreetype-dev libfontconfig-dev fonts-nanum
   libgl1-mesa-dri libegl-mesa0
   libmojoshader-dev libpng-dev libjpeg-dev libstb-dev

@@ -1,0 +1,721 @@
+#include "platform/os/Window.h"
+
+#include "platform/os/CodePage.h"
+#include "platform/os/Time.h"
+#include "platform/os/WindowMessages.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct OsWindow
+{
+    SDL_Window* sdl = nullptr;
+    uint32_t sdlId = 0;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    HIMC ime = nullptr;
+    bool desktop = false;
+    bool destroying = false;
+    bool visible = false;
+    OsWindowState state;
+    // Set by DefWindowProcW when it carries out the system command being dispatched.
+    bool sysCommandTaken = false;
+};
+
+namespace
+{
+struct WindowClass
+{
+    std::u16string name;
+    WNDPROC proc;
+    HINSTANCE instance;
+};
+
+struct QueuedMessage
+{
+    MSG msg;
+    bool input;
+};
+
+// Everything below is touched by the main thread, except the queue, the quit flag and the
+// list of live windows, which PostMessageW reads and writes from any thread under g_mutex.
+std::mutex g_mutex;
+std::deque<QueuedMessage> g_queue;
+bool g_quitPending = false;
+int g_quitCode = 0;
+std::vector<OsWindow*> g_windows;
+
+std::vector<WindowClass> g_classes;
+OsWindow g_desktopWindow{nullptr, 0, nullptr, 0, nullptr, true, false, true, {}, false};
+HWND g_focus = nullptr;
+bool g_videoStarted = false;
+bool g_clipped = false;
+RECT g_clipRect{};
+std::atomic<OsMessageObserver> g_observer{nullptr};
+
+bool IsLive(HWND window)
+{
+    if (!window)
+        return false;
+    if (window == &g_desktopWindow)
+        return true;
+    std::lock_guard lock(g_mutex);
+    return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
+}
+
+bool IsLiveTopLevel(HWND window) { return window && window != &g_desktopWindow && IsLive(window); }
+
+OsWindow* FindBySdlId(uint32_t id)
+{
+    std::lock_guard lock(g_mutex);
+    for (OsWindow* w : g_windows)
+        if (w->sdlId == id && !w->destroying)
+            return w;
+    return nullptr;
+}
+
+bool StartVideo()
+{
+    if (g_videoStarted)
+        return true;
+    // The window procedure decides about closing, not SDL.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        std::fprintf(stderr, "Cannot start the SDL video subsystem: %s\n", SDL_GetError());
+        return false;
+    }
+    g_videoStarted = true;
+    return true;
+}
+
+void StopVideoWhenUnused()
+{
+    bool empty;
+    {
+        std::lock_guard lock(g_mutex);
+        empty = g_windows.empty();
+    }
+    if (empty && g_videoStarted)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        g_videoStarted = false;
+    }
+}
+
+LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsLiveTopLevel(window) || !window->proc)
+        return 0;
+    if (OsMessageObserver observer = g_observer.load())
+        observer(window, message, wParam, lParam);
+    return window->proc(window, message, wParam, lParam);
+}
+
+void Borders(OsWindow* w, int& top, int& left, int& bottom, int& right)
+{
+    top = left = bottom = right = 0;
+    if (w->sdl && SDL_GetWindowBordersSize(w->sdl, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+}
+
+void ApplyStyle(OsWindow* w)
+{
+    if (!w->sdl)
+        return;
+    bool bordered = !(w->style & WS_POPUP) && (w->style & WS_CAPTION) == WS_CAPTION;
+    SDL_SetWindowBordered(w->sdl, bordered ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(w->sdl, (w->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+}
+
+void Activate(OsWindow* w)
+{
+    if (w->state.active)
+        return;
+    w->state.active = true;
+    g_focus = w;
+    Deliver(w, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, w->state.minimized ? 1 : 0), 0);
+    if (IsLive(w))
+        Deliver(w, WM_SETFOCUS, 0, 0);
+}
+
+void Deactivate(OsWindow* w)
+{
+    if (!w->state.active)
+        return;
+    w->state.active = false;
+    Deliver(w, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, w->state.minimized ? 1 : 0), 0);
+    if (g_focus == w)
+    {
+        g_focus = nullptr;
+        if (IsLive(w))
+            Deliver(w, WM_KILLFOCUS, 0, 0);
+    }
+}
+
+void ApplyClip()
+{
+    std::vector<OsWindow*> windows;
+    {
+        std::lock_guard lock(g_mutex);
+        windows = g_windows;
+    }
+    for (OsWindow* w : windows)
+    {
+        if (!w->sdl)
+            continue;
+        if (!g_clipped)
+        {
+            SDL_SetWindowMouseRect(w->sdl, nullptr);
+            continue;
+        }
+        int x = 0, y = 0, cw = 0, ch = 0;
+        SDL_GetWindowPosition(w->sdl, &x, &y);
+        SDL_GetWindowSize(w->sdl, &cw, &ch);
+        // The part of the rectangle that lies over the client area, in client coordinates.
+        int left = std::max<int>(g_clipRect.left - x, 0);
+        int top = std::max<int>(g_clipRect.top - y, 0);
+        int right = std::min<int>(g_clipRect.right - x, cw);
+        int bottom = std::min<int>(g_clipRect.bottom - y, ch);
+        if (right <= left || bottom <= top)
+        {
+            SDL_SetWindowMouseRect(w->sdl, nullptr);
+            continue;
+        }
+        SDL_Rect r{left, top, right - left, bottom - top};
+        SDL_SetWindowMouseRect(w->sdl, &r);
+    }
+}
+
+void QueueSdlEvent(const SDL_Event& event)
+{
+    std::vector<OsTranslatedMessage> messages;
+    std::vector<OsWindow*> targets;
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (OsWindow* w = FindBySdlId(event.key.windowID))
+            targets.push_back(w);
+        break;
+    case SDL_TEXTINPUT:
+        if (OsWindow* w = FindBySdlId(event.text.windowID))
+            targets.push_back(w);
+        break;
+    case SDL_MOUSEMOTION:
+        if (OsWindow* w = FindBySdlId(event.motion.windowID))
+            targets.push_back(w);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (OsWindow* w = FindBySdlId(event.button.windowID))
+            targets.push_back(w);
+        break;
+    case SDL_WINDOWEVENT:
+        if (OsWindow* w = FindBySdlId(event.window.windowID))
+            targets.push_back(w);
+        break;
+    case SDL_LOCALECHANGED:
+    case SDL_QUIT:
+    {
+        std::lock_guard lock(g_mutex);
+        for (OsWindow* w : g_windows)
+            if (!w->destroying)
+                targets.push_back(w);
+        break;
+    }
+    default:
+        return;
+    }
+    for (OsWindow* w : targets)
+    {
+        messages.clear();
+        OsTranslateSdlEvent(event, w->state, messages);
+        // Keys and text go to the window with the keyboard focus.
+        HWND keyTarget = w;
+        if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT) &&
+            IsLiveTopLevel(g_focus))
+            keyTarget = g_focus;
+        std::lock_guard lock(g_mutex);
+        for (const OsTranslatedMessage& m : messages)
+        {
+            MSG msg{};
+            msg.hwnd = m.input ? keyTarget : w;
+            if (m.message == WM_SETCURSOR)
+                msg.hwnd = w;
+            msg.message = m.message;
+            msg.wParam = m.message == WM_SETCURSOR ? reinterpret_cast<WPARAM>(w) : m.wParam;
+            msg.lParam = m.lParam;
+            msg.time = timeGetTime();
+            msg.lPrivate = m.lPrivate;
+            g_queue.push_back({msg, m.input});
+        }
+    }
+}
+
+void PumpSdlEvents()
+{
+    if (!g_videoStarted)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        QueueSdlEvent(event);
+}
+
+bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax)
+{
+    if (window && msg.hwnd != window)
+        return false;
+    if (filterMin == 0 && filterMax == 0)
+        return true;
+    return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+// Posted messages first, then WM_QUIT, then input, as Windows retrieves them.
+bool TakeMessage(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove)
+{
+    std::lock_guard lock(g_mutex);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        bool wantInput = pass == 1;
+        if (wantInput && g_quitPending)
+        {
+            *out = MSG{};
+            out->message = WM_QUIT;
+            out->wParam = static_cast<WPARAM>(g_quitCode);
+            out->time = timeGetTime();
+            if (remove)
+                g_quitPending = false;
+            return true;
+        }
+        for (auto it = g_queue.begin(); it != g_queue.end(); ++it)
+        {
+            if (it->input != wantInput || !Matches(it->msg, window, filterMin, filterMax))
+                continue;
+            *out = it->msg;
+            if (remove)
+                g_queue.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Undoes what the system did on its own when the window procedure refuses the command.
+void UndoRefusedSystemCommand(OsWindow* w, WPARAM command)
+{
+    if (!w->sdl)
+        return;
+    switch (command & 0xFFF0)
+    {
+    case SC_MINIMIZE:
+        w->state.systemMinimized = false;
+        SDL_RestoreWindow(w->sdl);
+        break;
+    case SC_MAXIMIZE:
+        SDL_RestoreWindow(w->sdl);
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
+{
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc)
+        return 0;
+    std::u16string name = windowClass->lpszClassName;
+    for (const WindowClass& c : g_classes)
+        if (c.name == name)
+            return 0; // already registered
+    g_classes.push_back({name, windowClass->lpfnWndProc, windowClass->hInstance});
+    return static_cast<ATOM>(0xC000 + g_classes.size());
+}
+
+BOOL UnregisterClassW(const char16_t* className, HINSTANCE)
+{
+    if (!className)
+        return FALSE;
+    auto it = std::find_if(g_classes.begin(), g_classes.end(), [&](const WindowClass& c) { return c.name == className; });
+    if (it == g_classes.end())
+        return FALSE;
+    g_classes.erase(it);
+    return TRUE;
+}
+
+HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowName, DWORD style, int x, int y,
+                     int width, int height, HWND, HMENU, HINSTANCE, void*)
+{
+    if (!className)
+        return nullptr;
+    auto it = std::find_if(g_classes.begin(), g_classes.end(), [&](const WindowClass& c) { return c.name == className; });
+    if (it == g_classes.end())
+        return nullptr;
+    if (!StartVideo())
+        return nullptr;
+
+    std::string title = windowName ? OsUtf16ToUtf8(windowName) : std::string();
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
+    if (style & WS_THICKFRAME)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (style & WS_POPUP)
+        flags |= SDL_WINDOW_BORDERLESS;
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
+    if (!sdl)
+        sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, flags & ~SDL_WINDOW_OPENGL);
+    if (!sdl)
+    {
+        std::fprintf(stderr, "Cannot create the window \"%s\": %s\n", title.c_str(), SDL_GetError());
+        StopVideoWhenUnused();
+        return nullptr;
+    }
+
+    OsWindow* w = new OsWindow;
+    w->sdl = sdl;
+    w->sdlId = SDL_GetWindowID(sdl);
+    w->proc = it->proc;
+    w->style = style & ~WS_VISIBLE;
+    int cw = width, ch = height;
+    SDL_GetWindowSize(sdl, &cw, &ch);
+    SDL_GetWindowPosition(sdl, &w->state.x, &w->state.y);
+    w->state.clientWidth = cw;
+    w->state.clientHeight = ch;
+    {
+        std::lock_guard lock(g_mutex);
+        g_windows.push_back(w);
+    }
+
+    // Creation sends WM_CREATE and then the first WM_SIZE.
+    if (Deliver(w, WM_CREATE, 0, 0) == -1)
+    {
+        DestroyWindow(w);
+        return nullptr;
+    }
+    if (!IsLive(w))
+        return nullptr;
+    Deliver(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cw, ch));
+    if (IsLive(w) && (style & WS_VISIBLE))
+        ShowWindow(w, SW_SHOW);
+    return IsLive(w) ? w : nullptr;
+}
+
+BOOL DestroyWindow(HWND window)
+{
+    if (!IsLiveTopLevel(window) || window->destroying)
+        return FALSE;
+    window->destroying = true;
+    // An active window loses activation and focus before it is destroyed.
+    Deactivate(window);
+    Deliver(window, WM_DESTROY, 0, 0);
+    {
+        std::lock_guard lock(g_mutex);
+        g_windows.erase(std::find(g_windows.begin(), g_windows.end(), window));
+        g_queue.erase(std::remove_if(g_queue.begin(), g_queue.end(),
+                                     [&](const QueuedMessage& m) { return m.msg.hwnd == window; }),
+                      g_queue.end());
+    }
+    if (g_focus == window)
+        g_focus = nullptr;
+    if (window->sdl)
+        SDL_DestroyWindow(window->sdl);
+    delete window;
+    StopVideoWhenUnused();
+    return TRUE;
+}
+
+BOOL IsWindow(HWND window) { return IsLive(window) ? TRUE : FALSE; }
+
+BOOL ShowWindow(HWND window, int command)
+{
+    if (!IsLiveTopLevel(window))
+        return FALSE;
+    BOOL wasVisible = window->visible ? TRUE : FALSE;
+    switch (command)
+    {
+    case SW_HIDE:
+        SDL_HideWindow(window->sdl);
+        window->visible = false;
+        Deactivate(window);
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+        window->visible = true;
+        SDL_ShowWindow(window->sdl);
+        SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        break;
+    default:
+        window->visible = true;
+        SDL_ShowWindow(window->sdl);
+        SDL_RaiseWindow(window->sdl);
+        if (command == SW_RESTORE && window->state.minimized)
+            SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        Activate(window);
+        break;
+    }
+    return wasVisible;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect)
+{
+    if (!rect || !IsLive(window))
+        return FALSE;
+    if (window == &g_desktopWindow)
+        return GetWindowRect(window, rect);
+    int cw = window->state.clientWidth, ch = window->state.clientHeight;
+    SDL_GetWindowSize(window->sdl, &cw, &ch);
+    *rect = {0, 0, cw, ch};
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect)
+{
+    if (!rect || !IsLive(window))
+        return FALSE;
+    if (window == &g_desktopWindow)
+    {
+        SDL_Rect bounds{0, 0, 0, 0};
+        bool started = g_videoStarted || StartVideo();
+        if (!started || SDL_GetDisplayBounds(0, &bounds) != 0)
+            bounds = {0, 0, 1024, 768};
+        *rect = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+        StopVideoWhenUnused();
+        return TRUE;
+    }
+    int x = 0, y = 0, cw = 0, ch = 0;
+    SDL_GetWindowPosition(window->sdl, &x, &y);
+    SDL_GetWindowSize(window->sdl, &cw, &ch);
+    int top, left, bottom, right;
+    Borders(window, top, left, bottom, right);
+    *rect = {x - left, y - top, x + cw + right, y + ch + bottom};
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags)
+{
+    if (!IsLiveTopLevel(window))
+        return FALSE;
+    int top, left, bottom, right;
+    Borders(window, top, left, bottom, right);
+    if (!(flags & SWP_NOMOVE))
+    {
+        window->state.x = x + left;
+        window->state.y = y + top;
+        SDL_SetWindowPosition(window->sdl, window->state.x, window->state.y);
+    }
+    if (!(flags & SWP_NOSIZE))
+    {
+        int cw = std::max(width - left - right, 1);
+        int ch = std::max(height - top - bottom, 1);
+        SDL_SetWindowSize(window->sdl, cw, ch);
+        SDL_GetWindowSize(window->sdl, &cw, &ch);
+        if (cw != window->state.clientWidth || ch != window->state.clientHeight)
+        {
+            window->state.clientWidth = cw;
+            window->state.clientHeight = ch;
+            if (!window->state.minimized)
+                Deliver(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cw, ch));
+        }
+    }
+    if (IsLive(window) && (flags & SWP_SHOWWINDOW))
+        ShowWindow(window, SW_SHOW);
+    return TRUE;
+}
+
+LONG SetWindowLongW(HWND window, int index, LONG value)
+{
+    if (!IsLiveTopLevel(window) || index != GWL_STYLE)
+        return 0;
+    LONG previous = static_cast<LONG>(window->style | (window->visible ? WS_VISIBLE : 0));
+    window->style = static_cast<DWORD>(value) & ~WS_VISIBLE;
+    ApplyStyle(window);
+    return previous;
+}
+
+LONG GetWindowLongW(HWND window, int index)
+{
+    if (!IsLiveTopLevel(window) || index != GWL_STYLE)
+        return 0;
+    return static_cast<LONG>(window->style | (window->visible ? WS_VISIBLE : 0));
+}
+
+HWND GetDesktopWindow() { return &g_desktopWindow; }
+
+HWND SetFocus(HWND window)
+{
+    HWND previous = g_focus;
+    if (window == previous)
+        return previous;
+    if (window && !IsLiveTopLevel(window))
+        return nullptr;
+    g_focus = window;
+    if (IsLiveTopLevel(previous))
+        Deliver(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    if (IsLiveTopLevel(window))
+        Deliver(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    return previous;
+}
+
+HWND GetFocus() { return g_focus; }
+
+HICON LoadIconW(HINSTANCE, const char16_t*) { return nullptr; }
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsLiveTopLevel(window))
+        return 0;
+    switch (message)
+    {
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the window.
+        if (wParam == VK_F4 && (static_cast<uint32_t>(lParam) & (1u << 29)))
+            SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        window->sysCommandTaken = true;
+        switch (wParam & 0xFFF0)
+        {
+        case SC_CLOSE:
+            SendMessageW(window, WM_CLOSE, 0, 0);
+            return 0;
+        case SC_MINIMIZE:
+            if (!window->state.minimized)
+            {
+                window->state.minimized = true;
+                window->state.systemMinimized = true;
+                if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED))
+                    SDL_MinimizeWindow(window->sdl);
+                Deliver(window, WM_SIZE, SIZE_MINIMIZED, 0);
+            }
+            return 0;
+        case SC_RESTORE:
+            if (window->state.minimized)
+            {
+                window->state.minimized = false;
+                window->state.systemMinimized = false;
+                if (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED)
+                    SDL_RestoreWindow(window->sdl);
+                Deliver(window, WM_SIZE, SIZE_RESTORED,
+                        MAKELPARAM(window->state.clientWidth, window->state.clientHeight));
+            }
+            return 0;
+        case SC_MAXIMIZE:
+            if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MAXIMIZED))
+                SDL_MaximizeWindow(window->sdl);
+            return 0;
+        default:
+            return 0;
+        }
+    case WM_SETCURSOR:
+        return FALSE;
+    default:
+        return 0;
+    }
+}
+
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return Deliver(window, message, wParam, lParam);
+}
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::lock_guard lock(g_mutex);
+    if (window && std::find(g_windows.begin(), g_windows.end(), window) == g_windows.end())
+        return FALSE;
+    MSG msg{};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = timeGetTime();
+    g_queue.push_back({msg, false});
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode)
+{
+    std::lock_guard lock(g_mutex);
+    g_quitPending = true;
+    g_quitCode = exitCode;
+}
+
+BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags)
+{
+    if (!msg)
+        return FALSE;
+    bool remove = (removeFlags & PM_REMOVE) != 0;
+    if (TakeMessage(msg, window, filterMin, filterMax, remove))
+        return TRUE;
+    PumpSdlEvents();
+    return TakeMessage(msg, window, filterMin, filterMax, remove) ? TRUE : FALSE;
+}
+
+BOOL TranslateMessage(const MSG* msg)
+{
+    if (!msg || msg->message != WM_KEYDOWN || msg->lPrivate == 0)
+        return FALSE;
+    PostMessageW(msg->hwnd, WM_CHAR, msg->lPrivate, msg->lParam);
+    return TRUE;
+}
+
+LRESULT DispatchMessageW(const MSG* msg)
+{
+    if (!msg || !IsLiveTopLevel(msg->hwnd))
+        return 0;
+    HWND window = msg->hwnd;
+    bool systemDone = msg->message == WM_SYSCOMMAND && msg->lPrivate != 0;
+    window->sysCommandTaken = false;
+    LRESULT result = Deliver(window, msg->message, msg->wParam, msg->lParam);
+    if (systemDone && IsLiveTopLevel(window) && !window->sysCommandTaken)
+        UndoRefusedSystemCommand(window, msg->wParam);
+    return result;
+}
+
+BOOL ClipCursor(const RECT* rect)
+{
+    if (rect)
+    {
+        g_clipped = true;
+        g_clipRect = *rect;
+    }
+    else
+    {
+        g_clipped = false;
+    }
+    ApplyClip();
+    return TRUE;
+}
+
+BOOL GetClipCursor(RECT* rect)
+{
+    if (!g_clipped)
+        return FALSE;
+    if (rect)
+        *rect = g_clipRect;
+    return TRUE;
+}
+
+HIMC ImmAssociateContext(HWND window, HIMC context)
+{
+    if (!IsLiveTopLevel(window))
+        return nullptr;
+    HIMC previous = window->ime;
+    window->ime = context;
+    return previous;
+}
+
+SDL_Window* OsGetSdlWindow(HWND window) { return IsLiveTopLevel(window) ? window->sdl : nullptr; }
+
+void OsSetMessageObserver(OsMessageObserver observer) { g_observer.store(observer); }
