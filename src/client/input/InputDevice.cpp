@@ -233,7 +233,8 @@ CInputDevice::CInputDevice()
         m_mouse.m_buttonName[i] = kMouseButtonNames[i];
 
     for (int i = 0; i < JOYSTICK_BUTTON_NAME_SIZE; ++i)
-        std::snprintf(m_joystickButtonName[i], sizeof(m_joystickButtonName[i]), "JOYSTICBUTTON%d", i + 1);
+        std::snprintf(m_joystickButtonName[i], sizeof(m_joystickButtonName[i]), "JOYSTICBUTTON%u",
+                      static_cast<unsigned>(i + 1) & 0xFFu);
 
     for (int i = 0; i < KEY_BINDING_SIZE; ++i)
     {
