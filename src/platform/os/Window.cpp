@@ -716,6 +716,14 @@ HIMC ImmAssociateContext(HWND window, HIMC context)
     return previous;
 }
 
+BOOL SystemParametersInfoW(UINT action, UINT, void* value, UINT)
+{
+    if (action != SPI_GETMOUSESPEED || !value)
+        return FALSE;
+    *static_cast<int*>(value) = 10;
+    return TRUE;
+}
+
 SDL_Window* OsGetSdlWindow(HWND window) { return IsLiveTopLevel(window) ? window->sdl : nullptr; }
 
 void OsSetMessageObserver(OsMessageObserver observer) { g_observer.store(observer); }
