@@ -161,8 +161,7 @@ void CGameApp::InitDataPaths()
         std::string path = folder + sub;
         if (!CreateDirectoryA(path.c_str(), nullptr))
         {
-            std::fprintf(stderr, "Kestrava: cannot create the folder \"%s\" (%s)\n",
-                         OsCp949ToUtf8(OsResolvePath(path)).c_str(), "user files and screenshots will not be saved");
+            std::fprintf(stderr, "Kestrava: cannot create the folder \"%s\"\n", OsCp949ToUtf8(OsResolvePath(path)).c_str());
             std::fflush(stderr);
         }
     }
