@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -205,7 +206,13 @@ GdiFontFacePtr BestStyle(const std::vector<GdiFontFacePtr>& faces, int weight, b
 // The file and face index of the system font fontconfig chooses for Korean text.
 bool FindSystemKoreanFile(bool monospaced, bool bold, bool italic, std::string& file, int& index)
 {
-    if (!FcInit())
+    static const bool started = [] {
+        if (!FcInit())
+            return false;
+        std::atexit(FcFini); // fontconfig keeps its configuration until then
+        return true;
+    }();
+    if (!started)
         return false;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)

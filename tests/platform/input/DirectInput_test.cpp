@@ -124,7 +124,7 @@ TEST(ScanCodes, SdlScanCodesBecomeDikCodes)
 {
     const struct
     {
-        SDL_Scancode sc;
+        int sc;
         int dik;
     } kCases[] = {
         {SDL_SCANCODE_ESCAPE, 0x01},   {SDL_SCANCODE_A, 0x1E},          {SDL_SCANCODE_W, 0x11},
@@ -132,13 +132,13 @@ TEST(ScanCodes, SdlScanCodesBecomeDikCodes)
         {SDL_SCANCODE_RCTRL, 0x9D},    {SDL_SCANCODE_RALT, 0xB8},       {SDL_SCANCODE_UP, 0xC8},
         {SDL_SCANCODE_LEFT, 0xCB},     {SDL_SCANCODE_PRINTSCREEN, 0xB7}, {SDL_SCANCODE_KP_DIVIDE, 0xB5},
         {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_F12, 0x58},    {SDL_SCANCODE_LGUI, 0xDB},
-        {SDL_SCANCODE_F24, 0},         {SDL_SCANCODE_UNKNOWN, 0},       {static_cast<SDL_Scancode>(-3), 0},
-        {static_cast<SDL_Scancode>(SDL_NUM_SCANCODES + 5), 0},
+        {SDL_SCANCODE_F24, 0},         {SDL_SCANCODE_UNKNOWN, 0},       {-3, 0},
+        {SDL_NUM_SCANCODES + 5, 0},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(DIKFromScancode(c.sc), c.dik) << c.sc;
     for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
-        EXPECT_LT(DIKFromScancode(static_cast<SDL_Scancode>(sc)), 256);
+        EXPECT_LT(DIKFromScancode(sc), 256);
 }
 
 TEST_F(DirectInputTest, SetUpErrors)
