@@ -11,6 +11,8 @@
 #include "engine/main/NiIntegersExtraData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderConstantMap.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
@@ -64,6 +66,11 @@ void NiMainSDM::Init()
     ms_bInitialized = true;
 
     NiFixedStringTable::Init();
+    NiShaderConstantMap::_SDMInit();
+
+    NiShaderLookupTables::Startup();
+    NiShaderLookupTables::Startup();
+    NiShaderDeclaration::_SDMInit();
 
     NiStream::CreateLoaderMap();
     for (const LoaderEntry& kEntry : g_akLoaders)
@@ -78,6 +85,8 @@ void NiMainSDM::Shutdown()
 
     for (const LoaderEntry& kEntry : g_akLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);
+    NiShaderConstantMap::_SDMShutdown();
+    NiShaderDeclaration::_SDMShutdown();
     NiStream::DestroyLoaderMap();
     NiRenderer::ClearRenderer();
 

@@ -5,6 +5,9 @@
 
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiIntegerExtraData.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiShaderConstantMap.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
@@ -37,6 +40,50 @@ TEST(ClassRecords, KindTestsAndCasts)
     EXPECT_EQ(NiDynamicCast(NiNode, pkNull), nullptr);
     EXPECT_TRUE(NiIsExactKindOf(NiNode, spNode));
     EXPECT_FALSE(NiIsExactKindOf(NiAVObject, spNode));
+}
+
+TEST(MainLibrary, StartUpRegistersOnlyBuiltClasses)
+{
+    ASSERT_TRUE(NiMainSDM::IsStarted());
+    NiFixedStringTable* pkTable = NiFixedStringTable::Get();
+    ASSERT_NE(pkTable, nullptr);
+    NiMainSDM::Init();   // a second start-up changes nothing
+    EXPECT_EQ(NiFixedStringTable::Get(), pkTable);
+
+    EXPECT_EQ(NiStream::GetLoader("NiNode"), NiStream::GetLoader("NiCollisionSwitch"));
+    EXPECT_NE(NiStream::GetLoader("NiSwitchStringExtraData"), nullptr);
+    // Classes of later parts of the engine are not named yet.
+    EXPECT_EQ(NiStream::GetLoader("NiCamera"), nullptr);
+    EXPECT_EQ(NiStream::GetLoader("NiTriShape"), nullptr);
+
+    EXPECT_STREQ(NiShaderDeclaration::GetSemanticName(NiShaderDeclaration::SPUSAGE_POSITION), "POSITION");
+    EXPECT_STREQ(NiShaderDeclaration::GetSemanticName(NiShaderDeclaration::SPUSAGE_TEXCOORD), "TEXCOORD");
+    EXPECT_STREQ(NiShaderConstantMap::GetPredefinedMappingName(0), "Invalid");
+    EXPECT_TRUE(NiShaderLookupTables::IsReady());
+    EXPECT_EQ(NiShaderLookupTables::Lookup(1, 14), 14u);
+}
+
+TEST(Cloning, UnclonedClassesAreShared)
+{
+    NiExtraDataPtr spPlain = new NiExtraData(NiFixedString("plain"));
+    EXPECT_EQ(spPlain->Clone(), spPlain);
+
+    NiNodePtr spRoot = new NiNode;
+    spRoot->SetName("named");
+    NiObjectNET::SetDefaultCopyType(NiCloningProcess::COPY_NONE);
+    NiNodePtr spUnnamed = static_cast<NiNode*>(spRoot->Clone());
+    EXPECT_FALSE(spUnnamed->GetName().Exists());
+    NiObjectNET::SetDefaultCopyType(NiCloningProcess::COPY_EXACT);
+    NiNodePtr spExact = static_cast<NiNode*>(spRoot->Clone());
+    EXPECT_EQ(spExact->GetName(), spRoot->GetName());
+    NiObjectNET::SetDefaultCopyType(NiCloningProcess::COPY_NONE);
+}
+
+TEST(FixedString, Standardize)
+{
+    NiFixedString kPath("data/models//tree.nif");
+    NiStandardizeFixedString(kPath);
+    EXPECT_STREQ(kPath.GetString(), "data\\models\\tree.nif");
 }
 
 TEST(SmartPointer, SelfAssignmentKeepsTheObject)
