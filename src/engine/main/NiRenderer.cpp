@@ -3,6 +3,16 @@
 #include "engine/main/NiViewerStrings.h"
 
 NiImplementRTTI(NiRenderer, NiObject);
+
+namespace
+{
+// The generated-shader directory belongs to the shader program directory of
+// the material system; until it exists no directory is handed on.
+const char* NiShaderProgramDirectoryGet()
+{
+    return nullptr;
+}
+} // namespace
 NiImplementRTTI(NiAccumulator, NiObject);
 
 NiAccumulator::NiAccumulator() {}
@@ -10,6 +20,10 @@ NiAccumulator::NiAccumulator() {}
 NiAccumulator::~NiAccumulator() {}
 
 NiRenderer* NiRenderer::ms_pkRenderer = nullptr;
+bool NiRenderer::ms_bAutoWriteProgramCache = true;
+bool NiRenderer::ms_bWriteDebugProgramData = true;
+bool NiRenderer::ms_bLoadProgramCache = true;
+bool NiRenderer::ms_bLockProgramCache = false;
 
 NiRenderer::NiRenderer()
     : m_pkCurrProp(nullptr),
@@ -60,6 +74,12 @@ void NiRenderer::SetErrorShader(NiShader* pkErrorShader)
 {
     if (pkErrorShader)
         m_spErrorShader = pkErrorShader;
+}
+
+void NiRenderer::SetDefaultProgramCache(NiFragmentMaterial* pkMaterial)
+{
+    SetDefaultProgramCache(pkMaterial, ms_bAutoWriteProgramCache, ms_bWriteDebugProgramData,
+        ms_bLoadProgramCache, ms_bLockProgramCache, NiShaderProgramDirectoryGet());
 }
 
 void NiRenderer::Do_LockRenderer() {}

@@ -32,6 +32,15 @@ class NiSkinPartition;
 class NiTexture;
 class NiTriShape;
 class NiTriStrips;
+class NiSourceTexture;
+class NiRenderedTexture;
+class NiSourceCubeMap;
+class NiRenderedCubeMap;
+class NiDynamicTexture;
+class NiPalette;
+class NiFragmentMaterial;
+class NiMaterialDescriptor;
+class NiShaderDeclaration;
 template <class T> class NiRect;
 
 NiSmartPointer(NiRenderer);
@@ -119,6 +128,31 @@ public:
     virtual NiShader* GetErrorShader() const;
     virtual void SetErrorShader(NiShader* pkErrorShader);
 
+    // Device data of textures, palettes and buffers.
+    virtual bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) = 0;
+    virtual bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture, unsigned int uiMultiSample) = 0;
+    virtual bool CreateSourceCubeMapRendererData(NiSourceCubeMap* pkCubeMap) = 0;
+    virtual bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap* pkCubeMap) = 0;
+    virtual bool CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture) = 0;
+    virtual void CreatePaletteRendererData(NiPalette* pkPalette) = 0;
+    virtual bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
+        unsigned int uiMultiSample) = 0;
+    virtual NiShaderDeclaration* CreateShaderDeclaration(unsigned int uiMaxEntries, unsigned int uiNumStreams) = 0;
+
+    // Shaders of the material system.
+    virtual NiShader* CreateFragmentShader(NiMaterialDescriptor* pkDescriptor) = 0;
+    virtual void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk,
+        bool bWriteDebugFile, bool bLoad, bool bLocked, const char* pcWorkingDir) = 0;
+    virtual void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial);
+    virtual NiShader* CreateShadowWriteShader(NiMaterialDescriptor* pkDescriptor) = 0;
+
+    // Immediate drawing with the batch states.
+    virtual void Do_RenderShape(NiTriShape* pkShape) = 0;
+    virtual void Do_RenderTristrips(NiTriStrips* pkStrips) = 0;
+    virtual void Do_RenderPoints(NiParticles* pkParticles) = 0;
+    virtual void Do_RenderLines(NiLines* pkLines) = 0;
+    virtual void Do_RenderScreenTexture(NiScreenTexture* pkScreenTexture) = 0;
+
     // The frame operations of the implementation.
     virtual void Do_LockRenderer();
     virtual void Do_UnlockRenderer();
@@ -199,4 +233,11 @@ protected:
     bool m_bBatchRendering;
 
     static NiRenderer* ms_pkRenderer;
+
+public:
+    // Program-cache settings handed by the one-argument SetDefaultProgramCache.
+    static bool ms_bAutoWriteProgramCache;
+    static bool ms_bWriteDebugProgramData;
+    static bool ms_bLoadProgramCache;
+    static bool ms_bLockProgramCache;
 };

@@ -88,6 +88,33 @@ public:
     bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup*, unsigned int) override { return true; }
     bool Do_EndUsingRenderTargetGroup() override { return true; }
 
+    bool CreateSourceTextureRendererData(NiSourceTexture*) override { return false; }
+    bool CreateRenderedTextureRendererData(NiRenderedTexture*, unsigned int) override { return false; }
+    bool CreateSourceCubeMapRendererData(NiSourceCubeMap*) override { return false; }
+    bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) override { return false; }
+    bool CreateDynamicTextureRendererData(NiDynamicTexture*) override { return false; }
+    void CreatePaletteRendererData(NiPalette*) override {}
+    bool CreateDepthStencilRendererData(NiDepthStencilBuffer*, const NiPixelFormat*, unsigned int) override
+    {
+        return false;
+    }
+    NiShaderDeclaration* CreateShaderDeclaration(unsigned int, unsigned int) override { return nullptr; }
+    NiShader* CreateFragmentShader(NiMaterialDescriptor*) override { return nullptr; }
+    void SetDefaultProgramCache(NiFragmentMaterial*, bool bA, bool bB, bool bC, bool bD, const char* pc) override
+    {
+        m_iCacheFlags = (bA ? 8 : 0) | (bB ? 4 : 0) | (bC ? 2 : 0) | (bD ? 1 : 0);
+        m_pcCacheDir = pc;
+    }
+    using NiRenderer::SetDefaultProgramCache;
+    NiShader* CreateShadowWriteShader(NiMaterialDescriptor*) override { return nullptr; }
+    void Do_RenderShape(NiTriShape*) override {}
+    void Do_RenderTristrips(NiTriStrips*) override {}
+    void Do_RenderPoints(NiParticles*) override {}
+    void Do_RenderLines(NiLines*) override {}
+    void Do_RenderScreenTexture(NiScreenTexture*) override {}
+
+    int m_iCacheFlags = -1;
+    const char* m_pcCacheDir = "unset";
     mutable unsigned int m_uiLastDepth = 0;
     mutable unsigned int m_uiLastStencil = 0;
     int m_iPurgedEffects = 0;
@@ -179,5 +206,8 @@ TEST(Renderer, DefaultsOfTheBase)
     EXPECT_EQ(spRenderer->GetErrorShader(), spShader);
     EXPECT_FALSE(spRenderer->PrecacheGeometry(nullptr, 0, 0));
     EXPECT_FALSE(spRenderer->SaveScreenShot("x", 0));
+    spRenderer->SetDefaultProgramCache(nullptr);
+    EXPECT_EQ(spRenderer->m_iCacheFlags, 0xE);   // 1, 1, 1 and 0
+    EXPECT_EQ(spRenderer->m_pcCacheDir, nullptr);
 }
 } // namespace
