@@ -1,5 +1,7 @@
 #include "engine/main/NiStream.h"
 
+#include "engine/main/NiObjectGroup.h"
+
 #include "engine/system/NiBinaryStream.h"
 #include "engine/system/NiCriticalSection.h"
 #include "engine/system/NiFile.h"
@@ -384,6 +386,13 @@ void NiStream::ReleaseObjectTable()
 
 void NiStream::ReleaseGroups()
 {
+    // Groups that an object took belong to their users from then on.
+    for (unsigned int i = 0; i < m_kGroups.GetSize(); i++)
+    {
+        NiObjectGroup* pkGroup = m_kGroups.GetAt(i);
+        if (pkGroup && pkGroup->GetUseCount() == 0)
+            delete pkGroup;
+    }
     m_kGroups.RemoveAll();
 }
 
@@ -915,22 +924,27 @@ bool NiStream::LoadStream()
         NiStreamLoadBinary(*this, uiGroups);
         if (CheckArraySize(uiGroups, 4))
         {
-            m_kGroups.SetSize(uiGroups + 1);
-            m_kGroups.SetAt(0, nullptr);
+            if (uiGroups >= 0xFFFF)
+                SetCorrupt("too many object groups.");
+            else
+                m_kGroups.SetSize(static_cast<unsigned short>(uiGroups + 1));
+            if (!m_bFailed)
+                m_kGroups.SetAt(0, nullptr);
+            // The groups' blocks hold data of the records that follow, so
+            // together they cannot be larger than the rest of the file.
+            uint64_t ullTotal = 0;
             for (uint32_t g = 0; g < uiGroups && !m_bFailed; g++)
             {
                 uint32_t uiSize = 0;
                 NiStreamLoadBinary(*this, uiSize);
-                // A group's block holds data read from the file.
-                if (m_ullReadLimit != UINT64_MAX && uiSize > m_ullReadLimit)
+                ullTotal += uiSize;
+                if (!m_bFailed && ullTotal > GetBytesLeft())
                 {
-                    SetCorrupt("an object group is larger than the file.");
+                    SetCorrupt("the object groups are larger than the file.");
                     break;
                 }
-                // The group's shared block is made by the geometry data that
-                // carves its arrays from it; until then the id names no group.
                 if (!m_bFailed)
-                    m_kGroups.SetAt(g + 1, nullptr);
+                    m_kGroups.SetAt(g + 1, new NiObjectGroup(uiSize));
             }
         }
     }

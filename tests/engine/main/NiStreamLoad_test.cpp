@@ -28,7 +28,8 @@ struct Block
 
 // A whole file from its parts, with the layout of the given version.
 NifBytes BuildNif(uint32_t uiVersion, const std::vector<std::string>& kTypes, std::vector<Block> kBlocks,
-    const std::vector<std::string>& kStrings, const std::vector<uint32_t>& kTops)
+    const std::vector<std::string>& kStrings, const std::vector<uint32_t>& kTops,
+    const std::vector<uint32_t>& kGroups = {})
 {
     NifBytes k;
     k.Header(uiVersion, static_cast<uint32_t>(kBlocks.size()));
@@ -49,7 +50,9 @@ NifBytes BuildNif(uint32_t uiVersion, const std::vector<std::string>& kTypes, st
         for (const std::string& kString : kStrings)
             k.Str(kString);
     }
-    k.U32(0);   // object groups
+    k.U32(static_cast<uint32_t>(kGroups.size()));
+    for (uint32_t ui : kGroups)
+        k.U32(ui);
     for (Block& kBlock : kBlocks)
         k.Bytes().insert(k.Bytes().end(), kBlock.m_kRecord.Bytes().begin(), kBlock.m_kRecord.Bytes().end());
     k.U32(static_cast<uint32_t>(kTops.size()));
@@ -179,6 +182,44 @@ TEST_F(StreamLoad, OldestLayoutReadsGroupIdsAndInlineNames)
     EXPECT_EQ(pkController->GetTarget(), pkRoot);
     // Bit 5 is cleared before 10.1.0.109; bit 6 is set and bit 7 cleared by every load.
     EXPECT_EQ(pkController->GetFlags(), 0x0048);
+}
+
+NifBytes OldNodeInGroup(uint32_t uiGroup)
+{
+    NifBytes kNode;
+    kNode.U32(uiGroup).U32(0).U32(0).U32(0xFFFFFFFF);
+    kNode.U16(0).F32(0).F32(0).F32(0);
+    kNode.F32(1).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).F32(1);
+    kNode.U32(0).U32(0xFFFFFFFF).U32(0).U32(0);
+    return kNode;
+}
+
+TEST_F(StreamLoad, ObjectGroupsAreChecked)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        uint32_t m_uiGroup;
+        std::vector<uint32_t> m_kGroups;
+        bool m_bLoads;
+    };
+    const Case akCases[] = {
+        {"no group", 0, {}, true},
+        {"second of two groups", 2, {8, 16}, true},
+        {"group id beyond the table", 3, {8, 16}, false},
+        {"groups larger than the file", 1, {0x7FFFFFFF}, false},
+    };
+    for (const Case& kCase : akCases)
+    {
+        NifBytes kFile =
+            BuildNif(V10_1_0_0, {"NiNode"}, {{0, OldNodeInGroup(kCase.m_uiGroup)}}, {}, {0}, kCase.m_kGroups);
+        NiStream kStream;
+        EXPECT_EQ(kStream.Load(kFile.Data(), kFile.Size()), kCase.m_bLoads) << kCase.m_pcName;
+        if (!kCase.m_bLoads)
+        {
+            EXPECT_EQ(kStream.GetLastError(), static_cast<unsigned int>(NiStream::FILE_CORRUPT)) << kCase.m_pcName;
+        }
+    }
 }
 
 TEST_F(StreamLoad, InlineZeroLengthNameIsNull)
