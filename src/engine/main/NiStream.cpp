@@ -638,12 +638,19 @@ bool NiStream::Load(const char* pcBuffer, int iBufferSize)
 
 bool NiStream::Load(NiBinaryStream* pkIstr)
 {
-    NiFile* pkFile = dynamic_cast<NiFile*>(pkIstr);
+    // Files and memory streams tell how much data is left, which bounds
+    // every count and size of the file.
     uint64_t ullLimit = UINT64_MAX;
-    if (pkFile)
+    if (NiFile* pkFile = dynamic_cast<NiFile*>(pkIstr))
     {
         uint64_t ullSize = pkFile->GetFileSize();
         uint64_t ullPos = pkFile->GetPosition();
+        ullLimit = ullSize > ullPos ? ullSize - ullPos : 0;
+    }
+    else if (NiMemStream* pkMem = dynamic_cast<NiMemStream*>(pkIstr))
+    {
+        uint64_t ullSize = pkMem->GetSize();
+        uint64_t ullPos = pkMem->GetPosition();
         ullLimit = ullSize > ullPos ? ullSize - ullPos : 0;
     }
     return LoadFromStream(pkIstr, ullLimit);

@@ -6,6 +6,7 @@
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStringExtraData.h"
+#include "engine/system/NiMemStream.h"
 
 #include <gtest/gtest.h>
 
@@ -443,6 +444,19 @@ TEST_F(StreamLoad, EveryTruncationFails)
         EXPECT_FALSE(kStream.Load(kCut.data(), iSize)) << iSize;
         EXPECT_NE(kStream.GetLastError(), 0u) << iSize;
     }
+}
+
+TEST_F(StreamLoad, BinaryStreamInputIsBoundedToo)
+{
+    NifBytes kHuge;
+    kHuge.Header(V20_3_0_9, 0x7FFFFFFF);
+    NiMemStream kMem(kHuge.Data(), static_cast<unsigned int>(kHuge.Size()));
+    EXPECT_FALSE(m_kStream.Load(&kMem));
+    EXPECT_EQ(m_kStream.GetLastError(), static_cast<unsigned int>(NiStream::FILE_CORRUPT));
+
+    NifBytes kValid = ValidFile();
+    NiMemStream kValidMem(kValid.Data(), static_cast<unsigned int>(kValid.Size()));
+    EXPECT_TRUE(m_kStream.Load(&kValidMem)) << m_kStream.GetLastErrorMessage();
 }
 
 TEST_F(StreamLoad, MissingFileFailsWithCode1)
