@@ -1,5 +1,6 @@
 #include "engine/main/NiFrustumPlanes.h"
 
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiMath.h"
 
 void NiFrustumPlanes::Set(const NiFrustum& kFrustum, const NiTransform& kWorld)
@@ -29,4 +30,9 @@ void NiFrustumPlanes::Set(const NiFrustum& kFrustum, const NiTransform& kWorld)
     m_akCullingPlanes[RIGHT_PLANE] = NiPlane((fR * kDir - kRight) / NiSqrt(fR * fR + 1.0f), kLoc);
     m_akCullingPlanes[TOP_PLANE] = NiPlane((fT * kDir - kUp) / NiSqrt(fT * fT + 1.0f), kLoc);
     m_akCullingPlanes[BOTTOM_PLANE] = NiPlane((kUp - fB * kDir) / NiSqrt(fB * fB + 1.0f), kLoc);
+}
+
+void NiFrustumPlanes::Set(const NiCamera& kCamera)
+{
+    Set(kCamera.GetViewFrustum(), kCamera.GetWorldTransform());
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class NiCamera;
+
 class NiFrustumPlanes
 {
 public:
@@ -30,6 +32,8 @@ public:
     // The planes of the frustum placed by the world transform (its scale is not used); the
     // active-plane mask is left as it is.
     void Set(const NiFrustum& kFrustum, const NiTransform& kWorld);
+    // The planes of the camera's frustum at its world placement.
+    void Set(const NiCamera& kCamera);
 
     const NiPlane& GetPlane(unsigned int uiPlane) const { return m_akCullingPlanes[uiPlane]; }
     void SetPlane(unsigned int uiPlane, const NiPlane& kPlane) { m_akCullingPlanes[uiPlane] = kPlane; }

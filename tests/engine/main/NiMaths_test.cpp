@@ -1,6 +1,7 @@
 #include "NiMathsTestUtil.h"
 
 #include "engine/main/NiBound.h"
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiFrustumPlanes.h"
 #include "engine/main/NiMath.h"
@@ -414,6 +415,18 @@ TEST(NiFrustumPlanes, PlanesFaceIntoTheViewVolume)
     EXPECT_LT(kOrtho.GetPlane(NiFrustumPlanes::RIGHT_PLANE).Distance(NiPoint3(2.5f, 0, 0)), 0);
     EXPECT_LT(kOrtho.GetPlane(NiFrustumPlanes::TOP_PLANE).Distance(NiPoint3(0, 1.5f, 0)), 0);
     EXPECT_LT(kOrtho.GetPlane(NiFrustumPlanes::NEAR_PLANE).Distance(NiPoint3(0, 0, 4.5f)), 0);
+}
+
+TEST(NiFrustumPlanes, SetFromACameraUsesItsFrustumAndWorldPlacement)
+{
+    NiCameraPtr spCamera = new NiCamera;
+    const NiFrustum kFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 2.0f, 50.0f, false);
+    spCamera->SetViewFrustum(kFrustum);
+    NiFrustumPlanes kFromCamera, kFromValues;
+    kFromCamera.Set(*spCamera);
+    kFromValues.Set(kFrustum, spCamera->GetWorldTransform());
+    for (unsigned int i = 0; i < NiFrustumPlanes::MAX_PLANES; i++)
+        EXPECT_EQ(kFromCamera.GetPlane(i), kFromValues.GetPlane(i)) << i;
 }
 
 TEST(NiMathsStreaming, LayoutsAndSnapping)
