@@ -522,6 +522,8 @@ class DeviceBase : public Counted<IDirect3DDevice9> {
   virtual void BackendDeleteQueued() {}
 
   void Record(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A stable name of an object in the record: "#1", "#2"... in order of first mention.
+  std::string Tag(const void* object);
   bool Recording() const { return m_recording; }
   void SetDefaultState();
   // The declaration in force for drawing (SetVertexDeclaration or SetFVF).
@@ -546,6 +548,7 @@ class DeviceBase : public Counted<IDirect3DDevice9> {
  private:
   bool m_recording;
   std::vector<std::string> m_log;
+  std::map<const void*, int> m_tags;
   std::atomic<int> m_defaultPoolCount{0};
   std::atomic<uint32_t> m_nextId{0};
   Surface* m_backBuffer = nullptr;

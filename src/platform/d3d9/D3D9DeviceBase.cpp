@@ -51,6 +51,14 @@ void DeviceBase::Record(const char* format, ...) {
   m_log.emplace_back(buffer);
 }
 
+std::string DeviceBase::Tag(const void* object) {
+  if (!object) return "null";
+  if (!m_recording) return "";
+  auto it = m_tags.find(object);
+  if (it == m_tags.end()) it = m_tags.emplace(object, static_cast<int>(m_tags.size()) + 1).first;
+  return "#" + std::to_string(it->second);
+}
+
 void DeviceBase::ResourceMade(D3DPOOL pool) {
   if (pool == D3DPOOL_DEFAULT) ++m_defaultPoolCount;
 }
@@ -371,7 +379,7 @@ HRESULT DeviceBase::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORM
 }
 
 HRESULT DeviceBase::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* dest) {
-  Record("UpdateTexture(%p, %p)", static_cast<void*>(source), static_cast<void*>(dest));
+  Record("UpdateTexture(%s, %s)", Tag(source).c_str(), Tag(dest).c_str());
   TextureCore* s = CoreOf(source);
   TextureCore* d = CoreOf(dest);
   if (!s || !d || s == d || s->pool != D3DPOOL_SYSTEMMEM || d->pool != D3DPOOL_DEFAULT || s->type != d->type ||
@@ -386,7 +394,7 @@ HRESULT DeviceBase::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTe
 }
 
 HRESULT DeviceBase::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* dest) {
-  Record("GetRenderTargetData(%p, %p)", static_cast<void*>(renderTarget), static_cast<void*>(dest));
+  Record("GetRenderTargetData(%s, %s)", Tag(renderTarget).c_str(), Tag(dest).c_str());
   auto* src = dynamic_cast<Surface*>(renderTarget);
   auto* dst = dynamic_cast<Surface*>(dest);
   if (!src || !dst || dst->GetPool() != D3DPOOL_SYSTEMMEM || src->Width() != dst->Width() ||
@@ -430,7 +438,7 @@ HRESULT DeviceBase::BackendStretch(Surface* src, const RECT& sr, Surface* dst, c
 
 HRESULT DeviceBase::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
                                 const RECT* destRect, D3DTEXTUREFILTERTYPE filter) {
-  Record("StretchRect(%p, %p, %u)", static_cast<void*>(source), static_cast<void*>(dest), filter);
+  Record("StretchRect(%s, %s, %u)", Tag(source).c_str(), Tag(dest).c_str(), filter);
   auto* src = dynamic_cast<Surface*>(source);
   auto* dst = dynamic_cast<Surface*>(dest);
   if (!src || !dst || src == dst) return D3DERR_INVALIDCALL;
@@ -448,7 +456,7 @@ HRESULT DeviceBase::StretchRect(IDirect3DSurface9* source, const RECT* sourceRec
 }
 
 HRESULT DeviceBase::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
-  Record("SetRenderTarget(%u, %p)", index, static_cast<void*>(surface));
+  Record("SetRenderTarget(%u, %s)", index, Tag(surface).c_str());
   if (index >= kMaxRenderTargets) return D3DERR_INVALIDCALL;
   auto* s = dynamic_cast<Surface*>(surface);
   if (surface && !s) return D3DERR_INVALIDCALL;
@@ -475,7 +483,7 @@ HRESULT DeviceBase::GetRenderTarget(DWORD index, IDirect3DSurface9** surface) {
 }
 
 HRESULT DeviceBase::SetDepthStencilSurface(IDirect3DSurface9* surface) {
-  Record("SetDepthStencilSurface(%p)", static_cast<void*>(surface));
+  Record("SetDepthStencilSurface(%s)", Tag(surface).c_str());
   auto* s = dynamic_cast<Surface*>(surface);
   if (surface && (!s || !DescribeFormat(s->Format()).depth)) return D3DERR_INVALIDCALL;
   Assign<Surface>(m_state.depthStencil, s);
@@ -637,7 +645,7 @@ HRESULT DeviceBase::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
 }
 
 HRESULT DeviceBase::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
-  Record("SetTexture(%u, %p)", stage, static_cast<void*>(texture));
+  Record("SetTexture(%u, %s)", stage, Tag(texture).c_str());
   // Vertex texture samplers (D3DDMAPSAMPLER and D3DVERTEXTEXTURESAMPLER0..3) are not offered.
   if (stage >= kMaxSamplers) return D3DERR_INVALIDCALL;
   if (texture && !CoreOf(texture)) return D3DERR_INVALIDCALL;
@@ -777,7 +785,7 @@ HRESULT DeviceBase::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, I
 }
 
 HRESULT DeviceBase::SetVertexDeclaration(IDirect3DVertexDeclaration9* decl) {
-  Record("SetVertexDeclaration(%p)", static_cast<void*>(decl));
+  Record("SetVertexDeclaration(%s)", Tag(decl).c_str());
   auto* d = dynamic_cast<VertexDeclaration*>(decl);
   if (decl && !d) return D3DERR_INVALIDCALL;
   Assign<VertexDeclaration>(m_state.decl, d);
@@ -827,7 +835,7 @@ HRESULT DeviceBase::CreateVertexShader(const DWORD* function, IDirect3DVertexSha
 }
 
 HRESULT DeviceBase::SetVertexShader(IDirect3DVertexShader9* shader) {
-  Record("SetVertexShader(%p)", static_cast<void*>(shader));
+  Record("SetVertexShader(%s)", Tag(shader).c_str());
   auto* s = dynamic_cast<VertexShader*>(shader);
   if (shader && !s) return D3DERR_INVALIDCALL;
   Assign<VertexShader>(m_state.vs, s);
@@ -874,7 +882,7 @@ HRESULT DeviceBase::SetPixelShaderConstantB(UINT start, const BOOL* data, UINT c
 }
 
 HRESULT DeviceBase::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) {
-  Record("SetStreamSource(%u, %p, %u, %u)", stream, static_cast<void*>(buffer), offset, stride);
+  Record("SetStreamSource(%u, %s, %u, %u)", stream, Tag(buffer).c_str(), offset, stride);
   if (stream >= kMaxStreams) return D3DERR_INVALIDCALL;
   auto* b = dynamic_cast<VertexBuffer*>(buffer);
   if (buffer && !b) return D3DERR_INVALIDCALL;
@@ -894,7 +902,7 @@ HRESULT DeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer
 }
 
 HRESULT DeviceBase::SetIndices(IDirect3DIndexBuffer9* buffer) {
-  Record("SetIndices(%p)", static_cast<void*>(buffer));
+  Record("SetIndices(%s)", Tag(buffer).c_str());
   auto* b = dynamic_cast<IndexBuffer*>(buffer);
   if (buffer && !b) return D3DERR_INVALIDCALL;
   Assign<IndexBuffer>(m_state.indices, b);
@@ -919,7 +927,7 @@ HRESULT DeviceBase::CreatePixelShader(const DWORD* function, IDirect3DPixelShade
 }
 
 HRESULT DeviceBase::SetPixelShader(IDirect3DPixelShader9* shader) {
-  Record("SetPixelShader(%p)", static_cast<void*>(shader));
+  Record("SetPixelShader(%s)", Tag(shader).c_str());
   auto* s = dynamic_cast<PixelShader*>(shader);
   if (shader && !s) return D3DERR_INVALIDCALL;
   Assign<PixelShader>(m_state.ps, s);

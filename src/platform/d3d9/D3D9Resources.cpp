@@ -379,7 +379,7 @@ bool DeclarationFromFvf(DWORD fvf, std::vector<D3DVERTEXELEMENT9>* out) {
     case D3DFVF_XYZW: add(D3DDECLTYPE_FLOAT4, D3DDECLUSAGE_POSITION, 0); break;
     case D3DFVF_XYZB1: case D3DFVF_XYZB2: case D3DFVF_XYZB3: case D3DFVF_XYZB4: case D3DFVF_XYZB5:
       add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0);
-      betas = static_cast<int>((position - D3DFVF_XYZ) / 2);
+      betas = static_cast<int>((position - D3DFVF_XYZRHW) / 2);
       break;
     default: return false;
   }
