@@ -298,7 +298,9 @@ class GlDevice final : public DeviceBase {
   }
 
   HRESULT TestCooperativeLevel() override {
-    if (m_lost == 1 && m_window_sdl && !(SDL_GetWindowFlags(m_window_sdl) & SDL_WINDOW_MINIMIZED)) m_lost = 2;
+    // A full-screen window that was minimised may be reset once it is back.
+    if (m_lost == 1 && m_lostByWindow && m_window_sdl && !(SDL_GetWindowFlags(m_window_sdl) & SDL_WINDOW_MINIMIZED))
+      m_lost = 2;
     return DeviceBase::TestCooperativeLevel();
   }
 
@@ -364,6 +366,7 @@ class GlDevice final : public DeviceBase {
   std::vector<float> m_scratchF;
   std::vector<int> m_scratchI;
   bool m_reportedLinkError = false;
+  bool m_lostByWindow = false;
 };
 
 HRESULT GlDevice::BackendInit() {
@@ -411,6 +414,7 @@ HRESULT GlDevice::BackendInit() {
 }
 
 HRESULT GlDevice::BackendReset() {
+  m_lostByWindow = false;
   BackendDeleteQueued();
   for (auto& f : m_fbos) glDeleteFramebuffers(1, &f.second);
   m_fbos.clear();
@@ -1244,6 +1248,7 @@ HRESULT GlDevice::BackendPresent() {
   BackendDeleteQueued();
   if (!m_params.Windowed && m_window_sdl && (SDL_GetWindowFlags(m_window_sdl) & SDL_WINDOW_MINIMIZED)) {
     MarkLost(false);
+    m_lostByWindow = true;
     return D3DERR_DEVICELOST;
   }
   FboKey key;
