@@ -371,6 +371,16 @@ std::vector<uint8_t> DdsFile(const std::vector<uint8_t>& rgba, int w, int h) {
   return out;
 }
 
+// Uncompressed 32-bit TGA stored top row first (origin top-left), so that readers which keep
+// the origin as a tag rather than flipping the rows see it upright too.
+std::vector<uint8_t> TgaFile(const std::vector<uint8_t>& rgba, int w, int h) {
+  std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                              static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
+                              static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 32, 0x28};
+  for (size_t i = 0; i < rgba.size(); i += 4) out.insert(out.end(), {rgba[i + 2], rgba[i + 1], rgba[i], rgba[i + 3]});
+  return out;
+}
+
 }  // namespace
 
 HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
@@ -390,7 +400,7 @@ HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, ID
       break;
     }
     case D3DXIFF_JPG: ok = stbi_write_jpg_to_func(Collect, &file, w, h, 4, rgba.data(), 95); break;
-    case D3DXIFF_TGA: ok = stbi_write_tga_to_func(Collect, &file, w, h, 4, rgba.data()); break;
+    case D3DXIFF_TGA: file = TgaFile(rgba, w, h); break;
     case D3DXIFF_PNG: ok = stbi_write_png_to_func(Collect, &file, w, h, 4, rgba.data(), w * 4); break;
     case D3DXIFF_DDS: file = DdsFile(rgba, w, h); break;
     default: return D3DERR_INVALIDCALL;

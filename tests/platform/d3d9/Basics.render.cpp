@@ -64,3 +64,25 @@ TEST_F(RenderTest, CullModesFollowDirect3DWinding) {
     EXPECT_EQ(image.Argb(40, 5) == 0xFFFFFFFF, c.counterClockwiseDrawn) << "cull " << c.cull;
   }
 }
+
+TEST_F(RenderTest, FixedFunctionProgramsComeFromTheCacheWhenTheStateRepeats) {
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  D3D9Counters start = D3D9GetCounters(device);
+  DrawScreenQuad(0, 0, 8, 8, 0xFFFFFFFF);
+  DrawScreenQuad(8, 0, 16, 8, 0xFFFFFFFF);
+  D3D9Counters same = D3D9GetCounters(device);
+  EXPECT_EQ(same.programCacheMisses - start.programCacheMisses, 1u);
+  EXPECT_EQ(same.programCacheHits - start.programCacheHits, 1u);
+  // State outside the program (blending, the texture factor) does not make a new program...
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_TEXTUREFACTOR, 0x12345678);
+  DrawScreenQuad(0, 0, 8, 8, 0xFFFFFFFF);
+  EXPECT_EQ(D3D9GetCounters(device).programCacheMisses, same.programCacheMisses);
+  // ...a texture operation does, once.
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  DrawScreenQuad(0, 0, 8, 8, 0xFFFFFFFF);
+  DrawScreenQuad(0, 0, 8, 8, 0xFFFFFFFF);
+  EXPECT_EQ(D3D9GetCounters(device).programCacheMisses, same.programCacheMisses + 1);
+}
