@@ -56,7 +56,9 @@ std::string DeviceBase::Tag(const void* object) {
   if (!m_recording) return "";
   auto it = m_tags.find(object);
   if (it == m_tags.end()) it = m_tags.emplace(object, static_cast<int>(m_tags.size()) + 1).first;
-  return "#" + std::to_string(it->second);
+  std::string tag = "#";
+  tag += std::to_string(it->second);
+  return tag;
 }
 
 void DeviceBase::ResourceMade(D3DPOOL pool) {

@@ -26,6 +26,7 @@
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
@@ -177,14 +178,20 @@ std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, UINT w, UINT h) {
   return out;
 }
 
-HRESULT FillLevel(IDirect3DTexture9* t, IDirect3DCubeTexture9* cube, UINT face, UINT level, const uint8_t* bytes,
-                  size_t length) {
+HRESULT FillLevel(IDirect3DTexture9* t, UINT level, const uint8_t* bytes, size_t length) {
   D3DLOCKED_RECT lr;
-  HRESULT hr = cube ? cube->LockRect(static_cast<D3DCUBEMAP_FACES>(face), level, &lr, nullptr, 0)
-                    : t->LockRect(level, &lr, nullptr, 0);
+  HRESULT hr = t->LockRect(level, &lr, nullptr, 0);
   if (FAILED(hr)) return hr;
   std::memcpy(lr.pBits, bytes, length);
-  return cube ? cube->UnlockRect(static_cast<D3DCUBEMAP_FACES>(face), level) : t->UnlockRect(level);
+  return t->UnlockRect(level);
+}
+
+HRESULT FillFace(IDirect3DCubeTexture9* t, UINT face, UINT level, const uint8_t* bytes, size_t length) {
+  D3DLOCKED_RECT lr;
+  HRESULT hr = t->LockRect(static_cast<D3DCUBEMAP_FACES>(face), level, &lr, nullptr, 0);
+  if (FAILED(hr)) return hr;
+  std::memcpy(lr.pBits, bytes, length);
+  return t->UnlockRect(static_cast<D3DCUBEMAP_FACES>(face), level);
 }
 
 }  // namespace
@@ -231,7 +238,7 @@ HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* 
     size_t at = dds.dataOffset;
     for (UINT l = 0; l < dds.levels; ++l) {
       size_t n = kd3d::SurfaceBytes(dds.format, std::max(1u, dds.width >> l), std::max(1u, dds.height >> l));
-      FillLevel(t, nullptr, 0, l, d + at, n);
+      FillLevel(t, l, d + at, n);
       at += n;
     }
     *texture = t;
@@ -247,7 +254,7 @@ HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* 
   if (FAILED(hr)) return hr;
   UINT lw = static_cast<UINT>(w), lh = static_cast<UINT>(h);
   for (UINT l = 0; l < levels; ++l) {
-    FillLevel(t, nullptr, 0, l, level.data(), level.size());
+    FillLevel(t, l, level.data(), level.size());
     if (l + 1 < levels) {
       level = HalfSize(level, lw, lh);
       lw = std::max(1u, lw / 2);
@@ -272,7 +279,7 @@ HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* device, const vo
   for (UINT face = 0; face < 6; ++face)
     for (UINT l = 0; l < dds.levels; ++l) {
       size_t n = kd3d::SurfaceBytes(dds.format, std::max(1u, dds.width >> l), std::max(1u, dds.height >> l));
-      FillLevel(nullptr, t, face, l, d + at, n);
+      FillFace(t, face, l, d + at, n);
       at += n;
     }
   *texture = t;
