@@ -6,14 +6,12 @@
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
-#include "datagen/RefWriter.h"
+#include "datagen/XmlsArchive.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -48,16 +46,8 @@ void BM_LoadSampleSetLooseFiles(benchmark::State& state)
 
 void BM_LoadSampleSetArchive(benchmark::State& state)
 {
-    datagen::RefWriter writer;
-    for (const auto& file : std::filesystem::directory_iterator(SampleDataFolder() + "xmls"))
-    {
-        std::ifstream in(file.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        writer.AddFile("xmls\\" + file.path().filename().string(), bytes.str());
-    }
     const std::string archive = (std::filesystem::temp_directory_path() / "kestrava-bench-xmls.ref").string();
-    writer.Write(archive);
+    datagen::PackXmlsFolder(SampleDataFolder() + "xmls", archive);
     CZipManager::Create();
     CZipManager::Get()->SetDataPath("C:\\Kestrava\\data\\");
     CZipManager::Get()->RegisterZip(archive.c_str(), true);

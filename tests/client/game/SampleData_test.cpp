@@ -5,11 +5,9 @@
 #include "client/game/ForbiddenWord.h"
 #include "client/game/GameInfo.h"
 #include "client/ui/core/UIManager.h"
-#include "datagen/RefWriter.h"
+#include "datagen/XmlsArchive.h"
 #include "platform/os/CodePage.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -100,17 +98,12 @@ TEST_F(SampleDataTest, LoadsFromLooseFilesWithoutReports)
 
 TEST_F(SampleDataTest, LoadsFromTheArchiveWithoutReports)
 {
-    // The archive holds the tables under "xmls\"; the loose folder is somewhere else.
-    datagen::RefWriter writer;
-    for (const auto& file : std::filesystem::directory_iterator(SampleDataFolder() + "xmls"))
-    {
-        std::ifstream in(file.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        writer.AddFile("xmls\\" + file.path().filename().string(), bytes.str());
-    }
+    // The archive holds the tables under "xmls\", as "datagen xmls" packs them; the loose
+    // folder is somewhere else.
+    const std::string archive = m_dir.File("xmls.ref");
+    ASSERT_GT(datagen::PackXmlsFolder(SampleDataFolder() + "xmls", archive), 10);
     CZipManager::Get()->SetDataPath("C:\\Kestrava\\data\\");
-    CZipManager::Get()->RegisterZip(m_dir.Write("xmls.ref", writer.Build()).c_str(), false);
+    CZipManager::Get()->RegisterZip(archive.c_str(), false);
     CDataPath::SetDataPath("C:\\Kestrava\\data\\");
     StartUp();
     EXPECT_EQ(CGameInfo::Get()->GetSystemText().GetCount(), size_t(msgTxt::ID_SIZE));
