@@ -178,6 +178,12 @@ LSTATUS CGameInfo::WriteRegistryString(const char* valueName, const char* text)
 
 // ---- server list and clock
 
+void CGameInfo::ClearServers()
+{
+    m_servers.clear();
+    m_pSelectedServer = nullptr;
+}
+
 void CGameInfo::SelectServer(const char* name)
 {
     if (!name)

@@ -154,6 +154,8 @@ public:
 
     // ---- server list
     void AddServer(const SServerInfo& server) { m_servers.push_back(server); }
+    // Empties the list; the selection goes with it.
+    void ClearServers();
     void SelectServer(const char* name);
     const SServerInfo* GetSelectedServer() const { return m_pSelectedServer; }
 
@@ -331,7 +333,8 @@ private:
     std::map<int32_t, SItemData> m_bank;
     int32_t m_lastSkillChanged = -1;
 
-    std::vector<SServerInfo> m_servers;
+    // A deque: the selection points into it and must survive later additions.
+    std::deque<SServerInfo> m_servers;
     const SServerInfo* m_pSelectedServer = nullptr;
 
     int32_t m_myPartyIndex = -1;

@@ -109,8 +109,6 @@ void CModelsInfo::ReadModel(const TiXmlElement* pElem)
 
     if (ReadXmlInt(pElem, "shadowBlock", info.shadowBlock) && info.shadowBlock <= 0)
         info.shadowBlock = 1;
-    if (info.shadowBlock <= 0)
-        info.shadowBlock = 1;
     int32_t modelShadowVertexCount = info.modelShadowVertexCount;
     ReadXmlInt(pElem, "modelShadowVertexCount", modelShadowVertexCount);
     KASSERT(modelShadowVertexCount);

@@ -137,6 +137,11 @@ TEST_F(GameInfoTest, RegistryServersAndClock)
     EXPECT_EQ(m_info->GetSelectedServer()->address, "127.0.0.3") << "the later equal entry wins";
     m_info->SelectServer("none");
     EXPECT_EQ(m_info->GetSelectedServer()->address, "127.0.0.3");
+    for (int i = 0; i < 100; ++i)
+        m_info->AddServer(b);
+    EXPECT_EQ(m_info->GetSelectedServer()->address, "127.0.0.3") << "the selection survives later additions";
+    m_info->ClearServers();
+    EXPECT_EQ(m_info->GetSelectedServer(), nullptr);
 
     OsSetTimeSource(FakeClock);
     g_now = 5000;
