@@ -16,7 +16,10 @@ if(KESTRAVA_WERROR)
   target_compile_options(kestrava_options INTERFACE -Werror)
 endif()
 if(KESTRAVA_SANITIZE)
-  target_compile_options(kestrava_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # g++ 12 reports false "may be used uninitialized" warnings inside the standard library
+  # (std::function, std::regex) when the sanitizers are on; the dev preset keeps the warning.
+  target_compile_options(kestrava_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    -Wno-maybe-uninitialized)
   target_link_options(kestrava_options INTERFACE -fsanitize=address,undefined)
 endif()
 

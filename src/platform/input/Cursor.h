@@ -1,0 +1,34 @@
+#pragma once
+// The system cursor as the input code sees it, in screen coordinates: the last position
+// that SDL reported for the pointer (the window's position plus the position inside it),
+// or the last one set with SetCursorPos.
+#include "platform/os/WinTypes.h"
+
+#if __has_include("platform/os/Window.h")
+#include "platform/os/Window.h"
+#else
+// Until the window layer is in: its POINT and RECT, and window rectangles that are never
+// there.
+#define KESTRAVA_WINDOW_STANDIN 1
+struct RECT
+{
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+struct POINT
+{
+    LONG x;
+    LONG y;
+};
+BOOL GetClientRect(HWND window, RECT* rect);
+BOOL GetWindowRect(HWND window, RECT* rect);
+#endif
+
+BOOL GetCursorPos(POINT* point);
+// Moves the pointer; inside a window it is warped there. The move is not reported as
+// mouse movement to the mouse device.
+BOOL SetCursorPos(int x, int y);
+// The double-click time in milliseconds (the Windows default, 500).
+UINT GetDoubleClickTime();
