@@ -1,6 +1,19 @@
 #pragma once
-// The game state: what the server has reported about the player, and the data tables.
+// The game state: what the server has reported about the player and the game, and the
+// data tables it owns. One instance, created by the application at start-up and reached
+// through CGameInfo::Get. Main thread only.
+#include "client/game/ItemData.h"
+#include "client/game/StringTable.h"
+#include "client/tables/ItemInfo.h"
+#include "client/tables/ModelsInfo.h"
+#include "client/tables/PcShape.h"
+#include "client/tables/SkillInfo.h"
+#include "client/tables/SoundInfo.h"
+#include "platform/os/Registry.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,14 +33,6 @@ struct SMapInfo
     float startPos[3] = {0.0f, 0.0f, 0.0f};
 };
 
-struct SServerInfo
-{
-    std::string state;
-    std::string name;
-    std::string ip;
-    int32_t port = 0;
-};
-
 // One scene of the login: login screen, character selection, character creation.
 struct SLoginCameraInfo
 {
@@ -41,17 +46,6 @@ struct SLoginCameraInfo
     int32_t lightType = 0;
 };
 
-struct SPlayerAppearance
-{
-    int32_t tribe = 0;
-    int32_t gender = 0;
-};
-
-struct SPartyMember
-{
-    std::string name;
-};
-
 struct SQuickSlotItem
 {
     int32_t type = 0;
@@ -59,71 +53,391 @@ struct SQuickSlotItem
 };
 typedef std::map<int32_t, SQuickSlotItem> QuickSlotMap;
 
+struct SServerInfo
+{
+    std::string state;
+    std::string name;
+    std::string address;
+    int32_t port = 0;
+};
+
+// What the application's start settings give the game state.
+struct SGameInfoStartSettings
+{
+    SPcShape playerShape;
+    bool showCompanyLogo = true;
+    bool firstRun = true;   // the options file was not found
+    SMapInfo startMap;      // the first game-mode entry
+    SGameInfoStartSettings() { playerShape.SetDefault(); }
+};
+
+// One party member: the 96-byte element of the party packets, and the member's effects.
+struct SPartyMemberInfo
+{
+    static constexpr size_t ELEMENT_SIZE = 96;
+    static constexpr size_t STATUS_OFFSET = 40;
+    static constexpr size_t STATUS_SIZE = 52;
+    static constexpr size_t NAME_SIZE = 26;
+    static constexpr int32_t EFFECT_SIZE = 15;
+
+    struct SEffect
+    {
+        int32_t effectId = 0;
+        int32_t values[3] = {0, 0, 0};
+    };
+
+    uint8_t element[ELEMENT_SIZE] = {};
+    SEffect effects[EFFECT_SIZE];
+
+    int32_t GetIndex() const;
+    // The name up to its terminator, or the whole 26-byte field when it has none.
+    std::string GetName() const;
+    bool IsConnected() const { return element[30] != 0; }
+    int64_t GetObjectId() const;
+    uint8_t GetCombatJobTypeId() const { return element[40]; }
+    uint8_t GetLifeJobTypeId() const { return element[41]; }
+    uint8_t GetCurrentJob() const { return element[42]; }
+    int32_t GetCombatLevel() const;
+    int32_t GetLifeLevel() const;
+    int32_t GetHp() const;
+    int32_t GetMaxHp() const;
+    int32_t GetMp() const;
+    int32_t GetMaxMp() const;
+    int32_t GetLp() const;
+    int32_t GetMaxLp() const;
+    int32_t GetWord(size_t offset) const;
+};
+
+struct SPostInfo
+{
+    std::string sender;
+    std::string subject;
+    int32_t postId = 0;
+    uint8_t unread = 0;
+};
+
+struct SPostDetail
+{
+    int32_t postId = -1;
+    std::string sender;
+    std::string subject;
+    std::string text;
+    std::deque<std::pair<int32_t, int32_t>> attachments;
+};
+
+struct SGuildMember
+{
+    int64_t characterId = 0;
+    std::string name;
+    int32_t spare = 0;
+    int32_t memberId = 0;
+    int32_t grade = 0;
+    int32_t lifeLevel = 0;
+    int32_t combatLevel = 0;
+    uint8_t connected = 0;
+};
+
+struct SGuildInfo
+{
+    int32_t myMemberId = 0;
+    int32_t masterMemberId = 0;
+    std::string guildName;
+    std::string notice;
+    int32_t points = 0;
+    int32_t renown = 0;
+    uint8_t isMaster = 0;
+    uint8_t inGuild = 0;
+    int32_t membersOnline = 0;
+    uint8_t rights[16] = {};
+};
+
 class CGameInfo
 {
 public:
-    static void Create();
+    static void Create(const SGameInfoStartSettings& settings = SGameInfoStartSettings());
     static void Destroy();
     static CGameInfo* Get();
     static bool Exists() { return ms_gameInfo != nullptr; }
 
-    // The login step the next login-mode start opens: -1 none, 0 login screen,
-    // 2 character selection, 3 character creation.
+    // ---- text tables
+    const char* GetString(int32_t stringId) const { return m_stringTable.GetString(stringId); }
+    int32_t GetSystemTextStringId(int32_t messageId) const { return m_systemText.GetStringId(messageId); }
+    int32_t FindSystemMessageId(int32_t stringId) const { return m_systemText.FindMessageId(stringId); }
+    const char* GetTagImageFileName(int32_t typeId) const { return m_tagInfo.GetImageFileName(typeId); }
+    void ShowSystemMessage(int32_t messageId);
+    void ShowMessage(const char* text);
+
+    // ---- tables
+    const CStringTable& GetStringTable() const { return m_stringTable; }
+    const CSystemText& GetSystemText() const { return m_systemText; }
+    const CItemInfo& GetItemTable() const { return m_itemInfo; }
+    const CSkillInfo& GetSkillTable() const { return m_skillInfo; }
+    const CSoundInfo& GetSoundTable() const { return m_soundInfo; }
+    const CModelsInfo& GetModelsTable() const { return m_modelsInfo; }
+    const CModelsTypeInfo& GetModelsTypeTable() const { return m_modelsTypeInfo; }
+    const CNpcModelEffectInfo& GetNpcModelEffectTable() const { return m_npcModelEffectInfo; }
+    const SItemInfo* GetItemInfo(int32_t itemId) const { return m_itemInfo.GetItemInfo(itemId); }
+    int32_t GetItemModelId(int32_t itemId) const { return m_itemInfo.GetModelId(itemId); }
+    bool GetItemText(int32_t itemId, const char*& imageName, const char*& name) const
+    {
+        return m_itemInfo.GetItemText(itemId, imageName, name);
+    }
+    const SSkillInfo* GetSkillInfo(int32_t skillId) const { return m_skillInfo.GetSkillInfo(skillId); }
+    const SModelInfo* GetModelInfo(int32_t modelId) const { return m_modelsInfo.GetModelInfo(modelId); }
+    void ReloadModelsInfo() { m_modelsInfo.Load(); }
+
+    // ---- registry ("SOFTWARE\Morvath" under HKEY_CURRENT_USER)
+    const char* ReadRegistryString(const char* subKey, const char* valueName);
+    LSTATUS WriteRegistryString(const char* valueName, const char* text);
+
+    // ---- server list
+    void AddServer(const SServerInfo& server) { m_servers.push_back(server); }
+    // Empties the list; the selection goes with it.
+    void ClearServers();
+    void SelectServer(const char* name);
+    const SServerInfo* GetSelectedServer() const { return m_pSelectedServer; }
+
+    // ---- clock
+    void SetServerTime(uint32_t serverTime);
+    void SetLatency(uint32_t latency);
+    uint64_t GetServerTime() const;
+    uint64_t GetServerTimeWithLatency() const;
+    bool IsServerTimeSet() const { return m_bServerTimeSet; }
     void SetLoginStep(int32_t step) { m_loginStep = step; }
     int32_t GetLoginStep() const { return m_loginStep; }
 
+    // ---- player appearance
+    SPcShape* GetPlayerAppearance() { return &m_playerShape; }
+    void SetPlayerAppearance(const SPcShape& shape) { m_playerShape = shape; }
+    bool TakeShowCompanyLogo();
+
+    // ---- inventory
+    void ClearInventory() { m_inventory.clear(); }
+    void AddInventoryItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability, int32_t serial,
+                          int32_t extraValue, uint8_t usable, const SItemOptionBlock& options);
+    void SetInventoryItemCount(int32_t serial, int32_t count);
+    void SetInventoryItemDurability(int32_t serial, int32_t durability, int32_t maxDurability);
+    void UpdateInventoryItem(int32_t serial, int32_t count, int32_t durability, int32_t maxDurability,
+                             int32_t extraValue, const SItemOptionBlock& options);
+    void RemoveInventoryItem(int32_t serial);
+    SItemData* GetInventoryItem(int32_t serial);
+    int32_t GetInventoryCountOfType(int32_t typeId) const;
+    int32_t GetMoney() const { return m_money; }
+    void SetInventorySlotCount(int32_t count) { m_inventorySlotCount = count; }
+    int32_t GetInventorySlotCount() const { return m_inventorySlotCount; }
+    void AddInventorySlotCount(int32_t count) { m_inventorySlotCount += count; }
+    void SetDropItem(int32_t serial) { m_dropItem = serial; }
+    void SetDropItemCount(int32_t count) { m_dropItemCount = count; }
+    const SItemData& GetLastInventoryItem() const { return m_lastInventoryItem; }
+    const SItemData& GetLastInventoryItemCopy() const { return m_lastInventoryItemCopy; }
+    int32_t GetInventoryCountChange() const { return m_inventoryCountChange; }
+    const std::map<int32_t, SItemData>& GetInventory() const { return m_inventory; }
+
+    void ClearPendingMoves() { m_pendingMoves.clear(); }
+    void AddPendingMove(const SMoveSlotItem& move);
+    // Reads the moves of a slot-move packet body (a run of 26-byte records); a trailing part
+    // shorter than a record is dropped. Returns the number of moves added.
+    int32_t AddPendingMoves(const uint8_t* records, size_t size);
+    void ApplyPendingMoves();
+
+    // ---- bank
+    void ClearBank() { m_bank.clear(); }
+    void AddBankItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability, int32_t serial,
+                     int32_t extraValue, uint8_t usable, const SItemOptionBlock& options);
+    void SetBankItemCount(int32_t serial, int32_t count);
+    void RemoveBankItem(int32_t serial);
+    SItemData* GetBankItem(int32_t serial);
+    int32_t GetBankMoney() const { return m_bankMoney; }
+    void SetBankSlotCount(int32_t count) { m_bankSlotCount = count; }
+    int32_t GetBankSlotCount() const { return m_bankSlotCount; }
+    const SItemData& GetLastBankItem() const { return m_lastBankItem; }
+
+    // ---- learned skills
+    void ClearLearnedSkills() { m_learnedSkills.clear(); }
+    void AddLearnedSkill(int32_t skillId, int16_t level);
+    void RemoveLearnedSkill(int32_t skillId) { m_learnedSkills.erase(skillId); }
+    SItemData* GetLearnedSkill(int32_t skillId);
+    void SetLearnedSkillLevel(int32_t skillId, int32_t level);
+    void SetLearnedSkillUsable(int32_t skillId, uint8_t usable);
+    int32_t GetLastSkillChanged() const { return m_lastSkillChanged; }
+
+    // ---- party
+    void ClearPartyInfo();
+    // Adds a member from the 96-byte element; false when fewer bytes are given.
+    bool AddPartyMember(const uint8_t* element, size_t size);
+    // Overwrites the member's status (52 bytes, element offsets 40 to 91).
+    bool SetPartyMember(int32_t index, const uint8_t* status, size_t size);
+    void RemovePartyMember(int32_t index);
+    SPartyMemberInfo* FindPartyMember(int32_t index);
+    SPartyMemberInfo* FindPartyMemberByObjectId(int64_t objectId);
+    SPartyMemberInfo* GetPartyMember(int32_t slot);
+    std::string GetPartyMaster() const;
+    int32_t GetPartyMemberCount() const { return int32_t(m_partyMembers.size()); }
+    SPartyMemberInfo* GetRemovedPartyMember() { return &m_removedPartyMember; }
+    void SetPartyInvitation(const char* inviter, const char* partyName);
+    void GetPartyInvitation(std::string& inviter, std::string& partyName) const;
+    void SetPartyName(const char* name) { m_partyName = name ? name : ""; }
+    const char* GetPartyName() const { return m_partyName.c_str(); }
+    void SetPartyLeader(uint8_t leader) { m_bPartyLeader = leader; }
+    void SetInParty(uint8_t inParty) { m_bInParty = inParty; }
+    uint8_t IsPartyLeader() const { return m_bPartyLeader; }
+    uint8_t IsInParty() const { return m_bInParty; }
+    void SetMyPartyIndex(int32_t index) { m_myPartyIndex = index; }
+    int32_t GetMyPartyIndex() const { return m_myPartyIndex; }
+    void SetPartyLeaderIndex(int32_t index) { m_partyLeaderIndex = index; }
+    int32_t GetPartyLeaderIndex() const { return m_partyLeaderIndex; }
+    void SetPartyLootOption(int32_t option) { m_partyLootOption = option; }
+    int32_t GetPartyLootOption() const { return m_partyLootOption; }
+    void SetSelectedPartyMemberIndex(int32_t index) { m_selectedPartyMember = index; }
+    int32_t GetSelectedPartyMemberIndex() const { return m_selectedPartyMember; }
+    void ToggleShowPartyMemberState() { m_bShowPartyMemberState = m_bShowPartyMemberState == 1 ? 0 : 1; }
+    uint8_t IsShowPartyMemberState() const { return m_bShowPartyMemberState; }
+
+    // ---- mail
+    void SetPost(int32_t postId, const char* sender, const char* subject, uint8_t unread);
+    void ClearPosts() { m_posts.clear(); }
+    SPostInfo* FindPost(int32_t postId);
+    void RemovePost(int32_t postId);
+    void SetPostDetail(int32_t postId, const char* sender, const char* subject, const char* text,
+                       const std::deque<std::pair<int32_t, int32_t>>& attachments);
+    void TakePostItem(int32_t index);
+    int32_t GetTakenPostItem() const { return m_takenPostItem; }
+    void SetUnreadPostCount(int32_t count) { m_unreadPostCount = count; }
+    int32_t GetUnreadPostCount() const { return m_unreadPostCount; }
+    int32_t GetDeletedPostId() const { return m_deletedPostId; }
+    const SPostDetail& GetPostDetail() const { return m_postDetail; }
+    const std::deque<SPostInfo>& GetPosts() const { return m_posts; }
+    void SetSendPostItem(const SItemData& item) { m_sendPostItem = item; }
+    SItemData* GetSendPostItem() { return &m_sendPostItem; }
+
+    // ---- guild
+    void SetGuildInfo(int32_t masterId, int32_t myId, const char* guildName, const char* notice, int32_t points,
+                      int32_t renown, uint8_t isMaster, uint8_t inGuild, const uint8_t rights[16]);
+    void AddGuildMember(int64_t characterId, int32_t memberId, uint8_t connected, const char* name, int32_t spare,
+                        int32_t grade, int32_t lifeLevel, int32_t combatLevel);
+    void RemoveGuildMember(int32_t memberId);
+    SGuildMember* GetGuildMember(int32_t memberId);
+    SGuildInfo* GetGuildInfo() { return &m_guildInfo; }
+    void SetGuildName(const char* name) { m_guildInfo.guildName = name ? name : ""; }
+    const char* GetGuildName() const { return m_guildInfo.guildName.c_str(); }
+    void SetChangedGuildMember(int32_t memberId) { m_changedGuildMember = memberId; }
+    void SetSelectedGuildMember(int32_t memberId) { m_selectedGuildMember = memberId; }
+    int32_t GetAddedGuildMember() const { return m_addedGuildMember; }
+    int32_t GetRemovedGuildMember() const { return m_removedGuildMember; }
+    void ClearGuildInfo();
+
+    // The application modes' view of the game state: the current map, the login scenes, the
+    // run flags and the quick slots (the quick-slot file and the camera tables come later).
     SMapInfo* GetCurrentMapInfo() { return &m_currentMapInfo; }
     void SetCurrentMapInfo(const SMapInfo& info);
-
     void ResetFrameClock();
-    bool TakeFirstLoginFlag();
+    bool TakeFirstLoginFlag() { return TakeShowCompanyLogo(); }
     bool IsFirstRun() const { return m_bFirstRun; }
     void PlayBgm(int32_t musicId);
     bool IsPrologueRequested() const { return m_bPrologueRequested; }
-    SPlayerAppearance* GetPlayerAppearance() { return &m_playerAppearance; }
     bool TakeEnterWorldFlag();
-
     void LoadQuickSlotItem();
     void RelinkQuickSlotItems(int32_t kind);
     void RestoreCheckedQuests();
     void SaveQuickSlotItem();
     QuickSlotMap& GetQuickSlotMap(int32_t slotType);
-
     void SetHasTarget(bool hasTarget) { m_bHasTarget = hasTarget; }
     void SetWorldMapSelectedArea(int32_t area) { m_worldMapSelectedArea = area; }
-
-    int32_t GetSelectedPartyMemberIndex() const { return m_selectedPartyMember; }
-    const SPartyMember* GetPartyMember(int32_t index) const;
-    int32_t GetPartyMemberCount() const { return static_cast<int32_t>(m_party.size()); }
     bool IsPartyStatusOn() const { return m_bPartyStatusOn; }
-
-    void ClearServerList() { m_servers.clear(); }
-    void AddServer(const SServerInfo& server) { m_servers.push_back(server); }
-    const std::vector<SServerInfo>& GetServerList() const { return m_servers; }
-
     const SLoginCameraInfo* GetLoginCameraInfo(int32_t loginType) const;
 
 private:
-    CGameInfo();
-    ~CGameInfo() = default;
+    explicit CGameInfo(const SGameInfoStartSettings& settings);
+    ~CGameInfo();
+    CGameInfo(const CGameInfo&) = delete;
+    CGameInfo& operator=(const CGameInfo&) = delete;
 
+    SItemData BuildItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability, int32_t serial,
+                        int32_t extraValue, uint8_t usable, const SItemOptionBlock& options, int32_t container) const;
+
+    uint64_t m_serverTimeOffset = 0;
+    uint64_t m_latencyOffset = 0;
     int32_t m_loginStep = 0;
+    bool m_bServerTimeSet = false;
+    bool m_bLatencySet = false;
+    SPcShape m_playerShape;
+    bool m_bShowCompanyLogo = true;
+    std::string m_registryText;
+    HKEY m_hRegKey = nullptr;
+
+    CStringTable m_stringTable;
+    CSystemText m_systemText;
+    CItemInfo m_itemInfo;
+    CSoundInfo m_soundInfo;
+    CModelsInfo m_modelsInfo;
+    CSkillInfo m_skillInfo;
+    CModelsTypeInfo m_modelsTypeInfo;
+    CNpcModelEffectInfo m_npcModelEffectInfo;
+    CTagInfo m_tagInfo;
+
+    int32_t m_inventorySlotCount = 0;
+    int32_t m_money = 0;
+    SItemData m_lastInventoryItem;
+    SItemData m_lastInventoryItemCopy;
+    int32_t m_inventoryCountChange = 0;
+    int32_t m_dropItem = 0;
+    int32_t m_dropItemCount = 0;
+    std::map<int32_t, SItemData> m_inventory;
+    std::vector<SMoveSlotItem> m_pendingMoves;
+    std::map<int32_t, SItemData> m_learnedSkills;
+    SItemData m_lastBankItem;
+    int32_t m_bankSlotCount = 0;
+    int32_t m_bankMoney = 0;
+    std::map<int32_t, SItemData> m_bank;
+    int32_t m_lastSkillChanged = -1;
+
+    // A deque: the selection points into it and must survive later additions.
+    std::deque<SServerInfo> m_servers;
+    const SServerInfo* m_pSelectedServer = nullptr;
+
+    int32_t m_myPartyIndex = -1;
+    int32_t m_partyLeaderIndex = -1;
+    std::string m_partyName;
+    uint8_t m_bPartyLeader = 0;
+    uint8_t m_bInParty = 0;
+    std::map<int32_t, SPartyMemberInfo> m_partyMembers;
+    int32_t m_partyLootOption = 0;
+    int32_t m_selectedPartyMember = -1;
+    std::string m_partyInviter;
+    std::string m_invitingPartyName;
+    SPartyMemberInfo m_removedPartyMember;
+    uint8_t m_bShowPartyMemberState = 1;
+
+    std::deque<SPostInfo> m_posts;
+    SPostDetail m_postDetail;
+    int32_t m_deletedPostId = 0;
+    int32_t m_unreadPostCount = 0;
+    int32_t m_takenPostItem = -1;
+    SGuildInfo m_guildInfo;
+    std::map<int32_t, SGuildMember> m_guildMembers;
+    int32_t m_removedGuildMember = 0;
+    int32_t m_addedGuildMember = 0;
+    int32_t m_changedGuildMember = 0;
+    int32_t m_selectedGuildMember = 0;
+    SItemData m_sendPostItem;
+
+    static CGameInfo* ms_gameInfo;
     SMapInfo m_currentMapInfo;
     float m_accumFrameTime = 0.0f;
     uint32_t m_frameStartTime = 0;
-    bool m_bFirstLogin = true;
     bool m_bFirstRun = true;
     bool m_bPrologueRequested = true;
     bool m_bEnterWorld = true;
-    SPlayerAppearance m_playerAppearance;
     QuickSlotMap m_quickSlots[gameInfo::QUICK_SLOT_TYPE_SIZE];
     bool m_bHasTarget = false;
     int32_t m_worldMapSelectedArea = -1;
-    int32_t m_selectedPartyMember = -1;
-    std::vector<SPartyMember> m_party;
     bool m_bPartyStatusOn = false;
-    std::vector<SServerInfo> m_servers;
     SLoginCameraInfo m_loginCameras[4];
-
-    static CGameInfo* ms_gameInfo;
 };
+
+// The string id of a system message, through the game state.
+int32_t GetSystemTextStringId(int32_t messageId);
+// Equip slot of an equipment element -> appearance part index, or -1.
+int32_t GetEquipPartIndex(int32_t equipSlot);
+// Item type -> category: 20 for equipment (types below 20), 97 to 103 themselves, else -1.
+int32_t GetItemCategory(int32_t type);

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 // Built-in windows.
 enum UIID
@@ -11,13 +14,30 @@ enum UIID
     UIID_LOGIN = 5,
     UIID_CHAT = 6,
     UIID_STATE = 9,
+    UIID_INVENTORY = 11,
+    UIID_MESSENGER = 25,
     UIID_QUICK_SLOT = 26,
     UIID_QUEST_PROCESS = 30,
     UIID_LOGO = 38,
     UIID_CHARACTER_SELECT = 47,
+    UIID_NOTIFY_SUBTITLES = 41,
+    UIID_PARTY_SETTING = 54,
     UIID_PARTY_MEMBER_STATE = 55,
+    UIID_GUILD_BOARD = 58,
+    UIID_BANK_BOARD = 62,
     UIID_BUFF = 69,
+    UIID_POST = 101,
+    UIID_POST_DETAIL = 102,
+    UIID_SEND_POST = 103,
     UIID_GAME_START_BUTTON = 111,
+};
+
+// Interface events sent to windows.
+enum EventType
+{
+    EVENT_INVALIDATE = 0,
+    EVENT_SELECT_REFRESH = 1,
+    EVENT_REFRESH_QUICK_SLOT = 37,
 };
 
 class UIControl;
@@ -54,6 +74,15 @@ public:
 
     void HandleCommand(int32_t command, const char* text, int32_t value);
     void AddWhisperChat(int32_t x, int32_t y, const char* name, const char* text, bool flag);
+    void ShowNotifyText(const char* text);
+    void PlaySound(int32_t soundId);
+    bool HasFocusedEdit() const { return m_pFocusEdit != nullptr; }
+
+    // What the interface was asked to show, for tests until the interface is built.
+    const std::vector<std::pair<int32_t, int32_t>>& GetSentEvents() const { return m_sentEvents; }
+    void ClearSentEvents() { m_sentEvents.clear(); }
+    const std::string& GetNotifyText() const { return m_notifyText; }
+    int32_t GetLastSound() const { return m_lastSound; }
 
 private:
     UIManager() = default;
@@ -65,6 +94,12 @@ private:
     UIControl* m_pFocusEdit = nullptr;
     // Open windows by uiid, with their visibility.
     std::map<int32_t, bool> m_windows;
+    std::vector<std::pair<int32_t, int32_t>> m_sentEvents;
+    std::string m_notifyText;
+    int32_t m_lastSound = -1;
 
     static UIManager* ms_uiManager;
 };
+
+// The text of a string id, with the names of party and guild messages put in.
+const char* GetStringText(int32_t stringId, std::string& text);
