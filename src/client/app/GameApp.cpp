@@ -189,54 +189,6 @@ int CGameApp::Run()
     return 0;
 }
 
-void CGameApp::Init()
-{
-    CTimeChecker timeChecker("CGameApp::Init()", 0, true);
-
-    CZipManager::Create();
-    SetViewDistancePreset(true);
-    m_pRenderer = new CRenderer;
-    m_pCamera = new CGameCamera;
-    m_pCamera->Init();
-    CNetworkMgr::Create();
-    CGameWorld::Create();
-    UIManager::Create();
-    {
-        SGameInfoStartSettings settings;
-        settings.playerShape = m_config.m_playerShape;
-        settings.showCompanyLogo = m_config.m_bShowCompanyLogo;
-        settings.firstRun = !m_config.m_bSystemFileRead;
-        settings.startMap.bSeamless = m_bStartSeamless;
-        settings.startMap.mapName = m_startMapName;
-        settings.startMap.worldInfoName = m_worldInfoName;
-        settings.startMap.areaIndex = m_areaIndex;
-        for (int i = 0; i < 3; ++i)
-            settings.startMap.startPos[i] = m_startPos[i];
-        CGameInfo::Create(settings);
-    }
-    CScreenFade::Create();
-    UIManager::Get()->SetResolution(m_width, m_height);
-    UIManager::Get()->ShowCursor(true);
-    ReadMouseSpeed();
-    m_threadLoader.WaitAll();
-}
-
-void CGameApp::Shutdown()
-{
-    if (CLoginWorld::Exists())
-        CLoginWorld::Destroy();
-    CScreenFade::Destroy();
-    CGameInfo::Destroy();
-    UIManager::Destroy();
-    CGameWorld::Destroy();
-    CNetworkMgr::Destroy();
-    CZipManager::Destroy();
-    delete m_pCamera;
-    m_pCamera = nullptr;
-    delete m_pRenderer;
-    m_pRenderer = nullptr;
-}
-
 void CGameApp::Quit()
 {
     m_bRunning = false;
@@ -303,7 +255,6 @@ void CGameApp::ReadMouseSpeed()
     m_mouseSpeed = static_cast<float>(speed) / 10.0f;
 }
 
-void CGameApp::SetViewDistancePreset(bool) {}
 
 int wWinMain(HINSTANCE instance, HINSTANCE, char16_t* commandLine, int showCommand)
 {

@@ -85,7 +85,51 @@ public:
     bool ParseCommandLine(const char16_t* commandLine);
     void InitDataPaths();
 
+    // Start-up services, called by Init in its order.
+    void RegisterArchives();
+    void SetMaterialFolders();
+    void InstallDeviceHooks();
+    void LoadConfiguration();
+    void CreateRenderer();
+    void CreateShaderSystem();
+    void CreatePostEffectManager();
+    void CreateCamera();
+    void InitInput();
+    void ApplyVolumes();
+    void RegisterFonts();
+    void ReleaseFonts();
+    static void OnDeviceLost();
+    static void OnDeviceReset();
+    bool IsDeviceLost() const { return m_bDeviceLost; }
+
+    // The start-up worker's job: the seven tables held outside the game state.
+    static void PreLoad();
+    void StartPreLoadActorManager();
+    void WaitPreLoadActorManager();
+    // Takes a screenshot when the screenshot key was pressed in this frame.
+    void TakeScreenshot(uint32_t mode);
+    // The name of the next screenshot in the folder for this time and mode ("" for a bad mode).
+    static std::string MakeScreenshotName(const char* folder, const struct tm& time, uint32_t mode);
+    static int32_t ms_screenShotMode;
+
+    size_t GetMemoryFontCount() const { return m_memoryFonts.size(); }
+    size_t GetFileFontCount() const { return m_fileFonts.size(); }
+    ShaderHelper* GetShaderHelper() const { return m_pShaderHelper; }
+    CPostEffectManager* GetPostEffectManager() const { return m_pPostEffectManager; }
+
+    // Observes every start-up and shut-down step by its name (tests).
+    typedef void (*StepObserver)(const char* step);
+    static void SetStepObserver(StepObserver observer) { ms_stepObserver = observer; }
+
 private:
+    void Step(const char* name) const
+    {
+        if (ms_stepObserver)
+            ms_stepObserver(name);
+    }
+    bool m_bDeviceLost = false;
+    static StepObserver ms_stepObserver;
+
     struct SModeChangeRequest
     {
         int32_t modeType;
@@ -108,7 +152,7 @@ private:
     CGameCamera* m_pCamera;
     ShaderHelper* m_pShaderHelper;
     CPostEffectManager* m_pPostEffectManager;
-    std::vector<void*> m_memoryFonts;
+    std::vector<HANDLE> m_memoryFonts;
     std::vector<std::string> m_fileFonts;
     HANDLE m_hPreLoadActorManagerThread;
     GameThreadLoader m_threadLoader;

@@ -29,3 +29,21 @@ bool CRenderer::BeginCamera(CCamera*, uint32_t) { return m_bInFrame; }
 void CRenderer::EndCamera() {}
 
 void CRenderer::RecoverBeginFrame() {}
+
+bool CRenderer::Create(int32_t width, int32_t height, bool, HWND, const char*, int32_t, bool, bool, bool, bool, bool)
+{
+    // The device itself comes with the Direct3D 9 renderer; until then the surface has the
+    // size asked for and frames run without drawing.
+    m_width = width;
+    m_height = height;
+    m_bCreated = true;
+    return true;
+}
+
+void CRenderer::Destroy() { m_bCreated = false; }
+
+bool CRenderer::SaveScreenshot(const char* path, int32_t)
+{
+    m_lastScreenshot = path ? path : "";
+    return false;
+}

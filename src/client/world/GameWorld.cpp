@@ -1,5 +1,7 @@
 #include "client/world/GameWorld.h"
 
+#include "client/objects/EffectObject.h"
+
 #include "client/app/GameApp.h"
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
@@ -68,3 +70,9 @@ void CGameWorld::Update()
 }
 
 void CGameWorld::Clear() {}
+
+void CGameWorld::RegisterClass()
+{
+    // The world itself is created by the application; the factory only has to know it.
+    CEntity::RegisterClass("CGameWorld", CLASS_ID, nullptr);
+}

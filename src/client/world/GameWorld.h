@@ -5,6 +5,9 @@
 class CGameWorld
 {
 public:
+    // Registers "CGameWorld" and its class id with the entity class factory.
+    static void RegisterClass();
+    static constexpr int32_t CLASS_ID = 1;
     static void Create();
     static void Destroy();
     static CGameWorld* Get();

@@ -124,3 +124,5 @@ const char* GetStringText(int32_t stringId, std::string& text)
     }
     return gameInfo->GetString(stringId);
 }
+
+void UIManager::AddChatMessage(const char* text) { m_lastChatMessage = text ? text : ""; }

@@ -75,6 +75,9 @@ public:
     void HandleCommand(int32_t command, const char* text, int32_t value);
     void AddWhisperChat(int32_t x, int32_t y, const char* name, const char* text, bool flag);
     void ShowNotifyText(const char* text);
+    // Shows a line in the chat window.
+    void AddChatMessage(const char* text);
+    const std::string& GetLastChatMessage() const { return m_lastChatMessage; }
     void PlaySound(int32_t soundId);
     bool HasFocusedEdit() const { return m_pFocusEdit != nullptr; }
 
@@ -96,6 +99,7 @@ private:
     std::map<int32_t, bool> m_windows;
     std::vector<std::pair<int32_t, int32_t>> m_sentEvents;
     std::string m_notifyText;
+    std::string m_lastChatMessage;
     int32_t m_lastSound = -1;
 
     static UIManager* ms_uiManager;
