@@ -90,8 +90,8 @@ const char* CZipManager::PrepareName(const char* fileName) const
     size_t length = std::strlen(fileName);
     KASSERT(2 <= strlen(fileName));
     // An absolute name loses the data root in front of it: callers build absolute names from
-    // the same root. Absolute is a drive letter, or a leading slash on this system.
-    if ((length >= 2 && fileName[1] == ':') || fileName[0] == '/')
+    // the same root. Absolute is a drive letter, or a leading slash (either kind) on this system.
+    if ((length >= 2 && fileName[1] == ':') || fileName[0] == '/' || fileName[0] == '\\')
     {
         size_t cut = static_cast<size_t>(m_dataPathLength);
         return cut <= length ? fileName + cut : fileName + length;
