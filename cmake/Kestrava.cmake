@@ -8,6 +8,7 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(MOJOSHADER REQUIRED IMPORTED_TARGET mojoshader)
 
 add_library(kestrava_options INTERFACE)
 target_compile_options(kestrava_options INTERFACE -Wall -Wextra -ffp-contract=off)
@@ -16,7 +17,10 @@ if(KESTRAVA_WERROR)
   target_compile_options(kestrava_options INTERFACE -Werror)
 endif()
 if(KESTRAVA_SANITIZE)
-  target_compile_options(kestrava_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # g++ 12 reports false "may be used uninitialized" warnings inside the standard library
+  # (std::function, std::regex) when the sanitizers are on; the dev preset keeps the warning.
+  target_compile_options(kestrava_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    -Wno-maybe-uninitialized)
   target_link_options(kestrava_options INTERFACE -fsanitize=address,undefined)
 endif()
 

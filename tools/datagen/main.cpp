@@ -1,6 +1,8 @@
 // datagen: builds the sample data of the Kestrava client.
 //   datagen pack <archive.ref> <folder> [--stored]   packs a folder into a .ref archive
+//   datagen xmls <archive.ref> <folder>               packs the XML tables under "xmls\"
 #include "datagen/RefWriter.h"
+#include "datagen/XmlsArchive.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,7 +12,8 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n");
+    std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n"
+                         "       datagen xmls <archive.ref> <folder>\n");
     return 2;
 }
 } // namespace
@@ -33,6 +36,17 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d files packed into %s\n", n, argv[2]);
+        return 0;
+    }
+    if (command == "xmls" && argc >= 4)
+    {
+        int n = datagen::PackXmlsFolder(argv[3], argv[2]);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot pack \"%s\" into \"%s\"\n", argv[3], argv[2]);
+            return 1;
+        }
+        std::printf("datagen: %d tables packed into %s\n", n, argv[2]);
         return 0;
     }
     return Usage();

@@ -1,114 +1,383 @@
 #pragma once
-// The game state as the network code fills it: the server choice, the account's characters,
-// the login step, the zone the player enters and the player's own values, the server clock.
-#include "client/tables/PcAppearance.h"
+// The game state: what the server has reported about the player and the game, and the
+// data tables it owns. One instance, created by the application at start-up and reached
+// through CGameInfo::Get. Main thread only.
+#include "client/game/CharacterInfo.h"
+#include "client/game/ItemData.h"
+#include "client/game/StringTable.h"
+#include "client/tables/ItemInfo.h"
+#include "client/tables/ModelsInfo.h"
+#include "client/tables/PcShape.h"
+#include "client/tables/SkillInfo.h"
+#include "client/tables/SoundInfo.h"
+#include "platform/os/Registry.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
-// One entry of the server list.
-struct SServerInfo
+namespace gameInfo
 {
-    std::string name;
-    std::string address; // dotted IPv4 text
-    uint32_t port = 9676;
-};
+constexpr int32_t QUICK_SLOT_TYPE_SIZE = 6;
+}
 
-// One character of the account: the 220-byte record of the character list, kept whole.
-struct SCharacterInfo
-{
-    static constexpr uint32_t SIZE = 220;
-    static constexpr uint32_t NAME_OFFSET = 68;
-    static constexpr uint32_t NAME_SIZE = 28;
-    uint8_t record[SIZE];
-
-    std::string GetName() const;
-    uint32_t GetTribe() const;
-    uint8_t GetGender() const;
-};
-
-// What the character-creation window chose: the name and the choice bytes c0 (tribe) to c12.
-struct SCharacterCreation
-{
-    static constexpr uint32_t CHOICE_COUNT = 13;
-    std::string name;
-    uint8_t choices[CHOICE_COUNT] = {};
-};
-
-// The current map: the loaded flag, the area index, two names and the start position and
-// direction.
+// The map of the next game-mode entry.
 struct SMapInfo
 {
+    bool bSeamless = false;
+    std::string mapName;
+    std::string worldInfoName;
+    int32_t areaIndex = 0;
+    float startPos[3] = {0.0f, 0.0f, 0.0f};
+    // What the zone-load packet adds: the loaded flag and the start direction.
     uint8_t loaded = 0;
-    uint32_t areaIndex = 0;
-    std::string name;
-    std::string displayName;
-    float start[6] = {};
+    float startDir[3] = {0.0f, 0.0f, 0.0f};
 };
 
-// Login steps.
-enum
+// One scene of the login: login screen, character selection, character creation.
+struct SLoginCameraInfo
 {
-    LOGIN_STEP_NONE = -1,
-    LOGIN_STEP_LOGIN = 0,
-    LOGIN_STEP_CHARACTER_SELECT = 2,
-    LOGIN_STEP_CHARACTER_CREATE = 3,
+    std::string mapName;
+    float lookAt[3] = {0.0f, 0.0f, 0.0f};
+    bool bOrthogonal = false;
+    float longitude = 0.0f;
+    float latitude = 0.0f;
+    float radius = 0.0f;
+    float fov = 0.0f;
+    int32_t lightType = 0;
+};
+
+struct SQuickSlotItem
+{
+    int32_t type = 0;
+    int32_t id = 0;
+};
+typedef std::map<int32_t, SQuickSlotItem> QuickSlotMap;
+
+struct SServerInfo
+{
+    std::string state;
+    std::string name;
+    std::string address;
+    int32_t port = 0;
+};
+
+// What the application's start settings give the game state.
+struct SGameInfoStartSettings
+{
+    SPcShape playerShape;
+    bool showCompanyLogo = true;
+    bool firstRun = true;   // the options file was not found
+    SMapInfo startMap;      // the first game-mode entry
+    SGameInfoStartSettings() { playerShape.SetDefault(); }
+};
+
+// One party member: the 96-byte element of the party packets, and the member's effects.
+struct SPartyMemberInfo
+{
+    static constexpr size_t ELEMENT_SIZE = 96;
+    static constexpr size_t STATUS_OFFSET = 40;
+    static constexpr size_t STATUS_SIZE = 52;
+    static constexpr size_t NAME_SIZE = 26;
+    static constexpr int32_t EFFECT_SIZE = 15;
+
+    struct SEffect
+    {
+        int32_t effectId = 0;
+        int32_t values[3] = {0, 0, 0};
+    };
+
+    uint8_t element[ELEMENT_SIZE] = {};
+    SEffect effects[EFFECT_SIZE];
+
+    int32_t GetIndex() const;
+    // The name up to its terminator, or the whole 26-byte field when it has none.
+    std::string GetName() const;
+    bool IsConnected() const { return element[30] != 0; }
+    int64_t GetObjectId() const;
+    uint8_t GetCombatJobTypeId() const { return element[40]; }
+    uint8_t GetLifeJobTypeId() const { return element[41]; }
+    uint8_t GetCurrentJob() const { return element[42]; }
+    int32_t GetCombatLevel() const;
+    int32_t GetLifeLevel() const;
+    int32_t GetHp() const;
+    int32_t GetMaxHp() const;
+    int32_t GetMp() const;
+    int32_t GetMaxMp() const;
+    int32_t GetLp() const;
+    int32_t GetMaxLp() const;
+    int32_t GetWord(size_t offset) const;
+};
+
+struct SPostInfo
+{
+    std::string sender;
+    std::string subject;
+    int32_t postId = 0;
+    uint8_t unread = 0;
+};
+
+struct SPostDetail
+{
+    int32_t postId = -1;
+    std::string sender;
+    std::string subject;
+    std::string text;
+    std::deque<std::pair<int32_t, int32_t>> attachments;
+};
+
+struct SGuildMember
+{
+    int64_t characterId = 0;
+    std::string name;
+    int32_t spare = 0;
+    int32_t memberId = 0;
+    int32_t grade = 0;
+    int32_t lifeLevel = 0;
+    int32_t combatLevel = 0;
+    uint8_t connected = 0;
+};
+
+struct SGuildInfo
+{
+    int32_t myMemberId = 0;
+    int32_t masterMemberId = 0;
+    std::string guildName;
+    std::string notice;
+    int32_t points = 0;
+    int32_t renown = 0;
+    uint8_t isMaster = 0;
+    uint8_t inGuild = 0;
+    int32_t membersOnline = 0;
+    uint8_t rights[16] = {};
 };
 
 class CGameInfo
 {
 public:
-    static constexpr uint32_t PC_STATUS_SIZE = 176;
-
-    static void Create();
+    static void Create(const SGameInfoStartSettings& settings = SGameInfoStartSettings());
     static void Destroy();
     static CGameInfo* Get();
+    static bool Exists() { return ms_gameInfo != nullptr; }
 
-    // Server list.
-    void SetSelectedServer(const SServerInfo* server);
-    const SServerInfo* GetSelectedServer() const;
+    // ---- text tables
+    const char* GetString(int32_t stringId) const { return m_stringTable.GetString(stringId); }
+    int32_t GetSystemTextStringId(int32_t messageId) const { return m_systemText.GetStringId(messageId); }
+    int32_t FindSystemMessageId(int32_t stringId) const { return m_systemText.FindMessageId(stringId); }
+    const char* GetTagImageFileName(int32_t typeId) const { return m_tagInfo.GetImageFileName(typeId); }
+    void ShowSystemMessage(int32_t messageId);
+    void ShowMessage(const char* text);
 
-    // Login and lobby.
+    // ---- tables
+    const CStringTable& GetStringTable() const { return m_stringTable; }
+    const CSystemText& GetSystemText() const { return m_systemText; }
+    const CItemInfo& GetItemTable() const { return m_itemInfo; }
+    const CSkillInfo& GetSkillTable() const { return m_skillInfo; }
+    const CSoundInfo& GetSoundTable() const { return m_soundInfo; }
+    const CModelsInfo& GetModelsTable() const { return m_modelsInfo; }
+    const CModelsTypeInfo& GetModelsTypeTable() const { return m_modelsTypeInfo; }
+    const CNpcModelEffectInfo& GetNpcModelEffectTable() const { return m_npcModelEffectInfo; }
+    const SItemInfo* GetItemInfo(int32_t itemId) const { return m_itemInfo.GetItemInfo(itemId); }
+    int32_t GetItemModelId(int32_t itemId) const { return m_itemInfo.GetModelId(itemId); }
+    bool GetItemText(int32_t itemId, const char*& imageName, const char*& name) const
+    {
+        return m_itemInfo.GetItemText(itemId, imageName, name);
+    }
+    const SSkillInfo* GetSkillInfo(int32_t skillId) const { return m_skillInfo.GetSkillInfo(skillId); }
+    const SModelInfo* GetModelInfo(int32_t modelId) const { return m_modelsInfo.GetModelInfo(modelId); }
+    void ReloadModelsInfo() { m_modelsInfo.Load(); }
+
+    // ---- registry ("SOFTWARE\Morvath" under HKEY_CURRENT_USER)
+    const char* ReadRegistryString(const char* subKey, const char* valueName);
+    LSTATUS WriteRegistryString(const char* valueName, const char* text);
+
+    // ---- server list
+    void AddServer(const SServerInfo& server) { m_servers.push_back(server); }
+    // Empties the list; the selection goes with it.
+    void ClearServers();
+    void SelectServer(const char* name);
+    const SServerInfo* GetSelectedServer() const { return m_pSelectedServer; }
+
+    // ---- clock
+    void SetServerTime(uint32_t serverTime);
+    void SetLatency(uint32_t latency);
+    uint64_t GetServerTime() const;
+    uint64_t GetServerTimeWithLatency() const;
+    bool IsServerTimeSet() const { return m_bServerTimeSet; }
+    void SetLoginStep(int32_t step) { m_loginStep = step; }
+    int32_t GetLoginStep() const { return m_loginStep; }
+
+    // ---- player appearance
+    SPcShape* GetPlayerAppearance() { return &m_playerShape; }
+    void SetPlayerAppearance(const SPcShape& shape) { m_playerShape = shape; }
+    bool TakeShowCompanyLogo();
+
+    // ---- inventory
+    void ClearInventory() { m_inventory.clear(); }
+    void AddInventoryItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability, int32_t serial,
+                          int32_t extraValue, uint8_t usable, const SItemOptionBlock& options);
+    void SetInventoryItemCount(int32_t serial, int32_t count);
+    void SetInventoryItemDurability(int32_t serial, int32_t durability, int32_t maxDurability);
+    void UpdateInventoryItem(int32_t serial, int32_t count, int32_t durability, int32_t maxDurability,
+                             int32_t extraValue, const SItemOptionBlock& options);
+    void RemoveInventoryItem(int32_t serial);
+    SItemData* GetInventoryItem(int32_t serial);
+    int32_t GetInventoryCountOfType(int32_t typeId) const;
+    int32_t GetMoney() const { return m_money; }
+    void SetInventorySlotCount(int32_t count) { m_inventorySlotCount = count; }
+    int32_t GetInventorySlotCount() const { return m_inventorySlotCount; }
+    void AddInventorySlotCount(int32_t count) { m_inventorySlotCount += count; }
+    void SetDropItem(int32_t serial) { m_dropItem = serial; }
+    void SetDropItemCount(int32_t count) { m_dropItemCount = count; }
+    const SItemData& GetLastInventoryItem() const { return m_lastInventoryItem; }
+    const SItemData& GetLastInventoryItemCopy() const { return m_lastInventoryItemCopy; }
+    int32_t GetInventoryCountChange() const { return m_inventoryCountChange; }
+    const std::map<int32_t, SItemData>& GetInventory() const { return m_inventory; }
+
+    void ClearPendingMoves() { m_pendingMoves.clear(); }
+    void AddPendingMove(const SMoveSlotItem& move);
+    // Reads the moves of a slot-move packet body (a run of 26-byte records); a trailing part
+    // shorter than a record is dropped. Returns the number of moves added.
+    int32_t AddPendingMoves(const uint8_t* records, size_t size);
+    void ApplyPendingMoves();
+
+    // ---- bank
+    void ClearBank() { m_bank.clear(); }
+    void AddBankItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability, int32_t serial,
+                     int32_t extraValue, uint8_t usable, const SItemOptionBlock& options);
+    void SetBankItemCount(int32_t serial, int32_t count);
+    void RemoveBankItem(int32_t serial);
+    SItemData* GetBankItem(int32_t serial);
+    int32_t GetBankMoney() const { return m_bankMoney; }
+    void SetBankSlotCount(int32_t count) { m_bankSlotCount = count; }
+    int32_t GetBankSlotCount() const { return m_bankSlotCount; }
+    const SItemData& GetLastBankItem() const { return m_lastBankItem; }
+
+    // ---- learned skills
+    void ClearLearnedSkills() { m_learnedSkills.clear(); }
+    void AddLearnedSkill(int32_t skillId, int16_t level);
+    void RemoveLearnedSkill(int32_t skillId) { m_learnedSkills.erase(skillId); }
+    SItemData* GetLearnedSkill(int32_t skillId);
+    void SetLearnedSkillLevel(int32_t skillId, int32_t level);
+    void SetLearnedSkillUsable(int32_t skillId, uint8_t usable);
+    int32_t GetLastSkillChanged() const { return m_lastSkillChanged; }
+
+    // ---- party
+    void ClearPartyInfo();
+    // Adds a member from the 96-byte element; false when fewer bytes are given.
+    bool AddPartyMember(const uint8_t* element, size_t size);
+    // Overwrites the member's status (52 bytes, element offsets 40 to 91).
+    bool SetPartyMember(int32_t index, const uint8_t* status, size_t size);
+    void RemovePartyMember(int32_t index);
+    SPartyMemberInfo* FindPartyMember(int32_t index);
+    SPartyMemberInfo* FindPartyMemberByObjectId(int64_t objectId);
+    SPartyMemberInfo* GetPartyMember(int32_t slot);
+    std::string GetPartyMaster() const;
+    int32_t GetPartyMemberCount() const { return int32_t(m_partyMembers.size()); }
+    SPartyMemberInfo* GetRemovedPartyMember() { return &m_removedPartyMember; }
+    void SetPartyInvitation(const char* inviter, const char* partyName);
+    void GetPartyInvitation(std::string& inviter, std::string& partyName) const;
+    void SetPartyName(const char* name) { m_partyName = name ? name : ""; }
+    const char* GetPartyName() const { return m_partyName.c_str(); }
+    void SetPartyLeader(uint8_t leader) { m_bPartyLeader = leader; }
+    void SetInParty(uint8_t inParty) { m_bInParty = inParty; }
+    uint8_t IsPartyLeader() const { return m_bPartyLeader; }
+    uint8_t IsInParty() const { return m_bInParty; }
+    void SetMyPartyIndex(int32_t index) { m_myPartyIndex = index; }
+    int32_t GetMyPartyIndex() const { return m_myPartyIndex; }
+    void SetPartyLeaderIndex(int32_t index) { m_partyLeaderIndex = index; }
+    int32_t GetPartyLeaderIndex() const { return m_partyLeaderIndex; }
+    void SetPartyLootOption(int32_t option) { m_partyLootOption = option; }
+    int32_t GetPartyLootOption() const { return m_partyLootOption; }
+    void SetSelectedPartyMemberIndex(int32_t index) { m_selectedPartyMember = index; }
+    int32_t GetSelectedPartyMemberIndex() const { return m_selectedPartyMember; }
+    void ToggleShowPartyMemberState() { m_bShowPartyMemberState = m_bShowPartyMemberState == 1 ? 0 : 1; }
+    uint8_t IsShowPartyMemberState() const { return m_bShowPartyMemberState; }
+
+    // ---- mail
+    void SetPost(int32_t postId, const char* sender, const char* subject, uint8_t unread);
+    void ClearPosts() { m_posts.clear(); }
+    SPostInfo* FindPost(int32_t postId);
+    void RemovePost(int32_t postId);
+    void SetPostDetail(int32_t postId, const char* sender, const char* subject, const char* text,
+                       const std::deque<std::pair<int32_t, int32_t>>& attachments);
+    void TakePostItem(int32_t index);
+    int32_t GetTakenPostItem() const { return m_takenPostItem; }
+    void SetUnreadPostCount(int32_t count) { m_unreadPostCount = count; }
+    int32_t GetUnreadPostCount() const { return m_unreadPostCount; }
+    int32_t GetDeletedPostId() const { return m_deletedPostId; }
+    const SPostDetail& GetPostDetail() const { return m_postDetail; }
+    const std::deque<SPostInfo>& GetPosts() const { return m_posts; }
+    void SetSendPostItem(const SItemData& item) { m_sendPostItem = item; }
+    SItemData* GetSendPostItem() { return &m_sendPostItem; }
+
+    // ---- guild
+    void SetGuildInfo(int32_t masterId, int32_t myId, const char* guildName, const char* notice, int32_t points,
+                      int32_t renown, uint8_t isMaster, uint8_t inGuild, const uint8_t rights[16]);
+    void AddGuildMember(int64_t characterId, int32_t memberId, uint8_t connected, const char* name, int32_t spare,
+                        int32_t grade, int32_t lifeLevel, int32_t combatLevel);
+    void RemoveGuildMember(int32_t memberId);
+    SGuildMember* GetGuildMember(int32_t memberId);
+    SGuildInfo* GetGuildInfo() { return &m_guildInfo; }
+    void SetGuildName(const char* name) { m_guildInfo.guildName = name ? name : ""; }
+    const char* GetGuildName() const { return m_guildInfo.guildName.c_str(); }
+    void SetChangedGuildMember(int32_t memberId) { m_changedGuildMember = memberId; }
+    void SetSelectedGuildMember(int32_t memberId) { m_selectedGuildMember = memberId; }
+    int32_t GetAddedGuildMember() const { return m_addedGuildMember; }
+    int32_t GetRemovedGuildMember() const { return m_removedGuildMember; }
+    void ClearGuildInfo();
+
+    // The application modes' view of the game state: the current map, the login scenes, the
+    // run flags and the quick slots (the quick-slot file and the camera tables come later).
+    SMapInfo* GetCurrentMapInfo() { return &m_currentMapInfo; }
+    void SetCurrentMapInfo(const SMapInfo& info);
+    void ResetFrameClock();
+    bool TakeFirstLoginFlag() { return TakeShowCompanyLogo(); }
+    bool IsFirstRun() const { return m_bFirstRun; }
+    void PlayBgm(int32_t musicId);
+    bool IsPrologueRequested() const { return m_bPrologueRequested; }
+    bool TakeEnterWorldFlag();
+    void LoadQuickSlotItem();
+    void RelinkQuickSlotItems(int32_t kind);
+    void RestoreCheckedQuests();
+    void SaveQuickSlotItem();
+    QuickSlotMap& GetQuickSlotMap(int32_t slotType);
+    void SetHasTarget(bool hasTarget) { m_bHasTarget = hasTarget; }
+    void SetWorldMapSelectedArea(int32_t area) { m_worldMapSelectedArea = area; }
+    bool IsPartyStatusOn() const { return m_bPartyStatusOn; }
+    const SLoginCameraInfo* GetLoginCameraInfo(int32_t loginType) const;
+
+    // ---- network stand-ins: what the login and zone-entry handlers need that the game
+    // state does not hold yet. Building the game state replaces them from inside.
+    static constexpr uint32_t PC_STATUS_SIZE = 176;
+    struct SExceptionMessage
+    {
+        std::string text;
+        int32_t kind; // 0 notice window, 1 message box
+    };
+    void ShowMessageBox(const char* text, int32_t owner, int32_t x, int32_t y);
+    void SetExceptionBoxShown(bool shown) { m_bExceptionBox = shown; }
+    const SExceptionMessage* GetExceptionMessage(int32_t type) const;
     const std::vector<SCharacterInfo>& GetCharacterList() const { return m_characters; }
     void ClearCharacterList() { m_characters.clear(); }
     void AddCharacter(const uint8_t* record);
     void RemoveCharacter(uint32_t slot);
-    void SetSelectedCharacterIndex(int index) { m_selectedCharacter = index; }
-    int GetSelectedCharacterIndex() const { return m_selectedCharacter; }
-    void SetLoginStep(int step) { m_loginStep = step; }
-    int GetLoginStep() const { return m_loginStep; }
+    void SetSelectedCharacterIndex(int32_t index) { m_selectedCharacter = index; }
+    int32_t GetSelectedCharacterIndex() const { return m_selectedCharacter; }
     void SetLoginQueueOrder(uint32_t order) { m_loginQueueOrder = order; }
     uint32_t GetLoginQueueOrder() const { return m_loginQueueOrder; }
     SCharacterCreation& GetCharacterCreation() { return m_characterCreation; }
     void SetCreatedCharacterName(const std::string& name);
     const std::string& GetCreatedCharacterName() const { return m_createdCharacterName; }
-    void WriteRegistryString(const char* valueName, const std::string& text);
-    std::string ReadRegistryString(const char* valueName) const;
-
-    // Messages from the server.
-    void ShowMessage(const char* text);
-    void ShowMessageBox(const char* text, int owner, int x, int y);
-    void SetExceptionBoxShown(bool shown) { m_bExceptionBox = shown; }
-    struct SExceptionMessage
-    {
-        std::string text;
-        int kind; // 0 notice window, 1 message box
-    };
-    const SExceptionMessage* GetExceptionMessage(int type) const;
-
-    // Zone entry.
-    const SMapInfo& GetCurrentMapInfo() const { return m_currentMap; }
-    void SetCurrentMapInfo(const SMapInfo& info) { m_currentMap = info; }
     void ResetMapNameInfo();
     void SetEnteredZone(bool entered) { m_bEnteredZone = entered; }
     bool IsEnteredZone() const { return m_bEnteredZone; }
-    void SetPlayerAppearance(const SPcAppearance& appearance) { m_playerAppearance = appearance; }
-    const SPcAppearance& GetPlayerAppearance() const { return m_playerAppearance; }
-    void SetFamilyNameIndex(int index) { m_familyNameIndex = index; }
-    int GetFamilyNameIndex() const { return m_familyNameIndex; }
-    std::string GetFamilyName(int index, int tribeGender) const;
+    void SetFamilyNameIndex(int32_t index) { m_familyNameIndex = index; }
+    int32_t GetFamilyNameIndex() const { return m_familyNameIndex; }
+    std::string GetFamilyName(int32_t index, int32_t tribeGender) const;
     void SetPlayerName(const std::string& name) { m_playerName = name; }
     const std::string& GetPlayerName() const { return m_playerName; }
     void SetPlayerFullName(const std::string& name) { m_playerFullName = name; }
@@ -116,68 +385,142 @@ public:
     void SetPcStatus(const uint8_t* record);
     const uint8_t* GetPcStatus() const { return m_pcStatus; }
     void SetLifeJob(uint8_t job) { m_lifeJob = job; }
-    void SetCombatJob(uint8_t job);
+    void SetCombatJob(uint8_t job) { m_combatJob = job; }
     uint8_t GetCombatJob() const { return m_combatJob; }
     void SetJobClass(uint8_t jobClass) { m_jobClass = jobClass; }
     uint8_t GetJobClass() const { return m_jobClass; }
-    void SetEquipTabMode(int mode) { m_equipTabMode = mode; }
+    void SetEquipTabMode(int32_t mode) { m_equipTabMode = mode; }
     void SetPlayerFloat1(float value) { m_playerFloat1 = value; }
     void SetPlayerFloat2(float value) { m_playerFloat2 = value; }
-    void SetGuildName(const std::string& name) { m_guildName = name; }
-    const std::string& GetGuildName() const { return m_guildName; }
     void ClearObjectBuffs() {}
     void SetStuffMakeRefresh(bool refresh) { m_bStuffMakeRefresh = refresh; }
-    void SetStreamGaugeState(int state) { m_streamGaugeState = state; }
-    void SetHasTarget(bool has) { m_bHasTarget = has; }
-    void ClearGuildInfo() {}
-    void ClearPartyInfo() {}
+    void SetStreamGaugeState(int32_t state) { m_streamGaugeState = state; }
     void ResetZoneCollections() {}
     void ClearSkillList() {}
     void ClearContinuousEffects() {}
-
-    // Player and clock.
     void SetPlayerId(uint64_t id) { m_playerId = id; }
     uint64_t GetPlayerId() const { return m_playerId; }
-    void SetServerTime(uint32_t serverMs);
-    uint32_t GetServerTime() const;
-    uint32_t GetServerTimeWithLatency() const;
-    void SetLatency(uint32_t ms);
-    uint32_t GetLatency() const { return m_latency; }
-    bool IsLatencyKnown() const { return m_bLatencyKnown; }
+    // The latency offset SetLatency stored (the measured latency + 500).
+    uint32_t GetLatency() const { return static_cast<uint32_t>(m_latencyOffset); }
+    bool IsLatencyKnown() const { return m_bLatencySet; }
+    // ---- end of the network stand-ins
 
 private:
+    explicit CGameInfo(const SGameInfoStartSettings& settings);
+    ~CGameInfo();
+    CGameInfo(const CGameInfo&) = delete;
+    CGameInfo& operator=(const CGameInfo&) = delete;
+
+    SItemData BuildItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability, int32_t serial,
+                        int32_t extraValue, uint8_t usable, const SItemOptionBlock& options, int32_t container) const;
+
+    uint64_t m_serverTimeOffset = 0;
+    uint64_t m_latencyOffset = 0;
+    int32_t m_loginStep = 0;
+    bool m_bServerTimeSet = false;
+    bool m_bLatencySet = false;
+    SPcShape m_playerShape;
+    bool m_bShowCompanyLogo = true;
+    std::string m_registryText;
+    HKEY m_hRegKey = nullptr;
+
+    CStringTable m_stringTable;
+    CSystemText m_systemText;
+    CItemInfo m_itemInfo;
+    CSoundInfo m_soundInfo;
+    CModelsInfo m_modelsInfo;
+    CSkillInfo m_skillInfo;
+    CModelsTypeInfo m_modelsTypeInfo;
+    CNpcModelEffectInfo m_npcModelEffectInfo;
+    CTagInfo m_tagInfo;
+
+    int32_t m_inventorySlotCount = 0;
+    int32_t m_money = 0;
+    SItemData m_lastInventoryItem;
+    SItemData m_lastInventoryItemCopy;
+    int32_t m_inventoryCountChange = 0;
+    int32_t m_dropItem = 0;
+    int32_t m_dropItemCount = 0;
+    std::map<int32_t, SItemData> m_inventory;
+    std::vector<SMoveSlotItem> m_pendingMoves;
+    std::map<int32_t, SItemData> m_learnedSkills;
+    SItemData m_lastBankItem;
+    int32_t m_bankSlotCount = 0;
+    int32_t m_bankMoney = 0;
+    std::map<int32_t, SItemData> m_bank;
+    int32_t m_lastSkillChanged = -1;
+
+    // A deque: the selection points into it and must survive later additions.
+    std::deque<SServerInfo> m_servers;
     const SServerInfo* m_pSelectedServer = nullptr;
+
+    int32_t m_myPartyIndex = -1;
+    int32_t m_partyLeaderIndex = -1;
+    std::string m_partyName;
+    uint8_t m_bPartyLeader = 0;
+    uint8_t m_bInParty = 0;
+    std::map<int32_t, SPartyMemberInfo> m_partyMembers;
+    int32_t m_partyLootOption = 0;
+    int32_t m_selectedPartyMember = -1;
+    std::string m_partyInviter;
+    std::string m_invitingPartyName;
+    SPartyMemberInfo m_removedPartyMember;
+    uint8_t m_bShowPartyMemberState = 1;
+
+    std::deque<SPostInfo> m_posts;
+    SPostDetail m_postDetail;
+    int32_t m_deletedPostId = 0;
+    int32_t m_unreadPostCount = 0;
+    int32_t m_takenPostItem = -1;
+    SGuildInfo m_guildInfo;
+    std::map<int32_t, SGuildMember> m_guildMembers;
+    int32_t m_removedGuildMember = 0;
+    int32_t m_addedGuildMember = 0;
+    int32_t m_changedGuildMember = 0;
+    int32_t m_selectedGuildMember = 0;
+    SItemData m_sendPostItem;
+
+    static CGameInfo* ms_gameInfo;
+    SMapInfo m_currentMapInfo;
+    float m_accumFrameTime = 0.0f;
+    uint32_t m_frameStartTime = 0;
+    bool m_bFirstRun = true;
+    bool m_bPrologueRequested = true;
+    bool m_bEnterWorld = true;
+    QuickSlotMap m_quickSlots[gameInfo::QUICK_SLOT_TYPE_SIZE];
+    bool m_bHasTarget = false;
+    int32_t m_worldMapSelectedArea = -1;
+    bool m_bPartyStatusOn = false;
+    SLoginCameraInfo m_loginCameras[4];
+
+    // ---- network stand-ins (see the public block)
+    bool m_bExceptionBox = false;
     std::vector<SCharacterInfo> m_characters;
-    int m_selectedCharacter = -1;
-    int m_loginStep = LOGIN_STEP_LOGIN;
+    int32_t m_selectedCharacter = -1;
     uint32_t m_loginQueueOrder = 0;
     SCharacterCreation m_characterCreation;
     std::string m_createdCharacterName;
     bool m_bCreatedCharacter = false;
-    std::map<std::string, std::string> m_registry;
-    bool m_bExceptionBox = false;
-
-    SMapInfo m_currentMap;
     bool m_bEnteredZone = false;
-    SPcAppearance m_playerAppearance;
-    int m_familyNameIndex = 0;
+    int32_t m_familyNameIndex = 0;
     std::string m_playerName;
     std::string m_playerFullName;
     uint8_t m_pcStatus[PC_STATUS_SIZE] = {};
     uint8_t m_lifeJob = 0;
     uint8_t m_combatJob = 0;
-    uint8_t m_combatJobLine = 0;
     uint8_t m_jobClass = 0;
-    int m_equipTabMode = 0;
+    int32_t m_equipTabMode = 0;
     float m_playerFloat1 = 0.0f;
     float m_playerFloat2 = 0.0f;
-    std::string m_guildName;
     bool m_bStuffMakeRefresh = false;
-    int m_streamGaugeState = 0;
-    bool m_bHasTarget = false;
-
+    int32_t m_streamGaugeState = 0;
     uint64_t m_playerId = 0;
-    uint64_t m_serverTimeOffset = 0;
-    uint32_t m_latency = 0;
-    bool m_bLatencyKnown = false;
+    // ---- end of the network stand-ins
 };
+
+// The string id of a system message, through the game state.
+int32_t GetSystemTextStringId(int32_t messageId);
+// Equip slot of an equipment element -> appearance part index, or -1.
+int32_t GetEquipPartIndex(int32_t equipSlot);
+// Item type -> category: 20 for equipment (types below 20), 97 to 103 themselves, else -1.
+int32_t GetItemCategory(int32_t type);

@@ -12,4 +12,8 @@ void GameProxySetCharacterList(uint32_t count, const uint8_t* records);
 void GameProxyApplyCharacterDeleted(uint8_t slot);
 void GameProxyResetOnZoneEntry();
 void GameProxySetPcStatus(const uint8_t* record);
+// Shows the party-member status window when the party status is on and the party has a
+// member, else closes it.
+void GameProxyUpdatePartyWindow();
+// The same, as the party and zone-entry handlers call it.
 void GameProxyRefreshPartyWindow();

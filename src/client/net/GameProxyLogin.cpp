@@ -166,4 +166,5 @@ void GameProxySetPcStatus(const uint8_t* record)
 
 void GameProxyRefreshPartyWindow()
 {
+    GameProxyUpdatePartyWindow();
 }

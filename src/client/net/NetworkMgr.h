@@ -46,7 +46,7 @@ public:
     bool Poll(int& outCode);
     // Builds the client packet of the type from its arguments and sends it; false when nothing
     // was sent.
-    bool SendPacket(int type, intptr_t data, intptr_t value);
+    bool SendPacket(int type, intptr_t data = 0, intptr_t value = 0);
     bool EncryptAndSend(const uint8_t* packet, uint32_t size);
     void Close();
 

@@ -6,7 +6,7 @@
 #include "client/net/GameProxy.h"
 #include "client/net/NetworkMgr.h"
 #include "client/net/PacketBytes.h"
-#include "client/tables/PcAppearance.h"
+#include "client/tables/PcShape.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
@@ -87,7 +87,7 @@ void CSeparateHandler::sc_pc_deleted(const uint8_t* packet, uint32_t)
     GameProxyApplyCharacterDeleted(packet[2]);
 }
 
-void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t)
+void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
 {
     const std::string name = ReadText(packet + 218, 28);
     PrintConsole("존에 입장했다(%s), %f, %f %f\n", name.c_str(), ReadF32(packet + 14), ReadF32(packet + 18),
@@ -96,27 +96,29 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t)
     CGameInfo* info = CGameInfo::Get();
     if (info == nullptr)
         return;
-    info->WriteRegistryString("AutoPlayer", name);
+    info->WriteRegistryString("AutoPlayer", name.c_str());
     if (UIManager* ui = UIManager::Get())
         ui->CloseWindow(UIID_MISSIN_ZONE_TICKETING);
     GameProxyResetOnZoneEntry();
 
-    SMapInfo map = info->GetCurrentMapInfo();
-    const uint32_t areaIndex = ReadU32(packet + 2);
+    SMapInfo map = *info->GetCurrentMapInfo();
+    const int32_t areaIndex = static_cast<int32_t>(ReadU32(packet + 2));
     CGameApp* app = CGameApp::Get();
     const bool inGame = app != nullptr && app->GetModeType() == CGameApp::MODE_TYPE_GAME;
     if (map.areaIndex != areaIndex || !inGame) {
         if (app != nullptr)
             app->RequestModeChange(CGameApp::MODE_TYPE_GAME);
         map.areaIndex = areaIndex;
-        for (int i = 0; i < 6; ++i)
-            map.start[i] = ReadF32(packet + 14 + 4 * i);
+        for (int i = 0; i < 3; ++i) {
+            map.startPos[i] = ReadF32(packet + 14 + 4 * i);
+            map.startDir[i] = ReadF32(packet + 26 + 4 * i);
+        }
         map.loaded = 1;
         info->SetCurrentMapInfo(map);
         m_pOwner->m_bInZone = true;
         info->SetEnteredZone(true);
 
-        const SPcAppearance appearance = SPcAppearance::FromZoneRecord(packet + 6);
+        const SPcShape appearance = SPcShape::FromEnterZoneRecord(packet + 6, size - 6);
         info->SetPlayerAppearance(appearance);
         const int familyNameIndex = static_cast<int8_t>(packet[260]);
         info->SetFamilyNameIndex(familyNameIndex);
@@ -128,12 +130,12 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t)
         info->SetEquipTabMode(packet[257]);
         info->SetPlayerFloat1(ReadF32(packet + 266));
         info->SetPlayerFloat2(ReadF32(packet + 270));
-        info->SetGuildName(ReadText(packet + 274, 51));
+        info->SetGuildName(ReadText(packet + 274, 51).c_str());
         info->ClearObjectBuffs();
         info->SetStuffMakeRefresh(false);
         info->SetStreamGaugeState(0);
         if (familyNameIndex != 0)
-            info->SetPlayerFullName(name + " " + info->GetFamilyName(familyNameIndex, appearance.words[2]));
+            info->SetPlayerFullName(name + " " + info->GetFamilyName(familyNameIndex, appearance.GetTribeGenderType()));
         else
             info->SetPlayerFullName(name);
         return;

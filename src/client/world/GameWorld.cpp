@@ -1,48 +1,97 @@
 #include "client/world/GameWorld.h"
 
-namespace {
-CGameWorld* g_pGameWorld = nullptr;
+#include "client/objects/EffectObject.h"
 
+#include "client/app/GameApp.h"
+#include "client/render/Renderer.h"
+#include "client/scene/ScreenFade.h"
+#include "client/util/Assert.h"
+#include "client/world/GameCamera.h"
+#include "platform/os/Time.h"
+
+#include <cstddef>
+
+CGameWorld* CGameWorld::ms_gameWorld = nullptr;
+
+namespace
+{
 constexpr int32_t ENTM_MOUNT = 89;
 constexpr int32_t ENTM_DISMOUNT = 90;
 } // namespace
 
 void CGameWorld::Create()
 {
-    if (g_pGameWorld == nullptr)
-        g_pGameWorld = new CGameWorld;
+    KASSERT(NULL == ms_gameWorld);
+    if (!ms_gameWorld)
+        ms_gameWorld = new CGameWorld;
 }
 
 void CGameWorld::Destroy()
 {
-    delete g_pGameWorld;
-    g_pGameWorld = nullptr;
+    KASSERT(ms_gameWorld);
+    delete ms_gameWorld;
+    ms_gameWorld = nullptr;
 }
 
 CGameWorld* CGameWorld::Get()
 {
-    return g_pGameWorld;
+    KASSERT(ms_gameWorld);
+    return ms_gameWorld;
 }
 
-void CGameWorld::RemoveAllObjects()
+CGameWorld::CGameWorld() : m_lastTime(timeGetTime()) {}
+
+void CGameWorld::LoadMap(const char*, const float*, const char*, int32_t)
 {
-    m_objectCount = 0;
+    CGameApp* app = CGameApp::Get();
+    app->SetLoading(true);
+    app->SetLoading(false);
+    m_lastTime = timeGetTime();
 }
 
-void CGameWorld::ReapplyPlayerBuffEffects()
+void CGameWorld::Update()
 {
+    CGameApp* app = CGameApp::Get();
+    uint32_t now = timeGetTime();
+    float elapsed = static_cast<float>(now - m_lastTime) / 1000.0f;
+    m_lastTime = now;
+
+    if (CScreenFade::Exists())
+        CScreenFade::Get()->Update(elapsed);
+    if (CRenderer* renderer = app->GetRenderer())
+    {
+        if (renderer->BeginFrame())
+        {
+            if (renderer->BeginCamera(app->GetCamera(), 7))
+                renderer->EndCamera();
+            renderer->EndFrame();
+            renderer->DisplayFrame();
+        }
+        else
+        {
+            renderer->RecoverBeginFrame();
+        }
+    }
+    app->UpdateModeChange(elapsed);
 }
 
-void CGameWorld::RestoreSkillCoolTimes()
-{
-}
+void CGameWorld::Clear() {}
+
+void CGameWorld::RemoveAllObjects() { m_objectCount = 0; }
+
+void CGameWorld::ReapplyPlayerBuffEffects() {}
+
+void CGameWorld::RestoreSkillCoolTimes() {}
 
 void CGameWorld::SendMountMessage(uint64_t, bool mount, int32_t)
 {
     m_lastPlayerMessage = mount ? ENTM_MOUNT : ENTM_DISMOUNT;
 }
 
-void CGameWorld::SendMessageToPlayer(int32_t message, intptr_t, intptr_t)
+void CGameWorld::SendMessageToPlayer(int32_t message, intptr_t, intptr_t) { m_lastPlayerMessage = message; }
+
+void CGameWorld::RegisterClass()
 {
-    m_lastPlayerMessage = message;
+    // The world itself is created by the application; the factory only has to know it.
+    CEntity::RegisterClass("CGameWorld", CLASS_ID, nullptr);
 }

@@ -1,14 +1,23 @@
 #pragma once
-// The game world as the network code reaches it. Objects, models and rendering belong to the
-// world subsystem; here the world keeps only what the zone-entry packets change.
+// The game world: map loading, the per-frame update of the game scene, and what the zone-entry
+// packets change in it.
 #include <cstdint>
 
 class CGameWorld
 {
 public:
+    // Registers "CGameWorld" and its class id with the entity class factory.
+    static void RegisterClass();
+    static constexpr int32_t CLASS_ID = 1;
     static void Create();
     static void Destroy();
     static CGameWorld* Get();
+
+    // Loads a map, or the seamless world named by worldInfoName, and places the player.
+    void LoadMap(const char* mapName, const float startPos[3], const char* worldInfoName, int32_t areaIndex);
+    // One whole game frame; ends with the application's mode-change update.
+    void Update();
+    void Clear();
 
     // Removes every object listed in the world's object map.
     void RemoveAllObjects();
@@ -26,6 +35,12 @@ public:
     int32_t GetLastPlayerMessage() const { return m_lastPlayerMessage; }
 
 private:
+    CGameWorld();
+    ~CGameWorld() = default;
+
+    uint32_t m_lastTime;
     uint32_t m_objectCount = 0;
     int32_t m_lastPlayerMessage = -1;
+
+    static CGameWorld* ms_gameWorld;
 };

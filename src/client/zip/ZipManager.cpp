@@ -89,8 +89,9 @@ const char* CZipManager::PrepareName(const char* fileName) const
         fileName = "";
     size_t length = std::strlen(fileName);
     KASSERT(2 <= strlen(fileName));
-    // An absolute name (drive letter) loses the data root in front of it.
-    if (length >= 2 && fileName[1] == ':')
+    // An absolute name loses the data root in front of it: callers build absolute names from
+    // the same root. Absolute is a drive letter, or a leading slash (either kind) on this system.
+    if ((length >= 2 && fileName[1] == ':') || fileName[0] == '/' || fileName[0] == '\\')
     {
         size_t cut = static_cast<size_t>(m_dataPathLength);
         return cut <= length ? fileName + cut : fileName + length;

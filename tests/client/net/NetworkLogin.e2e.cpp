@@ -7,12 +7,17 @@
 #include "client/game/GameInfo.h"
 #include "client/net/ClientPackets.h"
 #include "client/net/NetworkMgr.h"
+#include "client/scene/ScreenFade.h"
 #include "client/net/PacketBytes.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 #include "platform/os/Time.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <climits>
 #include <cstdio>
@@ -28,10 +33,14 @@ namespace {
 class NetworkE2eTest : public testing::Test
 {
 protected:
+    TempDir m_configDir;
     void SetUp() override
     {
+        // The game's registry values go to a scratch folder, never to the user's settings.
+        setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
         CGameInfo::Create();
         UIManager::Create();
+        CScreenFade::Create();
         CGameWorld::Create();
         CNetworkMgr::Create();
     }
@@ -39,17 +48,24 @@ protected:
     {
         CNetworkMgr::Destroy();
         CGameWorld::Destroy();
+        CScreenFade::Destroy();
         UIManager::Destroy();
         CGameInfo::Destroy();
+        unsetenv("XDG_CONFIG_HOME");
         CNetworkMgr::ms_bRegionPacketMode = false;
         CGameMode::ms_bSendCRReady = false;
     }
 
     void SelectServer(uint16_t port)
     {
-        m_server.address = "127.0.0.1";
-        m_server.port = port;
-        CGameInfo::Get()->SetSelectedServer(&m_server);
+        SServerInfo server;
+        server.name = "loopback";
+        server.address = "127.0.0.1";
+        server.port = port;
+        CGameInfo* info = CGameInfo::Get();
+        info->ClearServers();
+        info->AddServer(server);
+        info->SelectServer(server.name.c_str());
     }
 
     // Polls once per millisecond until the condition holds or the poll reports an out code;
@@ -90,7 +106,6 @@ protected:
     }
 
     CGameApp m_app;
-    SServerInfo m_server;
 };
 
 std::string Hex(const std::vector<uint8_t>& bytes)
@@ -256,11 +271,14 @@ TEST_F(NetworkE2eTest, LogsInListsCreatesAndEntersTheZone)
     EXPECT_TRUE(CNetworkMgr::ms_bRegionPacketMode);
     ASSERT_TRUE(PollUntil([&] { return net->IsInZone(); }, out)) << out;
     EXPECT_EQ("Hero", info->GetPlayerName());
-    EXPECT_EQ(1u, info->GetCurrentMapInfo().areaIndex);
-    EXPECT_EQ(CGameApp::MODE_TYPE_GAME, m_app.GetRequestedMode());
+    EXPECT_EQ(1, info->GetCurrentMapInfo()->areaIndex);
+    EXPECT_TRUE(m_app.IsModeChangeQueued());
 
     // The game mode starts: client ready and a ping.
-    m_app.UpdateModeChange();
+    // Every queued change, each after its fade-out.
+    while (m_app.IsModeChangeQueued())
+        m_app.UpdateModeChange(1.0f);
+    EXPECT_EQ(CGameApp::MODE_TYPE_GAME, m_app.GetModeType());
     CGameMode::ms_bSendCRReady = true;
     ASSERT_TRUE(net->SendPacket(102, 0, 0));
     ASSERT_TRUE(net->SendPacket(106, 0, 0));

@@ -6,6 +6,7 @@
 #include "client/app/GameMode.h"
 #include "client/game/GameInfo.h"
 #include "client/net/NetworkMgr.h"
+#include "client/scene/ScreenFade.h"
 #include "client/net/PacketBytes.h"
 #include "client/net/PacketReader.h"
 #include "client/ui/core/UIManager.h"
@@ -13,7 +14,11 @@
 #include "common/ClientServerPacketTable.h"
 #include "platform/os/Time.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <cstring>
 #include <vector>
@@ -33,10 +38,14 @@ std::vector<uint8_t> MakePacket(uint16_t id, uint32_t size)
 class SeparateHandlerTest : public testing::Test
 {
 protected:
+    TempDir m_configDir;
     void SetUp() override
     {
+        // The game's registry values go to a scratch folder, never to the user's settings.
+        setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
         CGameInfo::Create();
         UIManager::Create();
+        CScreenFade::Create();
         CGameWorld::Create();
         manager = new CNetworkMgr;
     }
@@ -44,8 +53,10 @@ protected:
     {
         delete manager;
         CGameWorld::Destroy();
+        CScreenFade::Destroy();
         UIManager::Destroy();
         CGameInfo::Destroy();
+        unsetenv("XDG_CONFIG_HOME");
         CNetworkMgr::ms_bRegionPacketMode = false;
         CGameMode::ms_bSendCRReady = false;
         OsSetTimeSource(nullptr);
@@ -192,22 +203,27 @@ TEST_F(SeparateHandlerTest, ZoneLoadThenReEntryThenEnterZoneAndClock)
     CGameInfo* info = CGameInfo::Get();
     CNetworkMgr::ms_bRegionPacketMode = true;
 
+    // The login has opened the program's registry key, as the game does before any zone.
+    EXPECT_STREQ("", info->ReadRegistryString("SOFTWARE\\Morvath", "AutoPlayer"));
     EXPECT_TRUE(Dispatch(ZonePacket(7, 0)));
     EXPECT_TRUE(manager->IsInZone());
-    EXPECT_EQ(7u, info->GetCurrentMapInfo().areaIndex);
-    EXPECT_EQ(1, info->GetCurrentMapInfo().loaded);
-    EXPECT_FLOAT_EQ(2.0f, info->GetCurrentMapInfo().start[1]);
-    EXPECT_FLOAT_EQ(1.0f, info->GetCurrentMapInfo().start[4]);
+    EXPECT_EQ(7, info->GetCurrentMapInfo()->areaIndex);
+    EXPECT_EQ(1, info->GetCurrentMapInfo()->loaded);
+    EXPECT_FLOAT_EQ(2.0f, info->GetCurrentMapInfo()->startPos[1]);
+    EXPECT_FLOAT_EQ(1.0f, info->GetCurrentMapInfo()->startDir[1]);
     EXPECT_EQ("Hero", info->GetPlayerName());
     EXPECT_EQ("Hero", info->GetPlayerFullName());
-    EXPECT_EQ("Guild", info->GetGuildName());
-    EXPECT_EQ("Hero", info->ReadRegistryString("AutoPlayer"));
+    EXPECT_STREQ("Guild", info->GetGuildName());
+    EXPECT_STREQ("Hero", info->ReadRegistryString("SOFTWARE\\Morvath", "AutoPlayer"));
     EXPECT_EQ(4, info->GetCombatJob());
     EXPECT_EQ(0xAB, info->GetPcStatus()[0]);
-    EXPECT_EQ(CGameApp::MODE_TYPE_GAME, app.GetRequestedMode());
+    EXPECT_TRUE(app.IsModeChangeQueued());
 
     // The same area while the game mode runs: a re-entry that only clears the world.
-    app.UpdateModeChange();
+    // Every queued change, each after its fade-out.
+    while (app.IsModeChangeQueued())
+        app.UpdateModeChange(1.0f);
+    EXPECT_EQ(CGameApp::MODE_TYPE_GAME, app.GetModeType());
     CGameWorld::Get()->SetObjectCount(5);
     EXPECT_TRUE(Dispatch(ZonePacket(7, 3)));
     EXPECT_FALSE(app.IsModeChangeQueued());
@@ -232,9 +248,9 @@ TEST_F(SeparateHandlerTest, ZoneLoadThenReEntryThenEnterZoneAndClock)
     auto time = MakePacket(104, 6);
     WriteU32(&time[2], 100);
     EXPECT_TRUE(Dispatch(time));
-    EXPECT_EQ(100u, info->GetServerTime());
+    EXPECT_EQ(100u, static_cast<uint32_t>(info->GetServerTime()));
     now += 50;
-    EXPECT_EQ(150u, info->GetServerTime());
+    EXPECT_EQ(150u, static_cast<uint32_t>(info->GetServerTime()));
 }
 
 TEST(PacketReaderTest, NeverReadsPastTheEnd)

@@ -1,75 +1,157 @@
 #include "client/ui/core/UIManager.h"
 
+#include "client/game/GameInfo.h"
+#include "client/util/Assert.h"
+
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
-UIManager* g_pUIManager = nullptr;
+UIManager* UIManager::ms_uiManager = nullptr;
+
+namespace
+{
 constexpr size_t MAX_CONSOLE_LINES = 2000;
 std::deque<std::string> g_consoleHistory;
 } // namespace
 
 void UIManager::Create()
 {
-    if (g_pUIManager == nullptr)
-        g_pUIManager = new UIManager;
+    KASSERT(!ms_uiManager);
+    if (!ms_uiManager)
+        ms_uiManager = new UIManager;
 }
 
 void UIManager::Destroy()
 {
-    delete g_pUIManager;
-    g_pUIManager = nullptr;
+    KASSERT(ms_uiManager);
+    delete ms_uiManager;
+    ms_uiManager = nullptr;
 }
 
 UIManager* UIManager::Get()
 {
-    return g_pUIManager;
+    KASSERT(ms_uiManager);
+    return ms_uiManager;
 }
 
-void UIManager::OpenWindow(int uiid, int, int)
+void UIManager::SetResolution(int32_t width, int32_t height)
 {
-    m_openWindows.insert(uiid);
+    m_width = width;
+    m_height = height;
+    DebugTrace("Resolution = %d x %d", width, height);
 }
 
-void UIManager::CloseWindow(int uiid)
-{
-    m_openWindows.erase(uiid);
-}
+bool UIManager::OnKeyDown(WPARAM, LPARAM) { return false; }
+bool UIManager::OnKeyUp(WPARAM, LPARAM) { return false; }
+bool UIManager::OnChar(WPARAM, LPARAM) { return false; }
+bool UIManager::OnSysKeyDown(WPARAM, LPARAM) { return false; }
 
-void UIManager::ShowWindow(int uiid, bool show)
-{
-    if (show)
-        m_openWindows.insert(uiid);
-    else
-        m_openWindows.erase(uiid);
-}
+void UIManager::OpenWindow(int32_t uiid, int32_t, int32_t) { m_windows[uiid] = true; }
 
-bool UIManager::IsWindowShowed(int uiid) const
-{
-    return m_openWindows.count(uiid) != 0;
-}
+void UIManager::CloseWindow(int32_t uiid) { m_windows.erase(uiid); }
 
-void UIManager::SendEvent(int uiid, int eventId)
+void UIManager::ShowWindow(int32_t uiid, bool show) { m_windows[uiid] = show; }
+
+void UIManager::CloseAllWindows() { m_windows.clear(); }
+
+void UIManager::SendEvent(int32_t uiid, int32_t eventId)
 {
-    if (IsWindowShowed(uiid))
+    m_sentEvents.emplace_back(uiid, eventId);
+    if (IsWindowOpen(uiid))
         m_delivered.push_back({uiid, eventId});
 }
 
-void UIManager::ShowMessageBox(int, int, const char* text, int)
+bool UIManager::IsWindowOpen(int32_t uiid) const { return m_windows.count(uiid) != 0; }
+
+bool UIManager::IsWindowShown(int32_t uiid) const
+{
+    auto it = m_windows.find(uiid);
+    return it != m_windows.end() && it->second;
+}
+
+void UIManager::ShowMessageBox(int32_t, int32_t, const char* text, int32_t)
 {
     m_messageBoxes.emplace_back(text ? text : "");
 }
 
-void UIManager::ShowMessageBoxById(int, int, int textId, int)
+void UIManager::ShowMessageBoxById(int32_t, int32_t, int32_t textId, int32_t)
 {
     char text[16];
     snprintf(text, sizeof(text), "#%d", textId);
     m_messageBoxes.emplace_back(text);
 }
 
-void UIManager::HandleCommand(int)
+void UIManager::HandleCommand(int32_t, const char*, int32_t) {}
+
+void UIManager::AddWhisperChat(int32_t, int32_t, const char*, const char*, bool) {}
+
+void UIManager::ShowNotifyText(const char* text)
 {
+    m_notifyText = text ? text : "";
 }
+
+void UIManager::PlaySound(int32_t soundId)
+{
+    m_lastSound = soundId;
+}
+
+namespace
+{
+// Puts the names in place of the "%s" marks of a text that comes from the data: "%%" gives
+// "%", every other mark is kept as it stands. The text is never a printf format.
+std::string FillNames(const char* format, const std::string* names, size_t count)
+{
+    std::string out;
+    size_t used = 0;
+    for (const char* p = format; *p; ++p)
+    {
+        if (p[0] == '%' && p[1] == 's')
+        {
+            if (used < count)
+                out += names[used];
+            ++used;
+            ++p;
+        }
+        else if (p[0] == '%' && p[1] == '%')
+        {
+            out += '%';
+            ++p;
+        }
+        else
+            out += *p;
+        if (out.size() > 1023)
+        {
+            out.resize(1023);
+            break;
+        }
+    }
+    return out;
+}
+} // namespace
+
+const char* GetStringText(int32_t stringId, std::string& text)
+{
+    CGameInfo* gameInfo = CGameInfo::Get();
+    if (!gameInfo)
+        return "no_text";
+    int32_t messageId = gameInfo->FindSystemMessageId(stringId);
+    if (messageId == 10)
+    {
+        std::string names[2];
+        gameInfo->GetPartyInvitation(names[0], names[1]);
+        text = FillNames(gameInfo->GetString(stringId), names, 2);
+        return text.c_str();
+    }
+    if (messageId == 11)
+    {
+        std::string names[1] = {gameInfo->GetGuildInfo()->guildName};
+        text = FillNames(gameInfo->GetString(stringId), names, 1);
+        return text.c_str();
+    }
+    return gameInfo->GetString(stringId);
+}
+
+void UIManager::AddChatMessage(const char* text) { m_lastChatMessage = text ? text : ""; }
 
 void PrintConsole(const char* format, ...)
 {
@@ -83,7 +165,4 @@ void PrintConsole(const char* format, ...)
     g_consoleHistory.emplace_back(line);
 }
 
-const std::deque<std::string>& GetConsoleHistory()
-{
-    return g_consoleHistory;
-}
+const std::deque<std::string>& GetConsoleHistory() { return g_consoleHistory; }

@@ -1,0 +1,75 @@
+#include "client/game/ItemData.h"
+
+namespace
+{
+int32_t ReadI32(const uint8_t* p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+} // namespace
+
+bool SItemOptionBlock::Read(const uint8_t* bytes, size_t size)
+{
+    *this = SItemOptionBlock();
+    if (!bytes || size < BYTE_SIZE)
+        return false;
+    for (int32_t i = 0; i < OPTION_SIZE; ++i)
+    {
+        const uint8_t* entry = bytes + size_t(i) * 12;
+        options[i].optionId = ReadI32(entry);
+        options[i].value = ReadI32(entry + 4);
+        options[i].third = ReadI32(entry + 8);
+    }
+    return true;
+}
+
+SItemData& SItemData::operator=(const SItemData& other)
+{
+    if (this == &other)
+        return *this;
+    int32_t keepContainer = container;
+    int32_t keepCoolTime = coolTimePercent;
+    typeId = other.typeId;
+    name = other.name;
+    imageName = other.imageName;
+    itemType = other.itemType;
+    stackFlag = other.stackFlag;
+    count = other.count;
+    durability = other.durability;
+    maxDurability = other.maxDurability;
+    serial = other.serial;
+    quickSlotIndex = other.quickSlotIndex;
+    quickSlotBar = other.quickSlotBar;
+    reserved = other.reserved;
+    extraValue = other.extraValue;
+    linkKind = other.linkKind;
+    sourceKind = other.sourceKind;
+    usable = other.usable;
+    optionBlock = other.optionBlock;
+    container = keepContainer;
+    coolTimePercent = keepCoolTime;
+    return *this;
+}
+
+SItemData SItemData::MakeEmpty(int32_t serial)
+{
+    SItemData item;
+    item.typeId = 0;
+    item.itemType = gameInfo::ITEM_TYPE_EMPTY;
+    item.count = 0;
+    item.usable = 1;
+    item.serial = serial;
+    return item;
+}
+
+bool SMoveSlotItem::Read(const uint8_t* bytes, size_t size)
+{
+    if (!bytes || size < BYTE_SIZE)
+        return false;
+    srcContainer = bytes[0];
+    srcSerial = ReadI32(bytes + 1);
+    dstContainer = bytes[13];
+    dstSerial = ReadI32(bytes + 14);
+    return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The render layer's start-up services: the caches and palettes, the engine file hooks, the
+// image converter switches, the shader libraries and the post effects, and the distance
+// settings the view-distance presets write. Only what start-up and shut-down ask of them is
+// here; drawing is the renderer's.
+#include "client/util/Singleton.h"
+
+#include <cstdint>
+#include <string>
+
+// The application's image converter; the engine reads images through it.
+class CImageConverter
+{
+public:
+    static bool ms_readTGAFromDDS;
+    static int32_t ms_textureReduceCount;
+};
+
+class CTexturePalette : public TSingleton<CTexturePalette>
+{
+};
+class CModelResMgr : public TSingleton<CModelResMgr>
+{
+};
+class CPartsModelResMgr : public TSingleton<CPartsModelResMgr>
+{
+};
+class CActorManagerPalette : public TSingleton<CActorManagerPalette>
+{
+};
+class CSearchPath : public TSingleton<CSearchPath>
+{
+};
+
+// Shader libraries of the render layer.
+class ShaderHelper
+{
+public:
+    // Starts the libraries from the shader folders and the program folder.
+    bool Init(const char* shaderFolder, const char* dx9ShaderFolder, const char* programFolder);
+    void Release() {}
+    const std::string& GetShaderFolder() const { return m_shaderFolder; }
+
+    static bool ms_bSilhouetteShader;
+
+private:
+    std::string m_shaderFolder;
+    std::string m_dx9ShaderFolder;
+    std::string m_programFolder;
+};
+
+// The post effects; the bloom chain is built when the configuration asks for it.
+class CPostEffectManager
+{
+public:
+    explicit CPostEffectManager(bool bloom) : m_bBloom(bloom) {}
+    bool IsBloomOn() const { return m_bBloom; }
+
+private:
+    bool m_bBloom;
+};
+
+// The engine file layer reads through the archives: opened files are archive entries when
+// an archive holds them, else files on the disk.
+void InstallZFileHooks();
+bool AreZFileHooksInstalled();
+
+void CreateSharedRenderProperties();
+void ReleaseSharedRenderProperties();
+bool AreSharedRenderPropertiesCreated();
+
+// The name-index table of the render layer.
+void ClearNameIndexTable();
+
+// Settings written by the view-distance presets.
+struct SRenderDistances
+{
+    float maxCameraDistance = 2500.0f;
+    float minCameraDistance = 3.5f;
+    float cameraNear = 3.0f;
+    float cameraFar = 3000.0f;
+};
+extern SRenderDistances g_renderDistances;
+// The range of the far-terrain pass.
+constexpr float FAR_TERRAIN_RANGE = 5120.0f;

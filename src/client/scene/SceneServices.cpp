@@ -1,0 +1,35 @@
+#include "client/scene/SceneServices.h"
+
+#include "client/zip/ZipManager.h"
+
+#include <tinyxml.h>
+
+bool CNumber::ms_bShared = false;
+bool CName::ms_bTexture = false;
+
+namespace
+{
+bool g_defaultLights = false;
+bool g_sharedExtraData = false;
+MorphAppliedCallback g_morphApplied = nullptr;
+} // namespace
+
+void CNumber::CreateSharedGeometry() { ms_bShared = true; }
+void CNumber::ReleaseSharedGeometry() { ms_bShared = false; }
+void CName::CreateRenderTexture() { ms_bTexture = true; }
+void CName::ReleaseRenderTexture() { ms_bTexture = false; }
+void CreateDefaultLights() { g_defaultLights = true; }
+void ReleaseDefaultLights() { g_defaultLights = false; }
+bool AreDefaultLightsCreated() { return g_defaultLights; }
+void CreateSharedExtraData() { g_sharedExtraData = true; }
+void ReleaseSharedExtraData() { g_sharedExtraData = false; }
+bool IsSharedExtraDataCreated() { return g_sharedExtraData; }
+void SetMorphAppliedCallback(MorphAppliedCallback callback) { g_morphApplied = callback; }
+MorphAppliedCallback GetMorphAppliedCallback() { return g_morphApplied; }
+
+void LoadUICharacterLight()
+{
+    TiXmlDocument doc;
+    if (CZipManager::Exists())
+        LoadFromZip(doc, "xmls\\UICharactorLight.xml");
+}

@@ -1,0 +1,48 @@
+#include "client/tables/TableUtil.h"
+
+#include "client/util/DataPath.h"
+#include "client/zip/ZipManager.h"
+#include "platform/os/CodePage.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <climits>
+
+bool LoadTableDocument(TiXmlDocument& document, const char* relativeName)
+{
+    std::string path;
+    CDataPath::GetDataPath(relativeName, path);
+    if (!LoadFromZip(document, path.c_str()))
+        return false;
+    return document.RootElement() != nullptr;
+}
+
+int32_t TableTextToInt(const char* text)
+{
+    if (!text)
+        return 0;
+    // atoi without its undefined overflow: the value is clamped to 32 bits.
+    errno = 0;
+    long long value = std::strtoll(text, nullptr, 10);
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+const char* Cp949Literal(const std::string& utf8, std::string& storage)
+{
+    storage = OsUtf8ToCp949(utf8);
+    return storage.c_str();
+}
+
+int32_t RandomBelow(int32_t count)
+{
+    const int32_t num = count;
+    KASSERT(num != 0);
+    if (num == 0)
+        return 0;
+    int32_t value = std::rand() % num;
+    return value < 0 ? -value : value;
+}

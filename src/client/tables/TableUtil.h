@@ -1,0 +1,106 @@
+#pragma once
+// What the data tables share: reading a table file, reporting bad data and absent keys,
+// and the binary search of the sorted tables.
+//
+// A table file is read from the archives first and the disk second; a file that neither
+// holds leaves the table empty without a word. Bad data in a file and lookups of absent keys
+// are reported through the assertion facility, each site with its own ignore-always flag.
+// Messages are formatted only while their site is not silenced, and the data never supplies
+// a format.
+#include "client/util/Assert.h"
+#include "client/util/StringUtil.h"
+#include "client/util/XmlUtil.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <tinyxml.h>
+#include <utility>
+#include <vector>
+
+// Reads "data folder + relativeName" into the document; false when no archive and no loose
+// file gives a parsed document.
+bool LoadTableDocument(TiXmlDocument& document, const char* relativeName);
+
+// Decimal string-to-integer conversion of an attribute text: 0 for text without a number.
+int32_t TableTextToInt(const char* text);
+
+// A text of the client written in the source as UTF-8, converted once to code page 949.
+const char* Cp949Literal(const std::string& utf8, std::string& storage);
+#define KTEXT(utf8)                                                                               \
+    ([]() -> const char* {                                                                        \
+        static std::string ktextStorage_;                                                         \
+        static const char* ktext_ = Cp949Literal(utf8, ktextStorage_);                            \
+        return ktext_;                                                                            \
+    }())
+
+// Reports through ReportAssertionWithText with a formatted message, once per call while
+// the site is not silenced.
+#define TABLE_REPORT(expression, ...)                                                             \
+    do                                                                                            \
+    {                                                                                             \
+        static std::atomic<bool> tableIgnoreAlways_{false};                                       \
+        if (!tableIgnoreAlways_.load(std::memory_order_relaxed))                                  \
+        {                                                                                         \
+            std::string tableMessage_;                                                            \
+            FormatString(tableMessage_, __VA_ARGS__);                                             \
+            if (ReportAssertionWithText(expression, tableMessage_.c_str(), __LINE__, __FILE__,    \
+                                        &tableIgnoreAlways_))                                     \
+                AssertionBreak();                                                                 \
+        }                                                                                         \
+    } while (0)
+
+// A plain report with a given expression text (no condition of its own).
+#define TABLE_REPORT_PLAIN(expression)                                                            \
+    do                                                                                            \
+    {                                                                                             \
+        static std::atomic<bool> tableIgnoreAlways_{false};                                       \
+        if (!tableIgnoreAlways_.load(std::memory_order_relaxed))                                  \
+        {                                                                                         \
+            if (ReportAssertion(expression, __LINE__, __FILE__, &tableIgnoreAlways_))             \
+                AssertionBreak();                                                                 \
+        }                                                                                         \
+    } while (0)
+
+// A check whose report shows the given expression text (the code's own expression differs).
+#define TABLE_CHECK(condition, expression)                                                        \
+    do                                                                                            \
+    {                                                                                             \
+        static std::atomic<bool> tableIgnoreAlways_{false};                                       \
+        if (!(condition) && !tableIgnoreAlways_.load(std::memory_order_relaxed))                  \
+        {                                                                                         \
+            if (ReportAssertion(expression, __LINE__, __FILE__, &tableIgnoreAlways_))             \
+                AssertionBreak();                                                                 \
+        }                                                                                         \
+    } while (0)
+
+// Lower bound over a vector of {key, value} pairs sorted by key; null unless the key is held.
+template <typename Value>
+const Value* FindSorted(const std::vector<std::pair<int32_t, Value>>& table, int32_t key)
+{
+    auto it = std::lower_bound(table.begin(), table.end(), key,
+                               [](const std::pair<int32_t, Value>& entry, int32_t k) { return entry.first < k; });
+    if (it == table.end() || it->first != key)
+        return nullptr;
+    return &it->second;
+}
+
+template <typename Value>
+void SortByKey(std::vector<std::pair<int32_t, Value>>& table)
+{
+    std::sort(table.begin(), table.end(),
+              [](const std::pair<int32_t, Value>& a, const std::pair<int32_t, Value>& b) { return a.first < b.first; });
+}
+
+// The number of child nodes of a node (elements, comments and text alike).
+inline int32_t CountChildren(const TiXmlNode* node)
+{
+    int32_t count = 0;
+    for (const TiXmlNode* child = node ? node->FirstChild() : nullptr; child; child = child->NextSibling())
+        ++count;
+    return count;
+}
+
+// rand() modulo count; count 0 is reported and gives 0.
+int32_t RandomBelow(int32_t count);

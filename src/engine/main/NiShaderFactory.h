@@ -1,0 +1,43 @@
+#pragma once
+// The process-wide shader factory: where shaders and shader libraries are kept and found.
+// Only the access points that the engine core calls are here; the factory's work belongs to
+// the shader system.
+#include "engine/system/NiMemObject.h"
+
+class NiRenderer;
+class NiShaderLibrary;
+
+class NiShaderFactory : public NiMemObject
+{
+public:
+    // Creates a shader library from a library file while libraries are loaded.
+    typedef bool (*NISHADERLIBRARY_CLASSCREATIONCALLBACK)(NiRenderer* pkRenderer, int iDirectoryCount,
+                                                         const char* const* apcDirectories, bool bRecurseSubFolders,
+                                                         NiShaderLibrary** ppkLibrary);
+    // Parses shader source files into binary shader files.
+    typedef unsigned int (*NISHADERFACTORY_RUNPARSERCALLBACK)(const char* pcLibFile, NiRenderer* pkRenderer,
+                                                             const char* pcDirectory, bool bRecurseSubFolders);
+
+    NiShaderFactory();
+    virtual ~NiShaderFactory();
+
+    // The factory, or null when none exists.
+    static NiShaderFactory* GetInstance() { return ms_pkShaderFactory; }
+    static void ClearShaders();
+    static void ClearLibraries();
+    static bool SetLibraryCreationCallback(NISHADERLIBRARY_CLASSCREATIONCALLBACK pfnCallback);
+    static bool SetParserCallback(NISHADERFACTORY_RUNPARSERCALLBACK pfnCallback);
+
+    NISHADERLIBRARY_CLASSCREATIONCALLBACK GetLibraryCreationCallback() const { return m_pfnClassCreate; }
+    NISHADERFACTORY_RUNPARSERCALLBACK GetParserCallback() const { return m_pfnRunParser; }
+
+protected:
+    // Removes every shader / every shader library.
+    virtual void RemoveAllShaders() {}
+    virtual void RemoveAllLibraries() {}
+
+    NISHADERLIBRARY_CLASSCREATIONCALLBACK m_pfnClassCreate = nullptr;
+    NISHADERFACTORY_RUNPARSERCALLBACK m_pfnRunParser = nullptr;
+
+    static NiShaderFactory* ms_pkShaderFactory;
+};

@@ -1,0 +1,116 @@
+#include "engine/system/NiSystem.h"
+
+#include "platform/os/MessageBox.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+int DefaultMessageBox(const char* pcText, const char* pcCaption, void*)
+{
+    MessageBoxA(nullptr, pcText, pcCaption, MB_TOPMOST);
+    return 0;
+}
+
+bool DefaultAssert(const char* pcExpression, const char* pcFile, const char* pcFunction, int iLine)
+{
+    char acText[512];
+    NiSafeSprintf(acText, sizeof(acText), "\nAssert Failed: %s\n\nFile: %s\nLine: %d\nFunction: %s\n",
+                  pcExpression ? pcExpression : "", pcFile ? pcFile : "", iLine, pcFunction ? pcFunction : "");
+    std::fputs(acText, stderr);
+    int iAnswer = MessageBoxA(nullptr, acText, "Assert Failed", MB_ABORTRETRYIGNORE);
+    if (iAnswer == IDABORT)
+        std::exit(1);
+    return false;
+}
+
+NiMessageBoxFunction g_pfnMessageBox = DefaultMessageBox;
+NiAssertFunction g_pfnAssert = DefaultAssert;
+} // namespace
+
+int NiSafeSprintf(char* pcBuffer, size_t stBufferSize, const char* pcFormat, ...)
+{
+    if (!pcBuffer || stBufferSize == 0)
+        return -1;
+    va_list kArgs;
+    va_start(kArgs, pcFormat);
+    int iResult = std::vsnprintf(pcBuffer, stBufferSize, pcFormat, kArgs);
+    va_end(kArgs);
+    if (iResult < 0)
+    {
+        pcBuffer[0] = '\0';
+        return -1;
+    }
+    if (static_cast<size_t>(iResult) >= stBufferSize)
+        return -1;
+    return iResult;
+}
+
+char* NiStrcat(char* pcBuffer, size_t stBufferSize, const char* pcText)
+{
+    if (!pcBuffer || !pcText)
+        return pcBuffer;
+    size_t stLength = strnlen(pcBuffer, stBufferSize);
+    size_t stAdd = std::strlen(pcText);
+    if (stLength + stAdd + 1 <= stBufferSize)
+        std::memcpy(pcBuffer + stLength, pcText, stAdd + 1);
+    return pcBuffer;
+}
+
+char* NiStrcpy(char* pcBuffer, size_t stBufferSize, const char* pcText)
+{
+    return NiStrncpy(pcBuffer, stBufferSize, pcText, stBufferSize);
+}
+
+char* NiStrncpy(char* pcBuffer, size_t stBufferSize, const char* pcText, size_t stCount)
+{
+    if (!pcBuffer || stBufferSize == 0)
+        return pcBuffer;
+    size_t stLength = pcText ? strnlen(pcText, stCount) : 0;
+    if (stLength > stBufferSize - 1)
+        stLength = stBufferSize - 1;
+    if (stLength)
+        std::memcpy(pcBuffer, pcText, stLength);
+    pcBuffer[stLength] = '\0';
+    return pcBuffer;
+}
+
+void NiSafeMemcpy(void* pvDestination, const void* pvSource, size_t stSize)
+{
+    if (stSize && pvDestination && pvSource)
+        std::memmove(pvDestination, pvSource, stSize);
+}
+
+int NiStricmp(const char* pcA, const char* pcB)
+{
+    return strcasecmp(pcA, pcB);
+}
+
+int NiStrnicmp(const char* pcA, const char* pcB, size_t stCount)
+{
+    return strncasecmp(pcA, pcB, stCount);
+}
+
+int NiMessageBox(const char* pcText, const char* pcCaption, void* pvExtra)
+{
+    return g_pfnMessageBox(pcText, pcCaption, pvExtra);
+}
+
+void NiSetMessageBoxFunction(NiMessageBoxFunction pfnFunction)
+{
+    g_pfnMessageBox = pfnFunction ? pfnFunction : DefaultMessageBox;
+}
+
+bool NiAssertFail(const char* pcExpression, const char* pcFile, const char* pcFunction, int iLine)
+{
+    return g_pfnAssert(pcExpression, pcFile, pcFunction, iLine);
+}
+
+void NiSetAssertFunction(NiAssertFunction pfnFunction)
+{
+    g_pfnAssert = pfnFunction ? pfnFunction : DefaultAssert;
+}

@@ -1,0 +1,114 @@
+// The sample data set loads through the game state without a single assertion report, from
+// the loose files and from an archive packed the way the game's archives are.
+#include "../tables/TableTestSupport.h"
+
+#include "client/game/ForbiddenWord.h"
+#include "client/game/GameInfo.h"
+#include "client/ui/core/UIManager.h"
+#include "datagen/XmlsArchive.h"
+#include "platform/os/CodePage.h"
+
+
+namespace
+{
+class SampleDataTest : public TableTest
+{
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        UIManager::Create();
+    }
+    void TearDown() override
+    {
+        if (created)
+            CGameInfo::Destroy();
+        created = false;
+        SPcShape::Release();
+        UIManager::Destroy();
+        TableTest::TearDown();
+    }
+
+    void StartUp()
+    {
+        CGameInfo::Create();
+        created = true;
+        SPcShape::Load();
+        BuildForbiddenWordFilter();
+    }
+
+    // Everything start-up and the first screens ask of the sample set.
+    void UseDefaults()
+    {
+        CGameInfo* info = CGameInfo::Get();
+        for (int32_t id = 0; id < msgTxt::ID_SIZE; ++id)
+            info->ShowSystemMessage(id);
+        const SPcShape* shape = info->GetPlayerAppearance();
+        const char *nif = nullptr, *tci = nullptr, *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+        int32_t hide = 0, lod = 0;
+        float zoom = 0.0f;
+        EXPECT_TRUE(shape->GetHeadType(nif, tci, hide, lod));
+        EXPECT_TRUE(shape->GetHairType(nif, tci, hide, lod));
+        EXPECT_TRUE(shape->GetEyeType(nif, tci, hide, lod));
+        EXPECT_TRUE(shape->GetEarType(nif, tci, hide, lod));
+        EXPECT_TRUE(shape->GetWeaponEquip(nif, tci, a, b, c, d, zoom));
+        EXPECT_STREQ(nif, "pc/hf/weapon5111.nif");
+        EXPECT_STREQ(shape->GetKfmName(), "pc/hf.kfm");
+        ASSERT_NE(shape->GetMorphNames(), nullptr);
+        SoundParam param;
+        for (int32_t bgm = 0; bgm < 8; ++bgm)
+            EXPECT_NE(info->GetSoundTable().GetBgmName(bgm, param), nullptr);
+        for (const auto& model : {1, 2, 3, 4})
+        {
+            const SModelInfo* m = info->GetModelInfo(model);
+            ASSERT_NE(m, nullptr);
+            EXPECT_NE(info->GetSoundTable().GetSoundName(m->soundId), nullptr);
+            EXPECT_STRNE(info->GetModelsTypeTable().GetTypeName(m->type), "");
+        }
+        for (int32_t ui = 0; ui < 34; ++ui)
+            EXPECT_NE(info->GetSoundTable().GetUISoundName(ui, param), nullptr);
+        EXPECT_NE(info->GetSoundTable().GetWeaponSwingSound(1, 0, param), nullptr);
+        EXPECT_NE(info->GetSoundTable().GetPcCombatVoice(shape->GetTribeGenderType(), 0, param), nullptr);
+    }
+
+    static bool created;
+};
+bool SampleDataTest::created = false;
+} // namespace
+
+TEST_F(SampleDataTest, LoadsFromLooseFilesWithoutReports)
+{
+    CDataPath::SetDataPath(SampleDataFolder().c_str());
+    StartUp();
+    CGameInfo* info = CGameInfo::Get();
+    EXPECT_EQ(info->GetSystemText().GetCount(), size_t(msgTxt::ID_SIZE));
+    EXPECT_GT(info->GetStringTable().GetCount(), size_t(msgTxt::ID_SIZE));
+    EXPECT_GT(info->GetItemTable().GetCount(), 0u);
+    EXPECT_GT(info->GetSkillTable().GetCount(), 0u);
+    EXPECT_GT(info->GetModelsTable().GetCount(), 0u);
+    EXPECT_GT(info->GetSoundTable().GetSoundNameCount(), 0u);
+    UseDefaults();
+    EXPECT_EQ(OsCp949ToUtf8(UIManager::Get()->GetNotifyText()), "System message 140");
+    std::string filtered;
+    EXPECT_EQ(FilterSlang(OsUtf8ToCp949("멍청이"), filtered), 1) << "the word list is loaded";
+    EXPECT_NE(FindProhibitedName(OsUtf8ToCp949("운영자입니다").c_str()), nullptr);
+    EXPECT_EQ(GetAssertionReportCount(), 0u) << (m_reports.empty() ? "" : m_reports[0].expression + " " +
+                                                                           m_reports[0].text);
+}
+
+TEST_F(SampleDataTest, LoadsFromTheArchiveWithoutReports)
+{
+    // The archive holds the tables under "xmls\", as "datagen xmls" packs them; the loose
+    // folder is somewhere else.
+    const std::string archive = m_dir.File("xmls.ref");
+    ASSERT_GT(datagen::PackXmlsFolder(SampleDataFolder() + "xmls", archive), 10);
+    CZipManager::Get()->SetDataPath("C:\\Kestrava\\data\\");
+    CZipManager::Get()->RegisterZip(archive.c_str(), false);
+    CDataPath::SetDataPath("C:\\Kestrava\\data\\");
+    StartUp();
+    EXPECT_EQ(CGameInfo::Get()->GetSystemText().GetCount(), size_t(msgTxt::ID_SIZE));
+    EXPECT_EQ(SPcShape::ms_kfmNames[3], "pc/hf.kfm");
+    UseDefaults();
+    EXPECT_EQ(GetAssertionReportCount(), 0u) << (m_reports.empty() ? "" : m_reports[0].expression + " " +
+                                                                           m_reports[0].text);
+}

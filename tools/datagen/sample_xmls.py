@@ -1,0 +1,344 @@
+#!/usr/bin/env python3
+"""Writes the sample XML tables of data/xmls as code page 949 files.
+
+The texts are written here in UTF-8 and converted when the files are written; every file
+declares "euc-kr" as the game's files do. Run from the repository root:
+    python3 tools/datagen/sample_xmls.py data/xmls
+"""
+import os
+import sys
+from xml.sax.saxutils import quoteattr
+
+
+def element(name, attrs=None, children=None, indent=1):
+    pad = "    " * indent
+    text = pad + "<" + name
+    for key, value in (attrs or []):
+        text += " %s=%s" % (key, quoteattr(str(value)))
+    if not children:
+        return text + " />\n"
+    text += ">\n"
+    for child in children:
+        text += child
+    return text + pad + "</" + name + ">\n"
+
+
+def document(root, children, attrs=None):
+    text = '<?xml version="1.0" encoding="euc-kr" ?>\n'
+    text += element(root, attrs, children, 0)
+    return text
+
+
+# ---- texts: 141 system messages, each with its own string id
+MESSAGES = {
+    0: "서버에 연결할 수 없습니다.",
+    1: "Connection to the server was lost.",
+    2: "아이디 또는 비밀번호가 틀렸습니다.",
+    3: "인벤토리가 가득 찼습니다.",
+    4: "Not enough money.",
+    5: "아이템을 사용할 수 없습니다.",
+    10: "%s 님이 %s 파티에 초대했습니다.",
+    11: "%s 길드에 가입했습니다.",
+    42: "사용할 수 없는 단어가 들어 있습니다.",
+    43: "이름에 쓸 수 없는 단어입니다.",
+    44: "사용할 수 없는 이름입니다.",
+}
+
+
+def message_text(i):
+    return MESSAGES.get(i, "System message %d" % i)
+
+
+def string_table():
+    first = [element("Message", [("id", 1000 + i), ("text", message_text(i))], indent=2) for i in range(0, 80)]
+    second = [element("Message", [("id", 1000 + i), ("text", message_text(i))], indent=2) for i in range(80, 141)]
+    extra = [
+        element("Message", [("id", 5001), ("text", "검")], indent=2),
+        element("Message", [("id", 5002), ("text", "Leather cap")], indent=2),
+    ]
+    return document("StringTable", [element("MessageRoot", None, first + extra),
+                                    element("MessageRoot", None, second)])
+
+
+def system_text():
+    return document("SystemText", [element("Message", [("id", i), ("stringid", 1000 + i)]) for i in range(141)])
+
+
+def tag_text():
+    return document("TagTextInfo", [
+        element("ImageTagInfo", [("imageTagTypeID", 1), ("imageFileName", "icon_gold.dds")]),
+        element("ImageTagInfo", [("imageTagTypeID", 2), ("imageFileName", "icon_silver.dds")]),
+        element("ImageTagInfo", [("imageTagTypeID", 3), ("imageFileName", "icon_party.dds")]),
+    ])
+
+
+# ---- items: the default weapon 111 and the equipment the two shapes wear
+ITEMS = [
+    # id, type, name, model id, weapon type, extra attributes
+    (111, 1, "낡은 검", 5111, 1, [("durable", 100), ("price", 250), ("isSell", 1)]),
+    (112, 1, "Short bow", 5112, 4, [("durable", 80), ("price", 900), ("isSell", 1), ("isExchange", 1)]),
+    (201, 2, "나무 방패", 6201, 0, [("durable", 60), ("price", 120)]),
+    (301, 5, "Leather cap", 7301, 0, [("durable", 40), ("price", 80)]),
+    (302, 9, "천 옷", 7302, 0, [("durable", 50), ("price", 90)]),
+    (303, 10, "천 바지", 7303, 0, [("durable", 50), ("price", 70)]),
+    (304, 11, "Sandals", 7304, 0, [("durable", 30), ("price", 40)]),
+    (305, 12, "Gloves", 7305, 0, [("durable", 30), ("price", 40)]),
+    (901, 97, "체력 물약", -1, 0, [("price", 30), ("isSell", 1), ("isDiscard", 1), ("skillId", 2001)]),
+    (902, 98, "Iron ore", -1, 0, [("price", 15), ("stuffType", 3)]),
+]
+
+
+def item_info():
+    children = []
+    for item_id, item_type, name, model_id, weapon_type, extra in ITEMS:
+        attrs = [("id", item_id), ("type", item_type), ("name", name), ("desc", name + " - sample"),
+                 ("imageName", "item_%d.dds" % item_id), ("smallImageName", "item_%d_s.dds" % item_id),
+                 ("modelId", model_id), ("weaponType", weapon_type), ("jobClassType", 1), ("level", 1)] + extra
+        inherits = []
+        if item_type in (1, 2):
+            inherits = [element("Inherit", [("typeID", 7), ("val", 25)], indent=2),
+                        element("Inherit", [("typeID", 9), ("val", 3)], indent=2)]
+        children.append(element("Item", attrs, inherits))
+    return document("ItemInfo", children)
+
+
+# ---- skills
+SKILLS = [
+    (1001, "베기", "Slash", "전사", -1, 0, 15),
+    (1002, "Double slash", "Double slash", "전사", 1001, 2, 20),
+    (2001, "치유", "Heal", "치유사", -1, 0, 30),
+    (3001, "Gathering", "Gathering", "", -1, 0, 10),
+]
+
+
+def skill_info():
+    children = []
+    for skill_id, name, name_eng, class_name, chain, casting_attr, range_ in SKILLS:
+        levels = []
+        for level in (1, 2, 3):
+            subjects = [element("subject", [("skillId", skill_id), ("level", level)], indent=4)]
+            levels.append(element("SubjectList", [("subjectLevel", level), ("detail", "Lv %d" % level),
+                                                  ("range", range_), ("castingTime", 500 * level),
+                                                  ("coolTime", 2000 + 500 * level), ("useMP", 5 * level),
+                                                  ("useMPStyle", 0)], subjects, indent=3))
+        attrs = [("id", skill_id), ("type", 1), ("name", name), ("nameEng", name_eng), ("detail", name + " skill"),
+                 ("imageName", "skill_%d.dds" % skill_id), ("castingTime", 500), ("coolTime", 3000),
+                 ("target", 1), ("targetAttribute", 1), ("class", class_name), ("slot", 1), ("comBoGauge", 0),
+                 ("weaponOnBody", 1), ("skillStatusType", 0), ("castingAttr", casting_attr),
+                 ("soundid", 40), ("range", "%.1f" % (range_ / 10.0)), ("chainSkill", chain), ("series", 0),
+                 ("isCombo", 0), ("motionDelay", "0.2")]
+        children.append(element("Skill", attrs, [element("Subject", None, levels, indent=2)]))
+    return document("SkillInfo", children)
+
+
+# ---- character shapes: Human Female (the default shape) and Pam Male
+EQUIP = [("HelmetEquip", 7301), ("BandEquip", None), ("EyeEquip", None), ("MouthEquip", None),
+         ("EarEquip", None), ("UpperEquip", 7302), ("UnderEquip", 7303), ("FootEquip", 7304),
+         ("HandEquip", 7305), ("ShoulderEquip", None), ("BeltEquip", None)]
+
+
+def tribe_gender(prefix, kfm):
+    parts = []
+    head_types = []
+    for type_id in (0, 1):
+        morphs = [element("MorphType", [("id", m), ("nifName", "%s/head%d_morph%d.nif" % (prefix, type_id, m))],
+                          indent=5) for m in (0, 1)]
+        head_types.append(element("Type", [("id", type_id), ("nifName", "%s/head%d.nif" % (prefix, type_id)),
+                                           ("tciName", "")], morphs, indent=4))
+    parts.append(element("HeadType", [("meshName", "Bip01 Head")], head_types, indent=3))
+    for name, meshes in (("HairType", [("meshName", "Bip01 Hair")]),
+                         ("EyeType", [("meshName1", "Bip01 LEye"), ("meshName2", "Bip01 REye")]),
+                         ("EarType", [("meshName1", "Bip01 LEar"), ("meshName2", "Bip01 REar")])):
+        types = [element("Type", [("id", t), ("nifName", "%s/%s%d.nif" % (prefix, name.lower(), t)),
+                                  ("tciName", "")], indent=4) for t in (0, 1)]
+        parts.append(element(name, meshes, types, indent=3))
+    for name, model_id in EQUIP:
+        if name == "ShoulderEquip":
+            meshes = [("meshName1", "Bip01 LShoulder"), ("meshName2", "Bip01 RShoulder")]
+        else:
+            meshes = [("meshName", "Bip01 " + name.replace("Equip", ""))]
+        items = []
+        if model_id is not None:
+            hide = [("hideType", 0)] if name == "HelmetEquip" else []
+            items.append(element("Item", [("id", model_id), ("nifName", "%s/%d.nif" % (prefix, model_id)),
+                                          ("tciName", "%s/%d.tci" % (prefix, model_id)), ("lodid", 0)] + hide,
+                                 indent=4))
+        parts.append(element(name, meshes, items, indent=3))
+    weapons = [element("Item", [("id", m), ("nifName", "%s/weapon%d.nif" % (prefix, m)), ("tciName", ""),
+                                ("left", "Bip01 L Hand"), ("right", "Bip01 R Hand"), ("bodyL", "Bip01 Spine L"),
+                                ("bodyR", "Bip01 Spine R"), ("zoom", "1.0")], indent=4) for m in (5111, 5112)]
+    parts.append(element("WeaponEquip", [("meshName", "Bip01 Weapon"), ("meshName2", "Bip01 Weapon2")], weapons,
+                         indent=3))
+    guards = [element("Item", [("id", 6201), ("nifName", "%s/guard6201.nif" % prefix), ("tciName", ""),
+                               ("hand", "Bip01 L Hand"), ("body", "Bip01 Spine"), ("zoom", "1.0")], indent=4)]
+    parts.append(element("WeaponGuardEquip", [("meshName", "Bip01 Guard"), ("meshName2", "Bip01 Guard2")], guards,
+                         indent=3))
+    return [("kfmName", kfm)], parts
+
+
+def pc_shape_info():
+    hf_attrs, hf_parts = tribe_gender("pc/hf", "pc/hf.kfm")
+    pm_attrs, pm_parts = tribe_gender("pc/pm", "pc/pm.kfm")
+    hide = element("PartsHideInfos", None, [
+        element("PartsHideInfo", [("type", 0)], [element("HideMaterial", [("name", "12")], indent=3),
+                                                 element("HideMaterial", [("name", "13")], indent=3)], indent=2)])
+    lods = element("LodModels", None, [element("LodModel", [("id", 0), ("nifName", "pc/lod0.nif")], indent=2),
+                                       element("LodModel", [("id", 1), ("nifName", "pc/lod1.nif")], indent=2)])
+    return document("PcShapeInfo", [
+        element("Pam", None, [element("Male", pm_attrs, pm_parts, indent=2)]),
+        element("Human", None, [element("Female", hf_attrs, hf_parts, indent=2)]),
+        hide, lods])
+
+
+# ---- models: monsters and villagers, each naming a sound entry
+MODELS = [(1, "늑대", 1, 15), (2, "Forest spider", 1, 16), (3, "촌장", 2, 17), (4, "Merchant", 3, 18)]
+
+
+def models_info():
+    children = []
+    for type_id, _, model_type, sound_id in MODELS:
+        anis = [element("Ani", [("id", 10 * type_id + n), ("mixId", -1), ("effectId", 300 + n),
+                                ("duration", "%.2f" % (0.8 + 0.1 * n)), ("hitTime", "%.2f" % (0.4 + 0.05 * n))],
+                        indent=2) for n in range(3)]
+        attrs = [("typeId", type_id), ("fileName", "monster/m%d.kfm" % type_id),
+                 ("nifName", "monster/m%d.nif" % type_id), ("tciName", ""), ("height", "1.8"), ("scale", "1.0"),
+                 ("actorRadius", "0.5"), ("autoEffectScale", "1.0"), ("autoEffectPos", "0.0 0.0 1.0"),
+                 ("runFreq", "1.2"), ("walkFreq", "0.9"), ("selectDecalZoom", "1.0"), ("soundId", sound_id),
+                 ("noAni", 0), ("noShadow", 0), ("type", model_type), ("weaponType", 3), ("useNif", type_id % 2),
+                 ("grass", 0)]
+        if type_id == 2:
+            attrs.append(("shadowBlock", 2))
+        children.append(element("Model", attrs, anis))
+    return document("ModelsInfo", children, [("realShadowWeight", 3), ("sphereShadowWeight", 1), ("shadowBlock", 1),
+                                            ("modelShadowVertexCount", 8), ("modelShadowDepth", "2.0"),
+                                            ("modelShadowTextureSize", 128)])
+
+
+def models_type_info():
+    return document("ModelsTypeInfo", [
+        element("ModelsType", [("typeId", 1), ("typeName", "몬스터")]),
+        element("ModelsType", [("typeId", 2), ("typeName", "Villager")]),
+        element("ModelsType", [("typeId", 3), ("typeName", "상인")]),
+    ])
+
+
+def npc_model_effect_info():
+    kinds = [element("effectKind", [("effectID", 501), ("effectOrder", "1")], indent=3),
+             element("effectKind", [("effectID", 502), ("effectOrder", "2")], indent=3)]
+    return document("NpcModelEffectInfo", [
+        element("modelEffect", [("typeId", 3)], [element("effect", None, kinds, indent=2)])])
+
+
+# ---- sounds
+SOUND_NAMES = {1: "swing_sword1.wav", 2: "swing_sword2.wav", 3: "hit_flesh.wav", 4: "hit_metal.wav",
+               5: "defense_block.wav", 6: "step_grass.wav", 7: "step_stone.wav", 8: "jump_ground.wav",
+               9: "jump_water.wav", 10: "hf_attack.wav", 11: "hf_hurt.wav", 12: "pm_attack.wav",
+               13: "ui_click.wav", 14: "ui_open.wav", 15: "wolf_growl.wav", 16: "wolf_die.wav",
+               17: "villager_hello.wav", 18: "merchant_hello.wav", 19: "skill_slash.wav", 20: "call_bell.wav",
+               21: "effect_fire.wav", 22: "textkey_step.wav", 23: "money.wav"}
+
+
+def sound_info():
+    names = element("SoundNameRoot", None, [element("SoundName", [("id", k), ("name", v)], indent=2)
+                                             for k, v in sorted(SOUND_NAMES.items())])
+    weapon = element("WeaponRoot", None, [
+        element("Weapon", [("WeaponTypeID", 1), ("volume", "0.9")], [
+            element("Swing", [("SoundID", "1,2")], indent=3),
+            element("Hit", [("TypeID", 0), ("SoundID", "3")], indent=3),
+            element("Hit", [("TypeID", 1), ("SoundID", "4"), ("volume", "0.8")], indent=3),
+            element("Defense", [("TypeID", 0), ("SoundID", "5")], indent=3)], indent=2),
+        element("Weapon", [("WeaponTypeID", 3)], [element("Swing", [("SoundID", "2")], indent=3),
+                                                  element("Hit", [("TypeID", 0), ("SoundID", "3")], indent=3)],
+                indent=2)])
+    server = element("ServerCallRoot", None, [element("Call", [("IndexID", 1), ("OwnType", 1), ("SoundID", "20")],
+                                                      indent=2)])
+    effect = element("EffectRoot", None, [element("Effect", [("EffectID", 301), ("OwnType", 2), ("SoundID", "21"),
+                                                             ("Category", 1), ("b3DSound", 1)], indent=2)])
+    textkey = element("TextKeyRoot", None, [element("Key", [("KeyIndex", 1), ("SoundID", "22")], indent=2)])
+    pcs = []
+    for tg, attack in ((0, "12"), (3, "10")):
+        pcs.append(element("TribeGender", [("TribeGenderID", tg), ("RunType", 2), ("WalkType", 1)], [
+            element("Combat", None, [element("Voice", [("VoiceTypeID", 0), ("SoundID", attack)], indent=4)],
+                    indent=3),
+            element("Action", None, [element("Action", [("ActionTypeID", 0), ("SoundID", "11")], indent=4)],
+                    indent=3),
+            element("Message", None, [element("Msg", [("MessageTypeID", 3), ("SoundID", "11")], indent=4)],
+                    indent=3),
+            element("SaySkill", [("SkillTypeID", 1001)], [element("Voice", [("VoiceTypeID", 0), ("SoundID", attack)],
+                                                                  indent=4)], indent=3),
+            element("Emoticon", None, [element("Emo", [("EmoticonTypeID", 1), ("SoundID", "11")], indent=4)],
+                    indent=3)], indent=2))
+    pc = element("PcRoot", None, pcs)
+    moves = []
+    for type_id in (1, 2):
+        moves.append(element("MoveTypeSound", [("TypeID", type_id)], [
+            element("Sounds", [("JumpWaterSoundID", "9"), ("JumpGroundSoundID", "8"), ("b3DSound", 1)],
+                    [element("Move", [("TypeID", s), ("SoundID", "6,7")], indent=4) for s in range(3)], indent=3)],
+            indent=2))
+    moves.append(element("MoveTypeVehicleSound", [("TypeID", 1)], [
+        element("Sounds", [("JumpWaterSoundID", "9"), ("JumpGroundSoundID", "8")],
+                [element("Move", [("TypeID", 0), ("SoundID", "7")], indent=4)], indent=3)], indent=2))
+    move = element("MoveTypeRoot", None, moves)
+    skill = element("SkillRoot", None, [
+        element("Skill", [("SkillTypeID", 1001)], [element("SkillSound", [("typeID", 0), ("SoundID", "19")],
+                                                           indent=3)], indent=2)])
+    ui = element("UIRoot", [("volume", "0.7")], [element("UI", [("UITypeID", i), ("SoundID", "13" if i % 2 else "14")],
+                                                         indent=2) for i in range(34)])
+    bgm = element("BGMRoot", [("bLoop", 1), ("bStream", 1)], [
+        element("LocalBGM", [("BGMIndex", i), ("SoundName", "bgm_%02d.ogg" % i), ("fade", "2.0")], indent=2)
+        for i in range(8)])
+    npc = element("NpcRoot", None, [
+        element("Monster", [("MonsterTypeID", 1), ("RunType", 2), ("WalkType", 1), ("WeaponType", 3),
+                            ("ArmorMaterialType", 0)], [
+            element("Combat", None, [element("C", [("CombatTypeID", 0), ("SoundID", "15")], indent=4)], indent=3),
+            element("Action", None, [element("A", [("ActionTypeID", 1), ("SoundID", "16")], indent=4)], indent=3),
+            element("SaySkill", None, [element("Skill", [("SkillTypeID", 1001)], [
+                element("S", [("TypeID", 0), ("SoundID", "15")], indent=5)], indent=4)], indent=3)], indent=2),
+        element("Villager", None, [element("Type", [("VillagerTypeID", 3)], [
+            element("GreetingVoice", [("categoryIndex", 0), ("soundID", "17")], indent=4),
+            element("Action", None, [element("A", [("ActionTypeID", 0), ("SoundID", "17")], indent=5)], indent=4)],
+            indent=3)], indent=2),
+        element("Merchant", None, [element("Type", [("MerchantTypeID", 4)], [
+            element("GreetingVoice", [("GreetingTypeID", 0), ("SoundID", "18")], indent=4)], indent=3)], indent=2)])
+    return document("SoundInfo", [names, weapon, server, effect, textkey, pc, move, skill, ui, bgm, npc])
+
+
+def forbidden_words():
+    slang = element("Slang", None, [
+        element("Korea", [("PermitPre", "시,개"), ("Word", "바보"), ("PermitSuf", "상자"), ("Convert", "**")], indent=2),
+        element("Korea", [("Word", "멍청이"), ("Convert", "")], indent=2),
+        element("English", [("English", "BAD"), ("Convert", "***")], indent=2),
+        element("English", [("English", "dumb"), ("Convert", "d***")], indent=2),
+        element("Prefix", [("Korea", "왕"), ("Convert", "")], indent=2)])
+    names = element("Name", None, [
+        element("PublicName", [("Prohibit", "운영자"), ("Restrict", "GM")], indent=2),
+        element("PublicName", [("Prohibit", "admin")], indent=2),
+        element("NpcName", [("Restrict", "촌장")], indent=2)])
+    return document("ForbiddenWord", [slang, names])
+
+
+FILES = {
+    "StringTable.xml": string_table,
+    "systemText.xml": system_text,
+    "TagTextInfo.xml": tag_text,
+    "itemInfo.xml": item_info,
+    "skillInfo.xml": skill_info,
+    "pcShapeInfo.xml": pc_shape_info,
+    "ModelsInfo.xml": models_info,
+    "ModelsTypeInfo.xml": models_type_info,
+    "NpcModelEffectInfo.xml": npc_model_effect_info,
+    "SoundInfo.xml": sound_info,
+    "forbiddenword.xml": forbidden_words,
+}
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else "data/xmls"
+    os.makedirs(folder, exist_ok=True)
+    for name, make in FILES.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(make().replace("\n", "\r\n").encode("cp949"))
+
+
+if __name__ == "__main__":
+    main()
