@@ -8,6 +8,7 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(MOJOSHADER REQUIRED IMPORTED_TARGET mojoshader)
 
 add_library(kestrava_options INTERFACE)
 target_compile_options(kestrava_options INTERFACE -Wall -Wextra -ffp-contract=off)

@@ -1,5 +1,6 @@
 #include "client/game/GameInfo.h"
 
+#include "client/app/GameApp.h"
 #include "client/tables/TableUtil.h"
 #include "client/ui/core/UIManager.h"
 #include "platform/os/Time.h"
@@ -19,8 +20,8 @@ int32_t ReadI32(const uint8_t* p)
 
 void SendUiEvent(int32_t uiid, int32_t eventId)
 {
-    if (UIManager* manager = UIManager::Get())
-        manager->SendEvent(uiid, eventId);
+    if (UIManager::IsCreated())
+        UIManager::Get()->SendEvent(uiid, eventId);
 }
 } // namespace
 
@@ -102,6 +103,20 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_lastInventoryItemCopy = SItemData::MakeEmpty(0);
     m_lastBankItem = SItemData::MakeEmpty(0);
     m_playerShape = settings.playerShape;
+    // The application's start settings: the start map of the first game-mode entry as the
+    // command line or "config.ini" gave it, the player shape and the logo and video switches.
+    if (CGameApp* app = CGameApp::Get())
+    {
+        m_currentMapInfo.bSeamless = app->IsStartSeamless();
+        m_currentMapInfo.mapName = app->GetStartMapName();
+        m_currentMapInfo.worldInfoName = app->GetWorldInfoName();
+        m_currentMapInfo.areaIndex = app->GetAreaIndex();
+        for (int i = 0; i < 3; ++i)
+            m_currentMapInfo.startPos[i] = app->GetStartPosition()[i];
+        m_playerShape = app->GetConfig().m_playerShape;
+        m_bShowCompanyLogo = app->GetConfig().m_bShowCompanyLogo;
+        m_bFirstRun = !app->GetConfig().m_bSystemFileRead;
+    }
     ClearPartyInfo();
     ClearGuildInfo();
 }
@@ -125,8 +140,8 @@ void CGameInfo::ShowSystemMessage(int32_t messageId)
 
 void CGameInfo::ShowMessage(const char* text)
 {
-    if (UIManager* manager = UIManager::Get())
-        manager->ShowNotifyText(text);
+    if (UIManager::IsCreated())
+        UIManager::Get()->ShowNotifyText(text);
 }
 
 int32_t GetSystemTextStringId(int32_t messageId)
@@ -178,7 +193,7 @@ LSTATUS CGameInfo::WriteRegistryString(const char* valueName, const char* text)
 
 // ---- server list and clock
 
-void CGameInfo::ClearServers()
+void CGameInfo::ClearServerList()
 {
     m_servers.clear();
     m_pSelectedServer = nullptr;
@@ -220,6 +235,63 @@ bool CGameInfo::TakeShowCompanyLogo()
     bool show = m_bShowCompanyLogo;
     m_bShowCompanyLogo = false;
     return show;
+}
+
+// ---- modes and maps
+
+void CGameInfo::SetCurrentMapInfo(const SMapInfo& info)
+{
+    m_currentMapInfo = info;
+    DebugTrace("SetCurrentMapInfo() areaIndex(%d) startPlayerPos(%.3f %.3f %.3f)", info.areaIndex,
+               static_cast<double>(info.startPos[0]), static_cast<double>(info.startPos[1]),
+               static_cast<double>(info.startPos[2]));
+}
+
+void CGameInfo::ResetFrameClock()
+{
+    m_accumFrameTime = 0.0f;
+    m_frameStartTime = timeGetTime();
+}
+
+void CGameInfo::PlayBgm(int32_t) {}
+
+bool CGameInfo::TakeEnterWorldFlag()
+{
+    bool enter = m_bEnterWorld;
+    m_bEnterWorld = true;
+    return enter;
+}
+
+void CGameInfo::LoadQuickSlotItem()
+{
+    for (QuickSlotMap& slots : m_quickSlots)
+        slots.clear();
+}
+
+void CGameInfo::RelinkQuickSlotItems(int32_t) {}
+
+void CGameInfo::RestoreCheckedQuests() {}
+
+void CGameInfo::SaveQuickSlotItem() {}
+
+QuickSlotMap& CGameInfo::GetQuickSlotMap(int32_t slotType)
+{
+    KASSERT(slotType >= 0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
+    if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
+    {
+        static QuickSlotMap s_none;
+        s_none.clear();
+        return s_none;
+    }
+    return m_quickSlots[slotType];
+}
+
+const SLoginCameraInfo* CGameInfo::GetLoginCameraInfo(int32_t loginType) const
+{
+    // Login screen, character selection and character creation have a scene.
+    if (loginType == 0 || loginType == 2 || loginType == 3)
+        return &m_loginCameras[loginType];
+    return nullptr;
 }
 
 // ---- inventory and bank
@@ -282,8 +354,8 @@ void CGameInfo::SetInventoryItemCount(int32_t serial, int32_t count)
         m_lastInventoryItem.serial = 0;
         m_lastInventoryItem.name.clear();
         m_lastInventoryItemCopy = m_lastInventoryItem;
-        if (UIManager* manager = UIManager::Get())
-            manager->PlaySound(m_inventoryCountChange > 0 ? 32 : 33);
+        if (UIManager::IsCreated())
+            UIManager::Get()->PlaySound(m_inventoryCountChange > 0 ? 32 : 33);
         return;
     }
     auto it = m_inventory.find(serial);

@@ -18,13 +18,51 @@
 #include <string>
 #include <vector>
 
+namespace gameInfo
+{
+constexpr int32_t QUICK_SLOT_TYPE_SIZE = 6;
+}
+
 struct SServerInfo
 {
     std::string state;
     std::string name;
-    std::string address;
+    std::string ip;
     int32_t port = 0;
 };
+
+// The map of the next game-mode entry.
+struct SMapInfo
+{
+    bool bSeamless = false;
+    std::string mapName;
+    std::string worldInfoName;
+    int32_t areaIndex = 0;
+    float startPos[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// One scene of the login: login screen, character selection, character creation.
+struct SLoginCameraInfo
+{
+    std::string mapName;
+    float lookAt[3] = {0.0f, 0.0f, 0.0f};
+    bool bOrthogonal = false;
+    float longitude = 0.0f;
+    float latitude = 0.0f;
+    float radius = 0.0f;
+    float fov = 0.0f;
+    int32_t lightType = 0;
+};
+
+struct SQuickSlotItem
+{
+    int32_t type = 0;
+    int32_t id = 0;
+};
+typedef std::map<int32_t, SQuickSlotItem> QuickSlotMap;
+
+// The player's appearance is a full shape record.
+typedef SPcShape SPlayerAppearance;
 
 // What the application's start settings give the game state.
 struct SGameInfoStartSettings
@@ -70,6 +108,8 @@ struct SPartyMemberInfo
     int32_t GetMaxLp() const;
     int32_t GetWord(size_t offset) const;
 };
+
+typedef SPartyMemberInfo SPartyMember;
 
 struct SPostInfo
 {
@@ -120,6 +160,7 @@ public:
     static void Create(const SGameInfoStartSettings& settings = SGameInfoStartSettings());
     static void Destroy();
     static CGameInfo* Get();
+    static bool Exists() { return ms_gameInfo != nullptr; }
 
     // ---- text tables
     const char* GetString(int32_t stringId) const { return m_stringTable.GetString(stringId); }
@@ -155,7 +196,8 @@ public:
     // ---- server list
     void AddServer(const SServerInfo& server) { m_servers.push_back(server); }
     // Empties the list; the selection goes with it.
-    void ClearServers();
+    void ClearServerList();
+    const std::deque<SServerInfo>& GetServerList() const { return m_servers; }
     void SelectServer(const char* name);
     const SServerInfo* GetSelectedServer() const { return m_pSelectedServer; }
 
@@ -172,6 +214,25 @@ public:
     SPcShape* GetPlayerAppearance() { return &m_playerShape; }
     void SetPlayerAppearance(const SPcShape& shape) { m_playerShape = shape; }
     bool TakeShowCompanyLogo();
+    bool TakeFirstLoginFlag() { return TakeShowCompanyLogo(); }
+    // True while no user "system.xml" could be read: the opening video plays.
+    bool IsFirstRun() const { return m_bFirstRun; }
+
+    // ---- modes and maps (the application's start-up and mode changes)
+    SMapInfo* GetCurrentMapInfo() { return &m_currentMapInfo; }
+    void SetCurrentMapInfo(const SMapInfo& info);
+    void ResetFrameClock();
+    void PlayBgm(int32_t musicId);
+    bool IsPrologueRequested() const { return m_bPrologueRequested; }
+    bool TakeEnterWorldFlag();
+    void LoadQuickSlotItem();
+    void RelinkQuickSlotItems(int32_t kind);
+    void RestoreCheckedQuests();
+    void SaveQuickSlotItem();
+    QuickSlotMap& GetQuickSlotMap(int32_t slotType);
+    void SetHasTarget(bool hasTarget) { m_bHasTarget = hasTarget; }
+    void SetWorldMapSelectedArea(int32_t area) { m_worldMapSelectedArea = area; }
+    const SLoginCameraInfo* GetLoginCameraInfo(int32_t loginType) const;
 
     // ---- inventory
     void ClearInventory() { m_inventory.clear(); }
@@ -254,6 +315,7 @@ public:
     int32_t GetSelectedPartyMemberIndex() const { return m_selectedPartyMember; }
     void ToggleShowPartyMemberState() { m_bShowPartyMemberState = m_bShowPartyMemberState == 1 ? 0 : 1; }
     uint8_t IsShowPartyMemberState() const { return m_bShowPartyMemberState; }
+    bool IsPartyStatusOn() const { return m_bShowPartyMemberState != 0; }
 
     // ---- mail
     void SetPost(int32_t postId, const char* sender, const char* subject, uint8_t unread);
@@ -362,6 +424,17 @@ private:
     int32_t m_changedGuildMember = 0;
     int32_t m_selectedGuildMember = 0;
     SItemData m_sendPostItem;
+
+    SMapInfo m_currentMapInfo;
+    float m_accumFrameTime = 0.0f;
+    uint32_t m_frameStartTime = 0;
+    bool m_bFirstRun = true;
+    bool m_bPrologueRequested = true;
+    bool m_bEnterWorld = true;
+    QuickSlotMap m_quickSlots[gameInfo::QUICK_SLOT_TYPE_SIZE];
+    bool m_bHasTarget = false;
+    int32_t m_worldMapSelectedArea = -1;
+    SLoginCameraInfo m_loginCameras[4];
 
     static CGameInfo* ms_gameInfo;
 };

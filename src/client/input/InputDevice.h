@@ -144,7 +144,7 @@ private:
     SKeyboard m_keyboard;
     SMouse m_mouse;
     SJoystick m_joystick;
-    char m_joystickButtonName[JOYSTICK_BUTTON_NAME_SIZE][20];
+    char m_joystickButtonName[JOYSTICK_BUTTON_NAME_SIZE][32];
     int32_t m_keyBindingState[KEY_BINDING_SIZE];
     int16_t m_keyBinding[KEY_BINDING_SIZE][2];
     HWND m_hWnd;

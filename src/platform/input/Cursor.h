@@ -4,27 +4,7 @@
 // or the last one set with SetCursorPos.
 #include "platform/os/WinTypes.h"
 
-#if __has_include("platform/os/Window.h")
-#include "platform/os/Window.h"
-#else
-// Until the window layer is in: its POINT and RECT, and window rectangles that are never
-// there.
-#define KESTRAVA_WINDOW_STANDIN 1
-struct RECT
-{
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
-struct POINT
-{
-    LONG x;
-    LONG y;
-};
-BOOL GetClientRect(HWND window, RECT* rect);
-BOOL GetWindowRect(HWND window, RECT* rect);
-#endif
+#include "platform/os/Window.h" // POINT
 
 BOOL GetCursorPos(POINT* point);
 // Moves the pointer; inside a window it is warped there. The move is not reported as

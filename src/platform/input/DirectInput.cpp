@@ -946,14 +946,3 @@ UINT GetDoubleClickTime()
 {
     return 500;
 }
-
-#ifdef KESTRAVA_WINDOW_STANDIN
-BOOL GetClientRect(HWND, RECT*)
-{
-    return FALSE;
-}
-BOOL GetWindowRect(HWND, RECT*)
-{
-    return FALSE;
-}
-#endif

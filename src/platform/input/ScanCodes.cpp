@@ -168,7 +168,7 @@ struct ScanCodeTable
 const ScanCodeTable kTable;
 } // namespace
 
-int DIKFromScancode(SDL_Scancode scancode)
+int DIKFromScancode(int scancode)
 {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES)
         return 0;

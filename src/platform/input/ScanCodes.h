@@ -3,4 +3,5 @@
 #include <SDL_scancode.h>
 
 // The DIK_* code of an SDL scan code; 0 for a key DirectInput has no code for.
-int DIKFromScancode(SDL_Scancode scancode);
+// The value is taken as a plain number: it may come from anywhere.
+int DIKFromScancode(int scancode);

@@ -1,6 +1,7 @@
 #include "platform/os/FileSystem.h"
 
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <filesystem>
 #include <mutex>
@@ -58,6 +59,29 @@ std::string OsGetModuleFileName()
     std::error_code ec;
     fs::path p = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : p.string();
+}
+
+DWORD GetModuleFileNameA(void*, char* buffer, DWORD size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    std::string path = OsGetModuleFileName();
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    if (path.empty())
+    {
+        buffer[0] = '\0';
+        return 0;
+    }
+    if (path.size() >= size)
+    {
+        std::memcpy(buffer, path.data(), size - 1);
+        buffer[size - 1] = '\0';
+        return size;
+    }
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return static_cast<DWORD>(path.size());
 }
 
 void OsSetModuleFileName(const std::string& path)

@@ -13,6 +13,10 @@ constexpr DWORD MAX_PATH = 260;
 std::string OsGetModuleFileName();
 // Overrides what OsGetModuleFileName returns (tests and tools).
 void OsSetModuleFileName(const std::string& path);
+// The executable's path as a game path (backslashes), cut to the buffer and terminated;
+// the result is the number of characters copied (size when the path was cut), 0 on failure.
+// The module argument is ignored: there is only the executable.
+DWORD GetModuleFileNameA(void* module, char* buffer, DWORD size);
 
 BOOL SetCurrentDirectoryA(const char* path);
 std::string OsGetCurrentDirectory();

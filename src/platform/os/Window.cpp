@@ -80,6 +80,11 @@ OsWindow* FindBySdlId(uint32_t id)
     return nullptr;
 }
 
+// The SDL video subsystem and the OpenGL library stay loaded from the first window to the
+// end of the process: loading and unloading them with every window loses memory in the GL
+// driver each time.
+bool g_glLoaded = false;
+
 bool StartVideo()
 {
     if (g_videoStarted)
@@ -93,21 +98,8 @@ bool StartVideo()
         return false;
     }
     g_videoStarted = true;
+    g_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     return true;
-}
-
-void StopVideoWhenUnused()
-{
-    bool empty;
-    {
-        std::lock_guard lock(g_mutex);
-        empty = g_windows.empty();
-    }
-    if (empty && g_videoStarted)
-    {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        g_videoStarted = false;
-    }
 }
 
 LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -364,7 +356,7 @@ HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowNam
     std::string title = windowName ? OsUtf16ToUtf8(windowName) : std::string();
     width = std::max(width, 1);
     height = std::max(height, 1);
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
+    Uint32 flags = SDL_WINDOW_HIDDEN | (g_glLoaded ? SDL_WINDOW_OPENGL : 0);
     if (style & WS_THICKFRAME)
         flags |= SDL_WINDOW_RESIZABLE;
     if (style & WS_POPUP)
@@ -375,7 +367,6 @@ HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowNam
     if (!sdl)
     {
         std::fprintf(stderr, "Cannot create the window \"%s\": %s\n", title.c_str(), SDL_GetError());
-        StopVideoWhenUnused();
         return nullptr;
     }
 
@@ -428,7 +419,6 @@ BOOL DestroyWindow(HWND window)
     if (window->sdl)
         SDL_DestroyWindow(window->sdl);
     delete window;
-    StopVideoWhenUnused();
     return TRUE;
 }
 
@@ -487,7 +477,6 @@ BOOL GetWindowRect(HWND window, RECT* rect)
         if (!started || SDL_GetDisplayBounds(0, &bounds) != 0)
             bounds = {0, 0, 1024, 768};
         *rect = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
-        StopVideoWhenUnused();
         return TRUE;
     }
     int x = 0, y = 0, cw = 0, ch = 0;
@@ -714,6 +703,14 @@ HIMC ImmAssociateContext(HWND window, HIMC context)
     HIMC previous = window->ime;
     window->ime = context;
     return previous;
+}
+
+BOOL SystemParametersInfoW(UINT action, UINT, void* value, UINT)
+{
+    if (action != SPI_GETMOUSESPEED || !value)
+        return FALSE;
+    *static_cast<int*>(value) = 10;
+    return TRUE;
 }
 
 SDL_Window* OsGetSdlWindow(HWND window) { return IsLiveTopLevel(window) ? window->sdl : nullptr; }

@@ -248,6 +248,11 @@ struct OsImeContext;
 typedef OsImeContext* HIMC;
 HIMC ImmAssociateContext(HWND window, HIMC context);
 
+// System settings. SPI_GETMOUSESPEED answers the pointer speed 1 to 20 (10 is the default,
+// which is what SDL gives: it leaves the pointer speed to the desktop).
+constexpr UINT SPI_GETMOUSESPEED = 0x0070;
+BOOL SystemParametersInfoW(UINT action, UINT param, void* value, UINT winIni);
+
 // The SDL window behind a window handle (for the renderer), or null.
 struct SDL_Window;
 SDL_Window* OsGetSdlWindow(HWND window);

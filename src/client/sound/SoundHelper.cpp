@@ -1,0 +1,3 @@
+#include "client/sound/SoundHelper.h"
+
+void RemoveAllSoundInstances() {}

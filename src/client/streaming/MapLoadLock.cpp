@@ -1,0 +1,3 @@
+#include "client/streaming/MapLoadLock.h"
+
+std::atomic<bool> g_bSerializeBackgroundLoads{true};

@@ -1,0 +1,5 @@
+#include "client/tables/UiLocationInfo.h"
+
+void CUiLocationInfo::Load() {}
+
+void CUiLocationInfo::Save() {}

@@ -1,0 +1,3 @@
+#include "client/world/GameCamera.h"
+
+void CGameCamera::Init() {}

@@ -1,0 +1,70 @@
+#include "client/world/LoginWorld.h"
+
+#include "client/app/GameApp.h"
+#include "client/render/Renderer.h"
+#include "client/scene/ScreenFade.h"
+#include "client/util/Assert.h"
+#include "client/world/GameCamera.h"
+#include "platform/os/Time.h"
+
+#include <cstddef>
+
+CLoginWorld* CLoginWorld::ms_loginWorld = nullptr;
+
+void CLoginWorld::Create()
+{
+    KASSERT(NULL == ms_loginWorld);
+    if (!ms_loginWorld)
+        ms_loginWorld = new CLoginWorld;
+}
+
+void CLoginWorld::Destroy()
+{
+    KASSERT(ms_loginWorld);
+    delete ms_loginWorld;
+    ms_loginWorld = nullptr;
+}
+
+CLoginWorld* CLoginWorld::Get()
+{
+    KASSERT(ms_loginWorld);
+    return ms_loginWorld;
+}
+
+CLoginWorld::CLoginWorld() : m_lastTime(timeGetTime()) {}
+
+void CLoginWorld::LoadMap(int32_t, const char*, const float*, bool orthogonal, float, float, float, float, int32_t)
+{
+    CGameApp* app = CGameApp::Get();
+    if (app->GetCamera())
+        app->GetCamera()->SetOrthographic(orthogonal);
+    app->SetLoading(true);
+    app->SetLoading(false);
+    m_lastTime = timeGetTime();
+}
+
+void CLoginWorld::Update()
+{
+    CGameApp* app = CGameApp::Get();
+    uint32_t now = timeGetTime();
+    float elapsed = static_cast<float>(now - m_lastTime) / 1000.0f;
+    m_lastTime = now;
+
+    if (CScreenFade::Exists())
+        CScreenFade::Get()->Update(elapsed);
+    if (CRenderer* renderer = app->GetRenderer())
+    {
+        if (renderer->BeginFrame())
+        {
+            if (renderer->BeginCamera(app->GetCamera(), 7))
+                renderer->EndCamera();
+            renderer->EndFrame();
+            renderer->DisplayFrame();
+        }
+        else
+        {
+            renderer->RecoverBeginFrame();
+        }
+    }
+    app->UpdateModeChange(elapsed);
+}

@@ -1,0 +1,84 @@
+#include "engine/main/NiCullingProcess.h"
+
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiFrustumPlanes.h"
+#include "engine/main/NiGeometry.h"
+#include "engine/main/NiVisibleArray.h"
+
+#include <cstring>
+
+
+NiCullingProcess::NiCullingProcess(NiVisibleArray* pkVisibleSet, bool bUseVirtualAppend)
+    : m_bUseVirtualAppend(bUseVirtualAppend),
+      m_pkVisibleSet(pkVisibleSet),
+      m_pkCamera(nullptr),
+      m_uiActivePlanes(ALL_PLANES_SET)
+{
+    m_kFrustum.m_fLeft = 0.0f;
+    m_kFrustum.m_fRight = 0.0f;
+    m_kFrustum.m_fTop = 0.0f;
+    m_kFrustum.m_fBottom = 0.0f;
+    m_kFrustum.m_fNear = 0.0f;
+    m_kFrustum.m_fFar = 0.0f;
+    m_kFrustum.m_bOrtho = false;
+}
+
+NiCullingProcess::~NiCullingProcess() {}
+
+void NiCullingProcess::AppendVirtual(NiGeometry&) {}
+
+void NiCullingProcess::SetFrustum(const NiFrustum& kFrustum)
+{
+    if (!m_pkCamera)
+        return;
+    m_kFrustum = kFrustum;
+    NiFrustumPlanes kPlanes;
+    kPlanes.Set(m_kFrustum, m_pkCamera->GetWorldTransform());
+    for (unsigned int i = 0; i < MAX_PLANES; i++)
+        m_akPlanes[i] = kPlanes.GetPlane(i);
+    m_uiActivePlanes = ALL_PLANES_SET;
+}
+
+void NiCullingProcess::Process(const NiCamera* pkCamera, NiAVObject* pkScene,
+    NiVisibleArray* pkVisibleSet)
+{
+    if (!pkCamera || !pkScene)
+        return;
+    m_pkCamera = pkCamera;
+    SetFrustum(pkCamera->GetViewFrustum());
+    NiVisibleArray* pkSaved = m_pkVisibleSet;
+    if (pkVisibleSet)
+        m_pkVisibleSet = pkVisibleSet;
+    if (m_pkVisibleSet)
+        pkScene->Cull(*this);
+    m_pkVisibleSet = pkSaved;
+    m_pkCamera = nullptr;
+}
+
+void NiCullingProcess::Process(NiAVObject* pkObject)
+{
+    const unsigned int uiSaved = m_uiActivePlanes;
+    if (uiSaved == 0)
+    {
+        pkObject->OnVisible(*this);
+        return;
+    }
+    const NiBound& kBound = pkObject->GetWorldBound();
+    const float fRadius = kBound.GetRadius();
+    for (unsigned int i = 0; i < MAX_PLANES; i++)
+    {
+        const unsigned int uiBit = 1u << i;
+        if (!(m_uiActivePlanes & uiBit))
+            continue;
+        const float fDistance = m_akPlanes[i].Distance(kBound.GetCenter());
+        if (fDistance <= -fRadius)
+        {
+            m_uiActivePlanes = uiSaved;
+            return;
+        }
+        if (fDistance >= fRadius)
+            m_uiActivePlanes &= ~uiBit;
+    }
+    pkObject->OnVisible(*this);
+    m_uiActivePlanes = uiSaved;
+}

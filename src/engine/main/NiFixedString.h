@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/main/NiFixedStringTable.h"
+
+// A handle into the process-wide fixed-string table: equal texts share one
+// handle, so names compare by pointer.
+class NiFixedString
+{
+public:
+    NiFixedString() : m_kHandle(nullptr) {}
+    NiFixedString(const char* pcString);
+    NiFixedString(const NiFixedString& kString);
+    ~NiFixedString();
+
+    NiFixedString& operator=(const NiFixedString& kString);
+    NiFixedString& operator=(const char* pcString);
+
+    const char* GetString() const { return m_kHandle; }
+    operator const char*() const { return m_kHandle; }
+    bool Exists() const { return m_kHandle != nullptr; }
+    unsigned int GetLength() const;
+    unsigned int GetRefCount() const;
+
+    bool Equals(const char* pcString) const;
+    bool Contains(const char* pcString) const;
+
+    bool operator==(const NiFixedString& kString) const { return m_kHandle == kString.m_kHandle; }
+    bool operator!=(const NiFixedString& kString) const { return m_kHandle != kString.m_kHandle; }
+    bool operator<(const NiFixedString& kString) const { return m_kHandle < kString.m_kHandle; }
+
+    NiGlobalStringTable::GlobalStringHandle GetHandle() const { return m_kHandle; }
+
+private:
+    NiGlobalStringTable::GlobalStringHandle m_kHandle;
+};
+
+// Copies the text into a path buffer, standardises its separators and
+// assigns it back.
+void NiStandardizeFixedString(NiFixedString& kString);

@@ -1,0 +1,94 @@
+#include "engine/main/NiMainSDM.h"
+
+#include "engine/main/NiBinaryExtraData.h"
+#include "engine/main/NiBooleanExtraData.h"
+#include "engine/main/NiColorExtraData.h"
+#include "engine/main/NiExtraData.h"
+#include "engine/main/NiFixedStringTable.h"
+#include "engine/main/NiFloatExtraData.h"
+#include "engine/main/NiFloatsExtraData.h"
+#include "engine/main/NiIntegerExtraData.h"
+#include "engine/main/NiIntegersExtraData.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderConstantMap.h"
+#include "engine/main/NiShaderDeclaration.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiStringsExtraData.h"
+#include "engine/main/NiSwitchStringExtraData.h"
+#include "engine/main/NiVectorExtraData.h"
+#include "engine/main/NiVertWeightsExtraData.h"
+#include "engine/system/NiStaticDataManager.h"
+
+int NiMainSDM::ms_iInitCounter = 0;
+bool NiMainSDM::ms_bInitialized = false;
+
+namespace
+{
+struct LoaderEntry
+{
+    const char* m_pcName;
+    NiStream::CreateFunction m_pfnCreate;
+};
+
+// The streamable classes of this library, in registration order. Old class
+// names map to the classes that replaced them.
+const LoaderEntry g_akLoaders[] = {
+    {"NiBinaryExtraData", NiBinaryExtraData::CreateObject},
+    {"NiBooleanExtraData", NiBooleanExtraData::CreateObject},
+    {"NiCollisionSwitch", NiNode::CreateObject},
+    {"NiColorExtraData", NiColorExtraData::CreateObject},
+    {"NiExtraData", NiExtraData::CreateObject},
+    {"NiFloatExtraData", NiFloatExtraData::CreateObject},
+    {"NiFloatsExtraData", NiFloatsExtraData::CreateObject},
+    {"NiIntegerExtraData", NiIntegerExtraData::CreateObject},
+    {"NiIntegersExtraData", NiIntegersExtraData::CreateObject},
+    {"NiNode", NiNode::CreateObject},
+    {"NiStringExtraData", NiStringExtraData::CreateObject},
+    {"NiStringsExtraData", NiStringsExtraData::CreateObject},
+    {"NiSwitchStringExtraData", NiSwitchStringExtraData::CreateObject},
+    {"NiVectorExtraData", NiVectorExtraData::CreateObject},
+    {"NiVertWeightsExtraData", NiVertWeightsExtraData::CreateObject},
+};
+} // namespace
+
+NiMainSDM::NiMainSDM()
+{
+    if (ms_iInitCounter++ == 0)
+        NiStaticDataManager::AddLibrary(&NiMainSDM::Init, &NiMainSDM::Shutdown);
+}
+
+void NiMainSDM::Init()
+{
+    if (ms_bInitialized)
+        return;
+    ms_bInitialized = true;
+
+    NiFixedStringTable::Init();
+    NiShaderConstantMap::_SDMInit();
+
+    NiShaderLookupTables::Startup();
+    NiShaderLookupTables::Startup();
+    NiShaderDeclaration::_SDMInit();
+
+    NiStream::CreateLoaderMap();
+    for (const LoaderEntry& kEntry : g_akLoaders)
+        NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
+}
+
+void NiMainSDM::Shutdown()
+{
+    if (!ms_bInitialized)
+        return;
+    ms_bInitialized = false;
+
+    for (const LoaderEntry& kEntry : g_akLoaders)
+        NiStream::UnregisterLoader(kEntry.m_pcName);
+    NiShaderConstantMap::_SDMShutdown();
+    NiShaderDeclaration::_SDMShutdown();
+    NiStream::DestroyLoaderMap();
+    NiRenderer::ClearRenderer();
+
+    NiFixedStringTable::Shutdown();
+}

@@ -1,0 +1,661 @@
+#include "engine/main/NiNode.h"
+
+#include "engine/main/NiCullingProcess.h"
+#include "engine/main/NiRenderer.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiViewerStrings.h"
+
+NiImplementRTTI(NiNode, NiAVObject);
+NiImplementCreateObject(NiNode);
+
+NiNode::NiNode(unsigned int uiNumChildren) : m_kChildren(uiNumChildren, 1)
+{
+    m_uFlags = static_cast<uint16_t>(m_uFlags | IS_NODE_MASK);
+    m_kBound.SetCenterAndRadius(NiPoint3(0.0f, 0.0f, 0.0f), 0.0f);
+}
+
+NiNode::~NiNode()
+{
+    DetachAllEffects();
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+        DetachChildAt(i);
+    m_kChildren.RemoveAll();
+}
+
+// ---------------------------------------------------------------------------
+// Children
+
+void NiNode::AttachChild(NiAVObject* pkChild, bool bFirstAvail)
+{
+    if (!pkChild)
+        return;
+    NiAVObjectPtr spChild = pkChild;
+    pkChild->AttachParent(this);
+    if (bFirstAvail)
+        m_kChildren.AddFirstEmpty(pkChild);
+    else
+        m_kChildren.Add(pkChild);
+}
+
+NiAVObjectPtr NiNode::DetachChild(NiAVObject* pkChild)
+{
+    if (!pkChild)
+        return nullptr;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        if (m_kChildren.GetAt(i) == pkChild)
+        {
+            NiAVObjectPtr spChild = pkChild;
+            pkChild->DetachParent();
+            m_kChildren.RemoveAt(i);
+            return spChild;
+        }
+    }
+    return nullptr;
+}
+
+NiAVObjectPtr NiNode::DetachChildAt(unsigned int uiIndex)
+{
+    if (uiIndex >= m_kChildren.GetSize())
+        return nullptr;
+    NiAVObjectPtr spChild = m_kChildren.GetAt(uiIndex);
+    if (spChild)
+    {
+        spChild->DetachParent();
+        m_kChildren.RemoveAt(uiIndex);
+    }
+    return spChild;
+}
+
+NiAVObjectPtr NiNode::SetAt(unsigned int uiIndex, NiAVObject* pkChild)
+{
+    NiAVObjectPtr spChild = pkChild;
+    if (uiIndex < m_kChildren.GetSize())
+    {
+        NiAVObjectPtr spPrevious = m_kChildren.GetAt(uiIndex);
+        if (spPrevious)
+            spPrevious->DetachParent();
+        if (pkChild)
+            pkChild->AttachParent(this);
+        m_kChildren.SetAt(uiIndex, pkChild);
+        return spPrevious;
+    }
+    if (pkChild)
+        pkChild->AttachParent(this);
+    if (uiIndex >= m_kChildren.GetAllocatedSize())
+        m_kChildren.SetSize(uiIndex + m_kChildren.GetGrowBy());
+    m_kChildren.SetAt(uiIndex, pkChild);
+    return nullptr;
+}
+
+bool NiNode::IsAncestorOrSelf(const NiAVObject* pkObject) const
+{
+    for (const NiAVObject* pk = this; pk; pk = pk->GetParent())
+    {
+        if (pk == pkObject)
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Effects
+
+void NiNode::AttachEffect(NiDynamicEffect* pkEffect)
+{
+    if (!pkEffect)
+        return;
+    NiTListIterator kPos = m_kEffectList.GetHeadPos();
+    while (kPos)
+    {
+        if (m_kEffectList.GetNext(kPos) == pkEffect)
+            return;
+    }
+    m_kEffectList.AddHead(pkEffect);
+    pkEffect->AttachAffectedNode(this);
+}
+
+void NiNode::DetachEffect(NiDynamicEffect* pkEffect)
+{
+    NiTListIterator kPos = m_kEffectList.GetHeadPos();
+    while (kPos)
+    {
+        if (m_kEffectList.GetNext(kPos) == pkEffect)
+        {
+            m_kEffectList.Remove(pkEffect);
+            pkEffect->DetachAffectedNode(this);
+            return;
+        }
+    }
+}
+
+void NiNode::DetachAllEffects()
+{
+    while (!m_kEffectList.IsEmpty())
+    {
+        NiDynamicEffect* pkEffect = m_kEffectList.GetHead();
+        m_kEffectList.RemoveHead();
+        if (pkEffect)
+            pkEffect->DetachAffectedNode(this);
+    }
+}
+
+NiDynamicEffectStatePtr NiNode::PushLocalEffects(NiDynamicEffectState* pkParentState, bool bCopyOnChange)
+{
+    NiDynamicEffectStatePtr spResult = pkParentState;
+    bool bPrivate = false;
+    if (pkParentState)
+    {
+        NiTListIterator kPos = pkParentState->GetEffectList().GetHeadPos();
+        while (kPos)
+        {
+            NiDynamicEffect* pkEffect = pkParentState->GetEffectList().GetNext(kPos);
+            if (pkEffect && pkEffect->IsUnaffectedNode(this))
+            {
+                if (!bPrivate)
+                {
+                    spResult = pkParentState->Copy();
+                    bPrivate = true;
+                }
+                spResult->RemoveEffect(pkEffect);
+            }
+        }
+    }
+    if (!m_kEffectList.IsEmpty())
+    {
+        if (!spResult)
+        {
+            spResult = new NiDynamicEffectState;
+        }
+        else if (bCopyOnChange && !bPrivate)
+        {
+            spResult = spResult->Copy();
+        }
+        NiTListIterator kPos = m_kEffectList.GetHeadPos();
+        while (kPos)
+        {
+            NiDynamicEffect* pkEffect = m_kEffectList.GetNext(kPos);
+            if (pkEffect)
+                spResult->AddEffect(pkEffect);
+        }
+    }
+    return spResult;
+}
+
+NiDynamicEffectStatePtr NiNode::GatherEffectState()
+{
+    if (!m_pkParent)
+        return PushLocalEffects(nullptr, false);
+    NiDynamicEffectStatePtr spParent = m_pkParent->GatherEffectState();
+    return PushLocalEffects(spParent, false);
+}
+
+// ---------------------------------------------------------------------------
+// Update passes
+
+void NiNode::MergeChildBound(NiAVObject* pkChild, bool& bFirst)
+{
+    const NiBound& kChildBound = pkChild->GetWorldBound();
+    if (kChildBound.GetRadius() == 0.0f)
+        return;
+    if (bFirst)
+    {
+        m_kWorldBound = kChildBound;
+        bFirst = false;
+    }
+    else
+    {
+        m_kWorldBound.Merge(kChildBound);
+    }
+}
+
+void NiNode::UpdateDownwardPass(float fTime, bool bUpdateControllers)
+{
+    if (bUpdateControllers)
+        UpdateObjectControllers(fTime, true);
+    UpdateWorldData();
+    m_kWorldBound.SetRadius(0.0f);
+    bool bFirst = true;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+        {
+            pkChild->UpdateDownwardPass(fTime, bUpdateControllers);
+            MergeChildBound(pkChild, bFirst);
+        }
+    }
+}
+
+void NiNode::UpdateSelectedDownwardPass(float fTime)
+{
+    UpdateObjectControllers(fTime, GetSelectiveUpdatePropertyControllers());
+    if (GetSelectiveUpdateTransforms())
+        UpdateWorldData();
+    m_kWorldBound.SetRadius(0.0f);
+    bool bFirst = true;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+        {
+            SelectiveChildUpdate(pkChild, fTime);
+            MergeChildBound(pkChild, bFirst);
+        }
+    }
+}
+
+void NiNode::UpdateRigidDownwardPass(float fTime)
+{
+    UpdateObjectControllers(fTime, GetSelectiveUpdatePropertyControllers());
+    if (GetSelectiveUpdateTransforms())
+    {
+        UpdateWorldData();
+        m_kWorldBound.Update(m_kBound, m_kWorld);
+    }
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild && pkChild->GetSelectiveUpdate())
+            pkChild->UpdateRigidDownwardPass(fTime);
+    }
+}
+
+void NiNode::UpdateWorldBound()
+{
+    m_kWorldBound.SetRadius(0.0f);
+    bool bFirst = true;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            MergeChildBound(pkChild, bFirst);
+    }
+}
+
+void NiNode::UpdateNodeBound()
+{
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            pkChild->UpdateNodeBound();
+    }
+    NiTransform kInverse;
+    m_kWorld.Invert(kInverse);
+    m_kBound.Update(m_kWorldBound, kInverse);
+}
+
+void NiNode::UpdateUpwardPass()
+{
+    UpdateWorldBound();
+    if (m_pkParent)
+        m_pkParent->UpdateUpwardPass();
+}
+
+void NiNode::UpdateControllers(float fTime)
+{
+    UpdateObjectControllers(fTime, true);
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            pkChild->UpdateControllers(fTime);
+    }
+}
+
+void NiNode::SetMaterialNeedsUpdate(bool bNeedsUpdate)
+{
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            pkChild->SetMaterialNeedsUpdate(bNeedsUpdate);
+    }
+}
+
+void NiNode::SetDefaultMaterialNeedsUpdateFlag(bool bFlag)
+{
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            pkChild->SetDefaultMaterialNeedsUpdateFlag(bFlag);
+    }
+}
+
+NiAVObject* NiNode::GetObjectByName(const NiFixedString& kName)
+{
+    if (NiAVObject::GetObjectByName(kName))
+        return this;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+        {
+            NiAVObject* pkFound = pkChild->GetObjectByName(kName);
+            if (pkFound)
+                return pkFound;
+        }
+    }
+    return nullptr;
+}
+
+void NiNode::PurgeRendererData(NiRenderer* pkRenderer)
+{
+    NiAVObject::PurgeRendererData(pkRenderer);
+    if (pkRenderer)
+    {
+        NiTListIterator kPos = m_kEffectList.GetHeadPos();
+        while (kPos)
+        {
+            NiDynamicEffect* pkEffect = m_kEffectList.GetNext(kPos);
+            if (pkEffect)
+                pkRenderer->PurgeEffect(pkEffect);
+        }
+    }
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            pkChild->PurgeRendererData(pkRenderer);
+    }
+}
+
+void NiNode::ApplyTransform(const NiMatrix3& kMat, const NiPoint3& kTrn, bool bOnLeft)
+{
+    if (!bOnLeft)
+    {
+        for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+        {
+            NiAVObject* pkChild = m_kChildren.GetAt(i);
+            if (pkChild)
+                pkChild->ApplyTransform(kMat, kTrn, true);
+        }
+        return;
+    }
+    const NiMatrix3& kR = m_kLocal.m_Rotate;
+    const NiPoint3& kT = m_kLocal.m_Translate;
+    const NiMatrix3 kRt = kR.Transpose();
+    const NiMatrix3 kNewMat = kRt * kMat * kR;
+    const NiPoint3 kSum = kMat * kT + kTrn - kT;
+    const NiPoint3 kNewTrn = (kRt * kSum) * (1.0f / m_kLocal.m_fScale);
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            pkChild->ApplyTransform(kNewMat, kNewTrn, true);
+    }
+}
+
+void NiNode::SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
+    bool& bRigid)
+{
+    bool bTransformController = false;
+    for (NiTimeController* pk = GetControllers(); pk; pk = pk->GetNext())
+    {
+        if (pk->IsTransformController())
+        {
+            bTransformController = true;
+            break;
+        }
+    }
+    bool bTransforms = bSelectiveUpdateTransforms;
+    if (!bTransforms)
+        bTransforms = bTransformController || GetForceTransforms();
+    bSelectiveUpdate = bTransforms;
+    bRigid = true;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (!pkChild)
+            continue;
+        bool bChildSelective = false;
+        bool bChildRigid = true;
+        pkChild->SetSelectiveUpdateFlags(bChildSelective, bTransforms, bChildRigid);
+        if (bChildSelective)
+            bSelectiveUpdate = true;
+        if (!bChildRigid)
+            bRigid = false;
+    }
+    bool bPropertyControllers = HasPropertyControllers();
+    if (bPropertyControllers || GetControllers())
+        bSelectiveUpdate = true;
+
+    SetSelectiveUpdate(bSelectiveUpdate);
+    SetSelectiveUpdateTransforms(bTransforms);
+    SetSelectiveUpdatePropertyControllers(bPropertyControllers);
+    SetSelectiveUpdateRigid(bRigid);
+    if (bTransformController)
+        bRigid = false;
+}
+
+void NiNode::UpdatePropertiesDownward(NiPropertyState* pkParentState)
+{
+    NiPropertyStatePtr spState = PushLocalProperties(pkParentState, true);
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            pkChild->UpdatePropertiesDownward(spState);
+    }
+}
+
+void NiNode::UpdateEffectsDownward(NiDynamicEffectState* pkParentState)
+{
+    NiDynamicEffectStatePtr spState = PushLocalEffects(pkParentState, true);
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            pkChild->UpdateEffectsDownward(spState);
+    }
+}
+
+void NiNode::OnVisible(NiCullingProcess& kCuller)
+{
+    if (m_kWorldBound.GetRadius() == 0.0f)
+        return;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            pkChild->Cull(kCuller);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Cloning
+
+NiObject* NiNode::CreateClone(NiCloningProcess& kCloning)
+{
+    NiNode* pkClone = new NiNode(0);
+    CopyMembers(pkClone, kCloning);
+    return pkClone;
+}
+
+void NiNode::CopyMembers(NiNode* pkDest, NiCloningProcess& kCloning)
+{
+    NiAVObject::CopyMembers(pkDest, kCloning);
+    pkDest->m_kChildren.SetSize(m_kChildren.GetSize());
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+        {
+            NiAVObject* pkChildClone = static_cast<NiAVObject*>(pkChild->CreateClone(kCloning));
+            pkDest->SetAt(i, pkChildClone);
+        }
+    }
+}
+
+void NiNode::ProcessClone(NiCloningProcess& kCloning)
+{
+    NiAVObject::ProcessClone(kCloning);
+    NiObject* pkCloneObject = nullptr;
+    kCloning.m_pkCloneMap->GetAt(this, pkCloneObject);
+    NiNode* pkClone = NiDynamicCast(NiNode, pkCloneObject);
+    if (pkClone && !m_kEffectList.IsEmpty() &&
+        kCloning.m_eNodeEffectRule != NiCloningProcess::EFFECT_NONE)
+    {
+        NiTListIterator kPos = m_kEffectList.GetHeadPos();
+        while (kPos)
+        {
+            NiDynamicEffect* pkEffect = m_kEffectList.GetNext(kPos);
+            if (!pkEffect)
+                continue;
+            NiObject* pkEffectClone = nullptr;
+            if (kCloning.m_pkCloneMap->GetAt(pkEffect, pkEffectClone) && pkEffectClone)
+                pkClone->AttachEffect(static_cast<NiDynamicEffect*>(pkEffectClone));
+            else if (kCloning.m_eNodeEffectRule == NiCloningProcess::EFFECT_SHARE_SOURCE)
+                pkClone->AttachEffect(pkEffect);
+        }
+    }
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            pkChild->ProcessClone(kCloning);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Streaming
+
+void NiNode::LoadBinary(NiStream& kStream)
+{
+    NiAVObject::LoadBinary(kStream);
+    m_uFlags = static_cast<uint16_t>(m_uFlags | IS_NODE_MASK);
+    kStream.ReadMultipleLinkIDs();
+    kStream.ReadMultipleLinkIDs();
+}
+
+void NiNode::LinkObject(NiStream& kStream)
+{
+    NiAVObject::LinkObject(kStream);
+    unsigned int uiChildren = kStream.GetNumberOfLinkIDs();
+    if (uiChildren > 0xFFFF)
+    {
+        kStream.SetCorrupt("a node has too many children.");
+        uiChildren = 0;
+    }
+    if (uiChildren > 0)
+    {
+        m_kChildren.SetSize(uiChildren);
+        for (unsigned int i = 0; i < uiChildren; i++)
+        {
+            NiAVObject* pkChild =
+                static_cast<NiAVObject*>(kStream.GetObjectFromLinkID(&NiAVObject::ms_RTTI));
+            // A node cannot hold itself or one of its ancestors.
+            if (pkChild && IsAncestorOrSelf(pkChild))
+            {
+                kStream.SetCorrupt("a node is its own descendant.");
+                pkChild = nullptr;
+            }
+            if (pkChild)
+                SetAt(i, pkChild);
+        }
+    }
+    unsigned int uiEffects = kStream.GetNumberOfLinkIDs();
+    for (unsigned int i = 0; i < uiEffects; i++)
+    {
+        NiDynamicEffect* pkEffect =
+            static_cast<NiDynamicEffect*>(kStream.GetObjectFromLinkID(&NiDynamicEffect::ms_RTTI));
+        if (pkEffect)
+        {
+            m_kEffectList.AddHead(pkEffect);
+            pkEffect->AttachAffectedNode(this);
+        }
+    }
+}
+
+bool NiNode::RegisterStreamables(NiStream& kStream)
+{
+    if (!NiAVObject::RegisterStreamables(kStream))
+        return false;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild)
+            pkChild->RegisterStreamables(kStream);
+    }
+    NiTListIterator kPos = m_kEffectList.GetHeadPos();
+    while (kPos)
+    {
+        NiDynamicEffect* pkEffect = m_kEffectList.GetNext(kPos);
+        if (pkEffect)
+            pkEffect->RegisterStreamables(kStream);
+    }
+    return true;
+}
+
+void NiNode::SaveBinary(NiStream& kStream)
+{
+    NiAVObject::SaveBinary(kStream);
+    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_kChildren.GetSize()));
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+        kStream.SaveLinkID(m_kChildren.GetAt(i));
+    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_kEffectList.GetSize()));
+    NiTListIterator kPos = m_kEffectList.GetTailPos();
+    while (kPos)
+        kStream.SaveLinkID(m_kEffectList.GetPrev(kPos));
+}
+
+bool NiNode::IsEqual(NiObject* pkObject)
+{
+    if (!NiAVObject::IsEqual(pkObject))
+        return false;
+    NiNode* pkOther = static_cast<NiNode*>(pkObject);
+    if (m_kChildren.GetSize() != pkOther->m_kChildren.GetSize())
+        return false;
+    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    {
+        NiAVObject* pkA = m_kChildren.GetAt(i);
+        NiAVObject* pkB = pkOther->m_kChildren.GetAt(i);
+        if (!pkA && !pkB)
+            continue;
+        if (!pkA || !pkB || !pkA->IsEqual(pkB))
+            return false;
+    }
+    if (m_kEffectList.GetSize() != pkOther->m_kEffectList.GetSize())
+        return false;
+    NiTListIterator kPosA = m_kEffectList.GetHeadPos();
+    NiTListIterator kPosB = pkOther->m_kEffectList.GetHeadPos();
+    while (kPosA && kPosB)
+    {
+        NiDynamicEffect* pkA = m_kEffectList.GetNext(kPosA);
+        NiDynamicEffect* pkB = pkOther->m_kEffectList.GetNext(kPosB);
+        if (!pkA && !pkB)
+            continue;
+        if (!pkA || !pkB)
+            return false;
+        if (pkA->IsEqual(pkB))
+            continue;
+        bool bFound = false;
+        NiTListIterator kPos = pkOther->m_kEffectList.GetHeadPos();
+        while (kPos && !bFound)
+        {
+            NiDynamicEffect* pkC = pkOther->m_kEffectList.GetNext(kPos);
+            bFound = pkC && pkA->IsEqual(pkC);
+        }
+        if (!bFound)
+            return false;
+    }
+    return true;
+}
+
+void NiNode::GetViewerStrings(NiViewerStringsArray* pkStrings)
+{
+    NiAVObject::GetViewerStrings(pkStrings);
+    pkStrings->Add(NiViewerStringHeader(NiNode::ms_RTTI.GetName()));
+    pkStrings->Add(NiViewerStringBool("m_bVisual", m_kWorldBound.GetRadius() != 0.0f));
+    int i = 0;
+    NiTListIterator kPos = m_kEffectList.GetHeadPos();
+    while (kPos)
+    {
+        NiDynamicEffect* pkEffect = m_kEffectList.GetNext(kPos);
+        char acLabel[32];
+        snprintf(acLabel, sizeof(acLabel), "effect[%d]", i++);
+        pkStrings->Add(NiViewerStringPointer(acLabel, pkEffect));
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/main/NiAVObject.h"
+#include "engine/main/NiDynamicEffect.h"
+#include "engine/main/NiTArray.h"
+#include "engine/main/NiTPointerList.h"
+
+NiSmartPointer(NiNode);
+
+typedef NiTPointerList<NiDynamicEffect*> NiDynamicEffectList;
+
+// Interior node of the scene graph: an ordered array of children (with holes),
+// the dynamic effects attached to it and its bound in model space.
+class NiNode : public NiAVObject
+{
+    NiDeclareRTTI;
+    NiDeclareStream;
+    NiDeclareViewerStrings;
+    NiDeclareClone(NiNode);
+
+public:
+    explicit NiNode(unsigned int uiNumChildren = 0);
+    ~NiNode() override;
+
+    void ProcessClone(NiCloningProcess& kCloning) override;
+
+    // NiAVObject passes.
+    void UpdateControllers(float fTime) override;
+    void UpdateNodeBound() override;
+    void ApplyTransform(const NiMatrix3& kMat, const NiPoint3& kTrn, bool bOnLeft) override;
+    void SetMaterialNeedsUpdate(bool bNeedsUpdate) override;
+    void SetDefaultMaterialNeedsUpdateFlag(bool bFlag) override;
+    NiAVObject* GetObjectByName(const NiFixedString& kName) override;
+    void SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
+        bool& bRigid) override;
+    void UpdateDownwardPass(float fTime, bool bUpdateControllers) override;
+    void UpdateSelectedDownwardPass(float fTime) override;
+    void UpdateRigidDownwardPass(float fTime) override;
+    void UpdatePropertiesDownward(NiPropertyState* pkParentState) override;
+    void UpdateEffectsDownward(NiDynamicEffectState* pkParentState) override;
+    void UpdateWorldBound() override;
+    void OnVisible(NiCullingProcess& kCuller) override;
+    void PurgeRendererData(NiRenderer* pkRenderer) override;
+
+    // Children.
+    virtual void AttachChild(NiAVObject* pkChild, bool bFirstAvail = false);
+    virtual NiAVObjectPtr DetachChild(NiAVObject* pkChild);
+    virtual NiAVObjectPtr DetachChildAt(unsigned int uiIndex);
+    virtual NiAVObjectPtr SetAt(unsigned int uiIndex, NiAVObject* pkChild);
+    virtual void UpdateUpwardPass();
+
+    unsigned int GetArrayCount() const { return m_kChildren.GetSize(); }
+    unsigned int GetChildCount() const { return m_kChildren.GetEffectiveSize(); }
+    NiAVObject* GetAt(unsigned int uiIndex) const
+    {
+        return uiIndex < m_kChildren.GetSize() ? static_cast<NiAVObject*>(m_kChildren.GetAt(uiIndex)) : nullptr;
+    }
+
+    // Effects.
+    void AttachEffect(NiDynamicEffect* pkEffect);
+    void DetachEffect(NiDynamicEffect* pkEffect);
+    void DetachAllEffects();
+    const NiDynamicEffectList& GetEffectList() const { return m_kEffectList; }
+    NiDynamicEffectStatePtr PushLocalEffects(NiDynamicEffectState* pkParentState, bool bCopyOnChange);
+    NiDynamicEffectStatePtr GatherEffectState();
+
+    const NiBound& GetModelBound() const { return m_kBound; }
+
+protected:
+    void MergeChildBound(NiAVObject* pkChild, bool& bFirst);
+    bool IsAncestorOrSelf(const NiAVObject* pkObject) const;
+
+    NiTObjectArray<NiAVObjectPtr> m_kChildren;
+    NiDynamicEffectList m_kEffectList;
+    NiBound m_kBound;
+};

@@ -1,0 +1,73 @@
+#include "engine/main/NiProperty.h"
+
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiViewerStrings.h"
+
+NiImplementRTTI(NiProperty, NiObjectNET);
+
+NiProperty::NiProperty() {}
+
+NiProperty::~NiProperty() {}
+
+void NiProperty::Update(float fTime)
+{
+    for (NiTimeController* pk = GetControllers(); pk; pk = pk->GetNext())
+        pk->Update(fTime);
+}
+
+void NiProperty::CopyMembers(NiProperty* pkDest, NiCloningProcess& kCloning)
+{
+    NiObjectNET::CopyMembers(pkDest, kCloning);
+}
+
+void NiProperty::LoadBinary(NiStream& kStream) { NiObjectNET::LoadBinary(kStream); }
+void NiProperty::LinkObject(NiStream& kStream) { NiObjectNET::LinkObject(kStream); }
+bool NiProperty::RegisterStreamables(NiStream& kStream) { return NiObjectNET::RegisterStreamables(kStream); }
+void NiProperty::SaveBinary(NiStream& kStream) { NiObjectNET::SaveBinary(kStream); }
+bool NiProperty::IsEqual(NiObject* pkObject) { return NiObjectNET::IsEqual(pkObject); }
+
+void NiProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
+{
+    NiObjectNET::GetViewerStrings(pkStrings);
+    pkStrings->Add(NiViewerStringHeader(NiProperty::ms_RTTI.GetName()));
+}
+
+// ---------------------------------------------------------------------------
+
+NiPropertyState::NiPropertyState() {}
+
+NiPropertyState::NiPropertyState(const NiPropertyState& kState) : NiRefObject()
+{
+    for (int i = 0; i < NiProperty::MAX_TYPES; i++)
+        m_aspProps[i] = kState.m_aspProps[i];
+}
+
+NiPropertyState::~NiPropertyState() {}
+
+NiPropertyState& NiPropertyState::operator=(const NiPropertyState& kState)
+{
+    for (int i = 0; i < NiProperty::MAX_TYPES; i++)
+        m_aspProps[i] = kState.m_aspProps[i];
+    return *this;
+}
+
+void NiPropertyState::SetProperty(NiProperty* pkProperty)
+{
+    if (!pkProperty)
+        return;
+    int iType = pkProperty->Type();
+    if (iType >= 0 && iType < NiProperty::MAX_TYPES)
+        m_aspProps[iType] = pkProperty;
+}
+
+NiProperty* NiPropertyState::GetProperty(int iType) const
+{
+    return (iType >= 0 && iType < NiProperty::MAX_TYPES) ? static_cast<NiProperty*>(m_aspProps[iType]) : nullptr;
+}
+
+void NiPropertyState::Reset()
+{
+    for (int i = 0; i < NiProperty::MAX_TYPES; i++)
+        m_aspProps[i] = nullptr;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/system/NiMemObject.h"
+#include "platform/os/Sync.h"
+
+#include <cstdint>
+
+// Base of every shared engine object: an atomic reference count; the object
+// deletes itself when the count falls back to zero.
+class NiRefObject : public NiMemObject
+{
+public:
+    NiRefObject();
+    virtual ~NiRefObject();
+
+    void IncRefCount() { InterlockedIncrement(&m_uiRefCount); }
+    void DecRefCount()
+    {
+        if (InterlockedDecrement(&m_uiRefCount) == 0)
+            DeleteThis();
+    }
+    unsigned int GetRefCount() const { return static_cast<unsigned int>(m_uiRefCount); }
+
+    // Number of live reference-counted objects (diagnostics only).
+    static int32_t GetTotalObjectCount() { return static_cast<int32_t>(ms_uiObjects); }
+
+    NiRefObject(const NiRefObject&) = delete;
+    NiRefObject& operator=(const NiRefObject&) = delete;
+
+protected:
+    virtual void DeleteThis();
+
+private:
+    volatile LONG m_uiRefCount;
+    static volatile LONG ms_uiObjects;
+};

@@ -1,0 +1,266 @@
+#include "engine/main/NiRenderer.h"
+
+#include "engine/main/NiViewerStrings.h"
+
+NiImplementRTTI(NiRenderer, NiObject);
+
+namespace
+{
+// The generated-shader directory belongs to the shader program directory of
+// the material system; until it exists no directory is handed on.
+const char* NiShaderProgramDirectoryGet()
+{
+    return nullptr;
+}
+} // namespace
+NiImplementRTTI(NiAccumulator, NiObject);
+
+NiAccumulator::NiAccumulator() {}
+
+NiAccumulator::~NiAccumulator() {}
+
+NiRenderer* NiRenderer::ms_pkRenderer = nullptr;
+bool NiRenderer::ms_bAutoWriteProgramCache = true;
+bool NiRenderer::ms_bWriteDebugProgramData = true;
+bool NiRenderer::ms_bLoadProgramCache = true;
+bool NiRenderer::ms_bLockProgramCache = false;
+
+NiRenderer::NiRenderer()
+    : m_pkCurrProp(nullptr),
+      m_pkCurrEffects(nullptr),
+      m_bRenderTargetGroupActive(false),
+      m_eFrameState(FRAMESTATE_OUTSIDE_FRAME),
+      m_uiFrameID(0),
+      m_bBatchRendering(false)
+{
+    ms_pkRenderer = this;
+    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    NiStandardMaterial* pkMaterial = new NiStandardMaterial(spLibrary, false);
+    pkMaterial->AddDefaultFallbacks();
+    m_spInitialDefaultMaterial = pkMaterial;
+}
+
+NiRenderer::~NiRenderer()
+{
+    if (ms_pkRenderer == this)
+        ms_pkRenderer = nullptr;
+    m_spErrorShader = nullptr;
+    m_spCurrentDefaultMaterial = nullptr;
+    m_spInitialDefaultMaterial = nullptr;
+    m_spAccum = nullptr;
+}
+
+const NiPixelFormat* NiRenderer::FindClosestDepthStencilFormat(const NiPixelFormat* pkFrontBufferFormat) const
+{
+    return FindClosestDepthStencilFormat(pkFrontBufferFormat, 32, 8);
+}
+
+bool NiRenderer::PrecacheGeometry(NiGeometry*, unsigned int, unsigned int)
+{
+    return false;
+}
+
+bool NiRenderer::SaveScreenShot(const char*, unsigned int)
+{
+    return false;
+}
+
+NiShader* NiRenderer::GetErrorShader() const
+{
+    return m_spErrorShader;
+}
+
+void NiRenderer::SetErrorShader(NiShader* pkErrorShader)
+{
+    if (pkErrorShader)
+        m_spErrorShader = pkErrorShader;
+}
+
+void NiRenderer::SetDefaultProgramCache(NiFragmentMaterial* pkMaterial)
+{
+    SetDefaultProgramCache(pkMaterial, ms_bAutoWriteProgramCache, ms_bWriteDebugProgramData,
+        ms_bLoadProgramCache, ms_bLockProgramCache, NiShaderProgramDirectoryGet());
+}
+
+void NiRenderer::Do_LockRenderer() {}
+
+void NiRenderer::Do_UnlockRenderer() {}
+
+void NiRenderer::Do_BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffectState* pkEffectState)
+{
+    m_pkCurrProp = pkPropertyState;
+    m_pkCurrEffects = pkEffectState;
+}
+
+void NiRenderer::Do_EndBatch() {}
+
+bool NiRenderer::BeginFrame()
+{
+    if (m_eFrameState != FRAMESTATE_OUTSIDE_FRAME)
+        return false;
+    if (!Do_BeginFrame())
+        return false;
+    m_eFrameState = FRAMESTATE_INSIDE_FRAME;
+    return true;
+}
+
+bool NiRenderer::EndFrame()
+{
+    if (m_eFrameState != FRAMESTATE_INSIDE_FRAME)
+        return false;
+    if (!Do_EndFrame())
+    {
+        m_eFrameState = FRAMESTATE_OUTSIDE_FRAME;
+        return false;
+    }
+    m_eFrameState = FRAMESTATE_WAITING_FOR_DISPLAY;
+    return true;
+}
+
+bool NiRenderer::DisplayFrame()
+{
+    if (m_eFrameState != FRAMESTATE_WAITING_FOR_DISPLAY)
+        return false;
+    bool bResult = Do_DisplayFrame();
+    m_eFrameState = FRAMESTATE_OUTSIDE_FRAME;
+    if (bResult)
+        m_uiFrameID++;
+    return bResult;
+}
+
+bool NiRenderer::BeginOffScreenFrame()
+{
+    if (m_eFrameState != FRAMESTATE_OUTSIDE_FRAME)
+        return false;
+    if (!Do_BeginFrame())
+        return false;
+    m_eFrameState = FRAMESTATE_INSIDE_OFFSCREEN_FRAME;
+    return true;
+}
+
+bool NiRenderer::EndOffScreenFrame()
+{
+    if (m_eFrameState != FRAMESTATE_INSIDE_OFFSCREEN_FRAME)
+        return false;
+    bool bResult = Do_EndFrame();
+    m_eFrameState = FRAMESTATE_OUTSIDE_FRAME;
+    return bResult;
+}
+
+bool NiRenderer::BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget, unsigned int uiClearMode)
+{
+    if (!IsFrameOpen() || m_bRenderTargetGroupActive)
+        return false;
+    if (!pkTarget)
+        return false;
+    LockRenderer();
+    if (!Do_BeginUsingRenderTargetGroup(pkTarget, uiClearMode))
+    {
+        UnlockRenderer();
+        return false;
+    }
+    m_bRenderTargetGroupActive = true;
+    return true;
+}
+
+bool NiRenderer::BeginUsingDefaultRenderTargetGroup(unsigned int uiClearMode)
+{
+    if (!IsFrameOpen() || m_bRenderTargetGroupActive)
+        return false;
+    return BeginUsingRenderTargetGroup(GetDefaultRenderTargetGroup(), uiClearMode);
+}
+
+bool NiRenderer::EndUsingRenderTargetGroup()
+{
+    if (!IsFrameOpen() || !m_bRenderTargetGroupActive)
+        return false;
+    if (!Do_EndUsingRenderTargetGroup())
+        return false;
+    UnlockRenderer();
+    m_bRenderTargetGroupActive = false;
+    return true;
+}
+
+void NiRenderer::BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffectState* pkEffectState)
+{
+    if (!IsFrameOpen() || !m_bRenderTargetGroupActive || m_bBatchRendering)
+        return;
+    m_bBatchRendering = true;
+    Do_BeginBatch(pkPropertyState, pkEffectState);
+}
+
+void NiRenderer::EndBatch()
+{
+    if (!IsFrameOpen() || !m_bRenderTargetGroupActive || !m_bBatchRendering)
+        return;
+    Do_EndBatch();
+    m_bBatchRendering = false;
+}
+
+void NiRenderer::SetScreenSpaceCameraData(const NiRect<float>* pkPort)
+{
+    if (IsFrameOpen() && m_bRenderTargetGroupActive)
+        Do_SetScreenSpaceCameraData(pkPort);
+}
+
+void NiRenderer::ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode)
+{
+    if (IsFrameOpen() && m_bRenderTargetGroupActive)
+        Do_ClearBuffer(pkR, uiMode);
+}
+
+void NiRenderer::LockRenderer()
+{
+    m_kRendererLock.Lock();
+    if (m_kRendererLock.GetCurrentLockCount() == 1)
+        Do_LockRenderer();
+}
+
+void NiRenderer::UnlockRenderer()
+{
+    if (m_kRendererLock.GetCurrentLockCount() == 1)
+        Do_UnlockRenderer();
+    m_kRendererLock.Unlock();
+}
+
+void NiRenderer::RemoveGeometryData(NiGeometryData* pkData)
+{
+    if (ms_pkRenderer)
+        ms_pkRenderer->PurgeGeometryData(pkData);
+}
+
+void NiRenderer::RemoveMaterial(NiMaterialProperty* pkMaterial)
+{
+    if (ms_pkRenderer)
+        ms_pkRenderer->PurgeMaterial(pkMaterial);
+}
+
+void NiRenderer::RemoveEffect(NiDynamicEffect* pkEffect)
+{
+    if (ms_pkRenderer)
+        ms_pkRenderer->PurgeEffect(pkEffect);
+}
+
+void NiRenderer::RemoveScreenTextureRendererData(NiScreenTexture* pkScreenTexture)
+{
+    if (ms_pkRenderer)
+        ms_pkRenderer->PurgeScreenTextureRendererData(pkScreenTexture);
+}
+
+void NiRenderer::RemoveSkinPartitionRendererData(NiSkinPartition* pkSkinPartition)
+{
+    if (ms_pkRenderer)
+        ms_pkRenderer->PurgeSkinPartitionRendererData(pkSkinPartition);
+}
+
+void NiRenderer::RemoveSkinInstance(NiSkinInstance* pkSkinInstance)
+{
+    if (ms_pkRenderer)
+        ms_pkRenderer->PurgeSkinInstance(pkSkinInstance);
+}
+
+void NiRenderer::GetViewerStrings(NiViewerStringsArray* pkStrings)
+{
+    NiObject::GetViewerStrings(pkStrings);
+    pkStrings->Add(NiViewerStringHeader(NiRenderer::ms_RTTI.GetName()));
+}

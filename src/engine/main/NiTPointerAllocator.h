@@ -1,0 +1,30 @@
+#pragma once
+// The node pool shared by every list and map of the engine: nodes of three words taken from
+// blocks of 2048, given back to one free list and never returned before FreePool.
+#include <cstddef>
+
+class NiTPointerAllocator
+{
+public:
+    static constexpr unsigned int BLOCK_NODES = 2048;
+    static constexpr size_t NODE_SIZE = 3 * sizeof(void*);
+
+    // A zeroed node, or null when no block can be allocated.
+    static void* Allocate();
+    static void Deallocate(void* pvNode);
+    // Frees every block; only when no list or map holds nodes any more.
+    static void FreePool();
+
+    // Diagnostics.
+    static unsigned int GetNumBlocks();
+    static unsigned int GetNumFreeNodes();
+};
+
+// The allocator policy of the engine's lists and maps.
+template <class T>
+class NiTDefaultAllocator
+{
+public:
+    static void* Allocate() { return NiTPointerAllocator::Allocate(); }
+    static void Deallocate(void* p) { NiTPointerAllocator::Deallocate(p); }
+};

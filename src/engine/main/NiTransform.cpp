@@ -1,0 +1,50 @@
+#include "engine/main/NiTransform.h"
+
+#include "engine/system/NiBinaryStream.h"
+
+void NiTransform::MakeIdentity()
+{
+    m_Rotate.MakeIdentity();
+    m_Translate = NiPoint3::ZERO;
+    m_fScale = 1.0f;
+}
+
+NiTransform NiTransform::operator*(const NiTransform& kT) const
+{
+    NiTransform kResult;
+    kResult.m_Rotate = m_Rotate * kT.m_Rotate;
+    kResult.m_fScale = m_fScale * kT.m_fScale;
+    kResult.m_Translate = m_Translate + m_fScale * (m_Rotate * kT.m_Translate);
+    return kResult;
+}
+
+NiPoint3 NiTransform::operator*(const NiPoint3& kP) const
+{
+    return m_Translate + m_fScale * (m_Rotate * kP);
+}
+
+void NiTransform::Invert(NiTransform& kDest) const
+{
+    kDest.m_Rotate = m_Rotate.Transpose();
+    kDest.m_fScale = 1.0f / m_fScale;
+    kDest.m_Translate = -(kDest.m_fScale * (kDest.m_Rotate * m_Translate));
+}
+
+bool NiTransform::operator!=(const NiTransform& kT) const
+{
+    return m_Rotate != kT.m_Rotate || m_Translate != kT.m_Translate || m_fScale != kT.m_fScale;
+}
+
+void NiTransform::LoadBinary(NiBinaryStream& kStream)
+{
+    m_Rotate.LoadBinary(kStream);
+    m_Translate.LoadBinary(kStream);
+    NiStreamLoadBinary(kStream, m_fScale);
+}
+
+void NiTransform::SaveBinary(NiBinaryStream& kStream)
+{
+    m_Rotate.SaveBinary(kStream);
+    m_Translate.SaveBinary(kStream);
+    NiStreamSaveBinary(kStream, m_fScale);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Private fonts, as GDI keeps them for the process: registered from a memory image or from
+// a file, and found again by family name when text is drawn or measured. FreeType opens
+// the faces; a memory image is copied, and the copy lives as long as any face made from it.
+//
+// Face names are code page 949, as the game gives them, and are compared with every
+// family name a font holds (its English and its Korean ones), ignoring the case of Latin
+// letters. The interface's default faces ("돋움체", "Fixedsys", "Morvath2002L" and the
+// other Korean Windows faces) fall back to the system's Korean font (found with
+// fontconfig; fonts-nanum provides it) when no private font has that name.
+#include "platform/os/Sync.h"
+#include "platform/os/WinTypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct FT_FaceRec_* FT_Face;
+
+constexpr DWORD FR_PRIVATE = 0x10;
+constexpr DWORD FR_NOT_ENUM = 0x20;
+
+// Registers every face of a font image (TrueType, OpenType or a collection). Returns a
+// handle for RemoveFontMemResourceEx, or null when the image holds no face; *fontCount
+// receives the number of faces.
+HANDLE AddFontMemResourceEx(const void* data, DWORD size, void* designVector, DWORD* fontCount);
+BOOL RemoveFontMemResourceEx(HANDLE font);
+// Registers the faces of a font file (a game path); returns the number of faces, 0 when
+// the file cannot be read as a font. Each call needs its own removal.
+int AddFontResourceExA(const char* path, DWORD flags, void* reserved);
+BOOL RemoveFontResourceExA(const char* path, DWORD flags, void* reserved);
+
+struct GdiFontLibrary;
+
+// One face of a font, ready to render with FreeType. Faces are shared: a removed font's
+// faces stay valid for whoever still holds them.
+class GdiFontFace
+{
+public:
+    GdiFontFace(std::shared_ptr<GdiFontLibrary> library, std::shared_ptr<const std::vector<uint8_t>> image,
+                FT_Face face, std::string path);
+    ~GdiFontFace();
+    GdiFontFace(const GdiFontFace&) = delete;
+    GdiFontFace& operator=(const GdiFontFace&) = delete;
+
+    FT_Face GetFace() const { return m_face; }
+    // The family names, UTF-8; the first is FreeType's own.
+    const std::vector<std::string>& GetFamilyNames() const { return m_familyNames; }
+    bool HasFamilyName(const std::string& utf8Name) const;
+    // 100..900; 400 regular, 700 bold.
+    int GetWeight() const { return m_weight; }
+    bool IsItalic() const { return m_italic; }
+    bool IsMemoryFont() const { return m_image != nullptr; }
+    // The disk path of a file font; empty for a memory font.
+    const std::string& GetPath() const { return m_path; }
+    // The image a memory font was made from (tests check that it stays alive).
+    const std::vector<uint8_t>* GetImage() const { return m_image.get(); }
+
+private:
+    std::shared_ptr<GdiFontLibrary> m_library;
+    std::shared_ptr<const std::vector<uint8_t>> m_image;
+    FT_Face m_face;
+    std::string m_path;
+    std::vector<std::string> m_familyNames;
+    int m_weight;
+    bool m_italic;
+};
+typedef std::shared_ptr<const GdiFontFace> GdiFontFacePtr;
+
+// The face for a font request: weight as in LOGFONT (0 = regular). Private fonts first,
+// then, for a default face name, the system's Korean font; null when neither has it.
+GdiFontFacePtr GdiFindFontFace(const char* faceName, int weight = 0, bool italic = false);
+// True for the face names that fall back to the system's Korean font.
+bool GdiIsDefaultFaceName(const char* faceName);
+// The system's Korean font (monospaced or not), or null when the system has none.
+GdiFontFacePtr GdiGetSystemKoreanFace(bool monospaced, int weight = 0, bool italic = false);
+// Number of faces currently registered as private fonts.
+size_t GdiGetPrivateFaceCount();

@@ -1,0 +1,324 @@
+// A small scene: attach and detach rules, the update passes with bound
+// merging, the selective update, cloning and culling against a camera
+// frustum into a visible array.
+#include "NifTestSupport.h"
+
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiCullingProcess.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiVisibleArray.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+NiNodePtr MakeNode(const char* pcName)
+{
+    NiNodePtr spNode = new NiNode;
+    spNode->SetName(pcName);
+    return spNode;
+}
+
+TEST(NodeChildren, AttachDetachRules)
+{
+    NiNodePtr spA = MakeNode("a");
+    NiNodePtr spB = MakeNode("b");
+    NiNodePtr spC1 = MakeNode("c1");
+    NiNodePtr spC2 = MakeNode("c2");
+    NiNodePtr spC3 = MakeNode("c3");
+    spA->AttachChild(spC1);
+    spA->AttachChild(spC2);
+    spA->AttachChild(spC3);
+    ASSERT_EQ(spA->GetArrayCount(), 3u);
+
+    // Moving to another node empties the old slot.
+    spB->AttachChild(spC2);
+    EXPECT_EQ(spA->GetAt(1), nullptr);
+    EXPECT_EQ(spA->GetChildCount(), 2u);
+    EXPECT_EQ(spC2->GetParent(), spB);
+
+    // Appending ignores holes; the first-free form fills them.
+    NiNodePtr spC4 = MakeNode("c4");
+    spA->AttachChild(spC4);
+    EXPECT_EQ(spA->GetAt(3), spC4);
+    NiNodePtr spC5 = MakeNode("c5");
+    spA->AttachChild(spC5, true);
+    EXPECT_EQ(spA->GetAt(1), spC5);
+
+    // Attaching again to the same node moves the child to the end.
+    spA->AttachChild(spC1);
+    EXPECT_EQ(spA->GetAt(0), nullptr);
+    EXPECT_EQ(spA->GetAt(4), spC1);
+
+    // Detaching the last slot shrinks the array, a middle slot does not.
+    NiAVObjectPtr spOut = spA->DetachChild(spC1);
+    EXPECT_EQ(spOut, spC1);
+    EXPECT_EQ(spC1->GetParent(), nullptr);
+    EXPECT_EQ(spA->GetArrayCount(), 4u);
+    spA->DetachChildAt(1);
+    EXPECT_EQ(spA->GetArrayCount(), 4u);
+    EXPECT_EQ(spA->DetachChild(spC1), nullptr);
+
+    // SetAt beyond the size extends the array with empty slots.
+    NiNodePtr spFar = MakeNode("far");
+    EXPECT_EQ(spB->SetAt(5, spFar), nullptr);
+    EXPECT_EQ(spB->GetArrayCount(), 6u);
+    EXPECT_EQ(spB->GetAt(3), nullptr);
+    EXPECT_EQ(spB->GetAt(99), nullptr);
+}
+
+TEST(NodeChildren, ChildrenLiveWhileAttached)
+{
+    int32_t iBefore = NiRefObject::GetTotalObjectCount();
+    {
+        NiNodePtr spRoot = MakeNode("root");
+        spRoot->AttachChild(new NiNode);
+        spRoot->AttachChild(new NiNode);
+        EXPECT_EQ(NiRefObject::GetTotalObjectCount(), iBefore + 3);
+    }
+    EXPECT_EQ(NiRefObject::GetTotalObjectCount(), iBefore);
+}
+
+// root (translated +10 x, scale 2)
+//   left  (translated -1 x)   -> geometry at its origin, radius 1
+//   right (translated +1 x)   -> geometry at its origin, radius 1
+//   empty node without geometry
+class Scene : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_spRoot = MakeNode("root");
+        m_spRoot->SetTranslate(10.0f, 0.0f, 0.0f);
+        m_spRoot->SetScale(2.0f);
+        m_spLeft = MakeNode("left");
+        m_spLeft->SetTranslate(-1.0f, 0.0f, 0.0f);
+        m_spRight = MakeNode("right");
+        m_spRight->SetTranslate(1.0f, 0.0f, 0.0f);
+        m_spLeftGeom = new TestGeometry(NiPoint3(0, 0, 0), 1.0f);
+        m_spRightGeom = new TestGeometry(NiPoint3(0, 0, 0), 1.0f);
+        m_spLeft->AttachChild(m_spLeftGeom);
+        m_spRight->AttachChild(m_spRightGeom);
+        m_spRoot->AttachChild(m_spLeft);
+        m_spRoot->AttachChild(m_spRight);
+        m_spRoot->AttachChild(MakeNode("empty"));
+        m_spRoot->Update(0.0f);
+    }
+
+    NiNodePtr m_spRoot, m_spLeft, m_spRight;
+    NiPointer<TestGeometry> m_spLeftGeom, m_spRightGeom;
+};
+
+TEST_F(Scene, UpdateComposesTransformsAndMergesBounds)
+{
+    EXPECT_FLOAT_EQ(m_spLeftGeom->GetWorldTranslate().x, 8.0f);
+    EXPECT_FLOAT_EQ(m_spRightGeom->GetWorldTranslate().x, 12.0f);
+    EXPECT_FLOAT_EQ(m_spRightGeom->GetWorldScale(), 2.0f);
+    EXPECT_FLOAT_EQ(m_spRightGeom->GetWorldBound().GetRadius(), 2.0f);
+    // Two spheres of radius 2 at x = 8 and x = 12; the empty node adds nothing.
+    const NiBound& kBound = m_spRoot->GetWorldBound();
+    EXPECT_FLOAT_EQ(kBound.GetCenter().x, 10.0f);
+    EXPECT_FLOAT_EQ(kBound.GetRadius(), 4.0f);
+    EXPECT_EQ(m_spRoot->GetAt(2)->GetWorldBound().GetRadius(), 0.0f);
+}
+
+TEST_F(Scene, UpdateOfAChildReachesTheAncestorsOnly)
+{
+    m_spRight->SetTranslate(3.0f, 0.0f, 0.0f);
+    m_spLeft->SetTranslate(-5.0f, 0.0f, 0.0f);   // not updated
+    m_spRight->Update(0.0f);
+    EXPECT_FLOAT_EQ(m_spRightGeom->GetWorldTranslate().x, 16.0f);
+    EXPECT_FLOAT_EQ(m_spLeftGeom->GetWorldTranslate().x, 8.0f);
+    // Bounds at 8 and 16, radius 2: the root's bound spans 6..18.
+    EXPECT_FLOAT_EQ(m_spRoot->GetWorldBound().GetCenter().x, 12.0f);
+    EXPECT_FLOAT_EQ(m_spRoot->GetWorldBound().GetRadius(), 6.0f);
+}
+
+TEST_F(Scene, SelectiveUpdateSkipsStillSubtrees)
+{
+    TestTimeController* pkController = new TestTimeController;
+    pkController->SetBeginKeyTime(0.0f);
+    pkController->SetEndKeyTime(10.0f);
+    pkController->SetTarget(m_spRight);
+    bool bSelective = false;
+    bool bRigid = true;
+    m_spRoot->SetSelectiveUpdateFlags(bSelective, false, bRigid);
+    EXPECT_TRUE(bSelective);
+    EXPECT_TRUE(m_spRight->GetSelectiveUpdate());
+    EXPECT_FALSE(m_spLeft->GetSelectiveUpdate());
+    EXPECT_FALSE(m_spLeftGeom->GetSelectiveUpdate());
+    EXPECT_FALSE(m_spLeftGeom->GetSelectiveUpdateTransforms());
+    EXPECT_TRUE(m_spLeftGeom->GetSelectiveUpdateRigid());
+
+    m_spLeft->SetTranslate(-3.0f, 0.0f, 0.0f);
+    m_spRoot->UpdateSelected(1.0f);
+    ASSERT_EQ(pkController->m_kTimes.size(), 1u);
+    EXPECT_EQ(pkController->m_kTimes[0], 1.0f);
+    // The left subtree was not visited: its world data is unchanged.
+    EXPECT_FLOAT_EQ(m_spLeftGeom->GetWorldTranslate().x, 8.0f);
+}
+
+TEST_F(Scene, PropertiesAndNamesAreFoundDownTheTree)
+{
+    EXPECT_EQ(m_spRoot->GetObjectByName(NiFixedString("right")), m_spRight);
+    EXPECT_EQ(m_spRoot->GetObjectByName(NiFixedString("nothing")), nullptr);
+    EXPECT_EQ(m_spRoot->GetAt(2)->GetObjectByName(NiFixedString()), nullptr);
+}
+
+TEST_F(Scene, CloneGivesAnIndependentTree)
+{
+    NiCloningProcess kCloning;
+    kCloning.m_eCopyType = NiCloningProcess::COPY_UNIQUE;
+    NiNodePtr spCopy = static_cast<NiNode*>(m_spRoot->Clone(kCloning));
+    ASSERT_NE(spCopy, m_spRoot);
+    EXPECT_STREQ(spCopy->GetName().GetString(), "root$");
+    NiNode* pkCopyLeft = static_cast<NiNode*>(spCopy->GetAt(0));
+    ASSERT_NE(pkCopyLeft, nullptr);
+    EXPECT_NE(pkCopyLeft, m_spLeft);
+    EXPECT_EQ(pkCopyLeft->GetParent(), spCopy);
+    EXPECT_EQ(spCopy->GetArrayCount(), 3u);
+}
+
+TEST(NodeProperties, ListOrderAndStates)
+{
+    RegisterTestStreamables();
+    NiNodePtr spNode = new NiNode;
+    NiPropertyPtr spA = new TestProperty(NiProperty::ALPHA);
+    NiPropertyPtr spB = new TestProperty(NiProperty::ALPHA);
+    spNode->AttachProperty(spA);
+    spNode->AttachProperty(spB);
+    // The list runs head first: the later attachment is found first.
+    EXPECT_EQ(spNode->GetProperty(NiProperty::ALPHA), spB);
+    EXPECT_EQ(spNode->GetProperty(NiProperty::FOG), nullptr);
+
+    NiObjectPtr spCopy = spNode->CreateDeepCopy();
+    NiNode* pkCopy = NiDynamicCast(NiNode, static_cast<NiObject*>(spCopy));
+    ASSERT_NE(pkCopy, nullptr);
+    ASSERT_EQ(pkCopy->GetPropertyList().GetSize(), 2u);
+    EXPECT_TRUE(pkCopy->IsEqual(spNode));
+
+    // Pushing walks the list head to tail, so the tail wins a kind.
+    NiPropertyStatePtr spState = spNode->PushLocalProperties(nullptr, true);
+    EXPECT_EQ(spState->GetProperty(NiProperty::ALPHA), spA);
+    EXPECT_EQ(spNode->RemoveProperty(NiProperty::ALPHA), spB);
+    EXPECT_EQ(spNode->GetProperty(NiProperty::ALPHA), spA);
+}
+
+TEST(NodeEffects, CloneFollowsTheEffectRule)
+{
+    NiNodePtr spScene = new NiNode;
+    NiNodePtr spSubtree = new NiNode;
+    spScene->AttachChild(spSubtree);
+    NiPointer<TestDynamicEffect> spLight = new TestDynamicEffect;
+    spScene->AttachChild(spLight);
+    spSubtree->AttachEffect(spLight);
+    spSubtree->AttachEffect(spLight);   // attaching twice keeps one entry
+    EXPECT_EQ(spSubtree->GetEffectList().GetSize(), 1u);
+
+    struct Case
+    {
+        int m_iRule;
+        unsigned int m_uiEffects;
+    };
+    for (Case kCase : {Case{NiCloningProcess::EFFECT_NONE, 0}, Case{NiCloningProcess::EFFECT_BOTH_CLONED, 0},
+             Case{NiCloningProcess::EFFECT_SHARE_SOURCE, 1}})
+    {
+        NiCloningProcess kCloning;
+        kCloning.m_eNodeEffectRule = kCase.m_iRule;
+        NiNodePtr spCopy = static_cast<NiNode*>(spSubtree->Clone(kCloning));
+        ASSERT_EQ(spCopy->GetEffectList().GetSize(), kCase.m_uiEffects) << kCase.m_iRule;
+        if (kCase.m_uiEffects)
+        {
+            EXPECT_EQ(spCopy->GetEffectList().GetHead(), spLight);
+        }
+    }
+
+    // Cloning the whole scene attaches the copy of the light.
+    NiNodePtr spSceneCopy = static_cast<NiNode*>(spScene->Clone());
+    NiNode* pkSubtreeCopy = static_cast<NiNode*>(spSceneCopy->GetAt(0));
+    ASSERT_EQ(pkSubtreeCopy->GetEffectList().GetSize(), 1u);
+    EXPECT_EQ(pkSubtreeCopy->GetEffectList().GetHead(), spSceneCopy->GetAt(1));
+
+    // A destroyed effect leaves the nodes that pointed at it.
+    spScene->DetachChild(spLight);
+    spLight = nullptr;
+    EXPECT_EQ(spSubtree->GetEffectList().GetSize(), 0u);
+}
+
+NiCamera* LookDownX(float fX)
+{
+    // Looking along +x from (fX, 0, 0); the frustum spans 45 degrees each way.
+    NiCamera* pkCamera = new NiCamera;
+    pkCamera->SetTranslate(fX, 0.0f, 0.0f);
+    pkCamera->SetViewFrustum(NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f));
+    pkCamera->Update(0.0f);
+    return pkCamera;
+}
+
+TEST_F(Scene, CullingFillsTheVisibleArray)
+{
+    NiCameraPtr spCamera = LookDownX(0.0f);
+    NiVisibleArray kVisible(0, 4);
+    NiCullingProcess kCuller(&kVisible);
+    kCuller.Process(spCamera, m_spRoot, nullptr);
+    ASSERT_EQ(kVisible.GetCount(), 2u);
+    EXPECT_EQ(&kVisible.GetAt(0), static_cast<NiGeometry*>(m_spLeftGeom));
+    EXPECT_EQ(&kVisible.GetAt(1), static_cast<NiGeometry*>(m_spRightGeom));
+    EXPECT_EQ(kCuller.GetCamera(), nullptr);
+    EXPECT_EQ(kCuller.GetActivePlanes(), static_cast<unsigned int>(NiCullingProcess::ALL_PLANES_SET));
+}
+
+TEST_F(Scene, CullingSkipsWhatIsOutsideOrAppCulled)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        float m_fCameraX;
+        bool m_bCullLeft;
+        unsigned int m_uiVisible;
+    };
+    const Case akCases[] = {
+        {"camera behind both", 0.0f, false, 2},
+        {"camera between them", 10.0f, false, 1},    // left is behind the near plane
+        {"camera past both", 20.0f, false, 0},
+        {"left culled by the application", 0.0f, true, 1},
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_spLeft->SetAppCulled(kCase.m_bCullLeft);
+        NiCameraPtr spCamera = LookDownX(kCase.m_fCameraX);
+        NiVisibleArray kVisible;
+        NiCullingProcess kCuller(nullptr);
+        kCuller.Process(spCamera, m_spRoot, &kVisible);
+        EXPECT_EQ(kVisible.GetCount(), kCase.m_uiVisible) << kCase.m_pcName;
+        EXPECT_EQ(kCuller.GetVisibleSet(), nullptr) << kCase.m_pcName;
+    }
+}
+
+TEST_F(Scene, NodeWithoutExtentCullsNothingBelowIt)
+{
+    NiNode* pkEmpty = static_cast<NiNode*>(m_spRoot->GetAt(2));
+    NiPointer<TestGeometry> spPoint = new TestGeometry(NiPoint3(0, 0, 0), 0.0f);
+    pkEmpty->AttachChild(spPoint);
+    m_spRoot->Update(0.0f);
+    NiCameraPtr spCamera = LookDownX(0.0f);
+    NiVisibleArray kVisible;
+    NiCullingProcess kCuller(&kVisible);
+    kCuller.Process(spCamera, m_spRoot, nullptr);
+    EXPECT_EQ(kVisible.GetCount(), 2u);
+}
+
+TEST(VisibleArray, GrowsByItsStepAndCuts)
+{
+    NiVisibleArray kArray(0, 2);
+    NiPointer<TestGeometry> spA = new TestGeometry(NiPoint3(0, 0, 0), 1.0f);
+    for (int i = 0; i < 3; i++)
+        kArray.Add(*spA);
+    EXPECT_EQ(kArray.GetCount(), 3u);
+    EXPECT_EQ(kArray.GetAllocatedSize(), 4u);
+    kArray.SetAllocatedSize(1);
+    EXPECT_EQ(kArray.GetCount(), 1u);
+}
+} // namespace

@@ -1,0 +1,289 @@
+// Every streamable class of the library survives save and load: one table of
+// sample objects, each saved with NiStream to memory, loaded back and
+// compared with the engine's own equality test.
+#include "NifTestSupport.h"
+
+#include "engine/main/NiBinaryExtraData.h"
+#include "engine/main/NiBooleanExtraData.h"
+#include "engine/main/NiColorExtraData.h"
+#include "engine/main/NiFloatExtraData.h"
+#include "engine/main/NiFloatsExtraData.h"
+#include "engine/main/NiIntegerExtraData.h"
+#include "engine/main/NiIntegersExtraData.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiSCMExtraData.h"
+#include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiStringsExtraData.h"
+#include "engine/main/NiSwitchStringExtraData.h"
+#include "engine/main/NiVectorExtraData.h"
+#include "engine/main/NiVertWeightsExtraData.h"
+
+#include "engine/system/NiMemStream.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+struct Sample
+{
+    const char* m_pcName;
+    std::function<NiObjectPtr()> m_kMake;
+};
+
+NiNodePtr MakeNode(const char* pcName)
+{
+    NiNodePtr spNode = new NiNode;
+    spNode->SetName(pcName);
+    return spNode;
+}
+
+const Sample g_akSamples[] = {
+    {"Plain extra data", [] { return NiObjectPtr(new NiExtraData(NiFixedString("tag"))); }},
+    {"Integer", [] { return NiObjectPtr(new NiIntegerExtraData(-123456)); }},
+    {"Float", [] { return NiObjectPtr(new NiFloatExtraData(2.5f)); }},
+    {"Boolean", [] { return NiObjectPtr(new NiBooleanExtraData(true)); }},
+    {"Color", [] { return NiObjectPtr(new NiColorExtraData(0.1f, 0.2f, 0.3f, 0.4f)); }},
+    {"Vector", [] { return NiObjectPtr(new NiVectorExtraData(1, -2, 3, -4)); }},
+    {"String", [] { return NiObjectPtr(new NiStringExtraData(NiFixedString("value text"))); }},
+    {"Binary", [] { return NiObjectPtr(new NiBinaryExtraData(5, "\x01\x00\xff\x10\x7f")); }},
+    {"Empty binary", [] { return NiObjectPtr(new NiBinaryExtraData); }},
+    {"Integers", [] {
+         const int32_t ai[] = {1, -2, 0x7fffffff};
+         return NiObjectPtr(new NiIntegersExtraData(3, ai));
+     }},
+    {"Floats", [] {
+         const float af[] = {0.5f, -1e-30f, 1e30f, 0.0f};
+         return NiObjectPtr(new NiFloatsExtraData(4, af));
+     }},
+    {"Strings", [] {
+         const char* apc[] = {"one", "\xb0\xa1 two", "three"};
+         return NiObjectPtr(new NiStringsExtraData(3, apc));
+     }},
+    {"Switch strings", [] {
+         const char* apc[] = {"off", "on"};
+         return NiObjectPtr(new NiSwitchStringExtraData(2, apc, 1));
+     }},
+    {"Vertex weights", [] { return NiObjectPtr(new NiVertWeightsExtraData); }},
+    {"Node tree", [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spChild = MakeNode("child");
+         spChild->SetTranslate(1.0f, 2.0f, 3.0f);
+         spChild->SetScale(0.5f);
+         spChild->SetAppCulled(true);
+         NiMatrix3 kRot;
+         kRot.MakeZRotation(0.25f);
+         spChild->SetRotate(kRot);
+         spRoot->AttachChild(spChild);
+         spRoot->SetAt(3, MakeNode(nullptr));   // slots 1 and 2 stay empty
+         spChild->AttachChild(MakeNode("leaf"));
+         return NiObjectPtr(spRoot);
+     }},
+    {"Node with extra data", [] {
+         NiNodePtr spNode = MakeNode("tagged");
+         spNode->AddExtraData(NiFixedString("count"), new NiIntegerExtraData(7));
+         spNode->AddExtraData(new NiStringExtraData(NiFixedString("unnamed")));
+         spNode->AddExtraData(new NiFloatExtraData(1.5f));
+         return NiObjectPtr(spNode);
+     }},
+    {"Node with controllers", [] {
+         NiNodePtr spNode = MakeNode("animated");
+         TestTimeController* pkA = new TestTimeController;
+         pkA->SetTarget(spNode);
+         pkA->SetFrequency(2.0f);
+         pkA->SetCycleType(NiTimeController::LOOP);
+         pkA->SetBeginKeyTime(0.0f);
+         pkA->SetEndKeyTime(4.0f);
+         TestTimeController* pkB = new TestTimeController;
+         pkB->SetTarget(spNode);
+         pkB->SetPhase(0.5f);
+         pkB->SetPlayBackwards(true);
+         return NiObjectPtr(spNode);
+     }},
+    {"Node with collision object", [] {
+         NiNodePtr spNode = MakeNode("solid");
+         new TestCollisionObject(spNode);
+         spNode->AttachChild(MakeNode("inner"));
+         return NiObjectPtr(spNode);
+     }},
+    {"Node with properties", [] {
+         NiNodePtr spNode = MakeNode("lit");
+         NiPropertyPtr spShared = new TestProperty(NiProperty::ZBUFFER);
+         spNode->AttachProperty(new TestProperty(NiProperty::ALPHA));
+         spNode->AttachProperty(spShared);
+         NiNodePtr spChild = MakeNode("child");
+         spChild->AttachProperty(spShared);
+         spNode->AttachChild(spChild);
+         return NiObjectPtr(spNode);
+     }},
+    {"Node with effects", [] {
+         // Effects are held by the scene as children; nodes only point at them.
+         NiNodePtr spNode = MakeNode("room");
+         NiPointer<TestDynamicEffect> spLight = new TestDynamicEffect;
+         spLight->SetName("light");
+         spNode->AttachChild(spLight);
+         spNode->AttachEffect(spLight);
+         NiPointer<TestDynamicEffect> spOther = new TestDynamicEffect;
+         spNode->AttachChild(spOther);
+         spNode->AttachEffect(spOther);
+         return NiObjectPtr(spNode);
+     }},
+    {"Shared child object", [] {
+         // One extra data object hung on two nodes is written once.
+         NiNodePtr spRoot = MakeNode("root");
+         NiExtraDataPtr spShared = new NiIntegerExtraData(42);
+         spRoot->AddExtraData(NiFixedString("shared"), spShared);
+         NiNodePtr spChild = MakeNode("child");
+         spChild->AddExtraData(spShared);
+         spRoot->AttachChild(spChild);
+         return NiObjectPtr(spRoot);
+     }},
+};
+
+class StreamRoundTrip : public testing::TestWithParam<Sample>
+{
+protected:
+    static void SetUpTestSuite() { RegisterTestStreamables(); }
+};
+
+TEST_P(StreamRoundTrip, SaveLoadIsEqual)
+{
+    NiObjectPtr spSource = GetParam().m_kMake();
+    ASSERT_TRUE(spSource);
+    ASSERT_TRUE(spSource->IsEqual(spSource));
+
+    NiStream kSave;
+    kSave.InsertObject(spSource);
+    char* pcBuffer = nullptr;
+    int iSize = 0;
+    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
+    ASSERT_GT(iSize, 0);
+
+    NiStream kLoad;
+    bool bLoaded = kLoad.Load(pcBuffer, iSize);
+    NiMemFree(pcBuffer);
+    ASSERT_TRUE(bLoaded) << kLoad.GetLastErrorMessage();
+    EXPECT_EQ(kLoad.GetLastError(), 0u);
+    ASSERT_EQ(kLoad.GetObjectCount(), 1u);
+    NiObject* pkLoaded = kLoad.GetObjectAt(0);
+    ASSERT_NE(pkLoaded, nullptr);
+    EXPECT_NE(pkLoaded, static_cast<NiObject*>(spSource));
+    EXPECT_STREQ(pkLoaded->GetRTTI()->GetName(), spSource->GetRTTI()->GetName());
+    EXPECT_TRUE(spSource->IsEqual(pkLoaded));
+    EXPECT_TRUE(pkLoaded->IsEqual(spSource));
+
+    // The deep copy goes through the same path.
+    NiObjectPtr spCopy = spSource->CreateDeepCopy();
+    ASSERT_TRUE(spCopy);
+    EXPECT_TRUE(spSource->IsEqual(spCopy));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllClasses, StreamRoundTrip, testing::ValuesIn(g_akSamples),
+    [](const testing::TestParamInfo<Sample>& kInfo) {
+        std::string k = kInfo.param.m_pcName;
+        for (char& c : k)
+            if (!isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return k;
+    });
+
+TEST(StreamSave, EqualityNoticesChangedFields)
+{
+    NiNodePtr spA = MakeNode("a");
+    spA->AttachChild(MakeNode("b"));
+    NiNodePtr spB = static_cast<NiNode*>(static_cast<NiObject*>(spA->CreateDeepCopy()));
+    ASSERT_TRUE(spA->IsEqual(spB));
+    static_cast<NiNode*>(spB->GetAt(0))->SetTranslate(0.0f, 0.0f, 1.0f);
+    EXPECT_FALSE(spA->IsEqual(spB));
+
+    NiIntegerExtraData kOne(1);
+    NiIntegerExtraData kTwo(2);
+    NiFloatExtraData kFloat(1.0f);
+    EXPECT_FALSE(kOne.IsEqual(&kTwo));
+    EXPECT_FALSE(kOne.IsEqual(&kFloat));
+    EXPECT_FALSE(kOne.IsEqual(nullptr));
+}
+
+TEST(StreamSave, SharedObjectsAndNamesAreWrittenOnce)
+{
+    NiNodePtr spRoot = MakeNode("same");
+    NiNodePtr spChild = MakeNode("same");
+    spRoot->AttachChild(spChild);
+    NiExtraDataPtr spShared = new NiIntegerExtraData(3);
+    spRoot->AddExtraData(NiFixedString("x"), spShared);
+    spChild->AddExtraData(spShared);
+
+    NiStream kSave;
+    kSave.InsertObject(spRoot);
+    kSave.InsertObject(spChild);   // also reachable from the first root
+    char* pcBuffer = nullptr;
+    int iSize = 0;
+    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
+
+    NiStream kLoad;
+    ASSERT_TRUE(kLoad.Load(pcBuffer, iSize)) << kLoad.GetLastErrorMessage();
+    NiMemFree(pcBuffer);
+    ASSERT_EQ(kLoad.GetObjectCount(), 2u);
+    NiNode* pkRoot = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    EXPECT_EQ(pkRoot->GetAt(0), kLoad.GetObjectAt(1));
+    NiNode* pkChild = static_cast<NiNode*>(kLoad.GetObjectAt(1));
+    EXPECT_EQ(pkRoot->GetExtraData(NiFixedString("x")), pkChild->GetExtraData(NiFixedString("x")));
+    EXPECT_EQ(pkRoot->GetName(), pkChild->GetName());
+}
+
+TEST(StreamSave, NotStreamableObjectsAreLeftOut)
+{
+    RegisterTestStreamables();
+    NiNodePtr spNode = MakeNode("n");
+    spNode->AddExtraData(new NiSCMExtraData(NiFixedString("__DUV_SCMData"), 1, 2, 3));
+    TestTimeController* pkThird = new TestTimeController;
+    pkThird->SetTarget(spNode);
+    TestTimeController* pkHidden = new TestTimeController;
+    pkHidden->m_bStreamable = false;
+    pkHidden->SetTarget(spNode);
+    TestTimeController* pkFirst = new TestTimeController;
+    pkFirst->SetTarget(spNode);
+
+    NiObjectPtr spCopy = spNode->CreateDeepCopy();
+    NiNode* pkCopy = NiDynamicCast(NiNode, static_cast<NiObject*>(spCopy));
+    ASSERT_NE(pkCopy, nullptr);
+    EXPECT_EQ(pkCopy->GetExtraDataSize(), 0u);
+    ASSERT_NE(pkCopy->GetControllers(), nullptr);
+    // The chain links the first controller directly to the third.
+    EXPECT_EQ(pkCopy->GetControllers()->GetChainLength(), 2u);
+}
+
+TEST(StreamSave, FileRoundTrip)
+{
+    const std::string kPath = testing::TempDir() + "stream_round_trip.nif";
+    NiNodePtr spRoot = MakeNode("on disk");
+    spRoot->AttachChild(MakeNode("child"));
+    NiStream kSave;
+    kSave.InsertObject(spRoot);
+    ASSERT_TRUE(kSave.Save(kPath.c_str()));
+
+    NiStream kLoad;
+    ASSERT_TRUE(kLoad.Load(kPath.c_str())) << kLoad.GetLastErrorMessage();
+    ASSERT_EQ(kLoad.GetObjectCount(), 1u);
+    EXPECT_TRUE(spRoot->IsEqual(kLoad.GetObjectAt(0)));
+
+    // A file that cannot be created is a plain false.
+    NiStream kNowhere;
+    kNowhere.InsertObject(spRoot);
+    EXPECT_FALSE(kNowhere.Save((testing::TempDir() + "no/such/folder/x.nif").c_str()));
+}
+
+TEST(StreamSave, FailedWriteIsReported)
+{
+    NiNodePtr spNode = MakeNode("n");
+    NiStream kSave;
+    kSave.InsertObject(spNode);
+    // A read-only memory stream takes no bytes.
+    char acBuffer[4] = {};
+    NiMemStream kReadOnly(acBuffer, sizeof(acBuffer));
+    EXPECT_FALSE(kSave.Save(&kReadOnly));
+    EXPECT_EQ(kSave.GetLastError(), static_cast<unsigned int>(NiStream::FILE_NOT_SAVED));
+}
+} // namespace
