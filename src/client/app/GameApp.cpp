@@ -201,7 +201,19 @@ void CGameApp::Init()
     CNetworkMgr::Create();
     CGameWorld::Create();
     UIManager::Create();
-    CGameInfo::Create();
+    {
+        SGameInfoStartSettings settings;
+        settings.playerShape = m_config.m_playerShape;
+        settings.showCompanyLogo = m_config.m_bShowCompanyLogo;
+        settings.firstRun = !m_config.m_bSystemFileRead;
+        settings.startMap.bSeamless = m_bStartSeamless;
+        settings.startMap.mapName = m_startMapName;
+        settings.startMap.worldInfoName = m_worldInfoName;
+        settings.startMap.areaIndex = m_areaIndex;
+        for (int i = 0; i < 3; ++i)
+            settings.startMap.startPos[i] = m_startPos[i];
+        CGameInfo::Create(settings);
+    }
     CScreenFade::Create();
     UIManager::Get()->SetResolution(m_width, m_height);
     UIManager::Get()->ShowCursor(true);

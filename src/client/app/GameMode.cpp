@@ -125,7 +125,7 @@ void CGameMode::PlayPrologue()
     if (!gameInfo->IsPrologueRequested())
         return;
     RemoveAllSoundInstances();
-    const SPlayerAppearance* appearance = gameInfo->GetPlayerAppearance();
+    const SPcShape* appearance = gameInfo->GetPlayerAppearance();
     int32_t k = 2 * appearance->tribe + appearance->gender;
     if (k == 2 || k == 3)
     {
@@ -167,7 +167,7 @@ int32_t CGameMode::OnEvent(int32_t code, intptr_t a, intptr_t b)
     case 6:
     {
         CGameInfo* gameInfo = CGameInfo::Get();
-        const SPartyMember* member = gameInfo->FindPartyMember(gameInfo->GetSelectedPartyMemberIndex());
+        SPartyMemberInfo* member = gameInfo->GetPartyMember(gameInfo->GetSelectedPartyMemberIndex());
         if (member)
             UIManager::Get()->AddWhisperChat(400, 400, member->GetName().c_str(), "", true);
         else

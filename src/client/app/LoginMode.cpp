@@ -51,7 +51,7 @@ CLoginMode::~CLoginMode()
 void CLoginMode::LoadServerList()
 {
     CGameInfo* gameInfo = CGameInfo::Get();
-    gameInfo->ClearServerList();
+    gameInfo->ClearServers();
 
     std::string path;
     CDataPath::GetDataPath("xmls\\ServerList.xml", path);
@@ -78,7 +78,7 @@ void CLoginMode::LoadServerList()
         SServerInfo server;
         server.state = szstate ? szstate : "";
         server.name = szname ? szname : "";
-        server.ip = szip ? szip : "";
+        server.address = szip ? szip : "";
         server.port = port;
         gameInfo->AddServer(server);
     }

@@ -1,6 +1,5 @@
 #include "client/game/GameInfo.h"
 
-#include "client/app/GameApp.h"
 #include "client/tables/TableUtil.h"
 #include "client/ui/core/UIManager.h"
 #include "platform/os/Time.h"
@@ -86,6 +85,8 @@ CGameInfo* CGameInfo::Get()
 CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 {
     m_bShowCompanyLogo = settings.showCompanyLogo;
+    m_bFirstRun = settings.firstRun;
+    m_currentMapInfo = settings.startMap;
     std::srand(timeGetTime());
 
     // The tables this module owns, in their load order.
@@ -103,20 +104,6 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_lastInventoryItemCopy = SItemData::MakeEmpty(0);
     m_lastBankItem = SItemData::MakeEmpty(0);
     m_playerShape = settings.playerShape;
-    // The application's start settings: the start map of the first game-mode entry as the
-    // command line or "config.ini" gave it, the player shape and the logo and video switches.
-    if (CGameApp* app = CGameApp::Get())
-    {
-        m_currentMapInfo.bSeamless = app->IsStartSeamless();
-        m_currentMapInfo.mapName = app->GetStartMapName();
-        m_currentMapInfo.worldInfoName = app->GetWorldInfoName();
-        m_currentMapInfo.areaIndex = app->GetAreaIndex();
-        for (int i = 0; i < 3; ++i)
-            m_currentMapInfo.startPos[i] = app->GetStartPosition()[i];
-        m_playerShape = app->GetConfig().m_playerShape;
-        m_bShowCompanyLogo = app->GetConfig().m_bShowCompanyLogo;
-        m_bFirstRun = !app->GetConfig().m_bSystemFileRead;
-    }
     ClearPartyInfo();
     ClearGuildInfo();
 }
@@ -193,7 +180,7 @@ LSTATUS CGameInfo::WriteRegistryString(const char* valueName, const char* text)
 
 // ---- server list and clock
 
-void CGameInfo::ClearServerList()
+void CGameInfo::ClearServers()
 {
     m_servers.clear();
     m_pSelectedServer = nullptr;
@@ -235,63 +222,6 @@ bool CGameInfo::TakeShowCompanyLogo()
     bool show = m_bShowCompanyLogo;
     m_bShowCompanyLogo = false;
     return show;
-}
-
-// ---- modes and maps
-
-void CGameInfo::SetCurrentMapInfo(const SMapInfo& info)
-{
-    m_currentMapInfo = info;
-    DebugTrace("SetCurrentMapInfo() areaIndex(%d) startPlayerPos(%.3f %.3f %.3f)", info.areaIndex,
-               static_cast<double>(info.startPos[0]), static_cast<double>(info.startPos[1]),
-               static_cast<double>(info.startPos[2]));
-}
-
-void CGameInfo::ResetFrameClock()
-{
-    m_accumFrameTime = 0.0f;
-    m_frameStartTime = timeGetTime();
-}
-
-void CGameInfo::PlayBgm(int32_t) {}
-
-bool CGameInfo::TakeEnterWorldFlag()
-{
-    bool enter = m_bEnterWorld;
-    m_bEnterWorld = true;
-    return enter;
-}
-
-void CGameInfo::LoadQuickSlotItem()
-{
-    for (QuickSlotMap& slots : m_quickSlots)
-        slots.clear();
-}
-
-void CGameInfo::RelinkQuickSlotItems(int32_t) {}
-
-void CGameInfo::RestoreCheckedQuests() {}
-
-void CGameInfo::SaveQuickSlotItem() {}
-
-QuickSlotMap& CGameInfo::GetQuickSlotMap(int32_t slotType)
-{
-    KASSERT(slotType >= 0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
-    if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
-    {
-        static QuickSlotMap s_none;
-        s_none.clear();
-        return s_none;
-    }
-    return m_quickSlots[slotType];
-}
-
-const SLoginCameraInfo* CGameInfo::GetLoginCameraInfo(int32_t loginType) const
-{
-    // Login screen, character selection and character creation have a scene.
-    if (loginType == 0 || loginType == 2 || loginType == 3)
-        return &m_loginCameras[loginType];
-    return nullptr;
 }
 
 // ---- inventory and bank
@@ -871,4 +801,59 @@ int32_t GetItemCategory(int32_t type)
     if (type >= 97 && type <= 103)
         return type;
     return -1;
+}
+
+void CGameInfo::SetCurrentMapInfo(const SMapInfo& info)
+{
+    m_currentMapInfo = info;
+    DebugTrace("SetCurrentMapInfo() areaIndex(%d) startPlayerPos(%.3f %.3f %.3f)", info.areaIndex,
+               static_cast<double>(info.startPos[0]), static_cast<double>(info.startPos[1]),
+               static_cast<double>(info.startPos[2]));
+}
+
+void CGameInfo::ResetFrameClock()
+{
+    m_accumFrameTime = 0.0f;
+    m_frameStartTime = timeGetTime();
+}
+
+void CGameInfo::PlayBgm(int32_t) {}
+
+bool CGameInfo::TakeEnterWorldFlag()
+{
+    bool enter = m_bEnterWorld;
+    m_bEnterWorld = true;
+    return enter;
+}
+
+void CGameInfo::LoadQuickSlotItem()
+{
+    for (QuickSlotMap& slots : m_quickSlots)
+        slots.clear();
+}
+
+void CGameInfo::RelinkQuickSlotItems(int32_t) {}
+
+void CGameInfo::RestoreCheckedQuests() {}
+
+void CGameInfo::SaveQuickSlotItem() {}
+
+QuickSlotMap& CGameInfo::GetQuickSlotMap(int32_t slotType)
+{
+    KASSERT(slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
+    if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
+    {
+        static QuickSlotMap s_none;
+        s_none.clear();
+        return s_none;
+    }
+    return m_quickSlots[slotType];
+}
+
+const SLoginCameraInfo* CGameInfo::GetLoginCameraInfo(int32_t loginType) const
+{
+    // Login screen, character selection and character creation have a scene.
+    if (loginType == 0 || loginType == 2 || loginType == 3)
+        return &m_loginCameras[loginType];
+    return nullptr;
 }

@@ -23,14 +23,6 @@ namespace gameInfo
 constexpr int32_t QUICK_SLOT_TYPE_SIZE = 6;
 }
 
-struct SServerInfo
-{
-    std::string state;
-    std::string name;
-    std::string ip;
-    int32_t port = 0;
-};
-
 // The map of the next game-mode entry.
 struct SMapInfo
 {
@@ -61,14 +53,21 @@ struct SQuickSlotItem
 };
 typedef std::map<int32_t, SQuickSlotItem> QuickSlotMap;
 
-// The player's appearance is a full shape record.
-typedef SPcShape SPlayerAppearance;
+struct SServerInfo
+{
+    std::string state;
+    std::string name;
+    std::string address;
+    int32_t port = 0;
+};
 
 // What the application's start settings give the game state.
 struct SGameInfoStartSettings
 {
     SPcShape playerShape;
     bool showCompanyLogo = true;
+    bool firstRun = true;   // the options file was not found
+    SMapInfo startMap;      // the first game-mode entry
     SGameInfoStartSettings() { playerShape.SetDefault(); }
 };
 
@@ -108,8 +107,6 @@ struct SPartyMemberInfo
     int32_t GetMaxLp() const;
     int32_t GetWord(size_t offset) const;
 };
-
-typedef SPartyMemberInfo SPartyMember;
 
 struct SPostInfo
 {
@@ -196,8 +193,7 @@ public:
     // ---- server list
     void AddServer(const SServerInfo& server) { m_servers.push_back(server); }
     // Empties the list; the selection goes with it.
-    void ClearServerList();
-    const std::deque<SServerInfo>& GetServerList() const { return m_servers; }
+    void ClearServers();
     void SelectServer(const char* name);
     const SServerInfo* GetSelectedServer() const { return m_pSelectedServer; }
 
@@ -214,25 +210,6 @@ public:
     SPcShape* GetPlayerAppearance() { return &m_playerShape; }
     void SetPlayerAppearance(const SPcShape& shape) { m_playerShape = shape; }
     bool TakeShowCompanyLogo();
-    bool TakeFirstLoginFlag() { return TakeShowCompanyLogo(); }
-    // True while no user "system.xml" could be read: the opening video plays.
-    bool IsFirstRun() const { return m_bFirstRun; }
-
-    // ---- modes and maps (the application's start-up and mode changes)
-    SMapInfo* GetCurrentMapInfo() { return &m_currentMapInfo; }
-    void SetCurrentMapInfo(const SMapInfo& info);
-    void ResetFrameClock();
-    void PlayBgm(int32_t musicId);
-    bool IsPrologueRequested() const { return m_bPrologueRequested; }
-    bool TakeEnterWorldFlag();
-    void LoadQuickSlotItem();
-    void RelinkQuickSlotItems(int32_t kind);
-    void RestoreCheckedQuests();
-    void SaveQuickSlotItem();
-    QuickSlotMap& GetQuickSlotMap(int32_t slotType);
-    void SetHasTarget(bool hasTarget) { m_bHasTarget = hasTarget; }
-    void SetWorldMapSelectedArea(int32_t area) { m_worldMapSelectedArea = area; }
-    const SLoginCameraInfo* GetLoginCameraInfo(int32_t loginType) const;
 
     // ---- inventory
     void ClearInventory() { m_inventory.clear(); }
@@ -315,7 +292,6 @@ public:
     int32_t GetSelectedPartyMemberIndex() const { return m_selectedPartyMember; }
     void ToggleShowPartyMemberState() { m_bShowPartyMemberState = m_bShowPartyMemberState == 1 ? 0 : 1; }
     uint8_t IsShowPartyMemberState() const { return m_bShowPartyMemberState; }
-    bool IsPartyStatusOn() const { return m_bShowPartyMemberState != 0; }
 
     // ---- mail
     void SetPost(int32_t postId, const char* sender, const char* subject, uint8_t unread);
@@ -349,6 +325,26 @@ public:
     int32_t GetAddedGuildMember() const { return m_addedGuildMember; }
     int32_t GetRemovedGuildMember() const { return m_removedGuildMember; }
     void ClearGuildInfo();
+
+    // The application modes' view of the game state: the current map, the login scenes, the
+    // run flags and the quick slots (the quick-slot file and the camera tables come later).
+    SMapInfo* GetCurrentMapInfo() { return &m_currentMapInfo; }
+    void SetCurrentMapInfo(const SMapInfo& info);
+    void ResetFrameClock();
+    bool TakeFirstLoginFlag() { return TakeShowCompanyLogo(); }
+    bool IsFirstRun() const { return m_bFirstRun; }
+    void PlayBgm(int32_t musicId);
+    bool IsPrologueRequested() const { return m_bPrologueRequested; }
+    bool TakeEnterWorldFlag();
+    void LoadQuickSlotItem();
+    void RelinkQuickSlotItems(int32_t kind);
+    void RestoreCheckedQuests();
+    void SaveQuickSlotItem();
+    QuickSlotMap& GetQuickSlotMap(int32_t slotType);
+    void SetHasTarget(bool hasTarget) { m_bHasTarget = hasTarget; }
+    void SetWorldMapSelectedArea(int32_t area) { m_worldMapSelectedArea = area; }
+    bool IsPartyStatusOn() const { return m_bPartyStatusOn; }
+    const SLoginCameraInfo* GetLoginCameraInfo(int32_t loginType) const;
 
 private:
     explicit CGameInfo(const SGameInfoStartSettings& settings);
@@ -425,6 +421,7 @@ private:
     int32_t m_selectedGuildMember = 0;
     SItemData m_sendPostItem;
 
+    static CGameInfo* ms_gameInfo;
     SMapInfo m_currentMapInfo;
     float m_accumFrameTime = 0.0f;
     uint32_t m_frameStartTime = 0;
@@ -434,9 +431,8 @@ private:
     QuickSlotMap m_quickSlots[gameInfo::QUICK_SLOT_TYPE_SIZE];
     bool m_bHasTarget = false;
     int32_t m_worldMapSelectedArea = -1;
+    bool m_bPartyStatusOn = false;
     SLoginCameraInfo m_loginCameras[4];
-
-    static CGameInfo* ms_gameInfo;
 };
 
 // The string id of a system message, through the game state.

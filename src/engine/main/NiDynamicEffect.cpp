@@ -17,12 +17,13 @@ NiDynamicEffect::NiDynamicEffect()
 
 NiDynamicEffect::~NiDynamicEffect()
 {
-    // Nodes keep raw pointers to their effects: leave them first.
+    // Nodes keep raw pointers to their effects: leave them first, every
+    // entry of a node (a file may list an effect twice).
     while (!m_kAffectedNodeList.IsEmpty())
     {
         NiNode* pkNode = m_kAffectedNodeList.GetHead();
         m_kAffectedNodeList.RemoveHead();
-        if (pkNode)
+        while (pkNode && pkNode->GetEffectList().FindPos(this))
             pkNode->DetachEffect(this);
     }
 }

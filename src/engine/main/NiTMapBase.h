@@ -18,13 +18,16 @@ struct NiTMapItem
 };
 
 // The bucket number of a pointer or integer key: its value as an unsigned 32-bit number.
+// A handle that converts to a text (a fixed string) counts by its pointer.
 template <class TKEY>
-inline uint32_t NiTMapKeyValue(TKEY key)
+inline uint32_t NiTMapKeyValue(const TKEY& key)
 {
     if constexpr (std::is_pointer_v<TKEY>)
         return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key));
-    else
+    else if constexpr (std::is_arithmetic_v<TKEY> || std::is_enum_v<TKEY>)
         return static_cast<uint32_t>(key);
+    else
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(static_cast<const char*>(key)));
 }
 
 template <class TAlloc, class TKEY, class TVAL>

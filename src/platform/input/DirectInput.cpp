@@ -768,8 +768,9 @@ DirectInputImpl::DirectInputImpl()
             // A new start: what happened while nobody listened is unknown, so all is up.
             std::memset(hub.keys, 0, sizeof(hub.keys));
             std::memset(hub.buttons, 0, sizeof(hub.buttons));
-            // With no window yet (or none at all) the input counts as focused.
-            hub.focused = !SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetWindowFromID(1) || SDL_GetKeyboardFocus();
+            // Focused until SDL says otherwise: an unfocused window gets no input events
+            // anyway, and some video drivers (offscreen) never report a focus at all.
+            hub.focused = true;
         }
     }
     // Outside the lock: SDL calls the watch under a lock of its own.

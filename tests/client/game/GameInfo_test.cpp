@@ -134,13 +134,13 @@ TEST_F(GameInfoTest, RegistryServersAndClock)
     m_info->AddServer(c);
     m_info->SelectServer("one");
     ASSERT_NE(m_info->GetSelectedServer(), nullptr);
-    EXPECT_EQ(m_info->GetSelectedServer()->ip, "127.0.0.3") << "the later equal entry wins";
+    EXPECT_EQ(m_info->GetSelectedServer()->address, "127.0.0.3") << "the later equal entry wins";
     m_info->SelectServer("none");
-    EXPECT_EQ(m_info->GetSelectedServer()->ip, "127.0.0.3");
+    EXPECT_EQ(m_info->GetSelectedServer()->address, "127.0.0.3");
     for (int i = 0; i < 100; ++i)
         m_info->AddServer(b);
-    EXPECT_EQ(m_info->GetSelectedServer()->ip, "127.0.0.3") << "the selection survives later additions";
-    m_info->ClearServerList();
+    EXPECT_EQ(m_info->GetSelectedServer()->address, "127.0.0.3") << "the selection survives later additions";
+    m_info->ClearServers();
     EXPECT_EQ(m_info->GetSelectedServer(), nullptr);
 
     OsSetTimeSource(FakeClock);

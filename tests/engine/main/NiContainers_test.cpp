@@ -1,5 +1,6 @@
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiTArray.h"
+#include "engine/main/NiTFixedStringMap.h"
 #include "engine/main/NiTPointerList.h"
 #include "engine/main/NiTPointerMap.h"
 #include "engine/main/NiTPool.h"
@@ -509,4 +510,27 @@ TEST(NiPoint3Batch, UnitizeAddWeightedAndPerpendicular)
         EXPECT_NEAR(kP.Dot(c.kV), 0.0f, 1e-6f);
         EXPECT_NEAR((kP - c.kExpected).Length(), 0.0f, 1e-6f) << c.kV.x << c.kV.y << c.kV.z;
     }
+}
+
+TEST(NiTFixedStringMap, KeysAreHandles)
+{
+    NiFixedString kName("m_kName");
+    const unsigned int uiRefs = kName.GetRefCount();
+    {
+        NiTFixedStringMap<int> kMap(37);
+        kMap.SetAt(kName, 1);
+        kMap.SetAt(NiFixedString("other"), 2);
+        kMap.SetAt(NiFixedString("m_kName"), 3); // the same handle: overwritten
+        EXPECT_EQ(kMap.GetCount(), 2u);
+        int iValue = 0;
+        EXPECT_TRUE(kMap.GetAt(NiFixedString("m_kName"), iValue));
+        EXPECT_EQ(iValue, 3);
+        EXPECT_FALSE(kMap.GetAt(NiFixedString("M_KNAME"), iValue));
+        EXPECT_EQ(kName.GetRefCount(), uiRefs + 1);
+        EXPECT_TRUE(kMap.RemoveAt(kName));
+        EXPECT_EQ(kMap.GetCount(), 1u);
+        EXPECT_EQ(kName.GetRefCount(), uiRefs);
+        kMap.SetAt(kName, 4);
+    }
+    EXPECT_EQ(kName.GetRefCount(), uiRefs);
 }

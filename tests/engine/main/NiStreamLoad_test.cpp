@@ -6,6 +6,7 @@
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiViewerStrings.h"
 #include "engine/system/NiMemStream.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +338,27 @@ TEST_F(StreamLoad, NullLinksResolveToNull)
     EXPECT_EQ(m_kStream.GetObjectAt(0), nullptr);
     ASSERT_NE(m_kStream.GetObjectAt(1), nullptr);
     EXPECT_EQ(static_cast<NiNode*>(m_kStream.GetObjectAt(1))->GetChildCount(), 0u);
+}
+
+TEST_F(StreamLoad, EffectHeldByNoOneLeavesItsNodes)
+{
+    // Nodes only point at their effects; an effect that nothing holds is
+    // gone after the load, also when a node lists it twice.
+    NifBytes kNode;
+    kNode.U32(0xFFFFFFFF).U32(0).U32(0xFFFFFFFF);
+    kNode.U16(0).F32(0).F32(0).F32(0);
+    kNode.F32(1).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).F32(1);
+    kNode.U32(0).U32(0xFFFFFFFF).U32(0).U32(2).U32(1).U32(1);
+    NifBytes kFile = BuildNif(V20_3_0_9, {"NiNode", "TestDynamicEffect"},
+        {{0, kNode}, {1, NodeRecord(0xFFFFFFFF, 0, {})}}, {}, {0});
+    // The effect reads only its scene-object part; the record size skips the rest.
+    ASSERT_TRUE(Load(kFile)) << m_kStream.GetLastErrorMessage();
+    NiNode* pkRoot = Root();
+    ASSERT_NE(pkRoot, nullptr);
+    EXPECT_EQ(pkRoot->GetEffectList().GetSize(), 0u);
+    NiViewerStringsArray kLines(0, 8);
+    pkRoot->GetViewerStrings(&kLines);
+    NiFreeViewerStrings(kLines);
 }
 
 TEST_F(StreamLoad, VertexWeightsAreDroppedAfterLinking)

@@ -1,3 +1,4 @@
+#include "engine/system/NiStandardAllocator.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,57 @@ void RestartEngineWithTwoMoreLibraries()
     std::_Exit(g_kOrder == "(start)+A+B-B-A(stop)" ? 0 : 5);
 }
 
+// The application's allocator, which can be told to refuse every request.
+class RefusingAllocator : public NiStandardAllocator
+{
+public:
+    void* Allocate(size_t& stSize, size_t& stAlignment, NiMemEventType eEvent, bool bSizeKnown, const char* pcFile,
+                   int iLine, const char* pcFunction) override
+    {
+        if (m_bRefuse)
+            return nullptr;
+        return NiStandardAllocator::Allocate(stSize, stAlignment, eEvent, bSizeKnown, pcFile, iLine, pcFunction);
+    }
+    void Initialize() override
+    {
+        m_bInitialized = true;
+        NiStandardAllocator::Initialize();
+    }
+    bool m_bInitialized = false;
+    bool m_bRefuse = false;
+};
+
+struct Object : NiMemObject
+{
+    int m_i = 0;
+};
+
+void RunWithTheApplicationsAllocator()
+{
+    NiShutDownEngine();
+    RefusingAllocator kAllocator;
+    NiAllocatorHolder kHolder(&kAllocator, false);
+    NiStartUpEngine(&kHolder);
+    if (!kAllocator.m_bInitialized || NiMemManager::GetAllocator() != &kAllocator)
+        std::_Exit(2);
+    kAllocator.m_bRefuse = true;
+    if (NiMemAlloc(8) != nullptr)
+        std::_Exit(3);
+    bool bThrown = false;
+    try
+    {
+        Object* pkObject = new Object;
+        delete pkObject;
+    }
+    catch (const std::bad_alloc&)
+    {
+        bThrown = true;
+    }
+    kAllocator.m_bRefuse = false;
+    NiShutDownEngine(); // must not delete the application's allocator or holder
+    std::_Exit(bThrown ? 0 : 4);
+}
+
 void FillTheRegistry()
 {
     while (NiStaticDataManager::GetNumLibraries() < NiStaticDataManager::MAX_NUM_LIBRARIES)
@@ -53,4 +105,9 @@ TEST(NiStaticDataManager, LibrariesStartInOrderAndStopInReverse)
 TEST(NiStaticDataManager, RefusesASeventeenthLibrary)
 {
     EXPECT_EXIT(FillTheRegistry(), testing::ExitedWithCode(0), "");
+}
+
+TEST(NiStaticDataManager, RunsOnTheApplicationsAllocatorAndRaisesOutOfMemory)
+{
+    EXPECT_EXIT(RunWithTheApplicationsAllocator(), testing::ExitedWithCode(0), "");
 }

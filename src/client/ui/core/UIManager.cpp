@@ -45,23 +45,7 @@ void UIManager::ShowWindow(int32_t uiid, bool show) { m_windows[uiid] = show; }
 
 void UIManager::CloseAllWindows() { m_windows.clear(); }
 
-void UIManager::SendEvent(int32_t uiid, int32_t eventId)
-{
-    m_sentEvents.emplace_back(uiid, eventId);
-}
-
-void UIManager::ShowNotifyText(const char* text)
-{
-    if (IsWindowShown(UIID_NOTIFY_SUBTITLES))
-        CloseWindow(UIID_NOTIFY_SUBTITLES);
-    ShowWindow(UIID_NOTIFY_SUBTITLES, true);
-    m_notifyText = text ? text : "";
-}
-
-void UIManager::PlaySound(int32_t soundId)
-{
-    m_lastSound = soundId;
-}
+void UIManager::SendEvent(int32_t uiid, int32_t eventId) { m_sentEvents.emplace_back(uiid, eventId); }
 
 bool UIManager::IsWindowOpen(int32_t uiid) const { return m_windows.count(uiid) != 0; }
 
@@ -74,6 +58,16 @@ bool UIManager::IsWindowShown(int32_t uiid) const
 void UIManager::HandleCommand(int32_t, const char*, int32_t) {}
 
 void UIManager::AddWhisperChat(int32_t, int32_t, const char*, const char*, bool) {}
+
+void UIManager::ShowNotifyText(const char* text)
+{
+    m_notifyText = text ? text : "";
+}
+
+void UIManager::PlaySound(int32_t soundId)
+{
+    m_lastSound = soundId;
+}
 
 namespace
 {

@@ -14,13 +14,13 @@ enum UIID
     UIID_LOGIN = 5,
     UIID_CHAT = 6,
     UIID_STATE = 9,
-    UIID_QUICK_SLOT = 26,
-    UIID_QUEST_PROCESS = 30,
     UIID_INVENTORY = 11,
     UIID_MESSENGER = 25,
+    UIID_QUICK_SLOT = 26,
+    UIID_QUEST_PROCESS = 30,
     UIID_LOGO = 38,
-    UIID_NOTIFY_SUBTITLES = 41,
     UIID_CHARACTER_SELECT = 47,
+    UIID_NOTIFY_SUBTITLES = 41,
     UIID_PARTY_SETTING = 54,
     UIID_PARTY_MEMBER_STATE = 55,
     UIID_GUILD_BOARD = 58,
@@ -32,7 +32,7 @@ enum UIID
     UIID_GAME_START_BUTTON = 111,
 };
 
-// Interface events the game state sends.
+// Interface events sent to windows.
 enum EventType
 {
     EVENT_INVALIDATE = 0,
@@ -72,18 +72,17 @@ public:
     bool IsWindowOpen(int32_t uiid) const;
     bool IsWindowShown(int32_t uiid) const;
 
-    // Shows the text in the notice window, restarting the window when it is shown.
+    void HandleCommand(int32_t command, const char* text, int32_t value);
+    void AddWhisperChat(int32_t x, int32_t y, const char* name, const char* text, bool flag);
     void ShowNotifyText(const char* text);
     void PlaySound(int32_t soundId);
     bool HasFocusedEdit() const { return m_pFocusEdit != nullptr; }
-    // The events sent to windows, oldest first, the last notice and the last interface sound.
+
+    // What the interface was asked to show, for tests until the interface is built.
     const std::vector<std::pair<int32_t, int32_t>>& GetSentEvents() const { return m_sentEvents; }
     void ClearSentEvents() { m_sentEvents.clear(); }
     const std::string& GetNotifyText() const { return m_notifyText; }
     int32_t GetLastSound() const { return m_lastSound; }
-
-    void HandleCommand(int32_t command, const char* text, int32_t value);
-    void AddWhisperChat(int32_t x, int32_t y, const char* name, const char* text, bool flag);
 
 private:
     UIManager() = default;
@@ -102,7 +101,5 @@ private:
     static UIManager* ms_uiManager;
 };
 
-// The display text of a string id. System messages 10 and 11 carry names (the last party
-// invitation, the guild's name): their text takes the names in place of its "%s" marks,
-// and the result is kept in `text`. Other ids give the string table's text.
+// The text of a string id, with the names of party and guild messages put in.
 const char* GetStringText(int32_t stringId, std::string& text);
