@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
   libepoxy-dev libfreetype-dev libfontconfig-dev fonts-nanum
-  libgl1-mesa-dri libegl-mesa0
+  libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   libmojoshader-dev libpng-dev libjpeg-dev libstb-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   zip unzip imagemagick openssl

@@ -128,7 +128,8 @@ bool RefWriter::Write(const std::string& path) const
     return static_cast<bool>(f);
 }
 
-int PackFolder(const std::string& folder, const std::string& archivePath, RefWriter::Method method)
+int PackFolder(const std::string& folder, const std::string& archivePath, RefWriter::Method method,
+               const std::string& prefix)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -151,7 +152,7 @@ int PackFolder(const std::string& folder, const std::string& archivePath, RefWri
         if (!in)
             return -1;
         std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string name = fs::relative(p, folder).generic_string();
+        std::string name = prefix + fs::relative(p, folder).generic_string();
         std::replace(name.begin(), name.end(), '/', '\\');
         writer.AddFile(name, contents, method);
     }

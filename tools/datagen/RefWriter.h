@@ -42,8 +42,10 @@ private:
     std::vector<Entry> m_entries;
 };
 
-// Packs every file below `folder` (recursively) into an archive; entry names are the paths
-// relative to `folder`, with backslashes. Returns the number of files, or -1 on failure.
-int PackFolder(const std::string& folder, const std::string& archivePath, RefWriter::Method method);
+// Packs every file below `folder` (recursively) into an archive; entry names are `prefix`
+// followed by the paths relative to `folder`, with backslashes. Returns the number of files,
+// or -1 on failure.
+int PackFolder(const std::string& folder, const std::string& archivePath, RefWriter::Method method,
+               const std::string& prefix = std::string());
 
 } // namespace datagen

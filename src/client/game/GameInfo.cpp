@@ -19,8 +19,8 @@ int32_t ReadI32(const uint8_t* p)
 
 void SendUiEvent(int32_t uiid, int32_t eventId)
 {
-    if (UIManager* manager = UIManager::Get())
-        manager->SendEvent(uiid, eventId);
+    if (UIManager::IsCreated())
+        UIManager::Get()->SendEvent(uiid, eventId);
 }
 } // namespace
 
@@ -127,8 +127,8 @@ void CGameInfo::ShowSystemMessage(int32_t messageId)
 
 void CGameInfo::ShowMessage(const char* text)
 {
-    if (UIManager* manager = UIManager::Get())
-        manager->ShowNotifyText(text);
+    if (UIManager::IsCreated())
+        UIManager::Get()->ShowNotifyText(text);
 }
 
 int32_t GetSystemTextStringId(int32_t messageId)
@@ -284,8 +284,8 @@ void CGameInfo::SetInventoryItemCount(int32_t serial, int32_t count)
         m_lastInventoryItem.serial = 0;
         m_lastInventoryItem.name.clear();
         m_lastInventoryItemCopy = m_lastInventoryItem;
-        if (UIManager* manager = UIManager::Get())
-            manager->PlaySound(m_inventoryCountChange > 0 ? 32 : 33);
+        if (UIManager::IsCreated())
+            UIManager::Get()->PlaySound(m_inventoryCountChange > 0 ? 32 : 33);
         return;
     }
     auto it = m_inventory.find(serial);

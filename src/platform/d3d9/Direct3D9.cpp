@@ -6,6 +6,7 @@
 
 #include "platform/d3d9/D3D9Device.h"
 #include "platform/d3d9/D3D9Extras.h"
+#include "platform/d3d9/DriverAllocations.h"
 #include "platform/d3d9/GlDevice.h"
 
 namespace kd3d {
@@ -89,8 +90,12 @@ bool RenderTargetFormat(D3DFORMAT f) {
 
 class Direct3D9 final : public Counted<IDirect3D9> {
  public:
-  Direct3D9() { m_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+  Direct3D9() {
+    DriverAllocations driver;
+    m_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
   ~Direct3D9() override {
+    DriverAllocations driver;
     if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/d3d9/DriverAllocations.h"
 #include "platform/d3d9/FixedFunction.h"
 #include "platform/os/Window.h"
 
@@ -248,8 +249,10 @@ struct Program {
   int attribs[16 * 16];  // (usage * 16 + index) -> location, -1 none
   std::unordered_map<std::string, GLint> uniforms;
   GLint vsF = -1, vsI = -1, vsB = -1, psF = -1, psI = -1, psB = -1;
+  // Borrowed from the shader objects; a program goes before its shaders (see BackendDeleteQueued).
   ShaderCode* vs = nullptr;
   ShaderCode* ps = nullptr;
+  GLuint vsName = 0, psName = 0;  // the shaders' GL objects (0 for generated ones)
   GLint U(const char* n) const {
     auto it = uniforms.find(n);
     return it == uniforms.end() ? -1 : it->second;
@@ -279,6 +282,7 @@ class GlDevice final : public DeviceBase {
       : DeviceBase(d3d, window, behavior, params, false) {}
 
   ~GlDevice() override {
+    DriverAllocations driver;
     if (m_context) {
       SDL_GL_MakeCurrent(m_window_sdl, m_context);
       for (auto& kv : m_programs) glDeleteProgram(kv.second.name);
@@ -370,6 +374,7 @@ class GlDevice final : public DeviceBase {
 };
 
 HRESULT GlDevice::BackendInit() {
+  DriverAllocations driver;
   m_owner = std::this_thread::get_id();
   m_window_sdl = m_window ? OsGetSdlWindow(m_window) : nullptr;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -414,6 +419,7 @@ HRESULT GlDevice::BackendInit() {
 }
 
 HRESULT GlDevice::BackendReset() {
+  DriverAllocations driver;  // llvmpipe keeps what it compiles for shaders and draws
   m_lostByWindow = false;
   BackendDeleteQueued();
   for (auto& f : m_fbos) glDeleteFramebuffers(1, &f.second);
@@ -455,7 +461,7 @@ void GlDevice::BackendDeleteQueued() {
     } else {
       // A shader goes with every program made from it.
       for (auto it = m_programs.begin(); it != m_programs.end();) {
-        if ((it->second.vs && it->second.vs->name == n) || (it->second.ps && it->second.ps->name == n)) {
+        if (it->second.vsName == n || it->second.psName == n) {
           if (m_currentProgram == it->second.name) m_currentProgram = 0;
           glDeleteProgram(it->second.name);
           it = m_programs.erase(it);
@@ -876,6 +882,7 @@ Program* GlDevice::GetProgram(const FfKey& key, bool& miss) {
     if (!c.name) c.name = CompileShader(GL_VERTEX_SHADER, c.glsl);
     vs = c.name;
     p.vs = &c;
+    p.vsName = c.name;
   } else {
     vs = ffShader(GL_VERTEX_SHADER, FfVertexSource(key));
     p.fixedVertex = true;
@@ -885,6 +892,7 @@ Program* GlDevice::GetProgram(const FfKey& key, bool& miss) {
     if (!c.name) c.name = CompileShader(GL_FRAGMENT_SHADER, c.glsl);
     ps = c.name;
     p.ps = &c;
+    p.psName = c.name;
   } else {
     ps = ffShader(GL_FRAGMENT_SHADER, FfPixelSource(key));
     p.fixedPixel = true;
@@ -1099,6 +1107,7 @@ void GlDevice::SetShaderUniforms(const Program& p) {
 }
 
 HRESULT GlDevice::BackendDraw(const Draw& draw) {
+  DriverAllocations driver;  // llvmpipe keeps what it compiles for shaders and draws
   if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
   BackendDeleteQueued();
   BindTargets();
@@ -1204,6 +1213,7 @@ HRESULT GlDevice::BackendDraw(const Draw& draw) {
 }
 
 HRESULT GlDevice::BackendClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
+  DriverAllocations driver;  // llvmpipe keeps what it compiles for shaders and draws
   if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
   BackendDeleteQueued();
   BindTargets();
@@ -1244,6 +1254,7 @@ HRESULT GlDevice::BackendClear(DWORD count, const D3DRECT* rects, DWORD flags, D
 }
 
 HRESULT GlDevice::BackendPresent() {
+  DriverAllocations driver;  // llvmpipe keeps what it compiles for shaders and draws
   if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
   BackendDeleteQueued();
   if (!m_params.Windowed && m_window_sdl && (SDL_GetWindowFlags(m_window_sdl) & SDL_WINDOW_MINIMIZED)) {
@@ -1271,6 +1282,7 @@ HRESULT GlDevice::BackendPresent() {
 }
 
 HRESULT GlDevice::ReadSurface(Surface* s, Image* out) {
+  DriverAllocations driver;  // llvmpipe keeps what it compiles for shaders and draws
   if (!GpuBacked(s)) return DeviceBase::ReadSurface(s, out);
   if (!OnOwnerThread() || DescribeFormat(s->Format()).depth) return D3DERR_INVALIDCALL;
   GlFmt f = GlFormatOf(s->Format());
@@ -1289,6 +1301,7 @@ HRESULT GlDevice::ReadSurface(Surface* s, Image* out) {
 }
 
 HRESULT GlDevice::BackendStretch(Surface* src, const RECT& sr, Surface* dst, const RECT& dr, D3DTEXTUREFILTERTYPE filter) {
+  DriverAllocations driver;  // llvmpipe keeps what it compiles for shaders and draws
   if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
   if (!GpuBacked(dst)) return DeviceBase::BackendStretch(src, sr, dst, dr, filter);
   BackendDeleteQueued();

@@ -7,6 +7,7 @@
 #include "client/tables/ModelsInfo.h"
 #include "client/tables/PcShape.h"
 #include "client/tables/SkillInfo.h"
+#include "platform/os/MessageBox.h"
 
 #include <functional>
 
@@ -376,4 +377,30 @@ TEST_F(LoaderTest, ByPositionAttackSlotsAndShapeLists)
          }},
     };
     Run("pcShapeInfo.xml", shapeCases);
+}
+
+namespace
+{
+int AnswerCancel(const char*, const char*, UINT)
+{
+    return IDCANCEL;
+}
+} // namespace
+
+TEST_F(LoaderTest, ACancelledLookupSiteStaysSilentAndOthersGoOn)
+{
+    WriteXml("skillInfo.xml", "<R><Skill id='1' detail='d'/></R>");
+    CSkillInfo t;
+    t.Load();
+    OsSetMessageBoxHook(AnswerCancel);
+    const char* detail = "kept";
+    EXPECT_FALSE(t.GetSkillDetail(2, detail));
+    EXPECT_FALSE(t.GetSkillDetail(3, detail));
+    OsSetMessageBoxHook(nullptr);
+    EXPECT_STREQ(detail, "kept");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"skillId(2)"}) << "the silenced site formats nothing more";
+    EXPECT_EQ(t.GetSkillInfo(3), nullptr);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"skillId(2)", "skillId(3)"})) << "another site still reports";
+    EXPECT_TRUE(t.GetSkillDetail(1, detail));
+    EXPECT_STREQ(detail, "d");
 }
