@@ -3,6 +3,7 @@
 #include "engine/main/NiImageConverter.h"
 #include "engine/main/NiPalette.h"
 #include "engine/main/NiPixelData.h"
+#include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"
 
 namespace
@@ -16,6 +17,7 @@ struct ImageLoader
 const ImageLoader g_akImageLoaders[] = {
     {"NiPalette", NiPalette::CreateObject},
     {"NiPixelData", NiPixelData::CreateObject},
+    {"NiSourceTexture", NiSourceTexture::CreateObject},
 };
 } // namespace
 
@@ -29,6 +31,7 @@ void NiImageClassesInit()
 void NiImageClassesShutdown()
 {
     NiImageConverter::ReleaseImageConverter();
+    NiTexture::ReleaseErrorPixelData();
     for (const ImageLoader& kEntry : g_akImageLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);
 }
