@@ -118,6 +118,18 @@ bool NiDDSReader::ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsign
             a = 0;
         if (uiBits != 16 && uiBits != 24 && uiBits != 32)
             return false;
+        // Each mask must be one run of bits inside the pixel, and no two may overlap.
+        const uint64_t ullLimit = (uint64_t(1) << uiBits) - 1;
+        uint32_t uiSeen = 0;
+        for (uint32_t uiMask : {r, g, b, a})
+        {
+            if (uiMask == 0)
+                continue;
+            const uint32_t uiLow = uiMask >> __builtin_ctz(uiMask);
+            if (uiMask > ullLimit || (uiLow & (uiLow + 1)) != 0 || (uiSeen & uiMask) != 0)
+                return false;
+            uiSeen |= uiMask;
+        }
         m_uiBitCount = uiBits;
         m_kFileFormat = NiPixelFormat::CreateFromRGBAMasks(static_cast<uint8_t>(uiBits), r, g, b, a);
         if (uiBits == 16)

@@ -183,10 +183,13 @@ unsigned int NiPixelFormat::GetShift(Component eComp) const
 {
     unsigned int uiBits = 0;
     unsigned int uiSum = GetBitsBefore(eComp, uiBits);
-    if (uiBits == 0 && uiSum == 0)
-        return 0;
+    if (uiBits == 0 || uiSum + uiBits > 32)
+        return 0;   // absent, or not inside a 32-bit unit
     if (!GetLittleEndian())
-        return static_cast<unsigned int>(m_ucBitsPerPixel) - uiBits - uiSum;
+    {
+        const int iShift = int(m_ucBitsPerPixel) - int(uiBits) - int(uiSum);
+        return (iShift >= 0 && iShift < 32) ? unsigned(iShift) : 0u;
+    }
     return uiSum;
 }
 
@@ -194,7 +197,7 @@ uint32_t NiPixelFormat::GetMask(Component eComp) const
 {
     unsigned int uiBits = 0;
     unsigned int uiSum = GetBitsBefore(eComp, uiBits);
-    if (uiBits == 0 || uiSum >= 32)
+    if (uiBits == 0 || uiSum + uiBits > 32)
         return 0;
     uint64_t ullMask = ((uint64_t(1) << uiBits) - 1) << uiSum;
     uint32_t uiMask = static_cast<uint32_t>(ullMask);

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -50,6 +51,7 @@ std::string TempDir()
     {
         char ac[] = "/tmp/kestrava_images_XXXXXX";
         s_k = mkdtemp(ac);
+        std::atexit([] { std::filesystem::remove_all(s_k); });
     }
     return s_k;
 }
