@@ -7,6 +7,7 @@
 #include "engine/main/NiFixedStringTable.h"
 #include "engine/main/NiFloatExtraData.h"
 #include "engine/main/NiFloatsExtraData.h"
+#include "engine/main/NiImageSDM.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiIntegersExtraData.h"
 #include "engine/main/NiNode.h"
@@ -75,6 +76,7 @@ void NiMainSDM::Init()
     NiStream::CreateLoaderMap();
     for (const LoaderEntry& kEntry : g_akLoaders)
         NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
+    NiImageClassesInit();
 }
 
 void NiMainSDM::Shutdown()
@@ -83,6 +85,7 @@ void NiMainSDM::Shutdown()
         return;
     ms_bInitialized = false;
 
+    NiImageClassesShutdown();
     for (const LoaderEntry& kEntry : g_akLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);
     NiShaderConstantMap::_SDMShutdown();

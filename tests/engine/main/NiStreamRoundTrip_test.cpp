@@ -11,6 +11,7 @@
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiIntegersExtraData.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPixelData.h"
 #include "engine/main/NiSCMExtraData.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
@@ -66,6 +67,25 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(new NiSwitchStringExtraData(2, apc, 1));
      }},
     {"Vertex weights", [] { return NiObjectPtr(new NiVertWeightsExtraData); }},
+    {"Palette", [] {
+         NiPalette::PaletteEntry akEntries[2] = {{1, 2, 3, 4}, {250, 251, 252, 253}};
+         return NiObjectPtr(new NiPalette(true, 2, akEntries));
+     }},
+    {"Pixel data with mipmaps", [] {
+         NiPixelData* pkData = new NiPixelData(8, 4, NiPixelFormat::RGBA32, 0);
+         for (size_t i = 0; i < pkData->GetTotalSizeInBytes(); i++)
+             pkData->GetPixels()[i] = static_cast<uint8_t>(i * 13);
+         return NiObjectPtr(pkData);
+     }},
+    {"Palettized cube map", [] {
+         NiPixelData* pkData = new NiPixelData(4, 4, NiPixelFormat::PAL8, 1, 6);
+         for (size_t i = 0; i < pkData->GetTotalSizeInBytes(); i++)
+             pkData->GetPixels()[i] = static_cast<uint8_t>(i);
+         NiPalette::PaletteEntry akEntries[1] = {{9, 8, 7, 255}};
+         pkData->SetPalette(new NiPalette(false, 1, akEntries));
+         return NiObjectPtr(pkData);
+     }},
+    {"Compressed pixel data", [] { return NiObjectPtr(new NiPixelData(5, 3, NiPixelFormat::DXT5, 0)); }},
     {"Node tree", [] {
          NiNodePtr spRoot = MakeNode("root");
          NiNodePtr spChild = MakeNode("child");

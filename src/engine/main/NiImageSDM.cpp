@@ -1,0 +1,37 @@
+#include "engine/main/NiImageSDM.h"
+
+#include "engine/main/NiImageConverter.h"
+#include "engine/main/NiPalette.h"
+#include "engine/main/NiPixelData.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiStream.h"
+
+namespace
+{
+struct ImageLoader
+{
+    const char* m_pcName;
+    NiStream::CreateFunction m_pfnCreate;
+};
+
+const ImageLoader g_akImageLoaders[] = {
+    {"NiPalette", NiPalette::CreateObject},
+    {"NiPixelData", NiPixelData::CreateObject},
+    {"NiSourceTexture", NiSourceTexture::CreateObject},
+};
+} // namespace
+
+void NiImageClassesInit()
+{
+    for (const ImageLoader& kEntry : g_akImageLoaders)
+        NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
+    NiImageConverter::CreateDefaultImageConverter();
+}
+
+void NiImageClassesShutdown()
+{
+    NiImageConverter::ReleaseImageConverter();
+    NiTexture::ReleaseErrorPixelData();
+    for (const ImageLoader& kEntry : g_akImageLoaders)
+        NiStream::UnregisterLoader(kEntry.m_pcName);
+}

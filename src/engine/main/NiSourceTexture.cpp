@@ -1,0 +1,189 @@
+#include "engine/main/NiSourceTexture.h"
+
+#include "engine/main/NiImageConverter.h"
+#include "engine/main/NiRenderer.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiViewerStrings.h"
+
+NiImplementRTTI(NiSourceTexture, NiTexture);
+NiImplementCreateObject(NiSourceTexture);
+
+bool NiSourceTexture::ms_bPreload = true;
+bool NiSourceTexture::ms_bDestroyAppData = true;
+
+NiSourceTexture::NiSourceTexture() : m_bStatic(true), m_bDirectRender(false), m_bPersistRendererData(false) {}
+
+NiSourceTexture::~NiSourceTexture() {}
+
+NiSourceTexture* NiSourceTexture::Create(const NiFixedString& kFilename, const FormatPrefs& kPrefs,
+                                         bool bDirectRender, bool bPersistRendererData)
+{
+    NiSourceTexture* pkTexture = new NiSourceTexture;
+    pkTexture->m_kFormatPrefs = kPrefs;
+    pkTexture->m_bDirectRender = bDirectRender;
+    pkTexture->m_bPersistRendererData = bPersistRendererData;
+    pkTexture->SetFilename(kFilename);
+    if (ms_bPreload && !pkTexture->CreateRendererData())
+    {
+        delete pkTexture;
+        return nullptr;
+    }
+    return pkTexture;
+}
+
+NiSourceTexture* NiSourceTexture::Create(NiPixelData* pkPixelData, const FormatPrefs& kPrefs)
+{
+    NiSourceTexture* pkTexture = new NiSourceTexture;
+    pkTexture->m_kFormatPrefs = kPrefs;
+    pkTexture->m_spSrcPixelData = pkPixelData;
+    if (ms_bPreload && !pkTexture->CreateRendererData())
+    {
+        delete pkTexture;
+        return nullptr;
+    }
+    return pkTexture;
+}
+
+void NiSourceTexture::SetFilename(const NiFixedString& kFilename)
+{
+    m_kFilename = kFilename;
+    NiStandardizeFixedString(m_kFilename);
+    m_kPlatformFilename = m_kFilename;
+}
+
+unsigned int NiSourceTexture::GetWidth() const
+{
+    if (m_pkRendererData)
+        return m_pkRendererData->m_uiWidth;
+    return m_spSrcPixelData ? m_spSrcPixelData->GetWidth(0) : 0;
+}
+
+unsigned int NiSourceTexture::GetHeight() const
+{
+    if (m_pkRendererData)
+        return m_pkRendererData->m_uiHeight;
+    return m_spSrcPixelData ? m_spSrcPixelData->GetHeight(0) : 0;
+}
+
+void NiSourceTexture::LoadPixelDataFromFile()
+{
+    if (!m_kFilename.Exists() || m_spSrcPixelData)
+        return;
+    NiImageConverter* pkConverter = NiImageConverter::GetImageConverter();
+    if (!pkConverter)
+        return;
+    NiPixelData* pkData = pkConverter->ReadImageFile(m_kPlatformFilename.GetString(), nullptr);
+    if (pkData)
+        m_spSrcPixelData = pkData;
+}
+
+void NiSourceTexture::DestroyAppPixelData()
+{
+    m_spSrcPixelData = nullptr;
+}
+
+bool NiSourceTexture::CreateRendererData()
+{
+    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
+    if (pkRenderer && !pkRenderer->CreateSourceTextureRendererData(this))
+        return false;
+    if (ms_bDestroyAppData && m_pkRendererData && m_bStatic)
+        DestroyAppPixelData();
+    return true;
+}
+
+void NiSourceTexture::LoadBinary(NiStream& kStream)
+{
+    NiTexture::LoadBinary(kStream);
+    uint8_t ucExternal = 0;
+    NiStreamLoadBinary(kStream, ucExternal);
+    if (kStream.GetFileVersion() >= NI_STREAM_VERSION(20, 1, 0, 1))
+        kStream.LoadFixedString(m_kFilename);
+    else
+        kStream.LoadCStringAsFixedString(m_kFilename);
+    kStream.PushLinkIDCount(1);
+    kStream.ReadLinkID();
+    if (m_kFilename.Exists())
+        m_kPlatformFilename = m_kFilename;
+    NiStreamLoadBinary(kStream, m_kFormatPrefs.m_ePixelLayout);
+    NiStreamLoadBinary(kStream, m_kFormatPrefs.m_eMipMapped);
+    NiStreamLoadBinary(kStream, m_kFormatPrefs.m_eAlphaFmt);
+    uint8_t uc = 1;
+    NiStreamLoadBinary(kStream, uc);
+    m_bStatic = uc != 0;
+    if (kStream.GetFileVersion() >= NI_STREAM_VERSION(10, 1, 0, 103))
+    {
+        uc = 0;
+        NiStreamLoadBinary(kStream, uc);
+        m_bDirectRender = uc != 0;
+    }
+    if (kStream.GetFileVersion() >= NI_STREAM_VERSION(20, 2, 0, 4))
+    {
+        uc = 0;
+        NiStreamLoadBinary(kStream, uc);
+        m_bPersistRendererData = uc != 0;
+    }
+}
+
+void NiSourceTexture::LinkObject(NiStream& kStream)
+{
+    NiTexture::LinkObject(kStream);
+    if (kStream.GetNumberOfLinkIDs() != 0)
+        m_spSrcPixelData = static_cast<NiPixelData*>(kStream.GetObjectFromLinkID(&NiPixelData::ms_RTTI));
+}
+
+void NiSourceTexture::PostLinkObject(NiStream& kStream)
+{
+    NiTexture::PostLinkObject(kStream);
+    if (ms_bPreload)
+    {
+        NiStream::LockStream();
+        CreateRendererData();
+        NiStream::UnlockStream();
+    }
+}
+
+bool NiSourceTexture::RegisterStreamables(NiStream& kStream)
+{
+    if (!NiTexture::RegisterStreamables(kStream))
+        return false;
+    kStream.RegisterFixedString(m_kFilename);
+    if (m_spSrcPixelData)
+        m_spSrcPixelData->RegisterStreamables(kStream);
+    return true;
+}
+
+void NiSourceTexture::SaveBinary(NiStream& kStream)
+{
+    NiTexture::SaveBinary(kStream);
+    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_spSrcPixelData ? 0 : 1));
+    kStream.SaveFixedString(m_kFilename);
+    kStream.SaveLinkID(m_spSrcPixelData);
+    NiStreamSaveBinary(kStream, m_kFormatPrefs.m_ePixelLayout);
+    NiStreamSaveBinary(kStream, m_kFormatPrefs.m_eMipMapped);
+    NiStreamSaveBinary(kStream, m_kFormatPrefs.m_eAlphaFmt);
+    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bStatic ? 1 : 0));
+    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bDirectRender ? 1 : 0));
+    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bPersistRendererData ? 1 : 0));
+}
+
+bool NiSourceTexture::IsEqual(NiObject* pkObject)
+{
+    if (!NiTexture::IsEqual(pkObject) || !NiIsKindOf(NiSourceTexture, pkObject))
+        return false;
+    NiSourceTexture* pkOther = static_cast<NiSourceTexture*>(pkObject);
+    if (!(m_kFilename == pkOther->m_kFilename))
+        return false;
+    if ((m_spSrcPixelData == nullptr) != (pkOther->m_spSrcPixelData == nullptr))
+        return false;
+    if (m_spSrcPixelData && !m_spSrcPixelData->IsEqual(pkOther->m_spSrcPixelData))
+        return false;
+    return m_kFormatPrefs == pkOther->m_kFormatPrefs && m_bStatic == pkOther->m_bStatic &&
+           m_bDirectRender == pkOther->m_bDirectRender && m_bPersistRendererData == pkOther->m_bPersistRendererData;
+}
+
+void NiSourceTexture::GetViewerStrings(NiViewerStringsArray* pkStrings)
+{
+    NiTexture::GetViewerStrings(pkStrings);
+    pkStrings->Add(NiViewerStringHeader(NiSourceTexture::ms_RTTI.GetName()));
+}

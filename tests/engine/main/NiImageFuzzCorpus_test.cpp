@@ -1,0 +1,67 @@
+// Replays the saved corpora of the image-reader fuzzers (tests/data/fuzz/images/<kind>):
+// every file must be read or refused cleanly, and what is read converts to RGBA32; under the
+// sanitizers any access out of bounds fails the test.
+#include "engine/main/NiBMPReader.h"
+#include "engine/main/NiDDSReader.h"
+#include "engine/main/NiDevImageConverter.h"
+#include "engine/main/NiSGIReader.h"
+#include "engine/main/NiTGAReader.h"
+#include "engine/system/NiMemStream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace
+{
+struct CorpusCase
+{
+    const char* m_pcKind;
+    NiImageReader* (*m_pfnMake)();
+};
+
+const CorpusCase g_akCorpora[] = {
+    {"tga", [] { return static_cast<NiImageReader*>(new NiTGAReader); }},
+    {"sgi", [] { return static_cast<NiImageReader*>(new NiSGIReader); }},
+    {"dds", [] { return static_cast<NiImageReader*>(new NiDDSReader); }},
+    {"bmp", [] { return static_cast<NiImageReader*>(new NiBMPReader); }},
+};
+
+class ImageFuzzCorpus : public testing::TestWithParam<CorpusCase>
+{
+};
+
+TEST_P(ImageFuzzCorpus, EveryFileIsReadOrRefusedCleanly)
+{
+    const std::filesystem::path kDir =
+        std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/images" / GetParam().m_pcKind;
+    ASSERT_TRUE(std::filesystem::is_directory(kDir)) << kDir;
+    std::unique_ptr<NiImageReader> spReader(GetParam().m_pfnMake());
+    NiDevImageConverter kConverter;
+    unsigned int uiFiles = 0, uiRead = 0;
+    for (const auto& kEntry : std::filesystem::directory_iterator(kDir))
+    {
+        if (!kEntry.is_regular_file())
+            continue;
+        std::ifstream kIn(kEntry.path(), std::ios::binary);
+        std::vector<uint8_t> kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+        NiMemStream kStream(kBytes.data(), static_cast<unsigned int>(kBytes.size()));
+        NiPixelDataPtr spData = spReader->ReadFile(kStream, nullptr);
+        uiFiles++;
+        if (!spData)
+            continue;
+        uiRead++;
+        NiPixelDataPtr spPlain = kConverter.ConvertPixelData(*spData, NiPixelFormat::RGBA32, nullptr, true);
+        EXPECT_TRUE(spPlain) << kEntry.path();
+    }
+    EXPECT_GT(uiFiles, 0u);
+    EXPECT_GT(uiRead, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ImageFuzzCorpus, testing::ValuesIn(g_akCorpora),
+                         [](const testing::TestParamInfo<CorpusCase>& k) { return std::string(k.param.m_pcKind); });
+} // namespace
