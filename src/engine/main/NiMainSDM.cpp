@@ -9,6 +9,7 @@
 #include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiIntegersExtraData.h"
+#include "engine/main/NiLinesData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiShaderConstantMap.h"
@@ -17,6 +18,9 @@
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiTriShapeDynamicData.h"
+#include "engine/main/NiTriStripsData.h"
 #include "engine/main/NiVectorExtraData.h"
 #include "engine/main/NiVertWeightsExtraData.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -51,6 +55,26 @@ const LoaderEntry g_akLoaders[] = {
     {"NiVectorExtraData", NiVectorExtraData::CreateObject},
     {"NiVertWeightsExtraData", NiVertWeightsExtraData::CreateObject},
 };
+
+// The geometry classes.
+const LoaderEntry g_akGeometryLoaders[] = {
+    {"NiLinesData", NiLinesData::CreateObject},
+    {"NiTriShapeData", NiTriShapeData::CreateObject},
+    {"NiTriShapeDynamicData", NiTriShapeDynamicData::CreateObject},
+    {"NiTriStripsData", NiTriStripsData::CreateObject},
+};
+
+void RegisterGeometryLoaders()
+{
+    for (const LoaderEntry& kEntry : g_akGeometryLoaders)
+        NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
+}
+
+void UnregisterGeometryLoaders()
+{
+    for (const LoaderEntry& kEntry : g_akGeometryLoaders)
+        NiStream::UnregisterLoader(kEntry.m_pcName);
+}
 } // namespace
 
 NiMainSDM::NiMainSDM()
@@ -75,6 +99,7 @@ void NiMainSDM::Init()
     NiStream::CreateLoaderMap();
     for (const LoaderEntry& kEntry : g_akLoaders)
         NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
+    RegisterGeometryLoaders();
 }
 
 void NiMainSDM::Shutdown()
@@ -85,6 +110,7 @@ void NiMainSDM::Shutdown()
 
     for (const LoaderEntry& kEntry : g_akLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);
+    UnregisterGeometryLoaders();
     NiShaderConstantMap::_SDMShutdown();
     NiShaderDeclaration::_SDMShutdown();
     NiStream::DestroyLoaderMap();

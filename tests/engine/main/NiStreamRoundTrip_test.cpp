@@ -10,11 +10,14 @@
 #include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiIntegersExtraData.h"
+#include "engine/main/NiLinesData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSCMExtraData.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
+#include "engine/main/NiTriShapeDynamicData.h"
+#include "engine/main/NiTriStripsData.h"
 #include "engine/main/NiVectorExtraData.h"
 #include "engine/main/NiVertWeightsExtraData.h"
 
@@ -32,6 +35,20 @@ struct Sample
     std::function<NiObjectPtr()> m_kMake;
 };
 
+template <typename T> T* NewArray(const std::initializer_list<T>& kValues)
+{
+    T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
+    size_t i = 0;
+    for (const T& k : kValues)
+        p[i++] = k;
+    return p;
+}
+
+NiPoint3* Quad()
+{
+    return NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+}
+
 NiNodePtr MakeNode(const char* pcName)
 {
     NiNodePtr spNode = new NiNode;
@@ -40,6 +57,44 @@ NiNodePtr MakeNode(const char* pcName)
 }
 
 const Sample g_akSamples[] = {
+    {"Triangle shape data", [] {
+         NiTriShapeDataPtr sp = new NiTriShapeData(4, Quad(),
+             NewArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}),
+             NewArray<NiColorA>({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}}),
+             NewArray<NiPoint2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {2, 0}, {2, 2}, {0, 2}}),
+             2, 0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+         sp->SetKeepFlags(0x11);
+         sp->SetCompressFlags(3);
+         sp->SetConsistency(NiGeometryData::STATIC);
+         NiTriShapeData::SharedNormalGroup* pk = static_cast<NiTriShapeData::SharedNormalGroup*>(
+             NiMemAlloc(4 * sizeof(NiTriShapeData::SharedNormalGroup)));
+         pk[0] = {1, NewArray<unsigned short>({3})};
+         pk[1] = pk[2] = {0, nullptr};
+         pk[3] = {1, NewArray<unsigned short>({0})};
+         sp->SetSharedNormals(pk, 4);
+         return NiObjectPtr(sp);
+     }},
+    {"Triangle shape data with tangents", [] {
+         NiPoint3* pk = static_cast<NiPoint3*>(NiMemAlloc(12 * sizeof(NiPoint3)));
+         for (int i = 0; i < 12; i++)
+             pk[i] = NiPoint3(static_cast<float>(i), 0, 1);
+         return NiObjectPtr(new NiTriShapeData(4, Quad(), pk, nullptr, nullptr, 0, 0x1000, 1,
+             NewArray<unsigned short>({0, 1, 2})));
+     }},
+    {"Empty triangle shape data", [] { return NiObjectPtr(NiTriShapeData::CreateObject()); }},
+    {"Dynamic triangle shape data", [] {
+         return NiObjectPtr(new NiTriShapeDynamicData(4, Quad(), nullptr, nullptr, nullptr, 0, 0,
+             2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}), 3, 1));
+     }},
+    {"Triangle strips data", [] {
+         return NiObjectPtr(new NiTriStripsData(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 3, 2,
+             NewArray<unsigned short>({3, 4}), NewArray<unsigned short>({0, 1, 2, 0, 1, 2, 3})));
+     }},
+    {"Empty triangle strips data", [] { return NiObjectPtr(NiTriStripsData::CreateObject()); }},
+    {"Lines data", [] {
+         return NiObjectPtr(new NiLinesData(4, Quad(), nullptr, nullptr, 0, 0,
+             NewArray<uint8_t>({1, 1, 1, 0})));
+     }},
     {"Plain extra data", [] { return NiObjectPtr(new NiExtraData(NiFixedString("tag"))); }},
     {"Integer", [] { return NiObjectPtr(new NiIntegerExtraData(-123456)); }},
     {"Float", [] { return NiObjectPtr(new NiFloatExtraData(2.5f)); }},
