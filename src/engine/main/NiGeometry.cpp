@@ -16,3 +16,13 @@ void NiGeometry::OnVisible(NiCullingProcess& kCuller)
     else if (kCuller.GetVisibleSet())
         kCuller.GetVisibleSet()->Add(*this);
 }
+
+void NiGeometry::UpdatePropertiesDownward(NiPropertyState* pkParentState)
+{
+    m_spPropertyState = PushLocalProperties(pkParentState, true);
+}
+
+void NiGeometry::UpdateEffectsDownward(NiDynamicEffectState* pkParentState)
+{
+    m_spEffectState = pkParentState;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/main/NiAVObject.h"
+#include "engine/main/NiDynamicEffect.h"
+#include "engine/main/NiPropertyState.h"
 
 NiSmartPointer(NiGeometry);
 
@@ -15,4 +17,17 @@ public:
     ~NiGeometry() override;
 
     void OnVisible(NiCullingProcess& kCuller) override;
+
+    // The properties and effects that reach this geometry, kept by the
+    // update passes.
+    void UpdatePropertiesDownward(NiPropertyState* pkParentState) override;
+    void UpdateEffectsDownward(NiDynamicEffectState* pkParentState) override;
+    NiPropertyState* GetPropertyState() const { return m_spPropertyState; }
+    void SetPropertyState(NiPropertyState* pkState) { m_spPropertyState = pkState; }
+    NiDynamicEffectState* GetEffectState() const { return m_spEffectState; }
+    void SetEffectState(NiDynamicEffectState* pkState) { m_spEffectState = pkState; }
+
+protected:
+    NiPropertyStatePtr m_spPropertyState;
+    NiDynamicEffectStatePtr m_spEffectState;
 };

@@ -1,5 +1,18 @@
 #include "engine/main/NiMainSDM.h"
 
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiDitherProperty.h"
+#include "engine/main/NiFogProperty.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiRendererSpecificProperty.h"
+#include "engine/main/NiShadeProperty.h"
+#include "engine/main/NiSpecularProperty.h"
+#include "engine/main/NiStencilProperty.h"
+#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/NiWireframeProperty.h"
+#include "engine/main/NiZBufferProperty.h"
+#include "engine/main/NiPropertyState.h"
+
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
 #include "engine/main/NiColorExtraData.h"
@@ -56,8 +69,19 @@ const LoaderEntry g_akLoaders[] = {
     {"NiVertWeightsExtraData", NiVertWeightsExtraData::CreateObject},
 };
 
-// The geometry classes.
+// The geometry and property classes.
 const LoaderEntry g_akGeometryLoaders[] = {
+    {"NiAlphaProperty", NiAlphaProperty::CreateObject},
+    {"NiDitherProperty", NiDitherProperty::CreateObject},
+    {"NiFogProperty", NiFogProperty::CreateObject},
+    {"NiMaterialProperty", NiMaterialProperty::CreateObject},
+    {"NiRendererSpecificProperty", NiRendererSpecificProperty::CreateObject},
+    {"NiShadeProperty", NiShadeProperty::CreateObject},
+    {"NiSpecularProperty", NiSpecularProperty::CreateObject},
+    {"NiStencilProperty", NiStencilProperty::CreateObject},
+    {"NiVertexColorProperty", NiVertexColorProperty::CreateObject},
+    {"NiWireframeProperty", NiWireframeProperty::CreateObject},
+    {"NiZBufferProperty", NiZBufferProperty::CreateObject},
     {"NiLinesData", NiLinesData::CreateObject},
     {"NiTriShapeData", NiTriShapeData::CreateObject},
     {"NiTriShapeDynamicData", NiTriShapeDynamicData::CreateObject},
@@ -100,6 +124,7 @@ void NiMainSDM::Init()
     for (const LoaderEntry& kEntry : g_akLoaders)
         NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
     RegisterGeometryLoaders();
+    NiPropertyState::_SDMInit();
 }
 
 void NiMainSDM::Shutdown()
@@ -111,6 +136,7 @@ void NiMainSDM::Shutdown()
     for (const LoaderEntry& kEntry : g_akLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);
     UnregisterGeometryLoaders();
+    NiPropertyState::_SDMShutdown();
     NiShaderConstantMap::_SDMShutdown();
     NiShaderDeclaration::_SDMShutdown();
     NiStream::DestroyLoaderMap();

@@ -3,14 +3,22 @@
 // compared with the engine's own equality test.
 #include "NifTestSupport.h"
 
+#include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
 #include "engine/main/NiColorExtraData.h"
+#include "engine/main/NiDitherProperty.h"
+#include "engine/main/NiFogProperty.h"
 #include "engine/main/NiFloatExtraData.h"
 #include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiIntegersExtraData.h"
 #include "engine/main/NiLinesData.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiRendererSpecificProperty.h"
+#include "engine/main/NiShadeProperty.h"
+#include "engine/main/NiSpecularProperty.h"
+#include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSCMExtraData.h"
 #include "engine/main/NiStringExtraData.h"
@@ -20,6 +28,9 @@
 #include "engine/main/NiTriStripsData.h"
 #include "engine/main/NiVectorExtraData.h"
 #include "engine/main/NiVertWeightsExtraData.h"
+#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/NiWireframeProperty.h"
+#include "engine/main/NiZBufferProperty.h"
 
 #include "engine/system/NiMemStream.h"
 
@@ -56,7 +67,54 @@ NiNodePtr MakeNode(const char* pcName)
     return spNode;
 }
 
+template <typename T> NiObjectPtr FlagProperty(uint16_t usFlags)
+{
+    NiPointer<T> sp = new T;
+    sp->SetFlags(usFlags);
+    sp->SetName("prop");
+    return NiObjectPtr(sp);
+}
+
 const Sample g_akSamples[] = {
+    {"Alpha property", [] {
+         NiAlphaPropertyPtr sp = new NiAlphaProperty;
+         sp->SetAlphaBlending(true);
+         sp->SetTestMode(NiAlphaProperty::TEST_GREATER);
+         sp->SetTestRef(128);
+         return NiObjectPtr(sp);
+     }},
+    {"Dither property", [] { return FlagProperty<NiDitherProperty>(1); }},
+    {"Shade property", [] { return FlagProperty<NiShadeProperty>(0); }},
+    {"Specular property", [] { return FlagProperty<NiSpecularProperty>(1); }},
+    {"Wireframe property", [] { return FlagProperty<NiWireframeProperty>(1); }},
+    {"Depth property", [] { return FlagProperty<NiZBufferProperty>(0x0011); }},
+    {"Vertex colour property", [] { return FlagProperty<NiVertexColorProperty>(0x0020); }},
+    {"Fog property", [] {
+         NiFogPropertyPtr sp = new NiFogProperty;
+         sp->SetFog(true);
+         sp->SetFogFunction(NiFogProperty::FOG_RANGE_SQ);
+         sp->SetDepth(0.25f);
+         sp->SetFogColor(NiColor(0.1f, 0.2f, 0.3f));
+         return NiObjectPtr(sp);
+     }},
+    {"Stencil property", [] {
+         NiStencilPropertyPtr sp = new NiStencilProperty;
+         sp->SetFlags(0x2A5B);
+         sp->SetStencilReference(9);
+         sp->SetStencilMask(0x0F);
+         return NiObjectPtr(sp);
+     }},
+    {"Material property", [] {
+         NiMaterialPropertyPtr sp = new NiMaterialProperty;
+         sp->SetAmbientColor(NiColor(0.1f, 0.2f, 0.3f));
+         sp->SetDiffuseColor(NiColor(0.4f, 0.5f, 0.6f));
+         sp->SetSpecularColor(NiColor(1, 1, 1));
+         sp->SetEmittance(NiColor(0.7f, 0, 0));
+         sp->SetShineness(12.0f);
+         sp->SetAlpha(0.75f);
+         return NiObjectPtr(sp);
+     }},
+    {"Renderer-specific property", [] { return NiObjectPtr(new NiRendererSpecificProperty); }},
     {"Triangle shape data", [] {
          NiTriShapeDataPtr sp = new NiTriShapeData(4, Quad(),
              NewArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}),
