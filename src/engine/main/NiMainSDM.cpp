@@ -22,6 +22,7 @@
 #include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiIntegersExtraData.h"
+#include "engine/main/NiLines.h"
 #include "engine/main/NiLinesData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
@@ -31,8 +32,10 @@
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
+#include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiTriShapeDynamicData.h"
+#include "engine/main/NiTriStrips.h"
 #include "engine/main/NiTriStripsData.h"
 #include "engine/main/NiVectorExtraData.h"
 #include "engine/main/NiVertWeightsExtraData.h"
@@ -82,7 +85,10 @@ const LoaderEntry g_akGeometryLoaders[] = {
     {"NiVertexColorProperty", NiVertexColorProperty::CreateObject},
     {"NiWireframeProperty", NiWireframeProperty::CreateObject},
     {"NiZBufferProperty", NiZBufferProperty::CreateObject},
+    {"NiLines", NiLines::CreateObject},
     {"NiLinesData", NiLinesData::CreateObject},
+    {"NiTriShape", NiTriShape::CreateObject},
+    {"NiTriStrips", NiTriStrips::CreateObject},
     {"NiTriShapeData", NiTriShapeData::CreateObject},
     {"NiTriShapeDynamicData", NiTriShapeDynamicData::CreateObject},
     {"NiTriStripsData", NiTriStripsData::CreateObject},

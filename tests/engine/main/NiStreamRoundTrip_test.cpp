@@ -13,6 +13,7 @@
 #include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiIntegersExtraData.h"
+#include "engine/main/NiLines.h"
 #include "engine/main/NiLinesData.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiRendererSpecificProperty.h"
@@ -24,7 +25,9 @@
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
+#include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeDynamicData.h"
+#include "engine/main/NiTriStrips.h"
 #include "engine/main/NiTriStripsData.h"
 #include "engine/main/NiVectorExtraData.h"
 #include "engine/main/NiVertWeightsExtraData.h"
@@ -76,6 +79,29 @@ template <typename T> NiObjectPtr FlagProperty(uint16_t usFlags)
 }
 
 const Sample g_akSamples[] = {
+    {"Triangle shape", [] {
+         NiTriShapePtr sp = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
+             NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+         sp->SetName("shape");
+         sp->AttachProperty(new NiAlphaProperty);
+         sp->SetDefaultMaterialNeedsUpdateFlag(false);
+         return NiObjectPtr(sp);
+     }},
+    {"Triangle strips", [] {
+         return NiObjectPtr(new NiTriStrips(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2, 1,
+             NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 3, 2})));
+     }},
+    {"Lines", [] {
+         return NiObjectPtr(new NiLines(4, Quad(), nullptr, nullptr, 0, 0, nullptr));
+     }},
+    {"Node with shapes sharing data", [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiTriShapeDataPtr spData = new NiTriShapeData(4, Quad(), nullptr, nullptr, nullptr, 0,
+             0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+         spRoot->AttachChild(new NiTriShape(spData));
+         spRoot->AttachChild(new NiTriShape(spData));
+         return NiObjectPtr(spRoot);
+     }},
     {"Alpha property", [] {
          NiAlphaPropertyPtr sp = new NiAlphaProperty;
          sp->SetAlphaBlending(true);
