@@ -15,6 +15,7 @@
 
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiColorExtraData.h"
 #include "engine/main/NiExtraData.h"
 #include "engine/main/NiFixedStringTable.h"
@@ -72,8 +73,9 @@ const LoaderEntry g_akLoaders[] = {
     {"NiVertWeightsExtraData", NiVertWeightsExtraData::CreateObject},
 };
 
-// The geometry and property classes.
+// The geometry, property and camera classes.
 const LoaderEntry g_akGeometryLoaders[] = {
+    {"NiCamera", NiCamera::CreateObject},
     {"NiAlphaProperty", NiAlphaProperty::CreateObject},
     {"NiDitherProperty", NiDitherProperty::CreateObject},
     {"NiFogProperty", NiFogProperty::CreateObject},

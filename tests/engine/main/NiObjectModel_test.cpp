@@ -53,7 +53,7 @@ TEST(MainLibrary, StartUpRegistersOnlyBuiltClasses)
     EXPECT_EQ(NiStream::GetLoader("NiNode"), NiStream::GetLoader("NiCollisionSwitch"));
     EXPECT_NE(NiStream::GetLoader("NiSwitchStringExtraData"), nullptr);
     // Classes of later parts of the engine are not named yet.
-    EXPECT_EQ(NiStream::GetLoader("NiCamera"), nullptr);
+    EXPECT_EQ(NiStream::GetLoader("NiSkinData"), nullptr);
     EXPECT_EQ(NiStream::GetLoader("NiSkinInstance"), nullptr);
     EXPECT_NE(NiStream::GetLoader("NiTriShape"), nullptr);
 

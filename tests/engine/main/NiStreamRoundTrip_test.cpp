@@ -6,6 +6,7 @@
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiColorExtraData.h"
 #include "engine/main/NiDitherProperty.h"
 #include "engine/main/NiFogProperty.h"
@@ -101,6 +102,14 @@ const Sample g_akSamples[] = {
          spRoot->AttachChild(new NiTriShape(spData));
          spRoot->AttachChild(new NiTriShape(spData));
          return NiObjectPtr(spRoot);
+     }},
+    {"Camera", [] {
+         NiCameraPtr sp = new NiCamera;
+         sp->SetName("camera");
+         sp->SetFrustumDirect(NiFrustum(-2, 1, 0.5f, -0.75f, 0.5f, 900, true));
+         sp->SetViewPort(NiRect<float>(0.25f, 0.75f, 0.9f, 0.1f));
+         sp->SetLODAdjust(1.5f);
+         return NiObjectPtr(sp);
      }},
     {"Alpha property", [] {
          NiAlphaPropertyPtr sp = new NiAlphaProperty;
