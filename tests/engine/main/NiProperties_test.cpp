@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 const uint32_t V20_0_0_5 = NI_STREAM_VERSION(20, 0, 0, 5);
@@ -192,4 +195,54 @@ TEST(NiPropertyStates, PushedDownAGraphReachTheRightGeometry)
         EXPECT_EQ(pkState->GetProperty(NiProperty::ALPHA), k.m_pkAlpha);
         EXPECT_EQ(pkState->GetProperty(NiProperty::FOG), k.m_pkFog);
     }
+}
+
+// Root (effect 1) -> inner node (effect 2) -> geometry A; root -> geometry B.
+// A sees both effects, B only the root's; a geometry outside every effect's
+// reach has no effect state.
+TEST(NiEffectStates, PushedDownAGraphReachTheRightGeometry)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiNodePtr spInner = new NiNode;
+    NiPointer<GeometryLeaf> spA = new GeometryLeaf;
+    NiPointer<GeometryLeaf> spB = new GeometryLeaf;
+    spRoot->AttachChild(spInner);
+    spRoot->AttachChild(spB);
+    spInner->AttachChild(spA);
+    NiPointer<TestDynamicEffect> spOne = new TestDynamicEffect;
+    NiPointer<TestDynamicEffect> spTwo = new TestDynamicEffect;
+    spRoot->AttachEffect(spOne);
+    spInner->AttachEffect(spTwo);
+
+    NiNodePtr spLonely = new NiNode;
+    NiPointer<GeometryLeaf> spC = new GeometryLeaf;
+    spLonely->AttachChild(spC);
+
+    spRoot->UpdateEffects();
+    spLonely->UpdateEffects();
+
+    auto Effects = [](GeometryLeaf* pk) {
+        std::vector<NiDynamicEffect*> k;
+        if (NiDynamicEffectState* pkState = pk->GetEffectState())
+        {
+            for (NiTListIterator it = pkState->GetEffectList().GetHeadPos(); it;)
+                k.push_back(pkState->GetEffectList().GetNext(it));
+        }
+        return k;
+    };
+    std::vector<NiDynamicEffect*> kA = Effects(spA);
+    ASSERT_EQ(kA.size(), 2u);
+    EXPECT_NE(std::find(kA.begin(), kA.end(), spOne.operator->()), kA.end());
+    EXPECT_NE(std::find(kA.begin(), kA.end(), spTwo.operator->()), kA.end());
+    std::vector<NiDynamicEffect*> kB = Effects(spB);
+    ASSERT_EQ(kB.size(), 1u);
+    EXPECT_EQ(kB[0], spOne);
+    EXPECT_TRUE(Effects(spC).empty());
+
+    // Detaching the inner effect and updating again leaves A with the root's.
+    spInner->DetachEffect(spTwo);
+    spRoot->UpdateEffects();
+    kA = Effects(spA);
+    ASSERT_EQ(kA.size(), 1u);
+    EXPECT_EQ(kA[0], spOne);
 }
