@@ -13,7 +13,11 @@
 #include "engine/main/NiZBufferProperty.h"
 #include "engine/main/NiPropertyState.h"
 
+#include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBinaryExtraData.h"
+#include "engine/main/NiDirectionalLight.h"
+#include "engine/main/NiPointLight.h"
+#include "engine/main/NiSpotLight.h"
 #include "engine/main/NiBooleanExtraData.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiColorExtraData.h"
@@ -73,9 +77,13 @@ const LoaderEntry g_akLoaders[] = {
     {"NiVertWeightsExtraData", NiVertWeightsExtraData::CreateObject},
 };
 
-// The geometry, property and camera classes.
+// The geometry, property, camera and light classes.
 const LoaderEntry g_akGeometryLoaders[] = {
     {"NiCamera", NiCamera::CreateObject},
+    {"NiAmbientLight", NiAmbientLight::CreateObject},
+    {"NiDirectionalLight", NiDirectionalLight::CreateObject},
+    {"NiPointLight", NiPointLight::CreateObject},
+    {"NiSpotLight", NiSpotLight::CreateObject},
     {"NiAlphaProperty", NiAlphaProperty::CreateObject},
     {"NiDitherProperty", NiDitherProperty::CreateObject},
     {"NiFogProperty", NiFogProperty::CreateObject},

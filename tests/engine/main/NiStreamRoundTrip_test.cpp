@@ -4,10 +4,12 @@
 #include "NifTestSupport.h"
 
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiColorExtraData.h"
+#include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiDitherProperty.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiFloatExtraData.h"
@@ -18,7 +20,9 @@
 #include "engine/main/NiLinesData.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiRendererSpecificProperty.h"
+#include "engine/main/NiPointLight.h"
 #include "engine/main/NiShadeProperty.h"
+#include "engine/main/NiSpotLight.h"
 #include "engine/main/NiSpecularProperty.h"
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiNode.h"
@@ -110,6 +114,42 @@ const Sample g_akSamples[] = {
          sp->SetViewPort(NiRect<float>(0.25f, 0.75f, 0.9f, 0.1f));
          sp->SetLODAdjust(1.5f);
          return NiObjectPtr(sp);
+     }},
+    {"Ambient light", [] {
+         NiAmbientLightPtr sp = new NiAmbientLight;
+         sp->SetDimmer(0.5f);
+         sp->SetAmbientColor(NiColor(0.2f, 0.3f, 0.4f));
+         sp->SetSwitch(false);
+         return NiObjectPtr(sp);
+     }},
+    {"Directional light", [] {
+         NiDirectionalLightPtr sp = new NiDirectionalLight;
+         sp->SetDiffuseColor(NiColor(1, 0.5f, 0.25f));
+         return NiObjectPtr(sp);
+     }},
+    {"Point light", [] {
+         NiPointLightPtr sp = new NiPointLight;
+         sp->SetConstantAttenuation(0.5f);
+         sp->SetQuadraticAttenuation(0.01f);
+         sp->SetSpecularColor(NiColor(0, 0, 1));
+         return NiObjectPtr(sp);
+     }},
+    {"Spot light", [] {
+         NiSpotLightPtr sp = new NiSpotLight;
+         sp->SetSpotAngle(40.0f);
+         sp->SetInnerSpotAngle(20.0f);
+         sp->SetSpotExponent(2.0f);
+         return NiObjectPtr(sp);
+     }},
+    {"Node with a light and an unaffected child", [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spChild = MakeNode("shadowed");
+         spRoot->AttachChild(spChild);
+         NiPointLightPtr spLight = new NiPointLight;
+         spRoot->AttachChild(spLight);
+         spRoot->AttachEffect(spLight);
+         spLight->AttachUnaffectedNode(spChild);
+         return NiObjectPtr(spRoot);
      }},
     {"Alpha property", [] {
          NiAlphaPropertyPtr sp = new NiAlphaProperty;
