@@ -66,8 +66,38 @@ void NiGeometry::UpdateEffectsDownward(NiDynamicEffectState* pkParentState)
 
 void NiGeometry::UpdateWorldBound()
 {
-    if (m_spModelData)
+    if (m_spSkinInstance)
+    {
+        NiBound kModel;
+        m_spSkinInstance->UpdateModelBound(kModel);
+        m_kWorldBound.Update(kModel, m_kWorld);
+    }
+    else if (m_spModelData)
+    {
         m_kWorldBound.Update(m_spModelData->GetBound(), m_kWorld);
+    }
+}
+
+void NiGeometry::PostLinkObject(NiStream& kStream)
+{
+    NiAVObject::PostLinkObject(kStream);
+    // Skinning writes each weighted vertex of the data: every bone's vertex
+    // index must name a vertex of this geometry.
+    NiSkinData* pkSkinData = m_spSkinInstance ? m_spSkinInstance->GetSkinData() : nullptr;
+    if (!pkSkinData || !m_spModelData)
+        return;
+    const NiSkinData::BoneData* pkBones = pkSkinData->GetBoneData();
+    for (unsigned int b = 0; b < pkSkinData->GetBoneCount(); b++)
+    {
+        for (unsigned short j = 0; pkBones[b].m_pkBoneVertData && j < pkBones[b].m_usVerts; j++)
+        {
+            if (pkBones[b].m_pkBoneVertData[j].m_usVert >= m_spModelData->GetVertexCount())
+            {
+                kStream.SetCorrupt("skin weight on a vertex beyond the geometry");
+                return;
+            }
+        }
+    }
 }
 
 void NiGeometry::PurgeRendererData(NiRenderer* pkRenderer)
@@ -237,7 +267,8 @@ void NiGeometry::LinkObject(NiStream& kStream)
 {
     NiAVObject::LinkObject(kStream);
     m_spModelData = static_cast<NiGeometryData*>(kStream.GetObjectFromLinkID(&NiGeometryData::ms_RTTI));
-    m_spSkinInstance = kStream.GetObjectFromLinkID();
+    m_spSkinInstance =
+        static_cast<NiSkinInstance*>(kStream.GetObjectFromLinkID(&NiSkinInstance::ms_RTTI));
 }
 
 bool NiGeometry::RegisterStreamables(NiStream& kStream)

@@ -5,6 +5,7 @@
 #include "engine/main/NiGeometryData.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiPropertyState.h"
+#include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiTArray.h"
 
 #include <cstdint>
@@ -74,7 +75,9 @@ public:
     void SetPropertyState(NiPropertyState* pkState) { m_spPropertyState = pkState; }
     NiDynamicEffectState* GetEffectState() const { return m_spEffectState; }
     void SetEffectState(NiDynamicEffectState* pkState) { m_spEffectState = pkState; }
-    NiObject* GetSkinInstance() const { return m_spSkinInstance; }
+    NiSkinInstance* GetSkinInstance() const { return m_spSkinInstance; }
+    void SetSkinInstance(NiSkinInstance* pkSkin) { m_spSkinInstance = pkSkin; }
+    void PostLinkObject(NiStream& kStream) override;
 
     bool AddMaterial(NiMaterial* pkMaterial, uint32_t uiExtraData = 0xFFFFFFFF);
     bool AddAndActivateMaterial(NiMaterial* pkMaterial, uint32_t uiExtraData = 0xFFFFFFFF);
@@ -99,7 +102,7 @@ protected:
     NiPropertyStatePtr m_spPropertyState;
     NiDynamicEffectStatePtr m_spEffectState;
     NiGeometryDataPtr m_spModelData;
-    NiObjectPtr m_spSkinInstance;
+    NiSkinInstancePtr m_spSkinInstance;
     NiTPrimitiveArray<NiMaterialSlot*> m_kMaterials;
     unsigned int m_uiActiveMaterial;
     bool m_bDefaultMaterialDirtyFlag;

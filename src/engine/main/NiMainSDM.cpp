@@ -6,6 +6,8 @@
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiRendererSpecificProperty.h"
 #include "engine/main/NiShadeProperty.h"
+#include "engine/main/NiSkinData.h"
+#include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSpecularProperty.h"
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiVertexColorProperty.h"
@@ -80,6 +82,8 @@ const LoaderEntry g_akLoaders[] = {
 // The geometry, property, camera and light classes.
 const LoaderEntry g_akGeometryLoaders[] = {
     {"NiCamera", NiCamera::CreateObject},
+    {"NiSkinData", NiSkinData::CreateObject},
+    {"NiSkinInstance", NiSkinInstance::CreateObject},
     {"NiAmbientLight", NiAmbientLight::CreateObject},
     {"NiDirectionalLight", NiDirectionalLight::CreateObject},
     {"NiPointLight", NiPointLight::CreateObject},

@@ -53,8 +53,8 @@ TEST(MainLibrary, StartUpRegistersOnlyBuiltClasses)
     EXPECT_EQ(NiStream::GetLoader("NiNode"), NiStream::GetLoader("NiCollisionSwitch"));
     EXPECT_NE(NiStream::GetLoader("NiSwitchStringExtraData"), nullptr);
     // Classes of later parts of the engine are not named yet.
-    EXPECT_EQ(NiStream::GetLoader("NiSkinData"), nullptr);
-    EXPECT_EQ(NiStream::GetLoader("NiSkinInstance"), nullptr);
+    EXPECT_EQ(NiStream::GetLoader("NiBillboardNode"), nullptr);
+    EXPECT_EQ(NiStream::GetLoader("NiSkinPartition"), nullptr);
     EXPECT_NE(NiStream::GetLoader("NiTriShape"), nullptr);
 
     EXPECT_STREQ(NiShaderDeclaration::GetSemanticName(NiShaderDeclaration::SPUSAGE_POSITION), "POSITION");
