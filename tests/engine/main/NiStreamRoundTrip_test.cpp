@@ -22,6 +22,7 @@
 #include "engine/main/NiRendererSpecificProperty.h"
 #include "engine/main/NiPointLight.h"
 #include "engine/main/NiShadeProperty.h"
+#include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiSpecularProperty.h"
 #include "engine/main/NiStencilProperty.h"
@@ -114,6 +115,31 @@ const Sample g_akSamples[] = {
          sp->SetViewPort(NiRect<float>(0.25f, 0.75f, 0.9f, 0.1f));
          sp->SetLODAdjust(1.5f);
          return NiObjectPtr(sp);
+     }},
+    {"Skin data", [] {
+         NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
+         pk[0].m_usVerts = 2;
+         pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{0, 0.25f}, {3, 1.0f}});
+         pk[0].m_kSkinToBone.m_Translate = NiPoint3(1, 2, 3);
+         pk[0].m_kSkinToBone.m_fScale = 2.0f;
+         pk[0].m_kBound.SetCenterAndRadius(NiPoint3(0, 1, 0), 4.0f);
+         NiTransform kRoot;
+         kRoot.m_Translate = NiPoint3(-1, 0, 0);
+         return NiObjectPtr(new NiSkinData(1, pk, kRoot));
+     }},
+    {"Node with a skinned shape", [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spBone = MakeNode("bone");
+         spRoot->AttachChild(spBone);
+         NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
+         pk[0].m_usVerts = 1;
+         pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
+         NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1,
+             NewArray<unsigned short>({0, 1, 2}));
+         spShape->SetSkinInstance(new NiSkinInstance(new NiSkinData(1, pk, NiTransform()), spRoot,
+             new NiAVObject*[1]{spBone}));
+         spRoot->AttachChild(spShape);
+         return NiObjectPtr(spRoot);
      }},
     {"Ambient light", [] {
          NiAmbientLightPtr sp = new NiAmbientLight;
