@@ -3,6 +3,7 @@
 #include "engine/main/NiCollisionObject.h"
 #include "engine/main/NiCullingProcess.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTimeController.h"
 #include "engine/main/NiViewerStrings.h"
@@ -86,6 +87,12 @@ void NiGeometry::PostLinkObject(NiStream& kStream)
     NiSkinData* pkSkinData = m_spSkinInstance ? m_spSkinInstance->GetSkinData() : nullptr;
     if (!pkSkinData || !m_spModelData)
         return;
+    NiSkinPartition* pkPartition = NiDynamicCast(NiSkinPartition, m_spSkinInstance->GetSkinPartition());
+    if (pkPartition && !pkPartition->FitsMesh(m_spModelData->GetVertexCount(), pkSkinData->GetBoneCount()))
+    {
+        kStream.SetCorrupt("skin partition beyond the geometry or its bones");
+        return;
+    }
     const NiSkinData::BoneData* pkBones = pkSkinData->GetBoneData();
     for (unsigned int b = 0; b < pkSkinData->GetBoneCount(); b++)
     {

@@ -8,6 +8,7 @@
 #include "engine/main/NiShadeProperty.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiSpecularProperty.h"
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiVertexColorProperty.h"
@@ -84,6 +85,7 @@ const LoaderEntry g_akGeometryLoaders[] = {
     {"NiCamera", NiCamera::CreateObject},
     {"NiSkinData", NiSkinData::CreateObject},
     {"NiSkinInstance", NiSkinInstance::CreateObject},
+    {"NiSkinPartition", NiSkinPartition::CreateObject},
     {"NiAmbientLight", NiAmbientLight::CreateObject},
     {"NiDirectionalLight", NiDirectionalLight::CreateObject},
     {"NiPointLight", NiPointLight::CreateObject},

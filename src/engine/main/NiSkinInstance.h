@@ -24,6 +24,7 @@ public:
 
     NiSkinData* GetSkinData() const { return m_spSkinData; }
     NiObject* GetSkinPartition() const { return m_spSkinPartition; }
+    void SetSkinPartition(NiObject* pkPartition) { m_spSkinPartition = pkPartition; }
     NiAVObject* GetRootParent() const { return m_pkRootParent; }
     NiAVObject* const* GetBones() const { return m_ppkBones; }
 

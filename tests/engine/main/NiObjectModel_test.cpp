@@ -54,7 +54,7 @@ TEST(MainLibrary, StartUpRegistersOnlyBuiltClasses)
     EXPECT_NE(NiStream::GetLoader("NiSwitchStringExtraData"), nullptr);
     // Classes of later parts of the engine are not named yet.
     EXPECT_EQ(NiStream::GetLoader("NiBillboardNode"), nullptr);
-    EXPECT_EQ(NiStream::GetLoader("NiSkinPartition"), nullptr);
+    EXPECT_EQ(NiStream::GetLoader("NiSortAdjustNode"), nullptr);
     EXPECT_NE(NiStream::GetLoader("NiTriShape"), nullptr);
 
     EXPECT_STREQ(NiShaderDeclaration::GetSemanticName(NiShaderDeclaration::SPUSAGE_POSITION), "POSITION");

@@ -23,6 +23,7 @@
 #include "engine/main/NiPointLight.h"
 #include "engine/main/NiShadeProperty.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiSpecularProperty.h"
 #include "engine/main/NiStencilProperty.h"
@@ -127,6 +128,7 @@ const Sample g_akSamples[] = {
          kRoot.m_Translate = NiPoint3(-1, 0, 0);
          return NiObjectPtr(new NiSkinData(1, pk, kRoot));
      }},
+    {"Empty skin partition", [] { return NiObjectPtr(new NiSkinPartition); }},
     {"Node with a skinned shape", [] {
          NiNodePtr spRoot = MakeNode("root");
          NiNodePtr spBone = MakeNode("bone");
@@ -138,6 +140,10 @@ const Sample g_akSamples[] = {
              NewArray<unsigned short>({0, 1, 2}));
          spShape->SetSkinInstance(new NiSkinInstance(new NiSkinData(1, pk, NiTransform()), spRoot,
              new NiAVObject*[1]{spBone}));
+         NiSkinPartitionPtr spPartition = new NiSkinPartition;
+         spPartition->MakePartitions(NiDynamicCast(NiTriBasedGeomData, spShape->GetModelData()),
+             spShape->GetSkinInstance()->GetSkinData(), 4, 4, true);
+         spShape->GetSkinInstance()->SetSkinPartition(spPartition);
          spRoot->AttachChild(spShape);
          return NiObjectPtr(spRoot);
      }},
