@@ -1,4 +1,17 @@
 #pragma once
+// Colour without alpha.
+class NiColor
+{
+public:
+    float r, g, b;
+
+    NiColor() : r(0.0f), g(0.0f), b(0.0f) {}
+    NiColor(float fR, float fG, float fB) : r(fR), g(fG), b(fB) {}
+
+    bool operator==(const NiColor& c) const { return r == c.r && g == c.g && b == c.b; }
+    bool operator!=(const NiColor& c) const { return !(*this == c); }
+};
+
 // Colour with alpha.
 class NiColorA
 {

@@ -1,6 +1,8 @@
 #include "engine/main/NiDynamicEffect.h"
 
 #include "engine/main/NiNode.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiViewerStrings.h"
 #include "platform/os/Sync.h"
 
 NiImplementRTTI(NiDynamicEffect, NiAVObject);
@@ -11,8 +13,77 @@ volatile LONG g_iEffectIndexCounter = 1;
 }
 
 NiDynamicEffect::NiDynamicEffect()
-    : m_iIndex(static_cast<int>(InterlockedIncrement(&g_iEffectIndexCounter)))
+    : m_bOn(true), m_ucEffectType(NO_TYPE),
+      m_iIndex(static_cast<int>(InterlockedIncrement(&g_iEffectIndexCounter))), m_uiRevID(1)
 {
+}
+
+void NiDynamicEffect::AttachUnaffectedNode(NiNode* pkNode)
+{
+    if (pkNode && !IsUnaffectedNode(pkNode))
+        m_kUnaffectedNodeList.AddHead(pkNode);
+}
+
+void NiDynamicEffect::CopyMembers(NiDynamicEffect* pkDest, NiCloningProcess& kCloning)
+{
+    NiAVObject::CopyMembers(pkDest, kCloning);
+    pkDest->m_bOn = m_bOn;
+    pkDest->m_uiRevID = m_uiRevID;
+}
+
+void NiDynamicEffect::LoadBinary(NiStream& kStream)
+{
+    NiAVObject::LoadBinary(kStream);
+    if (kStream.GetFileVersion() >= NI_STREAM_VERSION(10, 1, 0, 102))
+    {
+        uint8_t ucOn = 1;
+        NiStreamLoadBinary(kStream, ucOn);
+        m_bOn = ucOn != 0;
+    }
+    kStream.ReadMultipleLinkIDs();
+}
+
+void NiDynamicEffect::LinkObject(NiStream& kStream)
+{
+    NiAVObject::LinkObject(kStream);
+    unsigned int uiCount = kStream.GetNumberOfLinkIDs();
+    for (unsigned int i = 0; i < uiCount; i++)
+    {
+        NiNode* pkNode = static_cast<NiNode*>(kStream.GetObjectFromLinkID(&NiNode::ms_RTTI));
+        if (pkNode)
+            m_kUnaffectedNodeList.AddHead(pkNode);
+    }
+}
+
+bool NiDynamicEffect::RegisterStreamables(NiStream& kStream)
+{
+    return NiAVObject::RegisterStreamables(kStream);
+}
+
+void NiDynamicEffect::SaveBinary(NiStream& kStream)
+{
+    NiAVObject::SaveBinary(kStream);
+    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bOn ? 1 : 0));
+    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_kUnaffectedNodeList.GetSize()));
+    NiTListIterator kPos = m_kUnaffectedNodeList.GetTailPos();
+    while (kPos)
+        kStream.SaveLinkID(m_kUnaffectedNodeList.GetPrev(kPos));
+}
+
+bool NiDynamicEffect::IsEqual(NiObject* pkObject)
+{
+    if (!NiAVObject::IsEqual(pkObject))
+        return false;
+    NiDynamicEffect* pk = static_cast<NiDynamicEffect*>(pkObject);
+    return m_kAffectedNodeList.GetSize() == pk->m_kAffectedNodeList.GetSize() &&
+           m_kUnaffectedNodeList.GetSize() == pk->m_kUnaffectedNodeList.GetSize();
+}
+
+void NiDynamicEffect::GetViewerStrings(NiViewerStringsArray* pkStrings)
+{
+    NiAVObject::GetViewerStrings(pkStrings);
+    pkStrings->Add(NiViewerStringHeader(NiDynamicEffect::ms_RTTI.GetName()));
+    pkStrings->Add(NiViewerStringBool("m_bOn", m_bOn));
 }
 
 NiDynamicEffect::~NiDynamicEffect()

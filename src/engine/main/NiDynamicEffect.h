@@ -11,8 +11,21 @@ NiSmartPointer(NiDynamicEffect);
 class NiDynamicEffect : public NiAVObject
 {
     NiDeclareRTTI;
+    NiDeclareAbstractStream;
+    NiDeclareViewerStrings;
 
 public:
+    enum EffectType
+    {
+        AMBIENT_LIGHT = 0,
+        POINT_LIGHT = 2,
+        DIR_LIGHT = 3,
+        SPOT_LIGHT = 4,
+        TEXTURE_EFFECT = 8,
+        MAX_LIGHT_TYPE = 7,
+        NO_TYPE = 255
+    };
+
     NiDynamicEffect();
     ~NiDynamicEffect() override;
 
@@ -21,10 +34,24 @@ public:
     bool IsUnaffectedNode(NiNode* pkNode) const;
     const NiTPointerList<NiNode*>& GetAffectedNodeList() const { return m_kAffectedNodeList; }
 
+    void AttachUnaffectedNode(NiNode* pkNode);
+    void DetachAllUnaffectedNodes() { m_kUnaffectedNodeList.RemoveAll(); }
+    const NiTPointerList<NiNode*>& GetUnaffectedNodeList() const { return m_kUnaffectedNodeList; }
+
     int GetIndex() const { return m_iIndex; }
+    uint8_t GetEffectType() const { return m_ucEffectType; }
+    bool GetSwitch() const { return m_bOn; }
+    void SetSwitch(bool bOn) { m_bOn = bOn; }
+    unsigned int GetRevisionID() const { return m_uiRevID; }
+    void IncRevisionID() { m_uiRevID++; }
 
 protected:
+    void CopyMembers(NiDynamicEffect* pkDest, NiCloningProcess& kCloning);
+
+    bool m_bOn;
+    uint8_t m_ucEffectType;
     int m_iIndex;
+    unsigned int m_uiRevID;
     NiTPointerList<NiNode*> m_kAffectedNodeList;
     NiTPointerList<NiNode*> m_kUnaffectedNodeList;
 };

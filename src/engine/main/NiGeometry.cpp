@@ -1,13 +1,42 @@
 #include "engine/main/NiGeometry.h"
 
+#include "engine/main/NiCollisionObject.h"
 #include "engine/main/NiCullingProcess.h"
+#include "engine/main/NiRenderer.h"
+#include "engine/main/NiSkinPartition.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiTimeController.h"
+#include "engine/main/NiViewerStrings.h"
 #include "engine/main/NiVisibleArray.h"
 
 NiImplementRTTI(NiGeometry, NiAVObject);
 
-NiGeometry::NiGeometry() {}
+NiGeometry::MaterialResolver NiGeometry::ms_pfnMaterialResolver = nullptr;
 
-NiGeometry::~NiGeometry() {}
+NiGeometry::NiGeometry() : m_kMaterials(0, 1), m_uiActiveMaterial(NO_MATERIAL), m_bDefaultMaterialDirtyFlag(true) {}
+
+NiGeometry::NiGeometry(NiGeometryData* pkModelData)
+    : m_spModelData(pkModelData), m_kMaterials(0, 1), m_uiActiveMaterial(NO_MATERIAL),
+      m_bDefaultMaterialDirtyFlag(true)
+{
+}
+
+NiGeometry::~NiGeometry()
+{
+    RemoveAllMaterials();
+    m_spModelData = nullptr;
+    m_spSkinInstance = nullptr;
+    m_spEffectState = nullptr;
+    m_spPropertyState = nullptr;
+}
+
+void NiGeometry::RemoveAllMaterials()
+{
+    for (unsigned int i = 0; i < m_kMaterials.GetSize(); i++)
+        delete m_kMaterials.GetAt(i);
+    m_kMaterials.RemoveAll();
+    m_uiActiveMaterial = NO_MATERIAL;
+}
 
 void NiGeometry::OnVisible(NiCullingProcess& kCuller)
 {
@@ -15,4 +44,286 @@ void NiGeometry::OnVisible(NiCullingProcess& kCuller)
         kCuller.AppendVirtual(*this);
     else if (kCuller.GetVisibleSet())
         kCuller.GetVisibleSet()->Add(*this);
+}
+
+void NiGeometry::SetMaterialNeedsUpdate(bool bNeedsUpdate)
+{
+    for (unsigned int i = 0; i < m_kMaterials.GetSize(); i++)
+        m_kMaterials.GetAt(i)->m_uiState =
+            bNeedsUpdate ? NiMaterialSlot::NEEDS_UPDATE : NiMaterialSlot::NOT_FLAGGED;
+}
+
+void NiGeometry::UpdatePropertiesDownward(NiPropertyState* pkParentState)
+{
+    m_spPropertyState = PushLocalProperties(pkParentState, true);
+    SetMaterialNeedsUpdate(true);
+}
+
+void NiGeometry::UpdateEffectsDownward(NiDynamicEffectState* pkParentState)
+{
+    m_spEffectState = pkParentState;
+    SetMaterialNeedsUpdate(true);
+}
+
+void NiGeometry::UpdateWorldBound()
+{
+    if (m_spSkinInstance)
+    {
+        NiBound kModel;
+        m_spSkinInstance->UpdateModelBound(kModel);
+        m_kWorldBound.Update(kModel, m_kWorld);
+    }
+    else if (m_spModelData)
+    {
+        m_kWorldBound.Update(m_spModelData->GetBound(), m_kWorld);
+    }
+}
+
+void NiGeometry::PostLinkObject(NiStream& kStream)
+{
+    NiAVObject::PostLinkObject(kStream);
+    // Skinning writes each weighted vertex of the data: every bone's vertex
+    // index must name a vertex of this geometry.
+    NiSkinData* pkSkinData = m_spSkinInstance ? m_spSkinInstance->GetSkinData() : nullptr;
+    if (!pkSkinData || !m_spModelData)
+        return;
+    NiSkinPartition* pkPartition = NiDynamicCast(NiSkinPartition, m_spSkinInstance->GetSkinPartition());
+    if (pkPartition && !pkPartition->FitsMesh(m_spModelData->GetVertexCount(), pkSkinData->GetBoneCount()))
+    {
+        kStream.SetCorrupt("skin partition beyond the geometry or its bones");
+        return;
+    }
+    const NiSkinData::BoneData* pkBones = pkSkinData->GetBoneData();
+    for (unsigned int b = 0; b < pkSkinData->GetBoneCount(); b++)
+    {
+        for (unsigned short j = 0; pkBones[b].m_pkBoneVertData && j < pkBones[b].m_usVerts; j++)
+        {
+            if (pkBones[b].m_pkBoneVertData[j].m_usVert >= m_spModelData->GetVertexCount())
+            {
+                kStream.SetCorrupt("skin weight on a vertex beyond the geometry");
+                return;
+            }
+        }
+    }
+}
+
+void NiGeometry::PurgeRendererData(NiRenderer* pkRenderer)
+{
+    NiAVObject::PurgeRendererData(pkRenderer);
+    if (pkRenderer && m_spModelData)
+        pkRenderer->PurgeGeometryData(m_spModelData);
+}
+
+void NiGeometry::RenderImmediate(NiRenderer*)
+{
+    for (NiTimeController* pk = GetControllers(); pk; pk = pk->GetNext())
+        pk->OnPreDisplay();
+}
+
+void NiGeometry::SetModelData(NiGeometryData* pkModelData)
+{
+    if (!pkModelData)
+        return;
+    if (NiCollisionObject* pkCollision = GetCollisionObject())
+    {
+        pkCollision->Notify();
+        pkCollision->UpdateWorldData();
+    }
+    m_spModelData = pkModelData;
+}
+
+void NiGeometry::CalculateNormals()
+{
+    if (m_spModelData)
+        m_spModelData->CalculateNormals();
+}
+
+void NiGeometry::SetDataConsistency(bool)
+{
+    if (!m_spModelData)
+        return;
+    NiGeometryData::Consistency eConsistency = NiGeometryData::STATIC;
+    for (NiTimeController* pk = GetControllers(); pk; pk = pk->GetNext())
+    {
+        if (pk->IsVertexController())
+        {
+            eConsistency = NiGeometryData::VOLATILE;
+            break;
+        }
+    }
+    // Skinned geometry is deformed every frame.
+    if (m_spSkinInstance)
+        eConsistency = NiGeometryData::VOLATILE;
+    m_spModelData->SetConsistency(eConsistency);
+}
+
+int NiGeometry::FindMaterial(const NiMaterial* pkMaterial) const
+{
+    for (unsigned int i = 0; i < m_kMaterials.GetSize(); i++)
+        if (m_kMaterials.GetAt(i)->m_spMaterial == pkMaterial)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool NiGeometry::AddMaterial(NiMaterial* pkMaterial, uint32_t uiExtraData)
+{
+    if (!pkMaterial || FindMaterial(pkMaterial) >= 0)
+        return false;
+    NiMaterialSlot* pkSlot = new NiMaterialSlot;
+    pkSlot->m_spMaterial = pkMaterial;
+    pkSlot->m_uiExtraData = uiExtraData;
+    m_kMaterials.Add(pkSlot);
+    return true;
+}
+
+bool NiGeometry::AddAndActivateMaterial(NiMaterial* pkMaterial, uint32_t uiExtraData)
+{
+    if (!pkMaterial)
+    {
+        m_uiActiveMaterial = NO_MATERIAL;
+        return true;
+    }
+    int iFound = FindMaterial(pkMaterial);
+    if (iFound >= 0)
+    {
+        m_uiActiveMaterial = static_cast<unsigned int>(iFound);
+        return true;
+    }
+    AddMaterial(pkMaterial, uiExtraData);
+    m_uiActiveMaterial = m_kMaterials.GetSize() - 1;
+    return true;
+}
+
+NiMaterial* NiGeometry::GetActiveMaterial() const
+{
+    if (m_uiActiveMaterial == NO_MATERIAL || m_uiActiveMaterial >= m_kMaterials.GetSize())
+        return nullptr;
+    return m_kMaterials.GetAt(m_uiActiveMaterial)->m_spMaterial;
+}
+
+void NiGeometry::CopyMembers(NiGeometry* pkDest, NiCloningProcess& kCloning)
+{
+    pkDest->SetModelData(m_spModelData);
+    pkDest->SetDefaultMaterialNeedsUpdateFlag(m_bDefaultMaterialDirtyFlag);
+    NiAVObject::CopyMembers(pkDest, kCloning);
+    pkDest->m_spSkinInstance = m_spSkinInstance;
+    for (unsigned int i = 0; i < m_kMaterials.GetSize(); i++)
+        pkDest->AddMaterial(m_kMaterials.GetAt(i)->m_spMaterial, m_kMaterials.GetAt(i)->m_uiExtraData);
+    NiMaterial* pkActive = GetActiveMaterial();
+    int iActive = pkActive ? pkDest->FindMaterial(pkActive) : -1;
+    pkDest->m_uiActiveMaterial = iActive >= 0 ? static_cast<unsigned int>(iActive) : NO_MATERIAL;
+}
+
+void NiGeometry::LoadBinary(NiStream& kStream)
+{
+    NiAVObject::LoadBinary(kStream);
+    kStream.ReadLinkID(); // model data
+    kStream.ReadLinkID(); // skin instance
+
+    uint32_t uiVersion = kStream.GetFileVersion();
+    if (uiVersion < NI_STREAM_VERSION(20, 2, 0, 5))
+    {
+        uint8_t ucHasShader = 0;
+        NiStreamLoadBinary(kStream, ucHasShader);
+        if (ucHasShader)
+        {
+            NiFixedString kName;
+            if (uiVersion >= NI_STREAM_VERSION(20, 1, 0, 1))
+                kStream.LoadFixedString(kName);
+            else
+                kStream.LoadCStringAsFixedString(kName);
+            uint32_t uiExtra = 0;
+            NiStreamLoadBinary(kStream, uiExtra);
+            if (ms_pfnMaterialResolver)
+            {
+                if (NiMaterial* pkMaterial = ms_pfnMaterialResolver(kName))
+                    AddAndActivateMaterial(pkMaterial, uiExtra);
+            }
+        }
+    }
+    else
+    {
+        uint32_t uiCount = 0;
+        NiStreamLoadBinary(kStream, uiCount);
+        if (!kStream.CheckArraySize(uiCount, 8))
+            return;
+        for (uint32_t i = 0; i < uiCount && !kStream.HasFailed(); i++)
+        {
+            NiFixedString kName;
+            kStream.LoadFixedString(kName);
+            uint32_t uiExtra = 0;
+            NiStreamLoadBinary(kStream, uiExtra);
+            if (ms_pfnMaterialResolver)
+                AddMaterial(ms_pfnMaterialResolver(kName), uiExtra);
+        }
+        uint32_t uiActive = 0;
+        NiStreamLoadBinary(kStream, uiActive);
+        // The active index names one of the slots made here, or none.
+        m_uiActiveMaterial = (uiActive < m_kMaterials.GetSize()) ? uiActive : NO_MATERIAL;
+    }
+
+    if (uiVersion >= NI_STREAM_VERSION(20, 2, 0, 7))
+    {
+        uint8_t ucFlag = 0;
+        NiStreamLoadBinary(kStream, ucFlag);
+        m_bDefaultMaterialDirtyFlag = ucFlag != 0;
+    }
+}
+
+void NiGeometry::LinkObject(NiStream& kStream)
+{
+    NiAVObject::LinkObject(kStream);
+    m_spModelData = static_cast<NiGeometryData*>(kStream.GetObjectFromLinkID(&NiGeometryData::ms_RTTI));
+    m_spSkinInstance =
+        static_cast<NiSkinInstance*>(kStream.GetObjectFromLinkID(&NiSkinInstance::ms_RTTI));
+}
+
+bool NiGeometry::RegisterStreamables(NiStream& kStream)
+{
+    if (!NiAVObject::RegisterStreamables(kStream))
+        return false;
+    if (m_spModelData)
+        m_spModelData->RegisterStreamables(kStream);
+    if (m_spSkinInstance)
+        m_spSkinInstance->RegisterStreamables(kStream);
+    for (unsigned int i = 0; i < m_kMaterials.GetSize(); i++)
+        kStream.RegisterFixedString(m_kMaterials.GetAt(i)->m_spMaterial->GetName());
+    return true;
+}
+
+void NiGeometry::SaveBinary(NiStream& kStream)
+{
+    NiAVObject::SaveBinary(kStream);
+    kStream.SaveLinkID(m_spModelData);
+    kStream.SaveLinkID(m_spSkinInstance);
+    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_kMaterials.GetSize()));
+    for (unsigned int i = 0; i < m_kMaterials.GetSize(); i++)
+    {
+        kStream.SaveFixedString(m_kMaterials.GetAt(i)->m_spMaterial->GetName());
+        NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_kMaterials.GetAt(i)->m_uiExtraData));
+    }
+    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiActiveMaterial));
+    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bDefaultMaterialDirtyFlag ? 1 : 0));
+}
+
+bool NiGeometry::IsEqual(NiObject* pkObject)
+{
+    if (!NiAVObject::IsEqual(pkObject))
+        return false;
+    NiGeometry* pk = static_cast<NiGeometry*>(pkObject);
+    if ((m_spSkinInstance == nullptr) != (pk->m_spSkinInstance == nullptr))
+        return false;
+    if (m_spSkinInstance && !m_spSkinInstance->IsEqual(pk->m_spSkinInstance))
+        return false;
+    if (m_bDefaultMaterialDirtyFlag != pk->m_bDefaultMaterialDirtyFlag)
+        return false;
+    if ((m_spModelData == nullptr) != (pk->m_spModelData == nullptr))
+        return false;
+    return !m_spModelData || m_spModelData->IsEqual(pk->m_spModelData);
+}
+
+void NiGeometry::GetViewerStrings(NiViewerStringsArray* pkStrings)
+{
+    NiAVObject::GetViewerStrings(pkStrings);
+    pkStrings->Add(NiViewerStringHeader(NiGeometry::ms_RTTI.GetName()));
 }

@@ -1,18 +1,111 @@
 #pragma once
 
 #include "engine/main/NiAVObject.h"
+#include "engine/main/NiDynamicEffect.h"
+#include "engine/main/NiGeometryData.h"
+#include "engine/main/NiMaterial.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiTArray.h"
+
+#include <cstdint>
+
+class NiRenderer;
 
 NiSmartPointer(NiGeometry);
 
-// Base of drawable leaves: found visible, it adds itself to the culling
-// process's visible array.
+// One material of a geometry, with the extra data handed to it and whether
+// its shader must be checked again.
+class NiMaterialSlot : public NiMemObject
+{
+public:
+    enum
+    {
+        NOT_FLAGGED = 0,
+        NEEDS_UPDATE = 1,
+        CURRENT = 2
+    };
+
+    NiMaterialSlot() : m_uiExtraData(0xFFFFFFFF), m_uiState(NEEDS_UPDATE) {}
+
+    NiMaterial* GetMaterial() const { return m_spMaterial; }
+    uint32_t GetMaterialExtraData() const { return m_uiExtraData; }
+    uint32_t GetState() const { return m_uiState; }
+
+    NiMaterialPtr m_spMaterial;
+    uint32_t m_uiExtraData;
+    uint32_t m_uiState;
+};
+
+// Base of drawable leaves: shared vertex data, the property and effect states
+// pushed down by the update passes and the materials that supply the shader.
+// Found visible, it adds itself to the culling process's visible array.
 class NiGeometry : public NiAVObject
 {
     NiDeclareRTTI;
+    NiDeclareAbstractStream;
+    NiDeclareViewerStrings;
 
 public:
+    enum
+    {
+        NO_MATERIAL = 0xFFFFFFFF
+    };
+
+    explicit NiGeometry(NiGeometryData* pkModelData);
     NiGeometry();
     ~NiGeometry() override;
 
     void OnVisible(NiCullingProcess& kCuller) override;
+    void SetMaterialNeedsUpdate(bool bNeedsUpdate) override;
+    void SetDefaultMaterialNeedsUpdateFlag(bool bFlag) override { m_bDefaultMaterialDirtyFlag = bFlag; }
+    bool GetDefaultMaterialNeedsUpdateFlag() const { return m_bDefaultMaterialDirtyFlag; }
+    void UpdatePropertiesDownward(NiPropertyState* pkParentState) override;
+    void UpdateEffectsDownward(NiDynamicEffectState* pkParentState) override;
+    void UpdateWorldBound() override;
+    void PurgeRendererData(NiRenderer* pkRenderer) override;
+
+    virtual void RenderImmediate(NiRenderer* pkRenderer);
+    virtual void SetModelData(NiGeometryData* pkModelData);
+    virtual void CalculateNormals();
+    virtual void SetDataConsistency(bool bSkipRendererCheck);
+
+    NiGeometryData* GetModelData() const { return m_spModelData; }
+    NiPropertyState* GetPropertyState() const { return m_spPropertyState; }
+    void SetPropertyState(NiPropertyState* pkState) { m_spPropertyState = pkState; }
+    NiDynamicEffectState* GetEffectState() const { return m_spEffectState; }
+    void SetEffectState(NiDynamicEffectState* pkState) { m_spEffectState = pkState; }
+    NiSkinInstance* GetSkinInstance() const { return m_spSkinInstance; }
+    void SetSkinInstance(NiSkinInstance* pkSkin) { m_spSkinInstance = pkSkin; }
+    void PostLinkObject(NiStream& kStream) override;
+
+    bool AddMaterial(NiMaterial* pkMaterial, uint32_t uiExtraData = 0xFFFFFFFF);
+    bool AddAndActivateMaterial(NiMaterial* pkMaterial, uint32_t uiExtraData = 0xFFFFFFFF);
+    unsigned int GetMaterialCount() const { return m_kMaterials.GetSize(); }
+    const NiMaterialSlot* GetMaterialInstance(unsigned int uiIndex) const
+    {
+        return m_kMaterials.GetAt(uiIndex);
+    }
+    unsigned int GetActiveMaterialIndex() const { return m_uiActiveMaterial; }
+    NiMaterial* GetActiveMaterial() const;
+
+    // Resolves material names read from files; without one, named materials
+    // are left out of loaded geometry.
+    typedef NiMaterial* (*MaterialResolver)(const NiFixedString& kName);
+    static void SetMaterialResolver(MaterialResolver pfnResolver) { ms_pfnMaterialResolver = pfnResolver; }
+
+protected:
+    void CopyMembers(NiGeometry* pkDest, NiCloningProcess& kCloning);
+    int FindMaterial(const NiMaterial* pkMaterial) const;
+    void RemoveAllMaterials();
+
+    NiPropertyStatePtr m_spPropertyState;
+    NiDynamicEffectStatePtr m_spEffectState;
+    NiGeometryDataPtr m_spModelData;
+    NiSkinInstancePtr m_spSkinInstance;
+    NiTPrimitiveArray<NiMaterialSlot*> m_kMaterials;
+    unsigned int m_uiActiveMaterial;
+    bool m_bDefaultMaterialDirtyFlag;
+
+    static MaterialResolver ms_pfnMaterialResolver;
 };

@@ -1,7 +1,28 @@
 #include "engine/main/NiMainSDM.h"
 
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiDitherProperty.h"
+#include "engine/main/NiFogProperty.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiRendererSpecificProperty.h"
+#include "engine/main/NiShadeProperty.h"
+#include "engine/main/NiSkinData.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSkinPartition.h"
+#include "engine/main/NiSpecularProperty.h"
+#include "engine/main/NiStencilProperty.h"
+#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/NiWireframeProperty.h"
+#include "engine/main/NiZBufferProperty.h"
+#include "engine/main/NiPropertyState.h"
+
+#include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBinaryExtraData.h"
+#include "engine/main/NiDirectionalLight.h"
+#include "engine/main/NiPointLight.h"
+#include "engine/main/NiSpotLight.h"
 #include "engine/main/NiBooleanExtraData.h"
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiColorExtraData.h"
 #include "engine/main/NiExtraData.h"
 #include "engine/main/NiFixedStringTable.h"
@@ -10,6 +31,8 @@
 #include "engine/main/NiImageSDM.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiIntegersExtraData.h"
+#include "engine/main/NiLines.h"
+#include "engine/main/NiLinesData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiShaderConstantMap.h"
@@ -18,6 +41,11 @@
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiTriShapeDynamicData.h"
+#include "engine/main/NiTriStrips.h"
+#include "engine/main/NiTriStripsData.h"
 #include "engine/main/NiVectorExtraData.h"
 #include "engine/main/NiVertWeightsExtraData.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -52,6 +80,48 @@ const LoaderEntry g_akLoaders[] = {
     {"NiVectorExtraData", NiVectorExtraData::CreateObject},
     {"NiVertWeightsExtraData", NiVertWeightsExtraData::CreateObject},
 };
+
+// The geometry, property, camera and light classes.
+const LoaderEntry g_akGeometryLoaders[] = {
+    {"NiCamera", NiCamera::CreateObject},
+    {"NiSkinData", NiSkinData::CreateObject},
+    {"NiSkinInstance", NiSkinInstance::CreateObject},
+    {"NiSkinPartition", NiSkinPartition::CreateObject},
+    {"NiAmbientLight", NiAmbientLight::CreateObject},
+    {"NiDirectionalLight", NiDirectionalLight::CreateObject},
+    {"NiPointLight", NiPointLight::CreateObject},
+    {"NiSpotLight", NiSpotLight::CreateObject},
+    {"NiAlphaProperty", NiAlphaProperty::CreateObject},
+    {"NiDitherProperty", NiDitherProperty::CreateObject},
+    {"NiFogProperty", NiFogProperty::CreateObject},
+    {"NiMaterialProperty", NiMaterialProperty::CreateObject},
+    {"NiRendererSpecificProperty", NiRendererSpecificProperty::CreateObject},
+    {"NiShadeProperty", NiShadeProperty::CreateObject},
+    {"NiSpecularProperty", NiSpecularProperty::CreateObject},
+    {"NiStencilProperty", NiStencilProperty::CreateObject},
+    {"NiVertexColorProperty", NiVertexColorProperty::CreateObject},
+    {"NiWireframeProperty", NiWireframeProperty::CreateObject},
+    {"NiZBufferProperty", NiZBufferProperty::CreateObject},
+    {"NiLines", NiLines::CreateObject},
+    {"NiLinesData", NiLinesData::CreateObject},
+    {"NiTriShape", NiTriShape::CreateObject},
+    {"NiTriStrips", NiTriStrips::CreateObject},
+    {"NiTriShapeData", NiTriShapeData::CreateObject},
+    {"NiTriShapeDynamicData", NiTriShapeDynamicData::CreateObject},
+    {"NiTriStripsData", NiTriStripsData::CreateObject},
+};
+
+void RegisterGeometryLoaders()
+{
+    for (const LoaderEntry& kEntry : g_akGeometryLoaders)
+        NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
+}
+
+void UnregisterGeometryLoaders()
+{
+    for (const LoaderEntry& kEntry : g_akGeometryLoaders)
+        NiStream::UnregisterLoader(kEntry.m_pcName);
+}
 } // namespace
 
 NiMainSDM::NiMainSDM()
@@ -77,6 +147,8 @@ void NiMainSDM::Init()
     for (const LoaderEntry& kEntry : g_akLoaders)
         NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
     NiImageClassesInit();
+    RegisterGeometryLoaders();
+    NiPropertyState::_SDMInit();
 }
 
 void NiMainSDM::Shutdown()
@@ -88,6 +160,8 @@ void NiMainSDM::Shutdown()
     NiImageClassesShutdown();
     for (const LoaderEntry& kEntry : g_akLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);
+    UnregisterGeometryLoaders();
+    NiPropertyState::_SDMShutdown();
     NiShaderConstantMap::_SDMShutdown();
     NiShaderDeclaration::_SDMShutdown();
     NiStream::DestroyLoaderMap();

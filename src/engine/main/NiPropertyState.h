@@ -8,6 +8,7 @@ NiSmartPointer(NiPropertyState);
 class NiPropertyState : public NiRefObject
 {
 public:
+    // Every slot holds the default property of its kind.
     NiPropertyState();
     NiPropertyState(const NiPropertyState& kState);
     ~NiPropertyState() override;
@@ -18,6 +19,15 @@ public:
     NiProperty* GetProperty(int iType) const;
     void Reset();
 
+    // The default property of each kind, made at library start-up.
+    static void _SDMInit();
+    static void _SDMShutdown();
+    static NiProperty* GetDefaultProperty(int iType);
+    // For the kinds whose classes live in other libraries.
+    static void SetDefaultProperty(NiProperty* pkProperty);
+
 protected:
     NiPropertyPtr m_aspProps[NiProperty::MAX_TYPES];
+
+    static NiPropertyPtr ms_aspDefaultProps[NiProperty::MAX_TYPES];
 };

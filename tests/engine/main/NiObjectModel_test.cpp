@@ -53,8 +53,9 @@ TEST(MainLibrary, StartUpRegistersOnlyBuiltClasses)
     EXPECT_EQ(NiStream::GetLoader("NiNode"), NiStream::GetLoader("NiCollisionSwitch"));
     EXPECT_NE(NiStream::GetLoader("NiSwitchStringExtraData"), nullptr);
     // Classes of later parts of the engine are not named yet.
-    EXPECT_EQ(NiStream::GetLoader("NiCamera"), nullptr);
-    EXPECT_EQ(NiStream::GetLoader("NiTriShape"), nullptr);
+    EXPECT_EQ(NiStream::GetLoader("NiBillboardNode"), nullptr);
+    EXPECT_EQ(NiStream::GetLoader("NiSortAdjustNode"), nullptr);
+    EXPECT_NE(NiStream::GetLoader("NiTriShape"), nullptr);
 
     EXPECT_STREQ(NiShaderDeclaration::GetSemanticName(NiShaderDeclaration::SPUSAGE_POSITION), "POSITION");
     EXPECT_STREQ(NiShaderDeclaration::GetSemanticName(NiShaderDeclaration::SPUSAGE_TEXCOORD), "TEXCOORD");

@@ -3,21 +3,45 @@
 // compared with the engine's own equality test.
 #include "NifTestSupport.h"
 
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiColorExtraData.h"
+#include "engine/main/NiDirectionalLight.h"
+#include "engine/main/NiDitherProperty.h"
+#include "engine/main/NiFogProperty.h"
 #include "engine/main/NiFloatExtraData.h"
 #include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiIntegersExtraData.h"
+#include "engine/main/NiLines.h"
+#include "engine/main/NiLinesData.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiRendererSpecificProperty.h"
+#include "engine/main/NiPointLight.h"
+#include "engine/main/NiShadeProperty.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSkinPartition.h"
+#include "engine/main/NiSpotLight.h"
+#include "engine/main/NiSpecularProperty.h"
+#include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiSCMExtraData.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeDynamicData.h"
+#include "engine/main/NiTriStrips.h"
+#include "engine/main/NiTriStripsData.h"
 #include "engine/main/NiVectorExtraData.h"
 #include "engine/main/NiVertWeightsExtraData.h"
+#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/NiWireframeProperty.h"
+#include "engine/main/NiZBufferProperty.h"
 
 #include "engine/system/NiMemStream.h"
 
@@ -33,6 +57,20 @@ struct Sample
     std::function<NiObjectPtr()> m_kMake;
 };
 
+template <typename T> T* NewArray(const std::initializer_list<T>& kValues)
+{
+    T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
+    size_t i = 0;
+    for (const T& k : kValues)
+        p[i++] = k;
+    return p;
+}
+
+NiPoint3* Quad()
+{
+    return NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+}
+
 NiNodePtr MakeNode(const char* pcName)
 {
     NiNodePtr spNode = new NiNode;
@@ -40,7 +78,189 @@ NiNodePtr MakeNode(const char* pcName)
     return spNode;
 }
 
+template <typename T> NiObjectPtr FlagProperty(uint16_t usFlags)
+{
+    NiPointer<T> sp = new T;
+    sp->SetFlags(usFlags);
+    sp->SetName("prop");
+    return NiObjectPtr(sp);
+}
+
 const Sample g_akSamples[] = {
+    {"Triangle shape", [] {
+         NiTriShapePtr sp = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
+             NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+         sp->SetName("shape");
+         sp->AttachProperty(new NiAlphaProperty);
+         sp->SetDefaultMaterialNeedsUpdateFlag(false);
+         return NiObjectPtr(sp);
+     }},
+    {"Triangle strips", [] {
+         return NiObjectPtr(new NiTriStrips(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2, 1,
+             NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 3, 2})));
+     }},
+    {"Lines", [] {
+         return NiObjectPtr(new NiLines(4, Quad(), nullptr, nullptr, 0, 0, nullptr));
+     }},
+    {"Node with shapes sharing data", [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiTriShapeDataPtr spData = new NiTriShapeData(4, Quad(), nullptr, nullptr, nullptr, 0,
+             0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+         spRoot->AttachChild(new NiTriShape(spData));
+         spRoot->AttachChild(new NiTriShape(spData));
+         return NiObjectPtr(spRoot);
+     }},
+    {"Camera", [] {
+         NiCameraPtr sp = new NiCamera;
+         sp->SetName("camera");
+         sp->SetFrustumDirect(NiFrustum(-2, 1, 0.5f, -0.75f, 0.5f, 900, true));
+         sp->SetViewPort(NiRect<float>(0.25f, 0.75f, 0.9f, 0.1f));
+         sp->SetLODAdjust(1.5f);
+         return NiObjectPtr(sp);
+     }},
+    {"Skin data", [] {
+         NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
+         pk[0].m_usVerts = 2;
+         pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{0, 0.25f}, {3, 1.0f}});
+         pk[0].m_kSkinToBone.m_Translate = NiPoint3(1, 2, 3);
+         pk[0].m_kSkinToBone.m_fScale = 2.0f;
+         pk[0].m_kBound.SetCenterAndRadius(NiPoint3(0, 1, 0), 4.0f);
+         NiTransform kRoot;
+         kRoot.m_Translate = NiPoint3(-1, 0, 0);
+         return NiObjectPtr(new NiSkinData(1, pk, kRoot));
+     }},
+    {"Empty skin partition", [] { return NiObjectPtr(new NiSkinPartition); }},
+    {"Node with a skinned shape", [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spBone = MakeNode("bone");
+         spRoot->AttachChild(spBone);
+         NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
+         pk[0].m_usVerts = 1;
+         pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
+         NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1,
+             NewArray<unsigned short>({0, 1, 2}));
+         spShape->SetSkinInstance(new NiSkinInstance(new NiSkinData(1, pk, NiTransform()), spRoot,
+             new NiAVObject*[1]{spBone}));
+         NiSkinPartitionPtr spPartition = new NiSkinPartition;
+         spPartition->MakePartitions(NiDynamicCast(NiTriBasedGeomData, spShape->GetModelData()),
+             spShape->GetSkinInstance()->GetSkinData(), 4, 4, true);
+         spShape->GetSkinInstance()->SetSkinPartition(spPartition);
+         spRoot->AttachChild(spShape);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Ambient light", [] {
+         NiAmbientLightPtr sp = new NiAmbientLight;
+         sp->SetDimmer(0.5f);
+         sp->SetAmbientColor(NiColor(0.2f, 0.3f, 0.4f));
+         sp->SetSwitch(false);
+         return NiObjectPtr(sp);
+     }},
+    {"Directional light", [] {
+         NiDirectionalLightPtr sp = new NiDirectionalLight;
+         sp->SetDiffuseColor(NiColor(1, 0.5f, 0.25f));
+         return NiObjectPtr(sp);
+     }},
+    {"Point light", [] {
+         NiPointLightPtr sp = new NiPointLight;
+         sp->SetConstantAttenuation(0.5f);
+         sp->SetQuadraticAttenuation(0.01f);
+         sp->SetSpecularColor(NiColor(0, 0, 1));
+         return NiObjectPtr(sp);
+     }},
+    {"Spot light", [] {
+         NiSpotLightPtr sp = new NiSpotLight;
+         sp->SetSpotAngle(40.0f);
+         sp->SetInnerSpotAngle(20.0f);
+         sp->SetSpotExponent(2.0f);
+         return NiObjectPtr(sp);
+     }},
+    {"Node with a light and an unaffected child", [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spChild = MakeNode("shadowed");
+         spRoot->AttachChild(spChild);
+         NiPointLightPtr spLight = new NiPointLight;
+         spRoot->AttachChild(spLight);
+         spRoot->AttachEffect(spLight);
+         spLight->AttachUnaffectedNode(spChild);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Alpha property", [] {
+         NiAlphaPropertyPtr sp = new NiAlphaProperty;
+         sp->SetAlphaBlending(true);
+         sp->SetTestMode(NiAlphaProperty::TEST_GREATER);
+         sp->SetTestRef(128);
+         return NiObjectPtr(sp);
+     }},
+    {"Dither property", [] { return FlagProperty<NiDitherProperty>(1); }},
+    {"Shade property", [] { return FlagProperty<NiShadeProperty>(0); }},
+    {"Specular property", [] { return FlagProperty<NiSpecularProperty>(1); }},
+    {"Wireframe property", [] { return FlagProperty<NiWireframeProperty>(1); }},
+    {"Depth property", [] { return FlagProperty<NiZBufferProperty>(0x0011); }},
+    {"Vertex colour property", [] { return FlagProperty<NiVertexColorProperty>(0x0020); }},
+    {"Fog property", [] {
+         NiFogPropertyPtr sp = new NiFogProperty;
+         sp->SetFog(true);
+         sp->SetFogFunction(NiFogProperty::FOG_RANGE_SQ);
+         sp->SetDepth(0.25f);
+         sp->SetFogColor(NiColor(0.1f, 0.2f, 0.3f));
+         return NiObjectPtr(sp);
+     }},
+    {"Stencil property", [] {
+         NiStencilPropertyPtr sp = new NiStencilProperty;
+         sp->SetFlags(0x2A5B);
+         sp->SetStencilReference(9);
+         sp->SetStencilMask(0x0F);
+         return NiObjectPtr(sp);
+     }},
+    {"Material property", [] {
+         NiMaterialPropertyPtr sp = new NiMaterialProperty;
+         sp->SetAmbientColor(NiColor(0.1f, 0.2f, 0.3f));
+         sp->SetDiffuseColor(NiColor(0.4f, 0.5f, 0.6f));
+         sp->SetSpecularColor(NiColor(1, 1, 1));
+         sp->SetEmittance(NiColor(0.7f, 0, 0));
+         sp->SetShineness(12.0f);
+         sp->SetAlpha(0.75f);
+         return NiObjectPtr(sp);
+     }},
+    {"Renderer-specific property", [] { return NiObjectPtr(new NiRendererSpecificProperty); }},
+    {"Triangle shape data", [] {
+         NiTriShapeDataPtr sp = new NiTriShapeData(4, Quad(),
+             NewArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}),
+             NewArray<NiColorA>({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}}),
+             NewArray<NiPoint2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {2, 0}, {2, 2}, {0, 2}}),
+             2, 0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+         sp->SetKeepFlags(0x11);
+         sp->SetCompressFlags(3);
+         sp->SetConsistency(NiGeometryData::STATIC);
+         NiTriShapeData::SharedNormalGroup* pk = static_cast<NiTriShapeData::SharedNormalGroup*>(
+             NiMemAlloc(4 * sizeof(NiTriShapeData::SharedNormalGroup)));
+         pk[0] = {1, NewArray<unsigned short>({3})};
+         pk[1] = pk[2] = {0, nullptr};
+         pk[3] = {1, NewArray<unsigned short>({0})};
+         sp->SetSharedNormals(pk, 4);
+         return NiObjectPtr(sp);
+     }},
+    {"Triangle shape data with tangents", [] {
+         NiPoint3* pk = static_cast<NiPoint3*>(NiMemAlloc(12 * sizeof(NiPoint3)));
+         for (int i = 0; i < 12; i++)
+             pk[i] = NiPoint3(static_cast<float>(i), 0, 1);
+         return NiObjectPtr(new NiTriShapeData(4, Quad(), pk, nullptr, nullptr, 0, 0x1000, 1,
+             NewArray<unsigned short>({0, 1, 2})));
+     }},
+    {"Empty triangle shape data", [] { return NiObjectPtr(NiTriShapeData::CreateObject()); }},
+    {"Dynamic triangle shape data", [] {
+         return NiObjectPtr(new NiTriShapeDynamicData(4, Quad(), nullptr, nullptr, nullptr, 0, 0,
+             2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}), 3, 1));
+     }},
+    {"Triangle strips data", [] {
+         return NiObjectPtr(new NiTriStripsData(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 3, 2,
+             NewArray<unsigned short>({3, 4}), NewArray<unsigned short>({0, 1, 2, 0, 1, 2, 3})));
+     }},
+    {"Empty triangle strips data", [] { return NiObjectPtr(NiTriStripsData::CreateObject()); }},
+    {"Lines data", [] {
+         return NiObjectPtr(new NiLinesData(4, Quad(), nullptr, nullptr, 0, 0,
+             NewArray<uint8_t>({1, 1, 1, 0})));
+     }},
     {"Plain extra data", [] { return NiObjectPtr(new NiExtraData(NiFixedString("tag"))); }},
     {"Integer", [] { return NiObjectPtr(new NiIntegerExtraData(-123456)); }},
     {"Float", [] { return NiObjectPtr(new NiFloatExtraData(2.5f)); }},

@@ -1,0 +1,71 @@
+#include "engine/main/NiAlphaProperty.h"
+
+#include "engine/main/NiPropertyNames.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiViewerStrings.h"
+
+NiImplementRTTI(NiAlphaProperty, NiProperty);
+NiImplementCreateObject(NiAlphaProperty);
+
+NiAlphaProperty::NiAlphaProperty() : m_usFlags(DEFAULT_FLAGS), m_ucTestRef(0) {}
+
+NiAlphaProperty::~NiAlphaProperty() {}
+
+void NiAlphaProperty::LoadBinary(NiStream& kStream)
+{
+    NiProperty::LoadBinary(kStream);
+    NiStreamLoadBinary(kStream, m_usFlags);
+    NiStreamLoadBinary(kStream, m_ucTestRef);
+}
+
+void NiAlphaProperty::LinkObject(NiStream& kStream)
+{
+    NiProperty::LinkObject(kStream);
+}
+
+bool NiAlphaProperty::RegisterStreamables(NiStream& kStream)
+{
+    return NiProperty::RegisterStreamables(kStream);
+}
+
+void NiAlphaProperty::SaveBinary(NiStream& kStream)
+{
+    NiProperty::SaveBinary(kStream);
+    NiStreamSaveBinary(kStream, m_usFlags);
+    NiStreamSaveBinary(kStream, m_ucTestRef);
+}
+
+bool NiAlphaProperty::IsEqual(NiObject* pkObject)
+{
+    if (!NiProperty::IsEqual(pkObject))
+        return false;
+    NiAlphaProperty* pk = static_cast<NiAlphaProperty*>(pkObject);
+    return (m_usFlags & 0x3FFF) == (pk->m_usFlags & 0x3FFF) && m_ucTestRef == pk->m_ucTestRef;
+}
+
+void NiAlphaProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
+{
+    NiProperty::GetViewerStrings(pkStrings);
+    pkStrings->Add(NiViewerStringHeader(NiAlphaProperty::ms_RTTI.GetName()));
+    pkStrings->Add(NiViewerStringBool("m_bAlpha", GetAlphaBlending()));
+    pkStrings->Add(EnumString("m_eSrcBlend", GetSrcBlendMode(), g_apcAlphaNames, 11));
+    pkStrings->Add(EnumString("m_eDestBlend", GetDestBlendMode(), g_apcAlphaNames, 11));
+    pkStrings->Add(NiViewerStringBool("m_bAlphaTest", GetAlphaTesting()));
+    pkStrings->Add(EnumString("m_eTestMode", GetTestMode(), g_apcTestNames, 8));
+    pkStrings->Add(NiViewerStringUChar("m_ucTestRef", m_ucTestRef));
+    pkStrings->Add(NiViewerStringBool("m_bNoSorter", GetNoSorter()));
+}
+
+void NiAlphaProperty::CopyMembers(NiAlphaProperty* pkDest, NiCloningProcess& kCloning)
+{
+    NiProperty::CopyMembers(pkDest, kCloning);
+    pkDest->m_usFlags = m_usFlags;
+    pkDest->m_ucTestRef = m_ucTestRef;
+}
+
+NiObject* NiAlphaProperty::CreateClone(NiCloningProcess& kCloning)
+{
+    NiAlphaProperty* pkClone = new NiAlphaProperty;
+    CopyMembers(pkClone, kCloning);
+    return pkClone;
+}

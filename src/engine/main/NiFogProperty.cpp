@@ -1,0 +1,72 @@
+#include "engine/main/NiFogProperty.h"
+
+#include "engine/main/NiPropertyNames.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiViewerStrings.h"
+
+NiImplementRTTI(NiFogProperty, NiProperty);
+NiImplementCreateObject(NiFogProperty);
+
+NiFogProperty::NiFogProperty() : m_usFlags(DEFAULT_FLAGS), m_fDepth(1.0f), m_kColor(0.0f, 0.0f, 0.0f) {}
+
+NiFogProperty::~NiFogProperty() {}
+
+void NiFogProperty::LoadBinary(NiStream& kStream)
+{
+    NiProperty::LoadBinary(kStream);
+    NiStreamLoadBinary(kStream, m_usFlags);
+    NiStreamLoadBinary(kStream, m_fDepth);
+    NiStreamLoadBinary(kStream, &m_kColor.r, 3);
+}
+
+void NiFogProperty::LinkObject(NiStream& kStream)
+{
+    NiProperty::LinkObject(kStream);
+}
+
+bool NiFogProperty::RegisterStreamables(NiStream& kStream)
+{
+    return NiProperty::RegisterStreamables(kStream);
+}
+
+void NiFogProperty::SaveBinary(NiStream& kStream)
+{
+    NiProperty::SaveBinary(kStream);
+    NiStreamSaveBinary(kStream, m_usFlags);
+    NiStreamSaveBinary(kStream, m_fDepth);
+    NiStreamSaveBinary(kStream, &m_kColor.r, 3);
+}
+
+bool NiFogProperty::IsEqual(NiObject* pkObject)
+{
+    if (!NiProperty::IsEqual(pkObject))
+        return false;
+    NiFogProperty* pk = static_cast<NiFogProperty*>(pkObject);
+    return (m_usFlags & 0x0007) == (pk->m_usFlags & 0x0007) && m_fDepth == pk->m_fDepth &&
+           m_kColor == pk->m_kColor;
+}
+
+void NiFogProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
+{
+    NiProperty::GetViewerStrings(pkStrings);
+    pkStrings->Add(NiViewerStringHeader(NiFogProperty::ms_RTTI.GetName()));
+    pkStrings->Add(NiViewerStringBool("Enable", GetFog()));
+    pkStrings->Add(NiViewerStringFloat("Depth", m_fDepth));
+    pkStrings->Add(EnumString("Function", GetFogFunction(), g_apcFogNames, 3));
+    pkStrings->Add(NiViewerStringColorA("Color", m_kColor.r, m_kColor.g, m_kColor.b, 1.0f));
+}
+
+void NiFogProperty::CopyMembers(NiFogProperty* pkDest, NiCloningProcess& kCloning)
+{
+    NiProperty::CopyMembers(pkDest, kCloning);
+    pkDest->m_usFlags = m_usFlags;
+    pkDest->m_fDepth = m_fDepth;
+    pkDest->m_kColor = m_kColor;
+}
+
+NiObject* NiFogProperty::CreateClone(NiCloningProcess& kCloning)
+{
+    NiFogProperty* pkClone = new NiFogProperty;
+    CopyMembers(pkClone, kCloning);
+    return pkClone;
+}

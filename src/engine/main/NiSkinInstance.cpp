@@ -1,0 +1,227 @@
+#include "engine/main/NiSkinInstance.h"
+
+#include "engine/main/NiRenderer.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiViewerStrings.h"
+
+NiImplementRTTI(NiSkinInstance, NiObject);
+NiImplementCreateObject(NiSkinInstance);
+
+NiSkinInstance::NiSkinInstance()
+    : m_pkRootParent(nullptr), m_ppkBones(nullptr), m_uiBoneLinks(0), m_uiFrameID(0xFFFFFFFF)
+{
+}
+
+NiSkinInstance::NiSkinInstance(NiSkinData* pkSkinData, NiAVObject* pkRootParent,
+    NiAVObject** ppkBones)
+    : m_spSkinData(pkSkinData), m_pkRootParent(pkRootParent), m_ppkBones(ppkBones),
+      m_uiBoneLinks(pkSkinData ? pkSkinData->GetBoneCount() : 0), m_uiFrameID(0xFFFFFFFF)
+{
+}
+
+NiSkinInstance::~NiSkinInstance()
+{
+    delete[] m_ppkBones;
+    if (NiRenderer* pkRenderer = NiRenderer::GetRenderer())
+        pkRenderer->PurgeSkinInstance(this);
+}
+
+NiTransform NiSkinInstance::GetWorldToSkin() const
+{
+    NiTransform kInverse;
+    m_pkRootParent->GetWorldTransform().Invert(kInverse);
+    return m_spSkinData->GetRootParentToSkin() * kInverse;
+}
+
+void NiSkinInstance::UpdateModelBound(NiBound& kBound) const
+{
+    if (!m_spSkinData || !m_pkRootParent || !m_ppkBones || m_spSkinData->GetBoneCount() == 0)
+        return;
+    const NiSkinData::BoneData* pkBones = m_spSkinData->GetBoneData();
+    NiBound kWorld;
+    kWorld.Update(pkBones[0].m_kBound, m_ppkBones[0]->GetWorldTransform());
+    for (unsigned int i = 1; i < m_spSkinData->GetBoneCount(); i++)
+    {
+        if (!m_ppkBones[i]->GetSelectiveUpdate())
+            continue;
+        NiBound kBone;
+        kBone.Update(pkBones[i].m_kBound, m_ppkBones[i]->GetWorldTransform());
+        kWorld.Merge(kBone);
+    }
+    kBound.Update(kWorld, GetWorldToSkin());
+}
+
+void NiSkinInstance::Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNorms,
+    unsigned int uiVerts, NiPoint3* pkDstVerts, NiPoint3* pkDstNorms, NiPoint3* pkDstBinorms,
+    NiPoint3* pkDstTangents, unsigned int uiDstStride) const
+{
+    if (!m_spSkinData || !m_pkRootParent || !m_ppkBones || !pkSrcVerts || !pkDstVerts)
+        return;
+    bool bNormals = pkSrcNorms && pkDstNorms;
+    bool bNBT = bNormals && pkDstBinorms && pkDstTangents;
+    auto At = [uiDstStride](NiPoint3* pk, unsigned int i) {
+        return reinterpret_cast<NiPoint3*>(reinterpret_cast<char*>(pk) + size_t(i) * uiDstStride);
+    };
+    const NiPoint3 kZero(0.0f, 0.0f, 0.0f);
+    for (unsigned int i = 0; i < uiVerts; i++)
+    {
+        *At(pkDstVerts, i) = kZero;
+        if (bNormals)
+            *At(pkDstNorms, i) = kZero;
+        if (bNBT)
+        {
+            *At(pkDstBinorms, i) = kZero;
+            *At(pkDstTangents, i) = kZero;
+        }
+    }
+
+    NiTransform kWorldToSkin = GetWorldToSkin();
+    const NiSkinData::BoneData* pkBones = m_spSkinData->GetBoneData();
+    for (unsigned int b = 0; b < m_spSkinData->GetBoneCount(); b++)
+    {
+        const NiSkinData::BoneData& kBone = pkBones[b];
+        if (!kBone.m_pkBoneVertData)
+            continue;
+        NiTransform kM = kWorldToSkin * m_ppkBones[b]->GetWorldTransform() * kBone.m_kSkinToBone;
+        NiMatrix3 kSR = kM.m_Rotate * kM.m_fScale;
+        for (unsigned short j = 0; j < kBone.m_usVerts; j++)
+        {
+            unsigned int v = kBone.m_pkBoneVertData[j].m_usVert;
+            float w = kBone.m_pkBoneVertData[j].m_fWeight;
+            if (v >= uiVerts)
+                continue;
+            *At(pkDstVerts, v) += (kSR * pkSrcVerts[v] + kM.m_Translate) * w;
+            if (bNormals)
+                *At(pkDstNorms, v) += (kM.m_Rotate * pkSrcNorms[v]) * w;
+            if (bNBT)
+            {
+                *At(pkDstBinorms, v) += (kM.m_Rotate * pkSrcNorms[uiVerts + v]) * w;
+                *At(pkDstTangents, v) += (kM.m_Rotate * pkSrcNorms[2 * uiVerts + v]) * w;
+            }
+        }
+    }
+    if (bNormals)
+        NiPoint3::UnitizeVectors(pkDstNorms, uiVerts, uiDstStride);
+    if (bNBT)
+    {
+        NiPoint3::UnitizeVectors(pkDstBinorms, uiVerts, uiDstStride);
+        NiPoint3::UnitizeVectors(pkDstTangents, uiVerts, uiDstStride);
+    }
+}
+
+NiObject* NiSkinInstance::CreateClone(NiCloningProcess& kCloning)
+{
+    NiSkinInstance* pkClone = new NiSkinInstance;
+    pkClone->m_spSkinData = m_spSkinData;
+    pkClone->m_spSkinPartition = m_spSkinPartition;
+    auto Cloned = [&kCloning](NiAVObject* pk) -> NiAVObject* {
+        NiObject* pkClone = nullptr;
+        if (pk && kCloning.m_pkCloneMap->GetAt(pk, pkClone))
+            return static_cast<NiAVObject*>(pkClone);
+        return pk;
+    };
+    pkClone->m_pkRootParent = Cloned(m_pkRootParent);
+    pkClone->m_uiBoneLinks = m_uiBoneLinks;
+    if (m_ppkBones && m_uiBoneLinks)
+    {
+        pkClone->m_ppkBones = new NiAVObject*[m_uiBoneLinks];
+        for (unsigned int i = 0; i < m_uiBoneLinks; i++)
+            pkClone->m_ppkBones[i] = Cloned(m_ppkBones[i]);
+    }
+    return pkClone;
+}
+
+void NiSkinInstance::LoadBinary(NiStream& kStream)
+{
+    NiObject::LoadBinary(kStream);
+    kStream.ReadLinkID();
+    if (kStream.GetFileVersion() >= NI_STREAM_VERSION(10, 1, 0, 101))
+        kStream.ReadLinkID();
+    kStream.ReadLinkID();
+    kStream.ReadMultipleLinkIDs();
+}
+
+void NiSkinInstance::LinkObject(NiStream& kStream)
+{
+    NiObject::LinkObject(kStream);
+    m_spSkinData = static_cast<NiSkinData*>(kStream.GetObjectFromLinkID(&NiSkinData::ms_RTTI));
+    if (kStream.GetFileVersion() >= NI_STREAM_VERSION(10, 1, 0, 101))
+        m_spSkinPartition = kStream.GetObjectFromLinkID();
+    m_pkRootParent = static_cast<NiAVObject*>(kStream.GetObjectFromLinkID(&NiAVObject::ms_RTTI));
+    m_uiBoneLinks = kStream.GetNumberOfLinkIDs();
+    if (m_uiBoneLinks)
+    {
+        m_ppkBones = new NiAVObject*[m_uiBoneLinks];
+        for (unsigned int i = 0; i < m_uiBoneLinks; i++)
+            m_ppkBones[i] = static_cast<NiAVObject*>(kStream.GetObjectFromLinkID(&NiAVObject::ms_RTTI));
+    }
+}
+
+void NiSkinInstance::PostLinkObject(NiStream& kStream)
+{
+    NiObject::PostLinkObject(kStream);
+    if (m_spSkinData && m_spSkinData->GetSkinPartition())
+    {
+        m_spSkinPartition = m_spSkinData->GetSkinPartition();
+        m_spSkinData->SetSkinPartition(nullptr);
+    }
+    // Deforming walks one bone object per bone of the data from the root
+    // parent: a file that leaves any of them out is refused.
+    bool bBad = !m_spSkinData || !m_pkRootParent || m_uiBoneLinks != m_spSkinData->GetBoneCount();
+    for (unsigned int i = 0; !bBad && i < m_uiBoneLinks; i++)
+        bBad = m_ppkBones[i] == nullptr;
+    if (bBad)
+        kStream.SetCorrupt("skin bones do not match the skin data");
+}
+
+bool NiSkinInstance::RegisterStreamables(NiStream& kStream)
+{
+    if (!NiObject::RegisterStreamables(kStream))
+        return false;
+    if (m_spSkinData)
+        m_spSkinData->RegisterStreamables(kStream);
+    if (m_spSkinPartition)
+        m_spSkinPartition->RegisterStreamables(kStream);
+    if (m_pkRootParent)
+        m_pkRootParent->RegisterStreamables(kStream);
+    for (unsigned int i = 0; m_ppkBones && i < m_uiBoneLinks; i++)
+        if (m_ppkBones[i])
+            m_ppkBones[i]->RegisterStreamables(kStream);
+    return true;
+}
+
+void NiSkinInstance::SaveBinary(NiStream& kStream)
+{
+    NiObject::SaveBinary(kStream);
+    kStream.SaveLinkID(m_spSkinData);
+    kStream.SaveLinkID(m_spSkinPartition);
+    kStream.SaveLinkID(m_pkRootParent);
+    unsigned int uiBones = m_spSkinData ? m_spSkinData->GetBoneCount() : 0;
+    if (!m_ppkBones)
+        uiBones = 0;
+    NiStreamSaveBinary(kStream, static_cast<uint32_t>(uiBones));
+    for (unsigned int i = 0; i < uiBones; i++)
+        kStream.SaveLinkID(m_ppkBones[i]);
+}
+
+bool NiSkinInstance::IsEqual(NiObject* pkObject)
+{
+    if (!NiObject::IsEqual(pkObject))
+        return false;
+    NiSkinInstance* pk = static_cast<NiSkinInstance*>(pkObject);
+    if ((m_spSkinData == nullptr) != (pk->m_spSkinData == nullptr))
+        return false;
+    if (m_spSkinData && !m_spSkinData->IsEqual(pk->m_spSkinData))
+        return false;
+    if ((m_spSkinPartition == nullptr) != (pk->m_spSkinPartition == nullptr))
+        return false;
+    return !m_spSkinPartition || m_spSkinPartition->IsEqual(pk->m_spSkinPartition);
+}
+
+void NiSkinInstance::GetViewerStrings(NiViewerStringsArray* pkStrings)
+{
+    NiObject::GetViewerStrings(pkStrings);
+    pkStrings->Add(NiViewerStringHeader(NiSkinInstance::ms_RTTI.GetName()));
+    if (m_spSkinData)
+        pkStrings->Add(NiViewerStringUInt("Bone Count", m_spSkinData->GetBoneCount()));
+}

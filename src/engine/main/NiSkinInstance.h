@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/main/NiAVObject.h"
+#include "engine/main/NiSkinData.h"
+
+NiSmartPointer(NiSkinInstance);
+
+// Binds a skin data object to the bones of one scene graph and deforms the
+// skinned geometry in software when the renderer does not.
+class NiSkinInstance : public NiObject
+{
+    NiDeclareRTTI;
+    NiDeclareStream;
+    NiDeclareViewerStrings;
+
+public:
+    NiSkinInstance();
+    // Takes the bone array (allocated with new[]), one entry per bone of the data.
+    NiSkinInstance(NiSkinData* pkSkinData, NiAVObject* pkRootParent, NiAVObject** ppkBones);
+    ~NiSkinInstance() override;
+
+    NiObject* CreateClone(NiCloningProcess& kCloning) override;
+    void PostLinkObject(NiStream& kStream) override;
+
+    NiSkinData* GetSkinData() const { return m_spSkinData; }
+    NiObject* GetSkinPartition() const { return m_spSkinPartition; }
+    void SetSkinPartition(NiObject* pkPartition) { m_spSkinPartition = pkPartition; }
+    NiAVObject* GetRootParent() const { return m_pkRootParent; }
+    NiAVObject* const* GetBones() const { return m_ppkBones; }
+
+    void UpdateModelBound(NiBound& kBound) const;
+    void Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNorms, unsigned int uiVerts,
+        NiPoint3* pkDstVerts, NiPoint3* pkDstNorms, NiPoint3* pkDstBinorms, NiPoint3* pkDstTangents,
+        unsigned int uiDstStride) const;
+
+protected:
+    NiTransform GetWorldToSkin() const;
+
+    NiSkinDataPtr m_spSkinData;
+    NiObjectPtr m_spSkinPartition;
+    NiAVObject* m_pkRootParent;
+    NiAVObject** m_ppkBones;
+    unsigned int m_uiBoneLinks;
+    unsigned int m_uiFrameID;
+};

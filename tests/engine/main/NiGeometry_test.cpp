@@ -1,0 +1,103 @@
+// Geometry objects: triangles from shapes and strips, world bounds from the
+// shared data, material slots and their flagging by the update passes.
+#include "NifTestSupport.h"
+
+#include "engine/main/NiNode.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriStrips.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+namespace
+{
+template <typename T> T* NewArray(const std::initializer_list<T>& kValues)
+{
+    T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
+    size_t i = 0;
+    for (const T& k : kValues)
+        p[i++] = k;
+    return p;
+}
+
+NiPoint3* Quad()
+{
+    return NewArray<NiPoint3>({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+}
+} // namespace
+
+TEST(NiGeometryObjects, TrianglesPointIntoTheVertices)
+{
+    NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
+        NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+    NiTriStripsPtr spStrips = new NiTriStrips(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2, 1,
+        NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 3, 2}));
+    NiPoint3 *pk0, *pk1, *pk2;
+    spShape->GetTriangle(1, pk0, pk1, pk2);
+    NiPoint3* pkV = spShape->GetModelData()->GetVertices();
+    EXPECT_EQ(pk0, &pkV[0]);
+    EXPECT_EQ(pk1, &pkV[2]);
+    EXPECT_EQ(pk2, &pkV[3]);
+    spStrips->GetTriangle(1, pk0, pk1, pk2);
+    pkV = spStrips->GetModelData()->GetVertices();
+    EXPECT_EQ(pk0, &pkV[3]);
+    EXPECT_EQ(pk1, &pkV[1]);
+    EXPECT_EQ(pk2, &pkV[2]);
+    EXPECT_EQ(spStrips->GetTriangleCount(), 2);
+}
+
+TEST(NiGeometryObjects, WorldBoundFollowsTheData)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
+        NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+    spShape->SetTranslate(NiPoint3(10, 0, 0));
+    spShape->SetScale(2.0f);
+    spRoot->AttachChild(spShape);
+    spRoot->Update(0.0f);
+    EXPECT_EQ(spShape->GetWorldBound().GetCenter(), NiPoint3(12, 2, 0));
+    EXPECT_NEAR(spShape->GetWorldBound().GetRadius(), 2.0f * std::sqrt(2.0f), 1e-4f);
+
+    // A null replacement is ignored.
+    NiGeometryData* pkData = spShape->GetModelData();
+    spShape->SetModelData(nullptr);
+    EXPECT_EQ(spShape->GetModelData(), pkData);
+}
+
+TEST(NiGeometryObjects, MaterialSlots)
+{
+    NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
+        NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+    NiMaterialPtr spA = new NiMaterial(NiFixedString("A"));
+    NiMaterialPtr spB = new NiMaterial(NiFixedString("B"));
+    EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0xFFFFFFFFu);
+    EXPECT_TRUE(spShape->AddMaterial(spA, 5));
+    EXPECT_FALSE(spShape->AddMaterial(spA, 6));
+    EXPECT_FALSE(spShape->AddMaterial(nullptr));
+    EXPECT_EQ(spShape->GetMaterialCount(), 1u);
+    EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0xFFFFFFFFu);
+
+    EXPECT_TRUE(spShape->AddAndActivateMaterial(spB, 7));
+    EXPECT_EQ(spShape->GetActiveMaterialIndex(), 1u);
+    EXPECT_TRUE(spShape->AddAndActivateMaterial(spA, 9));
+    EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0u);
+    EXPECT_EQ(spShape->GetMaterialInstance(0)->GetMaterialExtraData(), 5u);
+    EXPECT_EQ(spShape->GetMaterialCount(), 2u);
+
+    // A property push flags every slot for a shader check.
+    spShape->SetMaterialNeedsUpdate(false);
+    EXPECT_EQ(spShape->GetMaterialInstance(1)->GetState(), 0u);
+    spShape->UpdateProperties();
+    EXPECT_EQ(spShape->GetMaterialInstance(0)->GetState(), 1u);
+    EXPECT_EQ(spShape->GetMaterialInstance(1)->GetState(), 1u);
+
+    NiTriShapePtr spClone = static_cast<NiTriShape*>(static_cast<NiObject*>(spShape->Clone()));
+    EXPECT_EQ(spClone->GetModelData(), spShape->GetModelData());
+    EXPECT_EQ(spClone->GetMaterialCount(), 2u);
+    EXPECT_EQ(spClone->GetActiveMaterialIndex(), 0u);
+
+    EXPECT_TRUE(spShape->AddAndActivateMaterial(nullptr));
+    EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0xFFFFFFFFu);
+}

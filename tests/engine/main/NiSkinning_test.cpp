@@ -1,0 +1,284 @@
+// Skinning: a two-bone mesh deformed in software, skinned shapes through a
+// save and load, and files whose skin does not fit its geometry.
+#include "engine/main/NiNode.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiTriShape.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace
+{
+template <typename T> T* NewArray(const std::initializer_list<T>& kValues)
+{
+    T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
+    size_t i = 0;
+    for (const T& k : kValues)
+        p[i++] = k;
+    return p;
+}
+
+// Root parent with two bones: bone 0 at the origin, bone 1 moved to (2, 0, 0)
+// and turned a quarter about z. Vertex 0 follows bone 0, vertex 1 both
+// bones by half, vertex 2 bone 1; the shape sits under the root.
+struct TwoBoneMesh
+{
+    NiNodePtr m_spRoot;
+    NiNodePtr m_spBones[2];
+    NiTriShapePtr m_spShape;
+    NiSkinInstancePtr m_spSkin;
+
+    explicit TwoBoneMesh(unsigned short usVertexOfBone1 = 2)
+    {
+        m_spRoot = new NiNode;
+        m_spRoot->SetName("root");
+        for (int i = 0; i < 2; i++)
+        {
+            m_spBones[i] = new NiNode;
+            m_spRoot->AttachChild(m_spBones[i]);
+        }
+        m_spBones[0]->SetName("bone0");
+        m_spBones[1]->SetName("bone1");
+        NiMatrix3 kRz;
+        kRz.SetCol(0, NiPoint3(0, 1, 0));
+        kRz.SetCol(1, NiPoint3(-1, 0, 0));
+        kRz.SetCol(2, NiPoint3(0, 0, 1));
+        m_spBones[1]->SetRotate(kRz);
+        m_spBones[1]->SetTranslate(NiPoint3(2, 0, 0));
+
+        NiSkinData::BoneData* pkBones = new NiSkinData::BoneData[2];
+        pkBones[0].m_usVerts = 2;
+        pkBones[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{0, 1.0f}, {1, 0.5f}});
+        pkBones[0].m_kBound.SetCenterAndRadius(NiPoint3(0, 0, 0), 1.0f);
+        pkBones[1].m_usVerts = 2;
+        pkBones[1].m_pkBoneVertData =
+            NewArray<NiSkinData::VertexWeight>({{1, 0.5f}, {usVertexOfBone1, 1.0f}});
+        pkBones[1].m_kBound.SetCenterAndRadius(NiPoint3(1, 0, 0), 1.0f);
+        NiSkinDataPtr spData = new NiSkinData(2, pkBones, NiTransform());
+
+        NiAVObject** ppkBones = new NiAVObject*[2]{m_spBones[0], m_spBones[1]};
+        m_spSkin = new NiSkinInstance(spData, m_spRoot, ppkBones);
+
+        m_spShape = new NiTriShape(3, NewArray<NiPoint3>({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}),
+            NewArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {1, 0, 0}}), nullptr, nullptr, 0, 0, 1,
+            NewArray<unsigned short>({0, 1, 2}));
+        m_spShape->SetSkinInstance(m_spSkin);
+        m_spRoot->AttachChild(m_spShape);
+        m_spRoot->Update(0.0f);
+    }
+};
+
+NiObjectPtr SaveAndLoad(NiObject* pkObject)
+{
+    NiStream kSave;
+    kSave.InsertObject(pkObject);
+    char* pcBuffer = nullptr;
+    int iSize = 0;
+    if (!kSave.Save(pcBuffer, iSize))
+        return nullptr;
+    NiStream kLoad;
+    bool bLoaded = kLoad.Load(pcBuffer, iSize);
+    NiMemFree(pcBuffer);
+    if (!bLoaded || kLoad.GetObjectCount() != 1)
+        return nullptr;
+    return kLoad.GetObjectAt(0);
+}
+
+void ExpectNear(const NiPoint3& a, const NiPoint3& b, const char* pcWhat)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-5f) << pcWhat;
+    EXPECT_NEAR(a.y, b.y, 1e-5f) << pcWhat;
+    EXPECT_NEAR(a.z, b.z, 1e-5f) << pcWhat;
+}
+} // namespace
+
+TEST(NiSkinning, TwoBonesDeformInSoftware)
+{
+    TwoBoneMesh kMesh;
+    NiGeometryData* pkData = kMesh.m_spShape->GetModelData();
+    NiPoint3 akPos[3], akNorm[3];
+    kMesh.m_spSkin->Deform(pkData->GetVertices(), pkData->GetNormals(), 3, akPos, akNorm, nullptr,
+        nullptr, sizeof(NiPoint3));
+    ExpectNear(akPos[0], NiPoint3(0, 0, 0), "vertex on bone 0");
+    // Half of (0,0,0) and half of bone 1's image of the origin, (2,0,0).
+    ExpectNear(akPos[1], NiPoint3(1, 0, 0), "vertex shared by both bones");
+    ExpectNear(akPos[2], NiPoint3(2, 1, 0), "vertex on bone 1");
+    ExpectNear(akNorm[2], NiPoint3(0, 1, 0), "normal turned with bone 1");
+    ExpectNear(akNorm[1], NiPoint3(0, 0, 1), "normal shared by both bones");
+
+    // A strided output with the bind pose reproduces the source positions.
+    kMesh.m_spBones[1]->SetRotate(NiMatrix3::IDENTITY);
+    kMesh.m_spBones[1]->SetTranslate(NiPoint3(0, 0, 0));
+    kMesh.m_spRoot->SetTranslate(NiPoint3(5, 0, 0));
+    kMesh.m_spRoot->Update(0.0f);
+    float afOut[3 * 4] = {};
+    kMesh.m_spSkin->Deform(pkData->GetVertices(), nullptr, 3,
+        reinterpret_cast<NiPoint3*>(afOut), nullptr, nullptr, nullptr, 16);
+    ExpectNear(*reinterpret_cast<NiPoint3*>(&afOut[8]), NiPoint3(1, 0, 0), "bind pose");
+    ExpectNear(*reinterpret_cast<NiPoint3*>(&afOut[4]), NiPoint3(0, 0, 0), "bind pose");
+}
+
+TEST(NiSkinning, SkinnedShapesSurviveSaveAndLoad)
+{
+    TwoBoneMesh kMesh;
+    NiObjectPtr spLoaded = SaveAndLoad(kMesh.m_spRoot);
+    ASSERT_TRUE(spLoaded);
+    EXPECT_TRUE(kMesh.m_spRoot->IsEqual(spLoaded));
+    NiNode* pkRoot = NiDynamicCast(NiNode, static_cast<NiObject*>(spLoaded));
+    ASSERT_NE(pkRoot, nullptr);
+    NiTriShape* pkShape = NiDynamicCast(NiTriShape, pkRoot->GetAt(2));
+    ASSERT_NE(pkShape, nullptr);
+    NiSkinInstance* pkSkin = pkShape->GetSkinInstance();
+    ASSERT_NE(pkSkin, nullptr);
+    EXPECT_EQ(pkSkin->GetRootParent(), pkRoot);
+    EXPECT_EQ(pkSkin->GetBones()[1], pkRoot->GetAt(1));
+}
+
+TEST(NiSkinning, WeightsBeyondTheGeometryFailTheLoad)
+{
+    TwoBoneMesh kMesh(3);
+    EXPECT_FALSE(SaveAndLoad(kMesh.m_spRoot));
+}
+
+#include "engine/main/NiSkinPartition.h"
+#include "engine/main/NiTriShapeData.h"
+
+#include <set>
+
+namespace
+{
+// A strip of quads along x, vertex pair i influenced by bones i and i + 1
+// (weights 0.75 and 0.25), so that a triangle names up to three bones and
+// the whole mesh uses uiQuads + 2 bones.
+struct BoneStrip
+{
+    NiTriShapeDataPtr m_spData;
+    NiSkinDataPtr m_spSkin;
+
+    explicit BoneStrip(unsigned int uiQuads)
+    {
+        unsigned int uiVerts = 2 * (uiQuads + 1);
+        NiPoint3* pkV = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * uiVerts));
+        for (unsigned int i = 0; i < uiVerts; i++)
+            pkV[i] = NiPoint3(static_cast<float>(i / 2), static_cast<float>(i % 2), 0.0f);
+        unsigned short* pus = static_cast<unsigned short*>(NiMemAlloc(2 * 6 * uiQuads));
+        for (unsigned int q = 0; q < uiQuads; q++)
+        {
+            unsigned short a = static_cast<unsigned short>(2 * q);
+            unsigned short aus[6] = {a, static_cast<unsigned short>(a + 2), static_cast<unsigned short>(a + 1),
+                static_cast<unsigned short>(a + 1), static_cast<unsigned short>(a + 2),
+                static_cast<unsigned short>(a + 3)};
+            std::copy(aus, aus + 6, pus + 6 * q);
+        }
+        m_spData = new NiTriShapeData(static_cast<unsigned short>(uiVerts), pkV, nullptr, nullptr,
+            nullptr, 0, 0, static_cast<unsigned short>(2 * uiQuads), pus);
+
+        unsigned int uiBones = uiQuads + 2;
+        NiSkinData::BoneData* pkBones = new NiSkinData::BoneData[uiBones];
+        std::vector<std::vector<NiSkinData::VertexWeight>> kPer(uiBones);
+        for (unsigned int i = 0; i < uiVerts; i++)
+        {
+            kPer[i / 2].push_back({static_cast<unsigned short>(i), 0.75f});
+            kPer[i / 2 + 1].push_back({static_cast<unsigned short>(i), 0.25f});
+        }
+        for (unsigned int b = 0; b < uiBones; b++)
+        {
+            pkBones[b].m_usVerts = static_cast<unsigned short>(kPer[b].size());
+            pkBones[b].m_pkBoneVertData = static_cast<NiSkinData::VertexWeight*>(
+                NiMemAlloc(sizeof(NiSkinData::VertexWeight) * std::max<size_t>(kPer[b].size(), 1)));
+            std::copy(kPer[b].begin(), kPer[b].end(), pkBones[b].m_pkBoneVertData);
+        }
+        m_spSkin = new NiSkinData(uiBones, pkBones, NiTransform());
+    }
+};
+} // namespace
+
+TEST(NiSkinPartitions, SplitsAMeshWithMoreBonesThanAPartitionHolds)
+{
+    BoneStrip kMesh(6); // 8 bones, 12 triangles
+    NiSkinPartitionPtr spPartition = new NiSkinPartition;
+    ASSERT_TRUE(spPartition->MakePartitions(kMesh.m_spData, kMesh.m_spSkin, 4, 4, false));
+    ASSERT_GT(spPartition->GetPartitionCount(), 1u);
+
+    // Every triangle lies in exactly one partition, and every partition uses
+    // at most four bones that cover its vertices' weights.
+    std::multiset<std::vector<unsigned short>> kSeen;
+    for (unsigned int p = 0; p < spPartition->GetPartitionCount(); p++)
+    {
+        const NiSkinPartition::Partition& k = spPartition->GetPartitions()[p];
+        EXPECT_LE(k.m_usBones, 4);
+        EXPECT_EQ(k.m_usBonesPerVertex, k.m_usBones);
+        for (unsigned short t = 0; t < k.m_usTriangles; t++)
+        {
+            std::vector<unsigned short> kTri;
+            for (int c = 0; c < 3; c++)
+                kTri.push_back(k.m_pusVertexMap[k.m_pusTriList[3 * t + c]]);
+            kSeen.insert(kTri);
+        }
+        for (unsigned short v = 0; v < k.m_usVertices; v++)
+        {
+            float fSum = 0.0f;
+            for (unsigned short b = 0; b < k.m_usBonesPerVertex; b++)
+                fSum += k.m_pfWeights[v * k.m_usBonesPerVertex + b];
+            EXPECT_NEAR(fSum, 1.0f, 1e-5f);
+        }
+    }
+    ASSERT_EQ(kSeen.size(), 12u);
+    for (unsigned short t = 0; t < 12; t++)
+    {
+        unsigned short a, b, c;
+        kMesh.m_spData->GetTriangleIndices(t, a, b, c);
+        EXPECT_EQ(kSeen.count({a, b, c}), 1u) << t;
+    }
+
+    // The partitions go through a file unchanged.
+    NiObjectPtr spLoaded = SaveAndLoad(spPartition);
+    ASSERT_TRUE(spLoaded);
+    EXPECT_TRUE(spPartition->IsEqual(spLoaded));
+}
+
+TEST(NiSkinPartitions, TwoBonesGiveOnePaddedPartition)
+{
+    BoneStrip kMesh(1); // bones 0, 1, 2
+    NiSkinPartitionPtr spPartition = new NiSkinPartition;
+    ASSERT_TRUE(spPartition->MakePartitions(kMesh.m_spData, kMesh.m_spSkin, 4, 4, false));
+    ASSERT_EQ(spPartition->GetPartitionCount(), 1u);
+    const NiSkinPartition::Partition& k = spPartition->GetPartitions()[0];
+    ASSERT_EQ(k.m_usBones, 4);
+    EXPECT_EQ(k.m_pusBones[0], 0);
+    EXPECT_EQ(k.m_pusBones[1], 1);
+    EXPECT_EQ(k.m_pusBones[2], 2);
+    EXPECT_EQ(k.m_pusBones[3], 0);
+    EXPECT_EQ(k.m_pfWeights[3], 0.0f);
+    EXPECT_EQ(k.m_pucBonePalette, nullptr);
+
+    // Palette mode: weights largest first with their palette indices.
+    NiSkinPartitionPtr spPalette = new NiSkinPartition;
+    ASSERT_TRUE(spPalette->MakePartitions(kMesh.m_spData, kMesh.m_spSkin, 20, 4, true));
+    const NiSkinPartition::Partition& kP = spPalette->GetPartitions()[0];
+    ASSERT_NE(kP.m_pucBonePalette, nullptr);
+    // Local vertex 1 is mesh vertex 2: bones 1 (0.75) and 2 (0.25).
+    ASSERT_EQ(kP.m_pusVertexMap[1], 2);
+    EXPECT_FLOAT_EQ(kP.m_pfWeights[4], 0.75f);
+    EXPECT_FLOAT_EQ(kP.m_pfWeights[5], 0.25f);
+    EXPECT_EQ(kP.m_pusBones[kP.m_pucBonePalette[4]], 1);
+    EXPECT_EQ(kP.m_pusBones[kP.m_pucBonePalette[5]], 2);
+}
+
+TEST(NiSkinPartitions, PartitionsBeyondTheirArraysFailTheLoad)
+{
+    BoneStrip kMesh(1);
+    for (int iCase = 0; iCase < 2; iCase++)
+    {
+        NiSkinPartitionPtr spPartition = new NiSkinPartition;
+        ASSERT_TRUE(spPartition->MakePartitions(kMesh.m_spData, kMesh.m_spSkin, 20, 4, true));
+        NiSkinPartition::Partition& k = spPartition->GetPartitions()[0];
+        if (iCase == 0)
+            k.m_pusTriList[2] = k.m_usVertices;
+        else
+            k.m_pucBonePalette[0] = static_cast<uint8_t>(k.m_usBones);
+        EXPECT_FALSE(SaveAndLoad(spPartition)) << iCase;
+    }
+}
