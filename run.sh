@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 tools/setup.sh
 cmake --preset release
 cmake --build --preset release
-exec build/release/kestrava -x "$@"
+exec build/release/src/kestrava -x "$@"
