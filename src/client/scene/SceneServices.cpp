@@ -1,5 +1,6 @@
 #include "client/scene/SceneServices.h"
 
+#include "client/tables/TableUtil.h"
 #include "client/zip/ZipManager.h"
 
 #include <tinyxml.h>
@@ -31,5 +32,5 @@ void LoadUICharacterLight()
 {
     TiXmlDocument doc;
     if (CZipManager::Exists())
-        LoadFromZip(doc, "xmls\\UICharactorLight.xml");
+        LoadTableDocument(doc, "xmls\\UICharactorLight.xml");
 }

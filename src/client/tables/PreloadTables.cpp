@@ -1,5 +1,6 @@
 #include "client/tables/PreloadTables.h"
 
+#include "client/tables/TableUtil.h"
 #include "client/util/XmlUtil.h"
 #include "client/zip/ZipManager.h"
 
@@ -12,7 +13,8 @@ bool CPcCombatStandAniInfo::ms_bLoaded = false;
 
 namespace
 {
-bool LoadTable(const char* name, TiXmlDocument& doc) { return CZipManager::Exists() && LoadFromZip(doc, name); }
+// Tables are looked up below the data folder, in the archives first.
+bool LoadTable(const char* name, TiXmlDocument& doc) { return CZipManager::Exists() && LoadTableDocument(doc, name); }
 } // namespace
 
 void CDecalInfo::Load()

@@ -1,6 +1,7 @@
 #include "client/terrain/TerrainServices.h"
 
 #include "client/app/GameApp.h"
+#include "client/tables/TableUtil.h"
 #include "client/zip/ZipManager.h"
 
 #include <tinyxml.h>
@@ -37,5 +38,5 @@ float GetTerrainMipmapBias() { return g_terrainMipmapBias; }
 void CSkyDome::LoadList()
 {
     TiXmlDocument doc;
-    ms_bListLoaded = CZipManager::Exists() && LoadFromZip(doc, "xmls\\SkyDomeListInfo.xml");
+    ms_bListLoaded = CZipManager::Exists() && LoadTableDocument(doc, "xmls\\SkyDomeListInfo.xml");
 }

@@ -1,5 +1,6 @@
 #include "client/ui/core/UIServices.h"
 
+#include "client/tables/TableUtil.h"
 #include "client/zip/ZipManager.h"
 
 #include <lua.hpp>
@@ -22,5 +23,5 @@ LuaScriptHost::~LuaScriptHost()
 void StringTableInfo::Load()
 {
     TiXmlDocument doc;
-    ms_bLoaded = CZipManager::Exists() && LoadFromZip(doc, "xmls\\StringTableInfo.xml");
+    ms_bLoaded = CZipManager::Exists() && LoadTableDocument(doc, "xmls\\StringTableInfo.xml");
 }
