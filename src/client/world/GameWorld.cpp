@@ -7,6 +7,7 @@
 #include "client/scene/ScreenFade.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
+#include "client/world/WorldFrame.h"
 #include "platform/os/Time.h"
 
 #include <cstddef>
@@ -49,31 +50,7 @@ void CGameWorld::LoadMap(const char*, const float*, const char*, int32_t)
     m_lastTime = timeGetTime();
 }
 
-void CGameWorld::Update()
-{
-    CGameApp* app = CGameApp::Get();
-    uint32_t now = timeGetTime();
-    float elapsed = static_cast<float>(now - m_lastTime) / 1000.0f;
-    m_lastTime = now;
-
-    if (CScreenFade::Exists())
-        CScreenFade::Get()->Update(elapsed);
-    if (CRenderer* renderer = app->GetRenderer())
-    {
-        if (renderer->BeginFrame())
-        {
-            if (renderer->BeginCamera(app->GetCamera(), 7))
-                renderer->EndCamera();
-            renderer->EndFrame();
-            renderer->DisplayFrame();
-        }
-        else
-        {
-            renderer->RecoverBeginFrame();
-        }
-    }
-    app->UpdateModeChange(elapsed);
-}
+void CGameWorld::Update() { RunWorldFrame(m_lastTime); }
 
 void CGameWorld::Clear() {}
 

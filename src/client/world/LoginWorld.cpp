@@ -5,6 +5,7 @@
 #include "client/scene/ScreenFade.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
+#include "client/world/WorldFrame.h"
 #include "platform/os/Time.h"
 
 #include <cstddef>
@@ -43,28 +44,4 @@ void CLoginWorld::LoadMap(int32_t, const char*, const float*, bool orthogonal, f
     m_lastTime = timeGetTime();
 }
 
-void CLoginWorld::Update()
-{
-    CGameApp* app = CGameApp::Get();
-    uint32_t now = timeGetTime();
-    float elapsed = static_cast<float>(now - m_lastTime) / 1000.0f;
-    m_lastTime = now;
-
-    if (CScreenFade::Exists())
-        CScreenFade::Get()->Update(elapsed);
-    if (CRenderer* renderer = app->GetRenderer())
-    {
-        if (renderer->BeginFrame())
-        {
-            if (renderer->BeginCamera(app->GetCamera(), 7))
-                renderer->EndCamera();
-            renderer->EndFrame();
-            renderer->DisplayFrame();
-        }
-        else
-        {
-            renderer->RecoverBeginFrame();
-        }
-    }
-    app->UpdateModeChange(elapsed);
-}
+void CLoginWorld::Update() { RunWorldFrame(m_lastTime); }

@@ -1,0 +1,33 @@
+#include "client/world/WorldFrame.h"
+
+#include "client/app/GameApp.h"
+#include "client/render/Renderer.h"
+#include "client/scene/ScreenFade.h"
+#include "client/world/GameCamera.h"
+#include "platform/os/Time.h"
+
+void RunWorldFrame(uint32_t& lastTime)
+{
+    CGameApp* app = CGameApp::Get();
+    uint32_t now = timeGetTime();
+    float elapsed = static_cast<float>(now - lastTime) / 1000.0f;
+    lastTime = now;
+
+    if (CScreenFade::Exists())
+        CScreenFade::Get()->Update(elapsed);
+    if (CRenderer* renderer = app->GetRenderer())
+    {
+        if (renderer->BeginFrame())
+        {
+            if (renderer->BeginCamera(app->GetCamera(), 7))
+                renderer->EndCamera();
+            renderer->EndFrame();
+            renderer->DisplayFrame();
+        }
+        else
+        {
+            renderer->RecoverBeginFrame();
+        }
+    }
+    app->UpdateModeChange(elapsed);
+}
