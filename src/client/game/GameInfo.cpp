@@ -59,6 +59,12 @@ int64_t SPartyMemberInfo::GetObjectId() const
     return static_cast<int64_t>(low | (high << 32));
 }
 
+// ---- table access: combat tables (t9a)
+
+// ---- table access: item and character tables (t9b)
+
+// ---- table access: world and interface tables (t9c)
+
 // ---- singleton
 
 void CGameInfo::Create(const SGameInfoStartSettings& settings)
@@ -95,10 +101,104 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_itemInfo.Load();
     m_soundInfo.Load();
     m_modelsInfo.Load();
+    // load 6: m_nameInfo.Load(); (t9b)
+
+    // load 7: m_effectInfo.Load(); (t9a)
+
+    // load 8: m_skillEffectInfo.Load(); (t9a)
+
+    // load 9: m_questInfo.Load(); (t9c)
+
+    // load: empty the quest board and accepted-quest lists (gs9)
+
+    // load 55: m_minimapInfo.Load(); (t9c)
+
     m_skillInfo.Load();
+    // load 11: m_pcAttackAniInfo.Load(); (t9a)
+
+    // load 12: m_pcCameraTall.Load(); (t9b)
+
+    // load 13: m_resultStateEffectInfo.Load(); (t9a)
+
+    // load 14: m_npcSkillEffectInfo.Load(); (t9a)
+
+    // load 15: m_pcSkillAttackAniInfo.Load(); (t9a)
+
+    // load 16: m_npcSkillAttackAniInfo.Load(); (t9a)
+
+    // load 17: m_serverErrorInfo.Load(); (t9c)
+
+    // load 18: m_pcCustomizingInfo.Load(); (t9b)
+
+    // load 19: m_pcSelectslotInfo.Load(); (t9b)
+
+    // load 20: m_loginModeCamerInfo.Load(); (t9b)
+
+    // load 21: m_emoticonInfo.Load(); (t9c)
+
+    // load 22: m_eventEffectInfo.Load(); (t9a)
+
+    // load 23: m_buffInfo.Load(); (t9a)
+
+    // load 24: m_hitNumberInfo.Load(); (t9a)
+
+    // load 25: m_renderTargetCamerInfo.Load(); (t9b)
+
+    // load 26: m_propAniInfo.Load(); (t9c)
+
+    // load 27: m_pcLvStatusInfo.Load(); (t9b)
+
+    // load 28: m_pcJobClassInfo.Load(); (t9b)
+
+    // load 29: m_weaponHitEffectInfo.Load(); (t9a)
+
+    // load 30: m_pcSkillMotionByWeaponInfo.Load(); (t9a)
+
+    // load 31: m_pcWeaponDefenceMotionInfo.Load(); (t9a)
+
+    // load 32: m_pcEventEffectInfo.Load(); (t9a)
+
+    // load 33: m_itemMakeInfo.Load(); (t9b)
+
+    // load 34: m_mapTargetInfo.Load(); (t9c)
+
     m_modelsTypeInfo.Load();
+    // load 36: m_equipableJobInfo.Load(); (t9b)
+
+    // load 37: m_equipableRaceInfo.Load(); (t9b)
+
+    // load 38: m_worldmapTargetInfo.Load(); (t9c)
+
+    // load 39: m_aniImageInfo.Load(); (t9c)
+
+    // load 40: m_activePropInfo.Load(); (t9c)
+
+    // load 41: m_localAreaInfo.Load(); (t9c)
+
+    // load 42: m_menuInfo.Load(); (t9c)
+
+    // load 43: m_mecroCameraInfo.Load(); (t9b)
+
+    // load 44: m_itemSubjectInfo.Load(); (t9b)
+
+    // load 45: m_commandMenuInfo.Load(); (t9c)
+
+    // load 46: m_loadingScreenInfo.Load(); (t9c)
+
+    // load 47: m_facialExpression.Load(); (t9c)
+
     m_npcModelEffectInfo.Load();
     m_tagInfo.Load();
+    // load 49: m_serverImageInfo.Load(); (t9c)
+
+    // load 50: m_pcHeadRotAdjust.Load(); (t9b)
+
+    // load 51: m_vehicleInfo.Load(); (t9c)
+
+    // load 52: m_colorTableInfo.Load(); (t9c)
+
+    // load 53: m_itemOptionInfo.Load(); (t9b)
+
 
     m_lastInventoryItem = SItemData::MakeEmpty(0);
     m_lastInventoryItemCopy = SItemData::MakeEmpty(0);

@@ -10,6 +10,14 @@
 #include "client/tables/PcShape.h"
 #include "client/tables/SkillInfo.h"
 #include "client/tables/SoundInfo.h"
+// includes (t9a)
+
+// includes (t9b)
+
+// includes (t9c)
+
+// includes (gs9)
+
 #include "platform/os/Registry.h"
 
 #include <cstddef>
@@ -350,6 +358,12 @@ public:
     bool IsPartyStatusOn() const { return m_bPartyStatusOn; }
     const SLoginCameraInfo* GetLoginCameraInfo(int32_t loginType) const;
 
+    // ---- table access: combat tables (t9a)
+
+    // ---- table access: item and character tables (t9b)
+
+    // ---- table access: world and interface tables (t9c)
+
     // ---- network stand-ins: what the login and zone-entry handlers need that the game
     // state does not hold yet. Building the game state replaces them from inside.
     static constexpr uint32_t PC_STATUS_SIZE = 176;
@@ -429,9 +443,99 @@ private:
     CItemInfo m_itemInfo;
     CSoundInfo m_soundInfo;
     CModelsInfo m_modelsInfo;
+    // table 6: CNameInfo m_nameInfo (t9b)
+
+    // table 7: CEffectInfo m_effectInfo (t9a)
+
+    // table 8: CSkillEffectInfo m_skillEffectInfo (t9a)
+
+    // table 9: CQuestInfo m_questInfo (t9c)
+
     CSkillInfo m_skillInfo;
+    // table 11: CPcAttackAniInfo m_pcAttackAniInfo (t9a)
+
+    // table 12: pcCameraTall m_pcCameraTall (t9b)
+
+    // table 13: CResultStateEffectInfo m_resultStateEffectInfo (t9a)
+
+    // table 14: CNpcSkillEffectInfo m_npcSkillEffectInfo (t9a)
+
+    // table 15: CPcSkillAttackAniInfo m_pcSkillAttackAniInfo (t9a)
+
+    // table 16: CNpcSkillAttackAniInfo m_npcSkillAttackAniInfo (t9a)
+
+    // table 17: CServerErrorInfo m_serverErrorInfo (t9c)
+
+    // table 18: CPcCustomizingInfo m_pcCustomizingInfo (t9b)
+
+    // table 19: CPcSelectslotInfo m_pcSelectslotInfo (t9b)
+
+    // table 20: CLoginModeCamerInfo m_loginModeCamerInfo (t9b)
+
+    // table 21: CEmoticonInfo m_emoticonInfo (t9c)
+
+    // table 22: CEventEffectInfo m_eventEffectInfo (t9a)
+
+    // table 23: CBuffInfo m_buffInfo (t9a)
+
+    // table 24: CHitNumberInfo m_hitNumberInfo (t9a)
+
+    // table 25: CRenderTargetCamerInfo m_renderTargetCamerInfo (t9b)
+
+    // table 26: CPropAniInfo m_propAniInfo (t9c)
+
+    // table 27: CPcLvStatusInfo m_pcLvStatusInfo (t9b)
+
+    // table 28: CPcJobClassInfo m_pcJobClassInfo (t9b)
+
+    // table 29: CWeaponHitEffectInfo m_weaponHitEffectInfo (t9a)
+
+    // table 30: CPcSkillMotionByWeaponInfo m_pcSkillMotionByWeaponInfo (t9a)
+
+    // table 31: CPcWeaponDefenceMotionInfo m_pcWeaponDefenceMotionInfo (t9a)
+
+    // table 32: CPcEventEffectInfo m_pcEventEffectInfo (t9a)
+
+    // table 33: CItemMakeInfo m_itemMakeInfo (t9b)
+
+    // table 34: CMapTargetInfo m_mapTargetInfo (t9c)
+
     CModelsTypeInfo m_modelsTypeInfo;
+    // table 36: CEquipableJobInfo m_equipableJobInfo (t9b)
+
+    // table 37: CEquipableRaceInfo m_equipableRaceInfo (t9b)
+
+    // table 38: CWorldmapTargetInfo m_worldmapTargetInfo (t9c)
+
+    // table 39: CAniImageInfo m_aniImageInfo (t9c)
+
+    // table 40: CActivePropInfo m_activePropInfo (t9c)
+
+    // table 41: CLocalAreaInfo m_localAreaInfo (t9c)
+
+    // table 42: CMenuInfo m_menuInfo (t9c)
+
+    // table 43: CMecroCameraInfo m_mecroCameraInfo (t9b)
+
+    // table 44: CItemSubjectInfo m_itemSubjectInfo (t9b)
+
+    // table 45: CCommandMenuInfo m_commandMenuInfo (t9c)
+
+    // table 46: CLoadingScreenInfo m_loadingScreenInfo (t9c)
+
+    // table 47: CFacialExpression m_facialExpression (t9c)
+
     CNpcModelEffectInfo m_npcModelEffectInfo;
+    // table 49: CServerImageInfo m_serverImageInfo (t9c)
+
+    // table 50: CPcHeadRotAdjust m_pcHeadRotAdjust (t9b)
+
+    // table 51: CVehicleInfo m_vehicleInfo (t9c)
+
+    // table 52: CColorTableInfo m_colorTableInfo (t9c)
+
+    // table 53: CItemOptionInfo m_itemOptionInfo (t9b)
+
     CTagInfo m_tagInfo;
 
     int32_t m_inventorySlotCount = 0;
@@ -487,6 +591,10 @@ private:
     bool m_bFirstRun = true;
     bool m_bPrologueRequested = true;
     bool m_bEnterWorld = true;
+    // quest state (gs9)
+
+    // table 55: CMinimapInfo m_minimapInfo (t9c), declared after the quest state
+
     QuickSlotMap m_quickSlots[gameInfo::QUICK_SLOT_TYPE_SIZE];
     bool m_bHasTarget = false;
     int32_t m_worldMapSelectedArea = -1;
