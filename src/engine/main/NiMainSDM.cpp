@@ -35,6 +35,7 @@
 #include "engine/main/NiLinesData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiSceneNodeSDM.h"
 #include "engine/main/NiShaderConstantMap.h"
 #include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiStream.h"
@@ -149,6 +150,7 @@ void NiMainSDM::Init()
     NiImageClassesInit();
     RegisterGeometryLoaders();
     NiPropertyState::_SDMInit();
+    NiSceneNodeClassesInit();
 }
 
 void NiMainSDM::Shutdown()
@@ -157,6 +159,7 @@ void NiMainSDM::Shutdown()
         return;
     ms_bInitialized = false;
 
+    NiSceneNodeClassesShutdown();
     NiImageClassesShutdown();
     for (const LoaderEntry& kEntry : g_akLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);

@@ -43,6 +43,16 @@
 #include "engine/main/NiWireframeProperty.h"
 #include "engine/main/NiZBufferProperty.h"
 
+#include "engine/main/NiAlphaAccumulator.h"
+#include "engine/main/NiBSPNode.h"
+#include "engine/main/NiBillboardNode.h"
+#include "engine/main/NiLODNode.h"
+#include "engine/main/NiRangeLODData.h"
+#include "engine/main/NiScreenLODData.h"
+#include "engine/main/NiSortAdjustNode.h"
+#include "engine/main/NiSwitchNode.h"
+#include "engine/main/NiTextureEffect.h"
+
 #include "engine/system/NiMemStream.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +192,81 @@ const Sample g_akSamples[] = {
          spRoot->AttachChild(spLight);
          spRoot->AttachEffect(spLight);
          spLight->AttachUnaffectedNode(spChild);
+         return NiObjectPtr(spRoot);
+     }},
+    // Sorting, group nodes with child selection and texture effects.
+    {"Alpha accumulator", [] { return NiObjectPtr(new NiAlphaAccumulator); }},
+    {"Sort-adjust node", [] {
+         NiSortAdjustNodePtr sp = new NiSortAdjustNode;
+         sp->SetSortingMode(NiSortAdjustNode::SORTING_OFF);
+         sp->AttachChild(MakeNode("below"));
+         return NiObjectPtr(sp);
+     }},
+    {"Billboard node", [] {
+         NiBillboardNodePtr sp = new NiBillboardNode;
+         sp->SetMode(NiBillboardNode::ALWAYS_FACE_CENTER);
+         sp->AttachChild(MakeNode("card"));
+         return NiObjectPtr(sp);
+     }},
+    {"Switch node", [] {
+         NiSwitchNodePtr sp = new NiSwitchNode;
+         sp->AttachChild(MakeNode("off"));
+         sp->AttachChild(MakeNode("on"));
+         sp->SetIndex(1);
+         sp->SetUpdateOnlyActiveChild(false);
+         return NiObjectPtr(sp);
+     }},
+    {"LOD node with ranges", [] {
+         NiLODNodePtr sp = new NiLODNode;
+         sp->AttachChild(MakeNode("fine"));
+         sp->AttachChild(MakeNode("coarse"));
+         NiRangeLODDataPtr spData = new NiRangeLODData;
+         spData->SetCenter(NiPoint3(1, 2, 3));
+         spData->SetNumRanges(2);
+         spData->SetRange(0, 0.0f, 25.0f);
+         spData->SetRange(1, 25.0f, 400.0f);
+         sp->SetLODData(spData);
+         return NiObjectPtr(sp);
+     }},
+    {"LOD node with screen sizes", [] {
+         NiLODNodePtr sp = new NiLODNode;
+         sp->AttachChild(MakeNode("fine"));
+         NiScreenLODDataPtr spData = new NiScreenLODData;
+         spData->SetBound(NiBound(NiPoint3(0, 1, 0), 3.0f));
+         spData->SetNumProportions(3);
+         spData->SetProportion(0, 0.5f);
+         spData->SetProportion(1, 0.2f);
+         spData->SetProportion(2, 0.05f);
+         sp->SetLODData(spData);
+         return NiObjectPtr(sp);
+     }},
+    {"LOD node without data", [] { return NiObjectPtr(new NiLODNode); }},
+    {"BSP node", [] {
+         NiBSPNodePtr sp = new NiBSPNode;
+         sp->SetModelPlane(NiPlane(NiPoint3(0, 0, 1), -2.5f));
+         sp->AttachChild(MakeNode("above"));
+         sp->AttachChild(MakeNode("below"));
+         return NiObjectPtr(sp);
+     }},
+    {"Texture effect", [] {
+         NiTextureEffectPtr sp = new NiTextureEffect;
+         sp->SetModelProjectionMatrix(NiMatrix3(0.5f, 0, 0, 0, 0.5f, 0, 0, 0, 1));
+         sp->SetModelProjectionTranslation(NiPoint3(0.5f, 0.5f, 0));
+         sp->SetTextureFilter(2);
+         sp->SetTextureClamp(0);
+         sp->SetTextureType(NiTextureEffect::PROJECTED_SHADOW);
+         sp->SetTextureCoordGen(NiTextureEffect::WORLD_PERSPECTIVE);
+         sp->SetClippingPlaneEnable(true);
+         sp->SetModelClippingPlane(NiPlane(NiPoint3(0, 1, 0), 4.0f));
+         return NiObjectPtr(sp);
+     }},
+    {"Node with a texture effect", [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiTextureEffectPtr spEffect = new NiTextureEffect;
+         spEffect->SetTextureType(NiTextureEffect::ENVIRONMENT_MAP);
+         spEffect->SetTextureCoordGen(NiTextureEffect::SPHERE_MAP);
+         spRoot->AttachChild(spEffect);
+         spRoot->AttachEffect(spEffect);
          return NiObjectPtr(spRoot);
      }},
     {"Alpha property", [] {
