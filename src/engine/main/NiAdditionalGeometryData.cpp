@@ -22,6 +22,22 @@ const char* const g_apcTypeNames[] = {"AGD_NITYPE_INVALID", "AGD_NITYPE_FLOAT1",
     "AGD_NITYPE_COUNT"};
 } // namespace
 
+namespace
+{
+// True when every element of the stream lies inside a block of the given size.
+bool StreamFitsBlock(const NiAdditionalGeometryData::DataStreamRecord& kRecord, unsigned short usVertices,
+    uint32_t uiBlockSize)
+{
+    if (kRecord.m_uiBlockOffset > uiBlockSize)
+        return false;
+    if (usVertices == 0)
+        return true;
+    const uint64_t ullEnd = static_cast<uint64_t>(kRecord.m_uiBlockOffset) +
+                            static_cast<uint64_t>(kRecord.m_uiStride) * (usVertices - 1u) + kRecord.m_uiUnitSize;
+    return ullEnd <= uiBlockSize;
+}
+} // namespace
+
 NiAdditionalGeometryData::NiAdditionalGeometryData()
     : m_usVertexCount(0), m_uiDataStreamCount(0), m_pkDataStreamEntries(nullptr), m_aDataBlocks(0, 1)
 {
@@ -116,8 +132,8 @@ bool NiAdditionalGeometryData::GetDataStream(unsigned int uiStreamIndex, uint8_t
     const NiAGDDataBlock* pkBlock = m_aDataBlocks.GetAt(static_cast<unsigned short>(kRecord.m_uiBlockIndex));
     if (!pkBlock || !pkBlock->m_pucDataBlock)
         return false;
-    // The whole stream must lie inside its block.
-    if (static_cast<uint64_t>(kRecord.m_uiBlockOffset) + kRecord.m_uiTotalSize > pkBlock->m_uiDataBlockSize)
+    // Every element of the stream must lie inside its block.
+    if (!StreamFitsBlock(kRecord, m_usVertexCount, pkBlock->m_uiDataBlockSize))
         return false;
     pucData = pkBlock->m_pucDataBlock + kRecord.m_uiBlockOffset;
     return true;
@@ -205,7 +221,7 @@ void NiAdditionalGeometryData::LoadBinary(NiStream& kStream)
         const DataStreamRecord& kRecord = m_pkDataStreamEntries[i];
         const NiAGDDataBlock* pkBlock = GetDataBlock(kRecord.m_uiBlockIndex);
         if (kRecord.m_uiType != AGD_NITYPE_INVALID && pkBlock &&
-            static_cast<uint64_t>(kRecord.m_uiBlockOffset) + kRecord.m_uiTotalSize > pkBlock->m_uiDataBlockSize)
+            !StreamFitsBlock(kRecord, m_usVertexCount, pkBlock->m_uiDataBlockSize))
             kStream.SetCorrupt("an additional geometry stream lies outside its block.");
     }
 }
@@ -214,9 +230,16 @@ void NiAdditionalGeometryData::LoadDataBlock(NiStream& kStream, NiAGDDataBlock* 
 {
     uint32_t uiSize = 0;
     NiStreamLoadBinary(kStream, uiSize);
-    // The block's bytes come from the file, so it cannot be larger than what is left.
-    if (!kStream.CheckArraySize(uiSize, 1))
+    // Bytes between the runs are not in the file, so the size is bounded by what
+    // the block's streams can fill: at most 25 streams of four 4-byte components
+    // for every vertex.
+    const uint64_t ullLimit = static_cast<uint64_t>(m_usVertexCount ? m_usVertexCount : 1) *
+                              MAX_STREAMS_PER_BLOCK * 16;
+    if (uiSize > ullLimit)
+    {
+        kStream.SetCorrupt("an additional geometry block is larger than its streams can fill.");
         return;
+    }
     if (uiSize)
     {
         pkBlock->m_pucDataBlock = static_cast<uint8_t*>(NiMemAlloc(uiSize));
