@@ -35,6 +35,8 @@
 #include "engine/main/NiLinesData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiScreenElements.h"
+#include "engine/main/NiScreenElementsData.h"
 #include "engine/main/NiShaderConstantMap.h"
 #include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiStream.h"
@@ -111,15 +113,25 @@ const LoaderEntry g_akGeometryLoaders[] = {
     {"NiTriStripsData", NiTriStripsData::CreateObject},
 };
 
+// The screen-space classes: screen elements and the older screen geometry.
+const LoaderEntry g_akScreenLoaders[] = {
+    {"NiScreenElements", NiScreenElements::CreateObject},
+    {"NiScreenElementsData", NiScreenElementsData::CreateObject},
+};
+
 void RegisterGeometryLoaders()
 {
     for (const LoaderEntry& kEntry : g_akGeometryLoaders)
+        NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
+    for (const LoaderEntry& kEntry : g_akScreenLoaders)
         NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
 }
 
 void UnregisterGeometryLoaders()
 {
     for (const LoaderEntry& kEntry : g_akGeometryLoaders)
+        NiStream::UnregisterLoader(kEntry.m_pcName);
+    for (const LoaderEntry& kEntry : g_akScreenLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiObject.h"
 #include "engine/main/NiShader.h"
+#include "engine/main/NiTexture.h"
 #include "engine/system/NiCriticalSection.h"
 
 #include <cstdint>
@@ -134,6 +135,10 @@ public:
     virtual bool CreateSourceCubeMapRendererData(NiSourceCubeMap* pkCubeMap) = 0;
     virtual bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap* pkCubeMap) = 0;
     virtual bool CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture) = 0;
+    // The texels of a dynamic texture's device data and its row pitch in bytes; null when
+    // it cannot be locked (the base has no device data to lock).
+    virtual void* LockDynamicTexture(const NiTexture::RendererData* pkRData, int& iPitch);
+    virtual bool UnLockDynamicTexture(const NiTexture::RendererData* pkRData);
     virtual void CreatePaletteRendererData(NiPalette* pkPalette) = 0;
     virtual bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
         unsigned int uiMultiSample) = 0;

@@ -30,6 +30,7 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiSCMExtraData.h"
+#include "engine/main/NiScreenElements.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
@@ -378,6 +379,28 @@ const Sample g_akSamples[] = {
          spChild->AddExtraData(spShared);
          spRoot->AttachChild(spChild);
          return NiObjectPtr(spRoot);
+     }},
+    // Screen-space classes.
+    {"Screen elements data", [] {
+         NiScreenElementsDataPtr sp = new NiScreenElementsData(true, true, 1, 4, 2, 4, 4, 2, 2);
+         for (int i = 0; i < 2; i++)
+         {
+             int iHandle = sp->Insert(4);
+             sp->SetRectangle(iHandle, 0.1f * i, 0.2f, 0.25f, 0.5f);
+             sp->SetColors(iHandle, NiColorA(1, 0.5f, 0.25f, 1));
+             sp->SetTextures(iHandle, 0, 0, 0, 0.5f, 1);
+         }
+         sp->UpdateBound();
+         return NiObjectPtr(sp);
+     }},
+    {"Screen elements", [] {
+         NiScreenElementsDataPtr spData = new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
+         int iHandle = spData->Insert(4);
+         spData->SetRectangle(iHandle, 0, 0, 1, 1);
+         spData->UpdateBound();
+         NiScreenElementsPtr sp = new NiScreenElements(spData);
+         sp->SetName("overlay");
+         return NiObjectPtr(sp);
      }},
 };
 
