@@ -7,11 +7,17 @@ NiImplementRTTI(NiDynamicTexture, NiTexture);
 
 namespace
 {
-bool IsPowerOfTwo(unsigned int ui) { return ui != 0 && (ui & (ui - 1)) == 0; }
+// The renderer's two non-power-of-two texture capabilities.
+const unsigned int NONPOW2_CAPS = 0x4 | 0x8;
+
+bool IsPowerOfTwo(uint32_t ui)
+{
+    return ui != 0 && (ui & (ui - 1)) == 0;
+}
 } // namespace
 
-NiDynamicTexture::NiDynamicTexture(unsigned int uiWidth, unsigned int uiHeight, const FormatPrefs& kPrefs,
-    unsigned int uiOption)
+NiDynamicTexture::NiDynamicTexture(uint32_t uiWidth, uint32_t uiHeight, const FormatPrefs& kPrefs,
+    uint32_t uiOption)
     : m_uiWidth(uiWidth), m_uiHeight(uiHeight), m_uiOption(uiOption)
 {
     m_kFormatPrefs = kPrefs;
@@ -19,18 +25,15 @@ NiDynamicTexture::NiDynamicTexture(unsigned int uiWidth, unsigned int uiHeight, 
 
 NiDynamicTexture::~NiDynamicTexture() {}
 
-NiDynamicTexture* NiDynamicTexture::Create(unsigned int uiWidth, unsigned int uiHeight,
-    const FormatPrefs& kPrefs, unsigned int uiOption)
+NiDynamicTexture* NiDynamicTexture::Create(uint32_t uiWidth, uint32_t uiHeight, const FormatPrefs& kPrefs,
+    uint32_t uiOption)
 {
     NiRenderer* pkRenderer = NiRenderer::GetRenderer();
     if (!pkRenderer)
         return nullptr;
-    if (!IsPowerOfTwo(uiWidth) || !IsPowerOfTwo(uiHeight))
-    {
-        unsigned int uiFlags = pkRenderer->GetFlags();
-        if ((uiFlags & (CAPS_NONPOW2_CONDITIONAL_TEXT | CAPS_NONPOW2_TEXT)) == 0)
-            return nullptr;
-    }
+    if ((!IsPowerOfTwo(uiWidth) || !IsPowerOfTwo(uiHeight)) &&
+        (pkRenderer->GetFlags() & NONPOW2_CAPS) == 0)
+        return nullptr;
     NiDynamicTexture* pkTexture = new NiDynamicTexture(uiWidth, uiHeight, kPrefs, uiOption);
     if (!pkRenderer->CreateDynamicTextureRendererData(pkTexture))
     {
@@ -54,23 +57,17 @@ void* NiDynamicTexture::Lock(int& iPitch)
 {
     iPitch = 0;
     NiRenderer* pkRenderer = NiRenderer::GetRenderer();
-    if (!pkRenderer)
-        return nullptr;
-    return pkRenderer->LockDynamicTexture(m_pkRendererData, iPitch);
+    return pkRenderer ? pkRenderer->LockDynamicTexture(m_pkRendererData, iPitch) : nullptr;
 }
 
 bool NiDynamicTexture::UnLock()
 {
     NiRenderer* pkRenderer = NiRenderer::GetRenderer();
-    if (!pkRenderer)
-        return false;
-    return pkRenderer->UnLockDynamicTexture(m_pkRendererData);
+    return pkRenderer && pkRenderer->UnLockDynamicTexture(m_pkRendererData);
 }
 
 void NiDynamicTexture::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiTexture::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiDynamicTexture::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUInt("m_uiWidth", m_uiWidth));
-    pkStrings->Add(NiViewerStringUInt("m_uiHeight", m_uiHeight));
 }

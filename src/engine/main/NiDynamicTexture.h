@@ -1,43 +1,37 @@
 #pragma once
-
+// A texture that the CPU writes through a lock of the renderer's copy.
 #include "engine/main/NiTexture.h"
+
+#include <cstdint>
 
 NiSmartPointer(NiDynamicTexture);
 
-// A texture that the CPU writes through a lock, as a video is played into.
-// Not streamable.
 class NiDynamicTexture : public NiTexture
 {
     NiDeclareRTTI;
     NiDeclareViewerStrings;
 
 public:
-    // Null when there is no renderer, when a side is 0 or not a power of two and the
-    // renderer takes no other sizes, or when the renderer cannot make its data.
-    static NiDynamicTexture* Create(unsigned int uiWidth, unsigned int uiHeight,
-        const FormatPrefs& kPrefs = ms_kDefaultPrefs, unsigned int uiOption = 0);
     ~NiDynamicTexture() override;
+
+    // Null without a renderer, for a size the renderer cannot hold, or when it cannot make
+    // the texture's data.
+    static NiDynamicTexture* Create(uint32_t uiWidth, uint32_t uiHeight, const FormatPrefs& kPrefs = ms_kDefaultPrefs,
+        uint32_t uiOption = 0);
 
     unsigned int GetWidth() const override;
     unsigned int GetHeight() const override;
-    unsigned int GetOption() const { return m_uiOption; }
+    // The first texel and the row pitch in bytes; null (pitch 0) when the texture cannot be
+    // locked.
+    virtual void* Lock(int& iPitch);
+    virtual bool UnLock();
 
-    // The first texel, with the row pitch in bytes; null when the texture cannot be locked.
-    void* Lock(int& iPitch);
-    bool UnLock();
-
-    // The renderer's two capabilities that allow sides other than powers of two.
-    enum
-    {
-        CAPS_NONPOW2_CONDITIONAL_TEXT = 0x4,
-        CAPS_NONPOW2_TEXT = 0x8
-    };
+    uint32_t GetOption() const { return m_uiOption; }
 
 protected:
-    NiDynamicTexture(unsigned int uiWidth, unsigned int uiHeight, const FormatPrefs& kPrefs,
-        unsigned int uiOption);
+    NiDynamicTexture(uint32_t uiWidth, uint32_t uiHeight, const FormatPrefs& kPrefs, uint32_t uiOption);
 
-    unsigned int m_uiWidth;
-    unsigned int m_uiHeight;
-    unsigned int m_uiOption;
+    uint32_t m_uiWidth;
+    uint32_t m_uiHeight;
+    uint32_t m_uiOption;
 };

@@ -265,13 +265,13 @@ void NiRenderer::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringHeader(NiRenderer::ms_RTTI.GetName()));
 }
 
-void* NiRenderer::LockDynamicTexture(const NiTexture::RendererData*, int& iPitch)
+void* NiRenderer::LockDynamicTexture(NiTexture::RendererData*, int& iPitch)
 {
     iPitch = 0;
     return nullptr;
 }
 
-bool NiRenderer::UnLockDynamicTexture(const NiTexture::RendererData*)
+bool NiRenderer::UnLockDynamicTexture(NiTexture::RendererData*)
 {
     return false;
 }

@@ -135,10 +135,10 @@ public:
     virtual bool CreateSourceCubeMapRendererData(NiSourceCubeMap* pkCubeMap) = 0;
     virtual bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap* pkCubeMap) = 0;
     virtual bool CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture) = 0;
-    // The texels of a dynamic texture's device data and its row pitch in bytes; null when
-    // it cannot be locked (the base has no device data to lock).
-    virtual void* LockDynamicTexture(const NiTexture::RendererData* pkRData, int& iPitch);
-    virtual bool UnLockDynamicTexture(const NiTexture::RendererData* pkRData);
+    // CPU access to a dynamic texture's device copy; a renderer without dynamic textures
+    // gives null (pitch 0) and false.
+    virtual void* LockDynamicTexture(NiTexture::RendererData* pkData, int& iPitch);
+    virtual bool UnLockDynamicTexture(NiTexture::RendererData* pkData);
     virtual void CreatePaletteRendererData(NiPalette* pkPalette) = 0;
     virtual bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
         unsigned int uiMultiSample) = 0;

@@ -101,8 +101,8 @@ public:
     bool CreateSourceCubeMapRendererData(NiSourceCubeMap*) override { return false; }
     bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) override { return false; }
     bool CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture) override;
-    void* LockDynamicTexture(const NiTexture::RendererData* pkRData, int& iPitch) override;
-    bool UnLockDynamicTexture(const NiTexture::RendererData* pkRData) override;
+    void* LockDynamicTexture(NiTexture::RendererData* pkRData, int& iPitch) override;
+    bool UnLockDynamicTexture(NiTexture::RendererData* pkRData) override;
     void CreatePaletteRendererData(NiPalette*) override {}
     bool CreateDepthStencilRendererData(NiDepthStencilBuffer*, const NiPixelFormat*, unsigned int) override
     {
@@ -138,9 +138,9 @@ inline bool ScreenTestRenderer::CreateDynamicTextureRendererData(NiDynamicTextur
     return true;
 }
 
-inline void* ScreenTestRenderer::LockDynamicTexture(const NiTexture::RendererData* pkRData, int& iPitch)
+inline void* ScreenTestRenderer::LockDynamicTexture(NiTexture::RendererData* pkRData, int& iPitch)
 {
-    TexelData* pkData = const_cast<TexelData*>(static_cast<const TexelData*>(pkRData));
+    TexelData* pkData = static_cast<TexelData*>(pkRData);
     iPitch = 0;
     if (!pkData || !m_bLockable)
         return nullptr;
@@ -149,9 +149,9 @@ inline void* ScreenTestRenderer::LockDynamicTexture(const NiTexture::RendererDat
     return pkData->m_kTexels.data();
 }
 
-inline bool ScreenTestRenderer::UnLockDynamicTexture(const NiTexture::RendererData* pkRData)
+inline bool ScreenTestRenderer::UnLockDynamicTexture(NiTexture::RendererData* pkRData)
 {
-    TexelData* pkData = const_cast<TexelData*>(static_cast<const TexelData*>(pkRData));
+    TexelData* pkData = static_cast<TexelData*>(pkRData);
     if (!pkData)
         return false;
     pkData->m_iUnlocks++;
