@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace
 {
 DWORD g_uiNow = 0;
@@ -35,7 +37,8 @@ class VideoDecoder : public testing::TestWithParam<Clip>
 protected:
     static std::filesystem::path Folder()
     {
-        return std::filesystem::path(testing::TempDir()) / "kestrava_video" / "Bink";
+        // One folder per process: CTest runs the cases of this suite side by side.
+        return std::filesystem::path(testing::TempDir()) / ("kestrava_video_" + std::to_string(getpid())) / "Bink";
     }
 
     // Three red frames of 32 x 16 at 10 frames a second.
