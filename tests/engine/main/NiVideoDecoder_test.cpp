@@ -56,6 +56,12 @@ protected:
         }
     }
 
+    static void TearDownTestSuite()
+    {
+        std::error_code kError;
+        std::filesystem::remove_all(Folder().parent_path(), kError);
+    }
+
     void SetUp() override
     {
         g_uiNow = 5000;
