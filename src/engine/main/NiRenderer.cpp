@@ -268,3 +268,14 @@ void NiRenderer::GetViewerStrings(NiViewerStringsArray* pkStrings)
     NiObject::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiRenderer::ms_RTTI.GetName()));
 }
+
+void* NiRenderer::LockDynamicTexture(NiTexture::RendererData*, int& iPitch)
+{
+    iPitch = 0;
+    return nullptr;
+}
+
+bool NiRenderer::UnLockDynamicTexture(NiTexture::RendererData*)
+{
+    return false;
+}
