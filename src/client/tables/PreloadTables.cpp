@@ -14,7 +14,6 @@
 bool CDecalInfo::ms_bLoaded = false;
 bool CWaveControllerInfo::ms_active = false;
 bool CWaveControllerInfo::ms_bLoaded = false;
-bool CPcCombatStandAniInfo::ms_bLoaded = false;
 
 namespace
 {
@@ -86,10 +85,4 @@ const SWaveMotion& CWaveControllerInfo::GetMotion(int32_t motion)
         ReportAssertionWithText("false", text, __LINE__, __FILE__, &ignoreAlways);
     }
     return ms_motions[0];
-}
-
-void CPcCombatStandAniInfo::Load()
-{
-    TiXmlDocument doc;
-    ms_bLoaded = LoadTable("xmls\\pcCombatStandAniInfo.xml", doc);
 }

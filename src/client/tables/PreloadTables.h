@@ -1,6 +1,8 @@
 #pragma once
 // Tables that the start-up worker loads beside the main thread, each into static storage of
 // its own: decals, wave motions and the combat stand animations.
+#include "client/tables/PcCombatStandAniInfo.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -38,16 +40,6 @@ public:
     // "motion(%d)" and gives record 0.
     static const SWaveMotion& GetMotion(int32_t motion);
     static std::vector<SWaveMotion> ms_motions;
-
-private:
-    static bool ms_bLoaded;
-};
-
-class CPcCombatStandAniInfo
-{
-public:
-    static void Load();
-    static bool IsLoaded() { return ms_bLoaded; }
 
 private:
     static bool ms_bLoaded;
