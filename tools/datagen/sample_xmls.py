@@ -5,28 +5,12 @@ The texts are written here in UTF-8 and converted when the files are written; ev
 declares "euc-kr" as the game's files do. Run from the repository root:
     python3 tools/datagen/sample_xmls.py data/xmls
 """
+import importlib
 import os
 import sys
-from xml.sax.saxutils import quoteattr
 
 
-def element(name, attrs=None, children=None, indent=1):
-    pad = "    " * indent
-    text = pad + "<" + name
-    for key, value in (attrs or []):
-        text += " %s=%s" % (key, quoteattr(str(value)))
-    if not children:
-        return text + " />\n"
-    text += ">\n"
-    for child in children:
-        text += child
-    return text + pad + "</" + name + ">\n"
-
-
-def document(root, children, attrs=None):
-    text = '<?xml version="1.0" encoding="euc-kr" ?>\n'
-    text += element(root, attrs, children, 0)
-    return text
+from xmlgen import element, document  # noqa: E402
 
 
 # ---- texts: 141 system messages, each with its own string id
@@ -332,10 +316,24 @@ FILES = {
 }
 
 
+def all_files():
+    """The files of this module and of every module in samples/, each module a FILES map."""
+    files = dict(FILES)
+    here = os.path.dirname(os.path.abspath(__file__))
+    for entry in sorted(os.listdir(os.path.join(here, "samples"))):
+        if entry.endswith(".py") and not entry.startswith("_"):
+            module = importlib.import_module("samples." + entry[:-3])
+            for name in module.FILES:
+                if name in files:
+                    raise SystemExit("two generators write " + name)
+            files.update(module.FILES)
+    return files
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "data/xmls"
     os.makedirs(folder, exist_ok=True)
-    for name, make in FILES.items():
+    for name, make in all_files().items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(make().replace("\n", "\r\n").encode("cp949"))
 

@@ -59,6 +59,139 @@ int64_t SPartyMemberInfo::GetObjectId() const
     return static_cast<int64_t>(low | (high << 32));
 }
 
+// ---- table access: combat tables (t9a)
+
+const SEffectKeys* CGameInfo::GetSkillStateEffect(int32_t skillId, int32_t skillState) const
+{
+    return m_skillEffectInfo.GetStateEffect(skillId, skillState);
+}
+
+const std::vector<int32_t>* CGameInfo::GetSkillDamageEffectList(int32_t skillId) const
+{
+    return m_skillEffectInfo.GetDamageEffectList(skillId);
+}
+
+int32_t CGameInfo::GetSkillMixMotionId(int32_t skillId) const { return m_skillEffectInfo.GetMixMotionId(skillId); }
+
+const SBuffInfo* CGameInfo::GetBuff(int32_t buffId) const { return m_buffInfo.GetBuff(buffId); }
+
+const char* CGameInfo::GetBuffDetail(int32_t buffId, int32_t buffLv) const
+{
+    return m_buffInfo.GetBuffDetail(buffId, buffLv);
+}
+
+const SEffectInfo* CGameInfo::GetEffectInfo(int32_t effectTypeId) const
+{
+    return m_effectInfo.GetEffectInfo(effectTypeId);
+}
+
+const std::vector<int32_t>* CGameInfo::GetResultStateEffectList(int32_t resultKind, int32_t attribute) const
+{
+    return m_resultStateEffectInfo.GetEffectList(resultKind, attribute);
+}
+
+float CGameInfo::GetPcAttackAniValue(int32_t tribeGender, int32_t weaponType, int32_t n) const
+{
+    return m_pcAttackAniInfo.GetHitTime(tribeGender, weaponType, n);
+}
+
+void CGameInfo::GetPcAttackAniIds(int32_t tribeGender, int32_t weaponType, int32_t n, int32_t& aniId,
+                                  int32_t& mixAniId) const
+{
+    m_pcAttackAniInfo.GetAniIds(tribeGender, weaponType, n, aniId, mixAniId);
+}
+
+const std::vector<float>& CGameInfo::GetPcAttackAni(int32_t tribeGender, int32_t weaponType, int32_t n) const
+{
+    return m_pcAttackAniInfo.GetComboHitTimes(tribeGender, weaponType, n);
+}
+
+const SEffectKeys& CGameInfo::GetPcAttackRightEffectKeys(int32_t tribeGender, int32_t weaponType, int32_t n) const
+{
+    return m_pcAttackAniInfo.GetRightEffectKeys(tribeGender, weaponType, n);
+}
+
+const SEffectKeys& CGameInfo::GetPcAttackLeftEffectKeys(int32_t tribeGender, int32_t weaponType, int32_t n) const
+{
+    return m_pcAttackAniInfo.GetLeftEffectKeys(tribeGender, weaponType, n);
+}
+
+float CGameInfo::GetPcAttackAniRatio(int32_t tribeGender, int32_t weaponType) const
+{
+    return m_pcAttackAniInfo.GetAniRatio(tribeGender, weaponType);
+}
+
+bool CGameInfo::GetPcSkillAttackAni(int32_t skillId, int32_t tribeGender, int32_t comboIndex, int32_t& aniId,
+                                    int32_t& mixAniId, float& hitTime) const
+{
+    return m_pcSkillAttackAniInfo.Get(skillId, tribeGender, comboIndex, aniId, mixAniId, hitTime);
+}
+
+bool CGameInfo::GetPcSkillAttackAniByWeapon(int32_t weaponType, int32_t tribeGender, int32_t& aniId,
+                                            int32_t& mixAniId, float& hitTime) const
+{
+    return m_pcSkillAttackAniInfo.GetByWeapon(weaponType, tribeGender, aniId, mixAniId, hitTime);
+}
+
+bool CGameInfo::GetNpcSkillAttackAni(int32_t skillId, int32_t modelTypeId, int32_t comboIndex, int32_t& aniId,
+                                     int32_t& mixAniId, float& hitTime) const
+{
+    return m_npcSkillAttackAniInfo.Get(skillId, modelTypeId, comboIndex, aniId, mixAniId, hitTime);
+}
+
+bool CGameInfo::IsSkillMotionByWeapon(int32_t skillId) const
+{
+    return m_pcSkillMotionByWeaponInfo.IsSkillMotionByWeapon(skillId);
+}
+
+const SEffectKeys* CGameInfo::GetSkillMotionByWeapon(int32_t weaponType, int32_t phase, int32_t tribeGender) const
+{
+    return m_pcSkillMotionByWeaponInfo.GetMotion(weaponType, phase, tribeGender);
+}
+
+const SDefenceMotionInfo* CGameInfo::GetDefenceMotion(int32_t weaponType) const
+{
+    return m_pcWeaponDefenceMotionInfo.GetDefenceMotion(weaponType);
+}
+
+const SEffectKeys* CGameInfo::GetEventEffect(int32_t eventId) const { return m_eventEffectInfo.GetEventEffect(eventId); }
+
+const SEffectKeys* CGameInfo::GetPcEventEffect(int32_t eventId, int32_t tribeGender) const
+{
+    return m_pcEventEffectInfo.GetEventEffect(eventId, tribeGender);
+}
+
+const SEffectKeys* CGameInfo::GetNpcSkillEffectKeys(int32_t npcTypeId, int32_t attackIndex) const
+{
+    return m_npcSkillEffectInfo.GetEffectKeys(npcTypeId, attackIndex);
+}
+
+const SHitNumber* CGameInfo::GetHitNumber(int32_t hitTribeType, int32_t hitNumType) const
+{
+    return m_hitNumberInfo.GetHitNumber(hitTribeType, hitNumType);
+}
+
+int32_t CGameInfo::GetNpcHitEffect(int32_t hitNumType) const { return m_weaponHitEffectInfo.GetNpcHitEffect(hitNumType); }
+
+int32_t CGameInfo::GetWeaponHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const
+{
+    return m_weaponHitEffectInfo.GetHitEffect(tribeGender, weaponMotionType, hitIndex);
+}
+
+int32_t CGameInfo::GetWeaponCriticalHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const
+{
+    return m_weaponHitEffectInfo.GetCriticalHitEffect(tribeGender, weaponMotionType, hitIndex);
+}
+
+int32_t CGameInfo::GetWeaponStreamHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const
+{
+    return m_weaponHitEffectInfo.GetStreamHitEffect(tribeGender, weaponMotionType, hitIndex);
+}
+
+// ---- table access: item and character tables (t9b)
+
+// ---- table access: world and interface tables (t9c)
+
 // ---- singleton
 
 void CGameInfo::Create(const SGameInfoStartSettings& settings)
@@ -95,10 +228,104 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_itemInfo.Load();
     m_soundInfo.Load();
     m_modelsInfo.Load();
+    // load 6: m_nameInfo.Load(); (t9b)
+
+    m_effectInfo.Load();
+
+    m_skillEffectInfo.Load();
+
+    // load 9: m_questInfo.Load(); (t9c)
+
+    // load: empty the quest board and accepted-quest lists (gs9)
+
+    // load 55: m_minimapInfo.Load(); (t9c)
+
     m_skillInfo.Load();
+    m_pcAttackAniInfo.Load();
+
+    // load 12: m_pcCameraTall.Load(); (t9b)
+
+    m_resultStateEffectInfo.Load();
+
+    m_npcSkillEffectInfo.Load();
+
+    m_pcSkillAttackAniInfo.Load();
+
+    m_npcSkillAttackAniInfo.Load();
+
+    // load 17: m_serverErrorInfo.Load(); (t9c)
+
+    // load 18: m_pcCustomizingInfo.Load(); (t9b)
+
+    // load 19: m_pcSelectslotInfo.Load(); (t9b)
+
+    // load 20: m_loginModeCamerInfo.Load(); (t9b)
+
+    // load 21: m_emoticonInfo.Load(); (t9c)
+
+    m_eventEffectInfo.Load();
+
+    m_buffInfo.Load();
+
+    m_hitNumberInfo.Load();
+
+    // load 25: m_renderTargetCamerInfo.Load(); (t9b)
+
+    // load 26: m_propAniInfo.Load(); (t9c)
+
+    // load 27: m_pcLvStatusInfo.Load(); (t9b)
+
+    // load 28: m_pcJobClassInfo.Load(); (t9b)
+
+    m_weaponHitEffectInfo.Load();
+
+    m_pcSkillMotionByWeaponInfo.Load();
+
+    m_pcWeaponDefenceMotionInfo.Load();
+
+    m_pcEventEffectInfo.Load();
+
+    // load 33: m_itemMakeInfo.Load(); (t9b)
+
+    // load 34: m_mapTargetInfo.Load(); (t9c)
+
     m_modelsTypeInfo.Load();
+    // load 36: m_equipableJobInfo.Load(); (t9b)
+
+    // load 37: m_equipableRaceInfo.Load(); (t9b)
+
+    // load 38: m_worldmapTargetInfo.Load(); (t9c)
+
+    // load 39: m_aniImageInfo.Load(); (t9c)
+
+    // load 40: m_activePropInfo.Load(); (t9c)
+
+    // load 41: m_localAreaInfo.Load(); (t9c)
+
+    // load 42: m_menuInfo.Load(); (t9c)
+
+    // load 43: m_mecroCameraInfo.Load(); (t9b)
+
+    // load 44: m_itemSubjectInfo.Load(); (t9b)
+
+    // load 45: m_commandMenuInfo.Load(); (t9c)
+
+    // load 46: m_loadingScreenInfo.Load(); (t9c)
+
+    // load 47: m_facialExpression.Load(); (t9c)
+
     m_npcModelEffectInfo.Load();
     m_tagInfo.Load();
+    // load 49: m_serverImageInfo.Load(); (t9c)
+
+    // load 50: m_pcHeadRotAdjust.Load(); (t9b)
+
+    // load 51: m_vehicleInfo.Load(); (t9c)
+
+    // load 52: m_colorTableInfo.Load(); (t9c)
+
+    // load 53: m_itemOptionInfo.Load(); (t9b)
+
 
     m_lastInventoryItem = SItemData::MakeEmpty(0);
     m_lastInventoryItemCopy = SItemData::MakeEmpty(0);

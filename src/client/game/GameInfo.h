@@ -10,6 +10,19 @@
 #include "client/tables/PcShape.h"
 #include "client/tables/SkillInfo.h"
 #include "client/tables/SoundInfo.h"
+// includes (t9a)
+#include "client/tables/BuffInfo.h"
+#include "client/tables/EventEffectInfo.h"
+#include "client/tables/PcAttackAniInfo.h"
+#include "client/tables/PcSkillMotionByWeaponInfo.h"
+#include "client/tables/SkillEffectInfo.h"
+
+// includes (t9b)
+
+// includes (t9c)
+
+// includes (gs9)
+
 #include "platform/os/Registry.h"
 
 #include <cstddef>
@@ -350,6 +363,43 @@ public:
     bool IsPartyStatusOn() const { return m_bPartyStatusOn; }
     const SLoginCameraInfo* GetLoginCameraInfo(int32_t loginType) const;
 
+    // ---- table access: combat tables (t9a)
+    const SEffectKeys* GetSkillStateEffect(int32_t skillId, int32_t skillState) const;
+    const std::vector<int32_t>* GetSkillDamageEffectList(int32_t skillId) const;
+    int32_t GetSkillMixMotionId(int32_t skillId) const;
+    const SBuffInfo* GetBuff(int32_t buffId) const;
+    const char* GetBuffDetail(int32_t buffId, int32_t buffLv) const;
+    const SEffectInfo* GetEffectInfo(int32_t effectTypeId) const;
+    const std::vector<int32_t>* GetResultStateEffectList(int32_t resultKind, int32_t attribute) const;
+    float GetPcAttackAniValue(int32_t tribeGender, int32_t weaponType, int32_t n) const;
+    void GetPcAttackAniIds(int32_t tribeGender, int32_t weaponType, int32_t n, int32_t& aniId,
+                           int32_t& mixAniId) const;
+    const std::vector<float>& GetPcAttackAni(int32_t tribeGender, int32_t weaponType, int32_t n) const;
+    const SEffectKeys& GetPcAttackRightEffectKeys(int32_t tribeGender, int32_t weaponType, int32_t n) const;
+    const SEffectKeys& GetPcAttackLeftEffectKeys(int32_t tribeGender, int32_t weaponType, int32_t n) const;
+    float GetPcAttackAniRatio(int32_t tribeGender, int32_t weaponType) const;
+    bool GetPcSkillAttackAni(int32_t skillId, int32_t tribeGender, int32_t comboIndex, int32_t& aniId,
+                             int32_t& mixAniId, float& hitTime) const;
+    bool GetPcSkillAttackAniByWeapon(int32_t weaponType, int32_t tribeGender, int32_t& aniId, int32_t& mixAniId,
+                                     float& hitTime) const;
+    bool GetNpcSkillAttackAni(int32_t skillId, int32_t modelTypeId, int32_t comboIndex, int32_t& aniId,
+                              int32_t& mixAniId, float& hitTime) const;
+    bool IsSkillMotionByWeapon(int32_t skillId) const;
+    const SEffectKeys* GetSkillMotionByWeapon(int32_t weaponType, int32_t phase, int32_t tribeGender) const;
+    const SDefenceMotionInfo* GetDefenceMotion(int32_t weaponType) const;
+    const SEffectKeys* GetEventEffect(int32_t eventId) const;
+    const SEffectKeys* GetPcEventEffect(int32_t eventId, int32_t tribeGender) const;
+    const SEffectKeys* GetNpcSkillEffectKeys(int32_t npcTypeId, int32_t attackIndex) const;
+    const SHitNumber* GetHitNumber(int32_t hitTribeType, int32_t hitNumType) const;
+    int32_t GetNpcHitEffect(int32_t hitNumType) const;
+    int32_t GetWeaponHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
+    int32_t GetWeaponCriticalHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
+    int32_t GetWeaponStreamHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
+
+    // ---- table access: item and character tables (t9b)
+
+    // ---- table access: world and interface tables (t9c)
+
     // ---- network stand-ins: what the login and zone-entry handlers need that the game
     // state does not hold yet. Building the game state replaces them from inside.
     static constexpr uint32_t PC_STATUS_SIZE = 176;
@@ -429,9 +479,99 @@ private:
     CItemInfo m_itemInfo;
     CSoundInfo m_soundInfo;
     CModelsInfo m_modelsInfo;
+    // table 6: CNameInfo m_nameInfo (t9b)
+
+    CEffectInfo m_effectInfo;
+
+    CSkillEffectInfo m_skillEffectInfo;
+
+    // table 9: CQuestInfo m_questInfo (t9c)
+
     CSkillInfo m_skillInfo;
+    CPcAttackAniInfo m_pcAttackAniInfo;
+
+    // table 12: pcCameraTall m_pcCameraTall (t9b)
+
+    CResultStateEffectInfo m_resultStateEffectInfo;
+
+    CNpcSkillEffectInfo m_npcSkillEffectInfo;
+
+    CPcSkillAttackAniInfo m_pcSkillAttackAniInfo;
+
+    CNpcSkillAttackAniInfo m_npcSkillAttackAniInfo;
+
+    // table 17: CServerErrorInfo m_serverErrorInfo (t9c)
+
+    // table 18: CPcCustomizingInfo m_pcCustomizingInfo (t9b)
+
+    // table 19: CPcSelectslotInfo m_pcSelectslotInfo (t9b)
+
+    // table 20: CLoginModeCamerInfo m_loginModeCamerInfo (t9b)
+
+    // table 21: CEmoticonInfo m_emoticonInfo (t9c)
+
+    CEventEffectInfo m_eventEffectInfo;
+
+    CBuffInfo m_buffInfo;
+
+    CHitNumberInfo m_hitNumberInfo;
+
+    // table 25: CRenderTargetCamerInfo m_renderTargetCamerInfo (t9b)
+
+    // table 26: CPropAniInfo m_propAniInfo (t9c)
+
+    // table 27: CPcLvStatusInfo m_pcLvStatusInfo (t9b)
+
+    // table 28: CPcJobClassInfo m_pcJobClassInfo (t9b)
+
+    CWeaponHitEffectInfo m_weaponHitEffectInfo;
+
+    CPcSkillMotionByWeaponInfo m_pcSkillMotionByWeaponInfo;
+
+    CPcWeaponDefenceMotionInfo m_pcWeaponDefenceMotionInfo;
+
+    CPcEventEffectInfo m_pcEventEffectInfo;
+
+    // table 33: CItemMakeInfo m_itemMakeInfo (t9b)
+
+    // table 34: CMapTargetInfo m_mapTargetInfo (t9c)
+
     CModelsTypeInfo m_modelsTypeInfo;
+    // table 36: CEquipableJobInfo m_equipableJobInfo (t9b)
+
+    // table 37: CEquipableRaceInfo m_equipableRaceInfo (t9b)
+
+    // table 38: CWorldmapTargetInfo m_worldmapTargetInfo (t9c)
+
+    // table 39: CAniImageInfo m_aniImageInfo (t9c)
+
+    // table 40: CActivePropInfo m_activePropInfo (t9c)
+
+    // table 41: CLocalAreaInfo m_localAreaInfo (t9c)
+
+    // table 42: CMenuInfo m_menuInfo (t9c)
+
+    // table 43: CMecroCameraInfo m_mecroCameraInfo (t9b)
+
+    // table 44: CItemSubjectInfo m_itemSubjectInfo (t9b)
+
+    // table 45: CCommandMenuInfo m_commandMenuInfo (t9c)
+
+    // table 46: CLoadingScreenInfo m_loadingScreenInfo (t9c)
+
+    // table 47: CFacialExpression m_facialExpression (t9c)
+
     CNpcModelEffectInfo m_npcModelEffectInfo;
+    // table 49: CServerImageInfo m_serverImageInfo (t9c)
+
+    // table 50: CPcHeadRotAdjust m_pcHeadRotAdjust (t9b)
+
+    // table 51: CVehicleInfo m_vehicleInfo (t9c)
+
+    // table 52: CColorTableInfo m_colorTableInfo (t9c)
+
+    // table 53: CItemOptionInfo m_itemOptionInfo (t9b)
+
     CTagInfo m_tagInfo;
 
     int32_t m_inventorySlotCount = 0;
@@ -487,6 +627,10 @@ private:
     bool m_bFirstRun = true;
     bool m_bPrologueRequested = true;
     bool m_bEnterWorld = true;
+    // quest state (gs9)
+
+    // table 55: CMinimapInfo m_minimapInfo (t9c), declared after the quest state
+
     QuickSlotMap m_quickSlots[gameInfo::QUICK_SLOT_TYPE_SIZE];
     bool m_bHasTarget = false;
     int32_t m_worldMapSelectedArea = -1;

@@ -1,5 +1,6 @@
 #include "engine/main/NiRenderer.h"
 
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiViewerStrings.h"
 
 NiImplementRTTI(NiRenderer, NiObject);
@@ -13,12 +14,6 @@ const char* NiShaderProgramDirectoryGet()
     return nullptr;
 }
 } // namespace
-NiImplementRTTI(NiAccumulator, NiObject);
-
-NiAccumulator::NiAccumulator() {}
-
-NiAccumulator::~NiAccumulator() {}
-
 NiRenderer* NiRenderer::ms_pkRenderer = nullptr;
 bool NiRenderer::ms_bAutoWriteProgramCache = true;
 bool NiRenderer::ms_bWriteDebugProgramData = true;
@@ -201,6 +196,15 @@ void NiRenderer::SetScreenSpaceCameraData(const NiRect<float>* pkPort)
 {
     if (IsFrameOpen() && m_bRenderTargetGroupActive)
         Do_SetScreenSpaceCameraData(pkPort);
+}
+
+void NiRenderer::SetCameraData(const NiCamera* pkCamera)
+{
+    if (!pkCamera || !IsFrameOpen() || !m_bRenderTargetGroupActive)
+        return;
+    const NiMatrix3& kRot = pkCamera->GetWorldRotate();
+    Do_SetCameraData(pkCamera->GetWorldTranslate(), kRot.GetCol(0), kRot.GetCol(1), kRot.GetCol(2),
+        pkCamera->GetViewFrustum(), pkCamera->GetViewPort());
 }
 
 void NiRenderer::ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode)

@@ -198,6 +198,7 @@ public:
     void BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffectState* pkEffectState);
     void EndBatch();
     void SetScreenSpaceCameraData(const NiRect<float>* pkPort = nullptr);
+    void SetCameraData(const NiCamera* pkCamera);
     void ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode);
 
     void LockRenderer();
