@@ -43,6 +43,10 @@
 #include "engine/main/NiSceneNodeSDM.h"
 #include "engine/main/NiScreenElements.h"
 #include "engine/main/NiScreenElementsData.h"
+#include "engine/main/NiScreenGeometry.h"
+#include "engine/main/NiScreenGeometryData.h"
+#include "engine/main/NiScreenPolygon.h"
+#include "engine/main/NiScreenSpaceCamera.h"
 #include "engine/main/NiShaderConstantMap.h"
 #include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiStream.h"
@@ -133,6 +137,10 @@ const LoaderEntry g_akPaletteAndParticleLoaders[] = {
 const LoaderEntry g_akScreenLoaders[] = {
     {"NiScreenElements", NiScreenElements::CreateObject},
     {"NiScreenElementsData", NiScreenElementsData::CreateObject},
+    {"NiScreenGeometry", NiScreenGeometry::CreateObject},
+    {"NiScreenGeometryData", NiScreenGeometryData::CreateObject},
+    {"NiScreenPolygon", NiScreenPolygon::CreateObject},
+    {"NiScreenSpaceCamera", NiScreenSpaceCamera::CreateObject},
 };
 
 void RegisterGeometryLoaders()
@@ -143,6 +151,7 @@ void RegisterGeometryLoaders()
         NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
     for (const LoaderEntry& kEntry : g_akScreenLoaders)
         NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
+    NiScreenGeometryData::_SDMInit();
 }
 
 void UnregisterGeometryLoaders()
@@ -153,6 +162,7 @@ void UnregisterGeometryLoaders()
         NiStream::UnregisterLoader(kEntry.m_pcName);
     for (const LoaderEntry& kEntry : g_akScreenLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);
+    NiScreenGeometryData::_SDMShutdown();
 }
 } // namespace
 

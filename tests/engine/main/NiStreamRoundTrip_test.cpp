@@ -41,6 +41,9 @@
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiSCMExtraData.h"
 #include "engine/main/NiScreenElements.h"
+#include "engine/main/NiScreenGeometry.h"
+#include "engine/main/NiScreenPolygon.h"
+#include "engine/main/NiScreenSpaceCamera.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
@@ -629,6 +632,18 @@ const Sample g_akSamples[] = {
          spData->UpdateBound();
          NiScreenElementsPtr sp = new NiScreenElements(spData);
          sp->SetName("overlay");
+         return NiObjectPtr(sp);
+     }},
+    {"Screen geometry data", [] { return NiObjectPtr(NiScreenGeometryData::CreateObject()); }},
+    {"Screen geometry", [] {
+         NiScreenGeometryPtr sp = new NiScreenGeometry(new NiScreenGeometryData);
+         sp->SetName("old overlay");
+         return NiObjectPtr(sp);
+     }},
+    {"Screen polygon", [] { return NiObjectPtr(new NiScreenPolygon); }},
+    {"Screen-space camera", [] {
+         NiScreenSpaceCameraPtr sp = new NiScreenSpaceCamera;
+         sp->SetName("screen");
          return NiObjectPtr(sp);
      }},
 };
