@@ -65,6 +65,14 @@ int64_t SPartyMemberInfo::GetObjectId() const
 
 // ---- table access: world and interface tables (t9c)
 
+bool CGameInfo::GetQuestIconImages(int32_t questGroup, int32_t questLevel, const char*& groupImage,
+                                   const char*& levelImage) const
+{
+    const int64_t d = int64_t(questLevel) - 1;
+    const int32_t levelKey = d >= 2 ? 0 : (d >= -1 ? 1 : 2);
+    return m_questInfo.GetQuestIconImages(questGroup, levelKey, groupImage, levelImage);
+}
+
 // ---- singleton
 
 void CGameInfo::Create(const SGameInfoStartSettings& settings)
@@ -107,11 +115,11 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     // load 8: m_skillEffectInfo.Load(); (t9a)
 
-    // load 9: m_questInfo.Load(); (t9c)
+    m_questInfo.Load();
 
     // load: empty the quest board and accepted-quest lists (gs9)
 
-    // load 55: m_minimapInfo.Load(); (t9c)
+    m_minimapInfo.Load();
 
     m_skillInfo.Load();
     // load 11: m_pcAttackAniInfo.Load(); (t9a)
@@ -126,7 +134,7 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     // load 16: m_npcSkillAttackAniInfo.Load(); (t9a)
 
-    // load 17: m_serverErrorInfo.Load(); (t9c)
+    m_serverErrorInfo.Load();
 
     // load 18: m_pcCustomizingInfo.Load(); (t9b)
 
@@ -134,7 +142,7 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     // load 20: m_loginModeCamerInfo.Load(); (t9b)
 
-    // load 21: m_emoticonInfo.Load(); (t9c)
+    m_emoticonInfo.Load();
 
     // load 22: m_eventEffectInfo.Load(); (t9a)
 
@@ -144,7 +152,7 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     // load 25: m_renderTargetCamerInfo.Load(); (t9b)
 
-    // load 26: m_propAniInfo.Load(); (t9c)
+    m_propAniInfo.Load();
 
     // load 27: m_pcLvStatusInfo.Load(); (t9b)
 
@@ -160,42 +168,42 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     // load 33: m_itemMakeInfo.Load(); (t9b)
 
-    // load 34: m_mapTargetInfo.Load(); (t9c)
+    m_mapTargetInfo.Load();
 
     m_modelsTypeInfo.Load();
     // load 36: m_equipableJobInfo.Load(); (t9b)
 
     // load 37: m_equipableRaceInfo.Load(); (t9b)
 
-    // load 38: m_worldmapTargetInfo.Load(); (t9c)
+    m_worldmapTargetInfo.Load();
 
-    // load 39: m_aniImageInfo.Load(); (t9c)
+    m_aniImageInfo.Load();
 
-    // load 40: m_activePropInfo.Load(); (t9c)
+    m_activePropInfo.Load();
 
-    // load 41: m_localAreaInfo.Load(); (t9c)
+    m_localAreaInfo.Load();
 
-    // load 42: m_menuInfo.Load(); (t9c)
+    m_menuInfo.Load();
 
     // load 43: m_mecroCameraInfo.Load(); (t9b)
 
     // load 44: m_itemSubjectInfo.Load(); (t9b)
 
-    // load 45: m_commandMenuInfo.Load(); (t9c)
+    m_commandMenuInfo.Load();
 
-    // load 46: m_loadingScreenInfo.Load(); (t9c)
+    m_loadingScreenInfo.Load();
 
-    // load 47: m_facialExpression.Load(); (t9c)
+    m_facialExpression.Load();
 
     m_npcModelEffectInfo.Load();
     m_tagInfo.Load();
-    // load 49: m_serverImageInfo.Load(); (t9c)
+    m_serverImageInfo.Load();
 
     // load 50: m_pcHeadRotAdjust.Load(); (t9b)
 
-    // load 51: m_vehicleInfo.Load(); (t9c)
+    m_vehicleInfo.Load();
 
-    // load 52: m_colorTableInfo.Load(); (t9c)
+    m_colorTableInfo.Load();
 
     // load 53: m_itemOptionInfo.Load(); (t9b)
 
