@@ -2,16 +2,5 @@
 // Tables that the start-up worker loads beside the main thread, each into static storage of
 // its own: decals, wave motions and the combat stand animations.
 #include "client/tables/DecalInfo.h"
+#include "client/tables/PcCombatStandAniInfo.h"
 #include "client/tables/WaveControllerInfo.h"
-
-#include <cstdint>
-
-class CPcCombatStandAniInfo
-{
-public:
-    static void Load();
-    static bool IsLoaded() { return ms_bLoaded; }
-
-private:
-    static bool ms_bLoaded;
-};
