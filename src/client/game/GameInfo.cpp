@@ -2,6 +2,7 @@
 
 #include "client/tables/TableUtil.h"
 #include "client/ui/core/UIManager.h"
+#include "client/world/GameWorld.h"
 #include "platform/os/Time.h"
 
 #include <cstdlib>
@@ -65,6 +66,21 @@ int64_t SPartyMemberInfo::GetObjectId() const
 
 // ---- table access: world and interface tables (t9c)
 
+SGameInfoStartSettings::SGameInfoStartSettings()
+{
+    playerShape.SetDefault();
+    // The options of a start without an options file.
+    optionFlags.mouseMove = 1;
+    optionFlags.mouseClickSwap = 0;
+    optionFlags.leftClickAttack = 1;
+    optionFlags.whisperPopup = 1;
+    optionFlags.showHelmet = 1;
+    optionFlags.monsterName = optionFlags.villagerName = optionFlags.merchantName = 1;
+    optionFlags.pcName = optionFlags.playerName = 1;
+    optionFlags.quickSlotAltVisibility = optionFlags.quickSlotCtrlVisibility = 1;
+    optionFlags.autoLooting = optionFlags.autoLootingShift = 1;
+}
+
 // ---- singleton
 
 void CGameInfo::Create(const SGameInfoStartSettings& settings)
@@ -94,6 +110,10 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_bFirstRun = settings.firstRun;
     m_currentMapInfo = settings.startMap;
     std::srand(timeGetTime());
+    m_pcStatus.SetDefaultPairs();
+    m_currentMapInfo.startDir[0] = 0.7071068f;
+    m_currentMapInfo.startDir[1] = 0.7071068f;
+    m_currentMapInfo.startDir[2] = 0.0f;
 
     // The tables this module owns, in their load order.
     m_stringTable.Load();
@@ -109,7 +129,8 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     // load 9: m_questInfo.Load(); (t9c)
 
-    // load: empty the quest board and accepted-quest lists (gs9)
+    m_boardQuests.clear();
+    m_quests.clear();
 
     // load 55: m_minimapInfo.Load(); (t9c)
 
@@ -203,9 +224,22 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_lastInventoryItem = SItemData::MakeEmpty(0);
     m_lastInventoryItemCopy = SItemData::MakeEmpty(0);
     m_lastBankItem = SItemData::MakeEmpty(0);
+    m_commandSlots = {0, 1, 3, 4, 12, 13};
+    m_jewelItem = SItemData::MakeEmpty(0);
+    m_lifeEquipSpare.typeId = -1;
+    ResetCharacterMakeInfo();
     m_playerShape = settings.playerShape;
     ClearPartyInfo();
     ClearGuildInfo();
+
+    // The options: the graphics and sound switches as start-up set them, then the interface
+    // switches of the options file, applied.
+    ReadOptionSwitches();
+    m_graphicOptions = m_appliedGraphicOptions;
+    m_optionFlags = settings.optionFlags;
+    CGameWorld::ms_bMouseMove = m_optionFlags.mouseMove;
+    SyncOptionFlags(true);
+    InitTimeOfDay();
 }
 
 CGameInfo::~CGameInfo()
@@ -906,49 +940,11 @@ int32_t GetItemCategory(int32_t type)
 void CGameInfo::SetCurrentMapInfo(const SMapInfo& info)
 {
     m_currentMapInfo = info;
-    DebugTrace("SetCurrentMapInfo() areaIndex(%d) startPlayerPos(%.3f %.3f %.3f)", info.areaIndex,
+    PrintConsole("SetCurrentMapInfo() areaIndex(%d) startPlayerPos(%.3f %.3f %.3f)", info.areaIndex,
                static_cast<double>(info.startPos[0]), static_cast<double>(info.startPos[1]),
                static_cast<double>(info.startPos[2]));
 }
 
-void CGameInfo::ResetFrameClock()
-{
-    m_accumFrameTime = 0.0f;
-    m_frameStartTime = timeGetTime();
-}
-
-void CGameInfo::PlayBgm(int32_t) {}
-
-bool CGameInfo::TakeEnterWorldFlag()
-{
-    bool enter = m_bEnterWorld;
-    m_bEnterWorld = true;
-    return enter;
-}
-
-void CGameInfo::LoadQuickSlotItem()
-{
-    for (QuickSlotMap& slots : m_quickSlots)
-        slots.clear();
-}
-
-void CGameInfo::RelinkQuickSlotItems(int32_t) {}
-
-void CGameInfo::RestoreCheckedQuests() {}
-
-void CGameInfo::SaveQuickSlotItem() {}
-
-QuickSlotMap& CGameInfo::GetQuickSlotMap(int32_t slotType)
-{
-    KASSERT(slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
-    if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
-    {
-        static QuickSlotMap s_none;
-        s_none.clear();
-        return s_none;
-    }
-    return m_quickSlots[slotType];
-}
 
 const SLoginCameraInfo* CGameInfo::GetLoginCameraInfo(int32_t loginType) const
 {
@@ -991,4 +987,3 @@ void CGameInfo::ResetMapNameInfo() {}
 
 std::string CGameInfo::GetFamilyName(int32_t, int32_t) const { return std::string(); }
 
-void CGameInfo::SetPcStatus(const uint8_t* record) { std::memcpy(m_pcStatus, record, PC_STATUS_SIZE); }
