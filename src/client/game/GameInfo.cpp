@@ -248,7 +248,7 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_itemInfo.Load();
     m_soundInfo.Load();
     m_modelsInfo.Load();
-    // load 6: m_nameInfo.Load(); (t9b)
+    m_nameInfo.Load();
 
     m_effectInfo.Load();
 
@@ -264,7 +264,7 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_skillInfo.Load();
     m_pcAttackAniInfo.Load();
 
-    // load 12: m_pcCameraTall.Load(); (t9b)
+    m_pcCameraTall.Load();
 
     m_resultStateEffectInfo.Load();
 
@@ -276,11 +276,11 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     // load 17: m_serverErrorInfo.Load(); (t9c)
 
-    // load 18: m_pcCustomizingInfo.Load(); (t9b)
+    m_pcCustomizingInfo.Load();
 
-    // load 19: m_pcSelectslotInfo.Load(); (t9b)
+    m_pcSelectslotInfo.Load();
 
-    // load 20: m_loginModeCamerInfo.Load(); (t9b)
+    m_loginModeCamerInfo.Load();
 
     // load 21: m_emoticonInfo.Load(); (t9c)
 
@@ -290,13 +290,13 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_hitNumberInfo.Load();
 
-    // load 25: m_renderTargetCamerInfo.Load(); (t9b)
+    m_renderTargetCamerInfo.Load();
 
     // load 26: m_propAniInfo.Load(); (t9c)
 
-    // load 27: m_pcLvStatusInfo.Load(); (t9b)
+    m_pcLvStatusInfo.Load();
 
-    // load 28: m_pcJobClassInfo.Load(); (t9b)
+    m_pcJobClassInfo.Load();
 
     m_weaponHitEffectInfo.Load();
 
@@ -306,14 +306,14 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_pcEventEffectInfo.Load();
 
-    // load 33: m_itemMakeInfo.Load(); (t9b)
+    m_itemMakeInfo.Load();
 
     // load 34: m_mapTargetInfo.Load(); (t9c)
 
     m_modelsTypeInfo.Load();
-    // load 36: m_equipableJobInfo.Load(); (t9b)
+    m_equipableJobInfo.Load();
 
-    // load 37: m_equipableRaceInfo.Load(); (t9b)
+    m_equipableRaceInfo.Load();
 
     // load 38: m_worldmapTargetInfo.Load(); (t9c)
 
@@ -325,9 +325,9 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     // load 42: m_menuInfo.Load(); (t9c)
 
-    // load 43: m_mecroCameraInfo.Load(); (t9b)
+    m_mecroCameraInfo.Load();
 
-    // load 44: m_itemSubjectInfo.Load(); (t9b)
+    m_itemSubjectInfo.Load();
 
     // load 45: m_commandMenuInfo.Load(); (t9c)
 
@@ -339,13 +339,13 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_tagInfo.Load();
     // load 49: m_serverImageInfo.Load(); (t9c)
 
-    // load 50: m_pcHeadRotAdjust.Load(); (t9b)
+    m_pcHeadRotAdjust.Load();
 
     // load 51: m_vehicleInfo.Load(); (t9c)
 
     // load 52: m_colorTableInfo.Load(); (t9c)
 
-    // load 53: m_itemOptionInfo.Load(); (t9b)
+    m_itemOptionInfo.Load();
 
 
     m_lastInventoryItem = SItemData::MakeEmpty(0);
@@ -1073,14 +1073,6 @@ void CGameInfo::SetCurrentMapInfo(const SMapInfo& info)
 }
 
 
-const SLoginCameraInfo* CGameInfo::GetLoginCameraInfo(int32_t loginType) const
-{
-    // Login screen, character selection and character creation have a scene.
-    if (loginType == 0 || loginType == 2 || loginType == 3)
-        return &m_loginCameras[loginType];
-    return nullptr;
-}
-
 // ---- network stand-ins
 
 void CGameInfo::ShowMessageBox(const char* text, int32_t owner, int32_t x, int32_t y)
@@ -1111,6 +1103,4 @@ void CGameInfo::SetCreatedCharacterName(const std::string& name)
 }
 
 void CGameInfo::ResetMapNameInfo() {}
-
-std::string CGameInfo::GetFamilyName(int32_t, int32_t) const { return std::string(); }
 

@@ -18,6 +18,19 @@
 #include "client/tables/SkillEffectInfo.h"
 
 // includes (t9b)
+#include "client/tables/EquipableInfo.h"
+#include "client/tables/ItemMakeInfo.h"
+#include "client/tables/ItemOptionInfo.h"
+#include "client/tables/LoginModeCamerInfo.h"
+#include "client/tables/MecroCameraInfo.h"
+#include "client/tables/NameInfo.h"
+#include "client/tables/PcCustomizingInfo.h"
+#include "client/tables/PcHeadRotAdjust.h"
+#include "client/tables/PcJobClassInfo.h"
+#include "client/tables/PcLvStatusInfo.h"
+#include "client/tables/PcSelectslotInfo.h"
+#include "client/tables/RenderTargetCamerInfo.h"
+#include "client/tables/pcCameraTall.h"
 
 // includes (t9c)
 
@@ -45,19 +58,6 @@ struct SMapInfo
     // What the zone-load packet adds: the loaded flag and the start direction.
     uint8_t loaded = 0;
     float startDir[3] = {0.0f, 0.0f, 0.0f};
-};
-
-// One scene of the login: login screen, character selection, character creation.
-struct SLoginCameraInfo
-{
-    std::string mapName;
-    float lookAt[3] = {0.0f, 0.0f, 0.0f};
-    bool bOrthogonal = false;
-    float longitude = 0.0f;
-    float latitude = 0.0f;
-    float radius = 0.0f;
-    float fov = 0.0f;
-    int32_t lightType = 0;
 };
 
 // One quick-slot bar: slot index -> copy of the item's or skill's slot record.
@@ -357,7 +357,6 @@ public:
     void SetHasTarget(bool hasTarget) { m_bHasTarget = hasTarget; }
     void SetWorldMapSelectedArea(int32_t area) { m_worldMapSelectedArea = area; }
     bool IsPartyStatusOn() const { return m_bPartyStatusOn; }
-    const SLoginCameraInfo* GetLoginCameraInfo(int32_t loginType) const;
 
     // ---- player status
     void SetPcStatus(const uint8_t* record);
@@ -953,6 +952,62 @@ public:
     int32_t GetWeaponStreamHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
 
     // ---- table access: item and character tables (t9b)
+    const char* GetItemOptionName(int32_t typeId) const { return m_itemOptionInfo.GetStatusName(typeId); }
+    int32_t GetSocketItemTypeId(int32_t typeId, int32_t value) const
+    {
+        return m_itemOptionInfo.GetSocketItemTypeId(typeId, value);
+    }
+    const char* GetItemSeriesName(int32_t typeId) const { return m_itemSubjectInfo.GetSeriesName(typeId); }
+    const char* GetItemTypeName(int32_t itemType) const { return m_itemSubjectInfo.GetItemTypeName(itemType); }
+    bool IsEquipableJob(int32_t typeId, int32_t jobId) const { return m_equipableJobInfo.IsEquipable(typeId, jobId); }
+    bool IsEquipableRace(int32_t typeId, int32_t race) const { return m_equipableRaceInfo.IsEquipable(typeId, race); }
+    const char* GetEquipableJobTypeName(int32_t typeId) const { return m_equipableJobInfo.GetTypeName(typeId); }
+    const char* GetEquipableRaceTypeName(int32_t typeId) const { return m_equipableRaceInfo.GetTypeName(typeId); }
+    const SMaterialList* GetMaterialList(int32_t skillId) const { return m_itemMakeInfo.GetMaterialList(skillId); }
+    int32_t GetItemSkillGroupId(int32_t skillId) const { return m_itemMakeInfo.GetItemSkillGroupId(skillId); }
+    int32_t GetItemSkillMotionId(int32_t skillId) const { return m_itemMakeInfo.GetItemSkillMotionId(skillId); }
+    int32_t GetStuffType(int32_t skillId) const { return m_itemMakeInfo.GetStuffType(skillId); }
+    int32_t GetStuffSkillGroupId(int32_t skillId) const { return m_itemMakeInfo.GetStuffSkillGroupId(skillId); }
+    int32_t GetStuffSkillMotionId(int32_t skillId) const { return m_itemMakeInfo.GetStuffSkillMotionId(skillId); }
+    int32_t GetMakingGroupStringId(int32_t groupId) const { return m_itemMakeInfo.GetGroupStringId(groupId); }
+    const SNameInfo* GetNameInfo(int32_t nameType, int32_t key, int32_t raceRelationState) const
+    {
+        return m_nameInfo.GetNameInfo(nameType, key, raceRelationState);
+    }
+    float GetNameHeight(int32_t key) const { return m_nameInfo.GetNameHeight(key); }
+    float GetNameScale(int32_t key) const { return m_nameInfo.GetNameScale(key); }
+    const char* GetFamilyName(int32_t index, int32_t tribeGender) const
+    {
+        return m_nameInfo.GetFamilyName(index, tribeGender);
+    }
+    int32_t GetFamilyNameCount(int32_t tribeGender) const { return m_nameInfo.GetFamilyNameCount(tribeGender); }
+    int32_t GetCustomizingPartCount(int32_t slotId, int32_t tribeGender) const
+    {
+        return m_pcCustomizingInfo.GetPartCount(slotId, tribeGender);
+    }
+    const char* GetCustomizingPartName(int32_t slotId, int32_t tribeGender, int32_t partIndex) const
+    {
+        return m_pcCustomizingInfo.GetPartName(slotId, tribeGender, partIndex);
+    }
+    int32_t GetCustomizingPartTypeId(int32_t slotId, int32_t tribeGender, int32_t partIndex) const
+    {
+        return m_pcCustomizingInfo.GetPartTypeId(slotId, tribeGender, partIndex);
+    }
+    const SPcSlot* GetSelectSlotInfo(int32_t tribeGender) const { return m_pcSelectslotInfo.GetSlotInfo(tribeGender); }
+    const SLoginModeCamera* GetLoginModeCamera(int32_t scene) const { return m_loginModeCamerInfo.GetCamera(scene); }
+    size_t GetLoginModeCameraCount() const { return m_loginModeCamerInfo.GetCount(); }
+    const SRenderTargetCamera* GetRenderTargetCamera(int32_t tribeGender, int32_t uiCamerType) const
+    {
+        return m_renderTargetCamerInfo.GetCamera(tribeGender, uiCamerType);
+    }
+    const STallInfo* GetTallInfo(int32_t tribeGender) const { return m_pcCameraTall.GetTallInfo(tribeGender); }
+    float GetHeadRotAdjust(int32_t tribeGender) const { return m_pcHeadRotAdjust.Get(tribeGender); }
+    const SJobClassInfo* GetJobClassInfo(int32_t kind, int32_t typeId) const
+    {
+        return m_pcJobClassInfo.GetJobClass(kind, typeId);
+    }
+    int32_t GetGageType(int32_t kind, int32_t typeId) const { return m_pcJobClassInfo.GetGageType(kind, typeId); }
+    int32_t GetLevelExp(int32_t level, int32_t levelType) const { return m_pcLvStatusInfo.GetExp(level, levelType); }
 
     // ---- table access: world and interface tables (t9c)
 
@@ -983,7 +1038,6 @@ public:
     bool IsEnteredZone() const { return m_bEnteredZone; }
     void SetFamilyNameIndex(int32_t index) { m_familyNameIndex = index; }
     int32_t GetFamilyNameIndex() const { return m_familyNameIndex; }
-    std::string GetFamilyName(int32_t index, int32_t tribeGender) const;
     void SetPlayerName(const std::string& name) { m_playerName = name; }
     const std::string& GetPlayerName() const { return m_playerName; }
     void SetPlayerFullName(const std::string& name) { m_playerFullName = name; }
@@ -1073,7 +1127,7 @@ private:
     CItemInfo m_itemInfo;
     CSoundInfo m_soundInfo;
     CModelsInfo m_modelsInfo;
-    // table 6: CNameInfo m_nameInfo (t9b)
+    CNameInfo m_nameInfo;
 
     CEffectInfo m_effectInfo;
 
@@ -1084,7 +1138,7 @@ private:
     CSkillInfo m_skillInfo;
     CPcAttackAniInfo m_pcAttackAniInfo;
 
-    // table 12: pcCameraTall m_pcCameraTall (t9b)
+    pcCameraTall m_pcCameraTall;
 
     CResultStateEffectInfo m_resultStateEffectInfo;
 
@@ -1096,11 +1150,11 @@ private:
 
     // table 17: CServerErrorInfo m_serverErrorInfo (t9c)
 
-    // table 18: CPcCustomizingInfo m_pcCustomizingInfo (t9b)
+    CPcCustomizingInfo m_pcCustomizingInfo;
 
-    // table 19: CPcSelectslotInfo m_pcSelectslotInfo (t9b)
+    CPcSelectslotInfo m_pcSelectslotInfo;
 
-    // table 20: CLoginModeCamerInfo m_loginModeCamerInfo (t9b)
+    CLoginModeCamerInfo m_loginModeCamerInfo;
 
     // table 21: CEmoticonInfo m_emoticonInfo (t9c)
 
@@ -1110,13 +1164,13 @@ private:
 
     CHitNumberInfo m_hitNumberInfo;
 
-    // table 25: CRenderTargetCamerInfo m_renderTargetCamerInfo (t9b)
+    CRenderTargetCamerInfo m_renderTargetCamerInfo;
 
     // table 26: CPropAniInfo m_propAniInfo (t9c)
 
-    // table 27: CPcLvStatusInfo m_pcLvStatusInfo (t9b)
+    CPcLvStatusInfo m_pcLvStatusInfo;
 
-    // table 28: CPcJobClassInfo m_pcJobClassInfo (t9b)
+    CPcJobClassInfo m_pcJobClassInfo;
 
     CWeaponHitEffectInfo m_weaponHitEffectInfo;
 
@@ -1126,14 +1180,14 @@ private:
 
     CPcEventEffectInfo m_pcEventEffectInfo;
 
-    // table 33: CItemMakeInfo m_itemMakeInfo (t9b)
+    CItemMakeInfo m_itemMakeInfo;
 
     // table 34: CMapTargetInfo m_mapTargetInfo (t9c)
 
     CModelsTypeInfo m_modelsTypeInfo;
-    // table 36: CEquipableJobInfo m_equipableJobInfo (t9b)
+    CEquipableJobInfo m_equipableJobInfo;
 
-    // table 37: CEquipableRaceInfo m_equipableRaceInfo (t9b)
+    CEquipableRaceInfo m_equipableRaceInfo;
 
     // table 38: CWorldmapTargetInfo m_worldmapTargetInfo (t9c)
 
@@ -1145,9 +1199,9 @@ private:
 
     // table 42: CMenuInfo m_menuInfo (t9c)
 
-    // table 43: CMecroCameraInfo m_mecroCameraInfo (t9b)
+    CMecroCameraInfo m_mecroCameraInfo;
 
-    // table 44: CItemSubjectInfo m_itemSubjectInfo (t9b)
+    CItemSubjectInfo m_itemSubjectInfo;
 
     // table 45: CCommandMenuInfo m_commandMenuInfo (t9c)
 
@@ -1158,13 +1212,13 @@ private:
     CNpcModelEffectInfo m_npcModelEffectInfo;
     // table 49: CServerImageInfo m_serverImageInfo (t9c)
 
-    // table 50: CPcHeadRotAdjust m_pcHeadRotAdjust (t9b)
+    CPcHeadRotAdjust m_pcHeadRotAdjust;
 
     // table 51: CVehicleInfo m_vehicleInfo (t9c)
 
     // table 52: CColorTableInfo m_colorTableInfo (t9c)
 
-    // table 53: CItemOptionInfo m_itemOptionInfo (t9b)
+    CItemOptionInfo m_itemOptionInfo;
 
     CTagInfo m_tagInfo;
 
@@ -1243,7 +1297,6 @@ private:
     bool m_bHasTarget = false;
     int32_t m_worldMapSelectedArea = -1;
     bool m_bPartyStatusOn = false;
-    SLoginCameraInfo m_loginCameras[4];
 
     // quick slots
     int32_t m_lastQuickSlotIndex = -1;
