@@ -2,6 +2,7 @@
 
 #include "client/tables/TableUtil.h"
 #include "client/ui/core/UIManager.h"
+#include "client/world/GameWorld.h"
 #include "platform/os/Time.h"
 
 #include <cstdlib>
@@ -200,6 +201,21 @@ bool CGameInfo::GetQuestIconImages(int32_t questGroup, int32_t questLevel, const
     return m_questInfo.GetQuestIconImages(questGroup, levelKey, groupImage, levelImage);
 }
 
+SGameInfoStartSettings::SGameInfoStartSettings()
+{
+    playerShape.SetDefault();
+    // The options of a start without an options file.
+    optionFlags.mouseMove = 1;
+    optionFlags.mouseClickSwap = 0;
+    optionFlags.leftClickAttack = 1;
+    optionFlags.whisperPopup = 1;
+    optionFlags.showHelmet = 1;
+    optionFlags.monsterName = optionFlags.villagerName = optionFlags.merchantName = 1;
+    optionFlags.pcName = optionFlags.playerName = 1;
+    optionFlags.quickSlotAltVisibility = optionFlags.quickSlotCtrlVisibility = 1;
+    optionFlags.autoLooting = optionFlags.autoLootingShift = 1;
+}
+
 // ---- singleton
 
 void CGameInfo::Create(const SGameInfoStartSettings& settings)
@@ -229,6 +245,10 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_bFirstRun = settings.firstRun;
     m_currentMapInfo = settings.startMap;
     std::srand(timeGetTime());
+    m_pcStatus.SetDefaultPairs();
+    m_currentMapInfo.startDir[0] = 0.7071068f;
+    m_currentMapInfo.startDir[1] = 0.7071068f;
+    m_currentMapInfo.startDir[2] = 0.0f;
 
     // The tables this module owns, in their load order.
     m_stringTable.Load();
@@ -244,7 +264,8 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_questInfo.Load();
 
-    // load: empty the quest board and accepted-quest lists (gs9)
+    m_boardQuests.clear();
+    m_quests.clear();
 
     m_minimapInfo.Load();
 
@@ -338,9 +359,22 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_lastInventoryItem = SItemData::MakeEmpty(0);
     m_lastInventoryItemCopy = SItemData::MakeEmpty(0);
     m_lastBankItem = SItemData::MakeEmpty(0);
+    m_commandSlots = {0, 1, 3, 4, 12, 13};
+    m_jewelItem = SItemData::MakeEmpty(0);
+    m_lifeEquipSpare.typeId = -1;
+    ResetCharacterMakeInfo();
     m_playerShape = settings.playerShape;
     ClearPartyInfo();
     ClearGuildInfo();
+
+    // The options: the graphics and sound switches as start-up set them, then the interface
+    // switches of the options file, applied.
+    ReadOptionSwitches();
+    m_graphicOptions = m_appliedGraphicOptions;
+    m_optionFlags = settings.optionFlags;
+    CGameWorld::ms_bMouseMove = m_optionFlags.mouseMove;
+    SyncOptionFlags(true);
+    InitTimeOfDay();
 }
 
 CGameInfo::~CGameInfo()
@@ -1041,49 +1075,11 @@ int32_t GetItemCategory(int32_t type)
 void CGameInfo::SetCurrentMapInfo(const SMapInfo& info)
 {
     m_currentMapInfo = info;
-    DebugTrace("SetCurrentMapInfo() areaIndex(%d) startPlayerPos(%.3f %.3f %.3f)", info.areaIndex,
+    PrintConsole("SetCurrentMapInfo() areaIndex(%d) startPlayerPos(%.3f %.3f %.3f)", info.areaIndex,
                static_cast<double>(info.startPos[0]), static_cast<double>(info.startPos[1]),
                static_cast<double>(info.startPos[2]));
 }
 
-void CGameInfo::ResetFrameClock()
-{
-    m_accumFrameTime = 0.0f;
-    m_frameStartTime = timeGetTime();
-}
-
-void CGameInfo::PlayBgm(int32_t) {}
-
-bool CGameInfo::TakeEnterWorldFlag()
-{
-    bool enter = m_bEnterWorld;
-    m_bEnterWorld = true;
-    return enter;
-}
-
-void CGameInfo::LoadQuickSlotItem()
-{
-    for (QuickSlotMap& slots : m_quickSlots)
-        slots.clear();
-}
-
-void CGameInfo::RelinkQuickSlotItems(int32_t) {}
-
-void CGameInfo::RestoreCheckedQuests() {}
-
-void CGameInfo::SaveQuickSlotItem() {}
-
-QuickSlotMap& CGameInfo::GetQuickSlotMap(int32_t slotType)
-{
-    KASSERT(slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
-    if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
-    {
-        static QuickSlotMap s_none;
-        s_none.clear();
-        return s_none;
-    }
-    return m_quickSlots[slotType];
-}
 
 // ---- network stand-ins
 
@@ -1116,4 +1112,3 @@ void CGameInfo::SetCreatedCharacterName(const std::string& name)
 
 void CGameInfo::ResetMapNameInfo() {}
 
-void CGameInfo::SetPcStatus(const uint8_t* record) { std::memcpy(m_pcStatus, record, PC_STATUS_SIZE); }
