@@ -94,6 +94,9 @@ protected:
         // A copy in a folder of its own: the data folders are made beside the program.
         m_program = m_dir.File("kestrava");
         std::filesystem::copy_file(std::string(KESTRAVA_BINARY_DIR) + "/src/kestrava", m_program);
+        // With the sample data set the build puts beside it.
+        std::filesystem::copy(std::string(KESTRAVA_BINARY_DIR) + "/src/data", m_dir.Path() / "data",
+                              std::filesystem::copy_options::recursive);
     }
     TempDir m_dir;
     std::string m_program;

@@ -187,7 +187,7 @@ TEST_F(WaveControllerTest, GameCameraOwnsTheController)
 {
     WriteXml("WaveControllerInfo.xml",
         "<Wave active=\"1\"><MotionData bind=\"1\" type=\"MOVE\" dir=\"DOWN\" iCount=\"2\" fRange=\"0.5\""
-        " fLength=\"4\" fDelay=\"0.1\" bRestore=\"1\" bChangeDir=\"0\"/><MotionData bind=\"2\" dir=\"BACK\"/></Wave>");
+        " fLength=\"4\" fDelay=\"0.1\" bRestore=\"1\" bChangeDir=\"0\"/><MotionData bind=\"2\" type=\"ROT\" dir=\"BACK\"/></Wave>");
     CWaveControllerInfo::Load();
     ASSERT_EQ(CWaveControllerInfo::ms_motions.size(), 3u);
     const SWaveMotion& k = CWaveControllerInfo::GetMotion(1);
