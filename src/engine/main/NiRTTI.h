@@ -43,11 +43,24 @@ public:                                                               \
 #define NiImplementRTTI(classname, baseclassname) \
     const NiRTTI classname::ms_RTTI(#classname, &baseclassname::ms_RTTI)
 
-// Null-safe kind tests and casts.
-#define NiIsKindOf(classname, pkObject) \
-    ((pkObject) != nullptr && (pkObject)->IsKindOf(&classname::ms_RTTI))
-#define NiIsExactKindOf(classname, pkObject) \
-    ((pkObject) != nullptr && (pkObject)->IsExactKindOf(&classname::ms_RTTI))
-#define NiDynamicCast(classname, pkObject) \
-    (NiIsKindOf(classname, pkObject) ? static_cast<classname*>(pkObject) : nullptr)
+// Null-safe kind tests and casts. The object expression is evaluated once, so a call that
+// makes an object (a clone, a loader) can stand in the argument.
+template <class T, class P>
+inline bool NiIsKindOfHelper(const P& pkObject)
+{
+    return pkObject != nullptr && pkObject->IsKindOf(&T::ms_RTTI);
+}
+template <class T, class P>
+inline bool NiIsExactKindOfHelper(const P& pkObject)
+{
+    return pkObject != nullptr && pkObject->IsExactKindOf(&T::ms_RTTI);
+}
+template <class T, class P>
+inline T* NiDynamicCastHelper(const P& pkObject)
+{
+    return (pkObject != nullptr && pkObject->IsKindOf(&T::ms_RTTI)) ? static_cast<T*>(pkObject) : nullptr;
+}
+#define NiIsKindOf(classname, pkObject) NiIsKindOfHelper<classname>(pkObject)
+#define NiIsExactKindOf(classname, pkObject) NiIsExactKindOfHelper<classname>(pkObject)
+#define NiDynamicCast(classname, pkObject) NiDynamicCastHelper<classname>(pkObject)
 #define NiStaticCast(classname, pkObject) static_cast<classname*>(pkObject)
