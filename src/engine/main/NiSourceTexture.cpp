@@ -4,6 +4,8 @@
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
+#include "engine/system/NiFile.h"
+#include "engine/system/NiSearchPath.h"
 
 NiImplementRTTI(NiSourceTexture, NiTexture);
 NiImplementCreateObject(NiSourceTexture);
@@ -109,6 +111,10 @@ void NiSourceTexture::LoadBinary(NiStream& kStream)
     kStream.ReadLinkID();
     if (m_kFilename.Exists())
         m_kPlatformFilename = m_kFilename;
+    // The palette may put another texture in this one's place; this one lives to the end.
+    IncRefCount();
+    if (!kStream.HasFailed())
+        ShareThroughPalette(kStream, ucExternal != 0);
     NiStreamLoadBinary(kStream, m_kFormatPrefs.m_ePixelLayout);
     NiStreamLoadBinary(kStream, m_kFormatPrefs.m_eMipMapped);
     NiStreamLoadBinary(kStream, m_kFormatPrefs.m_eAlphaFmt);
@@ -126,6 +132,46 @@ void NiSourceTexture::LoadBinary(NiStream& kStream)
         uc = 0;
         NiStreamLoadBinary(kStream, uc);
         m_bPersistRendererData = uc != 0;
+    }
+    DecRefCount(); // may delete this texture when the palette's replaced it
+}
+
+void NiSourceTexture::ShareThroughPalette(NiStream& kStream, bool bExternal)
+{
+    if (!m_kPlatformFilename.Exists())
+        return;
+    if (!bExternal)
+    {
+        if (NiTexture* pkShared = kStream.GetTexture(m_kPlatformFilename.GetString(), this))
+            kStream.SetCurrentObject(pkShared);
+        else
+            kStream.SetTexture(m_kPlatformFilename.GetString(), this);
+        return;
+    }
+    NiSearchPath* pkPath = kStream.GetSearchPath();
+    if (!pkPath)
+        return;
+    char acPath[NiStream::MAX_PATH_LENGTH];
+    pkPath->SetFilePath(m_kPlatformFilename.GetString());
+    pkPath->Reset();
+    while (pkPath->GetNextSearchPath(acPath, sizeof(acPath)))
+    {
+        if (NiTexture* pkShared = kStream.GetTexture(acPath, this))
+        {
+            m_kPlatformFilename = acPath;
+            kStream.SetCurrentObject(pkShared);
+            return;
+        }
+    }
+    pkPath->Reset();
+    while (pkPath->GetNextSearchPath(acPath, sizeof(acPath)))
+    {
+        if (NiFile::Access(acPath, NiFile::READ_ONLY))
+        {
+            m_kPlatformFilename = acPath;
+            kStream.SetTexture(acPath, this);
+            return;
+        }
     }
 }
 

@@ -48,6 +48,10 @@ public:
     static void SetDestroyAppDataFlag(bool b) { ms_bDestroyAppData = b; }
 
 protected:
+    // Takes the stream palette's texture of the same file in this one's place, or enters
+    // this one in the palette.
+    void ShareThroughPalette(NiStream& kStream, bool bExternal);
+
     NiFixedString m_kFilename;
     NiFixedString m_kPlatformFilename;
     NiPersistentSrcTextureRendererDataPtr m_spPersistentSrcRendererData;

@@ -100,6 +100,7 @@ NiStream::NiStream()
 {
     m_acFileName[0] = '\0';
     m_acLastErrorMessage[0] = '\0';
+    m_spTexturePalette = new NiDefaultTexturePalette;
 }
 
 NiStream::~NiStream()
@@ -590,6 +591,24 @@ NiObjectGroup* NiStream::GetGroupFromIndex(unsigned int uiIndex)
         return nullptr;
     }
     return m_kGroups.GetAt(uiIndex);
+}
+
+void NiStream::SetTexturePalette(NiTexturePalette* pkPalette)
+{
+    LockStream();
+    m_spTexturePalette = pkPalette;
+    UnlockStream();
+}
+
+NiTexture* NiStream::GetTexture(const char* pcName, NiTexture* pkSelf)
+{
+    return m_spTexturePalette ? m_spTexturePalette->GetTexture(pcName, pkSelf) : nullptr;
+}
+
+void NiStream::SetTexture(const char* pcName, NiTexture* pkTexture)
+{
+    if (m_spTexturePalette)
+        m_spTexturePalette->SetTexture(pcName, pkTexture);
 }
 
 void NiStream::SetCurrentObject(NiObject* pkObject)

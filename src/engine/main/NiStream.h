@@ -5,6 +5,7 @@
 #include "engine/main/NiTArray.h"
 #include "engine/main/NiTPointerMap.h"
 #include "engine/main/NiTStringMap.h"
+#include "engine/main/NiTexturePalette.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>
@@ -102,6 +103,12 @@ public:
     static void LockStream();
     static void UnlockStream();
 
+    // Textures shared by file name while loading; a new stream has a palette of its own.
+    void SetTexturePalette(NiTexturePalette* pkPalette);
+    NiTexturePalette* GetTexturePalette() const { return m_spTexturePalette; }
+    NiTexture* GetTexture(const char* pcName, NiTexture* pkSelf);
+    void SetTexture(const char* pcName, NiTexture* pkTexture);
+
     // Helpers for LoadBinary and LinkObject.
     void ReadLinkID();
     void ReadMultipleLinkIDs();
@@ -196,6 +203,8 @@ protected:
 
     unsigned int m_uiLastError;
     char m_acLastErrorMessage[MAX_PATH_LENGTH];
+
+    NiTexturePalettePtr m_spTexturePalette;
 
     static NiTStringPointerMap<CreateFunction>* ms_pkLoaders;
     static NiTPrimitiveArray<PostProcessFunction>* ms_pkPostProcessFunctions;

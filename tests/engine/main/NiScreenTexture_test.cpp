@@ -127,7 +127,9 @@ TEST(ScreenTexture, CloneSharesThePropertyAndDestructionPurges)
 {
     NiPointer<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
     NiScreenTexturePtr sp = TwoRects();
-    NiScreenTexturePtr spClone = NiDynamicCast(NiScreenTexture, sp->Clone());
+    NiObjectPtr spCopy = sp->Clone();   // once: the cast macro names its argument twice
+    NiScreenTexturePtr spClone = NiDynamicCast(NiScreenTexture, static_cast<NiObject*>(spCopy));
+    spCopy = nullptr;
     ASSERT_TRUE(spClone);
     EXPECT_TRUE(sp->IsEqual(spClone));
     EXPECT_EQ(spClone->GetTexturingProperty(), sp->GetTexturingProperty());

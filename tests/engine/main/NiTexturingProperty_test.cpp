@@ -304,7 +304,8 @@ TEST(TexturingProperty, CloneIsDeep)
     sp->SetBumpMap(pkBump);
     sp->SetShaderMap(1, new TP::ShaderMap(spTexture, 0, TP::WRAP_S_WRAP_T, TP::FILTER_BILERP, 42));
 
-    NiPointer<TP> spClone = NiDynamicCast(TP, sp->Clone());
+    NiObjectPtr spCopy = sp->Clone();   // once: the cast macro names its argument twice
+    NiPointer<TP> spClone = NiDynamicCast(TP, static_cast<NiObject*>(spCopy));
     ASSERT_TRUE(spClone);
     EXPECT_TRUE(sp->IsEqual(spClone));
     EXPECT_NE(spClone->GetBaseMap(), sp->GetBaseMap());
