@@ -576,6 +576,7 @@ const Sample g_akSamples[] = {
          spGroup->AttachChild(pkShell);
          spGroup->SetShell(pkShell);
          return NiObjectPtr(spGroup);
+     }},
     // Screen-space classes.
     {"Screen elements data", [] {
          NiScreenElementsDataPtr sp = new NiScreenElementsData(true, true, 1, 4, 2, 4, 4, 2, 2);
