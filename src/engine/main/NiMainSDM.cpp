@@ -37,6 +37,7 @@
 #include "engine/main/NiIntegersExtraData.h"
 #include "engine/main/NiLines.h"
 #include "engine/main/NiLinesData.h"
+#include "engine/main/NiMaterial.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiSceneNodeSDM.h"
@@ -179,6 +180,7 @@ void NiMainSDM::Init()
 
     NiFixedStringTable::Init();
     NiShaderConstantMap::_SDMInit();
+    NiMaterial::_SDMInit();
 
     NiShaderLookupTables::Startup();
     NiShaderLookupTables::Startup();
@@ -207,6 +209,7 @@ void NiMainSDM::Shutdown()
     NiPropertyState::_SDMShutdown();
     NiShaderConstantMap::_SDMShutdown();
     NiShaderDeclaration::_SDMShutdown();
+    NiMaterial::_SDMShutdown();
     NiStream::DestroyLoaderMap();
     NiRenderer::ClearRenderer();
 
