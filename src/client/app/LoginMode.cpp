@@ -154,7 +154,12 @@ void CLoginMode::SetScene(int32_t loginType)
     RenderBlankFrame(m_backgroundColor);
 
     CGameInfo* gameInfo = CGameInfo::Get();
-    const SLoginCameraInfo* camerData = gameInfo->GetLoginCameraInfo(loginType);
+    const SLoginModeCamera* camerData = gameInfo->GetLoginModeCamera(loginType);
+    // Without the scene file (an empty table, which is not reported) the scene has no map
+    // and a camera of zeros; a file that lacks this scene is reported.
+    static const SLoginModeCamera s_noScene;
+    if (!camerData && gameInfo->GetLoginModeCameraCount() == 0)
+        camerData = &s_noScene;
     KASSERT(camerData);
     if (!camerData)
         return;
@@ -163,7 +168,7 @@ void CLoginMode::SetScene(int32_t loginType)
     mapInfo.areaIndex = 0;
     gameInfo->SetCurrentMapInfo(mapInfo);
 
-    CLoginWorld::Get()->LoadMap(0, camerData->mapName.c_str(), camerData->lookAt, camerData->bOrthogonal,
+    CLoginWorld::Get()->LoadMap(0, camerData->mapName.c_str(), camerData->lookAt, camerData->orthogonal != 0,
                                 camerData->longitude, camerData->latitude, camerData->radius, camerData->fov,
                                 camerData->lightType);
     UIManager::Get()->ShowCursor(true);

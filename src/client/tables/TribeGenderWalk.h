@@ -49,3 +49,23 @@ void ForEachTribeGender(const TiXmlElement* root, Visit visit)
             VisitTribeGenders(child, tribe, visit);
     }
 }
+
+// Calls visit(element, tribeGender) for every element child of every tribe element; the
+// index is -1 for a child that is neither "Male" nor "Female" (the table decides whether to
+// report it; it must not place it).
+template <typename Visit>
+void ForEachTribeGenderElement(const TiXmlElement* root, Visit visit)
+{
+    for (const TiXmlElement* tribe = root ? root->FirstChildElement() : nullptr; tribe;
+         tribe = tribe->NextSiblingElement())
+    {
+        const int32_t tribeIndex = TribeOfElement(tribe->Value());
+        if (tribeIndex < 0)
+            continue;
+        for (const TiXmlElement* g = tribe->FirstChildElement(); g; g = g->NextSiblingElement())
+        {
+            const int32_t gender = GenderOfElement(g->Value());
+            visit(g, gender < 0 ? -1 : tribeIndex * 2 + gender);
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#include "client/tables/MecroCameraInfo.h"
+
+#include "client/tables/TableUtil.h"
+
+void CMecroCameraInfo::Load()
+{
+    TiXmlDocument document;
+    // This file has always been named with a forward slash.
+    if (!LoadTableDocument(document, "xmls/MecrocameraInfo.xml"))
+        return;
+    const TiXmlElement* root = document.RootElement();
+    m_cameraInfo.reserve(m_cameraInfo.size() + size_t(CountChildren(root)));
+    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    {
+        const TiXmlElement* pElem = pNode->ToElement();
+        KASSERT(pElem);
+        if (!pElem)
+            continue;
+        if (pElem->Value() != std::string("CameraInfo"))
+        {
+            TABLE_REPORT_PLAIN("!\"Invalid MecroInfo script element\"");
+            continue;
+        }
+        SMecroCameraInfo info;
+        int32_t index = 0, loop = 0;
+        {
+            const char* pNote = ReadXmlInt(pElem, "index", index);
+            KASSERT(pNote);
+        }
+        {
+            const char* pNote = ReadXmlText(pElem, "fileName");
+            KASSERT(pNote);
+            if (pNote)
+                info.fileName = pNote;
+        }
+        {
+            const char* pNote = ReadXmlInt(pElem, "loop", loop);
+            KASSERT(pNote);
+        }
+        m_cameraInfo.push_back(std::move(info));
+    }
+}
+
+const char* CMecroCameraInfo::GetFileName(int32_t mecroIndex) const
+{
+    const bool ok = mecroIndex >= 0 && mecroIndex < int32_t(m_cameraInfo.size());
+    TABLE_CHECK(ok, "mecroIndex>=0 && mecroIndex<int(m_cameraInfo.size())");
+    return ok ? m_cameraInfo[size_t(mecroIndex)].fileName.c_str() : nullptr;
+}

@@ -1,0 +1,46 @@
+#include "client/tables/PcLvStatusInfo.h"
+
+#include "client/tables/TableUtil.h"
+
+void CPcLvStatusInfo::Load()
+{
+    TiXmlDocument document;
+    if (!LoadTableDocument(document, "xmls\\PcStatus.xml"))
+        return;
+    const TiXmlElement* root = document.RootElement();
+    const size_t count = size_t(CountChildren(root));
+    for (auto& list : m_exps)
+        list.reserve(list.size() + count);
+    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    {
+        KASSERT(pNode->Value() == std::string("Exp"));
+        const TiXmlElement* pElem = pNode->ToElement();
+        KASSERT(pElem);
+        if (!pElem)
+            continue;
+        int32_t level = 0, exp = 0, lifeExp = 0, combatExp = 0;
+        const char* szlevel = ReadXmlInt(pElem, "level", level); // places nothing
+        KASSERT(szlevel);
+        const char* szexp = ReadXmlInt(pElem, "exp", exp);
+        KASSERT(szexp);
+        const char* szlifeExp = ReadXmlInt(pElem, "lifeExp", lifeExp);
+        KASSERT(szlifeExp);
+        const char* szcombatExp = ReadXmlInt(pElem, "combatExp", combatExp);
+        KASSERT(szcombatExp);
+        m_exps[0].push_back(exp);
+        m_exps[1].push_back(lifeExp);
+        m_exps[2].push_back(combatExp);
+    }
+}
+
+int32_t CPcLvStatusInfo::GetExp(int32_t level, int32_t levelType) const
+{
+    if (level == 0)
+        return 0;
+    const bool typeOk = levelType >= 0 && levelType < LV_EXP_SIZE;
+    TABLE_CHECK(typeOk, "levelType>=0 && levelType<LV_EXP_SIZE");
+    TABLE_CHECK(level >= 1 && level < LV_SIZE, "level>=1 && level<LV_SIZE");
+    if (!typeOk || level < 1 || size_t(level) > m_exps[levelType].size())
+        return 0;
+    return m_exps[levelType][size_t(level - 1)];
+}

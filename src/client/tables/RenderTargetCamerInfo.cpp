@@ -1,0 +1,83 @@
+#include "client/tables/RenderTargetCamerInfo.h"
+
+#include "client/tables/TableUtil.h"
+#include "client/tables/TribeGenderWalk.h"
+
+namespace
+{
+SRenderTargetCamera ReadCamera(const TiXmlElement* e)
+{
+    SRenderTargetCamera camera;
+    const char* szuiType = ReadXmlText(e, "uiType"); // places nothing: the position does
+    KASSERT(szuiType);
+    const char* szorthogonal = ReadXmlInt(e, "orthogonal", camera.orthogonal);
+    KASSERT(szorthogonal);
+    const char* szcameraLookAt = ReadXmlFloat3(e, "cameraLookAt", camera.lookAt[0], camera.lookAt[1], camera.lookAt[2]);
+    KASSERT(szcameraLookAt);
+    const char* szradius = ReadXmlFloat(e, "radius", camera.radius);
+    KASSERT(szradius);
+    const char* szlongitude = ReadXmlFloat(e, "longitude", camera.longitude);
+    KASSERT(szlongitude);
+    const char* szlatitude = ReadXmlFloat(e, "latitude", camera.latitude);
+    KASSERT(szlatitude);
+    const char* szresolution = ReadXmlFloat2(e, "resolution", camera.resolution[0], camera.resolution[1]);
+    KASSERT(szresolution);
+    const char* szFov = ReadXmlFloat(e, "fov", camera.fov);
+    KASSERT(szFov);
+    return camera;
+}
+
+void ReadCameras(const TiXmlElement* parent, std::vector<SRenderTargetCamera>& out)
+{
+    for (const TiXmlElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement())
+        if (e->Value() == std::string("Camera"))
+            out.push_back(ReadCamera(e));
+}
+} // namespace
+
+void CRenderTargetCamerInfo::Load()
+{
+    TiXmlDocument document;
+    if (!LoadTableDocument(document, "xmls\\RenderTargetCamerInfo.xml"))
+        return;
+    const TiXmlElement* root = document.RootElement();
+    ForEachTribeGenderElement(root, [this](const TiXmlElement* g, int32_t index) {
+        if (index >= 0)
+            ReadCameras(g, m_targetModeCamerList[index]);
+    });
+    for (const TiXmlElement* npc = root->FirstChildElement("Npc"); npc; npc = npc->NextSiblingElement("Npc"))
+    {
+        for (const TiXmlElement* model = npc->FirstChildElement("Model"); model;
+             model = model->NextSiblingElement("Model"))
+        {
+            int32_t typeId = 0;
+            const char* sztypeId = ReadXmlInt(model, "typeId", typeId);
+            KASSERT(sztypeId);
+            std::vector<SRenderTargetCamera> cameras;
+            ReadCameras(model, cameras);
+            m_npcCameraList.emplace_back(typeId, std::move(cameras));
+        }
+    }
+}
+
+size_t CRenderTargetCamerInfo::GetCameraCount(int32_t tribeGenderType) const
+{
+    if (tribeGenderType < 0 || tribeGenderType >= SPcShape::TGT_SIZE)
+        return 0;
+    return m_targetModeCamerList[tribeGenderType].size();
+}
+
+const SRenderTargetCamera* CRenderTargetCamerInfo::GetCamera(int32_t tribeGenderType, int32_t uiCamerType) const
+{
+    static const SRenderTargetCamera s_none;
+    const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < SPcShape::TGT_SIZE;
+    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    if (!tribeOk)
+        return &s_none;
+    const std::vector<SRenderTargetCamera>& list = m_targetModeCamerList[tribeGenderType];
+    const bool typeOk = uiCamerType >= 0 && uiCamerType < int32_t(list.size());
+    TABLE_CHECK(typeOk, "uiCamerType>=0 && uiCamerType<int(m_targetModeCamerList[tribeGenderType].size())");
+    if (!typeOk)
+        return &s_none;
+    return &list[size_t(uiCamerType)];
+}

@@ -1,0 +1,53 @@
+#include "client/tables/pcCameraTall.h"
+
+#include "client/tables/PcShape.h"
+#include "client/tables/TableUtil.h"
+#include "client/tables/TribeGenderWalk.h"
+
+void pcCameraTall::Load()
+{
+    TiXmlDocument document;
+    if (!LoadTableDocument(document, "xmls\\pcCameraTall.xml"))
+        return;
+    m_tallInfoes.assign(size_t(SPcShape::TGT_SIZE), STallInfo());
+    ForEachTribeGenderElement(document.RootElement(), [this](const TiXmlElement* pElem, int32_t tribeGenderType) {
+        KASSERT(pElem->Value() == std::string("Male") || pElem->Value() == std::string("Female"));
+        if (tribeGenderType < 0)
+            return;
+        float defaultTall = 13.5f, sitDec = -8.0f, eyeAdd = 2.4f;
+        const char* szdefault = ReadXmlFloat(pElem, "default", defaultTall);
+        KASSERT(szdefault);
+        const char* szsitDec = ReadXmlFloat(pElem, "sitDec", sitDec);
+        KASSERT(szsitDec);
+        const char* szeyeAdd = ReadXmlFloat(pElem, "eyeAdd", eyeAdd);
+        KASSERT(szeyeAdd);
+        const bool indexOk = tribeGenderType < int32_t(m_tallInfoes.size());
+        TABLE_CHECK(indexOk, "tribeGenderType>=0 && tribeGenderType<int(m_tallInfoes.size())");
+        if (!indexOk)
+            return;
+        STallInfo& info = m_tallInfoes[size_t(tribeGenderType)];
+        info.defaultTall = defaultTall;
+        info.sitDec = sitDec;
+        info.eyeAdd = eyeAdd;
+        // A "RideTall" without "tall" takes the height of the one before it.
+        float tall = 22.0f;
+        int32_t ride = 0;
+        for (const TiXmlNode* child = pElem->FirstChild(); child && ride < maxRide; child = child->NextSibling())
+        {
+            const TiXmlElement* rideElem = child->ToElement();
+            TABLE_CHECK(rideElem, "pElem");
+            if (!rideElem || rideElem->Value() != std::string("RideTall"))
+                continue;
+            const char* sztall = ReadXmlFloat(rideElem, "tall", tall);
+            KASSERT(sztall);
+            info.rideTall[ride++] = tall;
+        }
+    });
+}
+
+const STallInfo* pcCameraTall::GetTallInfo(int32_t tribeGenderType) const
+{
+    const bool ok = tribeGenderType >= 0 && tribeGenderType < int32_t(m_tallInfoes.size());
+    TABLE_CHECK(ok, "tribeGenderType>=0 && tribeGenderType<int(m_tallInfoes.size())");
+    return ok ? &m_tallInfoes[size_t(tribeGenderType)] : nullptr;
+}
