@@ -7,6 +7,7 @@
 #include "engine/main/NiSourceTexture.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class ScreenTestRenderer : public NiRenderer
@@ -16,8 +17,12 @@ public:
     class TexelData : public NiTexture::RendererData
     {
     public:
-        explicit TexelData(NiTexture* pkTexture) : NiTexture::RendererData(pkTexture) {}
-        std::vector<uint8_t> m_kTexels;
+        TexelData(NiTexture* pkTexture, std::vector<uint8_t>& kTexels)
+            : NiTexture::RendererData(pkTexture), m_kTexels(kTexels)
+        {
+        }
+        // Kept by the renderer, so that it lives as long as the test's renderer does.
+        std::vector<uint8_t>& m_kTexels;
         int m_iPitch = 0;
         int m_iLocks = 0;
         int m_iUnlocks = 0;
@@ -125,11 +130,13 @@ public:
     bool m_bLockable = true;
     NiRenderTargetGroup* m_pkDefaultTarget = nullptr;
     std::vector<NiTriShape*> m_kDrawnShapes;
+    std::deque<std::vector<uint8_t>> m_kTexelStore;
 };
 
 inline bool ScreenTestRenderer::CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture)
 {
-    TexelData* pkData = new TexelData(pkTexture);
+    m_kTexelStore.emplace_back();
+    TexelData* pkData = new TexelData(pkTexture, m_kTexelStore.back());
     pkData->m_uiWidth = pkTexture->GetWidth();
     pkData->m_uiHeight = pkTexture->GetHeight();
     pkData->m_iPitch = static_cast<int>(pkData->m_uiWidth * 4);
