@@ -9,6 +9,7 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(MOJOSHADER REQUIRED IMPORTED_TARGET mojoshader)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 
 add_library(kestrava_options INTERFACE)
 target_compile_options(kestrava_options INTERFACE -Wall -Wextra -ffp-contract=off)

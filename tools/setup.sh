@@ -11,7 +11,7 @@ packages=(
   libepoxy-dev libfreetype-dev libfontconfig-dev fonts-nanum
   libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   libmojoshader-dev libpng-dev libjpeg-dev libstb-dev
-  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
   zip unzip imagemagick openssl
   clang libclang-rt-14-dev
 )

@@ -61,6 +61,133 @@ int64_t SPartyMemberInfo::GetObjectId() const
 
 // ---- table access: combat tables (t9a)
 
+const SEffectKeys* CGameInfo::GetSkillStateEffect(int32_t skillId, int32_t skillState) const
+{
+    return m_skillEffectInfo.GetStateEffect(skillId, skillState);
+}
+
+const std::vector<int32_t>* CGameInfo::GetSkillDamageEffectList(int32_t skillId) const
+{
+    return m_skillEffectInfo.GetDamageEffectList(skillId);
+}
+
+int32_t CGameInfo::GetSkillMixMotionId(int32_t skillId) const { return m_skillEffectInfo.GetMixMotionId(skillId); }
+
+const SBuffInfo* CGameInfo::GetBuff(int32_t buffId) const { return m_buffInfo.GetBuff(buffId); }
+
+const char* CGameInfo::GetBuffDetail(int32_t buffId, int32_t buffLv) const
+{
+    return m_buffInfo.GetBuffDetail(buffId, buffLv);
+}
+
+const SEffectInfo* CGameInfo::GetEffectInfo(int32_t effectTypeId) const
+{
+    return m_effectInfo.GetEffectInfo(effectTypeId);
+}
+
+const std::vector<int32_t>* CGameInfo::GetResultStateEffectList(int32_t resultKind, int32_t attribute) const
+{
+    return m_resultStateEffectInfo.GetEffectList(resultKind, attribute);
+}
+
+float CGameInfo::GetPcAttackAniValue(int32_t tribeGender, int32_t weaponType, int32_t n) const
+{
+    return m_pcAttackAniInfo.GetHitTime(tribeGender, weaponType, n);
+}
+
+void CGameInfo::GetPcAttackAniIds(int32_t tribeGender, int32_t weaponType, int32_t n, int32_t& aniId,
+                                  int32_t& mixAniId) const
+{
+    m_pcAttackAniInfo.GetAniIds(tribeGender, weaponType, n, aniId, mixAniId);
+}
+
+const std::vector<float>& CGameInfo::GetPcAttackAni(int32_t tribeGender, int32_t weaponType, int32_t n) const
+{
+    return m_pcAttackAniInfo.GetComboHitTimes(tribeGender, weaponType, n);
+}
+
+const SEffectKeys& CGameInfo::GetPcAttackRightEffectKeys(int32_t tribeGender, int32_t weaponType, int32_t n) const
+{
+    return m_pcAttackAniInfo.GetRightEffectKeys(tribeGender, weaponType, n);
+}
+
+const SEffectKeys& CGameInfo::GetPcAttackLeftEffectKeys(int32_t tribeGender, int32_t weaponType, int32_t n) const
+{
+    return m_pcAttackAniInfo.GetLeftEffectKeys(tribeGender, weaponType, n);
+}
+
+float CGameInfo::GetPcAttackAniRatio(int32_t tribeGender, int32_t weaponType) const
+{
+    return m_pcAttackAniInfo.GetAniRatio(tribeGender, weaponType);
+}
+
+bool CGameInfo::GetPcSkillAttackAni(int32_t skillId, int32_t tribeGender, int32_t comboIndex, int32_t& aniId,
+                                    int32_t& mixAniId, float& hitTime) const
+{
+    return m_pcSkillAttackAniInfo.Get(skillId, tribeGender, comboIndex, aniId, mixAniId, hitTime);
+}
+
+bool CGameInfo::GetPcSkillAttackAniByWeapon(int32_t weaponType, int32_t tribeGender, int32_t& aniId,
+                                            int32_t& mixAniId, float& hitTime) const
+{
+    return m_pcSkillAttackAniInfo.GetByWeapon(weaponType, tribeGender, aniId, mixAniId, hitTime);
+}
+
+bool CGameInfo::GetNpcSkillAttackAni(int32_t skillId, int32_t modelTypeId, int32_t comboIndex, int32_t& aniId,
+                                     int32_t& mixAniId, float& hitTime) const
+{
+    return m_npcSkillAttackAniInfo.Get(skillId, modelTypeId, comboIndex, aniId, mixAniId, hitTime);
+}
+
+bool CGameInfo::IsSkillMotionByWeapon(int32_t skillId) const
+{
+    return m_pcSkillMotionByWeaponInfo.IsSkillMotionByWeapon(skillId);
+}
+
+const SEffectKeys* CGameInfo::GetSkillMotionByWeapon(int32_t weaponType, int32_t phase, int32_t tribeGender) const
+{
+    return m_pcSkillMotionByWeaponInfo.GetMotion(weaponType, phase, tribeGender);
+}
+
+const SDefenceMotionInfo* CGameInfo::GetDefenceMotion(int32_t weaponType) const
+{
+    return m_pcWeaponDefenceMotionInfo.GetDefenceMotion(weaponType);
+}
+
+const SEffectKeys* CGameInfo::GetEventEffect(int32_t eventId) const { return m_eventEffectInfo.GetEventEffect(eventId); }
+
+const SEffectKeys* CGameInfo::GetPcEventEffect(int32_t eventId, int32_t tribeGender) const
+{
+    return m_pcEventEffectInfo.GetEventEffect(eventId, tribeGender);
+}
+
+const SEffectKeys* CGameInfo::GetNpcSkillEffectKeys(int32_t npcTypeId, int32_t attackIndex) const
+{
+    return m_npcSkillEffectInfo.GetEffectKeys(npcTypeId, attackIndex);
+}
+
+const SHitNumber* CGameInfo::GetHitNumber(int32_t hitTribeType, int32_t hitNumType) const
+{
+    return m_hitNumberInfo.GetHitNumber(hitTribeType, hitNumType);
+}
+
+int32_t CGameInfo::GetNpcHitEffect(int32_t hitNumType) const { return m_weaponHitEffectInfo.GetNpcHitEffect(hitNumType); }
+
+int32_t CGameInfo::GetWeaponHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const
+{
+    return m_weaponHitEffectInfo.GetHitEffect(tribeGender, weaponMotionType, hitIndex);
+}
+
+int32_t CGameInfo::GetWeaponCriticalHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const
+{
+    return m_weaponHitEffectInfo.GetCriticalHitEffect(tribeGender, weaponMotionType, hitIndex);
+}
+
+int32_t CGameInfo::GetWeaponStreamHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const
+{
+    return m_weaponHitEffectInfo.GetStreamHitEffect(tribeGender, weaponMotionType, hitIndex);
+}
+
 // ---- table access: item and character tables (t9b)
 
 // ---- table access: world and interface tables (t9c)
@@ -103,9 +230,9 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_modelsInfo.Load();
     m_nameInfo.Load();
 
-    // load 7: m_effectInfo.Load(); (t9a)
+    m_effectInfo.Load();
 
-    // load 8: m_skillEffectInfo.Load(); (t9a)
+    m_skillEffectInfo.Load();
 
     // load 9: m_questInfo.Load(); (t9c)
 
@@ -114,17 +241,17 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     // load 55: m_minimapInfo.Load(); (t9c)
 
     m_skillInfo.Load();
-    // load 11: m_pcAttackAniInfo.Load(); (t9a)
+    m_pcAttackAniInfo.Load();
 
     m_pcCameraTall.Load();
 
-    // load 13: m_resultStateEffectInfo.Load(); (t9a)
+    m_resultStateEffectInfo.Load();
 
-    // load 14: m_npcSkillEffectInfo.Load(); (t9a)
+    m_npcSkillEffectInfo.Load();
 
-    // load 15: m_pcSkillAttackAniInfo.Load(); (t9a)
+    m_pcSkillAttackAniInfo.Load();
 
-    // load 16: m_npcSkillAttackAniInfo.Load(); (t9a)
+    m_npcSkillAttackAniInfo.Load();
 
     // load 17: m_serverErrorInfo.Load(); (t9c)
 
@@ -136,11 +263,11 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     // load 21: m_emoticonInfo.Load(); (t9c)
 
-    // load 22: m_eventEffectInfo.Load(); (t9a)
+    m_eventEffectInfo.Load();
 
-    // load 23: m_buffInfo.Load(); (t9a)
+    m_buffInfo.Load();
 
-    // load 24: m_hitNumberInfo.Load(); (t9a)
+    m_hitNumberInfo.Load();
 
     m_renderTargetCamerInfo.Load();
 
@@ -150,13 +277,13 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_pcJobClassInfo.Load();
 
-    // load 29: m_weaponHitEffectInfo.Load(); (t9a)
+    m_weaponHitEffectInfo.Load();
 
-    // load 30: m_pcSkillMotionByWeaponInfo.Load(); (t9a)
+    m_pcSkillMotionByWeaponInfo.Load();
 
-    // load 31: m_pcWeaponDefenceMotionInfo.Load(); (t9a)
+    m_pcWeaponDefenceMotionInfo.Load();
 
-    // load 32: m_pcEventEffectInfo.Load(); (t9a)
+    m_pcEventEffectInfo.Load();
 
     m_itemMakeInfo.Load();
 

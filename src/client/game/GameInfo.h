@@ -11,6 +11,11 @@
 #include "client/tables/SkillInfo.h"
 #include "client/tables/SoundInfo.h"
 // includes (t9a)
+#include "client/tables/BuffInfo.h"
+#include "client/tables/EventEffectInfo.h"
+#include "client/tables/PcAttackAniInfo.h"
+#include "client/tables/PcSkillMotionByWeaponInfo.h"
+#include "client/tables/SkillEffectInfo.h"
 
 // includes (t9b)
 #include "client/tables/EquipableInfo.h"
@@ -358,6 +363,37 @@ public:
     bool IsPartyStatusOn() const { return m_bPartyStatusOn; }
 
     // ---- table access: combat tables (t9a)
+    const SEffectKeys* GetSkillStateEffect(int32_t skillId, int32_t skillState) const;
+    const std::vector<int32_t>* GetSkillDamageEffectList(int32_t skillId) const;
+    int32_t GetSkillMixMotionId(int32_t skillId) const;
+    const SBuffInfo* GetBuff(int32_t buffId) const;
+    const char* GetBuffDetail(int32_t buffId, int32_t buffLv) const;
+    const SEffectInfo* GetEffectInfo(int32_t effectTypeId) const;
+    const std::vector<int32_t>* GetResultStateEffectList(int32_t resultKind, int32_t attribute) const;
+    float GetPcAttackAniValue(int32_t tribeGender, int32_t weaponType, int32_t n) const;
+    void GetPcAttackAniIds(int32_t tribeGender, int32_t weaponType, int32_t n, int32_t& aniId,
+                           int32_t& mixAniId) const;
+    const std::vector<float>& GetPcAttackAni(int32_t tribeGender, int32_t weaponType, int32_t n) const;
+    const SEffectKeys& GetPcAttackRightEffectKeys(int32_t tribeGender, int32_t weaponType, int32_t n) const;
+    const SEffectKeys& GetPcAttackLeftEffectKeys(int32_t tribeGender, int32_t weaponType, int32_t n) const;
+    float GetPcAttackAniRatio(int32_t tribeGender, int32_t weaponType) const;
+    bool GetPcSkillAttackAni(int32_t skillId, int32_t tribeGender, int32_t comboIndex, int32_t& aniId,
+                             int32_t& mixAniId, float& hitTime) const;
+    bool GetPcSkillAttackAniByWeapon(int32_t weaponType, int32_t tribeGender, int32_t& aniId, int32_t& mixAniId,
+                                     float& hitTime) const;
+    bool GetNpcSkillAttackAni(int32_t skillId, int32_t modelTypeId, int32_t comboIndex, int32_t& aniId,
+                              int32_t& mixAniId, float& hitTime) const;
+    bool IsSkillMotionByWeapon(int32_t skillId) const;
+    const SEffectKeys* GetSkillMotionByWeapon(int32_t weaponType, int32_t phase, int32_t tribeGender) const;
+    const SDefenceMotionInfo* GetDefenceMotion(int32_t weaponType) const;
+    const SEffectKeys* GetEventEffect(int32_t eventId) const;
+    const SEffectKeys* GetPcEventEffect(int32_t eventId, int32_t tribeGender) const;
+    const SEffectKeys* GetNpcSkillEffectKeys(int32_t npcTypeId, int32_t attackIndex) const;
+    const SHitNumber* GetHitNumber(int32_t hitTribeType, int32_t hitNumType) const;
+    int32_t GetNpcHitEffect(int32_t hitNumType) const;
+    int32_t GetWeaponHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
+    int32_t GetWeaponCriticalHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
+    int32_t GetWeaponStreamHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
 
     // ---- table access: item and character tables (t9b)
     const char* GetItemOptionName(int32_t typeId) const { return m_itemOptionInfo.GetStatusName(typeId); }
@@ -499,24 +535,24 @@ private:
     CModelsInfo m_modelsInfo;
     CNameInfo m_nameInfo;
 
-    // table 7: CEffectInfo m_effectInfo (t9a)
+    CEffectInfo m_effectInfo;
 
-    // table 8: CSkillEffectInfo m_skillEffectInfo (t9a)
+    CSkillEffectInfo m_skillEffectInfo;
 
     // table 9: CQuestInfo m_questInfo (t9c)
 
     CSkillInfo m_skillInfo;
-    // table 11: CPcAttackAniInfo m_pcAttackAniInfo (t9a)
+    CPcAttackAniInfo m_pcAttackAniInfo;
 
     pcCameraTall m_pcCameraTall;
 
-    // table 13: CResultStateEffectInfo m_resultStateEffectInfo (t9a)
+    CResultStateEffectInfo m_resultStateEffectInfo;
 
-    // table 14: CNpcSkillEffectInfo m_npcSkillEffectInfo (t9a)
+    CNpcSkillEffectInfo m_npcSkillEffectInfo;
 
-    // table 15: CPcSkillAttackAniInfo m_pcSkillAttackAniInfo (t9a)
+    CPcSkillAttackAniInfo m_pcSkillAttackAniInfo;
 
-    // table 16: CNpcSkillAttackAniInfo m_npcSkillAttackAniInfo (t9a)
+    CNpcSkillAttackAniInfo m_npcSkillAttackAniInfo;
 
     // table 17: CServerErrorInfo m_serverErrorInfo (t9c)
 
@@ -528,11 +564,11 @@ private:
 
     // table 21: CEmoticonInfo m_emoticonInfo (t9c)
 
-    // table 22: CEventEffectInfo m_eventEffectInfo (t9a)
+    CEventEffectInfo m_eventEffectInfo;
 
-    // table 23: CBuffInfo m_buffInfo (t9a)
+    CBuffInfo m_buffInfo;
 
-    // table 24: CHitNumberInfo m_hitNumberInfo (t9a)
+    CHitNumberInfo m_hitNumberInfo;
 
     CRenderTargetCamerInfo m_renderTargetCamerInfo;
 
@@ -542,13 +578,13 @@ private:
 
     CPcJobClassInfo m_pcJobClassInfo;
 
-    // table 29: CWeaponHitEffectInfo m_weaponHitEffectInfo (t9a)
+    CWeaponHitEffectInfo m_weaponHitEffectInfo;
 
-    // table 30: CPcSkillMotionByWeaponInfo m_pcSkillMotionByWeaponInfo (t9a)
+    CPcSkillMotionByWeaponInfo m_pcSkillMotionByWeaponInfo;
 
-    // table 31: CPcWeaponDefenceMotionInfo m_pcWeaponDefenceMotionInfo (t9a)
+    CPcWeaponDefenceMotionInfo m_pcWeaponDefenceMotionInfo;
 
-    // table 32: CPcEventEffectInfo m_pcEventEffectInfo (t9a)
+    CPcEventEffectInfo m_pcEventEffectInfo;
 
     CItemMakeInfo m_itemMakeInfo;
 

@@ -9,7 +9,6 @@
 bool CDecalInfo::ms_bLoaded = false;
 bool CWaveControllerInfo::ms_active = false;
 bool CWaveControllerInfo::ms_bLoaded = false;
-bool CPcCombatStandAniInfo::ms_bLoaded = false;
 
 namespace
 {
@@ -33,10 +32,4 @@ void CWaveControllerInfo::Load()
         if (ReadXmlInt(doc.RootElement(), "active", active))
             ms_active = active != 0;
     }
-}
-
-void CPcCombatStandAniInfo::Load()
-{
-    TiXmlDocument doc;
-    ms_bLoaded = LoadTable("xmls\\pcCombatStandAniInfo.xml", doc);
 }

@@ -2,10 +2,15 @@
 
 #include "engine/main/NiObject.h"
 
+class NiCamera;
+class NiVisibleArray;
+
 NiSmartPointer(NiAccumulator);
 
 // Base of the sorters that collect geometry during a frame and draw it at
-// its end.
+// its end. The renderer holds the current sorter; culled geometry reaches it
+// through RegisterObjectArray between StartAccumulating and
+// FinishAccumulating.
 class NiAccumulator : public NiObject
 {
     NiDeclareRTTI;
@@ -13,4 +18,14 @@ class NiAccumulator : public NiObject
 public:
     NiAccumulator();
     ~NiAccumulator() override;
+
+    virtual void StartAccumulating(const NiCamera* pkCamera);
+    virtual void FinishAccumulating();
+    virtual void RegisterObjectArray(NiVisibleArray& kArray) = 0;
+
+    bool IsAccumulating() const { return m_pkCamera != nullptr; }
+    const NiCamera* GetCamera() const { return m_pkCamera; }
+
+protected:
+    const NiCamera* m_pkCamera;
 };

@@ -5,6 +5,7 @@
 #include "engine/main/NiImageConverter.h"
 #include "engine/main/NiImageReader.h"
 #include "engine/main/NiTPointerList.h"
+#include "engine/main/NiTexture.h"
 
 class NiDevImageConverter : public NiImageConverter
 {
@@ -29,7 +30,20 @@ public:
     virtual bool ConvertPixelDataLevels(NiPixelData& kDest, const NiPixelData& kSrc, int iLevel);
     virtual NiPixelData* ConvertHeightToBump(const NiPixelData& kSrc, const NiPixelFormat& kDestFmt);
     virtual void AddReader(NiImageReader* pkReader);
+    // The format a texture gets on a platform kind (0, 4, 5 or 6) from its preferences, its
+    // source format and the suggested format; null for other kinds.
+    virtual const NiPixelFormat* GetPlatformFormat(unsigned int uiPlatform, const NiTexture::FormatPrefs& kPrefs,
+                                                   const NiPixelFormat& kSrcFmt, const NiPixelFormat& kSuggested);
+    // The source itself when it already has the platform format, a converted copy, or null.
+    virtual NiPixelData* ConvertForPlatform(unsigned int uiPlatform, const NiTexture::FormatPrefs& kPrefs,
+                                            NiPixelData& kSrc, const NiPixelFormat& kSuggested);
     virtual NiTPointerList<NiImageReader*>& GetReaderList() { return m_kReaders; }
+    virtual const NiPixelFormat* ChooseFormatPlatform6(const NiTexture::FormatPrefs& kPrefs,
+                                                       const NiPixelFormat& kSrcFmt, const NiPixelFormat& kSuggested);
+    virtual const NiPixelFormat* ChooseFormatPlatform4(const NiTexture::FormatPrefs& kPrefs,
+                                                       const NiPixelFormat& kSrcFmt, const NiPixelFormat& kSuggested);
+    virtual const NiPixelFormat* ChooseFormatPlatform5(const NiTexture::FormatPrefs& kPrefs,
+                                                       const NiPixelFormat& kSrcFmt, const NiPixelFormat& kSuggested);
 
 protected:
     bool ConvertLevel(NiPixelData& kDest, const NiPixelData& kSrc, unsigned int uiLevel, unsigned int uiFace);

@@ -56,20 +56,4 @@ protected:
     NiTPointerList<NiNode*> m_kUnaffectedNodeList;
 };
 
-NiSmartPointer(NiDynamicEffectState);
-
-// The effects that reach one place of the scene graph, ordered by index.
-class NiDynamicEffectState : public NiRefObject
-{
-public:
-    NiDynamicEffectState();
-    ~NiDynamicEffectState() override;
-
-    void AddEffect(NiDynamicEffect* pkEffect);
-    void RemoveEffect(NiDynamicEffect* pkEffect);
-    NiDynamicEffectState* Copy() const;
-    const NiTPointerList<NiDynamicEffect*>& GetEffectList() const { return m_kEffects; }
-
-protected:
-    NiTPointerList<NiDynamicEffect*> m_kEffects;
-};
+#include "engine/main/NiDynamicEffectState.h"

@@ -2,9 +2,13 @@
 
 #include "engine/main/NiImageConverter.h"
 #include "engine/main/NiPalette.h"
+#include "engine/main/NiPersistentSrcTextureRendererData.h"
 #include "engine/main/NiPixelData.h"
+#include "engine/main/NiScreenTexture.h"
+#include "engine/main/NiSourceCubeMap.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTexturingProperty.h"
 
 namespace
 {
@@ -18,6 +22,10 @@ const ImageLoader g_akImageLoaders[] = {
     {"NiPalette", NiPalette::CreateObject},
     {"NiPixelData", NiPixelData::CreateObject},
     {"NiSourceTexture", NiSourceTexture::CreateObject},
+    {"NiTexturingProperty", NiTexturingProperty::CreateObject},
+    {"NiSourceCubeMap", NiSourceCubeMap::CreateObject},
+    {"NiPersistentSrcTextureRendererData", NiPersistentSrcTextureRendererData::CreateObject},
+    {"NiScreenTexture", NiScreenTexture::CreateObject},
 };
 } // namespace
 
@@ -26,10 +34,12 @@ void NiImageClassesInit()
     for (const ImageLoader& kEntry : g_akImageLoaders)
         NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
     NiImageConverter::CreateDefaultImageConverter();
+    NiTexturingProperty::_SDMInit();
 }
 
 void NiImageClassesShutdown()
 {
+    NiTexturingProperty::_SDMShutdown();
     NiImageConverter::ReleaseImageConverter();
     NiTexture::ReleaseErrorPixelData();
     for (const ImageLoader& kEntry : g_akImageLoaders)

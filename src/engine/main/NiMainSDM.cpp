@@ -16,6 +16,10 @@
 #include "engine/main/NiZBufferProperty.h"
 #include "engine/main/NiPropertyState.h"
 
+#include "engine/main/NiAdditionalGeometryData.h"
+#include "engine/main/NiAVObjectPalette.h"
+#include "engine/main/NiParticles.h"
+#include "engine/main/NiParticlesData.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiDirectionalLight.h"
@@ -35,6 +39,9 @@
 #include "engine/main/NiLinesData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiSceneNodeSDM.h"
+#include "engine/main/NiScreenElements.h"
+#include "engine/main/NiScreenElementsData.h"
 #include "engine/main/NiShaderConstantMap.h"
 #include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiStream.h"
@@ -111,15 +118,39 @@ const LoaderEntry g_akGeometryLoaders[] = {
     {"NiTriStripsData", NiTriStripsData::CreateObject},
 };
 
+// Object palettes, additional geometry data and particle geometry.
+const LoaderEntry g_akPaletteAndParticleLoaders[] = {
+    {"NiAdditionalGeometryData", NiAdditionalGeometryData::CreateObject},
+    {"NiAutoNormalParticles", NiParticles::CreateObject},
+    {"NiAutoNormalParticlesData", NiParticlesData::CreateObject},
+    {"NiDefaultAVObjectPalette", NiDefaultAVObjectPalette::CreateObject},
+    {"NiParticles", NiParticles::CreateObject},
+    {"NiParticlesData", NiParticlesData::CreateObject},
+};
+
+// The screen-space classes: screen elements and the older screen geometry.
+const LoaderEntry g_akScreenLoaders[] = {
+    {"NiScreenElements", NiScreenElements::CreateObject},
+    {"NiScreenElementsData", NiScreenElementsData::CreateObject},
+};
+
 void RegisterGeometryLoaders()
 {
     for (const LoaderEntry& kEntry : g_akGeometryLoaders)
+        NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
+    for (const LoaderEntry& kEntry : g_akPaletteAndParticleLoaders)
+        NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
+    for (const LoaderEntry& kEntry : g_akScreenLoaders)
         NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
 }
 
 void UnregisterGeometryLoaders()
 {
     for (const LoaderEntry& kEntry : g_akGeometryLoaders)
+        NiStream::UnregisterLoader(kEntry.m_pcName);
+    for (const LoaderEntry& kEntry : g_akPaletteAndParticleLoaders)
+        NiStream::UnregisterLoader(kEntry.m_pcName);
+    for (const LoaderEntry& kEntry : g_akScreenLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);
 }
 } // namespace
@@ -149,6 +180,7 @@ void NiMainSDM::Init()
     NiImageClassesInit();
     RegisterGeometryLoaders();
     NiPropertyState::_SDMInit();
+    NiSceneNodeClassesInit();
 }
 
 void NiMainSDM::Shutdown()
@@ -157,6 +189,7 @@ void NiMainSDM::Shutdown()
         return;
     ms_bInitialized = false;
 
+    NiSceneNodeClassesShutdown();
     NiImageClassesShutdown();
     for (const LoaderEntry& kEntry : g_akLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);

@@ -3,6 +3,7 @@
 #include "engine/main/NiCullingProcess.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiViewerStrings.h"
 
 NiImplementRTTI(NiNode, NiAVObject);
@@ -146,10 +147,7 @@ NiDynamicEffectStatePtr NiNode::PushLocalEffects(NiDynamicEffectState* pkParentS
     bool bPrivate = false;
     if (pkParentState)
     {
-        NiTListIterator kPos = pkParentState->GetEffectList().GetHeadPos();
-        while (kPos)
-        {
-            NiDynamicEffect* pkEffect = pkParentState->GetEffectList().GetNext(kPos);
+        auto RemoveUnaffected = [&](NiDynamicEffect* pkEffect) {
             if (pkEffect && pkEffect->IsUnaffectedNode(this))
             {
                 if (!bPrivate)
@@ -159,7 +157,17 @@ NiDynamicEffectStatePtr NiNode::PushLocalEffects(NiDynamicEffectState* pkParentS
                 }
                 spResult->RemoveEffect(pkEffect);
             }
+        };
+        const NiDynamicEffectState::EffectList* apkLists[3] = {&pkParentState->GetLightList(),
+            &pkParentState->GetProjLightList(), &pkParentState->GetProjShadowList()};
+        for (const NiDynamicEffectState::EffectList* pkList : apkLists)
+        {
+            NiTListIterator kPos = pkList->GetHeadPos();
+            while (kPos)
+                RemoveUnaffected(pkList->GetNext(kPos));
         }
+        RemoveUnaffected(pkParentState->GetEnvironmentMap());
+        RemoveUnaffected(pkParentState->GetFogMap());
     }
     if (!m_kEffectList.IsEmpty())
     {

@@ -1,5 +1,6 @@
 #include "engine/main/NiRenderer.h"
 
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiViewerStrings.h"
 
 NiImplementRTTI(NiRenderer, NiObject);
@@ -13,12 +14,6 @@ const char* NiShaderProgramDirectoryGet()
     return nullptr;
 }
 } // namespace
-NiImplementRTTI(NiAccumulator, NiObject);
-
-NiAccumulator::NiAccumulator() {}
-
-NiAccumulator::~NiAccumulator() {}
-
 NiRenderer* NiRenderer::ms_pkRenderer = nullptr;
 bool NiRenderer::ms_bAutoWriteProgramCache = true;
 bool NiRenderer::ms_bWriteDebugProgramData = true;
@@ -203,6 +198,15 @@ void NiRenderer::SetScreenSpaceCameraData(const NiRect<float>* pkPort)
         Do_SetScreenSpaceCameraData(pkPort);
 }
 
+void NiRenderer::SetCameraData(const NiCamera* pkCamera)
+{
+    if (!pkCamera || !IsFrameOpen() || !m_bRenderTargetGroupActive)
+        return;
+    const NiMatrix3& kRot = pkCamera->GetWorldRotate();
+    Do_SetCameraData(pkCamera->GetWorldTranslate(), kRot.GetCol(0), kRot.GetCol(1), kRot.GetCol(2),
+        pkCamera->GetViewFrustum(), pkCamera->GetViewPort());
+}
+
 void NiRenderer::ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode)
 {
     if (IsFrameOpen() && m_bRenderTargetGroupActive)
@@ -263,4 +267,15 @@ void NiRenderer::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiRenderer::ms_RTTI.GetName()));
+}
+
+void* NiRenderer::LockDynamicTexture(NiTexture::RendererData*, int& iPitch)
+{
+    iPitch = 0;
+    return nullptr;
+}
+
+bool NiRenderer::UnLockDynamicTexture(NiTexture::RendererData*)
+{
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiObject.h"
 #include "engine/main/NiShader.h"
+#include "engine/main/NiTexture.h"
 #include "engine/system/NiCriticalSection.h"
 
 #include <cstdint>
@@ -134,6 +135,10 @@ public:
     virtual bool CreateSourceCubeMapRendererData(NiSourceCubeMap* pkCubeMap) = 0;
     virtual bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap* pkCubeMap) = 0;
     virtual bool CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture) = 0;
+    // CPU access to a dynamic texture's device copy; a renderer without dynamic textures
+    // gives null (pitch 0) and false.
+    virtual void* LockDynamicTexture(NiTexture::RendererData* pkData, int& iPitch);
+    virtual bool UnLockDynamicTexture(NiTexture::RendererData* pkData);
     virtual void CreatePaletteRendererData(NiPalette* pkPalette) = 0;
     virtual bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
         unsigned int uiMultiSample) = 0;
@@ -193,6 +198,7 @@ public:
     void BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffectState* pkEffectState);
     void EndBatch();
     void SetScreenSpaceCameraData(const NiRect<float>* pkPort = nullptr);
+    void SetCameraData(const NiCamera* pkCamera);
     void ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode);
 
     void LockRenderer();

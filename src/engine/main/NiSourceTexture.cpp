@@ -55,6 +55,8 @@ unsigned int NiSourceTexture::GetWidth() const
 {
     if (m_pkRendererData)
         return m_pkRendererData->m_uiWidth;
+    if (m_spPersistentSrcRendererData)
+        return m_spPersistentSrcRendererData->GetWidth(0);
     return m_spSrcPixelData ? m_spSrcPixelData->GetWidth(0) : 0;
 }
 
@@ -62,12 +64,14 @@ unsigned int NiSourceTexture::GetHeight() const
 {
     if (m_pkRendererData)
         return m_pkRendererData->m_uiHeight;
+    if (m_spPersistentSrcRendererData)
+        return m_spPersistentSrcRendererData->GetHeight(0);
     return m_spSrcPixelData ? m_spSrcPixelData->GetHeight(0) : 0;
 }
 
 void NiSourceTexture::LoadPixelDataFromFile()
 {
-    if (!m_kFilename.Exists() || m_spSrcPixelData)
+    if (!m_kFilename.Exists() || m_spSrcPixelData || m_spPersistentSrcRendererData)
         return;
     NiImageConverter* pkConverter = NiImageConverter::GetImageConverter();
     if (!pkConverter)
@@ -128,8 +132,19 @@ void NiSourceTexture::LoadBinary(NiStream& kStream)
 void NiSourceTexture::LinkObject(NiStream& kStream)
 {
     NiTexture::LinkObject(kStream);
-    if (kStream.GetNumberOfLinkIDs() != 0)
+    if (kStream.GetNumberOfLinkIDs() == 0)
+        return;
+    if (kStream.GetFileVersion() > NI_STREAM_VERSION(20, 2, 0, 3) && m_bPersistRendererData)
+    {
+        m_spPersistentSrcRendererData = static_cast<NiPersistentSrcTextureRendererData*>(
+            kStream.GetObjectFromLinkID(&NiPersistentSrcTextureRendererData::ms_RTTI));
+        m_spSrcPixelData = nullptr;
+    }
+    else
+    {
         m_spSrcPixelData = static_cast<NiPixelData*>(kStream.GetObjectFromLinkID(&NiPixelData::ms_RTTI));
+        m_spPersistentSrcRendererData = nullptr;
+    }
 }
 
 void NiSourceTexture::PostLinkObject(NiStream& kStream)
@@ -148,7 +163,9 @@ bool NiSourceTexture::RegisterStreamables(NiStream& kStream)
     if (!NiTexture::RegisterStreamables(kStream))
         return false;
     kStream.RegisterFixedString(m_kFilename);
-    if (m_spSrcPixelData)
+    if (m_spPersistentSrcRendererData)
+        m_spPersistentSrcRendererData->RegisterStreamables(kStream);
+    else if (m_spSrcPixelData)
         m_spSrcPixelData->RegisterStreamables(kStream);
     return true;
 }
@@ -156,9 +173,12 @@ bool NiSourceTexture::RegisterStreamables(NiStream& kStream)
 void NiSourceTexture::SaveBinary(NiStream& kStream)
 {
     NiTexture::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_spSrcPixelData ? 0 : 1));
+    NiStreamSaveBinary(kStream, static_cast<uint8_t>((m_spSrcPixelData || m_spPersistentSrcRendererData) ? 0 : 1));
     kStream.SaveFixedString(m_kFilename);
-    kStream.SaveLinkID(m_spSrcPixelData);
+    if (m_bPersistRendererData)
+        kStream.SaveLinkID(m_spPersistentSrcRendererData);
+    else
+        kStream.SaveLinkID(m_spSrcPixelData);
     NiStreamSaveBinary(kStream, m_kFormatPrefs.m_ePixelLayout);
     NiStreamSaveBinary(kStream, m_kFormatPrefs.m_eMipMapped);
     NiStreamSaveBinary(kStream, m_kFormatPrefs.m_eAlphaFmt);
@@ -177,6 +197,11 @@ bool NiSourceTexture::IsEqual(NiObject* pkObject)
     if ((m_spSrcPixelData == nullptr) != (pkOther->m_spSrcPixelData == nullptr))
         return false;
     if (m_spSrcPixelData && !m_spSrcPixelData->IsEqual(pkOther->m_spSrcPixelData))
+        return false;
+    if ((m_spPersistentSrcRendererData == nullptr) != (pkOther->m_spPersistentSrcRendererData == nullptr))
+        return false;
+    if (m_spPersistentSrcRendererData &&
+        !m_spPersistentSrcRendererData->IsEqual(pkOther->m_spPersistentSrcRendererData))
         return false;
     return m_kFormatPrefs == pkOther->m_kFormatPrefs && m_bStatic == pkOther->m_bStatic &&
            m_bDirectRender == pkOther->m_bDirectRender && m_bPersistRendererData == pkOther->m_bPersistRendererData;

@@ -1,6 +1,7 @@
 #pragma once
 // A texture made from an image file or from pixel data in memory.
 #include "engine/main/NiFixedString.h"
+#include "engine/main/NiPersistentSrcTextureRendererData.h"
 #include "engine/main/NiTexture.h"
 
 NiSmartPointer(NiSourceTexture);
@@ -31,6 +32,11 @@ public:
     const NiFixedString& GetPlatformFilename() const { return m_kPlatformFilename; }
     NiPixelData* GetSourcePixelData() const { return m_spSrcPixelData; }
     void SetSourcePixelData(NiPixelData* pkData) { m_spSrcPixelData = pkData; }
+    NiPersistentSrcTextureRendererData* GetPersistentRendererData() const { return m_spPersistentSrcRendererData; }
+    void SetPersistentRendererData(NiPersistentSrcTextureRendererData* pkData)
+    {
+        m_spPersistentSrcRendererData = pkData;
+    }
     bool GetStatic() const { return m_bStatic; }
     void SetStatic(bool b) { m_bStatic = b; }
     bool GetDirectRender() const { return m_bDirectRender; }
@@ -44,6 +50,7 @@ public:
 protected:
     NiFixedString m_kFilename;
     NiFixedString m_kPlatformFilename;
+    NiPersistentSrcTextureRendererDataPtr m_spPersistentSrcRendererData;
     NiPixelDataPtr m_spSrcPixelData;
     bool m_bStatic;
     bool m_bDirectRender;

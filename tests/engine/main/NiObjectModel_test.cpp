@@ -52,9 +52,10 @@ TEST(MainLibrary, StartUpRegistersOnlyBuiltClasses)
 
     EXPECT_EQ(NiStream::GetLoader("NiNode"), NiStream::GetLoader("NiCollisionSwitch"));
     EXPECT_NE(NiStream::GetLoader("NiSwitchStringExtraData"), nullptr);
-    // Classes of later parts of the engine are not named yet.
-    EXPECT_EQ(NiStream::GetLoader("NiBillboardNode"), nullptr);
-    EXPECT_EQ(NiStream::GetLoader("NiSortAdjustNode"), nullptr);
+    EXPECT_NE(NiStream::GetLoader("NiBillboardNode"), nullptr);
+    EXPECT_EQ(NiStream::GetLoader("NiAlphaAccumulator"), NiStream::GetLoader("NiClusterAccumulator"));
+    // Accumulators other than the alpha sorter are not streamed.
+    EXPECT_EQ(NiStream::GetLoader("NiBackToFrontAccumulator"), nullptr);
     EXPECT_NE(NiStream::GetLoader("NiTriShape"), nullptr);
 
     EXPECT_STREQ(NiShaderDeclaration::GetSemanticName(NiShaderDeclaration::SPUSAGE_POSITION), "POSITION");

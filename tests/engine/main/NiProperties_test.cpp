@@ -225,8 +225,8 @@ TEST(NiEffectStates, PushedDownAGraphReachTheRightGeometry)
         std::vector<NiDynamicEffect*> k;
         if (NiDynamicEffectState* pkState = pk->GetEffectState())
         {
-            for (NiTListIterator it = pkState->GetEffectList().GetHeadPos(); it;)
-                k.push_back(pkState->GetEffectList().GetNext(it));
+            for (NiTListIterator it = pkState->GetLightList().GetHeadPos(); it;)
+                k.push_back(pkState->GetLightList().GetNext(it));
         }
         return k;
     };

@@ -3,7 +3,12 @@
 // compared with the engine's own equality test.
 #include "NifTestSupport.h"
 
+#include "engine/main/NiAdditionalGeometryData.h"
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiAVObjectPalette.h"
+#include "engine/main/NiParticles.h"
+#include "engine/main/NiParticlesData.h"
+#include "engine/portal/NiRoomGroup.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
@@ -23,6 +28,8 @@
 #include "engine/main/NiPointLight.h"
 #include "engine/main/NiShadeProperty.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiSpecularProperty.h"
@@ -30,6 +37,7 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiSCMExtraData.h"
+#include "engine/main/NiScreenElements.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
@@ -42,6 +50,16 @@
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiWireframeProperty.h"
 #include "engine/main/NiZBufferProperty.h"
+
+#include "engine/main/NiAlphaAccumulator.h"
+#include "engine/main/NiBSPNode.h"
+#include "engine/main/NiBillboardNode.h"
+#include "engine/main/NiLODNode.h"
+#include "engine/main/NiRangeLODData.h"
+#include "engine/main/NiScreenLODData.h"
+#include "engine/main/NiSortAdjustNode.h"
+#include "engine/main/NiSwitchNode.h"
+#include "engine/main/NiTextureEffect.h"
 
 #include "engine/system/NiMemStream.h"
 
@@ -182,6 +200,81 @@ const Sample g_akSamples[] = {
          spRoot->AttachChild(spLight);
          spRoot->AttachEffect(spLight);
          spLight->AttachUnaffectedNode(spChild);
+         return NiObjectPtr(spRoot);
+     }},
+    // Sorting, group nodes with child selection and texture effects.
+    {"Alpha accumulator", [] { return NiObjectPtr(new NiAlphaAccumulator); }},
+    {"Sort-adjust node", [] {
+         NiSortAdjustNodePtr sp = new NiSortAdjustNode;
+         sp->SetSortingMode(NiSortAdjustNode::SORTING_OFF);
+         sp->AttachChild(MakeNode("below"));
+         return NiObjectPtr(sp);
+     }},
+    {"Billboard node", [] {
+         NiBillboardNodePtr sp = new NiBillboardNode;
+         sp->SetMode(NiBillboardNode::ALWAYS_FACE_CENTER);
+         sp->AttachChild(MakeNode("card"));
+         return NiObjectPtr(sp);
+     }},
+    {"Switch node", [] {
+         NiSwitchNodePtr sp = new NiSwitchNode;
+         sp->AttachChild(MakeNode("off"));
+         sp->AttachChild(MakeNode("on"));
+         sp->SetIndex(1);
+         sp->SetUpdateOnlyActiveChild(false);
+         return NiObjectPtr(sp);
+     }},
+    {"LOD node with ranges", [] {
+         NiLODNodePtr sp = new NiLODNode;
+         sp->AttachChild(MakeNode("fine"));
+         sp->AttachChild(MakeNode("coarse"));
+         NiRangeLODDataPtr spData = new NiRangeLODData;
+         spData->SetCenter(NiPoint3(1, 2, 3));
+         spData->SetNumRanges(2);
+         spData->SetRange(0, 0.0f, 25.0f);
+         spData->SetRange(1, 25.0f, 400.0f);
+         sp->SetLODData(spData);
+         return NiObjectPtr(sp);
+     }},
+    {"LOD node with screen sizes", [] {
+         NiLODNodePtr sp = new NiLODNode;
+         sp->AttachChild(MakeNode("fine"));
+         NiScreenLODDataPtr spData = new NiScreenLODData;
+         spData->SetBound(NiBound(NiPoint3(0, 1, 0), 3.0f));
+         spData->SetNumProportions(3);
+         spData->SetProportion(0, 0.5f);
+         spData->SetProportion(1, 0.2f);
+         spData->SetProportion(2, 0.05f);
+         sp->SetLODData(spData);
+         return NiObjectPtr(sp);
+     }},
+    {"LOD node without data", [] { return NiObjectPtr(new NiLODNode); }},
+    {"BSP node", [] {
+         NiBSPNodePtr sp = new NiBSPNode;
+         sp->SetModelPlane(NiPlane(NiPoint3(0, 0, 1), -2.5f));
+         sp->AttachChild(MakeNode("above"));
+         sp->AttachChild(MakeNode("below"));
+         return NiObjectPtr(sp);
+     }},
+    {"Texture effect", [] {
+         NiTextureEffectPtr sp = new NiTextureEffect;
+         sp->SetModelProjectionMatrix(NiMatrix3(0.5f, 0, 0, 0, 0.5f, 0, 0, 0, 1));
+         sp->SetModelProjectionTranslation(NiPoint3(0.5f, 0.5f, 0));
+         sp->SetTextureFilter(2);
+         sp->SetTextureClamp(0);
+         sp->SetTextureType(NiTextureEffect::PROJECTED_SHADOW);
+         sp->SetTextureCoordGen(NiTextureEffect::WORLD_PERSPECTIVE);
+         sp->SetClippingPlaneEnable(true);
+         sp->SetModelClippingPlane(NiPlane(NiPoint3(0, 1, 0), 4.0f));
+         return NiObjectPtr(sp);
+     }},
+    {"Node with a texture effect", [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiTextureEffectPtr spEffect = new NiTextureEffect;
+         spEffect->SetTextureType(NiTextureEffect::ENVIRONMENT_MAP);
+         spEffect->SetTextureCoordGen(NiTextureEffect::SPHERE_MAP);
+         spRoot->AttachChild(spEffect);
+         spRoot->AttachEffect(spEffect);
          return NiObjectPtr(spRoot);
      }},
     {"Alpha property", [] {
@@ -369,6 +462,28 @@ const Sample g_akSamples[] = {
          spNode->AttachEffect(spOther);
          return NiObjectPtr(spNode);
      }},
+    // Texturing: maps, shader maps and the textures they share.
+    {"Texturing property", [] {
+         NiTexturingPropertyPtr sp = new NiTexturingProperty;
+         NiSourceTexturePtr spTexture = NiSourceTexture::Create(new NiPixelData(4, 2, NiPixelFormat::RGB24));
+         sp->SetBaseMap(new NiTexturingProperty::Map(spTexture, 1, NiTexturingProperty::CLAMP_S_WRAP_T,
+             NiTexturingProperty::FILTER_TRILERP,
+             new NiTextureTransform(NiPoint2(0.5f, 0), 0.25f, NiPoint2(2, 2), NiPoint2(0.5f, 0.5f), 1)));
+         NiTexturingProperty::BumpMap* pkBump = new NiTexturingProperty::BumpMap;
+         pkBump->SetLumaScale(3.0f);
+         pkBump->SetBumpMat(1, 2, 3, 4);
+         pkBump->SetTexture(spTexture);
+         sp->SetBumpMap(pkBump);
+         NiTexturingProperty::ParallaxMap* pkParallax = new NiTexturingProperty::ParallaxMap;
+         pkParallax->SetOffset(0.125f);
+         sp->SetParallaxMap(pkParallax);
+         sp->SetDecalMap(1, new NiTexturingProperty::Map(NiSourceTexture::Create(NiFixedString("decal.tga")), 0));
+         sp->SetShaderMap(1, new NiTexturingProperty::ShaderMap(spTexture, 2, NiTexturingProperty::WRAP_S_CLAMP_T,
+             NiTexturingProperty::FILTER_NEAREST, 17));
+         sp->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+         return NiObjectPtr(sp);
+     }},
+    {"Default texturing property", [] { return NiObjectPtr(new NiTexturingProperty); }},
     {"Shared child object", [] {
          // One extra data object hung on two nodes is written once.
          NiNodePtr spRoot = MakeNode("root");
@@ -378,6 +493,108 @@ const Sample g_akSamples[] = {
          spChild->AddExtraData(spShared);
          spRoot->AttachChild(spChild);
          return NiObjectPtr(spRoot);
+     }},
+    // Object palettes, additional geometry data, particle data, rooms and portals.
+    {"Empty object palette", [] { return NiObjectPtr(new NiDefaultAVObjectPalette); }},
+    {"Additional geometry data", [] {
+         NiAdditionalGeometryDataPtr sp = new NiAdditionalGeometryData;
+         sp->SetDataStreamCount(3);
+         sp->SetDataStream(0, 0, 0, NiAdditionalGeometryData::AGD_NITYPE_FLOAT3, 4, 12, 24);
+         sp->SetDataStream(1, 0, 12, NiAdditionalGeometryData::AGD_NITYPE_FLOAT3, 4, 12, 24);
+         sp->SetDataStream(2, 2, 0, NiAdditionalGeometryData::AGD_NITYPE_UBYTE4, 4, 4, 4);
+         sp->GetDataStreamRecord(2)->m_ucFlags = 5;
+         uint8_t* pucA = static_cast<uint8_t*>(NiMemAlloc(96));
+         for (int i = 0; i < 96; i++)
+             pucA[i] = static_cast<uint8_t>(i);
+         uint8_t* pucB = static_cast<uint8_t*>(NiMemAlloc(16));
+         for (int i = 0; i < 16; i++)
+             pucB[i] = static_cast<uint8_t>(200 + i);
+         sp->AddDataBlock(96, pucA);
+         sp->AddDataBlock(8, static_cast<uint8_t*>(NiMemAlloc(8)));
+         sp->RemoveDataBlock(1, false);   // an empty slot between two blocks
+         sp->AddDataBlock(16, pucB);
+         return NiObjectPtr(sp);
+     }},
+    {"Triangle shape data with additional data", [] {
+         NiTriShapeDataPtr sp = new NiTriShapeData(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
+             NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+         NiAdditionalGeometryDataPtr spExtra = new NiAdditionalGeometryData;
+         spExtra->SetDataStreamCount(1);
+         spExtra->SetDataStream(0, 0, 0, NiAdditionalGeometryData::AGD_NITYPE_FLOAT1, 4, 4, 4);
+         spExtra->AddDataBlock(16, NewArray<uint8_t>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+         sp->SetAdditionalGeometryData(spExtra);
+         return NiObjectPtr(sp);
+     }},
+    {"Particle data", [] {
+         NiParticlesDataPtr sp = new NiParticlesData(4, Quad(), nullptr,
+             NewArray<NiColorA>({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}}),
+             NewArray<NiQuaternion>({{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0.5f, 0.5f, 0.5f, 0.5f}}),
+             NewArray<float>({0.5f, 1, 1.5f, 2}), NewArray<NiPoint3>({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}}));
+         sp->GetRadii()[2] = 3.0f;
+         sp->GetSizes()[1] = 0.25f;
+         sp->SetActiveVertexCount(3);
+         return NiObjectPtr(sp);
+     }},
+    {"Particle data without rotations", [] {
+         return NiObjectPtr(new NiParticlesData(4, Quad(), nullptr, nullptr, nullptr, nullptr, nullptr));
+     }},
+    {"Particles", [] {
+         NiParticlesPtr sp = new NiParticles(new NiParticlesData(4, Quad(), nullptr, nullptr, nullptr, nullptr,
+             nullptr));
+         sp->SetName("sparks");
+         return NiObjectPtr(sp);
+     }},
+    {"Room group with rooms and portals", [] {
+         NiRoomGroupPtr spGroup = new NiRoomGroup;
+         spGroup->SetName("rooms");
+         NiRoom* apkRooms[2];
+         for (int i = 0; i < 2; i++)
+         {
+             NiRoom* pkRoom = new NiRoom;
+             pkRoom->SetName(i ? "b" : "a");
+             pkRoom->AddWall(NiPlane(NiPoint3(1, 0, 0), static_cast<float>(i * 10)));
+             pkRoom->AddWall(NiPlane(NiPoint3(-1, 0, 0), static_cast<float>(-10 - i * 10)));
+             NiNode* pkFixture = new NiNode;
+             pkFixture->SetName(i ? "fixture b" : "fixture a");
+             pkRoom->AttachChild(pkFixture);
+             pkRoom->AttachFixture(pkFixture);
+             pkRoom->AttachFixture(nullptr);
+             spGroup->AttachChild(pkRoom);
+             spGroup->AddRoom(pkRoom);
+             apkRooms[i] = pkRoom;
+         }
+         NiPortal* pkDoor = new NiPortal(4, NewArray<NiPoint3>({{10, -1, -1}, {10, -1, 1}, {10, 1, 1}, {10, 1, -1}}),
+             apkRooms[1], true);
+         apkRooms[0]->AttachChild(pkDoor);
+         apkRooms[0]->AttachPortal(pkDoor);
+         apkRooms[1]->AttachInPortal(pkDoor);
+         NiNode* pkShell = new NiNode;
+         pkShell->SetName("shell");
+         spGroup->AttachChild(pkShell);
+         spGroup->SetShell(pkShell);
+         return NiObjectPtr(spGroup);
+     }},
+    // Screen-space classes.
+    {"Screen elements data", [] {
+         NiScreenElementsDataPtr sp = new NiScreenElementsData(true, true, 1, 4, 2, 4, 4, 2, 2);
+         for (int i = 0; i < 2; i++)
+         {
+             int iHandle = sp->Insert(4);
+             sp->SetRectangle(iHandle, 0.1f * i, 0.2f, 0.25f, 0.5f);
+             sp->SetColors(iHandle, NiColorA(1, 0.5f, 0.25f, 1));
+             sp->SetTextures(iHandle, 0, 0, 0, 0.5f, 1);
+         }
+         sp->UpdateBound();
+         return NiObjectPtr(sp);
+     }},
+    {"Screen elements", [] {
+         NiScreenElementsDataPtr spData = new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
+         int iHandle = spData->Insert(4);
+         spData->SetRectangle(iHandle, 0, 0, 1, 1);
+         spData->UpdateBound();
+         NiScreenElementsPtr sp = new NiScreenElements(spData);
+         sp->SetName("overlay");
+         return NiObjectPtr(sp);
      }},
 };
 

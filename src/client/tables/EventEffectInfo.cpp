@@ -1,0 +1,309 @@
+#include "client/tables/EventEffectInfo.h"
+
+#include "client/tables/TableUtil.h"
+#include "client/tables/TribeGenderWalk.h"
+
+namespace
+{
+// The element children of an effect list, each an "effectKind": order text -> effect id,
+// the first text wins.
+void ReadEffectKinds(const TiXmlElement* pList, SEffectKeys& effectKeys)
+{
+    for (const TiXmlElement* pKind = pList->FirstChildElement(); pKind; pKind = pKind->NextSiblingElement())
+    {
+        TABLE_CHECK(pKind->Value() == std::string("effectKind"), "pNode->Value() == std::string(\"effectKind\")");
+        int32_t effectID = 0;
+        const char* szeffectID = ReadXmlInt(pKind, "effectID", effectID);
+        KASSERT(szeffectID);
+        const char* szeffectOrder = ReadXmlText(pKind, "effectOrder");
+        KASSERT(szeffectOrder);
+        effectKeys.keys.emplace(szeffectOrder ? szeffectOrder : "", effectID);
+    }
+}
+
+// The entry at weaponType x 3 + hitIndex of a tribe-gender's list, or null after the
+// range assertions. Each lookup passes its own checks so that each keeps its own sites.
+const SWeaponHitEffect* FindHitEffect(const std::vector<SWeaponHitEffect>* lists, int32_t tribeGenderType,
+                                      int32_t weaponType, int32_t hitIndex, bool tribeOk, bool& positionOk)
+{
+    positionOk = false;
+    if (!tribeOk)
+        return nullptr;
+    const int64_t position = int64_t(weaponType) * CWeaponHitEffectInfo::HIT_SLOT_SIZE + hitIndex;
+    const std::vector<SWeaponHitEffect>& list = lists[tribeGenderType];
+    positionOk = position >= 0 && position < int64_t(list.size());
+    return positionOk ? &list[size_t(position)] : nullptr;
+}
+} // namespace
+
+// ---- CNpcSkillEffectInfo
+
+void CNpcSkillEffectInfo::Load()
+{
+    TiXmlDocument document;
+    if (!LoadTableDocument(document, "xmls\\NpcAttackEffectInfo.xml"))
+        return;
+    const TiXmlElement* root = document.RootElement();
+    const size_t count = size_t(CountChildren(root));
+    for (auto& list : m_attackEffects)
+        list.reserve(list.size() + count);
+    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    {
+        KASSERT(pNode->Value() == std::string("attackEffect"));
+        const TiXmlElement* pElem = pNode->ToElement();
+        if (!pElem)
+            continue;
+        int32_t typeId = 0;
+        const char* sztypeId = ReadXmlInt(pElem, "typeId", typeId);
+        KASSERT(sztypeId);
+        static const char* const attacks[NPC_ATTACK_TYPE_SIZE] = {"attack0", "attack1", "attack2"};
+        for (const TiXmlElement* pAttack = pElem->FirstChildElement(); pAttack;
+             pAttack = pAttack->NextSiblingElement())
+        {
+            int32_t attackIndex = -1;
+            for (int32_t a = 0; a < NPC_ATTACK_TYPE_SIZE; ++a)
+                if (pAttack->Value() == std::string(attacks[a]))
+                    attackIndex = a;
+            if (attackIndex < 0)
+                continue;
+            bool first = true;
+            for (const TiXmlElement* pChild = pAttack->FirstChildElement(); pChild;
+                 pChild = pChild->NextSiblingElement())
+            {
+                if (first)
+                {
+                    SEffectKeys effectKeys;
+                    effectKeys.motionId = -1;
+                    ReadEffectKinds(pChild, effectKeys);
+                    m_attackEffects[attackIndex].emplace_back(typeId, std::move(effectKeys));
+                    first = false;
+                }
+                else
+                {
+                    TABLE_CHECK(pChild->Value() == std::string("damage"), "pNode->Value() == std::string(\"damage\")");
+                }
+            }
+        }
+    }
+    for (auto& list : m_attackEffects)
+        SortByKey(list);
+}
+
+const SEffectKeys* CNpcSkillEffectInfo::GetEffectKeys(int32_t npcTypeId, int32_t attackIndex) const
+{
+    KASSERT(attackIndex>=0 && attackIndex<NPC_ATTACK_TYPE_SIZE);
+    if (attackIndex < 0 || attackIndex >= NPC_ATTACK_TYPE_SIZE)
+        return nullptr;
+    const SEffectKeys* keys = FindSorted(m_attackEffects[attackIndex], npcTypeId);
+    if (!keys)
+        TABLE_REPORT("false", "npcTypeId(%d)", npcTypeId);
+    return keys;
+}
+
+// ---- CWeaponHitEffectInfo
+
+void CWeaponHitEffectInfo::Load()
+{
+    TiXmlDocument document;
+    if (!LoadTableDocument(document, "xmls\\WeaponHitEffectInfo.xml"))
+        return;
+    for (const TiXmlElement* child = document.RootElement()->FirstChildElement(); child;
+         child = child->NextSiblingElement())
+    {
+        const int32_t tribe = TribeOfElement(child->Value());
+        if (tribe >= 0)
+        {
+            VisitTribeGenders(child, tribe, [this](const TiXmlElement* pGender, int32_t tribeGender) {
+                for (const TiXmlElement* pEffect = pGender->FirstChildElement(); pEffect;
+                     pEffect = pEffect->NextSiblingElement())
+                {
+                    if (pEffect->Value() != std::string("Effect"))
+                        continue;
+                    int32_t weaponType = 0;
+                    const char* szweaponType = ReadXmlInt(pEffect, "weaponType", weaponType);
+                    KASSERT(szweaponType);
+                    for (const TiXmlElement* pElem = pEffect->FirstChildElement(); pElem;
+                         pElem = pElem->NextSiblingElement())
+                    {
+                        if (pElem->Value() != std::string("weaponTypeEffect"))
+                            continue;
+                        SWeaponHitEffect effect;
+                        const char* szhitEffect = ReadXmlInt(pElem, "hitEffect", effect.hitEffect);
+                        KASSERT(szhitEffect);
+                        const char* szcriticalHitEffect =
+                            ReadXmlInt(pElem, "criticalHitEffect", effect.criticalHitEffect);
+                        KASSERT(szcriticalHitEffect);
+                        const char* szstreamHitEffect = ReadXmlInt(pElem, "streamHitEffect", effect.streamHitEffect);
+                        KASSERT(szstreamHitEffect);
+                        m_hitEffectList[tribeGender].push_back(effect);
+                    }
+                }
+            });
+        }
+        else if (child->Value() == std::string("Npc"))
+        {
+            for (const TiXmlElement* pElem = child->FirstChildElement(); pElem; pElem = pElem->NextSiblingElement())
+            {
+                if (pElem->Value() != std::string("Hit"))
+                    continue;
+                int32_t hitEffect = DEFAULT_NPC_HIT_EFFECT;
+                const char* szhitEffect = ReadXmlInt(pElem, "hitEffect", hitEffect);
+                KASSERT(szhitEffect);
+                m_hitNpcEffectList.push_back(hitEffect);
+            }
+        }
+    }
+}
+
+int32_t CWeaponHitEffectInfo::GetHitEffect(int32_t tribeGenderType, int32_t weaponType, int32_t hitIndex) const
+{
+    const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < TGT_SIZE;
+    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    bool positionOk = false;
+    const SWeaponHitEffect* entry =
+        FindHitEffect(m_hitEffectList, tribeGenderType, weaponType, hitIndex, tribeOk, positionOk);
+    if (tribeOk)
+        TABLE_CHECK(positionOk, "weponMotionType>=0 && weponMotionType<int(m_hitEffectList[tribeGenderType].size())");
+    return entry ? entry->hitEffect : 0;
+}
+
+int32_t CWeaponHitEffectInfo::GetCriticalHitEffect(int32_t tribeGenderType, int32_t weaponType,
+                                                   int32_t hitIndex) const
+{
+    const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < TGT_SIZE;
+    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    bool positionOk = false;
+    const SWeaponHitEffect* entry =
+        FindHitEffect(m_hitEffectList, tribeGenderType, weaponType, hitIndex, tribeOk, positionOk);
+    if (tribeOk)
+        TABLE_CHECK(positionOk, "weponMotionType>=0 && weponMotionType<int(m_hitEffectList[tribeGenderType].size())");
+    return entry ? entry->criticalHitEffect : 0;
+}
+
+int32_t CWeaponHitEffectInfo::GetStreamHitEffect(int32_t tribeGenderType, int32_t weaponType, int32_t hitIndex) const
+{
+    const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < TGT_SIZE;
+    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    bool positionOk = false;
+    const SWeaponHitEffect* entry =
+        FindHitEffect(m_hitEffectList, tribeGenderType, weaponType, hitIndex, tribeOk, positionOk);
+    if (tribeOk)
+        TABLE_CHECK(positionOk, "weponMotionType>=0 && weponMotionType<int(m_hitEffectList[tribeGenderType].size())");
+    return entry ? entry->streamHitEffect : 0;
+}
+
+int32_t CWeaponHitEffectInfo::GetNpcHitEffect(int32_t hitNumType) const
+{
+    const bool inList = hitNumType >= 0 && hitNumType < int32_t(m_hitNpcEffectList.size());
+    TABLE_CHECK(inList, "hitNumType>=0 && hitNumType<int(m_hitNpcEffectList.size())");
+    return inList ? m_hitNpcEffectList[size_t(hitNumType)] : DEFAULT_NPC_HIT_EFFECT;
+}
+
+// ---- CEventEffectInfo and CPcEventEffectInfo
+
+void ReadEventEffects(const TiXmlElement* parent, std::vector<std::pair<int32_t, SEffectKeys>>& list)
+{
+    for (const TiXmlNode* pNode = parent->FirstChild(); pNode; pNode = pNode->NextSibling())
+    {
+        KASSERT(pNode->Value() == std::string("EventEffect"));
+        const TiXmlElement* pElem = pNode->ToElement();
+        if (!pElem)
+            continue;
+        int32_t eventID = 0;
+        const char* szeventId = ReadXmlInt(pElem, "eventID", eventID);
+        KASSERT(szeventId);
+        const char* szeventName = ReadXmlText(pElem, "eventName");
+        KASSERT(szeventName);
+        for (const TiXmlElement* pState = pElem->FirstChildElement(); pState; pState = pState->NextSiblingElement())
+        {
+            TABLE_CHECK(pState->Value() == std::string("eventState"), "pNode->Value() == std::string(\"eventState\")");
+            for (const TiXmlElement* pMotion = pState->FirstChildElement(); pMotion;
+                 pMotion = pMotion->NextSiblingElement())
+            {
+                SEffectKeys effectKeys;
+                ReadXmlInt(pMotion, "motionID", effectKeys.motionId);
+                ReadEffectKinds(pMotion, effectKeys);
+                list.emplace_back(eventID, std::move(effectKeys));
+            }
+        }
+    }
+}
+
+void CEventEffectInfo::Load()
+{
+    TiXmlDocument document;
+    if (!LoadTableDocument(document, "xmls\\EventEffect.xml"))
+        return;
+    ReadEventEffects(document.RootElement(), m_eventEffects);
+    SortByKey(m_eventEffects);
+}
+
+const SEffectKeys* CEventEffectInfo::GetEventEffect(int32_t eventId) const
+{
+    return FindSorted(m_eventEffects, eventId);
+}
+
+void CPcEventEffectInfo::Load()
+{
+    TiXmlDocument document;
+    if (!LoadTableDocument(document, "xmls\\PcEventEffect.xml"))
+        return;
+    ForEachTribeGender(document.RootElement(), [this](const TiXmlElement* pGender, int32_t tribeGender) {
+        ReadEventEffects(pGender, m_eventEffects[tribeGender]);
+    });
+    for (auto& list : m_eventEffects)
+        SortByKey(list);
+}
+
+const SEffectKeys* CPcEventEffectInfo::GetEventEffect(int32_t eventId, int32_t tribeGenderType) const
+{
+    const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < TGT_SIZE;
+    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    return tribeOk ? FindSorted(m_eventEffects[tribeGenderType], eventId) : nullptr;
+}
+
+// ---- CHitNumberInfo
+
+void CHitNumberInfo::Load()
+{
+    TiXmlDocument document;
+    if (!LoadTableDocument(document, "xmls\\HitNumberInfo.xml"))
+        return;
+    int32_t hitTribeType = 0;
+    for (const TiXmlElement* pTribe = document.RootElement()->FirstChildElement();
+         pTribe && hitTribeType < HIT_TRIBE_TYPE_SIZE; pTribe = pTribe->NextSiblingElement(), ++hitTribeType)
+    {
+        std::vector<SHitNumber>& list = m_hitNumberList[hitTribeType];
+        list.reserve(9);
+        for (const TiXmlElement* pElem = pTribe->FirstChildElement(); pElem; pElem = pElem->NextSiblingElement())
+        {
+            if (pElem->Value() != std::string("Hit"))
+                continue;
+            int32_t red = 0, green = 0, blue = 0;
+            float size = 0.0f;
+            const char* szhitColor = ReadXmlInt3(pElem, "hitColor", red, green, blue);
+            KASSERT(szhitColor);
+            const char* szhitSize = ReadXmlFloat(pElem, "hitSize", size);
+            KASSERT(szhitSize);
+            SHitNumber number;
+            number.red = float(red) / 255.0f;
+            number.green = float(green) / 255.0f;
+            number.blue = float(blue) / 255.0f;
+            number.size = size;
+            list.push_back(number);
+        }
+    }
+}
+
+const SHitNumber* CHitNumberInfo::GetHitNumber(int32_t hitTribeType, int32_t hitNumType) const
+{
+    static const SHitNumber kNone;
+    const bool tribeOk = hitTribeType >= 0 && hitTribeType < HIT_TRIBE_TYPE_SIZE;
+    TABLE_CHECK(tribeOk, "hitTribeType>=0 && hitTribeType<HIT_TRIBE_TYPE_SIZE");
+    if (!tribeOk)
+        return &kNone;
+    const std::vector<SHitNumber>& list = m_hitNumberList[hitTribeType];
+    const bool inList = hitNumType >= 0 && hitNumType < int32_t(list.size());
+    TABLE_CHECK(inList, "hitNumType>=0 && hitNumType<int(m_hitNumberList[hitTribeType].size())");
+    return inList ? &list[size_t(hitNumType)] : &kNone;
+}

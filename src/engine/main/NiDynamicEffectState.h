@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/main/NiRefObject.h"
+#include "engine/main/NiSmartPointer.h"
+#include "engine/main/NiTPointerList.h"
+
+class NiDynamicEffect;
+class NiTextureEffect;
+
+NiSmartPointer(NiDynamicEffectState);
+
+// The effects that reach one place of the scene graph: lights, projected
+// lights and projected shadows each in a list ordered by effect index, and
+// one environment map and one fog map. The state holds no references; the
+// effects must outlive it.
+class NiDynamicEffectState : public NiRefObject
+{
+public:
+    typedef NiTPointerList<NiDynamicEffect*> EffectList;
+
+    NiDynamicEffectState();
+    ~NiDynamicEffectState() override;
+
+    void AddEffect(NiDynamicEffect* pkEffect);
+    void RemoveEffect(NiDynamicEffect* pkEffect);
+    NiDynamicEffectState* Copy() const;
+
+    const EffectList& GetLightList() const { return m_kLights; }
+    const EffectList& GetProjLightList() const { return m_kProjLights; }
+    const EffectList& GetProjShadowList() const { return m_kProjShadows; }
+    NiTextureEffect* GetEnvironmentMap() const { return m_pkEnvMap; }
+    NiTextureEffect* GetFogMap() const { return m_pkFogMap; }
+    bool HasTextureEffects() const { return m_bMultiTexture; }
+
+protected:
+    static void InsertByIndex(EffectList& kList, NiDynamicEffect* pkEffect);
+    static bool RemoveByIndex(EffectList& kList, const NiDynamicEffect* pkEffect);
+    static void CopyList(const EffectList& kSource, EffectList& kDest);
+    void UpdateTextureFlag();
+
+    bool m_bMultiTexture;
+    EffectList m_kLights;
+    EffectList m_kProjLights;
+    EffectList m_kProjShadows;
+    NiTextureEffect* m_pkEnvMap;
+    NiTextureEffect* m_pkFogMap;
+};

@@ -1,0 +1,95 @@
+#include "engine/main/NiLODNode.h"
+
+#include "engine/main/NiCullingProcess.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiViewerStrings.h"
+
+NiImplementRTTI(NiLODNode, NiSwitchNode);
+NiImplementCreateObject(NiLODNode);
+
+NiLODNode::NiLODNode() : m_bLODActive(true)
+{
+    m_iIndex = 0;
+}
+
+NiLODNode::~NiLODNode() {}
+
+void NiLODNode::UpdateWorldData()
+{
+    NiAVObject::UpdateWorldData();
+    if (m_spLODData)
+        m_spLODData->UpdateWorldLocation(this);
+}
+
+void NiLODNode::OnVisible(NiCullingProcess& kCuller)
+{
+    if (m_bLODActive && m_spLODData)
+    {
+        m_iIndex = m_spLODData->SelectChild(kCuller.GetCamera(), this);
+        // A level past the last child falls back to the coarsest one there is.
+        while (m_iIndex >= 0 &&
+               (static_cast<unsigned int>(m_iIndex) >= GetArrayCount() || !GetAt(static_cast<unsigned int>(m_iIndex))))
+            m_iIndex--;
+    }
+    NiSwitchNode::OnVisible(kCuller);
+}
+
+NiObject* NiLODNode::CreateClone(NiCloningProcess& kCloning)
+{
+    NiLODNode* pkClone = new NiLODNode;
+    CopyMembers(pkClone, kCloning);
+    return pkClone;
+}
+
+void NiLODNode::CopyMembers(NiLODNode* pkDest, NiCloningProcess& kCloning)
+{
+    NiSwitchNode::CopyMembers(pkDest, kCloning);
+    pkDest->m_spLODData = m_spLODData ? m_spLODData->CopyData() : nullptr;
+}
+
+void NiLODNode::LoadBinary(NiStream& kStream)
+{
+    NiSwitchNode::LoadBinary(kStream);
+    kStream.ReadLinkID();
+}
+
+void NiLODNode::LinkObject(NiStream& kStream)
+{
+    NiSwitchNode::LinkObject(kStream);
+    m_spLODData = static_cast<NiLODData*>(kStream.GetObjectFromLinkID(&NiLODData::ms_RTTI));
+}
+
+bool NiLODNode::RegisterStreamables(NiStream& kStream)
+{
+    if (!NiSwitchNode::RegisterStreamables(kStream))
+        return false;
+    if (m_spLODData)
+        m_spLODData->RegisterStreamables(kStream);
+    return true;
+}
+
+void NiLODNode::SaveBinary(NiStream& kStream)
+{
+    NiSwitchNode::SaveBinary(kStream);
+    kStream.SaveLinkID(m_spLODData);
+}
+
+bool NiLODNode::IsEqual(NiObject* pkObject)
+{
+    if (!NiSwitchNode::IsEqual(pkObject))
+        return false;
+    NiLODNode* pkOther = static_cast<NiLODNode*>(pkObject);
+    if (!m_spLODData || !pkOther->m_spLODData)
+        return !m_spLODData && !pkOther->m_spLODData;
+    return m_spLODData->IsEqual(pkOther->m_spLODData);
+}
+
+void NiLODNode::GetViewerStrings(NiViewerStringsArray* pkStrings)
+{
+    NiSwitchNode::GetViewerStrings(pkStrings);
+    pkStrings->Add(NiViewerStringHeader(NiLODNode::ms_RTTI.GetName()));
+    if (m_spLODData)
+        m_spLODData->GetViewerStrings(pkStrings);
+    else
+        pkStrings->Add(NiViewerStringFormat(32, "%s", "NULL LOD Data"));
+}

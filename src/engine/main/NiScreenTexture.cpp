@@ -1,0 +1,180 @@
+#include "engine/main/NiScreenTexture.h"
+
+#include "engine/main/NiRenderer.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiViewerStrings.h"
+
+#include <cstring>
+
+NiImplementRTTI(NiScreenTexture, NiObject);
+NiImplementCreateObject(NiScreenTexture);
+
+namespace
+{
+// Bytes of one rectangle in a file: six 16-bit fields and four floats.
+const unsigned int SCREEN_RECT_FILE_SIZE = 28;
+} // namespace
+
+NiScreenTexture::NiScreenTexture()
+    : m_pkRects(nullptr), m_uiCapacity(0), m_uiNumRects(0), m_usDirtyFlags(0), m_pkRendererData(nullptr)
+{
+}
+
+NiScreenTexture::NiScreenTexture(NiTexture* pkTexture) : NiScreenTexture()
+{
+    m_spTexProp = new NiTexturingProperty;
+    m_spTexProp->SetBaseTexture(pkTexture);
+    m_spTexProp->SetBaseClampMode(NiTexturingProperty::CLAMP_S_CLAMP_T);
+    m_spTexProp->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+    m_usDirtyFlags = EVERYTHING_MASK;
+}
+
+NiScreenTexture::~NiScreenTexture()
+{
+    NiRenderer::RemoveScreenTextureRendererData(this);
+    delete m_pkRendererData;
+    m_pkRendererData = nullptr;
+    m_spTexProp = nullptr;
+    delete[] m_pkRects;
+}
+
+void NiScreenTexture::SetCapacity(unsigned int uiCapacity)
+{
+    if (uiCapacity < m_uiNumRects)
+        uiCapacity = m_uiNumRects;
+    if (uiCapacity == m_uiCapacity)
+        return;
+    ScreenRect* pkNew = uiCapacity ? new ScreenRect[uiCapacity] : nullptr;
+    for (unsigned int i = 0; i < m_uiNumRects; i++)
+        pkNew[i] = m_pkRects[i];
+    delete[] m_pkRects;
+    m_pkRects = pkNew;
+    m_uiCapacity = uiCapacity;
+}
+
+void NiScreenTexture::AppendRect(const ScreenRect& kRect)
+{
+    if (m_uiNumRects == m_uiCapacity)
+        SetCapacity(m_uiCapacity ? m_uiCapacity * 2 : 1);
+    m_pkRects[m_uiNumRects++] = kRect;
+}
+
+unsigned int NiScreenTexture::AddNewScreenRect(int16_t sTop, int16_t sLeft, uint16_t usWidth, uint16_t usHeight,
+    uint16_t usTexTop, uint16_t usTexLeft, const NiColorA& kColor)
+{
+    ScreenRect kRect;
+    kRect.m_sPixTop = sTop;
+    kRect.m_sPixLeft = sLeft;
+    kRect.m_usPixWidth = usWidth;
+    kRect.m_usPixHeight = usHeight;
+    kRect.m_usTexTop = usTexTop;
+    kRect.m_usTexLeft = usTexLeft;
+    kRect.m_kColor = kColor;
+    AppendRect(kRect);
+    m_usDirtyFlags |= RECTANGLE_COUNT_MASK;
+    return m_uiNumRects - 1;
+}
+
+void NiScreenTexture::RemoveAllScreenRects()
+{
+    m_uiNumRects = 0;
+    m_usDirtyFlags |= RECTANGLE_COUNT_MASK;
+}
+
+void NiScreenTexture::LoadBinary(NiStream& kStream)
+{
+    NiObject::LoadBinary(kStream);
+    uint32_t uiCount = 0;
+    NiStreamLoadBinary(kStream, uiCount);
+    if (!kStream.CheckArraySize(uiCount, SCREEN_RECT_FILE_SIZE))
+        return;
+    SetCapacity(m_uiNumRects + uiCount);
+    for (uint32_t i = 0; i < uiCount && !kStream.HasFailed(); i++)
+    {
+        ScreenRect kRect;
+        NiStreamLoadBinary(kStream, kRect.m_sPixTop);
+        NiStreamLoadBinary(kStream, kRect.m_sPixLeft);
+        NiStreamLoadBinary(kStream, kRect.m_usPixWidth);
+        NiStreamLoadBinary(kStream, kRect.m_usPixHeight);
+        NiStreamLoadBinary(kStream, kRect.m_usTexTop);
+        NiStreamLoadBinary(kStream, kRect.m_usTexLeft);
+        NiStreamLoadBinary(kStream, kRect.m_kColor.r);
+        NiStreamLoadBinary(kStream, kRect.m_kColor.g);
+        NiStreamLoadBinary(kStream, kRect.m_kColor.b);
+        NiStreamLoadBinary(kStream, kRect.m_kColor.a);
+        AppendRect(kRect);
+    }
+    kStream.ReadLinkID();
+}
+
+void NiScreenTexture::LinkObject(NiStream& kStream)
+{
+    NiObject::LinkObject(kStream);
+    m_spTexProp = static_cast<NiTexturingProperty*>(kStream.GetObjectFromLinkID(&NiTexturingProperty::ms_RTTI));
+}
+
+bool NiScreenTexture::RegisterStreamables(NiStream& kStream)
+{
+    if (!NiObject::RegisterStreamables(kStream))
+        return false;
+    if (m_spTexProp)
+        m_spTexProp->RegisterStreamables(kStream);
+    return true;
+}
+
+void NiScreenTexture::SaveBinary(NiStream& kStream)
+{
+    NiObject::SaveBinary(kStream);
+    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiNumRects));
+    for (unsigned int i = 0; i < m_uiNumRects; i++)
+    {
+        const ScreenRect& kRect = m_pkRects[i];
+        NiStreamSaveBinary(kStream, kRect.m_sPixTop);
+        NiStreamSaveBinary(kStream, kRect.m_sPixLeft);
+        NiStreamSaveBinary(kStream, kRect.m_usPixWidth);
+        NiStreamSaveBinary(kStream, kRect.m_usPixHeight);
+        NiStreamSaveBinary(kStream, kRect.m_usTexTop);
+        NiStreamSaveBinary(kStream, kRect.m_usTexLeft);
+        NiStreamSaveBinary(kStream, kRect.m_kColor.r);
+        NiStreamSaveBinary(kStream, kRect.m_kColor.g);
+        NiStreamSaveBinary(kStream, kRect.m_kColor.b);
+        NiStreamSaveBinary(kStream, kRect.m_kColor.a);
+    }
+    kStream.SaveLinkID(m_spTexProp);
+}
+
+bool NiScreenTexture::IsEqual(NiObject* pkObject)
+{
+    if (!NiObject::IsEqual(pkObject))
+        return false;
+    NiScreenTexture* pkOther = static_cast<NiScreenTexture*>(pkObject);
+    if (m_uiNumRects != pkOther->m_uiNumRects)
+        return false;
+    for (unsigned int i = 0; i < m_uiNumRects; i++)
+        if (m_pkRects[i] != pkOther->m_pkRects[i])
+            return false;
+    if ((m_spTexProp == nullptr) != (pkOther->m_spTexProp == nullptr))
+        return false;
+    return !m_spTexProp || m_spTexProp->IsEqual(pkOther->m_spTexProp);
+}
+
+void NiScreenTexture::CopyMembers(NiScreenTexture* pkDest, NiCloningProcess& kCloning)
+{
+    NiObject::CopyMembers(pkDest, kCloning);
+    for (unsigned int i = 0; i < m_uiNumRects; i++)
+        pkDest->AppendRect(m_pkRects[i]);
+    pkDest->m_spTexProp = m_spTexProp;
+    pkDest->m_usDirtyFlags = m_usDirtyFlags;
+}
+
+NiObject* NiScreenTexture::CreateClone(NiCloningProcess& kCloning)
+{
+    NiScreenTexture* pkClone = new NiScreenTexture;
+    CopyMembers(pkClone, kCloning);
+    return pkClone;
+}
+
+void NiScreenTexture::GetViewerStrings(NiViewerStringsArray* pkStrings)
+{
+    NiObject::GetViewerStrings(pkStrings);
+}

@@ -1,0 +1,39 @@
+#include "engine/portal/NiPortalSDM.h"
+
+#include "engine/main/NiStream.h"
+#include "engine/portal/NiOldWall.h"
+#include "engine/portal/NiPortal.h"
+#include "engine/portal/NiRoom.h"
+#include "engine/portal/NiRoomGroup.h"
+#include "engine/system/NiStaticDataManager.h"
+
+int NiPortalSDM::ms_iInitCounter = 0;
+bool NiPortalSDM::ms_bInitialized = false;
+
+NiPortalSDM::NiPortalSDM()
+{
+    if (ms_iInitCounter++ == 0)
+        NiStaticDataManager::AddLibrary(&NiPortalSDM::Init, &NiPortalSDM::Shutdown);
+}
+
+void NiPortalSDM::Init()
+{
+    if (ms_bInitialized)
+        return;
+    ms_bInitialized = true;
+    NiStream::RegisterLoader("NiPortal", NiPortal::CreateObject);
+    NiStream::RegisterLoader("NiRoom", NiRoom::CreateObject);
+    NiStream::RegisterLoader("NiRoomGroup", NiRoomGroup::CreateObject);
+    NiStream::RegisterLoader("NiWall", NiOldWall::CreateObject);
+}
+
+void NiPortalSDM::Shutdown()
+{
+    if (!ms_bInitialized)
+        return;
+    ms_bInitialized = false;
+    NiStream::UnregisterLoader("NiPortal");
+    NiStream::UnregisterLoader("NiRoom");
+    NiStream::UnregisterLoader("NiRoomGroup");
+    NiStream::UnregisterLoader("NiWall");
+}

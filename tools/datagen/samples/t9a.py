@@ -1,0 +1,248 @@
+# Combat tables of the sample set: effects, skill effects, buffs, attack and skill animations,
+# motions by weapon, hit and event effects.
+#
+# They follow the first tables: skills 1001, 1002, 2001 and 3001, weapon types 0..5 (the items
+# carry 1 and 4, the models 3), NPC models 1 and 2 (monsters), and the two sample shapes, Pam
+# male (tribe-gender 0) and Human female (tribe-gender 3, the default shape). Every effect id
+# that a table names is in effectInfo.xml, as are the model attack effects 300..302, the NPC
+# model effects 501 and 502, the NPC hit default 5 and the fallback effect 7.
+from xmlgen import element, document
+
+WEAPON_TYPES = range(6)
+SKILL_IDS = (1001, 1002, 2001, 3001)
+NPC_MODELS = (1, 2)
+TRIBE_GENDERS = (("Pam", "Male", 0), ("Human", "Female", 3))
+
+EFFECTS = {
+    5: "hit_default", 7: "no_effect", 300: "model_attack0", 301: "model_attack1", 302: "model_attack2",
+    501: "villager_glow", 502: "villager_mark",
+    601: "skill_cast", 602: "skill_cast_loop", 603: "skill_shoot", 604: "skill_shoot_loop", 605: "skill_damage",
+    606: "heal_light", 701: "hit_normal", 702: "hit_critical", 703: "hit_stream", 704: "hit_npc",
+    705: "hit_npc_critical", 801: "buff_haste", 802: "buff_stun", 803: "debuff_poison", 901: "event_levelup",
+    902: "event_respawn", 911: "weapon_trail_r", 912: "weapon_trail_l",
+}
+
+
+def tribe_sections(make_gender):
+    """Pam > Male and Human > Female elements, each filled by make_gender(tribeGender)."""
+    return [element(tribe, None, [element(gender, None, make_gender(tg), indent=2)])
+            for tribe, gender, tg in TRIBE_GENDERS]
+
+
+def effect_kinds(pairs, indent, name="effectKind"):
+    return [element(name, [("effectID", effect_id), ("effectOrder", order)], indent=indent)
+            for order, effect_id in pairs]
+
+
+# ---- effectInfo.xml
+def effect_info():
+    children = []
+    for type_id, name in sorted(EFFECTS.items()):
+        children.append(element("effect", [
+            ("typeId", type_id), ("name", name), ("fileName", "effect/%s.nif" % name), ("sourcNode", "Bip01"),
+            ("loop", 1 if type_id in (602, 604, 801, 802, 803) else 0), ("rotLink", 0), ("motion", 0),
+            ("offsetPos", "0.0 0.0 0.0"), ("rot", "0.0 0.0 0.0 1.0"), ("scale", "1.0"),
+            ("Color_E", "1.0 1.0 1.0"), ("Color_D", "1.0 1.0 1.0"), ("scaleAuto", 0), ("speed", "1.0"),
+            ("arg1", "0.0"), ("arg2", 0)]))
+    return document("EffectInfo", children)
+
+
+# ---- skillEffect.xml: four states and one damage entry per skill
+def skill_effect():
+    children = []
+    for n, skill_id in enumerate(SKILL_IDS):
+        base = 100 * (n + 1)
+        states = [
+            element("cast", [("motionID", 2050000 + base)], effect_kinds([("1", 601)], 4), indent=3),
+            element("castLoop", [("motionID", 2050001 + base)], effect_kinds([("1", 602)], 4), indent=3),
+            element("shoot", [("motionID", 2050002 + base), ("mixmotionID", 2050012 + base)],
+                    effect_kinds([("1", 606 if skill_id == 2001 else 603), ("2", 911)], 4), indent=3),
+            element("shootLoop", [("motionID", 2050003 + base)], effect_kinds([("1", 604)], 4), indent=3),
+            element("damage", [("effectID", 605)], indent=3),
+        ]
+        children.append(element("skillEffect", [("typeID", skill_id), ("name", "skill %d" % skill_id)],
+                                [element("skillState", None, states, indent=2)]))
+    return document("SkillEffect", children)
+
+
+# ---- BuffInfo.xml
+BUFFS = [
+    # id, type, text, stun, effect
+    (101, 0, "이동 속도 증가", 0, 801),
+    (102, 0, "Stunned", 1, 802),
+    (201, 1, "중독", 0, 803),
+]
+
+
+def buff_info():
+    children = []
+    for buff_id, buff_type, text, stun, effect_id in BUFFS:
+        state = element("buffState", None, [
+            element("state", [("motionID", 2060000 if stun else 0)], effect_kinds([("1", effect_id)], 4), indent=3)],
+            indent=2)
+        subject = element("Subject", None, [
+            element("SubjectList", [("subjectLevel", level), ("detail", "%s Lv %d" % (text, level))], indent=3)
+            for level in (1, 2, 3)], indent=2)
+        children.append(element("buff", [("id", buff_id), ("buffExp", text), ("imageName", "buff_%d.dds" % buff_id),
+                                         ("smallImageName", "buff_%d_s.dds" % buff_id), ("buffType", buff_type),
+                                         ("stun", stun)], [state, subject]))
+    return document("BuffInfo", children)
+
+
+# ---- ResultStateEffect.xml
+def result_state_effect():
+    children = []
+    for kind, attribute, effects in (("hitEffect", 0, (701,)), ("hitEffect", 1, (702, 703)),
+                                     ("buffEffect", 1, (801,)), ("stateEffect", 2, (802, 803))):
+        children.append(element(kind, [("attribute", attribute), ("effectId", effects[0])],
+                                [element("effectList", [("effectId", e)], indent=2) for e in effects]))
+    return document("ResultStateEffect", children)
+
+
+# ---- pcAttackAniInfo.xml: three normal attacks per weapon type, two retired skill slots
+def pc_attack_ani_info():
+    def gender(tg):
+        sets = []
+        for w in WEAPON_TYPES:
+            anis = []
+            for n in range(3):
+                ani_id = 2000000 + tg * 10000 + w * 100 + n
+                combo = [element("HitTimeCombo", [("comboId", c), ("hitTime", "%.2f" % (0.2 + 0.15 * c))], indent=6)
+                         for c in range(2 if n == 2 else 0)]
+                right = [element("rightEffectKind", [("effectID", 911), ("effectOrder", "1")], indent=6)]
+                left = [element("leftEffectKind", [("effectID", 912), ("effectOrder", "1")], indent=6)] if w == 2 else []
+                anis.append(element("Ani", [("id", ani_id), ("mixId", ani_id + 50), ("hitTime", "%.2f" % (0.3 + 0.05 * n))],
+                                    combo + right + left, indent=5))
+            sets.append(element("Set", [("aniRatio", "%.1f" % (1.0 + 0.1 * w))], anis, indent=4))
+        skills = [element("Ani", [("id", 2009000 + tg * 10 + k), ("mixId", -1), ("hitTime", "0.50")], indent=4)
+                  for k in range(2)]
+        return [element("NormalAttack", None, sets, indent=3), element("SkillAttack", None, skills, indent=3)]
+    return document("PcAttackAniInfo", tribe_sections(gender))
+
+
+# ---- pcSkillAttackAniInfo.xml
+def pc_skill_attack_ani_info():
+    def gender(tg):
+        skills = []
+        for skill_id in SKILL_IDS:
+            combo = [element("HitTimeCombo", [("comboId", c), ("hitTime", "%.2f" % (0.25 + 0.2 * c))], indent=5)
+                     for c in range(2 if skill_id == 1002 else 0)]
+            skills.append(element("PcSkillAttackAni", [("skillId", skill_id), ("id", 2100000 + tg * 10000 + skill_id),
+                                                       ("mixId", -1), ("hitTime", "0.40")], combo, indent=4))
+        weapons = [element("PcSkillAttackAniByWeapon", [("type", w), ("id", 2110000 + tg * 100 + w), ("mixId", -1),
+                                                        ("hitTime", "0.45")], indent=4) for w in WEAPON_TYPES]
+        return [element("PcSkillAttackAniRoot", None, skills, indent=3),
+                element("PcSkillAttackAniByWeaponRoot", None, weapons, indent=3)]
+    return document("PcSkillAttackAniInfo", tribe_sections(gender))
+
+
+# ---- npcSkillAttackAniInfo.xml
+def npc_skill_attack_ani_info():
+    children = []
+    for model in NPC_MODELS:
+        anis = [element("NpcSkillAttackAni", [("skillId", 1001), ("id", 10 * model + 5), ("mixId", -1),
+                                              ("hitTime", "0.50")],
+                        [element("HitTimeCombo", [("comboId", 0), ("hitTime", "0.30")], indent=3)], indent=2)]
+        children.append(element("Model", [("typeId", model)], anis))
+    return document("NpcSkillAttackAniInfo", children)
+
+
+# ---- pcCombatStandAniInfo.xml
+def pc_combat_stand_ani_info():
+    return document("PcCombatStandAniInfo", [element("table", [("AttackType", w), ("MotionId", 2040001 + w)])
+                                             for w in WEAPON_TYPES])
+
+
+# ---- pcSkillMotionByWeapon.xml: skill 1001 follows the weapon
+def pc_skill_motion_by_weapon():
+    skills = element("Skills", None, [element("Skill", [("id", s), ("motionByWeapon", 1 if s == 1001 else 0)],
+                                              indent=2) for s in SKILL_IDS])
+
+    def gender(tg):
+        weapons = []
+        for w in WEAPON_TYPES:
+            phases = []
+            for p, name in enumerate(("cast", "castLoop", "shoot", "shootLoop")):
+                keys = [element("effectKey", [("id", 601 + p), ("key", "1")], indent=5)]
+                phases.append(element(name, [("id", 2070000 + tg * 1000 + w * 10 + p)], keys, indent=4))
+            weapons.append(element("Weapon", [("type", w)], phases, indent=3))
+        return weapons
+    return document("PcSkillMotionByWeapon", [skills] + tribe_sections(gender))
+
+
+# ---- pcWeaponDefenceMotion.xml
+def pc_weapon_defence_motion():
+    weapons = [element("Weapon", [("type", w), ("motionId", 2080000 + w), ("upperMotionId", 2081000 + w if w else -1)],
+                       indent=2) for w in WEAPON_TYPES]
+    return document("PcWeaponDefenceMotion", [element("Weapons", None, weapons)])
+
+
+# ---- NpcAttackEffectInfo.xml
+def npc_attack_effect_info():
+    children = []
+    for model in NPC_MODELS:
+        attacks = []
+        for a in range(3):
+            effects = element("effect", None, effect_kinds([("1", 300 + a)], 4), indent=3)
+            attacks.append(element("attack%d" % a, None, [effects, element("damage", [("effectID", 704)], indent=3)],
+                                   indent=2))
+        children.append(element("attackEffect", [("typeId", model)], attacks))
+    return document("NpcAttackEffectInfo", children)
+
+
+# ---- WeaponHitEffectInfo.xml: one Effect per weapon type, three hit slots each
+def weapon_hit_effect_info():
+    def gender(tg):
+        return [element("Effect", [("weaponType", w)], [
+            element("weaponTypeEffect", [("hitEffect", 701), ("criticalHitEffect", 702), ("streamHitEffect", 703)],
+                    indent=4) for _ in range(3)], indent=3) for w in WEAPON_TYPES]
+    npc = element("Npc", None, [element("Hit", [("hitEffect", 704)], indent=2),
+                                element("Hit", [("hitEffect", 705)], indent=2)])
+    return document("WeaponHitEffectInfo", tribe_sections(gender) + [npc])
+
+
+# ---- EventEffect.xml and PcEventEffect.xml
+def event_effects(indent):
+    out = []
+    for event_id, name, effect_id in ((1, "level up", 901), (2, "respawn", 902)):
+        motion = element("motion", [("motionID", 2090000 + event_id)], effect_kinds([("1", effect_id)], indent + 3),
+                         indent=indent + 2)
+        out.append(element("EventEffect", [("eventID", event_id), ("eventName", name)],
+                           [element("eventState", None, [motion], indent=indent + 1)], indent=indent))
+    return out
+
+
+def event_effect():
+    return document("EventEffect", event_effects(1))
+
+
+def pc_event_effect():
+    return document("PcEventEffect", tribe_sections(lambda tg: event_effects(3)))
+
+
+# ---- HitNumberInfo.xml: player and monster hits, nine number types each
+def hit_number_info():
+    def hits(colors):
+        return [element("Hit", [("hitColor", "%d %d %d" % colors[n % len(colors)]), ("hitSize", "%.1f" % (1.0 + 0.1 * n))],
+                        indent=2) for n in range(9)]
+    return document("HitNumberInfo", [element("Pc", None, hits([(255, 255, 255), (255, 128, 0)])),
+                                      element("Monster", None, hits([(255, 0, 0), (255, 255, 0)]))])
+
+
+FILES = {
+    "effectInfo.xml": effect_info,
+    "skillEffect.xml": skill_effect,
+    "BuffInfo.xml": buff_info,
+    "ResultStateEffect.xml": result_state_effect,
+    "pcAttackAniInfo.xml": pc_attack_ani_info,
+    "pcSkillAttackAniInfo.xml": pc_skill_attack_ani_info,
+    "npcSkillAttackAniInfo.xml": npc_skill_attack_ani_info,
+    "pcCombatStandAniInfo.xml": pc_combat_stand_ani_info,
+    "pcSkillMotionByWeapon.xml": pc_skill_motion_by_weapon,
+    "pcWeaponDefenceMotion.xml": pc_weapon_defence_motion,
+    "NpcAttackEffectInfo.xml": npc_attack_effect_info,
+    "WeaponHitEffectInfo.xml": weapon_hit_effect_info,
+    "EventEffect.xml": event_effect,
+    "PcEventEffect.xml": pc_event_effect,
+    "HitNumberInfo.xml": hit_number_info,
+}
