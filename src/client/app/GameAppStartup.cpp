@@ -160,6 +160,8 @@ void CGameApp::Init()
         settings.startMap.areaIndex = m_areaIndex;
         for (int i = 0; i < 3; ++i)
             settings.startMap.startPos[i] = m_startPos[i];
+        settings.optionFlags = m_config.GetOptionFlags();
+        m_config.ApplyOptionSwitches();
         CGameInfo::Create(settings);
     }
     Step("CNumber::CreateSharedGeometry");

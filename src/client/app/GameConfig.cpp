@@ -1,5 +1,9 @@
 #include "client/app/GameConfig.h"
 
+#include "client/game/GameInfo.h"
+#include "client/render/RenderOptions.h"
+#include "client/sound/BgmPlayer.h"
+#include "client/world/GameWorld.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/util/XmlUtil.h"
@@ -296,11 +300,96 @@ SSystemValues CGameConfig::GetSystemValues() const
     return v;
 }
 
+void CGameConfig::ApplyOptionSwitches() const
+{
+    g_bShadow = m_bShadow;
+    g_bGrass = g_bGrassLoad = m_bLoadGrass;
+    SetGrassOption(m_bLoadGrass);
+    g_bPostEffect = m_bPostEffect;
+    g_bSilShader = m_bSilShader;
+    g_bFullScreen = m_bFullScreen;
+    g_bAntialiasing = m_bAntialiasing;
+    g_screenWidth = m_width;
+    g_screenHeight = m_height;
+    g_splittingReduceCount = m_splittingReduceCount;
+    g_lightmapReduceCount = m_lightmapReduceCount;
+    g_textureReduceCount = m_textureReduceCount;
+    g_multiSampleType = m_multiSampling;
+    g_bgSound = m_bBgSound;
+    g_effectSound = m_bEffectSound;
+    g_bgSoundVolume = m_bgmVolume;
+    g_effectSoundVolume = m_effectVolume;
+    CGameWorld::ms_bMouseMove = m_bMouseMove;
+}
+
+SOptionFlags CGameConfig::GetOptionFlags() const
+{
+    SOptionFlags f;
+    f.mouseMove = m_bMouseMove;
+    f.mouseClickSwap = m_bMouseClickSwap;
+    f.leftClickAttack = m_bLButtonClickAttack;
+    f.whisperPopup = m_bPopupWhisperWindow;
+    f.showHelmet = 1;
+    f.monsterName = m_bMonsterName;
+    f.villagerName = m_bVillagerName;
+    f.merchantName = m_bMerchantName;
+    f.pcName = m_bPcName;
+    f.playerName = m_bPlayerName;
+    f.quickSlotAltVisibility = m_bQuickSlotAltVisibility;
+    f.quickSlotCtrlVisibility = m_bQuickSlotCtrlVisibility;
+    f.autoLooting = m_bAutoLooting;
+    f.autoLootingShift = m_bAutoLootingShift;
+    return f;
+}
+
+SSystemValues CGameConfig::GetGameStateSystemValues()
+{
+    SSystemValues v = GetSystemValues();
+    CGameInfo* info = CGameInfo::Get();
+    info->ReadOptionSwitches();
+    const SGraphicOptions& g = *info->GetGraphicOptions();
+    v.width = g.width;
+    v.height = g.height;
+    v.fullScreen = g.fullScreen;
+    v.grass = g.grass;
+    v.shadow = g.shadow;
+    v.postEffect = g.postEffect;
+    v.silShader = g.silShader;
+    v.splittingReduceCount = g.splittingReduceCount;
+    v.lightmapReduceCount = g.lightmapReduceCount;
+    v.textureReduceCount = g.textureReduceCount;
+    v.antialiasing = g.antialiasing;
+    v.multiSampling = g.multiSampleType;
+    const SSoundOptions& s = *info->GetSoundOptions();
+    v.bgSound = s.bgSound;
+    v.effectSound = s.effectSound;
+    v.bgSoundVolume = s.bgSoundVolume;
+    v.effectSoundVolume = s.effectSoundVolume;
+    const SOptionFlags& f = *info->GetOptionFlags();
+    v.mouseMove = f.mouseMove;
+    v.popupWhisperWindow = f.whisperPopup;
+    v.monsterName = f.monsterName;
+    v.villagerName = f.villagerName;
+    v.merchantName = f.merchantName;
+    v.pcName = f.pcName;
+    v.playerName = f.playerName;
+    v.quickSlotAltVisibility = f.quickSlotAltVisibility;
+    v.quickSlotCtrlVisibility = f.quickSlotCtrlVisibility;
+    v.mouseClickSwap = f.mouseClickSwap;
+    v.lButtonClickAttack = f.leftClickAttack;
+    v.autoLooting = f.autoLooting;
+    v.autoLootingShift = f.autoLootingShift;
+    return v;
+}
+
 void CGameConfig::SaveSystem()
 {
     std::string path;
     CDataPath::GetUserPath("system.xml", path);
-    if (!WriteSystemFile(GetSystemValues(), path))
+    // The game state's option records are what the player edited; without a game state the
+    // settings' own values are written.
+    const SSystemValues values = CGameInfo::Exists() ? GetGameStateSystemValues() : GetSystemValues();
+    if (!WriteSystemFile(values, path))
         DebugTrace("CGameConfig: the options could not be written to \"%s\"; the previous file is kept", path.c_str());
 }
 

@@ -2,6 +2,7 @@
 // The client's start-up settings ("config.ini" in the data folder, an XML document) and the
 // player's options ("system.xml" in the user folder, written back at the end of every game
 // mode).
+#include "client/game/GameInfoRecords.h"
 #include "client/tables/PcShape.h"
 
 #include <cstdint>
@@ -56,6 +57,13 @@ public:
     void ApplySystem(const TiXmlElement* root);
     // The options as they are written to "system.xml".
     SSystemValues GetSystemValues() const;
+    // Copies the graphic and sound options and the mouse-move switch into the process-wide
+    // switches that the renderer, the sound and the world read (start-up, after loading).
+    void ApplyOptionSwitches() const;
+    // The interface switches the game state starts with.
+    SOptionFlags GetOptionFlags() const;
+    // The options as the game state holds them (after reading back the switches).
+    SSystemValues GetGameStateSystemValues();
     // Writes the options to a file; false when it cannot be written.
     static bool WriteSystemFile(const SSystemValues& values, const std::string& path);
 

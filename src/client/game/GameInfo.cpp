@@ -2,6 +2,7 @@
 
 #include "client/tables/TableUtil.h"
 #include "client/ui/core/UIManager.h"
+#include "client/world/GameWorld.h"
 #include "platform/os/Time.h"
 
 #include <cstdlib>
@@ -192,6 +193,29 @@ int32_t CGameInfo::GetWeaponStreamHitEffect(int32_t tribeGender, int32_t weaponM
 
 // ---- table access: world and interface tables (t9c)
 
+bool CGameInfo::GetQuestIconImages(int32_t questGroup, int32_t questLevel, const char*& groupImage,
+                                   const char*& levelImage) const
+{
+    const int64_t d = int64_t(questLevel) - 1;
+    const int32_t levelKey = d >= 2 ? 0 : (d >= -1 ? 1 : 2);
+    return m_questInfo.GetQuestIconImages(questGroup, levelKey, groupImage, levelImage);
+}
+
+SGameInfoStartSettings::SGameInfoStartSettings()
+{
+    playerShape.SetDefault();
+    // The options of a start without an options file.
+    optionFlags.mouseMove = 1;
+    optionFlags.mouseClickSwap = 0;
+    optionFlags.leftClickAttack = 1;
+    optionFlags.whisperPopup = 1;
+    optionFlags.showHelmet = 1;
+    optionFlags.monsterName = optionFlags.villagerName = optionFlags.merchantName = 1;
+    optionFlags.pcName = optionFlags.playerName = 1;
+    optionFlags.quickSlotAltVisibility = optionFlags.quickSlotCtrlVisibility = 1;
+    optionFlags.autoLooting = optionFlags.autoLootingShift = 1;
+}
+
 // ---- singleton
 
 void CGameInfo::Create(const SGameInfoStartSettings& settings)
@@ -221,6 +245,10 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_bFirstRun = settings.firstRun;
     m_currentMapInfo = settings.startMap;
     std::srand(timeGetTime());
+    m_pcStatus.SetDefaultPairs();
+    m_currentMapInfo.startDir[0] = 0.7071068f;
+    m_currentMapInfo.startDir[1] = 0.7071068f;
+    m_currentMapInfo.startDir[2] = 0.0f;
 
     // The tables this module owns, in their load order.
     m_stringTable.Load();
@@ -234,11 +262,12 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_skillEffectInfo.Load();
 
-    // load 9: m_questInfo.Load(); (t9c)
+    m_questInfo.Load();
 
-    // load: empty the quest board and accepted-quest lists (gs9)
+    m_boardQuests.clear();
+    m_quests.clear();
 
-    // load 55: m_minimapInfo.Load(); (t9c)
+    m_minimapInfo.Load();
 
     m_skillInfo.Load();
     m_pcAttackAniInfo.Load();
@@ -253,7 +282,7 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_npcSkillAttackAniInfo.Load();
 
-    // load 17: m_serverErrorInfo.Load(); (t9c)
+    m_serverErrorInfo.Load();
 
     m_pcCustomizingInfo.Load();
 
@@ -261,7 +290,7 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_loginModeCamerInfo.Load();
 
-    // load 21: m_emoticonInfo.Load(); (t9c)
+    m_emoticonInfo.Load();
 
     m_eventEffectInfo.Load();
 
@@ -271,7 +300,7 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_renderTargetCamerInfo.Load();
 
-    // load 26: m_propAniInfo.Load(); (t9c)
+    m_propAniInfo.Load();
 
     m_pcLvStatusInfo.Load();
 
@@ -287,42 +316,42 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_itemMakeInfo.Load();
 
-    // load 34: m_mapTargetInfo.Load(); (t9c)
+    m_mapTargetInfo.Load();
 
     m_modelsTypeInfo.Load();
     m_equipableJobInfo.Load();
 
     m_equipableRaceInfo.Load();
 
-    // load 38: m_worldmapTargetInfo.Load(); (t9c)
+    m_worldmapTargetInfo.Load();
 
-    // load 39: m_aniImageInfo.Load(); (t9c)
+    m_aniImageInfo.Load();
 
-    // load 40: m_activePropInfo.Load(); (t9c)
+    m_activePropInfo.Load();
 
-    // load 41: m_localAreaInfo.Load(); (t9c)
+    m_localAreaInfo.Load();
 
-    // load 42: m_menuInfo.Load(); (t9c)
+    m_menuInfo.Load();
 
     m_mecroCameraInfo.Load();
 
     m_itemSubjectInfo.Load();
 
-    // load 45: m_commandMenuInfo.Load(); (t9c)
+    m_commandMenuInfo.Load();
 
-    // load 46: m_loadingScreenInfo.Load(); (t9c)
+    m_loadingScreenInfo.Load();
 
-    // load 47: m_facialExpression.Load(); (t9c)
+    m_facialExpression.Load();
 
     m_npcModelEffectInfo.Load();
     m_tagInfo.Load();
-    // load 49: m_serverImageInfo.Load(); (t9c)
+    m_serverImageInfo.Load();
 
     m_pcHeadRotAdjust.Load();
 
-    // load 51: m_vehicleInfo.Load(); (t9c)
+    m_vehicleInfo.Load();
 
-    // load 52: m_colorTableInfo.Load(); (t9c)
+    m_colorTableInfo.Load();
 
     m_itemOptionInfo.Load();
 
@@ -330,9 +359,22 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_lastInventoryItem = SItemData::MakeEmpty(0);
     m_lastInventoryItemCopy = SItemData::MakeEmpty(0);
     m_lastBankItem = SItemData::MakeEmpty(0);
+    m_commandSlots = {0, 1, 3, 4, 12, 13};
+    m_jewelItem = SItemData::MakeEmpty(0);
+    m_lifeEquipSpare.typeId = -1;
+    ResetCharacterMakeInfo();
     m_playerShape = settings.playerShape;
     ClearPartyInfo();
     ClearGuildInfo();
+
+    // The options: the graphics and sound switches as start-up set them, then the interface
+    // switches of the options file, applied.
+    ReadOptionSwitches();
+    m_graphicOptions = m_appliedGraphicOptions;
+    m_optionFlags = settings.optionFlags;
+    CGameWorld::ms_bMouseMove = m_optionFlags.mouseMove;
+    SyncOptionFlags(true);
+    InitTimeOfDay();
 }
 
 CGameInfo::~CGameInfo()
@@ -1033,49 +1075,11 @@ int32_t GetItemCategory(int32_t type)
 void CGameInfo::SetCurrentMapInfo(const SMapInfo& info)
 {
     m_currentMapInfo = info;
-    DebugTrace("SetCurrentMapInfo() areaIndex(%d) startPlayerPos(%.3f %.3f %.3f)", info.areaIndex,
+    PrintConsole("SetCurrentMapInfo() areaIndex(%d) startPlayerPos(%.3f %.3f %.3f)", info.areaIndex,
                static_cast<double>(info.startPos[0]), static_cast<double>(info.startPos[1]),
                static_cast<double>(info.startPos[2]));
 }
 
-void CGameInfo::ResetFrameClock()
-{
-    m_accumFrameTime = 0.0f;
-    m_frameStartTime = timeGetTime();
-}
-
-void CGameInfo::PlayBgm(int32_t) {}
-
-bool CGameInfo::TakeEnterWorldFlag()
-{
-    bool enter = m_bEnterWorld;
-    m_bEnterWorld = true;
-    return enter;
-}
-
-void CGameInfo::LoadQuickSlotItem()
-{
-    for (QuickSlotMap& slots : m_quickSlots)
-        slots.clear();
-}
-
-void CGameInfo::RelinkQuickSlotItems(int32_t) {}
-
-void CGameInfo::RestoreCheckedQuests() {}
-
-void CGameInfo::SaveQuickSlotItem() {}
-
-QuickSlotMap& CGameInfo::GetQuickSlotMap(int32_t slotType)
-{
-    KASSERT(slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
-    if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
-    {
-        static QuickSlotMap s_none;
-        s_none.clear();
-        return s_none;
-    }
-    return m_quickSlots[slotType];
-}
 
 // ---- network stand-ins
 
@@ -1108,4 +1112,3 @@ void CGameInfo::SetCreatedCharacterName(const std::string& name)
 
 void CGameInfo::ResetMapNameInfo() {}
 
-void CGameInfo::SetPcStatus(const uint8_t* record) { std::memcpy(m_pcStatus, record, PC_STATUS_SIZE); }

@@ -33,8 +33,17 @@
 #include "client/tables/pcCameraTall.h"
 
 // includes (t9c)
+#include "client/tables/ActivePropInfo.h"
+#include "client/tables/LoadingScreenInfo.h"
+#include "client/tables/MapTargetInfo.h"
+#include "client/tables/MenuInfo.h"
+#include "client/tables/PropAniInfo.h"
+#include "client/tables/QuestInfo.h"
+#include "client/tables/ServerErrorInfo.h"
 
 // includes (gs9)
+#include "client/game/GameInfoRecords.h"
+#include "engine/main/NiPoint3.h"
 
 #include "platform/os/Registry.h"
 
@@ -44,11 +53,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-namespace gameInfo
-{
-constexpr int32_t QUICK_SLOT_TYPE_SIZE = 6;
-}
 
 // The map of the next game-mode entry.
 struct SMapInfo
@@ -63,12 +67,8 @@ struct SMapInfo
     float startDir[3] = {0.0f, 0.0f, 0.0f};
 };
 
-struct SQuickSlotItem
-{
-    int32_t type = 0;
-    int32_t id = 0;
-};
-typedef std::map<int32_t, SQuickSlotItem> QuickSlotMap;
+// One quick-slot bar: slot index -> copy of the item's or skill's slot record.
+typedef std::map<int32_t, SItemData> QuickSlotMap;
 
 struct SServerInfo
 {
@@ -85,7 +85,8 @@ struct SGameInfoStartSettings
     bool showCompanyLogo = true;
     bool firstRun = true;   // the options file was not found
     SMapInfo startMap;      // the first game-mode entry
-    SGameInfoStartSettings() { playerShape.SetDefault(); }
+    SOptionFlags optionFlags; // the interface switches of the options file
+    SGameInfoStartSettings();
 };
 
 // One party member: the 96-byte element of the party packets, and the member's effects.
@@ -347,20 +348,582 @@ public:
     // run flags and the quick slots (the quick-slot file and the camera tables come later).
     SMapInfo* GetCurrentMapInfo() { return &m_currentMapInfo; }
     void SetCurrentMapInfo(const SMapInfo& info);
-    void ResetFrameClock();
+    void ResetFrameClock() { ResetFrameTimer(); }
     bool TakeFirstLoginFlag() { return TakeShowCompanyLogo(); }
     bool IsFirstRun() const { return m_bFirstRun; }
     void PlayBgm(int32_t musicId);
-    bool IsPrologueRequested() const { return m_bPrologueRequested; }
-    bool TakeEnterWorldFlag();
+    // True on the character's first entry: no quick-slot file could be read.
+    bool IsPrologueRequested() const { return m_bQuickSlotFileMissing; }
+    bool TakeEnterWorldFlag() { return TakeFirstEntry(); }
     void LoadQuickSlotItem();
     void RelinkQuickSlotItems(int32_t kind);
     void RestoreCheckedQuests();
-    void SaveQuickSlotItem();
+    // False when the file was not written (a refused name, a failed write); the old file stays.
+    bool SaveQuickSlotItem();
     QuickSlotMap& GetQuickSlotMap(int32_t slotType);
     void SetHasTarget(bool hasTarget) { m_bHasTarget = hasTarget; }
     void SetWorldMapSelectedArea(int32_t area) { m_worldMapSelectedArea = area; }
     bool IsPartyStatusOn() const { return m_bPartyStatusOn; }
+
+    // ---- player status
+    void SetPcStatus(const uint8_t* record);
+    void SetPcStatus(const SPcStatus& status);
+    SPcStatus* GetPcStatus() { return &m_pcStatus; }
+    const SPcStatus* GetPcStatus() const { return &m_pcStatus; }
+    SStatusPointPlan* GetCombatPointPlan() { return &m_combatPointPlan; }
+    SStatusPointPlan* GetLifeStatus() { return &m_lifeStatus; }
+    void SetStream(int32_t value) { m_pcStatus.stream = value; }
+    void SetHpAndLifePoints(int32_t hp, uint16_t lifeStatusPoints);
+    void SetCombatLevel(int32_t level, int32_t exp);
+    void SetLifeLevel(int32_t level, int32_t exp, uint16_t lifeStatusPoints);
+    void SetCombatExp(int32_t value);
+    void SetLifeExp(int32_t value);
+    int32_t GetMaxCombatExp() const { return m_maxCombatExp; }
+    int32_t GetMaxLifeExp() const { return m_maxLifeExp; }
+    void ChangePlayerHp(int32_t amount, bool absolute);
+    void ChangePlayerMp(int32_t amount, bool absolute);
+    void ChangePlayerLp(int32_t amount, bool absolute);
+    void SetPlayerMaxHp(int32_t value);
+    void SetPlayerMaxMp(int32_t value);
+    void SetPlayerMaxLp(uint32_t value);
+    // Attributes without a change value (level up, distributed life points).
+    void SetStrValue(uint16_t value) { m_pcStatus.str = value; }
+    void SetIntValue(uint16_t value) { m_pcStatus.intel = value; }
+    void SetDexValue(uint16_t value) { m_pcStatus.dex = value; }
+    void SetAgiValue(uint16_t value) { m_pcStatus.agi = value; }
+    void SetVitValue(uint16_t value) { m_pcStatus.vit = value; }
+    void SetSpiValue(uint16_t value) { m_pcStatus.spi = value; }
+    void SetIdeaValue(uint16_t value) { m_pcStatus.idea = value; }
+    void SetMindValue(uint16_t value) { m_pcStatus.mind = value; }
+    void SetCraftValue(uint16_t value) { m_pcStatus.craft = value; }
+    void SetSenceValue(uint16_t value) { m_pcStatus.sense = value; }
+    void SetLifeStatusPoints(uint16_t value) { m_pcStatus.lifeStatusPoints = value; }
+    // Attributes with a change value: each also records the last status change.
+    void SetStr(int32_t value, int32_t change);
+    void SetInt(int32_t value, int32_t change);
+    void SetDex(int32_t value, int32_t change);
+    void SetAgi(int32_t value, int32_t change);
+    void SetVit(int32_t value, int32_t change);
+    void SetSpi(int32_t value, int32_t change);
+    void SetIdea(int32_t value, int32_t change);
+    void SetSence(int32_t value, int32_t change);
+    void SetCraft(int32_t value, int32_t change);
+    void SetMeleeHitRate(float value, float change);
+    void SetDodge(float value, float change);
+    void SetCriticalRate(float value, float change);
+    void SetMeleeAtk(int32_t value, int32_t change);
+    void SetMeleeDefense(int32_t value, int32_t change);
+    void SetSpellAtk(int32_t value, int32_t change);
+    void SetSpellDefense(int32_t value, int32_t change);
+    void SetParry(float value, float change);
+    void SetBlock(float value, float change);
+    void SetHitSpeedRatio(float value, float change);
+    void SetVelocities(float value);
+    void SetCollectSucessRate(float value, float change);
+    void SetCollectionIncreaseRate(float value, float change);
+    void SetMakeTimeDecreaseAmount(float value, float change);
+    // The change values of the attributes, by the status-change text key; 0 for another key.
+    int32_t GetStatusChangeValue(const char* textKey) const;
+    void SetStatusChange(int32_t value, int32_t change, float floatValue, float floatChange, bool isFloat,
+                         const char* textKey);
+    const SStatusChange& GetStatusChange() const { return m_statusChange; }
+
+    void SetObjectStatus(int64_t id, const SObjectStatus& status) { m_objectStatus[id] = status; }
+    void UpdateObjectStatus(int64_t id, const SObjectStatus& status) { m_objectStatus[id] = status; }
+    // True when the id was not held.
+    bool RemoveObjectStatus(int64_t id);
+    SObjectStatus* FindObjectStatus(int64_t id);
+    void ChangeObjectHp(int64_t id, int32_t amount, bool absolute);
+    void ChangeObjectMp(int64_t id, int32_t amount, bool absolute);
+    void SetTargetId(int64_t id) { m_targetId = id; }
+    int64_t GetTargetId() const { return m_targetId; }
+    bool HasTarget() const { return m_bHasTarget; }
+    void SetRequestedTargetId(int64_t id) { m_requestedTargetId = id; }
+    int64_t* GetRequestedTargetId() { return &m_requestedTargetId; }
+
+    void SetFamilyNameId(int32_t id) { m_familyNameId = id; }
+    int32_t GetFamilyNameId() const { return m_familyNameId; }
+    float GetPlayerFloat1() const { return m_playerFloat1; }
+    float GetPlayerFloat2() const { return m_playerFloat2; }
+    uint8_t* GetPlayerExtraBytes() { return m_playerExtraBytes; }
+    void ApplyEquipmentToAppearance(uint8_t jobClass);
+    uint8_t* GetJobClassAddress() { return &m_jobClass; }
+    uint8_t GetLifeJob() const { return m_lifeJob; }
+    void SetComboCount(int32_t count) { m_comboCount = count; }
+    int32_t GetComboCount() const { return m_comboCount; }
+    void SetComboGauge(int32_t gauge) { m_comboGauge = gauge; }
+    int32_t GetComboGauge() const { return m_comboGauge; }
+    uint32_t GetStreamGaugeState() const { return static_cast<uint32_t>(m_streamGaugeState); }
+    void SetCanChangeJob(uint8_t can) { m_bCanChangeJob = can; }
+    uint8_t CanChangeJob() const { return m_bCanChangeJob; }
+    void SetJobChangeTick(uint32_t tick) { m_jobChangeTick = tick; }
+    uint32_t GetJobChangeTick() const { return m_jobChangeTick; }
+    int32_t FindCharacter(const char* name) const;
+    bool IsCharacterCreated() const { return m_bCreatedCharacter; }
+    int32_t GetSelectedCharacterTribeCode() const;
+
+    // ---- quick slots and the quick-slot file
+    void SetQuickSlotItem(const SItemData& record, int32_t bar);
+    bool RemoveQuickSlotItem(int32_t slotIndex, int32_t bar);
+    SItemData* GetQuickSlotItem(int32_t slotIndex, int32_t bar);
+    void SetQuickSlotTab(int32_t tab) { m_quickSlotTab = tab; }
+    int32_t GetQuickSlotTab() const { return m_quickSlotTab; }
+    int32_t GetLastQuickSlotIndex() const { return m_lastQuickSlotIndex; }
+    int32_t GetLastQuickSlotBar() const { return m_lastQuickSlotBar; }
+    void SetCommandSlot(int32_t index, int32_t commandId);
+    int32_t GetCommandSlot(int32_t index) const;
+    void RemoveQuickSlotsOfItem(int32_t serial);
+    void RemoveQuickSlotsOfSkill(int32_t skillId);
+    void SetQuickSlotItemCount(int32_t serial, int32_t count);
+    void SetQuickSlotSkillLevel(int32_t skillId, int32_t level);
+    void SetQuickSlotSkillUsable(int32_t skillId, uint8_t usable);
+    void SwapQuickSlotSerials(int32_t a, int32_t b);
+    const std::deque<SSavedQuickSlot>& GetSavedQuickSlots() const { return m_savedQuickSlots; }
+    bool IsQuickSlotFileMissing() const { return m_bQuickSlotFileMissing; }
+    // The file of the player's name relative to the user folder ("character/<name>.xml"); false
+    // for a name that would leave that folder (separators, "..", a drive prefix) or an empty one.
+    bool GetQuickSlotFileName(std::string& relative) const;
+
+    // ---- cool times and casting
+    void SetCoolTime(int32_t id, int32_t duration, int32_t remaining, bool global, int32_t kind);
+    void RemoveCoolTime(int32_t key) { m_coolTimes.erase(key); }
+    const std::map<int32_t, SCoolTime>& GetCoolTimes() const { return m_coolTimes; }
+    void SetQuickSlotCoolTime(int32_t key, int32_t percent);
+    void ClearQuickSlotCoolTime(int32_t key) { SetQuickSlotCoolTime(key, -1); }
+    void SetSkillListCoolTime(int32_t skillId, int32_t remaining);
+    // The per-frame step: advances every cool time on the local tick and ends those run out.
+    void UpdateCoolTimes();
+    void SetCastingSkill(int32_t skillId, int32_t castingTime);
+    void SetCastingTime(int32_t castingTime);
+    void AddCastingTime(int32_t delta) { m_castingTime += delta; }
+    int32_t GetCastingTime() const { return m_castingTime; }
+    void SetCastingAttr(int32_t attr) { m_castingAttr = attr; }
+    int32_t GetCastingAttr() const { return m_castingAttr; }
+    void CloseCastingBar();
+
+    // ---- equipment and item slots
+    void AddCombatEquip(const SEquipItem& item);
+    void AddLifeEquip(const SEquipItem& item);
+    void ClearCombatEquip() { m_combatEquip.clear(); }
+    void ClearLifeEquip() { m_lifeEquip.clear(); }
+    void SetCombatEquipDurability(uint8_t slot, int32_t durability, int32_t maxDurability);
+    void SetLifeEquipDurability(uint8_t slot, int32_t durability, int32_t maxDurability);
+    bool RemoveCombatEquip(uint8_t slot);
+    bool RemoveLifeEquip(uint8_t slot);
+    SEquipItem* GetCombatEquipItem(uint8_t slot);
+    SEquipItem* GetLifeEquipItem(uint8_t slot);
+    const std::map<uint8_t, SEquipItem>& GetCombatEquip() const { return m_combatEquip; }
+    const std::map<uint8_t, SEquipItem>& GetLifeEquip() const { return m_lifeEquip; }
+    const SEquipItem& GetLastEquipChange(uint8_t& isEquip) const;
+    SEquipItem* GetLifeEquipSpare() { return &m_lifeEquipSpare; }
+    int32_t GetEquipTabMode() const { return m_equipTabMode; }
+    void SetCombatEquipStash(const SItemData& item) { m_combatEquipStash = item; }
+    SItemData* GetCombatEquipStash() { return &m_combatEquipStash; }
+    void SetLifeEquipStash(const SItemData& item) { m_lifeEquipStash = item; }
+    SItemData* GetLifeEquipStash() { return &m_lifeEquipStash; }
+    void UpdateWornEquipSlot();
+    void SetWornEquipSlot(int32_t slot) { m_wornEquipSlot = slot; }
+    int32_t GetWornEquipSlot() const { return m_wornEquipSlot; }
+    void SetRepairAllCost(int32_t cost) { m_repairAllCost = cost; }
+    int32_t GetRepairAllCost() const { return m_repairAllCost; }
+    void SetRepairCost(int32_t cost) { m_repairCost = cost; }
+    int32_t GetRepairCost() const { return m_repairCost; }
+    bool IsItemOfType9To14(int32_t itemId) const;
+    bool IsPartModelItem(int32_t itemId) const;
+    void FillDefaultItemOptions(int32_t itemId, SItemOptionBlock& block) const;
+    void ShowItemChangeNotice();
+    void SetJewelItem(const SItemData* item);
+    SItemData* GetJewelItem() { return &m_jewelItem; }
+    void SetUsingSlotItem(int32_t serial, uint8_t flag);
+    uint8_t IsUsingSlotItem() const { return m_bUsingSlotItem; }
+    int32_t GetUsingSlotItem() const { return m_usingSlotItem; }
+    void SetCompositionItem(int32_t item) { m_compositionItem = item; }
+    int32_t GetCompositionItem() const { return m_compositionItem; }
+    void SetAppearancePart(int32_t partIndex, int32_t value);
+    void PushAppearanceChange(int32_t partIndex, int32_t value);
+    bool PopAppearanceChange(int32_t& partIndex, int32_t& value);
+
+    // ---- looting, trade and merchant
+    void AddLootItem(int32_t lootId, int32_t itemTypeId, int32_t count);
+    void ClearLootItems();
+    int32_t ScrollLoot(int32_t step);
+    int32_t GetLootScroll() const { return m_lootScroll; }
+    void RemoveLootItem(int32_t lootId, int32_t count);
+    SItemData* FindLootItem(int32_t lootId);
+    const std::map<int32_t, SItemData>& GetLootItems() const { return m_lootItems; }
+    void AddOwnTradeItem(int32_t serial, int32_t itemTypeId, int32_t count);
+    void AddOtherTradeItem(int32_t serial, int32_t itemTypeId, int32_t count, int32_t durability,
+                           int32_t maxDurability, int32_t extraValue, const SItemOptionBlock& options);
+    void RemoveOwnTradeItem(int32_t serial, int32_t count);
+    void RemoveOtherTradeItem(int32_t serial, int32_t count);
+    SItemData* FindOwnTradeItem(int32_t serial);
+    SItemData* FindOtherTradeItem(int32_t serial);
+    void ClearTradeItems();
+    void SetTradeState(int32_t state) { m_tradeState = state; }
+    int32_t GetTradeState() const { return m_tradeState; }
+    void SetOwnTradeMoney(int32_t money) { m_ownTradeMoney = money; }
+    int32_t GetOwnTradeMoney() const { return m_ownTradeMoney; }
+    void SetOtherTradeMoney(int32_t money) { m_otherTradeMoney = money; }
+    int32_t GetOtherTradeMoney() const { return m_otherTradeMoney; }
+    void SetTradeItemChanged(uint8_t changed) { m_bTradeItemChanged = changed; }
+    uint8_t IsTradeItemChanged() const { return m_bTradeItemChanged; }
+    void SetTradePartner(int64_t partner) { m_tradePartner = partner; }
+    int64_t GetTradePartner() const { return m_tradePartner; }
+    void AddMerchantItem(int32_t itemTypeId, int32_t count, int32_t price, int32_t durability, int32_t maxDurability,
+                         int32_t extraValue);
+    void ClearSlotList() { m_merchantItems.clear(); }
+    SItemData* GetMerchantItem(int32_t index);
+    int32_t GetMerchantItemCount() const { return int32_t(m_merchantItems.size()); }
+    int32_t GetMerchantPageCount() const;
+    void SetSlotSelectionA(int32_t itemTypeId) { m_merchantSelectedItem = itemTypeId; }
+    int32_t GetSlotSelectionA() const { return m_merchantSelectedItem; }
+    void SetSlotSelectionB(int32_t price) { m_merchantSelectedPrice = price; }
+    int32_t GetSlotSelectionB() const { return m_merchantSelectedPrice; }
+    void SetMerchantItemCount(int32_t count) { m_merchantBuyCount = count; }
+    int32_t GetMerchantBuyCount() const { return m_merchantBuyCount; }
+    void SetMerchantKind(uint8_t kind) { m_merchantKind = kind; }
+    uint8_t GetMerchantKind() const { return m_merchantKind; }
+
+    // The game state's own packets (end of looting) go through this sender; the default hands
+    // them to the network manager. Tests put their own in.
+    typedef bool (*PacketSender)(int32_t type);
+    static void SetPacketSender(PacketSender sender);
+
+    // ---- map, options and other game state
+    void ResetCharacterMakeInfo();
+    void SetCharacterMakePage(int32_t page) { m_characterMakePage = page; }
+    int32_t GetCharacterMakePage() const { return m_characterMakePage; }
+    void SetCharacterMakeFlag(uint8_t flag) { m_characterMakeFlag = flag; }
+    uint8_t GetCharacterMakeFlag() const { return m_characterMakeFlag; }
+    SGraphicOptions* GetGraphicOptions() { return &m_graphicOptions; }
+    SGraphicOptions* GetAppliedGraphicOptions() { return &m_appliedGraphicOptions; }
+    void SetGraphicOptions(const SGraphicOptions& options);
+    void SyncGraphicOptions(bool apply);
+    SSoundOptions* GetSoundOptions() { return &m_soundOptions; }
+    void SetSoundOptions(const SSoundOptions& options) { m_soundOptions = options; }
+    void SyncSoundOptions(bool apply);
+    void ReadOptionSwitches();
+    SOptionFlags* GetOptionFlags() { return &m_optionFlags; }
+    void SetOptionFlags(const SOptionFlags& flags) { m_optionFlags = flags; }
+    void SyncOptionFlags(bool apply);
+    void SetQuickSlotAltVisibility(uint8_t visible);
+    void SetQuickSlotCtrlVisibility(uint8_t visible);
+    uint8_t GetQuickSlotAltVisibility() const { return m_bQuickSlotAltVisibility; }
+    uint8_t GetQuickSlotCtrlVisibility() const { return m_bQuickSlotCtrlVisibility; }
+    void SetShowPlayerName(uint8_t show);
+    void SetShowPcName(uint8_t show);
+    void SetShowMerchantName(uint8_t show);
+    void SetShowVillagerName(uint8_t show);
+    void SetShowMonsterName(uint8_t show);
+    uint8_t IsShowPlayerName() const { return m_bShowPlayerName; }
+    uint8_t IsShowPcName() const { return m_bShowPcName; }
+    uint8_t IsShowMerchantName() const { return m_bShowMerchantName; }
+    uint8_t IsShowVillagerName() const { return m_bShowVillagerName; }
+    uint8_t IsShowMonsterName() const { return m_bShowMonsterName; }
+    void SetShowHelmet(uint8_t show);
+    uint8_t IsShowHelmet() const { return m_bShowHelmet; }
+    void SetMouseClickSwap(uint8_t swap) { m_bMouseClickSwap = swap; }
+    uint8_t GetMouseClickSwap() const { return m_bMouseClickSwap; }
+    void SetLeftClickAttack(uint8_t attack) { m_bLeftClickAttack = attack; }
+    uint8_t GetLeftClickAttack() const { return m_bLeftClickAttack; }
+    uint8_t IsWhisperPopup() const { return m_bWhisperPopup; }
+    uint8_t IsMouseMove() const { return m_bMouseMove; }
+    void SetAutoLootOption(bool on) { m_bAutoLoot = on ? 1 : 0; }
+    void SetAutoLoot(int32_t kind, int64_t target);
+    int32_t GetAutoLootKind() const { return m_bAutoLoot ? m_autoLootKind : 0; }
+    int64_t GetAutoLootTarget() const { return m_autoLootTarget; }
+    uint8_t IsAutoLootShiftOnly() const { return m_bAutoLootShiftOnly; }
+    void SetComboSkill(int32_t skillId) { m_comboSkill = skillId; }
+    int32_t GetComboSkill() const { return m_comboSkill; }
+    void SetLoadingProgress(float progress) { m_loadingProgress = progress; }
+    float GetLoadingProgress() const { return m_loadingProgress; }
+    SServerClock* GetServerClock() { return &m_serverClock; }
+    void InitTimeOfDay();
+    void ResetFrameTimer();
+    void GetFrameTime(float& total, float& delta);
+    static void SplitMilliseconds(int32_t ms, int32_t& seconds, int32_t& rest);
+    SBreathGauge* GetBreathGauge() { return &m_breathGauge; }
+    void SetSelectedWorldMapTarget(int32_t id) { m_selectedWorldMapTarget = id; }
+    int32_t GetSelectedWorldMapTarget() const { return m_selectedWorldMapTarget; }
+    void SetSavedWorldMapTarget(int32_t id) { m_savedWorldMapTarget = id; }
+    int32_t GetSavedWorldMapTarget() const { return m_savedWorldMapTarget; }
+    SMapViewRect* GetMapViewRect() { return &m_mapViewRect; }
+    void SetMerchantPriceNotice(int32_t price) { m_merchantPriceNotice = price; }
+    int32_t GetMerchantPriceNotice() const { return m_merchantPriceNotice; }
+    void SetTicketNumber(int32_t number) { m_ticketNumber = number; }
+    int32_t GetTicketNumber() const { return m_ticketNumber; }
+    void SetMissionZoneValue(int32_t value) { m_missionZoneValue = value; }
+    int32_t GetMissionZoneValue() const { return m_missionZoneValue; }
+    void SetChosenCombatJob(int32_t job) { m_chosenCombatJob = job; }
+    int32_t GetChosenCombatJob() const { return m_chosenCombatJob; }
+    void SetPlaceTargetSkill(const SSkillInfo& skill) { m_placeTargetSkill = skill; }
+    const SSkillInfo& GetPlaceTargetSkill() const { return m_placeTargetSkill; }
+    // Characters in sight: the 152-byte record under its object id (a held id keeps its record).
+    void AddSightCharacter(int64_t id, const uint8_t* record, size_t size);
+    void RemoveSightCharacter(int64_t id) { m_sightCharacters.erase(id); }
+    const std::vector<uint8_t>* FindSightCharacter(int64_t id) const;
+    // The learnable-skill list of packet 772: elements of 20 bytes, flagged ones first.
+    static constexpr size_t LEARN_SKILL_SIZE = 20;
+    void SetLearnSkills(const uint8_t* elements, size_t count);
+    const std::deque<std::vector<uint8_t>>& GetLearnSkills() const { return m_learnSkills; }
+    SServerImage* GetServerImage() { return &m_serverImage; }
+    void SetChatLink(const SItemData& item, const char* text);
+    const SChatLink& GetChatLink() const { return m_chatLink; }
+    bool TakeFirstEntry();
+    void SetFirstEntry(uint8_t first) { m_bFirstEntry = first; }
+    void AddPositionOffset(NiPoint3& position) const { position += m_positionOffset; }
+    void AddPositionOffset2(NiPoint3& position) const { position += m_positionOffset2; }
+    bool IsIntroVideoEnabled() const { return m_bFirstRun; }
+    bool IsOtherEditFocused() const;
+    bool IsChatFocused() const;
+    bool CanUseShortcutKeys() const { return !IsChatFocused() && !IsOtherEditFocused(); }
+    bool IsTargetFartherThan(float distance) const;
+    void OnMapLoad() {}
+
+    // ---- buffs
+    void AddBuff(int32_t buffTypeId, int32_t instanceId, int32_t duration, int32_t effectSlot, int32_t extraValue);
+    int32_t RemoveBuff(int32_t buffTypeId);
+    int32_t GetBuffSlot(int32_t instanceId) const;
+    int32_t GetNextBuffSlot() const;
+    void RemoveAllBuffs();
+    void AddObjectBuff(int64_t objectId, int32_t buffTypeId, int32_t instanceId, int32_t duration,
+                       int32_t effectSlot, int32_t extraValue);
+    int32_t GetObjectBuffType(int64_t objectId, int32_t instanceId) const;
+    int32_t RemoveObjectBuff(int64_t objectId, int32_t instanceId);
+    int32_t RemoveObjectBuffByType(int64_t objectId, int32_t buffTypeId);
+    void RemoveAllObjectBuffs(int64_t objectId);
+    int32_t GetNextObjectBuffSlot(int64_t objectId) const;
+    const std::map<int32_t, SBuffState>& GetPlayerBuffs() const { return m_playerBuffs; }
+    const std::map<int64_t, std::deque<SBuffState>>& GetObjectBuffs() const { return m_objectBuffs; }
+    // The world's buff step: ends the player's and the other objects' buffs that ran out.
+    void RemoveExpiredBuffs();
+
+    // ---- item making and stuff making
+    void SetItemMakeInfo(int32_t skillId, int32_t neededLp, int32_t successRate, int32_t makingTime,
+                         int32_t resultTypeId, int32_t resultCount, int32_t resultDurability, int32_t resultMax);
+    SItemMakeState* GetItemMakeState() { return &m_itemMakeState; }
+    void SetStuffMakeInfo(int32_t skillId, int32_t neededLp, int32_t successRate, int32_t makingTime);
+    SStuffMakeState* GetStuffMakeState() { return &m_stuffMakeState; }
+    void AddStuffItem(int32_t serial, int32_t count);
+    void RemoveStuffItem(int32_t serial, int32_t count);
+    void AddStuffResult(int32_t itemTypeId, int32_t count);
+    SItemData* FindStuffItem(int32_t serial);
+    SItemData* FindStuffItemByType(int32_t itemTypeId);
+    const std::map<int32_t, SItemData>& GetStuffItems() const { return m_stuffItems; }
+    const std::map<int32_t, SItemData>& GetStuffResults() const { return m_stuffResults; }
+    void ClearStuffItems() { m_stuffItems.clear(); }
+    void ClearStuffResults() { m_stuffResults.clear(); }
+    void SetMakingSkill(int32_t skillId, int32_t kind);
+    int32_t GetMakingSkill() const { return m_makingSkill; }
+    int32_t GetMakingKind() const { return m_makingKind; }
+    void SetItemMakeRefresh(uint8_t refresh) { m_bItemMakeRefresh = refresh; }
+    uint8_t IsItemMakeRefresh() const { return m_bItemMakeRefresh; }
+    void SetItemMakeBusy(uint8_t busy) { m_bItemMakeBusy = busy; }
+    uint8_t IsItemMakeBusy() const { return m_bItemMakeBusy; }
+    void SetItemMakeInfoValid(int32_t valid) { m_itemMakeInfoValid = valid; }
+    int32_t GetItemMakeInfoValid() const { return m_itemMakeInfoValid; }
+    bool IsStuffMakeRefresh() const { return m_bStuffMakeRefresh; }
+
+    // ---- quest state
+    void SetBoardQuests(const uint8_t* list, size_t count);
+    const std::deque<int32_t>& GetBoardQuests() const { return m_boardQuests; }
+    int32_t GetQuestBoardPageCount() const;
+    void AddQuest(int32_t questId, int32_t state);
+    SQuestState* GetQuestState(int32_t questId);
+    const std::deque<SQuestState>& GetQuests() const { return m_quests; }
+    bool RemoveQuest(int32_t questId);
+    bool ClearQuestTargets(int32_t questId);
+    void SetQuestDialogText(int32_t questId, const char* text);
+    const std::string& GetQuestDialogText(int32_t& questId) const;
+    void SetQuestDialogInfoMode(uint8_t mode) { m_questDialogInfoMode = mode; }
+    uint8_t IsQuestDialogInfoMode() const { return m_questDialogInfoMode; }
+    void SetQuestDialogChoice(int32_t choice) { m_questDialogChoice = choice; }
+    int32_t GetQuestDialogChoice() const { return m_questDialogChoice; }
+    int32_t GetQuestCompleteState(int32_t questId);
+    int32_t GetQuestSubject(int32_t questId);
+    void SetQuestFailed(int32_t questId);
+    void UpdateQuestState(int32_t questId, const char* processText);
+    void ChangeQuestSubject(int32_t questId, int32_t subject, uint8_t finished);
+    void ParseProcessString(int32_t questId, const char* processText);
+    void SetQuestTargetProgress(int32_t questId, const char* name, const char* progress);
+    uint8_t SetQuestChecked(int32_t questId, uint8_t uncheck);
+    uint8_t CheckQuest(int32_t questId);
+    void UncheckQuest(int32_t questId);
+    bool IsQuestChecked(int32_t questId) const;
+    const std::deque<int32_t>& GetCheckedQuests() const { return m_checkedQuests; }
+    void AddQuestIconNpc(int32_t mapTargetId);
+    void DelQuestIconNpc(int32_t mapTargetId);
+    const std::map<int32_t, SQuestIcon>& GetQuestIconNpcs() const { return m_questIconNpcs; }
+    int32_t GetRemovedQuestIconSlot() const { return m_removedQuestIconSlot; }
+    void AddVillagerIcon(int64_t objectId);
+    void DelVillagerIcon(int64_t objectId);
+    const std::map<int64_t, SQuestIcon>& GetVillagerIcons() const { return m_villagerIcons; }
+    int32_t GetRemovedVillagerIconSlot() const { return m_removedVillagerIconSlot; }
+    void ClearCheckedQuests() { m_checkedQuests.clear(); }
+    void ClearQuestIconNpcs() { m_questIconNpcs.clear(); }
+    void ClearFreeQuestIconSlots() { m_freeQuestIconSlots.clear(); }
+    void ClearVillagerIcons();
+    void AddSavedCheckedQuest(int32_t questId) { m_savedCheckedQuests.push_back(questId); }
+    const std::deque<int32_t>& GetSavedCheckedQuests() const { return m_savedCheckedQuests; }
+    void SetQuestRewardSlot(int32_t slot) { m_questRewardSlot = slot; }
+    int32_t GetQuestRewardSlot() const { return m_questRewardSlot; }
+    void SetGuildTrainingQuestCount(int32_t count) { m_guildTrainingQuestCount = count; }
+    int32_t GetGuildTrainingQuestCount() const { return m_guildTrainingQuestCount; }
+    void SetOfferedQuestSelection(int32_t id) { m_offeredQuestSelection = id; }
+    int32_t GetOfferedQuestSelection() const { return m_offeredQuestSelection; }
+    void SetMyQuestSelection(int32_t id) { m_myQuestSelection = id; }
+    int32_t GetMyQuestSelection() const { return m_myQuestSelection; }
+    void SetLastChangedQuest(int32_t id) { m_lastChangedQuest = id; }
+    int32_t GetLastChangedQuest() const { return m_lastChangedQuest; }
+
+    // ---- tooltip texts
+    const char* MakeItemTooltip(int32_t itemId, int32_t durability, int32_t maxDurability);
+    const char* MakeSkillTooltip(int32_t skillId, int32_t level);
+
+    // ---- table access: item, skill, sound and model tables (gs9)
+    int32_t FindItemId(int32_t modelId, int32_t key) const { return m_itemInfo.FindItemId(modelId, key); }
+    int32_t GetItemJobClassType(int32_t itemId) const { return m_itemInfo.GetJobClassType(itemId); }
+    int32_t GetItemSkillId(int32_t itemId) const { return m_itemInfo.GetSkillId(itemId); }
+    bool GetSkillText(int32_t skillId, const char*& imageName, const char*& name) const
+    {
+        return m_skillInfo.GetSkillText(skillId, imageName, name);
+    }
+    bool GetSkillDetail(int32_t skillId, const char*& detail) const { return m_skillInfo.GetSkillDetail(skillId, detail); }
+    int32_t GetSkillCastingTime(int32_t skillId) const { return m_skillInfo.GetCastingTime(skillId); }
+    int32_t GetSkillLevelCoolTime(int32_t skillId, int32_t level) const
+    {
+        return m_skillInfo.GetLevelCoolTime(skillId, level);
+    }
+    int32_t GetSkillCastingAttr(int32_t skillId) const { return m_skillInfo.GetCastingAttr(skillId); }
+    int32_t GetSkillLevelRange(int32_t skillId, int32_t level) const { return m_skillInfo.GetLevelRange(skillId, level); }
+    bool GetModelFiles(int32_t modelId, const char*& fileName, const char*& tciName, float& scale, int32_t& soundId,
+                       bool& useNif) const
+    {
+        return m_modelsInfo.GetModelFiles(modelId, fileName, tciName, scale, soundId, useNif);
+    }
+    float GetModelHeight(int32_t modelId) const { return m_modelsInfo.GetModelHeight(modelId); }
+    float GetWalkFreq(int32_t modelId) const { return m_modelsInfo.GetWalkFreq(modelId); }
+    float GetRunFreq(int32_t modelId) const { return m_modelsInfo.GetRunFreq(modelId); }
+    float GetSelectDecalZoom(int32_t modelId) const { return m_modelsInfo.GetSelectDecalZoom(modelId); }
+    int32_t GetModelShadowBlock(int32_t modelId) const { return m_modelsInfo.GetSelectshadowBlock(modelId); }
+    float GetModelShadowDepth(int32_t modelId) const { return m_modelsInfo.GetSelectshadowDepth(modelId); }
+    int32_t GetModelShadowVertexCount(int32_t modelId) const
+    {
+        return m_modelsInfo.GetSelectshadowModelVertexCount(modelId);
+    }
+    int32_t GetModelShadowTextureSize(int32_t modelId) const
+    {
+        return m_modelsInfo.GetSelectshadowModelTextureSize(modelId);
+    }
+    int32_t GetModelType(int32_t modelId) const { return m_modelsInfo.GetModelType(modelId); }
+    float GetAttackAniDuration(int32_t modelId, int32_t index) const
+    {
+        return m_modelsInfo.GetAttackAniDuration(modelId, index);
+    }
+    float GetAttackAniHitTime(int32_t modelId, int32_t index) const
+    {
+        return m_modelsInfo.GetAttackAniHitTime(modelId, index);
+    }
+    void GetAttackAniIds(int32_t modelId, int32_t index, int32_t& aniId, int32_t& mixAniId) const
+    {
+        m_modelsInfo.GetAttackAniIds(modelId, index, aniId, mixAniId);
+    }
+    const char* GetModelTypeName(int32_t typeId) const { return m_modelsTypeInfo.GetTypeName(typeId); }
+    const SEffectKeys* GetNpcModelEffectKeys(int32_t typeId) const { return m_npcModelEffectInfo.GetEffectKeys(typeId); }
+    int32_t GetRealShadowWeight() const { return m_modelsInfo.m_realShadowWeight; }
+    int32_t GetSphereShadowWeight() const { return m_modelsInfo.m_sphereShadowWeight; }
+    int32_t GetDefaultShadowBlock() const { return m_modelsInfo.m_defaultShadowBlock; }
+    int32_t GetDefaultShadowVertexCount() const { return m_modelsInfo.m_defaultShadowModelVertexCount; }
+    // The depth truncated toward zero.
+    int32_t GetDefaultShadowDepth() const { return static_cast<int32_t>(m_modelsInfo.m_defaultShadowModelDepth); }
+    int32_t GetDefaultShadowTextureSize() const { return m_modelsInfo.m_defaultModelShadowTextureSize; }
+    const char* GetSoundName(int32_t nameId) const { return m_soundInfo.GetSoundName(nameId); }
+    const char* GetUISoundName(int32_t id, SoundParam& param) const { return m_soundInfo.GetUISoundName(id, param); }
+    const char* GetBgmName(int32_t index, SoundParam& param) const { return m_soundInfo.GetBgmName(index, param); }
+    const char* GetServerCallSound(int32_t index, int32_t* ownType, SoundParam& param) const
+    {
+        return m_soundInfo.GetServerCallSound(index, param, ownType);
+    }
+    const char* GetTextKeySound(int32_t index, SoundParam& param, int32_t* ownType) const
+    {
+        return m_soundInfo.GetTextKeySound(index, param, ownType);
+    }
+    const char* GetSoundForObject(int32_t effectId, SoundParam& param, int32_t& category, int32_t& ownType) const
+    {
+        return m_soundInfo.GetEffectSound(effectId, param, category, ownType);
+    }
+    const char* GetSkillSound(int32_t skillType, int32_t state, SoundParam& param) const
+    {
+        return m_soundInfo.GetSkillSound(skillType, state, param);
+    }
+    const char* GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int32_t index, SoundParam& param) const;
+    const char* GetPcMessageSound(int32_t messageType, SoundParam& param) const;
+    const char* GetPcCombatVoice(int32_t tg, int32_t voice, SoundParam& param) const
+    {
+        return m_soundInfo.GetPcCombatVoice(tg, voice, param);
+    }
+    const char* GetPcSaySkillSound(int32_t tg, int32_t skillType, int32_t voice, SoundParam& param) const
+    {
+        return m_soundInfo.GetPcSaySkillSound(tg, skillType, voice, param);
+    }
+    const char* GetPcActionSound(int32_t tg, int32_t action, SoundParam& param) const
+    {
+        return m_soundInfo.GetPcActionSound(tg, action, param);
+    }
+    const char* GetPcEmoticonSound(int32_t tg, int32_t emoticon, SoundParam& param) const
+    {
+        return m_soundInfo.GetPcEmoticonSound(tg, emoticon, param);
+    }
+    const char* GetWeaponDefenseSound(int32_t weaponType, int32_t action, SoundParam& param) const
+    {
+        return m_soundInfo.GetWeaponDefenseSound(weaponType, action, param);
+    }
+    const char* GetWeaponHitSound(int32_t weaponType, int32_t material, SoundParam& param) const
+    {
+        return m_soundInfo.GetWeaponHitSound(weaponType, material, param);
+    }
+    const char* GetWeaponSwingSound(int32_t weaponType, int32_t index, SoundParam& param) const
+    {
+        return m_soundInfo.GetWeaponSwingSound(weaponType, index, param);
+    }
+    const char* GetMonsterCombatSound(int32_t monsterType, int32_t combatType, SoundParam& param) const
+    {
+        return m_soundInfo.GetMonsterCombatSound(monsterType, combatType, param);
+    }
+    const char* GetMonsterActionSound(int32_t monsterType, int32_t actionType, SoundParam& param) const
+    {
+        return m_soundInfo.GetMonsterActionSound(monsterType, actionType, param);
+    }
+    const char* GetMonsterSaySkillSound(int32_t monsterType, int32_t skillType, int32_t index, SoundParam& param) const
+    {
+        return m_soundInfo.GetMonsterSaySkillSound(monsterType, skillType, index, param);
+    }
+    const char* GetVillagerActionSound(int32_t typeId, int32_t action, SoundParam& param) const
+    {
+        return m_soundInfo.GetVillagerActionSound(typeId, action, param);
+    }
+    const char* GetMerchantActionSound(int32_t typeId, int32_t action, SoundParam& param) const
+    {
+        return m_soundInfo.GetMerchantActionSound(typeId, action, param);
+    }
+    int32_t GetMonsterArmorMaterialType(int32_t monsterType) const
+    {
+        return m_soundInfo.GetMonsterArmorMaterialType(monsterType);
+    }
+    int32_t GetMonsterWeaponType(int32_t monsterType) const { return m_soundInfo.GetMonsterWeaponType(monsterType); }
+    int32_t GetPcMoveType(int32_t tg, bool run) const { return m_soundInfo.GetPcMoveType(tg, run); }
+    int32_t GetMonsterMoveType(int32_t monsterType, bool run) const
+    {
+        return m_soundInfo.GetMonsterMoveType(monsterType, run);
+    }
+    // Movement situations: floor type x 3, plus 0 (flag set) or 1 (flag clear); the third form + 2.
+    const char* GetMoveSound(int32_t moveType, int32_t floorType, uint8_t flag, SoundParam& param) const;
+    const char* GetVehicleMoveSound(int32_t moveType, int32_t floorType, uint8_t flag, SoundParam& param) const;
+    const char* GetMoveSoundThird(int32_t moveType, int32_t floorType, SoundParam& param) const;
+    const char* GetVehicleMoveSoundThird(int32_t moveType, int32_t floorType, SoundParam& param) const;
+    // On foot: flag set -> the water jump; on a vehicle the flag is taken the other way round.
+    const char* GetJumpSound(int32_t moveType, uint8_t flag, SoundParam& param) const;
+    const char* GetVehicleJumpSound(int32_t moveType, uint8_t flag, SoundParam& param) const;
 
     // ---- table access: combat tables (t9a)
     const SEffectKeys* GetSkillStateEffect(int32_t skillId, int32_t skillState) const;
@@ -454,6 +1017,76 @@ public:
     int32_t GetLevelExp(int32_t level, int32_t levelType) const { return m_pcLvStatusInfo.GetExp(level, levelType); }
 
     // ---- table access: world and interface tables (t9c)
+    void GetPropAni(int32_t lootType, int32_t typeId, int32_t& aniId, int32_t& effectId) const
+    {
+        m_propAniInfo.GetPropAni(lootType, typeId, aniId, effectId);
+    }
+    int32_t GetFacialType(int32_t aniId) const { return m_facialExpression.GetFacialType(aniId); }
+    const char* GetVehicleKfmName(int32_t index) const { return m_vehicleInfo.GetKfmName(index); }
+    const SQuestInfo* GetQuestInfo(int32_t questId) const { return m_questInfo.GetQuestInfo(questId); }
+    int32_t GetSubjectMapTargetId(int32_t questId, int32_t subjectIndex, const char* targetName) const
+    {
+        return m_questInfo.GetSubjectMapTargetId(questId, subjectIndex, targetName);
+    }
+    // The level key is 0 for a quest two or more levels above 1, 2 for one two or more below,
+    // else 1.
+    bool GetQuestIconImages(int32_t questGroup, int32_t questLevel, const char*& groupImage,
+                            const char*& levelImage) const;
+    const SMapTargetInfo* GetMapTargetInfo(int32_t typeId) const { return m_mapTargetInfo.GetMapTargetInfo(typeId); }
+    const std::deque<SWorldmapContinent>& GetContinentList() const { return m_worldmapTargetInfo.GetContinentList(); }
+    const SWorldmapContinent* GetContinent(int32_t continentId) const
+    {
+        return m_worldmapTargetInfo.GetContinent(continentId);
+    }
+    const SWorldmapArea* GetWorldmapArea(int32_t continent, int32_t area) const
+    {
+        return m_worldmapTargetInfo.GetArea(continent, area);
+    }
+    const SWorldmapNaming* GetWorldmapNaming(int32_t continent, int32_t area, int32_t naming) const
+    {
+        return m_worldmapTargetInfo.GetNaming(continent, area, naming);
+    }
+    int32_t GetPlaceMapTargetId(int32_t continent, int32_t area, int32_t naming, int32_t placeType,
+                                int32_t placeIndex) const
+    {
+        return m_worldmapTargetInfo.GetPlaceMapTargetId(continent, area, naming, placeType, placeIndex);
+    }
+    int32_t GetMinimapMapTypeId(int32_t area, int32_t map) const { return m_minimapInfo.GetMapTypeId(area, map); }
+    const SWorldAreaMap* GetMinimapWorld(int32_t worldIndex) const { return m_minimapInfo.GetWorldAreaMap(worldIndex); }
+    const char* GetMinimapImageName(int32_t area, int32_t map) const { return m_minimapInfo.GetImageName(area, map); }
+    const char* GetLoadingImageName(int32_t areaIndex) const
+    {
+        return m_loadingScreenInfo.GetLoadingImageName(areaIndex);
+    }
+    const char* GetLoadingHelpDetail(int32_t index) const { return m_loadingScreenInfo.GetHelpDetail(index); }
+    int32_t GetLoadingHelpDetailCount() const { return m_loadingScreenInfo.GetHelpDetailCount(); }
+    const SServerErrorInfo* GetServerErrorInfo(int32_t errorId) const
+    {
+        return m_serverErrorInfo.GetServerErrorInfo(errorId);
+    }
+    const SServerImageInfo* GetServerImageInfo(int32_t id) const { return m_serverImageInfo.GetServerImageInfo(id); }
+    bool GetEmoticon(int32_t id, int32_t& effectId, int32_t& motionId) const
+    {
+        return m_emoticonInfo.GetEmoticon(id, effectId, motionId);
+    }
+    int32_t FindEmoticon(const char* name, int32_t& effectId, int32_t& motionId) const
+    {
+        return m_emoticonInfo.FindEmoticon(name, effectId, motionId);
+    }
+    const SAniImageInfo* GetAniImageInfo(int32_t typeId) const { return m_aniImageInfo.GetAniImageInfo(typeId); }
+    const SAniImageInfo* FindAniImageInfo(const char* name) const { return m_aniImageInfo.FindAniImageInfo(name); }
+    const SCommandMenuInfo* GetCommandMenuImageName(int32_t typeId) const
+    {
+        return m_commandMenuInfo.GetCommandmenuButtonImage(typeId);
+    }
+    void GetTableColor(int32_t typeId, uint8_t& r, uint8_t& g, uint8_t& b) const
+    {
+        m_colorTableInfo.GetTableColor(typeId, r, g, b);
+    }
+    // The three tables without forwarders: their callers use the lookups of the table.
+    const CActivePropInfo& GetActivePropTable() const { return m_activePropInfo; }
+    const CLocalAreaInfo& GetLocalAreaTable() const { return m_localAreaInfo; }
+    const CMenuInfo& GetMenuTable() const { return m_menuInfo; }
 
     // ---- network stand-ins: what the login and zone-entry handlers need that the game
     // state does not hold yet. Building the game state replaces them from inside.
@@ -486,8 +1119,6 @@ public:
     const std::string& GetPlayerName() const { return m_playerName; }
     void SetPlayerFullName(const std::string& name) { m_playerFullName = name; }
     const std::string& GetPlayerFullName() const { return m_playerFullName; }
-    void SetPcStatus(const uint8_t* record);
-    const uint8_t* GetPcStatus() const { return m_pcStatus; }
     void SetLifeJob(uint8_t job) { m_lifeJob = job; }
     void SetCombatJob(uint8_t job) { m_combatJob = job; }
     uint8_t GetCombatJob() const { return m_combatJob; }
@@ -496,10 +1127,11 @@ public:
     void SetEquipTabMode(int32_t mode) { m_equipTabMode = mode; }
     void SetPlayerFloat1(float value) { m_playerFloat1 = value; }
     void SetPlayerFloat2(float value) { m_playerFloat2 = value; }
-    void ClearObjectBuffs() {}
+    void ClearObjectBuffs() { m_objectBuffs.clear(); }
     void SetStuffMakeRefresh(bool refresh) { m_bStuffMakeRefresh = refresh; }
     void SetStreamGaugeState(int32_t state) { m_streamGaugeState = state; }
-    void ResetZoneCollections() {}
+    // Zone entry: the quest-NPC icons, their free slots and the villager icons go.
+    void ResetZoneCollections();
     void ClearSkillList() {}
     void ClearContinuousEffects() {}
     void SetPlayerId(uint64_t id) { m_playerId = id; }
@@ -515,6 +1147,22 @@ private:
     CGameInfo(const CGameInfo&) = delete;
     CGameInfo& operator=(const CGameInfo&) = delete;
 
+    // Experience of the next level (kind 1 life, 2 combat) from the level-status table.
+    int32_t LookUpLevelExp(int32_t level, int32_t kind) const;
+    void UpdateMaxExp();
+    void SendLevelEvents();
+    // A slot record of an item-table item: type id, texts and item type (false when absent).
+    bool BuildTableItem(int32_t itemTypeId, SItemData& item) const;
+    void AddTradeItem(std::map<int32_t, SItemData>& items, int32_t& money, bool own, int32_t serial,
+                      int32_t itemTypeId, int32_t count, const SItemData* source);
+    void RemoveTradeItem(std::map<int32_t, SItemData>& items, int32_t& money, int32_t serial, int32_t count);
+    bool WriteQuickSlotFile(const std::string& path) const;
+    // The map target of a quest target name under the quest's current subject; -1 when none.
+    int32_t GetQuestTargetId(const SQuestState& quest, const std::string& name) const;
+    bool IsKnownMapTarget(int32_t mapTargetId) const;
+    // The subject's initial process text; null when the quest table lacks it.
+    const char* GetSubjectProcessText(int32_t questId, int32_t subject) const;
+
     SItemData BuildItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability, int32_t serial,
                         int32_t extraValue, uint8_t usable, const SItemOptionBlock& options, int32_t container) const;
 
@@ -528,6 +1176,29 @@ private:
     std::string m_registryText;
     HKEY m_hRegKey = nullptr;
 
+    // The player's status, the objects in sight and the player's jobs.
+    SPcStatus m_pcStatus;
+    std::map<int64_t, SObjectStatus> m_objectStatus;
+    SStatusPointPlan m_combatPointPlan;
+    SStatusPointPlan m_lifeStatus;
+    int64_t m_targetId = 0;
+    std::map<std::string, int32_t> m_statusChangeValues;
+    SStatusChange m_statusChange;
+    int32_t m_familyNameId = 0;
+    int32_t m_maxCombatExp = 0;
+    int32_t m_maxLifeExp = 0;
+    uint8_t m_jobClass = 1;
+    uint8_t m_combatJob = 0;
+    uint8_t m_lifeJob = 0;
+    int32_t m_comboCount = 0;
+    int32_t m_comboGauge = 0;
+    int32_t m_streamGaugeState = 0;
+    uint8_t m_bCanChangeJob = 1;
+    uint32_t m_jobChangeTick = 0;
+    int64_t m_requestedTargetId = -1;
+    uint8_t m_playerExtraBytes[3] = {};
+    std::deque<std::pair<int32_t, int32_t>> m_pendingAppearanceChanges;
+
     CStringTable m_stringTable;
     CSystemText m_systemText;
     CItemInfo m_itemInfo;
@@ -539,7 +1210,7 @@ private:
 
     CSkillEffectInfo m_skillEffectInfo;
 
-    // table 9: CQuestInfo m_questInfo (t9c)
+    CQuestInfo m_questInfo;
 
     CSkillInfo m_skillInfo;
     CPcAttackAniInfo m_pcAttackAniInfo;
@@ -554,7 +1225,7 @@ private:
 
     CNpcSkillAttackAniInfo m_npcSkillAttackAniInfo;
 
-    // table 17: CServerErrorInfo m_serverErrorInfo (t9c)
+    CServerErrorInfo m_serverErrorInfo;
 
     CPcCustomizingInfo m_pcCustomizingInfo;
 
@@ -562,7 +1233,7 @@ private:
 
     CLoginModeCamerInfo m_loginModeCamerInfo;
 
-    // table 21: CEmoticonInfo m_emoticonInfo (t9c)
+    CEmoticonInfo m_emoticonInfo;
 
     CEventEffectInfo m_eventEffectInfo;
 
@@ -572,7 +1243,7 @@ private:
 
     CRenderTargetCamerInfo m_renderTargetCamerInfo;
 
-    // table 26: CPropAniInfo m_propAniInfo (t9c)
+    CPropAniInfo m_propAniInfo;
 
     CPcLvStatusInfo m_pcLvStatusInfo;
 
@@ -588,41 +1259,41 @@ private:
 
     CItemMakeInfo m_itemMakeInfo;
 
-    // table 34: CMapTargetInfo m_mapTargetInfo (t9c)
+    CMapTargetInfo m_mapTargetInfo;
 
     CModelsTypeInfo m_modelsTypeInfo;
     CEquipableJobInfo m_equipableJobInfo;
 
     CEquipableRaceInfo m_equipableRaceInfo;
 
-    // table 38: CWorldmapTargetInfo m_worldmapTargetInfo (t9c)
+    CWorldmapTargetInfo m_worldmapTargetInfo;
 
-    // table 39: CAniImageInfo m_aniImageInfo (t9c)
+    CAniImageInfo m_aniImageInfo;
 
-    // table 40: CActivePropInfo m_activePropInfo (t9c)
+    CActivePropInfo m_activePropInfo;
 
-    // table 41: CLocalAreaInfo m_localAreaInfo (t9c)
+    CLocalAreaInfo m_localAreaInfo;
 
-    // table 42: CMenuInfo m_menuInfo (t9c)
+    CMenuInfo m_menuInfo;
 
     CMecroCameraInfo m_mecroCameraInfo;
 
     CItemSubjectInfo m_itemSubjectInfo;
 
-    // table 45: CCommandMenuInfo m_commandMenuInfo (t9c)
+    CCommandMenuInfo m_commandMenuInfo;
 
-    // table 46: CLoadingScreenInfo m_loadingScreenInfo (t9c)
+    CLoadingScreenInfo m_loadingScreenInfo;
 
-    // table 47: CFacialExpression m_facialExpression (t9c)
+    CFacialExpression m_facialExpression;
 
     CNpcModelEffectInfo m_npcModelEffectInfo;
-    // table 49: CServerImageInfo m_serverImageInfo (t9c)
+    CServerImageInfo m_serverImageInfo;
 
     CPcHeadRotAdjust m_pcHeadRotAdjust;
 
-    // table 51: CVehicleInfo m_vehicleInfo (t9c)
+    CVehicleInfo m_vehicleInfo;
 
-    // table 52: CColorTableInfo m_colorTableInfo (t9c)
+    CColorTableInfo m_colorTableInfo;
 
     CItemOptionInfo m_itemOptionInfo;
 
@@ -676,19 +1347,138 @@ private:
 
     static CGameInfo* ms_gameInfo;
     SMapInfo m_currentMapInfo;
-    float m_accumFrameTime = 0.0f;
-    uint32_t m_frameStartTime = 0;
     bool m_bFirstRun = true;
-    bool m_bPrologueRequested = true;
-    bool m_bEnterWorld = true;
-    // quest state (gs9)
+    // quest state
+    std::deque<int32_t> m_boardQuests;
+    std::deque<SQuestState> m_quests;
+    std::deque<int32_t> m_checkedQuests;
+    std::map<int32_t, SQuestIcon> m_questIconNpcs;
+    std::deque<int32_t> m_freeQuestIconSlots;
+    int32_t m_questRewardSlot = 0;
+    int32_t m_removedQuestIconSlot = -1;
+    int32_t m_guildTrainingQuestCount = 0;
+    int32_t m_questDialogQuestId = 0;
+    int32_t m_questDialogChoice = -1;
+    std::string m_questDialogText;
+    uint8_t m_questDialogInfoMode = 1;
+    std::map<int64_t, SQuestIcon> m_villagerIcons;
+    std::deque<int32_t> m_freeVillagerIconSlots;
+    int32_t m_removedVillagerIconSlot = -1;
+    std::deque<int32_t> m_savedCheckedQuests;
+    int32_t m_offeredQuestSelection = 0;
+    int32_t m_myQuestSelection = 0;
+    int32_t m_lastChangedQuest = -1;
 
-    // table 55: CMinimapInfo m_minimapInfo (t9c), declared after the quest state
+    CMinimapInfo m_minimapInfo; // declared after the quest state
 
-    QuickSlotMap m_quickSlots[gameInfo::QUICK_SLOT_TYPE_SIZE];
     bool m_bHasTarget = false;
     int32_t m_worldMapSelectedArea = -1;
     bool m_bPartyStatusOn = false;
+
+    // quick slots
+    int32_t m_lastQuickSlotIndex = -1;
+    int32_t m_lastQuickSlotBar = -1;
+    int32_t m_quickSlotTab = 0;
+    QuickSlotMap m_quickSlots[gameInfo::QUICK_SLOT_TYPE_SIZE];
+    std::vector<int32_t> m_commandSlots;
+    std::deque<SSavedQuickSlot> m_savedQuickSlots;
+    bool m_bQuickSlotFileMissing = true;
+
+    // cool times and casting
+    std::map<int32_t, SCoolTime> m_coolTimes;
+    int32_t m_castingTime = 0;
+    int32_t m_castingAttr = 0;
+
+    // looting, merchant and trade
+    int32_t m_lootScroll = 0;
+    std::map<int32_t, SItemData> m_lootItems;
+    std::deque<SItemData> m_merchantItems;
+    int32_t m_merchantSelectedItem = -1;
+    int32_t m_merchantSelectedPrice = 0;
+    int32_t m_merchantBuyCount = 0;
+    uint8_t m_merchantKind = 0;
+    std::map<int32_t, SItemData> m_ownTradeItems;
+    std::map<int32_t, SItemData> m_otherTradeItems;
+    int32_t m_tradeState = 1;
+    int32_t m_ownTradeMoney = 0;
+    int32_t m_otherTradeMoney = 0;
+    uint8_t m_bTradeItemChanged = 1;
+    int64_t m_tradePartner = 0;
+
+    // equipment
+    std::map<uint8_t, SEquipItem> m_combatEquip;
+    std::map<uint8_t, SEquipItem> m_lifeEquip;
+    SEquipItem m_lastEquipChange;
+    SEquipItem m_lifeEquipSpare;
+    uint8_t m_bLastEquipChangeIsEquip = 1;
+    int32_t m_equipTabMode = 1;
+    SItemData m_combatEquipStash;
+    SItemData m_lifeEquipStash;
+    int32_t m_wornEquipSlot = 0;
+    int32_t m_repairAllCost = 0;
+    int32_t m_repairCost = 0;
+    SItemData m_jewelItem;
+    uint8_t m_bUsingSlotItem = 0;
+    int32_t m_usingSlotItem = -1;
+    int32_t m_compositionItem = -1;
+
+    // character creation, buffs, options, making, tooltips
+    int32_t m_characterMakePage = 0;
+    uint8_t m_characterMakeFlag = 0;
+    int32_t m_characterMakeValue = 0;
+    std::map<int32_t, SBuffState> m_playerBuffs;
+    std::map<int64_t, std::deque<SBuffState>> m_objectBuffs;
+    int32_t m_comboSkill = -1;
+    float m_loadingProgress = 0.0f;
+    SGraphicOptions m_appliedGraphicOptions;
+    SGraphicOptions m_graphicOptions;
+    SSoundOptions m_soundOptions;
+    SOptionFlags m_optionFlags;
+    uint8_t m_bAutoLoot = 0;
+    int32_t m_autoLootKind = 0;
+    int64_t m_autoLootTarget = 0;
+    uint8_t m_bAutoLootShiftOnly = 0;
+    uint8_t m_bWhisperPopup = 0;
+    uint8_t m_bShowMonsterName = 0;
+    uint8_t m_bShowVillagerName = 0;
+    uint8_t m_bShowMerchantName = 0;
+    uint8_t m_bShowPcName = 0;
+    uint8_t m_bShowPlayerName = 0;
+    uint8_t m_bQuickSlotAltVisibility = 0;
+    uint8_t m_bQuickSlotCtrlVisibility = 0;
+    uint8_t m_bMouseClickSwap = 0;
+    uint8_t m_bLeftClickAttack = 0;
+    uint8_t m_bMouseMove = 0;
+    uint8_t m_bShowHelmet = 1;
+    SItemMakeState m_itemMakeState;
+    uint8_t m_bItemMakeRefresh = 0;
+    uint8_t m_bItemMakeBusy = 0;
+    int32_t m_itemMakeInfoValid = 1;
+    SStuffMakeState m_stuffMakeState;
+    std::map<int32_t, SItemData> m_stuffItems;
+    std::map<int32_t, SItemData> m_stuffResults;
+    int32_t m_makingSkill = 0;
+    int32_t m_makingKind = 0;
+    std::string m_tooltipText;
+
+    // the remaining game state
+    SServerClock m_serverClock;
+    SBreathGauge m_breathGauge;
+    int32_t m_selectedWorldMapTarget = -1;
+    int32_t m_savedWorldMapTarget = -1;
+    SMapViewRect m_mapViewRect;
+    int32_t m_merchantPriceNotice = 0;
+    int32_t m_ticketNumber = 0;
+    int32_t m_missionZoneValue = 0;
+    int32_t m_chosenCombatJob = -1;
+    SSkillInfo m_placeTargetSkill;
+    std::map<int64_t, std::vector<uint8_t>> m_sightCharacters;
+    std::deque<std::vector<uint8_t>> m_learnSkills;
+    SServerImage m_serverImage;
+    SChatLink m_chatLink;
+    uint8_t m_bFirstEntry = 1;
+    NiPoint3 m_positionOffset;
+    NiPoint3 m_positionOffset2;
 
     // ---- network stand-ins (see the public block)
     bool m_bExceptionBox = false;
@@ -702,15 +1492,9 @@ private:
     int32_t m_familyNameIndex = 0;
     std::string m_playerName;
     std::string m_playerFullName;
-    uint8_t m_pcStatus[PC_STATUS_SIZE] = {};
-    uint8_t m_lifeJob = 0;
-    uint8_t m_combatJob = 0;
-    uint8_t m_jobClass = 0;
-    int32_t m_equipTabMode = 0;
-    float m_playerFloat1 = 0.0f;
-    float m_playerFloat2 = 0.0f;
+    float m_playerFloat1 = 1.0f;
+    float m_playerFloat2 = 1.0f;
     bool m_bStuffMakeRefresh = false;
-    int32_t m_streamGaugeState = 0;
     uint64_t m_playerId = 0;
     // ---- end of the network stand-ins
 };
@@ -721,3 +1505,5 @@ int32_t GetSystemTextStringId(int32_t messageId);
 int32_t GetEquipPartIndex(int32_t equipSlot);
 // Item type -> category: 20 for equipment (types below 20), 97 to 103 themselves, else -1.
 int32_t GetItemCategory(int32_t type);
+// Copies the grass switch of the graphic options into the two grass flags of the streaming.
+void SetGrassOption(bool grass);

@@ -50,9 +50,9 @@ void ForEachTribeGender(const TiXmlElement* root, Visit visit)
     }
 }
 
-// Calls visit(element, tribeGender) for every element child of every tribe element under
-// the root; tribeGender is -1 for a child that is neither "Male" nor "Female" (a table that
-// asserts the names reports it; none places it).
+// Calls visit(element, tribeGender) for every element child of every tribe element; the
+// index is -1 for a child that is neither "Male" nor "Female" (the table decides whether to
+// report it; it must not place it).
 template <typename Visit>
 void ForEachTribeGenderElement(const TiXmlElement* root, Visit visit)
 {

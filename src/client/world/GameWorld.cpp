@@ -13,6 +13,7 @@
 #include <cstddef>
 
 CGameWorld* CGameWorld::ms_gameWorld = nullptr;
+uint8_t CGameWorld::ms_bMouseMove = 1;
 
 namespace
 {
@@ -71,4 +72,42 @@ void CGameWorld::RegisterClass()
 {
     // The world itself is created by the application; the factory only has to know it.
     CEntity::RegisterClass("CGameWorld", CLASS_ID, nullptr);
+}
+
+namespace
+{
+const NiPoint3 g_origin(0.0f, 0.0f, 0.0f);
+constexpr int32_t OBJECT_KIND_PC = 6;
+} // namespace
+
+const NiPoint3* CGameWorld::GetPlayerPosition() const { return &m_playerPosition; }
+
+const NiPoint3* CGameWorld::GetTargetPosition() const { return m_bHasTarget ? &m_targetPosition : &g_origin; }
+
+void CGameWorld::SetPlayerPosition(const NiPoint3& position) { m_playerPosition = position; }
+
+void CGameWorld::SetTargetPosition(const NiPoint3* position)
+{
+    m_bHasTarget = position != nullptr;
+    if (position)
+        m_targetPosition = *position;
+}
+
+void CGameWorld::RemoveObjectEffect(int64_t objectId, int32_t effectSlot)
+{
+    if (effectSlot == -1)
+        return;
+    m_removedEffects.emplace_back(objectId, effectSlot);
+}
+
+int32_t CGameWorld::AttachBuffEffect(int64_t, int32_t, int32_t proposedSlot) { return proposedSlot; }
+
+void CGameWorld::ShowObjectName(int64_t, uint8_t show) { m_nameRequests.emplace_back(OBJECT_KIND_PC, show); }
+
+void CGameWorld::ShowNamesOfKind(int32_t kind, uint8_t show) { m_nameRequests.emplace_back(kind, show); }
+
+void CGameWorld::SetPlayerHelmetShown(uint8_t show)
+{
+    SendMessageToPlayer(201, show, 0);
+    ++m_helmetPackets;
 }

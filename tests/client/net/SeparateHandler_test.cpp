@@ -216,7 +216,7 @@ TEST_F(SeparateHandlerTest, ZoneLoadThenReEntryThenEnterZoneAndClock)
     EXPECT_STREQ("Guild", info->GetGuildName());
     EXPECT_STREQ("Hero", info->ReadRegistryString("SOFTWARE\\Morvath", "AutoPlayer"));
     EXPECT_EQ(4, info->GetCombatJob());
-    EXPECT_EQ(0xAB, info->GetPcStatus()[0]);
+    EXPECT_EQ(0xAB, info->GetPcStatus()->head & 0xFF);
     EXPECT_TRUE(app.IsModeChangeQueued());
 
     // The same area while the game mode runs: a re-entry that only clears the world.

@@ -1,0 +1,69 @@
+// Table access through the game state: the operations that do more than forward.
+#include "client/game/GameInfo.h"
+#include "client/util/Assert.h"
+
+#include "client/sound/BgmPlayer.h"
+
+const char* CGameInfo::GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int32_t index, SoundParam& param) const
+{
+    // Villagers (1) and merchants (4) greet; the sound table keeps them as kinds 0 and 1.
+    if (npcKind == 1)
+        return m_soundInfo.GetNpcGreetingSound(0, typeId, index, param);
+    if (npcKind == 4)
+        return m_soundInfo.GetNpcGreetingSound(1, typeId, index, param);
+    return nullptr;
+}
+
+const char* CGameInfo::GetPcMessageSound(int32_t messageType, SoundParam& param) const
+{
+    return m_soundInfo.GetPcMessageSound(m_playerShape.tribe * 2 + m_playerShape.gender, messageType, param);
+}
+
+const char* CGameInfo::GetMoveSound(int32_t moveType, int32_t floorType, uint8_t flag, SoundParam& param) const
+{
+    return m_soundInfo.GetMoveSound(moveType, floorType * 3 + (flag ? 0 : 1), param);
+}
+
+const char* CGameInfo::GetVehicleMoveSound(int32_t moveType, int32_t floorType, uint8_t flag, SoundParam& param) const
+{
+    return m_soundInfo.GetVehicleMoveSound(moveType, floorType * 3 + (flag ? 0 : 1), param);
+}
+
+const char* CGameInfo::GetMoveSoundThird(int32_t moveType, int32_t floorType, SoundParam& param) const
+{
+    return m_soundInfo.GetMoveSound(moveType, floorType * 3 + 2, param);
+}
+
+const char* CGameInfo::GetVehicleMoveSoundThird(int32_t moveType, int32_t floorType, SoundParam& param) const
+{
+    return m_soundInfo.GetVehicleMoveSound(moveType, floorType * 3 + 2, param);
+}
+
+const char* CGameInfo::GetJumpSound(int32_t moveType, uint8_t flag, SoundParam& param) const
+{
+    return flag ? m_soundInfo.GetJumpWaterSound(moveType, param) : m_soundInfo.GetJumpGroundSound(moveType, param);
+}
+
+const char* CGameInfo::GetVehicleJumpSound(int32_t moveType, uint8_t flag, SoundParam& param) const
+{
+    return flag ? m_soundInfo.GetVehicleJumpGroundSound(moveType, param)
+                : m_soundInfo.GetVehicleJumpWaterSound(moveType, param);
+}
+
+void CGameInfo::PlayBgm(int32_t musicIndex)
+{
+    // No music for the index (-1 included): the current one goes on.
+    SoundParam param;
+    if (const char* name = GetBgmName(musicIndex, param))
+        ::PlayBgm(name, param);
+}
+
+// ---- lookups the groups make in tables of their own
+
+int32_t CGameInfo::LookUpLevelExp(int32_t, int32_t) const { return 0; }
+
+int32_t CGameInfo::GetQuestTargetId(const SQuestState&, const std::string&) const { return -1; }
+
+bool CGameInfo::IsKnownMapTarget(int32_t) const { return false; }
+
+const char* CGameInfo::GetSubjectProcessText(int32_t, int32_t) const { return nullptr; }
