@@ -2,7 +2,9 @@
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
 
+#include "client/app/GameApp.h"
 #include "client/sound/BgmPlayer.h"
+#include "client/world/GameCamera.h"
 
 const char* CGameInfo::GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int32_t index, SoundParam& param) const
 {
@@ -60,7 +62,19 @@ void CGameInfo::PlayBgm(int32_t musicIndex)
 
 // ---- lookups the groups make in tables of their own
 
-int32_t CGameInfo::LookUpLevelExp(int32_t, int32_t) const { return 0; }
+int32_t CGameInfo::LookUpLevelExp(int32_t level, int32_t kind) const { return GetLevelExp(level, kind); }
+
+void CGameInfo::UpdateCombatJobClass() { m_pCombatJobClass = GetJobClassInfo(1, m_combatJob); }
+
+void CGameInfo::PlayMacroCamera(int32_t macroNumber)
+{
+    const char* fileName = m_mecroCameraInfo.GetFileName(macroNumber);
+    if (!fileName)
+        return;
+    CGameApp* app = CGameApp::Get();
+    if (CGameCamera* camera = app ? app->GetCamera() : nullptr)
+        camera->LoadAnimationFile(fileName);
+}
 
 int32_t CGameInfo::GetQuestTargetId(const SQuestState&, const std::string&) const { return -1; }
 
