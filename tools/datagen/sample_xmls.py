@@ -334,7 +334,9 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "data/xmls"
     os.makedirs(folder, exist_ok=True)
     for name, make in all_files().items():
-        with open(os.path.join(folder, name), "wb") as out:
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
             out.write(make().replace("\n", "\r\n").encode("cp949"))
 
 

@@ -193,6 +193,14 @@ int32_t CGameInfo::GetWeaponStreamHitEffect(int32_t tribeGender, int32_t weaponM
 
 // ---- table access: world and interface tables (t9c)
 
+bool CGameInfo::GetQuestIconImages(int32_t questGroup, int32_t questLevel, const char*& groupImage,
+                                   const char*& levelImage) const
+{
+    const int64_t d = int64_t(questLevel) - 1;
+    const int32_t levelKey = d >= 2 ? 0 : (d >= -1 ? 1 : 2);
+    return m_questInfo.GetQuestIconImages(questGroup, levelKey, groupImage, levelImage);
+}
+
 SGameInfoStartSettings::SGameInfoStartSettings()
 {
     playerShape.SetDefault();
@@ -254,12 +262,12 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_skillEffectInfo.Load();
 
-    // load 9: m_questInfo.Load(); (t9c)
+    m_questInfo.Load();
 
     m_boardQuests.clear();
     m_quests.clear();
 
-    // load 55: m_minimapInfo.Load(); (t9c)
+    m_minimapInfo.Load();
 
     m_skillInfo.Load();
     m_pcAttackAniInfo.Load();
@@ -274,7 +282,7 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_npcSkillAttackAniInfo.Load();
 
-    // load 17: m_serverErrorInfo.Load(); (t9c)
+    m_serverErrorInfo.Load();
 
     m_pcCustomizingInfo.Load();
 
@@ -282,7 +290,7 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_loginModeCamerInfo.Load();
 
-    // load 21: m_emoticonInfo.Load(); (t9c)
+    m_emoticonInfo.Load();
 
     m_eventEffectInfo.Load();
 
@@ -292,7 +300,7 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_renderTargetCamerInfo.Load();
 
-    // load 26: m_propAniInfo.Load(); (t9c)
+    m_propAniInfo.Load();
 
     m_pcLvStatusInfo.Load();
 
@@ -308,42 +316,42 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 
     m_itemMakeInfo.Load();
 
-    // load 34: m_mapTargetInfo.Load(); (t9c)
+    m_mapTargetInfo.Load();
 
     m_modelsTypeInfo.Load();
     m_equipableJobInfo.Load();
 
     m_equipableRaceInfo.Load();
 
-    // load 38: m_worldmapTargetInfo.Load(); (t9c)
+    m_worldmapTargetInfo.Load();
 
-    // load 39: m_aniImageInfo.Load(); (t9c)
+    m_aniImageInfo.Load();
 
-    // load 40: m_activePropInfo.Load(); (t9c)
+    m_activePropInfo.Load();
 
-    // load 41: m_localAreaInfo.Load(); (t9c)
+    m_localAreaInfo.Load();
 
-    // load 42: m_menuInfo.Load(); (t9c)
+    m_menuInfo.Load();
 
     m_mecroCameraInfo.Load();
 
     m_itemSubjectInfo.Load();
 
-    // load 45: m_commandMenuInfo.Load(); (t9c)
+    m_commandMenuInfo.Load();
 
-    // load 46: m_loadingScreenInfo.Load(); (t9c)
+    m_loadingScreenInfo.Load();
 
-    // load 47: m_facialExpression.Load(); (t9c)
+    m_facialExpression.Load();
 
     m_npcModelEffectInfo.Load();
     m_tagInfo.Load();
-    // load 49: m_serverImageInfo.Load(); (t9c)
+    m_serverImageInfo.Load();
 
     m_pcHeadRotAdjust.Load();
 
-    // load 51: m_vehicleInfo.Load(); (t9c)
+    m_vehicleInfo.Load();
 
-    // load 52: m_colorTableInfo.Load(); (t9c)
+    m_colorTableInfo.Load();
 
     m_itemOptionInfo.Load();
 

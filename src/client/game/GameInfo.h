@@ -33,6 +33,13 @@
 #include "client/tables/pcCameraTall.h"
 
 // includes (t9c)
+#include "client/tables/ActivePropInfo.h"
+#include "client/tables/LoadingScreenInfo.h"
+#include "client/tables/MapTargetInfo.h"
+#include "client/tables/MenuInfo.h"
+#include "client/tables/PropAniInfo.h"
+#include "client/tables/QuestInfo.h"
+#include "client/tables/ServerErrorInfo.h"
 
 // includes (gs9)
 #include "client/game/GameInfoRecords.h"
@@ -1015,6 +1022,76 @@ public:
     int32_t GetLevelExp(int32_t level, int32_t levelType) const { return m_pcLvStatusInfo.GetExp(level, levelType); }
 
     // ---- table access: world and interface tables (t9c)
+    void GetPropAni(int32_t lootType, int32_t typeId, int32_t& aniId, int32_t& effectId) const
+    {
+        m_propAniInfo.GetPropAni(lootType, typeId, aniId, effectId);
+    }
+    int32_t GetFacialType(int32_t aniId) const { return m_facialExpression.GetFacialType(aniId); }
+    const char* GetVehicleKfmName(int32_t index) const { return m_vehicleInfo.GetKfmName(index); }
+    const SQuestInfo* GetQuestInfo(int32_t questId) const { return m_questInfo.GetQuestInfo(questId); }
+    int32_t GetSubjectMapTargetId(int32_t questId, int32_t subjectIndex, const char* targetName) const
+    {
+        return m_questInfo.GetSubjectMapTargetId(questId, subjectIndex, targetName);
+    }
+    // The level key is 0 for a quest two or more levels above 1, 2 for one two or more below,
+    // else 1.
+    bool GetQuestIconImages(int32_t questGroup, int32_t questLevel, const char*& groupImage,
+                            const char*& levelImage) const;
+    const SMapTargetInfo* GetMapTargetInfo(int32_t typeId) const { return m_mapTargetInfo.GetMapTargetInfo(typeId); }
+    const std::deque<SWorldmapContinent>& GetContinentList() const { return m_worldmapTargetInfo.GetContinentList(); }
+    const SWorldmapContinent* GetContinent(int32_t continentId) const
+    {
+        return m_worldmapTargetInfo.GetContinent(continentId);
+    }
+    const SWorldmapArea* GetWorldmapArea(int32_t continent, int32_t area) const
+    {
+        return m_worldmapTargetInfo.GetArea(continent, area);
+    }
+    const SWorldmapNaming* GetWorldmapNaming(int32_t continent, int32_t area, int32_t naming) const
+    {
+        return m_worldmapTargetInfo.GetNaming(continent, area, naming);
+    }
+    int32_t GetPlaceMapTargetId(int32_t continent, int32_t area, int32_t naming, int32_t placeType,
+                                int32_t placeIndex) const
+    {
+        return m_worldmapTargetInfo.GetPlaceMapTargetId(continent, area, naming, placeType, placeIndex);
+    }
+    int32_t GetMinimapMapTypeId(int32_t area, int32_t map) const { return m_minimapInfo.GetMapTypeId(area, map); }
+    const SWorldAreaMap* GetMinimapWorld(int32_t worldIndex) const { return m_minimapInfo.GetWorldAreaMap(worldIndex); }
+    const char* GetMinimapImageName(int32_t area, int32_t map) const { return m_minimapInfo.GetImageName(area, map); }
+    const char* GetLoadingImageName(int32_t areaIndex) const
+    {
+        return m_loadingScreenInfo.GetLoadingImageName(areaIndex);
+    }
+    const char* GetLoadingHelpDetail(int32_t index) const { return m_loadingScreenInfo.GetHelpDetail(index); }
+    int32_t GetLoadingHelpDetailCount() const { return m_loadingScreenInfo.GetHelpDetailCount(); }
+    const SServerErrorInfo* GetServerErrorInfo(int32_t errorId) const
+    {
+        return m_serverErrorInfo.GetServerErrorInfo(errorId);
+    }
+    const SServerImageInfo* GetServerImageInfo(int32_t id) const { return m_serverImageInfo.GetServerImageInfo(id); }
+    bool GetEmoticon(int32_t id, int32_t& effectId, int32_t& motionId) const
+    {
+        return m_emoticonInfo.GetEmoticon(id, effectId, motionId);
+    }
+    int32_t FindEmoticon(const char* name, int32_t& effectId, int32_t& motionId) const
+    {
+        return m_emoticonInfo.FindEmoticon(name, effectId, motionId);
+    }
+    const SAniImageInfo* GetAniImageInfo(int32_t typeId) const { return m_aniImageInfo.GetAniImageInfo(typeId); }
+    const SAniImageInfo* FindAniImageInfo(const char* name) const { return m_aniImageInfo.FindAniImageInfo(name); }
+    const SCommandMenuInfo* GetCommandMenuImageName(int32_t typeId) const
+    {
+        return m_commandMenuInfo.GetCommandmenuButtonImage(typeId);
+    }
+    void GetTableColor(int32_t typeId, uint8_t& r, uint8_t& g, uint8_t& b) const
+    {
+        m_colorTableInfo.GetTableColor(typeId, r, g, b);
+    }
+    // The three tables without forwarders: their callers use the lookups of the table.
+    const CActivePropInfo& GetActivePropTable() const { return m_activePropInfo; }
+    const CLocalAreaInfo& GetLocalAreaTable() const { return m_localAreaInfo; }
+    const CMenuInfo& GetMenuTable() const { return m_menuInfo; }
 
     // ---- network stand-ins: what the login and zone-entry handlers need that the game
     // state does not hold yet. Building the game state replaces them from inside.
@@ -1139,7 +1216,7 @@ private:
 
     CSkillEffectInfo m_skillEffectInfo;
 
-    // table 9: CQuestInfo m_questInfo (t9c)
+    CQuestInfo m_questInfo;
 
     CSkillInfo m_skillInfo;
     CPcAttackAniInfo m_pcAttackAniInfo;
@@ -1154,7 +1231,7 @@ private:
 
     CNpcSkillAttackAniInfo m_npcSkillAttackAniInfo;
 
-    // table 17: CServerErrorInfo m_serverErrorInfo (t9c)
+    CServerErrorInfo m_serverErrorInfo;
 
     CPcCustomizingInfo m_pcCustomizingInfo;
 
@@ -1162,7 +1239,7 @@ private:
 
     CLoginModeCamerInfo m_loginModeCamerInfo;
 
-    // table 21: CEmoticonInfo m_emoticonInfo (t9c)
+    CEmoticonInfo m_emoticonInfo;
 
     CEventEffectInfo m_eventEffectInfo;
 
@@ -1172,7 +1249,7 @@ private:
 
     CRenderTargetCamerInfo m_renderTargetCamerInfo;
 
-    // table 26: CPropAniInfo m_propAniInfo (t9c)
+    CPropAniInfo m_propAniInfo;
 
     CPcLvStatusInfo m_pcLvStatusInfo;
 
@@ -1188,41 +1265,41 @@ private:
 
     CItemMakeInfo m_itemMakeInfo;
 
-    // table 34: CMapTargetInfo m_mapTargetInfo (t9c)
+    CMapTargetInfo m_mapTargetInfo;
 
     CModelsTypeInfo m_modelsTypeInfo;
     CEquipableJobInfo m_equipableJobInfo;
 
     CEquipableRaceInfo m_equipableRaceInfo;
 
-    // table 38: CWorldmapTargetInfo m_worldmapTargetInfo (t9c)
+    CWorldmapTargetInfo m_worldmapTargetInfo;
 
-    // table 39: CAniImageInfo m_aniImageInfo (t9c)
+    CAniImageInfo m_aniImageInfo;
 
-    // table 40: CActivePropInfo m_activePropInfo (t9c)
+    CActivePropInfo m_activePropInfo;
 
-    // table 41: CLocalAreaInfo m_localAreaInfo (t9c)
+    CLocalAreaInfo m_localAreaInfo;
 
-    // table 42: CMenuInfo m_menuInfo (t9c)
+    CMenuInfo m_menuInfo;
 
     CMecroCameraInfo m_mecroCameraInfo;
 
     CItemSubjectInfo m_itemSubjectInfo;
 
-    // table 45: CCommandMenuInfo m_commandMenuInfo (t9c)
+    CCommandMenuInfo m_commandMenuInfo;
 
-    // table 46: CLoadingScreenInfo m_loadingScreenInfo (t9c)
+    CLoadingScreenInfo m_loadingScreenInfo;
 
-    // table 47: CFacialExpression m_facialExpression (t9c)
+    CFacialExpression m_facialExpression;
 
     CNpcModelEffectInfo m_npcModelEffectInfo;
-    // table 49: CServerImageInfo m_serverImageInfo (t9c)
+    CServerImageInfo m_serverImageInfo;
 
     CPcHeadRotAdjust m_pcHeadRotAdjust;
 
-    // table 51: CVehicleInfo m_vehicleInfo (t9c)
+    CVehicleInfo m_vehicleInfo;
 
-    // table 52: CColorTableInfo m_colorTableInfo (t9c)
+    CColorTableInfo m_colorTableInfo;
 
     CItemOptionInfo m_itemOptionInfo;
 
@@ -1298,7 +1375,7 @@ private:
     int32_t m_myQuestSelection = 0;
     int32_t m_lastChangedQuest = -1;
 
-    // table 55: CMinimapInfo m_minimapInfo (t9c), declared after the quest state
+    CMinimapInfo m_minimapInfo; // declared after the quest state
 
     bool m_bHasTarget = false;
     int32_t m_worldMapSelectedArea = -1;

@@ -27,10 +27,3 @@ void ReleaseSharedExtraData() { g_sharedExtraData = false; }
 bool IsSharedExtraDataCreated() { return g_sharedExtraData; }
 void SetMorphAppliedCallback(MorphAppliedCallback callback) { g_morphApplied = callback; }
 MorphAppliedCallback GetMorphAppliedCallback() { return g_morphApplied; }
-
-void LoadUICharacterLight()
-{
-    TiXmlDocument doc;
-    if (CZipManager::Exists())
-        LoadTableDocument(doc, "xmls\\UICharactorLight.xml");
-}

@@ -2,6 +2,8 @@
 // What start-up and shut-down ask of the scene models and effects: the shared geometry of
 // the floating numbers, the render texture of the floating names, the default lights, the
 // shared extra data of the models and the morpher's completion hook.
+#include "client/util/UICharacterLight.h" // LoadUICharacterLight of the start-up pre-load
+
 #include <cstdint>
 
 class CNumber
@@ -45,6 +47,3 @@ bool IsSharedExtraDataCreated();
 typedef void (*MorphAppliedCallback)(void* mesh);
 void SetMorphAppliedCallback(MorphAppliedCallback callback);
 MorphAppliedCallback GetMorphAppliedCallback();
-
-// The character-view lights of "xmls\UICharactorLight.xml".
-void LoadUICharacterLight();

@@ -1,11 +1,29 @@
 #include "client/world/GameCamera.h"
 
+#include "client/tables/PreloadTables.h"
 #include "client/tables/TableUtil.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 #include "platform/os/FileSystem.h"
 
-void CGameCamera::Init() {}
+void CGameCamera::Init()
+{
+    if (!m_spCamera)
+        m_spCamera = new NiCamera;
+    if (!m_spWave)
+    {
+        m_spWave = new CWaveController;
+        m_spWave->SetTarget(m_spCamera);
+    }
+    SetWaveMotionActive(CWaveControllerInfo::ms_active);
+}
+
+void CGameCamera::SetWaveMotionActive(bool active)
+{
+    m_bWaveMotionActive = active;
+    if (m_spWave)
+        m_spWave->SetEnabled(active);
+}
 
 int32_t CGameCamera::LoadAnimationFile(const char* fileName)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/main/NiCollisionObject.h"
 #include "engine/main/NiCullingProcess.h"
+#include "engine/main/NiMaterial.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiStream.h"
@@ -11,7 +12,6 @@
 
 NiImplementRTTI(NiGeometry, NiAVObject);
 
-NiGeometry::MaterialResolver NiGeometry::ms_pfnMaterialResolver = nullptr;
 
 NiGeometry::NiGeometry() : m_kMaterials(0, 1), m_uiActiveMaterial(NO_MATERIAL), m_bDefaultMaterialDirtyFlag(true) {}
 
@@ -194,6 +194,11 @@ bool NiGeometry::AddAndActivateMaterial(NiMaterial* pkMaterial, uint32_t uiExtra
     return true;
 }
 
+bool NiGeometry::AddAndActivateMaterialByName(const NiFixedString& kName, uint32_t uiExtraData)
+{
+    return AddAndActivateMaterial(NiMaterialLibrary::CreateMaterial(kName), uiExtraData);
+}
+
 NiMaterial* NiGeometry::GetActiveMaterial() const
 {
     if (m_uiActiveMaterial == NO_MATERIAL || m_uiActiveMaterial >= m_kMaterials.GetSize())
@@ -234,11 +239,9 @@ void NiGeometry::LoadBinary(NiStream& kStream)
                 kStream.LoadCStringAsFixedString(kName);
             uint32_t uiExtra = 0;
             NiStreamLoadBinary(kStream, uiExtra);
-            if (ms_pfnMaterialResolver)
-            {
-                if (NiMaterial* pkMaterial = ms_pfnMaterialResolver(kName))
-                    AddAndActivateMaterial(pkMaterial, uiExtra);
-            }
+            // The shader's material, found or made through the material libraries.
+            if (NiMaterial* pkMaterial = NiMaterialLibrary::CreateMaterial(kName))
+                AddAndActivateMaterial(pkMaterial, uiExtra);
         }
     }
     else
@@ -253,8 +256,7 @@ void NiGeometry::LoadBinary(NiStream& kStream)
             kStream.LoadFixedString(kName);
             uint32_t uiExtra = 0;
             NiStreamLoadBinary(kStream, uiExtra);
-            if (ms_pfnMaterialResolver)
-                AddMaterial(ms_pfnMaterialResolver(kName), uiExtra);
+            AddMaterial(NiMaterialLibrary::CreateMaterial(kName), uiExtra);
         }
         uint32_t uiActive = 0;
         NiStreamLoadBinary(kStream, uiActive);

@@ -89,10 +89,8 @@ public:
     unsigned int GetActiveMaterialIndex() const { return m_uiActiveMaterial; }
     NiMaterial* GetActiveMaterial() const;
 
-    // Resolves material names read from files; without one, named materials
-    // are left out of loaded geometry.
-    typedef NiMaterial* (*MaterialResolver)(const NiFixedString& kName);
-    static void SetMaterialResolver(MaterialResolver pfnResolver) { ms_pfnMaterialResolver = pfnResolver; }
+    // The registered material of that name, else one made by the material libraries.
+    bool AddAndActivateMaterialByName(const NiFixedString& kName, uint32_t uiExtraData = 0xFFFFFFFF);
 
 protected:
     void CopyMembers(NiGeometry* pkDest, NiCloningProcess& kCloning);
@@ -106,6 +104,4 @@ protected:
     NiTPrimitiveArray<NiMaterialSlot*> m_kMaterials;
     unsigned int m_uiActiveMaterial;
     bool m_bDefaultMaterialDirtyFlag;
-
-    static MaterialResolver ms_pfnMaterialResolver;
 };

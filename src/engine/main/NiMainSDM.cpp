@@ -37,11 +37,16 @@
 #include "engine/main/NiIntegersExtraData.h"
 #include "engine/main/NiLines.h"
 #include "engine/main/NiLinesData.h"
+#include "engine/main/NiMaterial.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiSceneNodeSDM.h"
 #include "engine/main/NiScreenElements.h"
 #include "engine/main/NiScreenElementsData.h"
+#include "engine/main/NiScreenGeometry.h"
+#include "engine/main/NiScreenGeometryData.h"
+#include "engine/main/NiScreenPolygon.h"
+#include "engine/main/NiScreenSpaceCamera.h"
 #include "engine/main/NiShaderConstantMap.h"
 #include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiStream.h"
@@ -132,6 +137,10 @@ const LoaderEntry g_akPaletteAndParticleLoaders[] = {
 const LoaderEntry g_akScreenLoaders[] = {
     {"NiScreenElements", NiScreenElements::CreateObject},
     {"NiScreenElementsData", NiScreenElementsData::CreateObject},
+    {"NiScreenGeometry", NiScreenGeometry::CreateObject},
+    {"NiScreenGeometryData", NiScreenGeometryData::CreateObject},
+    {"NiScreenPolygon", NiScreenPolygon::CreateObject},
+    {"NiScreenSpaceCamera", NiScreenSpaceCamera::CreateObject},
 };
 
 void RegisterGeometryLoaders()
@@ -142,6 +151,7 @@ void RegisterGeometryLoaders()
         NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
     for (const LoaderEntry& kEntry : g_akScreenLoaders)
         NiStream::RegisterLoader(kEntry.m_pcName, kEntry.m_pfnCreate);
+    NiScreenGeometryData::_SDMInit();
 }
 
 void UnregisterGeometryLoaders()
@@ -152,6 +162,7 @@ void UnregisterGeometryLoaders()
         NiStream::UnregisterLoader(kEntry.m_pcName);
     for (const LoaderEntry& kEntry : g_akScreenLoaders)
         NiStream::UnregisterLoader(kEntry.m_pcName);
+    NiScreenGeometryData::_SDMShutdown();
 }
 } // namespace
 
@@ -169,6 +180,7 @@ void NiMainSDM::Init()
 
     NiFixedStringTable::Init();
     NiShaderConstantMap::_SDMInit();
+    NiMaterial::_SDMInit();
 
     NiShaderLookupTables::Startup();
     NiShaderLookupTables::Startup();
@@ -197,6 +209,7 @@ void NiMainSDM::Shutdown()
     NiPropertyState::_SDMShutdown();
     NiShaderConstantMap::_SDMShutdown();
     NiShaderDeclaration::_SDMShutdown();
+    NiMaterial::_SDMShutdown();
     NiStream::DestroyLoaderMap();
     NiRenderer::ClearRenderer();
 

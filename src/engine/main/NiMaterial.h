@@ -3,32 +3,132 @@
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiSmartPointer.h"
+#include "engine/main/NiTArray.h"
 
 NiSmartPointer(NiMaterial);
 NiSmartPointer(NiMaterialNodeLibrary);
+NiSmartPointer(NiMaterialNode);
 
-// Base of the engine's materials: a named recipe for a geometry's shader.
+// Base of the engine's materials: a named recipe for a geometry's shader. Every material is
+// entered in the process-wide registry under its name while it lives.
 class NiMaterial : public NiRefObject
 {
 public:
-    explicit NiMaterial(const NiFixedString& kName) : m_kMaterialName(kName) {}
-    ~NiMaterial() override {}
+    explicit NiMaterial(const NiFixedString& kName);
+    ~NiMaterial() override;
 
     const NiFixedString& GetName() const { return m_kMaterialName; }
 
+    // The registered material of that name; null for an empty or unknown name.
+    static NiMaterial* GetMaterial(const NiFixedString& kName);
+
+    // The registry, the material library list and the program folder live from library
+    // start-up to shut-down.
+    static void _SDMInit();
+    static void _SDMShutdown();
+
 protected:
     NiFixedString m_kMaterialName;
+};
+
+// A source of materials by name: the shader system's libraries list the names they can make.
+class NiMaterialLibrary : public NiRefObject
+{
+public:
+    explicit NiMaterialLibrary(const NiFixedString& kName);
+    ~NiMaterialLibrary() override;
+
+    const NiFixedString& GetName() const { return m_kName; }
+    virtual unsigned int GetMaterialCount() const = 0;
+    virtual const char* GetMaterialName(unsigned int uiIndex) const = 0;
+    // A new material of a name this library lists.
+    virtual NiMaterial* GetMaterial(const NiFixedString& kName) = 0;
+
+    // The registered material, else a new one from the first library listing the name.
+    static NiMaterial* CreateMaterial(const NiFixedString& kName);
+
+    static unsigned int GetMaterialLibraryCount();
+    static NiMaterialLibrary* GetMaterialLibrary(unsigned int uiIndex);
+    // The last library takes the removed one's place.
+    static void RemoveLibrary(NiMaterialLibrary* pkLibrary);
+    // Forgets every library (library shut-down).
+    static void ClearLibraries();
+
+protected:
+    NiFixedString m_kName;
+};
+
+// One node of a material's shade tree.
+class NiMaterialNode : public NiRefObject
+{
+public:
+    NiMaterialNode() {}
+    ~NiMaterialNode() override {}
+
+    const NiFixedString& GetType() const { return m_kType; }
+    void SetType(const NiFixedString& k) { m_kType = k; }
+    const NiFixedString& GetName() const { return m_kName; }
+    void SetName(const NiFixedString& k) { m_kName = k; }
+
+    // A new node of the same class with this node's members.
+    virtual NiMaterialNode* Clone();
+
+protected:
+    void CopyMembers(NiMaterialNode* pkDest) const;
+
+    NiFixedString m_kType;
+    NiFixedString m_kName;
+};
+
+// A shader-code fragment of a node library.
+class NiMaterialFragmentNode : public NiMaterialNode
+{
+public:
+    NiMaterialFragmentNode() {}
+    ~NiMaterialFragmentNode() override {}
+
+    const NiFixedString& GetDescription() const { return m_kDescription; }
+    void SetDescription(const NiFixedString& k) { m_kDescription = k; }
+
+    NiMaterialNode* Clone() override;
+
+protected:
+    void CopyMembers(NiMaterialFragmentNode* pkDest) const;
+
+    NiFixedString m_kDescription;
 };
 
 // The library of material fragments a standard material builds its shaders from.
 class NiMaterialNodeLibrary : public NiRefObject
 {
 public:
-    NiMaterialNodeLibrary() {}
+    explicit NiMaterialNodeLibrary(uint16_t usVersion = 0);
     ~NiMaterialNodeLibrary() override {}
+
+    uint16_t GetVersion() const { return m_usVersion; }
+    // The first node of that name (by shared-string identity), or a copy of it.
+    NiMaterialNode* GetFragmentNode(const NiFixedString& kName, bool bClone = true);
+    void AddNode(NiMaterialNode* pkNode) { m_kNodes.Add(pkNode); }
+    NiTObjectArray<NiMaterialNodePtr>& GetNodes() { return m_kNodes; }
+
+protected:
+    NiTObjectArray<NiMaterialNodePtr> m_kNodes;
+    uint16_t m_usVersion;
 };
 
 NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary();
+
+// The light-offset record of a render pass: which lights of a category and object type the
+// pass takes, from which offset.
+class NiMaterialPassObjectOffset
+{
+public:
+    NiMaterialPassObjectOffset() : m_uiCategory(3), m_uiObjectType(0), m_uiOffset(0) {}
+
+    uint32_t m_uiCategory;
+    uint32_t m_uiObjectType;
+    uint32_t m_uiOffset;
+};
 
 NiSmartPointer(NiStandardMaterial);
 
@@ -43,6 +143,10 @@ public:
 
     NiMaterialNodeLibrary* GetLibrary() const { return m_spLibrary; }
     unsigned int GetFallbackCount() const { return m_uiFallbacks; }
+
+    // The predefined constant mapping holding the texture transform of a texture-map number
+    // (0 to 15) and its instance; false for other numbers.
+    static bool GetTextureTransformMapping(unsigned int uiMap, unsigned int& uiMapping, unsigned int& uiInstance);
 
 protected:
     NiMaterialNodeLibraryPtr m_spLibrary;

@@ -28,6 +28,9 @@
 #include "engine/main/NiPointLight.h"
 #include "engine/main/NiShadeProperty.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiPersistentSrcTextureRendererData.h"
+#include "engine/main/NiScreenTexture.h"
+#include "engine/main/NiSourceCubeMap.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiSkinPartition.h"
@@ -38,6 +41,9 @@
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiSCMExtraData.h"
 #include "engine/main/NiScreenElements.h"
+#include "engine/main/NiScreenGeometry.h"
+#include "engine/main/NiScreenPolygon.h"
+#include "engine/main/NiScreenSpaceCamera.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
@@ -484,6 +490,38 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(sp);
      }},
     {"Default texturing property", [] { return NiObjectPtr(new NiTexturingProperty); }},
+    {"Screen texture", [] {
+         NiScreenTexturePtr sp = new NiScreenTexture(NiSourceTexture::Create(NiFixedString("overlay.tga")));
+         sp->AddNewScreenRect(-4, 12, 320, 240, 1, 2, NiColorA(0.5f, 1, 1, 0.25f));
+         sp->AddNewScreenRect(0, 0, 16, 16, 0, 0);
+         return NiObjectPtr(sp);
+     }},
+    {"Persistent texture data", [] {
+         NiPersistentSrcTextureRendererDataPtr sp = new NiPersistentSrcTextureRendererData;
+         sp->AllocateData(2, 1, 20);
+         sp->SetPixelFormat(NiPixelFormat::RGBA32);
+         sp->SetPixelStride(4);
+         sp->SetLevel(0, 2, 2, 0);
+         sp->SetLevel(1, 1, 1, 16);
+         sp->SetTargetPlatform(NiPersistentSrcTextureRendererData::NI_DX9);
+         for (unsigned int i = 0; i < 20; i++)
+             sp->GetPixels()[i] = static_cast<uint8_t>(i * 7);
+         return NiObjectPtr(sp);
+     }},
+    {"Source texture with persistent data", [] {
+         NiSourceTexturePtr sp = NiSourceTexture::Create(NiFixedString("baked.dds"), NiTexture::ms_kDefaultPrefs,
+             false, true);
+         NiPersistentSrcTextureRendererDataPtr spData = new NiPersistentSrcTextureRendererData;
+         spData->AllocateData(1, 1, 4);
+         spData->SetLevel(0, 1, 1, 0);
+         sp->SetPersistentRendererData(spData);
+         return NiObjectPtr(sp);
+     }},
+    {"Source cube map", [] {
+         NiSourceCubeMapPtr sp = NiSourceCubeMap::Create(NiFixedString("sky.dds"), nullptr);
+         sp->SetSourcePixelData(new NiPixelData(4, 4, NiPixelFormat::RGB24, 1, 6));
+         return NiObjectPtr(sp);
+     }},
     {"Shared child object", [] {
          // One extra data object hung on two nodes is written once.
          NiNodePtr spRoot = MakeNode("root");
@@ -573,6 +611,7 @@ const Sample g_akSamples[] = {
          spGroup->AttachChild(pkShell);
          spGroup->SetShell(pkShell);
          return NiObjectPtr(spGroup);
+     }},
     // Screen-space classes.
     {"Screen elements data", [] {
          NiScreenElementsDataPtr sp = new NiScreenElementsData(true, true, 1, 4, 2, 4, 4, 2, 2);
@@ -593,6 +632,18 @@ const Sample g_akSamples[] = {
          spData->UpdateBound();
          NiScreenElementsPtr sp = new NiScreenElements(spData);
          sp->SetName("overlay");
+         return NiObjectPtr(sp);
+     }},
+    {"Screen geometry data", [] { return NiObjectPtr(NiScreenGeometryData::CreateObject()); }},
+    {"Screen geometry", [] {
+         NiScreenGeometryPtr sp = new NiScreenGeometry(new NiScreenGeometryData);
+         sp->SetName("old overlay");
+         return NiObjectPtr(sp);
+     }},
+    {"Screen polygon", [] { return NiObjectPtr(new NiScreenPolygon); }},
+    {"Screen-space camera", [] {
+         NiScreenSpaceCameraPtr sp = new NiScreenSpaceCamera;
+         sp->SetName("screen");
          return NiObjectPtr(sp);
      }},
 };

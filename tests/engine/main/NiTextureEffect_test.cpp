@@ -186,8 +186,8 @@ TEST(TextureEffect, TypeNames)
     EXPECT_EQ(eUnchanged, NiTextureEffect::FOG_MAP);
 }
 
-// The four mode words follow the three floats of the model projection
-// translation; each out of its range fails the load.
+// The four mode words and the texture link follow the three floats of the
+// model projection translation; each bad value fails the load.
 TEST(TextureEffect, UnknownModesFailTheLoad)
 {
     NiTextureEffectPtr spEffect = new NiTextureEffect;
@@ -205,15 +205,17 @@ TEST(TextureEffect, UnknownModesFailTheLoad)
     ASSERT_NE(itAt, kBytes.end());
     const size_t stModes = static_cast<size_t>(itAt - kBytes.begin()) + 12;
 
-    const uint32_t auiBad[4] = {6, 4, 4, 5};   // filter, clamp, texture type, coordinates
-    for (unsigned int uiField = 0; uiField < 5; uiField++)
+    // Filter, clamp, texture type, coordinates, then the texture link (here
+    // naming the effect itself, which is no texture).
+    const uint32_t auiBad[5] = {6, 4, 4, 5, 0};
+    for (unsigned int uiField = 0; uiField < 6; uiField++)
     {
         std::vector<char> kCopy = kBytes;
-        if (uiField < 4)
+        if (uiField < 5)
             memcpy(&kCopy[stModes + 4 * uiField], &auiBad[uiField], 4);
         NiStream kLoad;
         bool bLoaded = kLoad.Load(kCopy.data(), static_cast<int>(kCopy.size()));
-        if (uiField == 4)
+        if (uiField == 5)
         {
             ASSERT_TRUE(bLoaded) << kLoad.GetLastErrorMessage();   // the untouched file
             EXPECT_TRUE(spEffect->IsEqual(kLoad.GetObjectAt(0)));

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace
 {
 DWORD g_uiNow = 0;
@@ -35,7 +37,8 @@ class VideoDecoder : public testing::TestWithParam<Clip>
 protected:
     static std::filesystem::path Folder()
     {
-        return std::filesystem::path(testing::TempDir()) / "kestrava_video" / "Bink";
+        // One folder per process: CTest runs the cases of this suite side by side.
+        return std::filesystem::path(testing::TempDir()) / ("kestrava_video_" + std::to_string(getpid())) / "Bink";
     }
 
     // Three red frames of 32 x 16 at 10 frames a second.
@@ -51,6 +54,12 @@ protected:
                 kCommand.replace(kCommand.find("-pix_fmt yuv420p"), 16, "-pix_fmt yuv444p");
             ASSERT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
         }
+    }
+
+    static void TearDownTestSuite()
+    {
+        std::error_code kError;
+        std::filesystem::remove_all(Folder().parent_path(), kError);
     }
 
     void SetUp() override

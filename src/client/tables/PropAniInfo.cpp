@@ -1,0 +1,149 @@
+#include "client/tables/PropAniInfo.h"
+
+#include "client/tables/PcShape.h"
+#include "client/tables/TableUtil.h"
+
+// ---- props
+
+void CPropAniInfo::Load()
+{
+    TiXmlDocument document;
+    if (!LoadTableDocument(document, "xmls\\PropAniInfo.xml"))
+        return;
+    const TiXmlElement* root = document.RootElement();
+    m_props.reserve(m_props.size() + size_t(CountChildren(root)));
+    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    {
+        KASSERT(pNode->Value() == std::string("Prop"));
+        const TiXmlElement* pElem = pNode->ToElement();
+        KASSERT(pElem);
+        if (!pElem)
+            continue;
+
+        SPropAniInfo info;
+        int32_t digAni = 0, gatherAni = 0, cutAni = 0, searchAni = 0;
+        // The file gives every effect; one it leaves out shows none.
+        int32_t digEffectId = -1, gatherEffectId = -1, cutEffectId = -1, searchEffectId = 0;
+        const char* szId = ReadXmlInt(pElem, "typeId", info.typeId);
+        KASSERT(szId);
+        const char* szdigAni = ReadXmlInt(pElem, "digAni", digAni);
+        KASSERT(szdigAni);
+        const char* szgatherAni = ReadXmlInt(pElem, "gatherAni", gatherAni);
+        KASSERT(szgatherAni);
+        const char* szcutAni = ReadXmlInt(pElem, "cutAni", cutAni);
+        KASSERT(szcutAni);
+        const char* szsearchAni = ReadXmlInt(pElem, "searchAni", searchAni);
+        KASSERT(szsearchAni);
+        const char* szdigEffectId = ReadXmlInt(pElem, "digEffectId", digEffectId);
+        KASSERT(szdigEffectId);
+        const char* szgatherEffectId = ReadXmlInt(pElem, "gatherEffectId", gatherEffectId);
+        KASSERT(szgatherEffectId);
+        const char* szcutEffectId = ReadXmlInt(pElem, "cutEffectId", cutEffectId);
+        KASSERT(szcutEffectId);
+        const char* szsearchEffectId = ReadXmlInt(pElem, "searchEffectId", searchEffectId);
+        KASSERT(szsearchEffectId);
+        KASSERT(0!=digAni);
+        KASSERT(0!=gatherAni);
+        KASSERT(0!=cutAni);
+        KASSERT(0!=searchAni);
+
+        info.ani[0] = digAni;
+        info.ani[1] = gatherAni;
+        info.ani[2] = cutAni;
+        info.ani[3] = searchAni;
+        info.effectId[0] = digEffectId;
+        info.effectId[1] = gatherEffectId;
+        info.effectId[2] = cutEffectId;
+        info.effectId[3] = searchEffectId;
+        m_props.emplace_back(info.typeId, info);
+    }
+    SortByKey(m_props);
+}
+
+const SPropAniInfo* CPropAniInfo::Find(int32_t typeId) const { return FindSorted(m_props, typeId); }
+
+void CPropAniInfo::GetPropAni(int32_t lootType, int32_t typeId, int32_t& aniId, int32_t& effectId) const
+{
+    const SPropAniInfo* info = FindSorted(m_props, typeId);
+    if (!info)
+        return;
+    KASSERT(lootType>=0 && lootType<PROP_ANI_SIZE);
+    if (lootType < 0 || lootType >= PROP_ANI_SIZE)
+        return;
+    aniId = info->ani[lootType];
+    effectId = info->effectId[lootType];
+}
+
+// ---- facial expressions
+
+void CFacialExpression::Load()
+{
+    TiXmlDocument document;
+    if (!LoadTableDocument(document, "xmls\\FacialExpression.xml"))
+        return;
+    const TiXmlElement* root = document.RootElement();
+    size_t count = 0;
+    for (const TiXmlNode* child = root->FirstChild(); child; child = child->NextSibling())
+        count += size_t(CountChildren(child));
+    m_facialTypes.reserve(m_facialTypes.size() + count);
+
+    for (const TiXmlNode* typeNode = root->FirstChild(); typeNode; typeNode = typeNode->NextSibling())
+    {
+        const TiXmlElement* typeElem = typeNode->ToElement();
+        if (!typeElem || typeElem->Value() != std::string("FacialType"))
+            continue;
+        int32_t id = 0;
+        const char* szId = ReadXmlInt(typeElem, "id", id);
+        KASSERT(szId);
+        KASSERT(id>=0 && id<SPcShape::MORPH_TYPE_SIZE);
+        const uint8_t facialType = static_cast<uint8_t>(id);
+        for (const TiXmlNode* pNode = typeElem->FirstChild(); pNode; pNode = pNode->NextSibling())
+        {
+            KASSERT(pNode->Value() == std::string("AniId"));
+            const TiXmlElement* pElem = pNode->ToElement();
+            if (!pElem)
+                continue;
+            int32_t aniId = -1;
+            {
+                const char* szId = ReadXmlInt(pElem, "id", aniId);
+                KASSERT(szId);
+            }
+            m_facialTypes.emplace_back(aniId, facialType);
+        }
+    }
+    SortByKey(m_facialTypes);
+}
+
+int32_t CFacialExpression::GetFacialType(int32_t aniId) const
+{
+    const uint8_t* facialType = FindSorted(m_facialTypes, aniId);
+    return facialType ? int32_t(*facialType) : -1;
+}
+
+// ---- vehicles
+
+void CVehicleInfo::Load()
+{
+    TiXmlDocument document;
+    if (!LoadTableDocument(document, "xmls\\vehicleInfo.xml"))
+        return;
+    const TiXmlElement* root = document.RootElement();
+    size_t count = 0;
+    for (const TiXmlElement* e = root->FirstChildElement("Vehicle"); e; e = e->NextSiblingElement("Vehicle"))
+        ++count;
+    m_kfmNames.reserve(m_kfmNames.size() + count);
+    for (const TiXmlElement* pElem = root->FirstChildElement("Vehicle"); pElem;
+         pElem = pElem->NextSiblingElement("Vehicle"))
+    {
+        const char* szkfm = ReadXmlText(pElem, "kfm");
+        KASSERT(szkfm);
+        m_kfmNames.emplace_back(szkfm ? szkfm : "");
+    }
+}
+
+const char* CVehicleInfo::GetKfmName(int32_t index) const
+{
+    if (index < 0 || size_t(index) >= m_kfmNames.size())
+        return "mov_batoo02.kfm";
+    return m_kfmNames[size_t(index)].c_str();
+}

@@ -1,0 +1,110 @@
+// The sample world and interface tables load without a report and hang together: every
+// mini-map map has its loading screen, every world-map area names a world area, quest targets
+// and world-map places name map targets, gathering props have both their tables.
+#include "TableTestSupport.h"
+
+#include "client/game/GameInfo.h"
+#include "client/tables/PreloadTables.h"
+#include "client/ui/core/UIManager.h"
+
+namespace
+{
+class WorldSampleDataTest : public TableTest
+{
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        UIManager::Create();
+        CDataPath::SetDataPath(SampleDataFolder().c_str());
+    }
+    void TearDown() override
+    {
+        if (CGameInfo::Exists())
+            CGameInfo::Destroy();
+        UIManager::Destroy();
+        TableTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(WorldSampleDataTest, LoadsAndHangsTogether)
+{
+    CGameInfo::Create();
+    CDecalInfo::Load();
+    CWaveControllerInfo::Load();
+    const CGameInfo* info = CGameInfo::Get();
+
+    EXPECT_TRUE(CDecalInfo::IsLoaded());
+    EXPECT_FALSE(CDecalInfo::ms_shadowTextureName.empty());
+    EXPECT_TRUE(CWaveControllerInfo::ms_active);
+    EXPECT_GT(CWaveControllerInfo::ms_motions.size(), 1u);
+
+    // Mini-map maps -> loading screens; world-map areas -> world areas; places -> map targets.
+    for (int32_t area = 0; area < 2; ++area)
+        for (int32_t map = 0; info->GetMinimapMapTypeId(area, map) != -1; ++map)
+        {
+            EXPECT_NE(info->GetLoadingImageName(info->GetMinimapMapTypeId(area, map)), nullptr);
+            EXPECT_STRNE(info->GetMinimapImageName(area, map), "");
+        }
+    EXPECT_GT(info->GetLoadingHelpDetailCount(), 0);
+    ASSERT_FALSE(info->GetContinentList().empty());
+    for (const SWorldmapContinent& continent : info->GetContinentList())
+        for (const SWorldmapArea& area : continent.areaList)
+        {
+            EXPECT_FALSE(info->GetMinimapWorld(area.mapTypeID)->imageName.empty());
+            for (const SWorldmapNaming& naming : area.namingList)
+            {
+                EXPECT_NE(info->GetMapTargetInfo(naming.mapTargetID), nullptr);
+                EXPECT_EQ(naming.placeList.size(), 3u) << "buildings, boards, NPCs";
+                for (const auto& place : naming.placeList)
+                    for (int32_t target : place)
+                        EXPECT_NE(info->GetMapTargetInfo(target), nullptr) << target;
+            }
+        }
+    EXPECT_EQ(info->GetPlaceMapTargetId(0, 0, 0, 0, 0), 2);
+
+    // Quests: subjects name map targets; the icons of every group and level key exist.
+    for (int32_t questId : {1001, 1002, 2001})
+    {
+        const SQuestInfo* quest = info->GetQuestInfo(questId);
+        ASSERT_NE(quest, nullptr) << questId;
+        for (const SQuestSubject& subject : quest->subject)
+            for (const auto& target : subject.subjectPos)
+                EXPECT_NE(info->GetMapTargetInfo(target.second), nullptr);
+        const char* group = nullptr;
+        const char* level = nullptr;
+        EXPECT_TRUE(info->GetQuestIconImages(quest->group, quest->lv, group, level));
+        EXPECT_NE(group, nullptr);
+    }
+    EXPECT_EQ(info->GetSubjectMapTargetId(2001, 0, "Aran"), 5);
+
+    // Gathering props, interface and server tables.
+    for (int32_t prop : {1001, 1002, 1003, 1004})
+    {
+        ASSERT_NE(info->GetActivePropTable().Find(prop), nullptr);
+        int32_t ani = 0, effect = -1;
+        info->GetPropAni(0, prop, ani, effect);
+        EXPECT_NE(ani, 0);
+    }
+    EXPECT_NE(info->GetLocalAreaTable().GetLocalAreaInfo(1), nullptr);
+    const CMenuInfo& menus = info->GetMenuTable();
+    for (uint32_t s = 0; menus.GetMenuSet(s); ++s)
+        for (int32_t item : menus.GetMenuSet(s)->items)
+            EXPECT_NE(menus.GetMenuItem(uint32_t(item)), nullptr);
+    for (int32_t command : {0, 1, 3, 4, 12, 13})
+        EXPECT_NE(info->GetCommandMenuImageName(command), nullptr);
+    uint8_t r = 0, g = 0, b = 0;
+    for (int32_t type = 0; type < 50; ++type)
+        info->GetTableColor(type, r, g, b);
+    int32_t effect = 0, motion = 0;
+    EXPECT_EQ(info->FindEmoticon("/smile", effect, motion), 2);
+    EXPECT_NE(info->FindAniImageInfo("loading_spin"), nullptr);
+    EXPECT_NE(info->GetServerErrorInfo(1), nullptr);
+    EXPECT_NE(info->GetServerImageInfo(2), nullptr);
+    EXPECT_GE(info->GetFacialType(104), 0);
+    EXPECT_STREQ(info->GetVehicleKfmName(0), "mov_batoo01.kfm");
+
+    EXPECT_EQ(GetAssertionReportCount(), 0u) << (m_reports.empty() ? "" : m_reports[0].expression + " " +
+                                                                           m_reports[0].text);
+}

@@ -1,0 +1,226 @@
+// The shader program folder, the material registry and library list, the material helpers
+// of the engine core, and named materials of loaded geometry.
+#include "engine/main/NiMaterial.h"
+#include "engine/main/NiShaderLibraryDesc.h"
+#include "engine/main/NiShaderProgramDirectory.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/system/NiMemObject.h"
+#include "engine/system/NiPath.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class TestLibrary : public NiMaterialLibrary
+{
+public:
+    TestLibrary(const char* pcName, std::vector<std::string> kNames)
+        : NiMaterialLibrary(NiFixedString(pcName)), m_kNames(std::move(kNames))
+    {
+    }
+    unsigned int GetMaterialCount() const override { return static_cast<unsigned int>(m_kNames.size()); }
+    const char* GetMaterialName(unsigned int ui) const override { return m_kNames[ui].c_str(); }
+    NiMaterial* GetMaterial(const NiFixedString& kName) override
+    {
+        m_uiMade++;
+        return new NiMaterial(kName);
+    }
+
+    std::vector<std::string> m_kNames;
+    unsigned int m_uiMade = 0;
+};
+
+std::vector<std::string> LibraryNames()
+{
+    std::vector<std::string> k;
+    for (unsigned int i = 0; i < NiMaterialLibrary::GetMaterialLibraryCount(); i++)
+        k.push_back(NiMaterialLibrary::GetMaterialLibrary(i)->GetName().GetString());
+    return k;
+}
+
+class CountingNode : public NiMaterialNode
+{
+};
+} // namespace
+
+TEST(ShaderProgramDirectory, SetAndGet)
+{
+    char acCurrent[260];
+    ASSERT_TRUE(NiPath::GetCurrentDirectory(acCurrent, sizeof(acCurrent)));
+    NiPath::Standardize(acCurrent);
+    NiShaderProgramDirectory::Set("data\\Shaders\\Generated\\");
+    ASSERT_NE(NiShaderProgramDirectory::Get(), nullptr);
+    std::string kExpected = acCurrent;
+    if (kExpected.back() != '\\')
+        kExpected += '\\';
+    EXPECT_EQ(std::string(NiShaderProgramDirectory::Get()), kExpected + "data\\Shaders\\Generated\\");
+
+    NiShaderProgramDirectory::Set("\\\\server\\share/Shaders//Generated/");
+    EXPECT_STREQ(NiShaderProgramDirectory::Get(), "\\\\server\\share\\Shaders\\Generated\\");
+    NiShaderProgramDirectory::Set(nullptr);
+    EXPECT_EQ(NiShaderProgramDirectory::Get(), nullptr);
+    const std::string kLong(400, 'a');
+    NiShaderProgramDirectory::Set(kLong.c_str());   // cut to the buffer, never past it
+    ASSERT_NE(NiShaderProgramDirectory::Get(), nullptr);
+    EXPECT_LT(strlen(NiShaderProgramDirectory::Get()), 260u);
+    NiShaderProgramDirectory::Set(nullptr);
+}
+
+TEST(MaterialRegistry, MaterialsAreFoundByNameWhileTheyLive)
+{
+    EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString()), nullptr);
+    EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), nullptr);
+    {
+        NiMaterialPtr spA = new NiMaterial(NiFixedString("Registry.A"));
+        EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), spA);
+        NiMaterialPtr spSecond = new NiMaterial(NiFixedString("Registry.A"));
+        EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), spSecond);
+        spA = nullptr;   // the later material keeps the name
+        EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), spSecond);
+    }
+    EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), nullptr);
+}
+
+TEST(MaterialRegistry, LibrariesCreateWhatTheyList)
+{
+    const unsigned int uiBefore = NiMaterialLibrary::GetMaterialLibraryCount();
+    NiPointer<TestLibrary> spA = new TestLibrary("A", {"Lib.One"});
+    NiPointer<TestLibrary> spB = new TestLibrary("B", {"Lib.Two", "Lib.One"});
+    NiPointer<TestLibrary> spC = new TestLibrary("C", {});
+    ASSERT_EQ(NiMaterialLibrary::GetMaterialLibraryCount(), uiBefore + 3);
+
+    NiMaterialPtr spOne = NiMaterialLibrary::CreateMaterial(NiFixedString("Lib.One"));
+    ASSERT_TRUE(spOne);
+    EXPECT_EQ(spA->m_uiMade, 1u);   // the first library listing the name
+    EXPECT_EQ(spB->m_uiMade, 0u);
+    EXPECT_EQ(NiMaterialLibrary::CreateMaterial(NiFixedString("Lib.One")), spOne);   // now registered
+    EXPECT_EQ(spA->m_uiMade, 1u);
+    EXPECT_EQ(NiMaterialLibrary::CreateMaterial(NiFixedString("lib.one")), nullptr);   // exact text
+    EXPECT_EQ(NiMaterialLibrary::CreateMaterial(NiFixedString()), nullptr);
+    NiMaterialPtr spTwo = NiMaterialLibrary::CreateMaterial(NiFixedString("Lib.Two"));
+    EXPECT_TRUE(spTwo);
+    EXPECT_EQ(spB->m_uiMade, 1u);
+
+    // Removing the first moves the last into its place.
+    if (uiBefore == 0)
+    {
+        NiMaterialLibrary::RemoveLibrary(spA);
+        EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"C", "B"}));
+        NiMaterialLibrary::RemoveLibrary(spA);   // not listed: nothing changes
+        EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"C", "B"}));
+    }
+    spA = spB = spC = nullptr;
+    EXPECT_EQ(NiMaterialLibrary::GetMaterialLibraryCount(), uiBefore);
+}
+
+TEST(MaterialRegistry, LoadedGeometryResolvesNamedMaterials)
+{
+    NiPointer<TestLibrary> spLibrary = new TestLibrary("Geometry", {"Geo.FromLibrary"});
+    NiMaterialPtr spRegistered = new NiMaterial(NiFixedString("Geo.Registered"));
+    NiTriShapePtr spShape = new NiTriShape(nullptr);
+    spShape->AddMaterial(spRegistered, 3);
+    char* pcBuffer = nullptr;
+    int iSize = 0;
+    {
+        NiMaterialPtr spTransient = new NiMaterial(NiFixedString("Geo.FromLibrary"));
+        spShape->AddMaterial(spTransient, 4);
+        NiMaterialPtr spUnknown = new NiMaterial(NiFixedString("Geo.Unknown"));
+        spShape->AddAndActivateMaterial(spUnknown, 5);
+        spShape->SetMaterialNeedsUpdate(false);
+
+        NiStream kSave;
+        kSave.InsertObject(spShape);
+        ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
+    }
+    spShape = nullptr;   // the two saved-only materials go with it
+    {
+        NiStream kLoad;
+        ASSERT_TRUE(kLoad.Load(pcBuffer, iSize)) << kLoad.GetLastErrorMessage();
+        NiMemFree(pcBuffer);
+        spShape = NiDynamicCast(NiTriShape, kLoad.GetObjectAt(0));
+    }
+    ASSERT_TRUE(spShape);
+    // The registered material, one the library made; the unknown name adds nothing.
+    ASSERT_EQ(spShape->GetMaterialCount(), 2u);
+    EXPECT_EQ(spShape->GetMaterialInstance(0)->GetMaterial(), spRegistered);
+    EXPECT_EQ(spShape->GetMaterialInstance(0)->GetMaterialExtraData(), 3u);
+    EXPECT_STREQ(spShape->GetMaterialInstance(1)->GetMaterial()->GetName().GetString(), "Geo.FromLibrary");
+    EXPECT_EQ(spLibrary->m_uiMade, 1u);
+
+    EXPECT_TRUE(spShape->AddAndActivateMaterialByName(NiFixedString("Geo.Registered"), 9));
+    EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0u);
+    EXPECT_TRUE(spShape->AddAndActivateMaterialByName(NiFixedString("Geo.Nothing")));
+    EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0xFFFFFFFFu);
+}
+
+TEST(MaterialHelpers, TextureTransformMappings)
+{
+    struct Case
+    {
+        unsigned int m_uiMap;
+        unsigned int m_uiMapping;
+        unsigned int m_uiInstance;
+        const char* m_pcName;
+    };
+    const Case akCases[] = {{0, 92, 0, "TexTransformParallax"}, {1, 37, 0, "TexTransformBase"},
+        {2, 88, 0, "TexTransformNormal"}, {3, 41, 0, "TexTransformDark"}, {4, 45, 0, "TexTransformDetail"},
+        {5, 57, 0, "TexTransformBump"}, {6, 49, 0, "TexTransformGloss"}, {7, 53, 0, "TexTransformGlow"},
+        {8, 65, 0, "TexTransformShader"}, {10, 65, 2, "TexTransformShader"}, {12, 65, 4, "TexTransformShader"},
+        {13, 61, 0, "TexTransformDecal"}, {15, 61, 2, "TexTransformDecal"}};
+    for (const Case& c : akCases)
+    {
+        unsigned int uiMapping = 0, uiInstance = 99;
+        ASSERT_TRUE(NiStandardMaterial::GetTextureTransformMapping(c.m_uiMap, uiMapping, uiInstance)) << c.m_uiMap;
+        EXPECT_EQ(uiMapping, c.m_uiMapping) << c.m_pcName;
+        EXPECT_EQ(uiInstance, c.m_uiInstance) << c.m_pcName;
+    }
+    unsigned int uiMapping = 7, uiInstance = 8;
+    EXPECT_FALSE(NiStandardMaterial::GetTextureTransformMapping(16, uiMapping, uiInstance));
+    EXPECT_EQ(uiMapping, 7u);
+    EXPECT_EQ(uiInstance, 8u);
+}
+
+TEST(MaterialHelpers, FragmentNodesAndPassOffsets)
+{
+    NiMaterialPassObjectOffset kOffset;
+    EXPECT_EQ(kOffset.m_uiCategory, 3u);
+    EXPECT_EQ(kOffset.m_uiObjectType, 0u);
+    EXPECT_EQ(kOffset.m_uiOffset, 0u);
+
+    NiMaterialNodeLibraryPtr spLibrary = new NiMaterialNodeLibrary(7);
+    EXPECT_EQ(spLibrary->GetVersion(), 7u);
+    NiMaterialNodePtr spGone = new NiMaterialFragmentNode;
+    spGone->SetName(NiFixedString("Lighting"));
+    spLibrary->AddNode(spGone);
+    NiMaterialFragmentNode* pkFirst = new NiMaterialFragmentNode;
+    pkFirst->SetName(NiFixedString("Lighting"));
+    pkFirst->SetType(NiFixedString("fragment"));
+    pkFirst->SetDescription(NiFixedString("first"));
+    spLibrary->AddNode(pkFirst);
+    NiMaterialFragmentNode* pkSecond = new NiMaterialFragmentNode;
+    pkSecond->SetName(NiFixedString("Lighting"));
+    spLibrary->AddNode(pkSecond);
+    spLibrary->GetNodes().RemoveAt(0);   // an emptied slot before them is skipped
+
+    EXPECT_EQ(spLibrary->GetFragmentNode(NiFixedString("Lighting"), false), pkFirst);
+    NiMaterialNodePtr spCopyA = spLibrary->GetFragmentNode(NiFixedString("Lighting"), true);
+    NiMaterialNodePtr spCopyB = spLibrary->GetFragmentNode(NiFixedString("Lighting"), true);
+    ASSERT_TRUE(spCopyA && spCopyB);
+    EXPECT_NE(spCopyA, pkFirst);
+    EXPECT_NE(spCopyA, spCopyB);
+    NiMaterialFragmentNode* pkCopy = dynamic_cast<NiMaterialFragmentNode*>(static_cast<NiMaterialNode*>(spCopyA));
+    ASSERT_NE(pkCopy, nullptr);
+    EXPECT_STREQ(pkCopy->GetDescription().GetString(), "first");
+    EXPECT_TRUE(pkCopy->GetType() == NiFixedString("fragment"));
+    EXPECT_EQ(spLibrary->GetFragmentNode(NiFixedString("Shadow"), true), nullptr);
+
+    NiShaderLibraryDescPtr spDesc = new NiShaderLibraryDesc;
+    NiShaderDescPtr spShader = new NiShaderDesc;
+    spDesc->AddShaderDesc(spShader);
+    EXPECT_EQ(spDesc->GetShaderCount(), 1u);
+    EXPECT_EQ(spDesc->GetShaderDesc(0), spShader);
+}
