@@ -76,8 +76,17 @@ void CGameInfo::PlayMacroCamera(int32_t macroNumber)
         camera->LoadAnimationFile(fileName);
 }
 
-int32_t CGameInfo::GetQuestTargetId(const SQuestState&, const std::string&) const { return -1; }
+int32_t CGameInfo::GetQuestTargetId(const SQuestState& quest, const std::string& name) const
+{
+    return m_questInfo.GetSubjectMapTargetId(quest.questId, quest.subject, name.c_str());
+}
 
-bool CGameInfo::IsKnownMapTarget(int32_t) const { return false; }
+bool CGameInfo::IsKnownMapTarget(int32_t mapTargetId) const { return m_mapTargetInfo.GetMapTargetInfo(mapTargetId) != nullptr; }
 
-const char* CGameInfo::GetSubjectProcessText(int32_t, int32_t) const { return nullptr; }
+const char* CGameInfo::GetSubjectProcessText(int32_t questId, int32_t subject) const
+{
+    const SQuestInfo* info = m_questInfo.GetQuestInfo(questId);
+    if (!info || subject < 0 || size_t(subject) >= info->subject.size())
+        return nullptr;
+    return info->subject[size_t(subject)].draft.c_str();
+}
