@@ -226,7 +226,13 @@ public:
 
     // ---- player appearance
     SPcShape* GetPlayerAppearance() { return &m_playerShape; }
-    void SetPlayerAppearance(const SPcShape& shape) { m_playerShape = shape; }
+    // Copies the record; its helmet flag becomes the helmet option (the world redraws the
+    // player when it changed).
+    void SetPlayerAppearance(const SPcShape& shape)
+    {
+        m_playerShape = shape;
+        SetShowHelmet(shape.showHelmet);
+    }
     bool TakeShowCompanyLogo();
 
     // ---- inventory
