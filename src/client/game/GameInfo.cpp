@@ -674,8 +674,9 @@ void CGameInfo::ApplyPendingMoves()
             RemoveInventoryItem(move.srcSerial);
         else
             RemoveBankItem(move.srcSerial);
-        // Leaving the inventory for the bank also takes the item off the quick slots, which
-        // follow the inventory when the quick-slot state relinks.
+        // Leaving the inventory for the bank also takes the item off the quick slots.
+        if (move.srcContainer == gameInfo::CONTAINER_INVENTORY && move.dstContainer == gameInfo::CONTAINER_BANK)
+            RemoveQuickSlotsOfItem(move.srcSerial);
     }
     for (const SItemData& item : moved)
     {

@@ -226,7 +226,13 @@ public:
 
     // ---- player appearance
     SPcShape* GetPlayerAppearance() { return &m_playerShape; }
-    void SetPlayerAppearance(const SPcShape& shape) { m_playerShape = shape; }
+    // Copies the record; its helmet flag becomes the helmet option (the world redraws the
+    // player when it changed).
+    void SetPlayerAppearance(const SPcShape& shape)
+    {
+        m_playerShape = shape;
+        SetShowHelmet(shape.showHelmet);
+    }
     bool TakeShowCompanyLogo();
 
     // ---- inventory
@@ -458,6 +464,11 @@ public:
     uint8_t CanChangeJob() const { return m_bCanChangeJob; }
     void SetJobChangeTick(uint32_t tick) { m_jobChangeTick = tick; }
     uint32_t GetJobChangeTick() const { return m_jobChangeTick; }
+    // The job-class record of the combat job (after the combat job was set).
+    void UpdateCombatJobClass();
+    const SJobClassInfo* GetCombatJobClass() const { return m_pCombatJobClass; }
+    // Has the application's camera run the camera path of the macro number.
+    void PlayMacroCamera(int32_t macroNumber);
     int32_t FindCharacter(const char* name) const;
     bool IsCharacterCreated() const { return m_bCreatedCharacter; }
     int32_t GetSelectedCharacterTribeCode() const;
@@ -1195,6 +1206,7 @@ private:
     int32_t m_streamGaugeState = 0;
     uint8_t m_bCanChangeJob = 1;
     uint32_t m_jobChangeTick = 0;
+    const SJobClassInfo* m_pCombatJobClass = nullptr;
     int64_t m_requestedTargetId = -1;
     uint8_t m_playerExtraBytes[3] = {};
     std::deque<std::pair<int32_t, int32_t>> m_pendingAppearanceChanges;

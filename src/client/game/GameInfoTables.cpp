@@ -2,7 +2,9 @@
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
 
+#include "client/app/GameApp.h"
 #include "client/sound/BgmPlayer.h"
+#include "client/world/GameCamera.h"
 
 const char* CGameInfo::GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int32_t index, SoundParam& param) const
 {
@@ -60,10 +62,31 @@ void CGameInfo::PlayBgm(int32_t musicIndex)
 
 // ---- lookups the groups make in tables of their own
 
-int32_t CGameInfo::LookUpLevelExp(int32_t, int32_t) const { return 0; }
+int32_t CGameInfo::LookUpLevelExp(int32_t level, int32_t kind) const { return GetLevelExp(level, kind); }
 
-int32_t CGameInfo::GetQuestTargetId(const SQuestState&, const std::string&) const { return -1; }
+void CGameInfo::UpdateCombatJobClass() { m_pCombatJobClass = GetJobClassInfo(1, m_combatJob); }
 
-bool CGameInfo::IsKnownMapTarget(int32_t) const { return false; }
+void CGameInfo::PlayMacroCamera(int32_t macroNumber)
+{
+    const char* fileName = m_mecroCameraInfo.GetFileName(macroNumber);
+    if (!fileName)
+        return;
+    CGameApp* app = CGameApp::Get();
+    if (CGameCamera* camera = app ? app->GetCamera() : nullptr)
+        camera->LoadAnimationFile(fileName);
+}
 
-const char* CGameInfo::GetSubjectProcessText(int32_t, int32_t) const { return nullptr; }
+int32_t CGameInfo::GetQuestTargetId(const SQuestState& quest, const std::string& name) const
+{
+    return m_questInfo.GetSubjectMapTargetId(quest.questId, quest.subject, name.c_str());
+}
+
+bool CGameInfo::IsKnownMapTarget(int32_t mapTargetId) const { return m_mapTargetInfo.GetMapTargetInfo(mapTargetId) != nullptr; }
+
+const char* CGameInfo::GetSubjectProcessText(int32_t questId, int32_t subject) const
+{
+    const SQuestInfo* info = m_questInfo.GetQuestInfo(questId);
+    if (!info || subject < 0 || size_t(subject) >= info->subject.size())
+        return nullptr;
+    return info->subject[size_t(subject)].draft.c_str();
+}

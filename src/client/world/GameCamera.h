@@ -4,6 +4,9 @@
 #include "client/util/WaveController.h"
 #include "engine/main/NiCamera.h"
 
+#include <cstdint>
+#include <string>
+
 class CGameCamera : public CCamera
 {
 public:
@@ -13,6 +16,11 @@ public:
     // The wave motion (camera shake) follows the "active" switch of the wave-motion table.
     void SetWaveMotionActive(bool active);
     bool IsWaveMotionActive() const { return m_bWaveMotionActive; }
+    // Reads a camera path from the camera folder and runs it (state 2); 0 when the camera is
+    // busy with a path or the file cannot be read.
+    int32_t LoadAnimationFile(const char* fileName);
+    int32_t GetAnimationState() const { return m_animationState; }
+    const std::string& GetAnimationPath() const { return m_animationPath; }
 
     NiCamera* GetEngineCamera() const { return m_spCamera; }
     CWaveController* GetWaveController() const { return m_spWave; }
@@ -21,4 +29,8 @@ private:
     bool m_bWaveMotionActive = false;
     NiCameraPtr m_spCamera;
     CWaveControllerPtr m_spWave;
+    // 0 idle, 1 saving a recorded path, 2 running a loaded one.
+    int32_t m_animationState = 0;
+    std::string m_animationPath;
+    std::string m_animationData;
 };

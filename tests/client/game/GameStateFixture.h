@@ -60,6 +60,9 @@ protected:
         WriteXml("systemText.xml", system + "</R>");
         WriteXml("itemInfo.xml", "<R>" + Items() + "</R>");
         WriteXml("skillInfo.xml", "<R>" + Skills() + "</R>");
+        // The quest list is the one table whose missing file is reported.
+        if (!std::filesystem::exists(m_dir.Path() / "xmls" / "questList.xml"))
+            WriteXml("questList.xml", "<R/>");
         UIManager::Create();
         CGameInfo::Create();
         m_info = CGameInfo::Get();

@@ -2,11 +2,14 @@
 // table operations of the game state that do more than forward.
 #include "GameStateFixture.h"
 
+#include "client/app/GameConfig.h"
 #include "client/render/RenderOptions.h"
 #include "client/sound/BgmPlayer.h"
 #include "client/world/GameWorld.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -401,4 +404,37 @@ TEST_F(GameStateGroups, MusicAndTheSoundArithmetic)
     CBgmPlayer::Get()->Clear();
     SoundParam param;
     EXPECT_EQ(m_info->GetNpcGreetingSound(2, 1, 0, param), nullptr);
+}
+
+TEST_F(GameStateGroups, SystemFileTakesTheGameStateOptions)
+{
+    setenv("XDG_CONFIG_HOME", (m_dir.Path() / "config").c_str(), 1);
+    CGameConfig config;
+    m_info->GetGraphicOptions()->width = 1111;
+    m_info->GetOptionFlags()->autoLootingShift = 0;
+    g_bgSoundVolume = 0.125f;
+    config.SaveSystem();
+    std::ifstream in(m_dir.Path() / "user" / "system.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("width=\"1111\""), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("bgSoundVolume=\"0.125000\""), std::string::npos) << "the switches are read back first";
+    EXPECT_NE(text.str().find("autoLootingShift=\"0\""), std::string::npos);
+    g_bgSoundVolume = 0.5f;
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(GameStateGroups, AMoveToTheBankTakesTheItemOffTheQuickSlots)
+{
+    AddItem(901, 5);
+    Slot(m_info->GetInventoryItem(5), 2, 0);
+    SMoveSlotItem move;
+    move.srcContainer = gameInfo::CONTAINER_INVENTORY;
+    move.srcSerial = 5;
+    move.dstContainer = gameInfo::CONTAINER_BANK;
+    move.dstSerial = 9;
+    m_info->AddPendingMove(move);
+    m_info->ApplyPendingMoves();
+    EXPECT_EQ(m_info->GetBankItem(9)->container, gameInfo::CONTAINER_BANK);
+    EXPECT_EQ(m_info->GetQuickSlotItem(2, 0), nullptr);
 }
