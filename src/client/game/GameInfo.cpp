@@ -60,7 +60,7 @@ int64_t SPartyMemberInfo::GetObjectId() const
     return static_cast<int64_t>(low | (high << 32));
 }
 
-// ---- table access: combat tables (t9a)
+// ---- table access: combat tables
 
 const SEffectKeys* CGameInfo::GetSkillStateEffect(int32_t skillId, int32_t skillState) const
 {
@@ -189,9 +189,7 @@ int32_t CGameInfo::GetWeaponStreamHitEffect(int32_t tribeGender, int32_t weaponM
     return m_weaponHitEffectInfo.GetStreamHitEffect(tribeGender, weaponMotionType, hitIndex);
 }
 
-// ---- table access: item and character tables (t9b)
-
-// ---- table access: world and interface tables (t9c)
+// ---- table access: world and interface tables
 
 bool CGameInfo::GetQuestIconImages(int32_t questGroup, int32_t questLevel, const char*& groupImage,
                                    const char*& levelImage) const

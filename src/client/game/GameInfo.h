@@ -10,14 +10,12 @@
 #include "client/tables/PcShape.h"
 #include "client/tables/SkillInfo.h"
 #include "client/tables/SoundInfo.h"
-// includes (t9a)
 #include "client/tables/BuffInfo.h"
 #include "client/tables/EventEffectInfo.h"
 #include "client/tables/PcAttackAniInfo.h"
 #include "client/tables/PcSkillMotionByWeaponInfo.h"
 #include "client/tables/SkillEffectInfo.h"
 
-// includes (t9b)
 #include "client/tables/EquipableInfo.h"
 #include "client/tables/ItemMakeInfo.h"
 #include "client/tables/ItemOptionInfo.h"
@@ -32,7 +30,6 @@
 #include "client/tables/RenderTargetCamerInfo.h"
 #include "client/tables/pcCameraTall.h"
 
-// includes (t9c)
 #include "client/tables/ActivePropInfo.h"
 #include "client/tables/LoadingScreenInfo.h"
 #include "client/tables/MapTargetInfo.h"
@@ -41,7 +38,6 @@
 #include "client/tables/QuestInfo.h"
 #include "client/tables/ServerErrorInfo.h"
 
-// includes (gs9)
 #include "client/game/GameInfoRecords.h"
 #include "engine/main/NiPoint3.h"
 
@@ -791,7 +787,7 @@ public:
     const char* MakeItemTooltip(int32_t itemId, int32_t durability, int32_t maxDurability);
     const char* MakeSkillTooltip(int32_t skillId, int32_t level);
 
-    // ---- table access: item, skill, sound and model tables (gs9)
+    // ---- table access: item, skill, sound and model tables
     int32_t FindItemId(int32_t modelId, int32_t key) const { return m_itemInfo.FindItemId(modelId, key); }
     int32_t GetItemJobClassType(int32_t itemId) const { return m_itemInfo.GetJobClassType(itemId); }
     int32_t GetItemSkillId(int32_t itemId) const { return m_itemInfo.GetSkillId(itemId); }
@@ -936,7 +932,7 @@ public:
     const char* GetJumpSound(int32_t moveType, uint8_t flag, SoundParam& param) const;
     const char* GetVehicleJumpSound(int32_t moveType, uint8_t flag, SoundParam& param) const;
 
-    // ---- table access: combat tables (t9a)
+    // ---- table access: combat tables
     const SEffectKeys* GetSkillStateEffect(int32_t skillId, int32_t skillState) const;
     const std::vector<int32_t>* GetSkillDamageEffectList(int32_t skillId) const;
     int32_t GetSkillMixMotionId(int32_t skillId) const;
@@ -969,7 +965,7 @@ public:
     int32_t GetWeaponCriticalHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
     int32_t GetWeaponStreamHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
 
-    // ---- table access: item and character tables (t9b)
+    // ---- table access: item and character tables
     const char* GetItemOptionName(int32_t typeId) const { return m_itemOptionInfo.GetStatusName(typeId); }
     int32_t GetSocketItemTypeId(int32_t typeId, int32_t value) const
     {
@@ -1027,7 +1023,7 @@ public:
     int32_t GetGageType(int32_t kind, int32_t typeId) const { return m_pcJobClassInfo.GetGageType(kind, typeId); }
     int32_t GetLevelExp(int32_t level, int32_t levelType) const { return m_pcLvStatusInfo.GetExp(level, levelType); }
 
-    // ---- table access: world and interface tables (t9c)
+    // ---- table access: world and interface tables
     void GetPropAni(int32_t lootType, int32_t typeId, int32_t& aniId, int32_t& effectId) const
     {
         m_propAniInfo.GetPropAni(lootType, typeId, aniId, effectId);
@@ -1143,8 +1139,10 @@ public:
     void SetStreamGaugeState(int32_t state) { m_streamGaugeState = state; }
     // Zone entry: the quest-NPC icons, their free slots and the villager icons go.
     void ResetZoneCollections();
-    void ClearSkillList() {}
-    void ClearContinuousEffects() {}
+    // Zone entry empties the learned-skill list and the player's continuous effects (buffs);
+    // the server sends both again.
+    void ClearSkillList() { m_learnedSkills.clear(); }
+    void ClearContinuousEffects() { m_playerBuffs.clear(); }
     void SetPlayerId(uint64_t id) { m_playerId = id; }
     uint64_t GetPlayerId() const { return m_playerId; }
     // The latency offset SetLatency stored (the measured latency + 500).
