@@ -432,17 +432,5 @@ bool CGameConfig::WriteSystemFile(const SSystemValues& v, const std::string& pat
     WriteXmlInt(e, "autoLootingShift", v.autoLootingShift);
 
     // Written beside the old file and renamed over it, so a failed write loses nothing.
-    const std::string temporary = path + ".tmp";
-    FILE* file = OsFopen(temporary, "wb");
-    if (!file)
-        return false;
-    bool ok = doc.SaveFile(file);
-    ok = (std::fflush(file) == 0) && ok && !std::ferror(file);
-    ok = (std::fclose(file) == 0) && ok;
-    if (!ok || !MoveFileReplace(temporary.c_str(), path.c_str()))
-    {
-        DeleteFileA(temporary.c_str());
-        return false;
-    }
-    return true;
+    return SaveDocumentReplacing(doc, path);
 }

@@ -3,6 +3,7 @@
 #include "client/util/Assert.h"
 
 #include "client/game/GameInfoUi.h"
+#include "client/tables/CharacterFile.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 #include "client/util/XmlUtil.h"
@@ -220,8 +221,7 @@ bool CGameInfo::GetQuickSlotFileName(std::string& relative) const
     const std::string& name = m_playerName;
     // The name comes from the server. Every byte is tested, trail bytes of two-byte
     // characters included: the file layer takes each backslash byte as a folder separator.
-    if (name.empty() || name.find("..") != std::string::npos ||
-        name.find_first_of("/\\:") != std::string::npos || name.find('\0') != std::string::npos)
+    if (name.find('\0') != std::string::npos || !IsCharacterFileName(name.c_str()))
         return false;
     relative = "character/" + name + ".xml";
     return true;
@@ -378,19 +378,7 @@ bool CGameInfo::WriteQuickSlotFile(const std::string& path) const
     }
 
     // Written beside the old file and renamed over it, so a failed write loses nothing.
-    const std::string temporary = path + ".tmp";
-    FILE* file = OsFopen(temporary, "wb");
-    if (!file)
-        return false;
-    bool ok = doc.SaveFile(file);
-    ok = (std::fflush(file) == 0) && ok && !std::ferror(file);
-    ok = (std::fclose(file) == 0) && ok;
-    if (!ok || !MoveFileReplace(temporary.c_str(), path.c_str()))
-    {
-        DeleteFileA(temporary.c_str());
-        return false;
-    }
-    return true;
+    return SaveDocumentReplacing(doc, path);
 }
 
 bool CGameInfo::SaveQuickSlotItem()

@@ -30,19 +30,3 @@ bool MakeCharacterFilePath(const char* name, std::string& path)
     CDataPath::GetUserPath((std::string("character/") + name).c_str(), path);
     return true;
 }
-
-bool SaveDocumentReplacing(const TiXmlDocument& document, const std::string& path)
-{
-    const std::string temporary = path + ".tmp";
-    FILE* file = OsFopen(temporary, "wb");
-    if (!file)
-        return false;
-    const bool written = document.SaveFile(file) && std::fflush(file) == 0 && !std::ferror(file);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || !MoveFileReplace(temporary.c_str(), path.c_str()))
-    {
-        DeleteFileA(temporary.c_str());
-        return false;
-    }
-    return true;
-}

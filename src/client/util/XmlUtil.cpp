@@ -1,5 +1,7 @@
 #include "client/util/XmlUtil.h"
 
+#include "platform/os/FileSystem.h"
+
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -163,4 +165,20 @@ void WriteXmlFloat4(TiXmlElement* element, const char* name, float a, float b, f
 void WriteXmlFloatInt3(TiXmlElement* element, const char* name, float f, int32_t a, int32_t b, int32_t c)
 {
     Print(element, name, "%f %d %d %d", static_cast<double>(f), a, b, c);
+}
+
+bool SaveDocumentReplacing(const TiXmlDocument& document, const std::string& path)
+{
+    const std::string temporary = path + ".tmp";
+    FILE* file = OsFopen(temporary, "wb");
+    if (!file)
+        return false;
+    const bool written = document.SaveFile(file) && std::fflush(file) == 0 && !std::ferror(file);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || !MoveFileReplace(temporary.c_str(), path.c_str()))
+    {
+        DeleteFileA(temporary.c_str());
+        return false;
+    }
+    return true;
 }

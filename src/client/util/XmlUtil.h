@@ -9,6 +9,7 @@
 // one that fails. Texts stay code page 949 bytes: documents are parsed with
 // TIXML_ENCODING_LEGACY so that no byte is converted.
 #include <cstdint>
+#include <string>
 #include <tinyxml.h>
 
 const char* ReadXmlText(const TiXmlElement* element, const char* name);
@@ -36,3 +37,7 @@ void WriteXmlFloat2(TiXmlElement* element, const char* name, float a, float b);
 void WriteXmlFloat3(TiXmlElement* element, const char* name, float a, float b, float c);
 void WriteXmlFloat4(TiXmlElement* element, const char* name, float a, float b, float c, float d);
 void WriteXmlFloatInt3(TiXmlElement* element, const char* name, float f, int32_t a, int32_t b, int32_t c);
+
+// Writes the document next to the file first and renames it over the file only when the
+// whole document was written; the old file is kept when anything fails. False on failure.
+bool SaveDocumentReplacing(const TiXmlDocument& document, const std::string& path);
