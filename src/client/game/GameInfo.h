@@ -1156,6 +1156,10 @@ private:
     CGameInfo(const CGameInfo&) = delete;
     CGameInfo& operator=(const CGameInfo&) = delete;
 
+    // Empties every quick slot whose entry matches, remembering the last one emptied.
+    template <typename Match>
+    void RemoveQuickSlotsWhere(Match match);
+
     // Experience of the next level (kind 1 life, 2 combat) from the level-status table.
     int32_t LookUpLevelExp(int32_t level, int32_t kind) const;
     void UpdateMaxExp();

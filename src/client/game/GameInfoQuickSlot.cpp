@@ -80,14 +80,15 @@ int32_t CGameInfo::GetCommandSlot(int32_t index) const
     return m_commandSlots[size_t(index)];
 }
 
-void CGameInfo::RemoveQuickSlotsOfItem(int32_t serial)
+template <typename Match>
+void CGameInfo::RemoveQuickSlotsWhere(Match match)
 {
     for (int32_t bar = 0; bar < gameInfo::QUICK_SLOT_TYPE_SIZE; ++bar)
     {
         QuickSlotMap& slots = m_quickSlots[bar];
         for (auto it = slots.begin(); it != slots.end();)
         {
-            if (it->second.serial != serial)
+            if (!match(it->second))
             {
                 ++it;
                 continue;
@@ -101,25 +102,14 @@ void CGameInfo::RemoveQuickSlotsOfItem(int32_t serial)
     }
 }
 
+void CGameInfo::RemoveQuickSlotsOfItem(int32_t serial)
+{
+    RemoveQuickSlotsWhere([serial](const SItemData& slot) { return slot.serial == serial; });
+}
+
 void CGameInfo::RemoveQuickSlotsOfSkill(int32_t skillId)
 {
-    for (int32_t bar = 0; bar < gameInfo::QUICK_SLOT_TYPE_SIZE; ++bar)
-    {
-        QuickSlotMap& slots = m_quickSlots[bar];
-        for (auto it = slots.begin(); it != slots.end();)
-        {
-            if (it->second.typeId != skillId)
-            {
-                ++it;
-                continue;
-            }
-            m_lastQuickSlotIndex = it->second.quickSlotIndex;
-            m_lastQuickSlotBar = bar;
-            it->second.itemType = gameInfo::ITEM_TYPE_EMPTY;
-            Send(WND_QUICK_SLOT, EV_INVALIDATE);
-            it = slots.erase(it);
-        }
-    }
+    RemoveQuickSlotsWhere([skillId](const SItemData& slot) { return slot.typeId == skillId; });
 }
 
 void CGameInfo::SetQuickSlotItemCount(int32_t serial, int32_t count)
