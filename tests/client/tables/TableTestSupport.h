@@ -66,6 +66,7 @@ protected:
 // The sample data folder of the source tree ("data/" with the tables under "data/xmls/").
 inline std::string SampleDataFolder()
 {
-    std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-    return (here / ".." / ".." / ".." / "data").lexically_normal().string() + "/";
+    // From the source folder the build names, not from __FILE__: a compiler cache may make
+    // source paths relative to the build folder.
+    return (std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data").lexically_normal().string() + "/";
 }
