@@ -65,6 +65,10 @@ public:
     void OnDeviceLost() { m_bDeviceLost = true; }
     void OnDeviceReset() { m_bDeviceLost = false; }
     void Relayout() { ++m_relayoutCount; }
+    // The player-status setters call it after level and experience changes; the hook does
+    // nothing but count the calls.
+    void RefreshPlayerInfo() { ++m_playerInfoRefreshCount; }
+    uint32_t GetPlayerInfoRefreshCount() const { return m_playerInfoRefreshCount; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
     uint32_t GetRelayoutCount() const { return m_relayoutCount; }
     void ShowCursor(bool show) { m_bShowCursor = show; }
@@ -126,6 +130,7 @@ private:
     bool m_bShowCursor = false;
     bool m_bDeviceLost = false;
     uint32_t m_relayoutCount = 0;
+    uint32_t m_playerInfoRefreshCount = 0;
     UIControl* m_pFocusEdit = nullptr;
     // Open windows by uiid, with their visibility.
     std::map<int32_t, bool> m_windows;
