@@ -7,6 +7,7 @@
 #include "engine/main/NiSGIReader.h"
 #include "engine/main/NiTGAReader.h"
 #include "engine/system/NiMemStream.h"
+#include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    NiMainLibraryStartup();
     NiStartUpEngine(nullptr);
     return 0;
 }

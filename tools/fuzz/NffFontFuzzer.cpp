@@ -2,6 +2,7 @@
 // memory it does not own; a loaded font then looks up and measures every code of the input.
 #include "engine/main/NiFont.h"
 #include "engine/system/NiMemStream.h"
+#include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    NiMainLibraryStartup();
     NiStartUpEngine(nullptr);
     return 0;
 }

@@ -1,6 +1,8 @@
 // libFuzzer target: NiStream::Load from memory must fail cleanly on any input.
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <cstddef>
@@ -8,6 +10,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    NiMainLibraryStartup();
+    NiPortalLibraryStartup();
     NiStartUpEngine(nullptr);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <cstdio>
@@ -42,6 +44,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: nifdump <file.nif>\n");
         return 2;
     }
+    NiMainLibraryStartup();
+    NiPortalLibraryStartup();
     NiStartUpEngine(nullptr);
     int iResult = 0;
     {

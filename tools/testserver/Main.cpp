@@ -1,4 +1,4 @@
-// kestrava_testserver [--port N] [--config PATH] [--fault MODE] [--dump]
+// kestrava_testserver [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N]
 // Listens on 127.0.0.1 (port 9676 unless given; 0 picks a free one) and prints
 // "testserver: listening on 127.0.0.1:PORT" once it accepts connections.
 #include "TestServer.h"
@@ -15,12 +15,16 @@ int main(int argc, char** argv)
     std::string config = PACKET_KEY_CONFIG_FILE;
     EFaultMode fault = EFaultMode::None;
     bool dump = false;
+    int errorOnLogin = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
             port = static_cast<uint16_t>(atoi(argv[++i]));
         } else if (arg == "--config" && i + 1 < argc) {
             config = argv[++i];
+        } else if (arg == "--error-on-login" && i + 1 < argc) {
+            // Answers every login request with the typed server error N (packet 7).
+            errorOnLogin = atoi(argv[++i]);
         } else if (arg == "--dump") {
             dump = true;
         } else if (arg == "--fault" && i + 1 < argc) {
@@ -29,7 +33,7 @@ int main(int argc, char** argv)
                 return 2;
             }
         } else {
-            fprintf(stderr, "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump]\n", argv[0]);
+            fprintf(stderr, "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N]\n", argv[0]);
             return 2;
         }
     }
@@ -40,6 +44,8 @@ int main(int argc, char** argv)
     LoadPacketKey(config.c_str(), key);
     CTestServer server(key, fault);
     server.SetDump(dump);
+    if (errorOnLogin >= 0 && errorOnLogin <= 0xFFFF)
+        server.SetErrorOnLogin(errorOnLogin);
     ClearPacketKey(key);
     if (!server.Listen(port)) {
         fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%u\n", port);

@@ -280,6 +280,13 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
         const size_t passwordLength = strnlen(reinterpret_cast<const char*>(packet + 32), 25);
         printf("testserver: login request: account \"%s\", a password of %zu characters, version %u\n",
                c.account.c_str(), passwordLength, GetU32(packet + 58));
+        if (m_errorOnLogin >= 0) {
+            std::vector<uint8_t> error = Packet(7, 4);
+            PutU16(error, 2, static_cast<uint32_t>(m_errorOnLogin));
+            Send(c, error);
+            printf("testserver: server error %d sent\n", m_errorOnLogin);
+            return true;
+        }
         if (m_fault != EFaultMode::None) {
             SendFault(c);
             return m_fault != EFaultMode::CloseMidPacket && m_fault != EFaultMode::RandomBytes;

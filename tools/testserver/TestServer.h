@@ -31,6 +31,8 @@ public:
 
     // Logs the bytes of every decrypted packet but the login request.
     void SetDump(bool dump) { m_bDump = dump; }
+    // Login requests are answered with the typed server error of that number (packet 7).
+    void SetErrorOnLogin(int error) { m_errorOnLogin = error; }
     ~CTestServer();
 
     // Listens on 127.0.0.1:port (0 picks a free port); false when that fails.
@@ -59,6 +61,7 @@ private:
     SPacketKey m_key;
     EFaultMode m_fault;
     bool m_bDump = false;
+    int m_errorOnLogin = -1;
     int m_listenFd = -1;
     uint16_t m_port = 0;
     std::vector<int> m_fillers;

@@ -1,4 +1,5 @@
 #include "client/app/GameApp.h"
+#include "client/app/SelfCheck.h"
 
 #include "client/app/GameMode.h"
 #include "client/app/LoginMode.h"
@@ -170,6 +171,7 @@ void CGameApp::InitDataPaths()
 int CGameApp::Run()
 {
     Init();
+    RunStartupSelfCheck();
     while (m_bRunning)
     {
         if (m_modeType == MODE_TYPE_LOGIN)

@@ -90,6 +90,9 @@ public:
     void SetMaterialFolders();
     void InstallDeviceHooks();
     void LoadConfiguration();
+    // The configuration values the world, the section maps, the scene objects, the player
+    // models and the renderer take.
+    void ApplyConfigurationToReceivers();
     void CreateRenderer();
     void CreateShaderSystem();
     void CreatePostEffectManager();

@@ -8,6 +8,7 @@
 #include "client/game/GameInfo.h"
 #include "client/input/InputDevice.h"
 #include "client/net/NetworkMgr.h"
+#include "client/objects/CharacterScale.h"
 #include "client/objects/EffectObject.h"
 #include "client/render/RenderServices.h"
 #include "client/render/Renderer.h"
@@ -28,6 +29,9 @@
 #include "client/world/GameWorld.h"
 #include "client/world/LoginWorld.h"
 #include "client/zip/ZipManager.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiShaderProgramDirectory.h"
+#include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiSearchPath.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "framework/network/Network.h"
@@ -70,6 +74,14 @@ const SKeyBindingDefault kDefaultKeyBindings[CInputDevice::KEY_BINDING_SIZE] = {
     {77, -1},  {71, -1},  {72, -1},  {22, -1},  {21, -1},  {64, -1},  {68, -1},  {19, -1},  {69, -1},
 };
 
+// Every engine library the program loads files of, main library first. A later library
+// (animation, collision, particles, shader libraries) adds its own start-up call here.
+void AddEngineLibraries()
+{
+    NiMainLibraryStartup();
+    NiPortalLibraryStartup();
+}
+
 DWORD PreLoadActorManagerThread(void*)
 {
     // The actor-manager cache of the render layer loads the four player actors here, so that
@@ -94,7 +106,9 @@ void CGameApp::Init()
     Step("CGameWorld::RegisterClass");
     CGameWorld::RegisterClass();
     Step("NiStartUpEngine");
+    AddEngineLibraries();
     NiStartUpEngine();
+    InstallImageConverter();
     Step("CThreadPool::Create");
     CThreadPool::Create();
     Step("CZipManager::Create");
@@ -292,6 +306,7 @@ void CGameApp::Shutdown()
     Step("CThreadPool::Destroy");
     CThreadPool::Destroy();
     Step("NiShutDownEngine");
+    RemoveImageConverter();
     NiShutDownEngine();
     Step("CEntity::ClearClassFactory");
     CEntity::ClearClassFactory();
@@ -328,8 +343,11 @@ void CGameApp::RegisterArchives()
 
 void CGameApp::SetMaterialFolders()
 {
-    // The generated shader programs are kept below the data root (the shader program
-    // directory of the material system takes it when that system is built).
+    // The generated shader programs are kept in "data\Shaders\Generated\" below the
+    // program's folder, that is below the data folder.
+    std::string programs;
+    CDataPath::GetDataPath("Shaders\\Generated\\", programs);
+    NiShaderProgramDirectory::Set(programs.c_str());
     std::string textures;
     CDataPath::GetTexturePath("", textures);
     if (textures.size() > 259)
@@ -364,7 +382,7 @@ void CGameApp::InstallDeviceHooks()
         m_pRenderer = new CRenderer;
     m_pRenderer->SetDeviceLostCallback(&CGameApp::OnDeviceLost);
     m_pRenderer->SetDeviceResetCallback(&CGameApp::OnDeviceReset);
-    SetMorphAppliedCallback(nullptr);
+    SetMorphAppliedCallback(NotifyPartsSkinnedModelOfMorph);
 }
 
 void CGameApp::OnDeviceLost()
@@ -376,6 +394,8 @@ void CGameApp::OnDeviceLost()
     CName::OnDeviceLost();
     if (UIDeviceManager::Exists())
         UIDeviceManager::Get()->OnDeviceLost();
+    if (UIManager::IsCreated())
+        UIManager::Get()->OnDeviceLost();
 }
 
 void CGameApp::OnDeviceReset()
@@ -385,6 +405,11 @@ void CGameApp::OnDeviceReset()
         return;
     if (UIDeviceManager::Exists())
         UIDeviceManager::Get()->OnDeviceReset();
+    if (UIManager::IsCreated())
+    {
+        UIManager::Get()->OnDeviceReset();
+        UIManager::Get()->Relayout();
+    }
     CName::OnDeviceReset();
     app->m_bDeviceLost = false;
 }
@@ -416,12 +441,30 @@ void CGameApp::LoadConfiguration()
         m_bStartSeamless = m_config.m_bStartSeamless;
         m_areaIndex = m_config.m_startAreaIndex;
     }
+    ApplyConfigurationToReceivers();
     CImageConverter::ms_readTGAFromDDS = m_config.m_bTgaToDds;
     CImageConverter::ms_textureReduceCount = m_config.m_textureReduceCount;
     // The images are expected as DDS beside their TGA names; a configuration that says
     // otherwise is data, reported without a dialog.
     if (!CImageConverter::ms_readTGAFromDDS)
         DebugTrace("CImageConverter::ms_readTGAFromDDS is off: \"config.ini\" has no tgaToDds=\"1\"");
+}
+
+void CGameApp::ApplyConfigurationToReceivers()
+{
+    CGameWorld::ms_bRenderABV = m_config.m_bRenderABV;
+    CGameWorld::ms_bWireframe = m_config.m_bWireframeWorld;
+    CGameWorld::ms_bDayNight = m_config.m_bDayNight;
+    // Shadows are not drawn, whatever the configuration says.
+    CGameWorld::ms_bShadow = 0;
+    g_sectionMapSwitches.renderABV = m_config.m_bRenderABV;
+    g_sectionMapSwitches.wireframe = m_config.m_bWireframeWorld;
+    g_sectionMapSwitches.enableAlpha = m_config.m_bEnableAlpha;
+    g_sceneObjectSwitches.renderABV = m_config.m_bRenderABV;
+    g_sceneObjectSwitches.enableAlpha = m_config.m_bEnableAlpha;
+    g_playerCharacterScale = m_config.m_charScale;
+    if (m_pRenderer)
+        m_pRenderer->SetMipmapBias(m_config.m_mipmapBias);
 }
 
 void CGameApp::CreateRenderer()

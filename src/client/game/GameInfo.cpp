@@ -1088,7 +1088,10 @@ void CGameInfo::ShowMessageBox(const char* text, int32_t owner, int32_t x, int32
         UIManager::Get()->ShowMessageBox(x, y, text, owner);
 }
 
-const CGameInfo::SExceptionMessage* CGameInfo::GetExceptionMessage(int32_t) const { return nullptr; }
+const CGameInfo::SExceptionMessage* CGameInfo::GetExceptionMessage(int32_t type) const
+{
+    return m_serverErrorInfo.GetServerErrorInfo(type);
+}
 
 void CGameInfo::AddCharacter(const uint8_t* record)
 {
@@ -1109,5 +1112,7 @@ void CGameInfo::SetCreatedCharacterName(const std::string& name)
     m_bCreatedCharacter = true;
 }
 
-void CGameInfo::ResetMapNameInfo() {}
+// The character-created reply empties the creation record: the name made last and the
+// appearance choices back to their defaults.
+void CGameInfo::ResetMapNameInfo() { ResetCharacterMakeInfo(); }
 

@@ -365,6 +365,29 @@ public:
     QuickSlotMap& GetQuickSlotMap(int32_t slotType);
     void SetHasTarget(bool hasTarget) { m_bHasTarget = hasTarget; }
     void SetWorldMapSelectedArea(int32_t area) { m_worldMapSelectedArea = area; }
+    int32_t GetWorldMapSelectedArea() const { return m_worldMapSelectedArea; }
+    void SetWorldMapTranslucency(float translucency) { m_worldMapTranslucency = translucency; }
+    float GetWorldMapTranslucency() const { return m_worldMapTranslucency; }
+
+    // ---- chat, selection and place
+    // The chat window adds the line to its history lists by the type.
+    void SetLastChatMessage(const char* text, int32_t type)
+    {
+        m_lastChatMessage = text ? text : "";
+        m_lastChatType = type;
+    }
+    const std::string& GetLastChatMessage() const { return m_lastChatMessage; }
+    int32_t GetLastChatType() const { return m_lastChatType; }
+    void SetChatSendType(uint32_t type) { m_chatSendType = type; }
+    uint32_t GetChatSendType() const { return m_chatSendType; }
+    void SetSelectedObjectId(int64_t id) { m_selectedObjectId = id; }
+    int64_t* GetSelectedObjectId() { return &m_selectedObjectId; }
+    // The first word of the record is the local-area id.
+    void SetCurrentLocalArea(const int32_t* record) { m_currentLocalArea = record ? record[0] : -1; }
+    int32_t* GetCurrentLocalArea() { return &m_currentLocalArea; }
+    // The current map's start point, read by the world when it loads a map.
+    float* GetStartPosition() { return m_currentMapInfo.startPos; }
+    float* GetStartDirection() { return m_currentMapInfo.startDir; }
     bool IsPartyStatusOn() const { return m_bPartyStatusOn; }
 
     // ---- player status
@@ -462,6 +485,8 @@ public:
     uint32_t GetJobChangeTick() const { return m_jobChangeTick; }
     // The job-class record of the combat job (after the combat job was set).
     void UpdateCombatJobClass();
+    // The interface's player-information refresh after a level or experience change.
+    static void RefreshPlayerInfo();
     const SJobClassInfo* GetCombatJobClass() const { return m_pCombatJobClass; }
     // Has the application's camera run the camera path of the macro number.
     void PlayMacroCamera(int32_t macroNumber);
@@ -1098,11 +1123,8 @@ public:
     // ---- network stand-ins: what the login and zone-entry handlers need that the game
     // state does not hold yet. Building the game state replaces them from inside.
     static constexpr uint32_t PC_STATUS_SIZE = 176;
-    struct SExceptionMessage
-    {
-        std::string text;
-        int32_t kind; // 0 notice window, 1 message box
-    };
+    // A server error's text and how it is shown (the server-error table's record).
+    typedef SServerErrorInfo SExceptionMessage;
     void ShowMessageBox(const char* text, int32_t owner, int32_t x, int32_t y);
     void SetExceptionBoxShown(bool shown) { m_bExceptionBox = shown; }
     const SExceptionMessage* GetExceptionMessage(int32_t type) const;
@@ -1387,6 +1409,12 @@ private:
 
     bool m_bHasTarget = false;
     int32_t m_worldMapSelectedArea = -1;
+    float m_worldMapTranslucency = 1.0f;
+    std::string m_lastChatMessage;
+    int32_t m_lastChatType = 0;
+    uint32_t m_chatSendType = 0;
+    int64_t m_selectedObjectId = -1;
+    int32_t m_currentLocalArea = -1;
     bool m_bPartyStatusOn = false;
 
     // quick slots

@@ -114,6 +114,12 @@ void CGameInfo::SetHpAndLifePoints(int32_t hp, uint16_t lifeStatusPoints)
     UpdateMaxExp();
 }
 
+void CGameInfo::RefreshPlayerInfo()
+{
+    if (UIManager::IsCreated())
+        UIManager::Get()->RefreshPlayerInfo();
+}
+
 void CGameInfo::SendLevelEvents()
 {
     Send(WND_QUICK_SLOT, EV_REFRESH_JOB);
@@ -128,6 +134,7 @@ void CGameInfo::SetCombatLevel(int32_t level, int32_t exp)
     m_pcStatus.combatExp = exp;
     m_maxCombatExp = LookUpLevelExp(m_pcStatus.combatLevel, 2);
     SendLevelEvents();
+    RefreshPlayerInfo();
 }
 
 void CGameInfo::SetLifeLevel(int32_t level, int32_t exp, uint16_t lifeStatusPoints)
@@ -137,18 +144,21 @@ void CGameInfo::SetLifeLevel(int32_t level, int32_t exp, uint16_t lifeStatusPoin
     m_pcStatus.lifeStatusPoints = lifeStatusPoints;
     m_maxLifeExp = LookUpLevelExp(m_pcStatus.lifeLevel, 1);
     SendLevelEvents();
+    RefreshPlayerInfo();
 }
 
 void CGameInfo::SetCombatExp(int32_t value)
 {
     m_pcStatus.combatExp = value;
     Send(WND_QUICK_SLOT, EV_REFRESH_JOB);
+    RefreshPlayerInfo();
 }
 
 void CGameInfo::SetLifeExp(int32_t value)
 {
     m_pcStatus.lifeExp = value;
     Send(WND_QUICK_SLOT, EV_REFRESH_JOB);
+    RefreshPlayerInfo();
 }
 
 namespace

@@ -52,9 +52,10 @@ void GameProxyShowTypedException(int type)
         info->ShowMessageBox(text, 0, -1, -1);
         return;
     }
-    if (message->kind == 0)
+    // Kind 0 goes to the notice window, kind 1 to a message box; other kinds are not shown.
+    if (message->type == 0)
         info->ShowMessage(message->text.c_str());
-    else
+    else if (message->type == 1)
         info->ShowMessageBox(message->text.c_str(), 0, -1, -1);
     if (CGameWorld* world = CGameWorld::Get())
         world->SendMessageToPlayer(ENTM_SERVER_EXCEPTION, type, 0);

@@ -126,6 +126,7 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
         GameProxySetPcStatus(packet + 42);
         info->SetLifeJob(packet[250]);
         info->SetCombatJob(packet[251]);
+        info->UpdateCombatJobClass();
         info->SetJobClass(packet[257]);
         info->SetEquipTabMode(packet[257]);
         info->SetPlayerFloat1(ReadF32(packet + 266));

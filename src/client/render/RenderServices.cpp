@@ -1,6 +1,9 @@
 #include "client/render/RenderServices.h"
 
+#include "client/render/ZFile.h"
 #include "client/zip/ZipManager.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexture.h"
 #include "engine/system/NiFile.h"
 #include "platform/os/FileSystem.h"
 
@@ -42,8 +45,19 @@ bool ZFileAccess(const char* name, NiFile::OpenMode mode)
 }
 } // namespace
 
+void InstallImageConverter()
+{
+    NiImageConverter::SetImageConverter(new CImageConverter);
+    NiTexture::SetMipmapByDefault(false);
+    NiSourceTexture::SetDestroyAppDataFlag(true);
+    NiSourceTexture::SetUsePreloading(true);
+}
+
+void RemoveImageConverter() { NiImageConverter::SetImageConverter(nullptr); }
+
 void InstallZFileHooks()
 {
+    NiFile::SetFileCreateFunc(ZFile::Create);
     NiFile::SetAccessFunc(ZFileAccess);
     g_zFileHooks = true;
 }

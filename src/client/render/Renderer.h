@@ -37,6 +37,9 @@ public:
     void SetDeviceResetCallback(DeviceCallback callback) { m_pfnDeviceReset = callback; }
     DeviceCallback GetDeviceLostCallback() const { return m_pfnDeviceLost; }
     DeviceCallback GetDeviceResetCallback() const { return m_pfnDeviceReset; }
+    // The level-of-detail bias of every texture sampler, from the configuration.
+    void SetMipmapBias(float bias) { m_mipmapBias = bias; }
+    float GetMipmapBias() const { return m_mipmapBias; }
     // Writes the back buffer to the file in the format (0 bmp, 1 jpg, 2 tga, 3 png, 4 dds).
     bool SaveScreenshot(const char* path, int32_t format);
     const std::string& GetLastScreenshot() const { return m_lastScreenshot; }
@@ -48,6 +51,7 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     bool m_bCreated = false;
+    float m_mipmapBias = 0.0f;
     DeviceCallback m_pfnDeviceLost = nullptr;
     DeviceCallback m_pfnDeviceReset = nullptr;
     std::string m_lastScreenshot;

@@ -13,7 +13,17 @@ namespace
 bool g_defaultLights = false;
 bool g_sharedExtraData = false;
 MorphAppliedCallback g_morphApplied = nullptr;
+uint32_t g_morphNotices = 0;
 } // namespace
+
+SSceneObjectSwitches g_sceneObjectSwitches;
+
+void NotifyPartsSkinnedModelOfMorph(void* mesh)
+{
+    if (mesh)
+        ++g_morphNotices;
+}
+uint32_t GetMorphNoticeCount() { return g_morphNotices; }
 
 void CNumber::CreateSharedGeometry() { ms_bShared = true; }
 void CNumber::ReleaseSharedGeometry() { ms_bShared = false; }

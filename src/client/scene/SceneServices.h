@@ -43,6 +43,21 @@ void CreateSharedExtraData();
 void ReleaseSharedExtraData();
 bool IsSharedExtraDataCreated();
 
+// The scene objects' drawing switches from the configuration: collision volumes drawn, and
+// alpha blending of the models enabled.
+struct SSceneObjectSwitches
+{
+    bool renderABV = false;
+    bool enableAlpha = false;
+};
+extern SSceneObjectSwitches g_sceneObjectSwitches;
+
+// The part-skinned model's notice that a morph has been applied to one of its meshes; the
+// application installs it as the morpher's completion hook. Until the part-skinned models
+// exist it counts the notices.
+void NotifyPartsSkinnedModelOfMorph(void* mesh);
+uint32_t GetMorphNoticeCount();
+
 // Called after a morph has been applied to a mesh.
 typedef void (*MorphAppliedCallback)(void* mesh);
 void SetMorphAppliedCallback(MorphAppliedCallback callback);

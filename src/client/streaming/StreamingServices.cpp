@@ -1,6 +1,7 @@
 #include "client/streaming/StreamingServices.h"
 
 SWorldPassDistances g_worldPassDistances;
+SSectionMapSwitches g_sectionMapSwitches;
 
 namespace
 {

@@ -45,3 +45,13 @@ struct SWorldPassDistances
     float farTerrainFar = 4120.0f;
 };
 extern SWorldPassDistances g_worldPassDistances;
+
+// The section maps' drawing switches from the configuration: collision volumes, wire
+// frame and alpha blending of their objects.
+struct SSectionMapSwitches
+{
+    bool renderABV = false;
+    bool wireframe = false;
+    bool enableAlpha = false;
+};
+extern SSectionMapSwitches g_sectionMapSwitches;

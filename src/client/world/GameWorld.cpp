@@ -14,6 +14,10 @@
 
 CGameWorld* CGameWorld::ms_gameWorld = nullptr;
 uint8_t CGameWorld::ms_bMouseMove = 1;
+uint8_t CGameWorld::ms_bRenderABV = 0;
+uint8_t CGameWorld::ms_bWireframe = 0;
+uint8_t CGameWorld::ms_bDayNight = 0;
+uint8_t CGameWorld::ms_bShadow = 0;
 
 namespace
 {

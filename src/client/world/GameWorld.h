@@ -20,6 +20,12 @@ public:
 
     // The mouse-move switch: click-to-move acts only while it is on.
     static uint8_t ms_bMouseMove;
+    // Drawing switches from the configuration: collision volumes, wire frame, the
+    // time-of-day cycle and shadows (start-up always turns shadows off).
+    static uint8_t ms_bRenderABV;
+    static uint8_t ms_bWireframe;
+    static uint8_t ms_bDayNight;
+    static uint8_t ms_bShadow;
 
     // Loads a map, or the seamless world named by worldInfoName, and places the player.
     void LoadMap(const char* mapName, const float startPos[3], const char* worldInfoName, int32_t areaIndex);

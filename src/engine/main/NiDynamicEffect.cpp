@@ -99,14 +99,28 @@ NiDynamicEffect::~NiDynamicEffect()
     }
 }
 
+// Both sides stay in step: the node's attach and detach call back here and find the node
+// already listed (or already gone), which ends the exchange.
 void NiDynamicEffect::AttachAffectedNode(NiNode* pkNode)
 {
+    if (!pkNode || m_kAffectedNodeList.FindPos(pkNode))
+        return;
     m_kAffectedNodeList.AddHead(pkNode);
+    pkNode->AttachEffect(this);
 }
 
 void NiDynamicEffect::DetachAffectedNode(NiNode* pkNode)
 {
+    if (!pkNode || !m_kAffectedNodeList.FindPos(pkNode))
+        return;
     m_kAffectedNodeList.Remove(pkNode);
+    pkNode->DetachEffect(this);
+}
+
+void NiDynamicEffect::DetachAllAffectedNodes()
+{
+    while (!m_kAffectedNodeList.IsEmpty())
+        DetachAffectedNode(m_kAffectedNodeList.GetHead());
 }
 
 bool NiDynamicEffect::IsUnaffectedNode(NiNode* pkNode) const

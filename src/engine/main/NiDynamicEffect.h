@@ -31,6 +31,8 @@ public:
 
     void AttachAffectedNode(NiNode* pkNode);
     void DetachAffectedNode(NiNode* pkNode);
+    // Every node drops the effect.
+    void DetachAllAffectedNodes();
     bool IsUnaffectedNode(NiNode* pkNode) const;
     const NiTPointerList<NiNode*>& GetAffectedNodeList() const { return m_kAffectedNodeList; }
 

@@ -138,7 +138,7 @@ void NiGeometry::CalculateNormals()
         m_spModelData->CalculateNormals();
 }
 
-void NiGeometry::SetDataConsistency(bool)
+void NiGeometry::SetDataConsistency(bool bSkipRendererCheck)
 {
     if (!m_spModelData)
         return;
@@ -151,9 +151,19 @@ void NiGeometry::SetDataConsistency(bool)
             break;
         }
     }
-    // Skinned geometry is deformed every frame.
+    // Skinned geometry is deformed on the processor every frame unless it has partitions
+    // and the renderer skins on the device.
     if (m_spSkinInstance)
-        eConsistency = NiGeometryData::VOLATILE;
+    {
+        if (!m_spSkinInstance->GetSkinPartition())
+            eConsistency = NiGeometryData::VOLATILE;
+        else if (!bSkipRendererCheck)
+        {
+            const NiRenderer* pkRenderer = NiRenderer::GetRenderer();
+            if (pkRenderer && (pkRenderer->GetFlags() & NiRenderer::CAPS_HARDWARESKINNING) == 0)
+                eConsistency = NiGeometryData::VOLATILE;
+        }
+    }
     m_spModelData->SetConsistency(eConsistency);
 }
 

@@ -39,6 +39,9 @@
 #include "engine/main/NiLinesData.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPoint3.h"
+#include "engine/main/NiPointTransforms.h"
+#include "engine/main/NiRenderObjectNames.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiSceneNodeSDM.h"
 #include "engine/main/NiScreenElements.h"
@@ -53,6 +56,7 @@
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStringsExtraData.h"
 #include "engine/main/NiSwitchStringExtraData.h"
+#include "engine/main/NiTPointerAllocator.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiTriShapeDynamicData.h"
@@ -62,7 +66,6 @@
 #include "engine/main/NiVertWeightsExtraData.h"
 #include "engine/system/NiStaticDataManager.h"
 
-int NiMainSDM::ms_iInitCounter = 0;
 bool NiMainSDM::ms_bInitialized = false;
 
 namespace
@@ -166,10 +169,11 @@ void UnregisterGeometryLoaders()
 }
 } // namespace
 
-NiMainSDM::NiMainSDM()
+void NiMainLibraryStartup()
 {
-    if (ms_iInitCounter++ == 0)
-        NiStaticDataManager::AddLibrary(&NiMainSDM::Init, &NiMainSDM::Shutdown);
+    static const bool s_bAdded = NiStaticDataManager::AddLibrary(&NiMainSDM::Init, &NiMainSDM::Shutdown);
+    (void)s_bAdded;
+    NiStaticDataManager::RunPendingInits();
 }
 
 void NiMainSDM::Init()
@@ -192,7 +196,12 @@ void NiMainSDM::Init()
     NiImageClassesInit();
     RegisterGeometryLoaders();
     NiPropertyState::_SDMInit();
+    NiPoint3::CreateSqrtTable();
     NiSceneNodeClassesInit();
+    NiRenderObjectNames::_SDMInitRenderNames();
+    NiRenderObjectNames::_SDMInitShadowNames();
+    // Last: the point-transform routines for this processor.
+    NiSelectTransformRoutines();
 }
 
 void NiMainSDM::Shutdown()
@@ -212,6 +221,11 @@ void NiMainSDM::Shutdown()
     NiMaterial::_SDMShutdown();
     NiStream::DestroyLoaderMap();
     NiRenderer::ClearRenderer();
+    NiPoint3::DestroySqrtTable();
+    NiRenderObjectNames::_SDMShutdownRenderNames();
+    NiRenderObjectNames::_SDMShutdownShadowNames();
+    // Every list and map node of the engine has been given back by now.
+    NiTPointerAllocator::FreePool();
 
     NiFixedStringTable::Shutdown();
 }

@@ -73,6 +73,11 @@ public:
 
     // Device description and clear values.
     virtual const char* GetDriverInfo() const = 0;
+    // Bits of GetFlags.
+    enum
+    {
+        CAPS_HARDWARESKINNING = 0x2
+    };
     virtual unsigned int GetFlags() const = 0;
     virtual void SetDepthClear(float fZClear) = 0;
     virtual float GetDepthClear() const = 0;

@@ -1,5 +1,7 @@
 #include "engine/main/NiSkinInstance.h"
 
+#include "engine/main/NiSkinPartition.h"
+
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
@@ -31,6 +33,24 @@ NiTransform NiSkinInstance::GetWorldToSkin() const
     NiTransform kInverse;
     m_pkRootParent->GetWorldTransform().Invert(kInverse);
     return m_spSkinData->GetRootParentToSkin() * kInverse;
+}
+
+bool NiSkinInstance::ContainsVertexData(unsigned int uiSemantic) const
+{
+    // The link may name an object of another class in a damaged file.
+    const NiSkinPartition* pkPartition = NiDynamicCast(NiSkinPartition, static_cast<NiObject*>(m_spSkinPartition));
+    const bool bHasParts = pkPartition && pkPartition->GetPartitionCount() > 0 && pkPartition->GetPartitions();
+    switch (uiSemantic)
+    {
+    case 1: // blend weights
+        return pkPartition != nullptr;
+    case 2: // blend indices
+        return bHasParts && pkPartition->GetPartitions()[0].m_usBones > 4;
+    default:
+        if (bHasParts && pkPartition->GetPartitions()[0].m_pkRendererData)
+            return pkPartition->GetPartitions()[0].m_pkRendererData->ContainsVertexData(uiSemantic);
+        return false;
+    }
 }
 
 void NiSkinInstance::UpdateModelBound(NiBound& kBound) const

@@ -28,6 +28,10 @@ public:
     NiAVObject* GetRootParent() const { return m_pkRootParent; }
     NiAVObject* const* GetBones() const { return m_ppkBones; }
 
+    // Whether the skin supplies the vertex data of that semantic (numbered as the geometry
+    // data's): blend weights with a partition, blend indices with a partition whose first
+    // part blends more than four bones, anything else as the first part's renderer data says.
+    bool ContainsVertexData(unsigned int uiSemantic) const;
     void UpdateModelBound(NiBound& kBound) const;
     void Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNorms, unsigned int uiVerts,
         NiPoint3* pkDstVerts, NiPoint3* pkDstNorms, NiPoint3* pkDstBinorms, NiPoint3* pkDstTangents,

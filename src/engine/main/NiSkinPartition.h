@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/main/NiGeometryData.h"
 #include "engine/main/NiObject.h"
 
 #include <cstdint>
@@ -42,7 +43,8 @@ public:
         unsigned short m_usBones = 0;
         unsigned short m_usStrips = 0;
         unsigned short m_usBonesPerVertex = 0;
-        void* m_pvRendererData = nullptr;
+        // The renderer's vertex data of this part, owned by the renderer.
+        NiGeometryData::RendererData* m_pkRendererData = nullptr;
     };
 
     NiSkinPartition();

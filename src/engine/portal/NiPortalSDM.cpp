@@ -7,13 +7,13 @@
 #include "engine/portal/NiRoomGroup.h"
 #include "engine/system/NiStaticDataManager.h"
 
-int NiPortalSDM::ms_iInitCounter = 0;
 bool NiPortalSDM::ms_bInitialized = false;
 
-NiPortalSDM::NiPortalSDM()
+void NiPortalLibraryStartup()
 {
-    if (ms_iInitCounter++ == 0)
-        NiStaticDataManager::AddLibrary(&NiPortalSDM::Init, &NiPortalSDM::Shutdown);
+    static const bool s_bAdded = NiStaticDataManager::AddLibrary(&NiPortalSDM::Init, &NiPortalSDM::Shutdown);
+    (void)s_bAdded;
+    NiStaticDataManager::RunPendingInits();
 }
 
 void NiPortalSDM::Init()

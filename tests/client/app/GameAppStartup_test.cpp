@@ -4,11 +4,28 @@
 
 #include "client/game/GameInfo.h"
 #include "client/input/InputDevice.h"
+#include "client/objects/CharacterScale.h"
 #include "client/render/RenderServices.h"
+#include "client/render/Renderer.h"
+#include "client/render/ZFile.h"
+#include "client/scene/SceneServices.h"
+#include "client/streaming/StreamingServices.h"
+#include "client/ui/core/UIManager.h"
+#include "client/world/GameWorld.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
 #include "datagen/RefWriter.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiPoint3.h"
+#include "engine/main/NiRenderObjectNames.h"
+#include "engine/main/NiShaderProgramDirectory.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiTexture.h"
+#include "engine/portal/NiRoom.h"
+#include "engine/system/NiFile.h"
+#include "engine/system/NiStaticDataManager.h"
 #include "platform/os/FileSystem.h"
 #include "support/TempDir.h"
 
@@ -100,6 +117,117 @@ TEST_F(StartupTest, EveryStepRunsInItsOrderAndShutDownUndoesThem)
     EXPECT_EQ(g_steps, kShutdownSteps);
     EXPECT_FALSE(CGameInfo::Exists());
     EXPECT_FALSE(CZipManager::Exists());
+}
+
+// Each start-up service seen through what it changed.
+TEST_F(StartupTest, StartUpReachesTheEngineTheInterfaceAndTheConfigurationReceivers)
+{
+    m_dir.Write("data/config.ini", "<config><resolution width='800' height='600' fullscreen='0' "
+                                   "desktopFullscreen='0'/><renderABV renderABV='1'/><charScale charScale='1.25'/>"
+                                   "<mipmapBias mipmapBias='-0.5' terrainMipmapBias='-1'/>"
+                                   "<wireframe wireframeWorld='1'/>"
+                                   "<effect daynight='1' shadow='1' enableAlpha='1'/></config>");
+    // Start from the opposite of what start-up sets.
+    NiTexture::SetMipmapByDefault(true);
+    NiSourceTexture::SetDestroyAppDataFlag(false);
+    NiSourceTexture::SetUsePreloading(false);
+    CGameWorld::ms_bShadow = 1;
+    CGameApp app;
+    ASSERT_TRUE(app.Create(nullptr, SW_SHOWDEFAULT, u"-x"));
+    app.Init();
+
+    // The engine libraries: the main library's and the portal library's classes load.
+    EXPECT_NE(NiStream::GetLoader("NiNode"), nullptr);
+    EXPECT_EQ(NiStream::GetLoader("NiRoom"), NiRoom::CreateObject);
+    EXPECT_NE(NiStream::GetLoader("NiPortal"), nullptr);
+    EXPECT_NE(NiPoint3::GetSqrtTable(), nullptr);
+    EXPECT_STREQ(NiRenderObjectNames::GetRenderFrameName(), "Render Frame");
+    EXPECT_STREQ(NiRenderObjectNames::GetShadowTechniqueName(NiRenderObjectNames::SHADOW_CUBE_MAP), "ShadowCubeMap");
+    // The image converter with its readers, and the three texture defaults.
+    CImageConverter* converter = dynamic_cast<CImageConverter*>(NiImageConverter::GetImageConverter());
+    ASSERT_NE(converter, nullptr);
+    EXPECT_EQ(converter->GetReaderList().GetSize(), 5u) << "BMP, DDS, SGI, TGA and NIF images";
+    EXPECT_FALSE(NiTexture::GetMipmapByDefault());
+    EXPECT_TRUE(NiSourceTexture::GetDestroyAppDataFlag());
+    EXPECT_TRUE(NiSourceTexture::GetUsePreloading());
+    // The shader program folder.
+    ASSERT_NE(NiShaderProgramDirectory::Get(), nullptr);
+    const std::string programs = NiShaderProgramDirectory::Get();
+    EXPECT_EQ(programs.substr(programs.size() - 23), "data\\Shaders\\Generated\\") << programs;
+    // Device loss and reset reach the interface; the morpher's hook is the part models'.
+    CRenderer* renderer = app.GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    renderer->GetDeviceLostCallback()();
+    EXPECT_TRUE(app.IsDeviceLost());
+    EXPECT_TRUE(UIManager::Get()->IsDeviceLost());
+    renderer->GetDeviceResetCallback()();
+    EXPECT_FALSE(app.IsDeviceLost());
+    EXPECT_FALSE(UIManager::Get()->IsDeviceLost());
+    EXPECT_EQ(UIManager::Get()->GetRelayoutCount(), 1u);
+    EXPECT_EQ(GetMorphAppliedCallback(), &NotifyPartsSkinnedModelOfMorph);
+    // The configuration values at their receivers; shadows stay off.
+    EXPECT_EQ(CGameWorld::ms_bRenderABV, 1);
+    EXPECT_EQ(CGameWorld::ms_bWireframe, 1);
+    EXPECT_EQ(CGameWorld::ms_bDayNight, 1);
+    EXPECT_EQ(CGameWorld::ms_bShadow, 0);
+    EXPECT_TRUE(g_sectionMapSwitches.renderABV && g_sectionMapSwitches.wireframe && g_sectionMapSwitches.enableAlpha);
+    EXPECT_TRUE(g_sceneObjectSwitches.renderABV && g_sceneObjectSwitches.enableAlpha);
+    EXPECT_FLOAT_EQ(g_playerCharacterScale, 1.25f);
+    EXPECT_FLOAT_EQ(renderer->GetMipmapBias(), -0.5f);
+
+    app.Shutdown();
+    EXPECT_EQ(NiImageConverter::GetImageConverter(), nullptr);
+    EXPECT_EQ(NiStream::GetLoader("NiRoom"), nullptr);
+}
+
+// Engine files: archive entries come from memory, everything else from the disk.
+TEST_F(StartupTest, EngineFilesComeFromTheArchivesThenFromTheDisk)
+{
+    WriteArchive("models.ref", "models\\a.nif", "archived bytes");
+    m_dir.Write("data/models/b.nif", "loose");
+    NiMainLibraryStartup();
+    NiStartUpEngine();
+    CGameApp app;
+    app.InitDataPaths();
+    CZipManager::Create();
+    app.RegisterArchives();
+    InstallZFileHooks();
+    std::string archived;
+    std::string loose;
+    CDataPath::GetModelPath("a.nif", archived);
+    CDataPath::GetModelPath("b.nif", loose);
+
+    NiFile* file = NiFile::GetFile(archived.c_str(), NiFile::READ_ONLY);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(ZFile::IsArchiveFile(file));
+    ASSERT_TRUE(*file);
+    EXPECT_EQ(file->GetFileSize(), 14u);
+    char bytes[16] = {};
+    EXPECT_EQ(file->Read(bytes, 8), 8u);
+    EXPECT_STREQ(bytes, "archived");
+    EXPECT_TRUE(file->Seek(-5, NiFile::ms_iSeekEnd));
+    EXPECT_EQ(file->Read(bytes, 16), 5u) << "a read stops at the end of the entry";
+    EXPECT_EQ(std::string(bytes, 5), "bytes");
+    EXPECT_FALSE(file->Seek(1, NiFile::ms_iSeekCur)) << "no move past the end";
+    EXPECT_FALSE(file->Seek(-20, NiFile::ms_iSeekSet));
+    delete file;
+
+    file = NiFile::GetFile(loose.c_str(), NiFile::READ_ONLY);
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(ZFile::IsArchiveFile(file));
+    EXPECT_TRUE(*file);
+    delete file;
+    EXPECT_TRUE(NiFile::Access(archived.c_str(), NiFile::READ_ONLY));
+    EXPECT_TRUE(NiFile::Access(loose.c_str(), NiFile::READ_ONLY));
+    std::string missing;
+    CDataPath::GetModelPath("c.nif", missing);
+    file = NiFile::GetFile(missing.c_str(), NiFile::READ_ONLY);
+    EXPECT_FALSE(*file);
+    delete file;
+    NiFile::SetFileCreateFunc(nullptr);
+    NiFile::SetAccessFunc(nullptr);
+    CZipManager::Destroy();
+    NiShutDownEngine();
 }
 
 TEST_F(StartupTest, BaseArchivesAndThePatchSequenceAreRegistered)

@@ -1,4 +1,14 @@
 // The kestrava executable, started as a user would start it.
+#include "client/net/TestServerProcess.h"
+#include "datagen/RefWriter.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiTexturingProperty.h"
+#include "engine/portal/NiPortal.h"
+#include "engine/portal/NiPortalSDM.h"
+#include "engine/portal/NiRoom.h"
+#include "engine/system/NiStaticDataManager.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +145,114 @@ TEST_F(KestravaProgram, StartsClosesAndMakesItsFolders)
         EXPECT_EQ(r.err.find("cannot create"), std::string::npos) << r.err;
         for (const char* sub : {"user", "user/character", "screenshot"})
             EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path() / sub)) << sub;
+    }
+}
+
+// A 2 x 2 uncompressed 24-bit image, top row first; the first pixel is red 0x30, green 0x20,
+// blue 0x10.
+std::string TwoByTwoTga()
+{
+    std::string tga(18, '\0');
+    tga[2] = 2;    // true colour, uncompressed
+    tga[12] = 2;   // width
+    tga[14] = 2;   // height
+    tga[16] = 24;  // bits per pixel
+    tga[17] = 0x20; // top-left origin
+    const unsigned char pixels[] = {0x10, 0x20, 0x30, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0};
+    tga.append(reinterpret_cast<const char*>(pixels), sizeof pixels);
+    return tga;
+}
+
+// A room named "Hall" with one portal, textured with "roomwall.tga", saved by the engine.
+std::string RoomWithAPortalNif()
+{
+    NiMainLibraryStartup();
+    NiPortalLibraryStartup();
+    NiStartUpEngine(nullptr);
+    std::string nif;
+    {
+        const bool preload = NiSourceTexture::GetUsePreloading();
+        NiSourceTexture::SetUsePreloading(false);
+        NiRoomPtr room = new NiRoom;
+        room->SetName("Hall");
+        room->AddWall(NiPlane(NiPoint3(1, 0, 0), 0));
+        // The portal owns its corners and frees them with the engine's allocator.
+        NiPoint3* corners = static_cast<NiPoint3*>(NiMemAlloc(4 * sizeof(NiPoint3)));
+        const NiPoint3 square[4] = {{10, -2, -2}, {10, -2, 2}, {10, 2, 2}, {10, 2, -2}};
+        for (int i = 0; i < 4; ++i)
+            corners[i] = square[i];
+        NiPortalPtr portal = new NiPortal(4, corners, room, true);
+        room->AttachChild(portal);
+        room->AttachPortal(portal);
+        NiTexturingPropertyPtr texturing = new NiTexturingProperty;
+        texturing->SetBaseTexture(NiSourceTexture::Create(NiFixedString("roomwall.tga")));
+        room->AttachProperty(texturing);
+        NiStream stream;
+        stream.InsertObject(room);
+        char* buffer = nullptr;
+        int size = 0;
+        if (stream.Save(buffer, size))
+            nif.assign(buffer, static_cast<size_t>(size));
+        NiMemFree(buffer);
+        NiSourceTexture::SetUsePreloading(preload);
+    }
+    NiShutDownEngine();
+    return nif;
+}
+
+// Start-up with the sample data set reads a model from "models.ref" whose texture is in
+// "textures.ref": the room, its portal and the texture's pixels reach the program.
+TEST_F(KestravaProgram, LoadsARoomAndItsTextureFromTheArchives)
+{
+    const std::string nif = RoomWithAPortalNif();
+    ASSERT_FALSE(nif.empty());
+    datagen::RefWriter models;
+    models.AddFile("models\\portalroom.nif", nif);
+    m_dir.Write("data/ref/models.ref", models.Build());
+    datagen::RefWriter textures;
+    textures.AddFile("textures\\roomwall.tga", TwoByTwoTga(), datagen::RefWriter::Method::Stored);
+    m_dir.Write("data/ref/textures.ref", textures.Build());
+    // Nothing of it is on the disk.
+    ASSERT_FALSE(std::filesystem::exists(m_dir.Path() / "data" / "models"));
+
+    RunResult r = RunProgram(m_program, {"-x"},
+                             {"KESTRAVA_CLOSE_AFTER_FRAMES=2", "KESTRAVA_SELF_CHECK_NIF=portalroom.nif"});
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("self-check: model loaded with 1 top objects"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("self-check: room \"Hall\" with 1 portals"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("self-check: texture \"roomwall.tga\" 2x2 first pixel 302010"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("Assertion"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("cannot find create function"), std::string::npos) << r.err;
+}
+
+// Packet 7 with a server error number shows that error's text from "ServerErrorInfo.xml".
+TEST_F(KestravaProgram, AServerErrorShowsItsText)
+{
+    struct Case
+    {
+        const char* error;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2", "self-check: notice \"The character name is already used.\""},
+        {"4", "self-check: notice \"You cannot do that now.\""},
+        // A number the table does not hold says so.
+        {"30", "self-check: message box \"\xEC\x97\x86\xEB\x8A\x94 \xEC\x84\x9C\xEB\xB2\x84 exception message(30)\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.error);
+        CTestServerProcess server({"--error-on-login", c.error});
+        ASSERT_NE(server.GetPort(), 0) << server.GetLog();
+        RunResult r = RunProgram(m_program, {"-x"},
+                                 {"KESTRAVA_CLOSE_AFTER_FRAMES=2",
+                                  "KESTRAVA_SELF_CHECK_SERVER=" + std::to_string(server.GetPort())});
+        ASSERT_FALSE(r.timedOut) << r.err;
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err << server.GetLog();
+        EXPECT_EQ(r.err.find("Assertion"), std::string::npos) << r.err;
     }
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "client/util/UICharacterLight.h"
 
 #include "engine/main/NiPointLight.h"
+#include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
 namespace
@@ -88,7 +89,10 @@ TEST_F(UICharacterLightTest, ApplyingRaisesTheRevisionByFour)
 {
     const bool bStarted = NiStaticDataManager::IsStarted();
     if (!bStarted)
+    {
+        NiMainLibraryStartup();
         NiStartUpEngine();
+    }
     {
         LoadFile("<L><LightInfo LightColor=\"Diffuse\" ColorRed=\"0.5\" LightAngle=\"1.5707964\" AxisZ=\"1\""
                  " TransX=\"4\" Dimmer=\"2\"/></L>");

@@ -6,6 +6,7 @@
 
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <cmath>
@@ -20,7 +21,10 @@ protected:
         TableTest::SetUp();
         m_bStarted = NiStaticDataManager::IsStarted();
         if (!m_bStarted)
+        {
+            NiMainLibraryStartup();
             NiStartUpEngine();
+        }
         m_kSavedMotions = CWaveControllerInfo::ms_motions;
         m_bSavedActive = CWaveControllerInfo::ms_active;
         CWaveControllerInfo::ms_motions.assign(1, SWaveMotion());

@@ -62,6 +62,9 @@ TEST_P(ImageFuzzCorpus, EveryFileIsReadOrRefusedCleanly)
     EXPECT_GT(uiRead, 0u);
 }
 
+// CTest and the failure reports name a case by its name, not by its bytes.
+void PrintTo(const CorpusCase& k, std::ostream* pkOs) { *pkOs << k.m_pcKind; }
+
 INSTANTIATE_TEST_SUITE_P(Readers, ImageFuzzCorpus, testing::ValuesIn(g_akCorpora),
                          [](const testing::TestParamInfo<CorpusCase>& k) { return std::string(k.param.m_pcKind); });
 } // namespace

@@ -166,6 +166,9 @@ TEST_P(ImageFromTool, DecodesToTheSourcePixels)
     EXPECT_LE(iWorst, c.m_iTolerance);
 }
 
+// CTest and the failure reports name a case by its name, not by its bytes.
+void PrintTo(const ToolCase& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
+
 INSTANTIATE_TEST_SUITE_P(Convert, ImageFromTool, testing::ValuesIn(g_akToolCases),
                          [](const testing::TestParamInfo<ToolCase>& k) { return std::string(k.param.m_pcName); });
 
@@ -286,6 +289,9 @@ TEST_P(BadImageFile, IsRefused)
     NiPixelDataPtr spData = spReader->ReadFile(kStream, nullptr);
     EXPECT_FALSE(spData);
 }
+
+// CTest and the failure reports name a case by its name, not by its bytes.
+void PrintTo(const BadCase& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadImageFile, testing::ValuesIn(BadCases()),
                          [](const testing::TestParamInfo<BadCase>& k) { return std::string(k.param.m_pcName); });

@@ -6,6 +6,8 @@
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiPoint3.h"
+#include "engine/main/NiRenderObjectNames.h"
 #include "engine/main/NiShaderConstantMap.h"
 #include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiNode.h"
@@ -49,6 +51,12 @@ TEST(MainLibrary, StartUpRegistersOnlyBuiltClasses)
     ASSERT_NE(pkTable, nullptr);
     NiMainSDM::Init();   // a second start-up changes nothing
     EXPECT_EQ(NiFixedStringTable::Get(), pkTable);
+    // The start-up tables and names of the frame-rendering and shadow code.
+    EXPECT_NE(NiPoint3::GetSqrtTable(), nullptr);
+    EXPECT_STREQ(NiRenderObjectNames::GetRenderClickName(), "Render Click");
+    EXPECT_STREQ(NiRenderObjectNames::GetRenderViewName(), "Render View");
+    EXPECT_STREQ(NiRenderObjectNames::GetShadowTechniqueName(NiRenderObjectNames::DIR_SHADOW), "DirShadow");
+    EXPECT_EQ(NiRenderObjectNames::GetShadowTechniqueName(4), nullptr);
 
     EXPECT_EQ(NiStream::GetLoader("NiNode"), NiStream::GetLoader("NiCollisionSwitch"));
     EXPECT_NE(NiStream::GetLoader("NiSwitchStringExtraData"), nullptr);

@@ -49,6 +49,9 @@ TEST_P(PixelDataLevels, FollowTheLevelRules)
     EXPECT_EQ(k.GetHeight(n), std::max(c.h >> n, 1u));
 }
 
+// CTest and the failure reports name a case by its name, not by its bytes.
+void PrintTo(const LevelCase& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
+
 INSTANTIATE_TEST_SUITE_P(Table, PixelDataLevels, testing::ValuesIn(g_akLevelCases),
                          [](const testing::TestParamInfo<LevelCase>& k) { return std::string(k.param.m_pcName); });
 
@@ -297,6 +300,9 @@ TEST_P(ImageConversion, ConvertsOnePixel)
     ASSERT_EQ(sp->GetSizeInBytes(0), c.m_kExpected.size());
     EXPECT_EQ(0, memcmp(sp->GetPixels(), c.m_kExpected.data(), c.m_kExpected.size()));
 }
+
+// CTest and the failure reports name a case by its name, not by its bytes.
+void PrintTo(const ConvertCase& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
 
 INSTANTIATE_TEST_SUITE_P(Table, ImageConversion, testing::ValuesIn(ConvertCases()),
                          [](const testing::TestParamInfo<ConvertCase>& k) { return std::string(k.param.m_pcName); });

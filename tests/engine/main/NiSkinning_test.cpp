@@ -282,3 +282,44 @@ TEST(NiSkinPartitions, PartitionsBeyondTheirArraysFailTheLoad)
         EXPECT_FALSE(SaveAndLoad(spPartition)) << iCase;
     }
 }
+
+// What the skin supplies of the vertex data, and whether skinned geometry stays static: it
+// does with partitions (the device blends them) and not without.
+TEST(NiSkinPartitions, SkinVertexDataAndConsistencyFollowThePartitions)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned int uiQuads;       // bones = quads + 2
+        unsigned int uiBonesPerPart; // 0: no partition
+        bool bWeights;
+        bool bIndices;
+        NiGeometryData::Consistency eConsistency;
+    };
+    const Case akCases[] = {
+        {"no partition", 1, 0, false, false, NiGeometryData::VOLATILE},
+        {"four bones", 1, 4, true, false, NiGeometryData::STATIC},
+        {"five bones", 3, 5, true, true, NiGeometryData::STATIC},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.name);
+        BoneStrip kMesh(k.uiQuads);
+        NiSkinInstancePtr spSkin = new NiSkinInstance;
+        if (k.uiBonesPerPart)
+        {
+            NiSkinPartitionPtr spPartition = new NiSkinPartition;
+            ASSERT_TRUE(spPartition->MakePartitions(kMesh.m_spData, kMesh.m_spSkin, k.uiBonesPerPart, 4, false));
+            ASSERT_EQ(spPartition->GetPartitions()[0].m_usBones, k.uiBonesPerPart);
+            spSkin->SetSkinPartition(spPartition);
+        }
+        EXPECT_EQ(spSkin->ContainsVertexData(1), k.bWeights);
+        EXPECT_EQ(spSkin->ContainsVertexData(2), k.bIndices);
+        EXPECT_FALSE(spSkin->ContainsVertexData(3)) << "no renderer data: the skin adds no normals";
+
+        NiTriShapePtr spShape = new NiTriShape(kMesh.m_spData);
+        spShape->SetSkinInstance(spSkin);
+        spShape->SetDataConsistency(false); // no renderer: the partitions decide
+        EXPECT_EQ(kMesh.m_spData->GetConsistency(), k.eConsistency);
+    }
+}

@@ -686,6 +686,9 @@ TEST_P(StreamRoundTrip, SaveLoadIsEqual)
     EXPECT_TRUE(spSource->IsEqual(spCopy));
 }
 
+// CTest and the failure reports name a case by its name, not by its bytes.
+void PrintTo(const Sample& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
+
 INSTANTIATE_TEST_SUITE_P(AllClasses, StreamRoundTrip, testing::ValuesIn(g_akSamples),
     [](const testing::TestParamInfo<Sample>& kInfo) {
         std::string k = kInfo.param.m_pcName;

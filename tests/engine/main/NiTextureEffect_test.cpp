@@ -228,3 +228,29 @@ TEST(TextureEffect, UnknownModesFailTheLoad)
     }
 }
 } // namespace
+
+// Attaching from the effect's side keeps both lists in step, once each.
+TEST(EffectNodes, AttachAndDetachFromTheEffectKeepBothSidesInStep)
+{
+    NiNodePtr spA = new NiNode;
+    NiNodePtr spB = new NiNode;
+    NiPointLightPtr spLight = new NiPointLight;
+    spLight->AttachAffectedNode(spA);
+    spLight->AttachAffectedNode(spA);
+    spB->AttachEffect(spLight);
+    spLight->AttachAffectedNode(spB);
+    EXPECT_EQ(spLight->GetAffectedNodeList().GetSize(), 2u);
+    EXPECT_EQ(spA->GetEffectList().GetSize(), 1u);
+    EXPECT_EQ(spB->GetEffectList().GetSize(), 1u);
+
+    spLight->DetachAffectedNode(spA);
+    spLight->DetachAffectedNode(spA); // not attached any more: nothing changes
+    EXPECT_TRUE(spA->GetEffectList().IsEmpty());
+    EXPECT_EQ(spLight->GetAffectedNodeList().GetSize(), 1u);
+
+    spLight->AttachAffectedNode(spA);
+    spLight->DetachAllAffectedNodes();
+    EXPECT_TRUE(spLight->GetAffectedNodeList().IsEmpty());
+    EXPECT_TRUE(spA->GetEffectList().IsEmpty());
+    EXPECT_TRUE(spB->GetEffectList().IsEmpty());
+}

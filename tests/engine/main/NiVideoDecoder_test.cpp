@@ -178,6 +178,9 @@ TEST_P(VideoDecoder, UnlockableTextureSkipsTheCopyButCountsTheFrame)
     EXPECT_EQ(pkData->m_kTexels[2], 0);
 }
 
+// CTest and the failure reports name a case by its name, not by its bytes.
+void PrintTo(const Clip& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
+
 INSTANTIATE_TEST_SUITE_P(Containers, VideoDecoder, testing::ValuesIn(g_akClips),
     [](const testing::TestParamInfo<Clip>& kInfo) { return std::string(kInfo.param.m_pcName); });
 

@@ -1,5 +1,7 @@
 // Starts the engine once for the whole engine test executable and stops it at the end, as
-// the game does around its own run: memory, then every registered engine library.
+// the game does around its own run: memory, then the main and the portal library.
+#include "engine/main/NiMainSDM.h"
+#include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,12 @@ namespace
 class EngineEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { NiStartUpEngine(nullptr); }
+    void SetUp() override
+    {
+        NiMainLibraryStartup();
+        NiPortalLibraryStartup();
+        NiStartUpEngine(nullptr);
+    }
     void TearDown() override { NiShutDownEngine(); }
 };
 

@@ -151,7 +151,12 @@ const char* GetStringText(int32_t stringId, std::string& text)
     return gameInfo->GetString(stringId);
 }
 
-void UIManager::AddChatMessage(const char* text) { m_lastChatMessage = text ? text : ""; }
+void UIManager::AddChatMessage(const char* text)
+{
+    m_lastChatMessage = text ? text : "";
+    if (CGameInfo::Exists())
+        CGameInfo::Get()->SetLastChatMessage(text, 0);
+}
 
 void PrintConsole(const char* format, ...)
 {

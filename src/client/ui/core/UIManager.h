@@ -60,6 +60,17 @@ public:
     static bool IsCreated() { return ms_uiManager != nullptr; }
 
     void SetResolution(int32_t width, int32_t height);
+    // The device of the interface surfaces was lost, was reset; after a reset every window is
+    // laid out again. Until the windows are built the manager counts the re-layouts.
+    void OnDeviceLost() { m_bDeviceLost = true; }
+    void OnDeviceReset() { m_bDeviceLost = false; }
+    void Relayout() { ++m_relayoutCount; }
+    // The player-status setters call it after level and experience changes; the hook does
+    // nothing but count the calls.
+    void RefreshPlayerInfo() { ++m_playerInfoRefreshCount; }
+    uint32_t GetPlayerInfoRefreshCount() const { return m_playerInfoRefreshCount; }
+    bool IsDeviceLost() const { return m_bDeviceLost; }
+    uint32_t GetRelayoutCount() const { return m_relayoutCount; }
     void ShowCursor(bool show) { m_bShowCursor = show; }
     bool IsCursorShown() const { return m_bShowCursor; }
     void RefreshCursor() {}
@@ -117,6 +128,9 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     bool m_bShowCursor = false;
+    bool m_bDeviceLost = false;
+    uint32_t m_relayoutCount = 0;
+    uint32_t m_playerInfoRefreshCount = 0;
     UIControl* m_pFocusEdit = nullptr;
     // Open windows by uiid, with their visibility.
     std::map<int32_t, bool> m_windows;
