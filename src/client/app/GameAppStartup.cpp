@@ -343,10 +343,10 @@ void CGameApp::RegisterArchives()
 
 void CGameApp::SetMaterialFolders()
 {
-    // The generated shader programs are kept in "data\Shaders\Generated\" below the
-    // program's folder, that is below the data folder.
+    // The generated shader programs are written at run time, so they are kept in the user
+    // folder ("user\Shaders\Generated\"), not in the installed data.
     std::string programs;
-    CDataPath::GetDataPath("Shaders\\Generated\\", programs);
+    CDataPath::GetUserPath("Shaders\\Generated\\", programs);
     NiShaderProgramDirectory::Set(programs.c_str());
     std::string textures;
     CDataPath::GetTexturePath("", textures);

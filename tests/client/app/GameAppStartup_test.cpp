@@ -153,7 +153,7 @@ TEST_F(StartupTest, StartUpReachesTheEngineTheInterfaceAndTheConfigurationReceiv
     // The shader program folder.
     ASSERT_NE(NiShaderProgramDirectory::Get(), nullptr);
     const std::string programs = NiShaderProgramDirectory::Get();
-    EXPECT_EQ(programs.substr(programs.size() - 23), "data\\Shaders\\Generated\\") << programs;
+    EXPECT_EQ(programs.substr(programs.size() - 23), "user\\Shaders\\Generated\\") << programs;
     // Device loss and reset reach the interface; the morpher's hook is the part models'.
     CRenderer* renderer = app.GetRenderer();
     ASSERT_NE(renderer, nullptr);
