@@ -124,7 +124,7 @@ TEST_F(StreamLoad, HeaderChecks)
         const char* m_pcText;
     };
     NifBytes kNotNif;
-    kNotNif.Raw("Gamebryo Files, Version 20.3.0.9\n").U32(V20_3_0_9);
+    kNotNif.Raw("Scene Files, Version 20.3.0.9\n").U32(V20_3_0_9);
     NifBytes kTooOld;
     kTooOld.Raw("File Format\n").U32(NI_STREAM_VERSION(10, 0, 255, 255)).U32(0).U32(0);
     NifBytes kTooNew;
