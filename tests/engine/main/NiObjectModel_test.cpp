@@ -22,13 +22,6 @@
 
 namespace
 {
-std::string Take(char* pc)
-{
-    std::string k = pc ? pc : "(null)";
-    NiMemFree(pc);
-    return k;
-}
-
 TEST(ClassRecords, KindTestsAndCasts)
 {
     NiNodePtr spNode = new NiNode;

@@ -17,10 +17,8 @@
 namespace
 {
 const uint32_t V10_1_0_0 = NI_STREAM_VERSION(10, 1, 0, 0);
-const uint32_t V20_0_0_3 = NI_STREAM_VERSION(20, 0, 0, 3);
 const uint32_t V20_0_0_4 = NI_STREAM_VERSION(20, 0, 0, 4);
 const uint32_t V20_1_0_1 = NI_STREAM_VERSION(20, 1, 0, 1);
-const uint32_t V20_3_0_9 = NI_STREAM_VERSION(20, 3, 0, 9);
 
 struct Block
 {
