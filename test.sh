@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds the ci preset (sanitizers, -Werror) and runs every test.
+# Sets up, builds the ci preset (sanitizers, -Werror) and runs every test; prints how
+# long it took at the end, so that a slower build or test run shows at once.
 set -euo pipefail
 cd "$(dirname "$0")"
+start=$SECONDS
+report_time() {
+  local rc=$? elapsed=$((SECONDS - start))
+  printf 'test.sh: %s after %d min %02d s\n' "$([ $rc -eq 0 ] && echo passed || echo FAILED)" \
+    $((elapsed / 60)) $((elapsed % 60))
+}
+trap report_time EXIT
 tools/setup.sh
 cmake --preset ci
 cmake --build --preset ci

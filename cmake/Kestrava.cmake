@@ -25,6 +25,67 @@ if(KESTRAVA_SANITIZE)
   target_link_options(kestrava_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+option(KESTRAVA_UNITY "Unity builds: the sources of one folder are compiled together, a few at a time" OFF)
+set(KESTRAVA_UNITY_BATCH 8 CACHE STRING "How many sources of one folder a unity batch takes at most")
+option(KESTRAVA_PCH "Precompiled headers for the standard library and GoogleTest" OFF)
+
+# The standard headers that most translation units include.
+set(KESTRAVA_PCH_STD <algorithm> <array> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+  <map> <memory> <mutex> <string> <string_view> <unordered_map> <utility> <vector>)
+
+if(KESTRAVA_PCH AND CCACHE_PROGRAM)
+  # ccache reuses results compiled with a precompiled header only when it may ignore the
+  # header's own defines and time stamps; -fpch-preprocess lets it hash the preprocessed
+  # output with the header in place. Set here so that a fresh checkout needs no ccache setup.
+  set(launcher ${CMAKE_COMMAND} -E env
+    "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(kestrava_options INTERFACE -fpch-preprocess)
+  endif()
+endif()
+
+# kestrava_unity(<target>)
+# Puts the target's sources into unity batches that never mix folders: at most
+# KESTRAVA_UNITY_BATCH sources of one folder per batch, so names local to a file can only
+# meet names of files beside it. Call from the directory that made the target.
+function(kestrava_unity target)
+  if(NOT KESTRAVA_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(SORT sources)
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.(cpp|cc)$")
+      continue()
+    endif()
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(folder ${src} DIRECTORY)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / ${KESTRAVA_UNITY_BATCH}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # In a batch every source but the batch file counts as a header to g++, which then
+  # flags classes whose members use a file-local type; that holds only within one file.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# kestrava_pch(<target> [headers...])
+function(kestrava_pch target)
+  if(KESTRAVA_PCH)
+    target_precompile_headers(${target} PRIVATE ${KESTRAVA_PCH_STD} ${ARGN})
+  endif()
+endfunction()
+
 # kestrava_area(<name> <dir> [EXCLUDE files...] [DEPS targets...])
 # One static library per source area, made of every .cpp below <dir>.
 function(kestrava_area name dir)
@@ -38,6 +99,8 @@ function(kestrava_area name dir)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC kestrava_options ${A_DEPS})
+  kestrava_unity(${name})
+  kestrava_pch(${name})
 endfunction()
 
 # kestrava_test_area(<area> <dir> DEPS ...)
@@ -67,9 +130,36 @@ function(kestrava_test_area area dir)
     target_compile_definitions(${exe} PRIVATE
       KESTRAVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       KESTRAVA_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${exe}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${kind} TIMEOUT 120
-      ENVIRONMENT "KESTRAVA_HEADLESS=1;SDL_VIDEODRIVER=offscreen")
+    kestrava_unity(${exe})
+    kestrava_pch(${exe} <gtest/gtest.h> <gmock/gmock.h>)
+    kestrava_test_suites(${exe} LABELS ${kind})
   endforeach()
+endfunction()
+
+# kestrava_test_suites(<exe> LABELS <label>)
+# One CTest entry per GoogleTest suite of <exe> (named <exe>.<Suite>, run with
+# --gtest_filter=<Suite>.*), so that a process start is paid per suite, not per case;
+# the failing cases are named in the output. The suites are listed after each link.
+function(kestrava_test_suites exe)
+  cmake_parse_arguments(A "" "LABELS" "" ${ARGN})
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+  add_custom_command(TARGET ${exe} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D EXE=$<TARGET_FILE:${exe}>
+      -D NAME=${exe}
+      -D LABELS=${A_LABELS}
+      -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
+      -D OUT=${list_file}
+      -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
+    BYPRODUCTS ${list_file}
+    VERBATIM)
+  # Until the executable is built, CTest shows one entry that says so.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${list_file}]==])\n"
+    "  include([==[${list_file}]==])\n"
+    "else()\n"
+    "  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -7,7 +7,7 @@ namespace
 {
 // The element children of an effect list, each an "effectKind": order text -> effect id,
 // the first text wins.
-void ReadEffectKinds(const TiXmlElement* pList, SEffectKeys& effectKeys)
+void ReadEventEffectKinds(const TiXmlElement* pList, SEffectKeys& effectKeys)
 {
     for (const TiXmlElement* pKind = pList->FirstChildElement(); pKind; pKind = pKind->NextSiblingElement())
     {
@@ -74,7 +74,7 @@ void CNpcSkillEffectInfo::Load()
                 {
                     SEffectKeys effectKeys;
                     effectKeys.motionId = -1;
-                    ReadEffectKinds(pChild, effectKeys);
+                    ReadEventEffectKinds(pChild, effectKeys);
                     m_attackEffects[attackIndex].emplace_back(typeId, std::move(effectKeys));
                     first = false;
                 }
@@ -222,7 +222,7 @@ void ReadEventEffects(const TiXmlElement* parent, std::vector<std::pair<int32_t,
             {
                 SEffectKeys effectKeys;
                 ReadXmlInt(pMotion, "motionID", effectKeys.motionId);
-                ReadEffectKinds(pMotion, effectKeys);
+                ReadEventEffectKinds(pMotion, effectKeys);
                 list.emplace_back(eventID, std::move(effectKeys));
             }
         }

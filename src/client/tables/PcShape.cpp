@@ -42,7 +42,7 @@ int32_t ModelTypeByName(const char* name)
     return -1;
 }
 
-bool IsTribeGender(int32_t index)
+bool IsShapeTribeGender(int32_t index)
 {
     return index >= 0 && index < SPcShape::TGT_SIZE;
 }
@@ -256,8 +256,8 @@ bool SPcShape::GetWeaponGuardEquip(const char*& nifName, const char*& tciName, c
 const char* SPcShape::GetKfmName() const
 {
     int32_t tribeGenderType = GetTribeGenderType();
-    TABLE_CHECK(IsTribeGender(tribeGenderType), "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
-    if (!IsTribeGender(tribeGenderType))
+    TABLE_CHECK(IsShapeTribeGender(tribeGenderType), "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
+    if (!IsShapeTribeGender(tribeGenderType))
         return "pc/mm.kfm";
     return ms_kfmNames[tribeGenderType].c_str();
 }
@@ -265,8 +265,8 @@ const char* SPcShape::GetKfmName() const
 const std::string* SPcShape::GetMorphNames() const
 {
     int32_t index = GetTribeGenderType();
-    TABLE_CHECK(IsTribeGender(index), "index>=0 && index<TGT_SIZE");
-    if (!IsTribeGender(index))
+    TABLE_CHECK(IsShapeTribeGender(index), "index>=0 && index<TGT_SIZE");
+    if (!IsShapeTribeGender(index))
         return nullptr;
     const std::vector<SPcMorphInfo>& list = ms_morphInfos[index];
     auto it = std::lower_bound(list.begin(), list.end(), headType,
@@ -279,7 +279,7 @@ const std::string* SPcShape::GetMorphNames() const
 const char* SPcShape::GetMeshName(int32_t slot) const
 {
     int32_t index = GetTribeGenderType();
-    if (!IsTribeGender(index) || slot < 0 || size_t(slot) >= ms_meshNames[index].size())
+    if (!IsShapeTribeGender(index) || slot < 0 || size_t(slot) >= ms_meshNames[index].size())
         return "";
     return ms_meshNames[index][size_t(slot)].c_str();
 }
@@ -579,7 +579,7 @@ void SPcShape::Release()
 bool SPcShape::GetModelInfo(int32_t id, int32_t tribeGenderType, int32_t modelType, const char*& nifName,
                             const char*& tciName, int32_t& hideType, int32_t& lodId)
 {
-    const bool tribeOk = IsTribeGender(tribeGenderType);
+    const bool tribeOk = IsShapeTribeGender(tribeGenderType);
     const bool typeOk = modelType >= 0 && modelType < MODEL_SIZE;
     TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
     TABLE_CHECK(typeOk, "modelType>=0 && modelType<MODEL_SIZE");
@@ -605,7 +605,7 @@ bool SPcShape::GetWeaponInfo(int32_t itemId, int32_t tribeGenderType, const char
                              const char*& left, const char*& right, const char*& bodyL, const char*& bodyR,
                              float& zoom)
 {
-    const bool tribeOk = IsTribeGender(tribeGenderType);
+    const bool tribeOk = IsShapeTribeGender(tribeGenderType);
     TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
     int32_t modelId = TranslateItemId(itemId);
     const SPcWeaponInfo* info = tribeOk ? FindById(ms_weaponInfos[tribeGenderType], modelId) : nullptr;
@@ -627,7 +627,7 @@ bool SPcShape::GetWeaponInfo(int32_t itemId, int32_t tribeGenderType, const char
 bool SPcShape::GetWeaponGuardInfo(int32_t itemId, int32_t tribeGenderType, const char*& nifName,
                                   const char*& tciName, const char*& hand, const char*& body, float& zoom)
 {
-    const bool tribeOk = IsTribeGender(tribeGenderType);
+    const bool tribeOk = IsShapeTribeGender(tribeGenderType);
     TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
     int32_t modelId = TranslateItemId(itemId);
     const SPcWeaponGuardInfo* info = tribeOk ? FindById(ms_weaponGuardInfos[tribeGenderType], modelId) : nullptr;
@@ -647,7 +647,7 @@ bool SPcShape::GetWeaponGuardInfo(int32_t itemId, int32_t tribeGenderType, const
 
 int32_t SPcShape::GetNextModelId(int32_t modelId, int32_t tribeGenderType, int32_t modelType)
 {
-    const bool tribeOk = IsTribeGender(tribeGenderType);
+    const bool tribeOk = IsShapeTribeGender(tribeGenderType);
     const bool typeOk = modelType >= 0 && modelType < MODEL_SIZE;
     TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
     TABLE_CHECK(typeOk, "modelType>=0 && modelType<MODEL_SIZE");

@@ -60,8 +60,13 @@ void Record(const char* expression, const char* text, const char* file, int32_t 
 
 bool AskUser(const char* text, std::atomic<bool>* ignoreAlways)
 {
-    OutputDebugText(text);
-    OutputDebugText("\n");
+    // Without a display the box itself writes its text to standard error, where the
+    // debug output goes too: the report is written once.
+    if (!OsIsHeadless())
+    {
+        OutputDebugText(text);
+        OutputDebugText("\n");
+    }
     int answer = MessageBoxA(nullptr, text, kAssertCaption, MB_YESNOCANCEL | MB_ICONWARNING);
     switch (answer)
     {

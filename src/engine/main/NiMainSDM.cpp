@@ -186,8 +186,9 @@ void NiMainSDM::Init()
     NiShaderConstantMap::_SDMInit();
     NiMaterial::_SDMInit();
 
-    NiShaderLookupTables::Startup();
-    NiShaderLookupTables::Startup();
+    // The shader system's two start-up calls, one per lookup table.
+    NiShaderLookupTables::Startup(0);
+    NiShaderLookupTables::Startup(1);
     NiShaderDeclaration::_SDMInit();
 
     NiStream::CreateLoaderMap();

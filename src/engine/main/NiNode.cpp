@@ -6,6 +6,9 @@
 #include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiViewerStrings.h"
 
+#include <utility>
+#include <vector>
+
 NiImplementRTTI(NiNode, NiAVObject);
 NiImplementCreateObject(NiNode);
 
@@ -97,6 +100,41 @@ bool NiNode::IsAncestorOrSelf(const NiAVObject* pkObject) const
             return true;
     }
     return false;
+}
+
+// Levels from the root down to this node (a root is level 1), counted up to uiLimit + 1.
+unsigned int NiNode::CountLevelsAbove(unsigned int uiLimit) const
+{
+    unsigned int uiLevels = 0;
+    for (const NiAVObject* pk = this; pk && uiLevels <= uiLimit; pk = pk->GetParent())
+        uiLevels++;
+    return uiLevels;
+}
+
+// Levels of the subtree of this node (this node is level 1), counted up to uiLimit + 1
+// without recursion, so that a scene of any depth is measured safely.
+unsigned int NiNode::CountLevelsBelow(unsigned int uiLimit) const
+{
+    std::vector<std::pair<const NiNode*, unsigned int>> kPending{{this, 1u}};
+    unsigned int uiDeepest = 1;
+    while (!kPending.empty())
+    {
+        auto [pkNode, uiLevel] = kPending.back();
+        kPending.pop_back();
+        for (unsigned int i = 0; i < pkNode->m_kChildren.GetSize(); i++)
+        {
+            const NiAVObject* pkChild = pkNode->m_kChildren.GetAt(i);
+            if (!pkChild)
+                continue;
+            if (uiLevel + 1 > uiDeepest)
+                uiDeepest = uiLevel + 1;
+            if (uiDeepest > uiLimit)
+                return uiDeepest;
+            if (NiIsKindOf(NiNode, pkChild))
+                kPending.push_back({static_cast<const NiNode*>(pkChild), uiLevel + 1});
+        }
+    }
+    return uiDeepest;
 }
 
 // ---------------------------------------------------------------------------
@@ -547,6 +585,13 @@ void NiNode::LinkObject(NiStream& kStream)
         kStream.SetCorrupt("a node has too many children.");
         uiChildren = 0;
     }
+    // Files list parents before children, so the levels above show a scene too deep as
+    // it is linked, before the ancestor walks below grow with it.
+    if (uiChildren > 0 && CountLevelsAbove(NiStream::MAX_SCENE_DEPTH) >= NiStream::MAX_SCENE_DEPTH)
+    {
+        kStream.SetCorrupt("the scene is nested too deeply.");
+        uiChildren = 0;
+    }
     if (uiChildren > 0)
     {
         m_kChildren.SetSize(uiChildren);
@@ -575,6 +620,14 @@ void NiNode::LinkObject(NiStream& kStream)
             pkEffect->AttachAffectedNode(this);
         }
     }
+}
+
+void NiNode::PostLinkObject(NiStream& kStream)
+{
+    NiAVObject::PostLinkObject(kStream);
+    // A file may list children before their parents; the whole tree is known now.
+    if (!GetParent() && CountLevelsBelow(NiStream::MAX_SCENE_DEPTH) > NiStream::MAX_SCENE_DEPTH)
+        kStream.SetCorrupt("the scene is nested too deeply.");
 }
 
 bool NiNode::RegisterStreamables(NiStream& kStream)

@@ -19,6 +19,11 @@ class NiNode : public NiAVObject
     NiDeclareClone(NiNode);
 
 public:
+    // After every object of a file is linked, a root refuses a scene deeper than
+    // NiStream::MAX_SCENE_DEPTH.
+    void PostLinkObject(NiStream& kStream) override;
+
+public:
     explicit NiNode(unsigned int uiNumChildren = 0);
     ~NiNode() override;
 
@@ -69,6 +74,8 @@ public:
 protected:
     void MergeChildBound(NiAVObject* pkChild, bool& bFirst);
     bool IsAncestorOrSelf(const NiAVObject* pkObject) const;
+    unsigned int CountLevelsAbove(unsigned int uiLimit) const;
+    unsigned int CountLevelsBelow(unsigned int uiLimit) const;
 
     NiTObjectArray<NiAVObjectPtr> m_kChildren;
     NiDynamicEffectList m_kEffectList;

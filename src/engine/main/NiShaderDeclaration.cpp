@@ -29,20 +29,19 @@ const char* NiShaderDeclaration::GetSemanticName(unsigned int uiUsage)
     return (g_pkUsageNames && uiUsage < SPUSAGE_COUNT) ? g_pkUsageNames[uiUsage].GetString() : nullptr;
 }
 
-unsigned int NiShaderLookupTables::ms_auiTables[2][TABLE_SIZE] = {};
-unsigned int NiShaderLookupTables::ms_uiStartups = 0;
-bool NiShaderLookupTables::ms_bReady = false;
+unsigned int NiShaderLookupTables::ms_auiTables[TABLE_COUNT][TABLE_SIZE] = {};
+bool NiShaderLookupTables::ms_abReady[TABLE_COUNT] = {};
 
-void NiShaderLookupTables::Startup()
+void NiShaderLookupTables::Startup(unsigned int uiTable)
 {
-    // Each call fills one table with its identity values.
-    unsigned int uiTable = ms_uiStartups++ % 2;
+    if (uiTable >= TABLE_COUNT)
+        return;
     for (unsigned int i = 0; i < TABLE_SIZE; i++)
         ms_auiTables[uiTable][i] = i;
-    ms_bReady = true;
+    ms_abReady[uiTable] = true;
 }
 
 unsigned int NiShaderLookupTables::Lookup(unsigned int uiTable, unsigned int uiIndex)
 {
-    return (uiTable < 2 && uiIndex < TABLE_SIZE) ? ms_auiTables[uiTable][uiIndex] : 0;
+    return (uiTable < TABLE_COUNT && uiIndex < TABLE_SIZE) ? ms_auiTables[uiTable][uiIndex] : 0;
 }

@@ -39,20 +39,23 @@ public:
     static const char* GetSemanticName(unsigned int uiUsage);
 };
 
-// Small identity lookup tables of the shader system, filled at start-up.
+// Small identity lookup tables of the shader system, filled at start-up: one start-up
+// call per table, each filling its own table and setting its ready flag, so that a
+// repeated call changes nothing.
 class NiShaderLookupTables
 {
 public:
     enum
     {
+        TABLE_COUNT = 2,
         TABLE_SIZE = 15
     };
-    static void Startup();
-    static bool IsReady() { return ms_bReady; }
+    static void Startup(unsigned int uiTable);
+    static bool IsReady() { return ms_abReady[0] && ms_abReady[1]; }
+    static bool IsReady(unsigned int uiTable) { return uiTable < TABLE_COUNT && ms_abReady[uiTable]; }
     static unsigned int Lookup(unsigned int uiTable, unsigned int uiIndex);
 
 private:
-    static unsigned int ms_auiTables[2][TABLE_SIZE];
-    static unsigned int ms_uiStartups;
-    static bool ms_bReady;
+    static unsigned int ms_auiTables[TABLE_COUNT][TABLE_SIZE];
+    static bool ms_abReady[TABLE_COUNT];
 };

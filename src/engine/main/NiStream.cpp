@@ -1,5 +1,6 @@
 #include "engine/main/NiStream.h"
 
+#include "engine/main/NiNode.h"
 #include "engine/main/NiObjectGroup.h"
 
 #include "engine/system/NiBinaryStream.h"
@@ -1025,6 +1026,7 @@ bool NiStream::LoadStream()
     if (m_bFailed)
     {
         m_kTopObjects.RemoveAll();
+        ReleaseNodesOneByOne();
         LockStream();
         ResetLinkLists();
         UnlockStream();
@@ -1052,6 +1054,21 @@ bool NiStream::LoadStream()
     ResetLinkLists();
     UnlockStream();
     return true;
+}
+
+// A failed file may have linked its nodes deeper than any scene may be. The stream still
+// holds every object it made, so the children are taken off their nodes first: releasing
+// the objects then never nests one release inside another.
+void NiStream::ReleaseNodesOneByOne()
+{
+    for (unsigned int i = 0; i < m_kObjects.GetSize(); i++)
+    {
+        NiNode* pkNode = NiDynamicCast(NiNode, static_cast<NiObject*>(m_kObjects.GetAt(i)));
+        if (!pkNode)
+            continue;
+        for (unsigned int c = 0; c < pkNode->GetArrayCount(); c++)
+            pkNode->DetachChildAt(c);
+    }
 }
 
 // ---------------------------------------------------------------------------

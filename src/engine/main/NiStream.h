@@ -46,6 +46,9 @@ public:
         MAX_PATH_LENGTH = 260,
         MAX_CLASS_NAME_LENGTH = 235,
         MAX_SHARED_STRINGS = 65535,
+        // Levels of nested nodes a loaded scene may have; no real scene comes near it, and
+        // updating, saving and releasing a scene recurse once per level.
+        MAX_SCENE_DEPTH = 4096,
         FILE_BUFFER_SIZE = 32768
     };
 
@@ -159,6 +162,7 @@ protected:
     uint64_t GetBytesLeft() const;
     void SkipBytes(uint64_t ullBytes);
     void ResetLinkLists();
+    void ReleaseNodesOneByOne();
     void ReleaseGroups();
     void ReleaseObjectTable();
 

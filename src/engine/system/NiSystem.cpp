@@ -21,7 +21,9 @@ bool DefaultAssert(const char* pcExpression, const char* pcFile, const char* pcF
     char acText[512];
     NiSafeSprintf(acText, sizeof(acText), "\nAssert Failed: %s\n\nFile: %s\nLine: %d\nFunction: %s\n",
                   pcExpression ? pcExpression : "", pcFile ? pcFile : "", iLine, pcFunction ? pcFunction : "");
-    std::fputs(acText, stderr);
+    // Without a display the box writes the text to standard error itself.
+    if (!OsIsHeadless())
+        std::fputs(acText, stderr);
     int iAnswer = MessageBoxA(nullptr, acText, "Assert Failed", MB_ABORTRETRYIGNORE);
     if (iAnswer == IDABORT)
         std::exit(1);

@@ -32,7 +32,7 @@ struct Key
     std::vector<Value> values;
 };
 
-std::mutex g_mutex;
+std::mutex g_registryMutex;
 
 bool IsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
@@ -254,7 +254,7 @@ LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM, HKEY* result)
     if (!BasePath(key, base))
         return ERROR_INVALID_HANDLE;
     std::string path = JoinPath(base, subKey);
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_registryMutex);
     std::vector<Key> keys = Load();
     if (path != kRootName && !KeyExists(keys, path))
         return ERROR_FILE_NOT_FOUND;
@@ -272,7 +272,7 @@ LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSA
     if (!BasePath(key, base))
         return ERROR_INVALID_HANDLE;
     std::string path = JoinPath(base, subKey);
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_registryMutex);
     std::vector<Key> keys = Load();
     bool exists = path == kRootName || KeyExists(keys, path);
     if (!FindKey(keys, path) && path != kRootName)
@@ -295,7 +295,7 @@ LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, B
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
     std::string name = valueName ? valueName : "";
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_registryMutex);
     std::vector<Key> keys = Load();
     Key* found = FindKey(keys, path);
     if (!found)
@@ -332,7 +332,7 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD, DWORD type, const
         return ERROR_INVALID_PARAMETER;
     std::string name = valueName ? valueName : "";
     std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_registryMutex);
     std::vector<Key> keys = Load();
     Key* found = FindKey(keys, path);
     if (!found)

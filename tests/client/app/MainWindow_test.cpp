@@ -13,8 +13,8 @@
 
 namespace
 {
-std::vector<UINT> g_messages;
-void Observe(HWND, UINT message, WPARAM, LPARAM) { g_messages.push_back(message); }
+std::vector<UINT> g_windowMessages;
+void Observe(HWND, UINT message, WPARAM, LPARAM) { g_windowMessages.push_back(message); }
 
 void Drain()
 {
@@ -36,7 +36,7 @@ protected:
         m_window = m_app.GetWindow().GetHWnd();
         ASSERT_NE(m_window, nullptr);
         Drain();
-        g_messages.clear();
+        g_windowMessages.clear();
         OsSetMessageObserver(Observe);
     }
     void TearDown() override
@@ -72,21 +72,21 @@ TEST_F(MainWindowTest, SystemCommandFilter)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << std::hex << c.command);
-        g_messages.clear();
+        g_windowMessages.clear();
         EXPECT_EQ(SendMessageW(m_window, WM_SYSCOMMAND, c.command, 0), 0);
-        bool minimised = std::find(g_messages.begin(), g_messages.end(), static_cast<UINT>(WM_SIZE)) != g_messages.end();
+        bool minimised = std::find(g_windowMessages.begin(), g_windowMessages.end(), static_cast<UINT>(WM_SIZE)) != g_windowMessages.end();
         EXPECT_EQ(minimised, c.minimises);
         EXPECT_FALSE(SDL_GetWindowFlags(OsGetSdlWindow(m_window)) & SDL_WINDOW_MAXIMIZED);
         EXPECT_TRUE(IsWindow(m_window));
     }
-    g_messages.clear();
+    g_windowMessages.clear();
     SendMessageW(m_window, WM_SYSCOMMAND, SC_RESTORE, 0);
-    EXPECT_EQ(g_messages, (std::vector<UINT>{WM_SYSCOMMAND, WM_SIZE}));
+    EXPECT_EQ(g_windowMessages, (std::vector<UINT>{WM_SYSCOMMAND, WM_SIZE}));
 
     // Closing through the system menu is let through.
-    g_messages.clear();
+    g_windowMessages.clear();
     SendMessageW(m_window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_EQ(g_messages, (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_ACTIVATE, WM_KILLFOCUS, WM_DESTROY}));
+    EXPECT_EQ(g_windowMessages, (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_ACTIVATE, WM_KILLFOCUS, WM_DESTROY}));
     EXPECT_TRUE(g_bWindowDestroyed);
 }
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-void PutI32(std::vector<uint8_t>& out, size_t offset, int32_t value)
+void PutRecordI32(std::vector<uint8_t>& out, size_t offset, int32_t value)
 {
     for (int i = 0; i < 4; ++i)
         out[offset + size_t(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
@@ -17,9 +17,9 @@ std::vector<uint8_t> MoveRecord(uint8_t srcContainer, int32_t srcSerial, uint8_t
 {
     std::vector<uint8_t> r(26, 0xEE); // the unread bytes carry noise
     r[0] = srcContainer;
-    PutI32(r, 1, srcSerial);
+    PutRecordI32(r, 1, srcSerial);
     r[13] = dstContainer;
-    PutI32(r, 14, dstSerial);
+    PutRecordI32(r, 14, dstSerial);
     return r;
 }
 
@@ -56,10 +56,10 @@ protected:
 TEST_F(InventoryTest, OptionBlockIsDecodedFieldByField)
 {
     std::vector<uint8_t> bytes(300, 0);
-    PutI32(bytes, 0, 7);
-    PutI32(bytes, 4, 25);
-    PutI32(bytes, 8, 0x102);
-    PutI32(bytes, 24 * 12 + 4, -3);
+    PutRecordI32(bytes, 0, 7);
+    PutRecordI32(bytes, 4, 25);
+    PutRecordI32(bytes, 8, 0x102);
+    PutRecordI32(bytes, 24 * 12 + 4, -3);
     SItemOptionBlock block;
     ASSERT_TRUE(block.Read(bytes.data(), bytes.size()));
     EXPECT_EQ(block.options[0].optionId, 7);

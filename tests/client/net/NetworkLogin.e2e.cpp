@@ -30,6 +30,8 @@
 
 namespace {
 
+constexpr int kAnswerTimeoutMs = 20000;
+
 class NetworkE2eTest : public testing::Test
 {
 protected:
@@ -69,8 +71,9 @@ protected:
     }
 
     // Polls once per millisecond until the condition holds or the poll reports an out code;
-    // false after the time-out.
-    bool PollUntil(const std::function<bool()>& done, int& outCode, int timeoutMs = 5000)
+    // false after the time-out. The time-out only bounds a failing test: a loaded machine
+    // running sanitized client and server may take seconds for one answer.
+    bool PollUntil(const std::function<bool()>& done, int& outCode, int timeoutMs = kAnswerTimeoutMs)
     {
         const DWORD start = timeGetTime();
         outCode = 0;
@@ -284,8 +287,13 @@ TEST_F(NetworkE2eTest, LogsInListsCreatesAndEntersTheZone)
     ASSERT_TRUE(net->SendPacket(106, 0, 0));
     ASSERT_TRUE(PollUntil([&] { return info->GetPlayerId() != 0 && info->IsLatencyKnown(); }, out)) << out;
     EXPECT_EQ(0x0000000100000001ull, info->GetPlayerId());
-    EXPECT_LT(info->GetLatency(), 500u + 1000u);
+    // The round trip plus the fixed 500 ms; the round trip is short, but not on a loaded machine.
+    EXPECT_GE(info->GetLatency(), 500u);
+    EXPECT_LT(info->GetLatency(), 500u + static_cast<uint32_t>(kAnswerTimeoutMs));
 
+    // The server logged the ping before it answered, but its log reaches the test through a
+    // pipe and a reader thread that may lag behind the client: wait for the last line.
+    ASSERT_TRUE(server.WaitForLog("decrypted packet 106"));
     const std::string log = server.GetLog();
     EXPECT_NE(std::string::npos, log.find("login request: account \"tester\", a password of 13 characters, version 211"));
     EXPECT_NE(std::string::npos, log.find("character creation: \"Hero\", tribe 1"));
@@ -343,7 +351,7 @@ TEST_F(NetworkE2eTest, ThePacketKeyIsASetting)
     net->Connect();
     ASSERT_TRUE(net->SendPacket(53, reinterpret_cast<intptr_t>("tester"), reinterpret_cast<intptr_t>("pw")));
     int out = 0;
-    EXPECT_FALSE(PollUntil([] { return false; }, out, 3000));
+    EXPECT_FALSE(PollUntil([] { return false; }, out));
     EXPECT_EQ(CNetworkMgr::POLL_CONNECTION_LOST, out);
 
     // A client that reads the same setting.
@@ -385,7 +393,7 @@ TEST_F(NetworkE2eTest, AMisbehavingServerIsDroppedAndTheClientGoesOn)
         ASSERT_TRUE(net->GetStreamState());
         ASSERT_TRUE(net->SendPacket(53, reinterpret_cast<intptr_t>("tester"), reinterpret_cast<intptr_t>("pw")));
         int out = 0;
-        EXPECT_FALSE(PollUntil([] { return false; }, out, 3000));
+        EXPECT_FALSE(PollUntil([] { return false; }, out));
         EXPECT_EQ(1u, c.outCodes.count(out)) << "out code " << out;
         EXPECT_FALSE(net->GetStreamState());
         // The next polls report nothing; a new connection works.

@@ -1,7 +1,11 @@
 #pragma once
 // Runs tools/testserver on a free loopback port for one test and collects its log.
+// The server prints "listening on 127.0.0.1:PORT" once it accepts connections and logs
+// each packet before it answers; the reader thread signals every new piece of the log,
+// so the test waits for what it needs to see instead of for a fixed time.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -37,9 +41,10 @@ public:
         close(out[1]);
         m_fd = out[0];
         m_reader = std::thread([this] { ReadLog(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (m_port.load() == 0 && !m_ended.load() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // A sanitized server on a loaded machine can take seconds to start.
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(kStartTimeoutSeconds),
+            [this] { return m_port.load() != 0 || m_ended; });
     }
 
     ~CTestServerProcess()
@@ -63,16 +68,15 @@ public:
         return m_log;
     }
 
-    // Waits until the log holds the text (at most the time-out).
-    bool WaitForLog(const std::string& text, int timeoutMs = 5000)
+    // Waits until the log holds the text, the server ends or the time-out passes. What the
+    // client received was logged by the server before it was sent, but reaches this log
+    // through the pipe and the reader thread: read the log through this, not GetLog alone.
+    bool WaitForLog(const std::string& text, int timeoutMs = 20000)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (GetLog().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+            [&] { return m_log.find(text) != std::string::npos || m_ended; }) &&
+               m_log.find(text) != std::string::npos;
     }
 
 private:
@@ -84,21 +88,31 @@ private:
             const ssize_t n = read(m_fd, buffer, sizeof(buffer));
             if (n <= 0)
                 break;
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_log.append(buffer, static_cast<size_t>(n));
-            const std::string key = "listening on 127.0.0.1:";
-            const size_t at = m_log.find(key);
-            if (m_port.load() == 0 && at != std::string::npos && m_log.find('\n', at) != std::string::npos)
-                m_port.store(static_cast<uint16_t>(std::stoi(m_log.substr(at + key.size()))));
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_log.append(buffer, static_cast<size_t>(n));
+                const std::string key = "listening on 127.0.0.1:";
+                const size_t at = m_log.find(key);
+                if (m_port.load() == 0 && at != std::string::npos && m_log.find('\n', at) != std::string::npos)
+                    m_port.store(static_cast<uint16_t>(std::stoi(m_log.substr(at + key.size()))));
+            }
+            m_changed.notify_all();
         }
-        m_ended.store(true);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ended = true;
+        }
+        m_changed.notify_all();
     }
+
+    static constexpr int kStartTimeoutSeconds = 30;
 
     pid_t m_pid = -1;
     int m_fd = -1;
     std::thread m_reader;
     std::mutex m_mutex;
     std::string m_log;
+    std::condition_variable m_changed;
     std::atomic<uint16_t> m_port{0};
-    std::atomic<bool> m_ended{false};
+    bool m_ended = false;   // under m_mutex
 };

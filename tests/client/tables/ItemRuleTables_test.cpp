@@ -11,7 +11,7 @@
 
 namespace
 {
-struct FileCase
+struct ItemFileCase
 {
     const char* name;
     const char* file;
@@ -23,9 +23,9 @@ struct FileCase
 class ItemRuleTableTest : public TableTest
 {
 protected:
-    void Run(const std::vector<FileCase>& cases)
+    void Run(const std::vector<ItemFileCase>& cases)
     {
-        for (const FileCase& c : cases)
+        for (const ItemFileCase& c : cases)
         {
             SCOPED_TRACE(c.name);
             WriteXml(c.file, c.xml);

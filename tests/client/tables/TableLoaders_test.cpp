@@ -13,7 +13,7 @@
 
 namespace
 {
-struct LoaderCase
+struct TableLoaderCase
 {
     const char* name;
     std::string xml;
@@ -24,9 +24,9 @@ struct LoaderCase
 class LoaderTest : public TableTest
 {
 protected:
-    void Run(const char* file, const std::vector<LoaderCase>& cases)
+    void Run(const char* file, const std::vector<TableLoaderCase>& cases)
     {
-        for (const LoaderCase& c : cases)
+        for (const TableLoaderCase& c : cases)
         {
             SCOPED_TRACE(c.name);
             WriteXml(file, c.xml);
@@ -48,7 +48,7 @@ TEST_F(LoaderTest, AssertedNamesSkillTable)
     const std::string levels = "<Subject><SubjectList subjectLevel='1' coolTime='100' range='15'/>"
                                "<SubjectList subjectLevel='2' coolTime='200' range='16'/>"
                                "<SubjectList subjectLevel='3' coolTime='300'/></Subject>";
-    std::vector<LoaderCase> cases = {
+    std::vector<TableLoaderCase> cases = {
         {"three levels, by position",
          "<R><Skill id='7' castingAttr='70000' weaponOnBody='2'>" + levels + "</Skill></R>",
          {"level>=0 && level<int(it->second.levelSubject.size())", "false | skillId(7) level(3)",
@@ -130,7 +130,7 @@ TEST_F(LoaderTest, AssertedNamesSkillTable)
 
 TEST_F(LoaderTest, FilteredChildrenItemTable)
 {
-    std::vector<LoaderCase> cases = {
+    std::vector<TableLoaderCase> cases = {
         {"other elements are skipped without a report",
          "<R><Item id='1'/><Itme id='2'/><!-- c --><Item id='3'><Extra/></Item></R>",
          {},
@@ -186,7 +186,7 @@ TEST_F(LoaderTest, FilteredChildrenItemTable)
 
 TEST_F(LoaderTest, PresetsItemAndModelFields)
 {
-    std::vector<LoaderCase> itemCases = {
+    std::vector<TableLoaderCase> itemCases = {
         {"only an id: every other field zero", "<R><Item id='7'/></R>", {},
          [] {
              CItemInfo t;
@@ -230,7 +230,7 @@ TEST_F(LoaderTest, PresetsItemAndModelFields)
         r.replace(r.find("RVC"), 3, vertexCount);
         return r + body + "</R>";
     };
-    std::vector<LoaderCase> modelCases = {
+    std::vector<TableLoaderCase> modelCases = {
         {"shadowBlock 0 stores 1, an absent one the root's value; noAni 3 sets both bits",
          withRoot("8", model("shadowBlock='0'") + "<Model typeId='6' fileName='f' nifName='n' tciName='t' "
                                                    "height='1' scale='1' actorRadius='1' autoEffectScale='1' "
@@ -314,7 +314,7 @@ TEST_F(LoaderTest, ByPositionAttackSlotsAndShapeLists)
         return "<Ani id='" + std::to_string(id) + "' mixId='" + std::to_string(id + 1) + "' effectId='" +
                std::to_string(id + 2) + "' duration='" + duration + "' hitTime='0.1'/>";
     };
-    std::vector<LoaderCase> modelCases = {
+    std::vector<TableLoaderCase> modelCases = {
         {"the n-th child is slot n; a fourth child is not read",
          root + "<Model typeId='1' " + attrs + ">" + ani(10, "1.5") + ani(20, "2.5") + ani(30, "3.5") +
              ani(40, "4.5") + "</Model></R>",
@@ -355,7 +355,7 @@ TEST_F(LoaderTest, ByPositionAttackSlotsAndShapeLists)
     };
     Run("ModelsInfo.xml", modelCases);
 
-    std::vector<LoaderCase> shapeCases = {
+    std::vector<TableLoaderCase> shapeCases = {
         {"hide lists and LOD names go by position; a wrong type or id is reported",
          "<R><PartsHideInfos><PartsHideInfo type='0'><HideMaterial name='12'/><HideMaterial name='x'/>"
          "</PartsHideInfo><PartsHideInfo type='5'><HideMaterial name='7'/></PartsHideInfo></PartsHideInfos>"

@@ -88,6 +88,12 @@ TEST_F(AssertTest, HeadlessAnswerIsNoAndNothingBlocks)
     EXPECT_EQ(GetAssertionReportCount(), 3u); // No does not silence the site
     EXPECT_NE(err.find("Expression: mAssert(ok);"), std::string::npos);
     EXPECT_NE(err.find("Assertion Failed : Yes(Debug), No(Ignore), Cancel(Ignore Always)"), std::string::npos);
+    // Each of the three reports reaches standard error once.
+    size_t reports = 0;
+    for (size_t at = err.find("Expression: mAssert(ok);"); at != std::string::npos;
+         at = err.find("Expression: mAssert(ok);", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 3u);
 }
 
 TEST_F(AssertTest, PassingCheckReportsNothing)

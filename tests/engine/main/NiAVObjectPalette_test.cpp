@@ -10,7 +10,7 @@
 
 namespace
 {
-NiNodePtr Scene()
+NiNodePtr PaletteScene()
 {
     NiNodePtr spRoot = new NiNode;
     spRoot->SetName("root");
@@ -25,7 +25,7 @@ NiNodePtr Scene()
 
 TEST(ObjectPalette, LooksUpBelowTheSceneAndRemembers)
 {
-    NiNodePtr spRoot = Scene();
+    NiNodePtr spRoot = PaletteScene();
     NiDefaultAVObjectPalettePtr spPalette = new NiDefaultAVObjectPalette(spRoot);
     EXPECT_EQ(spPalette->GetScene(), spRoot);
     NiNode* pkArm = static_cast<NiNode*>(spRoot->GetAt(0));
@@ -54,8 +54,8 @@ TEST(ObjectPalette, LooksUpBelowTheSceneAndRemembers)
 
 TEST(ObjectPalette, EqualByNamesNotObjects)
 {
-    NiNodePtr spA = Scene();
-    NiNodePtr spB = Scene();
+    NiNodePtr spA = PaletteScene();
+    NiNodePtr spB = PaletteScene();
     NiDefaultAVObjectPalettePtr spPa = new NiDefaultAVObjectPalette;
     NiDefaultAVObjectPalettePtr spPb = new NiDefaultAVObjectPalette;
     spPa->SetAVObject("x", spA);
@@ -67,7 +67,7 @@ TEST(ObjectPalette, EqualByNamesNotObjects)
 
 TEST(ObjectPalette, SavedWithItsSceneAndLoaded)
 {
-    NiNodePtr spRoot = Scene();
+    NiNodePtr spRoot = PaletteScene();
     NiDefaultAVObjectPalettePtr spPalette = new NiDefaultAVObjectPalette(spRoot);
     spPalette->GetAVObject("hand");
     spPalette->GetAVObject("arm");
@@ -149,8 +149,8 @@ TEST(ObjectPalette, FileEntries)
 
 TEST(ObjectPalette, CloneFollowsTheClonedScene)
 {
-    NiNodePtr spRoot = Scene();
-    NiNodePtr spOther = Scene();
+    NiNodePtr spRoot = PaletteScene();
+    NiNodePtr spOther = PaletteScene();
     NiDefaultAVObjectPalettePtr spPalette = new NiDefaultAVObjectPalette(spRoot);
     spPalette->GetAVObject("hand");
     spPalette->SetAVObject("elsewhere", spOther);

@@ -14,15 +14,6 @@
 
 namespace
 {
-template <typename T> T* NewArray(const std::initializer_list<T>& kValues)
-{
-    T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
-    size_t i = 0;
-    for (const T& k : kValues)
-        p[i++] = k;
-    return p;
-}
-
 NiPoint3* Points(unsigned int uiCount)
 {
     NiPoint3* pk = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * uiCount));

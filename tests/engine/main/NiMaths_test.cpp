@@ -1,4 +1,5 @@
 #include "NiMathsTestUtil.h"
+#include "NifTestSupport.h"
 
 #include "engine/main/NiBound.h"
 #include "engine/main/NiCamera.h"
@@ -19,13 +20,6 @@
 
 namespace
 {
-std::string Take(char* pc)
-{
-    std::string k = pc ? pc : "(null)";
-    NiMemFree(pc);
-    return k;
-}
-
 float ReadFloatLE(const unsigned char* pc)
 {
     uint32_t ui = pc[0] | (pc[1] << 8) | (pc[2] << 16) | (static_cast<uint32_t>(pc[3]) << 24);

@@ -24,13 +24,6 @@
 
 namespace
 {
-std::string Take(char* pc)
-{
-    std::string k = pc ? pc : "(null)";
-    NiMemFree(pc);
-    return k;
-}
-
 TEST(ClassRecords, KindTestsAndCasts)
 {
     NiNodePtr spNode = new NiNode;
@@ -69,8 +62,14 @@ TEST(MainLibrary, StartUpRegistersOnlyBuiltClasses)
     EXPECT_STREQ(NiShaderDeclaration::GetSemanticName(NiShaderDeclaration::SPUSAGE_POSITION), "POSITION");
     EXPECT_STREQ(NiShaderDeclaration::GetSemanticName(NiShaderDeclaration::SPUSAGE_TEXCOORD), "TEXCOORD");
     EXPECT_STREQ(NiShaderConstantMap::GetPredefinedMappingName(0), "Invalid");
-    EXPECT_TRUE(NiShaderLookupTables::IsReady());
+    EXPECT_TRUE(NiShaderLookupTables::IsReady(0));
+    EXPECT_TRUE(NiShaderLookupTables::IsReady(1));
+    EXPECT_EQ(NiShaderLookupTables::Lookup(0, 14), 14u);
     EXPECT_EQ(NiShaderLookupTables::Lookup(1, 14), 14u);
+    // A repeated start-up call leaves the tables as they are.
+    NiShaderLookupTables::Startup(1);
+    EXPECT_EQ(NiShaderLookupTables::Lookup(1, 7), 7u);
+    EXPECT_EQ(NiShaderLookupTables::Lookup(2, 7), 0u);
 }
 
 TEST(Cloning, UnclonedClassesAreShared)

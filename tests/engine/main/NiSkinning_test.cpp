@@ -1,5 +1,7 @@
 // Skinning: a two-bone mesh deformed in software, skinned shapes through a
 // save and load, and files whose skin does not fit its geometry.
+#include "NifTestSupport.h"
+
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiStream.h"
@@ -11,15 +13,6 @@
 
 namespace
 {
-template <typename T> T* NewArray(const std::initializer_list<T>& kValues)
-{
-    T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
-    size_t i = 0;
-    for (const T& k : kValues)
-        p[i++] = k;
-    return p;
-}
-
 // Root parent with two bones: bone 0 at the origin, bone 1 moved to (2, 0, 0)
 // and turned a quarter about z. Vertex 0 follows bone 0, vertex 1 both
 // bones by half, vertex 2 bone 1; the shape sits under the root.

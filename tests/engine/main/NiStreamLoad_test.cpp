@@ -17,10 +17,8 @@
 namespace
 {
 const uint32_t V10_1_0_0 = NI_STREAM_VERSION(10, 1, 0, 0);
-const uint32_t V20_0_0_3 = NI_STREAM_VERSION(20, 0, 0, 3);
 const uint32_t V20_0_0_4 = NI_STREAM_VERSION(20, 0, 0, 4);
 const uint32_t V20_1_0_1 = NI_STREAM_VERSION(20, 1, 0, 1);
-const uint32_t V20_3_0_9 = NI_STREAM_VERSION(20, 3, 0, 9);
 
 struct Block
 {
@@ -68,6 +66,24 @@ NifBytes NodeRecord(uint32_t uiName, uint16_t usFlags, const std::vector<uint32_
     NifBytes k;
     k.PlainNode(uiName, usFlags, kChildren);
     return k;
+}
+
+// A chain of uiLevels nested nodes; parents first lists the root first and each node
+// before its child, otherwise each child comes before its parent and the root is last.
+NifBytes NestedNodes(unsigned int uiLevels, bool bParentsFirst)
+{
+    std::vector<Block> kBlocks;
+    kBlocks.reserve(uiLevels);
+    for (unsigned int i = 0; i < uiLevels; i++)
+    {
+        std::vector<uint32_t> kChildren;
+        if (bParentsFirst && i + 1 < uiLevels)
+            kChildren.push_back(i + 1);
+        if (!bParentsFirst && i > 0)
+            kChildren.push_back(i - 1);
+        kBlocks.push_back({0, NodeRecord(0xFFFFFFFF, 0, kChildren)});
+    }
+    return BuildNif(V20_3_0_9, {"NiNode"}, std::move(kBlocks), {}, {bParentsFirst ? 0u : uiLevels - 1});
 }
 
 // A valid 20.3.0.9 file: a named root with one child and an integer extra data.
@@ -124,7 +140,7 @@ TEST_F(StreamLoad, HeaderChecks)
         const char* m_pcText;
     };
     NifBytes kNotNif;
-    kNotNif.Raw("Gamebryo Files, Version 20.3.0.9\n").U32(V20_3_0_9);
+    kNotNif.Raw("Scene Files, Version 20.3.0.9\n").U32(V20_3_0_9);
     NifBytes kTooOld;
     kTooOld.Raw("File Format\n").U32(NI_STREAM_VERSION(10, 0, 255, 255)).U32(0).U32(0);
     NifBytes kTooNew;
@@ -494,3 +510,49 @@ TEST(StreamVersion, FromString)
     EXPECT_EQ(NiStream::GetVersionFromString("10.1"), 0x0A010000u);
 }
 } // namespace
+
+// Updating, saving and releasing a scene recurse once per level: a file nested deeper than
+// any real scene is refused as corrupt instead of running out of stack, in either order
+// of its records.
+TEST_F(StreamLoad, ScenesDeeperThanTheBoundAreCorrupt)
+{
+    const unsigned int uiBound = NiStream::MAX_SCENE_DEPTH;
+    struct Case
+    {
+        unsigned int m_uiLevels;
+        bool m_bParentsFirst;
+        bool m_bLoads;
+    };
+    const Case akCases[] = {
+        {uiBound, true, true},       {uiBound, false, true},       {uiBound + 1, true, false},
+        {uiBound + 1, false, false}, {100000, true, false},        {100000, false, false},
+    };
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(testing::Message() << kCase.m_uiLevels << (kCase.m_bParentsFirst ? " parents first" : " children first"));
+        NiStream kStream;
+        const NifBytes kFile = NestedNodes(kCase.m_uiLevels, kCase.m_bParentsFirst);
+        ASSERT_EQ(kStream.Load(kFile.Data(), kFile.Size()), kCase.m_bLoads);
+        if (!kCase.m_bLoads)
+        {
+            EXPECT_EQ(kStream.GetLastError(), static_cast<unsigned int>(NiStream::FILE_CORRUPT));
+            EXPECT_STREQ(kStream.GetLastErrorMessage(), "Corrupt NIF file: the scene is nested too deeply.");
+            EXPECT_EQ(kStream.GetObjectCount(), 0u);
+            continue;
+        }
+        // The deepest scene allowed updates and is released whole.
+        NiNodePtr spRoot = NiDynamicCast(NiNode, kStream.GetObjectAt(0));
+        ASSERT_NE(spRoot, nullptr);
+        spRoot->Update(0.0f);
+        kStream.RemoveAllObjects();
+    }
+}
+
+// The same file, kept in the fuzz corpus of the loader.
+TEST_F(StreamLoad, DeepSceneOfTheFuzzCorpusIsRefused)
+{
+    NiStream kStream;
+    ASSERT_FALSE(kStream.Load(KESTRAVA_SOURCE_DIR "/tests/data/fuzz/nif/deep-scene.nif"));
+    EXPECT_EQ(kStream.GetLastError(), static_cast<unsigned int>(NiStream::FILE_CORRUPT));
+    EXPECT_STREQ(kStream.GetLastErrorMessage(), "Corrupt NIF file: the scene is nested too deeply.");
+}

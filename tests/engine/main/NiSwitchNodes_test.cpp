@@ -341,34 +341,32 @@ TEST(BSPNode, ApplyTransformMovesThePlane)
 // ---------------------------------------------------------------------------
 // Files
 
-struct Block
+struct SwitchBlock
 {
     uint16_t m_usType;
     NifBytes m_kRecord;
 };
 
-NifBytes BuildNif(uint32_t uiVersion, const std::vector<std::string>& kTypes, std::vector<Block> kBlocks)
+NifBytes BuildSwitchNif(uint32_t uiVersion, const std::vector<std::string>& kTypes, std::vector<SwitchBlock> kBlocks)
 {
     NifBytes k;
     k.Header(uiVersion, static_cast<uint32_t>(kBlocks.size()));
     k.U16(static_cast<uint16_t>(kTypes.size()));
     for (const std::string& kType : kTypes)
         k.Str(kType);
-    for (Block& kBlock : kBlocks)
+    for (SwitchBlock& kBlock : kBlocks)
         k.U16(kBlock.m_usType);
     if (uiVersion >= NI_STREAM_VERSION(20, 2, 0, 5))
-        for (Block& kBlock : kBlocks)
+        for (SwitchBlock& kBlock : kBlocks)
             k.U32(static_cast<uint32_t>(kBlock.m_kRecord.Size()));
     if (uiVersion >= NI_STREAM_VERSION(20, 1, 0, 1))
         k.U32(0).U32(0);   // no shared strings
     k.U32(0);              // no groups
-    for (Block& kBlock : kBlocks)
+    for (SwitchBlock& kBlock : kBlocks)
         k.Bytes().insert(k.Bytes().end(), kBlock.m_kRecord.Bytes().begin(), kBlock.m_kRecord.Bytes().end());
     return k.U32(1).U32(0);   // one top object: block 0
 }
 
-const uint32_t V20_0_0_3 = NI_STREAM_VERSION(20, 0, 0, 3);
-const uint32_t V20_3_0_9 = NI_STREAM_VERSION(20, 3, 0, 9);
 
 TEST(SceneNodeFiles, SortAdjustModes)
 {
@@ -378,7 +376,7 @@ TEST(SceneNodeFiles, SortAdjustModes)
         const uint32_t uiName = uiVersion == V20_0_0_3 ? 0 : 0xFFFFFFFF;
         NifBytes kAdjust;
         kAdjust.PlainNode(uiName, 0, {}).U32(7);
-        std::vector<Block> kBlocks;
+        std::vector<SwitchBlock> kBlocks;
         if (uiVersion == V20_0_0_3)
         {
             kAdjust.U32(1);
@@ -390,7 +388,7 @@ TEST(SceneNodeFiles, SortAdjustModes)
         {
             kBlocks = {{0, kAdjust}};
         }
-        NifBytes kFile = BuildNif(uiVersion, {"NiSortAdjustNode", "NiNode"}, kBlocks);
+        NifBytes kFile = BuildSwitchNif(uiVersion, {"NiSortAdjustNode", "NiNode"}, kBlocks);
         NiStream kStream;
         ASSERT_TRUE(kStream.Load(kFile.Data(), kFile.Size())) << kStream.GetLastErrorMessage();
         NiSortAdjustNode* pkNode = NiDynamicCast(NiSortAdjustNode, kStream.GetObjectAt(0));
@@ -404,7 +402,7 @@ TEST(SceneNodeFiles, SwitchNodeLoadSetsTheControllerBit)
 {
     NifBytes kSwitch;
     kSwitch.PlainNode(0xFFFFFFFF, 0, {}).U16(0x0001).U32(5);
-    NifBytes kFile = BuildNif(V20_3_0_9, {"NiSwitchNode"}, {{0, kSwitch}});
+    NifBytes kFile = BuildSwitchNif(V20_3_0_9, {"NiSwitchNode"}, {{0, kSwitch}});
     NiStream kStream;
     ASSERT_TRUE(kStream.Load(kFile.Data(), kFile.Size())) << kStream.GetLastErrorMessage();
     NiSwitchNode* pkNode = NiDynamicCast(NiSwitchNode, kStream.GetObjectAt(0));
@@ -436,7 +434,7 @@ TEST(SceneNodeFiles, BadLODDataFailsTheLoad)
         kLOD.PlainNode(0xFFFFFFFF, 0, {}).U16(3).U32(0).U32(kCase.m_uiLink);
         NifBytes kData;
         kData.F32(0).F32(0).F32(0).U32(kCase.m_uiRanges).F32(0).F32(10);
-        NifBytes kFile = BuildNif(V20_3_0_9, {"NiLODNode", "NiRangeLODData"}, {{0, kLOD}, {1, kData}});
+        NifBytes kFile = BuildSwitchNif(V20_3_0_9, {"NiLODNode", "NiRangeLODData"}, {{0, kLOD}, {1, kData}});
         NiStream kStream;
         EXPECT_FALSE(kStream.Load(kFile.Data(), kFile.Size())) << kCase.m_pcWhat;
         EXPECT_EQ(kStream.GetLastError(), static_cast<unsigned int>(NiStream::FILE_CORRUPT)) << kCase.m_pcWhat;
@@ -447,7 +445,7 @@ TEST(SceneNodeFiles, BadLODDataFailsTheLoad)
     kLOD.PlainNode(0xFFFFFFFF, 0, {}).U16(3).U32(0).U32(1);
     NifBytes kData;
     kData.F32(0).F32(0).F32(0).U32(1).F32(0).F32(10);
-    NifBytes kFile = BuildNif(V20_3_0_9, {"NiLODNode", "NiRangeLODData"}, {{0, kLOD}, {1, kData}});
+    NifBytes kFile = BuildSwitchNif(V20_3_0_9, {"NiLODNode", "NiRangeLODData"}, {{0, kLOD}, {1, kData}});
     NiStream kStream;
     ASSERT_TRUE(kStream.Load(kFile.Data(), kFile.Size())) << kStream.GetLastErrorMessage();
     NiLODNode* pkNode = NiDynamicCast(NiLODNode, kStream.GetObjectAt(0));

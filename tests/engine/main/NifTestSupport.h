@@ -7,11 +7,34 @@
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTimeController.h"
+#include "engine/system/NiMemObject.h"
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+inline constexpr uint32_t V20_0_0_3 = NI_STREAM_VERSION(20, 0, 0, 3);
+inline constexpr uint32_t V20_3_0_9 = NI_STREAM_VERSION(20, 3, 0, 9);
+
+// An array of the values in engine memory, for objects that take ownership of it.
+template <typename T> T* NewArray(const std::initializer_list<T>& kValues)
+{
+    T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
+    size_t i = 0;
+    for (const T& k : kValues)
+        p[i++] = k;
+    return p;
+}
+
+// The text of a string the engine allocated, which it frees.
+inline std::string Take(char* pc)
+{
+    std::string k = pc ? pc : "(null)";
+    NiMemFree(pc);
+    return k;
+}
 
 // Little-endian byte writer for NIF fixtures.
 class NifBytes
