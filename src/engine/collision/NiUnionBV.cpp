@@ -46,7 +46,7 @@ void NiUnionBV::LoadBinary(NiStream& kStream, unsigned int uiDepth)
     if (!kStream.CheckArraySize(uiCount, 4))
         return;
     for (uint32_t i = 0; i < uiCount && !kStream.HasFailed(); i++)
-        AddBoundingVolume(CreateFromStream(kStream, uiDepth + 1));
+        AddBoundingVolume(NiBoundingVolume::CreateFromStream(kStream, uiDepth + 1));
 }
 
 void NiUnionBV::SaveBinary(NiStream& kStream) const
