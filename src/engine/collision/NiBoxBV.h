@@ -72,6 +72,15 @@ public:
                                     const NiBoundingVolume& kBV1, const NiPoint3& kV1, float& fIntrTime,
                                     NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1);
 
+    // The box against a moving triangle over thirteen separating axes.
+    static bool BoxTriTestIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV,
+                                    const NiPoint3& kVert0, const NiPoint3& kVert1, const NiPoint3& kVert2,
+                                    const NiPoint3& kTriV);
+    static bool BoxTriFindIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV,
+                                    const NiPoint3& kVert0, const NiPoint3& kVert1, const NiPoint3& kVert2,
+                                    const NiPoint3& kTriV, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
+                                    NiPoint3& kNormal0, NiPoint3& kNormal1);
+
 private:
     NiOrientedBox m_kBox;
 };

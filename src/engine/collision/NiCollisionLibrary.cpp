@@ -78,6 +78,8 @@ void NiCollisionLibrary::Init()
     BV::ms_papfnFindTriIntersect = NewTable<BV::TriFindFunction>(BV::BV_MAX);
     BV::ms_papfnTestTriIntersect[BV::SPHERE_BV] = NiSphereBV::SphereTriTest;
     BV::ms_papfnFindTriIntersect[BV::SPHERE_BV] = NiSphereBV::SphereTriFindIntersect;
+    BV::ms_papfnTestTriIntersect[BV::BOX_BV] = NiBoxBV::BoxTriTestIntersect;
+    BV::ms_papfnFindTriIntersect[BV::BOX_BV] = NiBoxBV::BoxTriFindIntersect;
     BV::ms_papfnTestTriIntersect[BV::CAPSULE_BV] = NiCapsuleBV::CapsuleTriTestIntersect;
     BV::ms_papfnFindTriIntersect[BV::CAPSULE_BV] = NiCapsuleBV::CapsuleTriFindIntersect;
     BV::ms_papfnTestTriIntersect[BV::UNION_BV] = NiUnionBV::UnionTriTest;

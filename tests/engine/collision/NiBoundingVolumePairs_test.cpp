@@ -420,3 +420,93 @@ TEST_F(VolumePairs, EqualityOfVolumes)
     EXPECT_EQ(kDefault.GetSegment().m_kDirection, ZERO);
 }
 } // namespace
+
+namespace
+{
+struct BoxTriCase
+{
+    const char* m_pcName;
+    NiPoint3 m_kP0, m_kP1, m_kP2;
+    NiPoint3 m_kTriV;
+    float m_fStep;
+    bool m_bHit;
+    float m_fTime;
+    NiPoint3 m_kPoint;
+    bool m_bCheckPoint;
+};
+
+const BoxTriCase g_akBoxTri[] = {
+    {"face-parallel triangle decided by its normal", {3, -1, -1}, {3, 1, -1}, {3, 0, 1}, {-4, 0, 0}, 1, true, 0.5f,
+     {1, 0, 0}, true},
+    {"tilted triangle decided by the x face with vertex P0", {3, 0, 0}, {4, 0.5f, 0}, {4, 0, 0.5f}, {-4, 0, 0}, 1,
+     true, 0.5f, {1, 0, 0}, true},
+    {"reaching the face exactly at T", {3, -1, -1}, {3, 1, -1}, {3, 0, 1}, {-2, 0, 0}, 1, true, 1, {1, 0, 0}, true},
+    {"stopping short", {3, -1, -1}, {3, 1, -1}, {3, 0, 1}, {-1.9f, 0, 0}, 1, false, 0, {}, false},
+    {"moving away", {3, -1, -1}, {3, 1, -1}, {3, 0, 1}, {1, 0, 0}, 1, false, 0, {}, false},
+    {"touching a face at rest", {1, -1, -1}, {1, 1, -1}, {1, 0, 1}, {0, 0, 0}, 1, true, 0, {}, false},
+    {"static overlap with a zero step", {0, -1, -1}, {0, 1, -1}, {0, 0, 1}, {5, 0, 0}, 0, true, 0,
+     {0.0f, 0.0f, -1.0f / 6.0f}, true},
+    {"passing through the slab", {-5, 0.5f, 0.5f}, {-5, 0.6f, 0.5f}, {-5, 0.5f, 0.6f}, {10, 0, 0}, 1, true, -1, {},
+     false},
+    {"collinear triangle", {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {-4, 0, 0}, 1, true, -1, {}, false},
+};
+
+class BoxTriangle : public testing::TestWithParam<BoxTriCase>
+{
+protected:
+    static void SetUpTestSuite() { NiCollisionLibrary::Init(); }
+};
+
+TEST_P(BoxTriangle, TestAndFindAgree)
+{
+    const BoxTriCase& k = GetParam();
+    NiBoxBV kBox = UnitBox();
+    EXPECT_EQ(BV::TestTriIntersect(k.m_fStep, kBox, ZERO, k.m_kP0, k.m_kP1, k.m_kP2, k.m_kTriV), k.m_bHit);
+    float fTime = -1;
+    NiPoint3 kPoint(99, 99, 99), kN0(9, 9, 9), kN1(9, 9, 9);
+    bool bHit = BV::FindTriIntersect(k.m_fStep, kBox, ZERO, k.m_kP0, k.m_kP1, k.m_kP2, k.m_kTriV, fTime, kPoint, true,
+                                     kN0, kN1);
+    ASSERT_EQ(bHit, k.m_bHit);
+    if (!bHit)
+    {
+        EXPECT_EQ(kPoint, NiPoint3(99, 99, 99));
+        return;
+    }
+    if (k.m_fTime >= 0)
+    {
+        EXPECT_NEAR(fTime, k.m_fTime, 1e-6f);
+    }
+    if (k.m_bCheckPoint)
+    {
+        EXPECT_TRUE(Near(kPoint, k.m_kPoint, 1e-5f));
+    }
+    NiPoint3 kN = (k.m_kP1 - k.m_kP0).Cross(k.m_kP2 - k.m_kP0);
+    kN.Unitize();
+    EXPECT_TRUE(Near(kN1, kN, 1e-6f));
+    EXPECT_TRUE(Near(kN0, -kN, 1e-6f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoxTriangle, testing::ValuesIn(g_akBoxTri),
+                         [](const testing::TestParamInfo<BoxTriCase>& kInfo) {
+                             std::string k = kInfo.param.m_pcName;
+                             for (char& c : k)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return k;
+                         });
+
+TEST(BoxTriangleEdges, EdgeAxisContactLiesOnTheBoxEdge)
+{
+    NiCollisionLibrary::Init();
+    // A triangle whose edge is turned against the box's vertical edge at x = y = 1.
+    NiBoxBV kBox = UnitBox();
+    NiPoint3 kP0(3, 3, -0.5f), kP1(3, 3, 0.5f), kP2(5, 4, 0);
+    float fTime;
+    NiPoint3 kPoint, kN0, kN1;
+    ASSERT_TRUE(BV::FindTriIntersect(1, kBox, ZERO, kP0, kP1, kP2, {-4, -4, 0}, fTime, kPoint, false, kN0, kN1));
+    EXPECT_NEAR(fTime, 0.5f, 1e-5f);
+    EXPECT_NEAR(kPoint.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(kPoint.y, 1.0f, 1e-4f);
+    EXPECT_LE(std::fabs(kPoint.z), 1.0f + 1e-4f);
+}
+} // namespace
