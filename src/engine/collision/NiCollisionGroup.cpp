@@ -1,10 +1,13 @@
 #include "engine/collision/NiCollisionGroup.h"
 
+#include "engine/collision/NiMovingTriPair.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSwitchNode.h"
 #include "engine/main/NiTriBasedGeom.h"
 #include "engine/main/NiTriBasedGeomData.h"
+
+#include <initializer_list>
 
 typedef NiCollisionData CD;
 
@@ -265,6 +268,19 @@ int Traversal::PairStep(Record& kA, Record& kB)
             return 0;
         m_bCollided = true;
         return CD::ReportCollision(m_kReport, eA, eB);
+    case 2:
+    {
+        for (CD* pkData : {pkDA, pkDB})
+        {
+            pkData->CreateWorldVertices();
+            pkData->UpdateWorldVertices();
+        }
+        bool bHit = false;
+        int iResult = m_bFind ? FindObjectTriangles(m_fDeltaTime, kA.m_pkObject, kB.m_pkObject, true, m_kReport, bHit)
+                              : TestObjectTriangles(m_fDeltaTime, kA.m_pkObject, kB.m_pkObject, bHit);
+        m_bCollided |= bHit;
+        return iResult;
+    }
     case 5:
     case 6:
     case 10:
@@ -282,7 +298,7 @@ int Traversal::PairStep(Record& kA, Record& kB)
             return iResult;
         }
     default:
-        // OBB trees and triangle pairs are not built: no collision.
+        // OBB trees are not built: no collision.
         return 0;
     }
 }
@@ -464,6 +480,71 @@ bool FindObjectVolumes(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1,
     return NiBoundingVolume::FindIntersect(fDeltaTime, *VolumeOf(pkObj0, pkD0, kTemp0), pkD0->GetWorldVelocity(),
                                            *VolumeOf(pkObj1, pkD1, kTemp1), pkD1->GetWorldVelocity(), fTime, kPoint,
                                            bCalcNormals, kNormal0, kNormal1);
+}
+
+int TestObjectTriangles(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1, bool& bCollided)
+{
+    CD* pkD0 = CD::GetCollisionData(pkObj0);
+    CD* pkD1 = CD::GetCollisionData(pkObj1);
+    if (!pkD0 || !pkD1)
+        return 0;
+    for (unsigned short i = 0; i < pkD0->GetNumTriangles(); i++)
+    {
+        NiPoint3* apkA[3];
+        if (!pkD0->GetWorldTriangle(i, apkA[0], apkA[1], apkA[2]))
+            continue;
+        for (unsigned short j = 0; j < pkD1->GetNumTriangles(); j++)
+        {
+            NiPoint3* apkB[3];
+            if (!pkD1->GetWorldTriangle(j, apkB[0], apkB[1], apkB[2]))
+                continue;
+            NiMovingTriPair kPair(apkA[0], apkA[1], apkA[2], &pkD0->GetWorldVelocity(), apkB[0], apkB[1], apkB[2],
+                                  &pkD1->GetWorldVelocity());
+            if (kPair.TestIntersection(fDeltaTime))
+            {
+                bCollided = true;
+                return 0;
+            }
+        }
+    }
+    return 0;
+}
+
+int FindObjectTriangles(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1, bool bCalcNormals,
+                        NiCollisionReport& kReport, bool& bCollided)
+{
+    CD* pkD0 = CD::GetCollisionData(pkObj0);
+    CD* pkD1 = CD::GetCollisionData(pkObj1);
+    if (!pkD0 || !pkD1)
+        return 0;
+    for (unsigned short i = 0; i < pkD0->GetNumTriangles(); i++)
+    {
+        NiPoint3* apkA[3];
+        if (!pkD0->GetWorldTriangle(i, apkA[0], apkA[1], apkA[2]))
+            continue;
+        for (unsigned short j = 0; j < pkD1->GetNumTriangles(); j++)
+        {
+            NiPoint3* apkB[3];
+            if (!pkD1->GetWorldTriangle(j, apkB[0], apkB[1], apkB[2]))
+                continue;
+            NiMovingTriPair kPair(apkA[0], apkA[1], apkA[2], &pkD0->GetWorldVelocity(), apkB[0], apkB[1], apkB[2],
+                                  &pkD1->GetWorldVelocity());
+            if (!kPair.FindIntersection(fDeltaTime, kReport.m_fTime, kReport.m_kPoint, bCalcNormals,
+                                        kReport.m_kNormal0, kReport.m_kNormal1))
+                continue;
+            kReport.m_ppkTri0 = apkA;
+            kReport.m_ppkTri1 = apkB;
+            bCollided = true;
+            int iResult = CD::ReportCollision(kReport, pkD0->GetPropagationMode(), pkD1->GetPropagationMode());
+            kReport.m_ppkTri0 = nullptr;
+            kReport.m_ppkTri1 = nullptr;
+            if (iResult == 1)
+                return 1;
+            if (iResult == 2)
+                return 0;
+        }
+    }
+    return 0;
 }
 
 namespace

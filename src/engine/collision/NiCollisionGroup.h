@@ -67,6 +67,9 @@ private:
 bool TestObjectVolumes(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1);
 bool FindObjectVolumes(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1, float& fTime, NiPoint3& kPoint,
                        bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1);
+int TestObjectTriangles(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1, bool& bCollided);
+int FindObjectTriangles(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1, bool bCalcNormals,
+                        NiCollisionReport& kReport, bool& bCollided);
 bool TestVolumeAgainstTriangles(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1, bool& bCollided);
 int FindVolumeAgainstTriangles(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1, bool bCalcNormals,
                                NiCollisionReport& kReport, bool& bCollided);

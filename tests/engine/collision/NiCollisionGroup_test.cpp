@@ -360,3 +360,47 @@ TEST_F(CollisionGroupWalk, DebugShapes)
     EXPECT_EQ(CreateDebugGeometry(nullptr, NiColor(0, 0, 0), 1.0f, nullptr), nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST(CollisionObjectTriangles, MovingMeshesByDirectCalls)
+{
+    NiCollisionLibrary::Init();
+    g_kHits.clear();
+    g_iResult = 0;
+    NiPointer<NiTriShape> spFloor = MakeShape({{-5, -5, 0}, {5, -5, 0}, {0, 5, 0}}, {0, 1, 2});
+    NiPointer<NiTriShape> spDrop = MakeShape({{0, 0, 1}, {1, 0, 3}, {0, 1, 3}, {9, 9, 9}}, {0, 1, 2, 3, 3, 3});
+    CD* pkFloor = new CD(spFloor);
+    CD* pkDrop = new CD(spDrop);
+    for (CD* pk : {pkFloor, pkDrop})
+    {
+        pk->SetCollisionMode(CD::USE_TRI);
+        pk->SetPropagationMode(CD::PROPAGATE_NEVER);
+        pk->SetCollideCallback(Record);
+    }
+    pkDrop->SetWorldVelocity({0, 0, -2});
+    spFloor->Update(0.0f);
+    spDrop->Update(0.0f);
+    for (CD* pk : {pkFloor, pkDrop})
+    {
+        pk->CreateWorldVertices();
+        pk->UpdateWorldVertices();
+    }
+    bool bCollided = false;
+    EXPECT_EQ(TestObjectTriangles(1, spFloor, spDrop, bCollided), 0);
+    EXPECT_TRUE(bCollided);
+    NiCollisionReport kReport;
+    kReport.m_pkObj0 = spFloor;
+    kReport.m_pkObj1 = spDrop;
+    bCollided = false;
+    EXPECT_EQ(FindObjectTriangles(1, spFloor, spDrop, true, kReport, bCollided), 0);
+    EXPECT_TRUE(bCollided);
+    EXPECT_NEAR(kReport.m_fTime, 0.5f, 1e-5f);
+    EXPECT_EQ(g_kHits.size(), 2u);   // one call per side; the degenerate triangle is skipped
+    // Slower: no contact within the step.
+    pkDrop->SetWorldVelocity({0, 0, -0.5f});
+    bCollided = false;
+    TestObjectTriangles(1, spFloor, spDrop, bCollided);
+    EXPECT_FALSE(bCollided);
+}
+} // namespace
