@@ -1,5 +1,6 @@
 #include "engine/collision/NiCollisionData.h"
 
+#include "engine/collision/NiOBBTree.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPointTransforms.h"
 #include "engine/main/NiStream.h"
@@ -8,6 +9,8 @@
 #include "engine/main/NiViewerStrings.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 #include <utility>
 
 NiImplementRTTI(NiCollisionData, NiCollisionObject);
@@ -25,7 +28,7 @@ void NiCollisionReport::SwapSides()
 
 NiCollisionData::NiCollisionData(NiAVObject* pkSceneObject)
     : NiCollisionObject(pkSceneObject), m_ePropagationMode(PROPAGATE_ALWAYS), m_eCollisionMode(NOTEST),
-      m_pkModelABV(nullptr), m_pkWorldABV(nullptr), m_pfnCollideCallback(nullptr), m_pvCollideCallbackData(nullptr),
+      m_pkModelABV(nullptr), m_pkWorldABV(nullptr), m_pkOBBRoot(nullptr), m_pfnCollideCallback(nullptr), m_pvCollideCallbackData(nullptr),
       m_pkWorldVertex(nullptr), m_bWorldVerticesNeedUpdate(false), m_usNumVertices(0), m_usNumTriangles(0)
 {
 }
@@ -34,7 +37,71 @@ NiCollisionData::~NiCollisionData()
 {
     delete m_pkModelABV;
     delete m_pkWorldABV;
+    delete m_pkOBBRoot;
     NiMemFree(m_pkWorldVertex);
+}
+
+NiOBBRoot* NiCollisionData::CreateOBBTree(int iBinSize)
+{
+    if (m_pkOBBRoot)
+        return m_pkOBBRoot;
+    NiTriBasedGeom* pkGeom = NiDynamicCast(NiTriBasedGeom, m_pkSceneObject);
+    if (!pkGeom)
+        return nullptr;
+    if (!m_pkWorldVertex)
+    {
+        CreateWorldVertices();
+        UpdateWorldVertices();
+    }
+    NiTriBasedGeomData* pkData = static_cast<NiTriBasedGeomData*>(pkGeom->GetModelData());
+    if (!m_pkWorldVertex || !pkData || !pkData->GetVertices())
+        return nullptr;
+    std::vector<unsigned short> kList;
+    for (unsigned short i = 0; i < pkData->GetTriangleCount(); i++)
+    {
+        unsigned short i0, i1, i2;
+        pkData->GetTriangleIndices(i, i0, i1, i2);
+        if (i0 == i1 || i0 == i2 || i1 == i2)
+            continue;
+        if (i0 >= m_usNumVertices || i1 >= m_usNumVertices || i2 >= m_usNumVertices)
+            continue;
+        kList.insert(kList.end(), {i0, i1, i2});
+    }
+    if (kList.empty())
+        return nullptr;
+    m_pkOBBRoot = new NiOBBRoot(static_cast<unsigned int>(kList.size() / 3), kList.data(), pkData->GetVertices(),
+                                m_pkWorldVertex, iBinSize);
+    return m_pkOBBRoot;
+}
+
+bool NiCollisionData::TestOBBCollisions(float fDeltaTime, NiCollisionData* pkOther, NiAVObject* pkObj0,
+                                        NiAVObject* pkObj1, int iMaxDepth0, int iMaxDepth1)
+{
+    if (!pkOther || !m_pkOBBRoot || !pkOther->m_pkOBBRoot || !pkObj0 || !pkObj1)
+        return false;
+    m_pkOBBRoot->m_fTimeStep = fDeltaTime;
+    pkOther->m_pkOBBRoot->m_fTimeStep = fDeltaTime;
+    m_pkOBBRoot->m_kVelocity = m_kWorldVelocity;
+    pkOther->m_pkOBBRoot->m_kVelocity = pkOther->m_kWorldVelocity;
+    m_pkOBBRoot->UpdateWorldTransform(pkObj0->GetWorldTransform());
+    pkOther->m_pkOBBRoot->UpdateWorldTransform(pkObj1->GetWorldTransform());
+    return m_pkOBBRoot->TestCollision(pkOther->m_pkOBBRoot, iMaxDepth0, iMaxDepth1);
+}
+
+int NiCollisionData::FindOBBCollisions(float fDeltaTime, NiCollisionData* pkOther, NiAVObject* pkRoot0,
+                                       NiAVObject* pkRoot1, NiAVObject* pkObj0, NiAVObject* pkObj1, int iMaxDepth0,
+                                       int iMaxDepth1, bool& bCollided)
+{
+    if (!pkOther || !m_pkOBBRoot || !pkOther->m_pkOBBRoot || !pkObj0 || !pkObj1)
+        return 0;
+    m_pkOBBRoot->m_fTimeStep = fDeltaTime;
+    pkOther->m_pkOBBRoot->m_fTimeStep = fDeltaTime;
+    m_pkOBBRoot->m_kVelocity = m_kWorldVelocity;
+    pkOther->m_pkOBBRoot->m_kVelocity = pkOther->m_kWorldVelocity;
+    m_pkOBBRoot->UpdateWorldTransform(pkObj0->GetWorldTransform());
+    pkOther->m_pkOBBRoot->UpdateWorldTransform(pkObj1->GetWorldTransform());
+    return m_pkOBBRoot->FindCollision(pkOther->m_pkOBBRoot, pkRoot0, pkRoot1, pkObj0, pkObj1, iMaxDepth0, iMaxDepth1,
+                                      bCollided);
 }
 
 NiCollisionData* NiCollisionData::GetCollisionData(const NiAVObject* pkObject)
@@ -300,6 +367,7 @@ void NiCollisionData::CopyMembers(NiCollisionData* pkDest, NiCloningProcess& kCl
     pkDest->m_eCollisionMode = m_eCollisionMode;
     if (m_pkModelABV)
         pkDest->SetModelABV(m_pkModelABV->Clone());
+    // The clone's tree is built over its own geometry when it is attached and first used.
 }
 
 void NiCollisionData::GetViewerStrings(NiViewerStringsArray* pkStrings)

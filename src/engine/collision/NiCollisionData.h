@@ -10,6 +10,7 @@
 
 class NiAVObject;
 class NiGeometryData;
+class NiOBBRoot;
 
 // The record handed to collide callbacks.
 class NiCollisionReport
@@ -98,6 +99,16 @@ public:
     unsigned short GetNumTriangles() const { return m_usNumTriangles; }
     bool GetWorldVerticesNeedUpdate() const { return m_bWorldVerticesNeedUpdate; }
 
+    // The OBB tree over the geometry's non-degenerate triangles, built on first
+    // use; null for other objects or geometry without triangles.
+    NiOBBRoot* CreateOBBTree(int iBinSize);
+    NiOBBRoot* GetOBBRoot() const { return m_pkOBBRoot; }
+    // Both trees must exist; false (0) otherwise.
+    bool TestOBBCollisions(float fDeltaTime, NiCollisionData* pkOther, NiAVObject* pkObj0, NiAVObject* pkObj1,
+                           int iMaxDepth0, int iMaxDepth1);
+    int FindOBBCollisions(float fDeltaTime, NiCollisionData* pkOther, NiAVObject* pkRoot0, NiAVObject* pkRoot1,
+                          NiAVObject* pkObj0, NiAVObject* pkObj1, int iMaxDepth0, int iMaxDepth1, bool& bCollided);
+
     static void SetGeometryKeepFlags(NiAVObject* pkObject, CollisionMode eMode);
     static NiAVObject* FindAncestorWithCollision(NiAVObject* pkObject);
     static void CreateCollisionDataForSubtree(NiAVObject* pkObject, CollisionMode eMode);
@@ -117,6 +128,7 @@ private:
     CollisionMode m_eCollisionMode;
     NiBoundingVolume* m_pkModelABV;
     NiBoundingVolume* m_pkWorldABV;
+    NiOBBRoot* m_pkOBBRoot;
     CollisionCallback m_pfnCollideCallback;
     void* m_pvCollideCallbackData;
     NiPoint3* m_pkWorldVertex;

@@ -268,6 +268,29 @@ int Traversal::PairStep(Record& kA, Record& kB)
             return 0;
         m_bCollided = true;
         return CD::ReportCollision(m_kReport, eA, eB);
+    case 1:
+    case 3:
+    {
+        for (CD* pkData : {pkDA, pkDB})
+        {
+            pkData->CreateWorldVertices();
+            pkData->UpdateWorldVertices();
+        }
+        pkDA->CreateOBBTree(kA.m_iBinSize);
+        pkDB->CreateOBBTree(kB.m_iBinSize);
+        if (!m_bFind)
+        {
+            if (pkDA->TestOBBCollisions(m_fDeltaTime, pkDB, kA.m_pkObject, kB.m_pkObject, kA.m_iMaxDepth,
+                                        kB.m_iMaxDepth))
+                m_bCollided = true;
+            return 1;
+        }
+        bool bHit = false;
+        int iResult = pkDA->FindOBBCollisions(m_fDeltaTime, pkDB, kA.m_pkRoot, kB.m_pkRoot, kA.m_pkObject,
+                                              kB.m_pkObject, kA.m_iMaxDepth, kB.m_iMaxDepth, bHit);
+        m_bCollided |= bHit;
+        return iResult;
+    }
     case 2:
     {
         for (CD* pkData : {pkDA, pkDB})
@@ -282,6 +305,22 @@ int Traversal::PairStep(Record& kA, Record& kB)
         return iResult;
     }
     case 5:
+        if (pkDA->GetWorldVertices() && pkDB->GetWorldVertices())
+        {
+            pkDA->CreateOBBTree(kA.m_iBinSize);
+            pkDB->CreateOBBTree(kB.m_iBinSize);
+            bool bHit = false;
+            int iResult = 0;
+            if (!m_bFind)
+                bHit = pkDA->TestOBBCollisions(m_fDeltaTime, pkDB, kA.m_pkObject, kB.m_pkObject, kA.m_iMaxDepth,
+                                               kB.m_iMaxDepth);
+            else
+                iResult = pkDA->FindOBBCollisions(m_fDeltaTime, pkDB, kA.m_pkRoot, kB.m_pkRoot, kA.m_pkObject,
+                                                  kB.m_pkObject, kA.m_iMaxDepth, kB.m_iMaxDepth, bHit);
+            m_bCollided |= bHit;
+            return m_bFind ? iResult : (bHit ? 1 : 0);
+        }
+        [[fallthrough]];
     case 6:
     case 10:
         if (!m_bFind)
@@ -298,7 +337,6 @@ int Traversal::PairStep(Record& kA, Record& kB)
             return iResult;
         }
     default:
-        // OBB trees are not built: no collision.
         return 0;
     }
 }
