@@ -9,6 +9,12 @@
 #include "engine/main/NiParticles.h"
 #include "engine/main/NiParticlesData.h"
 #include "engine/portal/NiRoomGroup.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCapsuleBV.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiHalfSpaceBV.h"
+#include "engine/collision/NiSphereBV.h"
+#include "engine/collision/NiUnionBV.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
@@ -91,6 +97,16 @@ NiNodePtr MakeNode(const char* pcName)
     NiNodePtr spNode = new NiNode;
     spNode->SetName(pcName);
     return spNode;
+}
+
+NiObjectPtr CollisionNode(NiBoundingVolume* pkBV)
+{
+    NiNodePtr spNode = MakeNode("collider");
+    NiCollisionData* pkData = new NiCollisionData(spNode);
+    pkData->SetCollisionMode(NiCollisionData::USE_ABV);
+    pkData->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    pkData->SetModelABV(pkBV);
+    return NiObjectPtr(spNode);
 }
 
 template <typename T> NiObjectPtr FlagProperty(uint16_t usFlags)
@@ -603,6 +619,21 @@ const Sample g_akSamples[] = {
          spGroup->SetShell(pkShell);
          return NiObjectPtr(spGroup);
      }},
+    // Collision data with each kind of volume (equality compares the volume kinds; the
+    // collision tests compare the volumes field by field).
+    {"Collision data with a sphere", [] { return CollisionNode(new NiSphereBV(2, {1, 2, 3})); }},
+    {"Collision data with a box", [] {
+         return CollisionNode(new NiBoxBV({1, 2, 3}, {0, 0, 1}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}));
+     }},
+    {"Collision data with a capsule", [] { return CollisionNode(new NiCapsuleBV(0.5f, 4, {0, 0, 4}, {0, 0, 1})); }},
+    {"Collision data with a half-space", [] { return CollisionNode(new NiHalfSpaceBV({0, 0, 0}, {0, 0, 1})); }},
+    {"Collision data with a union", [] {
+         NiUnionBV* pkUnion = new NiUnionBV;
+         pkUnion->AddBoundingVolume(new NiSphereBV(1, {0, 0, 1}));
+         pkUnion->AddBoundingVolume(new NiHalfSpaceBV({0, 0, 0}, {0, 0, 1}));
+         return CollisionNode(pkUnion);
+     }},
+    {"Collision data without a volume", [] { return CollisionNode(nullptr); }},
     // Screen-space classes.
     {"Screen elements data", [] {
          NiScreenElementsDataPtr sp = new NiScreenElementsData(true, true, 1, 4, 2, 4, 4, 2, 2);

@@ -1,0 +1,401 @@
+// Ray-triangle intersection and picking of code-built scenes.
+#include "CollisionTestSupport.h"
+
+#include "engine/collision/NiPick.h"
+#include "engine/collision/NiRayTriangle.h"
+#include "engine/main/NiSwitchNode.h"
+#include "engine/main/NiTriStrips.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct RayTriangleCase
+{
+    const char* m_pcName;
+    NiPoint3 m_kOrigin;
+    NiPoint3 m_kDir;
+    bool m_bFrontOnly;
+    bool m_bHit;
+    float m_fT;
+    float m_fU;
+    float m_fV;
+};
+
+// Triangle (0,0,0) (1,0,0) (0,1,0): its front face looks at +z.
+const RayTriangleCase g_akRayCases[] = {
+    {"inside from above", {0.25f, 0.25f, 2}, {0, 0, -1}, true, true, 2, 0.25f, 0.25f},
+    {"through vertex 0", {0, 0, 1}, {0, 0, -1}, true, true, 1, 0, 0},
+    {"through vertex 1", {1, 0, 1}, {0, 0, -1}, true, true, 1, 1, 0},
+    {"through vertex 2", {0, 1, 1}, {0, 0, -1}, true, true, 1, 0, 1},
+    {"on edge v1 v2", {0.5f, 0.5f, 1}, {0, 0, -1}, true, true, 1, 0.5f, 0.5f},
+    {"on edge v0 v1", {0.5f, 0, 1}, {0, 0, -1}, true, true, 1, 0.5f, 0},
+    {"just outside the hypotenuse", {0.51f, 0.5f, 1}, {0, 0, -1}, true, false, 0, 0, 0},
+    {"outside beyond v0", {-0.1f, 0.2f, 1}, {0, 0, -1}, true, false, 0, 0, 0},
+    {"back face, front only", {0.25f, 0.25f, -2}, {0, 0, 1}, true, false, 0, 0, 0},
+    {"back face allowed", {0.25f, 0.25f, -2}, {0, 0, 1}, false, true, 2, 0.25f, 0.25f},
+    {"triangle behind the origin", {0.25f, 0.25f, 2}, {0, 0, 1}, false, false, 0, 0, 0},
+    {"origin on the plane", {0.25f, 0.25f, 0}, {0, 0, -1}, true, true, 0, 0.25f, 0.25f},
+    {"parallel in the plane", {-1, 0.25f, 0}, {1, 0, 0}, false, false, 0, 0, 0},
+    {"nearly parallel |det| < 1e-5", {-1, 0.25f, 0.000001f}, {1, 0, -0.000001f}, false, false, 0, 0, 0},
+    {"slanted ray", {0, 0, 1}, {0.25f, 0.25f, -1}, true, true, 1, 0.25f, 0.25f},
+    {"long direction scales t", {0.25f, 0.25f, 2}, {0, 0, -4}, true, true, 0.5f, 0.25f, 0.25f},
+};
+
+class RayTriangle : public testing::TestWithParam<RayTriangleCase>
+{
+};
+
+TEST_P(RayTriangle, HitsWithParameters)
+{
+    const RayTriangleCase& k = GetParam();
+    NiPoint3 kPoint;
+    float fT = -1, fU = -1, fV = -1;
+    bool bHit = IntersectRayTriangle(k.m_kOrigin, k.m_kDir, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, k.m_bFrontOnly, kPoint,
+                                     fT, fU, fV);
+    ASSERT_EQ(bHit, k.m_bHit);
+    if (!bHit)
+        return;
+    EXPECT_NEAR(fT, k.m_fT, 1e-6f);
+    EXPECT_NEAR(fU, k.m_fU, 1e-6f);
+    EXPECT_NEAR(fV, k.m_fV, 1e-6f);
+    NiPoint3 kExpected = k.m_kOrigin + k.m_kDir * fT;
+    EXPECT_EQ(kPoint, kExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RayTriangle, testing::ValuesIn(g_akRayCases),
+                         [](const testing::TestParamInfo<RayTriangleCase>& kInfo) {
+                             std::string k = kInfo.param.m_pcName;
+                             for (char& c : k)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return k;
+                         });
+
+TEST(RayTriangleEdges, SharedEdgeIsHitOnBothSides)
+{
+    // Two triangles of a quad share the edge (1,0)-(0,1); a ray through it hits both.
+    NiPoint3 kPoint;
+    float fT, fU, fV;
+    EXPECT_TRUE(IntersectRayTriangle({0.5f, 0.5f, 1}, {0, 0, -1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true, kPoint, fT,
+                                     fU, fV));
+    EXPECT_TRUE(IntersectRayTriangle({0.5f, 0.5f, 1}, {0, 0, -1}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, true, kPoint, fT,
+                                     fU, fV));
+}
+
+TEST(RayTriangleEdges, CollinearTriangleIsNeverHit)
+{
+    NiPoint3 kPoint;
+    float fT, fU, fV;
+    EXPECT_FALSE(IntersectRayTriangle({0.5f, 0, 1}, {0, 0, -1}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, false, kPoint, fT,
+                                      fU, fV));
+}
+
+// A scene of three floor triangles at heights 0, -1 and -2 under one node.
+struct PickScene
+{
+    PickScene()
+    {
+        m_spRoot = new NiNode;
+        for (int i = 0; i < 3; i++)
+        {
+            m_apkShape[i] = MakeFloorTriangle(-static_cast<float>(i));
+            m_spRoot->AttachChild(m_apkShape[i]);
+        }
+        m_spRoot->Update(0.0f);
+    }
+    NiNodePtr m_spRoot;
+    NiTriShape* m_apkShape[3];
+};
+
+TEST(Pick, AllHitsSortedByDistance)
+{
+    PickScene kScene;
+    NiPick kPick(0, 8);
+    kPick.SetTarget(kScene.m_spRoot);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
+    const NiPick::Results& kResults = kPick.GetResults();
+    ASSERT_EQ(kResults.GetValidResultsCount(), 3u);
+    for (unsigned int i = 0; i < 3; i++)
+    {
+        EXPECT_EQ(kResults.GetRecord(i)->GetAVObject(), kScene.m_apkShape[i]);
+        EXPECT_FLOAT_EQ(kResults.GetRecord(i)->GetDistance(), 5.0f + i);
+        EXPECT_EQ(kResults.GetRecord(i)->GetNormal(), NiPoint3::ZERO);
+        EXPECT_EQ(kResults.GetRecord(i)->GetColor().r, 1.0f);
+    }
+}
+
+TEST(Pick, EqualDistancesFollowTheExchangeRule)
+{
+    // Distances 2, 2, 1 in traversal order end as 1, the second 2, the first 2.
+    NiNodePtr spRoot = new NiNode;
+    NiTriShape* pkA = MakeFloorTriangle(-2);
+    NiTriShape* pkB = MakeFloorTriangle(-2);
+    NiTriShape* pkC = MakeFloorTriangle(-1);
+    spRoot->AttachChild(pkA);
+    spRoot->AttachChild(pkB);
+    spRoot->AttachChild(pkC);
+    spRoot->Update(0.0f);
+    NiPick kPick;
+    kPick.SetTarget(spRoot);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 0}, {0, 0, -1}));
+    ASSERT_EQ(kPick.GetResults().GetValidResultsCount(), 3u);
+    EXPECT_EQ(kPick.GetResults().GetRecord(0)->GetAVObject(), pkC);
+    EXPECT_EQ(kPick.GetResults().GetRecord(1)->GetAVObject(), pkB);
+    EXPECT_EQ(kPick.GetResults().GetRecord(2)->GetAVObject(), pkA);
+}
+
+TEST(Pick, PickFirstKeepsNearestOrFirstFound)
+{
+    // Traversal order: far, near, middle.
+    NiNodePtr spRoot = new NiNode;
+    NiTriShape* apkShape[3] = {MakeFloorTriangle(-3), MakeFloorTriangle(-1), MakeFloorTriangle(-2)};
+    for (NiTriShape* pk : apkShape)
+        spRoot->AttachChild(pk);
+    spRoot->Update(0.0f);
+    NiPick kPick;
+    kPick.SetTarget(spRoot);
+    kPick.SetPickType(NiPick::PICK_FIRST);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 0}, {0, 0, -1}));
+    ASSERT_EQ(kPick.GetResults().GetValidResultsCount(), 1u);
+    EXPECT_EQ(kPick.GetResults().GetRecord(0)->GetAVObject(), apkShape[1]);
+
+    kPick.SetSortType(NiPick::NO_SORTING);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 0}, {0, 0, -1}));
+    ASSERT_EQ(kPick.GetResults().GetValidResultsCount(), 1u);
+    EXPECT_EQ(kPick.GetResults().GetRecord(0)->GetAVObject(), apkShape[0]);
+}
+
+TEST(Pick, BoundPruning)
+{
+    PickScene kScene;
+    NiPick kPick;
+    kPick.SetTarget(kScene.m_spRoot);
+    // Pointing away from spheres it does not start in: nothing.
+    EXPECT_FALSE(kPick.PickObjects({0, 0, 5}, {0, 0, 1}));
+    EXPECT_EQ(kPick.GetResults().GetValidResultsCount(), 0u);
+    // Starting inside the root sphere: the pick descends and finds the floors below.
+    EXPECT_TRUE(kPick.PickObjects({0, 0, -0.5f}, {0, 0, -1}));
+    EXPECT_EQ(kPick.GetResults().GetValidResultsCount(), 2u);
+    EXPECT_TRUE(NiPick::RayHitsWorldBound(kScene.m_spRoot, {0, 0, -1}, {0, 0, 1}));
+    EXPECT_FALSE(NiPick::RayHitsWorldBound(kScene.m_apkShape[0], {10, 10, 5}, {1, 0, 0}));
+}
+
+TEST(Pick, NoRootOrMissingEverythingIsFalse)
+{
+    NiPick kPick;
+    EXPECT_FALSE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
+    PickScene kScene;
+    kPick.SetTarget(kScene.m_spRoot);
+    EXPECT_FALSE(kPick.PickObjects({50, 50, 5}, {0, 0, -1}));
+    EXPECT_EQ(kPick.GetResults().GetValidResultsCount(), 0u);
+}
+
+TEST(Pick, BackFacesAndTheirNormals)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiTriShape* pkShape = MakeFloorTriangle(0);
+    spRoot->AttachChild(pkShape);
+    spRoot->Update(0.0f);
+    NiPick kPick;
+    kPick.SetTarget(spRoot);
+    kPick.SetReturnNormal(true);
+    EXPECT_FALSE(kPick.PickObjects({0, 0, -3}, {0, 0, 1}));
+    kPick.SetFrontOnly(false);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, -3}, {0, 0, 1}));
+    // The face normal points to +z, away from the origin's side.
+    EXPECT_EQ(kPick.GetResults().GetRecord(0)->GetNormal(), NiPoint3(0, 0, 1));
+}
+
+TEST(Pick, WorldAndModelSpaceUnderScaleAndRotation)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiTriShape* pkShape = MakeFloorTriangle(-1);
+    pkShape->SetScale(2.0f);
+    pkShape->SetTranslate(NiPoint3(10, 0, 0));
+    NiMatrix3 kRot;
+    kRot.MakeZRotation(0.5f);
+    pkShape->SetRotate(kRot);
+    spRoot->AttachChild(pkShape);
+    spRoot->Update(0.0f);
+    NiPick kPick;
+    kPick.SetTarget(spRoot);
+    kPick.SetReturnNormal(true);
+    ASSERT_TRUE(kPick.PickObjects({10, 0, 3}, {0, 0, -1}));
+    const NiPick::Record* pkRecord = kPick.GetResults().GetRecord(0);
+    // Model-space parameter 2.5 (origin at z = 1.5 over the plane z = -1), twice that in the world.
+    EXPECT_FLOAT_EQ(pkRecord->GetDistance(), 5.0f);
+    EXPECT_NEAR(pkRecord->GetIntersection().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(pkRecord->GetIntersection().z, -2.0f, 1e-5f);
+    EXPECT_NEAR(pkRecord->GetNormal().z, 1.0f, 1e-6f);
+
+    kPick.SetCoordinateType(NiPick::MODEL_SPACE);
+    ASSERT_TRUE(kPick.PickObjects({10, 0, 3}, {0, 0, -1}));
+    pkRecord = kPick.GetResults().GetRecord(0);
+    EXPECT_FLOAT_EQ(pkRecord->GetDistance(), 5.0f);
+    EXPECT_NEAR(pkRecord->GetIntersection().z, -1.0f, 1e-5f);
+}
+
+TEST(Pick, AppendKeepsEarlierRecordsAndReusesAllocations)
+{
+    PickScene kScene;
+    NiPick kPick;
+    kPick.SetTarget(kScene.m_spRoot);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
+    NiPick::Record* pkFirst = kPick.GetResults().GetRecord(0);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}, true));
+    EXPECT_EQ(kPick.GetResults().GetValidResultsCount(), 6u);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
+    EXPECT_EQ(kPick.GetResults().GetValidResultsCount(), 3u);
+    EXPECT_EQ(kPick.GetResults().GetSize(), 6u);
+    bool bReused = false;
+    for (unsigned int i = 0; i < 6; i++)
+        bReused |= kPick.GetResults().GetRecord(i) == pkFirst;
+    EXPECT_TRUE(bReused);
+    // Appending a miss reports false and keeps the earlier count.
+    EXPECT_FALSE(kPick.PickObjects({50, 50, 5}, {0, 0, -1}, true));
+    EXPECT_EQ(kPick.GetResults().GetValidResultsCount(), 3u);
+}
+
+TEST(Pick, BoundHitsRecordEachGeometryOnceBeforeItsTriangles)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiTriShape* pkQuad = MakeShape({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 1, 2, 0, 2, 3});
+    spRoot->AttachChild(pkQuad);
+    NiTriShape* pkMiss = MakeFloorTriangle(0);
+    // Under the ray, but facing away from it.
+    pkMiss->SetTranslate(NiPoint3(0.8f, -0.32f, -5.0f));
+    NiMatrix3 kFlip;
+    kFlip.MakeXRotation(3.14159265f);
+    pkMiss->SetRotate(kFlip);
+    spRoot->AttachChild(pkMiss);
+    spRoot->Update(0.0f);
+    NiPick kPick;
+    kPick.SetTarget(spRoot);
+    kPick.SetIntersectType(NiPick::BOUND_HITS);
+    ASSERT_TRUE(kPick.PickObjects({0.0f, 0.0f, 3}, {0.1f, -0.04f, -1}));
+    const NiPick::Results& kResults = kPick.GetResults();
+    // quad (bound), its first triangle; the tiny triangle's bound at z = -5 is hit too, its
+    // triangle missed.
+    ASSERT_EQ(kResults.GetValidResultsCount(), 3u);
+    EXPECT_EQ(kResults.GetRecord(0)->GetAVObject(), pkQuad);
+    EXPECT_EQ(kResults.GetRecord(1)->GetAVObject(), pkQuad);
+    EXPECT_EQ(kResults.GetRecord(1)->GetTriangleIndex(), 0u);
+    EXPECT_EQ(kResults.GetRecord(2)->GetAVObject(), pkMiss);
+
+    kPick.SetPickType(NiPick::PICK_FIRST);
+    ASSERT_TRUE(kPick.PickObjects({0.0f, 0.0f, 3}, {0.1f, -0.04f, -1}));
+    ASSERT_EQ(kResults.GetValidResultsCount(), 1u);
+    EXPECT_EQ(kResults.GetRecord(0)->GetAVObject(), spRoot);
+}
+
+TEST(Pick, SwitchNodeVisitsOnlyItsActiveChild)
+{
+    NiPointer<NiSwitchNode> spSwitch = new NiSwitchNode;
+    NiTriShape* pkA = MakeFloorTriangle(-1);
+    NiTriShape* pkB = MakeFloorTriangle(-2);
+    spSwitch->AttachChild(pkA);
+    spSwitch->AttachChild(pkB);
+    spSwitch->SetIndex(1);
+    spSwitch->Update(0.0f);
+    NiPick kPick;
+    kPick.SetTarget(spSwitch);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 3}, {0, 0, -1}));
+    ASSERT_EQ(kPick.GetResults().GetValidResultsCount(), 1u);
+    EXPECT_EQ(kPick.GetResults().GetRecord(0)->GetAVObject(), pkB);
+    spSwitch->SetIndex(-1);
+    EXPECT_FALSE(kPick.PickObjects({0, 0, 3}, {0, 0, -1}));
+}
+
+TEST(Pick, AppCulledSubtreesAreSkippedOnRequest)
+{
+    PickScene kScene;
+    kScene.m_apkShape[0]->SetAppCulled(true);
+    NiPick kPick;
+    kPick.SetTarget(kScene.m_spRoot);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
+    EXPECT_EQ(kPick.GetResults().GetValidResultsCount(), 3u);
+    kPick.SetObserveAppCullFlag(true);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
+    EXPECT_EQ(kPick.GetResults().GetValidResultsCount(), 2u);
+}
+
+TEST(Pick, TextureSmoothNormalAndColourAreInterpolated)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiTriShape* pkShape = MakeShape({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2},
+                                    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+                                    {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}}, {{0, 0}, {1, 0}, {0, 1}});
+    spRoot->AttachChild(pkShape);
+    spRoot->Update(0.0f);
+    NiPick kPick;
+    kPick.SetTarget(spRoot);
+    kPick.SetReturnTexture(true);
+    kPick.SetReturnNormal(true);
+    kPick.SetReturnSmoothNormal(true);
+    kPick.SetReturnColor(true);
+    ASSERT_TRUE(kPick.PickObjects({0.25f, 0.5f, 1}, {0, 0, -1}));
+    const NiPick::Record* pkRecord = kPick.GetResults().GetRecord(0);
+    EXPECT_FLOAT_EQ(pkRecord->GetTexture().x, 0.25f);
+    EXPECT_FLOAT_EQ(pkRecord->GetTexture().y, 0.5f);
+    EXPECT_FLOAT_EQ(pkRecord->GetColor().r, 0.25f);
+    EXPECT_FLOAT_EQ(pkRecord->GetColor().g, 0.25f);
+    EXPECT_FLOAT_EQ(pkRecord->GetColor().b, 0.5f);
+    NiPoint3 kExpected(0.25f, 0.5f, 0.25f);
+    kExpected.Unitize();
+    EXPECT_NEAR(pkRecord->GetNormal().x, kExpected.x, 1e-6f);
+    EXPECT_NEAR(pkRecord->GetNormal().y, kExpected.y, 1e-6f);
+    unsigned short i0, i1, i2;
+    pkRecord->GetVertexIndices(i0, i1, i2);
+    EXPECT_EQ(i0, 0u);
+    EXPECT_EQ(i1, 1u);
+    EXPECT_EQ(i2, 2u);
+}
+
+TEST(Pick, StripsSkipDegenerateTriangles)
+{
+    // Strip 0 1 1 2 3: triangles (0,1,1) and (1,1,2) are degenerate, (1,2,3) is real.
+    NiPoint3* pkVertex = CollisionNewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    unsigned short* pusLengths = CollisionNewArray<unsigned short>({5});
+    unsigned short* pusList = CollisionNewArray<unsigned short>({0, 1, 1, 2, 3});
+    NiPointer<NiTriStrips> spStrips = new NiTriStrips(4, pkVertex, nullptr, nullptr, nullptr, 0, 0, 3, 1, pusLengths,
+                                                      pusList);
+    spStrips->Update(0.0f);
+    NiPick kPick;
+    kPick.SetTarget(spStrips);
+    kPick.SetFrontOnly(false);
+    ASSERT_TRUE(kPick.PickObjects({0.75f, 0.75f, 1}, {0, 0, -1}));
+    ASSERT_EQ(kPick.GetResults().GetValidResultsCount(), 1u);
+    EXPECT_EQ(kPick.GetResults().GetRecord(0)->GetTriangleIndex(), 2u);
+}
+} // namespace
+
+namespace
+{
+TEST(Pick, ResultsStopAtTheArrayLimit)
+{
+    // 300 stacked triangles in one shape, appended until the 16-bit array is full.
+    std::vector<NiPoint3> kVertices;
+    std::vector<unsigned short> kIndices;
+    for (unsigned short i = 0; i < 300; i++)
+    {
+        float fZ = -static_cast<float>(i) * 0.001f;
+        kVertices.insert(kVertices.end(), {{-1, -1, fZ}, {1, -1, fZ}, {0, 1, fZ}});
+        kIndices.insert(kIndices.end(), {static_cast<unsigned short>(3 * i), static_cast<unsigned short>(3 * i + 1),
+                                         static_cast<unsigned short>(3 * i + 2)});
+    }
+    NiPointer<NiTriShape> spShape = MakeShape(kVertices, kIndices);
+    spShape->Update(0.0f);
+    NiPick kPick;
+    kPick.SetTarget(spShape);
+    kPick.SetSortType(NiPick::NO_SORTING);
+    for (int i = 0; i < 230; i++)
+        kPick.PickObjects({0, 0, 1}, {0, 0, -1}, true);
+    EXPECT_EQ(kPick.GetResults().GetValidResultsCount(), 65534u);
+    EXPECT_EQ(kPick.GetResults().GetSize(), 65534u);
+    EXPECT_TRUE(kPick.PickObjects({0, 0, 1}, {0, 0, -1}));
+    EXPECT_EQ(kPick.GetResults().GetValidResultsCount(), 300u);
+}
+} // namespace
