@@ -2,10 +2,13 @@
 // against a moving capsule, picked and shown without a fault.
 #include "CollisionFuzzInput.h"
 
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/system/NiStaticDataManager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    NiMainLibraryStartup();
+    NiCollisionLibraryStartup();
     NiStartUpEngine(nullptr);
     return 0;
 }

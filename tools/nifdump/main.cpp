@@ -5,6 +5,7 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     }
     NiMainLibraryStartup();
     NiPortalLibraryStartup();
+    NiCollisionLibraryStartup();
     NiStartUpEngine(nullptr);
     int iResult = 0;
     {

@@ -31,6 +31,7 @@
 #include "client/zip/ZipManager.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiShaderProgramDirectory.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiSearchPath.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -80,6 +81,7 @@ void AddEngineLibraries()
 {
     NiMainLibraryStartup();
     NiPortalLibraryStartup();
+    NiCollisionLibraryStartup();
 }
 
 DWORD PreLoadActorManagerThread(void*)

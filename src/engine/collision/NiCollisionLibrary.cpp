@@ -11,13 +11,14 @@
 
 #include <cstring>
 
-int NiCollisionLibrary::ms_iInitCounter = 0;
 bool NiCollisionLibrary::ms_bInitialized = false;
 
-NiCollisionLibrary::NiCollisionLibrary()
+void NiCollisionLibraryStartup()
 {
-    if (ms_iInitCounter++ == 0)
+    static const bool s_bAdded =
         NiStaticDataManager::AddLibrary(&NiCollisionLibrary::Init, &NiCollisionLibrary::Shutdown);
+    (void)s_bAdded;
+    NiStaticDataManager::RunPendingInits();
 }
 
 namespace

@@ -1,6 +1,7 @@
 // Start-up and shut-down: every step in its order, the start-up worker joined before
 // anything it uses is freed, the archive registration rule, fonts and screenshot names.
 #include "client/app/GameApp.h"
+#include "client/app/MainWindow.h"
 
 #include "client/game/GameInfo.h"
 #include "client/input/InputDevice.h"
@@ -55,6 +56,17 @@ protected:
         CGameApp::SetStepObserver(nullptr);
         OsSetModuleFileName("");
         std::filesystem::current_path(m_cwd);
+    }
+    // The window a test's application made goes with the test, as the program's own goes
+    // on quitting; what its destruction posted is taken from the queue.
+    static void CloseMainWindow(CGameApp& app)
+    {
+        DestroyWindow(app.GetWindow().GetHWnd());
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+        }
+        g_bWindowDestroyed = false;
     }
     void WriteArchive(const std::string& name, const std::string& entry, const std::string& contents)
     {
@@ -117,6 +129,7 @@ TEST_F(StartupTest, EveryStepRunsInItsOrderAndShutDownUndoesThem)
     EXPECT_EQ(g_steps, kShutdownSteps);
     EXPECT_FALSE(CGameInfo::Exists());
     EXPECT_FALSE(CZipManager::Exists());
+    CloseMainWindow(app);
 }
 
 // Each start-up service seen through what it changed.
@@ -136,10 +149,11 @@ TEST_F(StartupTest, StartUpReachesTheEngineTheInterfaceAndTheConfigurationReceiv
     ASSERT_TRUE(app.Create(nullptr, SW_SHOWDEFAULT, u"-x"));
     app.Init();
 
-    // The engine libraries: the main library's and the portal library's classes load.
+    // The engine libraries: the main, portal and collision libraries' classes load.
     EXPECT_NE(NiStream::GetLoader("NiNode"), nullptr);
     EXPECT_EQ(NiStream::GetLoader("NiRoom"), NiRoom::CreateObject);
     EXPECT_NE(NiStream::GetLoader("NiPortal"), nullptr);
+    EXPECT_NE(NiStream::GetLoader("NiCollisionData"), nullptr);
     EXPECT_NE(NiPoint3::GetSqrtTable(), nullptr);
     EXPECT_STREQ(NiRenderObjectNames::GetRenderFrameName(), "Render Frame");
     EXPECT_STREQ(NiRenderObjectNames::GetShadowTechniqueName(NiRenderObjectNames::SHADOW_CUBE_MAP), "ShadowCubeMap");
@@ -178,6 +192,7 @@ TEST_F(StartupTest, StartUpReachesTheEngineTheInterfaceAndTheConfigurationReceiv
     app.Shutdown();
     EXPECT_EQ(NiImageConverter::GetImageConverter(), nullptr);
     EXPECT_EQ(NiStream::GetLoader("NiRoom"), nullptr);
+    CloseMainWindow(app);
 }
 
 // Engine files: archive entries come from memory, everything else from the disk.

@@ -27,7 +27,7 @@ struct TriCase
 
 const NiPoint3 O(0, 0, 0);
 
-const TriCase g_akCases[] = {
+const TriCase g_akTriCases[] = {
     {"crossing at rest: centroid of the smaller", {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}}, O,
      {{0, 0, -1}, {0, 0, 1}, {0.5f, 0, 0}}, O, 1, true, 0, {0.5f / 3, 0, 0}, true},
     {"parallel planes moving apart", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, O, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
@@ -88,7 +88,7 @@ TEST_P(MovingTriPair, TestAndFind)
     EXPECT_NEAR((kN0 - kExpected0).Length(), 0.0f, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MovingTriPair, testing::ValuesIn(g_akCases),
+INSTANTIATE_TEST_SUITE_P(Cases, MovingTriPair, testing::ValuesIn(g_akTriCases),
                          [](const testing::TestParamInfo<TriCase>& kInfo) {
                              std::string k = kInfo.param.m_pcName;
                              for (char& c : k)

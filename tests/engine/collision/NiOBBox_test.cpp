@@ -42,7 +42,7 @@ struct BoxCase
     float m_fTime;
 };
 
-const BoxCase g_akCases[] = {
+const BoxCase g_akBoxCases[] = {
     {"overlapping at rest", {1, 0, 0}, {0, 0, 0}, true, true, 0},
     {"gap closing exactly at T", {4, 0, 0}, {-2, 0, 0}, true, true, 1},
     {"gap closing mid-step", {4, 0, 0}, {-4, 0, 0}, true, true, 0.5f},
@@ -78,7 +78,7 @@ TEST_P(OBBoxPairs, TestAndFind)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OBBoxPairs, testing::ValuesIn(g_akCases),
+INSTANTIATE_TEST_SUITE_P(Cases, OBBoxPairs, testing::ValuesIn(g_akBoxCases),
                          [](const testing::TestParamInfo<BoxCase>& kInfo) {
                              std::string k = kInfo.param.m_pcName;
                              for (char& c : k)

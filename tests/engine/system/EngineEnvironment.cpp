@@ -1,7 +1,8 @@
 // Starts the engine once for the whole engine test executable and stops it at the end, as
-// the game does around its own run: memory, then the main and the portal library.
+// the game does around its own run: memory, then the main, the portal and the collision library.
 #include "engine/main/NiMainSDM.h"
 #include "engine/portal/NiPortalSDM.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ public:
     {
         NiMainLibraryStartup();
         NiPortalLibraryStartup();
+        NiCollisionLibraryStartup();
         NiStartUpEngine(nullptr);
     }
     void TearDown() override { NiShutDownEngine(); }
