@@ -274,6 +274,8 @@ public:
 
     // ---- learned skills
     void ClearLearnedSkills() { m_learnedSkills.clear(); }
+    // The learned skills by skill id, in id order.
+    const std::map<int32_t, SItemData>& GetLearnedSkills() const { return m_learnedSkills; }
     void AddLearnedSkill(int32_t skillId, int16_t level);
     void RemoveLearnedSkill(int32_t skillId) { m_learnedSkills.erase(skillId); }
     SItemData* GetLearnedSkill(int32_t skillId);
@@ -1148,6 +1150,9 @@ public:
     // The latency offset SetLatency stored (the measured latency + 500).
     uint32_t GetLatency() const { return static_cast<uint32_t>(m_latencyOffset); }
     bool IsLatencyKnown() const { return m_bLatencySet; }
+    // The warp value the teleport clears when it reloads the map.
+    void SetWarpValue(int32_t value) { m_warpValue = value; }
+    int32_t GetWarpValue() const { return m_warpValue; }
     // ---- end of the network stand-ins
 
 private:
@@ -1207,6 +1212,7 @@ private:
     int32_t m_comboGauge = 0;
     int32_t m_streamGaugeState = 0;
     uint8_t m_bCanChangeJob = 1;
+    int32_t m_warpValue = 0;
     uint32_t m_jobChangeTick = 0;
     const SJobClassInfo* m_pCombatJobClass = nullptr;
     int64_t m_requestedTargetId = -1;

@@ -11,6 +11,7 @@
 #include <string>
 
 CNetworkMgr* CNetworkMgr::ms_pNetworkMgr = nullptr;
+CNetworkMgr::SendObserver CNetworkMgr::ms_sendObserver = nullptr;
 bool CNetworkMgr::ms_bRegionPacketMode = false;
 
 void CNetworkMgr::Create()

@@ -74,6 +74,8 @@ bool CNetworkMgr::SendVariable(const uint8_t* packet, uint32_t size)
 
 bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
 {
+    if (ms_sendObserver != nullptr)
+        ms_sendObserver(type);
     if (m_pStream == nullptr)
         return false;
     if (IsZoneOnly(type) && !m_bInZone)

@@ -1,6 +1,11 @@
 #include "client/world/GameWorld.h"
 
 #include "client/objects/EffectObject.h"
+#include "client/objects/EntityMessages.h"
+
+#include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
+#include "client/streaming/SeamlessWorld.h"
 
 #include "client/app/GameApp.h"
 #include "client/render/Renderer.h"
@@ -14,12 +19,6 @@
 
 CGameWorld* CGameWorld::ms_gameWorld = nullptr;
 uint8_t CGameWorld::ms_bMouseMove = 1;
-
-namespace
-{
-constexpr int32_t ENTM_MOUNT = 89;
-constexpr int32_t ENTM_DISMOUNT = 90;
-} // namespace
 
 void CGameWorld::Create()
 {
@@ -41,32 +40,194 @@ CGameWorld* CGameWorld::Get()
     return ms_gameWorld;
 }
 
-CGameWorld::CGameWorld() : m_lastTime(timeGetTime()) {}
+CGameWorld::CGameWorld() : m_lastTime(timeGetTime()) { m_player.kind = OBJECT_KIND_PC; }
 
-void CGameWorld::LoadMap(const char*, const float*, const char*, int32_t)
+CGameWorld::~CGameWorld() = default;
+
+void CGameWorld::LoadMap(const char*, const float*, const char* worldInfoName, int32_t)
 {
+    SetSeamlessWorld(worldInfoName != nullptr && worldInfoName[0] != '\0');
     CGameApp* app = CGameApp::Get();
     app->SetLoading(true);
     app->SetLoading(false);
     m_lastTime = timeGetTime();
 }
 
-void CGameWorld::Update() { RunWorldFrame(m_lastTime); }
+void CGameWorld::Update()
+{
+    GameProxyUpdateJobChangeDelay();
+    RunWorldFrame(m_lastTime);
+}
 
 void CGameWorld::Clear() {}
 
-void CGameWorld::RemoveAllObjects() { m_objectCount = 0; }
+void CGameWorld::RemoveAllObjects()
+{
+    m_objects.clear();
+    m_objectCount = 0;
+}
 
 void CGameWorld::ReapplyPlayerBuffEffects() {}
 
 void CGameWorld::RestoreSkillCoolTimes() {}
 
-void CGameWorld::SendMountMessage(uint64_t, bool mount, int32_t)
+void CGameWorld::SendMountMessage(uint64_t objectId, bool mount, int32_t rideId)
 {
-    m_lastPlayerMessage = mount ? ENTM_MOUNT : ENTM_DISMOUNT;
+    if (IsPlayer(objectId) || objectId == 0)
+        m_lastPlayerMessage = mount ? ENTM_MOUNT : ENTM_DISMOUNT;
+    if (mount)
+        SendMessageToObject(objectId, ENTM_MOUNT, rideId, 0);
+    else
+        SendMessageToObject(objectId, ENTM_DISMOUNT, 0, 0);
 }
 
-void CGameWorld::SendMessageToPlayer(int32_t message, intptr_t, intptr_t) { m_lastPlayerMessage = message; }
+void CGameWorld::SendMessageToPlayer(int32_t message, intptr_t arg1, intptr_t arg2)
+{
+    m_lastPlayerMessage = message;
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    RecordMessage(info ? info->GetPlayerId() : 0, message, arg1, arg2);
+}
+
+bool CGameWorld::IsPlayer(uint64_t objectId) const
+{
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    return info != nullptr && info->GetPlayerId() == objectId;
+}
+
+bool CGameWorld::AddObject(uint64_t objectId, int32_t kind, const std::string& name)
+{
+    if (IsPlayer(objectId) || m_objects.count(objectId) != 0)
+        return false;
+    SWorldObject& object = m_objects[objectId];
+    object.kind = kind;
+    object.name = name;
+    m_objectCount = static_cast<uint32_t>(m_objects.size());
+    return true;
+}
+
+void CGameWorld::RemoveObject(uint64_t objectId, bool flag)
+{
+    if (m_objects.erase(objectId) != 0)
+        RecordCall("RemoveObject", objectId, {flag ? 1 : 0});
+    m_objectCount = static_cast<uint32_t>(m_objects.size());
+}
+
+const SWorldObject* CGameWorld::FindGameObject(uint64_t objectId) const
+{
+    if (IsPlayer(objectId))
+        return &m_player;
+    const auto it = m_objects.find(objectId);
+    return it == m_objects.end() ? nullptr : &it->second;
+}
+
+int32_t CGameWorld::GetObjectType(uint64_t objectId) const
+{
+    const SWorldObject* object = FindGameObject(objectId);
+    return object ? object->kind : OBJECT_KIND_UNKNOWN;
+}
+
+std::string CGameWorld::GetCharacterName(uint64_t objectId) const
+{
+    if (IsPlayer(objectId))
+        return CGameInfo::Get()->GetPlayerName();
+    const SWorldObject* object = FindGameObject(objectId);
+    return object ? object->name : std::string();
+}
+
+void CGameWorld::SendMessageToObject(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2)
+{
+    if (FindGameObject(objectId) == nullptr)
+        return;
+    if (IsPlayer(objectId))
+        m_lastPlayerMessage = message;
+    RecordMessage(objectId, message, arg1, arg2);
+}
+
+void CGameWorld::SendStatusMessage(uint64_t objectId, int32_t statusMessage)
+{
+    if (FindGameObject(objectId))
+        RecordCall("SendStatusMessage", objectId, {statusMessage});
+}
+
+void CGameWorld::PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32_t arg1, int32_t arg2)
+{
+    if (FindGameObject(objectId) == nullptr)
+        return;
+    RecordCall("PlayEventEffect", objectId, {eventEffectId, arg1, arg2});
+    RecordMessage(objectId, ENTM_EVENT_EFFECT, eventEffectId, arg1);
+}
+
+void CGameWorld::SetObjectStreamState(uint64_t objectId, int32_t flag) { SendMessageToObject(objectId, ENTM_STREAM_STATE, flag); }
+
+void CGameWorld::SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value)
+{
+    if (FindGameObject(objectId))
+        RecordCall("SendSkillMessageToObject", objectId, {phase, state, value});
+}
+
+void CGameWorld::ChangeObjectJobLine(uint64_t objectId, uint8_t jobClass)
+{
+    if (FindGameObject(objectId))
+        RecordCall("ChangeObjectJobLine", objectId, {jobClass});
+}
+
+void CGameWorld::ApplyPlayerAppearance()
+{
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    RecordCall("ApplyPlayerAppearance", info ? info->GetPlayerId() : 0, {});
+}
+
+void CGameWorld::TeleportObject(uint64_t objectId, const float position[3], const float direction[3],
+                                uint64_t serverTime)
+{
+    if (FindGameObject(objectId) == nullptr)
+        return;
+    if (IsPlayer(objectId))
+        m_playerPosition = NiPoint3(position[0], position[1], position[2]);
+    (void)direction;
+    RecordCall("TeleportObject", objectId,
+               {static_cast<int64_t>(position[0]), static_cast<int64_t>(position[1]),
+                static_cast<int64_t>(position[2]), static_cast<int64_t>(serverTime)});
+}
+
+int32_t CGameWorld::GetMapBgm(int32_t band) const
+{
+    if (band < 0 || band >= static_cast<int32_t>(m_mapBgms.size()))
+        return -1;
+    return m_mapBgms[static_cast<size_t>(band)];
+}
+
+void CGameWorld::SetMapBgms(const int32_t bgmIds[4])
+{
+    for (size_t i = 0; i < m_mapBgms.size(); ++i)
+        m_mapBgms[i] = bgmIds[i];
+}
+
+void CGameWorld::SetSeamlessWorld(bool seamless)
+{
+    if (!seamless)
+        m_pSeamlessWorld.reset();
+    else if (!m_pSeamlessWorld)
+        m_pSeamlessWorld = std::make_unique<CSeamlessWorld3X3Division>();
+}
+
+void CGameWorld::RecordMessage(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2)
+{
+    if (m_bRecording)
+        m_entityMessages.push_back(SEntityMessageRecord{objectId, message, arg1, arg2});
+}
+
+void CGameWorld::RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args)
+{
+    if (m_bRecording)
+        m_calls.push_back(SWorldCallRecord{call, objectId, std::move(args)});
+}
+
+void CGameWorld::ClearRecords()
+{
+    m_entityMessages.clear();
+    m_calls.clear();
+}
 
 void CGameWorld::RegisterClass()
 {
@@ -77,7 +238,6 @@ void CGameWorld::RegisterClass()
 namespace
 {
 const NiPoint3 g_origin(0.0f, 0.0f, 0.0f);
-constexpr int32_t OBJECT_KIND_PC = 6;
 } // namespace
 
 const NiPoint3* CGameWorld::GetPlayerPosition() const { return &m_playerPosition; }

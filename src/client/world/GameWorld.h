@@ -3,9 +3,38 @@
 // packets change in it.
 #include "engine/main/NiPoint3.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
+
+class CSeamlessWorld3X3Division;
+
+// One entity message the world sent to an object, as recorded for tests and tools.
+struct SEntityMessageRecord
+{
+    uint64_t objectId;
+    int32_t message;
+    int64_t arg1;
+    int64_t arg2;
+};
+
+// One world service the network called that is not a single entity message.
+struct SWorldCallRecord
+{
+    std::string call;
+    uint64_t objectId;
+    std::vector<int64_t> args;
+};
+
+// What the world keeps per object id until the objects are built.
+struct SWorldObject
+{
+    int32_t kind = -1;
+    std::string name;
+};
 
 class CGameWorld
 {
@@ -38,6 +67,46 @@ public:
     // An entity message to the player object.
     void SendMessageToPlayer(int32_t message, intptr_t arg1, intptr_t arg2);
 
+    // ---- objects by id
+    // Registers an object that entered sight; false (and nothing changed) when the id is known.
+    bool AddObject(uint64_t objectId, int32_t kind, const std::string& name);
+    void RemoveObject(uint64_t objectId, bool flag);
+    // The player for the player's id (always present), else the object of that id, or null.
+    const SWorldObject* FindGameObject(uint64_t objectId) const;
+    // The kind recorded at enter-sight, -1 when unknown.
+    int32_t GetObjectType(uint64_t objectId) const;
+    // The character's name, empty when absent.
+    std::string GetCharacterName(uint64_t objectId) const;
+    bool IsPlayer(uint64_t objectId) const;
+
+    // ---- entity messages (missing objects are skipped)
+    void SendMessageToObject(uint64_t objectId, int32_t message, int64_t arg1 = 0, int64_t arg2 = 0);
+    // Status message 13 (life level-up) or 14 (combat level-up).
+    void SendStatusMessage(uint64_t objectId, int32_t statusMessage);
+    // Event effect of that id: entity message 142 with the effect and the two arguments.
+    void PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32_t arg1, int32_t arg2);
+    // Entity message 183 with the flag.
+    void SetObjectStreamState(uint64_t objectId, int32_t flag);
+    void SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value);
+    void ChangeObjectJobLine(uint64_t objectId, uint8_t jobClass);
+    void ApplyPlayerAppearance();
+    // Moves the object to the destination at the server time.
+    void TeleportObject(uint64_t objectId, const float position[3], const float direction[3], uint64_t serverTime);
+
+    // ---- map music: the four per-band BGM ids of the map
+    int32_t GetMapBgm(int32_t band) const;
+    void SetMapBgms(const int32_t bgmIds[4]);
+    // The seamless world, null on a plain map.
+    CSeamlessWorld3X3Division* GetSeamlessWorld() const { return m_pSeamlessWorld.get(); }
+    void SetSeamlessWorld(bool seamless);
+
+    // ---- recording of what the network asked (off unless a test or tool turns it on)
+    void SetRecording(bool on) { m_bRecording = on; }
+    bool IsRecording() const { return m_bRecording; }
+    const std::vector<SEntityMessageRecord>& GetEntityMessages() const { return m_entityMessages; }
+    const std::vector<SWorldCallRecord>& GetCalls() const { return m_calls; }
+    void ClearRecords();
+
     // The player's position, and the position of the player's target; (0, 0, 0) without them.
     const NiPoint3* GetPlayerPosition() const;
     const NiPoint3* GetTargetPosition() const;
@@ -64,7 +133,17 @@ public:
 
 private:
     CGameWorld();
-    ~CGameWorld() = default;
+    ~CGameWorld();
+    void RecordMessage(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2);
+    void RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args);
+
+    std::map<uint64_t, SWorldObject> m_objects;
+    SWorldObject m_player;
+    std::array<int32_t, 4> m_mapBgms{{-1, -1, -1, -1}};
+    std::unique_ptr<CSeamlessWorld3X3Division> m_pSeamlessWorld;
+    bool m_bRecording = false;
+    std::vector<SEntityMessageRecord> m_entityMessages;
+    std::vector<SWorldCallRecord> m_calls;
 
     uint32_t m_lastTime;
     uint32_t m_objectCount = 0;

@@ -1,0 +1,121 @@
+#pragma once
+// The game state, the interface, the world and a network manager as the handler and proxy
+// tests need them: recording on, a player id set, the clock replaceable, the mode flags and
+// every global the handlers touch put back afterwards.
+#include "client/app/GameApp.h"
+#include "client/app/GameMode.h"
+#include "client/game/GameInfo.h"
+#include "client/net/NetworkMgr.h"
+#include "client/net/SeparateHandler.h"
+#include "client/objects/EntityMessages.h"
+#include "client/scene/ScreenFade.h"
+#include "client/terrain/TimeOfDay.h"
+#include "client/ui/core/UIManager.h"
+#include "client/world/GameWorld.h"
+#include "platform/os/Time.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+class NetTest : public testing::Test
+{
+protected:
+    static constexpr uint64_t PLAYER_ID = 0x0000000100000001ull;
+    static inline DWORD s_now = 1000;
+    static inline std::vector<int> s_sent;
+
+    TempDir m_configDir;
+    CNetworkMgr* manager = nullptr;
+    CGameApp app;
+
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
+        CGameInfo::Create();
+        UIManager::Create();
+        CScreenFade::Create();
+        CGameWorld::Create();
+        CNetworkMgr::Create();
+        manager = CNetworkMgr::Get();
+        CGameInfo::Get()->SetPlayerId(PLAYER_ID);
+        CGameInfo::Get()->SetPlayerName("Hero");
+        CGameWorld::Get()->SetRecording(true);
+        UIManager::Get()->SetRecording(true);
+        s_now = 1000;
+        OsSetTimeSource([] { return s_now; });
+        s_sent.clear();
+        CNetworkMgr::SetSendObserver([](int type) { s_sent.push_back(type); });
+        CNetworkMgr::ms_bRegionPacketMode = true;
+        CGameMode::ms_bSendCRReady = true;
+    }
+    void TearDown() override
+    {
+        CNetworkMgr::SetSendObserver(nullptr);
+        CNetworkMgr::Destroy();
+        manager = nullptr;
+        CGameWorld::Destroy();
+        CScreenFade::Destroy();
+        UIManager::Destroy();
+        CGameInfo::Destroy();
+        unsetenv("XDG_CONFIG_HOME");
+        CNetworkMgr::ms_bRegionPacketMode = false;
+        CGameMode::ms_bSendCRReady = false;
+        SetTimeOfDayCallback(nullptr);
+        SetTimeOfDayIndex(0);
+        OsSetTimeSource(nullptr);
+    }
+
+    bool Dispatch(const std::vector<uint8_t>& p)
+    {
+        return manager->GetSeparateHandler().Dispatch(p.data(), static_cast<uint32_t>(p.size()));
+    }
+    uint32_t Refused() { return manager->GetSeparateHandler().GetRefusedCount(); }
+
+    void EnterGameMode()
+    {
+        app.RequestModeChange(CGameApp::MODE_TYPE_GAME);
+        while (app.IsModeChangeQueued())
+            app.UpdateModeChange(1.0f);
+    }
+
+    // Entity messages recorded for an object, as {message, arg1}.
+    std::vector<std::pair<int32_t, int64_t>> MessagesTo(uint64_t id) const
+    {
+        std::vector<std::pair<int32_t, int64_t>> out;
+        for (const SEntityMessageRecord& m : CGameWorld::Get()->GetEntityMessages())
+            if (m.objectId == id)
+                out.emplace_back(m.message, m.arg1);
+        return out;
+    }
+    bool HasMessage(uint64_t id, int32_t message) const
+    {
+        for (const SEntityMessageRecord& m : CGameWorld::Get()->GetEntityMessages())
+            if (m.objectId == id && m.message == message)
+                return true;
+        return false;
+    }
+    // World calls of one name.
+    std::vector<SWorldCallRecord> Calls(const std::string& name) const
+    {
+        std::vector<SWorldCallRecord> out;
+        for (const SWorldCallRecord& c : CGameWorld::Get()->GetCalls())
+            if (c.call == name)
+                out.push_back(c);
+        return out;
+    }
+    bool UiCalled(const std::string& call, int32_t a, int32_t b = -9999) const
+    {
+        for (const SUiCallRecord& c : UIManager::Get()->GetCalls())
+            if (c.call == call && c.a == a && (b == -9999 || c.b == b))
+                return true;
+        return false;
+    }
+    bool Sent(int type) const { return std::find(s_sent.begin(), s_sent.end(), type) != s_sent.end(); }
+};
