@@ -44,6 +44,7 @@
 #include "platform/os/Registry.h"
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -1150,6 +1151,12 @@ public:
     // The latency offset SetLatency stored (the measured latency + 500).
     uint32_t GetLatency() const { return static_cast<uint32_t>(m_latencyOffset); }
     bool IsLatencyKnown() const { return m_bLatencySet; }
+    // The 152-byte look record of each player character in sight, by object id.
+    static constexpr size_t OBJECT_LOOK_SIZE = 152;
+    void SetObjectLook(int64_t objectId, const uint8_t* record, size_t size);
+    void RemoveObjectLook(int64_t objectId) { m_objectLooks.erase(objectId); }
+    const std::array<uint8_t, OBJECT_LOOK_SIZE>* FindObjectLook(int64_t objectId) const;
+    void RemoveObjectBuffs(int64_t objectId) { RemoveAllObjectBuffs(objectId); }
     // The warp value the teleport clears when it reloads the map.
     void SetWarpValue(int32_t value) { m_warpValue = value; }
     int32_t GetWarpValue() const { return m_warpValue; }
@@ -1213,6 +1220,7 @@ private:
     int32_t m_streamGaugeState = 0;
     uint8_t m_bCanChangeJob = 1;
     int32_t m_warpValue = 0;
+    std::map<int64_t, std::array<uint8_t, OBJECT_LOOK_SIZE>> m_objectLooks;
     uint32_t m_jobChangeTick = 0;
     const SJobClassInfo* m_pCombatJobClass = nullptr;
     int64_t m_requestedTargetId = -1;

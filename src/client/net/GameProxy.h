@@ -81,3 +81,7 @@ void GameProxyStartMapBgm(const SMapBgm& map);
 int32_t GameProxyGetAreaCellIndex(int32_t areaIndex, const NiPoint3& position);
 void GameProxySetLocalArea(const SLocalAreaInfo& area);
 const SLocalAreaInfo& GameProxyGetLocalArea();
+
+// ---- targets and objects
+// The object's action target (0 none): entity message 222 when the world holds the object.
+void GameProxySetActionTarget(uint64_t objectId, uint64_t targetId);

@@ -331,6 +331,16 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         WriteF32(p + 2, *speed);
         return EncryptAndSend(p, sizeof(p));
     }
+    case 452: {
+        // The state of any target: the id64 the data points at.
+        const uint64_t* id = reinterpret_cast<const uint64_t*>(data);
+        if (id == nullptr)
+            return false;
+        uint8_t p[10] = {};
+        WriteU16(p, 452);
+        WriteId64(p + 2, *id);
+        return EncryptAndSend(p, sizeof(p));
+    }
     case 185:
         KASSERT(false);
         return false;

@@ -76,7 +76,7 @@ const H::SDispatchEntry kEntries[] = {
     { 260, &CSeparateHandler::sc_leave_sight_collect, H::PRE_READY_AND_REGION },
     { 261, &CSeparateHandler::sc_enter_sight_merchant, H::PRE_READY_AND_REGION },
     { 262, &CSeparateHandler::sc_leave_sight_merchant, H::PRE_READY_AND_REGION },
-    { 263, &CSeparateHandler::sc_enter_sight_teleporter, H::PRE_READY_AND_REGION },
+    { 263, nullptr, H::PRE_READY_AND_REGION },
     { 264, &CSeparateHandler::sc_leave_sight_teleporter, H::PRE_READY_AND_REGION },
     { 267, &CSeparateHandler::sc_enter_sight_bullet_skill, H::PRE_READY_AND_REGION },
     { 268, &CSeparateHandler::sc_leave_sight_bullet_skill, H::PRE_READY_AND_REGION },
@@ -415,6 +415,9 @@ bool CSeparateHandler::Dispatch(const uint8_t* packet, uint32_t size)
         DebugTrace("packet %d outside its mode: %s", id, GetPreconditionText(entry->precondition));
     }
 
+    // A row without a handler: the packet is known and has no effect on this client.
+    if (entry->handler == nullptr)
+        return true;
     m_bRefused = false;
     (this->*(entry->handler))(packet, size);
     if (m_bRefused) {

@@ -57,6 +57,12 @@ private:
     bool CheckElementList(const char* handler, const uint8_t* packet, uint32_t size, uint32_t head,
                           uint32_t elementSize);
 
+    // The sight-extend tail of an object that just entered sight: whole records are applied in
+    // order; a record that runs past the tail or of an unknown type ends it, with a report.
+    void ParsingAndApplySightExtend(const uint8_t* tail, uint32_t varSize, uint64_t objectId, const float position[3],
+                                    const float direction[3]);
+    void EnterSightNpc(const uint8_t* packet, uint32_t size, int32_t kind, uint32_t head);
+
     CNetworkMgr* m_pOwner;
     bool m_bRefused;
     uint32_t m_unknownCount;
@@ -127,7 +133,6 @@ public:
     void sc_leave_sight_collect(const uint8_t* packet, uint32_t size); // 260
     void sc_enter_sight_merchant(const uint8_t* packet, uint32_t size); // 261
     void sc_leave_sight_merchant(const uint8_t* packet, uint32_t size); // 262
-    void sc_enter_sight_teleporter(const uint8_t* packet, uint32_t size); // 263
     void sc_leave_sight_teleporter(const uint8_t* packet, uint32_t size); // 264
     void sc_enter_sight_bullet_skill(const uint8_t* packet, uint32_t size); // 267
     void sc_leave_sight_bullet_skill(const uint8_t* packet, uint32_t size); // 268

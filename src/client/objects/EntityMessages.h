@@ -16,6 +16,7 @@ enum EntityMessage : int32_t
     ENTM_START_EFFECT = 58,
     ENTM_STOP_EFFECT = 60,
     ENTM_PLAYER_NOTICE = 75,
+    ENTM_DEAD_IN_SIGHT = 76,
     ENTM_MOUNT = 89,
     ENTM_DISMOUNT = 90,
     ENTM_START_CASTING = 91,
@@ -33,6 +34,7 @@ enum EntityMessage : int32_t
     ENTM_SET_SCALE = 132,
     ENTM_FADE_SCALE = 133,
     ENTM_EVENT_EFFECT = 142,
+    ENTM_SIGHT_STATE = 148,
     ENTM_PROP_ACTION = 150,
     ENTM_STAND = 152,
     ENTM_RELEASE_KNOCK = 153,
@@ -48,10 +50,12 @@ enum EntityMessage : int32_t
     ENTM_INITIAL_STATE = 199,
     ENTM_HELMET_MODE = 201,
     ENTM_PROP_READY = 204,
+    ENTM_MONSTER_TEXT = 206,
     ENTM_SET_COLOR = 208,
     ENTM_PLAYER_SKILL_STATE = 216,
     ENTM_MOVE_TARGET = 218,
     ENTM_MOVE_TIMING = 219,
+    ENTM_ACTION_TARGET = 222,
 };
 
 // The status messages of an object (level-up display).
@@ -79,4 +83,15 @@ enum ObjectKind : int32_t
     OBJECT_KIND_COLLECT = 3,
     OBJECT_KIND_MERCHANT = 4,
     OBJECT_KIND_PC = 6,
+};
+
+// The move record sent with entity message 17 (sight-extend records and the movement
+// packets): server time, position, direction, five movement values and the move type.
+struct SMoveRecord
+{
+    uint32_t time = 0;
+    float position[3] = {0, 0, 0};
+    float direction[3] = {0, 0, 0};
+    float mv[5] = {0, 0, 0, 0, 0};
+    uint8_t moveType = 0;
 };

@@ -64,6 +64,7 @@ void CGameWorld::Clear() {}
 void CGameWorld::RemoveAllObjects()
 {
     m_objects.clear();
+    m_lastMoves.clear();
     m_objectCount = 0;
 }
 
@@ -107,6 +108,7 @@ bool CGameWorld::AddObject(uint64_t objectId, int32_t kind, const std::string& n
 
 void CGameWorld::RemoveObject(uint64_t objectId, bool flag)
 {
+    m_lastMoves.erase(objectId);
     if (m_objects.erase(objectId) != 0)
         RecordCall("RemoveObject", objectId, {flag ? 1 : 0});
     m_objectCount = static_cast<uint32_t>(m_objects.size());
@@ -132,6 +134,162 @@ std::string CGameWorld::GetCharacterName(uint64_t objectId) const
         return CGameInfo::Get()->GetPlayerName();
     const SWorldObject* object = FindGameObject(objectId);
     return object ? object->name : std::string();
+}
+
+SWorldObject* CGameWorld::FindObject(uint64_t objectId)
+{
+    if (IsPlayer(objectId))
+        return &m_player;
+    const auto it = m_objects.find(objectId);
+    return it == m_objects.end() ? nullptr : &it->second;
+}
+
+namespace
+{
+void FillObject(SWorldObject& object, const SMakeObjectInfo& info)
+{
+    object.guildName = info.guildName;
+    object.value = info.value;
+    object.byteValue = info.byteValue;
+    object.setupValue = info.setupValue;
+    object.modelId = info.modelId;
+    object.familyNameIndex = info.familyNameIndex;
+}
+} // namespace
+
+SWorldObject* CGameWorld::MakePc(const SMakeObjectInfo& info)
+{
+    if (!AddObject(info.id, OBJECT_KIND_PC, info.name)) {
+        DebugTrace("MakePc() already exist pc");
+        return nullptr;
+    }
+    SWorldObject* object = FindObject(info.id);
+    FillObject(*object, info);
+    SendMessageToObject(info.id, ENTM_SET_SCALE, EntityFloatArg(info.scale));
+    SendMessageToObject(info.id, ENTM_INITIAL_STATE, info.initialState);
+    SendMessageToObject(info.id, ENTM_SET_TRANSPARENCY, EntityFloatArg(0.1f));
+    SendMessageToObject(info.id, ENTM_FADE_TRANSPARENCY, EntityFloatArg(info.transparency));
+    SetObjectColor(info.id, info.color);
+    return object;
+}
+
+SWorldObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
+{
+    if (!AddObject(info.id, info.kind, info.name)) {
+        DebugTrace("MakeNpc() already exist npc");
+        return nullptr;
+    }
+    SWorldObject* object = FindObject(info.id);
+    FillObject(*object, info);
+    SendMessageToObject(info.id, ENTM_SET_SCALE, EntityFloatArg(info.scale));
+    SendMessageToObject(info.id, ENTM_INITIAL_STATE, info.initialState);
+    SendMessageToObject(info.id, ENTM_SET_TRANSPARENCY, EntityFloatArg(0.1f));
+    SendMessageToObject(info.id, ENTM_FADE_TRANSPARENCY, EntityFloatArg(info.transparency));
+    SetObjectColor(info.id, info.color);
+    if (info.actionValue != -1)
+        SendMessageToObject(info.id, ENTM_PLAY_ACTION, info.actionValue);
+    return object;
+}
+
+void CGameWorld::SetObjectDead(uint64_t objectId)
+{
+    if (SWorldObject* object = FindObject(objectId)) {
+        object->dead = true;
+        RecordCall("SetObjectDead", objectId, {});
+    }
+}
+
+void CGameWorld::SendMoveMessage(uint64_t objectId, const SMoveRecord& move)
+{
+    if (FindObject(objectId) == nullptr)
+        return;
+    m_lastMoves[objectId] = move;
+    SendMessageToObject(objectId, ENTM_MOVE, move.time, move.moveType);
+}
+
+const SMoveRecord* CGameWorld::GetLastMove(uint64_t objectId) const
+{
+    const auto it = m_lastMoves.find(objectId);
+    return it == m_lastMoves.end() ? nullptr : &it->second;
+}
+
+void CGameWorld::SetObjectLootable(uint64_t objectId, bool lootable)
+{
+    if (SWorldObject* object = FindObject(objectId)) {
+        object->lootable = lootable;
+        RecordCall("SetObjectLootable", objectId, {lootable ? 1 : 0});
+    }
+}
+
+void CGameWorld::SetObjectExpression(uint64_t objectId, uint8_t expression)
+{
+    if (SWorldObject* object = FindObject(objectId)) {
+        object->expression = expression;
+        RecordCall("SetObjectExpression", objectId, {expression});
+    }
+}
+
+void CGameWorld::SetObjectCombatMode(uint64_t objectId, bool on)
+{
+    if (SWorldObject* object = FindObject(objectId))
+        object->combatMode = on;
+    SendMessageToObject(objectId, ENTM_COMBAT_MODE, on ? 1 : 0);
+}
+
+void CGameWorld::SetObjectAppearance(uint64_t objectId, const uint8_t*, uint32_t size)
+{
+    if (FindObject(objectId)) {
+        RecordCall("SetObjectAppearance", objectId, {size});
+        SendMessageToObject(objectId, ENTM_SET_APPEARANCE, size);
+    }
+}
+
+void CGameWorld::SetObjectScale(uint64_t objectId, float scale, bool fade)
+{
+    SendMessageToObject(objectId, fade ? ENTM_FADE_SCALE : ENTM_SET_SCALE, EntityFloatArg(scale));
+}
+
+void CGameWorld::SetObjectTransparency(uint64_t objectId, float transparency, bool fade)
+{
+    SendMessageToObject(objectId, fade ? ENTM_FADE_TRANSPARENCY : ENTM_SET_TRANSPARENCY, EntityFloatArg(transparency));
+}
+
+void CGameWorld::SetObjectColor(uint64_t objectId, const uint8_t color[3])
+{
+    const int64_t rgb = color[0] | (color[1] << 8) | (color[2] << 16);
+    SendMessageToObject(objectId, ENTM_SET_COLOR, 1, rgb);
+}
+
+void CGameWorld::ChangeModelToNpc(uint64_t objectId, int32_t modelId)
+{
+    if (SWorldObject* object = FindObject(objectId))
+        object->modelId = modelId;
+    SendMessageToObject(objectId, ENTM_CHANGE_MODEL_TO_NPC, modelId);
+}
+
+void CGameWorld::SetCollectInfo(uint64_t objectId, uint32_t value)
+{
+    if (SWorldObject* object = FindObject(objectId)) {
+        object->collectValue = value;
+        RecordCall("SetCollectInfo", objectId, {value});
+    }
+}
+
+int32_t CGameWorld::StartObjectBuffEffect(uint64_t objectId, int32_t buffTypeId, int32_t order)
+{
+    if (FindObject(objectId) == nullptr)
+        return -1;
+    SendMessageToObject(objectId, ENTM_START_EFFECT, buffTypeId, order);
+    return order;
+}
+
+void CGameWorld::SetObjectActionTarget(uint64_t objectId, uint64_t targetId)
+{
+    SWorldObject* object = FindObject(objectId);
+    if (object == nullptr)
+        return;
+    object->actionTarget = (targetId != 0 && FindObject(targetId)) ? targetId : 0;
+    SendMessageToObject(objectId, ENTM_ACTION_TARGET, static_cast<int64_t>(object->actionTarget));
 }
 
 void CGameWorld::SendMessageToObject(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2)

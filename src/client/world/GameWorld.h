@@ -1,6 +1,7 @@
 #pragma once
 // The game world: map loading, the per-frame update of the game scene, and what the zone-entry
 // packets change in it.
+#include "client/objects/EntityMessages.h"
 #include "engine/main/NiPoint3.h"
 
 #include <array>
@@ -34,7 +35,46 @@ struct SWorldObject
 {
     int32_t kind = -1;
     std::string name;
+    std::string guildName;
+    uint32_t value = 0;      // per-object value shown with the floating name
+    uint8_t byteValue = 0;   // per-object byte (monsters)
+    uint32_t setupValue = 0; // the NPC value handed at set-up
+    int32_t modelId = 0;
+    int32_t familyNameIndex = 0;
+    uint32_t collectValue = 0;
+    uint8_t expression = 0;
+    bool lootable = false;
+    bool dead = false;
+    bool combatMode = false;
+    uint64_t actionTarget = 0;
 };
+
+// What the enter-sight packets hand the world to create a character or an NPC.
+struct SMakeObjectInfo
+{
+    float position[3] = {0, 0, 0};
+    float direction[3] = {0, 0, 0};
+    uint8_t initialState = 0;
+    uint64_t id = 0;
+    std::string name;
+    std::string guildName;
+    int32_t familyNameIndex = 0;
+    int32_t modelId = 0;         // NPCs
+    int32_t kind = 0;            // NPCs: 0 monster, 1 villager, 2 quest board, 3 gatherable, 4 merchant
+    uint32_t value = 0;
+    uint8_t byteValue = 0;
+    uint32_t setupValue = 0;
+    int32_t actionValue = -1;    // NPCs: entity message 102 unless -1
+    float scale = 1.0f;
+    float transparency = 1.0f;
+    uint8_t color[3] = {0, 0, 0};
+};
+
+// Float arguments of recorded entity messages are kept in thousandths.
+inline int64_t EntityFloatArg(float value)
+{
+    return static_cast<int64_t>(value * 1000.0f + (value < 0 ? -0.5f : 0.5f));
+}
 
 class CGameWorld
 {
@@ -79,7 +119,33 @@ public:
     std::string GetCharacterName(uint64_t objectId) const;
     bool IsPlayer(uint64_t objectId) const;
 
+    // Creates a character (kind 6) or an NPC and sends it its set-up messages; an id already in
+    // the world is reported and the existing object kept (null then).
+    SWorldObject* MakePc(const SMakeObjectInfo& info);
+    SWorldObject* MakeNpc(const SMakeObjectInfo& info);
+    SWorldObject* FindObject(uint64_t objectId);
+
     // ---- entity messages (missing objects are skipped)
+    void SetObjectDead(uint64_t objectId);
+    // Entity message 17 with the move record (its time recorded as the argument).
+    void SendMoveMessage(uint64_t objectId, const SMoveRecord& move);
+    const SMoveRecord* GetLastMove(uint64_t objectId) const;
+    void SetObjectLootable(uint64_t objectId, bool lootable);
+    void SetObjectExpression(uint64_t objectId, uint8_t expression);
+    void SetObjectCombatMode(uint64_t objectId, bool on);
+    void SetObjectAppearance(uint64_t objectId, const uint8_t* look, uint32_t size);
+    // Entity message 132 (flag false) or 133 (flag true).
+    void SetObjectScale(uint64_t objectId, float scale, bool fade);
+    // Entity message 103 (flag false) or 104 (flag true).
+    void SetObjectTransparency(uint64_t objectId, float transparency, bool fade);
+    void SetObjectColor(uint64_t objectId, const uint8_t color[3]);
+    void ChangeModelToNpc(uint64_t objectId, int32_t modelId);
+    void SetCollectInfo(uint64_t objectId, uint32_t value);
+    // Starts the buff's effect on the object in that order; the effect handle, -1 when the
+    // object is not in the world.
+    int32_t StartObjectBuffEffect(uint64_t objectId, int32_t buffTypeId, int32_t order);
+    // Entity message 222 with the target (0 when the world does not hold it).
+    void SetObjectActionTarget(uint64_t objectId, uint64_t targetId);
     void SendMessageToObject(uint64_t objectId, int32_t message, int64_t arg1 = 0, int64_t arg2 = 0);
     // Status message 13 (life level-up) or 14 (combat level-up).
     void SendStatusMessage(uint64_t objectId, int32_t statusMessage);
@@ -138,6 +204,7 @@ private:
     void RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args);
 
     std::map<uint64_t, SWorldObject> m_objects;
+    std::map<uint64_t, SMoveRecord> m_lastMoves;
     SWorldObject m_player;
     std::array<int32_t, 4> m_mapBgms{{-1, -1, -1, -1}};
     std::unique_ptr<CSeamlessWorld3X3Division> m_pSeamlessWorld;

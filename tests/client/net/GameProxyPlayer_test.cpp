@@ -226,3 +226,30 @@ TEST_F(GameProxyPlayerTest, LocalAreaOpensTheNoticeOnlyWhenTheAreaChanges)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameProxyPlayerTest, FirstCombatJobPlacesTheKindOneSkillsInOrder)
+{
+    CGameInfo* info = CGameInfo::Get();
+    info->SetCombatJob(0);
+    info->AddLearnedSkill(12, 1);
+    info->AddLearnedSkill(10, 1);
+    info->AddLearnedSkill(11, 1);
+    GameProxyApplyCombatJobChosen(PLAYER_ID, 3);
+    EXPECT_EQ(3, info->GetCombatJob());
+    const SItemData* first = info->GetQuickSlotItem(0, 0);
+    const SItemData* second = info->GetQuickSlotItem(1, 0);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(nullptr, info->GetQuickSlotItem(2, 0));
+    EXPECT_TRUE(UiCalled("CloseWindow", UIID_CHOICE_COMBAT_JOB));
+    EXPECT_EQ(1u, Calls("PlayEventEffect").size());
+
+    // A second job leaves the slots as they are.
+    info->RemoveQuickSlotItem(0, 0);
+    GameProxyApplyCombatJobChosen(PLAYER_ID, 4);
+    EXPECT_EQ(nullptr, info->GetQuickSlotItem(0, 0));
+}
+
+} // namespace

@@ -14,7 +14,7 @@
 #include "client/world/GameWorld.h"
 #include "platform/os/Time.h"
 
-#include "support/TempDir.h"
+#include "../game/GameStateFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +24,33 @@
 #include <utility>
 #include <vector>
 
-class NetTest : public testing::Test
+class NetTest : public GameStateTest
 {
 protected:
     static constexpr uint64_t PLAYER_ID = 0x0000000100000001ull;
-    static inline DWORD s_now = 1000;
     static inline std::vector<int> s_sent;
 
     TempDir m_configDir;
     CNetworkMgr* manager = nullptr;
     CGameApp app;
 
+    // Skills 10 and 12 are of kind 1; buffs 500 and 501 exist.
+    std::string Skills() const override
+    {
+        return "<Skill id='10' type='1' name='slash' imageName='slash.dds' chainSkill='-1' castingAttr='3'/>"
+               "<Skill id='11' type='2' name='thrust' imageName='thrust.dds' chainSkill='-1'/>"
+               "<Skill id='12' type='1' name='guard' imageName='guard.dds' chainSkill='-1'/>";
+    }
+
     void SetUp() override
     {
         setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
-        CGameInfo::Create();
-        UIManager::Create();
+        std::string buffs = "<R>";
+        for (int id : {500, 501})
+            buffs += "<buff id='" + std::to_string(id) + "' buffExp='b' imageName='i' smallImageName='s' buffType='0' "
+                     "stun='0'/>";
+        WriteXml("BuffInfo.xml", buffs + "</R>");
+        GameStateTest::SetUp();
         CScreenFade::Create();
         CGameWorld::Create();
         CNetworkMgr::Create();
@@ -49,7 +60,6 @@ protected:
         CGameWorld::Get()->SetRecording(true);
         UIManager::Get()->SetRecording(true);
         s_now = 1000;
-        OsSetTimeSource([] { return s_now; });
         s_sent.clear();
         CNetworkMgr::SetSendObserver([](int type) { s_sent.push_back(type); });
         CNetworkMgr::ms_bRegionPacketMode = true;
@@ -62,14 +72,12 @@ protected:
         manager = nullptr;
         CGameWorld::Destroy();
         CScreenFade::Destroy();
-        UIManager::Destroy();
-        CGameInfo::Destroy();
+        GameStateTest::TearDown();
         unsetenv("XDG_CONFIG_HOME");
         CNetworkMgr::ms_bRegionPacketMode = false;
         CGameMode::ms_bSendCRReady = false;
         SetTimeOfDayCallback(nullptr);
         SetTimeOfDayIndex(0);
-        OsSetTimeSource(nullptr);
     }
 
     bool Dispatch(const std::vector<uint8_t>& p)
