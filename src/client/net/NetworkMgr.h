@@ -36,6 +36,9 @@ public:
     static void Destroy();
     static CNetworkMgr* Get();
     static bool Exists() { return ms_pNetworkMgr != nullptr; }
+    // Out of the zone: the zone-only client packets and the region packets stop (on Close, on
+    // server packet 52 and on the return to the login mode).
+    void LeaveZone();
     // Sees the type of every client packet asked for, sent or not (tests and tools).
     typedef void (*SendObserver)(int type);
     static void SetSendObserver(SendObserver observer) { ms_sendObserver = observer; }

@@ -151,12 +151,14 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
     case 58:
     case 60:
     case 190: {
-        if (type == 60)
-            ms_bRegionPacketMode = true;
         uint8_t p[3] = {};
         WriteU16(p, type);
         p[2] = static_cast<uint8_t>(data);
-        return EncryptAndSend(p, sizeof(p));
+        const bool sent = EncryptAndSend(p, sizeof(p));
+        // The region packets are expected only once the game start has gone out.
+        if (type == 60 && sent)
+            ms_bRegionPacketMode = true;
+        return sent;
     }
     case 198: {
         uint8_t p[3] = {};

@@ -84,6 +84,10 @@ protected:
     {
         return manager->GetSeparateHandler().Dispatch(p.data(), static_cast<uint32_t>(p.size()));
     }
+public:
+    bool DispatchPublic(const std::vector<uint8_t>& p) { return Dispatch(p); }
+
+protected:
     uint32_t Refused() { return manager->GetSeparateHandler().GetRefusedCount(); }
 
     void EnterGameMode()
