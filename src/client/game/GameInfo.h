@@ -1157,6 +1157,19 @@ public:
     void RemoveObjectLook(int64_t objectId) { m_objectLooks.erase(objectId); }
     const std::array<uint8_t, OBJECT_LOOK_SIZE>* FindObjectLook(int64_t objectId) const;
     void RemoveObjectBuffs(int64_t objectId) { RemoveAllObjectBuffs(objectId); }
+    // The emotion commands of the chat ("/word"): the emotion and its two values.
+    struct SEmotion
+    {
+        int32_t emotion = 0;
+        int32_t value1 = 0;
+        int32_t value2 = 0;
+    };
+    void AddEmotion(const std::string& word, const SEmotion& emotion) { m_emotions[word] = emotion; }
+    const SEmotion* FindEmotion(const std::string& word) const
+    {
+        const auto it = m_emotions.find(word);
+        return it == m_emotions.end() ? nullptr : &it->second;
+    }
     // The warp value the teleport clears when it reloads the map.
     void SetWarpValue(int32_t value) { m_warpValue = value; }
     int32_t GetWarpValue() const { return m_warpValue; }
@@ -1220,6 +1233,7 @@ private:
     int32_t m_streamGaugeState = 0;
     uint8_t m_bCanChangeJob = 1;
     int32_t m_warpValue = 0;
+    std::map<std::string, SEmotion> m_emotions;
     std::map<int64_t, std::array<uint8_t, OBJECT_LOOK_SIZE>> m_objectLooks;
     uint32_t m_jobChangeTick = 0;
     const SJobClassInfo* m_pCombatJobClass = nullptr;

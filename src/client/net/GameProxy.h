@@ -85,3 +85,5 @@ const SLocalAreaInfo& GameProxyGetLocalArea();
 // ---- targets and objects
 // The object's action target (0 none): entity message 222 when the world holds the object.
 void GameProxySetActionTarget(uint64_t objectId, uint64_t targetId);
+// Plays a "/word" chat text as the speaker's emotion; false when the text is no emotion.
+bool GameProxyPlayChatEmotion(uint64_t speakerId, const char* text);

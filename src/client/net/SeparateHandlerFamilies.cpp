@@ -3,10 +3,6 @@
 // that a malformed one is refused like every other bad packet.
 #include "client/net/SeparateHandler.h"
 
-void CSeparateHandler::sc_notice(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_mission_zone_creating(const uint8_t*, uint32_t)
 {
 }
@@ -51,26 +47,6 @@ void CSeparateHandler::sc_direction(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_move(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_move_to_destination(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_stop(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_jump(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_say(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_party_say(const uint8_t*, uint32_t)
 {
 }
@@ -79,35 +55,11 @@ void CSeparateHandler::sc_guild_say(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_whisper(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_shout(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_sat(const uint8_t*, uint32_t)
 {
 }
 
 void CSeparateHandler::sc_stood_up(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_action_target(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_action_target_canceled(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_died(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_resurrected(const uint8_t*, uint32_t)
 {
 }
 
@@ -156,10 +108,6 @@ void CSeparateHandler::sc_start_combating(const uint8_t*, uint32_t)
 }
 
 void CSeparateHandler::sc_stop_combating(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_weapon_hit_result(const uint8_t*, uint32_t)
 {
 }
 

@@ -95,3 +95,28 @@ struct SMoveRecord
     float mv[5] = {0, 0, 0, 0, 0};
     uint8_t moveType = 0;
 };
+
+// The stop record sent with entity message 18.
+struct SStopRecord
+{
+    uint32_t time = 0;
+    float position[3] = {0, 0, 0};
+    float direction[3] = {0, 0, 0};
+    uint32_t stopType = 0;
+};
+
+// The jump record sent with entity message 20: a move record, five zero words and the delay
+// (the jump's time minus the current server time).
+struct SJumpRecord
+{
+    SMoveRecord move;
+    int32_t delay = 0;
+};
+
+// One hit of a weapon attack (packet 306): two words and eight bytes the objects read.
+struct SWeaponHit
+{
+    uint32_t word0 = 0;
+    uint32_t word1 = 0;
+    uint8_t rest[8] = {};
+};

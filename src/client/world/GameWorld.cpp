@@ -16,6 +16,7 @@
 #include "platform/os/Time.h"
 
 #include <cstddef>
+#include <cstring>
 
 CGameWorld* CGameWorld::ms_gameWorld = nullptr;
 uint8_t CGameWorld::ms_bMouseMove = 1;
@@ -65,6 +66,7 @@ void CGameWorld::RemoveAllObjects()
 {
     m_objects.clear();
     m_lastMoves.clear();
+    m_lastStops.clear();
     m_objectCount = 0;
 }
 
@@ -109,6 +111,7 @@ bool CGameWorld::AddObject(uint64_t objectId, int32_t kind, const std::string& n
 void CGameWorld::RemoveObject(uint64_t objectId, bool flag)
 {
     m_lastMoves.erase(objectId);
+    m_lastStops.erase(objectId);
     if (m_objects.erase(objectId) != 0)
         RecordCall("RemoveObject", objectId, {flag ? 1 : 0});
     m_objectCount = static_cast<uint32_t>(m_objects.size());
@@ -211,6 +214,79 @@ const SMoveRecord* CGameWorld::GetLastMove(uint64_t objectId) const
 {
     const auto it = m_lastMoves.find(objectId);
     return it == m_lastMoves.end() ? nullptr : &it->second;
+}
+
+void CGameWorld::SendStopMessage(uint64_t objectId, const SStopRecord& stop)
+{
+    if (FindObject(objectId) == nullptr)
+        return;
+    m_lastStops[objectId] = stop;
+    SendMessageToObject(objectId, ENTM_STOP, stop.time, stop.stopType);
+}
+
+const SStopRecord* CGameWorld::GetLastStop(uint64_t objectId) const
+{
+    const auto it = m_lastStops.find(objectId);
+    return it == m_lastStops.end() ? nullptr : &it->second;
+}
+
+void CGameWorld::SendJumpMessage(uint64_t objectId, const SJumpRecord& jump)
+{
+    if (FindObject(objectId) == nullptr)
+        return;
+    m_lastMoves[objectId] = jump.move;
+    SendMessageToObject(objectId, ENTM_JUMP, jump.move.moveType, jump.delay);
+}
+
+void CGameWorld::SetObjectSpeed(uint64_t objectId, float speed) { SendMessageToObject(objectId, ENTM_SET_SPEED, EntityFloatArg(speed)); }
+
+void CGameWorld::SetObjectMoveTarget(uint64_t objectId, int32_t target) { SendMessageToObject(objectId, ENTM_MOVE_TARGET, target); }
+
+void CGameWorld::SetObjectMoveTiming(uint64_t objectId, int32_t delay, int32_t travel)
+{
+    SendMessageToObject(objectId, ENTM_MOVE_TIMING, delay, travel);
+}
+
+void CGameWorld::ScheduleObjectEvent(uint64_t objectId, float delaySeconds)
+{
+    if (FindObject(objectId))
+        RecordCall("ScheduleObjectEvent", objectId, {8, EntityFloatArg(delaySeconds)});
+}
+
+void CGameWorld::ShowChatBalloon(uint64_t objectId, const char* text, int32_t value)
+{
+    if (FindObject(objectId))
+        RecordCall("ShowChatBalloon", objectId, {value, static_cast<int64_t>(text ? strlen(text) : 0)});
+}
+
+void CGameWorld::SendResurrectMessage(uint64_t objectId)
+{
+    if (SWorldObject* object = FindObject(objectId))
+        object->dead = false;
+    SendMessageToObject(objectId, ENTM_RESURRECT);
+}
+
+void CGameWorld::ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
+                                uint8_t first, uint8_t second, uint32_t word)
+{
+    if (FindObject(attacker) && FindObject(target))
+        RecordCall("ApplyWeaponHit", attacker,
+                   {static_cast<int64_t>(target), hit.word0, EntityFloatArg(value), one, first, second, word});
+}
+
+void CGameWorld::ApplyDoubleWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit,
+                                      const SWeaponHit& hit2, float value, int32_t one, uint8_t first, uint8_t second,
+                                      uint32_t word)
+{
+    if (FindObject(attacker) && FindObject(target))
+        RecordCall("ApplyDoubleWeaponHit", attacker,
+                   {static_cast<int64_t>(target), hit.word0, hit2.word0, EntityFloatArg(value), one, first, second, word});
+}
+
+void CGameWorld::PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2)
+{
+    if (FindObject(objectId))
+        RecordCall("PlayObjectEmotion", objectId, {emotion, value1, value2});
 }
 
 void CGameWorld::SetObjectLootable(uint64_t objectId, bool lootable)

@@ -130,6 +130,23 @@ public:
     // Entity message 17 with the move record (its time recorded as the argument).
     void SendMoveMessage(uint64_t objectId, const SMoveRecord& move);
     const SMoveRecord* GetLastMove(uint64_t objectId) const;
+    void SendStopMessage(uint64_t objectId, const SStopRecord& stop);
+    const SStopRecord* GetLastStop(uint64_t objectId) const;
+    void SendJumpMessage(uint64_t objectId, const SJumpRecord& jump);
+    // Entity message 1 with the speed (recorded in thousandths).
+    void SetObjectSpeed(uint64_t objectId, float speed);
+    void SetObjectMoveTarget(uint64_t objectId, int32_t target);
+    void SetObjectMoveTiming(uint64_t objectId, int32_t delay, int32_t travel);
+    // Queues world event 8 for the object after the delay.
+    void ScheduleObjectEvent(uint64_t objectId, float delaySeconds);
+    void ShowChatBalloon(uint64_t objectId, const char* text, int32_t value);
+    void SendResurrectMessage(uint64_t objectId);
+    void ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
+                        uint8_t first, uint8_t second, uint32_t word);
+    void ApplyDoubleWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
+                              float value, int32_t one, uint8_t first, uint8_t second, uint32_t word);
+    // Plays an emotion on a character.
+    void PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2);
     void SetObjectLootable(uint64_t objectId, bool lootable);
     void SetObjectExpression(uint64_t objectId, uint8_t expression);
     void SetObjectCombatMode(uint64_t objectId, bool on);
@@ -205,6 +222,7 @@ private:
 
     std::map<uint64_t, SWorldObject> m_objects;
     std::map<uint64_t, SMoveRecord> m_lastMoves;
+    std::map<uint64_t, SStopRecord> m_lastStops;
     SWorldObject m_player;
     std::array<int32_t, 4> m_mapBgms{{-1, -1, -1, -1}};
     std::unique_ptr<CSeamlessWorld3X3Division> m_pSeamlessWorld;

@@ -123,10 +123,6 @@ void UIManager::PlaySound(int32_t soundId)
     Record("PlaySound", soundId);
 }
 
-namespace
-{
-// Puts the names in place of the "%s" marks of a text that comes from the data: "%%" gives
-// "%", every other mark is kept as it stands. The text is never a printf format.
 std::string FillNames(const char* format, const std::string* names, size_t count)
 {
     std::string out;
@@ -155,7 +151,6 @@ std::string FillNames(const char* format, const std::string* names, size_t count
     }
     return out;
 }
-} // namespace
 
 const char* GetStringText(int32_t stringId, std::string& text)
 {

@@ -197,6 +197,11 @@ private:
     static UIManager* ms_uiManager;
 };
 
+// Puts the names in place of the "%s" marks of a text that comes from the data: "%%" gives
+// "%", every other mark is kept as it stands; at most 1023 characters. The text is never a
+// printf format.
+std::string FillNames(const char* format, const std::string* names, size_t count);
+
 // The text of a string id, with the names of party and guild messages put in.
 const char* GetStringText(int32_t stringId, std::string& text);
 
