@@ -1170,6 +1170,27 @@ public:
         const auto it = m_emotions.find(word);
         return it == m_emotions.end() ? nullptr : &it->second;
     }
+    // The two life stats the life-job stat-point packet carries (at 6 and 10).
+    void SetLifeStats(uint16_t stat336, uint16_t stat332)
+    {
+        m_lifeStat336 = stat336;
+        m_lifeStat332 = stat332;
+    }
+    uint16_t GetLifeStat336() const { return m_lifeStat336; }
+    uint16_t GetLifeStat332() const { return m_lifeStat332; }
+    // The 20-byte basic status record of another object, by id.
+    static constexpr size_t BASIC_STATUS_SIZE = 20;
+    void SetObjectBasicStatus(int64_t objectId, const uint8_t* record)
+    {
+        std::array<uint8_t, BASIC_STATUS_SIZE>& stored = m_basicStatus[objectId];
+        for (size_t i = 0; i < BASIC_STATUS_SIZE; ++i)
+            stored[i] = record[i];
+    }
+    const std::array<uint8_t, BASIC_STATUS_SIZE>* FindObjectBasicStatus(int64_t objectId) const
+    {
+        const auto it = m_basicStatus.find(objectId);
+        return it == m_basicStatus.end() ? nullptr : &it->second;
+    }
     // The warp value the teleport clears when it reloads the map.
     void SetWarpValue(int32_t value) { m_warpValue = value; }
     int32_t GetWarpValue() const { return m_warpValue; }
@@ -1233,6 +1254,9 @@ private:
     int32_t m_streamGaugeState = 0;
     uint8_t m_bCanChangeJob = 1;
     int32_t m_warpValue = 0;
+    uint16_t m_lifeStat336 = 0;
+    uint16_t m_lifeStat332 = 0;
+    std::map<int64_t, std::array<uint8_t, BASIC_STATUS_SIZE>> m_basicStatus;
     std::map<std::string, SEmotion> m_emotions;
     std::map<int64_t, std::array<uint8_t, OBJECT_LOOK_SIZE>> m_objectLooks;
     uint32_t m_jobChangeTick = 0;

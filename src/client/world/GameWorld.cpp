@@ -259,6 +259,12 @@ void CGameWorld::ShowChatBalloon(uint64_t objectId, const char* text, int32_t va
         RecordCall("ShowChatBalloon", objectId, {value, static_cast<int64_t>(text ? strlen(text) : 0)});
 }
 
+void CGameWorld::ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t change)
+{
+    if (FindObject(objectId))
+        RecordCall("ShowHpChange", objectId, {static_cast<int64_t>(sourceId), change});
+}
+
 void CGameWorld::SendResurrectMessage(uint64_t objectId)
 {
     if (SWorldObject* object = FindObject(objectId))

@@ -140,6 +140,8 @@ public:
     // Queues world event 8 for the object after the delay.
     void ScheduleObjectEvent(uint64_t objectId, float delaySeconds);
     void ShowChatBalloon(uint64_t objectId, const char* text, int32_t value);
+    // Shows an hp change over the object.
+    void ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t change);
     void SendResurrectMessage(uint64_t objectId);
     void ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
                         uint8_t first, uint8_t second, uint32_t word);
