@@ -5,7 +5,7 @@
 #include "common/ClientServerPacketTable.h"
 #include "common/PacketIds.h"
 
-#include <gtest/gtest.h>
+#include "NetTestFixture.h"
 
 #include <set>
 #include <string>
@@ -14,7 +14,12 @@ namespace {
 
 const std::set<uint32_t> kNeverRegistered = {267, 268, 269, 270, 924};
 
-TEST(PacketIdsTest, NamesMatchTheRegistrationTableAndTheDispatchRows)
+// The network manager registers the packets.
+class PacketIdsTest : public NetTest
+{
+};
+
+TEST_F(PacketIdsTest, NamesMatchTheRegistrationTableAndTheDispatchRows)
 {
     const CPacketTable& table = CClientServerPacketTable::Instance();
     std::set<uint32_t> named;
