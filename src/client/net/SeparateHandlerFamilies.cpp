@@ -71,10 +71,6 @@ void CSeparateHandler::sc_dismounted(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_changed_job_line(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_insert_def(const uint8_t*, uint32_t)
 {
 }
@@ -115,15 +111,7 @@ void CSeparateHandler::sc_combo_released(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_stream_gauge_usable(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_stream_gauge_usable_ended(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_stream_gauge_using(const uint8_t*, uint32_t)
 {
 }
 
@@ -787,23 +775,11 @@ void CSeparateHandler::sc_call_sound(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_warp(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_choose_combat_job(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_combat_job_chosen(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_choose_life_job(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_life_job_chosen(const uint8_t*, uint32_t)
 {
 }
 

@@ -6,6 +6,8 @@
 #include "client/sound/BgmPlayer.h"
 #include "client/streaming/SeamlessWorld.h"
 
+#include "support/net/PacketWriter.h"
+
 #include "NetTestFixture.h"
 
 namespace {
@@ -250,6 +252,32 @@ TEST_F(GameProxyPlayerTest, FirstCombatJobPlacesTheKindOneSkillsInOrder)
     info->RemoveQuickSlotItem(0, 0);
     GameProxyApplyCombatJobChosen(PLAYER_ID, 4);
     EXPECT_EQ(nullptr, info->GetQuickSlotItem(0, 0));
+}
+
+} // namespace
+
+namespace {
+
+// The packets that hand their body to one of these proxies.
+TEST_F(GameProxyPlayerTest, PacketsReachTheirProxies)
+{
+    CGameInfo* info = CGameInfo::Get();
+    EXPECT_TRUE(Dispatch(PacketWriter(191).Id64(PLAYER_ID).U8(3).Finish()));
+    EXPECT_EQ(3, info->GetJobClass());
+    EXPECT_TRUE(Dispatch(PacketWriter(1069).Id64(PLAYER_ID).U8(2).Finish()));
+    EXPECT_EQ(2, info->GetLifeJob());
+    EXPECT_TRUE(Dispatch(PacketWriter(1066).Id64(PLAYER_ID).U8(4).Finish()));
+    EXPECT_EQ(4, info->GetCombatJob());
+    EXPECT_TRUE(Dispatch(PacketWriter(309).Finish()));
+    EXPECT_EQ(1u, info->GetStreamGaugeState());
+    EXPECT_TRUE(Dispatch(PacketWriter(311).Id64(PLAYER_ID).Finish()));
+    EXPECT_EQ(2u, info->GetStreamGaugeState());
+    // A warp of the player in the login mode moves it and tells the server.
+    s_sent.clear();
+    EXPECT_TRUE(Dispatch(PacketWriter(1063).Id64(PLAYER_ID).Vec3(5, 6, 7).Vec3(0, 1, 0).Finish()));
+    EXPECT_TRUE(Sent(202));
+    EXPECT_EQ(1u, Calls("TeleportObject").size());
+    EXPECT_EQ(0u, Refused());
 }
 
 } // namespace
