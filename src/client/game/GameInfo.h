@@ -1191,6 +1191,9 @@ public:
         const auto it = m_basicStatus.find(objectId);
         return it == m_basicStatus.end() ? nullptr : &it->second;
     }
+    // Whether the player is in combat (the combat-stance packets of the player set it).
+    void SetInCombat(uint8_t inCombat) { m_bInCombat = inCombat; }
+    uint8_t IsInCombat() const { return m_bInCombat; }
     // The warp value the teleport clears when it reloads the map.
     void SetWarpValue(int32_t value) { m_warpValue = value; }
     int32_t GetWarpValue() const { return m_warpValue; }
@@ -1254,6 +1257,7 @@ private:
     int32_t m_streamGaugeState = 0;
     uint8_t m_bCanChangeJob = 1;
     int32_t m_warpValue = 0;
+    uint8_t m_bInCombat = 0;
     uint16_t m_lifeStat336 = 0;
     uint16_t m_lifeStat332 = 0;
     std::map<int64_t, std::array<uint8_t, BASIC_STATUS_SIZE>> m_basicStatus;

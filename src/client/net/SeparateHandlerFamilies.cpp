@@ -99,14 +99,6 @@ void CSeparateHandler::sc_helmet_show_mode(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_start_combating(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_stop_combating(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_combo_released(const uint8_t*, uint32_t)
 {
 }

@@ -277,6 +277,23 @@ TEST_F(GameProxyPlayerTest, PacketsReachTheirProxies)
     EXPECT_TRUE(Dispatch(PacketWriter(1063).Id64(PLAYER_ID).Vec3(5, 6, 7).Vec3(0, 1, 0).Finish()));
     EXPECT_TRUE(Sent(202));
     EXPECT_EQ(1u, Calls("TeleportObject").size());
+
+    // The in-combat flag follows the player only; every character gets its stance message.
+    constexpr uint64_t other = 0x0000000900000009ull;
+    ASSERT_TRUE(CGameWorld::Get()->AddObject(other, OBJECT_KIND_PC, "o"));
+    const struct
+    {
+        uint16_t id;
+        uint64_t object;
+        uint8_t inCombat;
+    } stances[] = {{304, other, 0}, {304, PLAYER_ID, 1}, {305, other, 1}, {305, PLAYER_ID, 0}};
+    for (const auto& c : stances) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.object);
+        CGameWorld::Get()->ClearRecords();
+        EXPECT_TRUE(Dispatch(PacketWriter(c.id).Id64(c.object).Finish()));
+        EXPECT_EQ(c.inCombat, info->IsInCombat());
+        EXPECT_TRUE(HasMessage(c.object, ENTM_COMBAT_MODE));
+    }
     EXPECT_EQ(0u, Refused());
 }
 
