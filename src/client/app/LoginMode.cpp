@@ -34,6 +34,8 @@ constexpr int32_t kPacketStartGame = 60;
 CLoginMode::CLoginMode() : m_backgroundColor{0.0f, 0.0f, 0.0f}
 {
     CGameMode::ms_bSendCRReady = false;
+    if (CNetworkMgr::Exists())
+        CNetworkMgr::Get()->LeaveZone();
     if (!CLoginWorld::Exists())
         CLoginWorld::Create();
     LoadServerList();

@@ -44,6 +44,7 @@
 #include "platform/os/Registry.h"
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -274,6 +275,8 @@ public:
 
     // ---- learned skills
     void ClearLearnedSkills() { m_learnedSkills.clear(); }
+    // The learned skills by skill id, in id order.
+    const std::map<int32_t, SItemData>& GetLearnedSkills() const { return m_learnedSkills; }
     void AddLearnedSkill(int32_t skillId, int16_t level);
     void RemoveLearnedSkill(int32_t skillId) { m_learnedSkills.erase(skillId); }
     SItemData* GetLearnedSkill(int32_t skillId);
@@ -1170,6 +1173,52 @@ public:
     // The latency offset SetLatency stored (the measured latency + 500).
     uint32_t GetLatency() const { return static_cast<uint32_t>(m_latencyOffset); }
     bool IsLatencyKnown() const { return m_bLatencySet; }
+    // The 152-byte look record of each player character in sight, by object id.
+    static constexpr size_t OBJECT_LOOK_SIZE = 152;
+    void SetObjectLook(int64_t objectId, const uint8_t* record, size_t size);
+    void RemoveObjectLook(int64_t objectId) { m_objectLooks.erase(objectId); }
+    const std::array<uint8_t, OBJECT_LOOK_SIZE>* FindObjectLook(int64_t objectId) const;
+    void RemoveObjectBuffs(int64_t objectId) { RemoveAllObjectBuffs(objectId); }
+    // The emotion commands of the chat ("/word"): the emotion and its two values.
+    struct SEmotion
+    {
+        int32_t emotion = 0;
+        int32_t value1 = 0;
+        int32_t value2 = 0;
+    };
+    void AddEmotion(const std::string& word, const SEmotion& emotion) { m_emotions[word] = emotion; }
+    const SEmotion* FindEmotion(const std::string& word) const
+    {
+        const auto it = m_emotions.find(word);
+        return it == m_emotions.end() ? nullptr : &it->second;
+    }
+    // The two life stats the life-job stat-point packet carries (at 6 and 10).
+    void SetLifeStats(uint16_t stat336, uint16_t stat332)
+    {
+        m_lifeStat336 = stat336;
+        m_lifeStat332 = stat332;
+    }
+    uint16_t GetLifeStat336() const { return m_lifeStat336; }
+    uint16_t GetLifeStat332() const { return m_lifeStat332; }
+    // The 20-byte basic status record of another object, by id.
+    static constexpr size_t BASIC_STATUS_SIZE = 20;
+    void SetObjectBasicStatus(int64_t objectId, const uint8_t* record)
+    {
+        std::array<uint8_t, BASIC_STATUS_SIZE>& stored = m_basicStatus[objectId];
+        for (size_t i = 0; i < BASIC_STATUS_SIZE; ++i)
+            stored[i] = record[i];
+    }
+    const std::array<uint8_t, BASIC_STATUS_SIZE>* FindObjectBasicStatus(int64_t objectId) const
+    {
+        const auto it = m_basicStatus.find(objectId);
+        return it == m_basicStatus.end() ? nullptr : &it->second;
+    }
+    // Whether the player is in combat (the combat-stance packets of the player set it).
+    void SetInCombat(uint8_t inCombat) { m_bInCombat = inCombat; }
+    uint8_t IsInCombat() const { return m_bInCombat; }
+    // The warp value the teleport clears when it reloads the map.
+    void SetWarpValue(int32_t value) { m_warpValue = value; }
+    int32_t GetWarpValue() const { return m_warpValue; }
     // ---- end of the network stand-ins
 
 private:
@@ -1229,6 +1278,13 @@ private:
     int32_t m_comboGauge = 0;
     int32_t m_streamGaugeState = 0;
     uint8_t m_bCanChangeJob = 1;
+    int32_t m_warpValue = 0;
+    uint8_t m_bInCombat = 0;
+    uint16_t m_lifeStat336 = 0;
+    uint16_t m_lifeStat332 = 0;
+    std::map<int64_t, std::array<uint8_t, BASIC_STATUS_SIZE>> m_basicStatus;
+    std::map<std::string, SEmotion> m_emotions;
+    std::map<int64_t, std::array<uint8_t, OBJECT_LOOK_SIZE>> m_objectLooks;
     uint32_t m_jobChangeTick = 0;
     const SJobClassInfo* m_pCombatJobClass = nullptr;
     int64_t m_requestedTargetId = -1;

@@ -5,6 +5,7 @@
 #include "client/game/GameInfoUi.h"
 #include "client/ui/core/UIManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace gameInfoUi;
@@ -370,4 +371,18 @@ int32_t CGameInfo::GetSelectedCharacterTribeCode() const
     case SPcShape::TRIBE_TURGA: return 4;
     default: return 31;
     }
+}
+
+void CGameInfo::SetObjectLook(int64_t objectId, const uint8_t* record, size_t size)
+{
+    std::array<uint8_t, OBJECT_LOOK_SIZE> look{};
+    if (record != nullptr)
+        std::copy(record, record + std::min(size, look.size()), look.begin());
+    m_objectLooks[objectId] = look;
+}
+
+const std::array<uint8_t, CGameInfo::OBJECT_LOOK_SIZE>* CGameInfo::FindObjectLook(int64_t objectId) const
+{
+    const auto it = m_objectLooks.find(objectId);
+    return it == m_objectLooks.end() ? nullptr : &it->second;
 }

@@ -1,20 +1,38 @@
+// The game proxy of the login road, the zone entry and the player's state: status, levels and
+// jobs, death, teleport, background music and areas.
 #include "client/net/GameProxy.h"
 
 #include "client/app/GameApp.h"
 #include "client/game/GameInfo.h"
+#include "client/net/NetworkMgr.h"
+#include "client/net/PacketBytes.h"
+#include "client/net/ServerInputReport.h"
+#include "client/objects/EntityMessages.h"
+#include "client/sound/BgmPlayer.h"
+#include "client/streaming/SeamlessWorld.h"
+#include "client/terrain/TimeOfDay.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
+#include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
+#include "platform/os/Time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 // System texts of the login result.
 constexpr int SYSTEM_TEXT_LOGIN_FAILED = 14;
 constexpr int SYSTEM_TEXT_VERSION_MISMATCH = 77;
 constexpr int MAX_EXCEPTION_TYPE = 37;
-constexpr int32_t ENTM_SERVER_EXCEPTION = 186;
-constexpr int32_t ENTM_STOP_EFFECT = 60;
+constexpr int32_t SOUND_STREAM_READY = 27;
+constexpr int32_t SOUND_COMBAT_JOB_CHOSEN = 51;
+constexpr uint32_t JOB_CHANGE_DELAY_MS = 2000;
+constexpr float DIVISION_SIZE = 1280.0f;
+constexpr float SIGHT_REACH = 3000.0f;
+constexpr float AREA_CELL_SIZE = 5120.0f;
 
 UIManager* UI()
 {
@@ -40,13 +58,13 @@ void GameProxyShowTypedException(int type)
     // The type comes from the server: an unknown one is reported in the debug output, never in
     // a box that would stop the frame.
     if (type > MAX_EXCEPTION_TYPE)
-        DebugTrace("typeID < soundinfo::PC_MESSAGE_SIZE: server error type %d", type);
+        SERVER_INPUT_REPORT("typeID < soundinfo::PC_MESSAGE_SIZE: server error type %d", type);
     CGameInfo* info = CGameInfo::Get();
     if (info == nullptr)
         return;
     const CGameInfo::SExceptionMessage* message = info->GetExceptionMessage(type);
     if (message == nullptr) {
-        DebugTrace("sc_typical_exception unknown server error type(%d)", type);
+        SERVER_INPUT_REPORT("sc_typical_exception unknown server error type(%d)", type);
         char text[64];
         snprintf(text, sizeof(text), "없는 서버 exception message(%d)", type);
         info->ShowMessageBox(text, 0, -1, -1);
@@ -169,3 +187,403 @@ void GameProxyRefreshPartyWindow()
 {
     GameProxyUpdatePartyWindow();
 }
+
+// ---- player status, levels and jobs
+
+namespace {
+
+CGameInfo* Info()
+{
+    return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+}
+
+CGameWorld* World()
+{
+    return CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
+}
+
+bool IsPlayerId(uint64_t objectId)
+{
+    const CGameInfo* info = Info();
+    return info != nullptr && info->GetPlayerId() == objectId;
+}
+
+void Send(int32_t uiid, int32_t eventId)
+{
+    if (UIManager* ui = UI())
+        ui->SendEvent(uiid, eventId);
+}
+
+typedef void (CGameInfo::*AttributeSetter)(int32_t value, int32_t change);
+
+void SetAttribute(AttributeSetter setter, int32_t value, int32_t change)
+{
+    CGameInfo* info = Info();
+    if (info == nullptr)
+        return;
+    (info->*setter)(value, change);
+    Send(UIID_EQUIP, EVENT_REFRESH_ATTRIBUTES);
+}
+
+// Band 4 is the night's second half and plays the music of band 0.
+int32_t MusicBand()
+{
+    const int32_t band = GetTimeOfDayIndex();
+    return band == 4 ? 0 : band;
+}
+
+bool InGameMode()
+{
+    const CGameApp* app = CGameApp::Get();
+    return app != nullptr && app->GetModeType() == CGameApp::MODE_TYPE_GAME;
+}
+
+SLocalAreaInfo g_localArea;
+bool g_localAreaSet = false;
+
+} // namespace
+
+void GameProxySetStr(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetStr, value, change); }
+void GameProxySetInt(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetInt, value, change); }
+void GameProxySetDex(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetDex, value, change); }
+void GameProxySetAgi(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetAgi, value, change); }
+void GameProxySetVit(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetVit, value, change); }
+void GameProxySetSpi(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetSpi, value, change); }
+void GameProxySetIdea(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetIdea, value, change); }
+void GameProxySetCraft(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetCraft, value, change); }
+void GameProxySetSence(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetSence, value, change); }
+
+void GameProxySetStreamGauge(int32_t value)
+{
+    if (CGameInfo* info = Info())
+        info->SetStream(value);
+    Send(UIID_STATE, EVENT_REFRESH_STREAM);
+}
+
+void GameProxySetStreamGaugeReady()
+{
+    if (CGameInfo* info = Info())
+        info->SetStreamGaugeState(1);
+    Send(UIID_QUICK, EVENT_SELECT_REFRESH);
+    Send(UIID_STATE, EVENT_STREAM_READY);
+    PrintConsole("%s", "스트림 사용가능");
+    if (UIManager* ui = UI())
+        ui->PlaySound(SOUND_STREAM_READY);
+}
+
+void GameProxySetStreamGaugeInUse(uint64_t objectId)
+{
+    CGameWorld* world = World();
+    if (world)
+        world->SetObjectStreamState(objectId, 1);
+    if (IsPlayerId(objectId)) {
+        CGameInfo* info = Info();
+        info->SetStreamGaugeState(2);
+        info->SetStream(0);
+    }
+    if (world) {
+        world->SendSkillMessageToObject(objectId, 0, 1, 1);
+        world->SendSkillMessageToObject(objectId, 1, 5, 1);
+    }
+    Send(UIID_QUICK, EVENT_SELECT_REFRESH);
+}
+
+void GameProxyApplyLifeJobLevelUp(uint64_t objectId, int32_t level, int32_t value1, int32_t value2)
+{
+    CGameWorld* world = World();
+    if (IsPlayerId(objectId)) {
+        Info()->SetLifeLevel(level, value1, static_cast<uint16_t>(value2));
+        if (world)
+            world->SendStatusMessage(objectId, STATUS_MESSAGE_LIFE_LEVEL_UP);
+    }
+    if (world)
+        world->PlayEventEffect(objectId, EVENT_EFFECT_LIFE_LEVEL_UP, 3, 1);
+}
+
+void GameProxyApplyCombatJobLevelUp(uint64_t objectId, int32_t level, int32_t value)
+{
+    CGameWorld* world = World();
+    if (IsPlayerId(objectId)) {
+        Info()->SetCombatLevel(level, value);
+        if (world)
+            world->SendStatusMessage(objectId, STATUS_MESSAGE_COMBAT_LEVEL_UP);
+    }
+    if (world)
+        world->PlayEventEffect(objectId, EVENT_EFFECT_COMBAT_LEVEL_UP, 3, 1);
+}
+
+void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
+{
+    CGameWorld* world = World();
+    if (IsPlayerId(objectId)) {
+        CGameInfo* info = Info();
+        info->SetJobClass(jobClass);
+        info->SetEquipTabMode(jobClass);
+        info->RelinkQuickSlotItems(0);
+        if (world)
+            world->ApplyPlayerAppearance();
+        // 0 means no stamp: a clock reading of 0 is taken as 1.
+        info->SetJobChangeTick(std::max<uint32_t>(1u, timeGetTime()));
+        info->SetCanChangeJob(0);
+        Send(UIID_STATE, EVENT_JOB_CHANGE_STATE);
+        info->SetCanChangeJob(1);
+        if (UIManager* ui = UI()) {
+            if (ui->IsWindowShowed(UIID_EQUIP))
+                ui->SendEvent(UIID_EQUIP, EVENT_RELOAD);
+            if (ui->IsWindowShowed(UIID_SKILL))
+                ui->SendEvent(UIID_SKILL, EVENT_RELOAD);
+        }
+        Send(UIID_STATE, EVENT_JOB_LINE_CHANGED);
+        Send(UIID_STATE, EVENT_REFRESH_MP);
+        Send(UIID_QUICK_SLOT, EVENT_JOB_LINE_CHANGED);
+        Send(UIID_QUICK_SLOT, EVENT_REFRESH_SLOTS);
+    }
+    if (world)
+        world->ChangeObjectJobLine(objectId, jobClass);
+}
+
+void GameProxyUpdateJobChangeDelay()
+{
+    CGameInfo* info = Info();
+    if (info == nullptr)
+        return;
+    const uint32_t stamp = info->GetJobChangeTick();
+    if (stamp == 0 || timeGetTime() - stamp <= JOB_CHANGE_DELAY_MS)
+        return;
+    info->SetJobChangeTick(0);
+    if (info->CanChangeJob())
+        Send(UIID_STATE, EVENT_JOB_CHANGE_STATE);
+}
+
+void GameProxyApplyCombatJobChosen(uint64_t objectId, uint8_t job)
+{
+    if (IsPlayerId(objectId)) {
+        CGameInfo* info = Info();
+        if (info->GetCombatJob() == 0) {
+            // The first combat job: its skills of kind 1 go into the quick slots in order.
+            int32_t slot = 0;
+            for (const auto& entry : info->GetLearnedSkills()) {
+                const SSkillInfo* skill = info->GetSkillTable().FindSkillInfo(entry.first);
+                if (skill == nullptr || skill->type != 1)
+                    continue;
+                SItemData record = entry.second;
+                record.quickSlotIndex = slot++;
+                info->SetQuickSlotItem(record, 0);
+            }
+        }
+        if (UIManager* ui = UI())
+            ui->PlaySound(SOUND_COMBAT_JOB_CHOSEN);
+        info->SetCombatJob(job);
+        info->UpdateCombatJobClass();
+        if (UIManager* ui = UI())
+            ui->CloseWindow(UIID_CHOICE_COMBAT_JOB);
+        Send(UIID_STATE, EVENT_JOB_CHANGE_STATE);
+        Send(UIID_EQUIP, EVENT_JOB_CHANGE_STATE);
+        Send(UIID_QUICK_SLOT, EVENT_REFRESH_QUICK_SLOT);
+        Send(UIID_INVENTORY, EVENT_COMBAT_JOB_CHOSEN);
+    }
+    if (CGameWorld* world = World())
+        world->PlayEventEffect(objectId, EVENT_EFFECT_JOB_CHOSEN, 3, 1);
+}
+
+void GameProxyApplyLifeJobChosen(uint64_t objectId, uint8_t job)
+{
+    if (IsPlayerId(objectId))
+        Info()->SetLifeJob(job);
+    if (CGameWorld* world = World())
+        world->PlayEventEffect(objectId, EVENT_EFFECT_JOB_CHOSEN, 3, 1);
+}
+
+// ---- hp and death
+
+void GameProxyApplyPlayerDeath(uint64_t objectId)
+{
+    if (!IsPlayerId(objectId))
+        return;
+    Info()->ChangePlayerHp(0, true);
+    if (UIManager* ui = UI())
+        ui->CloseWindow(UIID_BREATH_GAUGEBAR);
+    Send(UIID_STATE, EVENT_REFRESH_HP);
+    Send(UIID_EQUIP, EVENT_REFRESH_HP);
+    if (CGameWorld* world = World())
+        world->SendMessageToPlayer(ENTM_DEAD, 0, 0);
+}
+
+void GameProxyAddHp(uint64_t objectId, int32_t change)
+{
+    CGameInfo* info = Info();
+    if (info == nullptr)
+        return;
+    if (IsPlayerId(objectId)) {
+        info->ChangePlayerHp(change, false);
+        return;
+    }
+    info->ChangeObjectHp(static_cast<int64_t>(objectId), change, false);
+    GameProxyOnHpChanged(objectId, change, 0);
+}
+
+void GameProxyAddObjectHp(uint64_t objectId, int32_t change)
+{
+    CGameInfo* info = Info();
+    if (info == nullptr)
+        return;
+    info->ChangeObjectHp(static_cast<int64_t>(objectId), change, false);
+    GameProxyOnHpChanged(objectId, change, 0);
+    Send(UIID_TARGET, EVENT_REFRESH_HP);
+    Send(UIID_TARGET, EVENT_REFRESH_MP);
+}
+
+void GameProxyOnBasicStatus(uint64_t, const uint8_t*) {}
+void GameProxyOnHpChanged(uint64_t, int32_t, int32_t) {}
+void GameProxyOnMpChanged(uint64_t, int32_t, int32_t) {}
+void GameProxyIgnore(int32_t, int32_t, int32_t) {}
+
+// ---- teleport
+
+void GameProxyApplyTeleport(const uint8_t* record)
+{
+    CGameInfo* info = Info();
+    if (info == nullptr || record == nullptr)
+        return;
+    const uint64_t objectId = ReadId64(record);
+    float position[3];
+    float direction[3];
+    for (int i = 0; i < 3; ++i) {
+        position[i] = ReadF32(record + 8 + 4 * i);
+        direction[i] = ReadF32(record + 20 + 4 * i);
+    }
+    const uint64_t serverTime = info->GetServerTime();
+    const bool player = IsPlayerId(objectId);
+    if (player && InGameMode() && GameProxyIsBeyondLoadedArea(NiPoint3(position[0], position[1], position[2]))) {
+        // The destination lies beyond the loaded divisions: the map reloads there.
+        SMapInfo map = *info->GetCurrentMapInfo();
+        for (int i = 0; i < 3; ++i) {
+            map.startPos[i] = position[i];
+            map.startDir[i] = direction[i];
+        }
+        map.loaded = 1;
+        info->SetCurrentMapInfo(map);
+        CGameApp::Get()->RequestModeChange(CGameApp::MODE_TYPE_GAME);
+        info->SetWarpValue(0);
+        return;
+    }
+    if (player) {
+        if (CNetworkMgr::Exists())
+            CNetworkMgr::Get()->SendPacket(202);
+    }
+    if (CGameWorld* world = World())
+        world->TeleportObject(objectId, position, direction, serverTime);
+}
+
+bool GameProxyIsBeyondLoadedArea(const NiPoint3& position)
+{
+    CGameWorld* world = World();
+    const CSeamlessWorld3X3Division* seamless = world ? world->GetSeamlessWorld() : nullptr;
+    if (seamless == nullptr) {
+        SERVER_INPUT_REPORT("pSeamlessWorld: a teleport without a seamless world reloads the map");
+        return true;
+    }
+    const NiPoint3& center = seamless->GetCurrentMapCenter();
+    const float m = std::max(std::fabs(position.x - center.x), std::fabs(position.y - center.y));
+    const float t = 3.0f * DIVISION_SIZE - m;
+    float fov = 0.7853982f;
+    float aspect = 4.0f / 3.0f;
+    if (const CGameApp* app = CGameApp::Get()) {
+        if (const CGameCamera* camera = app->GetCamera()) {
+            fov = camera->GetFOV();
+            if (camera->GetScreenHeight() > 0)
+                aspect = static_cast<float>(camera->GetScreenWidth()) / static_cast<float>(camera->GetScreenHeight());
+        }
+    }
+    const float spread = aspect * std::tan(fov / 2.0f);
+    const float reach = SIGHT_REACH * std::sqrt(1.0f + spread * spread);
+    return reach > t;
+}
+
+// ---- music and areas
+
+void GameProxyPlayAreaBgm()
+{
+    CGameWorld* world = World();
+    CGameInfo* info = Info();
+    if (!InGameMode() || world == nullptr || world->GetSeamlessWorld() == nullptr || info == nullptr)
+        return;
+    info->PlayBgm(world->GetSeamlessWorld()->GetAreaBgm(MusicBand()));
+}
+
+void GameProxyPlayMapBgm()
+{
+    CGameWorld* world = World();
+    CGameInfo* info = Info();
+    if (!InGameMode() || world == nullptr || info == nullptr)
+        return;
+    info->PlayBgm(world->GetMapBgm(MusicBand()));
+}
+
+void GameProxyPlayTriggerBgm(const STriggerBgm& trigger)
+{
+    if (trigger.bgmId == -1) {
+        SERVER_INPUT_REPORT("0: bgmID -1");
+        return;
+    }
+    CGameInfo* info = Info();
+    if (info == nullptr)
+        return;
+    SoundParam tableParam;
+    const char* name = info->GetBgmName(trigger.bgmId, tableParam);
+    if (name == nullptr)
+        return;
+    SoundParam param;
+    param.bLoop = trigger.loop;
+    param.bStream = trigger.stream;
+    param.volume = trigger.volume;
+    param.fade = trigger.fade;
+    param.delay = trigger.delay;
+    ::PlayBgm(name, param);
+    SetTimeOfDayCallback(nullptr);
+}
+
+void GameProxyStartMapBgm(const SMapBgm& map)
+{
+    if (CGameWorld* world = World())
+        world->SetMapBgms(map.bgmIds);
+    SetTimeOfDayCallback(&GameProxyPlayMapBgm);
+    GameProxyPlayMapBgm();
+}
+
+int32_t GameProxyGetAreaCellIndex(int32_t areaIndex, const NiPoint3& position)
+{
+    CGameWorld* world = World();
+    const CSeamlessWorld3X3Division* worldInfo = world ? world->GetSeamlessWorld() : nullptr;
+    if (worldInfo == nullptr) {
+        SERVER_INPUT_REPORT("pWorldInfo: no world information for area %d", areaIndex);
+        return 0;
+    }
+    if (!worldInfo->HasAreas())
+        return 0;
+    int32_t w = 0;
+    int32_t h = 0;
+    if (!worldInfo->GetAreaGrid(areaIndex, w, h)) {
+        SERVER_INPUT_REPORT("pAreaInfo: area %d is missing", areaIndex);
+        return 0;
+    }
+    const float fx = (position.x + static_cast<float>(w) * (AREA_CELL_SIZE / 2)) / AREA_CELL_SIZE;
+    const float fy = (position.y + static_cast<float>(h) * (AREA_CELL_SIZE / 2)) / AREA_CELL_SIZE;
+    // Clamped as floats first, so that a far position cannot overflow the conversion.
+    const int32_t cx = static_cast<int32_t>(std::clamp(fx, 0.0f, static_cast<float>(w - 1)));
+    const int32_t cy = static_cast<int32_t>(std::clamp(fy, 0.0f, static_cast<float>(h - 1)));
+    return cx + cy * w;
+}
+
+void GameProxySetLocalArea(const SLocalAreaInfo& area)
+{
+    const bool changed = !g_localAreaSet || g_localArea.nameID != area.nameID;
+    g_localArea = area;
+    g_localAreaSet = true;
+    if (changed) {
+        if (UIManager* ui = UI())
+            ui->OpenWindow(UIID_NOTIFY_AREAINFO);
+    }
+}
+
+const SLocalAreaInfo& GameProxyGetLocalArea() { return g_localArea; }

@@ -11,6 +11,7 @@
 #include <string>
 
 CNetworkMgr* CNetworkMgr::ms_pNetworkMgr = nullptr;
+CNetworkMgr::SendObserver CNetworkMgr::ms_sendObserver = nullptr;
 bool CNetworkMgr::ms_bRegionPacketMode = false;
 
 void CNetworkMgr::Create()
@@ -163,8 +164,15 @@ bool CNetworkMgr::EncryptAndSend(const uint8_t* packet, uint32_t size)
     return sent == static_cast<int>(frameLength);
 }
 
+void CNetworkMgr::LeaveZone()
+{
+    m_bInZone = false;
+    ms_bRegionPacketMode = false;
+}
+
 void CNetworkMgr::Close()
 {
+    LeaveZone();
     if (m_pStream == nullptr)
         return;
     m_pStream->Release();

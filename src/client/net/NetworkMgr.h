@@ -35,6 +35,13 @@ public:
     static void Create();
     static void Destroy();
     static CNetworkMgr* Get();
+    static bool Exists() { return ms_pNetworkMgr != nullptr; }
+    // Out of the zone: the zone-only client packets and the region packets stop (on Close, on
+    // server packet 52 and on the return to the login mode).
+    void LeaveZone();
+    // Sees the type of every client packet asked for, sent or not (tests and tools).
+    typedef void (*SendObserver)(int type);
+    static void SetSendObserver(SendObserver observer) { ms_sendObserver = observer; }
 
     CNetworkMgr();
     ~CNetworkMgr();
@@ -80,4 +87,5 @@ private:
     uint8_t m_sendBuffer[crypt::MAX_FRAME_SIZE];
 
     static CNetworkMgr* ms_pNetworkMgr;
+    static SendObserver ms_sendObserver;
 };

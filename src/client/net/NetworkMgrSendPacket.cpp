@@ -5,6 +5,7 @@
 #include "client/net/ClientPackets.h"
 #include "client/net/PacketBytes.h"
 #include "client/util/Assert.h"
+#include "common/PacketIds.h"
 #include "platform/os/Time.h"
 
 #include <atomic>
@@ -34,8 +35,8 @@ const float kJumpBackAngles[3] = {kPi, kPi / 2 + kPi / 4, 3 * kPi / 2 - kPi / 4}
 bool IsZoneOnly(int type)
 {
     switch (type) {
-    case 102: case 106: case 151: case 153: case 156: case 157: case 158: case 159:
-    case 162: case 163: case 180: case 182:
+    case 102: case 106: case 151: case 153: case 156: case HEADER_CS_SAY_PC: case 158: case 159:
+    case PACKET_CS_WHISPER_PC: case PACKET_CS_SHOUT_PC: case 180: case 182:
         return true;
     default:
         return false;
@@ -74,14 +75,16 @@ bool CNetworkMgr::SendVariable(const uint8_t* packet, uint32_t size)
 
 bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
 {
+    if (ms_sendObserver != nullptr)
+        ms_sendObserver(type);
     if (m_pStream == nullptr)
         return false;
     if (IsZoneOnly(type) && !m_bInZone)
         return false;
 
     switch (type) {
-    case 9:
-    case 163: {
+    case PACKET_CS_NOTICE:
+    case PACKET_CS_SHOUT_PC: {
         const char* text = reinterpret_cast<const char*>(data);
         if (text == nullptr)
             return false;
@@ -148,12 +151,14 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
     case 58:
     case 60:
     case 190: {
-        if (type == 60)
-            ms_bRegionPacketMode = true;
         uint8_t p[3] = {};
         WriteU16(p, type);
         p[2] = static_cast<uint8_t>(data);
-        return EncryptAndSend(p, sizeof(p));
+        const bool sent = EncryptAndSend(p, sizeof(p));
+        // The region packets are expected only once the game start has gone out.
+        if (type == 60 && sent)
+            ms_bRegionPacketMode = true;
+        return sent;
     }
     case 198: {
         uint8_t p[3] = {};
@@ -183,7 +188,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         WriteU32(p + 2, static_cast<uint32_t>(data));
         return EncryptAndSend(p, sizeof(p));
     }
-    case 121: {
+    case PACKET_CS_SEND_POST: {
         const SSendPostInfo* post = reinterpret_cast<const SSendPostInfo*>(data);
         if (post == nullptr)
             return false;
@@ -275,7 +280,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         p[35] = static_cast<uint8_t>(dirType);
         return EncryptAndSend(p, 36);
     }
-    case 157: case 158: case 159: case 162: {
+    case HEADER_CS_SAY_PC: case 158: case 159: case PACKET_CS_WHISPER_PC: {
         const char* text = reinterpret_cast<const char*>(data);
         if (text == nullptr)
             return false;
@@ -317,7 +322,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         WriteU32(p + 6, id[1]);
         return EncryptAndSend(p, sizeof(p));
     }
-    case 200: {
+    case HEADER_CS_FELL_PC: {
         const intptr_t arg1 = data;
         KASSERT(arg1);
         const float* speed = reinterpret_cast<const float*>(data);
@@ -327,6 +332,16 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         uint8_t p[6] = {};
         WriteU16(p, 200);
         WriteF32(p + 2, *speed);
+        return EncryptAndSend(p, sizeof(p));
+    }
+    case 452: {
+        // The state of any target: the id64 the data points at.
+        const uint64_t* id = reinterpret_cast<const uint64_t*>(data);
+        if (id == nullptr)
+            return false;
+        uint8_t p[10] = {};
+        WriteU16(p, 452);
+        WriteId64(p + 2, *id);
         return EncryptAndSend(p, sizeof(p));
     }
     case 185:

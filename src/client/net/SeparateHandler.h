@@ -57,6 +57,12 @@ private:
     bool CheckElementList(const char* handler, const uint8_t* packet, uint32_t size, uint32_t head,
                           uint32_t elementSize);
 
+    // The sight-extend tail of an object that just entered sight: whole records are applied in
+    // order; a record that runs past the tail or of an unknown type ends it, with a report.
+    void ParsingAndApplySightExtend(const uint8_t* tail, uint32_t varSize, uint64_t objectId, const float position[3],
+                                    const float direction[3]);
+    void EnterSightNpc(const uint8_t* packet, uint32_t size, int32_t kind, uint32_t head);
+
     CNetworkMgr* m_pOwner;
     bool m_bRefused;
     uint32_t m_unknownCount;
@@ -127,7 +133,6 @@ public:
     void sc_leave_sight_collect(const uint8_t* packet, uint32_t size); // 260
     void sc_enter_sight_merchant(const uint8_t* packet, uint32_t size); // 261
     void sc_leave_sight_merchant(const uint8_t* packet, uint32_t size); // 262
-    void sc_enter_sight_teleporter(const uint8_t* packet, uint32_t size); // 263
     void sc_leave_sight_teleporter(const uint8_t* packet, uint32_t size); // 264
     void sc_enter_sight_bullet_skill(const uint8_t* packet, uint32_t size); // 267
     void sc_leave_sight_bullet_skill(const uint8_t* packet, uint32_t size); // 268
@@ -193,17 +198,6 @@ public:
     void sc_changed_block(const uint8_t* packet, uint32_t size); // 487
     void sc_changed_hit_speed_ratio(const uint8_t* packet, uint32_t size); // 488
     void sc_life_job_stat_point(const uint8_t* packet, uint32_t size); // 489
-    void sc_enable_move(const uint8_t* packet, uint32_t size); // 490
-    void sc_enable_weapon_hit(const uint8_t* packet, uint32_t size); // 491
-    void sc_enable_using_skill_state(const uint8_t* packet, uint32_t size); // 492
-    void sc_enable_using_item_state(const uint8_t* packet, uint32_t size); // 493
-    void sc_skill_casting_adjust_time(const uint8_t* packet, uint32_t size); // 494
-    void sc_item_casting_adjust_time(const uint8_t* packet, uint32_t size); // 495
-    void sc_status_reserved_497(const uint8_t* packet, uint32_t size); // 497
-    void sc_status_reserved_498(const uint8_t* packet, uint32_t size); // 498
-    void sc_status_reserved_499(const uint8_t* packet, uint32_t size); // 499
-    void sc_status_reserved_500(const uint8_t* packet, uint32_t size); // 500
-    void sc_status_reserved_501(const uint8_t* packet, uint32_t size); // 501
     void sc_changed_pc_speeds(const uint8_t* packet, uint32_t size); // 502
     void sc_changed_velocity_ratio(const uint8_t* packet, uint32_t size); // 503
     void sc_start_holding_breath(const uint8_t* packet, uint32_t size); // 504

@@ -3,10 +3,6 @@
 // that a malformed one is refused like every other bad packet.
 #include "client/net/SeparateHandler.h"
 
-void CSeparateHandler::sc_notice(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_mission_zone_creating(const uint8_t*, uint32_t)
 {
 }
@@ -51,39 +47,11 @@ void CSeparateHandler::sc_direction(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_move(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_move_to_destination(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_stop(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_jump(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_say(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_party_say(const uint8_t*, uint32_t)
 {
 }
 
 void CSeparateHandler::sc_guild_say(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_whisper(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_shout(const uint8_t*, uint32_t)
 {
 }
 
@@ -95,31 +63,11 @@ void CSeparateHandler::sc_stood_up(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_action_target(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_action_target_canceled(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_died(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_resurrected(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_mounted(const uint8_t*, uint32_t)
 {
 }
 
 void CSeparateHandler::sc_dismounted(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_job_line(const uint8_t*, uint32_t)
 {
 }
 
@@ -151,107 +99,11 @@ void CSeparateHandler::sc_helmet_show_mode(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_enter_sight_pc(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_leave_sight_pc(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enter_sight_monster(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_leave_sight_monster(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enter_sight_villager(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_leave_sight_villager(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enter_sight_quest_board(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_leave_sight_quest_board(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enter_sight_collect(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_leave_sight_collect(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enter_sight_merchant(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_leave_sight_merchant(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enter_sight_teleporter(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_leave_sight_teleporter(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enter_sight_bullet_skill(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_leave_sight_bullet_skill(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enter_sight_bullet_item(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_leave_sight_bullet_item(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_leave_zoneobj(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_start_combating(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_stop_combating(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_weapon_hit_result(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_combo_released(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_stream_gauge_usable(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_stream_gauge_usable_ended(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_stream_gauge_using(const uint8_t*, uint32_t)
 {
 }
 
@@ -318,194 +170,6 @@ void CSeparateHandler::sc_quest_report_talk(const uint8_t*, uint32_t)
 }
 
 void CSeparateHandler::sc_quest_completed(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_basic_status(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_pc_status(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_pc_natural_recovery_hp(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_pc_natural_recovery_mp(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_pc_natural_recovery_lp(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_life_job_level_up(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_life_job_exp(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_combat_job_level_up(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_combat_job_exp(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_stream(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_hp(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_mp(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_lp(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_mhp(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_mmp(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_mlp(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_str(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_inl(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_dex(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_agi(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_vit(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_spi(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_ide(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_ses(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_crt(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_melee_hit_rate(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_dodge(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_critical_rate(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_melee_atk(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_melee_defense(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_spell_atk(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_spell_defense(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_parry(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_block(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_changed_hit_speed_ratio(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_life_job_stat_point(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enable_move(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enable_weapon_hit(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enable_using_skill_state(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_enable_using_item_state(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_skill_casting_adjust_time(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_item_casting_adjust_time(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_status_reserved_497(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_status_reserved_498(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_status_reserved_499(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_status_reserved_500(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_status_reserved_501(const uint8_t*, uint32_t)
 {
 }
 
@@ -1103,23 +767,11 @@ void CSeparateHandler::sc_call_sound(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_warp(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_choose_combat_job(const uint8_t*, uint32_t)
 {
 }
 
-void CSeparateHandler::sc_combat_job_chosen(const uint8_t*, uint32_t)
-{
-}
-
 void CSeparateHandler::sc_choose_life_job(const uint8_t*, uint32_t)
-{
-}
-
-void CSeparateHandler::sc_life_job_chosen(const uint8_t*, uint32_t)
 {
 }
 

@@ -43,6 +43,8 @@ void CSeparateHandler::sc_enter_lobby(const uint8_t*, uint32_t)
 
 void CSeparateHandler::sc_reenter_lobby(const uint8_t*, uint32_t)
 {
+    if (m_pOwner != nullptr)
+        m_pOwner->LeaveZone();
     GameProxyClearCharacterList();
 }
 

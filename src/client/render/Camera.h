@@ -26,6 +26,8 @@ public:
     float GetNear() const { return m_near; }
     float GetFar() const { return m_far; }
     float GetFOV() const { return m_fov; }
+    int32_t GetScreenWidth() const { return m_screenWidth; }
+    int32_t GetScreenHeight() const { return m_screenHeight; }
     float GetReferenceDepth() const { return m_referenceDepth; }
 
 private:

@@ -64,7 +64,6 @@ void CSkillInfo::Load()
         const char* text = nullptr;
         if ((text = ReadXmlText(e, "id")))
             info.id = TableTextToInt(text);
-        ReadXmlText(e, "type"); // read, not kept
         if ((text = ReadXmlText(e, "name")))
             info.name = text;
         if ((text = ReadXmlText(e, "nameEng")))
@@ -73,6 +72,8 @@ void CSkillInfo::Load()
             info.detail = text;
         if ((text = ReadXmlText(e, "imageName")))
             info.imageName = text;
+        if ((text = ReadXmlText(e, "type")))
+            info.type = TableTextToInt(text);
         if ((text = ReadXmlText(e, "castingTime")))
             info.castingTime = TableTextToInt(text);
         if ((text = ReadXmlText(e, "coolTime")))

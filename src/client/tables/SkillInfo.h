@@ -32,6 +32,7 @@ struct SSkillLevelInfo
 struct SSkillInfo
 {
     int32_t id = 0;
+    int32_t type = 0; // "type": the skill's kind (1: placed in the quick slots at the first combat job)
     std::string name;
     std::string nameEng;
     std::string detail;

@@ -1,6 +1,11 @@
 #include "client/world/GameWorld.h"
 
 #include "client/objects/EffectObject.h"
+#include "client/objects/EntityMessages.h"
+
+#include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
+#include "client/streaming/SeamlessWorld.h"
 
 #include "client/app/GameApp.h"
 #include "client/render/Renderer.h"
@@ -11,6 +16,7 @@
 #include "platform/os/Time.h"
 
 #include <cstddef>
+#include <cstring>
 
 CGameWorld* CGameWorld::ms_gameWorld = nullptr;
 uint8_t CGameWorld::ms_bMouseMove = 1;
@@ -18,12 +24,6 @@ uint8_t CGameWorld::ms_bRenderABV = 0;
 uint8_t CGameWorld::ms_bWireframe = 0;
 uint8_t CGameWorld::ms_bDayNight = 0;
 uint8_t CGameWorld::ms_bShadow = 0;
-
-namespace
-{
-constexpr int32_t ENTM_MOUNT = 89;
-constexpr int32_t ENTM_DISMOUNT = 90;
-} // namespace
 
 void CGameWorld::Create()
 {
@@ -45,32 +45,433 @@ CGameWorld* CGameWorld::Get()
     return ms_gameWorld;
 }
 
-CGameWorld::CGameWorld() : m_lastTime(timeGetTime()) {}
+CGameWorld::CGameWorld() : m_lastTime(timeGetTime()) { m_player.kind = OBJECT_KIND_PC; }
 
-void CGameWorld::LoadMap(const char*, const float*, const char*, int32_t)
+CGameWorld::~CGameWorld() = default;
+
+void CGameWorld::LoadMap(const char*, const float*, const char* worldInfoName, int32_t)
 {
+    SetSeamlessWorld(worldInfoName != nullptr && worldInfoName[0] != '\0');
     CGameApp* app = CGameApp::Get();
     app->SetLoading(true);
     app->SetLoading(false);
     m_lastTime = timeGetTime();
 }
 
-void CGameWorld::Update() { RunWorldFrame(m_lastTime); }
+void CGameWorld::Update()
+{
+    GameProxyUpdateJobChangeDelay();
+    RunWorldFrame(m_lastTime);
+}
 
 void CGameWorld::Clear() {}
 
-void CGameWorld::RemoveAllObjects() { m_objectCount = 0; }
+void CGameWorld::RemoveAllObjects()
+{
+    m_objects.clear();
+    m_lastMoves.clear();
+    m_lastStops.clear();
+    m_objectCount = 0;
+}
 
 void CGameWorld::ReapplyPlayerBuffEffects() {}
 
 void CGameWorld::RestoreSkillCoolTimes() {}
 
-void CGameWorld::SendMountMessage(uint64_t, bool mount, int32_t)
+void CGameWorld::SendMountMessage(uint64_t objectId, bool mount, int32_t rideId)
 {
-    m_lastPlayerMessage = mount ? ENTM_MOUNT : ENTM_DISMOUNT;
+    if (IsPlayer(objectId) || objectId == 0)
+        m_lastPlayerMessage = mount ? ENTM_MOUNT : ENTM_DISMOUNT;
+    if (mount)
+        SendMessageToObject(objectId, ENTM_MOUNT, rideId, 0);
+    else
+        SendMessageToObject(objectId, ENTM_DISMOUNT, 0, 0);
 }
 
-void CGameWorld::SendMessageToPlayer(int32_t message, intptr_t, intptr_t) { m_lastPlayerMessage = message; }
+void CGameWorld::SendMessageToPlayer(int32_t message, intptr_t arg1, intptr_t arg2)
+{
+    m_lastPlayerMessage = message;
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    RecordMessage(info ? info->GetPlayerId() : 0, message, arg1, arg2);
+}
+
+bool CGameWorld::IsPlayer(uint64_t objectId) const
+{
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    return info != nullptr && info->GetPlayerId() == objectId;
+}
+
+bool CGameWorld::AddObject(uint64_t objectId, int32_t kind, const std::string& name)
+{
+    if (IsPlayer(objectId) || m_objects.count(objectId) != 0)
+        return false;
+    SWorldObject& object = m_objects[objectId];
+    object.kind = kind;
+    object.name = name;
+    m_objectCount = static_cast<uint32_t>(m_objects.size());
+    return true;
+}
+
+void CGameWorld::RemoveObject(uint64_t objectId, bool flag)
+{
+    m_lastMoves.erase(objectId);
+    m_lastStops.erase(objectId);
+    if (m_objects.erase(objectId) != 0)
+        RecordCall("RemoveObject", objectId, {flag ? 1 : 0});
+    m_objectCount = static_cast<uint32_t>(m_objects.size());
+}
+
+const SWorldObject* CGameWorld::FindGameObject(uint64_t objectId) const
+{
+    if (IsPlayer(objectId))
+        return &m_player;
+    const auto it = m_objects.find(objectId);
+    return it == m_objects.end() ? nullptr : &it->second;
+}
+
+int32_t CGameWorld::GetObjectType(uint64_t objectId) const
+{
+    const SWorldObject* object = FindGameObject(objectId);
+    return object ? object->kind : OBJECT_KIND_UNKNOWN;
+}
+
+std::string CGameWorld::GetCharacterName(uint64_t objectId) const
+{
+    if (IsPlayer(objectId))
+        return CGameInfo::Get()->GetPlayerName();
+    const SWorldObject* object = FindGameObject(objectId);
+    return object ? object->name : std::string();
+}
+
+SWorldObject* CGameWorld::FindObject(uint64_t objectId)
+{
+    if (IsPlayer(objectId))
+        return &m_player;
+    const auto it = m_objects.find(objectId);
+    return it == m_objects.end() ? nullptr : &it->second;
+}
+
+namespace
+{
+void FillObject(SWorldObject& object, const SMakeObjectInfo& info)
+{
+    object.guildName = info.guildName;
+    object.value = info.value;
+    object.byteValue = info.byteValue;
+    object.setupValue = info.setupValue;
+    object.modelId = info.modelId;
+    object.familyNameIndex = info.familyNameIndex;
+}
+} // namespace
+
+SWorldObject* CGameWorld::MakePc(const SMakeObjectInfo& info)
+{
+    if (!AddObject(info.id, OBJECT_KIND_PC, info.name)) {
+        DebugTrace("MakePc() already exist pc");
+        return nullptr;
+    }
+    SWorldObject* object = FindObject(info.id);
+    FillObject(*object, info);
+    SendMessageToObject(info.id, ENTM_SET_SCALE, EntityFloatArg(info.scale));
+    SendMessageToObject(info.id, ENTM_INITIAL_STATE, info.initialState);
+    SendMessageToObject(info.id, ENTM_SET_TRANSPARENCY, EntityFloatArg(0.1f));
+    SendMessageToObject(info.id, ENTM_FADE_TRANSPARENCY, EntityFloatArg(info.transparency));
+    SetObjectColor(info.id, info.color);
+    return object;
+}
+
+SWorldObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
+{
+    if (!AddObject(info.id, info.kind, info.name)) {
+        DebugTrace("MakeNpc() already exist npc");
+        return nullptr;
+    }
+    SWorldObject* object = FindObject(info.id);
+    FillObject(*object, info);
+    SendMessageToObject(info.id, ENTM_SET_SCALE, EntityFloatArg(info.scale));
+    SendMessageToObject(info.id, ENTM_INITIAL_STATE, info.initialState);
+    SendMessageToObject(info.id, ENTM_SET_TRANSPARENCY, EntityFloatArg(0.1f));
+    SendMessageToObject(info.id, ENTM_FADE_TRANSPARENCY, EntityFloatArg(info.transparency));
+    SetObjectColor(info.id, info.color);
+    if (info.actionValue != -1)
+        SendMessageToObject(info.id, ENTM_PLAY_ACTION, info.actionValue);
+    return object;
+}
+
+void CGameWorld::SetObjectDead(uint64_t objectId)
+{
+    if (SWorldObject* object = FindObject(objectId)) {
+        object->dead = true;
+        RecordCall("SetObjectDead", objectId, {});
+    }
+}
+
+void CGameWorld::SendMoveMessage(uint64_t objectId, const SMoveRecord& move)
+{
+    if (FindObject(objectId) == nullptr)
+        return;
+    m_lastMoves[objectId] = move;
+    SendMessageToObject(objectId, ENTM_MOVE, move.time, move.moveType);
+}
+
+const SMoveRecord* CGameWorld::GetLastMove(uint64_t objectId) const
+{
+    const auto it = m_lastMoves.find(objectId);
+    return it == m_lastMoves.end() ? nullptr : &it->second;
+}
+
+void CGameWorld::SendStopMessage(uint64_t objectId, const SStopRecord& stop)
+{
+    if (FindObject(objectId) == nullptr)
+        return;
+    m_lastStops[objectId] = stop;
+    SendMessageToObject(objectId, ENTM_STOP, stop.time, stop.stopType);
+}
+
+const SStopRecord* CGameWorld::GetLastStop(uint64_t objectId) const
+{
+    const auto it = m_lastStops.find(objectId);
+    return it == m_lastStops.end() ? nullptr : &it->second;
+}
+
+void CGameWorld::SendJumpMessage(uint64_t objectId, const SJumpRecord& jump)
+{
+    if (FindObject(objectId) == nullptr)
+        return;
+    m_lastMoves[objectId] = jump.move;
+    SendMessageToObject(objectId, ENTM_JUMP, jump.move.moveType, jump.delay);
+}
+
+void CGameWorld::SetObjectSpeed(uint64_t objectId, float speed) { SendMessageToObject(objectId, ENTM_SET_SPEED, EntityFloatArg(speed)); }
+
+void CGameWorld::SetObjectMoveTarget(uint64_t objectId, int32_t target) { SendMessageToObject(objectId, ENTM_MOVE_TARGET, target); }
+
+void CGameWorld::SetObjectMoveTiming(uint64_t objectId, int32_t delay, int32_t travel)
+{
+    SendMessageToObject(objectId, ENTM_MOVE_TIMING, delay, travel);
+}
+
+void CGameWorld::ScheduleObjectEvent(uint64_t objectId, float delaySeconds)
+{
+    if (FindObject(objectId))
+        RecordCall("ScheduleObjectEvent", objectId, {8, EntityFloatArg(delaySeconds)});
+}
+
+void CGameWorld::ShowChatBalloon(uint64_t objectId, const char* text, int32_t value)
+{
+    if (FindObject(objectId))
+        RecordCall("ShowChatBalloon", objectId, {value, static_cast<int64_t>(text ? strlen(text) : 0)});
+}
+
+void CGameWorld::ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t change)
+{
+    if (FindObject(objectId))
+        RecordCall("ShowHpChange", objectId, {static_cast<int64_t>(sourceId), change});
+}
+
+void CGameWorld::SendResurrectMessage(uint64_t objectId)
+{
+    if (SWorldObject* object = FindObject(objectId))
+        object->dead = false;
+    SendMessageToObject(objectId, ENTM_RESURRECT);
+}
+
+void CGameWorld::ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
+                                uint8_t first, uint8_t second, uint32_t word)
+{
+    if (FindObject(attacker) && FindObject(target))
+        RecordCall("ApplyWeaponHit", attacker,
+                   {static_cast<int64_t>(target), hit.word0, EntityFloatArg(value), one, first, second, word});
+}
+
+void CGameWorld::ApplyDoubleWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit,
+                                      const SWeaponHit& hit2, float value, int32_t one, uint8_t first, uint8_t second,
+                                      uint32_t word)
+{
+    if (FindObject(attacker) && FindObject(target))
+        RecordCall("ApplyDoubleWeaponHit", attacker,
+                   {static_cast<int64_t>(target), hit.word0, hit2.word0, EntityFloatArg(value), one, first, second, word});
+}
+
+void CGameWorld::PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2)
+{
+    if (FindObject(objectId))
+        RecordCall("PlayObjectEmotion", objectId, {emotion, value1, value2});
+}
+
+void CGameWorld::SetObjectLootable(uint64_t objectId, bool lootable)
+{
+    if (SWorldObject* object = FindObject(objectId)) {
+        object->lootable = lootable;
+        RecordCall("SetObjectLootable", objectId, {lootable ? 1 : 0});
+    }
+}
+
+void CGameWorld::SetObjectExpression(uint64_t objectId, uint8_t expression)
+{
+    if (SWorldObject* object = FindObject(objectId)) {
+        object->expression = expression;
+        RecordCall("SetObjectExpression", objectId, {expression});
+    }
+}
+
+void CGameWorld::SetObjectCombatMode(uint64_t objectId, bool on)
+{
+    if (SWorldObject* object = FindObject(objectId))
+        object->combatMode = on;
+    SendMessageToObject(objectId, ENTM_COMBAT_MODE, on ? 1 : 0);
+}
+
+void CGameWorld::SetObjectAppearance(uint64_t objectId, const uint8_t*, uint32_t size)
+{
+    if (FindObject(objectId)) {
+        RecordCall("SetObjectAppearance", objectId, {size});
+        SendMessageToObject(objectId, ENTM_SET_APPEARANCE, size);
+    }
+}
+
+void CGameWorld::SetObjectScale(uint64_t objectId, float scale, bool fade)
+{
+    SendMessageToObject(objectId, fade ? ENTM_FADE_SCALE : ENTM_SET_SCALE, EntityFloatArg(scale));
+}
+
+void CGameWorld::SetObjectTransparency(uint64_t objectId, float transparency, bool fade)
+{
+    SendMessageToObject(objectId, fade ? ENTM_FADE_TRANSPARENCY : ENTM_SET_TRANSPARENCY, EntityFloatArg(transparency));
+}
+
+void CGameWorld::SetObjectColor(uint64_t objectId, const uint8_t color[3])
+{
+    const int64_t rgb = color[0] | (color[1] << 8) | (color[2] << 16);
+    SendMessageToObject(objectId, ENTM_SET_COLOR, 1, rgb);
+}
+
+void CGameWorld::ChangeModelToNpc(uint64_t objectId, int32_t modelId)
+{
+    if (SWorldObject* object = FindObject(objectId))
+        object->modelId = modelId;
+    SendMessageToObject(objectId, ENTM_CHANGE_MODEL_TO_NPC, modelId);
+}
+
+void CGameWorld::SetCollectInfo(uint64_t objectId, uint32_t value)
+{
+    if (SWorldObject* object = FindObject(objectId)) {
+        object->collectValue = value;
+        RecordCall("SetCollectInfo", objectId, {value});
+    }
+}
+
+int32_t CGameWorld::StartObjectBuffEffect(uint64_t objectId, int32_t buffTypeId, int32_t order)
+{
+    if (FindObject(objectId) == nullptr)
+        return -1;
+    SendMessageToObject(objectId, ENTM_START_EFFECT, buffTypeId, order);
+    return order;
+}
+
+void CGameWorld::SetObjectActionTarget(uint64_t objectId, uint64_t targetId)
+{
+    SWorldObject* object = FindObject(objectId);
+    if (object == nullptr)
+        return;
+    object->actionTarget = (targetId != 0 && FindObject(targetId)) ? targetId : 0;
+    SendMessageToObject(objectId, ENTM_ACTION_TARGET, static_cast<int64_t>(object->actionTarget));
+}
+
+void CGameWorld::SendMessageToObject(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2)
+{
+    if (FindGameObject(objectId) == nullptr)
+        return;
+    if (IsPlayer(objectId))
+        m_lastPlayerMessage = message;
+    RecordMessage(objectId, message, arg1, arg2);
+}
+
+void CGameWorld::SendStatusMessage(uint64_t objectId, int32_t statusMessage)
+{
+    if (FindGameObject(objectId))
+        RecordCall("SendStatusMessage", objectId, {statusMessage});
+}
+
+void CGameWorld::PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32_t arg1, int32_t arg2)
+{
+    if (FindGameObject(objectId) == nullptr)
+        return;
+    RecordCall("PlayEventEffect", objectId, {eventEffectId, arg1, arg2});
+    RecordMessage(objectId, ENTM_EVENT_EFFECT, eventEffectId, arg1);
+}
+
+void CGameWorld::SetObjectStreamState(uint64_t objectId, int32_t flag) { SendMessageToObject(objectId, ENTM_STREAM_STATE, flag); }
+
+void CGameWorld::SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value)
+{
+    if (FindGameObject(objectId))
+        RecordCall("SendSkillMessageToObject", objectId, {phase, state, value});
+}
+
+void CGameWorld::ChangeObjectJobLine(uint64_t objectId, uint8_t jobClass)
+{
+    if (FindGameObject(objectId))
+        RecordCall("ChangeObjectJobLine", objectId, {jobClass});
+}
+
+void CGameWorld::ApplyPlayerAppearance()
+{
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    RecordCall("ApplyPlayerAppearance", info ? info->GetPlayerId() : 0, {});
+}
+
+void CGameWorld::TeleportObject(uint64_t objectId, const float position[3], const float direction[3],
+                                uint64_t serverTime)
+{
+    if (FindGameObject(objectId) == nullptr)
+        return;
+    if (IsPlayer(objectId))
+        m_playerPosition = NiPoint3(position[0], position[1], position[2]);
+    (void)direction;
+    RecordCall("TeleportObject", objectId,
+               {static_cast<int64_t>(position[0]), static_cast<int64_t>(position[1]),
+                static_cast<int64_t>(position[2]), static_cast<int64_t>(serverTime)});
+}
+
+int32_t CGameWorld::GetMapBgm(int32_t band) const
+{
+    if (band < 0 || band >= static_cast<int32_t>(m_mapBgms.size()))
+        return -1;
+    return m_mapBgms[static_cast<size_t>(band)];
+}
+
+void CGameWorld::SetMapBgms(const int32_t bgmIds[4])
+{
+    for (size_t i = 0; i < m_mapBgms.size(); ++i)
+        m_mapBgms[i] = bgmIds[i];
+}
+
+void CGameWorld::SetSeamlessWorld(bool seamless)
+{
+    if (!seamless)
+        m_pSeamlessWorld.reset();
+    else if (!m_pSeamlessWorld)
+        m_pSeamlessWorld = std::make_unique<CSeamlessWorld3X3Division>();
+}
+
+void CGameWorld::RecordMessage(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2)
+{
+    if (m_bRecording)
+        m_entityMessages.push_back(SEntityMessageRecord{objectId, message, arg1, arg2});
+}
+
+void CGameWorld::RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args)
+{
+    if (m_bRecording)
+        m_calls.push_back(SWorldCallRecord{call, objectId, std::move(args)});
+}
+
+void CGameWorld::ClearRecords()
+{
+    m_entityMessages.clear();
+    m_calls.clear();
+}
 
 void CGameWorld::RegisterClass()
 {
@@ -81,7 +482,6 @@ void CGameWorld::RegisterClass()
 namespace
 {
 const NiPoint3 g_origin(0.0f, 0.0f, 0.0f);
-constexpr int32_t OBJECT_KIND_PC = 6;
 } // namespace
 
 const NiPoint3* CGameWorld::GetPlayerPosition() const { return &m_playerPosition; }

@@ -1,11 +1,80 @@
 #pragma once
 // The game world: map loading, the per-frame update of the game scene, and what the zone-entry
 // packets change in it.
+#include "client/objects/EntityMessages.h"
 #include "engine/main/NiPoint3.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
+
+class CSeamlessWorld3X3Division;
+
+// One entity message the world sent to an object, as recorded for tests and tools.
+struct SEntityMessageRecord
+{
+    uint64_t objectId;
+    int32_t message;
+    int64_t arg1;
+    int64_t arg2;
+};
+
+// One world service the network called that is not a single entity message.
+struct SWorldCallRecord
+{
+    std::string call;
+    uint64_t objectId;
+    std::vector<int64_t> args;
+};
+
+// What the world keeps per object id until the objects are built.
+struct SWorldObject
+{
+    int32_t kind = -1;
+    std::string name;
+    std::string guildName;
+    uint32_t value = 0;      // per-object value shown with the floating name
+    uint8_t byteValue = 0;   // per-object byte (monsters)
+    uint32_t setupValue = 0; // the NPC value handed at set-up
+    int32_t modelId = 0;
+    int32_t familyNameIndex = 0;
+    uint32_t collectValue = 0;
+    uint8_t expression = 0;
+    bool lootable = false;
+    bool dead = false;
+    bool combatMode = false;
+    uint64_t actionTarget = 0;
+};
+
+// What the enter-sight packets hand the world to create a character or an NPC.
+struct SMakeObjectInfo
+{
+    float position[3] = {0, 0, 0};
+    float direction[3] = {0, 0, 0};
+    uint8_t initialState = 0;
+    uint64_t id = 0;
+    std::string name;
+    std::string guildName;
+    int32_t familyNameIndex = 0;
+    int32_t modelId = 0;         // NPCs
+    int32_t kind = 0;            // NPCs: 0 monster, 1 villager, 2 quest board, 3 gatherable, 4 merchant
+    uint32_t value = 0;
+    uint8_t byteValue = 0;
+    uint32_t setupValue = 0;
+    int32_t actionValue = -1;    // NPCs: entity message 102 unless -1
+    float scale = 1.0f;
+    float transparency = 1.0f;
+    uint8_t color[3] = {0, 0, 0};
+};
+
+// Float arguments of recorded entity messages are kept in thousandths.
+inline int64_t EntityFloatArg(float value)
+{
+    return static_cast<int64_t>(value * 1000.0f + (value < 0 ? -0.5f : 0.5f));
+}
 
 class CGameWorld
 {
@@ -44,6 +113,91 @@ public:
     // An entity message to the player object.
     void SendMessageToPlayer(int32_t message, intptr_t arg1, intptr_t arg2);
 
+    // ---- objects by id
+    // Registers an object that entered sight; false (and nothing changed) when the id is known.
+    bool AddObject(uint64_t objectId, int32_t kind, const std::string& name);
+    void RemoveObject(uint64_t objectId, bool flag);
+    // The player for the player's id (always present), else the object of that id, or null.
+    const SWorldObject* FindGameObject(uint64_t objectId) const;
+    // The kind recorded at enter-sight, -1 when unknown.
+    int32_t GetObjectType(uint64_t objectId) const;
+    // The character's name, empty when absent.
+    std::string GetCharacterName(uint64_t objectId) const;
+    bool IsPlayer(uint64_t objectId) const;
+
+    // Creates a character (kind 6) or an NPC and sends it its set-up messages; an id already in
+    // the world is reported and the existing object kept (null then).
+    SWorldObject* MakePc(const SMakeObjectInfo& info);
+    SWorldObject* MakeNpc(const SMakeObjectInfo& info);
+    SWorldObject* FindObject(uint64_t objectId);
+
+    // ---- entity messages (missing objects are skipped)
+    void SetObjectDead(uint64_t objectId);
+    // Entity message 17 with the move record (its time recorded as the argument).
+    void SendMoveMessage(uint64_t objectId, const SMoveRecord& move);
+    const SMoveRecord* GetLastMove(uint64_t objectId) const;
+    void SendStopMessage(uint64_t objectId, const SStopRecord& stop);
+    const SStopRecord* GetLastStop(uint64_t objectId) const;
+    void SendJumpMessage(uint64_t objectId, const SJumpRecord& jump);
+    // Entity message 1 with the speed (recorded in thousandths).
+    void SetObjectSpeed(uint64_t objectId, float speed);
+    void SetObjectMoveTarget(uint64_t objectId, int32_t target);
+    void SetObjectMoveTiming(uint64_t objectId, int32_t delay, int32_t travel);
+    // Queues world event 8 for the object after the delay.
+    void ScheduleObjectEvent(uint64_t objectId, float delaySeconds);
+    void ShowChatBalloon(uint64_t objectId, const char* text, int32_t value);
+    // Shows an hp change over the object.
+    void ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t change);
+    void SendResurrectMessage(uint64_t objectId);
+    void ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
+                        uint8_t first, uint8_t second, uint32_t word);
+    void ApplyDoubleWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
+                              float value, int32_t one, uint8_t first, uint8_t second, uint32_t word);
+    // Plays an emotion on a character.
+    void PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2);
+    void SetObjectLootable(uint64_t objectId, bool lootable);
+    void SetObjectExpression(uint64_t objectId, uint8_t expression);
+    void SetObjectCombatMode(uint64_t objectId, bool on);
+    void SetObjectAppearance(uint64_t objectId, const uint8_t* look, uint32_t size);
+    // Entity message 132 (flag false) or 133 (flag true).
+    void SetObjectScale(uint64_t objectId, float scale, bool fade);
+    // Entity message 103 (flag false) or 104 (flag true).
+    void SetObjectTransparency(uint64_t objectId, float transparency, bool fade);
+    void SetObjectColor(uint64_t objectId, const uint8_t color[3]);
+    void ChangeModelToNpc(uint64_t objectId, int32_t modelId);
+    void SetCollectInfo(uint64_t objectId, uint32_t value);
+    // Starts the buff's effect on the object in that order; the effect handle, -1 when the
+    // object is not in the world.
+    int32_t StartObjectBuffEffect(uint64_t objectId, int32_t buffTypeId, int32_t order);
+    // Entity message 222 with the target (0 when the world does not hold it).
+    void SetObjectActionTarget(uint64_t objectId, uint64_t targetId);
+    void SendMessageToObject(uint64_t objectId, int32_t message, int64_t arg1 = 0, int64_t arg2 = 0);
+    // Status message 13 (life level-up) or 14 (combat level-up).
+    void SendStatusMessage(uint64_t objectId, int32_t statusMessage);
+    // Event effect of that id: entity message 142 with the effect and the two arguments.
+    void PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32_t arg1, int32_t arg2);
+    // Entity message 183 with the flag.
+    void SetObjectStreamState(uint64_t objectId, int32_t flag);
+    void SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value);
+    void ChangeObjectJobLine(uint64_t objectId, uint8_t jobClass);
+    void ApplyPlayerAppearance();
+    // Moves the object to the destination at the server time.
+    void TeleportObject(uint64_t objectId, const float position[3], const float direction[3], uint64_t serverTime);
+
+    // ---- map music: the four per-band BGM ids of the map
+    int32_t GetMapBgm(int32_t band) const;
+    void SetMapBgms(const int32_t bgmIds[4]);
+    // The seamless world, null on a plain map.
+    CSeamlessWorld3X3Division* GetSeamlessWorld() const { return m_pSeamlessWorld.get(); }
+    void SetSeamlessWorld(bool seamless);
+
+    // ---- recording of what the network asked (off unless a test or tool turns it on)
+    void SetRecording(bool on) { m_bRecording = on; }
+    bool IsRecording() const { return m_bRecording; }
+    const std::vector<SEntityMessageRecord>& GetEntityMessages() const { return m_entityMessages; }
+    const std::vector<SWorldCallRecord>& GetCalls() const { return m_calls; }
+    void ClearRecords();
+
     // The player's position, and the position of the player's target; (0, 0, 0) without them.
     const NiPoint3* GetPlayerPosition() const;
     const NiPoint3* GetTargetPosition() const;
@@ -70,7 +224,19 @@ public:
 
 private:
     CGameWorld();
-    ~CGameWorld() = default;
+    ~CGameWorld();
+    void RecordMessage(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2);
+    void RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args);
+
+    std::map<uint64_t, SWorldObject> m_objects;
+    std::map<uint64_t, SMoveRecord> m_lastMoves;
+    std::map<uint64_t, SStopRecord> m_lastStops;
+    SWorldObject m_player;
+    std::array<int32_t, 4> m_mapBgms{{-1, -1, -1, -1}};
+    std::unique_ptr<CSeamlessWorld3X3Division> m_pSeamlessWorld;
+    bool m_bRecording = false;
+    std::vector<SEntityMessageRecord> m_entityMessages;
+    std::vector<SWorldCallRecord> m_calls;
 
     uint32_t m_lastTime;
     uint32_t m_objectCount = 0;

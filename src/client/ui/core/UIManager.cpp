@@ -46,17 +46,36 @@ bool UIManager::OnKeyUp(WPARAM, LPARAM) { return false; }
 bool UIManager::OnChar(WPARAM, LPARAM) { return false; }
 bool UIManager::OnSysKeyDown(WPARAM, LPARAM) { return false; }
 
-void UIManager::OpenWindow(int32_t uiid, int32_t, int32_t) { m_windows[uiid] = true; }
+void UIManager::Record(const char* call, int32_t a, int32_t b, const char* text)
+{
+    if (m_bRecording)
+        m_calls.push_back(SUiCallRecord{call, a, b, text ? text : ""});
+}
 
-void UIManager::CloseWindow(int32_t uiid) { m_windows.erase(uiid); }
+void UIManager::OpenWindow(int32_t uiid, int32_t, int32_t)
+{
+    m_windows[uiid] = true;
+    Record("OpenWindow", uiid);
+}
 
-void UIManager::ShowWindow(int32_t uiid, bool show) { m_windows[uiid] = show; }
+void UIManager::CloseWindow(int32_t uiid)
+{
+    m_windows.erase(uiid);
+    Record("CloseWindow", uiid);
+}
+
+void UIManager::ShowWindow(int32_t uiid, bool show)
+{
+    m_windows[uiid] = show;
+    Record("ShowWindow", uiid, show ? 1 : 0);
+}
 
 void UIManager::CloseAllWindows() { m_windows.clear(); }
 
 void UIManager::SendEvent(int32_t uiid, int32_t eventId)
 {
     m_sentEvents.emplace_back(uiid, eventId);
+    Record("SendEvent", uiid, eventId);
     if (IsWindowOpen(uiid))
         m_delivered.push_back({uiid, eventId});
 }
@@ -72,6 +91,7 @@ bool UIManager::IsWindowShown(int32_t uiid) const
 void UIManager::ShowMessageBox(int32_t, int32_t, const char* text, int32_t)
 {
     m_messageBoxes.emplace_back(text ? text : "");
+    Record("ShowMessageBox", 0, 0, text);
 }
 
 void UIManager::ShowMessageBoxById(int32_t, int32_t, int32_t textId, int32_t)
@@ -79,11 +99,18 @@ void UIManager::ShowMessageBoxById(int32_t, int32_t, int32_t textId, int32_t)
     char text[16];
     snprintf(text, sizeof(text), "#%d", textId);
     m_messageBoxes.emplace_back(text);
+    Record("ShowMessageBoxById", textId);
 }
 
-void UIManager::HandleCommand(int32_t, const char*, int32_t) {}
+void UIManager::HandleCommand(int32_t command, const char* text, int32_t value) { Record("HandleCommand", command, value, text); }
 
-void UIManager::AddWhisperChat(int32_t, int32_t, const char*, const char*, bool) {}
+void UIManager::AddWhisperChat(int32_t, int32_t, const char* name, const char* text, bool)
+{
+    std::string line = name ? name : "";
+    line += ": ";
+    line += text ? text : "";
+    Record("AddWhisperChat", 0, 0, line.c_str());
+}
 
 void UIManager::ShowNotifyText(const char* text)
 {
@@ -93,12 +120,9 @@ void UIManager::ShowNotifyText(const char* text)
 void UIManager::PlaySound(int32_t soundId)
 {
     m_lastSound = soundId;
+    Record("PlaySound", soundId);
 }
 
-namespace
-{
-// Puts the names in place of the "%s" marks of a text that comes from the data: "%%" gives
-// "%", every other mark is kept as it stands. The text is never a printf format.
 std::string FillNames(const char* format, const std::string* names, size_t count)
 {
     std::string out;
@@ -127,7 +151,6 @@ std::string FillNames(const char* format, const std::string* names, size_t count
     }
     return out;
 }
-} // namespace
 
 const char* GetStringText(int32_t stringId, std::string& text)
 {
@@ -151,11 +174,12 @@ const char* GetStringText(int32_t stringId, std::string& text)
     return gameInfo->GetString(stringId);
 }
 
-void UIManager::AddChatMessage(const char* text)
+void UIManager::AddChatMessage(const char* text, int32_t kind)
 {
     m_lastChatMessage = text ? text : "";
     if (CGameInfo::Exists())
-        CGameInfo::Get()->SetLastChatMessage(text, 0);
+        CGameInfo::Get()->SetLastChatMessage(text, kind);
+    Record("AddChatMessage", kind, 0, text);
 }
 
 void PrintConsole(const char* format, ...)

@@ -18,23 +18,61 @@ enum UIID
     UIID_STATE = 9,
     UIID_INVENTORY = 11,
     UIID_EQUIP = 12,
+    UIID_TARGET = 13,
+    UIID_QUEST = 15,
+    UIID_QUEST_SELECT = 16,
+    UIID_QUICK = 18,
+    UIID_LOOTING = 19,
+    UIID_TALK = 20,
+    UIID_BOARD = 21,
+    UIID_BOARD_QUEST = 22,
+    UIID_WORLDMAP = 24,
     UIID_MESSENGER = 25,
     UIID_QUICK_SLOT = 26,
     UIID_QUEST_PROCESS = 30,
+    UIID_SKILL = 31,
+    UIID_SKILL_CAST_BAR = 32,
+    UIID_TRADE = 33,
+    UIID_TRADE_ACCEPT = 34,
+    UIID_TRADE_WAIT = 35,
+    UIID_MERCHANT = 36,
     UIID_LOGO = 38,
-    UIID_CHARACTER_SELECT = 47,
+    UIID_TOOLTIP = 40,
     UIID_NOTIFY_SUBTITLES = 41,
+    UIID_DIV_COUNT = 44,
+    UIID_CHARACTER_SELECT = 47,
+    UIID_PARTY_NAME_MAKE = 52,
     UIID_PARTY_SETTING = 54,
     UIID_PARTY_MEMBER_STATE = 55,
     UIID_GUILD_BOARD = 58,
+    UIID_GUILD_MAKE = 61,
     UIID_BANK_BOARD = 62,
+    UIID_COLLECT = 66,
+    UIID_ITEM_COUNT = 67,
     UIID_BUFF = 69,
+    UIID_DEBUFF = 70,
+    UIID_COMBO_COUNT = 72,
+    UIID_MONSTER_COLLECT = 75,
+    UIID_LOADING_SCREEN_GAGE = 77,
+    UIID_BOARD_QUEST_REWARD = 78,
+    UIID_SKILL_INFO = 79,
+    UIID_STUFF_MAKE = 86,
+    UIID_ITEM_MAKE = 87,
     UIID_LOGIN_TICKETING = 88,
     UIID_MISSIN_ZONE_TICKETING = 89,
+    UIID_CHOICE_COMBAT_JOB = 90,
+    UIID_COLLECT_TARGET = 99,
+    UIID_BREATH_GAUGEBAR = 100,
     UIID_POST = 101,
     UIID_POST_DETAIL = 102,
     UIID_SEND_POST = 103,
     UIID_GAME_START_BUTTON = 111,
+    UIID_SKILLLEARN_COMBAT = 112,
+    UIID_SKILLLEARN_LIFE = 113,
+    UIID_JEWEL_COMPOSITION = 114,
+    UIID_SERVER_IMAGE = 115,
+    UIID_SERVER_IMAGE_FULL = 116,
+    UIID_NOTIFY_AREAINFO = 117,
 };
 
 // Window ids without a name.
@@ -46,10 +84,30 @@ enum EventType
 {
     EVENT_INVALIDATE = 0,
     EVENT_SELECT_REFRESH = 1,
+    EVENT_REFRESH_HP = 3,
+    EVENT_REFRESH_MP = 4,
+    EVENT_REFRESH_SLOTS = 8,
+    EVENT_REFRESH_STREAM = 9,
+    EVENT_STREAM_READY = 10,
+    EVENT_REFRESH_ATTRIBUTES = 13,
+    EVENT_RELOAD = 19,
+    EVENT_JOB_LINE_CHANGED = 21,
+    EVENT_JOB_CHANGE_STATE = 22,
+    EVENT_COMBAT_JOB_CHOSEN = 36,
     EVENT_REFRESH_QUICK_SLOT = 37,
+    EVENT_DELETE_CHECK_QUEST_NPC = 56,
 };
 
 class UIControl;
+
+// One interface call as recorded for tests and tools.
+struct SUiCallRecord
+{
+    std::string call;
+    int32_t a;
+    int32_t b;
+    std::string text;
+};
 
 class UIManager
 {
@@ -100,8 +158,8 @@ public:
     void HandleCommand(int32_t command, const char* text = nullptr, int32_t value = 0);
     void AddWhisperChat(int32_t x, int32_t y, const char* name, const char* text, bool flag);
     void ShowNotifyText(const char* text);
-    // Shows a line in the chat window.
-    void AddChatMessage(const char* text);
+    // Shows a line in the chat window (kind 0 ordinary, 4 party or notice).
+    void AddChatMessage(const char* text, int32_t kind = 0);
     const std::string& GetLastChatMessage() const { return m_lastChatMessage; }
     void PlaySound(int32_t soundId);
     bool HasFocusedEdit() const { return m_pFocusEdit != nullptr; }
@@ -120,6 +178,12 @@ public:
     const std::vector<std::string>& GetMessageBoxes() const { return m_messageBoxes; }
     const std::string& GetNotifyText() const { return m_notifyText; }
     int32_t GetLastSound() const { return m_lastSound; }
+    // Every window, box, chat, sound and command call, in order, while recording is on (it is
+    // off unless a test or tool turns it on).
+    void SetRecording(bool on) { m_bRecording = on; }
+    bool IsRecording() const { return m_bRecording; }
+    const std::vector<SUiCallRecord>& GetCalls() const { return m_calls; }
+    void ClearCalls() { m_calls.clear(); }
 
 private:
     UIManager() = default;
@@ -140,9 +204,17 @@ private:
     std::string m_notifyText;
     std::string m_lastChatMessage;
     int32_t m_lastSound = -1;
+    bool m_bRecording = false;
+    std::vector<SUiCallRecord> m_calls;
+    void Record(const char* call, int32_t a, int32_t b = 0, const char* text = nullptr);
 
     static UIManager* ms_uiManager;
 };
+
+// Puts the names in place of the "%s" marks of a text that comes from the data: "%%" gives
+// "%", every other mark is kept as it stands; at most 1023 characters. The text is never a
+// printf format.
+std::string FillNames(const char* format, const std::string* names, size_t count);
 
 // The text of a string id, with the names of party and guild messages put in.
 const char* GetStringText(int32_t stringId, std::string& text);
