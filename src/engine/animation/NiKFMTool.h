@@ -3,6 +3,7 @@
 // in it that animation drives, every sequence by id with the KF file that holds it, the
 // transitions between sequences and how each blends, and groups of sequences played as layers.
 // The program reads KFM files; it writes none.
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiSmartPointer.h"

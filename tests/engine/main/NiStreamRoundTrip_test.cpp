@@ -9,6 +9,9 @@
 #include "engine/main/NiParticles.h"
 #include "engine/main/NiParticlesData.h"
 #include "engine/portal/NiRoomGroup.h"
+#include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiStringPalette.h"
+#include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
@@ -641,6 +644,42 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(sp);
      }},
     {"Screen polygon", [] { return NiObjectPtr(new NiScreenPolygon); }},
+    {"Text keys", [] {
+         NiTextKey akKeys[] = {{0.0f, "start"}, {0.4f, "sound: step"}, {1.2f, "end"}};
+         NiTextKeyExtraDataPtr sp = new NiTextKeyExtraData(akKeys, 3);
+         sp->SetName("keys");
+         return NiObjectPtr(sp);
+     }},
+    {"Empty text keys", [] { return NiObjectPtr(new NiTextKeyExtraData); }},
+    {"String palette", [] {
+         NiStringPalettePtr sp = new NiStringPalette;
+         sp->AddString("Bip01");
+         sp->AddString("Bip01 Spine");
+         return NiObjectPtr(sp);
+     }},
+    {"Node with a bone level-of-detail controller", [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spBone = MakeNode("bone");
+         spRoot->AttachChild(spBone);
+         NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
+         pk[0].m_usVerts = 1;
+         pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
+         NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1,
+             NewArray<unsigned short>({0, 1, 2}));
+         spShape->SetName("skin");
+         NiSkinInstancePtr spSkin = new NiSkinInstance(new NiSkinData(1, pk, NiTransform()), spRoot,
+             new NiAVObject*[1]{spBone});
+         spShape->SetSkinInstance(spSkin);
+         spRoot->AttachChild(spShape);
+         NiBoneLODControllerPtr spLOD = new NiBoneLODController;
+         spLOD->SetNumberOfBoneLODs(2);
+         spLOD->AddBone(0, spBone);
+         spLOD->AddSkin(0, spShape, spSkin);
+         spLOD->AddShape(spShape);
+         spLOD->SetTarget(spRoot);
+         spLOD->SetBoneLOD(0);
+         return NiObjectPtr(spRoot);
+     }},
     {"Screen-space camera", [] {
          NiScreenSpaceCameraPtr sp = new NiScreenSpaceCamera;
          sp->SetName("screen");
