@@ -1,5 +1,6 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiAnimationKey.h"
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
@@ -37,6 +38,7 @@ void NiAnimationLibrary::Init()
     if (ms_bInitialized)
         return;
     ms_bInitialized = true;
+    NiAnimationKey::RegisterAll();
     for (const Loader& kLoader : g_akLoaders)
         NiStream::RegisterLoader(kLoader.m_pcName, kLoader.m_pfnCreate);
 }
