@@ -936,6 +936,8 @@ void NiAnimationKey::RegisterAll()
 
     RegisterRow<KeyBool, 0>(KEY_BOOL, INTERP_NONE, InterpBoolNone, EqBool, FillNothing);
     RegisterRow<KeyBool, 5>(KEY_BOOL, INTERP_STEP, InterpBoolStep, EqBool, FillNothing);
+
+    RegisterEditing();
 }
 
 bool NiAnimationKey::IsRegistered(uint32_t eContent, uint32_t eType)

@@ -214,7 +214,30 @@ public:
     // The Euler rotation of an Euler key at a time (qZ * qY * qX).
     static NiQuaternion EvaluateEuler(float fTime, KeyRotEuler& kKey);
 
+    // Editing and curve analysis. Operations that replace an array hand the new one back
+    // through the reference and release the old one; callers reset their cached indices.
+    // False when a key already has the time (the index is then left alone).
+    static bool FindInsertionIndex(float fTime, const void* pkKeys, unsigned int uiCount, unsigned int& uiIndex,
+                                   uint8_t ucStride);
+    // Inserts a key without changing the curve; false when a key has that time already.
+    static bool InsertKey(KeyContent eContent, KeyType eType, float fTime, void*& pkKeys, unsigned int& uiCount);
+    // The keys in [fStart, fEnd], their times moved back by fStart; no array when none lies there.
+    static void CopyKeysInRange(KeyContent eContent, KeyType eType, const void* pkKeys, unsigned int uiCount,
+                                float fStart, float fEnd, void*& pkNewKeys, unsigned int& uiNewCount);
+    static void GuaranteeKeysAtRange(KeyContent eContent, KeyType eType, void*& pkKeys, unsigned int& uiCount,
+                                     float fStart, float fEnd);
+    static float MaxCurvature(KeyType eType, void* pkKeys, unsigned int uiCount);
+    static void ComputeCurveFrame(float fU, const void* pkKey0, const void* pkKey1, KeyType eType,
+                                  NiPoint3& kTangent, NiPoint3& kNormal, NiPoint3& kBinormal, float& fCurvature);
+
+    enum
+    {
+        CURVATURE_SAMPLES = 20
+    };
+
 private:
+    static void RegisterEditing();
+
     static KeyRegistry ms_kRegistry;
     static bool ms_bRegistered;
 };
