@@ -2,6 +2,7 @@
 
 #include "engine/animation/NiAnimationKey.h"
 #include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/main/NiStream.h"
@@ -21,8 +22,16 @@ struct Loader
 // The loader table: one row per class name of the library.
 const Loader g_akLoaders[] = {
     {"NiBoneLODController", NiBoneLODController::CreateObject},
+    {"NiBoolData", NiBoolData::CreateObject},
+    {"NiColorData", NiColorData::CreateObject},
+    {"NiFloatData", NiFloatData::CreateObject},
+    {"NiKeyframeData", NiTransformData::CreateObject},
+    {"NiPosData", NiPosData::CreateObject},
+    {"NiRotData", NiRotData::CreateObject},
     {"NiStringPalette", NiStringPalette::CreateObject},
     {"NiTextKeyExtraData", NiTextKeyExtraData::CreateObject},
+    {"NiTransformData", NiTransformData::CreateObject},
+    {"NiVisData", NiBoolData::CreateObject},
 };
 constexpr unsigned int NUM_LOADERS = sizeof(g_akLoaders) / sizeof(g_akLoaders[0]);
 } // namespace

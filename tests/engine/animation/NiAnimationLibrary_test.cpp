@@ -23,7 +23,13 @@ TEST(AnimationLibrary, LoaderTable)
         ASSERT_NE(pfnCreate, nullptr) << pcName;
         NiObjectPtr spObject = pfnCreate();
         ASSERT_TRUE(spObject);
-        EXPECT_STREQ(spObject->GetRTTI()->GetName(), pcName);
+        // The old names create the newer classes.
+        std::string kExpected = pcName;
+        if (kExpected == "NiKeyframeData")
+            kExpected = "NiTransformData";
+        else if (kExpected == "NiVisData")
+            kExpected = "NiBoolData";
+        EXPECT_EQ(spObject->GetRTTI()->GetName(), kExpected);
     }
     EXPECT_EQ(NiAnimationLibrary::GetClassName(NiAnimationLibrary::GetNumClassNames()), nullptr);
 }

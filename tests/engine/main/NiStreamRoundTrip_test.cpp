@@ -10,6 +10,7 @@
 #include "engine/main/NiParticlesData.h"
 #include "engine/portal/NiRoomGroup.h"
 #include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/main/NiAmbientLight.h"
@@ -651,6 +652,68 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(sp);
      }},
     {"Empty text keys", [] { return NiObjectPtr(new NiTextKeyExtraData); }},
+    {"Float key data", [] {
+         NiFloatDataPtr sp = new NiFloatData;
+         auto* pk = static_cast<NiAnimationKey::KeyFloatTCB*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_TCB, 3));
+         for (unsigned int i = 0; i < 3; i++)
+             pk[i] = {{static_cast<float>(i), static_cast<float>(i * i)}, 0.5f, 0.0f, -0.25f, 0.0f, 0.0f};
+         NiAnimationKey::FillDerivedValues(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_TCB, pk, 3);
+         sp->SetKeys(pk, 3, NiAnimationKey::INTERP_TCB);
+         return NiObjectPtr(sp);
+     }},
+    {"Empty float key data", [] { return NiObjectPtr(new NiFloatData); }},
+    {"Position key data", [] {
+         NiPosDataPtr sp = new NiPosData;
+         auto* pk = static_cast<NiAnimationKey::KeyPosBezier*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_BEZIER, 2));
+         pk[0] = {{0, NiPoint3(0, 0, 0)}, NiPoint3(1, 0, 0), NiPoint3(1, 1, 0), {}, {}};
+         pk[1] = {{1, NiPoint3(2, 1, 0)}, NiPoint3(0, 1, 0), NiPoint3(0, 0, 1), {}, {}};
+         NiAnimationKey::FillDerivedValues(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_BEZIER, pk, 2);
+         sp->SetKeys(pk, 2, NiAnimationKey::INTERP_BEZIER);
+         return NiObjectPtr(sp);
+     }},
+    {"Rotation key data", [] {
+         NiRotDataPtr sp = new NiRotData;
+         auto* pk = static_cast<NiAnimationKey::KeyRotTCB*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_ROTATION, NiAnimationKey::INTERP_TCB, 2));
+         pk[0] = {{0, NiQuaternion(1, 0, 0, 0)}, 0, 0, 0, {}, {}};
+         pk[1] = {{1, NiQuaternion(0.8f, 0, 0.6f, 0)}, 0, 0, 0, {}, {}};
+         NiAnimationKey::FillDerivedValues(NiAnimationKey::KEY_ROTATION, NiAnimationKey::INTERP_TCB, pk, 2);
+         sp->SetKeys(pk, 2, NiAnimationKey::INTERP_TCB);
+         return NiObjectPtr(sp);
+     }},
+    {"Colour key data", [] {
+         NiColorDataPtr sp = new NiColorData;
+         auto* pk = static_cast<NiAnimationKey::KeyColor*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_COLOR, NiAnimationKey::INTERP_LINEAR, 2));
+         pk[0] = {0, NiColorA(1, 0, 0, 1)};
+         pk[1] = {2, NiColorA(0, 0, 1, 0.5f)};
+         sp->SetKeys(pk, 2, NiAnimationKey::INTERP_LINEAR);
+         return NiObjectPtr(sp);
+     }},
+    {"Bool key data", [] {
+         NiBoolDataPtr sp = new NiBoolData;
+         auto* pk = static_cast<NiAnimationKey::KeyBool*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_BOOL, NiAnimationKey::INTERP_STEP, 2));
+         pk[0] = {0, true};
+         pk[1] = {0.5f, false};
+         sp->SetKeys(pk, 2, NiAnimationKey::INTERP_STEP);
+         return NiObjectPtr(sp);
+     }},
+    {"Transform key data", [] {
+         NiTransformDataPtr sp = new NiTransformData;
+         auto* pkPos = static_cast<NiAnimationKey::KeyPos*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_LINEAR, 2));
+         pkPos[0] = {0, NiPoint3(0, 0, 0)};
+         pkPos[1] = {1, NiPoint3(0, 3, 0)};
+         sp->SetPosKeys(pkPos, 2, NiAnimationKey::INTERP_LINEAR);
+         auto* pkScale = static_cast<NiAnimationKey::KeyFloat*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_STEP, 1));
+         pkScale[0] = {0, 2};
+         sp->SetScaleKeys(pkScale, 1, NiAnimationKey::INTERP_STEP);
+         return NiObjectPtr(sp);
+     }},
     {"String palette", [] {
          NiStringPalettePtr sp = new NiStringPalette;
          sp->AddString("Bip01");
