@@ -5,6 +5,7 @@
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NiStream.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -23,10 +24,15 @@ struct Loader
 const Loader g_akLoaders[] = {
     {"NiBoneLODController", NiBoneLODController::CreateObject},
     {"NiBoolData", NiBoolData::CreateObject},
+    {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
     {"NiColorData", NiColorData::CreateObject},
+    {"NiColorInterpolator", NiColorInterpolator::CreateObject},
     {"NiFloatData", NiFloatData::CreateObject},
+    {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
     {"NiKeyframeData", NiTransformData::CreateObject},
+    {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
     {"NiPosData", NiPosData::CreateObject},
+    {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
     {"NiRotData", NiRotData::CreateObject},
     {"NiStringPalette", NiStringPalette::CreateObject},
     {"NiTextKeyExtraData", NiTextKeyExtraData::CreateObject},

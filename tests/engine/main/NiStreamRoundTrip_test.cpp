@@ -11,6 +11,7 @@
 #include "engine/portal/NiRoomGroup.h"
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiValueInterpolators.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/main/NiAmbientLight.h"
@@ -663,6 +664,19 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(sp);
      }},
     {"Empty float key data", [] { return NiObjectPtr(new NiFloatData); }},
+    {"Float interpolator with keys", [] {
+         auto* pk = static_cast<NiAnimationKey::KeyFloat*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_LINEAR, 2));
+         pk[0] = {0, 1};
+         pk[1] = {1, 3};
+         NiFloatDataPtr spData = new NiFloatData;
+         spData->SetKeys(pk, 2, NiAnimationKey::INTERP_LINEAR);
+         return NiObjectPtr(new NiFloatInterpolator(spData));
+     }},
+    {"Bool interpolator", [] { return NiObjectPtr(new NiBoolInterpolator(true)); }},
+    {"Point interpolator", [] { return NiObjectPtr(new NiPoint3Interpolator(NiPoint3(1, 2, 3))); }},
+    {"Colour interpolator", [] { return NiObjectPtr(new NiColorInterpolator(NiColorA(0.1f, 0.2f, 0.3f, 1))); }},
+    {"Rotation interpolator", [] { return NiObjectPtr(new NiQuaternionInterpolator(NiQuaternion(0.8f, 0, 0.6f, 0))); }},
     {"Position key data", [] {
          NiPosDataPtr sp = new NiPosData;
          auto* pk = static_cast<NiAnimationKey::KeyPosBezier*>(
