@@ -5,6 +5,7 @@
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NiStream.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -37,6 +38,7 @@ const Loader g_akLoaders[] = {
     {"NiStringPalette", NiStringPalette::CreateObject},
     {"NiTextKeyExtraData", NiTextKeyExtraData::CreateObject},
     {"NiTransformData", NiTransformData::CreateObject},
+    {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
     {"NiVisData", NiBoolData::CreateObject},
 };
 constexpr unsigned int NUM_LOADERS = sizeof(g_akLoaders) / sizeof(g_akLoaders[0]);

@@ -12,6 +12,7 @@
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiValueInterpolators.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/main/NiAmbientLight.h"
@@ -674,6 +675,19 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(new NiFloatInterpolator(spData));
      }},
     {"Bool interpolator", [] { return NiObjectPtr(new NiBoolInterpolator(true)); }},
+    {"Transform interpolator", [] {
+         NiTransformDataPtr spData = new NiTransformData;
+         auto* pk = static_cast<NiAnimationKey::KeyRot*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_ROTATION, NiAnimationKey::INTERP_LINEAR, 2));
+         pk[0] = {0, NiQuaternion(1, 0, 0, 0)};
+         pk[1] = {1, NiQuaternion(0.8f, 0.6f, 0, 0)};
+         spData->SetRotKeys(pk, 2, NiAnimationKey::INTERP_LINEAR);
+         NiTransformInterpolatorPtr sp = new NiTransformInterpolator(spData);
+         NiQuatTransform kPose;
+         kPose.SetTranslate(NiPoint3(0, 1, 0));
+         sp->SetPoseValue(kPose);
+         return NiObjectPtr(sp);
+     }},
     {"Point interpolator", [] { return NiObjectPtr(new NiPoint3Interpolator(NiPoint3(1, 2, 3))); }},
     {"Colour interpolator", [] { return NiObjectPtr(new NiColorInterpolator(NiColorA(0.1f, 0.2f, 0.3f, 1))); }},
     {"Rotation interpolator", [] { return NiObjectPtr(new NiQuaternionInterpolator(NiQuaternion(0.8f, 0, 0.6f, 0))); }},
