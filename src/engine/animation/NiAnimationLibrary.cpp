@@ -1,6 +1,7 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
 #include "engine/animation/NiAnimationKey.h"
+#include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiStringPalette.h"
@@ -23,6 +24,12 @@ struct Loader
 
 // The loader table: one row per class name of the library.
 const Loader g_akLoaders[] = {
+    {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
+    {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
+    {"NiBlendFloatInterpolator", NiBlendFloatInterpolator::CreateObject},
+    {"NiBlendPoint3Interpolator", NiBlendPoint3Interpolator::CreateObject},
+    {"NiBlendQuaternionInterpolator", NiBlendQuaternionInterpolator::CreateObject},
+    {"NiBlendTransformInterpolator", NiBlendTransformInterpolator::CreateObject},
     {"NiBoneLODController", NiBoneLODController::CreateObject},
     {"NiBoolData", NiBoolData::CreateObject},
     {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},

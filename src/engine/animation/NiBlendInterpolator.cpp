@@ -661,7 +661,9 @@ bool NiBlendInterpolator::IsEqual(NiObject* pkObject)
     if (!NiInterpolator::IsEqual(pkObject))
         return false;
     NiBlendInterpolator* pk = static_cast<NiBlendInterpolator*>(pkObject);
-    if (m_ucArraySize != pk->m_ucArraySize || m_uFlags != pk->m_uFlags || m_fWeightThreshold != pk->m_fWeightThreshold ||
+    // The recompute bit is cache state, cleared by loading: it takes no part.
+    uint8_t uMask = static_cast<uint8_t>(~COMPUTE_WEIGHTS_MASK);
+    if (m_ucArraySize != pk->m_ucArraySize || (m_uFlags & uMask) != (pk->m_uFlags & uMask) || m_fWeightThreshold != pk->m_fWeightThreshold ||
         m_ucInterpCount != pk->m_ucInterpCount || m_ucSingleIdx != pk->m_ucSingleIdx ||
         m_fSingleTime != pk->m_fSingleTime || m_cHighPriority != pk->m_cHighPriority ||
         m_cNextHighPriority != pk->m_cNextHighPriority)

@@ -9,6 +9,7 @@
 #include "engine/main/NiParticles.h"
 #include "engine/main/NiParticlesData.h"
 #include "engine/portal/NiRoomGroup.h"
+#include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiValueInterpolators.h"
@@ -675,6 +676,23 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(new NiFloatInterpolator(spData));
      }},
     {"Bool interpolator", [] { return NiObjectPtr(new NiBoolInterpolator(true)); }},
+    {"Float blend of two inputs", [] {
+         NiBlendFloatInterpolatorPtr sp = new NiBlendFloatInterpolator(false, 0.1f, 2);
+         sp->AddInterpInfo(new NiFloatInterpolator(4.0f), 0.25f, 1, 1.0f);
+         sp->AddInterpInfo(new NiFloatInterpolator(8.0f), 0.75f, 1, 1.0f);
+         float f = 0;
+         sp->Update(0.5f, nullptr, f);
+         return NiObjectPtr(sp);
+     }},
+    {"Manager-controlled transform blend", [] { return NiObjectPtr(new NiBlendTransformInterpolator(true, 0, 4)); }},
+    {"Bool blend", [] { return NiObjectPtr(new NiBlendBoolInterpolator(false, 0, 2)); }},
+    {"Point blend", [] {
+         NiBlendPoint3InterpolatorPtr sp = new NiBlendPoint3Interpolator(false, 0, 2);
+         sp->AddInterpInfo(new NiPoint3Interpolator(NiPoint3(1, 2, 3)), 1.0f);
+         return NiObjectPtr(sp);
+     }},
+    {"Colour blend", [] { return NiObjectPtr(new NiBlendColorInterpolator(true, 0, 1)); }},
+    {"Rotation blend", [] { return NiObjectPtr(new NiBlendQuaternionInterpolator(true, 0, 1)); }},
     {"Transform interpolator", [] {
          NiTransformDataPtr spData = new NiTransformData;
          auto* pk = static_cast<NiAnimationKey::KeyRot*>(
