@@ -1,6 +1,7 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
 #include "engine/animation/NiAnimationKey.h"
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKeyData.h"
@@ -24,6 +25,7 @@ struct Loader
 
 // The loader table: one row per class name of the library.
 const Loader g_akLoaders[] = {
+    {"NiBlendAccumTransformInterpolator", NiBlendAccumTransformInterpolator::CreateObject},
     {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
     {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
     {"NiBlendFloatInterpolator", NiBlendFloatInterpolator::CreateObject},

@@ -9,6 +9,7 @@
 #include "engine/main/NiParticles.h"
 #include "engine/main/NiParticlesData.h"
 #include "engine/portal/NiRoomGroup.h"
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKeyData.h"
@@ -693,6 +694,13 @@ const Sample g_akSamples[] = {
      }},
     {"Colour blend", [] { return NiObjectPtr(new NiBlendColorInterpolator(true, 0, 1)); }},
     {"Rotation blend", [] { return NiObjectPtr(new NiBlendQuaternionInterpolator(true, 0, 1)); }},
+    {"Accumulating transform blend", [] {
+         NiBlendAccumTransformInterpolatorPtr sp = new NiBlendAccumTransformInterpolator(false, 0, 2);
+         sp->AddInterpInfo(new NiTransformInterpolator(NiQuatTransform(NiPoint3(1, 0, 0), NiQuaternion(1, 0, 0, 0), 1)), 1.0f);
+         NiQuatTransform kValue;
+         sp->Update(0.0f, nullptr, kValue);
+         return NiObjectPtr(sp);
+     }},
     {"Transform interpolator", [] {
          NiTransformDataPtr spData = new NiTransformData;
          auto* pk = static_cast<NiAnimationKey::KeyRot*>(
