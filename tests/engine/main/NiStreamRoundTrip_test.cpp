@@ -15,6 +15,14 @@
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
+#include "engine/animation/NiBlendValueInterpolators.h"
+#include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiValueInterpolators.h"
+#include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiStringPalette.h"
+#include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
@@ -663,6 +671,154 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(sp);
      }},
     {"Screen polygon", [] { return NiObjectPtr(new NiScreenPolygon); }},
+    {"Text keys", [] {
+         NiTextKey akKeys[] = {{0.0f, "start"}, {0.4f, "sound: step"}, {1.2f, "end"}};
+         NiTextKeyExtraDataPtr sp = new NiTextKeyExtraData(akKeys, 3);
+         sp->SetName("keys");
+         return NiObjectPtr(sp);
+     }},
+    {"Empty text keys", [] { return NiObjectPtr(new NiTextKeyExtraData); }},
+    {"Float key data", [] {
+         NiFloatDataPtr sp = new NiFloatData;
+         auto* pk = static_cast<NiAnimationKey::KeyFloatTCB*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_TCB, 3));
+         for (unsigned int i = 0; i < 3; i++)
+             pk[i] = {{static_cast<float>(i), static_cast<float>(i * i)}, 0.5f, 0.0f, -0.25f, 0.0f, 0.0f};
+         NiAnimationKey::FillDerivedValues(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_TCB, pk, 3);
+         sp->SetKeys(pk, 3, NiAnimationKey::INTERP_TCB);
+         return NiObjectPtr(sp);
+     }},
+    {"Empty float key data", [] { return NiObjectPtr(new NiFloatData); }},
+    {"Float interpolator with keys", [] {
+         auto* pk = static_cast<NiAnimationKey::KeyFloat*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_LINEAR, 2));
+         pk[0] = {0, 1};
+         pk[1] = {1, 3};
+         NiFloatDataPtr spData = new NiFloatData;
+         spData->SetKeys(pk, 2, NiAnimationKey::INTERP_LINEAR);
+         return NiObjectPtr(new NiFloatInterpolator(spData));
+     }},
+    {"Bool interpolator", [] { return NiObjectPtr(new NiBoolInterpolator(true)); }},
+    {"Float blend of two inputs", [] {
+         NiBlendFloatInterpolatorPtr sp = new NiBlendFloatInterpolator(false, 0.1f, 2);
+         sp->AddInterpInfo(new NiFloatInterpolator(4.0f), 0.25f, 1, 1.0f);
+         sp->AddInterpInfo(new NiFloatInterpolator(8.0f), 0.75f, 1, 1.0f);
+         float f = 0;
+         sp->Update(0.5f, nullptr, f);
+         return NiObjectPtr(sp);
+     }},
+    {"Manager-controlled transform blend", [] { return NiObjectPtr(new NiBlendTransformInterpolator(true, 0, 4)); }},
+    {"Bool blend", [] { return NiObjectPtr(new NiBlendBoolInterpolator(false, 0, 2)); }},
+    {"Point blend", [] {
+         NiBlendPoint3InterpolatorPtr sp = new NiBlendPoint3Interpolator(false, 0, 2);
+         sp->AddInterpInfo(new NiPoint3Interpolator(NiPoint3(1, 2, 3)), 1.0f);
+         return NiObjectPtr(sp);
+     }},
+    {"Colour blend", [] { return NiObjectPtr(new NiBlendColorInterpolator(true, 0, 1)); }},
+    {"Rotation blend", [] { return NiObjectPtr(new NiBlendQuaternionInterpolator(true, 0, 1)); }},
+    {"Accumulating transform blend", [] {
+         NiBlendAccumTransformInterpolatorPtr sp = new NiBlendAccumTransformInterpolator(false, 0, 2);
+         sp->AddInterpInfo(new NiTransformInterpolator(NiQuatTransform(NiPoint3(1, 0, 0), NiQuaternion(1, 0, 0, 0), 1)), 1.0f);
+         NiQuatTransform kValue;
+         sp->Update(0.0f, nullptr, kValue);
+         return NiObjectPtr(sp);
+     }},
+    {"Transform interpolator", [] {
+         NiTransformDataPtr spData = new NiTransformData;
+         auto* pk = static_cast<NiAnimationKey::KeyRot*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_ROTATION, NiAnimationKey::INTERP_LINEAR, 2));
+         pk[0] = {0, NiQuaternion(1, 0, 0, 0)};
+         pk[1] = {1, NiQuaternion(0.8f, 0.6f, 0, 0)};
+         spData->SetRotKeys(pk, 2, NiAnimationKey::INTERP_LINEAR);
+         NiTransformInterpolatorPtr sp = new NiTransformInterpolator(spData);
+         NiQuatTransform kPose;
+         kPose.SetTranslate(NiPoint3(0, 1, 0));
+         sp->SetPoseValue(kPose);
+         return NiObjectPtr(sp);
+     }},
+    {"Point interpolator", [] { return NiObjectPtr(new NiPoint3Interpolator(NiPoint3(1, 2, 3))); }},
+    {"Colour interpolator", [] { return NiObjectPtr(new NiColorInterpolator(NiColorA(0.1f, 0.2f, 0.3f, 1))); }},
+    {"Rotation interpolator", [] { return NiObjectPtr(new NiQuaternionInterpolator(NiQuaternion(0.8f, 0, 0.6f, 0))); }},
+    {"Position key data", [] {
+         NiPosDataPtr sp = new NiPosData;
+         auto* pk = static_cast<NiAnimationKey::KeyPosBezier*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_BEZIER, 2));
+         pk[0] = {{0, NiPoint3(0, 0, 0)}, NiPoint3(1, 0, 0), NiPoint3(1, 1, 0), {}, {}};
+         pk[1] = {{1, NiPoint3(2, 1, 0)}, NiPoint3(0, 1, 0), NiPoint3(0, 0, 1), {}, {}};
+         NiAnimationKey::FillDerivedValues(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_BEZIER, pk, 2);
+         sp->SetKeys(pk, 2, NiAnimationKey::INTERP_BEZIER);
+         return NiObjectPtr(sp);
+     }},
+    {"Rotation key data", [] {
+         NiRotDataPtr sp = new NiRotData;
+         auto* pk = static_cast<NiAnimationKey::KeyRotTCB*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_ROTATION, NiAnimationKey::INTERP_TCB, 2));
+         pk[0] = {{0, NiQuaternion(1, 0, 0, 0)}, 0, 0, 0, {}, {}};
+         pk[1] = {{1, NiQuaternion(0.8f, 0, 0.6f, 0)}, 0, 0, 0, {}, {}};
+         NiAnimationKey::FillDerivedValues(NiAnimationKey::KEY_ROTATION, NiAnimationKey::INTERP_TCB, pk, 2);
+         sp->SetKeys(pk, 2, NiAnimationKey::INTERP_TCB);
+         return NiObjectPtr(sp);
+     }},
+    {"Colour key data", [] {
+         NiColorDataPtr sp = new NiColorData;
+         auto* pk = static_cast<NiAnimationKey::KeyColor*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_COLOR, NiAnimationKey::INTERP_LINEAR, 2));
+         pk[0] = {0, NiColorA(1, 0, 0, 1)};
+         pk[1] = {2, NiColorA(0, 0, 1, 0.5f)};
+         sp->SetKeys(pk, 2, NiAnimationKey::INTERP_LINEAR);
+         return NiObjectPtr(sp);
+     }},
+    {"Bool key data", [] {
+         NiBoolDataPtr sp = new NiBoolData;
+         auto* pk = static_cast<NiAnimationKey::KeyBool*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_BOOL, NiAnimationKey::INTERP_STEP, 2));
+         pk[0] = {0, true};
+         pk[1] = {0.5f, false};
+         sp->SetKeys(pk, 2, NiAnimationKey::INTERP_STEP);
+         return NiObjectPtr(sp);
+     }},
+    {"Transform key data", [] {
+         NiTransformDataPtr sp = new NiTransformData;
+         auto* pkPos = static_cast<NiAnimationKey::KeyPos*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_LINEAR, 2));
+         pkPos[0] = {0, NiPoint3(0, 0, 0)};
+         pkPos[1] = {1, NiPoint3(0, 3, 0)};
+         sp->SetPosKeys(pkPos, 2, NiAnimationKey::INTERP_LINEAR);
+         auto* pkScale = static_cast<NiAnimationKey::KeyFloat*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_STEP, 1));
+         pkScale[0] = {0, 2};
+         sp->SetScaleKeys(pkScale, 1, NiAnimationKey::INTERP_STEP);
+         return NiObjectPtr(sp);
+     }},
+    {"String palette", [] {
+         NiStringPalettePtr sp = new NiStringPalette;
+         sp->AddString("Bip01");
+         sp->AddString("Bip01 Spine");
+         return NiObjectPtr(sp);
+     }},
+    {"Node with a bone level-of-detail controller", [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spBone = MakeNode("bone");
+         spRoot->AttachChild(spBone);
+         NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
+         pk[0].m_usVerts = 1;
+         pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
+         NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1,
+             NewArray<unsigned short>({0, 1, 2}));
+         spShape->SetName("skin");
+         NiSkinInstancePtr spSkin = new NiSkinInstance(new NiSkinData(1, pk, NiTransform()), spRoot,
+             new NiAVObject*[1]{spBone});
+         spShape->SetSkinInstance(spSkin);
+         spRoot->AttachChild(spShape);
+         NiBoneLODControllerPtr spLOD = new NiBoneLODController;
+         spLOD->SetNumberOfBoneLODs(2);
+         spLOD->AddBone(0, spBone);
+         spLOD->AddSkin(0, spShape, spSkin);
+         spLOD->AddShape(spShape);
+         spLOD->SetTarget(spRoot);
+         spLOD->SetBoneLOD(0);
+         return NiObjectPtr(spRoot);
+     }},
     {"Screen-space camera", [] {
          NiScreenSpaceCameraPtr sp = new NiScreenSpaceCamera;
          sp->SetName("screen");

@@ -1,0 +1,89 @@
+#include "engine/animation/NiAnimationLibrary.h"
+
+#include "engine/animation/NiAnimationKey.h"
+#include "engine/animation/NiBlendAccumTransformInterpolator.h"
+#include "engine/animation/NiBlendValueInterpolators.h"
+#include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiStringPalette.h"
+#include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiValueInterpolators.h"
+#include "engine/main/NiStream.h"
+#include "engine/system/NiStaticDataManager.h"
+
+int NiAnimationLibrary::ms_iInitCounter = 0;
+bool NiAnimationLibrary::ms_bInitialized = false;
+
+namespace
+{
+struct Loader
+{
+    const char* m_pcName;
+    NiStream::CreateFunction m_pfnCreate;
+};
+
+// The loader table: one row per class name of the library.
+const Loader g_akLoaders[] = {
+    {"NiBlendAccumTransformInterpolator", NiBlendAccumTransformInterpolator::CreateObject},
+    {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
+    {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},
+    {"NiBlendFloatInterpolator", NiBlendFloatInterpolator::CreateObject},
+    {"NiBlendPoint3Interpolator", NiBlendPoint3Interpolator::CreateObject},
+    {"NiBlendQuaternionInterpolator", NiBlendQuaternionInterpolator::CreateObject},
+    {"NiBlendTransformInterpolator", NiBlendTransformInterpolator::CreateObject},
+    {"NiBoneLODController", NiBoneLODController::CreateObject},
+    {"NiBoolData", NiBoolData::CreateObject},
+    {"NiBoolInterpolator", NiBoolInterpolator::CreateObject},
+    {"NiColorData", NiColorData::CreateObject},
+    {"NiColorInterpolator", NiColorInterpolator::CreateObject},
+    {"NiFloatData", NiFloatData::CreateObject},
+    {"NiFloatInterpolator", NiFloatInterpolator::CreateObject},
+    {"NiKeyframeData", NiTransformData::CreateObject},
+    {"NiPoint3Interpolator", NiPoint3Interpolator::CreateObject},
+    {"NiPosData", NiPosData::CreateObject},
+    {"NiQuaternionInterpolator", NiQuaternionInterpolator::CreateObject},
+    {"NiRotData", NiRotData::CreateObject},
+    {"NiStringPalette", NiStringPalette::CreateObject},
+    {"NiTextKeyExtraData", NiTextKeyExtraData::CreateObject},
+    {"NiTransformData", NiTransformData::CreateObject},
+    {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
+    {"NiVisData", NiBoolData::CreateObject},
+};
+constexpr unsigned int NUM_LOADERS = sizeof(g_akLoaders) / sizeof(g_akLoaders[0]);
+} // namespace
+
+NiAnimationLibrary::NiAnimationLibrary()
+{
+    if (ms_iInitCounter++ == 0)
+        NiStaticDataManager::AddLibrary(&NiAnimationLibrary::Init, &NiAnimationLibrary::Shutdown);
+}
+
+void NiAnimationLibrary::Init()
+{
+    if (ms_bInitialized)
+        return;
+    ms_bInitialized = true;
+    NiAnimationKey::RegisterAll();
+    for (const Loader& kLoader : g_akLoaders)
+        NiStream::RegisterLoader(kLoader.m_pcName, kLoader.m_pfnCreate);
+}
+
+void NiAnimationLibrary::Shutdown()
+{
+    if (!ms_bInitialized)
+        return;
+    ms_bInitialized = false;
+    for (const Loader& kLoader : g_akLoaders)
+        NiStream::UnregisterLoader(kLoader.m_pcName);
+}
+
+unsigned int NiAnimationLibrary::GetNumClassNames()
+{
+    return NUM_LOADERS;
+}
+
+const char* NiAnimationLibrary::GetClassName(unsigned int uiIndex)
+{
+    return uiIndex < NUM_LOADERS ? g_akLoaders[uiIndex].m_pcName : nullptr;
+}

@@ -1,0 +1,45 @@
+// Replays the saved corpus of the KFM reader fuzzer (tests/data/fuzz/kfm): every file loads
+// or gives a failure code, and the animation set answers its queries afterwards.
+#include "engine/animation/NiKFMTool.h"
+#include "engine/system/NiMemStream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace
+{
+TEST(KFMFuzzCorpus, EveryFileLoadsOrFailsCleanly)
+{
+    const std::filesystem::path kDir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/kfm";
+    ASSERT_TRUE(std::filesystem::is_directory(kDir)) << kDir;
+    unsigned int uiFiles = 0, uiLoaded = 0;
+    for (const auto& kEntry : std::filesystem::directory_iterator(kDir))
+    {
+        if (!kEntry.is_regular_file())
+            continue;
+        std::ifstream kIn(kEntry.path(), std::ios::binary);
+        std::vector<char> kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+        NiMemStream kStream(kBytes.data(), static_cast<unsigned int>(kBytes.size()));
+        NiKFMToolPtr spTool = new NiKFMTool;
+        unsigned int uiRC = spTool->LoadFile(kStream, static_cast<unsigned int>(kBytes.size()), "data\\x.kfm");
+        uiLoaded += uiRC == NiKFMTool::KFM_SUCCESS ? 1 : 0;
+        uint32_t* puiIDs = nullptr;
+        unsigned int uiCount = 0;
+        spTool->GetSequenceIDs(puiIDs, uiCount);
+        for (unsigned int i = 0; i < uiCount; i++)
+        {
+            spTool->GetFullKFFilename(puiIDs[i]);
+            for (unsigned int j = 0; j < uiCount; j++)
+                spTool->IsValidChain(puiIDs[i], puiIDs[j]);
+        }
+        NiMemFree(puiIDs);
+        uiFiles++;
+    }
+    EXPECT_GT(uiFiles, 0u);
+    EXPECT_GT(uiLoaded, 0u);
+}
+} // namespace
