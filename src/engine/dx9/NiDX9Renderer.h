@@ -7,8 +7,12 @@
 #include "engine/system/NiCriticalSection.h"
 #include "platform/d3d9/D3D9.h"
 
+NiSmartPointer(NiDX9Renderer);
+
 class NiDX9Renderer : public NiRenderer
 {
+    NiDeclareRTTI;
+
 public:
     // Engine frame-buffer formats.
     enum FrameBufferFormat
@@ -106,13 +110,195 @@ public:
 
     static NiCriticalSection& GetD3DLock() { return ms_kD3DCriticalSection; }
 
-    // Fills the presentation parameters of one mode; false (with the last-error text) when the
+    // Fills the presentation parameters of one mode over an adapter and device description; false (with the last-error text) when the
     // adapter cannot make it.
-    static bool InitializePresentParams(const NiDX9AdapterDesc* pkAdapterDesc, const NiDX9DeviceDesc* pkDeviceDesc,
+    static bool BuildPresentParams(const NiDX9AdapterDesc* pkAdapterDesc, const NiDX9DeviceDesc* pkDeviceDesc,
         unsigned int uiAdapter, D3DDEVTYPE eDevType, HWND hWnd, unsigned int uiWidth, unsigned int uiHeight,
         unsigned int uiUseFlags, unsigned int uiMultisample, unsigned int uiFBFormat, unsigned int uiDSFormat,
         unsigned int uiBackBufferCount, unsigned int uiSwapEffect, unsigned int uiRefreshRate,
         unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams);
+
+    // Creation: null (with the last-error text) when no device can be made.
+    static NiDX9Renderer* Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
+        HWND hDeviceWnd, HWND hFocusWnd, unsigned int uiAdapter = D3DADAPTER_DEFAULT,
+        unsigned int uiDevType = DEVDESC_PURE, unsigned int uiFBFormat = FBFMT_UNKNOWN,
+        unsigned int uiDSFormat = 0, unsigned int uiPresentationInterval = PRESENT_INTERVAL_ONE,
+        unsigned int uiSwapEffect = SWAPEFFECT_DEFAULT, unsigned int uiMultisample = 0,
+        unsigned int uiBackBufferCount = 1, unsigned int uiRefreshRate = 0);
+    ~NiDX9Renderer() override;
+
+    // 2 running with the new parameters, 1 running again with the former ones, 0 not reset.
+    unsigned int Recreate(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, HWND hWnd,
+        unsigned int uiFBFormat, unsigned int uiDSFormat, unsigned int uiPresentationInterval,
+        unsigned int uiSwapEffect, unsigned int uiMultisample, unsigned int uiBackBufferCount,
+        unsigned int uiRefreshRate);
+    bool ResetDevice();
+    // True when the device is usable this frame.
+    bool LostDeviceRestore();
+    bool IsDeviceLost() const { return m_bDeviceLost; }
+    unsigned int GetResetCounter() const { return m_uiResetCounter; }
+
+    typedef bool (*RESETNOTIFYFUNC)(bool bBeforeReset, void* pvData);
+    typedef bool (*LOSTDEVICENOTIFYFUNC)(void* pvData);
+    unsigned int AddResetNotificationFunc(RESETNOTIFYFUNC pfnNotify, void* pvData);
+    bool RemoveResetNotificationFunc(RESETNOTIFYFUNC pfnNotify);
+    unsigned int AddLostDeviceNotificationFunc(LOSTDEVICENOTIFYFUNC pfnNotify, void* pvData);
+    bool RemoveLostDeviceNotificationFunc(LOSTDEVICENOTIFYFUNC pfnNotify);
+
+    IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice9; }
+    const D3DCAPS9& GetDeviceCaps() const { return m_kD3DCaps9; }
+    const D3DPRESENT_PARAMETERS& GetPresentParams() const { return m_kPresentParams; }
+    unsigned int GetAdapter() const { return m_uiAdapter; }
+    D3DDEVTYPE GetDevType() const { return m_eDevType; }
+    unsigned int GetBehaviorFlags() const { return m_uiBehaviorFlags; }
+    D3DFORMAT GetAdapterFormat() const { return m_eAdapterFormat; }
+    bool GetSWVertexCapable() const { return m_bSWVertexCapable; }
+    bool GetSWVertexSwitchable() const { return m_bSWVertexSwitchable; }
+    unsigned int GetPixelShaderVersion() const { return m_uiHWPixelShaderVersion; }
+    unsigned int GetVertexShaderVersion() const { return m_uiHWVertexShaderVersion; }
+    unsigned int GetMaxStreams() const { return m_uiMaxStreams; }
+    unsigned int GetMaxVertexBlendMatrices() const { return m_uiMaxNumBlendMatrices; }
+    bool GetMipmapCubeMaps() const { return m_bMipmapCubeMaps; }
+    bool GetDynamicTexturesCapable() const { return m_bDynamicTexturesCapable; }
+    unsigned int GetProjectedTextureFlags() const { return m_uiProjectedTextureFlags; }
+
+    // NiRenderer slots of this renderer.
+    const char* GetDriverInfo() const override;
+    unsigned int GetFlags() const override { return m_uiRendFlags; }
+    void SetDepthClear(float fZClear) override;
+    float GetDepthClear() const override { return m_fZClear; }
+    void SetBackgroundColor(const NiColorA& kColor) override;
+    void SetBackgroundColor(const NiColor& kColor) override;
+    void GetBackgroundColor(NiColorA& kColor) const override;
+    void SetStencilClear(unsigned int uiClear) override { m_uiStencilClear = uiClear; }
+    unsigned int GetStencilClear() const override { return m_uiStencilClear; }
+    bool ValidateRenderTargetGroup(NiRenderTargetGroup* pkTarget) override;
+    bool IsDepthBufferCompatible(Ni2DBuffer* pkBuffer, NiDepthStencilBuffer* pkDSBuffer) override;
+    NiRenderTargetGroup* GetDefaultRenderTargetGroup() const override;
+    const NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override;
+    NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override;
+    Ni2DBuffer* GetDefaultBackBuffer() const override;
+    const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat* pkFrontBufferFormat,
+        unsigned int uiDepthBPP, unsigned int uiStencilBPP) const override;
+    using NiRenderer::FindClosestDepthStencilFormat;
+    unsigned int GetMaxBuffersPerRenderTargetGroup() const override { return m_uiMaxNumRenderTargets; }
+    bool GetIndependentBufferBitDepths() const override { return m_bIndependentBitDepths; }
+    void ResetDefaultMaterial() override;
+    bool PrecacheTexture(NiTexture* pkTexture, bool bPixelDataPrecache, bool bReleasePixelData) override;
+    bool SetMipmapSkipLevel(unsigned int uiSkip) override;
+    unsigned int GetMipmapSkipLevel() const override { return ms_uiSkipLevel; }
+    void PurgeGeometryData(NiGeometryData* pkData) override;
+    void PurgeMaterial(NiMaterialProperty* pkMaterial) override;
+    void PurgeEffect(NiDynamicEffect* pkEffect) override;
+    void PurgeScreenTextureRendererData(NiScreenTexture* pkScreenTexture) override;
+    void PurgeSkinPartitionRendererData(NiSkinPartition* pkSkinPartition) override;
+    void PurgeSkinInstance(NiSkinInstance* pkSkinInstance) override;
+    bool PurgeTexture(NiTexture* pkTexture) override;
+    bool PurgeAllTextures(bool bPurgeLocked) override;
+    NiPixelData* TakeScreenShot(const NiRect<unsigned int>* pkScreenRect,
+        const NiRenderTargetGroup* pkTarget) override;
+    bool FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
+        unsigned int uiDestX, unsigned int uiDestY) override;
+    bool Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
+        const NiRect<unsigned int>* pkDestRect, unsigned int uiFilterMode) override;
+    bool GetLeftRightSwap() const override { return m_bLeftRightSwap; }
+    bool SetLeftRightSwap(bool bSwap) override;
+    float GetMaxFogValue() const override { return m_fMaxFogValue; }
+    void SetMaxFogValue(float fFogVal) override;
+    bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) override;
+    bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture, unsigned int uiMultiSample) override;
+    bool CreateSourceCubeMapRendererData(NiSourceCubeMap* pkCubeMap) override;
+    bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap* pkCubeMap) override;
+    bool CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture) override;
+    void CreatePaletteRendererData(NiPalette* pkPalette) override;
+    bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
+        unsigned int uiMultiSample) override;
+    NiShaderDeclaration* CreateShaderDeclaration(unsigned int uiMaxEntries, unsigned int uiNumStreams) override;
+    NiShader* CreateFragmentShader(NiMaterialDescriptor* pkDescriptor) override;
+    void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile,
+        bool bLoad, bool bLocked, const char* pcWorkingDir) override;
+    using NiRenderer::SetDefaultProgramCache;
+    NiShader* CreateShadowWriteShader(NiMaterialDescriptor* pkDescriptor) override;
+    void Do_RenderShape(NiTriShape* pkShape) override;
+    void Do_RenderTristrips(NiTriStrips* pkStrips) override;
+    void Do_RenderPoints(NiParticles* pkParticles) override;
+    void Do_RenderLines(NiLines* pkLines) override;
+    void Do_RenderScreenTexture(NiScreenTexture* pkScreenTexture) override;
+    bool Do_BeginFrame() override;
+    bool Do_EndFrame() override;
+    bool Do_DisplayFrame() override;
+    void Do_ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode) override;
+    void Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWorldDir, const NiPoint3& kWorldUp,
+        const NiPoint3& kWorldRight, const NiFrustum& kFrustum, const NiRect<float>& kPort) override;
+    void Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort) override;
+    void Do_GetCameraData(NiPoint3& kWorldLoc, NiPoint3& kWorldDir, NiPoint3& kWorldUp, NiPoint3& kWorldRight,
+        NiFrustum& kFrustum, NiRect<float>& kPort) override;
+    bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget, unsigned int uiClearMode) override;
+    bool Do_EndUsingRenderTargetGroup() override;
+
+protected:
+    NiDX9Renderer();
+    bool Initialize(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, HWND hDeviceWnd,
+        HWND hFocusWnd, unsigned int uiAdapter, unsigned int uiDevType, unsigned int uiFBFormat,
+        unsigned int uiDSFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
+        unsigned int uiMultisample, unsigned int uiBackBufferCount, unsigned int uiRefreshRate);
+    bool InitializeDeviceCaps();
+    // The presentation parameters of a mode for this renderer's adapter and device type.
+    bool InitializePresentParams(HWND hWnd, unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
+        unsigned int uiMultisample, unsigned int uiFBFormat, unsigned int uiDSFormat,
+        unsigned int uiBackBufferCount, unsigned int uiSwapEffect, unsigned int uiRefreshRate,
+        unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams) const;
+
+    // Device.
+    IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
+    D3DCAPS9 m_kD3DCaps9;
+    HWND m_hDeviceWnd = nullptr;
+    HWND m_hFocusWnd = nullptr;
+    unsigned int m_uiAdapter = 0;
+    D3DDEVTYPE m_eDevType = D3DDEVTYPE_HAL;
+    unsigned int m_uiBehaviorFlags = 0;
+    D3DFORMAT m_eAdapterFormat = D3DFMT_UNKNOWN;
+    const NiDX9AdapterDesc* m_pkAdapterDesc = nullptr;
+    const NiDX9DeviceDesc* m_pkDeviceDesc = nullptr;
+    bool m_bSWVertexCapable = false;
+    bool m_bSWVertexSwitchable = false;
+    unsigned int m_auiCreateParams[14] = {};
+    D3DPRESENT_PARAMETERS m_kPresentParams;
+    bool m_bDeviceLost = false;
+    unsigned int m_uiResetCounter = 0;
+    char m_acDriverDesc[512] = "";
+    char m_acBehavior[32] = "";
+
+    // Capabilities.
+    unsigned int m_uiRendFlags = 0;
+    unsigned int m_uiMaxNumBlendMatrices = 0;
+    unsigned int m_uiMaxStreams = 0;
+    unsigned int m_uiHWPixelShaderVersion = 0;
+    unsigned int m_uiHWVertexShaderVersion = 0;
+    bool m_bMipmapCubeMaps = false;
+    bool m_bDynamicTexturesCapable = false;
+    unsigned int m_uiMaxNumRenderTargets = 1;
+    bool m_bIndependentBitDepths = false;
+    bool m_bMRTPostPixelShaderBlending = false;
+    unsigned int m_uiProjectedTextureFlags = 0;
+    unsigned int m_uiMaxTextureBlendStages = 0;
+    unsigned int m_uiMaxSimultaneousTextures = 0;
+    unsigned int m_uiMaxSamplers = 0;
+
+    // Clear values and small states.
+    unsigned int m_uiBackground = 0xFF808080;
+    float m_fZClear = 1.0f;
+    unsigned int m_uiStencilClear = 0;
+    bool m_bLeftRightSwap = false;
+    float m_fMaxFogValue = 1.0f;
+
+    // Notifications.
+    NiTPrimitiveArray<RESETNOTIFYFUNC> m_kResetNotifyFuncs;
+    NiTPrimitiveArray<void*> m_kResetNotifyFuncData;
+    NiTPrimitiveArray<LOSTDEVICENOTIFYFUNC> m_kLostDeviceNotifyFuncs;
+    NiTPrimitiveArray<void*> m_kLostDeviceNotifyFuncData;
+
+    static unsigned int ms_uiSkipLevel;
 
 private:
     static IDirect3D9* ms_pkD3D9;

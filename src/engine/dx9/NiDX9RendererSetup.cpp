@@ -211,7 +211,7 @@ void NiDX9Renderer::SetLastErrorString(const char* pcError)
 
 //------------------------------------------------------------------------------------------------
 
-bool NiDX9Renderer::InitializePresentParams(const NiDX9AdapterDesc* pkAdapterDesc,
+bool NiDX9Renderer::BuildPresentParams(const NiDX9AdapterDesc* pkAdapterDesc,
     const NiDX9DeviceDesc* pkDeviceDesc, unsigned int uiAdapter, D3DDEVTYPE eDevType, HWND hWnd,
     unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, unsigned int uiMultisample,
     unsigned int uiFBFormat, unsigned int uiDSFormat, unsigned int uiBackBufferCount, unsigned int uiSwapEffect,

@@ -102,7 +102,7 @@ class PresentParams : public testing::Test {
     const NiDX9SystemDescription* system = NiDX9Renderer::GetSystemDesc();
     if (!system) return false;
     const NiDX9AdapterDesc* a = system->GetAdapter(0);
-    return NiDX9Renderer::InitializePresentParams(a, a->GetDevice(D3DDEVTYPE_HAL), 0, D3DDEVTYPE_HAL, nullptr, width,
+    return NiDX9Renderer::BuildPresentParams(a, a->GetDevice(D3DDEVTYPE_HAL), 0, D3DDEVTYPE_HAL, nullptr, width,
                                                   height, flags, multisample, fb, 0, count, 0, rate, interval, params);
   }
   std::string Error() const { return NiDX9Renderer::GetLastErrorString(); }
