@@ -419,6 +419,7 @@ NiRenderTargetGroup* NiDX9Renderer::GetDefaultRenderTargetGroup() const { return
 const NiRenderTargetGroup* NiDX9Renderer::GetCurrentRenderTargetGroup() const { return nullptr; }
 NiDepthStencilBuffer* NiDX9Renderer::GetDefaultDepthStencilBuffer() const { return nullptr; }
 Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const { return nullptr; }
+const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(NiTexture::FormatPrefs&) const { return nullptr; }
 const NiPixelFormat* NiDX9Renderer::FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int,
     unsigned int) const
 {

@@ -178,6 +178,7 @@ public:
     const NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override;
     NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override;
     Ni2DBuffer* GetDefaultBackBuffer() const override;
+    const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs& kFmtPrefs) const override;
     const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat* pkFrontBufferFormat,
         unsigned int uiDepthBPP, unsigned int uiStencilBPP) const override;
     using NiRenderer::FindClosestDepthStencilFormat;
