@@ -1,6 +1,8 @@
 // The renderer's creation, capabilities, device reset and loss, and its simple slots.
 #include "engine/dx9/NiDX9Renderer.h"
 
+#include "engine/dx9/NiDX9TextureData.h"
+
 #include "engine/main/NiColor.h"
 #include "engine/main/NiFrustum.h"
 #include "engine/main/NiPoint3.h"
@@ -44,6 +46,20 @@ NiDX9Renderer::~NiDX9Renderer()
     }
     m_spCurrentDefaultMaterial = nullptr;
     m_spErrorShader = nullptr;
+    NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
+    if (m_spDefaultRenderTargetGroup)
+    {
+        // The buffers may outlive the renderer; their device objects may not.
+        for (unsigned int i = 0; i < m_spDefaultRenderTargetGroup->GetBufferCount(); i++)
+        {
+            Ni2DBuffer* pkBuffer = m_spDefaultRenderTargetGroup->GetBuffer(i);
+            if (pkBuffer)
+                pkBuffer->SetRendererData(nullptr);
+        }
+        if (NiDepthStencilBuffer* pkDepth = m_spDefaultRenderTargetGroup->GetDepthStencilBuffer())
+            pkDepth->SetRendererData(nullptr);
+        m_spDefaultRenderTargetGroup = nullptr;
+    }
     m_kResetNotifyFuncs.RemoveAll();
     m_kResetNotifyFuncData.RemoveAll();
     m_kLostDeviceNotifyFuncs.RemoveAll();
@@ -180,8 +196,22 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     std::snprintf(m_acBehavior, sizeof(m_acBehavior), "%s",
         m_bSWVertexSwitchable ? "Mixed VP" : m_bSWVertexCapable ? "Software VP" : "Hardware VP");
 
+    // 8. The back buffer and the automatic depth/stencil surface in the default group.
+    Ni2DBuffer* pkBackBuffer = nullptr;
+    if (!NiDX9ImplicitBufferData::Create(m_pkD3DDevice9, m_kPresentParams, pkBackBuffer))
+    {
+        SetLastErrorString("Creation failed: Could not create the back buffer");
+        return false;
+    }
+    NiDepthStencilBuffer* pkDepthBuffer = nullptr;
+    NiDX9ImplicitDepthStencilBufferData::Create(m_pkD3DDevice9, pkDepthBuffer);
+    m_spDefaultRenderTargetGroup = NiRenderTargetGroup::Create(1, this);
+    m_spDefaultRenderTargetGroup->AttachBuffer(pkBackBuffer, 0);
+    m_spDefaultRenderTargetGroup->AttachDepthStencilBuffer(pkDepthBuffer);
+
     // 9. The adapter format of the back buffer's format.
-    m_eAdapterFormat = GetCompatibleAdapterFormat(GetFormatFromD3DFormat(m_kPresentParams.BackBufferFormat));
+    m_eAdapterFormat = GetCompatibleAdapterFormat(
+        GetFormatFromD3DFormat(NiDX9TextureData::GetD3DFormat(*pkBackBuffer->GetPixelFormat())));
 
     // 18. The current default material.
     m_spCurrentDefaultMaterial = m_spInitialDefaultMaterial;
@@ -243,19 +273,19 @@ unsigned int NiDX9Renderer::Recreate(unsigned int uiWidth, unsigned int uiHeight
     unsigned int uiSwapEffect, unsigned int uiMultisample, unsigned int uiBackBufferCount,
     unsigned int uiRefreshRate)
 {
-    const D3DPRESENT_PARAMETERS kFormer = m_kPresentParams;
-    if (!InitializePresentParams(m_kPresentParams.hDeviceWindow, uiWidth, uiHeight, uiUseFlags, uiMultisample,
-            uiFBFormat, uiDSFormat, uiBackBufferCount, uiSwapEffect, uiRefreshRate, uiPresentationInterval,
-            m_kPresentParams))
+    D3DPRESENT_PARAMETERS& kParams = PresentParams();
+    const D3DPRESENT_PARAMETERS kFormer = kParams;
+    if (!InitializePresentParams(kParams.hDeviceWindow, uiWidth, uiHeight, uiUseFlags, uiMultisample, uiFBFormat,
+            uiDSFormat, uiBackBufferCount, uiSwapEffect, uiRefreshRate, uiPresentationInterval, kParams))
     {
-        m_kPresentParams = kFormer;
+        kParams = kFormer;
         return 0;
     }
     if (hWnd)
-        m_kPresentParams.hDeviceWindow = hWnd;
+        kParams.hDeviceWindow = hWnd;
     if (ResetDevice())
         return 2;
-    m_kPresentParams = kFormer;
+    kParams = kFormer;
     return ResetDevice() ? 1 : 0;
 }
 
@@ -263,6 +293,18 @@ bool NiDX9Renderer::ResetDevice()
 {
     if (!m_pkD3DDevice9)
         return false;
+    // Default-pool surfaces go before the reset: render targets 1..3 are unbound, the back
+    // buffer, the automatic depth/stencil and every additional depth/stencil let go.
+    for (unsigned int i = 1; i < NiDX92DBufferData::MAX_COLOR_TARGETS; i++)
+        NiDX92DBufferData::ClearRenderTarget(m_pkD3DDevice9, i);
+    NiDX9OnscreenBufferData* pkOnscreen = GetDefaultOnscreenData();
+    NiDX92DBufferData* pkDepth = GetDefaultDepthStencilData();
+    if (pkOnscreen)
+        pkOnscreen->Shutdown();
+    if (pkDepth)
+        pkDepth->Shutdown();
+    NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
+
     // Before the reset: every reset notification, in order; a refusal leaves the device as it is.
     const unsigned int uiNotifications = m_kResetNotifyFuncs.GetSize();
     for (unsigned int i = 0; i < uiNotifications; i++)
@@ -272,11 +314,16 @@ bool NiDX9Renderer::ResetDevice()
             return false;
     }
 
-    D3DPRESENT_PARAMETERS kParams = m_kPresentParams;
+    D3DPRESENT_PARAMETERS kParams = PresentParams();
     if (FAILED(m_pkD3DDevice9->Reset(&kParams)))
         return false;
     m_uiResetCounter++;
     m_bDeviceLost = false;
+    if (pkOnscreen)
+        pkOnscreen->Recreate(m_pkD3DDevice9);
+    if (pkDepth)
+        pkDepth->Recreate(m_pkD3DDevice9);
+    NiDX9AdditionalDepthStencilBufferData::RecreateAll(m_pkD3DDevice9);
 
     for (unsigned int i = 0; i < uiNotifications && i < m_kResetNotifyFuncs.GetSize(); i++)
     {
@@ -285,6 +332,33 @@ bool NiDX9Renderer::ResetDevice()
             return false;
     }
     return true;
+}
+
+NiDX9OnscreenBufferData* NiDX9Renderer::GetDefaultOnscreenData() const
+{
+    Ni2DBuffer* pkBuffer = m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0) : nullptr;
+    return pkBuffer ? NiDynamicCast(NiDX9OnscreenBufferData,
+                          static_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData()))
+                    : nullptr;
+}
+
+NiDX92DBufferData* NiDX9Renderer::GetDefaultDepthStencilData() const
+{
+    NiDepthStencilBuffer* pkBuffer =
+        m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetDepthStencilBuffer() : nullptr;
+    return pkBuffer ? static_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData()) : nullptr;
+}
+
+D3DPRESENT_PARAMETERS& NiDX9Renderer::PresentParams()
+{
+    NiDX9OnscreenBufferData* pkData = GetDefaultOnscreenData();
+    return pkData ? pkData->GetPresentParams() : m_kPresentParams;
+}
+
+const D3DPRESENT_PARAMETERS& NiDX9Renderer::GetPresentParams() const
+{
+    const NiDX9OnscreenBufferData* pkData = GetDefaultOnscreenData();
+    return pkData ? pkData->GetPresentParams() : m_kPresentParams;
 }
 
 bool NiDX9Renderer::LostDeviceRestore()
@@ -415,10 +489,16 @@ void NiDX9Renderer::ResetDefaultMaterial()
 
 bool NiDX9Renderer::ValidateRenderTargetGroup(NiRenderTargetGroup*) { return false; }
 bool NiDX9Renderer::IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*) { return false; }
-NiRenderTargetGroup* NiDX9Renderer::GetDefaultRenderTargetGroup() const { return nullptr; }
+NiRenderTargetGroup* NiDX9Renderer::GetDefaultRenderTargetGroup() const { return m_spDefaultRenderTargetGroup; }
 const NiRenderTargetGroup* NiDX9Renderer::GetCurrentRenderTargetGroup() const { return nullptr; }
-NiDepthStencilBuffer* NiDX9Renderer::GetDefaultDepthStencilBuffer() const { return nullptr; }
-Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const { return nullptr; }
+NiDepthStencilBuffer* NiDX9Renderer::GetDefaultDepthStencilBuffer() const
+{
+    return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetDepthStencilBuffer() : nullptr;
+}
+Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const
+{
+    return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0) : nullptr;
+}
 const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(NiTexture::FormatPrefs&) const { return nullptr; }
 const NiPixelFormat* NiDX9Renderer::FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int,
     unsigned int) const
@@ -450,9 +530,13 @@ bool NiDX9Renderer::CreateSourceCubeMapRendererData(NiSourceCubeMap*) { return f
 bool NiDX9Renderer::CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) { return false; }
 bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture*) { return false; }
 void NiDX9Renderer::CreatePaletteRendererData(NiPalette*) {}
-bool NiDX9Renderer::CreateDepthStencilRendererData(NiDepthStencilBuffer*, const NiPixelFormat*, unsigned int)
+bool NiDX9Renderer::CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
+    unsigned int uiMultiSample)
 {
-    return false;
+    if (!pkBuffer)
+        return false;
+    return NiDX9AdditionalDepthStencilBufferData::Create(m_pkD3DDevice9, pkBuffer, pkFormat,
+               static_cast<uint16_t>(uiMultiSample)) != nullptr;
 }
 NiShaderDeclaration* NiDX9Renderer::CreateShaderDeclaration(unsigned int, unsigned int) { return nullptr; }
 NiShader* NiDX9Renderer::CreateFragmentShader(NiMaterialDescriptor*) { return nullptr; }

@@ -1,8 +1,10 @@
 #pragma once
 // The engine's Direct3D 9 renderer: the Direct3D object, the system description, the device
 // creation parameters and their mapping to Direct3D values.
+#include "engine/dx9/NiDX92DBufferData.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
+#include "engine/main/NiRenderTargetGroup.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/system/NiCriticalSection.h"
 #include "platform/d3d9/D3D9.h"
@@ -147,7 +149,8 @@ public:
 
     IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice9; }
     const D3DCAPS9& GetDeviceCaps() const { return m_kD3DCaps9; }
-    const D3DPRESENT_PARAMETERS& GetPresentParams() const { return m_kPresentParams; }
+    // The presentation parameters kept by the default group's back buffer.
+    const D3DPRESENT_PARAMETERS& GetPresentParams() const;
     unsigned int GetAdapter() const { return m_uiAdapter; }
     D3DDEVTYPE GetDevType() const { return m_eDevType; }
     unsigned int GetBehaviorFlags() const { return m_uiBehaviorFlags; }
@@ -250,6 +253,11 @@ protected:
         unsigned int uiBackBufferCount, unsigned int uiSwapEffect, unsigned int uiRefreshRate,
         unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams) const;
 
+    D3DPRESENT_PARAMETERS& PresentParams();
+    // The default group's back buffer and depth/stencil data.
+    NiDX9OnscreenBufferData* GetDefaultOnscreenData() const;
+    NiDX92DBufferData* GetDefaultDepthStencilData() const;
+
     // Device.
     IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
     D3DCAPS9 m_kD3DCaps9;
@@ -269,6 +277,9 @@ protected:
     unsigned int m_uiResetCounter = 0;
     char m_acDriverDesc[512] = "";
     char m_acBehavior[32] = "";
+
+    // Render targets.
+    NiRenderTargetGroupPtr m_spDefaultRenderTargetGroup;
 
     // Capabilities.
     unsigned int m_uiRendFlags = 0;
