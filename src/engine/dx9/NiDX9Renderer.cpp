@@ -27,13 +27,17 @@ unsigned char PackChannel(float fValue)
 } // namespace
 
 NiDX9Renderer::NiDX9Renderer()
-    : m_kResetNotifyFuncs(0, 1),
+    : m_kDepthStencilFormats(7),
+      m_kResetNotifyFuncs(0, 1),
       m_kResetNotifyFuncData(0, 1),
       m_kLostDeviceNotifyFuncs(0, 1),
       m_kLostDeviceNotifyFuncData(0, 1)
 {
     std::memset(&m_kD3DCaps9, 0, sizeof(m_kD3DCaps9));
     std::memset(&m_kPresentParams, 0, sizeof(m_kPresentParams));
+    std::memset(&m_kD3DView, 0, sizeof(m_kD3DView));
+    std::memset(&m_kInvView, 0, sizeof(m_kInvView));
+    std::memset(&m_kD3DProj, 0, sizeof(m_kD3DProj));
 }
 
 NiDX9Renderer::~NiDX9Renderer()
@@ -47,6 +51,18 @@ NiDX9Renderer::~NiDX9Renderer()
     m_spCurrentDefaultMaterial = nullptr;
     m_spErrorShader = nullptr;
     NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
+    m_kBuffersToUseAtDisplayFrame.RemoveAll();
+    m_pkCurrRenderTargetGroup = nullptr;
+    m_pkCurrOnscreenRenderTargetGroup = nullptr;
+    NiTMapIterator kPos = m_kDepthStencilFormats.GetFirstPos();
+    while (kPos)
+    {
+        unsigned int uiKey;
+        NiPixelFormat* pkFormat;
+        m_kDepthStencilFormats.GetNext(kPos, uiKey, pkFormat);
+        delete pkFormat;
+    }
+    m_kDepthStencilFormats.RemoveAll();
     if (m_spDefaultRenderTargetGroup)
     {
         // The buffers may outlive the renderer; their device objects may not.
@@ -212,6 +228,14 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // 9. The adapter format of the back buffer's format.
     m_eAdapterFormat = GetCompatibleAdapterFormat(
         GetFormatFromD3DFormat(NiDX9TextureData::GetD3DFormat(*pkBackBuffer->GetPixelFormat())));
+
+    // 16. One camera over the default group, which is current only for it.
+    m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;
+    Do_SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
+        NiPoint3(0.0f, 0.0f, 1.0f), NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1.0f, false),
+        NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
+    m_pkCurrRenderTargetGroup = nullptr;
+    m_pkCurrOnscreenRenderTargetGroup = nullptr;
 
     // 18. The current default material.
     m_spCurrentDefaultMaterial = m_spInitialDefaultMaterial;
@@ -487,10 +511,7 @@ void NiDX9Renderer::ResetDefaultMaterial()
 // Render targets, resources and drawing: the renderer makes no device resources and draws
 // nothing yet; these answer their neutral results.
 
-bool NiDX9Renderer::ValidateRenderTargetGroup(NiRenderTargetGroup*) { return false; }
-bool NiDX9Renderer::IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*) { return false; }
 NiRenderTargetGroup* NiDX9Renderer::GetDefaultRenderTargetGroup() const { return m_spDefaultRenderTargetGroup; }
-const NiRenderTargetGroup* NiDX9Renderer::GetCurrentRenderTargetGroup() const { return nullptr; }
 NiDepthStencilBuffer* NiDX9Renderer::GetDefaultDepthStencilBuffer() const
 {
     return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetDepthStencilBuffer() : nullptr;
@@ -500,11 +521,6 @@ Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const
     return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0) : nullptr;
 }
 const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(NiTexture::FormatPrefs&) const { return nullptr; }
-const NiPixelFormat* NiDX9Renderer::FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int,
-    unsigned int) const
-{
-    return nullptr;
-}
 bool NiDX9Renderer::PrecacheTexture(NiTexture*, bool, bool) { return false; }
 void NiDX9Renderer::PurgeGeometryData(NiGeometryData*) {}
 void NiDX9Renderer::PurgeMaterial(NiMaterialProperty*) {}
@@ -547,15 +563,3 @@ void NiDX9Renderer::Do_RenderTristrips(NiTriStrips*) {}
 void NiDX9Renderer::Do_RenderPoints(NiParticles*) {}
 void NiDX9Renderer::Do_RenderLines(NiLines*) {}
 void NiDX9Renderer::Do_RenderScreenTexture(NiScreenTexture*) {}
-bool NiDX9Renderer::Do_BeginFrame() { return false; }
-bool NiDX9Renderer::Do_EndFrame() { return false; }
-bool NiDX9Renderer::Do_DisplayFrame() { return false; }
-void NiDX9Renderer::Do_ClearBuffer(const NiRect<float>*, unsigned int) {}
-void NiDX9Renderer::Do_SetCameraData(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&,
-    const NiFrustum&, const NiRect<float>&)
-{
-}
-void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiRect<float>*) {}
-void NiDX9Renderer::Do_GetCameraData(NiPoint3&, NiPoint3&, NiPoint3&, NiPoint3&, NiFrustum&, NiRect<float>&) {}
-bool NiDX9Renderer::Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup*, unsigned int) { return false; }
-bool NiDX9Renderer::Do_EndUsingRenderTargetGroup() { return false; }

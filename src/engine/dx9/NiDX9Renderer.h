@@ -4,7 +4,11 @@
 #include "engine/dx9/NiDX92DBufferData.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
+#include "engine/main/NiFrustum.h"
+#include "engine/main/NiPoint3.h"
+#include "engine/main/NiRect.h"
 #include "engine/main/NiRenderTargetGroup.h"
+#include "engine/main/NiTPointerMap.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/system/NiCriticalSection.h"
 #include "platform/d3d9/D3D9.h"
@@ -148,6 +152,22 @@ public:
     bool RemoveLostDeviceNotificationFunc(LOSTDEVICENOTIFYFUNC pfnNotify);
 
     IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice9; }
+    // The camera as last set: view, camera world and projection matrices, near plane and depth
+    // range, and the right and up vectors of the world and of the current model space.
+    const D3DMATRIX& GetD3DView() const { return m_kD3DView; }
+    const D3DMATRIX& GetInvView() const { return m_kInvView; }
+    const D3DMATRIX& GetD3DProj() const { return m_kD3DProj; }
+    float GetNearDepth() const { return m_fNearDepth; }
+    float GetDepthRange() const { return m_fDepthRange; }
+    const NiPoint3& GetCameraRight() const { return m_kCamRight; }
+    const NiPoint3& GetCameraUp() const { return m_kCamUp; }
+    const NiPoint3& GetModelCameraRight() const { return m_kModelCamRight; }
+    const NiPoint3& GetModelCameraUp() const { return m_kModelCamUp; }
+    const NiRenderTargetGroup* GetCurrentOnscreenRenderTargetGroup() const
+    {
+        return m_pkCurrOnscreenRenderTargetGroup;
+    }
+    unsigned int GetPresentListLength() const { return m_kBuffersToUseAtDisplayFrame.GetSize(); }
     const D3DCAPS9& GetDeviceCaps() const { return m_kD3DCaps9; }
     // The presentation parameters kept by the default group's back buffer.
     const D3DPRESENT_PARAMETERS& GetPresentParams() const;
@@ -278,8 +298,31 @@ protected:
     char m_acDriverDesc[512] = "";
     char m_acBehavior[32] = "";
 
-    // Render targets.
+    // Frames and render targets.
+    // W and H of buffer 0 of the current group (0 x 0 without one).
+    void GetCurrentTargetSize(unsigned int& uiWidth, unsigned int& uiHeight) const;
+    // A viewport rectangle (0..1, top the larger) over a target, in whole pixels.
+    static void ViewportFromRect(const NiRect<float>& kPort, unsigned int uiWidth, unsigned int uiHeight,
+        D3DVIEWPORT9& kViewport);
     NiRenderTargetGroupPtr m_spDefaultRenderTargetGroup;
+    NiRenderTargetGroup* m_pkCurrRenderTargetGroup = nullptr;
+    NiRenderTargetGroup* m_pkCurrOnscreenRenderTargetGroup = nullptr;
+    NiTPointerList<NiDX92DBufferDataPtr> m_kBuffersToUseAtDisplayFrame;
+    mutable NiTPointerMap<unsigned int, NiPixelFormat*> m_kDepthStencilFormats;
+
+    // Camera.
+    D3DMATRIX m_kD3DView;
+    D3DMATRIX m_kInvView;
+    D3DMATRIX m_kD3DProj;
+    NiPoint3 m_kCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
+    NiPoint3 m_kCamUp = NiPoint3(0.0f, 1.0f, 0.0f);
+    NiPoint3 m_kModelCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
+    NiPoint3 m_kModelCamUp = NiPoint3(0.0f, 1.0f, 0.0f);
+    float m_fNearDepth = 0.1f;
+    float m_fDepthRange = 100.0f;
+    NiFrustum m_kCachedFrustum;
+    NiRect<float> m_kCachedPort;
+    D3DVIEWPORT9 m_kD3DPort = {0, 0, 1, 1, 0.0f, 1.0f};
 
     // Capabilities.
     unsigned int m_uiRendFlags = 0;

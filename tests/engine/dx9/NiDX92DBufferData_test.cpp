@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/dx9/NiDX92DBufferData.h"
-#include "engine/dx9/NiDX9Renderer.h"
-#include "engine/dx9/NiDX9TextureData.h"
-#include "platform/d3d9/D3D9Extras.h"
-#include "platform/d3d9/D3D9TestDirect3D.h"
+#include "DX9TestRenderer.h"
 
 namespace {
 
@@ -63,58 +59,7 @@ TEST(DX9TextureFormats, DescriptionsLeadBackToTheirFormat) {
   EXPECT_EQ(NiDX9TextureData::GetD3DFormat(unknown), D3DFMT_UNKNOWN);
 }
 
-class DX9Buffers : public testing::Test {
- protected:
-  static IDirect3D9* Create(UINT) {
-    if (!s_adapters) return nullptr;
-    s_made = new D3D9TestDirect3D(*s_adapters);
-    return s_made;
-  }
-  void SetUp() override {
-    NiDX9Renderer::ReleaseDirect3D9();
-    adapters = {D3D9StandardTestAdapter()};
-    s_adapters = &adapters;
-    s_made = nullptr;
-    NiDX9Renderer::SetDirect3DCreate9Function(&Create);
-    for (D3DFORMAT f : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5})
-      NiDX9SystemDescription::AddDisplayFormat(f);
-  }
-  void TearDown() override {
-    renderer = nullptr;
-    NiDX9Renderer::ReleaseDirect3D9();
-    NiDX9Renderer::SetDirect3DCreate9Function(nullptr);
-    s_adapters = nullptr;
-  }
-  NiDX9Renderer* Make(unsigned flags = NiDX9Renderer::USE_STENCIL) {
-    renderer = NiDX9Renderer::Create(640, 480, flags, nullptr, nullptr, 0, NiDX9Renderer::DEVDESC_HAL_HWVERTEX);
-    if (renderer) D3D9ClearCallLog(renderer->GetD3DDevice());
-    return renderer;
-  }
-  std::vector<std::string> Log() const { return D3D9GetCallLog(renderer->GetD3DDevice()); }
-  // The calls of the log whose text starts with one of the prefixes.
-  std::vector<std::string> Calls(std::initializer_list<const char*> prefixes) const {
-    std::vector<std::string> out;
-    for (const std::string& call : Log())
-      for (const char* p : prefixes)
-        if (call.rfind(p, 0) == 0) out.push_back(call);
-    return out;
-  }
-  NiDX92DBufferData* Data(Ni2DBuffer* buffer) const {
-    return static_cast<NiDX92DBufferData*>(buffer->GetRendererData());
-  }
-  NiDepthStencilBufferPtr MakeDepth(D3DFORMAT format, unsigned width = 256, unsigned height = 128) {
-    NiPixelFormat pf;
-    NiDX9TextureData::InitPixelFormat(format, pf);
-    return NiDepthStencilBuffer::Create(width, height, renderer, pf, Ni2DBuffer::MULTISAMPLE_NONE);
-  }
-
-  static std::vector<D3D9TestAdapter>* s_adapters;
-  static D3D9TestDirect3D* s_made;
-  std::vector<D3D9TestAdapter> adapters;
-  NiDX9RendererPtr renderer;
-};
-std::vector<D3D9TestAdapter>* DX9Buffers::s_adapters = nullptr;
-D3D9TestDirect3D* DX9Buffers::s_made = nullptr;
+class DX9Buffers : public DX9TestRenderer {};
 
 TEST_F(DX9Buffers, CreationMakesTheDefaultGroup) {
   ASSERT_NE(Make(), nullptr) << NiDX9Renderer::GetLastErrorString();
@@ -223,7 +168,7 @@ TEST_F(DX9Buffers, ResetReleasesAndRemakesTheSurfaces) {
   ASSERT_NE(Make(), nullptr);
   NiDepthStencilBufferPtr extra = MakeDepth(D3DFMT_D16);
   ASSERT_NE(extra, nullptr);
-  D3D9ClearCallLog(renderer->GetD3DDevice());
+  ClearLog();
 
   ASSERT_EQ(renderer->Recreate(800, 600, NiDX9Renderer::USE_STENCIL, nullptr, 0, 0, 0, 0, 0, 1, 0), 2u);
   // The device surfaces are let go before Reset (a device refuses a reset while default-pool
@@ -241,7 +186,7 @@ TEST_F(DX9Buffers, ResetReleasesAndRemakesTheSurfaces) {
   EXPECT_EQ(renderer->GetPresentParams().BackBufferWidth, 800u);
 
   // A refused reset leaves the surfaces released; binding then answers false.
-  s_made->resetResult = [](const D3DPRESENT_PARAMETERS&) { return D3DERR_INVALIDCALL; };
+  Made()->resetResult = [](const D3DPRESENT_PARAMETERS&) { return D3DERR_INVALIDCALL; };
   EXPECT_FALSE(renderer->ResetDevice());
   EXPECT_EQ(Data(back)->GetSurface(), nullptr);
   EXPECT_FALSE(Data(back)->SetRenderTarget(renderer->GetD3DDevice(), 0));
@@ -253,7 +198,7 @@ TEST_F(DX9Buffers, DestructionLeavesNothingOnTheDevice) {
   NiDepthStencilBufferPtr extra = MakeDepth(D3DFMT_D16);
   NiRenderTargetGroupPtr group = renderer->GetDefaultRenderTargetGroup();
   Ni2DBufferPtr back = renderer->GetDefaultBackBuffer();
-  D3D9TestDirect3D* d3d = s_made;
+  D3D9TestDirect3D* d3d = Made();
   renderer = nullptr;
   // Buffers kept by the program lose their device objects with the renderer.
   EXPECT_EQ(back->GetRendererData(), nullptr);
