@@ -80,6 +80,7 @@ NiDX9Renderer::~NiDX9Renderer()
     m_kResetNotifyFuncData.RemoveAll();
     m_kLostDeviceNotifyFuncs.RemoveAll();
     m_kLostDeviceNotifyFuncData.RemoveAll();
+    m_spRenderState = nullptr;
     if (m_pkD3DDevice9)
     {
         m_pkD3DDevice9->Release();
@@ -229,6 +230,10 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     m_eAdapterFormat = GetCompatibleAdapterFormat(
         GetFormatFromD3DFormat(NiDX9TextureData::GetD3DFormat(*pkBackBuffer->GetPixelFormat())));
 
+    // 11. and 13. The render state, with the device's initial states.
+    m_spRenderState = NiDX9RenderState::Create(this, m_kD3DCaps9, true);
+    m_spRenderState->InitRenderStates();
+
     // 16. One camera over the default group, which is current only for it.
     m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;
     Do_SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
@@ -348,6 +353,9 @@ bool NiDX9Renderer::ResetDevice()
     if (pkDepth)
         pkDepth->Recreate(m_pkD3DDevice9);
     NiDX9AdditionalDepthStencilBufferData::RecreateAll(m_pkD3DDevice9);
+
+    if (m_spRenderState)
+        m_spRenderState->InitRenderStates();
 
     for (unsigned int i = 0; i < uiNotifications && i < m_kResetNotifyFuncs.GetSize(); i++)
     {
@@ -485,15 +493,29 @@ void NiDX9Renderer::GetBackgroundColor(NiColorA& kColor) const
     kColor.b = (m_uiBackground & 0xFF) / 255.0f;
 }
 
+bool NiDX9Renderer::GetLeftRightSwap() const
+{
+    return m_spRenderState ? m_spRenderState->GetLeftRightSwap() : m_bLeftRightSwap;
+}
+
 bool NiDX9Renderer::SetLeftRightSwap(bool bSwap)
 {
     m_bLeftRightSwap = bSwap;
+    if (m_spRenderState)
+        m_spRenderState->SetLeftRightSwap(bSwap);
     return true;
+}
+
+float NiDX9Renderer::GetMaxFogValue() const
+{
+    return m_spRenderState ? m_spRenderState->GetMaxFogValue() : m_fMaxFogValue;
 }
 
 void NiDX9Renderer::SetMaxFogValue(float fFogVal)
 {
-    m_fMaxFogValue = fFogVal;
+    m_fMaxFogValue = fFogVal <= 0.0f ? 0.00001f : fFogVal;
+    if (m_spRenderState)
+        m_spRenderState->SetMaxFogValue(fFogVal);
 }
 
 bool NiDX9Renderer::SetMipmapSkipLevel(unsigned int uiSkip)
@@ -523,7 +545,11 @@ Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const
 const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(NiTexture::FormatPrefs&) const { return nullptr; }
 bool NiDX9Renderer::PrecacheTexture(NiTexture*, bool, bool) { return false; }
 void NiDX9Renderer::PurgeGeometryData(NiGeometryData*) {}
-void NiDX9Renderer::PurgeMaterial(NiMaterialProperty*) {}
+void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial)
+{
+    if (pkMaterial)
+        NiDX9RenderState::PurgeMaterial(pkMaterial);
+}
 void NiDX9Renderer::PurgeEffect(NiDynamicEffect*) {}
 void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*) {}
 void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*) {}

@@ -2,6 +2,7 @@
 // The engine's Direct3D 9 renderer: the Direct3D object, the system description, the device
 // creation parameters and their mapping to Direct3D values.
 #include "engine/dx9/NiDX92DBufferData.h"
+#include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
 #include "engine/main/NiFrustum.h"
@@ -184,6 +185,9 @@ public:
     bool GetMipmapCubeMaps() const { return m_bMipmapCubeMaps; }
     bool GetDynamicTexturesCapable() const { return m_bDynamicTexturesCapable; }
     unsigned int GetProjectedTextureFlags() const { return m_uiProjectedTextureFlags; }
+    unsigned int GetMaxTextureBlendStages() const { return m_uiMaxTextureBlendStages; }
+    unsigned int GetMaxSamplers() const { return m_uiMaxSamplers; }
+    NiDX9RenderState* GetRenderState() const { return m_spRenderState; }
 
     // NiRenderer slots of this renderer.
     const char* GetDriverInfo() const override;
@@ -225,9 +229,9 @@ public:
         unsigned int uiDestX, unsigned int uiDestY) override;
     bool Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
         const NiRect<unsigned int>* pkDestRect, unsigned int uiFilterMode) override;
-    bool GetLeftRightSwap() const override { return m_bLeftRightSwap; }
+    bool GetLeftRightSwap() const override;
     bool SetLeftRightSwap(bool bSwap) override;
-    float GetMaxFogValue() const override { return m_fMaxFogValue; }
+    float GetMaxFogValue() const override;
     void SetMaxFogValue(float fFogVal) override;
     bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) override;
     bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture, unsigned int uiMultiSample) override;
@@ -297,6 +301,8 @@ protected:
     unsigned int m_uiResetCounter = 0;
     char m_acDriverDesc[512] = "";
     char m_acBehavior[32] = "";
+
+    NiDX9RenderStatePtr m_spRenderState;
 
     // Frames and render targets.
     // W and H of buffer 0 of the current group (0 x 0 without one).

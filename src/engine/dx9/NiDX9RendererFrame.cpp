@@ -149,7 +149,7 @@ void NiDX9Renderer::Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& 
 
     const float l = kFrustum.m_fLeft, r = kFrustum.m_fRight, t = kFrustum.m_fTop, b = kFrustum.m_fBottom;
     const float n = kFrustum.m_fNear, f = kFrustum.m_fFar;
-    const float fSwap = m_bLeftRightSwap ? -1.0f : 1.0f;
+    const float fSwap = GetLeftRightSwap() ? -1.0f : 1.0f;
     std::memset(&m_kD3DProj, 0, sizeof(m_kD3DProj));
     m_kD3DProj._11 = fSwap * 2.0f / (r - l);
     m_kD3DProj._22 = 2.0f / (t - b);
@@ -176,6 +176,9 @@ void NiDX9Renderer::Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& 
     D3DVIEWPORT9 kViewport;
     ViewportFromRect(kPort, uiWidth, uiHeight, kViewport);
     m_pkD3DDevice9->SetViewport(&kViewport);
+
+    if (m_spRenderState)
+        m_spRenderState->SetCameraNearAndFar(kFrustum.m_fNear, kFrustum.m_fFar);
 
     m_kCachedFrustum = kFrustum;
     m_kCachedPort = kPort;
@@ -222,6 +225,8 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort)
         m_kCachedPort = NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f);
     }
     m_pkD3DDevice9->SetViewport(&kViewport);
+    if (m_spRenderState)
+        m_spRenderState->SetCameraNearAndFar(1.0f, 10000.0f);
 
     const float fHalfW = fW > 0.0f ? 1.0f / (2.0f * fW) : 0.0f;
     const float fHalfH = fH > 0.0f ? 1.0f / (2.0f * fH) : 0.0f;
