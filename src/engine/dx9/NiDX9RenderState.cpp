@@ -175,12 +175,14 @@ NiDX9RenderState* NiDX9RenderState::Create(NiDX9Renderer* pkRenderer, const D3DC
     pkState->m_bZBuffer = bZBuffer;
     if (bZBuffer)
         pkState->m_uiFlags |= CAPS_ZBUFFER;
+    pkState->m_spConstantManager = NiDX9ShaderConstantManager::Create(pkRenderer, kCaps);
     return pkState;
 }
 
 NiDX9RenderState::~NiDX9RenderState()
 {
     m_spDisabledAlphaProperty = nullptr;
+    m_spConstantManager = nullptr;
     if (m_pkD3DDevice9)
         m_pkD3DDevice9->Release();
     if (NiMaterialProperty* pkDefault =

@@ -2,6 +2,7 @@
 // The renderer's cache of Direct3D render, texture-stage and sampler states, and the
 // translation of the engine's rendering properties into them: a state reaches the device only
 // when its value changes.
+#include "engine/dx9/NiDX9ShaderConstantManager.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiRefObject.h"
@@ -94,6 +95,7 @@ public:
     void SetLeftRightSwap(bool bSwap) { m_uiLeftRightSwap = bSwap ? 1 : 0; }
     bool GetLeftRightSwap() const { return m_uiLeftRightSwap != 0; }
 
+    NiDX9ShaderConstantManager* GetConstantManager() const { return m_spConstantManager; }
     unsigned int GetFlags() const { return m_uiFlags; }
     unsigned int GetSrcBlendMask() const { return m_uiSrcAlphaCaps; }
     unsigned int GetDestBlendMask() const { return m_uiDestAlphaCaps; }
@@ -152,6 +154,7 @@ protected:
     bool m_bSoftwareVP = false;
     bool m_bMixedVP = false;
 
+    NiDX9ShaderConstantManagerPtr m_spConstantManager;
     D3DCAPS9 m_kD3DCaps9;
     IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
     NiDX9Renderer* m_pkRenderer = nullptr;
