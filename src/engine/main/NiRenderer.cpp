@@ -1,7 +1,10 @@
 #include "engine/main/NiRenderer.h"
 
 #include "engine/main/NiCamera.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriStrips.h"
 #include "engine/main/NiViewerStrings.h"
+
 
 NiImplementRTTI(NiRenderer, NiObject);
 
@@ -88,6 +91,29 @@ void NiRenderer::Do_BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffect
 }
 
 void NiRenderer::Do_EndBatch() {}
+
+void NiRenderer::Do_BatchRenderShape(NiTriShape* pkShape)
+{
+    if (!pkShape)
+        return;
+    m_pkCurrProp = pkShape->GetPropertyState();
+    m_pkCurrEffects = pkShape->GetEffectState();
+    Do_RenderShape(pkShape);
+}
+
+void NiRenderer::Do_BatchRenderStrips(NiTriStrips* pkStrips)
+{
+    if (!pkStrips)
+        return;
+    m_pkCurrProp = pkStrips->GetPropertyState();
+    m_pkCurrEffects = pkStrips->GetEffectState();
+    Do_RenderTristrips(pkStrips);
+}
+
+bool NiRenderer::ApplyDefaultMaterial(NiGeometry* pkGeometry)
+{
+    return pkGeometry && pkGeometry->AddAndActivateMaterial(m_spCurrentDefaultMaterial, 0xFFFFFFFF);
+}
 
 bool NiRenderer::BeginFrame()
 {
@@ -205,6 +231,41 @@ void NiRenderer::SetCameraData(const NiCamera* pkCamera)
     const NiMatrix3& kRot = pkCamera->GetWorldRotate();
     Do_SetCameraData(pkCamera->GetWorldTranslate(), kRot.GetCol(0), kRot.GetCol(1), kRot.GetCol(2),
         pkCamera->GetViewFrustum(), pkCamera->GetViewPort());
+}
+
+void NiRenderer::GetCameraData(NiCamera* pkCamera)
+{
+    if (!pkCamera)
+        return;
+    NiPoint3 kLoc(0.0f, 0.0f, 0.0f), kDir(0.0f, 0.0f, 0.0f), kUp(0.0f, 0.0f, 0.0f), kRight(0.0f, 0.0f, 0.0f);
+    NiFrustum kFrustum;
+    NiRect<float> kPort(0.0f, 0.0f, 0.0f, 0.0f);
+    if (IsFrameOpen() && m_bRenderTargetGroupActive)
+        Do_GetCameraData(kLoc, kDir, kUp, kRight, kFrustum, kPort);
+
+    NiTransform kWorld;
+    kWorld.m_Rotate.SetCol(0, kDir);
+    kWorld.m_Rotate.SetCol(1, kUp);
+    kWorld.m_Rotate.SetCol(2, kRight);
+    kWorld.m_Translate = kLoc;
+    kWorld.m_fScale = 1.0f;
+    // The local transform relative to the parent, then the world transform from it.
+    pkCamera->SetWorldTransform(kWorld);
+    pkCamera->Update(0.0f, false);
+    pkCamera->SetViewFrustum(kFrustum);
+    pkCamera->SetViewPort(kPort);
+}
+
+void NiRenderer::BatchRenderShape(NiTriShape* pkShape)
+{
+    if (IsFrameOpen() && m_bRenderTargetGroupActive)
+        Do_BatchRenderShape(pkShape);
+}
+
+void NiRenderer::BatchRenderStrips(NiTriStrips* pkStrips)
+{
+    if (IsFrameOpen() && m_bRenderTargetGroupActive)
+        Do_BatchRenderStrips(pkStrips);
 }
 
 void NiRenderer::ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode)

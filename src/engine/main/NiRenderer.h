@@ -94,6 +94,8 @@ public:
     virtual const NiRenderTargetGroup* GetCurrentRenderTargetGroup() const = 0;
     virtual NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const = 0;
     virtual Ni2DBuffer* GetDefaultBackBuffer() const = 0;
+    // The closest texture pixel format the renderer offers for the preferences; null when none.
+    virtual const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs& kFmtPrefs) const = 0;
     virtual const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat* pkFrontBufferFormat,
         unsigned int uiDepthBPP, unsigned int uiStencilBPP) const = 0;
     virtual const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat* pkFrontBufferFormat) const;
@@ -102,6 +104,8 @@ public:
 
     // Materials and shaders.
     virtual void ResetDefaultMaterial() = 0;
+    // Makes the current default material the geometry's active material.
+    virtual bool ApplyDefaultMaterial(NiGeometry* pkGeometry);
     virtual bool PrecacheTexture(NiTexture* pkTexture, bool bPixelDataPrecache, bool bReleasePixelData) = 0;
     virtual bool SetMipmapSkipLevel(unsigned int uiSkip) = 0;
     virtual unsigned int GetMipmapSkipLevel() const = 0;
@@ -180,6 +184,9 @@ public:
     virtual bool Do_EndUsingRenderTargetGroup() = 0;
     virtual void Do_BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffectState* pkEffectState);
     virtual void Do_EndBatch();
+    // Draw one batched geometry with its own property and effect states.
+    virtual void Do_BatchRenderShape(NiTriShape* pkShape);
+    virtual void Do_BatchRenderStrips(NiTriStrips* pkStrips);
 
     // Frame-state rules.
     bool BeginFrame();
@@ -204,6 +211,11 @@ public:
     void EndBatch();
     void SetScreenSpaceCameraData(const NiRect<float>* pkPort = nullptr);
     void SetCameraData(const NiCamera* pkCamera);
+    // Writes the renderer's current camera into the camera (world and local transform, frustum
+    // and viewport); zero vectors outside a frame or render-target group.
+    void GetCameraData(NiCamera* pkCamera);
+    void BatchRenderShape(NiTriShape* pkShape);
+    void BatchRenderStrips(NiTriStrips* pkStrips);
     void ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode);
 
     void LockRenderer();

@@ -516,7 +516,12 @@ HRESULT DeviceBase::EndScene() {
 }
 
 HRESULT DeviceBase::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
-  Record("Clear(%u, 0x%x, 0x%08x, %g, %u)", count, flags, color, static_cast<double>(z), stencil);
+  if (count && rects)
+    Record("Clear(%u, 0x%x, 0x%08x, %g, %u, [%ld %ld %ld %ld])", count, flags, color, static_cast<double>(z), stencil,
+           static_cast<long>(rects[0].x1), static_cast<long>(rects[0].y1), static_cast<long>(rects[0].x2),
+           static_cast<long>(rects[0].y2));
+  else
+    Record("Clear(%u, 0x%x, 0x%08x, %g, %u)", count, flags, color, static_cast<double>(z), stencil);
   if ((count && !rects) || !flags || (flags & ~7u)) return D3DERR_INVALIDCALL;
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !m_state.depthStencil) return D3DERR_INVALIDCALL;
   if (m_lost) return D3D_OK;

@@ -135,6 +135,17 @@ HRESULT D3DXAssembleShader(const char* source, UINT length, const D3DXMACRO* def
 HRESULT D3DXAssembleShaderFromFileA(const char* path, const D3DXMACRO* defines, ID3DXInclude* include, DWORD flags,
                                     ID3DXBuffer** shader, ID3DXBuffer** errors);
 
+// ---- HLSL compilation ----
+// The compiler is not offered yet: both answer D3DERR_NOTAVAILABLE with an error text, which
+// callers tell from a compile error of the source (D3DXERR_INVALIDDATA).
+struct ID3DXConstantTable;
+HRESULT D3DXCompileShader(const char* source, UINT length, const D3DXMACRO* defines, ID3DXInclude* include,
+                          const char* function, const char* profile, DWORD flags, ID3DXBuffer** shader,
+                          ID3DXBuffer** errors, ID3DXConstantTable** constants);
+HRESULT D3DXCompileShaderFromFileA(const char* path, const D3DXMACRO* defines, ID3DXInclude* include,
+                                   const char* function, const char* profile, DWORD flags, ID3DXBuffer** shader,
+                                   ID3DXBuffer** errors, ID3DXConstantTable** constants);
+
 typedef const char* D3DXHANDLE;
 
 enum D3DXREGISTER_SET : uint32_t { D3DXRS_BOOL = 0, D3DXRS_INT4 = 1, D3DXRS_FLOAT4 = 2, D3DXRS_SAMPLER = 3 };

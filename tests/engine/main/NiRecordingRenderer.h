@@ -47,6 +47,7 @@ public:
     const NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override { return nullptr; }
     NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override { return m_pkDefaultDepth; }
     Ni2DBuffer* GetDefaultBackBuffer() const override { return nullptr; }
+    const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs&) const override { return nullptr; }
     const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int uiDepth,
         unsigned int uiStencil) const override
     {

@@ -43,6 +43,7 @@ public:
     const NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override { return nullptr; }
     NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override { return nullptr; }
     Ni2DBuffer* GetDefaultBackBuffer() const override { return nullptr; }
+    const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs&) const override { return nullptr; }
     const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int, unsigned int) const override
     {
         return nullptr;

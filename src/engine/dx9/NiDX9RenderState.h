@@ -1,0 +1,161 @@
+#pragma once
+// The renderer's cache of Direct3D render, texture-stage and sampler states, and the
+// translation of the engine's rendering properties into them: a state reaches the device only
+// when its value changes.
+#include "engine/dx9/NiDX9ShaderConstantManager.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiColor.h"
+#include "engine/main/NiRefObject.h"
+#include "engine/main/NiSmartPointer.h"
+#include "platform/d3d9/D3D9.h"
+
+class NiDX9Renderer;
+class NiFogProperty;
+class NiMaterialProperty;
+class NiPropertyState;
+class NiStencilProperty;
+class NiTransform;
+class NiZBufferProperty;
+
+NiSmartPointer(NiDX9RenderState);
+
+class NiDX9RenderState : public NiRefObject
+{
+public:
+    static constexpr unsigned int MAX_RENDER_STATES = 256;
+    static constexpr unsigned int MAX_TEXTURE_STAGES = 16;
+    static constexpr unsigned int MAX_TEXTURE_STAGE_STATES = 33;
+    static constexpr unsigned int MAX_SAMPLER_STATES = 14;
+    // A cache entry nothing has been sent for yet.
+    static constexpr unsigned int UNSET = 0x7FFFFFFF;
+    static constexpr unsigned int CAPS_TABLE_FOG = 0x01;
+    static constexpr unsigned int CAPS_ZBUFFER = 0x02;
+    static constexpr unsigned int CAPS_INDEPENDENT_UV = 0x04;
+
+    // The material record kept in a material property's renderer-data slot.
+    struct MaterialRecord
+    {
+        D3DMATERIAL9 m_kMaterial;
+        unsigned int m_uiRevision;
+    };
+
+    static NiDX9RenderState* Create(NiDX9Renderer* pkRenderer, const D3DCAPS9& kCaps, bool bZBuffer);
+    ~NiDX9RenderState() override;
+
+    // Cached setters: the device hears of a value only when it differs from the cache.
+    void SetRenderState(D3DRENDERSTATETYPE eState, unsigned int uiValue);
+    unsigned int GetRenderState(D3DRENDERSTATETYPE eState) const;
+    void SetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState, unsigned int uiValue);
+    unsigned int GetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState) const;
+    void SetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState, unsigned int uiValue);
+    unsigned int GetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState) const;
+    static unsigned int FloatBits(float fValue);
+
+    void ApplyProperties(const NiPropertyState* pkState);
+    void ApplyAlpha(const NiAlphaProperty* pkAlpha);
+    void ApplyZBuffer(const NiZBufferProperty* pkZBuffer);
+    void ApplyStencil(const NiStencilProperty* pkStencil);
+    void ApplyMaterial(NiMaterialProperty* pkMaterial);
+    void ApplyFog(const NiFogProperty* pkFog);
+
+    void InitRenderStates();
+    void SetInitialRenderStates();
+    void SetInitialTextureStates();
+    void SaveRenderStates();
+    void RestoreRenderStates();
+
+    void SetModelScaleState(const NiTransform& kTransform);
+    void SetBoneCount(unsigned short usBones);
+    void SetBoneScale(bool bBoneScale) { m_bBoneScale = bBoneScale; }
+    void SetNormalizeAlways(bool bAlways) { m_bNormalizeAlways = bAlways; }
+    void SetSoftwareVertexProcessing(bool bSoftware);
+    bool GetSoftwareVertexProcessing() const { return m_bSoftwareVP; }
+
+    // Bound shaders and textures.
+    void SetVertexShader(IDirect3DVertexShader9* pkShader);
+    IDirect3DVertexShader9* GetVertexShader() const { return m_pkVertexShader; }
+    void SetPixelShader(IDirect3DPixelShader9* pkShader);
+    IDirect3DPixelShader9* GetPixelShader() const { return m_pkPixelShader; }
+    void ClearVertexShader(IDirect3DVertexShader9* pkShader);
+    void SetTexture(unsigned int uiStage, IDirect3DBaseTexture9* pkTexture);
+    IDirect3DBaseTexture9* GetTexture(unsigned int uiStage) const
+    {
+        return uiStage < MAX_TEXTURE_STAGES ? m_apkTextures[uiStage] : nullptr;
+    }
+    void ClearTexture(IDirect3DBaseTexture9* pkTexture);
+
+    // Fog range from the camera, the maximum fog value and the left-right swap.
+    void SetCameraNearAndFar(float fNear, float fFar);
+    float GetCameraNear() const { return m_fCameraNear; }
+    float GetCameraFar() const { return m_fCameraFar; }
+    float GetCameraRange() const { return m_fCameraRange; }
+    void SetMaxFogValue(float fValue);
+    float GetMaxFogValue() const { return m_fMaxFogValue; }
+    float GetMaxFogFactor() const { return m_fMaxFogFactor; }
+    void SetLeftRightSwap(bool bSwap) { m_uiLeftRightSwap = bSwap ? 1 : 0; }
+    bool GetLeftRightSwap() const { return m_uiLeftRightSwap != 0; }
+
+    NiDX9ShaderConstantManager* GetConstantManager() const { return m_spConstantManager; }
+    unsigned int GetFlags() const { return m_uiFlags; }
+    unsigned int GetSrcBlendMask() const { return m_uiSrcAlphaCaps; }
+    unsigned int GetDestBlendMask() const { return m_uiDestAlphaCaps; }
+    NiAlphaProperty* GetDefaultAlphaProperty() const { return m_spDisabledAlphaProperty; }
+    // The cull mode of a stencil draw mode (0..3) under the swap flag.
+    D3DCULL GetCullMode(unsigned int uiDrawMode) const;
+    // The material record of a property, made on first use and rebuilt after a change.
+    static MaterialRecord* GetMaterialRecord(NiMaterialProperty* pkMaterial, bool& bRebuilt);
+    static void PurgeMaterial(NiMaterialProperty* pkMaterial);
+
+    // The documented device defaults from D3DRS_ZENABLE to D3DRS_BLENDOPALPHA.
+    static unsigned int GetInitialRenderStateCount();
+
+protected:
+    NiDX9RenderState(NiDX9Renderer* pkRenderer, const D3DCAPS9& kCaps);
+    unsigned int StageCount() const;
+    unsigned int SamplerCount() const;
+
+    struct Entry
+    {
+        unsigned int m_uiCurrent;
+        unsigned int m_uiSaved;
+    };
+
+    unsigned int m_uiFlags = 0;
+    unsigned int m_uiSrcAlphaCaps = 0;
+    unsigned int m_uiDestAlphaCaps = 0;
+    NiAlphaPropertyPtr m_spDisabledAlphaProperty;
+
+    float m_fCameraNear = 0.0f;
+    float m_fCameraFar = 0.0f;
+    float m_fCameraRange = 0.0f;
+    float m_fMaxFogFactor = 0.0f;
+    float m_fMaxFogValue = 1.0f;
+    NiColor m_kCurrentFogColor;
+    unsigned int m_uiCurrentFogColor = 0xFF000000;
+    unsigned int m_uiLeftRightSwap = 0;
+    bool m_bZBuffer = false;
+
+    MaterialRecord* m_pkCurrentMaterial = nullptr;
+    bool m_bMaterialChanged = true;
+
+    Entry m_akRenderStates[MAX_RENDER_STATES];
+    Entry m_aakTextureStageStates[MAX_TEXTURE_STAGES][MAX_TEXTURE_STAGE_STATES];
+    Entry m_aakSamplerStates[MAX_TEXTURE_STAGES][MAX_SAMPLER_STATES];
+
+    IDirect3DBaseTexture9* m_apkTextures[MAX_TEXTURE_STAGES] = {};
+    IDirect3DVertexShader9* m_pkVertexShader = nullptr;
+    IDirect3DVertexShader9* m_pkPreviousVertexShader = nullptr;
+    IDirect3DPixelShader9* m_pkPixelShader = nullptr;
+    unsigned int m_auiDeclarationState[4] = {0, 1, 0, 1};
+    unsigned int m_auiFVFState[4] = {0, 1, 0, 1};
+
+    bool m_bNormalizeAlways = false;
+    bool m_bBoneScale = false;
+    bool m_bSoftwareVP = false;
+    bool m_bMixedVP = false;
+
+    NiDX9ShaderConstantManagerPtr m_spConstantManager;
+    D3DCAPS9 m_kD3DCaps9;
+    IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
+    NiDX9Renderer* m_pkRenderer = nullptr;
+};

@@ -1,0 +1,371 @@
+#pragma once
+// The engine's Direct3D 9 renderer: the Direct3D object, the system description, the device
+// creation parameters and their mapping to Direct3D values.
+#include "engine/dx9/NiDX92DBufferData.h"
+#include "engine/dx9/NiDX9RenderState.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/dx9/NiDX9SystemDesc.h"
+#include "engine/main/NiFrustum.h"
+#include "engine/main/NiPoint3.h"
+#include "engine/main/NiRect.h"
+#include "engine/main/NiRenderTargetGroup.h"
+#include "engine/main/NiTPointerMap.h"
+#include "engine/main/NiRenderer.h"
+#include "engine/system/NiCriticalSection.h"
+#include "platform/d3d9/D3D9.h"
+
+NiSmartPointer(NiDX9Renderer);
+
+class NiDX9Renderer : public NiRenderer
+{
+    NiDeclareRTTI;
+
+public:
+    // Engine frame-buffer formats.
+    enum FrameBufferFormat
+    {
+        FBFMT_UNKNOWN = 0,
+        FBFMT_R8G8B8,
+        FBFMT_A8R8G8B8,
+        FBFMT_X8R8G8B8,
+        FBFMT_R5G6B5,
+        FBFMT_X1R5G5B5,
+        FBFMT_A1R5G5B5,
+        FBFMT_A4R4G4B4,
+        FBFMT_R3G3B2,
+        FBFMT_A8,
+        FBFMT_A8R3G3B2,
+        FBFMT_X4R4G4B4,
+        FBFMT_R16F,
+        FBFMT_G16R16F,
+        FBFMT_A16B16G16R16F,
+        FBFMT_R32F,
+        FBFMT_G32R32F,
+        FBFMT_A32B32G32R32F,
+        FBFMT_NUM = FBFMT_A32B32G32R32F
+    };
+
+    // Engine device types (what each selects: GetD3DDevTypeAndFlags).
+    enum DeviceDesc
+    {
+        DEVDESC_PURE = 0,
+        DEVDESC_HAL_HWVERTEX,
+        DEVDESC_HAL_MIXEDVERTEX,
+        DEVDESC_HAL_SWVERTEX,
+        DEVDESC_REF,
+        DEVDESC_REF_HWVERTEX,
+        DEVDESC_REF_MIXEDVERTEX,
+        DEVDESC_NUM
+    };
+
+    // Creation flags.
+    enum
+    {
+        USE_NOFLAGS = 0x00,
+        USE_MANUALDEPTHSTENCIL = 0x01,
+        USE_FULLSCREEN = 0x04,
+        USE_STENCIL = 0x08,
+        USE_16BITBUFFERS = 0x10,
+        USE_MULTITHREADED = 0x20,
+        USE_FPU_PRESERVE = 0x40
+    };
+
+    // Swap effects and presentation intervals of the creation parameters.
+    enum
+    {
+        SWAPEFFECT_DEFAULT = 0,
+        SWAPEFFECT_DISCARD = 1,
+        SWAPEFFECT_FLIP = 2,
+        SWAPEFFECT_COPY = 3
+    };
+    enum
+    {
+        PRESENT_INTERVAL_IMMEDIATE = 0,
+        PRESENT_INTERVAL_ONE,
+        PRESENT_INTERVAL_TWO,
+        PRESENT_INTERVAL_THREE,
+        PRESENT_INTERVAL_FOUR
+    };
+
+    // The value mapping of the creation parameters.
+    static D3DFORMAT GetD3DFormatFromFormat(unsigned int uiFormat);
+    static unsigned int GetFormatFromD3DFormat(D3DFORMAT eFormat);
+    static D3DFORMAT GetCompatibleAdapterFormat(unsigned int uiFormat);
+    // Clears the four vertex-processing bits of the behaviour flags, then sets those of the
+    // engine device type; false for an invalid type.
+    static bool GetD3DDevTypeAndFlags(unsigned int uiDevType, D3DDEVTYPE& eDevType, unsigned int& uiBehaviorFlags);
+    static void MapMultisample(unsigned int uiMultisample, D3DMULTISAMPLE_TYPE& eType, DWORD& uiQuality);
+    static D3DSWAPEFFECT MapSwapEffect(unsigned int uiSwapEffect, bool bMultisampled);
+    static DWORD MapPresentationInterval(unsigned int uiInterval);
+    // Bits per pixel of a D3DFORMAT below 118 (the render-target group check); 0 otherwise.
+    static unsigned char GetFormatBitDepth(D3DFORMAT eFormat);
+
+    // The Direct3D object: 0 when it exists, -1 when it could not be made.
+    static int CreateDirect3D9();
+    static void ReleaseDirect3D9();
+    static IDirect3D9* GetDirect3D() { return ms_pkD3D9; }
+    // Built on first use over the Direct3D object; null when Direct3D is missing.
+    static const NiDX9SystemDescription* GetSystemDesc();
+
+    static void SetLastErrorString(const char* pcError);
+    static const char* GetLastErrorString() { return ms_acErrorString; }
+
+    // Where Direct3DCreate9 comes from: the linked platform function unless a test installs its
+    // own (null puts the linked one back on the next CreateDirect3D9).
+    typedef IDirect3D9* (*Direct3DCreate9Function)(UINT uiSDKVersion);
+    static void SetDirect3DCreate9Function(Direct3DCreate9Function pfnCreate);
+
+    static NiCriticalSection& GetD3DLock() { return ms_kD3DCriticalSection; }
+
+    // Fills the presentation parameters of one mode over an adapter and device description; false (with the last-error text) when the
+    // adapter cannot make it.
+    static bool BuildPresentParams(const NiDX9AdapterDesc* pkAdapterDesc, const NiDX9DeviceDesc* pkDeviceDesc,
+        unsigned int uiAdapter, D3DDEVTYPE eDevType, HWND hWnd, unsigned int uiWidth, unsigned int uiHeight,
+        unsigned int uiUseFlags, unsigned int uiMultisample, unsigned int uiFBFormat, unsigned int uiDSFormat,
+        unsigned int uiBackBufferCount, unsigned int uiSwapEffect, unsigned int uiRefreshRate,
+        unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams);
+
+    // Creation: null (with the last-error text) when no device can be made.
+    static NiDX9Renderer* Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
+        HWND hDeviceWnd, HWND hFocusWnd, unsigned int uiAdapter = D3DADAPTER_DEFAULT,
+        unsigned int uiDevType = DEVDESC_PURE, unsigned int uiFBFormat = FBFMT_UNKNOWN,
+        unsigned int uiDSFormat = 0, unsigned int uiPresentationInterval = PRESENT_INTERVAL_ONE,
+        unsigned int uiSwapEffect = SWAPEFFECT_DEFAULT, unsigned int uiMultisample = 0,
+        unsigned int uiBackBufferCount = 1, unsigned int uiRefreshRate = 0);
+    ~NiDX9Renderer() override;
+
+    // 2 running with the new parameters, 1 running again with the former ones, 0 not reset.
+    unsigned int Recreate(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, HWND hWnd,
+        unsigned int uiFBFormat, unsigned int uiDSFormat, unsigned int uiPresentationInterval,
+        unsigned int uiSwapEffect, unsigned int uiMultisample, unsigned int uiBackBufferCount,
+        unsigned int uiRefreshRate);
+    bool ResetDevice();
+    // True when the device is usable this frame.
+    bool LostDeviceRestore();
+    bool IsDeviceLost() const { return m_bDeviceLost; }
+    unsigned int GetResetCounter() const { return m_uiResetCounter; }
+
+    typedef bool (*RESETNOTIFYFUNC)(bool bBeforeReset, void* pvData);
+    typedef bool (*LOSTDEVICENOTIFYFUNC)(void* pvData);
+    unsigned int AddResetNotificationFunc(RESETNOTIFYFUNC pfnNotify, void* pvData);
+    bool RemoveResetNotificationFunc(RESETNOTIFYFUNC pfnNotify);
+    unsigned int AddLostDeviceNotificationFunc(LOSTDEVICENOTIFYFUNC pfnNotify, void* pvData);
+    bool RemoveLostDeviceNotificationFunc(LOSTDEVICENOTIFYFUNC pfnNotify);
+
+    IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice9; }
+    // The camera as last set: view, camera world and projection matrices, near plane and depth
+    // range, and the right and up vectors of the world and of the current model space.
+    const D3DMATRIX& GetD3DView() const { return m_kD3DView; }
+    const D3DMATRIX& GetInvView() const { return m_kInvView; }
+    const D3DMATRIX& GetD3DProj() const { return m_kD3DProj; }
+    float GetNearDepth() const { return m_fNearDepth; }
+    float GetDepthRange() const { return m_fDepthRange; }
+    const NiPoint3& GetCameraRight() const { return m_kCamRight; }
+    const NiPoint3& GetCameraUp() const { return m_kCamUp; }
+    const NiPoint3& GetModelCameraRight() const { return m_kModelCamRight; }
+    const NiPoint3& GetModelCameraUp() const { return m_kModelCamUp; }
+    const NiRenderTargetGroup* GetCurrentOnscreenRenderTargetGroup() const
+    {
+        return m_pkCurrOnscreenRenderTargetGroup;
+    }
+    unsigned int GetPresentListLength() const { return m_kBuffersToUseAtDisplayFrame.GetSize(); }
+    const D3DCAPS9& GetDeviceCaps() const { return m_kD3DCaps9; }
+    // The presentation parameters kept by the default group's back buffer.
+    const D3DPRESENT_PARAMETERS& GetPresentParams() const;
+    unsigned int GetAdapter() const { return m_uiAdapter; }
+    D3DDEVTYPE GetDevType() const { return m_eDevType; }
+    unsigned int GetBehaviorFlags() const { return m_uiBehaviorFlags; }
+    D3DFORMAT GetAdapterFormat() const { return m_eAdapterFormat; }
+    bool GetSWVertexCapable() const { return m_bSWVertexCapable; }
+    bool GetSWVertexSwitchable() const { return m_bSWVertexSwitchable; }
+    unsigned int GetPixelShaderVersion() const { return m_uiHWPixelShaderVersion; }
+    unsigned int GetVertexShaderVersion() const { return m_uiHWVertexShaderVersion; }
+    unsigned int GetMaxStreams() const { return m_uiMaxStreams; }
+    unsigned int GetMaxVertexBlendMatrices() const { return m_uiMaxNumBlendMatrices; }
+    bool GetMipmapCubeMaps() const { return m_bMipmapCubeMaps; }
+    bool GetDynamicTexturesCapable() const { return m_bDynamicTexturesCapable; }
+    unsigned int GetProjectedTextureFlags() const { return m_uiProjectedTextureFlags; }
+    unsigned int GetMaxTextureBlendStages() const { return m_uiMaxTextureBlendStages; }
+    unsigned int GetMaxSamplers() const { return m_uiMaxSamplers; }
+    NiDX9RenderState* GetRenderState() const { return m_spRenderState; }
+
+    // NiRenderer slots of this renderer.
+    const char* GetDriverInfo() const override;
+    unsigned int GetFlags() const override { return m_uiRendFlags; }
+    void SetDepthClear(float fZClear) override;
+    float GetDepthClear() const override { return m_fZClear; }
+    void SetBackgroundColor(const NiColorA& kColor) override;
+    void SetBackgroundColor(const NiColor& kColor) override;
+    void GetBackgroundColor(NiColorA& kColor) const override;
+    void SetStencilClear(unsigned int uiClear) override { m_uiStencilClear = uiClear; }
+    unsigned int GetStencilClear() const override { return m_uiStencilClear; }
+    bool ValidateRenderTargetGroup(NiRenderTargetGroup* pkTarget) override;
+    bool IsDepthBufferCompatible(Ni2DBuffer* pkBuffer, NiDepthStencilBuffer* pkDSBuffer) override;
+    NiRenderTargetGroup* GetDefaultRenderTargetGroup() const override;
+    const NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override;
+    NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override;
+    Ni2DBuffer* GetDefaultBackBuffer() const override;
+    const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs& kFmtPrefs) const override;
+    const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat* pkFrontBufferFormat,
+        unsigned int uiDepthBPP, unsigned int uiStencilBPP) const override;
+    using NiRenderer::FindClosestDepthStencilFormat;
+    unsigned int GetMaxBuffersPerRenderTargetGroup() const override { return m_uiMaxNumRenderTargets; }
+    bool GetIndependentBufferBitDepths() const override { return m_bIndependentBitDepths; }
+    void ResetDefaultMaterial() override;
+    bool PrecacheTexture(NiTexture* pkTexture, bool bPixelDataPrecache, bool bReleasePixelData) override;
+    bool SetMipmapSkipLevel(unsigned int uiSkip) override;
+    unsigned int GetMipmapSkipLevel() const override { return ms_uiSkipLevel; }
+    void PurgeGeometryData(NiGeometryData* pkData) override;
+    void PurgeMaterial(NiMaterialProperty* pkMaterial) override;
+    void PurgeEffect(NiDynamicEffect* pkEffect) override;
+    void PurgeScreenTextureRendererData(NiScreenTexture* pkScreenTexture) override;
+    void PurgeSkinPartitionRendererData(NiSkinPartition* pkSkinPartition) override;
+    void PurgeSkinInstance(NiSkinInstance* pkSkinInstance) override;
+    bool PurgeTexture(NiTexture* pkTexture) override;
+    bool PurgeAllTextures(bool bPurgeLocked) override;
+    NiPixelData* TakeScreenShot(const NiRect<unsigned int>* pkScreenRect,
+        const NiRenderTargetGroup* pkTarget) override;
+    bool FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
+        unsigned int uiDestX, unsigned int uiDestY) override;
+    bool Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
+        const NiRect<unsigned int>* pkDestRect, unsigned int uiFilterMode) override;
+    bool GetLeftRightSwap() const override;
+    bool SetLeftRightSwap(bool bSwap) override;
+    float GetMaxFogValue() const override;
+    void SetMaxFogValue(float fFogVal) override;
+    bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture) override;
+    bool CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture, unsigned int uiMultiSample) override;
+    bool CreateSourceCubeMapRendererData(NiSourceCubeMap* pkCubeMap) override;
+    bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap* pkCubeMap) override;
+    bool CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture) override;
+    void CreatePaletteRendererData(NiPalette* pkPalette) override;
+    bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
+        unsigned int uiMultiSample) override;
+    NiShaderDeclaration* CreateShaderDeclaration(unsigned int uiMaxEntries, unsigned int uiNumStreams) override;
+    NiShader* CreateFragmentShader(NiMaterialDescriptor* pkDescriptor) override;
+    void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile,
+        bool bLoad, bool bLocked, const char* pcWorkingDir) override;
+    using NiRenderer::SetDefaultProgramCache;
+    NiShader* CreateShadowWriteShader(NiMaterialDescriptor* pkDescriptor) override;
+    void Do_RenderShape(NiTriShape* pkShape) override;
+    void Do_RenderTristrips(NiTriStrips* pkStrips) override;
+    void Do_RenderPoints(NiParticles* pkParticles) override;
+    void Do_RenderLines(NiLines* pkLines) override;
+    void Do_RenderScreenTexture(NiScreenTexture* pkScreenTexture) override;
+    bool Do_BeginFrame() override;
+    bool Do_EndFrame() override;
+    bool Do_DisplayFrame() override;
+    void Do_ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode) override;
+    void Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWorldDir, const NiPoint3& kWorldUp,
+        const NiPoint3& kWorldRight, const NiFrustum& kFrustum, const NiRect<float>& kPort) override;
+    void Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort) override;
+    void Do_GetCameraData(NiPoint3& kWorldLoc, NiPoint3& kWorldDir, NiPoint3& kWorldUp, NiPoint3& kWorldRight,
+        NiFrustum& kFrustum, NiRect<float>& kPort) override;
+    bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget, unsigned int uiClearMode) override;
+    bool Do_EndUsingRenderTargetGroup() override;
+
+protected:
+    NiDX9Renderer();
+    bool Initialize(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, HWND hDeviceWnd,
+        HWND hFocusWnd, unsigned int uiAdapter, unsigned int uiDevType, unsigned int uiFBFormat,
+        unsigned int uiDSFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
+        unsigned int uiMultisample, unsigned int uiBackBufferCount, unsigned int uiRefreshRate);
+    bool InitializeDeviceCaps();
+    // The presentation parameters of a mode for this renderer's adapter and device type.
+    bool InitializePresentParams(HWND hWnd, unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
+        unsigned int uiMultisample, unsigned int uiFBFormat, unsigned int uiDSFormat,
+        unsigned int uiBackBufferCount, unsigned int uiSwapEffect, unsigned int uiRefreshRate,
+        unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams) const;
+
+    D3DPRESENT_PARAMETERS& PresentParams();
+    // The default group's back buffer and depth/stencil data.
+    NiDX9OnscreenBufferData* GetDefaultOnscreenData() const;
+    NiDX92DBufferData* GetDefaultDepthStencilData() const;
+
+    // Device.
+    IDirect3DDevice9* m_pkD3DDevice9 = nullptr;
+    D3DCAPS9 m_kD3DCaps9;
+    HWND m_hDeviceWnd = nullptr;
+    HWND m_hFocusWnd = nullptr;
+    unsigned int m_uiAdapter = 0;
+    D3DDEVTYPE m_eDevType = D3DDEVTYPE_HAL;
+    unsigned int m_uiBehaviorFlags = 0;
+    D3DFORMAT m_eAdapterFormat = D3DFMT_UNKNOWN;
+    const NiDX9AdapterDesc* m_pkAdapterDesc = nullptr;
+    const NiDX9DeviceDesc* m_pkDeviceDesc = nullptr;
+    bool m_bSWVertexCapable = false;
+    bool m_bSWVertexSwitchable = false;
+    unsigned int m_auiCreateParams[14] = {};
+    D3DPRESENT_PARAMETERS m_kPresentParams;
+    bool m_bDeviceLost = false;
+    unsigned int m_uiResetCounter = 0;
+    char m_acDriverDesc[512] = "";
+    char m_acBehavior[32] = "";
+
+    NiDX9RenderStatePtr m_spRenderState;
+
+    // Frames and render targets.
+    // W and H of buffer 0 of the current group (0 x 0 without one).
+    void GetCurrentTargetSize(unsigned int& uiWidth, unsigned int& uiHeight) const;
+    // A viewport rectangle (0..1, top the larger) over a target, in whole pixels.
+    static void ViewportFromRect(const NiRect<float>& kPort, unsigned int uiWidth, unsigned int uiHeight,
+        D3DVIEWPORT9& kViewport);
+    NiRenderTargetGroupPtr m_spDefaultRenderTargetGroup;
+    NiRenderTargetGroup* m_pkCurrRenderTargetGroup = nullptr;
+    NiRenderTargetGroup* m_pkCurrOnscreenRenderTargetGroup = nullptr;
+    NiTPointerList<NiDX92DBufferDataPtr> m_kBuffersToUseAtDisplayFrame;
+    mutable NiTPointerMap<unsigned int, NiPixelFormat*> m_kDepthStencilFormats;
+
+    // Camera.
+    D3DMATRIX m_kD3DView;
+    D3DMATRIX m_kInvView;
+    D3DMATRIX m_kD3DProj;
+    NiPoint3 m_kCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
+    NiPoint3 m_kCamUp = NiPoint3(0.0f, 1.0f, 0.0f);
+    NiPoint3 m_kModelCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
+    NiPoint3 m_kModelCamUp = NiPoint3(0.0f, 1.0f, 0.0f);
+    float m_fNearDepth = 0.1f;
+    float m_fDepthRange = 100.0f;
+    NiFrustum m_kCachedFrustum;
+    NiRect<float> m_kCachedPort;
+    D3DVIEWPORT9 m_kD3DPort = {0, 0, 1, 1, 0.0f, 1.0f};
+
+    // Capabilities.
+    unsigned int m_uiRendFlags = 0;
+    unsigned int m_uiMaxNumBlendMatrices = 0;
+    unsigned int m_uiMaxStreams = 0;
+    unsigned int m_uiHWPixelShaderVersion = 0;
+    unsigned int m_uiHWVertexShaderVersion = 0;
+    bool m_bMipmapCubeMaps = false;
+    bool m_bDynamicTexturesCapable = false;
+    unsigned int m_uiMaxNumRenderTargets = 1;
+    bool m_bIndependentBitDepths = false;
+    bool m_bMRTPostPixelShaderBlending = false;
+    unsigned int m_uiProjectedTextureFlags = 0;
+    unsigned int m_uiMaxTextureBlendStages = 0;
+    unsigned int m_uiMaxSimultaneousTextures = 0;
+    unsigned int m_uiMaxSamplers = 0;
+
+    // Clear values and small states.
+    unsigned int m_uiBackground = 0xFF808080;
+    float m_fZClear = 1.0f;
+    unsigned int m_uiStencilClear = 0;
+    bool m_bLeftRightSwap = false;
+    float m_fMaxFogValue = 1.0f;
+
+    // Notifications.
+    NiTPrimitiveArray<RESETNOTIFYFUNC> m_kResetNotifyFuncs;
+    NiTPrimitiveArray<void*> m_kResetNotifyFuncData;
+    NiTPrimitiveArray<LOSTDEVICENOTIFYFUNC> m_kLostDeviceNotifyFuncs;
+    NiTPrimitiveArray<void*> m_kLostDeviceNotifyFuncData;
+
+    static unsigned int ms_uiSkipLevel;
+
+private:
+    static IDirect3D9* ms_pkD3D9;
+    static Direct3DCreate9Function ms_pfnD3DCreate9;
+    static bool ms_bCreateFunctionInstalled;
+    static NiDX9SystemDescription* ms_pkSystemDesc;
+    static char ms_acErrorString[256];
+    static NiCriticalSection ms_kD3DCriticalSection;
+};

@@ -1,0 +1,219 @@
+#include "engine/dx9/NiDX9ShaderConstantManager.h"
+
+#include "engine/dx9/NiDX9Renderer.h"
+
+#include <cstring>
+#include <new>
+
+NiDX9ShaderConstantManager::NiDX9ShaderConstantManager(NiDX9Renderer* pkRenderer, IDirect3DDevice9* pkDevice)
+    : m_pkD3DDevice(pkDevice), m_pkRenderer(pkRenderer)
+{
+    if (m_pkD3DDevice)
+        m_pkD3DDevice->AddRef();
+}
+
+NiDX9ShaderConstantManager::~NiDX9ShaderConstantManager()
+{
+    for (RegisterFile& kFile : m_akFiles)
+        ::operator delete[](kFile.m_pvValues, std::align_val_t(16));
+    if (m_pkD3DDevice)
+        m_pkD3DDevice->Release();
+}
+
+void NiDX9ShaderConstantManager::Allocate(File eFile, unsigned int uiCount, unsigned int uiRegisterSize)
+{
+    RegisterFile& kFile = m_akFiles[eFile];
+    kFile.m_uiCount = uiCount;
+    kFile.m_uiRegisterSize = uiRegisterSize;
+    if (uiCount)
+    {
+        const size_t uiBytes = static_cast<size_t>(uiCount) * uiRegisterSize;
+        kFile.m_pvValues = ::operator new[](uiBytes, std::align_val_t(16));
+        std::memset(kFile.m_pvValues, 0, uiBytes);
+    }
+    ClearDirty(kFile);
+}
+
+void NiDX9ShaderConstantManager::ClearDirty(RegisterFile& kFile)
+{
+    kFile.m_uiDirtyFirst = kFile.m_uiCount;
+    kFile.m_uiDirtyEnd = 0;
+}
+
+NiDX9ShaderConstantManager* NiDX9ShaderConstantManager::Create(NiDX9Renderer* pkRenderer, const D3DCAPS9& kCaps)
+{
+    NiDX9ShaderConstantManager* pkManager =
+        new NiDX9ShaderConstantManager(pkRenderer, pkRenderer ? pkRenderer->GetD3DDevice() : nullptr);
+    const unsigned int uiVSMajor = (kCaps.VertexShaderVersion >> 8) & 0xFF;
+    const unsigned int uiPSMajor = (kCaps.PixelShaderVersion >> 8) & 0xFF;
+
+    unsigned int uiVertexFloat = kCaps.MaxVertexShaderConst;
+    if (uiVertexFloat == 0 && pkRenderer && (pkRenderer->GetBehaviorFlags() & D3DCREATE_SOFTWARE_VERTEXPROCESSING))
+    {
+        pkManager->m_bSoftwareConstants = true;
+        uiVertexFloat = 8192;
+    }
+    unsigned int uiVertexInt = 0, uiVertexBool = 0, uiPixelFloat = 0, uiPixelInt = 0, uiPixelBool = 0;
+    if (uiVSMajor == 2)
+    {
+        uiVertexInt = 16;
+        uiVertexBool = kCaps.VS20Caps.DynamicFlowControlDepth != 0 ? 16 : 0;
+    }
+    else if (uiVSMajor == 3)
+    {
+        uiVertexInt = uiVertexBool = 16;
+    }
+    if (uiPSMajor == 1)
+    {
+        uiPixelFloat = 8;
+    }
+    else if (uiPSMajor == 2)
+    {
+        uiPixelFloat = 32;
+        uiPixelInt = 16;
+        uiPixelBool = kCaps.PS20Caps.DynamicFlowControlDepth != 0 ? 16 : 0;
+    }
+    else if (uiPSMajor == 3)
+    {
+        uiPixelFloat = 224;
+        uiPixelInt = uiPixelBool = 16;
+    }
+    pkManager->Allocate(VERTEX_FLOAT, uiVertexFloat, 16);
+    pkManager->Allocate(PIXEL_FLOAT, uiPixelFloat, 16);
+    pkManager->Allocate(VERTEX_BOOL, uiVertexBool, 4);
+    pkManager->Allocate(PIXEL_BOOL, uiPixelBool, 4);
+    pkManager->Allocate(VERTEX_INT, uiVertexInt, 16);
+    pkManager->Allocate(PIXEL_INT, uiPixelInt, 16);
+    return pkManager;
+}
+
+bool NiDX9ShaderConstantManager::Stage(File eFile, unsigned int uiStart, const void* pvData, unsigned int uiCount)
+{
+    RegisterFile& kFile = m_akFiles[eFile];
+    if (static_cast<uint64_t>(uiStart) + uiCount > kFile.m_uiCount || (uiCount && !pvData))
+        return false;
+    if (uiCount == 0)
+        return true;
+    std::memcpy(static_cast<unsigned char*>(kFile.m_pvValues) + static_cast<size_t>(uiStart) * kFile.m_uiRegisterSize,
+        pvData, static_cast<size_t>(uiCount) * kFile.m_uiRegisterSize);
+    if (uiStart < kFile.m_uiDirtyFirst)
+        kFile.m_uiDirtyFirst = uiStart;
+    if (uiStart + uiCount > kFile.m_uiDirtyEnd)
+        kFile.m_uiDirtyEnd = uiStart + uiCount;
+    return true;
+}
+
+bool NiDX9ShaderConstantManager::SetVertexShaderConstantF(unsigned int uiStart, const float* pfData, unsigned int uiCount)
+{
+    return Stage(VERTEX_FLOAT, uiStart, pfData, uiCount);
+}
+
+bool NiDX9ShaderConstantManager::SetVertexShaderConstantI(unsigned int uiStart, const int* piData, unsigned int uiCount)
+{
+    return Stage(VERTEX_INT, uiStart, piData, uiCount);
+}
+
+bool NiDX9ShaderConstantManager::SetVertexShaderConstantB(unsigned int uiStart, const BOOL* pbData, unsigned int uiCount)
+{
+    return Stage(VERTEX_BOOL, uiStart, pbData, uiCount);
+}
+
+bool NiDX9ShaderConstantManager::SetPixelShaderConstantF(unsigned int uiStart, const float* pfData, unsigned int uiCount)
+{
+    return Stage(PIXEL_FLOAT, uiStart, pfData, uiCount);
+}
+
+bool NiDX9ShaderConstantManager::SetPixelShaderConstantI(unsigned int uiStart, const int* piData, unsigned int uiCount)
+{
+    return Stage(PIXEL_INT, uiStart, piData, uiCount);
+}
+
+bool NiDX9ShaderConstantManager::SetPixelShaderConstantB(unsigned int uiStart, const BOOL* pbData, unsigned int uiCount)
+{
+    return Stage(PIXEL_BOOL, uiStart, pbData, uiCount);
+}
+
+void NiDX9ShaderConstantManager::CommitShaderConstants()
+{
+    if (!m_pkD3DDevice)
+        return;
+    if (m_bSoftwareConstants)
+    {
+        NiDX9RenderState* pkState = m_pkRenderer ? m_pkRenderer->GetRenderState() : nullptr;
+        if (!pkState || !pkState->GetSoftwareVertexProcessing())
+            ClearDirty(m_akFiles[VERTEX_FLOAT]);
+    }
+    for (unsigned int i = 0; i < FILE_COUNT; i++)
+    {
+        RegisterFile& kFile = m_akFiles[i];
+        if (kFile.m_uiDirtyFirst >= kFile.m_uiDirtyEnd)
+            continue;
+        const unsigned int uiFirst = kFile.m_uiDirtyFirst;
+        const unsigned int uiCount = kFile.m_uiDirtyEnd - uiFirst;
+        const unsigned char* pucValues =
+            static_cast<const unsigned char*>(kFile.m_pvValues) + static_cast<size_t>(uiFirst) * kFile.m_uiRegisterSize;
+        switch (i)
+        {
+        case VERTEX_FLOAT:
+            m_pkD3DDevice->SetVertexShaderConstantF(uiFirst, reinterpret_cast<const float*>(pucValues), uiCount);
+            break;
+        case PIXEL_FLOAT:
+            m_pkD3DDevice->SetPixelShaderConstantF(uiFirst, reinterpret_cast<const float*>(pucValues), uiCount);
+            break;
+        case VERTEX_BOOL:
+            m_pkD3DDevice->SetVertexShaderConstantB(uiFirst, reinterpret_cast<const BOOL*>(pucValues), uiCount);
+            break;
+        case PIXEL_BOOL:
+            m_pkD3DDevice->SetPixelShaderConstantB(uiFirst, reinterpret_cast<const BOOL*>(pucValues), uiCount);
+            break;
+        case VERTEX_INT:
+            m_pkD3DDevice->SetVertexShaderConstantI(uiFirst, reinterpret_cast<const int*>(pucValues), uiCount);
+            break;
+        default:
+            m_pkD3DDevice->SetPixelShaderConstantI(uiFirst, reinterpret_cast<const int*>(pucValues), uiCount);
+            break;
+        }
+        ClearDirty(kFile);
+    }
+}
+
+const char* NiDX9ErrorName(HRESULT hr)
+{
+    struct Name
+    {
+        uint32_t m_uiCode;
+        const char* m_pcName;
+    };
+    static const Name s_akNames[] = {
+        {0x80004005, "E_FAIL"},
+        {0x8007000E, "E_OUTOFMEMORY"},
+        {0x80070057, "E_INVALIDARG"},
+        {0x8876017C, "D3DERR_OUTOFVIDEOMEMORY"},
+        {0x88760818, "D3DERR_WRONGTEXTUREFORMAT"},
+        {0x88760819, "D3DERR_UNSUPPORTEDCOLOROPERATION"},
+        {0x8876081A, "D3DERR_UNSUPPORTEDCOLORARG"},
+        {0x8876081B, "D3DERR_UNSUPPORTEDALPHAOPERATION"},
+        {0x8876081C, "D3DERR_UNSUPPORTEDALPHAARG"},
+        {0x8876081D, "D3DERR_TOOMANYOPERATIONS"},
+        {0x8876081E, "D3DERR_CONFLICTINGTEXTUREFILTER"},
+        {0x8876081F, "D3DERR_UNSUPPORTEDFACTORVALUE"},
+        {0x88760821, "D3DERR_CONFLICTINGRENDERSTATE"},
+        {0x88760822, "D3DERR_UNSUPPORTEDTEXTUREFILTER"},
+        {0x88760826, "D3DERR_CONFLICTINGTEXTUREPALETTE"},
+        {0x88760827, "D3DERR_DRIVERINTERNALERROR"},
+        {0x88760866, "D3DERR_NOTFOUND"},
+        {0x88760867, "D3DERR_MOREDATA"},
+        {0x88760868, "D3DERR_DEVICELOST"},
+        {0x88760869, "D3DERR_DEVICENOTRESET"},
+        {0x8876086A, "D3DERR_NOTAVAILABLE"},
+        {0x8876086B, "D3DERR_INVALIDDEVICE"},
+        {0x8876086C, "D3DERR_INVALIDCALL"},
+    };
+    const uint32_t uiCode = static_cast<uint32_t>(hr);
+    for (const Name& kName : s_akNames)
+    {
+        if (kName.m_uiCode == uiCode)
+            return kName.m_pcName;
+    }
+    return "UNKNOWN!";
+}

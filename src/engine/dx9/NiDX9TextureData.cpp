@@ -1,0 +1,194 @@
+#include "engine/dx9/NiDX9TextureData.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace
+{
+typedef NiPixelFormat PF;
+
+PF::ComponentDesc C(uint32_t eType, uint8_t ucBits, uint32_t eRep = PF::REP_NORM_INT)
+{
+    return PF::ComponentDesc{eType, eRep, ucBits, false};
+}
+
+PF Make(uint8_t ucBPP, PF::Format eFormat, std::initializer_list<PF::ComponentDesc> kComps)
+{
+    return PF(PF::FLAG_LITTLE_ENDIAN, ucBPP, eFormat, static_cast<int>(kComps.size()), kComps.begin());
+}
+
+// Depth/stencil layouts, components from the lowest bits up.
+const PF kD16 = Make(16, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_DEPTH, 16)});
+const PF kD15S1 = Make(16, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_STENCIL, 1), C(PF::COMP_DEPTH, 15)});
+const PF kD24S8 = Make(32, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_STENCIL, 8), C(PF::COMP_DEPTH, 24)});
+const PF kD24X8 =
+    Make(32, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_PADDING, 8, PF::REP_UNKNOWN), C(PF::COMP_DEPTH, 24)});
+const PF kD24X4S4 = Make(32, PF::FORMAT_DEPTH_STENCIL,
+    {C(PF::COMP_STENCIL, 4), C(PF::COMP_PADDING, 4, PF::REP_UNKNOWN), C(PF::COMP_DEPTH, 24)});
+const PF kD32 = Make(32, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_DEPTH, 32)});
+// Depth formats whose bits the engine does not read: one opaque channel.
+const PF kOpaque32 = Make(32, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_EMPTY, 32, PF::REP_UNKNOWN)});
+
+const PF* Describe(D3DFORMAT eFormat)
+{
+    switch (eFormat)
+    {
+    case D3DFMT_R8G8B8: return &PF::BGR24;
+    case D3DFMT_A8R8G8B8: return &PF::BGRA32;
+    case D3DFMT_X8R8G8B8: return &PF::BGRX32;
+    case D3DFMT_R5G6B5: return &PF::BGR565;
+    case D3DFMT_X1R5G5B5: return &PF::BGRX5551;
+    case D3DFMT_A1R5G5B5: return &PF::BGRA5551;
+    case D3DFMT_A4R4G4B4: return &PF::BGRA4444;
+    case D3DFMT_X4R4G4B4: return &PF::BGRX4444;
+    case D3DFMT_R3G3B2: return &PF::BGR233;
+    case D3DFMT_A8R3G3B2: return &PF::BGRA2338;
+    case D3DFMT_A8: return &PF::A8;
+    case D3DFMT_L8: return &PF::L8;
+    case D3DFMT_A8L8: return &PF::LA16;
+    case D3DFMT_L16: return &PF::L16;
+    case D3DFMT_A2B10G10R10: return &PF::RGBA1010102;
+    case D3DFMT_A2R10G10B10: return &PF::BGRA1010102;
+    case D3DFMT_V8U8: return &PF::BUMP16;
+    case D3DFMT_X8L8V8U8: return &PF::BUMPLUMA32;
+    case D3DFMT_L6V5U5: return &PF::BUMPLUMA16;
+    case D3DFMT_P8: return &PF::PAL8;
+    case D3DFMT_DXT1: return &PF::DXT1;
+    case D3DFMT_DXT3: return &PF::DXT3;
+    case D3DFMT_DXT5: return &PF::DXT5;
+    case D3DFMT_R16F: return &PF::R16;
+    case D3DFMT_R32F: return &PF::R32;
+    case D3DFMT_G16R16F: return &PF::RG32;
+    case D3DFMT_G32R32F: return &PF::RG64;
+    case D3DFMT_A16B16G16R16:
+    case D3DFMT_A16B16G16R16F: return &PF::RGBA64;
+    case D3DFMT_A32B32G32R32F: return &PF::RGBA128;
+    case D3DFMT_D16:
+    case D3DFMT_D16_LOCKABLE: return &kD16;
+    case D3DFMT_D15S1: return &kD15S1;
+    case D3DFMT_D24S8: return &kD24S8;
+    case D3DFMT_D24X8: return &kD24X8;
+    case D3DFMT_D24X4S4: return &kD24X4S4;
+    case D3DFMT_D32: return &kD32;
+    case D3DFMT_D32F_LOCKABLE:
+    case D3DFMT_D24FS8: return &kOpaque32;
+    default: return nullptr;
+    }
+}
+
+D3DFORMAT ByRedMask(uint32_t uiRed, std::initializer_list<std::pair<uint32_t, D3DFORMAT>> kChoices)
+{
+    for (const auto& kChoice : kChoices)
+    {
+        if (kChoice.first == uiRed)
+            return kChoice.second;
+    }
+    return D3DFMT_UNKNOWN;
+}
+
+D3DFORMAT ColourFormat(const NiPixelFormat& kFormat, bool bAlpha)
+{
+    const uint32_t uiRed = kFormat.GetMask(PF::COMP_RED);
+    switch (kFormat.GetBitsPerPixel())
+    {
+    case 8:
+        if (bAlpha)
+            return kFormat.GetMask(PF::COMP_LUMA) == 0x0F ? D3DFMT_A4L4
+                   : kFormat.GetMask(PF::COMP_LUMA) == 0  ? D3DFMT_A8
+                                                          : D3DFMT_UNKNOWN;
+        return ByRedMask(uiRed, {{0xE0, D3DFMT_R3G3B2}, {0, D3DFMT_L8}});
+    case 16:
+        if (bAlpha)
+            return ByRedMask(uiRed, {{0x7C00, D3DFMT_A1R5G5B5}, {0x0F00, D3DFMT_A4R4G4B4}, {0xE0, D3DFMT_A8R3G3B2},
+                                        {0, D3DFMT_A8L8}});
+        return ByRedMask(uiRed,
+            {{0xF800, D3DFMT_R5G6B5}, {0x7C00, D3DFMT_X1R5G5B5}, {0x0F00, D3DFMT_X4R4G4B4}, {0, D3DFMT_L16}});
+    case 24:
+        return bAlpha ? D3DFMT_UNKNOWN : D3DFMT_R8G8B8;
+    case 32:
+        if (bAlpha)
+            return ByRedMask(uiRed, {{0xFF0000, D3DFMT_A8R8G8B8}, {0x3FF, D3DFMT_A2B10G10R10},
+                                        {0xFF, D3DFMT_A8B8G8R8}, {0x3FF00000, D3DFMT_A2R10G10B10}});
+        return ByRedMask(uiRed, {{0xFF0000, D3DFMT_X8R8G8B8}, {0xFF, D3DFMT_X8B8G8R8}, {0xFFFF0000, D3DFMT_G16R16}});
+    case 64:
+        return bAlpha ? D3DFMT_A16B16G16R16F : D3DFMT_UNKNOWN;
+    case 128:
+        return bAlpha ? D3DFMT_A32B32G32R32F : D3DFMT_UNKNOWN;
+    default:
+        return D3DFMT_UNKNOWN;
+    }
+}
+
+bool HasComponent(const NiPixelFormat& kFormat, PF::Component eComp)
+{
+    for (unsigned int i = 0; i < PF::NUM_COMPS; i++)
+    {
+        if (kFormat.GetComponent(i).m_eType == static_cast<uint32_t>(eComp))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+D3DFORMAT NiDX9TextureData::GetD3DFormat(const NiPixelFormat& kFormat)
+{
+    if (kFormat.GetRendererHint() != -1)
+        return static_cast<D3DFORMAT>(kFormat.GetRendererHint());
+    const unsigned int uiBPP = kFormat.GetBitsPerPixel();
+    switch (kFormat.GetFormat())
+    {
+    case PF::FORMAT_RGB: return ColourFormat(kFormat, false);
+    case PF::FORMAT_RGBA: return ColourFormat(kFormat, true);
+    case PF::FORMAT_PAL:
+    case PF::FORMAT_PALALPHA: return D3DFMT_P8;
+    case PF::FORMAT_DXT1: return D3DFMT_DXT1;
+    case PF::FORMAT_DXT3: return D3DFMT_DXT3;
+    case PF::FORMAT_DXT5: return D3DFMT_DXT5;
+    case PF::FORMAT_BUMP: return D3DFMT_V8U8;
+    case PF::FORMAT_BUMPLUMA:
+        return uiBPP == 16 ? D3DFMT_L6V5U5 : uiBPP == 32 ? D3DFMT_X8L8V8U8 : D3DFMT_UNKNOWN;
+    case PF::FORMAT_ONE_CHANNEL:
+        if (uiBPP == 8)
+            return HasComponent(kFormat, PF::COMP_ALPHA) ? D3DFMT_A8 : D3DFMT_L8;
+        return uiBPP == 16 ? D3DFMT_R16F : uiBPP == 32 ? D3DFMT_R32F : D3DFMT_UNKNOWN;
+    case PF::FORMAT_TWO_CHANNEL:
+        return uiBPP == 16 ? D3DFMT_A8L8 : uiBPP == 32 ? D3DFMT_G16R16F : uiBPP == 64 ? D3DFMT_G32R32F
+                                                                                       : D3DFMT_UNKNOWN;
+    case PF::FORMAT_DEPTH_STENCIL:
+    {
+        const unsigned int uiStencil = kFormat.GetBits(PF::COMP_STENCIL);
+        if (uiBPP == 16)
+            return uiStencil == 1 ? D3DFMT_D15S1 : D3DFMT_D16;
+        if (uiBPP != 32)
+            return D3DFMT_UNKNOWN;
+        if (uiStencil == 4)
+            return D3DFMT_D24X4S4;
+        if (uiStencil == 8)
+            return D3DFMT_D24S8;
+        return kFormat.GetBits(PF::COMP_DEPTH) == 24 ? D3DFMT_D24X8 : D3DFMT_D32;
+    }
+    default:
+        // Four channels (code 14) has no enumerator of its own.
+        if (static_cast<unsigned int>(kFormat.GetFormat()) == 14)
+        {
+            return uiBPP == 32 ? D3DFMT_A8R8G8B8 : uiBPP == 64 ? D3DFMT_A16B16G16R16F
+                                               : uiBPP == 128 ? D3DFMT_A32B32G32R32F
+                                                              : D3DFMT_UNKNOWN;
+        }
+        return D3DFMT_UNKNOWN;
+    }
+}
+
+void NiDX9TextureData::InitPixelFormat(D3DFORMAT eFormat, NiPixelFormat& kFormat)
+{
+    const NiPixelFormat* pkDescription = Describe(eFormat);
+    kFormat = pkDescription ? *pkDescription : PF::NONE;
+    kFormat.SetRendererHint(static_cast<int32_t>(eFormat));
+}
+
+NiPixelFormat* NiDX9TextureData::CreatePixelFormat(D3DFORMAT eFormat)
+{
+    NiPixelFormat* pkFormat = new NiPixelFormat;
+    InitPixelFormat(eFormat, *pkFormat);
+    return pkFormat;
+}
