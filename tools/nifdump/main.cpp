@@ -5,6 +5,7 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     NiMainLibraryStartup();
     NiPortalLibraryStartup();
     NiCollisionLibraryStartup();
+    NiAnimationLibraryStartup();
     NiStartUpEngine(nullptr);
     int iResult = 0;
     {

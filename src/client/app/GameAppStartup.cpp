@@ -31,7 +31,9 @@
 #include "client/zip/ZipManager.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiShaderProgramDirectory.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiSearchPath.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -75,13 +77,15 @@ const SKeyBindingDefault kDefaultKeyBindings[CInputDevice::KEY_BINDING_SIZE] = {
     {77, -1},  {71, -1},  {72, -1},  {22, -1},  {21, -1},  {64, -1},  {68, -1},  {19, -1},  {69, -1},
 };
 
-// Every engine library the program loads files of, main library first. A later library
-// (animation, collision, particles, shader libraries) adds its own start-up call here.
+// Every engine library the program uses, main library first. Each library added later
+// (particles, shader libraries) gets its own start-up call here.
 void AddEngineLibraries()
 {
     NiMainLibraryStartup();
     NiPortalLibraryStartup();
     NiCollisionLibraryStartup();
+    NiAnimationLibraryStartup();
+    NiDX9RendererLibraryStartup();
 }
 
 DWORD PreLoadActorManagerThread(void*)

@@ -1,6 +1,7 @@
 // The game proxy of the login road, the zone entry and the player's state: status, levels and
 // jobs, death, teleport, background music and areas.
 #include "client/net/GameProxy.h"
+#include "client/net/ProxyAccess.h"
 
 #include "client/app/GameApp.h"
 #include "client/game/GameInfo.h"
@@ -192,19 +193,11 @@ void GameProxyRefreshPartyWindow()
 
 namespace {
 
-CGameInfo* Info()
-{
-    return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-}
 
-CGameWorld* World()
-{
-    return CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
-}
 
 bool IsPlayerId(uint64_t objectId)
 {
-    const CGameInfo* info = Info();
+    const CGameInfo* info = ProxyGameInfo();
     return info != nullptr && info->GetPlayerId() == objectId;
 }
 
@@ -218,7 +211,7 @@ typedef void (CGameInfo::*AttributeSetter)(int32_t value, int32_t change);
 
 void SetAttribute(AttributeSetter setter, int32_t value, int32_t change)
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
     (info->*setter)(value, change);
@@ -255,14 +248,14 @@ void GameProxySetSence(int32_t value, int32_t change) { SetAttribute(&CGameInfo:
 
 void GameProxySetStreamGauge(int32_t value)
 {
-    if (CGameInfo* info = Info())
+    if (CGameInfo* info = ProxyGameInfo())
         info->SetStream(value);
     Send(UIID_STATE, EVENT_REFRESH_STREAM);
 }
 
 void GameProxySetStreamGaugeReady()
 {
-    if (CGameInfo* info = Info())
+    if (CGameInfo* info = ProxyGameInfo())
         info->SetStreamGaugeState(1);
     Send(UIID_QUICK, EVENT_SELECT_REFRESH);
     Send(UIID_STATE, EVENT_STREAM_READY);
@@ -273,11 +266,11 @@ void GameProxySetStreamGaugeReady()
 
 void GameProxySetStreamGaugeInUse(uint64_t objectId)
 {
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     if (world)
         world->SetObjectStreamState(objectId, 1);
     if (IsPlayerId(objectId)) {
-        CGameInfo* info = Info();
+        CGameInfo* info = ProxyGameInfo();
         info->SetStreamGaugeState(2);
         info->SetStream(0);
     }
@@ -290,9 +283,9 @@ void GameProxySetStreamGaugeInUse(uint64_t objectId)
 
 void GameProxyApplyLifeJobLevelUp(uint64_t objectId, int32_t level, int32_t value1, int32_t value2)
 {
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     if (IsPlayerId(objectId)) {
-        Info()->SetLifeLevel(level, value1, static_cast<uint16_t>(value2));
+        ProxyGameInfo()->SetLifeLevel(level, value1, static_cast<uint16_t>(value2));
         if (world)
             world->SendStatusMessage(objectId, STATUS_MESSAGE_LIFE_LEVEL_UP);
     }
@@ -302,9 +295,9 @@ void GameProxyApplyLifeJobLevelUp(uint64_t objectId, int32_t level, int32_t valu
 
 void GameProxyApplyCombatJobLevelUp(uint64_t objectId, int32_t level, int32_t value)
 {
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     if (IsPlayerId(objectId)) {
-        Info()->SetCombatLevel(level, value);
+        ProxyGameInfo()->SetCombatLevel(level, value);
         if (world)
             world->SendStatusMessage(objectId, STATUS_MESSAGE_COMBAT_LEVEL_UP);
     }
@@ -314,9 +307,9 @@ void GameProxyApplyCombatJobLevelUp(uint64_t objectId, int32_t level, int32_t va
 
 void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
 {
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     if (IsPlayerId(objectId)) {
-        CGameInfo* info = Info();
+        CGameInfo* info = ProxyGameInfo();
         info->SetJobClass(jobClass);
         info->SetEquipTabMode(jobClass);
         info->RelinkQuickSlotItems(0);
@@ -344,7 +337,7 @@ void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
 
 void GameProxyUpdateJobChangeDelay()
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
     const uint32_t stamp = info->GetJobChangeTick();
@@ -358,7 +351,7 @@ void GameProxyUpdateJobChangeDelay()
 void GameProxyApplyCombatJobChosen(uint64_t objectId, uint8_t job)
 {
     if (IsPlayerId(objectId)) {
-        CGameInfo* info = Info();
+        CGameInfo* info = ProxyGameInfo();
         if (info->GetCombatJob() == 0) {
             // The first combat job: its skills of kind 1 go into the quick slots in order.
             int32_t slot = 0;
@@ -382,15 +375,15 @@ void GameProxyApplyCombatJobChosen(uint64_t objectId, uint8_t job)
         Send(UIID_QUICK_SLOT, EVENT_REFRESH_QUICK_SLOT);
         Send(UIID_INVENTORY, EVENT_COMBAT_JOB_CHOSEN);
     }
-    if (CGameWorld* world = World())
+    if (CGameWorld* world = ProxyGameWorld())
         world->PlayEventEffect(objectId, EVENT_EFFECT_JOB_CHOSEN, 3, 1);
 }
 
 void GameProxyApplyLifeJobChosen(uint64_t objectId, uint8_t job)
 {
     if (IsPlayerId(objectId))
-        Info()->SetLifeJob(job);
-    if (CGameWorld* world = World())
+        ProxyGameInfo()->SetLifeJob(job);
+    if (CGameWorld* world = ProxyGameWorld())
         world->PlayEventEffect(objectId, EVENT_EFFECT_JOB_CHOSEN, 3, 1);
 }
 
@@ -400,18 +393,18 @@ void GameProxyApplyPlayerDeath(uint64_t objectId)
 {
     if (!IsPlayerId(objectId))
         return;
-    Info()->ChangePlayerHp(0, true);
+    ProxyGameInfo()->ChangePlayerHp(0, true);
     if (UIManager* ui = UI())
         ui->CloseWindow(UIID_BREATH_GAUGEBAR);
     Send(UIID_STATE, EVENT_REFRESH_HP);
     Send(UIID_EQUIP, EVENT_REFRESH_HP);
-    if (CGameWorld* world = World())
+    if (CGameWorld* world = ProxyGameWorld())
         world->SendMessageToPlayer(ENTM_DEAD, 0, 0);
 }
 
 void GameProxyAddHp(uint64_t objectId, int32_t change)
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
     if (IsPlayerId(objectId)) {
@@ -424,7 +417,7 @@ void GameProxyAddHp(uint64_t objectId, int32_t change)
 
 void GameProxyAddObjectHp(uint64_t objectId, int32_t change)
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
     info->ChangeObjectHp(static_cast<int64_t>(objectId), change, false);
@@ -442,7 +435,7 @@ void GameProxyIgnore(int32_t, int32_t, int32_t) {}
 
 void GameProxyApplyTeleport(const uint8_t* record)
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info == nullptr || record == nullptr)
         return;
     const uint64_t objectId = ReadId64(record);
@@ -471,13 +464,13 @@ void GameProxyApplyTeleport(const uint8_t* record)
         if (CNetworkMgr::Exists())
             CNetworkMgr::Get()->SendPacket(202);
     }
-    if (CGameWorld* world = World())
+    if (CGameWorld* world = ProxyGameWorld())
         world->TeleportObject(objectId, position, direction, serverTime);
 }
 
 bool GameProxyIsBeyondLoadedArea(const NiPoint3& position)
 {
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     const CSeamlessWorld3X3Division* seamless = world ? world->GetSeamlessWorld() : nullptr;
     if (seamless == nullptr) {
         SERVER_INPUT_REPORT("pSeamlessWorld: a teleport without a seamless world reloads the map");
@@ -504,8 +497,8 @@ bool GameProxyIsBeyondLoadedArea(const NiPoint3& position)
 
 void GameProxyPlayAreaBgm()
 {
-    CGameWorld* world = World();
-    CGameInfo* info = Info();
+    CGameWorld* world = ProxyGameWorld();
+    CGameInfo* info = ProxyGameInfo();
     if (!InGameMode() || world == nullptr || world->GetSeamlessWorld() == nullptr || info == nullptr)
         return;
     info->PlayBgm(world->GetSeamlessWorld()->GetAreaBgm(MusicBand()));
@@ -513,8 +506,8 @@ void GameProxyPlayAreaBgm()
 
 void GameProxyPlayMapBgm()
 {
-    CGameWorld* world = World();
-    CGameInfo* info = Info();
+    CGameWorld* world = ProxyGameWorld();
+    CGameInfo* info = ProxyGameInfo();
     if (!InGameMode() || world == nullptr || info == nullptr)
         return;
     info->PlayBgm(world->GetMapBgm(MusicBand()));
@@ -526,7 +519,7 @@ void GameProxyPlayTriggerBgm(const STriggerBgm& trigger)
         SERVER_INPUT_REPORT("0: bgmID -1");
         return;
     }
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
     SoundParam tableParam;
@@ -545,7 +538,7 @@ void GameProxyPlayTriggerBgm(const STriggerBgm& trigger)
 
 void GameProxyStartMapBgm(const SMapBgm& map)
 {
-    if (CGameWorld* world = World())
+    if (CGameWorld* world = ProxyGameWorld())
         world->SetMapBgms(map.bgmIds);
     SetTimeOfDayCallback(&GameProxyPlayMapBgm);
     GameProxyPlayMapBgm();
@@ -553,7 +546,7 @@ void GameProxyStartMapBgm(const SMapBgm& map)
 
 int32_t GameProxyGetAreaCellIndex(int32_t areaIndex, const NiPoint3& position)
 {
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     const CSeamlessWorld3X3Division* worldInfo = world ? world->GetSeamlessWorld() : nullptr;
     if (worldInfo == nullptr) {
         SERVER_INPUT_REPORT("pWorldInfo: no world information for area %d", areaIndex);

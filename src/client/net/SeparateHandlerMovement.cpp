@@ -1,6 +1,7 @@
 // What the server reports about objects in sight: movement, chat, the action target, death,
 // resurrection and the result of a weapon attack.
 #include "client/net/SeparateHandler.h"
+#include "client/net/ProxyAccess.h"
 
 #include "client/game/GameInfo.h"
 #include "client/net/GameProxy.h"
@@ -34,15 +35,7 @@ constexpr int32_t CHAT_TYPE_SHOUT = 1;
 constexpr int32_t CHAT_TYPE_NOTICE = 5;
 constexpr int32_t EVENT_EFFECT_RESURRECTED = 5;
 
-CGameWorld* World()
-{
-    return CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
-}
 
-CGameInfo* Info()
-{
-    return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-}
 
 UIManager* UI()
 {
@@ -63,7 +56,7 @@ void CheckDirection(const float d[3])
 
 uint32_t ServerTime()
 {
-    const CGameInfo* info = Info();
+    const CGameInfo* info = ProxyGameInfo();
     return info ? static_cast<uint32_t>(info->GetServerTime()) : 0;
 }
 
@@ -117,7 +110,7 @@ void CSeparateHandler::sc_move(const uint8_t* packet, uint32_t)
     move.mv[3] = ReadF32(packet + 50);
     move.mv[4] = ReadF32(packet + 34);
     move.moveType = packet[58];
-    if (CGameWorld* world = World()) {
+    if (CGameWorld* world = ProxyGameWorld()) {
         world->SendMoveMessage(id, move);
         world->SetObjectSpeed(id, move.mv[1]);
     }
@@ -125,7 +118,7 @@ void CSeparateHandler::sc_move(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_move_to_destination(const uint8_t* packet, uint32_t)
 {
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     if (world == nullptr)
         return;
     const uint64_t id = ReadId64(packet + 2);
@@ -199,7 +192,7 @@ void CSeparateHandler::sc_stop(const uint8_t* packet, uint32_t)
     PrintConsole("PACKET_SC_STOP::pos(%f %f %f)", stop.position[0], stop.position[1], stop.position[2]);
     stop.time = ReadU32(packet + 34);
     stop.stopType = packet[38];
-    if (CGameWorld* world = World())
+    if (CGameWorld* world = ProxyGameWorld())
         world->SendStopMessage(id, stop);
 }
 
@@ -218,7 +211,7 @@ void CSeparateHandler::sc_jump(const uint8_t* packet, uint32_t)
     jump.move.mv[4] = ReadF32(packet + 34);
     jump.move.moveType = packet[54] != 0 ? 3 : 1;
     jump.delay = static_cast<int32_t>(jump.move.time - ServerTime());
-    if (CGameWorld* world = World())
+    if (CGameWorld* world = ProxyGameWorld())
         world->SendJumpMessage(id, jump);
 }
 
@@ -228,7 +221,7 @@ void CSeparateHandler::sc_say(const uint8_t* packet, uint32_t size)
     const int32_t balloon = static_cast<int32_t>(ReadU32(packet + 12));
     const uint32_t kind = ReadU32(packet + 16);
     const std::string text = ReadTail(packet, size, SAY_HEAD);
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     const std::string names[2] = {world ? world->GetCharacterName(speaker) : std::string(), text};
     if (GameProxyPlayChatEmotion(speaker, text.c_str()))
         return;
@@ -253,7 +246,7 @@ void CSeparateHandler::sc_shout(const uint8_t* packet, uint32_t size)
 {
     const uint64_t speaker = ReadId64(packet + 4);
     const std::string names[2] = {ReadText(packet + 12, NAME_FIELD), ReadTail(packet, size, SHOUT_HEAD)};
-    if (CGameWorld* world = World())
+    if (CGameWorld* world = ProxyGameWorld())
         world->ShowChatBalloon(speaker, names[1].c_str(), SHOUT_BALLOON_VALUE);
     AddChat(ChatLine(TEXT_SHOUT, names, 2), CHAT_TYPE_SHOUT);
 }
@@ -262,7 +255,7 @@ void CSeparateHandler::sc_notice(const uint8_t* packet, uint32_t size)
 {
     const std::string text = ReadTail(packet, size, NOTICE_HEAD);
     AddChat(ChatLine(TEXT_NOTICE, &text, 1), CHAT_TYPE_NOTICE);
-    if (CGameInfo* info = Info())
+    if (CGameInfo* info = ProxyGameInfo())
         info->ShowMessage(text.c_str());
 }
 
@@ -278,7 +271,7 @@ void CSeparateHandler::sc_action_target_canceled(const uint8_t* packet, uint32_t
 
 void CSeparateHandler::sc_died(const uint8_t* packet, uint32_t)
 {
-    if (CGameWorld* world = World())
+    if (CGameWorld* world = ProxyGameWorld())
         world->SetObjectDead(ReadId64(packet + 2));
 }
 
@@ -286,10 +279,10 @@ void CSeparateHandler::sc_resurrected(const uint8_t* packet, uint32_t)
 {
     const uint64_t id = ReadId64(packet + 2);
     const int32_t hp = static_cast<int32_t>(ReadU32(packet + 10));
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     if (world)
         world->SendResurrectMessage(id);
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info && info->GetPlayerId() == id) {
         PrintConsole("sc_resurrected %d", hp);
         info->ChangePlayerHp(hp, true);
@@ -314,7 +307,7 @@ void CSeparateHandler::sc_weapon_hit_result(const uint8_t* packet, uint32_t)
     const uint32_t word = ReadU32(packet + 56);
     DebugTrace("sc_weapon_hit_result %d %d %f %d %f", hit.word0, hit.word1, value, first, value);
     DebugTrace("sc_weapon_hit_result2 %d %d ", hit2.word0, hit2.word1);
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     if (world == nullptr)
         return;
     if (hit2.word0 != 0)

@@ -2,6 +2,7 @@
 // date from their sight-extend tail; the leave-sight packets remove them and what the game
 // state keeps about them.
 #include "client/net/SeparateHandler.h"
+#include "client/net/ProxyAccess.h"
 
 #include "client/game/GameInfo.h"
 #include "client/net/GameProxy.h"
@@ -47,15 +48,7 @@ enum SightExtendType : uint8_t
 // Record sizes by type, the type byte included.
 constexpr uint32_t kExtendSizes[TYPE_COUNT] = {1, 22, 1, 5, 1, 2, 1, 17, 1, 1, 1, 1, 153, 61, 9};
 
-CGameWorld* World()
-{
-    return CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
-}
 
-CGameInfo* Info()
-{
-    return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-}
 
 void ReadPlacement(const uint8_t* packet, SMakeObjectInfo& info)
 {
@@ -99,8 +92,8 @@ void ApplyBuffRecord(CGameWorld* world, CGameInfo* info, uint64_t objectId, cons
 void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t varSize, uint64_t objectId,
                                                   const float position[3], const float direction[3])
 {
-    CGameWorld* world = World();
-    CGameInfo* info = Info();
+    CGameWorld* world = ProxyGameWorld();
+    CGameInfo* info = ProxyGameInfo();
     if (world == nullptr)
         return;
     if (varSize >= MAX_SIGHT_EXTEND)
@@ -189,8 +182,8 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
 void CSeparateHandler::sc_enter_sight_pc(const uint8_t* packet, uint32_t size)
 {
     DebugTrace("PACKET_SC_ENTER_SIGHT_PC");
-    CGameWorld* world = World();
-    CGameInfo* info = Info();
+    CGameWorld* world = ProxyGameWorld();
+    CGameInfo* info = ProxyGameInfo();
     if (world == nullptr || info == nullptr)
         return;
     SMakeObjectInfo make;
@@ -218,7 +211,7 @@ void CSeparateHandler::sc_enter_sight_pc(const uint8_t* packet, uint32_t size)
 
 void CSeparateHandler::EnterSightNpc(const uint8_t* packet, uint32_t size, int32_t kind, uint32_t head)
 {
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     if (world == nullptr)
         return;
     SMakeObjectInfo make;
@@ -320,21 +313,21 @@ namespace {
 
 void RemoveFromWorldAndStatus(uint64_t id)
 {
-    if (CGameWorld* world = World())
+    if (CGameWorld* world = ProxyGameWorld())
         world->RemoveObject(id, true);
-    if (CGameInfo* info = Info())
+    if (CGameInfo* info = ProxyGameInfo())
         info->RemoveObjectStatus(static_cast<int64_t>(id));
 }
 
 void StopEffects(uint64_t id)
 {
-    if (CGameWorld* world = World())
+    if (CGameWorld* world = ProxyGameWorld())
         world->SendMessageToObject(id, ENTM_STOP_EFFECT, 9);
 }
 
 void RemoveCharacterRecords(uint64_t id)
 {
-    if (CGameInfo* info = Info()) {
+    if (CGameInfo* info = ProxyGameInfo()) {
         info->RemoveObjectBuffs(static_cast<int64_t>(id));
         info->RemoveObjectLook(static_cast<int64_t>(id));
     }
@@ -345,10 +338,10 @@ void RemoveCharacterRecords(uint64_t id)
 void CSeparateHandler::sc_leave_sight_pc(const uint8_t* packet, uint32_t)
 {
     const uint64_t id = ReadId64(packet + 2);
-    if (CGameInfo* info = Info())
+    if (CGameInfo* info = ProxyGameInfo())
         info->RemoveObjectBuffs(static_cast<int64_t>(id));
     RemoveFromWorldAndStatus(id);
-    if (CGameInfo* info = Info())
+    if (CGameInfo* info = ProxyGameInfo())
         info->RemoveObjectLook(static_cast<int64_t>(id));
 }
 
@@ -363,7 +356,7 @@ void CSeparateHandler::sc_leave_sight_villager(const uint8_t* packet, uint32_t)
 {
     const uint64_t id = ReadId64(packet + 2);
     RemoveFromWorldAndStatus(id);
-    if (CGameInfo* info = Info())
+    if (CGameInfo* info = ProxyGameInfo())
         info->DelVillagerIcon(static_cast<int64_t>(id));
     if (UIManager* ui = UIManager::IsCreated() ? UIManager::Get() : nullptr) {
         ui->SendEvent(UIID_QUICK_SLOT, EVENT_DELETE_CHECK_QUEST_NPC);
@@ -406,7 +399,7 @@ void CSeparateHandler::sc_leave_sight_bullet_item(const uint8_t* packet, uint32_
 void CSeparateHandler::sc_leave_zoneobj(const uint8_t* packet, uint32_t)
 {
     const uint64_t id = ReadId64(packet + 2);
-    CGameWorld* world = World();
+    CGameWorld* world = ProxyGameWorld();
     const int32_t kind = world ? world->GetObjectType(id) : OBJECT_KIND_UNKNOWN;
     if (kind == OBJECT_KIND_MONSTER) {
         PrintConsole("PACKET_SC_LEAVE_ZONEOBJ");

@@ -2,6 +2,7 @@
 // lp with their maximums and natural recovery, the stats and combat rates, experience and
 // level-ups, the stream gauge and the life-job stat points.
 #include "client/net/SeparateHandler.h"
+#include "client/net/ProxyAccess.h"
 
 #include "client/game/GameInfo.h"
 #include "client/net/GameProxy.h"
@@ -20,10 +21,6 @@ constexpr int32_t TEXT_NO_EXP = 129;
 constexpr int32_t CHAT_TYPE_EXP = 2;
 constexpr int32_t EVENT_CHANGED_STATUS = EVENT_REFRESH_ATTRIBUTES;
 
-CGameInfo* Info()
-{
-    return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-}
 
 void Send(int32_t uiid, int32_t eventId)
 {
@@ -34,7 +31,7 @@ void Send(int32_t uiid, int32_t eventId)
 // The player's game state for a packet about the player, null for any other object.
 CGameInfo* PlayerInfo(const uint8_t* packet)
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     return info && info->GetPlayerId() == ReadId64(packet + 2) ? info : nullptr;
 }
 
@@ -103,7 +100,7 @@ void ShowExpLine(uint32_t gained)
 
 void CSeparateHandler::sc_basic_status(const uint8_t* packet, uint32_t)
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     const uint64_t id = ReadId64(packet + 2);
     if (info == nullptr || info->GetPlayerId() == id)
         return;
@@ -120,7 +117,7 @@ void CSeparateHandler::sc_pc_status(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_pc_natural_recovery_hp(const uint8_t* packet, uint32_t)
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
     const uint64_t id = ReadId64(packet + 2);
@@ -140,7 +137,7 @@ void CSeparateHandler::sc_pc_natural_recovery_hp(const uint8_t* packet, uint32_t
 
 void CSeparateHandler::sc_pc_natural_recovery_mp(const uint8_t* packet, uint32_t)
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
     const uint64_t id = ReadId64(packet + 2);
@@ -184,14 +181,14 @@ void CSeparateHandler::sc_combat_job_level_up(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_life_job_exp(const uint8_t* packet, uint32_t)
 {
     ShowExpLine(ReadU32(packet + 6));
-    if (CGameInfo* info = Info())
+    if (CGameInfo* info = ProxyGameInfo())
         info->SetLifeExp(static_cast<int32_t>(ReadU32(packet + 2)));
 }
 
 void CSeparateHandler::sc_combat_job_exp(const uint8_t* packet, uint32_t)
 {
     ShowExpLine(ReadU32(packet + 6));
-    if (CGameInfo* info = Info())
+    if (CGameInfo* info = ProxyGameInfo())
         info->SetCombatExp(static_cast<int32_t>(ReadU32(packet + 2)));
 }
 
@@ -204,7 +201,7 @@ void CSeparateHandler::sc_changed_stream(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_changed_hp(const uint8_t* packet, uint32_t)
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
     const uint64_t id = ReadId64(packet + 2);
@@ -228,7 +225,7 @@ void CSeparateHandler::sc_changed_hp(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_changed_mp(const uint8_t* packet, uint32_t)
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
     const uint64_t id = ReadId64(packet + 2);
@@ -344,7 +341,7 @@ void CSeparateHandler::sc_changed_hit_speed_ratio(const uint8_t* packet, uint32_
 
 void CSeparateHandler::sc_life_job_stat_point(const uint8_t* packet, uint32_t)
 {
-    CGameInfo* info = Info();
+    CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
     info->SetIdeaValue(ReadU16(packet + 2));

@@ -12,8 +12,15 @@
 #include "engine/main/NiStream.h"
 #include "engine/system/NiStaticDataManager.h"
 
-int NiAnimationLibrary::ms_iInitCounter = 0;
 bool NiAnimationLibrary::ms_bInitialized = false;
+
+void NiAnimationLibraryStartup()
+{
+    static const bool s_bAdded =
+        NiStaticDataManager::AddLibrary(&NiAnimationLibrary::Init, &NiAnimationLibrary::Shutdown);
+    (void)s_bAdded;
+    NiStaticDataManager::RunPendingInits();
+}
 
 namespace
 {
@@ -52,12 +59,6 @@ const Loader g_akLoaders[] = {
 };
 constexpr unsigned int NUM_LOADERS = sizeof(g_akLoaders) / sizeof(g_akLoaders[0]);
 } // namespace
-
-NiAnimationLibrary::NiAnimationLibrary()
-{
-    if (ms_iInitCounter++ == 0)
-        NiStaticDataManager::AddLibrary(&NiAnimationLibrary::Init, &NiAnimationLibrary::Shutdown);
-}
 
 void NiAnimationLibrary::Init()
 {

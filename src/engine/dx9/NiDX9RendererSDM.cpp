@@ -3,20 +3,13 @@
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/system/NiStaticDataManager.h"
 
-bool NiDX9RendererSDM::ms_bRegistered = false;
 bool NiDX9RendererSDM::ms_bInitialized = false;
 
-NiDX9RendererSDM::NiDX9RendererSDM()
+void NiDX9RendererLibraryStartup()
 {
-    Register();
-}
-
-void NiDX9RendererSDM::Register()
-{
-    if (ms_bRegistered)
-        return;
-    ms_bRegistered = true;
-    NiStaticDataManager::AddLibrary(&NiDX9RendererSDM::Init, &NiDX9RendererSDM::Shutdown);
+    static const bool s_bAdded = NiStaticDataManager::AddLibrary(&NiDX9RendererSDM::Init, &NiDX9RendererSDM::Shutdown);
+    (void)s_bAdded;
+    NiStaticDataManager::RunPendingInits();
 }
 
 void NiDX9RendererSDM::Init()

@@ -19,7 +19,13 @@ NiCriticalSection& TextureListLock()
 }
 
 NiPixelDataPtr g_aspErrorImages[10];
-NiPixelFormat g_kErrorFormat = NiPixelFormat::RGBA32;
+// Made on first use: the format constants are objects of another file, whose initialisation
+// order against this one is not fixed.
+NiPixelFormat& ErrorFormat()
+{
+    static NiPixelFormat s_kFormat = NiPixelFormat::RGBA32;
+    return s_kFormat;
+}
 } // namespace
 
 NiTexture::NiTexture() : m_pkRendererData(nullptr), m_pkPrev(nullptr), m_pkNext(nullptr)
@@ -103,13 +109,13 @@ NiPixelData* NiTexture::GetErrorPixelData(NiTexture*, int32_t iKind)
     case 9: Set(k, G, C, 6); break;
     default: Set(k, M, M, 1); break;
     }
-    NiPixelData* pkData = new NiPixelData(32, 32, g_kErrorFormat, 1, k.faces);
+    NiPixelData* pkData = new NiPixelData(32, 32, ErrorFormat(), 1, k.faces);
     if (!pkData->IsValid() || pkData->GetPixelStride() == 0)
     {
         delete pkData;
         return nullptr;
     }
-    const NiPixelFormat::ChannelMasks kMasks(g_kErrorFormat);
+    const NiPixelFormat::ChannelMasks kMasks(ErrorFormat());
     auto Pack = [&](const float* c) {
         uint32_t p = 0;
         const float af[4] = {c[0], c[1], c[2], 1.0f};
@@ -134,7 +140,7 @@ NiPixelData* NiTexture::GetErrorPixelData(NiTexture*, int32_t iKind)
 
 void NiTexture::SetErrorPixelFormat(const NiPixelFormat& kFormat)
 {
-    g_kErrorFormat = kFormat;
+    ErrorFormat() = kFormat;
     ReleaseErrorPixelData();
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr uint64_t PC_ID = 0x0000000300000011ull;
-constexpr uint64_t NPC_ID = 0x0000000400000022ull;
+constexpr uint64_t SIGHT_PC_ID = 0x0000000300000011ull;
+constexpr uint64_t SIGHT_NPC_ID = 0x0000000400000022ull;
 
 // Packet 251 head: id, position, direction, the look record with the name, family index,
 // scale, transparency, colour, value, initial state and guild name.
@@ -40,18 +40,18 @@ protected:
 
 TEST_F(SightTest, PlayerHeadWithoutTailCreatesTheCharacter)
 {
-    const auto p = PcHead(PC_ID, "Alice", "Knights").Finish();
+    const auto p = PcHead(SIGHT_PC_ID, "Alice", "Knights").Finish();
     ASSERT_EQ(248u, p.size());
     EXPECT_TRUE(Dispatch(p));
-    const SWorldObject* o = World()->FindGameObject(PC_ID);
+    const SWorldObject* o = World()->FindGameObject(SIGHT_PC_ID);
     ASSERT_NE(nullptr, o);
     EXPECT_EQ(OBJECT_KIND_PC, o->kind);
     EXPECT_EQ("Alice", o->name);
     EXPECT_EQ("Knights", o->guildName);
     EXPECT_EQ(77u, o->value);
     EXPECT_EQ(-2, o->familyNameIndex);
-    EXPECT_NE(nullptr, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(PC_ID)));
-    const auto m = MessagesTo(PC_ID);
+    EXPECT_NE(nullptr, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(SIGHT_PC_ID)));
+    const auto m = MessagesTo(SIGHT_PC_ID);
     const std::vector<std::pair<int32_t, int64_t>> expected = {
         {ENTM_SET_SCALE, 1500}, {ENTM_INITIAL_STATE, 5}, {ENTM_SET_TRANSPARENCY, 100},
         {ENTM_FADE_TRANSPARENCY, 750}, {ENTM_SET_COLOR, 1}};
@@ -61,7 +61,7 @@ TEST_F(SightTest, PlayerHeadWithoutTailCreatesTheCharacter)
 
 TEST_F(SightTest, TailsApplyWholeRecordsInOrder)
 {
-    ASSERT_TRUE(World()->AddObject(NPC_ID, OBJECT_KIND_MONSTER, "target"));
+    ASSERT_TRUE(World()->AddObject(SIGHT_NPC_ID, OBJECT_KIND_MONSTER, "target"));
     struct Case
     {
         const char* name;
@@ -79,11 +79,11 @@ TEST_F(SightTest, TailsApplyWholeRecordsInOrder)
             out.insert(out.end(), part.begin() + 2, part.end()); // drop the writer's id
         return out;
     };
-    const std::vector<uint8_t> target = PacketWriter(0).U8(14).Id64(NPC_ID).Finish();
+    const std::vector<uint8_t> target = PacketWriter(0).U8(14).Id64(SIGHT_NPC_ID).Finish();
     const std::vector<uint8_t> moving = PacketWriter(0).U8(1).U32(1234).F32(1).F32(2).F32(3).F32(4).U8(2).Finish();
     const Case cases[] = {
         {"lootable, combat, target", cat({PacketWriter(0).U8(4).Finish(), PacketWriter(0).U8(6).Finish(), target}),
-         {ENTM_COMBAT_MODE, ENTM_ACTION_TARGET}, true, true, false, NPC_ID},
+         {ENTM_COMBAT_MODE, ENTM_ACTION_TARGET}, true, true, false, SIGHT_NPC_ID},
         {"moving and mounted", cat({moving, PacketWriter(0).U8(3).U32(66).Finish()}),
          {ENTM_MOVE, ENTM_SET_SPEED, ENTM_MOUNT}, false, false, false, 0},
         {"dead, then an unknown type ends it", cat({PacketWriter(0).U8(0).Finish(), PacketWriter(0).U8(15).U8(6).Finish()}),
@@ -94,7 +94,7 @@ TEST_F(SightTest, TailsApplyWholeRecordsInOrder)
         {"two buffs of one type", cat({def(1, 500), def(2, 500)}), {ENTM_START_EFFECT, ENTM_START_EFFECT}, false, false,
          false, 0},
     };
-    uint64_t id = PC_ID;
+    uint64_t id = SIGHT_PC_ID;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ++id;
@@ -146,7 +146,7 @@ TEST_F(SightTest, EveryNpcKindFromItsHead)
         {259, OBJECT_KIND_COLLECT, 101, false, false, 3},
         {261, OBJECT_KIND_MERCHANT, 101, true, true, 3},
     };
-    uint64_t objectId = NPC_ID;
+    uint64_t objectId = SIGHT_NPC_ID;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         ++objectId;
@@ -182,9 +182,9 @@ TEST_F(SightTest, EveryNpcKindFromItsHead)
 
 TEST_F(SightTest, AnIdAlreadyInSightKeepsTheFirstObject)
 {
-    EXPECT_TRUE(Dispatch(PcHead(PC_ID, "First", "").Finish()));
-    EXPECT_TRUE(Dispatch(PcHead(PC_ID, "Second", "").Finish()));
-    EXPECT_EQ("First", World()->GetCharacterName(PC_ID));
+    EXPECT_TRUE(Dispatch(PcHead(SIGHT_PC_ID, "First", "").Finish()));
+    EXPECT_TRUE(Dispatch(PcHead(SIGHT_PC_ID, "Second", "").Finish()));
+    EXPECT_EQ("First", World()->GetCharacterName(SIGHT_PC_ID));
     EXPECT_EQ(0u, Refused());
 }
 
@@ -201,18 +201,18 @@ TEST_F(SightTest, LeavingSightRemovesTheObjectAndItsRecords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.leaveId << " kind " << c.kind);
-        ASSERT_TRUE(World()->AddObject(NPC_ID, c.kind, "x"));
-        CGameInfo::Get()->SetObjectLook(static_cast<int64_t>(NPC_ID), nullptr, 0);
+        ASSERT_TRUE(World()->AddObject(SIGHT_NPC_ID, c.kind, "x"));
+        CGameInfo::Get()->SetObjectLook(static_cast<int64_t>(SIGHT_NPC_ID), nullptr, 0);
         World()->ClearRecords();
-        EXPECT_TRUE(Dispatch(PacketWriter(c.leaveId).Id64(NPC_ID).Finish()));
-        EXPECT_EQ(nullptr, World()->FindGameObject(NPC_ID));
+        EXPECT_TRUE(Dispatch(PacketWriter(c.leaveId).Id64(SIGHT_NPC_ID).Finish()));
+        EXPECT_EQ(nullptr, World()->FindGameObject(SIGHT_NPC_ID));
         EXPECT_EQ(1u, Calls("RemoveObject").size());
         const bool lookGone = c.kind == OBJECT_KIND_PC;
-        EXPECT_EQ(lookGone, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(NPC_ID)) == nullptr);
+        EXPECT_EQ(lookGone, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(SIGHT_NPC_ID)) == nullptr);
         // Gatherables stop their effects before they go, and so do monsters leaving the zone.
         const bool stops = c.leaveId == 260 || (c.leaveId == 271 && c.kind != OBJECT_KIND_PC);
-        EXPECT_EQ(stops, HasMessage(NPC_ID, ENTM_STOP_EFFECT));
-        CGameInfo::Get()->RemoveObjectLook(static_cast<int64_t>(NPC_ID));
+        EXPECT_EQ(stops, HasMessage(SIGHT_NPC_ID, ENTM_STOP_EFFECT));
+        CGameInfo::Get()->RemoveObjectLook(static_cast<int64_t>(SIGHT_NPC_ID));
     }
     // An id the world does not know: nothing but the removal, which finds nothing.
     World()->ClearRecords();

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr uint64_t OTHER_ID = 0x0000000500000009ull;
+constexpr uint64_t STATUS_OTHER_ID = 0x0000000500000009ull;
 
 class StatusTest : public NetTest
 {
@@ -13,15 +13,15 @@ protected:
     void SetUp() override
     {
         NetTest::SetUp();
-        ASSERT_TRUE(CGameWorld::Get()->AddObject(OTHER_ID, OBJECT_KIND_MONSTER, "m"));
+        ASSERT_TRUE(CGameWorld::Get()->AddObject(STATUS_OTHER_ID, OBJECT_KIND_MONSTER, "m"));
         SObjectStatus status;
         status.hp = 10;
         status.maxHp = 100;
-        CGameInfo::Get()->SetObjectStatus(static_cast<int64_t>(OTHER_ID), status);
+        CGameInfo::Get()->SetObjectStatus(static_cast<int64_t>(STATUS_OTHER_ID), status);
         CGameInfo::Get()->GetPcStatus()->maxHp = 1000;
         CGameInfo::Get()->GetPcStatus()->hp = 500;
     }
-    int32_t OtherHp() { return CGameInfo::Get()->FindObjectStatus(static_cast<int64_t>(OTHER_ID))->hp; }
+    int32_t OtherHp() { return CGameInfo::Get()->FindObjectStatus(static_cast<int64_t>(STATUS_OTHER_ID))->hp; }
     std::vector<std::string> ChatLines() const
     {
         std::vector<std::string> lines;
@@ -35,16 +35,16 @@ protected:
 TEST_F(StatusTest, HpOfThePlayerIsReplacedAndOfOthersSetOrRecovered)
 {
     CGameInfo* info = CGameInfo::Get();
-    EXPECT_TRUE(Dispatch(PacketWriter(464).Id64(PLAYER_ID).U32(420).I32(-80).Id64(OTHER_ID).Finish()));
+    EXPECT_TRUE(Dispatch(PacketWriter(464).Id64(PLAYER_ID).U32(420).I32(-80).Id64(STATUS_OTHER_ID).Finish()));
     EXPECT_EQ(420, info->GetPcStatus()->hp);
     EXPECT_TRUE(UiCalled("SendEvent", UIID_STATE, EVENT_REFRESH_HP));
     EXPECT_TRUE(UiCalled("SendEvent", UIID_EQUIP, EVENT_REFRESH_HP));
     EXPECT_EQ(1u, Calls("ShowHpChange").size()); // the hp-change display runs for the player too
-    EXPECT_TRUE(Dispatch(PacketWriter(464).Id64(OTHER_ID).U32(40).I32(-5).Id64(PLAYER_ID).Finish()));
+    EXPECT_TRUE(Dispatch(PacketWriter(464).Id64(STATUS_OTHER_ID).U32(40).I32(-5).Id64(PLAYER_ID).Finish()));
     EXPECT_EQ(40, OtherHp());
     EXPECT_EQ(2u, Calls("ShowHpChange").size());
     // Natural recovery of another object adds.
-    EXPECT_TRUE(Dispatch(PacketWriter(455).Id64(OTHER_ID).U16(999).U16(30).Finish()));
+    EXPECT_TRUE(Dispatch(PacketWriter(455).Id64(STATUS_OTHER_ID).U16(999).U16(30).Finish()));
     EXPECT_EQ(70, OtherHp());
     EXPECT_TRUE(Dispatch(PacketWriter(455).Id64(PLAYER_ID).U16(600).U16(30).Finish()));
     EXPECT_EQ(600, info->GetPcStatus()->hp);
@@ -54,7 +54,7 @@ TEST_F(StatusTest, StatsAndRatesApplyToThePlayerOnly)
 {
     CGameInfo* info = CGameInfo::Get();
     const size_t consoleBefore = GetConsoleHistory().size();
-    EXPECT_TRUE(Dispatch(PacketWriter(470).Id64(OTHER_ID).U32(55).Zeros(4).I32(5).Finish()));
+    EXPECT_TRUE(Dispatch(PacketWriter(470).Id64(STATUS_OTHER_ID).U32(55).Zeros(4).I32(5).Finish()));
     EXPECT_EQ(consoleBefore, GetConsoleHistory().size()) << "not even the console line";
     EXPECT_TRUE(Dispatch(PacketWriter(470).Id64(PLAYER_ID).U32(55).Zeros(4).I32(5).Finish()));
     EXPECT_EQ(55, info->GetPcStatus()->str);
@@ -75,8 +75,8 @@ TEST_F(StatusTest, StatsAndRatesApplyToThePlayerOnly)
     // The player's own basic status is ignored; another object's is kept.
     EXPECT_TRUE(Dispatch(PacketWriter(451).Id64(PLAYER_ID).Zeros(20).Finish()));
     EXPECT_EQ(nullptr, info->FindObjectBasicStatus(static_cast<int64_t>(PLAYER_ID)));
-    EXPECT_TRUE(Dispatch(PacketWriter(451).Id64(OTHER_ID).Zeros(20).Finish()));
-    EXPECT_NE(nullptr, info->FindObjectBasicStatus(static_cast<int64_t>(OTHER_ID)));
+    EXPECT_TRUE(Dispatch(PacketWriter(451).Id64(STATUS_OTHER_ID).Zeros(20).Finish()));
+    EXPECT_NE(nullptr, info->FindObjectBasicStatus(static_cast<int64_t>(STATUS_OTHER_ID)));
 }
 
 TEST_F(StatusTest, ExperienceLinesNameTheAmountOrSayNothingWasGained)

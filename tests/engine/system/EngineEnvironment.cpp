@@ -1,8 +1,10 @@
 // Starts the engine once for the whole engine test executable and stops it at the end, as
-// the game does around its own run: memory, then the main, the portal and the collision library.
+// the game does around its own run: memory, then then the main, portal, collision, animation and renderer libraries.
 #include "engine/main/NiMainSDM.h"
 #include "engine/portal/NiPortalSDM.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,8 @@ public:
         NiMainLibraryStartup();
         NiPortalLibraryStartup();
         NiCollisionLibraryStartup();
+        NiAnimationLibraryStartup();
+        NiDX9RendererLibraryStartup();
         NiStartUpEngine(nullptr);
     }
     void TearDown() override { NiShutDownEngine(); }
