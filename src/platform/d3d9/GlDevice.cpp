@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 
 #include "platform/d3d9/GlDeviceImpl.h"
@@ -106,7 +107,9 @@ void GlDevice::BackendDeleteQueued() {
       glDeleteTextures(1, &n);
       textures = true;
     } else if (q.first == NameKind::kBuffer) {
+      // The vertex array object lets go of a deleted buffer; its name may come back.
       glDeleteBuffers(1, &n);
+      m_attribsValid = false;
     } else {
       // A shader goes with every program made from it.
       for (auto it = m_programs.begin(); it != m_programs.end();) {
@@ -304,32 +307,55 @@ void GlDevice::ApplyRenderStates() {
     const RECT& r = m_state.scissor;
     glScissor(r.left, r.top, std::max(0, static_cast<int>(r.right - r.left)), std::max(0, static_cast<int>(r.bottom - r.top)));
   }
-  if (m_rsValid && std::memcmp(m_appliedRs.data(), rs.data(), sizeof(DWORD) * rs.size()) == 0) return;
-  m_appliedRs = rs;
-  m_rsValid = true;
-
   bool depth = m_state.depthStencil != nullptr;
-  if (depth && rs[D3DRS_ZENABLE])
-    glEnable(GL_DEPTH_TEST);
-  else
-    glDisable(GL_DEPTH_TEST);
-  glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-  glDepthFunc(Compare(rs[D3DRS_ZFUNC]));
+  if (m_rsValid && depth == m_appliedDepthBound &&
+      std::memcmp(m_appliedRs.data(), rs.data(), sizeof(DWORD) * rs.size()) == 0)
+    return;
+  // Only the groups of GL state whose Direct3D states changed are set again.
+  const bool all = !m_rsValid || depth != m_appliedDepthBound;
+  auto changed = [&](std::initializer_list<D3DRENDERSTATETYPE> states) {
+    if (all) return true;
+    for (D3DRENDERSTATETYPE st : states)
+      if (m_appliedRs[st] != rs[st]) return true;
+    return false;
+  };
 
-  if (rs[D3DRS_CULLMODE] == D3DCULL_NONE) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    // Rows grow downwards in both, so Direct3D's clockwise is OpenGL's counter-clockwise.
-    glCullFace(rs[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_BACK : GL_FRONT);
+  if (changed({D3DRS_ZENABLE, D3DRS_ZWRITEENABLE, D3DRS_ZFUNC})) {
+    if (depth && rs[D3DRS_ZENABLE])
+      glEnable(GL_DEPTH_TEST);
+    else
+      glDisable(GL_DEPTH_TEST);
+    glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    glDepthFunc(Compare(rs[D3DRS_ZFUNC]));
   }
-  glPolygonMode(GL_FRONT_AND_BACK, rs[D3DRS_FILLMODE] == D3DFILL_POINT ? GL_POINT
-                                   : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
-                                                                             : GL_FILL);
-  glShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
 
-  if (rs[D3DRS_ALPHABLENDENABLE]) {
-    glEnable(GL_BLEND);
+  if (changed({D3DRS_CULLMODE})) {
+    if (rs[D3DRS_CULLMODE] == D3DCULL_NONE) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      // Rows grow downwards in both, so Direct3D's clockwise is OpenGL's counter-clockwise.
+      glCullFace(rs[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_BACK : GL_FRONT);
+    }
+  }
+  if (changed({D3DRS_FILLMODE}))
+    glPolygonMode(GL_FRONT_AND_BACK, rs[D3DRS_FILLMODE] == D3DFILL_POINT ? GL_POINT
+                                     : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                                                               : GL_FILL);
+  if (changed({D3DRS_SHADEMODE})) glShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+
+  if (changed({D3DRS_ALPHABLENDENABLE})) {
+    if (rs[D3DRS_ALPHABLENDENABLE])
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+  }
+  // The blend function is set while blending is on; it is set again when blending comes back on
+  // after its states changed while it was off.
+  if (rs[D3DRS_ALPHABLENDENABLE] &&
+      (all || !m_blendApplied ||
+       changed({D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_SEPARATEALPHABLENDENABLE, D3DRS_SRCBLENDALPHA,
+                D3DRS_DESTBLENDALPHA, D3DRS_BLENDOP, D3DRS_BLENDOPALPHA, D3DRS_BLENDFACTOR}))) {
     GLenum src = BlendFactor(rs[D3DRS_SRCBLEND]), dst = BlendFactor(rs[D3DRS_DESTBLEND]);
     if (rs[D3DRS_SRCBLEND] == D3DBLEND_BOTHSRCALPHA) dst = GL_ONE_MINUS_SRC_ALPHA;
     if (rs[D3DRS_SRCBLEND] == D3DBLEND_BOTHINVSRCALPHA) {
@@ -346,48 +372,64 @@ void GlDevice::ApplyRenderStates() {
     float c[4];
     ColorOf(rs[D3DRS_BLENDFACTOR], c);
     glBlendColor(c[0], c[1], c[2], c[3]);
-  } else {
-    glDisable(GL_BLEND);
+    m_blendApplied = true;
+  } else if (!rs[D3DRS_ALPHABLENDENABLE] &&
+             changed({D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_SEPARATEALPHABLENDENABLE, D3DRS_SRCBLENDALPHA,
+                      D3DRS_DESTBLENDALPHA, D3DRS_BLENDOP, D3DRS_BLENDOPALPHA, D3DRS_BLENDFACTOR})) {
+    m_blendApplied = false;
   }
-  const D3DRENDERSTATETYPE writes[] = {D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2,
-                                       D3DRS_COLORWRITEENABLE3};
-  for (GLuint i = 0; i < 4; ++i) {
-    DWORD m = rs[writes[i]];
-    glColorMaski(i, (m & 1) != 0, (m & 2) != 0, (m & 4) != 0, (m & 8) != 0);
+  if (changed({D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3})) {
+    const D3DRENDERSTATETYPE writes[] = {D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2,
+                                         D3DRS_COLORWRITEENABLE3};
+    for (GLuint i = 0; i < 4; ++i) {
+      DWORD m = rs[writes[i]];
+      glColorMaski(i, (m & 1) != 0, (m & 2) != 0, (m & 4) != 0, (m & 8) != 0);
+    }
   }
 
-  if (depth && rs[D3DRS_STENCILENABLE]) {
-    glEnable(GL_STENCIL_TEST);
-    GLint ref = static_cast<GLint>(rs[D3DRS_STENCILREF] & 0xFF);
-    GLuint mask = rs[D3DRS_STENCILMASK];
-    glStencilFuncSeparate(GL_FRONT, Compare(rs[D3DRS_STENCILFUNC]), ref, mask);
-    glStencilOpSeparate(GL_FRONT, StencilOp(rs[D3DRS_STENCILFAIL]), StencilOp(rs[D3DRS_STENCILZFAIL]),
-                        StencilOp(rs[D3DRS_STENCILPASS]));
-    if (rs[D3DRS_TWOSIDEDSTENCILMODE]) {
-      glStencilFuncSeparate(GL_BACK, Compare(rs[D3DRS_CCW_STENCILFUNC]), ref, mask);
-      glStencilOpSeparate(GL_BACK, StencilOp(rs[D3DRS_CCW_STENCILFAIL]), StencilOp(rs[D3DRS_CCW_STENCILZFAIL]),
-                          StencilOp(rs[D3DRS_CCW_STENCILPASS]));
-    } else {
-      glStencilFuncSeparate(GL_BACK, Compare(rs[D3DRS_STENCILFUNC]), ref, mask);
-      glStencilOpSeparate(GL_BACK, StencilOp(rs[D3DRS_STENCILFAIL]), StencilOp(rs[D3DRS_STENCILZFAIL]),
+  if (changed({D3DRS_STENCILENABLE, D3DRS_STENCILREF, D3DRS_STENCILMASK, D3DRS_STENCILFUNC, D3DRS_STENCILFAIL,
+               D3DRS_STENCILZFAIL, D3DRS_STENCILPASS, D3DRS_TWOSIDEDSTENCILMODE, D3DRS_CCW_STENCILFUNC,
+               D3DRS_CCW_STENCILFAIL, D3DRS_CCW_STENCILZFAIL, D3DRS_CCW_STENCILPASS, D3DRS_STENCILWRITEMASK})) {
+    if (depth && rs[D3DRS_STENCILENABLE]) {
+      glEnable(GL_STENCIL_TEST);
+      GLint ref = static_cast<GLint>(rs[D3DRS_STENCILREF] & 0xFF);
+      GLuint mask = rs[D3DRS_STENCILMASK];
+      glStencilFuncSeparate(GL_FRONT, Compare(rs[D3DRS_STENCILFUNC]), ref, mask);
+      glStencilOpSeparate(GL_FRONT, StencilOp(rs[D3DRS_STENCILFAIL]), StencilOp(rs[D3DRS_STENCILZFAIL]),
                           StencilOp(rs[D3DRS_STENCILPASS]));
+      if (rs[D3DRS_TWOSIDEDSTENCILMODE]) {
+        glStencilFuncSeparate(GL_BACK, Compare(rs[D3DRS_CCW_STENCILFUNC]), ref, mask);
+        glStencilOpSeparate(GL_BACK, StencilOp(rs[D3DRS_CCW_STENCILFAIL]), StencilOp(rs[D3DRS_CCW_STENCILZFAIL]),
+                            StencilOp(rs[D3DRS_CCW_STENCILPASS]));
+      } else {
+        glStencilFuncSeparate(GL_BACK, Compare(rs[D3DRS_STENCILFUNC]), ref, mask);
+        glStencilOpSeparate(GL_BACK, StencilOp(rs[D3DRS_STENCILFAIL]), StencilOp(rs[D3DRS_STENCILZFAIL]),
+                            StencilOp(rs[D3DRS_STENCILPASS]));
+      }
+      glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
+    } else {
+      glDisable(GL_STENCIL_TEST);
     }
-    glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
-  } else {
-    glDisable(GL_STENCIL_TEST);
   }
-  if (rs[D3DRS_SCISSORTESTENABLE])
-    glEnable(GL_SCISSOR_TEST);
-  else
-    glDisable(GL_SCISSOR_TEST);
-  float bias = AsFloat(rs[D3DRS_DEPTHBIAS]), slope = AsFloat(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
-  if (bias != 0.0f || slope != 0.0f) {
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(slope, bias * 16777215.0f);
-  } else {
-    glDisable(GL_POLYGON_OFFSET_FILL);
+  if (changed({D3DRS_SCISSORTESTENABLE})) {
+    if (rs[D3DRS_SCISSORTESTENABLE])
+      glEnable(GL_SCISSOR_TEST);
+    else
+      glDisable(GL_SCISSOR_TEST);
   }
-  glPointSize(std::max(1.0f, AsFloat(rs[D3DRS_POINTSIZE])));
+  if (changed({D3DRS_DEPTHBIAS, D3DRS_SLOPESCALEDEPTHBIAS})) {
+    float bias = AsFloat(rs[D3DRS_DEPTHBIAS]), slope = AsFloat(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
+    if (bias != 0.0f || slope != 0.0f) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(slope, bias * 16777215.0f);
+    } else {
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+  }
+  if (changed({D3DRS_POINTSIZE})) glPointSize(std::max(1.0f, AsFloat(rs[D3DRS_POINTSIZE])));
+  m_appliedRs = rs;
+  m_appliedDepthBound = depth;
+  m_rsValid = true;
 }
 
 void GlDevice::ApplySamplers(UINT unit) {
@@ -440,14 +482,6 @@ HRESULT GlDevice::BackendDraw(const Draw& draw) {
     glUseProgram(p->name);
     m_currentProgram = p->name;
   }
-  const D3DVIEWPORT9& v = m_state.viewport;
-  GLint loc = p->U("kd_posfix");
-  if (loc >= 0) glUniform4f(loc, 1.0f / static_cast<float>(v.Width), 1.0f / static_cast<float>(v.Height), 0, 0);
-  loc = p->U("kd_alphatest");
-  if (loc >= 0) {
-    DWORD f = m_state.rs[D3DRS_ALPHATESTENABLE] ? m_state.rs[D3DRS_ALPHAFUNC] : D3DCMP_ALWAYS;
-    glUniform4f(loc, static_cast<float>(f == D3DCMP_NEVER ? 1 : f), static_cast<float>(m_state.rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f, 0, 0);
-  }
   SetFfUniforms(*p, key);
   SetShaderUniforms(*p);
 
@@ -463,39 +497,7 @@ HRESULT GlDevice::BackendDraw(const Draw& draw) {
   }
   glActiveTexture(GL_TEXTURE0);
 
-  // Vertex streams.
-  VertexDeclaration* decl = CurrentDecl();
-  bool used[16] = {};
-  for (const auto& e : decl->Elements()) {
-    if (e.Usage >= 16 || e.UsageIndex >= 16) continue;
-    int location = p->attribs[e.Usage * 16 + e.UsageIndex];
-    if (location < 0) continue;
-    AttribFormat af = AttribOf(e.Type);
-    if (!af.size) continue;
-    uintptr_t base;
-    GLsizei stride;
-    if (draw.userVertices) {
-      if (e.Stream != 0) continue;
-      base = 0;
-      stride = static_cast<GLsizei>(draw.userStride);
-      glBindBuffer(GL_ARRAY_BUFFER, m_scratchVb);
-    } else {
-      const StreamBinding& sb = m_state.streams[e.Stream];
-      if (!sb.buffer) continue;
-      EnsureBuffer(&sb.buffer->Core(), GL_ARRAY_BUFFER);
-      base = sb.offset;
-      stride = static_cast<GLsizei>(sb.stride);
-    }
-    glEnableVertexAttribArray(static_cast<GLuint>(location));
-    glVertexAttribPointer(static_cast<GLuint>(location), af.size, af.type, af.normalized, stride,
-                          reinterpret_cast<const void*>(base + e.Offset));
-    used[location] = true;
-  }
-  for (GLuint i = 0; i < 16; ++i)
-    if (!used[i]) {
-      glDisableVertexAttribArray(i);
-      glVertexAttrib4f(i, 0, 0, 0, 1);
-    }
+  SetVertexArrays(*p, draw);
 
   static const GLenum kModes[] = {GL_POINTS, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
   GLenum mode = kModes[draw.type <= 6 ? static_cast<int>(draw.type) : 0];
@@ -525,6 +527,53 @@ HRESULT GlDevice::BackendDraw(const Draw& draw) {
     glDrawArrays(mode, static_cast<GLint>(draw.startVertex), static_cast<GLsizei>(draw.vertexCount));
   }
   return D3D_OK;
+}
+
+// Points the program's attributes at the vertex streams (or the scratch buffer of a draw from
+// memory); the vertex array object is changed only where it holds something else.
+void GlDevice::SetVertexArrays(const Program& p, const Draw& draw) {
+  VertexDeclaration* decl = CurrentDecl();
+  bool used[16] = {};
+  for (const auto& e : decl->Elements()) {
+    if (e.Usage >= 16 || e.UsageIndex >= 16) continue;
+    int location = p.attribs[e.Usage * 16 + e.UsageIndex];
+    if (location < 0) continue;
+    AttribFormat af = AttribOf(e.Type);
+    if (!af.size) continue;
+    AttribArray want;
+    want.enabled = true;
+    if (draw.userVertices) {
+      if (e.Stream != 0) continue;
+      want.buffer = m_scratchVb;
+      want.stride = static_cast<GLsizei>(draw.userStride);
+      glBindBuffer(GL_ARRAY_BUFFER, m_scratchVb);
+    } else {
+      const StreamBinding& sb = m_state.streams[e.Stream];
+      if (!sb.buffer) continue;
+      want.buffer = EnsureBuffer(&sb.buffer->Core(), GL_ARRAY_BUFFER);
+      want.offset = sb.offset;
+      want.stride = static_cast<GLsizei>(sb.stride);
+    }
+    want.size = af.size;
+    want.type = af.type;
+    want.normalized = af.normalized;
+    want.offset += e.Offset;
+    AttribArray& held = m_attribs[static_cast<size_t>(location)];
+    if (!m_attribsValid || !(held == want)) {
+      if (!m_attribsValid || !held.enabled) glEnableVertexAttribArray(static_cast<GLuint>(location));
+      glVertexAttribPointer(static_cast<GLuint>(location), af.size, af.type, af.normalized, want.stride,
+                            reinterpret_cast<const void*>(want.offset));
+      held = want;
+    }
+    used[location] = true;
+  }
+  for (GLuint i = 0; i < 16; ++i)
+    if (!used[i] && (!m_attribsValid || m_attribs[i].enabled)) {
+      glDisableVertexAttribArray(i);
+      glVertexAttrib4f(i, 0, 0, 0, 1);
+      m_attribs[i] = AttribArray{};
+    }
+  m_attribsValid = true;
 }
 
 HRESULT GlDevice::BackendClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {

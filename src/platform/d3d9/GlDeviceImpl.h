@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -33,12 +35,36 @@ class DriverEntry {
   bool m_onOwner;
 };
 
+// A uniform of a program and what it holds: an upload that would not change it is skipped (a
+// program keeps its uniforms while another program is in use).
+struct Uniform {
+  GLint location = -1;
+  std::vector<uint32_t> held;  // the words last uploaded; empty before the first upload
+  // Whether the words at data differ from what the uniform holds; takes them when they do.
+  bool Changes(const void* data, size_t words) {
+    if (held.size() == words && std::memcmp(held.data(), data, words * 4) == 0) return false;
+    held.resize(words);
+    std::memcpy(held.data(), data, words * 4);
+    return true;
+  }
+};
+
+// The uniforms the device sets on its programs, in the order of kUniformNames.
+enum UniformSlot {
+  kPosFix, kAlphaTest, kWorldView, kNormalMatrix, kProjection, kTextureMatrices, kViewport,
+  kMaterialDiffuse, kMaterialAmbient, kMaterialSpecular, kMaterialEmissive, kMaterialPower, kAmbient,
+  kLightDiffuse, kLightSpecular, kLightAmbient, kLightPosition, kLightDirection, kLightAttenuation, kLightSpot,
+  kFog, kTextureFactor, kFogColor, kStageConstants, kBumpMatrices, kBumpLuminance,
+  kVsFloats, kVsInts, kVsBools, kPsFloats, kPsInts, kPsBools, kUniformSlots
+};
+extern const char* const kUniformNames[kUniformSlots];
+
 struct Program {
   GLuint name = 0;
   bool fixedVertex = false, fixedPixel = false;
   int attribs[16 * 16];  // (usage * 16 + index) -> location, -1 none
   std::unordered_map<std::string, GLint> uniforms;
-  GLint vsF = -1, vsI = -1, vsB = -1, psF = -1, psI = -1, psB = -1;
+  Uniform slots[kUniformSlots];
   // Borrowed from the shader objects; a program goes before its shaders (see BackendDeleteQueued).
   ShaderCode* vs = nullptr;
   ShaderCode* ps = nullptr;
@@ -47,6 +73,18 @@ struct Program {
     auto it = uniforms.find(n);
     return it == uniforms.end() ? -1 : it->second;
   }
+};
+
+// A vertex attribute array as the vertex array object holds it.
+struct AttribArray {
+  bool enabled = false;
+  GLuint buffer = 0;
+  GLint size = 0;
+  GLenum type = 0;
+  GLboolean normalized = GL_FALSE;
+  GLsizei stride = 0;
+  uintptr_t offset = 0;
+  bool operator==(const AttribArray&) const = default;
 };
 
 struct Attachment {
@@ -134,8 +172,9 @@ class GlDevice final : public DeviceBase {
   Program* GetProgram(const FfKey& key, bool& miss);
   GLuint CompileShader(GLenum type, const std::string& source);
   void BuildKey(FfKey* key);
-  void SetFfUniforms(const Program& p, const FfKey& key);
-  void SetShaderUniforms(const Program& p);
+  void SetFfUniforms(Program& p, const FfKey& key);
+  void SetShaderUniforms(Program& p);
+  void SetVertexArrays(const Program& p, const Draw& draw);
 
   SDL_Window* m_window_sdl = nullptr;
   SDL_Window* m_ownWindow = nullptr;
@@ -153,9 +192,13 @@ class GlDevice final : public DeviceBase {
   std::unordered_map<std::string, GLuint> m_ffShaders;
   std::array<DWORD, kD3DRenderStateCount> m_appliedRs{};
   bool m_rsValid = false;
+  bool m_appliedDepthBound = false;
+  bool m_blendApplied = false;  // the blend function matches the states of m_appliedRs
   D3DVIEWPORT9 m_appliedViewport{};
   bool m_viewportValid = false;
   GLuint m_currentProgram = 0;
+  std::array<AttribArray, 16> m_attribs{};  // what the vertex array object holds
+  bool m_attribsValid = false;
   std::string m_keyBytes;
   std::vector<float> m_scratchF;
   std::vector<int> m_scratchI;

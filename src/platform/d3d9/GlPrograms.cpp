@@ -196,24 +196,50 @@ Program* GlDevice::GetProgram(const FfKey& key, bool& miss) {
       GLint loc = p.U(s.name.c_str());
       if (loc >= 0) glUniform1i(loc, s.index);
     }
-  p.vsF = p.U("vs_uniforms_vec4");
-  p.vsI = p.U("vs_uniforms_ivec4");
-  p.vsB = p.U("vs_uniforms_bool");
-  p.psF = p.U("ps_uniforms_vec4");
-  p.psI = p.U("ps_uniforms_ivec4");
-  p.psB = p.U("ps_uniforms_bool");
+  for (int i = 0; i < kUniformSlots; ++i) p.slots[i].location = p.U(kUniformNames[i]);
   auto result = m_programs.emplace(m_keyBytes, std::move(p));
   return &result.first->second;
 }
 
-void GlDevice::SetFfUniforms(const Program& p, const FfKey& key) {
+namespace {
+
+void Set4f(Uniform& u, float a, float b, float c, float d) {
+  const float v[4] = {a, b, c, d};
+  if (u.location >= 0 && u.Changes(v, 4)) glUniform4f(u.location, a, b, c, d);
+}
+
+void SetColor(Uniform& u, const D3DCOLORVALUE& c) { Set4f(u, c.r, c.g, c.b, c.a); }
+
+void Set4fv(Uniform& u, GLsizei count, const float* v) {
+  if (u.location >= 0 && u.Changes(v, static_cast<size_t>(count) * 4)) glUniform4fv(u.location, count, v);
+}
+
+void SetMatrices(Uniform& u, GLsizei count, const float* v) {
+  if (u.location >= 0 && u.Changes(v, static_cast<size_t>(count) * 16))
+    glUniformMatrix4fv(u.location, count, GL_FALSE, v);
+}
+
+}  // namespace
+
+const char* const kUniformNames[kUniformSlots] = {
+    "kd_posfix", "kd_alphatest", "kd_wv", "kd_nm", "kd_proj", "kd_texmat", "kd_vp",
+    "kd_mat_d", "kd_mat_a", "kd_mat_s", "kd_mat_e", "kd_mat_p", "kd_ambient",
+    "kd_l_d", "kd_l_s", "kd_l_a", "kd_l_pos", "kd_l_dir", "kd_l_att", "kd_l_spot",
+    "kd_fog", "kd_tfactor", "kd_fogcolor", "kd_const", "kd_bump", "kd_bumpl",
+    "vs_uniforms_vec4", "vs_uniforms_ivec4", "vs_uniforms_bool", "ps_uniforms_vec4", "ps_uniforms_ivec4",
+    "ps_uniforms_bool"};
+
+void GlDevice::SetFfUniforms(Program& p, const FfKey& key) {
   const auto& rs = m_state.rs;
   const auto& T = m_state.transforms;
-  auto vec4 = [&](const char* name, float a, float b, float c, float d) {
-    GLint loc = p.U(name);
-    if (loc >= 0) glUniform4f(loc, a, b, c, d);
-  };
-  auto color = [&](const char* name, const D3DCOLORVALUE& c) { vec4(name, c.r, c.g, c.b, c.a); };
+  Uniform* u = p.slots;
+  const D3DVIEWPORT9& v = m_state.viewport;
+  Set4f(u[kPosFix], 1.0f / static_cast<float>(v.Width), 1.0f / static_cast<float>(v.Height), 0, 0);
+  if (u[kAlphaTest].location >= 0) {
+    DWORD f = rs[D3DRS_ALPHATESTENABLE] ? rs[D3DRS_ALPHAFUNC] : D3DCMP_ALWAYS;
+    Set4f(u[kAlphaTest], static_cast<float>(f == D3DCMP_NEVER ? 1 : f), static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f,
+          0, 0);
+  }
   if (p.fixedVertex) {
     const D3DMATRIX& view = T[D3DTS_VIEW];
     float wv[4 * 16], nm[4 * 16];
@@ -224,30 +250,26 @@ void GlDevice::SetFfUniforms(const Program& p, const FfKey& key) {
       D3DMATRIX nmat = NormalMatrix(m);
       std::memcpy(nm + i * 16, &nmat, 64);
     }
-    GLint loc = p.U("kd_wv");
-    if (loc >= 0) glUniformMatrix4fv(loc, n, GL_FALSE, wv);
-    loc = p.U("kd_nm");
-    if (loc >= 0) glUniformMatrix4fv(loc, n, GL_FALSE, nm);
-    loc = p.U("kd_proj");
-    if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, &T[D3DTS_PROJECTION]._11);
-    loc = p.U("kd_texmat");
-    if (loc >= 0) {
+    SetMatrices(u[kWorldView], n, wv);
+    SetMatrices(u[kNormalMatrix], n, nm);
+    SetMatrices(u[kProjection], 1, &T[D3DTS_PROJECTION]._11);
+    if (u[kTextureMatrices].location >= 0) {
       float tm[8 * 16];
       for (int i = 0; i < 8; ++i) std::memcpy(tm + i * 16, &T[D3DTS_TEXTURE0 + i], 64);
-      glUniformMatrix4fv(loc, 8, GL_FALSE, tm);
+      SetMatrices(u[kTextureMatrices], 8, tm);
     }
-    const D3DVIEWPORT9& v = m_state.viewport;
-    vec4("kd_vp", static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Width), static_cast<float>(v.Height));
+    Set4f(u[kViewport], static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Width),
+          static_cast<float>(v.Height));
     const D3DMATERIAL9& m = m_state.material;
-    color("kd_mat_d", m.Diffuse);
-    color("kd_mat_a", m.Ambient);
-    color("kd_mat_s", m.Specular);
-    color("kd_mat_e", m.Emissive);
-    loc = p.U("kd_mat_p");
-    if (loc >= 0) glUniform1f(loc, m.Power);
+    SetColor(u[kMaterialDiffuse], m.Diffuse);
+    SetColor(u[kMaterialAmbient], m.Ambient);
+    SetColor(u[kMaterialSpecular], m.Specular);
+    SetColor(u[kMaterialEmissive], m.Emissive);
+    if (u[kMaterialPower].location >= 0 && u[kMaterialPower].Changes(&m.Power, 1))
+      glUniform1f(u[kMaterialPower].location, m.Power);
     float amb[4];
     ColorOf(rs[D3DRS_AMBIENT], amb);
-    vec4("kd_ambient", amb[0], amb[1], amb[2], amb[3]);
+    Set4f(u[kAmbient], amb[0], amb[1], amb[2], amb[3]);
     if (key.lighting) {
       float d[32], s[32], a[32], pos[32], dir[32], att[32], spot[32];
       for (size_t i = 0; i < 8; ++i) {
@@ -269,21 +291,19 @@ void GlDevice::SetFfUniforms(const Program& p, const FfKey& key) {
         spot[i * 4 + 2] = l.Falloff;
         spot[i * 4 + 3] = 0;
       }
-      const char* names[] = {"kd_l_d", "kd_l_s", "kd_l_a", "kd_l_pos", "kd_l_dir", "kd_l_att", "kd_l_spot"};
-      float* arrays[] = {d, s, a, pos, dir, att, spot};
-      for (int i = 0; i < 7; ++i) {
-        GLint l = p.U(names[i]);
-        if (l >= 0) glUniform4fv(l, 8, arrays[i]);
-      }
+      const UniformSlot slots[] = {kLightDiffuse, kLightSpecular, kLightAmbient, kLightPosition,
+                                   kLightDirection, kLightAttenuation, kLightSpot};
+      const float* arrays[] = {d, s, a, pos, dir, att, spot};
+      for (int i = 0; i < 7; ++i) Set4fv(u[slots[i]], 8, arrays[i]);
     }
   }
-  vec4("kd_fog", AsFloat(rs[D3DRS_FOGSTART]), AsFloat(rs[D3DRS_FOGEND]), AsFloat(rs[D3DRS_FOGDENSITY]), 0);
+  Set4f(u[kFog], AsFloat(rs[D3DRS_FOGSTART]), AsFloat(rs[D3DRS_FOGEND]), AsFloat(rs[D3DRS_FOGDENSITY]), 0);
   if (p.fixedPixel) {
     float c[4];
     ColorOf(rs[D3DRS_TEXTUREFACTOR], c);
-    vec4("kd_tfactor", c[0], c[1], c[2], c[3]);
+    Set4f(u[kTextureFactor], c[0], c[1], c[2], c[3]);
     ColorOf(rs[D3DRS_FOGCOLOR], c);
-    vec4("kd_fogcolor", c[0], c[1], c[2], c[3]);
+    Set4f(u[kFogColor], c[0], c[1], c[2], c[3]);
     float cst[32], bump[32], bumpl[32];
     for (int i = 0; i < 8; ++i) {
       const auto& t = m_state.tss[i];
@@ -296,52 +316,50 @@ void GlDevice::SetFfUniforms(const Program& p, const FfKey& key) {
       bumpl[i * 4 + 1] = AsFloat(t[D3DTSS_BUMPENVLOFFSET]);
       bumpl[i * 4 + 2] = bumpl[i * 4 + 3] = 0;
     }
-    GLint loc = p.U("kd_const");
-    if (loc >= 0) glUniform4fv(loc, 8, cst);
-    loc = p.U("kd_bump");
-    if (loc >= 0) glUniform4fv(loc, 8, bump);
-    loc = p.U("kd_bumpl");
-    if (loc >= 0) glUniform4fv(loc, 8, bumpl);
+    Set4fv(u[kStageConstants], 8, cst);
+    Set4fv(u[kBumpMatrices], 8, bump);
+    Set4fv(u[kBumpLuminance], 8, bumpl);
   }
 }
 
-void GlDevice::SetShaderUniforms(const Program& p) {
-  auto upload = [&](const ShaderCode* c, GLint fLoc, GLint iLoc, GLint bLoc, const std::vector<float>& F,
+void GlDevice::SetShaderUniforms(Program& p) {
+  auto upload = [&](const ShaderCode* c, Uniform& fu, Uniform& iu, Uniform& bu, const std::vector<float>& F,
                     const std::vector<int>& I, const std::vector<BOOL>& B) {
     if (!c) return;
-    if (fLoc >= 0 && c->floatArraySize > 0) {
+    if (fu.location >= 0 && c->floatArraySize > 0) {
       m_scratchF.assign(static_cast<size_t>(c->floatArraySize) * 4, 0.0f);
-      for (const auto& u : c->floats)
-        for (int r = 0; r < u.count; ++r) {
-          size_t reg = static_cast<size_t>(u.registerIndex + r);
+      for (const auto& r : c->floats)
+        for (int k = 0; k < r.count; ++k) {
+          size_t reg = static_cast<size_t>(r.registerIndex + k);
           if ((reg + 1) * 4 > F.size()) break;
-          std::memcpy(&m_scratchF[static_cast<size_t>(u.arrayOffset + r) * 4], &F[reg * 4], 16);
+          std::memcpy(&m_scratchF[static_cast<size_t>(r.arrayOffset + k) * 4], &F[reg * 4], 16);
         }
-      glUniform4fv(fLoc, c->floatArraySize, m_scratchF.data());
+      Set4fv(fu, c->floatArraySize, m_scratchF.data());
     }
-    if (iLoc >= 0 && c->intArraySize > 0) {
+    if (iu.location >= 0 && c->intArraySize > 0) {
       m_scratchI.assign(static_cast<size_t>(c->intArraySize) * 4, 0);
-      for (const auto& u : c->ints)
-        for (int r = 0; r < u.count; ++r) {
-          size_t reg = static_cast<size_t>(u.registerIndex + r);
+      for (const auto& r : c->ints)
+        for (int k = 0; k < r.count; ++k) {
+          size_t reg = static_cast<size_t>(r.registerIndex + k);
           if ((reg + 1) * 4 > I.size()) break;
-          std::memcpy(&m_scratchI[static_cast<size_t>(u.arrayOffset + r) * 4], &I[reg * 4], 16);
+          std::memcpy(&m_scratchI[static_cast<size_t>(r.arrayOffset + k) * 4], &I[reg * 4], 16);
         }
-      glUniform4iv(iLoc, c->intArraySize, m_scratchI.data());
+      if (iu.Changes(m_scratchI.data(), m_scratchI.size())) glUniform4iv(iu.location, c->intArraySize, m_scratchI.data());
     }
-    if (bLoc >= 0 && c->boolArraySize > 0) {
+    if (bu.location >= 0 && c->boolArraySize > 0) {
       m_scratchI.assign(static_cast<size_t>(c->boolArraySize), 0);
-      for (const auto& u : c->bools)
-        for (int r = 0; r < u.count; ++r) {
-          size_t reg = static_cast<size_t>(u.registerIndex + r);
+      for (const auto& r : c->bools)
+        for (int k = 0; k < r.count; ++k) {
+          size_t reg = static_cast<size_t>(r.registerIndex + k);
           if (reg >= B.size()) break;
-          m_scratchI[static_cast<size_t>(u.arrayOffset + r)] = B[reg] ? 1 : 0;
+          m_scratchI[static_cast<size_t>(r.arrayOffset + k)] = B[reg] ? 1 : 0;
         }
-      glUniform1iv(bLoc, c->boolArraySize, m_scratchI.data());
+      if (bu.Changes(m_scratchI.data(), m_scratchI.size())) glUniform1iv(bu.location, c->boolArraySize, m_scratchI.data());
     }
   };
-  upload(p.vs, p.vsF, p.vsI, p.vsB, m_state.vsF, m_state.vsI, m_state.vsB);
-  upload(p.ps, p.psF, p.psI, p.psB, m_state.psF, m_state.psI, m_state.psB);
+  Uniform* u = p.slots;
+  upload(p.vs, u[kVsFloats], u[kVsInts], u[kVsBools], m_state.vsF, m_state.vsI, m_state.vsB);
+  upload(p.ps, u[kPsFloats], u[kPsInts], u[kPsBools], m_state.psF, m_state.psI, m_state.psB);
 }
 
 }  // namespace kd3d::gl
