@@ -63,6 +63,7 @@ struct Scene {
     pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     if (null) {
       device = D3D9CreateNullDevice(pp);
+      if (device) D3D9SetCallRecording(device, false);  // the device's own cost, not its log's
     } else {
       d3d = Direct3DCreate9(D3D_SDK_VERSION);
       if (!d3d || FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device)))

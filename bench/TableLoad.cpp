@@ -1,6 +1,8 @@
 // Loads the whole sample data set as start-up does: the game state with its tables, the
 // character shape tables and the forbidden-word filter, from the loose files of data/xmls
-// and from an archive of the same files.
+// and from an archive of the same files; and the reference in the same run: TinyXML alone parsing
+// every table file of data/xmls from the disk (no lookups, no tables built). Rates are per second
+// of real time.
 #include "client/game/ForbiddenWord.h"
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
@@ -11,7 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <tinyxml.h>
+#include <vector>
 
 namespace
 {
@@ -59,10 +65,32 @@ void BM_LoadSampleSetArchive(benchmark::State& state)
     CZipManager::Destroy();
     std::filesystem::remove(archive);
 }
+void BM_TinyXmlParseAlone(benchmark::State& state)
+{
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(SampleDataFolder() + "xmls"))
+        if (e.is_regular_file() && e.path().extension() == ".xml")
+            files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    for (auto _ : state)
+    {
+        for (const std::string& f : files)
+        {
+            TiXmlDocument document;
+            FILE* file = std::fopen(f.c_str(), "rb");
+            if (!file)
+                continue;
+            benchmark::DoNotOptimize(document.LoadFile(file, TIXML_ENCODING_UNKNOWN));
+            std::fclose(file);
+        }
+    }
+    state.counters["files"] = double(files.size());
+}
 } // namespace
 
-BENCHMARK(BM_LoadSampleSetLooseFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSampleSetArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSampleSetLooseFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSampleSetArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TinyXmlParseAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -259,6 +259,10 @@ void D3D9ClearCallLog(IDirect3DDevice9* device) {
   if (auto* d = kd3d::Base(device)) d->ClearLog();
 }
 
+void D3D9SetCallRecording(IDirect3DDevice9* device, bool on) {
+  if (auto* d = kd3d::Base(device)) d->SetRecording(on);
+}
+
 D3D9Counters D3D9GetCounters(IDirect3DDevice9* device) {
   D3D9Counters c{};
   if (auto* d = kd3d::Base(device)) {
