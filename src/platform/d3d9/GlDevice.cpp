@@ -13,6 +13,7 @@
 
 #include "platform/d3d9/GlDeviceImpl.h"
 #include "platform/d3d9/GlTables.h"
+#include "platform/os/Time.h"
 #include "platform/os/Window.h"
 
 namespace kd3d {
@@ -30,6 +31,7 @@ HRESULT GlDevice::BackendInit() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+  OsDriverLoadTimer driverLoad;
   if (m_window_sdl) m_context = SDL_GL_CreateContext(m_window_sdl);
   if (!m_context) {
     // No window of our own kind (tests, or a window made without OpenGL): draw offscreen.
