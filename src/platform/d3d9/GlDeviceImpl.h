@@ -55,7 +55,7 @@ enum UniformSlot {
   kMaterialDiffuse, kMaterialAmbient, kMaterialSpecular, kMaterialEmissive, kMaterialPower, kAmbient,
   kLightDiffuse, kLightSpecular, kLightAmbient, kLightPosition, kLightDirection, kLightAttenuation, kLightSpot,
   kFog, kTextureFactor, kFogColor, kStageConstants, kBumpMatrices, kBumpLuminance,
-  kVsFloats, kVsInts, kVsBools, kPsFloats, kPsInts, kPsBools, kUniformSlots
+  kPixelShaderFog, kVsFloats, kVsInts, kVsBools, kPsFloats, kPsInts, kPsBools, kUniformSlots
 };
 extern const char* const kUniformNames[kUniformSlots];
 
@@ -69,6 +69,7 @@ struct Program {
   ShaderCode* vs = nullptr;
   ShaderCode* ps = nullptr;
   GLuint vsName = 0, psName = 0;  // the shaders' GL objects (0 for generated ones)
+  bool vertexFog = false;  // the vertex side writes a fog value (fixed function, or a shader's oFog)
   GLint U(const char* n) const {
     auto it = uniforms.find(n);
     return it == uniforms.end() ? -1 : it->second;

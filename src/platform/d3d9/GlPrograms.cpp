@@ -121,9 +121,11 @@ Program* GlDevice::GetProgram(const FfKey& key, bool& miss) {
     vs = c.name;
     p.vs = &c;
     p.vsName = c.name;
+    p.vertexFog = c.glsl.find("gl_FogFragCoord") != std::string::npos;
   } else {
     vs = ffShader(GL_VERTEX_SHADER, FfVertexSource(key));
     p.fixedVertex = true;
+    p.vertexFog = true;
   }
   if (m_state.ps) {
     ShaderCode& c = m_state.ps->Code();
@@ -225,7 +227,7 @@ const char* const kUniformNames[kUniformSlots] = {
     "kd_posfix", "kd_alphatest", "kd_wv", "kd_nm", "kd_proj", "kd_texmat", "kd_vp",
     "kd_mat_d", "kd_mat_a", "kd_mat_s", "kd_mat_e", "kd_mat_p", "kd_ambient",
     "kd_l_d", "kd_l_s", "kd_l_a", "kd_l_pos", "kd_l_dir", "kd_l_att", "kd_l_spot",
-    "kd_fog", "kd_tfactor", "kd_fogcolor", "kd_const", "kd_bump", "kd_bumpl",
+    "kd_fog", "kd_tfactor", "kd_fogcolor", "kd_const", "kd_bump", "kd_bumpl", "kd_psfog",
     "vs_uniforms_vec4", "vs_uniforms_ivec4", "vs_uniforms_bool", "ps_uniforms_vec4", "ps_uniforms_ivec4",
     "ps_uniforms_bool"};
 
@@ -298,12 +300,23 @@ void GlDevice::SetFfUniforms(Program& p, const FfKey& key) {
     }
   }
   Set4f(u[kFog], AsFloat(rs[D3DRS_FOGSTART]), AsFloat(rs[D3DRS_FOGEND]), AsFloat(rs[D3DRS_FOGDENSITY]), 0);
+  float fogColor[4];
+  ColorOf(rs[D3DRS_FOGCOLOR], fogColor);
+  Set4f(u[kFogColor], fogColor[0], fogColor[1], fogColor[2], fogColor[3]);
+  if (u[kPixelShaderFog].location >= 0) {
+    // A pixel shader below ps_3_0 gets fixed fog after it: table fog over the depth, else the
+    // vertex side's factor.
+    float mode = 0;
+    if (rs[D3DRS_FOGENABLE]) {
+      DWORD table = rs[D3DRS_FOGTABLEMODE] & 3;
+      mode = table ? static_cast<float>(table) : p.vertexFog ? 4.0f : 0.0f;
+    }
+    Set4f(u[kPixelShaderFog], mode, p.fixedVertex ? 1.0f : 0.0f, 0, 0);
+  }
   if (p.fixedPixel) {
     float c[4];
     ColorOf(rs[D3DRS_TEXTUREFACTOR], c);
     Set4f(u[kTextureFactor], c[0], c[1], c[2], c[3]);
-    ColorOf(rs[D3DRS_FOGCOLOR], c);
-    Set4f(u[kFogColor], c[0], c[1], c[2], c[3]);
     float cst[32], bump[32], bumpl[32];
     for (int i = 0; i < 8; ++i) {
       const auto& t = m_state.tss[i];
