@@ -34,9 +34,18 @@ void LoadEverything()
     BuildForbiddenWordFilter();
     benchmark::DoNotOptimize(CGameInfo::Get()->GetItemTable().GetCount());
     CGameInfo::Destroy();
+    // Release empties only the model and morph lists (the rest goes with the program's static
+    // data, there is no reload); the other lists are emptied here so that every pass loads into
+    // empty tables as start-up does, instead of appending to the previous pass's and sorting ever
+    // longer lists.
     SPcShape::Release();
     SPcShape::ms_lodModelNames.clear();
     SPcShape::ms_meshHideInfos.clear();
+    for (int32_t t = 0; t < SPcShape::TGT_SIZE; ++t)
+    {
+        SPcShape::ms_weaponInfos[t].clear();
+        SPcShape::ms_weaponGuardInfos[t].clear();
+    }
 }
 
 void BM_LoadSampleSetLooseFiles(benchmark::State& state)
