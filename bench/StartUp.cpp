@@ -34,7 +34,13 @@ namespace
 const char kMarker[] = "first frame after ";
 constexpr int kMarkerTimeoutMs = 30000;
 
-std::string ClientPath() { return KESTRAVA_CLIENT_PATH; }
+// The client as built, or another build of it named by KESTRAVA_BENCH_CLIENT (to compare two
+// builds in one sitting; it needs its data folder beside it as the built one has).
+std::string ClientPath()
+{
+    const char* other = std::getenv("KESTRAVA_BENCH_CLIENT");
+    return other && *other ? std::filesystem::absolute(other).string() : std::string(KESTRAVA_CLIENT_PATH);
+}
 std::string ClientFolder() { return std::filesystem::path(ClientPath()).parent_path().string(); }
 
 // A child process in its own process group, its standard error read through a pipe.
