@@ -1,4 +1,6 @@
-// Separator plus dispatch over a recorded stream of a million mixed server packets.
+// Separator plus dispatch over a recorded stream of a million mixed server packets, and its
+// reference in the same run: a loop that only reads each packet's id and length and steps over
+// it. Rates are per second of real time.
 #include "client/app/GameApp.h"
 #include "client/app/GameMode.h"
 #include "client/game/GameInfo.h"
@@ -116,7 +118,36 @@ void BM_SeparateAndDispatch(benchmark::State& state)
     CGameInfo::Destroy();
 }
 
-BENCHMARK(BM_SeparateAndDispatch)->Unit(benchmark::kMillisecond);
+// The reference: the least any separator must do, reading each packet's id, its length (from the
+// table for a fixed packet, from the size field for a variable one) and stepping over it.
+void BM_IdAndLengthWalk(benchmark::State& state)
+{
+    CClientServerPacketTable::Instance().RegisterAll();
+    const std::vector<uint8_t> stream = RecordStream();
+    const CPacketTable& table = CClientServerPacketTable::Instance();
+    uint64_t packets = 0;
+    for (auto _ : state) {
+        size_t at = 0;
+        uint64_t sum = 0;
+        while (at + 2 <= stream.size()) {
+            const uint16_t id = static_cast<uint16_t>(stream[at] | (stream[at + 1] << 8));
+            const PACKET_INFO* info = table.Find(id);
+            if (info == nullptr || info->id == 0) {
+                state.SkipWithError("a recorded packet is not in the table");
+                return;
+            }
+            const uint32_t size = info->variable ? static_cast<uint32_t>(stream[at + 2] | (stream[at + 3] << 8)) : info->size;
+            sum += id;
+            at += size;
+            ++packets;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_SeparateAndDispatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IdAndLengthWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

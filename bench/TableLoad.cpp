@@ -1,6 +1,8 @@
 // Loads the whole sample data set as start-up does: the game state with its tables, the
 // character shape tables and the forbidden-word filter, from the loose files of data/xmls
-// and from an archive of the same files.
+// and from an archive of the same files; and the reference in the same run: TinyXML alone parsing
+// every table file of data/xmls from the disk (no lookups, no tables built). Rates are per second
+// of real time.
 #include "client/game/ForbiddenWord.h"
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
@@ -11,7 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <tinyxml.h>
+#include <vector>
 
 namespace
 {
@@ -28,9 +34,18 @@ void LoadEverything()
     BuildForbiddenWordFilter();
     benchmark::DoNotOptimize(CGameInfo::Get()->GetItemTable().GetCount());
     CGameInfo::Destroy();
+    // Release empties only the model and morph lists (the rest goes with the program's static
+    // data, there is no reload); the other lists are emptied here so that every pass loads into
+    // empty tables as start-up does, instead of appending to the previous pass's and sorting ever
+    // longer lists.
     SPcShape::Release();
     SPcShape::ms_lodModelNames.clear();
     SPcShape::ms_meshHideInfos.clear();
+    for (int32_t t = 0; t < SPcShape::TGT_SIZE; ++t)
+    {
+        SPcShape::ms_weaponInfos[t].clear();
+        SPcShape::ms_weaponGuardInfos[t].clear();
+    }
 }
 
 void BM_LoadSampleSetLooseFiles(benchmark::State& state)
@@ -59,10 +74,32 @@ void BM_LoadSampleSetArchive(benchmark::State& state)
     CZipManager::Destroy();
     std::filesystem::remove(archive);
 }
+void BM_TinyXmlParseAlone(benchmark::State& state)
+{
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(SampleDataFolder() + "xmls"))
+        if (e.is_regular_file() && e.path().extension() == ".xml")
+            files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    for (auto _ : state)
+    {
+        for (const std::string& f : files)
+        {
+            TiXmlDocument document;
+            FILE* file = std::fopen(f.c_str(), "rb");
+            if (!file)
+                continue;
+            benchmark::DoNotOptimize(document.LoadFile(file, TIXML_ENCODING_UNKNOWN));
+            std::fclose(file);
+        }
+    }
+    state.counters["files"] = double(files.size());
+}
 } // namespace
 
-BENCHMARK(BM_LoadSampleSetLooseFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSampleSetArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSampleSetLooseFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSampleSetArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TinyXmlParseAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -13,6 +13,7 @@ packages=(
   libmojoshader-dev libpng-dev libjpeg-dev libstb-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
   zip unzip imagemagick openssl
+  strace
   clang libclang-rt-14-dev
 )
 

@@ -36,10 +36,27 @@ bool CPacketSeparator::Process(uint32_t count)
     if (m_pHandler == nullptr || m_pTable == nullptr)
         ConfirmFailAndAbort("PacketSeparator.cpp", 36);
 
+    struct SPass
+    {
+        ISeparateHandler* handler;
+        explicit SPass(ISeparateHandler* h) : handler(h) { handler->BeginProcess(); }
+        ~SPass() { handler->EndProcess(); }
+        SPass(const SPass&) = delete;
+        SPass& operator=(const SPass&) = delete;
+    } pass(m_pHandler);
     uint8_t* buffer = t_recvBuffer;
+    // What is known to be waiting: the bytes only grow while this runs, so the count is asked
+    // for again only when it looks too small for the next step.
+    uint32_t available = m_pHandler->GetReadableSize();
+    auto waiting = [&](uint32_t n) {
+        if (available < n)
+            available = m_pHandler->GetReadableSize();
+        return available >= n;
+    };
     for (;;) {
         uint8_t head[PACKET_HEADER::VAR_HEAD_SIZE];
-        if (m_pHandler->Peek(head, PACKET_HEADER::ID_SIZE) != PACKET_HEADER::ID_SIZE)
+        if (!waiting(PACKET_HEADER::ID_SIZE) ||
+            m_pHandler->Peek(head, PACKET_HEADER::ID_SIZE) != PACKET_HEADER::ID_SIZE)
             return true;
         const uint16_t id = PacketReadU16(head);
         const PACKET_INFO* info = m_pTable->Find(id);
@@ -48,10 +65,9 @@ bool CPacketSeparator::Process(uint32_t count)
         if (info->id == 0)
             throw EXCEPTION{EXCEPTION_NOT_REGISTERED, id};
 
-        const uint32_t available = m_pHandler->GetReadableSize();
         uint32_t size = 0;
         if (info->variable) {
-            if (available < PACKET_HEADER::VAR_HEAD_SIZE)
+            if (!waiting(PACKET_HEADER::VAR_HEAD_SIZE))
                 return true;
             if (m_pHandler->Peek(head, PACKET_HEADER::VAR_HEAD_SIZE) != PACKET_HEADER::VAR_HEAD_SIZE)
                 return false;
@@ -60,7 +76,7 @@ bool CPacketSeparator::Process(uint32_t count)
             // its head (and a size of 0 would consume nothing and be seen again forever).
             if (size < PACKET_HEADER::VAR_HEAD_SIZE || size < info->size)
                 throw EXCEPTION{EXCEPTION_TOO_SHORT, id};
-            if (size > available)
+            if (!waiting(size))
                 return true;
             if (size > MAX_PACKET_SIZE)
                 throw EXCEPTION{EXCEPTION_TOO_LONG, id};
@@ -68,12 +84,13 @@ bool CPacketSeparator::Process(uint32_t count)
             size = info->size;
             if (size > MAX_PACKET_SIZE)
                 throw EXCEPTION{EXCEPTION_TOO_LONG, id};
-            if (size > available)
+            if (!waiting(size))
                 return true;
         }
 
         if (m_pHandler->Read(buffer, size) != size)
             return false;
+        available -= size;
         if (!m_pHandler->Dispatch(buffer, size))
             return false;
 

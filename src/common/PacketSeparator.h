@@ -21,6 +21,10 @@ public:
     virtual uint32_t Read(uint8_t* buffer, uint32_t n) = 0;
     // Handles one whole packet; false stops the separator.
     virtual bool Dispatch(const uint8_t* packet, uint32_t size) = 0;
+    // Bracket each Process call (EndProcess also when it throws): the client's handler reads the
+    // clock at most once for all the packets of a call.
+    virtual void BeginProcess() {}
+    virtual void EndProcess() {}
 };
 
 class CPacketSeparator

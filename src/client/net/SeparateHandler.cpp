@@ -5,6 +5,7 @@
 #include "client/util/Assert.h"
 #include "common/ClientServerPacketTable.h"
 #include "common/PacketIds.h"
+#include "platform/os/Time.h"
 
 #include <array>
 
@@ -338,6 +339,27 @@ std::array<bool, CPacketTable::MAX_PACKET_ID> g_unknownReported{};
 CSeparateHandler::CSeparateHandler()
     : m_pOwner(nullptr), m_bRefused(false), m_unknownCount(0), m_refusedCount(0)
 {
+}
+
+void CSeparateHandler::BeginProcess()
+{
+    m_inPass = true;
+    m_timeRead = false;
+}
+
+void CSeparateHandler::EndProcess()
+{
+    m_inPass = false;
+    m_timeRead = false;
+}
+
+uint32_t CSeparateHandler::GetProcessTime()
+{
+    if (!m_timeRead) {
+        m_processTime = timeGetTime();
+        m_timeRead = m_inPass;
+    }
+    return m_processTime;
 }
 
 uint32_t CSeparateHandler::Peek(uint8_t* buffer, uint32_t n)

@@ -21,6 +21,11 @@ public:
     // Runs the handler of the packet's id. False when the packet was refused as malformed:
     // the separator stops and the manager drops the connection.
     bool Dispatch(const uint8_t* packet, uint32_t size) override;
+    // Within a separator pass the clock is read once, by the first handler that asks.
+    void BeginProcess() override;
+    void EndProcess() override;
+    // timeGetTime for handlers: the pass's time inside a separator pass, the clock outside one.
+    uint32_t GetProcessTime();
 
     // Mode preconditions of the server packets.
     enum Precondition : uint8_t
@@ -67,6 +72,9 @@ private:
     bool m_bRefused;
     uint32_t m_unknownCount;
     uint32_t m_refusedCount;
+    uint32_t m_processTime = 0;
+    bool m_inPass = false;
+    bool m_timeRead = false;
 
 public:
     // One handler per handled id.

@@ -161,7 +161,6 @@ void CSeparateHandler::sc_enter_zone(const uint8_t* packet, uint32_t)
         world->RestoreSkillCoolTimes();
         world->SendMountMessage(id, false);
     }
-    PrintConsole("PACKET_SC_ENTER_ZONE");
 }
 
 void CSeparateHandler::sc_server_time(const uint8_t* packet, uint32_t)
@@ -176,7 +175,7 @@ void CSeparateHandler::sc_moving_zone(const uint8_t*, uint32_t)
 
 void CSeparateHandler::sc_pong(const uint8_t* packet, uint32_t)
 {
-    const uint32_t latency = timeGetTime() - ReadU32(packet + 2);
+    const uint32_t latency = GetProcessTime() - ReadU32(packet + 2);
     if (CGameInfo* info = CGameInfo::Get())
         info->SetLatency(latency);
 }

@@ -1,5 +1,6 @@
 #include "client/render/Renderer.h"
 
+#include "client/util/Assert.h"
 #include "platform/os/Time.h"
 
 void CRenderer::SetBackgroundColor(float red, float green, float blue)
@@ -20,6 +21,10 @@ void CRenderer::EndFrame() { m_bInFrame = false; }
 void CRenderer::DisplayFrame()
 {
     ++m_frameCount;
+    // Start-up is measured up to here; the driver's own load is shown apart from the client's work.
+    if (m_frameCount == 1)
+        DebugTrace("first frame after %.0f ms (%.0f ms of them loading the OpenGL driver)", OsMillisecondsSinceStart(),
+                   OsDriverLoadMilliseconds());
     // Without a device there is no presentation to wait for; yield as it would.
     Sleep(1);
 }

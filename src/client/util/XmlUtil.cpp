@@ -5,19 +5,27 @@
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <locale.h>
+#include <tuple>
 
 namespace
 {
+// The "C" locale, made once.
+const locale_t& CLocale()
+{
+    static const locale_t s_cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return s_cLocale;
+}
+
 // Switches the calling thread to the "C" locale for as long as it lives.
 class CLocaleScope
 {
 public:
     CLocaleScope()
     {
-        static const locale_t s_cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        if (s_cLocale)
-            m_previous = uselocale(s_cLocale);
+        if (CLocale())
+            m_previous = uselocale(CLocale());
     }
     ~CLocaleScope()
     {
@@ -31,18 +39,101 @@ private:
     locale_t m_previous = static_cast<locale_t>(nullptr);
 };
 
-const char* Scan(const TiXmlElement* element, const char* name, const char* format, ...)
-    __attribute__((format(scanf, 3, 4)));
-const char* Scan(const TiXmlElement* element, const char* name, const char* format, ...)
+// Scans an attribute's text with the full scanf machinery: the general case.
+void ScanText(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
+void ScanText(const char* text, const char* format, ...)
 {
-    const char* text = ReadXmlText(element, name);
-    if (!text)
-        return nullptr;
     CLocaleScope locale;
     va_list args;
     va_start(args, format);
     std::vsscanf(text, format, args);
     va_end(args);
+}
+
+// The common case, read without scanf: numbers in plain decimal, separated by blanks. A token
+// is plain when its characters are ones scanf would take for its conversion and it ends at a
+// blank or at the end of the text: scanf then consumes the same characters and converts them
+// with the same function, so the values are the same. Anything else (exponents, hexadecimal,
+// infinities, long digit runs, a number glued to other text) is left to scanf.
+enum class Plain
+{
+    Read,  // a number was read
+    End,   // the text ended: scanf stops here and leaves this output alone
+    Other, // not plain: the whole text goes to scanf
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char* SkipBlanks(const char* p)
+{
+    while (IsBlank(*p))
+        ++p;
+    return p;
+}
+
+Plain ReadPlain(const char*& p, int32_t& value)
+{
+    const char* s = SkipBlanks(p);
+    if (!*s)
+        return Plain::End;
+    const bool negative = *s == '-';
+    if (*s == '-' || *s == '+')
+        ++s;
+    const char* digits = s;
+    int32_t magnitude = 0;
+    // Nine digits always fit; longer runs are left to scanf and its overflow behaviour.
+    while (IsDigit(*s) && s - digits < 9)
+        magnitude = magnitude * 10 + (*s++ - '0');
+    if (s == digits || (*s && !IsBlank(*s)))
+        return Plain::Other;
+    value = negative ? -magnitude : magnitude;
+    p = s;
+    return Plain::Read;
+}
+
+Plain ReadPlain(const char*& p, float& value)
+{
+    const char* s = SkipBlanks(p);
+    if (!*s)
+        return Plain::End;
+    const char* start = s;
+    if (*s == '-' || *s == '+')
+        ++s;
+    bool anyDigit = false;
+    for (; IsDigit(*s); ++s)
+        anyDigit = true;
+    if (*s == '.')
+        for (++s; IsDigit(*s); ++s)
+            anyDigit = true;
+    if (!anyDigit || (*s && !IsBlank(*s)) || !CLocale())
+        return Plain::Other;
+    char* end = nullptr;
+    const float converted = strtof_l(start, &end, CLocale());
+    if (end != s)
+        return Plain::Other;
+    value = converted;
+    p = s;
+    return Plain::Read;
+}
+
+// Reads the attribute into the outputs: plainly when every token is plain, else through
+// scanText (scanf with the same format). Outputs are written only once the whole text is read.
+template <typename ScanFallback, typename... Outputs>
+const char* Read(const TiXmlElement* element, const char* name, ScanFallback scanText, Outputs&... outputs)
+{
+    const char* text = ReadXmlText(element, name);
+    if (!text)
+        return nullptr;
+    std::tuple<Outputs...> values{outputs...};
+    const char* p = text;
+    Plain state = Plain::Read;
+    std::apply([&](auto&... value) { ((state = state == Plain::Read ? ReadPlain(p, value) : state), ...); },
+               values);
+    if (state == Plain::Other)
+        scanText(text);
+    else
+        std::tie(outputs...) = values;
     return text;
 }
 
@@ -72,49 +163,58 @@ const char* ReadXmlText(const TiXmlElement* element, const char* name)
 
 const char* ReadXmlInt(const TiXmlElement* element, const char* name, int32_t& value)
 {
-    return Scan(element, name, "%d", &value);
+    return Read(
+        element, name, [&](const char* text) { ScanText(text, "%d", &value); }, value);
 }
 
 const char* ReadXmlInt2(const TiXmlElement* element, const char* name, int32_t& a, int32_t& b)
 {
-    return Scan(element, name, "%d %d", &a, &b);
+    return Read(
+        element, name, [&](const char* text) { ScanText(text, "%d %d", &a, &b); }, a, b);
 }
 
 const char* ReadXmlInt3(const TiXmlElement* element, const char* name, int32_t& a, int32_t& b, int32_t& c)
 {
-    return Scan(element, name, "%d %d %d", &a, &b, &c);
+    return Read(
+        element, name, [&](const char* text) { ScanText(text, "%d %d %d", &a, &b, &c); }, a, b, c);
 }
 
 const char* ReadXmlInt4(const TiXmlElement* element, const char* name, int32_t& a, int32_t& b, int32_t& c,
                         int32_t& d)
 {
-    return Scan(element, name, "%d %d %d %d", &a, &b, &c, &d);
+    return Read(
+        element, name, [&](const char* text) { ScanText(text, "%d %d %d %d", &a, &b, &c, &d); }, a, b, c, d);
 }
 
 const char* ReadXmlFloat(const TiXmlElement* element, const char* name, float& value)
 {
-    return Scan(element, name, "%f", &value);
+    return Read(
+        element, name, [&](const char* text) { ScanText(text, "%f", &value); }, value);
 }
 
 const char* ReadXmlFloat2(const TiXmlElement* element, const char* name, float& a, float& b)
 {
-    return Scan(element, name, "%f %f", &a, &b);
+    return Read(
+        element, name, [&](const char* text) { ScanText(text, "%f %f", &a, &b); }, a, b);
 }
 
 const char* ReadXmlFloat3(const TiXmlElement* element, const char* name, float& a, float& b, float& c)
 {
-    return Scan(element, name, "%f %f %f", &a, &b, &c);
+    return Read(
+        element, name, [&](const char* text) { ScanText(text, "%f %f %f", &a, &b, &c); }, a, b, c);
 }
 
 const char* ReadXmlFloat4(const TiXmlElement* element, const char* name, float& a, float& b, float& c, float& d)
 {
-    return Scan(element, name, "%f %f %f %f", &a, &b, &c, &d);
+    return Read(
+        element, name, [&](const char* text) { ScanText(text, "%f %f %f %f", &a, &b, &c, &d); }, a, b, c, d);
 }
 
 const char* ReadXmlFloatInt3(const TiXmlElement* element, const char* name, float& f, int32_t& a, int32_t& b,
                              int32_t& c)
 {
-    return Scan(element, name, "%f %d %d %d", &f, &a, &b, &c);
+    return Read(
+        element, name, [&](const char* text) { ScanText(text, "%f %d %d %d", &f, &a, &b, &c); }, f, a, b, c);
 }
 
 void WriteXmlText(TiXmlElement* element, const char* name, const char* text)

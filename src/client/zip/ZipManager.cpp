@@ -139,19 +139,24 @@ bool ParseXmlFromMemory(TiXmlDocument& document, const char* data, int32_t lengt
         document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
+    // Line ends become "\n" ("\r\n" and a lone "\r" alike); the runs between them are copied whole.
     std::string text;
     text.reserve(static_cast<size_t>(length) + 1);
-    for (int32_t i = 0; i < length; ++i)
+    const char* p = data;
+    const char* const end = data + length;
+    while (p < end)
     {
-        char c = data[i];
-        if (c == '\r')
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        if (!cr)
         {
-            text.push_back('\n');
-            if (i + 1 < length && data[i + 1] == '\n')
-                ++i;
+            text.append(p, end);
+            break;
         }
-        else
-            text.push_back(c);
+        text.append(p, cr);
+        text.push_back('\n');
+        p = cr + 1;
+        if (p < end && *p == '\n')
+            ++p;
     }
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     return !document.Error();

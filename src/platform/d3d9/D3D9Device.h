@@ -477,6 +477,9 @@ class DeviceBase : public Counted<IDirect3DDevice9> {
   // The recorded calls (null device; empty for the GL device unless recording is on).
   const std::vector<std::string>& Log() const { return m_log; }
   void ClearLog() { m_log.clear(); }
+  // The most calls the log holds; recording can be switched off (benchmarks).
+  static constexpr size_t kMaxLogEntries = 1u << 18;
+  void SetRecording(bool on) { m_recording = on && m_records; }
   const DeviceStats& Stats() const { return m_stats; }
   const D3DPRESENT_PARAMETERS& PresentParams() const { return m_params; }
   // Device loss: the window layer (or a test) reports that the device cannot be drawn to;
@@ -547,6 +550,7 @@ class DeviceBase : public Counted<IDirect3DDevice9> {
 
  private:
   bool m_recording;
+  bool m_records;  // made as a recording device
   std::vector<std::string> m_log;
   std::map<const void*, int> m_tags;
   std::atomic<int> m_defaultPoolCount{0};

@@ -22,7 +22,7 @@ D3DMATRIX Identity() {
 
 DeviceBase::DeviceBase(IDirect3D9* d3d, HWND window, DWORD behavior, const D3DPRESENT_PARAMETERS& params,
                        bool recording)
-    : m_d3d(d3d), m_window(window), m_behavior(behavior), m_params(params), m_recording(recording) {
+    : m_d3d(d3d), m_window(window), m_behavior(behavior), m_params(params), m_recording(recording), m_records(recording) {
   if (m_d3d) m_d3d->AddRef();
 }
 
@@ -48,6 +48,8 @@ void DeviceBase::Record(const char* format, ...) {
   va_start(args, format);
   vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
+  // A device that records for long keeps only its latest calls: the older half goes at the bound.
+  if (m_log.size() >= kMaxLogEntries) m_log.erase(m_log.begin(), m_log.begin() + kMaxLogEntries / 2);
   m_log.emplace_back(buffer);
 }
 

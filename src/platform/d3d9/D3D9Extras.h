@@ -12,6 +12,9 @@ IDirect3DDevice9* D3D9CreateNullDevice(const D3DPRESENT_PARAMETERS& params);
 // The calls a device recorded ("SetRenderState(7, 1)", ...); empty for a device that does not record.
 const std::vector<std::string>& D3D9GetCallLog(IDirect3DDevice9* device);
 void D3D9ClearCallLog(IDirect3DDevice9* device);
+// Switches a null device's recording off (benchmarks) or back on; the log never holds more than
+// its latest 262,144 calls.
+void D3D9SetCallRecording(IDirect3DDevice9* device, bool on);
 
 struct D3D9Counters {
   uint64_t draws;

@@ -89,13 +89,32 @@ bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out) {
   if (vertex) {
     glsl +=
         "uniform vec4 kd_posfix;\n"
-        "void main()\n{\n\tkd_main();\n"
+        "void main()\n{\n\tkd_main();\n";
+    // The fog value (oFog) goes where the fixed fog after a pixel shader reads it.
+    if (glsl.find("#define vs_oFog ") != std::string::npos) glsl += "\tgl_FogFragCoord = vs_oFog;\n";
+    glsl +=
         "\tvec4 p = gl_Position;\n"
         "\tgl_Position = vec4(p.x + kd_posfix.x * p.w, -p.y + kd_posfix.y * p.w, 2.0 * p.z - p.w, p.w);\n}\n";
   } else {
     bool data = glsl.find("gl_FragData[0]") != std::string::npos;
-    glsl += "uniform vec4 kd_alphatest;\n"
-            "void main()\n{\n\tkd_main();\n";
+    const char* color = data ? "gl_FragData[0]" : "gl_FragColor";
+    glsl += "uniform vec4 kd_alphatest;\n";
+    // Below ps_3_0 fixed fog follows the shader: kd_psfog.x is the fog mode (0 none, 1 exp,
+    // 2 exp2, 3 linear over the depth, 4 the factor the vertex side gave), kd_psfog.y says the
+    // depth comes from the vertex side too (else from the pixel's w).
+    const bool fog = ((out->version >> 8) & 0xFF) < 3;
+    if (fog) glsl += "uniform vec4 kd_psfog;\nuniform vec4 kd_fog;\nuniform vec4 kd_fogcolor;\n";
+    glsl += "void main()\n{\n\tkd_main();\n";
+    if (fog) {
+      glsl += "\tif (kd_psfog.x != 0.0) {\n"
+              "\t\tfloat d = kd_psfog.y != 0.0 ? gl_FogFragCoord : 1.0 / gl_FragCoord.w;\n"
+              "\t\tfloat f;\n"
+              "\t\tif (kd_psfog.x == 4.0) f = clamp(gl_FogFragCoord, 0.0, 1.0);\n"
+              "\t\telse if (kd_psfog.x == 3.0) f = clamp((kd_fog.y - d) / (kd_fog.y - kd_fog.x), 0.0, 1.0);\n"
+              "\t\telse if (kd_psfog.x == 1.0) f = clamp(exp(-kd_fog.z * d), 0.0, 1.0);\n"
+              "\t\telse f = clamp(exp(-(kd_fog.z * d) * (kd_fog.z * d)), 0.0, 1.0);\n";
+      glsl += std::string("\t\t") + color + ".rgb = mix(kd_fogcolor.rgb, " + color + ".rgb, f);\n\t}\n";
+    }
     glsl += std::string("\tfloat a = ") + (data ? "gl_FragData[0].a" : "gl_FragColor.a") + ";\n";
     glsl +=
         "\tint f = int(kd_alphatest.x);\n"

@@ -7,6 +7,7 @@
 #include "platform/d3d9/D3D9Device.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3d9/DriverAllocations.h"
+#include "platform/os/Time.h"
 #include "platform/d3d9/GlDevice.h"
 
 namespace kd3d {
@@ -92,6 +93,7 @@ class Direct3D9 final : public Counted<IDirect3D9> {
  public:
   Direct3D9() {
     DriverAllocations driver;
+    OsDriverLoadTimer driverLoad;
     m_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   ~Direct3D9() override {
@@ -257,6 +259,10 @@ const std::vector<std::string>& D3D9GetCallLog(IDirect3DDevice9* device) {
 
 void D3D9ClearCallLog(IDirect3DDevice9* device) {
   if (auto* d = kd3d::Base(device)) d->ClearLog();
+}
+
+void D3D9SetCallRecording(IDirect3DDevice9* device, bool on) {
+  if (auto* d = kd3d::Base(device)) d->SetRecording(on);
 }
 
 D3D9Counters D3D9GetCounters(IDirect3DDevice9* device) {

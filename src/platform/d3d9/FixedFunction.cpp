@@ -130,6 +130,8 @@ std::string FfVertexSource(const FfKey& k) {
   } else {
     s += "\tkd_fogz = 1.0;\n";
   }
+  // The same for the fog a pixel shader below ps_3_0 is given after it.
+  s += "\tgl_FogFragCoord = kd_fogz;\n";
 
   // Texture coordinates of each stage.
   for (int i = 0; i < static_cast<int>(kMaxStages); ++i) {

@@ -5,9 +5,11 @@
 #include <dirent.h>
 #include <filesystem>
 #include <mutex>
-#include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -28,23 +30,161 @@ bool Exists(const std::string& p)
     return ::stat(p.c_str(), &st) == 0;
 }
 
-// Finds `name` in folder `dir`, ignoring ASCII case; empty when there is no such entry.
-std::string FindEntry(const std::string& dir, const std::string& name)
+// The names of the folders path lookups went through, read once per folder. A lookup that finds
+// no entry reads the folder again when it may have changed since (its modification time or
+// identity differs, or it was read too soon after its last change to tell), so a file made at
+// run time, by this process or another, is found at once; what this process makes, removes or
+// renames through this layer drops the folder's names. Loader threads look up paths too: one lock.
+class CFolderNames
 {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d)
-        return std::string();
-    std::string found;
-    while (dirent* e = ::readdir(d))
+public:
+    // The entry of `dir` named `name` ignoring ASCII case (the exact spelling when there is one);
+    // empty when there is none.
+    std::string Find(const std::string& dir, const std::string& name)
     {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0)
+        std::lock_guard lock(m_mutex);
+        SFolder& folder = m_folders[dir];
+        if (!folder.read)
+            Read(dir, folder);
+        std::string found = folder.Find(name);
+        if (found.empty() && MayHaveChanged(dir, folder))
         {
-            found = e->d_name;
-            if (found == name)
-                break;
+            Read(dir, folder);
+            found = folder.Find(name);
+        }
+        return found;
+    }
+
+    // Drops the names of `dir` and of every folder below it.
+    void Forget(const std::string& dir)
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_folders.begin(); it != m_folders.end();)
+        {
+            if (it->first.compare(0, dir.size(), dir) == 0)
+                it = m_folders.erase(it);
+            else
+                ++it;
         }
     }
-    ::closedir(d);
+
+    void ForgetAll()
+    {
+        std::lock_guard lock(m_mutex);
+        m_folders.clear();
+    }
+
+private:
+    struct SFolder
+    {
+        bool read = false;
+        bool readable = false;
+        bool trusted = false; // read long enough after its last change for the time to tell a change
+        struct timespec modified = {};
+        ino_t inode = 0;
+        dev_t device = 0;
+        std::unordered_map<std::string, std::vector<std::string>> names; // lower case -> spellings
+
+        std::string Find(const std::string& name) const
+        {
+            auto it = names.find(Lower(name));
+            if (it == names.end())
+                return std::string();
+            for (const std::string& n : it->second)
+                if (n == name)
+                    return n;
+            return it->second.back();
+        }
+    };
+
+    static std::string Lower(const std::string& s)
+    {
+        std::string l = s;
+        for (char& c : l)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return l;
+    }
+
+    static bool Stat(const std::string& dir, struct stat& st) { return ::stat(dir.c_str(), &st) == 0; }
+
+    // Folder times come from a coarse clock: a folder read within this long of its last change
+    // may change again without its time moving.
+    static constexpr long long kTimeSlackNs = 1000000000LL;
+
+    static bool Trusted(const struct stat& st)
+    {
+        struct timespec now;
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        long long age = (now.tv_sec - st.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
+        return age > kTimeSlackNs;
+    }
+
+    static bool MayHaveChanged(const std::string& dir, const SFolder& folder)
+    {
+        struct stat st;
+        if (!Stat(dir, st))
+            return folder.readable;
+        return !folder.trusted || !folder.readable || st.st_ino != folder.inode || st.st_dev != folder.device ||
+               st.st_mtim.tv_sec != folder.modified.tv_sec || st.st_mtim.tv_nsec != folder.modified.tv_nsec;
+    }
+
+    static void Read(const std::string& dir, SFolder& folder)
+    {
+        folder = SFolder();
+        folder.read = true;
+        struct stat st;
+        bool known = Stat(dir, st);
+        DIR* d = ::opendir(dir.c_str());
+        if (!d)
+            return;
+        folder.readable = true;
+        if (known)
+        {
+            folder.trusted = Trusted(st);
+            folder.modified = st.st_mtim;
+            folder.inode = st.st_ino;
+            folder.device = st.st_dev;
+        }
+        while (dirent* e = ::readdir(d))
+        {
+            std::string n = e->d_name;
+            if (n == "." || n == "..")
+                continue;
+            folder.names[Lower(n)].push_back(std::move(n));
+        }
+        ::closedir(d);
+    }
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, SFolder> m_folders;
+};
+
+CFolderNames& FolderNames()
+{
+    static CFolderNames names;
+    return names;
+}
+
+// The folder part of a disk path as the lookups name it ("." for a bare name).
+std::string FolderOf(const std::string& diskPath)
+{
+    std::string p = diskPath;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    size_t slash = p.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : p.substr(0, slash + 1);
+}
+
+// Finds `name` in folder `dir`, ignoring ASCII case; empty when there is no such entry. A folder
+// that cannot be listed still answers the exact spelling when it exists.
+std::string FindEntry(const std::string& dir, const std::string& name)
+{
+    std::string found = FolderNames().Find(dir, name);
+    if (found.empty() && Exists((dir == "." ? std::string() : dir) + name))
+        found = name;
     return found;
 }
 } // namespace
@@ -94,6 +234,8 @@ BOOL SetCurrentDirectoryA(const char* path)
 {
     if (!path)
         return FALSE;
+    // Relative folders are named from the current directory.
+    FolderNames().ForgetAll();
     return ::chdir(OsResolvePath(path).c_str()) == 0 ? TRUE : FALSE;
 }
 
@@ -112,20 +254,35 @@ BOOL CreateDirectoryA(const char* path, void*)
     while (p.size() > 1 && p.back() == '/')
         p.pop_back();
     if (::mkdir(p.c_str(), 0755) == 0)
+    {
+        FolderNames().Forget(FolderOf(p));
         return TRUE;
+    }
     return IsDir(p) ? TRUE : FALSE;
 }
 
 BOOL DeleteFileA(const char* path)
 {
-    return (path && ::unlink(OsResolvePath(path).c_str()) == 0) ? TRUE : FALSE;
+    if (!path)
+        return FALSE;
+    std::string p = OsResolvePath(path);
+    if (::unlink(p.c_str()) != 0)
+        return FALSE;
+    FolderNames().Forget(FolderOf(p));
+    return TRUE;
 }
 
 BOOL MoveFileReplace(const char* from, const char* to)
 {
     if (!from || !to)
         return FALSE;
-    return ::rename(OsResolvePath(from).c_str(), OsResolvePath(to).c_str()) == 0 ? TRUE : FALSE;
+    std::string source = OsResolvePath(from), target = OsResolvePath(to);
+    if (::rename(source.c_str(), target.c_str()) != 0)
+        return FALSE;
+    FolderNames().Forget(FolderOf(source));
+    FolderNames().Forget(source + "/");
+    FolderNames().Forget(FolderOf(target));
+    return TRUE;
 }
 
 std::string OsResolvePath(const std::string& gamePath)
@@ -154,7 +311,6 @@ std::string OsResolvePath(const std::string& gamePath)
         pos = next + 1;
         if (part.empty())
             continue;
-        std::string base = result;
         if (!result.empty() && result.back() != '/')
             result += '/';
         if (part == "." || part == ".." || !resolving)
@@ -163,12 +319,7 @@ std::string OsResolvePath(const std::string& gamePath)
             continue;
         }
         std::string candidate = result + part;
-        if (Exists(candidate))
-        {
-            result = candidate;
-            continue;
-        }
-        std::string found = FindEntry(base.empty() ? "." : base, part);
+        std::string found = FindEntry(result.empty() ? "." : result, part);
         if (found.empty())
         {
             resolving = false;
@@ -190,7 +341,23 @@ bool OsFileExists(const std::string& gamePath)
 
 bool OsDirectoryExists(const std::string& gamePath) { return IsDir(OsResolvePath(gamePath)); }
 
-FILE* OsFopen(const std::string& gamePath, const char* mode) { return std::fopen(OsResolvePath(gamePath).c_str(), mode); }
+FILE* OsFopen(const std::string& gamePath, const char* mode)
+{
+    std::string p = OsResolvePath(gamePath);
+    FILE* f = std::fopen(p.c_str(), mode);
+    const bool writes = mode && std::strpbrk(mode, "wa+") != nullptr;
+    if (writes)
+        FolderNames().Forget(FolderOf(p));
+    else if (!f)
+    {
+        // The names read earlier may be out of date (a file removed or renamed by another process).
+        FolderNames().Forget(FolderOf(p));
+        std::string again = OsResolvePath(gamePath);
+        if (again != p)
+            f = std::fopen(again.c_str(), mode);
+    }
+    return f;
+}
 
 bool OsReadFile(const std::string& gamePath, std::string& contents)
 {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace
@@ -35,3 +36,24 @@ void Sleep(DWORD milliseconds)
 }
 
 void OsSetTimeSource(OsTimeSource source) { g_timeSource.store(source, std::memory_order_release); }
+
+namespace
+{
+const std::chrono::steady_clock::time_point g_programStart = std::chrono::steady_clock::now();
+std::atomic<int64_t> g_driverLoadMicroseconds{0};
+} // namespace
+
+double OsMillisecondsSinceStart()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now() - g_programStart).count();
+}
+
+OsDriverLoadTimer::OsDriverLoadTimer() : m_start(OsMillisecondsSinceStart()) {}
+
+OsDriverLoadTimer::~OsDriverLoadTimer()
+{
+    g_driverLoadMicroseconds += static_cast<int64_t>((OsMillisecondsSinceStart() - m_start) * 1000.0);
+}
+
+double OsDriverLoadMilliseconds() { return static_cast<double>(g_driverLoadMicroseconds.load()) / 1000.0; }

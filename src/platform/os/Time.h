@@ -11,3 +11,23 @@ void Sleep(DWORD milliseconds);
 // Replaces the clock: every timeGetTime call returns source() until reset with nullptr.
 typedef DWORD (*OsTimeSource)();
 void OsSetTimeSource(OsTimeSource source);
+
+// Milliseconds of the real clock since the program started (its static initialisation); not
+// affected by OsSetTimeSource. The start-up report uses it.
+double OsMillisecondsSinceStart();
+
+// Time spent loading and starting the OpenGL driver (the video subsystem, the driver library,
+// windows and contexts made for OpenGL), summed over every scope of this type, shown apart in the
+// start-up report.
+class OsDriverLoadTimer
+{
+public:
+    OsDriverLoadTimer();
+    ~OsDriverLoadTimer();
+    OsDriverLoadTimer(const OsDriverLoadTimer&) = delete;
+    OsDriverLoadTimer& operator=(const OsDriverLoadTimer&) = delete;
+
+private:
+    double m_start;
+};
+double OsDriverLoadMilliseconds();

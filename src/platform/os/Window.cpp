@@ -92,6 +92,7 @@ bool StartVideo()
     // The window procedure decides about closing, not SDL.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    OsDriverLoadTimer driverLoad;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         std::fprintf(stderr, "Cannot start the SDL video subsystem: %s\n", SDL_GetError());
@@ -361,9 +362,13 @@ HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowNam
         flags |= SDL_WINDOW_RESIZABLE;
     if (style & WS_POPUP)
         flags |= SDL_WINDOW_BORDERLESS;
-    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
-    if (!sdl)
-        sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, flags & ~SDL_WINDOW_OPENGL);
+    SDL_Window* sdl = nullptr;
+    {
+        OsDriverLoadTimer driverLoad;
+        sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
+        if (!sdl)
+            sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, flags & ~SDL_WINDOW_OPENGL);
+    }
     if (!sdl)
     {
         std::fprintf(stderr, "Cannot create the window \"%s\": %s\n", title.c_str(), SDL_GetError());

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 #include <string>
@@ -93,6 +94,53 @@ TEST(XmlUtil, ReaderCases)
             EXPECT_EQ(out.f[k], c.expected.f[k]) << k;
         }
     }
+}
+
+// The readers take the plain decimal texts of the data files without scanf; every other text
+// must still read exactly as scanf with the reader's format reads it.
+TEST(XmlUtil, ReadersAgreeWithScanf)
+{
+    const char* texts[] = {
+        "7",        "-7 +8",     "  5\t6\n7\v8", "007 010",      "-0",          "123456789 -987654321",
+        "1234567890 5", "2147483648", "-2147483648 1", "99999999999 2", "5abc 6",  "1 x 3",
+        "- 5",      "+ 5",       "--5",        "1.5 2.25",     "1. 2.",       ".5 -.25 +.125",
+        ".",        "-. 1",      "1.5e3 2",    "1e 2 3",       "1e+ 2",       "0x10 3",
+        "0x1p3 1",  "inf 1",     "-nan 2",     "infinity",     "1,5 2",       "3.4028236e38",
+        "1e-50 1",  "0.1 0.2 0.3 0.4", "12345678901234567890.5 1", "1.5\f2\r3", "\xB0\xA1 1", "",
+        "   ",      "1 2 3 4 5", "2.5 1 2 3",  "2.5 1.5 2 3",  "2.5 1 2 3x",  "9 8 7 6.5",
+    };
+    const Reader readers[] = {Reader::Int,    Reader::Int2,   Reader::Int3,   Reader::Int4,     Reader::Float,
+                              Reader::Float2, Reader::Float3, Reader::Float4, Reader::FloatInt3};
+    for (const char* text : texts)
+        for (Reader reader : readers)
+        {
+            SCOPED_TRACE(std::string("\"") + text + "\" reader " + std::to_string(static_cast<int>(reader)));
+            Outputs expected;
+            int32_t* i = expected.i;
+            float* f = expected.f;
+            switch (reader)
+            {
+            case Reader::Int: std::sscanf(text, "%d", &i[0]); break;
+            case Reader::Int2: std::sscanf(text, "%d %d", &i[0], &i[1]); break;
+            case Reader::Int3: std::sscanf(text, "%d %d %d", &i[0], &i[1], &i[2]); break;
+            case Reader::Int4: std::sscanf(text, "%d %d %d %d", &i[0], &i[1], &i[2], &i[3]); break;
+            case Reader::Float: std::sscanf(text, "%f", &f[0]); break;
+            case Reader::Float2: std::sscanf(text, "%f %f", &f[0], &f[1]); break;
+            case Reader::Float3: std::sscanf(text, "%f %f %f", &f[0], &f[1], &f[2]); break;
+            case Reader::Float4: std::sscanf(text, "%f %f %f %f", &f[0], &f[1], &f[2], &f[3]); break;
+            case Reader::FloatInt3: std::sscanf(text, "%f %d %d %d", &f[0], &i[0], &i[1], &i[2]); break;
+            }
+            TiXmlElement element("e");
+            element.SetAttribute("v", text);
+            Outputs out;
+            EXPECT_STREQ(Read(reader, element, out), text);
+            for (int k = 0; k < 4; ++k)
+            {
+                EXPECT_EQ(out.i[k], expected.i[k]) << k;
+                // Bit for bit, so that NaNs and signed zeros compare too.
+                EXPECT_EQ(std::memcmp(&out.f[k], &expected.f[k], sizeof(float)), 0) << k << ": " << out.f[k];
+            }
+        }
 }
 
 TEST(XmlUtil, WriterCases)

@@ -139,3 +139,25 @@ TEST(XmlFromMemory, EmptyAndNullBuffersFail)
     ASSERT_TRUE(ParseXmlFromMemory(doc, cp949, sizeof(cp949) - 1));
     EXPECT_STREQ(doc.RootElement()->Attribute("name"), "\xB0\xA1") << "CP949 bytes are kept as they are";
 }
+
+TEST(XmlFromMemory, LineEndsBecomeNewlines)
+{
+    // CDATA keeps its text as it stands, so the text shows what the parser was given.
+    const struct
+    {
+        std::string body;
+        const char* text;
+    } cases[] = {
+        {"a\r\nb", "a\nb"},     {"a\rb", "a\nb"},         {"a\r\r\nb", "a\n\nb"}, {"\r\n\r\n", "\n\n"},
+        {"a\n\rb", "a\n\nb"},   {"plain", "plain"},       {"\r", "\n"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string xml = "<a><![CDATA[" + c.body + "]]></a>\r";
+        TiXmlDocument doc;
+        ASSERT_TRUE(ParseXmlFromMemory(doc, xml.data(), static_cast<int32_t>(xml.size()))) << c.text;
+        const TiXmlNode* node = doc.RootElement()->FirstChild();
+        ASSERT_NE(node, nullptr) << c.text;
+        EXPECT_EQ(std::string(node->Value()), c.text);
+    }
+}

@@ -197,3 +197,19 @@ TEST_F(NullDeviceTest, FvfCodesBecomeDeclarations) {
   }
   EXPECT_EQ(device->SetFVF(D3DFVF_XYZ | 0x900), D3DERR_INVALIDCALL);  // nine texture sets
 }
+
+// A benchmark switches the log off; a device left recording keeps only its latest calls.
+TEST_F(NullDeviceTest, TheCallLogCanBeSwitchedOffAndStaysBounded) {
+  D3D9SetCallRecording(device, false);
+  for (int i = 0; i < 1000; ++i) device->SetRenderState(D3DRS_ZENABLE, i & 1);
+  EXPECT_TRUE(D3D9GetCallLog(device).empty());
+
+  D3D9SetCallRecording(device, true);
+  const size_t calls = 300000;
+  for (size_t i = 0; i < calls; ++i) device->SetRenderState(D3DRS_ALPHAREF, static_cast<DWORD>(i));
+  const auto& log = D3D9GetCallLog(device);
+  EXPECT_LE(log.size(), 262144u);
+  EXPECT_GE(log.size(), 131072u);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "SetRenderState(" + std::to_string(D3DRS_ALPHAREF) + ", " + std::to_string(calls - 1) + ")");
+}

@@ -247,3 +247,98 @@ TEST_F(RenderTest, ResetNeedsDefaultPoolReleasedAndKeepsManagedResources) {
   device->SetTexture(0, nullptr);
   managed->Release();
 }
+
+// Below ps_3_0 fixed fog follows the pixel shader, as on Direct3D 9: table fog over the depth of
+// fixed-function vertices, and the factor a vertex shader writes to oFog.
+TEST_F(RenderTest, FixedFogFollowsPixelShadersBelowModelThree) {
+  const char* psText =
+      "ps_2_0\n"
+      "dcl v0\n"
+      "mov oC0, v0\n";
+  const char* vsText =
+      "vs_2_0\n"
+      "dcl_position v0\n"
+      "dcl_color v1\n"
+      "m4x4 oPos, v0, c0\n"
+      "mov oD0, v1\n"
+      "mov oFog, c4.x\n";
+  ID3DXBuffer *psCode = nullptr, *vsCode = nullptr, *errors = nullptr;
+  ASSERT_EQ(D3DXAssembleShader(psText, static_cast<UINT>(std::strlen(psText)), nullptr, nullptr, 0, &psCode, &errors), D3D_OK);
+  ASSERT_EQ(D3DXAssembleShader(vsText, static_cast<UINT>(std::strlen(vsText)), nullptr, nullptr, 0, &vsCode, &errors), D3D_OK);
+  IDirect3DPixelShader9* ps = nullptr;
+  IDirect3DVertexShader9* vs = nullptr;
+  ASSERT_EQ(device->CreatePixelShader(static_cast<const DWORD*>(psCode->GetBufferPointer()), &ps), D3D_OK);
+  ASSERT_EQ(device->CreateVertexShader(static_cast<const DWORD*>(vsCode->GetBufferPointer()), &vs), D3D_OK);
+
+  struct V {
+    float x, y, z;
+    D3DCOLOR c;
+  };
+  auto asFloat = [](float f) {
+    DWORD d;
+    std::memcpy(&d, &f, 4);
+    return d;
+  };
+  device->SetRenderState(D3DRS_ZENABLE, FALSE);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  device->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
+  device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  device->SetPixelShader(ps);
+
+  struct SCase {
+    const char* name;
+    bool fog;
+    DWORD table;     // D3DRS_FOGTABLEMODE
+    bool vertexShader;
+    uint32_t expected;  // a red quad, fogged towards blue
+  };
+  const SCase cases[] = {
+      {"no fog", false, D3DFOG_LINEAR, false, D3DCOLOR_XRGB(255, 0, 0)},
+      {"linear table fog halfway", true, D3DFOG_LINEAR, false, D3DCOLOR_XRGB(128, 0, 128)},
+      {"exp table fog", true, D3DFOG_EXP, false, D3DCOLOR_XRGB(94, 0, 161)},
+      {"the vertex shader's oFog", true, D3DFOG_NONE, true, D3DCOLOR_XRGB(64, 0, 191)},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    device->SetRenderState(D3DRS_FOGENABLE, c.fog);
+    device->SetRenderState(D3DRS_FOGTABLEMODE, c.table);
+    device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
+    device->SetRenderState(D3DRS_FOGSTART, asFloat(0.0f));
+    device->SetRenderState(D3DRS_FOGEND, asFloat(10.0f));
+    device->SetRenderState(D3DRS_FOGDENSITY, asFloat(0.2f));
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    if (c.vertexShader) {
+      // Clip space directly; oFog = 0.25.
+      const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+      const float fog[4] = {0.25f, 0, 0, 0};
+      device->SetVertexShaderConstantF(0, m, 4);
+      device->SetVertexShaderConstantF(4, fog, 1);
+      device->SetVertexShader(vs);
+      V quad[4] = {{-1, 1, 0.5f, 0xFFFF0000}, {1, 1, 0.5f, 0xFFFF0000}, {-1, -1, 0.5f, 0xFFFF0000}, {1, -1, 0.5f, 0xFFFF0000}};
+      ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V)), D3D_OK);
+      device->SetVertexShader(nullptr);
+    } else {
+      // A quad 5 units in front of the camera that fills the view: depth 5 of 0..10.
+      D3DMATRIX identity{};
+      identity._11 = identity._22 = identity._33 = identity._44 = 1;
+      D3DMATRIX proj{};
+      proj._11 = proj._22 = 1;
+      proj._33 = 100.0f / 99.0f;
+      proj._34 = 1;
+      proj._43 = -100.0f / 99.0f;
+      device->SetTransform(D3DTS_WORLD, &identity);
+      device->SetTransform(D3DTS_VIEW, &identity);
+      device->SetTransform(D3DTS_PROJECTION, &proj);
+      V quad[4] = {{-6, 6, 5, 0xFFFF0000}, {6, 6, 5, 0xFFFF0000}, {-6, -6, 5, 0xFFFF0000}, {6, -6, 5, 0xFFFF0000}};
+      ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V)), D3D_OK);
+    }
+    EXPECT_TRUE(ColorNear(Pixel(32, 32), c.expected, 4)) << std::hex << Pixel(32, 32);
+  }
+  device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+  device->SetPixelShader(nullptr);
+  ps->Release();
+  vs->Release();
+  psCode->Release();
+  vsCode->Release();
+}
