@@ -1,4 +1,5 @@
 #include "client/tables/PcShape.h"
+#include "platform/os/ByteOrder.h"
 
 #include "client/game/GameInfo.h"
 #include "client/tables/TableUtil.h"
@@ -16,15 +17,6 @@ std::vector<std::string> SPcShape::ms_lodModelNames;
 
 namespace
 {
-int32_t ReadI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-int32_t ReadI16(const uint8_t* p)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
 int32_t ReadI8(const uint8_t* p)
 {
     return static_cast<int8_t>(p[0]);
@@ -112,26 +104,26 @@ SPcShape SPcShape::FromAppearanceRecord(const uint8_t* r, size_t size)
         shape.SetDefault();
         return shape;
     }
-    shape.tribe = ReadI32(r + 28);
+    shape.tribe = ReadLEI32(r + 28);
     shape.gender = r[34];
     shape.headType = ReadI8(r + 35);
     shape.hairType = ReadI8(r + 36);
     shape.eyeType = ReadI8(r + 37);
     shape.earType = ReadI8(r + 38);
-    shape.auxValue = ReadI16(r + 40);
-    shape.weaponEquip = ReadI32(r + 48);
-    shape.weaponGuardEquip = ReadI32(r + 52);
-    shape.helmetEquip = ReadI32(r + 64);
-    shape.bandEquip = ReadI32(r + 68);
-    shape.eyeEquip = ReadI32(r + 72);
-    shape.mouthEquip = ReadI32(r + 76);
-    shape.shoulderEquip = ReadI32(r + 84);
-    shape.upperEquip = ReadI32(r + 88);
-    shape.handEquip = ReadI32(r + 92);
-    shape.beltEquip = ReadI32(r + 96);
-    shape.underEquip = ReadI32(r + 100);
-    shape.footEquip = ReadI32(r + 104);
-    shape.earEquip = ReadI32(r + 120);
+    shape.auxValue = ReadLEI16(r + 40);
+    shape.weaponEquip = ReadLEI32(r + 48);
+    shape.weaponGuardEquip = ReadLEI32(r + 52);
+    shape.helmetEquip = ReadLEI32(r + 64);
+    shape.bandEquip = ReadLEI32(r + 68);
+    shape.eyeEquip = ReadLEI32(r + 72);
+    shape.mouthEquip = ReadLEI32(r + 76);
+    shape.shoulderEquip = ReadLEI32(r + 84);
+    shape.upperEquip = ReadLEI32(r + 88);
+    shape.handEquip = ReadLEI32(r + 92);
+    shape.beltEquip = ReadLEI32(r + 96);
+    shape.underEquip = ReadLEI32(r + 100);
+    shape.footEquip = ReadLEI32(r + 104);
+    shape.earEquip = ReadLEI32(r + 120);
     shape.showHelmet = r[144];
     shape.skinColorType = r[148];
     shape.hairColorType = r[149];
@@ -149,13 +141,13 @@ SPcShape SPcShape::FromEnterZoneRecord(const uint8_t* r, size_t size)
         shape.SetDefault();
         return shape;
     }
-    shape.tribe = ReadI32(r + 240);
+    shape.tribe = ReadLEI32(r + 240);
     shape.gender = r[246];
     shape.headType = ReadI8(r + 247);
     shape.hairType = ReadI8(r + 248);
     shape.eyeType = ReadI8(r + 249);
     shape.earType = ReadI8(r + 250);
-    shape.auxValue = ReadI16(r + 252);
+    shape.auxValue = ReadLEI16(r + 252);
     shape.showHelmet = r[319];
     shape.skinColorType = r[321];
     shape.hairColorType = r[322];
