@@ -1,6 +1,7 @@
 #include "platform/os/Window.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/os/Log.h"
 #include "platform/os/Time.h"
 #include "platform/os/WindowMessages.h"
 
@@ -94,7 +95,7 @@ bool StartVideo()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        std::fprintf(stderr, "Cannot start the SDL video subsystem: %s\n", SDL_GetError());
+        OsLog(OsLogLevel::Error, "Cannot start the SDL video subsystem: %s", SDL_GetError());
         return false;
     }
     g_videoStarted = true;
@@ -366,7 +367,7 @@ HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowNam
         sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, flags & ~SDL_WINDOW_OPENGL);
     if (!sdl)
     {
-        std::fprintf(stderr, "Cannot create the window \"%s\": %s\n", title.c_str(), SDL_GetError());
+        OsLog(OsLogLevel::Error, "Cannot create the window \"%s\": %s", title.c_str(), SDL_GetError());
         return nullptr;
     }
 
