@@ -17,8 +17,7 @@ void CActivePropInfo::Load()
             continue;
         SActivePropInfo info;
         {
-            const char* pNote = ReadXmlText(pElem, "propName");
-            KASSERT(pNote);
+            const char* pNote = TABLE_REQUIRED("pNote", ReadXmlText(pElem, "propName"));
             if (!pNote)
                 continue;
             info.propName = pNote;

@@ -401,11 +401,9 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
         const std::string name = part->Value();
         if (name == "WeaponEquip" || name == "WeaponGuardEquip")
         {
-            const char* szMeshName = ReadXmlText(part, "meshName");
-            KASSERT(szMeshName);
+            const char* szMeshName = TABLE_REQUIRED("szMeshName", ReadXmlText(part, "meshName"));
             storeMesh(szMeshName);
-            const char* szMeshName2 = ReadXmlText(part, "meshName2");
-            KASSERT(szMeshName2);
+            const char* szMeshName2 = TABLE_REQUIRED("szMeshName2", ReadXmlText(part, "meshName2"));
             storeMesh(szMeshName2);
             const bool weapon = name == "WeaponEquip";
             for (const TiXmlNode* pNode = part->FirstChild(); pNode; pNode = pNode->NextSibling())
@@ -416,24 +414,16 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
                 KASSERT(pNode->Value() == std::string("Item"));
                 int32_t id = -1;
                 float zoom = 1.0f;
-                const char* szId = ReadXmlInt(item, "id", id);
-                KASSERT(szId);
-                const char* szNifName = ReadXmlText(item, "nifName");
-                KASSERT(szNifName);
-                const char* szTciName = ReadXmlText(item, "tciName");
-                KASSERT(szTciName);
+                TABLE_REQUIRED("szId", ReadXmlInt(item, "id", id));
+                const char* szNifName = TABLE_REQUIRED("szNifName", ReadXmlText(item, "nifName"));
+                const char* szTciName = TABLE_REQUIRED("szTciName", ReadXmlText(item, "tciName"));
                 if (weapon)
                 {
-                    const char* szleft = ReadXmlText(item, "left");
-                    KASSERT(szleft);
-                    const char* szright = ReadXmlText(item, "right");
-                    KASSERT(szright);
-                    const char* szbodyL = ReadXmlText(item, "bodyL");
-                    KASSERT(szbodyL);
-                    const char* szbodyR = ReadXmlText(item, "bodyR");
-                    KASSERT(szbodyR);
-                    const char* szzoom = ReadXmlFloat(item, "zoom", zoom);
-                    KASSERT(szzoom);
+                    const char* szleft = TABLE_REQUIRED("szleft", ReadXmlText(item, "left"));
+                    const char* szright = TABLE_REQUIRED("szright", ReadXmlText(item, "right"));
+                    const char* szbodyL = TABLE_REQUIRED("szbodyL", ReadXmlText(item, "bodyL"));
+                    const char* szbodyR = TABLE_REQUIRED("szbodyR", ReadXmlText(item, "bodyR"));
+                    TABLE_REQUIRED("szzoom", ReadXmlFloat(item, "zoom", zoom));
                     SPcWeaponInfo info;
                     info.id = id;
                     StoreText(info.nifName, szNifName);
@@ -447,12 +437,9 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
                 }
                 else
                 {
-                    const char* szhand = ReadXmlText(item, "hand");
-                    KASSERT(szhand);
-                    const char* szbody = ReadXmlText(item, "body");
-                    KASSERT(szbody);
-                    const char* szzoom = ReadXmlFloat(item, "zoom", zoom);
-                    KASSERT(szzoom);
+                    const char* szhand = TABLE_REQUIRED("szhand", ReadXmlText(item, "hand"));
+                    const char* szbody = TABLE_REQUIRED("szbody", ReadXmlText(item, "body"));
+                    TABLE_REQUIRED("szzoom", ReadXmlFloat(item, "zoom", zoom));
                     SPcWeaponGuardInfo info;
                     info.id = id;
                     StoreText(info.nifName, szNifName);
@@ -496,12 +483,9 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
             {
                 KASSERT(pNode->Value() == std::string("Item"));
             }
-            const char* szId = ReadXmlInt(type, "id", id);
-            KASSERT(szId);
-            const char* szNifName = ReadXmlText(type, "nifName");
-            KASSERT(szNifName);
-            const char* szTciName = ReadXmlText(type, "tciName");
-            KASSERT(szTciName);
+            TABLE_REQUIRED("szId", ReadXmlInt(type, "id", id));
+            const char* szNifName = TABLE_REQUIRED("szNifName", ReadXmlText(type, "nifName"));
+            const char* szTciName = TABLE_REQUIRED("szTciName", ReadXmlText(type, "tciName"));
             info.id = id;
             StoreText(info.nifName, szNifName);
             StoreText(info.tciName, szTciName);
@@ -532,8 +516,7 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
             else
             {
                 int32_t lodid = -1;
-                const char* szLodid = ReadXmlInt(type, "lodid", lodid);
-                KASSERT(szLodid);
+                TABLE_REQUIRED("szLodid", ReadXmlInt(type, "lodid", lodid));
                 ReadXmlInt(type, "hideType", info.hideType);
             }
             list.push_back(std::move(info));
