@@ -19,8 +19,7 @@ void CPcLvStatusInfo::Load()
         if (!pElem)
             continue;
         int32_t level = 0, exp = 0, lifeExp = 0, combatExp = 0;
-        const char* szlevel = ReadXmlInt(pElem, "level", level); // places nothing
-        KASSERT(szlevel);
+        TABLE_REQUIRED("szlevel", ReadXmlInt(pElem, "level", level)); // places nothing
         TABLE_REQUIRED("szexp", ReadXmlInt(pElem, "exp", exp));
         TABLE_REQUIRED("szlifeExp", ReadXmlInt(pElem, "lifeExp", lifeExp));
         TABLE_REQUIRED("szcombatExp", ReadXmlInt(pElem, "combatExp", combatExp));

@@ -8,8 +8,7 @@ namespace
 SRenderTargetCamera ReadCamera(const TiXmlElement* e)
 {
     SRenderTargetCamera camera;
-    const char* szuiType = ReadXmlText(e, "uiType"); // places nothing: the position does
-    KASSERT(szuiType);
+    TABLE_REQUIRED("szuiType", ReadXmlText(e, "uiType")); // places nothing: the position does
     TABLE_REQUIRED("szorthogonal", ReadXmlInt(e, "orthogonal", camera.orthogonal));
     TABLE_REQUIRED("szcameraLookAt", ReadXmlFloat3(e, "cameraLookAt", camera.lookAt[0], camera.lookAt[1], camera.lookAt[2]));
     TABLE_REQUIRED("szradius", ReadXmlFloat(e, "radius", camera.radius));
