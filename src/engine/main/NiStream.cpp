@@ -388,12 +388,9 @@ void NiStream::ReleaseObjectTable()
 void NiStream::ReleaseGroups()
 {
     // Groups that an object took belong to their users from then on.
-    for (unsigned int i = 0; i < m_kGroups.GetSize(); i++)
-    {
-        NiObjectGroup* pkGroup = m_kGroups.GetAt(i);
-        if (pkGroup && pkGroup->GetUseCount() == 0)
+    for (NiObjectGroup* pkGroup : m_kGroups.Filled())
+        if (pkGroup->GetUseCount() == 0)
             delete pkGroup;
-    }
     m_kGroups.RemoveAll();
 }
 
@@ -1194,12 +1191,8 @@ unsigned int NiStream::GetGroupIndex(const NiObjectGroup* pkGroup) const
 
 void NiStream::RegisterSaveObjects()
 {
-    for (unsigned int i = 0; i < m_kTopObjects.GetSize(); i++)
-    {
-        NiObject* pkObject = m_kTopObjects.GetAt(i);
-        if (pkObject)
-            pkObject->RegisterStreamables(*this);
-    }
+    for (NiObject* pkObject : m_kTopObjects.Filled())
+        pkObject->RegisterStreamables(*this);
 }
 
 void NiStream::SaveHeader()
