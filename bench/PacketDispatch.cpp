@@ -45,9 +45,9 @@ std::vector<uint8_t> RecordStream()
         const uint32_t size = std::max<uint32_t>(k.size, info->size);
         const size_t at = stream.size();
         stream.resize(at + size, 0);
-        WriteU16(&stream[at], k.id);
+        WriteLE16(&stream[at], k.id);
         if (info->variable)
-            WriteU16(&stream[at + 2], size);
+            WriteLE16(&stream[at + 2], size);
     }
     return stream;
 }

@@ -1,4 +1,5 @@
 #include "common/PacketSeparator.h"
+#include "platform/os/ByteOrder.h"
 
 namespace {
 // Each packet is read here before it is dispatched; one buffer per thread.
@@ -58,7 +59,7 @@ bool CPacketSeparator::Process(uint32_t count)
         if (!waiting(PACKET_HEADER::ID_SIZE) ||
             m_pHandler->Peek(head, PACKET_HEADER::ID_SIZE) != PACKET_HEADER::ID_SIZE)
             return true;
-        const uint16_t id = PacketReadU16(head);
+        const uint16_t id = ReadLE16(head);
         const PACKET_INFO* info = m_pTable->Find(id);
         if (info == nullptr)
             throw EXCEPTION{EXCEPTION_ID_OUT_OF_RANGE, id};
@@ -71,7 +72,7 @@ bool CPacketSeparator::Process(uint32_t count)
                 return true;
             if (m_pHandler->Peek(head, PACKET_HEADER::VAR_HEAD_SIZE) != PACKET_HEADER::VAR_HEAD_SIZE)
                 return false;
-            size = PacketReadU16(head + 2);
+            size = ReadLE16(head + 2);
             // A size field shorter than the packet's fixed part would hand the handler less than
             // its head (and a size of 0 would consume nothing and be seen again forever).
             if (size < PACKET_HEADER::VAR_HEAD_SIZE || size < info->size)

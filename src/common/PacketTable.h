@@ -24,12 +24,6 @@ struct PACKET_INFO
     const char* description;
 };
 
-// Reads the little-endian u16 at byte offset 0 and 2 of a packet.
-inline uint16_t PacketReadU16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
 // Shows the "Confirm fail" box for a programming error of the protocol code.
 void ShowConfirmFail(const char* file, int line);
 // "Confirm fail" and then the end of the program, as a failed definition demands.

@@ -2,6 +2,7 @@
 
 #include "common/ClientServerPacketTable.h"
 #include "framework/cipher/Cipher.h"
+#include "platform/os/ByteOrder.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -19,39 +20,10 @@
 
 namespace {
 
-void PutU16(std::vector<uint8_t>& p, size_t at, uint32_t v)
-{
-    p[at] = static_cast<uint8_t>(v);
-    p[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutU32(std::vector<uint8_t>& p, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void PutF32(std::vector<uint8_t>& p, size_t at, float f)
-{
-    uint32_t bits;
-    memcpy(&bits, &f, sizeof(bits));
-    PutU32(p, at, bits);
-}
-
 void PutText(std::vector<uint8_t>& p, size_t at, const std::string& text, size_t field)
 {
     const size_t n = std::min(text.size(), field - 1);
     memcpy(&p[at], text.data(), n);
-}
-
-uint16_t GetU16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t GetU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 std::string GetText(const uint8_t* p, size_t field)
@@ -63,7 +35,7 @@ std::string GetText(const uint8_t* p, size_t field)
 std::vector<uint8_t> Packet(uint16_t id, uint32_t size)
 {
     std::vector<uint8_t> p(size, 0);
-    PutU16(p, 0, id);
+    WriteLE16(&p[0], id);
     return p;
 }
 
@@ -218,8 +190,8 @@ bool CTestServer::OnReadable(SConnection& c)
         return false;
     c.in.insert(c.in.end(), buffer, buffer + n);
     while (c.in.size() >= crypt::FRAME_HEAD_SIZE) {
-        const uint32_t total = GetU16(c.in.data());
-        const uint32_t length = GetU16(c.in.data() + 2);
+        const uint32_t total = ReadLE16(c.in.data());
+        const uint32_t length = ReadLE16(c.in.data() + 2);
         if (total != crypt::FRAME_HEAD_SIZE + length || length == 0 || length % 16 != 0 ||
             length > crypt::MAX_ENCRYPT_SIZE) {
             printf("testserver: bad frame head (total %u, cipher length %u)\n", total, length);
@@ -242,7 +214,7 @@ bool CTestServer::OnFrame(SConnection& c, const uint8_t* cipherText, uint32_t le
     cipher.Initialize(crypt::Rijndael::Decrypt, m_key.bytes, crypt::Rijndael::Key16Bytes);
     cipher.Decrypt(cipherText, plain.data(), length);
 
-    const uint16_t id = GetU16(plain.data());
+    const uint16_t id = ReadLE16(plain.data());
     const PACKET_INFO* info = CClientServerPacketTable::Instance().Find(id);
     if (info == nullptr || info->id == 0) {
         printf("testserver: decrypted an unregistered packet id %u\n", id);
@@ -250,7 +222,7 @@ bool CTestServer::OnFrame(SConnection& c, const uint8_t* cipherText, uint32_t le
     }
     uint32_t size = info->size;
     if (info->variable)
-        size = GetU16(plain.data() + 2);
+        size = ReadLE16(plain.data() + 2);
     if (size < info->size || size > length || crypt::RoundUp16(size) != length) {
         printf("testserver: packet %u has %u bytes in a frame of %u\n", id, size, length);
         return false;
@@ -263,7 +235,7 @@ bool CTestServer::OnFrame(SConnection& c, const uint8_t* cipherText, uint32_t le
 
 bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
 {
-    const uint16_t id = GetU16(packet);
+    const uint16_t id = ReadLE16(packet);
     printf("testserver: decrypted packet %u (%u bytes)\n", id, size);
     if (m_bDump && id != 53) {
         std::string hex;
@@ -279,10 +251,10 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
         c.account = GetText(packet + 6, 25);
         const size_t passwordLength = strnlen(reinterpret_cast<const char*>(packet + 32), 25);
         printf("testserver: login request: account \"%s\", a password of %zu characters, version %u\n",
-               c.account.c_str(), passwordLength, GetU32(packet + 58));
+               c.account.c_str(), passwordLength, ReadLE32(packet + 58));
         if (m_errorOnLogin >= 0) {
             std::vector<uint8_t> error = Packet(7, 4);
-            PutU16(error, 2, static_cast<uint32_t>(m_errorOnLogin));
+            WriteLE16(&error[2], static_cast<uint32_t>(m_errorOnLogin));
             Send(c, error);
             printf("testserver: server error %d sent\n", m_errorOnLogin);
             return true;
@@ -292,17 +264,17 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
             return m_fault != EFaultMode::CloseMidPacket && m_fault != EFaultMode::RandomBytes;
         }
         std::vector<uint8_t> result = Packet(54, 10);
-        PutU32(result, 2, 2); // logged in
+        WriteLE32(&result[2], 2); // logged in
         Send(c, result);
         SendCharacterList(c);
         return true;
     }
     case 56: {
         const std::string name = GetText(packet + 2, 26);
-        printf("testserver: character creation: \"%s\", tribe %d\n", name.c_str(), static_cast<int>(GetU32(packet + 28)));
+        printf("testserver: character creation: \"%s\", tribe %d\n", name.c_str(), static_cast<int>(ReadLE32(packet + 28)));
         std::vector<uint8_t> record(220, 0);
         PutText(record, 68, name, 28);
-        PutU32(record, 96, GetU32(packet + 28));
+        WriteLE32(&record[96], ReadLE32(packet + 28));
         record[102] = packet[32];
         m_characters[c.account].push_back(record);
         std::vector<uint8_t> created = Packet(57, 222);
@@ -328,38 +300,38 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
         if (slot >= list.size())
             return true;
         std::vector<uint8_t> zone = Packet(101, 334);
-        PutU32(zone, 2, 1);            // area index
-        PutF32(zone, 14, 100.0f);      // start position
-        PutF32(zone, 18, 200.0f);
-        PutF32(zone, 22, 10.0f);
-        PutF32(zone, 26, 0.0f);        // start direction
-        PutF32(zone, 30, 1.0f);
-        PutF32(zone, 34, 0.0f);
+        WriteLE32(&zone[2], 1);            // area index
+        WriteLEF32(&zone[14], 100.0f);      // start position
+        WriteLEF32(&zone[18], 200.0f);
+        WriteLEF32(&zone[22], 10.0f);
+        WriteLEF32(&zone[26], 0.0f);        // start direction
+        WriteLEF32(&zone[30], 1.0f);
+        WriteLEF32(&zone[34], 0.0f);
         memcpy(&zone[218], &list[slot][68], 27);
-        PutU32(zone, 246, GetU32(&list[slot][96]));
+        WriteLE32(&zone[246], ReadLE32(&list[slot][96]));
         zone[250] = 1;                 // life job
         zone[251] = 2;                 // combat job
         zone[257] = 1;                 // job class: combat
-        PutF32(zone, 266, 1.5f);
-        PutF32(zone, 270, 2.5f);
+        WriteLEF32(&zone[266], 1.5f);
+        WriteLEF32(&zone[270], 2.5f);
         PutText(zone, 274, "Testers", 51);
         Send(c, zone);
         return true;
     }
     case 102: {
         std::vector<uint8_t> enter = Packet(103, 10);
-        PutU32(enter, 2, static_cast<uint32_t>(m_nextObjectId));
-        PutU32(enter, 6, static_cast<uint32_t>(m_nextObjectId >> 32));
+        WriteLE32(&enter[2], static_cast<uint32_t>(m_nextObjectId));
+        WriteLE32(&enter[6], static_cast<uint32_t>(m_nextObjectId >> 32));
         ++m_nextObjectId;
         Send(c, enter);
         std::vector<uint8_t> time = Packet(104, 6);
-        PutU32(time, 2, ServerClock());
+        WriteLE32(&time[2], ServerClock());
         Send(c, time);
         return true;
     }
     case 106: {
         std::vector<uint8_t> pong = Packet(107, 6);
-        PutU32(pong, 2, GetU32(packet + 2));
+        WriteLE32(&pong[2], ReadLE32(packet + 2));
         Send(c, pong);
         return true;
     }
@@ -372,7 +344,7 @@ void CTestServer::SendCharacterList(SConnection& c)
 {
     const auto& list = m_characters[c.account];
     std::vector<uint8_t> p = Packet(55, static_cast<uint32_t>(5 + 220 * list.size()));
-    PutU16(p, 2, static_cast<uint32_t>(p.size()));
+    WriteLE16(&p[2], static_cast<uint32_t>(p.size()));
     p[4] = static_cast<uint8_t>(list.size());
     for (size_t i = 0; i < list.size(); ++i)
         memcpy(&p[5 + 220 * i], list[i].data(), 220);
@@ -384,7 +356,7 @@ void CTestServer::SendFault(SConnection& c)
     switch (m_fault) {
     case EFaultMode::CloseMidPacket: {
         std::vector<uint8_t> result = Packet(54, 10);
-        PutU32(result, 2, 2);
+        WriteLE32(&result[2], 2);
         result.resize(5);
         Send(c, result);
         printf("testserver: fault: closed in the middle of a packet\n");
@@ -392,7 +364,7 @@ void CTestServer::SendFault(SConnection& c)
     }
     case EFaultMode::OversizeLength: {
         std::vector<uint8_t> notice = Packet(10, 0x6001);
-        PutU16(notice, 2, 0x6001);
+        WriteLE16(&notice[2], 0x6001);
         Send(c, notice);
         printf("testserver: fault: a packet of 0x6001 bytes\n");
         break;
@@ -419,7 +391,7 @@ void CTestServer::SendFault(SConnection& c)
     }
     case EFaultMode::BadCount: {
         std::vector<uint8_t> list = Packet(55, 5 + 220);
-        PutU16(list, 2, 5 + 220);
+        WriteLE16(&list[2], 5 + 220);
         list[4] = 5;
         Send(c, list);
         printf("testserver: fault: a character count beyond the packet\n");
@@ -443,5 +415,5 @@ void CTestServer::Send(SConnection& c, const std::vector<uint8_t>& packet)
         }
         sent += static_cast<size_t>(n);
     }
-    printf("testserver: sent packet %u (%zu bytes)\n", GetU16(packet.data()), packet.size());
+    printf("testserver: sent packet %u (%zu bytes)\n", ReadLE16(packet.data()), packet.size());
 }

@@ -1,4 +1,5 @@
 #include "client/game/CharacterInfo.h"
+#include "platform/os/ByteOrder.h"
 
 #include <cstring>
 
@@ -10,8 +11,7 @@ std::string SCharacterInfo::GetName() const
 
 uint32_t SCharacterInfo::GetTribe() const
 {
-    const uint8_t* p = record + 96;
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    return ReadLE32(record + 96);
 }
 
 uint8_t SCharacterInfo::GetGender() const { return record[102]; }

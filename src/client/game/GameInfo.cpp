@@ -1,4 +1,5 @@
 #include "client/game/GameInfo.h"
+#include "platform/os/ByteOrder.h"
 
 #include "client/tables/TableUtil.h"
 #include "client/ui/core/UIManager.h"
@@ -12,12 +13,6 @@ CGameInfo* CGameInfo::ms_gameInfo = nullptr;
 
 namespace
 {
-int32_t ReadI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
 void SendUiEvent(int32_t uiid, int32_t eventId)
 {
     if (UIManager::IsCreated())
@@ -31,7 +26,7 @@ int32_t SPartyMemberInfo::GetWord(size_t offset) const
 {
     if (offset + 4 > ELEMENT_SIZE)
         return 0;
-    return ReadI32(element + offset);
+    return ReadLEI32(element + offset);
 }
 
 int32_t SPartyMemberInfo::GetIndex() const { return GetWord(0); }
@@ -55,8 +50,8 @@ std::string SPartyMemberInfo::GetName() const
 
 int64_t SPartyMemberInfo::GetObjectId() const
 {
-    uint64_t low = static_cast<uint32_t>(ReadI32(element + 32));
-    uint64_t high = static_cast<uint32_t>(ReadI32(element + 36));
+    uint64_t low = static_cast<uint32_t>(ReadLEI32(element + 32));
+    uint64_t high = static_cast<uint32_t>(ReadLEI32(element + 36));
     return static_cast<int64_t>(low | (high << 32));
 }
 
@@ -352,7 +347,6 @@ CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
     m_colorTableInfo.Load();
 
     m_itemOptionInfo.Load();
-
 
     m_lastInventoryItem = SItemData::MakeEmpty(0);
     m_lastInventoryItemCopy = SItemData::MakeEmpty(0);
@@ -1078,7 +1072,6 @@ void CGameInfo::SetCurrentMapInfo(const SMapInfo& info)
                static_cast<double>(info.startPos[0]), static_cast<double>(info.startPos[1]),
                static_cast<double>(info.startPos[2]));
 }
-
 
 // ---- network stand-ins
 

@@ -350,7 +350,7 @@ public:
     void ClearGuildInfo();
 
     // The application modes' view of the game state: the current map, the login scenes, the
-    // run flags and the quick slots (the quick-slot file and the camera tables come later).
+    // run flags and the quick slots.
     SMapInfo* GetCurrentMapInfo() { return &m_currentMapInfo; }
     void SetCurrentMapInfo(const SMapInfo& info);
     void ResetFrameClock() { ResetFrameTimer(); }
@@ -1123,8 +1123,7 @@ public:
     const CLocalAreaInfo& GetLocalAreaTable() const { return m_localAreaInfo; }
     const CMenuInfo& GetMenuTable() const { return m_menuInfo; }
 
-    // ---- network stand-ins: what the login and zone-entry handlers need that the game
-    // state does not hold yet. Building the game state replaces them from inside.
+    // ---- what the login and zone-entry handlers keep for the modes that read it.
     static constexpr uint32_t PC_STATUS_SIZE = 176;
     // A server error's text and how it is shown (the server-error table's record).
     typedef SServerErrorInfo SExceptionMessage;

@@ -1,6 +1,7 @@
 // Equipment, the item slot state and the player's worn look.
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
+#include "platform/os/ByteOrder.h"
 
 #include "client/game/GameInfoUi.h"
 #include "client/tables/TableUtil.h"
@@ -12,25 +13,16 @@
 
 using namespace gameInfoUi;
 
-namespace
-{
-int32_t I32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-} // namespace
-
 bool SEquipItem::Read(const uint8_t* bytes, size_t size)
 {
     if (!bytes || size < BYTE_SIZE)
         return false;
-    typeId = I32(bytes);
+    typeId = ReadLEI32(bytes);
     equipSlot = bytes[4];
     wired = bytes[5];
-    durability = I32(bytes + 8);
-    maxDurability = I32(bytes + 12);
-    extraValue = I32(bytes + 16);
+    durability = ReadLEI32(bytes + 8);
+    maxDurability = ReadLEI32(bytes + 12);
+    extraValue = ReadLEI32(bytes + 16);
     return optionBlock.Read(bytes + 20, SItemOptionBlock::BYTE_SIZE);
 }
 

@@ -1,6 +1,7 @@
 // Quest state: accepted quests and their targets, tracked quests, map icons, quest dialog.
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
+#include "platform/os/ByteOrder.h"
 
 #include "client/game/GameInfoUi.h"
 #include "client/ui/core/UIManager.h"
@@ -59,9 +60,7 @@ void CGameInfo::SetBoardQuests(const uint8_t* list, size_t count)
         return;
     for (size_t i = 0; i < count; ++i)
     {
-        const uint8_t* p = list + 8 * i;
-        m_boardQuests.push_back(static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) |
-                                                     (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24)));
+        m_boardQuests.push_back(ReadLEI32(list + 8 * i));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "client/game/GameInfoUi.h"
 #include "client/tables/CharacterFile.h"
+#include "client/tables/TableUtil.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 #include "client/util/XmlUtil.h"
@@ -251,8 +252,7 @@ void CGameInfo::LoadQuickSlotItem()
         if (name == "Slot")
         {
             int32_t slotId = 0;
-            const char* szslotId = ReadXmlInt(e, "slotID", slotId);
-            KASSERT(szslotId);
+            TABLE_REQUIRED("szslotId", ReadXmlInt(e, "slotID", slotId));
             int32_t slotNum = 0;
             int32_t slotType = 0;
             for (const TiXmlElement* pNode = e->FirstChildElement(); pNode; pNode = pNode->NextSiblingElement())
@@ -265,13 +265,10 @@ void CGameInfo::LoadQuickSlotItem()
                         const TiXmlElement* pNode = pSelect;
                         KASSERT(pNode->Value() == std::string("slotSelect"));
                     }
-                    const char* szslotNum = ReadXmlInt(pSelect, "slotNum", slotNum);
-                    KASSERT(szslotNum);
-                    const char* szslotType = ReadXmlInt(pSelect, "slotType", slotType);
-                    KASSERT(szslotType);
+                    TABLE_REQUIRED("szslotNum", ReadXmlInt(pSelect, "slotNum", slotNum));
+                    TABLE_REQUIRED("szslotType", ReadXmlInt(pSelect, "slotType", slotType));
                     int32_t typeId = 0;
-                    const char* sztypeId = ReadXmlInt(pSelect, "typeId", typeId);
-                    KASSERT(sztypeId);
+                    TABLE_REQUIRED("sztypeId", ReadXmlInt(pSelect, "typeId", typeId));
                     SSavedQuickSlot saved;
                     saved.slotIndex = slotNum;
                     saved.kind = slotType;
@@ -284,23 +281,20 @@ void CGameInfo::LoadQuickSlotItem()
         else if (name == "Quest")
         {
             int32_t typeId = 0;
-            const char* sztypeID = ReadXmlInt(e, "typeID", typeId);
-            KASSERT(sztypeID);
+            TABLE_REQUIRED("sztypeID", ReadXmlInt(e, "typeID", typeId));
             AddSavedCheckedQuest(typeId);
             PrintConsole("SetCheckQuestProcess %d", typeId);
         }
         else if (name == "Combo")
         {
             int32_t typeId = 0;
-            const char* sztypeID = ReadXmlInt(e, "typeID", typeId);
-            KASSERT(sztypeID);
+            TABLE_REQUIRED("sztypeID", ReadXmlInt(e, "typeID", typeId));
             SetComboSkill(typeId);
         }
         else if (name == "Command")
         {
             int32_t typeId = 0;
-            const char* sztypeID = ReadXmlInt(e, "typeID", typeId);
-            KASSERT(sztypeID);
+            TABLE_REQUIRED("sztypeID", ReadXmlInt(e, "typeID", typeId));
             SetCommandSlot(commandIndex++, typeId);
         }
     }

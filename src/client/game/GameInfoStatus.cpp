@@ -1,6 +1,7 @@
 // The player's status, the objects in sight, the jobs and the character list.
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
+#include "platform/os/ByteOrder.h"
 
 #include "client/game/GameInfoUi.h"
 #include "client/ui/core/UIManager.h"
@@ -9,24 +10,6 @@
 #include <cstring>
 
 using namespace gameInfoUi;
-
-namespace
-{
-int32_t I32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-uint32_t U32(const uint8_t* p) { return static_cast<uint32_t>(I32(p)); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-float F32(const uint8_t* p)
-{
-    uint32_t bits = U32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-} // namespace
 
 void SPcStatus::SetDefaultPairs()
 {
@@ -39,53 +22,53 @@ bool SPcStatus::Read(const uint8_t* b, size_t size)
 {
     if (!b || size < BYTE_SIZE)
         return false;
-    head = I32(b + 0);
-    hp = I32(b + 4);
-    maxHp = I32(b + 8);
-    mp = I32(b + 12);
-    maxMp = I32(b + 16);
-    lp = U32(b + 20);
-    maxLp = U32(b + 24);
-    stream = I32(b + 28);
-    meleeHitRate = F32(b + 32);
-    dodge = F32(b + 36);
-    meleeAtk = I32(b + 40);
-    meleeDefense = I32(b + 44);
-    spellAtk = I32(b + 48);
-    spellDefense = I32(b + 52);
-    parry = F32(b + 56);
-    block = F32(b + 60);
-    reserved1 = I32(b + 64);
-    criticalRate = F32(b + 68);
-    hitSpeedRatio = F32(b + 72);
+    head = ReadLEI32(b + 0);
+    hp = ReadLEI32(b + 4);
+    maxHp = ReadLEI32(b + 8);
+    mp = ReadLEI32(b + 12);
+    maxMp = ReadLEI32(b + 16);
+    lp = ReadLE32(b + 20);
+    maxLp = ReadLE32(b + 24);
+    stream = ReadLEI32(b + 28);
+    meleeHitRate = ReadLEF32(b + 32);
+    dodge = ReadLEF32(b + 36);
+    meleeAtk = ReadLEI32(b + 40);
+    meleeDefense = ReadLEI32(b + 44);
+    spellAtk = ReadLEI32(b + 48);
+    spellDefense = ReadLEI32(b + 52);
+    parry = ReadLEF32(b + 56);
+    block = ReadLEF32(b + 60);
+    reserved1 = ReadLEI32(b + 64);
+    criticalRate = ReadLEF32(b + 68);
+    hitSpeedRatio = ReadLEF32(b + 72);
     lifeLevel = b[76];
     std::memcpy(pad1, b + 77, sizeof(pad1));
-    lifeExp = I32(b + 80);
-    lifeStatusPoints = U16(b + 84);
-    idea = U16(b + 86);
-    mind = U16(b + 88);
-    craft = U16(b + 90);
-    sense = U16(b + 92);
-    pad2 = U16(b + 94);
+    lifeExp = ReadLEI32(b + 80);
+    lifeStatusPoints = ReadLE16(b + 84);
+    idea = ReadLE16(b + 86);
+    mind = ReadLE16(b + 88);
+    craft = ReadLE16(b + 90);
+    sense = ReadLE16(b + 92);
+    pad2 = ReadLE16(b + 94);
     combatLevel = b[96];
     std::memcpy(pad3, b + 97, sizeof(pad3));
-    combatExp = I32(b + 100);
-    str = U16(b + 104);
-    intel = U16(b + 106);
-    dex = U16(b + 108);
-    agi = U16(b + 110);
-    vit = U16(b + 112);
-    spi = U16(b + 114);
-    reserved2 = I32(b + 116);
-    velocities = F32(b + 120);
+    combatExp = ReadLEI32(b + 100);
+    str = ReadLE16(b + 104);
+    intel = ReadLE16(b + 106);
+    dex = ReadLE16(b + 108);
+    agi = ReadLE16(b + 110);
+    vit = ReadLE16(b + 112);
+    spi = ReadLE16(b + 114);
+    reserved2 = ReadLEI32(b + 116);
+    velocities = ReadLEF32(b + 120);
     for (int32_t i = 0; i < PAIR_SIZE; ++i)
     {
-        pairs[i].value = F32(b + 124 + 8 * i);
-        pairs[i].extra = I32(b + 128 + 8 * i);
+        pairs[i].value = ReadLEF32(b + 124 + 8 * i);
+        pairs[i].extra = ReadLEI32(b + 128 + 8 * i);
     }
-    collectSucessRate = F32(b + 164);
-    collectionIncreaseRate = F32(b + 168);
-    makeTimeDecreaseAmount = F32(b + 172);
+    collectSucessRate = ReadLEF32(b + 164);
+    collectionIncreaseRate = ReadLEF32(b + 168);
+    makeTimeDecreaseAmount = ReadLEF32(b + 172);
     return true;
 }
 

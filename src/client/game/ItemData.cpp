@@ -1,13 +1,5 @@
 #include "client/game/ItemData.h"
-
-namespace
-{
-int32_t ReadI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-} // namespace
+#include "platform/os/ByteOrder.h"
 
 bool SItemOptionBlock::Read(const uint8_t* bytes, size_t size)
 {
@@ -17,9 +9,9 @@ bool SItemOptionBlock::Read(const uint8_t* bytes, size_t size)
     for (int32_t i = 0; i < OPTION_SIZE; ++i)
     {
         const uint8_t* entry = bytes + size_t(i) * 12;
-        options[i].optionId = ReadI32(entry);
-        options[i].value = ReadI32(entry + 4);
-        options[i].third = ReadI32(entry + 8);
+        options[i].optionId = ReadLEI32(entry);
+        options[i].value = ReadLEI32(entry + 4);
+        options[i].third = ReadLEI32(entry + 8);
     }
     return true;
 }
@@ -68,8 +60,8 @@ bool SMoveSlotItem::Read(const uint8_t* bytes, size_t size)
     if (!bytes || size < BYTE_SIZE)
         return false;
     srcContainer = bytes[0];
-    srcSerial = ReadI32(bytes + 1);
+    srcSerial = ReadLEI32(bytes + 1);
     dstContainer = bytes[13];
-    dstSerial = ReadI32(bytes + 14);
+    dstSerial = ReadLEI32(bytes + 14);
     return true;
 }

@@ -38,10 +38,8 @@ void CStringTable::Load()
             const std::string attrString = "Message";
             KASSERT(attrString==pNode->Value());
             const TiXmlElement* message = pNode->ToElement();
-            const char* szId = ReadXmlInt(message, "id", id);
-            KASSERT(szId);
-            const char* szText = ReadXmlText(message, "text");
-            KASSERT(szText);
+            TABLE_REQUIRED("szId", ReadXmlInt(message, "id", id));
+            const char* szText = TABLE_REQUIRED("szText", ReadXmlText(message, "text"));
             SString entry;
             entry.id = id;
             if (szText)
@@ -86,10 +84,8 @@ void CSystemText::Load()
             continue;
         int32_t id = 0;
         int32_t stringId = 0;
-        const char* szId = ReadXmlInt(pElem, "id", id);
-        KASSERT(szId);
-        const char* szstringid = ReadXmlInt(pElem, "stringid", stringId);
-        KASSERT(szstringid);
+        TABLE_REQUIRED("szId", ReadXmlInt(pElem, "id", id));
+        TABLE_REQUIRED("szstringid", ReadXmlInt(pElem, "stringid", stringId));
         m_stringIdTable.push_back(stringId);
         m_messageIds.emplace_back(stringId, position);
         ++position;

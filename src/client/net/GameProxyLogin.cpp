@@ -442,8 +442,8 @@ void GameProxyApplyTeleport(const uint8_t* record)
     float position[3];
     float direction[3];
     for (int i = 0; i < 3; ++i) {
-        position[i] = ReadF32(record + 8 + 4 * i);
-        direction[i] = ReadF32(record + 20 + 4 * i);
+        position[i] = ReadLEF32(record + 8 + 4 * i);
+        direction[i] = ReadLEF32(record + 20 + 4 * i);
     }
     const uint64_t serverTime = info->GetServerTime();
     const bool player = IsPlayerId(objectId);

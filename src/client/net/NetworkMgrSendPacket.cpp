@@ -67,7 +67,7 @@ bool CNetworkMgr::SendVariable(const uint8_t* packet, uint32_t size)
 {
     if (size >= crypt::MAX_ENCRYPT_SIZE || size > 0xFFFF) {
         DebugTrace("CNetworkMgr::SendPacket: packet %d of %u bytes does not fit one frame; not sent",
-                   PacketReadU16(packet), size);
+                   ReadLE16(packet), size);
         return false;
     }
     return EncryptAndSend(packet, size);
@@ -96,8 +96,8 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             DebugTrace("PACKET_CS_SHOUT_PC");
         const uint32_t size = 4 + chatLen;
         std::vector<uint8_t> p(size, 0);
-        WriteU16(&p[0], type);
-        WriteU16(&p[2], size);
+        WriteLE16(&p[0], type);
+        WriteLE16(&p[2], size);
         memcpy(&p[4], text, chatLen);
         return SendVariable(p.data(), size);
     }
@@ -116,10 +116,10 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             return false;
         }
         uint8_t p[62] = {};
-        WriteU16(p, 53);
+        WriteLE16(p, 53);
         CopyField(p + 6, id, 25);
         CopyField(p + 32, password, 25);
-        WriteU32(p + 58, CLIENT_PROTOCOL_VERSION);
+        WriteLE32(p + 58, CLIENT_PROTOCOL_VERSION);
         const bool sent = EncryptAndSend(p, sizeof(p));
         volatile uint8_t* wipe = p;
         for (size_t i = 0; i < sizeof(p); ++i)
@@ -135,12 +135,12 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             return false;
         }
         uint8_t p[45] = {};
-        WriteU16(p, 56);
+        WriteLE16(p, 56);
         memcpy(p + 2, c->name.data(), c->name.size());
-        WriteU32(p + 28, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(c->choices[0]))));
+        WriteLE32(p + 28, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(c->choices[0]))));
         for (int i = 0; i < 6; ++i)
             p[32 + i] = c->choices[1 + i];
-        WriteU16(p + 38, static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(c->choices[7]))));
+        WriteLE16(p + 38, static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(c->choices[7]))));
         p[40] = c->choices[8];
         p[41] = c->choices[9];
         p[42] = c->choices[10];
@@ -152,7 +152,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
     case 60:
     case 190: {
         uint8_t p[3] = {};
-        WriteU16(p, type);
+        WriteLE16(p, type);
         p[2] = static_cast<uint8_t>(data);
         const bool sent = EncryptAndSend(p, sizeof(p));
         // The region packets are expected only once the game start has gone out.
@@ -162,30 +162,30 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
     }
     case 198: {
         uint8_t p[3] = {};
-        WriteU16(p, 198);
+        WriteLE16(p, 198);
         p[2] = data != 0 ? 1 : 0;
         return EncryptAndSend(p, sizeof(p));
     }
     case 102: case 109: case 110: case 182: case 188: case 201: case 202: {
         uint8_t p[2] = {};
-        WriteU16(p, type);
+        WriteLE16(p, type);
         return EncryptAndSend(p, sizeof(p));
     }
     case 106: case 164: case 165: {
         uint8_t p[6] = {};
-        WriteU16(p, type);
+        WriteLE16(p, type);
         if (type == 106) {
-            WriteU32(p + 2, timeGetTime());
+            WriteLE32(p + 2, timeGetTime());
         } else {
             const CGameInfo* info = CGameInfo::Get();
-            WriteU32(p + 2, info ? info->GetServerTimeWithLatency() : 0);
+            WriteLE32(p + 2, info ? info->GetServerTimeWithLatency() : 0);
         }
         return EncryptAndSend(p, sizeof(p));
     }
     case 115: case 117: case 119: {
         uint8_t p[6] = {};
-        WriteU16(p, type);
-        WriteU32(p + 2, static_cast<uint32_t>(data));
+        WriteLE16(p, type);
+        WriteLE32(p + 2, static_cast<uint32_t>(data));
         return EncryptAndSend(p, sizeof(p));
     }
     case PACKET_CS_SEND_POST: {
@@ -204,22 +204,22 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             return false;
         }
         std::vector<uint8_t> p(size, 0);
-        WriteU16(&p[0], 121);
-        WriteU16(&p[2], size);
+        WriteLE16(&p[0], 121);
+        WriteLE16(&p[2], size);
         CopyField(&p[4], post->receiver.c_str(), 25);
         CopyField(&p[30], post->title.c_str(), 50);
         for (uint32_t i = 0; i < SSendPostInfo::MAX_ITEMS; ++i) {
             uint8_t* slot = &p[81 + 16 * i];
             if (i < post->items.size()) {
-                WriteU32(slot, post->items[i].serial);
+                WriteLE32(slot, post->items[i].serial);
                 const int64_t count = post->items[i].count;
-                WriteU32(slot + 8, static_cast<uint32_t>(count));
-                WriteU32(slot + 12, static_cast<uint32_t>(static_cast<uint64_t>(count) >> 32));
+                WriteLE32(slot + 8, static_cast<uint32_t>(count));
+                WriteLE32(slot + 12, static_cast<uint32_t>(static_cast<uint64_t>(count) >> 32));
             } else {
-                WriteU32(slot, 0xFFFFFFFFu);
+                WriteLE32(slot, 0xFFFFFFFFu);
             }
         }
-        WriteU16(&p[257], n);
+        WriteLE16(&p[257], n);
         memcpy(&p[259], post->body.c_str(), n);
         return SendVariable(p.data(), size);
     }
@@ -240,34 +240,34 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
                 KASSERT_AS(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pMI->vdx)).Length())", text);
         }
         uint8_t p[39] = {};
-        WriteU16(p, type);
+        WriteLE16(p, type);
         if (type == 154) {
-            WriteF32(p + 2, m->x);
-            WriteF32(p + 6, m->y);
-            WriteF32(p + 10, m->z);
-            WriteU32(p + 14, m->time);
+            WriteLEF32(p + 2, m->x);
+            WriteLEF32(p + 6, m->y);
+            WriteLEF32(p + 10, m->z);
+            WriteLE32(p + 14, m->time);
             return EncryptAndSend(p, 18);
         }
-        WriteF32(p + 2, m->x);
-        WriteF32(p + 6, m->y);
-        WriteF32(p + 10, m->z);
+        WriteLEF32(p + 2, m->x);
+        WriteLEF32(p + 6, m->y);
+        WriteLEF32(p + 10, m->z);
         if (type == 153) {
-            WriteF32(p + 14, m->vdx);
-            WriteF32(p + 18, m->vdy);
-            WriteF32(p + 22, m->vdz);
-            WriteU32(p + 26, m->time);
+            WriteLEF32(p + 14, m->vdx);
+            WriteLEF32(p + 18, m->vdy);
+            WriteLEF32(p + 22, m->vdz);
+            WriteLE32(p + 26, m->time);
             p[30] = m->stopFlag;
             const bool sent = EncryptAndSend(p, 31);
             DebugTrace("SendStopPacket (%d) pos(%f %f %f)", static_cast<int>(m->time), m->x, m->y, m->z);
             return sent;
         }
-        WriteF32(p + 14, m->angle);
-        WriteF32(p + 18, m->vdx);
-        WriteF32(p + 22, m->vdy);
-        WriteF32(p + 26, m->vdz);
-        WriteU32(p + 30, m->time);
+        WriteLEF32(p + 14, m->angle);
+        WriteLEF32(p + 18, m->vdx);
+        WriteLEF32(p + 22, m->vdy);
+        WriteLEF32(p + 26, m->vdz);
+        WriteLE32(p + 30, m->time);
         if (type == 151) {
-            WriteF32(p + 34, m->startValue);
+            WriteLEF32(p + 34, m->startValue);
             p[38] = static_cast<uint8_t>(m->state);
             return EncryptAndSend(p, 39);
         }
@@ -293,8 +293,8 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             return false;
         }
         std::vector<uint8_t> p(size, 0);
-        WriteU16(&p[0], type);
-        WriteU16(&p[2], size);
+        WriteLE16(&p[0], type);
+        WriteLE16(&p[2], size);
         if (type == 162) {
             DebugTrace("PACKET_CS_WHISPER_PC");
             CopyField(&p[4], reinterpret_cast<const char*>(value), 24);
@@ -303,8 +303,8 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
                 DebugTrace("HEADER_CS_SAY_PC");
             const int32_t* values = reinterpret_cast<const int32_t*>(value);
             if (values != nullptr) {
-                WriteU32(&p[4], static_cast<uint32_t>(values[1]));
-                WriteU32(&p[8], static_cast<uint32_t>(values[0]));
+                WriteLE32(&p[4], static_cast<uint32_t>(values[1]));
+                WriteLE32(&p[8], static_cast<uint32_t>(values[0]));
             }
         }
         memcpy(&p[head], text, chatLen);
@@ -317,9 +317,9 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         if (id == nullptr)
             return false;
         uint8_t p[10] = {};
-        WriteU16(p, 180);
-        WriteU32(p + 2, id[0]);
-        WriteU32(p + 6, id[1]);
+        WriteLE16(p, 180);
+        WriteLE32(p + 2, id[0]);
+        WriteLE32(p + 6, id[1]);
         return EncryptAndSend(p, sizeof(p));
     }
     case HEADER_CS_FELL_PC: {
@@ -330,8 +330,8 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             return false;
         DebugTrace("HEADER_CS_FELL_PC speed=%f", *speed);
         uint8_t p[6] = {};
-        WriteU16(p, 200);
-        WriteF32(p + 2, *speed);
+        WriteLE16(p, 200);
+        WriteLEF32(p + 2, *speed);
         return EncryptAndSend(p, sizeof(p));
     }
     case 452: {
@@ -340,7 +340,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         if (id == nullptr)
             return false;
         uint8_t p[10] = {};
-        WriteU16(p, 452);
+        WriteLE16(p, 452);
         WriteId64(p + 2, *id);
         return EncryptAndSend(p, sizeof(p));
     }

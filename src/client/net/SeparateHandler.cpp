@@ -1,4 +1,5 @@
 #include "client/net/SeparateHandler.h"
+#include "platform/os/ByteOrder.h"
 
 #include "client/app/GameMode.h"
 #include "client/net/NetworkMgr.h"
@@ -412,7 +413,7 @@ bool CSeparateHandler::Dispatch(const uint8_t* packet, uint32_t size)
         RefusePacket("CSeparateHandler::Dispatch", "shorter than its id", size);
         return false;
     }
-    const uint16_t id = PacketReadU16(packet);
+    const uint16_t id = ReadLE16(packet);
     const SDispatchEntry* entry = FindEntry(id);
     if (entry == nullptr) {
         // Server input: reported in the debug output, never in a box.

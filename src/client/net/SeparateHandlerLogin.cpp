@@ -26,13 +26,13 @@ void CSeparateHandler::sc_exception(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_typical_exception(const uint8_t* packet, uint32_t)
 {
-    GameProxyShowTypedException(ReadU16(packet + 2));
+    GameProxyShowTypedException(ReadLE16(packet + 2));
 }
 
 void CSeparateHandler::sc_login_ticketing(const uint8_t* packet, uint32_t)
 {
     if (CGameInfo* info = CGameInfo::Get())
-        info->SetLoginQueueOrder(ReadU32(packet + 2));
+        info->SetLoginQueueOrder(ReadLE32(packet + 2));
     if (UIManager* ui = UIManager::Get())
         ui->SendEvent(UIID_LOGIN_TICKETING, EVENT_INVALIDATE);
 }
@@ -50,7 +50,7 @@ void CSeparateHandler::sc_reenter_lobby(const uint8_t*, uint32_t)
 
 void CSeparateHandler::sc_login_result(const uint8_t* packet, uint32_t)
 {
-    GameProxyShowLoginResult(ReadU32(packet + 2), ReadU32(packet + 6));
+    GameProxyShowLoginResult(ReadLE32(packet + 2), ReadLE32(packet + 6));
 }
 
 void CSeparateHandler::sc_pc_list(const uint8_t* packet, uint32_t size)
@@ -92,8 +92,8 @@ void CSeparateHandler::sc_pc_deleted(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
 {
     const std::string name = ReadText(packet + 218, 28);
-    PrintConsole("존에 입장했다(%s), %f, %f %f\n", name.c_str(), ReadF32(packet + 14), ReadF32(packet + 18),
-                 ReadF32(packet + 22));
+    PrintConsole("존에 입장했다(%s), %f, %f %f\n", name.c_str(), ReadLEF32(packet + 14), ReadLEF32(packet + 18),
+                 ReadLEF32(packet + 22));
 
     CGameInfo* info = CGameInfo::Get();
     if (info == nullptr)
@@ -104,7 +104,7 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
     GameProxyResetOnZoneEntry();
 
     SMapInfo map = *info->GetCurrentMapInfo();
-    const int32_t areaIndex = static_cast<int32_t>(ReadU32(packet + 2));
+    const int32_t areaIndex = static_cast<int32_t>(ReadLE32(packet + 2));
     CGameApp* app = CGameApp::Get();
     const bool inGame = app != nullptr && app->GetModeType() == CGameApp::MODE_TYPE_GAME;
     if (map.areaIndex != areaIndex || !inGame) {
@@ -112,8 +112,8 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
             app->RequestModeChange(CGameApp::MODE_TYPE_GAME);
         map.areaIndex = areaIndex;
         for (int i = 0; i < 3; ++i) {
-            map.startPos[i] = ReadF32(packet + 14 + 4 * i);
-            map.startDir[i] = ReadF32(packet + 26 + 4 * i);
+            map.startPos[i] = ReadLEF32(packet + 14 + 4 * i);
+            map.startDir[i] = ReadLEF32(packet + 26 + 4 * i);
         }
         map.loaded = 1;
         info->SetCurrentMapInfo(map);
@@ -131,8 +131,8 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
         info->UpdateCombatJobClass();
         info->SetJobClass(packet[257]);
         info->SetEquipTabMode(packet[257]);
-        info->SetPlayerFloat1(ReadF32(packet + 266));
-        info->SetPlayerFloat2(ReadF32(packet + 270));
+        info->SetPlayerFloat1(ReadLEF32(packet + 266));
+        info->SetPlayerFloat2(ReadLEF32(packet + 270));
         info->SetGuildName(ReadText(packet + 274, 51).c_str());
         info->ClearObjectBuffs();
         info->SetStuffMakeRefresh(false);
@@ -166,7 +166,7 @@ void CSeparateHandler::sc_enter_zone(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_server_time(const uint8_t* packet, uint32_t)
 {
     if (CGameInfo* info = CGameInfo::Get())
-        info->SetServerTime(ReadU32(packet + 2));
+        info->SetServerTime(ReadLE32(packet + 2));
 }
 
 void CSeparateHandler::sc_moving_zone(const uint8_t*, uint32_t)
@@ -175,7 +175,7 @@ void CSeparateHandler::sc_moving_zone(const uint8_t*, uint32_t)
 
 void CSeparateHandler::sc_pong(const uint8_t* packet, uint32_t)
 {
-    const uint32_t latency = GetProcessTime() - ReadU32(packet + 2);
+    const uint32_t latency = GetProcessTime() - ReadLE32(packet + 2);
     if (CGameInfo* info = CGameInfo::Get())
         info->SetLatency(latency);
 }

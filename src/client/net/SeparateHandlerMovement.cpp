@@ -45,7 +45,7 @@ UIManager* UI()
 void ReadVec3(const uint8_t* p, float v[3])
 {
     for (int i = 0; i < 3; ++i)
-        v[i] = ReadF32(p + 4 * i);
+        v[i] = ReadLEF32(p + 4 * i);
 }
 
 void CheckDirection(const float d[3])
@@ -83,8 +83,8 @@ void AddChat(const std::string& line, int32_t type)
 SWeaponHit ReadHit(const uint8_t* p)
 {
     SWeaponHit hit;
-    hit.word0 = ReadU32(p);
-    hit.word1 = ReadU32(p + 4);
+    hit.word0 = ReadLE32(p);
+    hit.word1 = ReadLE32(p + 4);
     for (int i = 0; i < 8; ++i)
         hit.rest[i] = p[8 + i];
     return hit;
@@ -99,16 +99,16 @@ void CSeparateHandler::sc_move(const uint8_t* packet, uint32_t)
     ReadVec3(packet + 10, move.position);
     ReadVec3(packet + 22, move.direction);
     CheckDirection(move.direction);
-    const float velocity = ReadF32(packet + 42);
+    const float velocity = ReadLEF32(packet + 42);
     if (velocity == 0.0f || std::fabs(velocity) < 0.0001f)
         SERVER_INPUT_REPORT("!AlmostSame2(0.0f, in->velocity): velocity %f", velocity);
     PrintConsole("PACKET_SC_MOVE::POS(%f %f %f)", move.position[0], move.position[1], move.position[2]);
-    move.time = ReadU32(packet + 38);
+    move.time = ReadLE32(packet + 38);
     move.mv[0] = velocity;
-    move.mv[1] = ReadF32(packet + 54);
-    move.mv[2] = ReadF32(packet + 46);
-    move.mv[3] = ReadF32(packet + 50);
-    move.mv[4] = ReadF32(packet + 34);
+    move.mv[1] = ReadLEF32(packet + 54);
+    move.mv[2] = ReadLEF32(packet + 46);
+    move.mv[3] = ReadLEF32(packet + 50);
+    move.mv[4] = ReadLEF32(packet + 34);
     move.moveType = packet[58];
     if (CGameWorld* world = ProxyGameWorld()) {
         world->SendMoveMessage(id, move);
@@ -126,9 +126,9 @@ void CSeparateHandler::sc_move_to_destination(const uint8_t* packet, uint32_t)
     float destination[3];
     ReadVec3(packet + 10, start);
     ReadVec3(packet + 22, destination);
-    const uint32_t time = ReadU32(packet + 34);
-    const float velocity = ReadF32(packet + 38);
-    const int32_t target = static_cast<int32_t>(ReadU32(packet + 42));
+    const uint32_t time = ReadLE32(packet + 34);
+    const float velocity = ReadLEF32(packet + 38);
+    const int32_t target = static_cast<int32_t>(ReadLE32(packet + 42));
     const uint8_t moveType = packet[46];
 
     float direction[3] = {destination[0] - start[0], destination[1] - start[1], destination[2] - start[2]};
@@ -190,7 +190,7 @@ void CSeparateHandler::sc_stop(const uint8_t* packet, uint32_t)
     ReadVec3(packet + 22, stop.direction);
     CheckDirection(stop.direction);
     PrintConsole("PACKET_SC_STOP::pos(%f %f %f)", stop.position[0], stop.position[1], stop.position[2]);
-    stop.time = ReadU32(packet + 34);
+    stop.time = ReadLE32(packet + 34);
     stop.stopType = packet[38];
     if (CGameWorld* world = ProxyGameWorld())
         world->SendStopMessage(id, stop);
@@ -203,12 +203,12 @@ void CSeparateHandler::sc_jump(const uint8_t* packet, uint32_t)
     ReadVec3(packet + 10, jump.move.position);
     ReadVec3(packet + 22, jump.move.direction);
     CheckDirection(jump.move.direction);
-    jump.move.time = ReadU32(packet + 38);
-    jump.move.mv[0] = ReadF32(packet + 42);
-    jump.move.mv[1] = ReadF32(packet + 50);
-    jump.move.mv[2] = ReadF32(packet + 46);
+    jump.move.time = ReadLE32(packet + 38);
+    jump.move.mv[0] = ReadLEF32(packet + 42);
+    jump.move.mv[1] = ReadLEF32(packet + 50);
+    jump.move.mv[2] = ReadLEF32(packet + 46);
     jump.move.mv[3] = 0.0f;
-    jump.move.mv[4] = ReadF32(packet + 34);
+    jump.move.mv[4] = ReadLEF32(packet + 34);
     jump.move.moveType = packet[54] != 0 ? 3 : 1;
     jump.delay = static_cast<int32_t>(jump.move.time - ServerTime());
     if (CGameWorld* world = ProxyGameWorld())
@@ -218,8 +218,8 @@ void CSeparateHandler::sc_jump(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_say(const uint8_t* packet, uint32_t size)
 {
     const uint64_t speaker = ReadId64(packet + 4);
-    const int32_t balloon = static_cast<int32_t>(ReadU32(packet + 12));
-    const uint32_t kind = ReadU32(packet + 16);
+    const int32_t balloon = static_cast<int32_t>(ReadLE32(packet + 12));
+    const uint32_t kind = ReadLE32(packet + 16);
     const std::string text = ReadTail(packet, size, SAY_HEAD);
     CGameWorld* world = ProxyGameWorld();
     const std::string names[2] = {world ? world->GetCharacterName(speaker) : std::string(), text};
@@ -278,7 +278,7 @@ void CSeparateHandler::sc_died(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_resurrected(const uint8_t* packet, uint32_t)
 {
     const uint64_t id = ReadId64(packet + 2);
-    const int32_t hp = static_cast<int32_t>(ReadU32(packet + 10));
+    const int32_t hp = static_cast<int32_t>(ReadLE32(packet + 10));
     CGameWorld* world = ProxyGameWorld();
     if (world)
         world->SendResurrectMessage(id);
@@ -300,11 +300,11 @@ void CSeparateHandler::sc_weapon_hit_result(const uint8_t* packet, uint32_t)
     const uint64_t attacker = ReadId64(packet + 2);
     const uint64_t target = ReadId64(packet + 10);
     const uint8_t first = packet[18];
-    const float value = ReadF32(packet + 19);
+    const float value = ReadLEF32(packet + 19);
     const SWeaponHit hit = ReadHit(packet + 23);
     const SWeaponHit hit2 = ReadHit(packet + 39);
     const uint8_t second = packet[55];
-    const uint32_t word = ReadU32(packet + 56);
+    const uint32_t word = ReadLE32(packet + 56);
     DebugTrace("sc_weapon_hit_result %d %d %f %d %f", hit.word0, hit.word1, value, first, value);
     DebugTrace("sc_weapon_hit_result2 %d %d ", hit2.word0, hit2.word1);
     CGameWorld* world = ProxyGameWorld();

@@ -23,9 +23,9 @@ void CSeparateHandler::sc_stream_gauge_using(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_warp(const uint8_t* packet, uint32_t)
 {
-    const float x = ReadF32(packet + 22);
-    const float y = ReadF32(packet + 26);
-    const float z = ReadF32(packet + 30);
+    const float x = ReadLEF32(packet + 22);
+    const float y = ReadLEF32(packet + 26);
+    const float z = ReadLEF32(packet + 30);
     if (!AlmostSame(1.0f, std::sqrt(x * x + y * y + z * z)))
         SERVER_INPUT_REPORT("AlmostSame(1.0f, dir.Length()): dir(%.3f %.3f %.3f)", x, y, z);
     DebugTrace("PACKET_SC_WARP");

@@ -54,8 +54,8 @@ void ReadPlacement(const uint8_t* packet, SMakeObjectInfo& info)
 {
     info.id = ReadId64(packet + 4);
     for (int i = 0; i < 3; ++i) {
-        info.position[i] = ReadF32(packet + 12 + 4 * i);
-        info.direction[i] = ReadF32(packet + 24 + 4 * i);
+        info.position[i] = ReadLEF32(packet + 12 + 4 * i);
+        info.direction[i] = ReadLEF32(packet + 24 + 4 * i);
     }
     const float* d = info.direction;
     if (!AlmostSame(1.0f, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2])))
@@ -70,10 +70,10 @@ void ReadColor(const uint8_t* p, uint8_t color[3])
 
 void ApplyBuffRecord(CGameWorld* world, CGameInfo* info, uint64_t objectId, const uint8_t* r, int32_t& order)
 {
-    const int32_t instanceId = static_cast<int32_t>(ReadU32(r + 1));
-    const int32_t buffType = static_cast<int32_t>(ReadU32(r + 5));
-    const int32_t remaining = ReadU16(r + 9);
-    const int32_t caster = static_cast<int32_t>(ReadU32(r + 13));
+    const int32_t instanceId = static_cast<int32_t>(ReadLE32(r + 1));
+    const int32_t buffType = static_cast<int32_t>(ReadLE32(r + 5));
+    const int32_t remaining = ReadLE16(r + 9);
+    const int32_t caster = static_cast<int32_t>(ReadLE32(r + 13));
     const int64_t id = static_cast<int64_t>(objectId);
     if (info) {
         const int32_t oldHandle = info->RemoveObjectBuffByType(id, buffType);
@@ -121,15 +121,15 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
             break;
         case TYPE_MOVING: {
             SMoveRecord move;
-            move.time = ReadU32(r + 1);
+            move.time = ReadLE32(r + 1);
             for (int i = 0; i < 3; ++i) {
                 move.position[i] = position[i];
                 move.direction[i] = direction[i];
             }
-            move.mv[0] = ReadF32(r + 5);
-            move.mv[1] = ReadF32(r + 13);
-            move.mv[2] = ReadF32(r + 9);
-            move.mv[3] = ReadF32(r + 17);
+            move.mv[0] = ReadLEF32(r + 5);
+            move.mv[1] = ReadLEF32(r + 13);
+            move.mv[2] = ReadLEF32(r + 9);
+            move.mv[3] = ReadLEF32(r + 17);
             move.moveType = r[21];
             DebugTrace("SIGHT_EXTEND::TYPE_MOVING %f %f", move.mv[0], move.mv[1]);
             world->SendMoveMessage(objectId, move);
@@ -140,7 +140,7 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
             world->SendMessageToObject(objectId, ENTM_SIGHT_STATE);
             break;
         case TYPE_MOUNTED:
-            world->SendMountMessage(objectId, true, static_cast<int32_t>(ReadU32(r + 1)));
+            world->SendMountMessage(objectId, true, static_cast<int32_t>(ReadLE32(r + 1)));
             break;
         case TYPE_LOOTABLE:
             world->SetObjectLootable(objectId, true);
@@ -158,14 +158,14 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
             if (info)
                 info->SetObjectLook(static_cast<int64_t>(objectId), r + 1, EXTEND_LOOK_SIZE);
             world->SetObjectAppearance(objectId, r + 1, EXTEND_LOOK_SIZE);
-            world->SetObjectScale(objectId, ReadF32(r + 137), true);
-            world->SetObjectTransparency(objectId, ReadF32(r + 141), false);
+            world->SetObjectScale(objectId, ReadLEF32(r + 137), true);
+            world->SetObjectTransparency(objectId, ReadLEF32(r + 141), false);
             world->SetObjectColor(objectId, r + 146);
             break;
         case TYPE_CHANGED_TO_NPC:
-            world->ChangeModelToNpc(objectId, static_cast<int32_t>(ReadU32(r + 49)));
-            world->SetObjectScale(objectId, ReadF32(r + 41), true);
-            world->SetObjectTransparency(objectId, ReadF32(r + 45), false);
+            world->ChangeModelToNpc(objectId, static_cast<int32_t>(ReadLE32(r + 49)));
+            world->SetObjectScale(objectId, ReadLEF32(r + 41), true);
+            world->SetObjectTransparency(objectId, ReadLEF32(r + 45), false);
             world->SetObjectColor(objectId, r + 53);
             break;
         case TYPE_ACTION_TARGET:
@@ -191,10 +191,10 @@ void CSeparateHandler::sc_enter_sight_pc(const uint8_t* packet, uint32_t size)
     const uint8_t* look = packet + LOOK_OFFSET;
     make.name = ReadText(look, LOOK_NAME_FIELD);
     make.familyNameIndex = static_cast<int8_t>(packet[164]);
-    make.scale = ReadF32(packet + 176);
-    make.transparency = ReadF32(packet + 180);
+    make.scale = ReadLEF32(packet + 176);
+    make.transparency = ReadLEF32(packet + 180);
     ReadColor(packet + 185, make.color);
-    make.value = ReadU32(packet + 192);
+    make.value = ReadLE32(packet + 192);
     make.initialState = packet[196];
     make.guildName = ReadText(packet + GUILD_NAME_OFFSET, GUILD_NAME_FIELD);
     world->MakePc(make);
@@ -218,25 +218,25 @@ void CSeparateHandler::EnterSightNpc(const uint8_t* packet, uint32_t size, int32
     ReadPlacement(packet, make);
     make.kind = kind;
     make.name = ReadText(packet + 36, NPC_NAME_FIELD);
-    make.actionValue = static_cast<int32_t>(ReadU32(packet + 68));
-    make.scale = ReadF32(packet + 76);
-    make.transparency = ReadF32(packet + 80);
-    make.modelId = static_cast<int32_t>(ReadU32(packet + 84));
+    make.actionValue = static_cast<int32_t>(ReadLE32(packet + 68));
+    make.scale = ReadLEF32(packet + 76);
+    make.transparency = ReadLEF32(packet + 80);
+    make.modelId = static_cast<int32_t>(ReadLE32(packet + 84));
     ReadColor(packet + 88, make.color);
-    make.setupValue = ReadU32(packet + 92);
+    make.setupValue = ReadLE32(packet + 92);
     make.value = 3;
     int32_t villagerEffect = 0;
     switch (kind) {
     case OBJECT_KIND_MONSTER:
         make.byteValue = packet[96];
-        make.value = ReadU32(packet + 100);
+        make.value = ReadLE32(packet + 100);
         make.initialState = packet[104];
         PrintConsole("sc_enter_sight_monster %f %f %f %f d\n", make.position[0], make.position[1], make.position[2],
                      make.transparency);
         break;
     case OBJECT_KIND_VILLAGER:
-        villagerEffect = static_cast<int16_t>(ReadU16(packet + 96));
-        make.value = ReadU32(packet + 100);
+        villagerEffect = static_cast<int16_t>(ReadLE16(packet + 96));
+        make.value = ReadLE32(packet + 100);
         make.initialState = packet[104];
         break;
     case OBJECT_KIND_QUEST_BOARD:
@@ -248,7 +248,7 @@ void CSeparateHandler::EnterSightNpc(const uint8_t* packet, uint32_t size, int32
         make.actionValue = -1;
         break;
     case OBJECT_KIND_MERCHANT:
-        villagerEffect = static_cast<int16_t>(ReadU16(packet + 96));
+        villagerEffect = static_cast<int16_t>(ReadLE16(packet + 96));
         make.initialState = packet[100];
         PrintConsole("sc_enter_sight_merchant Dir %f", std::atan2(make.direction[1], make.direction[0]));
         break;
@@ -269,7 +269,7 @@ void CSeparateHandler::EnterSightNpc(const uint8_t* packet, uint32_t size, int32
     if (size > head)
         ParsingAndApplySightExtend(packet + head, size - head, make.id, make.position, make.direction);
     if (kind == OBJECT_KIND_COLLECT)
-        world->SetCollectInfo(make.id, ReadU32(packet + 96));
+        world->SetCollectInfo(make.id, ReadLE32(packet + 96));
 }
 
 void CSeparateHandler::sc_enter_sight_monster(const uint8_t* packet, uint32_t size)

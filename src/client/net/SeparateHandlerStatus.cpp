@@ -46,8 +46,8 @@ void ApplyStat(const uint8_t* packet, StatProxy proxy, const char* name)
 {
     if (PlayerInfo(packet) == nullptr)
         return;
-    const int32_t value = static_cast<int32_t>(ReadU32(packet + 10));
-    const int32_t change = static_cast<int32_t>(ReadU32(packet + 18));
+    const int32_t value = static_cast<int32_t>(ReadLE32(packet + 10));
+    const int32_t change = static_cast<int32_t>(ReadLE32(packet + 18));
     proxy(value, change);
     PrintConsole("%s %d %d", name, value, change);
 }
@@ -60,8 +60,8 @@ void ApplyRate(const uint8_t* packet, FloatRate setter, const char* name)
     CGameInfo* info = PlayerInfo(packet);
     if (info == nullptr)
         return;
-    const float value = ReadF32(packet + 10);
-    const float change = ReadF32(packet + 18);
+    const float value = ReadLEF32(packet + 10);
+    const float change = ReadLEF32(packet + 18);
     (info->*setter)(value, change);
     Send(UIID_EQUIP, EVENT_CHANGED_STATUS);
     PrintConsole("%s %d %d", name, static_cast<int>(value), static_cast<int>(change));
@@ -72,8 +72,8 @@ void ApplyRate(const uint8_t* packet, IntRate setter, const char* name)
     CGameInfo* info = PlayerInfo(packet);
     if (info == nullptr)
         return;
-    const int32_t value = static_cast<int32_t>(ReadU32(packet + 10));
-    const int32_t change = static_cast<int32_t>(ReadU32(packet + 18));
+    const int32_t value = static_cast<int32_t>(ReadLE32(packet + 10));
+    const int32_t change = static_cast<int32_t>(ReadLE32(packet + 18));
     (info->*setter)(value, change);
     Send(UIID_EQUIP, EVENT_CHANGED_STATUS);
     PrintConsole("%s %d %d", name, value, change);
@@ -122,13 +122,13 @@ void CSeparateHandler::sc_pc_natural_recovery_hp(const uint8_t* packet, uint32_t
         return;
     const uint64_t id = ReadId64(packet + 2);
     if (info->GetPlayerId() == id) {
-        PrintConsole("sc_pc_natural_recovery_hp0 %d", ReadU16(packet + 10));
-        info->ChangePlayerHp(ReadU16(packet + 10), true);
+        PrintConsole("sc_pc_natural_recovery_hp0 %d", ReadLE16(packet + 10));
+        info->ChangePlayerHp(ReadLE16(packet + 10), true);
         Send(UIID_STATE, EVENT_REFRESH_HP);
         Send(UIID_EQUIP, EVENT_REFRESH_HP);
         return;
     }
-    const int32_t amount = ReadU16(packet + 12);
+    const int32_t amount = ReadLE16(packet + 12);
     info->ChangeObjectHp(static_cast<int64_t>(id), amount, false);
     GameProxyOnHpChanged(id, amount, 0);
     if (IsShownTarget(info, id))
@@ -142,11 +142,11 @@ void CSeparateHandler::sc_pc_natural_recovery_mp(const uint8_t* packet, uint32_t
         return;
     const uint64_t id = ReadId64(packet + 2);
     if (info->GetPlayerId() == id) {
-        info->ChangePlayerMp(ReadU16(packet + 10), true);
+        info->ChangePlayerMp(ReadLE16(packet + 10), true);
         Send(UIID_STATE, EVENT_REFRESH_MP);
         return;
     }
-    const int32_t amount = ReadU16(packet + 12);
+    const int32_t amount = ReadLE16(packet + 12);
     info->ChangeObjectMp(static_cast<int64_t>(id), amount, false);
     GameProxyOnMpChanged(id, amount, 0);
     if (IsShownTarget(info, id))
@@ -156,45 +156,45 @@ void CSeparateHandler::sc_pc_natural_recovery_mp(const uint8_t* packet, uint32_t
 void CSeparateHandler::sc_pc_natural_recovery_lp(const uint8_t* packet, uint32_t)
 {
     if (CGameInfo* info = PlayerInfo(packet))
-        info->ChangePlayerLp(ReadU16(packet + 10), true);
+        info->ChangePlayerLp(ReadLE16(packet + 10), true);
 }
 
 void CSeparateHandler::sc_life_job_level_up(const uint8_t* packet, uint32_t)
 {
-    GameProxyApplyLifeJobLevelUp(ReadId64(packet + 2), packet[10], static_cast<int32_t>(ReadU32(packet + 11)),
-                                 ReadU16(packet + 15));
+    GameProxyApplyLifeJobLevelUp(ReadId64(packet + 2), packet[10], static_cast<int32_t>(ReadLE32(packet + 11)),
+                                 ReadLE16(packet + 15));
 }
 
 void CSeparateHandler::sc_combat_job_level_up(const uint8_t* packet, uint32_t)
 {
     if (CGameInfo* info = PlayerInfo(packet)) {
-        info->SetStrValue(ReadU16(packet + 15));
-        info->SetIntValue(ReadU16(packet + 21));
-        info->SetDexValue(ReadU16(packet + 23));
-        info->SetAgiValue(ReadU16(packet + 17));
-        info->SetVitValue(ReadU16(packet + 19));
-        info->SetSpiValue(ReadU16(packet + 25));
+        info->SetStrValue(ReadLE16(packet + 15));
+        info->SetIntValue(ReadLE16(packet + 21));
+        info->SetDexValue(ReadLE16(packet + 23));
+        info->SetAgiValue(ReadLE16(packet + 17));
+        info->SetVitValue(ReadLE16(packet + 19));
+        info->SetSpiValue(ReadLE16(packet + 25));
     }
-    GameProxyApplyCombatJobLevelUp(ReadId64(packet + 2), packet[10], static_cast<int32_t>(ReadU32(packet + 11)));
+    GameProxyApplyCombatJobLevelUp(ReadId64(packet + 2), packet[10], static_cast<int32_t>(ReadLE32(packet + 11)));
 }
 
 void CSeparateHandler::sc_life_job_exp(const uint8_t* packet, uint32_t)
 {
-    ShowExpLine(ReadU32(packet + 6));
+    ShowExpLine(ReadLE32(packet + 6));
     if (CGameInfo* info = ProxyGameInfo())
-        info->SetLifeExp(static_cast<int32_t>(ReadU32(packet + 2)));
+        info->SetLifeExp(static_cast<int32_t>(ReadLE32(packet + 2)));
 }
 
 void CSeparateHandler::sc_combat_job_exp(const uint8_t* packet, uint32_t)
 {
-    ShowExpLine(ReadU32(packet + 6));
+    ShowExpLine(ReadLE32(packet + 6));
     if (CGameInfo* info = ProxyGameInfo())
-        info->SetCombatExp(static_cast<int32_t>(ReadU32(packet + 2)));
+        info->SetCombatExp(static_cast<int32_t>(ReadLE32(packet + 2)));
 }
 
 void CSeparateHandler::sc_changed_stream(const uint8_t* packet, uint32_t)
 {
-    const int32_t value = static_cast<int32_t>(ReadU32(packet + 10));
+    const int32_t value = static_cast<int32_t>(ReadLE32(packet + 10));
     GameProxySetStreamGauge(value);
     PrintConsole("스트림게이지 %d", value);
 }
@@ -205,8 +205,8 @@ void CSeparateHandler::sc_changed_hp(const uint8_t* packet, uint32_t)
     if (info == nullptr)
         return;
     const uint64_t id = ReadId64(packet + 2);
-    const int32_t hp = static_cast<int32_t>(ReadU32(packet + 10));
-    const int32_t change = static_cast<int32_t>(ReadU32(packet + 14));
+    const int32_t hp = static_cast<int32_t>(ReadLE32(packet + 10));
+    const int32_t change = static_cast<int32_t>(ReadLE32(packet + 14));
     if (info->GetPlayerId() == id) {
         info->ChangePlayerHp(hp, true);
         Send(UIID_STATE, EVENT_REFRESH_HP);
@@ -229,7 +229,7 @@ void CSeparateHandler::sc_changed_mp(const uint8_t* packet, uint32_t)
     if (info == nullptr)
         return;
     const uint64_t id = ReadId64(packet + 2);
-    const int32_t mp = static_cast<int32_t>(ReadU32(packet + 10));
+    const int32_t mp = static_cast<int32_t>(ReadLE32(packet + 10));
     if (info->GetPlayerId() == id) {
         PrintConsole("MYsc_changed_mp %d", mp);
         info->ChangePlayerMp(mp, true);
@@ -244,7 +244,7 @@ void CSeparateHandler::sc_changed_mp(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_changed_lp(const uint8_t* packet, uint32_t)
 {
-    const int32_t lp = static_cast<int32_t>(ReadU32(packet + 10));
+    const int32_t lp = static_cast<int32_t>(ReadLE32(packet + 10));
     if (CGameInfo* info = PlayerInfo(packet)) {
         PrintConsole("MYsc_changed_lp %d", lp);
         info->ChangePlayerLp(lp, true);
@@ -255,8 +255,8 @@ void CSeparateHandler::sc_changed_lp(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_changed_mhp(const uint8_t* packet, uint32_t)
 {
-    const int32_t value = static_cast<int32_t>(ReadU32(packet + 10));
-    const int32_t change = static_cast<int32_t>(ReadU32(packet + 18));
+    const int32_t value = static_cast<int32_t>(ReadLE32(packet + 10));
+    const int32_t change = static_cast<int32_t>(ReadLE32(packet + 18));
     if (CGameInfo* info = PlayerInfo(packet)) {
         PrintConsole("MYsc_changed_mhp %d %d ", value, change);
         info->SetPlayerMaxHp(value);
@@ -267,8 +267,8 @@ void CSeparateHandler::sc_changed_mhp(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_changed_mmp(const uint8_t* packet, uint32_t)
 {
-    const int32_t value = static_cast<int32_t>(ReadU32(packet + 10));
-    const int32_t change = static_cast<int32_t>(ReadU32(packet + 18));
+    const int32_t value = static_cast<int32_t>(ReadLE32(packet + 10));
+    const int32_t change = static_cast<int32_t>(ReadLE32(packet + 18));
     if (CGameInfo* info = PlayerInfo(packet)) {
         PrintConsole("MYsc_changed_mmp %d %d ", value, change);
         info->SetPlayerMaxMp(value);
@@ -279,8 +279,8 @@ void CSeparateHandler::sc_changed_mmp(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_changed_mlp(const uint8_t* packet, uint32_t)
 {
-    const uint32_t value = ReadU32(packet + 10);
-    const int32_t change = static_cast<int32_t>(ReadU32(packet + 18));
+    const uint32_t value = ReadLE32(packet + 10);
+    const int32_t change = static_cast<int32_t>(ReadLE32(packet + 18));
     if (CGameInfo* info = PlayerInfo(packet)) {
         PrintConsole("MYsc_changed_mlp %u %d ", value, change);
         info->SetPlayerMaxLp(value);
@@ -332,8 +332,8 @@ void CSeparateHandler::sc_changed_hit_speed_ratio(const uint8_t* packet, uint32_
     CGameInfo* info = PlayerInfo(packet);
     if (info == nullptr)
         return;
-    const float value = ReadF32(packet + 10);
-    const float change = ReadF32(packet + 18);
+    const float value = ReadLEF32(packet + 10);
+    const float change = ReadLEF32(packet + 18);
     info->SetHitSpeedRatio(value, change);
     Send(UIID_EQUIP, EVENT_CHANGED_STATUS);
     PrintConsole("sc_changed_hit_speed_ratio %f %f", value, change);
@@ -344,10 +344,10 @@ void CSeparateHandler::sc_life_job_stat_point(const uint8_t* packet, uint32_t)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    info->SetIdeaValue(ReadU16(packet + 2));
-    info->SetSenceValue(ReadU16(packet + 4));
-    info->SetCraftValue(ReadU16(packet + 8));
-    info->SetLifeStats(ReadU16(packet + 6), ReadU16(packet + 10));
+    info->SetIdeaValue(ReadLE16(packet + 2));
+    info->SetSenceValue(ReadLE16(packet + 4));
+    info->SetCraftValue(ReadLE16(packet + 8));
+    info->SetLifeStats(ReadLE16(packet + 6), ReadLE16(packet + 10));
     // The four change values of the life status plan.
     uint8_t* plan = info->GetLifeStatus()->bytes;
     memset(plan + 10, 0, 8);

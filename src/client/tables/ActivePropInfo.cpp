@@ -17,8 +17,7 @@ void CActivePropInfo::Load()
             continue;
         SActivePropInfo info;
         {
-            const char* pNote = ReadXmlText(pElem, "propName");
-            KASSERT(pNote);
+            const char* pNote = TABLE_REQUIRED("pNote", ReadXmlText(pElem, "propName"));
             if (!pNote)
                 continue;
             info.propName = pNote;
@@ -26,22 +25,22 @@ void CActivePropInfo::Load()
         // Every number passes through one variable: a present attribute that is not a number
         // takes the number read before it. Each read is its own report site.
         int32_t value = 0;
-#define READ_PROP_NUMBER(attribute, field)                                                        \
-    {                                                                                             \
-        const char* pNote = ReadXmlInt(pElem, attribute, value);                                  \
-        KASSERT(pNote);                                                                           \
-        if (pNote)                                                                                \
-            field = value;                                                                        \
-    }
-        READ_PROP_NUMBER("typeID", info.typeID)
-        READ_PROP_NUMBER("typeID", info.typeID)
-        READ_PROP_NUMBER("effectID", info.effectID)
-        READ_PROP_NUMBER("questEffectID", info.questEffectID)
-        READ_PROP_NUMBER("gather", info.gather)
-        READ_PROP_NUMBER("cut", info.cut)
-        READ_PROP_NUMBER("dig", info.dig)
-        READ_PROP_NUMBER("search", info.search)
-#undef READ_PROP_NUMBER
+        if (TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "typeID", value)))
+            info.typeID = value;
+        if (TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "typeID", value)))
+            info.typeID = value;
+        if (TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "effectID", value)))
+            info.effectID = value;
+        if (TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "questEffectID", value)))
+            info.questEffectID = value;
+        if (TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "gather", value)))
+            info.gather = value;
+        if (TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "cut", value)))
+            info.cut = value;
+        if (TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "dig", value)))
+            info.dig = value;
+        if (TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "search", value)))
+            info.search = value;
         m_props[info.typeID] = info;
     }
 }

@@ -4,31 +4,17 @@
 
 namespace
 {
-bool ReadFlag(const TiXmlElement* pElem, const char* name, bool& flag, const char*& text)
+SEffectKindSites g_buffEffectKindSites;
+
+// A 0/1 attribute into a flag; gives the attribute's text, null when it is absent.
+const char* ReadFlag(const TiXmlElement* pElem, const char* name, bool& flag)
 {
     int32_t value = 0;
-    text = ReadXmlInt(pElem, name, value);
+    const char* text = ReadXmlInt(pElem, name, value);
     flag = value != 0;
-    return text != nullptr;
+    return text;
 }
 
-// The "effectKind" children of a buff state: order text -> effect id, the first text wins.
-void ReadEffectKinds(const TiXmlElement* pState, SEffectKeys& effectKeys)
-{
-    for (const TiXmlNode* pNode = pState->FirstChild(); pNode; pNode = pNode->NextSibling())
-    {
-        const TiXmlElement* pKind = pNode->ToElement();
-        if (!pKind)
-            continue;
-        KASSERT(pNode->Value() == std::string("effectKind"));
-        int32_t effectID = 0;
-        const char* szeffectID = ReadXmlInt(pKind, "effectID", effectID);
-        KASSERT(szeffectID);
-        const char* szeffectOrder = ReadXmlText(pKind, "effectOrder");
-        KASSERT(szeffectOrder);
-        effectKeys.keys.emplace(szeffectOrder ? szeffectOrder : "", effectID);
-    }
-}
 } // namespace
 
 // ---- CEffectInfo
@@ -48,44 +34,23 @@ void CEffectInfo::Load()
             continue;
         int32_t typeId = 0;
         SEffectInfo info;
-        const char* sztypeId = ReadXmlInt(pElem, "typeId", typeId);
-        KASSERT(sztypeId);
-        const char* szname = ReadXmlText(pElem, "name");
-        KASSERT(szname);
-        const char* szfileName = ReadXmlText(pElem, "fileName");
-        KASSERT(szfileName);
-        const char* szsourcNode = ReadXmlText(pElem, "sourcNode");
-        KASSERT(szsourcNode);
-        const char* szLoop = nullptr;
-        ReadFlag(pElem, "loop", info.loop, szLoop);
-        KASSERT(szLoop);
-        const char* szRotLink = nullptr;
-        ReadFlag(pElem, "rotLink", info.rotLink, szRotLink);
-        KASSERT(szRotLink);
-        const char* szMotion = ReadXmlInt(pElem, "motion", info.motion);
-        KASSERT(szMotion);
-        const char* szOffset =
-            ReadXmlFloat3(pElem, "offsetPos", info.offsetPos[0], info.offsetPos[1], info.offsetPos[2]);
-        KASSERT(szOffset);
-        const char* szRot = ReadXmlFloat4(pElem, "rot", info.rot[0], info.rot[1], info.rot[2], info.rot[3]);
-        KASSERT(szRot);
-        const char* szscale = ReadXmlFloat(pElem, "scale", info.scale);
-        KASSERT(szscale);
-        const char* szcolorKey1 = ReadXmlFloat3(pElem, "Color_E", info.colorE[0], info.colorE[1], info.colorE[2]);
-        KASSERT(szcolorKey1);
-        const char* szcolorKey2 = ReadXmlFloat3(pElem, "Color_D", info.colorD[0], info.colorD[1], info.colorD[2]);
-        KASSERT(szcolorKey2);
-        const char* szscaleAuto = nullptr;
-        ReadFlag(pElem, "scaleAuto", info.scaleAuto, szscaleAuto);
-        KASSERT(szscaleAuto);
-        const char* szspeed = ReadXmlFloat(pElem, "speed", info.speed);
-        KASSERT(szspeed);
-        const char* szarg1 = ReadXmlFloat(pElem, "arg1", info.arg1);
-        KASSERT(szarg1);
-        const char* szarg2 = ReadXmlInt(pElem, "arg2", info.arg2);
-        KASSERT(szarg2);
-        const char* szfreeRender = nullptr;
-        ReadFlag(pElem, "freeRender", info.freeRender, szfreeRender);
+        TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeId", typeId));
+        TABLE_REQUIRED("szname", ReadXmlText(pElem, "name"));
+        const char* szfileName = TABLE_REQUIRED("szfileName", ReadXmlText(pElem, "fileName"));
+        const char* szsourcNode = TABLE_REQUIRED("szsourcNode", ReadXmlText(pElem, "sourcNode"));
+        TABLE_REQUIRED("szLoop", ReadFlag(pElem, "loop", info.loop));
+        TABLE_REQUIRED("szRotLink", ReadFlag(pElem, "rotLink", info.rotLink));
+        TABLE_REQUIRED("szMotion", ReadXmlInt(pElem, "motion", info.motion));
+        TABLE_REQUIRED("szOffset", ReadXmlFloat3(pElem, "offsetPos", info.offsetPos[0], info.offsetPos[1], info.offsetPos[2]));
+        TABLE_REQUIRED("szRot", ReadXmlFloat4(pElem, "rot", info.rot[0], info.rot[1], info.rot[2], info.rot[3]));
+        TABLE_REQUIRED("szscale", ReadXmlFloat(pElem, "scale", info.scale));
+        TABLE_REQUIRED("szcolorKey1", ReadXmlFloat3(pElem, "Color_E", info.colorE[0], info.colorE[1], info.colorE[2]));
+        TABLE_REQUIRED("szcolorKey2", ReadXmlFloat3(pElem, "Color_D", info.colorD[0], info.colorD[1], info.colorD[2]));
+        TABLE_REQUIRED("szscaleAuto", ReadFlag(pElem, "scaleAuto", info.scaleAuto));
+        TABLE_REQUIRED("szspeed", ReadXmlFloat(pElem, "speed", info.speed));
+        TABLE_REQUIRED("szarg1", ReadXmlFloat(pElem, "arg1", info.arg1));
+        TABLE_REQUIRED("szarg2", ReadXmlInt(pElem, "arg2", info.arg2));
+        ReadFlag(pElem, "freeRender", info.freeRender);
         if (szfileName)
             info.fileName = szfileName;
         if (szsourcNode)
@@ -114,19 +79,12 @@ void CBuffInfo::Load()
         if (!pElem)
             continue;
         SBuffInfo info;
-        const char* szId = ReadXmlInt(pElem, "id", info.id);
-        KASSERT(szId);
-        const char* szbuffExp = ReadXmlText(pElem, "buffExp");
-        KASSERT(szbuffExp);
-        const char* szimageName = ReadXmlText(pElem, "imageName");
-        KASSERT(szimageName);
-        const char* szsmallImageName = ReadXmlText(pElem, "smallImageName");
-        KASSERT(szsmallImageName);
-        const char* szbuffType = ReadXmlInt(pElem, "buffType", info.buffType);
-        KASSERT(szbuffType);
-        const char* szstun = nullptr;
-        ReadFlag(pElem, "stun", info.stun, szstun);
-        KASSERT(szstun);
+        TABLE_REQUIRED("szId", ReadXmlInt(pElem, "id", info.id));
+        const char* szbuffExp = TABLE_REQUIRED("szbuffExp", ReadXmlText(pElem, "buffExp"));
+        const char* szimageName = TABLE_REQUIRED("szimageName", ReadXmlText(pElem, "imageName"));
+        const char* szsmallImageName = TABLE_REQUIRED("szsmallImageName", ReadXmlText(pElem, "smallImageName"));
+        TABLE_REQUIRED("szbuffType", ReadXmlInt(pElem, "buffType", info.buffType));
+        TABLE_REQUIRED("szstun", ReadFlag(pElem, "stun", info.stun));
         if (szbuffExp)
             info.buffExp = szbuffExp;
         if (szimageName)
@@ -145,7 +103,7 @@ void CBuffInfo::Load()
                 {
                     SEffectKeys effectKeys;
                     ReadXmlInt(pState, "motionID", effectKeys.motionId);
-                    ReadEffectKinds(pState, effectKeys);
+                    ReadEffectKinds(pState, effectKeys, g_buffEffectKindSites);
                     info.effectKeys = std::move(effectKeys);
                 }
             }
@@ -157,10 +115,8 @@ void CBuffInfo::Load()
                     if (pList->Value() != std::string("SubjectList"))
                         continue;
                     int32_t subjectLevel = 0;
-                    const char* szsubjectLevel = ReadXmlInt(pList, "subjectLevel", subjectLevel);
-                    KASSERT(szsubjectLevel);
-                    const char* szdetail = ReadXmlText(pList, "detail");
-                    KASSERT(szdetail);
+                    TABLE_REQUIRED("szsubjectLevel", ReadXmlInt(pList, "subjectLevel", subjectLevel));
+                    const char* szdetail = TABLE_REQUIRED("szdetail", ReadXmlText(pList, "detail"));
                     if (szdetail)
                         info.detailList.push_back(szdetail);
                 }
@@ -211,18 +167,13 @@ void CResultStateEffectInfo::Load()
         if (kind < 0)
             continue;
         int32_t attribute = 0, effectId = 0;
-        const char* szattribute = ReadXmlInt(pElem, "attribute", attribute);
-        KASSERT(szattribute);
-        {
-            const char* szeffectId = ReadXmlInt(pElem, "effectId", effectId);
-            KASSERT(szeffectId);
-        }
+        TABLE_REQUIRED("szattribute", ReadXmlInt(pElem, "attribute", attribute));
+        TABLE_REQUIRED("szeffectId", ReadXmlInt(pElem, "effectId", effectId));
         for (const TiXmlElement* pList = pElem->FirstChildElement(); pList; pList = pList->NextSiblingElement())
         {
             TABLE_CHECK(pList->Value() == std::string("effectList"), "pNode->Value() == std::string(\"effectList\")");
             int32_t listEffectId = 0;
-            const char* szeffectId = ReadXmlInt(pList, "effectId", listEffectId);
-            KASSERT(szeffectId);
+            TABLE_REQUIRED("szeffectId", ReadXmlInt(pList, "effectId", listEffectId));
             m_scratch.push_back(listEffectId);
         }
         m_effectLists[kind].emplace_back(attribute, m_scratch);

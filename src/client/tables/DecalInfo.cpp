@@ -22,19 +22,13 @@ void CDecalInfo::Load()
         return;
     const TiXmlElement* root = document.RootElement();
 
-    const char* szshadowTextureName = ReadXmlText(root, "shadowTextureName");
-    KASSERT(szshadowTextureName);
-    const char* szselectionTextureName = ReadXmlText(root, "selectionTextureName");
-    KASSERT(szselectionTextureName);
-    const char* szgroundSelectionTextureName = ReadXmlText(root, "groundSelectionTextureName");
-    KASSERT(szgroundSelectionTextureName);
-    const char* szmouseClickMoveDestTextureName = ReadXmlText(root, "mouseClickMoveDestTextureName");
-    KASSERT(szmouseClickMoveDestTextureName);
-    const char* szshadowDimmer = ReadXmlText(root, "shadowDimmer");
-    KASSERT(szshadowDimmer);
+    const char* szshadowTextureName = TABLE_REQUIRED("szshadowTextureName", ReadXmlText(root, "shadowTextureName"));
+    const char* szselectionTextureName = TABLE_REQUIRED("szselectionTextureName", ReadXmlText(root, "selectionTextureName"));
+    const char* szgroundSelectionTextureName = TABLE_REQUIRED("szgroundSelectionTextureName", ReadXmlText(root, "groundSelectionTextureName"));
+    const char* szmouseClickMoveDestTextureName = TABLE_REQUIRED("szmouseClickMoveDestTextureName", ReadXmlText(root, "mouseClickMoveDestTextureName"));
+    const char* szshadowDimmer = TABLE_REQUIRED("szshadowDimmer", ReadXmlText(root, "shadowDimmer"));
     float highlight[3] = {ms_selectionHighlight[0], ms_selectionHighlight[1], ms_selectionHighlight[2]};
-    const char* szselectionHighlight = ReadXmlFloat3(root, "selectionHighlight", highlight[0], highlight[1], highlight[2]);
-    KASSERT(szselectionHighlight);
+    const char* szselectionHighlight = TABLE_REQUIRED("szselectionHighlight", ReadXmlFloat3(root, "selectionHighlight", highlight[0], highlight[1], highlight[2]));
 
     ms_shadowTextureName = szshadowTextureName ? szshadowTextureName : "";
     ms_selectionTextureName = szselectionTextureName ? szselectionTextureName : "";
@@ -54,8 +48,7 @@ void CDecalInfo::Load()
         const TiXmlNode* pNode = pElem;
         KASSERT(pNode->Value() == std::string("decal"));
         int32_t r = 0, g = 0, b = 0;
-        const char* szcolor = ReadXmlInt3(pElem, "color", r, g, b);
-        KASSERT(szcolor);
+        TABLE_REQUIRED("szcolor", ReadXmlInt3(pElem, "color", r, g, b));
         ms_decalColors[k] = {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
     }
 }

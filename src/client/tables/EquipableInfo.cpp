@@ -37,10 +37,8 @@ void LoadEquipable(std::vector<SEquipableInfo>& types)
         if (!pElem)
             continue;
         SEquipableInfo info;
-        const char* sztypeID = ReadXmlInt(pElem, "typeID", info.typeID);
-        KASSERT(sztypeID);
-        const char* sztypeName = ReadXmlText(pElem, "typeName");
-        KASSERT(sztypeName);
+        TABLE_REQUIRED("sztypeID", ReadXmlInt(pElem, "typeID", info.typeID));
+        const char* sztypeName = TABLE_REQUIRED("sztypeName", ReadXmlText(pElem, "typeName"));
         if (sztypeName)
             info.typeName = sztypeName;
         for (const TiXmlNode* child = pElem->FirstChild(); child; child = child->NextSibling())
@@ -50,8 +48,7 @@ void LoadEquipable(std::vector<SEquipableInfo>& types)
             if (!c)
                 continue;
             int32_t id = 0;
-            const char* szracetypeID = ReadXmlInt(c, "typeID", id);
-            KASSERT(szracetypeID);
+            TABLE_REQUIRED("szracetypeID", ReadXmlInt(c, "typeID", id));
             info.ids.push_back(id);
         }
         types.push_back(std::move(info));

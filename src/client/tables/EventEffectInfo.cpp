@@ -5,21 +5,7 @@
 
 namespace
 {
-// The element children of an effect list, each an "effectKind": order text -> effect id,
-// the first text wins.
-void ReadEventEffectKinds(const TiXmlElement* pList, SEffectKeys& effectKeys)
-{
-    for (const TiXmlElement* pKind = pList->FirstChildElement(); pKind; pKind = pKind->NextSiblingElement())
-    {
-        TABLE_CHECK(pKind->Value() == std::string("effectKind"), "pNode->Value() == std::string(\"effectKind\")");
-        int32_t effectID = 0;
-        const char* szeffectID = ReadXmlInt(pKind, "effectID", effectID);
-        KASSERT(szeffectID);
-        const char* szeffectOrder = ReadXmlText(pKind, "effectOrder");
-        KASSERT(szeffectOrder);
-        effectKeys.keys.emplace(szeffectOrder ? szeffectOrder : "", effectID);
-    }
-}
+SEffectKindSites g_eventEffectKindSites;
 
 // The entry at weaponType x 3 + hitIndex of a tribe-gender's list, or null after the
 // range assertions. Each lookup passes its own checks so that each keeps its own sites.
@@ -54,8 +40,7 @@ void CNpcSkillEffectInfo::Load()
         if (!pElem)
             continue;
         int32_t typeId = 0;
-        const char* sztypeId = ReadXmlInt(pElem, "typeId", typeId);
-        KASSERT(sztypeId);
+        TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeId", typeId));
         static const char* const attacks[NPC_ATTACK_TYPE_SIZE] = {"attack0", "attack1", "attack2"};
         for (const TiXmlElement* pAttack = pElem->FirstChildElement(); pAttack;
              pAttack = pAttack->NextSiblingElement())
@@ -74,7 +59,7 @@ void CNpcSkillEffectInfo::Load()
                 {
                     SEffectKeys effectKeys;
                     effectKeys.motionId = -1;
-                    ReadEventEffectKinds(pChild, effectKeys);
+                    ReadEffectKinds(pChild, effectKeys, g_eventEffectKindSites);
                     m_attackEffects[attackIndex].emplace_back(typeId, std::move(effectKeys));
                     first = false;
                 }
@@ -120,21 +105,16 @@ void CWeaponHitEffectInfo::Load()
                     if (pEffect->Value() != std::string("Effect"))
                         continue;
                     int32_t weaponType = 0;
-                    const char* szweaponType = ReadXmlInt(pEffect, "weaponType", weaponType);
-                    KASSERT(szweaponType);
+                    TABLE_REQUIRED("szweaponType", ReadXmlInt(pEffect, "weaponType", weaponType));
                     for (const TiXmlElement* pElem = pEffect->FirstChildElement(); pElem;
                          pElem = pElem->NextSiblingElement())
                     {
                         if (pElem->Value() != std::string("weaponTypeEffect"))
                             continue;
                         SWeaponHitEffect effect;
-                        const char* szhitEffect = ReadXmlInt(pElem, "hitEffect", effect.hitEffect);
-                        KASSERT(szhitEffect);
-                        const char* szcriticalHitEffect =
-                            ReadXmlInt(pElem, "criticalHitEffect", effect.criticalHitEffect);
-                        KASSERT(szcriticalHitEffect);
-                        const char* szstreamHitEffect = ReadXmlInt(pElem, "streamHitEffect", effect.streamHitEffect);
-                        KASSERT(szstreamHitEffect);
+                        TABLE_REQUIRED("szhitEffect", ReadXmlInt(pElem, "hitEffect", effect.hitEffect));
+                        TABLE_REQUIRED("szcriticalHitEffect", ReadXmlInt(pElem, "criticalHitEffect", effect.criticalHitEffect));
+                        TABLE_REQUIRED("szstreamHitEffect", ReadXmlInt(pElem, "streamHitEffect", effect.streamHitEffect));
                         m_hitEffectList[tribeGender].push_back(effect);
                     }
                 }
@@ -147,8 +127,7 @@ void CWeaponHitEffectInfo::Load()
                 if (pElem->Value() != std::string("Hit"))
                     continue;
                 int32_t hitEffect = DEFAULT_NPC_HIT_EFFECT;
-                const char* szhitEffect = ReadXmlInt(pElem, "hitEffect", hitEffect);
-                KASSERT(szhitEffect);
+                TABLE_REQUIRED("szhitEffect", ReadXmlInt(pElem, "hitEffect", hitEffect));
                 m_hitNpcEffectList.push_back(hitEffect);
             }
         }
@@ -210,10 +189,8 @@ void ReadEventEffects(const TiXmlElement* parent, std::vector<std::pair<int32_t,
         if (!pElem)
             continue;
         int32_t eventID = 0;
-        const char* szeventId = ReadXmlInt(pElem, "eventID", eventID);
-        KASSERT(szeventId);
-        const char* szeventName = ReadXmlText(pElem, "eventName");
-        KASSERT(szeventName);
+        TABLE_REQUIRED("szeventId", ReadXmlInt(pElem, "eventID", eventID));
+        TABLE_REQUIRED("szeventName", ReadXmlText(pElem, "eventName"));
         for (const TiXmlElement* pState = pElem->FirstChildElement(); pState; pState = pState->NextSiblingElement())
         {
             TABLE_CHECK(pState->Value() == std::string("eventState"), "pNode->Value() == std::string(\"eventState\")");
@@ -222,7 +199,7 @@ void ReadEventEffects(const TiXmlElement* parent, std::vector<std::pair<int32_t,
             {
                 SEffectKeys effectKeys;
                 ReadXmlInt(pMotion, "motionID", effectKeys.motionId);
-                ReadEventEffectKinds(pMotion, effectKeys);
+                ReadEffectKinds(pMotion, effectKeys, g_eventEffectKindSites);
                 list.emplace_back(eventID, std::move(effectKeys));
             }
         }
@@ -281,10 +258,8 @@ void CHitNumberInfo::Load()
                 continue;
             int32_t red = 0, green = 0, blue = 0;
             float size = 0.0f;
-            const char* szhitColor = ReadXmlInt3(pElem, "hitColor", red, green, blue);
-            KASSERT(szhitColor);
-            const char* szhitSize = ReadXmlFloat(pElem, "hitSize", size);
-            KASSERT(szhitSize);
+            TABLE_REQUIRED("szhitColor", ReadXmlInt3(pElem, "hitColor", red, green, blue));
+            TABLE_REQUIRED("szhitSize", ReadXmlFloat(pElem, "hitSize", size));
             SHitNumber number;
             number.red = float(red) / 255.0f;
             number.green = float(green) / 255.0f;

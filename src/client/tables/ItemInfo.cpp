@@ -78,10 +78,8 @@ void CItemInfo::Load()
             if (inherit->Value() != std::string("Inherit"))
                 continue;
             SItemInheritInfo entry;
-            const char* sztypeId = ReadXmlInt(inherit, "typeID", entry.typeID);
-            KASSERT(sztypeId);
-            const char* szval = ReadXmlInt(inherit, "val", entry.val);
-            KASSERT(szval);
+            TABLE_REQUIRED("sztypeId", ReadXmlInt(inherit, "typeID", entry.typeID));
+            TABLE_REQUIRED("szval", ReadXmlInt(inherit, "val", entry.val));
             info.inheritList.push_back(entry);
         }
         int32_t key = info.id;

@@ -2,27 +2,6 @@
 
 #include "client/tables/TableUtil.h"
 
-namespace
-{
-// A required attribute: its report shows the attribute's own text, from a site of its own.
-void ReadRequiredInt(const TiXmlElement* e, const char* name, int32_t& value, const char* expression,
-                     std::atomic<bool>& ignoreAlways)
-{
-    if (ReadXmlInt(e, name, value))
-        return;
-    if (!ignoreAlways.load(std::memory_order_relaxed) &&
-        ReportAssertion(expression, __LINE__, __FILE__, &ignoreAlways))
-        AssertionBreak();
-}
-
-#define READ_REQUIRED(e, name, value)                                                             \
-    do                                                                                            \
-    {                                                                                             \
-        static std::atomic<bool> requiredIgnore_{false};                                          \
-        ReadRequiredInt(e, name, value, "sz" name, requiredIgnore_);                              \
-    } while (0)
-} // namespace
-
 void CItemMakeInfo::Load()
 {
     TiXmlDocument document;
@@ -44,15 +23,15 @@ void CItemMakeInfo::Load()
         if (name == "MakeItemSkill")
         {
             int32_t skillID = 0, motionID = 0, groupId = 0;
-            READ_REQUIRED(e, "skillID", skillID);
-            READ_REQUIRED(e, "motionID", motionID);
-            READ_REQUIRED(e, "groupId", groupId);
+            TABLE_REQUIRED("szskillID", ReadXmlInt(e, "skillID", skillID));
+            TABLE_REQUIRED("szmotionID", ReadXmlInt(e, "motionID", motionID));
+            TABLE_REQUIRED("szgroupId", ReadXmlInt(e, "groupId", groupId));
             SMaterialList list;
             for (int32_t slot = 0; slot < MATERIAL_SIZE; ++slot)
             {
                 int32_t itemID = -1, count = 0;
-                ReadRequiredInt(e, itemIdNames[slot], itemID, itemIdTexts[slot], itemIdIgnore[slot]);
-                ReadRequiredInt(e, countNames[slot], count, countTexts[slot], countIgnore[slot]);
+                TableRequired(ReadXmlInt(e, itemIdNames[slot], itemID), itemIdTexts[slot], __LINE__, __FILE__, itemIdIgnore[slot]);
+                TableRequired(ReadXmlInt(e, countNames[slot], count), countTexts[slot], __LINE__, __FILE__, countIgnore[slot]);
                 if (itemID >= 0)
                     list.materials.push_back({itemID, count});
             }
@@ -62,10 +41,10 @@ void CItemMakeInfo::Load()
         else if (name == "MakeStuffSkill")
         {
             int32_t skillID = 0, motionID = 0, groupId = 0, stuffType = 0;
-            READ_REQUIRED(e, "skillID", skillID);
-            READ_REQUIRED(e, "motionID", motionID);
-            READ_REQUIRED(e, "groupId", groupId);
-            READ_REQUIRED(e, "stuffType", stuffType);
+            TABLE_REQUIRED("szskillID", ReadXmlInt(e, "skillID", skillID));
+            TABLE_REQUIRED("szmotionID", ReadXmlInt(e, "motionID", motionID));
+            TABLE_REQUIRED("szgroupId", ReadXmlInt(e, "groupId", groupId));
+            TABLE_REQUIRED("szstuffType", ReadXmlInt(e, "stuffType", stuffType));
             m_stuffTypes.emplace_back(skillID, stuffType);
             m_stuffGroups.emplace_back(skillID, groupId);
             m_stuffMotions.emplace_back(skillID, motionID);
@@ -73,8 +52,8 @@ void CItemMakeInfo::Load()
         else if (name == "Group")
         {
             int32_t groupId = 0, stringId = 0;
-            READ_REQUIRED(e, "groupId", groupId);
-            READ_REQUIRED(e, "stringId", stringId);
+            TABLE_REQUIRED("szgroupId", ReadXmlInt(e, "groupId", groupId));
+            TABLE_REQUIRED("szstringId", ReadXmlInt(e, "stringId", stringId));
             m_groups.emplace_back(groupId, stringId);
         }
     }

@@ -78,10 +78,8 @@ void CItemSubjectInfo::Load()
         if (!pElem)
             continue;
         SItemSubject subject;
-        const char* sztypeID = ReadXmlInt(pElem, "typeID", subject.typeID);
-        KASSERT(sztypeID);
-        const char* sztypeName = ReadXmlText(pElem, "typeName");
-        KASSERT(sztypeName);
+        TABLE_REQUIRED("sztypeID", ReadXmlInt(pElem, "typeID", subject.typeID));
+        const char* sztypeName = TABLE_REQUIRED("sztypeName", ReadXmlText(pElem, "typeName"));
         if (sztypeName)
             subject.typeName = sztypeName;
         const int32_t key = subject.typeID;

@@ -17,18 +17,15 @@ void CLoadingScreenInfo::Load()
             const TiXmlElement* pElem = pNode->ToElement();
             KASSERT(pElem);
             int32_t areaIndex = 0;
-            const char* szareaIndex = ReadXmlInt(pElem, "areaIndex", areaIndex);
-            KASSERT(szareaIndex);
-            const char* szscreenFilename = ReadXmlText(pElem, "screenFilename");
-            KASSERT(szscreenFilename);
+            TABLE_REQUIRED("szareaIndex", ReadXmlInt(pElem, "areaIndex", areaIndex));
+            const char* szscreenFilename = TABLE_REQUIRED("szscreenFilename", ReadXmlText(pElem, "screenFilename"));
             m_screens.emplace_back(areaIndex, szscreenFilename ? szscreenFilename : "");
         }
         else if (pNode->Value() == std::string("LoadingHelp"))
         {
             const TiXmlElement* pElem = pNode->ToElement();
             KASSERT(pElem);
-            const char* szhelpDetail = ReadXmlText(pElem, "helpDetail");
-            KASSERT(szhelpDetail);
+            const char* szhelpDetail = TABLE_REQUIRED("szhelpDetail", ReadXmlText(pElem, "helpDetail"));
             m_helpDetailList.emplace_back(szhelpDetail ? szhelpDetail : "");
         }
     }

@@ -15,24 +15,16 @@ void CLoginModeCamerInfo::Load()
         if (e->Value() != std::string("Camera"))
             continue;
         SLoginModeCamera camera;
-        const char* szmapName = ReadXmlText(e, "mapName");
-        KASSERT(szmapName);
+        const char* szmapName = TABLE_REQUIRED("szmapName", ReadXmlText(e, "mapName"));
         if (szmapName)
             camera.mapName = szmapName;
-        const char* szorthogonal = ReadXmlInt(e, "orthogonal", camera.orthogonal);
-        KASSERT(szorthogonal);
-        const char* szlightType = ReadXmlInt(e, "lightType", camera.lightType);
-        KASSERT(szlightType);
-        const char* szcameraLookAt = ReadXmlFloat3(e, "cameraLookAt", camera.lookAt[0], camera.lookAt[1], camera.lookAt[2]);
-        KASSERT(szcameraLookAt);
-        const char* szradius = ReadXmlFloat(e, "radius", camera.radius);
-        KASSERT(szradius);
-        const char* szlongitude = ReadXmlFloat(e, "longitude", camera.longitude);
-        KASSERT(szlongitude);
-        const char* szlatitude = ReadXmlFloat(e, "latitude", camera.latitude);
-        KASSERT(szlatitude);
-        const char* szfov = ReadXmlFloat(e, "fov", camera.fov);
-        KASSERT(szfov);
+        TABLE_REQUIRED("szorthogonal", ReadXmlInt(e, "orthogonal", camera.orthogonal));
+        TABLE_REQUIRED("szlightType", ReadXmlInt(e, "lightType", camera.lightType));
+        TABLE_REQUIRED("szcameraLookAt", ReadXmlFloat3(e, "cameraLookAt", camera.lookAt[0], camera.lookAt[1], camera.lookAt[2]));
+        TABLE_REQUIRED("szradius", ReadXmlFloat(e, "radius", camera.radius));
+        TABLE_REQUIRED("szlongitude", ReadXmlFloat(e, "longitude", camera.longitude));
+        TABLE_REQUIRED("szlatitude", ReadXmlFloat(e, "latitude", camera.latitude));
+        TABLE_REQUIRED("szfov", ReadXmlFloat(e, "fov", camera.fov));
         m_cameras.emplace_back(scene++, std::move(camera));
     }
     SortByKey(m_cameras);

@@ -22,28 +22,17 @@ void CMapTargetInfo::Load()
             continue;
         int32_t typeId = 0;
         SMapTargetInfo info;
-        const char* sztypeId = ReadXmlInt(pElem, "typeId", typeId);
-        KASSERT(sztypeId);
-        const char* szexp = ReadXmlText(pElem, "exp");
-        KASSERT(szexp);
-        const char* szworldIndex = ReadXmlInt(pElem, "worldIndex", info.worldIndex);
-        KASSERT(szworldIndex);
-        const char* szworldMapTypeId = ReadXmlInt(pElem, "worldMapTypeId", info.worldMapTypeId);
-        KASSERT(szworldMapTypeId);
-        const char* szposX = ReadXmlFloat(pElem, "posX", info.pos[0]);
-        KASSERT(szposX);
-        const char* szposY = ReadXmlFloat(pElem, "posY", info.pos[1]);
-        KASSERT(szposY);
-        const char* szposZ = ReadXmlFloat(pElem, "posZ", info.pos[2]);
-        KASSERT(szposZ);
-        const char* szimageName = ReadXmlText(pElem, "imageName");
-        KASSERT(szimageName);
-        const char* szWorldImageName = ReadXmlText(pElem, "worldImageName");
-        KASSERT(szWorldImageName);
-        const char* szworldImageX = ReadXmlInt(pElem, "worldImageX", info.worldImageX);
-        KASSERT(szworldImageX);
-        const char* szworldImageY = ReadXmlInt(pElem, "worldImageY", info.worldImageY);
-        KASSERT(szworldImageY);
+        TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeId", typeId));
+        const char* szexp = TABLE_REQUIRED("szexp", ReadXmlText(pElem, "exp"));
+        TABLE_REQUIRED("szworldIndex", ReadXmlInt(pElem, "worldIndex", info.worldIndex));
+        TABLE_REQUIRED("szworldMapTypeId", ReadXmlInt(pElem, "worldMapTypeId", info.worldMapTypeId));
+        TABLE_REQUIRED("szposX", ReadXmlFloat(pElem, "posX", info.pos[0]));
+        TABLE_REQUIRED("szposY", ReadXmlFloat(pElem, "posY", info.pos[1]));
+        TABLE_REQUIRED("szposZ", ReadXmlFloat(pElem, "posZ", info.pos[2]));
+        const char* szimageName = TABLE_REQUIRED("szimageName", ReadXmlText(pElem, "imageName"));
+        const char* szWorldImageName = TABLE_REQUIRED("szWorldImageName", ReadXmlText(pElem, "worldImageName"));
+        TABLE_REQUIRED("szworldImageX", ReadXmlInt(pElem, "worldImageX", info.worldImageX));
+        TABLE_REQUIRED("szworldImageY", ReadXmlInt(pElem, "worldImageY", info.worldImageY));
         if (szexp)
             info.exp = szexp;
         if (szimageName)
@@ -66,21 +55,16 @@ void ReadMinimapArea(const TiXmlElement* areaElem, SMinimapArea& area)
     if (const char* name = ReadXmlText(areaElem, "name"))
         area.name = name;
     int32_t width = 0, height = 0;
-    const char* szWidth = ReadXmlInt(areaElem, "width", width);
-    KASSERT(szWidth);
-    const char* szHeight = ReadXmlInt(areaElem, "height", height);
-    KASSERT(szHeight);
+    TABLE_REQUIRED("szWidth", ReadXmlInt(areaElem, "width", width));
+    TABLE_REQUIRED("szHeight", ReadXmlInt(areaElem, "height", height));
     for (const TiXmlElement* mapElem = areaElem->FirstChildElement("Map"); mapElem;
          mapElem = mapElem->NextSiblingElement("Map"))
     {
         SMinimapMap map;
-        const char* szMapName = ReadXmlText(mapElem, "name");
-        KASSERT(szMapName);
-        const char* szImgName = ReadXmlText(mapElem, "imageName");
-        KASSERT(szImgName);
+        const char* szMapName = TABLE_REQUIRED("szMapName", ReadXmlText(mapElem, "name"));
+        const char* szImgName = TABLE_REQUIRED("szImgName", ReadXmlText(mapElem, "imageName"));
         TABLE_CHECK(szImgName && *szImgName, "!std::string(szImgName).empty()");
-        const char* szworldMapTypeId = ReadXmlInt(mapElem, "worldMapTypeId", map.worldMapTypeId);
-        KASSERT(szworldMapTypeId);
+        TABLE_REQUIRED("szworldMapTypeId", ReadXmlInt(mapElem, "worldMapTypeId", map.worldMapTypeId));
         if (szMapName)
             map.name = szMapName;
         if (szImgName)
@@ -95,22 +79,14 @@ void ReadWorldAreaMaps(const TiXmlElement* worldElem, std::deque<SWorldAreaMap>&
          mapElem = mapElem->NextSiblingElement("Map"))
     {
         SWorldAreaMap world;
-        const char* sztypeId = ReadXmlText(mapElem, "typeId");
-        KASSERT(sztypeId);
-        const char* szname = ReadXmlText(mapElem, "name");
-        KASSERT(szname);
-        const char* szImgName = ReadXmlText(mapElem, "imageName");
-        KASSERT(szImgName);
-        const char* szFrameImgName = ReadXmlText(mapElem, "frameimageName");
-        KASSERT(szFrameImgName);
-        const char* szWidth = ReadXmlInt(mapElem, "width", world.width);
-        KASSERT(szWidth);
-        const char* szHeight = ReadXmlInt(mapElem, "height", world.height);
-        KASSERT(szHeight);
-        const char* szoffSetX = ReadXmlInt(mapElem, "offSetX", world.offSetX);
-        KASSERT(szoffSetX);
-        const char* szoffSetY = ReadXmlInt(mapElem, "offSetY", world.offSetY);
-        KASSERT(szoffSetY);
+        TABLE_REQUIRED("sztypeId", ReadXmlText(mapElem, "typeId"));
+        const char* szname = TABLE_REQUIRED("szname", ReadXmlText(mapElem, "name"));
+        const char* szImgName = TABLE_REQUIRED("szImgName", ReadXmlText(mapElem, "imageName"));
+        const char* szFrameImgName = TABLE_REQUIRED("szFrameImgName", ReadXmlText(mapElem, "frameimageName"));
+        TABLE_REQUIRED("szWidth", ReadXmlInt(mapElem, "width", world.width));
+        TABLE_REQUIRED("szHeight", ReadXmlInt(mapElem, "height", world.height));
+        TABLE_REQUIRED("szoffSetX", ReadXmlInt(mapElem, "offSetX", world.offSetX));
+        TABLE_REQUIRED("szoffSetY", ReadXmlInt(mapElem, "offSetY", world.offSetY));
         if (szname)
             world.name = szname;
         if (szImgName)
@@ -185,26 +161,21 @@ namespace
 void ReadPlace(const TiXmlElement* placeElem, std::deque<int32_t>& place)
 {
     int32_t placeType = 0;
-    const char* szplaceType = ReadXmlInt(placeElem, "placeType", placeType);
-    KASSERT(szplaceType);
+    TABLE_REQUIRED("szplaceType", ReadXmlInt(placeElem, "placeType", placeType));
     for (const TiXmlElement* pElem = placeElem->FirstChildElement(); pElem; pElem = pElem->NextSiblingElement())
     {
         KASSERT(pElem->Value() == std::string("PlaceList"));
         int32_t placeID = 0, mapTargetID = 0;
-        const char* szareaID = ReadXmlInt(pElem, "placeID", placeID);
-        KASSERT(szareaID);
-        const char* szmapTargetID = ReadXmlInt(pElem, "mapTargetID", mapTargetID);
-        KASSERT(szmapTargetID);
+        TABLE_REQUIRED("szareaID", ReadXmlInt(pElem, "placeID", placeID));
+        TABLE_REQUIRED("szmapTargetID", ReadXmlInt(pElem, "mapTargetID", mapTargetID));
         place.push_back(mapTargetID);
     }
 }
 
 void ReadNaming(const TiXmlElement* namingElem, SWorldmapNaming& naming)
 {
-    const char* sznamingID = ReadXmlInt(namingElem, "namingID", naming.namingID);
-    KASSERT(sznamingID);
-    const char* szmapTypeID = ReadXmlInt(namingElem, "mapTargetID", naming.mapTargetID);
-    KASSERT(szmapTypeID);
+    TABLE_REQUIRED("sznamingID", ReadXmlInt(namingElem, "namingID", naming.namingID));
+    TABLE_REQUIRED("szmapTypeID", ReadXmlInt(namingElem, "mapTargetID", naming.mapTargetID));
     for (const TiXmlElement* pElem = namingElem->FirstChildElement(); pElem; pElem = pElem->NextSiblingElement())
     {
         KASSERT(pElem->Value() == std::string("Place"));
@@ -217,10 +188,8 @@ void ReadNaming(const TiXmlElement* namingElem, SWorldmapNaming& naming)
 void ReadArea(const TiXmlElement* areaElem, SWorldmapArea& area)
 {
     int32_t continentID = 0;
-    const char* szareaID = ReadXmlInt(areaElem, "continentID", continentID);
-    KASSERT(szareaID);
-    const char* szmapTypeID = ReadXmlInt(areaElem, "mapTypeID", area.mapTypeID);
-    KASSERT(szmapTypeID);
+    TABLE_REQUIRED("szareaID", ReadXmlInt(areaElem, "continentID", continentID));
+    TABLE_REQUIRED("szmapTypeID", ReadXmlInt(areaElem, "mapTypeID", area.mapTypeID));
     for (const TiXmlElement* pElem = areaElem->FirstChildElement(); pElem; pElem = pElem->NextSiblingElement())
     {
         KASSERT(pElem->Value() == std::string("Naming"));
@@ -232,16 +201,11 @@ void ReadArea(const TiXmlElement* areaElem, SWorldmapArea& area)
 
 void ReadContinent(const TiXmlElement* continentElem, SWorldmapContinent& continent)
 {
-    const char* szcontinentID = ReadXmlInt(continentElem, "continentID", continent.continentID);
-    KASSERT(szcontinentID);
-    const char* szmapTypeID = ReadXmlInt(continentElem, "areaTypeID", continent.areaTypeID);
-    KASSERT(szmapTypeID);
-    const char* szcontinentName = ReadXmlText(continentElem, "continentName");
-    KASSERT(szcontinentName);
-    const char* szimageName = ReadXmlText(continentElem, "imageName");
-    KASSERT(szimageName);
-    const char* szframeimageName = ReadXmlText(continentElem, "frameimageName");
-    KASSERT(szframeimageName);
+    TABLE_REQUIRED("szcontinentID", ReadXmlInt(continentElem, "continentID", continent.continentID));
+    TABLE_REQUIRED("szmapTypeID", ReadXmlInt(continentElem, "areaTypeID", continent.areaTypeID));
+    const char* szcontinentName = TABLE_REQUIRED("szcontinentName", ReadXmlText(continentElem, "continentName"));
+    const char* szimageName = TABLE_REQUIRED("szimageName", ReadXmlText(continentElem, "imageName"));
+    const char* szframeimageName = TABLE_REQUIRED("szframeimageName", ReadXmlText(continentElem, "frameimageName"));
     if (szcontinentName)
         continent.continentName = szcontinentName;
     if (szimageName)
@@ -376,10 +340,8 @@ void CLocalAreaInfo::Load()
         {
             const TiXmlElement* pElem = pNode->ToElement();
             KASSERT(pElem);
-            const char* szPosX = ReadXmlText(pElem, "posX");
-            KASSERT(szPosX);
-            const char* szPosY = ReadXmlText(pElem, "posY");
-            KASSERT(szPosY);
+            const char* szPosX = TABLE_REQUIRED("szPosX", ReadXmlText(pElem, "posX"));
+            const char* szPosY = TABLE_REQUIRED("szPosY", ReadXmlText(pElem, "posY"));
             if (szPosX)
                 m_posX = static_cast<float>(std::strtod(szPosX, nullptr));
             if (szPosY)
@@ -391,18 +353,13 @@ void CLocalAreaInfo::Load()
             KASSERT(pElem);
             SLocalAreaInfo info;
             int32_t nameID = 0;
-            const char* szName = ReadXmlText(pElem, "name");
-            KASSERT(szName);
+            const char* szName = TABLE_REQUIRED("szName", ReadXmlText(pElem, "name"));
             ReadXmlInt(pElem, "nameID", nameID);
             KASSERT(nameID > -1);
-            const char* szWallpaperName = ReadXmlText(pElem, "wallpapername");
-            KASSERT(szWallpaperName);
-            const char* szShowTime = ReadXmlText(pElem, "showtime");
-            KASSERT(szShowTime);
-            const char* szWidth = ReadXmlText(pElem, "width");
-            KASSERT(szWidth);
-            const char* szHeight = ReadXmlText(pElem, "height");
-            KASSERT(szHeight);
+            const char* szWallpaperName = TABLE_REQUIRED("szWallpaperName", ReadXmlText(pElem, "wallpapername"));
+            const char* szShowTime = TABLE_REQUIRED("szShowTime", ReadXmlText(pElem, "showtime"));
+            const char* szWidth = TABLE_REQUIRED("szWidth", ReadXmlText(pElem, "width"));
+            const char* szHeight = TABLE_REQUIRED("szHeight", ReadXmlText(pElem, "height"));
             info.nameID = nameID;
             info.showtime = TableTextToInt(szShowTime);
             info.width = TableTextToInt(szWidth);

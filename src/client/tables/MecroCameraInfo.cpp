@@ -23,20 +23,13 @@ void CMecroCameraInfo::Load()
         }
         SMecroCameraInfo info;
         int32_t index = 0, loop = 0;
+        TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "index", index));
         {
-            const char* pNote = ReadXmlInt(pElem, "index", index);
-            KASSERT(pNote);
-        }
-        {
-            const char* pNote = ReadXmlText(pElem, "fileName");
-            KASSERT(pNote);
+            const char* pNote = TABLE_REQUIRED("pNote", ReadXmlText(pElem, "fileName"));
             if (pNote)
                 info.fileName = pNote;
         }
-        {
-            const char* pNote = ReadXmlInt(pElem, "loop", loop);
-            KASSERT(pNote);
-        }
+        TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "loop", loop));
         m_cameraInfo.push_back(std::move(info));
     }
 }

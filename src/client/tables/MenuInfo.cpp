@@ -24,20 +24,13 @@ void CCommandMenuInfo::Load()
             continue;
         int32_t typeID = 0;
         SCommandMenuInfo info;
-        const char* sztypeID = ReadXmlInt(pElem, "typeID", typeID);
-        KASSERT(sztypeID);
-        const char* sztoolTip = ReadXmlText(pElem, "toolTip");
-        KASSERT(sztoolTip);
-        const char* szimagename1 = ReadXmlText(pElem, "imagename1");
-        KASSERT(szimagename1);
-        const char* szimagename2 = ReadXmlText(pElem, "imagename2");
-        KASSERT(szimagename2);
-        const char* szimagename3 = ReadXmlText(pElem, "imagename3");
-        KASSERT(szimagename3);
-        const char* szimagename4 = ReadXmlText(pElem, "imagename4");
-        KASSERT(szimagename4);
-        const char* szimagename5 = ReadXmlText(pElem, "imagename5");
-        KASSERT(szimagename5);
+        TABLE_REQUIRED("sztypeID", ReadXmlInt(pElem, "typeID", typeID));
+        const char* sztoolTip = TABLE_REQUIRED("sztoolTip", ReadXmlText(pElem, "toolTip"));
+        const char* szimagename1 = TABLE_REQUIRED("szimagename1", ReadXmlText(pElem, "imagename1"));
+        const char* szimagename2 = TABLE_REQUIRED("szimagename2", ReadXmlText(pElem, "imagename2"));
+        const char* szimagename3 = TABLE_REQUIRED("szimagename3", ReadXmlText(pElem, "imagename3"));
+        const char* szimagename4 = TABLE_REQUIRED("szimagename4", ReadXmlText(pElem, "imagename4"));
+        const char* szimagename5 = TABLE_REQUIRED("szimagename5", ReadXmlText(pElem, "imagename5"));
         if (sztoolTip)
             info.toolTip = sztoolTip;
         if (szimagename1)
@@ -145,14 +138,8 @@ void CColorTableInfo::Load()
         if (child->Value() == std::string("ColorTable"))
         {
             int32_t typeId = 0, colorIndex = 0;
-            {
-                const char* pNote = ReadXmlInt(child, "TypeID", typeId);
-                KASSERT(pNote);
-            }
-            {
-                const char* pNote = ReadXmlInt(child, "ColorIndex", colorIndex);
-                KASSERT(pNote);
-            }
+            TABLE_REQUIRED("pNote", ReadXmlInt(child, "TypeID", typeId));
+            TABLE_REQUIRED("pNote", ReadXmlInt(child, "ColorIndex", colorIndex));
             // The type id places the entry: one outside the table has no place and is dropped.
             KASSERT(typeId>=0 && typeId<COLOR_TYPE_SIZE);
             if (typeId < 0 || typeId >= COLOR_TYPE_SIZE)
@@ -162,22 +149,10 @@ void CColorTableInfo::Load()
         else if (child->Value() == std::string("ColorIndex"))
         {
             int32_t index = 0, red = 0, green = 0, blue = 0;
-            {
-                const char* pNote = ReadXmlInt(child, "Index", index);
-                KASSERT(pNote);
-            }
-            {
-                const char* pNote = ReadXmlInt(child, "Red", red);
-                KASSERT(pNote);
-            }
-            {
-                const char* pNote = ReadXmlInt(child, "Green", green);
-                KASSERT(pNote);
-            }
-            {
-                const char* pNote = ReadXmlInt(child, "Blue", blue);
-                KASSERT(pNote);
-            }
+            TABLE_REQUIRED("pNote", ReadXmlInt(child, "Index", index));
+            TABLE_REQUIRED("pNote", ReadXmlInt(child, "Red", red));
+            TABLE_REQUIRED("pNote", ReadXmlInt(child, "Green", green));
+            TABLE_REQUIRED("pNote", ReadXmlInt(child, "Blue", blue));
             // The array has one place per "ColorIndex" element; an index past it is dropped.
             KASSERT(index>=0 && index<int(m_colors.size()));
             if (index < 0 || size_t(index) >= m_colors.size())
@@ -300,14 +275,10 @@ void CEmoticonInfo::Load()
          pElem = pElem->NextSiblingElement("Emoticon"))
     {
         SEmoticonInfo info;
-        const char* szId = ReadXmlInt(pElem, "id", info.id);
-        KASSERT(szId);
-        const char* szName = ReadXmlText(pElem, "name");
-        KASSERT(szName);
-        const char* szEffectId = ReadXmlInt(pElem, "effectId", info.effectId);
-        KASSERT(szEffectId);
-        const char* szMotionID = ReadXmlInt(pElem, "motionID", info.motionID);
-        KASSERT(szMotionID);
+        TABLE_REQUIRED("szId", ReadXmlInt(pElem, "id", info.id));
+        const char* szName = TABLE_REQUIRED("szName", ReadXmlText(pElem, "name"));
+        TABLE_REQUIRED("szEffectId", ReadXmlInt(pElem, "effectId", info.effectId));
+        TABLE_REQUIRED("szMotionID", ReadXmlInt(pElem, "motionID", info.motionID));
         m_byId.emplace_back(info.id, info);
         m_byName.push_back({szName ? szName : "", info.id, info.effectId, info.motionID});
     }

@@ -13,25 +13,19 @@ void CModelsInfo::Load()
     size_t count = size_t(CountChildren(root));
 
     m_realShadowWeight = 0;
-    const char* szrealShadow = ReadXmlInt(root, "realShadowWeight", m_realShadowWeight);
-    KASSERT(szrealShadow);
+    TABLE_REQUIRED("szrealShadow", ReadXmlInt(root, "realShadowWeight", m_realShadowWeight));
     KASSERT(m_realShadowWeight);
     m_sphereShadowWeight = 0;
-    const char* szsphereShadow = ReadXmlInt(root, "sphereShadowWeight", m_sphereShadowWeight);
-    KASSERT(szsphereShadow);
+    TABLE_REQUIRED("szsphereShadow", ReadXmlInt(root, "sphereShadowWeight", m_sphereShadowWeight));
     KASSERT(m_sphereShadowWeight);
-    const char* szShadowBlock = ReadXmlInt(root, "shadowBlock", m_defaultShadowBlock);
-    KASSERT(szShadowBlock);
+    TABLE_REQUIRED("szShadowBlock", ReadXmlInt(root, "shadowBlock", m_defaultShadowBlock));
     KASSERT(m_defaultShadowBlock>=0);
-    const char* szmodelShadowVertexCount = ReadXmlInt(root, "modelShadowVertexCount", m_defaultShadowModelVertexCount);
-    KASSERT(szmodelShadowVertexCount);
+    TABLE_REQUIRED("szmodelShadowVertexCount", ReadXmlInt(root, "modelShadowVertexCount", m_defaultShadowModelVertexCount));
     KASSERT(m_defaultShadowModelVertexCount);
     KASSERT(m_defaultShadowModelVertexCount > 3);
-    const char* szModelShadowDepth = ReadXmlFloat(root, "modelShadowDepth", m_defaultShadowModelDepth);
-    KASSERT(szModelShadowDepth);
+    TABLE_REQUIRED("szModelShadowDepth", ReadXmlFloat(root, "modelShadowDepth", m_defaultShadowModelDepth));
     KASSERT(m_defaultShadowModelDepth);
-    const char* szmodelShadowTextureSize = ReadXmlInt(root, "modelShadowTextureSize", m_defaultModelShadowTextureSize);
-    KASSERT(szmodelShadowTextureSize);
+    TABLE_REQUIRED("szmodelShadowTextureSize", ReadXmlInt(root, "modelShadowTextureSize", m_defaultModelShadowTextureSize));
     KASSERT(m_defaultModelShadowTextureSize);
 
     m_models.clear();
@@ -81,31 +75,18 @@ void CModelsInfo::ReadModel(const TiXmlElement* pElem)
     info.modelShadowTextureSize = m_defaultModelShadowTextureSize;
     int32_t noAni = 0, noShadow = 0, useNif = 0, grass = 0;
 
-    const char* szId = ReadXmlInt(pElem, "typeId", typeId);
-    KASSERT(szId);
-    const char* szfileName = ReadXmlText(pElem, "fileName");
-    KASSERT(szfileName);
-    const char* sznifName = ReadXmlText(pElem, "nifName");
-    KASSERT(sznifName);
-    const char* szTciName = ReadXmlText(pElem, "tciName");
-    KASSERT(szTciName);
-    const char* szHeight = ReadXmlFloat(pElem, "height", height);
-    KASSERT(szHeight);
-    const char* szScale = ReadXmlFloat(pElem, "scale", info.scale);
-    KASSERT(szScale);
-    const char* szactorRadius = ReadXmlFloat(pElem, "actorRadius", info.actorRadius);
-    KASSERT(szactorRadius);
-    const char* szautoEffectScale = ReadXmlFloat(pElem, "autoEffectScale", info.autoEffectScale);
-    KASSERT(szautoEffectScale);
-    const char* szautoEffectPos =
-        ReadXmlFloat3(pElem, "autoEffectPos", info.autoEffectPos[0], info.autoEffectPos[1], info.autoEffectPos[2]);
-    KASSERT(szautoEffectPos);
-    const char* szRunFreq = ReadXmlFloat(pElem, "runFreq", info.runFreq);
-    KASSERT(szRunFreq);
-    const char* szWalkFreq = ReadXmlFloat(pElem, "walkFreq", info.walkFreq);
-    KASSERT(szWalkFreq);
-    const char* szselectDecalZoom = ReadXmlFloat(pElem, "selectDecalZoom", info.selectDecalZoom);
-    KASSERT(szselectDecalZoom);
+    TABLE_REQUIRED("szId", ReadXmlInt(pElem, "typeId", typeId));
+    const char* szfileName = TABLE_REQUIRED("szfileName", ReadXmlText(pElem, "fileName"));
+    const char* sznifName = TABLE_REQUIRED("sznifName", ReadXmlText(pElem, "nifName"));
+    const char* szTciName = TABLE_REQUIRED("szTciName", ReadXmlText(pElem, "tciName"));
+    TABLE_REQUIRED("szHeight", ReadXmlFloat(pElem, "height", height));
+    TABLE_REQUIRED("szScale", ReadXmlFloat(pElem, "scale", info.scale));
+    TABLE_REQUIRED("szactorRadius", ReadXmlFloat(pElem, "actorRadius", info.actorRadius));
+    TABLE_REQUIRED("szautoEffectScale", ReadXmlFloat(pElem, "autoEffectScale", info.autoEffectScale));
+    TABLE_REQUIRED("szautoEffectPos", ReadXmlFloat3(pElem, "autoEffectPos", info.autoEffectPos[0], info.autoEffectPos[1], info.autoEffectPos[2]));
+    TABLE_REQUIRED("szRunFreq", ReadXmlFloat(pElem, "runFreq", info.runFreq));
+    TABLE_REQUIRED("szWalkFreq", ReadXmlFloat(pElem, "walkFreq", info.walkFreq));
+    TABLE_REQUIRED("szselectDecalZoom", ReadXmlFloat(pElem, "selectDecalZoom", info.selectDecalZoom));
 
     if (ReadXmlInt(pElem, "shadowBlock", info.shadowBlock) && info.shadowBlock <= 0)
         info.shadowBlock = 1;
@@ -123,20 +104,13 @@ void CModelsInfo::ReadModel(const TiXmlElement* pElem)
     KASSERT(modelShadowTextureSize);
     info.modelShadowTextureSize = modelShadowTextureSize;
 
-    const char* szSoundId = ReadXmlInt(pElem, "soundId", info.soundId);
-    KASSERT(szSoundId);
-    const char* szNoAni = ReadXmlInt(pElem, "noAni", noAni);
-    KASSERT(szNoAni);
-    const char* szNoShadow = ReadXmlInt(pElem, "noShadow", noShadow);
-    KASSERT(szNoShadow);
-    const char* szType = ReadXmlInt(pElem, "type", info.type);
-    KASSERT(szType);
-    const char* szweaponType = ReadXmlInt(pElem, "weaponType", info.weaponType);
-    KASSERT(szweaponType);
-    const char* szuseNif = ReadXmlInt(pElem, "useNif", useNif);
-    KASSERT(szuseNif);
-    const char* szGrass = ReadXmlInt(pElem, "grass", grass);
-    KASSERT(szGrass);
+    TABLE_REQUIRED("szSoundId", ReadXmlInt(pElem, "soundId", info.soundId));
+    TABLE_REQUIRED("szNoAni", ReadXmlInt(pElem, "noAni", noAni));
+    TABLE_REQUIRED("szNoShadow", ReadXmlInt(pElem, "noShadow", noShadow));
+    TABLE_REQUIRED("szType", ReadXmlInt(pElem, "type", info.type));
+    TABLE_REQUIRED("szweaponType", ReadXmlInt(pElem, "weaponType", info.weaponType));
+    TABLE_REQUIRED("szuseNif", ReadXmlInt(pElem, "useNif", useNif));
+    TABLE_REQUIRED("szGrass", ReadXmlInt(pElem, "grass", grass));
 
     if (szfileName)
         info.fileName = szfileName;
@@ -164,18 +138,11 @@ void CModelsInfo::ReadModel(const TiXmlElement* pElem)
             continue;
         int32_t id = 0, mixId = 0, effectId = 0;
         float duration = 0.0f, hitTime = 0.0f;
-        {
-            const char* szId = ReadXmlInt(ani, "id", id);
-            KASSERT(szId);
-        }
-        const char* szMixId = ReadXmlInt(ani, "mixId", mixId);
-        KASSERT(szMixId);
-        const char* szEffectId = ReadXmlInt(ani, "effectId", effectId);
-        KASSERT(szEffectId);
-        const char* szDuration = ReadXmlFloat(ani, "duration", duration);
-        KASSERT(szDuration);
-        const char* szHitTime = ReadXmlFloat(ani, "hitTime", hitTime);
-        KASSERT(szHitTime);
+        TABLE_REQUIRED("szId", ReadXmlInt(ani, "id", id));
+        TABLE_REQUIRED("szMixId", ReadXmlInt(ani, "mixId", mixId));
+        TABLE_REQUIRED("szEffectId", ReadXmlInt(ani, "effectId", effectId));
+        TABLE_REQUIRED("szDuration", ReadXmlFloat(ani, "duration", duration));
+        TABLE_REQUIRED("szHitTime", ReadXmlFloat(ani, "hitTime", hitTime));
         aniIds.v[n].aniId = id;
         aniIds.v[n].mixAniId = mixId;
         effectIds.v[n] = effectId;
@@ -339,10 +306,8 @@ void CModelsTypeInfo::Load()
         if (!pElem)
             continue;
         int32_t typeId = 0;
-        const char* sztypeId = ReadXmlInt(pElem, "typeId", typeId);
-        KASSERT(sztypeId);
-        const char* sztypeName = ReadXmlText(pElem, "typeName");
-        KASSERT(sztypeName);
+        TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeId", typeId));
+        const char* sztypeName = TABLE_REQUIRED("sztypeName", ReadXmlText(pElem, "typeName"));
         m_types.emplace_back(typeId, sztypeName ? sztypeName : "");
     }
     SortByKey(m_types);
@@ -368,8 +333,7 @@ void CNpcModelEffectInfo::Load()
         if (!pElem)
             continue;
         int32_t typeId = 0;
-        const char* sztypeId = ReadXmlInt(pElem, "typeId", typeId);
-        KASSERT(sztypeId);
+        TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeId", typeId));
         for (const TiXmlElement* effect = pElem->FirstChildElement(); effect; effect = effect->NextSiblingElement())
         {
             if (effect->Value() != std::string("effect"))
@@ -382,10 +346,8 @@ void CNpcModelEffectInfo::Load()
                     continue;
                 TABLE_CHECK(kind->Value() == std::string("effectKind"), "pNode->Value() == std::string(\"effectKind\")");
                 int32_t effectID = 0;
-                const char* szeffectID = ReadXmlInt(kindElem, "effectID", effectID);
-                KASSERT(szeffectID);
-                const char* szeffectOrder = ReadXmlText(kindElem, "effectOrder");
-                KASSERT(szeffectOrder);
+                TABLE_REQUIRED("szeffectID", ReadXmlInt(kindElem, "effectID", effectID));
+                const char* szeffectOrder = TABLE_REQUIRED("szeffectOrder", ReadXmlText(kindElem, "effectOrder"));
                 keys.keys.emplace(szeffectOrder ? szeffectOrder : "", effectID);
             }
             m_effects.emplace_back(typeId, std::move(keys));

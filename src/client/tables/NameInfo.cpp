@@ -23,19 +23,14 @@ void ReadStyles(const TiXmlElement* name, std::vector<SNameInfo>& styles, bool p
             KASSERT(pElem->Value() == std::string("PcName"));
         else
             KASSERT(pElem->Value() == std::string("NpcName"));
-        const char* sztextColor = ReadXmlInt3(pElem, "textColor", red, green, blue);
-        KASSERT(sztextColor);
+        TABLE_REQUIRED("sztextColor", ReadXmlInt3(pElem, "textColor", red, green, blue));
         style.textColor = ColorByte(red) | (ColorByte(green) << 8) | (ColorByte(blue) << 16);
-        const char* szfontName = ReadXmlText(pElem, "fontname");
-        KASSERT(szfontName);
+        const char* szfontName = TABLE_REQUIRED("szfontName", ReadXmlText(pElem, "fontname"));
         if (szfontName)
             style.fontName = szfontName;
-        const char* szfontHeight = ReadXmlInt(pElem, "fontHeight", style.fontHeight);
-        KASSERT(szfontHeight);
-        const char* szfontWeight = ReadXmlInt(pElem, "fontWeight", style.fontWeight);
-        KASSERT(szfontWeight);
-        const char* sznameSize = ReadXmlFloat(pElem, "nameSize", style.nameSize);
-        KASSERT(sznameSize);
+        TABLE_REQUIRED("szfontHeight", ReadXmlInt(pElem, "fontHeight", style.fontHeight));
+        TABLE_REQUIRED("szfontWeight", ReadXmlInt(pElem, "fontWeight", style.fontWeight));
+        TABLE_REQUIRED("sznameSize", ReadXmlFloat(pElem, "nameSize", style.nameSize));
         styles.push_back(style);
     }
 }
@@ -64,16 +59,13 @@ void CNameInfo::Load()
                 {
                     if (e->Value() != std::string("Name"))
                         continue;
-                    const char* sztypeName = ReadXmlText(e, "type");
-                    KASSERT(sztypeName);
+                    TABLE_REQUIRED("sztypeName", ReadXmlText(e, "type"));
                     std::vector<SNameInfo> styles;
                     if (pc)
                     {
                         float height = 0.0f, scale = 0.0f;
-                        const char* szHeight = ReadXmlFloat(e, "height", height);
-                        KASSERT(szHeight);
-                        const char* szScale = ReadXmlFloat(e, "scale", scale);
-                        KASSERT(szScale);
+                        TABLE_REQUIRED("szHeight", ReadXmlFloat(e, "height", height));
+                        TABLE_REQUIRED("szScale", ReadXmlFloat(e, "scale", scale));
                         ReadStyles(e, styles, true);
                         m_pcNameInfos.emplace_back(m_pcNameCount, std::move(styles));
                         m_pcNameHeights.emplace_back(m_pcNameCount, height);
@@ -98,10 +90,8 @@ void CNameInfo::Load()
                         if (e->Value() != std::string("Name"))
                             continue;
                         int32_t type = 0;
-                        const char* szType = ReadXmlInt(e, "type", type);
-                        KASSERT(szType);
-                        const char* szFamilyName = ReadXmlText(e, "familyName");
-                        KASSERT(szFamilyName);
+                        TABLE_REQUIRED("szType", ReadXmlInt(e, "type", type));
+                        const char* szFamilyName = TABLE_REQUIRED("szFamilyName", ReadXmlText(e, "familyName"));
                         m_familyNametList[index].push_back(szFamilyName ? szFamilyName : "");
                     }
                 });

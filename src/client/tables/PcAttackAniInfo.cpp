@@ -33,12 +33,9 @@ float SkillHitTime(const SSkillAttackAni& ani, int32_t comboIndex)
 SSkillAttackAni ReadSkillAttackAni(const TiXmlElement* pElem)
 {
     SSkillAttackAni ani;
-    const char* szAniId = ReadXmlInt(pElem, "id", ani.aniId);
-    KASSERT(szAniId);
-    const char* szMixAniId = ReadXmlInt(pElem, "mixId", ani.mixId);
-    KASSERT(szMixAniId);
-    const char* szHitTime = ReadXmlFloat(pElem, "hitTime", ani.hitTime);
-    KASSERT(szHitTime);
+    TABLE_REQUIRED("szAniId", ReadXmlInt(pElem, "id", ani.aniId));
+    TABLE_REQUIRED("szMixAniId", ReadXmlInt(pElem, "mixId", ani.mixId));
+    TABLE_REQUIRED("szHitTime", ReadXmlFloat(pElem, "hitTime", ani.hitTime));
     for (const TiXmlNode* pNode = pElem->FirstChild(); pNode; pNode = pNode->NextSibling())
     {
         const TiXmlElement* pCombo = pNode->ToElement();
@@ -48,8 +45,7 @@ SSkillAttackAni ReadSkillAttackAni(const TiXmlElement* pElem)
             continue;
         int32_t comboId = 0;
         float comboHitTime = 0.0f;
-        const char* szComboId = ReadXmlInt(pCombo, "comboId", comboId);
-        KASSERT(szComboId);
+        TABLE_REQUIRED("szComboId", ReadXmlInt(pCombo, "comboId", comboId));
         const char* szComboHitTime = ReadXmlFloat(pCombo, "hitTime", comboHitTime);
         TABLE_CHECK(szComboHitTime, "szHitTime");
         ani.comboHitTimes.push_back(comboHitTime);
@@ -62,10 +58,8 @@ SSkillAttackAni ReadSkillAttackAni(const TiXmlElement* pElem)
 void ReadEffectKind(const TiXmlElement* pElem, SEffectKeys& keys)
 {
     int32_t effectID = 0;
-    const char* szeffectID = ReadXmlInt(pElem, "effectID", effectID);
-    KASSERT(szeffectID);
-    const char* szeffectOrder = ReadXmlText(pElem, "effectOrder");
-    KASSERT(szeffectOrder);
+    TABLE_REQUIRED("szeffectID", ReadXmlInt(pElem, "effectID", effectID));
+    const char* szeffectOrder = TABLE_REQUIRED("szeffectOrder", ReadXmlText(pElem, "effectOrder"));
     keys.keys.emplace(szeffectOrder ? szeffectOrder : "", effectID);
 }
 } // namespace
@@ -116,8 +110,7 @@ void CPcAttackAniInfo::ReadNormalAttack(const TiXmlElement* pNormal, int32_t tri
             continue;
         }
         float aniRatio = 1.0f;
-        const char* szaniRatio = ReadXmlFloat(pElem, "aniRatio", aniRatio);
-        KASSERT(szaniRatio);
+        TABLE_REQUIRED("szaniRatio", ReadXmlFloat(pElem, "aniRatio", aniRatio));
         m_aniRatios[size_t(tribeGender * RATIOS_PER_TRIBE_GENDER + set)] = aniRatio;
 
         int32_t n = 0;
@@ -131,12 +124,9 @@ void CPcAttackAniInfo::ReadNormalAttack(const TiXmlElement* pNormal, int32_t tri
             const size_t slot = size_t(tribeGender * SLOTS_PER_TRIBE_GENDER + set * NORMAL_ATTACK_SIZE + n);
             int32_t id = 0, mixId = 0;
             float hitTime = 0.0f;
-            const char* szId = ReadXmlInt(pAni, "id", id);
-            KASSERT(szId);
-            const char* szMixId = ReadXmlInt(pAni, "mixId", mixId);
-            KASSERT(szMixId);
-            const char* szHitTime = ReadXmlFloat(pAni, "hitTime", hitTime);
-            KASSERT(szHitTime);
+            TABLE_REQUIRED("szId", ReadXmlInt(pAni, "id", id));
+            TABLE_REQUIRED("szMixId", ReadXmlInt(pAni, "mixId", mixId));
+            TABLE_REQUIRED("szHitTime", ReadXmlFloat(pAni, "hitTime", hitTime));
             m_hitTimes[slot] = hitTime;
             m_aniIds[slot] = id;
             m_mixAniIds[slot] = mixId;
@@ -151,8 +141,7 @@ void CPcAttackAniInfo::ReadNormalAttack(const TiXmlElement* pNormal, int32_t tri
                 {
                     int32_t comboId = 0;
                     float comboHitTime = 0.0f;
-                    const char* szComboId = ReadXmlInt(pChild, "comboId", comboId);
-                    KASSERT(szComboId);
+                    TABLE_REQUIRED("szComboId", ReadXmlInt(pChild, "comboId", comboId));
                     const char* szComboHitTime = ReadXmlFloat(pChild, "hitTime", comboHitTime);
                     TABLE_CHECK(szComboHitTime, "szHitTime");
                     combo.push_back(comboHitTime);
@@ -183,12 +172,9 @@ void CPcAttackAniInfo::ReadSkillAttack(const TiXmlElement* pSkill, int32_t tribe
         const size_t slot = size_t(tribeGender * SLOTS_PER_TRIBE_GENDER + NORMAL_ATTACK_MAX_SET * NORMAL_ATTACK_SIZE + k);
         int32_t id = 0, mixId = 0;
         float hitTime = 0.0f;
-        const char* szId = ReadXmlInt(pElem, "id", id);
-        KASSERT(szId);
-        const char* szMixId = ReadXmlInt(pElem, "mixId", mixId);
-        KASSERT(szMixId);
-        const char* szHitTime = ReadXmlFloat(pElem, "hitTime", hitTime);
-        KASSERT(szHitTime);
+        TABLE_REQUIRED("szId", ReadXmlInt(pElem, "id", id));
+        TABLE_REQUIRED("szMixId", ReadXmlInt(pElem, "mixId", mixId));
+        TABLE_REQUIRED("szHitTime", ReadXmlFloat(pElem, "hitTime", hitTime));
         m_hitTimes[slot] = hitTime;
         m_aniIds[slot] = id;
         m_mixAniIds[slot] = mixId;
@@ -317,8 +303,7 @@ void CPcSkillAttackAniInfo::ReadTribeGender(const TiXmlElement* pGender, int32_t
                 if (!pElem)
                     continue;
                 int32_t skillId = 0;
-                const char* szSkillTypeId = ReadXmlInt(pElem, "skillId", skillId);
-                KASSERT(szSkillTypeId);
+                TABLE_REQUIRED("szSkillTypeId", ReadXmlInt(pElem, "skillId", skillId));
                 m_infoes[tribeGenderType].emplace_back(skillId, ReadSkillAttackAni(pElem));
             }
         }
@@ -332,15 +317,11 @@ void CPcSkillAttackAniInfo::ReadTribeGender(const TiXmlElement* pGender, int32_t
                 if (!pElem)
                     continue;
                 int32_t type = 0;
-                const char* sztype = ReadXmlInt(pElem, "type", type);
-                KASSERT(sztype);
+                TABLE_REQUIRED("sztype", ReadXmlInt(pElem, "type", type));
                 SSkillAttackAni ani;
-                const char* szAniId = ReadXmlInt(pElem, "id", ani.aniId);
-                KASSERT(szAniId);
-                const char* szMixAniId = ReadXmlInt(pElem, "mixId", ani.mixId);
-                KASSERT(szMixAniId);
-                const char* szHitTime = ReadXmlFloat(pElem, "hitTime", ani.hitTime);
-                KASSERT(szHitTime);
+                TABLE_REQUIRED("szAniId", ReadXmlInt(pElem, "id", ani.aniId));
+                TABLE_REQUIRED("szMixAniId", ReadXmlInt(pElem, "mixId", ani.mixId));
+                TABLE_REQUIRED("szHitTime", ReadXmlFloat(pElem, "hitTime", ani.hitTime));
                 TABLE_CHECK(int32_t(m_infoesByWeapon[tribeGenderType].size()) == type,
                             "m_infoesByWeapon[tribeGenderType].size() == type");
                 m_infoesByWeapon[tribeGenderType].push_back(std::move(ani));
@@ -401,8 +382,7 @@ void CNpcSkillAttackAniInfo::Load()
         if (!pElem)
             continue;
         int32_t typeId = 0;
-        const char* szId = ReadXmlInt(pElem, "typeId", typeId);
-        KASSERT(szId);
+        TABLE_REQUIRED("szId", ReadXmlInt(pElem, "typeId", typeId));
         std::map<int32_t, SSkillAttackAni> skills;
         for (const TiXmlNode* pAniNode = pElem->FirstChild(); pAniNode; pAniNode = pAniNode->NextSibling())
         {
@@ -412,8 +392,7 @@ void CNpcSkillAttackAniInfo::Load()
             if (!pAni)
                 continue;
             int32_t skillId = 0;
-            const char* szSkillTypeId = ReadXmlInt(pAni, "skillId", skillId);
-            KASSERT(szSkillTypeId);
+            TABLE_REQUIRED("szSkillTypeId", ReadXmlInt(pAni, "skillId", skillId));
             skills.emplace(skillId, ReadSkillAttackAni(pAni));
         }
         m_infoes.emplace_back(typeId, std::move(skills));

@@ -22,8 +22,7 @@ void ReadPlainParts(const TiXmlElement* section, std::vector<std::pair<int32_t, 
         if (e->Value() != std::string("Part"))
             continue;
         int32_t slotId = 0;
-        const char* szslotId = ReadXmlInt(e, "slotId", slotId);
-        KASSERT(szslotId);
+        TABLE_REQUIRED("szslotId", ReadXmlInt(e, "slotId", slotId));
         std::vector<SCustomPartInfo> parts;
         for (const TiXmlElement* pNode = e->FirstChildElement(); pNode; pNode = pNode->NextSiblingElement())
         {
@@ -41,18 +40,15 @@ void ReadCustomizingParts(const TiXmlElement* section, std::vector<std::pair<int
         if (e->Value() != std::string("Part"))
             continue;
         int32_t slotId = 0;
-        const char* szslotId = ReadXmlInt(e, "slotId", slotId);
-        KASSERT(szslotId);
-        const char* szslotName = ReadXmlText(e, "slotName");
-        KASSERT(szslotName);
+        TABLE_REQUIRED("szslotId", ReadXmlInt(e, "slotId", slotId));
+        TABLE_REQUIRED("szslotName", ReadXmlText(e, "slotName"));
         SCustomizingPart part;
         int32_t selectIndex = 0;
         for (const TiXmlElement* pNode = e->FirstChildElement(); pNode; pNode = pNode->NextSiblingElement())
         {
             KASSERT(pNode->Value() == std::string("Select"));
             int32_t race = 0;
-            const char* szrace = ReadXmlInt(pNode, "race", race);
-            KASSERT(szrace);
+            TABLE_REQUIRED("szrace", ReadXmlInt(pNode, "race", race));
             // One "Select" per tribe-gender: the position places it; more than six are
             // reported and left out.
             KASSERT(selectIndex < SPcShape::TGT_SIZE);

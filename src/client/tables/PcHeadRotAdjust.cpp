@@ -13,8 +13,7 @@ void CPcHeadRotAdjust::Load()
         if (index < 0)
             return;
         float runForward = 0.0f; // degrees
-        const char* szrunForward = ReadXmlFloat(pElem, "runForward", runForward);
-        KASSERT(szrunForward);
+        TABLE_REQUIRED("szrunForward", ReadXmlFloat(pElem, "runForward", runForward));
         m_runForward[index] = runForward * 3.1415927f / 180.0f;
     });
 }

@@ -32,28 +32,19 @@ void CPcJobClassInfo::Load()
             continue;
         SJobClassInfo info;
         int32_t typeId = 0;
-        const char* sztypId = ReadXmlInt(pElem, "typeId", typeId);
-        KASSERT(sztypId);
-        const char* sztypeName = ReadXmlText(pElem, "typeName");
-        KASSERT(sztypeName);
+        TABLE_REQUIRED("sztypId", ReadXmlInt(pElem, "typeId", typeId));
+        const char* sztypeName = TABLE_REQUIRED("sztypeName", ReadXmlText(pElem, "typeName"));
         ReadText(sztypeName, info.typeName);
-        const char* szexp = ReadXmlText(pElem, "exp");
-        KASSERT(szexp);
+        const char* szexp = TABLE_REQUIRED("szexp", ReadXmlText(pElem, "exp"));
         ReadText(szexp, info.exp);
-        const char* szpcInfoImageName = ReadXmlText(pElem, "pcInfoImageName");
-        KASSERT(szpcInfoImageName);
+        const char* szpcInfoImageName = TABLE_REQUIRED("szpcInfoImageName", ReadXmlText(pElem, "pcInfoImageName"));
         ReadText(szpcInfoImageName, info.pcInfoImageName);
-        const char* szstatusImageName = ReadXmlText(pElem, "statusImageName");
-        KASSERT(szstatusImageName);
+        const char* szstatusImageName = TABLE_REQUIRED("szstatusImageName", ReadXmlText(pElem, "statusImageName"));
         ReadText(szstatusImageName, info.statusImageName);
-        const char* szgageType = ReadXmlInt(pElem, "gageType", info.gageType);
-        KASSERT(szgageType);
-        const char* szjobCoolTime = ReadXmlInt(pElem, "jobCoolTime", info.jobCoolTime);
-        KASSERT(szjobCoolTime);
-        const char* szbaseSkill1 = ReadXmlInt(pElem, "baseSkill1", info.baseSkill1);
-        KASSERT(szbaseSkill1);
-        const char* szbaseSkill2 = ReadXmlInt(pElem, "baseSkill2", info.baseSkill2);
-        KASSERT(szbaseSkill2);
+        TABLE_REQUIRED("szgageType", ReadXmlInt(pElem, "gageType", info.gageType));
+        TABLE_REQUIRED("szjobCoolTime", ReadXmlInt(pElem, "jobCoolTime", info.jobCoolTime));
+        TABLE_REQUIRED("szbaseSkill1", ReadXmlInt(pElem, "baseSkill1", info.baseSkill1));
+        TABLE_REQUIRED("szbaseSkill2", ReadXmlInt(pElem, "baseSkill2", info.baseSkill2));
         m_jobs[kind].emplace_back(typeId, std::move(info));
     }
     for (auto& jobs : m_jobs)

@@ -19,14 +19,10 @@ void CPcLvStatusInfo::Load()
         if (!pElem)
             continue;
         int32_t level = 0, exp = 0, lifeExp = 0, combatExp = 0;
-        const char* szlevel = ReadXmlInt(pElem, "level", level); // places nothing
-        KASSERT(szlevel);
-        const char* szexp = ReadXmlInt(pElem, "exp", exp);
-        KASSERT(szexp);
-        const char* szlifeExp = ReadXmlInt(pElem, "lifeExp", lifeExp);
-        KASSERT(szlifeExp);
-        const char* szcombatExp = ReadXmlInt(pElem, "combatExp", combatExp);
-        KASSERT(szcombatExp);
+        TABLE_REQUIRED("szlevel", ReadXmlInt(pElem, "level", level)); // places nothing
+        TABLE_REQUIRED("szexp", ReadXmlInt(pElem, "exp", exp));
+        TABLE_REQUIRED("szlifeExp", ReadXmlInt(pElem, "lifeExp", lifeExp));
+        TABLE_REQUIRED("szcombatExp", ReadXmlInt(pElem, "combatExp", combatExp));
         m_exps[0].push_back(exp);
         m_exps[1].push_back(lifeExp);
         m_exps[2].push_back(combatExp);

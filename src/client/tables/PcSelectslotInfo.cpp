@@ -17,25 +17,16 @@ void CPcSelectslotInfo::Load()
         ReadXmlText(e, "tribeGender"); // read, not used: the position places the slot
         ReadXmlFloat3(e, "pos", slot.pos[0], slot.pos[1], slot.pos[2]);
         ReadXmlFloat3(e, "rot", slot.rot[0], slot.rot[1], slot.rot[2]);
-        const char* szmapName = ReadXmlText(e, "mapName");
-        KASSERT(szmapName);
+        const char* szmapName = TABLE_REQUIRED("szmapName", ReadXmlText(e, "mapName"));
         if (szmapName)
             slot.mapName = szmapName;
-        const char* szorthogonal = ReadXmlInt(e, "orthogonal", slot.orthogonal);
-        KASSERT(szorthogonal);
-        const char* szlightType = ReadXmlInt(e, "lightType", slot.lightType);
-        KASSERT(szlightType);
-        const char* szcameraLookAt =
-            ReadXmlFloat3(e, "cameraLookAt", slot.cameraLookAt[0], slot.cameraLookAt[1], slot.cameraLookAt[2]);
-        KASSERT(szcameraLookAt);
-        const char* szradius = ReadXmlFloat(e, "radius", slot.radius);
-        KASSERT(szradius);
-        const char* szlongitude = ReadXmlFloat(e, "longitude", slot.longitude);
-        KASSERT(szlongitude);
-        const char* szlatitude = ReadXmlFloat(e, "latitude", slot.latitude);
-        KASSERT(szlatitude);
-        const char* szfov = ReadXmlFloat(e, "fov", slot.fov);
-        KASSERT(szfov);
+        TABLE_REQUIRED("szorthogonal", ReadXmlInt(e, "orthogonal", slot.orthogonal));
+        TABLE_REQUIRED("szlightType", ReadXmlInt(e, "lightType", slot.lightType));
+        TABLE_REQUIRED("szcameraLookAt", ReadXmlFloat3(e, "cameraLookAt", slot.cameraLookAt[0], slot.cameraLookAt[1], slot.cameraLookAt[2]));
+        TABLE_REQUIRED("szradius", ReadXmlFloat(e, "radius", slot.radius));
+        TABLE_REQUIRED("szlongitude", ReadXmlFloat(e, "longitude", slot.longitude));
+        TABLE_REQUIRED("szlatitude", ReadXmlFloat(e, "latitude", slot.latitude));
+        TABLE_REQUIRED("szfov", ReadXmlFloat(e, "fov", slot.fov));
         m_slots.push_back(std::move(slot));
     }
 }

@@ -1,4 +1,5 @@
 #include "client/tables/PcShape.h"
+#include "platform/os/ByteOrder.h"
 
 #include "client/game/GameInfo.h"
 #include "client/tables/TableUtil.h"
@@ -16,15 +17,6 @@ std::vector<std::string> SPcShape::ms_lodModelNames;
 
 namespace
 {
-int32_t ReadI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-int32_t ReadI16(const uint8_t* p)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
 int32_t ReadI8(const uint8_t* p)
 {
     return static_cast<int8_t>(p[0]);
@@ -112,26 +104,26 @@ SPcShape SPcShape::FromAppearanceRecord(const uint8_t* r, size_t size)
         shape.SetDefault();
         return shape;
     }
-    shape.tribe = ReadI32(r + 28);
+    shape.tribe = ReadLEI32(r + 28);
     shape.gender = r[34];
     shape.headType = ReadI8(r + 35);
     shape.hairType = ReadI8(r + 36);
     shape.eyeType = ReadI8(r + 37);
     shape.earType = ReadI8(r + 38);
-    shape.auxValue = ReadI16(r + 40);
-    shape.weaponEquip = ReadI32(r + 48);
-    shape.weaponGuardEquip = ReadI32(r + 52);
-    shape.helmetEquip = ReadI32(r + 64);
-    shape.bandEquip = ReadI32(r + 68);
-    shape.eyeEquip = ReadI32(r + 72);
-    shape.mouthEquip = ReadI32(r + 76);
-    shape.shoulderEquip = ReadI32(r + 84);
-    shape.upperEquip = ReadI32(r + 88);
-    shape.handEquip = ReadI32(r + 92);
-    shape.beltEquip = ReadI32(r + 96);
-    shape.underEquip = ReadI32(r + 100);
-    shape.footEquip = ReadI32(r + 104);
-    shape.earEquip = ReadI32(r + 120);
+    shape.auxValue = ReadLEI16(r + 40);
+    shape.weaponEquip = ReadLEI32(r + 48);
+    shape.weaponGuardEquip = ReadLEI32(r + 52);
+    shape.helmetEquip = ReadLEI32(r + 64);
+    shape.bandEquip = ReadLEI32(r + 68);
+    shape.eyeEquip = ReadLEI32(r + 72);
+    shape.mouthEquip = ReadLEI32(r + 76);
+    shape.shoulderEquip = ReadLEI32(r + 84);
+    shape.upperEquip = ReadLEI32(r + 88);
+    shape.handEquip = ReadLEI32(r + 92);
+    shape.beltEquip = ReadLEI32(r + 96);
+    shape.underEquip = ReadLEI32(r + 100);
+    shape.footEquip = ReadLEI32(r + 104);
+    shape.earEquip = ReadLEI32(r + 120);
     shape.showHelmet = r[144];
     shape.skinColorType = r[148];
     shape.hairColorType = r[149];
@@ -149,13 +141,13 @@ SPcShape SPcShape::FromEnterZoneRecord(const uint8_t* r, size_t size)
         shape.SetDefault();
         return shape;
     }
-    shape.tribe = ReadI32(r + 240);
+    shape.tribe = ReadLEI32(r + 240);
     shape.gender = r[246];
     shape.headType = ReadI8(r + 247);
     shape.hairType = ReadI8(r + 248);
     shape.eyeType = ReadI8(r + 249);
     shape.earType = ReadI8(r + 250);
-    shape.auxValue = ReadI16(r + 252);
+    shape.auxValue = ReadLEI16(r + 252);
     shape.showHelmet = r[319];
     shape.skinColorType = r[321];
     shape.hairColorType = r[322];
@@ -409,11 +401,9 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
         const std::string name = part->Value();
         if (name == "WeaponEquip" || name == "WeaponGuardEquip")
         {
-            const char* szMeshName = ReadXmlText(part, "meshName");
-            KASSERT(szMeshName);
+            const char* szMeshName = TABLE_REQUIRED("szMeshName", ReadXmlText(part, "meshName"));
             storeMesh(szMeshName);
-            const char* szMeshName2 = ReadXmlText(part, "meshName2");
-            KASSERT(szMeshName2);
+            const char* szMeshName2 = TABLE_REQUIRED("szMeshName2", ReadXmlText(part, "meshName2"));
             storeMesh(szMeshName2);
             const bool weapon = name == "WeaponEquip";
             for (const TiXmlNode* pNode = part->FirstChild(); pNode; pNode = pNode->NextSibling())
@@ -424,24 +414,16 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
                 KASSERT(pNode->Value() == std::string("Item"));
                 int32_t id = -1;
                 float zoom = 1.0f;
-                const char* szId = ReadXmlInt(item, "id", id);
-                KASSERT(szId);
-                const char* szNifName = ReadXmlText(item, "nifName");
-                KASSERT(szNifName);
-                const char* szTciName = ReadXmlText(item, "tciName");
-                KASSERT(szTciName);
+                TABLE_REQUIRED("szId", ReadXmlInt(item, "id", id));
+                const char* szNifName = TABLE_REQUIRED("szNifName", ReadXmlText(item, "nifName"));
+                const char* szTciName = TABLE_REQUIRED("szTciName", ReadXmlText(item, "tciName"));
                 if (weapon)
                 {
-                    const char* szleft = ReadXmlText(item, "left");
-                    KASSERT(szleft);
-                    const char* szright = ReadXmlText(item, "right");
-                    KASSERT(szright);
-                    const char* szbodyL = ReadXmlText(item, "bodyL");
-                    KASSERT(szbodyL);
-                    const char* szbodyR = ReadXmlText(item, "bodyR");
-                    KASSERT(szbodyR);
-                    const char* szzoom = ReadXmlFloat(item, "zoom", zoom);
-                    KASSERT(szzoom);
+                    const char* szleft = TABLE_REQUIRED("szleft", ReadXmlText(item, "left"));
+                    const char* szright = TABLE_REQUIRED("szright", ReadXmlText(item, "right"));
+                    const char* szbodyL = TABLE_REQUIRED("szbodyL", ReadXmlText(item, "bodyL"));
+                    const char* szbodyR = TABLE_REQUIRED("szbodyR", ReadXmlText(item, "bodyR"));
+                    TABLE_REQUIRED("szzoom", ReadXmlFloat(item, "zoom", zoom));
                     SPcWeaponInfo info;
                     info.id = id;
                     StoreText(info.nifName, szNifName);
@@ -455,12 +437,9 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
                 }
                 else
                 {
-                    const char* szhand = ReadXmlText(item, "hand");
-                    KASSERT(szhand);
-                    const char* szbody = ReadXmlText(item, "body");
-                    KASSERT(szbody);
-                    const char* szzoom = ReadXmlFloat(item, "zoom", zoom);
-                    KASSERT(szzoom);
+                    const char* szhand = TABLE_REQUIRED("szhand", ReadXmlText(item, "hand"));
+                    const char* szbody = TABLE_REQUIRED("szbody", ReadXmlText(item, "body"));
+                    TABLE_REQUIRED("szzoom", ReadXmlFloat(item, "zoom", zoom));
                     SPcWeaponGuardInfo info;
                     info.id = id;
                     StoreText(info.nifName, szNifName);
@@ -504,12 +483,9 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
             {
                 KASSERT(pNode->Value() == std::string("Item"));
             }
-            const char* szId = ReadXmlInt(type, "id", id);
-            KASSERT(szId);
-            const char* szNifName = ReadXmlText(type, "nifName");
-            KASSERT(szNifName);
-            const char* szTciName = ReadXmlText(type, "tciName");
-            KASSERT(szTciName);
+            TABLE_REQUIRED("szId", ReadXmlInt(type, "id", id));
+            const char* szNifName = TABLE_REQUIRED("szNifName", ReadXmlText(type, "nifName"));
+            const char* szTciName = TABLE_REQUIRED("szTciName", ReadXmlText(type, "tciName"));
             info.id = id;
             StoreText(info.nifName, szNifName);
             StoreText(info.tciName, szTciName);
@@ -540,8 +516,7 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
             else
             {
                 int32_t lodid = -1;
-                const char* szLodid = ReadXmlInt(type, "lodid", lodid);
-                KASSERT(szLodid);
+                TABLE_REQUIRED("szLodid", ReadXmlInt(type, "lodid", lodid));
                 ReadXmlInt(type, "hideType", info.hideType);
             }
             list.push_back(std::move(info));

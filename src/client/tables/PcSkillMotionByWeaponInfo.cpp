@@ -44,10 +44,8 @@ void CPcSkillMotionByWeaponInfo::Load()
                 if (!pElem)
                     continue;
                 int32_t id = 0, motionByWeapon = 0;
-                const char* szid = ReadXmlInt(pElem, "id", id);
-                KASSERT(szid);
-                const char* szmotionByWeapon = ReadXmlInt(pElem, "motionByWeapon", motionByWeapon);
-                KASSERT(szmotionByWeapon);
+                TABLE_REQUIRED("szid", ReadXmlInt(pElem, "id", id));
+                TABLE_REQUIRED("szmotionByWeapon", ReadXmlInt(pElem, "motionByWeapon", motionByWeapon));
                 m_skills.emplace_back(id, motionByWeapon != 0);
             }
             SortByKey(m_skills);
@@ -83,8 +81,7 @@ void CPcSkillMotionByWeaponInfo::ReadWeapons(const TiXmlElement* pGender, int32_
             if (phase < 0)
                 continue;
             SEffectKeys& motion = info.phases[phase];
-            const char* szid = ReadXmlInt(pPhase, "id", motion.motionId);
-            KASSERT(szid);
+            TABLE_REQUIRED("szid", ReadXmlInt(pPhase, "id", motion.motionId));
             for (const TiXmlElement* pKey = pPhase->FirstChildElement(); pKey; pKey = pKey->NextSiblingElement())
             {
                 if (pKey->Value() != std::string("effectKey"))
@@ -92,14 +89,12 @@ void CPcSkillMotionByWeaponInfo::ReadWeapons(const TiXmlElement* pGender, int32_
                 int32_t effectId = 0;
                 const char* szKeyId = ReadXmlInt(pKey, "id", effectId);
                 TABLE_CHECK(szKeyId, "szid");
-                const char* szkey = ReadXmlText(pKey, "key");
-                KASSERT(szkey);
+                const char* szkey = TABLE_REQUIRED("szkey", ReadXmlText(pKey, "key"));
                 motion.keys.emplace(szkey ? szkey : "", effectId);
             }
         }
         int32_t type = 0;
-        const char* sztype = ReadXmlInt(pElem, "type", type);
-        KASSERT(sztype);
+        TABLE_REQUIRED("sztype", ReadXmlInt(pElem, "type", type));
         if (type != numWeapon)
             KASSERT(type == numWeapon);
         list.push_back(std::move(info));
@@ -148,12 +143,9 @@ void CPcWeaponDefenceMotionInfo::Load()
             continue;
         int32_t type = 0;
         SDefenceMotionInfo info;
-        const char* sztype = ReadXmlInt(pElem, "type", type);
-        KASSERT(sztype);
-        const char* szmotionId = ReadXmlInt(pElem, "motionId", info.motionId);
-        KASSERT(szmotionId);
-        const char* szupperMotionId = ReadXmlInt(pElem, "upperMotionId", info.upperMotionId);
-        KASSERT(szupperMotionId);
+        TABLE_REQUIRED("sztype", ReadXmlInt(pElem, "type", type));
+        TABLE_REQUIRED("szmotionId", ReadXmlInt(pElem, "motionId", info.motionId));
+        TABLE_REQUIRED("szupperMotionId", ReadXmlInt(pElem, "upperMotionId", info.upperMotionId));
         if (type != numWeapon)
             KASSERT(type == numWeapon);
         m_defenceMotionInfos.push_back(info);

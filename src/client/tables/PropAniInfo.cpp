@@ -24,24 +24,15 @@ void CPropAniInfo::Load()
         int32_t digAni = 0, gatherAni = 0, cutAni = 0, searchAni = 0;
         // The file gives every effect; one it leaves out shows none.
         int32_t digEffectId = -1, gatherEffectId = -1, cutEffectId = -1, searchEffectId = 0;
-        const char* szId = ReadXmlInt(pElem, "typeId", info.typeId);
-        KASSERT(szId);
-        const char* szdigAni = ReadXmlInt(pElem, "digAni", digAni);
-        KASSERT(szdigAni);
-        const char* szgatherAni = ReadXmlInt(pElem, "gatherAni", gatherAni);
-        KASSERT(szgatherAni);
-        const char* szcutAni = ReadXmlInt(pElem, "cutAni", cutAni);
-        KASSERT(szcutAni);
-        const char* szsearchAni = ReadXmlInt(pElem, "searchAni", searchAni);
-        KASSERT(szsearchAni);
-        const char* szdigEffectId = ReadXmlInt(pElem, "digEffectId", digEffectId);
-        KASSERT(szdigEffectId);
-        const char* szgatherEffectId = ReadXmlInt(pElem, "gatherEffectId", gatherEffectId);
-        KASSERT(szgatherEffectId);
-        const char* szcutEffectId = ReadXmlInt(pElem, "cutEffectId", cutEffectId);
-        KASSERT(szcutEffectId);
-        const char* szsearchEffectId = ReadXmlInt(pElem, "searchEffectId", searchEffectId);
-        KASSERT(szsearchEffectId);
+        TABLE_REQUIRED("szId", ReadXmlInt(pElem, "typeId", info.typeId));
+        TABLE_REQUIRED("szdigAni", ReadXmlInt(pElem, "digAni", digAni));
+        TABLE_REQUIRED("szgatherAni", ReadXmlInt(pElem, "gatherAni", gatherAni));
+        TABLE_REQUIRED("szcutAni", ReadXmlInt(pElem, "cutAni", cutAni));
+        TABLE_REQUIRED("szsearchAni", ReadXmlInt(pElem, "searchAni", searchAni));
+        TABLE_REQUIRED("szdigEffectId", ReadXmlInt(pElem, "digEffectId", digEffectId));
+        TABLE_REQUIRED("szgatherEffectId", ReadXmlInt(pElem, "gatherEffectId", gatherEffectId));
+        TABLE_REQUIRED("szcutEffectId", ReadXmlInt(pElem, "cutEffectId", cutEffectId));
+        TABLE_REQUIRED("szsearchEffectId", ReadXmlInt(pElem, "searchEffectId", searchEffectId));
         KASSERT(0!=digAni);
         KASSERT(0!=gatherAni);
         KASSERT(0!=cutAni);
@@ -93,8 +84,7 @@ void CFacialExpression::Load()
         if (!typeElem || typeElem->Value() != std::string("FacialType"))
             continue;
         int32_t id = 0;
-        const char* szId = ReadXmlInt(typeElem, "id", id);
-        KASSERT(szId);
+        TABLE_REQUIRED("szId", ReadXmlInt(typeElem, "id", id));
         KASSERT(id>=0 && id<SPcShape::MORPH_TYPE_SIZE);
         const uint8_t facialType = static_cast<uint8_t>(id);
         for (const TiXmlNode* pNode = typeElem->FirstChild(); pNode; pNode = pNode->NextSibling())
@@ -104,10 +94,7 @@ void CFacialExpression::Load()
             if (!pElem)
                 continue;
             int32_t aniId = -1;
-            {
-                const char* szId = ReadXmlInt(pElem, "id", aniId);
-                KASSERT(szId);
-            }
+            TABLE_REQUIRED("szId", ReadXmlInt(pElem, "id", aniId));
             m_facialTypes.emplace_back(aniId, facialType);
         }
     }
@@ -135,8 +122,7 @@ void CVehicleInfo::Load()
     for (const TiXmlElement* pElem = root->FirstChildElement("Vehicle"); pElem;
          pElem = pElem->NextSiblingElement("Vehicle"))
     {
-        const char* szkfm = ReadXmlText(pElem, "kfm");
-        KASSERT(szkfm);
+        const char* szkfm = TABLE_REQUIRED("szkfm", ReadXmlText(pElem, "kfm"));
         m_kfmNames.emplace_back(szkfm ? szkfm : "");
     }
 }

@@ -68,10 +68,8 @@ void ReadIconList(const TiXmlElement* listElem, const char* childName,
          pElem = pElem->NextSiblingElement(childName))
     {
         int32_t typeId = 0;
-        const char* szId = ReadXmlInt(pElem, "typeId", typeId);
-        KASSERT(szId);
-        const char* szfileName = ReadXmlText(pElem, "imageName");
-        KASSERT(szfileName);
+        TABLE_REQUIRED("szId", ReadXmlInt(pElem, "typeId", typeId));
+        const char* szfileName = TABLE_REQUIRED("szfileName", ReadXmlText(pElem, "imageName"));
         icons.emplace_back(typeId, szfileName ? szfileName : "");
     }
 }
@@ -93,8 +91,7 @@ void CQuestInfo::Load()
             const TiXmlElement* pElem = pNode->ToElement();
             if (!pElem)
                 continue;
-            const char* szfileName = ReadXmlText(pElem, "fileName");
-            KASSERT(szfileName);
+            const char* szfileName = TABLE_REQUIRED("szfileName", ReadXmlText(pElem, "fileName"));
             if (!szfileName)
                 continue;
             // The list names files below the quest folder; a name that would leave it is refused.
@@ -125,35 +122,21 @@ void CQuestInfo::LoadQuestFile(const char* fileName)
             continue;
         SQuestInfo quest;
         int32_t group = 0, cancelable = 0, repeatable = 0, lv = 0;
-        const char* szTypeId = ReadXmlInt(pElem, "typeID", quest.typeID);
-        KASSERT(szTypeId);
-        const char* szTypeName = ReadXmlText(pElem, "typeName");
-        KASSERT(szTypeName);
-        const char* szGroup = ReadXmlInt(pElem, "group", group);
-        KASSERT(szGroup);
-        const char* szNpc = ReadXmlText(pElem, "NPC");
-        KASSERT(szNpc);
-        const char* szRepotrTo = ReadXmlText(pElem, "reportTo");
-        KASSERT(szRepotrTo);
-        const char* szCancelable = ReadXmlInt(pElem, "cancelable", cancelable);
-        KASSERT(szCancelable);
-        const char* szRepeatable = ReadXmlInt(pElem, "repeatable", repeatable);
-        KASSERT(szRepeatable);
-        const char* szLv = ReadXmlInt(pElem, "lv", lv);
-        KASSERT(szLv);
-        const char* szDesc = ReadXmlText(pElem, "desc");
-        KASSERT(szDesc);
-        const char* szDifficulty = ReadXmlText(pElem, "difficulty");
-        KASSERT(szDifficulty);
+        TABLE_REQUIRED("szTypeId", ReadXmlInt(pElem, "typeID", quest.typeID));
+        const char* szTypeName = TABLE_REQUIRED("szTypeName", ReadXmlText(pElem, "typeName"));
+        TABLE_REQUIRED("szGroup", ReadXmlInt(pElem, "group", group));
+        const char* szNpc = TABLE_REQUIRED("szNpc", ReadXmlText(pElem, "NPC"));
+        const char* szRepotrTo = TABLE_REQUIRED("szRepotrTo", ReadXmlText(pElem, "reportTo"));
+        TABLE_REQUIRED("szCancelable", ReadXmlInt(pElem, "cancelable", cancelable));
+        TABLE_REQUIRED("szRepeatable", ReadXmlInt(pElem, "repeatable", repeatable));
+        TABLE_REQUIRED("szLv", ReadXmlInt(pElem, "lv", lv));
+        const char* szDesc = TABLE_REQUIRED("szDesc", ReadXmlText(pElem, "desc"));
+        TABLE_REQUIRED("szDifficulty", ReadXmlText(pElem, "difficulty"));
         ReadXmlText(pElem, "onMessage");
-        const char* szChoiceRewardLimit = ReadXmlInt(pElem, "ChoiceRewardLimit", quest.ChoiceRewardLimit);
-        KASSERT(szChoiceRewardLimit);
-        const char* szrewardEXP = ReadXmlInt(pElem, "rewardEXP", quest.rewardEXP);
-        KASSERT(szrewardEXP);
-        const char* szrewardLifeJobEXP = ReadXmlInt(pElem, "rewardLifeJobEXP", quest.rewardLifeJobEXP);
-        KASSERT(szrewardLifeJobEXP);
-        const char* szrewardCombatJobEXP = ReadXmlInt(pElem, "rewardCombatJobEXP", quest.rewardCombatJobEXP);
-        KASSERT(szrewardCombatJobEXP);
+        TABLE_REQUIRED("szChoiceRewardLimit", ReadXmlInt(pElem, "ChoiceRewardLimit", quest.ChoiceRewardLimit));
+        TABLE_REQUIRED("szrewardEXP", ReadXmlInt(pElem, "rewardEXP", quest.rewardEXP));
+        TABLE_REQUIRED("szrewardLifeJobEXP", ReadXmlInt(pElem, "rewardLifeJobEXP", quest.rewardLifeJobEXP));
+        TABLE_REQUIRED("szrewardCombatJobEXP", ReadXmlInt(pElem, "rewardCombatJobEXP", quest.rewardCombatJobEXP));
         ReadXmlText(pElem, "Storage");
         const char* relativeJob = ReadXmlText(pElem, "relativeJob");
 

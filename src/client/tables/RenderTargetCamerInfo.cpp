@@ -8,22 +8,14 @@ namespace
 SRenderTargetCamera ReadCamera(const TiXmlElement* e)
 {
     SRenderTargetCamera camera;
-    const char* szuiType = ReadXmlText(e, "uiType"); // places nothing: the position does
-    KASSERT(szuiType);
-    const char* szorthogonal = ReadXmlInt(e, "orthogonal", camera.orthogonal);
-    KASSERT(szorthogonal);
-    const char* szcameraLookAt = ReadXmlFloat3(e, "cameraLookAt", camera.lookAt[0], camera.lookAt[1], camera.lookAt[2]);
-    KASSERT(szcameraLookAt);
-    const char* szradius = ReadXmlFloat(e, "radius", camera.radius);
-    KASSERT(szradius);
-    const char* szlongitude = ReadXmlFloat(e, "longitude", camera.longitude);
-    KASSERT(szlongitude);
-    const char* szlatitude = ReadXmlFloat(e, "latitude", camera.latitude);
-    KASSERT(szlatitude);
-    const char* szresolution = ReadXmlFloat2(e, "resolution", camera.resolution[0], camera.resolution[1]);
-    KASSERT(szresolution);
-    const char* szFov = ReadXmlFloat(e, "fov", camera.fov);
-    KASSERT(szFov);
+    TABLE_REQUIRED("szuiType", ReadXmlText(e, "uiType")); // places nothing: the position does
+    TABLE_REQUIRED("szorthogonal", ReadXmlInt(e, "orthogonal", camera.orthogonal));
+    TABLE_REQUIRED("szcameraLookAt", ReadXmlFloat3(e, "cameraLookAt", camera.lookAt[0], camera.lookAt[1], camera.lookAt[2]));
+    TABLE_REQUIRED("szradius", ReadXmlFloat(e, "radius", camera.radius));
+    TABLE_REQUIRED("szlongitude", ReadXmlFloat(e, "longitude", camera.longitude));
+    TABLE_REQUIRED("szlatitude", ReadXmlFloat(e, "latitude", camera.latitude));
+    TABLE_REQUIRED("szresolution", ReadXmlFloat2(e, "resolution", camera.resolution[0], camera.resolution[1]));
+    TABLE_REQUIRED("szFov", ReadXmlFloat(e, "fov", camera.fov));
     return camera;
 }
 
@@ -51,8 +43,7 @@ void CRenderTargetCamerInfo::Load()
              model = model->NextSiblingElement("Model"))
         {
             int32_t typeId = 0;
-            const char* sztypeId = ReadXmlInt(model, "typeId", typeId);
-            KASSERT(sztypeId);
+            TABLE_REQUIRED("sztypeId", ReadXmlInt(model, "typeId", typeId));
             std::vector<SRenderTargetCamera> cameras;
             ReadCameras(model, cameras);
             m_npcCameraList.emplace_back(typeId, std::move(cameras));

@@ -4,23 +4,7 @@
 
 namespace
 {
-// The "effectKind" children of a state element into fresh keys; the first order text wins.
-void ReadEffectKinds(const TiXmlElement* pState, SEffectKeys& effectKeys)
-{
-    for (const TiXmlNode* pNode = pState->FirstChild(); pNode; pNode = pNode->NextSibling())
-    {
-        const TiXmlElement* pKind = pNode->ToElement();
-        if (!pKind)
-            continue;
-        KASSERT(pNode->Value() == std::string("effectKind"));
-        int32_t effectID = 0;
-        const char* szeffectID = ReadXmlInt(pKind, "effectID", effectID);
-        KASSERT(szeffectID);
-        const char* szeffectOrder = ReadXmlText(pKind, "effectOrder");
-        KASSERT(szeffectOrder);
-        effectKeys.keys.emplace(szeffectOrder ? szeffectOrder : "", effectID);
-    }
-}
+SEffectKindSites g_skillEffectKindSites;
 } // namespace
 
 void CSkillEffectInfo::Load()
@@ -35,10 +19,8 @@ void CSkillEffectInfo::Load()
         if (!pElem)
             continue;
         int32_t typeID = 0;
-        const char* sztypeId = ReadXmlInt(pElem, "typeID", typeID);
-        KASSERT(sztypeId);
-        const char* szname = ReadXmlText(pElem, "name");
-        KASSERT(szname);
+        TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeID", typeID));
+        TABLE_REQUIRED("szname", ReadXmlText(pElem, "name"));
         for (const TiXmlNode* pStateNode = pElem->FirstChild(); pStateNode; pStateNode = pStateNode->NextSibling())
         {
             const TiXmlElement* pState = pStateNode->ToElement();
@@ -69,7 +51,7 @@ void CSkillEffectInfo::ReadSkillState(const TiXmlElement* pSkillState, int32_t t
                 ReadXmlInt(pChild, "mixmotionID", mixmotionID);
                 m_mixMotionIds.emplace_back(typeID, mixmotionID);
             }
-            ReadEffectKinds(pChild, effectKeys);
+            ReadEffectKinds(pChild, effectKeys, g_skillEffectKindSites);
             m_stateEffects[state].emplace_back(typeID, std::move(effectKeys));
             ++state;
         }

@@ -18,8 +18,7 @@ bool ReadFlagInt(const TiXmlElement* e, const char* name, bool& out)
 SSkillLevelInfo ReadLevel(const TiXmlElement* e)
 {
     SSkillLevelInfo level;
-    const char* szsubjectLevel = ReadXmlInt(e, "subjectLevel", level.subjectLevel);
-    KASSERT(szsubjectLevel);
+    TABLE_REQUIRED("szsubjectLevel", ReadXmlInt(e, "subjectLevel", level.subjectLevel));
     if (const char* text = ReadXmlText(e, "detail"))
         level.detail = text;
     ReadXmlInt(e, "range", level.range);

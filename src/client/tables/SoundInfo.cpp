@@ -69,14 +69,6 @@ int32_t PickSoundNameId(const std::deque<int32_t>& soundIds)
     return soundIds[size_t(RandomBelow(total))];
 }
 
-// A missing asserted attribute of the sound script is reported as "pNote".
-#define SOUND_NOTE(call)                                                                          \
-    [&]() -> const char* {                                                                        \
-        const char* pNote = (call);                                                               \
-        KASSERT(pNote);                                                                           \
-        return pNote;                                                                             \
-    }()
-
 void CSoundInfo::Load()
 {
     TiXmlDocument document;
@@ -142,7 +134,7 @@ void CSoundInfo::LoadWeaponRoot(const TiXmlElement* section)
     for (const TiXmlElement* weapon = section->FirstChildElement(); weapon; weapon = weapon->NextSiblingElement())
     {
         int32_t weaponTypeId = 0;
-        if (!SOUND_NOTE(ReadXmlInt(weapon, "WeaponTypeID", weaponTypeId)))
+        if (!TABLE_REQUIRED("pNote", ReadXmlInt(weapon, "WeaponTypeID", weaponTypeId)))
             continue;
         ReadSoundParam(weapon, running);
         SWeaponSound record;
@@ -151,7 +143,7 @@ void CSoundInfo::LoadWeaponRoot(const TiXmlElement* section)
         {
             if (IsNamed(c, "Swing"))
             {
-                const char* ids = SOUND_NOTE(ReadXmlText(c, "SoundID"));
+                const char* ids = TABLE_REQUIRED("pNote", ReadXmlText(c, "SoundID"));
                 if (!ids)
                     continue;
                 SSoundEntry entry;
@@ -162,7 +154,7 @@ void CSoundInfo::LoadWeaponRoot(const TiXmlElement* section)
             {
                 const bool hit = IsNamed(c, "Hit");
                 int32_t typeId = 0;
-                if (!SOUND_NOTE(ReadXmlInt(c, "TypeID", typeId)))
+                if (!TABLE_REQUIRED("pNote", ReadXmlInt(c, "TypeID", typeId)))
                     continue;
                 std::vector<SSoundEntry>& list = hit ? record.hit : record.defense;
                 if (!InRange(typeId, int32_t(list.size())))
@@ -170,7 +162,7 @@ void CSoundInfo::LoadWeaponRoot(const TiXmlElement* section)
                     TABLE_REPORT_PLAIN("\"Scrip Error. invalid typeID\"");
                     continue;
                 }
-                const char* ids = SOUND_NOTE(ReadXmlText(c, "SoundID"));
+                const char* ids = TABLE_REQUIRED("pNote", ReadXmlText(c, "SoundID"));
                 if (!ids)
                     continue;
                 FillEntry(list[size_t(typeId)], c, running, ids);
@@ -185,12 +177,12 @@ void CSoundInfo::LoadServerCallRoot(const TiXmlElement* section)
     for (const TiXmlElement* e = section->FirstChildElement(); e; e = e->NextSiblingElement())
     {
         int32_t index = 0;
-        if (!SOUND_NOTE(ReadXmlInt(e, "IndexID", index)))
+        if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, "IndexID", index)))
             continue;
         SSoundEntry entry;
         entry.id = index;
         ReadOwnTypeAndParam(e, entry);
-        ParseSoundIdList(SOUND_NOTE(ReadXmlText(e, "SoundID")), entry.soundIds);
+        ParseSoundIdList(TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")), entry.soundIds);
         m_serverCallSounds[index] = std::move(entry);
     }
 }
@@ -200,12 +192,12 @@ void CSoundInfo::LoadEffectRoot(const TiXmlElement* section)
     for (const TiXmlElement* e = section->FirstChildElement(); e; e = e->NextSiblingElement())
     {
         int32_t effectId = 0;
-        if (!SOUND_NOTE(ReadXmlInt(e, "EffectID", effectId)))
+        if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, "EffectID", effectId)))
             continue;
         SEffectSoundEntry entry;
         ReadOwnTypeAndParam(e, entry);
-        ParseSoundIdList(SOUND_NOTE(ReadXmlText(e, "SoundID")), entry.soundIds);
-        SOUND_NOTE(ReadXmlInt(e, "Category", entry.category));
+        ParseSoundIdList(TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")), entry.soundIds);
+        TABLE_REQUIRED("pNote", ReadXmlInt(e, "Category", entry.category));
         m_effectSounds[effectId] = std::move(entry);
     }
 }
@@ -215,11 +207,11 @@ void CSoundInfo::LoadTextKeyRoot(const TiXmlElement* section)
     for (const TiXmlElement* e = section->FirstChildElement(); e; e = e->NextSiblingElement())
     {
         int32_t keyIndex = 0;
-        if (!SOUND_NOTE(ReadXmlInt(e, "KeyIndex", keyIndex)))
+        if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, "KeyIndex", keyIndex)))
             continue;
         SSoundEntry entry;
         ReadOwnTypeAndParam(e, entry);
-        ParseSoundIdList(SOUND_NOTE(ReadXmlText(e, "SoundID")), entry.soundIds);
+        ParseSoundIdList(TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")), entry.soundIds);
         m_textKeySounds[keyIndex] = std::move(entry);
     }
 }
@@ -232,7 +224,7 @@ void CSoundInfo::LoadPcRoot(const TiXmlElement* section)
     for (const TiXmlElement* tg = section->FirstChildElement(); tg; tg = tg->NextSiblingElement())
     {
         int32_t tribeGenderId = 0;
-        if (!SOUND_NOTE(ReadXmlInt(tg, "TribeGenderID", tribeGenderId)))
+        if (!TABLE_REQUIRED("pNote", ReadXmlInt(tg, "TribeGenderID", tribeGenderId)))
             continue;
         if (!InRange(tribeGenderId, 6))
         {
@@ -245,8 +237,8 @@ void CSoundInfo::LoadPcRoot(const TiXmlElement* section)
             record.combatVoices.resize(soundinfo::PC_COMBAT_SIZE);
         if (record.actions.size() < size_t(soundinfo::PC_ACTION_SIZE))
             record.actions.resize(soundinfo::PC_ACTION_SIZE);
-        SOUND_NOTE(ReadXmlInt(tg, "RunType", record.runType));
-        SOUND_NOTE(ReadXmlInt(tg, "WalkType", record.walkType));
+        TABLE_REQUIRED("pNote", ReadXmlInt(tg, "RunType", record.runType));
+        TABLE_REQUIRED("pNote", ReadXmlInt(tg, "WalkType", record.walkType));
 
         for (const TiXmlElement* group = tg->FirstChildElement(); group; group = group->NextSiblingElement())
         {
@@ -258,7 +250,7 @@ void CSoundInfo::LoadPcRoot(const TiXmlElement* section)
                 for (const TiXmlElement* e = group->FirstChildElement(); e; e = e->NextSiblingElement())
                 {
                     int32_t typeId = 0;
-                    if (!SOUND_NOTE(ReadXmlInt(e, combat ? "VoiceTypeID" : "ActionTypeID", typeId)))
+                    if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, combat ? "VoiceTypeID" : "ActionTypeID", typeId)))
                         continue;
                     if (!InRange(typeId, int32_t(list.size())))
                     {
@@ -267,7 +259,7 @@ void CSoundInfo::LoadPcRoot(const TiXmlElement* section)
                     }
                     SSoundEntry& entry = list[size_t(typeId)];
                     entry.id = typeId;
-                    FillEntry(entry, e, running, SOUND_NOTE(ReadXmlText(e, "SoundID")));
+                    FillEntry(entry, e, running, TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")));
                 }
             }
             else if (IsNamed(group, "Message") || IsNamed(group, "Emoticon"))
@@ -276,18 +268,18 @@ void CSoundInfo::LoadPcRoot(const TiXmlElement* section)
                 for (const TiXmlElement* e = group->FirstChildElement(); e; e = e->NextSiblingElement())
                 {
                     int32_t typeId = 0;
-                    if (!SOUND_NOTE(ReadXmlInt(e, message ? "MessageTypeID" : "EmoticonTypeID", typeId)))
+                    if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, message ? "MessageTypeID" : "EmoticonTypeID", typeId)))
                         continue;
                     SSoundEntry entry;
                     entry.id = typeId;
-                    FillEntry(entry, e, running, SOUND_NOTE(ReadXmlText(e, "SoundID")));
+                    FillEntry(entry, e, running, TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")));
                     (message ? record.messages : record.emoticons)[typeId] = std::move(entry);
                 }
             }
             else if (IsNamed(group, "SaySkill"))
             {
                 int32_t skillTypeId = 0;
-                if (!SOUND_NOTE(ReadXmlInt(group, "SkillTypeID", skillTypeId)))
+                if (!TABLE_REQUIRED("pNote", ReadXmlInt(group, "SkillTypeID", skillTypeId)))
                     continue;
                 SSkillSound skill;
                 skill.skillTypeId = skillTypeId;
@@ -295,14 +287,14 @@ void CSoundInfo::LoadPcRoot(const TiXmlElement* section)
                 for (const TiXmlElement* e = group->FirstChildElement(); e; e = e->NextSiblingElement())
                 {
                     int32_t voice = 0;
-                    if (!SOUND_NOTE(ReadXmlInt(e, "VoiceTypeID", voice)))
+                    if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, "VoiceTypeID", voice)))
                         continue;
                     if (!InRange(voice, soundinfo::SKILL_STATE_SIZE))
                     {
                         TABLE_REPORT_PLAIN("0");
                         continue;
                     }
-                    FillEntry(skill.sounds[size_t(voice)], e, running, SOUND_NOTE(ReadXmlText(e, "SoundID")));
+                    FillEntry(skill.sounds[size_t(voice)], e, running, TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")));
                 }
                 record.saySkills[skillTypeId] = std::move(skill);
             }
@@ -319,7 +311,7 @@ void CSoundInfo::LoadMoveTypeRoot(const TiXmlElement* section)
         if (!foot && !IsNamed(type, "MoveTypeVehicleSound"))
             continue;
         int32_t typeId = 0;
-        if (!SOUND_NOTE(ReadXmlInt(type, "TypeID", typeId)))
+        if (!TABLE_REQUIRED("pNote", ReadXmlInt(type, "TypeID", typeId)))
             continue;
         SMoveTypeSound record;
         record.typeId = typeId;
@@ -327,16 +319,16 @@ void CSoundInfo::LoadMoveTypeRoot(const TiXmlElement* section)
         for (const TiXmlElement* group = type->FirstChildElement(); group; group = group->NextSiblingElement())
         {
             ReadSoundParam(group, running);
-            ParseSoundIdList(SOUND_NOTE(ReadXmlText(group, "JumpWaterSoundID")), record.jumpWater.soundIds);
+            ParseSoundIdList(TABLE_REQUIRED("pNote", ReadXmlText(group, "JumpWaterSoundID")), record.jumpWater.soundIds);
             record.jumpWater.param = running;
-            ParseSoundIdList(SOUND_NOTE(ReadXmlText(group, "JumpGroundSoundID")), record.jumpGround.soundIds);
+            ParseSoundIdList(TABLE_REQUIRED("pNote", ReadXmlText(group, "JumpGroundSoundID")), record.jumpGround.soundIds);
             record.jumpGround.param = running;
             for (const TiXmlElement* move = group->FirstChildElement(); move; move = move->NextSiblingElement())
             {
                 if (!IsNamed(move, "Move"))
                     continue;
                 int32_t situation = 0;
-                if (!SOUND_NOTE(ReadXmlInt(move, "TypeID", situation)))
+                if (!TABLE_REQUIRED("pNote", ReadXmlInt(move, "TypeID", situation)))
                     continue;
                 if (!InRange(situation, soundinfo::MOVE_SIZE))
                 {
@@ -345,7 +337,7 @@ void CSoundInfo::LoadMoveTypeRoot(const TiXmlElement* section)
                 }
                 SSoundEntry& entry = record.moves[size_t(situation)];
                 entry.id = situation;
-                FillEntry(entry, move, running, SOUND_NOTE(ReadXmlText(move, "SoundID")));
+                FillEntry(entry, move, running, TABLE_REQUIRED("pNote", ReadXmlText(move, "SoundID")));
             }
         }
         (foot ? m_moveTypeSounds : m_vehicleMoveTypeSounds)[typeId] = std::move(record);
@@ -358,8 +350,7 @@ void CSoundInfo::LoadSoundNameRoot(const TiXmlElement* section)
     for (const TiXmlElement* e = section->FirstChildElement(); e; e = e->NextSiblingElement())
     {
         int32_t id = 0;
-        const char* szId = ReadXmlInt(e, "id", id);
-        KASSERT(szId);
+        TABLE_REQUIRED("szId", ReadXmlInt(e, "id", id));
         if (id > largest)
             largest = id;
     }
@@ -382,10 +373,8 @@ void CSoundInfo::LoadSoundNameRoot(const TiXmlElement* section)
     {
         KASSERT(pNode->Value() == std::string("SoundName"));
         int32_t id = 0;
-        const char* sznameId = ReadXmlInt(pNode, "id", id);
-        KASSERT(sznameId);
-        const char* szFileName = ReadXmlText(pNode, "name");
-        KASSERT(szFileName);
+        TABLE_REQUIRED("sznameId", ReadXmlInt(pNode, "id", id));
+        const char* szFileName = TABLE_REQUIRED("szFileName", ReadXmlText(pNode, "name"));
         if (!szFileName || id < 0 || id >= int32_t(m_soundNameList.size()))
             continue;
         m_soundNameList[size_t(id)] = szFileName;
@@ -408,7 +397,7 @@ void CSoundInfo::LoadSkillRoot(const TiXmlElement* section)
             if (!IsNamed(e, "SkillSound"))
                 continue;
             int32_t typeId = 0;
-            if (!SOUND_NOTE(ReadXmlInt(e, "typeID", typeId)))
+            if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, "typeID", typeId)))
                 continue;
             if (!InRange(typeId, soundinfo::SKILL_STATE_SIZE))
             {
@@ -418,7 +407,7 @@ void CSoundInfo::LoadSkillRoot(const TiXmlElement* section)
             SSoundEntry& entry = skill.sounds[size_t(typeId)];
             entry.id = typeId;
             ReadSoundParam(e, entry.param);
-            ParseSoundIdList(SOUND_NOTE(ReadXmlText(e, "SoundID")), entry.soundIds);
+            ParseSoundIdList(TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")), entry.soundIds);
         }
         m_skillSounds[skillTypeId] = std::move(skill);
     }
@@ -433,14 +422,14 @@ void CSoundInfo::LoadUIRoot(const TiXmlElement* section)
     for (const TiXmlElement* e = section->FirstChildElement(); e; e = e->NextSiblingElement())
     {
         int32_t uiType = 0;
-        if (!SOUND_NOTE(ReadXmlInt(e, "UITypeID", uiType)))
+        if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, "UITypeID", uiType)))
             continue;
         if (!InRange(uiType, soundinfo::UI_SIZE))
         {
             TABLE_REPORT_PLAIN("0");
             continue;
         }
-        FillEntry(m_uiSounds[size_t(uiType)], e, running, SOUND_NOTE(ReadXmlText(e, "SoundID")));
+        FillEntry(m_uiSounds[size_t(uiType)], e, running, TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")));
     }
 }
 
@@ -453,13 +442,13 @@ void CSoundInfo::LoadBGMRoot(const TiXmlElement* section)
         if (!IsNamed(e, "LocalBGM"))
             continue;
         int32_t index = 0;
-        if (!SOUND_NOTE(ReadXmlInt(e, "BGMIndex", index)))
+        if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, "BGMIndex", index)))
             continue;
         SBgmSound bgm;
         bgm.index = index;
         bgm.param = running;
         ReadSoundParam(e, bgm.param);
-        if (const char* name = SOUND_NOTE(ReadXmlText(e, "SoundName")))
+        if (const char* name = TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundName")))
             bgm.soundName = name;
         m_bgmSounds[index] = std::move(bgm);
     }
@@ -472,14 +461,14 @@ void CSoundInfo::LoadNpcRoot(const TiXmlElement* section)
         if (IsNamed(group, "Monster"))
         {
             int32_t monsterTypeId = 0;
-            if (!SOUND_NOTE(ReadXmlInt(group, "MonsterTypeID", monsterTypeId)))
+            if (!TABLE_REQUIRED("pNote", ReadXmlInt(group, "MonsterTypeID", monsterTypeId)))
                 continue;
             SMonsterSound monster;
             monster.monsterTypeId = monsterTypeId;
-            SOUND_NOTE(ReadXmlInt(group, "RunType", monster.runType));
-            SOUND_NOTE(ReadXmlInt(group, "WalkType", monster.walkType));
-            SOUND_NOTE(ReadXmlInt(group, "WeaponType", monster.weaponType));
-            SOUND_NOTE(ReadXmlInt(group, "ArmorMaterialType", monster.armorMaterialType));
+            TABLE_REQUIRED("pNote", ReadXmlInt(group, "RunType", monster.runType));
+            TABLE_REQUIRED("pNote", ReadXmlInt(group, "WalkType", monster.walkType));
+            TABLE_REQUIRED("pNote", ReadXmlInt(group, "WeaponType", monster.weaponType));
+            TABLE_REQUIRED("pNote", ReadXmlInt(group, "ArmorMaterialType", monster.armorMaterialType));
             for (const TiXmlElement* child = group->FirstChildElement(); child; child = child->NextSiblingElement())
             {
                 SoundParam running;
@@ -490,11 +479,11 @@ void CSoundInfo::LoadNpcRoot(const TiXmlElement* section)
                     for (const TiXmlElement* e = child->FirstChildElement(); e; e = e->NextSiblingElement())
                     {
                         int32_t typeId = 0;
-                        if (!SOUND_NOTE(ReadXmlInt(e, combat ? "CombatTypeID" : "ActionTypeID", typeId)))
+                        if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, combat ? "CombatTypeID" : "ActionTypeID", typeId)))
                             continue;
                         SSoundEntry entry;
                         entry.id = typeId;
-                        FillEntry(entry, e, running, SOUND_NOTE(ReadXmlText(e, "SoundID")));
+                        FillEntry(entry, e, running, TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")));
                         (combat ? monster.combat : monster.actions)[typeId] = std::move(entry);
                     }
                 }
@@ -504,7 +493,7 @@ void CSoundInfo::LoadNpcRoot(const TiXmlElement* section)
                          skillElem = skillElem->NextSiblingElement())
                     {
                         int32_t skillTypeId = 0;
-                        if (!SOUND_NOTE(ReadXmlInt(skillElem, "SkillTypeID", skillTypeId)))
+                        if (!TABLE_REQUIRED("pNote", ReadXmlInt(skillElem, "SkillTypeID", skillTypeId)))
                             continue;
                         SSkillSound skill;
                         skill.skillTypeId = skillTypeId;
@@ -512,7 +501,7 @@ void CSoundInfo::LoadNpcRoot(const TiXmlElement* section)
                         for (const TiXmlElement* e = skillElem->FirstChildElement(); e; e = e->NextSiblingElement())
                         {
                             int32_t typeId = 0;
-                            if (!SOUND_NOTE(ReadXmlInt(e, "TypeID", typeId)))
+                            if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, "TypeID", typeId)))
                                 continue;
                             if (!InRange(typeId, soundinfo::SKILL_STATE_SIZE))
                             {
@@ -521,7 +510,7 @@ void CSoundInfo::LoadNpcRoot(const TiXmlElement* section)
                             }
                             SSoundEntry& entry = skill.sounds[size_t(typeId)];
                             entry.id = typeId;
-                            FillEntry(entry, e, running, SOUND_NOTE(ReadXmlText(e, "SoundID")));
+                            FillEntry(entry, e, running, TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")));
                         }
                         monster.saySkills[skillTypeId] = std::move(skill);
                     }
@@ -543,7 +532,7 @@ void CSoundInfo::LoadNpcTypes(const TiXmlElement* group, bool merchant)
     for (const TiXmlElement* type = group->FirstChildElement(); type; type = type->NextSiblingElement())
     {
         int32_t typeId = 0;
-        if (!SOUND_NOTE(ReadXmlInt(type, merchant ? "MerchantTypeID" : "VillagerTypeID", typeId)))
+        if (!TABLE_REQUIRED("pNote", ReadXmlInt(type, merchant ? "MerchantTypeID" : "VillagerTypeID", typeId)))
             continue;
         SNpcSound npc;
         npc.typeId = typeId;
@@ -554,7 +543,7 @@ void CSoundInfo::LoadNpcTypes(const TiXmlElement* group, bool merchant)
             if (IsNamed(child, "GreetingVoice"))
             {
                 int32_t index = 0;
-                if (!SOUND_NOTE(ReadXmlInt(child, merchant ? "GreetingTypeID" : "categoryIndex", index)))
+                if (!TABLE_REQUIRED("pNote", ReadXmlInt(child, merchant ? "GreetingTypeID" : "categoryIndex", index)))
                     continue;
                 if (index != 0)
                 {
@@ -562,7 +551,7 @@ void CSoundInfo::LoadNpcTypes(const TiXmlElement* group, bool merchant)
                     continue;
                 }
                 FillEntry(npc.greetings[0], child, running,
-                          SOUND_NOTE(ReadXmlText(child, merchant ? "SoundID" : "soundID")));
+                          TABLE_REQUIRED("pNote", ReadXmlText(child, merchant ? "SoundID" : "soundID")));
             }
             else if (IsNamed(child, "Action"))
             {
@@ -570,7 +559,7 @@ void CSoundInfo::LoadNpcTypes(const TiXmlElement* group, bool merchant)
                 for (const TiXmlElement* e = child->FirstChildElement(); e; e = e->NextSiblingElement())
                 {
                     int32_t action = 0;
-                    if (!SOUND_NOTE(ReadXmlInt(e, "ActionTypeID", action)))
+                    if (!TABLE_REQUIRED("pNote", ReadXmlInt(e, "ActionTypeID", action)))
                         continue;
                     if (!InRange(action, soundinfo::NPC_ACTION_SIZE))
                     {
@@ -579,7 +568,7 @@ void CSoundInfo::LoadNpcTypes(const TiXmlElement* group, bool merchant)
                     }
                     SSoundEntry& entry = npc.actions[size_t(action)];
                     entry.id = action;
-                    FillEntry(entry, e, running, SOUND_NOTE(ReadXmlText(e, "SoundID")));
+                    FillEntry(entry, e, running, TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")));
                 }
             }
         }
@@ -609,14 +598,12 @@ const char* CSoundInfo::Resolve(const SSoundEntry& entry, SoundParam& param) con
     return name;
 }
 
-#define SOUND_MISSING(text, value) TABLE_REPORT("FALSE", KTEXT(text), value)
-
 const char* CSoundInfo::GetWeaponSwingSound(int32_t weaponType, int32_t index, SoundParam& param) const
 {
     auto it = m_weaponSounds.find(weaponType);
     if (it == m_weaponSounds.end())
     {
-        SOUND_MISSING(" 없는 무기타입 ID : %d 사운드 스크립트를 확인 바람", weaponType);
+        TABLE_MISSING(" 없는 무기타입 ID : %d 사운드 스크립트를 확인 바람", weaponType);
         return nullptr;
     }
     if (!InRange(index, int32_t(it->second.swing.size())))
@@ -629,12 +616,12 @@ const char* CSoundInfo::GetWeaponHitSound(int32_t weaponType, int32_t material, 
     auto it = m_weaponSounds.find(weaponType);
     if (it == m_weaponSounds.end())
     {
-        SOUND_MISSING("없는 무기형태 ID : %d 사운드 스크립트를 확인 바람", weaponType);
+        TABLE_MISSING("없는 무기형태 ID : %d 사운드 스크립트를 확인 바람", weaponType);
         return nullptr;
     }
     if (!InRange(material, int32_t(it->second.hit.size())))
     {
-        SOUND_MISSING("없는 재질 ID : %d 사운드 스크립트를 확인 바람", material);
+        TABLE_MISSING("없는 재질 ID : %d 사운드 스크립트를 확인 바람", material);
         return nullptr;
     }
     return Resolve(it->second.hit[size_t(material)], param);
@@ -645,12 +632,12 @@ const char* CSoundInfo::GetWeaponDefenseSound(int32_t weaponType, int32_t action
     auto it = m_weaponSounds.find(weaponType);
     if (it == m_weaponSounds.end())
     {
-        SOUND_MISSING("없는 무기 ID : %d 사운드 스크립트를 확인 바람", weaponType);
+        TABLE_MISSING("없는 무기 ID : %d 사운드 스크립트를 확인 바람", weaponType);
         return nullptr;
     }
     if (!InRange(action, int32_t(it->second.defense.size())))
     {
-        SOUND_MISSING("없는 방어행동 ID : %d 사운드 스크립트를 확인 바람", action);
+        TABLE_MISSING("없는 방어행동 ID : %d 사운드 스크립트를 확인 바람", action);
         return nullptr;
     }
     return Resolve(it->second.defense[size_t(action)], param);
@@ -661,7 +648,7 @@ const char* CSoundInfo::GetServerCallSound(int32_t index, SoundParam& param, int
     auto it = m_serverCallSounds.find(index);
     if (it == m_serverCallSounds.end())
     {
-        SOUND_MISSING("없는 콜사운드 ID : %d 사운드 스크립트를 확인 바람", index);
+        TABLE_MISSING("없는 콜사운드 ID : %d 사운드 스크립트를 확인 바람", index);
         return nullptr;
     }
     const char* name = Resolve(it->second, param);
@@ -675,7 +662,7 @@ const char* CSoundInfo::GetTextKeySound(int32_t index, SoundParam& param, int32_
     auto it = m_textKeySounds.find(index);
     if (it == m_textKeySounds.end())
     {
-        SOUND_MISSING("없는 텍스트키 ID : %d 사운드 스크립트를 확인 바람", index);
+        TABLE_MISSING("없는 텍스트키 ID : %d 사운드 스크립트를 확인 바람", index);
         return nullptr;
     }
     const char* name = Resolve(it->second, param);
@@ -700,12 +687,12 @@ const char* CSoundInfo::GetSkillSound(int32_t skillType, int32_t state, SoundPar
     auto it = m_skillSounds.find(skillType);
     if (it == m_skillSounds.end())
     {
-        SOUND_MISSING("없는 스킬 ID : %d 사운드 스크립트를 확인 바람", skillType);
+        TABLE_MISSING("없는 스킬 ID : %d 사운드 스크립트를 확인 바람", skillType);
         return nullptr;
     }
     if (!InRange(state, int32_t(it->second.sounds.size())))
     {
-        SOUND_MISSING("없는 스킬상태 ID : %d 사운드 스크립트를 확인 바람", state);
+        TABLE_MISSING("없는 스킬상태 ID : %d 사운드 스크립트를 확인 바람", state);
         return nullptr;
     }
     return Resolve(it->second.sounds[size_t(state)], param);
@@ -727,12 +714,12 @@ const char* CSoundInfo::GetMoveSound(int32_t moveType, int32_t situation, SoundP
     const SMoveTypeSound* record = FindMove(m_moveTypeSounds, moveType);
     if (!record)
     {
-        SOUND_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
+        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
         return nullptr;
     }
     if (!InRange(situation, int32_t(record->moves.size())))
     {
-        SOUND_MISSING("없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", situation);
+        TABLE_MISSING("없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", situation);
         return nullptr;
     }
     return Resolve(record->moves[size_t(situation)], param);
@@ -743,12 +730,12 @@ const char* CSoundInfo::GetVehicleMoveSound(int32_t moveType, int32_t situation,
     const SMoveTypeSound* record = FindMove(m_vehicleMoveTypeSounds, moveType);
     if (!record)
     {
-        SOUND_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
+        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
         return nullptr;
     }
     if (!InRange(situation, int32_t(record->moves.size())))
     {
-        SOUND_MISSING("없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", situation);
+        TABLE_MISSING("없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", situation);
         return nullptr;
     }
     return Resolve(record->moves[size_t(situation)], param);
@@ -759,7 +746,7 @@ const char* CSoundInfo::GetJumpGroundSound(int32_t moveType, SoundParam& param) 
     const SMoveTypeSound* record = FindMove(m_moveTypeSounds, moveType);
     if (!record)
     {
-        SOUND_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
+        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
         return nullptr;
     }
     return Resolve(record->jumpGround, param);
@@ -770,7 +757,7 @@ const char* CSoundInfo::GetJumpWaterSound(int32_t moveType, SoundParam& param) c
     const SMoveTypeSound* record = FindMove(m_moveTypeSounds, moveType);
     if (!record)
     {
-        SOUND_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
+        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
         return nullptr;
     }
     return Resolve(record->jumpWater, param);
@@ -781,7 +768,7 @@ const char* CSoundInfo::GetVehicleJumpGroundSound(int32_t moveType, SoundParam& 
     const SMoveTypeSound* record = FindMove(m_vehicleMoveTypeSounds, moveType);
     if (!record)
     {
-        SOUND_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
+        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
         return nullptr;
     }
     return Resolve(record->jumpGround, param);
@@ -792,26 +779,18 @@ const char* CSoundInfo::GetVehicleJumpWaterSound(int32_t moveType, SoundParam& p
     const SMoveTypeSound* record = FindMove(m_vehicleMoveTypeSounds, moveType);
     if (!record)
     {
-        SOUND_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
+        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
         return nullptr;
     }
     return Resolve(record->jumpWater, param);
 }
 
-#define PC_RECORD_OR_RETURN(tribeGender, result)                                                  \
-    if (!InRange(tribeGender, int32_t(m_pcSounds.size())))                                        \
-    {                                                                                             \
-        SOUND_MISSING("없는 종족 ID : %d 사운드 스크립트를 확인 바람", tribeGender);              \
-        return result;                                                                            \
-    }                                                                                             \
-    const SPcSound& pc = m_pcSounds[size_t(tribeGender)]
-
 const char* CSoundInfo::GetPcCombatVoice(int32_t tribeGender, int32_t voiceType, SoundParam& param) const
 {
-    PC_RECORD_OR_RETURN(tribeGender, nullptr);
+    TABLE_RECORD_OR_RETURN(pc, m_pcSounds, tribeGender, "없는 종족 ID : %d 사운드 스크립트를 확인 바람", nullptr);
     if (!InRange(voiceType, int32_t(pc.combatVoices.size())))
     {
-        SOUND_MISSING("없는 행동 ID : %d 사운드 스크립트를 확인 바람", voiceType);
+        TABLE_MISSING("없는 행동 ID : %d 사운드 스크립트를 확인 바람", voiceType);
         return nullptr;
     }
     return Resolve(pc.combatVoices[size_t(voiceType)], param);
@@ -819,10 +798,10 @@ const char* CSoundInfo::GetPcCombatVoice(int32_t tribeGender, int32_t voiceType,
 
 const char* CSoundInfo::GetPcActionSound(int32_t tribeGender, int32_t actionType, SoundParam& param) const
 {
-    PC_RECORD_OR_RETURN(tribeGender, nullptr);
+    TABLE_RECORD_OR_RETURN(pc, m_pcSounds, tribeGender, "없는 종족 ID : %d 사운드 스크립트를 확인 바람", nullptr);
     if (!InRange(actionType, int32_t(pc.actions.size())))
     {
-        SOUND_MISSING("없는 행동 ID : %d 사운드 스크립트를 확인 바람", actionType);
+        TABLE_MISSING("없는 행동 ID : %d 사운드 스크립트를 확인 바람", actionType);
         return nullptr;
     }
     return Resolve(pc.actions[size_t(actionType)], param);
@@ -830,11 +809,11 @@ const char* CSoundInfo::GetPcActionSound(int32_t tribeGender, int32_t actionType
 
 const char* CSoundInfo::GetPcMessageSound(int32_t tribeGender, int32_t messageType, SoundParam& param) const
 {
-    PC_RECORD_OR_RETURN(tribeGender, nullptr);
+    TABLE_RECORD_OR_RETURN(pc, m_pcSounds, tribeGender, "없는 종족 ID : %d 사운드 스크립트를 확인 바람", nullptr);
     auto it = pc.messages.find(messageType);
     if (it == pc.messages.end())
     {
-        SOUND_MISSING("없는 서버 메시지 ID : %d 사운드 스크립트를 확인 바람", messageType);
+        TABLE_MISSING("없는 서버 메시지 ID : %d 사운드 스크립트를 확인 바람", messageType);
         return nullptr;
     }
     return Resolve(it->second, param);
@@ -843,13 +822,13 @@ const char* CSoundInfo::GetPcMessageSound(int32_t tribeGender, int32_t messageTy
 const char* CSoundInfo::GetPcSaySkillSound(int32_t tribeGender, int32_t skillType, int32_t voiceType,
                                            SoundParam& param) const
 {
-    PC_RECORD_OR_RETURN(tribeGender, nullptr);
+    TABLE_RECORD_OR_RETURN(pc, m_pcSounds, tribeGender, "없는 종족 ID : %d 사운드 스크립트를 확인 바람", nullptr);
     auto it = pc.saySkills.find(skillType);
     if (it == pc.saySkills.end())
         return nullptr;
     if (!InRange(voiceType, int32_t(it->second.sounds.size())))
     {
-        SOUND_MISSING("없는 스킬분류ID : %d 사운드 스크립트를 확인 바람", voiceType);
+        TABLE_MISSING("없는 스킬분류ID : %d 사운드 스크립트를 확인 바람", voiceType);
         return nullptr;
     }
     return Resolve(it->second.sounds[size_t(voiceType)], param);
@@ -857,11 +836,11 @@ const char* CSoundInfo::GetPcSaySkillSound(int32_t tribeGender, int32_t skillTyp
 
 const char* CSoundInfo::GetPcEmoticonSound(int32_t tribeGender, int32_t emoticonType, SoundParam& param) const
 {
-    PC_RECORD_OR_RETURN(tribeGender, nullptr);
+    TABLE_RECORD_OR_RETURN(pc, m_pcSounds, tribeGender, "없는 종족 ID : %d 사운드 스크립트를 확인 바람", nullptr);
     auto it = pc.emoticons.find(emoticonType);
     if (it == pc.emoticons.end())
     {
-        SOUND_MISSING("없는 이모티콘 ID : %d 사운드 스크립트를 확인 바람", emoticonType);
+        TABLE_MISSING("없는 이모티콘 ID : %d 사운드 스크립트를 확인 바람", emoticonType);
         return nullptr;
     }
     return Resolve(it->second, param);
@@ -869,7 +848,7 @@ const char* CSoundInfo::GetPcEmoticonSound(int32_t tribeGender, int32_t emoticon
 
 int32_t CSoundInfo::GetPcMoveType(int32_t tribeGender, bool run) const
 {
-    PC_RECORD_OR_RETURN(tribeGender, 0);
+    TABLE_RECORD_OR_RETURN(pc, m_pcSounds, tribeGender, "없는 종족 ID : %d 사운드 스크립트를 확인 바람", 0);
     return run ? pc.runType : pc.walkType;
 }
 
@@ -887,7 +866,7 @@ int32_t CSoundInfo::GetMonsterMoveType(int32_t monsterType, bool run) const
     const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
     if (!monster)
     {
-        SOUND_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
+        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
         return 0;
     }
     return run ? monster->runType : monster->walkType;
@@ -898,7 +877,7 @@ int32_t CSoundInfo::GetMonsterWeaponType(int32_t monsterType) const
     const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
     if (!monster)
     {
-        SOUND_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
+        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
         return 0;
     }
     return monster->weaponType;
@@ -909,7 +888,7 @@ int32_t CSoundInfo::GetMonsterArmorMaterialType(int32_t monsterType) const
     const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
     if (!monster)
     {
-        SOUND_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
+        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
         return 0;
     }
     return monster->armorMaterialType;
@@ -920,13 +899,13 @@ const char* CSoundInfo::GetMonsterCombatSound(int32_t monsterType, int32_t comba
     const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
     if (!monster)
     {
-        SOUND_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
+        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
         return nullptr;
     }
     auto it = monster->combat.find(combatType);
     if (it == monster->combat.end())
     {
-        SOUND_MISSING("없는 전투분류 ID : %d 사운드 스크립트를 확인 바람", combatType);
+        TABLE_MISSING("없는 전투분류 ID : %d 사운드 스크립트를 확인 바람", combatType);
         return nullptr;
     }
     return Resolve(it->second, param);
@@ -937,13 +916,13 @@ const char* CSoundInfo::GetMonsterActionSound(int32_t monsterType, int32_t actio
     const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
     if (!monster)
     {
-        SOUND_MISSING("없는 분류 ID : %d 사운드 스크립트를 확인 바람", monsterType);
+        TABLE_MISSING("없는 분류 ID : %d 사운드 스크립트를 확인 바람", monsterType);
         return nullptr;
     }
     auto it = monster->actions.find(actionType);
     if (it == monster->actions.end())
     {
-        SOUND_MISSING("없는 분류 ID : %d 사운드 스크립트를 확인 바람", actionType);
+        TABLE_MISSING("없는 분류 ID : %d 사운드 스크립트를 확인 바람", actionType);
         return nullptr;
     }
     return Resolve(it->second, param);
@@ -955,7 +934,7 @@ const char* CSoundInfo::GetMonsterSaySkillSound(int32_t monsterType, int32_t ski
     const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
     if (!monster)
     {
-        SOUND_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
+        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
         return nullptr;
     }
     auto it = monster->saySkills.find(skillType);
@@ -963,7 +942,7 @@ const char* CSoundInfo::GetMonsterSaySkillSound(int32_t monsterType, int32_t ski
         return nullptr;
     if (!InRange(index, int32_t(it->second.sounds.size())))
     {
-        SOUND_MISSING("없는 스킬상태 ID : %d 사운드 스크립트를 확인 바람", index);
+        TABLE_MISSING("없는 스킬상태 ID : %d 사운드 스크립트를 확인 바람", index);
         return nullptr;
     }
     return Resolve(it->second.sounds[size_t(index)], param);
@@ -973,7 +952,7 @@ const char* CSoundInfo::GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int
 {
     if (npcKind != 0 && npcKind != 1)
     {
-        SOUND_MISSING("없는 NPC TYPE : %d 사운드 스크립트를 확인 바람", npcKind);
+        TABLE_MISSING("없는 NPC TYPE : %d 사운드 스크립트를 확인 바람", npcKind);
         return nullptr;
     }
     const std::map<int32_t, SNpcSound>& table = npcKind == 0 ? m_villagerSounds : m_merchantSounds;
@@ -983,9 +962,9 @@ const char* CSoundInfo::GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int
     if (!InRange(index, int32_t(it->second.greetings.size())))
     {
         if (npcKind == 0)
-            SOUND_MISSING("없는 NPC TYPE : %d 사운드 스크립트를 확인 바람", index);
+            TABLE_MISSING("없는 NPC TYPE : %d 사운드 스크립트를 확인 바람", index);
         else
-            SOUND_MISSING("없는 NPC TYPE : %d 사운드 스크립트를 확인 바람", index);
+            TABLE_MISSING("없는 NPC TYPE : %d 사운드 스크립트를 확인 바람", index);
         return nullptr;
     }
     return Resolve(it->second.greetings[size_t(index)], param);
@@ -998,7 +977,7 @@ const char* CSoundInfo::GetVillagerActionSound(int32_t typeId, int32_t actionTyp
         return nullptr;
     if (!InRange(actionType, int32_t(it->second.actions.size())))
     {
-        SOUND_MISSING("없는 머천트 액션 %d 사운드 스크립트를 확인 바람", actionType);
+        TABLE_MISSING("없는 머천트 액션 %d 사운드 스크립트를 확인 바람", actionType);
         return nullptr;
     }
     return Resolve(it->second.actions[size_t(actionType)], param);
@@ -1011,7 +990,7 @@ const char* CSoundInfo::GetMerchantActionSound(int32_t typeId, int32_t actionTyp
         return nullptr;
     if (!InRange(actionType, int32_t(it->second.actions.size())))
     {
-        SOUND_MISSING("없는 머천트 액션 %d 사운드 스크립트를 확인 바람", actionType);
+        TABLE_MISSING("없는 머천트 액션 %d 사운드 스크립트를 확인 바람", actionType);
         return nullptr;
     }
     return Resolve(it->second.actions[size_t(actionType)], param);
@@ -1021,7 +1000,7 @@ const char* CSoundInfo::GetUISoundName(int32_t uiSoundId, SoundParam& param) con
 {
     if (!InRange(uiSoundId, int32_t(m_uiSounds.size())))
     {
-        SOUND_MISSING("없는 UISound ID : %d 사운드 스크립트를 확인 바람", uiSoundId);
+        TABLE_MISSING("없는 UISound ID : %d 사운드 스크립트를 확인 바람", uiSoundId);
         return nullptr;
     }
     return Resolve(m_uiSounds[size_t(uiSoundId)], param);
@@ -1034,7 +1013,7 @@ const char* CSoundInfo::GetBgmName(int32_t index, SoundParam& param) const
     auto it = m_bgmSounds.find(index);
     if (it == m_bgmSounds.end())
     {
-        SOUND_MISSING("없는 BGM ID : %d 사운드 스크립트를 확인 바람", index);
+        TABLE_MISSING("없는 BGM ID : %d 사운드 스크립트를 확인 바람", index);
         return nullptr;
     }
     param = it->second.param;

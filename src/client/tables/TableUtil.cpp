@@ -1,5 +1,6 @@
 #include "client/tables/TableUtil.h"
 
+#include "client/tables/ModelsInfo.h"
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
 #include "platform/os/CodePage.h"
@@ -45,4 +46,20 @@ int32_t RandomBelow(int32_t count)
         return 0;
     int32_t value = std::rand() % num;
     return value < 0 ? -value : value;
+}
+
+void ReadEffectKinds(const TiXmlElement* list, SEffectKeys& effectKeys, SEffectKindSites& sites)
+{
+    for (const TiXmlElement* pKind = list->FirstChildElement(); pKind; pKind = pKind->NextSiblingElement())
+    {
+        if (pKind->Value() != std::string("effectKind") && !sites.kind.load(std::memory_order_relaxed) &&
+            ReportAssertion("pNode->Value() == std::string(\"effectKind\")", __LINE__, __FILE__, &sites.kind))
+            AssertionBreak();
+        int32_t effectID = 0;
+        const char* szeffectID = ReadXmlInt(pKind, "effectID", effectID);
+        TableRequired(szeffectID, "szeffectID", __LINE__, __FILE__, sites.effectId);
+        const char* szeffectOrder = TableRequired(ReadXmlText(pKind, "effectOrder"), "szeffectOrder", __LINE__,
+                                                  __FILE__, sites.effectOrder);
+        effectKeys.keys.emplace(szeffectOrder ? szeffectOrder : "", effectID);
+    }
 }

@@ -75,6 +75,51 @@ const char* Cp949Literal(const std::string& utf8, std::string& storage);
         }                                                                                         \
     } while (0)
 
+// The text of an attribute that must be present, passed through: when it is null, a plain
+// report shows `reported` (the name the report gives the value) unless `ignoreAlways` is set.
+inline const char* TableRequired(const char* text, const char* reported, int32_t line, const char* file,
+                                 std::atomic<bool>& ignoreAlways)
+{
+    if (!text && !ignoreAlways.load(std::memory_order_relaxed) && ReportAssertion(reported, line, file, &ignoreAlways))
+        AssertionBreak();
+    return text;
+}
+
+// Reads an attribute that must be present: TABLE_REQUIRED("szName", ReadXmlText(e, "name"))
+// gives the read's text (null when absent) and reports "szName" when it is null. Each use is a
+// report site of its own, with its own ignore-always switch.
+#define TABLE_REQUIRED(reported, ...)                                                             \
+    ([&]() -> const char* {                                                                       \
+        static std::atomic<bool> tableIgnoreAlways_{false};                                       \
+        return TableRequired((__VA_ARGS__), reported, __LINE__, __FILE__, tableIgnoreAlways_);    \
+    }())
+
+// A formatted report of a missing key, shown as "FALSE" with the text (UTF-8 in the source).
+#define TABLE_MISSING(utf8, ...) TABLE_REPORT("FALSE", KTEXT(utf8), __VA_ARGS__)
+
+// Declares `const auto& record = table[index]` for an index inside the table; for one outside,
+// a TABLE_MISSING report of `utf8` with the index and `return result`.
+#define TABLE_RECORD_OR_RETURN(record, table, index, utf8, result)                                \
+    if ((index) < 0 || size_t(index) >= (table).size())                                           \
+    {                                                                                             \
+        TABLE_MISSING(utf8, index);                                                               \
+        return result;                                                                            \
+    }                                                                                             \
+    const auto& record = (table)[size_t(index)]
+
+// The ignore-always switches of ReadEffectKinds' reports; each calling table keeps its own.
+struct SEffectKindSites
+{
+    std::atomic<bool> kind{false};
+    std::atomic<bool> effectId{false};
+    std::atomic<bool> effectOrder{false};
+};
+struct SEffectKeys;
+// The "effectKind" element children of a list: order text -> effect id, the first text wins.
+// A child of another name is reported as "pNode->Value() == std::string(\"effectKind\")", an
+// absent id as "szeffectID" and an absent order as "szeffectOrder".
+void ReadEffectKinds(const TiXmlElement* list, SEffectKeys& effectKeys, SEffectKindSites& sites);
+
 // Lower bound over a vector of {key, value} pairs sorted by key; null unless the key is held.
 template <typename Value>
 const Value* FindSorted(const std::vector<std::pair<int32_t, Value>>& table, int32_t key)

@@ -15,12 +15,9 @@ void pcCameraTall::Load()
         if (tribeGenderType < 0)
             return;
         float defaultTall = 13.5f, sitDec = -8.0f, eyeAdd = 2.4f;
-        const char* szdefault = ReadXmlFloat(pElem, "default", defaultTall);
-        KASSERT(szdefault);
-        const char* szsitDec = ReadXmlFloat(pElem, "sitDec", sitDec);
-        KASSERT(szsitDec);
-        const char* szeyeAdd = ReadXmlFloat(pElem, "eyeAdd", eyeAdd);
-        KASSERT(szeyeAdd);
+        TABLE_REQUIRED("szdefault", ReadXmlFloat(pElem, "default", defaultTall));
+        TABLE_REQUIRED("szsitDec", ReadXmlFloat(pElem, "sitDec", sitDec));
+        TABLE_REQUIRED("szeyeAdd", ReadXmlFloat(pElem, "eyeAdd", eyeAdd));
         const bool indexOk = tribeGenderType < int32_t(m_tallInfoes.size());
         TABLE_CHECK(indexOk, "tribeGenderType>=0 && tribeGenderType<int(m_tallInfoes.size())");
         if (!indexOk)
@@ -38,8 +35,7 @@ void pcCameraTall::Load()
             TABLE_CHECK(rideElem, "pElem");
             if (!rideElem || rideElem->Value() != std::string("RideTall"))
                 continue;
-            const char* sztall = ReadXmlFloat(rideElem, "tall", tall);
-            KASSERT(sztall);
+            TABLE_REQUIRED("sztall", ReadXmlFloat(rideElem, "tall", tall));
             info.rideTall[ride++] = tall;
         }
     });

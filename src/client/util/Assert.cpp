@@ -1,6 +1,6 @@
 #include "client/util/Assert.h"
 
-#include "platform/os/CodePage.h"
+#include "platform/os/Log.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Time.h"
 
@@ -15,36 +15,10 @@ namespace
 {
 const char kAssertCaption[] = "Assertion Failed : Yes(Debug), No(Ignore), Cancel(Ignore Always)";
 
-std::mutex g_outputMutex;
 std::mutex g_recorderMutex;
 AssertionRecorder g_recorder;
 std::atomic<uint32_t> g_reportCount{0};
 std::atomic<TimeCheckerFrameSource> g_frameSource{nullptr};
-
-void WriteDebugText(const char* text)
-{
-    bool ascii = true;
-    for (const char* p = text; *p; ++p)
-    {
-        if (static_cast<unsigned char>(*p) >= 0x80)
-        {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
-        std::fputs(text, stderr);
-    else
-        std::fputs(OsCp949ToUtf8(text).c_str(), stderr);
-}
-
-// The debugger's output window of the original platform; here standard error.
-void OutputDebugText(const char* text)
-{
-    std::lock_guard lock(g_outputMutex);
-    WriteDebugText(text);
-    std::fflush(stderr);
-}
 
 void Record(const char* expression, const char* text, const char* file, int32_t line)
 {
@@ -61,12 +35,9 @@ void Record(const char* expression, const char* text, const char* file, int32_t 
 bool AskUser(const char* text, std::atomic<bool>* ignoreAlways)
 {
     // Without a display the box itself writes its text to standard error, where the
-    // debug output goes too: the report is written once.
+    // log goes too: the report is written once.
     if (!OsIsHeadless())
-    {
-        OutputDebugText(text);
-        OutputDebugText("\n");
-    }
+        OsLogText(OsLogLevel::Error, text);
     int answer = MessageBoxA(nullptr, text, kAssertCaption, MB_YESNOCANCEL | MB_ICONWARNING);
     switch (answer)
     {
@@ -132,15 +103,10 @@ bool ReportAssertionWithText(const char* expression, const char* message, int32_
 
 void DebugTrace(const char* format, ...)
 {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
+    OsLogV(OsLogLevel::Debug, format, args);
     va_end(args);
-    std::lock_guard lock(g_outputMutex);
-    WriteDebugText(text);
-    WriteDebugText("\n");
-    std::fflush(stderr);
 }
 
 void ShowErrorMessage(const char* format, ...)

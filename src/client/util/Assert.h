@@ -23,7 +23,7 @@ void AssertionBreak();
 // True when a debugger traces the process.
 bool IsDebuggerAttached();
 
-// One line to the debug output (standard error); at most 1023 characters.
+// One debug line to the log (platform/os/Log.h); at most 1023 characters.
 void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A warning box titled "Error Message" with one OK button; at most 1023 characters.
 void ShowErrorMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,5 +1,5 @@
 #pragma once
-// The frame both worlds run until their scenes are built: the fade, an empty camera pass
+// The frame both worlds run: the fade, an empty camera pass
 // (or device recovery) and the mode-change step, timed from the world's last frame.
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #include "client/zip/ZipCustomLoader.h"
+#include "platform/os/ByteOrder.h"
 
 #include "client/util/Assert.h"
 #include "platform/os/CodePage.h"
@@ -11,13 +12,6 @@ namespace zip
 {
 namespace
 {
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Read32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
 const uint8_t kEndSignature[4] = {0x50, 0x4B, 0x05, 0x06};
 const uint8_t kCentralSignature[4] = {0x50, 0x4B, 0x01, 0x02};
 const uint8_t kLocalSignature[4] = {0x50, 0x4B, 0x03, 0x04};
@@ -41,10 +35,10 @@ std::string BareName(const std::string& path)
 }
 } // namespace
 
-uint16_t CZipEntry::GetMethod() const { return Read16(m_localHeader + 8); }
-uint32_t CZipEntry::GetCrc32() const { return Read32(m_centralHeader + 16); }
-uint32_t CZipEntry::GetCompressedSize() const { return Read32(m_centralHeader + 20); }
-uint32_t CZipEntry::GetUncompressedSize() const { return Read32(m_centralHeader + 24); }
+uint16_t CZipEntry::GetMethod() const { return ReadLE16(m_localHeader + 8); }
+uint32_t CZipEntry::GetCrc32() const { return ReadLE32(m_centralHeader + 16); }
+uint32_t CZipEntry::GetCompressedSize() const { return ReadLE32(m_centralHeader + 20); }
+uint32_t CZipEntry::GetUncompressedSize() const { return ReadLE32(m_centralHeader + 24); }
 
 CZipArchive::CZipArchive() : m_hFile(nullptr), m_fileSize(0), m_pImage(nullptr), m_imagePos(0), m_endRecord{} {}
 
@@ -236,8 +230,8 @@ int CZipCustomLoader::ReadCentralDirectory(CZipArchive* archive, const std::stri
     if (fileSize == 0)
         return RESULT_NO_END_RECORD;
     const uint8_t* end = archive->GetEndRecord();
-    const uint32_t count = Read16(end + 10);
-    uint64_t pos = Read32(end + 16);
+    const uint32_t count = ReadLE16(end + 10);
+    uint64_t pos = ReadLE32(end + 16);
     // Everything the directory points at must lie before the end record.
     const uint64_t limit = fileSize - CZipArchive::END_RECORD_SIZE;
 
@@ -255,11 +249,11 @@ int CZipCustomLoader::ReadCentralDirectory(CZipArchive* archive, const std::stri
         const uint8_t* ch = entry->m_centralHeader;
         if (std::memcmp(ch, kCentralSignature, 4) != 0)
             return RESULT_BAD_CENTRAL_HEADER;
-        if (Read16(ch + 30) != 0)
+        if (ReadLE16(ch + 30) != 0)
             return RESULT_EXTRA_FIELD_FOUND;
 
-        const uint16_t nameLength = Read16(ch + 28);
-        const uint16_t commentLength = Read16(ch + 32);
+        const uint16_t nameLength = ReadLE16(ch + 28);
+        const uint16_t commentLength = ReadLE16(ch + 32);
         if (pos + nameLength + commentLength > limit)
         {
             DebugTrace("zip: \"%s\": name of entry %u runs past the directory", path.c_str(), i);
@@ -271,13 +265,13 @@ int CZipCustomLoader::ReadCentralDirectory(CZipArchive* archive, const std::stri
         name.resize(std::strlen(name.c_str()));
         pos += nameLength + commentLength;
 
-        const uint32_t localOffset = Read32(ch + 42);
+        const uint32_t localOffset = ReadLE32(ch + 42);
         if (static_cast<uint64_t>(localOffset) + CZipEntry::LOCAL_HEADER_SIZE > limit ||
             !archive->SeekFromStart(localOffset) ||
             archive->Read(entry->m_localHeader, CZipEntry::LOCAL_HEADER_SIZE) != CZipEntry::LOCAL_HEADER_SIZE ||
             std::memcmp(entry->m_localHeader, kLocalSignature, 4) != 0)
             return RESULT_BAD_LOCAL_HEADER;
-        const uint16_t localNameLength = Read16(entry->m_localHeader + 26);
+        const uint16_t localNameLength = ReadLE16(entry->m_localHeader + 26);
         if (static_cast<uint64_t>(localOffset) + CZipEntry::LOCAL_HEADER_SIZE + localNameLength > limit)
             return RESULT_BAD_LOCAL_HEADER;
         std::string localName(localNameLength, '\0');
@@ -287,7 +281,7 @@ int CZipCustomLoader::ReadCentralDirectory(CZipArchive* archive, const std::stri
         entry->m_bareName = BareName(localName);
         entry->m_dataOffset = localOffset + CZipEntry::LOCAL_HEADER_SIZE + localNameLength;
 
-        if (Read32(ch + 38) & ATTRIBUTE_DIRECTORY)
+        if (ReadLE32(ch + 38) & ATTRIBUTE_DIRECTORY)
             continue;
         if (static_cast<uint64_t>(entry->m_dataOffset) + entry->GetCompressedSize() > limit)
         {

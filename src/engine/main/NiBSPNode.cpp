@@ -63,12 +63,8 @@ void NiBSPNode::ApplyTransform(const NiMatrix3& kMat, const NiPoint3& kTrn, bool
     const NiPoint3 kNormal = kInverse.Transpose() * m_kModelPlane.GetNormal();
     m_kModelPlane.SetNormal(kNormal);
     m_kModelPlane.SetConstant(m_kModelPlane.GetConstant() + kNormal.Dot(kV));
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->ApplyTransform(kN, kV, true);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->ApplyTransform(kN, kV, true);
 }
 
 NiObject* NiBSPNode::CreateClone(NiCloningProcess& kCloning)

@@ -135,12 +135,8 @@ void NiBillboardNode::RotateToCamera(const NiCamera* pkCamera)
 
     // 6. The subtree follows.
     const bool bUpdateControllers = GetUpdateControllers();
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->UpdateDownwardPass(m_fSavedTime, bUpdateControllers);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->UpdateDownwardPass(m_fSavedTime, bUpdateControllers);
 }
 
 void NiBillboardNode::UpdateDownwardPass(float fTime, bool bUpdateControllers)

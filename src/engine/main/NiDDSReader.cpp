@@ -1,4 +1,5 @@
 #include "engine/main/NiDDSReader.h"
+#include "platform/os/ByteOrder.h"
 
 #include <cstring>
 #include <vector>
@@ -208,7 +209,7 @@ NiPixelData* NiDDSReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
                     bRead = kIst.Read(aucPiece, static_cast<unsigned int>(uiChunk * 2)) == uiChunk * 2;
                     for (size_t i = 0; i < uiChunk; i++)
                     {
-                        uint32_t p = aucPiece[2 * i] | (uint32_t(aucPiece[2 * i + 1]) << 8);
+                        uint32_t p = ReadLE16(aucPiece + 2 * i);
                         MaskToBytes(p, m_kFileFormat, kMasks, pucLevel + (uiDone + i) * uiOut, uiOut);
                     }
                     uiDone += uiChunk;
@@ -229,7 +230,7 @@ NiPixelData* NiDDSReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
                 for (size_t i = 0; i < uiPixels; i++)
                 {
                     uint8_t* puc = pucLevel + 4 * i;
-                    uint32_t p = puc[0] | (uint32_t(puc[1]) << 8) | (uint32_t(puc[2]) << 16) | (uint32_t(puc[3]) << 24);
+                    uint32_t p = ReadLE32(puc);
                     MaskToBytes(p, m_kFileFormat, kMasks, puc, 4);
                 }
             }

@@ -1,4 +1,5 @@
 #include "engine/main/NiDXTDecoder.h"
+#include "platform/os/ByteOrder.h"
 
 #include <cstring>
 
@@ -128,8 +129,8 @@ void NiDXTDecoder::DecodeInterpolatedAlpha(uint8_t* pucBlock)
 
 void NiDXTDecoder::DecodeColor(uint8_t* pucBlock, bool bDXT1)
 {
-    const unsigned int c0 = m_pucCursor[0] | (m_pucCursor[1] << 8);
-    const unsigned int c1 = m_pucCursor[2] | (m_pucCursor[3] << 8);
+    const unsigned int c0 = ReadLE16(m_pucCursor);
+    const unsigned int c1 = ReadLE16(m_pucCursor + 2);
     unsigned int aauiColor[4][4];
     const unsigned int auiC[2] = {c0, c1};
     for (int i = 0; i < 2; i++)

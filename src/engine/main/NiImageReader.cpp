@@ -1,4 +1,5 @@
 #include "engine/main/NiImageReader.h"
+#include "platform/os/ByteOrder.h"
 
 #include <strings.h>
 
@@ -42,7 +43,7 @@ bool NiImageReader::ReadU16(NiBinaryStream& kIst, uint16_t& usValue, bool bBigEn
 {
     uint8_t auc[2] = {0, 0};
     bool bOk = kIst.Read(auc, 2) == 2;
-    usValue = bBigEndian ? static_cast<uint16_t>((auc[0] << 8) | auc[1]) : static_cast<uint16_t>(auc[0] | (auc[1] << 8));
+    usValue = bBigEndian ? static_cast<uint16_t>((auc[0] << 8) | auc[1]) : ReadLE16(auc);
     return bOk;
 }
 
@@ -53,7 +54,7 @@ bool NiImageReader::ReadU32(NiBinaryStream& kIst, uint32_t& uiValue, bool bBigEn
     if (bBigEndian)
         uiValue = (uint32_t(auc[0]) << 24) | (uint32_t(auc[1]) << 16) | (uint32_t(auc[2]) << 8) | auc[3];
     else
-        uiValue = auc[0] | (uint32_t(auc[1]) << 8) | (uint32_t(auc[2]) << 16) | (uint32_t(auc[3]) << 24);
+        uiValue = ReadLE32(auc);
     return bOk;
 }
 

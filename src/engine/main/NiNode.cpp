@@ -262,14 +262,10 @@ void NiNode::UpdateDownwardPass(float fTime, bool bUpdateControllers)
     UpdateWorldData();
     m_kWorldBound.SetRadius(0.0f);
     bool bFirst = true;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    for (NiAVObject* pkChild : m_kChildren.Filled())
     {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-        {
-            pkChild->UpdateDownwardPass(fTime, bUpdateControllers);
-            MergeChildBound(pkChild, bFirst);
-        }
+        pkChild->UpdateDownwardPass(fTime, bUpdateControllers);
+        MergeChildBound(pkChild, bFirst);
     }
 }
 
@@ -280,14 +276,10 @@ void NiNode::UpdateSelectedDownwardPass(float fTime)
         UpdateWorldData();
     m_kWorldBound.SetRadius(0.0f);
     bool bFirst = true;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    for (NiAVObject* pkChild : m_kChildren.Filled())
     {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-        {
-            SelectiveChildUpdate(pkChild, fTime);
-            MergeChildBound(pkChild, bFirst);
-        }
+        SelectiveChildUpdate(pkChild, fTime);
+        MergeChildBound(pkChild, bFirst);
     }
 }
 
@@ -299,34 +291,23 @@ void NiNode::UpdateRigidDownwardPass(float fTime)
         UpdateWorldData();
         m_kWorldBound.Update(m_kBound, m_kWorld);
     }
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild && pkChild->GetSelectiveUpdate())
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        if (pkChild->GetSelectiveUpdate())
             pkChild->UpdateRigidDownwardPass(fTime);
-    }
 }
 
 void NiNode::UpdateWorldBound()
 {
     m_kWorldBound.SetRadius(0.0f);
     bool bFirst = true;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            MergeChildBound(pkChild, bFirst);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        MergeChildBound(pkChild, bFirst);
 }
 
 void NiNode::UpdateNodeBound()
 {
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->UpdateNodeBound();
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->UpdateNodeBound();
     NiTransform kInverse;
     m_kWorld.Invert(kInverse);
     m_kBound.Update(m_kWorldBound, kInverse);
@@ -342,47 +323,31 @@ void NiNode::UpdateUpwardPass()
 void NiNode::UpdateControllers(float fTime)
 {
     UpdateObjectControllers(fTime, true);
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->UpdateControllers(fTime);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->UpdateControllers(fTime);
 }
 
 void NiNode::SetMaterialNeedsUpdate(bool bNeedsUpdate)
 {
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->SetMaterialNeedsUpdate(bNeedsUpdate);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->SetMaterialNeedsUpdate(bNeedsUpdate);
 }
 
 void NiNode::SetDefaultMaterialNeedsUpdateFlag(bool bFlag)
 {
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->SetDefaultMaterialNeedsUpdateFlag(bFlag);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->SetDefaultMaterialNeedsUpdateFlag(bFlag);
 }
 
 NiAVObject* NiNode::GetObjectByName(const NiFixedString& kName)
 {
     if (NiAVObject::GetObjectByName(kName))
         return this;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    for (NiAVObject* pkChild : m_kChildren.Filled())
     {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-        {
-            NiAVObject* pkFound = pkChild->GetObjectByName(kName);
-            if (pkFound)
-                return pkFound;
-        }
+        NiAVObject* pkFound = pkChild->GetObjectByName(kName);
+        if (pkFound)
+            return pkFound;
     }
     return nullptr;
 }
@@ -400,24 +365,16 @@ void NiNode::PurgeRendererData(NiRenderer* pkRenderer)
                 pkRenderer->PurgeEffect(pkEffect);
         }
     }
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->PurgeRendererData(pkRenderer);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->PurgeRendererData(pkRenderer);
 }
 
 void NiNode::ApplyTransform(const NiMatrix3& kMat, const NiPoint3& kTrn, bool bOnLeft)
 {
     if (!bOnLeft)
     {
-        for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-        {
-            NiAVObject* pkChild = m_kChildren.GetAt(i);
-            if (pkChild)
-                pkChild->ApplyTransform(kMat, kTrn, true);
-        }
+        for (NiAVObject* pkChild : m_kChildren.Filled())
+            pkChild->ApplyTransform(kMat, kTrn, true);
         return;
     }
     const NiMatrix3& kR = m_kLocal.m_Rotate;
@@ -426,12 +383,8 @@ void NiNode::ApplyTransform(const NiMatrix3& kMat, const NiPoint3& kTrn, bool bO
     const NiMatrix3 kNewMat = kRt * kMat * kR;
     const NiPoint3 kSum = kMat * kT + kTrn - kT;
     const NiPoint3 kNewTrn = (kRt * kSum) * (1.0f / m_kLocal.m_fScale);
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->ApplyTransform(kNewMat, kNewTrn, true);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->ApplyTransform(kNewMat, kNewTrn, true);
 }
 
 void NiNode::SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
@@ -451,11 +404,8 @@ void NiNode::SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpda
         bTransforms = bTransformController || GetForceTransforms();
     bSelectiveUpdate = bTransforms;
     bRigid = true;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
+    for (NiAVObject* pkChild : m_kChildren.Filled())
     {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (!pkChild)
-            continue;
         bool bChildSelective = false;
         bool bChildRigid = true;
         pkChild->SetSelectiveUpdateFlags(bChildSelective, bTransforms, bChildRigid);
@@ -479,35 +429,23 @@ void NiNode::SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpda
 void NiNode::UpdatePropertiesDownward(NiPropertyState* pkParentState)
 {
     NiPropertyStatePtr spState = PushLocalProperties(pkParentState, true);
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->UpdatePropertiesDownward(spState);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->UpdatePropertiesDownward(spState);
 }
 
 void NiNode::UpdateEffectsDownward(NiDynamicEffectState* pkParentState)
 {
     NiDynamicEffectStatePtr spState = PushLocalEffects(pkParentState, true);
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->UpdateEffectsDownward(spState);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->UpdateEffectsDownward(spState);
 }
 
 void NiNode::OnVisible(NiCullingProcess& kCuller)
 {
     if (m_kWorldBound.GetRadius() == 0.0f)
         return;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->Cull(kCuller);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->Cull(kCuller);
 }
 
 // ---------------------------------------------------------------------------
@@ -557,12 +495,8 @@ void NiNode::ProcessClone(NiCloningProcess& kCloning)
                 pkClone->AttachEffect(pkEffect);
         }
     }
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->ProcessClone(kCloning);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->ProcessClone(kCloning);
 }
 
 // ---------------------------------------------------------------------------
@@ -634,12 +568,8 @@ bool NiNode::RegisterStreamables(NiStream& kStream)
 {
     if (!NiAVObject::RegisterStreamables(kStream))
         return false;
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(i);
-        if (pkChild)
-            pkChild->RegisterStreamables(kStream);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->RegisterStreamables(kStream);
     NiTListIterator kPos = m_kEffectList.GetHeadPos();
     while (kPos)
     {

@@ -57,8 +57,7 @@ bool NiObjectNET::AddExtraData(NiExtraData* pkExtra)
             if (stPrefix > 200)
                 stPrefix = 200;
             memcpy(acName, pcClass, stPrefix);
-            // The suffix is cut to five characters, as the design formats it
-            // into six bytes.
+            // The suffix is cut to five characters: it is formatted into six bytes.
             char acSuffix[16];
             snprintf(acSuffix, sizeof(acSuffix), "ED%03u", static_cast<unsigned int>(m_usExtraDataSize));
             acSuffix[5] = '\0';

@@ -13,9 +13,20 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 const uint32_t NiStream::CURRENT_VERSION = NI_STREAM_VERSION(20, 3, 0, 9);
 const uint32_t NiStream::OLDEST_VERSION = NI_STREAM_VERSION(10, 1, 0, 0);
+
+namespace
+{
+// Features of the file format, by the version that brought them.
+constexpr uint32_t VERSION_USER_VERSION = NI_STREAM_VERSION(10, 0, 1, 8);   // user version in the header
+constexpr uint32_t VERSION_ENDIAN_FLAG = NI_STREAM_VERSION(20, 0, 0, 3);    // endian byte in the header
+constexpr uint32_t VERSION_SHARED_STRINGS = NI_STREAM_VERSION(20, 1, 0, 1); // string table, strings by index
+// Record sizes after the block types, and the "skippable" bit 0x8000 of a block type index.
+constexpr uint32_t VERSION_OBJECT_SIZES = NI_STREAM_VERSION(20, 2, 0, 5);
+} // namespace
 const char* const NiStream::HEADER_TEXT = "Duvividi File Format, Version 20.3.0.9\n";
 
 NiTStringPointerMap<NiStream::CreateFunction>* NiStream::ms_pkLoaders = nullptr;
@@ -389,12 +400,9 @@ void NiStream::ReleaseObjectTable()
 void NiStream::ReleaseGroups()
 {
     // Groups that an object took belong to their users from then on.
-    for (unsigned int i = 0; i < m_kGroups.GetSize(); i++)
-    {
-        NiObjectGroup* pkGroup = m_kGroups.GetAt(i);
-        if (pkGroup && pkGroup->GetUseCount() == 0)
+    for (NiObjectGroup* pkGroup : m_kGroups.Filled())
+        if (pkGroup->GetUseCount() == 0)
             delete pkGroup;
-    }
     m_kGroups.RemoveAll();
 }
 
@@ -507,7 +515,7 @@ unsigned int NiStream::GetNumberOfLinkIDs()
 
 void NiStream::LoadFixedString(NiFixedString& kString)
 {
-    if (m_uiNifFileVersion < NI_STREAM_VERSION(20, 1, 0, 1))
+    if (m_uiNifFileVersion < VERSION_SHARED_STRINGS)
     {
         LoadCStringAsFixedString(kString);
         return;
@@ -738,7 +746,7 @@ bool NiStream::LoadHeader()
     }
 
     uint8_t ucEndian = 1;
-    if (uiVersion >= NI_STREAM_VERSION(20, 0, 0, 3))
+    if (uiVersion >= VERSION_ENDIAN_FLAG)
         NiStreamLoadBinary(*this, ucEndian);
     if (m_bFailed)
         return false;
@@ -746,7 +754,7 @@ bool NiStream::LoadHeader()
         SetError(STREAM_OKAY, "Warning: %s has to be endian swapped.\n", m_acFileName);
 
     uint32_t uiUserVersion = 0;
-    if (uiVersion >= NI_STREAM_VERSION(10, 0, 1, 8))
+    if (uiVersion >= VERSION_USER_VERSION)
         NiStreamLoadBinary(*this, uiUserVersion);
     if (m_bFailed)
         return false;
@@ -812,22 +820,55 @@ bool NiStream::LoadStream()
     RemoveAllObjects();
     ReleaseGroups();
     ResetLinkLists();
-    const unsigned int uiObjects = m_kObjects.GetAllocatedSize();
 
-    // Block-type table and object creation.
+    std::vector<CreateFunction> kCreate;
+    LoadTypeTable(kCreate);
+    std::vector<bool> kSkipped;
+    const bool bMissingClass = !CreateObjects(kCreate, kSkipped);
+    if (bMissingClass && !m_bFailed)
+    {
+        // The error text names the last class that was missing.
+        m_bFailed = true;
+        return false;
+    }
+
+    if (!m_bFailed && m_uiNifFileVersion >= VERSION_OBJECT_SIZES)
+        LoadObjectSizes();
+    if (!m_bFailed && m_uiNifFileVersion >= VERSION_SHARED_STRINGS)
+        LoadSharedStrings();
+    if (!m_bFailed)
+        LoadGroups();
+    LoadObjectRecords(kSkipped);
+    if (!m_bFailed)
+        LoadTopLevelObjects();
+    LinkObjects();
+
+    if (m_bFailed)
+    {
+        m_kTopObjects.RemoveAll();
+        ReleaseNodesOneByOne();
+        LockStream();
+        ResetLinkLists();
+        UnlockStream();
+        return false;
+    }
+
+    PostProcessTopObjects();
+
+    LockStream();
+    m_kObjects.RemoveAll();
+    ResetLinkLists();
+    UnlockStream();
+    return true;
+}
+
+void NiStream::LoadTypeTable(std::vector<CreateFunction>& kCreate)
+{
     uint16_t usTypes = 0;
     NiStreamLoadBinary(*this, usTypes);
-    CreateFunction* ppfnCreate = nullptr;
-    char** ppcTypeNames = nullptr;
-    if (!m_bFailed && usTypes > 0)
-    {
-        ppfnCreate = static_cast<CreateFunction*>(NiMemAlloc(usTypes * sizeof(CreateFunction)));
-        ppcTypeNames = static_cast<char**>(NiMemAlloc(usTypes * sizeof(char*)));
-        if (!ppfnCreate || !ppcTypeNames)
-            SetCorrupt("out of memory for the type table.");
-        else
-            memset(ppcTypeNames, 0, usTypes * sizeof(char*));
-    }
+    if (m_bFailed)
+        return;
+    kCreate.assign(usTypes, nullptr);
     for (unsigned int t = 0; t < usTypes && !m_bFailed; t++)
     {
         uint32_t uiLength = 0;
@@ -844,21 +885,17 @@ bool NiStream::LoadStream()
         acName[uiLength] = '\0';
         if (m_bFailed)
             break;
-        ppfnCreate[t] = GetLoader(acName);
-        ppcTypeNames[t] = static_cast<char*>(NiMemAlloc(uiLength + 1));
-        if (ppcTypeNames[t])
-            memcpy(ppcTypeNames[t], acName, uiLength + 1);
-        if (!ppfnCreate[t])
+        kCreate[t] = GetLoader(acName);
+        if (!kCreate[t])
             SetError(NO_CREATE_FUNCTION, "%s: cannot find create function.", acName);
     }
+}
 
-    bool* pbSkipped = nullptr;
-    if (!m_bFailed && uiObjects > 0)
-    {
-        pbSkipped = static_cast<bool*>(NiMemAlloc(uiObjects * sizeof(bool)));
-        if (!pbSkipped)
-            SetCorrupt("out of memory for the object table.");
-    }
+bool NiStream::CreateObjects(const std::vector<CreateFunction>& kCreate, std::vector<bool>& kSkipped)
+{
+    const unsigned int uiObjects = m_kObjects.GetAllocatedSize();
+    if (!m_bFailed)
+        kSkipped.assign(uiObjects, false);
     bool bMissingClass = false;
     for (unsigned int i = 0; i < uiObjects && !m_bFailed; i++)
     {
@@ -867,117 +904,92 @@ bool NiStream::LoadStream()
         if (m_bFailed)
             break;
         bool bSkippable = false;
-        if (m_uiNifFileVersion >= NI_STREAM_VERSION(20, 2, 0, 5))
+        if (m_uiNifFileVersion >= VERSION_OBJECT_SIZES)
         {
             bSkippable = (usIndex & 0x8000) != 0;
             usIndex &= 0x7FFF;
         }
-        if (usIndex >= usTypes)
+        if (usIndex >= kCreate.size())
         {
             SetCorrupt("a block type index is out of range.");
             break;
         }
-        pbSkipped[i] = false;
-        if (ppfnCreate[usIndex])
-        {
-            NiObject* pkObject = ppfnCreate[usIndex]();
-            m_kObjects.SetAt(i, pkObject);
-        }
+        if (kCreate[usIndex])
+            m_kObjects.SetAt(i, kCreate[usIndex]());
         else if (bSkippable)
-        {
-            pbSkipped[i] = true;
-        }
+            kSkipped[i] = true;
         else
-        {
             bMissingClass = true;
-        }
     }
+    return !bMissingClass;
+}
 
-    for (unsigned int t = 0; ppcTypeNames && t < usTypes; t++)
-        NiMemFree(ppcTypeNames[t]);
-    NiMemFree(ppcTypeNames);
-    NiMemFree(ppfnCreate);
-
-    if (bMissingClass && !m_bFailed)
+void NiStream::LoadSharedStrings()
+{
+    uint32_t uiStrings = 0;
+    uint32_t uiLongest = 0;
+    NiStreamLoadBinary(*this, uiStrings);
+    NiStreamLoadBinary(*this, uiLongest);
+    if (!m_bFailed && uiStrings > MAX_SHARED_STRINGS)
+        SetCorrupt("too many shared strings.");
+    else if (!m_bFailed && uiLongest > NiFixedStringTable::MAX_STRING_LENGTH)
+        SetCorrupt("a shared string is too long.");
+    if (!CheckArraySize(uiStrings, 4) || !CheckArraySize(uiLongest, 1))
+        return;
+    std::vector<char> kBuffer(size_t(uiLongest) + 1);
+    m_kFixedStrings.SetSize(uiStrings);
+    for (uint32_t s = 0; s < uiStrings && !m_bFailed; s++)
     {
-        // The error text names the last class that was missing.
-        m_bFailed = true;
-        NiMemFree(pbSkipped);
-        return false;
-    }
-
-    if (!m_bFailed && m_uiNifFileVersion >= NI_STREAM_VERSION(20, 2, 0, 5))
-        LoadObjectSizes();
-
-    if (!m_bFailed && m_uiNifFileVersion >= NI_STREAM_VERSION(20, 1, 0, 1))
-    {
-        uint32_t uiStrings = 0;
-        uint32_t uiLongest = 0;
-        NiStreamLoadBinary(*this, uiStrings);
-        NiStreamLoadBinary(*this, uiLongest);
-        if (!m_bFailed && uiStrings > MAX_SHARED_STRINGS)
-            SetCorrupt("too many shared strings.");
-        else if (!m_bFailed && uiLongest > NiFixedStringTable::MAX_STRING_LENGTH)
-            SetCorrupt("a shared string is too long.");
-        if (CheckArraySize(uiStrings, 4) && CheckArraySize(uiLongest, 1))
+        uint32_t uiLength = 0;
+        NiStreamLoadBinary(*this, uiLength);
+        if (m_bFailed)
+            break;
+        if (uiLength > uiLongest)
         {
-            char* pcBuffer = static_cast<char*>(NiMemAlloc(uiLongest + 1));
-            if (!pcBuffer)
-                SetCorrupt("out of memory for the string table.");
-            m_kFixedStrings.SetSize(uiStrings);
-            for (uint32_t s = 0; s < uiStrings && !m_bFailed; s++)
-            {
-                uint32_t uiLength = 0;
-                NiStreamLoadBinary(*this, uiLength);
-                if (m_bFailed)
-                    break;
-                if (uiLength > uiLongest)
-                {
-                    SetCorrupt("a shared string is longer than the declared longest.");
-                    break;
-                }
-                ReadData(pcBuffer, uiLength, 1);
-                pcBuffer[uiLength] = '\0';
-                if (!m_bFailed)
-                    m_kFixedStrings.SetAt(s, NiFixedString(pcBuffer));
-            }
-            NiMemFree(pcBuffer);
+            SetCorrupt("a shared string is longer than the declared longest.");
+            break;
         }
+        ReadData(kBuffer.data(), uiLength, 1);
+        kBuffer[uiLength] = '\0';
+        if (!m_bFailed)
+            m_kFixedStrings.SetAt(s, NiFixedString(kBuffer.data()));
     }
+}
 
+void NiStream::LoadGroups()
+{
+    uint32_t uiGroups = 0;
+    NiStreamLoadBinary(*this, uiGroups);
+    if (!CheckArraySize(uiGroups, 4))
+        return;
+    if (uiGroups >= 0xFFFF)
+        SetCorrupt("too many object groups.");
+    else
+        m_kGroups.SetSize(static_cast<unsigned short>(uiGroups + 1));
     if (!m_bFailed)
+        m_kGroups.SetAt(0, nullptr);
+    // The groups' blocks hold data of the records that follow, so together they cannot be
+    // larger than the rest of the file.
+    uint64_t ullTotal = 0;
+    for (uint32_t g = 0; g < uiGroups && !m_bFailed; g++)
     {
-        uint32_t uiGroups = 0;
-        NiStreamLoadBinary(*this, uiGroups);
-        if (CheckArraySize(uiGroups, 4))
+        uint32_t uiSize = 0;
+        NiStreamLoadBinary(*this, uiSize);
+        ullTotal += uiSize;
+        if (!m_bFailed && ullTotal > GetBytesLeft())
         {
-            if (uiGroups >= 0xFFFF)
-                SetCorrupt("too many object groups.");
-            else
-                m_kGroups.SetSize(static_cast<unsigned short>(uiGroups + 1));
-            if (!m_bFailed)
-                m_kGroups.SetAt(0, nullptr);
-            // The groups' blocks hold data of the records that follow, so
-            // together they cannot be larger than the rest of the file.
-            uint64_t ullTotal = 0;
-            for (uint32_t g = 0; g < uiGroups && !m_bFailed; g++)
-            {
-                uint32_t uiSize = 0;
-                NiStreamLoadBinary(*this, uiSize);
-                ullTotal += uiSize;
-                if (!m_bFailed && ullTotal > GetBytesLeft())
-                {
-                    SetCorrupt("the object groups are larger than the file.");
-                    break;
-                }
-                if (!m_bFailed)
-                    m_kGroups.SetAt(g + 1, new NiObjectGroup(uiSize));
-            }
+            SetCorrupt("the object groups are larger than the file.");
+            break;
         }
+        if (!m_bFailed)
+            m_kGroups.SetAt(g + 1, new NiObjectGroup(uiSize));
     }
+}
 
-    // Object records.
-    const bool bSizes = m_uiNifFileVersion >= NI_STREAM_VERSION(20, 2, 0, 5);
+void NiStream::LoadObjectRecords(const std::vector<bool>& kSkipped)
+{
+    const unsigned int uiObjects = m_kObjects.GetAllocatedSize();
+    const bool bSizes = m_uiNifFileVersion >= VERSION_OBJECT_SIZES;
     for (unsigned int i = 0; i < uiObjects && !m_bFailed; i++)
     {
         m_uiLoadIndex = i;
@@ -999,17 +1011,17 @@ bool NiStream::LoadStream()
             if (bSizes && !m_bFailed && m_ullBytesRead < ullStart + uiSize)
                 SkipBytes(ullStart + uiSize - m_ullBytesRead);
         }
-        else if (pbSkipped && pbSkipped[i])
+        else if (i < kSkipped.size() && kSkipped[i])
         {
             SkipBytes(uiSize);
         }
     }
     m_uiLoadIndex = 0;
-    NiMemFree(pbSkipped);
+}
 
-    if (!m_bFailed)
-        LoadTopLevelObjects();
-
+void NiStream::LinkObjects()
+{
+    const unsigned int uiObjects = m_kObjects.GetAllocatedSize();
     for (unsigned int i = 0; i < uiObjects && !m_bFailed; i++)
     {
         NiObject* pkObject = m_kObjects.GetAt(i);
@@ -1022,38 +1034,24 @@ bool NiStream::LoadStream()
         if (pkObject)
             pkObject->PostLinkObject(*this);
     }
+}
 
-    if (m_bFailed)
+void NiStream::PostProcessTopObjects()
+{
+    if (!ms_pkPostProcessFunctions || ms_pkPostProcessFunctions->GetEffectiveSize() == 0)
+        return;
+    for (unsigned int i = 0; i < m_kTopObjects.GetSize(); i++)
     {
-        m_kTopObjects.RemoveAll();
-        ReleaseNodesOneByOne();
-        LockStream();
-        ResetLinkLists();
-        UnlockStream();
-        return false;
-    }
-
-    if (ms_pkPostProcessFunctions && ms_pkPostProcessFunctions->GetEffectiveSize() > 0)
-    {
-        for (unsigned int i = 0; i < m_kTopObjects.GetSize(); i++)
+        NiObject* pkObject = m_kTopObjects.GetAt(i);
+        if (!pkObject)
+            continue;
+        for (unsigned int f = 0; f < ms_pkPostProcessFunctions->GetSize(); f++)
         {
-            NiObject* pkObject = m_kTopObjects.GetAt(i);
-            if (!pkObject)
-                continue;
-            for (unsigned int f = 0; f < ms_pkPostProcessFunctions->GetSize(); f++)
-            {
-                PostProcessFunction pfnFunc = ms_pkPostProcessFunctions->GetAt(f);
-                if (pfnFunc)
-                    pfnFunc(*this, pkObject);
-            }
+            PostProcessFunction pfnFunc = ms_pkPostProcessFunctions->GetAt(f);
+            if (pfnFunc)
+                pfnFunc(*this, pkObject);
         }
     }
-
-    LockStream();
-    m_kObjects.RemoveAll();
-    ResetLinkLists();
-    UnlockStream();
-    return true;
 }
 
 // A failed file may have linked its nodes deeper than any scene may be. The stream still
@@ -1211,12 +1209,8 @@ unsigned int NiStream::GetGroupIndex(const NiObjectGroup* pkGroup) const
 
 void NiStream::RegisterSaveObjects()
 {
-    for (unsigned int i = 0; i < m_kTopObjects.GetSize(); i++)
-    {
-        NiObject* pkObject = m_kTopObjects.GetAt(i);
-        if (pkObject)
-            pkObject->RegisterStreamables(*this);
-    }
+    for (NiObject* pkObject : m_kTopObjects.Filled())
+        pkObject->RegisterStreamables(*this);
 }
 
 void NiStream::SaveHeader()

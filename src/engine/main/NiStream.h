@@ -9,6 +9,7 @@
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>
+#include <vector>
 
 class NiBinaryStream;
 class NiObjectGroup;
@@ -155,6 +156,16 @@ protected:
     virtual void WriteObjectSizePlaceholder();
     virtual void WriteObjectSizes();
     virtual void LoadObjectSizes();
+
+    // The steps of LoadStream, in the order of the file. CreateObjects is false when a block
+    // type has no create function and cannot be skipped.
+    void LoadTypeTable(std::vector<CreateFunction>& kCreate);
+    bool CreateObjects(const std::vector<CreateFunction>& kCreate, std::vector<bool>& kSkipped);
+    void LoadSharedStrings();
+    void LoadGroups();
+    void LoadObjectRecords(const std::vector<bool>& kSkipped);
+    void LinkObjects();
+    void PostProcessTopObjects();
 
     bool LoadFromStream(NiBinaryStream* pkIstr, uint64_t ullLimit);
     void SetError(unsigned int uiCode, const char* pcFormat, ...)

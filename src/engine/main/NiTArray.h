@@ -7,6 +7,43 @@
 
 #include <limits>
 
+// The filled slots of a range of slots, for range-for: empty slots are stepped over.
+template <class T>
+class NiTFilledRange
+{
+public:
+    class Iterator
+    {
+    public:
+        Iterator(T* pkAt, T* pkEnd) : m_pkAt(pkAt), m_pkEnd(pkEnd) { SkipEmpty(); }
+        T& operator*() const { return *m_pkAt; }
+        Iterator& operator++()
+        {
+            ++m_pkAt;
+            SkipEmpty();
+            return *this;
+        }
+        bool operator!=(const Iterator& kOther) const { return m_pkAt != kOther.m_pkAt; }
+
+    private:
+        void SkipEmpty()
+        {
+            while (m_pkAt != m_pkEnd && NiTIsEmptyEntry(*m_pkAt))
+                ++m_pkAt;
+        }
+        T* m_pkAt;
+        T* m_pkEnd;
+    };
+
+    NiTFilledRange(T* pkBegin, T* pkEnd) : m_pkBegin(pkBegin), m_pkEnd(pkEnd) {}
+    Iterator begin() const { return Iterator(m_pkBegin, m_pkEnd); }
+    Iterator end() const { return Iterator(m_pkEnd, m_pkEnd); }
+
+private:
+    T* m_pkBegin;
+    T* m_pkEnd;
+};
+
 template <class T, class TAlloc, class TIndex>
 class NiTArrayImpl : public NiMemObject
 {
@@ -31,6 +68,16 @@ public:
     void SetGrowBy(TIndex uiGrowBy) { m_uiGrowBy = uiGrowBy ? uiGrowBy : 1; }
     T* GetBase() { return m_pBase; }
     const T* GetBase() const { return m_pBase; }
+
+    // Range-for over the slots below GetSize(), empty ones included; the array must not grow
+    // or shrink during the loop.
+    T* begin() { return m_pBase; }
+    T* end() { return m_pBase + m_uiSize; }
+    const T* begin() const { return m_pBase; }
+    const T* end() const { return m_pBase + m_uiSize; }
+    // Range-for over the filled slots only, as the engine's loops over children walk them.
+    NiTFilledRange<T> Filled() { return NiTFilledRange<T>(begin(), end()); }
+    NiTFilledRange<const T> Filled() const { return NiTFilledRange<const T>(begin(), end()); }
 
     // A slot beyond the allocated ones reads as empty.
     T& GetAt(TIndex uiIndex)

@@ -70,7 +70,7 @@ char* NiViewerStringFloat(const char* pcLabel, float fValue)
 
 char* NiViewerStringPointer(const char* pcLabel, const void* pvValue)
 {
-    // An address prints in up to 18 characters here (the design was 32-bit).
+    // An address prints in up to 18 characters (a 64-bit pointer).
     return NiViewerStringFormat(LabelLength(pcLabel) + 22, "%s = %p", NI_LABEL(pcLabel), pvValue);
 }
 

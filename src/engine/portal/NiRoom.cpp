@@ -27,12 +27,9 @@ void NiRoom::RemoveAllWalls()
 
 bool NiRoom::ContainsPoint(const NiPoint3& kPoint) const
 {
-    for (unsigned int i = 0; i < m_kWalls.GetSize(); i++)
-    {
-        const Wall* pkWall = m_kWalls.GetAt(static_cast<unsigned short>(i));
-        if (pkWall && pkWall->m_kWorldPlane.Distance(kPoint) < 0.0f)
+    for (const Wall* pkWall : m_kWalls.Filled())
+        if (pkWall->m_kWorldPlane.Distance(kPoint) < 0.0f)
             return false;
-    }
     return true;
 }
 
@@ -55,31 +52,21 @@ void NiRoom::ApplyTransform(const NiMatrix3& kMat, const NiPoint3& kTrn, bool bO
     if (!kN.Inverse(kInverse))
         kInverse = kN;
     const NiMatrix3 kNormalMat = kInverse.Transpose();
-    for (unsigned int i = 0; i < m_kWalls.GetSize(); i++)
+    for (Wall* pkWall : m_kWalls.Filled())
     {
-        Wall* pkWall = m_kWalls.GetAt(static_cast<unsigned short>(i));
-        if (!pkWall)
-            continue;
         const NiPoint3 kNormal = kNormalMat * pkWall->m_kModelPlane.m_kNormal;
         pkWall->m_kModelPlane.m_kNormal = kNormal;
         pkWall->m_kModelPlane.m_fConstant += kNormal.Dot(kV);
     }
-    for (unsigned int i = 0; i < m_kChildren.GetSize(); i++)
-    {
-        NiAVObject* pkChild = m_kChildren.GetAt(static_cast<unsigned short>(i));
-        if (pkChild)
-            pkChild->ApplyTransform(kN, kV, true);
-    }
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->ApplyTransform(kN, kV, true);
 }
 
 void NiRoom::UpdateWorldData()
 {
     NiAVObject::UpdateWorldData();
-    for (unsigned int i = 0; i < m_kWalls.GetSize(); i++)
+    for (Wall* pkWall : m_kWalls.Filled())
     {
-        Wall* pkWall = m_kWalls.GetAt(static_cast<unsigned short>(i));
-        if (!pkWall)
-            continue;
         const NiPoint3 kNormal = m_kWorld.m_Rotate * pkWall->m_kModelPlane.m_kNormal;
         pkWall->m_kWorldPlane.m_kNormal = kNormal;
         pkWall->m_kWorldPlane.m_fConstant =
@@ -245,11 +232,8 @@ void NiRoom::SaveBinary(NiStream& kStream)
 {
     NiNode::SaveBinary(kStream);
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_kWalls.GetEffectiveSize()));
-    for (unsigned int i = 0; i < m_kWalls.GetSize(); i++)
+    for (const Wall* pkWall : m_kWalls.Filled())
     {
-        const Wall* pkWall = m_kWalls.GetAt(static_cast<unsigned short>(i));
-        if (!pkWall)
-            continue;
         const NiPlane& kPlane = pkWall->m_kModelPlane;
         const float afPlane[4] = {kPlane.m_kNormal.x, kPlane.m_kNormal.y, kPlane.m_kNormal.z,
             kPlane.m_fConstant};

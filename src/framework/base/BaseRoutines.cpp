@@ -2,6 +2,7 @@
 
 #include "platform/net/CompletionPort.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Log.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -82,7 +83,7 @@ void AppendLastErrorText(std::string& text)
     if (OsGetErrorText(code, message))
         text += message;
     else
-        printf("GetLastErrorString(): can't get last error string (%d)\r\n", static_cast<int>(code));
+        OsLog(OsLogLevel::Error, "GetLastErrorString(): can't get last error string (%d)", static_cast<int>(code));
     text += Format("(%d)", static_cast<int>(code));
 }
 
@@ -98,9 +99,9 @@ void PrintSocketError()
     DWORD code = static_cast<DWORD>(WSAGetLastError());
     std::string message;
     if (OsGetErrorText(code, message))
-        printf("%s\n", message.c_str());
+        OsLog(OsLogLevel::Error, "%s", message.c_str());
     else
-        printf("GetLastErrorString(): can't get last error string (%d)\r\n", static_cast<int>(code));
+        OsLog(OsLogLevel::Error, "GetLastErrorString(): can't get last error string (%d)", static_cast<int>(code));
 }
 
 void ReportWarning(bool condition, const char* format, ...)
@@ -118,7 +119,7 @@ void ReportWarning(bool condition, const char* format, ...)
     }
     // The location is this module's own, as it always was.
     std::string location = Format("%s(%d)", __FILE__, 73);
-    printf("%s : %s\n", location.c_str(), message);
+    OsLog(OsLogLevel::Warning, "%s : %s", location.c_str(), message);
     WriteReportFile("Warning", message);
 }
 
@@ -144,7 +145,7 @@ std::string WriteReportFile(const char* title, const char* text)
     CreateDirectoryA(folder, nullptr);
     char path[1024];
     snprintf(path, sizeof path, "%s\\%s %s.txt", folder, timeText, title ? title : "");
-    printf("%s\n", path);
+    OsLog(OsLogLevel::Warning, "%s", path);
 
     FILE* file = OsFopen(path, "w");
     if (!file)
@@ -158,9 +159,9 @@ void ReportFailure(const char* title, const char* text)
 {
     WriteReportFile(title, text);
     std::string built = std::string(title ? title : "") + "\r\n" + (text ? text : "");
-    printf("\n\n%s\n%s\n%s\n\n", kRule, built.c_str(), kRule);
-    printf("\n\n예외가 발생했습니다만, 예외 핸들러가 미설정상태입니다\n");
-    printf("따라서, 자동 보고가 불가능함으로 지금 바로 당담자를 찾아서 문제를 해결해 주세요\n");
+    OsLog(OsLogLevel::Error, "\n\n%s\n%s\n%s\n", kRule, built.c_str(), kRule);
+    OsLog(OsLogLevel::Error, "\n\n예외가 발생했습니다만, 예외 핸들러가 미설정상태입니다");
+    OsLog(OsLogLevel::Error, "따라서, 자동 보고가 불가능함으로 지금 바로 당담자를 찾아서 문제를 해결해 주세요");
     // No console key is awaited: the report file above is the trace, and the caller ends
     // the process.
     fflush(stdout);

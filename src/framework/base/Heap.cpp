@@ -1,6 +1,7 @@
 #include "framework/base/Heap.h"
 
 #include "framework/base/BaseRoutines.h"
+#include "platform/os/Log.h"
 
 #include <atomic>
 #include <cstdio>
@@ -42,7 +43,7 @@ CHeap::CHeap() : m_handle(nullptr), m_allocatedSize(0)
 {
     InitializeCriticalSection(&m_lock);
     m_handle = new (std::nothrow) Record{g_heapCount.fetch_add(1) + 1};
-    printf("힙 생성 %d\n", m_handle ? m_handle->number : 0);
+    OsLog(OsLogLevel::Debug, "힙 생성 %d", m_handle ? m_handle->number : 0);
     VERIFY(NULL != m_handle);
 }
 

@@ -1,6 +1,7 @@
 #include "framework/base/Thread.h"
 
 #include "framework/base/BaseRoutines.h"
+#include "platform/os/Log.h"
 #include "platform/os/Time.h"
 
 #include <cerrno>
@@ -79,10 +80,10 @@ DWORD CThread::ThreadStartRoutine(void* argument)
             if (static_cast<uintptr_t>(thread->m_affinityMask) & (static_cast<uintptr_t>(1) << cpu))
                 CPU_SET(cpu, &set);
         if (sched_setaffinity(0, sizeof set, &set) != 0)
-            printf("스레드 CPU할당에 실패 %s, 그래도 스레드는 시작됨~", strerror(errno));
+            OsLog(OsLogLevel::Warning, "스레드 CPU할당에 실패 %s, 그래도 스레드는 시작됨~", strerror(errno));
     }
     thread->ThreadMain();
-    printf("스레드 종료 %p\n", static_cast<void*>(thread));
+    OsLog(OsLogLevel::Debug, "스레드 종료 %p", static_cast<void*>(thread));
     // The handle is closed by Stop (or the destructor), which joins the finished thread.
     thread->m_hThread = 0;
     return 0;

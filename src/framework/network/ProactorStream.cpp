@@ -4,6 +4,7 @@
 #include "framework/base/CriticalSectionProxy.h"
 #include "framework/base/Heap.h"
 #include "framework/network/StreamPool.h"
+#include "platform/os/Log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -117,7 +118,7 @@ void CProactorStream::Shutdown()
 void CProactorStream::StartRecv()
 {
     CCriticalSectionProxy lock(&m_lock, "CProactorStream::StartRecv");
-    RequestRecv("받기시작중 실패\n");
+    RequestRecv("받기시작중 실패");
 }
 
 // Stream lock held.
@@ -133,7 +134,7 @@ void CProactorStream::RequestRecv(const char* failText)
             SOCKET_ERROR &&
         WSAGetLastError() != WSA_IO_PENDING)
     {
-        printf("%s", failText);
+        OsLog(OsLogLevel::Warning, "%s", failText);
         PrintSocketError();
         Shutdown();
         return;
@@ -157,7 +158,7 @@ void CProactorStream::RequestSend()
     if (WSASend(m_socket, &m_sendBuff.m_wsaBuf, 1, &sent, 0, &m_sendBuff.m_overlapped, nullptr) == SOCKET_ERROR &&
         WSAGetLastError() != WSA_IO_PENDING)
     {
-        printf("보내기중 실패\n");
+        OsLog(OsLogLevel::Warning, "보내기중 실패");
         PrintSocketError();
         Shutdown();
         return;
@@ -179,7 +180,7 @@ void CProactorStream::OnCompletion(CBuffer* buf, DWORD bytes)
     }
     else
     {
-        printf("그냥 연결이 끊어짐\n");
+        OsLog(OsLogLevel::Warning, "그냥 연결이 끊어짐");
         Shutdown();
     }
 }
@@ -189,10 +190,10 @@ void CProactorStream::OnRecvCompletion(CBuffer* buf, DWORD bytes)
     VERIFY(buf == &m_recvBuff);
     if (m_recvQue.Push((const uint8_t*)buf->m_buf, bytes))
     {
-        RequestRecv("받기중 실패\n");
+        RequestRecv("받기중 실패");
         return;
     }
-    printf("받기 버퍼 부족으로 연결종료, 버퍼(%d/%d), 받을크기(%d)\n", static_cast<int>(m_recvQue.m_current),
+    OsLog(OsLogLevel::Warning, "받기 버퍼 부족으로 연결종료, 버퍼(%d/%d), 받을크기(%d)", static_cast<int>(m_recvQue.m_current),
            static_cast<int>(m_recvQue.GetSize()), static_cast<int>(bytes));
     Shutdown();
 }
@@ -277,7 +278,7 @@ bool CProactorStream::IsValid()
     CCriticalSectionProxy lock(&m_lock, "CProactorStream::IsValid");
     if (m_refCnt > 0)
         return true;
-    printf("세션 소유자 갯수 0\n");
+    OsLog(OsLogLevel::Debug, "세션 소유자 갯수 0");
     return false;
 }
 

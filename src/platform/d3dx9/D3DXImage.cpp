@@ -8,6 +8,7 @@
 
 #include "platform/d3d9/D3D9Device.h"
 #include "platform/d3dx9/D3DX9.h"
+#include "platform/os/ByteOrder.h"
 #include "platform/os/FileSystem.h"
 
 #define STBI_NO_STDIO
@@ -38,13 +39,9 @@ constexpr uint32_t kDdsCaps2Cubemap = 0x200;
 constexpr uint32_t kDdpfAlphaPixels = 0x1, kDdpfAlpha = 0x2, kDdpfFourCC = 0x4, kDdpfRgb = 0x40, kDdpfLuminance = 0x20000;
 constexpr UINT kMaxEdge = 8192;
 
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  out.resize(out.size() + 4);
+  WriteLE32(out.data() + out.size() - 4, v);
 }
 
 struct Dds {
@@ -55,8 +52,8 @@ struct Dds {
 };
 
 D3DFORMAT DdsFormat(const uint8_t* pf) {
-  uint32_t flags = Le32(pf + 4), fourcc = Le32(pf + 8), bits = Le32(pf + 12);
-  uint32_t r = Le32(pf + 16), g = Le32(pf + 20), b = Le32(pf + 24), a = Le32(pf + 28);
+  uint32_t flags = ReadLE32(pf + 4), fourcc = ReadLE32(pf + 8), bits = ReadLE32(pf + 12);
+  uint32_t r = ReadLE32(pf + 16), g = ReadLE32(pf + 20), b = ReadLE32(pf + 24), a = ReadLE32(pf + 28);
   if (flags & kDdpfFourCC) {
     switch (fourcc) {
       case D3DFMT_DXT1: case D3DFMT_DXT2: case D3DFMT_DXT3: case D3DFMT_DXT4: case D3DFMT_DXT5:
@@ -92,13 +89,13 @@ size_t ChainBytes(D3DFORMAT f, UINT w, UINT h, UINT levels) {
 }
 
 bool ParseDds(const uint8_t* data, size_t size, Dds* out) {
-  if (size < kDdsHeader || std::memcmp(data, "DDS ", 4) != 0 || Le32(data + 4) != 124) return false;
-  out->height = Le32(data + 12);
-  out->width = Le32(data + 16);
-  uint32_t mips = Le32(data + 28);
+  if (size < kDdsHeader || std::memcmp(data, "DDS ", 4) != 0 || ReadLE32(data + 4) != 124) return false;
+  out->height = ReadLE32(data + 12);
+  out->width = ReadLE32(data + 16);
+  uint32_t mips = ReadLE32(data + 28);
   out->levels = mips ? mips : 1;
   out->format = DdsFormat(data + 76);
-  out->cube = (Le32(data + 112) & kDdsCaps2Cubemap) != 0;
+  out->cube = (ReadLE32(data + 112) & kDdsCaps2Cubemap) != 0;
   if (out->width == 0 || out->height == 0 || out->width > kMaxEdge || out->height > kMaxEdge || out->levels > 14 ||
       out->format == D3DFMT_UNKNOWN)
     return false;
@@ -331,7 +328,7 @@ bool SurfaceToRgba(IDirect3DSurface9* surface, const RECT* rect, std::vector<uin
           o[3] = 255;
           break;
         case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4: {
-          uint32_t v = static_cast<uint32_t>(p[sx * 2]) | (static_cast<uint32_t>(p[sx * 2 + 1]) << 8);
+          uint32_t v = ReadLE16(p + sx * 2);
           if (image.format == D3DFMT_R5G6B5) {
             o[0] = expand(v >> 11, 5); o[1] = expand((v >> 5) & 63, 6); o[2] = expand(v & 31, 5); o[3] = 255;
           } else if (image.format == D3DFMT_A4R4G4B4) {

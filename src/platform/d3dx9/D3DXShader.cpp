@@ -7,6 +7,7 @@
 
 #include "platform/d3d9/D3D9Device.h"
 #include "platform/d3dx9/D3DX9.h"
+#include "platform/os/ByteOrder.h"
 #include "platform/os/FileSystem.h"
 
 namespace {
@@ -179,13 +180,12 @@ HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** t
   // The table: 28-byte header, then 20-byte constant records; every offset is checked.
   auto u32 = [&](size_t at, uint32_t* out) {
     if (at + 4 > ctabSize) return false;
-    *out = static_cast<uint32_t>(ctab[at]) | (static_cast<uint32_t>(ctab[at + 1]) << 8) |
-           (static_cast<uint32_t>(ctab[at + 2]) << 16) | (static_cast<uint32_t>(ctab[at + 3]) << 24);
+    *out = ReadLE32(ctab + at);
     return true;
   };
   auto u16 = [&](size_t at, uint32_t* out) {
     if (at + 2 > ctabSize) return false;
-    *out = static_cast<uint32_t>(ctab[at]) | (static_cast<uint32_t>(ctab[at + 1]) << 8);
+    *out = ReadLE16(ctab + at);
     return true;
   };
   auto text = [&](uint32_t at, std::string* out) {

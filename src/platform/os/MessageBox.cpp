@@ -1,18 +1,17 @@
 #include "platform/os/MessageBox.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/os/Log.h"
 
 #include <SDL.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace
 {
 std::atomic<OsMessageBoxHook> g_hook{nullptr};
-std::mutex g_stderrMutex;
 
 int HeadlessAnswer(UINT type)
 {
@@ -60,9 +59,7 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
     std::string utf8Caption = OsCp949ToUtf8(caption);
     if (OsIsHeadless())
     {
-        std::lock_guard lock(g_stderrMutex);
-        std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
-        std::fflush(stderr);
+        OsLog(OsLogLevel::Warning, "[%s] %s", utf8Caption.c_str(), utf8Text.c_str());
         return HeadlessAnswer(type);
     }
 
@@ -128,8 +125,7 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed <= 0)
     {
-        std::lock_guard lock(g_stderrMutex);
-        std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
+        OsLog(OsLogLevel::Warning, "[%s] %s", utf8Caption.c_str(), utf8Text.c_str());
         return HeadlessAnswer(type);
     }
     return pressed;

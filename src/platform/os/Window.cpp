@@ -1,6 +1,7 @@
 #include "platform/os/Window.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/os/Log.h"
 #include "platform/os/Time.h"
 #include "platform/os/WindowMessages.h"
 
@@ -95,7 +96,7 @@ bool StartVideo()
     OsDriverLoadTimer driverLoad;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        std::fprintf(stderr, "Cannot start the SDL video subsystem: %s\n", SDL_GetError());
+        OsLog(OsLogLevel::Error, "Cannot start the SDL video subsystem: %s", SDL_GetError());
         return false;
     }
     g_videoStarted = true;
@@ -371,7 +372,7 @@ HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowNam
     }
     if (!sdl)
     {
-        std::fprintf(stderr, "Cannot create the window \"%s\": %s\n", title.c_str(), SDL_GetError());
+        OsLog(OsLogLevel::Error, "Cannot create the window \"%s\": %s", title.c_str(), SDL_GetError());
         return nullptr;
     }
 

@@ -112,9 +112,9 @@ std::vector<uint8_t> TeleportRecord(uint64_t id, float x, float y)
 {
     std::vector<uint8_t> r(TELEPORT_RECORD_SIZE, 0);
     WriteId64(&r[0], id);
-    WriteF32(&r[8], x);
-    WriteF32(&r[12], y);
-    WriteF32(&r[20], 1.0f);
+    WriteLEF32(&r[8], x);
+    WriteLEF32(&r[12], y);
+    WriteLEF32(&r[20], 1.0f);
     return r;
 }
 

@@ -140,12 +140,12 @@ TEST_F(NetworkE2eTest, ClientPacketsArriveLaidOutFieldByField)
     ASSERT_TRUE(net->SendPacket(56, reinterpret_cast<intptr_t>(&creation), 0));
     {
         std::vector<uint8_t> p(45, 0);
-        WriteU16(&p[0], 56);
+        WriteLE16(&p[0], 56);
         memcpy(&p[2], "Maker", 5);
-        WriteU32(&p[28], 1);
+        WriteLE32(&p[28], 1);
         for (int i = 0; i < 6; ++i)
             p[32 + i] = static_cast<uint8_t>(2 + i);
-        WriteU16(&p[38], 0xFFF0);
+        WriteLE16(&p[38], 0xFFF0);
         p[40] = 9;
         p[41] = 10;
         p[42] = 11;
@@ -162,13 +162,13 @@ TEST_F(NetworkE2eTest, ClientPacketsArriveLaidOutFieldByField)
     ASSERT_TRUE(net->SendPacket(121, reinterpret_cast<intptr_t>(&post), 0));
     {
         std::vector<uint8_t> p(259 + 6, 0);
-        WriteU16(&p[0], 121);
-        WriteU16(&p[2], 265);
+        WriteLE16(&p[0], 121);
+        WriteLE16(&p[2], 265);
         memcpy(&p[4], "Bob", 3);
         memcpy(&p[30], "Hi", 2);
         for (int i = 0; i < 11; ++i)
-            WriteU32(&p[81 + 16 * i], 0xFFFFFFFFu);
-        WriteU16(&p[257], 6);
+            WriteLE32(&p[81 + 16 * i], 0xFFFFFFFFu);
+        WriteLE16(&p[257], 6);
         memcpy(&p[259], "Hello", 6);
         expected.push_back({121, p});
     }
@@ -186,13 +186,13 @@ TEST_F(NetworkE2eTest, ClientPacketsArriveLaidOutFieldByField)
     ASSERT_TRUE(net->SendPacket(156, reinterpret_cast<intptr_t>(&jump), 0));
     {
         std::vector<uint8_t> p(36, 0);
-        WriteU16(&p[0], 156);
-        WriteF32(&p[2], 1);
-        WriteF32(&p[6], 2);
-        WriteF32(&p[10], 3);
-        WriteF32(&p[14], jump.angle);
-        WriteF32(&p[22], 1);
-        WriteU32(&p[30], 77);
+        WriteLE16(&p[0], 156);
+        WriteLEF32(&p[2], 1);
+        WriteLEF32(&p[6], 2);
+        WriteLEF32(&p[10], 3);
+        WriteLEF32(&p[14], jump.angle);
+        WriteLEF32(&p[22], 1);
+        WriteLE32(&p[30], 77);
         p[34] = 1;
         p[35] = 0xFF;
         expected.push_back({156, p});
@@ -203,8 +203,8 @@ TEST_F(NetworkE2eTest, ClientPacketsArriveLaidOutFieldByField)
     ASSERT_TRUE(net->SendPacket(162, reinterpret_cast<intptr_t>("hey"), reinterpret_cast<intptr_t>(name24.c_str())));
     {
         std::vector<uint8_t> p(30 + 4, 0);
-        WriteU16(&p[0], 162);
-        WriteU16(&p[2], 34);
+        WriteLE16(&p[0], 162);
+        WriteLE16(&p[2], 34);
         memset(&p[4], 'n', 24);
         memcpy(&p[30], "hey", 4);
         expected.push_back({162, p});
@@ -215,10 +215,10 @@ TEST_F(NetworkE2eTest, ClientPacketsArriveLaidOutFieldByField)
     ASSERT_TRUE(net->SendPacket(157, reinterpret_cast<intptr_t>("hello"), reinterpret_cast<intptr_t>(values)));
     {
         std::vector<uint8_t> p(12 + 6, 0);
-        WriteU16(&p[0], 157);
-        WriteU16(&p[2], 18);
-        WriteU32(&p[4], 6);
-        WriteU32(&p[8], 5);
+        WriteLE16(&p[0], 157);
+        WriteLE16(&p[2], 18);
+        WriteLE32(&p[4], 6);
+        WriteLE32(&p[8], 5);
         memcpy(&p[12], "hello", 6);
         expected.push_back({157, p});
     }

@@ -155,7 +155,7 @@ TEST_F(SightTest, EveryNpcKindFromItsHead)
         w.U8(0x11).U8('a').U8('b').U8(0).U32(0x01020304).U8(6);            // 96..104
         std::vector<uint8_t> p = w.Finish();
         p.resize(c.head);
-        WriteU16(&p[2], c.head);
+        WriteLE16(&p[2], c.head);
         EXPECT_TRUE(Dispatch(p));
         const SWorldObject* o = World()->FindGameObject(objectId);
         ASSERT_NE(nullptr, o);
@@ -174,7 +174,7 @@ TEST_F(SightTest, EveryNpcKindFromItsHead)
     // The teleporter has no handler: known, accepted, nothing created.
     std::vector<uint8_t> tp = NpcHead(263, 0x77, "T", -1).Finish();
     tp.resize(72);
-    WriteU16(&tp[2], 72);
+    WriteLE16(&tp[2], 72);
     EXPECT_TRUE(Dispatch(tp));
     EXPECT_EQ(nullptr, World()->FindGameObject(0x77));
     EXPECT_EQ(0u, Refused());

@@ -28,10 +28,10 @@ namespace {
 std::vector<uint8_t> MakePacket(uint16_t id, uint32_t size)
 {
     std::vector<uint8_t> p(size, 0);
-    WriteU16(p.data(), id);
+    WriteLE16(p.data(), id);
     const PACKET_INFO* info = CClientServerPacketTable::Instance().Find(id);
     if (info && info->variable && size >= 4)
-        WriteU16(p.data() + 2, size);
+        WriteLE16(p.data() + 2, size);
     return p;
 }
 
@@ -143,7 +143,7 @@ TEST_F(SeparateHandlerTest, LoginLobbyAndCharacterPackets)
 
     // The queue order is stored; the ticketing window gets its event only when it is open.
     auto ticket = MakePacket(8, 6);
-    WriteU32(&ticket[2], 17);
+    WriteLE32(&ticket[2], 17);
     EXPECT_TRUE(Dispatch(ticket));
     EXPECT_EQ(17u, info->GetLoginQueueOrder());
     EXPECT_TRUE(ui->GetDeliveredEvents().empty());
@@ -183,16 +183,16 @@ TEST_F(SeparateHandlerTest, LoginLobbyAndCharacterPackets)
 std::vector<uint8_t> ZonePacket(uint32_t area, int8_t familyIndex)
 {
     auto p = MakePacket(101, 334);
-    WriteU32(&p[2], area);
-    WriteF32(&p[14], 1.0f);
-    WriteF32(&p[18], 2.0f);
-    WriteF32(&p[22], 3.0f);
-    WriteF32(&p[30], 1.0f);
+    WriteLE32(&p[2], area);
+    WriteLEF32(&p[14], 1.0f);
+    WriteLEF32(&p[18], 2.0f);
+    WriteLEF32(&p[22], 3.0f);
+    WriteLEF32(&p[30], 1.0f);
     memcpy(&p[218], "Hero", 4);
     p[251] = 4;
     p[257] = 1;
     p[260] = static_cast<uint8_t>(familyIndex);
-    WriteF32(&p[266], 1.5f);
+    WriteLEF32(&p[266], 1.5f);
     memcpy(&p[274], "Guild", 5);
     p[42] = 0xAB;
     return p;
@@ -239,14 +239,14 @@ TEST_F(SeparateHandlerTest, ZoneLoadThenReEntryThenEnterZoneAndClock)
     OsSetTimeSource([] { return now; });
     now = 1300;
     auto pong = MakePacket(107, 6);
-    WriteU32(&pong[2], 1000);
+    WriteLE32(&pong[2], 1000);
     EXPECT_TRUE(Dispatch(pong));
     EXPECT_EQ(800u, info->GetLatency());
 
     // A server clock below the local clock wraps and still reads back as the server clock.
     now = 0xFFFFFF00u;
     auto time = MakePacket(104, 6);
-    WriteU32(&time[2], 100);
+    WriteLE32(&time[2], 100);
     EXPECT_TRUE(Dispatch(time));
     EXPECT_EQ(100u, static_cast<uint32_t>(info->GetServerTime()));
     now += 50;

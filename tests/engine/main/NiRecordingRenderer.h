@@ -6,13 +6,13 @@
 #include "engine/main/NiDepthStencilBuffer.h"
 #include "engine/main/NiDynamicTexture.h"
 #include "engine/main/NiRenderedTexture.h"
-#include "engine/main/NiRenderer.h"
+#include "NullRendererBase.h"
 #include "engine/main/NiSourceCubeMap.h"
 
 #include <string>
 #include <vector>
 
-class NiRecordingRenderer : public NiRenderer
+class NiRecordingRenderer : public NullRendererBase
 {
 public:
     unsigned int m_uiFlags = 0;
@@ -34,20 +34,8 @@ public:
 
     const char* GetDriverInfo() const override { return "recording"; }
     unsigned int GetFlags() const override { return m_uiFlags; }
-    void SetDepthClear(float) override {}
-    float GetDepthClear() const override { return 1.0f; }
-    void SetBackgroundColor(const NiColorA&) override {}
-    void SetBackgroundColor(const NiColor&) override {}
-    void GetBackgroundColor(NiColorA&) const override {}
-    void SetStencilClear(unsigned int) override {}
-    unsigned int GetStencilClear() const override { return 0; }
-    bool ValidateRenderTargetGroup(NiRenderTargetGroup*) override { return true; }
     bool IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*) override { return m_bDepthCompatible; }
-    NiRenderTargetGroup* GetDefaultRenderTargetGroup() const override { return nullptr; }
-    const NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override { return nullptr; }
     NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override { return m_pkDefaultDepth; }
-    Ni2DBuffer* GetDefaultBackBuffer() const override { return nullptr; }
-    const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs&) const override { return nullptr; }
     const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int uiDepth,
         unsigned int uiStencil) const override
     {
@@ -57,20 +45,7 @@ public:
     }
     using NiRenderer::FindClosestDepthStencilFormat;
     unsigned int GetMaxBuffersPerRenderTargetGroup() const override { return m_uiMaxBuffers; }
-    bool GetIndependentBufferBitDepths() const override { return false; }
-    void ResetDefaultMaterial() override {}
-    bool PrecacheTexture(NiTexture*, bool, bool) override { return false; }
-    bool SetMipmapSkipLevel(unsigned int) override { return true; }
-    unsigned int GetMipmapSkipLevel() const override { return 0; }
-    void PurgeGeometryData(NiGeometryData*) override {}
-    void PurgeMaterial(NiMaterialProperty*) override {}
-    void PurgeEffect(NiDynamicEffect*) override {}
     void PurgeScreenTextureRendererData(NiScreenTexture*) override { m_kCalls.push_back("PurgeScreenTexture"); }
-    void PurgeSkinPartitionRendererData(NiSkinPartition*) override {}
-    void PurgeSkinInstance(NiSkinInstance*) override {}
-    bool PurgeTexture(NiTexture*) override { return true; }
-    bool PurgeAllTextures(bool) override { return true; }
-    NiPixelData* TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*) override { return nullptr; }
     bool FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, unsigned int uiX,
         unsigned int uiY) override
     {
@@ -83,22 +58,6 @@ public:
         m_kCalls.push_back("Copy " + std::to_string(uiFilter));
         return true;
     }
-    bool GetLeftRightSwap() const override { return false; }
-    bool SetLeftRightSwap(bool) override { return true; }
-    float GetMaxFogValue() const override { return 1.0f; }
-    void SetMaxFogValue(float) override {}
-    bool Do_BeginFrame() override { return true; }
-    bool Do_EndFrame() override { return true; }
-    bool Do_DisplayFrame() override { return true; }
-    void Do_ClearBuffer(const NiRect<float>*, unsigned int) override {}
-    void Do_SetCameraData(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiFrustum&,
-        const NiRect<float>&) override
-    {
-    }
-    void Do_SetScreenSpaceCameraData(const NiRect<float>*) override {}
-    void Do_GetCameraData(NiPoint3&, NiPoint3&, NiPoint3&, NiPoint3&, NiFrustum&, NiRect<float>&) override {}
-    bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup*, unsigned int) override { return true; }
-    bool Do_EndUsingRenderTargetGroup() override { return true; }
 
     bool CreateSourceTextureRendererData(NiSourceTexture*) override
     {
@@ -118,7 +77,6 @@ public:
         m_kCalls.push_back("CreateSourceCubeMap");
         return m_bCreateResult;
     }
-    bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) override { return false; }
     bool CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture) override
     {
         m_kCalls.push_back("CreateDynamicTexture");
@@ -139,7 +97,6 @@ public:
         return m_aucTexels;
     }
     bool UnLockDynamicTexture(NiTexture::RendererData* pkData) override { return pkData != nullptr; }
-    void CreatePaletteRendererData(NiPalette*) override {}
     bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
         unsigned int uiMSAA) override
     {
@@ -148,14 +105,4 @@ public:
             pkBuffer->SetRendererData(new Data2D(pkFormat));
         return m_bCreateResult;
     }
-    NiShaderDeclaration* CreateShaderDeclaration(unsigned int, unsigned int) override { return nullptr; }
-    NiShader* CreateFragmentShader(NiMaterialDescriptor*) override { return nullptr; }
-    void SetDefaultProgramCache(NiFragmentMaterial*, bool, bool, bool, bool, const char*) override {}
-    using NiRenderer::SetDefaultProgramCache;
-    NiShader* CreateShadowWriteShader(NiMaterialDescriptor*) override { return nullptr; }
-    void Do_RenderShape(NiTriShape*) override {}
-    void Do_RenderTristrips(NiTriStrips*) override {}
-    void Do_RenderPoints(NiParticles*) override {}
-    void Do_RenderLines(NiLines*) override {}
-    void Do_RenderScreenTexture(NiScreenTexture*) override {}
 };

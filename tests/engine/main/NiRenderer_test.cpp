@@ -1,12 +1,12 @@
 // The frame-state rules, locks and singleton of the renderer base, over a
 // test renderer whose device operations only count and answer as told.
-#include "engine/main/NiRenderer.h"
+#include "NullRendererBase.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class TestRenderer : public NiRenderer
+class TestRenderer : public NullRendererBase
 {
 public:
     bool m_bBeginResult = true;
@@ -17,24 +17,10 @@ public:
     int m_iScreenCamera = 0;
 
     const char* GetDriverInfo() const override { return "test"; }
-    unsigned int GetFlags() const override { return 0; }
-    void SetDepthClear(float) override {}
-    float GetDepthClear() const override { return 1.0f; }
-    void SetBackgroundColor(const NiColorA&) override {}
-    void SetBackgroundColor(const NiColor&) override {}
-    void GetBackgroundColor(NiColorA&) const override {}
-    void SetStencilClear(unsigned int) override {}
-    unsigned int GetStencilClear() const override { return 0; }
-    bool ValidateRenderTargetGroup(NiRenderTargetGroup*) override { return true; }
-    bool IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*) override { return true; }
     NiRenderTargetGroup* GetDefaultRenderTargetGroup() const override
     {
         return reinterpret_cast<NiRenderTargetGroup*>(const_cast<TestRenderer*>(this));
     }
-    const NiRenderTargetGroup* GetCurrentRenderTargetGroup() const override { return nullptr; }
-    NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override { return nullptr; }
-    Ni2DBuffer* GetDefaultBackBuffer() const override { return nullptr; }
-    const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs&) const override { return nullptr; }
     const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int uiDepth,
         unsigned int uiStencil) const override
     {
@@ -43,76 +29,21 @@ public:
         return nullptr;
     }
     using NiRenderer::FindClosestDepthStencilFormat;
-    unsigned int GetMaxBuffersPerRenderTargetGroup() const override { return 1; }
-    bool GetIndependentBufferBitDepths() const override { return false; }
     void ResetDefaultMaterial() override { m_spCurrentDefaultMaterial = m_spInitialDefaultMaterial; }
-    bool PrecacheTexture(NiTexture*, bool, bool) override { return false; }
-    bool SetMipmapSkipLevel(unsigned int) override { return true; }
-    unsigned int GetMipmapSkipLevel() const override { return 0; }
-    void PurgeGeometryData(NiGeometryData*) override {}
-    void PurgeMaterial(NiMaterialProperty*) override {}
     void PurgeEffect(NiDynamicEffect*) override { m_iPurgedEffects++; }
-    void PurgeScreenTextureRendererData(NiScreenTexture*) override {}
-    void PurgeSkinPartitionRendererData(NiSkinPartition*) override {}
-    void PurgeSkinInstance(NiSkinInstance*) override {}
-    bool PurgeTexture(NiTexture*) override { return true; }
-    bool PurgeAllTextures(bool) override { return true; }
-    NiPixelData* TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*) override
-    {
-        return nullptr;
-    }
-    bool FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, unsigned int, unsigned int) override
-    {
-        return false;
-    }
-    bool Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, const NiRect<unsigned int>*,
-        unsigned int) override
-    {
-        return false;
-    }
-    bool GetLeftRightSwap() const override { return false; }
-    bool SetLeftRightSwap(bool) override { return true; }
-    float GetMaxFogValue() const override { return 1.0f; }
-    void SetMaxFogValue(float) override {}
     void Do_LockRenderer() override { m_iLocks++; }
     void Do_UnlockRenderer() override { m_iUnlocks++; }
     bool Do_BeginFrame() override { return m_bBeginResult; }
     bool Do_EndFrame() override { return m_bEndResult; }
     bool Do_DisplayFrame() override { return m_bDisplayResult; }
-    void Do_ClearBuffer(const NiRect<float>*, unsigned int) override {}
-    void Do_SetCameraData(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiFrustum&,
-        const NiRect<float>&) override
-    {
-    }
     void Do_SetScreenSpaceCameraData(const NiRect<float>*) override { m_iScreenCamera++; }
-    void Do_GetCameraData(NiPoint3&, NiPoint3&, NiPoint3&, NiPoint3&, NiFrustum&, NiRect<float>&) override {}
-    bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup*, unsigned int) override { return true; }
-    bool Do_EndUsingRenderTargetGroup() override { return true; }
 
-    bool CreateSourceTextureRendererData(NiSourceTexture*) override { return false; }
-    bool CreateRenderedTextureRendererData(NiRenderedTexture*, unsigned int) override { return false; }
-    bool CreateSourceCubeMapRendererData(NiSourceCubeMap*) override { return false; }
-    bool CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) override { return false; }
-    bool CreateDynamicTextureRendererData(NiDynamicTexture*) override { return false; }
-    void CreatePaletteRendererData(NiPalette*) override {}
-    bool CreateDepthStencilRendererData(NiDepthStencilBuffer*, const NiPixelFormat*, unsigned int) override
-    {
-        return false;
-    }
-    NiShaderDeclaration* CreateShaderDeclaration(unsigned int, unsigned int) override { return nullptr; }
-    NiShader* CreateFragmentShader(NiMaterialDescriptor*) override { return nullptr; }
     void SetDefaultProgramCache(NiFragmentMaterial*, bool bA, bool bB, bool bC, bool bD, const char* pc) override
     {
         m_iCacheFlags = (bA ? 8 : 0) | (bB ? 4 : 0) | (bC ? 2 : 0) | (bD ? 1 : 0);
         m_pcCacheDir = pc;
     }
     using NiRenderer::SetDefaultProgramCache;
-    NiShader* CreateShadowWriteShader(NiMaterialDescriptor*) override { return nullptr; }
-    void Do_RenderShape(NiTriShape*) override {}
-    void Do_RenderTristrips(NiTriStrips*) override {}
-    void Do_RenderPoints(NiParticles*) override {}
-    void Do_RenderLines(NiLines*) override {}
-    void Do_RenderScreenTexture(NiScreenTexture*) override {}
 
     int m_iCacheFlags = -1;
     const char* m_pcCacheDir = "unset";

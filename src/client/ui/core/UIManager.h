@@ -164,7 +164,7 @@ public:
     void PlaySound(int32_t soundId);
     bool HasFocusedEdit() const { return m_pFocusEdit != nullptr; }
 
-    // What the interface was asked to show, for tests until the interface is built.
+    // What the interface was asked to show; the tests read it.
     // Every event sent, to an open window or not: {window, event}.
     const std::vector<std::pair<int32_t, int32_t>>& GetSentEvents() const { return m_sentEvents; }
     void ClearSentEvents() { m_sentEvents.clear(); }
