@@ -1,4 +1,5 @@
 #include "common/PacketKey.h"
+#include "platform/os/Log.h"
 
 #include "platform/os/FileSystem.h"
 
@@ -50,7 +51,7 @@ bool LoadPacketKey(const char* gamePath, SPacketKey& key)
         if (text != nullptr) {
             const size_t length = strlen(text);
             if (length == 0 || length > SPacketKey::SIZE) {
-                fprintf(stderr, "%s: the %s setting must hold 1 to %u bytes; the built-in key is used\n",
+                OsLog(OsLogLevel::Warning, "%s: the %s setting must hold 1 to %u bytes; the built-in key is used",
                         gamePath, PACKET_KEY_ELEMENT, SPacketKey::SIZE);
                 ok = false;
             } else {

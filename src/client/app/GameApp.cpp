@@ -1,4 +1,5 @@
 #include "client/app/GameApp.h"
+#include "platform/os/Log.h"
 #include "client/app/SelfCheck.h"
 
 #include "client/app/GameMode.h"
@@ -162,7 +163,7 @@ void CGameApp::InitDataPaths()
         std::string path = folder + sub;
         if (!CreateDirectoryA(path.c_str(), nullptr))
         {
-            std::fprintf(stderr, "Kestrava: cannot create the folder \"%s\"\n", OsCp949ToUtf8(OsResolvePath(path)).c_str());
+            OsLog(OsLogLevel::Error, "Kestrava: cannot create the folder \"%s\"", OsCp949ToUtf8(OsResolvePath(path)).c_str());
             std::fflush(stderr);
         }
     }

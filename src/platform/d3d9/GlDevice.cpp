@@ -3,6 +3,7 @@
 // pixel, so the interface keeps Direct3D's conventions. Present copies the back buffer, flipped,
 // to the window.
 #include "platform/d3d9/GlDevice.h"
+#include "platform/os/Log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -37,19 +38,19 @@ HRESULT GlDevice::BackendInit() {
     // No window of our own kind (tests, or a window made without OpenGL): draw offscreen.
     m_ownWindow = SDL_CreateWindow("Direct3D", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!m_ownWindow) {
-      std::fprintf(stderr, "d3d9: no window for the OpenGL context: %s\n", SDL_GetError());
+      OsLog(OsLogLevel::Error, "d3d9: no window for the OpenGL context: %s", SDL_GetError());
       return D3DERR_NOTAVAILABLE;
     }
     m_window_sdl = m_ownWindow;
     m_context = SDL_GL_CreateContext(m_window_sdl);
   }
   if (!m_context) {
-    std::fprintf(stderr, "d3d9: no OpenGL context: %s\n", SDL_GetError());
+    OsLog(OsLogLevel::Error, "d3d9: no OpenGL context: %s", SDL_GetError());
     return D3DERR_NOTAVAILABLE;
   }
   SDL_GL_MakeCurrent(m_window_sdl, m_context);
   if (epoxy_gl_version() < 32) {
-    std::fprintf(stderr, "d3d9: OpenGL 3.2 or later is needed (have %d)\n", epoxy_gl_version());
+    OsLog(OsLogLevel::Error, "d3d9: OpenGL 3.2 or later is needed (have %d)", epoxy_gl_version());
     return D3DERR_NOTAVAILABLE;
   }
   g_s3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");

@@ -1,6 +1,7 @@
 // The OpenGL device's program cache (fixed-function programs generated per state key, shader
 // programs per pair of shaders) and the upload of their uniforms.
 #include <algorithm>
+#include "platform/os/Log.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,7 @@ GLuint GlDevice::CompileShader(GLenum type, const std::string& source) {
   if (!ok) {
     char log[2048];
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    std::fprintf(stderr, "d3d9: shader compile failed: %s\n%s\n", log, source.c_str());
+    OsLog(OsLogLevel::Error, "d3d9: shader compile failed: %s\n%s", log, source.c_str());
     glDeleteShader(s);
     return 0;
   }
@@ -166,7 +167,7 @@ Program* GlDevice::GetProgram(const FfKey& key, bool& miss) {
     if (!m_reportedLinkError) {
       char log[2048];
       glGetProgramInfoLog(p.name, sizeof log, nullptr, log);
-      std::fprintf(stderr, "d3d9: program link failed: %s\n", log);
+      OsLog(OsLogLevel::Error, "d3d9: program link failed: %s", log);
       m_reportedLinkError = true;
     }
     glDeleteProgram(p.name);
