@@ -18,7 +18,8 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kPacketCount = 1000000;
 
@@ -32,14 +33,15 @@ std::vector<uint8_t> RecordStream()
         uint32_t size;
     };
     const SKind kinds[] = {
-        {104, 6}, {107, 6}, {103, 10}, {166, 59}, {169, 39}, {171, 20 + 32}, {251, 0}, {252, 10},
-        {464, 26}, {10, 30 + 40}, {9, 4 + 40}, {601, 0}, {1059, 0},
+        {104, 6},  {107, 6},  {103, 10},     {166, 59},   {169, 39}, {171, 20 + 32}, {251, 0},
+        {252, 10}, {464, 26}, {10, 30 + 40}, {9, 4 + 40}, {601, 0},  {1059, 0},
     };
     const CPacketTable& table = CClientServerPacketTable::Instance();
     std::mt19937 random(11);
     std::vector<uint8_t> stream;
     stream.reserve(kPacketCount * 40);
-    for (uint32_t i = 0; i < kPacketCount; ++i) {
+    for (uint32_t i = 0; i < kPacketCount; ++i)
+    {
         const SKind& k = kinds[random() % (sizeof(kinds) / sizeof(kinds[0]))];
         const PACKET_INFO* info = table.Find(k.id);
         const uint32_t size = std::max<uint32_t>(k.size, info->size);
@@ -58,8 +60,7 @@ class CRecordedStream : public ISeparateHandler
 public:
     CRecordedStream(const std::vector<uint8_t>& stream, CSeparateHandler& dispatcher)
         : m_stream(stream), m_dispatcher(dispatcher)
-    {
-    }
+    {}
     uint32_t Peek(uint8_t* buffer, uint32_t n) override
     {
         if (m_stream.size() - m_at < n)
@@ -67,7 +68,10 @@ public:
         memcpy(buffer, m_stream.data() + m_at, n);
         return n;
     }
-    uint32_t GetReadableSize() override { return static_cast<uint32_t>(std::min<size_t>(m_stream.size() - m_at, 0xFFFFFFFFu)); }
+    uint32_t GetReadableSize() override
+    {
+        return static_cast<uint32_t>(std::min<size_t>(m_stream.size() - m_at, 0xFFFFFFFFu));
+    }
     uint32_t Read(uint8_t* buffer, uint32_t n) override
     {
         n = std::min<uint32_t>(n, GetReadableSize());
@@ -100,16 +104,19 @@ void BM_SeparateAndDispatch(benchmark::State& state)
     CPacketSeparator separator;
     separator.Set(&CClientServerPacketTable::Instance(), &recorded);
     uint64_t packets = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         recorded.Rewind();
         // Frames of the client's budget until the recording is used up.
-        while (!recorded.AtEnd()) {
+        while (!recorded.AtEnd())
+        {
             if (!separator.Process(CNetworkMgr::PACKET_BUDGET))
                 state.SkipWithError("a recorded packet was refused");
         }
         packets += kPacketCount;
     }
-    state.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
+    state.counters["packets_per_second"] =
+        benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
     state.counters["bytes"] = static_cast<double>(stream.size());
 
     CNetworkMgr::Destroy();
@@ -126,24 +133,29 @@ void BM_IdAndLengthWalk(benchmark::State& state)
     const std::vector<uint8_t> stream = RecordStream();
     const CPacketTable& table = CClientServerPacketTable::Instance();
     uint64_t packets = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         size_t at = 0;
         uint64_t sum = 0;
-        while (at + 2 <= stream.size()) {
+        while (at + 2 <= stream.size())
+        {
             const uint16_t id = static_cast<uint16_t>(stream[at] | (stream[at + 1] << 8));
             const PACKET_INFO* info = table.Find(id);
-            if (info == nullptr || info->id == 0) {
+            if (info == nullptr || info->id == 0)
+            {
                 state.SkipWithError("a recorded packet is not in the table");
                 return;
             }
-            const uint32_t size = info->variable ? static_cast<uint32_t>(stream[at + 2] | (stream[at + 3] << 8)) : info->size;
+            const uint32_t size =
+                info->variable ? static_cast<uint32_t>(stream[at + 2] | (stream[at + 3] << 8)) : info->size;
             sum += id;
             at += size;
             ++packets;
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
+    state.counters["packets_per_second"] =
+        benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_SeparateAndDispatch)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -20,12 +20,12 @@
 namespace
 {
 constexpr int MODELS = 200;
-constexpr int GRID = 32;   // 31 x 31 cells x 2 = 1,922 triangles; padded to 2,000 below
+constexpr int GRID = 32; // 31 x 31 cells x 2 = 1,922 triangles; padded to 2,000 below
 
 struct Scene
 {
     NiNodePtr m_spRoot;
-    std::vector<NiPoint3> m_kWorldTriangles;   // three vertices each
+    std::vector<NiPoint3> m_kWorldTriangles; // three vertices each
     std::vector<std::pair<NiPoint3, NiPoint3>> m_kGroundRays, m_kViewRays;
 };
 
@@ -134,8 +134,8 @@ void BM_NiPick(benchmark::State& kState)
         const auto& kRay = kRays[uiRay++ % kRays.size()];
         benchmark::DoNotOptimize(PickNearest(kPick, kRay.first, kRay.second));
     }
-    kState.counters["rays/s"] = benchmark::Counter(static_cast<double>(kState.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    kState.counters["rays/s"] =
+        benchmark::Counter(static_cast<double>(kState.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_BruteForce(benchmark::State& kState)
@@ -148,8 +148,8 @@ void BM_BruteForce(benchmark::State& kState)
         const auto& kRay = kRays[uiRay++ % kRays.size()];
         benchmark::DoNotOptimize(BruteNearest(kScene, kRay.first, kRay.second));
     }
-    kState.counters["rays/s"] = benchmark::Counter(static_cast<double>(kState.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    kState.counters["rays/s"] =
+        benchmark::Counter(static_cast<double>(kState.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The same nearest hits: the run fails when one ray differs.

@@ -41,7 +41,10 @@ std::string ClientPath()
     const char* other = std::getenv("KESTRAVA_BENCH_CLIENT");
     return other && *other ? std::filesystem::absolute(other).string() : std::string(KESTRAVA_CLIENT_PATH);
 }
-std::string ClientFolder() { return std::filesystem::path(ClientPath()).parent_path().string(); }
+std::string ClientFolder()
+{
+    return std::filesystem::path(ClientPath()).parent_path().string();
+}
 
 // A child process in its own process group, its standard error read through a pipe.
 struct Child
@@ -93,8 +96,7 @@ void KillAndReap(Child& child)
         kill(-child.pid, SIGKILL);
         int status = 0;
         while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR)
-        {
-        }
+        {}
     }
     if (child.errorOutput >= 0)
         close(child.errorOutput);
@@ -116,8 +118,8 @@ std::string ReadUpToMarker(int fd)
             if (end != std::string::npos)
                 return buffer.substr(found, end - found);
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return "";
         pollfd p{fd, POLLIN, 0};
@@ -153,8 +155,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
             break;
         }
         const std::string line = ReadUpToMarker(child.errorOutput);
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         KillAndReap(child);
         double n = 0, m = 0;
         if (line.empty() || std::sscanf(line.c_str(), "first frame after %lf ms (%lf ms", &n, &m) != 2)
@@ -185,11 +186,11 @@ bool IsSystemFile(const std::string& path)
 // The client's own files it opens before its first frame, from one start under strace.
 std::vector<std::string> StartUpFiles(std::string& error)
 {
-    const std::string log = (std::filesystem::temp_directory_path() /
-                             ("kestrava-bench-startup-" + std::to_string(getpid()) + ".strace"))
-                                .string();
-    Child child = Spawn({"strace", "-f", "-qq", "-e", "trace=open,openat,write", "-e", "signal=none", "-s", "64",
-                         "-o", log, ClientPath(), "-x"},
+    const std::string log =
+        (std::filesystem::temp_directory_path() / ("kestrava-bench-startup-" + std::to_string(getpid()) + ".strace"))
+            .string();
+    Child child = Spawn({"strace", "-f", "-qq", "-e", "trace=open,openat,write", "-e", "signal=none", "-s", "64", "-o",
+                         log, ClientPath(), "-x"},
                         ClientFolder(), true);
     const bool marked = child.pid > 0 && !ReadUpToMarker(child.errorOutput).empty();
     KillAndReap(child);
@@ -218,7 +219,8 @@ std::vector<std::string> StartUpFiles(std::string& error)
         if (path.is_relative())
             path = std::filesystem::path(ClientFolder()) / path;
         const std::string name = path.lexically_normal().string();
-        struct stat st{};
+        struct stat st
+        {};
         if (IsSystemFile(name) || stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         if (seen.insert(name).second)
@@ -247,8 +249,7 @@ void BM_CatStartUpFiles(benchmark::State& state)
         Child child = Spawn(arguments, ClientFolder(), false);
         int status = 0;
         while (child.pid > 0 && waitpid(child.pid, &status, 0) < 0 && errno == EINTR)
-        {
-        }
+        {}
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (child.pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         {

@@ -35,8 +35,14 @@ struct SEntry
 std::vector<SEntry> g_entries;
 size_t g_bytes = 0;
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (static_cast<uint32_t>(U16(p + 2)) << 16); }
+uint16_t U16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t U32(const uint8_t* p)
+{
+    return U16(p) | (static_cast<uint32_t>(U16(p + 2)) << 16);
+}
 
 void MakeArchive(const std::string& path)
 {
@@ -49,8 +55,9 @@ void MakeArchive(const std::string& path)
         std::string data(size, '\0');
         int kind = i % 3;
         for (size_t k = 0; k < size; ++k)
-            data[k] = kind == 0 ? static_cast<char>(rng()) : kind == 1 ? "<Item typeID=\"1\"/>\n"[k % 19]
-                                                                       : static_cast<char>('a' + rng() % 4);
+            data[k] = kind == 0   ? static_cast<char>(rng())
+                      : kind == 1 ? "<Item typeID=\"1\"/>\n"[k % 19]
+                                  : static_cast<char>('a' + rng() % 4);
         std::string name = "data\\bench\\file" + std::to_string(i) + (kind == 1 ? ".xml" : ".bin");
         w.AddFile(name, data, kind == 0 ? datagen::RefWriter::Method::Stored : datagen::RefWriter::Method::Deflated);
         total += size;

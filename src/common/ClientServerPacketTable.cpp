@@ -234,9 +234,11 @@ void CClientServerPacketTable::RegisterAll()
     Register(560, 0, 6, "\"아이템 가공 준비\"");
     Register(PACKET_SC_STUFF_MAKE_READY_SUCCESS, 0, 6, "\"아이템 가공 준비 성공\"");
     Register(562, 0, 18, "\"가공목록에 아이템을 넣는다\"");
-    Register(PACKET_SC_STUFF_MAKE_ADD_LIST_SUCCESS, 0, 112, "\"가공목록에 아이템 넣기 성공, 가공 정보(성공 확률, 시간, 필요LP, 만들어질아이템) 알려줌\"");
+    Register(PACKET_SC_STUFF_MAKE_ADD_LIST_SUCCESS, 0, 112,
+             "\"가공목록에 아이템 넣기 성공, 가공 정보(성공 확률, 시간, 필요LP, 만들어질아이템) 알려줌\"");
     Register(564, 0, 18, "\"가공목록에 아이템을 뺀다\"");
-    Register(PACKET_SC_STUFF_MAKE_DELETE_LIST_SUCCESS, 0, 112, "\"가공목록에 아이템 빼기 성공, 가공 정보(성공 확률,시간,필요LP,만들어질아이템)알려줌\"");
+    Register(PACKET_SC_STUFF_MAKE_DELETE_LIST_SUCCESS, 0, 112,
+             "\"가공목록에 아이템 빼기 성공, 가공 정보(성공 확률,시간,필요LP,만들어질아이템)알려줌\"");
     Register(566, 0, 2, "\"아이템 가공 시작\"");
     Register(PACKET_SC_STUFF_MAKE_CASTING, 0, 18, "\"아이템 제작 캐스팅을 알림\"");
     Register(PACKET_SC_STUFF_MAKE_FINISH, 0, 15, "\"아이템 가공 결과\"");

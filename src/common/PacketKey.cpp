@@ -9,7 +9,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 // The built-in packet key text; the server holds the same.
 const char BUILT_IN_KEY_TEXT[] = "Qm7#vR2!k";
 
@@ -44,17 +45,22 @@ bool LoadPacketKey(const char* gamePath, SPacketKey& key)
     TiXmlDocument doc;
     doc.Parse(contents.c_str());
     bool ok = true;
-    if (!doc.Error()) {
+    if (!doc.Error())
+    {
         const TiXmlElement* root = doc.RootElement();
         const TiXmlElement* element = root ? root->FirstChildElement(PACKET_KEY_ELEMENT) : nullptr;
         const char* text = element ? element->Attribute("text") : nullptr;
-        if (text != nullptr) {
+        if (text != nullptr)
+        {
             const size_t length = strlen(text);
-            if (length == 0 || length > SPacketKey::SIZE) {
+            if (length == 0 || length > SPacketKey::SIZE)
+            {
                 OsLog(OsLogLevel::Warning, "%s: the %s setting must hold 1 to %u bytes; the built-in key is used",
-                        gamePath, PACKET_KEY_ELEMENT, SPacketKey::SIZE);
+                      gamePath, PACKET_KEY_ELEMENT, SPacketKey::SIZE);
                 ok = false;
-            } else {
+            }
+            else
+            {
                 SetKeyText(text, length, key);
             }
         }

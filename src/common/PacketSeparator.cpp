@@ -1,7 +1,8 @@
 #include "common/PacketSeparator.h"
 #include "platform/os/ByteOrder.h"
 
-namespace {
+namespace
+{
 // Each packet is read here before it is dispatched; one buffer per thread.
 thread_local uint8_t t_recvBuffer[CPacketSeparator::RECV_BUFFER_SIZE];
 }
@@ -54,7 +55,8 @@ bool CPacketSeparator::Process(uint32_t count)
             available = m_pHandler->GetReadableSize();
         return available >= n;
     };
-    for (;;) {
+    for (;;)
+    {
         uint8_t head[PACKET_HEADER::VAR_HEAD_SIZE];
         if (!waiting(PACKET_HEADER::ID_SIZE) ||
             m_pHandler->Peek(head, PACKET_HEADER::ID_SIZE) != PACKET_HEADER::ID_SIZE)
@@ -67,7 +69,8 @@ bool CPacketSeparator::Process(uint32_t count)
             throw EXCEPTION{EXCEPTION_NOT_REGISTERED, id};
 
         uint32_t size = 0;
-        if (info->variable) {
+        if (info->variable)
+        {
             if (!waiting(PACKET_HEADER::VAR_HEAD_SIZE))
                 return true;
             if (m_pHandler->Peek(head, PACKET_HEADER::VAR_HEAD_SIZE) != PACKET_HEADER::VAR_HEAD_SIZE)
@@ -81,7 +84,9 @@ bool CPacketSeparator::Process(uint32_t count)
                 return true;
             if (size > MAX_PACKET_SIZE)
                 throw EXCEPTION{EXCEPTION_TOO_LONG, id};
-        } else {
+        }
+        else
+        {
             size = info->size;
             if (size > MAX_PACKET_SIZE)
                 throw EXCEPTION{EXCEPTION_TOO_LONG, id};

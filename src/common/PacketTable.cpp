@@ -46,10 +46,10 @@ const PACKET_INFO* CPacketTable::Find(uint32_t id) const
 }
 
 void CPacketTable::Clear()
-{
-}
+{}
 
-namespace {
+namespace
+{
 CClientServerPacketTable g_clientServerPacketTable;
 }
 
@@ -68,12 +68,12 @@ void CClientServerPacketTable::CheckDefinitions() const
         uint16_t size;
     };
     static const SCheck checks[] = {
-        {6, 0, 516}, {53, 0, 62}, {54, 0, 10}, {55, 1, 5}, {56, 0, 45},
-        {57, 0, 222}, {60, 0, 3}, {101, 0, 334}, {103, 0, 10}, {104, 0, 6},
-        {106, 0, 6}, {107, 0, 6}, {116, 1, 3649}, {121, 1, 259}, {151, 0, 39},
-        {153, 0, 31}, {156, 0, 36}, {157, 1, 12}, {162, 1, 30}, {818, 0, 2},
+        {6, 0, 516},   {53, 0, 62},  {54, 0, 10},  {55, 1, 5},   {56, 0, 45},  {57, 0, 222},   {60, 0, 3},
+        {101, 0, 334}, {103, 0, 10}, {104, 0, 6},  {106, 0, 6},  {107, 0, 6},  {116, 1, 3649}, {121, 1, 259},
+        {151, 0, 39},  {153, 0, 31}, {156, 0, 36}, {157, 1, 12}, {162, 1, 30}, {818, 0, 2},
     };
-    for (const SCheck& c : checks) {
+    for (const SCheck& c : checks)
+    {
         const PACKET_INFO* info = Find(c.id);
         if (info == nullptr || info->id != c.id || info->variable != c.variable || info->size != c.size)
             ConfirmFailAndAbort("ClientServerPacketTable.cpp", c.id);

@@ -10,7 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 TEST(PacketKeyTest, ReadsTheOptionalSettingAndKeepsTheDefaultOtherwise)
 {
@@ -19,13 +20,14 @@ TEST(PacketKeyTest, ReadsTheOptionalSettingAndKeepsTheDefaultOtherwise)
     const uint8_t expectedDefault[16] = {'Q', 'm', '7', '#', 'v', 'R', '2', '!', 'k', 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(0, memcmp(expectedDefault, builtIn.bytes, 16));
 
-    const std::string path = std::filesystem::temp_directory_path() / ("kestrava_key_" + std::to_string(getpid()) + ".ini");
+    const std::string path =
+        std::filesystem::temp_directory_path() / ("kestrava_key_" + std::to_string(getpid()) + ".ini");
     struct SCase
     {
         const char* name;
         const char* contents; // null: no file
         bool ok;
-        const char* keyText;  // the expected text before the zero padding
+        const char* keyText; // the expected text before the zero padding
     };
     const SCase cases[] = {
         {"no file", nullptr, true, "Qm7#vR2!k"},
@@ -36,10 +38,12 @@ TEST(PacketKeyTest, ReadsTheOptionalSettingAndKeepsTheDefaultOtherwise)
         {"too long", "<Config><PacketKey text=\"0123456789abcdefg\"/></Config>", false, "Qm7#vR2!k"},
         {"empty", "<Config><PacketKey text=\"\"/></Config>", false, "Qm7#vR2!k"},
     };
-    for (const SCase& c : cases) {
+    for (const SCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         std::remove(path.c_str());
-        if (c.contents) {
+        if (c.contents)
+        {
             std::ofstream f(path);
             f << c.contents;
         }

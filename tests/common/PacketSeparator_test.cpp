@@ -9,7 +9,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Received bytes of which only the first `arrived` are visible, and the packets dispatched.
 class CBufferHandler : public ISeparateHandler
@@ -53,7 +54,8 @@ std::vector<uint8_t> MakePacket(uint16_t id, uint32_t size, bool variable, int s
         p[i] = static_cast<uint8_t>(i * 13 + id);
     p[0] = static_cast<uint8_t>(id);
     p[1] = static_cast<uint8_t>(id >> 8);
-    if (variable) {
+    if (variable)
+    {
         const uint32_t field = sizeField < 0 ? size : static_cast<uint32_t>(sizeField);
         p[2] = static_cast<uint8_t>(field);
         p[3] = static_cast<uint8_t>(field >> 8);
@@ -82,18 +84,21 @@ TEST_F(PacketSeparatorTest, StreamsSplitAtEveryPointYieldTheSamePackets)
     };
     const std::vector<SCase> cases = {
         {"fixed, smallest", {MakePacket(52, 2, false), MakePacket(52, 2, false)}},
-        {"fixed and variable", {MakePacket(54, 10, false), MakePacket(55, 5 + 220 * 2, true), MakePacket(104, 6, false)}},
+        {"fixed and variable",
+         {MakePacket(54, 10, false), MakePacket(55, 5 + 220 * 2, true), MakePacket(104, 6, false)}},
         {"variable at its registered size", {MakePacket(55, 5, true), MakePacket(9, 4, true)}},
         {"largest fixed", {MakePacket(6, 516, false), MakePacket(101, 334, false)}},
         {"largest registered", {MakePacket(116, 3649, true), MakePacket(116, 3700, true)}},
         {"longest allowed", {MakePacket(10, CPacketSeparator::MAX_PACKET_SIZE, true), MakePacket(107, 6, false)}},
     };
-    for (const SCase& c : cases) {
+    for (const SCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> stream;
         for (const auto& p : c.packets)
             stream.insert(stream.end(), p.begin(), p.end());
-        for (size_t split = 0; split <= stream.size(); ++split) {
+        for (size_t split = 0; split <= stream.size(); ++split)
+        {
             handler = CBufferHandler();
             handler.stream = stream;
             handler.arrived = split;
@@ -125,15 +130,19 @@ TEST_F(PacketSeparatorTest, ProtocolErrorsThrowTheirTypeAndId)
         {"variable with size 3", MakePacket(9, 8, true, 3), 3, 9},
         {"variable below its fixed part", MakePacket(55, 8, true, 4), 3, 55},
     };
-    for (const SCase& c : cases) {
+    for (const SCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         handler = CBufferHandler();
         handler.stream = c.bytes;
         handler.arrived = c.bytes.size();
-        try {
+        try
+        {
             separator.Process(12000);
             ADD_FAILURE() << "no exception";
-        } catch (const CPacketSeparator::EXCEPTION& e) {
+        }
+        catch (const CPacketSeparator::EXCEPTION& e)
+        {
             EXPECT_EQ(c.type, e.type);
             EXPECT_EQ(c.header, e.header);
         }
@@ -152,7 +161,8 @@ TEST_F(PacketSeparatorTest, AnOverlongVariablePacketIsRefusedOnceItHasArrived)
 
 TEST_F(PacketSeparatorTest, BudgetRefusalsAndShortReads)
 {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         const auto p = MakePacket(107, 6, false);
         handler.stream.insert(handler.stream.end(), p.begin(), p.end());
     }

@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 TEST(PacketTableTest, HoldsTheProtocolsRegistrations)
 {
@@ -15,7 +16,8 @@ TEST(PacketTableTest, HoldsTheProtocolsRegistrations)
     int variable = 0;
     uint32_t largest = 0;
     uint32_t largestId = 0;
-    for (uint32_t id = 0; id < CPacketTable::MAX_PACKET_ID; ++id) {
+    for (uint32_t id = 0; id < CPacketTable::MAX_PACKET_ID; ++id)
+    {
         const PACKET_INFO* info = table.Find(id);
         ASSERT_NE(nullptr, info);
         if (info->id == 0)
@@ -23,7 +25,8 @@ TEST(PacketTableTest, HoldsTheProtocolsRegistrations)
         EXPECT_EQ(id, info->id);
         ++used;
         variable += info->variable ? 1 : 0;
-        if (info->size > largest) {
+        if (info->size > largest)
+        {
             largest = info->size;
             largestId = id;
         }

@@ -45,8 +45,8 @@ void RefWriter::AddFile(const std::string& name, const std::string& contents, Me
     Entry e;
     e.name = name;
     e.size = static_cast<uint32_t>(contents.size());
-    e.crc = static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(contents.data()),
-                                        static_cast<uInt>(contents.size())));
+    e.crc = static_cast<uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef*>(contents.data()), static_cast<uInt>(contents.size())));
     e.method = method == Method::Deflated ? 8 : 0;
     e.data = method == Method::Deflated ? RawDeflate(contents) : contents;
     e.attributes = 0x20; // archive

@@ -18,8 +18,7 @@ class CNetInputStream : public ISeparateHandler
 public:
     CNetInputStream(const uint8_t* data, size_t size, CSeparateHandler& dispatcher)
         : m_data(data), m_size(size), m_dispatcher(dispatcher)
-    {
-    }
+    {}
     uint32_t Peek(uint8_t* buffer, uint32_t n) override
     {
         if (m_size - m_at < n)
@@ -56,14 +55,18 @@ inline uint32_t RunNetInput(CSeparateHandler& dispatcher, const uint8_t* data, s
     CNetInputStream stream(data + 1, size - 1, dispatcher);
     CPacketSeparator separator;
     separator.Set(&CClientServerPacketTable::Instance(), &stream);
-    try {
+    try
+    {
         uint32_t before = stream.GetReadableSize() + 1;
-        while (stream.GetReadableSize() > 0 && stream.GetReadableSize() < before) {
+        while (stream.GetReadableSize() > 0 && stream.GetReadableSize() < before)
+        {
             before = stream.GetReadableSize();
             if (!separator.Process(CNetworkMgr::PACKET_BUDGET))
                 break;
         }
-    } catch (const CPacketSeparator::EXCEPTION&) {
+    }
+    catch (const CPacketSeparator::EXCEPTION&)
+    {
         // A protocol error ends the stream, as it ends the connection.
     }
     return dispatcher.GetRefusedCount() - refusedBefore;

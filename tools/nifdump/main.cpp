@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         if (!kStream.Load(argv[1]))
         {
             fprintf(stderr, "nifdump: %s: error %u: %s\n", argv[1], kStream.GetLastError(),
-                kStream.GetLastErrorMessage());
+                    kStream.GetLastErrorMessage());
             iResult = 1;
         }
         else
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
             if (kStream.GetLastErrorMessage()[0])
                 fprintf(stderr, "nifdump: %s\n", kStream.GetLastErrorMessage());
             printf("%s: %u top-level object(s), file version 0x%08X\n", argv[1], kStream.GetObjectCount(),
-                kStream.GetFileVersion());
+                   kStream.GetFileVersion());
             for (unsigned int i = 0; i < kStream.GetObjectCount(); i++)
             {
                 printf("[object %u]\n", i);

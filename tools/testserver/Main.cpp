@@ -16,24 +16,38 @@ int main(int argc, char** argv)
     EFaultMode fault = EFaultMode::None;
     bool dump = false;
     int errorOnLogin = -1;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
+    {
         const std::string arg = argv[i];
-        if (arg == "--port" && i + 1 < argc) {
+        if (arg == "--port" && i + 1 < argc)
+        {
             port = static_cast<uint16_t>(atoi(argv[++i]));
-        } else if (arg == "--config" && i + 1 < argc) {
+        }
+        else if (arg == "--config" && i + 1 < argc)
+        {
             config = argv[++i];
-        } else if (arg == "--error-on-login" && i + 1 < argc) {
+        }
+        else if (arg == "--error-on-login" && i + 1 < argc)
+        {
             // Answers every login request with the typed server error N (packet 7).
             errorOnLogin = atoi(argv[++i]);
-        } else if (arg == "--dump") {
+        }
+        else if (arg == "--dump")
+        {
             dump = true;
-        } else if (arg == "--fault" && i + 1 < argc) {
-            if (!ParseFaultMode(argv[++i], fault)) {
+        }
+        else if (arg == "--fault" && i + 1 < argc)
+        {
+            if (!ParseFaultMode(argv[++i], fault))
+            {
                 fprintf(stderr, "testserver: unknown fault mode %s\n", argv[i]);
                 return 2;
             }
-        } else {
-            fprintf(stderr, "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N]\n", argv[0]);
+        }
+        else
+        {
+            fprintf(stderr, "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N]\n",
+                    argv[0]);
             return 2;
         }
     }
@@ -47,7 +61,8 @@ int main(int argc, char** argv)
     if (errorOnLogin >= 0 && errorOnLogin <= 0xFFFF)
         server.SetErrorOnLogin(errorOnLogin);
     ClearPacketKey(key);
-    if (!server.Listen(port)) {
+    if (!server.Listen(port))
+    {
         fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }

@@ -18,7 +18,8 @@
 #include <cstring>
 #include <random>
 
-namespace {
+namespace
+{
 
 void PutText(std::vector<uint8_t>& p, size_t at, const std::string& text, size_t field)
 {
@@ -65,8 +66,10 @@ bool ParseFaultMode(const std::string& text, EFaultMode& mode)
         {"bad-count", EFaultMode::BadCount},
         {"silent", EFaultMode::Silent},
     };
-    for (const auto& n : names) {
-        if (text == n.name) {
+    for (const auto& n : names)
+    {
+        if (text == n.name)
+        {
             mode = n.mode;
             return true;
         }
@@ -74,8 +77,7 @@ bool ParseFaultMode(const std::string& text, EFaultMode& mode)
     return false;
 }
 
-CTestServer::CTestServer(const SPacketKey& key, EFaultMode fault)
-    : m_key(key), m_fault(fault)
+CTestServer::CTestServer(const SPacketKey& key, EFaultMode fault) : m_key(key), m_fault(fault)
 {
     CClientServerPacketTable::Instance().RegisterAll();
 }
@@ -111,8 +113,10 @@ bool CTestServer::Listen(uint16_t port)
     socklen_t len = sizeof(addr);
     getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
     m_port = ntohs(addr.sin_port);
-    if (m_fault == EFaultMode::Silent) {
-        for (int i = 0; i < 2; ++i) {
+    if (m_fault == EFaultMode::Silent)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
             const int fd = socket(AF_INET, SOCK_STREAM, 0);
             fcntl(fd, F_SETFL, O_NONBLOCK);
             connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
@@ -124,40 +128,49 @@ bool CTestServer::Listen(uint16_t port)
 
 void CTestServer::Run()
 {
-    for (;;) {
+    for (;;)
+    {
         std::vector<pollfd> fds;
         if (m_fault != EFaultMode::Silent)
             fds.push_back({m_listenFd, POLLIN, 0});
         for (const SConnection& c : m_connections)
             fds.push_back({c.fd, POLLIN, 0});
-        if (fds.empty()) {
+        if (fds.empty())
+        {
             pause();
             continue;
         }
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (poll(fds.data(), fds.size(), -1) < 0)
+        {
             if (errno == EINTR)
                 continue;
             return;
         }
         size_t i = 0;
-        if (m_fault != EFaultMode::Silent) {
+        if (m_fault != EFaultMode::Silent)
+        {
             if (fds[0].revents & POLLIN)
                 Accept();
             i = 1;
         }
         // Connections accepted just now are not in fds yet.
         std::vector<int> closing;
-        for (; i < fds.size(); ++i) {
+        for (; i < fds.size(); ++i)
+        {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
-            for (SConnection& c : m_connections) {
+            for (SConnection& c : m_connections)
+            {
                 if (c.fd == fds[i].fd && !OnReadable(c))
                     closing.push_back(c.fd);
             }
         }
-        for (int fd : closing) {
-            for (size_t k = 0; k < m_connections.size(); ++k) {
-                if (m_connections[k].fd == fd) {
+        for (int fd : closing)
+        {
+            for (size_t k = 0; k < m_connections.size(); ++k)
+            {
+                if (m_connections[k].fd == fd)
+                {
                     printf("testserver: connection %d closed\n", fd);
                     close(fd);
                     m_connections.erase(m_connections.begin() + k);
@@ -189,11 +202,13 @@ bool CTestServer::OnReadable(SConnection& c)
     if (n <= 0)
         return false;
     c.in.insert(c.in.end(), buffer, buffer + n);
-    while (c.in.size() >= crypt::FRAME_HEAD_SIZE) {
+    while (c.in.size() >= crypt::FRAME_HEAD_SIZE)
+    {
         const uint32_t total = ReadLE16(c.in.data());
         const uint32_t length = ReadLE16(c.in.data() + 2);
         if (total != crypt::FRAME_HEAD_SIZE + length || length == 0 || length % 16 != 0 ||
-            length > crypt::MAX_ENCRYPT_SIZE) {
+            length > crypt::MAX_ENCRYPT_SIZE)
+        {
             printf("testserver: bad frame head (total %u, cipher length %u)\n", total, length);
             return false;
         }
@@ -216,14 +231,16 @@ bool CTestServer::OnFrame(SConnection& c, const uint8_t* cipherText, uint32_t le
 
     const uint16_t id = ReadLE16(plain.data());
     const PACKET_INFO* info = CClientServerPacketTable::Instance().Find(id);
-    if (info == nullptr || info->id == 0) {
+    if (info == nullptr || info->id == 0)
+    {
         printf("testserver: decrypted an unregistered packet id %u\n", id);
         return false;
     }
     uint32_t size = info->size;
     if (info->variable)
         size = ReadLE16(plain.data() + 2);
-    if (size < info->size || size > length || crypt::RoundUp16(size) != length) {
+    if (size < info->size || size > length || crypt::RoundUp16(size) != length)
+    {
         printf("testserver: packet %u has %u bytes in a frame of %u\n", id, size, length);
         return false;
     }
@@ -237,29 +254,34 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
 {
     const uint16_t id = ReadLE16(packet);
     printf("testserver: decrypted packet %u (%u bytes)\n", id, size);
-    if (m_bDump && id != 53) {
+    if (m_bDump && id != 53)
+    {
         std::string hex;
         char b[4];
-        for (uint32_t i = 0; i < size; ++i) {
+        for (uint32_t i = 0; i < size; ++i)
+        {
             snprintf(b, sizeof(b), "%02x", packet[i]);
             hex += b;
         }
         printf("testserver: bytes %u %s\n", id, hex.c_str());
     }
-    switch (id) {
+    switch (id)
+    {
     case 53: {
         c.account = GetText(packet + 6, 25);
         const size_t passwordLength = strnlen(reinterpret_cast<const char*>(packet + 32), 25);
         printf("testserver: login request: account \"%s\", a password of %zu characters, version %u\n",
                c.account.c_str(), passwordLength, ReadLE32(packet + 58));
-        if (m_errorOnLogin >= 0) {
+        if (m_errorOnLogin >= 0)
+        {
             std::vector<uint8_t> error = Packet(7, 4);
             WriteLE16(&error[2], static_cast<uint32_t>(m_errorOnLogin));
             Send(c, error);
             printf("testserver: server error %d sent\n", m_errorOnLogin);
             return true;
         }
-        if (m_fault != EFaultMode::None) {
+        if (m_fault != EFaultMode::None)
+        {
             SendFault(c);
             return m_fault != EFaultMode::CloseMidPacket && m_fault != EFaultMode::RandomBytes;
         }
@@ -271,7 +293,8 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
     }
     case 56: {
         const std::string name = GetText(packet + 2, 26);
-        printf("testserver: character creation: \"%s\", tribe %d\n", name.c_str(), static_cast<int>(ReadLE32(packet + 28)));
+        printf("testserver: character creation: \"%s\", tribe %d\n", name.c_str(),
+               static_cast<int>(ReadLE32(packet + 28)));
         std::vector<uint8_t> record(220, 0);
         PutText(record, 68, name, 28);
         WriteLE32(&record[96], ReadLE32(packet + 28));
@@ -300,18 +323,18 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
         if (slot >= list.size())
             return true;
         std::vector<uint8_t> zone = Packet(101, 334);
-        WriteLE32(&zone[2], 1);            // area index
-        WriteLEF32(&zone[14], 100.0f);      // start position
+        WriteLE32(&zone[2], 1);        // area index
+        WriteLEF32(&zone[14], 100.0f); // start position
         WriteLEF32(&zone[18], 200.0f);
         WriteLEF32(&zone[22], 10.0f);
-        WriteLEF32(&zone[26], 0.0f);        // start direction
+        WriteLEF32(&zone[26], 0.0f); // start direction
         WriteLEF32(&zone[30], 1.0f);
         WriteLEF32(&zone[34], 0.0f);
         memcpy(&zone[218], &list[slot][68], 27);
         WriteLE32(&zone[246], ReadLE32(&list[slot][96]));
-        zone[250] = 1;                 // life job
-        zone[251] = 2;                 // combat job
-        zone[257] = 1;                 // job class: combat
+        zone[250] = 1; // life job
+        zone[251] = 2; // combat job
+        zone[257] = 1; // job class: combat
         WriteLEF32(&zone[266], 1.5f);
         WriteLEF32(&zone[270], 2.5f);
         PutText(zone, 274, "Testers", 51);
@@ -335,8 +358,7 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
         Send(c, pong);
         return true;
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -353,7 +375,8 @@ void CTestServer::SendCharacterList(SConnection& c)
 
 void CTestServer::SendFault(SConnection& c)
 {
-    switch (m_fault) {
+    switch (m_fault)
+    {
     case EFaultMode::CloseMidPacket: {
         std::vector<uint8_t> result = Packet(54, 10);
         WriteLE32(&result[2], 2);
@@ -398,17 +421,18 @@ void CTestServer::SendFault(SConnection& c)
         break;
     }
     case EFaultMode::None:
-    case EFaultMode::Silent:
-        break;
+    case EFaultMode::Silent: break;
     }
 }
 
 void CTestServer::Send(SConnection& c, const std::vector<uint8_t>& packet)
 {
     size_t sent = 0;
-    while (sent < packet.size()) {
+    while (sent < packet.size())
+    {
         const ssize_t n = send(c.fd, packet.data() + sent, packet.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) {
+        if (n <= 0)
+        {
             if (n < 0 && errno == EINTR)
                 continue;
             return;

@@ -13,13 +13,13 @@
 enum class EFaultMode
 {
     None,
-    CloseMidPacket,  // half of the login result, then the connection is closed
-    OversizeLength,  // a variable packet longer than any packet may be
-    VariableSizeZero,// a variable packet whose size field is 0
-    UnknownId,       // a packet id the protocol does not have
-    RandomBytes,     // random bytes, then the connection is closed
-    BadCount,        // a character list whose count reaches past the packet
-    Silent,          // connections are never accepted
+    CloseMidPacket,   // half of the login result, then the connection is closed
+    OversizeLength,   // a variable packet longer than any packet may be
+    VariableSizeZero, // a variable packet whose size field is 0
+    UnknownId,        // a packet id the protocol does not have
+    RandomBytes,      // random bytes, then the connection is closed
+    BadCount,         // a character list whose count reaches past the packet
+    Silent,           // connections are never accepted
 };
 
 bool ParseFaultMode(const std::string& text, EFaultMode& mode);

@@ -15,12 +15,8 @@ uint32_t CAppMode::ms_frameCount = 0;
 namespace
 {
 const char* const kVideoNames[] = {
-    "morvath_logo.bik",
-    "opening_1240x1080.bik",
-    "prolog_human_1240x1080.bik",
-    "prolog_turga_1240x1080.bik",
-    "velloky_human_1240x1080.bik",
-    "velloky_turga_1240x1080.bik",
+    "morvath_logo.bik",           "opening_1240x1080.bik",       "prolog_human_1240x1080.bik",
+    "prolog_turga_1240x1080.bik", "velloky_human_1240x1080.bik", "velloky_turga_1240x1080.bik",
 };
 
 uint32_t CloseAfterFrames()
@@ -48,7 +44,10 @@ CAppMode::~CAppMode()
         app->SetMode(nullptr);
 }
 
-int32_t CAppMode::OnEvent(int32_t, intptr_t, intptr_t) { return 0; }
+int32_t CAppMode::OnEvent(int32_t, intptr_t, intptr_t)
+{
+    return 0;
+}
 
 void CAppMode::Frame()
 {
@@ -83,7 +82,10 @@ const char* CAppMode::GetVideoName(int32_t index)
     return kVideoNames[index];
 }
 
-void CAppMode::SetFrameHook(FrameHook hook) { ms_frameHook = hook; }
+void CAppMode::SetFrameHook(FrameHook hook)
+{
+    ms_frameHook = hook;
+}
 
 void CAppMode::EndFrame()
 {

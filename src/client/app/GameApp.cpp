@@ -51,11 +51,25 @@ constexpr size_t kModulePathSize = 4096;
 } // namespace
 
 CGameApp::CGameApp()
-    : m_bRunning(true), m_bLoading(false), m_mainThreadId(0), m_width(800), m_height(600), m_bFullScreen(false),
-      m_pMode(nullptr), m_modeType(MODE_TYPE_LOGIN), m_pRenderer(nullptr), m_pCamera(nullptr),
-      m_pShaderHelper(nullptr), m_pPostEffectManager(nullptr), m_hPreLoadActorManagerThread(nullptr),
-      m_startPos{0.0f, 0.0f, 120.0f}, m_bStartSeamless(true), m_areaIndex(0), m_bStartMapGiven(false),
-      m_bUsePerfHUD(false), m_mouseSpeed(1.0f)
+    : m_bRunning(true),
+      m_bLoading(false),
+      m_mainThreadId(0),
+      m_width(800),
+      m_height(600),
+      m_bFullScreen(false),
+      m_pMode(nullptr),
+      m_modeType(MODE_TYPE_LOGIN),
+      m_pRenderer(nullptr),
+      m_pCamera(nullptr),
+      m_pShaderHelper(nullptr),
+      m_pPostEffectManager(nullptr),
+      m_hPreLoadActorManagerThread(nullptr),
+      m_startPos{0.0f, 0.0f, 120.0f},
+      m_bStartSeamless(true),
+      m_areaIndex(0),
+      m_bStartMapGiven(false),
+      m_bUsePerfHUD(false),
+      m_mouseSpeed(1.0f)
 {
     KASSERT(NULL == ms_pGameApp);
     ms_pGameApp = this;
@@ -163,7 +177,8 @@ void CGameApp::InitDataPaths()
         std::string path = folder + sub;
         if (!CreateDirectoryA(path.c_str(), nullptr))
         {
-            OsLog(OsLogLevel::Error, "Kestrava: cannot create the folder \"%s\"", OsCp949ToUtf8(OsResolvePath(path)).c_str());
+            OsLog(OsLogLevel::Error, "Kestrava: cannot create the folder \"%s\"",
+                  OsCp949ToUtf8(OsResolvePath(path)).c_str());
             std::fflush(stderr);
         }
     }
@@ -257,7 +272,6 @@ void CGameApp::ReadMouseSpeed()
     SystemParametersInfoW(SPI_GETMOUSESPEED, 0, &speed, 0);
     m_mouseSpeed = static_cast<float>(speed) / 10.0f;
 }
-
 
 int wWinMain(HINSTANCE instance, HINSTANCE, char16_t* commandLine, int showCommand)
 {

@@ -52,7 +52,7 @@ CGameApp::StepObserver CGameApp::ms_stepObserver = nullptr;
 
 namespace
 {
-const char* const kBaseArchives[] = {"font.ref", "shaders.ref", "sound.ref",    "uiscript.ref", "xmls.ref",
+const char* const kBaseArchives[] = {"font.ref", "shaders.ref",  "sound.ref",  "uiscript.ref", "xmls.ref",
                                      "ui.ref",   "textures.ref", "models.ref", "maps.ref"};
 const char* const kFontFiles[] = {"yun150.ttf",       "yun310.ttf", "CANDARA.TTF", "CANDARAB.TTF",
                                   "Morvath2002L.ttf", "YGO135.ttf", "GOTHIC.TTF"};
@@ -67,14 +67,14 @@ struct SKeyBindingDefault
     int32_t secondKey;
 };
 const SKeyBindingDefault kDefaultKeyBindings[CInputDevice::KEY_BINDING_SIZE] = {
-    {16, -1},  {18, -1},  {200, 17}, {208, 31}, {57, -1},  {1, -1},   {20, -1},  {199, -1}, {210, -1},
-    {50, -1},  {44, -1},  {183, -1}, {203, 30}, {205, 32}, {35, -1},  {23, -1},  {47, -1},  {38, -1},
-    {37, -1},  {31, -1},  {36, -1},  {49, -1},  {34, -1},  {25, -1},  {48, -1},  {65, -1},  {66, -1},
-    {46, -1},  {23, -1},  {29, -1},  {56, -1},  {207, -1}, {211, -1}, {209, -1}, {201, -1}, {59, -1},
-    {60, -1},  {61, -1},  {62, -1},  {63, -1},  {46, -1},  {2, -1},   {3, -1},   {4, -1},   {5, -1},
-    {6, -1},   {7, -1},   {8, -1},   {9, -1},   {10, -1},  {11, -1},  {12, -1},  {13, -1},  {15, -1},
-    {33, -1},  {19, -1},  {74, -1},  {49, -1},  {79, -1},  {80, -1},  {81, -1},  {75, -1},  {76, -1},
-    {77, -1},  {71, -1},  {72, -1},  {22, -1},  {21, -1},  {64, -1},  {68, -1},  {19, -1},  {69, -1},
+    {16, -1}, {18, -1}, {200, 17}, {208, 31}, {57, -1},  {1, -1},   {20, -1},  {199, -1}, {210, -1},
+    {50, -1}, {44, -1}, {183, -1}, {203, 30}, {205, 32}, {35, -1},  {23, -1},  {47, -1},  {38, -1},
+    {37, -1}, {31, -1}, {36, -1},  {49, -1},  {34, -1},  {25, -1},  {48, -1},  {65, -1},  {66, -1},
+    {46, -1}, {23, -1}, {29, -1},  {56, -1},  {207, -1}, {211, -1}, {209, -1}, {201, -1}, {59, -1},
+    {60, -1}, {61, -1}, {62, -1},  {63, -1},  {46, -1},  {2, -1},   {3, -1},   {4, -1},   {5, -1},
+    {6, -1},  {7, -1},  {8, -1},   {9, -1},   {10, -1},  {11, -1},  {12, -1},  {13, -1},  {15, -1},
+    {33, -1}, {19, -1}, {74, -1},  {49, -1},  {79, -1},  {80, -1},  {81, -1},  {75, -1},  {76, -1},
+    {77, -1}, {71, -1}, {72, -1},  {22, -1},  {21, -1},  {64, -1},  {68, -1},  {19, -1},  {69, -1},
 };
 
 // Every engine library the program uses, main library first. Each library added later
@@ -638,13 +638,13 @@ std::string CGameApp::MakeScreenshotName(const char* folder, const struct tm& t,
         return std::string();
     const char* extension = kScreenshotExtensions[mode];
     std::string name;
-    FormatString(name, "kest_%d%02d%02d_%02d%02d%02d%s", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                 t.tm_min, t.tm_sec, extension);
+    FormatString(name, "kest_%d%02d%02d_%02d%02d%02d%s", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                 t.tm_sec, extension);
     std::string path = std::string(folder) + name;
     for (int32_t counter = 1; FileExists(path.c_str()); ++counter)
     {
-        FormatString(name, "kest_%d%02d%02d_%02d%02d%02d__%d%s", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                     t.tm_hour, t.tm_min, t.tm_sec, counter, extension);
+        FormatString(name, "kest_%d%02d%02d_%02d%02d%02d__%d%s", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                     t.tm_min, t.tm_sec, counter, extension);
         path = std::string(folder) + name;
     }
     return path;
@@ -659,7 +659,8 @@ void CGameApp::TakeScreenshot(uint32_t mode)
     CDataPath::GetScreenshotPath("", folder);
     CreateDirectoryA(folder.c_str(), nullptr);
     const time_t now = std::time(nullptr);
-    struct tm local{};
+    struct tm local
+    {};
     localtime_r(&now, &local);
     const std::string path = MakeScreenshotName(folder.c_str(), local, mode);
     if (m_pRenderer)

@@ -49,7 +49,10 @@ CGameMode::CGameMode()
     Start();
 }
 
-CGameMode::~CGameMode() { Stop(); }
+CGameMode::~CGameMode()
+{
+    Stop();
+}
 
 void CGameMode::Start()
 {
@@ -152,20 +155,14 @@ int32_t CGameMode::OnEvent(int32_t code, intptr_t a, intptr_t b)
 {
     switch (code)
     {
-    case 2:
-    {
+    case 2: {
         std::string text = a ? reinterpret_cast<const char*>(a) : "";
         CNetworkMgr::Get()->SendPacket(kPacketChat, reinterpret_cast<intptr_t>(text.c_str()), b);
         break;
     }
-    case 3:
-        CNetworkMgr::Get()->SendPacket(kPacketChat2, a, b);
-        break;
-    case 4:
-        CNetworkMgr::Get()->SendPacket(kPacketChat3, a, b);
-        break;
-    case 6:
-    {
+    case 3: CNetworkMgr::Get()->SendPacket(kPacketChat2, a, b); break;
+    case 4: CNetworkMgr::Get()->SendPacket(kPacketChat3, a, b); break;
+    case 6: {
         CGameInfo* gameInfo = CGameInfo::Get();
         SPartyMemberInfo* member = gameInfo->GetPartyMember(gameInfo->GetSelectedPartyMemberIndex());
         if (member)
@@ -174,8 +171,7 @@ int32_t CGameMode::OnEvent(int32_t code, intptr_t a, intptr_t b)
             KASSERT(false);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     CAppMode::OnEvent(code, a, b);
     return 0;

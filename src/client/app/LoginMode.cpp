@@ -189,8 +189,7 @@ int32_t CLoginMode::OnEvent(int32_t code, intptr_t a, intptr_t b)
 {
     switch (code)
     {
-    case 0:
-    {
+    case 0: {
         std::string account = a ? reinterpret_cast<const char*>(a) : "";
         std::string password = b ? reinterpret_cast<const char*>(b) : "";
         UIManager* ui = UIManager::Get();
@@ -215,8 +214,7 @@ int32_t CLoginMode::OnEvent(int32_t code, intptr_t a, intptr_t b)
             CGameInfo::Get()->GetQuickSlotMap(slotType).clear();
         CNetworkMgr::Get()->SendPacket(kPacketStartGame, a);
         break;
-    default:
-        break;
+    default: break;
     }
     CAppMode::OnEvent(code, a, b);
     return 0;

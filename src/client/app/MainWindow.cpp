@@ -76,7 +76,10 @@ void CMainWindow::SetFullScreenStyle()
     SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
 }
 
-void CMainWindow::RestoreStyle() { SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(m_style)); }
+void CMainWindow::RestoreStyle()
+{
+    SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(m_style));
+}
 
 LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -120,9 +123,7 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (ui)
             ui->RefreshCursor();
         break;
-    case WM_KILLFOCUS:
-        ClipCursor(nullptr);
-        break;
+    case WM_KILLFOCUS: ClipCursor(nullptr); break;
     case WM_CLOSE:
         // No closing while a map loads.
         if (app && app->IsLoading())
@@ -152,8 +153,7 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (ui && ui->OnSysKeyDown(wParam, lParam))
             return 0;
         break;
-    case WM_COMMAND:
-        return 0;
+    case WM_COMMAND: return 0;
     case WM_SYSCOMMAND:
         // The whole wParam is compared: only these commands are let through.
         switch (wParam)
@@ -177,12 +177,10 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         case 0xF060: // SC_CLOSE
         case 0xF100: // SC_KEYMENU
             break;
-        default:
-            return 0;
+        default: return 0;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(hWnd, message, wParam, lParam);
 }

@@ -14,4 +14,7 @@ uint32_t SCharacterInfo::GetTribe() const
     return ReadLE32(record + 96);
 }
 
-uint8_t SCharacterInfo::GetGender() const { return record[102]; }
+uint8_t SCharacterInfo::GetGender() const
+{
+    return record[102];
+}

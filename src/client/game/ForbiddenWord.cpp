@@ -208,8 +208,7 @@ const SKoreanSlangWord* CForbiddenWordInfo::GetKoreanWord(int32_t index) const
 
 const char* CForbiddenWordInfo::GetProhibitedName(int32_t index) const
 {
-    return index >= 0 && size_t(index) < m_prohibitedNames.size() ? m_prohibitedNames[size_t(index)].c_str()
-                                                                   : nullptr;
+    return index >= 0 && size_t(index) < m_prohibitedNames.size() ? m_prohibitedNames[size_t(index)].c_str() : nullptr;
 }
 
 // ---- trie

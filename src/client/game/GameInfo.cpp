@@ -29,15 +29,42 @@ int32_t SPartyMemberInfo::GetWord(size_t offset) const
     return ReadLEI32(element + offset);
 }
 
-int32_t SPartyMemberInfo::GetIndex() const { return GetWord(0); }
-int32_t SPartyMemberInfo::GetCombatLevel() const { return GetWord(44); }
-int32_t SPartyMemberInfo::GetLifeLevel() const { return GetWord(48); }
-int32_t SPartyMemberInfo::GetHp() const { return GetWord(52); }
-int32_t SPartyMemberInfo::GetMaxHp() const { return GetWord(56); }
-int32_t SPartyMemberInfo::GetMp() const { return GetWord(60); }
-int32_t SPartyMemberInfo::GetMaxMp() const { return GetWord(64); }
-int32_t SPartyMemberInfo::GetLp() const { return GetWord(68); }
-int32_t SPartyMemberInfo::GetMaxLp() const { return GetWord(72); }
+int32_t SPartyMemberInfo::GetIndex() const
+{
+    return GetWord(0);
+}
+int32_t SPartyMemberInfo::GetCombatLevel() const
+{
+    return GetWord(44);
+}
+int32_t SPartyMemberInfo::GetLifeLevel() const
+{
+    return GetWord(48);
+}
+int32_t SPartyMemberInfo::GetHp() const
+{
+    return GetWord(52);
+}
+int32_t SPartyMemberInfo::GetMaxHp() const
+{
+    return GetWord(56);
+}
+int32_t SPartyMemberInfo::GetMp() const
+{
+    return GetWord(60);
+}
+int32_t SPartyMemberInfo::GetMaxMp() const
+{
+    return GetWord(64);
+}
+int32_t SPartyMemberInfo::GetLp() const
+{
+    return GetWord(68);
+}
+int32_t SPartyMemberInfo::GetMaxLp() const
+{
+    return GetWord(72);
+}
 
 std::string SPartyMemberInfo::GetName() const
 {
@@ -67,9 +94,15 @@ const std::vector<int32_t>* CGameInfo::GetSkillDamageEffectList(int32_t skillId)
     return m_skillEffectInfo.GetDamageEffectList(skillId);
 }
 
-int32_t CGameInfo::GetSkillMixMotionId(int32_t skillId) const { return m_skillEffectInfo.GetMixMotionId(skillId); }
+int32_t CGameInfo::GetSkillMixMotionId(int32_t skillId) const
+{
+    return m_skillEffectInfo.GetMixMotionId(skillId);
+}
 
-const SBuffInfo* CGameInfo::GetBuff(int32_t buffId) const { return m_buffInfo.GetBuff(buffId); }
+const SBuffInfo* CGameInfo::GetBuff(int32_t buffId) const
+{
+    return m_buffInfo.GetBuff(buffId);
+}
 
 const char* CGameInfo::GetBuffDetail(int32_t buffId, int32_t buffLv) const
 {
@@ -123,8 +156,8 @@ bool CGameInfo::GetPcSkillAttackAni(int32_t skillId, int32_t tribeGender, int32_
     return m_pcSkillAttackAniInfo.Get(skillId, tribeGender, comboIndex, aniId, mixAniId, hitTime);
 }
 
-bool CGameInfo::GetPcSkillAttackAniByWeapon(int32_t weaponType, int32_t tribeGender, int32_t& aniId,
-                                            int32_t& mixAniId, float& hitTime) const
+bool CGameInfo::GetPcSkillAttackAniByWeapon(int32_t weaponType, int32_t tribeGender, int32_t& aniId, int32_t& mixAniId,
+                                            float& hitTime) const
 {
     return m_pcSkillAttackAniInfo.GetByWeapon(weaponType, tribeGender, aniId, mixAniId, hitTime);
 }
@@ -150,7 +183,10 @@ const SDefenceMotionInfo* CGameInfo::GetDefenceMotion(int32_t weaponType) const
     return m_pcWeaponDefenceMotionInfo.GetDefenceMotion(weaponType);
 }
 
-const SEffectKeys* CGameInfo::GetEventEffect(int32_t eventId) const { return m_eventEffectInfo.GetEventEffect(eventId); }
+const SEffectKeys* CGameInfo::GetEventEffect(int32_t eventId) const
+{
+    return m_eventEffectInfo.GetEventEffect(eventId);
+}
 
 const SEffectKeys* CGameInfo::GetPcEventEffect(int32_t eventId, int32_t tribeGender) const
 {
@@ -167,7 +203,10 @@ const SHitNumber* CGameInfo::GetHitNumber(int32_t hitTribeType, int32_t hitNumTy
     return m_hitNumberInfo.GetHitNumber(hitTribeType, hitNumType);
 }
 
-int32_t CGameInfo::GetNpcHitEffect(int32_t hitNumType) const { return m_weaponHitEffectInfo.GetNpcHitEffect(hitNumType); }
+int32_t CGameInfo::GetNpcHitEffect(int32_t hitNumType) const
+{
+    return m_weaponHitEffectInfo.GetNpcHitEffect(hitNumType);
+}
 
 int32_t CGameInfo::GetWeaponHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const
 {
@@ -411,8 +450,8 @@ const char* CGameInfo::ReadRegistryString(const char* subKey, const char* valueN
     {
         m_hRegKey = nullptr;
         DWORD disposition = 0;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Morvath", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, &m_hRegKey, &disposition) != ERROR_SUCCESS)
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Morvath", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                            nullptr, &m_hRegKey, &disposition) != ERROR_SUCCESS)
             m_hRegKey = nullptr;
         m_registryText.clear();
         return m_registryText.c_str();
@@ -487,8 +526,8 @@ bool CGameInfo::TakeShowCompanyLogo()
 
 // ---- inventory and bank
 
-SItemData CGameInfo::BuildItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability,
-                               int32_t serial, int32_t extraValue, uint8_t usable, const SItemOptionBlock& options,
+SItemData CGameInfo::BuildItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability, int32_t serial,
+                               int32_t extraValue, uint8_t usable, const SItemOptionBlock& options,
                                int32_t container) const
 {
     SItemData item;
@@ -971,8 +1010,8 @@ void CGameInfo::TakePostItem(int32_t index)
 
 // ---- guild
 
-void CGameInfo::SetGuildInfo(int32_t masterId, int32_t myId, const char* guildName, const char* notice,
-                             int32_t points, int32_t renown, uint8_t isMaster, uint8_t inGuild, const uint8_t rights[16])
+void CGameInfo::SetGuildInfo(int32_t masterId, int32_t myId, const char* guildName, const char* notice, int32_t points,
+                             int32_t renown, uint8_t isMaster, uint8_t inGuild, const uint8_t rights[16])
 {
     m_guildInfo.masterMemberId = masterId;
     m_guildInfo.myMemberId = myId;
@@ -1069,8 +1108,8 @@ void CGameInfo::SetCurrentMapInfo(const SMapInfo& info)
 {
     m_currentMapInfo = info;
     PrintConsole("SetCurrentMapInfo() areaIndex(%d) startPlayerPos(%.3f %.3f %.3f)", info.areaIndex,
-               static_cast<double>(info.startPos[0]), static_cast<double>(info.startPos[1]),
-               static_cast<double>(info.startPos[2]));
+                 static_cast<double>(info.startPos[0]), static_cast<double>(info.startPos[1]),
+                 static_cast<double>(info.startPos[2]));
 }
 
 // ---- network stand-ins
@@ -1107,5 +1146,7 @@ void CGameInfo::SetCreatedCharacterName(const std::string& name)
 
 // The character-created reply empties the creation record: the name made last and the
 // appearance choices back to their defaults.
-void CGameInfo::ResetMapNameInfo() { ResetCharacterMakeInfo(); }
-
+void CGameInfo::ResetMapNameInfo()
+{
+    ResetCharacterMakeInfo();
+}

@@ -80,8 +80,8 @@ struct SGameInfoStartSettings
 {
     SPcShape playerShape;
     bool showCompanyLogo = true;
-    bool firstRun = true;   // the options file was not found
-    SMapInfo startMap;      // the first game-mode entry
+    bool firstRun = true;     // the options file was not found
+    SMapInfo startMap;        // the first game-mode entry
     SOptionFlags optionFlags; // the interface switches of the options file
     SGameInfoStartSettings();
 };
@@ -587,8 +587,8 @@ public:
     SItemData* FindLootItem(int32_t lootId);
     const std::map<int32_t, SItemData>& GetLootItems() const { return m_lootItems; }
     void AddOwnTradeItem(int32_t serial, int32_t itemTypeId, int32_t count);
-    void AddOtherTradeItem(int32_t serial, int32_t itemTypeId, int32_t count, int32_t durability,
-                           int32_t maxDurability, int32_t extraValue, const SItemOptionBlock& options);
+    void AddOtherTradeItem(int32_t serial, int32_t itemTypeId, int32_t count, int32_t durability, int32_t maxDurability,
+                           int32_t extraValue, const SItemOptionBlock& options);
     void RemoveOwnTradeItem(int32_t serial, int32_t count);
     void RemoveOtherTradeItem(int32_t serial, int32_t count);
     SItemData* FindOwnTradeItem(int32_t serial);
@@ -721,8 +721,8 @@ public:
     int32_t GetBuffSlot(int32_t instanceId) const;
     int32_t GetNextBuffSlot() const;
     void RemoveAllBuffs();
-    void AddObjectBuff(int64_t objectId, int32_t buffTypeId, int32_t instanceId, int32_t duration,
-                       int32_t effectSlot, int32_t extraValue);
+    void AddObjectBuff(int64_t objectId, int32_t buffTypeId, int32_t instanceId, int32_t duration, int32_t effectSlot,
+                       int32_t extraValue);
     int32_t GetObjectBuffType(int64_t objectId, int32_t instanceId) const;
     int32_t RemoveObjectBuff(int64_t objectId, int32_t instanceId);
     int32_t RemoveObjectBuffByType(int64_t objectId, int32_t buffTypeId);
@@ -823,14 +823,20 @@ public:
     {
         return m_skillInfo.GetSkillText(skillId, imageName, name);
     }
-    bool GetSkillDetail(int32_t skillId, const char*& detail) const { return m_skillInfo.GetSkillDetail(skillId, detail); }
+    bool GetSkillDetail(int32_t skillId, const char*& detail) const
+    {
+        return m_skillInfo.GetSkillDetail(skillId, detail);
+    }
     int32_t GetSkillCastingTime(int32_t skillId) const { return m_skillInfo.GetCastingTime(skillId); }
     int32_t GetSkillLevelCoolTime(int32_t skillId, int32_t level) const
     {
         return m_skillInfo.GetLevelCoolTime(skillId, level);
     }
     int32_t GetSkillCastingAttr(int32_t skillId) const { return m_skillInfo.GetCastingAttr(skillId); }
-    int32_t GetSkillLevelRange(int32_t skillId, int32_t level) const { return m_skillInfo.GetLevelRange(skillId, level); }
+    int32_t GetSkillLevelRange(int32_t skillId, int32_t level) const
+    {
+        return m_skillInfo.GetLevelRange(skillId, level);
+    }
     bool GetModelFiles(int32_t modelId, const char*& fileName, const char*& tciName, float& scale, int32_t& soundId,
                        bool& useNif) const
     {
@@ -864,7 +870,10 @@ public:
         m_modelsInfo.GetAttackAniIds(modelId, index, aniId, mixAniId);
     }
     const char* GetModelTypeName(int32_t typeId) const { return m_modelsTypeInfo.GetTypeName(typeId); }
-    const SEffectKeys* GetNpcModelEffectKeys(int32_t typeId) const { return m_npcModelEffectInfo.GetEffectKeys(typeId); }
+    const SEffectKeys* GetNpcModelEffectKeys(int32_t typeId) const
+    {
+        return m_npcModelEffectInfo.GetEffectKeys(typeId);
+    }
     int32_t GetRealShadowWeight() const { return m_modelsInfo.m_realShadowWeight; }
     int32_t GetSphereShadowWeight() const { return m_modelsInfo.m_sphereShadowWeight; }
     int32_t GetDefaultShadowBlock() const { return m_modelsInfo.m_defaultShadowBlock; }
@@ -969,8 +978,7 @@ public:
     const SEffectInfo* GetEffectInfo(int32_t effectTypeId) const;
     const std::vector<int32_t>* GetResultStateEffectList(int32_t resultKind, int32_t attribute) const;
     float GetPcAttackAniValue(int32_t tribeGender, int32_t weaponType, int32_t n) const;
-    void GetPcAttackAniIds(int32_t tribeGender, int32_t weaponType, int32_t n, int32_t& aniId,
-                           int32_t& mixAniId) const;
+    void GetPcAttackAniIds(int32_t tribeGender, int32_t weaponType, int32_t n, int32_t& aniId, int32_t& mixAniId) const;
     const std::vector<float>& GetPcAttackAni(int32_t tribeGender, int32_t weaponType, int32_t n) const;
     const SEffectKeys& GetPcAttackRightEffectKeys(int32_t tribeGender, int32_t weaponType, int32_t n) const;
     const SEffectKeys& GetPcAttackLeftEffectKeys(int32_t tribeGender, int32_t weaponType, int32_t n) const;
@@ -1236,8 +1244,8 @@ private:
     void SendLevelEvents();
     // A slot record of an item-table item: type id, texts and item type (false when absent).
     bool BuildTableItem(int32_t itemTypeId, SItemData& item) const;
-    void AddTradeItem(std::map<int32_t, SItemData>& items, int32_t& money, bool own, int32_t serial,
-                      int32_t itemTypeId, int32_t count, const SItemData* source);
+    void AddTradeItem(std::map<int32_t, SItemData>& items, int32_t& money, bool own, int32_t serial, int32_t itemTypeId,
+                      int32_t count, const SItemData* source);
     void RemoveTradeItem(std::map<int32_t, SItemData>& items, int32_t& money, int32_t serial, int32_t count);
     bool WriteQuickSlotFile(const std::string& path) const;
     // The map target of a quest target name under the quest's current subject; -1 when none.

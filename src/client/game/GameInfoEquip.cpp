@@ -93,9 +93,15 @@ bool CGameInfo::RemoveLifeEquip(uint8_t slot)
     return true;
 }
 
-SEquipItem* CGameInfo::GetCombatEquipItem(uint8_t slot) { return FindEquip(m_combatEquip, slot); }
+SEquipItem* CGameInfo::GetCombatEquipItem(uint8_t slot)
+{
+    return FindEquip(m_combatEquip, slot);
+}
 
-SEquipItem* CGameInfo::GetLifeEquipItem(uint8_t slot) { return FindEquip(m_lifeEquip, slot); }
+SEquipItem* CGameInfo::GetLifeEquipItem(uint8_t slot)
+{
+    return FindEquip(m_lifeEquip, slot);
+}
 
 const SEquipItem& CGameInfo::GetLastEquipChange(uint8_t& isEquip) const
 {
@@ -281,8 +287,7 @@ void CGameInfo::SetAppearancePart(int32_t partIndex, int32_t value)
     case 13: s.beltEquip = value; return;
     case 14: s.shoulderEquip = value; return;
     case 15:
-    case 16:
-    {
+    case 16: {
         (partIndex == 15 ? s.weaponEquip : s.weaponGuardEquip) = value;
         const SItemInfo* item = m_itemInfo.FindItemInfo(value);
         if (CGameWorld::Exists())

@@ -295,7 +295,10 @@ bool CGameInfo::TakeFirstEntry()
     return first;
 }
 
-bool CGameInfo::IsChatFocused() const { return UIManager::IsCreated() && UIManager::Get()->HasFocusedEdit(); }
+bool CGameInfo::IsChatFocused() const
+{
+    return UIManager::IsCreated() && UIManager::Get()->HasFocusedEdit();
+}
 
 bool CGameInfo::IsOtherEditFocused() const
 {

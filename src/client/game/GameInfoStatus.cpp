@@ -288,7 +288,10 @@ void CGameInfo::SetVelocities(float value)
 
 // ---- objects in sight
 
-bool CGameInfo::RemoveObjectStatus(int64_t id) { return m_objectStatus.erase(id) == 0; }
+bool CGameInfo::RemoveObjectStatus(int64_t id)
+{
+    return m_objectStatus.erase(id) == 0;
+}
 
 SObjectStatus* CGameInfo::FindObjectStatus(int64_t id)
 {

@@ -62,9 +62,15 @@ void CGameInfo::PlayBgm(int32_t musicIndex)
 
 // ---- lookups the groups make in tables of their own
 
-int32_t CGameInfo::LookUpLevelExp(int32_t level, int32_t kind) const { return GetLevelExp(level, kind); }
+int32_t CGameInfo::LookUpLevelExp(int32_t level, int32_t kind) const
+{
+    return GetLevelExp(level, kind);
+}
 
-void CGameInfo::UpdateCombatJobClass() { m_pCombatJobClass = GetJobClassInfo(1, m_combatJob); }
+void CGameInfo::UpdateCombatJobClass()
+{
+    m_pCombatJobClass = GetJobClassInfo(1, m_combatJob);
+}
 
 void CGameInfo::PlayMacroCamera(int32_t macroNumber)
 {
@@ -81,7 +87,10 @@ int32_t CGameInfo::GetQuestTargetId(const SQuestState& quest, const std::string&
     return m_questInfo.GetSubjectMapTargetId(quest.questId, quest.subject, name.c_str());
 }
 
-bool CGameInfo::IsKnownMapTarget(int32_t mapTargetId) const { return m_mapTargetInfo.GetMapTargetInfo(mapTargetId) != nullptr; }
+bool CGameInfo::IsKnownMapTarget(int32_t mapTargetId) const
+{
+    return m_mapTargetInfo.GetMapTargetInfo(mapTargetId) != nullptr;
+}
 
 const char* CGameInfo::GetSubjectProcessText(int32_t questId, int32_t subject) const
 {

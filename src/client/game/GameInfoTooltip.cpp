@@ -15,7 +15,10 @@ std::string Text(int32_t messageId)
     return GetStringText(::GetSystemTextStringId(messageId), formatted);
 }
 
-const char* Safe(const char* text) { return text ? text : ""; }
+const char* Safe(const char* text)
+{
+    return text ? text : "";
+}
 
 // Formats one part and appends it; the texts come from the data and are only ever arguments.
 template <typename... Args>

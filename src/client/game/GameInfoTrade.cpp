@@ -33,7 +33,10 @@ int32_t AddCount(int32_t count, int32_t add)
 }
 } // namespace
 
-void CGameInfo::SetPacketSender(PacketSender sender) { g_packetSender = sender ? sender : SendToNetwork; }
+void CGameInfo::SetPacketSender(PacketSender sender)
+{
+    g_packetSender = sender ? sender : SendToNetwork;
+}
 
 bool CGameInfo::BuildTableItem(int32_t itemTypeId, SItemData& item) const
 {

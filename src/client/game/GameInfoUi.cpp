@@ -10,7 +10,10 @@ void Send(int32_t uiid, int32_t eventId)
         UIManager::Get()->SendEvent(uiid, eventId);
 }
 
-bool IsShown(int32_t uiid) { return UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(uiid); }
+bool IsShown(int32_t uiid)
+{
+    return UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(uiid);
+}
 
 void Open(int32_t uiid)
 {

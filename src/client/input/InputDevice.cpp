@@ -203,8 +203,7 @@ CInputDevice::SMouse* CInputDevice::GetMouse()
     return ms_pMouse;
 }
 
-CInputDevice::CInputDevice()
-    : m_pDI(nullptr), m_hWnd(nullptr), m_bFullScreen(FALSE)
+CInputDevice::CInputDevice() : m_pDI(nullptr), m_hWnd(nullptr), m_bFullScreen(FALSE)
 {
     std::memset(&m_keyboard, 0, sizeof(m_keyboard));
     std::memset(&m_mouse, 0, sizeof(m_mouse));
@@ -390,10 +389,8 @@ int32_t CInputDevice::NextKeyState(int32_t state, bool down)
     {
     case KEY_STATE_PRESSED:
     case KEY_STATE_HELD:
-    case KEY_STATE_DOUBLE_CLICKED:
-        return down ? KEY_STATE_HELD : KEY_STATE_RELEASED;
-    default:
-        return down ? KEY_STATE_PRESSED : KEY_STATE_UP;
+    case KEY_STATE_DOUBLE_CLICKED: return down ? KEY_STATE_HELD : KEY_STATE_RELEASED;
+    default: return down ? KEY_STATE_PRESSED : KEY_STATE_UP;
     }
 }
 
@@ -544,8 +541,8 @@ void CInputDevice::UpdateMouseButtons()
         // The difference, not the sum, so that the clock wrapping round does not pair
         // presses 49 days apart.
         const DWORD sincePress = now - m_mouse.m_lastPressTime[i];
-        if (state == KEY_STATE_PRESSED && sincePress <= doubleClickTime &&
-            m_mouse.m_cursorX == m_mouse.m_lastClickX && m_mouse.m_cursorY == m_mouse.m_lastClickY)
+        if (state == KEY_STATE_PRESSED && sincePress <= doubleClickTime && m_mouse.m_cursorX == m_mouse.m_lastClickX &&
+            m_mouse.m_cursorY == m_mouse.m_lastClickY)
             state = KEY_STATE_DOUBLE_CLICKED;
         if (state == KEY_STATE_PRESSED)
         {

@@ -59,7 +59,7 @@ public:
         LONG m_cursorY;
         LONG m_rawX; // the last reading
         LONG m_rawY;
-        LONG m_z; // wheel movement of the last poll
+        LONG m_z;                              // wheel movement of the last poll
         BYTE m_button[MOUSE_BUTTON_BYTE_SIZE]; // buttons 1 to 8, wheel down, wheel up
         int32_t m_buttonState[MOUSE_BUTTON_SIZE];
         LONG m_width;

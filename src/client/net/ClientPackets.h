@@ -7,14 +7,14 @@
 // The movement record of the player (data of 151, 153, 154 and 156).
 struct SMoveInfo
 {
-    uint32_t time = 0;           // server time with latency
-    float x = 0, y = 0, z = 0;   // position (154: the direction)
+    uint32_t time = 0;               // server time with latency
+    float x = 0, y = 0, z = 0;       // position (154: the direction)
     float vdx = 0, vdy = 0, vdz = 0; // direction, unit length
-    float moveValue = 0;         // 156: 0.0 gives direction type 0
-    uint8_t stopFlag = 0;        // 153: sent as is
-    float startValue = 0;        // 151: sent as is
-    float angle = 0;             // move angle in radians
-    uint32_t state = 0;          // movement state
+    float moveValue = 0;             // 156: 0.0 gives direction type 0
+    uint8_t stopFlag = 0;            // 153: sent as is
+    float startValue = 0;            // 151: sent as is
+    float angle = 0;                 // move angle in radians
+    uint32_t state = 0;              // movement state
 };
 
 // One attachment of a mail.

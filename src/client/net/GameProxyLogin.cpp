@@ -23,7 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 // System texts of the login result.
 constexpr int SYSTEM_TEXT_LOGIN_FAILED = 14;
 constexpr int SYSTEM_TEXT_VERSION_MISMATCH = 77;
@@ -46,9 +47,12 @@ void GameProxyShowServerException(uint8_t mode, const char* text)
     CGameInfo* info = CGameInfo::Get();
     if (info == nullptr)
         return;
-    if (mode == 0) {
+    if (mode == 0)
+    {
         info->ShowMessage(text);
-    } else {
+    }
+    else
+    {
         info->ShowMessageBox(text, 0, -1, -1);
         info->SetExceptionBoxShown(true);
     }
@@ -64,7 +68,8 @@ void GameProxyShowTypedException(int type)
     if (info == nullptr)
         return;
     const CGameInfo::SExceptionMessage* message = info->GetExceptionMessage(type);
-    if (message == nullptr) {
+    if (message == nullptr)
+    {
         SERVER_INPUT_REPORT("sc_typical_exception unknown server error type(%d)", type);
         char text[64];
         snprintf(text, sizeof(text), "없는 서버 exception message(%d)", type);
@@ -91,14 +96,18 @@ void GameProxyShowLoginResult(uint32_t code, uint32_t serverValue)
     UIManager* ui = UI();
     if (ui == nullptr || code > 3)
         return;
-    if (code == 2) {
+    if (code == 2)
+    {
         ui->CloseWindow(UIID_LOGIN_TICKETING);
         ui->CloseWindow(UIID_LOGO);
         return;
     }
-    if (code == 0) {
+    if (code == 0)
+    {
         ui->ShowMessageBoxById(-1, -1, SYSTEM_TEXT_LOGIN_FAILED, 0);
-    } else if (code == 1) {
+    }
+    else if (code == 1)
+    {
         char text[64];
         snprintf(text, sizeof(text), "#%d %d %u", SYSTEM_TEXT_VERSION_MISMATCH, 211, serverValue);
         ui->ShowMessageBox(-1, -1, text, 0);
@@ -114,13 +123,16 @@ void GameProxySetCharacterList(uint32_t count, const uint8_t* records)
         return;
     info->ClearCharacterList();
     info->SetSelectedCharacterIndex(-1);
-    if (UIManager* ui = UI()) {
-        if (ui->IsWindowShowed(UIID_CHARACTER_SELECT)) {
+    if (UIManager* ui = UI())
+    {
+        if (ui->IsWindowShowed(UIID_CHARACTER_SELECT))
+        {
             ui->CloseWindow(UIID_CHARACTER_SELECT);
             ui->CloseWindow(UIID_GAME_START_BUTTON);
         }
     }
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count; ++i)
+    {
         const uint8_t* record = records + i * SCharacterInfo::SIZE;
         SCharacterInfo character;
         for (uint32_t b = 0; b < SCharacterInfo::SIZE; ++b)
@@ -156,7 +168,8 @@ void GameProxyResetOnZoneEntry()
     info->ResetZoneCollections();
     info->ClearSkillList();
     info->ClearContinuousEffects();
-    if (UIManager* ui = UI()) {
+    if (UIManager* ui = UI())
+    {
         ui->HandleCommand(1);
         ui->OpenWindow(UIID_STATE);
         ui->OpenWindow(UIID_CHAT);
@@ -177,7 +190,8 @@ void GameProxySetPcStatus(const uint8_t* record)
     if (info == nullptr)
         return;
     info->SetPcStatus(record);
-    if (UIManager* ui = UI()) {
+    if (UIManager* ui = UI())
+    {
         ui->SendEvent(UIID_STATE, EVENT_INVALIDATE);
         ui->SendEvent(UIID_STATE, 9);
         ui->SendEvent(UIID_EQUIP, EVENT_INVALIDATE);
@@ -191,9 +205,8 @@ void GameProxyRefreshPartyWindow()
 
 // ---- player status, levels and jobs
 
-namespace {
-
-
+namespace
+{
 
 bool IsPlayerId(uint64_t objectId)
 {
@@ -236,15 +249,42 @@ bool g_localAreaSet = false;
 
 } // namespace
 
-void GameProxySetStr(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetStr, value, change); }
-void GameProxySetInt(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetInt, value, change); }
-void GameProxySetDex(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetDex, value, change); }
-void GameProxySetAgi(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetAgi, value, change); }
-void GameProxySetVit(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetVit, value, change); }
-void GameProxySetSpi(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetSpi, value, change); }
-void GameProxySetIdea(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetIdea, value, change); }
-void GameProxySetCraft(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetCraft, value, change); }
-void GameProxySetSence(int32_t value, int32_t change) { SetAttribute(&CGameInfo::SetSence, value, change); }
+void GameProxySetStr(int32_t value, int32_t change)
+{
+    SetAttribute(&CGameInfo::SetStr, value, change);
+}
+void GameProxySetInt(int32_t value, int32_t change)
+{
+    SetAttribute(&CGameInfo::SetInt, value, change);
+}
+void GameProxySetDex(int32_t value, int32_t change)
+{
+    SetAttribute(&CGameInfo::SetDex, value, change);
+}
+void GameProxySetAgi(int32_t value, int32_t change)
+{
+    SetAttribute(&CGameInfo::SetAgi, value, change);
+}
+void GameProxySetVit(int32_t value, int32_t change)
+{
+    SetAttribute(&CGameInfo::SetVit, value, change);
+}
+void GameProxySetSpi(int32_t value, int32_t change)
+{
+    SetAttribute(&CGameInfo::SetSpi, value, change);
+}
+void GameProxySetIdea(int32_t value, int32_t change)
+{
+    SetAttribute(&CGameInfo::SetIdea, value, change);
+}
+void GameProxySetCraft(int32_t value, int32_t change)
+{
+    SetAttribute(&CGameInfo::SetCraft, value, change);
+}
+void GameProxySetSence(int32_t value, int32_t change)
+{
+    SetAttribute(&CGameInfo::SetSence, value, change);
+}
 
 void GameProxySetStreamGauge(int32_t value)
 {
@@ -269,12 +309,14 @@ void GameProxySetStreamGaugeInUse(uint64_t objectId)
     CGameWorld* world = ProxyGameWorld();
     if (world)
         world->SetObjectStreamState(objectId, 1);
-    if (IsPlayerId(objectId)) {
+    if (IsPlayerId(objectId))
+    {
         CGameInfo* info = ProxyGameInfo();
         info->SetStreamGaugeState(2);
         info->SetStream(0);
     }
-    if (world) {
+    if (world)
+    {
         world->SendSkillMessageToObject(objectId, 0, 1, 1);
         world->SendSkillMessageToObject(objectId, 1, 5, 1);
     }
@@ -284,7 +326,8 @@ void GameProxySetStreamGaugeInUse(uint64_t objectId)
 void GameProxyApplyLifeJobLevelUp(uint64_t objectId, int32_t level, int32_t value1, int32_t value2)
 {
     CGameWorld* world = ProxyGameWorld();
-    if (IsPlayerId(objectId)) {
+    if (IsPlayerId(objectId))
+    {
         ProxyGameInfo()->SetLifeLevel(level, value1, static_cast<uint16_t>(value2));
         if (world)
             world->SendStatusMessage(objectId, STATUS_MESSAGE_LIFE_LEVEL_UP);
@@ -296,7 +339,8 @@ void GameProxyApplyLifeJobLevelUp(uint64_t objectId, int32_t level, int32_t valu
 void GameProxyApplyCombatJobLevelUp(uint64_t objectId, int32_t level, int32_t value)
 {
     CGameWorld* world = ProxyGameWorld();
-    if (IsPlayerId(objectId)) {
+    if (IsPlayerId(objectId))
+    {
         ProxyGameInfo()->SetCombatLevel(level, value);
         if (world)
             world->SendStatusMessage(objectId, STATUS_MESSAGE_COMBAT_LEVEL_UP);
@@ -308,7 +352,8 @@ void GameProxyApplyCombatJobLevelUp(uint64_t objectId, int32_t level, int32_t va
 void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
 {
     CGameWorld* world = ProxyGameWorld();
-    if (IsPlayerId(objectId)) {
+    if (IsPlayerId(objectId))
+    {
         CGameInfo* info = ProxyGameInfo();
         info->SetJobClass(jobClass);
         info->SetEquipTabMode(jobClass);
@@ -320,7 +365,8 @@ void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
         info->SetCanChangeJob(0);
         Send(UIID_STATE, EVENT_JOB_CHANGE_STATE);
         info->SetCanChangeJob(1);
-        if (UIManager* ui = UI()) {
+        if (UIManager* ui = UI())
+        {
             if (ui->IsWindowShowed(UIID_EQUIP))
                 ui->SendEvent(UIID_EQUIP, EVENT_RELOAD);
             if (ui->IsWindowShowed(UIID_SKILL))
@@ -350,12 +396,15 @@ void GameProxyUpdateJobChangeDelay()
 
 void GameProxyApplyCombatJobChosen(uint64_t objectId, uint8_t job)
 {
-    if (IsPlayerId(objectId)) {
+    if (IsPlayerId(objectId))
+    {
         CGameInfo* info = ProxyGameInfo();
-        if (info->GetCombatJob() == 0) {
+        if (info->GetCombatJob() == 0)
+        {
             // The first combat job: its skills of kind 1 go into the quick slots in order.
             int32_t slot = 0;
-            for (const auto& entry : info->GetLearnedSkills()) {
+            for (const auto& entry : info->GetLearnedSkills())
+            {
                 const SSkillInfo* skill = info->GetSkillTable().FindSkillInfo(entry.first);
                 if (skill == nullptr || skill->type != 1)
                     continue;
@@ -407,7 +456,8 @@ void GameProxyAddHp(uint64_t objectId, int32_t change)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    if (IsPlayerId(objectId)) {
+    if (IsPlayerId(objectId))
+    {
         info->ChangePlayerHp(change, false);
         return;
     }
@@ -426,10 +476,14 @@ void GameProxyAddObjectHp(uint64_t objectId, int32_t change)
     Send(UIID_TARGET, EVENT_REFRESH_MP);
 }
 
-void GameProxyOnBasicStatus(uint64_t, const uint8_t*) {}
-void GameProxyOnHpChanged(uint64_t, int32_t, int32_t) {}
-void GameProxyOnMpChanged(uint64_t, int32_t, int32_t) {}
-void GameProxyIgnore(int32_t, int32_t, int32_t) {}
+void GameProxyOnBasicStatus(uint64_t, const uint8_t*)
+{}
+void GameProxyOnHpChanged(uint64_t, int32_t, int32_t)
+{}
+void GameProxyOnMpChanged(uint64_t, int32_t, int32_t)
+{}
+void GameProxyIgnore(int32_t, int32_t, int32_t)
+{}
 
 // ---- teleport
 
@@ -441,16 +495,19 @@ void GameProxyApplyTeleport(const uint8_t* record)
     const uint64_t objectId = ReadId64(record);
     float position[3];
     float direction[3];
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         position[i] = ReadLEF32(record + 8 + 4 * i);
         direction[i] = ReadLEF32(record + 20 + 4 * i);
     }
     const uint64_t serverTime = info->GetServerTime();
     const bool player = IsPlayerId(objectId);
-    if (player && InGameMode() && GameProxyIsBeyondLoadedArea(NiPoint3(position[0], position[1], position[2]))) {
+    if (player && InGameMode() && GameProxyIsBeyondLoadedArea(NiPoint3(position[0], position[1], position[2])))
+    {
         // The destination lies beyond the loaded divisions: the map reloads there.
         SMapInfo map = *info->GetCurrentMapInfo();
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3; ++i)
+        {
             map.startPos[i] = position[i];
             map.startDir[i] = direction[i];
         }
@@ -460,7 +517,8 @@ void GameProxyApplyTeleport(const uint8_t* record)
         info->SetWarpValue(0);
         return;
     }
-    if (player) {
+    if (player)
+    {
         if (CNetworkMgr::Exists())
             CNetworkMgr::Get()->SendPacket(202);
     }
@@ -472,7 +530,8 @@ bool GameProxyIsBeyondLoadedArea(const NiPoint3& position)
 {
     CGameWorld* world = ProxyGameWorld();
     const CSeamlessWorld3X3Division* seamless = world ? world->GetSeamlessWorld() : nullptr;
-    if (seamless == nullptr) {
+    if (seamless == nullptr)
+    {
         SERVER_INPUT_REPORT("pSeamlessWorld: a teleport without a seamless world reloads the map");
         return true;
     }
@@ -481,8 +540,10 @@ bool GameProxyIsBeyondLoadedArea(const NiPoint3& position)
     const float t = 3.0f * DIVISION_SIZE - m;
     float fov = 0.7853982f;
     float aspect = 4.0f / 3.0f;
-    if (const CGameApp* app = CGameApp::Get()) {
-        if (const CGameCamera* camera = app->GetCamera()) {
+    if (const CGameApp* app = CGameApp::Get())
+    {
+        if (const CGameCamera* camera = app->GetCamera())
+        {
             fov = camera->GetFOV();
             if (camera->GetScreenHeight() > 0)
                 aspect = static_cast<float>(camera->GetScreenWidth()) / static_cast<float>(camera->GetScreenHeight());
@@ -515,7 +576,8 @@ void GameProxyPlayMapBgm()
 
 void GameProxyPlayTriggerBgm(const STriggerBgm& trigger)
 {
-    if (trigger.bgmId == -1) {
+    if (trigger.bgmId == -1)
+    {
         SERVER_INPUT_REPORT("0: bgmID -1");
         return;
     }
@@ -548,7 +610,8 @@ int32_t GameProxyGetAreaCellIndex(int32_t areaIndex, const NiPoint3& position)
 {
     CGameWorld* world = ProxyGameWorld();
     const CSeamlessWorld3X3Division* worldInfo = world ? world->GetSeamlessWorld() : nullptr;
-    if (worldInfo == nullptr) {
+    if (worldInfo == nullptr)
+    {
         SERVER_INPUT_REPORT("pWorldInfo: no world information for area %d", areaIndex);
         return 0;
     }
@@ -556,7 +619,8 @@ int32_t GameProxyGetAreaCellIndex(int32_t areaIndex, const NiPoint3& position)
         return 0;
     int32_t w = 0;
     int32_t h = 0;
-    if (!worldInfo->GetAreaGrid(areaIndex, w, h)) {
+    if (!worldInfo->GetAreaGrid(areaIndex, w, h))
+    {
         SERVER_INPUT_REPORT("pAreaInfo: area %d is missing", areaIndex);
         return 0;
     }
@@ -573,10 +637,14 @@ void GameProxySetLocalArea(const SLocalAreaInfo& area)
     const bool changed = !g_localAreaSet || g_localArea.nameID != area.nameID;
     g_localArea = area;
     g_localAreaSet = true;
-    if (changed) {
+    if (changed)
+    {
         if (UIManager* ui = UI())
             ui->OpenWindow(UIID_NOTIFY_AREAINFO);
     }
 }
 
-const SLocalAreaInfo& GameProxyGetLocalArea() { return g_localArea; }
+const SLocalAreaInfo& GameProxyGetLocalArea()
+{
+    return g_localArea;
+}

@@ -47,12 +47,14 @@ CNetworkMgr::CNetworkMgr()
 CNetworkMgr::~CNetworkMgr()
 {
     m_bInZone = false;
-    if (m_pStream != nullptr) {
+    if (m_pStream != nullptr)
+    {
         m_pStream->Release();
         m_pStream = nullptr;
         m_separator.Clear();
     }
-    if (m_pProactor != nullptr) {
+    if (m_pProactor != nullptr)
+    {
         m_pProactor->DestroyStreamPool(m_pStreamPool);
         Network::DestroyProactor(m_pProactor);
         m_pStreamPool = nullptr;
@@ -75,9 +77,11 @@ void CNetworkMgr::UnregisterPackets()
 void CNetworkMgr::Connect()
 {
     Close();
-    if (m_pProactor == nullptr) {
+    if (m_pProactor == nullptr)
+    {
         m_pProactor = Network::CreateProactor(1);
-        m_pStreamPool = m_pProactor->CreateStreamPool(RECV_QUEUE_SIZE, SEND_QUEUE_SIZE, RECV_BUFFER_SIZE, SEND_BUFFER_SIZE);
+        m_pStreamPool =
+            m_pProactor->CreateStreamPool(RECV_QUEUE_SIZE, SEND_QUEUE_SIZE, RECV_BUFFER_SIZE, SEND_BUFFER_SIZE);
     }
 
     Network::IConnector* connector = Network::CreateConnector();
@@ -87,7 +91,8 @@ void CNetworkMgr::Connect()
 
     const CGameInfo* info = CGameInfo::Get();
     const SServerInfo* server = info ? info->GetSelectedServer() : nullptr;
-    if (server == nullptr) {
+    if (server == nullptr)
+    {
         Network::DestroyConnector(connector);
         return;
     }
@@ -95,11 +100,13 @@ void CNetworkMgr::Connect()
     const bool result = connector->TryConnect(server->address.c_str(), static_cast<int>(server->port), CONNECT_TIMEOUT_MS);
     KASSERT(true==result);
     int state = connector->State();
-    while (state == 0) {
+    while (state == 0)
+    {
         Sleep(1);
         state = connector->State();
     }
-    if (state == 3) {
+    if (state == 3)
+    {
         const SOCKET socket = connector->DetachSocket();
         m_pStream = m_pStreamPool->Allocate(socket);
         KASSERT(m_pStream);
@@ -124,21 +131,26 @@ bool CNetworkMgr::Poll(int& outCode)
     if (m_pStream == nullptr)
         return false;
 
-    if (!m_pStream->IsValid()) {
+    if (!m_pStream->IsValid())
+    {
         m_pStream->Release();
         m_pStream = nullptr;
-        if (m_bConnected) {
+        if (m_bConnected)
+        {
             m_bConnected = false;
             outCode = POLL_CONNECTION_LOST;
         }
         return false;
     }
 
-    try {
+    try
+    {
         if (m_separator.Process(PACKET_BUDGET))
             return true;
         DebugTrace("CNetworkMgr::Poll: a packet was refused; the connection is dropped");
-    } catch (const CPacketSeparator::EXCEPTION& exception) {
+    }
+    catch (const CPacketSeparator::EXCEPTION& exception)
+    {
         // Server input: reported in the debug output, never in a box that would stop the frame.
         std::string text;
         FormatString(text, "CPacketSeparator exception.type(%d), exception.header(%d)", exception.type,

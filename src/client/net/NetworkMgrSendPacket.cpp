@@ -27,19 +27,29 @@
         }                                                                                        \
     } while (0)
 
-namespace {
+namespace
+{
 
 constexpr float kPi = 3.14159265358979f;
 const float kJumpBackAngles[3] = {kPi, kPi / 2 + kPi / 4, 3 * kPi / 2 - kPi / 4};
 
 bool IsZoneOnly(int type)
 {
-    switch (type) {
-    case 102: case 106: case 151: case 153: case 156: case HEADER_CS_SAY_PC: case 158: case 159:
-    case PACKET_CS_WHISPER_PC: case PACKET_CS_SHOUT_PC: case 180: case 182:
-        return true;
-    default:
-        return false;
+    switch (type)
+    {
+    case 102:
+    case 106:
+    case 151:
+    case 153:
+    case 156:
+    case HEADER_CS_SAY_PC:
+    case 158:
+    case 159:
+    case PACKET_CS_WHISPER_PC:
+    case PACKET_CS_SHOUT_PC:
+    case 180:
+    case 182: return true;
+    default: return false;
     }
 }
 
@@ -65,9 +75,10 @@ void CopyField(uint8_t* field, const char* text, uint32_t copySize)
 
 bool CNetworkMgr::SendVariable(const uint8_t* packet, uint32_t size)
 {
-    if (size >= crypt::MAX_ENCRYPT_SIZE || size > 0xFFFF) {
-        DebugTrace("CNetworkMgr::SendPacket: packet %d of %u bytes does not fit one frame; not sent",
-                   ReadLE16(packet), size);
+    if (size >= crypt::MAX_ENCRYPT_SIZE || size > 0xFFFF)
+    {
+        DebugTrace("CNetworkMgr::SendPacket: packet %d of %u bytes does not fit one frame; not sent", ReadLE16(packet),
+                   size);
         return false;
     }
     return EncryptAndSend(packet, size);
@@ -82,7 +93,8 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
     if (IsZoneOnly(type) && !m_bInZone)
         return false;
 
-    switch (type) {
+    switch (type)
+    {
     case PACKET_CS_NOTICE:
     case PACKET_CS_SHOUT_PC: {
         const char* text = reinterpret_cast<const char*>(data);
@@ -105,14 +117,18 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         const char* id = reinterpret_cast<const char*>(data);
         const char* password = reinterpret_cast<const char*>(value);
         // The texts are refused before anything is built; neither is written to any report.
-        if (!FitsField(id, MAX_LOGIN_TEXT_LEN + 1)) {
-            DebugTrace("CNetworkMgr::SendPacket: the account id is longer than %u characters; the login request is not sent",
-                       MAX_LOGIN_TEXT_LEN);
+        if (!FitsField(id, MAX_LOGIN_TEXT_LEN + 1))
+        {
+            DebugTrace(
+                "CNetworkMgr::SendPacket: the account id is longer than %u characters; the login request is not sent",
+                MAX_LOGIN_TEXT_LEN);
             return false;
         }
-        if (!FitsField(password, MAX_LOGIN_TEXT_LEN + 1)) {
-            DebugTrace("CNetworkMgr::SendPacket: the password is longer than %u characters; the login request is not sent",
-                       MAX_LOGIN_TEXT_LEN);
+        if (!FitsField(password, MAX_LOGIN_TEXT_LEN + 1))
+        {
+            DebugTrace(
+                "CNetworkMgr::SendPacket: the password is longer than %u characters; the login request is not sent",
+                MAX_LOGIN_TEXT_LEN);
             return false;
         }
         uint8_t p[62] = {};
@@ -130,7 +146,8 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         const SCharacterCreation* c = reinterpret_cast<const SCharacterCreation*>(data);
         if (c == nullptr)
             return false;
-        if (c->name.size() > 25) {
+        if (c->name.size() > 25)
+        {
             DebugTrace("CNetworkMgr::SendPacket: a character name holds at most 25 characters; not sent");
             return false;
         }
@@ -166,23 +183,36 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         p[2] = data != 0 ? 1 : 0;
         return EncryptAndSend(p, sizeof(p));
     }
-    case 102: case 109: case 110: case 182: case 188: case 201: case 202: {
+    case 102:
+    case 109:
+    case 110:
+    case 182:
+    case 188:
+    case 201:
+    case 202: {
         uint8_t p[2] = {};
         WriteLE16(p, type);
         return EncryptAndSend(p, sizeof(p));
     }
-    case 106: case 164: case 165: {
+    case 106:
+    case 164:
+    case 165: {
         uint8_t p[6] = {};
         WriteLE16(p, type);
-        if (type == 106) {
+        if (type == 106)
+        {
             WriteLE32(p + 2, timeGetTime());
-        } else {
+        }
+        else
+        {
             const CGameInfo* info = CGameInfo::Get();
             WriteLE32(p + 2, info ? info->GetServerTimeWithLatency() : 0);
         }
         return EncryptAndSend(p, sizeof(p));
     }
-    case 115: case 117: case 119: {
+    case 115:
+    case 117:
+    case 119: {
         uint8_t p[6] = {};
         WriteLE16(p, type);
         WriteLE32(p + 2, static_cast<uint32_t>(data));
@@ -192,14 +222,17 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         const SSendPostInfo* post = reinterpret_cast<const SSendPostInfo*>(data);
         if (post == nullptr)
             return false;
-        if (post->items.size() > SSendPostInfo::MAX_ITEMS) {
-            DebugTrace("CNetworkMgr::SendPacket: a mail holds at most %u attachments; not sent", SSendPostInfo::MAX_ITEMS);
+        if (post->items.size() > SSendPostInfo::MAX_ITEMS)
+        {
+            DebugTrace("CNetworkMgr::SendPacket: a mail holds at most %u attachments; not sent",
+                       SSendPostInfo::MAX_ITEMS);
             return false;
         }
         DebugTrace("PACKET_CS_SEND_POST");
         const uint32_t n = static_cast<uint32_t>(post->body.size()) + 1;
         const uint32_t size = 259 + n;
-        if (size >= crypt::MAX_ENCRYPT_SIZE) {
+        if (size >= crypt::MAX_ENCRYPT_SIZE)
+        {
             DebugTrace("CNetworkMgr::SendPacket: the mail body is too long for one frame; not sent");
             return false;
         }
@@ -208,14 +241,18 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         WriteLE16(&p[2], size);
         CopyField(&p[4], post->receiver.c_str(), 25);
         CopyField(&p[30], post->title.c_str(), 50);
-        for (uint32_t i = 0; i < SSendPostInfo::MAX_ITEMS; ++i) {
+        for (uint32_t i = 0; i < SSendPostInfo::MAX_ITEMS; ++i)
+        {
             uint8_t* slot = &p[81 + 16 * i];
-            if (i < post->items.size()) {
+            if (i < post->items.size())
+            {
                 WriteLE32(slot, post->items[i].serial);
                 const int64_t count = post->items[i].count;
                 WriteLE32(slot + 8, static_cast<uint32_t>(count));
                 WriteLE32(slot + 12, static_cast<uint32_t>(static_cast<uint64_t>(count) >> 32));
-            } else {
+            }
+            else
+            {
                 WriteLE32(slot, 0xFFFFFFFFu);
             }
         }
@@ -223,13 +260,17 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         memcpy(&p[259], post->body.c_str(), n);
         return SendVariable(p.data(), size);
     }
-    case 151: case 153: case 154: case 156: {
+    case 151:
+    case 153:
+    case 154:
+    case 156: {
         const SMoveInfo* m = reinterpret_cast<const SMoveInfo*>(data);
         if (m == nullptr)
             return false;
         if (type == 154)
             KASSERT(m_bInZone);
-        if (!IsUnitLength(m->vdx, m->vdy, m->vdz)) {
+        if (!IsUnitLength(m->vdx, m->vdy, m->vdz))
+        {
             char text[96];
             snprintf(text, sizeof(text), "dir(%.3f %.3f %.3f)", m->vdx, m->vdy, m->vdz);
             if (type == 153)
@@ -241,7 +282,8 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         }
         uint8_t p[39] = {};
         WriteLE16(p, type);
-        if (type == 154) {
+        if (type == 154)
+        {
             WriteLEF32(p + 2, m->x);
             WriteLEF32(p + 6, m->y);
             WriteLEF32(p + 10, m->z);
@@ -251,7 +293,8 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         WriteLEF32(p + 2, m->x);
         WriteLEF32(p + 6, m->y);
         WriteLEF32(p + 10, m->z);
-        if (type == 153) {
+        if (type == 153)
+        {
             WriteLEF32(p + 14, m->vdx);
             WriteLEF32(p + 18, m->vdy);
             WriteLEF32(p + 22, m->vdz);
@@ -266,7 +309,8 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         WriteLEF32(p + 22, m->vdy);
         WriteLEF32(p + 26, m->vdz);
         WriteLE32(p + 30, m->time);
-        if (type == 151) {
+        if (type == 151)
+        {
             WriteLEF32(p + 34, m->startValue);
             p[38] = static_cast<uint8_t>(m->state);
             return EncryptAndSend(p, 39);
@@ -280,7 +324,10 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         p[35] = static_cast<uint8_t>(dirType);
         return EncryptAndSend(p, 36);
     }
-    case HEADER_CS_SAY_PC: case 158: case 159: case PACKET_CS_WHISPER_PC: {
+    case HEADER_CS_SAY_PC:
+    case 158:
+    case 159:
+    case PACKET_CS_WHISPER_PC: {
         const char* text = reinterpret_cast<const char*>(data);
         if (text == nullptr)
             return false;
@@ -288,21 +335,26 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         KASSERT(chatLen<MAX_SAY_TEXT_LEN);
         const uint32_t head = type == 162 ? 30 : 12;
         const uint32_t size = head + chatLen;
-        if (size >= crypt::MAX_ENCRYPT_SIZE) {
+        if (size >= crypt::MAX_ENCRYPT_SIZE)
+        {
             DebugTrace("CNetworkMgr::SendPacket: chat text too long for one frame; not sent");
             return false;
         }
         std::vector<uint8_t> p(size, 0);
         WriteLE16(&p[0], type);
         WriteLE16(&p[2], size);
-        if (type == 162) {
+        if (type == 162)
+        {
             DebugTrace("PACKET_CS_WHISPER_PC");
             CopyField(&p[4], reinterpret_cast<const char*>(value), 24);
-        } else {
+        }
+        else
+        {
             if (type == 157)
                 DebugTrace("HEADER_CS_SAY_PC");
             const int32_t* values = reinterpret_cast<const int32_t*>(value);
-            if (values != nullptr) {
+            if (values != nullptr)
+            {
                 WriteLE32(&p[4], static_cast<uint32_t>(values[1]));
                 WriteLE32(&p[8], static_cast<uint32_t>(values[0]));
             }

@@ -2,10 +2,8 @@
 
 #include "client/util/Assert.h"
 
-CPacketReader::CPacketReader()
-    : m_buf(nullptr), m_size(0), m_cursor(0)
-{
-}
+CPacketReader::CPacketReader() : m_buf(nullptr), m_size(0), m_cursor(0)
+{}
 
 CPacketReader::~CPacketReader()
 {

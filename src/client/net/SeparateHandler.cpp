@@ -10,7 +10,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 typedef CSeparateHandler H;
 
@@ -337,10 +338,8 @@ std::array<bool, CPacketTable::MAX_PACKET_ID> g_unknownReported{};
 
 } // namespace
 
-CSeparateHandler::CSeparateHandler()
-    : m_pOwner(nullptr), m_bRefused(false), m_unknownCount(0), m_refusedCount(0)
-{
-}
+CSeparateHandler::CSeparateHandler() : m_pOwner(nullptr), m_bRefused(false), m_unknownCount(0), m_refusedCount(0)
+{}
 
 void CSeparateHandler::BeginProcess()
 {
@@ -356,7 +355,8 @@ void CSeparateHandler::EndProcess()
 
 uint32_t CSeparateHandler::GetProcessTime()
 {
-    if (!m_timeRead) {
+    if (!m_timeRead)
+    {
         m_processTime = timeGetTime();
         m_timeRead = m_inPass;
     }
@@ -387,7 +387,8 @@ const CSeparateHandler::SDispatchEntry* CSeparateHandler::FindEntry(uint32_t id)
 
 const char* CSeparateHandler::GetPreconditionText(Precondition precondition)
 {
-    switch (precondition) {
+    switch (precondition)
+    {
     case PRE_REGION: return "CNetworkMgr::ms_bRegionPacketMode";
     case PRE_READY_AND_REGION: return "CGameMode::ms_bSendCRReady && CNetworkMgr::ms_bRegionPacketMode";
     case PRE_NEITHER: return "!CGameMode::ms_bSendCRReady && !CNetworkMgr::ms_bRegionPacketMode";
@@ -398,7 +399,8 @@ const char* CSeparateHandler::GetPreconditionText(Precondition precondition)
 
 bool CSeparateHandler::PreconditionHolds(Precondition precondition)
 {
-    switch (precondition) {
+    switch (precondition)
+    {
     case PRE_REGION: return CNetworkMgr::ms_bRegionPacketMode;
     case PRE_READY_AND_REGION: return CGameMode::ms_bSendCRReady && CNetworkMgr::ms_bRegionPacketMode;
     case PRE_NEITHER: return !CGameMode::ms_bSendCRReady && !CNetworkMgr::ms_bRegionPacketMode;
@@ -409,16 +411,19 @@ bool CSeparateHandler::PreconditionHolds(Precondition precondition)
 
 bool CSeparateHandler::Dispatch(const uint8_t* packet, uint32_t size)
 {
-    if (packet == nullptr || size < PACKET_HEADER::ID_SIZE) {
+    if (packet == nullptr || size < PACKET_HEADER::ID_SIZE)
+    {
         RefusePacket("CSeparateHandler::Dispatch", "shorter than its id", size);
         return false;
     }
     const uint16_t id = ReadLE16(packet);
     const SDispatchEntry* entry = FindEntry(id);
-    if (entry == nullptr) {
+    if (entry == nullptr)
+    {
         // Server input: reported in the debug output, never in a box.
         ++m_unknownCount;
-        if (id >= g_unknownReported.size() || !g_unknownReported[id]) {
+        if (id >= g_unknownReported.size() || !g_unknownReported[id])
+        {
             if (id < g_unknownReported.size())
                 g_unknownReported[id] = true;
             DebugTrace("unknown packet %d", id);
@@ -429,12 +434,14 @@ bool CSeparateHandler::Dispatch(const uint8_t* packet, uint32_t size)
     // The handlers read their fixed fields in place: a packet shorter than its registered size
     // (which the separator never cuts) is refused here.
     const PACKET_INFO* info = CClientServerPacketTable::Instance().Find(id);
-    if (info != nullptr && info->id == id && size < info->size) {
+    if (info != nullptr && info->id == id && size < info->size)
+    {
         RefusePacket("CSeparateHandler::Dispatch", "shorter than its registered size", size);
         return false;
     }
 
-    if (!PreconditionHolds(entry->precondition) && !g_preconditionReported[id - FIRST_ID]) {
+    if (!PreconditionHolds(entry->precondition) && !g_preconditionReported[id - FIRST_ID])
+    {
         g_preconditionReported[id - FIRST_ID] = true;
         DebugTrace("packet %d outside its mode: %s", id, GetPreconditionText(entry->precondition));
     }
@@ -444,7 +451,8 @@ bool CSeparateHandler::Dispatch(const uint8_t* packet, uint32_t size)
         return true;
     m_bRefused = false;
     (this->*(entry->handler))(packet, size);
-    if (m_bRefused) {
+    if (m_bRefused)
+    {
         m_bRefused = false;
         return false;
     }
@@ -462,7 +470,8 @@ bool CSeparateHandler::CheckElementList(const char* handler, const uint8_t* pack
                                         uint32_t elementSize)
 {
     (void)packet;
-    if (size < head || (size - head) % elementSize != 0) {
+    if (size < head || (size - head) % elementSize != 0)
+    {
         RefusePacket(handler, "not a whole number of list elements", size);
         return false;
     }

@@ -4,132 +4,100 @@
 #include "client/net/SeparateHandler.h"
 
 void CSeparateHandler::sc_mission_zone_creating(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_lobby_return_failed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_time(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_new_post_alarm(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_post_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_post(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_post_item(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_deleted_post(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_send_post_result(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_mission_zone_failed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_direction(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_say(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_say(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_sat(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stood_up(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_mounted(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_dismounted(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_insert_def(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_remove_def(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_def_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_release_knock(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_pushed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_blown_away(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_helmet_show_mode(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_combo_released(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stream_gauge_usable_ended(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stream_gauge_finished(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stream_gauge_rest_started(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stream_gauge_rest_ended(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_talk(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_talk_choices(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_talk_end(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_board_quests(const uint8_t* packet, uint32_t size)
 {
@@ -138,280 +106,211 @@ void CSeparateHandler::sc_board_quests(const uint8_t* packet, uint32_t size)
 }
 
 void CSeparateHandler::sc_quest_board_closed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_quest_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_quest_acquired(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_quest_deleted(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_update_quest_state(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_change_quest_subject(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_quest_failed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_quest_report_talk(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_quest_completed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_changed_pc_speeds(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_changed_velocity_ratio(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_start_holding_breath(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stop_holding_breath(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_changed_collect_success_rate(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_changed_collection_increase_rate(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_changed_make_time_decrease_amount(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_item_make_update_report(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_item_make_casting(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_item_make_finish(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stuff_make_ready_success(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stuff_make_add_list_success(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stuff_make_delete_list_success(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stuff_make_casting(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stuff_make_finish(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_inventory_item_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_bank_opened(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_pet_item_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_insert_slot_item(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_update_slot_item(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_delete_slot_item(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_slot_moved(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_canceled_using_item(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_start_casting_item_obj(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_start_casting_item_pos(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_start_casting_item_slot(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_fired_bullet_item_obj(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_fired_bullet_item_pos(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_bullet_item_result_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_terminated_continuous_bulletitem(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_use_item_obj_result_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_use_item_pos_result_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_use_item_slot_result(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_item_synthesis_opened(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_item_synthesis_finished(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_slot_item_info(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_item_slot_count_changed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_item_durability_changed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_combat_job_equip_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_combat_job_equip_changed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_combat_job_unequipped(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_combat_job_wired_unequipped(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_combat_job_equip_durability(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_life_job_equip_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_life_job_equip_changed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_life_job_unequipped(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_life_job_wired_unequipped(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_life_job_equip_durability(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_repair_cost(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_repair_all_cost(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_repaired_item(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_repaired_all(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_lootable_item_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_looting(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_looting_finished(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_enabled_looting(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_own_lootable_item_exists(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_disabled_looting(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_own_lootable_items_taken(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_looted(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_skill_list(const uint8_t* packet, uint32_t size)
 {
@@ -420,48 +319,37 @@ void CSeparateHandler::sc_skill_list(const uint8_t* packet, uint32_t size)
 }
 
 void CSeparateHandler::sc_skill_add(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_canceled_using_skill(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_start_casting_skill_obj(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_start_casting_skill_pos(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_delayed_skill_casting(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_fired_bullet_skill_obj(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_fired_bullet_skill_pos(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_bullet_skill_result_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_terminated_continuous_bulletskill(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_use_skill_obj_result_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_use_skill_pos_result_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_skill_lv_up(const uint8_t* packet, uint32_t size)
 {
@@ -470,16 +358,13 @@ void CSeparateHandler::sc_skill_lv_up(const uint8_t* packet, uint32_t size)
 }
 
 void CSeparateHandler::sc_skill_deleted(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_enable_using_skill(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_disable_using_skill(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_learnable_skill_list(const uint8_t* packet, uint32_t size)
 {
@@ -488,80 +373,61 @@ void CSeparateHandler::sc_learnable_skill_list(const uint8_t* packet, uint32_t s
 }
 
 void CSeparateHandler::sc_trade_requested(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_request_received(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_started(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_item_added(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_partner_item_added(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_item_removed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_partner_item_removed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_partner_ready(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_all_ready(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_partner_retrade(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_partner_completed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_succeeded(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_failed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_merchant_trade_info(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_sold_item_list(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_trade_price(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_merchant_trade_closed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_created(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_disbanded(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_joined(const uint8_t* packet, uint32_t size)
 {
@@ -570,100 +436,76 @@ void CSeparateHandler::sc_party_joined(const uint8_t* packet, uint32_t size)
 }
 
 void CSeparateHandler::sc_party_member_added(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_seceded(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_invited(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_member_banned(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_member_connected(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_member_disconnected(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_changed_leader(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_option_changed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_member_state(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_member_name(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_update_member_lv(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_update_member_combat_job_lv(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_update_member_life_job_lv(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_update_member_hp(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_update_member_mp(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_update_member_lp(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_member_positions(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_changed_member_playing_job(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_member_add_def(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_member_del_def(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_party_member_looted(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_create_ready(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_created(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_disbanded(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_info(const uint8_t* packet, uint32_t size)
 {
@@ -672,121 +514,91 @@ void CSeparateHandler::sc_guild_info(const uint8_t* packet, uint32_t size)
 }
 
 void CSeparateHandler::sc_guild_member_added(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_seceded(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_invited(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_member_connected(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_member_disconnected(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_notice_registered(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_changed_leader(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_option_changed(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_member_state(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_update_member_combat_job_lv(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_update_member_life_job_lv(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_guild_name_update_sight(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_do_action(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_changed_pc_appearance(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_update_expression(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_do_relation(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_change_model_to_pc(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_change_model_to_npc(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_model_scale(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_model_transparency(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_model_color(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_call_effect(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_call_ground_effect(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_call_sound(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_choose_combat_job(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_choose_life_job(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_start_continuous_action(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_stop_continuous_action(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_macro_camera(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_show_image(const uint8_t*, uint32_t)
-{
-}
+{}

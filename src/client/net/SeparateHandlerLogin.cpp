@@ -38,8 +38,7 @@ void CSeparateHandler::sc_login_ticketing(const uint8_t* packet, uint32_t)
 }
 
 void CSeparateHandler::sc_enter_lobby(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_reenter_lobby(const uint8_t*, uint32_t)
 {
@@ -57,7 +56,8 @@ void CSeparateHandler::sc_pc_list(const uint8_t* packet, uint32_t size)
 {
     const uint32_t count = packet[4];
     // The count must not reach past the packet.
-    if (5 + count * SCharacterInfo::SIZE > size) {
+    if (5 + count * SCharacterInfo::SIZE > size)
+    {
         RefusePacket("CSeparateHandler::sc_pc_list", "character count beyond the packet", size);
         return;
     }
@@ -107,11 +107,13 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
     const int32_t areaIndex = static_cast<int32_t>(ReadLE32(packet + 2));
     CGameApp* app = CGameApp::Get();
     const bool inGame = app != nullptr && app->GetModeType() == CGameApp::MODE_TYPE_GAME;
-    if (map.areaIndex != areaIndex || !inGame) {
+    if (map.areaIndex != areaIndex || !inGame)
+    {
         if (app != nullptr)
             app->RequestModeChange(CGameApp::MODE_TYPE_GAME);
         map.areaIndex = areaIndex;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3; ++i)
+        {
             map.startPos[i] = ReadLEF32(packet + 14 + 4 * i);
             map.startDir[i] = ReadLEF32(packet + 26 + 4 * i);
         }
@@ -156,7 +158,8 @@ void CSeparateHandler::sc_enter_zone(const uint8_t* packet, uint32_t)
     const uint64_t id = ReadId64(packet + 2);
     if (CGameInfo* info = CGameInfo::Get())
         info->SetPlayerId(id);
-    if (CGameWorld* world = CGameWorld::Get()) {
+    if (CGameWorld* world = CGameWorld::Get())
+    {
         world->ReapplyPlayerBuffEffects();
         world->RestoreSkillCoolTimes();
         world->SendMountMessage(id, false);
@@ -170,8 +173,7 @@ void CSeparateHandler::sc_server_time(const uint8_t* packet, uint32_t)
 }
 
 void CSeparateHandler::sc_moving_zone(const uint8_t*, uint32_t)
-{
-}
+{}
 
 void CSeparateHandler::sc_pong(const uint8_t* packet, uint32_t)
 {

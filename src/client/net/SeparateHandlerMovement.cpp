@@ -16,7 +16,8 @@
 #include <limits>
 #include <string>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t SAY_HEAD = 20;
 constexpr uint32_t WHISPER_HEAD = 30;
@@ -34,8 +35,6 @@ constexpr int32_t CHAT_TYPE_NORMAL = 0;
 constexpr int32_t CHAT_TYPE_SHOUT = 1;
 constexpr int32_t CHAT_TYPE_NOTICE = 5;
 constexpr int32_t EVENT_EFFECT_RESURRECTED = 5;
-
-
 
 UIManager* UI()
 {
@@ -110,7 +109,8 @@ void CSeparateHandler::sc_move(const uint8_t* packet, uint32_t)
     move.mv[3] = ReadLEF32(packet + 50);
     move.mv[4] = ReadLEF32(packet + 34);
     move.moveType = packet[58];
-    if (CGameWorld* world = ProxyGameWorld()) {
+    if (CGameWorld* world = ProxyGameWorld())
+    {
         world->SendMoveMessage(id, move);
         world->SetObjectSpeed(id, move.mv[1]);
     }
@@ -151,7 +151,8 @@ void CSeparateHandler::sc_move_to_destination(const uint8_t* packet, uint32_t)
     // The travel time in milliseconds; a velocity of zero (or one that is not a positive
     // number, or so small that the time does not fit) keeps the object where it is.
     const double travelMs = velocity > 0.0f ? static_cast<double>(distance) / velocity * 1000.0 : -1.0;
-    if (!(travelMs >= 0.0) || travelMs > static_cast<double>(std::numeric_limits<int32_t>::max())) {
+    if (!(travelMs >= 0.0) || travelMs > static_cast<double>(std::numeric_limits<int32_t>::max()))
+    {
         stop.time = time;
         for (int i = 0; i < 3; ++i)
             stop.position[i] = start[i];
@@ -161,7 +162,8 @@ void CSeparateHandler::sc_move_to_destination(const uint8_t* packet, uint32_t)
 
     SMoveRecord move;
     move.time = time;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         move.position[i] = start[i];
         move.direction[i] = direction[i];
     }
@@ -235,7 +237,8 @@ void CSeparateHandler::sc_whisper(const uint8_t* packet, uint32_t size)
 {
     const std::string names[2] = {ReadText(packet + 4, NAME_FIELD), ReadTail(packet, size, WHISPER_HEAD)};
     AddChat(ChatLine(TEXT_WHISPER, names, 2), CHAT_TYPE_NORMAL);
-    if (UIManager* ui = UI()) {
+    if (UIManager* ui = UI())
+    {
         const std::string line = ChatLine(TEXT_WHISPER_WINDOW, names, 2);
         ui->AddWhisperChat(400, 400, names[0].c_str(), line.c_str(), false);
         ui->PlaySound(SOUND_WHISPER);
@@ -283,10 +286,12 @@ void CSeparateHandler::sc_resurrected(const uint8_t* packet, uint32_t)
     if (world)
         world->SendResurrectMessage(id);
     CGameInfo* info = ProxyGameInfo();
-    if (info && info->GetPlayerId() == id) {
+    if (info && info->GetPlayerId() == id)
+    {
         PrintConsole("sc_resurrected %d", hp);
         info->ChangePlayerHp(hp, true);
-        if (UIManager* ui = UI()) {
+        if (UIManager* ui = UI())
+        {
             ui->SendEvent(UIID_STATE, EVENT_REFRESH_HP);
             ui->SendEvent(UIID_EQUIP, EVENT_REFRESH_HP);
         }

@@ -48,7 +48,8 @@ void CSeparateHandler::sc_changed_job_line(const uint8_t* packet, uint32_t)
     GameProxyChangeJobLine(ReadId64(packet + 2), packet[10]);
 }
 
-namespace {
+namespace
+{
 
 // Another character's stance changes only its object: the game state's in-combat flag is the
 // player's own.

@@ -16,7 +16,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t PC_HEAD = 248;
 constexpr uint32_t LOOK_OFFSET = 40;
@@ -48,12 +49,11 @@ enum SightExtendType : uint8_t
 // Record sizes by type, the type byte included.
 constexpr uint32_t kExtendSizes[TYPE_COUNT] = {1, 22, 1, 5, 1, 2, 1, 17, 1, 1, 1, 1, 153, 61, 9};
 
-
-
 void ReadPlacement(const uint8_t* packet, SMakeObjectInfo& info)
 {
     info.id = ReadId64(packet + 4);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         info.position[i] = ReadLEF32(packet + 12 + 4 * i);
         info.direction[i] = ReadLEF32(packet + 24 + 4 * i);
     }
@@ -75,7 +75,8 @@ void ApplyBuffRecord(CGameWorld* world, CGameInfo* info, uint64_t objectId, cons
     const int32_t remaining = ReadLE16(r + 9);
     const int32_t caster = static_cast<int32_t>(ReadLE32(r + 13));
     const int64_t id = static_cast<int64_t>(objectId);
-    if (info) {
+    if (info)
+    {
         const int32_t oldHandle = info->RemoveObjectBuffByType(id, buffType);
         if (oldHandle != -1)
             world->RemoveObjectEffect(id, oldHandle);
@@ -100,21 +101,25 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
         SERVER_INPUT_REPORT("varSize < 10240: sight-extend tail of %u bytes", varSize);
     int32_t buffOrder = FIRST_BUFF_ORDER;
     uint32_t offset = 0;
-    while (offset < varSize) {
+    while (offset < varSize)
+    {
         const uint8_t* r = tail + offset;
         const uint8_t type = r[0];
-        if (type >= TYPE_COUNT) {
+        if (type >= TYPE_COUNT)
+        {
             SERVER_INPUT_REPORT("false: 없는타입!! %d", type);
             return;
         }
         const uint32_t recordSize = kExtendSizes[type];
-        if (recordSize > varSize - offset) {
+        if (recordSize > varSize - offset)
+        {
             // Only whole records are applied: the cut one and the rest are dropped.
             SERVER_INPUT_REPORT("varSize >= 0: sight-extend record %d of %u bytes with %u left; the rest is dropped",
                                 type, recordSize, varSize - offset);
             return;
         }
-        switch (type) {
+        switch (type)
+        {
         case TYPE_DEAD:
             world->SetObjectDead(objectId);
             world->SendMessageToObject(objectId, ENTM_DEAD_IN_SIGHT);
@@ -122,7 +127,8 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
         case TYPE_MOVING: {
             SMoveRecord move;
             move.time = ReadLE32(r + 1);
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 3; ++i)
+            {
                 move.position[i] = position[i];
                 move.direction[i] = direction[i];
             }
@@ -136,24 +142,12 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
             world->SendMessageToObject(objectId, ENTM_SET_SPEED, EntityFloatArg(move.mv[1]));
             break;
         }
-        case TYPE_STATE:
-            world->SendMessageToObject(objectId, ENTM_SIGHT_STATE);
-            break;
-        case TYPE_MOUNTED:
-            world->SendMountMessage(objectId, true, static_cast<int32_t>(ReadLE32(r + 1)));
-            break;
-        case TYPE_LOOTABLE:
-            world->SetObjectLootable(objectId, true);
-            break;
-        case TYPE_EXPRESSION:
-            world->SetObjectExpression(objectId, r[1]);
-            break;
-        case TYPE_COMBAT:
-            world->SetObjectCombatMode(objectId, true);
-            break;
-        case TYPE_DEF:
-            ApplyBuffRecord(world, info, objectId, r, buffOrder);
-            break;
+        case TYPE_STATE: world->SendMessageToObject(objectId, ENTM_SIGHT_STATE); break;
+        case TYPE_MOUNTED: world->SendMountMessage(objectId, true, static_cast<int32_t>(ReadLE32(r + 1))); break;
+        case TYPE_LOOTABLE: world->SetObjectLootable(objectId, true); break;
+        case TYPE_EXPRESSION: world->SetObjectExpression(objectId, r[1]); break;
+        case TYPE_COMBAT: world->SetObjectCombatMode(objectId, true); break;
+        case TYPE_DEF: ApplyBuffRecord(world, info, objectId, r, buffOrder); break;
         case TYPE_CHANGED_TO_PC:
             if (info)
                 info->SetObjectLook(static_cast<int64_t>(objectId), r + 1, EXTEND_LOOK_SIZE);
@@ -201,7 +195,8 @@ void CSeparateHandler::sc_enter_sight_pc(const uint8_t* packet, uint32_t size)
     info->SetObjectLook(static_cast<int64_t>(make.id), look, CGameInfo::OBJECT_LOOK_SIZE);
     DebugTrace("sc_enter_sight_pc transparent(%f) scale(%f)", make.transparency, make.scale);
     // The separator never cuts a packet below its registered head of 248 bytes.
-    if (size > PC_HEAD) {
+    if (size > PC_HEAD)
+    {
         CTimeChecker timer("CSeparateHandler::sc_enter_sight_pc::ParsingAndApplySightExtend");
         ParsingAndApplySightExtend(packet + PC_HEAD, size - PC_HEAD, make.id, make.position, make.direction);
     }
@@ -226,7 +221,8 @@ void CSeparateHandler::EnterSightNpc(const uint8_t* packet, uint32_t size, int32
     make.setupValue = ReadLE32(packet + 92);
     make.value = 3;
     int32_t villagerEffect = 0;
-    switch (kind) {
+    switch (kind)
+    {
     case OBJECT_KIND_MONSTER:
         make.byteValue = packet[96];
         make.value = ReadLE32(packet + 100);
@@ -252,18 +248,20 @@ void CSeparateHandler::EnterSightNpc(const uint8_t* packet, uint32_t size, int32
         make.initialState = packet[100];
         PrintConsole("sc_enter_sight_merchant Dir %f", std::atan2(make.direction[1], make.direction[0]));
         break;
-    default:
-        return;
+    default: return;
     }
     world->MakeNpc(make);
-    if (kind == OBJECT_KIND_MONSTER) {
+    if (kind == OBJECT_KIND_MONSTER)
+    {
         // A 3-byte text, read within its field.
         const std::string text = ReadText(packet + 97, 3);
         int64_t packed = 0;
         for (size_t i = 0; i < text.size(); ++i)
             packed |= static_cast<int64_t>(static_cast<uint8_t>(text[i])) << (8 * i);
         world->SendMessageToObject(make.id, ENTM_MONSTER_TEXT, packed);
-    } else if (kind == OBJECT_KIND_VILLAGER || kind == OBJECT_KIND_MERCHANT) {
+    }
+    else if (kind == OBJECT_KIND_VILLAGER || kind == OBJECT_KIND_MERCHANT)
+    {
         world->SendMessageToObject(make.id, ENTM_START_EFFECT, villagerEffect, VILLAGER_EFFECT_HANDLE);
     }
     if (size > head)
@@ -309,7 +307,8 @@ void CSeparateHandler::sc_enter_sight_bullet_item(const uint8_t*, uint32_t)
 
 // ---- leave sight: the id64 at 2
 
-namespace {
+namespace
+{
 
 void RemoveFromWorldAndStatus(uint64_t id)
 {
@@ -327,7 +326,8 @@ void StopEffects(uint64_t id)
 
 void RemoveCharacterRecords(uint64_t id)
 {
-    if (CGameInfo* info = ProxyGameInfo()) {
+    if (CGameInfo* info = ProxyGameInfo())
+    {
         info->RemoveObjectBuffs(static_cast<int64_t>(id));
         info->RemoveObjectLook(static_cast<int64_t>(id));
     }
@@ -358,7 +358,8 @@ void CSeparateHandler::sc_leave_sight_villager(const uint8_t* packet, uint32_t)
     RemoveFromWorldAndStatus(id);
     if (CGameInfo* info = ProxyGameInfo())
         info->DelVillagerIcon(static_cast<int64_t>(id));
-    if (UIManager* ui = UIManager::IsCreated() ? UIManager::Get() : nullptr) {
+    if (UIManager* ui = UIManager::IsCreated() ? UIManager::Get() : nullptr)
+    {
         ui->SendEvent(UIID_QUICK_SLOT, EVENT_DELETE_CHECK_QUEST_NPC);
         ui->SendEvent(UIID_WORLDMAP, EVENT_DELETE_CHECK_QUEST_NPC);
     }
@@ -401,12 +402,17 @@ void CSeparateHandler::sc_leave_zoneobj(const uint8_t* packet, uint32_t)
     const uint64_t id = ReadId64(packet + 2);
     CGameWorld* world = ProxyGameWorld();
     const int32_t kind = world ? world->GetObjectType(id) : OBJECT_KIND_UNKNOWN;
-    if (kind == OBJECT_KIND_MONSTER) {
+    if (kind == OBJECT_KIND_MONSTER)
+    {
         PrintConsole("PACKET_SC_LEAVE_ZONEOBJ");
         StopEffects(id);
-    } else if (kind == OBJECT_KIND_COLLECT) {
+    }
+    else if (kind == OBJECT_KIND_COLLECT)
+    {
         StopEffects(id);
-    } else if (kind == OBJECT_KIND_PC) {
+    }
+    else if (kind == OBJECT_KIND_PC)
+    {
         RemoveCharacterRecords(id);
     }
     RemoveFromWorldAndStatus(id);

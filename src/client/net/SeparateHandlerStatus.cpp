@@ -14,13 +14,13 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 constexpr int32_t TEXT_EXP_GAINED = 94;
 constexpr int32_t TEXT_NO_EXP = 129;
 constexpr int32_t CHAT_TYPE_EXP = 2;
 constexpr int32_t EVENT_CHANGED_STATUS = EVENT_REFRESH_ATTRIBUTES;
-
 
 void Send(int32_t uiid, int32_t eventId)
 {
@@ -84,7 +84,8 @@ void ShowExpLine(uint32_t gained)
     std::string text;
     const char* format = GetStringText(GetSystemTextStringId(gained != 0 ? TEXT_EXP_GAINED : TEXT_NO_EXP), text);
     std::string line = format ? format : "";
-    if (gained != 0) {
+    if (gained != 0)
+    {
         const std::string amount = std::to_string(gained);
         line = FillNames(line.c_str(), &amount, 1);
         // The amount is a number: a "%d" mark of the data text takes it as well.
@@ -121,7 +122,8 @@ void CSeparateHandler::sc_pc_natural_recovery_hp(const uint8_t* packet, uint32_t
     if (info == nullptr)
         return;
     const uint64_t id = ReadId64(packet + 2);
-    if (info->GetPlayerId() == id) {
+    if (info->GetPlayerId() == id)
+    {
         PrintConsole("sc_pc_natural_recovery_hp0 %d", ReadLE16(packet + 10));
         info->ChangePlayerHp(ReadLE16(packet + 10), true);
         Send(UIID_STATE, EVENT_REFRESH_HP);
@@ -141,7 +143,8 @@ void CSeparateHandler::sc_pc_natural_recovery_mp(const uint8_t* packet, uint32_t
     if (info == nullptr)
         return;
     const uint64_t id = ReadId64(packet + 2);
-    if (info->GetPlayerId() == id) {
+    if (info->GetPlayerId() == id)
+    {
         info->ChangePlayerMp(ReadLE16(packet + 10), true);
         Send(UIID_STATE, EVENT_REFRESH_MP);
         return;
@@ -167,7 +170,8 @@ void CSeparateHandler::sc_life_job_level_up(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_combat_job_level_up(const uint8_t* packet, uint32_t)
 {
-    if (CGameInfo* info = PlayerInfo(packet)) {
+    if (CGameInfo* info = PlayerInfo(packet))
+    {
         info->SetStrValue(ReadLE16(packet + 15));
         info->SetIntValue(ReadLE16(packet + 21));
         info->SetDexValue(ReadLE16(packet + 23));
@@ -207,12 +211,15 @@ void CSeparateHandler::sc_changed_hp(const uint8_t* packet, uint32_t)
     const uint64_t id = ReadId64(packet + 2);
     const int32_t hp = static_cast<int32_t>(ReadLE32(packet + 10));
     const int32_t change = static_cast<int32_t>(ReadLE32(packet + 14));
-    if (info->GetPlayerId() == id) {
+    if (info->GetPlayerId() == id)
+    {
         info->ChangePlayerHp(hp, true);
         Send(UIID_STATE, EVENT_REFRESH_HP);
         Send(UIID_EQUIP, EVENT_REFRESH_HP);
         PrintConsole("Mysc_changed_hp %d", hp);
-    } else {
+    }
+    else
+    {
         PrintConsole("sc_changed_hp %d %d", hp, change);
         info->ChangeObjectHp(static_cast<int64_t>(id), hp, true);
         GameProxyOnHpChanged(id, hp, 1);
@@ -230,7 +237,8 @@ void CSeparateHandler::sc_changed_mp(const uint8_t* packet, uint32_t)
         return;
     const uint64_t id = ReadId64(packet + 2);
     const int32_t mp = static_cast<int32_t>(ReadLE32(packet + 10));
-    if (info->GetPlayerId() == id) {
+    if (info->GetPlayerId() == id)
+    {
         PrintConsole("MYsc_changed_mp %d", mp);
         info->ChangePlayerMp(mp, true);
         return;
@@ -245,10 +253,13 @@ void CSeparateHandler::sc_changed_mp(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_changed_lp(const uint8_t* packet, uint32_t)
 {
     const int32_t lp = static_cast<int32_t>(ReadLE32(packet + 10));
-    if (CGameInfo* info = PlayerInfo(packet)) {
+    if (CGameInfo* info = PlayerInfo(packet))
+    {
         PrintConsole("MYsc_changed_lp %d", lp);
         info->ChangePlayerLp(lp, true);
-    } else {
+    }
+    else
+    {
         PrintConsole("sc_changed_lp %d", lp);
     }
 }
@@ -257,10 +268,13 @@ void CSeparateHandler::sc_changed_mhp(const uint8_t* packet, uint32_t)
 {
     const int32_t value = static_cast<int32_t>(ReadLE32(packet + 10));
     const int32_t change = static_cast<int32_t>(ReadLE32(packet + 18));
-    if (CGameInfo* info = PlayerInfo(packet)) {
+    if (CGameInfo* info = PlayerInfo(packet))
+    {
         PrintConsole("MYsc_changed_mhp %d %d ", value, change);
         info->SetPlayerMaxHp(value);
-    } else {
+    }
+    else
+    {
         PrintConsole("sc_changed_mhp %d %d ", value, change);
     }
 }
@@ -269,10 +283,13 @@ void CSeparateHandler::sc_changed_mmp(const uint8_t* packet, uint32_t)
 {
     const int32_t value = static_cast<int32_t>(ReadLE32(packet + 10));
     const int32_t change = static_cast<int32_t>(ReadLE32(packet + 18));
-    if (CGameInfo* info = PlayerInfo(packet)) {
+    if (CGameInfo* info = PlayerInfo(packet))
+    {
         PrintConsole("MYsc_changed_mmp %d %d ", value, change);
         info->SetPlayerMaxMp(value);
-    } else {
+    }
+    else
+    {
         PrintConsole("sc_changed_mmp %d %d ", value, change);
     }
 }
@@ -281,29 +298,62 @@ void CSeparateHandler::sc_changed_mlp(const uint8_t* packet, uint32_t)
 {
     const uint32_t value = ReadLE32(packet + 10);
     const int32_t change = static_cast<int32_t>(ReadLE32(packet + 18));
-    if (CGameInfo* info = PlayerInfo(packet)) {
+    if (CGameInfo* info = PlayerInfo(packet))
+    {
         PrintConsole("MYsc_changed_mlp %u %d ", value, change);
         info->SetPlayerMaxLp(value);
-    } else {
+    }
+    else
+    {
         PrintConsole("sc_changed_mlp %u %d ", value, change);
     }
 }
 
-void CSeparateHandler::sc_changed_str(const uint8_t* p, uint32_t) { ApplyStat(p, &GameProxySetStr, "sc_changed_str"); }
-void CSeparateHandler::sc_changed_inl(const uint8_t* p, uint32_t) { ApplyStat(p, &GameProxySetInt, "sc_changed_inl"); }
-void CSeparateHandler::sc_changed_dex(const uint8_t* p, uint32_t) { ApplyStat(p, &GameProxySetDex, "sc_changed_dex"); }
-void CSeparateHandler::sc_changed_agi(const uint8_t* p, uint32_t) { ApplyStat(p, &GameProxySetAgi, "sc_changed_agi"); }
-void CSeparateHandler::sc_changed_vit(const uint8_t* p, uint32_t) { ApplyStat(p, &GameProxySetVit, "sc_changed_vit"); }
-void CSeparateHandler::sc_changed_spi(const uint8_t* p, uint32_t) { ApplyStat(p, &GameProxySetSpi, "sc_changed_spi"); }
-void CSeparateHandler::sc_changed_ide(const uint8_t* p, uint32_t) { ApplyStat(p, &GameProxySetIdea, "sc_changed_ide"); }
-void CSeparateHandler::sc_changed_ses(const uint8_t* p, uint32_t) { ApplyStat(p, &GameProxySetSence, "sc_changed_ses"); }
-void CSeparateHandler::sc_changed_crt(const uint8_t* p, uint32_t) { ApplyStat(p, &GameProxySetCraft, "sc_changed_crt"); }
+void CSeparateHandler::sc_changed_str(const uint8_t* p, uint32_t)
+{
+    ApplyStat(p, &GameProxySetStr, "sc_changed_str");
+}
+void CSeparateHandler::sc_changed_inl(const uint8_t* p, uint32_t)
+{
+    ApplyStat(p, &GameProxySetInt, "sc_changed_inl");
+}
+void CSeparateHandler::sc_changed_dex(const uint8_t* p, uint32_t)
+{
+    ApplyStat(p, &GameProxySetDex, "sc_changed_dex");
+}
+void CSeparateHandler::sc_changed_agi(const uint8_t* p, uint32_t)
+{
+    ApplyStat(p, &GameProxySetAgi, "sc_changed_agi");
+}
+void CSeparateHandler::sc_changed_vit(const uint8_t* p, uint32_t)
+{
+    ApplyStat(p, &GameProxySetVit, "sc_changed_vit");
+}
+void CSeparateHandler::sc_changed_spi(const uint8_t* p, uint32_t)
+{
+    ApplyStat(p, &GameProxySetSpi, "sc_changed_spi");
+}
+void CSeparateHandler::sc_changed_ide(const uint8_t* p, uint32_t)
+{
+    ApplyStat(p, &GameProxySetIdea, "sc_changed_ide");
+}
+void CSeparateHandler::sc_changed_ses(const uint8_t* p, uint32_t)
+{
+    ApplyStat(p, &GameProxySetSence, "sc_changed_ses");
+}
+void CSeparateHandler::sc_changed_crt(const uint8_t* p, uint32_t)
+{
+    ApplyStat(p, &GameProxySetCraft, "sc_changed_crt");
+}
 
 void CSeparateHandler::sc_changed_melee_hit_rate(const uint8_t* p, uint32_t)
 {
     ApplyRate(p, &CGameInfo::SetMeleeHitRate, "sc_changed_melee_hit_rate");
 }
-void CSeparateHandler::sc_changed_dodge(const uint8_t* p, uint32_t) { ApplyRate(p, &CGameInfo::SetDodge, "sc_changed_dodge"); }
+void CSeparateHandler::sc_changed_dodge(const uint8_t* p, uint32_t)
+{
+    ApplyRate(p, &CGameInfo::SetDodge, "sc_changed_dodge");
+}
 void CSeparateHandler::sc_changed_critical_rate(const uint8_t* p, uint32_t)
 {
     ApplyRate(p, &CGameInfo::SetCriticalRate, "sc_changed_critical_rate");
@@ -324,8 +374,14 @@ void CSeparateHandler::sc_changed_spell_defense(const uint8_t* p, uint32_t)
 {
     ApplyRate(p, &CGameInfo::SetSpellDefense, "sc_changed_spell_defense");
 }
-void CSeparateHandler::sc_changed_parry(const uint8_t* p, uint32_t) { ApplyRate(p, &CGameInfo::SetParry, "sc_changed_parry"); }
-void CSeparateHandler::sc_changed_block(const uint8_t* p, uint32_t) { ApplyRate(p, &CGameInfo::SetBlock, "sc_changed_block"); }
+void CSeparateHandler::sc_changed_parry(const uint8_t* p, uint32_t)
+{
+    ApplyRate(p, &CGameInfo::SetParry, "sc_changed_parry");
+}
+void CSeparateHandler::sc_changed_block(const uint8_t* p, uint32_t)
+{
+    ApplyRate(p, &CGameInfo::SetBlock, "sc_changed_block");
+}
 
 void CSeparateHandler::sc_changed_hit_speed_ratio(const uint8_t* packet, uint32_t)
 {

@@ -24,9 +24,15 @@ void CEffectObject::PreloadModels()
     }
 }
 
-void CEffectObject::ClearModelCache() { ms_modelCache.clear(); }
+void CEffectObject::ClearModelCache()
+{
+    ms_modelCache.clear();
+}
 
-void CEffectObject::ClearSecondList() { ms_secondList.clear(); }
+void CEffectObject::ClearSecondList()
+{
+    ms_secondList.clear();
+}
 
 void CEntity::RegisterClass(const char* name, int32_t classId, CreateFunc create)
 {
@@ -40,4 +46,7 @@ void CEntity::ClearClassFactory()
     g_classesById.clear();
 }
 
-size_t CEntity::GetClassCount() { return g_classesByName.size(); }
+size_t CEntity::GetClassCount()
+{
+    return g_classesByName.size();
+}

@@ -53,7 +53,10 @@ void InstallImageConverter()
     NiSourceTexture::SetUsePreloading(true);
 }
 
-void RemoveImageConverter() { NiImageConverter::SetImageConverter(nullptr); }
+void RemoveImageConverter()
+{
+    NiImageConverter::SetImageConverter(nullptr);
+}
 
 void InstallZFileHooks()
 {
@@ -61,10 +64,23 @@ void InstallZFileHooks()
     NiFile::SetAccessFunc(ZFileAccess);
     g_zFileHooks = true;
 }
-bool AreZFileHooksInstalled() { return g_zFileHooks; }
+bool AreZFileHooksInstalled()
+{
+    return g_zFileHooks;
+}
 
-void CreateSharedRenderProperties() { g_sharedRenderProperties = true; }
-void ReleaseSharedRenderProperties() { g_sharedRenderProperties = false; }
-bool AreSharedRenderPropertiesCreated() { return g_sharedRenderProperties; }
+void CreateSharedRenderProperties()
+{
+    g_sharedRenderProperties = true;
+}
+void ReleaseSharedRenderProperties()
+{
+    g_sharedRenderProperties = false;
+}
+bool AreSharedRenderPropertiesCreated()
+{
+    return g_sharedRenderProperties;
+}
 
-void ClearNameIndexTable() {}
+void ClearNameIndexTable()
+{}

@@ -27,20 +27,15 @@ void InstallImageConverter();
 void RemoveImageConverter();
 
 class CTexturePalette : public TSingleton<CTexturePalette>
-{
-};
+{};
 class CModelResMgr : public TSingleton<CModelResMgr>
-{
-};
+{};
 class CPartsModelResMgr : public TSingleton<CPartsModelResMgr>
-{
-};
+{};
 class CActorManagerPalette : public TSingleton<CActorManagerPalette>
-{
-};
+{};
 class CSearchPath : public TSingleton<CSearchPath>
-{
-};
+{};
 
 // Shader libraries of the render layer.
 class ShaderHelper

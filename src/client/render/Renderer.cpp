@@ -16,7 +16,10 @@ bool CRenderer::BeginFrame()
     return true;
 }
 
-void CRenderer::EndFrame() { m_bInFrame = false; }
+void CRenderer::EndFrame()
+{
+    m_bInFrame = false;
+}
 
 void CRenderer::DisplayFrame()
 {
@@ -29,11 +32,16 @@ void CRenderer::DisplayFrame()
     Sleep(1);
 }
 
-bool CRenderer::BeginCamera(CCamera*, uint32_t) { return m_bInFrame; }
+bool CRenderer::BeginCamera(CCamera*, uint32_t)
+{
+    return m_bInFrame;
+}
 
-void CRenderer::EndCamera() {}
+void CRenderer::EndCamera()
+{}
 
-void CRenderer::RecoverBeginFrame() {}
+void CRenderer::RecoverBeginFrame()
+{}
 
 bool CRenderer::Create(int32_t width, int32_t height, bool, HWND, const char*, int32_t, bool, bool, bool, bool, bool)
 {
@@ -45,7 +53,10 @@ bool CRenderer::Create(int32_t width, int32_t height, bool, HWND, const char*, i
     return true;
 }
 
-void CRenderer::Destroy() { m_bCreated = false; }
+void CRenderer::Destroy()
+{
+    m_bCreated = false;
+}
 
 bool CRenderer::SaveScreenshot(const char* path, int32_t)
 {

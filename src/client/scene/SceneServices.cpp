@@ -23,17 +23,56 @@ void NotifyPartsSkinnedModelOfMorph(void* mesh)
     if (mesh)
         ++g_morphNotices;
 }
-uint32_t GetMorphNoticeCount() { return g_morphNotices; }
+uint32_t GetMorphNoticeCount()
+{
+    return g_morphNotices;
+}
 
-void CNumber::CreateSharedGeometry() { ms_bShared = true; }
-void CNumber::ReleaseSharedGeometry() { ms_bShared = false; }
-void CName::CreateRenderTexture() { ms_bTexture = true; }
-void CName::ReleaseRenderTexture() { ms_bTexture = false; }
-void CreateDefaultLights() { g_defaultLights = true; }
-void ReleaseDefaultLights() { g_defaultLights = false; }
-bool AreDefaultLightsCreated() { return g_defaultLights; }
-void CreateSharedExtraData() { g_sharedExtraData = true; }
-void ReleaseSharedExtraData() { g_sharedExtraData = false; }
-bool IsSharedExtraDataCreated() { return g_sharedExtraData; }
-void SetMorphAppliedCallback(MorphAppliedCallback callback) { g_morphApplied = callback; }
-MorphAppliedCallback GetMorphAppliedCallback() { return g_morphApplied; }
+void CNumber::CreateSharedGeometry()
+{
+    ms_bShared = true;
+}
+void CNumber::ReleaseSharedGeometry()
+{
+    ms_bShared = false;
+}
+void CName::CreateRenderTexture()
+{
+    ms_bTexture = true;
+}
+void CName::ReleaseRenderTexture()
+{
+    ms_bTexture = false;
+}
+void CreateDefaultLights()
+{
+    g_defaultLights = true;
+}
+void ReleaseDefaultLights()
+{
+    g_defaultLights = false;
+}
+bool AreDefaultLightsCreated()
+{
+    return g_defaultLights;
+}
+void CreateSharedExtraData()
+{
+    g_sharedExtraData = true;
+}
+void ReleaseSharedExtraData()
+{
+    g_sharedExtraData = false;
+}
+bool IsSharedExtraDataCreated()
+{
+    return g_sharedExtraData;
+}
+void SetMorphAppliedCallback(MorphAppliedCallback callback)
+{
+    g_morphApplied = callback;
+}
+MorphAppliedCallback GetMorphAppliedCallback()
+{
+    return g_morphApplied;
+}

@@ -39,7 +39,8 @@ void CScreenFade::Update(float elapsedSeconds)
     if (m_duration <= 0.0f)
         return;
     float step = elapsedSeconds / m_duration;
-    m_alpha = m_bFadeIn ? (m_alpha - step < 0.0f ? 0.0f : m_alpha - step) : (m_alpha + step > 1.0f ? 1.0f : m_alpha + step);
+    m_alpha =
+        m_bFadeIn ? (m_alpha - step < 0.0f ? 0.0f : m_alpha - step) : (m_alpha + step > 1.0f ? 1.0f : m_alpha + step);
 }
 
 void CScreenFade::PlayVideo(const char*)

@@ -22,8 +22,13 @@ void DeleteMapLoadLock()
     g_mapLoadLockInitialized = false;
 }
 
-CRITICAL_SECTION* GetMapLoadLock() { return g_mapLoadLockInitialized ? &g_mapLoadLock : nullptr; }
+CRITICAL_SECTION* GetMapLoadLock()
+{
+    return g_mapLoadLockInitialized ? &g_mapLoadLock : nullptr;
+}
 
 // No loader threads are started before the world streaming is built.
-void CThreadLoader::WaitingForThreadExit() {}
-void CSectionMapDivisionThreadLoader::WaitingForThreadExit() {}
+void CThreadLoader::WaitingForThreadExit()
+{}
+void CSectionMapDivisionThreadLoader::WaitingForThreadExit()
+{}

@@ -5,12 +5,10 @@
 #include "platform/os/Sync.h"
 
 class CThreadPool : public TSingleton<CThreadPool>
-{
-};
+{};
 
 class CAttachMgr : public TSingleton<CAttachMgr>
-{
-};
+{};
 
 // The lock that background section-map and far-terrain loads take while no map loads.
 void InitializeMapLoadLock();

@@ -79,10 +79,28 @@ const char* TypeName(const std::vector<SEquipableInfo>& types, int32_t typeId)
 }
 } // namespace
 
-void CEquipableJobInfo::Load() { LoadEquipable<SJobFile>(m_types); }
-bool CEquipableJobInfo::IsEquipable(int32_t typeId, int32_t jobId) const { return HoldsId(m_types, typeId, jobId); }
-const char* CEquipableJobInfo::GetTypeName(int32_t typeId) const { return TypeName(m_types, typeId); }
+void CEquipableJobInfo::Load()
+{
+    LoadEquipable<SJobFile>(m_types);
+}
+bool CEquipableJobInfo::IsEquipable(int32_t typeId, int32_t jobId) const
+{
+    return HoldsId(m_types, typeId, jobId);
+}
+const char* CEquipableJobInfo::GetTypeName(int32_t typeId) const
+{
+    return TypeName(m_types, typeId);
+}
 
-void CEquipableRaceInfo::Load() { LoadEquipable<SRaceFile>(m_types); }
-bool CEquipableRaceInfo::IsEquipable(int32_t typeId, int32_t race) const { return HoldsId(m_types, typeId, race); }
-const char* CEquipableRaceInfo::GetTypeName(int32_t typeId) const { return TypeName(m_types, typeId); }
+void CEquipableRaceInfo::Load()
+{
+    LoadEquipable<SRaceFile>(m_types);
+}
+bool CEquipableRaceInfo::IsEquipable(int32_t typeId, int32_t race) const
+{
+    return HoldsId(m_types, typeId, race);
+}
+const char* CEquipableRaceInfo::GetTypeName(int32_t typeId) const
+{
+    return TypeName(m_types, typeId);
+}

@@ -42,8 +42,7 @@ void CNpcSkillEffectInfo::Load()
         int32_t typeId = 0;
         TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeId", typeId));
         static const char* const attacks[NPC_ATTACK_TYPE_SIZE] = {"attack0", "attack1", "attack2"};
-        for (const TiXmlElement* pAttack = pElem->FirstChildElement(); pAttack;
-             pAttack = pAttack->NextSiblingElement())
+        for (const TiXmlElement* pAttack = pElem->FirstChildElement(); pAttack; pAttack = pAttack->NextSiblingElement())
         {
             int32_t attackIndex = -1;
             for (int32_t a = 0; a < NPC_ATTACK_TYPE_SIZE; ++a)
@@ -146,8 +145,7 @@ int32_t CWeaponHitEffectInfo::GetHitEffect(int32_t tribeGenderType, int32_t weap
     return entry ? entry->hitEffect : 0;
 }
 
-int32_t CWeaponHitEffectInfo::GetCriticalHitEffect(int32_t tribeGenderType, int32_t weaponType,
-                                                   int32_t hitIndex) const
+int32_t CWeaponHitEffectInfo::GetCriticalHitEffect(int32_t tribeGenderType, int32_t weaponType, int32_t hitIndex) const
 {
     const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < TGT_SIZE;
     TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");

@@ -12,8 +12,7 @@ void CItemMakeInfo::Load()
     static const char* const itemIdTexts[MATERIAL_SIZE] = {"szitemID1", "szitemID2", "szitemID3", "szitemID4",
                                                            "szitemID5"};
     static const char* const countNames[MATERIAL_SIZE] = {"count1", "count2", "count3", "count4", "count5"};
-    static const char* const countTexts[MATERIAL_SIZE] = {"szcount1", "szcount2", "szcount3", "szcount4",
-                                                          "szcount5"};
+    static const char* const countTexts[MATERIAL_SIZE] = {"szcount1", "szcount2", "szcount3", "szcount4", "szcount5"};
     static std::atomic<bool> itemIdIgnore[MATERIAL_SIZE];
     static std::atomic<bool> countIgnore[MATERIAL_SIZE];
 
@@ -30,8 +29,10 @@ void CItemMakeInfo::Load()
             for (int32_t slot = 0; slot < MATERIAL_SIZE; ++slot)
             {
                 int32_t itemID = -1, count = 0;
-                TableRequired(ReadXmlInt(e, itemIdNames[slot], itemID), itemIdTexts[slot], __LINE__, __FILE__, itemIdIgnore[slot]);
-                TableRequired(ReadXmlInt(e, countNames[slot], count), countTexts[slot], __LINE__, __FILE__, countIgnore[slot]);
+                TableRequired(ReadXmlInt(e, itemIdNames[slot], itemID), itemIdTexts[slot], __LINE__, __FILE__,
+                              itemIdIgnore[slot]);
+                TableRequired(ReadXmlInt(e, countNames[slot], count), countTexts[slot], __LINE__, __FILE__,
+                              countIgnore[slot]);
                 if (itemID >= 0)
                     list.materials.push_back({itemID, count});
             }

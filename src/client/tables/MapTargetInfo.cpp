@@ -44,7 +44,10 @@ void CMapTargetInfo::Load()
     SortByKey(m_targets);
 }
 
-const SMapTargetInfo* CMapTargetInfo::Find(int32_t typeId) const { return FindSorted(m_targets, typeId); }
+const SMapTargetInfo* CMapTargetInfo::Find(int32_t typeId) const
+{
+    return FindSorted(m_targets, typeId);
+}
 
 // ---- mini-map
 
@@ -262,8 +265,7 @@ const SWorldmapArea* CWorldmapTargetInfo::GetArea(int32_t continent, int32_t are
 const SWorldmapNaming* CWorldmapTargetInfo::GetNaming(int32_t comboBoxContinentIndex, int32_t comboBoxAreaIndex,
                                                       int32_t comboBoxNamingIndex) const
 {
-    const bool continentOk =
-        comboBoxContinentIndex >= 0 && comboBoxContinentIndex < int(m_worldMapTargetList.size());
+    const bool continentOk = comboBoxContinentIndex >= 0 && comboBoxContinentIndex < int(m_worldMapTargetList.size());
     TABLE_CHECK(continentOk, "comboBoxContinentIndex>=0 && comboBoxContinentIndex<int(m_worldMapTargetList.size())");
     if (!continentOk)
         return nullptr;
@@ -288,8 +290,7 @@ int32_t CWorldmapTargetInfo::GetPlaceMapTargetId(int32_t comboBoxContinentIndex,
                                                  int32_t comboBoxPlaceIndex) const
 {
     // The three index checks of the naming, each its own site.
-    const bool continentOk =
-        comboBoxContinentIndex >= 0 && comboBoxContinentIndex < int(m_worldMapTargetList.size());
+    const bool continentOk = comboBoxContinentIndex >= 0 && comboBoxContinentIndex < int(m_worldMapTargetList.size());
     TABLE_CHECK(continentOk, "comboBoxContinentIndex>=0 && comboBoxContinentIndex<int(m_worldMapTargetList.size())");
     if (!continentOk)
         return -1;

@@ -119,9 +119,8 @@ public:
     const SWorldmapNaming* GetNaming(int32_t comboBoxContinentIndex, int32_t comboBoxAreaIndex,
                                      int32_t comboBoxNamingIndex) const;
     // -1 after a report when an index is outside its list.
-    int32_t GetPlaceMapTargetId(int32_t comboBoxContinentIndex, int32_t comboBoxAreaIndex,
-                                int32_t comboBoxNamingIndex, int32_t comboBoxPlaceType,
-                                int32_t comboBoxPlaceIndex) const;
+    int32_t GetPlaceMapTargetId(int32_t comboBoxContinentIndex, int32_t comboBoxAreaIndex, int32_t comboBoxNamingIndex,
+                                int32_t comboBoxPlaceType, int32_t comboBoxPlaceIndex) const;
 
 private:
     std::deque<SWorldmapContinent> m_worldMapTargetList;

@@ -48,8 +48,7 @@ void CNameInfo::Load()
     if (LoadTableDocument(document, "xmls\\NameInfo.xml"))
     {
         const TiXmlElement* root = document.RootElement();
-        for (const TiXmlElement* section = root->FirstChildElement(); section;
-             section = section->NextSiblingElement())
+        for (const TiXmlElement* section = root->FirstChildElement(); section; section = section->NextSiblingElement())
         {
             const std::string sectionName = section->Value();
             if (sectionName == "Pc" || sectionName == "Npc")
@@ -137,7 +136,10 @@ float CNameInfo::GetNameScale(int32_t key) const
     return value ? *value : 0.0f;
 }
 
-const char* CNameInfo::GetFamilyName(int32_t, int32_t) const { return ""; }
+const char* CNameInfo::GetFamilyName(int32_t, int32_t) const
+{
+    return "";
+}
 
 int32_t CNameInfo::GetFamilyNameCount(int32_t tribeGenderType) const
 {

@@ -7,7 +7,10 @@ namespace
 {
 const int32_t kTribeGenderSize = 6;
 
-bool IsTribeGender(int32_t tribeGender) { return tribeGender >= 0 && tribeGender < kTribeGenderSize; }
+bool IsTribeGender(int32_t tribeGender)
+{
+    return tribeGender >= 0 && tribeGender < kTribeGenderSize;
+}
 
 const std::vector<float>& EmptyFloats()
 {
@@ -133,8 +136,7 @@ void CPcAttackAniInfo::ReadNormalAttack(const TiXmlElement* pNormal, int32_t tri
 
             std::vector<float> combo;
             SEffectKeys right, left;
-            for (const TiXmlElement* pChild = pAni->FirstChildElement(); pChild;
-                 pChild = pChild->NextSiblingElement())
+            for (const TiXmlElement* pChild = pAni->FirstChildElement(); pChild; pChild = pChild->NextSiblingElement())
             {
                 const std::string name = pChild->Value();
                 if (name == "HitTimeCombo")
@@ -169,7 +171,8 @@ void CPcAttackAniInfo::ReadSkillAttack(const TiXmlElement* pSkill, int32_t tribe
         TABLE_CHECK(pElem && pElem->Value() == std::string("Ani"), "pElem->Value() == std::string(\"Ani\")");
         if (!pElem)
             continue;
-        const size_t slot = size_t(tribeGender * SLOTS_PER_TRIBE_GENDER + NORMAL_ATTACK_MAX_SET * NORMAL_ATTACK_SIZE + k);
+        const size_t slot =
+            size_t(tribeGender * SLOTS_PER_TRIBE_GENDER + NORMAL_ATTACK_MAX_SET * NORMAL_ATTACK_SIZE + k);
         int32_t id = 0, mixId = 0;
         float hitTime = 0.0f;
         TABLE_REQUIRED("szId", ReadXmlInt(pElem, "id", id));
@@ -334,8 +337,8 @@ void CPcSkillAttackAniInfo::ReadTribeGender(const TiXmlElement* pGender, int32_t
 bool CPcSkillAttackAniInfo::Get(int32_t skillId, int32_t tribeGenderType, int32_t comboIndex, int32_t& aniId,
                                 int32_t& mixAniId, float& hitTime) const
 {
-    const SSkillAttackAni* ani = IsTribeGender(tribeGenderType) ? FindSorted(m_infoes[tribeGenderType], skillId)
-                                                                : nullptr;
+    const SSkillAttackAni* ani =
+        IsTribeGender(tribeGenderType) ? FindSorted(m_infoes[tribeGenderType], skillId) : nullptr;
     if (!ani)
     {
         TABLE_REPORT("!\"CPcSkillAttackAniInfo::Get()\"", "skillTypeId(%d) tribeGenderType(%d)", skillId,
@@ -348,8 +351,8 @@ bool CPcSkillAttackAniInfo::Get(int32_t skillId, int32_t tribeGenderType, int32_
     return true;
 }
 
-bool CPcSkillAttackAniInfo::GetByWeapon(int32_t weaponType, int32_t tribeGenderType, int32_t& aniId,
-                                        int32_t& mixAniId, float& hitTime) const
+bool CPcSkillAttackAniInfo::GetByWeapon(int32_t weaponType, int32_t tribeGenderType, int32_t& aniId, int32_t& mixAniId,
+                                        float& hitTime) const
 {
     if (!IsTribeGender(tribeGenderType) || weaponType < 0 ||
         weaponType >= int32_t(m_infoesByWeapon[tribeGenderType].size()))

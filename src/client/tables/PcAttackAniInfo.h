@@ -81,8 +81,7 @@ public:
     bool Get(int32_t skillId, int32_t tribeGender, int32_t comboIndex, int32_t& aniId, int32_t& mixAniId,
              float& hitTime) const;
     // The animation of a skill used by weapon type (its position in the file).
-    bool GetByWeapon(int32_t weaponType, int32_t tribeGender, int32_t& aniId, int32_t& mixAniId,
-                     float& hitTime) const;
+    bool GetByWeapon(int32_t weaponType, int32_t tribeGender, int32_t& aniId, int32_t& mixAniId, float& hitTime) const;
 
 private:
     void ReadTribeGender(const TiXmlElement* pGender, int32_t tribeGender);

@@ -23,8 +23,8 @@ int32_t ReadI8(const uint8_t* p)
 }
 
 const char* const kModelElementNames[SPcShape::MODEL_SIZE] = {
-    "HeadType",  "HairType",  "EyeType",   "EarType",   "HelmetEquip", "BandEquip",     "EyeEquip",  "MouthEquip",
-    "EarEquip",  "UpperEquip", "UnderEquip", "FootEquip", "HandEquip",  "ShoulderEquip", "BeltEquip"};
+    "HeadType", "HairType",   "EyeType",    "EarType",   "HelmetEquip", "BandEquip",     "EyeEquip", "MouthEquip",
+    "EarEquip", "UpperEquip", "UnderEquip", "FootEquip", "HandEquip",   "ShoulderEquip", "BeltEquip"};
 
 int32_t ModelTypeByName(const char* name)
 {
@@ -61,12 +61,32 @@ void StoreText(std::string& out, const char* text)
 } // namespace
 
 SPcShape::SPcShape()
-    : tribe(0), gender(0), auxValue(0), headType(0), hairType(0), eyeType(0), earType(0), helmetEquip(0),
-      bandEquip(0), eyeEquip(0), mouthEquip(0), earEquip(0), upperEquip(0), underEquip(0), footEquip(0),
-      handEquip(0), shoulderEquip(0), beltEquip(0), weaponEquip(0), weaponGuardEquip(0), showHelmet(0),
-      skinColorType(0), hairColorType(0), eyeBrowColorType(0), eyeColorType(0)
-{
-}
+    : tribe(0),
+      gender(0),
+      auxValue(0),
+      headType(0),
+      hairType(0),
+      eyeType(0),
+      earType(0),
+      helmetEquip(0),
+      bandEquip(0),
+      eyeEquip(0),
+      mouthEquip(0),
+      earEquip(0),
+      upperEquip(0),
+      underEquip(0),
+      footEquip(0),
+      handEquip(0),
+      shoulderEquip(0),
+      beltEquip(0),
+      weaponEquip(0),
+      weaponGuardEquip(0),
+      showHelmet(0),
+      skinColorType(0),
+      hairColorType(0),
+      eyeBrowColorType(0),
+      eyeColorType(0)
+{}
 
 SPcShape::SPcShape(int32_t tribe_, int32_t gender_, int32_t headType_, int32_t hairType_, int32_t eyeType_,
                    int32_t earType_, int32_t helmetEquip_, int32_t bandEquip_, int32_t eyeEquip_, int32_t mouthEquip_,
@@ -535,7 +555,8 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
     std::sort(morphs.begin(), morphs.end(),
               [](const SPcMorphInfo& a, const SPcMorphInfo& b) { return a.headId < b.headId; });
     auto& weapons = ms_weaponInfos[tribeGenderType];
-    std::sort(weapons.begin(), weapons.end(), [](const SPcWeaponInfo& a, const SPcWeaponInfo& b) { return a.id < b.id; });
+    std::sort(weapons.begin(), weapons.end(),
+              [](const SPcWeaponInfo& a, const SPcWeaponInfo& b) { return a.id < b.id; });
     auto& guards = ms_weaponGuardInfos[tribeGenderType];
     std::sort(guards.begin(), guards.end(),
               [](const SPcWeaponGuardInfo& a, const SPcWeaponGuardInfo& b) { return a.id < b.id; });
@@ -577,8 +598,7 @@ bool SPcShape::GetModelInfo(int32_t id, int32_t tribeGenderType, int32_t modelTy
 }
 
 bool SPcShape::GetWeaponInfo(int32_t itemId, int32_t tribeGenderType, const char*& nifName, const char*& tciName,
-                             const char*& left, const char*& right, const char*& bodyL, const char*& bodyR,
-                             float& zoom)
+                             const char*& left, const char*& right, const char*& bodyL, const char*& bodyR, float& zoom)
 {
     const bool tribeOk = IsShapeTribeGender(tribeGenderType);
     TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
@@ -599,8 +619,8 @@ bool SPcShape::GetWeaponInfo(int32_t itemId, int32_t tribeGenderType, const char
     return true;
 }
 
-bool SPcShape::GetWeaponGuardInfo(int32_t itemId, int32_t tribeGenderType, const char*& nifName,
-                                  const char*& tciName, const char*& hand, const char*& body, float& zoom)
+bool SPcShape::GetWeaponGuardInfo(int32_t itemId, int32_t tribeGenderType, const char*& nifName, const char*& tciName,
+                                  const char*& hand, const char*& body, float& zoom)
 {
     const bool tribeOk = IsShapeTribeGender(tribeGenderType);
     TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");

@@ -205,8 +205,8 @@ struct SPcShape
     static bool GetWeaponInfo(int32_t itemId, int32_t tribeGenderType, const char*& nifName, const char*& tciName,
                               const char*& left, const char*& right, const char*& bodyL, const char*& bodyR,
                               float& zoom);
-    static bool GetWeaponGuardInfo(int32_t itemId, int32_t tribeGenderType, const char*& nifName,
-                                   const char*& tciName, const char*& hand, const char*& body, float& zoom);
+    static bool GetWeaponGuardInfo(int32_t itemId, int32_t tribeGenderType, const char*& nifName, const char*& tciName,
+                                   const char*& hand, const char*& body, float& zoom);
     static int32_t GetNextModelId(int32_t modelId, int32_t tribeGenderType, int32_t modelType);
     // The material numbers of the hide type, or null after a report.
     static const std::vector<int32_t>* GetMeshHideInfo(int32_t hideType);

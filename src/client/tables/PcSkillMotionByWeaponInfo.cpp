@@ -109,7 +109,7 @@ bool CPcSkillMotionByWeaponInfo::IsSkillMotionByWeapon(int32_t skillId) const
 }
 
 const SEffectKeys* CPcSkillMotionByWeaponInfo::GetMotion(int32_t weaponType, int32_t phase,
-                                                        int32_t tribeGenderType) const
+                                                         int32_t tribeGenderType) const
 {
     if (tribeGenderType < 0 || tribeGenderType >= TGT_SIZE)
         return &EmptyMotion();

@@ -51,7 +51,10 @@ void CPropAniInfo::Load()
     SortByKey(m_props);
 }
 
-const SPropAniInfo* CPropAniInfo::Find(int32_t typeId) const { return FindSorted(m_props, typeId); }
+const SPropAniInfo* CPropAniInfo::Find(int32_t typeId) const
+{
+    return FindSorted(m_props, typeId);
+}
 
 void CPropAniInfo::GetPropAni(int32_t lootType, int32_t typeId, int32_t& aniId, int32_t& effectId) const
 {

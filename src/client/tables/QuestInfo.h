@@ -54,8 +54,7 @@ public:
     const SQuestInfo* GetQuestInfo(int32_t typeId) const;
     // Writes the group's image when the group is listed; true when the level key's image was
     // found and written.
-    bool GetQuestIconImages(int32_t groupId, int32_t levelKey, const char*& groupImage,
-                            const char*& levelImage) const;
+    bool GetQuestIconImages(int32_t groupId, int32_t levelKey, const char*& groupImage, const char*& levelImage) const;
     // The map-target id of a target name in a subject of a quest, or -1.
     int32_t GetSubjectMapTargetId(int32_t typeId, int32_t subjectId, const char* targetName) const;
     size_t GetCount() const { return m_quests.size(); }

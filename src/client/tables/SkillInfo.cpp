@@ -92,7 +92,8 @@ void CSkillInfo::Load()
             info.skillStatusType = TableTextToInt(text);
         int32_t castingAttr = 0;
         if (ReadXmlInt(e, "castingAttr", castingAttr))
-            info.castingAttr = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(castingAttr) & 0xFFFFu));
+            info.castingAttr =
+                static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(castingAttr) & 0xFFFFu));
         ReadXmlInt(e, "soundid", info.soundid);
         ReadXmlFloat(e, "range", info.range);
         ReadXmlInt(e, "chainSkill", info.chainSkill);
@@ -207,7 +208,7 @@ int32_t CSkillInfo::GetClassIndex(const char* className)
 {
     if (!className)
         return 0;
-    static const char* const names[] = {KTEXT("전사"), KTEXT("도적"), KTEXT("마술사"), KTEXT("치유사"),
+    static const char* const names[] = {KTEXT("전사"),   KTEXT("도적"),     KTEXT("마술사"), KTEXT("치유사"),
                                         KTEXT("조련사"), KTEXT("인형술사"), KTEXT("악사")};
     for (int32_t i = 0; i < 7; ++i)
         if (std::strcmp(className, names[i]) == 0)

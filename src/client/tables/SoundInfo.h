@@ -144,8 +144,7 @@ public:
     const char* GetPcEmoticonSound(int32_t tribeGender, int32_t emoticonType, SoundParam& param) const;
     const char* GetMonsterCombatSound(int32_t monsterType, int32_t combatType, SoundParam& param) const;
     const char* GetMonsterActionSound(int32_t monsterType, int32_t actionType, SoundParam& param) const;
-    const char* GetMonsterSaySkillSound(int32_t monsterType, int32_t skillType, int32_t index,
-                                        SoundParam& param) const;
+    const char* GetMonsterSaySkillSound(int32_t monsterType, int32_t skillType, int32_t index, SoundParam& param) const;
     const char* GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int32_t index, SoundParam& param) const;
     const char* GetVillagerActionSound(int32_t typeId, int32_t actionType, SoundParam& param) const;
     const char* GetMerchantActionSound(int32_t typeId, int32_t actionType, SoundParam& param) const;

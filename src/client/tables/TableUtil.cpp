@@ -58,8 +58,8 @@ void ReadEffectKinds(const TiXmlElement* list, SEffectKeys& effectKeys, SEffectK
         int32_t effectID = 0;
         const char* szeffectID = ReadXmlInt(pKind, "effectID", effectID);
         TableRequired(szeffectID, "szeffectID", __LINE__, __FILE__, sites.effectId);
-        const char* szeffectOrder = TableRequired(ReadXmlText(pKind, "effectOrder"), "szeffectOrder", __LINE__,
-                                                  __FILE__, sites.effectOrder);
+        const char* szeffectOrder =
+            TableRequired(ReadXmlText(pKind, "effectOrder"), "szeffectOrder", __LINE__, __FILE__, sites.effectOrder);
         effectKeys.keys.emplace(szeffectOrder ? szeffectOrder : "", effectID);
     }
 }

@@ -15,10 +15,13 @@ std::map<int32_t, std::pair<int32_t, int32_t>>& CUiLocationInfo::Store()
     return store;
 }
 
-void CUiLocationInfo::Set(int32_t uiid, int32_t x, int32_t y) { Store()[uiid] = {x, y}; }
+void CUiLocationInfo::Set(int32_t uiid, int32_t x, int32_t y)
+{
+    Store()[uiid] = {x, y};
+}
 
-bool CUiLocationInfo::Find(int32_t uiid, int32_t& x, int32_t& y, int32_t width, int32_t height,
-                           int32_t screenWidth, int32_t screenHeight)
+bool CUiLocationInfo::Find(int32_t uiid, int32_t& x, int32_t& y, int32_t width, int32_t height, int32_t screenWidth,
+                           int32_t screenHeight)
 {
     const auto& store = Store();
     auto it = store.find(uiid);

@@ -7,8 +7,8 @@
 
 struct SWaveMotion
 {
-    int32_t type = 0;   // "ROT" 0, "MOVE" 1
-    int32_t dir = 0;    // "LEFT" 0, "RIGHT" 1, "UP" 2, "DOWN" 3, "FRONT" 4, "BACK" 5
+    int32_t type = 0; // "ROT" 0, "MOVE" 1
+    int32_t dir = 0;  // "LEFT" 0, "RIGHT" 1, "UP" 2, "DOWN" 3, "FRONT" 4, "BACK" 5
     int32_t iCount = 0;
     float fRange = 0.0f;
     float fLength = 0.0f;

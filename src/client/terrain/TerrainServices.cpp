@@ -22,10 +22,22 @@ void BuildTerrainLodTables()
     g_lodTablesBuilt = true;
 }
 
-void FreeTerrainLodTables() { g_lodTablesBuilt = false; }
-bool AreTerrainLodTablesBuilt() { return g_lodTablesBuilt; }
-void CreateTerrainStatics() { g_terrainStatics = true; }
-void ReleaseTerrainStatics() { g_terrainStatics = false; }
+void FreeTerrainLodTables()
+{
+    g_lodTablesBuilt = false;
+}
+bool AreTerrainLodTablesBuilt()
+{
+    return g_lodTablesBuilt;
+}
+void CreateTerrainStatics()
+{
+    g_terrainStatics = true;
+}
+void ReleaseTerrainStatics()
+{
+    g_terrainStatics = false;
+}
 
 void SetTerrainMipmapBias()
 {
@@ -33,7 +45,10 @@ void SetTerrainMipmapBias()
         g_terrainMipmapBias = app->GetConfig().m_terrainMipmapBias;
 }
 
-float GetTerrainMipmapBias() { return g_terrainMipmapBias; }
+float GetTerrainMipmapBias()
+{
+    return g_terrainMipmapBias;
+}
 
 void CSkyDome::LoadList()
 {

@@ -5,8 +5,7 @@
 #include "client/util/Singleton.h"
 
 class CTerrainSectorBank : public TSingleton<CTerrainSectorBank>
-{
-};
+{};
 
 void BuildTerrainLodTables();
 void FreeTerrainLodTables();

@@ -6,11 +6,20 @@ int32_t g_timeOfDayBand = 0;
 TimeOfDayCallback g_timeOfDayCallback = nullptr;
 } // namespace
 
-int32_t GetTimeOfDayIndex() { return g_timeOfDayBand; }
+int32_t GetTimeOfDayIndex()
+{
+    return g_timeOfDayBand;
+}
 
-void SetTimeOfDayCallback(TimeOfDayCallback callback) { g_timeOfDayCallback = callback; }
+void SetTimeOfDayCallback(TimeOfDayCallback callback)
+{
+    g_timeOfDayCallback = callback;
+}
 
-TimeOfDayCallback GetTimeOfDayCallback() { return g_timeOfDayCallback; }
+TimeOfDayCallback GetTimeOfDayCallback()
+{
+    return g_timeOfDayCallback;
+}
 
 void SetTimeOfDayIndex(int32_t band)
 {

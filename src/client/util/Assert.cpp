@@ -41,8 +41,7 @@ bool AskUser(const char* text, std::atomic<bool>* ignoreAlways)
     int answer = MessageBoxA(nullptr, text, kAssertCaption, MB_YESNOCANCEL | MB_ICONWARNING);
     switch (answer)
     {
-    case IDNO:
-        return false;
+    case IDNO: return false;
     case IDCANCEL:
         if (ignoreAlways)
             ignoreAlways->store(true);
@@ -54,7 +53,10 @@ bool AskUser(const char* text, std::atomic<bool>* ignoreAlways)
     }
 }
 
-const char* OrEmpty(const char* text) { return text ? text : ""; }
+const char* OrEmpty(const char* text)
+{
+    return text ? text : "";
+}
 } // namespace
 
 bool IsDebuggerAttached()
@@ -76,7 +78,10 @@ bool IsDebuggerAttached()
     return attached;
 }
 
-void AssertionBreak() { std::raise(SIGTRAP); }
+void AssertionBreak()
+{
+    std::raise(SIGTRAP);
+}
 
 bool ReportAssertion(const char* expression, int32_t line, const char* file, std::atomic<bool>* ignoreAlways)
 {
@@ -134,15 +139,23 @@ void SetAssertionRecorder(AssertionRecorder recorder)
     g_recorder = std::move(recorder);
 }
 
-uint32_t GetAssertionReportCount() { return g_reportCount.load(); }
-void ResetAssertionReportCount() { g_reportCount.store(0); }
+uint32_t GetAssertionReportCount()
+{
+    return g_reportCount.load();
+}
+void ResetAssertionReportCount()
+{
+    g_reportCount.store(0);
+}
 
-void SetTimeCheckerFrameSource(TimeCheckerFrameSource source) { g_frameSource.store(source); }
+void SetTimeCheckerFrameSource(TimeCheckerFrameSource source)
+{
+    g_frameSource.store(source);
+}
 
 CTimeChecker::CTimeChecker(const char* label, int32_t, bool report)
     : m_label(OrEmpty(label)), m_threshold(25), m_startTime(timeGetTime()), m_report(report)
-{
-}
+{}
 
 CTimeChecker::~CTimeChecker()
 {
@@ -160,17 +173,18 @@ bool CTimeChecker::IsOverTime() const
     return timeGetTime() - m_startTime >= static_cast<uint32_t>(m_threshold);
 }
 
-CStaticTimeChecker::CStaticTimeChecker(const char* label)
-    : m_label(OrEmpty(label)), m_startTime(0), m_accumTime(0)
-{
-}
+CStaticTimeChecker::CStaticTimeChecker(const char* label) : m_label(OrEmpty(label)), m_startTime(0), m_accumTime(0)
+{}
 
 CStaticTimeChecker::~CStaticTimeChecker()
 {
     DebugTrace("CStaticTimeChecker: %s accumSecond(%f)", m_label.c_str(), m_accumTime / 1000.0);
 }
 
-void CStaticTimeChecker::Begin() { m_startTime = timeGetTime(); }
+void CStaticTimeChecker::Begin()
+{
+    m_startTime = timeGetTime();
+}
 
 void CStaticTimeChecker::End()
 {

@@ -33,8 +33,7 @@ bool AlmostSame(float a, float b);
 
 // Observes every assertion report (text is "" for a plain assertion). Tests use it to see
 // what was reported; pass an empty function to stop recording.
-typedef std::function<void(const char* expression, const char* text, const char* file, int32_t line)>
-    AssertionRecorder;
+typedef std::function<void(const char* expression, const char* text, const char* file, int32_t line)> AssertionRecorder;
 void SetAssertionRecorder(AssertionRecorder recorder);
 // Number of assertion reports since start or since the last reset.
 uint32_t GetAssertionReportCount();

@@ -19,7 +19,7 @@ NiQuaternion& EulerToQuaternion(NiQuaternion& out, float a, float b, float c)
     const double cb = std::cos(b * 0.5), sb = std::sin(b * 0.5);
     const double cc = std::cos(c * 0.5), sc = std::sin(c * 0.5);
     out.SetValues(static_cast<float>(sa * sb * sc + ca * cb * cc), static_cast<float>(sa * cb * cc - ca * sb * sc),
-        static_cast<float>(sa * sb * cc + ca * cb * sc), static_cast<float>(ca * sb * cc - sa * cb * sc));
+                  static_cast<float>(sa * sb * cc + ca * cb * sc), static_cast<float>(ca * sb * cc - sa * cb * sc));
     out.Normalize();
     return out;
 }
@@ -34,8 +34,8 @@ NiQuaternion& RotationBetween(NiQuaternion& out, const NiPoint3& from, const NiP
     return out;
 }
 
-bool IntersectSegmentPlane(const NiPoint3& start, const NiPoint3& dir, const NiPoint3& point,
-    const NiPoint3& normal, float offset, NiPoint3& out)
+bool IntersectSegmentPlane(const NiPoint3& start, const NiPoint3& dir, const NiPoint3& point, const NiPoint3& normal,
+                           float offset, NiPoint3& out)
 {
     NiPlane plane(normal, point);
     plane.SetConstant(plane.GetConstant() + offset);
@@ -82,8 +82,7 @@ void ComputeSunColor(float t, float turbidity, const NiPoint3& wavelengths, NiCo
     if (theta > HALF_PI)
         theta = HALF_PI;
     const float beta = static_cast<float>(0.046083658933639526 * turbidity - 0.04586026072502136);
-    const float airMass =
-        1.0f / (std::cos(theta) + 0.15f * std::pow(93.885f - theta * 180.0f / PI, -1.253f));
+    const float airMass = 1.0f / (std::cos(theta) + 0.15f * std::pow(93.885f - theta * 180.0f / PI, -1.253f));
     NiPoint3 tau;
     for (int i = 0; i < 3; i++)
     {

@@ -15,8 +15,8 @@ NiQuaternion& EulerToQuaternion(NiQuaternion& out, float a, float b, float c);
 NiQuaternion& RotationBetween(NiQuaternion& out, const NiPoint3& from, const NiPoint3& to, float t);
 // The segment start + s * dir (s in 0..1) against the plane through point with the
 // given normal, moved by offset along it. Only a segment entering against the normal hits.
-bool IntersectSegmentPlane(const NiPoint3& start, const NiPoint3& dir, const NiPoint3& point,
-    const NiPoint3& normal, float offset, NiPoint3& out);
+bool IntersectSegmentPlane(const NiPoint3& start, const NiPoint3& dir, const NiPoint3& point, const NiPoint3& normal,
+                           float offset, NiPoint3& out);
 // False when the object's world bound lies wholly behind one of the six planes.
 bool IsBoundInFrustum(const NiFrustumPlanes& planes, const NiAVObject* object);
 float* LerpColor4(float* out, float t, const float* p, const float* q);

@@ -37,8 +37,7 @@ void CPrivateHeap::Destroy()
     ms_heap = nullptr;
 }
 
-CPrivateHeap::CPrivateHeap()
-    : m_handle(new HeapArena()), m_lockInitialized(true)
+CPrivateHeap::CPrivateHeap() : m_handle(new HeapArena()), m_lockInitialized(true)
 {
     InitializeCriticalSection(&m_lock);
     KASSERT(m_handle);

@@ -146,7 +146,10 @@ const char16_t* ToWide(const char* narrow, std::u16string& text)
     return text.c_str();
 }
 
-void ToLower(std::string& text) { LowerSingleBytes(text); }
+void ToLower(std::string& text)
+{
+    LowerSingleBytes(text);
+}
 
 void NormalizePath(std::string& path)
 {
@@ -170,7 +173,10 @@ void ReplaceTabsWithSpaces(char16_t* text)
             *text = u' ';
 }
 
-bool HasNoFolder(const char* path) { return Split(path).folder.empty(); }
+bool HasNoFolder(const char* path)
+{
+    return Split(path).folder.empty();
+}
 
 char* GetFileName(const char* path, char* buffer, size_t bufferLen)
 {
@@ -238,9 +244,18 @@ float Clamp(float value, float minimum, float maximum)
     return value;
 }
 
-float SinF(float value) { return static_cast<float>(std::sin(static_cast<double>(value))); }
-float CosF(float value) { return static_cast<float>(std::cos(static_cast<double>(value))); }
-float AsinF(float value) { return static_cast<float>(std::asin(static_cast<double>(value))); }
+float SinF(float value)
+{
+    return static_cast<float>(std::sin(static_cast<double>(value)));
+}
+float CosF(float value)
+{
+    return static_cast<float>(std::cos(static_cast<double>(value)));
+}
+float AsinF(float value)
+{
+    return static_cast<float>(std::asin(static_cast<double>(value)));
+}
 
 void AngleToDirection(float angle, float& x, float& y)
 {

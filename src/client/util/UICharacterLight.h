@@ -10,7 +10,7 @@ class NiLight;
 
 struct SUICharacterLight
 {
-    float m_angle = 0.0f;                    // radians about m_axis
+    float m_angle = 0.0f; // radians about m_axis
     NiPoint3 m_axis{0.0f, 0.0f, 0.0f};
     NiPoint3 m_translate{0.0f, 0.0f, 0.0f};
     NiColor m_ambient{1.0f, 1.0f, 1.0f};

@@ -7,14 +7,20 @@
 NiImplementRTTI(CWaveController, NiTimeController);
 
 CWaveController::CWaveController()
-    : m_fDistanceOffset(0.0f), m_kOffset(0.0f, 0.0f, 0.0f), m_bDirection(false), m_fElapsed(0.0f), m_iMotion(0),
-      m_fDelay(0.0f), m_iRepeat(0)
+    : m_fDistanceOffset(0.0f),
+      m_kOffset(0.0f, 0.0f, 0.0f),
+      m_bDirection(false),
+      m_fElapsed(0.0f),
+      m_iMotion(0),
+      m_fDelay(0.0f),
+      m_iRepeat(0)
 {
     SetActive(false);
     SetBit(false, ENABLED_MASK);
 }
 
-CWaveController::~CWaveController() {}
+CWaveController::~CWaveController()
+{}
 
 bool CWaveController::IsTargetTypeValid(NiObjectNET* pkTarget) const
 {

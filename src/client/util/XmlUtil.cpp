@@ -62,8 +62,14 @@ enum class Plain
     Other, // not plain: the whole text goes to scanf
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 const char* SkipBlanks(const char* p)
 {
@@ -128,8 +134,7 @@ const char* Read(const TiXmlElement* element, const char* name, ScanFallback sca
     std::tuple<Outputs...> values{outputs...};
     const char* p = text;
     Plain state = Plain::Read;
-    std::apply([&](auto&... value) { ((state = state == Plain::Read ? ReadPlain(p, value) : state), ...); },
-               values);
+    std::apply([&](auto&... value) { ((state = state == Plain::Read ? ReadPlain(p, value) : state), ...); }, values);
     if (state == Plain::Other)
         scanText(text);
     else
@@ -179,8 +184,7 @@ const char* ReadXmlInt3(const TiXmlElement* element, const char* name, int32_t& 
         element, name, [&](const char* text) { ScanText(text, "%d %d %d", &a, &b, &c); }, a, b, c);
 }
 
-const char* ReadXmlInt4(const TiXmlElement* element, const char* name, int32_t& a, int32_t& b, int32_t& c,
-                        int32_t& d)
+const char* ReadXmlInt4(const TiXmlElement* element, const char* name, int32_t& a, int32_t& b, int32_t& c, int32_t& d)
 {
     return Read(
         element, name, [&](const char* text) { ScanText(text, "%d %d %d %d", &a, &b, &c, &d); }, a, b, c, d);
@@ -224,7 +228,10 @@ void WriteXmlText(TiXmlElement* element, const char* name, const char* text)
     element->SetAttribute(name, text ? text : "");
 }
 
-void WriteXmlInt(TiXmlElement* element, const char* name, int32_t value) { Print(element, name, "%d", value); }
+void WriteXmlInt(TiXmlElement* element, const char* name, int32_t value)
+{
+    Print(element, name, "%d", value);
+}
 
 void WriteXmlInt2(TiXmlElement* element, const char* name, int32_t a, int32_t b)
 {

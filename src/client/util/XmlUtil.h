@@ -16,8 +16,7 @@ const char* ReadXmlText(const TiXmlElement* element, const char* name);
 const char* ReadXmlInt(const TiXmlElement* element, const char* name, int32_t& value);
 const char* ReadXmlInt2(const TiXmlElement* element, const char* name, int32_t& a, int32_t& b);
 const char* ReadXmlInt3(const TiXmlElement* element, const char* name, int32_t& a, int32_t& b, int32_t& c);
-const char* ReadXmlInt4(const TiXmlElement* element, const char* name, int32_t& a, int32_t& b, int32_t& c,
-                        int32_t& d);
+const char* ReadXmlInt4(const TiXmlElement* element, const char* name, int32_t& a, int32_t& b, int32_t& c, int32_t& d);
 const char* ReadXmlFloat(const TiXmlElement* element, const char* name, float& value);
 const char* ReadXmlFloat2(const TiXmlElement* element, const char* name, float& a, float& b);
 const char* ReadXmlFloat3(const TiXmlElement* element, const char* name, float& a, float& b, float& c);

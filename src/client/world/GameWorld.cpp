@@ -45,7 +45,10 @@ CGameWorld* CGameWorld::Get()
     return ms_gameWorld;
 }
 
-CGameWorld::CGameWorld() : m_lastTime(timeGetTime()) { m_player.kind = OBJECT_KIND_PC; }
+CGameWorld::CGameWorld() : m_lastTime(timeGetTime())
+{
+    m_player.kind = OBJECT_KIND_PC;
+}
 
 CGameWorld::~CGameWorld() = default;
 
@@ -64,7 +67,8 @@ void CGameWorld::Update()
     RunWorldFrame(m_lastTime);
 }
 
-void CGameWorld::Clear() {}
+void CGameWorld::Clear()
+{}
 
 void CGameWorld::RemoveAllObjects()
 {
@@ -74,9 +78,11 @@ void CGameWorld::RemoveAllObjects()
     m_objectCount = 0;
 }
 
-void CGameWorld::ReapplyPlayerBuffEffects() {}
+void CGameWorld::ReapplyPlayerBuffEffects()
+{}
 
-void CGameWorld::RestoreSkillCoolTimes() {}
+void CGameWorld::RestoreSkillCoolTimes()
+{}
 
 void CGameWorld::SendMountMessage(uint64_t objectId, bool mount, int32_t rideId)
 {
@@ -166,7 +172,8 @@ void FillObject(SWorldObject& object, const SMakeObjectInfo& info)
 
 SWorldObject* CGameWorld::MakePc(const SMakeObjectInfo& info)
 {
-    if (!AddObject(info.id, OBJECT_KIND_PC, info.name)) {
+    if (!AddObject(info.id, OBJECT_KIND_PC, info.name))
+    {
         DebugTrace("MakePc() already exist pc");
         return nullptr;
     }
@@ -182,7 +189,8 @@ SWorldObject* CGameWorld::MakePc(const SMakeObjectInfo& info)
 
 SWorldObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
 {
-    if (!AddObject(info.id, info.kind, info.name)) {
+    if (!AddObject(info.id, info.kind, info.name))
+    {
         DebugTrace("MakeNpc() already exist npc");
         return nullptr;
     }
@@ -200,7 +208,8 @@ SWorldObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
 
 void CGameWorld::SetObjectDead(uint64_t objectId)
 {
-    if (SWorldObject* object = FindObject(objectId)) {
+    if (SWorldObject* object = FindObject(objectId))
+    {
         object->dead = true;
         RecordCall("SetObjectDead", objectId, {});
     }
@@ -242,9 +251,15 @@ void CGameWorld::SendJumpMessage(uint64_t objectId, const SJumpRecord& jump)
     SendMessageToObject(objectId, ENTM_JUMP, jump.move.moveType, jump.delay);
 }
 
-void CGameWorld::SetObjectSpeed(uint64_t objectId, float speed) { SendMessageToObject(objectId, ENTM_SET_SPEED, EntityFloatArg(speed)); }
+void CGameWorld::SetObjectSpeed(uint64_t objectId, float speed)
+{
+    SendMessageToObject(objectId, ENTM_SET_SPEED, EntityFloatArg(speed));
+}
 
-void CGameWorld::SetObjectMoveTarget(uint64_t objectId, int32_t target) { SendMessageToObject(objectId, ENTM_MOVE_TARGET, target); }
+void CGameWorld::SetObjectMoveTarget(uint64_t objectId, int32_t target)
+{
+    SendMessageToObject(objectId, ENTM_MOVE_TARGET, target);
+}
 
 void CGameWorld::SetObjectMoveTiming(uint64_t objectId, int32_t delay, int32_t travel)
 {
@@ -284,13 +299,13 @@ void CGameWorld::ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeapo
                    {static_cast<int64_t>(target), hit.word0, EntityFloatArg(value), one, first, second, word});
 }
 
-void CGameWorld::ApplyDoubleWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit,
-                                      const SWeaponHit& hit2, float value, int32_t one, uint8_t first, uint8_t second,
-                                      uint32_t word)
+void CGameWorld::ApplyDoubleWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
+                                      float value, int32_t one, uint8_t first, uint8_t second, uint32_t word)
 {
     if (FindObject(attacker) && FindObject(target))
-        RecordCall("ApplyDoubleWeaponHit", attacker,
-                   {static_cast<int64_t>(target), hit.word0, hit2.word0, EntityFloatArg(value), one, first, second, word});
+        RecordCall(
+            "ApplyDoubleWeaponHit", attacker,
+            {static_cast<int64_t>(target), hit.word0, hit2.word0, EntityFloatArg(value), one, first, second, word});
 }
 
 void CGameWorld::PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2)
@@ -301,7 +316,8 @@ void CGameWorld::PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t v
 
 void CGameWorld::SetObjectLootable(uint64_t objectId, bool lootable)
 {
-    if (SWorldObject* object = FindObject(objectId)) {
+    if (SWorldObject* object = FindObject(objectId))
+    {
         object->lootable = lootable;
         RecordCall("SetObjectLootable", objectId, {lootable ? 1 : 0});
     }
@@ -309,7 +325,8 @@ void CGameWorld::SetObjectLootable(uint64_t objectId, bool lootable)
 
 void CGameWorld::SetObjectExpression(uint64_t objectId, uint8_t expression)
 {
-    if (SWorldObject* object = FindObject(objectId)) {
+    if (SWorldObject* object = FindObject(objectId))
+    {
         object->expression = expression;
         RecordCall("SetObjectExpression", objectId, {expression});
     }
@@ -324,7 +341,8 @@ void CGameWorld::SetObjectCombatMode(uint64_t objectId, bool on)
 
 void CGameWorld::SetObjectAppearance(uint64_t objectId, const uint8_t*, uint32_t size)
 {
-    if (FindObject(objectId)) {
+    if (FindObject(objectId))
+    {
         RecordCall("SetObjectAppearance", objectId, {size});
         SendMessageToObject(objectId, ENTM_SET_APPEARANCE, size);
     }
@@ -355,7 +373,8 @@ void CGameWorld::ChangeModelToNpc(uint64_t objectId, int32_t modelId)
 
 void CGameWorld::SetCollectInfo(uint64_t objectId, uint32_t value)
 {
-    if (SWorldObject* object = FindObject(objectId)) {
+    if (SWorldObject* object = FindObject(objectId))
+    {
         object->collectValue = value;
         RecordCall("SetCollectInfo", objectId, {value});
     }
@@ -401,7 +420,10 @@ void CGameWorld::PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32
     RecordMessage(objectId, ENTM_EVENT_EFFECT, eventEffectId, arg1);
 }
 
-void CGameWorld::SetObjectStreamState(uint64_t objectId, int32_t flag) { SendMessageToObject(objectId, ENTM_STREAM_STATE, flag); }
+void CGameWorld::SetObjectStreamState(uint64_t objectId, int32_t flag)
+{
+    SendMessageToObject(objectId, ENTM_STREAM_STATE, flag);
+}
 
 void CGameWorld::SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value)
 {
@@ -430,8 +452,8 @@ void CGameWorld::TeleportObject(uint64_t objectId, const float position[3], cons
         m_playerPosition = NiPoint3(position[0], position[1], position[2]);
     (void)direction;
     RecordCall("TeleportObject", objectId,
-               {static_cast<int64_t>(position[0]), static_cast<int64_t>(position[1]),
-                static_cast<int64_t>(position[2]), static_cast<int64_t>(serverTime)});
+               {static_cast<int64_t>(position[0]), static_cast<int64_t>(position[1]), static_cast<int64_t>(position[2]),
+                static_cast<int64_t>(serverTime)});
 }
 
 int32_t CGameWorld::GetMapBgm(int32_t band) const
@@ -484,11 +506,20 @@ namespace
 const NiPoint3 g_origin(0.0f, 0.0f, 0.0f);
 } // namespace
 
-const NiPoint3* CGameWorld::GetPlayerPosition() const { return &m_playerPosition; }
+const NiPoint3* CGameWorld::GetPlayerPosition() const
+{
+    return &m_playerPosition;
+}
 
-const NiPoint3* CGameWorld::GetTargetPosition() const { return m_bHasTarget ? &m_targetPosition : &g_origin; }
+const NiPoint3* CGameWorld::GetTargetPosition() const
+{
+    return m_bHasTarget ? &m_targetPosition : &g_origin;
+}
 
-void CGameWorld::SetPlayerPosition(const NiPoint3& position) { m_playerPosition = position; }
+void CGameWorld::SetPlayerPosition(const NiPoint3& position)
+{
+    m_playerPosition = position;
+}
 
 void CGameWorld::SetTargetPosition(const NiPoint3* position)
 {
@@ -504,11 +535,20 @@ void CGameWorld::RemoveObjectEffect(int64_t objectId, int32_t effectSlot)
     m_removedEffects.emplace_back(objectId, effectSlot);
 }
 
-int32_t CGameWorld::AttachBuffEffect(int64_t, int32_t, int32_t proposedSlot) { return proposedSlot; }
+int32_t CGameWorld::AttachBuffEffect(int64_t, int32_t, int32_t proposedSlot)
+{
+    return proposedSlot;
+}
 
-void CGameWorld::ShowObjectName(int64_t, uint8_t show) { m_nameRequests.emplace_back(OBJECT_KIND_PC, show); }
+void CGameWorld::ShowObjectName(int64_t, uint8_t show)
+{
+    m_nameRequests.emplace_back(OBJECT_KIND_PC, show);
+}
 
-void CGameWorld::ShowNamesOfKind(int32_t kind, uint8_t show) { m_nameRequests.emplace_back(kind, show); }
+void CGameWorld::ShowNamesOfKind(int32_t kind, uint8_t show)
+{
+    m_nameRequests.emplace_back(kind, show);
+}
 
 void CGameWorld::SetPlayerHelmetShown(uint8_t show)
 {

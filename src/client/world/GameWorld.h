@@ -59,12 +59,12 @@ struct SMakeObjectInfo
     std::string name;
     std::string guildName;
     int32_t familyNameIndex = 0;
-    int32_t modelId = 0;         // NPCs
-    int32_t kind = 0;            // NPCs: 0 monster, 1 villager, 2 quest board, 3 gatherable, 4 merchant
+    int32_t modelId = 0; // NPCs
+    int32_t kind = 0;    // NPCs: 0 monster, 1 villager, 2 quest board, 3 gatherable, 4 merchant
     uint32_t value = 0;
     uint8_t byteValue = 0;
     uint32_t setupValue = 0;
-    int32_t actionValue = -1;    // NPCs: entity message 102 unless -1
+    int32_t actionValue = -1; // NPCs: entity message 102 unless -1
     float scale = 1.0f;
     float transparency = 1.0f;
     uint8_t color[3] = {0, 0, 0};

@@ -32,7 +32,8 @@ CLoginWorld* CLoginWorld::Get()
     return ms_loginWorld;
 }
 
-CLoginWorld::CLoginWorld() : m_lastTime(timeGetTime()) {}
+CLoginWorld::CLoginWorld() : m_lastTime(timeGetTime())
+{}
 
 void CLoginWorld::LoadMap(int32_t, const char*, const float*, bool orthogonal, float, float, float, float, int32_t)
 {
@@ -44,4 +45,7 @@ void CLoginWorld::LoadMap(int32_t, const char*, const float*, bool orthogonal, f
     m_lastTime = timeGetTime();
 }
 
-void CLoginWorld::Update() { RunWorldFrame(m_lastTime); }
+void CLoginWorld::Update()
+{
+    RunWorldFrame(m_lastTime);
+}

@@ -35,19 +35,35 @@ std::string BareName(const std::string& path)
 }
 } // namespace
 
-uint16_t CZipEntry::GetMethod() const { return ReadLE16(m_localHeader + 8); }
-uint32_t CZipEntry::GetCrc32() const { return ReadLE32(m_centralHeader + 16); }
-uint32_t CZipEntry::GetCompressedSize() const { return ReadLE32(m_centralHeader + 20); }
-uint32_t CZipEntry::GetUncompressedSize() const { return ReadLE32(m_centralHeader + 24); }
+uint16_t CZipEntry::GetMethod() const
+{
+    return ReadLE16(m_localHeader + 8);
+}
+uint32_t CZipEntry::GetCrc32() const
+{
+    return ReadLE32(m_centralHeader + 16);
+}
+uint32_t CZipEntry::GetCompressedSize() const
+{
+    return ReadLE32(m_centralHeader + 20);
+}
+uint32_t CZipEntry::GetUncompressedSize() const
+{
+    return ReadLE32(m_centralHeader + 24);
+}
 
-CZipArchive::CZipArchive() : m_hFile(nullptr), m_fileSize(0), m_pImage(nullptr), m_imagePos(0), m_endRecord{} {}
+CZipArchive::CZipArchive() : m_hFile(nullptr), m_fileSize(0), m_pImage(nullptr), m_imagePos(0), m_endRecord{}
+{}
 
-CZipArchive::~CZipArchive() { Close(); }
+CZipArchive::~CZipArchive()
+{
+    Close();
+}
 
 bool CZipArchive::OpenFile(const std::string& path)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_RANDOM_ACCESS, nullptr);
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     m_hFile = h;
@@ -140,7 +156,8 @@ uint32_t CZipArchive::Read(void* buffer, uint32_t size)
     return read;
 }
 
-CZipCustomLoader::CZipCustomLoader() : m_stream{}, m_readBuffer(new uint8_t[READ_BUFFER_SIZE]) {}
+CZipCustomLoader::CZipCustomLoader() : m_stream{}, m_readBuffer(new uint8_t[READ_BUFFER_SIZE])
+{}
 
 CZipCustomLoader::~CZipCustomLoader()
 {

@@ -50,7 +50,10 @@ void CZipManager::Destroy()
     ms_zipManager = nullptr;
 }
 
-CZipManager::CZipManager() : m_dataPathLength(0) { InitializeCriticalSection(&m_lock); }
+CZipManager::CZipManager() : m_dataPathLength(0)
+{
+    InitializeCriticalSection(&m_lock);
+}
 
 CZipManager::~CZipManager()
 {
@@ -173,8 +176,7 @@ bool LoadFromZip(TiXmlDocument& document, const char* fileName)
         {
             std::unique_ptr<char[]> image(new char[static_cast<size_t>(size)]);
             // A failed read is not parsed: the disk copy is tried instead.
-            if (manager->GetFileImage(fileName, image.get(), size) &&
-                ParseXmlFromMemory(document, image.get(), size))
+            if (manager->GetFileImage(fileName, image.get(), size) && ParseXmlFromMemory(document, image.get(), size))
                 return true;
         }
     }

@@ -67,7 +67,9 @@ void SaveTCB(NiStream& kStream, float fTension, float fContinuity, float fBias)
 // ---------------------------------------------------------------------------
 // Allocation, copy and the generic load and save of one record type
 
-template <class T> void InitKey(T&) {}
+template <class T>
+void InitKey(T&)
+{}
 void InitKey(K::KeyRot& k)
 {
     k.m_kQuat.SetValues(0, 0, 0, 0);
@@ -85,7 +87,8 @@ void InitKey(K::KeyColor& k)
     k.m_kColor = NiColorA(0, 0, 0, 0);
 }
 
-template <class T> void* NewKeysT(unsigned int uiCount)
+template <class T>
+void* NewKeysT(unsigned int uiCount)
 {
     if (uiCount == 0)
         return nullptr;
@@ -100,12 +103,14 @@ template <class T> void* NewKeysT(unsigned int uiCount)
     return pkKeys;
 }
 
-template <class T> void DeleteKeysT(void* pkKeys)
+template <class T>
+void DeleteKeysT(void* pkKeys)
 {
     NiMemFree(pkKeys);
 }
 
-template <class T> void CopyKeyT(void* pkDest, const void* pkSrc)
+template <class T>
+void CopyKeyT(void* pkDest, const void* pkSrc)
 {
     memcpy(pkDest, pkSrc, sizeof(T));
 }
@@ -237,7 +242,8 @@ void SaveKey(NiStream& s, const K::KeyBool& k)
     NiStreamSaveBinary(s, static_cast<uint8_t>(k.m_bValue ? 1 : 0));
 }
 
-template <class T, unsigned int FILE_BYTES> void* LoadKeysT(NiStream& kStream, unsigned int uiCount)
+template <class T, unsigned int FILE_BYTES>
+void* LoadKeysT(NiStream& kStream, unsigned int uiCount)
 {
     if (uiCount == 0 || !kStream.CheckArraySize(uiCount, FILE_BYTES))
         return nullptr;
@@ -252,7 +258,8 @@ template <class T, unsigned int FILE_BYTES> void* LoadKeysT(NiStream& kStream, u
     return pkKeys;
 }
 
-template <class T> void SaveKeysT(NiStream& kStream, void* pkKeys, unsigned int uiCount)
+template <class T>
+void SaveKeysT(NiStream& kStream, void* pkKeys, unsigned int uiCount)
 {
     const T* pk = static_cast<const T*>(pkKeys);
     for (unsigned int i = 0; pk && i < uiCount; i++)
@@ -263,12 +270,14 @@ void* LoadNone(NiStream&, unsigned int)
 {
     return nullptr;
 }
-void SaveNone(NiStream&, void*, unsigned int) {}
+void SaveNone(NiStream&, void*, unsigned int)
+{}
 void* NewNone(unsigned int)
 {
     return nullptr;
 }
-void FillNothing(void*, unsigned int, uint8_t) {}
+void FillNothing(void*, unsigned int, uint8_t)
+{}
 
 // ---------------------------------------------------------------------------
 // Equality
@@ -309,8 +318,7 @@ bool EqPosTCB(const void* a, const void* b)
     auto& p = *static_cast<const K::KeyPosTCB*>(a);
     auto& q = *static_cast<const K::KeyPosTCB*>(b);
     return EqPos(a, b) && p.m_fTension == q.m_fTension && p.m_fContinuity == q.m_fContinuity &&
-           p.m_fBias == q.m_fBias && p.m_kDS == q.m_kDS && p.m_kDD == q.m_kDD && p.m_kA == q.m_kA &&
-           p.m_kB == q.m_kB;
+           p.m_fBias == q.m_fBias && p.m_kDS == q.m_kDS && p.m_kDD == q.m_kDD && p.m_kA == q.m_kA && p.m_kB == q.m_kB;
 }
 bool EqRot(const void* a, const void* b)
 {
@@ -379,7 +387,8 @@ float Hermite(float fU, float fY0, float fY1, float fT0, float fT1)
     return fY0 + fU * (fT0 + fU * (fA + fU * fB));
 }
 
-void InterpFloatNone(float, const void*, const void*, void*) {}
+void InterpFloatNone(float, const void*, const void*, void*)
+{}
 void InterpFloatLinear(float u, const void* a, const void* b, void* r)
 {
     *static_cast<float*>(r) =
@@ -399,7 +408,8 @@ void InterpFloatTCB(float u, const void* a, const void* b, void* r)
 }
 void InterpFloatStep(float u, const void* a, const void* b, void* r)
 {
-    *static_cast<float*>(r) = (u < 1.0f ? static_cast<const K::KeyFloat*>(a) : static_cast<const K::KeyFloat*>(b))->m_fValue;
+    *static_cast<float*>(r) =
+        (u < 1.0f ? static_cast<const K::KeyFloat*>(a) : static_cast<const K::KeyFloat*>(b))->m_fValue;
 }
 
 void InterpPosNone(float, const void*, const void*, void* r)
@@ -428,7 +438,8 @@ void InterpPosTCB(float u, const void* a, const void* b, void* r)
 }
 void InterpPosStep(float u, const void* a, const void* b, void* r)
 {
-    *static_cast<NiPoint3*>(r) = (u < 1.0f ? static_cast<const K::KeyPos*>(a) : static_cast<const K::KeyPos*>(b))->m_kValue;
+    *static_cast<NiPoint3*>(r) =
+        (u < 1.0f ? static_cast<const K::KeyPos*>(a) : static_cast<const K::KeyPos*>(b))->m_kValue;
 }
 
 void FirstPosZero(float, const void*, const void*, void* r)
@@ -437,12 +448,14 @@ void FirstPosZero(float, const void*, const void*, void* r)
 }
 void FirstPosLinear(float, const void* a, const void* b, void* r)
 {
-    *static_cast<NiPoint3*>(r) = static_cast<const K::KeyPos*>(b)->m_kValue - static_cast<const K::KeyPos*>(a)->m_kValue;
+    *static_cast<NiPoint3*>(r) =
+        static_cast<const K::KeyPos*>(b)->m_kValue - static_cast<const K::KeyPos*>(a)->m_kValue;
 }
 // Kept as it has always been: the reverse of the linear rule.
 void FirstPosStep(float, const void* a, const void* b, void* r)
 {
-    *static_cast<NiPoint3*>(r) = static_cast<const K::KeyPos*>(a)->m_kValue - static_cast<const K::KeyPos*>(b)->m_kValue;
+    *static_cast<NiPoint3*>(r) =
+        static_cast<const K::KeyPos*>(a)->m_kValue - static_cast<const K::KeyPos*>(b)->m_kValue;
 }
 void FirstPosBez(float u, const void* a, const void*, void* r)
 {
@@ -492,7 +505,8 @@ void InterpRotTCB(float u, const void* a, const void* b, void* r)
 }
 void InterpRotStep(float u, const void* a, const void* b, void* r)
 {
-    *static_cast<NiQuaternion*>(r) = (u < 1.0f ? static_cast<const K::KeyRot*>(a) : static_cast<const K::KeyRot*>(b))->m_kQuat;
+    *static_cast<NiQuaternion*>(r) =
+        (u < 1.0f ? static_cast<const K::KeyRot*>(a) : static_cast<const K::KeyRot*>(b))->m_kQuat;
 }
 void InterpRotEuler(float, const void* a, const void*, void* r)
 {
@@ -510,11 +524,13 @@ void InterpColorLinear(float u, const void* a, const void* b, void* r)
     const NiColorA& c0 = static_cast<const K::KeyColor*>(a)->m_kColor;
     const NiColorA& c1 = static_cast<const K::KeyColor*>(b)->m_kColor;
     float v = 1.0f - u;
-    *static_cast<NiColorA*>(r) = NiColorA(v * c0.r + u * c1.r, v * c0.g + u * c1.g, v * c0.b + u * c1.b, v * c0.a + u * c1.a);
+    *static_cast<NiColorA*>(r) =
+        NiColorA(v * c0.r + u * c1.r, v * c0.g + u * c1.g, v * c0.b + u * c1.b, v * c0.a + u * c1.a);
 }
 void InterpColorStep(float u, const void* a, const void* b, void* r)
 {
-    *static_cast<NiColorA*>(r) = (u < 1.0f ? static_cast<const K::KeyColor*>(a) : static_cast<const K::KeyColor*>(b))->m_kColor;
+    *static_cast<NiColorA*>(r) =
+        (u < 1.0f ? static_cast<const K::KeyColor*>(a) : static_cast<const K::KeyColor*>(b))->m_kColor;
 }
 
 void InterpBoolNone(float, const void*, const void*, void* r)
@@ -523,15 +539,16 @@ void InterpBoolNone(float, const void*, const void*, void* r)
 }
 void InterpBoolStep(float u, const void* a, const void* b, void* r)
 {
-    *static_cast<bool*>(r) = (u < 1.0f ? static_cast<const K::KeyBool*>(a) : static_cast<const K::KeyBool*>(b))->m_bValue;
+    *static_cast<bool*>(r) =
+        (u < 1.0f ? static_cast<const K::KeyBool*>(a) : static_cast<const K::KeyBool*>(b))->m_bValue;
 }
 
 // ---------------------------------------------------------------------------
 // Derived values
 
 // TCB tangents of float or position keys: incoming (DS) and outgoing (DD).
-template <class KEY, class V> void FillTCBTangents(KEY* pkKeys, unsigned int uiCount, V KEY::*pValue, V KEY::*pDS,
-                                                   V KEY::*pDD)
+template <class KEY, class V>
+void FillTCBTangents(KEY* pkKeys, unsigned int uiCount, V KEY::*pValue, V KEY::*pDS, V KEY::*pDD)
 {
     if (uiCount < 2)
         return;
@@ -570,7 +587,8 @@ template <class KEY, class V> void FillTCBTangents(KEY* pkKeys, unsigned int uiC
     }
 }
 
-template <class KEY> void FillCubic(KEY* pkKeys, unsigned int uiCount, NiPoint3 KEY::*pOut, NiPoint3 KEY::*pIn)
+template <class KEY>
+void FillCubic(KEY* pkKeys, unsigned int uiCount, NiPoint3 KEY::*pOut, NiPoint3 KEY::*pIn)
 {
     for (unsigned int i = 0; i + 1 < uiCount; i++)
     {
@@ -584,8 +602,9 @@ template <class KEY> void FillCubic(KEY* pkKeys, unsigned int uiCount, NiPoint3 
 
 void FillFloatTCB(void* pkKeys, unsigned int uiCount, uint8_t)
 {
-    FillTCBTangents(static_cast<K::KeyFloatTCB*>(pkKeys), uiCount, static_cast<float K::KeyFloatTCB::*>(&K::KeyFloat::m_fValue),
-                    &K::KeyFloatTCB::m_fDS, &K::KeyFloatTCB::m_fDD);
+    FillTCBTangents(static_cast<K::KeyFloatTCB*>(pkKeys), uiCount,
+                    static_cast<float K::KeyFloatTCB::*>(&K::KeyFloat::m_fValue), &K::KeyFloatTCB::m_fDS,
+                    &K::KeyFloatTCB::m_fDD);
 }
 void FillPosBez(void* pkKeys, unsigned int uiCount, uint8_t)
 {
@@ -649,8 +668,10 @@ void FillRotTCB(void* pkKeys, unsigned int uiCount, uint8_t ucStride)
         float fA = fSpan > 0.0f ? (k.m_fTime - kP.m_fTime) / fSpan : 0.5f;
         float fB = fSpan > 0.0f ? (kN.m_fTime - k.m_fTime) / fSpan : 0.5f;
         float fT = 1.0f - k.m_fTension, fC = k.m_fContinuity, fBias = k.m_fBias;
-        NiQuaternion kOut = kL0 * (fA * fT * (1.0f + fC) * (1.0f + fBias)) + kL1 * (fA * fT * (1.0f - fC) * (1.0f - fBias)) - kL1;
-        NiQuaternion kIn = kL0 - (kL0 * (fB * fT * (1.0f - fC) * (1.0f + fBias)) + kL1 * (fB * fT * (1.0f + fC) * (1.0f - fBias)));
+        NiQuaternion kOut =
+            kL0 * (fA * fT * (1.0f + fC) * (1.0f + fBias)) + kL1 * (fA * fT * (1.0f - fC) * (1.0f - fBias)) - kL1;
+        NiQuaternion kIn =
+            kL0 - (kL0 * (fB * fT * (1.0f - fC) * (1.0f + fBias)) + kL1 * (fB * fT * (1.0f + fC) * (1.0f - fBias)));
         k.m_kA = k.m_kQuat * NiQuaternion::Exp(kOut * 0.5f);
         k.m_kB = k.m_kQuat * NiQuaternion::Exp(kIn * 0.5f);
     }
@@ -994,8 +1015,7 @@ void* NiAnimationKey::LoadKeys(KeyContent eContent, KeyType eType, NiStream& kSt
     return pkKeys;
 }
 
-void NiAnimationKey::SaveKeys(KeyContent eContent, KeyType eType, NiStream& kStream, void* pkKeys,
-                              unsigned int uiCount)
+void NiAnimationKey::SaveKeys(KeyContent eContent, KeyType eType, NiStream& kStream, void* pkKeys, unsigned int uiCount)
 {
     if (IsRegistered(eContent, eType))
         ms_kRegistry.m_apfnSave[Row(eContent, eType)](kStream, pkKeys, uiCount);
@@ -1019,8 +1039,8 @@ void* NiAnimationKey::CopyKeys(KeyContent eContent, KeyType eType, const void* p
     return pkCopy;
 }
 
-void NiAnimationKey::KeyRotEuler::SetAxes(uint32_t uiNumX, uint32_t eTypeX, void* pkX, uint32_t uiNumY,
-                                          uint32_t eTypeY, void* pkY, uint32_t uiNumZ, uint32_t eTypeZ, void* pkZ)
+void NiAnimationKey::KeyRotEuler::SetAxes(uint32_t uiNumX, uint32_t eTypeX, void* pkX, uint32_t uiNumY, uint32_t eTypeY,
+                                          void* pkY, uint32_t uiNumZ, uint32_t eTypeZ, void* pkZ)
 {
     uint32_t auiNum[3] = {uiNumX, uiNumY, uiNumZ};
     uint32_t aeType[3] = {eTypeX, eTypeY, eTypeZ};

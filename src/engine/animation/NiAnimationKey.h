@@ -53,8 +53,8 @@ public:
         float m_fTension;
         float m_fContinuity;
         float m_fBias;
-        float m_fDS;   // incoming tangent
-        float m_fDD;   // outgoing tangent
+        float m_fDS; // incoming tangent
+        float m_fDD; // outgoing tangent
     };
     struct KeyPos
     {
@@ -92,8 +92,8 @@ public:
         float m_fTension;
         float m_fContinuity;
         float m_fBias;
-        NiQuaternion m_kA;   // outgoing control
-        NiQuaternion m_kB;   // incoming control
+        NiQuaternion m_kA; // outgoing control
+        NiQuaternion m_kB; // incoming control
     };
     // One Euler key holds three float key arrays, one per axis, evaluated at absolute time.
     struct KeyRotEuler : KeyRot
@@ -133,7 +133,7 @@ public:
 
     enum
     {
-        NUM_ROWS = 36   // contents x types
+        NUM_ROWS = 36 // contents x types
     };
 
     // The tables, indexed by content * 6 + type.
@@ -227,8 +227,8 @@ public:
     static void GuaranteeKeysAtRange(KeyContent eContent, KeyType eType, void*& pkKeys, unsigned int& uiCount,
                                      float fStart, float fEnd);
     static float MaxCurvature(KeyType eType, void* pkKeys, unsigned int uiCount);
-    static void ComputeCurveFrame(float fU, const void* pkKey0, const void* pkKey1, KeyType eType,
-                                  NiPoint3& kTangent, NiPoint3& kNormal, NiPoint3& kBinormal, float& fCurvature);
+    static void ComputeCurveFrame(float fU, const void* pkKey0, const void* pkKey1, KeyType eType, NiPoint3& kTangent,
+                                  NiPoint3& kNormal, NiPoint3& kBinormal, float& fCurvature);
 
     enum
     {

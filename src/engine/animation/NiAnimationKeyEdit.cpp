@@ -33,7 +33,8 @@ void SetValueAt(K::KeyBool& k, float t, const void* pk, unsigned int n, K::KeyTy
 }
 
 // Splits the Bezier segment p -> n at the new key k so that the curve keeps its shape.
-template <class KEY, class V> void BezierSplit(KEY& p, KEY& k, KEY& n, V KEY::*pValue)
+template <class KEY, class V>
+void BezierSplit(KEY& p, KEY& k, KEY& n, V KEY::*pValue)
 {
     float fSpan = n.m_fTime - p.m_fTime;
     if (!(fSpan > 0.0f))
@@ -95,7 +96,9 @@ void InitNewKey(K::KeyRotTCB& k, K::KeyRotTCB*, unsigned int, unsigned int)
     k.m_fTension = k.m_fContinuity = k.m_fBias = 0.0f;
     k.m_kA = k.m_kB = k.m_kQuat;
 }
-template <class T> void InitNewKey(T&, T*, unsigned int, unsigned int) {}
+template <class T>
+void InitNewKey(T&, T*, unsigned int, unsigned int)
+{}
 
 template <class T, K::KeyContent CONTENT, K::KeyType TYPE>
 bool InsertKeyT(float fTime, void*& pkKeys, unsigned int& uiCount)
@@ -215,8 +218,8 @@ void NiAnimationKey::RegisterEditing()
     r.m_apfnMaxCurvature[Row(KEY_POSITION, INTERP_TCB)] = MaxCurvatureTCB;
 }
 
-bool NiAnimationKey::FindInsertionIndex(float fTime, const void* pkKeys, unsigned int uiCount,
-                                        unsigned int& uiIndex, uint8_t ucStride)
+bool NiAnimationKey::FindInsertionIndex(float fTime, const void* pkKeys, unsigned int uiCount, unsigned int& uiIndex,
+                                        uint8_t ucStride)
 {
     unsigned int i = 0;
     for (; pkKeys && i < uiCount; i++)

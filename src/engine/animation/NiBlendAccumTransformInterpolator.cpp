@@ -55,7 +55,8 @@ void NiBlendAccumTransformInterpolator::AccumArrayItem::ClearValues()
     m_kRefFrame = NiMatrix3::IDENTITY;
 }
 
-NiBlendAccumTransformInterpolator::NiBlendAccumTransformInterpolator() : m_pkAccumArray(nullptr), m_bReset(false) {}
+NiBlendAccumTransformInterpolator::NiBlendAccumTransformInterpolator() : m_pkAccumArray(nullptr), m_bReset(false)
+{}
 
 NiBlendAccumTransformInterpolator::NiBlendAccumTransformInterpolator(bool bManagerControlled, float fWeightThreshold,
                                                                      uint8_t ucArraySize)
@@ -204,9 +205,8 @@ bool NiBlendAccumTransformInterpolator::SingleUpdate(float fTime, NiObjectNET* p
     if (m_bReset || m_kAccumulatedTransformValue.IsTransformInvalid())
     {
         NiQuatTransform kInverse = r.m_kLastValue.Invert();
-        m_kAccumulatedTransformValue = m_kAccumulatedTransformValue.IsTransformInvalid()
-                                           ? kInverse
-                                           : m_kAccumulatedTransformValue * kInverse;
+        m_kAccumulatedTransformValue =
+            m_kAccumulatedTransformValue.IsTransformInvalid() ? kInverse : m_kAccumulatedTransformValue * kInverse;
         m_bReset = false;
     }
     if (m_kAccumulatedTransformValue.IsTransformInvalid())

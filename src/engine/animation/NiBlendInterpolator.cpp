@@ -44,12 +44,20 @@ void NiBlendInterpolator::InterpArrayItem::ClearValues()
 }
 
 NiBlendInterpolator::NiBlendInterpolator()
-    : m_uFlags(0), m_ucArraySize(0), m_ucInterpCount(0), m_ucSingleIdx(INVALID_INDEX),
-      m_cHighPriority(LOWEST_PRIORITY), m_cNextHighPriority(LOWEST_PRIORITY), m_pkInterpArray(nullptr),
-      m_pkSingleInterpolator(nullptr), m_fWeightThreshold(0.0f), m_fSingleTime(INVALID_FLOAT),
-      m_fHighSumOfWeights(INVALID_FLOAT), m_fNextHighSumOfWeights(INVALID_FLOAT), m_fHighEaseSpinner(INVALID_FLOAT)
-{
-}
+    : m_uFlags(0),
+      m_ucArraySize(0),
+      m_ucInterpCount(0),
+      m_ucSingleIdx(INVALID_INDEX),
+      m_cHighPriority(LOWEST_PRIORITY),
+      m_cNextHighPriority(LOWEST_PRIORITY),
+      m_pkInterpArray(nullptr),
+      m_pkSingleInterpolator(nullptr),
+      m_fWeightThreshold(0.0f),
+      m_fSingleTime(INVALID_FLOAT),
+      m_fHighSumOfWeights(INVALID_FLOAT),
+      m_fNextHighSumOfWeights(INVALID_FLOAT),
+      m_fHighEaseSpinner(INVALID_FLOAT)
+{}
 
 NiBlendInterpolator::NiBlendInterpolator(bool bManagerControlled, float fWeightThreshold, uint8_t ucArraySize)
     : NiBlendInterpolator()
@@ -167,7 +175,9 @@ NiInterpolatorPtr NiBlendInterpolator::RemoveInterpInfo(uint8_t ucIndex)
             if (m_pkInterpArray[i].m_spInterpolator)
                 ucSingle = i;
         m_ucSingleIdx = ucSingle;
-        m_pkSingleInterpolator = ucSingle != INVALID_INDEX ? static_cast<NiInterpolator*>(m_pkInterpArray[ucSingle].m_spInterpolator) : nullptr;
+        m_pkSingleInterpolator = ucSingle != INVALID_INDEX
+                                     ? static_cast<NiInterpolator*>(m_pkInterpArray[ucSingle].m_spInterpolator)
+                                     : nullptr;
         m_fSingleTime = ucSingle != INVALID_INDEX ? m_pkInterpArray[ucSingle].m_fUpdateTime : INVALID_FLOAT;
     }
     else if (m_ucInterpCount == 0)
@@ -318,7 +328,8 @@ void NiBlendInterpolator::ComputeNormalizedWeights()
         uint8_t ucBest = INVALID_INDEX;
         for (uint8_t i = 0; i < m_ucArraySize; i++)
             if (m_pkInterpArray[i].m_spInterpolator &&
-                (ucBest == INVALID_INDEX || m_pkInterpArray[i].m_fNormalizedWeight > m_pkInterpArray[ucBest].m_fNormalizedWeight))
+                (ucBest == INVALID_INDEX ||
+                 m_pkInterpArray[i].m_fNormalizedWeight > m_pkInterpArray[ucBest].m_fNormalizedWeight))
                 ucBest = i;
         for (uint8_t i = 0; i < m_ucArraySize; i++)
             m_pkInterpArray[i].m_fNormalizedWeight = i == ucBest ? 1.0f : 0.0f;
@@ -663,10 +674,10 @@ bool NiBlendInterpolator::IsEqual(NiObject* pkObject)
     NiBlendInterpolator* pk = static_cast<NiBlendInterpolator*>(pkObject);
     // The recompute bit is cache state, cleared by loading: it takes no part.
     uint8_t uMask = static_cast<uint8_t>(~COMPUTE_WEIGHTS_MASK);
-    if (m_ucArraySize != pk->m_ucArraySize || (m_uFlags & uMask) != (pk->m_uFlags & uMask) || m_fWeightThreshold != pk->m_fWeightThreshold ||
-        m_ucInterpCount != pk->m_ucInterpCount || m_ucSingleIdx != pk->m_ucSingleIdx ||
-        m_fSingleTime != pk->m_fSingleTime || m_cHighPriority != pk->m_cHighPriority ||
-        m_cNextHighPriority != pk->m_cNextHighPriority)
+    if (m_ucArraySize != pk->m_ucArraySize || (m_uFlags & uMask) != (pk->m_uFlags & uMask) ||
+        m_fWeightThreshold != pk->m_fWeightThreshold || m_ucInterpCount != pk->m_ucInterpCount ||
+        m_ucSingleIdx != pk->m_ucSingleIdx || m_fSingleTime != pk->m_fSingleTime ||
+        m_cHighPriority != pk->m_cHighPriority || m_cNextHighPriority != pk->m_cNextHighPriority)
     {
         return false;
     }

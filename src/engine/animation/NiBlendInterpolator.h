@@ -96,7 +96,10 @@ protected:
     NiBlendInterpolator();
     NiBlendInterpolator(bool bManagerControlled, float fWeightThreshold, uint8_t ucArraySize);
 
-    void SetFlag(bool bOn, uint8_t uMask) { m_uFlags = static_cast<uint8_t>(bOn ? (m_uFlags | uMask) : (m_uFlags & ~uMask)); }
+    void SetFlag(bool bOn, uint8_t uMask)
+    {
+        m_uFlags = static_cast<uint8_t>(bOn ? (m_uFlags | uMask) : (m_uFlags & ~uMask));
+    }
     void InvalidateWeights();
     void InsertPriority(int8_t cPriority);
     void RecomputePriorities();

@@ -335,8 +335,8 @@ void NiBlendQuaternionInterpolator::GetViewerStrings(NiViewerStringsArray* pkStr
 {
     NiBlendInterpolator::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringColorA("m_kQuaternionValue", m_kValue.GetW(), m_kValue.GetX(), m_kValue.GetY(),
-                                        m_kValue.GetZ()));
+    pkStrings->Add(
+        NiViewerStringColorA("m_kQuaternionValue", m_kValue.GetW(), m_kValue.GetX(), m_kValue.GetY(), m_kValue.GetZ()));
 }
 void NiBlendTransformInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {

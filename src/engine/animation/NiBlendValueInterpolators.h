@@ -5,7 +5,8 @@
 #include "engine/animation/NiBlendInterpolator.h"
 
 // Shared shape of the float, bool, point and colour blends: VALUE is the stored value.
-template <class DERIVED, class VALUE> class NiTBlendValueInterpolator : public NiBlendInterpolator
+template <class DERIVED, class VALUE>
+class NiTBlendValueInterpolator : public NiBlendInterpolator
 {
 public:
     const VALUE& GetStoredValue() const { return m_kValue; }
@@ -40,8 +41,7 @@ protected:
     NiTBlendValueInterpolator() : m_kValue(DERIVED::InvalidValue()) {}
     NiTBlendValueInterpolator(bool bManagerControlled, float fWeightThreshold, uint8_t ucArraySize)
         : NiBlendInterpolator(bManagerControlled, fWeightThreshold, ucArraySize), m_kValue(DERIVED::InvalidValue())
-    {
-    }
+    {}
 
     // The time an input is evaluated at: the caller's, or the input's own under a manager.
     float InputTime(float fTime, uint8_t ucIndex) const
@@ -144,7 +144,10 @@ class NiBlendFloatInterpolator : public NiTBlendValueInterpolator<NiBlendFloatIn
     static void LoadValue(NiStream& kStream, float& f);
     static void SaveValue(NiStream& kStream, float f);
     static float Zero() { return 0.0f; }
-    static bool Evaluate(NiInterpolator* pk, float fTime, NiObjectNET* pkTarget, float& f) { return pk->Update(fTime, pkTarget, f); }
+    static bool Evaluate(NiInterpolator* pk, float fTime, NiObjectNET* pkTarget, float& f)
+    {
+        return pk->Update(fTime, pkTarget, f);
+    }
     static void Accumulate(float& fSum, float f, float fWeight) { fSum += f * fWeight; }
     static float Divide(float fSum, float fWeight) { return fSum / fWeight; }
 };
@@ -178,7 +181,10 @@ class NiBlendPoint3Interpolator : public NiTBlendValueInterpolator<NiBlendPoint3
     static void LoadValue(NiStream& kStream, NiPoint3& k);
     static void SaveValue(NiStream& kStream, const NiPoint3& k);
     static NiPoint3 Zero() { return NiPoint3(0, 0, 0); }
-    static bool Evaluate(NiInterpolator* pk, float fTime, NiObjectNET* pkTarget, NiPoint3& k) { return pk->Update(fTime, pkTarget, k); }
+    static bool Evaluate(NiInterpolator* pk, float fTime, NiObjectNET* pkTarget, NiPoint3& k)
+    {
+        return pk->Update(fTime, pkTarget, k);
+    }
     static void Accumulate(NiPoint3& kSum, const NiPoint3& k, float fWeight) { kSum += k * fWeight; }
     static NiPoint3 Divide(const NiPoint3& kSum, float fWeight) { return kSum * (1.0f / fWeight); }
 };
@@ -193,7 +199,10 @@ class NiBlendColorInterpolator : public NiTBlendValueInterpolator<NiBlendColorIn
     static void LoadValue(NiStream& kStream, NiColorA& k);
     static void SaveValue(NiStream& kStream, const NiColorA& k);
     static NiColorA Zero() { return NiColorA(0, 0, 0, 0); }
-    static bool Evaluate(NiInterpolator* pk, float fTime, NiObjectNET* pkTarget, NiColorA& k) { return pk->Update(fTime, pkTarget, k); }
+    static bool Evaluate(NiInterpolator* pk, float fTime, NiObjectNET* pkTarget, NiColorA& k)
+    {
+        return pk->Update(fTime, pkTarget, k);
+    }
     static void Accumulate(NiColorA& kSum, const NiColorA& k, float w)
     {
         kSum = NiColorA(kSum.r + k.r * w, kSum.g + k.g * w, kSum.b + k.b * w, kSum.a + k.a * w);
@@ -206,11 +215,17 @@ class NiBlendQuaternionInterpolator : public NiTBlendValueInterpolator<NiBlendQu
     NI_BLEND_VALUE_CLASS_BODY(NiBlendQuaternionInterpolator)
     bool Update(float fTime, NiObjectNET* pkTarget, NiQuaternion& kValue) override;
     bool IsQuaternionValueSupported() const override { return true; }
-    static NiQuaternion InvalidValue() { return NiQuaternion(INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT); }
+    static NiQuaternion InvalidValue()
+    {
+        return NiQuaternion(INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT);
+    }
     static bool Supports(NiInterpolator* pk) { return pk->IsQuaternionValueSupported(); }
     static void LoadValue(NiStream& kStream, NiQuaternion& k);
     static void SaveValue(NiStream& kStream, const NiQuaternion& k);
-    static bool Evaluate(NiInterpolator* pk, float fTime, NiObjectNET* pkTarget, NiQuaternion& k) { return pk->Update(fTime, pkTarget, k); }
+    static bool Evaluate(NiInterpolator* pk, float fTime, NiObjectNET* pkTarget, NiQuaternion& k)
+    {
+        return pk->Update(fTime, pkTarget, k);
+    }
 };
 
 // Blends whole transforms channel by channel; it keeps no value of its own.

@@ -23,7 +23,8 @@ void ShowGeometry(NiGeometry* pkGeometry, bool bShow)
     pkGeometry->SetSelectiveUpdate(bShow);
 }
 
-template <class T> T* ClonedOrSelf(NiCloningProcess& kCloning, T* pkObject)
+template <class T>
+T* ClonedOrSelf(NiCloningProcess& kCloning, T* pkObject)
 {
     NiObject* pkClone = nullptr;
     if (pkObject && kCloning.m_pkCloneMap->GetAt(pkObject, pkClone) && pkClone)
@@ -39,7 +40,8 @@ bool SameName(const NiAVObject* pkA, const NiAVObject* pkB)
 }
 } // namespace
 
-NiBoneLODController::NiBoneLODController() : m_iLOD(-1), m_uiNumLODs(0) {}
+NiBoneLODController::NiBoneLODController() : m_iLOD(-1), m_uiNumLODs(0)
+{}
 
 NiBoneLODController::~NiBoneLODController()
 {

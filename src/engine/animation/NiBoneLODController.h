@@ -24,7 +24,7 @@ public:
     {
     public:
         SkinInfo(NiGeometry* pkGeometry, NiSkinInstance* pkSkin) : m_pkGeometry(pkGeometry), m_spSkinInstance(pkSkin) {}
-        NiGeometry* m_pkGeometry;   // not counted: it belongs to the scene
+        NiGeometry* m_pkGeometry; // not counted: it belongs to the scene
         NiSkinInstancePtr m_spSkinInstance;
     };
 

@@ -19,7 +19,8 @@ NiInterpController::NiInterpController()
     SetManagerControlled(false);
 }
 
-NiInterpController::~NiInterpController() {}
+NiInterpController::~NiInterpController()
+{}
 
 void NiInterpController::ResetTimeExtrema()
 {
@@ -81,9 +82,11 @@ void NiInterpController::GetViewerStrings(NiViewerStringsArray* pkStrings)
 // ---------------------------------------------------------------------------
 // One interpolator
 
-NiSingleInterpController::NiSingleInterpController() {}
+NiSingleInterpController::NiSingleInterpController()
+{}
 
-NiSingleInterpController::~NiSingleInterpController() {}
+NiSingleInterpController::~NiSingleInterpController()
+{}
 
 NiInterpolator* NiSingleInterpController::GetInterpolator(unsigned short) const
 {

@@ -8,9 +8,11 @@
 NiImplementRTTI(NiInterpolator, NiObject);
 NiImplementRTTI(NiKeyBasedInterpolator, NiInterpolator);
 
-NiInterpolator::NiInterpolator() : m_fLastTime(INVALID_FLOAT) {}
+NiInterpolator::NiInterpolator() : m_fLastTime(INVALID_FLOAT)
+{}
 
-NiInterpolator::~NiInterpolator() {}
+NiInterpolator::~NiInterpolator()
+{}
 
 bool NiInterpolator::Update(float, NiObjectNET*, NiQuatTransform&)
 {
@@ -62,7 +64,8 @@ bool NiInterpolator::IsTransformValueSupported() const
     return false;
 }
 
-void NiInterpolator::Collapse() {}
+void NiInterpolator::Collapse()
+{}
 
 void NiInterpolator::GetActiveTimeRange(float& fBeginKeyTime, float& fEndKeyTime) const
 {
@@ -70,7 +73,8 @@ void NiInterpolator::GetActiveTimeRange(float& fBeginKeyTime, float& fEndKeyTime
     fEndKeyTime = 0.0f;
 }
 
-void NiInterpolator::GuaranteeTimeRange(float, float) {}
+void NiInterpolator::GuaranteeTimeRange(float, float)
+{}
 
 NiInterpolator* NiInterpolator::GetSequenceInterpolator(float, float)
 {
@@ -105,14 +109,16 @@ void NiInterpolator::LoadBinary(NiStream& kStream)
     NiObject::LoadBinary(kStream);
 }
 
-void NiInterpolator::LinkObject(NiStream&) {}
+void NiInterpolator::LinkObject(NiStream&)
+{}
 
 bool NiInterpolator::RegisterStreamables(NiStream& kStream)
 {
     return NiObject::RegisterStreamables(kStream);
 }
 
-void NiInterpolator::SaveBinary(NiStream&) {}
+void NiInterpolator::SaveBinary(NiStream&)
+{}
 
 bool NiInterpolator::IsEqual(NiObject* pkObject)
 {
@@ -127,9 +133,11 @@ void NiInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 
 // ---------------------------------------------------------------------------
 
-NiKeyBasedInterpolator::NiKeyBasedInterpolator() {}
+NiKeyBasedInterpolator::NiKeyBasedInterpolator()
+{}
 
-NiKeyBasedInterpolator::~NiKeyBasedInterpolator() {}
+NiKeyBasedInterpolator::~NiKeyBasedInterpolator()
+{}
 
 void NiKeyBasedInterpolator::GetActiveTimeRange(float& fBeginKeyTime, float& fEndKeyTime) const
 {

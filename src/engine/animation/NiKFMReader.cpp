@@ -21,8 +21,8 @@
 namespace
 {
 const char KFM_HEADER[] = ";Duvividi KFM File Version ";
-constexpr size_t KFM_HEADER_LENGTH = sizeof(KFM_HEADER) - 1;   // 27
-constexpr unsigned int LINE_SIZE = 256;                        // 255 characters and the end
+constexpr size_t KFM_HEADER_LENGTH = sizeof(KFM_HEADER) - 1; // 27
+constexpr unsigned int LINE_SIZE = 256;                      // 255 characters and the end
 constexpr size_t MAX_VERSION_TEXT = 15;
 
 constexpr uint32_t V1200 = NI_STREAM_VERSION(1, 2, 0, 0);
@@ -124,8 +124,7 @@ class NiKFMReader
 public:
     NiKFMReader(NiKFMTool& kTool, NiBinaryStream& kStream, unsigned int uiSize)
         : m_kTool(kTool), m_kStream(kStream), m_ullLeft(uiSize)
-    {
-    }
+    {}
 
     unsigned int Load(const char* pcFilename);
 
@@ -137,7 +136,8 @@ private:
     unsigned int LoadBinaryGroup();
     bool Bytes(void* pvData, unsigned int uiBytes);
     bool U8(uint8_t& ucValue) { return Bytes(&ucValue, 1); }
-    template <class T> bool Number(T& kValue)
+    template <class T>
+    bool Number(T& kValue)
     {
         if (m_ullLeft < sizeof(T) || NiStreamLoadBinary(m_kStream, kValue) != sizeof(T))
         {
@@ -347,9 +347,8 @@ unsigned int NiKFMReader::LoadBinaryTransition(NiKFMTool::Sequence* pkSequence)
         return FORMAT;
     if (uiType == NiKFMTool::TYPE_DEFAULT_SYNC || uiType == NiKFMTool::TYPE_DEFAULT_NONSYNC)
     {
-        pkSequence->SetTransition(uiDesID, uiType == NiKFMTool::TYPE_DEFAULT_SYNC
-                                               ? m_kTool.m_pkDefaultSyncTrans
-                                               : m_kTool.m_pkDefaultNonSyncTrans);
+        pkSequence->SetTransition(uiDesID, uiType == NiKFMTool::TYPE_DEFAULT_SYNC ? m_kTool.m_pkDefaultSyncTrans
+                                                                                  : m_kTool.m_pkDefaultNonSyncTrans);
         return NiKFMTool::KFM_SUCCESS;
     }
 

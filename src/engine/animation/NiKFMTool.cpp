@@ -59,11 +59,12 @@ void NiKFMTool::Sequence::SetTransition(uint32_t uiDesID, Transition* pkTransiti
 // Tool
 
 NiKFMTool::NiKFMTool(const char* pcBasePath)
-    : m_kBasePath(pcBasePath), m_kSequences(HASH_SIZE), m_kSequenceGroups(HASH_SIZE),
+    : m_kBasePath(pcBasePath),
+      m_kSequences(HASH_SIZE),
+      m_kSequenceGroups(HASH_SIZE),
       m_pkDefaultSyncTrans(new Transition(TYPE_MORPH, 0.25f, TYPE_DEFAULT_SYNC)),
       m_pkDefaultNonSyncTrans(new Transition(TYPE_CROSSFADE, 0.25f, TYPE_DEFAULT_NONSYNC))
-{
-}
+{}
 
 NiKFMTool::~NiKFMTool()
 {
@@ -145,8 +146,7 @@ unsigned int NiKFMTool::AddTextKeyPair(uint32_t uiSrcID, uint32_t uiDesID, const
     return KFM_SUCCESS;
 }
 
-unsigned int NiKFMTool::AddIntermediateAnim(uint32_t uiSrcID, uint32_t uiDesID, uint32_t uiSequenceID,
-                                            float fDuration)
+unsigned int NiKFMTool::AddIntermediateAnim(uint32_t uiSrcID, uint32_t uiDesID, uint32_t uiSequenceID, float fDuration)
 {
     if (!GetSequence(uiSrcID))
         return KFM_ERR_SEQUENCE;
@@ -178,9 +178,8 @@ unsigned int NiKFMTool::AddSequenceGroup(uint32_t uiGroupID, const NiFixedString
     return KFM_SUCCESS;
 }
 
-unsigned int NiKFMTool::AddSequenceToGroup(uint32_t uiGroupID, uint32_t uiSequenceID, int32_t iPriority,
-                                           float fWeight, float fEaseInTime, float fEaseOutTime,
-                                           uint32_t uiSynchronizeSequenceID)
+unsigned int NiKFMTool::AddSequenceToGroup(uint32_t uiGroupID, uint32_t uiSequenceID, int32_t iPriority, float fWeight,
+                                           float fEaseInTime, float fEaseOutTime, uint32_t uiSynchronizeSequenceID)
 {
     SequenceGroup* pkGroup = GetSequenceGroup(uiGroupID);
     if (!pkGroup)
@@ -304,8 +303,7 @@ void NiKFMTool::FixChainDurations()
                 IntermediateAnim& kEntry = pkTransition->m_kChainInfo.GetAt(i);
                 if (kEntry.m_fDuration != -1.0f)
                     continue;
-                uint32_t uiNext = i + 1 < uiEntries ? pkTransition->m_kChainInfo.GetAt(i + 1).m_uiSequenceID
-                                                    : uiDesID;
+                uint32_t uiNext = i + 1 < uiEntries ? pkTransition->m_kChainInfo.GetAt(i + 1).m_uiSequenceID : uiDesID;
                 Transition* pkNext = FindTransition(kEntry.m_uiSequenceID, uiNext);
                 if (pkNext && pkNext->m_eType == TYPE_BLEND && pkNext->m_kTextKeyPairs.GetSize() == 1 &&
                     pkNext->m_kTextKeyPairs.GetAt(0)->m_kStartKey == s_kEnd)

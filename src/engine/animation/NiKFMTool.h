@@ -58,8 +58,7 @@ public:
     {
         TextKeyPair(const NiFixedString& kStart, const NiFixedString& kTarget)
             : m_kStartKey(kStart), m_kTargetKey(kTarget)
-        {
-        }
+        {}
         NiFixedString m_kStartKey;
         NiFixedString m_kTargetKey;
     };
@@ -67,7 +66,7 @@ public:
     struct IntermediateAnim
     {
         uint32_t m_uiSequenceID;
-        float m_fDuration;   // -1.0 plays the sequence's own length
+        float m_fDuration; // -1.0 plays the sequence's own length
     };
 
     class Transition : public NiMemObject
@@ -75,8 +74,7 @@ public:
     public:
         Transition(uint32_t uiType, float fDuration, uint32_t uiDefaultKind = TYPE_DEFAULT_INVALID)
             : m_eType(uiType), m_fDuration(fDuration), m_eDefaultKind(uiDefaultKind)
-        {
-        }
+        {}
         ~Transition();
         Transition(const Transition&) = delete;
         Transition& operator=(const Transition&) = delete;
@@ -85,7 +83,7 @@ public:
 
         uint32_t m_eType;
         float m_fDuration;
-        NiTPrimitiveSet<TextKeyPair*> m_kTextKeyPairs;   // owned
+        NiTPrimitiveSet<TextKeyPair*> m_kTextKeyPairs; // owned
         NiTPrimitiveSet<IntermediateAnim> m_kChainInfo;
         uint32_t m_eDefaultKind;
     };
@@ -95,8 +93,7 @@ public:
     public:
         Sequence(uint32_t uiID, const NiFixedString& kFilename, int32_t iAnimIndex)
             : m_uiSequenceID(uiID), m_kFilename(kFilename), m_iAnimIndex(iAnimIndex), m_kTransitions(HASH_SIZE)
-        {
-        }
+        {}
         ~Sequence();
         Sequence(const Sequence&) = delete;
         Sequence& operator=(const Sequence&) = delete;

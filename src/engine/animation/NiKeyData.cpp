@@ -156,7 +156,8 @@ bool NiBoolData::TypeIsStored(NiStream& kStream)
 // ---------------------------------------------------------------------------
 // Transform data
 
-NiTransformData::NiTransformData() {}
+NiTransformData::NiTransformData()
+{}
 
 NiTransformData::~NiTransformData()
 {
@@ -236,7 +237,8 @@ void NiTransformData::LoadBinary(NiStream& kStream)
     m_kScale.Load(kStream, K::KEY_FLOAT, true);
 }
 
-void NiTransformData::LinkObject(NiStream&) {}
+void NiTransformData::LinkObject(NiStream&)
+{}
 
 bool NiTransformData::RegisterStreamables(NiStream& kStream)
 {

@@ -33,7 +33,8 @@ public:
 };
 
 // One channel of one content; DERIVED names the class (its own class record, base NiObject).
-template <class DERIVED, NiAnimationKey::KeyContent CONTENT> class NiTKeyData : public NiObject
+template <class DERIVED, NiAnimationKey::KeyContent CONTENT>
+class NiTKeyData : public NiObject
 {
 public:
     ~NiTKeyData() override { m_kChannel.Release(CONTENT); }
@@ -68,10 +69,9 @@ public:
     {
         DERIVED* pkClone = new DERIVED;
         NiObject::CopyMembers(pkClone, kCloning);
-        pkClone->m_kChannel.Set(CONTENT,
-                                NiAnimationKey::CopyKeys(CONTENT, m_kChannel.m_eType, m_kChannel.m_pkKeys,
-                                                         m_kChannel.m_uiNumKeys),
-                                m_kChannel.m_uiNumKeys, m_kChannel.m_eType, true);
+        pkClone->m_kChannel.Set(
+            CONTENT, NiAnimationKey::CopyKeys(CONTENT, m_kChannel.m_eType, m_kChannel.m_pkKeys, m_kChannel.m_uiNumKeys),
+            m_kChannel.m_uiNumKeys, m_kChannel.m_eType, true);
         return pkClone;
     }
     void LoadBinary(NiStream& kStream) override

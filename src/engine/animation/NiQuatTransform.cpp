@@ -154,7 +154,7 @@ void NiQuatTransform::GetViewerStrings(NiViewerStringsArray* pkStrings) const
 {
     pkStrings->Add(NiViewerStringHeader("NiQuatTransform"));
     pkStrings->Add(NiViewerStringPoint3Fixed("m_kTranslate", m_kTranslate.x, m_kTranslate.y, m_kTranslate.z));
-    pkStrings->Add(NiViewerStringColorA("m_kRotate", m_kRotate.GetW(), m_kRotate.GetX(), m_kRotate.GetY(),
-                                        m_kRotate.GetZ()));
+    pkStrings->Add(
+        NiViewerStringColorA("m_kRotate", m_kRotate.GetW(), m_kRotate.GetX(), m_kRotate.GetY(), m_kRotate.GetZ()));
     pkStrings->Add(NiViewerStringFloat("m_fScale", m_fScale));
 }

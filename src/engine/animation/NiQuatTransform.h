@@ -18,13 +18,12 @@ public:
 
     NiQuatTransform()
         : m_kTranslate(INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT),
-          m_kRotate(INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT), m_fScale(INVALID_FLOAT)
-    {
-    }
+          m_kRotate(INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT),
+          m_fScale(INVALID_FLOAT)
+    {}
     NiQuatTransform(const NiPoint3& kTranslate, const NiQuaternion& kRotate, float fScale)
         : m_kTranslate(kTranslate), m_kRotate(kRotate), m_fScale(fScale)
-    {
-    }
+    {}
 
     const NiPoint3& GetTranslate() const { return m_kTranslate; }
     const NiQuaternion& GetRotate() const { return m_kRotate; }

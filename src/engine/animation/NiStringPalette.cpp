@@ -8,7 +8,8 @@
 NiImplementRTTI(NiStringPalette, NiObject);
 NiImplementCreateObject(NiStringPalette);
 
-NiStringPalette::NiStringPalette() : m_pcBuffer(nullptr), m_uiAllocatedSize(0), m_uiEndOfBuffer(0) {}
+NiStringPalette::NiStringPalette() : m_pcBuffer(nullptr), m_uiAllocatedSize(0), m_uiEndOfBuffer(0)
+{}
 
 NiStringPalette::~NiStringPalette()
 {

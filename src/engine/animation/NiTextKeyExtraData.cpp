@@ -25,7 +25,8 @@ void NiTextKey::RegisterStreamables(NiStream& kStream)
     kStream.RegisterFixedString(m_kText);
 }
 
-NiTextKeyExtraData::NiTextKeyExtraData() : m_uiNumKeys(0), m_pkKeys(nullptr) {}
+NiTextKeyExtraData::NiTextKeyExtraData() : m_uiNumKeys(0), m_pkKeys(nullptr)
+{}
 
 NiTextKeyExtraData::NiTextKeyExtraData(const NiTextKey* pkKeys, unsigned int uiNumKeys)
     : m_uiNumKeys(0), m_pkKeys(nullptr)
@@ -135,7 +136,8 @@ void NiTextKeyExtraData::GetViewerStrings(NiViewerStringsArray* pkStrings)
     {
         char* pcTime = NiViewerStringFloat("Time", m_pkKeys[i].GetTime());
         char* pcText = NiViewerStringText("Text", m_pkKeys[i].GetText());
-        unsigned int uiSize = static_cast<unsigned int>(strlen(pcTime ? pcTime : "") + strlen(pcText ? pcText : "") + 16);
+        unsigned int uiSize =
+            static_cast<unsigned int>(strlen(pcTime ? pcTime : "") + strlen(pcText ? pcText : "") + 16);
         pkStrings->Add(NiViewerStringFormat(uiSize, "TextKey = %s : %s", pcTime ? pcTime : "", pcText ? pcText : ""));
         NiMemFree(pcTime);
         NiMemFree(pcText);

@@ -21,7 +21,8 @@ void Widen(const NiKeyChannel& kChannel, float& fBegin, float& fEnd)
 }
 
 // A channel whose keys cannot change the value: one key, or equal linear or step keys.
-template <class V> bool Collapses(const NiKeyChannel& kChannel, V (*pfnValue)(const void*), V& kValue)
+template <class V>
+bool Collapses(const NiKeyChannel& kChannel, V (*pfnValue)(const void*), V& kValue)
 {
     if (kChannel.m_uiNumKeys == 0)
         return false;
@@ -50,19 +51,19 @@ float ScaleValue(const void* pk)
 }
 } // namespace
 
-NiTransformInterpolator::NiTransformInterpolator() : m_uiLastTransIdx(0), m_uiLastRotIdx(0), m_uiLastScaleIdx(0) {}
+NiTransformInterpolator::NiTransformInterpolator() : m_uiLastTransIdx(0), m_uiLastRotIdx(0), m_uiLastScaleIdx(0)
+{}
 
 NiTransformInterpolator::NiTransformInterpolator(NiTransformData* pkData)
     : m_spData(pkData), m_uiLastTransIdx(0), m_uiLastRotIdx(0), m_uiLastScaleIdx(0)
-{
-}
+{}
 
 NiTransformInterpolator::NiTransformInterpolator(const NiQuatTransform& kPose)
     : m_kTransformValue(kPose), m_uiLastTransIdx(0), m_uiLastRotIdx(0), m_uiLastScaleIdx(0)
-{
-}
+{}
 
-NiTransformInterpolator::~NiTransformInterpolator() {}
+NiTransformInterpolator::~NiTransformInterpolator()
+{}
 
 void NiTransformInterpolator::SetData(NiTransformData* pkData)
 {
@@ -89,8 +90,8 @@ bool NiTransformInterpolator::Update(float fTime, NiObjectNET*, NiQuatTransform&
             m_kTransformValue.SetRotate(K::EvaluateRotKeys(fTime, kRot.m_pkKeys, kRot.m_eType, kRot.m_uiNumKeys,
                                                            m_uiLastRotIdx, kRot.m_ucKeySize));
         if (kScale.m_uiNumKeys)
-            m_kTransformValue.SetScale(K::EvaluateFloatKeys(fTime, kScale.m_pkKeys, kScale.m_eType,
-                                                            kScale.m_uiNumKeys, m_uiLastScaleIdx, kScale.m_ucKeySize));
+            m_kTransformValue.SetScale(K::EvaluateFloatKeys(fTime, kScale.m_pkKeys, kScale.m_eType, kScale.m_uiNumKeys,
+                                                            m_uiLastScaleIdx, kScale.m_ucKeySize));
     }
     kValue = m_kTransformValue;
     if (m_kTransformValue.IsTransformInvalid())
@@ -202,14 +203,10 @@ const NiKeyChannel* NiTransformInterpolator::GetChannel(unsigned short usChannel
         return nullptr;
     switch (usChannel)
     {
-    case POSITION:
-        return &m_spData->GetPosChannel();
-    case ROTATION:
-        return &m_spData->GetRotChannel();
-    case SCALE:
-        return &m_spData->GetScaleChannel();
-    default:
-        return nullptr;
+    case POSITION: return &m_spData->GetPosChannel();
+    case ROTATION: return &m_spData->GetRotChannel();
+    case SCALE: return &m_spData->GetScaleChannel();
+    default: return nullptr;
     }
 }
 
@@ -229,14 +226,10 @@ K::KeyContent NiTransformInterpolator::GetKeyContent(unsigned short usChannel) c
 {
     switch (usChannel)
     {
-    case POSITION:
-        return K::KEY_POSITION;
-    case ROTATION:
-        return K::KEY_ROTATION;
-    case SCALE:
-        return K::KEY_FLOAT;
-    default:
-        return K::KEY_CONTENT_COUNT;
+    case POSITION: return K::KEY_POSITION;
+    case ROTATION: return K::KEY_ROTATION;
+    case SCALE: return K::KEY_FLOAT;
+    default: return K::KEY_CONTENT_COUNT;
     }
 }
 
@@ -258,14 +251,10 @@ bool NiTransformInterpolator::GetChannelPosed(unsigned short usChannel) const
         return false;
     switch (usChannel)
     {
-    case POSITION:
-        return m_kTransformValue.IsTranslateValid();
-    case ROTATION:
-        return m_kTransformValue.IsRotateValid();
-    case SCALE:
-        return m_kTransformValue.IsScaleValid();
-    default:
-        return false;
+    case POSITION: return m_kTransformValue.IsTranslateValid();
+    case ROTATION: return m_kTransformValue.IsRotateValid();
+    case SCALE: return m_kTransformValue.IsScaleValid();
+    default: return false;
     }
 }
 

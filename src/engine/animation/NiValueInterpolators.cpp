@@ -43,7 +43,8 @@ void* NiTValueInterpolator<D, V, DATA, C>::GetKeys(unsigned int& uiNumKeys, K::K
     return m_spData->GetAnim(uiNumKeys, eType, ucSize);
 }
 
-template <class D, class V, class DATA, K::KeyContent C> bool NiTValueInterpolator<D, V, DATA, C>::UpdateValue(float fTime)
+template <class D, class V, class DATA, K::KeyContent C>
+bool NiTValueInterpolator<D, V, DATA, C>::UpdateValue(float fTime)
 {
     if (!TimeHasChanged(fTime))
         return !D::IsInvalid(m_kValue);
@@ -58,7 +59,8 @@ template <class D, class V, class DATA, K::KeyContent C> bool NiTValueInterpolat
     return true;
 }
 
-template <class D, class V, class DATA, K::KeyContent C> void NiTValueInterpolator<D, V, DATA, C>::Collapse()
+template <class D, class V, class DATA, K::KeyContent C>
+void NiTValueInterpolator<D, V, DATA, C>::Collapse()
 {
     if (!m_spData)
         return;
@@ -414,8 +416,8 @@ void NiQuaternionInterpolator::SaveValue(NiStream& kStream, const NiQuaternion& 
     float af[4] = {k.GetW(), k.GetX(), k.GetY(), k.GetZ()};
     NiStreamSaveBinary(kStream, af, 4);
 }
-NiQuaternion NiQuaternionInterpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType eType,
-                                                unsigned int uiCount, unsigned int& uiIdx, uint8_t ucStride)
+NiQuaternion NiQuaternionInterpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType eType, unsigned int uiCount,
+                                                unsigned int& uiIdx, uint8_t ucStride)
 {
     return K::EvaluateRotKeys(fTime, const_cast<void*>(pkKeys), eType, uiCount, uiIdx, ucStride);
 }
@@ -424,7 +426,7 @@ void NiQuaternionInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiKeyBasedInterpolator::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiQuaternionInterpolator::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringColorA("m_kQuaternionValue", m_kValue.GetW(), m_kValue.GetX(), m_kValue.GetY(),
-                                        m_kValue.GetZ()));
+    pkStrings->Add(
+        NiViewerStringColorA("m_kQuaternionValue", m_kValue.GetW(), m_kValue.GetX(), m_kValue.GetY(), m_kValue.GetZ()));
     pkStrings->Add(NiViewerStringPointer("m_spQuaternionData", m_spData));
 }

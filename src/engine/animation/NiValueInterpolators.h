@@ -31,7 +31,10 @@ public:
     void* GetKeys(unsigned int& uiNumKeys, NiAnimationKey::KeyType& eType, uint8_t& ucSize) const;
 
     unsigned short GetKeyChannelCount() const override { return 1; }
-    unsigned int GetKeyCount(unsigned short us) const override { return us == 0 && m_spData ? m_spData->GetNumKeys() : 0; }
+    unsigned int GetKeyCount(unsigned short us) const override
+    {
+        return us == 0 && m_spData ? m_spData->GetNumKeys() : 0;
+    }
     NiAnimationKey::KeyType GetKeyType(unsigned short us) const override
     {
         return us == 0 && m_spData ? m_spData->GetType() : NiAnimationKey::INTERP_NONE;
@@ -42,7 +45,10 @@ public:
     }
     void* GetKeyArray(unsigned short us) const override { return us == 0 && m_spData ? m_spData->GetKeys() : nullptr; }
     uint8_t GetKeyStride(unsigned short us) const override { return us == 0 && m_spData ? m_spData->GetKeySize() : 0; }
-    bool GetChannelPosed(unsigned short us) const override { return us == 0 && !m_spData && !DERIVED::IsInvalid(m_kValue); }
+    bool GetChannelPosed(unsigned short us) const override
+    {
+        return us == 0 && !m_spData && !DERIVED::IsInvalid(m_kValue);
+    }
 
     void Collapse() override;
     void GuaranteeTimeRange(float fStartTime, float fEndTime) override;
@@ -76,7 +82,8 @@ NiSmartPointer(NiPoint3Interpolator);
 NiSmartPointer(NiColorInterpolator);
 NiSmartPointer(NiQuaternionInterpolator);
 
-class NiFloatInterpolator : public NiTValueInterpolator<NiFloatInterpolator, float, NiFloatData, NiAnimationKey::KEY_FLOAT>
+class NiFloatInterpolator
+    : public NiTValueInterpolator<NiFloatInterpolator, float, NiFloatData, NiAnimationKey::KEY_FLOAT>
 {
     NiDeclareRTTI;
     NiDeclareViewerStrings;
@@ -100,7 +107,8 @@ public:
     static float KeyValue(const void* pkKey) { return static_cast<const NiAnimationKey::KeyFloat*>(pkKey)->m_fValue; }
 };
 
-class NiBoolInterpolator : public NiTValueInterpolator<NiBoolInterpolator, uint8_t, NiBoolData, NiAnimationKey::KEY_BOOL>
+class NiBoolInterpolator
+    : public NiTValueInterpolator<NiBoolInterpolator, uint8_t, NiBoolData, NiAnimationKey::KEY_BOOL>
 {
     NiDeclareRTTI;
     NiDeclareViewerStrings;
@@ -121,7 +129,10 @@ public:
     static void SaveValue(NiStream& kStream, uint8_t uc);
     static uint8_t Evaluate(float fTime, const void* pkKeys, NiAnimationKey::KeyType eType, unsigned int uiCount,
                             unsigned int& uiIdx, uint8_t ucStride);
-    static uint8_t KeyValue(const void* pkKey) { return static_cast<const NiAnimationKey::KeyBool*>(pkKey)->m_bValue ? 1 : 0; }
+    static uint8_t KeyValue(const void* pkKey)
+    {
+        return static_cast<const NiAnimationKey::KeyBool*>(pkKey)->m_bValue ? 1 : 0;
+    }
 };
 
 class NiPoint3Interpolator
@@ -170,7 +181,10 @@ public:
     static void SaveValue(NiStream& kStream, const NiColorA& k);
     static NiColorA Evaluate(float fTime, const void* pkKeys, NiAnimationKey::KeyType eType, unsigned int uiCount,
                              unsigned int& uiIdx, uint8_t ucStride);
-    static NiColorA KeyValue(const void* pkKey) { return static_cast<const NiAnimationKey::KeyColor*>(pkKey)->m_kColor; }
+    static NiColorA KeyValue(const void* pkKey)
+    {
+        return static_cast<const NiAnimationKey::KeyColor*>(pkKey)->m_kColor;
+    }
 };
 
 class NiQuaternionInterpolator
@@ -190,11 +204,17 @@ public:
     void Collapse() override;
     void GetActiveTimeRange(float& fBeginKeyTime, float& fEndKeyTime) const override;
 
-    static NiQuaternion InvalidValue() { return NiQuaternion(INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT); }
+    static NiQuaternion InvalidValue()
+    {
+        return NiQuaternion(INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT);
+    }
     static bool IsInvalid(const NiQuaternion& k) { return k == InvalidValue(); }
     static void LoadValue(NiStream& kStream, NiQuaternion& k);
     static void SaveValue(NiStream& kStream, const NiQuaternion& k);
     static NiQuaternion Evaluate(float fTime, const void* pkKeys, NiAnimationKey::KeyType eType, unsigned int uiCount,
                                  unsigned int& uiIdx, uint8_t ucStride);
-    static NiQuaternion KeyValue(const void* pkKey) { return static_cast<const NiAnimationKey::KeyRot*>(pkKey)->m_kQuat; }
+    static NiQuaternion KeyValue(const void* pkKey)
+    {
+        return static_cast<const NiAnimationKey::KeyRot*>(pkKey)->m_kQuat;
+    }
 };

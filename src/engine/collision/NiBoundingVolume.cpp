@@ -13,7 +13,8 @@ NiBoundingVolume::TriFindFunction* NiBoundingVolume::ms_papfnFindTriIntersect = 
 NiBoundingVolume* (*NiBoundingVolume::ms_pfnVerticesToBox)(unsigned short, const NiPoint3*) = nullptr;
 NiBoundingVolume* (*NiBoundingVolume::ms_pfnBoundToSphere)(float, const NiPoint3&) = nullptr;
 
-void NiBoundingVolume::LoadBinary(NiStream&, unsigned int) {}
+void NiBoundingVolume::LoadBinary(NiStream&, unsigned int)
+{}
 
 void NiBoundingVolume::SaveBinary(NiStream& kStream) const
 {
@@ -92,8 +93,8 @@ bool NiBoundingVolume::TestTriIntersect(float fTime, const NiBoundingVolume& kBV
 
 bool NiBoundingVolume::FindTriIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV,
                                         const NiPoint3& kVert0, const NiPoint3& kVert1, const NiPoint3& kVert2,
-                                        const NiPoint3& kTriV, float& fIntrTime, NiPoint3& kIntrPt,
-                                        bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1)
+                                        const NiPoint3& kTriV, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
+                                        NiPoint3& kNormal0, NiPoint3& kNormal1)
 {
     int iType = kBV.Type();
     if (!ms_papfnFindTriIntersect || !ValidType(iType) || !ms_papfnFindTriIntersect[iType])

@@ -34,8 +34,8 @@ public:
     typedef bool (*TestFunction)(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
                                  const NiBoundingVolume& kBV1, const NiPoint3& kV1);
     typedef bool (*FindFunction)(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
-                                 const NiBoundingVolume& kBV1, const NiPoint3& kV1, float& fIntrTime,
-                                 NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1);
+                                 const NiBoundingVolume& kBV1, const NiPoint3& kV1, float& fIntrTime, NiPoint3& kIntrPt,
+                                 bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1);
     typedef bool (*TriTestFunction)(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV,
                                     const NiPoint3& kVert0, const NiPoint3& kVert1, const NiPoint3& kVert2,
                                     const NiPoint3& kTriV);

@@ -14,8 +14,7 @@
 // ---------------------------------------------------------------------------
 
 NiOrientedBox::NiOrientedBox() : m_akAxis{NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z}, m_afExtent{1, 1, 1}
-{
-}
+{}
 
 namespace
 {
@@ -311,8 +310,8 @@ bool SegmentEntersBox(const NiLineSegment& kSegment, const NiOrientedBox& kBox, 
 }
 } // namespace
 
-float SegmentBoxSqrDistance(const NiLineSegment& kSegment, const NiOrientedBox& kBox, float& fT, float& fB0,
-                            float& fB1, float& fB2)
+float SegmentBoxSqrDistance(const NiLineSegment& kSegment, const NiOrientedBox& kBox, float& fT, float& fB0, float& fB1,
+                            float& fB2)
 {
     // The segment meets the box, or the closest pair involves an end of the
     // segment or one of the box's twelve edges (a closest point inside a face
@@ -406,10 +405,9 @@ bool NiBoxBV::BoxSphereTest(float fTime, const NiBoundingVolume& kBV0, const NiP
         return true;
     NiPoint3 kW = kV1 - kV0;
     float fB0, fB1, fB2, fT;
-    float fSqrDist = kW == NiPoint3::ZERO
-                         ? PointBoxSqrDistance(kSphere.GetCenter(), kBox, fB0, fB1, fB2)
-                         : SegmentBoxSqrDistance(NiLineSegment(kSphere.GetCenter(), kW * fTime), kBox, fT, fB0, fB1,
-                                                 fB2);
+    float fSqrDist = kW == NiPoint3::ZERO ? PointBoxSqrDistance(kSphere.GetCenter(), kBox, fB0, fB1, fB2)
+                                          : SegmentBoxSqrDistance(NiLineSegment(kSphere.GetCenter(), kW * fTime), kBox,
+                                                                  fT, fB0, fB1, fB2);
     return fSqrDist <= kSphere.GetRadius() * kSphere.GetRadius();
 }
 
@@ -430,8 +428,8 @@ bool NiBoxBV::BoxSphereFindIntersect(float fTime, const NiBoundingVolume& kBV0, 
                                      const NiBoundingVolume& kBV1, const NiPoint3& kV1, float& fIntrTime,
                                      NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1)
 {
-    NiBoxSphereIntersector kIntersector(static_cast<const NiBoxBV&>(kBV0), static_cast<const NiSphereBV&>(kBV1),
-                                        fTime, NiIntersector::DERIVATIVE_STEP, NiIntersector::TOLERANCE,
+    NiBoxSphereIntersector kIntersector(static_cast<const NiBoxBV&>(kBV0), static_cast<const NiSphereBV&>(kBV1), fTime,
+                                        NiIntersector::DERIVATIVE_STEP, NiIntersector::TOLERANCE,
                                         NiIntersector::MAX_ITERATIONS);
     kIntersector.Find(kV0, kV1);
     return CopyResult(kIntersector, fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
@@ -574,8 +572,7 @@ void SnapContactToBoxes(float fTime, const NiBoxBV& kBoxA, const NiPoint3& kVA, 
 bool NiBoxBV::BoxBoxTest(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0, const NiBoundingVolume& kBV1,
                          const NiPoint3& kV1)
 {
-    BoxPair kPair(fTime, static_cast<const NiBoxBV&>(kBV0).m_kBox, kV0, static_cast<const NiBoxBV&>(kBV1).m_kBox,
-                  kV1);
+    BoxPair kPair(fTime, static_cast<const NiBoxBV&>(kBV0).m_kBox, kV0, static_cast<const NiBoxBV&>(kBV1).m_kBox, kV1);
     for (int iNumber = 1; iNumber <= 15; iNumber++)
     {
         float fR = kPair.Radius(iNumber);
@@ -665,7 +662,7 @@ bool NiBoxBV::BoxBoxFindIntersect(float fTime, const NiBoundingVolume& kBV0, con
     {
         int i = (iAxis - 7) / 3, j = (iAxis - 7) % 3;
         int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-        const float (&C)[3][3] = kPair.m_afC;
+        const float(&C)[3][3] = kPair.m_afC;
         float x[3], y[3];
         x[i1] = -fSide * Sign(C[i2][j]) * kA.m_afExtent[i1];
         x[i2] = fSide * Sign(C[i1][j]) * kA.m_afExtent[i2];
@@ -675,10 +672,10 @@ bool NiBoxBV::BoxBoxFindIntersect(float fTime, const NiBoundingVolume& kBV0, con
         if (std::fabs(fG) <= 1e-6f)
             x[i] = 0.0f;
         else
-            x[i] = (kA.m_akAxis[i].Dot(kDT) +
-                    C[i][j] * (x[i1] * C[i1][j] + x[i2] * C[i2][j] - kB.m_akAxis[j].Dot(kDT)) + y[j1] * C[i][j1] +
-                    y[j2] * C[i][j2]) /
-                   fG;
+            x[i] =
+                (kA.m_akAxis[i].Dot(kDT) + C[i][j] * (x[i1] * C[i1][j] + x[i2] * C[i2][j] - kB.m_akAxis[j].Dot(kDT)) +
+                 y[j1] * C[i][j1] + y[j2] * C[i][j2]) /
+                fG;
         NiPoint3 kPoint = kA.m_kCenter + kV0 * fT;
         for (int k = 0; k < 3; k++)
             kPoint += kA.m_akAxis[k] * x[k];

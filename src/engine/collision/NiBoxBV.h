@@ -64,10 +64,9 @@ public:
                                const NiBoundingVolume& kBV1, const NiPoint3& kV1);
     static bool BoxCapsuleFindIntersect(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
                                         const NiBoundingVolume& kBV1, const NiPoint3& kV1, float& fIntrTime,
-                                        NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
-                                        NiPoint3& kNormal1);
-    static bool BoxBoxTest(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
-                           const NiBoundingVolume& kBV1, const NiPoint3& kV1);
+                                        NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1);
+    static bool BoxBoxTest(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0, const NiBoundingVolume& kBV1,
+                           const NiPoint3& kV1);
     static bool BoxBoxFindIntersect(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
                                     const NiBoundingVolume& kBV1, const NiPoint3& kV1, float& fIntrTime,
                                     NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1);
@@ -89,5 +88,5 @@ private:
 float PointBoxSqrDistance(const NiPoint3& kPoint, const NiOrientedBox& kBox, float& fB0, float& fB1, float& fB2);
 // Squared distance from the segment O + t D (t in [0, 1]) to a box, with t and
 // the box coordinates of the closest box point.
-float SegmentBoxSqrDistance(const NiLineSegment& kSegment, const NiOrientedBox& kBox, float& fT, float& fB0,
-                            float& fB1, float& fB2);
+float SegmentBoxSqrDistance(const NiLineSegment& kSegment, const NiOrientedBox& kBox, float& fT, float& fB0, float& fB1,
+                            float& fB2);

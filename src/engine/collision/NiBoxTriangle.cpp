@@ -95,9 +95,8 @@ float Sgn(float f)
 }
 } // namespace
 
-bool NiBoxBV::BoxTriTestIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV,
-                                  const NiPoint3& kVert0, const NiPoint3& kVert1, const NiPoint3& kVert2,
-                                  const NiPoint3& kTriV)
+bool NiBoxBV::BoxTriTestIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV, const NiPoint3& kVert0,
+                                  const NiPoint3& kVert1, const NiPoint3& kVert2, const NiPoint3& kTriV)
 {
     BoxTri kPair(static_cast<const NiBoxBV&>(kBV).m_kBox, kV, kVert0, kVert1, kVert2, kTriV);
     for (int iIndex = 1; iIndex <= 13; iIndex++)
@@ -111,17 +110,17 @@ bool NiBoxBV::BoxTriTestIntersect(float fTime, const NiBoundingVolume& kBV, cons
     return true;
 }
 
-bool NiBoxBV::BoxTriFindIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV,
-                                  const NiPoint3& kVert0, const NiPoint3& kVert1, const NiPoint3& kVert2,
-                                  const NiPoint3& kTriV, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
-                                  NiPoint3& kNormal0, NiPoint3& kNormal1)
+bool NiBoxBV::BoxTriFindIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV, const NiPoint3& kVert0,
+                                  const NiPoint3& kVert1, const NiPoint3& kVert2, const NiPoint3& kTriV,
+                                  float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
+                                  NiPoint3& kNormal1)
 {
     const NiOrientedBox& kBox = static_cast<const NiBoxBV&>(kBV).m_kBox;
     BoxTri kPair(kBox, kV, kVert0, kVert1, kVert2, kTriV);
     fIntrTime = 0.0f;
     int iDeciding = 0;
     float fSide = 0.0f;
-    int iFeature = 0;   // 0, 1, 2: the triangle vertex realising the extreme value
+    int iFeature = 0; // 0, 1, 2: the triangle vertex realising the extreme value
     for (int iIndex = 1; iIndex <= 13; iIndex++)
     {
         NiPoint3 kL;

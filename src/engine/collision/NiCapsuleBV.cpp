@@ -97,8 +97,8 @@ bool NiCapsuleBV::CapsuleSphereTestIntersect(float fTime, const NiBoundingVolume
     if (kW == NiPoint3::ZERO)
         fSqrDist = PointSegmentSqrDistance(kSphere.GetCenter(), kCapsule.m_kSegment, fR0);
     else
-        fSqrDist = SegmentSegmentSqrDistance(kCapsule.m_kSegment, NiLineSegment(kSphere.GetCenter(), kW * fTime),
-                                             fR0, fR1);
+        fSqrDist =
+            SegmentSegmentSqrDistance(kCapsule.m_kSegment, NiLineSegment(kSphere.GetCenter(), kW * fTime), fR0, fR1);
     float fR = kCapsule.m_fRadius + kSphere.GetRadius();
     return fR * fR >= fSqrDist;
 }
@@ -143,9 +143,8 @@ bool NiCapsuleBV::CapsuleSphereFindIntersect(float fTime, const NiBoundingVolume
                                              NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
                                              NiPoint3& kNormal1)
 {
-    NiCapsuleSphereIntersector kIntersector(static_cast<const NiCapsuleBV&>(kBV0),
-                                            static_cast<const NiSphereBV&>(kBV1), fTime,
-                                            NiIntersector::DERIVATIVE_STEP, NiIntersector::TOLERANCE,
+    NiCapsuleSphereIntersector kIntersector(static_cast<const NiCapsuleBV&>(kBV0), static_cast<const NiSphereBV&>(kBV1),
+                                            fTime, NiIntersector::DERIVATIVE_STEP, NiIntersector::TOLERANCE,
                                             NiIntersector::MAX_ITERATIONS);
     kIntersector.Find(kV0, kV1);
     return CopyIntersectorResult(kIntersector, fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
@@ -156,16 +155,15 @@ bool NiCapsuleBV::CapsuleCapsuleFindIntersect(float fTime, const NiBoundingVolum
                                               NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
                                               NiPoint3& kNormal1)
 {
-    NiCapsuleCapsuleIntersector kIntersector(static_cast<const NiCapsuleBV&>(kBV0),
-                                             static_cast<const NiCapsuleBV&>(kBV1), fTime,
-                                             NiIntersector::DERIVATIVE_STEP, NiIntersector::TOLERANCE,
-                                             NiIntersector::MAX_ITERATIONS);
+    NiCapsuleCapsuleIntersector kIntersector(
+        static_cast<const NiCapsuleBV&>(kBV0), static_cast<const NiCapsuleBV&>(kBV1), fTime,
+        NiIntersector::DERIVATIVE_STEP, NiIntersector::TOLERANCE, NiIntersector::MAX_ITERATIONS);
     kIntersector.Find(kV0, kV1);
     return CopyIntersectorResult(kIntersector, fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
 }
 
-bool NiCapsuleBV::MissesTrianglePlane(float fTime, const NiPoint3& kW, const NiPoint3& kVert0,
-                                      const NiPoint3& kVert1, const NiPoint3& kVert2) const
+bool NiCapsuleBV::MissesTrianglePlane(float fTime, const NiPoint3& kW, const NiPoint3& kVert0, const NiPoint3& kVert1,
+                                      const NiPoint3& kVert2) const
 {
     NiPoint3 kN = (kVert2 - kVert0).Cross(kVert1 - kVert0);
     float fR = std::max(m_fExtent, m_fRadius);
@@ -205,16 +203,15 @@ bool NiCapsuleBV::CapsuleTriTestIntersect(float fTime, const NiBoundingVolume& k
         fSqrDist = SegmentTriangleSqrDistance(kCapsule.m_kSegment, kTri, fR, fS, fT);
     else
         fSqrDist = TriangleParallelogramSqrDistance(
-            kTri,
-            NiParallelogramPatch(kCapsule.m_kSegment.m_kOrigin, kCapsule.m_kSegment.m_kDirection, kW * fTime), fS,
+            kTri, NiParallelogramPatch(kCapsule.m_kSegment.m_kOrigin, kCapsule.m_kSegment.m_kDirection, kW * fTime), fS,
             fT, fPS, fPT);
     return fSqrDist <= kCapsule.m_fRadius * kCapsule.m_fRadius;
 }
 
 bool NiCapsuleBV::CapsuleTriFindIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV,
                                           const NiPoint3& kVert0, const NiPoint3& kVert1, const NiPoint3& kVert2,
-                                          const NiPoint3& kTriV, float& fIntrTime, NiPoint3& kIntrPt,
-                                          bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1)
+                                          const NiPoint3& kTriV, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
+                                          NiPoint3& kNormal0, NiPoint3& kNormal1)
 {
     const NiCapsuleBV& kCapsule = static_cast<const NiCapsuleBV&>(kBV);
     NiTriangle kTri = NiTriangle::FromVertices(kVert0, kVert1, kVert2);

@@ -47,8 +47,8 @@ public:
                                         const NiPoint3& kTriV);
     static bool CapsuleTriFindIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV,
                                         const NiPoint3& kVert0, const NiPoint3& kVert1, const NiPoint3& kVert2,
-                                        const NiPoint3& kTriV, float& fIntrTime, NiPoint3& kIntrPt,
-                                        bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1);
+                                        const NiPoint3& kTriV, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
+                                        NiPoint3& kNormal0, NiPoint3& kNormal1);
 
 private:
     void DeriveSegment();

@@ -27,11 +27,19 @@ void NiCollisionReport::SwapSides()
 }
 
 NiCollisionData::NiCollisionData(NiAVObject* pkSceneObject)
-    : NiCollisionObject(pkSceneObject), m_ePropagationMode(PROPAGATE_ALWAYS), m_eCollisionMode(NOTEST),
-      m_pkModelABV(nullptr), m_pkWorldABV(nullptr), m_pkOBBRoot(nullptr), m_pfnCollideCallback(nullptr), m_pvCollideCallbackData(nullptr),
-      m_pkWorldVertex(nullptr), m_bWorldVerticesNeedUpdate(false), m_usNumVertices(0), m_usNumTriangles(0)
-{
-}
+    : NiCollisionObject(pkSceneObject),
+      m_ePropagationMode(PROPAGATE_ALWAYS),
+      m_eCollisionMode(NOTEST),
+      m_pkModelABV(nullptr),
+      m_pkWorldABV(nullptr),
+      m_pkOBBRoot(nullptr),
+      m_pfnCollideCallback(nullptr),
+      m_pvCollideCallbackData(nullptr),
+      m_pkWorldVertex(nullptr),
+      m_bWorldVerticesNeedUpdate(false),
+      m_usNumVertices(0),
+      m_usNumTriangles(0)
+{}
 
 NiCollisionData::~NiCollisionData()
 {
@@ -285,16 +293,11 @@ NiCollisionData::CollisionMode NiCollisionData::ConvertOldCollisionMode(uint32_t
 {
     switch (uiOld)
     {
-    case 0:
-        return USE_OBB;
-    case 1:
-        return USE_TRI;
-    case 2:
-        return USE_ABV;
-    case 4:
-        return USE_NIBOUND;
-    default:
-        return NOTEST;
+    case 0: return USE_OBB;
+    case 1: return USE_TRI;
+    case 2: return USE_ABV;
+    case 4: return USE_NIBOUND;
+    default: return NOTEST;
     }
 }
 
@@ -387,21 +390,11 @@ void NiCollisionData::AddExtraViewerStrings(NiViewerStringsArray* pkStrings)
     const char* pcCollision = "%s = UNKNOWN!!!";
     switch (m_eCollisionMode)
     {
-    case NOTEST:
-        pcCollision = "%s = NOTEST";
-        break;
-    case USE_OBB:
-        pcCollision = "%s = USE_OBB";
-        break;
-    case USE_TRI:
-        pcCollision = "%s = USE_TRI";
-        break;
-    case USE_ABV:
-        pcCollision = "%s = USE_ABV";
-        break;
-    case USE_NIBOUND:
-        pcCollision = "%s = USE_NIBOUND";
-        break;
+    case NOTEST: pcCollision = "%s = NOTEST"; break;
+    case USE_OBB: pcCollision = "%s = USE_OBB"; break;
+    case USE_TRI: pcCollision = "%s = USE_TRI"; break;
+    case USE_ABV: pcCollision = "%s = USE_ABV"; break;
+    case USE_NIBOUND: pcCollision = "%s = USE_NIBOUND"; break;
     }
     pkStrings->Add(NiBVViewerString(pcCollision, "m_eCollisionMode"));
     if (m_pkModelABV)

@@ -49,8 +49,8 @@ NiPoint3 Perpendicular(const NiPoint3& kN)
 NiTriShape* SphereShape(const NiPoint3& kCenter, float fRadius, float fScale)
 {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::vector<NiPoint3> kV = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<NiPoint3> kV = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (NiPoint3& k : kV)
         k = Unit(k);
     static const unsigned short s_aFaces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
@@ -123,7 +123,8 @@ NiTriShape* CapsuleShape(const NiCapsuleBV& kCapsule, float fScale)
         unsigned short j1 = static_cast<unsigned short>((j + 1) % 16);
         for (int iRing = 0; iRing < 3; iRing++)
         {
-            unsigned short a = static_cast<unsigned short>(iRing * 16 + j), b = static_cast<unsigned short>(iRing * 16 + j1);
+            unsigned short a = static_cast<unsigned short>(iRing * 16 + j),
+                           b = static_cast<unsigned short>(iRing * 16 + j1);
             unsigned short c = static_cast<unsigned short>(a + 16), d = static_cast<unsigned short>(b + 16);
             kI.insert(kI.end(), {a, b, d, a, d, c});
         }
@@ -155,8 +156,7 @@ void AttachShapes(NiNode* pkNode, const NiBoundingVolume* pkBV, float fScale, Ni
 {
     switch (pkBV->Type())
     {
-    case NiBoundingVolume::SPHERE_BV:
-    {
+    case NiBoundingVolume::SPHERE_BV: {
         const NiSphereBV* pkSphere = static_cast<const NiSphereBV*>(pkBV);
         pkNode->AttachChild(SphereShape(pkSphere->GetCenter(), pkSphere->GetRadius(), fScale));
         break;
@@ -170,8 +170,7 @@ void AttachShapes(NiNode* pkNode, const NiBoundingVolume* pkBV, float fScale, Ni
     case NiBoundingVolume::HALFSPACE_BV:
         pkNode->AttachChild(HalfSpaceShape(*static_cast<const NiHalfSpaceBV*>(pkBV), fScale, pkSceneObject));
         break;
-    case NiBoundingVolume::UNION_BV:
-    {
+    case NiBoundingVolume::UNION_BV: {
         const NiUnionBV* pkUnion = static_cast<const NiUnionBV*>(pkBV);
         for (unsigned int i = 0; i < pkUnion->GetSize(); i++)
         {
@@ -191,8 +190,7 @@ void AttachShapes(NiNode* pkNode, const NiBoundingVolume* pkBV, float fScale, Ni
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 } // namespace

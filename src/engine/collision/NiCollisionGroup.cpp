@@ -15,7 +15,8 @@ typedef NiCollisionData CD;
 // Records
 // ---------------------------------------------------------------------------
 
-NiCollisionGroup::NiCollisionGroup() : m_kColliders(1, 1), m_kCollidees(1, 1) {}
+NiCollisionGroup::NiCollisionGroup() : m_kColliders(1, 1), m_kCollidees(1, 1)
+{}
 
 NiCollisionGroup::~NiCollisionGroup()
 {
@@ -99,14 +100,10 @@ bool NiCollisionGroup::ShouldPropagate(CD::PropagationMode eMode, bool bCollided
 {
     switch (eMode)
     {
-    case CD::PROPAGATE_ON_SUCCESS:
-        return bCollided;
-    case CD::PROPAGATE_ON_FAILURE:
-        return !bCollided;
-    case CD::PROPAGATE_ALWAYS:
-        return true;
-    default:
-        return false;
+    case CD::PROPAGATE_ON_SUCCESS: return bCollided;
+    case CD::PROPAGATE_ON_FAILURE: return !bCollided;
+    case CD::PROPAGATE_ALWAYS: return true;
+    default: return false;
     }
 }
 
@@ -245,8 +242,8 @@ int Traversal::PairStep(Record& kA, Record& kB)
         return 0;
     CD* pkDA = CD::GetCollisionData(kA.m_pkObject);
     CD* pkDB = CD::GetCollisionData(kB.m_pkObject);
-    unsigned int uiCombined = static_cast<unsigned int>(pkDA->GetCollisionMode()) |
-                              static_cast<unsigned int>(pkDB->GetCollisionMode());
+    unsigned int uiCombined =
+        static_cast<unsigned int>(pkDA->GetCollisionMode()) | static_cast<unsigned int>(pkDB->GetCollisionMode());
     if (!Prepare(kA.m_pkObject, kB.m_pkObject, uiCombined, m_fDeltaTime))
         return 0;
     CD::PropagationMode eA = pkDA->GetPropagationMode(), eB = pkDB->GetPropagationMode();
@@ -263,14 +260,13 @@ int Traversal::PairStep(Record& kA, Record& kB)
             m_bCollided = true;
             return CD::ReportsDirectly(eA, eB) ? 1 : 0;
         }
-        if (!FindObjectVolumes(m_fDeltaTime, kA.m_pkObject, kB.m_pkObject, m_kReport.m_fTime, m_kReport.m_kPoint,
-                               true, m_kReport.m_kNormal0, m_kReport.m_kNormal1))
+        if (!FindObjectVolumes(m_fDeltaTime, kA.m_pkObject, kB.m_pkObject, m_kReport.m_fTime, m_kReport.m_kPoint, true,
+                               m_kReport.m_kNormal0, m_kReport.m_kNormal1))
             return 0;
         m_bCollided = true;
         return CD::ReportCollision(m_kReport, eA, eB);
     case 1:
-    case 3:
-    {
+    case 3: {
         for (CD* pkData : {pkDA, pkDB})
         {
             pkData->CreateWorldVertices();
@@ -291,8 +287,7 @@ int Traversal::PairStep(Record& kA, Record& kB)
         m_bCollided |= bHit;
         return iResult;
     }
-    case 2:
-    {
+    case 2: {
         for (CD* pkData : {pkDA, pkDB})
         {
             pkData->CreateWorldVertices();
@@ -336,8 +331,7 @@ int Traversal::PairStep(Record& kA, Record& kB)
             m_bCollided |= bHit;
             return iResult;
         }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -364,8 +358,7 @@ int Traversal::Propagate(Record& kA, Record& kB)
                      (!pkDA ||
                       (pkDA->GetCollisionMode() != CD::NOTEST &&
                        NiCollisionGroup::ShouldPropagate(pkDA->GetPropagationMode(), bC)) ||
-                      (pkDA->GetCollisionMode() == CD::NOTEST &&
-                       pkDA->GetPropagationMode() == CD::PROPAGATE_ALWAYS));
+                      (pkDA->GetCollisionMode() == CD::NOTEST && pkDA->GetPropagationMode() == CD::PROPAGATE_ALWAYS));
     return bDescendA ? Children(kA, kB, false, true) : 0;
 }
 
@@ -567,8 +560,8 @@ int FindObjectTriangles(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1
                 continue;
             NiMovingTriPair kPair(apkA[0], apkA[1], apkA[2], &pkD0->GetWorldVelocity(), apkB[0], apkB[1], apkB[2],
                                   &pkD1->GetWorldVelocity());
-            if (!kPair.FindIntersection(fDeltaTime, kReport.m_fTime, kReport.m_kPoint, bCalcNormals,
-                                        kReport.m_kNormal0, kReport.m_kNormal1))
+            if (!kPair.FindIntersection(fDeltaTime, kReport.m_fTime, kReport.m_kPoint, bCalcNormals, kReport.m_kNormal0,
+                                        kReport.m_kNormal1))
                 continue;
             kReport.m_ppkTri0 = apkA;
             kReport.m_ppkTri1 = apkB;
@@ -650,10 +643,9 @@ int FindVolumeAgainstTriangles(float fDeltaTime, NiAVObject* pkObj0, NiAVObject*
             continue;
         NiPoint3& kVolNormal = bTriIsFirst ? kReport.m_kNormal1 : kReport.m_kNormal0;
         NiPoint3& kTriNormal = bTriIsFirst ? kReport.m_kNormal0 : kReport.m_kNormal1;
-        if (!NiBoundingVolume::FindTriIntersect(fDeltaTime, *pkVol->GetWorldABV(), pkVol->GetWorldVelocity(),
-                                                *apkTri[0], *apkTri[1], *apkTri[2], pkTri->GetWorldVelocity(),
-                                                kReport.m_fTime, kReport.m_kPoint, bCalcNormals, kVolNormal,
-                                                kTriNormal))
+        if (!NiBoundingVolume::FindTriIntersect(
+                fDeltaTime, *pkVol->GetWorldABV(), pkVol->GetWorldVelocity(), *apkTri[0], *apkTri[1], *apkTri[2],
+                pkTri->GetWorldVelocity(), kReport.m_fTime, kReport.m_kPoint, bCalcNormals, kVolNormal, kTriNormal))
             continue;
         (bTriIsFirst ? kReport.m_ppkTri0 : kReport.m_ppkTri1) = apkTri;
         bCollided = true;

@@ -17,8 +17,7 @@ public:
     public:
         Record(NiAVObject* pkRoot, NiAVObject* pkObject, int iMaxDepth, int iBinSize)
             : m_ucDescend(0), m_pkRoot(pkRoot), m_pkObject(pkObject), m_iMaxDepth(iMaxDepth), m_iBinSize(iBinSize)
-        {
-        }
+        {}
         NiAVObject* GetRoot() const { return m_pkRoot; }
         NiAVObject* GetObject() const { return m_pkObject; }
 

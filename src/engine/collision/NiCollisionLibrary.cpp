@@ -31,7 +31,8 @@ void SetPair(int iA, int iB, BV::TestFunction pfnTest, BV::FindFunction pfnFind)
     BV::ms_papfnFindIntersect[iA * BV::BV_MAX + iB] = pfnFind;
 }
 
-template <typename T> T* NewTable(unsigned int uiCount)
+template <typename T>
+T* NewTable(unsigned int uiCount)
 {
     T* pTable = static_cast<T*>(NiMemAlloc(sizeof(T) * uiCount));
     std::memset(static_cast<void*>(pTable), 0, sizeof(T) * uiCount);

@@ -28,8 +28,8 @@ void NiHalfSpaceBV::LoadBinary(NiStream& kStream, unsigned int)
     NiBVLoadPoint(kStream, m_kCenter);
     if (kStream.HasFailed())
         return;
-    bool bFinite = std::isfinite(kNormal.x) && std::isfinite(kNormal.y) && std::isfinite(kNormal.z) &&
-                   std::isfinite(fConstant);
+    bool bFinite =
+        std::isfinite(kNormal.x) && std::isfinite(kNormal.y) && std::isfinite(kNormal.z) && std::isfinite(fConstant);
     if (!bFinite || kNormal.Length() <= 1e-6f)
     {
         kStream.SetCorrupt("a collision half-space has a zero or invalid normal.");
@@ -136,8 +136,8 @@ bool NiHalfSpaceBV::HalfSpaceBoxTest(float fTime, const NiBoundingVolume& kBV0, 
 {
     const NiOrientedBox& kBox = static_cast<const NiBoxBV&>(kBV1).GetBox();
     const NiHalfSpaceBV& kHS = HS(kBV0);
-    return DepthTest(kHS.Distance(kBox.m_kCenter), BoxRadius(kBox, kHS.GetPlane().GetNormal()),
-                     Approach(kHS, kV0, kV1), fTime);
+    return DepthTest(kHS.Distance(kBox.m_kCenter), BoxRadius(kBox, kHS.GetPlane().GetNormal()), Approach(kHS, kV0, kV1),
+                     fTime);
 }
 
 bool NiHalfSpaceBV::HalfSpaceCapsuleTest(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
@@ -261,9 +261,9 @@ bool NiHalfSpaceBV::HalfSpaceBoxFindIntersect(float fTime, const NiBoundingVolum
 }
 
 bool NiHalfSpaceBV::HalfSpaceCapsuleFindIntersect(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
-                                                  const NiBoundingVolume& kBV1, const NiPoint3& kV1,
-                                                  float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
-                                                  NiPoint3& kNormal0, NiPoint3& kNormal1)
+                                                  const NiBoundingVolume& kBV1, const NiPoint3& kV1, float& fIntrTime,
+                                                  NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
+                                                  NiPoint3& kNormal1)
 {
     const NiHalfSpaceBV& kHS = HS(kBV0);
     const NiCapsuleBV& kCapsule = static_cast<const NiCapsuleBV&>(kBV1);
@@ -284,8 +284,8 @@ bool NiHalfSpaceBV::HalfSpaceCapsuleFindIntersect(float fTime, const NiBoundingV
     {
         NiPoint3 kCenter = fF0 >= -fR ? (fF1 >= -fR ? kCapsule.GetCenter() : kP0) : kP0 + kD;
         NiSphereBV kSphere(fR, kCenter);
-        return HalfSpaceSphereFindIntersect(fTime, kBV0, kV0, kSphere, kV1, fIntrTime, kIntrPt, bCalcNormals,
-                                            kNormal0, kNormal1);
+        return HalfSpaceSphereFindIntersect(fTime, kBV0, kV0, kSphere, kV1, fIntrTime, kIntrPt, bCalcNormals, kNormal0,
+                                            kNormal1);
     }
     float fE = Approach(kHS, kV0, kV1);
     if (fE <= 0.0f || (fF0 + fE * fTime < -fR && fF1 + fE * fTime < -fR))
@@ -310,9 +310,9 @@ bool NiHalfSpaceBV::HalfSpaceCapsuleFindIntersect(float fTime, const NiBoundingV
 }
 
 bool NiHalfSpaceBV::HalfSpaceHalfSpaceFindIntersect(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
-                                                    const NiBoundingVolume& kBV1, const NiPoint3& kV1,
-                                                    float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
-                                                    NiPoint3& kNormal0, NiPoint3& kNormal1)
+                                                    const NiBoundingVolume& kBV1, const NiPoint3& kV1, float& fIntrTime,
+                                                    NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
+                                                    NiPoint3& kNormal1)
 {
     const NiHalfSpaceBV& kA = HS(kBV0);
     const NiHalfSpaceBV& kB = HS(kBV1);

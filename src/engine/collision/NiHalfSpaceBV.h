@@ -39,9 +39,8 @@ public:
                                              const NiPoint3&, float&, NiPoint3&, bool, NiPoint3&, NiPoint3&);
     static bool HalfSpaceBoxFindIntersect(float, const NiBoundingVolume&, const NiPoint3&, const NiBoundingVolume&,
                                           const NiPoint3&, float&, NiPoint3&, bool, NiPoint3&, NiPoint3&);
-    static bool HalfSpaceCapsuleFindIntersect(float, const NiBoundingVolume&, const NiPoint3&,
-                                              const NiBoundingVolume&, const NiPoint3&, float&, NiPoint3&, bool,
-                                              NiPoint3&, NiPoint3&);
+    static bool HalfSpaceCapsuleFindIntersect(float, const NiBoundingVolume&, const NiPoint3&, const NiBoundingVolume&,
+                                              const NiPoint3&, float&, NiPoint3&, bool, NiPoint3&, NiPoint3&);
     static bool HalfSpaceHalfSpaceFindIntersect(float, const NiBoundingVolume&, const NiPoint3&,
                                                 const NiBoundingVolume&, const NiPoint3&, float&, NiPoint3&, bool,
                                                 NiPoint3&, NiPoint3&);

@@ -7,11 +7,16 @@
 #include <cfloat>
 
 NiIntersector::NiIntersector(float fMaxTime, float fDerivativeStep, float fTolerance, int iMaxIterations)
-    : m_fMaxTime(fMaxTime), m_fDerivativeStep(fDerivativeStep), m_fInvDerivativeStep(1.0f / fDerivativeStep),
-      m_fTolerance(fTolerance), m_iMaxIterations(iMaxIterations), m_iResult(INTERSECT_PENDING),
-      m_fContactTime(FLT_MAX), m_kContactPoint(FLT_MAX, FLT_MAX, FLT_MAX), m_kContactNormal(FLT_MAX, FLT_MAX, FLT_MAX)
-{
-}
+    : m_fMaxTime(fMaxTime),
+      m_fDerivativeStep(fDerivativeStep),
+      m_fInvDerivativeStep(1.0f / fDerivativeStep),
+      m_fTolerance(fTolerance),
+      m_iMaxIterations(iMaxIterations),
+      m_iResult(INTERSECT_PENDING),
+      m_fContactTime(FLT_MAX),
+      m_kContactPoint(FLT_MAX, FLT_MAX, FLT_MAX),
+      m_kContactNormal(FLT_MAX, FLT_MAX, FLT_MAX)
+{}
 
 void NiIntersector::SetNone()
 {
@@ -116,7 +121,9 @@ NiOrientedBox MovedBox(const NiOrientedBox& kBox, const NiPoint3& kV, float fTim
 NiCapsuleSphereIntersector::NiCapsuleSphereIntersector(const NiCapsuleBV& kCapsule, const NiSphereBV& kSphere,
                                                        float fMaxTime, float fDerivativeStep, float fTolerance,
                                                        int iMaxIterations)
-    : NiIntersector(fMaxTime, fDerivativeStep, fTolerance, iMaxIterations), m_kCapsule(kCapsule), m_kSphere(kSphere),
+    : NiIntersector(fMaxTime, fDerivativeStep, fTolerance, iMaxIterations),
+      m_kCapsule(kCapsule),
+      m_kSphere(kSphere),
       m_fSegmentParameter(FLT_MAX)
 {
     float fR = kCapsule.GetRadius() + kSphere.GetRadius();
@@ -152,8 +159,11 @@ void NiCapsuleSphereIntersector::ComputeContact(const NiPoint3& kV0, const NiPoi
 NiCapsuleCapsuleIntersector::NiCapsuleCapsuleIntersector(const NiCapsuleBV& kCapsule0, const NiCapsuleBV& kCapsule1,
                                                          float fMaxTime, float fDerivativeStep, float fTolerance,
                                                          int iMaxIterations)
-    : NiIntersector(fMaxTime, fDerivativeStep, fTolerance, iMaxIterations), m_kCapsule0(kCapsule0),
-      m_kCapsule1(kCapsule1), m_fParameter0(FLT_MAX), m_fParameter1(FLT_MAX)
+    : NiIntersector(fMaxTime, fDerivativeStep, fTolerance, iMaxIterations),
+      m_kCapsule0(kCapsule0),
+      m_kCapsule1(kCapsule1),
+      m_fParameter0(FLT_MAX),
+      m_fParameter1(FLT_MAX)
 {
     float fR = kCapsule0.GetRadius() + kCapsule1.GetRadius();
     m_fInvSqrRadiusSum = 1.0f / (fR * fR);
@@ -161,9 +171,9 @@ NiCapsuleCapsuleIntersector::NiCapsuleCapsuleIntersector(const NiCapsuleBV& kCap
 
 float NiCapsuleCapsuleIntersector::Pseudodistance(const NiPoint3& kV0, const NiPoint3& kV1, float fTime)
 {
-    float fSqrDist = SegmentSegmentSqrDistance(Moved(m_kCapsule0.GetSegment(), kV0, fTime),
-                                               Moved(m_kCapsule1.GetSegment(), kV1, fTime), m_fParameter0,
-                                               m_fParameter1);
+    float fSqrDist =
+        SegmentSegmentSqrDistance(Moved(m_kCapsule0.GetSegment(), kV0, fTime),
+                                  Moved(m_kCapsule1.GetSegment(), kV1, fTime), m_fParameter0, m_fParameter1);
     return fSqrDist * m_fInvSqrRadiusSum - 1.0f;
 }
 
@@ -189,11 +199,14 @@ void NiCapsuleCapsuleIntersector::ComputeContact(const NiPoint3& kV0, const NiPo
 NiTriIntersectorBase::NiTriIntersectorBase(const NiPoint3& kVert0, const NiPoint3& kVert1, const NiPoint3& kVert2,
                                            float fRadius, float fMaxTime, float fDerivativeStep, float fTolerance,
                                            int iMaxIterations)
-    : NiIntersector(fMaxTime, fDerivativeStep, fTolerance, iMaxIterations), m_kOrigin(kVert0),
-      m_kEdge0(kVert1 - kVert0), m_kEdge1(kVert2 - kVert0), m_fInvSqrRadius(1.0f / (fRadius * fRadius)),
-      m_fS(FLT_MAX), m_fT(FLT_MAX)
-{
-}
+    : NiIntersector(fMaxTime, fDerivativeStep, fTolerance, iMaxIterations),
+      m_kOrigin(kVert0),
+      m_kEdge0(kVert1 - kVert0),
+      m_kEdge1(kVert2 - kVert0),
+      m_fInvSqrRadius(1.0f / (fRadius * fRadius)),
+      m_fS(FLT_MAX),
+      m_fT(FLT_MAX)
+{}
 
 NiTriangle NiTriIntersectorBase::MovedTriangle(const NiPoint3& kV, float fTime) const
 {
@@ -215,8 +228,7 @@ NiCapsuleTriIntersector::NiCapsuleTriIntersector(const NiCapsuleBV& kCapsule, co
     : NiTriIntersectorBase(kVert0, kVert1, kVert2, kCapsule.GetRadius(), fMaxTime, fDerivativeStep, fTolerance,
                            iMaxIterations),
       m_kCapsule(kCapsule)
-{
-}
+{}
 
 float NiCapsuleTriIntersector::Pseudodistance(const NiPoint3& kV0, const NiPoint3& kV1, float fTime)
 {
@@ -232,13 +244,12 @@ NiSphereTriIntersector::NiSphereTriIntersector(const NiSphereBV& kSphere, const 
     : NiTriIntersectorBase(kVert0, kVert1, kVert2, kSphere.GetRadius(), fMaxTime, fDerivativeStep, fTolerance,
                            iMaxIterations),
       m_kSphere(kSphere)
-{
-}
+{}
 
 float NiSphereTriIntersector::Pseudodistance(const NiPoint3& kV0, const NiPoint3& kV1, float fTime)
 {
-    float fSqrDist = PointTriangleSqrDistance(m_kSphere.GetCenter() + kV0 * fTime, MovedTriangle(kV1, fTime), m_fS,
-                                              m_fT);
+    float fSqrDist =
+        PointTriangleSqrDistance(m_kSphere.GetCenter() + kV0 * fTime, MovedTriangle(kV1, fTime), m_fS, m_fT);
     return fSqrDist * m_fInvSqrRadius - 1.0f;
 }
 
@@ -246,10 +257,12 @@ float NiSphereTriIntersector::Pseudodistance(const NiPoint3& kV0, const NiPoint3
 
 NiBoxCapsuleIntersector::NiBoxCapsuleIntersector(const NiBoxBV& kBox, const NiCapsuleBV& kCapsule, float fMaxTime,
                                                  float fDerivativeStep, float fTolerance, int iMaxIterations)
-    : NiIntersector(fMaxTime, fDerivativeStep, fTolerance, iMaxIterations), m_kBox(kBox), m_kCapsule(kCapsule),
-      m_fInvSqrRadius(1.0f / (kCapsule.GetRadius() * kCapsule.GetRadius())), m_afB{FLT_MAX, FLT_MAX, FLT_MAX}
-{
-}
+    : NiIntersector(fMaxTime, fDerivativeStep, fTolerance, iMaxIterations),
+      m_kBox(kBox),
+      m_kCapsule(kCapsule),
+      m_fInvSqrRadius(1.0f / (kCapsule.GetRadius() * kCapsule.GetRadius())),
+      m_afB{FLT_MAX, FLT_MAX, FLT_MAX}
+{}
 
 float NiBoxCapsuleIntersector::Pseudodistance(const NiPoint3& kV0, const NiPoint3& kV1, float fTime)
 {
@@ -276,10 +289,12 @@ void NiBoxCapsuleIntersector::ComputeContact(const NiPoint3& kV0, const NiPoint3
 
 NiBoxSphereIntersector::NiBoxSphereIntersector(const NiBoxBV& kBox, const NiSphereBV& kSphere, float fMaxTime,
                                                float fDerivativeStep, float fTolerance, int iMaxIterations)
-    : NiIntersector(fMaxTime, fDerivativeStep, fTolerance, iMaxIterations), m_kBox(kBox), m_kSphere(kSphere),
-      m_fInvSqrRadius(1.0f / (kSphere.GetRadius() * kSphere.GetRadius())), m_afB{FLT_MAX, FLT_MAX, FLT_MAX}
-{
-}
+    : NiIntersector(fMaxTime, fDerivativeStep, fTolerance, iMaxIterations),
+      m_kBox(kBox),
+      m_kSphere(kSphere),
+      m_fInvSqrRadius(1.0f / (kSphere.GetRadius() * kSphere.GetRadius())),
+      m_afB{FLT_MAX, FLT_MAX, FLT_MAX}
+{}
 
 float NiBoxSphereIntersector::Pseudodistance(const NiPoint3& kV0, const NiPoint3& kV1, float fTime)
 {

@@ -6,8 +6,15 @@
 NiMovingTriPair::NiMovingTriPair(const NiPoint3* pkV0, const NiPoint3* pkV1, const NiPoint3* pkV2,
                                  const NiPoint3* pkVel0, const NiPoint3* pkU0, const NiPoint3* pkU1,
                                  const NiPoint3* pkU2, const NiPoint3* pkVel1)
-    : m_apkV{pkV0, pkV1, pkV2}, m_pkVel0(pkVel0), m_apkU{pkU0, pkU1, pkU2}, m_pkVel1(pkVel1), m_fTime(0.0f),
-      m_iAxisCode(0), m_kConfig0{}, m_kConfig1{}, m_fContactTime(0.0f)
+    : m_apkV{pkV0, pkV1, pkV2},
+      m_pkVel0(pkVel0),
+      m_apkU{pkU0, pkU1, pkU2},
+      m_pkVel1(pkVel1),
+      m_fTime(0.0f),
+      m_iAxisCode(0),
+      m_kConfig0{},
+      m_kConfig1{},
+      m_fContactTime(0.0f)
 {
     m_kW = *pkVel1 - *pkVel0;
     m_kE0 = *pkV1 - *pkV0;

@@ -34,8 +34,7 @@ private:
     bool Axis(int iCode, const NiPoint3& kAxis, bool bFind);
 
     void ComputeContactPoint();
-    NiPoint3 EdgeEdgeContact(const NiPoint3& kP0, const NiPoint3& kP1, const NiPoint3& kQ0,
-                             const NiPoint3& kQ1) const;
+    NiPoint3 EdgeEdgeContact(const NiPoint3& kP0, const NiPoint3& kP1, const NiPoint3& kQ0, const NiPoint3& kQ1) const;
     NiPoint3 EdgeFaceContact(const NiPoint3& kP0, const NiPoint3& kP1) const;
     NiPoint3 FaceEdgeContact(const NiPoint3& kQ0, const NiPoint3& kQ1) const;
     NiPoint3 FaceFaceContact() const;

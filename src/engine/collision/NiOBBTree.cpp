@@ -17,11 +17,17 @@
 class NiOBBBuilder
 {
 public:
-    NiOBBBuilder(NiOBBRoot* pkRoot, unsigned int uiTriangles, const unsigned short* pusTriList,
-                 const NiPoint3* pkModel, NiPoint3* pkWorld, int iBinSize)
-        : m_pkRoot(pkRoot), m_pusTriList(pusTriList), m_pkModel(pkModel), m_pkWorld(pkWorld),
-          m_iBinSize(iBinSize < 1 ? 1 : iBinSize), m_kArea(uiTriangles), m_kCentroid(uiTriangles),
-          m_kOrder(uiTriangles), m_kScratch(uiTriangles)
+    NiOBBBuilder(NiOBBRoot* pkRoot, unsigned int uiTriangles, const unsigned short* pusTriList, const NiPoint3* pkModel,
+                 NiPoint3* pkWorld, int iBinSize)
+        : m_pkRoot(pkRoot),
+          m_pusTriList(pusTriList),
+          m_pkModel(pkModel),
+          m_pkWorld(pkWorld),
+          m_iBinSize(iBinSize < 1 ? 1 : iBinSize),
+          m_kArea(uiTriangles),
+          m_kCentroid(uiTriangles),
+          m_kOrder(uiTriangles),
+          m_kScratch(uiTriangles)
     {
         for (unsigned int i = 0; i < uiTriangles; i++)
         {
@@ -56,9 +62,9 @@ public:
                 for (int j = 0; j < 3; j++)
                     for (int k = 0; k < 3; k++)
                     {
-                        afC[j][k] += m_kArea[t] * (m_kCentroid[t][j] * m_kCentroid[t][k] +
-                                                   Vertex(t, 0)[j] * Vertex(t, 0)[k] +
-                                                   Vertex(t, 1)[j] * Vertex(t, 1)[k] + Vertex(t, 2)[j] * Vertex(t, 2)[k]);
+                        afC[j][k] +=
+                            m_kArea[t] * (m_kCentroid[t][j] * m_kCentroid[t][k] + Vertex(t, 0)[j] * Vertex(t, 0)[k] +
+                                          Vertex(t, 1)[j] * Vertex(t, 1)[k] + Vertex(t, 2)[j] * Vertex(t, 2)[k]);
                     }
             }
             for (int j = 0; j < 3; j++)
@@ -146,7 +152,8 @@ public:
             }
             else
             {
-                pkNode->m_apkChild[0] = new NiOBBLeaf(m_pkRoot, m_pusTriList, m_pkModel, m_pkWorld, (*pkScratch)[iFirst]);
+                pkNode->m_apkChild[0] =
+                    new NiOBBLeaf(m_pkRoot, m_pusTriList, m_pkModel, m_pkWorld, (*pkScratch)[iFirst]);
             }
             if (iP == iLast)
             {
@@ -173,7 +180,8 @@ public:
     std::vector<unsigned int> m_kScratch;
 };
 
-NiOBBNode::NiOBBNode(NiOBBRoot* pkRoot) : m_apkChild{nullptr, nullptr}, m_uiStamp(0), m_pkRoot(pkRoot) {}
+NiOBBNode::NiOBBNode(NiOBBRoot* pkRoot) : m_apkChild{nullptr, nullptr}, m_uiStamp(0), m_pkRoot(pkRoot)
+{}
 
 NiOBBNode::NiOBBNode(NiOBBRoot* pkRoot, unsigned int uiTriangles, const unsigned short* pusTriList,
                      const NiPoint3* pkModelVertex, NiPoint3* pkWorldVertex, int iBinSize)
@@ -273,7 +281,8 @@ bool NiOBBLeaf::TestCollision(NiOBBNode* pkB, int iDepth0, int iDepth1)
     if (pkB->IsLeaf() || iDepth1 == 0 || (!pkB->GetChild(0) && !pkB->GetChild(1)))
         return true;
     (void)iDepth0;
-    return TestCollision(pkB->GetChild(0), iDepth0, iDepth1 - 1) || TestCollision(pkB->GetChild(1), iDepth0, iDepth1 - 1);
+    return TestCollision(pkB->GetChild(0), iDepth0, iDepth1 - 1) ||
+           TestCollision(pkB->GetChild(1), iDepth0, iDepth1 - 1);
 }
 
 int NiOBBNode::BoxContact(NiOBBNode* pkB, NiAVObject* pkRoot0, NiAVObject* pkRoot1, NiAVObject* pkObj0,
@@ -358,7 +367,8 @@ int NiOBBLeaf::FindCollision(NiOBBNode* pkB, NiAVObject* pkRoot0, NiAVObject* pk
     }
     if (iDepth1 != 0 && (pkB->GetChild(0) || pkB->GetChild(1)))
     {
-        int iResult = FindCollision(pkB->GetChild(0), pkRoot0, pkRoot1, pkObj0, pkObj1, iDepth0, iDepth1 - 1, bCollided);
+        int iResult =
+            FindCollision(pkB->GetChild(0), pkRoot0, pkRoot1, pkObj0, pkObj1, iDepth0, iDepth1 - 1, bCollided);
         if (iResult > 0)
             return iResult;
         iResult = FindCollision(pkB->GetChild(1), pkRoot0, pkRoot1, pkObj0, pkObj1, iDepth0, iDepth1 - 1, bCollided);
@@ -413,9 +423,8 @@ int NiOBBRoot::FindCollision(NiOBBRoot* pkOther, NiAVObject* pkRoot0, NiAVObject
 int NiOBBRoot::DispatchReport(NiCollisionReport& kReport)
 {
     auto Side = [](NiAVObject* pkRoot, NiAVObject* pkObject) {
-        NiCollisionData* pkData =
-            pkRoot && pkRoot->GetCollisionObject() ? NiCollisionData::GetCollisionData(pkRoot)
-                                                   : NiCollisionData::GetCollisionData(pkObject);
+        NiCollisionData* pkData = pkRoot && pkRoot->GetCollisionObject() ? NiCollisionData::GetCollisionData(pkRoot)
+                                                                         : NiCollisionData::GetCollisionData(pkObject);
         return pkData ? pkData->GetCollideCallback() : nullptr;
     };
     int iR0 = 0, iR1 = 0;

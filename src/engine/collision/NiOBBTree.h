@@ -29,8 +29,8 @@ public:
 
 protected:
     explicit NiOBBNode(NiOBBRoot* pkRoot);
-    int BoxContact(NiOBBNode* pkOther, NiAVObject* pkRoot0, NiAVObject* pkRoot1, NiAVObject* pkObj0,
-                   NiAVObject* pkObj1, bool& bCollided);
+    int BoxContact(NiOBBNode* pkOther, NiAVObject* pkRoot0, NiAVObject* pkRoot1, NiAVObject* pkObj0, NiAVObject* pkObj1,
+                   bool& bCollided);
 
     NiOBBox m_kBox;
     NiOBBNode* m_apkChild[2];

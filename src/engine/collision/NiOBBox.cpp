@@ -4,10 +4,12 @@
 #include <cmath>
 
 NiOBBox::NiOBBox()
-    : m_akModelAxis{NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z}, m_afModelExtent{0, 0, 0},
-      m_akAxis{NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z}, m_afExtent{0, 0, 0}, m_pkRoot(nullptr)
-{
-}
+    : m_akModelAxis{NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z},
+      m_afModelExtent{0, 0, 0},
+      m_akAxis{NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z},
+      m_afExtent{0, 0, 0},
+      m_pkRoot(nullptr)
+{}
 
 void NiOBBox::Transform(const NiTransform& kWorld)
 {
@@ -166,7 +168,7 @@ bool NiOBBox::FindIntersection(const NiOBBox& kOther, float& fTime, NiPoint3& kP
     fTime = fT;
     if (iAxis == 0)
         return true;
-    const float (&c)[3][3] = kPair.m_afC;
+    const float(&c)[3][3] = kPair.m_afC;
     const float* a = m_afExtent;
     const float* b = kOther.m_afExtent;
     if (iAxis <= 3)

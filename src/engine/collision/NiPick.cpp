@@ -14,15 +14,16 @@
 // ---------------------------------------------------------------------------
 
 NiPick::Record::Record(NiAVObject* pkObject)
-    : m_spObject(pkObject), m_fDistance(0.0f), m_usTriangleIndex(0), m_ausVertexIndex{0, 0, 0},
+    : m_spObject(pkObject),
+      m_fDistance(0.0f),
+      m_usTriangleIndex(0),
+      m_ausVertexIndex{0, 0, 0},
       m_kColor(0.0f, 0.0f, 0.0f, 0.0f)
-{
-}
+{}
 
 NiPick::Results::Results(unsigned short usMaxSize, unsigned short usGrowBy)
     : NiTPrimitiveArray<Record*>(usMaxSize, usGrowBy), m_uiValidResults(0)
-{
-}
+{}
 
 NiPick::Results::~Results()
 {
@@ -72,12 +73,19 @@ void NiPick::Results::Swap(unsigned int uiA, unsigned int uiB)
 // ---------------------------------------------------------------------------
 
 NiPick::NiPick(unsigned short usResultsSize, unsigned short usResultsGrowBy)
-    : m_ePickMode(PICK_ALL), m_eSortMode(SORT_BY_DISTANCE), m_eIntersectMode(TRIANGLE_HITS),
-      m_eCoordinateSpace(WORLD_SPACE), m_bFrontFacesOnly(true), m_bSkipAppCulled(false),
-      m_kResults(usResultsSize, usResultsGrowBy), m_bWantTexture(false), m_bWantNormal(false),
-      m_bSmoothNormal(false), m_bWantColor(false), m_bFullReported(false)
-{
-}
+    : m_ePickMode(PICK_ALL),
+      m_eSortMode(SORT_BY_DISTANCE),
+      m_eIntersectMode(TRIANGLE_HITS),
+      m_eCoordinateSpace(WORLD_SPACE),
+      m_bFrontFacesOnly(true),
+      m_bSkipAppCulled(false),
+      m_kResults(usResultsSize, usResultsGrowBy),
+      m_bWantTexture(false),
+      m_bWantNormal(false),
+      m_bSmoothNormal(false),
+      m_bWantColor(false),
+      m_bFullReported(false)
+{}
 
 NiPick::~NiPick()
 {
@@ -234,7 +242,7 @@ bool NiPick::PickGeometry(NiTriBasedGeom* pkGeom)
                                   pkVertex[ausIndex[2]], m_bFrontFacesOnly, kPoint, fT, fU, fV))
             continue;
         if (!AddTriangleHit(pkGeom, i, ausIndex, kPoint, fT, fU, fV))
-            return true;   // the results are full: nothing more can be recorded
+            return true; // the results are full: nothing more can be recorded
         bHit = true;
         if (m_ePickMode == PICK_FIRST && m_eSortMode == NO_SORTING)
             return true;
@@ -263,8 +271,8 @@ bool NiPick::AddTriangleHit(NiTriBasedGeom* pkGeom, unsigned short usTriangle, c
     const NiTriBasedGeomData* pkData = static_cast<const NiTriBasedGeomData*>(pkGeom->GetModelData());
     bool bWorld = m_eCoordinateSpace == WORLD_SPACE;
 
-    pkRecord->m_kIntersect = bWorld ? kWorld.m_Rotate * (kModelPoint * kWorld.m_fScale) + kWorld.m_Translate
-                                    : kModelPoint;
+    pkRecord->m_kIntersect =
+        bWorld ? kWorld.m_Rotate * (kModelPoint * kWorld.m_fScale) + kWorld.m_Translate : kModelPoint;
     pkRecord->m_fDistance = kWorld.m_fScale * fT;
     pkRecord->m_usTriangleIndex = usTriangle;
     for (int k = 0; k < 3; k++)

@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-NiSphereBV::NiSphereBV(float fRadius, const NiPoint3& kCenter) : m_kSphere(kCenter, fRadius) {}
+NiSphereBV::NiSphereBV(float fRadius, const NiPoint3& kCenter) : m_kSphere(kCenter, fRadius)
+{}
 
 void NiSphereBV::LoadBinary(NiStream& kStream, unsigned int)
 {
@@ -97,8 +98,7 @@ bool NiSphereBV::SphereSphereTest(float fTime, const NiBoundingVolume& kBV0, con
 
 bool NiSphereBV::SphereSphereFindIntersect(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
                                            const NiBoundingVolume& kBV1, const NiPoint3& kV1, float& fIntrTime,
-                                           NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
-                                           NiPoint3& kNormal1)
+                                           NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1)
 {
     const NiSphereBV& kA = static_cast<const NiSphereBV&>(kBV0);
     const NiSphereBV& kB = static_cast<const NiSphereBV&>(kBV1);
@@ -189,8 +189,8 @@ bool NiSphereBV::SphereTriTest(float fTime, const NiBoundingVolume& kBV, const N
 
 bool NiSphereBV::SphereTriFindIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV,
                                         const NiPoint3& kVert0, const NiPoint3& kVert1, const NiPoint3& kVert2,
-                                        const NiPoint3& kTriV, float& fIntrTime, NiPoint3& kIntrPt,
-                                        bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1)
+                                        const NiPoint3& kTriV, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
+                                        NiPoint3& kNormal0, NiPoint3& kNormal1)
 {
     const NiSphereBV& kSphere = static_cast<const NiSphereBV&>(kBV);
     const NiPoint3& kC = kSphere.GetCenter();

@@ -32,8 +32,7 @@ public:
                                  const NiBoundingVolume& kBV1, const NiPoint3& kV1);
     static bool SphereSphereFindIntersect(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
                                           const NiBoundingVolume& kBV1, const NiPoint3& kV1, float& fIntrTime,
-                                          NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
-                                          NiPoint3& kNormal1);
+                                          NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1);
     static bool SphereTriTest(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV, const NiPoint3& kVert0,
                               const NiPoint3& kVert1, const NiPoint3& kVert2, const NiPoint3& kTriV);
     static bool SphereTriFindIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV,

@@ -57,8 +57,8 @@ struct EdgeCandidate
 {
     NiPoint3 m_kStart;
     NiPoint3 m_kDir;
-    float m_fS0, m_fT0;   // patch parameters at u = 0
-    float m_fDS, m_fDT;   // their change per unit u
+    float m_fS0, m_fT0; // patch parameters at u = 0
+    float m_fDS, m_fDT; // their change per unit u
 };
 
 void KeepSmaller(float fCandidate, float fS, float fT, float& fBest, float& fBestS, float& fBestT, bool& bFirst)
@@ -107,8 +107,8 @@ bool Solve3(const float a[3][3], const float b[3], float fMinDet, float x[3])
 }
 
 // Critical point of |O + r D - (Q + s F0 + t F1)|^2.
-bool SegmentPatchCritical(const NiLineSegment& kSeg, const NiPoint3& kOrigin, const NiPoint3& kF0,
-                          const NiPoint3& kF1, float fMinDet, float x[3])
+bool SegmentPatchCritical(const NiLineSegment& kSeg, const NiPoint3& kOrigin, const NiPoint3& kF0, const NiPoint3& kF1,
+                          float fMinDet, float x[3])
 {
     const NiPoint3& kD = kSeg.m_kDirection;
     NiPoint3 kDiff = kSeg.m_kOrigin - kOrigin;
@@ -298,8 +298,8 @@ struct SegPatchBest
 };
 
 // The segment against the patch edge Q + u E whose patch parameters are (s0 + u ds, t0 + u dt).
-void SegmentEdge(SegPatchBest& kBest, const NiLineSegment& kSeg, const NiPoint3& kStart, const NiPoint3& kDir, float fS0,
-                 float fT0, float fDS, float fDT)
+void SegmentEdge(SegPatchBest& kBest, const NiLineSegment& kSeg, const NiPoint3& kStart, const NiPoint3& kDir,
+                 float fS0, float fT0, float fDS, float fDT)
 {
     float fR, fU;
     float fDist = SegmentSegmentSqrDistance(kSeg, NiLineSegment(kStart, kDir), fR, fU);
@@ -315,8 +315,8 @@ float SegmentParallelogramSqrDistance(const NiLineSegment& kSegment, const NiPar
     const NiPoint3& kF1 = kPatch.m_kEdge1;
     SegPatchBest kBest;
     float x[3];
-    bool bParallel = SegmentParallelToPlane(kSegment, kF0.Cross(kF1)) ||
-                     !SegmentPatchCritical(kSegment, kQ, kF0, kF1, 0.00001f, x);
+    bool bParallel =
+        SegmentParallelToPlane(kSegment, kF0.Cross(kF1)) || !SegmentPatchCritical(kSegment, kQ, kF0, kF1, 0.00001f, x);
     if (!bParallel)
     {
         float r = x[0], s = x[1], t = x[2];
@@ -373,8 +373,8 @@ float SegmentTriangleSqrDistance(const NiLineSegment& kSegment, const NiTriangle
     const NiPoint3& kE1 = kTriangle.m_kEdge1;
     SegPatchBest kBest;
     float x[3];
-    bool bParallel = SegmentParallelToPlane(kSegment, kE0.Cross(kE1)) ||
-                     !SegmentPatchCritical(kSegment, kV0, kE0, kE1, 0.0f, x);
+    bool bParallel =
+        SegmentParallelToPlane(kSegment, kE0.Cross(kE1)) || !SegmentPatchCritical(kSegment, kV0, kE0, kE1, 0.0f, x);
     if (!bParallel)
     {
         float r = x[0], s = x[1], t = x[2];

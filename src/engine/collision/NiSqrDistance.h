@@ -8,9 +8,7 @@ class NiLineSegment
 {
 public:
     NiLineSegment() = default;
-    NiLineSegment(const NiPoint3& kOrigin, const NiPoint3& kDirection) : m_kOrigin(kOrigin), m_kDirection(kDirection)
-    {
-    }
+    NiLineSegment(const NiPoint3& kOrigin, const NiPoint3& kDirection) : m_kOrigin(kOrigin), m_kDirection(kDirection) {}
     NiPoint3 GetPoint(float fR) const { return m_kOrigin + m_kDirection * fR; }
     bool operator==(const NiLineSegment& kOther) const
     {
@@ -28,8 +26,7 @@ public:
     NiTriangle() = default;
     NiTriangle(const NiPoint3& kOrigin, const NiPoint3& kEdge0, const NiPoint3& kEdge1)
         : m_kOrigin(kOrigin), m_kEdge0(kEdge0), m_kEdge1(kEdge1)
-    {
-    }
+    {}
     static NiTriangle FromVertices(const NiPoint3& kV0, const NiPoint3& kV1, const NiPoint3& kV2)
     {
         return NiTriangle(kV0, kV1 - kV0, kV2 - kV0);
@@ -50,8 +47,7 @@ public:
     NiParallelogramPatch() = default;
     NiParallelogramPatch(const NiPoint3& kOrigin, const NiPoint3& kEdge0, const NiPoint3& kEdge1)
         : m_kOrigin(kOrigin), m_kEdge0(kEdge0), m_kEdge1(kEdge1)
-    {
-    }
+    {}
     NiPoint3 GetPoint(float fS, float fT) const { return m_kOrigin + m_kEdge0 * fS + m_kEdge1 * fT; }
 
     NiPoint3 m_kOrigin;

@@ -5,7 +5,8 @@
 
 #include <cfloat>
 
-NiUnionBV::NiUnionBV() : m_kBVs(2, 1), m_uiHitIndex(0) {}
+NiUnionBV::NiUnionBV() : m_kBVs(2, 1), m_uiHitIndex(0)
+{}
 
 NiUnionBV::~NiUnionBV()
 {
@@ -250,8 +251,8 @@ bool NiUnionBV::UnionUnionFindIntersect(float fTime, const NiBoundingVolume& kBV
         {
             float fT = FLT_MAX;
             NiPoint3 kP, kN0, kN1;
-            if (FindIntersect(fTime, *kA.GetBoundingVolume(i), kV0, *kB.GetBoundingVolume(j), kV1, fT, kP,
-                              bCalcNormals, kN0, kN1) &&
+            if (FindIntersect(fTime, *kA.GetBoundingVolume(i), kV0, *kB.GetBoundingVolume(j), kV1, fT, kP, bCalcNormals,
+                              kN0, kN1) &&
                 kBest.Offer(fT, kP, kN0, kN1))
             {
                 kA.SetHitIndex(i);

@@ -36,8 +36,7 @@ public:
 
     static NiBoundingVolume* CreateFromStream(NiStream& kStream, unsigned int uiDepth);
 
-    static bool UnionAnyTest(float, const NiBoundingVolume&, const NiPoint3&, const NiBoundingVolume&,
-                             const NiPoint3&);
+    static bool UnionAnyTest(float, const NiBoundingVolume&, const NiPoint3&, const NiBoundingVolume&, const NiPoint3&);
     static bool UnionUnionTest(float, const NiBoundingVolume&, const NiPoint3&, const NiBoundingVolume&,
                                const NiPoint3&);
     static bool UnionAnyFindIntersect(float, const NiBoundingVolume&, const NiPoint3&, const NiBoundingVolume&,
@@ -46,9 +45,8 @@ public:
                                         const NiPoint3&, float&, NiPoint3&, bool, NiPoint3&, NiPoint3&);
     static bool UnionTriTest(float, const NiBoundingVolume&, const NiPoint3&, const NiPoint3&, const NiPoint3&,
                              const NiPoint3&, const NiPoint3&);
-    static bool UnionTriFindIntersect(float, const NiBoundingVolume&, const NiPoint3&, const NiPoint3&,
-                                      const NiPoint3&, const NiPoint3&, const NiPoint3&, float&, NiPoint3&, bool,
-                                      NiPoint3&, NiPoint3&);
+    static bool UnionTriFindIntersect(float, const NiBoundingVolume&, const NiPoint3&, const NiPoint3&, const NiPoint3&,
+                                      const NiPoint3&, const NiPoint3&, float&, NiPoint3&, bool, NiPoint3&, NiPoint3&);
 
 private:
     NiTPrimitiveArray<NiBoundingVolume*> m_kBVs;

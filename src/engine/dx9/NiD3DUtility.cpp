@@ -23,7 +23,7 @@ void CopyPiece(char* pcOut, unsigned int uiSize, const char* pcStart, size_t uiL
 const unsigned int kReadChunk = 64 * 1024;
 
 bool ReadCounted(NiBinaryStream& kStream, unsigned int uiSize, unsigned int uiComponentSize,
-    std::vector<unsigned char>& kBytes)
+                 std::vector<unsigned char>& kBytes)
 {
     kBytes.clear();
     // Steps of whole components.
@@ -110,7 +110,7 @@ unsigned int NiD3DUtility::SetString(char*& pcString, unsigned int uiBufferSize,
 }
 
 bool NiD3DUtility::WriteData(NiBinaryStream& kStream, const void* pvData, unsigned int uiSize,
-    unsigned int uiComponentSize)
+                             unsigned int uiComponentSize)
 {
     uint32_t uiCount = uiSize;
     const unsigned int uiFour = 4;
@@ -144,8 +144,7 @@ bool NiD3DUtility::ReadString(NiBinaryStream& kStream, char*& pcString, unsigned
     return true;
 }
 
-bool NiD3DUtility::ReadData(NiBinaryStream& kStream, void*& pvData, unsigned int& uiSize,
-    unsigned int uiComponentSize)
+bool NiD3DUtility::ReadData(NiBinaryStream& kStream, void*& pvData, unsigned int& uiSize, unsigned int uiComponentSize)
 {
     pvData = nullptr;
     uiSize = 0;
@@ -169,8 +168,7 @@ bool NiD3DUtility::ReadData(NiBinaryStream& kStream, void*& pvData, unsigned int
 }
 
 void NiD3DUtility::Log(const char*, ...)
-{
-}
+{}
 
 void NiD3DUtility::CopyMatrix(const D3DMATRIX& kSource, D3DMATRIX& kDest)
 {

@@ -19,11 +19,11 @@ public:
     static unsigned int SetString(char*& pcString, unsigned int uiBufferSize, const char* pcNewString);
 
     static bool WriteData(NiBinaryStream& kStream, const void* pvData, unsigned int uiSize,
-        unsigned int uiComponentSize = 1);
+                          unsigned int uiComponentSize = 1);
     // False when the stream ends before the counted bytes; nothing is handed out then.
     static bool ReadString(NiBinaryStream& kStream, char*& pcString, unsigned int& uiBufferSize);
     static bool ReadData(NiBinaryStream& kStream, void*& pvData, unsigned int& uiSize,
-        unsigned int uiComponentSize = 1);
+                         unsigned int uiComponentSize = 1);
 
     static void Log(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
     static void CopyMatrix(const D3DMATRIX& kSource, D3DMATRIX& kDest);

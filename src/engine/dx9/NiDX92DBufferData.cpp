@@ -49,7 +49,8 @@ bool CheckDepthFormat(D3DFORMAT eFormat)
     if (!pkRenderer || !pkD3D)
         return false;
     return SUCCEEDED(pkD3D->CheckDeviceFormat(pkRenderer->GetAdapter(), pkRenderer->GetDevType(),
-        pkRenderer->GetAdapterFormat(), D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, eFormat));
+                                              pkRenderer->GetAdapterFormat(), D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
+                                              eFormat));
 }
 } // namespace
 
@@ -86,7 +87,7 @@ void NiDX92DBufferData::SetPixelFormat(D3DFORMAT eFormat)
 }
 
 bool NiDX92DBufferData::AttachSurface(Ni2DBuffer*& pkBuffer,
-    Ni2DBuffer* (*pfnMake)(unsigned int, unsigned int, RendererData*))
+                                      Ni2DBuffer* (*pfnMake)(unsigned int, unsigned int, RendererData*))
 {
     D3DSURFACE_DESC kDesc;
     if (FAILED(m_pkSurface->GetDesc(&kDesc)))
@@ -175,7 +176,7 @@ NiDX9TextureBufferData* NiDX9TextureBufferData::Create(IDirect3DTexture9* pkText
 }
 
 NiDX9TextureBufferData* NiDX9TextureBufferData::CreateCubeFace(IDirect3DCubeTexture9* pkCube, unsigned int uiFace,
-    Ni2DBuffer*& pkBuffer)
+                                                               Ni2DBuffer*& pkBuffer)
 {
     if (!pkCube || uiFace > 5)
         return nullptr;
@@ -260,7 +261,9 @@ NiDX9AdditionalDepthStencilBufferData::~NiDX9AdditionalDepthStencilBufferData()
 }
 
 NiDX9AdditionalDepthStencilBufferData* NiDX9AdditionalDepthStencilBufferData::Create(IDirect3DDevice9* pkDevice,
-    NiDepthStencilBuffer*& pkBuffer, const NiPixelFormat* pkFormat, uint16_t usMultisample)
+                                                                                     NiDepthStencilBuffer*& pkBuffer,
+                                                                                     const NiPixelFormat* pkFormat,
+                                                                                     uint16_t usMultisample)
 {
     if (!pkDevice || !pkFormat || !pkBuffer)
         return nullptr;
@@ -273,7 +276,7 @@ NiDX9AdditionalDepthStencilBufferData* NiDX9AdditionalDepthStencilBufferData::Cr
     DWORD uiQuality;
     DecodeMultisample(usMultisample, eType, uiQuality);
     if (FAILED(pkDevice->CreateDepthStencilSurface(pkBuffer->GetWidth(), pkBuffer->GetHeight(), eFormat, eType,
-            uiQuality, FALSE, &pkData->m_pkSurface, nullptr)) ||
+                                                   uiQuality, FALSE, &pkData->m_pkSurface, nullptr)) ||
         !pkData->m_pkSurface)
     {
         delete pkData;
@@ -298,8 +301,8 @@ bool NiDX9AdditionalDepthStencilBufferData::Recreate(IDirect3DDevice9* pkDevice)
     D3DMULTISAMPLE_TYPE eType;
     DWORD uiQuality;
     DecodeMultisample(m_usMSAAPref, eType, uiQuality);
-    if (FAILED(pkDevice->CreateDepthStencilSurface(m_pkBuffer->GetWidth(), m_pkBuffer->GetHeight(), m_eFormat,
-            eType, uiQuality, FALSE, &m_pkSurface, nullptr)) ||
+    if (FAILED(pkDevice->CreateDepthStencilSurface(m_pkBuffer->GetWidth(), m_pkBuffer->GetHeight(), m_eFormat, eType,
+                                                   uiQuality, FALSE, &m_pkSurface, nullptr)) ||
         !m_pkSurface)
     {
         m_pkSurface = nullptr;
@@ -344,7 +347,7 @@ unsigned int NiDX9AdditionalDepthStencilBufferData::GetLiveCount()
 //------------------------------------------------------------------------------------------------
 
 NiDX9ImplicitDepthStencilBufferData* NiDX9ImplicitDepthStencilBufferData::Create(IDirect3DDevice9* pkDevice,
-    NiDepthStencilBuffer*& pkBuffer)
+                                                                                 NiDepthStencilBuffer*& pkBuffer)
 {
     if (!pkDevice)
         return nullptr;
@@ -390,7 +393,7 @@ NiDX9OnscreenBufferData::NiDX9OnscreenBufferData()
 }
 
 NiDX9ImplicitBufferData* NiDX9ImplicitBufferData::Create(IDirect3DDevice9* pkDevice,
-    const D3DPRESENT_PARAMETERS& kParams, Ni2DBuffer*& pkBuffer)
+                                                         const D3DPRESENT_PARAMETERS& kParams, Ni2DBuffer*& pkBuffer)
 {
     if (!pkDevice)
         return nullptr;

@@ -74,7 +74,7 @@ class NiDX9TextureBufferData : public NiDX92DBufferData
 public:
     static NiDX9TextureBufferData* Create(IDirect3DTexture9* pkTexture, Ni2DBuffer*& pkBuffer);
     static NiDX9TextureBufferData* CreateCubeFace(IDirect3DCubeTexture9* pkCube, unsigned int uiFace,
-        Ni2DBuffer*& pkBuffer);
+                                                  Ni2DBuffer*& pkBuffer);
     ~NiDX9TextureBufferData() override;
     void ReleaseReferences() override;
 
@@ -102,8 +102,8 @@ class NiDX9AdditionalDepthStencilBufferData : public NiDX9DepthStencilBufferData
     NiDeclareRTTI;
 
 public:
-    static NiDX9AdditionalDepthStencilBufferData* Create(IDirect3DDevice9* pkDevice,
-        NiDepthStencilBuffer*& pkBuffer, const NiPixelFormat* pkFormat, uint16_t usMultisample);
+    static NiDX9AdditionalDepthStencilBufferData* Create(IDirect3DDevice9* pkDevice, NiDepthStencilBuffer*& pkBuffer,
+                                                         const NiPixelFormat* pkFormat, uint16_t usMultisample);
     ~NiDX9AdditionalDepthStencilBufferData() override;
     bool Recreate(IDirect3DDevice9* pkDevice) override;
 
@@ -151,7 +151,7 @@ class NiDX9ImplicitBufferData : public NiDX9OnscreenBufferData
 
 public:
     static NiDX9ImplicitBufferData* Create(IDirect3DDevice9* pkDevice, const D3DPRESENT_PARAMETERS& kParams,
-        Ni2DBuffer*& pkBuffer);
+                                           Ni2DBuffer*& pkBuffer);
     ~NiDX9ImplicitBufferData() override;
     bool CanDisplayFrame() override { return true; }
     bool DisplayFrame() override;

@@ -89,9 +89,11 @@ NiDX9Renderer::~NiDX9Renderer()
 }
 
 NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
-    HWND hDeviceWnd, HWND hFocusWnd, unsigned int uiAdapter, unsigned int uiDevType, unsigned int uiFBFormat,
-    unsigned int uiDSFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
-    unsigned int uiMultisample, unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
+                                     HWND hDeviceWnd, HWND hFocusWnd, unsigned int uiAdapter, unsigned int uiDevType,
+                                     unsigned int uiFBFormat, unsigned int uiDSFormat,
+                                     unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
+                                     unsigned int uiMultisample, unsigned int uiBackBufferCount,
+                                     unsigned int uiRefreshRate)
 {
     if (CreateDirect3D9() == -1)
     {
@@ -101,8 +103,8 @@ NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight
     NiDX9Renderer* pkRenderer = new NiDX9Renderer;
     ms_kD3DCriticalSection.Lock();
     bool bOk = pkRenderer->Initialize(uiWidth, uiHeight, uiUseFlags, hDeviceWnd, hFocusWnd, uiAdapter, uiDevType,
-        uiFBFormat, uiDSFormat, uiPresentationInterval, uiSwapEffect, uiMultisample, uiBackBufferCount,
-        uiRefreshRate);
+                                      uiFBFormat, uiDSFormat, uiPresentationInterval, uiSwapEffect, uiMultisample,
+                                      uiBackBufferCount, uiRefreshRate);
     ms_kD3DCriticalSection.Unlock();
     if (!bOk)
     {
@@ -112,14 +114,26 @@ NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight
     return pkRenderer;
 }
 
-bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
-    HWND hDeviceWnd, HWND hFocusWnd, unsigned int uiAdapter, unsigned int uiDevType, unsigned int uiFBFormat,
-    unsigned int uiDSFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
-    unsigned int uiMultisample, unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
+bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, HWND hDeviceWnd,
+                               HWND hFocusWnd, unsigned int uiAdapter, unsigned int uiDevType, unsigned int uiFBFormat,
+                               unsigned int uiDSFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
+                               unsigned int uiMultisample, unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
 {
     // 1. Keep the parameters; the system description is built without the Direct3D lock.
-    const unsigned int auiParams[14] = {uiWidth, uiHeight, uiUseFlags, 0, 0, uiAdapter, uiDevType, uiFBFormat,
-        uiDSFormat, uiPresentationInterval, uiSwapEffect, uiMultisample, uiBackBufferCount, uiRefreshRate};
+    const unsigned int auiParams[14] = {uiWidth,
+                                        uiHeight,
+                                        uiUseFlags,
+                                        0,
+                                        0,
+                                        uiAdapter,
+                                        uiDevType,
+                                        uiFBFormat,
+                                        uiDSFormat,
+                                        uiPresentationInterval,
+                                        uiSwapEffect,
+                                        uiMultisample,
+                                        uiBackBufferCount,
+                                        uiRefreshRate};
     std::memcpy(m_auiCreateParams, auiParams, sizeof(auiParams));
     ms_kD3DCriticalSection.Unlock();
     const NiDX9SystemDescription* pkSystemDesc = GetSystemDesc();
@@ -161,15 +175,16 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
         {
             D3DPRESENT_PARAMETERS kParams;
             if (InitializePresentParams(hDeviceWnd, uiWidth, uiHeight, uiUseFlags, uiMultisample, uiFBFormat,
-                    uiDSFormat, uiBackBufferCount, uiSwapEffect, uiRefreshRate, uiPresentationInterval, kParams))
+                                        uiDSFormat, uiBackBufferCount, uiSwapEffect, uiRefreshRate,
+                                        uiPresentationInterval, kParams))
             {
                 unsigned int uiCount = kParams.BackBufferCount;
                 HRESULT hr = ms_pkD3D9->CreateDevice(m_uiAdapter, m_eDevType, hFocusWnd, m_uiBehaviorFlags, &kParams,
-                    &m_pkD3DDevice9);
+                                                     &m_pkD3DDevice9);
                 if (FAILED(hr) && kParams.BackBufferCount != uiCount)
                 {
                     hr = ms_pkD3D9->CreateDevice(m_uiAdapter, m_eDevType, hFocusWnd, m_uiBehaviorFlags, &kParams,
-                        &m_pkD3DDevice9);
+                                                 &m_pkD3DDevice9);
                 }
                 if (SUCCEEDED(hr) && m_pkD3DDevice9)
                 {
@@ -211,7 +226,9 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     m_bSWVertexCapable = (m_uiBehaviorFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING) == 0;
     m_bSWVertexSwitchable = (m_uiBehaviorFlags & D3DCREATE_MIXED_VERTEXPROCESSING) != 0;
     std::snprintf(m_acBehavior, sizeof(m_acBehavior), "%s",
-        m_bSWVertexSwitchable ? "Mixed VP" : m_bSWVertexCapable ? "Software VP" : "Hardware VP");
+                  m_bSWVertexSwitchable ? "Mixed VP"
+                  : m_bSWVertexCapable  ? "Software VP"
+                                        : "Hardware VP");
 
     // 8. The back buffer and the automatic depth/stencil surface in the default group.
     Ni2DBuffer* pkBackBuffer = nullptr;
@@ -237,8 +254,8 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // 16. One camera over the default group, which is current only for it.
     m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;
     Do_SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
-        NiPoint3(0.0f, 0.0f, 1.0f), NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1.0f, false),
-        NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
+                     NiPoint3(0.0f, 0.0f, 1.0f), NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1.0f, false),
+                     NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
     m_pkCurrRenderTargetGroup = nullptr;
     m_pkCurrOnscreenRenderTargetGroup = nullptr;
 
@@ -248,13 +265,15 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
 }
 
 bool NiDX9Renderer::InitializePresentParams(HWND hWnd, unsigned int uiWidth, unsigned int uiHeight,
-    unsigned int uiUseFlags, unsigned int uiMultisample, unsigned int uiFBFormat, unsigned int uiDSFormat,
-    unsigned int uiBackBufferCount, unsigned int uiSwapEffect, unsigned int uiRefreshRate,
-    unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams) const
+                                            unsigned int uiUseFlags, unsigned int uiMultisample,
+                                            unsigned int uiFBFormat, unsigned int uiDSFormat,
+                                            unsigned int uiBackBufferCount, unsigned int uiSwapEffect,
+                                            unsigned int uiRefreshRate, unsigned int uiPresentationInterval,
+                                            D3DPRESENT_PARAMETERS& kParams) const
 {
     return BuildPresentParams(m_pkAdapterDesc, m_pkDeviceDesc, m_uiAdapter, m_eDevType, hWnd, uiWidth, uiHeight,
-        uiUseFlags, uiMultisample, uiFBFormat, uiDSFormat, uiBackBufferCount, uiSwapEffect, uiRefreshRate,
-        uiPresentationInterval, kParams);
+                              uiUseFlags, uiMultisample, uiFBFormat, uiDSFormat, uiBackBufferCount, uiSwapEffect,
+                              uiRefreshRate, uiPresentationInterval, kParams);
 }
 
 bool NiDX9Renderer::InitializeDeviceCaps()
@@ -292,20 +311,22 @@ bool NiDX9Renderer::InitializeDeviceCaps()
     m_uiMaxSimultaneousTextures = m_kD3DCaps9.MaxSimultaneousTextures;
     m_uiMaxSamplers = m_uiHWPixelShaderVersion >= D3DPS_VERSION(2, 0) ? 16 : m_kD3DCaps9.MaxTextureBlendStages;
 
-    m_uiProjectedTextureFlags = (uiTextureCaps & D3DPTEXTURECAPS_PROJECTED) ? (D3DTTFF_COUNT3 | D3DTTFF_PROJECTED)
-                                                                             : D3DTTFF_COUNT2;
+    m_uiProjectedTextureFlags =
+        (uiTextureCaps & D3DPTEXTURECAPS_PROJECTED) ? (D3DTTFF_COUNT3 | D3DTTFF_PROJECTED) : D3DTTFF_COUNT2;
     return true;
 }
 
-unsigned int NiDX9Renderer::Recreate(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
-    HWND hWnd, unsigned int uiFBFormat, unsigned int uiDSFormat, unsigned int uiPresentationInterval,
-    unsigned int uiSwapEffect, unsigned int uiMultisample, unsigned int uiBackBufferCount,
-    unsigned int uiRefreshRate)
+unsigned int NiDX9Renderer::Recreate(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, HWND hWnd,
+                                     unsigned int uiFBFormat, unsigned int uiDSFormat,
+                                     unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
+                                     unsigned int uiMultisample, unsigned int uiBackBufferCount,
+                                     unsigned int uiRefreshRate)
 {
     D3DPRESENT_PARAMETERS& kParams = PresentParams();
     const D3DPRESENT_PARAMETERS kFormer = kParams;
     if (!InitializePresentParams(kParams.hDeviceWindow, uiWidth, uiHeight, uiUseFlags, uiMultisample, uiFBFormat,
-            uiDSFormat, uiBackBufferCount, uiSwapEffect, uiRefreshRate, uiPresentationInterval, kParams))
+                                 uiDSFormat, uiBackBufferCount, uiSwapEffect, uiRefreshRate, uiPresentationInterval,
+                                 kParams))
     {
         kParams = kFormer;
         return 0;
@@ -369,9 +390,9 @@ bool NiDX9Renderer::ResetDevice()
 NiDX9OnscreenBufferData* NiDX9Renderer::GetDefaultOnscreenData() const
 {
     Ni2DBuffer* pkBuffer = m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0) : nullptr;
-    return pkBuffer ? NiDynamicCast(NiDX9OnscreenBufferData,
-                          static_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData()))
-                    : nullptr;
+    return pkBuffer
+               ? NiDynamicCast(NiDX9OnscreenBufferData, static_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData()))
+               : nullptr;
 }
 
 NiDX92DBufferData* NiDX9Renderer::GetDefaultDepthStencilData() const
@@ -533,7 +554,10 @@ void NiDX9Renderer::ResetDefaultMaterial()
 // Render targets, resources and drawing: the renderer makes no device resources and draws
 // nothing yet; these answer their neutral results.
 
-NiRenderTargetGroup* NiDX9Renderer::GetDefaultRenderTargetGroup() const { return m_spDefaultRenderTargetGroup; }
+NiRenderTargetGroup* NiDX9Renderer::GetDefaultRenderTargetGroup() const
+{
+    return m_spDefaultRenderTargetGroup;
+}
 NiDepthStencilBuffer* NiDX9Renderer::GetDefaultDepthStencilBuffer() const
 {
     return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetDepthStencilBuffer() : nullptr;
@@ -542,50 +566,101 @@ Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const
 {
     return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0) : nullptr;
 }
-const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(NiTexture::FormatPrefs&) const { return nullptr; }
-bool NiDX9Renderer::PrecacheTexture(NiTexture*, bool, bool) { return false; }
-void NiDX9Renderer::PurgeGeometryData(NiGeometryData*) {}
+const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(NiTexture::FormatPrefs&) const
+{
+    return nullptr;
+}
+bool NiDX9Renderer::PrecacheTexture(NiTexture*, bool, bool)
+{
+    return false;
+}
+void NiDX9Renderer::PurgeGeometryData(NiGeometryData*)
+{}
 void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial)
 {
     if (pkMaterial)
         NiDX9RenderState::PurgeMaterial(pkMaterial);
 }
-void NiDX9Renderer::PurgeEffect(NiDynamicEffect*) {}
-void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*) {}
-void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*) {}
-void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*) {}
-bool NiDX9Renderer::PurgeTexture(NiTexture*) { return false; }
-bool NiDX9Renderer::PurgeAllTextures(bool) { return false; }
-NiPixelData* NiDX9Renderer::TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*) { return nullptr; }
+void NiDX9Renderer::PurgeEffect(NiDynamicEffect*)
+{}
+void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*)
+{}
+void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*)
+{}
+void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*)
+{}
+bool NiDX9Renderer::PurgeTexture(NiTexture*)
+{
+    return false;
+}
+bool NiDX9Renderer::PurgeAllTextures(bool)
+{
+    return false;
+}
+NiPixelData* NiDX9Renderer::TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*)
+{
+    return nullptr;
+}
 bool NiDX9Renderer::FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, unsigned int, unsigned int)
 {
     return false;
 }
 bool NiDX9Renderer::Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, const NiRect<unsigned int>*,
-    unsigned int)
+                         unsigned int)
 {
     return false;
 }
-bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture*) { return false; }
-bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture*, unsigned int) { return false; }
-bool NiDX9Renderer::CreateSourceCubeMapRendererData(NiSourceCubeMap*) { return false; }
-bool NiDX9Renderer::CreateRenderedCubeMapRendererData(NiRenderedCubeMap*) { return false; }
-bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture*) { return false; }
-void NiDX9Renderer::CreatePaletteRendererData(NiPalette*) {}
+bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture*)
+{
+    return false;
+}
+bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture*, unsigned int)
+{
+    return false;
+}
+bool NiDX9Renderer::CreateSourceCubeMapRendererData(NiSourceCubeMap*)
+{
+    return false;
+}
+bool NiDX9Renderer::CreateRenderedCubeMapRendererData(NiRenderedCubeMap*)
+{
+    return false;
+}
+bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture*)
+{
+    return false;
+}
+void NiDX9Renderer::CreatePaletteRendererData(NiPalette*)
+{}
 bool NiDX9Renderer::CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
-    unsigned int uiMultiSample)
+                                                   unsigned int uiMultiSample)
 {
     if (!pkBuffer)
         return false;
     return NiDX9AdditionalDepthStencilBufferData::Create(m_pkD3DDevice9, pkBuffer, pkFormat,
-               static_cast<uint16_t>(uiMultiSample)) != nullptr;
+                                                         static_cast<uint16_t>(uiMultiSample)) != nullptr;
 }
-NiShaderDeclaration* NiDX9Renderer::CreateShaderDeclaration(unsigned int, unsigned int) { return nullptr; }
-NiShader* NiDX9Renderer::CreateFragmentShader(NiMaterialDescriptor*) { return nullptr; }
-void NiDX9Renderer::SetDefaultProgramCache(NiFragmentMaterial*, bool, bool, bool, bool, const char*) {}
-NiShader* NiDX9Renderer::CreateShadowWriteShader(NiMaterialDescriptor*) { return nullptr; }
-void NiDX9Renderer::Do_RenderShape(NiTriShape*) {}
-void NiDX9Renderer::Do_RenderTristrips(NiTriStrips*) {}
-void NiDX9Renderer::Do_RenderPoints(NiParticles*) {}
-void NiDX9Renderer::Do_RenderLines(NiLines*) {}
-void NiDX9Renderer::Do_RenderScreenTexture(NiScreenTexture*) {}
+NiShaderDeclaration* NiDX9Renderer::CreateShaderDeclaration(unsigned int, unsigned int)
+{
+    return nullptr;
+}
+NiShader* NiDX9Renderer::CreateFragmentShader(NiMaterialDescriptor*)
+{
+    return nullptr;
+}
+void NiDX9Renderer::SetDefaultProgramCache(NiFragmentMaterial*, bool, bool, bool, bool, const char*)
+{}
+NiShader* NiDX9Renderer::CreateShadowWriteShader(NiMaterialDescriptor*)
+{
+    return nullptr;
+}
+void NiDX9Renderer::Do_RenderShape(NiTriShape*)
+{}
+void NiDX9Renderer::Do_RenderTristrips(NiTriStrips*)
+{}
+void NiDX9Renderer::Do_RenderPoints(NiParticles*)
+{}
+void NiDX9Renderer::Do_RenderLines(NiLines*)
+{}
+void NiDX9Renderer::Do_RenderScreenTexture(NiScreenTexture*)
+{}

@@ -120,25 +120,27 @@ public:
     // Fills the presentation parameters of one mode over an adapter and device description; false (with the last-error text) when the
     // adapter cannot make it.
     static bool BuildPresentParams(const NiDX9AdapterDesc* pkAdapterDesc, const NiDX9DeviceDesc* pkDeviceDesc,
-        unsigned int uiAdapter, D3DDEVTYPE eDevType, HWND hWnd, unsigned int uiWidth, unsigned int uiHeight,
-        unsigned int uiUseFlags, unsigned int uiMultisample, unsigned int uiFBFormat, unsigned int uiDSFormat,
-        unsigned int uiBackBufferCount, unsigned int uiSwapEffect, unsigned int uiRefreshRate,
-        unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams);
+                                   unsigned int uiAdapter, D3DDEVTYPE eDevType, HWND hWnd, unsigned int uiWidth,
+                                   unsigned int uiHeight, unsigned int uiUseFlags, unsigned int uiMultisample,
+                                   unsigned int uiFBFormat, unsigned int uiDSFormat, unsigned int uiBackBufferCount,
+                                   unsigned int uiSwapEffect, unsigned int uiRefreshRate,
+                                   unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams);
 
     // Creation: null (with the last-error text) when no device can be made.
-    static NiDX9Renderer* Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
-        HWND hDeviceWnd, HWND hFocusWnd, unsigned int uiAdapter = D3DADAPTER_DEFAULT,
-        unsigned int uiDevType = DEVDESC_PURE, unsigned int uiFBFormat = FBFMT_UNKNOWN,
-        unsigned int uiDSFormat = 0, unsigned int uiPresentationInterval = PRESENT_INTERVAL_ONE,
-        unsigned int uiSwapEffect = SWAPEFFECT_DEFAULT, unsigned int uiMultisample = 0,
-        unsigned int uiBackBufferCount = 1, unsigned int uiRefreshRate = 0);
+    static NiDX9Renderer* Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, HWND hDeviceWnd,
+                                 HWND hFocusWnd, unsigned int uiAdapter = D3DADAPTER_DEFAULT,
+                                 unsigned int uiDevType = DEVDESC_PURE, unsigned int uiFBFormat = FBFMT_UNKNOWN,
+                                 unsigned int uiDSFormat = 0,
+                                 unsigned int uiPresentationInterval = PRESENT_INTERVAL_ONE,
+                                 unsigned int uiSwapEffect = SWAPEFFECT_DEFAULT, unsigned int uiMultisample = 0,
+                                 unsigned int uiBackBufferCount = 1, unsigned int uiRefreshRate = 0);
     ~NiDX9Renderer() override;
 
     // 2 running with the new parameters, 1 running again with the former ones, 0 not reset.
     unsigned int Recreate(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, HWND hWnd,
-        unsigned int uiFBFormat, unsigned int uiDSFormat, unsigned int uiPresentationInterval,
-        unsigned int uiSwapEffect, unsigned int uiMultisample, unsigned int uiBackBufferCount,
-        unsigned int uiRefreshRate);
+                          unsigned int uiFBFormat, unsigned int uiDSFormat, unsigned int uiPresentationInterval,
+                          unsigned int uiSwapEffect, unsigned int uiMultisample, unsigned int uiBackBufferCount,
+                          unsigned int uiRefreshRate);
     bool ResetDevice();
     // True when the device is usable this frame.
     bool LostDeviceRestore();
@@ -164,10 +166,7 @@ public:
     const NiPoint3& GetCameraUp() const { return m_kCamUp; }
     const NiPoint3& GetModelCameraRight() const { return m_kModelCamRight; }
     const NiPoint3& GetModelCameraUp() const { return m_kModelCamUp; }
-    const NiRenderTargetGroup* GetCurrentOnscreenRenderTargetGroup() const
-    {
-        return m_pkCurrOnscreenRenderTargetGroup;
-    }
+    const NiRenderTargetGroup* GetCurrentOnscreenRenderTargetGroup() const { return m_pkCurrOnscreenRenderTargetGroup; }
     unsigned int GetPresentListLength() const { return m_kBuffersToUseAtDisplayFrame.GetSize(); }
     const D3DCAPS9& GetDeviceCaps() const { return m_kD3DCaps9; }
     // The presentation parameters kept by the default group's back buffer.
@@ -207,7 +206,8 @@ public:
     Ni2DBuffer* GetDefaultBackBuffer() const override;
     const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs& kFmtPrefs) const override;
     const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat* pkFrontBufferFormat,
-        unsigned int uiDepthBPP, unsigned int uiStencilBPP) const override;
+                                                       unsigned int uiDepthBPP,
+                                                       unsigned int uiStencilBPP) const override;
     using NiRenderer::FindClosestDepthStencilFormat;
     unsigned int GetMaxBuffersPerRenderTargetGroup() const override { return m_uiMaxNumRenderTargets; }
     bool GetIndependentBufferBitDepths() const override { return m_bIndependentBitDepths; }
@@ -223,12 +223,11 @@ public:
     void PurgeSkinInstance(NiSkinInstance* pkSkinInstance) override;
     bool PurgeTexture(NiTexture* pkTexture) override;
     bool PurgeAllTextures(bool bPurgeLocked) override;
-    NiPixelData* TakeScreenShot(const NiRect<unsigned int>* pkScreenRect,
-        const NiRenderTargetGroup* pkTarget) override;
+    NiPixelData* TakeScreenShot(const NiRect<unsigned int>* pkScreenRect, const NiRenderTargetGroup* pkTarget) override;
     bool FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
-        unsigned int uiDestX, unsigned int uiDestY) override;
+                  unsigned int uiDestX, unsigned int uiDestY) override;
     bool Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
-        const NiRect<unsigned int>* pkDestRect, unsigned int uiFilterMode) override;
+              const NiRect<unsigned int>* pkDestRect, unsigned int uiFilterMode) override;
     bool GetLeftRightSwap() const override;
     bool SetLeftRightSwap(bool bSwap) override;
     float GetMaxFogValue() const override;
@@ -240,11 +239,11 @@ public:
     bool CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture) override;
     void CreatePaletteRendererData(NiPalette* pkPalette) override;
     bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
-        unsigned int uiMultiSample) override;
+                                        unsigned int uiMultiSample) override;
     NiShaderDeclaration* CreateShaderDeclaration(unsigned int uiMaxEntries, unsigned int uiNumStreams) override;
     NiShader* CreateFragmentShader(NiMaterialDescriptor* pkDescriptor) override;
-    void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile,
-        bool bLoad, bool bLocked, const char* pcWorkingDir) override;
+    void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile, bool bLoad,
+                                bool bLocked, const char* pcWorkingDir) override;
     using NiRenderer::SetDefaultProgramCache;
     NiShader* CreateShadowWriteShader(NiMaterialDescriptor* pkDescriptor) override;
     void Do_RenderShape(NiTriShape* pkShape) override;
@@ -257,25 +256,25 @@ public:
     bool Do_DisplayFrame() override;
     void Do_ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode) override;
     void Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWorldDir, const NiPoint3& kWorldUp,
-        const NiPoint3& kWorldRight, const NiFrustum& kFrustum, const NiRect<float>& kPort) override;
+                          const NiPoint3& kWorldRight, const NiFrustum& kFrustum, const NiRect<float>& kPort) override;
     void Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort) override;
     void Do_GetCameraData(NiPoint3& kWorldLoc, NiPoint3& kWorldDir, NiPoint3& kWorldUp, NiPoint3& kWorldRight,
-        NiFrustum& kFrustum, NiRect<float>& kPort) override;
+                          NiFrustum& kFrustum, NiRect<float>& kPort) override;
     bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget, unsigned int uiClearMode) override;
     bool Do_EndUsingRenderTargetGroup() override;
 
 protected:
     NiDX9Renderer();
     bool Initialize(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, HWND hDeviceWnd,
-        HWND hFocusWnd, unsigned int uiAdapter, unsigned int uiDevType, unsigned int uiFBFormat,
-        unsigned int uiDSFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
-        unsigned int uiMultisample, unsigned int uiBackBufferCount, unsigned int uiRefreshRate);
+                    HWND hFocusWnd, unsigned int uiAdapter, unsigned int uiDevType, unsigned int uiFBFormat,
+                    unsigned int uiDSFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
+                    unsigned int uiMultisample, unsigned int uiBackBufferCount, unsigned int uiRefreshRate);
     bool InitializeDeviceCaps();
     // The presentation parameters of a mode for this renderer's adapter and device type.
     bool InitializePresentParams(HWND hWnd, unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
-        unsigned int uiMultisample, unsigned int uiFBFormat, unsigned int uiDSFormat,
-        unsigned int uiBackBufferCount, unsigned int uiSwapEffect, unsigned int uiRefreshRate,
-        unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams) const;
+                                 unsigned int uiMultisample, unsigned int uiFBFormat, unsigned int uiDSFormat,
+                                 unsigned int uiBackBufferCount, unsigned int uiSwapEffect, unsigned int uiRefreshRate,
+                                 unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams) const;
 
     D3DPRESENT_PARAMETERS& PresentParams();
     // The default group's back buffer and depth/stencil data.
@@ -309,7 +308,7 @@ protected:
     void GetCurrentTargetSize(unsigned int& uiWidth, unsigned int& uiHeight) const;
     // A viewport rectangle (0..1, top the larger) over a target, in whole pixels.
     static void ViewportFromRect(const NiRect<float>& kPort, unsigned int uiWidth, unsigned int uiHeight,
-        D3DVIEWPORT9& kViewport);
+                                 D3DVIEWPORT9& kViewport);
     NiRenderTargetGroupPtr m_spDefaultRenderTargetGroup;
     NiRenderTargetGroup* m_pkCurrRenderTargetGroup = nullptr;
     NiRenderTargetGroup* m_pkCurrOnscreenRenderTargetGroup = nullptr;

@@ -36,7 +36,7 @@ void NiDX9Renderer::GetCurrentTargetSize(unsigned int& uiWidth, unsigned int& ui
 }
 
 void NiDX9Renderer::ViewportFromRect(const NiRect<float>& kPort, unsigned int uiWidth, unsigned int uiHeight,
-    D3DVIEWPORT9& kViewport)
+                                     D3DVIEWPORT9& kViewport)
 {
     const float fW = static_cast<float>(uiWidth);
     const float fH = static_cast<float>(uiHeight);
@@ -106,7 +106,7 @@ void NiDX9Renderer::Do_ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode
     NiDX9DepthStencilBufferData* pkDepth =
         m_pkCurrRenderTargetGroup
             ? NiDynamicCast(NiDX9DepthStencilBufferData,
-                  BufferData(m_pkCurrRenderTargetGroup->GetDepthStencilBufferRendererData()))
+                            BufferData(m_pkCurrRenderTargetGroup->GetDepthStencilBufferRendererData()))
             : nullptr;
     if (pkDepth && pkDepth->GetSurface())
     {
@@ -124,8 +124,8 @@ void NiDX9Renderer::Do_ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode
 //------------------------------------------------------------------------------------------------
 // Cameras.
 
-void NiDX9Renderer::Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWorldDir,
-    const NiPoint3& kWorldUp, const NiPoint3& kWorldRight, const NiFrustum& kFrustum, const NiRect<float>& kPort)
+void NiDX9Renderer::Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWorldDir, const NiPoint3& kWorldUp,
+                                     const NiPoint3& kWorldRight, const NiFrustum& kFrustum, const NiRect<float>& kPort)
 {
     if (m_bDeviceLost || !m_pkD3DDevice9)
         return;
@@ -134,8 +134,8 @@ void NiDX9Renderer::Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& 
     const NiPoint3& U = kWorldUp;
     const NiPoint3& R = kWorldRight;
 
-    const float afView[4][4] = {{R.x, U.x, D.x, 0.0f}, {R.y, U.y, D.y, 0.0f}, {R.z, U.z, D.z, 0.0f},
-        {-L.Dot(R), -L.Dot(U), -L.Dot(D), 1.0f}};
+    const float afView[4][4] = {
+        {R.x, U.x, D.x, 0.0f}, {R.y, U.y, D.y, 0.0f}, {R.z, U.z, D.z, 0.0f}, {-L.Dot(R), -L.Dot(U), -L.Dot(D), 1.0f}};
     SetRows(m_kD3DView, afView);
     m_pkD3DDevice9->SetTransform(D3DTS_VIEW, &m_kD3DView);
     const float afWorld[4][4] = {
@@ -209,8 +209,10 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort)
     // The last row shifts by half a texel; an empty target gets no shift.
     const float fShiftX = fW > 0.0f ? -1.0f / fW : 0.0f;
     const float fShiftY = fH > 0.0f ? 1.0f / fH : 0.0f;
-    const float afProj[4][4] = {{2.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.00010001f, 0.0f},
-        {fShiftX, fShiftY, -0.00010001f, 1.0f}};
+    const float afProj[4][4] = {{2.0f, 0.0f, 0.0f, 0.0f},
+                                {0.0f, 2.0f, 0.0f, 0.0f},
+                                {0.0f, 0.0f, 0.00010001f, 0.0f},
+                                {fShiftX, fShiftY, -0.00010001f, 1.0f}};
     SetRows(m_kD3DProj, afProj);
     m_pkD3DDevice9->SetTransform(D3DTS_PROJECTION, &m_kD3DProj);
 
@@ -230,12 +232,11 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort)
 
     const float fHalfW = fW > 0.0f ? 1.0f / (2.0f * fW) : 0.0f;
     const float fHalfH = fH > 0.0f ? 1.0f / (2.0f * fH) : 0.0f;
-    m_kCachedFrustum =
-        NiFrustum(fHalfW - 0.5f, fHalfW + 0.5f, 0.5f - fHalfH, -0.5f - fHalfH, 1.0f, 10000.0f, true);
+    m_kCachedFrustum = NiFrustum(fHalfW - 0.5f, fHalfW + 0.5f, 0.5f - fHalfH, -0.5f - fHalfH, 1.0f, 10000.0f, true);
 }
 
 void NiDX9Renderer::Do_GetCameraData(NiPoint3& kWorldLoc, NiPoint3& kWorldDir, NiPoint3& kWorldUp,
-    NiPoint3& kWorldRight, NiFrustum& kFrustum, NiRect<float>& kPort)
+                                     NiPoint3& kWorldRight, NiFrustum& kFrustum, NiRect<float>& kPort)
 {
     if (m_bDeviceLost)
         return;
@@ -366,11 +367,12 @@ bool NiDX9Renderer::IsDepthBufferCompatible(Ni2DBuffer* pkBuffer, NiDepthStencil
     if (kColor.MultiSampleType != kDepth.MultiSampleType || kColor.MultiSampleQuality != kDepth.MultiSampleQuality)
         return false;
     return ms_pkD3D9 && SUCCEEDED(ms_pkD3D9->CheckDepthStencilMatch(m_uiAdapter, m_eDevType, m_eAdapterFormat,
-                                       kColor.Format, kDepth.Format));
+                                                                    kColor.Format, kDepth.Format));
 }
 
 const NiPixelFormat* NiDX9Renderer::FindClosestDepthStencilFormat(const NiPixelFormat* pkFrontBufferFormat,
-    unsigned int uiDepthBPP, unsigned int uiStencilBPP) const
+                                                                  unsigned int uiDepthBPP,
+                                                                  unsigned int uiStencilBPP) const
 {
     if (!m_pkDeviceDesc)
         return nullptr;
@@ -379,7 +381,7 @@ const NiPixelFormat* NiDX9Renderer::FindClosestDepthStencilFormat(const NiPixelF
         pkFrontBufferFormat ? NiDX9TextureData::GetD3DFormat(*pkFrontBufferFormat) : kParams.BackBufferFormat;
     // The depth table of the kind of mode the device runs in.
     const D3DFORMAT eFormat = m_pkDeviceDesc->FindDepthStencilFormat(kParams.BackBufferFormat, eFront, uiDepthBPP,
-        uiStencilBPP, kParams.Windowed != FALSE);
+                                                                     uiStencilBPP, kParams.Windowed != FALSE);
     if (eFormat == D3DFMT_UNKNOWN)
         return nullptr;
     NiPixelFormat* pkFormat = nullptr;

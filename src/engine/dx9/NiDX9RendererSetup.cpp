@@ -13,9 +13,9 @@ NiCriticalSection NiDX9Renderer::ms_kD3DCriticalSection;
 namespace
 {
 const D3DFORMAT g_aeFrameBufferFormats[NiDX9Renderer::FBFMT_NUM + 1] = {
-    D3DFMT_UNKNOWN, D3DFMT_R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5,
-    D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_R3G3B2, D3DFMT_A8, D3DFMT_A8R3G3B2, D3DFMT_X4R4G4B4,
-    D3DFMT_R16F, D3DFMT_G16R16F, D3DFMT_A16B16G16R16F, D3DFMT_R32F, D3DFMT_G32R32F, D3DFMT_A32B32G32R32F};
+    D3DFMT_UNKNOWN,  D3DFMT_R8G8B8,   D3DFMT_A8R8G8B8,      D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,   D3DFMT_X1R5G5B5,
+    D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_R3G3B2,        D3DFMT_A8,       D3DFMT_A8R3G3B2, D3DFMT_X4R4G4B4,
+    D3DFMT_R16F,     D3DFMT_G16R16F,  D3DFMT_A16B16G16R16F, D3DFMT_R32F,     D3DFMT_G32R32F,  D3DFMT_A32B32G32R32F};
 
 // Bits per pixel by D3DFORMAT value, 0 for the values without a pixel size.
 struct BitDepthTable
@@ -26,12 +26,12 @@ struct BitDepthTable
         static const struct
         {
             unsigned char m_ucFormat, m_ucBits;
-        } s_akEntries[] = {
-            {20, 24}, {21, 32}, {22, 32}, {23, 16}, {24, 16}, {25, 16}, {26, 16}, {27, 8}, {28, 8}, {29, 16},
-            {30, 16}, {31, 32}, {32, 32}, {33, 32}, {34, 32}, {35, 32}, {36, 64}, {40, 16}, {41, 8}, {50, 8},
-            {51, 16}, {52, 8}, {60, 16}, {61, 16}, {62, 32}, {63, 32}, {64, 32}, {67, 32}, {70, 16}, {71, 32},
-            {73, 16}, {75, 32}, {77, 32}, {79, 32}, {80, 16}, {81, 16}, {82, 32}, {83, 32}, {101, 16}, {102, 32},
-            {110, 64}, {111, 16}, {112, 32}, {113, 64}, {114, 32}, {115, 64}, {116, 128}, {117, 16}};
+        } s_akEntries[] = {{20, 24},  {21, 32},  {22, 32},  {23, 16},  {24, 16},  {25, 16},  {26, 16},   {27, 8},
+                           {28, 8},   {29, 16},  {30, 16},  {31, 32},  {32, 32},  {33, 32},  {34, 32},   {35, 32},
+                           {36, 64},  {40, 16},  {41, 8},   {50, 8},   {51, 16},  {52, 8},   {60, 16},   {61, 16},
+                           {62, 32},  {63, 32},  {64, 32},  {67, 32},  {70, 16},  {71, 32},  {73, 16},   {75, 32},
+                           {77, 32},  {79, 32},  {80, 16},  {81, 16},  {82, 32},  {83, 32},  {101, 16},  {102, 32},
+                           {110, 64}, {111, 16}, {112, 32}, {113, 64}, {114, 32}, {115, 64}, {116, 128}, {117, 16}};
         for (const auto& kEntry : s_akEntries)
             m_aucBits[kEntry.m_ucFormat] = kEntry.m_ucBits;
     }
@@ -72,10 +72,13 @@ D3DFORMAT NiDX9Renderer::GetCompatibleAdapterFormat(unsigned int uiFormat)
     switch (uiFormat)
     {
     case FBFMT_R8G8B8: return D3DFMT_R8G8B8;
-    case FBFMT_A8R8G8B8: case FBFMT_X8R8G8B8: return D3DFMT_X8R8G8B8;
+    case FBFMT_A8R8G8B8:
+    case FBFMT_X8R8G8B8: return D3DFMT_X8R8G8B8;
     case FBFMT_R5G6B5: return D3DFMT_R5G6B5;
-    case FBFMT_X1R5G5B5: case FBFMT_A1R5G5B5: return D3DFMT_X1R5G5B5;
-    case FBFMT_A4R4G4B4: case FBFMT_X4R4G4B4: return D3DFMT_X4R4G4B4;
+    case FBFMT_X1R5G5B5:
+    case FBFMT_A1R5G5B5: return D3DFMT_X1R5G5B5;
+    case FBFMT_A4R4G4B4:
+    case FBFMT_X4R4G4B4: return D3DFMT_X4R4G4B4;
     case FBFMT_R3G3B2: return D3DFMT_R3G3B2;
     default: return D3DFMT_UNKNOWN;
     }
@@ -87,14 +90,13 @@ bool NiDX9Renderer::GetD3DDevTypeAndFlags(unsigned int uiDevType, D3DDEVTYPE& eD
     {
         D3DDEVTYPE m_eType;
         unsigned int m_uiVertexProcessing;
-    } s_akTypes[DEVDESC_NUM] = {
-        {D3DDEVTYPE_HAL, D3DCREATE_PUREDEVICE | D3DCREATE_HARDWARE_VERTEXPROCESSING},
-        {D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING},
-        {D3DDEVTYPE_HAL, D3DCREATE_MIXED_VERTEXPROCESSING},
-        {D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
-        {D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
-        {D3DDEVTYPE_REF, D3DCREATE_HARDWARE_VERTEXPROCESSING},
-        {D3DDEVTYPE_REF, D3DCREATE_MIXED_VERTEXPROCESSING}};
+    } s_akTypes[DEVDESC_NUM] = {{D3DDEVTYPE_HAL, D3DCREATE_PUREDEVICE | D3DCREATE_HARDWARE_VERTEXPROCESSING},
+                                {D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING},
+                                {D3DDEVTYPE_HAL, D3DCREATE_MIXED_VERTEXPROCESSING},
+                                {D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
+                                {D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
+                                {D3DDEVTYPE_REF, D3DCREATE_HARDWARE_VERTEXPROCESSING},
+                                {D3DDEVTYPE_REF, D3DCREATE_MIXED_VERTEXPROCESSING}};
     if (uiDevType >= DEVDESC_NUM)
         return false;
     uiBehaviorFlags &= ~0xF0u;
@@ -211,11 +213,12 @@ void NiDX9Renderer::SetLastErrorString(const char* pcError)
 
 //------------------------------------------------------------------------------------------------
 
-bool NiDX9Renderer::BuildPresentParams(const NiDX9AdapterDesc* pkAdapterDesc,
-    const NiDX9DeviceDesc* pkDeviceDesc, unsigned int uiAdapter, D3DDEVTYPE eDevType, HWND hWnd,
-    unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, unsigned int uiMultisample,
-    unsigned int uiFBFormat, unsigned int uiDSFormat, unsigned int uiBackBufferCount, unsigned int uiSwapEffect,
-    unsigned int uiRefreshRate, unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams)
+bool NiDX9Renderer::BuildPresentParams(const NiDX9AdapterDesc* pkAdapterDesc, const NiDX9DeviceDesc* pkDeviceDesc,
+                                       unsigned int uiAdapter, D3DDEVTYPE eDevType, HWND hWnd, unsigned int uiWidth,
+                                       unsigned int uiHeight, unsigned int uiUseFlags, unsigned int uiMultisample,
+                                       unsigned int uiFBFormat, unsigned int uiDSFormat, unsigned int uiBackBufferCount,
+                                       unsigned int uiSwapEffect, unsigned int uiRefreshRate,
+                                       unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams)
 {
     if (!pkAdapterDesc || !pkDeviceDesc)
         return false;
@@ -240,7 +243,7 @@ bool NiDX9Renderer::BuildPresentParams(const NiDX9AdapterDesc* pkAdapterDesc,
         const bool bStencil = (uiUseFlags & USE_STENCIL) != 0;
         // The depth/stencil table of the mode being made (windowed or full screen).
         eDepthStencil = pkDeviceDesc->FindDepthStencilFormat(eAdapterFormat, eBackBuffer, bStencil ? 24 : uiColorBits,
-            bStencil ? 8 : 0, bWindowed);
+                                                             bStencil ? 8 : 0, bWindowed);
         if (eDepthStencil == D3DFMT_UNKNOWN)
         {
             SetLastErrorString("Creation failed: Could not find desired depth/stencil format");
@@ -265,7 +268,7 @@ bool NiDX9Renderer::BuildPresentParams(const NiDX9AdapterDesc* pkAdapterDesc,
 
     DWORD uiLevels = 0;
     if (ms_pkD3D9 && SUCCEEDED(ms_pkD3D9->CheckDeviceMultiSampleType(uiAdapter, eDevType, eBackBuffer, bWindowed,
-                         kParams.MultiSampleType, &uiLevels)))
+                                                                     kParams.MultiSampleType, &uiLevels)))
     {
         if (kParams.MultiSampleQuality >= uiLevels)
             kParams.MultiSampleQuality = uiLevels ? uiLevels - 1 : 0;

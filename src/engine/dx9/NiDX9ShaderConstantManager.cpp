@@ -95,7 +95,7 @@ bool NiDX9ShaderConstantManager::Stage(File eFile, unsigned int uiStart, const v
     if (uiCount == 0)
         return true;
     std::memcpy(static_cast<unsigned char*>(kFile.m_pvValues) + static_cast<size_t>(uiStart) * kFile.m_uiRegisterSize,
-        pvData, static_cast<size_t>(uiCount) * kFile.m_uiRegisterSize);
+                pvData, static_cast<size_t>(uiCount) * kFile.m_uiRegisterSize);
     if (uiStart < kFile.m_uiDirtyFirst)
         kFile.m_uiDirtyFirst = uiStart;
     if (uiStart + uiCount > kFile.m_uiDirtyEnd)
@@ -103,7 +103,8 @@ bool NiDX9ShaderConstantManager::Stage(File eFile, unsigned int uiStart, const v
     return true;
 }
 
-bool NiDX9ShaderConstantManager::SetVertexShaderConstantF(unsigned int uiStart, const float* pfData, unsigned int uiCount)
+bool NiDX9ShaderConstantManager::SetVertexShaderConstantF(unsigned int uiStart, const float* pfData,
+                                                          unsigned int uiCount)
 {
     return Stage(VERTEX_FLOAT, uiStart, pfData, uiCount);
 }
@@ -113,12 +114,14 @@ bool NiDX9ShaderConstantManager::SetVertexShaderConstantI(unsigned int uiStart, 
     return Stage(VERTEX_INT, uiStart, piData, uiCount);
 }
 
-bool NiDX9ShaderConstantManager::SetVertexShaderConstantB(unsigned int uiStart, const BOOL* pbData, unsigned int uiCount)
+bool NiDX9ShaderConstantManager::SetVertexShaderConstantB(unsigned int uiStart, const BOOL* pbData,
+                                                          unsigned int uiCount)
 {
     return Stage(VERTEX_BOOL, uiStart, pbData, uiCount);
 }
 
-bool NiDX9ShaderConstantManager::SetPixelShaderConstantF(unsigned int uiStart, const float* pfData, unsigned int uiCount)
+bool NiDX9ShaderConstantManager::SetPixelShaderConstantF(unsigned int uiStart, const float* pfData,
+                                                         unsigned int uiCount)
 {
     return Stage(PIXEL_FLOAT, uiStart, pfData, uiCount);
 }

@@ -11,10 +11,13 @@ unsigned int NiDX9SystemDescription::ms_uiDisplayFormats = 0;
 namespace
 {
 const D3DFORMAT g_aeDepthRows[NiDX9DeviceDesc::DisplayFormatInfo::RenderTargetInfo::ROWS] = {
-    D3DFMT_D16_LOCKABLE, D3DFMT_D32, D3DFMT_D15S1, D3DFMT_D24S8, D3DFMT_D24X8,
-    D3DFMT_D24X4S4, D3DFMT_D32F_LOCKABLE, D3DFMT_D24FS8, D3DFMT_D16};
+    D3DFMT_D16_LOCKABLE, D3DFMT_D32,           D3DFMT_D15S1,  D3DFMT_D24S8, D3DFMT_D24X8,
+    D3DFMT_D24X4S4,      D3DFMT_D32F_LOCKABLE, D3DFMT_D24FS8, D3DFMT_D16};
 
-enum { MAX_MULTISAMPLE = 16 };
+enum
+{
+    MAX_MULTISAMPLE = 16
+};
 
 // The display modes of one format, failed enumerations left out.
 template <class F>
@@ -44,8 +47,8 @@ NiDX9DeviceDesc::DisplayFormatInfo::RenderTargetInfo::RenderTargetInfo()
     std::memset(m_aaaucTable, 0, sizeof(m_aaaucTable));
 }
 
-NiDX9DeviceDesc::DisplayFormatInfo::DisplayFormatInfo(IDirect3D9* pkD3D9, unsigned int uiAdapter,
-    D3DDEVTYPE eDevType, D3DFORMAT eFormat, bool bFullscreen, bool bWindowed)
+NiDX9DeviceDesc::DisplayFormatInfo::DisplayFormatInfo(IDirect3D9* pkD3D9, unsigned int uiAdapter, D3DDEVTYPE eDevType,
+                                                      D3DFORMAT eFormat, bool bFullscreen, bool bWindowed)
     : m_eFormat(eFormat), m_bWindowed(bWindowed), m_bFullscreen(bFullscreen), m_kRenderTargets(37)
 {
     // Multisample types the display format offers, per mode (these checks use the display
@@ -55,17 +58,19 @@ NiDX9DeviceDesc::DisplayFormatInfo::DisplayFormatInfo(IDirect3D9* pkD3D9, unsign
     for (unsigned int t = 1; t <= MAX_MULTISAMPLE; t++)
     {
         D3DMULTISAMPLE_TYPE eType = static_cast<D3DMULTISAMPLE_TYPE>(t);
-        if (bWindowed && SUCCEEDED(pkD3D9->CheckDeviceMultiSampleType(uiAdapter, eDevType, eFormat, TRUE, eType, nullptr)))
+        if (bWindowed &&
+            SUCCEEDED(pkD3D9->CheckDeviceMultiSampleType(uiAdapter, eDevType, eFormat, TRUE, eType, nullptr)))
             uiWindowedMask |= 1u << (t - 1);
-        if (bFullscreen && SUCCEEDED(pkD3D9->CheckDeviceMultiSampleType(uiAdapter, eDevType, eFormat, FALSE, eType, nullptr)))
+        if (bFullscreen &&
+            SUCCEEDED(pkD3D9->CheckDeviceMultiSampleType(uiAdapter, eDevType, eFormat, FALSE, eType, nullptr)))
             uiFullscreenMask |= 1u << (t - 1);
     }
 
     for (unsigned int uiFB = 1; uiFB <= NiDX9Renderer::FBFMT_NUM; uiFB++)
     {
         D3DFORMAT eRT = NiDX9Renderer::GetD3DFormatFromFormat(uiFB);
-        if (FAILED(pkD3D9->CheckDeviceFormat(uiAdapter, eDevType, eFormat, D3DUSAGE_RENDERTARGET,
-                D3DRTYPE_SURFACE, eRT)))
+        if (FAILED(
+                pkD3D9->CheckDeviceFormat(uiAdapter, eDevType, eFormat, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, eRT)))
         {
             continue;
         }
@@ -75,8 +80,8 @@ NiDX9DeviceDesc::DisplayFormatInfo::DisplayFormatInfo(IDirect3D9* pkD3D9, unsign
         for (unsigned int r = 0; r < RenderTargetInfo::ROWS; r++)
         {
             D3DFORMAT eZ = g_aeDepthRows[r];
-            if (FAILED(pkD3D9->CheckDeviceFormat(uiAdapter, eDevType, eFormat, D3DUSAGE_DEPTHSTENCIL,
-                    D3DRTYPE_SURFACE, eZ)) ||
+            if (FAILED(pkD3D9->CheckDeviceFormat(uiAdapter, eDevType, eFormat, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
+                                                 eZ)) ||
                 FAILED(pkD3D9->CheckDepthStencilMatch(uiAdapter, eDevType, eFormat, eRT, eZ)))
             {
                 continue;
@@ -124,15 +129,15 @@ NiDX9DeviceDesc::DisplayFormatInfo::~DisplayFormatInfo()
     m_kRenderTargets.RemoveAll();
 }
 
-const NiDX9DeviceDesc::DisplayFormatInfo::RenderTargetInfo* NiDX9DeviceDesc::DisplayFormatInfo::GetRenderTargetInfo(
-    D3DFORMAT eRenderTarget) const
+const NiDX9DeviceDesc::DisplayFormatInfo::RenderTargetInfo*
+NiDX9DeviceDesc::DisplayFormatInfo::GetRenderTargetInfo(D3DFORMAT eRenderTarget) const
 {
     RenderTargetInfo* pkInfo = nullptr;
     return m_kRenderTargets.GetAt(eRenderTarget, pkInfo) ? pkInfo : nullptr;
 }
 
-D3DFORMAT NiDX9DeviceDesc::DisplayFormatInfo::FindDepthStencilFormat(D3DFORMAT eRenderTarget,
-    unsigned int uiDepthBits, unsigned int uiStencilBits, bool bWindowed) const
+D3DFORMAT NiDX9DeviceDesc::DisplayFormatInfo::FindDepthStencilFormat(D3DFORMAT eRenderTarget, unsigned int uiDepthBits,
+                                                                     unsigned int uiStencilBits, bool bWindowed) const
 {
     const RenderTargetInfo* pkInfo = GetRenderTargetInfo(eRenderTarget);
     if (!pkInfo)
@@ -163,13 +168,15 @@ D3DFORMAT NiDX9DeviceDesc::DisplayFormatInfo::FindDepthStencilFormat(D3DFORMAT e
 }
 
 D3DFORMAT NiDX9DeviceDesc::DisplayFormatInfo::FindDepthStencilFormatForDisplay(unsigned int uiDepthBits,
-    unsigned int uiStencilBits, bool bWindowed) const
+                                                                               unsigned int uiStencilBits,
+                                                                               bool bWindowed) const
 {
     return FindDepthStencilFormat(m_eFormat, uiDepthBits, uiStencilBits, bWindowed);
 }
 
 unsigned char NiDX9DeviceDesc::DisplayFormatInfo::GetMultisampleQualityLevels(unsigned int uiType, bool bWindowed,
-    D3DFORMAT eRenderTarget, D3DFORMAT eDepthStencil) const
+                                                                              D3DFORMAT eRenderTarget,
+                                                                              D3DFORMAT eDepthStencil) const
 {
     if (uiType == 0 || uiType > MAX_MULTISAMPLE)
         return 0;
@@ -181,7 +188,7 @@ unsigned char NiDX9DeviceDesc::DisplayFormatInfo::GetMultisampleQualityLevels(un
 }
 
 bool NiDX9DeviceDesc::DisplayFormatInfo::IsMultisampleSupported(bool bWindowed, unsigned int uiType,
-    D3DFORMAT eRenderTarget, D3DFORMAT eDepthStencil) const
+                                                                D3DFORMAT eRenderTarget, D3DFORMAT eDepthStencil) const
 {
     const RenderTargetInfo* pkInfo = GetRenderTargetInfo(eRenderTarget);
     if (!pkInfo)
@@ -198,7 +205,8 @@ bool NiDX9DeviceDesc::DisplayFormatInfo::IsMultisampleSupported(bool bWindowed, 
 // Device descriptions
 
 NiDX9DeviceDesc::NiDX9DeviceDesc(IDirect3D9* pkD3D9, unsigned int uiAdapter, D3DDEVTYPE eDevType,
-    D3DFORMAT eDesktopFormat, const D3DFORMAT* peDisplayFormats, unsigned int uiDisplayFormats)
+                                 D3DFORMAT eDesktopFormat, const D3DFORMAT* peDisplayFormats,
+                                 unsigned int uiDisplayFormats)
     : m_eDevType(eDevType), m_bRenderWindowed(false)
 {
     std::memset(&m_kD3DCaps9, 0, sizeof(m_kD3DCaps9));
@@ -217,8 +225,7 @@ NiDX9DeviceDesc::NiDX9DeviceDesc(IDirect3D9* pkD3D9, unsigned int uiAdapter, D3D
             ForEachMode(pkD3D9, uiAdapter, eDisplay, [&](const D3DDISPLAYMODE& kMode) {
                 D3DFORMAT eBack = kMode.Format;
                 bool bFullscreen = SUCCEEDED(pkD3D9->CheckDeviceType(uiAdapter, eDevType, eDisplay, eBack, FALSE));
-                bool bWindowed =
-                    SUCCEEDED(pkD3D9->CheckDeviceType(uiAdapter, eDevType, eDesktopFormat, eBack, TRUE));
+                bool bWindowed = SUCCEEDED(pkD3D9->CheckDeviceType(uiAdapter, eDevType, eDesktopFormat, eBack, TRUE));
                 if ((bFullscreen || bWindowed) && !GetDisplayFormatInfo(eBack))
                 {
                     m_kDisplayFormats.AddTail(
@@ -245,8 +252,8 @@ unsigned int NiDX9DeviceDesc::FindFrameBufferFormat(bool bWindowed, unsigned int
     {
         const DisplayFormatInfo* pkInfo = m_kDisplayFormats.GetNext(kPos);
         bool bMode = bWindowed ? pkInfo->IsWindowed() : pkInfo->IsFullscreen();
-        if (bMode && NiDX9SystemDescription::GetD3DFormatBitDepth(pkInfo->GetFormat()) ==
-                         static_cast<int>(uiBitsPerPixel))
+        if (bMode &&
+            NiDX9SystemDescription::GetD3DFormatBitDepth(pkInfo->GetFormat()) == static_cast<int>(uiBitsPerPixel))
         {
             return NiDX9Renderer::GetFormatFromD3DFormat(pkInfo->GetFormat());
         }
@@ -266,8 +273,8 @@ const NiDX9DeviceDesc::DisplayFormatInfo* NiDX9DeviceDesc::GetDisplayFormatInfo(
     return nullptr;
 }
 
-D3DFORMAT NiDX9DeviceDesc::FindDepthStencilFormat(D3DFORMAT eDisplay, D3DFORMAT eRenderTarget,
-    unsigned int uiDepthBits, unsigned int uiStencilBits, bool bWindowed) const
+D3DFORMAT NiDX9DeviceDesc::FindDepthStencilFormat(D3DFORMAT eDisplay, D3DFORMAT eRenderTarget, unsigned int uiDepthBits,
+                                                  unsigned int uiStencilBits, bool bWindowed) const
 {
     const DisplayFormatInfo* pkInfo = GetDisplayFormatInfo(eDisplay);
     if (!pkInfo)
@@ -306,7 +313,7 @@ unsigned int NiDX9AdapterDesc::ModeDesc::FindClosestRefreshRate(unsigned int uiR
 }
 
 NiDX9AdapterDesc::NiDX9AdapterDesc(IDirect3D9* pkD3D9, unsigned int uiAdapter, const D3DFORMAT* peDisplayFormats,
-    unsigned int uiDisplayFormats)
+                                   unsigned int uiDisplayFormats)
     : m_uiAdapter(uiAdapter), m_kModes(32, 16), m_pkHALDeviceDesc(nullptr), m_pkREFDeviceDesc(nullptr)
 {
     std::memset(&m_kIdentifier, 0, sizeof(m_kIdentifier));
@@ -347,10 +354,10 @@ NiDX9AdapterDesc::NiDX9AdapterDesc(IDirect3D9* pkD3D9, unsigned int uiAdapter, c
     std::memset(&kDesktop, 0, sizeof(kDesktop));
     pkD3D9->GetAdapterDisplayMode(uiAdapter, &kDesktop);
 
-    m_pkHALDeviceDesc = new NiDX9DeviceDesc(pkD3D9, uiAdapter, D3DDEVTYPE_HAL, kDesktop.Format, peDisplayFormats,
-        uiDisplayFormats);
-    m_pkREFDeviceDesc = new NiDX9DeviceDesc(pkD3D9, uiAdapter, D3DDEVTYPE_REF, kDesktop.Format, peDisplayFormats,
-        uiDisplayFormats);
+    m_pkHALDeviceDesc =
+        new NiDX9DeviceDesc(pkD3D9, uiAdapter, D3DDEVTYPE_HAL, kDesktop.Format, peDisplayFormats, uiDisplayFormats);
+    m_pkREFDeviceDesc =
+        new NiDX9DeviceDesc(pkD3D9, uiAdapter, D3DDEVTYPE_REF, kDesktop.Format, peDisplayFormats, uiDisplayFormats);
 }
 
 NiDX9AdapterDesc::~NiDX9AdapterDesc()
@@ -363,14 +370,14 @@ NiDX9AdapterDesc::~NiDX9AdapterDesc()
 }
 
 const NiDX9AdapterDesc::ModeDesc* NiDX9AdapterDesc::FindDisplayMode(D3DFORMAT eFormat, unsigned int uiWidth,
-    unsigned int uiHeight, unsigned int& uiRefreshRate) const
+                                                                    unsigned int uiHeight,
+                                                                    unsigned int& uiRefreshRate) const
 {
     const ModeDesc* pkFound = nullptr;
     for (unsigned int i = 0; i < m_kModes.GetSize(); i++)
     {
         const ModeDesc* pkDesc = m_kModes.GetAt(i);
-        if (pkDesc && pkDesc->m_eD3DFormat == eFormat && pkDesc->m_uiWidth == uiWidth &&
-            pkDesc->m_uiHeight == uiHeight)
+        if (pkDesc && pkDesc->m_eD3DFormat == eFormat && pkDesc->m_uiWidth == uiWidth && pkDesc->m_uiHeight == uiHeight)
         {
             pkFound = pkDesc;
         }
@@ -384,7 +391,7 @@ const NiDX9AdapterDesc::ModeDesc* NiDX9AdapterDesc::FindDisplayMode(D3DFORMAT eF
 // The system description
 
 NiDX9SystemDescription::NiDX9SystemDescription(IDirect3D9* pkD3D9, const D3DFORMAT* peDisplayFormats,
-    unsigned int uiDisplayFormats)
+                                               unsigned int uiDisplayFormats)
     : m_uiAdapterCount(0)
 {
     Build(pkD3D9, peDisplayFormats, uiDisplayFormats);
@@ -395,8 +402,7 @@ NiDX9SystemDescription::NiDX9SystemDescription(IDirect3D9* pkD3D9) : m_uiAdapter
     Build(pkD3D9, ms_aeDisplayFormats, ms_uiDisplayFormats);
 }
 
-void NiDX9SystemDescription::Build(IDirect3D9* pkD3D9, const D3DFORMAT* peDisplayFormats,
-    unsigned int uiDisplayFormats)
+void NiDX9SystemDescription::Build(IDirect3D9* pkD3D9, const D3DFORMAT* peDisplayFormats, unsigned int uiDisplayFormats)
 {
     if (!pkD3D9)
         return;
@@ -407,7 +413,8 @@ void NiDX9SystemDescription::Build(IDirect3D9* pkD3D9, const D3DFORMAT* peDispla
     m_uiAdapterCount = uiCount;
     m_kAdapters.SetSize(static_cast<unsigned short>(uiCount));
     for (unsigned int i = 0; i < uiCount; i++)
-        m_kAdapters.SetAt(static_cast<unsigned short>(i), new NiDX9AdapterDesc(pkD3D9, i, peDisplayFormats, uiDisplayFormats));
+        m_kAdapters.SetAt(static_cast<unsigned short>(i),
+                          new NiDX9AdapterDesc(pkD3D9, i, peDisplayFormats, uiDisplayFormats));
 }
 
 NiDX9SystemDescription::~NiDX9SystemDescription()
@@ -510,8 +517,7 @@ const char* NiDX9SystemDescription::GetD3DFormatName(D3DFORMAT eFormat)
         NI_D3DFMT_NAME(D3DFMT_G8R8_G8B8)
         NI_D3DFMT_NAME(D3DFMT_R8G8_B8G8)
 #undef NI_D3DFMT_NAME
-    default:
-        return "UNKNOWN";
+    default: return "UNKNOWN";
     }
 }
 
@@ -519,31 +525,67 @@ int NiDX9SystemDescription::GetD3DFormatBitDepth(D3DFORMAT eFormat)
 {
     switch (eFormat)
     {
-    case D3DFMT_UNKNOWN: case D3DFMT_VERTEXDATA: case D3DFMT_MULTI2_ARGB8:
-    case D3DFMT_DXT1: case D3DFMT_DXT2: case D3DFMT_DXT3: case D3DFMT_DXT4: case D3DFMT_DXT5:
-    case D3DFMT_YUY2: case D3DFMT_UYVY: case D3DFMT_G8R8_G8B8: case D3DFMT_R8G8_B8G8:
-        return 0;
-    case D3DFMT_R3G3B2: case D3DFMT_A8: case D3DFMT_P8: case D3DFMT_L8: case D3DFMT_A4L4:
-        return 8;
-    case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4:
-    case D3DFMT_A8R3G3B2: case D3DFMT_X4R4G4B4: case D3DFMT_A8P8: case D3DFMT_A8L8: case D3DFMT_V8U8:
-    case D3DFMT_L6V5U5: case D3DFMT_D16_LOCKABLE: case D3DFMT_D15S1: case D3DFMT_D16: case D3DFMT_L16:
-    case D3DFMT_INDEX16: case D3DFMT_R16F: case D3DFMT_CxV8U8:
-        return 16;
-    case D3DFMT_R8G8B8:
-        return 24;
-    case D3DFMT_A8R8G8B8: case D3DFMT_X8R8G8B8: case D3DFMT_A2B10G10R10: case D3DFMT_A8B8G8R8:
-    case D3DFMT_X8B8G8R8: case D3DFMT_G16R16: case D3DFMT_A2R10G10B10: case D3DFMT_X8L8V8U8:
-    case D3DFMT_Q8W8V8U8: case D3DFMT_V16U16: case D3DFMT_A2W10V10U10: case D3DFMT_D32: case D3DFMT_D24S8:
-    case D3DFMT_D24X8: case D3DFMT_D24X4S4: case D3DFMT_D32F_LOCKABLE: case D3DFMT_D24FS8:
-    case D3DFMT_INDEX32: case D3DFMT_G16R16F: case D3DFMT_R32F:
-        return 32;
-    case D3DFMT_A16B16G16R16: case D3DFMT_Q16W16V16U16: case D3DFMT_A16B16G16R16F: case D3DFMT_G32R32F:
-        return 64;
-    case D3DFMT_A32B32G32R32F:
-        return 128;
-    default:
-        return -1;
+    case D3DFMT_UNKNOWN:
+    case D3DFMT_VERTEXDATA:
+    case D3DFMT_MULTI2_ARGB8:
+    case D3DFMT_DXT1:
+    case D3DFMT_DXT2:
+    case D3DFMT_DXT3:
+    case D3DFMT_DXT4:
+    case D3DFMT_DXT5:
+    case D3DFMT_YUY2:
+    case D3DFMT_UYVY:
+    case D3DFMT_G8R8_G8B8:
+    case D3DFMT_R8G8_B8G8: return 0;
+    case D3DFMT_R3G3B2:
+    case D3DFMT_A8:
+    case D3DFMT_P8:
+    case D3DFMT_L8:
+    case D3DFMT_A4L4: return 8;
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4:
+    case D3DFMT_A8R3G3B2:
+    case D3DFMT_X4R4G4B4:
+    case D3DFMT_A8P8:
+    case D3DFMT_A8L8:
+    case D3DFMT_V8U8:
+    case D3DFMT_L6V5U5:
+    case D3DFMT_D16_LOCKABLE:
+    case D3DFMT_D15S1:
+    case D3DFMT_D16:
+    case D3DFMT_L16:
+    case D3DFMT_INDEX16:
+    case D3DFMT_R16F:
+    case D3DFMT_CxV8U8: return 16;
+    case D3DFMT_R8G8B8: return 24;
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A2B10G10R10:
+    case D3DFMT_A8B8G8R8:
+    case D3DFMT_X8B8G8R8:
+    case D3DFMT_G16R16:
+    case D3DFMT_A2R10G10B10:
+    case D3DFMT_X8L8V8U8:
+    case D3DFMT_Q8W8V8U8:
+    case D3DFMT_V16U16:
+    case D3DFMT_A2W10V10U10:
+    case D3DFMT_D32:
+    case D3DFMT_D24S8:
+    case D3DFMT_D24X8:
+    case D3DFMT_D24X4S4:
+    case D3DFMT_D32F_LOCKABLE:
+    case D3DFMT_D24FS8:
+    case D3DFMT_INDEX32:
+    case D3DFMT_G16R16F:
+    case D3DFMT_R32F: return 32;
+    case D3DFMT_A16B16G16R16:
+    case D3DFMT_Q16W16V16U16:
+    case D3DFMT_A16B16G16R16F:
+    case D3DFMT_G32R32F: return 64;
+    case D3DFMT_A32B32G32R32F: return 128;
+    default: return -1;
     }
 }
 
@@ -551,13 +593,35 @@ void NiDX9SystemDescription::GetDepthStencilBits(D3DFORMAT eFormat, unsigned int
 {
     switch (eFormat)
     {
-    case D3DFMT_D16_LOCKABLE: case D3DFMT_D16: uiDepth = 16; uiStencil = 0; break;
-    case D3DFMT_D32: uiDepth = 32; uiStencil = 0; break;
-    case D3DFMT_D15S1: uiDepth = 15; uiStencil = 1; break;
-    case D3DFMT_D24S8: uiDepth = 24; uiStencil = 8; break;
-    case D3DFMT_D24X8: uiDepth = 24; uiStencil = 0; break;
-    case D3DFMT_D24X4S4: uiDepth = 24; uiStencil = 4; break;
-    default: uiDepth = 0; uiStencil = 0; break;
+    case D3DFMT_D16_LOCKABLE:
+    case D3DFMT_D16:
+        uiDepth = 16;
+        uiStencil = 0;
+        break;
+    case D3DFMT_D32:
+        uiDepth = 32;
+        uiStencil = 0;
+        break;
+    case D3DFMT_D15S1:
+        uiDepth = 15;
+        uiStencil = 1;
+        break;
+    case D3DFMT_D24S8:
+        uiDepth = 24;
+        uiStencil = 8;
+        break;
+    case D3DFMT_D24X8:
+        uiDepth = 24;
+        uiStencil = 0;
+        break;
+    case D3DFMT_D24X4S4:
+        uiDepth = 24;
+        uiStencil = 4;
+        break;
+    default:
+        uiDepth = 0;
+        uiStencil = 0;
+        break;
     }
 }
 
@@ -573,6 +637,5 @@ unsigned int NiDX9SystemDescription::GetDepthStencilFormatRow(D3DFORMAT eFormat)
 
 D3DFORMAT NiDX9SystemDescription::GetDepthStencilRowFormat(unsigned int uiRow)
 {
-    return uiRow < NiDX9DeviceDesc::DisplayFormatInfo::RenderTargetInfo::ROWS ? g_aeDepthRows[uiRow]
-                                                                                : D3DFMT_UNKNOWN;
+    return uiRow < NiDX9DeviceDesc::DisplayFormatInfo::RenderTargetInfo::ROWS ? g_aeDepthRows[uiRow] : D3DFMT_UNKNOWN;
 }

@@ -20,13 +20,17 @@ public:
         class RenderTargetInfo : public NiMemObject
         {
         public:
-            enum { ROWS = 9, ROW_BYTES = 17 };
+            enum
+            {
+                ROWS = 9,
+                ROW_BYTES = 17
+            };
             RenderTargetInfo();
             unsigned char m_aaaucTable[2][ROWS][ROW_BYTES];
         };
 
         DisplayFormatInfo(IDirect3D9* pkD3D9, unsigned int uiAdapter, D3DDEVTYPE eDevType, D3DFORMAT eFormat,
-            bool bFullscreen, bool bWindowed);
+                          bool bFullscreen, bool bWindowed);
         ~DisplayFormatInfo();
 
         D3DFORMAT GetFormat() const { return m_eFormat; }
@@ -36,14 +40,14 @@ public:
 
         // The nearest depth/stencil format for the render target, from the table of the mode
         // being made (windowed or full screen); 0 when none.
-        D3DFORMAT FindDepthStencilFormat(D3DFORMAT eRenderTarget, unsigned int uiDepthBits,
-            unsigned int uiStencilBits, bool bWindowed = false) const;
+        D3DFORMAT FindDepthStencilFormat(D3DFORMAT eRenderTarget, unsigned int uiDepthBits, unsigned int uiStencilBits,
+                                         bool bWindowed = false) const;
         D3DFORMAT FindDepthStencilFormatForDisplay(unsigned int uiDepthBits, unsigned int uiStencilBits,
-            bool bWindowed = false) const;
+                                                   bool bWindowed = false) const;
         unsigned char GetMultisampleQualityLevels(unsigned int uiType, bool bWindowed, D3DFORMAT eRenderTarget,
-            D3DFORMAT eDepthStencil) const;
+                                                  D3DFORMAT eDepthStencil) const;
         bool IsMultisampleSupported(bool bWindowed, unsigned int uiType, D3DFORMAT eRenderTarget,
-            D3DFORMAT eDepthStencil) const;
+                                    D3DFORMAT eDepthStencil) const;
 
     private:
         D3DFORMAT m_eFormat;
@@ -53,7 +57,7 @@ public:
     };
 
     NiDX9DeviceDesc(IDirect3D9* pkD3D9, unsigned int uiAdapter, D3DDEVTYPE eDevType, D3DFORMAT eDesktopFormat,
-        const D3DFORMAT* peDisplayFormats, unsigned int uiDisplayFormats);
+                    const D3DFORMAT* peDisplayFormats, unsigned int uiDisplayFormats);
     ~NiDX9DeviceDesc();
 
     D3DDEVTYPE GetDeviceType() const { return m_eDevType; }
@@ -68,7 +72,7 @@ public:
     unsigned int FindFrameBufferFormat(bool bWindowed, unsigned int uiBitsPerPixel) const;
     const DisplayFormatInfo* GetDisplayFormatInfo(D3DFORMAT eFormat) const;
     D3DFORMAT FindDepthStencilFormat(D3DFORMAT eDisplay, D3DFORMAT eRenderTarget, unsigned int uiDepthBits,
-        unsigned int uiStencilBits, bool bWindowed = false) const;
+                                     unsigned int uiStencilBits, bool bWindowed = false) const;
 
 private:
     D3DDEVTYPE m_eDevType;
@@ -93,18 +97,24 @@ public:
     };
 
     NiDX9AdapterDesc(IDirect3D9* pkD3D9, unsigned int uiAdapter, const D3DFORMAT* peDisplayFormats,
-        unsigned int uiDisplayFormats);
+                     unsigned int uiDisplayFormats);
     ~NiDX9AdapterDesc();
 
     unsigned int GetAdapter() const { return m_uiAdapter; }
     const D3DADAPTER_IDENTIFIER9& GetIdentifier() const { return m_kIdentifier; }
     unsigned int GetModeCount() const { return m_kModes.GetSize(); }
-    const ModeDesc* GetMode(unsigned int uiIndex) const { return uiIndex < m_kModes.GetSize() ? m_kModes.GetAt(uiIndex) : nullptr; }
+    const ModeDesc* GetMode(unsigned int uiIndex) const
+    {
+        return uiIndex < m_kModes.GetSize() ? m_kModes.GetAt(uiIndex) : nullptr;
+    }
     // The mode of that format and size; the rate becomes the closest listed one.
     const ModeDesc* FindDisplayMode(D3DFORMAT eFormat, unsigned int uiWidth, unsigned int uiHeight,
-        unsigned int& uiRefreshRate) const;
+                                    unsigned int& uiRefreshRate) const;
     // D3DDEVTYPE_HAL gives the hardware description, any other type the reference one.
-    const NiDX9DeviceDesc* GetDevice(D3DDEVTYPE eDevType) const { return eDevType == D3DDEVTYPE_HAL ? m_pkHALDeviceDesc : m_pkREFDeviceDesc; }
+    const NiDX9DeviceDesc* GetDevice(D3DDEVTYPE eDevType) const
+    {
+        return eDevType == D3DDEVTYPE_HAL ? m_pkHALDeviceDesc : m_pkREFDeviceDesc;
+    }
 
 private:
     unsigned int m_uiAdapter;
@@ -146,7 +156,10 @@ private:
     unsigned int m_uiAdapterCount;
     NiTPrimitiveArray<NiDX9AdapterDesc*> m_kAdapters;
 
-    enum { MAX_DISPLAY_FORMATS = 16 };
+    enum
+    {
+        MAX_DISPLAY_FORMATS = 16
+    };
     static D3DFORMAT ms_aeDisplayFormats[MAX_DISPLAY_FORMATS];
     static unsigned int ms_uiDisplayFormats;
 };

@@ -21,10 +21,9 @@ PF Make(uint8_t ucBPP, PF::Format eFormat, std::initializer_list<PF::ComponentDe
 const PF kD16 = Make(16, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_DEPTH, 16)});
 const PF kD15S1 = Make(16, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_STENCIL, 1), C(PF::COMP_DEPTH, 15)});
 const PF kD24S8 = Make(32, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_STENCIL, 8), C(PF::COMP_DEPTH, 24)});
-const PF kD24X8 =
-    Make(32, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_PADDING, 8, PF::REP_UNKNOWN), C(PF::COMP_DEPTH, 24)});
+const PF kD24X8 = Make(32, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_PADDING, 8, PF::REP_UNKNOWN), C(PF::COMP_DEPTH, 24)});
 const PF kD24X4S4 = Make(32, PF::FORMAT_DEPTH_STENCIL,
-    {C(PF::COMP_STENCIL, 4), C(PF::COMP_PADDING, 4, PF::REP_UNKNOWN), C(PF::COMP_DEPTH, 24)});
+                         {C(PF::COMP_STENCIL, 4), C(PF::COMP_PADDING, 4, PF::REP_UNKNOWN), C(PF::COMP_DEPTH, 24)});
 const PF kD32 = Make(32, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_DEPTH, 32)});
 // Depth formats whose bits the engine does not read: one opaque channel.
 const PF kOpaque32 = Make(32, PF::FORMAT_DEPTH_STENCIL, {C(PF::COMP_EMPTY, 32, PF::REP_UNKNOWN)});
@@ -99,23 +98,22 @@ D3DFORMAT ColourFormat(const NiPixelFormat& kFormat, bool bAlpha)
         return ByRedMask(uiRed, {{0xE0, D3DFMT_R3G3B2}, {0, D3DFMT_L8}});
     case 16:
         if (bAlpha)
-            return ByRedMask(uiRed, {{0x7C00, D3DFMT_A1R5G5B5}, {0x0F00, D3DFMT_A4R4G4B4}, {0xE0, D3DFMT_A8R3G3B2},
-                                        {0, D3DFMT_A8L8}});
-        return ByRedMask(uiRed,
-            {{0xF800, D3DFMT_R5G6B5}, {0x7C00, D3DFMT_X1R5G5B5}, {0x0F00, D3DFMT_X4R4G4B4}, {0, D3DFMT_L16}});
-    case 24:
-        return bAlpha ? D3DFMT_UNKNOWN : D3DFMT_R8G8B8;
+            return ByRedMask(
+                uiRed,
+                {{0x7C00, D3DFMT_A1R5G5B5}, {0x0F00, D3DFMT_A4R4G4B4}, {0xE0, D3DFMT_A8R3G3B2}, {0, D3DFMT_A8L8}});
+        return ByRedMask(
+            uiRed, {{0xF800, D3DFMT_R5G6B5}, {0x7C00, D3DFMT_X1R5G5B5}, {0x0F00, D3DFMT_X4R4G4B4}, {0, D3DFMT_L16}});
+    case 24: return bAlpha ? D3DFMT_UNKNOWN : D3DFMT_R8G8B8;
     case 32:
         if (bAlpha)
-            return ByRedMask(uiRed, {{0xFF0000, D3DFMT_A8R8G8B8}, {0x3FF, D3DFMT_A2B10G10R10},
-                                        {0xFF, D3DFMT_A8B8G8R8}, {0x3FF00000, D3DFMT_A2R10G10B10}});
+            return ByRedMask(uiRed, {{0xFF0000, D3DFMT_A8R8G8B8},
+                                     {0x3FF, D3DFMT_A2B10G10R10},
+                                     {0xFF, D3DFMT_A8B8G8R8},
+                                     {0x3FF00000, D3DFMT_A2R10G10B10}});
         return ByRedMask(uiRed, {{0xFF0000, D3DFMT_X8R8G8B8}, {0xFF, D3DFMT_X8B8G8R8}, {0xFFFF0000, D3DFMT_G16R16}});
-    case 64:
-        return bAlpha ? D3DFMT_A16B16G16R16F : D3DFMT_UNKNOWN;
-    case 128:
-        return bAlpha ? D3DFMT_A32B32G32R32F : D3DFMT_UNKNOWN;
-    default:
-        return D3DFMT_UNKNOWN;
+    case 64: return bAlpha ? D3DFMT_A16B16G16R16F : D3DFMT_UNKNOWN;
+    case 128: return bAlpha ? D3DFMT_A32B32G32R32F : D3DFMT_UNKNOWN;
+    default: return D3DFMT_UNKNOWN;
     }
 }
 
@@ -145,17 +143,14 @@ D3DFORMAT NiDX9TextureData::GetD3DFormat(const NiPixelFormat& kFormat)
     case PF::FORMAT_DXT3: return D3DFMT_DXT3;
     case PF::FORMAT_DXT5: return D3DFMT_DXT5;
     case PF::FORMAT_BUMP: return D3DFMT_V8U8;
-    case PF::FORMAT_BUMPLUMA:
-        return uiBPP == 16 ? D3DFMT_L6V5U5 : uiBPP == 32 ? D3DFMT_X8L8V8U8 : D3DFMT_UNKNOWN;
+    case PF::FORMAT_BUMPLUMA: return uiBPP == 16 ? D3DFMT_L6V5U5 : uiBPP == 32 ? D3DFMT_X8L8V8U8 : D3DFMT_UNKNOWN;
     case PF::FORMAT_ONE_CHANNEL:
         if (uiBPP == 8)
             return HasComponent(kFormat, PF::COMP_ALPHA) ? D3DFMT_A8 : D3DFMT_L8;
         return uiBPP == 16 ? D3DFMT_R16F : uiBPP == 32 ? D3DFMT_R32F : D3DFMT_UNKNOWN;
     case PF::FORMAT_TWO_CHANNEL:
-        return uiBPP == 16 ? D3DFMT_A8L8 : uiBPP == 32 ? D3DFMT_G16R16F : uiBPP == 64 ? D3DFMT_G32R32F
-                                                                                       : D3DFMT_UNKNOWN;
-    case PF::FORMAT_DEPTH_STENCIL:
-    {
+        return uiBPP == 16 ? D3DFMT_A8L8 : uiBPP == 32 ? D3DFMT_G16R16F : uiBPP == 64 ? D3DFMT_G32R32F : D3DFMT_UNKNOWN;
+    case PF::FORMAT_DEPTH_STENCIL: {
         const unsigned int uiStencil = kFormat.GetBits(PF::COMP_STENCIL);
         if (uiBPP == 16)
             return uiStencil == 1 ? D3DFMT_D15S1 : D3DFMT_D16;
@@ -171,9 +166,10 @@ D3DFORMAT NiDX9TextureData::GetD3DFormat(const NiPixelFormat& kFormat)
         // Four channels (code 14) has no enumerator of its own.
         if (static_cast<unsigned int>(kFormat.GetFormat()) == 14)
         {
-            return uiBPP == 32 ? D3DFMT_A8R8G8B8 : uiBPP == 64 ? D3DFMT_A16B16G16R16F
-                                               : uiBPP == 128 ? D3DFMT_A32B32G32R32F
-                                                              : D3DFMT_UNKNOWN;
+            return uiBPP == 32    ? D3DFMT_A8R8G8B8
+                   : uiBPP == 64  ? D3DFMT_A16B16G16R16F
+                   : uiBPP == 128 ? D3DFMT_A32B32G32R32F
+                                  : D3DFMT_UNKNOWN;
         }
         return D3DFMT_UNKNOWN;
     }

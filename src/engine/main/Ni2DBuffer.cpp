@@ -5,9 +5,11 @@
 
 NiImplementRTTI(Ni2DBuffer, NiObject);
 
-Ni2DBuffer::Ni2DBuffer() : m_uiWidth(0), m_uiHeight(0) {}
+Ni2DBuffer::Ni2DBuffer() : m_uiWidth(0), m_uiHeight(0)
+{}
 
-Ni2DBuffer::~Ni2DBuffer() {}
+Ni2DBuffer::~Ni2DBuffer()
+{}
 
 Ni2DBuffer* Ni2DBuffer::Create(unsigned int uiWidth, unsigned int uiHeight)
 {
@@ -26,7 +28,7 @@ Ni2DBuffer* Ni2DBuffer::CreateFromRendererData(unsigned int uiWidth, unsigned in
 }
 
 bool Ni2DBuffer::FastCopy(Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect, unsigned int uiDestX,
-    unsigned int uiDestY) const
+                          unsigned int uiDestY) const
 {
     NiRenderer* pkRenderer = NiRenderer::GetRenderer();
     if (!m_spRendererData || !pkRenderer || !pkDest || !pkDest->GetRendererData())
@@ -34,8 +36,8 @@ bool Ni2DBuffer::FastCopy(Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcR
     return pkRenderer->FastCopy(this, pkDest, pkSrcRect, uiDestX, uiDestY);
 }
 
-bool Ni2DBuffer::Copy(Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
-    const NiRect<unsigned int>* pkDestRect, unsigned int uiFilterMode) const
+bool Ni2DBuffer::Copy(Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect, const NiRect<unsigned int>* pkDestRect,
+                      unsigned int uiFilterMode) const
 {
     NiRenderer* pkRenderer = NiRenderer::GetRenderer();
     if (!m_spRendererData || !pkRenderer || !pkDest || !pkDest->GetRendererData())

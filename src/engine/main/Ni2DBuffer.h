@@ -49,16 +49,19 @@ public:
     }
     RendererData* GetRendererData() const { return m_spRendererData; }
     void SetRendererData(RendererData* pkData) { m_spRendererData = pkData; }
-    const NiPixelFormat* GetPixelFormat() const { return m_spRendererData ? m_spRendererData->GetPixelFormat() : nullptr; }
+    const NiPixelFormat* GetPixelFormat() const
+    {
+        return m_spRendererData ? m_spRendererData->GetPixelFormat() : nullptr;
+    }
     uint16_t GetMSAAPref() const
     {
         return m_spRendererData ? m_spRendererData->GetMSAAPref() : static_cast<uint16_t>(MULTISAMPLE_NONE);
     }
 
     virtual bool FastCopy(Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect, unsigned int uiDestX,
-        unsigned int uiDestY) const;
-    virtual bool Copy(Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
-        const NiRect<unsigned int>* pkDestRect, unsigned int uiFilterMode) const;
+                          unsigned int uiDestY) const;
+    virtual bool Copy(Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect, const NiRect<unsigned int>* pkDestRect,
+                      unsigned int uiFilterMode) const;
     virtual bool CreateRendererData(const NiPixelFormat& kFormat, uint16_t usMSAAPref);
 
 protected:

@@ -8,10 +8,13 @@
 #include "engine/main/NiZBufferProperty.h"
 
 Ni2DString::Ni2DString(NiFont* pkFont, unsigned int uiFlags, unsigned int uiMaxStringLen, const char* pcString,
-    const NiColorA& kColor, short sX, short sY, unsigned char ucDirection, unsigned short usPointSize,
-    NiRenderTargetGroup* pkTarget)
-    : NiFontString(pkFont, uiFlags, uiMaxStringLen, pcString, kColor, ucDirection), m_usPointSize(usPointSize),
-      m_sX(sX), m_sY(sY), m_pkRenderTarget(pkTarget)
+                       const NiColorA& kColor, short sX, short sY, unsigned char ucDirection,
+                       unsigned short usPointSize, NiRenderTargetGroup* pkTarget)
+    : NiFontString(pkFont, uiFlags, uiMaxStringLen, pcString, kColor, ucDirection),
+      m_usPointSize(usPointSize),
+      m_sX(sX),
+      m_sY(sY),
+      m_pkRenderTarget(pkTarget)
 {
     m_bModified = true;
     CreateScreenElements();
@@ -52,8 +55,7 @@ void Ni2DString::CreateScreenElements()
 
     for (unsigned int i = 0; i < uiPages; i++)
     {
-        NiScreenElementsData* pkData =
-            new NiScreenElementsData(true, true, 1, iMax, 20, 4 * iMax, 80, 2 * iMax, 40);
+        NiScreenElementsData* pkData = new NiScreenElementsData(true, true, 1, iMax, 20, 4 * iMax, 80, 2 * iMax, 40);
         NiScreenElements* pkElements = new NiScreenElements(pkData);
         m_kScreenElements.SetAtGrow(i, pkElements);
         NiTexturingProperty* pkTexturing = new NiTexturingProperty;
@@ -135,8 +137,8 @@ void Ni2DString::UpdateStrings(NiRenderer* pkRenderer)
     if (bCentered)
     {
         int iHalf = CentredAlong(m_pusString, m_ucDirection >= 2);
-        unsigned int uiAcross = m_ucDirection >= 2 ? m_spFont->GetMaxGlyphWidth() * m_uiNumLines
-                                                   : usAdvance * m_uiNumLines;
+        unsigned int uiAcross =
+            m_ucDirection >= 2 ? m_spFont->GetMaxGlyphWidth() * m_uiNumLines : usAdvance * m_uiNumLines;
         switch (m_ucDirection)
         {
         case 0:
@@ -155,8 +157,7 @@ void Ni2DString::UpdateStrings(NiRenderer* pkRenderer)
             sX = static_cast<short>(m_sX - static_cast<int>(uiAcross / 2));
             sY = static_cast<short>(m_sY + iHalf);
             break;
-        default:
-            break;
+        default: break;
         }
         sX0 = sX;
     }
@@ -169,7 +170,8 @@ void Ni2DString::UpdateStrings(NiRenderer* pkRenderer)
         NiSourceTexture* pkPage = m_spFont->GetTexture(m_spFont->GetTexturePage(usCode));
         float fTexWidth = pkPage ? static_cast<float>(pkPage->GetWidth()) : 0.0f;
         float fTexHeight = pkPage ? static_cast<float>(pkPage->GetHeight()) : 0.0f;
-        unsigned short usGlyphWidth = static_cast<unsigned short>(static_cast<int>((afUVs[2] - afUVs[0]) * fTexWidth * fScale));
+        unsigned short usGlyphWidth =
+            static_cast<unsigned short>(static_cast<int>((afUVs[2] - afUVs[0]) * fTexWidth * fScale));
         unsigned short usGlyphHeight =
             static_cast<unsigned short>(static_cast<int>((afUVs[3] - afUVs[1]) * fTexHeight * fScale));
 
@@ -198,8 +200,7 @@ void Ni2DString::UpdateStrings(NiRenderer* pkRenderer)
                 else
                     sY = static_cast<short>(m_sY + CentredAlong(pusNext, true));
                 break;
-            default:
-                break;
+            default: break;
             }
             continue;
         }
@@ -222,8 +223,7 @@ void Ni2DString::UpdateStrings(NiRenderer* pkRenderer)
             sY = static_cast<short>(sY - usAdvance);
             AddGlyphQuad(usCode, sX, sY, usGlyphWidth, usGlyphHeight, afUVs, fScreenWidth, fScreenHeight, kColor);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -234,7 +234,8 @@ void Ni2DString::UpdateStrings(NiRenderer* pkRenderer)
 }
 
 void Ni2DString::AddGlyphQuad(unsigned short usCode, short sX, short sY, unsigned short usWidth,
-    unsigned short usHeight, const float* pfUVs, float fScreenWidth, float fScreenHeight, const NiColorA& kColor)
+                              unsigned short usHeight, const float* pfUVs, float fScreenWidth, float fScreenHeight,
+                              const NiColorA& kColor)
 {
     NiScreenElements* pkElements = GetScreenElements(m_spFont->GetTexturePage(usCode));
     if (!pkElements)
@@ -244,7 +245,7 @@ void Ni2DString::AddGlyphQuad(unsigned short usCode, short sX, short sY, unsigne
     if (iHandle < 0)
         return;
     pkData->SetRectangle(iHandle, sX / fScreenWidth, sY / fScreenHeight, usWidth / fScreenWidth,
-        usHeight / fScreenHeight);
+                         usHeight / fScreenHeight);
     const NiPoint3 kNormal(0.0f, 0.0f, -1.0f);
     pkData->SetNormals(iHandle, kNormal, kNormal, kNormal, kNormal);
     pkData->SetColors(iHandle, kColor, kColor, kColor, kColor);

@@ -14,8 +14,8 @@ class Ni2DString : public NiFontString
 {
 public:
     Ni2DString(NiFont* pkFont, unsigned int uiFlags, unsigned int uiMaxStringLen, const char* pcString,
-        const NiColorA& kColor, short sX, short sY, unsigned char ucDirection = LEFT_TO_RIGHT,
-        unsigned short usPointSize = 0, NiRenderTargetGroup* pkTarget = nullptr);
+               const NiColorA& kColor, short sX, short sY, unsigned char ucDirection = LEFT_TO_RIGHT,
+               unsigned short usPointSize = 0, NiRenderTargetGroup* pkTarget = nullptr);
     ~Ni2DString() override;
 
     void Draw(NiRenderer* pkRenderer);
@@ -37,7 +37,7 @@ public:
 
 protected:
     void AddGlyphQuad(unsigned short usCode, short sX, short sY, unsigned short usWidth, unsigned short usHeight,
-        const float* pfUVs, float fScreenWidth, float fScreenHeight, const NiColorA& kColor);
+                      const float* pfUVs, float fScreenWidth, float fScreenHeight, const NiColorA& kColor);
 
     unsigned short m_usPointSize;
     short m_sX;

@@ -144,13 +144,17 @@ void NiAVObject::UpdateControllers(float fTime)
     UpdateObjectControllers(fTime, true);
 }
 
-void NiAVObject::UpdateNodeBound() {}
+void NiAVObject::UpdateNodeBound()
+{}
 
-void NiAVObject::ApplyTransform(const NiMatrix3&, const NiPoint3&, bool) {}
+void NiAVObject::ApplyTransform(const NiMatrix3&, const NiPoint3&, bool)
+{}
 
-void NiAVObject::SetMaterialNeedsUpdate(bool) {}
+void NiAVObject::SetMaterialNeedsUpdate(bool)
+{}
 
-void NiAVObject::SetDefaultMaterialNeedsUpdateFlag(bool) {}
+void NiAVObject::SetDefaultMaterialNeedsUpdateFlag(bool)
+{}
 
 NiAVObject* NiAVObject::GetObjectByName(const NiFixedString& kName)
 {
@@ -159,8 +163,7 @@ NiAVObject* NiAVObject::GetObjectByName(const NiFixedString& kName)
     return nullptr;
 }
 
-void NiAVObject::SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
-    bool& bRigid)
+void NiAVObject::SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms, bool& bRigid)
 {
     bool bTransformController = false;
     for (NiTimeController* pk = GetControllers(); pk; pk = pk->GetNext())
@@ -230,13 +233,17 @@ void NiAVObject::UpdateWorldData()
         m_spCollisionObject->UpdateWorldData();
 }
 
-void NiAVObject::UpdateWorldBound() {}
+void NiAVObject::UpdateWorldBound()
+{}
 
-void NiAVObject::UpdatePropertiesDownward(NiPropertyState*) {}
+void NiAVObject::UpdatePropertiesDownward(NiPropertyState*)
+{}
 
-void NiAVObject::UpdateEffectsDownward(NiDynamicEffectState*) {}
+void NiAVObject::UpdateEffectsDownward(NiDynamicEffectState*)
+{}
 
-void NiAVObject::OnVisible(NiCullingProcess&) {}
+void NiAVObject::OnVisible(NiCullingProcess&)
+{}
 
 void NiAVObject::PurgeRendererData(NiRenderer*)
 {
@@ -302,15 +309,13 @@ void NiAVObject::CopyMembers(NiAVObject* pkDest, NiCloningProcess& kCloning)
     while (kPos)
     {
         NiProperty* pkProperty = m_kPropertyList.GetNext(kPos);
-        NiProperty* pkClone = pkProperty ?
-            static_cast<NiProperty*>(kCloning.FindOrCreateClone(pkProperty)) : nullptr;
+        NiProperty* pkClone = pkProperty ? static_cast<NiProperty*>(kCloning.FindOrCreateClone(pkProperty)) : nullptr;
         pkDest->m_kPropertyList.AddHead(pkClone);
     }
 
     if (m_spCollisionObject)
     {
-        NiCollisionObject* pkClone =
-            static_cast<NiCollisionObject*>(m_spCollisionObject->CreateClone(kCloning));
+        NiCollisionObject* pkClone = static_cast<NiCollisionObject*>(m_spCollisionObject->CreateClone(kCloning));
         pkDest->SetCollisionObject(pkClone);
     }
 }
@@ -358,12 +363,10 @@ void NiAVObject::LinkObject(NiStream& kStream)
     unsigned int uiCount = kStream.GetNumberOfLinkIDs();
     for (unsigned int i = 0; i < uiCount; i++)
     {
-        NiProperty* pkProperty =
-            static_cast<NiProperty*>(kStream.GetObjectFromLinkID(&NiProperty::ms_RTTI));
+        NiProperty* pkProperty = static_cast<NiProperty*>(kStream.GetObjectFromLinkID(&NiProperty::ms_RTTI));
         m_kPropertyList.AddHead(pkProperty);
     }
-    m_spCollisionObject =
-        static_cast<NiCollisionObject*>(kStream.GetObjectFromLinkID(&NiCollisionObject::ms_RTTI));
+    m_spCollisionObject = static_cast<NiCollisionObject*>(kStream.GetObjectFromLinkID(&NiCollisionObject::ms_RTTI));
     if (m_spCollisionObject)
         m_spCollisionObject->PostLinkConvert(kStream.GetFileVersion(), nullptr);
 }
@@ -460,8 +463,7 @@ void NiAVObject::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringBool("SelUpdate", GetSelectiveUpdate()));
     pkStrings->Add(NiViewerStringBool("SelUpdateTransforms", GetSelectiveUpdateTransforms()));
     pkStrings->Add(NiViewerStringBool("SelUpdateRigid", GetSelectiveUpdateRigid()));
-    pkStrings->Add(NiViewerStringBool("SelUpdatePropControllers",
-        GetSelectiveUpdatePropertyControllers()));
+    pkStrings->Add(NiViewerStringBool("SelUpdatePropControllers", GetSelectiveUpdatePropertyControllers()));
     NiTListIterator kPos = m_kPropertyList.GetHeadPos();
     while (kPos)
     {

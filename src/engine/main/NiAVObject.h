@@ -57,8 +57,7 @@ public:
     virtual void SetMaterialNeedsUpdate(bool bNeedsUpdate);
     virtual void SetDefaultMaterialNeedsUpdateFlag(bool bFlag);
     virtual NiAVObject* GetObjectByName(const NiFixedString& kName);
-    virtual void SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
-        bool& bRigid);
+    virtual void SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms, bool& bRigid);
     virtual void UpdateDownwardPass(float fTime, bool bUpdateControllers);
     virtual void UpdateSelectedDownwardPass(float fTime);
     virtual void UpdateRigidDownwardPass(float fTime);
@@ -99,10 +98,7 @@ public:
     void SetSelectiveUpdate(bool b) { SetBit(b, SELECTIVE_UPDATE_MASK); }
     bool GetSelectiveUpdateTransforms() const { return (m_uFlags & SELECTIVE_XFORMS_MASK) != 0; }
     void SetSelectiveUpdateTransforms(bool b) { SetBit(b, SELECTIVE_XFORMS_MASK); }
-    bool GetSelectiveUpdatePropertyControllers() const
-    {
-        return (m_uFlags & SELECTIVE_PROP_CONTROLLER_MASK) != 0;
-    }
+    bool GetSelectiveUpdatePropertyControllers() const { return (m_uFlags & SELECTIVE_PROP_CONTROLLER_MASK) != 0; }
     void SetSelectiveUpdatePropertyControllers(bool b) { SetBit(b, SELECTIVE_PROP_CONTROLLER_MASK); }
     bool GetSelectiveUpdateRigid() const { return (m_uFlags & SELECTIVE_RIGID_MASK) != 0; }
     void SetSelectiveUpdateRigid(bool b) { SetBit(b, SELECTIVE_RIGID_MASK); }

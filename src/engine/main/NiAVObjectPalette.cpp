@@ -8,9 +8,11 @@ NiImplementRTTI(NiAVObjectPalette, NiObject);
 NiImplementRTTI(NiDefaultAVObjectPalette, NiAVObjectPalette);
 NiImplementCreateObject(NiDefaultAVObjectPalette);
 
-NiAVObjectPalette::NiAVObjectPalette() {}
+NiAVObjectPalette::NiAVObjectPalette()
+{}
 
-NiAVObjectPalette::~NiAVObjectPalette() {}
+NiAVObjectPalette::~NiAVObjectPalette()
+{}
 
 void NiAVObjectPalette::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
@@ -18,7 +20,8 @@ void NiAVObjectPalette::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringHeader(NiAVObjectPalette::ms_RTTI.GetName()));
 }
 
-NiDefaultAVObjectPalette::NiDefaultAVObjectPalette(NiAVObject* pkScene) : m_kHash(37, true), m_pkScene(pkScene) {}
+NiDefaultAVObjectPalette::NiDefaultAVObjectPalette(NiAVObject* pkScene) : m_kHash(37, true), m_pkScene(pkScene)
+{}
 
 NiDefaultAVObjectPalette::~NiDefaultAVObjectPalette()
 {
@@ -138,7 +141,8 @@ void NiDefaultAVObjectPalette::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiDefaultAVObjectPalette::LinkObject(NiStream&) {}
+void NiDefaultAVObjectPalette::LinkObject(NiStream&)
+{}
 
 bool NiDefaultAVObjectPalette::RegisterStreamables(NiStream& kStream)
 {

@@ -2,9 +2,11 @@
 
 NiImplementRTTI(NiAccumulator, NiObject);
 
-NiAccumulator::NiAccumulator() : m_pkCamera(nullptr) {}
+NiAccumulator::NiAccumulator() : m_pkCamera(nullptr)
+{}
 
-NiAccumulator::~NiAccumulator() {}
+NiAccumulator::~NiAccumulator()
+{}
 
 void NiAccumulator::StartAccumulating(const NiCamera* pkCamera)
 {

@@ -12,21 +12,21 @@ NiImplementCreateObject(NiAdditionalGeometryData);
 
 namespace
 {
-const char* const g_apcTypeNames[] = {"AGD_NITYPE_INVALID", "AGD_NITYPE_FLOAT1", "AGD_NITYPE_FLOAT2",
-    "AGD_NITYPE_FLOAT3", "AGD_NITYPE_FLOAT4", "AGD_NITYPE_LONG1", "AGD_NITYPE_LONG2", "AGD_NITYPE_LONG3",
-    "AGD_NITYPE_LONG4", "AGD_NITYPE_ULONG1", "AGD_NITYPE_ULONG2", "AGD_NITYPE_ULONG3", "AGD_NITYPE_ULONG4",
-    "AGD_NITYPE_SHORT1", "AGD_NITYPE_SHORT2", "AGD_NITYPE_SHORT3", "AGD_NITYPE_SHORT4", "AGD_NITYPE_USHORT1",
-    "AGD_NITYPE_USHORT2", "AGD_NITYPE_USHORT3", "AGD_NITYPE_USHORT4", "AGD_NITYPE_BYTE1", "AGD_NITYPE_BYTE2",
-    "AGD_NITYPE_BYTE3", "AGD_NITYPE_BYTE4", "AGD_NITYPE_UBYTE1", "AGD_NITYPE_UBYTE2", "AGD_NITYPE_UBYTE3",
-    "AGD_NITYPE_UBYTE4", "AGD_NITYPE_BLEND1", "AGD_NITYPE_BLEND2", "AGD_NITYPE_BLEND3", "AGD_NITYPE_BLEND4",
-    "AGD_NITYPE_COUNT"};
+const char* const g_apcTypeNames[] = {
+    "AGD_NITYPE_INVALID", "AGD_NITYPE_FLOAT1", "AGD_NITYPE_FLOAT2",  "AGD_NITYPE_FLOAT3",  "AGD_NITYPE_FLOAT4",
+    "AGD_NITYPE_LONG1",   "AGD_NITYPE_LONG2",  "AGD_NITYPE_LONG3",   "AGD_NITYPE_LONG4",   "AGD_NITYPE_ULONG1",
+    "AGD_NITYPE_ULONG2",  "AGD_NITYPE_ULONG3", "AGD_NITYPE_ULONG4",  "AGD_NITYPE_SHORT1",  "AGD_NITYPE_SHORT2",
+    "AGD_NITYPE_SHORT3",  "AGD_NITYPE_SHORT4", "AGD_NITYPE_USHORT1", "AGD_NITYPE_USHORT2", "AGD_NITYPE_USHORT3",
+    "AGD_NITYPE_USHORT4", "AGD_NITYPE_BYTE1",  "AGD_NITYPE_BYTE2",   "AGD_NITYPE_BYTE3",   "AGD_NITYPE_BYTE4",
+    "AGD_NITYPE_UBYTE1",  "AGD_NITYPE_UBYTE2", "AGD_NITYPE_UBYTE3",  "AGD_NITYPE_UBYTE4",  "AGD_NITYPE_BLEND1",
+    "AGD_NITYPE_BLEND2",  "AGD_NITYPE_BLEND3", "AGD_NITYPE_BLEND4",  "AGD_NITYPE_COUNT"};
 } // namespace
 
 namespace
 {
 // True when every element of the stream lies inside a block of the given size.
 bool StreamFitsBlock(const NiAdditionalGeometryData::DataStreamRecord& kRecord, unsigned short usVertices,
-    uint32_t uiBlockSize)
+                     uint32_t uiBlockSize)
 {
     if (kRecord.m_uiBlockOffset > uiBlockSize)
         return false;
@@ -40,8 +40,7 @@ bool StreamFitsBlock(const NiAdditionalGeometryData::DataStreamRecord& kRecord, 
 
 NiAdditionalGeometryData::NiAdditionalGeometryData()
     : m_usVertexCount(0), m_uiDataStreamCount(0), m_pkDataStreamEntries(nullptr), m_aDataBlocks(0, 1)
-{
-}
+{}
 
 NiAdditionalGeometryData::~NiAdditionalGeometryData()
 {
@@ -89,8 +88,8 @@ void NiAdditionalGeometryData::SetDataStreamCount(unsigned int uiCount)
 }
 
 void NiAdditionalGeometryData::SetDataStream(unsigned int uiIndex, unsigned int uiBlockIndex,
-    unsigned int uiBlockOffset, unsigned int uiType, unsigned short usCount, unsigned int uiUnitSize,
-    unsigned int uiStride)
+                                             unsigned int uiBlockOffset, unsigned int uiType, unsigned short usCount,
+                                             unsigned int uiUnitSize, unsigned int uiStride)
 {
     DataStreamRecord* pkRecord = GetDataStreamRecord(uiIndex);
     if (!pkRecord)
@@ -113,8 +112,8 @@ unsigned int NiAdditionalGeometryData::AddDataBlock(unsigned int uiSize, uint8_t
 }
 
 bool NiAdditionalGeometryData::GetDataStream(unsigned int uiStreamIndex, uint8_t*& pucData, unsigned int& uiType,
-    unsigned short& usVertexCount, unsigned int& uiTotalSize, unsigned int& uiUnitSize,
-    unsigned int& uiStride) const
+                                             unsigned short& usVertexCount, unsigned int& uiTotalSize,
+                                             unsigned int& uiUnitSize, unsigned int& uiStride) const
 {
     if (uiStreamIndex >= m_uiDataStreamCount || !m_pkDataStreamEntries)
         return false;
@@ -233,8 +232,7 @@ void NiAdditionalGeometryData::LoadDataBlock(NiStream& kStream, NiAGDDataBlock* 
     // Bytes between the runs are not in the file, so the size is bounded by what
     // the block's streams can fill: at most 25 streams of four 4-byte components
     // for every vertex.
-    const uint64_t ullLimit = static_cast<uint64_t>(m_usVertexCount ? m_usVertexCount : 1) *
-                              MAX_STREAMS_PER_BLOCK * 16;
+    const uint64_t ullLimit = static_cast<uint64_t>(m_usVertexCount ? m_usVertexCount : 1) * MAX_STREAMS_PER_BLOCK * 16;
     if (uiSize > ullLimit)
     {
         kStream.SetCorrupt("an additional geometry block is larger than its streams can fill.");
@@ -350,10 +348,9 @@ void NiAdditionalGeometryData::SaveDataBlock(NiStream& kStream, unsigned int uiB
     for (unsigned int i = 0; i < m_uiDataStreamCount; i++)
         if (m_pkDataStreamEntries[i].m_uiBlockIndex == uiBlockIndex)
             kStreams.push_back(&m_pkDataStreamEntries[i]);
-    std::stable_sort(kStreams.begin(), kStreams.end(),
-        [](const DataStreamRecord* pkA, const DataStreamRecord* pkB) {
-            return pkA->m_uiBlockOffset < pkB->m_uiBlockOffset;
-        });
+    std::stable_sort(kStreams.begin(), kStreams.end(), [](const DataStreamRecord* pkA, const DataStreamRecord* pkB) {
+        return pkA->m_uiBlockOffset < pkB->m_uiBlockOffset;
+    });
 
     // Runs: a stream that starts beyond the span of the stream that opened the
     // current run opens the next one.
@@ -398,7 +395,7 @@ void NiAdditionalGeometryData::SaveDataBlock(NiStream& kStream, unsigned int uiB
         const uint8_t aucZero[64] = {};
         for (uint64_t ull = ullCopied; ull < ullBytes; ull += sizeof(aucZero))
             kStream.WriteData(aucZero, static_cast<unsigned int>(std::min<uint64_t>(sizeof(aucZero), ullBytes - ull)),
-                1);
+                              1);
     }
 }
 
@@ -420,8 +417,7 @@ bool NiAdditionalGeometryData::IsEqual(NiObject* pkObject)
             continue;
         if (!pkA || !pkB || pkA->m_uiDataBlockSize != pkB->m_uiDataBlockSize)
             return false;
-        if (pkA->m_uiDataBlockSize &&
-            memcmp(pkA->m_pucDataBlock, pkB->m_pucDataBlock, pkA->m_uiDataBlockSize) != 0)
+        if (pkA->m_uiDataBlockSize && memcmp(pkA->m_pucDataBlock, pkB->m_pucDataBlock, pkA->m_uiDataBlockSize) != 0)
             return false;
     }
     return true;
@@ -445,7 +441,8 @@ void NiAdditionalGeometryData::GetViewerStrings(NiViewerStringsArray* pkStrings)
         pkStrings->Add(NiViewerStringUInt("        m_uiBlockOffset", k.m_uiBlockOffset));
         pkStrings->Add(NiViewerStringBool("        Keep", (k.m_ucFlags & KEEP_MASK) != 0));
         const unsigned int uiConsistency = k.m_ucFlags & CONSISTENCY_MASK;
-        pkStrings->Add(NiViewerStringText("        Consistency",
+        pkStrings->Add(NiViewerStringText(
+            "        Consistency",
             uiConsistency == MUTABLE ? "MUTABLE" : (uiConsistency == VOLATILE ? "VOLATILE" : "STATIC")));
     }
     pkStrings->Add(NiViewerStringUInt("m_aDataBlocks.GetSize()", m_aDataBlocks.GetSize()));

@@ -19,14 +19,38 @@ public:
     enum Types
     {
         AGD_NITYPE_INVALID = 0,
-        AGD_NITYPE_FLOAT1, AGD_NITYPE_FLOAT2, AGD_NITYPE_FLOAT3, AGD_NITYPE_FLOAT4,
-        AGD_NITYPE_LONG1, AGD_NITYPE_LONG2, AGD_NITYPE_LONG3, AGD_NITYPE_LONG4,
-        AGD_NITYPE_ULONG1, AGD_NITYPE_ULONG2, AGD_NITYPE_ULONG3, AGD_NITYPE_ULONG4,
-        AGD_NITYPE_SHORT1, AGD_NITYPE_SHORT2, AGD_NITYPE_SHORT3, AGD_NITYPE_SHORT4,
-        AGD_NITYPE_USHORT1, AGD_NITYPE_USHORT2, AGD_NITYPE_USHORT3, AGD_NITYPE_USHORT4,
-        AGD_NITYPE_BYTE1, AGD_NITYPE_BYTE2, AGD_NITYPE_BYTE3, AGD_NITYPE_BYTE4,
-        AGD_NITYPE_UBYTE1, AGD_NITYPE_UBYTE2, AGD_NITYPE_UBYTE3, AGD_NITYPE_UBYTE4,
-        AGD_NITYPE_BLEND1, AGD_NITYPE_BLEND2, AGD_NITYPE_BLEND3, AGD_NITYPE_BLEND4,
+        AGD_NITYPE_FLOAT1,
+        AGD_NITYPE_FLOAT2,
+        AGD_NITYPE_FLOAT3,
+        AGD_NITYPE_FLOAT4,
+        AGD_NITYPE_LONG1,
+        AGD_NITYPE_LONG2,
+        AGD_NITYPE_LONG3,
+        AGD_NITYPE_LONG4,
+        AGD_NITYPE_ULONG1,
+        AGD_NITYPE_ULONG2,
+        AGD_NITYPE_ULONG3,
+        AGD_NITYPE_ULONG4,
+        AGD_NITYPE_SHORT1,
+        AGD_NITYPE_SHORT2,
+        AGD_NITYPE_SHORT3,
+        AGD_NITYPE_SHORT4,
+        AGD_NITYPE_USHORT1,
+        AGD_NITYPE_USHORT2,
+        AGD_NITYPE_USHORT3,
+        AGD_NITYPE_USHORT4,
+        AGD_NITYPE_BYTE1,
+        AGD_NITYPE_BYTE2,
+        AGD_NITYPE_BYTE3,
+        AGD_NITYPE_BYTE4,
+        AGD_NITYPE_UBYTE1,
+        AGD_NITYPE_UBYTE2,
+        AGD_NITYPE_UBYTE3,
+        AGD_NITYPE_UBYTE4,
+        AGD_NITYPE_BLEND1,
+        AGD_NITYPE_BLEND2,
+        AGD_NITYPE_BLEND3,
+        AGD_NITYPE_BLEND4,
         AGD_NITYPE_COUNT
     };
 
@@ -71,8 +95,8 @@ public:
     ~NiAdditionalGeometryData() override;
 
     bool GetDataStream(unsigned int uiStreamIndex, uint8_t*& pucData, unsigned int& uiType,
-        unsigned short& usVertexCount, unsigned int& uiTotalSize, unsigned int& uiUnitSize,
-        unsigned int& uiStride) const;
+                       unsigned short& usVertexCount, unsigned int& uiTotalSize, unsigned int& uiUnitSize,
+                       unsigned int& uiStride) const;
     bool RemoveDataBlock(unsigned int uiBlockIndex, bool bClearStreams);
 
     // Building the data in code: the counts and the records, then the blocks
@@ -85,14 +109,13 @@ public:
     {
         return uiIndex < m_uiDataStreamCount ? &m_pkDataStreamEntries[uiIndex] : nullptr;
     }
-    void SetDataStream(unsigned int uiIndex, unsigned int uiBlockIndex, unsigned int uiBlockOffset,
-        unsigned int uiType, unsigned short usCount, unsigned int uiUnitSize, unsigned int uiStride);
+    void SetDataStream(unsigned int uiIndex, unsigned int uiBlockIndex, unsigned int uiBlockOffset, unsigned int uiType,
+                       unsigned short usCount, unsigned int uiUnitSize, unsigned int uiStride);
     unsigned int AddDataBlock(unsigned int uiSize, uint8_t* pucData);
     unsigned int GetDataBlockCount() const { return m_aDataBlocks.GetSize(); }
     const NiAGDDataBlock* GetDataBlock(unsigned int uiIndex) const
     {
-        return uiIndex < m_aDataBlocks.GetSize() ? m_aDataBlocks.GetAt(static_cast<unsigned short>(uiIndex))
-                                                 : nullptr;
+        return uiIndex < m_aDataBlocks.GetSize() ? m_aDataBlocks.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
     }
 
     // Bytes and number of the components of an element of the given type.

@@ -9,9 +9,11 @@
 
 NiImplementRTTI(NiAlphaAccumulator, NiBackToFrontAccumulator);
 
-NiAlphaAccumulator::NiAlphaAccumulator() : m_bObserveNoSortHint(true), m_bSortByClosestPoint(false) {}
+NiAlphaAccumulator::NiAlphaAccumulator() : m_bObserveNoSortHint(true), m_bSortByClosestPoint(false)
+{}
 
-NiAlphaAccumulator::~NiAlphaAccumulator() {}
+NiAlphaAccumulator::~NiAlphaAccumulator()
+{}
 
 NiObject* NiAlphaAccumulator::CreateObject()
 {
@@ -35,13 +37,13 @@ void NiAlphaAccumulator::RegisterObjectArray(NiVisibleArray& kArray)
     {
         NiGeometry& kGeometry = kArray.GetAt(i);
         NiPropertyState* pkState = kGeometry.GetPropertyState();
-        NiAlphaProperty* pkAlpha = pkState ?
-            NiDynamicCast(NiAlphaProperty, pkState->GetProperty(NiProperty::ALPHA)) : nullptr;
+        NiAlphaProperty* pkAlpha =
+            pkState ? NiDynamicCast(NiAlphaProperty, pkState->GetProperty(NiProperty::ALPHA)) : nullptr;
 
         // Geometry without an alpha property cannot blend: it is drawn at once.
         bool bImmediate = !pkAlpha || !pkAlpha->GetAlphaBlending() ||
-            (m_bObserveNoSortHint && pkAlpha->GetNoSorter()) ||
-            (kGeometry.GetFlags() & NiSortAdjustNode::SORTING_OFF_MASK) != 0;
+                          (m_bObserveNoSortHint && pkAlpha->GetNoSorter()) ||
+                          (kGeometry.GetFlags() & NiSortAdjustNode::SORTING_OFF_MASK) != 0;
         if (bImmediate)
         {
             if (pkRenderer)
@@ -58,8 +60,7 @@ void NiAlphaAccumulator::Sort()
 {
     if (!CopyItemsForSorting())
         return;
-    const NiPoint3 kViewDir =
-        m_pkCamera ? m_pkCamera->GetWorldDirection() : NiPoint3(1.0f, 0.0f, 0.0f);
+    const NiPoint3 kViewDir = m_pkCamera ? m_pkCamera->GetWorldDirection() : NiPoint3(1.0f, 0.0f, 0.0f);
     for (int i = 0; i < m_iNumItems; i++)
     {
         const NiBound& kBound = m_ppkItems[i]->GetWorldBound();

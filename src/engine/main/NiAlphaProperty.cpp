@@ -7,9 +7,11 @@
 NiImplementRTTI(NiAlphaProperty, NiProperty);
 NiImplementCreateObject(NiAlphaProperty);
 
-NiAlphaProperty::NiAlphaProperty() : m_usFlags(DEFAULT_FLAGS), m_ucTestRef(0) {}
+NiAlphaProperty::NiAlphaProperty() : m_usFlags(DEFAULT_FLAGS), m_ucTestRef(0)
+{}
 
-NiAlphaProperty::~NiAlphaProperty() {}
+NiAlphaProperty::~NiAlphaProperty()
+{}
 
 void NiAlphaProperty::LoadBinary(NiStream& kStream)
 {

@@ -11,15 +11,18 @@ NiAmbientLight::NiAmbientLight()
     m_ucEffectType = AMBIENT_LIGHT;
 }
 
-NiAmbientLight::~NiAmbientLight() {}
-
+NiAmbientLight::~NiAmbientLight()
+{}
 
 void NiAmbientLight::LoadBinary(NiStream& kStream)
 {
     NiLight::LoadBinary(kStream);
 }
 
-void NiAmbientLight::LinkObject(NiStream& kStream) { NiLight::LinkObject(kStream); }
+void NiAmbientLight::LinkObject(NiStream& kStream)
+{
+    NiLight::LinkObject(kStream);
+}
 
 bool NiAmbientLight::RegisterStreamables(NiStream& kStream)
 {

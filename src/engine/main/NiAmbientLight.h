@@ -18,6 +18,5 @@ public:
     NiAmbientLight();
     ~NiAmbientLight() override;
 
-
 protected:
 };

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
-NiBMPReader::NiBMPReader() : m_uiWidth(0), m_uiHeight(0), m_uiBitCount(0), m_uiColorsUsed(0), m_uiDataOffset(0), m_bBottomUp(true) {}
+NiBMPReader::NiBMPReader()
+    : m_uiWidth(0), m_uiHeight(0), m_uiBitCount(0), m_uiColorsUsed(0), m_uiDataOffset(0), m_bBottomUp(true)
+{}
 
 bool NiBMPReader::CanReadFile(const char* pcExtension) const
 {
@@ -29,7 +31,8 @@ bool NiBMPReader::ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsign
         return false;
     switch (usBits)
     {
-    case 4: case 8: m_kFormat = NiPixelFormat::PAL8; break;
+    case 4:
+    case 8: m_kFormat = NiPixelFormat::PAL8; break;
     case 24: m_kFormat = NiPixelFormat::RGB24; break;
     case 32: m_kFormat = NiPixelFormat::RGBA32; break;
     default: return false;

@@ -8,9 +8,11 @@
 NiImplementRTTI(NiBSPNode, NiNode);
 NiImplementCreateObject(NiBSPNode);
 
-NiBSPNode::NiBSPNode() : NiNode(2) {}
+NiBSPNode::NiBSPNode() : NiNode(2)
+{}
 
-NiBSPNode::~NiBSPNode() {}
+NiBSPNode::~NiBSPNode()
+{}
 
 void NiBSPNode::UpdateWorldData()
 {

@@ -9,8 +9,7 @@ NiImplementRTTI(NiBackToFrontAccumulator, NiAccumulator);
 
 NiBackToFrontAccumulator::NiBackToFrontAccumulator()
     : m_iNumItems(0), m_iMaxItems(0), m_ppkItems(nullptr), m_pfDepths(nullptr), m_iCurrItem(0)
-{
-}
+{}
 
 NiBackToFrontAccumulator::~NiBackToFrontAccumulator()
 {
@@ -67,8 +66,7 @@ void NiBackToFrontAccumulator::Sort()
 {
     if (!CopyItemsForSorting())
         return;
-    const NiPoint3 kViewDir =
-        m_pkCamera ? m_pkCamera->GetWorldDirection() : NiPoint3(1.0f, 0.0f, 0.0f);
+    const NiPoint3 kViewDir = m_pkCamera ? m_pkCamera->GetWorldDirection() : NiPoint3(1.0f, 0.0f, 0.0f);
     for (int i = 0; i < m_iNumItems; i++)
         m_pfDepths[i] = m_ppkItems[i]->GetWorldBound().GetCenter().Dot(kViewDir);
     SortObjectsByDepth(0, m_iNumItems - 1);

@@ -10,12 +10,14 @@
 NiImplementRTTI(NiBillboardNode, NiNode);
 NiImplementCreateObject(NiBillboardNode);
 
-NiBillboardNode::NiBillboardNode() : NiNode(0), m_usBillboardFlags(DEFAULT_FLAGS), m_fSavedTime(0.0f) {}
+NiBillboardNode::NiBillboardNode() : NiNode(0), m_usBillboardFlags(DEFAULT_FLAGS), m_fSavedTime(0.0f)
+{}
 
-NiBillboardNode::~NiBillboardNode() {}
+NiBillboardNode::~NiBillboardNode()
+{}
 
-bool NiBillboardNode::FaceCenterFrame(const NiCamera* pkCamera, const NiPoint3& kPosition, NiPoint3& kA,
-    NiPoint3& kB, NiPoint3& kC)
+bool NiBillboardNode::FaceCenterFrame(const NiCamera* pkCamera, const NiPoint3& kPosition, NiPoint3& kA, NiPoint3& kB,
+                                      NiPoint3& kC)
 {
     NiPoint3 kDir = pkCamera->GetWorldLocation() - kPosition;
     if (kDir.Dot(kDir) < 0.001f)
@@ -67,40 +69,34 @@ void NiBillboardNode::RotateToCamera(const NiCamera* pkCamera)
     bool bRigid = false;
     switch (GetMode())
     {
-        case ALWAYS_FACE_CAMERA:
-            kA = -pkCamera->GetWorldDirection();
-            kB = pkCamera->GetWorldUpVector();
-            kC = pkCamera->GetWorldRightVector();
-            bFacing = true;
-            break;
-        case ALWAYS_FACE_CENTER:
-            bFacing = FaceCenterFrame(pkCamera, kTn, kA, kB, kC);
-            break;
-        case RIGID_FACE_CAMERA:
-            kA = pkCamera->GetWorldRightVector();
-            kB = pkCamera->GetWorldUpVector();
-            kC = -pkCamera->GetWorldDirection();
-            bRigid = true;
-            break;
-        case RIGID_FACE_CENTER:
-            bRigid = FaceCenterFrame(pkCamera, kTn, kC, kB, kA);
-            break;
-        case ROTATE_ABOUT_UP:
+    case ALWAYS_FACE_CAMERA:
+        kA = -pkCamera->GetWorldDirection();
+        kB = pkCamera->GetWorldUpVector();
+        kC = pkCamera->GetWorldRightVector();
+        bFacing = true;
+        break;
+    case ALWAYS_FACE_CENTER: bFacing = FaceCenterFrame(pkCamera, kTn, kA, kB, kC); break;
+    case RIGID_FACE_CAMERA:
+        kA = pkCamera->GetWorldRightVector();
+        kB = pkCamera->GetWorldUpVector();
+        kC = -pkCamera->GetWorldDirection();
+        bRigid = true;
+        break;
+    case RIGID_FACE_CENTER: bRigid = FaceCenterFrame(pkCamera, kTn, kC, kB, kA); break;
+    case ROTATE_ABOUT_UP: {
+        const NiPoint3 kV = (kW.Transpose() * (pkCamera->GetWorldLocation() - kTn)) / m_kWorld.m_fScale;
+        float fX = kV.x;
+        float fZ = kV.z;
+        const float fLength = std::sqrt(fX * fX + fZ * fZ);
+        if (fLength >= 1e-12f)
         {
-            const NiPoint3 kV = (kW.Transpose() * (pkCamera->GetWorldLocation() - kTn)) / m_kWorld.m_fScale;
-            float fX = kV.x;
-            float fZ = kV.z;
-            const float fLength = std::sqrt(fX * fX + fZ * fZ);
-            if (fLength >= 1e-12f)
-            {
-                fX /= fLength;
-                fZ /= fLength;
-                kK = NiMatrix3(fZ, 0.0f, fX, 0.0f, 1.0f, 0.0f, -fX, 0.0f, fZ);
-            }
-            break;
+            fX /= fLength;
+            fZ /= fLength;
+            kK = NiMatrix3(fZ, 0.0f, fX, 0.0f, 1.0f, 0.0f, -fX, 0.0f, fZ);
         }
-        default:
-            break;
+        break;
+    }
+    default: break;
     }
 
     if (bFacing)
@@ -228,7 +224,7 @@ void NiBillboardNode::GetViewerStrings(NiViewerStringsArray* pkStrings)
     NiNode::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiBillboardNode::ms_RTTI.GetName()));
     static const char* const s_apcModes[] = {"ALWAYS_FACE_CAMERA", "ROTATE_ABOUT_UP", "RIGID_FACE_CAMERA",
-        "ALWAYS_FACE_CENTER", "RIGID_FACE_CENTER"};
+                                             "ALWAYS_FACE_CENTER", "RIGID_FACE_CENTER"};
     const unsigned int uiMode = GetMode();
     const char* pcMode = uiMode < 5 ? s_apcModes[uiMode] : "UNKNOWN";
     pkStrings->Add(NiViewerStringFormat(64, "%s = %s", "m_eMode", pcMode));

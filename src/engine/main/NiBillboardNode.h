@@ -39,13 +39,13 @@ public:
     void SetMode(FaceMode eMode)
     {
         m_usBillboardFlags = static_cast<uint16_t>((m_usBillboardFlags & ~FACE_MODE_MASK) |
-            (static_cast<uint16_t>(eMode) & FACE_MODE_MASK));
+                                                   (static_cast<uint16_t>(eMode) & FACE_MODE_MASK));
     }
     bool GetUpdateControllers() const { return (m_usBillboardFlags & UPDATECONTROLLERS_MASK) != 0; }
     void SetUpdateControllers(bool bUpdate)
     {
-        m_usBillboardFlags = static_cast<uint16_t>(bUpdate ? (m_usBillboardFlags | UPDATECONTROLLERS_MASK) :
-            (m_usBillboardFlags & ~UPDATECONTROLLERS_MASK));
+        m_usBillboardFlags = static_cast<uint16_t>(bUpdate ? (m_usBillboardFlags | UPDATECONTROLLERS_MASK)
+                                                           : (m_usBillboardFlags & ~UPDATECONTROLLERS_MASK));
     }
     uint16_t GetBillboardFlags() const { return m_usBillboardFlags; }
     float GetSavedTime() const { return m_fSavedTime; }
@@ -53,8 +53,8 @@ public:
     void RotateToCamera(const NiCamera* pkCamera);
     // The camera frame turned so that its reversed view direction points from
     // kPosition to the camera; false when the camera is too close.
-    static bool FaceCenterFrame(const NiCamera* pkCamera, const NiPoint3& kPosition, NiPoint3& kA,
-        NiPoint3& kB, NiPoint3& kC);
+    static bool FaceCenterFrame(const NiCamera* pkCamera, const NiPoint3& kPosition, NiPoint3& kA, NiPoint3& kB,
+                                NiPoint3& kC);
 
     void UpdateDownwardPass(float fTime, bool bUpdateControllers) override;
     void UpdateSelectedDownwardPass(float fTime) override;

@@ -7,10 +7,10 @@
 NiImplementRTTI(NiBinaryExtraData, NiExtraData);
 NiImplementCreateObject(NiBinaryExtraData);
 
-NiBinaryExtraData::NiBinaryExtraData() : m_pcBinaryData(nullptr), m_uiSize(0) {}
+NiBinaryExtraData::NiBinaryExtraData() : m_pcBinaryData(nullptr), m_uiSize(0)
+{}
 
-NiBinaryExtraData::NiBinaryExtraData(unsigned int uiSize, const char* pcData)
-    : m_pcBinaryData(nullptr), m_uiSize(0)
+NiBinaryExtraData::NiBinaryExtraData(unsigned int uiSize, const char* pcData) : m_pcBinaryData(nullptr), m_uiSize(0)
 {
     SetValue(uiSize, pcData);
 }

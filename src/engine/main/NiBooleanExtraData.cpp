@@ -6,11 +6,14 @@
 NiImplementRTTI(NiBooleanExtraData, NiExtraData);
 NiImplementCreateObject(NiBooleanExtraData);
 
-NiBooleanExtraData::NiBooleanExtraData() : m_bValue(false) {}
+NiBooleanExtraData::NiBooleanExtraData() : m_bValue(false)
+{}
 
-NiBooleanExtraData::NiBooleanExtraData(bool bValue) : m_bValue(bValue) {}
+NiBooleanExtraData::NiBooleanExtraData(bool bValue) : m_bValue(bValue)
+{}
 
-NiBooleanExtraData::~NiBooleanExtraData() {}
+NiBooleanExtraData::~NiBooleanExtraData()
+{}
 
 void NiBooleanExtraData::CopyMembers(NiBooleanExtraData* pkDest, NiCloningProcess& kCloning)
 {

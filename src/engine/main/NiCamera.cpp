@@ -11,15 +11,19 @@ NiImplementRTTI(NiCamera, NiAVObject);
 NiImplementCreateObject(NiCamera);
 
 NiCamera::NiCamera()
-    : m_kViewFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2.0f, false), m_fMinNearPlaneDist(0.1f),
-      m_fMaxFarNearRatio(10000.0f), m_kPort(0.0f, 1.0f, 1.0f, 0.0f), m_fLODAdjust(1.0f)
+    : m_kViewFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2.0f, false),
+      m_fMinNearPlaneDist(0.1f),
+      m_fMaxFarNearRatio(10000.0f),
+      m_kPort(0.0f, 1.0f, 1.0f, 0.0f),
+      m_fLODAdjust(1.0f)
 {
     NiAVObject::UpdateWorldData();
     UpdateWorldToClip();
     m_kWorldBound.SetCenter(m_kWorld.m_Translate);
 }
 
-NiCamera::~NiCamera() {}
+NiCamera::~NiCamera()
+{}
 
 void NiCamera::SetViewFrustum(const NiFrustum& kFrustum)
 {
@@ -70,10 +74,8 @@ void NiCamera::UpdateWorldToClip()
     }
     else
     {
-        SetRow(m_aafWorldToCam[0], kR * (2.0f * fRL),
-            -2.0f * fRL * fRdT - (f.m_fRight + f.m_fLeft) * fRL);
-        SetRow(m_aafWorldToCam[1], kU * (2.0f * fTB),
-            -2.0f * fTB * fUdT - (f.m_fTop + f.m_fBottom) * fTB);
+        SetRow(m_aafWorldToCam[0], kR * (2.0f * fRL), -2.0f * fRL * fRdT - (f.m_fRight + f.m_fLeft) * fRL);
+        SetRow(m_aafWorldToCam[1], kU * (2.0f * fTB), -2.0f * fTB * fUdT - (f.m_fTop + f.m_fBottom) * fTB);
         SetRow(m_aafWorldToCam[2], kD * fFN, -fFN * fDdT - f.m_fNear * fFN);
         SetRow(m_aafWorldToCam[3], NiPoint3(0.0f, 0.0f, 0.0f), 1.0f);
     }
@@ -90,8 +92,7 @@ void NiCamera::UpdateWorldBound()
     m_kWorldBound.SetCenter(m_kWorld.m_Translate);
 }
 
-bool NiCamera::ProjectToPort(const NiPoint3& kWorldPoint, float& fX, float& fY,
-    float fZeroTolerance) const
+bool NiCamera::ProjectToPort(const NiPoint3& kWorldPoint, float& fX, float& fY, float fZeroTolerance) const
 {
     fZeroTolerance = std::max(fZeroTolerance, 0.0f);
     float fW = RowTimes(m_aafWorldToCam[3], kWorldPoint);
@@ -105,8 +106,7 @@ bool NiCamera::ProjectToPort(const NiPoint3& kWorldPoint, float& fX, float& fY,
     float fYn = RowTimes(m_aafWorldToCam[1], kWorldPoint) / fW;
     fX = fXn * (m_kPort.m_right - m_kPort.m_left) * 0.5f + (m_kPort.m_right + m_kPort.m_left) * 0.5f;
     fY = fYn * (m_kPort.m_top - m_kPort.m_bottom) * 0.5f + (m_kPort.m_top + m_kPort.m_bottom) * 0.5f;
-    return m_kPort.m_left <= fX && fX <= m_kPort.m_right && m_kPort.m_bottom <= fY &&
-           fY <= m_kPort.m_top;
+    return m_kPort.m_left <= fX && fX <= m_kPort.m_right && m_kPort.m_bottom <= fY && fY <= m_kPort.m_top;
 }
 
 void NiCamera::MakePickRay(float fX, float fY, NiPoint3& kOrigin, NiPoint3& kDir) const
@@ -243,9 +243,8 @@ bool NiCamera::IsEqual(NiObject* pkObject)
     NiCamera* pk = static_cast<NiCamera*>(pkObject);
     const NiFrustum& a = m_kViewFrustum;
     const NiFrustum& b = pk->m_kViewFrustum;
-    return a.m_fLeft == b.m_fLeft && a.m_fRight == b.m_fRight && a.m_fTop == b.m_fTop &&
-           a.m_fBottom == b.m_fBottom && a.m_fNear == b.m_fNear && a.m_fFar == b.m_fFar &&
-           m_kPort == pk->m_kPort && m_fLODAdjust == pk->m_fLODAdjust;
+    return a.m_fLeft == b.m_fLeft && a.m_fRight == b.m_fRight && a.m_fTop == b.m_fTop && a.m_fBottom == b.m_fBottom &&
+           a.m_fNear == b.m_fNear && a.m_fFar == b.m_fFar && m_kPort == pk->m_kPort && m_fLODAdjust == pk->m_fLODAdjust;
 }
 
 void NiCamera::GetViewerStrings(NiViewerStringsArray* pkStrings)

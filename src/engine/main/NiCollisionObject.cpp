@@ -12,7 +12,8 @@ NiCollisionObject::NiCollisionObject(NiAVObject* pkSceneObject) : m_pkSceneObjec
         pkSceneObject->SetCollisionObject(this);
 }
 
-NiCollisionObject::~NiCollisionObject() {}
+NiCollisionObject::~NiCollisionObject()
+{}
 
 void NiCollisionObject::SetSceneGraphObject(NiAVObject* pkSceneObject)
 {
@@ -21,9 +22,11 @@ void NiCollisionObject::SetSceneGraphObject(NiAVObject* pkSceneObject)
         pkSceneObject->SetCollisionObject(this);
 }
 
-void NiCollisionObject::Initialize(void*) {}
+void NiCollisionObject::Initialize(void*)
+{}
 
-void NiCollisionObject::PostLinkConvert(uint32_t, void*) {}
+void NiCollisionObject::PostLinkConvert(uint32_t, void*)
+{}
 
 void NiCollisionObject::LoadBinary(NiStream& kStream)
 {

@@ -6,11 +6,14 @@
 NiImplementRTTI(NiColorExtraData, NiExtraData);
 NiImplementCreateObject(NiColorExtraData);
 
-NiColorExtraData::NiColorExtraData() : m_afColor{0.0f, 0.0f, 0.0f, 1.0f} {}
+NiColorExtraData::NiColorExtraData() : m_afColor{0.0f, 0.0f, 0.0f, 1.0f}
+{}
 
-NiColorExtraData::NiColorExtraData(float r, float g, float b, float a) : m_afColor{r, g, b, a} {}
+NiColorExtraData::NiColorExtraData(float r, float g, float b, float a) : m_afColor{r, g, b, a}
+{}
 
-NiColorExtraData::~NiColorExtraData() {}
+NiColorExtraData::~NiColorExtraData()
+{}
 
 void NiColorExtraData::SetValue(float r, float g, float b, float a)
 {

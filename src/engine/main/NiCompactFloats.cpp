@@ -8,8 +8,7 @@ inline float Decode(int16_t sValue, float fOffset, float fHalfRange)
 }
 } // namespace
 
-void NiDecodeCompactFloats(const int16_t* psValues, float fOffset, float fHalfRange, float* pfOut,
-                           unsigned int uiCount)
+void NiDecodeCompactFloats(const int16_t* psValues, float fOffset, float fHalfRange, float* pfOut, unsigned int uiCount)
 {
     unsigned int i = 0;
     for (; i + 4 <= uiCount; i += 4)

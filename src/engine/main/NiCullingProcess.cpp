@@ -7,7 +7,6 @@
 
 #include <cstring>
 
-
 NiCullingProcess::NiCullingProcess(NiVisibleArray* pkVisibleSet, bool bUseVirtualAppend)
     : m_bUseVirtualAppend(bUseVirtualAppend),
       m_pkVisibleSet(pkVisibleSet),
@@ -23,9 +22,11 @@ NiCullingProcess::NiCullingProcess(NiVisibleArray* pkVisibleSet, bool bUseVirtua
     m_kFrustum.m_bOrtho = false;
 }
 
-NiCullingProcess::~NiCullingProcess() {}
+NiCullingProcess::~NiCullingProcess()
+{}
 
-void NiCullingProcess::AppendVirtual(NiGeometry&) {}
+void NiCullingProcess::AppendVirtual(NiGeometry&)
+{}
 
 void NiCullingProcess::SetFrustum(const NiFrustum& kFrustum)
 {
@@ -39,8 +40,7 @@ void NiCullingProcess::SetFrustum(const NiFrustum& kFrustum)
     m_uiActivePlanes = ALL_PLANES_SET;
 }
 
-void NiCullingProcess::Process(const NiCamera* pkCamera, NiAVObject* pkScene,
-    NiVisibleArray* pkVisibleSet)
+void NiCullingProcess::Process(const NiCamera* pkCamera, NiAVObject* pkScene, NiVisibleArray* pkVisibleSet)
 {
     if (!pkCamera || !pkScene)
         return;

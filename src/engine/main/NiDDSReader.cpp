@@ -34,7 +34,7 @@ void MaskToBytes(uint32_t p, const NiPixelFormat& kFormat, const NiPixelFormat::
                  unsigned int uiChannels)
 {
     static const NiPixelFormat::Component s_aeComp[4] = {NiPixelFormat::COMP_RED, NiPixelFormat::COMP_GREEN,
-                                                          NiPixelFormat::COMP_BLUE, NiPixelFormat::COMP_ALPHA};
+                                                         NiPixelFormat::COMP_BLUE, NiPixelFormat::COMP_ALPHA};
     for (unsigned int c = 0; c < uiChannels; c++)
     {
         const unsigned int uiBits = kFormat.GetBits(s_aeComp[c]);
@@ -46,7 +46,8 @@ void MaskToBytes(uint32_t p, const NiPixelFormat& kFormat, const NiPixelFormat::
 }
 } // namespace
 
-NiDDSReader::NiDDSReader() : m_uiHeight(0), m_uiWidth(0), m_uiMipmapLevels(0), m_uiFaces(0), m_uiBitCount(0) {}
+NiDDSReader::NiDDSReader() : m_uiHeight(0), m_uiWidth(0), m_uiMipmapLevels(0), m_uiFaces(0), m_uiBitCount(0)
+{}
 
 bool NiDDSReader::CanReadFile(const char* pcExtension) const
 {
@@ -112,8 +113,8 @@ bool NiDDSReader::ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsign
         if (!(uiPFFlags & 0x40))
             return false;
         uint32_t uiBits = 0, r = 0, g = 0, b = 0, a = 0;
-        if (!ReadU32(kIst, uiBits, bBE) || !ReadU32(kIst, r, bBE) || !ReadU32(kIst, g, bBE) ||
-            !ReadU32(kIst, b, bBE) || !ReadU32(kIst, a, bBE))
+        if (!ReadU32(kIst, uiBits, bBE) || !ReadU32(kIst, r, bBE) || !ReadU32(kIst, g, bBE) || !ReadU32(kIst, b, bBE) ||
+            !ReadU32(kIst, a, bBE))
             return false;
         if (!(uiPFFlags & 1))
             a = 0;
@@ -134,8 +135,8 @@ bool NiDDSReader::ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsign
         m_uiBitCount = uiBits;
         m_kFileFormat = NiPixelFormat::CreateFromRGBAMasks(static_cast<uint8_t>(uiBits), r, g, b, a);
         if (uiBits == 16)
-            m_kReportedFormat = m_kFileFormat.GetMask(NiPixelFormat::COMP_ALPHA) ? NiPixelFormat::RGBA32
-                                                                                 : NiPixelFormat::RGB24;
+            m_kReportedFormat =
+                m_kFileFormat.GetMask(NiPixelFormat::COMP_ALPHA) ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24;
         else
             m_kReportedFormat = uiBits == 24 ? NiPixelFormat::RGB24 : NiPixelFormat::RGBA32;
     }
@@ -158,7 +159,8 @@ bool NiDDSReader::ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsign
     m_uiMipmapLevels = bMipmap ? uiMipCount : 1;
     // A chain holds at most 15 levels; a count of 0 asks for the full chain.
     if (m_uiMipmapLevels > NiPixelData::MAX_MIPMAP_LEVELS ||
-        (m_uiMipmapLevels == 0 && NiPixelData::ComputeMipmapLevels(uiWidth0, uiHeight0) > NiPixelData::MAX_MIPMAP_LEVELS))
+        (m_uiMipmapLevels == 0 &&
+         NiPixelData::ComputeMipmapLevels(uiWidth0, uiHeight0) > NiPixelData::MAX_MIPMAP_LEVELS))
         return false;
 
     m_uiWidth = uiWidth0;
@@ -235,7 +237,7 @@ NiPixelData* NiDDSReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
                 }
             }
             if (!bRead)
-                break;   // a short file keeps the levels it holds
+                break; // a short file keeps the levels it holds
         }
     }
     pkDest->MarkAsChanged();

@@ -28,8 +28,7 @@ bool NiDXTDecoder::SetFormat(NiPixelFormat::Format eFormat)
         m_eAlpha = ALPHA_INTERPOLATED;
         m_eColor = COLOR_FOUR;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

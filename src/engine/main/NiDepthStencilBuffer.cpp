@@ -4,12 +4,14 @@
 
 NiImplementRTTI(NiDepthStencilBuffer, Ni2DBuffer);
 
-NiDepthStencilBuffer::NiDepthStencilBuffer() {}
+NiDepthStencilBuffer::NiDepthStencilBuffer()
+{}
 
-NiDepthStencilBuffer::~NiDepthStencilBuffer() {}
+NiDepthStencilBuffer::~NiDepthStencilBuffer()
+{}
 
-NiDepthStencilBuffer* NiDepthStencilBuffer::Create(unsigned int uiWidth, unsigned int uiHeight,
-    NiRenderer* pkRenderer, const NiPixelFormat& kFormat, uint16_t usMSAAPref)
+NiDepthStencilBuffer* NiDepthStencilBuffer::Create(unsigned int uiWidth, unsigned int uiHeight, NiRenderer* pkRenderer,
+                                                   const NiPixelFormat& kFormat, uint16_t usMSAAPref)
 {
     (void)pkRenderer;
     if (kFormat.GetFormat() != NiPixelFormat::FORMAT_DEPTH_STENCIL)
@@ -31,13 +33,13 @@ NiDepthStencilBuffer* NiDepthStencilBuffer::CreateCompatible(Ni2DBuffer* pkColor
     const NiPixelFormat* pkFormat = pkRenderer->FindClosestDepthStencilFormat(pkColorBuffer->GetPixelFormat(), 32, 8);
     if (!pkFormat)
         return nullptr;
-    const uint16_t usMSAA = pkColorBuffer->GetRendererData() ? pkColorBuffer->GetMSAAPref()
-                                                             : static_cast<uint16_t>(MULTISAMPLE_NONE);
+    const uint16_t usMSAA =
+        pkColorBuffer->GetRendererData() ? pkColorBuffer->GetMSAAPref() : static_cast<uint16_t>(MULTISAMPLE_NONE);
     return Create(pkColorBuffer->GetWidth(), pkColorBuffer->GetHeight(), pkRenderer, *pkFormat, usMSAA);
 }
 
 NiDepthStencilBuffer* NiDepthStencilBuffer::CreateFromRendererData(unsigned int uiWidth, unsigned int uiHeight,
-    RendererData* pkData)
+                                                                   RendererData* pkData)
 {
     NiDepthStencilBuffer* pkBuffer = new NiDepthStencilBuffer;
     pkBuffer->SetDimensions(uiWidth, uiHeight);

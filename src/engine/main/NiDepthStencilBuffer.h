@@ -15,12 +15,12 @@ public:
 
     // Null unless the format is a depth/stencil format and the renderer makes the surface.
     static NiDepthStencilBuffer* Create(unsigned int uiWidth, unsigned int uiHeight, NiRenderer* pkRenderer,
-        const NiPixelFormat& kFormat, uint16_t usMSAAPref);
+                                        const NiPixelFormat& kFormat, uint16_t usMSAAPref);
     // A buffer of the colour buffer's size with 32 depth and 8 stencil bits, or the closest
     // format the renderer has.
     static NiDepthStencilBuffer* CreateCompatible(Ni2DBuffer* pkColorBuffer, NiRenderer* pkRenderer);
     static NiDepthStencilBuffer* CreateFromRendererData(unsigned int uiWidth, unsigned int uiHeight,
-        RendererData* pkData);
+                                                        RendererData* pkData);
 
     bool CreateRendererData(const NiPixelFormat& kFormat, uint16_t usMSAAPref) override;
 

@@ -60,8 +60,11 @@ class PixelSource
 {
 public:
     PixelSource(const NiPixelData& kSrc, unsigned int uiLevel, unsigned int uiFace)
-        : m_kFmt(kSrc.GetPixelFormat()), m_kMasks(kSrc.GetPixelFormat()), m_pucData(kSrc.GetPixels(uiLevel, uiFace)),
-          m_pkPalette(kSrc.GetPalette()), m_uiBytes(kSrc.GetPixelFormat().GetBitsPerPixel() / 8)
+        : m_kFmt(kSrc.GetPixelFormat()),
+          m_kMasks(kSrc.GetPixelFormat()),
+          m_pucData(kSrc.GetPixels(uiLevel, uiFace)),
+          m_pkPalette(kSrc.GetPalette()),
+          m_uiBytes(kSrc.GetPixelFormat().GetBitsPerPixel() / 8)
     {
         m_bAlpha = m_kFmt.GetMask(PF::COMP_ALPHA) != 0;
         if (m_kFmt.GetBitsPerPixel() == 4)
@@ -93,8 +96,8 @@ public:
         }
         const uint32_t p = LoadUnit(m_pucData + i * m_uiBytes, m_uiBytes);
         for (int c = 0; c < 4; c++)
-            puc[c] = static_cast<uint8_t>(((p & m_kMasks.m_auiMask[c]) >> m_kMasks.m_auiShift[c])
-                                          << m_kMasks.m_auiWiden[c]);
+            puc[c] =
+                static_cast<uint8_t>(((p & m_kMasks.m_auiMask[c]) >> m_kMasks.m_auiShift[c]) << m_kMasks.m_auiWiden[c]);
         if (!m_bAlpha)
             puc[3] = 255;
     }
@@ -217,8 +220,8 @@ bool NiDevImageConverter::CanConvertPixelData(const NiPixelFormat& S, const NiPi
     if (Is(S, PF::RGBA16, PF::BGRA16))
     {
         const uint32_t r = D.GetMask(PF::COMP_RED), b = D.GetMask(PF::COMP_BLUE);
-        return D.GetBitsPerPixel() == 16 && D.GetMask(PF::COMP_ALPHA) == 0x8000 &&
-               D.GetMask(PF::COMP_GREEN) == 0x3E0 && ((r == 0x1F && b == 0x7C00) || (r == 0x7C00 && b == 0x1F));
+        return D.GetBitsPerPixel() == 16 && D.GetMask(PF::COMP_ALPHA) == 0x8000 && D.GetMask(PF::COMP_GREEN) == 0x3E0 &&
+               ((r == 0x1F && b == 0x7C00) || (r == 0x7C00 && b == 0x1F));
     }
     if (Is32Family(D))
         return Is32Family(S);
@@ -424,7 +427,8 @@ NiPixelData* NiDevImageConverter::GenerateMipmapLevels(NiPixelData* pkSrc, NiPix
                             v = (At(2 * x, 0) + At(2 * x + 1, 0)) >> 1;
                         else
                             v = (At(2 * x, 2 * y) + At(2 * x + 1, 2 * y) + At(2 * x, 2 * y + 1) +
-                                 At(2 * x + 1, 2 * y + 1)) >> 2;
+                                 At(2 * x + 1, 2 * y + 1)) >>
+                                2;
                         puc[(size_t(y) * w + x) * uiBytes + c] = static_cast<uint8_t>(v);
                     }
                 }

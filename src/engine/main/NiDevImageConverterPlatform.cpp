@@ -37,7 +37,9 @@ const PF* DXTForAlpha(uint32_t uiAlpha)
 } // namespace
 
 const NiPixelFormat* NiDevImageConverter::GetPlatformFormat(unsigned int uiPlatform,
-    const NiTexture::FormatPrefs& kPrefs, const NiPixelFormat& kSrcFmt, const NiPixelFormat& kSuggested)
+                                                            const NiTexture::FormatPrefs& kPrefs,
+                                                            const NiPixelFormat& kSrcFmt,
+                                                            const NiPixelFormat& kSuggested)
 {
     switch (uiPlatform)
     {
@@ -54,7 +56,7 @@ const NiPixelFormat* NiDevImageConverter::GetPlatformFormat(unsigned int uiPlatf
 }
 
 NiPixelData* NiDevImageConverter::ConvertForPlatform(unsigned int uiPlatform, const NiTexture::FormatPrefs& kPrefs,
-    NiPixelData& kSrc, const NiPixelFormat& kSuggested)
+                                                     NiPixelData& kSrc, const NiPixelFormat& kSuggested)
 {
     const NiPixelFormat* pkTarget = GetPlatformFormat(uiPlatform, kPrefs, kSrc.GetPixelFormat(), kSuggested);
     if (!pkTarget)
@@ -63,8 +65,8 @@ NiPixelData* NiDevImageConverter::ConvertForPlatform(unsigned int uiPlatform, co
         return &kSrc;
     if (!CanConvertPixelData(kSrc.GetPixelFormat(), *pkTarget))
         return nullptr;
-    NiPixelData* pkDest = new NiPixelData(kSrc.GetWidth(0), kSrc.GetHeight(0), *pkTarget, kSrc.GetNumMipmapLevels(),
-        kSrc.GetNumFaces());
+    NiPixelData* pkDest =
+        new NiPixelData(kSrc.GetWidth(0), kSrc.GetHeight(0), *pkTarget, kSrc.GetNumMipmapLevels(), kSrc.GetNumFaces());
     if (!pkDest->IsValid() || !ConvertPixelDataLevels(*pkDest, kSrc, -1))
     {
         delete pkDest;
@@ -74,7 +76,7 @@ NiPixelData* NiDevImageConverter::ConvertForPlatform(unsigned int uiPlatform, co
 }
 
 const NiPixelFormat* NiDevImageConverter::ChooseFormatPlatform6(const NiTexture::FormatPrefs& kPrefs,
-    const NiPixelFormat&, const NiPixelFormat& kSuggested)
+                                                                const NiPixelFormat&, const NiPixelFormat& kSuggested)
 {
     const uint32_t A = kPrefs.m_eAlphaFmt;
     const PF& G = kSuggested;
@@ -84,17 +86,14 @@ const NiPixelFormat* NiDevImageConverter::ChooseFormatPlatform6(const NiTexture:
         if (A == Prefs::ALPHAFMT_BINARY)
             return &PF::BGRA5551;
         return A == Prefs::ALPHAFMT_SMOOTH ? &PF::BGRA4444 : &PF::BGR565;
-    case Prefs::LAYOUT_COLOR_32:
-        return A != Prefs::ALPHAFMT_NONE ? &PF::BGRA32 : &PF::BGRX32;
+    case Prefs::LAYOUT_COLOR_32: return A != Prefs::ALPHAFMT_NONE ? &PF::BGRA32 : &PF::BGRX32;
     case Prefs::LAYOUT_COMPRESSED:
         if (G.IsCompressed())
             return SameDXT(G);
         return DXTForAlpha(A);
     case Prefs::LAYOUT_PALETTE_8:
-    case Prefs::LAYOUT_PALETTE_4:
-        return DXTForAlpha(A);
-    case Prefs::LAYOUT_BUMPMAP:
-        return &PF::BUMPLUMA32;
+    case Prefs::LAYOUT_PALETTE_4: return DXTForAlpha(A);
+    case Prefs::LAYOUT_BUMPMAP: return &PF::BUMPLUMA32;
     case Prefs::LAYOUT_DEFAULT:
         if (G.IsCompressed())
             return SameDXT(G);
@@ -123,8 +122,7 @@ const NiPixelFormat* NiDevImageConverter::ChooseFormatPlatform6(const NiTexture:
             return &G;
         }
         return &G;
-    case Prefs::LAYOUT_SINGLE_8:
-        return A != Prefs::ALPHAFMT_NONE ? &PF::A8 : &PF::L8;
+    case Prefs::LAYOUT_SINGLE_8: return A != Prefs::ALPHAFMT_NONE ? &PF::A8 : &PF::L8;
     case Prefs::LAYOUT_SINGLE_16: return &PF::R16;
     case Prefs::LAYOUT_SINGLE_32: return &PF::R32;
     case Prefs::LAYOUT_DOUBLE_32: return &PF::RG32;
@@ -137,7 +135,8 @@ const NiPixelFormat* NiDevImageConverter::ChooseFormatPlatform6(const NiTexture:
 }
 
 const NiPixelFormat* NiDevImageConverter::ChooseFormatPlatform4(const NiTexture::FormatPrefs& kPrefs,
-    const NiPixelFormat& kSrcFmt, const NiPixelFormat& kSuggested)
+                                                                const NiPixelFormat& kSrcFmt,
+                                                                const NiPixelFormat& kSuggested)
 {
     const bool F = HasAlpha(kSrcFmt) || kSrcFmt.IsCompressed();
     const PF& G = kSuggested;
@@ -154,8 +153,7 @@ const NiPixelFormat* NiDevImageConverter::ChooseFormatPlatform4(const NiTexture:
     switch (kPrefs.m_ePixelLayout)
     {
     case Prefs::LAYOUT_PALETTE_8:
-    case Prefs::LAYOUT_PALETTE_4:
-        return F ? &PF::DXT5 : &PF::DXT1;
+    case Prefs::LAYOUT_PALETTE_4: return F ? &PF::DXT5 : &PF::DXT1;
     case Prefs::LAYOUT_COLOR_16: return Color16();
     case Prefs::LAYOUT_COMPRESSED: return Compressed();
     case Prefs::LAYOUT_BUMPMAP: return &PF::BUMPLUMA32;
@@ -176,7 +174,8 @@ const NiPixelFormat* NiDevImageConverter::ChooseFormatPlatform4(const NiTexture:
 }
 
 const NiPixelFormat* NiDevImageConverter::ChooseFormatPlatform5(const NiTexture::FormatPrefs& kPrefs,
-    const NiPixelFormat& kSrcFmt, const NiPixelFormat& kSuggested)
+                                                                const NiPixelFormat& kSrcFmt,
+                                                                const NiPixelFormat& kSuggested)
 {
     const uint32_t A = kPrefs.m_eAlphaFmt;
     const bool F = HasAlpha(kSrcFmt);
@@ -193,10 +192,8 @@ const NiPixelFormat* NiDevImageConverter::ChooseFormatPlatform5(const NiTexture:
     switch (kPrefs.m_ePixelLayout)
     {
     case Prefs::LAYOUT_PALETTE_8:
-    case Prefs::LAYOUT_PALETTE_4:
-        return DXTForAlpha(A);
-    case Prefs::LAYOUT_COLOR_16:
-        return (F || kSrcFmt.IsCompressed()) ? &PF::BGRA4444 : &PF::BGR565;
+    case Prefs::LAYOUT_PALETTE_4: return DXTForAlpha(A);
+    case Prefs::LAYOUT_COLOR_16: return (F || kSrcFmt.IsCompressed()) ? &PF::BGRA4444 : &PF::BGR565;
     case Prefs::LAYOUT_COMPRESSED: return Compressed();
     case Prefs::LAYOUT_BUMPMAP: return &PF::BUMPLUMA32;
     case Prefs::LAYOUT_DEFAULT:

@@ -11,7 +11,8 @@ NiDirectionalLight::NiDirectionalLight() : m_kWorldDir(1.0f, 0.0f, 0.0f)
     m_ucEffectType = DIR_LIGHT;
 }
 
-NiDirectionalLight::~NiDirectionalLight() {}
+NiDirectionalLight::~NiDirectionalLight()
+{}
 
 void NiDirectionalLight::UpdateWorldData()
 {
@@ -25,7 +26,10 @@ void NiDirectionalLight::LoadBinary(NiStream& kStream)
     NiLight::LoadBinary(kStream);
 }
 
-void NiDirectionalLight::LinkObject(NiStream& kStream) { NiLight::LinkObject(kStream); }
+void NiDirectionalLight::LinkObject(NiStream& kStream)
+{
+    NiLight::LinkObject(kStream);
+}
 
 bool NiDirectionalLight::RegisterStreamables(NiStream& kStream)
 {

@@ -7,9 +7,11 @@
 NiImplementRTTI(NiDitherProperty, NiProperty);
 NiImplementCreateObject(NiDitherProperty);
 
-NiDitherProperty::NiDitherProperty() : m_usFlags(DEFAULT_FLAGS) {}
+NiDitherProperty::NiDitherProperty() : m_usFlags(DEFAULT_FLAGS)
+{}
 
-NiDitherProperty::~NiDitherProperty() {}
+NiDitherProperty::~NiDitherProperty()
+{}
 
 void NiDitherProperty::LoadBinary(NiStream& kStream)
 {

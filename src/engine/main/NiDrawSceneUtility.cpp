@@ -46,7 +46,7 @@ unsigned int NiDrawVisibleSet(NiCamera* pkCamera, NiVisibleArray& kArray)
 }
 
 unsigned int NiCullAndDrawScene(NiCamera* pkCamera, NiAVObject* pkScene, NiCullingProcess& kCuller,
-    NiVisibleArray* pkArray)
+                                NiVisibleArray* pkArray)
 {
     if (!pkArray)
         pkArray = kCuller.GetVisibleSet();

@@ -14,4 +14,4 @@ unsigned int NiDrawVisibleSet(NiCamera* pkCamera, NiVisibleArray& kArray);
 // Culls the scene into the array (the culler's own array when null) and draws
 // it. Returns the array's size.
 unsigned int NiCullAndDrawScene(NiCamera* pkCamera, NiAVObject* pkScene, NiCullingProcess& kCuller,
-    NiVisibleArray* pkArray);
+                                NiVisibleArray* pkArray);

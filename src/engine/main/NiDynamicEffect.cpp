@@ -13,10 +13,11 @@ volatile LONG g_iEffectIndexCounter = 1;
 }
 
 NiDynamicEffect::NiDynamicEffect()
-    : m_bOn(true), m_ucEffectType(NO_TYPE),
-      m_iIndex(static_cast<int>(InterlockedIncrement(&g_iEffectIndexCounter))), m_uiRevID(1)
-{
-}
+    : m_bOn(true),
+      m_ucEffectType(NO_TYPE),
+      m_iIndex(static_cast<int>(InterlockedIncrement(&g_iEffectIndexCounter))),
+      m_uiRevID(1)
+{}
 
 void NiDynamicEffect::AttachUnaffectedNode(NiNode* pkNode)
 {

@@ -2,7 +2,8 @@
 
 #include "engine/main/NiTextureEffect.h"
 
-NiDynamicEffectState::NiDynamicEffectState() : m_bMultiTexture(false), m_pkEnvMap(nullptr), m_pkFogMap(nullptr) {}
+NiDynamicEffectState::NiDynamicEffectState() : m_bMultiTexture(false), m_pkEnvMap(nullptr), m_pkFogMap(nullptr)
+{}
 
 NiDynamicEffectState::~NiDynamicEffectState()
 {
@@ -61,8 +62,9 @@ void NiDynamicEffectState::AddEffect(NiDynamicEffect* pkEffect)
 {
     if (!pkEffect)
         return;
-    NiTextureEffect* pkTexture = pkEffect->GetEffectType() == NiDynamicEffect::TEXTURE_EFFECT ?
-        NiDynamicCast(NiTextureEffect, pkEffect) : nullptr;
+    NiTextureEffect* pkTexture = pkEffect->GetEffectType() == NiDynamicEffect::TEXTURE_EFFECT
+                                     ? NiDynamicCast(NiTextureEffect, pkEffect)
+                                     : nullptr;
     if (!pkTexture)
     {
         // Lights, and effects of other kinds, are sorted into the light list.
@@ -71,20 +73,11 @@ void NiDynamicEffectState::AddEffect(NiDynamicEffect* pkEffect)
     }
     switch (pkTexture->GetTextureType())
     {
-        case NiTextureEffect::PROJECTED_LIGHT:
-            InsertByIndex(m_kProjLights, pkEffect);
-            break;
-        case NiTextureEffect::PROJECTED_SHADOW:
-            InsertByIndex(m_kProjShadows, pkEffect);
-            break;
-        case NiTextureEffect::ENVIRONMENT_MAP:
-            m_pkEnvMap = pkTexture;
-            break;
-        case NiTextureEffect::FOG_MAP:
-            m_pkFogMap = pkTexture;
-            break;
-        default:
-            return;
+    case NiTextureEffect::PROJECTED_LIGHT: InsertByIndex(m_kProjLights, pkEffect); break;
+    case NiTextureEffect::PROJECTED_SHADOW: InsertByIndex(m_kProjShadows, pkEffect); break;
+    case NiTextureEffect::ENVIRONMENT_MAP: m_pkEnvMap = pkTexture; break;
+    case NiTextureEffect::FOG_MAP: m_pkFogMap = pkTexture; break;
+    default: return;
     }
     m_bMultiTexture = true;
 }
@@ -93,8 +86,9 @@ void NiDynamicEffectState::RemoveEffect(NiDynamicEffect* pkEffect)
 {
     if (!pkEffect)
         return;
-    NiTextureEffect* pkTexture = pkEffect->GetEffectType() == NiDynamicEffect::TEXTURE_EFFECT ?
-        NiDynamicCast(NiTextureEffect, pkEffect) : nullptr;
+    NiTextureEffect* pkTexture = pkEffect->GetEffectType() == NiDynamicEffect::TEXTURE_EFFECT
+                                     ? NiDynamicCast(NiTextureEffect, pkEffect)
+                                     : nullptr;
     if (!pkTexture)
     {
         RemoveByIndex(m_kLights, pkEffect);

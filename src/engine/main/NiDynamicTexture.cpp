@@ -16,23 +16,22 @@ bool IsPowerOfTwo(uint32_t ui)
 }
 } // namespace
 
-NiDynamicTexture::NiDynamicTexture(uint32_t uiWidth, uint32_t uiHeight, const FormatPrefs& kPrefs,
-    uint32_t uiOption)
+NiDynamicTexture::NiDynamicTexture(uint32_t uiWidth, uint32_t uiHeight, const FormatPrefs& kPrefs, uint32_t uiOption)
     : m_uiWidth(uiWidth), m_uiHeight(uiHeight), m_uiOption(uiOption)
 {
     m_kFormatPrefs = kPrefs;
 }
 
-NiDynamicTexture::~NiDynamicTexture() {}
+NiDynamicTexture::~NiDynamicTexture()
+{}
 
 NiDynamicTexture* NiDynamicTexture::Create(uint32_t uiWidth, uint32_t uiHeight, const FormatPrefs& kPrefs,
-    uint32_t uiOption)
+                                           uint32_t uiOption)
 {
     NiRenderer* pkRenderer = NiRenderer::GetRenderer();
     if (!pkRenderer)
         return nullptr;
-    if ((!IsPowerOfTwo(uiWidth) || !IsPowerOfTwo(uiHeight)) &&
-        (pkRenderer->GetFlags() & NONPOW2_CAPS) == 0)
+    if ((!IsPowerOfTwo(uiWidth) || !IsPowerOfTwo(uiHeight)) && (pkRenderer->GetFlags() & NONPOW2_CAPS) == 0)
         return nullptr;
     NiDynamicTexture* pkTexture = new NiDynamicTexture(uiWidth, uiHeight, kPrefs, uiOption);
     if (!pkRenderer->CreateDynamicTextureRendererData(pkTexture))

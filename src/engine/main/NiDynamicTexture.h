@@ -17,7 +17,7 @@ public:
     // Null without a renderer, for a size the renderer cannot hold, or when it cannot make
     // the texture's data.
     static NiDynamicTexture* Create(uint32_t uiWidth, uint32_t uiHeight, const FormatPrefs& kPrefs = ms_kDefaultPrefs,
-        uint32_t uiOption = 0);
+                                    uint32_t uiOption = 0);
 
     unsigned int GetWidth() const override;
     unsigned int GetHeight() const override;

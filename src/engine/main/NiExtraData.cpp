@@ -6,11 +6,14 @@
 NiImplementRTTI(NiExtraData, NiObject);
 NiImplementCreateObject(NiExtraData);
 
-NiExtraData::NiExtraData() {}
+NiExtraData::NiExtraData()
+{}
 
-NiExtraData::NiExtraData(const NiFixedString& kName) : m_kName(kName) {}
+NiExtraData::NiExtraData(const NiFixedString& kName) : m_kName(kName)
+{}
 
-NiExtraData::~NiExtraData() {}
+NiExtraData::~NiExtraData()
+{}
 
 bool NiExtraData::IsStreamable() const
 {

@@ -4,10 +4,8 @@
 
 #include <cstring>
 
-NiFixedString::NiFixedString(const char* pcString)
-    : m_kHandle(NiFixedStringTable::AddString(pcString))
-{
-}
+NiFixedString::NiFixedString(const char* pcString) : m_kHandle(NiFixedStringTable::AddString(pcString))
+{}
 
 NiFixedString::NiFixedString(const NiFixedString& kString) : m_kHandle(kString.m_kHandle)
 {

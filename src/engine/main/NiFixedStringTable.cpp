@@ -35,7 +35,8 @@ NiFixedStringTable::NiFixedStringTable()
         m_akBuckets[i].SetGrowBy(GROW_STEP);
 }
 
-NiFixedStringTable::~NiFixedStringTable() {}
+NiFixedStringTable::~NiFixedStringTable()
+{}
 
 void NiFixedStringTable::Init()
 {
@@ -69,8 +70,8 @@ unsigned int NiFixedStringTable::HashString(const char* pcString, unsigned int)
     return h % NUM_BUCKETS;
 }
 
-NiFixedStringTable::GlobalStringHandle NiFixedStringTable::FindInBucket(const char* pcString,
-    unsigned int uiLength, unsigned int uiBucket)
+NiFixedStringTable::GlobalStringHandle NiFixedStringTable::FindInBucket(const char* pcString, unsigned int uiLength,
+                                                                        unsigned int uiBucket)
 {
     NiTPrimitiveArray<GlobalStringHandle>& kBucket = m_akBuckets[uiBucket];
     for (unsigned int i = 0; i < kBucket.GetSize(); i++)
@@ -86,14 +87,12 @@ NiFixedStringTable::GlobalStringHandle NiFixedStringTable::FindInBucket(const ch
     return nullptr;
 }
 
-NiFixedStringTable::GlobalStringHandle NiFixedStringTable::FindString(const char* pcString,
-    unsigned int uiLength)
+NiFixedStringTable::GlobalStringHandle NiFixedStringTable::FindString(const char* pcString, unsigned int uiLength)
 {
     if (!pcString || !ms_pkTable)
         return nullptr;
     ms_pkTable->Lock();
-    GlobalStringHandle kHandle =
-        ms_pkTable->FindInBucket(pcString, uiLength, HashString(pcString, uiLength));
+    GlobalStringHandle kHandle = ms_pkTable->FindInBucket(pcString, uiLength, HashString(pcString, uiLength));
     ms_pkTable->Unlock();
     return kHandle;
 }

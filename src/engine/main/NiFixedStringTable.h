@@ -46,8 +46,7 @@ private:
     void Lock();
     void Unlock();
     void RemoveString(GlobalStringHandle kHandle, unsigned int uiBucket);
-    GlobalStringHandle FindInBucket(const char* pcString, unsigned int uiLength,
-        unsigned int uiBucket);
+    GlobalStringHandle FindInBucket(const char* pcString, unsigned int uiLength, unsigned int uiBucket);
 
     NiTPrimitiveArray<GlobalStringHandle> m_akBuckets[NUM_BUCKETS];
     NiCriticalSection m_kLock;

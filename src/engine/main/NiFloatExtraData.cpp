@@ -6,11 +6,14 @@
 NiImplementRTTI(NiFloatExtraData, NiExtraData);
 NiImplementCreateObject(NiFloatExtraData);
 
-NiFloatExtraData::NiFloatExtraData() : m_fValue(0.0f) {}
+NiFloatExtraData::NiFloatExtraData() : m_fValue(0.0f)
+{}
 
-NiFloatExtraData::NiFloatExtraData(float fValue) : m_fValue(fValue) {}
+NiFloatExtraData::NiFloatExtraData(float fValue) : m_fValue(fValue)
+{}
 
-NiFloatExtraData::~NiFloatExtraData() {}
+NiFloatExtraData::~NiFloatExtraData()
+{}
 
 void NiFloatExtraData::CopyMembers(NiFloatExtraData* pkDest, NiCloningProcess& kCloning)
 {

@@ -7,7 +7,8 @@
 NiImplementRTTI(NiFloatsExtraData, NiExtraData);
 NiImplementCreateObject(NiFloatsExtraData);
 
-NiFloatsExtraData::NiFloatsExtraData() : m_uiSize(0), m_pfValue(nullptr) {}
+NiFloatsExtraData::NiFloatsExtraData() : m_uiSize(0), m_pfValue(nullptr)
+{}
 
 NiFloatsExtraData::NiFloatsExtraData(unsigned int uiSize, const float* pfValue) : m_uiSize(0), m_pfValue(nullptr)
 {

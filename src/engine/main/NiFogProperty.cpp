@@ -7,9 +7,11 @@
 NiImplementRTTI(NiFogProperty, NiProperty);
 NiImplementCreateObject(NiFogProperty);
 
-NiFogProperty::NiFogProperty() : m_usFlags(DEFAULT_FLAGS), m_fDepth(1.0f), m_kColor(0.0f, 0.0f, 0.0f) {}
+NiFogProperty::NiFogProperty() : m_usFlags(DEFAULT_FLAGS), m_fDepth(1.0f), m_kColor(0.0f, 0.0f, 0.0f)
+{}
 
-NiFogProperty::~NiFogProperty() {}
+NiFogProperty::~NiFogProperty()
+{}
 
 void NiFogProperty::LoadBinary(NiStream& kStream)
 {
@@ -42,8 +44,7 @@ bool NiFogProperty::IsEqual(NiObject* pkObject)
     if (!NiProperty::IsEqual(pkObject))
         return false;
     NiFogProperty* pk = static_cast<NiFogProperty*>(pkObject);
-    return (m_usFlags & 0x0007) == (pk->m_usFlags & 0x0007) && m_fDepth == pk->m_fDepth &&
-           m_kColor == pk->m_kColor;
+    return (m_usFlags & 0x0007) == (pk->m_usFlags & 0x0007) && m_fDepth == pk->m_fDepth && m_kColor == pk->m_kColor;
 }
 
 void NiFogProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)

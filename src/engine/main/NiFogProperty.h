@@ -37,7 +37,10 @@ public:
 
     enum FogFunction
     {
-        FOG_Z_LINEAR, FOG_RANGE_SQ, FOG_VERTEX_ALPHA, FOG_MAX_MODES
+        FOG_Z_LINEAR,
+        FOG_RANGE_SQ,
+        FOG_VERTEX_ALPHA,
+        FOG_MAX_MODES
     };
     bool GetFog() const { return GetBit(0x0001); }
     void SetFog(bool b) { SetBit(b, 0x0001); }

@@ -57,9 +57,18 @@ bool FractionToTexel(float fFraction, uint32_t uiSize, unsigned short& usTexel)
 } // namespace
 
 NiFont::NiFont(NiRenderer* pkRenderer)
-    : m_spRenderer(pkRenderer), m_uiHeight(0), m_uiCharHeight(0), m_usMaxGlyphHeight(0),
-      m_usMaxGlyphWidth(0), m_uiFlags(0), m_uiNumTextures(0), m_uiGlyphCount(0), m_kGlyphMap(37),
-      m_pucTextureLocation(nullptr), m_pusTextureCoordinates(nullptr), m_uiLastError(ERROR_NONE)
+    : m_spRenderer(pkRenderer),
+      m_uiHeight(0),
+      m_uiCharHeight(0),
+      m_usMaxGlyphHeight(0),
+      m_usMaxGlyphWidth(0),
+      m_uiFlags(0),
+      m_uiNumTextures(0),
+      m_uiGlyphCount(0),
+      m_kGlyphMap(37),
+      m_pucTextureLocation(nullptr),
+      m_pusTextureCoordinates(nullptr),
+      m_uiLastError(ERROR_NONE)
 {
     m_acName[0] = '\0';
     m_acLastErrorMessage[0] = '\0';
@@ -344,7 +353,7 @@ void NiFont::GetCharUVs(unsigned short usCode, float* pfUVs) const
 }
 
 void NiFont::Extent(const unsigned short* pusText, float& fWidth, float& fHeight, unsigned char ucDirection,
-    bool bStopAtLineFeed) const
+                    bool bStopAtLineFeed) const
 {
     fWidth = 0.0f;
     fHeight = 0.0f;
@@ -393,13 +402,13 @@ void NiFont::Extent(const unsigned short* pusText, float& fWidth, float& fHeight
 }
 
 void NiFont::GetTextExtent(const unsigned short* pusText, float& fWidth, float& fHeight,
-    unsigned char ucDirection) const
+                           unsigned char ucDirection) const
 {
     Extent(pusText, fWidth, fHeight, ucDirection, false);
 }
 
 void NiFont::GetTextLineExtent(const unsigned short* pusText, float& fWidth, float& fHeight,
-    unsigned char ucDirection) const
+                               unsigned char ucDirection) const
 {
     Extent(pusText, fWidth, fHeight, ucDirection, true);
 }

@@ -24,14 +24,14 @@ class NiFont : public NiRefObject
 public:
     enum
     {
-        MAGIC_NUMBER = 0x0046464E,   // "NFF" and a zero byte
+        MAGIC_NUMBER = 0x0046464E, // "NFF" and a zero byte
         CURRENT_VERSION = 3
     };
     enum
     {
         ERROR_NONE = 0,
-        ERROR_BADFILE = 0x80000001,     // cannot be opened, not a font file, or bad content
-        ERROR_BADVERSION = 0x80000002   // newer than this engine reads
+        ERROR_BADFILE = 0x80000001,   // cannot be opened, not a font file, or bad content
+        ERROR_BADVERSION = 0x80000002 // newer than this engine reads
     };
     enum
     {
@@ -62,10 +62,9 @@ public:
     // The page a glyph lies on, and that page's size in texels.
     unsigned int GetTexturePage(unsigned short usCode) const;
     NiSourceTexture* GetTexture(unsigned int uiPage) const;
-    void GetTextExtent(const unsigned short* pusText, float& fWidth, float& fHeight,
-        unsigned char ucDirection) const;
+    void GetTextExtent(const unsigned short* pusText, float& fWidth, float& fHeight, unsigned char ucDirection) const;
     void GetTextLineExtent(const unsigned short* pusText, float& fWidth, float& fHeight,
-        unsigned char ucDirection) const;
+                           unsigned char ucDirection) const;
 
     const char* GetName() const { return m_acName; }
     unsigned int GetHeight() const { return m_uiHeight; }
@@ -84,7 +83,7 @@ public:
 protected:
     explicit NiFont(NiRenderer* pkRenderer);
     void Extent(const unsigned short* pusText, float& fWidth, float& fHeight, unsigned char ucDirection,
-        bool bStopAtLineFeed) const;
+                bool bStopAtLineFeed) const;
     bool Fail(unsigned int uiError, const char* pcText);
     bool ReadPage(NiBinaryStream& kStream);
     bool CheckGlyphs();

@@ -6,12 +6,22 @@
 
 NiImplementRootRTTI(NiFontString);
 
-NiFontString::NiFontString(NiFont* pkFont, unsigned int uiFlags, unsigned int uiMaxStringLen,
-    const char* pcString, const NiColorA& kColor, unsigned char ucDirection)
-    : m_spFont(pkFont), m_uiStringFlags(0), m_uiMaxLength(uiMaxStringLen), m_uiStringLength(0),
-      m_pusString(nullptr), m_pcString(nullptr), m_kColor(kColor), m_ucDirection(ucDirection),
-      m_uiNumLines(0), m_pfLineWidths(nullptr), m_fMaxWidth(0.0f), m_fTotalHeight(0.0f),
-      m_bModified(false), m_uiLineWidthsSize(0)
+NiFontString::NiFontString(NiFont* pkFont, unsigned int uiFlags, unsigned int uiMaxStringLen, const char* pcString,
+                           const NiColorA& kColor, unsigned char ucDirection)
+    : m_spFont(pkFont),
+      m_uiStringFlags(0),
+      m_uiMaxLength(uiMaxStringLen),
+      m_uiStringLength(0),
+      m_pusString(nullptr),
+      m_pcString(nullptr),
+      m_kColor(kColor),
+      m_ucDirection(ucDirection),
+      m_uiNumLines(0),
+      m_pfLineWidths(nullptr),
+      m_fMaxWidth(0.0f),
+      m_fTotalHeight(0.0f),
+      m_bModified(false),
+      m_uiLineWidthsSize(0)
 {
     SetText(pcString, uiFlags);
 }

@@ -14,8 +14,8 @@ class NiFontString : public NiRefObject
 public:
     enum
     {
-        COLORED = 0x1,    // draw in the string's colour, else opaque white
-        CENTERED = 0x2,   // centre every line on the anchor
+        COLORED = 0x1,  // draw in the string's colour, else opaque white
+        CENTERED = 0x2, // centre every line on the anchor
         KEEP_FLAGS = 0xFFFFFFFF
     };
     enum
@@ -31,7 +31,7 @@ public:
     };
 
     NiFontString(NiFont* pkFont, unsigned int uiFlags, unsigned int uiMaxStringLen, const char* pcString,
-        const NiColorA& kColor, unsigned char ucDirection = LEFT_TO_RIGHT);
+                 const NiColorA& kColor, unsigned char ucDirection = LEFT_TO_RIGHT);
     ~NiFontString() override;
 
     void SetText(const char* pcText, unsigned int uiFlags = KEEP_FLAGS);

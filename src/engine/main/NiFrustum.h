@@ -9,19 +9,20 @@ class NiFrustum
 {
 public:
     explicit NiFrustum(bool bOrtho)
-        : m_fLeft(0.0f), m_fRight(0.0f), m_fTop(0.0f), m_fBottom(0.0f), m_fNear(0.0f), m_fFar(0.0f),
-          m_bOrtho(bOrtho)
-    {
-    }
+        : m_fLeft(0.0f), m_fRight(0.0f), m_fTop(0.0f), m_fBottom(0.0f), m_fNear(0.0f), m_fFar(0.0f), m_bOrtho(bOrtho)
+    {}
     NiFrustum()
         : m_fLeft(-0.5f), m_fRight(0.5f), m_fTop(0.5f), m_fBottom(-0.5f), m_fNear(1.0f), m_fFar(2.0f), m_bOrtho(false)
-    {
-    }
+    {}
     NiFrustum(float fLeft, float fRight, float fTop, float fBottom, float fNear, float fFar, bool bOrtho = false)
-        : m_fLeft(fLeft), m_fRight(fRight), m_fTop(fTop), m_fBottom(fBottom), m_fNear(fNear), m_fFar(fFar),
+        : m_fLeft(fLeft),
+          m_fRight(fRight),
+          m_fTop(fTop),
+          m_fBottom(fBottom),
+          m_fNear(fNear),
+          m_fFar(fFar),
           m_bOrtho(bOrtho)
-    {
-    }
+    {}
 
     bool operator==(const NiFrustum& k) const
     {
@@ -33,9 +34,10 @@ public:
     char* GetViewerString(const char* pcPrefix) const
     {
         return NiViewerStringFormat(static_cast<unsigned int>(strlen(pcPrefix) + 80),
-            "%s = (N=%g,F=%g,L=%g,R=%g,T=%g,B=%g,O=%u)", pcPrefix, static_cast<double>(m_fNear),
-            static_cast<double>(m_fFar), static_cast<double>(m_fLeft), static_cast<double>(m_fRight),
-            static_cast<double>(m_fTop), static_cast<double>(m_fBottom), m_bOrtho ? 1u : 0u);
+                                    "%s = (N=%g,F=%g,L=%g,R=%g,T=%g,B=%g,O=%u)", pcPrefix, static_cast<double>(m_fNear),
+                                    static_cast<double>(m_fFar), static_cast<double>(m_fLeft),
+                                    static_cast<double>(m_fRight), static_cast<double>(m_fTop),
+                                    static_cast<double>(m_fBottom), m_bOrtho ? 1u : 0u);
     }
 
     float m_fLeft;

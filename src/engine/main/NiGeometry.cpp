@@ -12,14 +12,12 @@
 
 NiImplementRTTI(NiGeometry, NiAVObject);
 
-
-NiGeometry::NiGeometry() : m_kMaterials(0, 1), m_uiActiveMaterial(NO_MATERIAL), m_bDefaultMaterialDirtyFlag(true) {}
+NiGeometry::NiGeometry() : m_kMaterials(0, 1), m_uiActiveMaterial(NO_MATERIAL), m_bDefaultMaterialDirtyFlag(true)
+{}
 
 NiGeometry::NiGeometry(NiGeometryData* pkModelData)
-    : m_spModelData(pkModelData), m_kMaterials(0, 1), m_uiActiveMaterial(NO_MATERIAL),
-      m_bDefaultMaterialDirtyFlag(true)
-{
-}
+    : m_spModelData(pkModelData), m_kMaterials(0, 1), m_uiActiveMaterial(NO_MATERIAL), m_bDefaultMaterialDirtyFlag(true)
+{}
 
 NiGeometry::~NiGeometry()
 {
@@ -49,8 +47,7 @@ void NiGeometry::OnVisible(NiCullingProcess& kCuller)
 void NiGeometry::SetMaterialNeedsUpdate(bool bNeedsUpdate)
 {
     for (unsigned int i = 0; i < m_kMaterials.GetSize(); i++)
-        m_kMaterials.GetAt(i)->m_uiState =
-            bNeedsUpdate ? NiMaterialSlot::NEEDS_UPDATE : NiMaterialSlot::NOT_FLAGGED;
+        m_kMaterials.GetAt(i)->m_uiState = bNeedsUpdate ? NiMaterialSlot::NEEDS_UPDATE : NiMaterialSlot::NOT_FLAGGED;
 }
 
 void NiGeometry::UpdatePropertiesDownward(NiPropertyState* pkParentState)
@@ -286,8 +283,7 @@ void NiGeometry::LinkObject(NiStream& kStream)
 {
     NiAVObject::LinkObject(kStream);
     m_spModelData = static_cast<NiGeometryData*>(kStream.GetObjectFromLinkID(&NiGeometryData::ms_RTTI));
-    m_spSkinInstance =
-        static_cast<NiSkinInstance*>(kStream.GetObjectFromLinkID(&NiSkinInstance::ms_RTTI));
+    m_spSkinInstance = static_cast<NiSkinInstance*>(kStream.GetObjectFromLinkID(&NiSkinInstance::ms_RTTI));
 }
 
 bool NiGeometry::RegisterStreamables(NiStream& kStream)

@@ -82,10 +82,7 @@ public:
     bool AddMaterial(NiMaterial* pkMaterial, uint32_t uiExtraData = 0xFFFFFFFF);
     bool AddAndActivateMaterial(NiMaterial* pkMaterial, uint32_t uiExtraData = 0xFFFFFFFF);
     unsigned int GetMaterialCount() const { return m_kMaterials.GetSize(); }
-    const NiMaterialSlot* GetMaterialInstance(unsigned int uiIndex) const
-    {
-        return m_kMaterials.GetAt(uiIndex);
-    }
+    const NiMaterialSlot* GetMaterialInstance(unsigned int uiIndex) const { return m_kMaterials.GetAt(uiIndex); }
     unsigned int GetActiveMaterialIndex() const { return m_uiActiveMaterial; }
     NiMaterial* GetActiveMaterial() const;
 

@@ -10,20 +10,34 @@
 NiImplementRTTI(NiGeometryData, NiObject);
 
 NiGeometryData::NiGeometryData()
-    : m_pkGroup(nullptr), m_usVertices(0), m_pkVertex(nullptr), m_pkNormal(nullptr),
-      m_pkColor(nullptr), m_pkTexture(nullptr), m_usActiveVertices(0), m_usDataFlags(0),
-      m_usDirtyFlags(0), m_ucKeepFlags(0), m_ucCompressFlags(0), m_pkRendererData(nullptr)
-{
-}
+    : m_pkGroup(nullptr),
+      m_usVertices(0),
+      m_pkVertex(nullptr),
+      m_pkNormal(nullptr),
+      m_pkColor(nullptr),
+      m_pkTexture(nullptr),
+      m_usActiveVertices(0),
+      m_usDataFlags(0),
+      m_usDirtyFlags(0),
+      m_ucKeepFlags(0),
+      m_ucCompressFlags(0),
+      m_pkRendererData(nullptr)
+{}
 
-NiGeometryData::NiGeometryData(unsigned short usVertices, NiPoint3* pkVertex,
-    NiPoint3* pkNormal, NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
-    unsigned short usNBTMode)
-    : m_pkGroup(nullptr), m_usVertices(usVertices), m_pkVertex(pkVertex), m_pkNormal(pkNormal),
-      m_pkColor(pkColor), m_pkTexture(pkTexture), m_usActiveVertices(usVertices),
-      m_usDataFlags(static_cast<unsigned short>((usNBTMode & NBT_MASK) |
-                                                (usNumTextureSets & TEXTURE_SET_MASK))),
-      m_usDirtyFlags(0), m_ucKeepFlags(0), m_ucCompressFlags(0), m_pkRendererData(nullptr)
+NiGeometryData::NiGeometryData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
+                               NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode)
+    : m_pkGroup(nullptr),
+      m_usVertices(usVertices),
+      m_pkVertex(pkVertex),
+      m_pkNormal(pkNormal),
+      m_pkColor(pkColor),
+      m_pkTexture(pkTexture),
+      m_usActiveVertices(usVertices),
+      m_usDataFlags(static_cast<unsigned short>((usNBTMode & NBT_MASK) | (usNumTextureSets & TEXTURE_SET_MASK))),
+      m_usDirtyFlags(0),
+      m_ucKeepFlags(0),
+      m_ucCompressFlags(0),
+      m_pkRendererData(nullptr)
 {
     if (m_usVertices && m_pkVertex)
         m_kBound.ComputeFromData(m_usVertices, m_pkVertex);
@@ -78,7 +92,8 @@ unsigned int NiGeometryData::GetNormalCount() const
     return GetNormalBinormalTangentMode() ? 3u * m_usVertices : m_usVertices;
 }
 
-void NiGeometryData::SetActiveVertexCount(unsigned short) {}
+void NiGeometryData::SetActiveVertexCount(unsigned short)
+{}
 
 void NiGeometryData::SetVertexCount(unsigned short usVertices)
 {
@@ -99,15 +114,11 @@ bool NiGeometryData::ContainsVertexData(unsigned int uiSemantic) const
         return true;
     switch (uiSemantic)
     {
-    case 0:
-        return m_pkVertex != nullptr;
-    case 3:
-        return m_pkNormal != nullptr;
-    case 4:
-        return m_pkColor != nullptr;
+    case 0: return m_pkVertex != nullptr;
+    case 3: return m_pkNormal != nullptr;
+    case 4: return m_pkColor != nullptr;
     case 13:
-    case 14:
-        return m_pkNormal != nullptr && GetNormalBinormalTangentMode() != 0;
+    case 14: return m_pkNormal != nullptr && GetNormalBinormalTangentMode() != 0;
     default:
         if (uiSemantic >= 5 && uiSemantic <= 12)
             return m_pkTexture != nullptr && GetTextureSets() > uiSemantic - 5;
@@ -115,9 +126,8 @@ bool NiGeometryData::ContainsVertexData(unsigned int uiSemantic) const
     }
 }
 
-void NiGeometryData::ReplaceData(unsigned short usVertices, NiPoint3* pkVertex,
-    NiPoint3* pkNormal, NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
-    unsigned short usNBTMode)
+void NiGeometryData::ReplaceData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
+                                 NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode)
 {
     if (m_pkVertex != pkVertex)
         FreeArray(m_pkVertex);
@@ -134,8 +144,8 @@ void NiGeometryData::ReplaceData(unsigned short usVertices, NiPoint3* pkVertex,
     m_pkTexture = pkTexture;
     if (usVertices && pkVertex)
         m_kBound.ComputeFromData(usVertices, pkVertex);
-    m_usDataFlags = static_cast<unsigned short>((m_usDataFlags & 0x0FC0) |
-                                                (usNumTextureSets & TEXTURE_SET_MASK) | usNBTMode);
+    m_usDataFlags =
+        static_cast<unsigned short>((m_usDataFlags & 0x0FC0) | (usNumTextureSets & TEXTURE_SET_MASK) | usNBTMode);
 }
 
 void NiGeometryData::EnsureNormals(bool bZero)
@@ -182,8 +192,7 @@ int CompareFloats(const float* pfA, const float* pfB, unsigned int uiCount)
 }
 } // namespace
 
-int NiGeometryData::CompareVertices(unsigned short usA, unsigned short usB,
-    unsigned int uiBits) const
+int NiGeometryData::CompareVertices(unsigned short usA, unsigned short usB, unsigned int uiBits) const
 {
     int iResult = 0;
     if ((uiBits & COMPARE_POSITION) && m_pkVertex)
@@ -219,8 +228,7 @@ int NiGeometryData::CompareVertices(unsigned short usA, unsigned short usB,
 
 namespace
 {
-void SortVertexOrder(const NiGeometryData& kData, unsigned short* pus, int iLow, int iHigh,
-    unsigned int uiBits)
+void SortVertexOrder(const NiGeometryData& kData, unsigned short* pus, int iLow, int iHigh, unsigned int uiBits)
 {
     while (iLow < iHigh)
     {
@@ -263,8 +271,7 @@ void SortVertexOrder(const NiGeometryData& kData, unsigned short* pus, int iLow,
 }
 } // namespace
 
-void NiGeometryData::ComputeVertexOrder(unsigned int uiBits, unsigned short*& pusOrder,
-    unsigned short*& pusRank) const
+void NiGeometryData::ComputeVertexOrder(unsigned int uiBits, unsigned short*& pusOrder, unsigned short*& pusRank) const
 {
     size_t stCount = m_usVertices ? m_usVertices : 1;
     pusOrder = static_cast<unsigned short*>(NiMemAlloc(stCount * sizeof(unsigned short)));
@@ -399,8 +406,8 @@ bool NiGeometryData::IsEqual(NiObject* pkObject)
         return false;
     if (m_usVertices != pkData->m_usVertices || m_usActiveVertices != pkData->m_usActiveVertices)
         return false;
-    if ((m_pkVertex == nullptr) != (pkData->m_pkVertex == nullptr) ||
-        m_ucKeepFlags != pkData->m_ucKeepFlags || m_ucCompressFlags != pkData->m_ucCompressFlags)
+    if ((m_pkVertex == nullptr) != (pkData->m_pkVertex == nullptr) || m_ucKeepFlags != pkData->m_ucKeepFlags ||
+        m_ucCompressFlags != pkData->m_ucCompressFlags)
         return false;
     if (m_pkVertex)
     {
@@ -417,8 +424,7 @@ bool NiGeometryData::IsEqual(NiObject* pkObject)
             if (m_pkNormal[i] != pkData->m_pkNormal[i])
                 return false;
     }
-    if (m_kBound.GetCenter() != pkData->m_kBound.GetCenter() ||
-        m_kBound.GetRadius() != pkData->m_kBound.GetRadius())
+    if (m_kBound.GetCenter() != pkData->m_kBound.GetCenter() || m_kBound.GetRadius() != pkData->m_kBound.GetRadius())
         return false;
     if ((m_pkColor == nullptr) != (pkData->m_pkColor == nullptr))
         return false;
@@ -436,8 +442,7 @@ bool NiGeometryData::IsEqual(NiObject* pkObject)
             return false;
         unsigned int uiCount = static_cast<unsigned int>(m_usVertices) * GetTextureSets();
         for (unsigned int i = 0; i < uiCount; i++)
-            if (m_pkTexture[i].x != pkData->m_pkTexture[i].x ||
-                m_pkTexture[i].y != pkData->m_pkTexture[i].y)
+            if (m_pkTexture[i].x != pkData->m_pkTexture[i].x || m_pkTexture[i].y != pkData->m_pkTexture[i].y)
                 return false;
     }
     if ((m_spAdditionalGeomData == nullptr) != (pkData->m_spAdditionalGeomData == nullptr))

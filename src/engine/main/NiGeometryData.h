@@ -70,9 +70,8 @@ public:
         COMPARE_TEXTURE = 0x8
     };
 
-    NiGeometryData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal,
-        NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
-        unsigned short usNBTMode);
+    NiGeometryData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
+                   NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode);
     ~NiGeometryData() override;
 
     unsigned int GetBlockAllocationSize() const override;
@@ -100,14 +99,10 @@ public:
     unsigned short GetDirtyFlags() const { return m_usDirtyFlags; }
     void ClearRevisionID() { m_usDirtyFlags &= CONSISTENCY_MASK; }
     void MarkAsChanged(unsigned short usFlags) { m_usDirtyFlags |= (usFlags & DIRTY_MASK); }
-    Consistency GetConsistency() const
-    {
-        return static_cast<Consistency>(m_usDirtyFlags & CONSISTENCY_MASK);
-    }
+    Consistency GetConsistency() const { return static_cast<Consistency>(m_usDirtyFlags & CONSISTENCY_MASK); }
     void SetConsistency(Consistency eConsistency)
     {
-        m_usDirtyFlags = static_cast<unsigned short>(
-            (m_usDirtyFlags & DIRTY_MASK) | (eConsistency & CONSISTENCY_MASK));
+        m_usDirtyFlags = static_cast<unsigned short>((m_usDirtyFlags & DIRTY_MASK) | (eConsistency & CONSISTENCY_MASK));
     }
     uint8_t GetKeepFlags() const { return m_ucKeepFlags; }
     void SetKeepFlags(uint8_t ucFlags) { m_ucKeepFlags = ucFlags; }
@@ -119,16 +114,14 @@ public:
     RendererData* GetRendererData() const { return m_pkRendererData; }
     void SetRendererData(RendererData* pkData) { m_pkRendererData = pkData; }
 
-    void ReplaceData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal,
-        NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
-        unsigned short usNBTMode);
+    void ReplaceData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
+                     NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode);
     void EnsureNormals(bool bZero);
 
     // Two new arrays of vertex-count entries: the vertices sorted by
     // CompareVertices and the rank of each vertex in that order. The caller
     // frees both with NiMemFree.
-    void ComputeVertexOrder(unsigned int uiBits, unsigned short*& pusOrder,
-        unsigned short*& pusRank) const;
+    void ComputeVertexOrder(unsigned int uiBits, unsigned short*& pusOrder, unsigned short*& pusRank) const;
     int CompareVertices(unsigned short usA, unsigned short usB, unsigned int uiBits) const;
 
 protected:

@@ -8,17 +8,19 @@
 
 NiImageConverterPtr NiImageConverter::ms_spConverter;
 
-NiImageConverter::NiImageConverter() {}
+NiImageConverter::NiImageConverter()
+{}
 
-NiImageConverter::~NiImageConverter() {}
+NiImageConverter::~NiImageConverter()
+{}
 
 void NiImageConverter::CreateDefaultImageConverter()
 {
     ms_spConverter = new NiImageConverter;
 }
 
-bool NiImageConverter::GetExtension(const char* pcFileName, char* pcExtension, unsigned int uiSize,
-                                    char* pcStandard, unsigned int uiStandardSize)
+bool NiImageConverter::GetExtension(const char* pcFileName, char* pcExtension, unsigned int uiSize, char* pcStandard,
+                                    unsigned int uiStandardSize)
 {
     if (!pcFileName || std::strlen(pcFileName) >= uiStandardSize)
         return false;
@@ -104,8 +106,8 @@ NiPixelData* NiImageConverter::ConvertPixelData(const NiPixelData& kSrc, const N
     if (pkOptDest == &kSrc)
         return pkOptDest;
     if (pkOptDest && pkOptDest->GetPixelFormat() == kDestFmt && pkOptDest->GetWidth(0) == kSrc.GetWidth(0) &&
-        pkOptDest->GetHeight(0) == kSrc.GetHeight(0) &&
-        pkOptDest->GetNumMipmapLevels() <= kSrc.GetNumMipmapLevels() && CopyLevels(*pkOptDest, kSrc, -1))
+        pkOptDest->GetHeight(0) == kSrc.GetHeight(0) && pkOptDest->GetNumMipmapLevels() <= kSrc.GetNumMipmapLevels() &&
+        CopyLevels(*pkOptDest, kSrc, -1))
         return pkOptDest;
     return new NiPixelData(kSrc);
 }

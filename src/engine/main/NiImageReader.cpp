@@ -19,10 +19,9 @@ NiPixelData* NiImageReader::PrepareDest(NiPixelData* pkOptDest, unsigned int uiW
                                         const NiPixelFormat& kFormat, unsigned int uiLevels, unsigned int uiFaces,
                                         bool bCheckLevels)
 {
-    if (pkOptDest && pkOptDest->IsValid() && pkOptDest->GetWidth(0) == uiWidth &&
-        pkOptDest->GetHeight(0) == uiHeight && pkOptDest->GetPixelFormat() == kFormat &&
-        (!bCheckLevels ||
-         (pkOptDest->GetNumMipmapLevels() == uiLevels && pkOptDest->GetNumFaces() == uiFaces)))
+    if (pkOptDest && pkOptDest->IsValid() && pkOptDest->GetWidth(0) == uiWidth && pkOptDest->GetHeight(0) == uiHeight &&
+        pkOptDest->GetPixelFormat() == kFormat &&
+        (!bCheckLevels || (pkOptDest->GetNumMipmapLevels() == uiLevels && pkOptDest->GetNumFaces() == uiFaces)))
         return pkOptDest;
     NiPixelData* pkDest = new NiPixelData(uiWidth, uiHeight, kFormat, uiLevels, uiFaces);
     if (!pkDest->IsValid())

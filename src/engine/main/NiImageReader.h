@@ -17,16 +17,16 @@ public:
     // The extension with its dot, compared without regard to case.
     virtual bool CanReadFile(const char* pcExtension) const = 0;
     virtual NiPixelData* ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest) = 0;
-    virtual bool ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsigned int& uiHeight,
-                            NiPixelFormat& kFormat, bool& bMipmap, unsigned int& uiFaces) = 0;
+    virtual bool ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsigned int& uiHeight, NiPixelFormat& kFormat,
+                            bool& bMipmap, unsigned int& uiFaces) = 0;
 
 protected:
     static bool MatchExtension(const char* pcExtension, const char* const* ppcList, unsigned int uiCount);
     // The pixel data to fill: the one passed in when its top level and format match, else a new
     // one. Null when the image cannot be made.
     static NiPixelData* PrepareDest(NiPixelData* pkOptDest, unsigned int uiWidth, unsigned int uiHeight,
-                                    const NiPixelFormat& kFormat, unsigned int uiLevels = 1,
-                                    unsigned int uiFaces = 1, bool bCheckLevels = false);
+                                    const NiPixelFormat& kFormat, unsigned int uiLevels = 1, unsigned int uiFaces = 1,
+                                    bool bCheckLevels = false);
 
     // Whole reads of little- and big-endian numbers; false on a short read.
     static bool ReadU8(NiBinaryStream& kIst, uint8_t& ucValue);

@@ -6,11 +6,14 @@
 NiImplementRTTI(NiIntegerExtraData, NiExtraData);
 NiImplementCreateObject(NiIntegerExtraData);
 
-NiIntegerExtraData::NiIntegerExtraData() : m_iValue(0) {}
+NiIntegerExtraData::NiIntegerExtraData() : m_iValue(0)
+{}
 
-NiIntegerExtraData::NiIntegerExtraData(int32_t iValue) : m_iValue(iValue) {}
+NiIntegerExtraData::NiIntegerExtraData(int32_t iValue) : m_iValue(iValue)
+{}
 
-NiIntegerExtraData::~NiIntegerExtraData() {}
+NiIntegerExtraData::~NiIntegerExtraData()
+{}
 
 void NiIntegerExtraData::CopyMembers(NiIntegerExtraData* pkDest, NiCloningProcess& kCloning)
 {

@@ -7,7 +7,8 @@
 NiImplementRTTI(NiIntegersExtraData, NiExtraData);
 NiImplementCreateObject(NiIntegersExtraData);
 
-NiIntegersExtraData::NiIntegersExtraData() : m_uiSize(0), m_piValue(nullptr) {}
+NiIntegersExtraData::NiIntegersExtraData() : m_uiSize(0), m_piValue(nullptr)
+{}
 
 NiIntegersExtraData::NiIntegersExtraData(unsigned int uiSize, const int32_t* piValue) : m_uiSize(0), m_piValue(nullptr)
 {

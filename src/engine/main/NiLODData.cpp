@@ -2,13 +2,17 @@
 
 NiImplementRTTI(NiLODData, NiObject);
 
-NiLODData::NiLODData() {}
+NiLODData::NiLODData()
+{}
 
-NiLODData::~NiLODData() {}
+NiLODData::~NiLODData()
+{}
 
-void NiLODData::LinkObject(NiStream&) {}
+void NiLODData::LinkObject(NiStream&)
+{}
 
-void NiLODData::SaveBinary(NiStream&) {}
+void NiLODData::SaveBinary(NiStream&)
+{}
 
 bool NiLODData::IsEqual(NiObject*)
 {

@@ -12,7 +12,8 @@ NiLODNode::NiLODNode() : m_bLODActive(true)
     m_iIndex = 0;
 }
 
-NiLODNode::~NiLODNode() {}
+NiLODNode::~NiLODNode()
+{}
 
 void NiLODNode::UpdateWorldData()
 {

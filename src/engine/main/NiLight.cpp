@@ -7,10 +7,12 @@
 NiImplementRTTI(NiLight, NiDynamicEffect);
 
 NiLight::NiLight()
-    : m_fDimmer(1.0f), m_kAmb(1.0f, 1.0f, 1.0f), m_kDiff(1.0f, 1.0f, 1.0f),
-      m_kSpec(1.0f, 1.0f, 1.0f), m_pvRendererData(nullptr)
-{
-}
+    : m_fDimmer(1.0f),
+      m_kAmb(1.0f, 1.0f, 1.0f),
+      m_kDiff(1.0f, 1.0f, 1.0f),
+      m_kSpec(1.0f, 1.0f, 1.0f),
+      m_pvRendererData(nullptr)
+{}
 
 NiLight::~NiLight()
 {
@@ -36,7 +38,10 @@ void NiLight::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, &m_kSpec.r, 3);
 }
 
-void NiLight::LinkObject(NiStream& kStream) { NiDynamicEffect::LinkObject(kStream); }
+void NiLight::LinkObject(NiStream& kStream)
+{
+    NiDynamicEffect::LinkObject(kStream);
+}
 
 bool NiLight::RegisterStreamables(NiStream& kStream)
 {
@@ -57,8 +62,7 @@ bool NiLight::IsEqual(NiObject* pkObject)
     if (!NiDynamicEffect::IsEqual(pkObject))
         return false;
     NiLight* pk = static_cast<NiLight*>(pkObject);
-    return m_fDimmer == pk->m_fDimmer && m_kAmb == pk->m_kAmb && m_kDiff == pk->m_kDiff &&
-           m_kSpec == pk->m_kSpec;
+    return m_fDimmer == pk->m_fDimmer && m_kAmb == pk->m_kAmb && m_kDiff == pk->m_kDiff && m_kSpec == pk->m_kSpec;
 }
 
 void NiLight::GetViewerStrings(NiViewerStringsArray* pkStrings)

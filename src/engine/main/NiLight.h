@@ -18,13 +18,29 @@ public:
     ~NiLight() override;
 
     float GetDimmer() const { return m_fDimmer; }
-    void SetDimmer(float f) { m_fDimmer = f; IncRevisionID(); }
+    void SetDimmer(float f)
+    {
+        m_fDimmer = f;
+        IncRevisionID();
+    }
     const NiColor& GetAmbientColor() const { return m_kAmb; }
-    void SetAmbientColor(const NiColor& k) { m_kAmb = k; IncRevisionID(); }
+    void SetAmbientColor(const NiColor& k)
+    {
+        m_kAmb = k;
+        IncRevisionID();
+    }
     const NiColor& GetDiffuseColor() const { return m_kDiff; }
-    void SetDiffuseColor(const NiColor& k) { m_kDiff = k; IncRevisionID(); }
+    void SetDiffuseColor(const NiColor& k)
+    {
+        m_kDiff = k;
+        IncRevisionID();
+    }
     const NiColor& GetSpecularColor() const { return m_kSpec; }
-    void SetSpecularColor(const NiColor& k) { m_kSpec = k; IncRevisionID(); }
+    void SetSpecularColor(const NiColor& k)
+    {
+        m_kSpec = k;
+        IncRevisionID();
+    }
     void* GetRendererData() const { return m_pvRendererData; }
     void SetRendererData(void* pv) { m_pvRendererData = pv; }
 

@@ -7,17 +7,19 @@
 NiImplementRTTI(NiLines, NiGeometry);
 NiImplementCreateObject(NiLines);
 
-NiLines::NiLines() {}
+NiLines::NiLines()
+{}
 
-NiLines::NiLines(NiLinesData* pkModelData) : NiGeometry(pkModelData) {}
+NiLines::NiLines(NiLinesData* pkModelData) : NiGeometry(pkModelData)
+{}
 
 NiLines::NiLines(unsigned short usVertices, NiPoint3* pkVertex, NiColorA* pkColor, NiPoint2* pkTexture,
-    unsigned short usNumTextureSets, unsigned short usNBTMode, uint8_t* pkFlags)
+                 unsigned short usNumTextureSets, unsigned short usNBTMode, uint8_t* pkFlags)
     : NiGeometry(new NiLinesData(usVertices, pkVertex, pkColor, pkTexture, usNumTextureSets, usNBTMode, pkFlags))
-{
-}
+{}
 
-NiLines::~NiLines() {}
+NiLines::~NiLines()
+{}
 
 void NiLines::RenderImmediate(NiRenderer* pkRenderer)
 {
@@ -26,11 +28,26 @@ void NiLines::RenderImmediate(NiRenderer* pkRenderer)
         pkRenderer->Do_RenderLines(this);
 }
 
-void NiLines::LoadBinary(NiStream& kStream) { NiGeometry::LoadBinary(kStream); }
-void NiLines::LinkObject(NiStream& kStream) { NiGeometry::LinkObject(kStream); }
-bool NiLines::RegisterStreamables(NiStream& kStream) { return NiGeometry::RegisterStreamables(kStream); }
-void NiLines::SaveBinary(NiStream& kStream) { NiGeometry::SaveBinary(kStream); }
-bool NiLines::IsEqual(NiObject* pkObject) { return NiGeometry::IsEqual(pkObject); }
+void NiLines::LoadBinary(NiStream& kStream)
+{
+    NiGeometry::LoadBinary(kStream);
+}
+void NiLines::LinkObject(NiStream& kStream)
+{
+    NiGeometry::LinkObject(kStream);
+}
+bool NiLines::RegisterStreamables(NiStream& kStream)
+{
+    return NiGeometry::RegisterStreamables(kStream);
+}
+void NiLines::SaveBinary(NiStream& kStream)
+{
+    NiGeometry::SaveBinary(kStream);
+}
+bool NiLines::IsEqual(NiObject* pkObject)
+{
+    return NiGeometry::IsEqual(pkObject);
+}
 
 void NiLines::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {

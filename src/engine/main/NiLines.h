@@ -17,7 +17,7 @@ public:
     explicit NiLines(NiLinesData* pkModelData);
     // Builds its own data from the arrays, which the data then owns.
     NiLines(unsigned short usVertices, NiPoint3* pkVertex, NiColorA* pkColor, NiPoint2* pkTexture,
-        unsigned short usNumTextureSets, unsigned short usNBTMode, uint8_t* pkFlags);
+            unsigned short usNumTextureSets, unsigned short usNBTMode, uint8_t* pkFlags);
     ~NiLines() override;
 
     void RenderImmediate(NiRenderer* pkRenderer) override;

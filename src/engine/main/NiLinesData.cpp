@@ -8,14 +8,12 @@
 NiImplementRTTI(NiLinesData, NiGeometryData);
 NiImplementCreateObject(NiLinesData);
 
-NiLinesData::NiLinesData() : m_pkFlags(nullptr) {}
+NiLinesData::NiLinesData() : m_pkFlags(nullptr)
+{}
 
-NiLinesData::NiLinesData(unsigned short usVertices, NiPoint3* pkVertex, NiColorA* pkColor,
-    NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
-    uint8_t* pkFlags)
-    : NiGeometryData(usVertices, pkVertex, nullptr, pkColor, pkTexture, usNumTextureSets,
-          usNBTMode),
-      m_pkFlags(pkFlags)
+NiLinesData::NiLinesData(unsigned short usVertices, NiPoint3* pkVertex, NiColorA* pkColor, NiPoint2* pkTexture,
+                         unsigned short usNumTextureSets, unsigned short usNBTMode, uint8_t* pkFlags)
+    : NiGeometryData(usVertices, pkVertex, nullptr, pkColor, pkTexture, usNumTextureSets, usNBTMode), m_pkFlags(pkFlags)
 {
     if (!m_pkFlags && usVertices)
     {

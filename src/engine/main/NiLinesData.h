@@ -13,9 +13,8 @@ class NiLinesData : public NiGeometryData
 
 public:
     // Without flags, every even vertex is joined to the next one.
-    NiLinesData(unsigned short usVertices, NiPoint3* pkVertex, NiColorA* pkColor,
-        NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
-        uint8_t* pkFlags);
+    NiLinesData(unsigned short usVertices, NiPoint3* pkVertex, NiColorA* pkColor, NiPoint2* pkTexture,
+                unsigned short usNumTextureSets, unsigned short usNBTMode, uint8_t* pkFlags);
     ~NiLinesData() override;
 
     uint8_t* GetFlags() const { return m_pkFlags; }

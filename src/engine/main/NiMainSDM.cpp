@@ -138,12 +138,9 @@ const LoaderEntry g_akPaletteAndParticleLoaders[] = {
 
 // The screen-space classes: screen elements and the older screen geometry.
 const LoaderEntry g_akScreenLoaders[] = {
-    {"NiScreenElements", NiScreenElements::CreateObject},
-    {"NiScreenElementsData", NiScreenElementsData::CreateObject},
-    {"NiScreenGeometry", NiScreenGeometry::CreateObject},
-    {"NiScreenGeometryData", NiScreenGeometryData::CreateObject},
-    {"NiScreenPolygon", NiScreenPolygon::CreateObject},
-    {"NiScreenSpaceCamera", NiScreenSpaceCamera::CreateObject},
+    {"NiScreenElements", NiScreenElements::CreateObject}, {"NiScreenElementsData", NiScreenElementsData::CreateObject},
+    {"NiScreenGeometry", NiScreenGeometry::CreateObject}, {"NiScreenGeometryData", NiScreenGeometryData::CreateObject},
+    {"NiScreenPolygon", NiScreenPolygon::CreateObject},   {"NiScreenSpaceCamera", NiScreenSpaceCamera::CreateObject},
 };
 
 void RegisterGeometryLoaders()

@@ -196,7 +196,8 @@ void NiMaterialFragmentNode::CopyMembers(NiMaterialFragmentNode* pkDest) const
     pkDest->m_kDescription = m_kDescription;
 }
 
-NiMaterialNodeLibrary::NiMaterialNodeLibrary(uint16_t usVersion) : m_kNodes(100, 1), m_usVersion(usVersion) {}
+NiMaterialNodeLibrary::NiMaterialNodeLibrary(uint16_t usVersion) : m_kNodes(100, 1), m_usVersion(usVersion)
+{}
 
 NiMaterialNode* NiMaterialNodeLibrary::GetFragmentNode(const NiFixedString& kName, bool bClone)
 {
@@ -221,10 +222,10 @@ NiStandardMaterial::NiStandardMaterial(NiMaterialNodeLibrary* pkLibrary, bool bA
       m_spLibrary(pkLibrary),
       m_bAutoCreateCaches(bAutoCreateCaches),
       m_uiFallbacks(0)
-{
-}
+{}
 
-NiStandardMaterial::~NiStandardMaterial() {}
+NiStandardMaterial::~NiStandardMaterial()
+{}
 
 void NiStandardMaterial::AddDefaultFallbacks()
 {
@@ -233,7 +234,7 @@ void NiStandardMaterial::AddDefaultFallbacks()
 }
 
 bool NiStandardMaterial::GetTextureTransformMapping(unsigned int uiMap, unsigned int& uiMapping,
-    unsigned int& uiInstance)
+                                                    unsigned int& uiInstance)
 {
     // TexTransformParallax, Base, Normal, Dark, Detail, Bump, Gloss, Glow.
     static const unsigned int s_auiFixed[8] = {92, 37, 88, 41, 45, 57, 49, 53};

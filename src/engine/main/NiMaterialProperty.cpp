@@ -15,11 +15,15 @@ volatile LONG g_iMaterialIndexCounter = 1;
 
 NiMaterialProperty::NiMaterialProperty()
     : m_iIndex(static_cast<int>(InterlockedIncrement(&g_iMaterialIndexCounter))),
-      m_amb(0.5f, 0.5f, 0.5f), m_diff(0.5f, 0.5f, 0.5f), m_spec(0.0f, 0.0f, 0.0f),
-      m_emit(0.0f, 0.0f, 0.0f), m_fShine(4.0f), m_fAlpha(1.0f), m_uiRevID(1),
+      m_amb(0.5f, 0.5f, 0.5f),
+      m_diff(0.5f, 0.5f, 0.5f),
+      m_spec(0.0f, 0.0f, 0.0f),
+      m_emit(0.0f, 0.0f, 0.0f),
+      m_fShine(4.0f),
+      m_fAlpha(1.0f),
+      m_uiRevID(1),
       m_pvRendererData(nullptr)
-{
-}
+{}
 
 NiMaterialProperty::~NiMaterialProperty()
 {
@@ -38,7 +42,10 @@ void NiMaterialProperty::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_fAlpha);
 }
 
-void NiMaterialProperty::LinkObject(NiStream& kStream) { NiProperty::LinkObject(kStream); }
+void NiMaterialProperty::LinkObject(NiStream& kStream)
+{
+    NiProperty::LinkObject(kStream);
+}
 
 bool NiMaterialProperty::RegisterStreamables(NiStream& kStream)
 {
@@ -61,8 +68,8 @@ bool NiMaterialProperty::IsEqual(NiObject* pkObject)
     if (!NiProperty::IsEqual(pkObject))
         return false;
     NiMaterialProperty* pk = static_cast<NiMaterialProperty*>(pkObject);
-    return m_amb == pk->m_amb && m_diff == pk->m_diff && m_spec == pk->m_spec &&
-           m_emit == pk->m_emit && m_fShine == pk->m_fShine && m_fAlpha == pk->m_fAlpha;
+    return m_amb == pk->m_amb && m_diff == pk->m_diff && m_spec == pk->m_spec && m_emit == pk->m_emit &&
+           m_fShine == pk->m_fShine && m_fAlpha == pk->m_fAlpha;
 }
 
 void NiMaterialProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)

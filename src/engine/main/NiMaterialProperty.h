@@ -28,17 +28,41 @@ public:
     void IncRevisionID() { m_uiRevID++; }
 
     const NiColor& GetAmbientColor() const { return m_amb; }
-    void SetAmbientColor(const NiColor& k) { m_amb = k; IncRevisionID(); }
+    void SetAmbientColor(const NiColor& k)
+    {
+        m_amb = k;
+        IncRevisionID();
+    }
     const NiColor& GetDiffuseColor() const { return m_diff; }
-    void SetDiffuseColor(const NiColor& k) { m_diff = k; IncRevisionID(); }
+    void SetDiffuseColor(const NiColor& k)
+    {
+        m_diff = k;
+        IncRevisionID();
+    }
     const NiColor& GetSpecularColor() const { return m_spec; }
-    void SetSpecularColor(const NiColor& k) { m_spec = k; IncRevisionID(); }
+    void SetSpecularColor(const NiColor& k)
+    {
+        m_spec = k;
+        IncRevisionID();
+    }
     const NiColor& GetEmittance() const { return m_emit; }
-    void SetEmittance(const NiColor& k) { m_emit = k; IncRevisionID(); }
+    void SetEmittance(const NiColor& k)
+    {
+        m_emit = k;
+        IncRevisionID();
+    }
     float GetShineness() const { return m_fShine; }
-    void SetShineness(float f) { m_fShine = f; IncRevisionID(); }
+    void SetShineness(float f)
+    {
+        m_fShine = f;
+        IncRevisionID();
+    }
     float GetAlpha() const { return m_fAlpha; }
-    void SetAlpha(float f) { m_fAlpha = f; IncRevisionID(); }
+    void SetAlpha(float f)
+    {
+        m_fAlpha = f;
+        IncRevisionID();
+    }
 
     void* GetRendererData() const { return m_pvRendererData; }
     void SetRendererData(void* pv) { m_pvRendererData = pv; }

@@ -16,7 +16,19 @@ inline float NiACos(float fValue)
     return std::acos(fValue);
 }
 
-inline float NiSqrt(float fValue) { return std::sqrt(fValue); }
-inline float NiSin(float fValue) { return std::sin(fValue); }
-inline float NiCos(float fValue) { return std::cos(fValue); }
-inline float NiAbs(float fValue) { return std::fabs(fValue); }
+inline float NiSqrt(float fValue)
+{
+    return std::sqrt(fValue);
+}
+inline float NiSin(float fValue)
+{
+    return std::sin(fValue);
+}
+inline float NiCos(float fValue)
+{
+    return std::cos(fValue);
+}
+inline float NiAbs(float fValue)
+{
+    return std::fabs(fValue);
+}

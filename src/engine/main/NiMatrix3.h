@@ -11,8 +11,7 @@ public:
     NiMatrix3() : m_pEntry{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}} {}
     NiMatrix3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22)
         : m_pEntry{{m00, m01, m02}, {m10, m11, m12}, {m20, m21, m22}}
-    {
-    }
+    {}
 
     float GetEntry(unsigned int uiRow, unsigned int uiCol) const { return m_pEntry[uiRow][uiCol]; }
     void SetEntry(unsigned int uiRow, unsigned int uiCol, float fValue) { m_pEntry[uiRow][uiCol] = fValue; }

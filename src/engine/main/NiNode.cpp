@@ -196,8 +196,8 @@ NiDynamicEffectStatePtr NiNode::PushLocalEffects(NiDynamicEffectState* pkParentS
                 spResult->RemoveEffect(pkEffect);
             }
         };
-        const NiDynamicEffectState::EffectList* apkLists[3] = {&pkParentState->GetLightList(),
-            &pkParentState->GetProjLightList(), &pkParentState->GetProjShadowList()};
+        const NiDynamicEffectState::EffectList* apkLists[3] = {
+            &pkParentState->GetLightList(), &pkParentState->GetProjLightList(), &pkParentState->GetProjShadowList()};
         for (const NiDynamicEffectState::EffectList* pkList : apkLists)
         {
             NiTListIterator kPos = pkList->GetHeadPos();
@@ -387,8 +387,7 @@ void NiNode::ApplyTransform(const NiMatrix3& kMat, const NiPoint3& kTrn, bool bO
         pkChild->ApplyTransform(kNewMat, kNewTrn, true);
 }
 
-void NiNode::SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
-    bool& bRigid)
+void NiNode::SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms, bool& bRigid)
 {
     bool bTransformController = false;
     for (NiTimeController* pk = GetControllers(); pk; pk = pk->GetNext())
@@ -479,8 +478,7 @@ void NiNode::ProcessClone(NiCloningProcess& kCloning)
     NiObject* pkCloneObject = nullptr;
     kCloning.m_pkCloneMap->GetAt(this, pkCloneObject);
     NiNode* pkClone = NiDynamicCast(NiNode, pkCloneObject);
-    if (pkClone && !m_kEffectList.IsEmpty() &&
-        kCloning.m_eNodeEffectRule != NiCloningProcess::EFFECT_NONE)
+    if (pkClone && !m_kEffectList.IsEmpty() && kCloning.m_eNodeEffectRule != NiCloningProcess::EFFECT_NONE)
     {
         NiTListIterator kPos = m_kEffectList.GetHeadPos();
         while (kPos)
@@ -531,8 +529,7 @@ void NiNode::LinkObject(NiStream& kStream)
         m_kChildren.SetSize(uiChildren);
         for (unsigned int i = 0; i < uiChildren; i++)
         {
-            NiAVObject* pkChild =
-                static_cast<NiAVObject*>(kStream.GetObjectFromLinkID(&NiAVObject::ms_RTTI));
+            NiAVObject* pkChild = static_cast<NiAVObject*>(kStream.GetObjectFromLinkID(&NiAVObject::ms_RTTI));
             // A node cannot hold itself or one of its ancestors.
             if (pkChild && IsAncestorOrSelf(pkChild))
             {

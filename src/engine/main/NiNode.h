@@ -36,8 +36,7 @@ public:
     void SetMaterialNeedsUpdate(bool bNeedsUpdate) override;
     void SetDefaultMaterialNeedsUpdateFlag(bool bFlag) override;
     NiAVObject* GetObjectByName(const NiFixedString& kName) override;
-    void SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms,
-        bool& bRigid) override;
+    void SetSelectiveUpdateFlags(bool& bSelectiveUpdate, bool bSelectiveUpdateTransforms, bool& bRigid) override;
     void UpdateDownwardPass(float fTime, bool bUpdateControllers) override;
     void UpdateSelectedDownwardPass(float fTime) override;
     void UpdateRigidDownwardPass(float fTime) override;

@@ -7,9 +7,11 @@
 
 NiImplementRootRTTI(NiObject);
 
-NiObject::NiObject() {}
+NiObject::NiObject()
+{}
 
-NiObject::~NiObject() {}
+NiObject::~NiObject()
+{}
 
 NiObject* NiObject::CreateClone(NiCloningProcess&)
 {
@@ -27,14 +29,16 @@ void NiObject::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiObject::LinkObject(NiStream&) {}
+void NiObject::LinkObject(NiStream&)
+{}
 
 bool NiObject::RegisterStreamables(NiStream& kStream)
 {
     return kStream.RegisterSaveObject(this);
 }
 
-void NiObject::SaveBinary(NiStream&) {}
+void NiObject::SaveBinary(NiStream&)
+{}
 
 bool NiObject::IsEqual(NiObject* pkObject)
 {
@@ -50,14 +54,16 @@ void NiObject::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringUInt("m_uiRefCount", GetRefCount()));
 }
 
-void NiObject::AddExtraViewerStrings(NiViewerStringsArray*) {}
+void NiObject::AddExtraViewerStrings(NiViewerStringsArray*)
+{}
 
 void NiObject::ProcessClone(NiCloningProcess& kCloning)
 {
     kCloning.m_pkProcessMap->SetAt(this, true);
 }
 
-void NiObject::PostLinkObject(NiStream&) {}
+void NiObject::PostLinkObject(NiStream&)
+{}
 
 bool NiObject::IsStreamSkippable() const
 {
@@ -79,7 +85,8 @@ NiObjectGroup* NiObject::GetGroup() const
     return nullptr;
 }
 
-void NiObject::SetGroup(NiObjectGroup*) {}
+void NiObject::SetGroup(NiObjectGroup*)
+{}
 
 void NiObject::CopyMembers(NiObject* pkDest, NiCloningProcess& kCloning)
 {
@@ -130,8 +137,7 @@ NiCloningProcess::NiCloningProcess(unsigned int uiHashSize)
       m_eNodeEffectRule(EFFECT_BOTH_CLONED),
       m_eEffectNodeRule(EFFECT_BOTH_CLONED),
       m_cAppendChar(g_cNiDefaultAppendChar)
-{
-}
+{}
 
 NiCloningProcess::~NiCloningProcess()
 {

@@ -12,7 +12,8 @@ NiImplementRTTI(NiObjectNET, NiObject);
 extern int g_iNiDefaultCopyType;
 extern char g_cNiDefaultAppendChar;
 
-NiObjectNET::NiObjectNET() : m_ppkExtra(nullptr), m_usExtraDataSize(0), m_usMaxSize(0) {}
+NiObjectNET::NiObjectNET() : m_ppkExtra(nullptr), m_usExtraDataSize(0), m_usMaxSize(0)
+{}
 
 NiObjectNET::~NiObjectNET()
 {
@@ -303,13 +304,11 @@ void NiObjectNET::LinkObject(NiStream& kStream)
     SetExtraDataSize(uiCount);
     for (unsigned int i = 0; i < uiCount; i++)
     {
-        NiExtraData* pkExtra =
-            static_cast<NiExtraData*>(kStream.GetObjectFromLinkID(&NiExtraData::ms_RTTI));
+        NiExtraData* pkExtra = static_cast<NiExtraData*>(kStream.GetObjectFromLinkID(&NiExtraData::ms_RTTI));
         if (pkExtra)
             AddExtraData(pkExtra);
     }
-    m_spControllers =
-        static_cast<NiTimeController*>(kStream.GetObjectFromLinkID(&NiTimeController::ms_RTTI));
+    m_spControllers = static_cast<NiTimeController*>(kStream.GetObjectFromLinkID(&NiTimeController::ms_RTTI));
 }
 
 void NiObjectNET::PostLinkObject(NiStream& kStream)

@@ -23,15 +23,25 @@ NiCriticalSection& PaletteListLock()
 } // namespace
 
 NiPalette::NiPalette()
-    : m_bAlpha(false), m_uiEntries(0), m_pkPalette(nullptr), m_uiRevID(1), m_pkRendererData(nullptr),
-      m_pkPrev(nullptr), m_pkNext(nullptr)
+    : m_bAlpha(false),
+      m_uiEntries(0),
+      m_pkPalette(nullptr),
+      m_uiRevID(1),
+      m_pkRendererData(nullptr),
+      m_pkPrev(nullptr),
+      m_pkNext(nullptr)
 {
     AddToList();
 }
 
 NiPalette::NiPalette(bool bHasAlpha, unsigned int uiNumEntries, const PaletteEntry* pkEntries)
-    : m_bAlpha(bHasAlpha), m_uiEntries(0), m_pkPalette(nullptr), m_uiRevID(1), m_pkRendererData(nullptr),
-      m_pkPrev(nullptr), m_pkNext(nullptr)
+    : m_bAlpha(bHasAlpha),
+      m_uiEntries(0),
+      m_pkPalette(nullptr),
+      m_uiRevID(1),
+      m_pkRendererData(nullptr),
+      m_pkPrev(nullptr),
+      m_pkNext(nullptr)
 {
     Allocate(uiNumEntries);
     if (pkEntries && uiNumEntries)
@@ -41,7 +51,8 @@ NiPalette::NiPalette(bool bHasAlpha, unsigned int uiNumEntries, const PaletteEnt
     AddToList();
 }
 
-NiPalette::NiPalette(const NiPalette& kOther) : NiPalette(kOther.m_bAlpha, kOther.m_uiEntries, kOther.m_pkPalette) {}
+NiPalette::NiPalette(const NiPalette& kOther) : NiPalette(kOther.m_bAlpha, kOther.m_uiEntries, kOther.m_pkPalette)
+{}
 
 NiPalette::~NiPalette()
 {

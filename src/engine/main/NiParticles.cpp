@@ -7,11 +7,14 @@
 NiImplementRTTI(NiParticles, NiGeometry);
 NiImplementCreateObject(NiParticles);
 
-NiParticles::NiParticles() {}
+NiParticles::NiParticles()
+{}
 
-NiParticles::NiParticles(NiParticlesData* pkModelData) : NiGeometry(pkModelData) {}
+NiParticles::NiParticles(NiParticlesData* pkModelData) : NiGeometry(pkModelData)
+{}
 
-NiParticles::~NiParticles() {}
+NiParticles::~NiParticles()
+{}
 
 void NiParticles::RenderImmediate(NiRenderer* pkRenderer)
 {
@@ -26,11 +29,26 @@ void NiParticles::SetDataConsistency(bool)
         m_spModelData->SetConsistency(NiGeometryData::VOLATILE);
 }
 
-void NiParticles::LoadBinary(NiStream& kStream) { NiGeometry::LoadBinary(kStream); }
-void NiParticles::LinkObject(NiStream& kStream) { NiGeometry::LinkObject(kStream); }
-bool NiParticles::RegisterStreamables(NiStream& kStream) { return NiGeometry::RegisterStreamables(kStream); }
-void NiParticles::SaveBinary(NiStream& kStream) { NiGeometry::SaveBinary(kStream); }
-bool NiParticles::IsEqual(NiObject* pkObject) { return NiGeometry::IsEqual(pkObject); }
+void NiParticles::LoadBinary(NiStream& kStream)
+{
+    NiGeometry::LoadBinary(kStream);
+}
+void NiParticles::LinkObject(NiStream& kStream)
+{
+    NiGeometry::LinkObject(kStream);
+}
+bool NiParticles::RegisterStreamables(NiStream& kStream)
+{
+    return NiGeometry::RegisterStreamables(kStream);
+}
+void NiParticles::SaveBinary(NiStream& kStream)
+{
+    NiGeometry::SaveBinary(kStream);
+}
+bool NiParticles::IsEqual(NiObject* pkObject)
+{
+    return NiGeometry::IsEqual(pkObject);
+}
 
 void NiParticles::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {

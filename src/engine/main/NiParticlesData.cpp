@@ -18,12 +18,14 @@ float* OnesArray(unsigned short usCount)
     return pf;
 }
 
-template <class T> T* NewArray(unsigned short usCount)
+template <class T>
+T* NewArray(unsigned short usCount)
 {
     return usCount ? static_cast<T*>(NiMemAlloc(sizeof(T) * usCount)) : nullptr;
 }
 
-template <class T> bool ArraysEqual(const T* pA, const T* pB, unsigned int uiCount)
+template <class T>
+bool ArraysEqual(const T* pA, const T* pB, unsigned int uiCount)
 {
     if (!pA || !pB)
         return pA == pB;
@@ -35,16 +37,22 @@ template <class T> bool ArraysEqual(const T* pA, const T* pB, unsigned int uiCou
 } // namespace
 
 NiParticlesData::NiParticlesData()
-    : m_pfRadii(nullptr), m_pfSizes(nullptr), m_pkRotations(nullptr), m_pfRotationAngles(nullptr),
+    : m_pfRadii(nullptr),
+      m_pfSizes(nullptr),
+      m_pkRotations(nullptr),
+      m_pfRotationAngles(nullptr),
       m_pkRotationAxes(nullptr)
 {
     SetConsistency(VOLATILE);
 }
 
-NiParticlesData::NiParticlesData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal,
-    NiColorA* pkColor, NiQuaternion* pkRotations, float* pfRotationAngles, NiPoint3* pkRotationAxes)
-    : NiGeometryData(usVertices, pkVertex, pkNormal, pkColor, nullptr, 0, 0), m_pfRadii(OnesArray(usVertices)),
-      m_pfSizes(OnesArray(usVertices)), m_pkRotations(pkRotations), m_pfRotationAngles(pfRotationAngles),
+NiParticlesData::NiParticlesData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
+                                 NiQuaternion* pkRotations, float* pfRotationAngles, NiPoint3* pkRotationAxes)
+    : NiGeometryData(usVertices, pkVertex, pkNormal, pkColor, nullptr, 0, 0),
+      m_pfRadii(OnesArray(usVertices)),
+      m_pfSizes(OnesArray(usVertices)),
+      m_pkRotations(pkRotations),
+      m_pfRotationAngles(pfRotationAngles),
       m_pkRotationAxes(pkRotationAxes)
 {
     SetConsistency(VOLATILE);
@@ -99,7 +107,8 @@ void NiParticlesData::SetActiveVertexCount(unsigned short usActive)
     m_usActiveVertices = usActive < m_usVertices ? usActive : m_usVertices;
 }
 
-void NiParticlesData::CalculateNormals() {}
+void NiParticlesData::CalculateNormals()
+{}
 
 void NiParticlesData::RemoveParticle(unsigned short usParticle)
 {

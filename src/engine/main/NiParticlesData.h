@@ -17,7 +17,7 @@ public:
     NiParticlesData();
     // Takes the arrays (allocated with NiMemAlloc); radii and sizes start at 1.
     NiParticlesData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
-        NiQuaternion* pkRotations, float* pfRotationAngles, NiPoint3* pkRotationAxes);
+                    NiQuaternion* pkRotations, float* pfRotationAngles, NiPoint3* pkRotationAxes);
     ~NiParticlesData() override;
 
     void SetActiveVertexCount(unsigned short usActive) override;

@@ -10,19 +10,24 @@ NiImplementRTTI(NiPersistentSrcTextureRendererData, NiObject);
 NiImplementCreateObject(NiPersistentSrcTextureRendererData);
 
 NiPersistentSrcTextureRendererData::NiPersistentSrcTextureRendererData()
-    : m_pucPixels(nullptr), m_puiWidth(nullptr), m_puiHeight(nullptr), m_puiOffsetInBytes(nullptr),
-      m_uiPadOffsetInBytes(0), m_uiMipmapLevels(0), m_uiPixelStride(0), m_uiFaces(0), m_eTargetPlatform(NI_ANY),
+    : m_pucPixels(nullptr),
+      m_puiWidth(nullptr),
+      m_puiHeight(nullptr),
+      m_puiOffsetInBytes(nullptr),
+      m_uiPadOffsetInBytes(0),
+      m_uiMipmapLevels(0),
+      m_uiPixelStride(0),
+      m_uiFaces(0),
+      m_eTargetPlatform(NI_ANY),
       m_ullBlockSize(0)
-{
-}
+{}
 
 NiPersistentSrcTextureRendererData::~NiPersistentSrcTextureRendererData()
 {
     FreeData();
 }
 
-bool NiPersistentSrcTextureRendererData::AllocateData(unsigned int uiLevels, unsigned int uiFaces,
-    uint64_t ullFaceSize)
+bool NiPersistentSrcTextureRendererData::AllocateData(unsigned int uiLevels, unsigned int uiFaces, uint64_t ullFaceSize)
 {
     FreeData();
     if (uiLevels == 0 || uiLevels > MAX_MIPMAP_LEVELS || uiFaces == 0 || uiFaces > 6 ||
@@ -56,8 +61,8 @@ void NiPersistentSrcTextureRendererData::FreeData()
     m_ullBlockSize = 0;
 }
 
-void NiPersistentSrcTextureRendererData::SetLevel(unsigned int uiLevel, unsigned int uiWidth,
-    unsigned int uiHeight, unsigned int uiOffset)
+void NiPersistentSrcTextureRendererData::SetLevel(unsigned int uiLevel, unsigned int uiWidth, unsigned int uiHeight,
+                                                  unsigned int uiOffset)
 {
     if (uiLevel >= m_uiMipmapLevels)
         return;

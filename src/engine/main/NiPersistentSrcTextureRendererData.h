@@ -49,9 +49,18 @@ public:
     void SetPixelStride(unsigned int ui) { m_uiPixelStride = ui; }
     uint32_t GetTargetPlatform() const { return m_eTargetPlatform; }
     void SetTargetPlatform(uint32_t e) { m_eTargetPlatform = e; }
-    unsigned int GetWidth(unsigned int uiLevel = 0) const { return uiLevel < m_uiMipmapLevels ? m_puiWidth[uiLevel] : 0; }
-    unsigned int GetHeight(unsigned int uiLevel = 0) const { return uiLevel < m_uiMipmapLevels ? m_puiHeight[uiLevel] : 0; }
-    unsigned int GetOffset(unsigned int uiLevel) const { return uiLevel <= m_uiMipmapLevels && m_puiOffsetInBytes ? m_puiOffsetInBytes[uiLevel] : 0; }
+    unsigned int GetWidth(unsigned int uiLevel = 0) const
+    {
+        return uiLevel < m_uiMipmapLevels ? m_puiWidth[uiLevel] : 0;
+    }
+    unsigned int GetHeight(unsigned int uiLevel = 0) const
+    {
+        return uiLevel < m_uiMipmapLevels ? m_puiHeight[uiLevel] : 0;
+    }
+    unsigned int GetOffset(unsigned int uiLevel) const
+    {
+        return uiLevel <= m_uiMipmapLevels && m_puiOffsetInBytes ? m_puiOffsetInBytes[uiLevel] : 0;
+    }
     // Sets one level's size and offset (after AllocateData).
     void SetLevel(unsigned int uiLevel, unsigned int uiWidth, unsigned int uiHeight, unsigned int uiOffset);
     unsigned int GetFaceSizeInBytes() const { return m_puiOffsetInBytes ? m_puiOffsetInBytes[m_uiMipmapLevels] : 0; }

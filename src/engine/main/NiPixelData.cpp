@@ -13,10 +13,15 @@ NiImplementCreateObject(NiPixelData);
 const uint64_t NiPixelData::MAX_FACE_SIZE = uint64_t(1) << 28;
 
 NiPixelData::NiPixelData()
-    : m_pucPixels(nullptr), m_puiWidth(nullptr), m_puiHeight(nullptr), m_puiOffsetInBytes(nullptr),
-      m_uiMipmapLevels(0), m_uiPixelStride(0), m_uiRevID(1), m_uiFaces(0)
-{
-}
+    : m_pucPixels(nullptr),
+      m_puiWidth(nullptr),
+      m_puiHeight(nullptr),
+      m_puiOffsetInBytes(nullptr),
+      m_uiMipmapLevels(0),
+      m_uiPixelStride(0),
+      m_uiRevID(1),
+      m_uiFaces(0)
+{}
 
 NiPixelData::NiPixelData(unsigned int uiWidth, unsigned int uiHeight, const NiPixelFormat& kFormat,
                          unsigned int uiMipmapLevels, unsigned int uiFaces)
@@ -74,13 +79,10 @@ uint64_t NiPixelData::ComputeLevelSize(const NiPixelFormat& kFormat, unsigned in
     const uint64_t w = uiWidth, h = uiHeight;
     switch (kFormat.GetFormat())
     {
-    case NiPixelFormat::FORMAT_DXT1:
-        return ((w + 3) & ~uint64_t(3)) * ((h + 3) & ~uint64_t(3)) / 16 * 8;
+    case NiPixelFormat::FORMAT_DXT1: return ((w + 3) & ~uint64_t(3)) * ((h + 3) & ~uint64_t(3)) / 16 * 8;
     case NiPixelFormat::FORMAT_DXT3:
-    case NiPixelFormat::FORMAT_DXT5:
-        return ((w + 3) & ~uint64_t(3)) * ((h + 3) & ~uint64_t(3)) / 16 * 16;
-    default:
-        break;
+    case NiPixelFormat::FORMAT_DXT5: return ((w + 3) & ~uint64_t(3)) * ((h + 3) & ~uint64_t(3)) / 16 * 16;
+    default: break;
     }
     if (kFormat.GetBitsPerPixel() < 8)
         return (w * h) / 2;
@@ -89,8 +91,7 @@ uint64_t NiPixelData::ComputeLevelSize(const NiPixelFormat& kFormat, unsigned in
 
 bool NiPixelData::SetLevels(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiLevels, unsigned int uiFaces)
 {
-    if (uiLevels == 0 || uiLevels > MAX_MIPMAP_LEVELS || uiFaces == 0 || uiFaces > 6 || uiWidth == 0 ||
-        uiHeight == 0)
+    if (uiLevels == 0 || uiLevels > MAX_MIPMAP_LEVELS || uiFaces == 0 || uiFaces > 6 || uiWidth == 0 || uiHeight == 0)
         return false;
     uint64_t ullFace = 0;
     unsigned int auiW[MAX_MIPMAP_LEVELS], auiH[MAX_MIPMAP_LEVELS], auiO[MAX_MIPMAP_LEVELS + 1];
@@ -240,8 +241,7 @@ void NiPixelData::LoadBinary(NiStream& kStream)
     bool bValid = auiO[0] == 0 && uiFaces >= 1 && uiFaces <= 6;
     for (unsigned int i = 0; bValid && i < uiLevels; i++)
     {
-        if (auiO[i + 1] < auiO[i] ||
-            auiO[i + 1] - auiO[i] < ComputeLevelSize(m_kPixelFormat, auiW[i], auiH[i]))
+        if (auiO[i + 1] < auiO[i] || auiO[i + 1] - auiO[i] < ComputeLevelSize(m_kPixelFormat, auiW[i], auiH[i]))
             bValid = false;
         if (!m_kPixelFormat.IsCompressed() && m_kPixelFormat.GetBitsPerPixel() >= 8 &&
             uint64_t(uiStride) * auiW[i] * auiH[i] > uint64_t(auiO[i + 1] - auiO[i]))
@@ -320,8 +320,7 @@ bool NiPixelData::IsEqual(NiObject* pkObject)
     }
     if (GetFaceSizeInBytes() != pkOther->GetFaceSizeInBytes())
         return false;
-    return GetTotalSizeInBytes() == 0 ||
-           std::memcmp(m_pucPixels, pkOther->m_pucPixels, GetTotalSizeInBytes()) == 0;
+    return GetTotalSizeInBytes() == 0 || std::memcmp(m_pucPixels, pkOther->m_pucPixels, GetTotalSizeInBytes()) == 0;
 }
 
 void NiPixelData::GetViewerStrings(NiViewerStringsArray* pkStrings)

@@ -41,7 +41,10 @@ public:
     NiPalette* GetPalette() const { return m_spPalette; }
     void SetPalette(NiPalette* pkPalette) { m_spPalette = pkPalette; }
 
-    unsigned int GetWidth(unsigned int uiLevel = 0) const { return uiLevel < m_uiMipmapLevels ? m_puiWidth[uiLevel] : 0; }
+    unsigned int GetWidth(unsigned int uiLevel = 0) const
+    {
+        return uiLevel < m_uiMipmapLevels ? m_puiWidth[uiLevel] : 0;
+    }
     unsigned int GetHeight(unsigned int uiLevel = 0) const
     {
         return uiLevel < m_uiMipmapLevels ? m_puiHeight[uiLevel] : 0;

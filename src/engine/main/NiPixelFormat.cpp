@@ -39,28 +39,30 @@ const NiPixelFormat NiPixelFormat::BGRA16 =
     Make(16, FORMAT_RGBA, {C(COMP_BLUE, N, 5), C(COMP_GREEN, N, 5), C(COMP_RED, N, 5), C(COMP_ALPHA, N, 1)});
 const NiPixelFormat NiPixelFormat::BUMP16 =
     Make(16, FORMAT_BUMP, {C(COMP_OFFSET_U, N, 8, true), C(COMP_OFFSET_V, N, 8, true)});
-const NiPixelFormat NiPixelFormat::BUMPLUMA32 = Make(
-    32, FORMAT_BUMPLUMA,
-    {C(COMP_OFFSET_U, N, 8, true), C(COMP_OFFSET_V, N, 8, true), C(COMP_LUMA, N, 8), C(COMP_PADDING, X, 8)});
+const NiPixelFormat NiPixelFormat::BUMPLUMA32 =
+    Make(32, FORMAT_BUMPLUMA,
+         {C(COMP_OFFSET_U, N, 8, true), C(COMP_OFFSET_V, N, 8, true), C(COMP_LUMA, N, 8), C(COMP_PADDING, X, 8)});
 const NiPixelFormat NiPixelFormat::DXT1 = Make(0, FORMAT_DXT1, {C(COMP_COMPRESSED, REP_COMPRESSED, 0)});
 const NiPixelFormat NiPixelFormat::DXT3 = Make(0, FORMAT_DXT3, {C(COMP_COMPRESSED, REP_COMPRESSED, 0)});
 const NiPixelFormat NiPixelFormat::DXT5 = Make(0, FORMAT_DXT5, {C(COMP_COMPRESSED, REP_COMPRESSED, 0)});
-const NiPixelFormat NiPixelFormat::RGBA128 = Make(128, FORMAT_RGBA,
-    {C(COMP_RED, F, 32, true), C(COMP_GREEN, F, 32, true), C(COMP_BLUE, F, 32, true), C(COMP_ALPHA, F, 32, true)});
-const NiPixelFormat NiPixelFormat::RGBA64 = Make(64, FORMAT_RGBA,
-    {C(COMP_RED, H, 16, true), C(COMP_GREEN, H, 16, true), C(COMP_BLUE, H, 16, true), C(COMP_ALPHA, H, 16, true)});
+const NiPixelFormat NiPixelFormat::RGBA128 =
+    Make(128, FORMAT_RGBA,
+         {C(COMP_RED, F, 32, true), C(COMP_GREEN, F, 32, true), C(COMP_BLUE, F, 32, true), C(COMP_ALPHA, F, 32, true)});
+const NiPixelFormat NiPixelFormat::RGBA64 =
+    Make(64, FORMAT_RGBA,
+         {C(COMP_RED, H, 16, true), C(COMP_GREEN, H, 16, true), C(COMP_BLUE, H, 16, true), C(COMP_ALPHA, H, 16, true)});
 const NiPixelFormat NiPixelFormat::RG64 =
     Make(64, FORMAT_TWO_CHANNEL, {C(COMP_RED, F, 32, true), C(COMP_GREEN, F, 32, true)});
 const NiPixelFormat NiPixelFormat::RG32 =
     Make(32, FORMAT_TWO_CHANNEL, {C(COMP_RED, H, 16, true), C(COMP_GREEN, H, 16, true)});
 const NiPixelFormat NiPixelFormat::R32 = Make(32, FORMAT_ONE_CHANNEL, {C(COMP_RED, F, 32, true)});
 const NiPixelFormat NiPixelFormat::R16 = Make(16, FORMAT_ONE_CHANNEL, {C(COMP_RED, H, 16, true)});
-const NiPixelFormat NiPixelFormat::RGBA128_BE = Make(128, FORMAT_RGBA,
-    {C(COMP_RED, F, 32, true), C(COMP_GREEN, F, 32, true), C(COMP_BLUE, F, 32, true), C(COMP_ALPHA, F, 32, true)},
-    0);
-const NiPixelFormat NiPixelFormat::RGBA64_BE = Make(64, FORMAT_RGBA,
-    {C(COMP_RED, H, 16, true), C(COMP_GREEN, H, 16, true), C(COMP_BLUE, H, 16, true), C(COMP_ALPHA, H, 16, true)},
-    0);
+const NiPixelFormat NiPixelFormat::RGBA128_BE = Make(
+    128, FORMAT_RGBA,
+    {C(COMP_RED, F, 32, true), C(COMP_GREEN, F, 32, true), C(COMP_BLUE, F, 32, true), C(COMP_ALPHA, F, 32, true)}, 0);
+const NiPixelFormat NiPixelFormat::RGBA64_BE = Make(
+    64, FORMAT_RGBA,
+    {C(COMP_RED, H, 16, true), C(COMP_GREEN, H, 16, true), C(COMP_BLUE, H, 16, true), C(COMP_ALPHA, H, 16, true)}, 0);
 const NiPixelFormat NiPixelFormat::I8 = Make(8, FORMAT_ONE_CHANNEL, {C(COMP_INTENSITY, N, 8)});
 const NiPixelFormat NiPixelFormat::A8 = Make(8, FORMAT_ONE_CHANNEL, {C(COMP_ALPHA, N, 8)});
 const NiPixelFormat NiPixelFormat::BGR233 =
@@ -91,29 +93,31 @@ const NiPixelFormat NiPixelFormat::RGBA1010102 =
     Make(32, FORMAT_RGBA, {C(COMP_RED, N, 10), C(COMP_GREEN, N, 10), C(COMP_BLUE, N, 10), C(COMP_ALPHA, N, 2)});
 const NiPixelFormat NiPixelFormat::BGRA1010102 =
     Make(32, FORMAT_RGBA, {C(COMP_BLUE, N, 10), C(COMP_GREEN, N, 10), C(COMP_RED, N, 10), C(COMP_ALPHA, N, 2)});
-const NiPixelFormat NiPixelFormat::GR32 =
-    Make(32, FORMAT_TWO_CHANNEL, {C(COMP_GREEN, N, 16), C(COMP_RED, N, 16)});
-const NiPixelFormat NiPixelFormat::BUMPLUMA16 = Make(
-    16, FORMAT_BUMPLUMA, {C(COMP_OFFSET_U, N, 5, true), C(COMP_OFFSET_V, N, 5, true), C(COMP_LUMA, N, 6)});
-const NiPixelFormat NiPixelFormat::PA16 =
-    Make(16, FORMAT_TWO_CHANNEL, {C(COMP_INDEX, IX, 8), C(COMP_ALPHA, N, 8)});
+const NiPixelFormat NiPixelFormat::GR32 = Make(32, FORMAT_TWO_CHANNEL, {C(COMP_GREEN, N, 16), C(COMP_RED, N, 16)});
+const NiPixelFormat NiPixelFormat::BUMPLUMA16 =
+    Make(16, FORMAT_BUMPLUMA, {C(COMP_OFFSET_U, N, 5, true), C(COMP_OFFSET_V, N, 5, true), C(COMP_LUMA, N, 6)});
+const NiPixelFormat NiPixelFormat::PA16 = Make(16, FORMAT_TWO_CHANNEL, {C(COMP_INDEX, IX, 8), C(COMP_ALPHA, N, 8)});
 const NiPixelFormat NiPixelFormat::L8 = Make(8, FORMAT_ONE_CHANNEL, {C(COMP_LUMA, N, 8)});
 const NiPixelFormat NiPixelFormat::L16 = Make(16, FORMAT_ONE_CHANNEL, {C(COMP_LUMA, N, 16)});
-const NiPixelFormat NiPixelFormat::LA16 =
-    Make(16, FORMAT_TWO_CHANNEL, {C(COMP_LUMA, N, 8), C(COMP_ALPHA, N, 8)});
+const NiPixelFormat NiPixelFormat::LA16 = Make(16, FORMAT_TWO_CHANNEL, {C(COMP_LUMA, N, 8), C(COMP_ALPHA, N, 8)});
 const NiPixelFormat NiPixelFormat::LA8 = Make(8, FORMAT_TWO_CHANNEL, {C(COMP_LUMA, N, 4), C(COMP_ALPHA, N, 4)});
 const NiPixelFormat NiPixelFormat::UVWQ32 = Make(32, FORMAT_BUMP,
-    {C(COMP_OFFSET_U, N, 8, true), C(COMP_OFFSET_V, N, 8, true), C(COMP_OFFSET_W, N, 8, true),
-     C(COMP_OFFSET_Q, N, 8, true)});
+                                                 {C(COMP_OFFSET_U, N, 8, true), C(COMP_OFFSET_V, N, 8, true),
+                                                  C(COMP_OFFSET_W, N, 8, true), C(COMP_OFFSET_Q, N, 8, true)});
 const NiPixelFormat NiPixelFormat::UV32 =
     Make(32, FORMAT_BUMP, {C(COMP_OFFSET_U, N, 16, true), C(COMP_OFFSET_V, N, 16, true)});
-const NiPixelFormat NiPixelFormat::UVW32 = Make(32, FORMAT_BUMP,
-    {C(COMP_OFFSET_U, N, 10, true), C(COMP_OFFSET_V, N, 11, true), C(COMP_OFFSET_W, N, 11, true)});
+const NiPixelFormat NiPixelFormat::UVW32 = Make(
+    32, FORMAT_BUMP, {C(COMP_OFFSET_U, N, 10, true), C(COMP_OFFSET_V, N, 11, true), C(COMP_OFFSET_W, N, 11, true)});
 const NiPixelFormat NiPixelFormat::UVLX32 = NiPixelFormat::BUMPLUMA32;
 const NiPixelFormat NiPixelFormat::NONE = Make(0, FORMAT_ONE_CHANNEL, {C(COMP_PADDING, X, 0)});
 
 NiPixelFormat::NiPixelFormat()
-    : m_ucFlags(1), m_ucBitsPerPixel(8), m_bSRGB(false), m_eFormat(FORMAT_PAL), m_uiTiling(0), m_iRendererHint(-1),
+    : m_ucFlags(1),
+      m_ucBitsPerPixel(8),
+      m_bSRGB(false),
+      m_eFormat(FORMAT_PAL),
+      m_uiTiling(0),
+      m_iRendererHint(-1),
       m_uiExtraData(0)
 {
     m_akComponents[0] = C(COMP_INDEX, REP_INDEX, 8);
@@ -123,8 +127,13 @@ NiPixelFormat::NiPixelFormat()
 
 NiPixelFormat::NiPixelFormat(uint8_t ucFlags, uint8_t ucBPP, Format eFormat, int iNumComps,
                              const ComponentDesc* pkComps)
-    : m_ucFlags(ucFlags), m_ucBitsPerPixel(ucBPP), m_bSRGB(false), m_eFormat(eFormat), m_uiTiling(0),
-      m_iRendererHint(-1), m_uiExtraData(0)
+    : m_ucFlags(ucFlags),
+      m_ucBitsPerPixel(ucBPP),
+      m_bSRGB(false),
+      m_eFormat(eFormat),
+      m_uiTiling(0),
+      m_iRendererHint(-1),
+      m_uiExtraData(0)
 {
     for (int i = 0; i < NUM_COMPS; i++)
         m_akComponents[i] = (i < iNumComps) ? pkComps[i] : C(COMP_EMPTY, REP_UNKNOWN, 0);
@@ -184,7 +193,7 @@ unsigned int NiPixelFormat::GetShift(Component eComp) const
     unsigned int uiBits = 0;
     unsigned int uiSum = GetBitsBefore(eComp, uiBits);
     if (uiBits == 0 || uiSum + uiBits > 32)
-        return 0;   // absent, or not inside a 32-bit unit
+        return 0; // absent, or not inside a 32-bit unit
     if (!GetLittleEndian())
     {
         const int iShift = int(m_ucBitsPerPixel) - int(uiBits) - int(uiSum);
@@ -233,8 +242,8 @@ void NiPixelFormat::LoadBinary(NiStream& kStream)
         NiStreamLoadBinary(kStream, uiBPP);
         for (int i = 0; i < 3; i++)
             NiStreamLoadBinary(kStream, uiIgnored);
-        *this = ConvertFromOldFormat(uiFormat, static_cast<uint8_t>(uiBPP), auiMask[0], auiMask[1], auiMask[2],
-                                     auiMask[3]);
+        *this =
+            ConvertFromOldFormat(uiFormat, static_cast<uint8_t>(uiBPP), auiMask[0], auiMask[1], auiMask[2], auiMask[3]);
         return;
     }
 
@@ -284,8 +293,8 @@ void NiPixelFormat::SaveBinary(NiStream& kStream) const
     }
 }
 
-NiPixelFormat NiPixelFormat::ConvertFromOldFormat(uint32_t uiFormat, uint8_t ucBPP, uint32_t r, uint32_t g,
-                                                  uint32_t b, uint32_t a)
+NiPixelFormat NiPixelFormat::ConvertFromOldFormat(uint32_t uiFormat, uint8_t ucBPP, uint32_t r, uint32_t g, uint32_t b,
+                                                  uint32_t a)
 {
     switch (uiFormat)
     {
@@ -315,18 +324,12 @@ NiPixelFormat NiPixelFormat::ConvertFromOldFormat(uint32_t uiFormat, uint8_t ucB
         if (ucBPP == 8)
             return PALA8;
         break;
-    case FORMAT_DXT1:
-        return DXT1;
-    case FORMAT_DXT3:
-        return DXT3;
-    case FORMAT_DXT5:
-        return DXT5;
-    case FORMAT_BUMP:
-        return BUMP16;
-    case FORMAT_BUMPLUMA:
-        return BUMPLUMA32;
-    default:
-        break;
+    case FORMAT_DXT1: return DXT1;
+    case FORMAT_DXT3: return DXT3;
+    case FORMAT_DXT5: return DXT5;
+    case FORMAT_BUMP: return BUMP16;
+    case FORMAT_BUMPLUMA: return BUMPLUMA32;
+    default: break;
     }
     NiPixelFormat kResult(1, ucBPP, FORMAT_UNKNOWN, 0, nullptr);
     return kResult;

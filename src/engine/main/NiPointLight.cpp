@@ -11,7 +11,8 @@ NiPointLight::NiPointLight() : m_fAtten0(0.0f), m_fAtten1(1.0f), m_fAtten2(0.0f)
     m_ucEffectType = POINT_LIGHT;
 }
 
-NiPointLight::~NiPointLight() {}
+NiPointLight::~NiPointLight()
+{}
 
 void NiPointLight::UpdateWorldData()
 {
@@ -27,7 +28,10 @@ void NiPointLight::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_fAtten2);
 }
 
-void NiPointLight::LinkObject(NiStream& kStream) { NiLight::LinkObject(kStream); }
+void NiPointLight::LinkObject(NiStream& kStream)
+{
+    NiLight::LinkObject(kStream);
+}
 
 bool NiPointLight::RegisterStreamables(NiStream& kStream)
 {

@@ -19,11 +19,23 @@ public:
     ~NiPointLight() override;
 
     float GetConstantAttenuation() const { return m_fAtten0; }
-    void SetConstantAttenuation(float f) { m_fAtten0 = f; IncRevisionID(); }
+    void SetConstantAttenuation(float f)
+    {
+        m_fAtten0 = f;
+        IncRevisionID();
+    }
     float GetLinearAttenuation() const { return m_fAtten1; }
-    void SetLinearAttenuation(float f) { m_fAtten1 = f; IncRevisionID(); }
+    void SetLinearAttenuation(float f)
+    {
+        m_fAtten1 = f;
+        IncRevisionID();
+    }
     float GetQuadraticAttenuation() const { return m_fAtten2; }
-    void SetQuadraticAttenuation(float f) { m_fAtten2 = f; IncRevisionID(); }
+    void SetQuadraticAttenuation(float f)
+    {
+        m_fAtten2 = f;
+        IncRevisionID();
+    }
     void UpdateWorldData() override;
 
 protected:

@@ -50,8 +50,7 @@ void NiTransformPointsLoop(unsigned short usCount, const NiPoint3* pkIn, NiPoint
     }
 }
 
-void NiTransformPointsUnrolled(unsigned short usCount, const NiPoint3* pkIn, NiPoint3* pkOut,
-                               const NiTransform& kXform)
+void NiTransformPointsUnrolled(unsigned short usCount, const NiPoint3* pkIn, NiPoint3* pkOut, const NiTransform& kXform)
 {
     // The scale goes into the rotation once.
     const float(&m)[3][3] = kXform.m_Rotate.m_pEntry;

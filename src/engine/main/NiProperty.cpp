@@ -17,9 +17,11 @@
 
 NiImplementRTTI(NiProperty, NiObjectNET);
 
-NiProperty::NiProperty() {}
+NiProperty::NiProperty()
+{}
 
-NiProperty::~NiProperty() {}
+NiProperty::~NiProperty()
+{}
 
 void NiProperty::Update(float fTime)
 {
@@ -32,11 +34,26 @@ void NiProperty::CopyMembers(NiProperty* pkDest, NiCloningProcess& kCloning)
     NiObjectNET::CopyMembers(pkDest, kCloning);
 }
 
-void NiProperty::LoadBinary(NiStream& kStream) { NiObjectNET::LoadBinary(kStream); }
-void NiProperty::LinkObject(NiStream& kStream) { NiObjectNET::LinkObject(kStream); }
-bool NiProperty::RegisterStreamables(NiStream& kStream) { return NiObjectNET::RegisterStreamables(kStream); }
-void NiProperty::SaveBinary(NiStream& kStream) { NiObjectNET::SaveBinary(kStream); }
-bool NiProperty::IsEqual(NiObject* pkObject) { return NiObjectNET::IsEqual(pkObject); }
+void NiProperty::LoadBinary(NiStream& kStream)
+{
+    NiObjectNET::LoadBinary(kStream);
+}
+void NiProperty::LinkObject(NiStream& kStream)
+{
+    NiObjectNET::LinkObject(kStream);
+}
+bool NiProperty::RegisterStreamables(NiStream& kStream)
+{
+    return NiObjectNET::RegisterStreamables(kStream);
+}
+void NiProperty::SaveBinary(NiStream& kStream)
+{
+    NiObjectNET::SaveBinary(kStream);
+}
+bool NiProperty::IsEqual(NiObject* pkObject)
+{
+    return NiObjectNET::IsEqual(pkObject);
+}
 
 void NiProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
@@ -77,7 +94,8 @@ void NiPropertyState::_SDMShutdown()
 
 NiProperty* NiPropertyState::GetDefaultProperty(int iType)
 {
-    return (iType >= 0 && iType < NiProperty::MAX_TYPES) ? static_cast<NiProperty*>(ms_aspDefaultProps[iType]) : nullptr;
+    return (iType >= 0 && iType < NiProperty::MAX_TYPES) ? static_cast<NiProperty*>(ms_aspDefaultProps[iType])
+                                                         : nullptr;
 }
 
 void NiPropertyState::SetDefaultProperty(NiProperty* pkProperty)
@@ -95,7 +113,8 @@ NiPropertyState::NiPropertyState(const NiPropertyState& kState) : NiRefObject()
         m_aspProps[i] = kState.m_aspProps[i];
 }
 
-NiPropertyState::~NiPropertyState() {}
+NiPropertyState::~NiPropertyState()
+{}
 
 NiPropertyState& NiPropertyState::operator=(const NiPropertyState& kState)
 {

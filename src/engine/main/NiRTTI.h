@@ -5,8 +5,7 @@
 class NiRTTI
 {
 public:
-    constexpr NiRTTI(const char* pcName, const NiRTTI* pkBaseRTTI)
-        : m_pcName(pcName), m_pkBaseRTTI(pkBaseRTTI) {}
+    constexpr NiRTTI(const char* pcName, const NiRTTI* pkBaseRTTI) : m_pcName(pcName), m_pkBaseRTTI(pkBaseRTTI) {}
 
     const char* GetName() const { return m_pcName; }
     const NiRTTI* GetBaseRTTI() const { return m_pkBaseRTTI; }

@@ -10,7 +10,8 @@
 NiImplementRTTI(NiRangeLODData, NiLODData);
 NiImplementCreateObject(NiRangeLODData);
 
-NiRangeLODData::NiRangeLODData() : m_uiNumRanges(0), m_pkRanges(nullptr) {}
+NiRangeLODData::NiRangeLODData() : m_uiNumRanges(0), m_pkRanges(nullptr)
+{}
 
 NiRangeLODData::~NiRangeLODData()
 {
@@ -87,7 +88,8 @@ int NiRangeLODData::LevelToIndex(int iLevel) const
     if (m_uiNumRanges == 0)
         return iResult;
     const unsigned int uiLast = m_uiNumRanges - 1;
-    const unsigned int uiSteps = (static_cast<unsigned int>(iLevel) < uiLast ? static_cast<unsigned int>(iLevel) : uiLast) + 1;
+    const unsigned int uiSteps =
+        (static_cast<unsigned int>(iLevel) < uiLast ? static_cast<unsigned int>(iLevel) : uiLast) + 1;
     for (unsigned int uiStep = 0; uiStep < uiSteps; uiStep++)
     {
         for (unsigned int i = 0; i < m_uiNumRanges; i++)
@@ -189,6 +191,7 @@ void NiRangeLODData::GetViewerStrings(NiViewerStringsArray* pkStrings)
     for (unsigned int i = 0; i < m_uiNumRanges; i++)
     {
         pkStrings->Add(NiViewerStringFormat(128, "range[%d] = %g   %g", static_cast<int>(i),
-            static_cast<double>(m_pkRanges[i].m_fNear), static_cast<double>(m_pkRanges[i].m_fFar)));
+                                            static_cast<double>(m_pkRanges[i].m_fNear),
+                                            static_cast<double>(m_pkRanges[i].m_fFar)));
     }
 }

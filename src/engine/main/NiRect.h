@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-template <class T> class NiRect
+template <class T>
+class NiRect
 {
 public:
     NiRect(T left = T(0), T right = T(0), T top = T(0), T bottom = T(0))
         : m_left(left), m_right(right), m_top(top), m_bottom(bottom)
-    {
-    }
+    {}
 
     bool operator==(const NiRect& k) const
     {
@@ -24,9 +24,9 @@ public:
 
     char* GetViewerString(const char* pcPrefix) const
     {
-        return NiViewerStringFormat(static_cast<unsigned int>(strlen(pcPrefix) + 64),
-            "%s = (L=%g,R=%g,T=%g,B=%g)", pcPrefix, static_cast<double>(m_left),
-            static_cast<double>(m_right), static_cast<double>(m_top), static_cast<double>(m_bottom));
+        return NiViewerStringFormat(static_cast<unsigned int>(strlen(pcPrefix) + 64), "%s = (L=%g,R=%g,T=%g,B=%g)",
+                                    pcPrefix, static_cast<double>(m_left), static_cast<double>(m_right),
+                                    static_cast<double>(m_top), static_cast<double>(m_bottom));
     }
 
     T m_left;

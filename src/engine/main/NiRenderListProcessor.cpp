@@ -8,9 +8,11 @@ NiImplementRootRTTI(NiRenderListProcessor);
 
 NiRenderListProcessorPtr NiRenderListProcessor::ms_spDefault;
 
-NiRenderListProcessor::NiRenderListProcessor() {}
+NiRenderListProcessor::NiRenderListProcessor()
+{}
 
-NiRenderListProcessor::~NiRenderListProcessor() {}
+NiRenderListProcessor::~NiRenderListProcessor()
+{}
 
 void NiRenderListProcessor::ProcessListBeforeRender(NiVisibleArray* pkInput, NiVisibleArray&, void*)
 {
@@ -22,7 +24,8 @@ void NiRenderListProcessor::ProcessListBeforeRender(NiVisibleArray* pkInput, NiV
         pkInput->GetAt(i).RenderImmediate(pkRenderer);
 }
 
-void NiRenderListProcessor::ProcessListAfterRender(NiVisibleArray&, void*) {}
+void NiRenderListProcessor::ProcessListAfterRender(NiVisibleArray&, void*)
+{}
 
 void NiRenderListProcessor::_SDMInit()
 {

@@ -8,8 +8,8 @@ NiFixedString NiRenderObjectNames::ms_akShadowTechniques[SHADOW_TECHNIQUE_COUNT]
 
 namespace
 {
-const char* const g_apcShadowTechniques[NiRenderObjectNames::SHADOW_TECHNIQUE_COUNT] = {
-    "DirShadow", "PointShadow", "SpotShadow", "ShadowCubeMap"};
+const char* const g_apcShadowTechniques[NiRenderObjectNames::SHADOW_TECHNIQUE_COUNT] = {"DirShadow", "PointShadow",
+                                                                                        "SpotShadow", "ShadowCubeMap"};
 }
 
 const char* NiRenderObjectNames::GetShadowTechniqueName(unsigned int uiTechnique)

@@ -7,8 +7,7 @@ NiImplementRTTI(NiRenderTargetGroup, NiObject);
 
 NiRenderTargetGroup::NiRenderTargetGroup(unsigned int uiNumBuffers)
     : m_uiNumBuffers(uiNumBuffers), m_pkRendererData(nullptr)
-{
-}
+{}
 
 NiRenderTargetGroup::~NiRenderTargetGroup()
 {
@@ -23,7 +22,7 @@ NiRenderTargetGroup* NiRenderTargetGroup::Create(unsigned int uiNumBuffers, NiRe
 }
 
 NiRenderTargetGroup* NiRenderTargetGroup::Create(Ni2DBuffer* pkBuffer, NiRenderer* pkRenderer,
-    NiDepthStencilBuffer* pkDSBuffer)
+                                                 NiDepthStencilBuffer* pkDSBuffer)
 {
     if (!pkRenderer || !pkBuffer || pkRenderer->GetMaxBuffersPerRenderTargetGroup() == 0)
         return nullptr;
@@ -37,7 +36,7 @@ NiRenderTargetGroup* NiRenderTargetGroup::Create(Ni2DBuffer* pkBuffer, NiRendere
 }
 
 NiRenderTargetGroup* NiRenderTargetGroup::Create(Ni2DBuffer* pkBuffer, NiRenderer* pkRenderer,
-    bool bUseDefaultDepthStencil, bool bCreateDepthStencil)
+                                                 bool bUseDefaultDepthStencil, bool bCreateDepthStencil)
 {
     if (bUseDefaultDepthStencil && pkRenderer)
     {

@@ -29,10 +29,9 @@ public:
     ~NiRenderTargetGroup() override;
 
     static NiRenderTargetGroup* Create(unsigned int uiNumBuffers, NiRenderer* pkRenderer);
-    static NiRenderTargetGroup* Create(Ni2DBuffer* pkBuffer, NiRenderer* pkRenderer,
-        NiDepthStencilBuffer* pkDSBuffer);
+    static NiRenderTargetGroup* Create(Ni2DBuffer* pkBuffer, NiRenderer* pkRenderer, NiDepthStencilBuffer* pkDSBuffer);
     static NiRenderTargetGroup* Create(Ni2DBuffer* pkBuffer, NiRenderer* pkRenderer, bool bUseDefaultDepthStencil,
-        bool bCreateDepthStencil = false);
+                                       bool bCreateDepthStencil = false);
 
     virtual unsigned int GetWidth(unsigned int uiIndex) const;
     virtual unsigned int GetHeight(unsigned int uiIndex) const;

@@ -16,12 +16,14 @@ bool IsPowerOfTwo(unsigned int ui)
 }
 } // namespace
 
-NiRenderedTexture::NiRenderedTexture() {}
+NiRenderedTexture::NiRenderedTexture()
+{}
 
-NiRenderedTexture::~NiRenderedTexture() {}
+NiRenderedTexture::~NiRenderedTexture()
+{}
 
 NiRenderedTexture* NiRenderedTexture::Create(unsigned int uiWidth, unsigned int uiHeight, NiRenderer* pkRenderer,
-    const FormatPrefs& kPrefs, unsigned int uiMSAAPref)
+                                             const FormatPrefs& kPrefs, unsigned int uiMSAAPref)
 {
     if (!pkRenderer)
         return nullptr;

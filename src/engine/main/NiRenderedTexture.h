@@ -17,7 +17,8 @@ public:
 
     // Null without a renderer, for a size it cannot hold, or when it cannot make the data.
     static NiRenderedTexture* Create(unsigned int uiWidth, unsigned int uiHeight, NiRenderer* pkRenderer,
-        const FormatPrefs& kPrefs = ms_kDefaultPrefs, unsigned int uiMSAAPref = Ni2DBuffer::MULTISAMPLE_NONE);
+                                     const FormatPrefs& kPrefs = ms_kDefaultPrefs,
+                                     unsigned int uiMSAAPref = Ni2DBuffer::MULTISAMPLE_NONE);
 
     unsigned int GetWidth() const override;
     unsigned int GetHeight() const override;

@@ -5,7 +5,6 @@
 #include "engine/main/NiTriStrips.h"
 #include "engine/main/NiViewerStrings.h"
 
-
 NiImplementRTTI(NiRenderer, NiObject);
 
 namespace
@@ -76,13 +75,15 @@ void NiRenderer::SetErrorShader(NiShader* pkErrorShader)
 
 void NiRenderer::SetDefaultProgramCache(NiFragmentMaterial* pkMaterial)
 {
-    SetDefaultProgramCache(pkMaterial, ms_bAutoWriteProgramCache, ms_bWriteDebugProgramData,
-        ms_bLoadProgramCache, ms_bLockProgramCache, NiShaderProgramDirectoryGet());
+    SetDefaultProgramCache(pkMaterial, ms_bAutoWriteProgramCache, ms_bWriteDebugProgramData, ms_bLoadProgramCache,
+                           ms_bLockProgramCache, NiShaderProgramDirectoryGet());
 }
 
-void NiRenderer::Do_LockRenderer() {}
+void NiRenderer::Do_LockRenderer()
+{}
 
-void NiRenderer::Do_UnlockRenderer() {}
+void NiRenderer::Do_UnlockRenderer()
+{}
 
 void NiRenderer::Do_BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffectState* pkEffectState)
 {
@@ -90,7 +91,8 @@ void NiRenderer::Do_BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffect
     m_pkCurrEffects = pkEffectState;
 }
 
-void NiRenderer::Do_EndBatch() {}
+void NiRenderer::Do_EndBatch()
+{}
 
 void NiRenderer::Do_BatchRenderShape(NiTriShape* pkShape)
 {
@@ -230,7 +232,7 @@ void NiRenderer::SetCameraData(const NiCamera* pkCamera)
         return;
     const NiMatrix3& kRot = pkCamera->GetWorldRotate();
     Do_SetCameraData(pkCamera->GetWorldTranslate(), kRot.GetCol(0), kRot.GetCol(1), kRot.GetCol(2),
-        pkCamera->GetViewFrustum(), pkCamera->GetViewPort());
+                     pkCamera->GetViewFrustum(), pkCamera->GetViewPort());
 }
 
 void NiRenderer::GetCameraData(NiCamera* pkCamera)

@@ -42,7 +42,8 @@ class NiPalette;
 class NiFragmentMaterial;
 class NiMaterialDescriptor;
 class NiShaderDeclaration;
-template <class T> class NiRect;
+template <class T>
+class NiRect;
 
 NiSmartPointer(NiRenderer);
 
@@ -97,7 +98,8 @@ public:
     // The closest texture pixel format the renderer offers for the preferences; null when none.
     virtual const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs& kFmtPrefs) const = 0;
     virtual const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat* pkFrontBufferFormat,
-        unsigned int uiDepthBPP, unsigned int uiStencilBPP) const = 0;
+                                                               unsigned int uiDepthBPP,
+                                                               unsigned int uiStencilBPP) const = 0;
     virtual const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat* pkFrontBufferFormat) const;
     virtual unsigned int GetMaxBuffersPerRenderTargetGroup() const = 0;
     virtual bool GetIndependentBufferBitDepths() const = 0;
@@ -110,7 +112,7 @@ public:
     virtual bool SetMipmapSkipLevel(unsigned int uiSkip) = 0;
     virtual unsigned int GetMipmapSkipLevel() const = 0;
     virtual bool PrecacheGeometry(NiGeometry* pkGeometry, unsigned int uiBonesPerPartition,
-        unsigned int uiBonesPerVertex);
+                                  unsigned int uiBonesPerVertex);
 
     // Release of device data.
     virtual void PurgeGeometryData(NiGeometryData* pkData) = 0;
@@ -124,12 +126,12 @@ public:
 
     // Screenshots and copies.
     virtual NiPixelData* TakeScreenShot(const NiRect<unsigned int>* pkScreenRect,
-        const NiRenderTargetGroup* pkTarget) = 0;
+                                        const NiRenderTargetGroup* pkTarget) = 0;
     virtual bool SaveScreenShot(const char* pcFilename, unsigned int uiFormat);
     virtual bool FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
-        unsigned int uiDestX, unsigned int uiDestY) = 0;
+                          unsigned int uiDestX, unsigned int uiDestY) = 0;
     virtual bool Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
-        const NiRect<unsigned int>* pkDestRect, unsigned int uiFilterMode) = 0;
+                      const NiRect<unsigned int>* pkDestRect, unsigned int uiFilterMode) = 0;
     virtual bool GetLeftRightSwap() const = 0;
     virtual bool SetLeftRightSwap(bool bSwap) = 0;
     virtual float GetMaxFogValue() const = 0;
@@ -150,13 +152,13 @@ public:
     virtual bool UnLockDynamicTexture(NiTexture::RendererData* pkData);
     virtual void CreatePaletteRendererData(NiPalette* pkPalette) = 0;
     virtual bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
-        unsigned int uiMultiSample) = 0;
+                                                unsigned int uiMultiSample) = 0;
     virtual NiShaderDeclaration* CreateShaderDeclaration(unsigned int uiMaxEntries, unsigned int uiNumStreams) = 0;
 
     // Shaders of the material system.
     virtual NiShader* CreateFragmentShader(NiMaterialDescriptor* pkDescriptor) = 0;
-    virtual void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk,
-        bool bWriteDebugFile, bool bLoad, bool bLocked, const char* pcWorkingDir) = 0;
+    virtual void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile,
+                                        bool bLoad, bool bLocked, const char* pcWorkingDir) = 0;
     virtual void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial);
     virtual NiShader* CreateShadowWriteShader(NiMaterialDescriptor* pkDescriptor) = 0;
 
@@ -174,12 +176,12 @@ public:
     virtual bool Do_EndFrame() = 0;
     virtual bool Do_DisplayFrame() = 0;
     virtual void Do_ClearBuffer(const NiRect<float>* pkR, unsigned int uiMode) = 0;
-    virtual void Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWorldDir,
-        const NiPoint3& kWorldUp, const NiPoint3& kWorldRight, const NiFrustum& kFrustum,
-        const NiRect<float>& kPort) = 0;
+    virtual void Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& kWorldDir, const NiPoint3& kWorldUp,
+                                  const NiPoint3& kWorldRight, const NiFrustum& kFrustum,
+                                  const NiRect<float>& kPort) = 0;
     virtual void Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort) = 0;
-    virtual void Do_GetCameraData(NiPoint3& kWorldLoc, NiPoint3& kWorldDir, NiPoint3& kWorldUp,
-        NiPoint3& kWorldRight, NiFrustum& kFrustum, NiRect<float>& kPort) = 0;
+    virtual void Do_GetCameraData(NiPoint3& kWorldLoc, NiPoint3& kWorldDir, NiPoint3& kWorldUp, NiPoint3& kWorldRight,
+                                  NiFrustum& kFrustum, NiRect<float>& kPort) = 0;
     virtual bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget, unsigned int uiClearMode) = 0;
     virtual bool Do_EndUsingRenderTargetGroup() = 0;
     virtual void Do_BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffectState* pkEffectState);
@@ -196,8 +198,7 @@ public:
     bool EndOffScreenFrame();
     bool IsFrameOpen() const
     {
-        return m_eFrameState == FRAMESTATE_INSIDE_FRAME ||
-               m_eFrameState == FRAMESTATE_INSIDE_OFFSCREEN_FRAME;
+        return m_eFrameState == FRAMESTATE_INSIDE_FRAME || m_eFrameState == FRAMESTATE_INSIDE_OFFSCREEN_FRAME;
     }
     FrameState GetFrameState() const { return m_eFrameState; }
     unsigned int GetFrameID() const { return m_uiFrameID; }

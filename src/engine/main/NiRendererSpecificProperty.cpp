@@ -6,17 +6,31 @@
 NiImplementRTTI(NiRendererSpecificProperty, NiProperty);
 NiImplementCreateObject(NiRendererSpecificProperty);
 
-NiRendererSpecificProperty::NiRendererSpecificProperty() {}
-NiRendererSpecificProperty::~NiRendererSpecificProperty() {}
+NiRendererSpecificProperty::NiRendererSpecificProperty()
+{}
+NiRendererSpecificProperty::~NiRendererSpecificProperty()
+{}
 
-void NiRendererSpecificProperty::LoadBinary(NiStream& kStream) { NiProperty::LoadBinary(kStream); }
-void NiRendererSpecificProperty::LinkObject(NiStream& kStream) { NiProperty::LinkObject(kStream); }
+void NiRendererSpecificProperty::LoadBinary(NiStream& kStream)
+{
+    NiProperty::LoadBinary(kStream);
+}
+void NiRendererSpecificProperty::LinkObject(NiStream& kStream)
+{
+    NiProperty::LinkObject(kStream);
+}
 bool NiRendererSpecificProperty::RegisterStreamables(NiStream& kStream)
 {
     return NiProperty::RegisterStreamables(kStream);
 }
-void NiRendererSpecificProperty::SaveBinary(NiStream& kStream) { NiProperty::SaveBinary(kStream); }
-bool NiRendererSpecificProperty::IsEqual(NiObject* pkObject) { return NiProperty::IsEqual(pkObject); }
+void NiRendererSpecificProperty::SaveBinary(NiStream& kStream)
+{
+    NiProperty::SaveBinary(kStream);
+}
+bool NiRendererSpecificProperty::IsEqual(NiObject* pkObject)
+{
+    return NiProperty::IsEqual(pkObject);
+}
 
 void NiRendererSpecificProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
@@ -24,8 +38,7 @@ void NiRendererSpecificProperty::GetViewerStrings(NiViewerStringsArray* pkString
     pkStrings->Add(NiViewerStringHeader(NiRendererSpecificProperty::ms_RTTI.GetName()));
 }
 
-void NiRendererSpecificProperty::CopyMembers(NiRendererSpecificProperty* pkDest,
-    NiCloningProcess& kCloning)
+void NiRendererSpecificProperty::CopyMembers(NiRendererSpecificProperty* pkDest, NiCloningProcess& kCloning)
 {
     NiProperty::CopyMembers(pkDest, kCloning);
 }

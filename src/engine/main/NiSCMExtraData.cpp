@@ -17,8 +17,8 @@ uint8_t* AllocateTable(unsigned int uiCapacity)
 }
 } // namespace
 
-NiSCMExtraData::NiSCMExtraData(const NiFixedString& kName, unsigned int uiFirstSize,
-    unsigned int uiSecondSize, unsigned int uiThirdSize)
+NiSCMExtraData::NiSCMExtraData(const NiFixedString& kName, unsigned int uiFirstSize, unsigned int uiSecondSize,
+                               unsigned int uiThirdSize)
     : NiExtraData(kName),
       m_uiFirstCapacity(uiFirstSize),
       m_uiThirdCapacity(uiThirdSize),
@@ -29,8 +29,7 @@ NiSCMExtraData::NiSCMExtraData(const NiFixedString& kName, unsigned int uiFirstS
       m_pucFirstEntries(AllocateTable(uiFirstSize)),
       m_pucThirdEntries(AllocateTable(uiThirdSize)),
       m_pucSecondEntries(AllocateTable(uiSecondSize))
-{
-}
+{}
 
 NiSCMExtraData::~NiSCMExtraData()
 {

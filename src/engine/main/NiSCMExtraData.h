@@ -10,7 +10,7 @@ class NiSCMExtraData : public NiExtraData
 
 public:
     NiSCMExtraData(const NiFixedString& kName, unsigned int uiFirstSize, unsigned int uiSecondSize,
-        unsigned int uiThirdSize);
+                   unsigned int uiThirdSize);
     ~NiSCMExtraData() override;
 
     bool IsStreamable() const override;

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <vector>
 
-NiSGIReader::NiSGIReader() : m_uiWidth(0), m_uiHeight(0), m_uiChannels(0), m_uiBytesPerChannel(0), m_bRLE(false) {}
+NiSGIReader::NiSGIReader() : m_uiWidth(0), m_uiHeight(0), m_uiChannels(0), m_uiBytesPerChannel(0), m_bRLE(false)
+{}
 
 bool NiSGIReader::CanReadFile(const char* pcExtension) const
 {
@@ -107,7 +108,7 @@ NiPixelData* NiSGIReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
             }
             const uint64_t ullStart = kStart[y + uint64_t(ch) * h];
             if (ullStart < ullBase || ullStart - ullBase >= kData.size())
-                continue;   // a run offset outside the packed data: the scanline stays empty
+                continue; // a run offset outside the packed data: the scanline stays empty
             const uint8_t* puc = kData.data() + (ullStart - ullBase);
             const uint8_t* pucEnd = kData.data() + kData.size();
             unsigned int x = 0;

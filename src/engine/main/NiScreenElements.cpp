@@ -6,17 +6,35 @@
 NiImplementRTTI(NiScreenElements, NiTriShape);
 NiImplementCreateObject(NiScreenElements);
 
-NiScreenElements::NiScreenElements() {}
+NiScreenElements::NiScreenElements()
+{}
 
-NiScreenElements::NiScreenElements(NiScreenElementsData* pkData) : NiTriShape(pkData) {}
+NiScreenElements::NiScreenElements(NiScreenElementsData* pkData) : NiTriShape(pkData)
+{}
 
-NiScreenElements::~NiScreenElements() {}
+NiScreenElements::~NiScreenElements()
+{}
 
-void NiScreenElements::LoadBinary(NiStream& kStream) { NiTriShape::LoadBinary(kStream); }
-void NiScreenElements::LinkObject(NiStream& kStream) { NiTriShape::LinkObject(kStream); }
-bool NiScreenElements::RegisterStreamables(NiStream& kStream) { return NiTriShape::RegisterStreamables(kStream); }
-void NiScreenElements::SaveBinary(NiStream& kStream) { NiTriShape::SaveBinary(kStream); }
-bool NiScreenElements::IsEqual(NiObject* pkObject) { return NiTriShape::IsEqual(pkObject); }
+void NiScreenElements::LoadBinary(NiStream& kStream)
+{
+    NiTriShape::LoadBinary(kStream);
+}
+void NiScreenElements::LinkObject(NiStream& kStream)
+{
+    NiTriShape::LinkObject(kStream);
+}
+bool NiScreenElements::RegisterStreamables(NiStream& kStream)
+{
+    return NiTriShape::RegisterStreamables(kStream);
+}
+void NiScreenElements::SaveBinary(NiStream& kStream)
+{
+    NiTriShape::SaveBinary(kStream);
+}
+bool NiScreenElements::IsEqual(NiObject* pkObject)
+{
+    return NiTriShape::IsEqual(pkObject);
+}
 
 void NiScreenElements::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {

@@ -17,10 +17,7 @@ public:
     explicit NiScreenElements(NiScreenElementsData* pkData);
     ~NiScreenElements() override;
 
-    NiScreenElementsData* GetScreenElementsData() const
-    {
-        return NiDynamicCast(NiScreenElementsData, GetModelData());
-    }
+    NiScreenElementsData* GetScreenElementsData() const { return NiDynamicCast(NiScreenElementsData, GetModelData()); }
 
 protected:
     NiScreenElements();

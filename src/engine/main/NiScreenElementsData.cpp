@@ -36,13 +36,21 @@ const NiPoint3 g_kNormal(0.0f, 0.0f, -1.0f);
 } // namespace
 
 NiScreenElementsData::NiScreenElementsData()
-    : m_akPolygon(nullptr), m_ausPIndexer(nullptr), m_usMaxPQuantity(0), m_usPGrowBy(0), m_usPQuantity(0),
-      m_usMaxVQuantity(0), m_usVGrowBy(0), m_usMaxIQuantity(0), m_usIGrowBy(0), m_bBoundNeedsUpdate(false)
-{
-}
+    : m_akPolygon(nullptr),
+      m_ausPIndexer(nullptr),
+      m_usMaxPQuantity(0),
+      m_usPGrowBy(0),
+      m_usPQuantity(0),
+      m_usMaxVQuantity(0),
+      m_usVGrowBy(0),
+      m_usMaxIQuantity(0),
+      m_usIGrowBy(0),
+      m_bBoundNeedsUpdate(false)
+{}
 
 NiScreenElementsData::NiScreenElementsData(bool bWantNormals, bool bWantColors, unsigned short usNumTextureSets,
-    int iMaxPQuantity, int iPGrowBy, int iMaxVQuantity, int iVGrowBy, int iMaxTQuantity, int iTGrowBy)
+                                           int iMaxPQuantity, int iPGrowBy, int iMaxVQuantity, int iVGrowBy,
+                                           int iMaxTQuantity, int iTGrowBy)
     : m_akPolygon(nullptr), m_ausPIndexer(nullptr), m_usPQuantity(0), m_bBoundNeedsUpdate(false)
 {
     m_usMaxPQuantity = ClampCount(iMaxPQuantity);
@@ -107,7 +115,7 @@ void NiScreenElementsData::AllocatePolygons(unsigned short usMax)
 }
 
 bool NiScreenElementsData::ResizeVertexArrays(unsigned short usOldMax, unsigned short usNewMax,
-    unsigned short usOldStride)
+                                              unsigned short usOldStride)
 {
     if (!m_pkVertex && usNewMax)
     {
@@ -143,7 +151,8 @@ bool NiScreenElementsData::ResizeVertexArrays(unsigned short usOldMax, unsigned 
             pkNew[i] = NiPoint2(0.0f, 0.0f);
         for (unsigned int s = 0; s < uiSets; s++)
             for (unsigned int i = 0; i < usOldStride; i++)
-                pkNew[static_cast<size_t>(s) * m_usVertices + i] = m_pkTexture[static_cast<size_t>(s) * usOldStride + i];
+                pkNew[static_cast<size_t>(s) * m_usVertices + i] =
+                    m_pkTexture[static_cast<size_t>(s) * usOldStride + i];
         FreeArray(m_pkTexture);
         m_pkTexture = pkNew;
     }
@@ -165,7 +174,7 @@ void NiScreenElementsData::ResizeIndexList(unsigned short usOldMax, unsigned sho
 }
 
 int NiScreenElementsData::Insert(unsigned short usNumVertices, unsigned short usNumTriangles,
-    const unsigned short* pusTriList)
+                                 const unsigned short* pusTriList)
 {
     if (usNumVertices < 3 || (usNumTriangles > 0 && !pusTriList))
         return -1;
@@ -274,8 +283,8 @@ void NiScreenElementsData::RemoveAll()
 
 bool NiScreenElementsData::IsValid(int iPolygon) const
 {
-    return iPolygon >= 0 && iPolygon < m_usMaxPQuantity && m_ausPIndexer &&
-           m_ausPIndexer[iPolygon] != FREE_HANDLE && m_ausPIndexer[iPolygon] < m_usMaxPQuantity;
+    return iPolygon >= 0 && iPolygon < m_usMaxPQuantity && m_ausPIndexer && m_ausPIndexer[iPolygon] != FREE_HANDLE &&
+           m_ausPIndexer[iPolygon] < m_usMaxPQuantity;
 }
 
 const NiScreenElementsData::Polygon* NiScreenElementsData::GetPolygon(int iPolygon) const
@@ -326,7 +335,7 @@ bool NiScreenElementsData::SetRectangle(int iPolygon, float fLeft, float fTop, f
 }
 
 bool NiScreenElementsData::SetNormals(int iPolygon, const NiPoint3& kN0, const NiPoint3& kN1, const NiPoint3& kN2,
-    const NiPoint3& kN3)
+                                      const NiPoint3& kN3)
 {
     Polygon* pk = GetWritablePolygon(iPolygon, 4);
     if (!pk || !m_pkNormal)
@@ -362,7 +371,7 @@ bool NiScreenElementsData::SetColors(int iPolygon, const NiColorA& kValue)
 }
 
 bool NiScreenElementsData::SetColors(int iPolygon, const NiColorA& kC0, const NiColorA& kC1, const NiColorA& kC2,
-    const NiColorA& kC3)
+                                     const NiColorA& kC3)
 {
     Polygon* pk = GetWritablePolygon(iPolygon, 4);
     if (!pk || !m_pkColor)
@@ -387,7 +396,7 @@ bool NiScreenElementsData::SetTextureCoord(int iPolygon, int iVertex, unsigned s
 }
 
 bool NiScreenElementsData::SetTextures(int iPolygon, unsigned short usSet, float fLeft, float fTop, float fRight,
-    float fBottom)
+                                       float fBottom)
 {
     Polygon* pk = GetWritablePolygon(iPolygon, 4);
     if (!pk || !m_pkTexture || usSet >= GetTextureSets())
@@ -408,7 +417,8 @@ void NiScreenElementsData::UpdateBound()
         m_kBound.ComputeFromData(m_usVertices, m_pkVertex);
 }
 
-void NiScreenElementsData::CalculateNormals() {}
+void NiScreenElementsData::CalculateNormals()
+{}
 
 void NiScreenElementsData::LoadBinary(NiStream& kStream)
 {
@@ -447,9 +457,8 @@ void NiScreenElementsData::LoadBinary(NiStream& kStream)
 
     // The counts must agree with the arrays the triangle-shape part read; the arrays are
     // then grown to the stored capacities, so that later inserts stay inside them.
-    if (m_usPQuantity > m_usMaxPQuantity || m_usVertices > m_usMaxVQuantity ||
-        m_uiTriListLength > m_usMaxIQuantity || 3u * m_usTriangles > m_usMaxIQuantity ||
-        (m_usVertices && !m_pkVertex) || GetNormalBinormalTangentMode() ||
+    if (m_usPQuantity > m_usMaxPQuantity || m_usVertices > m_usMaxVQuantity || m_uiTriListLength > m_usMaxIQuantity ||
+        3u * m_usTriangles > m_usMaxIQuantity || (m_usVertices && !m_pkVertex) || GetNormalBinormalTangentMode() ||
         (m_usTriangles && !m_pusTriList) || m_uiTriListLength != 3u * m_usTriangles)
     {
         kStream.SetCorrupt("screen-element counts do not match their arrays");
@@ -465,7 +474,7 @@ void NiScreenElementsData::LoadBinary(NiStream& kStream)
         }
         if (i < m_usPQuantity &&
             (static_cast<unsigned int>(k.m_usVOffset) + k.m_usNumVertices > m_usVertices ||
-                static_cast<unsigned int>(k.m_usIOffset) + 3u * k.m_usNumTriangles > m_uiTriListLength))
+             static_cast<unsigned int>(k.m_usIOffset) + 3u * k.m_usNumTriangles > m_uiTriListLength))
         {
             kStream.SetCorrupt("screen-element polygon beyond the vertices or indices");
             return;
@@ -524,7 +533,7 @@ bool NiScreenElementsData::IsEqual(NiObject* pkObject)
         return false;
     if (m_usMaxPQuantity &&
         (memcmp(m_akPolygon, pkData->m_akPolygon, sizeof(Polygon) * m_usMaxPQuantity) != 0 ||
-            memcmp(m_ausPIndexer, pkData->m_ausPIndexer, sizeof(unsigned short) * m_usMaxPQuantity) != 0))
+         memcmp(m_ausPIndexer, pkData->m_ausPIndexer, sizeof(unsigned short) * m_usMaxPQuantity) != 0))
         return false;
     return true;
 }

@@ -28,29 +28,26 @@ public:
         FREE_HANDLE = 0xFFFF
     };
 
-    NiScreenElementsData(bool bWantNormals, bool bWantColors, unsigned short usNumTextureSets,
-        int iMaxPQuantity = 1, int iPGrowBy = 1, int iMaxVQuantity = 1, int iVGrowBy = 1,
-        int iMaxTQuantity = 1, int iTGrowBy = 1);
+    NiScreenElementsData(bool bWantNormals, bool bWantColors, unsigned short usNumTextureSets, int iMaxPQuantity = 1,
+                         int iPGrowBy = 1, int iMaxVQuantity = 1, int iVGrowBy = 1, int iMaxTQuantity = 1,
+                         int iTGrowBy = 1);
     ~NiScreenElementsData() override;
 
     // The handle of a new polygon of usNumVertices vertices, its triangles given by
     // pusTriList (indices within the polygon) or a fan when usNumTriangles is 0; -1 when
     // it has fewer than three vertices, lacks its indices or would pass the 16-bit limits.
     int Insert(unsigned short usNumVertices, unsigned short usNumTriangles = 0,
-        const unsigned short* pusTriList = nullptr);
+               const unsigned short* pusTriList = nullptr);
     void RemoveAll();
 
     bool SetVertex(int iPolygon, int iVertex, const NiPoint2& kValue);
     bool SetRectangle(int iPolygon, float fLeft, float fTop, float fWidth, float fHeight);
-    bool SetNormals(int iPolygon, const NiPoint3& kN0, const NiPoint3& kN1, const NiPoint3& kN2,
-        const NiPoint3& kN3);
+    bool SetNormals(int iPolygon, const NiPoint3& kN0, const NiPoint3& kN1, const NiPoint3& kN2, const NiPoint3& kN3);
     bool SetColor(int iPolygon, int iVertex, const NiColorA& kValue);
     bool SetColors(int iPolygon, const NiColorA& kValue);
-    bool SetColors(int iPolygon, const NiColorA& kC0, const NiColorA& kC1, const NiColorA& kC2,
-        const NiColorA& kC3);
+    bool SetColors(int iPolygon, const NiColorA& kC0, const NiColorA& kC1, const NiColorA& kC2, const NiColorA& kC3);
     bool SetTextureCoord(int iPolygon, int iVertex, unsigned short usSet, const NiPoint2& kValue);
-    bool SetTextures(int iPolygon, unsigned short usSet, float fLeft, float fTop, float fRight,
-        float fBottom);
+    bool SetTextures(int iPolygon, unsigned short usSet, float fLeft, float fTop, float fRight, float fBottom);
     void UpdateBound();
 
     bool IsValid(int iPolygon) const;

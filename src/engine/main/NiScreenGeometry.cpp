@@ -6,17 +6,35 @@
 NiImplementRTTI(NiScreenGeometry, NiTriShape);
 NiImplementCreateObject(NiScreenGeometry);
 
-NiScreenGeometry::NiScreenGeometry() {}
+NiScreenGeometry::NiScreenGeometry()
+{}
 
-NiScreenGeometry::NiScreenGeometry(NiScreenGeometryData* pkData) : NiTriShape(pkData) {}
+NiScreenGeometry::NiScreenGeometry(NiScreenGeometryData* pkData) : NiTriShape(pkData)
+{}
 
-NiScreenGeometry::~NiScreenGeometry() {}
+NiScreenGeometry::~NiScreenGeometry()
+{}
 
-void NiScreenGeometry::LoadBinary(NiStream& kStream) { NiTriShape::LoadBinary(kStream); }
-void NiScreenGeometry::LinkObject(NiStream& kStream) { NiTriShape::LinkObject(kStream); }
-bool NiScreenGeometry::RegisterStreamables(NiStream& kStream) { return NiTriShape::RegisterStreamables(kStream); }
-void NiScreenGeometry::SaveBinary(NiStream& kStream) { NiTriShape::SaveBinary(kStream); }
-bool NiScreenGeometry::IsEqual(NiObject* pkObject) { return NiTriShape::IsEqual(pkObject); }
+void NiScreenGeometry::LoadBinary(NiStream& kStream)
+{
+    NiTriShape::LoadBinary(kStream);
+}
+void NiScreenGeometry::LinkObject(NiStream& kStream)
+{
+    NiTriShape::LinkObject(kStream);
+}
+bool NiScreenGeometry::RegisterStreamables(NiStream& kStream)
+{
+    return NiTriShape::RegisterStreamables(kStream);
+}
+void NiScreenGeometry::SaveBinary(NiStream& kStream)
+{
+    NiTriShape::SaveBinary(kStream);
+}
+bool NiScreenGeometry::IsEqual(NiObject* pkObject)
+{
+    return NiTriShape::IsEqual(pkObject);
+}
 
 void NiScreenGeometry::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {

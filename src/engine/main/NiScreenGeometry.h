@@ -17,10 +17,7 @@ public:
     explicit NiScreenGeometry(NiScreenGeometryData* pkData);
     ~NiScreenGeometry() override;
 
-    NiScreenGeometryData* GetScreenGeometryData() const
-    {
-        return NiDynamicCast(NiScreenGeometryData, GetModelData());
-    }
+    NiScreenGeometryData* GetScreenGeometryData() const { return NiDynamicCast(NiScreenGeometryData, GetModelData()); }
 
 protected:
     NiScreenGeometry();

@@ -110,7 +110,8 @@ void NiScreenGeometryData::ReleaseElement(ScreenElement* pkElement)
         DeletePool(pkPool);
 }
 
-NiScreenGeometryData::NiScreenGeometryData() : m_bPixelAccurate(false), m_kElements(0, 4) {}
+NiScreenGeometryData::NiScreenGeometryData() : m_bPixelAccurate(false), m_kElements(0, 4)
+{}
 
 NiScreenGeometryData::~NiScreenGeometryData()
 {
@@ -124,7 +125,8 @@ void NiScreenGeometryData::ReleaseElements()
     m_kElements.RemoveAll();
 }
 
-void NiScreenGeometryData::CalculateNormals() {}
+void NiScreenGeometryData::CalculateNormals()
+{}
 
 void NiScreenGeometryData::LoadBinary(NiStream& kStream)
 {

@@ -25,8 +25,8 @@ public:
         unsigned short m_usNumTextureSets = 0;
         NiPoint2* m_pkVerts = nullptr;
         NiColorA* m_pkColors = nullptr;
-        NiPoint2* m_pkTexCoords = nullptr;   // the sets of vertex 0, then of vertex 1, ...
-        void* m_pvPool = nullptr;            // the pool it came from
+        NiPoint2* m_pkTexCoords = nullptr; // the sets of vertex 0, then of vertex 1, ...
+        void* m_pvPool = nullptr;          // the pool it came from
     };
 
     NiScreenGeometryData();

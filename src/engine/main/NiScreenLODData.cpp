@@ -188,6 +188,6 @@ void NiScreenLODData::GetViewerStrings(NiViewerStringsArray* pkStrings)
     for (unsigned int i = 0; i < m_uiNumProportions; i++)
     {
         pkStrings->Add(NiViewerStringFormat(64, "Proportion[%d] = %g", static_cast<int>(i),
-            static_cast<double>(m_pfProportions[i])));
+                                            static_cast<double>(m_pfProportions[i])));
     }
 }

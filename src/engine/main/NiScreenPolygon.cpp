@@ -7,10 +7,12 @@ NiImplementRTTI(NiScreenPolygon, NiObject);
 NiImplementCreateObject(NiScreenPolygon);
 
 NiScreenPolygon::NiScreenPolygon()
-    : m_spPropertyState(new NiPropertyState), m_usVertices(0), m_pkVertex(nullptr), m_pkTexture(nullptr),
+    : m_spPropertyState(new NiPropertyState),
+      m_usVertices(0),
+      m_pkVertex(nullptr),
+      m_pkTexture(nullptr),
       m_pkColor(nullptr)
-{
-}
+{}
 
 NiScreenPolygon::~NiScreenPolygon()
 {
@@ -100,7 +102,8 @@ bool NiScreenPolygon::IsEqual(NiObject* pkObject)
     if (!pk || m_usVertices != pk->m_usVertices)
         return false;
     if ((m_pkVertex == nullptr) != (pk->m_pkVertex == nullptr) ||
-        (m_pkTexture == nullptr) != (pk->m_pkTexture == nullptr) || (m_pkColor == nullptr) != (pk->m_pkColor == nullptr))
+        (m_pkTexture == nullptr) != (pk->m_pkTexture == nullptr) ||
+        (m_pkColor == nullptr) != (pk->m_pkColor == nullptr))
         return false;
     for (unsigned int i = 0; i < m_usVertices; i++)
     {

@@ -23,11 +23,26 @@ NiScreenSpaceCamera::~NiScreenSpaceCamera()
     m_kScreenTextures.RemoveAll();
 }
 
-void NiScreenSpaceCamera::LoadBinary(NiStream& kStream) { NiCamera::LoadBinary(kStream); }
-void NiScreenSpaceCamera::LinkObject(NiStream& kStream) { NiCamera::LinkObject(kStream); }
-bool NiScreenSpaceCamera::RegisterStreamables(NiStream& kStream) { return NiCamera::RegisterStreamables(kStream); }
-void NiScreenSpaceCamera::SaveBinary(NiStream& kStream) { NiCamera::SaveBinary(kStream); }
-bool NiScreenSpaceCamera::IsEqual(NiObject* pkObject) { return NiCamera::IsEqual(pkObject); }
+void NiScreenSpaceCamera::LoadBinary(NiStream& kStream)
+{
+    NiCamera::LoadBinary(kStream);
+}
+void NiScreenSpaceCamera::LinkObject(NiStream& kStream)
+{
+    NiCamera::LinkObject(kStream);
+}
+bool NiScreenSpaceCamera::RegisterStreamables(NiStream& kStream)
+{
+    return NiCamera::RegisterStreamables(kStream);
+}
+void NiScreenSpaceCamera::SaveBinary(NiStream& kStream)
+{
+    NiCamera::SaveBinary(kStream);
+}
+bool NiScreenSpaceCamera::IsEqual(NiObject* pkObject)
+{
+    return NiCamera::IsEqual(pkObject);
+}
 
 void NiScreenSpaceCamera::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
@@ -38,8 +53,7 @@ void NiScreenSpaceCamera::GetViewerStrings(NiViewerStringsArray* pkStrings)
 namespace
 {
 template <class TPointer>
-void CloneEntries(const NiTObjectArray<TPointer>& kSource, NiTObjectArray<TPointer>& kDest,
-    NiCloningProcess& kCloning)
+void CloneEntries(const NiTObjectArray<TPointer>& kSource, NiTObjectArray<TPointer>& kDest, NiCloningProcess& kCloning)
 {
     kDest.SetSize(kSource.GetAllocatedSize());
     kDest.SetGrowBy(kSource.GetGrowBy());

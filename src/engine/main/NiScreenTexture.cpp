@@ -17,8 +17,7 @@ const unsigned int SCREEN_RECT_FILE_SIZE = 28;
 
 NiScreenTexture::NiScreenTexture()
     : m_pkRects(nullptr), m_uiCapacity(0), m_uiNumRects(0), m_usDirtyFlags(0), m_pkRendererData(nullptr)
-{
-}
+{}
 
 NiScreenTexture::NiScreenTexture(NiTexture* pkTexture) : NiScreenTexture()
 {
@@ -60,7 +59,7 @@ void NiScreenTexture::AppendRect(const ScreenRect& kRect)
 }
 
 unsigned int NiScreenTexture::AddNewScreenRect(int16_t sTop, int16_t sLeft, uint16_t usWidth, uint16_t usHeight,
-    uint16_t usTexTop, uint16_t usTexLeft, const NiColorA& kColor)
+                                               uint16_t usTexTop, uint16_t usTexLeft, const NiColorA& kColor)
 {
     ScreenRect kRect;
     kRect.m_sPixTop = sTop;

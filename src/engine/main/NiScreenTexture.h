@@ -66,8 +66,8 @@ public:
     unsigned int GetCapacity() const { return m_uiCapacity; }
     void SetCapacity(unsigned int uiCapacity);
     // Appends a rectangle and flags the rectangle count; returns its index.
-    unsigned int AddNewScreenRect(int16_t sTop, int16_t sLeft, uint16_t usWidth, uint16_t usHeight,
-        uint16_t usTexTop, uint16_t usTexLeft, const NiColorA& kColor = NiColorA(1, 1, 1, 1));
+    unsigned int AddNewScreenRect(int16_t sTop, int16_t sLeft, uint16_t usWidth, uint16_t usHeight, uint16_t usTexTop,
+                                  uint16_t usTexLeft, const NiColorA& kColor = NiColorA(1, 1, 1, 1));
     void RemoveAllScreenRects();
 
     NiTexturingProperty* GetTexturingProperty() const { return m_spTexProp; }

@@ -7,9 +7,11 @@
 NiImplementRTTI(NiShadeProperty, NiProperty);
 NiImplementCreateObject(NiShadeProperty);
 
-NiShadeProperty::NiShadeProperty() : m_usFlags(DEFAULT_FLAGS) {}
+NiShadeProperty::NiShadeProperty() : m_usFlags(DEFAULT_FLAGS)
+{}
 
-NiShadeProperty::~NiShadeProperty() {}
+NiShadeProperty::~NiShadeProperty()
+{}
 
 void NiShadeProperty::LoadBinary(NiStream& kStream)
 {

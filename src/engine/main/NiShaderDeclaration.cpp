@@ -4,7 +4,7 @@ namespace
 {
 const char* const g_apcUsageNames[NiShaderDeclaration::SPUSAGE_COUNT] = {
     "POSITION", "BLENDWEIGHT", "BLENDINDICES", "NORMAL", "PSIZE", "TEXCOORD", "TANGENT",
-    "BINORMAL", "TESSFACTOR", "POSITIONT", "COLOR", "FOG", "DEPTH", "SAMPLE"};
+    "BINORMAL", "TESSFACTOR",  "POSITIONT",    "COLOR",  "FOG",   "DEPTH",    "SAMPLE"};
 
 NiFixedString* g_pkUsageNames = nullptr;
 } // namespace

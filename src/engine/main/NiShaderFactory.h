@@ -12,11 +12,11 @@ class NiShaderFactory : public NiMemObject
 public:
     // Creates a shader library from a library file while libraries are loaded.
     typedef bool (*NISHADERLIBRARY_CLASSCREATIONCALLBACK)(NiRenderer* pkRenderer, int iDirectoryCount,
-                                                         const char* const* apcDirectories, bool bRecurseSubFolders,
-                                                         NiShaderLibrary** ppkLibrary);
+                                                          const char* const* apcDirectories, bool bRecurseSubFolders,
+                                                          NiShaderLibrary** ppkLibrary);
     // Parses shader source files into binary shader files.
     typedef unsigned int (*NISHADERFACTORY_RUNPARSERCALLBACK)(const char* pcLibFile, NiRenderer* pkRenderer,
-                                                             const char* pcDirectory, bool bRecurseSubFolders);
+                                                              const char* pcDirectory, bool bRecurseSubFolders);
 
     NiShaderFactory();
     virtual ~NiShaderFactory();

@@ -33,11 +33,9 @@ NiSkinData::NiSkinData() : m_pkBoneData(nullptr), m_uiBones(0)
     m_kRootParentToSkin.MakeIdentity();
 }
 
-NiSkinData::NiSkinData(unsigned int uiBones, BoneData* pkBoneData,
-    const NiTransform& kRootParentToSkin)
+NiSkinData::NiSkinData(unsigned int uiBones, BoneData* pkBoneData, const NiTransform& kRootParentToSkin)
     : m_kRootParentToSkin(kRootParentToSkin), m_pkBoneData(pkBoneData), m_uiBones(uiBones)
-{
-}
+{}
 
 NiSkinData::~NiSkinData()
 {
@@ -83,8 +81,7 @@ void NiSkinData::LoadBinary(NiStream& kStream)
             continue;
         if (!kStream.CheckArraySize(kBone.m_usVerts, 6))
             return;
-        kBone.m_pkBoneVertData =
-            static_cast<VertexWeight*>(NiMemAlloc(sizeof(VertexWeight) * kBone.m_usVerts));
+        kBone.m_pkBoneVertData = static_cast<VertexWeight*>(NiMemAlloc(sizeof(VertexWeight) * kBone.m_usVerts));
         for (unsigned short j = 0; j < kBone.m_usVerts; j++)
         {
             NiStreamLoadBinary(kStream, kBone.m_pkBoneVertData[j].m_usVert);

@@ -11,15 +11,15 @@ NiImplementCreateObject(NiSkinInstance);
 
 NiSkinInstance::NiSkinInstance()
     : m_pkRootParent(nullptr), m_ppkBones(nullptr), m_uiBoneLinks(0), m_uiFrameID(0xFFFFFFFF)
-{
-}
+{}
 
-NiSkinInstance::NiSkinInstance(NiSkinData* pkSkinData, NiAVObject* pkRootParent,
-    NiAVObject** ppkBones)
-    : m_spSkinData(pkSkinData), m_pkRootParent(pkRootParent), m_ppkBones(ppkBones),
-      m_uiBoneLinks(pkSkinData ? pkSkinData->GetBoneCount() : 0), m_uiFrameID(0xFFFFFFFF)
-{
-}
+NiSkinInstance::NiSkinInstance(NiSkinData* pkSkinData, NiAVObject* pkRootParent, NiAVObject** ppkBones)
+    : m_spSkinData(pkSkinData),
+      m_pkRootParent(pkRootParent),
+      m_ppkBones(ppkBones),
+      m_uiBoneLinks(pkSkinData ? pkSkinData->GetBoneCount() : 0),
+      m_uiFrameID(0xFFFFFFFF)
+{}
 
 NiSkinInstance::~NiSkinInstance()
 {
@@ -71,9 +71,9 @@ void NiSkinInstance::UpdateModelBound(NiBound& kBound) const
     kBound.Update(kWorld, GetWorldToSkin());
 }
 
-void NiSkinInstance::Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNorms,
-    unsigned int uiVerts, NiPoint3* pkDstVerts, NiPoint3* pkDstNorms, NiPoint3* pkDstBinorms,
-    NiPoint3* pkDstTangents, unsigned int uiDstStride) const
+void NiSkinInstance::Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNorms, unsigned int uiVerts,
+                            NiPoint3* pkDstVerts, NiPoint3* pkDstNorms, NiPoint3* pkDstBinorms, NiPoint3* pkDstTangents,
+                            unsigned int uiDstStride) const
 {
     if (!m_spSkinData || !m_pkRootParent || !m_ppkBones || !pkSrcVerts || !pkDstVerts)
         return;

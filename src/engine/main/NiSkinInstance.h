@@ -33,9 +33,8 @@ public:
     // part blends more than four bones, anything else as the first part's renderer data says.
     bool ContainsVertexData(unsigned int uiSemantic) const;
     void UpdateModelBound(NiBound& kBound) const;
-    void Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNorms, unsigned int uiVerts,
-        NiPoint3* pkDstVerts, NiPoint3* pkDstNorms, NiPoint3* pkDstBinorms, NiPoint3* pkDstTangents,
-        unsigned int uiDstStride) const;
+    void Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNorms, unsigned int uiVerts, NiPoint3* pkDstVerts,
+                NiPoint3* pkDstNorms, NiPoint3* pkDstBinorms, NiPoint3* pkDstTangents, unsigned int uiDstStride) const;
 
 protected:
     NiTransform GetWorldToSkin() const;

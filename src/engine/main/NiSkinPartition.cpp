@@ -30,7 +30,8 @@ unsigned int NiSkinPartition::Partition::GetStripLengthSum() const
     return uiSum;
 }
 
-NiSkinPartition::NiSkinPartition() : m_uiPartitions(0), m_pkPartitions(nullptr) {}
+NiSkinPartition::NiSkinPartition() : m_uiPartitions(0), m_pkPartitions(nullptr)
+{}
 
 NiSkinPartition::~NiSkinPartition()
 {
@@ -63,7 +64,8 @@ bool NiSkinPartition::FitsMesh(unsigned int uiVertices, unsigned int uiBones) co
 
 namespace
 {
-template <typename T> T* ReadArray(NiStream& kStream, unsigned int uiCount)
+template <typename T>
+T* ReadArray(NiStream& kStream, unsigned int uiCount)
 {
     if (uiCount == 0 || !kStream.CheckArraySize(uiCount, sizeof(T)))
         return nullptr;
@@ -72,13 +74,15 @@ template <typename T> T* ReadArray(NiStream& kStream, unsigned int uiCount)
     return p;
 }
 
-template <typename T> void WriteArray(NiStream& kStream, const T* p, unsigned int uiCount)
+template <typename T>
+void WriteArray(NiStream& kStream, const T* p, unsigned int uiCount)
 {
     if (p && uiCount)
         kStream.WriteData(p, static_cast<unsigned int>(sizeof(T) * uiCount), sizeof(T));
 }
 
-template <typename T> bool SameArray(const T* a, const T* b, unsigned int uiCount)
+template <typename T>
+bool SameArray(const T* a, const T* b, unsigned int uiCount)
 {
     if ((a == nullptr) != (b == nullptr))
         return false;
@@ -147,7 +151,10 @@ void NiSkinPartition::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiSkinPartition::LinkObject(NiStream& kStream) { NiObject::LinkObject(kStream); }
+void NiSkinPartition::LinkObject(NiStream& kStream)
+{
+    NiObject::LinkObject(kStream);
+}
 
 bool NiSkinPartition::RegisterStreamables(NiStream& kStream)
 {
@@ -193,9 +200,8 @@ bool NiSkinPartition::IsEqual(NiObject* pkObject)
     {
         const Partition& a = m_pkPartitions[p];
         const Partition& b = pk->m_pkPartitions[p];
-        if (a.m_usVertices != b.m_usVertices || a.m_usTriangles != b.m_usTriangles ||
-            a.m_usBones != b.m_usBones || a.m_usStrips != b.m_usStrips ||
-            a.m_usBonesPerVertex != b.m_usBonesPerVertex)
+        if (a.m_usVertices != b.m_usVertices || a.m_usTriangles != b.m_usTriangles || a.m_usBones != b.m_usBones ||
+            a.m_usStrips != b.m_usStrips || a.m_usBonesPerVertex != b.m_usBonesPerVertex)
             return false;
         unsigned int uiPerVertex = static_cast<unsigned int>(a.m_usVertices) * a.m_usBonesPerVertex;
         if (!SameArray(a.m_pusBones, b.m_pusBones, a.m_usBones) ||
@@ -256,7 +262,8 @@ BoneSet Union(const BoneSet& a, const BoneSet& b)
 } // namespace
 
 bool NiSkinPartition::MakePartitions(const NiTriBasedGeomData* pkData, const NiSkinData* pkSkinData,
-    unsigned char ucBonesPerPartition, unsigned char ucBonesPerVertex, bool bNeedPalette)
+                                     unsigned char ucBonesPerPartition, unsigned char ucBonesPerVertex,
+                                     bool bNeedPalette)
 {
     if (!pkData || !pkSkinData || m_pkPartitions || ucBonesPerPartition == 0 || ucBonesPerVertex == 0)
         return false;
@@ -284,8 +291,7 @@ bool NiSkinPartition::MakePartitions(const NiTriBasedGeomData* pkData, const NiS
     std::vector<bool> kDegenerate(uiTris);
     for (unsigned int t = 0; t < uiTris; t++)
     {
-        pkData->GetTriangleIndices(static_cast<unsigned short>(t), kTri[3 * t], kTri[3 * t + 1],
-            kTri[3 * t + 2]);
+        pkData->GetTriangleIndices(static_cast<unsigned short>(t), kTri[3 * t], kTri[3 * t + 1], kTri[3 * t + 2]);
         unsigned short* pus = &kTri[3 * t];
         kDegenerate[t] = pus[0] == pus[1] || pus[1] == pus[2] || pus[0] == pus[2];
         for (int c = 0; c < 3; c++)
@@ -320,7 +326,7 @@ bool NiSkinPartition::MakePartitions(const NiTriBasedGeomData* pkData, const NiS
                 for (const Influence& i : kInfl[pus[c]])
                 {
                     auto it = std::find_if(kMap.begin(), kMap.end(),
-                        [&](const Entry& e) { return e.m_usBone == i.m_usBone; });
+                                           [&](const Entry& e) { return e.m_usBone == i.m_usBone; });
                     if (it == kMap.end())
                         kMap.push_back({i.m_usBone, i.m_fWeight, static_cast<unsigned int>(kMap.size())});
                     else
@@ -358,8 +364,8 @@ bool NiSkinPartition::MakePartitions(const NiTriBasedGeomData* pkData, const NiS
                 for (unsigned short usV : kGroup)
                 {
                     InfluenceList& k = kInfl[usV];
-                    auto it = std::find_if(k.begin(), k.end(),
-                        [&](const Influence& i) { return i.m_usBone == usBone; });
+                    auto it =
+                        std::find_if(k.begin(), k.end(), [&](const Influence& i) { return i.m_usBone == usBone; });
                     if (it == k.end())
                         continue;
                     k.erase(it);
@@ -386,11 +392,10 @@ bool NiSkinPartition::MakePartitions(const NiTriBasedGeomData* pkData, const NiS
         if (k.size() <= uiV)
             continue;
         std::stable_sort(k.begin(), k.end(),
-            [](const Influence& a, const Influence& b) { return a.m_fWeight > b.m_fWeight; });
+                         [](const Influence& a, const Influence& b) { return a.m_fWeight > b.m_fWeight; });
         k.resize(uiV);
         Normalize(k);
-        std::sort(k.begin(), k.end(),
-            [](const Influence& a, const Influence& b) { return a.m_usBone < b.m_usBone; });
+        std::sort(k.begin(), k.end(), [](const Influence& a, const Influence& b) { return a.m_usBone < b.m_usBone; });
     }
 
     auto TriangleBones = [&](unsigned int t) {

@@ -27,10 +27,7 @@ public:
         Partition& operator=(const Partition&) = delete;
 
         unsigned int GetStripLengthSum() const;
-        unsigned int GetIndexCount() const
-        {
-            return m_usStrips ? GetStripLengthSum() : 3u * m_usTriangles;
-        }
+        unsigned int GetIndexCount() const { return m_usStrips ? GetStripLengthSum() : 3u * m_usTriangles; }
 
         unsigned short* m_pusBones = nullptr;
         float* m_pfWeights = nullptr;
@@ -54,7 +51,7 @@ public:
     Partition* GetPartitions() const { return m_pkPartitions; }
 
     bool MakePartitions(const NiTriBasedGeomData* pkData, const NiSkinData* pkSkinData,
-        unsigned char ucBonesPerPartition, unsigned char ucBonesPerVertex, bool bNeedPalette);
+                        unsigned char ucBonesPerPartition, unsigned char ucBonesPerVertex, bool bNeedPalette);
 
     // True when every vertex-map entry names one of uiVertices vertices and
     // every bone one of uiBones bones.

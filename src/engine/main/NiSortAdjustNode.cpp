@@ -8,9 +8,11 @@
 NiImplementRTTI(NiSortAdjustNode, NiNode);
 NiImplementCreateObject(NiSortAdjustNode);
 
-NiSortAdjustNode::NiSortAdjustNode() : NiNode(0), m_eSortingMode(SORTING_INHERIT) {}
+NiSortAdjustNode::NiSortAdjustNode() : NiNode(0), m_eSortingMode(SORTING_INHERIT)
+{}
 
-NiSortAdjustNode::~NiSortAdjustNode() {}
+NiSortAdjustNode::~NiSortAdjustNode()
+{}
 
 void NiSortAdjustNode::OnVisible(NiCullingProcess& kCuller)
 {

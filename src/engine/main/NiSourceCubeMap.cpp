@@ -18,12 +18,14 @@ namespace
 const uint32_t LAST_LEGACY_VERSION = NI_STREAM_VERSION(10, 3, 0, 5);
 } // namespace
 
-NiSourceCubeMap::NiSourceCubeMap() {}
+NiSourceCubeMap::NiSourceCubeMap()
+{}
 
-NiSourceCubeMap::~NiSourceCubeMap() {}
+NiSourceCubeMap::~NiSourceCubeMap()
+{}
 
 NiSourceCubeMap* NiSourceCubeMap::Create(const NiFixedString& kFilename, NiRenderer* pkRenderer,
-    const FormatPrefs& kPrefs)
+                                         const FormatPrefs& kPrefs)
 {
     NiSourceCubeMap* pkCubeMap = new NiSourceCubeMap;
     pkCubeMap->m_kFormatPrefs = kPrefs;
@@ -66,8 +68,8 @@ NiPixelData* NiSourceCubeMap::AssembleFaces(NiPixelData* const* ppkFaces)
     if (!pkFirst || !pkFirst->IsValid())
         return nullptr;
     const unsigned int uiLevels = pkFirst->GetNumMipmapLevels();
-    NiPixelData* pkCube = new NiPixelData(pkFirst->GetWidth(0), pkFirst->GetHeight(0), pkFirst->GetPixelFormat(),
-        uiLevels, FACE_NUM);
+    NiPixelData* pkCube =
+        new NiPixelData(pkFirst->GetWidth(0), pkFirst->GetHeight(0), pkFirst->GetPixelFormat(), uiLevels, FACE_NUM);
     if (!pkCube->IsValid() || pkCube->GetNumMipmapLevels() != uiLevels)
     {
         delete pkCube;

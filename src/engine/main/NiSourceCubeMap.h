@@ -28,7 +28,7 @@ public:
     ~NiSourceCubeMap() override;
 
     static NiSourceCubeMap* Create(const NiFixedString& kFilename, NiRenderer* pkRenderer,
-        const FormatPrefs& kPrefs = ms_kDefaultPrefs);
+                                   const FormatPrefs& kPrefs = ms_kDefaultPrefs);
 
     void LoadPixelDataFromFile() override;
     bool CreateRendererData() override;

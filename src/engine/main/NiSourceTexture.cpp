@@ -13,12 +13,14 @@ NiImplementCreateObject(NiSourceTexture);
 bool NiSourceTexture::ms_bPreload = true;
 bool NiSourceTexture::ms_bDestroyAppData = true;
 
-NiSourceTexture::NiSourceTexture() : m_bStatic(true), m_bDirectRender(false), m_bPersistRendererData(false) {}
+NiSourceTexture::NiSourceTexture() : m_bStatic(true), m_bDirectRender(false), m_bPersistRendererData(false)
+{}
 
-NiSourceTexture::~NiSourceTexture() {}
+NiSourceTexture::~NiSourceTexture()
+{}
 
-NiSourceTexture* NiSourceTexture::Create(const NiFixedString& kFilename, const FormatPrefs& kPrefs,
-                                         bool bDirectRender, bool bPersistRendererData)
+NiSourceTexture* NiSourceTexture::Create(const NiFixedString& kFilename, const FormatPrefs& kPrefs, bool bDirectRender,
+                                         bool bPersistRendererData)
 {
     NiSourceTexture* pkTexture = new NiSourceTexture;
     pkTexture->m_kFormatPrefs = kPrefs;

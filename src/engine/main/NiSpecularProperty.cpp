@@ -7,9 +7,11 @@
 NiImplementRTTI(NiSpecularProperty, NiProperty);
 NiImplementCreateObject(NiSpecularProperty);
 
-NiSpecularProperty::NiSpecularProperty() : m_usFlags(DEFAULT_FLAGS) {}
+NiSpecularProperty::NiSpecularProperty() : m_usFlags(DEFAULT_FLAGS)
+{}
 
-NiSpecularProperty::~NiSpecularProperty() {}
+NiSpecularProperty::~NiSpecularProperty()
+{}
 
 void NiSpecularProperty::LoadBinary(NiStream& kStream)
 {

@@ -6,13 +6,19 @@
 NiImplementRTTI(NiSpotLight, NiPointLight);
 NiImplementCreateObject(NiSpotLight);
 
-NiSpotLight::NiSpotLight() : m_kWorldDir(1.0f, 0.0f, 0.0f), m_fOuterSpotAngle(0.0f), m_fInnerSpotAngle(0.0f),
-      m_fSpotExponent(1.0f), m_fOuterSpotAngleCos(1.0f), m_fInnerSpotAngleCos(1.0f)
+NiSpotLight::NiSpotLight()
+    : m_kWorldDir(1.0f, 0.0f, 0.0f),
+      m_fOuterSpotAngle(0.0f),
+      m_fInnerSpotAngle(0.0f),
+      m_fSpotExponent(1.0f),
+      m_fOuterSpotAngleCos(1.0f),
+      m_fInnerSpotAngleCos(1.0f)
 {
     m_ucEffectType = SPOT_LIGHT;
 }
 
-NiSpotLight::~NiSpotLight() {}
+NiSpotLight::~NiSpotLight()
+{}
 
 void NiSpotLight::UpdateWorldData()
 {
@@ -33,7 +39,10 @@ void NiSpotLight::LoadBinary(NiStream& kStream)
     m_uiRevID += 2;
 }
 
-void NiSpotLight::LinkObject(NiStream& kStream) { NiPointLight::LinkObject(kStream); }
+void NiSpotLight::LinkObject(NiStream& kStream)
+{
+    NiPointLight::LinkObject(kStream);
+}
 
 bool NiSpotLight::RegisterStreamables(NiStream& kStream)
 {

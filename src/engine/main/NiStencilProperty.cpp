@@ -7,9 +7,11 @@
 NiImplementRTTI(NiStencilProperty, NiProperty);
 NiImplementCreateObject(NiStencilProperty);
 
-NiStencilProperty::NiStencilProperty() : m_usFlags(DEFAULT_FLAGS), m_uiRef(0), m_uiMask(0xFFFFFFFF) {}
+NiStencilProperty::NiStencilProperty() : m_usFlags(DEFAULT_FLAGS), m_uiRef(0), m_uiMask(0xFFFFFFFF)
+{}
 
-NiStencilProperty::~NiStencilProperty() {}
+NiStencilProperty::~NiStencilProperty()
+{}
 
 void NiStencilProperty::LoadBinary(NiStream& kStream)
 {

@@ -37,17 +37,33 @@ public:
 
     enum TestFunction
     {
-        TEST_NEVER, TEST_LESS, TEST_EQUAL, TEST_LESSEQUAL, TEST_GREATER, TEST_NOTEQUAL,
-        TEST_GREATEREQUAL, TEST_ALWAYS, TEST_MAX
+        TEST_NEVER,
+        TEST_LESS,
+        TEST_EQUAL,
+        TEST_LESSEQUAL,
+        TEST_GREATER,
+        TEST_NOTEQUAL,
+        TEST_GREATEREQUAL,
+        TEST_ALWAYS,
+        TEST_MAX
     };
     enum Action
     {
-        ACTION_KEEP, ACTION_ZERO, ACTION_REPLACE, ACTION_INCREMENT, ACTION_DECREMENT,
-        ACTION_INVERT, ACTION_MAX
+        ACTION_KEEP,
+        ACTION_ZERO,
+        ACTION_REPLACE,
+        ACTION_INCREMENT,
+        ACTION_DECREMENT,
+        ACTION_INVERT,
+        ACTION_MAX
     };
     enum DrawMode
     {
-        DRAW_CCW_OR_BOTH, DRAW_CCW, DRAW_CW, DRAW_BOTH, DRAW_MAX
+        DRAW_CCW_OR_BOTH,
+        DRAW_CCW,
+        DRAW_CW,
+        DRAW_BOTH,
+        DRAW_MAX
     };
     bool GetStencilOn() const { return GetBit(0x0001); }
     void SetStencilOn(bool b) { SetBit(b, 0x0001); }

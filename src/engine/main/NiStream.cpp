@@ -180,9 +180,8 @@ void NiStream::ReadData(void* pvData, unsigned int uiBytes, unsigned int uiCompo
     {
         memset(pvData, 0, uiBytes);
         if (!m_bFailed)
-            SetCorrupt(m_ullRecordEnd < m_ullReadLimit ?
-                "an object reads past the end of its record." :
-                "unexpected end of file.");
+            SetCorrupt(m_ullRecordEnd < m_ullReadLimit ? "an object reads past the end of its record."
+                                                       : "unexpected end of file.");
         return;
     }
     unsigned int uiRead = RawRead(m_pkIstr, pvData, uiBytes);
@@ -202,8 +201,8 @@ void NiStream::SkipBytes(uint64_t ullBytes)
     uint8_t aucScratch[1024];
     while (ullBytes > 0 && !m_bFailed)
     {
-        unsigned int uiChunk = ullBytes > sizeof(aucScratch) ?
-            static_cast<unsigned int>(sizeof(aucScratch)) : static_cast<unsigned int>(ullBytes);
+        unsigned int uiChunk = ullBytes > sizeof(aucScratch) ? static_cast<unsigned int>(sizeof(aucScratch))
+                                                             : static_cast<unsigned int>(ullBytes);
         ReadData(aucScratch, uiChunk, 1);
         ullBytes -= uiChunk;
     }
@@ -239,13 +238,34 @@ void NiStream::WriteData(const void* pvData, unsigned int uiBytes, unsigned int 
 // ---------------------------------------------------------------------------
 // Typed helpers
 
-void NiStreamLoadBinary(NiStream& kStream, uint8_t& ucValue) { kStream.ReadData(&ucValue, 1, 1); }
-void NiStreamLoadBinary(NiStream& kStream, int8_t& cValue) { kStream.ReadData(&cValue, 1, 1); }
-void NiStreamLoadBinary(NiStream& kStream, uint16_t& usValue) { kStream.ReadData(&usValue, 2, 2); }
-void NiStreamLoadBinary(NiStream& kStream, int16_t& sValue) { kStream.ReadData(&sValue, 2, 2); }
-void NiStreamLoadBinary(NiStream& kStream, uint32_t& uiValue) { kStream.ReadData(&uiValue, 4, 4); }
-void NiStreamLoadBinary(NiStream& kStream, int32_t& iValue) { kStream.ReadData(&iValue, 4, 4); }
-void NiStreamLoadBinary(NiStream& kStream, float& fValue) { kStream.ReadData(&fValue, 4, 4); }
+void NiStreamLoadBinary(NiStream& kStream, uint8_t& ucValue)
+{
+    kStream.ReadData(&ucValue, 1, 1);
+}
+void NiStreamLoadBinary(NiStream& kStream, int8_t& cValue)
+{
+    kStream.ReadData(&cValue, 1, 1);
+}
+void NiStreamLoadBinary(NiStream& kStream, uint16_t& usValue)
+{
+    kStream.ReadData(&usValue, 2, 2);
+}
+void NiStreamLoadBinary(NiStream& kStream, int16_t& sValue)
+{
+    kStream.ReadData(&sValue, 2, 2);
+}
+void NiStreamLoadBinary(NiStream& kStream, uint32_t& uiValue)
+{
+    kStream.ReadData(&uiValue, 4, 4);
+}
+void NiStreamLoadBinary(NiStream& kStream, int32_t& iValue)
+{
+    kStream.ReadData(&iValue, 4, 4);
+}
+void NiStreamLoadBinary(NiStream& kStream, float& fValue)
+{
+    kStream.ReadData(&fValue, 4, 4);
+}
 
 void NiStreamLoadBinary(NiStream& kStream, bool& bValue)
 {
@@ -264,13 +284,34 @@ void NiStreamLoadBinary(NiStream& kStream, int32_t* piValues, unsigned int uiCou
     kStream.ReadData(piValues, uiCount * 4, 4);
 }
 
-void NiStreamSaveBinary(NiStream& kStream, uint8_t ucValue) { kStream.WriteData(&ucValue, 1, 1); }
-void NiStreamSaveBinary(NiStream& kStream, int8_t cValue) { kStream.WriteData(&cValue, 1, 1); }
-void NiStreamSaveBinary(NiStream& kStream, uint16_t usValue) { kStream.WriteData(&usValue, 2, 2); }
-void NiStreamSaveBinary(NiStream& kStream, int16_t sValue) { kStream.WriteData(&sValue, 2, 2); }
-void NiStreamSaveBinary(NiStream& kStream, uint32_t uiValue) { kStream.WriteData(&uiValue, 4, 4); }
-void NiStreamSaveBinary(NiStream& kStream, int32_t iValue) { kStream.WriteData(&iValue, 4, 4); }
-void NiStreamSaveBinary(NiStream& kStream, float fValue) { kStream.WriteData(&fValue, 4, 4); }
+void NiStreamSaveBinary(NiStream& kStream, uint8_t ucValue)
+{
+    kStream.WriteData(&ucValue, 1, 1);
+}
+void NiStreamSaveBinary(NiStream& kStream, int8_t cValue)
+{
+    kStream.WriteData(&cValue, 1, 1);
+}
+void NiStreamSaveBinary(NiStream& kStream, uint16_t usValue)
+{
+    kStream.WriteData(&usValue, 2, 2);
+}
+void NiStreamSaveBinary(NiStream& kStream, int16_t sValue)
+{
+    kStream.WriteData(&sValue, 2, 2);
+}
+void NiStreamSaveBinary(NiStream& kStream, uint32_t uiValue)
+{
+    kStream.WriteData(&uiValue, 4, 4);
+}
+void NiStreamSaveBinary(NiStream& kStream, int32_t iValue)
+{
+    kStream.WriteData(&iValue, 4, 4);
+}
+void NiStreamSaveBinary(NiStream& kStream, float fValue)
+{
+    kStream.WriteData(&fValue, 4, 4);
+}
 
 void NiStreamSaveBinary(NiStream& kStream, bool bValue)
 {

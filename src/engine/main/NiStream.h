@@ -53,8 +53,8 @@ public:
         FILE_BUFFER_SIZE = 32768
     };
 
-    static const uint32_t CURRENT_VERSION;   // 20.3.0.9
-    static const uint32_t OLDEST_VERSION;    // 10.1.0.0
+    static const uint32_t CURRENT_VERSION; // 20.3.0.9
+    static const uint32_t OLDEST_VERSION;  // 10.1.0.0
     static const char* const HEADER_TEXT;
 
     NiStream();
@@ -168,8 +168,7 @@ protected:
     void PostProcessTopObjects();
 
     bool LoadFromStream(NiBinaryStream* pkIstr, uint64_t ullLimit);
-    void SetError(unsigned int uiCode, const char* pcFormat, ...)
-        __attribute__((format(printf, 3, 4)));
+    void SetError(unsigned int uiCode, const char* pcFormat, ...) __attribute__((format(printf, 3, 4)));
     uint64_t GetBytesLeft() const;
     void SkipBytes(uint64_t ullBytes);
     void ResetLinkLists();

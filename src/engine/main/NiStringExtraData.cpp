@@ -6,11 +6,14 @@
 NiImplementRTTI(NiStringExtraData, NiExtraData);
 NiImplementCreateObject(NiStringExtraData);
 
-NiStringExtraData::NiStringExtraData() {}
+NiStringExtraData::NiStringExtraData()
+{}
 
-NiStringExtraData::NiStringExtraData(const NiFixedString& kString) : m_kString(kString) {}
+NiStringExtraData::NiStringExtraData(const NiFixedString& kString) : m_kString(kString)
+{}
 
-NiStringExtraData::~NiStringExtraData() {}
+NiStringExtraData::~NiStringExtraData()
+{}
 
 void NiStringExtraData::CopyMembers(NiStringExtraData* pkDest, NiCloningProcess& kCloning)
 {

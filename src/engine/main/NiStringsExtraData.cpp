@@ -83,7 +83,8 @@ bool NiStringsExtraData::TextsEqual(unsigned int uiSize, const char* const* ppcA
     return true;
 }
 
-NiStringsExtraData::NiStringsExtraData() : m_uiSize(0), m_ppcValue(nullptr) {}
+NiStringsExtraData::NiStringsExtraData() : m_uiSize(0), m_ppcValue(nullptr)
+{}
 
 NiStringsExtraData::NiStringsExtraData(unsigned int uiSize, const char* const* ppcValue)
     : m_uiSize(0), m_ppcValue(nullptr)

@@ -14,10 +14,10 @@ NiSwitchNode::NiSwitchNode()
       m_fSavedTime(0.0f),
       m_uiRevisionID(1),
       m_kChildRevID(1, 1)
-{
-}
+{}
 
-NiSwitchNode::~NiSwitchNode() {}
+NiSwitchNode::~NiSwitchNode()
+{}
 
 NiAVObject* NiSwitchNode::GetActiveChild() const
 {
@@ -267,8 +267,7 @@ bool NiSwitchNode::IsEqual(NiObject* pkObject)
     if (!NiNode::IsEqual(pkObject))
         return false;
     NiSwitchNode* pkOther = static_cast<NiSwitchNode*>(pkObject);
-    return m_iIndex == pkOther->m_iIndex &&
-           GetUpdateOnlyActiveChild() == pkOther->GetUpdateOnlyActiveChild();
+    return m_iIndex == pkOther->m_iIndex && GetUpdateOnlyActiveChild() == pkOther->GetUpdateOnlyActiveChild();
 }
 
 void NiSwitchNode::GetViewerStrings(NiViewerStringsArray* pkStrings)

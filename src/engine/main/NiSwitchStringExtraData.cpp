@@ -7,10 +7,10 @@
 NiImplementRTTI(NiSwitchStringExtraData, NiExtraData);
 NiImplementCreateObject(NiSwitchStringExtraData);
 
-NiSwitchStringExtraData::NiSwitchStringExtraData() : m_uiSize(0), m_ppcValue(nullptr), m_iIndex(-1) {}
+NiSwitchStringExtraData::NiSwitchStringExtraData() : m_uiSize(0), m_ppcValue(nullptr), m_iIndex(-1)
+{}
 
-NiSwitchStringExtraData::NiSwitchStringExtraData(unsigned int uiSize, const char* const* ppcValue,
-    int32_t iIndex)
+NiSwitchStringExtraData::NiSwitchStringExtraData(unsigned int uiSize, const char* const* ppcValue, int32_t iIndex)
     : m_uiSize(0), m_ppcValue(nullptr), m_iIndex(iIndex)
 {
     SetArray(uiSize, ppcValue);
@@ -39,8 +39,9 @@ void NiSwitchStringExtraData::CopyMembers(NiSwitchStringExtraData* pkDest, NiClo
 {
     NiExtraData::CopyMembers(pkDest, kCloning);
     pkDest->SetArray(m_uiSize, m_ppcValue);
-    pkDest->m_iIndex = (pkDest->m_uiSize > 0 && m_iIndex >= 0 &&
-                        static_cast<unsigned int>(m_iIndex) < pkDest->m_uiSize) ? m_iIndex : -1;
+    pkDest->m_iIndex = (pkDest->m_uiSize > 0 && m_iIndex >= 0 && static_cast<unsigned int>(m_iIndex) < pkDest->m_uiSize)
+                           ? m_iIndex
+                           : -1;
 }
 
 void NiSwitchStringExtraData::LoadBinary(NiStream& kStream)

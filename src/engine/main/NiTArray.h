@@ -233,8 +233,7 @@ class NiTArray : public NiTArrayImpl<T, TAlloc, unsigned short>
 public:
     explicit NiTArray(unsigned short usMaxSize = 0, unsigned short usGrowBy = 1)
         : NiTArrayImpl<T, TAlloc, unsigned short>(usMaxSize, usGrowBy)
-    {
-    }
+    {}
 };
 
 template <class T, class TAlloc>
@@ -243,8 +242,7 @@ class NiTLargeArray : public NiTArrayImpl<T, TAlloc, unsigned int>
 public:
     explicit NiTLargeArray(unsigned int uiMaxSize = 0, unsigned int uiGrowBy = 1)
         : NiTArrayImpl<T, TAlloc, unsigned int>(uiMaxSize, uiGrowBy)
-    {
-    }
+    {}
 };
 
 template <class T>
@@ -253,8 +251,7 @@ class NiTPrimitiveArray : public NiTArray<T, NiTMallocInterface<T>>
 public:
     explicit NiTPrimitiveArray(unsigned short usMaxSize = 0, unsigned short usGrowBy = 1)
         : NiTArray<T, NiTMallocInterface<T>>(usMaxSize, usGrowBy)
-    {
-    }
+    {}
 };
 
 template <class T>
@@ -263,8 +260,7 @@ class NiTObjectArray : public NiTArray<T, NiTNewInterface<T>>
 public:
     explicit NiTObjectArray(unsigned short usMaxSize = 0, unsigned short usGrowBy = 1)
         : NiTArray<T, NiTNewInterface<T>>(usMaxSize, usGrowBy)
-    {
-    }
+    {}
 };
 
 template <class T>
@@ -273,8 +269,7 @@ class NiTLargePrimitiveArray : public NiTLargeArray<T, NiTMallocInterface<T>>
 public:
     explicit NiTLargePrimitiveArray(unsigned int uiMaxSize = 0, unsigned int uiGrowBy = 1)
         : NiTLargeArray<T, NiTMallocInterface<T>>(uiMaxSize, uiGrowBy)
-    {
-    }
+    {}
 };
 
 template <class T>
@@ -283,6 +278,5 @@ class NiTLargeObjectArray : public NiTLargeArray<T, NiTNewInterface<T>>
 public:
     explicit NiTLargeObjectArray(unsigned int uiMaxSize = 0, unsigned int uiGrowBy = 1)
         : NiTLargeArray<T, NiTNewInterface<T>>(uiMaxSize, uiGrowBy)
-    {
-    }
+    {}
 };

@@ -3,13 +3,31 @@
 #include <cstring>
 
 NiTGAReader::NiTGAReader()
-    : m_ucIDLength(0), m_ucColorMapType(0), m_ucImageType(0), m_usColorMapFirst(0), m_usColorMapLength(0),
-      m_ucColorMapEntryBits(0), m_usXOrigin(0), m_usYOrigin(0), m_usWidth(0), m_usHeight(0), m_ucPixelDepth(0),
-      m_ucDescriptor(0), m_uiBytesPerPixel(0), m_b32BitColors(false), m_bPalettized(false), m_bRLE(false),
-      m_bBottomUp(false), m_pkColorMap(nullptr), m_uiColorMapCapacity(0), m_pucRow(nullptr), m_uiRowCapacity(0),
-      m_uiRLECount(0), m_bRLERun(false), m_aucRLEValue{0, 0, 0, 0}
-{
-}
+    : m_ucIDLength(0),
+      m_ucColorMapType(0),
+      m_ucImageType(0),
+      m_usColorMapFirst(0),
+      m_usColorMapLength(0),
+      m_ucColorMapEntryBits(0),
+      m_usXOrigin(0),
+      m_usYOrigin(0),
+      m_usWidth(0),
+      m_usHeight(0),
+      m_ucPixelDepth(0),
+      m_ucDescriptor(0),
+      m_uiBytesPerPixel(0),
+      m_b32BitColors(false),
+      m_bPalettized(false),
+      m_bRLE(false),
+      m_bBottomUp(false),
+      m_pkColorMap(nullptr),
+      m_uiColorMapCapacity(0),
+      m_pucRow(nullptr),
+      m_uiRowCapacity(0),
+      m_uiRLECount(0),
+      m_bRLERun(false),
+      m_aucRLEValue{0, 0, 0, 0}
+{}
 
 NiTGAReader::~NiTGAReader()
 {
@@ -39,10 +57,24 @@ bool NiTGAReader::ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsign
 
     switch (m_ucImageType)
     {
-    case 1: m_bPalettized = true; m_bRLE = false; break;
-    case 2: case 3: m_bPalettized = false; m_bRLE = false; break;
-    case 9: m_bPalettized = true; m_bRLE = true; break;
-    case 10: case 11: m_bPalettized = false; m_bRLE = true; break;
+    case 1:
+        m_bPalettized = true;
+        m_bRLE = false;
+        break;
+    case 2:
+    case 3:
+        m_bPalettized = false;
+        m_bRLE = false;
+        break;
+    case 9:
+        m_bPalettized = true;
+        m_bRLE = true;
+        break;
+    case 10:
+    case 11:
+        m_bPalettized = false;
+        m_bRLE = true;
+        break;
     default: return false;
     }
     m_b32BitColors = (m_bPalettized ? m_ucColorMapEntryBits : m_ucPixelDepth) == 32;
@@ -51,7 +83,8 @@ bool NiTGAReader::ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsign
     {
     case 4: m_uiBytesPerPixel = 0; break;
     case 8: m_uiBytesPerPixel = 1; break;
-    case 15: case 16: m_uiBytesPerPixel = 2; break;
+    case 15:
+    case 16: m_uiBytesPerPixel = 2; break;
     case 24: m_uiBytesPerPixel = 3; break;
     case 32: m_uiBytesPerPixel = 4; break;
     default: return false;
@@ -232,8 +265,7 @@ void NiTGAReader::ConvertRow(const uint8_t* pucSrc, uint8_t* pucDest) const
             pucDest[3] = pucSrc[3];
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -274,7 +306,7 @@ NiPixelData* NiTGAReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
         const unsigned int uiRow = m_bBottomUp ? uiHeight - 1 - y : y;
         ConvertRow(m_pucRow, pucPixels + size_t(uiRow) * uiDestRowBytes);
         if (!bRead)
-            break;   // a short file keeps the rows it holds
+            break; // a short file keeps the rows it holds
     }
     pkDest->MarkAsChanged();
     return pkDest;

@@ -198,5 +198,4 @@ protected:
 
 template <class T>
 class NiTPointerList : public NiTPointerListBase<NiTDefaultAllocator<T>, T>
-{
-};
+{};

@@ -12,9 +12,7 @@ class NiTStringTemplateMap : public NiTPointerMap<const char*, TVAL>
     using Item = NiTMapItem<const char*, TVAL>;
 
 public:
-    explicit NiTStringTemplateMap(unsigned int uiHashSize = 37, bool bCopy = true) : Base(uiHashSize), m_bCopy(bCopy)
-    {
-    }
+    explicit NiTStringTemplateMap(unsigned int uiHashSize = 37, bool bCopy = true) : Base(uiHashSize), m_bCopy(bCopy) {}
     ~NiTStringTemplateMap() override { this->RemoveAll(); }
 
     bool IsCopyingKeys() const { return m_bCopy; }
@@ -68,6 +66,5 @@ class NiTStringPointerMap : public NiTStringTemplateMap<TVAL>
 public:
     explicit NiTStringPointerMap(unsigned int uiHashSize = 37, bool bCopy = true)
         : NiTStringTemplateMap<TVAL>(uiHashSize, bCopy)
-    {
-    }
+    {}
 };

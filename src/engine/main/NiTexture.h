@@ -63,8 +63,7 @@ public:
     class RendererData : public NiObject
     {
     public:
-        explicit RendererData(NiTexture* pkTexture = nullptr)
-            : m_pkTexture(pkTexture), m_uiWidth(0), m_uiHeight(0) {}
+        explicit RendererData(NiTexture* pkTexture = nullptr) : m_pkTexture(pkTexture), m_uiWidth(0), m_uiHeight(0) {}
         NiTexture* m_pkTexture;
         uint32_t m_uiWidth;
         uint32_t m_uiHeight;

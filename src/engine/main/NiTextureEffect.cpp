@@ -13,8 +13,8 @@ NiFixedString NiTextureEffect::ms_akTextureTypeStrings[TEXTURE_TYPE_MAX];
 
 namespace
 {
-const char* const g_apcTextureTypeNames[NiTextureEffect::TEXTURE_TYPE_MAX] = {
-    "ProjectedLight", "ProjectedShadow", "EnvironmentMap", "FogMap"};
+const char* const g_apcTextureTypeNames[NiTextureEffect::TEXTURE_TYPE_MAX] = {"ProjectedLight", "ProjectedShadow",
+                                                                              "EnvironmentMap", "FogMap"};
 }
 
 NiTextureEffect::NiTextureEffect()
@@ -91,21 +91,21 @@ void NiTextureEffect::UpdateProjection()
     const float fScale = m_kWorld.m_fScale;
     switch (m_eCoordMode)
     {
-        case SPHERE_MAP:
-            m_kWorldProjTrans = NiPoint3(0.5f, 0.5f, 0.0f);
-            m_kWorldProjMat.SetRow(0, kR.GetCol(2) * 0.5f);
-            m_kWorldProjMat.SetRow(1, kR.GetCol(1) * -0.5f);
-            m_kWorldProjMat.SetRow(2, NiPoint3(0.0f, 0.0f, 0.0f));
-            break;
-        case SPECULAR_CUBE_MAP:
-        case DIFFUSE_CUBE_MAP:
-            m_kWorldProjMat = m_kModelProjMat * kR.Transpose();
-            m_kWorldProjTrans = NiPoint3(0.0f, 0.0f, 0.0f);
-            break;
-        default:
-            m_kWorldProjMat = m_kModelProjMat * kR.Transpose() * (1.0f / fScale);
-            m_kWorldProjTrans = m_kModelProjTrans - m_kWorldProjMat * kT;
-            break;
+    case SPHERE_MAP:
+        m_kWorldProjTrans = NiPoint3(0.5f, 0.5f, 0.0f);
+        m_kWorldProjMat.SetRow(0, kR.GetCol(2) * 0.5f);
+        m_kWorldProjMat.SetRow(1, kR.GetCol(1) * -0.5f);
+        m_kWorldProjMat.SetRow(2, NiPoint3(0.0f, 0.0f, 0.0f));
+        break;
+    case SPECULAR_CUBE_MAP:
+    case DIFFUSE_CUBE_MAP:
+        m_kWorldProjMat = m_kModelProjMat * kR.Transpose();
+        m_kWorldProjTrans = NiPoint3(0.0f, 0.0f, 0.0f);
+        break;
+    default:
+        m_kWorldProjMat = m_kModelProjMat * kR.Transpose() * (1.0f / fScale);
+        m_kWorldProjTrans = m_kModelProjTrans - m_kWorldProjMat * kT;
+        break;
     }
     const NiPoint3 kNormal = kR * m_kModelPlane.GetNormal();
     m_kWorldPlane.SetNormal(kNormal);
@@ -249,14 +249,14 @@ void NiTextureEffect::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(m_kModelProjTrans.GetViewerString("m_kModelProjTrans"));
     static const char* const s_apcTypes[] = {"PROJECTED_LIGHT", "PROJECTED_SHADOW", "ENVIRONMENT_MAP", "FOG_MAP"};
     pkStrings->Add(EnumLine("m_eTextureMode", m_eTextureMode, s_apcTypes, 4));
-    static const char* const s_apcFilters[] = {"FILTER_NEAREST", "FILTER_BILERP", "FILTER_TRILERP",
-        "FILTER_NEAREST_MIPNEAREST", "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST"};
+    static const char* const s_apcFilters[] = {"FILTER_NEAREST",         "FILTER_BILERP",
+                                               "FILTER_TRILERP",         "FILTER_NEAREST_MIPNEAREST",
+                                               "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST"};
     pkStrings->Add(EnumLine("m_eFilter", m_eFilter, s_apcFilters, 6));
-    static const char* const s_apcClamps[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T",
-        "WRAP_S_WRAP_T"};
+    static const char* const s_apcClamps[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T", "WRAP_S_WRAP_T"};
     pkStrings->Add(EnumLine("m_eClamp", m_eClamp, s_apcClamps, 4));
-    static const char* const s_apcCoords[] = {"WORLD_PARALLEL", "WORLD_PERSPECTIVE", "SPHERE_MAP",
-        "SPECULAR_CUBE_MAP", "DIFFUSE_CUBE_MAP"};
+    static const char* const s_apcCoords[] = {"WORLD_PARALLEL", "WORLD_PERSPECTIVE", "SPHERE_MAP", "SPECULAR_CUBE_MAP",
+                                              "DIFFUSE_CUBE_MAP"};
     pkStrings->Add(EnumLine("m_eCoordMode", m_eCoordMode, s_apcCoords, 5));
     pkStrings->Add(NiViewerStringBool("m_bPlaneEnable", m_bPlaneEnable));
     char* pcPlane = m_kModelPlane.GetViewerString("m_kModelPlane");

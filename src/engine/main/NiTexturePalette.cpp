@@ -2,7 +2,8 @@
 
 #include "engine/main/NiSourceTexture.h"
 
-NiDefaultTexturePalette::NiDefaultTexturePalette(bool bSearchAll) : m_kHash(37, true), m_bSearchAll(bSearchAll) {}
+NiDefaultTexturePalette::NiDefaultTexturePalette(bool bSearchAll) : m_kHash(37, true), m_bSearchAll(bSearchAll)
+{}
 
 NiDefaultTexturePalette::~NiDefaultTexturePalette()
 {

@@ -3,16 +3,24 @@
 #include "engine/main/NiStream.h"
 
 NiTextureTransform::NiTextureTransform()
-    : m_kTranslate(0.0f, 0.0f), m_fRotate(0.0f), m_kScale(1.0f, 1.0f), m_kCenter(0.5f, 0.5f),
-      m_bMatrixDirty(true), m_eMethod(MAYA_TRANSFORM)
+    : m_kTranslate(0.0f, 0.0f),
+      m_fRotate(0.0f),
+      m_kScale(1.0f, 1.0f),
+      m_kCenter(0.5f, 0.5f),
+      m_bMatrixDirty(true),
+      m_eMethod(MAYA_TRANSFORM)
 {
     m_kMatrix.MakeIdentity();
 }
 
 NiTextureTransform::NiTextureTransform(const NiPoint2& kTranslate, float fRotate, const NiPoint2& kScale,
-    const NiPoint2& kCenter, uint32_t eMethod)
-    : m_kTranslate(kTranslate), m_fRotate(fRotate), m_kScale(kScale), m_kCenter(kCenter),
-      m_bMatrixDirty(true), m_eMethod(eMethod)
+                                       const NiPoint2& kCenter, uint32_t eMethod)
+    : m_kTranslate(kTranslate),
+      m_fRotate(fRotate),
+      m_kScale(kScale),
+      m_kCenter(kCenter),
+      m_bMatrixDirty(true),
+      m_eMethod(eMethod)
 {
     m_kMatrix.MakeIdentity();
 }

@@ -20,19 +20,39 @@ public:
     };
 
     NiTextureTransform();
-    NiTextureTransform(const NiPoint2& kTranslate, float fRotate, const NiPoint2& kScale,
-        const NiPoint2& kCenter, uint32_t eMethod);
+    NiTextureTransform(const NiPoint2& kTranslate, float fRotate, const NiPoint2& kScale, const NiPoint2& kCenter,
+                       uint32_t eMethod);
 
     const NiPoint2& GetTranslate() const { return m_kTranslate; }
-    void SetTranslate(const NiPoint2& k) { m_kTranslate = k; m_bMatrixDirty = true; }
+    void SetTranslate(const NiPoint2& k)
+    {
+        m_kTranslate = k;
+        m_bMatrixDirty = true;
+    }
     float GetRotate() const { return m_fRotate; }
-    void SetRotate(float f) { m_fRotate = f; m_bMatrixDirty = true; }
+    void SetRotate(float f)
+    {
+        m_fRotate = f;
+        m_bMatrixDirty = true;
+    }
     const NiPoint2& GetScale() const { return m_kScale; }
-    void SetScale(const NiPoint2& k) { m_kScale = k; m_bMatrixDirty = true; }
+    void SetScale(const NiPoint2& k)
+    {
+        m_kScale = k;
+        m_bMatrixDirty = true;
+    }
     const NiPoint2& GetCenter() const { return m_kCenter; }
-    void SetCenter(const NiPoint2& k) { m_kCenter = k; m_bMatrixDirty = true; }
+    void SetCenter(const NiPoint2& k)
+    {
+        m_kCenter = k;
+        m_bMatrixDirty = true;
+    }
     uint32_t GetTransformMethod() const { return m_eMethod; }
-    void SetTransformMethod(uint32_t e) { m_eMethod = e; m_bMatrixDirty = true; }
+    void SetTransformMethod(uint32_t e)
+    {
+        m_eMethod = e;
+        m_bMatrixDirty = true;
+    }
     bool IsMatrixDirty() const { return m_bMatrixDirty; }
 
     void LoadBinary(NiStream& kStream);

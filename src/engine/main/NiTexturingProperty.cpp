@@ -16,16 +16,17 @@ NiFixedString NiTexturingProperty::ms_akMapIDtoNames[NiTexturingProperty::INDEX_
 
 namespace
 {
-const char* const g_apcMapNames[NiTexturingProperty::INDEX_MAX] = {
-    "Base", "Dark", "Detail", "Gloss", "Glow", "Bump", "Normal", "Parallax", "Decal", "Shader"};
+const char* const g_apcMapNames[NiTexturingProperty::INDEX_MAX] = {"Base", "Dark",   "Detail",   "Gloss", "Glow",
+                                                                   "Bump", "Normal", "Parallax", "Decal", "Shader"};
 
 const char* const g_apcClampNames[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T", "WRAP_S_WRAP_T"};
-const char* const g_apcFilterNames[] = {"FILTER_NEAREST", "FILTER_BILERP", "FILTER_TRILERP",
-    "FILTER_NEAREST_MIPNEAREST", "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST"};
+const char* const g_apcFilterNames[] = {"FILTER_NEAREST",         "FILTER_BILERP",
+                                        "FILTER_TRILERP",         "FILTER_NEAREST_MIPNEAREST",
+                                        "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST"};
 
-const char* const g_apcMapLabels[] = {"MultiTexture Base Map", "MultiTexture Dark Map",
-    "MultiTexture Detail Map", "MultiTexture Gloss Map", "MultiTexture Glow Map", "MultiTexture Bump Map",
-    "MultiTexture Normal Map", "MultiTexture Parallax Map"};
+const char* const g_apcMapLabels[] = {"MultiTexture Base Map",   "MultiTexture Dark Map",    "MultiTexture Detail Map",
+                                      "MultiTexture Gloss Map",  "MultiTexture Glow Map",    "MultiTexture Bump Map",
+                                      "MultiTexture Normal Map", "MultiTexture Parallax Map"};
 
 // Map counts beyond this cannot be held by the slot array (with room for the old-layout move).
 const uint32_t MAX_FILE_MAPS = 0xFFF0;
@@ -39,10 +40,11 @@ bool HasTransform(uint8_t uc)
 // ---------------------------------------------------------------------------
 // Maps
 
-NiTexturingProperty::Map::Map() : m_usFlags(DEFAULT_FLAGS), m_pkTextureTransform(nullptr) {}
+NiTexturingProperty::Map::Map() : m_usFlags(DEFAULT_FLAGS), m_pkTextureTransform(nullptr)
+{}
 
 NiTexturingProperty::Map::Map(NiTexture* pkTexture, unsigned int uiIndex, int eClampMode, int eFilterMode,
-    NiTextureTransform* pkTransform)
+                              NiTextureTransform* pkTransform)
     : m_usFlags(0), m_spTexture(pkTexture), m_pkTextureTransform(pkTransform)
 {
     SetTextureIndex(uiIndex);
@@ -132,19 +134,23 @@ NiTexturingProperty::Map* NiTexturingProperty::Map::Duplicate() const
     {
         const NiTextureTransform& k = *m_pkTextureTransform;
         pkCopy->m_pkTextureTransform = new NiTextureTransform(k.GetTranslate(), k.GetRotate(), k.GetScale(),
-            k.GetCenter(), k.GetTransformMethod());
+                                                              k.GetCenter(), k.GetTransformMethod());
     }
     CopyDerived(pkCopy);
     return pkCopy;
 }
 
 NiTexturingProperty::BumpMap::BumpMap()
-    : m_fLumaScale(1.0f), m_fLumaOffset(0.0f), m_fBumpMat00(0.5f), m_fBumpMat01(0.0f), m_fBumpMat10(0.0f),
+    : m_fLumaScale(1.0f),
+      m_fLumaOffset(0.0f),
+      m_fBumpMat00(0.5f),
+      m_fBumpMat01(0.0f),
+      m_fBumpMat10(0.0f),
       m_fBumpMat11(0.5f)
-{
-}
+{}
 
-NiTexturingProperty::BumpMap::~BumpMap() {}
+NiTexturingProperty::BumpMap::~BumpMap()
+{}
 
 void NiTexturingProperty::BumpMap::LoadBinary(NiStream& kStream)
 {
@@ -171,9 +177,8 @@ void NiTexturingProperty::BumpMap::SaveBinary(NiStream& kStream)
 bool NiTexturingProperty::BumpMap::IsEqualDerived(const Map* pkOther) const
 {
     const BumpMap* pk = static_cast<const BumpMap*>(pkOther);
-    return m_fLumaScale == pk->m_fLumaScale && m_fLumaOffset == pk->m_fLumaOffset &&
-           m_fBumpMat00 == pk->m_fBumpMat00 && m_fBumpMat01 == pk->m_fBumpMat01 &&
-           m_fBumpMat10 == pk->m_fBumpMat10 && m_fBumpMat11 == pk->m_fBumpMat11;
+    return m_fLumaScale == pk->m_fLumaScale && m_fLumaOffset == pk->m_fLumaOffset && m_fBumpMat00 == pk->m_fBumpMat00 &&
+           m_fBumpMat01 == pk->m_fBumpMat01 && m_fBumpMat10 == pk->m_fBumpMat10 && m_fBumpMat11 == pk->m_fBumpMat11;
 }
 
 void NiTexturingProperty::BumpMap::CopyDerived(Map* pkDest) const
@@ -184,9 +189,11 @@ void NiTexturingProperty::BumpMap::CopyDerived(Map* pkDest) const
     pk->SetBumpMat(m_fBumpMat00, m_fBumpMat01, m_fBumpMat10, m_fBumpMat11);
 }
 
-NiTexturingProperty::ParallaxMap::ParallaxMap() : m_fParallaxOffset(0.5f) {}
+NiTexturingProperty::ParallaxMap::ParallaxMap() : m_fParallaxOffset(0.5f)
+{}
 
-NiTexturingProperty::ParallaxMap::~ParallaxMap() {}
+NiTexturingProperty::ParallaxMap::~ParallaxMap()
+{}
 
 void NiTexturingProperty::ParallaxMap::LoadBinary(NiStream& kStream)
 {
@@ -210,15 +217,16 @@ void NiTexturingProperty::ParallaxMap::CopyDerived(Map* pkDest) const
     static_cast<ParallaxMap*>(pkDest)->m_fParallaxOffset = m_fParallaxOffset;
 }
 
-NiTexturingProperty::ShaderMap::ShaderMap() : m_uiID(0) {}
+NiTexturingProperty::ShaderMap::ShaderMap() : m_uiID(0)
+{}
 
-NiTexturingProperty::ShaderMap::ShaderMap(NiTexture* pkTexture, unsigned int uiIndex, int eClampMode,
-    int eFilterMode, unsigned int uiID, NiTextureTransform* pkTransform)
+NiTexturingProperty::ShaderMap::ShaderMap(NiTexture* pkTexture, unsigned int uiIndex, int eClampMode, int eFilterMode,
+                                          unsigned int uiID, NiTextureTransform* pkTransform)
     : Map(pkTexture, uiIndex, eClampMode, eFilterMode, pkTransform), m_uiID(uiID)
-{
-}
+{}
 
-NiTexturingProperty::ShaderMap::~ShaderMap() {}
+NiTexturingProperty::ShaderMap::~ShaderMap()
+{}
 
 void NiTexturingProperty::ShaderMap::LoadBinary(NiStream& kStream)
 {
@@ -253,8 +261,8 @@ NiTexturingProperty::NiTexturingProperty() : m_usFlags(DEFAULT_FLAGS), m_kMaps(9
 NiTexturingProperty::NiTexturingProperty(const char* pcFileName)
     : m_usFlags(DEFAULT_FLAGS), m_kMaps(9, 1), m_pkShaderMaps(nullptr)
 {
-    NiSourceTexture* pkTexture = NiSourceTexture::Create(NiFixedString(pcFileName), NiTexture::ms_kDefaultPrefs,
-        false, false);
+    NiSourceTexture* pkTexture =
+        NiSourceTexture::Create(NiFixedString(pcFileName), NiTexture::ms_kDefaultPrefs, false, false);
     m_kMaps.SetAt(DECAL_BASE, nullptr);
     m_kMaps.SetAt(BASE_INDEX, new Map(pkTexture, 0, WRAP_S_WRAP_T, FILTER_BILERP, nullptr));
 }
@@ -806,8 +814,8 @@ void NiTexturingProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
         }
         else if (pkMap->GetMapClass() == MAP_CLASS_PARALLAX)
         {
-            pkStrings->Add(NiViewerStringFloat("m_fParallaxOffset",
-                static_cast<const ParallaxMap*>(pkMap)->GetOffset()));
+            pkStrings->Add(
+                NiViewerStringFloat("m_fParallaxOffset", static_cast<const ParallaxMap*>(pkMap)->GetOffset()));
         }
         AddMapViewerStrings(pkMap, pkStrings);
     }

@@ -90,8 +90,8 @@ public:
         };
 
         Map();
-        Map(NiTexture* pkTexture, unsigned int uiIndex, int eClampMode = WRAP_S_WRAP_T,
-            int eFilterMode = FILTER_BILERP, NiTextureTransform* pkTransform = nullptr);
+        Map(NiTexture* pkTexture, unsigned int uiIndex, int eClampMode = WRAP_S_WRAP_T, int eFilterMode = FILTER_BILERP,
+            NiTextureTransform* pkTransform = nullptr);
         virtual ~Map();
         Map(const Map&) = delete;
         Map& operator=(const Map&) = delete;
@@ -198,7 +198,7 @@ public:
     public:
         ShaderMap();
         ShaderMap(NiTexture* pkTexture, unsigned int uiIndex, int eClampMode = WRAP_S_WRAP_T,
-            int eFilterMode = FILTER_BILERP, unsigned int uiID = 0, NiTextureTransform* pkTransform = nullptr);
+                  int eFilterMode = FILTER_BILERP, unsigned int uiID = 0, NiTextureTransform* pkTransform = nullptr);
         ~ShaderMap() override;
         void LoadBinary(NiStream& kStream) override;
         void SaveBinary(NiStream& kStream) override;
@@ -249,7 +249,10 @@ public:
     // The slots: size is one past the highest slot ever filled.
     const NiMapArray& GetMaps() const { return m_kMaps; }
     unsigned int GetMapCount() const { return m_kMaps.GetSize(); }
-    Map* GetMap(unsigned int uiIndex) const { return uiIndex < m_kMaps.GetAllocatedSize() ? m_kMaps.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr; }
+    Map* GetMap(unsigned int uiIndex) const
+    {
+        return uiIndex < m_kMaps.GetAllocatedSize() ? m_kMaps.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
+    }
     // Stores the map (the property owns it); the previous map of the slot is deleted.
     void SetMap(unsigned int uiIndex, Map* pkMap);
 

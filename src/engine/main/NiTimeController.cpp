@@ -47,10 +47,10 @@ NiTimeController::NiTimeController()
       m_fAccumTime(0.0f),
       m_fLastScaledTime(-FLT_MAX),
       m_pkTarget(nullptr)
-{
-}
+{}
 
-NiTimeController::~NiTimeController() {}
+NiTimeController::~NiTimeController()
+{}
 
 void NiTimeController::Start(float fTime)
 {
@@ -78,7 +78,8 @@ bool NiTimeController::IsVertexController() const
     return false;
 }
 
-void NiTimeController::OnPreDisplay() {}
+void NiTimeController::OnPreDisplay()
+{}
 
 bool NiTimeController::IsStreamable() const
 {
@@ -127,8 +128,8 @@ float NiTimeController::ComputeScaledTime(float fTime)
     const bool bBackwards = GetPlayBackwards();
     ScaledTimeMemo& kMemo = GetMemo();
     EnterCriticalSection(&kMemo.m_kLock);
-    if (kMemo.m_bValid && kMemo.m_fHi == m_fHiKeyTime && kMemo.m_fLo == m_fLoKeyTime &&
-        kMemo.m_fScaled == fScaled && kMemo.m_uiCycle == uiCycle && kMemo.m_bBackwards == bBackwards)
+    if (kMemo.m_bValid && kMemo.m_fHi == m_fHiKeyTime && kMemo.m_fLo == m_fLoKeyTime && kMemo.m_fScaled == fScaled &&
+        kMemo.m_uiCycle == uiCycle && kMemo.m_bBackwards == bBackwards)
     {
         float fResult = kMemo.m_fResult;
         LeaveCriticalSection(&kMemo.m_kLock);
@@ -178,9 +179,7 @@ float NiTimeController::ComputeScaledTime(float fTime)
                     fResult = fLo + fOffset;
             }
             break;
-        default:
-            fResult = fScaled;
-            break;
+        default: fResult = fScaled; break;
         }
     }
     if (fResult > fHi)
@@ -285,8 +284,7 @@ void NiTimeController::CopyMembers(NiTimeController* pkDest, NiCloningProcess& k
     if (m_pkTarget)
     {
         NiObject* pkClone = nullptr;
-        if (kCloning.m_pkCloneMap->GetAt(m_pkTarget, pkClone) && pkClone &&
-            pkClone->GetRTTI() == m_pkTarget->GetRTTI())
+        if (kCloning.m_pkCloneMap->GetAt(m_pkTarget, pkClone) && pkClone && pkClone->GetRTTI() == m_pkTarget->GetRTTI())
         {
             pkDest->m_pkTarget = static_cast<NiObjectNET*>(pkClone);
         }
@@ -328,8 +326,7 @@ void NiTimeController::LoadBinary(NiStream& kStream)
 void NiTimeController::LinkObject(NiStream& kStream)
 {
     NiObject::LinkObject(kStream);
-    NiTimeController* pkNext =
-        static_cast<NiTimeController*>(kStream.GetObjectFromLinkID(&NiTimeController::ms_RTTI));
+    NiTimeController* pkNext = static_cast<NiTimeController*>(kStream.GetObjectFromLinkID(&NiTimeController::ms_RTTI));
     // A chain that leads back to this controller would never end.
     for (NiTimeController* pk = pkNext; pk; pk = pk->m_spNext)
     {
@@ -373,9 +370,8 @@ bool NiTimeController::IsEqual(NiObject* pkObject)
     if (!NiObject::IsEqual(pkObject))
         return false;
     NiTimeController* pkOther = static_cast<NiTimeController*>(pkObject);
-    return m_usFlags == pkOther->m_usFlags && m_fFrequency == pkOther->m_fFrequency &&
-           m_fPhase == pkOther->m_fPhase && m_fLoKeyTime == pkOther->m_fLoKeyTime &&
-           m_fHiKeyTime == pkOther->m_fHiKeyTime &&
+    return m_usFlags == pkOther->m_usFlags && m_fFrequency == pkOther->m_fFrequency && m_fPhase == pkOther->m_fPhase &&
+           m_fLoKeyTime == pkOther->m_fLoKeyTime && m_fHiKeyTime == pkOther->m_fHiKeyTime &&
            (m_pkTarget != nullptr) == (pkOther->m_pkTarget != nullptr);
 }
 
@@ -403,4 +399,5 @@ NiShaderTimeController::NiShaderTimeController()
     m_fHiKeyTime = FLT_MAX;
 }
 
-NiShaderTimeController::~NiShaderTimeController() {}
+NiShaderTimeController::~NiShaderTimeController()
+{}

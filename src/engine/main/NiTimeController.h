@@ -72,10 +72,7 @@ public:
         m_usFlags = static_cast<uint16_t>((m_usFlags & ~static_cast<unsigned int>(ANIMTYPE_MASK)) |
                                           (static_cast<unsigned int>(eType) & ANIMTYPE_MASK));
     }
-    CycleType GetCycleType() const
-    {
-        return static_cast<CycleType>((m_usFlags & CYCLETYPE_MASK) >> CYCLETYPE_POS);
-    }
+    CycleType GetCycleType() const { return static_cast<CycleType>((m_usFlags & CYCLETYPE_MASK) >> CYCLETYPE_POS); }
     void SetCycleType(CycleType eType)
     {
         m_usFlags = static_cast<uint16_t>((m_usFlags & ~static_cast<unsigned int>(CYCLETYPE_MASK)) |

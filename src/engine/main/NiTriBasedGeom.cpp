@@ -4,11 +4,14 @@
 
 NiImplementRTTI(NiTriBasedGeom, NiGeometry);
 
-NiTriBasedGeom::NiTriBasedGeom() {}
+NiTriBasedGeom::NiTriBasedGeom()
+{}
 
-NiTriBasedGeom::NiTriBasedGeom(NiTriBasedGeomData* pkModelData) : NiGeometry(pkModelData) {}
+NiTriBasedGeom::NiTriBasedGeom(NiTriBasedGeomData* pkModelData) : NiGeometry(pkModelData)
+{}
 
-NiTriBasedGeom::~NiTriBasedGeom() {}
+NiTriBasedGeom::~NiTriBasedGeom()
+{}
 
 unsigned short NiTriBasedGeom::GetTriangleCount() const
 {

@@ -16,8 +16,7 @@ public:
     ~NiTriBasedGeom() override;
 
     // The corners of triangle usTriangle in the model data's vertex array.
-    virtual void GetTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1,
-        NiPoint3*& pkP2) const = 0;
+    virtual void GetTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1, NiPoint3*& pkP2) const = 0;
 
     unsigned short GetTriangleCount() const;
 

@@ -5,30 +5,28 @@
 
 NiImplementRTTI(NiTriBasedGeomData, NiGeometryData);
 
-NiTriBasedGeomData::NiTriBasedGeomData() : m_usTriangles(0), m_usActiveTriangles(0) {}
+NiTriBasedGeomData::NiTriBasedGeomData() : m_usTriangles(0), m_usActiveTriangles(0)
+{}
 
-NiTriBasedGeomData::NiTriBasedGeomData(unsigned short usVertices, NiPoint3* pkVertex,
-    NiPoint3* pkNormal, NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
-    unsigned short usNBTMode, unsigned short usTriangles)
-    : NiGeometryData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usNumTextureSets,
-          usNBTMode),
-      m_usTriangles(usTriangles), m_usActiveTriangles(usTriangles)
-{
-}
+NiTriBasedGeomData::NiTriBasedGeomData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal,
+                                       NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
+                                       unsigned short usNBTMode, unsigned short usTriangles)
+    : NiGeometryData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usNumTextureSets, usNBTMode),
+      m_usTriangles(usTriangles),
+      m_usActiveTriangles(usTriangles)
+{}
 
-NiTriBasedGeomData::~NiTriBasedGeomData() {}
+NiTriBasedGeomData::~NiTriBasedGeomData()
+{}
 
-void NiTriBasedGeomData::SetActiveTriangleCount(unsigned short) {}
+void NiTriBasedGeomData::SetActiveTriangleCount(unsigned short)
+{}
 
-void NiTriBasedGeomData::GetTriangleIndices(unsigned short, unsigned short&, unsigned short&,
-    unsigned short&) const
-{
-}
+void NiTriBasedGeomData::GetTriangleIndices(unsigned short, unsigned short&, unsigned short&, unsigned short&) const
+{}
 
-void NiTriBasedGeomData::GetStripData(unsigned short&, unsigned short&, const unsigned short*&,
-    unsigned int&) const
-{
-}
+void NiTriBasedGeomData::GetStripData(unsigned short&, unsigned short&, const unsigned short*&, unsigned int&) const
+{}
 
 void NiTriBasedGeomData::SetTriangleCount(unsigned short usTriangles)
 {
@@ -64,8 +62,7 @@ bool NiTriBasedGeomData::IsEqual(NiObject* pkObject)
     if (!NiGeometryData::IsEqual(pkObject))
         return false;
     NiTriBasedGeomData* pkData = static_cast<NiTriBasedGeomData*>(pkObject);
-    return m_usTriangles == pkData->m_usTriangles &&
-           m_usActiveTriangles == pkData->m_usActiveTriangles;
+    return m_usTriangles == pkData->m_usTriangles && m_usActiveTriangles == pkData->m_usActiveTriangles;
 }
 
 void NiTriBasedGeomData::GetViewerStrings(NiViewerStringsArray* pkStrings)

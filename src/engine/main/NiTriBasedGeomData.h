@@ -12,19 +12,19 @@ class NiTriBasedGeomData : public NiGeometryData
     NiDeclareViewerStrings;
 
 public:
-    NiTriBasedGeomData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal,
-        NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
-        unsigned short usNBTMode, unsigned short usTriangles);
+    NiTriBasedGeomData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
+                       NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
+                       unsigned short usTriangles);
     ~NiTriBasedGeomData() override;
 
     unsigned short GetTriangleCount() const { return m_usTriangles; }
     unsigned short GetActiveTriangleCount() const { return m_usActiveTriangles; }
 
     virtual void SetActiveTriangleCount(unsigned short usActive);
-    virtual void GetTriangleIndices(unsigned short usTriangle, unsigned short& usI0,
-        unsigned short& usI1, unsigned short& usI2) const;
+    virtual void GetTriangleIndices(unsigned short usTriangle, unsigned short& usI0, unsigned short& usI1,
+                                    unsigned short& usI2) const;
     virtual void GetStripData(unsigned short& usTriangles, unsigned short& usStrips,
-        const unsigned short*& pusStripLists, unsigned int& uiStripListsLength) const;
+                              const unsigned short*& pusStripLists, unsigned int& uiStripListsLength) const;
     virtual void SetTriangleCount(unsigned short usTriangles);
 
 protected:

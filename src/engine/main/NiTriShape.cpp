@@ -7,19 +7,21 @@
 NiImplementRTTI(NiTriShape, NiTriBasedGeom);
 NiImplementCreateObject(NiTriShape);
 
-NiTriShape::NiTriShape() {}
+NiTriShape::NiTriShape()
+{}
 
-NiTriShape::NiTriShape(NiTriShapeData* pkModelData) : NiTriBasedGeom(pkModelData) {}
+NiTriShape::NiTriShape(NiTriShapeData* pkModelData) : NiTriBasedGeom(pkModelData)
+{}
 
 NiTriShape::NiTriShape(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
-    NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
-    unsigned short usTriangles, unsigned short* pusTriList)
-    : NiTriBasedGeom(new NiTriShapeData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usNumTextureSets,
-          usNBTMode, usTriangles, pusTriList))
-{
-}
+                       NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
+                       unsigned short usTriangles, unsigned short* pusTriList)
+    : NiTriBasedGeom(new NiTriShapeData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usNumTextureSets, usNBTMode,
+                                        usTriangles, pusTriList))
+{}
 
-NiTriShape::~NiTriShape() {}
+NiTriShape::~NiTriShape()
+{}
 
 void NiTriShape::RenderImmediate(NiRenderer* pkRenderer)
 {
@@ -28,8 +30,7 @@ void NiTriShape::RenderImmediate(NiRenderer* pkRenderer)
         pkRenderer->Do_RenderShape(this);
 }
 
-void NiTriShape::GetTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1,
-    NiPoint3*& pkP2) const
+void NiTriShape::GetTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1, NiPoint3*& pkP2) const
 {
     const NiTriShapeData* pkData = static_cast<const NiTriShapeData*>(GetModelData());
     const unsigned short* pus = pkData->GetTriList() + 3u * usTriangle;
@@ -39,11 +40,26 @@ void NiTriShape::GetTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint
     pkP2 = &pkVertex[pus[2]];
 }
 
-void NiTriShape::LoadBinary(NiStream& kStream) { NiTriBasedGeom::LoadBinary(kStream); }
-void NiTriShape::LinkObject(NiStream& kStream) { NiTriBasedGeom::LinkObject(kStream); }
-bool NiTriShape::RegisterStreamables(NiStream& kStream) { return NiTriBasedGeom::RegisterStreamables(kStream); }
-void NiTriShape::SaveBinary(NiStream& kStream) { NiTriBasedGeom::SaveBinary(kStream); }
-bool NiTriShape::IsEqual(NiObject* pkObject) { return NiTriBasedGeom::IsEqual(pkObject); }
+void NiTriShape::LoadBinary(NiStream& kStream)
+{
+    NiTriBasedGeom::LoadBinary(kStream);
+}
+void NiTriShape::LinkObject(NiStream& kStream)
+{
+    NiTriBasedGeom::LinkObject(kStream);
+}
+bool NiTriShape::RegisterStreamables(NiStream& kStream)
+{
+    return NiTriBasedGeom::RegisterStreamables(kStream);
+}
+void NiTriShape::SaveBinary(NiStream& kStream)
+{
+    NiTriBasedGeom::SaveBinary(kStream);
+}
+bool NiTriShape::IsEqual(NiObject* pkObject)
+{
+    return NiTriBasedGeom::IsEqual(pkObject);
+}
 
 void NiTriShape::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {

@@ -9,20 +9,18 @@ NiImplementRTTI(NiTriShapeData, NiTriBasedGeomData);
 NiImplementCreateObject(NiTriShapeData);
 
 NiTriShapeData::NiTriShapeData()
-    : m_uiTriListLength(0), m_pusTriList(nullptr), m_pkSharedNormals(nullptr),
-      m_usSharedNormalsArraySize(0)
-{
-}
+    : m_uiTriListLength(0), m_pusTriList(nullptr), m_pkSharedNormals(nullptr), m_usSharedNormalsArraySize(0)
+{}
 
-NiTriShapeData::NiTriShapeData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal,
-    NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
-    unsigned short usNBTMode, unsigned short usTriangles, unsigned short* pusTriList)
-    : NiTriBasedGeomData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usNumTextureSets,
-          usNBTMode, usTriangles),
-      m_uiTriListLength(3u * usTriangles), m_pusTriList(pusTriList), m_pkSharedNormals(nullptr),
+NiTriShapeData::NiTriShapeData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
+                               NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
+                               unsigned short usTriangles, unsigned short* pusTriList)
+    : NiTriBasedGeomData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usNumTextureSets, usNBTMode, usTriangles),
+      m_uiTriListLength(3u * usTriangles),
+      m_pusTriList(pusTriList),
+      m_pkSharedNormals(nullptr),
       m_usSharedNormalsArraySize(0)
-{
-}
+{}
 
 NiTriShapeData::~NiTriShapeData()
 {
@@ -55,8 +53,8 @@ void NiTriShapeData::ReplaceTriList(unsigned short usTriangles, unsigned short* 
     m_uiTriListLength = 3u * m_usTriangles;
 }
 
-void NiTriShapeData::GetTriangleIndices(unsigned short usTriangle, unsigned short& usI0,
-    unsigned short& usI1, unsigned short& usI2) const
+void NiTriShapeData::GetTriangleIndices(unsigned short usTriangle, unsigned short& usI0, unsigned short& usI1,
+                                        unsigned short& usI2) const
 {
     unsigned int uiBase = 3u * usTriangle;
     usI0 = m_pusTriList[uiBase];
@@ -65,7 +63,7 @@ void NiTriShapeData::GetTriangleIndices(unsigned short usTriangle, unsigned shor
 }
 
 void NiTriShapeData::GetStripData(unsigned short& usTriangles, unsigned short& usStrips,
-    const unsigned short*& pusStripLists, unsigned int& uiStripListsLength) const
+                                  const unsigned short*& pusStripLists, unsigned int& uiStripListsLength) const
 {
     usTriangles = m_usTriangles;
     usStrips = 0;
@@ -84,10 +82,8 @@ void NiTriShapeData::CalculateNormals()
         uiTriangles = m_uiTriListLength / 3;
     for (unsigned int t = 0; t < uiTriangles; t++)
     {
-        unsigned short ausI[3] = {m_pusTriList[3 * t], m_pusTriList[3 * t + 1],
-            m_pusTriList[3 * t + 2]};
-        NiPoint3 kN = (m_pkVertex[ausI[1]] - m_pkVertex[ausI[0]])
-                          .Cross(m_pkVertex[ausI[2]] - m_pkVertex[ausI[1]]);
+        unsigned short ausI[3] = {m_pusTriList[3 * t], m_pusTriList[3 * t + 1], m_pusTriList[3 * t + 2]};
+        NiPoint3 kN = (m_pkVertex[ausI[1]] - m_pkVertex[ausI[0]]).Cross(m_pkVertex[ausI[2]] - m_pkVertex[ausI[1]]);
         NiPoint3::UnitizeVector(kN);
         for (unsigned short usI : ausI)
         {
@@ -143,8 +139,7 @@ void NiTriShapeData::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, usGroups);
     if (usGroups == 0 || !kStream.CheckArraySize(usGroups, 2))
         return;
-    m_pkSharedNormals =
-        static_cast<SharedNormalGroup*>(NiMemAlloc(sizeof(SharedNormalGroup) * usGroups));
+    m_pkSharedNormals = static_cast<SharedNormalGroup*>(NiMemAlloc(sizeof(SharedNormalGroup) * usGroups));
     for (unsigned short i = 0; i < usGroups; i++)
         m_pkSharedNormals[i] = SharedNormalGroup{0, nullptr};
     m_usSharedNormalsArraySize = usGroups;
@@ -207,8 +202,7 @@ bool NiTriShapeData::IsEqual(NiObject* pkObject)
         return false;
     if ((m_pusTriList == nullptr) != (pkData->m_pusTriList == nullptr))
         return false;
-    if (m_pusTriList &&
-        memcmp(m_pusTriList, pkData->m_pusTriList, sizeof(unsigned short) * m_uiTriListLength))
+    if (m_pusTriList && memcmp(m_pusTriList, pkData->m_pusTriList, sizeof(unsigned short) * m_uiTriListLength))
         return false;
     return true;
 }

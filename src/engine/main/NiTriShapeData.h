@@ -19,9 +19,9 @@ public:
         unsigned short* m_pusVertices;
     };
 
-    NiTriShapeData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal,
-        NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
-        unsigned short usNBTMode, unsigned short usTriangles, unsigned short* pusTriList);
+    NiTriShapeData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
+                   NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
+                   unsigned short usTriangles, unsigned short* pusTriList);
     ~NiTriShapeData() override;
 
     unsigned int GetTriListLength() const { return m_uiTriListLength; }
@@ -35,9 +35,9 @@ public:
     unsigned short GetSharedNormalGroupCount() const { return m_usSharedNormalsArraySize; }
 
     void GetTriangleIndices(unsigned short usTriangle, unsigned short& usI0, unsigned short& usI1,
-        unsigned short& usI2) const override;
-    void GetStripData(unsigned short& usTriangles, unsigned short& usStrips,
-        const unsigned short*& pusStripLists, unsigned int& uiStripListsLength) const override;
+                            unsigned short& usI2) const override;
+    void GetStripData(unsigned short& usTriangles, unsigned short& usStrips, const unsigned short*& pusStripLists,
+                      unsigned int& uiStripListsLength) const override;
     void CalculateNormals() override;
 
 protected:

@@ -5,14 +5,16 @@
 NiImplementRTTI(NiTriShapeDynamicData, NiTriShapeData);
 NiImplementCreateObject(NiTriShapeDynamicData);
 
-NiTriShapeDynamicData::NiTriShapeDynamicData() {}
+NiTriShapeDynamicData::NiTriShapeDynamicData()
+{}
 
-NiTriShapeDynamicData::NiTriShapeDynamicData(unsigned short usVertices, NiPoint3* pkVertex,
-    NiPoint3* pkNormal, NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
-    unsigned short usNBTMode, unsigned short usTriangles, unsigned short* pusTriList,
-    unsigned short usActiveVertices, unsigned short usActiveTriangles)
-    : NiTriShapeData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usNumTextureSets,
-          usNBTMode, usTriangles, pusTriList)
+NiTriShapeDynamicData::NiTriShapeDynamicData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal,
+                                             NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
+                                             unsigned short usNBTMode, unsigned short usTriangles,
+                                             unsigned short* pusTriList, unsigned short usActiveVertices,
+                                             unsigned short usActiveTriangles)
+    : NiTriShapeData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usNumTextureSets, usNBTMode, usTriangles,
+                     pusTriList)
 {
     m_usActiveVertices = usActiveVertices;
     m_usActiveTriangles = usActiveTriangles;
@@ -20,10 +22,11 @@ NiTriShapeDynamicData::NiTriShapeDynamicData(unsigned short usVertices, NiPoint3
         m_kBound.ComputeFromData(m_usActiveVertices, m_pkVertex);
 }
 
-NiTriShapeDynamicData::~NiTriShapeDynamicData() {}
+NiTriShapeDynamicData::~NiTriShapeDynamicData()
+{}
 
 void NiTriShapeDynamicData::GetStripData(unsigned short& usTriangles, unsigned short& usStrips,
-    const unsigned short*& pusStripLists, unsigned int& uiStripListsLength) const
+                                         const unsigned short*& pusStripLists, unsigned int& uiStripListsLength) const
 {
     usTriangles = m_usActiveTriangles;
     usStrips = 0;
@@ -63,6 +66,5 @@ bool NiTriShapeDynamicData::IsEqual(NiObject* pkObject)
     if (!NiTriShapeData::IsEqual(pkObject))
         return false;
     NiTriShapeDynamicData* pkData = static_cast<NiTriShapeDynamicData*>(pkObject);
-    return m_usActiveVertices == pkData->m_usActiveVertices &&
-           m_usActiveTriangles == pkData->m_usActiveTriangles;
+    return m_usActiveVertices == pkData->m_usActiveVertices && m_usActiveTriangles == pkData->m_usActiveTriangles;
 }

@@ -7,20 +7,22 @@
 NiImplementRTTI(NiTriStrips, NiTriBasedGeom);
 NiImplementCreateObject(NiTriStrips);
 
-NiTriStrips::NiTriStrips() {}
+NiTriStrips::NiTriStrips()
+{}
 
-NiTriStrips::NiTriStrips(NiTriStripsData* pkModelData) : NiTriBasedGeom(pkModelData) {}
+NiTriStrips::NiTriStrips(NiTriStripsData* pkModelData) : NiTriBasedGeom(pkModelData)
+{}
 
 NiTriStrips::NiTriStrips(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
-    NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
-    unsigned short usTriangles, unsigned short usStrips, unsigned short* pusStripLengths,
-    unsigned short* pusStripLists)
+                         NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
+                         unsigned short usTriangles, unsigned short usStrips, unsigned short* pusStripLengths,
+                         unsigned short* pusStripLists)
     : NiTriBasedGeom(new NiTriStripsData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usNumTextureSets,
-          usNBTMode, usTriangles, usStrips, pusStripLengths, pusStripLists))
-{
-}
+                                         usNBTMode, usTriangles, usStrips, pusStripLengths, pusStripLists))
+{}
 
-NiTriStrips::~NiTriStrips() {}
+NiTriStrips::~NiTriStrips()
+{}
 
 void NiTriStrips::RenderImmediate(NiRenderer* pkRenderer)
 {
@@ -29,8 +31,7 @@ void NiTriStrips::RenderImmediate(NiRenderer* pkRenderer)
         pkRenderer->Do_RenderTristrips(this);
 }
 
-void NiTriStrips::GetTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1,
-    NiPoint3*& pkP2) const
+void NiTriStrips::GetTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint3*& pkP1, NiPoint3*& pkP2) const
 {
     const NiTriStripsData* pkData = static_cast<const NiTriStripsData*>(GetModelData());
     unsigned short us0 = 0, us1 = 0, us2 = 0;
@@ -41,11 +42,26 @@ void NiTriStrips::GetTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoin
     pkP2 = &pkVertex[us2];
 }
 
-void NiTriStrips::LoadBinary(NiStream& kStream) { NiTriBasedGeom::LoadBinary(kStream); }
-void NiTriStrips::LinkObject(NiStream& kStream) { NiTriBasedGeom::LinkObject(kStream); }
-bool NiTriStrips::RegisterStreamables(NiStream& kStream) { return NiTriBasedGeom::RegisterStreamables(kStream); }
-void NiTriStrips::SaveBinary(NiStream& kStream) { NiTriBasedGeom::SaveBinary(kStream); }
-bool NiTriStrips::IsEqual(NiObject* pkObject) { return NiTriBasedGeom::IsEqual(pkObject); }
+void NiTriStrips::LoadBinary(NiStream& kStream)
+{
+    NiTriBasedGeom::LoadBinary(kStream);
+}
+void NiTriStrips::LinkObject(NiStream& kStream)
+{
+    NiTriBasedGeom::LinkObject(kStream);
+}
+bool NiTriStrips::RegisterStreamables(NiStream& kStream)
+{
+    return NiTriBasedGeom::RegisterStreamables(kStream);
+}
+void NiTriStrips::SaveBinary(NiStream& kStream)
+{
+    NiTriBasedGeom::SaveBinary(kStream);
+}
+bool NiTriStrips::IsEqual(NiObject* pkObject)
+{
+    return NiTriBasedGeom::IsEqual(pkObject);
+}
 
 void NiTriStrips::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {

@@ -8,20 +8,18 @@
 NiImplementRTTI(NiTriStripsData, NiTriBasedGeomData);
 NiImplementCreateObject(NiTriStripsData);
 
-NiTriStripsData::NiTriStripsData()
-    : m_usStrips(0), m_pusStripLengths(nullptr), m_pusStripLists(nullptr)
-{
-}
+NiTriStripsData::NiTriStripsData() : m_usStrips(0), m_pusStripLengths(nullptr), m_pusStripLists(nullptr)
+{}
 
-NiTriStripsData::NiTriStripsData(unsigned short usVertices, NiPoint3* pkVertex,
-    NiPoint3* pkNormal, NiColorA* pkColor, NiPoint2* pkTexture, unsigned short usNumTextureSets,
-    unsigned short usNBTMode, unsigned short usTriangles, unsigned short usStrips,
-    unsigned short* pusStripLengths, unsigned short* pusStripLists)
-    : NiTriBasedGeomData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usNumTextureSets,
-          usNBTMode, usTriangles),
-      m_usStrips(usStrips), m_pusStripLengths(pusStripLengths), m_pusStripLists(pusStripLists)
-{
-}
+NiTriStripsData::NiTriStripsData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
+                                 NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
+                                 unsigned short usTriangles, unsigned short usStrips, unsigned short* pusStripLengths,
+                                 unsigned short* pusStripLists)
+    : NiTriBasedGeomData(usVertices, pkVertex, pkNormal, pkColor, pkTexture, usNumTextureSets, usNBTMode, usTriangles),
+      m_usStrips(usStrips),
+      m_pusStripLengths(pusStripLengths),
+      m_pusStripLists(pusStripLists)
+{}
 
 NiTriStripsData::~NiTriStripsData()
 {
@@ -30,7 +28,7 @@ NiTriStripsData::~NiTriStripsData()
 }
 
 void NiTriStripsData::ReplaceStripData(unsigned short usStrips, unsigned short* pusStripLengths,
-    unsigned short* pusStripLists)
+                                       unsigned short* pusStripLists)
 {
     if (m_pusStripLengths != pusStripLengths)
         FreeArray(m_pusStripLengths);
@@ -43,12 +41,11 @@ void NiTriStripsData::ReplaceStripData(unsigned short usStrips, unsigned short* 
 
 unsigned int NiTriStripsData::GetBlockAllocationSize() const
 {
-    return NiGeometryData::GetBlockAllocationSize() +
-           2u * (m_usStrips + m_usTriangles + 2u * m_usStrips);
+    return NiGeometryData::GetBlockAllocationSize() + 2u * (m_usStrips + m_usTriangles + 2u * m_usStrips);
 }
 
-void NiTriStripsData::GetTriangleIndices(unsigned short usTriangle, unsigned short& usI0,
-    unsigned short& usI1, unsigned short& usI2) const
+void NiTriStripsData::GetTriangleIndices(unsigned short usTriangle, unsigned short& usI0, unsigned short& usI1,
+                                         unsigned short& usI2) const
 {
     const unsigned short* pusPoints = m_pusStripLists;
     unsigned int uiTriangle = usTriangle;
@@ -73,7 +70,7 @@ void NiTriStripsData::GetTriangleIndices(unsigned short usTriangle, unsigned sho
 }
 
 void NiTriStripsData::GetStripData(unsigned short& usTriangles, unsigned short& usStrips,
-    const unsigned short*& pusStripLists, unsigned int& uiStripListsLength) const
+                                   const unsigned short*& pusStripLists, unsigned int& uiStripListsLength) const
 {
     usTriangles = m_usTriangles;
     usStrips = m_usStrips;
@@ -185,8 +182,7 @@ bool NiTriStripsData::IsEqual(NiObject* pkObject)
         return false;
     if ((m_pusStripLengths == nullptr) != (pkData->m_pusStripLengths == nullptr))
         return false;
-    if (m_pusStripLengths &&
-        memcmp(m_pusStripLengths, pkData->m_pusStripLengths, 2u * m_usStrips))
+    if (m_pusStripLengths && memcmp(m_pusStripLengths, pkData->m_pusStripLengths, 2u * m_usStrips))
         return false;
     if ((m_pusStripLists == nullptr) != (pkData->m_pusStripLists == nullptr))
         return false;

@@ -6,11 +6,14 @@
 NiImplementRTTI(NiVectorExtraData, NiExtraData);
 NiImplementCreateObject(NiVectorExtraData);
 
-NiVectorExtraData::NiVectorExtraData() : m_afVector{0.0f, 0.0f, 0.0f, 0.0f} {}
+NiVectorExtraData::NiVectorExtraData() : m_afVector{0.0f, 0.0f, 0.0f, 0.0f}
+{}
 
-NiVectorExtraData::NiVectorExtraData(float x, float y, float z, float w) : m_afVector{x, y, z, w} {}
+NiVectorExtraData::NiVectorExtraData(float x, float y, float z, float w) : m_afVector{x, y, z, w}
+{}
 
-NiVectorExtraData::~NiVectorExtraData() {}
+NiVectorExtraData::~NiVectorExtraData()
+{}
 
 void NiVectorExtraData::SetValue(float x, float y, float z, float w)
 {
@@ -44,17 +47,17 @@ bool NiVectorExtraData::IsEqual(NiObject* pkObject)
     if (!NiIsExactKindOf(NiVectorExtraData, pkObject))
         return false;
     const float* pfOther = static_cast<NiVectorExtraData*>(pkObject)->m_afVector;
-    return m_afVector[0] == pfOther[0] && m_afVector[1] == pfOther[1] &&
-           m_afVector[2] == pfOther[2] && m_afVector[3] == pfOther[3];
+    return m_afVector[0] == pfOther[0] && m_afVector[1] == pfOther[1] && m_afVector[2] == pfOther[2] &&
+           m_afVector[3] == pfOther[3];
 }
 
 void NiVectorExtraData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiExtraData::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiVectorExtraData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFormat(55, "Vector = (%5.3f,%5.3f,%5.3f,%5.3f)",
-        static_cast<double>(m_afVector[0]), static_cast<double>(m_afVector[1]),
-        static_cast<double>(m_afVector[2]), static_cast<double>(m_afVector[3])));
+    pkStrings->Add(NiViewerStringFormat(55, "Vector = (%5.3f,%5.3f,%5.3f,%5.3f)", static_cast<double>(m_afVector[0]),
+                                        static_cast<double>(m_afVector[1]), static_cast<double>(m_afVector[2]),
+                                        static_cast<double>(m_afVector[3])));
 }
 
 NiObject* NiVectorExtraData::CreateClone(NiCloningProcess& kCloning)

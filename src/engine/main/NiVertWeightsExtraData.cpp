@@ -6,9 +6,11 @@
 NiImplementRTTI(NiVertWeightsExtraData, NiExtraData);
 NiImplementCreateObject(NiVertWeightsExtraData);
 
-NiVertWeightsExtraData::NiVertWeightsExtraData() {}
+NiVertWeightsExtraData::NiVertWeightsExtraData()
+{}
 
-NiVertWeightsExtraData::~NiVertWeightsExtraData() {}
+NiVertWeightsExtraData::~NiVertWeightsExtraData()
+{}
 
 NiObject* NiVertWeightsExtraData::CreateClone(NiCloningProcess& kCloning)
 {
@@ -22,16 +24,19 @@ void NiVertWeightsExtraData::CopyMembers(NiVertWeightsExtraData* pkDest, NiCloni
     NiExtraData::CopyMembers(pkDest, kCloning);
 }
 
-void NiVertWeightsExtraData::LoadBinary(NiStream&) {}
+void NiVertWeightsExtraData::LoadBinary(NiStream&)
+{}
 
-void NiVertWeightsExtraData::LinkObject(NiStream&) {}
+void NiVertWeightsExtraData::LinkObject(NiStream&)
+{}
 
 bool NiVertWeightsExtraData::RegisterStreamables(NiStream& kStream)
 {
     return NiExtraData::RegisterStreamables(kStream);
 }
 
-void NiVertWeightsExtraData::SaveBinary(NiStream&) {}
+void NiVertWeightsExtraData::SaveBinary(NiStream&)
+{}
 
 bool NiVertWeightsExtraData::IsEqual(NiObject* pkObject)
 {

@@ -7,9 +7,11 @@
 NiImplementRTTI(NiVertexColorProperty, NiProperty);
 NiImplementCreateObject(NiVertexColorProperty);
 
-NiVertexColorProperty::NiVertexColorProperty() : m_usFlags(DEFAULT_FLAGS) {}
+NiVertexColorProperty::NiVertexColorProperty() : m_usFlags(DEFAULT_FLAGS)
+{}
 
-NiVertexColorProperty::~NiVertexColorProperty() {}
+NiVertexColorProperty::~NiVertexColorProperty()
+{}
 
 void NiVertexColorProperty::LoadBinary(NiStream& kStream)
 {

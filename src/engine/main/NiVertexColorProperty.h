@@ -37,11 +37,16 @@ public:
 
     enum SourceVertexMode
     {
-        SOURCE_IGNORE, SOURCE_EMISSIVE, SOURCE_AMB_DIFF, SOURCE_NUM_MODES
+        SOURCE_IGNORE,
+        SOURCE_EMISSIVE,
+        SOURCE_AMB_DIFF,
+        SOURCE_NUM_MODES
     };
     enum LightingMode
     {
-        LIGHTING_E, LIGHTING_E_A_D, LIGHTING_NUM_MODES
+        LIGHTING_E,
+        LIGHTING_E_A_D,
+        LIGHTING_NUM_MODES
     };
     SourceVertexMode GetSourceMode() const { return static_cast<SourceVertexMode>(GetField(0x0030, 4)); }
     void SetSourceMode(SourceVertexMode e) { SetField(e, 0x0030, 4); }

@@ -5,10 +5,16 @@
 #include <cstring>
 
 NiVideoDecoder::NiVideoDecoder(NiRenderer*, unsigned int uiTextureMode, unsigned int uiPlayFlags,
-    const char* pcFilename, bool bPreload)
-    : m_uiTextureMode(uiTextureMode), m_uiPlayFlags(uiPlayFlags), m_eState(STATE_CREATED),
-      m_pcFilename(nullptr), m_fCurrentTime(0.0f), m_uiCurrentFrame(0), m_uiFrameCount(0),
-      m_uiLastError(ERROR_NONE), m_bPreload(bPreload)
+                               const char* pcFilename, bool bPreload)
+    : m_uiTextureMode(uiTextureMode),
+      m_uiPlayFlags(uiPlayFlags),
+      m_eState(STATE_CREATED),
+      m_pcFilename(nullptr),
+      m_fCurrentTime(0.0f),
+      m_uiCurrentFrame(0),
+      m_uiFrameCount(0),
+      m_uiLastError(ERROR_NONE),
+      m_bPreload(bPreload)
 {
     m_acLastErrorMessage[0] = '\0';
     if (pcFilename)

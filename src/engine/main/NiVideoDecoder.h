@@ -33,8 +33,8 @@ public:
         ERROR_OPEN_FAILED = 0x80000002
     };
 
-    NiVideoDecoder(NiRenderer* pkRenderer, unsigned int uiTextureMode, unsigned int uiPlayFlags,
-        const char* pcFilename, bool bPreload);
+    NiVideoDecoder(NiRenderer* pkRenderer, unsigned int uiTextureMode, unsigned int uiPlayFlags, const char* pcFilename,
+                   bool bPreload);
     ~NiVideoDecoder() override;
 
     // Brings the texture up to the time given; true when a frame was consumed.

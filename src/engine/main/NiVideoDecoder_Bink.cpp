@@ -3,11 +3,10 @@
 #include "engine/main/NiDynamicTexture.h"
 #include "engine/system/NiSystem.h"
 
-NiVideoDecoder_Bink::NiVideoDecoder_Bink(NiRenderer* pkRenderer, unsigned int uiTextureMode,
-    unsigned int uiPlayFlags, const char* pcFilename, bool bPreload)
+NiVideoDecoder_Bink::NiVideoDecoder_Bink(NiRenderer* pkRenderer, unsigned int uiTextureMode, unsigned int uiPlayFlags,
+                                         const char* pcFilename, bool bPreload)
     : NiVideoDecoder(pkRenderer, uiTextureMode, uiPlayFlags, pcFilename, bPreload), m_hBink(nullptr)
-{
-}
+{}
 
 NiVideoDecoder_Bink::~NiVideoDecoder_Bink()
 {
@@ -15,15 +14,15 @@ NiVideoDecoder_Bink::~NiVideoDecoder_Bink()
 }
 
 NiVideoDecoder_Bink* NiVideoDecoder_Bink::Create(NiRenderer* pkRenderer, unsigned int uiTextureMode,
-    unsigned int uiPlayFlags, const char* pcFilename, bool bPreload)
+                                                 unsigned int uiPlayFlags, const char* pcFilename, bool bPreload)
 {
     NiVideoDecoder_Bink* pkDecoder =
         new NiVideoDecoder_Bink(pkRenderer, uiTextureMode, uiPlayFlags, pcFilename, bPreload);
     if (!pkDecoder->Open(bPreload))
     {
         char acText[sizeof(pkDecoder->m_acLastErrorMessage)];
-        NiSafeSprintf(acText, sizeof(acText), "video \"%s\" could not be opened: %s",
-            pcFilename ? pcFilename : "", BinkGetError());
+        NiSafeSprintf(acText, sizeof(acText), "video \"%s\" could not be opened: %s", pcFilename ? pcFilename : "",
+                      BinkGetError());
         pkDecoder->SetError(ERROR_OPEN_FAILED, acText);
     }
     return pkDecoder;
@@ -64,8 +63,7 @@ bool NiVideoDecoder_Bink::Update(float fTime, NiDynamicTexture* pkTexture)
         void* pvTexels = pkTexture->Lock(iPitch);
         if (pvTexels)
         {
-            BinkCopyToBuffer(m_hBink, pvTexels, iPitch, pkTexture->GetHeight(), 0, 0,
-                BINKCOPYALL | BINKSURFACE32);
+            BinkCopyToBuffer(m_hBink, pvTexels, iPitch, pkTexture->GetHeight(), 0, 0, BINKCOPYALL | BINKSURFACE32);
             pkTexture->UnLock();
         }
     }

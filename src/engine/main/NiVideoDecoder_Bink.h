@@ -11,8 +11,8 @@ class NiVideoDecoder_Bink : public NiVideoDecoder
 public:
     // Always returns a decoder; one whose file did not open has no handle, error
     // ERROR_OPEN_FAILED and reports itself finished.
-    static NiVideoDecoder_Bink* Create(NiRenderer* pkRenderer, unsigned int uiTextureMode,
-        unsigned int uiPlayFlags, const char* pcFilename, bool bPreload);
+    static NiVideoDecoder_Bink* Create(NiRenderer* pkRenderer, unsigned int uiTextureMode, unsigned int uiPlayFlags,
+                                       const char* pcFilename, bool bPreload);
     ~NiVideoDecoder_Bink() override;
 
     bool Update(float fTime, NiDynamicTexture* pkTexture) override;
@@ -23,7 +23,7 @@ public:
 
 protected:
     NiVideoDecoder_Bink(NiRenderer* pkRenderer, unsigned int uiTextureMode, unsigned int uiPlayFlags,
-        const char* pcFilename, bool bPreload);
+                        const char* pcFilename, bool bPreload);
 
     HBINK m_hBink;
 };

@@ -39,7 +39,7 @@ char* NiViewerStringBool(const char* pcLabel, bool bValue)
 char* NiViewerStringUChar(const char* pcLabel, uint8_t ucValue)
 {
     return NiViewerStringFormat(LabelLength(pcLabel) + 7, "%s = %u", NI_LABEL(pcLabel),
-        static_cast<unsigned int>(ucValue));
+                                static_cast<unsigned int>(ucValue));
 }
 
 char* NiViewerStringShort(const char* pcLabel, int16_t sValue)

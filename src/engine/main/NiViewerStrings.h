@@ -25,8 +25,7 @@ char* NiViewerStringColorA(const char* pcLabel, float r, float g, float b, float
 char* NiViewerStringPoint3Fixed(const char* pcLabel, float x, float y, float z);
 
 // Formats into a new buffer of the given size (cut when longer).
-char* NiViewerStringFormat(unsigned int uiSize, const char* pcFormat, ...)
-    __attribute__((format(printf, 2, 3)));
+char* NiViewerStringFormat(unsigned int uiSize, const char* pcFormat, ...) __attribute__((format(printf, 2, 3)));
 
 // Frees every text of a list and empties it.
 void NiFreeViewerStrings(NiViewerStringsArray& kStrings);

@@ -7,9 +7,11 @@
 NiImplementRTTI(NiWireframeProperty, NiProperty);
 NiImplementCreateObject(NiWireframeProperty);
 
-NiWireframeProperty::NiWireframeProperty() : m_usFlags(DEFAULT_FLAGS) {}
+NiWireframeProperty::NiWireframeProperty() : m_usFlags(DEFAULT_FLAGS)
+{}
 
-NiWireframeProperty::~NiWireframeProperty() {}
+NiWireframeProperty::~NiWireframeProperty()
+{}
 
 void NiWireframeProperty::LoadBinary(NiStream& kStream)
 {

@@ -7,9 +7,11 @@
 NiImplementRTTI(NiZBufferProperty, NiProperty);
 NiImplementCreateObject(NiZBufferProperty);
 
-NiZBufferProperty::NiZBufferProperty() : m_usFlags(DEFAULT_FLAGS) {}
+NiZBufferProperty::NiZBufferProperty() : m_usFlags(DEFAULT_FLAGS)
+{}
 
-NiZBufferProperty::~NiZBufferProperty() {}
+NiZBufferProperty::~NiZBufferProperty()
+{}
 
 void NiZBufferProperty::LoadBinary(NiStream& kStream)
 {

@@ -37,8 +37,15 @@ public:
 
     enum TestFunction
     {
-        TEST_ALWAYS, TEST_LESS, TEST_EQUAL, TEST_LESSEQUAL, TEST_GREATER, TEST_NOTEQUAL,
-        TEST_GREATEREQUAL, TEST_NEVER, TEST_MAX_MODES
+        TEST_ALWAYS,
+        TEST_LESS,
+        TEST_EQUAL,
+        TEST_LESSEQUAL,
+        TEST_GREATER,
+        TEST_NOTEQUAL,
+        TEST_GREATEREQUAL,
+        TEST_NEVER,
+        TEST_MAX_MODES
     };
     bool GetZBufferTest() const { return GetBit(0x0001); }
     void SetZBufferTest(bool b) { SetBit(b, 0x0001); }

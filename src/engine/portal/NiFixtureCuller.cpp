@@ -3,9 +3,11 @@
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiVisibleArray.h"
 
-NiFixtureCuller::NiFixtureCuller() : NiCullingProcess(nullptr, true), m_kGeometrySet(37) {}
+NiFixtureCuller::NiFixtureCuller() : NiCullingProcess(nullptr, true), m_kGeometrySet(37)
+{}
 
-NiFixtureCuller::~NiFixtureCuller() {}
+NiFixtureCuller::~NiFixtureCuller()
+{}
 
 void NiFixtureCuller::Process(const NiCamera* pkCamera, NiAVObject* pkScene, NiVisibleArray* pkVisibleSet)
 {

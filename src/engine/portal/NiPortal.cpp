@@ -10,14 +10,15 @@ NiImplementRTTI(NiPortal, NiAVObject);
 NiImplementCreateObject(NiPortal);
 
 NiPortal::NiPortal()
-    : m_usPortalFlags(0), m_usVertices(0), m_pkModelVertex(nullptr), m_pkAdjoiner(nullptr),
-      m_pkWorldVertex(nullptr)
-{
-}
+    : m_usPortalFlags(0), m_usVertices(0), m_pkModelVertex(nullptr), m_pkAdjoiner(nullptr), m_pkWorldVertex(nullptr)
+{}
 
 NiPortal::NiPortal(unsigned short usVertices, NiPoint3* pkModelVertex, NiAVObject* pkAdjoiner, bool bActive)
-    : m_usPortalFlags(bActive ? ACTIVE_MASK : 0), m_usVertices(0), m_pkModelVertex(nullptr),
-      m_pkAdjoiner(pkAdjoiner), m_pkWorldVertex(nullptr)
+    : m_usPortalFlags(bActive ? ACTIVE_MASK : 0),
+      m_usVertices(0),
+      m_pkModelVertex(nullptr),
+      m_pkAdjoiner(pkAdjoiner),
+      m_pkWorldVertex(nullptr)
 {
     SetVertices(usVertices, pkModelVertex);
 }
@@ -168,8 +169,7 @@ bool NiPortal::ClipFrustum(NiCullingProcess& kCuller)
     for (unsigned int i = 0; i < m_usVertices; i++)
     {
         const NiPoint3 kDiff = m_pkWorldVertex[i] - kEye;
-        const NiPoint3 kC(kDir.Dot(kDiff) * fInvScale, kUp.Dot(kDiff) * fInvScale,
-            kRight.Dot(kDiff) * fInvScale);
+        const NiPoint3 kC(kDir.Dot(kDiff) * fInvScale, kUp.Dot(kDiff) * fInvScale, kRight.Dot(kDiff) * fInvScale);
         if (kFrustum.m_bOrtho)
         {
             kRect.Take(kC.z, kC.y);

@@ -44,8 +44,8 @@ public:
     bool GetActive() const { return (m_usPortalFlags & ACTIVE_MASK) != 0; }
     void SetActive(bool bActive)
     {
-        m_usPortalFlags = static_cast<uint16_t>(bActive ? (m_usPortalFlags | ACTIVE_MASK)
-                                                        : (m_usPortalFlags & ~ACTIVE_MASK));
+        m_usPortalFlags =
+            static_cast<uint16_t>(bActive ? (m_usPortalFlags | ACTIVE_MASK) : (m_usPortalFlags & ~ACTIVE_MASK));
     }
     bool GetTraversing() const { return (m_usPortalFlags & TRAVERSAL_MASK) != 0; }
 
@@ -62,8 +62,8 @@ public:
 protected:
     void SetTraversing(bool bOn)
     {
-        m_usPortalFlags = static_cast<uint16_t>(bOn ? (m_usPortalFlags | TRAVERSAL_MASK)
-                                                    : (m_usPortalFlags & ~TRAVERSAL_MASK));
+        m_usPortalFlags =
+            static_cast<uint16_t>(bOn ? (m_usPortalFlags | TRAVERSAL_MASK) : (m_usPortalFlags & ~TRAVERSAL_MASK));
     }
     void ComputeModelBound();
     void FreeVertices();

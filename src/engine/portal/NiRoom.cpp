@@ -6,7 +6,8 @@
 NiImplementRTTI(NiRoom, NiNode);
 NiImplementCreateObject(NiRoom);
 
-NiRoom::NiRoom() : m_kWalls(0, 1), m_kSavedActive(1, 1), m_bTraversing(false) {}
+NiRoom::NiRoom() : m_kWalls(0, 1), m_kSavedActive(1, 1), m_bTraversing(false)
+{}
 
 NiRoom::~NiRoom()
 {
@@ -235,8 +236,7 @@ void NiRoom::SaveBinary(NiStream& kStream)
     for (const Wall* pkWall : m_kWalls.Filled())
     {
         const NiPlane& kPlane = pkWall->m_kModelPlane;
-        const float afPlane[4] = {kPlane.m_kNormal.x, kPlane.m_kNormal.y, kPlane.m_kNormal.z,
-            kPlane.m_fConstant};
+        const float afPlane[4] = {kPlane.m_kNormal.x, kPlane.m_kNormal.y, kPlane.m_kNormal.z, kPlane.m_fConstant};
         NiStreamSaveBinary(kStream, afPlane, 4);
     }
     SaveList(kStream, m_kInPortals);

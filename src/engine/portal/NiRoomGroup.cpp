@@ -6,7 +6,8 @@
 NiImplementRTTI(NiRoomGroup, NiNode);
 NiImplementCreateObject(NiRoomGroup);
 
-NiRoomGroup::NiRoomGroup() {}
+NiRoomGroup::NiRoomGroup()
+{}
 
 NiRoomGroup::~NiRoomGroup()
 {

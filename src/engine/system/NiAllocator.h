@@ -41,9 +41,8 @@ public:
                            bool bProvideAccurateSizeOnDeallocate, const char* pcFile, int iLine,
                            const char* pcFunction) = 0;
     virtual void Deallocate(void* pvMemory, NiMemEventType eEventType, size_t stSizeInBytes) = 0;
-    virtual void* Reallocate(void* pvMemory, size_t& stSizeInBytes, size_t& stAlignment,
-                             NiMemEventType eEventType, bool bProvideAccurateSizeOnDeallocate,
-                             size_t stSizeCurrent, const char* pcFile, int iLine,
+    virtual void* Reallocate(void* pvMemory, size_t& stSizeInBytes, size_t& stAlignment, NiMemEventType eEventType,
+                             bool bProvideAccurateSizeOnDeallocate, size_t stSizeCurrent, const char* pcFile, int iLine,
                              const char* pcFunction) = 0;
     virtual bool NoteAllocation(const void* pvMemory, size_t stSizeInBytes, NiMemEventType eEventType,
                                 const char* pcFile, int iLine, const char* pcFunction) = 0;

@@ -5,8 +5,7 @@
 bool NiBinaryStream::ms_bRejectOtherEndian = false;
 
 NiBinaryStream::NiBinaryStream() : m_uiAbsoluteCurrentPos(0), m_pfnRead(nullptr), m_pfnWrite(nullptr)
-{
-}
+{}
 
 NiBinaryStream::~NiBinaryStream() = default;
 

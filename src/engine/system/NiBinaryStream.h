@@ -15,8 +15,7 @@ public:
     typedef unsigned int (*NIBINARYSTREAM_READFN)(NiBinaryStream* pkThis, void* pvBuffer, unsigned int uiBytes,
                                                   const unsigned int* puiComponentSizes, unsigned int uiNumComponents);
     typedef unsigned int (*NIBINARYSTREAM_WRITEFN)(NiBinaryStream* pkThis, const void* pvBuffer, unsigned int uiBytes,
-                                                   const unsigned int* puiComponentSizes,
-                                                   unsigned int uiNumComponents);
+                                                   const unsigned int* puiComponentSizes, unsigned int uiNumComponents);
 
     NiBinaryStream();
     virtual ~NiBinaryStream();

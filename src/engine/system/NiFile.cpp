@@ -36,15 +36,25 @@ NiFile::CREATEDIRECTORYFUNC g_pfnCreateDirectory = DefaultCreateDirectory;
 } // namespace
 
 NiFile::NiFile()
-    : m_uiBufferAllocSize(0), m_uiBufferReadSize(0), m_uiPos(0), m_pBuffer(nullptr), m_pFile(nullptr),
-      m_eMode(READ_ONLY), m_bGood(false)
+    : m_uiBufferAllocSize(0),
+      m_uiBufferReadSize(0),
+      m_uiPos(0),
+      m_pBuffer(nullptr),
+      m_pFile(nullptr),
+      m_eMode(READ_ONLY),
+      m_bGood(false)
 {
     SetEndianSwap(false);
 }
 
 NiFile::NiFile(const char* pcName, OpenMode eMode, unsigned int uiBufferSize)
-    : m_uiBufferAllocSize(uiBufferSize), m_uiBufferReadSize(0), m_uiPos(0), m_pBuffer(nullptr), m_pFile(nullptr),
-      m_eMode(eMode), m_bGood(false)
+    : m_uiBufferAllocSize(uiBufferSize),
+      m_uiBufferReadSize(0),
+      m_uiPos(0),
+      m_pBuffer(nullptr),
+      m_pFile(nullptr),
+      m_eMode(eMode),
+      m_bGood(false)
 {
     SetEndianSwap(false);
     const char* pcMode = eMode == READ_ONLY ? "rb" : (eMode == WRITE_ONLY ? "wb" : "ab");
@@ -90,8 +100,8 @@ unsigned int NiFile::FileRead(NiBinaryStream* pkThis, void* pvBuffer, unsigned i
     return static_cast<NiFile*>(pkThis)->DiskRead(pvBuffer, uiBytes);
 }
 
-unsigned int NiFile::FileWrite(NiBinaryStream* pkThis, const void* pvBuffer, unsigned int uiBytes,
-                               const unsigned int*, unsigned int)
+unsigned int NiFile::FileWrite(NiBinaryStream* pkThis, const void* pvBuffer, unsigned int uiBytes, const unsigned int*,
+                               unsigned int)
 {
     return static_cast<NiFile*>(pkThis)->DiskWrite(pvBuffer, uiBytes);
 }

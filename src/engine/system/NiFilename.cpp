@@ -61,8 +61,8 @@ void NiFilename::SplitPath(const char* pcPath, char* pcDrive, unsigned int uiDri
 
 NiFilename::NiFilename(const char* pcFullPath)
 {
-    SplitPath(pcFullPath, m_acDrive, sizeof(m_acDrive), m_acDir, sizeof(m_acDir), m_acFname, sizeof(m_acFname),
-              m_acExt, sizeof(m_acExt));
+    SplitPath(pcFullPath, m_acDrive, sizeof(m_acDrive), m_acDir, sizeof(m_acDir), m_acFname, sizeof(m_acFname), m_acExt,
+              sizeof(m_acExt));
     m_acPlatformSubDir[0] = '\0';
 }
 

@@ -99,8 +99,7 @@ void NiMemAlignedFree(void* pvMem)
 
 NiAllocatorHolder::NiAllocatorHolder(NiAllocator* pkAllocator, bool bOwnsAllocator)
     : m_pkAllocator(pkAllocator), m_bOwnsAllocator(bOwnsAllocator)
-{
-}
+{}
 
 NiAllocatorHolder::~NiAllocatorHolder()
 {

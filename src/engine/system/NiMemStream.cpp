@@ -17,8 +17,12 @@ NiMemStream::NiMemStream()
 }
 
 NiMemStream::NiMemStream(const void* pvBuffer, unsigned int uiSize)
-    : m_pBuffer(static_cast<char*>(const_cast<void*>(pvBuffer))), m_uiPos(0), m_uiEnd(pvBuffer ? uiSize : 0),
-      m_uiAllocSize(pvBuffer ? uiSize : 0), m_bExternal(true), m_bDetached(false)
+    : m_pBuffer(static_cast<char*>(const_cast<void*>(pvBuffer))),
+      m_uiPos(0),
+      m_uiEnd(pvBuffer ? uiSize : 0),
+      m_uiAllocSize(pvBuffer ? uiSize : 0),
+      m_bExternal(true),
+      m_bDetached(false)
 {
     SetEndianSwap(false);
 }

@@ -65,8 +65,7 @@ bool NiSearchPath::GetNextSearchPath(char* pcPath, unsigned int uiStringLen)
 
     switch (m_uiNextPath)
     {
-    case 0:
-        break;
+    case 0: break;
     case 1:
         kCandidate.SetDrive("");
         kCandidate.SetDir("");
@@ -95,8 +94,7 @@ bool NiSearchPath::GetNextSearchPath(char* pcPath, unsigned int uiStringLen)
         if (std::strlen(ms_acDefPath) >= 256)
             return false;
         break;
-    default:
-        return false;
+    default: return false;
     }
 
     if (!kCandidate.GetFullPath(pcPath, uiStringLen))

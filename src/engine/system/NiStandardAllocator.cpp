@@ -377,8 +377,8 @@ void* NiStandardAllocator::Reallocate(void* pvMemory, size_t& stSizeInBytes, siz
     size_t stPayload = bPrefix ? stSizeInBytes - NI_MEM_PREFIX_SIZE : stSizeInBytes;
     size_t stOldPayload = bPrefix ? stSizeCurrent - NI_MEM_PREFIX_SIZE : stSizeCurrent;
     size_t stAllocSize = stPayload;
-    void* pvNew = Allocate(stAllocSize, stAlignment, eEventType, bProvideAccurateSizeOnDeallocate, pcFile, iLine,
-                           pcFunction);
+    void* pvNew =
+        Allocate(stAllocSize, stAlignment, eEventType, bProvideAccurateSizeOnDeallocate, pcFile, iLine, pcFunction);
     if (!pvNew)
         return nullptr;
     std::memcpy(pvNew, pvMemory, stOldPayload < stPayload ? stOldPayload : stPayload);

@@ -5,8 +5,7 @@
 
 // Formats into the buffer, cutting text that does not fit; the buffer always ends with a
 // terminator. Returns the characters written, or -1 when the text was cut.
-int NiSafeSprintf(char* pcBuffer, size_t stBufferSize, const char* pcFormat, ...)
-    __attribute__((format(printf, 3, 4)));
+int NiSafeSprintf(char* pcBuffer, size_t stBufferSize, const char* pcFormat, ...) __attribute__((format(printf, 3, 4)));
 // Appends pcText when it fits with its terminator; otherwise the buffer is left as it was.
 char* NiStrcat(char* pcBuffer, size_t stBufferSize, const char* pcText);
 // Copies at most stBufferSize - 1 characters and terminates.

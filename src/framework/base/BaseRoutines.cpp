@@ -53,8 +53,7 @@ void VerifyFailed(const char* expression, const char* file, int line, const char
     ReportFailure("Veriy fail", text.c_str());
 }
 
-void VerifyFailedWithText(const char* expression, const char* file, int line, const char* funcName,
-                          const char* message)
+void VerifyFailedWithText(const char* expression, const char* file, int line, const char* funcName, const char* message)
 {
     std::string text = Format("%s(%d)\r\nFuncName: %s\r\nExpression: %s\r\n", file, line, funcName, expression);
     text += message ? message : "";

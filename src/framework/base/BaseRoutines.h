@@ -25,8 +25,7 @@ void VerifyFailedWithValues(const char* expression, const char* file, int line, 
 void ReportLastError();
 void AppendLastErrorText(std::string& text);
 void PrintSocketError();
-void ReportWarning(bool condition, const char* format = nullptr, ...)
-    __attribute__((format(printf, 2, 3)));
+void ReportWarning(bool condition, const char* format = nullptr, ...) __attribute__((format(printf, 2, 3)));
 uint32_t ParseDottedIPv4(const char* text);
 // Writes "[time] title.txt" into the report folder; returns the path written, empty when
 // the file could not be made.

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <sched.h>
 
-CThread::CThread() : m_bStop(0), m_hThread(-1), m_hOsThread(nullptr), m_affinityMask(-1) {}
+CThread::CThread() : m_bStop(0), m_hThread(-1), m_hOsThread(nullptr), m_affinityMask(-1)
+{}
 
 CThread::~CThread()
 {

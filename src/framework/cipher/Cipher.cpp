@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-namespace crypt {
+namespace crypt
+{
 
 void CCipher::Initialize(int direction, const uint8_t* key, int length)
 {

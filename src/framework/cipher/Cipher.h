@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace crypt {
+namespace crypt
+{
 
 // Plain packets must be shorter than this.
 constexpr uint32_t MAX_ENCRYPT_SIZE = 4096;

@@ -2,13 +2,16 @@
 
 #include <cstring>
 
-namespace crypt {
-namespace {
+namespace crypt
+{
+namespace
+{
 
 uint8_t Mul(uint8_t a, uint8_t b)
 {
     uint8_t r = 0;
-    while (b) {
+    while (b)
+    {
         if (b & 1)
             r ^= a;
         a = static_cast<uint8_t>((a << 1) ^ ((a & 0x80) ? 0x1B : 0x00));
@@ -40,11 +43,15 @@ struct Tables
     Tables()
     {
         // Multiplicative inverse by brute force, then the affine map.
-        for (int x = 0; x < 256; ++x) {
+        for (int x = 0; x < 256; ++x)
+        {
             uint8_t inv = 0;
-            if (x != 0) {
-                for (int y = 1; y < 256; ++y) {
-                    if (Mul(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1) {
+            if (x != 0)
+            {
+                for (int y = 1; y < 256; ++y)
+                {
+                    if (Mul(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1)
+                    {
                         inv = static_cast<uint8_t>(y);
                         break;
                     }
@@ -52,7 +59,8 @@ struct Tables
             }
             uint8_t s = inv;
             uint8_t r = inv;
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < 4; ++i)
+            {
                 r = static_cast<uint8_t>((r << 1) | (r >> 7));
                 s ^= r;
             }
@@ -60,18 +68,21 @@ struct Tables
             S[x] = s;
             Si[s] = static_cast<uint8_t>(x);
         }
-        for (int x = 0; x < 256; ++x) {
+        for (int x = 0; x < 256; ++x)
+        {
             const uint8_t s = S[x];
             Te[0][x] = Word(Mul(s, 2), s, s, Mul(s, 3));
             const uint8_t si = Si[x];
             Td[0][x] = Word(Mul(si, 14), Mul(si, 9), Mul(si, 13), Mul(si, 11));
-            for (int t = 1; t < 4; ++t) {
+            for (int t = 1; t < 4; ++t)
+            {
                 Te[t][x] = Ror8(Te[t - 1][x]);
                 Td[t][x] = Ror8(Td[t - 1][x]);
             }
         }
         uint8_t rc = 1;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 10; ++i)
+        {
             rcon[i] = rc;
             rc = Mul(rc, 2);
         }
@@ -105,8 +116,7 @@ void Xor16(uint8_t* dst, const uint8_t* a, const uint8_t* b)
 
 } // namespace
 
-Rijndael::Rijndael()
-    : m_state(Invalid), m_mode(ECB), m_direction(Encrypt), m_uRounds(0)
+Rijndael::Rijndael() : m_state(Invalid), m_mode(ECB), m_direction(Encrypt), m_uRounds(0)
 {
     memset(m_initVector, 0, sizeof(m_initVector));
     memset(m_expandedKey, 0, sizeof(m_expandedKey));
@@ -135,10 +145,20 @@ int Rijndael::Initialize(Mode mode, Direction direction, const uint8_t* key, Key
         memset(m_initVector, 0, BLOCK_SIZE);
 
     int keyBytes = 0;
-    switch (keyLength) {
-    case Key16Bytes: m_uRounds = 10; keyBytes = 16; break;
-    case Key24Bytes: m_uRounds = 12; keyBytes = 24; break;
-    case Key32Bytes: m_uRounds = 14; keyBytes = 32; break;
+    switch (keyLength)
+    {
+    case Key16Bytes:
+        m_uRounds = 10;
+        keyBytes = 16;
+        break;
+    case Key24Bytes:
+        m_uRounds = 12;
+        keyBytes = 24;
+        break;
+    case Key32Bytes:
+        m_uRounds = 14;
+        keyBytes = 32;
+        break;
     default: return RIJNDAEL_UNSUPPORTED_KEY_LENGTH;
     }
     if (key == nullptr)
@@ -159,13 +179,17 @@ void Rijndael::KeySchedule(const uint8_t* key, int keyBytes)
     uint32_t w[4 * (MAX_ROUNDS + 1)];
     for (int i = 0; i < nk; ++i)
         w[i] = Load(key + 4 * i);
-    for (int i = nk; i < total; ++i) {
+    for (int i = nk; i < total; ++i)
+    {
         uint32_t temp = w[i - 1];
-        if (i % nk == 0) {
+        if (i % nk == 0)
+        {
             temp = (temp << 8) | (temp >> 24);
             temp = Word(t.S[temp >> 24], t.S[(temp >> 16) & 0xFF], t.S[(temp >> 8) & 0xFF], t.S[temp & 0xFF]);
             temp ^= uint32_t(t.rcon[i / nk - 1]) << 24;
-        } else if (nk > 6 && i % nk == 4) {
+        }
+        else if (nk > 6 && i % nk == 4)
+        {
             temp = Word(t.S[temp >> 24], t.S[(temp >> 16) & 0xFF], t.S[(temp >> 8) & 0xFF], t.S[temp & 0xFF]);
         }
         w[i] = w[i - nk] ^ temp;
@@ -178,8 +202,10 @@ void Rijndael::KeySchedule(const uint8_t* key, int keyBytes)
 void Rijndael::KeyEncToDec()
 {
     const Tables& t = T();
-    for (uint32_t r = 1; r < m_uRounds; ++r) {
-        for (int c = 0; c < 4; ++c) {
+    for (uint32_t r = 1; r < m_uRounds; ++r)
+    {
+        for (int c = 0; c < 4; ++c)
+        {
             uint8_t* k = &m_expandedKey[r][c * 4];
             // Td[n][S[x]] applies the inverse column mixing to x.
             const uint32_t w = t.Td[0][t.S[k[0]]] ^ t.Td[1][t.S[k[1]]] ^ t.Td[2][t.S[k[2]]] ^ t.Td[3][t.S[k[3]]];
@@ -194,18 +220,21 @@ void Rijndael::EncryptBlock(const uint8_t in[16], uint8_t out[16]) const
     uint32_t s[4];
     for (int c = 0; c < 4; ++c)
         s[c] = Load(in + 4 * c) ^ Load(&m_expandedKey[0][4 * c]);
-    for (uint32_t r = 1; r < m_uRounds; ++r) {
+    for (uint32_t r = 1; r < m_uRounds; ++r)
+    {
         uint32_t n[4];
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < 4; ++c)
+        {
             n[c] = t.Te[0][s[c] >> 24] ^ t.Te[1][(s[(c + 1) & 3] >> 16) & 0xFF] ^
                    t.Te[2][(s[(c + 2) & 3] >> 8) & 0xFF] ^ t.Te[3][s[(c + 3) & 3] & 0xFF] ^
                    Load(&m_expandedKey[r][4 * c]);
         }
         memcpy(s, n, sizeof(s));
     }
-    for (int c = 0; c < 4; ++c) {
-        const uint32_t w = Word(t.S[s[c] >> 24], t.S[(s[(c + 1) & 3] >> 16) & 0xFF],
-                                t.S[(s[(c + 2) & 3] >> 8) & 0xFF], t.S[s[(c + 3) & 3] & 0xFF]) ^
+    for (int c = 0; c < 4; ++c)
+    {
+        const uint32_t w = Word(t.S[s[c] >> 24], t.S[(s[(c + 1) & 3] >> 16) & 0xFF], t.S[(s[(c + 2) & 3] >> 8) & 0xFF],
+                                t.S[s[(c + 3) & 3] & 0xFF]) ^
                            Load(&m_expandedKey[m_uRounds][4 * c]);
         Store(w, out + 4 * c);
     }
@@ -217,16 +246,19 @@ void Rijndael::DecryptBlock(const uint8_t in[16], uint8_t out[16]) const
     uint32_t s[4];
     for (int c = 0; c < 4; ++c)
         s[c] = Load(in + 4 * c) ^ Load(&m_expandedKey[m_uRounds][4 * c]);
-    for (uint32_t r = m_uRounds - 1; r >= 1; --r) {
+    for (uint32_t r = m_uRounds - 1; r >= 1; --r)
+    {
         uint32_t n[4];
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < 4; ++c)
+        {
             n[c] = t.Td[0][s[c] >> 24] ^ t.Td[1][(s[(c + 3) & 3] >> 16) & 0xFF] ^
                    t.Td[2][(s[(c + 2) & 3] >> 8) & 0xFF] ^ t.Td[3][s[(c + 1) & 3] & 0xFF] ^
                    Load(&m_expandedKey[r][4 * c]);
         }
         memcpy(s, n, sizeof(s));
     }
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 4; ++c)
+    {
         const uint32_t w = Word(t.Si[s[c] >> 24], t.Si[(s[(c + 3) & 3] >> 16) & 0xFF],
                                 t.Si[(s[(c + 2) & 3] >> 8) & 0xFF], t.Si[s[(c + 1) & 3] & 0xFF]) ^
                            Load(&m_expandedKey[0][4 * c]);
@@ -245,14 +277,16 @@ int Rijndael::blockEncrypt(const uint8_t* input, int inputLengthInBits, uint8_t*
 
     const int numBlocks = inputLengthInBits / 128;
     uint8_t block[16];
-    switch (m_mode) {
+    switch (m_mode)
+    {
     case ECB:
         for (int i = 0; i < numBlocks; ++i)
             EncryptBlock(input + 16 * i, output + 16 * i);
         break;
     case CBC: {
         const uint8_t* chain = m_initVector;
-        for (int i = 0; i < numBlocks; ++i) {
+        for (int i = 0; i < numBlocks; ++i)
+        {
             Xor16(block, input + 16 * i, chain);
             EncryptBlock(block, output + 16 * i);
             chain = output + 16 * i;
@@ -262,8 +296,10 @@ int Rijndael::blockEncrypt(const uint8_t* input, int inputLengthInBits, uint8_t*
     case CFB1: {
         uint8_t iv[16];
         memcpy(iv, m_initVector, 16);
-        for (int i = 0; i < numBlocks; ++i) {
-            for (int k = 0; k < 128; ++k) {
+        for (int i = 0; i < numBlocks; ++i)
+        {
+            for (int k = 0; k < 128; ++k)
+            {
                 EncryptBlock(iv, block);
                 const int byte = k >> 3;
                 const int bit = 7 - (k & 7);
@@ -280,7 +316,8 @@ int Rijndael::blockEncrypt(const uint8_t* input, int inputLengthInBits, uint8_t*
         break;
     }
     case CCBC:
-        for (int i = 0; i < numBlocks; ++i) {
+        for (int i = 0; i < numBlocks; ++i)
+        {
             Xor16(m_initVector, m_initVector, input + 16 * i);
             EncryptBlock(m_initVector, output + 16 * i);
             memcpy(m_initVector, output + 16 * i, 16);
@@ -306,7 +343,8 @@ int Rijndael::blockDecrypt(const uint8_t* input, int inputLengthInBits, uint8_t*
     uint8_t block[16];
     uint8_t chain[16];
     memcpy(chain, m_initVector, 16);
-    for (int i = 0; i < numBlocks; ++i) {
+    for (int i = 0; i < numBlocks; ++i)
+    {
         uint8_t cipher[16];
         memcpy(cipher, input + 16 * i, 16); // the output may overlap the input
         DecryptBlock(cipher, block);

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace crypt {
+namespace crypt
+{
 
 enum
 {
@@ -21,10 +22,29 @@ enum
 class Rijndael
 {
 public:
-    enum State { Valid = 0, Invalid = 1 };
-    enum Mode { ECB = 0, CBC = 1, CFB1 = 2, CCBC = 3 };
-    enum Direction { Encrypt = 1, Decrypt = 2 };
-    enum KeyLength { Key16Bytes = 1, Key24Bytes = 2, Key32Bytes = 3 };
+    enum State
+    {
+        Valid = 0,
+        Invalid = 1
+    };
+    enum Mode
+    {
+        ECB = 0,
+        CBC = 1,
+        CFB1 = 2,
+        CCBC = 3
+    };
+    enum Direction
+    {
+        Encrypt = 1,
+        Decrypt = 2
+    };
+    enum KeyLength
+    {
+        Key16Bytes = 1,
+        Key24Bytes = 2,
+        Key32Bytes = 3
+    };
 
     static constexpr int BLOCK_SIZE = 16;
     static constexpr int MAX_ROUNDS = 14;

@@ -22,8 +22,8 @@ bool CConnector::TryConnect(const char* address, int port, DWORD timeOut)
 
     tcp_keepalive keepAlive = {1, 32000, 64000};
     DWORD returned = 0;
-    if (WSAIoctl(m_socket, SIO_KEEPALIVE_VALS, &keepAlive, sizeof keepAlive, nullptr, 0, &returned, nullptr,
-                 nullptr) == SOCKET_ERROR)
+    if (WSAIoctl(m_socket, SIO_KEEPALIVE_VALS, &keepAlive, sizeof keepAlive, nullptr, 0, &returned, nullptr, nullptr) ==
+        SOCKET_ERROR)
     {
         CloseSocket();
         ReportWarning(false, "KEEPALIVE 설정에 실패");

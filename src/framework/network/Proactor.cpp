@@ -121,8 +121,8 @@ void CProactor::Detach(CProactorStream* stream)
     VERIFY(false == stream->IsValid());
 }
 
-IProactor::IStreamPool* CProactor::CreateStreamPool(uint32_t recvQueSize, uint32_t sendQueSize,
-                                                    uint32_t recvBufSize, uint32_t sendBufSize)
+IProactor::IStreamPool* CProactor::CreateStreamPool(uint32_t recvQueSize, uint32_t sendQueSize, uint32_t recvBufSize,
+                                                    uint32_t sendBufSize)
 {
     void* memory = CHeap::GetDefault()->Allocate(sizeof(CStreamPool));
     CStreamPool* pool = memory ? new (memory) CStreamPool : nullptr;

@@ -193,8 +193,8 @@ void CProactorStream::OnRecvCompletion(CBuffer* buf, DWORD bytes)
         RequestRecv("받기중 실패");
         return;
     }
-    OsLog(OsLogLevel::Warning, "받기 버퍼 부족으로 연결종료, 버퍼(%d/%d), 받을크기(%d)", static_cast<int>(m_recvQue.m_current),
-           static_cast<int>(m_recvQue.GetSize()), static_cast<int>(bytes));
+    OsLog(OsLogLevel::Warning, "받기 버퍼 부족으로 연결종료, 버퍼(%d/%d), 받을크기(%d)",
+          static_cast<int>(m_recvQue.m_current), static_cast<int>(m_recvQue.GetSize()), static_cast<int>(bytes));
     Shutdown();
 }
 

@@ -21,8 +21,7 @@ public:
     void OnAllocate(CProactorStream* stream) override;
     void OnFree(CProactorStream* stream) override;
 
-    void Init(CProactor* owner, uint32_t recvQueSize, uint32_t sendQueSize, uint32_t recvBufSize,
-              uint32_t sendBufSize);
+    void Init(CProactor* owner, uint32_t recvQueSize, uint32_t sendQueSize, uint32_t recvBufSize, uint32_t sendBufSize);
     void Term() { m_pool.Term(); }
     // Closes the stream, waits until nothing of it is outstanding, and takes it back.
     void Free(CProactorStream* stream);

@@ -16,12 +16,13 @@ void D3D9ClearCallLog(IDirect3DDevice9* device);
 // its latest 262,144 calls.
 void D3D9SetCallRecording(IDirect3DDevice9* device, bool on);
 
-struct D3D9Counters {
-  uint64_t draws;
-  uint64_t programCacheHits;
-  uint64_t programCacheMisses;
-  uint64_t textureUploads;
-  uint64_t bufferUploads;
+struct D3D9Counters
+{
+    uint64_t draws;
+    uint64_t programCacheHits;
+    uint64_t programCacheMisses;
+    uint64_t textureUploads;
+    uint64_t bufferUploads;
 };
 D3D9Counters D3D9GetCounters(IDirect3DDevice9* device);
 

@@ -4,14 +4,16 @@
 
 #include "platform/d3d9/D3D9Types.h"
 
-namespace kd3d {
+namespace kd3d
+{
 
-struct FormatInfo {
-  bool known = false;
-  bool compressed = false;  // 4 x 4 blocks
-  bool depth = false;
-  UINT bytes = 0;           // per pixel, or per block when compressed
-  UINT depthBits = 0, stencilBits = 0;
+struct FormatInfo
+{
+    bool known = false;
+    bool compressed = false; // 4 x 4 blocks
+    bool depth = false;
+    UINT bytes = 0; // per pixel, or per block when compressed
+    UINT depthBits = 0, stencilBits = 0;
 };
 
 FormatInfo DescribeFormat(D3DFORMAT format);
@@ -21,4 +23,4 @@ UINT RowPitch(D3DFORMAT format, UINT width);
 UINT RowCount(D3DFORMAT format, UINT height);
 size_t SurfaceBytes(D3DFORMAT format, UINT width, UINT height);
 
-}  // namespace kd3d
+} // namespace kd3d

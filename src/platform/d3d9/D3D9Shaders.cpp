@@ -5,172 +5,214 @@
 
 #include "platform/d3d9/D3D9Device.h"
 
-namespace kd3d {
+namespace kd3d
+{
 
-namespace {
+namespace
+{
 
 constexpr size_t kMaxTokens = 1u << 20;
 
 // Number of tokens up to and including the end token; 0 when there is none within reach.
-size_t BytecodeLength(const DWORD* code) {
-  DWORD version = code[0];
-  DWORD kind = version & 0xFFFF0000u;
-  if (kind != 0xFFFE0000u && kind != 0xFFFF0000u) return 0;
-  DWORD major = (version >> 8) & 0xFF;
-  size_t i = 1;
-  while (i < kMaxTokens) {
-    DWORD token = code[i];
-    if (token == 0x0000FFFFu) return i + 1;
-    DWORD opcode = token & 0xFFFF;
-    if (opcode == 0xFFFE) {
-      i += 1 + ((token >> 16) & 0x7FFF);
-      continue;
+size_t BytecodeLength(const DWORD* code)
+{
+    DWORD version = code[0];
+    DWORD kind = version & 0xFFFF0000u;
+    if (kind != 0xFFFE0000u && kind != 0xFFFF0000u)
+        return 0;
+    DWORD major = (version >> 8) & 0xFF;
+    size_t i = 1;
+    while (i < kMaxTokens)
+    {
+        DWORD token = code[i];
+        if (token == 0x0000FFFFu)
+            return i + 1;
+        DWORD opcode = token & 0xFFFF;
+        if (opcode == 0xFFFE)
+        {
+            i += 1 + ((token >> 16) & 0x7FFF);
+            continue;
+        }
+        if (major >= 2)
+        {
+            i += 1 + ((token >> 24) & 0x0F);
+            continue;
+        }
+        ++i;
+        if (opcode == 0x51)
+        { // def: destination and four floats
+            i += 5;
+            continue;
+        }
+        while (i < kMaxTokens && (code[i] & 0x80000000u))
+            ++i;
     }
-    if (major >= 2) {
-      i += 1 + ((token >> 24) & 0x0F);
-      continue;
-    }
-    ++i;
-    if (opcode == 0x51) {  // def: destination and four floats
-      i += 5;
-      continue;
-    }
-    while (i < kMaxTokens && (code[i] & 0x80000000u)) ++i;
-  }
-  return 0;
+    return 0;
 }
 
-void Replace(std::string& text, const std::string& from, const std::string& to) {
-  size_t at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
 }
 
-}  // namespace
+} // namespace
 
-bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out) {
-  size_t tokens = BytecodeLength(function);
-  if (tokens == 0) return false;
-  DWORD kind = function[0] & 0xFFFF0000u;
-  if ((kind == 0xFFFE0000u) != vertex) return false;
-  out->vertex = vertex;
-  out->version = function[0];
-  out->bytecode.assign(function, function + tokens);
-  const MOJOSHADER_parseData* pd =
-      MOJOSHADER_parse(MOJOSHADER_PROFILE_GLSL120, "main", reinterpret_cast<const unsigned char*>(function),
-                       static_cast<unsigned int>(tokens * 4), nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr);
-  if (!pd) return false;
-  if (pd->error_count > 0 || !pd->output) {
-    out->error = pd->error_count > 0 && pd->errors[0].error ? pd->errors[0].error : "translation failed";
+bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out)
+{
+    size_t tokens = BytecodeLength(function);
+    if (tokens == 0)
+        return false;
+    DWORD kind = function[0] & 0xFFFF0000u;
+    if ((kind == 0xFFFE0000u) != vertex)
+        return false;
+    out->vertex = vertex;
+    out->version = function[0];
+    out->bytecode.assign(function, function + tokens);
+    const MOJOSHADER_parseData* pd =
+        MOJOSHADER_parse(MOJOSHADER_PROFILE_GLSL120, "main", reinterpret_cast<const unsigned char*>(function),
+                         static_cast<unsigned int>(tokens * 4), nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr);
+    if (!pd)
+        return false;
+    if (pd->error_count > 0 || !pd->output)
+    {
+        out->error = pd->error_count > 0 && pd->errors[0].error ? pd->errors[0].error : "translation failed";
+        MOJOSHADER_freeParseData(pd);
+        return false;
+    }
+    std::string glsl(pd->output, static_cast<size_t>(pd->output_len));
+    int offsets[3] = {0, 0, 0};
+    for (int i = 0; i < pd->uniform_count; ++i)
+    {
+        const MOJOSHADER_uniform& u = pd->uniforms[i];
+        int count = u.array_count > 0 ? u.array_count : 1;
+        int t = u.type == MOJOSHADER_UNIFORM_FLOAT ? 0 : u.type == MOJOSHADER_UNIFORM_INT ? 1 : 2;
+        ShaderUniform su{u.index, count, offsets[t]};
+        offsets[t] += count;
+        (t == 0 ? out->floats : t == 1 ? out->ints : out->bools).push_back(su);
+    }
+    out->floatArraySize = offsets[0];
+    out->intArraySize = offsets[1];
+    out->boolArraySize = offsets[2];
+    for (int i = 0; i < pd->attribute_count; ++i)
+        out->attributes.push_back({pd->attributes[i].usage, pd->attributes[i].index, pd->attributes[i].name});
+    for (int i = 0; i < pd->sampler_count; ++i)
+        out->samplers.push_back({pd->samplers[i].index, static_cast<int>(pd->samplers[i].type), pd->samplers[i].name});
     MOJOSHADER_freeParseData(pd);
-    return false;
-  }
-  std::string glsl(pd->output, static_cast<size_t>(pd->output_len));
-  int offsets[3] = {0, 0, 0};
-  for (int i = 0; i < pd->uniform_count; ++i) {
-    const MOJOSHADER_uniform& u = pd->uniforms[i];
-    int count = u.array_count > 0 ? u.array_count : 1;
-    int t = u.type == MOJOSHADER_UNIFORM_FLOAT ? 0 : u.type == MOJOSHADER_UNIFORM_INT ? 1 : 2;
-    ShaderUniform su{u.index, count, offsets[t]};
-    offsets[t] += count;
-    (t == 0 ? out->floats : t == 1 ? out->ints : out->bools).push_back(su);
-  }
-  out->floatArraySize = offsets[0];
-  out->intArraySize = offsets[1];
-  out->boolArraySize = offsets[2];
-  for (int i = 0; i < pd->attribute_count; ++i)
-    out->attributes.push_back({pd->attributes[i].usage, pd->attributes[i].index, pd->attributes[i].name});
-  for (int i = 0; i < pd->sampler_count; ++i)
-    out->samplers.push_back({pd->samplers[i].index, static_cast<int>(pd->samplers[i].type), pd->samplers[i].name});
-  MOJOSHADER_freeParseData(pd);
 
-  // Our own entry point: Direct3D's clip space and pixel centres for the vertex side, the alpha
-  // test for the pixel side.
-  Replace(glsl, "void main()", "void kd_main()");
-  if (vertex) {
-    glsl +=
-        "uniform vec4 kd_posfix;\n"
-        "void main()\n{\n\tkd_main();\n";
-    // The fog value (oFog) goes where the fixed fog after a pixel shader reads it.
-    if (glsl.find("#define vs_oFog ") != std::string::npos) glsl += "\tgl_FogFragCoord = vs_oFog;\n";
-    glsl +=
-        "\tvec4 p = gl_Position;\n"
-        "\tgl_Position = vec4(p.x + kd_posfix.x * p.w, -p.y + kd_posfix.y * p.w, 2.0 * p.z - p.w, p.w);\n}\n";
-  } else {
-    bool data = glsl.find("gl_FragData[0]") != std::string::npos;
-    const char* color = data ? "gl_FragData[0]" : "gl_FragColor";
-    glsl += "uniform vec4 kd_alphatest;\n";
-    // Below ps_3_0 fixed fog follows the shader: kd_psfog.x is the fog mode (0 none, 1 exp,
-    // 2 exp2, 3 linear over the depth, 4 the factor the vertex side gave), kd_psfog.y says the
-    // depth comes from the vertex side too (else from the pixel's w).
-    const bool fog = ((out->version >> 8) & 0xFF) < 3;
-    if (fog) glsl += "uniform vec4 kd_psfog;\nuniform vec4 kd_fog;\nuniform vec4 kd_fogcolor;\n";
-    glsl += "void main()\n{\n\tkd_main();\n";
-    if (fog) {
-      glsl += "\tif (kd_psfog.x != 0.0) {\n"
-              "\t\tfloat d = kd_psfog.y != 0.0 ? gl_FogFragCoord : 1.0 / gl_FragCoord.w;\n"
-              "\t\tfloat f;\n"
-              "\t\tif (kd_psfog.x == 4.0) f = clamp(gl_FogFragCoord, 0.0, 1.0);\n"
-              "\t\telse if (kd_psfog.x == 3.0) f = clamp((kd_fog.y - d) / (kd_fog.y - kd_fog.x), 0.0, 1.0);\n"
-              "\t\telse if (kd_psfog.x == 1.0) f = clamp(exp(-kd_fog.z * d), 0.0, 1.0);\n"
-              "\t\telse f = clamp(exp(-(kd_fog.z * d) * (kd_fog.z * d)), 0.0, 1.0);\n";
-      glsl += std::string("\t\t") + color + ".rgb = mix(kd_fogcolor.rgb, " + color + ".rgb, f);\n\t}\n";
+    // Our own entry point: Direct3D's clip space and pixel centres for the vertex side, the alpha
+    // test for the pixel side.
+    Replace(glsl, "void main()", "void kd_main()");
+    if (vertex)
+    {
+        glsl += "uniform vec4 kd_posfix;\n"
+                "void main()\n{\n\tkd_main();\n";
+        // The fog value (oFog) goes where the fixed fog after a pixel shader reads it.
+        if (glsl.find("#define vs_oFog ") != std::string::npos)
+            glsl += "\tgl_FogFragCoord = vs_oFog;\n";
+        glsl += "\tvec4 p = gl_Position;\n"
+                "\tgl_Position = vec4(p.x + kd_posfix.x * p.w, -p.y + kd_posfix.y * p.w, 2.0 * p.z - p.w, p.w);\n}\n";
     }
-    glsl += std::string("\tfloat a = ") + (data ? "gl_FragData[0].a" : "gl_FragColor.a") + ";\n";
-    glsl +=
-        "\tint f = int(kd_alphatest.x);\n"
-        "\tfloat r = kd_alphatest.y;\n"
-        "\tbool pass = f == 8 || (f == 2 && a < r) || (f == 3 && abs(a - r) < 0.001) || (f == 4 && a <= r + 0.001) ||\n"
-        "\t\t(f == 5 && a > r) || (f == 6 && abs(a - r) >= 0.001) || (f == 7 && a >= r - 0.001);\n"
-        "\tif (!pass) discard;\n}\n";
-  }
-  out->glsl = std::move(glsl);
-  return true;
+    else
+    {
+        bool data = glsl.find("gl_FragData[0]") != std::string::npos;
+        const char* color = data ? "gl_FragData[0]" : "gl_FragColor";
+        glsl += "uniform vec4 kd_alphatest;\n";
+        // Below ps_3_0 fixed fog follows the shader: kd_psfog.x is the fog mode (0 none, 1 exp,
+        // 2 exp2, 3 linear over the depth, 4 the factor the vertex side gave), kd_psfog.y says the
+        // depth comes from the vertex side too (else from the pixel's w).
+        const bool fog = ((out->version >> 8) & 0xFF) < 3;
+        if (fog)
+            glsl += "uniform vec4 kd_psfog;\nuniform vec4 kd_fog;\nuniform vec4 kd_fogcolor;\n";
+        glsl += "void main()\n{\n\tkd_main();\n";
+        if (fog)
+        {
+            glsl += "\tif (kd_psfog.x != 0.0) {\n"
+                    "\t\tfloat d = kd_psfog.y != 0.0 ? gl_FogFragCoord : 1.0 / gl_FragCoord.w;\n"
+                    "\t\tfloat f;\n"
+                    "\t\tif (kd_psfog.x == 4.0) f = clamp(gl_FogFragCoord, 0.0, 1.0);\n"
+                    "\t\telse if (kd_psfog.x == 3.0) f = clamp((kd_fog.y - d) / (kd_fog.y - kd_fog.x), 0.0, 1.0);\n"
+                    "\t\telse if (kd_psfog.x == 1.0) f = clamp(exp(-kd_fog.z * d), 0.0, 1.0);\n"
+                    "\t\telse f = clamp(exp(-(kd_fog.z * d) * (kd_fog.z * d)), 0.0, 1.0);\n";
+            glsl += std::string("\t\t") + color + ".rgb = mix(kd_fogcolor.rgb, " + color + ".rgb, f);\n\t}\n";
+        }
+        glsl += std::string("\tfloat a = ") + (data ? "gl_FragData[0].a" : "gl_FragColor.a") + ";\n";
+        glsl +=
+            "\tint f = int(kd_alphatest.x);\n"
+            "\tfloat r = kd_alphatest.y;\n"
+            "\tbool pass = f == 8 || (f == 2 && a < r) || (f == 3 && abs(a - r) < 0.001) || (f == 4 && a <= r + 0.001) ||\n"
+            "\t\t(f == 5 && a > r) || (f == 6 && abs(a - r) >= 0.001) || (f == 7 && a >= r - 0.001);\n"
+            "\tif (!pass) discard;\n}\n";
+    }
+    out->glsl = std::move(glsl);
+    return true;
 }
 
-VertexShader::VertexShader(DeviceBase* device, ShaderCode code) : m_link(nullptr, D3DPOOL_MANAGED), m_code(std::move(code)) {
-  m_device = device;
+VertexShader::VertexShader(DeviceBase* device, ShaderCode code)
+    : m_link(nullptr, D3DPOOL_MANAGED), m_code(std::move(code))
+{
+    m_device = device;
 }
-VertexShader::~VertexShader() {
-  if (m_code.name && m_device) m_device->QueueDelete(DeviceBase::NameKind::kShader, m_code.name);
+VertexShader::~VertexShader()
+{
+    if (m_code.name && m_device)
+        m_device->QueueDelete(DeviceBase::NameKind::kShader, m_code.name);
 }
-HRESULT VertexShader::GetDevice(IDirect3DDevice9** device) {
-  if (!device) return D3DERR_INVALIDCALL;
-  *device = m_device;
-  m_device->AddRef();
-  return D3D_OK;
+HRESULT VertexShader::GetDevice(IDirect3DDevice9** device)
+{
+    if (!device)
+        return D3DERR_INVALIDCALL;
+    *device = m_device;
+    m_device->AddRef();
+    return D3D_OK;
 }
-HRESULT VertexShader::GetFunction(void* data, UINT* size) {
-  if (!size) return D3DERR_INVALIDCALL;
-  UINT bytes = static_cast<UINT>(m_code.bytecode.size() * 4);
-  if (data) {
-    if (*size < bytes) return D3DERR_INVALIDCALL;
-    std::memcpy(data, m_code.bytecode.data(), bytes);
-  }
-  *size = bytes;
-  return D3D_OK;
-}
-
-PixelShader::PixelShader(DeviceBase* device, ShaderCode code) : m_link(nullptr, D3DPOOL_MANAGED), m_code(std::move(code)) {
-  m_device = device;
-}
-PixelShader::~PixelShader() {
-  if (m_code.name && m_device) m_device->QueueDelete(DeviceBase::NameKind::kShader, m_code.name);
-}
-HRESULT PixelShader::GetDevice(IDirect3DDevice9** device) {
-  if (!device) return D3DERR_INVALIDCALL;
-  *device = m_device;
-  m_device->AddRef();
-  return D3D_OK;
-}
-HRESULT PixelShader::GetFunction(void* data, UINT* size) {
-  if (!size) return D3DERR_INVALIDCALL;
-  UINT bytes = static_cast<UINT>(m_code.bytecode.size() * 4);
-  if (data) {
-    if (*size < bytes) return D3DERR_INVALIDCALL;
-    std::memcpy(data, m_code.bytecode.data(), bytes);
-  }
-  *size = bytes;
-  return D3D_OK;
+HRESULT VertexShader::GetFunction(void* data, UINT* size)
+{
+    if (!size)
+        return D3DERR_INVALIDCALL;
+    UINT bytes = static_cast<UINT>(m_code.bytecode.size() * 4);
+    if (data)
+    {
+        if (*size < bytes)
+            return D3DERR_INVALIDCALL;
+        std::memcpy(data, m_code.bytecode.data(), bytes);
+    }
+    *size = bytes;
+    return D3D_OK;
 }
 
-}  // namespace kd3d
+PixelShader::PixelShader(DeviceBase* device, ShaderCode code)
+    : m_link(nullptr, D3DPOOL_MANAGED), m_code(std::move(code))
+{
+    m_device = device;
+}
+PixelShader::~PixelShader()
+{
+    if (m_code.name && m_device)
+        m_device->QueueDelete(DeviceBase::NameKind::kShader, m_code.name);
+}
+HRESULT PixelShader::GetDevice(IDirect3DDevice9** device)
+{
+    if (!device)
+        return D3DERR_INVALIDCALL;
+    *device = m_device;
+    m_device->AddRef();
+    return D3D_OK;
+}
+HRESULT PixelShader::GetFunction(void* data, UINT* size)
+{
+    if (!size)
+        return D3DERR_INVALIDCALL;
+    UINT bytes = static_cast<UINT>(m_code.bytecode.size() * 4);
+    if (data)
+    {
+        if (*size < bytes)
+            return D3DERR_INVALIDCALL;
+        std::memcpy(data, m_code.bytecode.data(), bytes);
+    }
+    *size = bytes;
+    return D3D_OK;
+}
+
+} // namespace kd3d

@@ -17,194 +17,255 @@
 #include "platform/d3d9/DriverAllocations.h"
 #include "platform/d3d9/FixedFunction.h"
 
-namespace kd3d::gl {
+namespace kd3d::gl
+{
 
 // Every way into the OpenGL driver from the device opens one of these. While it lasts, leak
 // checking ignores what the driver and SDL's video layer allocate once and keep for good (llvmpipe
 // keeps what it compiles for shaders and draws); it tells whether the call came on the thread that
 // owns the context.
-class DriverEntry {
- public:
-  explicit DriverEntry(std::thread::id owner) : m_onOwner(std::this_thread::get_id() == owner) {}
-  DriverEntry(const DriverEntry&) = delete;
-  DriverEntry& operator=(const DriverEntry&) = delete;
-  bool OnOwnerThread() const { return m_onOwner; }
+class DriverEntry
+{
+public:
+    explicit DriverEntry(std::thread::id owner) : m_onOwner(std::this_thread::get_id() == owner) {}
+    DriverEntry(const DriverEntry&) = delete;
+    DriverEntry& operator=(const DriverEntry&) = delete;
+    bool OnOwnerThread() const { return m_onOwner; }
 
- private:
-  DriverAllocations m_driver;
-  bool m_onOwner;
+private:
+    DriverAllocations m_driver;
+    bool m_onOwner;
 };
 
 // A uniform of a program and what it holds: an upload that would not change it is skipped (a
 // program keeps its uniforms while another program is in use).
-struct Uniform {
-  GLint location = -1;
-  std::vector<uint32_t> held;  // the words last uploaded; empty before the first upload
-  // Whether the words at data differ from what the uniform holds; takes them when they do.
-  bool Changes(const void* data, size_t words) {
-    if (held.size() == words && std::memcmp(held.data(), data, words * 4) == 0) return false;
-    held.resize(words);
-    std::memcpy(held.data(), data, words * 4);
-    return true;
-  }
+struct Uniform
+{
+    GLint location = -1;
+    std::vector<uint32_t> held; // the words last uploaded; empty before the first upload
+    // Whether the words at data differ from what the uniform holds; takes them when they do.
+    bool Changes(const void* data, size_t words)
+    {
+        if (held.size() == words && std::memcmp(held.data(), data, words * 4) == 0)
+            return false;
+        held.resize(words);
+        std::memcpy(held.data(), data, words * 4);
+        return true;
+    }
 };
 
 // The uniforms the device sets on its programs, in the order of kUniformNames.
-enum UniformSlot {
-  kPosFix, kAlphaTest, kWorldView, kNormalMatrix, kProjection, kTextureMatrices, kViewport,
-  kMaterialDiffuse, kMaterialAmbient, kMaterialSpecular, kMaterialEmissive, kMaterialPower, kAmbient,
-  kLightDiffuse, kLightSpecular, kLightAmbient, kLightPosition, kLightDirection, kLightAttenuation, kLightSpot,
-  kFog, kTextureFactor, kFogColor, kStageConstants, kBumpMatrices, kBumpLuminance,
-  kPixelShaderFog, kVsFloats, kVsInts, kVsBools, kPsFloats, kPsInts, kPsBools, kUniformSlots
+enum UniformSlot
+{
+    kPosFix,
+    kAlphaTest,
+    kWorldView,
+    kNormalMatrix,
+    kProjection,
+    kTextureMatrices,
+    kViewport,
+    kMaterialDiffuse,
+    kMaterialAmbient,
+    kMaterialSpecular,
+    kMaterialEmissive,
+    kMaterialPower,
+    kAmbient,
+    kLightDiffuse,
+    kLightSpecular,
+    kLightAmbient,
+    kLightPosition,
+    kLightDirection,
+    kLightAttenuation,
+    kLightSpot,
+    kFog,
+    kTextureFactor,
+    kFogColor,
+    kStageConstants,
+    kBumpMatrices,
+    kBumpLuminance,
+    kPixelShaderFog,
+    kVsFloats,
+    kVsInts,
+    kVsBools,
+    kPsFloats,
+    kPsInts,
+    kPsBools,
+    kUniformSlots
 };
 extern const char* const kUniformNames[kUniformSlots];
 
-struct Program {
-  GLuint name = 0;
-  bool fixedVertex = false, fixedPixel = false;
-  int attribs[16 * 16];  // (usage * 16 + index) -> location, -1 none
-  std::unordered_map<std::string, GLint> uniforms;
-  Uniform slots[kUniformSlots];
-  // Borrowed from the shader objects; a program goes before its shaders (see BackendDeleteQueued).
-  ShaderCode* vs = nullptr;
-  ShaderCode* ps = nullptr;
-  GLuint vsName = 0, psName = 0;  // the shaders' GL objects (0 for generated ones)
-  bool vertexFog = false;  // the vertex side writes a fog value (fixed function, or a shader's oFog)
-  GLint U(const char* n) const {
-    auto it = uniforms.find(n);
-    return it == uniforms.end() ? -1 : it->second;
-  }
+struct Program
+{
+    GLuint name = 0;
+    bool fixedVertex = false, fixedPixel = false;
+    int attribs[16 * 16]; // (usage * 16 + index) -> location, -1 none
+    std::unordered_map<std::string, GLint> uniforms;
+    Uniform slots[kUniformSlots];
+    // Borrowed from the shader objects; a program goes before its shaders (see BackendDeleteQueued).
+    ShaderCode* vs = nullptr;
+    ShaderCode* ps = nullptr;
+    GLuint vsName = 0, psName = 0; // the shaders' GL objects (0 for generated ones)
+    bool vertexFog = false;        // the vertex side writes a fog value (fixed function, or a shader's oFog)
+    GLint U(const char* n) const
+    {
+        auto it = uniforms.find(n);
+        return it == uniforms.end() ? -1 : it->second;
+    }
 };
 
 // A vertex attribute array as the vertex array object holds it.
-struct AttribArray {
-  bool enabled = false;
-  GLuint buffer = 0;
-  GLint size = 0;
-  GLenum type = 0;
-  GLboolean normalized = GL_FALSE;
-  GLsizei stride = 0;
-  uintptr_t offset = 0;
-  bool operator==(const AttribArray&) const = default;
+struct AttribArray
+{
+    bool enabled = false;
+    GLuint buffer = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    GLboolean normalized = GL_FALSE;
+    GLsizei stride = 0;
+    uintptr_t offset = 0;
+    bool operator==(const AttribArray&) const = default;
 };
 
-struct Attachment {
-  GLuint texture = 0;
-  GLenum target = GL_TEXTURE_2D;
-  GLint level = 0;
-  bool operator==(const Attachment& o) const { return texture == o.texture && target == o.target && level == o.level; }
-};
-
-struct FboKey {
-  Attachment color[kMaxRenderTargets];
-  Attachment depth;
-  bool operator==(const FboKey& o) const {
-    for (UINT i = 0; i < kMaxRenderTargets; ++i)
-      if (!(color[i] == o.color[i])) return false;
-    return depth == o.depth;
-  }
-};
-
-class GlDevice final : public DeviceBase {
- public:
-  GlDevice(IDirect3D9* d3d, HWND window, DWORD behavior, const D3DPRESENT_PARAMETERS& params)
-      : DeviceBase(d3d, window, behavior, params, false) {}
-
-  ~GlDevice() override {
-    DriverEntry entry = Enter();
-    if (m_context) {
-      SDL_GL_MakeCurrent(m_window_sdl, m_context);
-      for (auto& kv : m_programs) glDeleteProgram(kv.second.name);
-      for (auto& kv : m_ffShaders) glDeleteShader(kv.second);
-      for (auto& f : m_fbos) glDeleteFramebuffers(1, &f.second);
-      if (m_readFbo) glDeleteFramebuffers(1, &m_readFbo);
-      if (m_drawFbo) glDeleteFramebuffers(1, &m_drawFbo);
-      glDeleteSamplers(kMaxSamplers, m_samplers);
-      glDeleteBuffers(1, &m_scratchVb);
-      glDeleteBuffers(1, &m_scratchIb);
-      glDeleteVertexArrays(1, &m_vao);
+struct Attachment
+{
+    GLuint texture = 0;
+    GLenum target = GL_TEXTURE_2D;
+    GLint level = 0;
+    bool operator==(const Attachment& o) const
+    {
+        return texture == o.texture && target == o.target && level == o.level;
     }
-    // The device's own surfaces go first, while the context is current.
-    DropSurfacesNow();
-    if (m_context) SDL_GL_DeleteContext(m_context);
-    if (m_ownWindow) SDL_DestroyWindow(m_ownWindow);
-  }
-
-  HRESULT TestCooperativeLevel() override {
-    // A full-screen window that was minimised may be reset once it is back.
-    if (m_lost == 1 && m_lostByWindow && m_window_sdl && !(SDL_GetWindowFlags(m_window_sdl) & SDL_WINDOW_MINIMIZED))
-      m_lost = 2;
-    return DeviceBase::TestCooperativeLevel();
-  }
-
-  HRESULT ReadSurface(Surface* surface, Image* out) override;
-
- protected:
-  HRESULT BackendInit() override;
-  HRESULT BackendReset() override;
-  HRESULT BackendClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
-  HRESULT BackendDraw(const Draw& draw) override;
-  HRESULT BackendPresent() override;
-  HRESULT BackendStretch(Surface* src, const RECT& sr, Surface* dst, const RECT& dr, D3DTEXTUREFILTERTYPE filter) override;
-  void BackendDeleteQueued() override;
-
- private:
-  DriverEntry Enter() const { return DriverEntry(m_owner); }
-  void DropSurfacesNow() {
-    BackendDeleteQueued();
-    DropSwapSurfaces();
-    BackendDeleteQueued();
-  }
-  bool GpuBacked(Surface* s) const {
-    if (s->GetKind() == Surface::kBackBuffer || s->GetKind() == Surface::kRenderTarget ||
-        s->GetKind() == Surface::kDepthStencil)
-      return true;
-    return s->Texture() && (s->Texture()->renderTarget() || s->Texture()->depthStencil());
-  }
-  Attachment AttachmentOf(Surface* s);
-  void EnsureSurface(Surface* s);
-  void EnsureTexture(TextureCore* t);
-  void UploadTexture(TextureCore* t);
-  GLuint EnsureBuffer(BufferCore* b, GLenum target);
-  void BindTargets();
-  void BindFbo(const FboKey& key, GLenum target);
-  void ApplyRenderStates();
-  void ApplySamplers(UINT unit);
-  Program* GetProgram(const FfKey& key, bool& miss);
-  GLuint CompileShader(GLenum type, const std::string& source);
-  void BuildKey(FfKey* key);
-  void SetFfUniforms(Program& p, const FfKey& key);
-  void SetShaderUniforms(Program& p);
-  void SetVertexArrays(const Program& p, const Draw& draw);
-
-  SDL_Window* m_window_sdl = nullptr;
-  SDL_Window* m_ownWindow = nullptr;
-  SDL_GLContext m_context = nullptr;
-  std::thread::id m_owner;
-  GLuint m_vao = 0, m_scratchVb = 0, m_scratchIb = 0, m_readFbo = 0, m_drawFbo = 0;
-  GLuint m_samplers[kMaxSamplers] = {};
-  std::array<std::array<DWORD, kD3DSamplerStateCount>, kMaxSamplers> m_appliedSamplers{};
-  bool m_samplersValid[kMaxSamplers] = {};
-  std::vector<std::pair<FboKey, GLuint>> m_fbos;
-  FboKey m_boundKey{};
-  GLuint m_boundFbo = 0;
-  bool m_fboValid = false;
-  std::unordered_map<std::string, Program> m_programs;
-  std::unordered_map<std::string, GLuint> m_ffShaders;
-  std::array<DWORD, kD3DRenderStateCount> m_appliedRs{};
-  bool m_rsValid = false;
-  bool m_appliedDepthBound = false;
-  bool m_blendApplied = false;  // the blend function matches the states of m_appliedRs
-  D3DVIEWPORT9 m_appliedViewport{};
-  bool m_viewportValid = false;
-  GLuint m_currentProgram = 0;
-  std::array<AttribArray, 16> m_attribs{};  // what the vertex array object holds
-  bool m_attribsValid = false;
-  std::string m_keyBytes;
-  std::vector<float> m_scratchF;
-  std::vector<int> m_scratchI;
-  bool m_reportedLinkError = false;
-  bool m_lostByWindow = false;
 };
 
-}  // namespace kd3d::gl
+struct FboKey
+{
+    Attachment color[kMaxRenderTargets];
+    Attachment depth;
+    bool operator==(const FboKey& o) const
+    {
+        for (UINT i = 0; i < kMaxRenderTargets; ++i)
+            if (!(color[i] == o.color[i]))
+                return false;
+        return depth == o.depth;
+    }
+};
+
+class GlDevice final : public DeviceBase
+{
+public:
+    GlDevice(IDirect3D9* d3d, HWND window, DWORD behavior, const D3DPRESENT_PARAMETERS& params)
+        : DeviceBase(d3d, window, behavior, params, false)
+    {}
+
+    ~GlDevice() override
+    {
+        DriverEntry entry = Enter();
+        if (m_context)
+        {
+            SDL_GL_MakeCurrent(m_window_sdl, m_context);
+            for (auto& kv : m_programs)
+                glDeleteProgram(kv.second.name);
+            for (auto& kv : m_ffShaders)
+                glDeleteShader(kv.second);
+            for (auto& f : m_fbos)
+                glDeleteFramebuffers(1, &f.second);
+            if (m_readFbo)
+                glDeleteFramebuffers(1, &m_readFbo);
+            if (m_drawFbo)
+                glDeleteFramebuffers(1, &m_drawFbo);
+            glDeleteSamplers(kMaxSamplers, m_samplers);
+            glDeleteBuffers(1, &m_scratchVb);
+            glDeleteBuffers(1, &m_scratchIb);
+            glDeleteVertexArrays(1, &m_vao);
+        }
+        // The device's own surfaces go first, while the context is current.
+        DropSurfacesNow();
+        if (m_context)
+            SDL_GL_DeleteContext(m_context);
+        if (m_ownWindow)
+            SDL_DestroyWindow(m_ownWindow);
+    }
+
+    HRESULT TestCooperativeLevel() override
+    {
+        // A full-screen window that was minimised may be reset once it is back.
+        if (m_lost == 1 && m_lostByWindow && m_window_sdl && !(SDL_GetWindowFlags(m_window_sdl) & SDL_WINDOW_MINIMIZED))
+            m_lost = 2;
+        return DeviceBase::TestCooperativeLevel();
+    }
+
+    HRESULT ReadSurface(Surface* surface, Image* out) override;
+
+protected:
+    HRESULT BackendInit() override;
+    HRESULT BackendReset() override;
+    HRESULT BackendClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                         DWORD stencil) override;
+    HRESULT BackendDraw(const Draw& draw) override;
+    HRESULT BackendPresent() override;
+    HRESULT BackendStretch(Surface* src, const RECT& sr, Surface* dst, const RECT& dr,
+                           D3DTEXTUREFILTERTYPE filter) override;
+    void BackendDeleteQueued() override;
+
+private:
+    DriverEntry Enter() const { return DriverEntry(m_owner); }
+    void DropSurfacesNow()
+    {
+        BackendDeleteQueued();
+        DropSwapSurfaces();
+        BackendDeleteQueued();
+    }
+    bool GpuBacked(Surface* s) const
+    {
+        if (s->GetKind() == Surface::kBackBuffer || s->GetKind() == Surface::kRenderTarget ||
+            s->GetKind() == Surface::kDepthStencil)
+            return true;
+        return s->Texture() && (s->Texture()->renderTarget() || s->Texture()->depthStencil());
+    }
+    Attachment AttachmentOf(Surface* s);
+    void EnsureSurface(Surface* s);
+    void EnsureTexture(TextureCore* t);
+    void UploadTexture(TextureCore* t);
+    GLuint EnsureBuffer(BufferCore* b, GLenum target);
+    void BindTargets();
+    void BindFbo(const FboKey& key, GLenum target);
+    void ApplyRenderStates();
+    void ApplySamplers(UINT unit);
+    Program* GetProgram(const FfKey& key, bool& miss);
+    GLuint CompileShader(GLenum type, const std::string& source);
+    void BuildKey(FfKey* key);
+    void SetFfUniforms(Program& p, const FfKey& key);
+    void SetShaderUniforms(Program& p);
+    void SetVertexArrays(const Program& p, const Draw& draw);
+
+    SDL_Window* m_window_sdl = nullptr;
+    SDL_Window* m_ownWindow = nullptr;
+    SDL_GLContext m_context = nullptr;
+    std::thread::id m_owner;
+    GLuint m_vao = 0, m_scratchVb = 0, m_scratchIb = 0, m_readFbo = 0, m_drawFbo = 0;
+    GLuint m_samplers[kMaxSamplers] = {};
+    std::array<std::array<DWORD, kD3DSamplerStateCount>, kMaxSamplers> m_appliedSamplers{};
+    bool m_samplersValid[kMaxSamplers] = {};
+    std::vector<std::pair<FboKey, GLuint>> m_fbos;
+    FboKey m_boundKey{};
+    GLuint m_boundFbo = 0;
+    bool m_fboValid = false;
+    std::unordered_map<std::string, Program> m_programs;
+    std::unordered_map<std::string, GLuint> m_ffShaders;
+    std::array<DWORD, kD3DRenderStateCount> m_appliedRs{};
+    bool m_rsValid = false;
+    bool m_appliedDepthBound = false;
+    bool m_blendApplied = false; // the blend function matches the states of m_appliedRs
+    D3DVIEWPORT9 m_appliedViewport{};
+    bool m_viewportValid = false;
+    GLuint m_currentProgram = 0;
+    std::array<AttribArray, 16> m_attribs{}; // what the vertex array object holds
+    bool m_attribsValid = false;
+    std::string m_keyBytes;
+    std::vector<float> m_scratchF;
+    std::vector<int> m_scratchI;
+    bool m_reportedLinkError = false;
+    bool m_lostByWindow = false;
+};
+
+} // namespace kd3d::gl

@@ -7,13 +7,15 @@
 
 #include "platform/d3d9/D3D9Device.h"
 
-namespace kd3d::gl {
+namespace kd3d::gl
+{
 
-struct GlFmt {
-  bool ok = false;
-  GLenum internal = 0, format = 0, type = 0;
-  bool compressed = false;
-  GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+struct GlFmt
+{
+    bool ok = false;
+    GLenum internal = 0, format = 0, type = 0;
+    bool compressed = false;
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
 };
 
 // The OpenGL texture format of a Direct3D format (ok false when there is none).
@@ -25,17 +27,19 @@ GLenum BlendFactor(DWORD b);
 GLenum BlendEquation(DWORD op);
 GLenum Address(DWORD a);
 
-inline float AsFloat(DWORD d) {
-  float f;
-  std::memcpy(&f, &d, 4);
-  return f;
+inline float AsFloat(DWORD d)
+{
+    float f;
+    std::memcpy(&f, &d, 4);
+    return f;
 }
 
-inline void ColorOf(D3DCOLOR c, float out[4]) {
-  out[0] = ((c >> 16) & 0xFF) / 255.0f;
-  out[1] = ((c >> 8) & 0xFF) / 255.0f;
-  out[2] = (c & 0xFF) / 255.0f;
-  out[3] = ((c >> 24) & 0xFF) / 255.0f;
+inline void ColorOf(D3DCOLOR c, float out[4])
+{
+    out[0] = ((c >> 16) & 0xFF) / 255.0f;
+    out[1] = ((c >> 8) & 0xFF) / 255.0f;
+    out[2] = (c & 0xFF) / 255.0f;
+    out[3] = ((c >> 24) & 0xFF) / 255.0f;
 }
 
 D3DMATRIX Mul(const D3DMATRIX& a, const D3DMATRIX& b);
@@ -43,10 +47,11 @@ D3DMATRIX Mul(const D3DMATRIX& a, const D3DMATRIX& b);
 D3DMATRIX NormalMatrix(const D3DMATRIX& m);
 void TransformPoint(const D3DVECTOR& v, float w, const D3DMATRIX& m, float out[3]);
 
-struct AttribFormat {
-  GLint size;
-  GLenum type;
-  GLboolean normalized;
+struct AttribFormat
+{
+    GLint size;
+    GLenum type;
+    GLboolean normalized;
 };
 
 AttribFormat AttribOf(BYTE type);
@@ -54,4 +59,4 @@ int ComponentCount(BYTE type);
 // Fixed attribute locations of the fixed-function vertex program.
 int FfLocation(int usage, int index);
 
-}  // namespace kd3d::gl
+} // namespace kd3d::gl

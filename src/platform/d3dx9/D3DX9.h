@@ -7,47 +7,53 @@
 
 // ---- maths ----
 
-struct D3DXVECTOR2 {
-  float x, y;
-  D3DXVECTOR2() = default;
-  D3DXVECTOR2(float x_, float y_) : x(x_), y(y_) {}
+struct D3DXVECTOR2
+{
+    float x, y;
+    D3DXVECTOR2() = default;
+    D3DXVECTOR2(float x_, float y_) : x(x_), y(y_) {}
 };
 
-struct D3DXVECTOR3 : D3DVECTOR {
-  D3DXVECTOR3() = default;
-  D3DXVECTOR3(float x_, float y_, float z_) : D3DVECTOR{x_, y_, z_} {}
-  D3DXVECTOR3 operator+(const D3DXVECTOR3& o) const { return {x + o.x, y + o.y, z + o.z}; }
-  D3DXVECTOR3 operator-(const D3DXVECTOR3& o) const { return {x - o.x, y - o.y, z - o.z}; }
-  D3DXVECTOR3 operator*(float s) const { return {x * s, y * s, z * s}; }
+struct D3DXVECTOR3 : D3DVECTOR
+{
+    D3DXVECTOR3() = default;
+    D3DXVECTOR3(float x_, float y_, float z_) : D3DVECTOR{x_, y_, z_} {}
+    D3DXVECTOR3 operator+(const D3DXVECTOR3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    D3DXVECTOR3 operator-(const D3DXVECTOR3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    D3DXVECTOR3 operator*(float s) const { return {x * s, y * s, z * s}; }
 };
 
-struct D3DXVECTOR4 {
-  float x, y, z, w;
-  D3DXVECTOR4() = default;
-  D3DXVECTOR4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+struct D3DXVECTOR4
+{
+    float x, y, z, w;
+    D3DXVECTOR4() = default;
+    D3DXVECTOR4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 };
 
-struct D3DXMATRIX : D3DMATRIX {
-  D3DXMATRIX() = default;
-  D3DXMATRIX(const D3DMATRIX& m) : D3DMATRIX(m) {}
-  D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31,
-             float m32, float m33, float m34, float m41, float m42, float m43, float m44);
-  float& operator()(unsigned row, unsigned col) { return m[row][col]; }
-  float operator()(unsigned row, unsigned col) const { return m[row][col]; }
-  D3DXMATRIX operator*(const D3DXMATRIX& o) const;
-  D3DXMATRIX& operator*=(const D3DXMATRIX& o);
+struct D3DXMATRIX : D3DMATRIX
+{
+    D3DXMATRIX() = default;
+    D3DXMATRIX(const D3DMATRIX& m) : D3DMATRIX(m) {}
+    D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31,
+               float m32, float m33, float m34, float m41, float m42, float m43, float m44);
+    float& operator()(unsigned row, unsigned col) { return m[row][col]; }
+    float operator()(unsigned row, unsigned col) const { return m[row][col]; }
+    D3DXMATRIX operator*(const D3DXMATRIX& o) const;
+    D3DXMATRIX& operator*=(const D3DXMATRIX& o);
 };
 
-struct D3DXQUATERNION {
-  float x, y, z, w;
-  D3DXQUATERNION() = default;
-  D3DXQUATERNION(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+struct D3DXQUATERNION
+{
+    float x, y, z, w;
+    D3DXQUATERNION() = default;
+    D3DXQUATERNION(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 };
 
-struct D3DXPLANE {
-  float a, b, c, d;
-  D3DXPLANE() = default;
-  D3DXPLANE(float a_, float b_, float c_, float d_) : a(a_), b(b_), c(c_), d(d_) {}
+struct D3DXPLANE
+{
+    float a, b, c, d;
+    D3DXPLANE() = default;
+    D3DXPLANE(float a_, float b_, float c_, float d_) : a(a_), b(b_), c(c_), d(d_) {}
 };
 
 D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out);
@@ -105,25 +111,28 @@ D3DXPLANE* D3DXPlaneTransform(D3DXPLANE* out, const D3DXPLANE* p, const D3DXMATR
 
 // ---- half floats ----
 
-struct D3DXFLOAT16 {
-  uint16_t value;
+struct D3DXFLOAT16
+{
+    uint16_t value;
 };
 D3DXFLOAT16* D3DXFloat32To16Array(D3DXFLOAT16* out, const float* in, UINT n);
 float* D3DXFloat16To32Array(float* out, const D3DXFLOAT16* in, UINT n);
 
 // ---- buffers, shaders and constant tables ----
 
-struct ID3DXBuffer : IUnknown {
-  virtual void* GetBufferPointer() = 0;
-  virtual DWORD GetBufferSize() = 0;
+struct ID3DXBuffer : IUnknown
+{
+    virtual void* GetBufferPointer() = 0;
+    virtual DWORD GetBufferSize() = 0;
 };
 HRESULT D3DXCreateBuffer(DWORD size, ID3DXBuffer** buffer);
 
-struct D3DXMACRO {
-  const char* Name;
-  const char* Definition;
+struct D3DXMACRO
+{
+    const char* Name;
+    const char* Definition;
 };
-struct ID3DXInclude;  // includes are not followed
+struct ID3DXInclude; // includes are not followed
 
 constexpr DWORD D3DXSHADER_DEBUG = 0x0001;
 constexpr DWORD D3DXSHADER_SKIPVALIDATION = 0x0002;
@@ -148,27 +157,35 @@ HRESULT D3DXCompileShaderFromFileA(const char* path, const D3DXMACRO* defines, I
 
 typedef const char* D3DXHANDLE;
 
-enum D3DXREGISTER_SET : uint32_t { D3DXRS_BOOL = 0, D3DXRS_INT4 = 1, D3DXRS_FLOAT4 = 2, D3DXRS_SAMPLER = 3 };
-enum D3DXPARAMETER_CLASS : uint32_t {
-  D3DXPC_SCALAR = 0,
-  D3DXPC_VECTOR = 1,
-  D3DXPC_MATRIX_ROWS = 2,
-  D3DXPC_MATRIX_COLUMNS = 3,
-  D3DXPC_OBJECT = 4,
-  D3DXPC_STRUCT = 5
+enum D3DXREGISTER_SET : uint32_t
+{
+    D3DXRS_BOOL = 0,
+    D3DXRS_INT4 = 1,
+    D3DXRS_FLOAT4 = 2,
+    D3DXRS_SAMPLER = 3
 };
-enum D3DXPARAMETER_TYPE : uint32_t {
-  D3DXPT_VOID = 0,
-  D3DXPT_BOOL = 1,
-  D3DXPT_INT = 2,
-  D3DXPT_FLOAT = 3,
-  D3DXPT_STRING = 4,
-  D3DXPT_TEXTURE = 5,
-  D3DXPT_SAMPLER = 10,
-  D3DXPT_SAMPLER1D = 11,
-  D3DXPT_SAMPLER2D = 12,
-  D3DXPT_SAMPLER3D = 13,
-  D3DXPT_SAMPLERCUBE = 14
+enum D3DXPARAMETER_CLASS : uint32_t
+{
+    D3DXPC_SCALAR = 0,
+    D3DXPC_VECTOR = 1,
+    D3DXPC_MATRIX_ROWS = 2,
+    D3DXPC_MATRIX_COLUMNS = 3,
+    D3DXPC_OBJECT = 4,
+    D3DXPC_STRUCT = 5
+};
+enum D3DXPARAMETER_TYPE : uint32_t
+{
+    D3DXPT_VOID = 0,
+    D3DXPT_BOOL = 1,
+    D3DXPT_INT = 2,
+    D3DXPT_FLOAT = 3,
+    D3DXPT_STRING = 4,
+    D3DXPT_TEXTURE = 5,
+    D3DXPT_SAMPLER = 10,
+    D3DXPT_SAMPLER1D = 11,
+    D3DXPT_SAMPLER2D = 12,
+    D3DXPT_SAMPLER3D = 13,
+    D3DXPT_SAMPLERCUBE = 14
 };
 
 struct D3DXCONSTANTTABLE_DESC {
@@ -176,14 +193,15 @@ struct D3DXCONSTANTTABLE_DESC {
   DWORD Version;
   UINT Constants;
 };
-struct D3DXCONSTANT_DESC {
-  const char* Name;
-  D3DXREGISTER_SET RegisterSet;
-  UINT RegisterIndex, RegisterCount;
-  D3DXPARAMETER_CLASS Class;
-  D3DXPARAMETER_TYPE Type;
-  UINT Rows, Columns, Elements, StructMembers, Bytes;
-  const void* DefaultValue;
+struct D3DXCONSTANT_DESC
+{
+    const char* Name;
+    D3DXREGISTER_SET RegisterSet;
+    UINT RegisterIndex, RegisterCount;
+    D3DXPARAMETER_CLASS Class;
+    D3DXPARAMETER_TYPE Type;
+    UINT Rows, Columns, Elements, StructMembers, Bytes;
+    const void* DefaultValue;
 };
 
 struct ID3DXConstantTable : ID3DXBuffer {
@@ -205,23 +223,25 @@ const char* D3DXGetPixelShaderProfile(IDirect3DDevice9* device);
 
 // ---- images ----
 
-enum D3DXIMAGE_FILEFORMAT : uint32_t {
-  D3DXIFF_BMP = 0,
-  D3DXIFF_JPG = 1,
-  D3DXIFF_TGA = 2,
-  D3DXIFF_PNG = 3,
-  D3DXIFF_DDS = 4,
-  D3DXIFF_PPM = 5,
-  D3DXIFF_DIB = 6,
-  D3DXIFF_HDR = 7,
-  D3DXIFF_PFM = 8
+enum D3DXIMAGE_FILEFORMAT : uint32_t
+{
+    D3DXIFF_BMP = 0,
+    D3DXIFF_JPG = 1,
+    D3DXIFF_TGA = 2,
+    D3DXIFF_PNG = 3,
+    D3DXIFF_DDS = 4,
+    D3DXIFF_PPM = 5,
+    D3DXIFF_DIB = 6,
+    D3DXIFF_HDR = 7,
+    D3DXIFF_PFM = 8
 };
 
-struct D3DXIMAGE_INFO {
-  UINT Width, Height, Depth, MipLevels;
-  D3DFORMAT Format;
-  D3DRESOURCETYPE ResourceType;
-  D3DXIMAGE_FILEFORMAT ImageFileFormat;
+struct D3DXIMAGE_INFO
+{
+    UINT Width, Height, Depth, MipLevels;
+    D3DFORMAT Format;
+    D3DRESOURCETYPE ResourceType;
+    D3DXIMAGE_FILEFORMAT ImageFileFormat;
 };
 
 struct IDirect3DVolumeTexture9;

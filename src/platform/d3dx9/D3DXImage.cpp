@@ -32,387 +32,528 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-namespace {
+namespace
+{
 
 constexpr size_t kDdsHeader = 128;
 constexpr uint32_t kDdsCaps2Cubemap = 0x200;
-constexpr uint32_t kDdpfAlphaPixels = 0x1, kDdpfAlpha = 0x2, kDdpfFourCC = 0x4, kDdpfRgb = 0x40, kDdpfLuminance = 0x20000;
+constexpr uint32_t kDdpfAlphaPixels = 0x1, kDdpfAlpha = 0x2, kDdpfFourCC = 0x4, kDdpfRgb = 0x40,
+                   kDdpfLuminance = 0x20000;
 constexpr UINT kMaxEdge = 8192;
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  out.resize(out.size() + 4);
-  WriteLE32(out.data() + out.size() - 4, v);
+void Put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    out.resize(out.size() + 4);
+    WriteLE32(out.data() + out.size() - 4, v);
 }
 
-struct Dds {
-  UINT width = 0, height = 0, levels = 1;
-  bool cube = false;
-  D3DFORMAT format = D3DFMT_UNKNOWN;
-  size_t dataOffset = kDdsHeader;
+struct Dds
+{
+    UINT width = 0, height = 0, levels = 1;
+    bool cube = false;
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    size_t dataOffset = kDdsHeader;
 };
 
-D3DFORMAT DdsFormat(const uint8_t* pf) {
-  uint32_t flags = ReadLE32(pf + 4), fourcc = ReadLE32(pf + 8), bits = ReadLE32(pf + 12);
-  uint32_t r = ReadLE32(pf + 16), g = ReadLE32(pf + 20), b = ReadLE32(pf + 24), a = ReadLE32(pf + 28);
-  if (flags & kDdpfFourCC) {
-    switch (fourcc) {
-      case D3DFMT_DXT1: case D3DFMT_DXT2: case D3DFMT_DXT3: case D3DFMT_DXT4: case D3DFMT_DXT5:
-      case D3DFMT_R16F: case D3DFMT_G16R16F: case D3DFMT_A16B16G16R16F: case D3DFMT_R32F: case D3DFMT_G32R32F:
-      case D3DFMT_A32B32G32R32F: case D3DFMT_A16B16G16R16:
-        return static_cast<D3DFORMAT>(fourcc);
-      default: return D3DFMT_UNKNOWN;
+D3DFORMAT DdsFormat(const uint8_t* pf)
+{
+    uint32_t flags = ReadLE32(pf + 4), fourcc = ReadLE32(pf + 8), bits = ReadLE32(pf + 12);
+    uint32_t r = ReadLE32(pf + 16), g = ReadLE32(pf + 20), b = ReadLE32(pf + 24), a = ReadLE32(pf + 28);
+    if (flags & kDdpfFourCC)
+    {
+        switch (fourcc)
+        {
+        case D3DFMT_DXT1:
+        case D3DFMT_DXT2:
+        case D3DFMT_DXT3:
+        case D3DFMT_DXT4:
+        case D3DFMT_DXT5:
+        case D3DFMT_R16F:
+        case D3DFMT_G16R16F:
+        case D3DFMT_A16B16G16R16F:
+        case D3DFMT_R32F:
+        case D3DFMT_G32R32F:
+        case D3DFMT_A32B32G32R32F:
+        case D3DFMT_A16B16G16R16: return static_cast<D3DFORMAT>(fourcc);
+        default: return D3DFMT_UNKNOWN;
+        }
     }
-  }
-  bool alpha = (flags & kDdpfAlphaPixels) != 0;
-  if (flags & kDdpfRgb) {
-    if (bits == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF) return alpha && a == 0xFF000000u ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-    if (bits == 32 && r == 0xFF && g == 0xFF00 && b == 0xFF0000) return alpha ? D3DFMT_A8B8G8R8 : D3DFMT_X8B8G8R8;
-    if (bits == 24 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF) return D3DFMT_R8G8B8;
-    if (bits == 16 && r == 0xF800 && g == 0x7E0 && b == 0x1F) return D3DFMT_R5G6B5;
-    if (bits == 16 && r == 0x7C00 && g == 0x3E0 && b == 0x1F) return alpha ? D3DFMT_A1R5G5B5 : D3DFMT_X1R5G5B5;
-    if (bits == 16 && r == 0xF00 && g == 0xF0 && b == 0xF) return alpha ? D3DFMT_A4R4G4B4 : D3DFMT_X4R4G4B4;
+    bool alpha = (flags & kDdpfAlphaPixels) != 0;
+    if (flags & kDdpfRgb)
+    {
+        if (bits == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF)
+            return alpha && a == 0xFF000000u ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+        if (bits == 32 && r == 0xFF && g == 0xFF00 && b == 0xFF0000)
+            return alpha ? D3DFMT_A8B8G8R8 : D3DFMT_X8B8G8R8;
+        if (bits == 24 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF)
+            return D3DFMT_R8G8B8;
+        if (bits == 16 && r == 0xF800 && g == 0x7E0 && b == 0x1F)
+            return D3DFMT_R5G6B5;
+        if (bits == 16 && r == 0x7C00 && g == 0x3E0 && b == 0x1F)
+            return alpha ? D3DFMT_A1R5G5B5 : D3DFMT_X1R5G5B5;
+        if (bits == 16 && r == 0xF00 && g == 0xF0 && b == 0xF)
+            return alpha ? D3DFMT_A4R4G4B4 : D3DFMT_X4R4G4B4;
+        return D3DFMT_UNKNOWN;
+    }
+    if (flags & kDdpfLuminance)
+    {
+        if (bits == 8)
+            return D3DFMT_L8;
+        if (bits == 16 && alpha)
+            return D3DFMT_A8L8;
+        if (bits == 16)
+            return D3DFMT_L16;
+    }
+    if ((flags & kDdpfAlpha) && bits == 8)
+        return D3DFMT_A8;
     return D3DFMT_UNKNOWN;
-  }
-  if (flags & kDdpfLuminance) {
-    if (bits == 8) return D3DFMT_L8;
-    if (bits == 16 && alpha) return D3DFMT_A8L8;
-    if (bits == 16) return D3DFMT_L16;
-  }
-  if ((flags & kDdpfAlpha) && bits == 8) return D3DFMT_A8;
-  return D3DFMT_UNKNOWN;
 }
 
-size_t ChainBytes(D3DFORMAT f, UINT w, UINT h, UINT levels) {
-  size_t total = 0;
-  for (UINT l = 0; l < levels; ++l) total += kd3d::SurfaceBytes(f, std::max(1u, w >> l), std::max(1u, h >> l));
-  return total;
+size_t ChainBytes(D3DFORMAT f, UINT w, UINT h, UINT levels)
+{
+    size_t total = 0;
+    for (UINT l = 0; l < levels; ++l)
+        total += kd3d::SurfaceBytes(f, std::max(1u, w >> l), std::max(1u, h >> l));
+    return total;
 }
 
-bool ParseDds(const uint8_t* data, size_t size, Dds* out) {
-  if (size < kDdsHeader || std::memcmp(data, "DDS ", 4) != 0 || ReadLE32(data + 4) != 124) return false;
-  out->height = ReadLE32(data + 12);
-  out->width = ReadLE32(data + 16);
-  uint32_t mips = ReadLE32(data + 28);
-  out->levels = mips ? mips : 1;
-  out->format = DdsFormat(data + 76);
-  out->cube = (ReadLE32(data + 112) & kDdsCaps2Cubemap) != 0;
-  if (out->width == 0 || out->height == 0 || out->width > kMaxEdge || out->height > kMaxEdge || out->levels > 14 ||
-      out->format == D3DFMT_UNKNOWN)
-    return false;
-  if (out->cube && out->width != out->height) return false;
-  size_t need = ChainBytes(out->format, out->width, out->height, out->levels) * (out->cube ? 6 : 1);
-  return size - kDdsHeader >= need;
+bool ParseDds(const uint8_t* data, size_t size, Dds* out)
+{
+    if (size < kDdsHeader || std::memcmp(data, "DDS ", 4) != 0 || ReadLE32(data + 4) != 124)
+        return false;
+    out->height = ReadLE32(data + 12);
+    out->width = ReadLE32(data + 16);
+    uint32_t mips = ReadLE32(data + 28);
+    out->levels = mips ? mips : 1;
+    out->format = DdsFormat(data + 76);
+    out->cube = (ReadLE32(data + 112) & kDdsCaps2Cubemap) != 0;
+    if (out->width == 0 || out->height == 0 || out->width > kMaxEdge || out->height > kMaxEdge || out->levels > 14 ||
+        out->format == D3DFMT_UNKNOWN)
+        return false;
+    if (out->cube && out->width != out->height)
+        return false;
+    size_t need = ChainBytes(out->format, out->width, out->height, out->levels) * (out->cube ? 6 : 1);
+    return size - kDdsHeader >= need;
 }
 
-enum class Kind { kNone, kDds, kBmp, kJpg, kTga, kPng };
+enum class Kind
+{
+    kNone,
+    kDds,
+    kBmp,
+    kJpg,
+    kTga,
+    kPng
+};
 
-Kind Sniff(const uint8_t* d, size_t n) {
-  if (n >= 4 && std::memcmp(d, "DDS ", 4) == 0) return Kind::kDds;
-  if (n >= 8 && std::memcmp(d, "\x89PNG", 4) == 0) return Kind::kPng;
-  if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return Kind::kJpg;
-  if (n >= 2 && d[0] == 'B' && d[1] == 'M') return Kind::kBmp;
-  if (n >= 18) return Kind::kTga;  // no signature; stb_image checks the header
-  return Kind::kNone;
+Kind Sniff(const uint8_t* d, size_t n)
+{
+    if (n >= 4 && std::memcmp(d, "DDS ", 4) == 0)
+        return Kind::kDds;
+    if (n >= 8 && std::memcmp(d, "\x89PNG", 4) == 0)
+        return Kind::kPng;
+    if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF)
+        return Kind::kJpg;
+    if (n >= 2 && d[0] == 'B' && d[1] == 'M')
+        return Kind::kBmp;
+    if (n >= 18)
+        return Kind::kTga; // no signature; stb_image checks the header
+    return Kind::kNone;
 }
 
-D3DXIMAGE_FILEFORMAT FileFormatOf(Kind k) {
-  switch (k) {
+D3DXIMAGE_FILEFORMAT FileFormatOf(Kind k)
+{
+    switch (k)
+    {
     case Kind::kDds: return D3DXIFF_DDS;
     case Kind::kBmp: return D3DXIFF_BMP;
     case Kind::kJpg: return D3DXIFF_JPG;
     case Kind::kPng: return D3DXIFF_PNG;
     default: return D3DXIFF_TGA;
-  }
+    }
 }
 
 // An RGBA image from stb_image, as BGRA texels.
-bool DecodePicture(const uint8_t* data, size_t size, std::vector<uint8_t>* bgra, int* w, int* h) {
-  if (size > 0x7FFFFFFF) return false;
-  int n;
-  stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), w, h, &n, 4);
-  if (!pixels) return false;
-  if (*w <= 0 || *h <= 0 || *w > static_cast<int>(kMaxEdge) || *h > static_cast<int>(kMaxEdge)) {
+bool DecodePicture(const uint8_t* data, size_t size, std::vector<uint8_t>* bgra, int* w, int* h)
+{
+    if (size > 0x7FFFFFFF)
+        return false;
+    int n;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), w, h, &n, 4);
+    if (!pixels)
+        return false;
+    if (*w <= 0 || *h <= 0 || *w > static_cast<int>(kMaxEdge) || *h > static_cast<int>(kMaxEdge))
+    {
+        stbi_image_free(pixels);
+        return false;
+    }
+    bgra->resize(static_cast<size_t>(*w) * *h * 4);
+    for (size_t i = 0; i < bgra->size(); i += 4)
+    {
+        (*bgra)[i] = pixels[i + 2];
+        (*bgra)[i + 1] = pixels[i + 1];
+        (*bgra)[i + 2] = pixels[i];
+        (*bgra)[i + 3] = pixels[i + 3];
+    }
     stbi_image_free(pixels);
-    return false;
-  }
-  bgra->resize(static_cast<size_t>(*w) * *h * 4);
-  for (size_t i = 0; i < bgra->size(); i += 4) {
-    (*bgra)[i] = pixels[i + 2];
-    (*bgra)[i + 1] = pixels[i + 1];
-    (*bgra)[i + 2] = pixels[i];
-    (*bgra)[i + 3] = pixels[i + 3];
-  }
-  stbi_image_free(pixels);
-  return true;
+    return true;
 }
 
-UINT FullChain(UINT w, UINT h) {
-  UINT n = 1;
-  while (w > 1 || h > 1) {
-    w = std::max(1u, w / 2);
-    h = std::max(1u, h / 2);
-    ++n;
-  }
-  return n;
+UINT FullChain(UINT w, UINT h)
+{
+    UINT n = 1;
+    while (w > 1 || h > 1)
+    {
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+        ++n;
+    }
+    return n;
 }
 
 // Box-filtered next level of a BGRA image.
-std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, UINT w, UINT h) {
-  UINT nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
-  std::vector<uint8_t> out(static_cast<size_t>(nw) * nh * 4);
-  for (UINT y = 0; y < nh; ++y)
-    for (UINT x = 0; x < nw; ++x)
-      for (UINT c = 0; c < 4; ++c) {
-        UINT sum = 0, count = 0;
-        for (UINT dy = 0; dy < 2; ++dy)
-          for (UINT dx = 0; dx < 2; ++dx) {
-            UINT sx = std::min(w - 1, x * 2 + dx), sy = std::min(h - 1, y * 2 + dy);
-            sum += src[(static_cast<size_t>(sy) * w + sx) * 4 + c];
-            ++count;
-          }
-        out[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + count / 2) / count);
-      }
-  return out;
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, UINT w, UINT h)
+{
+    UINT nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(nw) * nh * 4);
+    for (UINT y = 0; y < nh; ++y)
+        for (UINT x = 0; x < nw; ++x)
+            for (UINT c = 0; c < 4; ++c)
+            {
+                UINT sum = 0, count = 0;
+                for (UINT dy = 0; dy < 2; ++dy)
+                    for (UINT dx = 0; dx < 2; ++dx)
+                    {
+                        UINT sx = std::min(w - 1, x * 2 + dx), sy = std::min(h - 1, y * 2 + dy);
+                        sum += src[(static_cast<size_t>(sy) * w + sx) * 4 + c];
+                        ++count;
+                    }
+                out[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + count / 2) / count);
+            }
+    return out;
 }
 
-HRESULT FillLevel(IDirect3DTexture9* t, UINT level, const uint8_t* bytes, size_t length) {
-  D3DLOCKED_RECT lr;
-  HRESULT hr = t->LockRect(level, &lr, nullptr, 0);
-  if (FAILED(hr)) return hr;
-  std::memcpy(lr.pBits, bytes, length);
-  return t->UnlockRect(level);
+HRESULT FillLevel(IDirect3DTexture9* t, UINT level, const uint8_t* bytes, size_t length)
+{
+    D3DLOCKED_RECT lr;
+    HRESULT hr = t->LockRect(level, &lr, nullptr, 0);
+    if (FAILED(hr))
+        return hr;
+    std::memcpy(lr.pBits, bytes, length);
+    return t->UnlockRect(level);
 }
 
-HRESULT FillFace(IDirect3DCubeTexture9* t, UINT face, UINT level, const uint8_t* bytes, size_t length) {
-  D3DLOCKED_RECT lr;
-  HRESULT hr = t->LockRect(static_cast<D3DCUBEMAP_FACES>(face), level, &lr, nullptr, 0);
-  if (FAILED(hr)) return hr;
-  std::memcpy(lr.pBits, bytes, length);
-  return t->UnlockRect(static_cast<D3DCUBEMAP_FACES>(face), level);
+HRESULT FillFace(IDirect3DCubeTexture9* t, UINT face, UINT level, const uint8_t* bytes, size_t length)
+{
+    D3DLOCKED_RECT lr;
+    HRESULT hr = t->LockRect(static_cast<D3DCUBEMAP_FACES>(face), level, &lr, nullptr, 0);
+    if (FAILED(hr))
+        return hr;
+    std::memcpy(lr.pBits, bytes, length);
+    return t->UnlockRect(static_cast<D3DCUBEMAP_FACES>(face), level);
 }
 
-}  // namespace
+} // namespace
 
-HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, UINT size, D3DXIMAGE_INFO* info) {
-  if (!data || !size || !info) return D3DERR_INVALIDCALL;
-  const auto* d = static_cast<const uint8_t*>(data);
-  Kind kind = Sniff(d, size);
-  std::memset(info, 0, sizeof *info);
-  info->Depth = 1;
-  if (kind == Kind::kDds) {
-    Dds dds;
-    if (!ParseDds(d, size, &dds)) return D3DXERR_INVALIDDATA;
-    info->Width = dds.width;
-    info->Height = dds.height;
-    info->MipLevels = dds.levels;
-    info->Format = dds.format;
-    info->ResourceType = dds.cube ? D3DRTYPE_CUBETEXTURE : D3DRTYPE_TEXTURE;
-    info->ImageFileFormat = D3DXIFF_DDS;
+HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, UINT size, D3DXIMAGE_INFO* info)
+{
+    if (!data || !size || !info)
+        return D3DERR_INVALIDCALL;
+    const auto* d = static_cast<const uint8_t*>(data);
+    Kind kind = Sniff(d, size);
+    std::memset(info, 0, sizeof *info);
+    info->Depth = 1;
+    if (kind == Kind::kDds)
+    {
+        Dds dds;
+        if (!ParseDds(d, size, &dds))
+            return D3DXERR_INVALIDDATA;
+        info->Width = dds.width;
+        info->Height = dds.height;
+        info->MipLevels = dds.levels;
+        info->Format = dds.format;
+        info->ResourceType = dds.cube ? D3DRTYPE_CUBETEXTURE : D3DRTYPE_TEXTURE;
+        info->ImageFileFormat = D3DXIFF_DDS;
+        return D3D_OK;
+    }
+    int w, h, n;
+    if (kind == Kind::kNone || !stbi_info_from_memory(d, static_cast<int>(size), &w, &h, &n))
+        return D3DXERR_INVALIDDATA;
+    info->Width = static_cast<UINT>(w);
+    info->Height = static_cast<UINT>(h);
+    info->MipLevels = 1;
+    info->Format = n == 4 || n == 2 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    info->ResourceType = D3DRTYPE_TEXTURE;
+    info->ImageFileFormat = FileFormatOf(kind);
     return D3D_OK;
-  }
-  int w, h, n;
-  if (kind == Kind::kNone || !stbi_info_from_memory(d, static_cast<int>(size), &w, &h, &n)) return D3DXERR_INVALIDDATA;
-  info->Width = static_cast<UINT>(w);
-  info->Height = static_cast<UINT>(h);
-  info->MipLevels = 1;
-  info->Format = n == 4 || n == 2 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-  info->ResourceType = D3DRTYPE_TEXTURE;
-  info->ImageFileFormat = FileFormatOf(kind);
-  return D3D_OK;
 }
 
 HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
-                                          IDirect3DTexture9** texture) {
-  if (!device || !data || !size || !texture) return D3DERR_INVALIDCALL;
-  *texture = nullptr;
-  const auto* d = static_cast<const uint8_t*>(data);
-  if (Sniff(d, size) == Kind::kDds) {
-    Dds dds;
-    if (!ParseDds(d, size, &dds) || dds.cube) return D3DXERR_INVALIDDATA;
+                                          IDirect3DTexture9** texture)
+{
+    if (!device || !data || !size || !texture)
+        return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    const auto* d = static_cast<const uint8_t*>(data);
+    if (Sniff(d, size) == Kind::kDds)
+    {
+        Dds dds;
+        if (!ParseDds(d, size, &dds) || dds.cube)
+            return D3DXERR_INVALIDDATA;
+        IDirect3DTexture9* t = nullptr;
+        HRESULT hr =
+            device->CreateTexture(dds.width, dds.height, dds.levels, 0, dds.format, D3DPOOL_MANAGED, &t, nullptr);
+        if (FAILED(hr))
+            return hr;
+        size_t at = dds.dataOffset;
+        for (UINT l = 0; l < dds.levels; ++l)
+        {
+            size_t n = kd3d::SurfaceBytes(dds.format, std::max(1u, dds.width >> l), std::max(1u, dds.height >> l));
+            FillLevel(t, l, d + at, n);
+            at += n;
+        }
+        *texture = t;
+        return D3D_OK;
+    }
+    std::vector<uint8_t> level;
+    int w, h;
+    if (!DecodePicture(d, size, &level, &w, &h))
+        return D3DXERR_INVALIDDATA;
+    UINT levels = FullChain(static_cast<UINT>(w), static_cast<UINT>(h));
     IDirect3DTexture9* t = nullptr;
-    HRESULT hr = device->CreateTexture(dds.width, dds.height, dds.levels, 0, dds.format, D3DPOOL_MANAGED, &t, nullptr);
-    if (FAILED(hr)) return hr;
-    size_t at = dds.dataOffset;
-    for (UINT l = 0; l < dds.levels; ++l) {
-      size_t n = kd3d::SurfaceBytes(dds.format, std::max(1u, dds.width >> l), std::max(1u, dds.height >> l));
-      FillLevel(t, l, d + at, n);
-      at += n;
+    HRESULT hr = device->CreateTexture(static_cast<UINT>(w), static_cast<UINT>(h), levels, 0, D3DFMT_A8R8G8B8,
+                                       D3DPOOL_MANAGED, &t, nullptr);
+    if (FAILED(hr))
+        return hr;
+    UINT lw = static_cast<UINT>(w), lh = static_cast<UINT>(h);
+    for (UINT l = 0; l < levels; ++l)
+    {
+        FillLevel(t, l, level.data(), level.size());
+        if (l + 1 < levels)
+        {
+            level = HalfSize(level, lw, lh);
+            lw = std::max(1u, lw / 2);
+            lh = std::max(1u, lh / 2);
+        }
     }
     *texture = t;
     return D3D_OK;
-  }
-  std::vector<uint8_t> level;
-  int w, h;
-  if (!DecodePicture(d, size, &level, &w, &h)) return D3DXERR_INVALIDDATA;
-  UINT levels = FullChain(static_cast<UINT>(w), static_cast<UINT>(h));
-  IDirect3DTexture9* t = nullptr;
-  HRESULT hr = device->CreateTexture(static_cast<UINT>(w), static_cast<UINT>(h), levels, 0, D3DFMT_A8R8G8B8,
-                                     D3DPOOL_MANAGED, &t, nullptr);
-  if (FAILED(hr)) return hr;
-  UINT lw = static_cast<UINT>(w), lh = static_cast<UINT>(h);
-  for (UINT l = 0; l < levels; ++l) {
-    FillLevel(t, l, level.data(), level.size());
-    if (l + 1 < levels) {
-      level = HalfSize(level, lw, lh);
-      lw = std::max(1u, lw / 2);
-      lh = std::max(1u, lh / 2);
-    }
-  }
-  *texture = t;
-  return D3D_OK;
 }
 
 HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
-                                              IDirect3DCubeTexture9** texture) {
-  if (!device || !data || !size || !texture) return D3DERR_INVALIDCALL;
-  *texture = nullptr;
-  const auto* d = static_cast<const uint8_t*>(data);
-  Dds dds;
-  if (Sniff(d, size) != Kind::kDds || !ParseDds(d, size, &dds) || !dds.cube) return D3DXERR_INVALIDDATA;
-  IDirect3DCubeTexture9* t = nullptr;
-  HRESULT hr = device->CreateCubeTexture(dds.width, dds.levels, 0, dds.format, D3DPOOL_MANAGED, &t, nullptr);
-  if (FAILED(hr)) return hr;
-  size_t at = dds.dataOffset;
-  for (UINT face = 0; face < 6; ++face)
-    for (UINT l = 0; l < dds.levels; ++l) {
-      size_t n = kd3d::SurfaceBytes(dds.format, std::max(1u, dds.width >> l), std::max(1u, dds.height >> l));
-      FillFace(t, face, l, d + at, n);
-      at += n;
-    }
-  *texture = t;
-  return D3D_OK;
+                                              IDirect3DCubeTexture9** texture)
+{
+    if (!device || !data || !size || !texture)
+        return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    const auto* d = static_cast<const uint8_t*>(data);
+    Dds dds;
+    if (Sniff(d, size) != Kind::kDds || !ParseDds(d, size, &dds) || !dds.cube)
+        return D3DXERR_INVALIDDATA;
+    IDirect3DCubeTexture9* t = nullptr;
+    HRESULT hr = device->CreateCubeTexture(dds.width, dds.levels, 0, dds.format, D3DPOOL_MANAGED, &t, nullptr);
+    if (FAILED(hr))
+        return hr;
+    size_t at = dds.dataOffset;
+    for (UINT face = 0; face < 6; ++face)
+        for (UINT l = 0; l < dds.levels; ++l)
+        {
+            size_t n = kd3d::SurfaceBytes(dds.format, std::max(1u, dds.width >> l), std::max(1u, dds.height >> l));
+            FillFace(t, face, l, d + at, n);
+            at += n;
+        }
+    *texture = t;
+    return D3D_OK;
 }
 
-HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9*, const void*, UINT, IDirect3DVolumeTexture9** texture) {
-  if (texture) *texture = nullptr;
-  return D3DERR_NOTAVAILABLE;
+HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9*, const void*, UINT, IDirect3DVolumeTexture9** texture)
+{
+    if (texture)
+        *texture = nullptr;
+    return D3DERR_NOTAVAILABLE;
 }
 
-namespace {
+namespace
+{
 
 // The surface's pixels as RGBA rows, top first.
-bool SurfaceToRgba(IDirect3DSurface9* surface, const RECT* rect, std::vector<uint8_t>* rgba, int* w, int* h) {
-  auto* s = dynamic_cast<kd3d::Surface*>(surface);
-  if (!s) return false;
-  IDirect3DDevice9* device = nullptr;
-  s->GetDevice(&device);
-  auto* base = dynamic_cast<kd3d::DeviceBase*>(device);
-  kd3d::Image image;
-  HRESULT hr = base ? base->ReadSurface(s, &image) : D3DERR_INVALIDCALL;
-  if (device) device->Release();
-  if (FAILED(hr)) return false;
-  RECT r = rect ? *rect : RECT{0, 0, static_cast<LONG>(image.width), static_cast<LONG>(image.height)};
-  if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || r.right > static_cast<LONG>(image.width) ||
-      r.bottom > static_cast<LONG>(image.height))
-    return false;
-  *w = r.right - r.left;
-  *h = r.bottom - r.top;
-  rgba->resize(static_cast<size_t>(*w) * *h * 4);
-  auto expand = [](uint32_t v, int bits) { return static_cast<uint8_t>(bits ? (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1) : 255); };
-  for (int y = 0; y < *h; ++y)
-    for (int x = 0; x < *w; ++x) {
-      const uint8_t* p = image.bytes.data() + static_cast<size_t>(r.top + y) * image.pitch;
-      uint8_t* o = &(*rgba)[(static_cast<size_t>(y) * *w + x) * 4];
-      size_t sx = static_cast<size_t>(r.left + x);
-      switch (image.format) {
-        case D3DFMT_A8R8G8B8: case D3DFMT_X8R8G8B8:
-          o[0] = p[sx * 4 + 2];
-          o[1] = p[sx * 4 + 1];
-          o[2] = p[sx * 4];
-          o[3] = image.format == D3DFMT_X8R8G8B8 ? 255 : p[sx * 4 + 3];
-          break;
-        case D3DFMT_R8G8B8:
-          o[0] = p[sx * 3 + 2];
-          o[1] = p[sx * 3 + 1];
-          o[2] = p[sx * 3];
-          o[3] = 255;
-          break;
-        case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4: {
-          uint32_t v = ReadLE16(p + sx * 2);
-          if (image.format == D3DFMT_R5G6B5) {
-            o[0] = expand(v >> 11, 5); o[1] = expand((v >> 5) & 63, 6); o[2] = expand(v & 31, 5); o[3] = 255;
-          } else if (image.format == D3DFMT_A4R4G4B4) {
-            o[0] = expand((v >> 8) & 15, 4); o[1] = expand((v >> 4) & 15, 4); o[2] = expand(v & 15, 4); o[3] = expand(v >> 12, 4);
-          } else {
-            o[0] = expand((v >> 10) & 31, 5); o[1] = expand((v >> 5) & 31, 5); o[2] = expand(v & 31, 5);
-            o[3] = image.format == D3DFMT_A1R5G5B5 ? (v & 0x8000 ? 255 : 0) : 255;
-          }
-          break;
+bool SurfaceToRgba(IDirect3DSurface9* surface, const RECT* rect, std::vector<uint8_t>* rgba, int* w, int* h)
+{
+    auto* s = dynamic_cast<kd3d::Surface*>(surface);
+    if (!s)
+        return false;
+    IDirect3DDevice9* device = nullptr;
+    s->GetDevice(&device);
+    auto* base = dynamic_cast<kd3d::DeviceBase*>(device);
+    kd3d::Image image;
+    HRESULT hr = base ? base->ReadSurface(s, &image) : D3DERR_INVALIDCALL;
+    if (device)
+        device->Release();
+    if (FAILED(hr))
+        return false;
+    RECT r = rect ? *rect : RECT{0, 0, static_cast<LONG>(image.width), static_cast<LONG>(image.height)};
+    if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || r.right > static_cast<LONG>(image.width) ||
+        r.bottom > static_cast<LONG>(image.height))
+        return false;
+    *w = r.right - r.left;
+    *h = r.bottom - r.top;
+    rgba->resize(static_cast<size_t>(*w) * *h * 4);
+    auto expand = [](uint32_t v, int bits) {
+        return static_cast<uint8_t>(bits ? (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1) : 255);
+    };
+    for (int y = 0; y < *h; ++y)
+        for (int x = 0; x < *w; ++x)
+        {
+            const uint8_t* p = image.bytes.data() + static_cast<size_t>(r.top + y) * image.pitch;
+            uint8_t* o = &(*rgba)[(static_cast<size_t>(y) * *w + x) * 4];
+            size_t sx = static_cast<size_t>(r.left + x);
+            switch (image.format)
+            {
+            case D3DFMT_A8R8G8B8:
+            case D3DFMT_X8R8G8B8:
+                o[0] = p[sx * 4 + 2];
+                o[1] = p[sx * 4 + 1];
+                o[2] = p[sx * 4];
+                o[3] = image.format == D3DFMT_X8R8G8B8 ? 255 : p[sx * 4 + 3];
+                break;
+            case D3DFMT_R8G8B8:
+                o[0] = p[sx * 3 + 2];
+                o[1] = p[sx * 3 + 1];
+                o[2] = p[sx * 3];
+                o[3] = 255;
+                break;
+            case D3DFMT_R5G6B5:
+            case D3DFMT_X1R5G5B5:
+            case D3DFMT_A1R5G5B5:
+            case D3DFMT_A4R4G4B4: {
+                uint32_t v = ReadLE16(p + sx * 2);
+                if (image.format == D3DFMT_R5G6B5)
+                {
+                    o[0] = expand(v >> 11, 5);
+                    o[1] = expand((v >> 5) & 63, 6);
+                    o[2] = expand(v & 31, 5);
+                    o[3] = 255;
+                }
+                else if (image.format == D3DFMT_A4R4G4B4)
+                {
+                    o[0] = expand((v >> 8) & 15, 4);
+                    o[1] = expand((v >> 4) & 15, 4);
+                    o[2] = expand(v & 15, 4);
+                    o[3] = expand(v >> 12, 4);
+                }
+                else
+                {
+                    o[0] = expand((v >> 10) & 31, 5);
+                    o[1] = expand((v >> 5) & 31, 5);
+                    o[2] = expand(v & 31, 5);
+                    o[3] = image.format == D3DFMT_A1R5G5B5 ? (v & 0x8000 ? 255 : 0) : 255;
+                }
+                break;
+            }
+            default: return false;
+            }
         }
-        default: return false;
-      }
-    }
-  return true;
+    return true;
 }
 
-void Collect(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<uint8_t>*>(context);
-  out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+void Collect(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
 }
 
-std::vector<uint8_t> DdsFile(const std::vector<uint8_t>& rgba, int w, int h) {
-  std::vector<uint8_t> out;
-  out.insert(out.end(), {'D', 'D', 'S', ' '});
-  Put32(out, 124);
-  Put32(out, 0x1 | 0x2 | 0x4 | 0x1000 | 0x8);  // caps, height, width, pixel format, pitch
-  Put32(out, static_cast<uint32_t>(h));
-  Put32(out, static_cast<uint32_t>(w));
-  Put32(out, static_cast<uint32_t>(w) * 4);
-  Put32(out, 0);
-  Put32(out, 1);
-  for (int i = 0; i < 11; ++i) Put32(out, 0);
-  Put32(out, 32);
-  Put32(out, kDdpfRgb | kDdpfAlphaPixels);
-  Put32(out, 0);
-  Put32(out, 32);
-  Put32(out, 0x00FF0000);
-  Put32(out, 0x0000FF00);
-  Put32(out, 0x000000FF);
-  Put32(out, 0xFF000000u);
-  Put32(out, 0x1000);  // DDSCAPS_TEXTURE
-  for (int i = 0; i < 4; ++i) Put32(out, 0);
-  for (size_t i = 0; i < rgba.size(); i += 4) out.insert(out.end(), {rgba[i + 2], rgba[i + 1], rgba[i], rgba[i + 3]});
-  return out;
+std::vector<uint8_t> DdsFile(const std::vector<uint8_t>& rgba, int w, int h)
+{
+    std::vector<uint8_t> out;
+    out.insert(out.end(), {'D', 'D', 'S', ' '});
+    Put32(out, 124);
+    Put32(out, 0x1 | 0x2 | 0x4 | 0x1000 | 0x8); // caps, height, width, pixel format, pitch
+    Put32(out, static_cast<uint32_t>(h));
+    Put32(out, static_cast<uint32_t>(w));
+    Put32(out, static_cast<uint32_t>(w) * 4);
+    Put32(out, 0);
+    Put32(out, 1);
+    for (int i = 0; i < 11; ++i)
+        Put32(out, 0);
+    Put32(out, 32);
+    Put32(out, kDdpfRgb | kDdpfAlphaPixels);
+    Put32(out, 0);
+    Put32(out, 32);
+    Put32(out, 0x00FF0000);
+    Put32(out, 0x0000FF00);
+    Put32(out, 0x000000FF);
+    Put32(out, 0xFF000000u);
+    Put32(out, 0x1000); // DDSCAPS_TEXTURE
+    for (int i = 0; i < 4; ++i)
+        Put32(out, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        out.insert(out.end(), {rgba[i + 2], rgba[i + 1], rgba[i], rgba[i + 3]});
+    return out;
 }
 
 // Uncompressed 32-bit TGA stored top row first (origin top-left), so that readers which keep
 // the origin as a tag rather than flipping the rows see it upright too.
-std::vector<uint8_t> TgaFile(const std::vector<uint8_t>& rgba, int w, int h) {
-  std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                              static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
-                              static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 32, 0x28};
-  for (size_t i = 0; i < rgba.size(); i += 4) out.insert(out.end(), {rgba[i + 2], rgba[i + 1], rgba[i], rgba[i + 3]});
-  return out;
+std::vector<uint8_t> TgaFile(const std::vector<uint8_t>& rgba, int w, int h)
+{
+    std::vector<uint8_t> out = {0,
+                                0,
+                                2,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                static_cast<uint8_t>(w),
+                                static_cast<uint8_t>(w >> 8),
+                                static_cast<uint8_t>(h),
+                                static_cast<uint8_t>(h >> 8),
+                                32,
+                                0x28};
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        out.insert(out.end(), {rgba[i + 2], rgba[i + 1], rgba[i], rgba[i + 3]});
+    return out;
 }
 
-}  // namespace
+} // namespace
 
 HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
-                               const PALETTEENTRY*, const RECT* rect) {
-  if (!path || !surface) return D3DERR_INVALIDCALL;
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  if (!SurfaceToRgba(surface, rect, &rgba, &w, &h)) return D3DERR_INVALIDCALL;
-  std::vector<uint8_t> file;
-  int ok = 1;
-  switch (format) {
-    case D3DXIFF_BMP: case D3DXIFF_DIB: {
-      // BMP has no alpha: three channels.
-      std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
-      for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) std::memcpy(&rgb[j], &rgba[i], 3);
-      ok = stbi_write_bmp_to_func(Collect, &file, w, h, 3, rgb.data());
-      break;
+                               const PALETTEENTRY*, const RECT* rect)
+{
+    if (!path || !surface)
+        return D3DERR_INVALIDCALL;
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!SurfaceToRgba(surface, rect, &rgba, &w, &h))
+        return D3DERR_INVALIDCALL;
+    std::vector<uint8_t> file;
+    int ok = 1;
+    switch (format)
+    {
+    case D3DXIFF_BMP:
+    case D3DXIFF_DIB: {
+        // BMP has no alpha: three channels.
+        std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+        for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3)
+            std::memcpy(&rgb[j], &rgba[i], 3);
+        ok = stbi_write_bmp_to_func(Collect, &file, w, h, 3, rgb.data());
+        break;
     }
     case D3DXIFF_JPG: ok = stbi_write_jpg_to_func(Collect, &file, w, h, 4, rgba.data(), 95); break;
     case D3DXIFF_TGA: file = TgaFile(rgba, w, h); break;
     case D3DXIFF_PNG: ok = stbi_write_png_to_func(Collect, &file, w, h, 4, rgba.data(), w * 4); break;
     case D3DXIFF_DDS: file = DdsFile(rgba, w, h); break;
     default: return D3DERR_INVALIDCALL;
-  }
-  if (!ok || file.empty()) return E_FAIL;
-  FILE* f = OsFopen(path, "wb");
-  if (!f) return D3DERR_INVALIDCALL;
-  size_t written = std::fwrite(file.data(), 1, file.size(), f);
-  bool closed = std::fclose(f) == 0;
-  return written == file.size() && closed ? D3D_OK : E_FAIL;
+    }
+    if (!ok || file.empty())
+        return E_FAIL;
+    FILE* f = OsFopen(path, "wb");
+    if (!f)
+        return D3DERR_INVALIDCALL;
+    size_t written = std::fwrite(file.data(), 1, file.size(), f);
+    bool closed = std::fclose(f) == 0;
+    return written == file.size() && closed ? D3D_OK : E_FAIL;
 }

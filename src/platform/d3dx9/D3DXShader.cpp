@@ -10,31 +10,38 @@
 #include "platform/os/ByteOrder.h"
 #include "platform/os/FileSystem.h"
 
-namespace {
+namespace
+{
 
-class Buffer final : public kd3d::Counted<ID3DXBuffer> {
- public:
-  explicit Buffer(size_t size) : m_data(size) {}
-  void* GetBufferPointer() override { return m_data.data(); }
-  DWORD GetBufferSize() override { return static_cast<DWORD>(m_data.size()); }
+class Buffer final : public kd3d::Counted<ID3DXBuffer>
+{
+public:
+    explicit Buffer(size_t size) : m_data(size) {}
+    void* GetBufferPointer() override { return m_data.data(); }
+    DWORD GetBufferSize() override { return static_cast<DWORD>(m_data.size()); }
 
- private:
-  std::vector<uint8_t> m_data;
+private:
+    std::vector<uint8_t> m_data;
 };
 
-ID3DXBuffer* MakeBuffer(const void* data, size_t size) {
-  auto* b = new Buffer(size);
-  if (size) std::memcpy(b->GetBufferPointer(), data, size);
-  return b;
+ID3DXBuffer* MakeBuffer(const void* data, size_t size)
+{
+    auto* b = new Buffer(size);
+    if (size)
+        std::memcpy(b->GetBufferPointer(), data, size);
+    return b;
 }
 
-void SetErrors(ID3DXBuffer** errors, const std::string& text) {
-  if (errors) *errors = MakeBuffer(text.c_str(), text.size() + 1);
+void SetErrors(ID3DXBuffer** errors, const std::string& text)
+{
+    if (errors)
+        *errors = MakeBuffer(text.c_str(), text.size() + 1);
 }
 
-struct Constant {
-  std::string name;
-  D3DXCONSTANT_DESC desc{};
+struct Constant
+{
+    std::string name;
+    D3DXCONSTANT_DESC desc{};
 };
 
 class ConstantTable final : public kd3d::Counted<ID3DXConstantTable> {
@@ -100,157 +107,197 @@ class ConstantTable final : public kd3d::Counted<ID3DXConstantTable> {
     return SetFloatArray(device, h, &t._11, 16);
   }
 
- private:
-  std::vector<uint8_t> m_bytes;
-  std::vector<Constant> m_constants;
-  DWORD m_version;
-  std::string m_creator;
+private:
+    std::vector<uint8_t> m_bytes;
+    std::vector<Constant> m_constants;
+    DWORD m_version;
+    std::string m_creator;
 };
 
-}  // namespace
+} // namespace
 
-HRESULT D3DXCreateBuffer(DWORD size, ID3DXBuffer** buffer) {
-  if (!buffer) return D3DERR_INVALIDCALL;
-  *buffer = new Buffer(size);
-  return D3D_OK;
+HRESULT D3DXCreateBuffer(DWORD size, ID3DXBuffer** buffer)
+{
+    if (!buffer)
+        return D3DERR_INVALIDCALL;
+    *buffer = new Buffer(size);
+    return D3D_OK;
 }
 
 HRESULT D3DXAssembleShader(const char* source, UINT length, const D3DXMACRO* defines, ID3DXInclude*, DWORD,
-                           ID3DXBuffer** shader, ID3DXBuffer** errors) {
-  if (errors) *errors = nullptr;
-  if (shader) *shader = nullptr;
-  if (!source || !shader) return D3DERR_INVALIDCALL;
-  std::vector<MOJOSHADER_preprocessorDefine> defs;
-  for (const D3DXMACRO* d = defines; d && d->Name; ++d) defs.push_back({d->Name, d->Definition ? d->Definition : ""});
-  const MOJOSHADER_parseData* pd =
-      MOJOSHADER_assemble("shader", source, length, nullptr, 0, nullptr, 0, defs.empty() ? nullptr : defs.data(),
-                          static_cast<unsigned int>(defs.size()), nullptr, nullptr, nullptr, nullptr, nullptr);
-  if (!pd) {
-    SetErrors(errors, "out of memory");
-    return E_OUTOFMEMORY;
-  }
-  if (pd->error_count > 0) {
-    std::string text;
-    for (int i = 0; i < pd->error_count; ++i) {
-      const MOJOSHADER_error& e = pd->errors[i];
-      text += std::string(e.filename ? e.filename : "shader") + "(" + std::to_string(e.error_position) + "): error: " +
-              (e.error ? e.error : "") + "\n";
+                           ID3DXBuffer** shader, ID3DXBuffer** errors)
+{
+    if (errors)
+        *errors = nullptr;
+    if (shader)
+        *shader = nullptr;
+    if (!source || !shader)
+        return D3DERR_INVALIDCALL;
+    std::vector<MOJOSHADER_preprocessorDefine> defs;
+    for (const D3DXMACRO* d = defines; d && d->Name; ++d)
+        defs.push_back({d->Name, d->Definition ? d->Definition : ""});
+    const MOJOSHADER_parseData* pd =
+        MOJOSHADER_assemble("shader", source, length, nullptr, 0, nullptr, 0, defs.empty() ? nullptr : defs.data(),
+                            static_cast<unsigned int>(defs.size()), nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (!pd)
+    {
+        SetErrors(errors, "out of memory");
+        return E_OUTOFMEMORY;
     }
+    if (pd->error_count > 0)
+    {
+        std::string text;
+        for (int i = 0; i < pd->error_count; ++i)
+        {
+            const MOJOSHADER_error& e = pd->errors[i];
+            text += std::string(e.filename ? e.filename : "shader") + "(" + std::to_string(e.error_position) +
+                    "): error: " + (e.error ? e.error : "") + "\n";
+        }
+        MOJOSHADER_freeParseData(pd);
+        SetErrors(errors, text);
+        return D3DXERR_INVALIDDATA;
+    }
+    *shader = MakeBuffer(pd->output, static_cast<size_t>(pd->output_len));
     MOJOSHADER_freeParseData(pd);
-    SetErrors(errors, text);
-    return D3DXERR_INVALIDDATA;
-  }
-  *shader = MakeBuffer(pd->output, static_cast<size_t>(pd->output_len));
-  MOJOSHADER_freeParseData(pd);
-  return D3D_OK;
+    return D3D_OK;
 }
 
 HRESULT D3DXAssembleShaderFromFileA(const char* path, const D3DXMACRO* defines, ID3DXInclude* include, DWORD flags,
-                                    ID3DXBuffer** shader, ID3DXBuffer** errors) {
-  if (!path) return D3DERR_INVALIDCALL;
-  std::string text;
-  if (!OsReadFile(path, text)) {
-    SetErrors(errors, std::string("cannot read ") + path);
-    return D3DERR_NOTFOUND;
-  }
-  return D3DXAssembleShader(text.data(), static_cast<UINT>(text.size()), defines, include, flags, shader, errors);
-}
-
-HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** table) {
-  if (!function || !table) return D3DERR_INVALIDCALL;
-  *table = nullptr;
-  DWORD version = function[0];
-  if ((version & 0xFFFE0000u) != 0xFFFE0000u) return D3DERR_INVALIDCALL;
-  // Walk the comments after the version token for the "CTAB" block.
-  size_t i = 1;
-  const uint8_t* ctab = nullptr;
-  size_t ctabSize = 0;
-  while (i < (1u << 20)) {
-    DWORD token = function[i];
-    if ((token & 0xFFFF) != 0xFFFE) break;
-    DWORD words = (token >> 16) & 0x7FFF;
-    if (words >= 1 && function[i + 1] == MAKEFOURCC('C', 'T', 'A', 'B')) {
-      ctab = reinterpret_cast<const uint8_t*>(&function[i + 2]);
-      ctabSize = (words - 1) * 4;
-      break;
+                                    ID3DXBuffer** shader, ID3DXBuffer** errors)
+{
+    if (!path)
+        return D3DERR_INVALIDCALL;
+    std::string text;
+    if (!OsReadFile(path, text))
+    {
+        SetErrors(errors, std::string("cannot read ") + path);
+        return D3DERR_NOTFOUND;
     }
-    i += 1 + words;
-  }
-  if (!ctab) return D3DXERR_INVALIDDATA;
-  // The table: 28-byte header, then 20-byte constant records; every offset is checked.
-  auto u32 = [&](size_t at, uint32_t* out) {
-    if (at + 4 > ctabSize) return false;
-    *out = ReadLE32(ctab + at);
-    return true;
-  };
-  auto u16 = [&](size_t at, uint32_t* out) {
-    if (at + 2 > ctabSize) return false;
-    *out = ReadLE16(ctab + at);
-    return true;
-  };
-  auto text = [&](uint32_t at, std::string* out) {
-    if (at >= ctabSize) return false;
-    size_t end = at;
-    while (end < ctabSize && ctab[end]) ++end;
-    if (end >= ctabSize) return false;
-    out->assign(reinterpret_cast<const char*>(ctab + at), end - at);
-    return true;
-  };
-  uint32_t size, creatorOffset, ver, count, infoOffset;
-  if (!u32(0, &size) || size != 28 || !u32(4, &creatorOffset) || !u32(8, &ver) || !u32(12, &count) ||
-      !u32(16, &infoOffset))
-    return D3DXERR_INVALIDDATA;
-  std::string creator;
-  text(creatorOffset, &creator);
-  if (count > 4096) return D3DXERR_INVALIDDATA;
-  std::vector<Constant> constants;
-  for (uint32_t c = 0; c < count; ++c) {
-    size_t at = infoOffset + static_cast<size_t>(c) * 20;
-    uint32_t nameOffset, set, index, regCount, typeOffset;
-    if (!u32(at, &nameOffset) || !u16(at + 4, &set) || !u16(at + 6, &index) || !u16(at + 8, &regCount) ||
-        !u32(at + 12, &typeOffset))
-      return D3DXERR_INVALIDDATA;
-    Constant k;
-    if (!text(nameOffset, &k.name)) return D3DXERR_INVALIDDATA;
-    uint32_t cls, type, rows, cols, elements, members;
-    if (!u16(typeOffset, &cls) || !u16(typeOffset + 2, &type) || !u16(typeOffset + 4, &rows) ||
-        !u16(typeOffset + 6, &cols) || !u16(typeOffset + 8, &elements) || !u16(typeOffset + 10, &members))
-      return D3DXERR_INVALIDDATA;
-    if (set > D3DXRS_SAMPLER) return D3DXERR_INVALIDDATA;
-    k.desc.RegisterSet = static_cast<D3DXREGISTER_SET>(set);
-    k.desc.RegisterIndex = index;
-    k.desc.RegisterCount = regCount;
-    k.desc.Class = static_cast<D3DXPARAMETER_CLASS>(cls);
-    k.desc.Type = static_cast<D3DXPARAMETER_TYPE>(type);
-    k.desc.Rows = rows;
-    k.desc.Columns = cols;
-    k.desc.Elements = elements ? elements : 1;
-    k.desc.StructMembers = members;
-    k.desc.Bytes = 4 * rows * cols * k.desc.Elements;
-    constants.push_back(std::move(k));
-  }
-  std::vector<uint8_t> bytes(ctab, ctab + ctabSize);
-  *table = new ConstantTable(std::move(bytes), std::move(constants), version, creator);
-  return D3D_OK;
+    return D3DXAssembleShader(text.data(), static_cast<UINT>(text.size()), defines, include, flags, shader, errors);
 }
 
-const char* D3DXGetVertexShaderProfile(IDirect3DDevice9* device) {
-  D3DCAPS9 caps;
-  if (!device || FAILED(device->GetDeviceCaps(&caps))) return nullptr;
-  DWORD v = caps.VertexShaderVersion & 0xFFFF;
-  if (v >= 0x300) return "vs_3_0";
-  if (v >= 0x200) return "vs_2_0";
-  if (v >= 0x101) return "vs_1_1";
-  return nullptr;
+HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** table)
+{
+    if (!function || !table)
+        return D3DERR_INVALIDCALL;
+    *table = nullptr;
+    DWORD version = function[0];
+    if ((version & 0xFFFE0000u) != 0xFFFE0000u)
+        return D3DERR_INVALIDCALL;
+    // Walk the comments after the version token for the "CTAB" block.
+    size_t i = 1;
+    const uint8_t* ctab = nullptr;
+    size_t ctabSize = 0;
+    while (i < (1u << 20))
+    {
+        DWORD token = function[i];
+        if ((token & 0xFFFF) != 0xFFFE)
+            break;
+        DWORD words = (token >> 16) & 0x7FFF;
+        if (words >= 1 && function[i + 1] == MAKEFOURCC('C', 'T', 'A', 'B'))
+        {
+            ctab = reinterpret_cast<const uint8_t*>(&function[i + 2]);
+            ctabSize = (words - 1) * 4;
+            break;
+        }
+        i += 1 + words;
+    }
+    if (!ctab)
+        return D3DXERR_INVALIDDATA;
+    // The table: 28-byte header, then 20-byte constant records; every offset is checked.
+    auto u32 = [&](size_t at, uint32_t* out) {
+        if (at + 4 > ctabSize)
+            return false;
+        *out = ReadLE32(ctab + at);
+        return true;
+    };
+    auto u16 = [&](size_t at, uint32_t* out) {
+        if (at + 2 > ctabSize)
+            return false;
+        *out = ReadLE16(ctab + at);
+        return true;
+    };
+    auto text = [&](uint32_t at, std::string* out) {
+        if (at >= ctabSize)
+            return false;
+        size_t end = at;
+        while (end < ctabSize && ctab[end])
+            ++end;
+        if (end >= ctabSize)
+            return false;
+        out->assign(reinterpret_cast<const char*>(ctab + at), end - at);
+        return true;
+    };
+    uint32_t size, creatorOffset, ver, count, infoOffset;
+    if (!u32(0, &size) || size != 28 || !u32(4, &creatorOffset) || !u32(8, &ver) || !u32(12, &count) ||
+        !u32(16, &infoOffset))
+        return D3DXERR_INVALIDDATA;
+    std::string creator;
+    text(creatorOffset, &creator);
+    if (count > 4096)
+        return D3DXERR_INVALIDDATA;
+    std::vector<Constant> constants;
+    for (uint32_t c = 0; c < count; ++c)
+    {
+        size_t at = infoOffset + static_cast<size_t>(c) * 20;
+        uint32_t nameOffset, set, index, regCount, typeOffset;
+        if (!u32(at, &nameOffset) || !u16(at + 4, &set) || !u16(at + 6, &index) || !u16(at + 8, &regCount) ||
+            !u32(at + 12, &typeOffset))
+            return D3DXERR_INVALIDDATA;
+        Constant k;
+        if (!text(nameOffset, &k.name))
+            return D3DXERR_INVALIDDATA;
+        uint32_t cls, type, rows, cols, elements, members;
+        if (!u16(typeOffset, &cls) || !u16(typeOffset + 2, &type) || !u16(typeOffset + 4, &rows) ||
+            !u16(typeOffset + 6, &cols) || !u16(typeOffset + 8, &elements) || !u16(typeOffset + 10, &members))
+            return D3DXERR_INVALIDDATA;
+        if (set > D3DXRS_SAMPLER)
+            return D3DXERR_INVALIDDATA;
+        k.desc.RegisterSet = static_cast<D3DXREGISTER_SET>(set);
+        k.desc.RegisterIndex = index;
+        k.desc.RegisterCount = regCount;
+        k.desc.Class = static_cast<D3DXPARAMETER_CLASS>(cls);
+        k.desc.Type = static_cast<D3DXPARAMETER_TYPE>(type);
+        k.desc.Rows = rows;
+        k.desc.Columns = cols;
+        k.desc.Elements = elements ? elements : 1;
+        k.desc.StructMembers = members;
+        k.desc.Bytes = 4 * rows * cols * k.desc.Elements;
+        constants.push_back(std::move(k));
+    }
+    std::vector<uint8_t> bytes(ctab, ctab + ctabSize);
+    *table = new ConstantTable(std::move(bytes), std::move(constants), version, creator);
+    return D3D_OK;
 }
 
-const char* D3DXGetPixelShaderProfile(IDirect3DDevice9* device) {
-  D3DCAPS9 caps;
-  if (!device || FAILED(device->GetDeviceCaps(&caps))) return nullptr;
-  DWORD v = caps.PixelShaderVersion & 0xFFFF;
-  if (v >= 0x300) return "ps_3_0";
-  if (v >= 0x200) return "ps_2_0";
-  if (v >= 0x104) return "ps_1_4";
-  if (v >= 0x101) return "ps_1_1";
-  return nullptr;
+const char* D3DXGetVertexShaderProfile(IDirect3DDevice9* device)
+{
+    D3DCAPS9 caps;
+    if (!device || FAILED(device->GetDeviceCaps(&caps)))
+        return nullptr;
+    DWORD v = caps.VertexShaderVersion & 0xFFFF;
+    if (v >= 0x300)
+        return "vs_3_0";
+    if (v >= 0x200)
+        return "vs_2_0";
+    if (v >= 0x101)
+        return "vs_1_1";
+    return nullptr;
+}
+
+const char* D3DXGetPixelShaderProfile(IDirect3DDevice9* device)
+{
+    D3DCAPS9 caps;
+    if (!device || FAILED(device->GetDeviceCaps(&caps)))
+        return nullptr;
+    DWORD v = caps.PixelShaderVersion & 0xFFFF;
+    if (v >= 0x300)
+        return "ps_3_0";
+    if (v >= 0x200)
+        return "ps_2_0";
+    if (v >= 0x104)
+        return "ps_1_4";
+    if (v >= 0x101)
+        return "ps_1_1";
+    return nullptr;
 }

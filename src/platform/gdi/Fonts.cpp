@@ -84,10 +84,10 @@ const struct
     const char* name;
     bool monospaced;
 } kDefaultFaces[] = {
-    {"돋움체", true},   {"돋움", false},     {"굴림체", true},    {"굴림", false},   {"바탕체", true},
-    {"바탕", false},    {"궁서체", true},    {"궁서", false},     {"DotumChe", true}, {"Dotum", false},
-    {"GulimChe", true}, {"Gulim", false},    {"BatangChe", true}, {"Batang", false}, {"GungsuhChe", true},
-    {"Gungsuh", false}, {"Fixedsys", true},  {"Morvath2002L", false},
+    {"돋움체", true},   {"돋움", false},    {"굴림체", true},        {"굴림", false},    {"바탕체", true},
+    {"바탕", false},    {"궁서체", true},   {"궁서", false},         {"DotumChe", true}, {"Dotum", false},
+    {"GulimChe", true}, {"Gulim", false},   {"BatangChe", true},     {"Batang", false},  {"GungsuhChe", true},
+    {"Gungsuh", false}, {"Fixedsys", true}, {"Morvath2002L", false},
 };
 
 std::string FoldCase(const std::string& s)
@@ -152,18 +152,17 @@ std::vector<std::string> FamilyNames(FT_Face face)
 // Opens every face of a font held in memory or on disk, or only the face of the given
 // index. Called with the library locked.
 std::vector<GdiFontFacePtr> OpenFaces(const std::shared_ptr<GdiFontLibrary>& library,
-                                      const std::shared_ptr<const std::vector<uint8_t>>& image,
-                                      const std::string& path, long onlyIndex = -1)
+                                      const std::shared_ptr<const std::vector<uint8_t>>& image, const std::string& path,
+                                      long onlyIndex = -1)
 {
     std::vector<GdiFontFacePtr> faces;
     if (!library->library)
         return faces;
     auto open = [&](long index) -> FT_Face {
         FT_Face face = nullptr;
-        const FT_Error error =
-            image ? FT_New_Memory_Face(library->library, image->data(), static_cast<FT_Long>(image->size()), index,
-                                       &face)
-                  : FT_New_Face(library->library, path.c_str(), index, &face);
+        const FT_Error error = image ? FT_New_Memory_Face(library->library, image->data(),
+                                                          static_cast<FT_Long>(image->size()), index, &face)
+                                     : FT_New_Face(library->library, path.c_str(), index, &face);
         return error == 0 ? face : nullptr;
     };
     auto keep = [&](FT_Face face) {

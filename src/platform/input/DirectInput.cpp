@@ -103,18 +103,12 @@ int ButtonIndex(Uint8 sdlButton)
 {
     switch (sdlButton)
     {
-    case SDL_BUTTON_LEFT:
-        return 0;
-    case SDL_BUTTON_RIGHT:
-        return 1;
-    case SDL_BUTTON_MIDDLE:
-        return 2;
-    case SDL_BUTTON_X1:
-        return 3;
-    case SDL_BUTTON_X2:
-        return 4;
-    default:
-        return sdlButton >= 6 && sdlButton <= 8 ? sdlButton - 1 : -1;
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_X1: return 3;
+    case SDL_BUTTON_X2: return 4;
+    default: return sdlButton >= 6 && sdlButton <= 8 ? sdlButton - 1 : -1;
     }
 }
 
@@ -220,17 +214,14 @@ void InputHub::OnEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_WINDOWEVENT:
-    case SDL_JOYDEVICEREMOVED:
-        break;
-    default:
-        return; // not ours: no need to take the lock
+    case SDL_JOYDEVICEREMOVED: break;
+    default: return; // not ours: no need to take the lock
     }
     std::lock_guard<std::recursive_mutex> lock(mutex);
     switch (event.type)
     {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    {
+    case SDL_KEYUP: {
         const int dik = DIKFromScancode(event.key.keysym.scancode);
         const BYTE value = event.type == SDL_KEYDOWN ? 0x80 : 0;
         if (dik == 0 || event.key.repeat || keys[dik] == value)
@@ -239,8 +230,7 @@ void InputHub::OnEvent(const SDL_Event& event)
         Post(DeviceKind::Keyboard, static_cast<DWORD>(dik), value);
         return;
     }
-    case SDL_MOUSEMOTION:
-    {
+    case SDL_MOUSEMOTION: {
         int wx = 0, wy = 0;
         if (SDL_Window* window = SDL_GetWindowFromID(event.motion.windowID))
             SDL_GetWindowPosition(window, &wx, &wy);
@@ -262,8 +252,7 @@ void InputHub::OnEvent(const SDL_Event& event)
             Post(DeviceKind::Mouse, DIMOFS_Y, static_cast<DWORD>(event.motion.yrel));
         return;
     }
-    case SDL_MOUSEWHEEL:
-    {
+    case SDL_MOUSEWHEEL: {
         LONG dz = event.wheel.y * kWheelDelta;
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
             dz = -dz;
@@ -276,8 +265,7 @@ void InputHub::OnEvent(const SDL_Event& event)
         return;
     }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    {
+    case SDL_MOUSEBUTTONUP: {
         const int b = ButtonIndex(event.button.button);
         const BYTE value = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
         if (b < 0 || buttons[b] == value)
@@ -303,8 +291,7 @@ void InputHub::OnEvent(const SDL_Event& event)
             if (d->m_kind == DeviceKind::Joystick)
                 d->Unplug(event.jdevice.which);
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -530,24 +517,15 @@ DWORD PovOfHat(Uint8 hat)
 {
     switch (hat)
     {
-    case SDL_HAT_UP:
-        return 0;
-    case SDL_HAT_RIGHTUP:
-        return 4500;
-    case SDL_HAT_RIGHT:
-        return 9000;
-    case SDL_HAT_RIGHTDOWN:
-        return 13500;
-    case SDL_HAT_DOWN:
-        return 18000;
-    case SDL_HAT_LEFTDOWN:
-        return 22500;
-    case SDL_HAT_LEFT:
-        return 27000;
-    case SDL_HAT_LEFTUP:
-        return 31500;
-    default:
-        return 0xFFFFFFFFu;
+    case SDL_HAT_UP: return 0;
+    case SDL_HAT_RIGHTUP: return 4500;
+    case SDL_HAT_RIGHT: return 9000;
+    case SDL_HAT_RIGHTDOWN: return 13500;
+    case SDL_HAT_DOWN: return 18000;
+    case SDL_HAT_LEFTDOWN: return 22500;
+    case SDL_HAT_LEFT: return 27000;
+    case SDL_HAT_LEFTUP: return 31500;
+    default: return 0xFFFFFFFFu;
     }
 }
 } // namespace
@@ -564,11 +542,8 @@ HRESULT Device::GetDeviceState(DWORD size, void* data)
     InputHub& hub = Hub();
     switch (m_kind)
     {
-    case DeviceKind::Keyboard:
-        std::memcpy(data, hub.keys, 256);
-        break;
-    case DeviceKind::Mouse:
-    {
+    case DeviceKind::Keyboard: std::memcpy(data, hub.keys, 256); break;
+    case DeviceKind::Mouse: {
         DIMOUSESTATE2 state{};
         state.lX = m_dx;
         state.lY = m_dy;
@@ -578,8 +553,7 @@ HRESULT Device::GetDeviceState(DWORD size, void* data)
         std::memcpy(data, &state, sizeof(state));
         break;
     }
-    case DeviceKind::Joystick:
-    {
+    case DeviceKind::Joystick: {
         DIJOYSTATE2 state{};
         LONG* axes[kJoystickAxes] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,
                                      &state.lRy, &state.lRz, &state.rglSlider[0], &state.rglSlider[1]};
@@ -681,15 +655,13 @@ HRESULT Device::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* ref, 
             for (WORD b = 0; b < 8; ++b)
                 add(DIDFT_PSHBUTTON, b, DIMOFS_BUTTON0 + b, "Button");
             break;
-        case DeviceKind::Joystick:
-        {
+        case DeviceKind::Joystick: {
             const int axes = std::min(SDL_JoystickNumAxes(m_joystick), kJoystickAxes);
             for (int i = 0; i < axes; ++i)
                 add(DIDFT_ABSAXIS, static_cast<WORD>(i), static_cast<DWORD>(i * sizeof(LONG)), "Axis");
             const int hats = std::min(SDL_JoystickNumHats(m_joystick), 4);
             for (int i = 0; i < hats; ++i)
-                add(DIDFT_POV, static_cast<WORD>(i), static_cast<DWORD>(offsetof(DIJOYSTATE2, rgdwPOV) + i * 4),
-                    "Hat");
+                add(DIDFT_POV, static_cast<WORD>(i), static_cast<DWORD>(offsetof(DIJOYSTATE2, rgdwPOV) + i * 4), "Hat");
             const int buttons = std::min(SDL_JoystickNumButtons(m_joystick), 128);
             for (int i = 0; i < buttons; ++i)
                 add(DIDFT_PSHBUTTON, static_cast<WORD>(i), static_cast<DWORD>(offsetof(DIJOYSTATE2, rgbButtons) + i),

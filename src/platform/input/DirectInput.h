@@ -38,16 +38,16 @@ bool DIIsEqualGUID(REFGUID a, REFGUID b);
 
 // Results.
 constexpr HRESULT DI_OK = 0;
-constexpr HRESULT DI_NOEFFECT = 1;          // S_FALSE
-constexpr HRESULT DI_BUFFEROVERFLOW = 1;    // S_FALSE: events were lost
-constexpr HRESULT DI_PROPNOEFFECT = 1;      // S_FALSE
-constexpr HRESULT DIERR_UNSUPPORTED = static_cast<HRESULT>(0x80004001u);    // E_NOTIMPL
-constexpr HRESULT DIERR_NOINTERFACE = static_cast<HRESULT>(0x80004002u);    // E_NOINTERFACE
-constexpr HRESULT DIERR_GENERIC = static_cast<HRESULT>(0x80004005u);        // E_FAIL
-constexpr HRESULT DIERR_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);    // E_OUTOFMEMORY
-constexpr HRESULT DIERR_INVALIDPARAM = static_cast<HRESULT>(0x80070057u);   // E_INVALIDARG
+constexpr HRESULT DI_NOEFFECT = 1;                                        // S_FALSE
+constexpr HRESULT DI_BUFFEROVERFLOW = 1;                                  // S_FALSE: events were lost
+constexpr HRESULT DI_PROPNOEFFECT = 1;                                    // S_FALSE
+constexpr HRESULT DIERR_UNSUPPORTED = static_cast<HRESULT>(0x80004001u);  // E_NOTIMPL
+constexpr HRESULT DIERR_NOINTERFACE = static_cast<HRESULT>(0x80004002u);  // E_NOINTERFACE
+constexpr HRESULT DIERR_GENERIC = static_cast<HRESULT>(0x80004005u);      // E_FAIL
+constexpr HRESULT DIERR_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);  // E_OUTOFMEMORY
+constexpr HRESULT DIERR_INVALIDPARAM = static_cast<HRESULT>(0x80070057u); // E_INVALIDARG
 constexpr HRESULT DIERR_NOTINITIALIZED = static_cast<HRESULT>(0x80070015u);
-constexpr HRESULT DIERR_DEVICENOTREG = static_cast<HRESULT>(0x80040154u);   // REGDB_E_CLASSNOTREG
+constexpr HRESULT DIERR_DEVICENOTREG = static_cast<HRESULT>(0x80040154u); // REGDB_E_CLASSNOTREG
 constexpr HRESULT DIERR_OBJECTNOTFOUND = static_cast<HRESULT>(0x80070002u);
 constexpr HRESULT DIERR_INPUTLOST = static_cast<HRESULT>(0x8007001Eu);
 constexpr HRESULT DIERR_ACQUIRED = static_cast<HRESULT>(0x800700AAu);

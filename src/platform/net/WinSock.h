@@ -152,8 +152,8 @@ int closesocket(SOCKET s);
 int shutdown(SOCKET s, int how);
 int setsockopt(SOCKET s, int level, int name, const char* value, int length);
 int ioctlsocket(SOCKET s, long command, u_long* argument);
-int WSAIoctl(SOCKET s, DWORD controlCode, void* in, DWORD inSize, void* out, DWORD outSize,
-             DWORD* bytesReturned, WSAOVERLAPPED* overlapped, void* completionRoutine);
+int WSAIoctl(SOCKET s, DWORD controlCode, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* bytesReturned,
+             WSAOVERLAPPED* overlapped, void* completionRoutine);
 int connect(SOCKET s, const sockaddr* name, int length);
 int select(int nfds, fd_set* readSet, fd_set* writeSet, fd_set* exceptSet, const timeval* timeout);
 
@@ -168,7 +168,7 @@ uint32_t inet_addr(const char* text);
 // ERROR_OPERATION_ABORTED when the socket is closed first). At most one receive and one
 // send may be outstanding per socket; a send completes with the bytes the system took,
 // which may be fewer than asked.
-int WSARecv(SOCKET s, WSABUF* buffers, DWORD bufferCount, DWORD* received, DWORD* flags,
-            WSAOVERLAPPED* overlapped, void* completionRoutine);
-int WSASend(SOCKET s, WSABUF* buffers, DWORD bufferCount, DWORD* sent, DWORD flags,
-            WSAOVERLAPPED* overlapped, void* completionRoutine);
+int WSARecv(SOCKET s, WSABUF* buffers, DWORD bufferCount, DWORD* received, DWORD* flags, WSAOVERLAPPED* overlapped,
+            void* completionRoutine);
+int WSASend(SOCKET s, WSABUF* buffers, DWORD bufferCount, DWORD* sent, DWORD flags, WSAOVERLAPPED* overlapped,
+            void* completionRoutine);

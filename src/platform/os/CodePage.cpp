@@ -8,8 +8,7 @@ namespace
 {
 // Converts with iconv, replacing what does not convert with `replacement` (already in the
 // target encoding) and skipping `skip` input bytes.
-std::string Convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
-                    size_t skip)
+std::string Convert(const char* to, const char* from, std::string_view in, std::string_view replacement, size_t skip)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -68,9 +67,15 @@ std::string OsUtf16ToCp949(std::u16string_view text)
     return Convert("CP949", "UTF-16LE", AsBytes(text), "?", 2);
 }
 
-std::string OsCp949ToUtf8(std::string_view text) { return Convert("UTF-8", "CP949", text, "\xEF\xBF\xBD", 1); }
+std::string OsCp949ToUtf8(std::string_view text)
+{
+    return Convert("UTF-8", "CP949", text, "\xEF\xBF\xBD", 1);
+}
 
-std::string OsUtf8ToCp949(std::string_view text) { return Convert("CP949", "UTF-8", text, "?", 1); }
+std::string OsUtf8ToCp949(std::string_view text)
+{
+    return Convert("CP949", "UTF-8", text, "?", 1);
+}
 
 std::u16string OsUtf8ToUtf16(std::string_view text)
 {

@@ -12,4 +12,7 @@ std::u16string OsUtf8ToUtf16(std::string_view text);
 std::string OsUtf16ToUtf8(std::u16string_view text);
 
 // True when byte c starts a two-byte CP949 character.
-inline bool OsIsCp949LeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+inline bool OsIsCp949LeadByte(unsigned char c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}

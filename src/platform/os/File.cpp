@@ -39,17 +39,10 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD dispositi
     oflags |= (read && write) ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
     switch (disposition)
     {
-    case CREATE_NEW:
-        oflags |= O_CREAT | O_EXCL;
-        break;
-    case CREATE_ALWAYS:
-        oflags |= O_CREAT | O_TRUNC;
-        break;
-    case OPEN_ALWAYS:
-        oflags |= O_CREAT;
-        break;
-    default:
-        break;
+    case CREATE_NEW: oflags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS: oflags |= O_CREAT | O_TRUNC; break;
+    case OPEN_ALWAYS: oflags |= O_CREAT; break;
+    default: break;
     }
     int fd = ::open(OsResolvePath(path).c_str(), oflags, 0644);
     if (fd < 0)

@@ -339,7 +339,10 @@ bool OsFileExists(const std::string& gamePath)
     return Exists(p) && !IsDir(p);
 }
 
-bool OsDirectoryExists(const std::string& gamePath) { return IsDir(OsResolvePath(gamePath)); }
+bool OsDirectoryExists(const std::string& gamePath)
+{
+    return IsDir(OsResolvePath(gamePath));
+}
 
 FILE* OsFopen(const std::string& gamePath, const char* mode)
 {

@@ -63,6 +63,12 @@ void OsLog(OsLogLevel level, const char* format, ...)
     va_end(args);
 }
 
-void OsSetLogLevel(OsLogLevel minimum) { g_minimum.store(minimum); }
+void OsSetLogLevel(OsLogLevel minimum)
+{
+    g_minimum.store(minimum);
+}
 
-void OsSetLogCapture(OsLogCapture capture) { g_capture.store(capture); }
+void OsSetLogCapture(OsLogCapture capture)
+{
+    g_capture.store(capture);
+}

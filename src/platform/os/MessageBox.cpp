@@ -18,15 +18,11 @@ int HeadlessAnswer(UINT type)
     switch (type & MB_TYPEMASK)
     {
     case MB_YESNO:
-    case MB_YESNOCANCEL:
-        return IDNO;
-    case MB_ABORTRETRYIGNORE:
-        return IDIGNORE;
+    case MB_YESNOCANCEL: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDIGNORE;
     case MB_OKCANCEL:
-    case MB_RETRYCANCEL:
-        return IDCANCEL;
-    default:
-        return IDOK;
+    case MB_RETRYCANCEL: return IDCANCEL;
+    default: return IDOK;
     }
 }
 } // namespace
@@ -42,7 +38,10 @@ bool OsIsHeadless()
     return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
 
-void OsSetMessageBoxHook(OsMessageBoxHook hook) { g_hook.store(hook); }
+void OsSetMessageBoxHook(OsMessageBoxHook hook)
+{
+    g_hook.store(hook);
+}
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
 {
@@ -94,9 +93,7 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
         buttons[count++] = {IDRETRY, "Retry"};
         buttons[count++] = {IDCANCEL, "Cancel"};
         break;
-    default:
-        buttons[count++] = {IDOK, "OK"};
-        break;
+    default: buttons[count++] = {IDOK, "OK"}; break;
     }
     SDL_MessageBoxButtonData data[3];
     for (int i = 0; i < count; ++i)

@@ -34,7 +34,10 @@ struct Key
 
 std::mutex g_registryMutex;
 
-bool IsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool IsLead(unsigned char c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}
 
 // Lower-cases A-Z, leaving the second byte of a double-byte character alone.
 std::string Fold(const std::string& text)
@@ -54,7 +57,10 @@ std::string Fold(const std::string& text)
     return out;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return Fold(a) == Fold(b); }
+bool SameName(const std::string& a, const std::string& b)
+{
+    return Fold(a) == Fold(b);
+}
 
 std::string Escape(const std::string& bytes)
 {
@@ -164,7 +170,8 @@ std::vector<Key> Load()
         unsigned long type = std::strtoul(typeText.c_str(), &endOfType, 10);
         if (typeText.empty() || *endOfType != '\0' || type > 0xFFFFFFFFul)
             continue;
-        current->values.push_back({Unescape(line.substr(0, eq)), static_cast<DWORD>(type), Unescape(line.substr(colon + 1))});
+        current->values.push_back(
+            {Unescape(line.substr(0, eq)), static_cast<DWORD>(type), Unescape(line.substr(colon + 1))});
     }
     return keys;
 }

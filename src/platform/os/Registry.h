@@ -35,8 +35,8 @@ constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
 LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, HKEY* result);
-LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* className, DWORD options,
-                        REGSAM access, void* security, HKEY* result, DWORD* disposition);
+LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* className, DWORD options, REGSAM access,
+                        void* security, HKEY* result, DWORD* disposition);
 // Copies the value's bytes; when the buffer has room after them and the value is text, a
 // terminator is added (not counted in *size), so that a value stored without one still
 // reads as a terminated text.

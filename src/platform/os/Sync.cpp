@@ -22,7 +22,8 @@ void InitializeCriticalSection(CRITICAL_SECTION* cs)
     cs->RecursionCount = 0;
 }
 
-void DeleteCriticalSection(CRITICAL_SECTION*) {}
+void DeleteCriticalSection(CRITICAL_SECTION*)
+{}
 
 void EnterCriticalSection(CRITICAL_SECTION* cs)
 {
@@ -264,8 +265,7 @@ BOOL CloseHandle(HANDLE handle)
     return TRUE;
 }
 
-HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE start, void* parameter, DWORD creationFlags,
-                    DWORD* threadId)
+HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE start, void* parameter, DWORD creationFlags, DWORD* threadId)
 {
     if (!start)
         return nullptr;
@@ -334,7 +334,10 @@ BOOL TlsFree(DWORD index)
     return TRUE;
 }
 
-void* TlsGetValue(DWORD index) { return index < TLS_SLOTS ? t_tlsValues[index] : nullptr; }
+void* TlsGetValue(DWORD index)
+{
+    return index < TLS_SLOTS ? t_tlsValues[index] : nullptr;
+}
 
 BOOL TlsSetValue(DWORD index, void* value)
 {
@@ -344,8 +347,14 @@ BOOL TlsSetValue(DWORD index, void* value)
     return TRUE;
 }
 
-LONG InterlockedIncrement(volatile LONG* value) { return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST); }
-LONG InterlockedDecrement(volatile LONG* value) { return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST); }
+LONG InterlockedIncrement(volatile LONG* value)
+{
+    return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST);
+}
+LONG InterlockedDecrement(volatile LONG* value)
+{
+    return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST);
+}
 LONG InterlockedExchange(volatile LONG* target, LONG value)
 {
     return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST);

@@ -24,8 +24,14 @@ DWORD timeGetTime()
     return source ? source() : SteadyMilliseconds();
 }
 
-UINT timeBeginPeriod(UINT) { return 0; }
-UINT timeEndPeriod(UINT) { return 0; }
+UINT timeBeginPeriod(UINT)
+{
+    return 0;
+}
+UINT timeEndPeriod(UINT)
+{
+    return 0;
+}
 
 void Sleep(DWORD milliseconds)
 {
@@ -35,7 +41,10 @@ void Sleep(DWORD milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void OsSetTimeSource(OsTimeSource source) { g_timeSource.store(source, std::memory_order_release); }
+void OsSetTimeSource(OsTimeSource source)
+{
+    g_timeSource.store(source, std::memory_order_release);
+}
 
 namespace
 {
@@ -49,11 +58,15 @@ double OsMillisecondsSinceStart()
     return duration<double, std::milli>(steady_clock::now() - g_programStart).count();
 }
 
-OsDriverLoadTimer::OsDriverLoadTimer() : m_start(OsMillisecondsSinceStart()) {}
+OsDriverLoadTimer::OsDriverLoadTimer() : m_start(OsMillisecondsSinceStart())
+{}
 
 OsDriverLoadTimer::~OsDriverLoadTimer()
 {
     g_driverLoadMicroseconds += static_cast<int64_t>((OsMillisecondsSinceStart() - m_start) * 1000.0);
 }
 
-double OsDriverLoadMilliseconds() { return static_cast<double>(g_driverLoadMicroseconds.load()) / 1000.0; }
+double OsDriverLoadMilliseconds()
+{
+    return static_cast<double>(g_driverLoadMicroseconds.load()) / 1000.0;
+}

@@ -70,7 +70,10 @@ bool IsLive(HWND window)
     return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
 }
 
-bool IsLiveTopLevel(HWND window) { return window && window != &g_desktopWindow && IsLive(window); }
+bool IsLiveTopLevel(HWND window)
+{
+    return window && window != &g_desktopWindow && IsLive(window);
+}
 
 OsWindow* FindBySdlId(uint32_t id)
 {
@@ -216,16 +219,14 @@ void QueueSdlEvent(const SDL_Event& event)
             targets.push_back(w);
         break;
     case SDL_LOCALECHANGED:
-    case SDL_QUIT:
-    {
+    case SDL_QUIT: {
         std::lock_guard lock(g_mutex);
         for (OsWindow* w : g_windows)
             if (!w->destroying)
                 targets.push_back(w);
         break;
     }
-    default:
-        return;
+    default: return;
     }
     for (OsWindow* w : targets)
     {
@@ -312,11 +313,8 @@ void UndoRefusedSystemCommand(OsWindow* w, WPARAM command)
         w->state.systemMinimized = false;
         SDL_RestoreWindow(w->sdl);
         break;
-    case SC_MAXIMIZE:
-        SDL_RestoreWindow(w->sdl);
-        break;
-    default:
-        break;
+    case SC_MAXIMIZE: SDL_RestoreWindow(w->sdl); break;
+    default: break;
     }
 }
 } // namespace
@@ -337,19 +335,21 @@ BOOL UnregisterClassW(const char16_t* className, HINSTANCE)
 {
     if (!className)
         return FALSE;
-    auto it = std::find_if(g_classes.begin(), g_classes.end(), [&](const WindowClass& c) { return c.name == className; });
+    auto it =
+        std::find_if(g_classes.begin(), g_classes.end(), [&](const WindowClass& c) { return c.name == className; });
     if (it == g_classes.end())
         return FALSE;
     g_classes.erase(it);
     return TRUE;
 }
 
-HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowName, DWORD style, int x, int y,
-                     int width, int height, HWND, HMENU, HINSTANCE, void*)
+HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowName, DWORD style, int x, int y, int width,
+                     int height, HWND, HMENU, HINSTANCE, void*)
 {
     if (!className)
         return nullptr;
-    auto it = std::find_if(g_classes.begin(), g_classes.end(), [&](const WindowClass& c) { return c.name == className; });
+    auto it =
+        std::find_if(g_classes.begin(), g_classes.end(), [&](const WindowClass& c) { return c.name == className; });
     if (it == g_classes.end())
         return nullptr;
     if (!StartVideo())
@@ -428,7 +428,10 @@ BOOL DestroyWindow(HWND window)
     return TRUE;
 }
 
-BOOL IsWindow(HWND window) { return IsLive(window) ? TRUE : FALSE; }
+BOOL IsWindow(HWND window)
+{
+    return IsLive(window) ? TRUE : FALSE;
+}
 
 BOOL ShowWindow(HWND window, int command)
 {
@@ -542,7 +545,10 @@ LONG GetWindowLongW(HWND window, int index)
     return static_cast<LONG>(window->style | (window->visible ? WS_VISIBLE : 0));
 }
 
-HWND GetDesktopWindow() { return &g_desktopWindow; }
+HWND GetDesktopWindow()
+{
+    return &g_desktopWindow;
+}
 
 HWND SetFocus(HWND window)
 {
@@ -559,9 +565,15 @@ HWND SetFocus(HWND window)
     return previous;
 }
 
-HWND GetFocus() { return g_focus; }
+HWND GetFocus()
+{
+    return g_focus;
+}
 
-HICON LoadIconW(HINSTANCE, const char16_t*) { return nullptr; }
+HICON LoadIconW(HINSTANCE, const char16_t*)
+{
+    return nullptr;
+}
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -569,9 +581,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     switch (message)
     {
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the window.
         if (wParam == VK_F4 && (static_cast<uint32_t>(lParam) & (1u << 29)))
@@ -581,9 +591,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         window->sysCommandTaken = true;
         switch (wParam & 0xFFF0)
         {
-        case SC_CLOSE:
-            SendMessageW(window, WM_CLOSE, 0, 0);
-            return 0;
+        case SC_CLOSE: SendMessageW(window, WM_CLOSE, 0, 0); return 0;
         case SC_MINIMIZE:
             if (!window->state.minimized)
             {
@@ -609,13 +617,10 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MAXIMIZED))
                 SDL_MaximizeWindow(window->sdl);
             return 0;
-        default:
-            return 0;
+        default: return 0;
         }
-    case WM_SETCURSOR:
-        return FALSE;
-    default:
-        return 0;
+    case WM_SETCURSOR: return FALSE;
+    default: return 0;
     }
 }
 
@@ -719,6 +724,12 @@ BOOL SystemParametersInfoW(UINT action, UINT, void* value, UINT)
     return TRUE;
 }
 
-SDL_Window* OsGetSdlWindow(HWND window) { return IsLiveTopLevel(window) ? window->sdl : nullptr; }
+SDL_Window* OsGetSdlWindow(HWND window)
+{
+    return IsLiveTopLevel(window) ? window->sdl : nullptr;
+}
 
-void OsSetMessageObserver(OsMessageObserver observer) { g_observer.store(observer); }
+void OsSetMessageObserver(OsMessageObserver observer)
+{
+    g_observer.store(observer);
+}

@@ -89,11 +89,11 @@ struct KeypadKey
     uint32_t scanCode;
 };
 const KeypadKey kKeypadKeys[] = {
-    {SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7, VK_HOME, 0x47},   {SDL_SCANCODE_KP_8, VK_NUMPAD0 + 8, VK_UP, 0x48},
-    {SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9, VK_PRIOR, 0x49},  {SDL_SCANCODE_KP_4, VK_NUMPAD0 + 4, VK_LEFT, 0x4B},
-    {SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5, 0x0C, 0x4C},      {SDL_SCANCODE_KP_6, VK_NUMPAD0 + 6, VK_RIGHT, 0x4D},
-    {SDL_SCANCODE_KP_1, VK_NUMPAD0 + 1, VK_END, 0x4F},    {SDL_SCANCODE_KP_2, VK_NUMPAD0 + 2, VK_DOWN, 0x50},
-    {SDL_SCANCODE_KP_3, VK_NUMPAD0 + 3, VK_NEXT, 0x51},   {SDL_SCANCODE_KP_0, VK_NUMPAD0 + 0, VK_INSERT, 0x52},
+    {SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7, VK_HOME, 0x47},    {SDL_SCANCODE_KP_8, VK_NUMPAD0 + 8, VK_UP, 0x48},
+    {SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9, VK_PRIOR, 0x49},   {SDL_SCANCODE_KP_4, VK_NUMPAD0 + 4, VK_LEFT, 0x4B},
+    {SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5, 0x0C, 0x4C},       {SDL_SCANCODE_KP_6, VK_NUMPAD0 + 6, VK_RIGHT, 0x4D},
+    {SDL_SCANCODE_KP_1, VK_NUMPAD0 + 1, VK_END, 0x4F},     {SDL_SCANCODE_KP_2, VK_NUMPAD0 + 2, VK_DOWN, 0x50},
+    {SDL_SCANCODE_KP_3, VK_NUMPAD0 + 3, VK_NEXT, 0x51},    {SDL_SCANCODE_KP_0, VK_NUMPAD0 + 0, VK_INSERT, 0x52},
     {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, VK_DELETE, 0x53},
 };
 
@@ -120,16 +120,11 @@ DWORD ControlCharacter(WPARAM vk, bool ctrl, bool alt)
 {
     switch (vk)
     {
-    case VK_RETURN:
-        return 0x0D;
-    case VK_BACK:
-        return 0x08;
-    case VK_TAB:
-        return 0x09;
-    case VK_ESCAPE:
-        return 0x1B;
-    default:
-        break;
+    case VK_RETURN: return 0x0D;
+    case VK_BACK: return 0x08;
+    case VK_TAB: return 0x09;
+    case VK_ESCAPE: return 0x1B;
+    default: break;
     }
     if (ctrl && !alt && vk >= 'A' && vk <= 'Z')
         return static_cast<DWORD>(vk - 'A' + 1);
@@ -199,8 +194,7 @@ void OsTranslateSdlEvent(const SDL_Event& event, OsWindowState& state, std::vect
     switch (event.type)
     {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    {
+    case SDL_KEYUP: {
         OsKeyInfo info;
         if (!OsKeyInfoFromSdl(event.key.keysym, info))
             return;
@@ -223,8 +217,7 @@ void OsTranslateSdlEvent(const SDL_Event& event, OsWindowState& state, std::vect
         }
         return;
     }
-    case SDL_TEXTINPUT:
-    {
+    case SDL_TEXTINPUT: {
         std::u16string units = OsUtf8ToUtf16(event.text.text);
         for (char16_t unit : units)
         {
@@ -234,11 +227,8 @@ void OsTranslateSdlEvent(const SDL_Event& event, OsWindowState& state, std::vect
         }
         return;
     }
-    case SDL_MOUSEMOTION:
-        Add(out, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), true);
-        return;
-    case SDL_MOUSEBUTTONDOWN:
-    {
+    case SDL_MOUSEMOTION: Add(out, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), true); return;
+    case SDL_MOUSEBUTTONDOWN: {
         UINT button = WM_LBUTTONDOWN;
         if (event.button.button == SDL_BUTTON_RIGHT)
             button = WM_RBUTTONDOWN;
@@ -247,18 +237,14 @@ void OsTranslateSdlEvent(const SDL_Event& event, OsWindowState& state, std::vect
         Add(out, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, button), true);
         return;
     }
-    case SDL_LOCALECHANGED:
-        Add(out, WM_WININICHANGE, 0, 0, false);
-        return;
+    case SDL_LOCALECHANGED: Add(out, WM_WININICHANGE, 0, 0, false); return;
     case SDL_QUIT:
         // A termination request from outside (a signal, the session ending): close as
         // the user would.
         Add(out, WM_CLOSE, 0, 0, false);
         return;
-    case SDL_WINDOWEVENT:
-        break;
-    default:
-        return;
+    case SDL_WINDOWEVENT: break;
+    default: return;
     }
 
     const SDL_WindowEvent& w = event.window;
@@ -304,9 +290,7 @@ void OsTranslateSdlEvent(const SDL_Event& event, OsWindowState& state, std::vect
             Add(out, WM_SYSCOMMAND, SC_MINIMIZE, 0, false, 1);
         }
         return;
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        Add(out, WM_SYSCOMMAND, SC_MAXIMIZE, 0, false, 1);
-        return;
+    case SDL_WINDOWEVENT_MAXIMIZED: Add(out, WM_SYSCOMMAND, SC_MAXIMIZE, 0, false, 1); return;
     case SDL_WINDOWEVENT_RESTORED:
         if (state.systemMinimized)
         {
@@ -314,13 +298,8 @@ void OsTranslateSdlEvent(const SDL_Event& event, OsWindowState& state, std::vect
             Add(out, WM_SYSCOMMAND, SC_RESTORE, 0, false, 1);
         }
         return;
-    case SDL_WINDOWEVENT_CLOSE:
-        Add(out, WM_SYSCOMMAND, SC_CLOSE, 0, false);
-        return;
-    case SDL_WINDOWEVENT_ENTER:
-        Add(out, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), true);
-        return;
-    default:
-        return;
+    case SDL_WINDOWEVENT_CLOSE: Add(out, WM_SYSCOMMAND, SC_CLOSE, 0, false); return;
+    case SDL_WINDOWEVENT_ENTER: Add(out, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), true); return;
+    default: return;
     }
 }

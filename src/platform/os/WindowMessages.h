@@ -11,10 +11,10 @@
 // What the translation remembers of one window between events.
 struct OsWindowState
 {
-    bool active = false;    // has had WM_ACTIVATE (active) and WM_SETFOCUS
-    bool minimized = false; // has had WM_SIZE with SIZE_MINIMIZED
+    bool active = false;          // has had WM_ACTIVATE (active) and WM_SETFOCUS
+    bool minimized = false;       // has had WM_SIZE with SIZE_MINIMIZED
     bool systemMinimized = false; // SDL has reported the window minimised
-    LONG x = 0, y = 0;      // client origin on the screen, as last reported or set
+    LONG x = 0, y = 0;            // client origin on the screen, as last reported or set
     LONG clientWidth = 0, clientHeight = 0;
     LPARAM lastKeyLParam = 1; // lParam of the last key-down: WM_CHAR carries it
 };

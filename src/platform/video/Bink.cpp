@@ -3,7 +3,8 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/Time.h"
 
-extern "C" {
+extern "C"
+{
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
@@ -23,7 +24,10 @@ thread_local std::string t_kLastError;
 BINKSNDSYSOPEN g_pfnSoundSystem = nullptr;
 uintptr_t g_uiSoundParam = 0;
 
-void SetError(const std::string& kText) { t_kLastError = kText; }
+void SetError(const std::string& kText)
+{
+    t_kLastError = kText;
+}
 
 // Where the container reads from: the whole file in memory, or the open file.
 struct Source
@@ -89,16 +93,16 @@ struct BinkPlayer
     AVFrame* m_pkFrame = nullptr;
     SwsContext* m_pkScale = nullptr;
     int m_iStream = -1;
-    bool m_bInputEnded = false;     // the container has no more packets; the decoder is draining
+    bool m_bInputEnded = false; // the container has no more packets; the decoder is draining
     bool m_bDecoderEnded = false;
-    uint32_t m_uiDecoded = 0;       // frames received since the start or the last restart
+    uint32_t m_uiDecoded = 0; // frames received since the start or the last restart
     bool m_bHaveFrame = false;
-    std::vector<uint8_t> m_kBGRA;   // the last decoded frame, Width x Height x 4
+    std::vector<uint8_t> m_kBGRA; // the last decoded frame, Width x Height x 4
     bool m_bConverted = false;
 
     bool m_bClockStarted = false;
     DWORD m_uiStartTime = 0;
-    uint64_t m_ulFramesShown = 0;   // frames stepped over since the clock started
+    uint64_t m_ulFramesShown = 0; // frames stepped over since the clock started
 
     ~BinkPlayer()
     {
@@ -191,7 +195,10 @@ int32_t BinkSetSoundSystem(BINKSNDSYSOPEN open, uintptr_t param)
     return 1;
 }
 
-void* BinkOpenDirectSound(uintptr_t) { return nullptr; }
+void* BinkOpenDirectSound(uintptr_t)
+{
+    return nullptr;
+}
 
 HBINK BinkOpen(const char* name, uint32_t flags)
 {
@@ -232,9 +239,8 @@ HBINK BinkOpen(const char* name, uint32_t flags)
 
     const int iBufferSize = 32768;
     uint8_t* pucBuffer = static_cast<uint8_t*>(av_malloc(iBufferSize));
-    pkPlayer->m_pkIO = pucBuffer ? avio_alloc_context(pucBuffer, iBufferSize, 0, &kSource, ReadSource,
-                                       nullptr, SeekSource)
-                                 : nullptr;
+    pkPlayer->m_pkIO =
+        pucBuffer ? avio_alloc_context(pucBuffer, iBufferSize, 0, &kSource, ReadSource, nullptr, SeekSource) : nullptr;
     if (!pkPlayer->m_pkIO)
     {
         av_free(pucBuffer);
@@ -351,8 +357,8 @@ int32_t BinkDoFrame(HBINK bink)
     return pkPlayer->m_bHaveFrame ? 0 : -1;
 }
 
-int32_t BinkCopyToBuffer(HBINK bink, void* dest, int32_t destPitch, uint32_t destHeight, uint32_t destX,
-    uint32_t destY, uint32_t flags)
+int32_t BinkCopyToBuffer(HBINK bink, void* dest, int32_t destPitch, uint32_t destHeight, uint32_t destX, uint32_t destY,
+                         uint32_t flags)
 {
     if (!bink || !dest || destPitch <= 0 || (flags & BINKSURFACEMASK) != BINKSURFACE32)
         return -1;
@@ -364,9 +370,9 @@ int32_t BinkCopyToBuffer(HBINK bink, void* dest, int32_t destPitch, uint32_t des
     {
         if (pkFrame->width != static_cast<int>(bink->Width) || pkFrame->height != static_cast<int>(bink->Height))
             return -1;
-        pkPlayer->m_pkScale = sws_getCachedContext(pkPlayer->m_pkScale, pkFrame->width, pkFrame->height,
-            static_cast<AVPixelFormat>(pkFrame->format), pkFrame->width, pkFrame->height, AV_PIX_FMT_BGRA,
-            SWS_POINT, nullptr, nullptr, nullptr);
+        pkPlayer->m_pkScale = sws_getCachedContext(
+            pkPlayer->m_pkScale, pkFrame->width, pkFrame->height, static_cast<AVPixelFormat>(pkFrame->format),
+            pkFrame->width, pkFrame->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
         if (!pkPlayer->m_pkScale)
             return -1;
         uint8_t* apucDest[4] = {pkPlayer->m_kBGRA.data(), nullptr, nullptr, nullptr};
@@ -383,7 +389,7 @@ int32_t BinkCopyToBuffer(HBINK bink, void* dest, int32_t destPitch, uint32_t des
     for (uint32_t y = 0; y < uiRows; y++)
     {
         memcpy(pucDest + static_cast<size_t>(destY + y) * static_cast<size_t>(destPitch) + destX * 4u,
-            pkPlayer->m_kBGRA.data() + static_cast<size_t>(y) * bink->Width * 4u, uiColumns * 4u);
+               pkPlayer->m_kBGRA.data() + static_cast<size_t>(y) * bink->Width * 4u, uiColumns * 4u);
     }
     return 0;
 }
@@ -411,4 +417,7 @@ void BinkClose(HBINK bink)
     delete bink;
 }
 
-const char* BinkGetError() { return t_kLastError.c_str(); }
+const char* BinkGetError()
+{
+    return t_kLastError.c_str();
+}

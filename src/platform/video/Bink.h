@@ -8,12 +8,12 @@
 #include <cstdint>
 
 // Open flags.
-constexpr uint32_t BINKPRELOADALL = 0x00002000;   // read the whole file into memory on opening
+constexpr uint32_t BINKPRELOADALL = 0x00002000; // read the whole file into memory on opening
 
 // Copy flags: the surface type in the low bits, options above.
-constexpr uint32_t BINKSURFACE32 = 3;             // 32 bits per pixel: B, G, R, A in memory
+constexpr uint32_t BINKSURFACE32 = 3; // 32 bits per pixel: B, G, R, A in memory
 constexpr uint32_t BINKSURFACEMASK = 15;
-constexpr uint32_t BINKCOPYALL = 0x80000000;      // copy the whole frame, not only what changed
+constexpr uint32_t BINKCOPYALL = 0x80000000; // copy the whole frame, not only what changed
 
 struct BinkPlayer;
 
@@ -22,9 +22,9 @@ struct BINK
 {
     uint32_t Width;
     uint32_t Height;
-    uint32_t Frames;       // frames in the video
-    uint32_t FrameNum;     // the frame to be shown next, from 1
-    uint32_t FrameRate;    // frames per FrameRateDiv seconds
+    uint32_t Frames;    // frames in the video
+    uint32_t FrameNum;  // the frame to be shown next, from 1
+    uint32_t FrameRate; // frames per FrameRateDiv seconds
     uint32_t FrameRateDiv;
     BinkPlayer* m_pkPlayer;
 };
@@ -44,8 +44,8 @@ int32_t BinkWait(HBINK bink);
 int32_t BinkDoFrame(HBINK bink);
 // Copies the last decoded frame to the surface at (x, y), clipped to the surface's
 // height in rows and to the video's size; only BINKSURFACE32 is supported. 0 on success.
-int32_t BinkCopyToBuffer(HBINK bink, void* dest, int32_t destPitch, uint32_t destHeight,
-    uint32_t destX, uint32_t destY, uint32_t flags);
+int32_t BinkCopyToBuffer(HBINK bink, void* dest, int32_t destPitch, uint32_t destHeight, uint32_t destX, uint32_t destY,
+                         uint32_t flags);
 // Steps to the next frame; after the last frame the video starts again.
 void BinkNextFrame(HBINK bink);
 void BinkClose(HBINK bink);

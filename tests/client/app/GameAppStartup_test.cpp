@@ -40,7 +40,10 @@
 namespace
 {
 std::vector<std::string> g_steps;
-void RecordStep(const char* step) { g_steps.push_back(step); }
+void RecordStep(const char* step)
+{
+    g_steps.push_back(step);
+}
 
 class StartupTest : public testing::Test
 {
@@ -64,8 +67,7 @@ protected:
         DestroyWindow(app.GetWindow().GetHWnd());
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-        }
+        {}
         g_bWindowDestroyed = false;
     }
     void WriteArchive(const std::string& name, const std::string& entry, const std::string& contents)
@@ -78,32 +80,96 @@ protected:
     std::filesystem::path m_cwd;
 };
 
-const std::vector<std::string> kInitSteps = {
-    "CPrivateHeap::Create", "CMemMgr::Initialize", "CGameWorld::RegisterClass", "NiStartUpEngine",
-    "CThreadPool::Create", "CZipManager::Create", "RegisterArchives", "InstallZFileHooks",
-    "GameThreadLoader::StartJob", "SetMaterialFolders", "SetViewDistancePreset", "InstallDeviceHooks",
-    "LoadConfiguration", "CreateRenderer", "CreateShaderSystem", "CreateCamera", "InitInput", "Network::Init",
-    "CNetworkMgr::Create", "LuaScriptHost::Create", "CTexturePalette::Create", "CModelResMgr::Create",
-    "CPartsModelResMgr::Create", "CActorManagerPalette::Create", "CSearchPath::Create", "InitializeMapLoadLock",
-    "CTerrainSectorBank::Create", "BuildTerrainLodTables", "CGameWorld::Create", "UIManager::Create",
-    "CGameInfo::Create", "CNumber::CreateSharedGeometry", "CName::CreateRenderTexture", "CreateTerrainStatics",
-    "CreateDefaultLights", "SetTerrainMipmapBias", "CEffectObject::PreloadModels", "CScreenFade::Create",
-    "CAttachMgr::Create", "BuildForbiddenWordFilter", "StartSound", "CreateSharedExtraData",
-    "CreateSharedRenderProperties", "ApplyVolumes", "UIManager::SetResolution", "RegisterFonts", "ReadMouseSpeed",
-    "GameThreadLoader::WaitAll"};
+const std::vector<std::string> kInitSteps = {"CPrivateHeap::Create",
+                                             "CMemMgr::Initialize",
+                                             "CGameWorld::RegisterClass",
+                                             "NiStartUpEngine",
+                                             "CThreadPool::Create",
+                                             "CZipManager::Create",
+                                             "RegisterArchives",
+                                             "InstallZFileHooks",
+                                             "GameThreadLoader::StartJob",
+                                             "SetMaterialFolders",
+                                             "SetViewDistancePreset",
+                                             "InstallDeviceHooks",
+                                             "LoadConfiguration",
+                                             "CreateRenderer",
+                                             "CreateShaderSystem",
+                                             "CreateCamera",
+                                             "InitInput",
+                                             "Network::Init",
+                                             "CNetworkMgr::Create",
+                                             "LuaScriptHost::Create",
+                                             "CTexturePalette::Create",
+                                             "CModelResMgr::Create",
+                                             "CPartsModelResMgr::Create",
+                                             "CActorManagerPalette::Create",
+                                             "CSearchPath::Create",
+                                             "InitializeMapLoadLock",
+                                             "CTerrainSectorBank::Create",
+                                             "BuildTerrainLodTables",
+                                             "CGameWorld::Create",
+                                             "UIManager::Create",
+                                             "CGameInfo::Create",
+                                             "CNumber::CreateSharedGeometry",
+                                             "CName::CreateRenderTexture",
+                                             "CreateTerrainStatics",
+                                             "CreateDefaultLights",
+                                             "SetTerrainMipmapBias",
+                                             "CEffectObject::PreloadModels",
+                                             "CScreenFade::Create",
+                                             "CAttachMgr::Create",
+                                             "BuildForbiddenWordFilter",
+                                             "StartSound",
+                                             "CreateSharedExtraData",
+                                             "CreateSharedRenderProperties",
+                                             "ApplyVolumes",
+                                             "UIManager::SetResolution",
+                                             "RegisterFonts",
+                                             "ReadMouseSpeed",
+                                             "GameThreadLoader::WaitAll"};
 
-const std::vector<std::string> kShutdownSteps = {
-    "CLoginWorld::Destroy", "CThreadLoader::WaitingForThreadExit",
-    "CSectionMapDivisionThreadLoader::WaitingForThreadExit", "CPostEffectManager", "ReleaseSharedRenderProperties",
-    "ReleaseSharedExtraData", "StopSound", "CAttachMgr::Destroy", "CScreenFade::Destroy",
-    "CEffectObject::ClearModelCache", "ReleaseTerrainStatics", "ReleaseDefaultLights", "CNumber::ReleaseSharedGeometry",
-    "CName::ReleaseRenderTexture", "CGameInfo::Destroy", "UIManager::Destroy", "CGameWorld::Destroy",
-    "FreeTerrainLodTables", "CTerrainSectorBank::Destroy", "DeleteMapLoadLock", "CSearchPath::Destroy",
-    "CActorManagerPalette::Destroy", "CPartsModelResMgr::Destroy", "CModelResMgr::Destroy",
-    "CTexturePalette::Destroy", "LuaScriptHost::Destroy", "CNetworkMgr::Destroy", "WSACleanup", "SPcShape::Clear",
-    "CZipManager::Destroy", "ClearNameIndexTable", "ReleaseFonts", "CInputDevice::Release", "CGameCamera",
-    "ShaderHelper", "CRenderer", "CThreadPool::Destroy", "NiShutDownEngine", "CEntity::ClearClassFactory",
-    "CMemMgr::Finalize", "CPrivateHeap::Destroy"};
+const std::vector<std::string> kShutdownSteps = {"CLoginWorld::Destroy",
+                                                 "CThreadLoader::WaitingForThreadExit",
+                                                 "CSectionMapDivisionThreadLoader::WaitingForThreadExit",
+                                                 "CPostEffectManager",
+                                                 "ReleaseSharedRenderProperties",
+                                                 "ReleaseSharedExtraData",
+                                                 "StopSound",
+                                                 "CAttachMgr::Destroy",
+                                                 "CScreenFade::Destroy",
+                                                 "CEffectObject::ClearModelCache",
+                                                 "ReleaseTerrainStatics",
+                                                 "ReleaseDefaultLights",
+                                                 "CNumber::ReleaseSharedGeometry",
+                                                 "CName::ReleaseRenderTexture",
+                                                 "CGameInfo::Destroy",
+                                                 "UIManager::Destroy",
+                                                 "CGameWorld::Destroy",
+                                                 "FreeTerrainLodTables",
+                                                 "CTerrainSectorBank::Destroy",
+                                                 "DeleteMapLoadLock",
+                                                 "CSearchPath::Destroy",
+                                                 "CActorManagerPalette::Destroy",
+                                                 "CPartsModelResMgr::Destroy",
+                                                 "CModelResMgr::Destroy",
+                                                 "CTexturePalette::Destroy",
+                                                 "LuaScriptHost::Destroy",
+                                                 "CNetworkMgr::Destroy",
+                                                 "WSACleanup",
+                                                 "SPcShape::Clear",
+                                                 "CZipManager::Destroy",
+                                                 "ClearNameIndexTable",
+                                                 "ReleaseFonts",
+                                                 "CInputDevice::Release",
+                                                 "CGameCamera",
+                                                 "ShaderHelper",
+                                                 "CRenderer",
+                                                 "CThreadPool::Destroy",
+                                                 "NiShutDownEngine",
+                                                 "CEntity::ClearClassFactory",
+                                                 "CMemMgr::Finalize",
+                                                 "CPrivateHeap::Destroy"};
 } // namespace
 
 TEST_F(StartupTest, EveryStepRunsInItsOrderAndShutDownUndoesThem)

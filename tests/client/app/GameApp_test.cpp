@@ -173,19 +173,25 @@ struct FrameSeen
 };
 
 DWORD g_now = 0;
-DWORD FakeClock() { return g_now; }
+DWORD FakeClock()
+{
+    return g_now;
+}
 std::vector<FrameSeen> g_frames;
 std::vector<UINT> g_messages;
 int g_requestAt = -1;
 
-void ObserveMessage(HWND, UINT message, WPARAM, LPARAM) { g_messages.push_back(message); }
+void ObserveMessage(HWND, UINT message, WPARAM, LPARAM)
+{
+    g_messages.push_back(message);
+}
 
 void DriveFrames(CAppMode* mode)
 {
     CGameApp* app = CGameApp::Get();
     CScreenFade* fade = CScreenFade::Get();
-    g_frames.push_back({app->GetModeType(), dynamic_cast<CGameMode*>(mode) != nullptr, fade->IsFadeIn(),
-                        fade->GetDuration()});
+    g_frames.push_back(
+        {app->GetModeType(), dynamic_cast<CGameMode*>(mode) != nullptr, fade->IsFadeIn(), fade->GetDuration()});
     g_now += 100;
     const int frame = static_cast<int>(g_frames.size());
     if (frame == 3)

@@ -163,9 +163,8 @@ TEST_F(ConfigFiles, ConfigFromTheArchiveWinsOverTheLooseFileAndSystemXmlOverride
     EXPECT_TRUE(first.m_bDesktopFullScreen);
     EXPECT_FALSE(first.m_bSystemFileRead) << "no system.xml yet: a first run";
 
-    dir.Write("user/system.xml",
-              "<?xml version=\"1.0\" encoding=\"euc-kr\" ?><SystemInfo><system width='1024' "
-              "quickSlotCtrlVisibility='0' bgSoundVolume='0.125'/></SystemInfo>");
+    dir.Write("user/system.xml", "<?xml version=\"1.0\" encoding=\"euc-kr\" ?><SystemInfo><system width='1024' "
+                                 "quickSlotCtrlVisibility='0' bgSoundVolume='0.125'/></SystemInfo>");
     CGameConfig second;
     second.Load();
     EXPECT_TRUE(second.m_bSystemFileRead);
@@ -190,8 +189,7 @@ TEST_F(ConfigFiles, SystemXmlWrittenBackReadsAgainUnchanged)
     config.SaveSystem();
 
     const std::string written = ReadWholeFile(dir.File("user/system.xml"));
-    EXPECT_NE(written.find("<?xml version=\"1.0\" encoding=\"euc-kr\" ?>"), std::string::npos)
-        << written;
+    EXPECT_NE(written.find("<?xml version=\"1.0\" encoding=\"euc-kr\" ?>"), std::string::npos) << written;
     EXPECT_NE(written.find("width=\"1366\" height=\"900\" fullscreen=\"1\" grass=\"1\" shadow=\"0\""),
               std::string::npos)
         << written;

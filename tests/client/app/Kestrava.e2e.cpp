@@ -153,10 +153,10 @@ TEST_F(KestravaProgram, StartsClosesAndMakesItsFolders)
 std::string TwoByTwoTga()
 {
     std::string tga(18, '\0');
-    tga[2] = 2;    // true colour, uncompressed
-    tga[12] = 2;   // width
-    tga[14] = 2;   // height
-    tga[16] = 24;  // bits per pixel
+    tga[2] = 2;     // true colour, uncompressed
+    tga[12] = 2;    // width
+    tga[14] = 2;    // height
+    tga[16] = 24;   // bits per pixel
     tga[17] = 0x20; // top-left origin
     const unsigned char pixels[] = {0x10, 0x20, 0x30, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0};
     tga.append(reinterpret_cast<const char*>(pixels), sizeof pixels);
@@ -215,14 +215,13 @@ TEST_F(KestravaProgram, LoadsARoomAndItsTextureFromTheArchives)
     // Nothing of it is on the disk.
     ASSERT_FALSE(std::filesystem::exists(m_dir.Path() / "data" / "models"));
 
-    RunResult r = RunProgram(m_program, {"-x"},
-                             {"KESTRAVA_CLOSE_AFTER_FRAMES=2", "KESTRAVA_SELF_CHECK_NIF=portalroom.nif"});
+    RunResult r =
+        RunProgram(m_program, {"-x"}, {"KESTRAVA_CLOSE_AFTER_FRAMES=2", "KESTRAVA_SELF_CHECK_NIF=portalroom.nif"});
     ASSERT_FALSE(r.timedOut) << r.err;
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("self-check: model loaded with 1 top objects"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("self-check: room \"Hall\" with 1 portals"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("self-check: texture \"roomwall.tga\" 2x2 first pixel 302010"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("self-check: texture \"roomwall.tga\" 2x2 first pixel 302010"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Assertion"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("cannot find create function"), std::string::npos) << r.err;
 }
@@ -246,9 +245,9 @@ TEST_F(KestravaProgram, AServerErrorShowsItsText)
         SCOPED_TRACE(c.error);
         CTestServerProcess server({"--error-on-login", c.error});
         ASSERT_NE(server.GetPort(), 0) << server.GetLog();
-        RunResult r = RunProgram(m_program, {"-x"},
-                                 {"KESTRAVA_CLOSE_AFTER_FRAMES=2",
-                                  "KESTRAVA_SELF_CHECK_SERVER=" + std::to_string(server.GetPort())});
+        RunResult r = RunProgram(
+            m_program, {"-x"},
+            {"KESTRAVA_CLOSE_AFTER_FRAMES=2", "KESTRAVA_SELF_CHECK_SERVER=" + std::to_string(server.GetPort())});
         ASSERT_FALSE(r.timedOut) << r.err;
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err << server.GetLog();

@@ -14,7 +14,10 @@
 namespace
 {
 std::vector<UINT> g_windowMessages;
-void Observe(HWND, UINT message, WPARAM, LPARAM) { g_windowMessages.push_back(message); }
+void Observe(HWND, UINT message, WPARAM, LPARAM)
+{
+    g_windowMessages.push_back(message);
+}
 
 void Drain()
 {
@@ -66,15 +69,16 @@ TEST_F(MainWindowTest, SystemCommandFilter)
     // Sizing, moving from the menu, maximising, monitor power and unknown commands are
     // swallowed; a windowed client may be minimised.
     const Case cases[] = {
-        {SC_SIZE, false},     {SC_MOVE, false}, {SC_MAXIMIZE, false},   {SC_MONITORPOWER, false},
-        {0xF140, false},      {SC_KEYMENU, false}, {SC_MINIMIZE | 1, false}, {SC_MINIMIZE, true},
+        {SC_SIZE, false}, {SC_MOVE, false},    {SC_MAXIMIZE, false},     {SC_MONITORPOWER, false},
+        {0xF140, false},  {SC_KEYMENU, false}, {SC_MINIMIZE | 1, false}, {SC_MINIMIZE, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << std::hex << c.command);
         g_windowMessages.clear();
         EXPECT_EQ(SendMessageW(m_window, WM_SYSCOMMAND, c.command, 0), 0);
-        bool minimised = std::find(g_windowMessages.begin(), g_windowMessages.end(), static_cast<UINT>(WM_SIZE)) != g_windowMessages.end();
+        bool minimised = std::find(g_windowMessages.begin(), g_windowMessages.end(), static_cast<UINT>(WM_SIZE)) !=
+                         g_windowMessages.end();
         EXPECT_EQ(minimised, c.minimises);
         EXPECT_FALSE(SDL_GetWindowFlags(OsGetSdlWindow(m_window)) & SDL_WINDOW_MAXIMIZED);
         EXPECT_TRUE(IsWindow(m_window));
@@ -107,9 +111,9 @@ TEST_F(MainWindowTest, CursorIsFreedOnDeactivationAndConfinedOnReturn)
         bool confined;
     };
     const Step steps[] = {
-        {WM_ACTIVATE, WA_ACTIVE, true},  {WM_ACTIVATE, WA_INACTIVE, false}, {WM_SETFOCUS, 0, true},
-        {WM_KILLFOCUS, 0, false},        {WM_ACTIVATE, WA_CLICKACTIVE, true}, {WM_KILLFOCUS, 0, false},
-        {WM_EXITSIZEMOVE, 0, true},      {WM_SYSCOMMAND, SC_MOVE, true},
+        {WM_ACTIVATE, WA_ACTIVE, true}, {WM_ACTIVATE, WA_INACTIVE, false},   {WM_SETFOCUS, 0, true},
+        {WM_KILLFOCUS, 0, false},       {WM_ACTIVATE, WA_CLICKACTIVE, true}, {WM_KILLFOCUS, 0, false},
+        {WM_EXITSIZEMOVE, 0, true},     {WM_SYSCOMMAND, SC_MOVE, true},
     };
     for (const Step& s : steps)
     {

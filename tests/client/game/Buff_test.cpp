@@ -88,8 +88,7 @@ TEST_F(BuffTest, ObjectBuffsKeepTheirOrderAndExpire)
     EXPECT_EQ(m_info->GetNextObjectBuffSlot(5), 120);
     m_info->RemoveAllObjectBuffs(5);
     EXPECT_EQ(m_info->GetObjectBuffs().count(5), 0u);
-    EXPECT_EQ(CGameWorld::Get()->GetRemovedEffects(),
-              (std::vector<std::pair<int64_t, int32_t>>{{5, 121}, {5, 120}}));
+    EXPECT_EQ(CGameWorld::Get()->GetRemovedEffects(), (std::vector<std::pair<int64_t, int32_t>>{{5, 121}, {5, 120}}));
     m_info->AddObjectBuff(8, 1, 700, 10, 100, 0);
     m_info->ClearObjectBuffs();
     EXPECT_TRUE(m_info->GetObjectBuffs().empty());

@@ -62,8 +62,7 @@ TEST_F(ForbiddenWordTest, FilterSlangCases)
         {"permitted suffix", K("바보상자"), 0, K("바보상자")},
         {"permitted once, replaced elsewhere", K("시바보 바보"), 1, K("시바보 **")},
         {"empty replacement and a Latin word", K("멍청이 bad"), 1, K(" ***")},
-        {"replacements of other lengths keep later words in place", K("bad 바보 dumb 멍청이!"), 1,
-         K("*** ** d*** !")},
+        {"replacements of other lengths keep later words in place", K("bad 바보 dumb 멍청이!"), 1, K("*** ** d*** !")},
         {"a symbol's lead byte is dropped on its own", K("※바보"), 1, K("※**")},
         {"254 bytes are filtered", long254, 1, std::string(251, 'x') + "***"},
     };
@@ -89,15 +88,9 @@ TEST_F(ForbiddenWordTest, ProhibitedAndRestrictedNames)
         const char* restricted;
     };
     const Case cases[] = {
-        {"xaby", "ab", nullptr},
-        {"aab", nullptr, nullptr},
-        {K("나는운영자다"), "\xBF\xEE\xBF\xB5\xC0\xDA", nullptr},
-        {"a b", nullptr, "ab"},
-        {"a-b", nullptr, "ab"},
-        {"abc", "ab", nullptr},
-        {"G.M", nullptr, "GM"},
-        {"gm", nullptr, nullptr},
-        {"qq", nullptr, nullptr},
+        {"xaby", "ab", nullptr},   {"aab", nullptr, nullptr}, {K("나는운영자다"), "\xBF\xEE\xBF\xB5\xC0\xDA", nullptr},
+        {"a b", nullptr, "ab"},    {"a-b", nullptr, "ab"},    {"abc", "ab", nullptr},
+        {"G.M", nullptr, "GM"},    {"gm", nullptr, nullptr},  {"qq", nullptr, nullptr},
         {"...", nullptr, nullptr},
     };
     for (const Case& c : cases)

@@ -170,8 +170,8 @@ TEST_F(GameStateGroups, EquipmentAndTheWornCheck)
     {
         int32_t durability, maximum, worn;
     };
-    for (const Case& c : {Case{20, 100, 6}, Case{21, 100, 0}, Case{2000, 10000, 6}, Case{10, 0, 0}, Case{5, 50, 6},
-                          Case{45, 50, 0}})
+    for (const Case& c :
+         {Case{20, 100, 6}, Case{21, 100, 0}, Case{2000, 10000, 6}, Case{10, 0, 0}, Case{5, 50, 6}, Case{45, 50, 0}})
     {
         m_info->ClearCombatEquip();
         m_info->AddCombatEquip(Equip(111, 6, c.durability, c.maximum));

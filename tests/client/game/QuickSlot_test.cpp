@@ -58,12 +58,14 @@ TEST_F(QuickSlotTest, SaveWritesEveryBarTheQuestsComboAndCommands)
                         "<slotSelect slotNum=\"1\" slotType=\"0\" typeId=\"7\" /></slotList></Slot>"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("<Slot slotID=\"3\"><slotList /></Slot>"), std::string::npos) << "an empty bar still has its Slot";
+    EXPECT_NE(text.find("<Slot slotID=\"3\"><slotList /></Slot>"), std::string::npos)
+        << "an empty bar still has its Slot";
     EXPECT_NE(text.find("<slotSelect slotNum=\"11\" slotType=\"0\" typeId=\"8\" />"), std::string::npos);
-    EXPECT_NE(text.find("<Quest typeID=\"400\" /><Combo typeID=\"10\" /><Command typeID=\"0\" /><Command typeID=\"1\" />"
-                        "<Command typeID=\"3\" /><Command typeID=\"4\" /><Command typeID=\"12\" />"
-                        "<Command typeID=\"13\" />"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("<Quest typeID=\"400\" /><Combo typeID=\"10\" /><Command typeID=\"0\" /><Command typeID=\"1\" />"
+                  "<Command typeID=\"3\" /><Command typeID=\"4\" /><Command typeID=\"12\" />"
+                  "<Command typeID=\"13\" />"),
+        std::string::npos)
         << text;
     EXPECT_FALSE(std::filesystem::exists(FilePath("Hero") + ".tmp"));
     EXPECT_EQ(GetAssertionReportCount(), 0u);
@@ -239,6 +241,6 @@ TEST_F(QuickSlotTest, BarsFollowTheItemsAndSkills)
     EXPECT_TRUE(m_info->GetQuickSlotMap(9).empty());
     EXPECT_FALSE(m_info->RemoveQuickSlotItem(0, 7));
     EXPECT_EQ(Expressions(), (std::vector<std::string>{"slotType>=0 && slotType<gameInfo::QUICK_SLOT_TYPE_SIZE",
-                                                        "slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE",
-                                                        "slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE"}));
+                                                       "slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE",
+                                                       "slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE"}));
 }

@@ -8,7 +8,6 @@
 #include "datagen/XmlsArchive.h"
 #include "platform/os/CodePage.h"
 
-
 namespace
 {
 class SampleDataTest : public TableTest
@@ -92,8 +91,8 @@ TEST_F(SampleDataTest, LoadsFromLooseFilesWithoutReports)
     std::string filtered;
     EXPECT_EQ(FilterSlang(OsUtf8ToCp949("멍청이"), filtered), 1) << "the word list is loaded";
     EXPECT_NE(FindProhibitedName(OsUtf8ToCp949("운영자입니다").c_str()), nullptr);
-    EXPECT_EQ(GetAssertionReportCount(), 0u) << (m_reports.empty() ? "" : m_reports[0].expression + " " +
-                                                                           m_reports[0].text);
+    EXPECT_EQ(GetAssertionReportCount(), 0u)
+        << (m_reports.empty() ? "" : m_reports[0].expression + " " + m_reports[0].text);
 }
 
 TEST_F(SampleDataTest, LoadsFromTheArchiveWithoutReports)
@@ -109,6 +108,6 @@ TEST_F(SampleDataTest, LoadsFromTheArchiveWithoutReports)
     EXPECT_EQ(CGameInfo::Get()->GetSystemText().GetCount(), size_t(msgTxt::ID_SIZE));
     EXPECT_EQ(SPcShape::ms_kfmNames[3], "pc/hf.kfm");
     UseDefaults();
-    EXPECT_EQ(GetAssertionReportCount(), 0u) << (m_reports.empty() ? "" : m_reports[0].expression + " " +
-                                                                           m_reports[0].text);
+    EXPECT_EQ(GetAssertionReportCount(), 0u)
+        << (m_reports.empty() ? "" : m_reports[0].expression + " " + m_reports[0].text);
 }

@@ -17,7 +17,10 @@ namespace
 typedef CInputDevice CID;
 
 DWORD g_now = 100000;
-DWORD FakeClock() { return g_now; }
+DWORD FakeClock()
+{
+    return g_now;
+}
 
 // The default bindings the application installs: {index, key, second key}.
 struct DefaultBinding
@@ -27,24 +30,78 @@ struct DefaultBinding
     int32_t secondKey;
 };
 const DefaultBinding kDefaultBindings[CID::KEY_BINDING_SIZE] = {
-    {0, DIK_Q, -1},          {1, DIK_E, -1},          {2, DIK_UPARROW, DIK_W},   {3, DIK_DOWNARROW, DIK_S},
-    {4, DIK_SPACE, -1},      {5, DIK_ESCAPE, -1},     {6, DIK_T, -1},            {7, DIK_HOME, -1},
-    {8, DIK_INSERT, -1},     {9, DIK_M, -1},          {10, DIK_Z, -1},           {11, DIK_SYSRQ, -1},
-    {12, DIK_LEFTARROW, DIK_A}, {13, DIK_RIGHTARROW, DIK_D}, {14, DIK_H, -1},     {15, DIK_I, -1},
-    {16, DIK_V, -1},         {17, DIK_L, -1},         {18, DIK_K, -1},           {19, DIK_S, -1},
-    {20, DIK_J, -1},         {21, DIK_N, -1},         {22, DIK_G, -1},           {23, DIK_P, -1},
-    {24, DIK_B, -1},         {25, DIK_F7, -1},        {26, DIK_F8, -1},          {27, DIK_C, -1},
-    {28, DIK_I, -1},         {29, DIK_LCONTROL, -1},  {30, DIK_LALT, -1},        {31, DIK_END, -1},
-    {32, DIK_DELETE, -1},    {33, DIK_PGDN, -1},      {34, DIK_PGUP, -1},        {35, DIK_F1, -1},
-    {36, DIK_F2, -1},        {37, DIK_F3, -1},        {38, DIK_F4, -1},          {39, DIK_F5, -1},
-    {40, DIK_C, -1},         {41, DIK_1, -1},         {42, DIK_2, -1},           {43, DIK_3, -1},
-    {44, DIK_4, -1},         {45, DIK_5, -1},         {46, DIK_6, -1},           {47, DIK_7, -1},
-    {48, DIK_8, -1},         {49, DIK_9, -1},         {50, DIK_0, -1},           {51, DIK_MINUS, -1},
-    {52, DIK_EQUALS, -1},    {53, DIK_TAB, -1},       {54, DIK_F, -1},           {55, DIK_R, -1},
-    {56, DIK_NUMPADMINUS, -1}, {57, DIK_N, -1},       {58, DIK_NUMPAD1, -1},     {59, DIK_NUMPAD2, -1},
-    {60, DIK_NUMPAD3, -1},   {61, DIK_NUMPAD4, -1},   {62, DIK_NUMPAD5, -1},     {63, DIK_NUMPAD6, -1},
-    {64, DIK_NUMPAD7, -1},   {65, DIK_NUMPAD8, -1},   {66, DIK_U, -1},           {67, DIK_Y, -1},
-    {68, DIK_F6, -1},        {69, DIK_F10, -1},       {70, DIK_R, -1},           {71, DIK_NUMLOCK, -1},
+    {0, DIK_Q, -1},
+    {1, DIK_E, -1},
+    {2, DIK_UPARROW, DIK_W},
+    {3, DIK_DOWNARROW, DIK_S},
+    {4, DIK_SPACE, -1},
+    {5, DIK_ESCAPE, -1},
+    {6, DIK_T, -1},
+    {7, DIK_HOME, -1},
+    {8, DIK_INSERT, -1},
+    {9, DIK_M, -1},
+    {10, DIK_Z, -1},
+    {11, DIK_SYSRQ, -1},
+    {12, DIK_LEFTARROW, DIK_A},
+    {13, DIK_RIGHTARROW, DIK_D},
+    {14, DIK_H, -1},
+    {15, DIK_I, -1},
+    {16, DIK_V, -1},
+    {17, DIK_L, -1},
+    {18, DIK_K, -1},
+    {19, DIK_S, -1},
+    {20, DIK_J, -1},
+    {21, DIK_N, -1},
+    {22, DIK_G, -1},
+    {23, DIK_P, -1},
+    {24, DIK_B, -1},
+    {25, DIK_F7, -1},
+    {26, DIK_F8, -1},
+    {27, DIK_C, -1},
+    {28, DIK_I, -1},
+    {29, DIK_LCONTROL, -1},
+    {30, DIK_LALT, -1},
+    {31, DIK_END, -1},
+    {32, DIK_DELETE, -1},
+    {33, DIK_PGDN, -1},
+    {34, DIK_PGUP, -1},
+    {35, DIK_F1, -1},
+    {36, DIK_F2, -1},
+    {37, DIK_F3, -1},
+    {38, DIK_F4, -1},
+    {39, DIK_F5, -1},
+    {40, DIK_C, -1},
+    {41, DIK_1, -1},
+    {42, DIK_2, -1},
+    {43, DIK_3, -1},
+    {44, DIK_4, -1},
+    {45, DIK_5, -1},
+    {46, DIK_6, -1},
+    {47, DIK_7, -1},
+    {48, DIK_8, -1},
+    {49, DIK_9, -1},
+    {50, DIK_0, -1},
+    {51, DIK_MINUS, -1},
+    {52, DIK_EQUALS, -1},
+    {53, DIK_TAB, -1},
+    {54, DIK_F, -1},
+    {55, DIK_R, -1},
+    {56, DIK_NUMPADMINUS, -1},
+    {57, DIK_N, -1},
+    {58, DIK_NUMPAD1, -1},
+    {59, DIK_NUMPAD2, -1},
+    {60, DIK_NUMPAD3, -1},
+    {61, DIK_NUMPAD4, -1},
+    {62, DIK_NUMPAD5, -1},
+    {63, DIK_NUMPAD6, -1},
+    {64, DIK_NUMPAD7, -1},
+    {65, DIK_NUMPAD8, -1},
+    {66, DIK_U, -1},
+    {67, DIK_Y, -1},
+    {68, DIK_F6, -1},
+    {69, DIK_F10, -1},
+    {70, DIK_R, -1},
+    {71, DIK_NUMLOCK, -1},
 };
 
 // The SDL scan code of each DIK code the default bindings use.
@@ -55,30 +112,78 @@ SDL_Scancode ScancodeOf(int32_t dik)
         int32_t dik;
         SDL_Scancode sc;
     } kMap[] = {
-        {DIK_Q, SDL_SCANCODE_Q},         {DIK_E, SDL_SCANCODE_E},           {DIK_UPARROW, SDL_SCANCODE_UP},
-        {DIK_W, SDL_SCANCODE_W},         {DIK_DOWNARROW, SDL_SCANCODE_DOWN}, {DIK_S, SDL_SCANCODE_S},
-        {DIK_SPACE, SDL_SCANCODE_SPACE}, {DIK_ESCAPE, SDL_SCANCODE_ESCAPE}, {DIK_T, SDL_SCANCODE_T},
-        {DIK_HOME, SDL_SCANCODE_HOME},   {DIK_INSERT, SDL_SCANCODE_INSERT}, {DIK_M, SDL_SCANCODE_M},
-        {DIK_Z, SDL_SCANCODE_Z},         {DIK_SYSRQ, SDL_SCANCODE_PRINTSCREEN}, {DIK_LEFTARROW, SDL_SCANCODE_LEFT},
-        {DIK_A, SDL_SCANCODE_A},         {DIK_RIGHTARROW, SDL_SCANCODE_RIGHT}, {DIK_D, SDL_SCANCODE_D},
-        {DIK_H, SDL_SCANCODE_H},         {DIK_I, SDL_SCANCODE_I},           {DIK_V, SDL_SCANCODE_V},
-        {DIK_L, SDL_SCANCODE_L},         {DIK_K, SDL_SCANCODE_K},           {DIK_J, SDL_SCANCODE_J},
-        {DIK_N, SDL_SCANCODE_N},         {DIK_G, SDL_SCANCODE_G},           {DIK_P, SDL_SCANCODE_P},
-        {DIK_B, SDL_SCANCODE_B},         {DIK_F7, SDL_SCANCODE_F7},         {DIK_F8, SDL_SCANCODE_F8},
-        {DIK_C, SDL_SCANCODE_C},         {DIK_LCONTROL, SDL_SCANCODE_LCTRL}, {DIK_LALT, SDL_SCANCODE_LALT},
-        {DIK_END, SDL_SCANCODE_END},     {DIK_DELETE, SDL_SCANCODE_DELETE}, {DIK_PGDN, SDL_SCANCODE_PAGEDOWN},
-        {DIK_PGUP, SDL_SCANCODE_PAGEUP}, {DIK_F1, SDL_SCANCODE_F1},         {DIK_F2, SDL_SCANCODE_F2},
-        {DIK_F3, SDL_SCANCODE_F3},       {DIK_F4, SDL_SCANCODE_F4},         {DIK_F5, SDL_SCANCODE_F5},
-        {DIK_1, SDL_SCANCODE_1},         {DIK_2, SDL_SCANCODE_2},           {DIK_3, SDL_SCANCODE_3},
-        {DIK_4, SDL_SCANCODE_4},         {DIK_5, SDL_SCANCODE_5},           {DIK_6, SDL_SCANCODE_6},
-        {DIK_7, SDL_SCANCODE_7},         {DIK_8, SDL_SCANCODE_8},           {DIK_9, SDL_SCANCODE_9},
-        {DIK_0, SDL_SCANCODE_0},         {DIK_MINUS, SDL_SCANCODE_MINUS},   {DIK_EQUALS, SDL_SCANCODE_EQUALS},
-        {DIK_TAB, SDL_SCANCODE_TAB},     {DIK_F, SDL_SCANCODE_F},           {DIK_R, SDL_SCANCODE_R},
-        {DIK_NUMPADMINUS, SDL_SCANCODE_KP_MINUS}, {DIK_NUMPAD1, SDL_SCANCODE_KP_1}, {DIK_NUMPAD2, SDL_SCANCODE_KP_2},
-        {DIK_NUMPAD3, SDL_SCANCODE_KP_3}, {DIK_NUMPAD4, SDL_SCANCODE_KP_4}, {DIK_NUMPAD5, SDL_SCANCODE_KP_5},
-        {DIK_NUMPAD6, SDL_SCANCODE_KP_6}, {DIK_NUMPAD7, SDL_SCANCODE_KP_7}, {DIK_NUMPAD8, SDL_SCANCODE_KP_8},
-        {DIK_U, SDL_SCANCODE_U},         {DIK_Y, SDL_SCANCODE_Y},           {DIK_F6, SDL_SCANCODE_F6},
-        {DIK_F10, SDL_SCANCODE_F10},     {DIK_NUMLOCK, SDL_SCANCODE_NUMLOCKCLEAR}, {DIK_LSHIFT, SDL_SCANCODE_LSHIFT},
+        {DIK_Q, SDL_SCANCODE_Q},
+        {DIK_E, SDL_SCANCODE_E},
+        {DIK_UPARROW, SDL_SCANCODE_UP},
+        {DIK_W, SDL_SCANCODE_W},
+        {DIK_DOWNARROW, SDL_SCANCODE_DOWN},
+        {DIK_S, SDL_SCANCODE_S},
+        {DIK_SPACE, SDL_SCANCODE_SPACE},
+        {DIK_ESCAPE, SDL_SCANCODE_ESCAPE},
+        {DIK_T, SDL_SCANCODE_T},
+        {DIK_HOME, SDL_SCANCODE_HOME},
+        {DIK_INSERT, SDL_SCANCODE_INSERT},
+        {DIK_M, SDL_SCANCODE_M},
+        {DIK_Z, SDL_SCANCODE_Z},
+        {DIK_SYSRQ, SDL_SCANCODE_PRINTSCREEN},
+        {DIK_LEFTARROW, SDL_SCANCODE_LEFT},
+        {DIK_A, SDL_SCANCODE_A},
+        {DIK_RIGHTARROW, SDL_SCANCODE_RIGHT},
+        {DIK_D, SDL_SCANCODE_D},
+        {DIK_H, SDL_SCANCODE_H},
+        {DIK_I, SDL_SCANCODE_I},
+        {DIK_V, SDL_SCANCODE_V},
+        {DIK_L, SDL_SCANCODE_L},
+        {DIK_K, SDL_SCANCODE_K},
+        {DIK_J, SDL_SCANCODE_J},
+        {DIK_N, SDL_SCANCODE_N},
+        {DIK_G, SDL_SCANCODE_G},
+        {DIK_P, SDL_SCANCODE_P},
+        {DIK_B, SDL_SCANCODE_B},
+        {DIK_F7, SDL_SCANCODE_F7},
+        {DIK_F8, SDL_SCANCODE_F8},
+        {DIK_C, SDL_SCANCODE_C},
+        {DIK_LCONTROL, SDL_SCANCODE_LCTRL},
+        {DIK_LALT, SDL_SCANCODE_LALT},
+        {DIK_END, SDL_SCANCODE_END},
+        {DIK_DELETE, SDL_SCANCODE_DELETE},
+        {DIK_PGDN, SDL_SCANCODE_PAGEDOWN},
+        {DIK_PGUP, SDL_SCANCODE_PAGEUP},
+        {DIK_F1, SDL_SCANCODE_F1},
+        {DIK_F2, SDL_SCANCODE_F2},
+        {DIK_F3, SDL_SCANCODE_F3},
+        {DIK_F4, SDL_SCANCODE_F4},
+        {DIK_F5, SDL_SCANCODE_F5},
+        {DIK_1, SDL_SCANCODE_1},
+        {DIK_2, SDL_SCANCODE_2},
+        {DIK_3, SDL_SCANCODE_3},
+        {DIK_4, SDL_SCANCODE_4},
+        {DIK_5, SDL_SCANCODE_5},
+        {DIK_6, SDL_SCANCODE_6},
+        {DIK_7, SDL_SCANCODE_7},
+        {DIK_8, SDL_SCANCODE_8},
+        {DIK_9, SDL_SCANCODE_9},
+        {DIK_0, SDL_SCANCODE_0},
+        {DIK_MINUS, SDL_SCANCODE_MINUS},
+        {DIK_EQUALS, SDL_SCANCODE_EQUALS},
+        {DIK_TAB, SDL_SCANCODE_TAB},
+        {DIK_F, SDL_SCANCODE_F},
+        {DIK_R, SDL_SCANCODE_R},
+        {DIK_NUMPADMINUS, SDL_SCANCODE_KP_MINUS},
+        {DIK_NUMPAD1, SDL_SCANCODE_KP_1},
+        {DIK_NUMPAD2, SDL_SCANCODE_KP_2},
+        {DIK_NUMPAD3, SDL_SCANCODE_KP_3},
+        {DIK_NUMPAD4, SDL_SCANCODE_KP_4},
+        {DIK_NUMPAD5, SDL_SCANCODE_KP_5},
+        {DIK_NUMPAD6, SDL_SCANCODE_KP_6},
+        {DIK_NUMPAD7, SDL_SCANCODE_KP_7},
+        {DIK_NUMPAD8, SDL_SCANCODE_KP_8},
+        {DIK_U, SDL_SCANCODE_U},
+        {DIK_Y, SDL_SCANCODE_Y},
+        {DIK_F6, SDL_SCANCODE_F6},
+        {DIK_F10, SDL_SCANCODE_F10},
+        {DIK_NUMLOCK, SDL_SCANCODE_NUMLOCKCLEAR},
+        {DIK_LSHIFT, SDL_SCANCODE_LSHIFT},
     };
     for (const auto& e : kMap)
         if (e.dik == dik)
@@ -236,7 +341,7 @@ TEST_F(InputDeviceTest, TwoKeyBindingFollowsEitherKey)
     {
         int32_t key; // -1: no event this frame
         bool down;
-        int32_t forward; // binding 2: up arrow or W
+        int32_t forward;    // binding 2: up arrow or W
         int32_t strafeLeft; // binding 12: left arrow or A
     };
     const Step kScript[] = {
@@ -246,10 +351,8 @@ TEST_F(InputDeviceTest, TwoKeyBindingFollowsEitherKey)
         {DIK_UPARROW, false, 3, 0}, // the arrow goes, W keeps it down
         {DIK_A, true, 3, 2},        // the other binding starts on its own
         {DIK_W, false, 1, 3},       // both keys up: released in this frame
-        {DIK_A, false, 0, 1},
-        {-1, false, 0, 0},
-        {DIK_W, true, 2, 0},        // the second key alone presses it too
-        {DIK_W, true, 3, 0},        // a repeated key-down is no new press
+        {DIK_A, false, 0, 1},       {-1, false, 0, 0}, {DIK_W, true, 2, 0}, // the second key alone presses it too
+        {DIK_W, true, 3, 0},                                                // a repeated key-down is no new press
     };
     int frame = 0;
     for (const auto& s : kScript)
@@ -377,9 +480,9 @@ TEST_F(InputDeviceTest, MouseMovementButtonsAndWheelPerPoll)
         EXPECT_EQ(Mouse().m_rawX, 7);
         EXPECT_EQ(Mouse().m_cursorX, 104);
         EXPECT_EQ(Mouse().m_cursorY, 99);
-        EXPECT_TRUE(m_input->IsPressed(CID::KEY_MOUSE_BUTTON1));     // left
+        EXPECT_TRUE(m_input->IsPressed(CID::KEY_MOUSE_BUTTON1));      // left
         EXPECT_FALSE(m_input->IsPressed(CID::KEY_MOUSE_BUTTON1 + 1)); // right
-        EXPECT_TRUE(m_input->IsPressed(CID::KEY_MOUSE_BUTTON1 + 2)); // middle
+        EXPECT_TRUE(m_input->IsPressed(CID::KEY_MOUSE_BUTTON1 + 2));  // middle
         EXPECT_EQ(Mouse().m_buttonState[0], CID::KEY_STATE_PRESSED);
 
         Frame();
@@ -434,7 +537,7 @@ TEST_F(InputDeviceTest, DoubleClicks)
 {
     struct Click
     {
-        DWORD at;  // milliseconds after the start
+        DWORD at; // milliseconds after the start
         int x;
         int32_t expected;
     };
@@ -506,10 +609,12 @@ TEST_F(InputDeviceTest, KeyNames)
         int32_t code;
         const char* name;
     } kCases[] = {
-        {0, "UNKNOWNBUTTON"},   {1, "ESCAPE"},         {11, "0"},           {14, "BACKSPACE"},
-        {55, "NUMPADSTAR"},     {84, "UNKNOWNBUTTON"}, {183, "SYSRQ"},      {200, "UPARROW"},
-        {237, "MEDIASELECT"},   {255, "UNKNOWNBUTTON"}, {256, "MOUSEBUTTON1"}, {263, "MOUSEBUTTON8"},
-        {264, "WHEELDOWN"},     {265, "WHEELUP"},      {266, "JOYSTICBUTTON1"}, {281, "JOYSTICBUTTON16"},
+        {0, "UNKNOWNBUTTON"},     {1, "ESCAPE"},         {11, "0"},
+        {14, "BACKSPACE"},        {55, "NUMPADSTAR"},    {84, "UNKNOWNBUTTON"},
+        {183, "SYSRQ"},           {200, "UPARROW"},      {237, "MEDIASELECT"},
+        {255, "UNKNOWNBUTTON"},   {256, "MOUSEBUTTON1"}, {263, "MOUSEBUTTON8"},
+        {264, "WHEELDOWN"},       {265, "WHEELUP"},      {266, "JOYSTICBUTTON1"},
+        {281, "JOYSTICBUTTON16"},
     };
     for (const auto& c : kCases)
         EXPECT_STREQ(m_input->GetKeyName(c.code), c.name) << c.code;

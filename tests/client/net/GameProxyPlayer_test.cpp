@@ -10,13 +10,13 @@
 
 #include "NetTestFixture.h"
 
-namespace {
+namespace
+{
 
 constexpr uint64_t OTHER_ID = 0x0000000200000007ull;
 
 class GameProxyPlayerTest : public NetTest
-{
-};
+{};
 
 TEST_F(GameProxyPlayerTest, LevelUpsChangeTheGameStateOnlyForThePlayer)
 {
@@ -34,7 +34,8 @@ TEST_F(GameProxyPlayerTest, LevelUpsChangeTheGameStateOnlyForThePlayer)
         {OTHER_ID, true, false, EVENT_EFFECT_LIFE_LEVEL_UP},
         {OTHER_ID, false, false, EVENT_EFFECT_COMBAT_LEVEL_UP},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " life " << c.life);
         world->ClearRecords();
         CGameInfo* info = CGameInfo::Get();
@@ -75,7 +76,8 @@ TEST_F(GameProxyPlayerTest, JobLineChangeStartsADelayThatEndsAfter2000Ms)
         DWORD now;
         bool eventSent;
     } frames[] = {{2000, false}, {3000, false}, {3001, true}, {9000, false}};
-    for (const auto& f : frames) {
+    for (const auto& f : frames)
+    {
         SCOPED_TRACE(f.now);
         ui->ClearCalls();
         s_now = f.now;
@@ -132,13 +134,12 @@ TEST_F(GameProxyPlayerTest, TeleportsNearMoveFarReloadAndOthersNeverSend202)
         bool reload;
         bool sends202;
     } cases[] = {
-        {PLAYER_ID, 1100.0f, 1000.0f, false, true},
-        {PLAYER_ID, 1000.0f + 3840.0f, 1000.0f, true, false},
-        {PLAYER_ID, 1000.0f, 1000.0f - 5000.0f, true, false},
-        {OTHER_ID, 1000.0f + 3840.0f, 1000.0f, false, false},
+        {PLAYER_ID, 1100.0f, 1000.0f, false, true},           {PLAYER_ID, 1000.0f + 3840.0f, 1000.0f, true, false},
+        {PLAYER_ID, 1000.0f, 1000.0f - 5000.0f, true, false}, {OTHER_ID, 1000.0f + 3840.0f, 1000.0f, false, false},
         {OTHER_ID, 1100.0f, 1000.0f, false, false},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.x << " " << c.y);
         world->ClearRecords();
         s_sent.clear();
@@ -149,7 +150,8 @@ TEST_F(GameProxyPlayerTest, TeleportsNearMoveFarReloadAndOthersNeverSend202)
         EXPECT_EQ(c.reload, app.IsModeChangeQueued());
         EXPECT_EQ(c.reload ? 1 : 0, CGameInfo::Get()->GetCurrentMapInfo()->loaded);
         EXPECT_EQ(c.reload ? 0u : 1u, Calls("TeleportObject").size());
-        if (c.reload) {
+        if (c.reload)
+        {
             EXPECT_FLOAT_EQ(c.x, CGameInfo::Get()->GetCurrentMapInfo()->startPos[0]);
             while (app.IsModeChangeQueued())
                 app.UpdateModeChange(1.0f);
@@ -169,15 +171,12 @@ TEST_F(GameProxyPlayerTest, AreaCellsAreClampedToTheGrid)
         float x, y;
         int32_t cell;
     } cases[] = {
-        {0.0f, 0.0f, 2 + 1 * 4},
-        {-10240.0f, -5120.0f, 0},
-        {-1e9f, 0.0f, 0 + 1 * 4},
-        {10239.0f, 5119.0f, 3 + 1 * 4},
-        {1e9f, -1e9f, 3},
-        {-5121.0f, 0.0f, 0 + 1 * 4},
+        {0.0f, 0.0f, 2 + 1 * 4},        {-10240.0f, -5120.0f, 0}, {-1e9f, 0.0f, 0 + 1 * 4},
+        {10239.0f, 5119.0f, 3 + 1 * 4}, {1e9f, -1e9f, 3},         {-5121.0f, 0.0f, 0 + 1 * 4},
         {-5119.0f, 0.0f, 1 + 1 * 4},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
         EXPECT_EQ(c.cell, GameProxyGetAreaCellIndex(3, NiPoint3(c.x, c.y, 0)));
     }
@@ -229,7 +228,8 @@ TEST_F(GameProxyPlayerTest, LocalAreaOpensTheNoticeOnlyWhenTheAreaChanges)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(GameProxyPlayerTest, FirstCombatJobPlacesTheKindOneSkillsInOrder)
 {
@@ -256,7 +256,8 @@ TEST_F(GameProxyPlayerTest, FirstCombatJobPlacesTheKindOneSkillsInOrder)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // The packets that hand their body to one of these proxies.
 TEST_F(GameProxyPlayerTest, PacketsReachTheirProxies)
@@ -287,7 +288,8 @@ TEST_F(GameProxyPlayerTest, PacketsReachTheirProxies)
         uint64_t object;
         uint8_t inCombat;
     } stances[] = {{304, other, 0}, {304, PLAYER_ID, 1}, {305, other, 1}, {305, PLAYER_ID, 0}};
-    for (const auto& c : stances) {
+    for (const auto& c : stances)
+    {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.object);
         CGameWorld::Get()->ClearRecords();
         EXPECT_TRUE(Dispatch(PacketWriter(c.id).Id64(c.object).Finish()));

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
+namespace
+{
 
 class NetFuzzCorpusTest : public NetTest
-{
-};
+{};
 
 TEST_F(NetFuzzCorpusTest, EveryInputEndsCleanlyAndTheValidOnesRefuseNothing)
 {
@@ -23,7 +23,8 @@ TEST_F(NetFuzzCorpusTest, EveryInputEndsCleanlyAndTheValidOnesRefuseNothing)
     const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/net";
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
     uint32_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    {
         if (!entry.is_regular_file())
             continue;
         std::ifstream in(entry.path(), std::ios::binary);

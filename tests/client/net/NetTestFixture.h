@@ -47,7 +47,8 @@ protected:
         setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
         std::string buffs = "<R>";
         for (int id : {500, 501})
-            buffs += "<buff id='" + std::to_string(id) + "' buffExp='b' imageName='i' smallImageName='s' buffType='0' "
+            buffs += "<buff id='" + std::to_string(id) +
+                     "' buffExp='b' imageName='i' smallImageName='s' buffType='0' "
                      "stun='0'/>";
         WriteXml("BuffInfo.xml", buffs + "</R>");
         GameStateTest::SetUp();
@@ -84,6 +85,7 @@ protected:
     {
         return manager->GetSeparateHandler().Dispatch(p.data(), static_cast<uint32_t>(p.size()));
     }
+
 public:
     bool DispatchPublic(const std::vector<uint8_t>& p) { return Dispatch(p); }
 

@@ -28,7 +28,8 @@
 #include <functional>
 #include <set>
 
-namespace {
+namespace
+{
 
 constexpr int kAnswerTimeoutMs = 20000;
 
@@ -77,10 +78,12 @@ protected:
     {
         const DWORD start = timeGetTime();
         outCode = 0;
-        while (timeGetTime() - start < static_cast<DWORD>(timeoutMs)) {
+        while (timeGetTime() - start < static_cast<DWORD>(timeoutMs))
+        {
             int code = 0;
             CNetworkMgr::Get()->Poll(code);
-            if (code != 0) {
+            if (code != 0)
+            {
                 outCode = code;
                 return false;
             }
@@ -115,7 +118,8 @@ std::string Hex(const std::vector<uint8_t>& bytes)
 {
     std::string s;
     char b[4];
-    for (uint8_t v : bytes) {
+    for (uint8_t v : bytes)
+    {
         snprintf(b, sizeof(b), "%02x", v);
         s += b;
     }
@@ -243,7 +247,8 @@ TEST_F(NetworkE2eTest, ClientPacketsArriveLaidOutFieldByField)
     ASSERT_TRUE(server.WaitForLog("decrypted packet 9 (4095 bytes)"));
     const std::string log = server.GetLog();
     for (const auto& [id, bytes] : expected)
-        EXPECT_NE(std::string::npos, log.find("testserver: bytes " + std::to_string(id) + " " + Hex(bytes) + "\n")) << id;
+        EXPECT_NE(std::string::npos, log.find("testserver: bytes " + std::to_string(id) + " " + Hex(bytes) + "\n"))
+            << id;
     EXPECT_EQ(std::string::npos, log.find("decrypted packet 163"));
 }
 
@@ -295,7 +300,8 @@ TEST_F(NetworkE2eTest, LogsInListsCreatesAndEntersTheZone)
     // pipe and a reader thread that may lag behind the client: wait for the last line.
     ASSERT_TRUE(server.WaitForLog("decrypted packet 106"));
     const std::string log = server.GetLog();
-    EXPECT_NE(std::string::npos, log.find("login request: account \"tester\", a password of 13 characters, version 211"));
+    EXPECT_NE(std::string::npos,
+              log.find("login request: account \"tester\", a password of 13 characters, version 211"));
     EXPECT_NE(std::string::npos, log.find("character creation: \"Hero\", tribe 1"));
     EXPECT_NE(std::string::npos, log.find("decrypted packet 102"));
     EXPECT_NE(std::string::npos, log.find("decrypted packet 106"));
@@ -340,7 +346,8 @@ TEST_F(NetworkE2eTest, ThePacketKeyIsASetting)
     std::filesystem::create_directories(folder / "data");
     {
         std::ofstream config(folder / "data" / "config.ini");
-        config << "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\n<Config>\n  <PacketKey text=\"another-key-16by\"/>\n</Config>\n";
+        config
+            << "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\n<Config>\n  <PacketKey text=\"another-key-16by\"/>\n</Config>\n";
     }
     const std::string configPath = (folder / "data" / "config.ini").string();
     CTestServerProcess server({"--config", configPath});
@@ -383,7 +390,8 @@ TEST_F(NetworkE2eTest, AMisbehavingServerIsDroppedAndTheClientGoesOn)
         {"bad-count", {CNetworkMgr::POLL_DROPPED}},
         {"random-bytes", {CNetworkMgr::POLL_CONNECTION_LOST, CNetworkMgr::POLL_DROPPED}},
     };
-    for (const SCase& c : cases) {
+    for (const SCase& c : cases)
+    {
         SCOPED_TRACE(c.fault);
         CTestServerProcess server({"--fault", c.fault});
         ASSERT_NE(0, server.GetPort());

@@ -10,21 +10,22 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace
+{
 
 const std::set<uint32_t> kNeverRegistered = {267, 268, 269, 270, 924};
 
 // The network manager registers the packets.
 class PacketIdsTest : public NetTest
-{
-};
+{};
 
 TEST_F(PacketIdsTest, NamesMatchTheRegistrationTableAndTheDispatchRows)
 {
     const CPacketTable& table = CClientServerPacketTable::Instance();
     std::set<uint32_t> named;
     uint32_t previous = 0;
-    for (const SPacketIdName& n : kPacketIdNames) {
+    for (const SPacketIdName& n : kPacketIdNames)
+    {
         SCOPED_TRACE(n.name);
         EXPECT_GT(n.id, previous) << "in id order, each once";
         previous = n.id;
@@ -33,12 +34,15 @@ TEST_F(PacketIdsTest, NamesMatchTheRegistrationTableAndTheDispatchRows)
         const bool registered = info != nullptr && info->id == n.id;
         EXPECT_EQ(kNeverRegistered.count(n.id) == 0, registered);
         const std::string name = n.name;
-        if (name.rfind("PACKET_SC_", 0) == 0) {
+        if (name.rfind("PACKET_SC_", 0) == 0)
+        {
             EXPECT_NE(nullptr, CSeparateHandler::FindEntry(n.id)) << "a server name has a dispatch row";
         }
     }
-    for (uint32_t id = CSeparateHandler::FIRST_ID; id <= CSeparateHandler::LAST_ID; ++id) {
-        if (CSeparateHandler::FindEntry(id) != nullptr) {
+    for (uint32_t id = CSeparateHandler::FIRST_ID; id <= CSeparateHandler::LAST_ID; ++id)
+    {
+        if (CSeparateHandler::FindEntry(id) != nullptr)
+        {
             EXPECT_EQ(1u, named.count(id)) << "dispatch row " << id << " has no name";
         }
     }

@@ -8,7 +8,8 @@
 #include "NetTestFixture.h"
 #include "support/net/PacketWriter.h"
 
-namespace {
+namespace
+{
 
 constexpr uint64_t PC_ID = 0x0000000300000011ull;
 
@@ -23,8 +24,15 @@ protected:
     CGameWorld* World() { return CGameWorld::Get(); }
     std::vector<uint8_t> ToDestination(float velocity, uint8_t moveType, int32_t target)
     {
-        return PacketWriter(167).Id64(PC_ID).Vec3(0, 0, 0).Vec3(3, 4, 10).U32(5000).F32(velocity).I32(target).U8(
-            moveType).Finish();
+        return PacketWriter(167)
+            .Id64(PC_ID)
+            .Vec3(0, 0, 0)
+            .Vec3(3, 4, 10)
+            .U32(5000)
+            .F32(velocity)
+            .I32(target)
+            .U8(moveType)
+            .Finish();
     }
     std::vector<std::string> ChatLines() const
     {
@@ -38,8 +46,18 @@ protected:
 
 TEST_F(MovementTest, MoveStopAndJumpHandTheirRecordsToTheObject)
 {
-    EXPECT_TRUE(Dispatch(PacketWriter(166).Id64(PC_ID).Vec3(1, 2, 3).Vec3(0, 1, 0).F32(5).U32(777).F32(60).F32(3).F32(
-                             4).F32(2).U8(9).Finish()));
+    EXPECT_TRUE(Dispatch(PacketWriter(166)
+                             .Id64(PC_ID)
+                             .Vec3(1, 2, 3)
+                             .Vec3(0, 1, 0)
+                             .F32(5)
+                             .U32(777)
+                             .F32(60)
+                             .F32(3)
+                             .F32(4)
+                             .F32(2)
+                             .U8(9)
+                             .Finish()));
     const SMoveRecord* move = World()->GetLastMove(PC_ID);
     ASSERT_NE(nullptr, move);
     EXPECT_EQ(777u, move->time);
@@ -58,11 +76,21 @@ TEST_F(MovementTest, MoveStopAndJumpHandTheirRecordsToTheObject)
     EXPECT_EQ(2u, World()->GetLastStop(PC_ID)->stopType);
     EXPECT_FLOAT_EQ(9.0f, World()->GetLastStop(PC_ID)->position[2]);
 
-    for (uint8_t flag : {0, 1}) {
+    for (uint8_t flag : {0, 1})
+    {
         SCOPED_TRACE(static_cast<int>(flag));
         World()->ClearRecords();
-        EXPECT_TRUE(Dispatch(PacketWriter(170).Id64(PC_ID).Vec3(1, 1, 1).Vec3(0, 0, 1).F32(0.5f).U32(1500).F32(1).F32(
-                                 2).F32(3).U8(flag).Finish()));
+        EXPECT_TRUE(Dispatch(PacketWriter(170)
+                                 .Id64(PC_ID)
+                                 .Vec3(1, 1, 1)
+                                 .Vec3(0, 0, 1)
+                                 .F32(0.5f)
+                                 .U32(1500)
+                                 .F32(1)
+                                 .F32(2)
+                                 .F32(3)
+                                 .U8(flag)
+                                 .Finish()));
         ASSERT_EQ(1u, MessagesTo(PC_ID).size());
         EXPECT_EQ(ENTM_JUMP, MessagesTo(PC_ID)[0].first);
         EXPECT_EQ(flag ? 3 : 1, MessagesTo(PC_ID)[0].second);
@@ -88,12 +116,14 @@ TEST_F(MovementTest, MoveToDestinationTravelsAndAZeroVelocityStaysInPlace)
         uint32_t arrival;
     } cases[] = {
         {"flat", 5.0f, 0, -1, true, 0.0f, 6000},
-        {"keeps z", 5.0f, 3, 12, true, 10.0f / std::sqrt(125.0f), 5000 + static_cast<uint32_t>(std::sqrt(125.0f) / 5.0f * 1000.0f)},
+        {"keeps z", 5.0f, 3, 12, true, 10.0f / std::sqrt(125.0f),
+         5000 + static_cast<uint32_t>(std::sqrt(125.0f) / 5.0f * 1000.0f)},
         {"zero velocity", 0.0f, 0, 12, false, 0.0f, 5000},
         {"negative velocity", -5.0f, 0, -1, false, 0.0f, 5000},
         {"velocity too small for the clock", 1e-9f, 0, -1, false, 0.0f, 5000},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.name);
         World()->ClearRecords();
         EXPECT_TRUE(Dispatch(ToDestination(c.velocity, c.moveType, c.target)));
@@ -105,7 +135,8 @@ TEST_F(MovementTest, MoveToDestinationTravelsAndAZeroVelocityStaysInPlace)
         EXPECT_EQ(c.moves, HasMessage(PC_ID, ENTM_MOVE));
         EXPECT_EQ(c.moves && c.target != -1, HasMessage(PC_ID, ENTM_MOVE_TARGET));
         EXPECT_EQ(c.moves ? 1u : 0u, Calls("ScheduleObjectEvent").size());
-        if (c.moves && c.moveType == 0) {
+        if (c.moves && c.moveType == 0)
+        {
             EXPECT_FLOAT_EQ(0.6f, stop->direction[0]);
             EXPECT_TRUE(std::find(MessagesTo(PC_ID).begin(), MessagesTo(PC_ID).end(),
                                   std::make_pair(int32_t(ENTM_SET_SPEED), EntityFloatArg(5.0f / 45.0f))) !=
@@ -133,7 +164,8 @@ TEST_F(MovementTest, ChatByKindWithTextsBoundedByThePacket)
         {"an emotion command", 0, "/wave now", false, false, true},
         {"an unknown command is text", 0, "/dance", true, true, false},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.name);
         World()->ClearRecords();
         UIManager::Get()->ClearCalls();
@@ -145,7 +177,10 @@ TEST_F(MovementTest, ChatByKindWithTextsBoundedByThePacket)
     // A tail without its terminator ends at the packet's end; the head's name field at its own.
     UIManager::Get()->ClearCalls();
     EXPECT_TRUE(Dispatch(PacketWriter(177, true).Id64(PC_ID).Text(std::string(26, 'N'), 26).Text("loud", 4).Finish()));
-    EXPECT_TRUE(Dispatch(PacketWriter(176, true).Text(std::string(40, 'W'), 26).Text(std::string(64 * 1024 - 40, 'x'), 64 * 1024 - 40).Finish()));
+    EXPECT_TRUE(Dispatch(PacketWriter(176, true)
+                             .Text(std::string(40, 'W'), 26)
+                             .Text(std::string(64 * 1024 - 40, 'x'), 64 * 1024 - 40)
+                             .Finish()));
     EXPECT_EQ(0u, Refused());
     EXPECT_TRUE(UiCalled("PlaySound", 18));
 }
@@ -165,8 +200,21 @@ TEST_F(MovementTest, ResurrectionAndHitsOfThePlayerAndOfOthers)
     EXPECT_EQ(2u, Calls("PlayEventEffect").size());
 
     auto hit = [&](uint32_t secondWord) {
-        return PacketWriter(306).Id64(PLAYER_ID).Id64(PC_ID).U8(1).F32(0.5f).U32(11).U32(12).Zeros(8).U32(secondWord).U32(
-            0).Zeros(8).U8(2).U32(99).Zeros(4).Finish();
+        return PacketWriter(306)
+            .Id64(PLAYER_ID)
+            .Id64(PC_ID)
+            .U8(1)
+            .F32(0.5f)
+            .U32(11)
+            .U32(12)
+            .Zeros(8)
+            .U32(secondWord)
+            .U32(0)
+            .Zeros(8)
+            .U8(2)
+            .U32(99)
+            .Zeros(4)
+            .Finish();
     };
     EXPECT_TRUE(Dispatch(hit(0)));
     EXPECT_EQ(1u, Calls("ApplyWeaponHit").size());

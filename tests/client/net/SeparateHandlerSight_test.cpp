@@ -6,7 +6,8 @@
 #include "NetTestFixture.h"
 #include "support/net/PacketWriter.h"
 
-namespace {
+namespace
+{
 
 constexpr uint64_t SIGHT_PC_ID = 0x0000000300000011ull;
 constexpr uint64_t SIGHT_NPC_ID = 0x0000000400000022ull;
@@ -52,9 +53,11 @@ TEST_F(SightTest, PlayerHeadWithoutTailCreatesTheCharacter)
     EXPECT_EQ(-2, o->familyNameIndex);
     EXPECT_NE(nullptr, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(SIGHT_PC_ID)));
     const auto m = MessagesTo(SIGHT_PC_ID);
-    const std::vector<std::pair<int32_t, int64_t>> expected = {
-        {ENTM_SET_SCALE, 1500}, {ENTM_INITIAL_STATE, 5}, {ENTM_SET_TRANSPARENCY, 100},
-        {ENTM_FADE_TRANSPARENCY, 750}, {ENTM_SET_COLOR, 1}};
+    const std::vector<std::pair<int32_t, int64_t>> expected = {{ENTM_SET_SCALE, 1500},
+                                                               {ENTM_INITIAL_STATE, 5},
+                                                               {ENTM_SET_TRANSPARENCY, 100},
+                                                               {ENTM_FADE_TRANSPARENCY, 750},
+                                                               {ENTM_SET_COLOR, 1}};
     EXPECT_EQ(expected, m);
     EXPECT_EQ(0u, Refused());
 }
@@ -82,20 +85,46 @@ TEST_F(SightTest, TailsApplyWholeRecordsInOrder)
     const std::vector<uint8_t> target = PacketWriter(0).U8(14).Id64(SIGHT_NPC_ID).Finish();
     const std::vector<uint8_t> moving = PacketWriter(0).U8(1).U32(1234).F32(1).F32(2).F32(3).F32(4).U8(2).Finish();
     const Case cases[] = {
-        {"lootable, combat, target", cat({PacketWriter(0).U8(4).Finish(), PacketWriter(0).U8(6).Finish(), target}),
-         {ENTM_COMBAT_MODE, ENTM_ACTION_TARGET}, true, true, false, SIGHT_NPC_ID},
-        {"moving and mounted", cat({moving, PacketWriter(0).U8(3).U32(66).Finish()}),
-         {ENTM_MOVE, ENTM_SET_SPEED, ENTM_MOUNT}, false, false, false, 0},
-        {"dead, then an unknown type ends it", cat({PacketWriter(0).U8(0).Finish(), PacketWriter(0).U8(15).U8(6).Finish()}),
-         {ENTM_DEAD_IN_SIGHT}, false, false, true, 0},
-        {"a cut record is not applied", cat({PacketWriter(0).U8(6).Finish(), PacketWriter(0).U8(1).U32(5).Finish()}),
-         {ENTM_COMBAT_MODE}, false, true, false, 0},
+        {"lootable, combat, target",
+         cat({PacketWriter(0).U8(4).Finish(), PacketWriter(0).U8(6).Finish(), target}),
+         {ENTM_COMBAT_MODE, ENTM_ACTION_TARGET},
+         true,
+         true,
+         false,
+         SIGHT_NPC_ID},
+        {"moving and mounted",
+         cat({moving, PacketWriter(0).U8(3).U32(66).Finish()}),
+         {ENTM_MOVE, ENTM_SET_SPEED, ENTM_MOUNT},
+         false,
+         false,
+         false,
+         0},
+        {"dead, then an unknown type ends it",
+         cat({PacketWriter(0).U8(0).Finish(), PacketWriter(0).U8(15).U8(6).Finish()}),
+         {ENTM_DEAD_IN_SIGHT},
+         false,
+         false,
+         true,
+         0},
+        {"a cut record is not applied",
+         cat({PacketWriter(0).U8(6).Finish(), PacketWriter(0).U8(1).U32(5).Finish()}),
+         {ENTM_COMBAT_MODE},
+         false,
+         true,
+         false,
+         0},
         {"types 8 to 11 carry nothing", cat({PacketWriter(0).U8(8).U8(11).U8(4).Finish()}), {}, true, false, false, 0},
-        {"two buffs of one type", cat({def(1, 500), def(2, 500)}), {ENTM_START_EFFECT, ENTM_START_EFFECT}, false, false,
-         false, 0},
+        {"two buffs of one type",
+         cat({def(1, 500), def(2, 500)}),
+         {ENTM_START_EFFECT, ENTM_START_EFFECT},
+         false,
+         false,
+         false,
+         0},
     };
     uint64_t id = SIGHT_PC_ID;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         ++id;
         World()->ClearRecords();
@@ -147,12 +176,13 @@ TEST_F(SightTest, EveryNpcKindFromItsHead)
         {261, OBJECT_KIND_MERCHANT, 101, true, true, 3},
     };
     uint64_t objectId = SIGHT_NPC_ID;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.id);
         ++objectId;
         World()->ClearRecords();
         PacketWriter w = NpcHead(c.id, objectId, std::string(32, 'N'), 17); // name fills its field
-        w.U8(0x11).U8('a').U8('b').U8(0).U32(0x01020304).U8(6);            // 96..104
+        w.U8(0x11).U8('a').U8('b').U8(0).U32(0x01020304).U8(6);             // 96..104
         std::vector<uint8_t> p = w.Finish();
         p.resize(c.head);
         WriteLE16(&p[2], c.head);
@@ -167,7 +197,8 @@ TEST_F(SightTest, EveryNpcKindFromItsHead)
         EXPECT_EQ(c.action, HasMessage(objectId, ENTM_PLAY_ACTION));
         EXPECT_EQ(c.villagerEffect, HasMessage(objectId, ENTM_START_EFFECT));
         EXPECT_EQ(c.kind == OBJECT_KIND_MONSTER, HasMessage(objectId, ENTM_MONSTER_TEXT));
-        if (c.kind == OBJECT_KIND_COLLECT) {
+        if (c.kind == OBJECT_KIND_COLLECT)
+        {
             EXPECT_EQ(0x00626111u, o->collectValue);
         }
     }
@@ -195,11 +226,13 @@ TEST_F(SightTest, LeavingSightRemovesTheObjectAndItsRecords)
         uint16_t leaveId;
         int32_t kind;
     } cases[] = {
-        {252, OBJECT_KIND_PC}, {254, OBJECT_KIND_MONSTER}, {256, OBJECT_KIND_VILLAGER}, {258, OBJECT_KIND_QUEST_BOARD},
-        {260, OBJECT_KIND_COLLECT}, {262, OBJECT_KIND_MERCHANT}, {264, OBJECT_KIND_MERCHANT},
-        {271, OBJECT_KIND_PC}, {271, OBJECT_KIND_MONSTER}, {271, OBJECT_KIND_COLLECT},
+        {252, OBJECT_KIND_PC},          {254, OBJECT_KIND_MONSTER}, {256, OBJECT_KIND_VILLAGER},
+        {258, OBJECT_KIND_QUEST_BOARD}, {260, OBJECT_KIND_COLLECT}, {262, OBJECT_KIND_MERCHANT},
+        {264, OBJECT_KIND_MERCHANT},    {271, OBJECT_KIND_PC},      {271, OBJECT_KIND_MONSTER},
+        {271, OBJECT_KIND_COLLECT},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << c.leaveId << " kind " << c.kind);
         ASSERT_TRUE(World()->AddObject(SIGHT_NPC_ID, c.kind, "x"));
         CGameInfo::Get()->SetObjectLook(static_cast<int64_t>(SIGHT_NPC_ID), nullptr, 0);

@@ -3,7 +3,8 @@
 #include "NetTestFixture.h"
 #include "support/net/PacketWriter.h"
 
-namespace {
+namespace
+{
 
 constexpr uint64_t STATUS_OTHER_ID = 0x0000000500000009ull;
 
@@ -63,7 +64,8 @@ TEST_F(StatusTest, StatsAndRatesApplyToThePlayerOnly)
     EXPECT_TRUE(UiCalled("SendEvent", UIID_EQUIP, EVENT_REFRESH_ATTRIBUTES));
 
     // A combat level-up of the player stores the six stats first.
-    EXPECT_TRUE(Dispatch(PacketWriter(461).Id64(PLAYER_ID).U8(12).U32(0).U16(1).U16(2).U16(3).U16(4).U16(5).U16(6).Finish()));
+    EXPECT_TRUE(
+        Dispatch(PacketWriter(461).Id64(PLAYER_ID).U8(12).U32(0).U16(1).U16(2).U16(3).U16(4).U16(5).U16(6).Finish()));
     EXPECT_EQ(1, info->GetPcStatus()->str);
     EXPECT_EQ(2, info->GetPcStatus()->agi);
     EXPECT_EQ(3, info->GetPcStatus()->vit);
@@ -87,7 +89,8 @@ TEST_F(StatusTest, ExperienceLinesNameTheAmountOrSayNothingWasGained)
         uint32_t gained;
         std::string line;
     } cases[] = {{459, 0, "text 129"}, {459, 25, "text 94"}, {462, 0, "text 129"}, {462, 7, "text 94"}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.gained);
         UIManager::Get()->ClearCalls();
         EXPECT_TRUE(Dispatch(PacketWriter(c.id).U32(300).U32(c.gained).Finish()));

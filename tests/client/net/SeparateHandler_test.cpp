@@ -23,7 +23,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<uint8_t> MakePacket(uint16_t id, uint32_t size)
 {
@@ -76,7 +77,8 @@ TEST_F(SeparateHandlerTest, EveryRegisteredIdReachesItsHandlerOrTheUnhandledPath
     const CPacketTable& table = CClientServerPacketTable::Instance();
     uint32_t handled = 0;
     uint32_t unhandled = 0;
-    for (uint32_t id = 0; id < CPacketTable::MAX_PACKET_ID; ++id) {
+    for (uint32_t id = 0; id < CPacketTable::MAX_PACKET_ID; ++id)
+    {
         const PACKET_INFO* info = table.Find(id);
         if (info->id == 0)
             continue;
@@ -92,7 +94,8 @@ TEST_F(SeparateHandlerTest, EveryRegisteredIdReachesItsHandlerOrTheUnhandledPath
     // 295 handled ids, five of which the table does not register.
     EXPECT_EQ(290u, handled);
     EXPECT_EQ(171u, unhandled);
-    for (uint32_t id : {267u, 268u, 269u, 270u, 924u}) {
+    for (uint32_t id : {267u, 268u, 269u, 270u, 924u})
+    {
         EXPECT_NE(nullptr, CSeparateHandler::FindEntry(id));
         EXPECT_EQ(0, table.Find(id)->id);
     }
@@ -111,7 +114,8 @@ TEST_F(SeparateHandlerTest, MalformedPacketsAreRefusedAndNothingEnds)
         {"shorter than its id", std::vector<uint8_t>(1, 6)},
         {"fixed packet cut short", MakePacket(101, 100)},
         {"variable below its fixed part", MakePacket(906, 20)},
-        {"character count beyond the packet", [] {
+        {"character count beyond the packet",
+         [] {
              auto p = MakePacket(55, 5 + 220);
              p[4] = 2;
              return p;
@@ -123,7 +127,8 @@ TEST_F(SeparateHandlerTest, MalformedPacketsAreRefusedAndNothingEnds)
         {"party members not whole records", MakePacket(906, 54 + 95)},
         {"guild members not whole records", MakePacket(957, 208 + 63)},
     };
-    for (const SCase& c : cases) {
+    for (const SCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         const uint32_t refusedBefore = Handler().GetRefusedCount();
         EXPECT_FALSE(Dispatch(c.packet));

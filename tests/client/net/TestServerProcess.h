@@ -25,7 +25,8 @@ public:
         if (pipe(out) != 0)
             return;
         m_pid = fork();
-        if (m_pid == 0) {
+        if (m_pid == 0)
+        {
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
@@ -44,12 +45,13 @@ public:
         // A sanitized server on a loaded machine can take seconds to start.
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait_for(lock, std::chrono::seconds(kStartTimeoutSeconds),
-            [this] { return m_port.load() != 0 || m_ended; });
+                           [this] { return m_port.load() != 0 || m_ended; });
     }
 
     ~CTestServerProcess()
     {
-        if (m_pid > 0) {
+        if (m_pid > 0)
+        {
             kill(m_pid, SIGTERM);
             int status = 0;
             waitpid(m_pid, &status, 0);
@@ -74,9 +76,9 @@ public:
     bool WaitForLog(const std::string& text, int timeoutMs = 20000)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-            [&] { return m_log.find(text) != std::string::npos || m_ended; }) &&
-               m_log.find(text) != std::string::npos;
+        return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+            return m_log.find(text) != std::string::npos || m_ended;
+        }) && m_log.find(text) != std::string::npos;
     }
 
 private:
@@ -84,7 +86,8 @@ private:
     {
         char buffer[4096];
         std::string line;
-        for (;;) {
+        for (;;)
+        {
             const ssize_t n = read(m_fd, buffer, sizeof(buffer));
             if (n <= 0)
                 break;
@@ -114,5 +117,5 @@ private:
     std::string m_log;
     std::condition_variable m_changed;
     std::atomic<uint16_t> m_port{0};
-    bool m_ended = false;   // under m_mutex
+    bool m_ended = false; // under m_mutex
 };

@@ -5,11 +5,11 @@
 
 #include "NetTestFixture.h"
 
-namespace {
+namespace
+{
 
 class ZoneFlagsTest : public NetTest
-{
-};
+{};
 
 TEST_F(ZoneFlagsTest, RegionModeAndZoneEndWhereTheZoneEnds)
 {
@@ -26,7 +26,8 @@ TEST_F(ZoneFlagsTest, RegionModeAndZoneEndWhereTheZoneEnds)
         {"packet 52", [](NetTest& t, CNetworkMgr*) { t.DispatchPublic(PacketWriter(52).Finish()); }},
         {"LeaveZone", [](NetTest&, CNetworkMgr* m) { m->LeaveZone(); }},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.how);
         CNetworkMgr::ms_bRegionPacketMode = true;
         c.end(*this, manager);

@@ -90,7 +90,8 @@ TEST_F(CharacterTableTest, ChildrenByPosition)
              EXPECT_EQ(t.GetPartTypeId(2, 1, 0), 9);
              EXPECT_EQ(t.GetPartCount(2, 2), 0) << "no Select for that tribe-gender";
          }},
-        {"customising: required attributes and element names", "PcCustomizingInfo.xml",
+        {"customising: required attributes and element names",
+         "PcCustomizingInfo.xml",
          "<R><CustomizingPart><Part><Selec><custm typeId='1'/></Selec></Part></CustomizingPart>"
          "<Race><Part><Select/><Other/></Part></Race></R>",
          {"szslotId", "szslotName", "pNode->Value() == std::string(\"Select\")", "szrace",
@@ -100,7 +101,8 @@ TEST_F(CharacterTableTest, ChildrenByPosition)
              t.Load();
              EXPECT_EQ(t.GetPartTypeId(0, 0, 0), 1);
          }},
-        {"select slots: the position places a slot, other children take none", "PcSelectSlotInfo.xml",
+        {"select slots: the position places a slot, other children take none",
+         "PcSelectSlotInfo.xml",
          "<R><PcSlot tribeGender='5' mapName='m0' orthogonal='1' lightType='2' cameraLookAt='1 2 3' radius='4'"
          " longitude='5' latitude='6' fov='7'/><Slot/><PcSlot tribeGender='0' pos='1 2' mapName='m1' orthogonal='0'"
          " lightType='0' cameraLookAt='0 0 0' radius='1' longitude='1' latitude='1'/></R>",
@@ -118,7 +120,8 @@ TEST_F(CharacterTableTest, ChildrenByPosition)
              EXPECT_EQ(second->pos[2], 0.0f) << "a partial triple fills the leading values";
              EXPECT_EQ(t.GetSlotInfo(2), nullptr) << "fewer slots than tribe-genders";
          }},
-        {"login scenes count the Camera elements; a comment takes no number", "loginModeCamerInfo.xml",
+        {"login scenes count the Camera elements; a comment takes no number",
+         "loginModeCamerInfo.xml",
          "<R><Camera mapName='a' orthogonal='1' lightType='1' cameraLookAt='1 2 3' radius='1' longitude='2'"
          " latitude='3' fov='4'/><!-- Camera --><camera mapName='x'/><Camera/></R>",
          {"szmapName", "szorthogonal", "szlightType", "szcameraLookAt", "szradius", "szlongitude", "szlatitude",
@@ -144,7 +147,8 @@ TEST_F(CharacterTableTest, ChildrenByPosition)
              EXPECT_STREQ(t.GetFileName(0), "a.cam");
              EXPECT_STREQ(t.GetFileName(1), "b.cam");
          }},
-        {"experience: the position, not level, places the values", "PcStatus.xml",
+        {"experience: the position, not level, places the values",
+         "PcStatus.xml",
          "<R><Exp level='1' exp='10' lifeExp='11' combatExp='12'/><Exp level='3' exp='30' lifeExp='31' combatExp='32'/>"
          "<Exp level='2' exp='20' lifeExp='21' combatExp='22'/><Level level='4'/><!-- c --></R>",
          {"pNode->Value() == std::string(\"Exp\")", "szexp", "szlifeExp", "szcombatExp",
@@ -163,7 +167,8 @@ TEST_F(CharacterTableTest, ChildrenByPosition)
 TEST_F(CharacterTableTest, TribeGenderSections)
 {
     Run({
-        {"tall: ride heights carry over; a missing tribe keeps zeros; a fifth ride is not read", "pcCameraTall.xml",
+        {"tall: ride heights carry over; a missing tribe keeps zeros; a fifth ride is not read",
+         "pcCameraTall.xml",
          "<R><Pam><Male default='10' sitDec='-7' eyeAdd='2'><RideTall tall='20'/><RideTall/><RideTall tall='25'/>"
          "</Male><Female default='11' sitDec='-7' eyeAdd='2'><RideTall tall='1'/><RideTall tall='2'/>"
          "<RideTall tall='3'/><RideTall tall='4'/><RideTall tall='5'/></Female><Child/></Pam>"
@@ -189,7 +194,8 @@ TEST_F(CharacterTableTest, TribeGenderSections)
              ASSERT_NE(turga, nullptr);
              EXPECT_EQ(turga->defaultTall, 0.0f);
          }},
-        {"head rotation in radians; a missing tribe-gender is 0", "pcHeadRotAdjust.xml",
+        {"head rotation in radians; a missing tribe-gender is 0",
+         "pcHeadRotAdjust.xml",
          "<R><Pam><Male runForward='10'/><Female/></Pam><Turga><Female runForward='-90'/></Turga></R>",
          {"szrunForward"},
          [] {
@@ -200,7 +206,8 @@ TEST_F(CharacterTableTest, TribeGenderSections)
              EXPECT_EQ(t.Get(2), 0.0f);
              EXPECT_NEAR(t.Get(5), -1.5707964f, 1e-6f);
          }},
-        {"render-target cameras by position; the Npc section is kept apart", "RenderTargetCamerInfo.xml",
+        {"render-target cameras by position; the Npc section is kept apart",
+         "RenderTargetCamerInfo.xml",
          "<R><Human><Female><Camera uiType='equip' orthogonal='1' cameraLookAt='1 2 3' radius='4' longitude='5'"
          " latitude='6' resolution='128 256' fov='7'/><Light/><Camera uiType='status' orthogonal='0'"
          " cameraLookAt='0 0 0' radius='9' longitude='0' latitude='0' resolution='1 1'/></Female></Human>"
@@ -220,7 +227,8 @@ TEST_F(CharacterTableTest, TribeGenderSections)
              EXPECT_EQ(first->fov, 7.0f);
              EXPECT_EQ(t.GetCamera(3, 1)->radius, 9.0f);
          }},
-        {"family names per tribe-gender; name styles carry over a missing attribute", "NameInfo.xml",
+        {"family names per tribe-gender; name styles carry over a missing attribute",
+         "NameInfo.xml",
          "<R><Pc><Name type='a' height='2.5' scale='1.5'>"
          "<PcName textColor='255 128 0' fontname='f' fontHeight='12' fontWeight='400' nameSize='1'/>"
          "<PcName textColor='1 2 3' fontHeight='14' fontWeight='700' nameSize='2'/>"
@@ -250,7 +258,8 @@ TEST_F(CharacterTableTest, TribeGenderSections)
              EXPECT_EQ(t.GetFamilyNameCount(0), 0);
              EXPECT_STREQ(t.GetFamilyName(0, 2), "");
          }},
-        {"job classes: kinds by exact name; base skill 2 defaults to -1", "PcJobClassInfo.xml",
+        {"job classes: kinds by exact name; base skill 2 defaults to -1",
+         "PcJobClassInfo.xml",
          "<R><ComBatJob typeId='1' typeName='w' exp='e' pcInfoImageName='p' statusImageName='s' gageType='2'"
          " jobCoolTime='3' baseSkill1='1001'/><lifeJob typeId='1'/><!--LifeJob-->"
          "<TribeClass typeId='0' typeName='Pam' exp='' pcInfoImageName='' statusImageName='' gageType='0'"
@@ -273,11 +282,10 @@ TEST_F(CharacterTableTest, TribeGenderSections)
 
 TEST_F(CharacterTableTest, LookupsWithRangeChecksAndFallbacks)
 {
-    WriteXml("PcCustomizingInfo.xml", "<R><CustomizingPart><Part slotId='6' slotName='b'>" +
-                                          Selects(6, "<custom typeId='3' name='n'/>") +
-                                          "</Part><Part slotId='6' slotName='later'>" +
-                                          Selects(6, "<custom typeId='8' name='m'/>") +
-                                          "</Part></CustomizingPart></R>");
+    WriteXml("PcCustomizingInfo.xml",
+             "<R><CustomizingPart><Part slotId='6' slotName='b'>" + Selects(6, "<custom typeId='3' name='n'/>") +
+                 "</Part><Part slotId='6' slotName='later'>" + Selects(6, "<custom typeId='8' name='m'/>") +
+                 "</Part></CustomizingPart></R>");
     WriteXml("PcSelectSlotInfo.xml", "<R><PcSlot mapName='m' orthogonal='0' lightType='0' cameraLookAt='0 0 0'"
                                      " radius='1' longitude='1' latitude='1' fov='1'/></R>");
     WriteXml("NameInfo.xml", "<R><Npc><Name type='0'><NpcName textColor='1 1 1' fontname='f' fontHeight='1'"
@@ -421,7 +429,8 @@ TEST_F(CharacterTableTest, MissingFilesLeaveEmptySafeTables)
     EXPECT_EQ(headRot.Get(0), 0.0f);
     EXPECT_EQ(jobs.GetGageType(1, 1), 0);
     EXPECT_EQ(levels.GetExp(1, 1), 0);
-    EXPECT_EQ(Got(), (std::vector<std::string>{"tribeGenderType>=0 && tribeGenderType<int(m_tallInfoes.size())",
-                                               "uiCamerType>=0 && uiCamerType<int(m_targetModeCamerList[tribeGenderType].size())",
-                                               "mecroIndex>=0 && mecroIndex<int(m_cameraInfo.size())"}));
+    EXPECT_EQ(Got(), (std::vector<std::string>{
+                         "tribeGenderType>=0 && tribeGenderType<int(m_tallInfoes.size())",
+                         "uiCamerType>=0 && uiCamerType<int(m_targetModeCamerList[tribeGenderType].size())",
+                         "mecroIndex>=0 && mecroIndex<int(m_cameraInfo.size())"}));
 }

@@ -58,7 +58,10 @@ std::string Repeat(int32_t count, const std::function<std::string(int32_t)>& mak
     return out;
 }
 
-std::string HumanFemale(const std::string& body) { return "<R><Human><Female>" + body + "</Female></Human></R>"; }
+std::string HumanFemale(const std::string& body)
+{
+    return "<R><Human><Female>" + body + "</Female></Human></R>";
+}
 
 std::string Ani(int32_t id, const std::string& children = "")
 {
@@ -84,8 +87,8 @@ TEST_F(CombatTableTest, AttackAnimationSlots)
     std::vector<LoaderCase> cases = {
         {"51 sets: the 51st is refused; a fourth Ani is not read; a missing ratio is 1.0",
          HumanFemale("<NormalAttack><Set aniRatio='1.5'>" + Ani(1) + Ani(2) + Ani(3) + Ani(4) + "</Set><Set>" +
-                     Ani(10) + "</Set>" +
-                     Repeat(49, [](int32_t) { return std::string("<Set aniRatio='2.0'/>"); }) + "</NormalAttack>"),
+                     Ani(10) + "</Set>" + Repeat(49, [](int32_t) { return std::string("<Set aniRatio='2.0'/>"); }) +
+                     "</NormalAttack>"),
          {"szaniRatio", "set < NORMAL_ATTACK_MAX_SET"},
          [] {
              CPcAttackAniInfo t;
@@ -167,10 +170,9 @@ TEST_F(CombatTableTest, AttackAnimationSlots)
 // Every argument outside the slots answers as an empty slot, without reading anywhere else.
 TEST_F(CombatTableTest, AttackAnimationArgumentsOutsideTheSlots)
 {
-    WriteXml("pcAttackAniInfo.xml",
-             "<R><Turga><Female><NormalAttack>" +
-                 Repeat(50, [](int32_t w) { return "<Set aniRatio='3'>" + Ani(w) + Ani(w) + Ani(w) + "</Set>"; }) +
-                 "</NormalAttack></Female></Turga></R>");
+    WriteXml("pcAttackAniInfo.xml", "<R><Turga><Female><NormalAttack>" + Repeat(50, [](int32_t w) {
+                                        return "<Set aniRatio='3'>" + Ani(w) + Ani(w) + Ani(w) + "</Set>";
+                                    }) + "</NormalAttack></Female></Turga></R>");
     CPcAttackAniInfo t;
     t.Load();
     struct Case
@@ -202,19 +204,19 @@ TEST_F(CombatTableTest, AttackAnimationArgumentsOutsideTheSlots)
 
 TEST_F(CombatTableTest, SkillAttackAnimations)
 {
-    const std::string pc = HumanFemale(
-        "<PcSkillAttackAniRoot>"
-        "<PcSkillAttackAni skillId='1001' id='11' mixId='12' hitTime='0.4'>"
-        "<HitTimeCombo comboId='0' hitTime='0.25'/></PcSkillAttackAni>"
-        "<PcSkillAttackAni skillId='900' id='1' mixId='2' hitTime='0.1'/>"
-        "</PcSkillAttackAniRoot>"
-        "<PcSkillAttackAniByWeaponRoot>"
-        "<PcSkillAttackAniByWeapon type='0' id='20' mixId='21' hitTime='0.3'/>"
-        "<PcSkillAttackAniByWeapon type='1' id='22' mixId='23' hitTime='0.35'/>"
-        "<PcSkillAttackAniByWeapon type='5' id='24' mixId='25' hitTime='0.45'/>"
-        "</PcSkillAttackAniByWeaponRoot>");
+    const std::string pc = HumanFemale("<PcSkillAttackAniRoot>"
+                                       "<PcSkillAttackAni skillId='1001' id='11' mixId='12' hitTime='0.4'>"
+                                       "<HitTimeCombo comboId='0' hitTime='0.25'/></PcSkillAttackAni>"
+                                       "<PcSkillAttackAni skillId='900' id='1' mixId='2' hitTime='0.1'/>"
+                                       "</PcSkillAttackAniRoot>"
+                                       "<PcSkillAttackAniByWeaponRoot>"
+                                       "<PcSkillAttackAniByWeapon type='0' id='20' mixId='21' hitTime='0.3'/>"
+                                       "<PcSkillAttackAniByWeapon type='1' id='22' mixId='23' hitTime='0.35'/>"
+                                       "<PcSkillAttackAniByWeapon type='5' id='24' mixId='25' hitTime='0.45'/>"
+                                       "</PcSkillAttackAniByWeaponRoot>");
     std::vector<LoaderCase> pcCases = {
-        {"hit time by combo index; by-weapon records by position", pc,
+        {"hit time by combo index; by-weapon records by position",
+         pc,
          {"m_infoesByWeapon[tribeGenderType].size() == type",
           "!\"CPcSkillAttackAniInfo::Get()\" | skillTypeId(1002) tribeGenderType(3)",
           "!\"CPcSkillAttackAniInfo::Get()\" | skillTypeId(1001) tribeGenderType(0)",
@@ -279,7 +281,8 @@ TEST_F(CombatTableTest, SkillAttackAnimations)
          "<HitTimeCombo comboId='0' hitTime='0.1'/><HitTimeCombo comboId='1' hitTime='0.2'/></NpcSkillAttackAni>"
          "<NpcSkillAttackAni skillId='7' id='9' mixId='9' hitTime='0.9'/></Model>"
          "<Modl typeId='1'><NpcSkillAttackAni skillId='7' id='3' mixId='4' hitTime='0.6'/></Modl></R>",
-         {"pNode->Value() == std::string(\"Model\")", "!\"CNpcSkillAttackAniInfo::Get()\" | skillTypeId(8) modelTypeId(2)",
+         {"pNode->Value() == std::string(\"Model\")",
+          "!\"CNpcSkillAttackAniInfo::Get()\" | skillTypeId(8) modelTypeId(2)",
           "!\"CNpcSkillAttackAniInfo::Get()\" | skillTypeId(7) modelTypeId(3)"},
          [] {
              CNpcSkillAttackAniInfo t;
@@ -331,7 +334,8 @@ TEST_F(CombatTableTest, CombatStandMotions)
              EXPECT_EQ(CPcCombatStandAniInfo::GetMotionId(1), 6);
              EXPECT_EQ(CPcCombatStandAniInfo::GetMotionId(2), 8);
          }},
-        {"a second load empties the list first; a file without a document leaves it empty", "",
+        {"a second load empties the list first; a file without a document leaves it empty",
+         "",
          {"0 | " + badType + "weaponType(0) tableSize(0)"},
          [] {
              CPcCombatStandAniInfo::Load();
@@ -357,8 +361,7 @@ TEST_F(CombatTableTest, MotionsByWeapon)
          "<Human><Female>" +
              weapon(0, 10, "<effectKey id='1' key='a'/><effectKey id='2' key='a'/><effectKey id='3' key='b'/>") +
              "<Note/>" + weapon(1, 20) + weapon(3, 30) + "</Female></Human></R>",
-         {"type == numWeapon",
-          "weaponType>=0 && weaponType<int(m_weaponMotionInfos[tribeGenderType].size())"},
+         {"type == numWeapon", "weaponType>=0 && weaponType<int(m_weaponMotionInfos[tribeGenderType].size())"},
          [] {
              CPcSkillMotionByWeaponInfo t;
              t.Load();
@@ -399,7 +402,8 @@ TEST_F(CombatTableTest, MotionsByWeapon)
              EXPECT_EQ(t.GetDefenceMotion(-1)->upperMotionId, -1);
          }},
         {"a weapon out of its place is reported and keeps its position",
-         "<R><Weapons><Weapon type='4' motionId='1' upperMotionId='-1'/></Weapons></R>", {"type == numWeapon"},
+         "<R><Weapons><Weapon type='4' motionId='1' upperMotionId='-1'/></Weapons></R>",
+         {"type == numWeapon"},
          [] {
              CPcWeaponDefenceMotionInfo t;
              t.Load();
@@ -420,10 +424,13 @@ TEST_F(CombatTableTest, SkillEffectStates)
     const std::string four = state(10) + state(11) + state(12) + state(13);
     std::vector<LoaderCase> cases = {
         {"four children: found with no damage; six: two damage ids; two children fill states 0 and 1",
-         "<R><skillEffect typeID='1' name='a'><skillState>" + four + "</skillState></skillEffect>"
-         "<skillEffect typeID='2' name='b'><skillState>" + four +
+         "<R><skillEffect typeID='1' name='a'><skillState>" + four +
+             "</skillState></skillEffect>"
+             "<skillEffect typeID='2' name='b'><skillState>" +
+             four +
              "<damage effectID='7'/><damage effectID='8'/></skillState></skillEffect>"
-             "<skillEffect typeID='3' name='c'><skillState>" + state(30) + state(31) + "</skillState></skillEffect></R>",
+             "<skillEffect typeID='3' name='c'><skillState>" +
+             state(30) + state(31) + "</skillState></skillEffect></R>",
          {"false | skillId(3) skillState(2)", "false | skillId(3)", "false | skillId(3)",
           "false | skillId(1) skillState(4)", "false | skillId(1) skillState(-1)"},
          [] {
@@ -445,7 +452,8 @@ TEST_F(CombatTableTest, SkillEffectStates)
          "<R><skillEffect typeID='4' name='d'><skillState>" +
              state(1, "<effectKind effectID='20' effectOrder='2'/><effectKind effectID='100' effectOrder='10'/>"
                       "<effectKind effectID='21' effectOrder='2'/><effectKnd effectID='3' effectOrder='3'/>") +
-             state(2) + state(3) + state(4) + "<hit effectID='9'/></skillState></skillEffect>"
+             state(2) + state(3) + state(4) +
+             "<hit effectID='9'/></skillState></skillEffect>"
              "<skilEffect typeID='5' name='e'/><!-- c --></R>",
          {"pNode->Value() == std::string(\"effectKind\")", "pNode->Value() == std::string(\"damage\")",
           "pNode->Value() == std::string(\"skillEffect\")", "pNode->Value() == std::string(\"skillEffect\")"},
@@ -477,9 +485,10 @@ TEST_F(CombatTableTest, EffectsAndBuffs)
                             "speed='1.5' arg1='0.25' arg2='4'";
     std::vector<LoaderCase> effectCases = {
         {"three numbers in rot leave the fourth 0; no scale is 1.0 after its report; freeRender is optional",
-         "<R><effect typeId='3' " + all + " rot='1 2 3'/><effect typeId='4' name='n' fileName='g' sourcNode='' "
-         "loop='0' rotLink='1' motion='0' offsetPos='0 0 0' rot='0 0 0 1' Color_E='0 0 0' Color_D='0 0 0' "
-         "scaleAuto='0' speed='0' arg1='0' arg2='0' freeRender='1'/></R>",
+         "<R><effect typeId='3' " + all +
+             " rot='1 2 3'/><effect typeId='4' name='n' fileName='g' sourcNode='' "
+             "loop='0' rotLink='1' motion='0' offsetPos='0 0 0' rot='0 0 0 1' Color_E='0 0 0' Color_D='0 0 0' "
+             "scaleAuto='0' speed='0' arg1='0' arg2='0' freeRender='1'/></R>",
          {"szscale"},
          [] {
              CEffectInfo t;
@@ -516,12 +525,14 @@ TEST_F(CombatTableTest, EffectsAndBuffs)
     const std::string texts = "buffExp='e' imageName='i' smallImageName='s' buffType='1' stun='1'";
     std::vector<LoaderCase> buffCases = {
         {"the last motion of the last buffState decides; levels skip a SubjectList without detail",
-         "<R><buff id='10' " + texts + "><buffState><a motionID='1'><effectKind effectID='5' effectOrder='1'/></a>"
-         "</buffState><buffState><b motionID='2'><effectKind effectID='6' effectOrder='1'/></b>"
-         "<c motionID='3'><effectKind effectID='7' effectOrder='2'/></c></buffState>"
-         "<Subject><SubjectList subjectLevel='1' detail='one'/><SubjectList subjectLevel='2'/><Other detail='x'/>"
-         "<SubjectList subjectLevel='3' detail='three'/></Subject></buff>"
-         "<buff id='11' " + texts + "/></R>",
+         "<R><buff id='10' " + texts +
+             "><buffState><a motionID='1'><effectKind effectID='5' effectOrder='1'/></a>"
+             "</buffState><buffState><b motionID='2'><effectKind effectID='6' effectOrder='1'/></b>"
+             "<c motionID='3'><effectKind effectID='7' effectOrder='2'/></c></buffState>"
+             "<Subject><SubjectList subjectLevel='1' detail='one'/><SubjectList subjectLevel='2'/><Other detail='x'/>"
+             "<SubjectList subjectLevel='3' detail='three'/></Subject></buff>"
+             "<buff id='11' " +
+             texts + "/></R>",
          {"szdetail", "buffLv>=0 && buffLv<int(it->second.detailList.size())",
           "buffLv>=0 && buffLv<int(it->second.detailList.size())", "false | unknown buff id==12",
           "false | unknown buff id==12"},
@@ -614,7 +625,8 @@ TEST_F(CombatTableTest, HitAndEventEffects)
     std::vector<LoaderCase> weaponCases = {
         {"entries by weaponType x 3 + slot; a fourth entry shifts the next weapon; NPC hits default to 5",
          "<R><Pam><Male><Effect weaponType='0'>" + hits(3, 10) + "</Effect><Effect weaponType='1'>" + hits(4, 20) +
-             "</Effect><Other>" + hits(1, 90) + "</Other></Male></Pam>"
+             "</Effect><Other>" + hits(1, 90) +
+             "</Other></Male></Pam>"
              "<Npc><Hit hitEffect='7'/><Hit/><Miss hitEffect='1'/></Npc></R>",
          {"szhitEffect", kTribe, kTribe, kTribe, kPosition, kPosition, kPosition, kPosition,
           "hitNumType>=0 && hitNumType<int(m_hitNpcEffectList.size())"},
@@ -661,8 +673,9 @@ TEST_F(CombatTableTest, HitAndEventEffects)
     Run("EventEffect.xml", eventCases);
     std::vector<LoaderCase> pcEventCases = {
         {"per tribe-gender; an index outside 0..5 is asserted and gives null",
-         HumanFemale(events) + "", {"pNode->Value() == std::string(\"EventEffect\")",
-                                   "pNode->Value() == std::string(\"eventState\")", kTribe, kTribe},
+         HumanFemale(events) + "",
+         {"pNode->Value() == std::string(\"EventEffect\")", "pNode->Value() == std::string(\"eventState\")", kTribe,
+          kTribe},
          [] {
              CPcEventEffectInfo t;
              t.Load();
@@ -904,8 +917,8 @@ TEST_F(CombatTableTest, SampleSetIsConsistent)
         for (int32_t n = 0; n < 9; ++n)
             EXPECT_GT(info->GetHitNumber(t, n)->size, 0.0f);
 
-    EXPECT_EQ(GetAssertionReportCount(), 0u) << (m_reports.empty() ? "" : m_reports[0].expression + " " +
-                                                                           m_reports[0].text);
+    EXPECT_EQ(GetAssertionReportCount(), 0u)
+        << (m_reports.empty() ? "" : m_reports[0].expression + " " + m_reports[0].text);
     CGameInfo::Destroy();
     UIManager::Destroy();
     CPcCombatStandAniInfo::ms_motionIds.clear();

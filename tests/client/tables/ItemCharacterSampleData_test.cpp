@@ -118,6 +118,6 @@ TEST_F(ItemCharacterSampleTest, EverySampleReferenceIsAnswered)
         for (int32_t kind = 0; kind < 3; ++kind)
             EXPECT_GT(info->GetLevelExp(level, kind), 0);
 
-    EXPECT_EQ(GetAssertionReportCount(), 0u) << (m_reports.empty() ? "" : m_reports[0].expression + " " +
-                                                                           m_reports[0].text);
+    EXPECT_EQ(GetAssertionReportCount(), 0u)
+        << (m_reports.empty() ? "" : m_reports[0].expression + " " + m_reports[0].text);
 }

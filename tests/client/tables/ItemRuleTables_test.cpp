@@ -48,7 +48,8 @@ const char* const kNoSkill = "false | No Have Skill List (client xml) typeID ";
 TEST_F(ItemRuleTableTest, FilteredChildren)
 {
     Run({
-        {"options: other names and comments are skipped, the second socket of a value wins", "inherit.xml",
+        {"options: other names and comments are skipped, the second socket of a value wins",
+         "inherit.xml",
          "<R><Inherit typeID='7' typeName='STR' desc='str'><soketItemTypeID value='25' itemTypeID='901'/>"
          "<soketItemTypeID value='25' itemTypeID='902'/><soketitemTypeID value='3' itemTypeID='5'/></Inherit>"
          "<inherit typeID='8' desc='x'/><!-- Inherit --><Inherit desc='no id'/></R>",
@@ -62,7 +63,8 @@ TEST_F(ItemRuleTableTest, FilteredChildren)
              EXPECT_STREQ(t.GetStatusName(8), "not exist status");
              EXPECT_STREQ(t.GetStatusName(0), "no id");
          }},
-        {"series: names compared exactly; a comment that reads like a name asserts pElem", "ItemSubjectInfo.xml",
+        {"series: names compared exactly; a comment that reads like a name asserts pElem",
+         "ItemSubjectInfo.xml",
          "<R><series typeID='1' typeName='s1'/><Series typeID='2' typeName='S'/><!--series-->"
          "<ItemType typeID='1' typeName='t1'/><ItemType typeName='no id'/><series typeID='3'/></R>",
          {"pElem", "sztypeID", "sztypeName"},
@@ -76,7 +78,8 @@ TEST_F(ItemRuleTableTest, FilteredChildren)
              EXPECT_STREQ(t.GetItemTypeName(0), "no id");
              EXPECT_STREQ(t.GetSeriesName(3), "");
          }},
-        {"making: three kinds in any order, others skipped; a missing material id skips its slot", "ItemMakeInfo.xml",
+        {"making: three kinds in any order, others skipped; a missing material id skips its slot",
+         "ItemMakeInfo.xml",
          "<R><Group groupId='2' stringId='5002'/><MakeStuffSkill skillID='9' motionID='1' groupId='2' stuffType='3'/>"
          "<MakeItemSkill skillID='9' motionID='4' groupId='1' itemID1='0' count1='2' itemID2='-1' count2='7'"
          " count3='5' itemID4='902' count4='1' itemID5='-1' count5='0'/><Recipe skillID='1'/></R>",
@@ -97,7 +100,8 @@ TEST_F(ItemRuleTableTest, FilteredChildren)
              EXPECT_EQ(t.GetGroupStringId(2), 5002);
              EXPECT_EQ(t.GetItemSkillCount() + t.GetStuffSkillCount() + t.GetGroupCount(), 3u);
          }},
-        {"making: every attribute is required, from its own site", "ItemMakeInfo.xml",
+        {"making: every attribute is required, from its own site",
+         "ItemMakeInfo.xml",
          "<R><MakeItemSkill/><MakeStuffSkill/><Group/></R>",
          {"szskillID", "szmotionID", "szgroupId", "szitemID1", "szcount1", "szitemID2", "szcount2", "szitemID3",
           "szcount3", "szitemID4", "szcount4", "szitemID5", "szcount5", "szskillID", "szmotionID", "szgroupId",
@@ -114,7 +118,8 @@ TEST_F(ItemRuleTableTest, FilteredChildren)
 TEST_F(ItemRuleTableTest, AssertedNames)
 {
     Run({
-        {"jobs: a misspelt type and a misspelt job are reported and still read", "equipableJob.xml",
+        {"jobs: a misspelt type and a misspelt job are reported and still read",
+         "equipableJob.xml",
          "<R><Type typeID='1' typeName='w'><Job typeID='1'/><Jb typeID='4'/><Job typeID='1'/></Type>"
          "<Typ typeID='2' typeName='h'><Job typeID='4'/></Typ></R>",
          {kJob, kType},
@@ -138,7 +143,8 @@ TEST_F(ItemRuleTableTest, AssertedNames)
              EXPECT_TRUE(t.IsEquipable(1, 1));
              EXPECT_FALSE(t.IsEquipable(1, 0));
          }},
-        {"races: a comment among the races is reported with the race text", "equipableRace.xml",
+        {"races: a comment among the races is reported with the race text",
+         "equipableRace.xml",
          "<R><Type typeID='3' typeName='x'><!-- c --><Race typeID='2'/></Type></R>",
          {kRace},
          [] {

@@ -9,8 +9,8 @@
 
 namespace
 {
-const char* const kParts[] = {"HeadType",  "HairType",   "EyeType",    "EarType",   "HelmetEquip",
-                              "BandEquip", "EyeEquip",   "MouthEquip", "EarEquip",  "UpperEquip",
+const char* const kParts[] = {"HeadType",   "HairType",  "EyeType",    "EarType",       "HelmetEquip",
+                              "BandEquip",  "EyeEquip",  "MouthEquip", "EarEquip",      "UpperEquip",
                               "UnderEquip", "FootEquip", "HandEquip",  "ShoulderEquip", "BeltEquip"};
 
 // One part element with `count` children; ids start at `first`.
@@ -119,14 +119,20 @@ TEST_F(PcShapeTest, LoaderCases)
     std::swap(swapped[0], swapped[1]); // HeadType (3 children) and HairType (1)
     const Case cases[] = {
         {"parts in the order of the model types", AllParts(InOrder()), "", {}},
-        {"two parts swapped", AllParts(swapped), "",
-         {"ms_modelNames[tribeGenderType][m].size() == numModel[m]", "ms_modelNames[tribeGenderType][m].size() == numModel[m]"}},
+        {"two parts swapped",
+         AllParts(swapped),
+         "",
+         {"ms_modelNames[tribeGenderType][m].size() == numModel[m]",
+          "ms_modelNames[tribeGenderType][m].size() == numModel[m]"}},
         {"an unknown part name: reported when counted, and as one part too many when read",
-         AllParts(InOrder()) + "<Cape/>", "", {"false", "modelType < MODEL_SIZE"}},
+         AllParts(InOrder()) + "<Cape/>",
+         "",
+         {"false", "modelType < MODEL_SIZE"}},
         {"a morph id of 10",
          "<HeadType meshName='h'><Type id='0' nifName='h.nif' tciName=''><MorphType id='10' nifName='x'/></Type>"
          "</HeadType>",
-         "", {"false"}},
+         "",
+         {"false"}},
     };
     for (const Case& c : cases)
     {
@@ -180,7 +186,7 @@ TEST_F(PcShapeTest, SlotsLookupsAndTranslation)
     EXPECT_FALSE(shape.GetUpperEquip(nif, tci, hide, lod)) << "upperEquip -1";
     EXPECT_STREQ(nif, "unchanged");
     EXPECT_EQ(Texts(), (std::vector<std::string>{"CItemInfo::GetModelId() itemId(-1)",
-                                                  "tribeGenderType(3) itemId(-1) modelId(-1) modelType(9)"}));
+                                                 "tribeGenderType(3) itemId(-1) modelId(-1) modelType(9)"}));
 
     EXPECT_EQ(SPcShape::GetNextModelId(0, 3, SPcShape::MODEL_HEAD), 1);
     EXPECT_EQ(SPcShape::GetNextModelId(2, 3, SPcShape::MODEL_HEAD), 0) << "the last wraps to the first";

@@ -94,23 +94,24 @@ TEST_F(SoundInfoTest, LookupsOfAbsentKeysReportAndLeaveTheParameters)
         std::string report; // "" for none
     };
     const Case cases[] = {
-        {"skill state 5",
-         [](const CSoundInfo& t, SoundParam& q) { return t.GetSkillSound(9, 5, q); },
+        {"skill state 5", [](const CSoundInfo& t, SoundParam& q) { return t.GetSkillSound(9, 5, q); },
          "\xBE\xF8\xB4\xC2 \xBD\xBA\xC5\xB3\xBB\xF3\xC5\xC2 ID : 5 \xBB\xE7\xBF\xEE\xB5\xE5 \xBD\xBA\xC5\xA9\xB8\xB3"
          "\xC6\xAE\xB8\xA6 \xC8\xAE\xC0\xCE \xB9\xD9\xB6\xF7"},
         {"skill state -1", [](const CSoundInfo& t, SoundParam& q) { return t.GetSkillSound(9, -1, q); }, "*"},
         {"move situation 30", [](const CSoundInfo& t, SoundParam& q) { return t.GetMoveSound(1, 30, q); }, "*"},
-        {"tribe-gender 6 with no PcRoot", [](const CSoundInfo& t, SoundParam& q) { return t.GetPcCombatVoice(6, 0, q); },
-         "*"},
+        {"tribe-gender 6 with no PcRoot",
+         [](const CSoundInfo& t, SoundParam& q) { return t.GetPcCombatVoice(6, 0, q); }, "*"},
         {"music -1", [](const CSoundInfo& t, SoundParam& q) { return t.GetBgmName(-1, q); }, ""},
         {"music 7", [](const CSoundInfo& t, SoundParam& q) { return t.GetBgmName(7, q); }, "*"},
         {"NPC kind 2", [](const CSoundInfo& t, SoundParam& q) { return t.GetNpcGreetingSound(2, 0, 0, q); }, "*"},
         {"villager type absent", [](const CSoundInfo& t, SoundParam& q) { return t.GetNpcGreetingSound(0, 8, 0, q); },
          ""},
-        {"effect absent", [](const CSoundInfo& t, SoundParam& q) {
+        {"effect absent",
+         [](const CSoundInfo& t, SoundParam& q) {
              int32_t category = 0, own = 0;
              return t.GetEffectSound(3, q, category, own);
-         }, ""},
+         },
+         ""},
         {"ui sound without UIRoot", [](const CSoundInfo& t, SoundParam& q) { return t.GetUISoundName(0, q); }, "*"},
     };
     for (const Case& c : cases)

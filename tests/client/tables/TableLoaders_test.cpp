@@ -118,7 +118,9 @@ TEST_F(LoaderTest, AssertedNamesSkillTable)
              EXPECT_TRUE(t.GetSkillText(5, image, name));
              EXPECT_STREQ(name, "n");
          }},
-        {"a skill without id is stored under 0", "<R><Skill name='x'/></R>", {},
+        {"a skill without id is stored under 0",
+         "<R><Skill name='x'/></R>",
+         {},
          [] {
              CSkillInfo t;
              t.Load();
@@ -174,7 +176,9 @@ TEST_F(LoaderTest, FilteredChildrenItemTable)
              EXPECT_EQ(t.GetJobClassType(99), -1);
              EXPECT_EQ(t.GetSkillId(99), -1);
          }},
-        {"a missing file leaves the table empty without a word", "", {},
+        {"a missing file leaves the table empty without a word",
+         "",
+         {},
          [] {
              CItemInfo t;
              t.Load(); // the file holds no document
@@ -187,7 +191,9 @@ TEST_F(LoaderTest, FilteredChildrenItemTable)
 TEST_F(LoaderTest, PresetsItemAndModelFields)
 {
     std::vector<TableLoaderCase> itemCases = {
-        {"only an id: every other field zero", "<R><Item id='7'/></R>", {},
+        {"only an id: every other field zero",
+         "<R><Item id='7'/></R>",
+         {},
          [] {
              CItemInfo t;
              t.Load();
@@ -233,10 +239,10 @@ TEST_F(LoaderTest, PresetsItemAndModelFields)
     std::vector<TableLoaderCase> modelCases = {
         {"shadowBlock 0 stores 1, an absent one the root's value; noAni 3 sets both bits",
          withRoot("8", model("shadowBlock='0'") + "<Model typeId='6' fileName='f' nifName='n' tciName='t' "
-                                                   "height='1' scale='1' actorRadius='1' autoEffectScale='1' "
-                                                   "autoEffectPos='0 0 0' runFreq='1' walkFreq='1' "
-                                                   "selectDecalZoom='1' soundId='0' noAni='2' noShadow='0' "
-                                                   "type='1' weaponType='3' useNif='0' grass='0'/>"),
+                                                  "height='1' scale='1' actorRadius='1' autoEffectScale='1' "
+                                                  "autoEffectPos='0 0 0' runFreq='1' walkFreq='1' "
+                                                  "selectDecalZoom='1' soundId='0' noAni='2' noShadow='0' "
+                                                  "type='1' weaponType='3' useNif='0' grass='0'/>"),
          {},
          [] {
              CModelsInfo t;
@@ -257,7 +263,8 @@ TEST_F(LoaderTest, PresetsItemAndModelFields)
              EXPECT_STREQ(file, "f");
          }},
         {"a root vertex count of 3 is reported at the root and for every model without its own",
-         withRoot("3", model("")), {"m_defaultShadowModelVertexCount > 3", "modelShadowVertexCount > 3"},
+         withRoot("3", model("")),
+         {"m_defaultShadowModelVertexCount > 3", "modelShadowVertexCount > 3"},
          [] {
              CModelsInfo t;
              t.Load();
@@ -281,7 +288,8 @@ TEST_F(LoaderTest, PresetsItemAndModelFields)
           "\xC0\xD4\xB4\xCF\xB4\xD9.",
           "false | CModelsInfo::GetAttackAniDuration() modelId(77) index(1)",
           "false | CModelsInfo::GetAttackAniHitTime() modelId(77) index(1)",
-          "false | CModelsInfo::GetAttackAniIds() modelId(77) index(1)", "false | CModelsInfo::GetModelInfo() modelId(77)"},
+          "false | CModelsInfo::GetAttackAniIds() modelId(77) index(1)",
+          "false | CModelsInfo::GetModelInfo() modelId(77)"},
          [] {
              CModelsInfo t;
              t.Load();
@@ -316,8 +324,8 @@ TEST_F(LoaderTest, ByPositionAttackSlotsAndShapeLists)
     };
     std::vector<TableLoaderCase> modelCases = {
         {"the n-th child is slot n; a fourth child is not read",
-         root + "<Model typeId='1' " + attrs + ">" + ani(10, "1.5") + ani(20, "2.5") + ani(30, "3.5") +
-             ani(40, "4.5") + "</Model></R>",
+         root + "<Model typeId='1' " + attrs + ">" + ani(10, "1.5") + ani(20, "2.5") + ani(30, "3.5") + ani(40, "4.5") +
+             "</Model></R>",
          {"index>=0 && index<ATTACK_ANI_SIZE"},
          [] {
              CModelsInfo t;
@@ -333,8 +341,9 @@ TEST_F(LoaderTest, ByPositionAttackSlotsAndShapeLists)
              EXPECT_GE(CModelsInfo::ms_maxModelId, 1);
          }},
         {"a child of another name is reported and still takes its slot",
-         root + "<Model typeId='2' " + attrs + ">" + ani(10, "1.5") + "<Anim id='1' mixId='1' effectId='1' "
-                                                                      "duration='9' hitTime='1'/></Model></R>",
+         root + "<Model typeId='2' " + attrs + ">" + ani(10, "1.5") +
+             "<Anim id='1' mixId='1' effectId='1' "
+             "duration='9' hitTime='1'/></Model></R>",
          {"pElem->Value() == std::string(\"Ani\")"},
          [] {
              CModelsInfo t;
@@ -360,8 +369,8 @@ TEST_F(LoaderTest, ByPositionAttackSlotsAndShapeLists)
          "<R><PartsHideInfos><PartsHideInfo type='0'><HideMaterial name='12'/><HideMaterial name='x'/>"
          "</PartsHideInfo><PartsHideInfo type='5'><HideMaterial name='7'/></PartsHideInfo></PartsHideInfos>"
          "<LodModels><LodModel id='0' nifName='a.nif'/><LodModel id='3' nifName='b.nif'/></LodModels></R>",
-         {"type == infoIndex", "id == infoIndex",
-          "false | \xC0\xDF\xB8\xF8\xB5\xC8 lod id -1", "index>=0 && index<int(ms_meshHideInfos.size()) | invalid hide type 2"},
+         {"type == infoIndex", "id == infoIndex", "false | \xC0\xDF\xB8\xF8\xB5\xC8 lod id -1",
+          "index>=0 && index<int(ms_meshHideInfos.size()) | invalid hide type 2"},
          [] {
              SPcShape::ms_meshHideInfos.clear();
              SPcShape::ms_lodModelNames.clear();

@@ -31,10 +31,7 @@ protected:
     {
         return (m_dir.Path() / "user" / "character" / name).string();
     }
-    std::string LastConsoleLine() const
-    {
-        return GetConsoleHistory().empty() ? "" : GetConsoleHistory().back();
-    }
+    std::string LastConsoleLine() const { return GetConsoleHistory().empty() ? "" : GetConsoleHistory().back(); }
 };
 } // namespace
 
@@ -45,13 +42,11 @@ TEST_F(UiLocationTest, FindClampsToTheScreen)
         int32_t storedX, storedY, width, height, screenW, screenH, x, y;
     };
     const Case cases[] = {
-        {100, 50, 200, 100, 800, 600, 100, 50},
-        {-50, 10, 200, 100, 800, 600, 0, 10},     // off the left edge
-        {900, 10, 200, 100, 800, 600, 600, 10},   // past the right edge
+        {100, 50, 200, 100, 800, 600, 100, 50},       {-50, 10, 200, 100, 800, 600, 0, 10}, // off the left edge
+        {900, 10, 200, 100, 800, 600, 600, 10},                                             // past the right edge
         {600, 500, 200, 100, 800, 600, 600, 500}, // touching the corner counts as past
         {300, -20, 1000, 100, 800, 600, -200, 0}, // wider than the screen
-        {-300, 900, 1000, 700, 800, 600, -200, -100},
-        {INT32_MAX, INT32_MIN, 200, 100, 800, 600, 600, 0},
+        {-300, 900, 1000, 700, 800, 600, -200, -100}, {INT32_MAX, INT32_MIN, 200, 100, 800, 600, 600, 0},
     };
     int32_t id = 1000;
     for (const Case& c : cases)
@@ -117,20 +112,10 @@ TEST_F(UiLocationTest, NamesThatLeaveTheCharacterFolderAreRefused)
         bool accepted;
     };
     const Case cases[] = {
-        {"Hero.xml", true},
-        {korean.c_str(), true},
-        {"..\\system.xml", false},
-        {"../system.xml", false},
-        {"..", false},
-        {"a..b.xml", false},
-        {"sub\\Hero.xml", false},
-        {"sub/Hero.xml", false},
-        {"\\Hero.xml", false},
-        {"C:Hero.xml", false},
-        {"C:\\Windows\\Hero.xml", false},
-        {"Hero\n.xml", false},
-        {"", false},
-        {nullptr, false},
+        {"Hero.xml", true},    {korean.c_str(), true}, {"..\\system.xml", false},        {"../system.xml", false},
+        {"..", false},         {"a..b.xml", false},    {"sub\\Hero.xml", false},         {"sub/Hero.xml", false},
+        {"\\Hero.xml", false}, {"C:Hero.xml", false},  {"C:\\Windows\\Hero.xml", false}, {"Hero\n.xml", false},
+        {"", false},           {nullptr, false},
     };
     CUiLocationInfo::Set(3001, 1, 2);
     for (const Case& c : cases)

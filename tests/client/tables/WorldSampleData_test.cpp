@@ -105,6 +105,6 @@ TEST_F(WorldSampleDataTest, LoadsAndHangsTogether)
     EXPECT_GE(info->GetFacialType(104), 0);
     EXPECT_STREQ(info->GetVehicleKfmName(0), "mov_batoo01.kfm");
 
-    EXPECT_EQ(GetAssertionReportCount(), 0u) << (m_reports.empty() ? "" : m_reports[0].expression + " " +
-                                                                           m_reports[0].text);
+    EXPECT_EQ(GetAssertionReportCount(), 0u)
+        << (m_reports.empty() ? "" : m_reports[0].expression + " " + m_reports[0].text);
 }

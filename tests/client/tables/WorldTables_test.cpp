@@ -49,7 +49,10 @@ protected:
     }
 };
 
-std::string Named(const char* element) { return std::string("pNode->Value() == std::string(\"") + element + "\")"; }
+std::string Named(const char* element)
+{
+    return std::string("pNode->Value() == std::string(\"") + element + "\")";
+}
 
 const char* const kFullProp = "typeId='5' digAni='11' gatherAni='12' cutAni='13' searchAni='14' digEffectId='21' "
                               "gatherEffectId='22' cutEffectId='23' searchEffectId='24'";
@@ -76,7 +79,8 @@ TEST_F(WorldTableTest, AssertedNames)
         {"prop animations: a zero animation and a misspelt element are reported and stored",
          {{"PropAniInfo.xml", "<R><Prop typeId='1' digAni='1' gatherAni='0' cutAni='3' searchAni='4' "
                               "digEffectId='1' gatherEffectId='2' cutEffectId='3' searchEffectId='4'/>"
-                              "<Porp " + std::string(kFullProp) + "/><!-- c --></R>"}},
+                              "<Porp " +
+                                  std::string(kFullProp) + "/><!-- c --></R>"}},
          {"0!=gatherAni", Named("Prop"), Named("Prop"), "pElem"},
          [] {
              CPropAniInfo t;
@@ -207,8 +211,8 @@ TEST_F(WorldTableTest, FilteredChildren)
          {{"MapTargetInfo.xml", "<R><MapTarget typeId='2' exp='e' worldIndex='1' worldMapTypeId='100' posX='1.5' "
                                 "posY='2' posZ='3' imageName='i' worldImageName='w' worldImageX='16' "
                                 "worldImageY='8'/><Mapt typeId='3'/><!-- c --><MapTarget typeId='1'/></R>"}},
-         {"szexp", "szworldIndex", "szworldMapTypeId", "szposX", "szposY", "szposZ", "szimageName",
-          "szWorldImageName", "szworldImageX", "szworldImageY"},
+         {"szexp", "szworldIndex", "szworldMapTypeId", "szposX", "szposY", "szposZ", "szimageName", "szWorldImageName",
+          "szworldImageX", "szworldImageY"},
          [] {
              CMapTargetInfo t;
              t.Load();
@@ -589,8 +593,7 @@ TEST_F(WorldTableTest, PositionalLookupsReportTheirRanges)
          }},
         {"subject map targets: subject index, target name and absent quest",
          {{"questList.xml", "<R><quest fileName='q.xml'/></R>"}, {"quest/q.xml", quest}},
-         {"subjectId>=0 && subjectId<int(quest->subject.size())",
-          "false | No Have Quest List (client xml) typeID 6"},
+         {"subjectId>=0 && subjectId<int(quest->subject.size())", "false | No Have Quest List (client xml) typeID 6"},
          [] {
              CQuestInfo t;
              t.Load();

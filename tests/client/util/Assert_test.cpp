@@ -35,7 +35,10 @@ int BoxHook(const char* text, const char* caption, UINT type)
 }
 
 std::atomic<DWORD> g_now{1000};
-DWORD FakeClock() { return g_now.load(); }
+DWORD FakeClock()
+{
+    return g_now.load();
+}
 
 class AssertTest : public testing::Test
 {
@@ -244,8 +247,10 @@ TEST(AlmostSame, Cases)
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {1.0f, 1.0f, true},     {1.0f, 1.0099f, true}, {1.0099f, 1.0f, true}, {1.0f, 1.0101f, false},
-        {1.0101f, 1.0f, false}, {inf, inf, true},      {-inf, -inf, true},    {inf, -inf, false},
+        {1.0f, 1.0f, true},     {1.0f, 1.0099f, true},
+        {1.0099f, 1.0f, true},  {1.0f, 1.0101f, false},
+        {1.0101f, 1.0f, false}, {inf, inf, true},
+        {-inf, -inf, true},     {inf, -inf, false},
         {0.0f, -0.0f, true},    {std::nanf(""), std::nanf(""), false},
     };
     for (const Case& c : cases)
@@ -262,8 +267,8 @@ TEST_F(AssertTest, TimeCheckerReportsFrom25Milliseconds)
         bool written;
     };
     const Case cases[] = {
-        {0, true, 24, false}, {0, true, 25, true},  {10, true, 24, false}, {10, true, 25, true},
-        {0, false, 100, false}, {0, true, 100, true},
+        {0, true, 24, false}, {0, true, 25, true},    {10, true, 24, false},
+        {10, true, 25, true}, {0, false, 100, false}, {0, true, 100, true},
     };
     OsSetTimeSource(FakeClock);
     SetTimeCheckerFrameSource([] { return int32_t{77}; });
@@ -281,8 +286,8 @@ TEST_F(AssertTest, TimeCheckerReportsFrom25Milliseconds)
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(over, c.elapsed >= 25);
         if (c.written)
-            EXPECT_EQ(err, "!! CTimeChecker(77) CGameApp::Init() deltaTick(     " + std::to_string(c.elapsed) +
-                               "     )\n");
+            EXPECT_EQ(err,
+                      "!! CTimeChecker(77) CGameApp::Init() deltaTick(     " + std::to_string(c.elapsed) + "     )\n");
         else
             EXPECT_EQ(err, "");
     }

@@ -75,7 +75,7 @@ TEST(MathUtil, SegmentAgainstPlane)
         SCOPED_TRACE(k.m_pcName);
         NiPoint3 kOut(9, 9, 9);
         EXPECT_EQ(IntersectSegmentPlane(k.m_kStart, k.m_kDir, NiPoint3(5, 5, 1), NiPoint3(0, 0, 1), k.m_fOffset, kOut),
-            k.m_bHit);
+                  k.m_bHit);
         if (k.m_bHit)
         {
             EXPECT_NEAR((kOut - k.m_kPoint).Length(), 0.0f, 1e-6f);
@@ -99,8 +99,8 @@ TEST(MathUtil, BoundAgainstSixPlanes)
         bool m_bIn;
     };
     const Case akCases[] = {
-        {{0, 0, 0}, 1, true}, {{11, 0, 0}, 2, true}, {{12, 0, 0}, 2, false}, {{0, -13, 0}, 2, false},
-        {{0, 0, 10.5f}, 1, true},
+        {{0, 0, 0}, 1, true},    {{11, 0, 0}, 2, true},    {{12, 0, 0}, 2, false},
+        {{0, -13, 0}, 2, false}, {{0, 0, 10.5f}, 1, true},
     };
     for (const Case& k : akCases)
     {

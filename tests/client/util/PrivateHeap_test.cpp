@@ -14,9 +14,8 @@ class PrivateHeapTest : public testing::Test
 protected:
     void SetUp() override
     {
-        SetAssertionRecorder([this](const char* expression, const char*, const char*, int32_t) {
-            m_reports.push_back(expression);
-        });
+        SetAssertionRecorder(
+            [this](const char* expression, const char*, const char*, int32_t) { m_reports.push_back(expression); });
     }
     void TearDown() override
     {

@@ -102,9 +102,19 @@ TEST_F(StringUtilTest, LowerCasingLeavesSecondBytesAlone)
          std::string("data\\") + kGaTrailA + "z.nif"},
         {std::string(kTrailR) + "R/" + kTrailR, std::string(kTrailR) + "r/" + kTrailR,
          std::string(kTrailR) + "r\\" + kTrailR},
-        {"\xB0\xA1" "A", "\xB0\xA1" "a", "\xB0\xA1" "a"},
-        {"A\x81", "a\x81", "a\x81"},           // lead byte at the end
-        {"\x81" "0A", "\x81" "0a", "\x81" "0a"}, // lead byte without a second byte
+        {"\xB0\xA1"
+         "A",
+         "\xB0\xA1"
+         "a",
+         "\xB0\xA1"
+         "a"},
+        {"A\x81", "a\x81", "a\x81"}, // lead byte at the end
+        {"\x81"
+         "0A",
+         "\x81"
+         "0a",
+         "\x81"
+         "0a"}, // lead byte without a second byte
         {"Models\\Eff/", "models\\eff/", "models\\eff\\"},
     };
     for (const Case& c : cases)

@@ -42,17 +42,18 @@ TEST_F(UICharacterLightTest, ElementsSetTheirColours)
     const NiColor kA(1, 1, 1), kZ(0, 0, 0);
     const Case akCases[] = {
         {"specular", "<L><LightInfo LightColor=\"Specular\" ColorRed=\"0.5\" ColorGreen=\"0.25\" ColorBlue=\"1\"/></L>",
-            kA, kZ, NiColor(0.5f, 0.25f, 1)},
+         kA, kZ, NiColor(0.5f, 0.25f, 1)},
         {"any other name is specular", "<L><LightInfo LightColor=\"ambient\" ColorRed=\"0.5\"/></L>", kA, kZ,
-            NiColor(0.5f, 0, 0)},
+         NiColor(0.5f, 0, 0)},
         {"ambient, only the components given", "<L><LightInfo LightColor=\"Ambient\" ColorGreen=\"0.5\"/></L>",
-            NiColor(1, 0.5f, 1), kZ, kZ},
+         NiColor(1, 0.5f, 1), kZ, kZ},
         {"diffuse", "<L><LightInfo LightColor=\"Diffuse\" ColorRed=\"0.1\" ColorBlue=\"x\"/></L>", kA,
-            NiColor(0.1f, 0, 0), kZ},
+         NiColor(0.1f, 0, 0), kZ},
         {"no colour name changes no colour", "<L><LightInfo ColorRed=\"0.5\" ColorGreen=\"0.5\"/></L>", kA, kZ, kZ},
-        {"later elements override", "<L><LightInfo LightColor=\"Diffuse\" ColorRed=\"0.1\"/>"
-                                    "<!-- note --><LightInfo LightColor=\"Diffuse\" ColorRed=\"0.2\"/></L>",
-            kA, NiColor(0.2f, 0, 0), kZ},
+        {"later elements override",
+         "<L><LightInfo LightColor=\"Diffuse\" ColorRed=\"0.1\"/>"
+         "<!-- note --><LightInfo LightColor=\"Diffuse\" ColorRed=\"0.2\"/></L>",
+         kA, NiColor(0.2f, 0, 0), kZ},
     };
     for (const Case& k : akCases)
     {

@@ -29,7 +29,7 @@ protected:
         m_bSavedActive = CWaveControllerInfo::ms_active;
         CWaveControllerInfo::ms_motions.assign(1, SWaveMotion());
         m_spCamera = new NiCamera;
-        m_spCamera->Update(0.0f);   // view +x, up +y, right +z
+        m_spCamera->Update(0.0f); // view +x, up +y, right +z
         m_spWave = new CWaveController;
         m_spWave->SetTarget(m_spCamera);
         m_spWave->SetEnabled(true);
@@ -46,7 +46,7 @@ protected:
     }
 
     int32_t AddMotion(int32_t iDir, int32_t iCount, float fRange, float fLength, float fDelay, bool bRestore,
-        bool bChangeDir)
+                      bool bChangeDir)
     {
         SWaveMotion k;
         k.dir = iDir;
@@ -117,7 +117,7 @@ TEST_F(WaveControllerTest, CountsDelayAndDirection)
     for (int i = 0; i < 7; i++)
         m_spWave->Update(0.75f);
     EXPECT_TRUE(m_spWave->IsPlaying());
-    m_spWave->Update(0.75f);   // 1.5: past the range
+    m_spWave->Update(0.75f); // 1.5: past the range
     EXPECT_NEAR(m_spWave->GetOffset().x, 0.75f, 1e-6f);
     m_spWave->Update(0.25f);
     EXPECT_NEAR(m_spWave->GetOffset().x, 0.25f, 1e-6f);
@@ -146,7 +146,7 @@ TEST_F(WaveControllerTest, CountsDelayAndDirection)
     Play(iFlip);
     m_spWave->Update(0.5f);
     const float fSecondStart = m_spWave->GetOffset().y;
-    m_spWave->Update(0.75f);   // past the range: the next cycle turns round
+    m_spWave->Update(0.75f); // past the range: the next cycle turns round
     m_spWave->Update(0.5f);
     const float fSecondCycle = m_spWave->GetOffset().y;
     EXPECT_NEAR(std::fabs(fFirst), 0.5f, 1e-6f);
@@ -189,7 +189,8 @@ TEST_F(WaveControllerTest, SwitchingAndTargets)
 
 TEST_F(WaveControllerTest, GameCameraOwnsTheController)
 {
-    WriteXml("WaveControllerInfo.xml",
+    WriteXml(
+        "WaveControllerInfo.xml",
         "<Wave active=\"1\"><MotionData bind=\"1\" type=\"MOVE\" dir=\"DOWN\" iCount=\"2\" fRange=\"0.5\""
         " fLength=\"4\" fDelay=\"0.1\" bRestore=\"1\" bChangeDir=\"0\"/><MotionData bind=\"2\" type=\"ROT\" dir=\"BACK\"/></Wave>");
     CWaveControllerInfo::Load();

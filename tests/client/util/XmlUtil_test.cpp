@@ -101,13 +101,48 @@ TEST(XmlUtil, ReaderCases)
 TEST(XmlUtil, ReadersAgreeWithScanf)
 {
     const char* texts[] = {
-        "7",        "-7 +8",     "  5\t6\n7\v8", "007 010",      "-0",          "123456789 -987654321",
-        "1234567890 5", "2147483648", "-2147483648 1", "99999999999 2", "5abc 6",  "1 x 3",
-        "- 5",      "+ 5",       "--5",        "1.5 2.25",     "1. 2.",       ".5 -.25 +.125",
-        ".",        "-. 1",      "1.5e3 2",    "1e 2 3",       "1e+ 2",       "0x10 3",
-        "0x1p3 1",  "inf 1",     "-nan 2",     "infinity",     "1,5 2",       "3.4028236e38",
-        "1e-50 1",  "0.1 0.2 0.3 0.4", "12345678901234567890.5 1", "1.5\f2\r3", "\xB0\xA1 1", "",
-        "   ",      "1 2 3 4 5", "2.5 1 2 3",  "2.5 1.5 2 3",  "2.5 1 2 3x",  "9 8 7 6.5",
+        "7",
+        "-7 +8",
+        "  5\t6\n7\v8",
+        "007 010",
+        "-0",
+        "123456789 -987654321",
+        "1234567890 5",
+        "2147483648",
+        "-2147483648 1",
+        "99999999999 2",
+        "5abc 6",
+        "1 x 3",
+        "- 5",
+        "+ 5",
+        "--5",
+        "1.5 2.25",
+        "1. 2.",
+        ".5 -.25 +.125",
+        ".",
+        "-. 1",
+        "1.5e3 2",
+        "1e 2 3",
+        "1e+ 2",
+        "0x10 3",
+        "0x1p3 1",
+        "inf 1",
+        "-nan 2",
+        "infinity",
+        "1,5 2",
+        "3.4028236e38",
+        "1e-50 1",
+        "0.1 0.2 0.3 0.4",
+        "12345678901234567890.5 1",
+        "1.5\f2\r3",
+        "\xB0\xA1 1",
+        "",
+        "   ",
+        "1 2 3 4 5",
+        "2.5 1 2 3",
+        "2.5 1.5 2 3",
+        "2.5 1 2 3x",
+        "9 8 7 6.5",
     };
     const Reader readers[] = {Reader::Int,    Reader::Int2,   Reader::Int3,   Reader::Int4,     Reader::Float,
                               Reader::Float2, Reader::Float3, Reader::Float4, Reader::FloatInt3};
@@ -204,8 +239,8 @@ TEST(XmlUtil, Cp949TextSurvivesParseAndPrint)
     // Second bytes in A-Z and a lead byte that UTF-8 would read as a three-byte sequence
     // just before the closing quote.
     const std::string name = "\x81\x41\xB0\xA1 \xC6\x52\xE0\xA1";
-    const std::string xml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<Item name=\"" + name +
-                            "\" pos=\"1.5 2 -3\" />\n";
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<Item name=\"" + name + "\" pos=\"1.5 2 -3\" />\n";
     TiXmlDocument doc;
     doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     ASSERT_FALSE(doc.Error()) << doc.ErrorDesc();

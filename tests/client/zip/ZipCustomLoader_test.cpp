@@ -90,10 +90,18 @@ TEST_F(ZipFixture, ReadsStoredAndDeflatedEntriesWithNormalisedNames)
             const char* name;
             std::string expected;
         } cases[] = {
-            {"models\\hero.nif", "hero"},   {"MODELS/HERO.NIF", "hero"}, {"xmls\\item.xml", "<Items/>"},
-            {"a\\b.txt", "ab"},             {"A\\B.TXT", "ab"},          {"a/b.txt", "ab"},
-            {"big.bin", big},               {"bigstored.bin", big},      {"\xB0\x41.txt", "korean"},
-            {"\xB0\x61.txt", "<absent>"},   {"models", "<absent>"},      {"hero.nif", "<absent>"},
+            {"models\\hero.nif", "hero"},
+            {"MODELS/HERO.NIF", "hero"},
+            {"xmls\\item.xml", "<Items/>"},
+            {"a\\b.txt", "ab"},
+            {"A\\B.TXT", "ab"},
+            {"a/b.txt", "ab"},
+            {"big.bin", big},
+            {"bigstored.bin", big},
+            {"\xB0\x41.txt", "korean"},
+            {"\xB0\x61.txt", "<absent>"},
+            {"models", "<absent>"},
+            {"hero.nif", "<absent>"},
         };
         for (const auto& c : cases)
             EXPECT_EQ(Read(loader, c.name), c.expected) << c.name;
@@ -155,7 +163,11 @@ TEST_F(ZipFixture, BrokenArchivesAreRefusedWithTheirResult)
     cases.push_back({"empty file", "", "noend"});
     cases.push_back({"shorter than an end record", good.substr(0, 10), "noend"});
     cases.push_back({"truncated", good.substr(0, good.size() / 2), "noend"});
-    cases.push_back({"archive comment", good.substr(0, good.size() - 2) + std::string("\x03\x00" "abc", 5), "noend"});
+    cases.push_back({"archive comment",
+                     good.substr(0, good.size() - 2) + std::string("\x03\x00"
+                                                                   "abc",
+                                                                   5),
+                     "noend"});
     {
         std::string b = good;
         Put32(b, endAt + 16, static_cast<uint32_t>(good.size()) + 1000); // directory beyond the file

@@ -68,7 +68,7 @@ TEST_F(ZipManagerFixture, NewestArchiveWinsAndNamesArePrepared)
         {"xmls\\only.xml", "base only"},
         {"C:\\Game\\data\\XMLS/Item.xml", "patch 2"},
         {"D:\\Game\\data\\xmls\\only.xml", "base only"}, // the root's length is cut, not its text
-        {"/Game1/data1/xmls\\only.xml", "base only"},       // an absolute path of this system
+        {"/Game1/data1/xmls\\only.xml", "base only"},    // an absolute path of this system
         {"data\\xmls\\item.xml", "<absent>"},
         {"data\\xmls\\odd.xml", "odd"},
         {"empty.txt", "old copy"}, // a 0-byte entry is as good as absent
@@ -148,8 +148,8 @@ TEST(XmlFromMemory, LineEndsBecomeNewlines)
         std::string body;
         const char* text;
     } cases[] = {
-        {"a\r\nb", "a\nb"},     {"a\rb", "a\nb"},         {"a\r\r\nb", "a\n\nb"}, {"\r\n\r\n", "\n\n"},
-        {"a\n\rb", "a\n\nb"},   {"plain", "plain"},       {"\r", "\n"},
+        {"a\r\nb", "a\nb"},   {"a\rb", "a\nb"},   {"a\r\r\nb", "a\n\nb"}, {"\r\n\r\n", "\n\n"},
+        {"a\n\rb", "a\n\nb"}, {"plain", "plain"}, {"\r", "\n"},
     };
     for (const auto& c : cases)
     {

@@ -24,8 +24,7 @@ public:
     TestKeyHolder() = default;
     TestKeyHolder(K::KeyContent eContent, K::KeyType eType, void* pkKeys, unsigned int uiCount)
         : m_eContent(eContent), m_eType(eType), m_pkKeys(pkKeys), m_uiCount(uiCount)
-    {
-    }
+    {}
     ~TestKeyHolder() override { K::DeleteKeys(m_eContent, m_eType, m_pkKeys); }
     static NiObject* CreateObject() { return new TestKeyHolder; }
 
@@ -64,7 +63,8 @@ public:
             return false;
         uint8_t ucStride = K::GetKeySize(m_eContent, m_eType);
         for (unsigned int i = 0; i < m_uiCount; i++)
-            if (!K::KeysEqual(m_eContent, m_eType, K::KeyAt(m_pkKeys, i, ucStride), K::KeyAt(pk->m_pkKeys, i, ucStride)))
+            if (!K::KeysEqual(m_eContent, m_eType, K::KeyAt(m_pkKeys, i, ucStride),
+                              K::KeyAt(pk->m_pkKeys, i, ucStride)))
                 return false;
         return true;
     }
@@ -92,7 +92,8 @@ void* MakeKeys(K::KeyContent eContent, K::KeyType eType, unsigned int& uiCount)
         case K::KEY_FLOAT:
             static_cast<K::KeyFloat*>(pkKey)->m_fValue = afValue[i];
             if (eType == K::INTERP_BEZIER)
-                static_cast<K::KeyFloatBezier*>(pkKey)->m_fInTan = static_cast<K::KeyFloatBezier*>(pkKey)->m_fOutTan = 5.0f;
+                static_cast<K::KeyFloatBezier*>(pkKey)->m_fInTan = static_cast<K::KeyFloatBezier*>(pkKey)->m_fOutTan =
+                    5.0f;
             if (eType == K::INTERP_TCB)
             {
                 auto* pkT = static_cast<K::KeyFloatTCB*>(pkKey);
@@ -110,8 +111,7 @@ void* MakeKeys(K::KeyContent eContent, K::KeyType eType, unsigned int& uiCount)
                 pkT->m_fTension = pkT->m_fContinuity = pkT->m_fBias = 0.0f;
             }
             break;
-        case K::KEY_ROTATION:
-        {
+        case K::KEY_ROTATION: {
             float fAngle = afValue[i] * 0.02f;
             static_cast<K::KeyRot*>(pkKey)->m_kQuat = NiQuaternion(std::cos(fAngle), 0, 0, std::sin(fAngle));
             if (eType == K::INTERP_TCB)
@@ -121,14 +121,9 @@ void* MakeKeys(K::KeyContent eContent, K::KeyType eType, unsigned int& uiCount)
             }
             break;
         }
-        case K::KEY_COLOR:
-            static_cast<K::KeyColor*>(pkKey)->m_kColor = NiColorA(afValue[i] / 40.0f, 0.5f, 0, 1);
-            break;
-        case K::KEY_BOOL:
-            static_cast<K::KeyBool*>(pkKey)->m_bValue = i == 1;
-            break;
-        default:
-            break;
+        case K::KEY_COLOR: static_cast<K::KeyColor*>(pkKey)->m_kColor = NiColorA(afValue[i] / 40.0f, 0.5f, 0, 1); break;
+        case K::KEY_BOOL: static_cast<K::KeyBool*>(pkKey)->m_bValue = i == 1; break;
+        default: break;
         }
     }
     K::FillDerivedValues(eContent, eType, pk, 3);
@@ -142,25 +137,20 @@ std::vector<float> Evaluate(K::KeyContent eContent, K::KeyType eType, float fTim
     uint8_t s = K::GetKeySize(eContent, eType);
     switch (eContent)
     {
-    case K::KEY_FLOAT:
-        return {K::EvaluateFloatKeys(fTime, pk, eType, uiCount, uiIdx, s)};
-    case K::KEY_POSITION:
-    {
+    case K::KEY_FLOAT: return {K::EvaluateFloatKeys(fTime, pk, eType, uiCount, uiIdx, s)};
+    case K::KEY_POSITION: {
         NiPoint3 k = K::EvaluatePosKeys(fTime, pk, eType, uiCount, uiIdx, s);
         return {k.x, k.y, k.z};
     }
-    case K::KEY_ROTATION:
-    {
+    case K::KEY_ROTATION: {
         NiQuaternion q = K::EvaluateRotKeys(fTime, pk, eType, uiCount, uiIdx, s);
         return {q.GetW(), q.GetX(), q.GetY(), q.GetZ()};
     }
-    case K::KEY_COLOR:
-    {
+    case K::KEY_COLOR: {
         NiColorA c = K::EvaluateColorKeys(fTime, pk, eType, uiCount, uiIdx, s);
         return {c.r, c.g, c.b, c.a};
     }
-    default:
-        return {K::EvaluateBoolKeys(fTime, pk, eType, uiCount, uiIdx, s) ? 1.0f : 0.0f};
+    default: return {K::EvaluateBoolKeys(fTime, pk, eType, uiCount, uiIdx, s) ? 1.0f : 0.0f};
     }
 }
 
@@ -171,11 +161,11 @@ struct Row
 };
 
 const Row g_akRows[] = {
-    {K::KEY_FLOAT, K::INTERP_LINEAR}, {K::KEY_FLOAT, K::INTERP_BEZIER}, {K::KEY_FLOAT, K::INTERP_TCB},
-    {K::KEY_FLOAT, K::INTERP_STEP}, {K::KEY_POSITION, K::INTERP_LINEAR}, {K::KEY_POSITION, K::INTERP_BEZIER},
-    {K::KEY_POSITION, K::INTERP_TCB}, {K::KEY_POSITION, K::INTERP_STEP}, {K::KEY_ROTATION, K::INTERP_LINEAR},
-    {K::KEY_ROTATION, K::INTERP_BEZIER}, {K::KEY_ROTATION, K::INTERP_TCB}, {K::KEY_ROTATION, K::INTERP_STEP},
-    {K::KEY_COLOR, K::INTERP_LINEAR}, {K::KEY_COLOR, K::INTERP_STEP}, {K::KEY_BOOL, K::INTERP_STEP},
+    {K::KEY_FLOAT, K::INTERP_LINEAR},    {K::KEY_FLOAT, K::INTERP_BEZIER},    {K::KEY_FLOAT, K::INTERP_TCB},
+    {K::KEY_FLOAT, K::INTERP_STEP},      {K::KEY_POSITION, K::INTERP_LINEAR}, {K::KEY_POSITION, K::INTERP_BEZIER},
+    {K::KEY_POSITION, K::INTERP_TCB},    {K::KEY_POSITION, K::INTERP_STEP},   {K::KEY_ROTATION, K::INTERP_LINEAR},
+    {K::KEY_ROTATION, K::INTERP_BEZIER}, {K::KEY_ROTATION, K::INTERP_TCB},    {K::KEY_ROTATION, K::INTERP_STEP},
+    {K::KEY_COLOR, K::INTERP_LINEAR},    {K::KEY_COLOR, K::INTERP_STEP},      {K::KEY_BOOL, K::INTERP_STEP},
 };
 
 class KeyRows : public testing::TestWithParam<Row>
@@ -286,9 +276,9 @@ TEST(AnimationKeys, SearchEdgeCases)
     uiIdx = 0;
     EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(5.0f, akThree, K::INTERP_LINEAR, 3, uiIdx, 8), 20.0f);
     EXPECT_EQ(uiIdx, 2u);
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(0.5f, akThree, K::INTERP_LINEAR, 3, uiIdx, 8), 5.0f);   // restarts at 0
+    EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(0.5f, akThree, K::INTERP_LINEAR, 3, uiIdx, 8), 5.0f); // restarts at 0
     EXPECT_EQ(uiIdx, 0u);
-    uiIdx = 77;   // an index from elsewhere is not trusted
+    uiIdx = 77; // an index from elsewhere is not trusted
     EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(1.5f, akThree, K::INTERP_LINEAR, 3, uiIdx, 8), 15.0f);
 
     // Keys at the same time: no division by zero.
@@ -337,7 +327,8 @@ TEST(AnimationKeys, DerivedValues)
 
 void* FloatAxis(std::initializer_list<K::KeyFloat> k)
 {
-    K::KeyFloat* pk = static_cast<K::KeyFloat*>(K::NewKeys(K::KEY_FLOAT, K::INTERP_LINEAR, static_cast<unsigned int>(k.size())));
+    K::KeyFloat* pk =
+        static_cast<K::KeyFloat*>(K::NewKeys(K::KEY_FLOAT, K::INTERP_LINEAR, static_cast<unsigned int>(k.size())));
     unsigned int i = 0;
     for (const K::KeyFloat& kKey : k)
         pk[i++] = kKey;
@@ -363,7 +354,8 @@ TEST_F(EulerKeys, AxesAndStreamForm)
     EXPECT_EQ(pk->m_aucKeySize[1], 0u);
     unsigned int uiIdx = 0;
     // At 1 s: 90 degrees about X, then 90 about Z; no Y rotation.
-    NiQuaternion q = K::EvaluateRotKeys(1.0f, pk, K::INTERP_EULER, 1, uiIdx, K::GetKeySize(K::KEY_ROTATION, K::INTERP_EULER));
+    NiQuaternion q =
+        K::EvaluateRotKeys(1.0f, pk, K::INTERP_EULER, 1, uiIdx, K::GetKeySize(K::KEY_ROTATION, K::INTERP_EULER));
     NiQuaternion kX(std::cos(fHalfPi / 2), std::sin(fHalfPi / 2), 0, 0);
     NiQuaternion kZ(std::cos(fHalfPi / 2), 0, 0, std::sin(fHalfPi / 2));
     NiQuaternion kExpected = kZ * kX;

@@ -36,12 +36,12 @@ TEST(AnimationLibrary, LoaderTable)
 
 TEST(AnimationLibrary, StartAndStopTwice)
 {
-    NiAnimationLibrary::Init();   // already started: nothing changes
+    NiAnimationLibrary::Init(); // already started: nothing changes
     EXPECT_NE(NiStream::GetLoader("NiTextKeyExtraData"), nullptr);
     NiAnimationLibrary::Shutdown();
     EXPECT_FALSE(NiAnimationLibrary::IsStarted());
     EXPECT_EQ(NiStream::GetLoader("NiTextKeyExtraData"), nullptr);
-    NiAnimationLibrary::Shutdown();   // not started: nothing happens
+    NiAnimationLibrary::Shutdown(); // not started: nothing happens
     NiAnimationLibrary::Init();
     EXPECT_TRUE(NiAnimationLibrary::IsStarted());
     EXPECT_NE(NiStream::GetLoader("NiTextKeyExtraData"), nullptr);

@@ -53,7 +53,7 @@ TEST(BlendAccumTransform, TwoInputsBlendTheirMovements)
     ASSERT_TRUE(spBlend->Update(0.5f, nullptr, kValue));
     // Half a second of half 1 unit/s and half 3 units/s.
     EXPECT_NEAR(kValue.GetTranslate().x, 1.0f, 1e-5f);
-    ASSERT_TRUE(spBlend->Update(0.25f, nullptr, kValue));   // both wrapped: 0.75 s more
+    ASSERT_TRUE(spBlend->Update(0.25f, nullptr, kValue)); // both wrapped: 0.75 s more
     EXPECT_NEAR(kValue.GetTranslate().x, 2.5f, 1e-5f);
 
     NiObjectPtr spCopy = spBlend->CreateDeepCopy();

@@ -29,7 +29,8 @@ TEST(BlendValues, EmptyAndSingle)
     EXPECT_EQ(f, 2.0f);
 
     NiBlendTransformInterpolatorPtr spTransform = new NiBlendTransformInterpolator(true);
-    spTransform->AddInterpInfo(new NiTransformInterpolator(NiQuatTransform(NiPoint3(1, 0, 0), NiQuaternion(1, 0, 0, 0), 1)), 1.0f);
+    spTransform->AddInterpInfo(
+        new NiTransformInterpolator(NiQuatTransform(NiPoint3(1, 0, 0), NiQuaternion(1, 0, 0, 0), 1)), 1.0f);
     NiQuatTransform kValue(NiPoint3(5, 5, 5), NiQuaternion(1, 0, 0, 0), 3);
     EXPECT_FALSE(spTransform->Update(0.0f, nullptr, kValue));
     EXPECT_TRUE(kValue.IsTransformInvalid());
@@ -91,7 +92,7 @@ TEST(BlendValues, RotationsAndTransforms)
     spT->AddInterpInfo(new NiTransformInterpolator(kB), 1.0f);
     NiQuatTransform kValue;
     ASSERT_TRUE(spT->Update(0.0f, nullptr, kValue));
-    EXPECT_EQ(kValue.GetScale(), 2.0f);   // the input without scale drops out of the scale
+    EXPECT_EQ(kValue.GetScale(), 2.0f); // the input without scale drops out of the scale
     EXPECT_EQ(kValue.GetTranslate(), NiPoint3(3, 0, 0));
     EXPECT_TRUE(kValue.IsRotateValid());
 

@@ -55,8 +55,8 @@ LODScene MakeScene(int iLevel)
         NiSkinData::BoneData* pkBone = new NiSkinData::BoneData[1];
         pkBone[0].m_usVerts = 0;
         pkBone[0].m_pkBoneVertData = nullptr;
-        k.m_aspSkins[i] = new NiSkinInstance(new NiSkinData(1, pkBone, NiTransform()), k.m_spRoot,
-                                             new NiAVObject*[1]{k.m_apkBones[i]});
+        k.m_aspSkins[i] = new NiSkinInstance(
+            new NiSkinData(1, pkBone, NiTransform()), k.m_spRoot, new NiAVObject* [1] { k.m_apkBones[i] });
         k.m_spController->AddBone(i, k.m_apkBones[i]);
         k.m_spController->AddSkin(i, k.m_apkShapes[i], k.m_aspSkins[i]);
         k.m_spController->AddShape(k.m_apkShapes[i]);

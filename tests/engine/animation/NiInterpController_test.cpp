@@ -69,7 +69,7 @@ TEST(InterpController, UpdatePattern)
 
     spCtlr->SetActive(true);
     spCtlr->Update(1.0f);
-    EXPECT_EQ(pkInterp->m_kTimes.size(), 1u);   // force update consumed
+    EXPECT_EQ(pkInterp->m_kTimes.size(), 1u); // force update consumed
     EXPECT_FALSE(spCtlr->GetForceUpdate());
 
     spCtlr->SetManagerControlled(true);
@@ -94,7 +94,7 @@ TEST(InterpController, FailedValuesLeaveTheTarget)
 
     NiPointer<TestFloatController> spNone = new TestFloatController;
     spNone->SetManagerControlled(true);
-    spNone->Update(3.0f);   // no interpolator: nothing happens
+    spNone->Update(3.0f); // no interpolator: nothing happens
     EXPECT_EQ(spNone->m_fTargetValue, 1.5f);
 }
 

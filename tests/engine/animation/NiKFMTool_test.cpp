@@ -20,7 +20,10 @@ const uint32_t V1210 = NI_STREAM_VERSION(1, 2, 1, 0);
 const uint32_t V1220 = NI_STREAM_VERSION(1, 2, 2, 0);
 const uint32_t V2200 = NI_STREAM_VERSION(2, 2, 0, 0);
 
-std::string Header(const std::string& kVersion) { return ";Duvividi KFM File Version " + kVersion + "\n"; }
+std::string Header(const std::string& kVersion)
+{
+    return ";Duvividi KFM File Version " + kVersion + "\n";
+}
 
 unsigned int LoadBytes(NiKFMTool& kTool, const std::string& kFirstLine, const NifBytes& kBody,
                        const char* pcName = "data\\animations\\pc\\pm.kfm")
@@ -38,15 +41,15 @@ NifBytes CurrentBody(uint8_t ucEndian = 1)
     NifBytes k;
     k.U8(ucEndian);
     k.Str("models\\pc\\pm.nif").Str("Bip01");
-    k.U32(1).U32(2).F32(0.3f).F32(0.4f);   // default records: morph 0.3 s, cross-fade 0.4 s
+    k.U32(1).U32(2).F32(0.3f).F32(0.4f); // default records: morph 0.3 s, cross-fade 0.4 s
     k.U32(2);
     k.U32(10).Str("pm_walk.kf").U32(0);
     k.U32(2);
-    k.U32(20).U32(0).F32(0.5f).U32(1).Str("end").Str("start").U32(0);   // blend 10 -> 20
-    k.U32(30).U32(4);                                                     // default sync
+    k.U32(20).U32(0).F32(0.5f).U32(1).Str("end").Str("start").U32(0); // blend 10 -> 20
+    k.U32(30).U32(4);                                                 // default sync
     k.U32(20).Str("pm_run.kf").U32(1);
     k.U32(1);
-    k.U32(10).U32(3).F32(0.0f).U32(0).U32(1).U32(30).F32(-1.0f);         // chain 20 -> 10 via 30
+    k.U32(10).U32(3).F32(0.0f).U32(0).U32(1).U32(30).F32(-1.0f); // chain 20 -> 10 via 30
     k.U32(1);
     k.U32(7).Str("upper").U32(1).U32(10).U32(5).F32(0.5f).F32(0.1f).F32(0.2f).U32(20);
     return k;
@@ -62,7 +65,7 @@ TEST(KFMTool, FirstLineVersionGates)
         {"2.2.0.0b", NiKFMTool::KFM_SUCCESS},
         {"2.2.0.0", NiKFMTool::KFM_ERR_FILE_FORMAT},
         {"2.2.0.1b", NiKFMTool::KFM_ERR_FILE_VERSION},
-        {"2.2.0.0000000000000b", NiKFMTool::KFM_ERR_FILE_VERSION},   // version text over 15 characters
+        {"2.2.0.0000000000000b", NiKFMTool::KFM_ERR_FILE_VERSION}, // version text over 15 characters
     };
     for (const Case& k : akCases)
     {
@@ -122,10 +125,10 @@ TEST(KFMTool, OtherByteOrderIsSwapped)
     auto U32BE = [&k](uint32_t ui) { k.U8(ui >> 24).U8(ui >> 16).U8(ui >> 8).U8(ui); };
     U32BE(3);
     k.Raw("a.n");
-    U32BE(0);             // no model root
+    U32BE(0); // no model root
     U32BE(2);
     U32BE(2);
-    U32BE(0x3E800000);    // 0.25
+    U32BE(0x3E800000); // 0.25
     U32BE(0x3E800000);
     U32BE(1);
     U32BE(0x01020304);
@@ -179,49 +182,65 @@ TEST(KFMTool, MalformedBinaryFiles)
         std::function<NifBytes()> m_kMake;
         unsigned int m_uiRC;
     } akCases[] = {
-        {"ends early", [&] {
+        {"ends early",
+         [&] {
              NifBytes k = kFull;
              for (int i = 0; i < 3; i++)
                  k.Bytes().pop_back();
              return k;
-         }, NiKFMTool::KFM_ERR_FILE_FORMAT},
+         },
+         NiKFMTool::KFM_ERR_FILE_FORMAT},
         {"no body", [] { return NifBytes(); }, NiKFMTool::KFM_ERR_FILE_FORMAT},
-        {"string over 1023 bytes", [] {
+        {"string over 1023 bytes",
+         [] {
              NifBytes k;
              k.U8(1).Str(std::string(1024, 'a')).Str("r").U32(0).U32(0).F32(0).F32(0).U32(0).U32(0);
              return k;
-         }, NiKFMTool::KFM_ERR_FILE_FORMAT},
-        {"string of 1023 bytes", [] {
+         },
+         NiKFMTool::KFM_ERR_FILE_FORMAT},
+        {"string of 1023 bytes",
+         [] {
              NifBytes k;
              k.U8(1).Str(std::string(1023, 'a')).Str("r").U32(0).U32(0).F32(0).F32(0).U32(0).U32(0);
              return k;
-         }, NiKFMTool::KFM_SUCCESS},
-        {"string longer than the file", [] {
+         },
+         NiKFMTool::KFM_SUCCESS},
+        {"string longer than the file",
+         [] {
              NifBytes k;
              k.U8(1).U32(500).Raw("abc");
              return k;
-         }, NiKFMTool::KFM_ERR_FILE_FORMAT},
-        {"sequence count beyond the bytes left", [] {
+         },
+         NiKFMTool::KFM_ERR_FILE_FORMAT},
+        {"sequence count beyond the bytes left",
+         [] {
              NifBytes k;
              k.U8(1).Str("m").Str("r").U32(0).U32(0).F32(0).F32(0).U32(0x10000000);
              return k;
-         }, NiKFMTool::KFM_ERR_FILE_FORMAT},
-        {"transition type 6", [] {
+         },
+         NiKFMTool::KFM_ERR_FILE_FORMAT},
+        {"transition type 6",
+         [] {
              NifBytes k;
              k.U8(1).Str("m").Str("r").U32(0).U32(0).F32(0).F32(0).U32(1);
              k.U32(1).Str("a.kf").U32(0).U32(1).U32(2).U32(6).F32(0).U32(0).U32(0).U32(0);
              return k;
-         }, NiKFMTool::KFM_ERR_FILE_FORMAT},
-        {"default record type 9", [] {
+         },
+         NiKFMTool::KFM_ERR_FILE_FORMAT},
+        {"default record type 9",
+         [] {
              NifBytes k;
              k.U8(1).Str("m").Str("r").U32(9).U32(0).F32(0).F32(0).U32(0).U32(0);
              return k;
-         }, NiKFMTool::KFM_ERR_FILE_FORMAT},
-        {"layer count beyond the bytes left", [] {
+         },
+         NiKFMTool::KFM_ERR_FILE_FORMAT},
+        {"layer count beyond the bytes left",
+         [] {
              NifBytes k;
              k.U8(1).Str("m").Str("r").U32(0).U32(0).F32(0).F32(0).U32(0).U32(1).U32(1).Str("g").U32(2).U32(1);
              return k;
-         }, NiKFMTool::KFM_ERR_FILE_FORMAT},
+         },
+         NiKFMTool::KFM_ERR_FILE_FORMAT},
     };
     for (const Case& k : akCases)
     {
@@ -264,10 +283,10 @@ TEST(KFMTool, DefaultRecordsAreShared)
     EXPECT_EQ(spTool->GetTransition(1, 2), spTool->GetDefaultSyncTransition());
     EXPECT_EQ(spTool->GetTransition(3, 2), spTool->GetDefaultSyncTransition());
     EXPECT_FLOAT_EQ(spTool->GetDefaultSyncTransition()->m_fDuration, 0.25f);
-    spTool->AddSequence(1, "a2.kf", 0);   // replaces sequence 1 and deletes its records
+    spTool->AddSequence(1, "a2.kf", 0); // replaces sequence 1 and deletes its records
     EXPECT_EQ(spTool->GetTransition(1, 2), nullptr);
     EXPECT_EQ(spTool->GetTransition(3, 2), spTool->GetDefaultSyncTransition());
-    EXPECT_EQ(spTool->AddTransition(3, 2, NiKFMTool::TYPE_BLEND, 0.5f), 0u);   // replaces the shared one
+    EXPECT_EQ(spTool->AddTransition(3, 2, NiKFMTool::TYPE_BLEND, 0.5f), 0u); // replaces the shared one
     EXPECT_EQ(spTool->GetDefaultSyncTransition()->m_eType, 1u);
     EXPECT_EQ(spTool->AddTransition(9, 2, 0, 0.5f), unsigned(NiKFMTool::KFM_ERR_SEQUENCE));
 }
@@ -294,7 +313,7 @@ TEST(KFMTool, EditingResults)
     spEmpty->GetSequenceIDs(puiIDs, uiCount);
     EXPECT_EQ(puiIDs, nullptr);
     EXPECT_EQ(uiCount, 0u);
-    spTool->AddSequence(38, "c.kf", 0);   // same bucket as 1, inserted later: visited first
+    spTool->AddSequence(38, "c.kf", 0); // same bucket as 1, inserted later: visited first
     spTool->GetSequenceIDs(puiIDs, uiCount);
     ASSERT_EQ(uiCount, 3u);
     EXPECT_EQ(puiIDs[0], 38u);
@@ -380,7 +399,7 @@ TEST(KFMTool, TextForm)
     EXPECT_FALSE(spTool->GetSequence(3)->m_kFilename.Exists());
     NiKFMTool::Transition* pkBlend = spTool->GetTransition(1, 2);
     ASSERT_NE(pkBlend, nullptr);
-    EXPECT_EQ(pkBlend->m_kTextKeyPairs.GetSize(), 1u);   // the all-"NULL" pair is left out
+    EXPECT_EQ(pkBlend->m_kTextKeyPairs.GetSize(), 1u); // the all-"NULL" pair is left out
     NiKFMTool::Transition* pkChain = spTool->GetTransition(1, 3);
     ASSERT_NE(pkChain, nullptr);
     EXPECT_EQ(pkChain->m_eType, unsigned(NiKFMTool::TYPE_CHAIN));

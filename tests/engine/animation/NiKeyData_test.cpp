@@ -26,18 +26,18 @@ TEST(KeyData, Ownership)
     spData->SetKeys(FloatKeys({{0, 1}, {1, 2}}), 2, K::INTERP_LINEAR);
     EXPECT_EQ(spData->GetNumKeys(), 2u);
     EXPECT_EQ(spData->GetKeySize(), 8u);
-    spData->SetKeys(nullptr, 0, K::INTERP_LINEAR);   // releases the array
+    spData->SetKeys(nullptr, 0, K::INTERP_LINEAR); // releases the array
     EXPECT_EQ(spData->GetNumKeys(), 0u);
     EXPECT_EQ(spData->GetKeys(), nullptr);
 
     void* pkKept = FloatKeys({{0, 1}});
     spData->ReplaceKeys(pkKept, 1, K::INTERP_LINEAR);
-    spData->ReplaceKeys(nullptr, 0, K::INTERP_LINEAR);   // empties without releasing
+    spData->ReplaceKeys(nullptr, 0, K::INTERP_LINEAR); // empties without releasing
     EXPECT_EQ(spData->GetKeys(), nullptr);
     K::DeleteKeys(K::KEY_FLOAT, K::INTERP_LINEAR, pkKept);
 
     void* pkNone = FloatKeys({{0, 1}});
-    spData->SetKeys(pkNone, 1, K::INTERP_NONE);   // type none leaves the data empty
+    spData->SetKeys(pkNone, 1, K::INTERP_NONE); // type none leaves the data empty
     EXPECT_EQ(spData->GetNumKeys(), 0u);
     K::DeleteKeys(K::KEY_FLOAT, K::INTERP_LINEAR, pkNone);
 
@@ -79,12 +79,12 @@ TEST(KeyData, OldBoolDataHasNoType)
 {
     // A 10.1.0.103 file with one NiBoolData of two keys and no type field.
     NifBytes kRecord;
-    kRecord.U32(0);   // group id of files up to 10.1.0.113
+    kRecord.U32(0); // group id of files up to 10.1.0.113
     kRecord.U32(2).F32(0).U8(1).F32(1).U8(0);
     NifBytes k;
     k.Header(NI_STREAM_VERSION(10, 1, 0, 103), 1);
     k.U16(1).Str("NiBoolData").U16(0);
-    k.U32(0);   // groups
+    k.U32(0); // groups
     k.Raw(std::string(kRecord.Data(), static_cast<size_t>(kRecord.Size())));
     k.U32(1).U32(0);
     NiStream kLoad;
@@ -130,7 +130,10 @@ public:
     unsigned short GetKeyChannelCount() const override { return 1; }
     unsigned int GetKeyCount(unsigned short) const override { return m_spData ? m_spData->GetNumKeys() : 0; }
     K::KeyType GetKeyType(unsigned short) const override { return m_spData ? m_spData->GetType() : K::INTERP_NONE; }
-    K::KeyContent GetKeyContent(unsigned short us) const override { return us == 0 ? K::KEY_FLOAT : K::KEY_CONTENT_COUNT; }
+    K::KeyContent GetKeyContent(unsigned short us) const override
+    {
+        return us == 0 ? K::KEY_FLOAT : K::KEY_CONTENT_COUNT;
+    }
     void* GetKeyArray(unsigned short) const override { return m_spData ? m_spData->GetKeys() : nullptr; }
     uint8_t GetKeyStride(unsigned short) const override { return m_spData ? m_spData->GetKeySize() : 0; }
     bool GetChannelPosed(unsigned short) const override { return false; }

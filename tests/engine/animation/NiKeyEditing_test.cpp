@@ -11,7 +11,8 @@ using K = NiAnimationKey;
 
 namespace
 {
-template <class T> void* Keys(std::initializer_list<T> k, K::KeyContent eContent, K::KeyType eType)
+template <class T>
+void* Keys(std::initializer_list<T> k, K::KeyContent eContent, K::KeyType eType)
 {
     T* pk = static_cast<T*>(K::NewKeys(eContent, eType, static_cast<unsigned int>(k.size())));
     unsigned int i = 0;
@@ -29,8 +30,8 @@ TEST(KeyEditing, InsertKeepsTheCurve)
         void* m_pkKeys;
     } akCases[] = {
         {K::INTERP_LINEAR, Keys<K::KeyFloat>({{0, 0}, {1, 10}, {2, 0}}, K::KEY_FLOAT, K::INTERP_LINEAR)},
-        {K::INTERP_BEZIER, Keys<K::KeyFloatBezier>({{{0, 0}, 3, 8}, {{1, 10}, -2, 4}, {{2, 0}, 1, 1}}, K::KEY_FLOAT,
-                                                   K::INTERP_BEZIER)},
+        {K::INTERP_BEZIER,
+         Keys<K::KeyFloatBezier>({{{0, 0}, 3, 8}, {{1, 10}, -2, 4}, {{2, 0}, 1, 1}}, K::KEY_FLOAT, K::INTERP_BEZIER)},
     };
     for (Case& k : akCases)
     {
@@ -108,8 +109,8 @@ TEST(KeyEditing, RangesAndGuaranteedKeys)
     EXPECT_FALSE(K::InsertKey(K::KEY_ROTATION, K::INTERP_EULER, 1.0f, pkEuler, uiEuler));
     ASSERT_EQ(uiEuler, 1u);
     K::KeyRotEuler* pkE = static_cast<K::KeyRotEuler*>(pkEuler);
-    pkE->SetAxes(0, 0, nullptr, 2, K::INTERP_LINEAR, Keys<K::KeyFloat>({{0, 0}, {2, 1}}, K::KEY_FLOAT, K::INTERP_LINEAR),
-                 0, 0, nullptr);
+    pkE->SetAxes(0, 0, nullptr, 2, K::INTERP_LINEAR,
+                 Keys<K::KeyFloat>({{0, 0}, {2, 1}}, K::KEY_FLOAT, K::INTERP_LINEAR), 0, 0, nullptr);
     EXPECT_TRUE(K::InsertKey(K::KEY_ROTATION, K::INTERP_EULER, 1.0f, pkEuler, uiEuler));
     EXPECT_EQ(pkE->m_auiNumKeys[1], 3u);
     K::CopyKeysInRange(K::KEY_ROTATION, K::INTERP_EULER, pkEuler, 1, 1.0f, 2.0f, pkRange, uiRange);

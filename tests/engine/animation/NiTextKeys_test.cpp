@@ -113,7 +113,7 @@ TEST(StringPalette, OffsetsSizesAndStreaming)
     NiObjectPtr spLoaded = RoundTrip(spPalette);
     ASSERT_TRUE(spLoaded);
     NiStringPalette* pkLoaded = static_cast<NiStringPalette*>(spLoaded.operator->());
-    EXPECT_EQ(pkLoaded->GetBufferSize(), 17u);   // saved with the used length as its size
+    EXPECT_EQ(pkLoaded->GetBufferSize(), 17u); // saved with the used length as its size
     EXPECT_EQ(pkLoaded->GetUsedSize(), 17u);
     EXPECT_TRUE(spPalette->IsEqual(pkLoaded));
     EXPECT_STREQ(pkLoaded->GetString(uiB), "Bip01 Head");
@@ -129,10 +129,10 @@ TEST(StringPalette, MalformedStreams)
         k.Header(NI_STREAM_VERSION(20, 3, 0, 9), 1);
         k.U16(1).Str("NiStringPalette").U16(0);
         k.U32(static_cast<uint32_t>(kRecord.Size()));
-        k.U32(0).U32(0);   // strings: count, longest
-        k.U32(0);          // groups
+        k.U32(0).U32(0); // strings: count, longest
+        k.U32(0);        // groups
         k.Raw(std::string(kRecord.Data(), static_cast<size_t>(kRecord.Size())));
-        k.U32(1).U32(0);   // top-level objects
+        k.U32(1).U32(0); // top-level objects
         return k;
     };
     struct Case

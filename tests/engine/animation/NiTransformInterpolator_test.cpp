@@ -10,7 +10,8 @@ using K = NiAnimationKey;
 
 namespace
 {
-template <class T> T* NewKeys(K::KeyContent eContent, K::KeyType eType, std::initializer_list<T> k)
+template <class T>
+T* NewKeys(K::KeyContent eContent, K::KeyType eType, std::initializer_list<T> k)
 {
     T* pk = static_cast<T*>(K::NewKeys(eContent, eType, static_cast<unsigned int>(k.size())));
     unsigned int i = 0;
@@ -101,8 +102,9 @@ TEST(TransformInterpolator, CollapsePerChannel)
 TEST(TransformInterpolator, TimeRangeSequenceAndStream)
 {
     NiTransformDataPtr spData = new NiTransformData;
-    spData->SetPosKeys(NewKeys<K::KeyPos>(K::KEY_POSITION, K::INTERP_LINEAR, {{0, NiPoint3(0, 0, 0)}, {2, NiPoint3(2, 0, 0)}}),
-                       2, K::INTERP_LINEAR);
+    spData->SetPosKeys(
+        NewKeys<K::KeyPos>(K::KEY_POSITION, K::INTERP_LINEAR, {{0, NiPoint3(0, 0, 0)}, {2, NiPoint3(2, 0, 0)}}), 2,
+        K::INTERP_LINEAR);
     spData->SetScaleKeys(NewKeys<K::KeyFloat>(K::KEY_FLOAT, K::INTERP_LINEAR, {{1, 1}, {3, 2}}), 2, K::INTERP_LINEAR);
     NiTransformInterpolatorPtr spInterp = new NiTransformInterpolator(spData);
     float fBegin, fEnd;
@@ -112,7 +114,8 @@ TEST(TransformInterpolator, TimeRangeSequenceAndStream)
 
     spInterp->GuaranteeTimeRange(1.0f, 2.0f);
     NiInterpolatorPtr spSequence = spInterp->GetSequenceInterpolator(1.0f, 2.0f);
-    NiTransformInterpolator* pkSequence = NiDynamicCast(NiTransformInterpolator, static_cast<NiInterpolator*>(spSequence));
+    NiTransformInterpolator* pkSequence =
+        NiDynamicCast(NiTransformInterpolator, static_cast<NiInterpolator*>(spSequence));
     ASSERT_NE(pkSequence, nullptr);
     NiQuatTransform kValue;
     ASSERT_TRUE(pkSequence->Update(0.5f, nullptr, kValue));
@@ -122,7 +125,8 @@ TEST(TransformInterpolator, TimeRangeSequenceAndStream)
     NiObjectPtr spCopy = spInterp->CreateDeepCopy();
     ASSERT_TRUE(spCopy);
     EXPECT_TRUE(spInterp->IsEqual(spCopy));
-    NiTransformInterpolatorPtr spOther = new NiTransformInterpolator(NiQuatTransform(NiPoint3(0, 0, 0), NiQuaternion(1, 0, 0, 0), 1));
+    NiTransformInterpolatorPtr spOther =
+        new NiTransformInterpolator(NiQuatTransform(NiPoint3(0, 0, 0), NiQuaternion(1, 0, 0, 0), 1));
     EXPECT_FALSE(spInterp->IsEqual(spOther));
 }
 } // namespace

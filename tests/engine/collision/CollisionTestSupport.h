@@ -8,7 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
-template <typename T> T* CollisionNewArray(const std::vector<T>& kValues)
+template <typename T>
+T* CollisionNewArray(const std::vector<T>& kValues)
 {
     if (kValues.empty())
         return nullptr;

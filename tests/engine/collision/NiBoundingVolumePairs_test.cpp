@@ -43,8 +43,8 @@ testing::AssertionResult Near(const NiPoint3& a, const NiPoint3& b, float f = 1e
 {
     if (std::fabs(a.x - b.x) <= f && std::fabs(a.y - b.y) <= f && std::fabs(a.z - b.z) <= f)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y
-                                       << "," << b.z << ")";
+    return testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y << ","
+                                       << b.z << ")";
 }
 
 // One moving pair with its known test result and first contact time.
@@ -57,7 +57,7 @@ struct PairCase
     NiPoint3 m_kVB;
     float m_fStep;
     bool m_bHit;
-    float m_fTime;   // < 0: not checked
+    float m_fTime; // < 0: not checked
 };
 
 std::shared_ptr<BV> Sphere(float fR, const NiPoint3& kC)
@@ -85,20 +85,43 @@ std::vector<PairCase> MakePairCases()
         {"spheres touching at t=0", Sphere(1, ZERO), ZERO, Sphere(1, {2, 0, 0}), ZERO, 1, true, 0},
         {"spheres touching exactly at t=T", Sphere(1, ZERO), ZERO, Sphere(1, {4, 0, 0}), {-2, 0, 0}, 1, true, 1},
         {"spheres stopping short", Sphere(1, ZERO), ZERO, Sphere(1, {4, 0, 0}), {-1.9f, 0, 0}, 1, false, -1},
-        {"spheres passing through within the step", Sphere(0.5f, ZERO), ZERO, Sphere(0.5f, {-5, 0.5f, 0}),
-         {10, 0, 0}, 1, true, -1},
+        {"spheres passing through within the step",
+         Sphere(0.5f, ZERO),
+         ZERO,
+         Sphere(0.5f, {-5, 0.5f, 0}),
+         {10, 0, 0},
+         1,
+         true,
+         -1},
         {"spheres moving apart", Sphere(1, ZERO), ZERO, Sphere(1, {3, 0, 0}), {1, 0, 0}, 1, false, -1},
         {"spheres moving in parallel", Sphere(1, ZERO), {1, 0, 0}, Sphere(1, {0, 3, 0}), {1, 0, 0}, 1, false, -1},
         {"concentric spheres at rest", Sphere(1, ZERO), ZERO, Sphere(2, ZERO), ZERO, 1, true, 0},
         {"capsules at rest, touching", Capsule(1, 3, ZERO, X), ZERO, Capsule(1, 3, {0, 2, 0}, X), ZERO, 1, true, 0},
-        {"capsules at rest, apart", Capsule(1, 3, ZERO, X), ZERO, Capsule(1, 3, {0, 2.01f, 0}, X), ZERO, 1, false,
+        {"capsules at rest, apart", Capsule(1, 3, ZERO, X), ZERO, Capsule(1, 3, {0, 2.01f, 0}, X), ZERO, 1, false, -1},
+        {"capsule extent = radius is a sphere",
+         Capsule(1, 1, ZERO, X),
+         ZERO,
+         Sphere(1, {4, 0, 0}),
+         {-4, 0, 0},
+         1,
+         true,
+         0.5f},
+        {"capsule end cap meets a sphere",
+         Capsule(0.5f, 2, ZERO, X),
+         ZERO,
+         Sphere(0.5f, {5, 0, 0}),
+         {-6, 0, 0},
+         1,
+         true,
+         2.5f / 6.0f},
+        {"crossing capsules swept",
+         Capsule(0.25f, 2, ZERO, X),
+         ZERO,
+         Capsule(0.25f, 2, {0, 0, 5}, {0, 1, 0}),
+         {0, 0, -9},
+         1,
+         true,
          -1},
-        {"capsule extent = radius is a sphere", Capsule(1, 1, ZERO, X), ZERO, Sphere(1, {4, 0, 0}), {-4, 0, 0}, 1,
-         true, 0.5f},
-        {"capsule end cap meets a sphere", Capsule(0.5f, 2, ZERO, X), ZERO, Sphere(0.5f, {5, 0, 0}), {-6, 0, 0}, 1,
-         true, 2.5f / 6.0f},
-        {"crossing capsules swept", Capsule(0.25f, 2, ZERO, X), ZERO, Capsule(0.25f, 2, {0, 0, 5}, {0, 1, 0}),
-         {0, 0, -9}, 1, true, -1},
         {"box and sphere closing", Box(ZERO), ZERO, Sphere(1, {4, 0, 0}), {-4, 0, 0}, 1, true, 0.5f},
         {"sphere centre on a box face", Box(ZERO), ZERO, Sphere(0.1f, {1, 0, 0}), ZERO, 1, true, 0},
         {"sphere at exactly r from a box", Box(ZERO), ZERO, Sphere(1, {2, 0, 0}), ZERO, 1, true, 0},
@@ -107,7 +130,13 @@ std::vector<PairCase> MakePairCases()
         {"zero box and sphere", Box(ZERO, 0), ZERO, Sphere(1, {3, 0, 0}), {-2, 0, 0}, 1, true, 1},
         {"boxes closing on a face axis", Box(ZERO), ZERO, Box({4, 0, 0}), {-4, 0, 0}, 1, true, 0.5f},
         // Only the motion axes separate these two: the find reports nothing either.
-        {"boxes passing each other's corner", Box(ZERO, 0.5f), ZERO, Box({2, 4.1f, 0}, 0.5f), {-4, -4, 0}, 1, false,
+        {"boxes passing each other's corner",
+         Box(ZERO, 0.5f),
+         ZERO,
+         Box({2, 4.1f, 0}, 0.5f),
+         {-4, -4, 0},
+         1,
+         false,
          -1},
         {"boxes crossing diagonally", Box(ZERO, 0.5f), ZERO, Box({2, 2.1f, 0}, 0.5f), {-4, -4, 0}, 1, true, -1},
         {"boxes overlapping at rest", Box(ZERO), ZERO, Box({1, 1, 1}), ZERO, 1, true, 0},
@@ -220,8 +249,7 @@ TEST_F(VolumePairs, ContactTimesAgreeWithBisectionOnExactDistances)
                 NiPoint3 kC = kStart + kV * static_cast<float>(t);
                 float fA, fB, fC;
                 if (iKind == 0)
-                    return std::sqrt(static_cast<double>(PointSegmentSqrDistance(kC, kCapsule.GetSegment(), fA))) -
-                           0.5;
+                    return std::sqrt(static_cast<double>(PointSegmentSqrDistance(kC, kCapsule.GetSegment(), fA))) - 0.5;
                 return std::sqrt(static_cast<double>(PointBoxSqrDistance(kC, kBox.GetBox(), fA, fB, fC)));
             };
             double lo = 0, hi = 1;
@@ -267,7 +295,7 @@ TEST_F(VolumePairs, TrianglesAgainstEachVolume)
     NiPoint3 kV0(-2, -2, 0), kV1(2, -2, 0), kV2(0, 2, 0);
     NiSphereBV kSphere(1, {0, 0, 3});
     NiCapsuleBV kCapsule(0.5f, 2, {0, 0, 2.5f}, NiPoint3::UNIT_X);
-    NiHalfSpaceBV kCeiling({0, 0, 4}, {0, 0, 1});   // solid above z = 4
+    NiHalfSpaceBV kCeiling({0, 0, 4}, {0, 0, 1}); // solid above z = 4
     NiUnionBV kUnion;
     kUnion.AddBoundingVolume(new NiSphereBV(1, {0, 0, 5}));
     kUnion.AddBoundingVolume(new NiSphereBV(1, {0, 0, 3}));
@@ -340,7 +368,7 @@ TEST_F(VolumePairs, BoxBoxDecidedByEachAxisKind)
 
 TEST_F(VolumePairs, HalfSpaceContacts)
 {
-    NiHalfSpaceBV kFloor(ZERO, {0, 0, -1});   // solid below z = 0
+    NiHalfSpaceBV kFloor(ZERO, {0, 0, -1}); // solid below z = 0
     // A box whose face is parallel to the plane meets it at the face centre.
     Contact k = Find(1, kFloor, ZERO, UnitBox({0, 0, 3}), {0, 0, -4});
     ASSERT_TRUE(k.m_bHit);
@@ -362,7 +390,7 @@ TEST_F(VolumePairs, HalfSpaceContacts)
     EXPECT_TRUE(std::isfinite(k.m_kPoint.x) && std::isfinite(k.m_kPoint.z));
     EXPECT_TRUE(Near(k.m_kPoint, {0, 0, -2}));
     // Opposite normals overlapping: a point on A's plane inside B.
-    NiHalfSpaceBV kUp({0, 0, -1}, {0, 0, 1});   // solid above z = -1
+    NiHalfSpaceBV kUp({0, 0, -1}, {0, 0, 1}); // solid above z = -1
     k = Find(1, kFloor, ZERO, kUp, ZERO);
     ASSERT_TRUE(k.m_bHit);
     EXPECT_TRUE(Near(k.m_kPoint, {0, 0, 0}));
@@ -436,17 +464,49 @@ struct BoxTriCase
 };
 
 const BoxTriCase g_akBoxTri[] = {
-    {"face-parallel triangle decided by its normal", {3, -1, -1}, {3, 1, -1}, {3, 0, 1}, {-4, 0, 0}, 1, true, 0.5f,
-     {1, 0, 0}, true},
-    {"tilted triangle decided by the x face with vertex P0", {3, 0, 0}, {4, 0.5f, 0}, {4, 0, 0.5f}, {-4, 0, 0}, 1,
-     true, 0.5f, {1, 0, 0}, true},
+    {"face-parallel triangle decided by its normal",
+     {3, -1, -1},
+     {3, 1, -1},
+     {3, 0, 1},
+     {-4, 0, 0},
+     1,
+     true,
+     0.5f,
+     {1, 0, 0},
+     true},
+    {"tilted triangle decided by the x face with vertex P0",
+     {3, 0, 0},
+     {4, 0.5f, 0},
+     {4, 0, 0.5f},
+     {-4, 0, 0},
+     1,
+     true,
+     0.5f,
+     {1, 0, 0},
+     true},
     {"reaching the face exactly at T", {3, -1, -1}, {3, 1, -1}, {3, 0, 1}, {-2, 0, 0}, 1, true, 1, {1, 0, 0}, true},
     {"stopping short", {3, -1, -1}, {3, 1, -1}, {3, 0, 1}, {-1.9f, 0, 0}, 1, false, 0, {}, false},
     {"moving away", {3, -1, -1}, {3, 1, -1}, {3, 0, 1}, {1, 0, 0}, 1, false, 0, {}, false},
     {"touching a face at rest", {1, -1, -1}, {1, 1, -1}, {1, 0, 1}, {0, 0, 0}, 1, true, 0, {}, false},
-    {"static overlap with a zero step", {0, -1, -1}, {0, 1, -1}, {0, 0, 1}, {5, 0, 0}, 0, true, 0,
-     {0.0f, 0.0f, -1.0f / 6.0f}, true},
-    {"passing through the slab", {-5, 0.5f, 0.5f}, {-5, 0.6f, 0.5f}, {-5, 0.5f, 0.6f}, {10, 0, 0}, 1, true, -1, {},
+    {"static overlap with a zero step",
+     {0, -1, -1},
+     {0, 1, -1},
+     {0, 0, 1},
+     {5, 0, 0},
+     0,
+     true,
+     0,
+     {0.0f, 0.0f, -1.0f / 6.0f},
+     true},
+    {"passing through the slab",
+     {-5, 0.5f, 0.5f},
+     {-5, 0.6f, 0.5f},
+     {-5, 0.5f, 0.6f},
+     {10, 0, 0},
+     1,
+     true,
+     -1,
+     {},
      false},
     {"collinear triangle", {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {-4, 0, 0}, 1, true, -1, {}, false},
 };

@@ -50,12 +50,13 @@ TEST_F(CollisionDataStream, OldModeNumberingIsConverted)
     {
         uint32_t m_uiOld;
         CD::CollisionMode m_eMode;
-    } akCases[] = {{0, CD::USE_OBB}, {1, CD::USE_TRI}, {2, CD::USE_ABV}, {3, CD::NOTEST}, {4, CD::USE_NIBOUND},
-                   {9, CD::NOTEST}};
+    } akCases[] = {{0, CD::USE_OBB}, {1, CD::USE_TRI},     {2, CD::USE_ABV},
+                   {3, CD::NOTEST},  {4, CD::USE_NIBOUND}, {9, CD::NOTEST}};
     for (const Case& k : akCases)
     {
         NiStream kStream;
-        NiObjectPtr sp = LoadRecord(OLD_VERSION, [&](NifBytes& b) { b.U32(3).U32(k.m_uiOld).U8(0); }, kStream);
+        NiObjectPtr sp = LoadRecord(
+            OLD_VERSION, [&](NifBytes& b) { b.U32(3).U32(k.m_uiOld).U8(0); }, kStream);
         ASSERT_TRUE(sp) << kStream.GetLastErrorMessage();
         CD* pkData = NiDynamicCast(CD, static_cast<NiObject*>(sp));
         ASSERT_NE(pkData, nullptr);
@@ -64,7 +65,8 @@ TEST_F(CollisionDataStream, OldModeNumberingIsConverted)
         EXPECT_EQ(pkData->GetModelABV(), nullptr);
     }
     NiStream kStream;
-    NiObjectPtr sp = LoadRecord(NEW_VERSION, [&](NifBytes& b) { b.U32(2).U32(4).U8(0); }, kStream);
+    NiObjectPtr sp = LoadRecord(
+        NEW_VERSION, [&](NifBytes& b) { b.U32(2).U32(4).U8(0); }, kStream);
     ASSERT_TRUE(sp) << kStream.GetLastErrorMessage();
     EXPECT_EQ(static_cast<CD*>(static_cast<NiObject*>(sp))->GetCollisionMode(), CD::USE_ABV);
 }
@@ -72,12 +74,15 @@ TEST_F(CollisionDataStream, OldModeNumberingIsConverted)
 TEST_F(CollisionDataStream, LegacyVolumeBecomesASphere)
 {
     NiStream kStream;
-    NiObjectPtr sp = LoadRecord(NEW_VERSION, [&](NifBytes& b) {
-        b.U32(2).U32(4).U8(1).U32(3);
-        b.F32(1).F32(2).F32(3);               // centre
-        b.F32(9).F32(9).F32(9).F32(8).F32(8).F32(8);
-        b.F32(7).F32(6).F32(2.5f);            // the third float is the radius
-    }, kStream);
+    NiObjectPtr sp = LoadRecord(
+        NEW_VERSION,
+        [&](NifBytes& b) {
+            b.U32(2).U32(4).U8(1).U32(3);
+            b.F32(1).F32(2).F32(3); // centre
+            b.F32(9).F32(9).F32(9).F32(8).F32(8).F32(8);
+            b.F32(7).F32(6).F32(2.5f); // the third float is the radius
+        },
+        kStream);
     ASSERT_TRUE(sp) << kStream.GetLastErrorMessage();
     NiBoundingVolume* pkBV = static_cast<CD*>(static_cast<NiObject*>(sp))->GetModelABV();
     ASSERT_NE(pkBV, nullptr);
@@ -126,13 +131,16 @@ TEST_F(CollisionDataStream, BadVolumeRecordsFailTheLoad)
 TEST_F(CollisionDataStream, StreamedAxesAndNormalsAreMadeUnit)
 {
     NiStream kStream;
-    NiObjectPtr sp = LoadRecord(NEW_VERSION, [](NifBytes& b) {
-        b.U32(2).U32(4).U8(1).U32(4).U32(2);
-        b.U32(5).F32(0).F32(0).F32(2).F32(4).F32(0).F32(0).F32(0);   // normal (0,0,2), constant 4
-        b.U32(1);
-        for (float f : {0.f, 0.f, 0.f, 2.f, 0.f, 0.f, 1.f, 1.f, 0.f, 0.f, 0.f, 3.f, 1.f, 1.f, 1.f})
-            b.F32(f);
-    }, kStream);
+    NiObjectPtr sp = LoadRecord(
+        NEW_VERSION,
+        [](NifBytes& b) {
+            b.U32(2).U32(4).U8(1).U32(4).U32(2);
+            b.U32(5).F32(0).F32(0).F32(2).F32(4).F32(0).F32(0).F32(0); // normal (0,0,2), constant 4
+            b.U32(1);
+            for (float f : {0.f, 0.f, 0.f, 2.f, 0.f, 0.f, 1.f, 1.f, 0.f, 0.f, 0.f, 3.f, 1.f, 1.f, 1.f})
+                b.F32(f);
+        },
+        kStream);
     ASSERT_TRUE(sp) << kStream.GetLastErrorMessage();
     NiUnionBV* pkUnion = static_cast<NiUnionBV*>(static_cast<CD*>(static_cast<NiObject*>(sp))->GetModelABV());
     ASSERT_EQ(pkUnion->GetSize(), 2u);
@@ -148,10 +156,18 @@ TEST_F(CollisionDataStream, StreamedAxesAndNormalsAreMadeUnit)
 TEST_F(CollisionDataStream, EveryVolumeSurvivesSaveAndLoadFieldForField)
 {
     std::function<NiBoundingVolume*()> akMake[] = {
-        [] { return new NiSphereBV(1.5f, {1, 2, 3}); },
-        [] { return new NiBoxBV({1, 2, 3}, {4, 5, 6}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}); },
-        [] { return new NiCapsuleBV(0.5f, 2.0f, {1, 0, 0}, {0, 0, 1}); },
-        [] { return new NiHalfSpaceBV({0, 0, 3}, {0, 0, 1}); },
+        [] {
+            return new NiSphereBV(1.5f, {1, 2, 3});
+        },
+        [] {
+            return new NiBoxBV({1, 2, 3}, {4, 5, 6}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+        },
+        [] {
+            return new NiCapsuleBV(0.5f, 2.0f, {1, 0, 0}, {0, 0, 1});
+        },
+        [] {
+            return new NiHalfSpaceBV({0, 0, 3}, {0, 0, 1});
+        },
         [] {
             NiUnionBV* pk = new NiUnionBV;
             pk->AddBoundingVolume(new NiSphereBV(1, {0, 0, 1}));
@@ -233,10 +249,11 @@ TEST(CollisionDataObject, WorldVelocityFollowsAncestors)
 
 TEST(CollisionDataObject, WorldTrianglesAreCheckedAndZeroFilled)
 {
-    NiPointer<NiTriShape> spShape = MakeShape({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}, {0, 1, 2, 0, 0, 1, 0, 1, 9});
+    NiPointer<NiTriShape> spShape =
+        MakeShape({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}, {0, 1, 2, 0, 0, 1, 0, 1, 9});
     CD* pkData = new CD(spShape);
     NiPoint3 *pk0, *pk1, *pk2;
-    EXPECT_FALSE(pkData->GetWorldTriangle(0, pk0, pk1, pk2));   // no world copy yet
+    EXPECT_FALSE(pkData->GetWorldTriangle(0, pk0, pk1, pk2)); // no world copy yet
     EXPECT_EQ(pk0, nullptr);
     pkData->CreateWorldVertices();
     ASSERT_NE(pkData->GetWorldVertices(), nullptr);
@@ -246,8 +263,8 @@ TEST(CollisionDataObject, WorldTrianglesAreCheckedAndZeroFilled)
     pkData->UpdateWorldVertices();
     ASSERT_TRUE(pkData->GetWorldTriangle(0, pk0, pk1, pk2));
     EXPECT_EQ(*pk1, NiPoint3(1, 0, 2));
-    EXPECT_FALSE(pkData->GetWorldTriangle(1, pk0, pk1, pk2));   // degenerate
-    EXPECT_FALSE(pkData->GetWorldTriangle(2, pk0, pk1, pk2));   // index beyond the vertices
+    EXPECT_FALSE(pkData->GetWorldTriangle(1, pk0, pk1, pk2)); // degenerate
+    EXPECT_FALSE(pkData->GetWorldTriangle(2, pk0, pk1, pk2)); // index beyond the vertices
     EXPECT_EQ(pk0, nullptr);
     EXPECT_FALSE(pkData->GetWorldTriangle(7, pk0, pk1, pk2));
 }
@@ -296,11 +313,11 @@ TEST(CollisionDataObject, ReportCollisionByPropagationModes)
         kReport.m_pkObj1 = spB;
         EXPECT_EQ(CD::ReportCollision(kReport, k.m_e0, k.m_e1), k.m_iResult);
         EXPECT_EQ(g_aiCalls[0] + g_aiCalls[1], k.m_iCalls);
-        EXPECT_EQ(kReport.m_pkObj0, spA);   // the order is restored
+        EXPECT_EQ(kReport.m_pkObj0, spA); // the order is restored
         if (k.m_iCalls)
         {
             EXPECT_EQ(g_apkSide[0], spA);
-            EXPECT_EQ(g_apkSide[1], spB);   // each callback sees itself as side 0
+            EXPECT_EQ(g_apkSide[1], spB); // each callback sees itself as side 0
         }
     }
 }

@@ -73,7 +73,7 @@ TEST_F(CollisionGroupWalk, TouchingRootsReportDirectlyAndNeverTestChildren)
     VolumeNode(0, CD::USE_ABV, CD::PROPAGATE_NEVER, spA);
     NiNodePtr spB = VolumeNode(1.5f, CD::USE_ABV, CD::PROPAGATE_NEVER);
     bool bTest;
-    EXPECT_EQ(Run(spA, spB, bTest), 2u);   // one call per side
+    EXPECT_EQ(Run(spA, spB, bTest), 2u); // one call per side
     EXPECT_TRUE(bTest);
     EXPECT_EQ(g_kHits[0], spA);
     EXPECT_EQ(g_kHits[1], spB);
@@ -101,7 +101,7 @@ TEST_F(CollisionGroupWalk, PropagationModesAgainstTheCollidedFlag)
     {
         const char* m_pcName;
         CD::PropagationMode m_eRoot;
-        float m_fRootX;   // where A's root sphere sits; its child always touches B
+        float m_fRootX; // where A's root sphere sits; its child always touches B
         size_t m_uiCalls;
     } akCases[] = {
         {"on success, root hit: children tested", CD::PROPAGATE_ON_SUCCESS, 0.5f, 2},
@@ -199,8 +199,8 @@ TEST_F(CollisionGroupWalk, MovingCapsuleStopsAtAWall)
     CD* pkWall = new CD(spWall);
     pkWall->SetCollisionMode(CD::USE_ABV);
     pkWall->SetPropagationMode(CD::PROPAGATE_NEVER);
-    pkWall->SetModelABV(new NiBoxBV({0.5f, 5, 5}, NiPoint3::ZERO, NiPoint3::UNIT_X, NiPoint3::UNIT_Y,
-                                    NiPoint3::UNIT_Z));
+    pkWall->SetModelABV(
+        new NiBoxBV({0.5f, 5, 5}, NiPoint3::ZERO, NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z));
     float fTime = -1;
     pkPlayer->SetCollideCallback([](NiCollisionReport& kReport) {
         *static_cast<float*>(CD::GetCollisionData(kReport.m_pkObj0)->GetCollideCallbackData()) = kReport.m_fTime;
@@ -396,7 +396,7 @@ TEST(CollisionObjectTriangles, MovingMeshesByDirectCalls)
     EXPECT_EQ(FindObjectTriangles(1, spFloor, spDrop, true, kReport, bCollided), 0);
     EXPECT_TRUE(bCollided);
     EXPECT_NEAR(kReport.m_fTime, 0.5f, 1e-5f);
-    EXPECT_EQ(g_kHits.size(), 2u);   // one call per side; the degenerate triangle is skipped
+    EXPECT_EQ(g_kHits.size(), 2u); // one call per side; the degenerate triangle is skipped
     // Slower: no contact within the step.
     pkDrop->SetWorldVelocity({0, 0, -0.5f});
     bCollided = false;

@@ -20,7 +20,7 @@ struct TriCase
     NiPoint3 m_kVel1;
     float m_fStep;
     bool m_bHit;
-    float m_fTime;          // < 0: not checked
+    float m_fTime; // < 0: not checked
     NiPoint3 m_kPoint;
     bool m_bCheckPoint;
 };
@@ -28,33 +28,120 @@ struct TriCase
 const NiPoint3 O(0, 0, 0);
 
 const TriCase g_akTriCases[] = {
-    {"crossing at rest: centroid of the smaller", {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}}, O,
-     {{0, 0, -1}, {0, 0, 1}, {0.5f, 0, 0}}, O, 1, true, 0, {0.5f / 3, 0, 0}, true},
-    {"parallel planes moving apart", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, O, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
-     {0, 0, 1}, 1, false, -1, {}, false},
-    {"parallel planes approaching: face meets face", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, O,
-     {{0.2f, 0.2f, 2}, {0.6f, 0.2f, 2}, {0.2f, 0.6f, 2}}, {0, 0, -4}, 1, true, 0.5f, {0.2f, 0.2f, 0}, true},
-    {"parallel planes, gap closing exactly at T", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, O,
-     {{0.2f, 0.2f, 2}, {0.6f, 0.2f, 2}, {0.2f, 0.6f, 2}}, {0, 0, -2}, 1, true, 1, {}, false},
-    {"parallel planes, in-plane gap stays", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, O,
-     {{5, 5, 2}, {6, 5, 2}, {5, 6, 2}}, {0, 0, -4}, 1, false, -1, {}, false},
-    {"coplanar triangles approaching in the plane", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, O,
-     {{3, 0, 0}, {4, 0, 0}, {3, 1, 0}}, {-4, 0, 0}, 1, true, 0.5f, {}, false},
-    {"vertex falls onto a face", {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}}, O, {{0, 0, 1}, {1, 0, 3}, {0, 1, 3}},
-     {0, 0, -2}, 1, true, 0.5f, {0, 0, 0}, true},
-    {"edge crosses edge", {{-1, 0, 0}, {1, 0, 0}, {0, 0, -1}}, O, {{0, -1, 2}, {0, 1, 2}, {0, 0, 3}}, {0, 0, -4}, 1,
-     true, 0.5f, {0, 0, 0}, true},
-    {"stopping short", {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}}, O, {{0, 0, 1}, {1, 0, 3}, {0, 1, 3}}, {0, 0, -0.9f}, 1,
-     false, -1, {}, false},
-    {"both moving, equal velocities", {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}}, {1, 1, 1},
-     {{0, 0, 1}, {1, 0, 3}, {0, 1, 3}}, {1, 1, 1}, 1, false, -1, {}, false},
-    {"degenerate first triangle", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, O, {{0.5f, -1, 1}, {0.5f, 1, 1}, {0.5f, 0, 2}},
-     {0, 0, -2}, 1, true, -1, {}, false},
+    {"crossing at rest: centroid of the smaller",
+     {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}},
+     O,
+     {{0, 0, -1}, {0, 0, 1}, {0.5f, 0, 0}},
+     O,
+     1,
+     true,
+     0,
+     {0.5f / 3, 0, 0},
+     true},
+    {"parallel planes moving apart",
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+     O,
+     {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
+     {0, 0, 1},
+     1,
+     false,
+     -1,
+     {},
+     false},
+    {"parallel planes approaching: face meets face",
+     {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}},
+     O,
+     {{0.2f, 0.2f, 2}, {0.6f, 0.2f, 2}, {0.2f, 0.6f, 2}},
+     {0, 0, -4},
+     1,
+     true,
+     0.5f,
+     {0.2f, 0.2f, 0},
+     true},
+    {"parallel planes, gap closing exactly at T",
+     {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}},
+     O,
+     {{0.2f, 0.2f, 2}, {0.6f, 0.2f, 2}, {0.2f, 0.6f, 2}},
+     {0, 0, -2},
+     1,
+     true,
+     1,
+     {},
+     false},
+    {"parallel planes, in-plane gap stays",
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+     O,
+     {{5, 5, 2}, {6, 5, 2}, {5, 6, 2}},
+     {0, 0, -4},
+     1,
+     false,
+     -1,
+     {},
+     false},
+    {"coplanar triangles approaching in the plane",
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+     O,
+     {{3, 0, 0}, {4, 0, 0}, {3, 1, 0}},
+     {-4, 0, 0},
+     1,
+     true,
+     0.5f,
+     {},
+     false},
+    {"vertex falls onto a face",
+     {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}},
+     O,
+     {{0, 0, 1}, {1, 0, 3}, {0, 1, 3}},
+     {0, 0, -2},
+     1,
+     true,
+     0.5f,
+     {0, 0, 0},
+     true},
+    {"edge crosses edge",
+     {{-1, 0, 0}, {1, 0, 0}, {0, 0, -1}},
+     O,
+     {{0, -1, 2}, {0, 1, 2}, {0, 0, 3}},
+     {0, 0, -4},
+     1,
+     true,
+     0.5f,
+     {0, 0, 0},
+     true},
+    {"stopping short",
+     {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}},
+     O,
+     {{0, 0, 1}, {1, 0, 3}, {0, 1, 3}},
+     {0, 0, -0.9f},
+     1,
+     false,
+     -1,
+     {},
+     false},
+    {"both moving, equal velocities",
+     {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}},
+     {1, 1, 1},
+     {{0, 0, 1}, {1, 0, 3}, {0, 1, 3}},
+     {1, 1, 1},
+     1,
+     false,
+     -1,
+     {},
+     false},
+    {"degenerate first triangle",
+     {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}},
+     O,
+     {{0.5f, -1, 1}, {0.5f, 1, 1}, {0.5f, 0, 2}},
+     {0, 0, -2},
+     1,
+     true,
+     -1,
+     {},
+     false},
 };
 
 class MovingTriPair : public testing::TestWithParam<TriCase>
-{
-};
+{};
 
 TEST_P(MovingTriPair, TestAndFind)
 {
@@ -125,10 +212,10 @@ float TriangleDistance(const NiPoint3* pkA, const NiPoint3* pkB)
     float fBest = 1e30f, r, s, t;
     for (int i = 0; i < 3; i++)
     {
-        fBest = std::min(fBest, SegmentTriangleSqrDistance(NiLineSegment(pkA[i], pkA[(i + 1) % 3] - pkA[i]), kB, r,
-                                                            s, t));
-        fBest = std::min(fBest, SegmentTriangleSqrDistance(NiLineSegment(pkB[i], pkB[(i + 1) % 3] - pkB[i]), kA, r,
-                                                            s, t));
+        fBest =
+            std::min(fBest, SegmentTriangleSqrDistance(NiLineSegment(pkA[i], pkA[(i + 1) % 3] - pkA[i]), kB, r, s, t));
+        fBest =
+            std::min(fBest, SegmentTriangleSqrDistance(NiLineSegment(pkB[i], pkB[(i + 1) % 3] - pkB[i]), kA, r, s, t));
     }
     return fBest;
 }

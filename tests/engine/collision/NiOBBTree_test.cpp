@@ -160,8 +160,8 @@ TEST(OBBTree, ShapesOfSmallTrees)
     ASSERT_NE(pkRoot, nullptr);
     EXPECT_TRUE(pkRoot->GetRootNode()->IsLeaf());
 
-    NiPointer<NiTriShape> spThree = MakeShape({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}},
-                                              {0, 1, 2, 1, 3, 2, 1, 4, 3});
+    NiPointer<NiTriShape> spThree =
+        MakeShape({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}}, {0, 1, 2, 1, 3, 2, 1, 4, 3});
     CD* pkThree = new CD(spThree);
     spThree->Update(0.0f);
     NiOBBRoot* pkBinned = pkThree->CreateOBBTree(3);
@@ -174,8 +174,8 @@ TEST(OBBTree, ShapesOfSmallTrees)
     NiPoint3* pkVertex = CollisionNewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
     unsigned short* pusLengths = CollisionNewArray<unsigned short>({5});
     unsigned short* pusList = CollisionNewArray<unsigned short>({0, 1, 1, 2, 3});
-    NiPointer<NiTriStrips> spStrips = new NiTriStrips(4, pkVertex, nullptr, nullptr, nullptr, 0, 0, 3, 1, pusLengths,
-                                                      pusList);
+    NiPointer<NiTriStrips> spStrips =
+        new NiTriStrips(4, pkVertex, nullptr, nullptr, nullptr, 0, 0, 3, 1, pusLengths, pusList);
     CD* pkStrips = new CD(spStrips);
     spStrips->Update(0.0f);
     NiOBBRoot* pkStripRoot = pkStrips->CreateOBBTree(1);

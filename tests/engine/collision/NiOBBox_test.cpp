@@ -53,8 +53,7 @@ const BoxCase g_akBoxCases[] = {
 };
 
 class OBBoxPairs : public testing::TestWithParam<BoxCase>
-{
-};
+{};
 
 TEST_P(OBBoxPairs, TestAndFind)
 {
@@ -74,7 +73,7 @@ TEST_P(OBBoxPairs, TestAndFind)
     }
     if (k.m_bFind && k.m_fTime == 0)
     {
-        EXPECT_EQ(kPoint, NiPoint3(99, 99, 99));   // no point for an overlap at the start
+        EXPECT_EQ(kPoint, NiPoint3(99, 99, 99)); // no point for an overlap at the start
     }
 }
 
@@ -131,11 +130,11 @@ TEST(OBBox, EdgeContactWithParallelEdgesSitsMidEdge)
 TEST(OBBox, Rays)
 {
     NiOBBox k = MakeBox({0, 0, 0}, 1, nullptr);
-    EXPECT_TRUE(k.TestRay({0, 0, 0}, {1, 0, 0}));    // starting inside
+    EXPECT_TRUE(k.TestRay({0, 0, 0}, {1, 0, 0})); // starting inside
     EXPECT_TRUE(k.TestRay({-5, 0, 0}, {1, 0, 0}));
-    EXPECT_FALSE(k.TestRay({5, 0, 0}, {1, 0, 0}));   // pointing away
-    EXPECT_FALSE(k.TestRay({-5, 2, 0}, {1, 0, 0}));  // parallel to a slab, outside
-    EXPECT_TRUE(k.TestRay({-5, 1, 0}, {1, 0, 0}));   // grazing the face
-    EXPECT_TRUE(k.TestRay({-5, -5, 0}, {1, 1, 0}));  // through a vertical edge region
+    EXPECT_FALSE(k.TestRay({5, 0, 0}, {1, 0, 0}));  // pointing away
+    EXPECT_FALSE(k.TestRay({-5, 2, 0}, {1, 0, 0})); // parallel to a slab, outside
+    EXPECT_TRUE(k.TestRay({-5, 1, 0}, {1, 0, 0}));  // grazing the face
+    EXPECT_TRUE(k.TestRay({-5, -5, 0}, {1, 1, 0})); // through a vertical edge region
 }
 } // namespace

@@ -45,16 +45,15 @@ const RayTriangleCase g_akRayCases[] = {
 };
 
 class RayTriangle : public testing::TestWithParam<RayTriangleCase>
-{
-};
+{};
 
 TEST_P(RayTriangle, HitsWithParameters)
 {
     const RayTriangleCase& k = GetParam();
     NiPoint3 kPoint;
     float fT = -1, fU = -1, fV = -1;
-    bool bHit = IntersectRayTriangle(k.m_kOrigin, k.m_kDir, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, k.m_bFrontOnly, kPoint,
-                                     fT, fU, fV);
+    bool bHit = IntersectRayTriangle(k.m_kOrigin, k.m_kDir, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, k.m_bFrontOnly, kPoint, fT,
+                                     fU, fV);
     ASSERT_EQ(bHit, k.m_bHit);
     if (!bHit)
         return;
@@ -79,18 +78,18 @@ TEST(RayTriangleEdges, SharedEdgeIsHitOnBothSides)
     // Two triangles of a quad share the edge (1,0)-(0,1); a ray through it hits both.
     NiPoint3 kPoint;
     float fT, fU, fV;
-    EXPECT_TRUE(IntersectRayTriangle({0.5f, 0.5f, 1}, {0, 0, -1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true, kPoint, fT,
-                                     fU, fV));
-    EXPECT_TRUE(IntersectRayTriangle({0.5f, 0.5f, 1}, {0, 0, -1}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, true, kPoint, fT,
-                                     fU, fV));
+    EXPECT_TRUE(
+        IntersectRayTriangle({0.5f, 0.5f, 1}, {0, 0, -1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true, kPoint, fT, fU, fV));
+    EXPECT_TRUE(
+        IntersectRayTriangle({0.5f, 0.5f, 1}, {0, 0, -1}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, true, kPoint, fT, fU, fV));
 }
 
 TEST(RayTriangleEdges, CollinearTriangleIsNeverHit)
 {
     NiPoint3 kPoint;
     float fT, fU, fV;
-    EXPECT_FALSE(IntersectRayTriangle({0.5f, 0, 1}, {0, 0, -1}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, false, kPoint, fT,
-                                      fU, fV));
+    EXPECT_FALSE(
+        IntersectRayTriangle({0.5f, 0, 1}, {0, 0, -1}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, false, kPoint, fT, fU, fV));
 }
 
 // A scene of three floor triangles at heights 0, -1 and -2 under one node.
@@ -325,8 +324,7 @@ TEST(Pick, AppCulledSubtreesAreSkippedOnRequest)
 TEST(Pick, TextureSmoothNormalAndColourAreInterpolated)
 {
     NiNodePtr spRoot = new NiNode;
-    NiTriShape* pkShape = MakeShape({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2},
-                                    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+    NiTriShape* pkShape = MakeShape({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
                                     {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}}, {{0, 0}, {1, 0}, {0, 1}});
     spRoot->AttachChild(pkShape);
     spRoot->Update(0.0f);
@@ -360,8 +358,8 @@ TEST(Pick, StripsSkipDegenerateTriangles)
     NiPoint3* pkVertex = CollisionNewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
     unsigned short* pusLengths = CollisionNewArray<unsigned short>({5});
     unsigned short* pusList = CollisionNewArray<unsigned short>({0, 1, 1, 2, 3});
-    NiPointer<NiTriStrips> spStrips = new NiTriStrips(4, pkVertex, nullptr, nullptr, nullptr, 0, 0, 3, 1, pusLengths,
-                                                      pusList);
+    NiPointer<NiTriStrips> spStrips =
+        new NiTriStrips(4, pkVertex, nullptr, nullptr, nullptr, 0, 0, 3, 1, pusLengths, pusList);
     spStrips->Update(0.0f);
     NiPick kPick;
     kPick.SetTarget(spStrips);

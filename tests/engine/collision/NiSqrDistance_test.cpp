@@ -46,22 +46,34 @@ double Ternary(double lo, double hi, const std::function<double(double)>& f, int
 
 double OraclePointTriangle(const D3& p, const D3& o, const D3& e0, const D3& e1, int iIt = 60)
 {
-    return Ternary(0, 1, [&](double s) {
-        return Ternary(0, 1 - s, [&](double t) {
-            D3 q = {o.x + s * e0.x + t * e1.x, o.y + s * e0.y + t * e1.y, o.z + s * e0.z + t * e1.z};
-            return SqrDist(p, q);
-        }, iIt);
-    }, iIt);
+    return Ternary(
+        0, 1,
+        [&](double s) {
+            return Ternary(
+                0, 1 - s,
+                [&](double t) {
+                    D3 q = {o.x + s * e0.x + t * e1.x, o.y + s * e0.y + t * e1.y, o.z + s * e0.z + t * e1.z};
+                    return SqrDist(p, q);
+                },
+                iIt);
+        },
+        iIt);
 }
 
 double OraclePointParallelogram(const D3& p, const D3& o, const D3& e0, const D3& e1, int iIt = 60)
 {
-    return Ternary(0, 1, [&](double s) {
-        return Ternary(0, 1, [&](double t) {
-            D3 q = {o.x + s * e0.x + t * e1.x, o.y + s * e0.y + t * e1.y, o.z + s * e0.z + t * e1.z};
-            return SqrDist(p, q);
-        }, iIt);
-    }, iIt);
+    return Ternary(
+        0, 1,
+        [&](double s) {
+            return Ternary(
+                0, 1,
+                [&](double t) {
+                    D3 q = {o.x + s * e0.x + t * e1.x, o.y + s * e0.y + t * e1.y, o.z + s * e0.z + t * e1.z};
+                    return SqrDist(p, q);
+                },
+                iIt);
+        },
+        iIt);
 }
 
 NiPoint3 RandomPoint(std::mt19937& kRng, float fRange)
@@ -177,18 +189,22 @@ TEST(SqrDistance, RandomCasesMatchTheOracle)
                     1e-3 * (1 + dPar));
 
         NiPoint3 kSO = RandomPoint(kRng, 3), kSD = RandomPoint(kRng, 3);
-        double dSeg = Ternary(0, 1, [&](double r) {
-            return OraclePointTriangle(Lerp(ToD(kSO), ToD(kSD), r), ToD(kO), ToD(kE0), ToD(kE1), 30);
-        }, 30);
+        double dSeg = Ternary(
+            0, 1,
+            [&](double r) { return OraclePointTriangle(Lerp(ToD(kSO), ToD(kSD), r), ToD(kO), ToD(kE0), ToD(kE1), 30); },
+            30);
         EXPECT_NEAR(SegmentTriangleSqrDistance(NiLineSegment(kSO, kSD), NiTriangle(kO, kE0, kE1), fR, fS, fT), dSeg,
                     2e-3 * (1 + dSeg))
             << "case " << iCase;
-        double dSegPar = Ternary(0, 1, [&](double r) {
-            return OraclePointParallelogram(Lerp(ToD(kSO), ToD(kSD), r), ToD(kO), ToD(kE0), ToD(kE1), 30);
-        }, 30);
-        EXPECT_NEAR(SegmentParallelogramSqrDistance(NiLineSegment(kSO, kSD), NiParallelogramPatch(kO, kE0, kE1), fR,
-                                                    fS, fT),
-                    dSegPar, 2e-3 * (1 + dSegPar))
+        double dSegPar = Ternary(
+            0, 1,
+            [&](double r) {
+                return OraclePointParallelogram(Lerp(ToD(kSO), ToD(kSD), r), ToD(kO), ToD(kE0), ToD(kE1), 30);
+            },
+            30);
+        EXPECT_NEAR(
+            SegmentParallelogramSqrDistance(NiLineSegment(kSO, kSD), NiParallelogramPatch(kO, kE0, kE1), fR, fS, fT),
+            dSegPar, 2e-3 * (1 + dSegPar))
             << "case " << iCase;
 
         NiPoint3 kQO = RandomPoint(kRng, 3), kQD = RandomPoint(kRng, 3);
@@ -228,7 +244,7 @@ TEST(SqrDistance, BoxDistancesMatchTheOracle)
     {
         NiPoint3 kO = kBox.m_kCenter + RandomPoint(kRng, 5), kD = RandomPoint(kRng, 6);
         if (iCase % 4 == 0)
-            kD = kBox.m_akAxis[iCase % 3] * kD.x;   // parallel to a face
+            kD = kBox.m_akAxis[iCase % 3] * kD.x; // parallel to a face
         double dOracle = Ternary(0, 1, [&](double t) {
             NiPoint3 kQ = NiLineSegment(kO, kD).GetPoint(static_cast<float>(t));
             float a, b, c;

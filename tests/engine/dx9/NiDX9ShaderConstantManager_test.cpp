@@ -7,105 +7,114 @@
 
 #include "DX9TestRenderer.h"
 
-namespace {
+namespace
+{
 
-class DX9Constants : public DX9TestRenderer {
- protected:
-  NiDX9ShaderConstantManager* Manager() const { return renderer->GetRenderState()->GetConstantManager(); }
+class DX9Constants : public DX9TestRenderer
+{
+protected:
+    NiDX9ShaderConstantManager* Manager() const { return renderer->GetRenderState()->GetConstantManager(); }
 };
 
 using File = NiDX9ShaderConstantManager;
 
-TEST_F(DX9Constants, RegisterFilesFollowTheShaderVersions) {
-  struct Case {
-    const char* what;
-    DWORD vs, ps;
-    int vsFlow, psFlow;
-    unsigned vfloat, vint, vbool, pfloat, pint, pbool;
-  };
-  const Case cases[] = {
-      {"model 1", D3DVS_VERSION(1, 1), D3DPS_VERSION(1, 4), 0, 0, 256, 0, 0, 8, 0, 0},
-      {"model 2 with flow control", D3DVS_VERSION(2, 0), D3DPS_VERSION(2, 0), 24, 24, 256, 16, 16, 32, 16, 16},
-      {"model 2 without", D3DVS_VERSION(2, 0), D3DPS_VERSION(2, 0), 0, 0, 256, 16, 0, 32, 16, 0},
-      {"model 3", D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 0, 0, 256, 16, 16, 224, 16, 16},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    D3DCAPS9& caps = adapters[0].hal.caps;
-    caps.VertexShaderVersion = c.vs;
-    caps.PixelShaderVersion = c.ps;
-    caps.VS20Caps.DynamicFlowControlDepth = c.vsFlow;
-    caps.PS20Caps.DynamicFlowControlDepth = c.psFlow;
-    caps.MaxVertexShaderConst = 256;
-    ASSERT_NE(Make(), nullptr) << c.what;
-    EXPECT_EQ(Manager()->GetRegisterCount(File::VERTEX_FLOAT), c.vfloat) << c.what;
-    EXPECT_EQ(Manager()->GetRegisterCount(File::VERTEX_INT), c.vint) << c.what;
-    EXPECT_EQ(Manager()->GetRegisterCount(File::VERTEX_BOOL), c.vbool) << c.what;
-    EXPECT_EQ(Manager()->GetRegisterCount(File::PIXEL_FLOAT), c.pfloat) << c.what;
-    EXPECT_EQ(Manager()->GetRegisterCount(File::PIXEL_INT), c.pint) << c.what;
-    EXPECT_EQ(Manager()->GetRegisterCount(File::PIXEL_BOOL), c.pbool) << c.what;
-    EXPECT_FALSE(Manager()->GetSoftwareConstants());
-    TearDown();
-  }
+TEST_F(DX9Constants, RegisterFilesFollowTheShaderVersions)
+{
+    struct Case
+    {
+        const char* what;
+        DWORD vs, ps;
+        int vsFlow, psFlow;
+        unsigned vfloat, vint, vbool, pfloat, pint, pbool;
+    };
+    const Case cases[] = {
+        {"model 1", D3DVS_VERSION(1, 1), D3DPS_VERSION(1, 4), 0, 0, 256, 0, 0, 8, 0, 0},
+        {"model 2 with flow control", D3DVS_VERSION(2, 0), D3DPS_VERSION(2, 0), 24, 24, 256, 16, 16, 32, 16, 16},
+        {"model 2 without", D3DVS_VERSION(2, 0), D3DPS_VERSION(2, 0), 0, 0, 256, 16, 0, 32, 16, 0},
+        {"model 3", D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), 0, 0, 256, 16, 16, 224, 16, 16},
+    };
+    for (const Case& c : cases)
+    {
+        SetUp();
+        D3DCAPS9& caps = adapters[0].hal.caps;
+        caps.VertexShaderVersion = c.vs;
+        caps.PixelShaderVersion = c.ps;
+        caps.VS20Caps.DynamicFlowControlDepth = c.vsFlow;
+        caps.PS20Caps.DynamicFlowControlDepth = c.psFlow;
+        caps.MaxVertexShaderConst = 256;
+        ASSERT_NE(Make(), nullptr) << c.what;
+        EXPECT_EQ(Manager()->GetRegisterCount(File::VERTEX_FLOAT), c.vfloat) << c.what;
+        EXPECT_EQ(Manager()->GetRegisterCount(File::VERTEX_INT), c.vint) << c.what;
+        EXPECT_EQ(Manager()->GetRegisterCount(File::VERTEX_BOOL), c.vbool) << c.what;
+        EXPECT_EQ(Manager()->GetRegisterCount(File::PIXEL_FLOAT), c.pfloat) << c.what;
+        EXPECT_EQ(Manager()->GetRegisterCount(File::PIXEL_INT), c.pint) << c.what;
+        EXPECT_EQ(Manager()->GetRegisterCount(File::PIXEL_BOOL), c.pbool) << c.what;
+        EXPECT_FALSE(Manager()->GetSoftwareConstants());
+        TearDown();
+    }
 }
 
-TEST_F(DX9Constants, OnlyTheChangedRangeIsUploaded) {
-  ASSERT_NE(Make(), nullptr);
-  const float values[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-  EXPECT_TRUE(Manager()->SetVertexShaderConstantF(10, values, 2));
-  EXPECT_TRUE(Manager()->SetVertexShaderConstantF(3, values, 1));
-  EXPECT_EQ(Manager()->GetDirtyFirst(File::VERTEX_FLOAT), 3u);
-  EXPECT_EQ(Manager()->GetDirtyEnd(File::VERTEX_FLOAT), 12u);
-  const int ints[4] = {1, 2, 3, 4};
-  EXPECT_TRUE(Manager()->SetPixelShaderConstantI(2, ints, 1));
-  const BOOL flags[1] = {TRUE};
-  EXPECT_TRUE(Manager()->SetPixelShaderConstantB(5, flags, 1));
-  ClearLog();
-  Manager()->CommitShaderConstants();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"SetVertexShaderConstantF(3, 9)", "SetPixelShaderConstantB(5, 1)",
-                                             "SetPixelShaderConstantI(2, 1)"}));
-  ClearLog();
-  Manager()->CommitShaderConstants();  // nothing changed since
-  EXPECT_TRUE(Log().empty());
-  const float* staged = static_cast<const float*>(Manager()->GetValues(File::VERTEX_FLOAT));
-  EXPECT_EQ(staged[10 * 4], 1.0f);
-  EXPECT_EQ(staged[3 * 4 + 3], 4.0f);
+TEST_F(DX9Constants, OnlyTheChangedRangeIsUploaded)
+{
+    ASSERT_NE(Make(), nullptr);
+    const float values[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_TRUE(Manager()->SetVertexShaderConstantF(10, values, 2));
+    EXPECT_TRUE(Manager()->SetVertexShaderConstantF(3, values, 1));
+    EXPECT_EQ(Manager()->GetDirtyFirst(File::VERTEX_FLOAT), 3u);
+    EXPECT_EQ(Manager()->GetDirtyEnd(File::VERTEX_FLOAT), 12u);
+    const int ints[4] = {1, 2, 3, 4};
+    EXPECT_TRUE(Manager()->SetPixelShaderConstantI(2, ints, 1));
+    const BOOL flags[1] = {TRUE};
+    EXPECT_TRUE(Manager()->SetPixelShaderConstantB(5, flags, 1));
+    ClearLog();
+    Manager()->CommitShaderConstants();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"SetVertexShaderConstantF(3, 9)", "SetPixelShaderConstantB(5, 1)",
+                                               "SetPixelShaderConstantI(2, 1)"}));
+    ClearLog();
+    Manager()->CommitShaderConstants(); // nothing changed since
+    EXPECT_TRUE(Log().empty());
+    const float* staged = static_cast<const float*>(Manager()->GetValues(File::VERTEX_FLOAT));
+    EXPECT_EQ(staged[10 * 4], 1.0f);
+    EXPECT_EQ(staged[3 * 4 + 3], 4.0f);
 }
 
-TEST_F(DX9Constants, WritesPastAFileAreRefused) {
-  ASSERT_NE(Make(), nullptr);
-  const unsigned count = Manager()->GetRegisterCount(File::PIXEL_FLOAT);
-  const float values[8] = {};
-  EXPECT_TRUE(Manager()->SetPixelShaderConstantF(count - 1, values, 1));
-  EXPECT_FALSE(Manager()->SetPixelShaderConstantF(count, values, 1));
-  EXPECT_FALSE(Manager()->SetPixelShaderConstantF(0xFFFFFFFFu, values, 2));  // no wrap-around
-  EXPECT_EQ(Manager()->GetDirtyFirst(File::PIXEL_FLOAT), count - 1);
-  EXPECT_EQ(Manager()->GetDirtyEnd(File::PIXEL_FLOAT), count);
+TEST_F(DX9Constants, WritesPastAFileAreRefused)
+{
+    ASSERT_NE(Make(), nullptr);
+    const unsigned count = Manager()->GetRegisterCount(File::PIXEL_FLOAT);
+    const float values[8] = {};
+    EXPECT_TRUE(Manager()->SetPixelShaderConstantF(count - 1, values, 1));
+    EXPECT_FALSE(Manager()->SetPixelShaderConstantF(count, values, 1));
+    EXPECT_FALSE(Manager()->SetPixelShaderConstantF(0xFFFFFFFFu, values, 2)); // no wrap-around
+    EXPECT_EQ(Manager()->GetDirtyFirst(File::PIXEL_FLOAT), count - 1);
+    EXPECT_EQ(Manager()->GetDirtyEnd(File::PIXEL_FLOAT), count);
 }
 
-TEST_F(DX9Constants, SoftwareConstantsTravelOnlyWithSoftwareProcessing) {
-  adapters[0].hal.caps.MaxVertexShaderConst = 0;
-  adapters[0].hal.refusedBehavior = D3DCREATE_PUREDEVICE | D3DCREATE_HARDWARE_VERTEXPROCESSING;
-  renderer = NiDX9Renderer::Create(640, 480, 0, nullptr, nullptr, 0, NiDX9Renderer::DEVDESC_HAL_SWVERTEX);
-  ASSERT_NE(renderer, nullptr);
-  ASSERT_TRUE(renderer->GetBehaviorFlags() & D3DCREATE_SOFTWARE_VERTEXPROCESSING);
-  EXPECT_TRUE(Manager()->GetSoftwareConstants());
-  EXPECT_EQ(Manager()->GetRegisterCount(File::VERTEX_FLOAT), 8192u);
-  EXPECT_TRUE(renderer->GetRenderState()->GetSoftwareVertexProcessing());
-  const float values[4] = {1, 2, 3, 4};
-  EXPECT_TRUE(Manager()->SetVertexShaderConstantF(8000, values, 1));
-  ClearLog();
-  Manager()->CommitShaderConstants();
-  EXPECT_EQ(Log(), std::vector<std::string>{"SetVertexShaderConstantF(8000, 1)"});
+TEST_F(DX9Constants, SoftwareConstantsTravelOnlyWithSoftwareProcessing)
+{
+    adapters[0].hal.caps.MaxVertexShaderConst = 0;
+    adapters[0].hal.refusedBehavior = D3DCREATE_PUREDEVICE | D3DCREATE_HARDWARE_VERTEXPROCESSING;
+    renderer = NiDX9Renderer::Create(640, 480, 0, nullptr, nullptr, 0, NiDX9Renderer::DEVDESC_HAL_SWVERTEX);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->GetBehaviorFlags() & D3DCREATE_SOFTWARE_VERTEXPROCESSING);
+    EXPECT_TRUE(Manager()->GetSoftwareConstants());
+    EXPECT_EQ(Manager()->GetRegisterCount(File::VERTEX_FLOAT), 8192u);
+    EXPECT_TRUE(renderer->GetRenderState()->GetSoftwareVertexProcessing());
+    const float values[4] = {1, 2, 3, 4};
+    EXPECT_TRUE(Manager()->SetVertexShaderConstantF(8000, values, 1));
+    ClearLog();
+    Manager()->CommitShaderConstants();
+    EXPECT_EQ(Log(), std::vector<std::string>{"SetVertexShaderConstantF(8000, 1)"});
 }
 
-TEST(DX9ErrorNames, KnownAndUnknownResults) {
-  EXPECT_STREQ(NiDX9ErrorName(D3DERR_INVALIDCALL), "D3DERR_INVALIDCALL");
-  EXPECT_STREQ(NiDX9ErrorName(D3DERR_DEVICELOST), "D3DERR_DEVICELOST");
-  EXPECT_STREQ(NiDX9ErrorName(static_cast<HRESULT>(0x80004005)), "E_FAIL");
-  EXPECT_STREQ(NiDX9ErrorName(static_cast<HRESULT>(0x8876017C)), "D3DERR_OUTOFVIDEOMEMORY");
-  EXPECT_STREQ(NiDX9ErrorName(D3D_OK), "UNKNOWN!");
-  EXPECT_STREQ(NiDX9ErrorName(static_cast<HRESULT>(0x12345678)), "UNKNOWN!");
+TEST(DX9ErrorNames, KnownAndUnknownResults)
+{
+    EXPECT_STREQ(NiDX9ErrorName(D3DERR_INVALIDCALL), "D3DERR_INVALIDCALL");
+    EXPECT_STREQ(NiDX9ErrorName(D3DERR_DEVICELOST), "D3DERR_DEVICELOST");
+    EXPECT_STREQ(NiDX9ErrorName(static_cast<HRESULT>(0x80004005)), "E_FAIL");
+    EXPECT_STREQ(NiDX9ErrorName(static_cast<HRESULT>(0x8876017C)), "D3DERR_OUTOFVIDEOMEMORY");
+    EXPECT_STREQ(NiDX9ErrorName(D3D_OK), "UNKNOWN!");
+    EXPECT_STREQ(NiDX9ErrorName(static_cast<HRESULT>(0x12345678)), "UNKNOWN!");
 }
 
-}  // namespace
+} // namespace

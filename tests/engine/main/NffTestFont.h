@@ -9,7 +9,7 @@ struct NffGlyph
 {
     uint16_t m_usCode;
     uint8_t m_ucPage;
-    uint16_t m_ausRect[4];   // left, top, right, bottom in texels
+    uint16_t m_ausRect[4]; // left, top, right, bottom in texels
 };
 
 struct NffPage
@@ -52,8 +52,8 @@ public:
 
     // A whole version 3 file.
     static std::vector<uint8_t> Version3(const std::string& kName, uint32_t uiHeight, uint32_t uiCharHeight,
-        uint16_t usMaxWidth, uint16_t usMaxHeight, uint32_t uiFlags, const std::vector<NffGlyph>& kGlyphs,
-        const std::vector<NffPage>& kPages)
+                                         uint16_t usMaxWidth, uint16_t usMaxHeight, uint32_t uiFlags,
+                                         const std::vector<NffGlyph>& kGlyphs, const std::vector<NffPage>& kPages)
     {
         NffWriter k;
         k.Raw(std::string("NFF\0", 4)).U32(3);
@@ -74,7 +74,8 @@ public:
 
     // A whole file of version 0, 1 or 2: one-byte codes, fractions of the page, one page.
     static std::vector<uint8_t> OldVersion(uint32_t uiVersion, uint32_t uiHeight, uint32_t uiCharHeight,
-        const std::vector<uint8_t>& kCodes, const std::vector<std::vector<float>>& kRects, const NffPage& kPage)
+                                           const std::vector<uint8_t>& kCodes,
+                                           const std::vector<std::vector<float>>& kRects, const NffPage& kPage)
     {
         NffWriter k;
         k.Raw(std::string("NFF\0", 4)).U32(uiVersion);
@@ -101,14 +102,8 @@ public:
 inline std::vector<NffGlyph> TestGlyphs()
 {
     return {
-        {'?', 0, {0, 0, 8, 12}},
-        {'a', 0, {8, 0, 16, 12}},
-        {'b', 0, {16, 0, 24, 12}},
-        {'c', 0, {24, 0, 32, 12}},
-        {'d', 0, {32, 0, 40, 12}},
-        {' ', 0, {40, 0, 44, 12}},
-        {0xFFE9, 0, {44, 0, 50, 12}},
-        {'Z', 1, {0, 0, 10, 14}},
+        {'?', 0, {0, 0, 8, 12}},   {'a', 0, {8, 0, 16, 12}},  {'b', 0, {16, 0, 24, 12}},    {'c', 0, {24, 0, 32, 12}},
+        {'d', 0, {32, 0, 40, 12}}, {' ', 0, {40, 0, 44, 12}}, {0xFFE9, 0, {44, 0, 50, 12}}, {'Z', 1, {0, 0, 10, 14}},
     };
 }
 

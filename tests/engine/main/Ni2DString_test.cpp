@@ -58,8 +58,8 @@ protected:
         {
             const NiPoint3* pkV = pkData->GetVertices() + pkData->GetPolygon(static_cast<int>(i))->m_usVOffset;
             k.push_back({static_cast<int>(std::lround(pkV[0].x * 640)), static_cast<int>(std::lround(pkV[0].y * 480)),
-                static_cast<int>(std::lround((pkV[2].x - pkV[0].x) * 640)),
-                static_cast<int>(std::lround((pkV[2].y - pkV[0].y) * 480))});
+                         static_cast<int>(std::lround((pkV[2].x - pkV[0].x) * 640)),
+                         static_cast<int>(std::lround((pkV[2].y - pkV[0].y) * 480))});
         }
         return k;
     }
@@ -87,13 +87,25 @@ TEST_F(ScreenText, GlyphsArePlacedByDirectionCentringAndSize)
         {"right to left: right edge at the cursor", "ab", 0, 100, 20, 1, 0, {{92, 20, 8, 12}, {84, 20, 8, 12}}},
         {"top to bottom", "ab", 0, 10, 20, 2, 0, {{10, 20, 8, 12}, {10, 32, 8, 12}}},
         {"bottom to top", "ab", 0, 10, 100, 3, 0, {{10, 88, 8, 12}, {10, 76, 8, 12}}},
-        {"line feed goes back to the line start", "ab\nc", 0, 10, 20, 0, 0,
-            {{10, 20, 8, 12}, {18, 20, 8, 12}, {10, 32, 8, 12}}},
+        {"line feed goes back to the line start",
+         "ab\nc",
+         0,
+         10,
+         20,
+         0,
+         0,
+         {{10, 20, 8, 12}, {18, 20, 8, 12}, {10, 32, 8, 12}}},
         {"line feed in vertical text starts a column", "a\nb", 0, 10, 20, 2, 0, {{10, 20, 8, 12}, {22, 20, 8, 12}}},
         {"point size 20 on a height-10 font doubles", "a\nb", 0, 0, 0, 0, 20, {{0, 0, 16, 24}, {0, 24, 16, 24}}},
         {"centred line", "ab", NiFontString::CENTERED, 100, 50, 0, 0, {{92, 44, 8, 12}, {100, 44, 8, 12}}},
-        {"every centred line on the anchor", "ab\nabcd", NiFontString::CENTERED, 100, 50, 0, 0,
-            {{92, 38, 8, 12}, {100, 38, 8, 12}, {84, 50, 8, 12}, {92, 50, 8, 12}, {100, 50, 8, 12}, {108, 50, 8, 12}}},
+        {"every centred line on the anchor",
+         "ab\nabcd",
+         NiFontString::CENTERED,
+         100,
+         50,
+         0,
+         0,
+         {{92, 38, 8, 12}, {100, 38, 8, 12}, {84, 50, 8, 12}, {92, 50, 8, 12}, {100, 50, 8, 12}, {108, 50, 8, 12}}},
         {"centred right to left", "ab", NiFontString::CENTERED, 100, 50, 1, 0, {{100, 44, 8, 12}, {92, 44, 8, 12}}},
         {"centred top to bottom", "ab", NiFontString::CENTERED, 100, 50, 2, 0, {{95, 38, 8, 12}, {95, 50, 8, 12}}},
         {"missing characters draw glyph 0", "x", 0, 5, 5, 0, 0, {{5, 5, 8, 12}}},
@@ -103,7 +115,7 @@ TEST_F(ScreenText, GlyphsArePlacedByDirectionCentringAndSize)
     {
         SCOPED_TRACE(k.m_pcName);
         Ni2DStringPtr sp = new Ni2DString(m_spFont, k.m_uiFlags, 16, k.m_pcText, NiColorA(1, 0, 0, 1), k.m_sX, k.m_sY,
-            k.m_ucDirection, k.m_usPointSize, m_spTarget);
+                                          k.m_ucDirection, k.m_usPointSize, m_spTarget);
         ASSERT_NE(sp->GetScreenElements(0), nullptr);
         sp->UpdateStrings(m_spRenderer);
         EXPECT_FALSE(sp->GetModified());
@@ -115,7 +127,7 @@ TEST_F(ScreenText, GlyphsArePlacedByDirectionCentringAndSize)
 TEST_F(ScreenText, QuadsCarryColourTextureRectangleAndPage)
 {
     Ni2DStringPtr sp = new Ni2DString(m_spFont, NiFontString::COLORED, 0, "aZ", NiColorA(0.5f, 0.25f, 1, 0.75f), 4, 8,
-        0, 0, m_spTarget);
+                                      0, 0, m_spTarget);
     sp->UpdateStrings(m_spRenderer);
     ASSERT_EQ(Quads(*sp, 0), (std::vector<PixelRect>{{4, 8, 8, 12}}));
     // 'Z' is on the 16 x 16 page: its own screen elements, 10 x 14 texels.
@@ -201,7 +213,7 @@ TEST_F(ScreenText, TextThatStartsEmptyGetsItsScreenElementsAtADraw)
 TEST_F(ScreenText, NoTargetLeavesTheTextToLayOutLater)
 {
     Ni2DStringPtr sp = new Ni2DString(m_spFont, 0, 0, "ab", NiColorA(1, 1, 1, 1), 0, 0);
-    sp->UpdateStrings(m_spRenderer);   // the renderer has no default target
+    sp->UpdateStrings(m_spRenderer); // the renderer has no default target
     EXPECT_TRUE(sp->GetModified());
     EXPECT_TRUE(Quads(*sp, 0).empty());
 }

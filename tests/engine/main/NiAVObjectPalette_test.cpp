@@ -94,7 +94,7 @@ TEST(ObjectPalette, SavedWithItsSceneAndLoaded)
 
 // Palette record: scene root link, then entries of (name, link).
 NifBytes PaletteRecord(uint32_t uiRoot, const std::vector<std::pair<std::string, uint32_t>>& kEntries,
-    uint32_t uiCount = 0xFFFFFFFF)
+                       uint32_t uiCount = 0xFFFFFFFF)
 {
     NifBytes k;
     k.U32(uiRoot).U32(uiCount != 0xFFFFFFFF ? uiCount : static_cast<uint32_t>(kEntries.size()));
@@ -115,9 +115,9 @@ TEST(ObjectPalette, FileEntries)
     const uint32_t V = NI_STREAM_VERSION(20, 3, 0, 9);
     {
         // Entries without a name or without an object are skipped.
-        NifBytes kFile = NifFileOf(V, {{"NiDefaultAVObjectPalette",
-                                           PaletteRecord(1, {{"node", 1}, {"", 1}, {"none", 0xFFFFFFFF}})},
-                                          {"NiNode", NodeRecord()}});
+        NifBytes kFile =
+            NifFileOf(V, {{"NiDefaultAVObjectPalette", PaletteRecord(1, {{"node", 1}, {"", 1}, {"none", 0xFFFFFFFF}})},
+                          {"NiNode", NodeRecord()}});
         NiStream kLoad;
         ASSERT_TRUE(kLoad.Load(kFile.Data(), kFile.Size())) << kLoad.GetLastErrorMessage();
         NiDefaultAVObjectPalette* pk = NiDynamicCast(NiDefaultAVObjectPalette, kLoad.GetObjectAt(0));

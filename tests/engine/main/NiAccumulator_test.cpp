@@ -22,17 +22,17 @@ namespace
 {
 enum Alpha
 {
-    OPAQUE_,      // blending off
-    BLENDED,      // blending on
-    NO_SORTER,    // blending on, "do not sort" hint
-    UNSORTED,     // blending on, below a sort-adjust node that turns sorting off
-    NO_STATE      // no property state at all
+    OPAQUE_,   // blending off
+    BLENDED,   // blending on
+    NO_SORTER, // blending on, "do not sort" hint
+    UNSORTED,  // blending on, below a sort-adjust node that turns sorting off
+    NO_STATE   // no property state at all
 };
 
 struct Item
 {
     const char* m_pcName;
-    float m_fDepth;      // centre along the camera's x axis
+    float m_fDepth; // centre along the camera's x axis
     float m_fRadius;
     Alpha m_eAlpha;
 };
@@ -88,24 +88,45 @@ struct SortCase
 TEST_F(Sorting, AlphaSorterDrawOrder)
 {
     const SortCase akCases[] = {
-        {"blended geometry back to front", {{"a", 5, 1, BLENDED}, {"b", 1, 1, BLENDED}, {"c", 3, 1, BLENDED}},
-            true, false, 0.0f, {"a", "c", "b"}},
+        {"blended geometry back to front",
+         {{"a", 5, 1, BLENDED}, {"b", 1, 1, BLENDED}, {"c", 3, 1, BLENDED}},
+         true,
+         false,
+         0.0f,
+         {"a", "c", "b"}},
         {"opaque geometry first, in array order",
-            {{"far", 9, 1, BLENDED}, {"o1", 1, 1, OPAQUE_}, {"near", 2, 1, BLENDED}, {"o2", 8, 1, OPAQUE_}},
-            true, false, 0.0f, {"o1", "o2", "far", "near"}},
+         {{"far", 9, 1, BLENDED}, {"o1", 1, 1, OPAQUE_}, {"near", 2, 1, BLENDED}, {"o2", 8, 1, OPAQUE_}},
+         true,
+         false,
+         0.0f,
+         {"o1", "o2", "far", "near"}},
         {"no-sorter hint observed", {{"n", 1, 1, NO_SORTER}, {"a", 5, 1, BLENDED}}, true, false, 0.0f, {"n", "a"}},
         {"no-sorter hint ignored", {{"n", 1, 1, NO_SORTER}, {"a", 5, 1, BLENDED}}, false, false, 0.0f, {"a", "n"}},
-        {"sorting turned off below a sort-adjust node", {{"a", 5, 1, BLENDED}, {"u", 1, 1, UNSORTED}}, true, false,
-            0.0f, {"u", "a"}},
-        {"no property state is drawn at once", {{"a", 5, 1, BLENDED}, {"s", 1, 1, NO_STATE}}, true, false, 0.0f,
-            {"s", "a"}},
-        {"centres decide", {{"big", 10, 8, BLENDED}, {"small", 5, 0.5f, BLENDED}}, true, false, 0.0f,
-            {"big", "small"}},
-        {"closest points decide", {{"big", 10, 8, BLENDED}, {"small", 5, 0.5f, BLENDED}}, true, true, 0.0f,
-            {"small", "big"}},
+        {"sorting turned off below a sort-adjust node",
+         {{"a", 5, 1, BLENDED}, {"u", 1, 1, UNSORTED}},
+         true,
+         false,
+         0.0f,
+         {"u", "a"}},
+        {"no property state is drawn at once",
+         {{"a", 5, 1, BLENDED}, {"s", 1, 1, NO_STATE}},
+         true,
+         false,
+         0.0f,
+         {"s", "a"}},
+        {"centres decide", {{"big", 10, 8, BLENDED}, {"small", 5, 0.5f, BLENDED}}, true, false, 0.0f, {"big", "small"}},
+        {"closest points decide",
+         {{"big", 10, 8, BLENDED}, {"small", 5, 0.5f, BLENDED}},
+         true,
+         true,
+         0.0f,
+         {"small", "big"}},
         {"a camera looking the other way reverses the order",
-            {{"a", 5, 1, BLENDED}, {"b", 1, 1, BLENDED}, {"c", 3, 1, BLENDED}}, true, false, 3.1415927f,
-            {"b", "c", "a"}},
+         {{"a", 5, 1, BLENDED}, {"b", 1, 1, BLENDED}, {"c", 3, 1, BLENDED}},
+         true,
+         false,
+         3.1415927f,
+         {"b", "c", "a"}},
     };
     for (const SortCase& kCase : akCases)
     {
@@ -256,7 +277,7 @@ TEST_F(Sorting, CullAndDrawScene)
     NiVisibleArray kOwn;
     NiCullingProcess kCuller(&kOwn);
     NiGeometry* pkStale = static_cast<NiGeometry*>(spScene->GetAt(1));
-    kOwn.Add(*pkStale);   // emptied before culling
+    kOwn.Add(*pkStale); // emptied before culling
     EXPECT_EQ(NiCullAndDrawScene(spCamera, spScene, kCuller, nullptr), 1u);
     EXPECT_EQ(kLog.m_kNames, std::vector<std::string>({"in"}));
 
@@ -305,7 +326,7 @@ TEST_F(Sorting, SortAdjustNodeChangesSortingOfItsSubtree)
     kLog.m_kNames.clear();
     spAdjust->SetSortingMode(NiSortAdjustNode::SORTING_INHERIT);
     NiCullAndDrawScene(spCamera, spScene, kCuller, nullptr);
-    EXPECT_EQ(kLog.m_kNames, std::vector<std::string>({"near", "far"}));   // sorted: 12 beyond 9
+    EXPECT_EQ(kLog.m_kNames, std::vector<std::string>({"near", "far"})); // sorted: 12 beyond 9
     EXPECT_EQ(spNear->GetFlags() & NiSortAdjustNode::SORTING_OFF_MASK, 0);
     spNear->SetTranslate(0.0f, 0.0f, 0.0f);
     spScene->Update(0.0f);

@@ -23,7 +23,7 @@ uint8_t* Bytes(unsigned int uiSize)
 
 // Streams given as {type, offset, total size, stride}, all in one block.
 NiAdditionalGeometryDataPtr OneBlock(unsigned short usVertices, unsigned int uiBlockSize,
-    std::initializer_list<std::array<uint32_t, 4>> kStreams)
+                                     std::initializer_list<std::array<uint32_t, 4>> kStreams)
 {
     NiAdditionalGeometryDataPtr sp = new NiAdditionalGeometryData;
     sp->SetDataStreamCount(static_cast<unsigned int>(kStreams.size()));
@@ -35,8 +35,8 @@ NiAdditionalGeometryDataPtr OneBlock(unsigned short usVertices, unsigned int uiB
         pk->m_uiBlockOffset = k[1];
         pk->m_uiTotalSize = k[2];
         pk->m_uiStride = k[3];
-        pk->m_uiUnitSize = NiAdditionalGeometryData::GetComponentSize(k[0]) *
-                           NiAdditionalGeometryData::GetComponentCount(k[0]);
+        pk->m_uiUnitSize =
+            NiAdditionalGeometryData::GetComponentSize(k[0]) * NiAdditionalGeometryData::GetComponentCount(k[0]);
     }
     sp->SetVertexCount(usVertices);
     // Bytes that no stream covers are not saved; they stay zero.
@@ -65,13 +65,12 @@ TEST(AdditionalGeometryData, StreamsAreSavedInRuns)
     {
         const char* m_pcName;
         NiAdditionalGeometryDataPtr m_spData;
-        std::string m_kRunHeader;   // run count, run offsets, first run's component count and sizes
+        std::string m_kRunHeader; // run count, run offsets, first run's component count and sizes
     };
     const uint32_t F3 = NiAdditionalGeometryData::AGD_NITYPE_FLOAT3;
     const uint32_t F1 = NiAdditionalGeometryData::AGD_NITYPE_FLOAT1;
     const Case akCases[] = {
-        {"interleaved", OneBlock(10, 240, {{F3, 0, 240, 24}, {F3, 12, 240, 24}}),
-            NifU32s({1, 0, 6, 4, 4, 4, 4, 4, 4})},
+        {"interleaved", OneBlock(10, 240, {{F3, 0, 240, 24}, {F3, 12, 240, 24}}), NifU32s({1, 0, 6, 4, 4, 4, 4, 4, 4})},
         {"touching", OneBlock(300, 2400, {{F1, 0, 1200, 4}, {F1, 1200, 1200, 4}}), NifU32s({1, 0, 2, 4, 4})},
         {"apart", OneBlock(300, 2500, {{F1, 0, 1200, 4}, {F1, 1300, 1200, 4}}), NifU32s({2, 0, 1300, 1, 4})},
         // Records out of offset order are sorted before cutting.
@@ -95,9 +94,9 @@ TEST(AdditionalGeometryData, StreamsAreSavedInRuns)
 TEST(AdditionalGeometryData, WhichStreamsArePresent)
 {
     const uint32_t F3 = NiAdditionalGeometryData::AGD_NITYPE_FLOAT3;
-    NiAdditionalGeometryDataPtr sp = OneBlock(2, 48, {{F3, 0, 24, 12}, {0, 0, 24, 12}, {F3, 24, 24, 12},
-        {F3, 40, 24, 12}});
-    sp->GetDataStreamRecord(2)->m_uiBlockIndex = 1;   // the block count
+    NiAdditionalGeometryDataPtr sp =
+        OneBlock(2, 48, {{F3, 0, 24, 12}, {0, 0, 24, 12}, {F3, 24, 24, 12}, {F3, 40, 24, 12}});
+    sp->GetDataStreamRecord(2)->m_uiBlockIndex = 1; // the block count
 
     uint8_t* puc = nullptr;
     unsigned int uiType = 99, uiTotal = 0, uiUnit = 0, uiStride = 0;
@@ -112,7 +111,7 @@ TEST(AdditionalGeometryData, WhichStreamsArePresent)
 
     uiType = 99;
     EXPECT_FALSE(sp->GetDataStream(1, puc, uiType, usVertices, uiTotal, uiUnit, uiStride));
-    EXPECT_EQ(uiType, 0u);   // written even for an absent stream
+    EXPECT_EQ(uiType, 0u); // written even for an absent stream
     EXPECT_FALSE(sp->GetDataStream(2, puc, uiType, usVertices, uiTotal, uiUnit, uiStride));
     // A stream running past the end of its block is not handed out.
     EXPECT_FALSE(sp->GetDataStream(3, puc, uiType, usVertices, uiTotal, uiUnit, uiStride));
@@ -143,16 +142,16 @@ TEST(AdditionalGeometryData, ViewerStringsNameTypesAndConsistency)
     for (unsigned int i = 0; i < kStrings.GetSize(); i++)
         kAll += std::string(kStrings.GetAt(static_cast<unsigned short>(i))) + "\n";
     NiFreeViewerStrings(kStrings);
-    for (const char* pc : {"m_uiType = AGD_NITYPE_FLOAT1\n", "m_uiType = UNKNOWN!!!\n", "m_uiType = AGD_NITYPE_COUNT\n",
-             "Consistency = STATIC\n", "Consistency = VOLATILE\n", "Consistency = MUTABLE\n",
-             "m_pucDataBlock = NULL\n"})
+    for (const char* pc :
+         {"m_uiType = AGD_NITYPE_FLOAT1\n", "m_uiType = UNKNOWN!!!\n", "m_uiType = AGD_NITYPE_COUNT\n",
+          "Consistency = STATIC\n", "Consistency = VOLATILE\n", "Consistency = MUTABLE\n", "m_pucDataBlock = NULL\n"})
         EXPECT_NE(kAll.find(pc), std::string::npos) << pc;
 }
 
 // A record: vertex count 2, one FLOAT1 stream at the given offset, one block
 // of 8 bytes with the given runs and component counts.
 NifBytes Record(uint32_t uiStreamOffset, uint32_t uiRuns, uint32_t uiComponents, uint32_t uiRunOffset,
-    uint32_t uiBlockSize = 8)
+                uint32_t uiBlockSize = 8)
 {
     NifBytes k;
     k.U16(2);

@@ -46,10 +46,10 @@ struct CameraSetup
 {
     const char* m_pcWhat;
     NiPoint3 m_kCameraAt;
-    float m_fCameraYaw;     // about z
-    float m_fCameraPitch;   // about y, applied first
-    float m_fParentTurn;    // the parent's rotation about x
-    NiPoint3 m_kNodeAt;     // in the parent's frame
+    float m_fCameraYaw;   // about z
+    float m_fCameraPitch; // about y, applied first
+    float m_fParentTurn;  // the parent's rotation about x
+    NiPoint3 m_kNodeAt;   // in the parent's frame
 };
 
 struct Scene
@@ -117,33 +117,32 @@ TEST(BillboardModes, FaceTheCamera)
 
             switch (eMode)
             {
-                case NiBillboardNode::ALWAYS_FACE_CAMERA:
-                    ExpectNear(kW.GetCol(2), -kD, kWhat + " z");
-                    EXPECT_NEAR(kW.GetCol(0).Dot(kBefore.GetCol(1)), 0.0f, EPS) << kWhat << " roll";
-                    break;
-                case NiBillboardNode::ALWAYS_FACE_CENTER:
-                    ExpectNear(kW.GetCol(2), kToCamera, kWhat + " z");
-                    EXPECT_NEAR(kW.GetCol(0).Dot(kBefore.GetCol(1)), 0.0f, EPS) << kWhat << " roll";
-                    break;
-                case NiBillboardNode::RIGID_FACE_CAMERA:
-                    ExpectNear(kW.GetCol(0), kR, kWhat + " x");
-                    ExpectNear(kW.GetCol(1), kU, kWhat + " y");
-                    ExpectNear(kW.GetCol(2), -kD, kWhat + " z");
-                    break;
-                case NiBillboardNode::RIGID_FACE_CENTER:
-                    ExpectNear(kW.GetCol(2), kToCamera, kWhat + " z");
-                    // The camera's up turned as little as needed: it stays
-                    // in the plane of up and the turn.
-                    EXPECT_GT(kW.GetCol(1).Dot(kU), 0.0f) << kWhat;
-                    break;
-                case NiBillboardNode::ROTATE_ABOUT_UP:
-                {
-                    ExpectNear(kW.GetCol(1), kBefore.GetCol(1), kWhat + " y kept");
-                    // z points at the camera as far as a turn about y allows.
-                    NiPoint3 kFlat = kToCamera - kW.GetCol(1) * kToCamera.Dot(kW.GetCol(1));
-                    ExpectNear(kW.GetCol(2), Unit(kFlat), kWhat + " z");
-                    break;
-                }
+            case NiBillboardNode::ALWAYS_FACE_CAMERA:
+                ExpectNear(kW.GetCol(2), -kD, kWhat + " z");
+                EXPECT_NEAR(kW.GetCol(0).Dot(kBefore.GetCol(1)), 0.0f, EPS) << kWhat << " roll";
+                break;
+            case NiBillboardNode::ALWAYS_FACE_CENTER:
+                ExpectNear(kW.GetCol(2), kToCamera, kWhat + " z");
+                EXPECT_NEAR(kW.GetCol(0).Dot(kBefore.GetCol(1)), 0.0f, EPS) << kWhat << " roll";
+                break;
+            case NiBillboardNode::RIGID_FACE_CAMERA:
+                ExpectNear(kW.GetCol(0), kR, kWhat + " x");
+                ExpectNear(kW.GetCol(1), kU, kWhat + " y");
+                ExpectNear(kW.GetCol(2), -kD, kWhat + " z");
+                break;
+            case NiBillboardNode::RIGID_FACE_CENTER:
+                ExpectNear(kW.GetCol(2), kToCamera, kWhat + " z");
+                // The camera's up turned as little as needed: it stays
+                // in the plane of up and the turn.
+                EXPECT_GT(kW.GetCol(1).Dot(kU), 0.0f) << kWhat;
+                break;
+            case NiBillboardNode::ROTATE_ABOUT_UP: {
+                ExpectNear(kW.GetCol(1), kBefore.GetCol(1), kWhat + " y kept");
+                // z points at the camera as far as a turn about y allows.
+                NiPoint3 kFlat = kToCamera - kW.GetCol(1) * kToCamera.Dot(kW.GetCol(1));
+                ExpectNear(kW.GetCol(2), Unit(kFlat), kWhat + " z");
+                break;
+            }
             }
         }
     }
@@ -162,8 +161,8 @@ TEST(BillboardModes, EdgeCases)
     }
     // Mode 0 with the camera looking along the node's y axis: (-R, -U, -D).
     {
-        Scene kScene = Build({"", {0, -10, 0}, -1.5707964f, 0.0f, 0.0f, {0, 0, 0}},
-            NiBillboardNode::ALWAYS_FACE_CAMERA);
+        Scene kScene =
+            Build({"", {0, -10, 0}, -1.5707964f, 0.0f, 0.0f, {0, 0, 0}}, NiBillboardNode::ALWAYS_FACE_CAMERA);
         const NiCamera* pkCamera = kScene.m_spCamera;
         ASSERT_NEAR(pkCamera->GetWorldDirection().y, 1.0f, EPS);
         kScene.m_spNode->RotateToCamera(pkCamera);
@@ -231,12 +230,12 @@ TEST(BillboardNode, BoundIsASphereAboutTheOrigin)
     NiBillboardNodePtr spNode = new NiBillboardNode;
     spNode->SetTranslate(1.0f, 1.0f, 1.0f);
     spNode->UpdateDownwardPass(0.0f, false);
-    EXPECT_EQ(spNode->GetWorldBound().GetRadius(), 0.0f);   // no children: unchanged
+    EXPECT_EQ(spNode->GetWorldBound().GetRadius(), 0.0f); // no children: unchanged
     spNode->AttachChild(new TestGeometry(NiPoint3(0.0f, 2.0f, 0.0f), 1.0f));
     spNode->UpdateDownwardPass(0.0f, false);
     EXPECT_NEAR(spNode->GetWorldBound().GetRadius(), 3.0f, EPS);
     ExpectNear(spNode->GetWorldBound().GetCenter(), NiPoint3(1.0f, 1.0f, 1.0f), "centre");
-    EXPECT_TRUE(spNode->GetUpdateControllers());   // set by every full pass
+    EXPECT_TRUE(spNode->GetUpdateControllers()); // set by every full pass
 }
 
 TEST(BillboardNode, StreamingKeepsTheModeAndSetsTheControllerBit)

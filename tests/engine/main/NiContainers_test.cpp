@@ -284,8 +284,10 @@ TEST(NiTStringMap, HashesTextsAndCopiesKeys)
         {"", 0},
         {"a", 97},
         {"ab", 97 * 33 + 98},
-        {"\xFF", 0xFFFFFFFFu},               // bytes are signed
-        {"\x80" "a", (0xFFFFFF80u * 33u) + 97u},
+        {"\xFF", 0xFFFFFFFFu}, // bytes are signed
+        {"\x80"
+         "a",
+         (0xFFFFFF80u * 33u) + 97u},
     };
     for (const HashCase& c : kCases)
         EXPECT_EQ(NiTStringPointerMap<int>::HashText(c.pcText), c.uiHash) << c.pcText;
@@ -465,7 +467,7 @@ TEST(NiPoint3Batch, UnitizeAddWeightedAndPerpendicular)
         NiPoint3 kV;
         float fPad;
     };
-    Strided akVectors[7] = {{NiPoint3(3, 4, 0), 9}, {NiPoint3(0, 0, 0), 9}, {NiPoint3(0, 0, 2), 9},
+    Strided akVectors[7] = {{NiPoint3(3, 4, 0), 9}, {NiPoint3(0, 0, 0), 9},  {NiPoint3(0, 0, 2), 9},
                             {NiPoint3(1, 1, 1), 9}, {NiPoint3(-5, 0, 0), 9}, {NiPoint3(0, 0.1f, 0), 9},
                             {NiPoint3(2, 0, 2), 9}};
     NiPoint3::UnitizeVectors(&akVectors[0].kV, 7, sizeof(Strided));
@@ -499,10 +501,10 @@ TEST(NiPoint3Batch, UnitizeAddWeightedAndPerpendicular)
         NiPoint3 kExpected;
     };
     const PerpCase kCases[] = {
-        {NiPoint3(1, 2, 0.5f), NiPoint3(2, -1, 0) / std::sqrt(5.0f)},       // |y|>|x|, |z|<|x|: z axis
-        {NiPoint3(1, 2, 3), NiPoint3(0, 3, -2) / std::sqrt(13.0f)},         // |y|>|x|, |z|>=|x|: x axis
-        {NiPoint3(3, 2, 1), NiPoint3(2, -3, 0) / std::sqrt(13.0f)},         // |y|>|z|: z axis
-        {NiPoint3(3, 1, 2), NiPoint3(-2, 0, 3) / std::sqrt(13.0f)},         // else: y axis
+        {NiPoint3(1, 2, 0.5f), NiPoint3(2, -1, 0) / std::sqrt(5.0f)}, // |y|>|x|, |z|<|x|: z axis
+        {NiPoint3(1, 2, 3), NiPoint3(0, 3, -2) / std::sqrt(13.0f)},   // |y|>|x|, |z|>=|x|: x axis
+        {NiPoint3(3, 2, 1), NiPoint3(2, -3, 0) / std::sqrt(13.0f)},   // |y|>|z|: z axis
+        {NiPoint3(3, 1, 2), NiPoint3(-2, 0, 3) / std::sqrt(13.0f)},   // else: y axis
     };
     for (const PerpCase& c : kCases)
     {

@@ -44,8 +44,8 @@ public:
     {
         return reinterpret_cast<NiRenderTargetGroup*>(const_cast<NullRenderer*>(this));
     }
-    void Do_SetCameraData(const NiPoint3& kLoc, const NiPoint3&, const NiPoint3&, const NiPoint3&,
-        const NiFrustum&, const NiRect<float>&) override
+    void Do_SetCameraData(const NiPoint3& kLoc, const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiFrustum&,
+                          const NiRect<float>&) override
     {
         m_kCameraLocations.push_back(kLoc);
     }

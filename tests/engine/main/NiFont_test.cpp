@@ -62,7 +62,7 @@ TEST_F(Font, Version3FileLoadsGlyphsAndPages)
 
     EXPECT_EQ(spFont->GetGlyphIndex('a'), 1u);
     EXPECT_EQ(spFont->GetGlyphIndex(0xFFE9), 6u);
-    EXPECT_EQ(spFont->GetGlyphIndex('x'), 0u);   // missing: glyph 0
+    EXPECT_EQ(spFont->GetGlyphIndex('x'), 0u); // missing: glyph 0
     EXPECT_EQ(spFont->GetTexturePage('Z'), 1u);
 
     float afUV[4];
@@ -71,7 +71,7 @@ TEST_F(Font, Version3FileLoadsGlyphsAndPages)
     EXPECT_FLOAT_EQ(afUV[1], 0.0f);
     EXPECT_FLOAT_EQ(afUV[2], 24.0f / 64);
     EXPECT_FLOAT_EQ(afUV[3], 12.0f / 32);
-    spFont->GetCharUVs('Z', afUV);   // on the 16 x 16 page
+    spFont->GetCharUVs('Z', afUV); // on the 16 x 16 page
     EXPECT_FLOAT_EQ(afUV[2], 10.0f / 16);
     EXPECT_FLOAT_EQ(afUV[3], 14.0f / 16);
 
@@ -98,8 +98,8 @@ TEST_F(Font, OldVersionsTurnFractionsIntoTexels)
     for (uint32_t uiVersion : {0u, 1u, 2u})
     {
         SCOPED_TRACE(uiVersion);
-        NiFontPtr spFont = LoadFont(NffWriter::OldVersion(uiVersion, 9, 11, {'?', 0xE9},
-            {{0.0f, 0.0f, 0.25f, 0.125f}, {0.5f, 0.25f, 0.75f, 0.5f}}, {256, 128}));
+        NiFontPtr spFont = LoadFont(NffWriter::OldVersion(
+            uiVersion, 9, 11, {'?', 0xE9}, {{0.0f, 0.0f, 0.25f, 0.125f}, {0.5f, 0.25f, 0.75f, 0.5f}}, {256, 128}));
         ASSERT_TRUE(spFont);
         EXPECT_STREQ(spFont->GetName(), "");
         EXPECT_EQ(spFont->GetHeight(), 9u);
@@ -130,8 +130,8 @@ TEST_F(Font, TextExtentByDirection)
         float m_fWidth, m_fHeight;
     };
     const Case akCases[] = {
-        {0, false, 16, 24}, {1, false, 16, 24}, {2, false, 24, 24}, {3, false, 24, 24}, {4, false, 0, 0},
-        {0, true, 16, 12}, {2, true, 12, 24},
+        {0, false, 16, 24}, {1, false, 16, 24}, {2, false, 24, 24}, {3, false, 24, 24},
+        {4, false, 0, 0},   {0, true, 16, 12},  {2, true, 12, 24},
     };
     for (const Case& k : akCases)
     {
@@ -213,12 +213,12 @@ TEST_F(Font, BadFilesAreRefused)
         {"glyph on a missing page", WithGlyph({'q', 2, {0, 0, 4, 4}}), NiFont::ERROR_BADFILE},
         {"glyph outside its page", WithGlyph({'q', 1, {8, 8, 17, 12}}), NiFont::ERROR_BADFILE},
         {"glyph turned inside out", WithGlyph({'q', 0, {8, 8, 4, 12}}), NiFont::ERROR_BADFILE},
-        {"old glyph fraction not a number",
-            NffWriter::OldVersion(2, 9, 11, {'?'}, {{0.0f, 0.0f, NAN, 0.5f}}, {16, 16}), NiFont::ERROR_BADFILE},
+        {"old glyph fraction not a number", NffWriter::OldVersion(2, 9, 11, {'?'}, {{0.0f, 0.0f, NAN, 0.5f}}, {16, 16}),
+         NiFont::ERROR_BADFILE},
         {"old glyph fraction past the page",
-            NffWriter::OldVersion(2, 9, 11, {'?'}, {{0.0f, 0.0f, 1.5f, 0.5f}}, {16, 16}), NiFont::ERROR_BADFILE},
-        {"old glyph fraction below zero",
-            NffWriter::OldVersion(1, 9, 11, {'?'}, {{-0.5f, 0.0f, 0.5f, 0.5f}}, {16, 16}), NiFont::ERROR_BADFILE},
+         NffWriter::OldVersion(2, 9, 11, {'?'}, {{0.0f, 0.0f, 1.5f, 0.5f}}, {16, 16}), NiFont::ERROR_BADFILE},
+        {"old glyph fraction below zero", NffWriter::OldVersion(1, 9, 11, {'?'}, {{-0.5f, 0.0f, 0.5f, 0.5f}}, {16, 16}),
+         NiFont::ERROR_BADFILE},
     };
     for (const Case& k : akCases)
     {
@@ -244,8 +244,7 @@ TEST_F(Font, LongNameIsCutToItsField)
 
 TEST_F(Font, PageNarrowerThan32BitsFillsTheStartOfItsImage)
 {
-    NiFontPtr spFont =
-        LoadFont(NffWriter::Version3("x", 10, 12, 8, 12, 0, {{'?', 0, {0, 0, 4, 4}}}, {{8, 8, 8}}));
+    NiFontPtr spFont = LoadFont(NffWriter::Version3("x", 10, 12, 8, 12, 0, {{'?', 0, {0, 0, 4, 4}}}, {{8, 8, 8}}));
     ASSERT_TRUE(spFont);
     EXPECT_EQ(spFont->GetTexture(0)->GetWidth(), 8u);
 }
@@ -317,12 +316,11 @@ TEST_F(FontString, SetTextKeepsOrGrowsItsBuffers)
         unsigned int m_uiLength;
     };
     const Step akSteps[] = {
-        {"ab", false, 4, 3},          // the same text changes nothing
-        {"abc", true, 5, 4},          // as long as the capacity: new buffers one longer
-        {"a", true, 5, 2},            // shorter: copied in place
-        {nullptr, true, 5, 1},        // no text is the empty text
-        {"abcdefgh", true, 10, 9},
-        {"abcdefgh", false, 10, 9},
+        {"ab", false, 4, 3},   // the same text changes nothing
+        {"abc", true, 5, 4},   // as long as the capacity: new buffers one longer
+        {"a", true, 5, 2},     // shorter: copied in place
+        {nullptr, true, 5, 1}, // no text is the empty text
+        {"abcdefgh", true, 10, 9}, {"abcdefgh", false, 10, 9},
     };
     for (const Step& k : akSteps)
     {

@@ -107,20 +107,20 @@ TEST(NiMovingSpheres, ContactTimesPointsAndNormals)
     const Case kCases[] = {
         {"overlapping at rest", 1, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(1.5f, 0, 0), 1), kStill,
          true, true, 0, NiPoint3(0.75f, 0, 0)},
-        {"apart at rest", 1, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(3, 0, 0), 1), kStill, false,
-         false, 0, kStill},
+        {"apart at rest", 1, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(3, 0, 0), 1), kStill, false, false,
+         0, kStill},
         {"overlapping while approaching", 1, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(1, 0, 0), 1),
          NiPoint3(-1, 0, 0), true, true, 0, NiPoint3(0.5f, 0, 0)},
-        {"approaching", 10, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(10, 0, 0), 1),
-         NiPoint3(-2, 0, 0), true, true, 4, NiPoint3(1, 0, 0)},
+        {"approaching", 10, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(10, 0, 0), 1), NiPoint3(-2, 0, 0),
+         true, true, 4, NiPoint3(1, 0, 0)},
         {"both moving", 10, NiBound(NiPoint3(0, 0, 0), 1), NiPoint3(1, 0, 0), NiBound(NiPoint3(10, 0, 0), 1),
          NiPoint3(-1, 0, 0), true, true, 4, NiPoint3(5, 0, 0)},
-        {"moving apart", 10, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(3, 0, 0), 1),
-         NiPoint3(1, 0, 0), false, false, 0, kStill},
+        {"moving apart", 10, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(3, 0, 0), 1), NiPoint3(1, 0, 0),
+         false, false, 0, kStill},
         {"contact after the time", 2, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(10, 0, 0), 1),
          NiPoint3(-2, 0, 0), false, false, 0, kStill},
-        {"passing by", 10, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(10, 3, 0), 1),
-         NiPoint3(-2, 0, 0), false, false, 0, kStill},
+        {"passing by", 10, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(10, 3, 0), 1), NiPoint3(-2, 0, 0),
+         false, false, 0, kStill},
         {"touching exactly at the end", 4, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(10, 0, 0), 1),
          NiPoint3(-2, 0, 0), true, true, 4, NiPoint3(1, 0, 0)},
     };
@@ -130,8 +130,8 @@ TEST(NiMovingSpheres, ContactTimesPointsAndNormals)
         EXPECT_EQ(NiTestMovingSpheres(c.fTime, c.kA, c.kVA, c.kB, c.kVB), c.bTouch);
         float fTime = -1;
         NiPoint3 kPoint, kNormal0, kNormal1;
-        bool bFound = NiFindMovingSpheresIntersection(c.fTime, c.kA, c.kVA, c.kB, c.kVB, fTime, kPoint, true,
-                                                      kNormal0, kNormal1);
+        bool bFound =
+            NiFindMovingSpheresIntersection(c.fTime, c.kA, c.kVA, c.kB, c.kVB, fTime, kPoint, true, kNormal0, kNormal1);
         EXPECT_EQ(bFound, c.bFound);
         if (!bFound)
             continue;
@@ -144,9 +144,8 @@ TEST(NiMovingSpheres, ContactTimesPointsAndNormals)
     // Without normals the outputs stay as they were.
     float fTime;
     NiPoint3 kPoint, kNormal0(7, 7, 7), kNormal1(7, 7, 7);
-    EXPECT_TRUE(NiFindMovingSpheresIntersection(1, NiBound(NiPoint3(0, 0, 0), 1), kStill,
-                                                NiBound(NiPoint3(1, 0, 0), 1), kStill, fTime, kPoint, false, kNormal0,
-                                                kNormal1));
+    EXPECT_TRUE(NiFindMovingSpheresIntersection(1, NiBound(NiPoint3(0, 0, 0), 1), kStill, NiBound(NiPoint3(1, 0, 0), 1),
+                                                kStill, fTime, kPoint, false, kNormal0, kNormal1));
     EXPECT_EQ(kNormal0, NiPoint3(7, 7, 7));
 }
 

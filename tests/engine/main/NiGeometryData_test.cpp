@@ -61,8 +61,9 @@ std::vector<Triangle> Triangles(const NiTriBasedGeomData& kData)
 
 TEST(NiTriStripsData, TrianglesKeepTheirWindingAcrossStrips)
 {
-    NiTriStripsDataPtr spOne = new NiTriStripsData(4, Points(4), nullptr, nullptr, nullptr, 0, 0,
-        2, 1, NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 2, 3}));
+    NiTriStripsDataPtr spOne =
+        new NiTriStripsData(4, Points(4), nullptr, nullptr, nullptr, 0, 0, 2, 1, NewArray<unsigned short>({4}),
+                            NewArray<unsigned short>({0, 1, 2, 3}));
     std::vector<Triangle> k = Triangles(*spOne);
     ASSERT_EQ(k.size(), 2u);
     EXPECT_EQ(k[0].a, 0);
@@ -72,8 +73,9 @@ TEST(NiTriStripsData, TrianglesKeepTheirWindingAcrossStrips)
     EXPECT_EQ(k[1].b, 1);
     EXPECT_EQ(k[1].c, 3);
 
-    NiTriStripsDataPtr spTwo = new NiTriStripsData(7, Points(7), nullptr, nullptr, nullptr, 0, 0,
-        3, 2, NewArray<unsigned short>({3, 4}), NewArray<unsigned short>({0, 1, 2, 3, 4, 5, 6}));
+    NiTriStripsDataPtr spTwo =
+        new NiTriStripsData(7, Points(7), nullptr, nullptr, nullptr, 0, 0, 3, 2, NewArray<unsigned short>({3, 4}),
+                            NewArray<unsigned short>({0, 1, 2, 3, 4, 5, 6}));
     k = Triangles(*spTwo);
     ASSERT_EQ(k.size(), 3u);
     EXPECT_EQ(k[1].a, 3);
@@ -102,10 +104,9 @@ TEST(NiTriShapeData, NormalsAndSharedNormalGroups)
 {
     // Two triangles of one quad in the z = 0 plane, the second one split off
     // onto its own vertices 3, 4, 5 (copies of 0, 2, 3 at the same places).
-    NiPoint3* pk = NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0},
-        {0, 1, 0}});
-    NiTriShapeDataPtr sp = new NiTriShapeData(6, pk, nullptr, nullptr, nullptr, 0, 0, 2,
-        NewArray<unsigned short>({0, 1, 2, 3, 4, 5}));
+    NiPoint3* pk = NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    NiTriShapeDataPtr sp =
+        new NiTriShapeData(6, pk, nullptr, nullptr, nullptr, 0, 0, 2, NewArray<unsigned short>({0, 1, 2, 3, 4, 5}));
     sp->CalculateNormals();
     for (unsigned int i = 0; i < 6; i++)
         EXPECT_FLOAT_EQ(sp->GetNormals()[i].z, 1.0f);
@@ -113,8 +114,8 @@ TEST(NiTriShapeData, NormalsAndSharedNormalGroups)
     // Tilt vertex 5 so that the second face differs from the first; with
     // groups joining 0 and 3, vertex 0 takes the average of both faces.
     sp->GetVertices()[5].z = 1.0f;
-    auto* pkGroups = static_cast<NiTriShapeData::SharedNormalGroup*>(
-        NiMemAlloc(6 * sizeof(NiTriShapeData::SharedNormalGroup)));
+    auto* pkGroups =
+        static_cast<NiTriShapeData::SharedNormalGroup*>(NiMemAlloc(6 * sizeof(NiTriShapeData::SharedNormalGroup)));
     for (unsigned int i = 0; i < 6; i++)
         pkGroups[i] = {0, nullptr};
     pkGroups[0] = {1, NewArray<unsigned short>({3})};
@@ -127,8 +128,8 @@ TEST(NiTriShapeData, NormalsAndSharedNormalGroups)
     EXPECT_FLOAT_EQ(sp->GetNormals()[1].z, 1.0f);
 
     // A group count that differs from the vertex count is ignored.
-    auto* pkShort = static_cast<NiTriShapeData::SharedNormalGroup*>(
-        NiMemAlloc(2 * sizeof(NiTriShapeData::SharedNormalGroup)));
+    auto* pkShort =
+        static_cast<NiTriShapeData::SharedNormalGroup*>(NiMemAlloc(2 * sizeof(NiTriShapeData::SharedNormalGroup)));
     pkShort[0] = {1, NewArray<unsigned short>({3})};
     pkShort[1] = {0, nullptr};
     sp->SetSharedNormals(pkShort, 2);
@@ -142,8 +143,7 @@ TEST(NiTriShapeDynamicData, OnlyActiveTrianglesCount)
     for (unsigned int i = 0; i < 300; i++)
         pus[i] = static_cast<unsigned short>(i % 3);
     NiPoint3* pk = NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-    NiTriShapeDynamicDataPtr sp =
-        new NiTriShapeDynamicData(3, pk, nullptr, nullptr, nullptr, 0, 0, 100, pus, 3, 10);
+    NiTriShapeDynamicDataPtr sp = new NiTriShapeDynamicData(3, pk, nullptr, nullptr, nullptr, 0, 0, 100, pus, 3, 10);
     unsigned short usTris = 0, usStrips = 1;
     const unsigned short* pusList = nullptr;
     unsigned int uiLength = 0;
@@ -167,8 +167,8 @@ TEST(NiGeometryData, BoundsFlagsAndVertexQueries)
     const uint8_t aucExpected[] = {1, 0, 1, 0, 1};
     EXPECT_EQ(memcmp(spLines->GetFlags(), aucExpected, 5), 0);
 
-    NiLinesDataPtr spTwo = new NiLinesData(2, NewArray<NiPoint3>({{0, 0, 0}, {2, 0, 0}}),
-        nullptr, nullptr, 0, 0, nullptr);
+    NiLinesDataPtr spTwo =
+        new NiLinesData(2, NewArray<NiPoint3>({{0, 0, 0}, {2, 0, 0}}), nullptr, nullptr, 0, 0, nullptr);
     EXPECT_EQ(spTwo->GetBound().GetCenter(), NiPoint3(1, 0, 0));
     EXPECT_FLOAT_EQ(spTwo->GetBound().GetRadius(), 1.0f);
 
@@ -181,32 +181,22 @@ TEST(NiGeometryData, BoundsFlagsAndVertexQueries)
         bool bExpected;
     };
     const Case akCases[] = {
-        {2, 0, false, 7, false},
-        {3, 0, false, 7, true},
-        {3, 0, false, 0, true},
-        {0, 0, false, 3, false},
-        {0, 0, true, 3, true},
-        {0, 0, true, 13, false},
-        {0, 0x1000, true, 14, true},
-        {8, 0, false, 12, true},
-        {8, 0, false, 1, false},
+        {2, 0, false, 7, false},     {3, 0, false, 7, true},  {3, 0, false, 0, true},
+        {0, 0, false, 3, false},     {0, 0, true, 3, true},   {0, 0, true, 13, false},
+        {0, 0x1000, true, 14, true}, {8, 0, false, 12, true}, {8, 0, false, 1, false},
     };
     for (const Case& k : akCases)
     {
-        NiPoint2* pkUV = k.usSets ? static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * 2 * k.usSets))
-                                  : nullptr;
+        NiPoint2* pkUV = k.usSets ? static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * 2 * k.usSets)) : nullptr;
         NiPoint3* pkN = k.bNormals ? Points(k.usMode ? 6 : 2) : nullptr;
-        NiTriShapeDataPtr sp = new NiTriShapeData(2, Points(2), pkN, nullptr, pkUV, k.usSets,
-            k.usMode, 0, nullptr);
-        EXPECT_EQ(sp->ContainsVertexData(k.uiSemantic), k.bExpected)
-            << k.usSets << " sets, semantic " << k.uiSemantic;
+        NiTriShapeDataPtr sp = new NiTriShapeData(2, Points(2), pkN, nullptr, pkUV, k.usSets, k.usMode, 0, nullptr);
+        EXPECT_EQ(sp->ContainsVertexData(k.uiSemantic), k.bExpected) << k.usSets << " sets, semantic " << k.uiSemantic;
     }
 }
 
 TEST(NiGeometryData, SetsWithoutCoordinatesSaveAsNone)
 {
-    NiTriShapeDataPtr sp =
-        new NiTriShapeData(2, Points(2), nullptr, nullptr, nullptr, 2, 0, 0, nullptr);
+    NiTriShapeDataPtr sp = new NiTriShapeData(2, Points(2), nullptr, nullptr, nullptr, 2, 0, 0, nullptr);
     EXPECT_EQ(sp->GetTextureSets(), 2);
     NiObjectPtr spLoaded = SaveAndLoad(sp);
     ASSERT_TRUE(spLoaded);
@@ -240,40 +230,49 @@ TEST(NiGeometryData, BadIndicesFailTheLoad)
         std::function<NiObjectPtr()> m_kMake;
     };
     const Case akCases[] = {
-        {"triangle index beyond the vertices", [] {
-             return NiObjectPtr(new NiTriShapeData(3, Points(3), nullptr, nullptr, nullptr, 0, 0,
-                 1, NewArray<unsigned short>({0, 1, 3})));
+        {"triangle index beyond the vertices",
+         [] {
+             return NiObjectPtr(new NiTriShapeData(3, Points(3), nullptr, nullptr, nullptr, 0, 0, 1,
+                                                   NewArray<unsigned short>({0, 1, 3})));
          }},
-        {"triangle list shorter than the triangles", [] {
-             NiTriShapeDataPtr sp = new NiTriShapeData(3, Points(3), nullptr, nullptr, nullptr,
-                 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
+        {"triangle list shorter than the triangles",
+         [] {
+             NiTriShapeDataPtr sp = new NiTriShapeData(3, Points(3), nullptr, nullptr, nullptr, 0, 0, 1,
+                                                       NewArray<unsigned short>({0, 1, 2}));
              sp->SetTriangleCount(2);
              return NiObjectPtr(sp);
          }},
-        {"shared-normal index beyond the vertices", [] {
-             NiTriShapeDataPtr sp = new NiTriShapeData(3, Points(3), nullptr, nullptr, nullptr,
-                 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
-             auto* pk = static_cast<NiTriShapeData::SharedNormalGroup*>(
-                 NiMemAlloc(sizeof(NiTriShapeData::SharedNormalGroup)));
+        {"shared-normal index beyond the vertices",
+         [] {
+             NiTriShapeDataPtr sp = new NiTriShapeData(3, Points(3), nullptr, nullptr, nullptr, 0, 0, 1,
+                                                       NewArray<unsigned short>({0, 1, 2}));
+             auto* pk =
+                 static_cast<NiTriShapeData::SharedNormalGroup*>(NiMemAlloc(sizeof(NiTriShapeData::SharedNormalGroup)));
              pk[0] = {1, NewArray<unsigned short>({7})};
              sp->SetSharedNormals(pk, 1);
              return NiObjectPtr(sp);
          }},
-        {"strip lengths that miss the triangle count", [] {
-             return NiObjectPtr(new NiTriStripsData(4, Points(4), nullptr, nullptr, nullptr, 0,
-                 0, 1, 1, NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 2})));
+        {"strip lengths that miss the triangle count",
+         [] {
+             return NiObjectPtr(new NiTriStripsData(4, Points(4), nullptr, nullptr, nullptr, 0, 0, 1, 1,
+                                                    NewArray<unsigned short>({4}),
+                                                    NewArray<unsigned short>({0, 1, 2})));
          }},
-        {"strip index beyond the vertices", [] {
-             return NiObjectPtr(new NiTriStripsData(4, Points(4), nullptr, nullptr, nullptr, 0,
-                 0, 2, 1, NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 2, 9})));
+        {"strip index beyond the vertices",
+         [] {
+             return NiObjectPtr(new NiTriStripsData(4, Points(4), nullptr, nullptr, nullptr, 0, 0, 2, 1,
+                                                    NewArray<unsigned short>({4}),
+                                                    NewArray<unsigned short>({0, 1, 2, 9})));
          }},
-        {"active triangles beyond the triangles", [] {
-             return NiObjectPtr(new NiTriShapeDynamicData(3, Points(3), nullptr, nullptr,
-                 nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}), 3, 2));
+        {"active triangles beyond the triangles",
+         [] {
+             return NiObjectPtr(new NiTriShapeDynamicData(3, Points(3), nullptr, nullptr, nullptr, 0, 0, 1,
+                                                          NewArray<unsigned short>({0, 1, 2}), 3, 2));
          }},
-        {"active vertices beyond the vertices", [] {
-             return NiObjectPtr(new NiTriShapeDynamicData(3, Points(3), nullptr, nullptr,
-                 nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}), 4, 1));
+        {"active vertices beyond the vertices",
+         [] {
+             return NiObjectPtr(new NiTriShapeDynamicData(3, Points(3), nullptr, nullptr, nullptr, 0, 0, 1,
+                                                          NewArray<unsigned short>({0, 1, 2}), 4, 1));
          }},
     };
     for (const Case& k : akCases)

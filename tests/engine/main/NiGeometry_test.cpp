@@ -21,10 +21,10 @@ NiPoint3* Quad()
 
 TEST(NiGeometryObjects, TrianglesPointIntoTheVertices)
 {
-    NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
-        NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+    NiTriShapePtr spShape =
+        new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
     NiTriStripsPtr spStrips = new NiTriStrips(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2, 1,
-        NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 3, 2}));
+                                              NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 3, 2}));
     NiPoint3 *pk0, *pk1, *pk2;
     spShape->GetTriangle(1, pk0, pk1, pk2);
     NiPoint3* pkV = spShape->GetModelData()->GetVertices();
@@ -42,8 +42,8 @@ TEST(NiGeometryObjects, TrianglesPointIntoTheVertices)
 TEST(NiGeometryObjects, WorldBoundFollowsTheData)
 {
     NiNodePtr spRoot = new NiNode;
-    NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
-        NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+    NiTriShapePtr spShape =
+        new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
     spShape->SetTranslate(NiPoint3(10, 0, 0));
     spShape->SetScale(2.0f);
     spRoot->AttachChild(spShape);
@@ -59,8 +59,8 @@ TEST(NiGeometryObjects, WorldBoundFollowsTheData)
 
 TEST(NiGeometryObjects, MaterialSlots)
 {
-    NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
-        NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+    NiTriShapePtr spShape =
+        new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
     NiMaterialPtr spA = new NiMaterial(NiFixedString("A"));
     NiMaterialPtr spB = new NiMaterial(NiFixedString("B"));
     EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0xFFFFFFFFu);

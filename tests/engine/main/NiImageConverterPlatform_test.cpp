@@ -164,8 +164,8 @@ TEST(ImageConverterPlatform, ConvertForPlatform)
     EXPECT_EQ(spResult->GetWidth(0), 2u);
     const PF::ChannelMasks kMasks(PF::BGRX32);
     const uint8_t* pucOut = spResult->GetPixels();
-    const uint32_t p = uint32_t(pucOut[0]) | uint32_t(pucOut[1]) << 8 | uint32_t(pucOut[2]) << 16 |
-                       uint32_t(pucOut[3]) << 24;
+    const uint32_t p =
+        uint32_t(pucOut[0]) | uint32_t(pucOut[1]) << 8 | uint32_t(pucOut[2]) << 16 | uint32_t(pucOut[3]) << 24;
     EXPECT_EQ((p & kMasks.m_auiMask[0]) >> kMasks.m_auiShift[0], 10u);
     EXPECT_EQ((p & kMasks.m_auiMask[1]) >> kMasks.m_auiShift[1], 20u);
     EXPECT_EQ((p & kMasks.m_auiMask[2]) >> kMasks.m_auiShift[2], 30u);

@@ -32,8 +32,7 @@ const CorpusCase g_akCorpora[] = {
 };
 
 class ImageFuzzCorpus : public testing::TestWithParam<CorpusCase>
-{
-};
+{};
 
 TEST_P(ImageFuzzCorpus, EveryFileIsReadOrRefusedCleanly)
 {
@@ -63,7 +62,10 @@ TEST_P(ImageFuzzCorpus, EveryFileIsReadOrRefusedCleanly)
 }
 
 // CTest and the failure reports name a case by its name, not by its bytes.
-void PrintTo(const CorpusCase& k, std::ostream* pkOs) { *pkOs << k.m_pcKind; }
+void PrintTo(const CorpusCase& k, std::ostream* pkOs)
+{
+    *pkOs << k.m_pcKind;
+}
 
 INSTANTIATE_TEST_SUITE_P(Readers, ImageFuzzCorpus, testing::ValuesIn(g_akCorpora),
                          [](const testing::TestParamInfo<CorpusCase>& k) { return std::string(k.param.m_pcKind); });

@@ -62,8 +62,8 @@ void WritePAM(const Image& k, const std::string& kPath)
     bool bAlpha = false;
     for (size_t i = 3; i < k.rgba.size(); i += 4)
         bAlpha = bAlpha || k.rgba[i] != 255;
-    f << "P7\nWIDTH " << k.w << "\nHEIGHT " << k.h << "\nDEPTH " << (bAlpha ? 4 : 3)
-      << "\nMAXVAL 255\nTUPLTYPE " << (bAlpha ? "RGB_ALPHA" : "RGB") << "\nENDHDR\n";
+    f << "P7\nWIDTH " << k.w << "\nHEIGHT " << k.h << "\nDEPTH " << (bAlpha ? 4 : 3) << "\nMAXVAL 255\nTUPLTYPE "
+      << (bAlpha ? "RGB_ALPHA" : "RGB") << "\nENDHDR\n";
     for (size_t i = 0; i < k.rgba.size(); i += 4)
         f.write(reinterpret_cast<const char*>(&k.rgba[i]), bAlpha ? 4 : 3);
 }
@@ -76,12 +76,12 @@ bool HaveConvert()
 struct ToolCase
 {
     const char* m_pcName;
-    const char* m_pcOptions;   // convert options before the output name
-    const char* m_pcOutput;    // output name with ImageMagick's format prefix
+    const char* m_pcOptions; // convert options before the output name
+    const char* m_pcOutput;  // output name with ImageMagick's format prefix
     unsigned int m_uiW, m_uiH;
     bool m_bAlpha;
-    unsigned int m_uiBlock;    // colour block size of the source pattern
-    int m_iTolerance;          // per channel
+    unsigned int m_uiBlock;          // colour block size of the source pattern
+    int m_iTolerance;                // per channel
     NiPixelFormat::Format m_eFormat; // the reader's own format kind
 };
 
@@ -90,7 +90,8 @@ const ToolCase g_akToolCases[] = {
     {"TgaPlainAlpha", "-orient TopLeft -compress None", "alpha.tga", 7, 5, true, 1, 0, NiPixelFormat::FORMAT_RGBA},
     {"TgaRunLength", "-orient TopLeft -compress RLE", "rle.tga", 9, 6, false, 2, 0, NiPixelFormat::FORMAT_RGB},
     {"TgaRunLengthAlpha", "-orient TopLeft -compress RLE", "rlea.tga", 9, 6, true, 3, 0, NiPixelFormat::FORMAT_RGBA},
-    {"TgaColorMapped", "-orient TopLeft -type Palette -compress None", "pal.tga", 7, 5, false, 1, 0, NiPixelFormat::FORMAT_PAL},
+    {"TgaColorMapped", "-orient TopLeft -type Palette -compress None", "pal.tga", 7, 5, false, 1, 0,
+     NiPixelFormat::FORMAT_PAL},
     {"Bmp8", "-type Palette", "BMP3:pal8.bmp", 7, 5, false, 1, 0, NiPixelFormat::FORMAT_PAL},
     {"Bmp24", "-type TrueColor", "BMP3:rgb24.bmp", 7, 5, false, 1, 0, NiPixelFormat::FORMAT_RGB},
     {"Bmp32", "-type TrueColorAlpha", "BMP:rgba32.bmp", 7, 5, true, 1, 0, NiPixelFormat::FORMAT_RGBA},
@@ -104,8 +105,7 @@ const ToolCase g_akToolCases[] = {
 };
 
 class ImageFromTool : public testing::TestWithParam<ToolCase>
-{
-};
+{};
 
 TEST_P(ImageFromTool, DecodesToTheSourcePixels)
 {
@@ -159,7 +159,7 @@ TEST_P(ImageFromTool, DecodesToTheSourcePixels)
                     continue;
                 }
                 if (ch < 3 && bHasAlpha && q[3] == 0)
-                    continue;   // colour under full transparency is the writer's choice
+                    continue; // colour under full transparency is the writer's choice
                 iWorst = std::max(iWorst, std::abs(int(p[ch]) - int(q[ch])));
             }
         }
@@ -167,7 +167,10 @@ TEST_P(ImageFromTool, DecodesToTheSourcePixels)
 }
 
 // CTest and the failure reports name a case by its name, not by its bytes.
-void PrintTo(const ToolCase& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
+void PrintTo(const ToolCase& k, std::ostream* pkOs)
+{
+    *pkOs << k.m_pcName;
+}
 
 INSTANTIATE_TEST_SUITE_P(Convert, ImageFromTool, testing::ValuesIn(g_akToolCases),
                          [](const testing::TestParamInfo<ToolCase>& k) { return std::string(k.param.m_pcName); });
@@ -176,19 +179,44 @@ INSTANTIATE_TEST_SUITE_P(Convert, ImageFromTool, testing::ValuesIn(g_akToolCases
 struct Bytes
 {
     std::vector<uint8_t> v;
-    Bytes& u8(unsigned int x) { v.push_back(uint8_t(x)); return *this; }
-    Bytes& u16(unsigned int x) { u8(x & 0xFF); return u8((x >> 8) & 0xFF); }
-    Bytes& u32(uint32_t x) { u16(x & 0xFFFF); return u16(x >> 16); }
-    Bytes& be16(unsigned int x) { u8((x >> 8) & 0xFF); return u8(x & 0xFF); }
-    Bytes& be32(uint32_t x) { be16(x >> 16); return be16(x & 0xFFFF); }
-    Bytes& fill(size_t n, uint8_t b = 0) { v.insert(v.end(), n, b); return *this; }
+    Bytes& u8(unsigned int x)
+    {
+        v.push_back(uint8_t(x));
+        return *this;
+    }
+    Bytes& u16(unsigned int x)
+    {
+        u8(x & 0xFF);
+        return u8((x >> 8) & 0xFF);
+    }
+    Bytes& u32(uint32_t x)
+    {
+        u16(x & 0xFFFF);
+        return u16(x >> 16);
+    }
+    Bytes& be16(unsigned int x)
+    {
+        u8((x >> 8) & 0xFF);
+        return u8(x & 0xFF);
+    }
+    Bytes& be32(uint32_t x)
+    {
+        be16(x >> 16);
+        return be16(x & 0xFFFF);
+    }
+    Bytes& fill(size_t n, uint8_t b = 0)
+    {
+        v.insert(v.end(), n, b);
+        return *this;
+    }
 };
 
 Bytes Tga(unsigned int uiType, unsigned int uiMapType, unsigned int uiFirst, unsigned int uiLen, unsigned int uiEntry,
           unsigned int w, unsigned int h, unsigned int uiDepth, unsigned int uiDesc = 0x20)
 {
     Bytes b;
-    b.u8(0).u8(uiMapType).u8(uiType).u16(uiFirst).u16(uiLen).u8(uiEntry).u16(0).u16(0).u16(w).u16(h).u8(uiDepth).u8(uiDesc);
+    b.u8(0).u8(uiMapType).u8(uiType).u16(uiFirst).u16(uiLen).u8(uiEntry).u16(0).u16(0).u16(w).u16(h).u8(uiDepth).u8(
+        uiDesc);
     return b;
 }
 
@@ -214,7 +242,8 @@ Bytes Sgi(unsigned int uiMagic, unsigned int uiStorage, unsigned int uiBPC, unsi
           unsigned int c)
 {
     Bytes b;
-    b.be16(uiMagic).u8(uiStorage).u8(uiBPC).be16(3).be16(w).be16(h).be16(c).be32(0).be32(255).fill(84).be32(0).fill(404);
+    b.be16(uiMagic).u8(uiStorage).u8(uiBPC).be16(3).be16(w).be16(h).be16(c).be32(0).be32(255).fill(84).be32(0).fill(
+        404);
     return b;
 }
 
@@ -223,13 +252,25 @@ struct BadCase
     const char* m_pcName;
     NiImageReader* (*m_pfnReader)();
     Bytes m_kFile;
-    bool m_bHeaderAccepted = false;   // refused only when the pixels are read
+    bool m_bHeaderAccepted = false; // refused only when the pixels are read
 };
 
-NiImageReader* MakeTGA() { return new NiTGAReader; }
-NiImageReader* MakeDDS() { return new NiDDSReader; }
-NiImageReader* MakeBMP() { return new NiBMPReader; }
-NiImageReader* MakeSGI() { return new NiSGIReader; }
+NiImageReader* MakeTGA()
+{
+    return new NiTGAReader;
+}
+NiImageReader* MakeDDS()
+{
+    return new NiDDSReader;
+}
+NiImageReader* MakeBMP()
+{
+    return new NiBMPReader;
+}
+NiImageReader* MakeSGI()
+{
+    return new NiSGIReader;
+}
 
 std::vector<BadCase> BadCases()
 {
@@ -257,7 +298,8 @@ std::vector<BadCase> BadCases()
         {"DdsNoCaps", MakeDDS, Dds(0x1007, 4, 4, 0, 1, 4, DXT1, 0, 0, 0, 0, 0, 0x2, 0).fill(8)},
         {"DdsSixteenLevels", MakeDDS, Dds(0x21007, 4, 4, 0, 16, 4, DXT1, 0, 0, 0, 0, 0, 0x401008, 0).fill(200)},
         {"DdsZeroWidth", MakeDDS, Dds(0x1007, 4, 0, 0, 1, 4, DXT1, 0, 0, 0, 0, 0, 0x1000, 0).fill(8)},
-        {"DdsHuge", MakeDDS, Dds(0x1007, 0xFFFF, 0xFFFF, 0, 1, 0x41, 0, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, 0x1000, 0), true},
+        {"DdsHuge", MakeDDS,
+         Dds(0x1007, 0xFFFF, 0xFFFF, 0, 1, 0x41, 0, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, 0x1000, 0), true},
         {"DdsMissingFlags", MakeDDS, Dds(0x0007, 4, 4, 0, 1, 4, DXT1, 0, 0, 0, 0, 0, 0x1000, 0).fill(8)},
         {"BmpBadMagic", MakeBMP, Bytes().u16(0x4D43).fill(60)},
         {"BmpRunLength", MakeBMP, Bmp(40, 2, 2, 8, 1, 0).fill(1024 + 8)},
@@ -271,8 +313,7 @@ std::vector<BadCase> BadCases()
 }
 
 class BadImageFile : public testing::TestWithParam<BadCase>
-{
-};
+{};
 
 TEST_P(BadImageFile, IsRefused)
 {
@@ -291,7 +332,10 @@ TEST_P(BadImageFile, IsRefused)
 }
 
 // CTest and the failure reports name a case by its name, not by its bytes.
-void PrintTo(const BadCase& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
+void PrintTo(const BadCase& k, std::ostream* pkOs)
+{
+    *pkOs << k.m_pcName;
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, BadImageFile, testing::ValuesIn(BadCases()),
                          [](const testing::TestParamInfo<BadCase>& k) { return std::string(k.param.m_pcName); });
@@ -322,7 +366,7 @@ TEST(ImageReaders, TgaSixteenEntryMapIsFourBit)
     Bytes b = Tga(1, 1, 0, 16, 24, 4, 1, 8);
     for (int i = 0; i < 16; i++)
         b.u8(i).u8(i).u8(i);
-    b.u8(1).u8(2).u8(15).u8(200);   // the last index is outside the map
+    b.u8(1).u8(2).u8(15).u8(200); // the last index is outside the map
     NiPixelDataPtr sp = ReadMem(kReader, b);
     ASSERT_TRUE(sp);
     EXPECT_EQ(sp->GetPixelFormat(), NiPixelFormat::PAL4);
@@ -357,13 +401,13 @@ TEST(ImageReaders, SgiRunOffsetsOutsideTheDataLeaveScanlinesEmpty)
     NiSGIReader kReader;
     Bytes b = Sgi(474, 1, 1, 2, 2, 1);
     const uint32_t uiBase = 512 + 8 * 2;
-    b.be32(uiBase).be32(0xFFFFFF00u);   // starts: row 0 valid, row 1 far outside
-    b.be32(3).be32(3);                  // lengths
-    b.u8(0x02).u8(77).u8(0x00);         // row 0: run of two 77s
+    b.be32(uiBase).be32(0xFFFFFF00u); // starts: row 0 valid, row 1 far outside
+    b.be32(3).be32(3);                // lengths
+    b.u8(0x02).u8(77).u8(0x00);       // row 0: run of two 77s
     NiPixelDataPtr sp = ReadMem(kReader, b);
     ASSERT_TRUE(sp);
     const uint8_t* p = sp->GetPixels();
-    EXPECT_EQ(p[3 * 2], 77);   // scanline 0 is the bottom row
+    EXPECT_EQ(p[3 * 2], 77); // scanline 0 is the bottom row
     EXPECT_EQ(p[3 * 3], 77);
     EXPECT_EQ(p[0], 0);
 }
@@ -406,7 +450,7 @@ TEST(ImageReaders, BmpTopDownAndFourBit)
     NiBMPReader kReader;
     Bytes b = Bmp(40, 3, -2, 4, 0, 2);
     b.u8(10).u8(20).u8(30).u8(0).u8(40).u8(50).u8(60).u8(0);
-    b.u8(0x01).u8(0x10).u16(0);   // row 0: indices 0 1 1 (padded to 4 bytes)
+    b.u8(0x01).u8(0x10).u16(0); // row 0: indices 0 1 1 (padded to 4 bytes)
     b.u8(0x11).u8(0x00).u16(0);
     NiPixelDataPtr sp = ReadMem(kReader, b);
     ASSERT_TRUE(sp);

@@ -20,8 +20,7 @@ class TestLibrary : public NiMaterialLibrary
 public:
     TestLibrary(const char* pcName, std::vector<std::string> kNames)
         : NiMaterialLibrary(NiFixedString(pcName)), m_kNames(std::move(kNames))
-    {
-    }
+    {}
     unsigned int GetMaterialCount() const override { return static_cast<unsigned int>(m_kNames.size()); }
     const char* GetMaterialName(unsigned int ui) const override { return m_kNames[ui].c_str(); }
     NiMaterial* GetMaterial(const NiFixedString& kName) override
@@ -43,8 +42,7 @@ std::vector<std::string> LibraryNames()
 }
 
 class CountingNode : public NiMaterialNode
-{
-};
+{};
 } // namespace
 
 TEST(ShaderProgramDirectory, SetAndGet)
@@ -64,7 +62,7 @@ TEST(ShaderProgramDirectory, SetAndGet)
     NiShaderProgramDirectory::Set(nullptr);
     EXPECT_EQ(NiShaderProgramDirectory::Get(), nullptr);
     const std::string kLong(400, 'a');
-    NiShaderProgramDirectory::Set(kLong.c_str());   // cut to the buffer, never past it
+    NiShaderProgramDirectory::Set(kLong.c_str()); // cut to the buffer, never past it
     ASSERT_NE(NiShaderProgramDirectory::Get(), nullptr);
     EXPECT_LT(strlen(NiShaderProgramDirectory::Get()), 260u);
     NiShaderProgramDirectory::Set(nullptr);
@@ -79,7 +77,7 @@ TEST(MaterialRegistry, MaterialsAreFoundByNameWhileTheyLive)
         EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), spA);
         NiMaterialPtr spSecond = new NiMaterial(NiFixedString("Registry.A"));
         EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), spSecond);
-        spA = nullptr;   // the later material keeps the name
+        spA = nullptr; // the later material keeps the name
         EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), spSecond);
     }
     EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), nullptr);
@@ -95,11 +93,11 @@ TEST(MaterialRegistry, LibrariesCreateWhatTheyList)
 
     NiMaterialPtr spOne = NiMaterialLibrary::CreateMaterial(NiFixedString("Lib.One"));
     ASSERT_TRUE(spOne);
-    EXPECT_EQ(spA->m_uiMade, 1u);   // the first library listing the name
+    EXPECT_EQ(spA->m_uiMade, 1u); // the first library listing the name
     EXPECT_EQ(spB->m_uiMade, 0u);
-    EXPECT_EQ(NiMaterialLibrary::CreateMaterial(NiFixedString("Lib.One")), spOne);   // now registered
+    EXPECT_EQ(NiMaterialLibrary::CreateMaterial(NiFixedString("Lib.One")), spOne); // now registered
     EXPECT_EQ(spA->m_uiMade, 1u);
-    EXPECT_EQ(NiMaterialLibrary::CreateMaterial(NiFixedString("lib.one")), nullptr);   // exact text
+    EXPECT_EQ(NiMaterialLibrary::CreateMaterial(NiFixedString("lib.one")), nullptr); // exact text
     EXPECT_EQ(NiMaterialLibrary::CreateMaterial(NiFixedString()), nullptr);
     NiMaterialPtr spTwo = NiMaterialLibrary::CreateMaterial(NiFixedString("Lib.Two"));
     EXPECT_TRUE(spTwo);
@@ -110,7 +108,7 @@ TEST(MaterialRegistry, LibrariesCreateWhatTheyList)
     {
         NiMaterialLibrary::RemoveLibrary(spA);
         EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"C", "B"}));
-        NiMaterialLibrary::RemoveLibrary(spA);   // not listed: nothing changes
+        NiMaterialLibrary::RemoveLibrary(spA); // not listed: nothing changes
         EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"C", "B"}));
     }
     spA = spB = spC = nullptr;
@@ -136,7 +134,7 @@ TEST(MaterialRegistry, LoadedGeometryResolvesNamedMaterials)
         kSave.InsertObject(spShape);
         ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
     }
-    spShape = nullptr;   // the two saved-only materials go with it
+    spShape = nullptr; // the two saved-only materials go with it
     {
         NiStream kLoad;
         ASSERT_TRUE(kLoad.Load(pcBuffer, iSize)) << kLoad.GetLastErrorMessage();
@@ -166,11 +164,12 @@ TEST(MaterialHelpers, TextureTransformMappings)
         unsigned int m_uiInstance;
         const char* m_pcName;
     };
-    const Case akCases[] = {{0, 92, 0, "TexTransformParallax"}, {1, 37, 0, "TexTransformBase"},
-        {2, 88, 0, "TexTransformNormal"}, {3, 41, 0, "TexTransformDark"}, {4, 45, 0, "TexTransformDetail"},
-        {5, 57, 0, "TexTransformBump"}, {6, 49, 0, "TexTransformGloss"}, {7, 53, 0, "TexTransformGlow"},
-        {8, 65, 0, "TexTransformShader"}, {10, 65, 2, "TexTransformShader"}, {12, 65, 4, "TexTransformShader"},
-        {13, 61, 0, "TexTransformDecal"}, {15, 61, 2, "TexTransformDecal"}};
+    const Case akCases[] = {
+        {0, 92, 0, "TexTransformParallax"}, {1, 37, 0, "TexTransformBase"},    {2, 88, 0, "TexTransformNormal"},
+        {3, 41, 0, "TexTransformDark"},     {4, 45, 0, "TexTransformDetail"},  {5, 57, 0, "TexTransformBump"},
+        {6, 49, 0, "TexTransformGloss"},    {7, 53, 0, "TexTransformGlow"},    {8, 65, 0, "TexTransformShader"},
+        {10, 65, 2, "TexTransformShader"},  {12, 65, 4, "TexTransformShader"}, {13, 61, 0, "TexTransformDecal"},
+        {15, 61, 2, "TexTransformDecal"}};
     for (const Case& c : akCases)
     {
         unsigned int uiMapping = 0, uiInstance = 99;
@@ -204,7 +203,7 @@ TEST(MaterialHelpers, FragmentNodesAndPassOffsets)
     NiMaterialFragmentNode* pkSecond = new NiMaterialFragmentNode;
     pkSecond->SetName(NiFixedString("Lighting"));
     spLibrary->AddNode(pkSecond);
-    spLibrary->GetNodes().RemoveAt(0);   // an emptied slot before them is skipped
+    spLibrary->GetNodes().RemoveAt(0); // an emptied slot before them is skipped
 
     EXPECT_EQ(spLibrary->GetFragmentNode(NiFixedString("Lighting"), false), pkFirst);
     NiMaterialNodePtr spCopyA = spLibrary->GetFragmentNode(NiFixedString("Lighting"), true);

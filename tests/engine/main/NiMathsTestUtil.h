@@ -12,8 +12,8 @@ inline testing::AssertionResult PointNear(const NiPoint3& a, const NiPoint3& b, 
 {
     if (std::fabs(a.x - b.x) <= fTolerance && std::fabs(a.y - b.y) <= fTolerance && std::fabs(a.z - b.z) <= fTolerance)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y
-                                       << "," << b.z << ")";
+    return testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y << ","
+                                       << b.z << ")";
 }
 
 inline testing::AssertionResult MatrixNear(const NiMatrix3& a, const NiMatrix3& b, float fTolerance = 1e-5f)
@@ -31,7 +31,6 @@ inline testing::AssertionResult QuatNear(const NiQuaternion& a, const NiQuaterni
     if (std::fabs(a.m_fW - b.m_fW) <= fTolerance && std::fabs(a.m_fX - b.m_fX) <= fTolerance &&
         std::fabs(a.m_fY - b.m_fY) <= fTolerance && std::fabs(a.m_fZ - b.m_fZ) <= fTolerance)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << a.m_fW << "," << a.m_fX << "," << a.m_fY << "," << a.m_fZ
-                                       << ") vs (" << b.m_fW << "," << b.m_fX << "," << b.m_fY << "," << b.m_fZ
-                                       << ")";
+    return testing::AssertionFailure() << "(" << a.m_fW << "," << a.m_fX << "," << a.m_fY << "," << a.m_fZ << ") vs ("
+                                       << b.m_fW << "," << b.m_fX << "," << b.m_fY << "," << b.m_fZ << ")";
 }

@@ -69,9 +69,9 @@ TEST(NiPoint3, FastLengthUsesTheSqrtTable)
     NiPoint3::CreateSqrtTable();
     const uint32_t* puiTable = NiPoint3::GetSqrtTable();
     ASSERT_NE(puiTable, nullptr);
-    EXPECT_EQ(puiTable[0], 0u);                  // sqrt(1)
-    EXPECT_EQ(puiTable[128], 0x3504F3u);         // mantissa of sqrt(2)
-    EXPECT_EQ(puiTable[64], 0x1CC471u);          // mantissa of sqrt(1.5)
+    EXPECT_EQ(puiTable[0], 0u);          // sqrt(1)
+    EXPECT_EQ(puiTable[128], 0x3504F3u); // mantissa of sqrt(2)
+    EXPECT_EQ(puiTable[64], 0x1CC471u);  // mantissa of sqrt(1.5)
 
     const NiPoint3 kCases[] = {NiPoint3(3, 4, 0), NiPoint3(0.001f, 0.002f, 0.0f), NiPoint3(100, -200, 50),
                                NiPoint3(0.5f, 0, 0)};
@@ -157,9 +157,9 @@ TEST(NiMatrix3, InverseRefusesNearlySingularMatrices)
 TEST(NiMatrix3, EigenSolveSymmetricGivesARotationOfEigenvectors)
 {
     const NiMatrix3 kCases[] = {
-        NiMatrix3(2, 1, 0, 1, 2, 0, 0, 0, 3),          // no reflection (m02 = 0)
-        NiMatrix3(4, 1, 2, 1, 3, 0.5f, 2, 0.5f, 5),    // with a reflection
-        NiMatrix3(1, 0, 0, 0, 2, 0, 0, 0, 3),          // already diagonal
+        NiMatrix3(2, 1, 0, 1, 2, 0, 0, 0, 3),       // no reflection (m02 = 0)
+        NiMatrix3(4, 1, 2, 1, 3, 0.5f, 2, 0.5f, 5), // with a reflection
+        NiMatrix3(1, 0, 0, 0, 2, 0, 0, 0, 3),       // already diagonal
         NiMatrix3(1, 1e-9f, 0.3f, 1e-9f, 1, 0, 0.3f, 0, 2),
     };
     for (const NiMatrix3& kM : kCases)
@@ -196,12 +196,9 @@ TEST(NiQuaternion, RotationConversionsRoundTrip)
     };
     const float fInvRoot2 = 1.0f / std::sqrt(2.0f);
     const Case kCases[] = {
-        {0.3f, NiPoint3(0, 0, 1)},
-        {2.9f, NiPoint3(fInvRoot2, fInvRoot2, 0)}, // trace < 0
-        {NI_PI, NiPoint3(1, 0, 0)},
-        {NI_PI, NiPoint3(0, 1, 0)},
-        {NI_PI, NiPoint3(0, 0, 1)},
-        {2.0f, NiPoint3(0.48f, 0.6f, 0.64f)},
+        {0.3f, NiPoint3(0, 0, 1)},  {2.9f, NiPoint3(fInvRoot2, fInvRoot2, 0)}, // trace < 0
+        {NI_PI, NiPoint3(1, 0, 0)}, {NI_PI, NiPoint3(0, 1, 0)},
+        {NI_PI, NiPoint3(0, 0, 1)}, {2.0f, NiPoint3(0.48f, 0.6f, 0.64f)},
     };
     for (const Case& c : kCases)
     {
@@ -333,8 +330,7 @@ TEST(NiBound, ComputeMergeAndUpdate)
          NiBound(NiPoint3(0, 0, 0), 5)},
         {"disjoint unit spheres", NiBound(NiPoint3(0, 0, 0), 1), NiBound(NiPoint3(4, 0, 0), 1),
          NiBound(NiPoint3(2, 0, 0), 3)},
-        {"overlapping", NiBound(NiPoint3(0, 0, 0), 2), NiBound(NiPoint3(0, 3, 0), 1),
-         NiBound(NiPoint3(0, 1, 0), 3)},
+        {"overlapping", NiBound(NiPoint3(0, 0, 0), 2), NiBound(NiPoint3(0, 3, 0), 1), NiBound(NiPoint3(0, 1, 0), 3)},
     };
     for (const MergeCase& c : kCases)
     {
@@ -445,8 +441,8 @@ TEST(NiMathsStreaming, LayoutsAndSnapping)
     EXPECT_EQ(kT.m_Rotate.GetEntry(2, 2), 0.0f);
     EXPECT_EQ(q.m_fX, 0.0f);
 
-    const float afExpected[] = {1, 2, 3, 4, 0, 6, 7, 8, 0, 10, 11, 12, 13, 0.5f, 0, -0.5f, 0.25f,
-                                0, 1, 0, 7, 1, 2, 3, 4, 8, 9};
+    const float afExpected[] = {1, 2,     3,     4, 0, 6, 7, 8, 0, 10, 11, 12, 13, 0.5f,
+                                0, -0.5f, 0.25f, 0, 1, 0, 7, 1, 2, 3,  4,  8,  9};
     const unsigned char* pc = static_cast<const unsigned char*>(kOut.GetBuffer());
     for (unsigned int i = 0; i < sizeof(afExpected) / sizeof(afExpected[0]); i++)
         EXPECT_EQ(ReadFloatLE(pc + 4 * i), afExpected[i]) << i;

@@ -127,7 +127,7 @@ TEST_F(Scene, UpdateComposesTransformsAndMergesBounds)
 TEST_F(Scene, UpdateOfAChildReachesTheAncestorsOnly)
 {
     m_spRight->SetTranslate(3.0f, 0.0f, 0.0f);
-    m_spLeft->SetTranslate(-5.0f, 0.0f, 0.0f);   // not updated
+    m_spLeft->SetTranslate(-5.0f, 0.0f, 0.0f); // not updated
     m_spRight->Update(0.0f);
     EXPECT_FLOAT_EQ(m_spRightGeom->GetWorldTranslate().x, 16.0f);
     EXPECT_FLOAT_EQ(m_spLeftGeom->GetWorldTranslate().x, 8.0f);
@@ -214,7 +214,7 @@ TEST(NodeEffects, CloneFollowsTheEffectRule)
     NiPointer<TestDynamicEffect> spLight = new TestDynamicEffect;
     spScene->AttachChild(spLight);
     spSubtree->AttachEffect(spLight);
-    spSubtree->AttachEffect(spLight);   // attaching twice keeps one entry
+    spSubtree->AttachEffect(spLight); // attaching twice keeps one entry
     EXPECT_EQ(spSubtree->GetEffectList().GetSize(), 1u);
 
     struct Case
@@ -223,7 +223,7 @@ TEST(NodeEffects, CloneFollowsTheEffectRule)
         unsigned int m_uiEffects;
     };
     for (Case kCase : {Case{NiCloningProcess::EFFECT_NONE, 0}, Case{NiCloningProcess::EFFECT_BOTH_CLONED, 0},
-             Case{NiCloningProcess::EFFECT_SHARE_SOURCE, 1}})
+                       Case{NiCloningProcess::EFFECT_SHARE_SOURCE, 1}})
     {
         NiCloningProcess kCloning;
         kCloning.m_eNodeEffectRule = kCase.m_iRule;
@@ -281,7 +281,7 @@ TEST_F(Scene, CullingSkipsWhatIsOutsideOrAppCulled)
     };
     const Case akCases[] = {
         {"camera behind both", 0.0f, false, 2},
-        {"camera between them", 10.0f, false, 1},    // left is behind the near plane
+        {"camera between them", 10.0f, false, 1}, // left is behind the near plane
         {"camera past both", 20.0f, false, 0},
         {"left culled by the application", 0.0f, true, 1},
     };

@@ -42,7 +42,7 @@ TEST(MainLibrary, StartUpRegistersOnlyBuiltClasses)
     ASSERT_TRUE(NiMainSDM::IsStarted());
     NiFixedStringTable* pkTable = NiFixedStringTable::Get();
     ASSERT_NE(pkTable, nullptr);
-    NiMainSDM::Init();   // a second start-up changes nothing
+    NiMainSDM::Init(); // a second start-up changes nothing
     EXPECT_EQ(NiFixedStringTable::Get(), pkTable);
     // The start-up tables and names of the frame-rendering and shadow code.
     EXPECT_NE(NiPoint3::GetSqrtTable(), nullptr);
@@ -114,7 +114,7 @@ TEST(FixedString, SharedRecordsAndCounts)
         NiFixedString kB("fixed string test");
         EXPECT_EQ(kA, kB);
         EXPECT_EQ(kA.GetHandle(), kB.GetHandle());
-        EXPECT_EQ(kA.GetRefCount(), 3u);   // the table's reference and two handles
+        EXPECT_EQ(kA.GetRefCount(), 3u); // the table's reference and two handles
         NiFixedString kFromHandle(kA.GetString());
         EXPECT_EQ(kFromHandle, kA);
         kA = kA;
@@ -169,7 +169,7 @@ TEST(ExtraData, SortedUniqueAndNamed)
     EXPECT_EQ(spNode->GetExtraDataSize(), 12u);
     for (unsigned int i = 1; i < spNode->GetExtraDataSize(); i++)
         EXPECT_LT(spNode->GetExtraDataAt(i - 1)->GetName().GetHandle(),
-            spNode->GetExtraDataAt(i)->GetName().GetHandle());
+                  spNode->GetExtraDataAt(i)->GetName().GetHandle());
     EXPECT_EQ(spNode->GetExtraData(NiFixedString("same")), spFirst);
     EXPECT_TRUE(spNode->RemoveExtraData(NiFixedString("same")));
     EXPECT_FALSE(spNode->RemoveExtraData(NiFixedString("same")));

@@ -9,7 +9,8 @@
 
 namespace
 {
-template <typename T> T* Array(std::initializer_list<T> kValues)
+template <typename T>
+T* Array(std::initializer_list<T> kValues)
 {
     T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
     size_t i = 0;
@@ -26,11 +27,11 @@ NifBytes GeometryPart(uint32_t uiVersion, uint16_t usVertices = 3)
     k.U8(1);
     for (uint16_t i = 0; i < usVertices && i < 3; i++)
         k.F32(i).F32(0).F32(0);
-    k.U16(0).U8(0);                          // data flags, no normals
-    k.F32(1).F32(0).F32(0).F32(1);           // bound
-    k.U8(0).U16(0x8000);                     // no colours; consistency
+    k.U16(0).U8(0);                // data flags, no normals
+    k.F32(1).F32(0).F32(0).F32(1); // bound
+    k.U8(0).U16(0x8000);           // no colours; consistency
     if (uiVersion >= NI_STREAM_VERSION(10, 3, 0, 7))
-        k.U32(0xFFFFFFFF);                   // additional data
+        k.U32(0xFFFFFFFF); // additional data
     return k;
 }
 
@@ -95,7 +96,7 @@ TEST(ParticlesData, BadCountsFailTheLoad)
     NifBytes kActive = GeometryPart(V);
     kActive.U8(0).U16(4).U8(0).U8(0).U8(0).U8(0);
     NifBytes kRadii = GeometryPart(V);
-    kRadii.U8(1).F32(1);   // three radii announced, one present
+    kRadii.U8(1).F32(1); // three radii announced, one present
     NifBytes kSlots = GeometryPart(V, 3000);
     const Case akCases[] = {
         {"more live particles than slots", kActive},
@@ -114,10 +115,10 @@ TEST(ParticlesData, BadCountsFailTheLoad)
 
 TEST(ParticlesData, RemovingMovesTheLastLiveParticle)
 {
-    NiParticlesDataPtr sp = new NiParticlesData(5,
-        Array<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}), nullptr,
-        Array<NiColorA>({{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 4, 4}}), nullptr,
-        Array<float>({0, 1, 2, 3, 4}), nullptr);
+    NiParticlesDataPtr sp =
+        new NiParticlesData(5, Array<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}), nullptr,
+                            Array<NiColorA>({{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 4, 4}}),
+                            nullptr, Array<float>({0, 1, 2, 3, 4}), nullptr);
     sp->GetRadii()[4] = 9.0f;
     EXPECT_EQ(sp->GetConsistency(), NiGeometryData::VOLATILE);
     EXPECT_EQ(sp->GetActiveVertexCount(), 5);
@@ -132,7 +133,7 @@ TEST(ParticlesData, RemovingMovesTheLastLiveParticle)
     sp->RemoveParticle(3);
     EXPECT_EQ(sp->GetActiveVertexCount(), 3);
     EXPECT_EQ(sp->GetVertices()[2], NiPoint3(2, 0, 0));
-    sp->RemoveParticle(3);   // no longer live
+    sp->RemoveParticle(3); // no longer live
     EXPECT_EQ(sp->GetActiveVertexCount(), 3);
 
     sp->SetActiveVertexCount(200);
@@ -143,8 +144,8 @@ TEST(ParticlesData, RemovingMovesTheLastLiveParticle)
 
 TEST(ParticlesData, ParticlesKeepTheirDataVolatile)
 {
-    NiParticlesPtr sp = new NiParticles(new NiParticlesData(1, Array<NiPoint3>({{0, 0, 0}}), nullptr, nullptr,
-        nullptr, nullptr, nullptr));
+    NiParticlesPtr sp = new NiParticles(
+        new NiParticlesData(1, Array<NiPoint3>({{0, 0, 0}}), nullptr, nullptr, nullptr, nullptr, nullptr));
     sp->GetModelData()->SetConsistency(NiGeometryData::STATIC);
     sp->SetDataConsistency(false);
     EXPECT_EQ(sp->GetModelData()->GetConsistency(), NiGeometryData::VOLATILE);

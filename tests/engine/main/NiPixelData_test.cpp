@@ -25,16 +25,13 @@ struct LevelCase
 };
 
 const LevelCase g_akLevelCases[] = {
-    {"FullChainRGBA32", 256, 64, &PF::RGBA32, 0, 9, 87388, 4},
-    {"Dxt1FiveByThree", 5, 3, &PF::DXT1, 1, 1, 16, 0},
-    {"Dxt5FiveByThree", 5, 3, &PF::DXT5, 1, 1, 32, 0},
-    {"Pal4ThreeByThree", 3, 3, &PF::PAL4, 1, 1, 4, 0},
+    {"FullChainRGBA32", 256, 64, &PF::RGBA32, 0, 9, 87388, 4}, {"Dxt1FiveByThree", 5, 3, &PF::DXT1, 1, 1, 16, 0},
+    {"Dxt5FiveByThree", 5, 3, &PF::DXT5, 1, 1, 32, 0},         {"Pal4ThreeByThree", 3, 3, &PF::PAL4, 1, 1, 4, 0},
     {"RGB24Single", 7, 5, &PF::RGB24, 1, 1, 105, 3},
 };
 
 class PixelDataLevels : public testing::TestWithParam<LevelCase>
-{
-};
+{};
 
 TEST_P(PixelDataLevels, FollowTheLevelRules)
 {
@@ -50,7 +47,10 @@ TEST_P(PixelDataLevels, FollowTheLevelRules)
 }
 
 // CTest and the failure reports name a case by its name, not by its bytes.
-void PrintTo(const LevelCase& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
+void PrintTo(const LevelCase& k, std::ostream* pkOs)
+{
+    *pkOs << k.m_pcName;
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, PixelDataLevels, testing::ValuesIn(g_akLevelCases),
                          [](const testing::TestParamInfo<LevelCase>& k) { return std::string(k.param.m_pcName); });
@@ -202,7 +202,7 @@ TEST(DXTDecoder, AlphaBlocksAndTable)
     ASSERT_TRUE(sp);
     EXPECT_EQ(sp->GetPixels()[3], 218);
     EXPECT_EQ(sp->GetPixels()[7], 36);
-    EXPECT_EQ(sp->GetPixels()[11], 255);   // index 0
+    EXPECT_EQ(sp->GetPixels()[11], 255); // index 0
 
     puc[0] = 0;
     puc[1] = 255;
@@ -217,8 +217,8 @@ TEST(DXTDecoder, AlphaBlocksAndTable)
     NiPixelData kSmall(2, 2, PF::DXT3);
     ASSERT_EQ(kSmall.GetFaceSizeInBytes(), 16u);
     uint8_t* pucSmall = kSmall.GetPixels();
-    pucSmall[0] = 0xF3;   // texel 0: 3 -> 51, texel 1: 15 -> 255
-    pucSmall[2] = 0x01;   // texel 4 (second row): 1 -> 17
+    pucSmall[0] = 0xF3; // texel 0: 3 -> 51, texel 1: 15 -> 255
+    pucSmall[2] = 0x01; // texel 4 (second row): 1 -> 17
     Block(pucSmall + 8, 0, 0, 0);
     sp = kDecoder.Decompress(&kSmall);
     ASSERT_TRUE(sp);
@@ -233,7 +233,7 @@ TEST(DXTDecoder, AlphaBlocksAndTable)
 TEST(DXTDecoder, PartialBlocksOfASixByFiveLevel)
 {
     NiPixelData kSrc(6, 5, PF::DXT1);
-    ASSERT_EQ(kSrc.GetFaceSizeInBytes(), 32u);   // four blocks
+    ASSERT_EQ(kSrc.GetFaceSizeInBytes(), 32u); // four blocks
     const uint16_t ac[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
     for (int i = 0; i < 4; i++)
         Block(kSrc.GetPixels() + 8 * i, ac[i], 0, 0);
@@ -241,10 +241,10 @@ TEST(DXTDecoder, PartialBlocksOfASixByFiveLevel)
     NiPixelDataPtr sp = kDecoder.Decompress(&kSrc);
     ASSERT_TRUE(sp);
     auto At = [&](int x, int y) { return sp->GetPixels() + (y * 6 + x) * 4; };
-    EXPECT_EQ(At(3, 3)[0], 248);   // block 0: red
-    EXPECT_EQ(At(5, 0)[1], 252);   // block 1: green, texels 4 and 5
-    EXPECT_EQ(At(0, 4)[2], 248);   // block 2: blue, the one row of the second block row
-    EXPECT_EQ(At(5, 4)[0], 248);   // block 3: white
+    EXPECT_EQ(At(3, 3)[0], 248); // block 0: red
+    EXPECT_EQ(At(5, 0)[1], 252); // block 1: green, texels 4 and 5
+    EXPECT_EQ(At(0, 4)[2], 248); // block 2: blue, the one row of the second block row
+    EXPECT_EQ(At(5, 4)[0], 248); // block 3: white
     EXPECT_EQ(At(5, 4)[1], 252);
 }
 
@@ -256,7 +256,7 @@ struct ConvertCase
     std::vector<uint8_t> m_kSrcPixel;
     const PF* m_pkDest;
     bool m_bCan;
-    std::vector<uint8_t> m_kExpected;   // empty: the conversion fails
+    std::vector<uint8_t> m_kExpected; // empty: the conversion fails
 };
 
 std::vector<ConvertCase> ConvertCases()
@@ -279,8 +279,7 @@ std::vector<ConvertCase> ConvertCases()
 }
 
 class ImageConversion : public testing::TestWithParam<ConvertCase>
-{
-};
+{};
 
 TEST_P(ImageConversion, ConvertsOnePixel)
 {
@@ -302,7 +301,10 @@ TEST_P(ImageConversion, ConvertsOnePixel)
 }
 
 // CTest and the failure reports name a case by its name, not by its bytes.
-void PrintTo(const ConvertCase& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
+void PrintTo(const ConvertCase& k, std::ostream* pkOs)
+{
+    *pkOs << k.m_pcName;
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, ImageConversion, testing::ValuesIn(ConvertCases()),
                          [](const testing::TestParamInfo<ConvertCase>& k) { return std::string(k.param.m_pcName); });
@@ -385,7 +387,7 @@ TEST(ImageConverter, CompressedSourcesAndBumpMaps)
     ASSERT_TRUE(spBump);
     for (int y = 0; y < 4; y++)
     {
-        EXPECT_EQ(spBump->GetPixels()[4 * y], 0);    // U: one pixel wide
+        EXPECT_EQ(spBump->GetPixels()[4 * y], 0); // U: one pixel wide
         EXPECT_EQ(spBump->GetPixels()[4 * y + 1], 10);
     }
 }

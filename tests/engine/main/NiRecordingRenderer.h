@@ -37,23 +37,23 @@ public:
     bool IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*) override { return m_bDepthCompatible; }
     NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override { return m_pkDefaultDepth; }
     const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int uiDepth,
-        unsigned int uiStencil) const override
+                                                       unsigned int uiStencil) const override
     {
-        const_cast<NiRecordingRenderer*>(this)->m_kCalls.push_back(
-            "FindDepth " + std::to_string(uiDepth) + " " + std::to_string(uiStencil));
+        const_cast<NiRecordingRenderer*>(this)->m_kCalls.push_back("FindDepth " + std::to_string(uiDepth) + " " +
+                                                                   std::to_string(uiStencil));
         return m_pkDepthFormat;
     }
     using NiRenderer::FindClosestDepthStencilFormat;
     unsigned int GetMaxBuffersPerRenderTargetGroup() const override { return m_uiMaxBuffers; }
     void PurgeScreenTextureRendererData(NiScreenTexture*) override { m_kCalls.push_back("PurgeScreenTexture"); }
     bool FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, unsigned int uiX,
-        unsigned int uiY) override
+                  unsigned int uiY) override
     {
         m_kCalls.push_back("FastCopy " + std::to_string(uiX) + " " + std::to_string(uiY));
         return true;
     }
     bool Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, const NiRect<unsigned int>*,
-        unsigned int uiFilter) override
+              unsigned int uiFilter) override
     {
         m_kCalls.push_back("Copy " + std::to_string(uiFilter));
         return true;
@@ -98,7 +98,7 @@ public:
     }
     bool UnLockDynamicTexture(NiTexture::RendererData* pkData) override { return pkData != nullptr; }
     bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
-        unsigned int uiMSAA) override
+                                        unsigned int uiMSAA) override
     {
         m_kCalls.push_back("CreateDepthStencil " + std::to_string(uiMSAA));
         if (m_bCreateResult)

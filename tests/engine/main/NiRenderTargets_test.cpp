@@ -40,8 +40,8 @@ TEST(RenderedTexture, SizesAndNonPowerOfTwoSupport)
         unsigned int m_uiWidth, m_uiHeight, m_uiFlags;
         bool m_bCreated;
     };
-    const Case akCases[] = {{256, 256, 0, true}, {256, 256, 0x4, true}, {300, 200, 0, false}, {300, 200, 0x4, true},
-        {300, 200, 0x8, true}, {0, 64, 0, false}, {64, 128, 0x2, true}, {100, 64, 0x1, false}};
+    const Case akCases[] = {{256, 256, 0, true},   {256, 256, 0x4, true}, {300, 200, 0, false}, {300, 200, 0x4, true},
+                            {300, 200, 0x8, true}, {0, 64, 0, false},     {64, 128, 0x2, true}, {100, 64, 0x1, false}};
     NiPointer<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
     for (const Case& c : akCases)
     {
@@ -79,14 +79,14 @@ TEST(RenderTargetGroup, CreationLimits)
 
     NiRenderTargetGroupPtr spGroup = NiRenderTargetGroup::Create(2, spRenderer);
     ASSERT_TRUE(spGroup);
-    EXPECT_EQ(spGroup->GetWidth(0), 0u);   // empty slot
+    EXPECT_EQ(spGroup->GetWidth(0), 0u); // empty slot
     EXPECT_EQ(spGroup->GetPixelFormat(0), nullptr);
     EXPECT_EQ(spGroup->GetDepthStencilWidth(), 0u);
     Ni2DBufferPtr spBuffer = Ni2DBuffer::Create(128, 64);
     EXPECT_TRUE(spGroup->AttachBuffer(spBuffer, 1));
     EXPECT_EQ(spGroup->GetWidth(1), 128u);
     EXPECT_EQ(spGroup->GetHeight(1), 64u);
-    EXPECT_EQ(spGroup->GetPixelFormat(1), nullptr);   // no renderer data yet
+    EXPECT_EQ(spGroup->GetPixelFormat(1), nullptr); // no renderer data yet
     EXPECT_EQ(spGroup->GetWidth(5), 0u);
     EXPECT_EQ(spGroup->GetBuffer(5), nullptr);
 
@@ -129,7 +129,7 @@ TEST(RenderTargetGroup, SingleBufferFormsAndDepthBuffers)
     spRenderer->m_bDepthCompatible = true;
 
     // A compatible depth buffer asks for 32 depth and 8 stencil bits.
-    EXPECT_EQ(NiDepthStencilBuffer::CreateCompatible(pkColor, spRenderer), nullptr);   // no format found
+    EXPECT_EQ(NiDepthStencilBuffer::CreateCompatible(pkColor, spRenderer), nullptr); // no format found
     EXPECT_TRUE(Called(*spRenderer, "FindDepth 32 8"));
     spRenderer->m_pkDepthFormat = &kDepth;
     NiRenderTargetGroupPtr spMade = NiRenderTargetGroup::Create(pkColor, spRenderer, false, true);
@@ -172,7 +172,7 @@ TEST(RenderTargetGroup, BufferCopiesNeedRendererDataOnBothSides)
 
 TEST(DynamicTexture, CreationLockAndSize)
 {
-    EXPECT_EQ(NiDynamicTexture::Create(64, 64), nullptr);   // no renderer
+    EXPECT_EQ(NiDynamicTexture::Create(64, 64), nullptr); // no renderer
     NiPointer<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
     EXPECT_EQ(NiDynamicTexture::Create(100, 64), nullptr);
     spRenderer->m_uiFlags = 0x8;
@@ -192,7 +192,7 @@ TEST(SourceCubeMap, CreationAndRendererData)
 {
     {
         NiSourceCubeMapPtr sp = NiSourceCubeMap::Create(NiFixedString("sky.dds"), nullptr);
-        ASSERT_TRUE(sp);   // no renderer asked: kept even without an image
+        ASSERT_TRUE(sp); // no renderer asked: kept even without an image
         EXPECT_STREQ(sp->GetFilename().GetString(), "sky.dds");
         EXPECT_TRUE(sp->CreateRendererData());
     }
@@ -215,9 +215,9 @@ TEST(SourceCubeMap, FacesAreAssembledWhenTheyAgree)
         memset(aspFaces[i]->GetPixels(), int(i + 1), aspFaces[i]->GetTotalSizeInBytes());
         apkFaces[i] = aspFaces[i];
     }
-    aspFaces[3] = new NiPixelData(8, 8, NiPixelFormat::RGBA32, 0);   // another size: left empty
+    aspFaces[3] = new NiPixelData(8, 8, NiPixelFormat::RGBA32, 0); // another size: left empty
     apkFaces[3] = aspFaces[3];
-    apkFaces[5] = nullptr;                                          // a face that failed to load
+    apkFaces[5] = nullptr; // a face that failed to load
     NiPixelDataPtr spCube = NiSourceCubeMap::AssembleFaces(apkFaces);
     ASSERT_TRUE(spCube);
     EXPECT_EQ(spCube->GetNumFaces(), 6u);

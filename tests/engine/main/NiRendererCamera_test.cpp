@@ -12,7 +12,8 @@
 
 namespace
 {
-template <typename T> T* NewArray(const std::initializer_list<T>& kValues)
+template <typename T>
+T* NewArray(const std::initializer_list<T>& kValues)
 {
     T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
     size_t i = 0;
@@ -30,7 +31,7 @@ class CameraRenderer : public NiRecordingRenderer
 {
 public:
     void Do_GetCameraData(NiPoint3& kLoc, NiPoint3& kDir, NiPoint3& kUp, NiPoint3& kRight, NiFrustum& kFrustum,
-        NiRect<float>& kPort) override
+                          NiRect<float>& kPort) override
     {
         kLoc = NiPoint3(5, 6, 7);
         kDir = NiPoint3(0, 0, -1);
@@ -85,14 +86,14 @@ TEST(NiRendererCamera, ReadsTheCurrentCameraIntoWorldAndLocalTransforms)
 TEST(NiRendererCamera, BatchDrawsTakeTheGeometryStatesInsideAGroup)
 {
     CameraRenderer kRenderer;
-    NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
-        NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+    NiTriShapePtr spShape =
+        new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
     NiTriStripsPtr spStrips = new NiTriStrips(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2, 1,
-        NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 3, 2}));
+                                              NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 3, 2}));
     NiPropertyStatePtr spState = new NiPropertyState;
     spShape->SetPropertyState(spState);
 
-    kRenderer.BatchRenderShape(spShape);  // no frame: nothing drawn
+    kRenderer.BatchRenderShape(spShape); // no frame: nothing drawn
     EXPECT_TRUE(kRenderer.m_apkDrawn.empty());
 
     NiRenderTargetGroupPtr spGroup = NiRenderTargetGroup::Create(1, &kRenderer);

@@ -22,7 +22,7 @@ public:
         return reinterpret_cast<NiRenderTargetGroup*>(const_cast<TestRenderer*>(this));
     }
     const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int uiDepth,
-        unsigned int uiStencil) const override
+                                                       unsigned int uiStencil) const override
     {
         m_uiLastDepth = uiDepth;
         m_uiLastStencil = uiStencil;
@@ -64,7 +64,7 @@ TEST(Renderer, SingletonFollowsTheObject)
         EXPECT_EQ(spRenderer->GetDefaultMaterial(), spRenderer->GetInitialDefaultMaterial());
     }
     EXPECT_EQ(NiRenderer::GetRenderer(), nullptr);
-    NiRenderer::RemoveEffect(nullptr);   // no renderer: nothing happens
+    NiRenderer::RemoveEffect(nullptr); // no renderer: nothing happens
 }
 
 TEST(Renderer, FrameStates)
@@ -100,7 +100,7 @@ TEST(Renderer, FrameStates)
 TEST(Renderer, RenderTargetGroupsHoldTheLock)
 {
     NiPointer<TestRenderer> spRenderer = new TestRenderer;
-    EXPECT_FALSE(spRenderer->BeginUsingDefaultRenderTargetGroup(7));   // no frame
+    EXPECT_FALSE(spRenderer->BeginUsingDefaultRenderTargetGroup(7)); // no frame
     ASSERT_TRUE(spRenderer->BeginFrame());
     EXPECT_FALSE(spRenderer->BeginUsingRenderTargetGroup(nullptr, 7));
     EXPECT_EQ(spRenderer->m_iLocks, 0);
@@ -139,7 +139,7 @@ TEST(Renderer, DefaultsOfTheBase)
     EXPECT_FALSE(spRenderer->PrecacheGeometry(nullptr, 0, 0));
     EXPECT_FALSE(spRenderer->SaveScreenShot("x", 0));
     spRenderer->SetDefaultProgramCache(nullptr);
-    EXPECT_EQ(spRenderer->m_iCacheFlags, 0xE);   // 1, 1, 1 and 0
+    EXPECT_EQ(spRenderer->m_iCacheFlags, 0xE); // 1, 1, 1 and 0
     EXPECT_EQ(spRenderer->m_pcCacheDir, nullptr);
 }
 } // namespace

@@ -126,26 +126,26 @@ TEST(ScreenElementsData, SettersCheckHandlesVerticesAndArrays)
         {"vertex -1", [](NiScreenElementsData& k, int h) { return k.SetVertex(h, -1, NiPoint2(1, 1)); }, false, false},
         {"rectangle", [](NiScreenElementsData& k, int h) { return k.SetRectangle(h, 0, 0, 1, 1); }, true, false},
         {"normals (none held)",
-            [](NiScreenElementsData& k, int h) {
-                NiPoint3 n(0, 0, 1);
-                return k.SetNormals(h, n, n, n, n);
-            },
-            false, false},
+         [](NiScreenElementsData& k, int h) {
+             NiPoint3 n(0, 0, 1);
+             return k.SetNormals(h, n, n, n, n);
+         },
+         false, false},
         {"one colour", [](NiScreenElementsData& k, int h) { return k.SetColors(h, NiColorA(1, 1, 1, 1)); }, true, true},
         {"four colours",
-            [](NiScreenElementsData& k, int h) {
-                NiColorA c(1, 1, 1, 1);
-                return k.SetColors(h, c, c, c, c);
-            },
-            true, false},
+         [](NiScreenElementsData& k, int h) {
+             NiColorA c(1, 1, 1, 1);
+             return k.SetColors(h, c, c, c, c);
+         },
+         true, false},
         {"colour of vertex 2", [](NiScreenElementsData& k, int h) { return k.SetColor(h, 2, NiColorA(1, 1, 1, 1)); },
-            true, true},
+         true, true},
         {"texture set 0", [](NiScreenElementsData& k, int h) { return k.SetTextureCoord(h, 1, 0, NiPoint2(1, 1)); },
-            true, true},
+         true, true},
         {"texture set 1", [](NiScreenElementsData& k, int h) { return k.SetTextureCoord(h, 1, 1, NiPoint2(1, 1)); },
-            false, false},
+         false, false},
         {"texture rectangle", [](NiScreenElementsData& k, int h) { return k.SetTextures(h, 0, 0, 0, 1, 1); }, true,
-            false},
+         false},
     };
     for (const Case& k : akCases)
     {
@@ -159,7 +159,7 @@ TEST(ScreenElementsData, SettersCheckHandlesVerticesAndArrays)
         if (!k.m_bOnTriangle && std::string(k.m_pcName) == "rectangle")
         {
             EXPECT_EQ(std::vector<NiPoint3>(kData.GetVertices() + 4, kData.GetVertices() + 7),
-                std::vector<NiPoint3>(kBefore.begin() + 4, kBefore.end()));
+                      std::vector<NiPoint3>(kBefore.begin() + 4, kBefore.end()));
         }
     }
     (void)kC;
@@ -230,7 +230,7 @@ TEST(ScreenElementsData, InsertStopsAtTheSixteenBitLimits)
 
     // 21845 triangles fill the 16-bit index list.
     NiScreenElementsData kIndices(false, false, 1, 1, 1024, 1024, 1024, 1, 8192);
-    EXPECT_EQ(kIndices.Insert(255), 0);            // a fan of 253 triangles
+    EXPECT_EQ(kIndices.Insert(255), 0); // a fan of 253 triangles
     for (int i = 1; i < 86; i++)
         ASSERT_EQ(kIndices.Insert(255), i);
     EXPECT_EQ(kIndices.GetTriangleCount(), 86u * 253);

@@ -100,7 +100,8 @@ TEST(ScreenGeometryData, LastElementDifferenceIsNoticed)
 {
     NiPointer<TestScreenGeometryData> spA = new TestScreenGeometryData;
     NiPointer<TestScreenGeometryData> spB = new TestScreenGeometryData;
-    for (TestScreenGeometryData* pk : {static_cast<TestScreenGeometryData*>(spA), static_cast<TestScreenGeometryData*>(spB)})
+    for (TestScreenGeometryData* pk :
+         {static_cast<TestScreenGeometryData*>(spA), static_cast<TestScreenGeometryData*>(spB)})
     {
         pk->Fill(0, 4, true, 1, 1.0f);
         // slot 1 stays empty
@@ -181,24 +182,24 @@ TEST(ScreenPolygon, LoadsWithoutTextureCoordinatesAndLinksItsProperty)
     NifBytes k;
     k.Header(NI_STREAM_VERSION(20, 3, 0, 9), 2);
     k.U16(2).Str("NiScreenPolygon").Str("NiAlphaProperty");
-    k.U16(0).U16(1);                         // block types
-    k.U32(0).U32(0);                         // block sizes: filled below
+    k.U16(0).U16(1); // block types
+    k.U32(0).U32(0); // block sizes: filled below
     size_t stSizes = k.Bytes().size() - 8;
-    k.U32(0).U32(0);                         // strings, max length
-    k.U32(0);                                // groups
+    k.U32(0).U32(0); // strings, max length
+    k.U32(0);        // groups
     size_t stStart = k.Bytes().size();
     k.U16(4);
     for (int i = 0; i < 4; i++)
         k.F32(float(i)).F32(0).F32(0);
-    k.U8(0);                                 // no texture coordinates
+    k.U8(0); // no texture coordinates
     k.U8(1);
     for (int i = 0; i < 4; i++)
         k.F32(1).F32(0.5f).F32(0.25f).F32(1);
-    k.U32(2).U32(1).U32(0xFFFFFFFF);         // two links: the alpha property and none
+    k.U32(2).U32(1).U32(0xFFFFFFFF); // two links: the alpha property and none
     size_t stMiddle = k.Bytes().size();
-    k.U32(0xFFFFFFFF).U32(0).U32(0xFFFFFFFF).U16(0x00ED).U8(0);   // alpha: name, extra, controller, flags, test ref
+    k.U32(0xFFFFFFFF).U32(0).U32(0xFFFFFFFF).U16(0x00ED).U8(0); // alpha: name, extra, controller, flags, test ref
     size_t stEnd = k.Bytes().size();
-    k.U32(1).U32(0);                         // roots
+    k.U32(1).U32(0); // roots
     auto PutU32 = [&](size_t stAt, uint32_t ui) {
         for (int i = 0; i < 4; i++)
             k.Bytes()[stAt + i] = static_cast<uint8_t>(ui >> (8 * i));

@@ -42,15 +42,15 @@ NifBytes PersistentFile(uint32_t uiVersion, const NifBytes& kBody)
     k.U16(1).Str("NiPersistentSrcTextureRendererData").U16(0);
     if (uiVersion >= NI_STREAM_VERSION(20, 2, 0, 5))
         k.U32(static_cast<uint32_t>(kBody.Size()));
-    k.U32(0).U32(0);   // strings
-    k.U32(0);          // groups
+    k.U32(0).U32(0); // strings
+    k.U32(0);        // groups
     k.Bytes().insert(k.Bytes().end(), kBody.Data(), kBody.Data() + kBody.Size());
     return k.U32(1).U32(0);
 }
 
 // The record body: an RGBA32 pixel format, no palette, and the given level table.
-NifBytes PersistentBody(uint32_t uiVersion, uint32_t uiLevels, uint32_t uiWidth, uint32_t uiFaceSize,
-    uint32_t uiFaces, uint32_t uiPixelBytes)
+NifBytes PersistentBody(uint32_t uiVersion, uint32_t uiLevels, uint32_t uiWidth, uint32_t uiFaceSize, uint32_t uiFaces,
+                        uint32_t uiPixelBytes)
 {
     NifBytes k;
     // Pixel format: format, bits, renderer hint, extra data, flags, tiling, sRGB (from
@@ -60,8 +60,8 @@ NifBytes PersistentBody(uint32_t uiVersion, uint32_t uiLevels, uint32_t uiWidth,
         k.U8(0);
     for (uint32_t c = 0; c < 4; c++)
         k.U32(c).U32(0).U8(8).U8(0);
-    k.U32(0xFFFFFFFF);                  // palette
-    k.U32(uiLevels).U32(4);             // levels, stride
+    k.U32(0xFFFFFFFF);      // palette
+    k.U32(uiLevels).U32(4); // levels, stride
     for (uint32_t i = 0; i < uiLevels && i < 20; i++)
         k.U32(uiWidth).U32(uiWidth).U32(0);
     k.U32(uiFaceSize);
@@ -82,7 +82,7 @@ TEST(ScreenTexture, RoundTripAndCapacity)
     EXPECT_EQ(sp->GetRevisionID(), NiScreenTexture::EVERYTHING_MASK);
     sp->AddNewScreenRect(0, 0, 1, 1, 0, 0);
     EXPECT_EQ(sp->GetCapacity(), 4u);
-    sp->SetCapacity(1);   // never below the count
+    sp->SetCapacity(1); // never below the count
     EXPECT_EQ(sp->GetCapacity(), 3u);
 
     NiStream kLoad;
@@ -93,7 +93,7 @@ TEST(ScreenTexture, RoundTripAndCapacity)
     EXPECT_TRUE(sp->IsEqual(pkLoaded));
     EXPECT_EQ(pkLoaded->GetScreenRect(0).m_sPixTop, -10);
     EXPECT_EQ(pkLoaded->GetScreenRect(0).m_kColor, NiColorA(1, 0.5f, 0.25f, 1));
-    EXPECT_EQ(pkLoaded->GetRevisionID(), 0u);   // change flags are not streamed
+    EXPECT_EQ(pkLoaded->GetRevisionID(), 0u); // change flags are not streamed
     ASSERT_TRUE(pkLoaded->GetTexturingProperty());
     EXPECT_EQ(pkLoaded->GetTexturingProperty()->GetBaseClampMode(), NiTexturingProperty::CLAMP_S_CLAMP_T);
 }
@@ -127,7 +127,7 @@ TEST(ScreenTexture, CloneSharesThePropertyAndDestructionPurges)
 {
     NiPointer<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
     NiScreenTexturePtr sp = TwoRects();
-    NiObjectPtr spCopy = sp->Clone();   // once: the cast macro names its argument twice
+    NiObjectPtr spCopy = sp->Clone(); // once: the cast macro names its argument twice
     NiScreenTexturePtr spClone = NiDynamicCast(NiScreenTexture, static_cast<NiObject*>(spCopy));
     spCopy = nullptr;
     ASSERT_TRUE(spClone);
@@ -170,8 +170,7 @@ TEST(PersistentTextureData, OldFilesRepeatTheFaceSize)
     NiStream kStream;
     NifBytes kFile = PersistentFile(uiOld, PersistentBody(uiOld, 1, 2, 16, 2, 32));
     ASSERT_TRUE(kStream.Load(kFile.Data(), kFile.Size())) << kStream.GetLastErrorMessage();
-    NiPersistentSrcTextureRendererData* pk =
-        NiDynamicCast(NiPersistentSrcTextureRendererData, kStream.GetObjectAt(0));
+    NiPersistentSrcTextureRendererData* pk = NiDynamicCast(NiPersistentSrcTextureRendererData, kStream.GetObjectAt(0));
     ASSERT_NE(pk, nullptr);
     EXPECT_EQ(pk->GetPadOffsetInBytes(), 16u);
     EXPECT_EQ(pk->GetNumFaces(), 2u);
@@ -184,7 +183,7 @@ TEST(PersistentTextureData, OldFilesRepeatTheFaceSize)
     ASSERT_TRUE(spAgain) << kAgain.GetLastErrorMessage();
     EXPECT_TRUE(pk->IsEqual(spAgain));
     EXPECT_EQ(static_cast<NiPersistentSrcTextureRendererData*>(static_cast<NiObject*>(spAgain))->GetPadOffsetInBytes(),
-        16u);
+              16u);
 }
 
 TEST(PersistentTextureData, BadLevelTablesFailTheLoad)
@@ -196,20 +195,20 @@ TEST(PersistentTextureData, BadLevelTablesFailTheLoad)
         bool m_bLoads = false;
     };
     const Case akCases[] = {
-        {1, 2, 16, 6, 96, true},   // a sound cube map
-        {16, 1, 4, 1, 4},          // more levels than the table holds
-        {0, 1, 4, 1, 4},           // no level
-        {1, 2, 16, 0, 0},          // no face
-        {1, 2, 16, 7, 112},        // more than six faces
-        {1, 4, 16, 1, 16},         // a level larger than its face
-        {1, 2, 16, 1, 8},          // fewer pixel bytes than declared
-        {1, 2, 0x40000000, 6, 0},  // faces beyond the size limit
+        {1, 2, 16, 6, 96, true},  // a sound cube map
+        {16, 1, 4, 1, 4},         // more levels than the table holds
+        {0, 1, 4, 1, 4},          // no level
+        {1, 2, 16, 0, 0},         // no face
+        {1, 2, 16, 7, 112},       // more than six faces
+        {1, 4, 16, 1, 16},        // a level larger than its face
+        {1, 2, 16, 1, 8},         // fewer pixel bytes than declared
+        {1, 2, 0x40000000, 6, 0}, // faces beyond the size limit
     };
     for (const Case& c : akCases)
     {
         NiStream kStream;
-        NifBytes kFile = PersistentFile(uiNew,
-            PersistentBody(uiNew, c.m_uiLevels, c.m_uiWidth, c.m_uiFaceSize, c.m_uiFaces, c.m_uiPixelBytes));
+        NifBytes kFile = PersistentFile(
+            uiNew, PersistentBody(uiNew, c.m_uiLevels, c.m_uiWidth, c.m_uiFaceSize, c.m_uiFaces, c.m_uiPixelBytes));
         EXPECT_EQ(kStream.Load(kFile.Data(), kFile.Size()), c.m_bLoads) << c.m_uiLevels << " " << c.m_uiFaces;
         EXPECT_EQ(kStream.GetLastError(), c.m_bLoads ? 0u : static_cast<unsigned int>(NiStream::FILE_CORRUPT));
     }
@@ -217,8 +216,8 @@ TEST(PersistentTextureData, BadLevelTablesFailTheLoad)
 
 TEST(PersistentTextureData, SourceTexturesLinkIt)
 {
-    NiSourceTexturePtr sp = NiSourceTexture::Create(NiFixedString("baked.dds"), NiTexture::ms_kDefaultPrefs, false,
-        true);
+    NiSourceTexturePtr sp =
+        NiSourceTexture::Create(NiFixedString("baked.dds"), NiTexture::ms_kDefaultPrefs, false, true);
     ASSERT_TRUE(sp);
     NiPersistentSrcTextureRendererDataPtr spData = new NiPersistentSrcTextureRendererData;
     ASSERT_TRUE(spData->AllocateData(1, 1, 64));
@@ -235,6 +234,6 @@ TEST(PersistentTextureData, SourceTexturesLinkIt)
     ASSERT_NE(pkLoaded->GetPersistentRendererData(), nullptr);
     EXPECT_EQ(pkLoaded->GetSourcePixelData(), nullptr);
     EXPECT_TRUE(sp->IsEqual(pkLoaded));
-    pkLoaded->LoadPixelDataFromFile();   // persistent data stands in for the file
+    pkLoaded->LoadPixelDataFromFile(); // persistent data stands in for the file
     EXPECT_EQ(pkLoaded->GetSourcePixelData(), nullptr);
 }

@@ -15,7 +15,10 @@ protected:
     void RemoveAllLibraries() override { m_iLibraries++; }
 };
 
-unsigned int Parser(const char*, NiRenderer*, const char*, bool) { return 0; }
+unsigned int Parser(const char*, NiRenderer*, const char*, bool)
+{
+    return 0;
+}
 } // namespace
 
 TEST(NiShaderFactory, AccessPointsNeedAFactory)

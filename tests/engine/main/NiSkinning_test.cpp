@@ -46,17 +46,16 @@ struct TwoBoneMesh
         pkBones[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{0, 1.0f}, {1, 0.5f}});
         pkBones[0].m_kBound.SetCenterAndRadius(NiPoint3(0, 0, 0), 1.0f);
         pkBones[1].m_usVerts = 2;
-        pkBones[1].m_pkBoneVertData =
-            NewArray<NiSkinData::VertexWeight>({{1, 0.5f}, {usVertexOfBone1, 1.0f}});
+        pkBones[1].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{1, 0.5f}, {usVertexOfBone1, 1.0f}});
         pkBones[1].m_kBound.SetCenterAndRadius(NiPoint3(1, 0, 0), 1.0f);
         NiSkinDataPtr spData = new NiSkinData(2, pkBones, NiTransform());
 
-        NiAVObject** ppkBones = new NiAVObject*[2]{m_spBones[0], m_spBones[1]};
+        NiAVObject** ppkBones = new NiAVObject* [2] { m_spBones[0], m_spBones[1] };
         m_spSkin = new NiSkinInstance(spData, m_spRoot, ppkBones);
 
         m_spShape = new NiTriShape(3, NewArray<NiPoint3>({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}),
-            NewArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {1, 0, 0}}), nullptr, nullptr, 0, 0, 1,
-            NewArray<unsigned short>({0, 1, 2}));
+                                   NewArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {1, 0, 0}}), nullptr, nullptr, 0, 0, 1,
+                                   NewArray<unsigned short>({0, 1, 2}));
         m_spShape->SetSkinInstance(m_spSkin);
         m_spRoot->AttachChild(m_spShape);
         m_spRoot->Update(0.0f);
@@ -92,8 +91,8 @@ TEST(NiSkinning, TwoBonesDeformInSoftware)
     TwoBoneMesh kMesh;
     NiGeometryData* pkData = kMesh.m_spShape->GetModelData();
     NiPoint3 akPos[3], akNorm[3];
-    kMesh.m_spSkin->Deform(pkData->GetVertices(), pkData->GetNormals(), 3, akPos, akNorm, nullptr,
-        nullptr, sizeof(NiPoint3));
+    kMesh.m_spSkin->Deform(pkData->GetVertices(), pkData->GetNormals(), 3, akPos, akNorm, nullptr, nullptr,
+                           sizeof(NiPoint3));
     ExpectNear(akPos[0], NiPoint3(0, 0, 0), "vertex on bone 0");
     // Half of (0,0,0) and half of bone 1's image of the origin, (2,0,0).
     ExpectNear(akPos[1], NiPoint3(1, 0, 0), "vertex shared by both bones");
@@ -107,8 +106,8 @@ TEST(NiSkinning, TwoBonesDeformInSoftware)
     kMesh.m_spRoot->SetTranslate(NiPoint3(5, 0, 0));
     kMesh.m_spRoot->Update(0.0f);
     float afOut[3 * 4] = {};
-    kMesh.m_spSkin->Deform(pkData->GetVertices(), nullptr, 3,
-        reinterpret_cast<NiPoint3*>(afOut), nullptr, nullptr, nullptr, 16);
+    kMesh.m_spSkin->Deform(pkData->GetVertices(), nullptr, 3, reinterpret_cast<NiPoint3*>(afOut), nullptr, nullptr,
+                           nullptr, 16);
     ExpectNear(*reinterpret_cast<NiPoint3*>(&afOut[8]), NiPoint3(1, 0, 0), "bind pose");
     ExpectNear(*reinterpret_cast<NiPoint3*>(&afOut[4]), NiPoint3(0, 0, 0), "bind pose");
 }
@@ -160,13 +159,16 @@ struct BoneStrip
         for (unsigned int q = 0; q < uiQuads; q++)
         {
             unsigned short a = static_cast<unsigned short>(2 * q);
-            unsigned short aus[6] = {a, static_cast<unsigned short>(a + 2), static_cast<unsigned short>(a + 1),
-                static_cast<unsigned short>(a + 1), static_cast<unsigned short>(a + 2),
-                static_cast<unsigned short>(a + 3)};
+            unsigned short aus[6] = {a,
+                                     static_cast<unsigned short>(a + 2),
+                                     static_cast<unsigned short>(a + 1),
+                                     static_cast<unsigned short>(a + 1),
+                                     static_cast<unsigned short>(a + 2),
+                                     static_cast<unsigned short>(a + 3)};
             std::copy(aus, aus + 6, pus + 6 * q);
         }
-        m_spData = new NiTriShapeData(static_cast<unsigned short>(uiVerts), pkV, nullptr, nullptr,
-            nullptr, 0, 0, static_cast<unsigned short>(2 * uiQuads), pus);
+        m_spData = new NiTriShapeData(static_cast<unsigned short>(uiVerts), pkV, nullptr, nullptr, nullptr, 0, 0,
+                                      static_cast<unsigned short>(2 * uiQuads), pus);
 
         unsigned int uiBones = uiQuads + 2;
         NiSkinData::BoneData* pkBones = new NiSkinData::BoneData[uiBones];
@@ -283,7 +285,7 @@ TEST(NiSkinPartitions, SkinVertexDataAndConsistencyFollowThePartitions)
     struct Case
     {
         const char* name;
-        unsigned int uiQuads;       // bones = quads + 2
+        unsigned int uiQuads;        // bones = quads + 2
         unsigned int uiBonesPerPart; // 0: no partition
         bool bWeights;
         bool bIndices;

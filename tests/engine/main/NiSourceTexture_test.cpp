@@ -59,8 +59,7 @@ TEST(SourceTexture, LoadsItsFileThroughTheInstalledConverter)
     const std::string kPath = testing::TempDir() + "kestrava_tex.tga";
     {
         std::ofstream f(kPath, std::ios::binary);
-        const uint8_t auc[18 + 6] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x20,
-                                     30, 20, 10, 60, 50, 40};
+        const uint8_t auc[18 + 6] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x20, 30, 20, 10, 60, 50, 40};
         f.write(reinterpret_cast<const char*>(auc), sizeof(auc));
     }
     NiImageConverterPtr spOld = NiImageConverter::GetImageConverter();

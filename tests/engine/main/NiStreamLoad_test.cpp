@@ -28,8 +28,8 @@ struct Block
 
 // A whole file from its parts, with the layout of the given version.
 NifBytes BuildNif(uint32_t uiVersion, const std::vector<std::string>& kTypes, std::vector<Block> kBlocks,
-    const std::vector<std::string>& kStrings, const std::vector<uint32_t>& kTops,
-    const std::vector<uint32_t>& kGroups = {})
+                  const std::vector<std::string>& kStrings, const std::vector<uint32_t>& kTops,
+                  const std::vector<uint32_t>& kGroups = {})
 {
     NifBytes k;
     k.Header(uiVersion, static_cast<uint32_t>(kBlocks.size()));
@@ -90,14 +90,14 @@ NifBytes NestedNodes(unsigned int uiLevels, bool bParentsFirst)
 NifBytes ValidFile()
 {
     NifBytes kRoot;
-    kRoot.U32(0).U32(1).U32(2).U32(0xFFFFFFFF);   // name 0, one extra data (object 2), no controller
+    kRoot.U32(0).U32(1).U32(2).U32(0xFFFFFFFF); // name 0, one extra data (object 2), no controller
     kRoot.U16(0x000E).F32(1).F32(2).F32(3);
     kRoot.F32(1).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).F32(2);
     kRoot.U32(0).U32(0xFFFFFFFF).U32(1).U32(1).U32(0);
     NifBytes kExtra;
     kExtra.U32(1).U32(77);
     return BuildNif(V20_3_0_9, {"NiNode", "NiIntegerExtraData"},
-        {{0, kRoot}, {0, NodeRecord(0xFFFFFFFF, 0, {})}, {1, kExtra}}, {"root", "count"}, {0});
+                    {{0, kRoot}, {0, NodeRecord(0xFFFFFFFF, 0, {})}, {1, kExtra}}, {"root", "count"}, {0});
 }
 
 class StreamLoad : public testing::Test
@@ -119,13 +119,12 @@ TEST_F(StreamLoad, ValidFileBuildsTheGraph)
     EXPECT_STREQ(pkRoot->GetName().GetString(), "root");
     EXPECT_EQ(pkRoot->GetTranslate().z, 3.0f);
     EXPECT_EQ(pkRoot->GetScale(), 2.0f);
-    EXPECT_EQ(pkRoot->GetFlags(), 0x010E);   // every node carries 0x0100
+    EXPECT_EQ(pkRoot->GetFlags(), 0x010E); // every node carries 0x0100
     ASSERT_EQ(pkRoot->GetArrayCount(), 1u);
     ASSERT_NE(pkRoot->GetAt(0), nullptr);
     EXPECT_EQ(pkRoot->GetAt(0)->GetParent(), pkRoot);
     EXPECT_FALSE(pkRoot->GetAt(0)->GetName().Exists());
-    NiIntegerExtraData* pkExtra =
-        NiDynamicCast(NiIntegerExtraData, pkRoot->GetExtraData(NiFixedString("count")));
+    NiIntegerExtraData* pkExtra = NiDynamicCast(NiIntegerExtraData, pkRoot->GetExtraData(NiFixedString("count")));
     ASSERT_NE(pkExtra, nullptr);
     EXPECT_EQ(pkExtra->GetValue(), 77);
 }
@@ -187,14 +186,13 @@ TEST_F(StreamLoad, OldestLayoutReadsGroupIdsAndInlineNames)
     const size_t stControllerLink = 4 + 4 + 3 + 4;
     kBytes[stControllerLink] = 1;
     kBytes[stControllerLink + 1] = kBytes[stControllerLink + 2] = kBytes[stControllerLink + 3] = 0;
-    NifBytes kFile = BuildNif(V10_1_0_0, {"NiNode", "TestTimeController"},
-        {{0, kNode}, {1, kController}}, {}, {0});
+    NifBytes kFile = BuildNif(V10_1_0_0, {"NiNode", "TestTimeController"}, {{0, kNode}, {1, kController}}, {}, {0});
     ASSERT_TRUE(Load(kFile)) << m_kStream.GetLastErrorMessage();
     NiNode* pkRoot = Root();
     ASSERT_NE(pkRoot, nullptr);
     EXPECT_STREQ(pkRoot->GetName().GetString(), "old");
     EXPECT_EQ(pkRoot->GetTranslate().z, 5.0f);
-    EXPECT_EQ(pkRoot->GetFlags(), 0x0107);   // 0x0040 cleared before 20.0.0.4
+    EXPECT_EQ(pkRoot->GetFlags(), 0x0107); // 0x0040 cleared before 20.0.0.4
     NiTimeController* pkController = pkRoot->GetControllers();
     ASSERT_NE(pkController, nullptr);
     EXPECT_EQ(pkController->GetTarget(), pkRoot);
@@ -273,9 +271,9 @@ TEST_F(StreamLoad, SkippableUnknownClassIsSkippedBySize)
 {
     NifBytes kUnknown;
     kUnknown.U32(1).U32(2).U32(3);
-    NifBytes kFile = BuildNif(V20_3_0_9, {"NiNode", "NiSomethingNew"},
-        {{0, NodeRecord(0xFFFFFFFF, 0, {1, 2})}, {0x8001, kUnknown}, {0, NodeRecord(0xFFFFFFFF, 0, {})}}, {},
-        {0});
+    NifBytes kFile = BuildNif(
+        V20_3_0_9, {"NiNode", "NiSomethingNew"},
+        {{0, NodeRecord(0xFFFFFFFF, 0, {1, 2})}, {0x8001, kUnknown}, {0, NodeRecord(0xFFFFFFFF, 0, {})}}, {}, {0});
     ASSERT_TRUE(Load(kFile)) << m_kStream.GetLastErrorMessage();
     EXPECT_EQ(m_kStream.GetLastError(), 5u);
     EXPECT_STREQ(m_kStream.GetLastErrorMessage(), "NiSomethingNew: cannot find create function.");
@@ -319,10 +317,10 @@ TEST_F(StreamLoad, BigEndianFileIsSwapped)
     BE32(6);
     kFile.Raw("NiNode");
     BE16(0);
-    BE32(82);   // record size
-    BE32(0);    // strings
+    BE32(82); // record size
+    BE32(0);  // strings
     BE32(0);
-    BE32(0);    // groups
+    BE32(0); // groups
     BE32(0xFFFFFFFF);
     BE32(0);
     BE32(0xFFFFFFFF);
@@ -348,8 +346,8 @@ TEST_F(StreamLoad, BigEndianFileIsSwapped)
 
 TEST_F(StreamLoad, NullLinksResolveToNull)
 {
-    NifBytes kFile = BuildNif(V20_3_0_9, {"NiNode"}, {{0, NodeRecord(0xFFFFFFFF, 0, {0xFFFFFFFF})}}, {},
-        {0xFFFFFFFF, 0});
+    NifBytes kFile =
+        BuildNif(V20_3_0_9, {"NiNode"}, {{0, NodeRecord(0xFFFFFFFF, 0, {0xFFFFFFFF})}}, {}, {0xFFFFFFFF, 0});
     ASSERT_TRUE(Load(kFile));
     EXPECT_EQ(m_kStream.GetObjectAt(0), nullptr);
     ASSERT_NE(m_kStream.GetObjectAt(1), nullptr);
@@ -365,8 +363,8 @@ TEST_F(StreamLoad, EffectHeldByNoOneLeavesItsNodes)
     kNode.U16(0).F32(0).F32(0).F32(0);
     kNode.F32(1).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).F32(1);
     kNode.U32(0).U32(0xFFFFFFFF).U32(0).U32(2).U32(1).U32(1);
-    NifBytes kFile = BuildNif(V20_3_0_9, {"NiNode", "TestDynamicEffect"},
-        {{0, kNode}, {1, NodeRecord(0xFFFFFFFF, 0, {})}}, {}, {0});
+    NifBytes kFile =
+        BuildNif(V20_3_0_9, {"NiNode", "TestDynamicEffect"}, {{0, kNode}, {1, NodeRecord(0xFFFFFFFF, 0, {})}}, {}, {0});
     // The effect reads only its scene-object part; the record size skips the rest.
     ASSERT_TRUE(Load(kFile)) << m_kStream.GetLastErrorMessage();
     NiNode* pkRoot = Root();
@@ -384,8 +382,7 @@ TEST_F(StreamLoad, VertexWeightsAreDroppedAfterLinking)
     kNode.U16(0).F32(0).F32(0).F32(0);
     kNode.F32(1).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).F32(1);
     kNode.U32(0).U32(0xFFFFFFFF).U32(0).U32(0);
-    NifBytes kFile = BuildNif(V20_3_0_9, {"NiNode", "NiVertWeightsExtraData"}, {{0, kNode}, {1, NifBytes()}},
-        {}, {0});
+    NifBytes kFile = BuildNif(V20_3_0_9, {"NiNode", "NiVertWeightsExtraData"}, {{0, kNode}, {1, NifBytes()}}, {}, {0});
     ASSERT_TRUE(Load(kFile)) << m_kStream.GetLastErrorMessage();
     EXPECT_EQ(Root()->GetExtraDataSize(), 0u);
 }
@@ -408,11 +405,10 @@ TEST_F(StreamLoad, CorruptFilesFail)
         {"string index out of range", BuildNif(V20_3_0_9, {"NiNode"}, {{0, NodeRecord(5, 0, {})}}, {"a"}, {0})},
         {"node is its own child", BuildNif(V20_3_0_9, {"NiNode"}, {{0, NodeRecord(0xFFFFFFFF, 0, {0})}}, {}, {0})},
         {"nodes hold each other",
-         BuildNif(V20_3_0_9, {"NiNode"}, {{0, NodeRecord(0xFFFFFFFF, 0, {1})}, {0, NodeRecord(0xFFFFFFFF, 0, {0})}},
-             {}, {0})},
-        {"child of the wrong class",
-         BuildNif(V20_3_0_9, {"NiNode", "NiIntegerExtraData"},
-             {{0, NodeRecord(0xFFFFFFFF, 0, {1})}, {1, kExtraRecord}}, {}, {0})},
+         BuildNif(V20_3_0_9, {"NiNode"}, {{0, NodeRecord(0xFFFFFFFF, 0, {1})}, {0, NodeRecord(0xFFFFFFFF, 0, {0})}}, {},
+                  {0})},
+        {"child of the wrong class", BuildNif(V20_3_0_9, {"NiNode", "NiIntegerExtraData"},
+                                              {{0, NodeRecord(0xFFFFFFFF, 0, {1})}, {1, kExtraRecord}}, {}, {0})},
     };
     {
         // A record larger than its declared size.
@@ -447,8 +443,8 @@ TEST_F(StreamLoad, CorruptFilesFail)
     {
         NifBytes kNode;
         kNode.U32(0xFFFFFFFF).U32(0xFFFFFFF0).U32(0);
-        kCases.push_back({"extra data count beyond the record",
-            BuildNif(V20_3_0_9, {"NiNode"}, {{0, kNode}}, {}, {0})});
+        kCases.push_back(
+            {"extra data count beyond the record", BuildNif(V20_3_0_9, {"NiNode"}, {{0, kNode}}, {}, {0})});
     }
     {
         // Two controllers pointing at each other.
@@ -456,8 +452,8 @@ TEST_F(StreamLoad, CorruptFilesFail)
         kA.U32(1).U16(0x4C).F32(1).F32(0).F32(0).F32(1).U32(0xFFFFFFFF);
         NifBytes kB;
         kB.U32(0).U16(0x4C).F32(1).F32(0).F32(0).F32(1).U32(0xFFFFFFFF);
-        kCases.push_back({"controller chain loops",
-            BuildNif(V20_3_0_9, {"TestTimeController"}, {{0, kA}, {0, kB}}, {}, {0})});
+        kCases.push_back(
+            {"controller chain loops", BuildNif(V20_3_0_9, {"TestTimeController"}, {{0, kA}, {0, kB}}, {}, {0})});
     }
 
     for (Case& kCase : kCases)
@@ -524,12 +520,13 @@ TEST_F(StreamLoad, ScenesDeeperThanTheBoundAreCorrupt)
         bool m_bLoads;
     };
     const Case akCases[] = {
-        {uiBound, true, true},       {uiBound, false, true},       {uiBound + 1, true, false},
-        {uiBound + 1, false, false}, {100000, true, false},        {100000, false, false},
+        {uiBound, true, true},       {uiBound, false, true}, {uiBound + 1, true, false},
+        {uiBound + 1, false, false}, {100000, true, false},  {100000, false, false},
     };
     for (const Case& kCase : akCases)
     {
-        SCOPED_TRACE(testing::Message() << kCase.m_uiLevels << (kCase.m_bParentsFirst ? " parents first" : " children first"));
+        SCOPED_TRACE(testing::Message() << kCase.m_uiLevels
+                                        << (kCase.m_bParentsFirst ? " parents first" : " children first"));
         NiStream kStream;
         const NifBytes kFile = NestedNodes(kCase.m_uiLevels, kCase.m_bParentsFirst);
         ASSERT_EQ(kStream.Load(kFile.Data(), kFile.Size()), kCase.m_bLoads);

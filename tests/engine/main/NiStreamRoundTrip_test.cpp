@@ -117,7 +117,8 @@ NiObjectPtr CollisionNode(NiBoundingVolume* pkBV)
     return NiObjectPtr(spNode);
 }
 
-template <typename T> NiObjectPtr FlagProperty(uint16_t usFlags)
+template <typename T>
+NiObjectPtr FlagProperty(uint16_t usFlags)
 {
     NiPointer<T> sp = new T;
     sp->SetFlags(usFlags);
@@ -126,30 +127,32 @@ template <typename T> NiObjectPtr FlagProperty(uint16_t usFlags)
 }
 
 const Sample g_akSamples[] = {
-    {"Triangle shape", [] {
+    {"Triangle shape",
+     [] {
          NiTriShapePtr sp = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
-             NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+                                           NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
          sp->SetName("shape");
          sp->AttachProperty(new NiAlphaProperty);
          sp->SetDefaultMaterialNeedsUpdateFlag(false);
          return NiObjectPtr(sp);
      }},
-    {"Triangle strips", [] {
+    {"Triangle strips",
+     [] {
          return NiObjectPtr(new NiTriStrips(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2, 1,
-             NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 3, 2})));
+                                            NewArray<unsigned short>({4}), NewArray<unsigned short>({0, 1, 3, 2})));
      }},
-    {"Lines", [] {
-         return NiObjectPtr(new NiLines(4, Quad(), nullptr, nullptr, 0, 0, nullptr));
-     }},
-    {"Node with shapes sharing data", [] {
+    {"Lines", [] { return NiObjectPtr(new NiLines(4, Quad(), nullptr, nullptr, 0, 0, nullptr)); }},
+    {"Node with shapes sharing data",
+     [] {
          NiNodePtr spRoot = MakeNode("root");
-         NiTriShapeDataPtr spData = new NiTriShapeData(4, Quad(), nullptr, nullptr, nullptr, 0,
-             0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+         NiTriShapeDataPtr spData = new NiTriShapeData(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
+                                                       NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
          spRoot->AttachChild(new NiTriShape(spData));
          spRoot->AttachChild(new NiTriShape(spData));
          return NiObjectPtr(spRoot);
      }},
-    {"Camera", [] {
+    {"Camera",
+     [] {
          NiCameraPtr sp = new NiCamera;
          sp->SetName("camera");
          sp->SetFrustumDirect(NiFrustum(-2, 1, 0.5f, -0.75f, 0.5f, 900, true));
@@ -157,7 +160,8 @@ const Sample g_akSamples[] = {
          sp->SetLODAdjust(1.5f);
          return NiObjectPtr(sp);
      }},
-    {"Skin data", [] {
+    {"Skin data",
+     [] {
          NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
          pk[0].m_usVerts = 2;
          pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{0, 0.25f}, {3, 1.0f}});
@@ -169,51 +173,57 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(new NiSkinData(1, pk, kRoot));
      }},
     {"Empty skin partition", [] { return NiObjectPtr(new NiSkinPartition); }},
-    {"Node with a skinned shape", [] {
+    {"Node with a skinned shape",
+     [] {
          NiNodePtr spRoot = MakeNode("root");
          NiNodePtr spBone = MakeNode("bone");
          spRoot->AttachChild(spBone);
          NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
          pk[0].m_usVerts = 1;
          pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
-         NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1,
-             NewArray<unsigned short>({0, 1, 2}));
-         spShape->SetSkinInstance(new NiSkinInstance(new NiSkinData(1, pk, NiTransform()), spRoot,
-             new NiAVObject*[1]{spBone}));
+         NiTriShapePtr spShape =
+             new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
+         spShape->SetSkinInstance(new NiSkinInstance(
+             new NiSkinData(1, pk, NiTransform()), spRoot, new NiAVObject* [1] { spBone }));
          NiSkinPartitionPtr spPartition = new NiSkinPartition;
          spPartition->MakePartitions(NiDynamicCast(NiTriBasedGeomData, spShape->GetModelData()),
-             spShape->GetSkinInstance()->GetSkinData(), 4, 4, true);
+                                     spShape->GetSkinInstance()->GetSkinData(), 4, 4, true);
          spShape->GetSkinInstance()->SetSkinPartition(spPartition);
          spRoot->AttachChild(spShape);
          return NiObjectPtr(spRoot);
      }},
-    {"Ambient light", [] {
+    {"Ambient light",
+     [] {
          NiAmbientLightPtr sp = new NiAmbientLight;
          sp->SetDimmer(0.5f);
          sp->SetAmbientColor(NiColor(0.2f, 0.3f, 0.4f));
          sp->SetSwitch(false);
          return NiObjectPtr(sp);
      }},
-    {"Directional light", [] {
+    {"Directional light",
+     [] {
          NiDirectionalLightPtr sp = new NiDirectionalLight;
          sp->SetDiffuseColor(NiColor(1, 0.5f, 0.25f));
          return NiObjectPtr(sp);
      }},
-    {"Point light", [] {
+    {"Point light",
+     [] {
          NiPointLightPtr sp = new NiPointLight;
          sp->SetConstantAttenuation(0.5f);
          sp->SetQuadraticAttenuation(0.01f);
          sp->SetSpecularColor(NiColor(0, 0, 1));
          return NiObjectPtr(sp);
      }},
-    {"Spot light", [] {
+    {"Spot light",
+     [] {
          NiSpotLightPtr sp = new NiSpotLight;
          sp->SetSpotAngle(40.0f);
          sp->SetInnerSpotAngle(20.0f);
          sp->SetSpotExponent(2.0f);
          return NiObjectPtr(sp);
      }},
-    {"Node with a light and an unaffected child", [] {
+    {"Node with a light and an unaffected child",
+     [] {
          NiNodePtr spRoot = MakeNode("root");
          NiNodePtr spChild = MakeNode("shadowed");
          spRoot->AttachChild(spChild);
@@ -225,19 +235,22 @@ const Sample g_akSamples[] = {
      }},
     // Sorting, group nodes with child selection and texture effects.
     {"Alpha accumulator", [] { return NiObjectPtr(new NiAlphaAccumulator); }},
-    {"Sort-adjust node", [] {
+    {"Sort-adjust node",
+     [] {
          NiSortAdjustNodePtr sp = new NiSortAdjustNode;
          sp->SetSortingMode(NiSortAdjustNode::SORTING_OFF);
          sp->AttachChild(MakeNode("below"));
          return NiObjectPtr(sp);
      }},
-    {"Billboard node", [] {
+    {"Billboard node",
+     [] {
          NiBillboardNodePtr sp = new NiBillboardNode;
          sp->SetMode(NiBillboardNode::ALWAYS_FACE_CENTER);
          sp->AttachChild(MakeNode("card"));
          return NiObjectPtr(sp);
      }},
-    {"Switch node", [] {
+    {"Switch node",
+     [] {
          NiSwitchNodePtr sp = new NiSwitchNode;
          sp->AttachChild(MakeNode("off"));
          sp->AttachChild(MakeNode("on"));
@@ -245,7 +258,8 @@ const Sample g_akSamples[] = {
          sp->SetUpdateOnlyActiveChild(false);
          return NiObjectPtr(sp);
      }},
-    {"LOD node with ranges", [] {
+    {"LOD node with ranges",
+     [] {
          NiLODNodePtr sp = new NiLODNode;
          sp->AttachChild(MakeNode("fine"));
          sp->AttachChild(MakeNode("coarse"));
@@ -257,7 +271,8 @@ const Sample g_akSamples[] = {
          sp->SetLODData(spData);
          return NiObjectPtr(sp);
      }},
-    {"LOD node with screen sizes", [] {
+    {"LOD node with screen sizes",
+     [] {
          NiLODNodePtr sp = new NiLODNode;
          sp->AttachChild(MakeNode("fine"));
          NiScreenLODDataPtr spData = new NiScreenLODData;
@@ -270,14 +285,16 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(sp);
      }},
     {"LOD node without data", [] { return NiObjectPtr(new NiLODNode); }},
-    {"BSP node", [] {
+    {"BSP node",
+     [] {
          NiBSPNodePtr sp = new NiBSPNode;
          sp->SetModelPlane(NiPlane(NiPoint3(0, 0, 1), -2.5f));
          sp->AttachChild(MakeNode("above"));
          sp->AttachChild(MakeNode("below"));
          return NiObjectPtr(sp);
      }},
-    {"Texture effect", [] {
+    {"Texture effect",
+     [] {
          NiTextureEffectPtr sp = new NiTextureEffect;
          sp->SetModelProjectionMatrix(NiMatrix3(0.5f, 0, 0, 0, 0.5f, 0, 0, 0, 1));
          sp->SetModelProjectionTranslation(NiPoint3(0.5f, 0.5f, 0));
@@ -289,7 +306,8 @@ const Sample g_akSamples[] = {
          sp->SetModelClippingPlane(NiPlane(NiPoint3(0, 1, 0), 4.0f));
          return NiObjectPtr(sp);
      }},
-    {"Node with a texture effect", [] {
+    {"Node with a texture effect",
+     [] {
          NiNodePtr spRoot = MakeNode("root");
          NiTextureEffectPtr spEffect = new NiTextureEffect;
          spEffect->SetTextureType(NiTextureEffect::ENVIRONMENT_MAP);
@@ -298,7 +316,8 @@ const Sample g_akSamples[] = {
          spRoot->AttachEffect(spEffect);
          return NiObjectPtr(spRoot);
      }},
-    {"Alpha property", [] {
+    {"Alpha property",
+     [] {
          NiAlphaPropertyPtr sp = new NiAlphaProperty;
          sp->SetAlphaBlending(true);
          sp->SetTestMode(NiAlphaProperty::TEST_GREATER);
@@ -311,7 +330,8 @@ const Sample g_akSamples[] = {
     {"Wireframe property", [] { return FlagProperty<NiWireframeProperty>(1); }},
     {"Depth property", [] { return FlagProperty<NiZBufferProperty>(0x0011); }},
     {"Vertex colour property", [] { return FlagProperty<NiVertexColorProperty>(0x0020); }},
-    {"Fog property", [] {
+    {"Fog property",
+     [] {
          NiFogPropertyPtr sp = new NiFogProperty;
          sp->SetFog(true);
          sp->SetFogFunction(NiFogProperty::FOG_RANGE_SQ);
@@ -319,14 +339,16 @@ const Sample g_akSamples[] = {
          sp->SetFogColor(NiColor(0.1f, 0.2f, 0.3f));
          return NiObjectPtr(sp);
      }},
-    {"Stencil property", [] {
+    {"Stencil property",
+     [] {
          NiStencilPropertyPtr sp = new NiStencilProperty;
          sp->SetFlags(0x2A5B);
          sp->SetStencilReference(9);
          sp->SetStencilMask(0x0F);
          return NiObjectPtr(sp);
      }},
-    {"Material property", [] {
+    {"Material property",
+     [] {
          NiMaterialPropertyPtr sp = new NiMaterialProperty;
          sp->SetAmbientColor(NiColor(0.1f, 0.2f, 0.3f));
          sp->SetDiffuseColor(NiColor(0.4f, 0.5f, 0.6f));
@@ -337,43 +359,48 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(sp);
      }},
     {"Renderer-specific property", [] { return NiObjectPtr(new NiRendererSpecificProperty); }},
-    {"Triangle shape data", [] {
-         NiTriShapeDataPtr sp = new NiTriShapeData(4, Quad(),
-             NewArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}),
-             NewArray<NiColorA>({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}}),
-             NewArray<NiPoint2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {2, 0}, {2, 2}, {0, 2}}),
-             2, 0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+    {"Triangle shape data",
+     [] {
+         NiTriShapeDataPtr sp =
+             new NiTriShapeData(4, Quad(), NewArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}),
+                                NewArray<NiColorA>({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}}),
+                                NewArray<NiPoint2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {2, 0}, {2, 2}, {0, 2}}), 2,
+                                0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
          sp->SetKeepFlags(0x11);
          sp->SetCompressFlags(3);
          sp->SetConsistency(NiGeometryData::STATIC);
-         NiTriShapeData::SharedNormalGroup* pk = static_cast<NiTriShapeData::SharedNormalGroup*>(
-             NiMemAlloc(4 * sizeof(NiTriShapeData::SharedNormalGroup)));
+         NiTriShapeData::SharedNormalGroup* pk =
+             static_cast<NiTriShapeData::SharedNormalGroup*>(NiMemAlloc(4 * sizeof(NiTriShapeData::SharedNormalGroup)));
          pk[0] = {1, NewArray<unsigned short>({3})};
          pk[1] = pk[2] = {0, nullptr};
          pk[3] = {1, NewArray<unsigned short>({0})};
          sp->SetSharedNormals(pk, 4);
          return NiObjectPtr(sp);
      }},
-    {"Triangle shape data with tangents", [] {
+    {"Triangle shape data with tangents",
+     [] {
          NiPoint3* pk = static_cast<NiPoint3*>(NiMemAlloc(12 * sizeof(NiPoint3)));
          for (int i = 0; i < 12; i++)
              pk[i] = NiPoint3(static_cast<float>(i), 0, 1);
-         return NiObjectPtr(new NiTriShapeData(4, Quad(), pk, nullptr, nullptr, 0, 0x1000, 1,
-             NewArray<unsigned short>({0, 1, 2})));
+         return NiObjectPtr(
+             new NiTriShapeData(4, Quad(), pk, nullptr, nullptr, 0, 0x1000, 1, NewArray<unsigned short>({0, 1, 2})));
      }},
     {"Empty triangle shape data", [] { return NiObjectPtr(NiTriShapeData::CreateObject()); }},
-    {"Dynamic triangle shape data", [] {
-         return NiObjectPtr(new NiTriShapeDynamicData(4, Quad(), nullptr, nullptr, nullptr, 0, 0,
-             2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}), 3, 1));
+    {"Dynamic triangle shape data",
+     [] {
+         return NiObjectPtr(new NiTriShapeDynamicData(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
+                                                      NewArray<unsigned short>({0, 1, 2, 0, 2, 3}), 3, 1));
      }},
-    {"Triangle strips data", [] {
+    {"Triangle strips data",
+     [] {
          return NiObjectPtr(new NiTriStripsData(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 3, 2,
-             NewArray<unsigned short>({3, 4}), NewArray<unsigned short>({0, 1, 2, 0, 1, 2, 3})));
+                                                NewArray<unsigned short>({3, 4}),
+                                                NewArray<unsigned short>({0, 1, 2, 0, 1, 2, 3})));
      }},
     {"Empty triangle strips data", [] { return NiObjectPtr(NiTriStripsData::CreateObject()); }},
-    {"Lines data", [] {
-         return NiObjectPtr(new NiLinesData(4, Quad(), nullptr, nullptr, 0, 0,
-             NewArray<uint8_t>({1, 1, 1, 0})));
+    {"Lines data",
+     [] {
+         return NiObjectPtr(new NiLinesData(4, Quad(), nullptr, nullptr, 0, 0, NewArray<uint8_t>({1, 1, 1, 0})));
      }},
     {"Plain extra data", [] { return NiObjectPtr(new NiExtraData(NiFixedString("tag"))); }},
     {"Integer", [] { return NiObjectPtr(new NiIntegerExtraData(-123456)); }},
@@ -384,34 +411,41 @@ const Sample g_akSamples[] = {
     {"String", [] { return NiObjectPtr(new NiStringExtraData(NiFixedString("value text"))); }},
     {"Binary", [] { return NiObjectPtr(new NiBinaryExtraData(5, "\x01\x00\xff\x10\x7f")); }},
     {"Empty binary", [] { return NiObjectPtr(new NiBinaryExtraData); }},
-    {"Integers", [] {
+    {"Integers",
+     [] {
          const int32_t ai[] = {1, -2, 0x7fffffff};
          return NiObjectPtr(new NiIntegersExtraData(3, ai));
      }},
-    {"Floats", [] {
+    {"Floats",
+     [] {
          const float af[] = {0.5f, -1e-30f, 1e30f, 0.0f};
          return NiObjectPtr(new NiFloatsExtraData(4, af));
      }},
-    {"Strings", [] {
+    {"Strings",
+     [] {
          const char* apc[] = {"one", "\xb0\xa1 two", "three"};
          return NiObjectPtr(new NiStringsExtraData(3, apc));
      }},
-    {"Switch strings", [] {
+    {"Switch strings",
+     [] {
          const char* apc[] = {"off", "on"};
          return NiObjectPtr(new NiSwitchStringExtraData(2, apc, 1));
      }},
     {"Vertex weights", [] { return NiObjectPtr(new NiVertWeightsExtraData); }},
-    {"Palette", [] {
+    {"Palette",
+     [] {
          NiPalette::PaletteEntry akEntries[2] = {{1, 2, 3, 4}, {250, 251, 252, 253}};
          return NiObjectPtr(new NiPalette(true, 2, akEntries));
      }},
-    {"Pixel data with mipmaps", [] {
+    {"Pixel data with mipmaps",
+     [] {
          NiPixelData* pkData = new NiPixelData(8, 4, NiPixelFormat::RGBA32, 0);
          for (size_t i = 0; i < pkData->GetTotalSizeInBytes(); i++)
              pkData->GetPixels()[i] = static_cast<uint8_t>(i * 13);
          return NiObjectPtr(pkData);
      }},
-    {"Palettized cube map", [] {
+    {"Palettized cube map",
+     [] {
          NiPixelData* pkData = new NiPixelData(4, 4, NiPixelFormat::PAL8, 1, 6);
          for (size_t i = 0; i < pkData->GetTotalSizeInBytes(); i++)
              pkData->GetPixels()[i] = static_cast<uint8_t>(i);
@@ -420,7 +454,8 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(pkData);
      }},
     {"Compressed pixel data", [] { return NiObjectPtr(new NiPixelData(5, 3, NiPixelFormat::DXT5, 0)); }},
-    {"Node tree", [] {
+    {"Node tree",
+     [] {
          NiNodePtr spRoot = MakeNode("root");
          NiNodePtr spChild = MakeNode("child");
          spChild->SetTranslate(1.0f, 2.0f, 3.0f);
@@ -430,18 +465,20 @@ const Sample g_akSamples[] = {
          kRot.MakeZRotation(0.25f);
          spChild->SetRotate(kRot);
          spRoot->AttachChild(spChild);
-         spRoot->SetAt(3, MakeNode(nullptr));   // slots 1 and 2 stay empty
+         spRoot->SetAt(3, MakeNode(nullptr)); // slots 1 and 2 stay empty
          spChild->AttachChild(MakeNode("leaf"));
          return NiObjectPtr(spRoot);
      }},
-    {"Node with extra data", [] {
+    {"Node with extra data",
+     [] {
          NiNodePtr spNode = MakeNode("tagged");
          spNode->AddExtraData(NiFixedString("count"), new NiIntegerExtraData(7));
          spNode->AddExtraData(new NiStringExtraData(NiFixedString("unnamed")));
          spNode->AddExtraData(new NiFloatExtraData(1.5f));
          return NiObjectPtr(spNode);
      }},
-    {"Node with controllers", [] {
+    {"Node with controllers",
+     [] {
          NiNodePtr spNode = MakeNode("animated");
          TestTimeController* pkA = new TestTimeController;
          pkA->SetTarget(spNode);
@@ -455,13 +492,15 @@ const Sample g_akSamples[] = {
          pkB->SetPlayBackwards(true);
          return NiObjectPtr(spNode);
      }},
-    {"Node with collision object", [] {
+    {"Node with collision object",
+     [] {
          NiNodePtr spNode = MakeNode("solid");
          new TestCollisionObject(spNode);
          spNode->AttachChild(MakeNode("inner"));
          return NiObjectPtr(spNode);
      }},
-    {"Node with properties", [] {
+    {"Node with properties",
+     [] {
          NiNodePtr spNode = MakeNode("lit");
          NiPropertyPtr spShared = new TestProperty(NiProperty::ZBUFFER);
          spNode->AttachProperty(new TestProperty(NiProperty::ALPHA));
@@ -471,7 +510,8 @@ const Sample g_akSamples[] = {
          spNode->AttachChild(spChild);
          return NiObjectPtr(spNode);
      }},
-    {"Node with effects", [] {
+    {"Node with effects",
+     [] {
          // Effects are held by the scene as children; nodes only point at them.
          NiNodePtr spNode = MakeNode("room");
          NiPointer<TestDynamicEffect> spLight = new TestDynamicEffect;
@@ -484,11 +524,12 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(spNode);
      }},
     // Texturing: maps, shader maps and the textures they share.
-    {"Texturing property", [] {
+    {"Texturing property",
+     [] {
          NiTexturingPropertyPtr sp = new NiTexturingProperty;
          NiSourceTexturePtr spTexture = NiSourceTexture::Create(new NiPixelData(4, 2, NiPixelFormat::RGB24));
-         sp->SetBaseMap(new NiTexturingProperty::Map(spTexture, 1, NiTexturingProperty::CLAMP_S_WRAP_T,
-             NiTexturingProperty::FILTER_TRILERP,
+         sp->SetBaseMap(new NiTexturingProperty::Map(
+             spTexture, 1, NiTexturingProperty::CLAMP_S_WRAP_T, NiTexturingProperty::FILTER_TRILERP,
              new NiTextureTransform(NiPoint2(0.5f, 0), 0.25f, NiPoint2(2, 2), NiPoint2(0.5f, 0.5f), 1)));
          NiTexturingProperty::BumpMap* pkBump = new NiTexturingProperty::BumpMap;
          pkBump->SetLumaScale(3.0f);
@@ -500,18 +541,20 @@ const Sample g_akSamples[] = {
          sp->SetParallaxMap(pkParallax);
          sp->SetDecalMap(1, new NiTexturingProperty::Map(NiSourceTexture::Create(NiFixedString("decal.tga")), 0));
          sp->SetShaderMap(1, new NiTexturingProperty::ShaderMap(spTexture, 2, NiTexturingProperty::WRAP_S_CLAMP_T,
-             NiTexturingProperty::FILTER_NEAREST, 17));
+                                                                NiTexturingProperty::FILTER_NEAREST, 17));
          sp->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
          return NiObjectPtr(sp);
      }},
     {"Default texturing property", [] { return NiObjectPtr(new NiTexturingProperty); }},
-    {"Screen texture", [] {
+    {"Screen texture",
+     [] {
          NiScreenTexturePtr sp = new NiScreenTexture(NiSourceTexture::Create(NiFixedString("overlay.tga")));
          sp->AddNewScreenRect(-4, 12, 320, 240, 1, 2, NiColorA(0.5f, 1, 1, 0.25f));
          sp->AddNewScreenRect(0, 0, 16, 16, 0, 0);
          return NiObjectPtr(sp);
      }},
-    {"Persistent texture data", [] {
+    {"Persistent texture data",
+     [] {
          NiPersistentSrcTextureRendererDataPtr sp = new NiPersistentSrcTextureRendererData;
          sp->AllocateData(2, 1, 20);
          sp->SetPixelFormat(NiPixelFormat::RGBA32);
@@ -523,21 +566,24 @@ const Sample g_akSamples[] = {
              sp->GetPixels()[i] = static_cast<uint8_t>(i * 7);
          return NiObjectPtr(sp);
      }},
-    {"Source texture with persistent data", [] {
-         NiSourceTexturePtr sp = NiSourceTexture::Create(NiFixedString("baked.dds"), NiTexture::ms_kDefaultPrefs,
-             false, true);
+    {"Source texture with persistent data",
+     [] {
+         NiSourceTexturePtr sp =
+             NiSourceTexture::Create(NiFixedString("baked.dds"), NiTexture::ms_kDefaultPrefs, false, true);
          NiPersistentSrcTextureRendererDataPtr spData = new NiPersistentSrcTextureRendererData;
          spData->AllocateData(1, 1, 4);
          spData->SetLevel(0, 1, 1, 0);
          sp->SetPersistentRendererData(spData);
          return NiObjectPtr(sp);
      }},
-    {"Source cube map", [] {
+    {"Source cube map",
+     [] {
          NiSourceCubeMapPtr sp = NiSourceCubeMap::Create(NiFixedString("sky.dds"), nullptr);
          sp->SetSourcePixelData(new NiPixelData(4, 4, NiPixelFormat::RGB24, 1, 6));
          return NiObjectPtr(sp);
      }},
-    {"Shared child object", [] {
+    {"Shared child object",
+     [] {
          // One extra data object hung on two nodes is written once.
          NiNodePtr spRoot = MakeNode("root");
          NiExtraDataPtr spShared = new NiIntegerExtraData(42);
@@ -549,7 +595,8 @@ const Sample g_akSamples[] = {
      }},
     // Object palettes, additional geometry data, particle data, rooms and portals.
     {"Empty object palette", [] { return NiObjectPtr(new NiDefaultAVObjectPalette); }},
-    {"Additional geometry data", [] {
+    {"Additional geometry data",
+     [] {
          NiAdditionalGeometryDataPtr sp = new NiAdditionalGeometryData;
          sp->SetDataStreamCount(3);
          sp->SetDataStream(0, 0, 0, NiAdditionalGeometryData::AGD_NITYPE_FLOAT3, 4, 12, 24);
@@ -564,13 +611,14 @@ const Sample g_akSamples[] = {
              pucB[i] = static_cast<uint8_t>(200 + i);
          sp->AddDataBlock(96, pucA);
          sp->AddDataBlock(8, static_cast<uint8_t*>(NiMemAlloc(8)));
-         sp->RemoveDataBlock(1, false);   // an empty slot between two blocks
+         sp->RemoveDataBlock(1, false); // an empty slot between two blocks
          sp->AddDataBlock(16, pucB);
          return NiObjectPtr(sp);
      }},
-    {"Triangle shape data with additional data", [] {
+    {"Triangle shape data with additional data",
+     [] {
          NiTriShapeDataPtr sp = new NiTriShapeData(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2,
-             NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
+                                                   NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
          NiAdditionalGeometryDataPtr spExtra = new NiAdditionalGeometryData;
          spExtra->SetDataStreamCount(1);
          spExtra->SetDataStream(0, 0, 0, NiAdditionalGeometryData::AGD_NITYPE_FLOAT1, 4, 4, 4);
@@ -578,9 +626,10 @@ const Sample g_akSamples[] = {
          sp->SetAdditionalGeometryData(spExtra);
          return NiObjectPtr(sp);
      }},
-    {"Particle data", [] {
-         NiParticlesDataPtr sp = new NiParticlesData(4, Quad(), nullptr,
-             NewArray<NiColorA>({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}}),
+    {"Particle data",
+     [] {
+         NiParticlesDataPtr sp = new NiParticlesData(
+             4, Quad(), nullptr, NewArray<NiColorA>({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}}),
              NewArray<NiQuaternion>({{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0.5f, 0.5f, 0.5f, 0.5f}}),
              NewArray<float>({0.5f, 1, 1.5f, 2}), NewArray<NiPoint3>({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}}));
          sp->GetRadii()[2] = 3.0f;
@@ -588,16 +637,17 @@ const Sample g_akSamples[] = {
          sp->SetActiveVertexCount(3);
          return NiObjectPtr(sp);
      }},
-    {"Particle data without rotations", [] {
-         return NiObjectPtr(new NiParticlesData(4, Quad(), nullptr, nullptr, nullptr, nullptr, nullptr));
-     }},
-    {"Particles", [] {
-         NiParticlesPtr sp = new NiParticles(new NiParticlesData(4, Quad(), nullptr, nullptr, nullptr, nullptr,
-             nullptr));
+    {"Particle data without rotations",
+     [] { return NiObjectPtr(new NiParticlesData(4, Quad(), nullptr, nullptr, nullptr, nullptr, nullptr)); }},
+    {"Particles",
+     [] {
+         NiParticlesPtr sp =
+             new NiParticles(new NiParticlesData(4, Quad(), nullptr, nullptr, nullptr, nullptr, nullptr));
          sp->SetName("sparks");
          return NiObjectPtr(sp);
      }},
-    {"Room group with rooms and portals", [] {
+    {"Room group with rooms and portals",
+     [] {
          NiRoomGroupPtr spGroup = new NiRoomGroup;
          spGroup->SetName("rooms");
          NiRoom* apkRooms[2];
@@ -617,7 +667,7 @@ const Sample g_akSamples[] = {
              apkRooms[i] = pkRoom;
          }
          NiPortal* pkDoor = new NiPortal(4, NewArray<NiPoint3>({{10, -1, -1}, {10, -1, 1}, {10, 1, 1}, {10, 1, -1}}),
-             apkRooms[1], true);
+                                         apkRooms[1], true);
          apkRooms[0]->AttachChild(pkDoor);
          apkRooms[0]->AttachPortal(pkDoor);
          apkRooms[1]->AttachInPortal(pkDoor);
@@ -629,13 +679,24 @@ const Sample g_akSamples[] = {
      }},
     // Collision data with each kind of volume (equality compares the volume kinds; the
     // collision tests compare the volumes field by field).
-    {"Collision data with a sphere", [] { return CollisionNode(new NiSphereBV(2, {1, 2, 3})); }},
-    {"Collision data with a box", [] {
+    {"Collision data with a sphere",
+     [] {
+         return CollisionNode(new NiSphereBV(2, {1, 2, 3}));
+     }},
+    {"Collision data with a box",
+     [] {
          return CollisionNode(new NiBoxBV({1, 2, 3}, {0, 0, 1}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}));
      }},
-    {"Collision data with a capsule", [] { return CollisionNode(new NiCapsuleBV(0.5f, 4, {0, 0, 4}, {0, 0, 1})); }},
-    {"Collision data with a half-space", [] { return CollisionNode(new NiHalfSpaceBV({0, 0, 0}, {0, 0, 1})); }},
-    {"Collision data with a union", [] {
+    {"Collision data with a capsule",
+     [] {
+         return CollisionNode(new NiCapsuleBV(0.5f, 4, {0, 0, 4}, {0, 0, 1}));
+     }},
+    {"Collision data with a half-space",
+     [] {
+         return CollisionNode(new NiHalfSpaceBV({0, 0, 0}, {0, 0, 1}));
+     }},
+    {"Collision data with a union",
+     [] {
          NiUnionBV* pkUnion = new NiUnionBV;
          pkUnion->AddBoundingVolume(new NiSphereBV(1, {0, 0, 1}));
          pkUnion->AddBoundingVolume(new NiHalfSpaceBV({0, 0, 0}, {0, 0, 1}));
@@ -643,7 +704,8 @@ const Sample g_akSamples[] = {
      }},
     {"Collision data without a volume", [] { return CollisionNode(nullptr); }},
     // Screen-space classes.
-    {"Screen elements data", [] {
+    {"Screen elements data",
+     [] {
          NiScreenElementsDataPtr sp = new NiScreenElementsData(true, true, 1, 4, 2, 4, 4, 2, 2);
          for (int i = 0; i < 2; i++)
          {
@@ -655,7 +717,8 @@ const Sample g_akSamples[] = {
          sp->UpdateBound();
          return NiObjectPtr(sp);
      }},
-    {"Screen elements", [] {
+    {"Screen elements",
+     [] {
          NiScreenElementsDataPtr spData = new NiScreenElementsData(false, true, 1, 1, 1, 4, 1, 2, 1);
          int iHandle = spData->Insert(4);
          spData->SetRectangle(iHandle, 0, 0, 1, 1);
@@ -665,20 +728,23 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(sp);
      }},
     {"Screen geometry data", [] { return NiObjectPtr(NiScreenGeometryData::CreateObject()); }},
-    {"Screen geometry", [] {
+    {"Screen geometry",
+     [] {
          NiScreenGeometryPtr sp = new NiScreenGeometry(new NiScreenGeometryData);
          sp->SetName("old overlay");
          return NiObjectPtr(sp);
      }},
     {"Screen polygon", [] { return NiObjectPtr(new NiScreenPolygon); }},
-    {"Text keys", [] {
+    {"Text keys",
+     [] {
          NiTextKey akKeys[] = {{0.0f, "start"}, {0.4f, "sound: step"}, {1.2f, "end"}};
          NiTextKeyExtraDataPtr sp = new NiTextKeyExtraData(akKeys, 3);
          sp->SetName("keys");
          return NiObjectPtr(sp);
      }},
     {"Empty text keys", [] { return NiObjectPtr(new NiTextKeyExtraData); }},
-    {"Float key data", [] {
+    {"Float key data",
+     [] {
          NiFloatDataPtr sp = new NiFloatData;
          auto* pk = static_cast<NiAnimationKey::KeyFloatTCB*>(
              NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_TCB, 3));
@@ -689,7 +755,8 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(sp);
      }},
     {"Empty float key data", [] { return NiObjectPtr(new NiFloatData); }},
-    {"Float interpolator with keys", [] {
+    {"Float interpolator with keys",
+     [] {
          auto* pk = static_cast<NiAnimationKey::KeyFloat*>(
              NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_LINEAR, 2));
          pk[0] = {0, 1};
@@ -699,7 +766,8 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(new NiFloatInterpolator(spData));
      }},
     {"Bool interpolator", [] { return NiObjectPtr(new NiBoolInterpolator(true)); }},
-    {"Float blend of two inputs", [] {
+    {"Float blend of two inputs",
+     [] {
          NiBlendFloatInterpolatorPtr sp = new NiBlendFloatInterpolator(false, 0.1f, 2);
          sp->AddInterpInfo(new NiFloatInterpolator(4.0f), 0.25f, 1, 1.0f);
          sp->AddInterpInfo(new NiFloatInterpolator(8.0f), 0.75f, 1, 1.0f);
@@ -709,21 +777,25 @@ const Sample g_akSamples[] = {
      }},
     {"Manager-controlled transform blend", [] { return NiObjectPtr(new NiBlendTransformInterpolator(true, 0, 4)); }},
     {"Bool blend", [] { return NiObjectPtr(new NiBlendBoolInterpolator(false, 0, 2)); }},
-    {"Point blend", [] {
+    {"Point blend",
+     [] {
          NiBlendPoint3InterpolatorPtr sp = new NiBlendPoint3Interpolator(false, 0, 2);
          sp->AddInterpInfo(new NiPoint3Interpolator(NiPoint3(1, 2, 3)), 1.0f);
          return NiObjectPtr(sp);
      }},
     {"Colour blend", [] { return NiObjectPtr(new NiBlendColorInterpolator(true, 0, 1)); }},
     {"Rotation blend", [] { return NiObjectPtr(new NiBlendQuaternionInterpolator(true, 0, 1)); }},
-    {"Accumulating transform blend", [] {
+    {"Accumulating transform blend",
+     [] {
          NiBlendAccumTransformInterpolatorPtr sp = new NiBlendAccumTransformInterpolator(false, 0, 2);
-         sp->AddInterpInfo(new NiTransformInterpolator(NiQuatTransform(NiPoint3(1, 0, 0), NiQuaternion(1, 0, 0, 0), 1)), 1.0f);
+         sp->AddInterpInfo(new NiTransformInterpolator(NiQuatTransform(NiPoint3(1, 0, 0), NiQuaternion(1, 0, 0, 0), 1)),
+                           1.0f);
          NiQuatTransform kValue;
          sp->Update(0.0f, nullptr, kValue);
          return NiObjectPtr(sp);
      }},
-    {"Transform interpolator", [] {
+    {"Transform interpolator",
+     [] {
          NiTransformDataPtr spData = new NiTransformData;
          auto* pk = static_cast<NiAnimationKey::KeyRot*>(
              NiAnimationKey::NewKeys(NiAnimationKey::KEY_ROTATION, NiAnimationKey::INTERP_LINEAR, 2));
@@ -739,7 +811,8 @@ const Sample g_akSamples[] = {
     {"Point interpolator", [] { return NiObjectPtr(new NiPoint3Interpolator(NiPoint3(1, 2, 3))); }},
     {"Colour interpolator", [] { return NiObjectPtr(new NiColorInterpolator(NiColorA(0.1f, 0.2f, 0.3f, 1))); }},
     {"Rotation interpolator", [] { return NiObjectPtr(new NiQuaternionInterpolator(NiQuaternion(0.8f, 0, 0.6f, 0))); }},
-    {"Position key data", [] {
+    {"Position key data",
+     [] {
          NiPosDataPtr sp = new NiPosData;
          auto* pk = static_cast<NiAnimationKey::KeyPosBezier*>(
              NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_BEZIER, 2));
@@ -749,7 +822,8 @@ const Sample g_akSamples[] = {
          sp->SetKeys(pk, 2, NiAnimationKey::INTERP_BEZIER);
          return NiObjectPtr(sp);
      }},
-    {"Rotation key data", [] {
+    {"Rotation key data",
+     [] {
          NiRotDataPtr sp = new NiRotData;
          auto* pk = static_cast<NiAnimationKey::KeyRotTCB*>(
              NiAnimationKey::NewKeys(NiAnimationKey::KEY_ROTATION, NiAnimationKey::INTERP_TCB, 2));
@@ -759,7 +833,8 @@ const Sample g_akSamples[] = {
          sp->SetKeys(pk, 2, NiAnimationKey::INTERP_TCB);
          return NiObjectPtr(sp);
      }},
-    {"Colour key data", [] {
+    {"Colour key data",
+     [] {
          NiColorDataPtr sp = new NiColorData;
          auto* pk = static_cast<NiAnimationKey::KeyColor*>(
              NiAnimationKey::NewKeys(NiAnimationKey::KEY_COLOR, NiAnimationKey::INTERP_LINEAR, 2));
@@ -768,7 +843,8 @@ const Sample g_akSamples[] = {
          sp->SetKeys(pk, 2, NiAnimationKey::INTERP_LINEAR);
          return NiObjectPtr(sp);
      }},
-    {"Bool key data", [] {
+    {"Bool key data",
+     [] {
          NiBoolDataPtr sp = new NiBoolData;
          auto* pk = static_cast<NiAnimationKey::KeyBool*>(
              NiAnimationKey::NewKeys(NiAnimationKey::KEY_BOOL, NiAnimationKey::INTERP_STEP, 2));
@@ -777,7 +853,8 @@ const Sample g_akSamples[] = {
          sp->SetKeys(pk, 2, NiAnimationKey::INTERP_STEP);
          return NiObjectPtr(sp);
      }},
-    {"Transform key data", [] {
+    {"Transform key data",
+     [] {
          NiTransformDataPtr sp = new NiTransformData;
          auto* pkPos = static_cast<NiAnimationKey::KeyPos*>(
              NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_LINEAR, 2));
@@ -790,24 +867,26 @@ const Sample g_akSamples[] = {
          sp->SetScaleKeys(pkScale, 1, NiAnimationKey::INTERP_STEP);
          return NiObjectPtr(sp);
      }},
-    {"String palette", [] {
+    {"String palette",
+     [] {
          NiStringPalettePtr sp = new NiStringPalette;
          sp->AddString("Bip01");
          sp->AddString("Bip01 Spine");
          return NiObjectPtr(sp);
      }},
-    {"Node with a bone level-of-detail controller", [] {
+    {"Node with a bone level-of-detail controller",
+     [] {
          NiNodePtr spRoot = MakeNode("root");
          NiNodePtr spBone = MakeNode("bone");
          spRoot->AttachChild(spBone);
          NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
          pk[0].m_usVerts = 1;
          pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
-         NiTriShapePtr spShape = new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1,
-             NewArray<unsigned short>({0, 1, 2}));
+         NiTriShapePtr spShape =
+             new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
          spShape->SetName("skin");
-         NiSkinInstancePtr spSkin = new NiSkinInstance(new NiSkinData(1, pk, NiTransform()), spRoot,
-             new NiAVObject*[1]{spBone});
+         NiSkinInstancePtr spSkin = new NiSkinInstance(
+             new NiSkinData(1, pk, NiTransform()), spRoot, new NiAVObject* [1] { spBone });
          spShape->SetSkinInstance(spSkin);
          spRoot->AttachChild(spShape);
          NiBoneLODControllerPtr spLOD = new NiBoneLODController;
@@ -819,7 +898,8 @@ const Sample g_akSamples[] = {
          spLOD->SetBoneLOD(0);
          return NiObjectPtr(spRoot);
      }},
-    {"Screen-space camera", [] {
+    {"Screen-space camera",
+     [] {
          NiScreenSpaceCameraPtr sp = new NiScreenSpaceCamera;
          sp->SetName("screen");
          return NiObjectPtr(sp);
@@ -865,16 +945,19 @@ TEST_P(StreamRoundTrip, SaveLoadIsEqual)
 }
 
 // CTest and the failure reports name a case by its name, not by its bytes.
-void PrintTo(const Sample& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
+void PrintTo(const Sample& k, std::ostream* pkOs)
+{
+    *pkOs << k.m_pcName;
+}
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, StreamRoundTrip, testing::ValuesIn(g_akSamples),
-    [](const testing::TestParamInfo<Sample>& kInfo) {
-        std::string k = kInfo.param.m_pcName;
-        for (char& c : k)
-            if (!isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return k;
-    });
+                         [](const testing::TestParamInfo<Sample>& kInfo) {
+                             std::string k = kInfo.param.m_pcName;
+                             for (char& c : k)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return k;
+                         });
 
 TEST(StreamSave, EqualityNoticesChangedFields)
 {
@@ -904,7 +987,7 @@ TEST(StreamSave, SharedObjectsAndNamesAreWrittenOnce)
 
     NiStream kSave;
     kSave.InsertObject(spRoot);
-    kSave.InsertObject(spChild);   // also reachable from the first root
+    kSave.InsertObject(spChild); // also reachable from the first root
     char* pcBuffer = nullptr;
     int iSize = 0;
     ASSERT_TRUE(kSave.Save(pcBuffer, iSize));

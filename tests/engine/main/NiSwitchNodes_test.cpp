@@ -71,7 +71,7 @@ TEST(SwitchNode, OnlyTheActiveChildIsCulled)
     EXPECT_EQ(spSwitch->GetSwitchFlags(), 3u);
     spSwitch->AttachChild(Leaf("zero", NiPoint3(5, 0, 0)));
     spSwitch->AttachChild(Leaf("one", NiPoint3(6, 0, 0)));
-    spSwitch->SetAt(3, Leaf("three", NiPoint3(7, 0, 0)));   // slot 2 stays empty
+    spSwitch->SetAt(3, Leaf("three", NiPoint3(7, 0, 0))); // slot 2 stays empty
     NiCameraPtr spCamera = CameraAt(NiPoint3(0, 0, 0));
 
     const struct
@@ -80,8 +80,8 @@ TEST(SwitchNode, OnlyTheActiveChildIsCulled)
         bool m_bOnlyActive;
         Names m_kCulled;
     } akCases[] = {
-        {-1, true, {}}, {0, true, {"zero"}}, {1, true, {"one"}}, {2, true, {}}, {3, true, {"three"}},
-        {7, true, {}}, {1, false, {"one"}}, {-1, false, {}},
+        {-1, true, {}},       {0, true, {"zero"}}, {1, true, {"one"}},  {2, true, {}},
+        {3, true, {"three"}}, {7, true, {}},       {1, false, {"one"}}, {-1, false, {}},
     };
     for (const auto& kCase : akCases)
     {
@@ -116,7 +116,7 @@ TEST(SwitchNode, DetachingTheActiveChildClearsTheIndex)
     spSwitch->AttachChild(spA);
     spSwitch->AttachChild(spB);
     spSwitch->SetIndex(1);
-    spSwitch->DetachChild(spA);   // not the active one
+    spSwitch->DetachChild(spA); // not the active one
     EXPECT_EQ(spSwitch->GetIndex(), 1);
     EXPECT_EQ(spSwitch->DetachChild(spB), spB);
     EXPECT_EQ(spSwitch->GetIndex(), -1);
@@ -191,13 +191,10 @@ TEST(LODNode, RangesChooseByDepthAlongTheViewAxis)
         int m_iIndex;
         Names m_kCulled;
     } akCases[] = {
-        {5, 0, 1, 1, 0, {"fine"}},
-        {10, 0, 1, 1, 1, {"coarse"}},
-        {49.5f, 0, 1, 1, 1, {"coarse"}},
-        {50, 0, 1, 1, -1, {}},
-        {5, 30, 1, 1, 0, {"fine"}},     // far to the side, near along the axis
-        {5, 0, 3, 1, 1, {"coarse"}},    // the camera's LOD adjust scales the depth
-        {15, 0, 1, 2, 0, {"fine"}},     // the node's scale scales the ranges
+        {5, 0, 1, 1, 0, {"fine"}},   {10, 0, 1, 1, 1, {"coarse"}}, {49.5f, 0, 1, 1, 1, {"coarse"}},
+        {50, 0, 1, 1, -1, {}},       {5, 30, 1, 1, 0, {"fine"}}, // far to the side, near along the axis
+        {5, 0, 3, 1, 1, {"coarse"}},                             // the camera's LOD adjust scales the depth
+        {15, 0, 1, 2, 0, {"fine"}},                              // the node's scale scales the ranges
     };
     for (const auto& kCase : akCases)
     {
@@ -225,12 +222,12 @@ TEST(LODNode, ScreenSizeChoosesTheLevel)
         int m_iIndex;
         Names m_kCulled;
     } akCases[] = {
-        {1.6667f, false, 1, 0, {"fine"}},     // size 0.6
-        {3.3333f, false, 1, 1, {"coarse"}},   // size 0.3
-        {20, false, 1, 1, {"coarse"}},        // size 0.05 selects 2: falls back to child 1
-        {0.5f, false, 1, 0, {"fine"}},        // inside the bound
-        {20, true, 1, 0, {"fine"}},           // orthographic: size 1
-        {20, true, 5, 1, {"coarse"}},         // orthographic, wider view: size 0.2
+        {1.6667f, false, 1, 0, {"fine"}},   // size 0.6
+        {3.3333f, false, 1, 1, {"coarse"}}, // size 0.3
+        {20, false, 1, 1, {"coarse"}},      // size 0.05 selects 2: falls back to child 1
+        {0.5f, false, 1, 0, {"fine"}},      // inside the bound
+        {20, true, 1, 0, {"fine"}},         // orthographic: size 1
+        {20, true, 5, 1, {"coarse"}},       // orthographic, wider view: size 0.2
     };
     for (const auto& kCase : akCases)
     {
@@ -360,13 +357,12 @@ NifBytes BuildSwitchNif(uint32_t uiVersion, const std::vector<std::string>& kTyp
         for (SwitchBlock& kBlock : kBlocks)
             k.U32(static_cast<uint32_t>(kBlock.m_kRecord.Size()));
     if (uiVersion >= NI_STREAM_VERSION(20, 1, 0, 1))
-        k.U32(0).U32(0);   // no shared strings
-    k.U32(0);              // no groups
+        k.U32(0).U32(0); // no shared strings
+    k.U32(0);            // no groups
     for (SwitchBlock& kBlock : kBlocks)
         k.Bytes().insert(k.Bytes().end(), kBlock.m_kRecord.Bytes().begin(), kBlock.m_kRecord.Bytes().end());
-    return k.U32(1).U32(0);   // one top object: block 0
+    return k.U32(1).U32(0); // one top object: block 0
 }
-
 
 TEST(SceneNodeFiles, SortAdjustModes)
 {

@@ -55,7 +55,7 @@ TEST(EffectState, EffectsGoToTheirListsInIndexOrder)
     spState->AddEffect(spShadow);
     spState->AddEffect(spLightA);
     spState->AddEffect(spEnvA);
-    spState->AddEffect(spEnvB);   // replaces the first
+    spState->AddEffect(spEnvB); // replaces the first
     spState->AddEffect(spFog);
     EXPECT_TRUE(spState->HasTextureEffects());
     EXPECT_EQ(Entries(spState->GetProjLightList()), std::vector<NiDynamicEffect*>({spLightA, spLightB}));
@@ -67,7 +67,7 @@ TEST(EffectState, EffectsGoToTheirListsInIndexOrder)
     // The copy has the same lists and slots and is independent.
     NiDynamicEffectStatePtr spCopy = spState->Copy();
     spState->RemoveEffect(spFirst);
-    spState->RemoveEffect(spEnvA);   // not in the slot: nothing
+    spState->RemoveEffect(spEnvA); // not in the slot: nothing
     EXPECT_EQ(spState->GetEnvironmentMap(), spEnvB);
     EXPECT_EQ(Entries(spCopy->GetLightList()), std::vector<NiDynamicEffect*>({spFirst, spSecond}));
     EXPECT_EQ(Entries(spCopy->GetProjLightList()), std::vector<NiDynamicEffect*>({spLightA, spLightB}));
@@ -75,8 +75,8 @@ TEST(EffectState, EffectsGoToTheirListsInIndexOrder)
     EXPECT_TRUE(spCopy->HasTextureEffects());
 
     // The texture flag holds while any texture effect remains.
-    for (NiTextureEffect* pk : {spLightA.operator->(), spLightB.operator->(), spShadow.operator->(),
-             spEnvB.operator->()})
+    for (NiTextureEffect* pk :
+         {spLightA.operator->(), spLightB.operator->(), spShadow.operator->(), spEnvB.operator->()})
     {
         EXPECT_TRUE(spState->HasTextureEffects());
         spState->RemoveEffect(pk);
@@ -201,7 +201,7 @@ TEST(TextureEffect, UnknownModesFailTheLoad)
     NiMemFree(pcBuffer);
     const float afMarker[3] = {1234.5f, 2345.5f, 3456.5f};
     auto itAt = std::search(kBytes.begin(), kBytes.end(), reinterpret_cast<const char*>(afMarker),
-        reinterpret_cast<const char*>(afMarker) + 12);
+                            reinterpret_cast<const char*>(afMarker) + 12);
     ASSERT_NE(itAt, kBytes.end());
     const size_t stModes = static_cast<size_t>(itAt - kBytes.begin()) + 12;
 
@@ -217,7 +217,7 @@ TEST(TextureEffect, UnknownModesFailTheLoad)
         bool bLoaded = kLoad.Load(kCopy.data(), static_cast<int>(kCopy.size()));
         if (uiField == 5)
         {
-            ASSERT_TRUE(bLoaded) << kLoad.GetLastErrorMessage();   // the untouched file
+            ASSERT_TRUE(bLoaded) << kLoad.GetLastErrorMessage(); // the untouched file
             EXPECT_TRUE(spEffect->IsEqual(kLoad.GetObjectAt(0)));
         }
         else

@@ -90,7 +90,7 @@ TEST(TexturePalette, SearchAllFindsLoadedTexturesByName)
     EXPECT_EQ(kPlain.GetTexture("loose_name.dds", nullptr), nullptr);
     NiDefaultTexturePalette kAll(true);
     EXPECT_EQ(kAll.GetTexture("loose_name.dds", nullptr), spLoose);
-    EXPECT_EQ(kAll.GetTexture("loose_name.dds", spLoose), nullptr);   // never the asking texture
+    EXPECT_EQ(kAll.GetTexture("loose_name.dds", spLoose), nullptr); // never the asking texture
 
     // Registration holds a reference and replacing releases it.
     NiSourceTexturePtr spOther = NiSourceTexture::Create(NiFixedString("other.dds"));

@@ -26,8 +26,8 @@ NifBytes OldFile(const NifBytes& kRecord)
     NifBytes k;
     k.Header(V20_0_0_5, 1);
     k.U16(1).Str("NiTexturingProperty").U16(0);
-    k.U32(0);                                   // groups
-    k.U32(0).U32(0).U32(0xFFFFFFFF);            // name, extra data, controller
+    k.U32(0);                        // groups
+    k.U32(0).U32(0).U32(0xFFFFFFFF); // name, extra data, controller
     k.Bytes().insert(k.Bytes().end(), kRecord.Data(), kRecord.Data() + kRecord.Size());
     return k.U32(1).U32(0);
 }
@@ -97,7 +97,7 @@ TEST(TexturingProperty, BaseMapSettersAndMultiTextureFlag)
     sp->SetBaseTexture(spTexture);
     EXPECT_EQ(sp->GetBaseTexture(), spTexture);
     TP::Map* pkBase = sp->GetBaseMap();
-    sp->SetBaseMap(pkBase);   // the same map: kept
+    sp->SetBaseMap(pkBase); // the same map: kept
     EXPECT_EQ(sp->GetBaseMap(), pkBase);
     EXPECT_FALSE(sp->IsMultiTexture());
 
@@ -123,12 +123,12 @@ TEST(TexturingProperty, ShaderMaps)
     EXPECT_EQ(sp->GetShaderMapCount(), 3u);
     EXPECT_EQ(sp->GetShaderMap(2), pkFirst);
     EXPECT_EQ(sp->GetShaderMap(1), nullptr);
-    sp->SetShaderMap(2, pkFirst);            // stored again: kept
+    sp->SetShaderMap(2, pkFirst); // stored again: kept
     EXPECT_EQ(iDeleted, 0);
     EXPECT_EQ(sp->GetShaderMap(2), pkFirst);
     sp->SetShaderMap(2, new CountedShaderMap(&iDeleted));
     EXPECT_EQ(iDeleted, 1);
-    sp->SetShaderMap(7, nullptr);            // null beyond the size: nothing
+    sp->SetShaderMap(7, nullptr); // null beyond the size: nothing
     EXPECT_EQ(sp->GetShaderMapCount(), 3u);
     sp = nullptr;
     EXPECT_EQ(iDeleted, 2);
@@ -142,8 +142,8 @@ TEST(TexturingProperty, MapNames)
         bool m_bFound;
         unsigned int m_uiID;
     };
-    const Case akCases[] = {{"Base", true, 0}, {"Dark", true, 1}, {"Parallax", true, 7}, {"Decal", true, 8},
-        {"Shader", true, 9}, {"base", false, 0}, {"Decal0", false, 0}, {"", false, 0}};
+    const Case akCases[] = {{"Base", true, 0},   {"Dark", true, 1},  {"Parallax", true, 7}, {"Decal", true, 8},
+                            {"Shader", true, 9}, {"base", false, 0}, {"Decal0", false, 0},  {"", false, 0}};
     for (const Case& c : akCases)
     {
         unsigned int uiID = 77;
@@ -178,7 +178,7 @@ TEST(TexturingProperty, OldApplyModes)
 {
     const uint32_t auiStored[] = {0, 1, 2, 3, 4};
     const TP::ApplyMode aeLoaded[] = {TP::APPLY_REPLACE, TP::APPLY_DECAL, TP::APPLY_MODULATE, TP::APPLY_MODULATE,
-        TP::APPLY_MODULATE};
+                                      TP::APPLY_MODULATE};
     for (int i = 0; i < 5; i++)
     {
         NifBytes kRecord;
@@ -298,13 +298,13 @@ TEST(TexturingProperty, CloneIsDeep)
     NiPointer<TP> sp = new TP;
     NiSourceTexturePtr spTexture = NiSourceTexture::Create(new NiPixelData(4, 4, NiPixelFormat::RGBA32));
     sp->SetBaseMap(new TP::Map(spTexture, 1, TP::CLAMP_S_CLAMP_T, TP::FILTER_TRILERP,
-        new NiTextureTransform(NiPoint2(1, 2), 0.5f, NiPoint2(3, 4), NiPoint2(0, 0), 0)));
+                               new NiTextureTransform(NiPoint2(1, 2), 0.5f, NiPoint2(3, 4), NiPoint2(0, 0), 0)));
     TP::BumpMap* pkBump = new TP::BumpMap;
     pkBump->SetLumaOffset(0.75f);
     sp->SetBumpMap(pkBump);
     sp->SetShaderMap(1, new TP::ShaderMap(spTexture, 0, TP::WRAP_S_WRAP_T, TP::FILTER_BILERP, 42));
 
-    NiObjectPtr spCopy = sp->Clone();   // once: the cast macro names its argument twice
+    NiObjectPtr spCopy = sp->Clone(); // once: the cast macro names its argument twice
     NiPointer<TP> spClone = NiDynamicCast(TP, static_cast<NiObject*>(spCopy));
     ASSERT_TRUE(spClone);
     EXPECT_TRUE(sp->IsEqual(spClone));
@@ -327,7 +327,7 @@ TEST(TexturingProperty, ViewerStrings)
 {
     NiPointer<TP> sp = new TP;
     TP::Map* pkMap = new TP::Map;
-    pkMap->SetFlags(0x3F00);   // a filter value without a name
+    pkMap->SetFlags(0x3F00); // a filter value without a name
     sp->SetDecalMap(2, pkMap);
     NiViewerStringsArray kStrings;
     sp->GetViewerStrings(&kStrings);
@@ -335,9 +335,7 @@ TEST(TexturingProperty, ViewerStrings)
     for (unsigned short i = 0; i < kStrings.GetSize(); i++)
         kLines.push_back(kStrings.GetAt(i));
     NiFreeViewerStrings(kStrings);
-    auto Has = [&](const std::string& k) {
-        return std::find(kLines.begin(), kLines.end(), k) != kLines.end();
-    };
+    auto Has = [&](const std::string& k) { return std::find(kLines.begin(), kLines.end(), k) != kLines.end(); };
     EXPECT_TRUE(Has("--- NiTexturingProperty ---"));
     EXPECT_TRUE(Has("Filter Mode = UNKNOWN!!!"));
     EXPECT_TRUE(Has("Clamp Mode  = WRAP_S_WRAP_T"));

@@ -74,7 +74,7 @@ TEST(TimeController, UpdateSkipsRepeatedAndInactiveTimes)
     spController->Update(1.0f);
     spController->Update(1.0f);
     spController->Update(20.0f);
-    spController->Update(30.0f);   // clamped to the same scaled time
+    spController->Update(30.0f); // clamped to the same scaled time
     spController->Stop();
     spController->Update(2.0f);
     ASSERT_EQ(spController->m_kTimes.size(), 2u);

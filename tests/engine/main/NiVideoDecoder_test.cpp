@@ -17,7 +17,10 @@
 namespace
 {
 DWORD g_uiNow = 0;
-DWORD TestClock() { return g_uiNow; }
+DWORD TestClock()
+{
+    return g_uiNow;
+}
 
 struct Clip
 {
@@ -47,9 +50,10 @@ protected:
         std::filesystem::create_directories(Folder());
         for (const Clip& kClip : g_akClips)
         {
-            std::string kCommand = std::string("ffmpeg -nostdin -v error -y -f lavfi -i color=c=0xFF0000:s=32x16:r=10 ") +
-                                   "-frames:v 3 -pix_fmt yuv420p -c:v " + kClip.m_pcCodec + " \"" +
-                                   (Folder() / kClip.m_pcFile).string() + "\"";
+            std::string kCommand =
+                std::string("ffmpeg -nostdin -v error -y -f lavfi -i color=c=0xFF0000:s=32x16:r=10 ") +
+                "-frames:v 3 -pix_fmt yuv420p -c:v " + kClip.m_pcCodec + " \"" + (Folder() / kClip.m_pcFile).string() +
+                "\"";
             if (std::string(kClip.m_pcCodec) == "ffv1")
                 kCommand.replace(kCommand.find("-pix_fmt yuv420p"), 16, "-pix_fmt yuv444p");
             ASSERT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
@@ -143,8 +147,8 @@ TEST_P(VideoDecoder, FramesAreCountedSizedAndPacedByTheClock)
 
 TEST_P(VideoDecoder, LoopingVideoStartsAgainAndNeverFinishes)
 {
-    NiPointer<NiVideoDecoder_Bink> spDecoder = NiVideoDecoder_Bink::Create(
-        m_spRenderer, 1, NiVideoDecoder::PLAY_LOOP, GamePath(GetParam()).c_str(), true);
+    NiPointer<NiVideoDecoder_Bink> spDecoder =
+        NiVideoDecoder_Bink::Create(m_spRenderer, 1, NiVideoDecoder::PLAY_LOOP, GamePath(GetParam()).c_str(), true);
     ASSERT_EQ(spDecoder->GetLastError(), 0u) << spDecoder->GetLastErrorMessage();
     NiDynamicTexturePtr spTexture =
         NiDynamicCast(NiDynamicTexture, spDecoder->CreateTexture(NiTexture::ms_kDefaultPrefs));
@@ -179,10 +183,13 @@ TEST_P(VideoDecoder, UnlockableTextureSkipsTheCopyButCountsTheFrame)
 }
 
 // CTest and the failure reports name a case by its name, not by its bytes.
-void PrintTo(const Clip& k, std::ostream* pkOs) { *pkOs << k.m_pcName; }
+void PrintTo(const Clip& k, std::ostream* pkOs)
+{
+    *pkOs << k.m_pcName;
+}
 
 INSTANTIATE_TEST_SUITE_P(Containers, VideoDecoder, testing::ValuesIn(g_akClips),
-    [](const testing::TestParamInfo<Clip>& kInfo) { return std::string(kInfo.param.m_pcName); });
+                         [](const testing::TestParamInfo<Clip>& kInfo) { return std::string(kInfo.param.m_pcName); });
 
 TEST(VideoDecoderFailure, MissingOrUnreadableVideosAreReportedAndSkipped)
 {
@@ -215,7 +222,7 @@ TEST(VideoDecoderFailure, MissingOrUnreadableVideosAreReportedAndSkipped)
 
 TEST(DynamicTexture, SizesOtherThanPowersOfTwoNeedTheRendererCapability)
 {
-    EXPECT_EQ(NiDynamicTexture::Create(16, 16), nullptr);   // no renderer
+    EXPECT_EQ(NiDynamicTexture::Create(16, 16), nullptr); // no renderer
     NiPointer<ScreenTestRenderer> spRenderer = new ScreenTestRenderer;
     struct Case
     {

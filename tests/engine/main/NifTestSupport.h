@@ -19,7 +19,8 @@ inline constexpr uint32_t V20_0_0_3 = NI_STREAM_VERSION(20, 0, 0, 3);
 inline constexpr uint32_t V20_3_0_9 = NI_STREAM_VERSION(20, 3, 0, 9);
 
 // An array of the values in engine memory, for objects that take ownership of it.
-template <typename T> T* NewArray(const std::initializer_list<T>& kValues)
+template <typename T>
+T* NewArray(const std::initializer_list<T>& kValues)
 {
     T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
     size_t i = 0;
@@ -75,16 +76,16 @@ public:
     // without names, extra data, controller, properties or collision object.
     NifBytes& PlainNode(uint32_t uiName, uint16_t usFlags, const std::vector<uint32_t>& kChildren)
     {
-        U32(uiName).U32(0).U32(0xFFFFFFFF);             // name, extra data, controller
-        U16(usFlags);                                   // flags
-        F32(0).F32(0).F32(0);                           // translation
+        U32(uiName).U32(0).U32(0xFFFFFFFF); // name, extra data, controller
+        U16(usFlags);                       // flags
+        F32(0).F32(0).F32(0);               // translation
         F32(1).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1);
-        F32(1);                                         // scale
-        U32(0).U32(0xFFFFFFFF);                         // properties, collision
+        F32(1);                 // scale
+        U32(0).U32(0xFFFFFFFF); // properties, collision
         U32(static_cast<uint32_t>(kChildren.size()));
         for (uint32_t ui : kChildren)
             U32(ui);
-        return U32(0);                                  // effects
+        return U32(0); // effects
     }
 
     const char* Data() const { return reinterpret_cast<const char*>(m_kBytes.data()); }

@@ -22,8 +22,7 @@ public:
     NiDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override { return nullptr; }
     Ni2DBuffer* GetDefaultBackBuffer() const override { return nullptr; }
     const NiPixelFormat* FindClosestPixelFormat(NiTexture::FormatPrefs&) const override { return nullptr; }
-    const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int,
-        unsigned int) const override
+    const NiPixelFormat* FindClosestDepthStencilFormat(const NiPixelFormat*, unsigned int, unsigned int) const override
     {
         return nullptr;
     }
@@ -42,16 +41,13 @@ public:
     void PurgeSkinInstance(NiSkinInstance*) override {}
     bool PurgeTexture(NiTexture*) override { return true; }
     bool PurgeAllTextures(bool) override { return true; }
-    NiPixelData* TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*) override
-    {
-        return nullptr;
-    }
+    NiPixelData* TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*) override { return nullptr; }
     bool FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, unsigned int, unsigned int) override
     {
         return false;
     }
     bool Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, const NiRect<unsigned int>*,
-        unsigned int) override
+              unsigned int) override
     {
         return false;
     }
@@ -64,9 +60,8 @@ public:
     bool Do_DisplayFrame() override { return true; }
     void Do_ClearBuffer(const NiRect<float>*, unsigned int) override {}
     void Do_SetCameraData(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiFrustum&,
-        const NiRect<float>&) override
-    {
-    }
+                          const NiRect<float>&) override
+    {}
     void Do_SetScreenSpaceCameraData(const NiRect<float>*) override {}
     void Do_GetCameraData(NiPoint3&, NiPoint3&, NiPoint3&, NiPoint3&, NiFrustum&, NiRect<float>&) override {}
     bool Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup*, unsigned int) override { return true; }

@@ -19,8 +19,7 @@ public:
     public:
         TexelData(NiTexture* pkTexture, std::vector<uint8_t>& kTexels)
             : NiTexture::RendererData(pkTexture), m_kTexels(kTexels)
-        {
-        }
+        {}
         // Kept by the renderer, so that it lives as long as the test's renderer does.
         std::vector<uint8_t>& m_kTexels;
         int m_iPitch = 0;

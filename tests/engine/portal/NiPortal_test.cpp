@@ -32,9 +32,8 @@ NiPoint3* Polygon(std::initializer_list<NiPoint3> kPoints)
 // or +x.
 NiPortal* Doorway(float fX, bool bFacingMinusX, NiAVObject* pkAdjoiner)
 {
-    NiPoint3* pk = bFacingMinusX
-        ? Polygon({{fX, -2, -2}, {fX, -2, 2}, {fX, 2, 2}, {fX, 2, -2}})
-        : Polygon({{fX, -2, -2}, {fX, 2, -2}, {fX, 2, 2}, {fX, -2, 2}});
+    NiPoint3* pk = bFacingMinusX ? Polygon({{fX, -2, -2}, {fX, -2, 2}, {fX, 2, 2}, {fX, 2, -2}})
+                                 : Polygon({{fX, -2, -2}, {fX, 2, -2}, {fX, 2, 2}, {fX, -2, 2}});
     return new NiPortal(4, pk, pkAdjoiner, true);
 }
 
@@ -279,8 +278,8 @@ TEST_F(ThreeRooms, StreamedSceneCullsTheSame)
         pusList[0] = 0;
         pusList[1] = 1;
         pusList[2] = 2;
-        NiTriShape* pkShape = new NiTriShape(3, Polygon({{x, -1, 0}, {x, 1, 0}, {x, 0, 1}}), nullptr, nullptr,
-            nullptr, 0, 0, 1, pusList);
+        NiTriShape* pkShape =
+            new NiTriShape(3, Polygon({{x, -1, 0}, {x, 1, 0}, {x, 0, 1}}), nullptr, nullptr, nullptr, 0, 0, 1, pusList);
         pkShape->SetName(pkRoom->GetName());
         pkRoom->AttachChild(pkShape);
         pkRoom->AttachFixture(pkShape);
@@ -337,19 +336,34 @@ TEST(PortalClip, NarrowsTheFrustumToTheDoorway)
     const Case akCases[] = {
         {"square ahead", kDoor, false, true, NiFrustum(-0.25f, 0.25f, 0.25f, -0.25f, 0.1f, 100)},
         {"off centre", kOffset, false, true, NiFrustum(0.0f, 0.125f, 0.125f, 0.0f, 0.1f, 100)},
-        {"back side", {{8, -2, -2}, {8, 2, -2}, {8, 2, 2}, {8, -2, 2}}, false, false,
-            NiFrustum(-1, 1, 1, -1, 0.1f, 100)},
+        {"back side",
+         {{8, -2, -2}, {8, 2, -2}, {8, 2, 2}, {8, -2, 2}},
+         false,
+         false,
+         NiFrustum(-1, 1, 1, -1, 0.1f, 100)},
         {"two vertices", {{8, -2, -2}, {8, -2, 2}}, false, false, NiFrustum(-1, 1, 1, -1, 0.1f, 100)},
-        {"beside the view", {{8, -2, 20}, {8, -2, 24}, {8, 2, 24}, {8, 2, 20}}, false, false,
-            NiFrustum(-1, 1, 1, -1, 0.1f, 100)},
-        {"all behind", {{-8, -2, 2}, {-8, -2, -2}, {-8, 2, -2}, {-8, 2, 2}}, false, false,
-            NiFrustum(-1, 1, 1, -1, 0.1f, 100)},
+        {"beside the view",
+         {{8, -2, 20}, {8, -2, 24}, {8, 2, 24}, {8, 2, 20}},
+         false,
+         false,
+         NiFrustum(-1, 1, 1, -1, 0.1f, 100)},
+        {"all behind",
+         {{-8, -2, 2}, {-8, -2, -2}, {-8, 2, -2}, {-8, 2, 2}},
+         false,
+         false,
+         NiFrustum(-1, 1, 1, -1, 0.1f, 100)},
         // Two vertices behind the eye: the crossing edges project far out to the
         // left, above and below, so only the right side narrows.
-        {"partly behind", {{1, -0.5f, 0.25f}, {1, 0.5f, 0.25f}, {-1, 0.5f, -0.75f}, {-1, -0.5f, -0.75f}}, false,
-            true, NiFrustum(-1, 0.25f, 1, -1, 0.1f, 100)},
-        {"orthographic", {{8, -0.5f, -0.25f}, {8, -0.5f, 0.5f}, {8, 0.5f, 0.5f}, {8, 0.5f, -0.25f}}, true, true,
-            NiFrustum(-0.25f, 0.5f, 0.5f, -0.5f, 0.1f, 100, true)},
+        {"partly behind",
+         {{1, -0.5f, 0.25f}, {1, 0.5f, 0.25f}, {-1, 0.5f, -0.75f}, {-1, -0.5f, -0.75f}},
+         false,
+         true,
+         NiFrustum(-1, 0.25f, 1, -1, 0.1f, 100)},
+        {"orthographic",
+         {{8, -0.5f, -0.25f}, {8, -0.5f, 0.5f}, {8, 0.5f, 0.5f}, {8, 0.5f, -0.25f}},
+         true,
+         true,
+         NiFrustum(-0.25f, 0.5f, 0.5f, -0.5f, 0.1f, 100, true)},
     };
     for (const Case& k : akCases)
     {
@@ -380,7 +394,7 @@ TEST(PortalClip, TwoRoomsLeadingIntoEachOtherDoNotLoop)
     NiRoomPtr spA = BoxRoom("A", 0, 10);
     NiRoomPtr spB = BoxRoom("B", 10, 20);
     NiPortalPtr spAB = Doorway(10, true, spB);
-    NiPortalPtr spBA = Doorway(10, true, spA);   // faces A's camera as well
+    NiPortalPtr spBA = Doorway(10, true, spA); // faces A's camera as well
     spA->AttachChild(spAB);
     spA->AttachPortal(spAB);
     spB->AttachChild(spBA);
@@ -428,12 +442,12 @@ TEST(PortalStream, OldWallLoadsAsNodeWithPlane)
     kRecord.F32(0).F32(0).F32(1).F32(2.5f);
     NifBytes k;
     k.Header(NI_STREAM_VERSION(20, 3, 0, 9), 1);
-    k.U16(1).Str("NiWall").U16(0);           // one class; the object's class index
+    k.U16(1).Str("NiWall").U16(0); // one class; the object's class index
     k.U32(static_cast<uint32_t>(kRecord.Size()));
-    k.U32(0).U32(0);                         // strings: count, longest
-    k.U32(0);                                // groups
+    k.U32(0).U32(0); // strings: count, longest
+    k.U32(0);        // groups
     k.Bytes().insert(k.Bytes().end(), kRecord.Bytes().begin(), kRecord.Bytes().end());
-    k.U32(1).U32(0);                         // top objects
+    k.U32(1).U32(0); // top objects
 
     NiStream kLoad;
     ASSERT_TRUE(kLoad.Load(k.Data(), k.Size())) << kLoad.GetLastErrorMessage();
@@ -471,7 +485,7 @@ TEST(PortalStream, BadCountsAndLinksFailTheLoad)
     const size_t stVertices = Find(std::string("\x04\x00", 2), {10, -2, -2});
     ASSERT_NE(stWalls, std::string::npos);
     ASSERT_NE(stVertices, std::string::npos);
-    const size_t stInPortals = stWalls + 4 + 6 * 16 + 4;   // first in-portal link
+    const size_t stInPortals = stWalls + 4 + 6 * 16 + 4; // first in-portal link
 
     struct Patch
     {

@@ -19,10 +19,14 @@ struct SwapCase
 const SwapCase kSwapCases[] = {
     {"bytes are never swapped", {1}, {1, 2, 3, 4}, {1, 2, 3, 4}},
     {"u16", {2}, {1, 2, 3, 4}, {2, 1, 4, 3}},
-    {"three floats of one component size", {4}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+    {"three floats of one component size",
+     {4},
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
      {4, 3, 2, 1, 8, 7, 6, 5, 12, 11, 10, 9}},
     {"u64", {8}, {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}},
-    {"mixed components repeat", {2, 4}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+    {"mixed components repeat",
+     {2, 4},
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
      {2, 1, 6, 5, 4, 3, 8, 7, 12, 11, 10, 9}},
     {"other sizes are passed over", {3, 2}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 5, 4, 6, 7, 8, 10, 9}},
     {"a trailing partial component stays", {4}, {1, 2, 3, 4, 5, 6}, {4, 3, 2, 1, 5, 6}},
@@ -131,11 +135,11 @@ TEST(NiMemStream, GrowsByTheGrowthRule)
     };
     const unsigned int MiB = 1024 * 1024;
     const GrowCase kCases[] = {
-        {1024, 100, 24, 2048},                  // doubling
-        {1024, 5000, 24, 1024 + 5000 - 24},     // just what is needed
-        {0, 10, 0, 10},                         // an empty buffer
-        {48 * MiB, 100, 0, 80 * MiB},           // doubling capped at 32 MiB more
-        {48 * MiB, 40 * MiB, 0, 96 * MiB},      // a shortfall of 32 MiB or more doubles
+        {1024, 100, 24, 2048},              // doubling
+        {1024, 5000, 24, 1024 + 5000 - 24}, // just what is needed
+        {0, 10, 0, 10},                     // an empty buffer
+        {48 * MiB, 100, 0, 80 * MiB},       // doubling capped at 32 MiB more
+        {48 * MiB, 40 * MiB, 0, 96 * MiB},  // a shortfall of 32 MiB or more doubles
     };
     for (const GrowCase& c : kCases)
         EXPECT_EQ(NiMemStream::DefaultGrowFunc(c.uiCapacity, c.uiNeeded, c.uiFree), c.uiExpected)

@@ -100,8 +100,8 @@ TEST_F(NiFileTest, BufferedReadsAndSeeksLandOnTheRightBytes)
         unsigned int uiPosition; // where the read starts
     };
     const SeekCase kCases[] = {
-        {20, NiFile::ms_iSeekCur, 3, 30},   // beyond the buffered bytes
-        {-13, NiFile::ms_iSeekCur, 2, 20},  // back before the buffer
+        {20, NiFile::ms_iSeekCur, 3, 30},    // beyond the buffered bytes
+        {-13, NiFile::ms_iSeekCur, 2, 20},   // back before the buffer
         {100, NiFile::ms_iSeekSet, 40, 100}, // a read larger than the buffer goes straight to the file
         {-10, NiFile::ms_iSeekEnd, 20, 190}, // a short read at the end
     };

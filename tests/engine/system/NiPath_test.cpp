@@ -67,9 +67,14 @@ TEST(NiPath, RelativeAndRoot)
         const char* pcAfterRoot;
     };
     const Case kCases[] = {
-        {"a.dds", true, "a.dds"},      {"a", true, "a"},       {"\\a", false, "a"},
-        {"/a", false, "/a"},           {"c:\\a", false, "a"},  {"C:a", false, "a"},
-        {"\\\\srv\\share", false, "share"}, {"", true, ""},
+        {"a.dds", true, "a.dds"},
+        {"a", true, "a"},
+        {"\\a", false, "a"},
+        {"/a", false, "/a"},
+        {"c:\\a", false, "a"},
+        {"C:a", false, "a"},
+        {"\\\\srv\\share", false, "share"},
+        {"", true, ""},
     };
     for (const Case& c : kCases)
     {

@@ -35,8 +35,7 @@ uint32_t Prefix(const void* p)
 }
 
 struct Sized : NiMemObject
-{
-};
+{};
 
 enum class Kind
 {
@@ -50,7 +49,7 @@ struct AllocCase
 {
     Kind eKind;
     size_t stSize;
-    size_t stClass;   // size class expected to serve it, 0 for the aligned heap
+    size_t stClass;    // size class expected to serve it, 0 for the aligned heap
     uint32_t uiPrefix; // expected size prefix, 0 for none
 };
 

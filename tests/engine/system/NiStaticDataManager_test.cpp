@@ -9,12 +9,30 @@
 namespace
 {
 std::string g_kOrder;
-void InitA() { g_kOrder += "+A"; }
-void InitB() { g_kOrder += "+B"; }
-void StopA() { g_kOrder += "-A"; }
-void StopB() { g_kOrder += "-B"; }
-void AfterStart() { g_kOrder += "(start)"; }
-void AfterStop() { g_kOrder += "(stop)"; }
+void InitA()
+{
+    g_kOrder += "+A";
+}
+void InitB()
+{
+    g_kOrder += "+B";
+}
+void StopA()
+{
+    g_kOrder += "-A";
+}
+void StopB()
+{
+    g_kOrder += "-B";
+}
+void AfterStart()
+{
+    g_kOrder += "(start)";
+}
+void AfterStop()
+{
+    g_kOrder += "(stop)";
+}
 
 // Runs in a child process so the engine of the other tests stays as it is.
 void RestartEngineWithTwoMoreLibraries()

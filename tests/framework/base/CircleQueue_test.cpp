@@ -34,8 +34,13 @@ const QueueCase kCases[] = {
     {"wrapped pop across the end",
      {{true, 7, 1, 0, 7, 7}, {false, 5, 5, 5, 7, 2}, {true, 4, 1, 5, 3, 6}, {false, 6, 6, 0, 0, 0}}},
     {"read head exactly at the end",
-     {{true, 8, 1, 0, 8, 8}, {false, 8, 8, 0, 0, 0}, {true, 8, 1, 0, 8, 8}, {false, 4, 4, 4, 8, 4},
-      {true, 4, 1, 4, 4, 8}, {false, 4, 4, 8, 4, 4}, {false, 4, 4, 0, 0, 0}}},
+     {{true, 8, 1, 0, 8, 8},
+      {false, 8, 8, 0, 0, 0},
+      {true, 8, 1, 0, 8, 8},
+      {false, 4, 4, 4, 8, 4},
+      {true, 4, 1, 4, 4, 8},
+      {false, 4, 4, 8, 4, 4},
+      {false, 4, 4, 0, 0, 0}}},
 };
 } // namespace
 

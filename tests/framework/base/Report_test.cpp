@@ -103,14 +103,11 @@ TEST_F(ReportTest, ReportKindsAndTheirTexts)
         const char* text;
     };
     const Case cases[] = {
-        {"with text",
-         [] { VerifyFailedWithText("a==b", "f.cpp", 7, "Fn", "문자열복사실패"); },
-         "Veriy fail", "f.cpp(7)\r\nFuncName: Fn\r\nExpression: a==b\r\n문자열복사실패"},
-        {"with values",
-         [] { VerifyFailedWithValues("x", "g.cpp", 9, "G", "msg", "12", "len", "%s%n", "size"); },
+        {"with text", [] { VerifyFailedWithText("a==b", "f.cpp", 7, "Fn", "문자열복사실패"); }, "Veriy fail",
+         "f.cpp(7)\r\nFuncName: Fn\r\nExpression: a==b\r\n문자열복사실패"},
+        {"with values", [] { VerifyFailedWithValues("x", "g.cpp", 9, "G", "msg", "12", "len", "%s%n", "size"); },
          "Veriy fail", "g.cpp(9)\r\nFuncName: G\r\nExpression: x\r\nlen : 12\nsize : %s%n\nmsg"},
-        {"warning", [] { ReportWarning(false, "KEEPALIVE %s", "설정에 실패"); }, "Warning",
-         "KEEPALIVE 설정에 실패"},
+        {"warning", [] { ReportWarning(false, "KEEPALIVE %s", "설정에 실패"); }, "Warning", "KEEPALIVE 설정에 실패"},
     };
     for (const auto& c : cases)
     {

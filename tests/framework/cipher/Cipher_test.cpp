@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<uint8_t> FromHex(const char* hex)
 {
     std::vector<uint8_t> out;
-    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) {
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+    {
         char b[3] = {hex[i], hex[i + 1], 0};
         out.push_back(static_cast<uint8_t>(strtoul(b, nullptr, 16)));
     }
@@ -28,7 +30,8 @@ std::string ToHex(const uint8_t* p, size_t n)
 {
     std::string s;
     char b[3];
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
+    {
         snprintf(b, sizeof(b), "%02x", p[i]);
         s += b;
     }
@@ -53,7 +56,8 @@ const SVector kVectors[] = {
 
 TEST(RijndaelTest, MatchesTheStandardsVectorsBothWays)
 {
-    for (const SVector& v : kVectors) {
+    for (const SVector& v : kVectors)
+    {
         SCOPED_TRACE(v.name);
         const std::vector<uint8_t> key = FromHex(v.key);
         const std::vector<uint8_t> plain = FromHex(v.plain);
@@ -79,9 +83,12 @@ TEST(RijndaelTest, ReportsItsResultCodes)
     uint8_t block[16] = {};
     crypt::Rijndael r;
     EXPECT_EQ(crypt::RIJNDAEL_NOT_INITIALIZED, r.blockEncrypt(block, 128, block));
-    EXPECT_EQ(-1, r.Initialize(static_cast<crypt::Rijndael::Mode>(4), crypt::Rijndael::Encrypt, key, crypt::Rijndael::Key16Bytes));
-    EXPECT_EQ(-2, r.Initialize(crypt::Rijndael::CBC, static_cast<crypt::Rijndael::Direction>(3), key, crypt::Rijndael::Key16Bytes));
-    EXPECT_EQ(-3, r.Initialize(crypt::Rijndael::CBC, crypt::Rijndael::Encrypt, key, static_cast<crypt::Rijndael::KeyLength>(4)));
+    EXPECT_EQ(-1, r.Initialize(static_cast<crypt::Rijndael::Mode>(4), crypt::Rijndael::Encrypt, key,
+                               crypt::Rijndael::Key16Bytes));
+    EXPECT_EQ(-2, r.Initialize(crypt::Rijndael::CBC, static_cast<crypt::Rijndael::Direction>(3), key,
+                               crypt::Rijndael::Key16Bytes));
+    EXPECT_EQ(-3, r.Initialize(crypt::Rijndael::CBC, crypt::Rijndael::Encrypt, key,
+                               static_cast<crypt::Rijndael::KeyLength>(4)));
     EXPECT_EQ(-4, r.Initialize(crypt::Rijndael::CBC, crypt::Rijndael::Encrypt, nullptr, crypt::Rijndael::Key16Bytes));
     EXPECT_EQ(crypt::RIJNDAEL_NOT_INITIALIZED, r.blockEncrypt(block, 128, block));
     ASSERT_EQ(0, r.Initialize(crypt::Rijndael::CBC, crypt::Rijndael::Decrypt, key, crypt::Rijndael::Key16Bytes));
@@ -108,7 +115,8 @@ std::vector<uint8_t> OpensslCbc(const std::vector<uint8_t>& padded, const SPacke
     std::vector<uint8_t> out(padded.size() + 64);
     FILE* g = fopen(outPath.c_str(), "rb");
     size_t n = 0;
-    if (g) {
+    if (g)
+    {
         n = fread(out.data(), 1, out.size(), g);
         fclose(g);
     }
@@ -128,7 +136,8 @@ TEST(CipherPacketTest, FramesMatchOpensslCbcOfThePaddedPacket)
     const SCase cases[] = {{1, 16}, {2, 16}, {16, 16}, {17, 32}, {62, 64}, {4080, 4080}, {4095, 4096}};
     SPacketKey key;
     GetDefaultPacketKey(key);
-    for (const SCase& c : cases) {
+    for (const SCase& c : cases)
+    {
         SCOPED_TRACE(c.plainSize);
         std::vector<uint8_t> plain(c.plainSize);
         for (uint32_t i = 0; i < c.plainSize; ++i)

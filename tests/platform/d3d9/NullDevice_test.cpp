@@ -9,207 +9,223 @@
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Extras.h"
 
-namespace {
+namespace
+{
 
-D3DPRESENT_PARAMETERS Params() {
-  D3DPRESENT_PARAMETERS pp{};
-  pp.BackBufferWidth = 320;
-  pp.BackBufferHeight = 200;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-  pp.BackBufferCount = 1;
-  pp.Windowed = TRUE;
-  pp.EnableAutoDepthStencil = TRUE;
-  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-  return pp;
+D3DPRESENT_PARAMETERS Params()
+{
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = 320;
+    pp.BackBufferHeight = 200;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.BackBufferCount = 1;
+    pp.Windowed = TRUE;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    return pp;
 }
 
-class NullDeviceTest : public ::testing::Test {
- protected:
-  void SetUp() override { device = D3D9CreateNullDevice(Params()); }
-  void TearDown() override { device->Release(); }
-  IDirect3DDevice9* device = nullptr;
+class NullDeviceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { device = D3D9CreateNullDevice(Params()); }
+    void TearDown() override { device->Release(); }
+    IDirect3DDevice9* device = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(NullDeviceTest, RecordsTheCallSequenceOfASmallScene) {
-  IDirect3DVertexBuffer9* vb = nullptr;
-  IDirect3DIndexBuffer9* ib = nullptr;
-  IDirect3DTexture9* tex = nullptr;
-  ASSERT_EQ(device->CreateVertexBuffer(96, D3DUSAGE_WRITEONLY, D3DFVF_XYZ | D3DFVF_TEX1, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
-  ASSERT_EQ(device->CreateIndexBuffer(12, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
-  ASSERT_EQ(device->CreateTexture(4, 4, 0, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
-  EXPECT_EQ(tex->GetLevelCount(), 3u);
-  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF808080, 1.0f, 0);
-  device->BeginScene();
-  device->SetRenderState(D3DRS_ZENABLE, TRUE);
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-  device->SetTexture(0, tex);
-  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
-  device->SetStreamSource(0, vb, 0, 20);
-  device->SetIndices(ib);
-  ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
-  device->SetTexture(0, nullptr);
-  device->EndScene();
-  device->Present(nullptr, nullptr, nullptr, nullptr);
-  const std::vector<std::string> expected = {
-      "CreateVertexBuffer(96, 0x8, 0x102, 1)",
-      "CreateIndexBuffer(12, 0x8, 101, 1)",
-      "CreateTexture(4, 4, 0, 0x0, 827611204, 1)",
-      "Clear(0, 0x3, 0xff808080, 1, 0)",
-      "BeginScene()",
-      "SetRenderState(7, 1)",
-      "SetRenderState(27, 0)",
-      "SetTexture(0, #1)",
-      "SetSamplerState(0, 6, 2)",
-      "SetTextureStageState(0, 1, 4)",
-      "SetFVF(0x102)",
-      "SetStreamSource(0, #2, 0, 20)",
-      "SetIndices(#3)",
-      "DrawIndexedPrimitive(4, 0, 0, 4, 0, 2)",
-      "SetTexture(0, null)",
-      "EndScene()",
-      "Present()",
-  };
-  EXPECT_EQ(D3D9GetCallLog(device), expected);
-  EXPECT_EQ(D3D9GetCounters(device).draws, 1u);
-  vb->Release();
-  ib->Release();
-  tex->Release();
+TEST_F(NullDeviceTest, RecordsTheCallSequenceOfASmallScene)
+{
+    IDirect3DVertexBuffer9* vb = nullptr;
+    IDirect3DIndexBuffer9* ib = nullptr;
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(
+        device->CreateVertexBuffer(96, D3DUSAGE_WRITEONLY, D3DFVF_XYZ | D3DFVF_TEX1, D3DPOOL_MANAGED, &vb, nullptr),
+        D3D_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(12, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(4, 4, 0, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+    EXPECT_EQ(tex->GetLevelCount(), 3u);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF808080, 1.0f, 0);
+    device->BeginScene();
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device->SetTexture(0, tex);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+    device->SetStreamSource(0, vb, 0, 20);
+    device->SetIndices(ib);
+    ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+    device->SetTexture(0, nullptr);
+    device->EndScene();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+    const std::vector<std::string> expected = {
+        "CreateVertexBuffer(96, 0x8, 0x102, 1)",
+        "CreateIndexBuffer(12, 0x8, 101, 1)",
+        "CreateTexture(4, 4, 0, 0x0, 827611204, 1)",
+        "Clear(0, 0x3, 0xff808080, 1, 0)",
+        "BeginScene()",
+        "SetRenderState(7, 1)",
+        "SetRenderState(27, 0)",
+        "SetTexture(0, #1)",
+        "SetSamplerState(0, 6, 2)",
+        "SetTextureStageState(0, 1, 4)",
+        "SetFVF(0x102)",
+        "SetStreamSource(0, #2, 0, 20)",
+        "SetIndices(#3)",
+        "DrawIndexedPrimitive(4, 0, 0, 4, 0, 2)",
+        "SetTexture(0, null)",
+        "EndScene()",
+        "Present()",
+    };
+    EXPECT_EQ(D3D9GetCallLog(device), expected);
+    EXPECT_EQ(D3D9GetCounters(device).draws, 1u);
+    vb->Release();
+    ib->Release();
+    tex->Release();
 }
 
-TEST_F(NullDeviceTest, KeepsStateAsSetAndStartsFromDirect3DDefaults) {
-  DWORD v = 0;
-  device->GetRenderState(D3DRS_CULLMODE, &v);
-  EXPECT_EQ(v, static_cast<DWORD>(D3DCULL_CCW));
-  device->GetRenderState(D3DRS_ZENABLE, &v);
-  EXPECT_EQ(v, static_cast<DWORD>(D3DZB_TRUE));
-  device->GetTextureStageState(1, D3DTSS_COLOROP, &v);
-  EXPECT_EQ(v, static_cast<DWORD>(D3DTOP_DISABLE));
-  device->GetTextureStageState(3, D3DTSS_TEXCOORDINDEX, &v);
-  EXPECT_EQ(v, 3u);
-  device->GetSamplerState(5, D3DSAMP_ADDRESSU, &v);
-  EXPECT_EQ(v, static_cast<DWORD>(D3DTADDRESS_WRAP));
-  device->SetRenderState(D3DRS_FOGCOLOR, 0x123456);
-  device->GetRenderState(D3DRS_FOGCOLOR, &v);
-  EXPECT_EQ(v, 0x123456u);
-  D3DVIEWPORT9 vp;
-  device->GetViewport(&vp);
-  EXPECT_EQ(vp.Width, 320u);
-  EXPECT_EQ(vp.Height, 200u);
-  // Out-of-range states are refused, not written past the tables.
-  EXPECT_EQ(device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(500), 1), D3DERR_INVALIDCALL);
-  EXPECT_EQ(device->SetTextureStageState(8, D3DTSS_COLOROP, 1), D3DERR_INVALIDCALL);
-  EXPECT_EQ(device->SetSamplerState(16, D3DSAMP_MINFILTER, 1), D3DERR_INVALIDCALL);
-  float c[8] = {};
-  EXPECT_EQ(device->SetVertexShaderConstantF(255, c, 2), D3DERR_INVALIDCALL);
-  EXPECT_EQ(device->SetPixelShaderConstantF(223, c, 1), D3D_OK);
-  // Eight lights at most; a light never set is enabled as Direct3D's default.
-  for (DWORD i = 0; i < 8; ++i) EXPECT_EQ(device->LightEnable(i * 3, TRUE), D3D_OK);
-  EXPECT_EQ(device->LightEnable(100, TRUE), D3DERR_INVALIDCALL);
-  D3DLIGHT9 light;
-  ASSERT_EQ(device->GetLight(3, &light), D3D_OK);
-  EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
-  EXPECT_EQ(light.Direction.z, 1.0f);
+TEST_F(NullDeviceTest, KeepsStateAsSetAndStartsFromDirect3DDefaults)
+{
+    DWORD v = 0;
+    device->GetRenderState(D3DRS_CULLMODE, &v);
+    EXPECT_EQ(v, static_cast<DWORD>(D3DCULL_CCW));
+    device->GetRenderState(D3DRS_ZENABLE, &v);
+    EXPECT_EQ(v, static_cast<DWORD>(D3DZB_TRUE));
+    device->GetTextureStageState(1, D3DTSS_COLOROP, &v);
+    EXPECT_EQ(v, static_cast<DWORD>(D3DTOP_DISABLE));
+    device->GetTextureStageState(3, D3DTSS_TEXCOORDINDEX, &v);
+    EXPECT_EQ(v, 3u);
+    device->GetSamplerState(5, D3DSAMP_ADDRESSU, &v);
+    EXPECT_EQ(v, static_cast<DWORD>(D3DTADDRESS_WRAP));
+    device->SetRenderState(D3DRS_FOGCOLOR, 0x123456);
+    device->GetRenderState(D3DRS_FOGCOLOR, &v);
+    EXPECT_EQ(v, 0x123456u);
+    D3DVIEWPORT9 vp;
+    device->GetViewport(&vp);
+    EXPECT_EQ(vp.Width, 320u);
+    EXPECT_EQ(vp.Height, 200u);
+    // Out-of-range states are refused, not written past the tables.
+    EXPECT_EQ(device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(500), 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->SetTextureStageState(8, D3DTSS_COLOROP, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->SetSamplerState(16, D3DSAMP_MINFILTER, 1), D3DERR_INVALIDCALL);
+    float c[8] = {};
+    EXPECT_EQ(device->SetVertexShaderConstantF(255, c, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->SetPixelShaderConstantF(223, c, 1), D3D_OK);
+    // Eight lights at most; a light never set is enabled as Direct3D's default.
+    for (DWORD i = 0; i < 8; ++i)
+        EXPECT_EQ(device->LightEnable(i * 3, TRUE), D3D_OK);
+    EXPECT_EQ(device->LightEnable(100, TRUE), D3DERR_INVALIDCALL);
+    D3DLIGHT9 light;
+    ASSERT_EQ(device->GetLight(3, &light), D3D_OK);
+    EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
+    EXPECT_EQ(light.Direction.z, 1.0f);
 }
 
-TEST_F(NullDeviceTest, ResourcesCheckTheirBoundsAndDrawsTheirInputs) {
-  IDirect3DVertexBuffer9* vb = nullptr;
-  ASSERT_EQ(device->CreateVertexBuffer(64, D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &vb, nullptr), D3D_OK);
-  void* p = nullptr;
-  EXPECT_EQ(vb->Lock(60, 8, &p, 0), D3DERR_INVALIDCALL);
-  EXPECT_EQ(vb->Lock(65, 0, &p, 0), D3DERR_INVALIDCALL);
-  ASSERT_EQ(vb->Lock(32, 0, &p, D3DLOCK_DISCARD), D3D_OK);  // size 0: to the end
-  std::memset(p, 0xAB, 32);
-  vb->Unlock();
-  EXPECT_EQ(vb->Unlock(), D3DERR_INVALIDCALL);
+TEST_F(NullDeviceTest, ResourcesCheckTheirBoundsAndDrawsTheirInputs)
+{
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(64, D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, &vb, nullptr), D3D_OK);
+    void* p = nullptr;
+    EXPECT_EQ(vb->Lock(60, 8, &p, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(vb->Lock(65, 0, &p, 0), D3DERR_INVALIDCALL);
+    ASSERT_EQ(vb->Lock(32, 0, &p, D3DLOCK_DISCARD), D3D_OK); // size 0: to the end
+    std::memset(p, 0xAB, 32);
+    vb->Unlock();
+    EXPECT_EQ(vb->Unlock(), D3DERR_INVALIDCALL);
 
-  IDirect3DTexture9* t = nullptr;
-  ASSERT_EQ(device->CreateTexture(16, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr), D3D_OK);
-  D3DLOCKED_RECT lr;
-  RECT outside{0, 0, 17, 8};
-  EXPECT_EQ(t->LockRect(0, &lr, &outside, 0), D3DERR_INVALIDCALL);
-  EXPECT_EQ(t->LockRect(1, &lr, nullptr, 0), D3DERR_INVALIDCALL);
-  RECT inside{4, 2, 8, 4};
-  ASSERT_EQ(t->LockRect(0, &lr, &inside, 0), D3D_OK);
-  EXPECT_EQ(lr.Pitch, 64);
-  EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), D3DERR_INVALIDCALL);  // already locked
-  t->UnlockRect(0);
-  EXPECT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr),
-            D3DERR_INVALIDCALL);
-  t->Release();
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(device->CreateTexture(16, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr), D3D_OK);
+    D3DLOCKED_RECT lr;
+    RECT outside{0, 0, 17, 8};
+    EXPECT_EQ(t->LockRect(0, &lr, &outside, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(t->LockRect(1, &lr, nullptr, 0), D3DERR_INVALIDCALL);
+    RECT inside{4, 2, 8, 4};
+    ASSERT_EQ(t->LockRect(0, &lr, &inside, 0), D3D_OK);
+    EXPECT_EQ(lr.Pitch, 64);
+    EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), D3DERR_INVALIDCALL); // already locked
+    t->UnlockRect(0);
+    EXPECT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr),
+              D3DERR_INVALIDCALL);
+    t->Release();
 
-  // No declaration, no index buffer, or indices past the end: the draw is refused.
-  EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL);
-  device->SetFVF(D3DFVF_XYZ);
-  device->SetStreamSource(0, vb, 0, 12);
-  EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
-  EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0, 1), D3DERR_INVALIDCALL);
-  IDirect3DIndexBuffer9* ib = nullptr;
-  ASSERT_EQ(device->CreateIndexBuffer(6, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
-  device->SetIndices(ib);
-  EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0, 1), D3D_OK);
-  EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 1, 1), D3DERR_INVALIDCALL);
-  EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0xFFFFFFFF, 1), D3DERR_INVALIDCALL);
+    // No declaration, no index buffer, or indices past the end: the draw is refused.
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL);
+    device->SetFVF(D3DFVF_XYZ);
+    device->SetStreamSource(0, vb, 0, 12);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0, 1), D3DERR_INVALIDCALL);
+    IDirect3DIndexBuffer9* ib = nullptr;
+    ASSERT_EQ(device->CreateIndexBuffer(6, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
+    device->SetIndices(ib);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0, 1), D3D_OK);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 1, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0xFFFFFFFF, 1), D3DERR_INVALIDCALL);
 
-  // Declarations with a repeated usage are refused.
-  D3DVERTEXELEMENT9 twice[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
-                               {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END()};
-  IDirect3DVertexDeclaration9* decl = nullptr;
-  EXPECT_EQ(device->CreateVertexDeclaration(twice, &decl), D3DERR_INVALIDCALL);
-
-  // Reset refuses while a default-pool resource lives.
-  D3DPRESENT_PARAMETERS pp = Params();
-  device->SetIndices(nullptr);
-  device->SetStreamSource(0, nullptr, 0, 0);
-  EXPECT_EQ(device->Reset(&pp), D3DERR_INVALIDCALL);
-  vb->Release();
-  EXPECT_EQ(device->Reset(&pp), D3D_OK);
-  ib->Release();
-}
-
-TEST_F(NullDeviceTest, FvfCodesBecomeDeclarations) {
-  struct Case {
-    DWORD fvf;
-    UINT elements;
-    UINT lastOffset;
-  } cases[] = {
-      {D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, 3, 24},
-      {D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR, 3, 20},
-      {D3DFVF_XYZB2 | D3DFVF_NORMAL, 3, 20},
-      {D3DFVF_XYZB4 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_DIFFUSE, 4, 28},
-      {D3DFVF_XYZ | D3DFVF_TEX2 | D3DFVF_TEXCOORDSIZE3(0) | D3DFVF_TEXCOORDSIZE1(1), 3, 24},
-  };
-  for (const Case& c : cases) {
-    ASSERT_EQ(device->SetFVF(c.fvf), D3D_OK) << std::hex << c.fvf;
+    // Declarations with a repeated usage are refused.
+    D3DVERTEXELEMENT9 twice[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                 {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                 D3DDECL_END()};
     IDirect3DVertexDeclaration9* decl = nullptr;
-    device->GetVertexDeclaration(&decl);
-    ASSERT_NE(decl, nullptr);
-    D3DVERTEXELEMENT9 e[MAXD3DDECLLENGTH];
-    UINT n = 0;
-    decl->GetDeclaration(e, &n);
-    EXPECT_EQ(n, c.elements + 1) << std::hex << c.fvf;
-    EXPECT_EQ(e[c.elements - 1].Offset, c.lastOffset) << std::hex << c.fvf;
-    EXPECT_EQ(e[c.elements].Stream, 0xFF);
-    decl->Release();
-  }
-  EXPECT_EQ(device->SetFVF(D3DFVF_XYZ | 0x900), D3DERR_INVALIDCALL);  // nine texture sets
+    EXPECT_EQ(device->CreateVertexDeclaration(twice, &decl), D3DERR_INVALIDCALL);
+
+    // Reset refuses while a default-pool resource lives.
+    D3DPRESENT_PARAMETERS pp = Params();
+    device->SetIndices(nullptr);
+    device->SetStreamSource(0, nullptr, 0, 0);
+    EXPECT_EQ(device->Reset(&pp), D3DERR_INVALIDCALL);
+    vb->Release();
+    EXPECT_EQ(device->Reset(&pp), D3D_OK);
+    ib->Release();
+}
+
+TEST_F(NullDeviceTest, FvfCodesBecomeDeclarations)
+{
+    struct Case
+    {
+        DWORD fvf;
+        UINT elements;
+        UINT lastOffset;
+    } cases[] = {
+        {D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, 3, 24},
+        {D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR, 3, 20},
+        {D3DFVF_XYZB2 | D3DFVF_NORMAL, 3, 20},
+        {D3DFVF_XYZB4 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_DIFFUSE, 4, 28},
+        {D3DFVF_XYZ | D3DFVF_TEX2 | D3DFVF_TEXCOORDSIZE3(0) | D3DFVF_TEXCOORDSIZE1(1), 3, 24},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(device->SetFVF(c.fvf), D3D_OK) << std::hex << c.fvf;
+        IDirect3DVertexDeclaration9* decl = nullptr;
+        device->GetVertexDeclaration(&decl);
+        ASSERT_NE(decl, nullptr);
+        D3DVERTEXELEMENT9 e[MAXD3DDECLLENGTH];
+        UINT n = 0;
+        decl->GetDeclaration(e, &n);
+        EXPECT_EQ(n, c.elements + 1) << std::hex << c.fvf;
+        EXPECT_EQ(e[c.elements - 1].Offset, c.lastOffset) << std::hex << c.fvf;
+        EXPECT_EQ(e[c.elements].Stream, 0xFF);
+        decl->Release();
+    }
+    EXPECT_EQ(device->SetFVF(D3DFVF_XYZ | 0x900), D3DERR_INVALIDCALL); // nine texture sets
 }
 
 // A benchmark switches the log off; a device left recording keeps only its latest calls.
-TEST_F(NullDeviceTest, TheCallLogCanBeSwitchedOffAndStaysBounded) {
-  D3D9SetCallRecording(device, false);
-  for (int i = 0; i < 1000; ++i) device->SetRenderState(D3DRS_ZENABLE, i & 1);
-  EXPECT_TRUE(D3D9GetCallLog(device).empty());
+TEST_F(NullDeviceTest, TheCallLogCanBeSwitchedOffAndStaysBounded)
+{
+    D3D9SetCallRecording(device, false);
+    for (int i = 0; i < 1000; ++i)
+        device->SetRenderState(D3DRS_ZENABLE, i & 1);
+    EXPECT_TRUE(D3D9GetCallLog(device).empty());
 
-  D3D9SetCallRecording(device, true);
-  const size_t calls = 300000;
-  for (size_t i = 0; i < calls; ++i) device->SetRenderState(D3DRS_ALPHAREF, static_cast<DWORD>(i));
-  const auto& log = D3D9GetCallLog(device);
-  EXPECT_LE(log.size(), 262144u);
-  EXPECT_GE(log.size(), 131072u);
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "SetRenderState(" + std::to_string(D3DRS_ALPHAREF) + ", " + std::to_string(calls - 1) + ")");
+    D3D9SetCallRecording(device, true);
+    const size_t calls = 300000;
+    for (size_t i = 0; i < calls; ++i)
+        device->SetRenderState(D3DRS_ALPHAREF, static_cast<DWORD>(i));
+    const auto& log = D3D9GetCallLog(device);
+    EXPECT_LE(log.size(), 262144u);
+    EXPECT_GE(log.size(), 131072u);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "SetRenderState(" + std::to_string(D3DRS_ALPHAREF) + ", " + std::to_string(calls - 1) + ")");
 }

@@ -10,201 +10,264 @@
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3dx9/D3DX9.h"
 
-namespace {
+namespace
+{
 
-void ExpectMatrixNear(const D3DXMATRIX& a, const D3DXMATRIX& b, float eps = 1e-5f) {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], eps) << i << "," << j;
+void ExpectMatrixNear(const D3DXMATRIX& a, const D3DXMATRIX& b, float eps = 1e-5f)
+{
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(a.m[i][j], b.m[i][j], eps) << i << "," << j;
 }
 
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+void Put32(std::vector<uint8_t>& v, uint32_t x)
+{
+    for (int i = 0; i < 4; ++i)
+        v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
 
 // A DDS file of A8R8G8B8 texels: every texel of face f, level l is 0xFF000000 | f << 16 | l << 8 | index.
-std::vector<uint8_t> MakeDds(uint32_t w, uint32_t h, uint32_t levels, bool cube) {
-  std::vector<uint8_t> d = {'D', 'D', 'S', ' '};
-  Put32(d, 124);
-  Put32(d, 0x1 | 0x2 | 0x4 | 0x1000 | 0x20000);
-  Put32(d, h);
-  Put32(d, w);
-  Put32(d, w * 4);
-  Put32(d, 0);
-  Put32(d, levels);
-  for (int i = 0; i < 11; ++i) Put32(d, 0);
-  Put32(d, 32);
-  Put32(d, 0x41);
-  Put32(d, 0);
-  Put32(d, 32);
-  Put32(d, 0xFF0000);
-  Put32(d, 0xFF00);
-  Put32(d, 0xFF);
-  Put32(d, 0xFF000000u);
-  Put32(d, 0x1000);
-  Put32(d, cube ? 0xFE00 : 0);
-  for (int i = 0; i < 3; ++i) Put32(d, 0);
-  for (uint32_t f = 0; f < (cube ? 6u : 1u); ++f)
-    for (uint32_t l = 0; l < levels; ++l) {
-      uint32_t lw = std::max(1u, w >> l), lh = std::max(1u, h >> l);
-      for (uint32_t i = 0; i < lw * lh; ++i) Put32(d, 0xFF000000u | (f << 16) | (l << 8) | (i & 0xFF));
-    }
-  return d;
+std::vector<uint8_t> MakeDds(uint32_t w, uint32_t h, uint32_t levels, bool cube)
+{
+    std::vector<uint8_t> d = {'D', 'D', 'S', ' '};
+    Put32(d, 124);
+    Put32(d, 0x1 | 0x2 | 0x4 | 0x1000 | 0x20000);
+    Put32(d, h);
+    Put32(d, w);
+    Put32(d, w * 4);
+    Put32(d, 0);
+    Put32(d, levels);
+    for (int i = 0; i < 11; ++i)
+        Put32(d, 0);
+    Put32(d, 32);
+    Put32(d, 0x41);
+    Put32(d, 0);
+    Put32(d, 32);
+    Put32(d, 0xFF0000);
+    Put32(d, 0xFF00);
+    Put32(d, 0xFF);
+    Put32(d, 0xFF000000u);
+    Put32(d, 0x1000);
+    Put32(d, cube ? 0xFE00 : 0);
+    for (int i = 0; i < 3; ++i)
+        Put32(d, 0);
+    for (uint32_t f = 0; f < (cube ? 6u : 1u); ++f)
+        for (uint32_t l = 0; l < levels; ++l)
+        {
+            uint32_t lw = std::max(1u, w >> l), lh = std::max(1u, h >> l);
+            for (uint32_t i = 0; i < lw * lh; ++i)
+                Put32(d, 0xFF000000u | (f << 16) | (l << 8) | (i & 0xFF));
+        }
+    return d;
 }
 
-class D3DXDeviceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 64;
-    pp.BackBufferHeight = 64;
-    pp.Windowed = TRUE;
-    device = D3D9CreateNullDevice(pp);
-  }
-  void TearDown() override { device->Release(); }
-  IDirect3DDevice9* device = nullptr;
+class D3DXDeviceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        D3DPRESENT_PARAMETERS pp{};
+        pp.BackBufferWidth = 64;
+        pp.BackBufferHeight = 64;
+        pp.Windowed = TRUE;
+        device = D3D9CreateNullDevice(pp);
+    }
+    void TearDown() override { device->Release(); }
+    IDirect3DDevice9* device = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TEST(D3DXMath, RowVectorTransformsAndCameraMatrices) {
-  D3DXMATRIX t, r, m;
-  D3DXMatrixTranslation(&t, 1, 2, 3);
-  D3DXMatrixRotationZ(&r, static_cast<float>(M_PI / 2));
-  D3DXMatrixMultiply(&m, &r, &t);  // rotate, then move
-  D3DXVECTOR3 p(1, 0, 0), out;
-  D3DXVec3TransformCoord(&out, &p, &m);
-  EXPECT_NEAR(out.x, 1.0f, 1e-6f);
-  EXPECT_NEAR(out.y, 3.0f, 1e-6f);
-  EXPECT_NEAR(out.z, 3.0f, 1e-6f);
-  D3DXVec3TransformNormal(&out, &p, &m);
-  EXPECT_NEAR(out.y, 1.0f, 1e-6f);
+TEST(D3DXMath, RowVectorTransformsAndCameraMatrices)
+{
+    D3DXMATRIX t, r, m;
+    D3DXMatrixTranslation(&t, 1, 2, 3);
+    D3DXMatrixRotationZ(&r, static_cast<float>(M_PI / 2));
+    D3DXMatrixMultiply(&m, &r, &t); // rotate, then move
+    D3DXVECTOR3 p(1, 0, 0), out;
+    D3DXVec3TransformCoord(&out, &p, &m);
+    EXPECT_NEAR(out.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(out.y, 3.0f, 1e-6f);
+    EXPECT_NEAR(out.z, 3.0f, 1e-6f);
+    D3DXVec3TransformNormal(&out, &p, &m);
+    EXPECT_NEAR(out.y, 1.0f, 1e-6f);
 
-  // Left-handed camera: a point straight ahead ends in the middle, depth in [0, 1].
-  D3DXMATRIX view, proj;
-  D3DXVECTOR3 eye(0, 0, -5), at(0, 0, 0), up(0, 1, 0);
-  D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-  D3DXMatrixPerspectiveFovLH(&proj, static_cast<float>(M_PI / 2), 1.0f, 1.0f, 11.0f);
-  D3DXMATRIX vp = view * proj;
-  D3DXVECTOR3 nearPoint(0, 0, -4), farPoint(0, 0, 6), right(1, 0, -4);
-  D3DXVec3TransformCoord(&out, &nearPoint, &vp);
-  EXPECT_NEAR(out.z, 0.0f, 1e-5f);
-  D3DXVec3TransformCoord(&out, &farPoint, &vp);
-  EXPECT_NEAR(out.z, 1.0f, 1e-5f);
-  D3DXVec3TransformCoord(&out, &right, &vp);
-  EXPECT_NEAR(out.x, 1.0f, 1e-5f);  // 90 degrees: x = z at the edge
+    // Left-handed camera: a point straight ahead ends in the middle, depth in [0, 1].
+    D3DXMATRIX view, proj;
+    D3DXVECTOR3 eye(0, 0, -5), at(0, 0, 0), up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&proj, static_cast<float>(M_PI / 2), 1.0f, 1.0f, 11.0f);
+    D3DXMATRIX vp = view * proj;
+    D3DXVECTOR3 nearPoint(0, 0, -4), farPoint(0, 0, 6), right(1, 0, -4);
+    D3DXVec3TransformCoord(&out, &nearPoint, &vp);
+    EXPECT_NEAR(out.z, 0.0f, 1e-5f);
+    D3DXVec3TransformCoord(&out, &farPoint, &vp);
+    EXPECT_NEAR(out.z, 1.0f, 1e-5f);
+    D3DXVec3TransformCoord(&out, &right, &vp);
+    EXPECT_NEAR(out.x, 1.0f, 1e-5f); // 90 degrees: x = z at the edge
 
-  // Inverse; a singular matrix answers null and leaves the output alone.
-  D3DXMATRIX inv, id, prod;
-  float det = 0;
-  ASSERT_NE(D3DXMatrixInverse(&inv, &det, &vp), nullptr);
-  D3DXMatrixMultiply(&prod, &vp, &inv);
-  ExpectMatrixNear(prod, *D3DXMatrixIdentity(&id), 1e-4f);
-  D3DXMATRIX zero{}, keep = t;
-  EXPECT_EQ(D3DXMatrixInverse(&keep, &det, &zero), nullptr);
-  EXPECT_EQ(det, 0.0f);
-  ExpectMatrixNear(keep, t);
+    // Inverse; a singular matrix answers null and leaves the output alone.
+    D3DXMATRIX inv, id, prod;
+    float det = 0;
+    ASSERT_NE(D3DXMatrixInverse(&inv, &det, &vp), nullptr);
+    D3DXMatrixMultiply(&prod, &vp, &inv);
+    ExpectMatrixNear(prod, *D3DXMatrixIdentity(&id), 1e-4f);
+    D3DXMATRIX zero{}, keep = t;
+    EXPECT_EQ(D3DXMatrixInverse(&keep, &det, &zero), nullptr);
+    EXPECT_EQ(det, 0.0f);
+    ExpectMatrixNear(keep, t);
 }
 
-TEST(D3DXMath, QuaternionsAndRotationsAgree) {
-  D3DXVECTOR3 axis(1, 2, 3);
-  D3DXQUATERNION q, back;
-  D3DXQuaternionRotationAxis(&q, &axis, 0.7f);
-  D3DXMATRIX fromQ, fromAxis;
-  D3DXMatrixRotationQuaternion(&fromQ, &q);
-  D3DXMatrixRotationAxis(&fromAxis, &axis, 0.7f);
-  ExpectMatrixNear(fromQ, fromAxis);
-  D3DXQuaternionRotationMatrix(&back, &fromQ);
-  EXPECT_NEAR(std::fabs(back.x * q.x + back.y * q.y + back.z * q.z + back.w * q.w), 1.0f, 1e-5f);
+TEST(D3DXMath, QuaternionsAndRotationsAgree)
+{
+    D3DXVECTOR3 axis(1, 2, 3);
+    D3DXQUATERNION q, back;
+    D3DXQuaternionRotationAxis(&q, &axis, 0.7f);
+    D3DXMATRIX fromQ, fromAxis;
+    D3DXMatrixRotationQuaternion(&fromQ, &q);
+    D3DXMatrixRotationAxis(&fromAxis, &axis, 0.7f);
+    ExpectMatrixNear(fromQ, fromAxis);
+    D3DXQuaternionRotationMatrix(&back, &fromQ);
+    EXPECT_NEAR(std::fabs(back.x * q.x + back.y * q.y + back.z * q.z + back.w * q.w), 1.0f, 1e-5f);
 
-  // Multiply(a, b) rotates by a first, as the matrices a * b do.
-  D3DXQUATERNION a, b, ab;
-  D3DXVECTOR3 x(1, 0, 0), y(0, 1, 0);
-  D3DXQuaternionRotationAxis(&a, &x, 0.5f);
-  D3DXQuaternionRotationAxis(&b, &y, 0.9f);
-  D3DXQuaternionMultiply(&ab, &a, &b);
-  D3DXMATRIX ma, mb, mab, expected;
-  D3DXMatrixRotationQuaternion(&ma, &a);
-  D3DXMatrixRotationQuaternion(&mb, &b);
-  D3DXMatrixRotationQuaternion(&mab, &ab);
-  D3DXMatrixMultiply(&expected, &ma, &mb);
-  ExpectMatrixNear(mab, expected);
+    // Multiply(a, b) rotates by a first, as the matrices a * b do.
+    D3DXQUATERNION a, b, ab;
+    D3DXVECTOR3 x(1, 0, 0), y(0, 1, 0);
+    D3DXQuaternionRotationAxis(&a, &x, 0.5f);
+    D3DXQuaternionRotationAxis(&b, &y, 0.9f);
+    D3DXQuaternionMultiply(&ab, &a, &b);
+    D3DXMATRIX ma, mb, mab, expected;
+    D3DXMatrixRotationQuaternion(&ma, &a);
+    D3DXMatrixRotationQuaternion(&mb, &b);
+    D3DXMatrixRotationQuaternion(&mab, &ab);
+    D3DXMatrixMultiply(&expected, &ma, &mb);
+    ExpectMatrixNear(mab, expected);
 
-  // Yaw, pitch, roll: roll about z first, then pitch about x, then yaw about y.
-  D3DXMATRIX ypr, rz, rx, ry;
-  D3DXMatrixRotationYawPitchRoll(&ypr, 0.3f, 0.2f, 0.1f);
-  D3DXMatrixRotationZ(&rz, 0.1f);
-  D3DXMatrixRotationX(&rx, 0.2f);
-  D3DXMatrixRotationY(&ry, 0.3f);
-  ExpectMatrixNear(ypr, rz * rx * ry);
+    // Yaw, pitch, roll: roll about z first, then pitch about x, then yaw about y.
+    D3DXMATRIX ypr, rz, rx, ry;
+    D3DXMatrixRotationYawPitchRoll(&ypr, 0.3f, 0.2f, 0.1f);
+    D3DXMatrixRotationZ(&rz, 0.1f);
+    D3DXMatrixRotationX(&rx, 0.2f);
+    D3DXMatrixRotationY(&ry, 0.3f);
+    ExpectMatrixNear(ypr, rz * rx * ry);
 
-  D3DXQUATERNION half;
-  D3DXQuaternionSlerp(&half, &a, &a, 0.5f);
-  EXPECT_NEAR(half.w, a.w, 1e-6f);
+    D3DXQUATERNION half;
+    D3DXQuaternionSlerp(&half, &a, &a, 0.5f);
+    EXPECT_NEAR(half.w, a.w, 1e-6f);
 }
 
-TEST(D3DXMath, Planes) {
-  D3DXPLANE p;
-  D3DXVECTOR3 a(0, 1, 0), b(1, 1, 0), c(0, 1, 1), hit;
-  D3DXPlaneFromPoints(&p, &a, &c, &b);
-  D3DXVECTOR3 above(3, 5, 3);
-  EXPECT_NEAR(D3DXPlaneDotCoord(&p, &above), 4.0f, 1e-6f);
-  D3DXVECTOR3 from(2, 3, 2), to(2, -1, 2);
-  ASSERT_NE(D3DXPlaneIntersectLine(&hit, &p, &from, &to), nullptr);
-  EXPECT_NEAR(hit.y, 1.0f, 1e-6f);
-  D3DXVECTOR3 along(5, 3, 2);
-  EXPECT_EQ(D3DXPlaneIntersectLine(&hit, &p, &from, &along), nullptr);
+TEST(D3DXMath, Planes)
+{
+    D3DXPLANE p;
+    D3DXVECTOR3 a(0, 1, 0), b(1, 1, 0), c(0, 1, 1), hit;
+    D3DXPlaneFromPoints(&p, &a, &c, &b);
+    D3DXVECTOR3 above(3, 5, 3);
+    EXPECT_NEAR(D3DXPlaneDotCoord(&p, &above), 4.0f, 1e-6f);
+    D3DXVECTOR3 from(2, 3, 2), to(2, -1, 2);
+    ASSERT_NE(D3DXPlaneIntersectLine(&hit, &p, &from, &to), nullptr);
+    EXPECT_NEAR(hit.y, 1.0f, 1e-6f);
+    D3DXVECTOR3 along(5, 3, 2);
+    EXPECT_EQ(D3DXPlaneIntersectLine(&hit, &p, &from, &along), nullptr);
 }
 
-TEST(D3DXHalf, ConversionsRoundToNearestEvenAndKeepSpecials) {
-  struct Case {
-    float f;
-    uint16_t h;
-  } cases[] = {
-      {0.0f, 0x0000},      {-0.0f, 0x8000},     {1.0f, 0x3C00},     {-2.0f, 0xC000},
-      {65504.0f, 0x7BFF},  {65520.0f, 0x7C00},  {1e10f, 0x7C00},    {5.9604645e-8f, 0x0001},
-      {6.1035156e-5f, 0x0400}, {1.0f + 1.0f / 2048, 0x3C00}, {1.0f + 3.0f / 2048, 0x3C02}, {1e-9f, 0x0000},
-      {INFINITY, 0x7C00},  {-INFINITY, 0xFC00},
-  };
-  for (const Case& c : cases) {
-    D3DXFLOAT16 h;
-    D3DXFloat32To16Array(&h, &c.f, 1);
-    EXPECT_EQ(h.value, c.h) << c.f;
-    float back;
-    D3DXFloat16To32Array(&back, &h, 1);
-    if (std::isfinite(c.f) && std::fabs(c.f) <= 65504.0f && std::fabs(c.f) >= 6e-5f) {
-      EXPECT_NEAR(back, c.f, std::fabs(c.f) / 1024) << c.f;
+TEST(D3DXHalf, ConversionsRoundToNearestEvenAndKeepSpecials)
+{
+    struct Case
+    {
+        float f;
+        uint16_t h;
+    } cases[] = {
+        {0.0f, 0x0000},
+        {-0.0f, 0x8000},
+        {1.0f, 0x3C00},
+        {-2.0f, 0xC000},
+        {65504.0f, 0x7BFF},
+        {65520.0f, 0x7C00},
+        {1e10f, 0x7C00},
+        {5.9604645e-8f, 0x0001},
+        {6.1035156e-5f, 0x0400},
+        {1.0f + 1.0f / 2048, 0x3C00},
+        {1.0f + 3.0f / 2048, 0x3C02},
+        {1e-9f, 0x0000},
+        {INFINITY, 0x7C00},
+        {-INFINITY, 0xFC00},
+    };
+    for (const Case& c : cases)
+    {
+        D3DXFLOAT16 h;
+        D3DXFloat32To16Array(&h, &c.f, 1);
+        EXPECT_EQ(h.value, c.h) << c.f;
+        float back;
+        D3DXFloat16To32Array(&back, &h, 1);
+        if (std::isfinite(c.f) && std::fabs(c.f) <= 65504.0f && std::fabs(c.f) >= 6e-5f)
+        {
+            EXPECT_NEAR(back, c.f, std::fabs(c.f) / 1024) << c.f;
+        }
     }
-  }
-  float nan = NAN, back;
-  D3DXFLOAT16 h;
-  D3DXFloat32To16Array(&h, &nan, 1);
-  D3DXFloat16To32Array(&back, &h, 1);
-  EXPECT_TRUE(std::isnan(back));
-  D3DXFLOAT16 denormal{0x0003};
-  D3DXFloat16To32Array(&back, &denormal, 1);
-  EXPECT_FLOAT_EQ(back, 3 * 5.9604645e-8f);
+    float nan = NAN, back;
+    D3DXFLOAT16 h;
+    D3DXFloat32To16Array(&h, &nan, 1);
+    D3DXFloat16To32Array(&back, &h, 1);
+    EXPECT_TRUE(std::isnan(back));
+    D3DXFLOAT16 denormal{0x0003};
+    D3DXFloat16To32Array(&back, &denormal, 1);
+    EXPECT_FLOAT_EQ(back, 3 * 5.9604645e-8f);
 }
 
-TEST(D3DXShader, ConstantTableOfBytecodeAndItsChecks) {
-  // vs_2_0 with a CTAB comment: one float4x4 "World" at c0..c3, one sampler "Tex" at s1.
-  std::vector<uint8_t> ctab;
-  auto p32 = [&](uint32_t v) { Put32(ctab, v); };
-  auto p16 = [&](uint16_t v) {
-    ctab.push_back(static_cast<uint8_t>(v));
-    ctab.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  // header (28) + 2 records (40) = 68; types at 68 and 84; names at 100.
-  p32(28); p32(110); p32(0xFFFE0200); p32(2); p32(28); p32(0); p32(0);
-  p32(100); p16(2); p16(0); p16(4); p16(0); p32(68); p32(0);
-  p32(106); p16(3); p16(1); p16(1); p16(0); p32(84); p32(0);
-  p16(3); p16(3); p16(4); p16(4); p16(0); p16(0); p32(0);   // matrix columns, float, 4x4
-  p16(4); p16(12); p16(1); p16(1); p16(0); p16(0); p32(0);  // object, sampler2D
-  for (char ch : std::string("World\0Tex\0kd\0", 13)) ctab.push_back(static_cast<uint8_t>(ch));
-  while (ctab.size() % 4) ctab.push_back(0);
-  std::vector<DWORD> code = {0xFFFE0200, 0xFFFE | static_cast<DWORD>((ctab.size() / 4 + 1) << 16), MAKEFOURCC('C', 'T', 'A', 'B')};
-  for (size_t i = 0; i < ctab.size(); i += 4)
-    code.push_back(ctab[i] | (ctab[i + 1] << 8) | (ctab[i + 2] << 16) | (static_cast<DWORD>(ctab[i + 3]) << 24));
-  code.push_back(0x0000FFFF);
+TEST(D3DXShader, ConstantTableOfBytecodeAndItsChecks)
+{
+    // vs_2_0 with a CTAB comment: one float4x4 "World" at c0..c3, one sampler "Tex" at s1.
+    std::vector<uint8_t> ctab;
+    auto p32 = [&](uint32_t v) { Put32(ctab, v); };
+    auto p16 = [&](uint16_t v) {
+        ctab.push_back(static_cast<uint8_t>(v));
+        ctab.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    // header (28) + 2 records (40) = 68; types at 68 and 84; names at 100.
+    p32(28);
+    p32(110);
+    p32(0xFFFE0200);
+    p32(2);
+    p32(28);
+    p32(0);
+    p32(0);
+    p32(100);
+    p16(2);
+    p16(0);
+    p16(4);
+    p16(0);
+    p32(68);
+    p32(0);
+    p32(106);
+    p16(3);
+    p16(1);
+    p16(1);
+    p16(0);
+    p32(84);
+    p32(0);
+    p16(3);
+    p16(3);
+    p16(4);
+    p16(4);
+    p16(0);
+    p16(0);
+    p32(0); // matrix columns, float, 4x4
+    p16(4);
+    p16(12);
+    p16(1);
+    p16(1);
+    p16(0);
+    p16(0);
+    p32(0); // object, sampler2D
+    for (char ch : std::string("World\0Tex\0kd\0", 13))
+        ctab.push_back(static_cast<uint8_t>(ch));
+    while (ctab.size() % 4)
+        ctab.push_back(0);
+    std::vector<DWORD> code = {0xFFFE0200, 0xFFFE | static_cast<DWORD>((ctab.size() / 4 + 1) << 16),
+                               MAKEFOURCC('C', 'T', 'A', 'B')};
+    for (size_t i = 0; i < ctab.size(); i += 4)
+        code.push_back(ctab[i] | (ctab[i + 1] << 8) | (ctab[i + 2] << 16) | (static_cast<DWORD>(ctab[i + 3]) << 24));
+    code.push_back(0x0000FFFF);
 
   ID3DXConstantTable* table = nullptr;
   ASSERT_EQ(D3DXGetShaderConstantTable(code.data(), &table), D3D_OK);
@@ -226,93 +289,106 @@ TEST(D3DXShader, ConstantTableOfBytecodeAndItsChecks) {
   EXPECT_EQ(table->GetConstantByName(nullptr, "Missing"), nullptr);
   table->Release();
 
-  // A record pointing past the table is refused.
-  std::vector<DWORD> broken = code;
-  broken[3 + 7] = 5000;  // first record's name offset
-  EXPECT_EQ(D3DXGetShaderConstantTable(broken.data(), &table), D3DXERR_INVALIDDATA);
-  std::vector<DWORD> none = {0xFFFE0200, 0x0000FFFF};
-  EXPECT_EQ(D3DXGetShaderConstantTable(none.data(), &table), D3DXERR_INVALIDDATA);
+    // A record pointing past the table is refused.
+    std::vector<DWORD> broken = code;
+    broken[3 + 7] = 5000; // first record's name offset
+    EXPECT_EQ(D3DXGetShaderConstantTable(broken.data(), &table), D3DXERR_INVALIDDATA);
+    std::vector<DWORD> none = {0xFFFE0200, 0x0000FFFF};
+    EXPECT_EQ(D3DXGetShaderConstantTable(none.data(), &table), D3DXERR_INVALIDDATA);
 }
 
-TEST_F(D3DXDeviceTest, ProfilesFollowTheCaps) {
-  EXPECT_STREQ(D3DXGetVertexShaderProfile(device), "vs_3_0");
-  EXPECT_STREQ(D3DXGetPixelShaderProfile(device), "ps_3_0");
+TEST_F(D3DXDeviceTest, ProfilesFollowTheCaps)
+{
+    EXPECT_STREQ(D3DXGetVertexShaderProfile(device), "vs_3_0");
+    EXPECT_STREQ(D3DXGetPixelShaderProfile(device), "ps_3_0");
 }
 
-TEST_F(D3DXDeviceTest, DdsFilesWithMipmapsAndCubeFaces) {
-  std::vector<uint8_t> dds = MakeDds(8, 4, 3, false);
-  D3DXIMAGE_INFO info;
-  ASSERT_EQ(D3DXGetImageInfoFromFileInMemory(dds.data(), static_cast<UINT>(dds.size()), &info), D3D_OK);
-  EXPECT_EQ(info.Width, 8u);
-  EXPECT_EQ(info.MipLevels, 3u);
-  EXPECT_EQ(info.Format, D3DFMT_A8R8G8B8);
-  EXPECT_EQ(info.ImageFileFormat, D3DXIFF_DDS);
-  IDirect3DTexture9* t = nullptr;
-  ASSERT_EQ(D3DXCreateTextureFromFileInMemory(device, dds.data(), static_cast<UINT>(dds.size()), &t), D3D_OK);
-  ASSERT_EQ(t->GetLevelCount(), 3u);
-  D3DLOCKED_RECT lr;
-  t->LockRect(2, &lr, nullptr, D3DLOCK_READONLY);
-  EXPECT_EQ(*static_cast<uint32_t*>(lr.pBits), 0xFF000200u);
-  EXPECT_EQ(static_cast<uint32_t*>(lr.pBits)[1], 0xFF000201u);
-  t->UnlockRect(2);
-  t->Release();
-
-  std::vector<uint8_t> cubeFile = MakeDds(4, 4, 2, true);
-  IDirect3DCubeTexture9* cube = nullptr;
-  ASSERT_EQ(D3DXCreateCubeTextureFromFileInMemory(device, cubeFile.data(), static_cast<UINT>(cubeFile.size()), &cube), D3D_OK);
-  cube->LockRect(D3DCUBEMAP_FACE_NEGATIVE_Z, 1, &lr, nullptr, D3DLOCK_READONLY);
-  EXPECT_EQ(*static_cast<uint32_t*>(lr.pBits), 0xFF050100u);
-  cube->UnlockRect(D3DCUBEMAP_FACE_NEGATIVE_Z, 1);
-  cube->Release();
-  // A cube file is not a 2D texture, and a 2D file is not a cube.
-  EXPECT_NE(D3DXCreateTextureFromFileInMemory(device, cubeFile.data(), static_cast<UINT>(cubeFile.size()), &t), D3D_OK);
-  EXPECT_NE(D3DXCreateCubeTextureFromFileInMemory(device, dds.data(), static_cast<UINT>(dds.size()), &cube), D3D_OK);
-
-  // Truncated data, absurd sizes and unknown formats are refused.
-  std::vector<uint8_t> cut(dds.begin(), dds.end() - 1);
-  EXPECT_EQ(D3DXCreateTextureFromFileInMemory(device, cut.data(), static_cast<UINT>(cut.size()), &t), D3DXERR_INVALIDDATA);
-  std::vector<uint8_t> huge = dds;
-  huge[16] = 0xFF;
-  huge[17] = 0xFF;
-  huge[18] = 0xFF;
-  EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(huge.data(), static_cast<UINT>(huge.size()), &info), D3DXERR_INVALIDDATA);
-  std::vector<uint8_t> odd = dds;
-  odd[80] = 0x04;  // a four-character code that is not known
-  odd[84] = 'X';
-  EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(odd.data(), static_cast<UINT>(odd.size()), &info), D3DXERR_INVALIDDATA);
-  uint8_t junk[20] = {1, 2, 3};
-  EXPECT_NE(D3DXCreateTextureFromFileInMemory(device, junk, sizeof junk, &t), D3D_OK);
-  IDirect3DVolumeTexture9* volume = nullptr;
-  EXPECT_EQ(D3DXCreateVolumeTextureFromFileInMemory(device, dds.data(), static_cast<UINT>(dds.size()), &volume), D3DERR_NOTAVAILABLE);
-}
-
-TEST_F(D3DXDeviceTest, SavedPngAndTgaLoadBackWithAFullMipmapChain) {
-  IDirect3DSurface9* s = nullptr;
-  ASSERT_EQ(device->CreateOffscreenPlainSurface(4, 2, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &s, nullptr), D3D_OK);
-  D3DLOCKED_RECT lr;
-  s->LockRect(&lr, nullptr, 0);
-  const uint32_t texels[8] = {0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x00FFFFFF, 0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
-  for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch, texels + y * 4, 16);
-  s->UnlockRect();
-  for (D3DXIMAGE_FILEFORMAT format : {D3DXIFF_PNG, D3DXIFF_TGA}) {
-    std::string path = ::testing::TempDir() + "/d3dx_roundtrip" + (format == D3DXIFF_PNG ? ".png" : ".tga");
-    ASSERT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), format, s, nullptr, nullptr), D3D_OK);
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    std::vector<uint8_t> bytes(4096);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
+TEST_F(D3DXDeviceTest, DdsFilesWithMipmapsAndCubeFaces)
+{
+    std::vector<uint8_t> dds = MakeDds(8, 4, 3, false);
+    D3DXIMAGE_INFO info;
+    ASSERT_EQ(D3DXGetImageInfoFromFileInMemory(dds.data(), static_cast<UINT>(dds.size()), &info), D3D_OK);
+    EXPECT_EQ(info.Width, 8u);
+    EXPECT_EQ(info.MipLevels, 3u);
+    EXPECT_EQ(info.Format, D3DFMT_A8R8G8B8);
+    EXPECT_EQ(info.ImageFileFormat, D3DXIFF_DDS);
     IDirect3DTexture9* t = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemory(device, bytes.data(), static_cast<UINT>(bytes.size()), &t), D3D_OK);
-    EXPECT_EQ(t->GetLevelCount(), 3u);  // 4x2, 2x1, 1x1
-    t->LockRect(0, &lr, nullptr, D3DLOCK_READONLY);
-    for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch)[x], texels[y * 4 + x]);
-    t->UnlockRect(0);
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemory(device, dds.data(), static_cast<UINT>(dds.size()), &t), D3D_OK);
+    ASSERT_EQ(t->GetLevelCount(), 3u);
+    D3DLOCKED_RECT lr;
+    t->LockRect(2, &lr, nullptr, D3DLOCK_READONLY);
+    EXPECT_EQ(*static_cast<uint32_t*>(lr.pBits), 0xFF000200u);
+    EXPECT_EQ(static_cast<uint32_t*>(lr.pBits)[1], 0xFF000201u);
+    t->UnlockRect(2);
     t->Release();
-  }
-  RECT outside{0, 0, 5, 2};
-  EXPECT_EQ(D3DXSaveSurfaceToFileA((::testing::TempDir() + "/x.png").c_str(), D3DXIFF_PNG, s, nullptr, &outside), D3DERR_INVALIDCALL);
-  s->Release();
+
+    std::vector<uint8_t> cubeFile = MakeDds(4, 4, 2, true);
+    IDirect3DCubeTexture9* cube = nullptr;
+    ASSERT_EQ(D3DXCreateCubeTextureFromFileInMemory(device, cubeFile.data(), static_cast<UINT>(cubeFile.size()), &cube),
+              D3D_OK);
+    cube->LockRect(D3DCUBEMAP_FACE_NEGATIVE_Z, 1, &lr, nullptr, D3DLOCK_READONLY);
+    EXPECT_EQ(*static_cast<uint32_t*>(lr.pBits), 0xFF050100u);
+    cube->UnlockRect(D3DCUBEMAP_FACE_NEGATIVE_Z, 1);
+    cube->Release();
+    // A cube file is not a 2D texture, and a 2D file is not a cube.
+    EXPECT_NE(D3DXCreateTextureFromFileInMemory(device, cubeFile.data(), static_cast<UINT>(cubeFile.size()), &t),
+              D3D_OK);
+    EXPECT_NE(D3DXCreateCubeTextureFromFileInMemory(device, dds.data(), static_cast<UINT>(dds.size()), &cube), D3D_OK);
+
+    // Truncated data, absurd sizes and unknown formats are refused.
+    std::vector<uint8_t> cut(dds.begin(), dds.end() - 1);
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(device, cut.data(), static_cast<UINT>(cut.size()), &t),
+              D3DXERR_INVALIDDATA);
+    std::vector<uint8_t> huge = dds;
+    huge[16] = 0xFF;
+    huge[17] = 0xFF;
+    huge[18] = 0xFF;
+    EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(huge.data(), static_cast<UINT>(huge.size()), &info),
+              D3DXERR_INVALIDDATA);
+    std::vector<uint8_t> odd = dds;
+    odd[80] = 0x04; // a four-character code that is not known
+    odd[84] = 'X';
+    EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(odd.data(), static_cast<UINT>(odd.size()), &info), D3DXERR_INVALIDDATA);
+    uint8_t junk[20] = {1, 2, 3};
+    EXPECT_NE(D3DXCreateTextureFromFileInMemory(device, junk, sizeof junk, &t), D3D_OK);
+    IDirect3DVolumeTexture9* volume = nullptr;
+    EXPECT_EQ(D3DXCreateVolumeTextureFromFileInMemory(device, dds.data(), static_cast<UINT>(dds.size()), &volume),
+              D3DERR_NOTAVAILABLE);
+}
+
+TEST_F(D3DXDeviceTest, SavedPngAndTgaLoadBackWithAFullMipmapChain)
+{
+    IDirect3DSurface9* s = nullptr;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(4, 2, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &s, nullptr), D3D_OK);
+    D3DLOCKED_RECT lr;
+    s->LockRect(&lr, nullptr, 0);
+    const uint32_t texels[8] = {0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x00FFFFFF,
+                                0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
+    for (int y = 0; y < 2; ++y)
+        std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch, texels + y * 4, 16);
+    s->UnlockRect();
+    for (D3DXIMAGE_FILEFORMAT format : {D3DXIFF_PNG, D3DXIFF_TGA})
+    {
+        std::string path = ::testing::TempDir() + "/d3dx_roundtrip" + (format == D3DXIFF_PNG ? ".png" : ".tga");
+        ASSERT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), format, s, nullptr, nullptr), D3D_OK);
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::vector<uint8_t> bytes(4096);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+        IDirect3DTexture9* t = nullptr;
+        ASSERT_EQ(D3DXCreateTextureFromFileInMemory(device, bytes.data(), static_cast<UINT>(bytes.size()), &t), D3D_OK);
+        EXPECT_EQ(t->GetLevelCount(), 3u); // 4x2, 2x1, 1x1
+        t->LockRect(0, &lr, nullptr, D3DLOCK_READONLY);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch)[x],
+                          texels[y * 4 + x]);
+        t->UnlockRect(0);
+        t->Release();
+    }
+    RECT outside{0, 0, 5, 2};
+    EXPECT_EQ(D3DXSaveSurfaceToFileA((::testing::TempDir() + "/x.png").c_str(), D3DXIFF_PNG, s, nullptr, &outside),
+              D3DERR_INVALIDCALL);
+    s->Release();
 }

@@ -34,7 +34,10 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-uint16_t Get16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b.at(at) << 8 | b.at(at + 1)); }
+uint16_t Get16(const std::vector<uint8_t>& b, size_t at)
+{
+    return static_cast<uint16_t>(b.at(at) << 8 | b.at(at + 1));
+}
 void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v)
 {
     b.at(at) = static_cast<uint8_t>(v >> 8);
@@ -56,9 +59,9 @@ std::vector<uint8_t> RenameFamily(std::vector<uint8_t> font, const std::string& 
     for (int i = 0; i < 4; ++i)
     {
         const size_t r = 6 + 12u * i;
-        Put16(table, r, 3);          // Windows
-        Put16(table, r + 2, 1);      // Unicode BMP
-        Put16(table, r + 4, 0x409);  // English
+        Put16(table, r, 3);         // Windows
+        Put16(table, r + 2, 1);     // Unicode BMP
+        Put16(table, r + 4, 0x409); // English
         Put16(table, r + 6, ids[i]);
         Put16(table, r + 8, static_cast<uint16_t>(strings[i].size() * 2));
         Put16(table, r + 10, static_cast<uint16_t>(storage.size()));
@@ -257,9 +260,9 @@ TEST_F(FontsTest, DefaultFacesMapToTheSystemKoreanFont)
     const Case kCases[] = {
         {OsUtf8ToCp949("돋움체"), true, true}, // the interface's measuring face
         {OsUtf8ToCp949("굴림"), true, false},
-        {"Fixedsys", true, true},               // the console's face
+        {"Fixedsys", true, true}, // the console's face
         {"FIXEDSYS", true, true},
-        {"Morvath2002L", true, false},          // the font table's fallback
+        {"Morvath2002L", true, false}, // the font table's fallback
         {"Arial", false, false},
         {"NoSuchFace", false, false},
         {"", false, false},

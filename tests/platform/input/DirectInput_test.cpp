@@ -127,12 +127,24 @@ TEST(ScanCodes, SdlScanCodesBecomeDikCodes)
         int sc;
         int dik;
     } kCases[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01},   {SDL_SCANCODE_A, 0x1E},          {SDL_SCANCODE_W, 0x11},
-        {SDL_SCANCODE_LSHIFT, 0x2A},   {SDL_SCANCODE_RETURN, 0x1C},     {SDL_SCANCODE_KP_ENTER, 0x9C},
-        {SDL_SCANCODE_RCTRL, 0x9D},    {SDL_SCANCODE_RALT, 0xB8},       {SDL_SCANCODE_UP, 0xC8},
-        {SDL_SCANCODE_LEFT, 0xCB},     {SDL_SCANCODE_PRINTSCREEN, 0xB7}, {SDL_SCANCODE_KP_DIVIDE, 0xB5},
-        {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_F12, 0x58},    {SDL_SCANCODE_LGUI, 0xDB},
-        {SDL_SCANCODE_F24, 0},         {SDL_SCANCODE_UNKNOWN, 0},       {-3, 0},
+        {SDL_SCANCODE_ESCAPE, 0x01},
+        {SDL_SCANCODE_A, 0x1E},
+        {SDL_SCANCODE_W, 0x11},
+        {SDL_SCANCODE_LSHIFT, 0x2A},
+        {SDL_SCANCODE_RETURN, 0x1C},
+        {SDL_SCANCODE_KP_ENTER, 0x9C},
+        {SDL_SCANCODE_RCTRL, 0x9D},
+        {SDL_SCANCODE_RALT, 0xB8},
+        {SDL_SCANCODE_UP, 0xC8},
+        {SDL_SCANCODE_LEFT, 0xCB},
+        {SDL_SCANCODE_PRINTSCREEN, 0xB7},
+        {SDL_SCANCODE_KP_DIVIDE, 0xB5},
+        {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
+        {SDL_SCANCODE_F12, 0x58},
+        {SDL_SCANCODE_LGUI, 0xDB},
+        {SDL_SCANCODE_F24, 0},
+        {SDL_SCANCODE_UNKNOWN, 0},
+        {-3, 0},
         {SDL_NUM_SCANCODES + 5, 0},
     };
     for (const auto& c : kCases)
@@ -423,8 +435,7 @@ TEST_F(DirectInputTest, GameControllerAxesHatsButtonsAndUnplugging)
     SDL_JoystickDetachVirtual(index);
     SDL_Event e;
     while (SDL_PollEvent(&e))
-    {
-    }
+    {}
     EXPECT_EQ(joy->Poll(), DIERR_INPUTLOST);
     EXPECT_EQ(joy->Acquire(), DIERR_UNPLUGGED);
     joy->Release();

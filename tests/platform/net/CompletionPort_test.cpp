@@ -126,9 +126,9 @@ TEST_F(CompletionPortTest, OverlappedSendAndReceiveCompleteOnThePort)
     Connect(server.Port());
     tcp_keepalive keepAlive = {1, 32000, 64000};
     DWORD returned = 0;
-    EXPECT_EQ(WSAIoctl(m_socket, SIO_KEEPALIVE_VALS, &keepAlive, sizeof keepAlive, nullptr, 0, &returned, nullptr,
-                       nullptr),
-              0);
+    EXPECT_EQ(
+        WSAIoctl(m_socket, SIO_KEEPALIVE_VALS, &keepAlive, sizeof keepAlive, nullptr, 0, &returned, nullptr, nullptr),
+        0);
     int one = 1;
     EXPECT_EQ(setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one), 0);
 

@@ -10,7 +10,10 @@ namespace
 {
 std::vector<std::pair<OsLogLevel, std::string>> g_lines;
 
-void Capture(OsLogLevel level, const char* text) { g_lines.emplace_back(level, text); }
+void Capture(OsLogLevel level, const char* text)
+{
+    g_lines.emplace_back(level, text);
+}
 
 class LogTest : public testing::Test
 {
@@ -53,7 +56,7 @@ TEST_F(LogTest, TheThresholdFiltersTheOutputButNotTheCapture)
 TEST_F(LogTest, Cp949TextIsWrittenAsUtf8AndUtf8TextAsItIs)
 {
     testing::internal::CaptureStderr();
-    OsLogText(OsLogLevel::Debug, "\xC7\xD1");  // CP949 Hangul syllable HAN
+    OsLogText(OsLogLevel::Debug, "\xC7\xD1");     // CP949 Hangul syllable HAN
     OsLogText(OsLogLevel::Debug, "\xED\x95\x9C"); // the same syllable in UTF-8
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\xED\x95\x9C\n\xED\x95\x9C\n");
     EXPECT_EQ(g_lines[0].second, "\xC7\xD1");

@@ -16,9 +16,9 @@ class RegistryTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("kestrava-registry-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            std::filesystem::temp_directory_path() / ("kestrava-registry-" + std::to_string(::getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         const char* old = std::getenv("XDG_CONFIG_HOME");
         m_hadOld = old != nullptr;
@@ -93,7 +93,7 @@ TEST_F(RegistryTest, ValuesRoundTripByteForByte)
     const Case cases[] = {
         {"AutoServer", "Kestrava 01"},
         {"AutoID", std::string("\xC7\xD1\xB1\xDB", 4)}, // CP949 text
-        {"AutoPlayer", "a=b;[c]\\d\n\te"},               // characters the file format uses
+        {"AutoPlayer", "a=b;[c]\\d\n\te"},              // characters the file format uses
         {"Empty", ""},
     };
     for (const Case& c : cases)

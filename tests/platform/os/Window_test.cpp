@@ -16,7 +16,10 @@ struct Recorded
     UINT message;
     WPARAM wParam;
     uint32_t lParam;
-    bool operator==(const Recorded& o) const { return message == o.message && wParam == o.wParam && lParam == o.lParam; }
+    bool operator==(const Recorded& o) const
+    {
+        return message == o.message && wParam == o.wParam && lParam == o.lParam;
+    }
 };
 
 std::ostream& operator<<(std::ostream& os, const Recorded& r)
@@ -63,8 +66,8 @@ protected:
         RegisterClassExW(&wc);
         g_seen.clear();
         g_refuseSysCommands = false;
-        m_window = CreateWindowExW(0, u"WindowTest", u"Kestrava", 0xCA0000, 0, 0, 800, 600, nullptr, nullptr,
-                                   nullptr, nullptr);
+        m_window = CreateWindowExW(0, u"WindowTest", u"Kestrava", 0xCA0000, 0, 0, 800, 600, nullptr, nullptr, nullptr,
+                                   nullptr);
         ASSERT_NE(m_window, nullptr);
     }
 
@@ -90,20 +93,11 @@ protected:
         switch (event.type)
         {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            event.key.windowID = id;
-            break;
-        case SDL_TEXTINPUT:
-            event.text.windowID = id;
-            break;
-        case SDL_MOUSEMOTION:
-            event.motion.windowID = id;
-            break;
-        case SDL_WINDOWEVENT:
-            event.window.windowID = id;
-            break;
-        default:
-            break;
+        case SDL_KEYUP: event.key.windowID = id; break;
+        case SDL_TEXTINPUT: event.text.windowID = id; break;
+        case SDL_MOUSEMOTION: event.motion.windowID = id; break;
+        case SDL_WINDOWEVENT: event.window.windowID = id; break;
+        default: break;
         }
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
@@ -187,7 +181,9 @@ TEST_F(WindowTest, SdlEventsBecomeWindowMessagesInWindowsOrder)
          {{WM_KEYDOWN, VK_RETURN, 0x001C0001}, {WM_CHAR, 0x0D, 0x001C0001}, {WM_KEYUP, VK_RETURN, kUp | 0x001C0001}}},
         {"backspace, escape",
          {Key(true, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE), Key(true, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)},
-         {{WM_KEYDOWN, VK_BACK, 0x000E0001}, {WM_CHAR, 0x08, 0x000E0001}, {WM_KEYDOWN, VK_ESCAPE, 0x00010001},
+         {{WM_KEYDOWN, VK_BACK, 0x000E0001},
+          {WM_CHAR, 0x08, 0x000E0001},
+          {WM_KEYDOWN, VK_ESCAPE, 0x00010001},
           {WM_CHAR, 0x1B, 0x00010001}}},
         {"ctrl+c is character 3",
          {Key(true, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL), Key(true, SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL)},
@@ -195,7 +191,9 @@ TEST_F(WindowTest, SdlEventsBecomeWindowMessagesInWindowsOrder)
         {"extended keys",
          {Key(true, SDL_SCANCODE_RIGHT, SDLK_RIGHT), Key(true, SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_RCTRL),
           Key(true, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER)},
-         {{WM_KEYDOWN, VK_RIGHT, 0x014D0001}, {WM_KEYDOWN, VK_CONTROL, 0x011D0001}, {WM_KEYDOWN, VK_RETURN, 0x011C0001},
+         {{WM_KEYDOWN, VK_RIGHT, 0x014D0001},
+          {WM_KEYDOWN, VK_CONTROL, 0x011D0001},
+          {WM_KEYDOWN, VK_RETURN, 0x011C0001},
           {WM_CHAR, 0x0D, 0x011C0001}}},
         {"keypad follows num lock",
          {Key(true, SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM), Key(true, SDL_SCANCODE_KP_7, SDLK_HOME)},
@@ -206,14 +204,14 @@ TEST_F(WindowTest, SdlEventsBecomeWindowMessagesInWindowsOrder)
         {"alt makes system keys; releasing alt alone",
          {Key(true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT), Key(true, SDL_SCANCODE_X, SDLK_x, KMOD_LALT),
           Key(false, SDL_SCANCODE_X, SDLK_x, KMOD_LALT), Key(false, SDL_SCANCODE_LALT, SDLK_LALT)},
-         {{WM_SYSKEYDOWN, VK_MENU, kAltCtx | 0x00380001}, {WM_SYSKEYDOWN, 'X', kAltCtx | 0x002D0001},
-          {WM_SYSKEYUP, 'X', kUp | kAltCtx | 0x002D0001}, {WM_SYSKEYUP, VK_MENU, kUp | 0x00380001}}},
+         {{WM_SYSKEYDOWN, VK_MENU, kAltCtx | 0x00380001},
+          {WM_SYSKEYDOWN, 'X', kAltCtx | 0x002D0001},
+          {WM_SYSKEYUP, 'X', kUp | kAltCtx | 0x002D0001},
+          {WM_SYSKEYUP, VK_MENU, kUp | 0x00380001}}},
         {"ctrl+alt (AltGr) keeps ordinary key messages",
          {Key(true, SDL_SCANCODE_E, SDLK_e, KMOD_LCTRL | KMOD_RALT)},
          {{WM_KEYDOWN, 'E', kAltCtx | 0x00120001}}},
-        {"F10 is a system key",
-         {Key(true, SDL_SCANCODE_F10, SDLK_F10)},
-         {{WM_SYSKEYDOWN, VK_F10, 0x00440001}}},
+        {"F10 is a system key", {Key(true, SDL_SCANCODE_F10, SDLK_F10)}, {{WM_SYSKEYDOWN, VK_F10, 0x00440001}}},
         {"alt+F4 closes",
          {Key(true, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT)},
          Then({{WM_SYSKEYDOWN, VK_F4, kAltCtx | 0x003E0001}, {WM_SYSCOMMAND, SC_CLOSE, 0}}, true)},
@@ -231,23 +229,17 @@ TEST_F(WindowTest, SdlEventsBecomeWindowMessagesInWindowsOrder)
          {{WM_SIZE, SIZE_RESTORED, 0x01E00280}}},
         {"minimise and restore",
          {Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED)},
-         {{WM_SYSCOMMAND, SC_MINIMIZE, 0}, {WM_SIZE, SIZE_MINIMIZED, 0}, {WM_SYSCOMMAND, SC_RESTORE, 0},
+         {{WM_SYSCOMMAND, SC_MINIMIZE, 0},
+          {WM_SIZE, SIZE_MINIMIZED, 0},
+          {WM_SYSCOMMAND, SC_RESTORE, 0},
           {WM_SIZE, SIZE_RESTORED, 0x02580320}}},
-        {"a move by the user ends a size-move",
-         {Window(SDL_WINDOWEVENT_MOVED, 40, 30)},
-         {{WM_EXITSIZEMOVE, 0, 0}}},
+        {"a move by the user ends a size-move", {Window(SDL_WINDOWEVENT_MOVED, 40, 30)}, {{WM_EXITSIZEMOVE, 0, 0}}},
         {"mouse over the window asks for the cursor",
          {Plain(SDL_MOUSEMOTION)},
          {{WM_SETCURSOR, 0, (WM_MOUSEMOVE << 16) | HTCLIENT}}},
-        {"system settings change",
-         {Plain(SDL_LOCALECHANGED)},
-         {{WM_WININICHANGE, 0, 0}}},
-        {"the close button",
-         {Window(SDL_WINDOWEVENT_CLOSE)},
-         Then({{WM_SYSCOMMAND, SC_CLOSE, 0}}, true)},
-        {"a termination request closes",
-         {Plain(SDL_QUIT)},
-         Then({}, true)},
+        {"system settings change", {Plain(SDL_LOCALECHANGED)}, {{WM_WININICHANGE, 0, 0}}},
+        {"the close button", {Window(SDL_WINDOWEVENT_CLOSE)}, Then({{WM_SYSCOMMAND, SC_CLOSE, 0}}, true)},
+        {"a termination request closes", {Plain(SDL_QUIT)}, Then({}, true)},
     };
     for (const TranslationCase& c : cases)
     {

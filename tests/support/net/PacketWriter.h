@@ -73,7 +73,8 @@ public:
     std::vector<uint8_t> Finish() const
     {
         std::vector<uint8_t> p = m_bytes;
-        if (m_variable && p.size() >= 4) {
+        if (m_variable && p.size() >= 4)
+        {
             p[2] = static_cast<uint8_t>(p.size());
             p[3] = static_cast<uint8_t>(p.size() >> 8);
         }

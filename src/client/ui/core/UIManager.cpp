@@ -41,10 +41,22 @@ void UIManager::SetResolution(int32_t width, int32_t height)
     DebugTrace("Resolution = %d x %d", width, height);
 }
 
-bool UIManager::OnKeyDown(WPARAM, LPARAM) { return false; }
-bool UIManager::OnKeyUp(WPARAM, LPARAM) { return false; }
-bool UIManager::OnChar(WPARAM, LPARAM) { return false; }
-bool UIManager::OnSysKeyDown(WPARAM, LPARAM) { return false; }
+bool UIManager::OnKeyDown(WPARAM, LPARAM)
+{
+    return false;
+}
+bool UIManager::OnKeyUp(WPARAM, LPARAM)
+{
+    return false;
+}
+bool UIManager::OnChar(WPARAM, LPARAM)
+{
+    return false;
+}
+bool UIManager::OnSysKeyDown(WPARAM, LPARAM)
+{
+    return false;
+}
 
 void UIManager::Record(const char* call, int32_t a, int32_t b, const char* text)
 {
@@ -70,7 +82,10 @@ void UIManager::ShowWindow(int32_t uiid, bool show)
     Record("ShowWindow", uiid, show ? 1 : 0);
 }
 
-void UIManager::CloseAllWindows() { m_windows.clear(); }
+void UIManager::CloseAllWindows()
+{
+    m_windows.clear();
+}
 
 void UIManager::SendEvent(int32_t uiid, int32_t eventId)
 {
@@ -80,7 +95,10 @@ void UIManager::SendEvent(int32_t uiid, int32_t eventId)
         m_delivered.push_back({uiid, eventId});
 }
 
-bool UIManager::IsWindowOpen(int32_t uiid) const { return m_windows.count(uiid) != 0; }
+bool UIManager::IsWindowOpen(int32_t uiid) const
+{
+    return m_windows.count(uiid) != 0;
+}
 
 bool UIManager::IsWindowShown(int32_t uiid) const
 {
@@ -102,7 +120,10 @@ void UIManager::ShowMessageBoxById(int32_t, int32_t, int32_t textId, int32_t)
     Record("ShowMessageBoxById", textId);
 }
 
-void UIManager::HandleCommand(int32_t command, const char* text, int32_t value) { Record("HandleCommand", command, value, text); }
+void UIManager::HandleCommand(int32_t command, const char* text, int32_t value)
+{
+    Record("HandleCommand", command, value, text);
+}
 
 void UIManager::AddWhisperChat(int32_t, int32_t, const char* name, const char* text, bool)
 {
@@ -194,4 +215,7 @@ void PrintConsole(const char* format, ...)
     g_consoleHistory.emplace_back(line);
 }
 
-const std::deque<std::string>& GetConsoleHistory() { return g_consoleHistory; }
+const std::deque<std::string>& GetConsoleHistory()
+{
+    return g_consoleHistory;
+}
