@@ -1,8 +1,13 @@
 // datagen: builds the sample data of the Kestrava client.
 //   datagen pack <archive.ref> <folder> [--stored]   packs a folder into a .ref archive
 //   datagen xmls <archive.ref> <folder>               packs the XML tables under "xmls\"
+//   datagen models <data folder>                      writes the sample world's collision models
 #include "datagen/RefWriter.h"
+#include "datagen/SampleModels.h"
 #include "datagen/XmlsArchive.h"
+#include "engine/collision/NiCollisionLibrary.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +18,8 @@ namespace
 int Usage()
 {
     std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n"
-                         "       datagen xmls <archive.ref> <folder>\n");
+                         "       datagen xmls <archive.ref> <folder>\n"
+                         "       datagen models <data folder>\n");
     return 2;
 }
 } // namespace
@@ -47,6 +53,21 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d tables packed into %s\n", n, argv[2]);
+        return 0;
+    }
+    if (command == "models" && argc >= 3)
+    {
+        NiMainLibraryStartup();
+        NiCollisionLibraryStartup();
+        NiStartUpEngine(nullptr);
+        const int n = datagen::WriteSampleModels(argv[2]);
+        NiShutDownEngine();
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot write the sample models below \"%s\"\n", argv[2]);
+            return 1;
+        }
+        std::printf("datagen: %d models written below %s\n", n, argv[2]);
         return 0;
     }
     return Usage();

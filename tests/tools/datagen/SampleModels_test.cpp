@@ -1,0 +1,140 @@
+// The sample world's collision models: written by the engine's own NIF writer, read back
+// with their volumes, and a player's capsule walking into each solid one is stopped.
+#include "datagen/SampleModels.h"
+#include "engine/collision/NiCapsuleBV.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiCollisionGroup.h"
+#include "engine/collision/NiCollisionLibrary.h"
+#include "engine/collision/NiUnionBV.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiStream.h"
+#include "engine/system/NiStaticDataManager.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using CD = NiCollisionData;
+
+class SampleModels : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        NiMainLibraryStartup();
+        NiCollisionLibraryStartup();
+        NiStartUpEngine(nullptr);
+    }
+    static void TearDownTestSuite() { NiShutDownEngine(); }
+
+    NiNodePtr Load(const std::string& file)
+    {
+        NiStream kStream;
+        if (!kStream.Load(m_dir.File(file).c_str()) || kStream.GetObjectCount() != 1)
+            return nullptr;
+        return NiDynamicCast(NiNode, kStream.GetObjectAt(0));
+    }
+
+    // The time at which a capsule player standing at (x, y) and moving by (dx, dy) in one
+    // second first touches the model, or -1 when it does not.
+    static float ContactTime(NiNode* pkModel, float x, float y, float dx, float dy)
+    {
+        NiNodePtr spPlayer = new NiNode;
+        spPlayer->SetTranslate({x, y, 0.0f});
+        CD* pkPlayer = new CD(spPlayer);
+        pkPlayer->SetCollisionMode(CD::USE_ABV);
+        pkPlayer->SetPropagationMode(CD::PROPAGATE_NEVER);
+        pkPlayer->SetModelABV(new NiCapsuleBV(0.5f, 1.0f, {0.0f, 0.0f, 1.5f}, NiPoint3::UNIT_Z));
+        pkPlayer->SetWorldVelocity({dx, dy, 0.0f});
+        float fTime = -1.0f;
+        pkPlayer->SetCollideCallback([](NiCollisionReport& kReport) {
+            float* pfTime = static_cast<float*>(CD::GetCollisionData(kReport.m_pkObj0)->GetCollideCallbackData());
+            if (*pfTime < 0.0f || kReport.m_fTime < *pfTime)
+                *pfTime = kReport.m_fTime;
+            return 0;
+        });
+        pkPlayer->SetCollideCallbackData(&fTime);
+        spPlayer->Update(0.0f);
+        pkModel->Update(0.0f);
+        NiCollisionGroup kGroup;
+        kGroup.AddCollider(spPlayer);
+        kGroup.AddCollidee(pkModel);
+        kGroup.FindCollisions(1.0f);
+        kGroup.Initialize();
+        return fTime;
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(SampleModels, AreWrittenAndReadBackWithTheirVolumes)
+{
+    ASSERT_EQ(datagen::WriteSampleModels(m_dir.Path().string()), 4);
+    const struct
+    {
+        const char* file;
+        int type;
+        unsigned int members;
+    } kCases[] = {
+        {"models/world/wall.nif", NiBoundingVolume::BOX_BV, 0},
+        {"models/world/pillar.nif", NiBoundingVolume::CAPSULE_BV, 0},
+        {"models/world/gate.nif", NiBoundingVolume::UNION_BV, 2},
+        {"models/world/floor.nif", NiBoundingVolume::HALFSPACE_BV, 0},
+    };
+    ASSERT_EQ(datagen::SampleModelFiles().size(), std::size(kCases));
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.file);
+        NiNodePtr spModel = Load(c.file);
+        ASSERT_TRUE(spModel);
+        const CD* pkData = CD::GetCollisionData(spModel);
+        ASSERT_NE(pkData, nullptr);
+        EXPECT_EQ(pkData->GetCollisionMode(), CD::USE_ABV);
+        ASSERT_NE(pkData->GetModelABV(), nullptr);
+        EXPECT_EQ(pkData->GetModelABV()->Type(), c.type);
+        if (c.members)
+        {
+            EXPECT_EQ(static_cast<const NiUnionBV*>(pkData->GetModelABV())->GetSize(), c.members);
+        }
+    }
+}
+
+TEST_F(SampleModels, StopThePlayerWalkingIntoThem)
+{
+    ASSERT_EQ(datagen::WriteSampleModels(m_dir.Path().string()), 4);
+    const struct
+    {
+        const char* file;
+        float x, y, dx, dy;
+        float time; // -1: passes
+    } kCases[] = {
+        // The capsule's side (x - 0.5) meets the wall's face (x = -0.5) after 1 unit of 4.
+        {"models/world/wall.nif", -2.0f, 0.0f, 4.0f, 0.0f, 0.25f},
+        {"models/world/wall.nif", -2.0f, 0.0f, 0.0f, 4.0f, -1.0f},
+        {"models/world/wall.nif", -2.0f, 12.0f, 4.0f, 0.0f, -1.0f},
+        // Pillar radius 1: the surfaces meet after 3 - 1.5 = 1.5 units of 3.
+        {"models/world/pillar.nif", -3.0f, 0.0f, 3.0f, 0.0f, 0.5f},
+        {"models/world/pillar.nif", -3.0f, 2.0f, 3.0f, 0.0f, -1.0f},
+        // Through the gate between the posts, and into one post.
+        {"models/world/gate.nif", -2.0f, 0.0f, 4.0f, 0.0f, -1.0f},
+        {"models/world/gate.nif", -2.0f, 3.0f, 4.0f, 0.0f, 0.25f},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " from " + std::to_string(c.x) + "," + std::to_string(c.y));
+        NiNodePtr spModel = Load(c.file);
+        ASSERT_TRUE(spModel);
+        const float fTime = ContactTime(spModel, c.x, c.y, c.dx, c.dy);
+        if (c.time < 0.0f)
+        {
+            EXPECT_LT(fTime, 0.0f);
+        }
+        else
+        {
+            EXPECT_NEAR(fTime, c.time, 5e-3f);
+        }
+    }
+}
+} // namespace
