@@ -44,7 +44,7 @@ NiD3DShaderProgramFactory* NiD3DShaderProgramFactory::Create()
     return ms_pkFactory;
 }
 
-void NiD3DShaderProgramFactory::Destroy()
+void NiD3DShaderProgramFactory::Shutdown()
 {
     NiD3DShaderProgramFactory* pkFactory = ms_pkFactory;
     ms_pkFactory = nullptr;

@@ -12,9 +12,9 @@ class NiD3DShaderProgramCreator;
 class NiD3DShaderProgramFactory : public NiRefObject
 {
 public:
-    // The factory, made when none exists; Destroy deletes it.
+    // The factory, made when none exists (renderer initialisation); Shutdown deletes it.
     static NiD3DShaderProgramFactory* Create();
-    static void Destroy();
+    static void Shutdown();
     static NiD3DShaderProgramFactory* GetInstance() { return ms_pkFactory; }
 
     // '/' becomes '\'; a directory already held (ignoring case) is not added twice.

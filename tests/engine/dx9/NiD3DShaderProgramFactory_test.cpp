@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        NiD3DShaderProgramFactory::Destroy();
+        NiD3DShaderProgramFactory::Shutdown();
         NiD3DShaderProgramFactory::DestroyProgramCreatorRegistry();
         NiFile::SetAccessFunc(nullptr);
     }
@@ -111,7 +111,7 @@ TEST_F(ShaderProgramFactory, LocatesFilesAsGivenOrByBaseNameInEachDirectory)
     EXPECT_FALSE(NiD3DShaderProgramFactory::LocateProgramFile("both.psh", acShort, sizeof(acShort)));
     EXPECT_EQ(std::string(acShort).size(), sizeof(acShort) - 1);
 
-    NiD3DShaderProgramFactory::Destroy();
+    NiD3DShaderProgramFactory::Shutdown();
     Reports().clear();
     EXPECT_FALSE(NiD3DShaderProgramFactory::LocateProgramFile("both.psh", acPath, sizeof(acPath)));
     EXPECT_EQ(Reports(), (std::vector<std::string>{"1u No valid shader program factory\n"}));
