@@ -2,6 +2,7 @@
 
 #include "engine/system/NiBinaryStream.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -173,4 +174,60 @@ void NiD3DUtility::Log(const char*, ...)
 void NiD3DUtility::CopyMatrix(const D3DMATRIX& kSource, D3DMATRIX& kDest)
 {
     std::memcpy(kDest.m, kSource.m, sizeof(kDest.m));
+}
+
+namespace
+{
+
+uint32_t CodeToken(const unsigned char* pucCode, unsigned int uiIndex)
+{
+    uint32_t uiToken = 0;
+    std::memcpy(&uiToken, pucCode + uiIndex * 4u, 4);
+    return uiToken;
+}
+
+// Tokens taken by the instruction at uiIndex (its own token included).
+unsigned int InstructionTokens(const unsigned char* pucCode, unsigned int uiIndex, unsigned int uiCount,
+                               unsigned int uiMajor)
+{
+    const uint32_t uiToken = CodeToken(pucCode, uiIndex);
+    const uint32_t uiOpcode = uiToken & 0xFFFFu;
+    if (uiOpcode == 0xFFFEu) // comment: its length in DWORDs in bits 16-30
+        return 1u + ((uiToken >> 16) & 0x7FFFu);
+    if (uiMajor >= 2) // instruction length in bits 24-27
+        return 1u + ((uiToken >> 24) & 0xFu);
+    if (uiOpcode == 0x51u) // def: destination and four literal values
+        return 6u;
+    // Shader model 1: parameter tokens have bit 31 set.
+    unsigned int uiEnd = uiIndex + 1;
+    while (uiEnd < uiCount && (CodeToken(pucCode, uiEnd) & 0x80000000u))
+        uiEnd++;
+    return uiEnd - uiIndex;
+}
+
+} // namespace
+
+unsigned int NiD3DUtility::GetShaderCodeSize(const void* pvCode, unsigned int uiSize, bool bPixel)
+{
+    if (!pvCode)
+        return 0;
+    const unsigned char* pucCode = static_cast<const unsigned char*>(pvCode);
+    const unsigned int uiCount = uiSize / 4;
+    if (uiCount < 2)
+        return 0;
+    const uint32_t uiVersion = CodeToken(pucCode, 0);
+    const uint32_t uiMajor = (uiVersion >> 8) & 0xFFu;
+    if ((uiVersion >> 16) != (bPixel ? 0xFFFFu : 0xFFFEu) || uiMajor < 1 || uiMajor > 3)
+        return 0;
+    unsigned int uiIndex = 1;
+    while (uiIndex < uiCount)
+    {
+        if (CodeToken(pucCode, uiIndex) == 0x0000FFFFu)
+            return (uiIndex + 1) * 4;
+        const unsigned int uiTokens = InstructionTokens(pucCode, uiIndex, uiCount, uiMajor);
+        if (uiTokens > uiCount - uiIndex)
+            return 0;
+        uiIndex += uiTokens;
+    }
+    return 0;
 }

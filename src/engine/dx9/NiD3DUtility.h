@@ -25,6 +25,11 @@ public:
     static bool ReadData(NiBinaryStream& kStream, void*& pvData, unsigned int& uiSize,
                          unsigned int uiComponentSize = 1);
 
+    // Bytes of a shader token stream from its version token up to and including its end token,
+    // or 0 when the bytes are not a vertex (pixel) program of shader model 1 to 3 whose
+    // instructions and comments all end within uiSize bytes.
+    static unsigned int GetShaderCodeSize(const void* pvCode, unsigned int uiSize, bool bPixel);
+
     static void Log(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
     static void CopyMatrix(const D3DMATRIX& kSource, D3DMATRIX& kDest);
 };

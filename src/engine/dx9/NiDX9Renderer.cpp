@@ -1,6 +1,7 @@
 // The renderer's creation, capabilities, device reset and loss, and its simple slots.
 #include "engine/dx9/NiDX9Renderer.h"
 
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9TextureData.h"
 
 #include "engine/main/NiColor.h"
@@ -80,6 +81,7 @@ NiDX9Renderer::~NiDX9Renderer()
     m_kResetNotifyFuncData.RemoveAll();
     m_kLostDeviceNotifyFuncs.RemoveAll();
     m_kLostDeviceNotifyFuncData.RemoveAll();
+    NiD3DShaderProgramFactory::Shutdown();
     m_spRenderState = nullptr;
     if (m_pkD3DDevice9)
     {
@@ -250,6 +252,8 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // 11. and 13. The render state, with the device's initial states.
     m_spRenderState = NiDX9RenderState::Create(this, m_kD3DCaps9, true);
     m_spRenderState->InitRenderStates();
+    // The shader program factory, once for the process.
+    NiD3DShaderProgramFactory::Create();
 
     // 16. One camera over the default group, which is current only for it.
     m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;

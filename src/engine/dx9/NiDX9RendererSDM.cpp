@@ -1,5 +1,6 @@
 #include "engine/dx9/NiDX9RendererSDM.h"
 
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -27,5 +28,6 @@ void NiDX9RendererSDM::Shutdown()
     if (!ms_bInitialized)
         return;
     ms_bInitialized = false;
+    NiD3DShaderProgramFactory::DestroyProgramCreatorRegistry();
     NiDX9Renderer::ReleaseDirect3D9();
 }

@@ -1,5 +1,8 @@
 #include "engine/main/NiShaderFactory.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 NiShaderFactory* NiShaderFactory::ms_pkShaderFactory = nullptr;
 
 NiShaderFactory::NiShaderFactory()
@@ -40,4 +43,24 @@ bool NiShaderFactory::SetParserCallback(NISHADERFACTORY_RUNPARSERCALLBACK pfnCal
         return false;
     ms_pkShaderFactory->m_pfnRunParser = pfnCallback;
     return true;
+}
+
+bool NiShaderFactory::SetErrorCallback(NISHADERFACTORY_ERRORCALLBACK pfnCallback)
+{
+    if (!ms_pkShaderFactory)
+        return false;
+    ms_pkShaderFactory->m_pfnErrorCallback = pfnCallback;
+    return true;
+}
+
+void NiShaderFactory::ReportError(unsigned int uiErrorCode, bool bRecoverable, const char* pcFormat, ...)
+{
+    if (!ms_pkShaderFactory || !ms_pkShaderFactory->m_pfnErrorCallback || !pcFormat)
+        return;
+    char acText[1024];
+    va_list kArgs;
+    va_start(kArgs, pcFormat);
+    std::vsnprintf(acText, sizeof(acText), pcFormat, kArgs);
+    va_end(kArgs);
+    ms_pkShaderFactory->m_pfnErrorCallback(acText, uiErrorCode, bRecoverable);
 }

@@ -17,6 +17,9 @@ public:
     // Parses shader source files into binary shader files.
     typedef unsigned int (*NISHADERFACTORY_RUNPARSERCALLBACK)(const char* pcLibFile, NiRenderer* pkRenderer,
                                                               const char* pcDirectory, bool bRecurseSubFolders);
+    // Receives every error the shader side reports (text, error code, recoverable).
+    typedef unsigned int (*NISHADERFACTORY_ERRORCALLBACK)(const char* pcError, unsigned int uiErrorCode,
+                                                          bool bRecoverable);
 
     NiShaderFactory();
     virtual ~NiShaderFactory();
@@ -27,9 +30,15 @@ public:
     static void ClearLibraries();
     static bool SetLibraryCreationCallback(NISHADERLIBRARY_CLASSCREATIONCALLBACK pfnCallback);
     static bool SetParserCallback(NISHADERFACTORY_RUNPARSERCALLBACK pfnCallback);
+    static bool SetErrorCallback(NISHADERFACTORY_ERRORCALLBACK pfnCallback);
+    // Formats the error and hands it to the factory's error callback; nothing happens without a
+    // factory or a callback. Texts longer than 1024 characters are cut.
+    static void ReportError(unsigned int uiErrorCode, bool bRecoverable, const char* pcFormat, ...)
+        __attribute__((format(printf, 3, 4)));
 
     NISHADERLIBRARY_CLASSCREATIONCALLBACK GetLibraryCreationCallback() const { return m_pfnClassCreate; }
     NISHADERFACTORY_RUNPARSERCALLBACK GetParserCallback() const { return m_pfnRunParser; }
+    NISHADERFACTORY_ERRORCALLBACK GetErrorCallback() const { return m_pfnErrorCallback; }
 
 protected:
     // Removes every shader / every shader library.
@@ -38,6 +47,7 @@ protected:
 
     NISHADERLIBRARY_CLASSCREATIONCALLBACK m_pfnClassCreate = nullptr;
     NISHADERFACTORY_RUNPARSERCALLBACK m_pfnRunParser = nullptr;
+    NISHADERFACTORY_ERRORCALLBACK m_pfnErrorCallback = nullptr;
 
     static NiShaderFactory* ms_pkShaderFactory;
 };

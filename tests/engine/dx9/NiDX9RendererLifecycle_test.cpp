@@ -1,10 +1,12 @@
 // Renderer creation over test Direct3D objects: the device-type ladder, the last-error texts,
-// capabilities, Recreate, device loss and reset notifications, and release at destruction.
+// capabilities, Recreate, device loss and reset notifications, and release at destruction
+// (the shader program factory lives from initialisation to destruction).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiColor.h"
 #include "platform/d3d9/D3D9Extras.h"
@@ -256,8 +258,10 @@ TEST_F(RendererLifecycle, DestructionReleasesTheDevice)
     ASSERT_NE(Make(1), nullptr) << Error();
     D3D9TestDirect3D* d3d = s_made;
     EXPECT_EQ(d3d->References(), 2u); // the renderer's object and the device's
+    EXPECT_NE(NiD3DShaderProgramFactory::GetInstance(), nullptr);
     renderer = nullptr;
     EXPECT_EQ(NiRenderer::GetRenderer(), nullptr);
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetInstance(), nullptr);
     EXPECT_EQ(d3d->References(), 1u);
 }
 
