@@ -59,6 +59,9 @@ void GameProxyApplyCombatJobChosen(uint64_t objectId, uint8_t job);
 void GameProxyApplyLifeJobChosen(uint64_t objectId, uint8_t job);
 // Every frame: ends the job-change delay 2000 ms after a job-line change.
 void GameProxyUpdateJobChangeDelay();
+// Every frame: advances the running cool times in 64-bit arithmetic, tells the skill and
+// inventory windows, and ends those run out.
+void GameProxyUpdateCoolTimes();
 
 // ---- hp and death
 void GameProxyApplyPlayerDeath(uint64_t objectId);

@@ -7,6 +7,12 @@
 #include <cstring>
 #include <string>
 
+void GameProxyUpdateCoolTimes()
+{
+    if (CGameInfo::Exists())
+        CGameInfo::Get()->UpdateCoolTimes();
+}
+
 void GameProxySetActionTarget(uint64_t objectId, uint64_t targetId)
 {
     if (CGameWorld::Exists())
