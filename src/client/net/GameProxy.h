@@ -59,6 +59,14 @@ void GameProxyApplyCombatJobChosen(uint64_t objectId, uint8_t job);
 void GameProxyApplyLifeJobChosen(uint64_t objectId, uint8_t job);
 // Every frame: ends the job-change delay 2000 ms after a job-line change.
 void GameProxyUpdateJobChangeDelay();
+// The target shown in the target window (monsters, villagers, characters) or in the collect
+// target window (collect objects).
+void GameProxySetTarget(uint64_t objectId);
+// No target: both halves of the id -1, both target windows closed.
+void GameProxyClearTarget();
+// Every frame: advances the running cool times in 64-bit arithmetic, tells the skill and
+// inventory windows, and ends those run out.
+void GameProxyUpdateCoolTimes();
 
 // ---- hp and death
 void GameProxyApplyPlayerDeath(uint64_t objectId);

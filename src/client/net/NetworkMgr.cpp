@@ -12,6 +12,7 @@
 
 CNetworkMgr* CNetworkMgr::ms_pNetworkMgr = nullptr;
 CNetworkMgr::SendObserver CNetworkMgr::ms_sendObserver = nullptr;
+CNetworkMgr::PacketObserver CNetworkMgr::ms_packetObserver = nullptr;
 bool CNetworkMgr::ms_bRegionPacketMode = false;
 
 void CNetworkMgr::Create()
@@ -171,6 +172,8 @@ bool CNetworkMgr::EncryptAndSend(const uint8_t* packet, uint32_t size)
     if (m_pStream == nullptr)
         return false;
     uint32_t frameLength = 0;
+    if (ms_packetObserver != nullptr)
+        ms_packetObserver(packet, size);
     m_cipher.EncryptPacket(packet, size, m_sendBuffer, frameLength);
     const int sent = m_pStream->Send(m_sendBuffer, static_cast<int>(frameLength));
     return sent == static_cast<int>(frameLength);

@@ -42,6 +42,12 @@ public:
     // Sees the type of every client packet asked for, sent or not (tests and tools).
     typedef void (*SendObserver)(int type);
     static void SetSendObserver(SendObserver observer) { ms_sendObserver = observer; }
+    // Sees every plain client packet handed to the cipher (tests and tools).
+    typedef void (*PacketObserver)(const uint8_t* packet, uint32_t size);
+    static void SetPacketObserver(PacketObserver observer) { ms_packetObserver = observer; }
+    // Sends through this stream instead of a connected one (tests); the caller keeps it alive
+    // until Close.
+    void UseStream(Network::IStream* stream) { m_pStream = stream; }
 
     CNetworkMgr();
     ~CNetworkMgr();
@@ -73,6 +79,11 @@ private:
     void UnregisterPackets();
     // A variable-length packet whose total size must fit one frame.
     bool SendVariable(const uint8_t* packet, uint32_t size);
+    // The combat, dialogue, quest, status, making, item and skill packets; known is false for a
+    // type without a layout there.
+    bool SendGamePacket(int type, intptr_t data, intptr_t value, bool& known);
+    // The trade, merchant, party, guild, chat-room and job-choice packets.
+    bool SendSocialPacket(int type, intptr_t data, intptr_t value, bool& known);
 
     Network::IProactor* m_pProactor;
     Network::IProactor::IStreamPool* m_pStreamPool;
@@ -88,4 +99,5 @@ private:
 
     static CNetworkMgr* ms_pNetworkMgr;
     static SendObserver ms_sendObserver;
+    static PacketObserver ms_packetObserver;
 };

@@ -48,7 +48,12 @@ bool IsZoneOnly(int type)
     case PACKET_CS_WHISPER_PC:
     case PACKET_CS_SHOUT_PC:
     case 180:
-    case 182: return true;
+    case 182:
+    case 301:
+    case 302:
+    case 303:
+    case 351:
+    case 401: return true;
     default: return false;
     }
 }
@@ -386,20 +391,15 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         WriteLEF32(p + 2, *speed);
         return EncryptAndSend(p, sizeof(p));
     }
-    case 452: {
-        // The state of any target: the id64 the data points at.
-        const uint64_t* id = reinterpret_cast<const uint64_t*>(data);
-        if (id == nullptr)
-            return false;
-        uint8_t p[10] = {};
-        WriteLE16(p, 452);
-        WriteId64(p + 2, *id);
-        return EncryptAndSend(p, sizeof(p));
-    }
     case 185:
         KASSERT(false);
         return false;
     default: {
+        bool known = false;
+        const bool sent = type < 800 ? SendGamePacket(type, data, value, known)
+                                     : SendSocialPacket(type, data, value, known);
+        if (known)
+            return sent;
         char text[64];
         snprintf(text, sizeof(text), "packet type (%d)", type);
         KASSERT_TEXT(false, text);

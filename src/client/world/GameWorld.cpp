@@ -63,6 +63,7 @@ void CGameWorld::LoadMap(const char*, const float*, const char* worldInfoName, i
 
 void CGameWorld::Update()
 {
+    GameProxyUpdateCoolTimes();
     GameProxyUpdateJobChangeDelay();
     RunWorldFrame(m_lastTime);
 }
