@@ -1,10 +1,15 @@
 // B-spline animation: the cubic basis (end weights, symmetry, partition of unity), full and
-// compact evaluation, control-point runs that do not fit the data, a zero time span, the
-// transform's posed channels, the per-time caches and cloning.
+// compact evaluation, a control-point count beyond the file, control-point runs that do not
+// fit the data, a zero time span, the transform's posed channels, the caches and cloning.
 #include "engine/animation/NiBSplineInterpolator.h"
+#include "engine/main/NiStream.h"
+#include "engine/system/NiMemObject.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -298,4 +303,35 @@ TEST(BSplineInterpolator, CloneSharesTheDataAndClonesTheBasis)
     ASSERT_TRUE(spClone->Update(0.5f, nullptr, kValue));
     EXPECT_NEAR(kValue.GetScale(), 1.5f, 1e-6f);
 }
+// The saved control-point count is raised past the bytes of the file: the load fails.
+TEST(BSplineData, CountBeyondTheFileIsCorrupt)
+{
+    const float afPoints[] = {1.25f, 2.5f, 3.75f, 5.0f};
+    NiBSplineDataPtr sp = new NiBSplineData;
+    sp->SetControlPoints(afPoints, 4);
+    NiStream kSave;
+    kSave.InsertObject(sp);
+    char* pcBuffer = nullptr;
+    int iSize = 0;
+    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
+    std::vector<char> kBytes(pcBuffer, pcBuffer + iSize);
+    NiMemFree(pcBuffer);
+
+    const uint32_t uiCount = 4;
+    char acPattern[8];
+    std::memcpy(acPattern, &uiCount, 4);
+    std::memcpy(acPattern + 4, &afPoints[0], 4);
+    auto it = std::search(kBytes.begin(), kBytes.end(), acPattern, acPattern + 8);
+    ASSERT_NE(it, kBytes.end());
+    {
+        NiStream kLoad;
+        ASSERT_TRUE(kLoad.Load(kBytes.data(), static_cast<int>(kBytes.size()))) << kLoad.GetLastErrorMessage();
+    }
+    const uint32_t uiHuge = 0x40000000u;
+    std::memcpy(&*it, &uiHuge, 4);
+    NiStream kLoad;
+    EXPECT_FALSE(kLoad.Load(kBytes.data(), static_cast<int>(kBytes.size())));
+    EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find("Corrupt NIF file"), std::string::npos);
+}
+
 } // namespace
