@@ -1,6 +1,7 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
 #include "engine/animation/NiAnimationKey.h"
+#include "engine/animation/NiBSplineInterpolator.h"
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
@@ -32,6 +33,16 @@ struct Loader
 
 // The loader table: one row per class name of the library.
 const Loader g_akLoaders[] = {
+    {"NiBSplineBasisData", NiBSplineBasisData::CreateObject},
+    {"NiBSplineColorInterpolator", NiBSplineColorInterpolator::CreateObject},
+    {"NiBSplineCompColorInterpolator", NiBSplineCompColorInterpolator::CreateObject},
+    {"NiBSplineCompFloatInterpolator", NiBSplineCompFloatInterpolator::CreateObject},
+    {"NiBSplineCompPoint3Interpolator", NiBSplineCompPoint3Interpolator::CreateObject},
+    {"NiBSplineCompTransformInterpolator", NiBSplineCompTransformInterpolator::CreateObject},
+    {"NiBSplineData", NiBSplineData::CreateObject},
+    {"NiBSplineFloatInterpolator", NiBSplineFloatInterpolator::CreateObject},
+    {"NiBSplinePoint3Interpolator", NiBSplinePoint3Interpolator::CreateObject},
+    {"NiBSplineTransformInterpolator", NiBSplineTransformInterpolator::CreateObject},
     {"NiBlendAccumTransformInterpolator", NiBlendAccumTransformInterpolator::CreateObject},
     {"NiBlendBoolInterpolator", NiBlendBoolInterpolator::CreateObject},
     {"NiBlendColorInterpolator", NiBlendColorInterpolator::CreateObject},

@@ -15,6 +15,7 @@
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
+#include "engine/animation/NiBSplineInterpolator.h"
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
@@ -124,6 +125,23 @@ NiObjectPtr FlagProperty(uint16_t usFlags)
     sp->SetFlags(usFlags);
     sp->SetName("prop");
     return NiObjectPtr(sp);
+}
+
+NiBSplineDataPtr SplineData()
+{
+    const float afPoints[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const int16_t asPoints[] = {1, -2, 3, -4, 5, -6, 7, -8, 9, -10, 11, -12, 13, -14, 15, -16};
+    NiBSplineDataPtr sp = new NiBSplineData;
+    sp->SetControlPoints(afPoints, 16);
+    sp->SetCompactControlPoints(asPoints, 16);
+    return sp;
+}
+
+NiBSplineBasisDataPtr SplineBasis()
+{
+    NiBSplineBasisDataPtr sp = new NiBSplineBasisData;
+    sp->SetQuantity(4);
+    return sp;
 }
 
 const Sample g_akSamples[] = {
@@ -792,6 +810,67 @@ const Sample g_akSamples[] = {
                            1.0f);
          NiQuatTransform kValue;
          sp->Update(0.0f, nullptr, kValue);
+         return NiObjectPtr(sp);
+     }},
+    {"B-spline transform interpolator",
+     [] {
+         const float afPoints[] = {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+         NiBSplineDataPtr spData = new NiBSplineData;
+         spData->SetControlPoints(afPoints, 28);
+         NiBSplineBasisDataPtr spBasis = new NiBSplineBasisData;
+         spBasis->SetQuantity(4);
+         NiBSplineTransformInterpolatorPtr sp = new NiBSplineTransformInterpolator(spData, 0, 12, 0xFFFF, spBasis);
+         sp->SetTimeRange(0, 2);
+         NiQuatTransform kPose;
+         kPose.SetScale(1.5f);
+         sp->SetPoseValue(kPose);
+         return NiObjectPtr(sp);
+     }},
+    {"Compact B-spline transform interpolator",
+     [] {
+         const int16_t asPoints[] = {0, 100, -100, 32767, -32767, 5};
+         NiBSplineDataPtr spData = new NiBSplineData;
+         spData->SetCompactControlPoints(asPoints, 6);
+         NiBSplineBasisDataPtr spBasis = new NiBSplineBasisData;
+         spBasis->SetQuantity(4);
+         NiBSplineCompTransformInterpolatorPtr sp =
+             new NiBSplineCompTransformInterpolator(spData, 0xFFFF, 0xFFFF, 2, spBasis);
+         sp->SetTimeRange(0.5f, 1.5f);
+         sp->SetCompactRange(NiBSplineTransformInterpolator::SCALE, 1, 0.25f);
+         return NiObjectPtr(sp);
+     }},
+    {"B-spline floats, full and compact, over shared data",
+     [] {
+         NiBSplineDataPtr spData = SplineData();
+         NiBSplineBasisDataPtr spBasis = SplineBasis();
+         NiBlendFloatInterpolatorPtr sp = new NiBlendFloatInterpolator(false, 0, 2);
+         NiBSplineFloatInterpolatorPtr spFloat = new NiBSplineFloatInterpolator(spData, 2, spBasis);
+         spFloat->SetPoseValue(0.5f);
+         spFloat->SetTimeRange(0, 1);
+         sp->AddInterpInfo(spFloat, 1);
+         NiBSplineCompFloatInterpolatorPtr spCompact = new NiBSplineCompFloatInterpolator(spData, 0, spBasis);
+         spCompact->SetCompactRange(0, 2);
+         sp->AddInterpInfo(spCompact, 1);
+         return NiObjectPtr(sp);
+     }},
+    {"B-spline points, full and compact",
+     [] {
+         NiBSplineDataPtr spData = SplineData();
+         NiBlendPoint3InterpolatorPtr sp = new NiBlendPoint3Interpolator(false, 0, 2);
+         sp->AddInterpInfo(new NiBSplinePoint3Interpolator(spData, 1, SplineBasis()), 1);
+         NiBSplineCompPoint3InterpolatorPtr spCompact = new NiBSplineCompPoint3Interpolator(spData, 0, SplineBasis());
+         spCompact->SetCompactRange(-1, 3);
+         sp->AddInterpInfo(spCompact, 1);
+         return NiObjectPtr(sp);
+     }},
+    {"B-spline colours, full and compact",
+     [] {
+         NiBSplineDataPtr spData = SplineData();
+         NiBlendColorInterpolatorPtr sp = new NiBlendColorInterpolator(false, 0, 2);
+         sp->AddInterpInfo(new NiBSplineColorInterpolator(spData, 0, SplineBasis()), 1);
+         NiBSplineCompColorInterpolatorPtr spCompact = new NiBSplineCompColorInterpolator(spData, 0, SplineBasis());
+         spCompact->SetCompactRange(0.5f, 0.5f);
+         sp->AddInterpInfo(spCompact, 1);
          return NiObjectPtr(sp);
      }},
     {"Transform interpolator",
