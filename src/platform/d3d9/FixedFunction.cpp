@@ -362,11 +362,12 @@ std::string FfPixelSource(const FfKey& k)
         }
         s += "\tcur.rgb = mix(kd_fogcolor.rgb, cur.rgb, f);\n";
     }
-    s +=
-        "\tint af = int(kd_alphatest.x);\n\tfloat ar = kd_alphatest.y;\n\tfloat aa = cur.a;\n"
-        "\tbool pass = af == 8 || (af == 2 && aa < ar) || (af == 3 && abs(aa - ar) < 0.001) || (af == 4 && aa <= ar + 0.001) ||\n"
-        "\t\t(af == 5 && aa > ar) || (af == 6 && abs(aa - ar) >= 0.001) || (af == 7 && aa >= ar - 0.001);\n"
-        "\tif (!pass) discard;\n";
+    if (k.alphaTest)
+        s +=
+            "\tint af = int(kd_alphatest.x);\n\tfloat ar = kd_alphatest.y;\n\tfloat aa = cur.a;\n"
+            "\tbool pass = af == 8 || (af == 2 && aa < ar) || (af == 3 && abs(aa - ar) < 0.001) || (af == 4 && aa <= ar + 0.001) ||\n"
+            "\t\t(af == 5 && aa > ar) || (af == 6 && abs(aa - ar) >= 0.001) || (af == 7 && aa >= ar - 0.001);\n"
+            "\tif (!pass) discard;\n";
     s += "\tgl_FragColor = cur;\n}\n";
     return s;
 }

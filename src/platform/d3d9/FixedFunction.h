@@ -29,7 +29,7 @@ struct FfKey
     // Pixel side (all zero when a pixel shader is bound).
     uint8_t pixelFixed;
     uint8_t pixelSpecular, pixelFog;
-    uint8_t pad;
+    uint8_t alphaTest; // the alpha test can reject pixels (enabled, its function not D3DCMP_ALWAYS)
     FfStage stages[kMaxStages];
 };
 

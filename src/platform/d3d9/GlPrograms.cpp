@@ -76,6 +76,9 @@ void GlDevice::BuildKey(FfKey* k)
         k->pixelSpecular = rs[D3DRS_SPECULARENABLE] ? 1 : 0;
         if (rs[D3DRS_FOGENABLE] && !m_state.vs)
             k->pixelFog = rs[D3DRS_FOGTABLEMODE] & 3 ? static_cast<uint8_t>(rs[D3DRS_FOGTABLEMODE] & 3) : 4;
+        // A program that may discard pixels costs the rasteriser its early depth test: the test is
+        // built in only where it can reject something.
+        k->alphaTest = rs[D3DRS_ALPHATESTENABLE] && rs[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS ? 1 : 0;
     }
     for (UINT i = 0; i < kMaxStages; ++i)
     {
