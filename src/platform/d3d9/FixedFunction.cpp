@@ -30,6 +30,31 @@ std::string R(const std::string& text, int i)
     return out;
 }
 
+// Whether stage i of the fixed pixel pipeline reads a texel (and so its coordinates): it is
+// before the first disabled stage and has a texture.
+bool PixelStageSamples(const FfKey& k, int i)
+{
+    for (int j = 0; j <= i; ++j)
+        if (k.stages[j].colorOp == D3DTOP_DISABLE || k.stages[j].colorOp == 0)
+            return false;
+    return k.stages[i].sampler != 0;
+}
+
+// Whether the fixed pixel pipeline reads the specular colour.
+bool PixelReadsSpecular(const FfKey& k)
+{
+    if (k.pixelSpecular)
+        return true;
+    for (const FfStage& st : k.stages)
+    {
+        if (st.colorOp == D3DTOP_DISABLE || st.colorOp == 0)
+            break;
+        for (uint8_t arg : {st.colorArg0, st.colorArg1, st.colorArg2, st.alphaArg0, st.alphaArg1, st.alphaArg2})
+            if ((arg & D3DTA_SELECTMASK) == D3DTA_SPECULAR)
+                return true;
+    }
+    return false;
+}
 } // namespace
 
 std::string FfVertexSource(const FfKey& k)
@@ -146,15 +171,19 @@ std::string FfVertexSource(const FfKey& k)
         }
         s += "\tvec4 cd = " + cd + ";\n";
         s += "\tgl_FrontColor = clamp(vec4(" + ce + ".rgb + " + ca + ".rgb * amb + cd.rgb * dif, cd.a), 0.0, 1.0);\n";
-        s += "\tgl_FrontSecondaryColor = clamp(vec4(" + cs + ".rgb * spe, " + cs + ".a), 0.0, 1.0);\n";
+        if (!k.pixelFixed || PixelReadsSpecular(k))
+            s += "\tgl_FrontSecondaryColor = clamp(vec4(" + cs + ".rgb * spe, " + cs + ".a), 0.0, 1.0);\n";
     }
     else
     {
         s += "\tgl_FrontColor = kd_in_c0;\n\tgl_FrontSecondaryColor = kd_in_c1;\n";
     }
 
-    // Fog: vertex fog gives the factor; table fog gives the depth for the pixel program.
-    if (k.fogTable)
+    // Fog: vertex fog gives the factor; table fog gives the depth for the pixel program. With the
+    // fixed pixel pipeline the factor is passed only where that pipeline fogs.
+    if (k.pixelFixed && !k.pixelFog)
+    {}
+    else if (k.fogTable)
     {
         s += "\tkd_fogz = eye.z;\n";
     }
@@ -180,13 +209,14 @@ std::string FfVertexSource(const FfKey& k)
         s += "\tkd_fogz = 1.0;\n";
     }
     // The same for the fog a pixel shader below ps_3_0 is given after it.
-    s += "\tgl_FogFragCoord = kd_fogz;\n";
+    if (!k.pixelFixed)
+        s += "\tgl_FogFragCoord = kd_fogz;\n";
 
     // Texture coordinates of each stage.
     for (int i = 0; i < static_cast<int>(kMaxStages); ++i)
     {
         const FfStage& st = k.stages[i];
-        if (!st.sampler && !st.texGen && !k.texSize[st.texIndex & 7] && i > 0)
+        if (k.pixelFixed ? !PixelStageSamples(k, i) : (!st.texGen && !k.texSize[st.texIndex & 7] && i > 0))
             continue;
         std::string in;
         switch (st.texGen)
@@ -294,7 +324,9 @@ std::string FfPixelSource(const FfKey& k)
             s += Fmt("uniform samplerCube kd_s%d;\n", i);
     }
     s += "uniform vec4 kd_tfactor;\nuniform vec4 kd_const[8];\nuniform vec4 kd_bump[8];\nuniform vec4 kd_bumpl[8];\n"
-         "uniform vec4 kd_fogcolor;\nuniform vec4 kd_fog;\nuniform vec4 kd_alphatest;\nvarying float kd_fogz;\n";
+         "uniform vec4 kd_fogcolor;\nuniform vec4 kd_fog;\nuniform vec4 kd_alphatest;\n";
+    if (k.pixelFog)
+        s += "varying float kd_fogz;\n";
     s += "void main()\n{\n\tvec4 dif = gl_Color;\n\tvec4 spec = gl_SecondaryColor;\n\tvec4 cur = dif;\n"
          "\tvec4 tmp = vec4(0.0);\n\tvec2 bump = vec2(0.0);\n\tfloat lum = 1.0;\n";
     for (int i = 0; i < static_cast<int>(kMaxStages); ++i)
