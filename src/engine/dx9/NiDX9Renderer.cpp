@@ -49,7 +49,19 @@ NiDX9Renderer::~NiDX9Renderer()
             m_pkD3DDevice9->SetStreamSource(i, nullptr, 0, 0);
         m_pkD3DDevice9->SetIndices(nullptr);
     }
+    // Every material lets go of its shaders; the single-shader ones the renderer holds drop
+    // theirs.
+    NiMaterial::UnloadShadersForAllMaterials();
+    for (NiMaterial* pkMaterial : {static_cast<NiMaterial*>(m_spDefaultMaterial),
+                                   static_cast<NiMaterial*>(m_spInitialDefaultMaterial),
+                                   static_cast<NiMaterial*>(m_spCurrentDefaultMaterial)})
+    {
+        if (NiSingleShaderMaterial* pkSingle = dynamic_cast<NiSingleShaderMaterial*>(pkMaterial))
+            pkSingle->SetShader(nullptr);
+    }
     m_spCurrentDefaultMaterial = nullptr;
+    m_spDefaultMaterial = nullptr;
+    m_spDefaultShader = nullptr;
     m_spErrorShader = nullptr;
     NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
     m_kBuffersToUseAtDisplayFrame.RemoveAll();
@@ -255,6 +267,9 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // The shader program factory, once for the process.
     NiD3DShaderProgramFactory::Create();
 
+    // 14. The default material over the default shader.
+    m_spDefaultMaterial = NiSingleShaderMaterial::Create(m_spDefaultShader);
+
     // 16. One camera over the default group, which is current only for it.
     m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;
     Do_SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
@@ -262,6 +277,13 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
                      NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
     m_pkCurrRenderTargetGroup = nullptr;
     m_pkCurrOnscreenRenderTargetGroup = nullptr;
+
+    // 17. Devices without 2.0 vertex and pixel shaders draw with the fixed-function material;
+    // others keep the standard material, which gets its program caches.
+    if (m_uiHWPixelShaderVersion < D3DPS_VERSION(2, 0) || m_uiHWVertexShaderVersion < D3DVS_VERSION(2, 0))
+        m_spInitialDefaultMaterial = m_spDefaultMaterial;
+    else if (NiStandardMaterial* pkStandard = dynamic_cast<NiStandardMaterial*>(static_cast<NiMaterial*>(m_spInitialDefaultMaterial)))
+        SetDefaultProgramCache(pkStandard);
 
     // 18. The current default material.
     m_spCurrentDefaultMaterial = m_spInitialDefaultMaterial;

@@ -212,6 +212,8 @@ public:
     unsigned int GetMaxBuffersPerRenderTargetGroup() const override { return m_uiMaxNumRenderTargets; }
     bool GetIndependentBufferBitDepths() const override { return m_bIndependentBitDepths; }
     void ResetDefaultMaterial() override;
+    NiMaterial* GetDefaultShaderMaterial() const override { return m_spDefaultMaterial; }
+    NiShader* GetDefaultShader() const { return m_spDefaultShader; }
     bool PrecacheTexture(NiTexture* pkTexture, bool bPixelDataPrecache, bool bReleasePixelData) override;
     bool SetMipmapSkipLevel(unsigned int uiSkip) override;
     unsigned int GetMipmapSkipLevel() const override { return ms_uiSkipLevel; }
@@ -302,6 +304,11 @@ protected:
     char m_acBehavior[32] = "";
 
     NiDX9RenderStatePtr m_spRenderState;
+
+    // The fixed-function default shader (none until that shader is built) and the material
+    // over it, the one devices without 2.0 shaders draw with.
+    NiShaderPtr m_spDefaultShader;
+    NiSingleShaderMaterialPtr m_spDefaultMaterial;
 
     // Frames and render targets.
     // W and H of buffer 0 of the current group (0 x 0 without one).

@@ -106,6 +106,8 @@ public:
 
     // Materials and shaders.
     virtual void ResetDefaultMaterial() = 0;
+    // The renderer's own material over its fixed-function default shader; null when it has none.
+    virtual NiMaterial* GetDefaultShaderMaterial() const { return nullptr; }
     // Makes the current default material the geometry's active material.
     virtual bool ApplyDefaultMaterial(NiGeometry* pkGeometry);
     virtual bool PrecacheTexture(NiTexture* pkTexture, bool bPixelDataPrecache, bool bReleasePixelData) = 0;
