@@ -1,10 +1,13 @@
 // The renderer's creation, capabilities, device reset and loss, and its simple slots.
 #include "engine/dx9/NiDX9Renderer.h"
 
+#include "engine/dx9/NiD3DGPUProgramCache.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9TextureData.h"
 
 #include "engine/main/NiColor.h"
+#include "engine/main/NiShaderProgramDirectory.h"
+#include "platform/d3dx9/D3DX9.h"
 #include "engine/main/NiFrustum.h"
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiRect.h"
@@ -52,9 +55,9 @@ NiDX9Renderer::~NiDX9Renderer()
     // Every material lets go of its shaders; the single-shader ones the renderer holds drop
     // theirs.
     NiMaterial::UnloadShadersForAllMaterials();
-    for (NiMaterial* pkMaterial : {static_cast<NiMaterial*>(m_spDefaultMaterial),
-                                   static_cast<NiMaterial*>(m_spInitialDefaultMaterial),
-                                   static_cast<NiMaterial*>(m_spCurrentDefaultMaterial)})
+    for (NiMaterial* pkMaterial :
+         {static_cast<NiMaterial*>(m_spDefaultMaterial), static_cast<NiMaterial*>(m_spInitialDefaultMaterial),
+          static_cast<NiMaterial*>(m_spCurrentDefaultMaterial)})
     {
         if (NiSingleShaderMaterial* pkSingle = dynamic_cast<NiSingleShaderMaterial*>(pkMaterial))
             pkSingle->SetShader(nullptr);
@@ -282,7 +285,8 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // others keep the standard material, which gets its program caches.
     if (m_uiHWPixelShaderVersion < D3DPS_VERSION(2, 0) || m_uiHWVertexShaderVersion < D3DVS_VERSION(2, 0))
         m_spInitialDefaultMaterial = m_spDefaultMaterial;
-    else if (NiStandardMaterial* pkStandard = dynamic_cast<NiStandardMaterial*>(static_cast<NiMaterial*>(m_spInitialDefaultMaterial)))
+    else if (NiStandardMaterial* pkStandard =
+                 dynamic_cast<NiStandardMaterial*>(static_cast<NiMaterial*>(m_spInitialDefaultMaterial)))
         SetDefaultProgramCache(pkStandard);
 
     // 18. The current default material.
@@ -674,8 +678,33 @@ NiShader* NiDX9Renderer::CreateFragmentShader(NiMaterialDescriptor*)
 {
     return nullptr;
 }
-void NiDX9Renderer::SetDefaultProgramCache(NiFragmentMaterial*, bool, bool, bool, bool, const char*)
-{}
+void NiDX9Renderer::SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile,
+                                           bool bLoad, bool bLocked, const char* pcWorkingDir)
+{
+    if (!pkMaterial || !m_pkD3DDevice9)
+        return;
+    const char* pcVertexProfile = D3DXGetVertexShaderProfile(m_pkD3DDevice9);
+    const char* pcPixelProfile = D3DXGetPixelShaderProfile(m_pkD3DDevice9);
+    if (!pcVertexProfile || !pcPixelProfile)
+        return;
+    // Vertex programs of model 3.0 only run beside pixel programs of model 3.0.
+    if (std::strcmp(pcVertexProfile, "vs_3_0") == 0 && std::strcmp(pcPixelProfile, "ps_3_0") != 0)
+        pcVertexProfile = "vs_2_a";
+    if (!pcWorkingDir)
+        pcWorkingDir = NiShaderProgramDirectory::Get();
+    const struct
+    {
+        unsigned int uiType;
+        const char* pcProfile;
+    } akStages[] = {{NiGPUProgram::PROGRAM_VERTEX, pcVertexProfile}, {NiGPUProgram::PROGRAM_PIXEL, pcPixelProfile}};
+    for (const auto& kStage : akStages)
+    {
+        NiGPUProgramCachePtr spCache = new NiD3DGPUProgramCache(
+            pkMaterial->GetProgramVersion(kStage.uiType), pcWorkingDir, kStage.uiType, NiFixedString(kStage.pcProfile),
+            pkMaterial->GetName(), bAutoWriteToDisk, bWriteDebugFile, bLocked, bLoad);
+        pkMaterial->SetProgramCache(spCache, kStage.uiType);
+    }
+}
 NiShader* NiDX9Renderer::CreateShadowWriteShader(NiMaterialDescriptor*)
 {
     return nullptr;
