@@ -13,6 +13,7 @@
 #include "engine/main/NiRenderer.h"
 #include "engine/system/NiCriticalSection.h"
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3dx9/D3DX9.h"
 
 NiSmartPointer(NiDX9Renderer);
 
@@ -375,3 +376,7 @@ private:
     static char ms_acErrorString[256];
     static NiCriticalSection ms_kD3DCriticalSection;
 };
+
+// Saves the device's render target 0 to the file in the D3DX image format; false (nothing
+// saved) when the target cannot be had or written.
+bool SaveRenderTargetToFile(IDirect3DDevice9* pkDevice, const char* pcFileName, D3DXIMAGE_FILEFORMAT eFormat);
