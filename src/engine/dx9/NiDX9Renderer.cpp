@@ -514,11 +514,6 @@ bool NiDX9Renderer::RemoveLostDeviceNotificationFunc(LOSTDEVICENOTIFYFUNC pfnNot
 //------------------------------------------------------------------------------------------------
 // Clear values and small states.
 
-const char* NiDX9Renderer::GetDriverInfo() const
-{
-    return m_acDriverDesc;
-}
-
 void NiDX9Renderer::SetDepthClear(float fZClear)
 {
     m_fZClear = fZClear;
@@ -624,19 +619,6 @@ bool NiDX9Renderer::PurgeTexture(NiTexture*)
     return false;
 }
 bool NiDX9Renderer::PurgeAllTextures(bool)
-{
-    return false;
-}
-NiPixelData* NiDX9Renderer::TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*)
-{
-    return nullptr;
-}
-bool NiDX9Renderer::FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, unsigned int, unsigned int)
-{
-    return false;
-}
-bool NiDX9Renderer::Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, const NiRect<unsigned int>*,
-                         unsigned int)
 {
     return false;
 }

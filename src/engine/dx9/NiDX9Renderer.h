@@ -109,6 +109,8 @@ public:
     static const NiDX9SystemDescription* GetSystemDesc();
 
     static void SetLastErrorString(const char* pcError);
+    // "PURE", " MT", " HWVP", " MIXVP", " SWVP" for the behaviour flags present, in that order.
+    static const char* GetVertexProcessingText(unsigned int uiBehaviorFlags, char* pcText, unsigned int uiSize);
     static const char* GetLastErrorString() { return ms_acErrorString; }
 
     // Where Direct3DCreate9 comes from: the linked platform function unless a test installs its
@@ -227,6 +229,9 @@ public:
     bool PurgeTexture(NiTexture* pkTexture) override;
     bool PurgeAllTextures(bool bPurgeLocked) override;
     NiPixelData* TakeScreenShot(const NiRect<unsigned int>* pkScreenRect, const NiRenderTargetGroup* pkTarget) override;
+    // Kind FORMAT_PNG or FORMAT_JPEG; a bare file name is written in the current folder, a
+    // missing folder is made. False on a lost device.
+    bool SaveScreenShot(const char* pcFilename, unsigned int uiFormat) override;
     bool FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
                   unsigned int uiDestX, unsigned int uiDestY) override;
     bool Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
@@ -301,7 +306,7 @@ protected:
     D3DPRESENT_PARAMETERS m_kPresentParams;
     bool m_bDeviceLost = false;
     unsigned int m_uiResetCounter = 0;
-    char m_acDriverDesc[512] = "";
+    mutable char m_acDriverDesc[512] = "";
     char m_acBehavior[32] = "";
 
     NiDX9RenderStatePtr m_spRenderState;

@@ -129,6 +129,12 @@ public:
     // Screenshots and copies.
     virtual NiPixelData* TakeScreenShot(const NiRect<unsigned int>* pkScreenRect,
                                         const NiRenderTargetGroup* pkTarget) = 0;
+    // Format kinds of SaveScreenShot.
+    enum
+    {
+        FORMAT_PNG = 1,
+        FORMAT_JPEG = 2
+    };
     virtual bool SaveScreenShot(const char* pcFilename, unsigned int uiFormat);
     virtual bool FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
                           unsigned int uiDestX, unsigned int uiDestY) = 0;
