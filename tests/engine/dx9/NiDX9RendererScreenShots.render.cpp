@@ -137,3 +137,22 @@ TEST_F(RendererScreenShots, EveryFileFormatReadsBackWithItsPixels)
     renderer->DisplayFrame();
 }
 } // namespace
+
+namespace
+{
+TEST_F(RendererScreenShots, RecreateToANewSizeDrawsAtThatSize)
+{
+    ASSERT_EQ(renderer->Recreate(48, 32, NiDX9Renderer::USE_STENCIL, nullptr, 0, 0,
+                                 NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE, NiDX9Renderer::SWAPEFFECT_DEFAULT, 1, 1, 0),
+              2u);
+    DrawFrame();
+    NiPixelDataPtr image = renderer->TakeScreenShot(nullptr, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 48u);
+    EXPECT_EQ(image->GetHeight(), 32u);
+    uint32_t corner;
+    std::memcpy(&corner, image->GetPixels() + (48u * 32u - 1) * 4, 4);
+    EXPECT_EQ(corner & 0xFFFFFF, 0xC81E28u);
+    renderer->DisplayFrame();
+}
+} // namespace
