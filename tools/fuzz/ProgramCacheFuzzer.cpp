@@ -2,6 +2,8 @@
 // without crashing; a file that loads saves and loads again with the same programs.
 #include "ProgramCacheFuzzInput.h"
 
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <cstdlib>
@@ -20,6 +22,8 @@ std::string& FuzzFolder()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    NiMainLibraryStartup();
+    NiDX9RendererLibraryStartup();
     NiStartUpEngine(nullptr);
     FuzzFolder() =
         (std::filesystem::temp_directory_path() / ("program_cache_fuzz_" + std::to_string(getpid()))).string();
