@@ -99,8 +99,8 @@ void CRenderer::DisplayFrame()
     if (m_frameCount == 1)
         DebugTrace("first frame after %.0f ms (%.0f ms of them loading the OpenGL driver)", OsMillisecondsSinceStart(),
                    OsDriverLoadMilliseconds());
-    // Without a presentation to wait for, yield as it would.
-    if (!presented)
+    // Without a presentation to wait for (no device, or a lost one), yield as it would.
+    if (!presented || m_pkRenderer->IsDeviceLost())
         Sleep(1);
 }
 

@@ -194,6 +194,7 @@ const char* NiDX9Renderer::GetDriverInfo() const
                                                         : "???";
     char acBehavior[32];
     GetVertexProcessingText(m_uiBehaviorFlags, acBehavior, sizeof(acBehavior));
-    std::snprintf(m_acDriverDesc, sizeof(m_acDriverDesc), "%.440s (%s-%s)", kIdentifier.Description, pcType, acBehavior);
+    std::snprintf(m_acDriverDesc, sizeof(m_acDriverDesc), "%.440s (%s-%s)", kIdentifier.Description, pcType,
+                  acBehavior);
     return m_acDriverDesc;
 }
