@@ -111,6 +111,12 @@ public:
     void WaitPreLoadActorManager();
     // Takes a screenshot when the screenshot key was pressed in this frame.
     void TakeScreenshot(uint32_t mode);
+    // Writes the current frame to the next screenshot file of the mode (0 bmp, 1 jpg, 2 tga,
+    // 3 png, 4 dds); the path written, or "" when nothing was.
+    std::string WriteScreenshot(uint32_t mode);
+    // The main window's client area changed (WM_SIZE): a new size remakes the device at that
+    // size; a minimised window keeps the device as it is.
+    void OnClientSizeChanged(WPARAM sizeType, int32_t width, int32_t height);
     // The name of the next screenshot in the folder for this time and mode ("" for a bad mode).
     static std::string MakeScreenshotName(const char* folder, const struct tm& time, uint32_t mode);
     static int32_t ms_screenShotMode;

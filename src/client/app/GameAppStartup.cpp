@@ -655,6 +655,15 @@ void CGameApp::TakeScreenshot(uint32_t mode)
     if (CInputDevice::Get().GetKeyBindingState(SCREENSHOT_KEY_BINDING) != CInputDevice::KEY_STATE_PRESSED ||
         mode >= SCREENSHOT_MODE_COUNT)
         return;
+    const std::string path = WriteScreenshot(mode);
+    if (!path.empty() && UIManager::IsCreated())
+        UIManager::Get()->AddChatMessage(path.c_str());
+}
+
+std::string CGameApp::WriteScreenshot(uint32_t mode)
+{
+    if (mode >= SCREENSHOT_MODE_COUNT)
+        return std::string();
     std::string folder;
     CDataPath::GetScreenshotPath("", folder);
     CreateDirectoryA(folder.c_str(), nullptr);
@@ -663,8 +672,22 @@ void CGameApp::TakeScreenshot(uint32_t mode)
     {};
     localtime_r(&now, &local);
     const std::string path = MakeScreenshotName(folder.c_str(), local, mode);
-    if (m_pRenderer)
-        m_pRenderer->SaveScreenshot(path.c_str(), static_cast<int32_t>(mode));
-    if (UIManager::IsCreated())
-        UIManager::Get()->AddChatMessage(path.c_str());
+    if (!m_pRenderer || !m_pRenderer->SaveScreenshot(path.c_str(), static_cast<int32_t>(mode)))
+        return std::string();
+    return path;
+}
+
+void CGameApp::OnClientSizeChanged(WPARAM sizeType, int32_t width, int32_t height)
+{
+    // A minimised window has no client area to draw in; the device stays as it is.
+    if (sizeType == SIZE_MINIMIZED || width <= 0 || height <= 0 || !m_pRenderer || m_bFullScreen)
+        return;
+    if (width == m_pRenderer->GetWidth() && height == m_pRenderer->GetHeight())
+        return;
+    if (m_pRenderer->Recreate(width, height) == 0)
+        DebugTrace("The renderer could not be remade at %d x %d.", width, height);
+    m_width = m_pRenderer->GetWidth();
+    m_height = m_pRenderer->GetHeight();
+    if (m_pCamera)
+        m_pCamera->SetScreenSize(m_width, m_height);
 }

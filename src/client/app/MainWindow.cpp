@@ -98,6 +98,12 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         PostQuitMessage(0);
         return 0;
     case WM_SIZE:
+        if (app)
+        {
+            app->OnClientSizeChanged(wParam, LOWORD(lParam), HIWORD(lParam));
+            app->ClipCursorToWindow();
+        }
+        break;
     case WM_EXITSIZEMOVE:
         if (app)
             app->ClipCursorToWindow();

@@ -1,7 +1,9 @@
 #include "client/app/SelfCheck.h"
 
+#include "client/app/GameApp.h"
 #include "client/game/GameInfo.h"
 #include "client/net/NetworkMgr.h"
+#include "client/render/Renderer.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 #include "engine/main/NiNode.h"
@@ -128,6 +130,37 @@ void CheckServer(const char* pcPort)
     if (pkUI->GetNotifyText() != kNotice)
         std::fprintf(stderr, "self-check: notice \"%s\"\n", pkUI->GetNotifyText().c_str());
 }
+void CheckScreenshot(const char* pcMode)
+{
+    char* pcEnd = nullptr;
+    const long lMode = std::strtol(pcMode, &pcEnd, 10);
+    CGameApp* pkApp = CGameApp::Get();
+    CRenderer* pkRenderer = pkApp ? pkApp->GetRenderer() : nullptr;
+    if (*pcEnd != '\0' || lMode < 0 || lMode > 4 || !pkRenderer)
+    {
+        std::fprintf(stderr, "self-check: no screenshot to take\n");
+        return;
+    }
+    std::fprintf(stderr, "self-check: renderer %s a device\n", pkRenderer->GetEngineRenderer() ? "with" : "without");
+    // One frame cleared to a known colour, saved before it is shown.
+    pkRenderer->SetBackgroundColor(0.25f, 0.5f, 0.75f);
+    std::string kPath;
+    if (pkRenderer->BeginFrame())
+    {
+        if (pkRenderer->BeginCamera(pkApp->GetCamera(), 7))
+            pkRenderer->EndCamera();
+        pkRenderer->EndFrame();
+        kPath = pkApp->WriteScreenshot(static_cast<uint32_t>(lMode));
+        pkRenderer->DisplayFrame();
+    }
+    else
+        pkRenderer->RecoverBeginFrame();
+    const size_t stSlash = kPath.find_last_of("\\/");
+    if (kPath.empty())
+        std::fprintf(stderr, "self-check: no screenshot written\n");
+    else
+        std::fprintf(stderr, "self-check: screenshot \"%s\" written\n", kPath.substr(stSlash + 1).c_str());
+}
 } // namespace
 
 void RunStartupSelfCheck()
@@ -136,4 +169,6 @@ void RunStartupSelfCheck()
         CheckModel(pcModel);
     if (const char* pcPort = std::getenv("KESTRAVA_SELF_CHECK_SERVER"); pcPort && *pcPort)
         CheckServer(pcPort);
+    if (const char* pcMode = std::getenv("KESTRAVA_SELF_CHECK_SCREENSHOT"); pcMode && *pcMode)
+        CheckScreenshot(pcMode);
 }

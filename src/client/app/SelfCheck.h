@@ -7,4 +7,6 @@
 //   and each texture with its size and first pixel are written.
 // - KESTRAVA_SELF_CHECK_SERVER=<port>: connects to 127.0.0.1 on that port, sends a login
 //   request and waits up to five seconds for what the interface is asked to show.
+// - KESTRAVA_SELF_CHECK_SCREENSHOT=<0..4>: draws one frame cleared to (0.25, 0.5, 0.75) and
+//   writes it as the screenshot of that mode (bmp, jpg, tga, png, dds).
 void RunStartupSelfCheck();

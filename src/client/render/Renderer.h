@@ -1,56 +1,71 @@
 #pragma once
+// The render layer's renderer, owned by the application: it creates the engine's Direct3D 9
+// renderer on the main window, drives its frames, remakes the device for a new client size and
+// saves screenshots. Without a device (creation failed) frames run without drawing.
 #include "platform/os/WinTypes.h"
 
 #include <cstdint>
 #include <string>
-// The render layer's renderer, owned by the application.
-#include <cstdint>
 
 class CCamera;
+class CDX9Renderer;
 
 class CRenderer
 {
 public:
     CRenderer() = default;
-    ~CRenderer() = default;
+    ~CRenderer();
+    CRenderer(const CRenderer&) = delete;
+    CRenderer& operator=(const CRenderer&) = delete;
 
     void SetBackgroundColor(float red, float green, float blue);
-    // False when the device is lost or the frame cannot begin.
+    // False when the frame cannot begin (RecoverBeginFrame then closes what is open).
     bool BeginFrame();
     void EndFrame();
     void DisplayFrame();
-    // Clear flags: 7 clears colour, depth and stencil.
+    // Clear flags: 1 colour, 2 stencil, 4 depth; 7 clears all three.
     bool BeginCamera(CCamera* camera, uint32_t clearFlags);
     void EndCamera();
     void RecoverBeginFrame();
 
     uint32_t GetFrameCount() const { return m_frameCount; }
 
-    // Creates the Direct3D device on the window; the size it really obtained is kept.
+    // Creates the Direct3D device on the window; the size it really obtained is kept. False
+    // when a device exists already or none could be made (the size asked for is kept then).
     bool Create(int32_t width, int32_t height, bool fullScreen, HWND window, const char* debugFontFile,
                 int32_t colorDepth, bool option1, bool option2, bool option3, bool option4, bool usePerfHUD);
     void Destroy();
+    // Remakes the device for a new back-buffer size: 2 made with the new size, 1 running again
+    // with the former one, 0 not running (or no device).
+    unsigned int Recreate(int32_t width, int32_t height);
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
+    CDX9Renderer* GetEngineRenderer() const { return m_pkRenderer; }
     typedef void (*DeviceCallback)();
-    void SetDeviceLostCallback(DeviceCallback callback) { m_pfnDeviceLost = callback; }
-    void SetDeviceResetCallback(DeviceCallback callback) { m_pfnDeviceReset = callback; }
+    void SetDeviceLostCallback(DeviceCallback callback);
+    void SetDeviceResetCallback(DeviceCallback callback);
     DeviceCallback GetDeviceLostCallback() const { return m_pfnDeviceLost; }
     DeviceCallback GetDeviceResetCallback() const { return m_pfnDeviceReset; }
     // The level-of-detail bias of every texture sampler, from the configuration.
     void SetMipmapBias(float bias) { m_mipmapBias = bias; }
     float GetMipmapBias() const { return m_mipmapBias; }
-    // Writes the back buffer to the file in the format (0 bmp, 1 jpg, 2 tga, 3 png, 4 dds).
+    // Writes render target 0 to the file in the D3DX format (0 bmp, 1 jpg, 2 tga, 3 png, 4 dds).
     bool SaveScreenshot(const char* path, int32_t format);
     const std::string& GetLastScreenshot() const { return m_lastScreenshot; }
 
+    // The reset notification registered with the engine renderer: the device-lost callback
+    // before a reset, the device-reset callback after it.
+    static bool RendererResetNotification(bool beforeReset, void* data);
+
 private:
+    // Held by one reference (the Direct3D headers stay out of the layer's users).
+    CDX9Renderer* m_pkRenderer = nullptr;
     float m_background[3] = {0.0f, 0.0f, 0.0f};
     bool m_bInFrame = false;
     uint32_t m_frameCount = 0;
     int32_t m_width = 0;
     int32_t m_height = 0;
-    bool m_bCreated = false;
+    unsigned int m_useFlags = 0;
     float m_mipmapBias = 0.0f;
     DeviceCallback m_pfnDeviceLost = nullptr;
     DeviceCallback m_pfnDeviceReset = nullptr;

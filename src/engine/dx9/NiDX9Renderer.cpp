@@ -1,10 +1,13 @@
 // The renderer's creation, capabilities, device reset and loss, and its simple slots.
 #include "engine/dx9/NiDX9Renderer.h"
 
+#include "engine/dx9/NiD3DGPUProgramCache.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9TextureData.h"
 
 #include "engine/main/NiColor.h"
+#include "engine/main/NiShaderProgramDirectory.h"
+#include "platform/d3dx9/D3DX9.h"
 #include "engine/main/NiFrustum.h"
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiRect.h"
@@ -49,7 +52,19 @@ NiDX9Renderer::~NiDX9Renderer()
             m_pkD3DDevice9->SetStreamSource(i, nullptr, 0, 0);
         m_pkD3DDevice9->SetIndices(nullptr);
     }
+    // Every material lets go of its shaders; the single-shader ones the renderer holds drop
+    // theirs.
+    NiMaterial::UnloadShadersForAllMaterials();
+    for (NiMaterial* pkMaterial :
+         {static_cast<NiMaterial*>(m_spDefaultMaterial), static_cast<NiMaterial*>(m_spInitialDefaultMaterial),
+          static_cast<NiMaterial*>(m_spCurrentDefaultMaterial)})
+    {
+        if (NiSingleShaderMaterial* pkSingle = dynamic_cast<NiSingleShaderMaterial*>(pkMaterial))
+            pkSingle->SetShader(nullptr);
+    }
     m_spCurrentDefaultMaterial = nullptr;
+    m_spDefaultMaterial = nullptr;
+    m_spDefaultShader = nullptr;
     m_spErrorShader = nullptr;
     NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
     m_kBuffersToUseAtDisplayFrame.RemoveAll();
@@ -255,6 +270,9 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // The shader program factory, once for the process.
     NiD3DShaderProgramFactory::Create();
 
+    // 14. The default material over the default shader.
+    m_spDefaultMaterial = NiSingleShaderMaterial::Create(m_spDefaultShader);
+
     // 16. One camera over the default group, which is current only for it.
     m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;
     Do_SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
@@ -262,6 +280,14 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
                      NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
     m_pkCurrRenderTargetGroup = nullptr;
     m_pkCurrOnscreenRenderTargetGroup = nullptr;
+
+    // 17. Devices without 2.0 vertex and pixel shaders draw with the fixed-function material;
+    // others keep the standard material, which gets its program caches.
+    if (m_uiHWPixelShaderVersion < D3DPS_VERSION(2, 0) || m_uiHWVertexShaderVersion < D3DVS_VERSION(2, 0))
+        m_spInitialDefaultMaterial = m_spDefaultMaterial;
+    else if (NiStandardMaterial* pkStandard =
+                 dynamic_cast<NiStandardMaterial*>(static_cast<NiMaterial*>(m_spInitialDefaultMaterial)))
+        SetDefaultProgramCache(pkStandard);
 
     // 18. The current default material.
     m_spCurrentDefaultMaterial = m_spInitialDefaultMaterial;
@@ -488,11 +514,6 @@ bool NiDX9Renderer::RemoveLostDeviceNotificationFunc(LOSTDEVICENOTIFYFUNC pfnNot
 //------------------------------------------------------------------------------------------------
 // Clear values and small states.
 
-const char* NiDX9Renderer::GetDriverInfo() const
-{
-    return m_acDriverDesc;
-}
-
 void NiDX9Renderer::SetDepthClear(float fZClear)
 {
     m_fZClear = fZClear;
@@ -601,19 +622,6 @@ bool NiDX9Renderer::PurgeAllTextures(bool)
 {
     return false;
 }
-NiPixelData* NiDX9Renderer::TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*)
-{
-    return nullptr;
-}
-bool NiDX9Renderer::FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, unsigned int, unsigned int)
-{
-    return false;
-}
-bool NiDX9Renderer::Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, const NiRect<unsigned int>*,
-                         unsigned int)
-{
-    return false;
-}
 bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture*)
 {
     return false;
@@ -652,8 +660,33 @@ NiShader* NiDX9Renderer::CreateFragmentShader(NiMaterialDescriptor*)
 {
     return nullptr;
 }
-void NiDX9Renderer::SetDefaultProgramCache(NiFragmentMaterial*, bool, bool, bool, bool, const char*)
-{}
+void NiDX9Renderer::SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile,
+                                           bool bLoad, bool bLocked, const char* pcWorkingDir)
+{
+    if (!pkMaterial || !m_pkD3DDevice9)
+        return;
+    const char* pcVertexProfile = D3DXGetVertexShaderProfile(m_pkD3DDevice9);
+    const char* pcPixelProfile = D3DXGetPixelShaderProfile(m_pkD3DDevice9);
+    if (!pcVertexProfile || !pcPixelProfile)
+        return;
+    // Vertex programs of model 3.0 only run beside pixel programs of model 3.0.
+    if (std::strcmp(pcVertexProfile, "vs_3_0") == 0 && std::strcmp(pcPixelProfile, "ps_3_0") != 0)
+        pcVertexProfile = "vs_2_a";
+    if (!pcWorkingDir)
+        pcWorkingDir = NiShaderProgramDirectory::Get();
+    const struct
+    {
+        unsigned int uiType;
+        const char* pcProfile;
+    } akStages[] = {{NiGPUProgram::PROGRAM_VERTEX, pcVertexProfile}, {NiGPUProgram::PROGRAM_PIXEL, pcPixelProfile}};
+    for (const auto& kStage : akStages)
+    {
+        NiGPUProgramCachePtr spCache = new NiD3DGPUProgramCache(
+            pkMaterial->GetProgramVersion(kStage.uiType), pcWorkingDir, kStage.uiType, NiFixedString(kStage.pcProfile),
+            pkMaterial->GetName(), bAutoWriteToDisk, bWriteDebugFile, bLocked, bLoad);
+        pkMaterial->SetProgramCache(spCache, kStage.uiType);
+    }
+}
 NiShader* NiDX9Renderer::CreateShadowWriteShader(NiMaterialDescriptor*)
 {
     return nullptr;

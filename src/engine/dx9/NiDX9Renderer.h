@@ -13,6 +13,7 @@
 #include "engine/main/NiRenderer.h"
 #include "engine/system/NiCriticalSection.h"
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3dx9/D3DX9.h"
 
 NiSmartPointer(NiDX9Renderer);
 
@@ -108,6 +109,8 @@ public:
     static const NiDX9SystemDescription* GetSystemDesc();
 
     static void SetLastErrorString(const char* pcError);
+    // "PURE", " MT", " HWVP", " MIXVP", " SWVP" for the behaviour flags present, in that order.
+    static const char* GetVertexProcessingText(unsigned int uiBehaviorFlags, char* pcText, unsigned int uiSize);
     static const char* GetLastErrorString() { return ms_acErrorString; }
 
     // Where Direct3DCreate9 comes from: the linked platform function unless a test installs its
@@ -212,6 +215,8 @@ public:
     unsigned int GetMaxBuffersPerRenderTargetGroup() const override { return m_uiMaxNumRenderTargets; }
     bool GetIndependentBufferBitDepths() const override { return m_bIndependentBitDepths; }
     void ResetDefaultMaterial() override;
+    NiMaterial* GetDefaultShaderMaterial() const override { return m_spDefaultMaterial; }
+    NiShader* GetDefaultShader() const { return m_spDefaultShader; }
     bool PrecacheTexture(NiTexture* pkTexture, bool bPixelDataPrecache, bool bReleasePixelData) override;
     bool SetMipmapSkipLevel(unsigned int uiSkip) override;
     unsigned int GetMipmapSkipLevel() const override { return ms_uiSkipLevel; }
@@ -224,6 +229,9 @@ public:
     bool PurgeTexture(NiTexture* pkTexture) override;
     bool PurgeAllTextures(bool bPurgeLocked) override;
     NiPixelData* TakeScreenShot(const NiRect<unsigned int>* pkScreenRect, const NiRenderTargetGroup* pkTarget) override;
+    // Kind FORMAT_PNG or FORMAT_JPEG; a bare file name is written in the current folder, a
+    // missing folder is made. False on a lost device.
+    bool SaveScreenShot(const char* pcFilename, unsigned int uiFormat) override;
     bool FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
                   unsigned int uiDestX, unsigned int uiDestY) override;
     bool Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
@@ -298,10 +306,15 @@ protected:
     D3DPRESENT_PARAMETERS m_kPresentParams;
     bool m_bDeviceLost = false;
     unsigned int m_uiResetCounter = 0;
-    char m_acDriverDesc[512] = "";
+    mutable char m_acDriverDesc[512] = "";
     char m_acBehavior[32] = "";
 
     NiDX9RenderStatePtr m_spRenderState;
+
+    // The fixed-function default shader (none until that shader is built) and the material
+    // over it, the one devices without 2.0 shaders draw with.
+    NiShaderPtr m_spDefaultShader;
+    NiSingleShaderMaterialPtr m_spDefaultMaterial;
 
     // Frames and render targets.
     // W and H of buffer 0 of the current group (0 x 0 without one).
@@ -368,3 +381,7 @@ private:
     static char ms_acErrorString[256];
     static NiCriticalSection ms_kD3DCriticalSection;
 };
+
+// Saves the device's render target 0 to the file in the D3DX image format; false (nothing
+// saved) when the target cannot be had or written.
+bool SaveRenderTargetToFile(IDirect3DDevice9* pkDevice, const char* pcFileName, D3DXIMAGE_FILEFORMAT eFormat);

@@ -1,5 +1,7 @@
 #include "engine/main/NiMaterial.h"
 
+#include "engine/main/NiGPUProgramCache.h"
+#include "engine/main/NiRenderer.h"
 #include "engine/main/NiShaderProgramDirectory.h"
 #include "engine/main/NiTPointerMap.h"
 #include "engine/system/NiCriticalSection.h"
@@ -75,6 +77,40 @@ NiMaterial* NiMaterial::GetMaterial(const NiFixedString& kName)
         g_pkMaterials->GetAt(kName.GetString(), pkMaterial);
     RegistryLock().Unlock();
     return pkMaterial;
+}
+
+bool NiMaterial::IsShaderCurrent(NiShader*, NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                                 const NiDynamicEffectState*, uint32_t)
+{
+    return false;
+}
+
+NiShader* NiMaterial::GetCurrentShader(NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                                       const NiDynamicEffectState*, uint32_t)
+{
+    return nullptr;
+}
+
+void NiMaterial::UnloadShadersForAllMaterials()
+{
+    // The materials are held while they unload: a shader let go may be the last holder of a
+    // material, which would leave the registry while it is walked.
+    NiTObjectArray<NiMaterialPtr> kMaterials(0, 8);
+    RegistryLock().Lock();
+    if (g_pkMaterials)
+    {
+        NiTMapIterator kPos = g_pkMaterials->GetFirstPos();
+        while (kPos)
+        {
+            const char* pcName;
+            NiMaterial* pkMaterial;
+            g_pkMaterials->GetNext(kPos, pcName, pkMaterial);
+            kMaterials.Add(pkMaterial);
+        }
+    }
+    RegistryLock().Unlock();
+    for (NiMaterialPtr& spMaterial : kMaterials.Filled())
+        spMaterial->UnloadShaders();
 }
 
 void NiMaterial::_SDMInit()
@@ -217,15 +253,110 @@ NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary()
 
 // ---------------------------------------------------------------------------
 
+NiSingleShaderMaterial::NiSingleShaderMaterial(const NiFixedString& kName) : NiMaterial(kName)
+{}
+
+NiSingleShaderMaterial::~NiSingleShaderMaterial()
+{}
+
+NiSingleShaderMaterial* NiSingleShaderMaterial::Create(NiShader* pkShader)
+{
+    const NiFixedString kName = pkShader ? pkShader->GetName() : NiFixedString();
+    NiSingleShaderMaterial* pkMaterial = dynamic_cast<NiSingleShaderMaterial*>(NiMaterial::GetMaterial(kName));
+    if (!pkMaterial)
+        pkMaterial = new NiSingleShaderMaterial(kName);
+    pkMaterial->SetShader(pkShader);
+    return pkMaterial;
+}
+
+bool NiSingleShaderMaterial::IsShaderCurrent(NiShader* pkShader, NiGeometry*, const NiSkinInstance*,
+                                             const NiPropertyState*, const NiDynamicEffectState*, uint32_t)
+{
+    return pkShader && pkShader == m_spShader;
+}
+
+NiShader* NiSingleShaderMaterial::GetCurrentShader(NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                                                   const NiDynamicEffectState*, uint32_t)
+{
+    return m_spShader;
+}
+
+// ---------------------------------------------------------------------------
+
+NiFragmentMaterial::NiFragmentMaterial(NiMaterialNodeLibrary* pkLibrary, const NiFixedString& kName,
+                                       uint16_t usVertexVersion, uint16_t usGeometryVersion, uint16_t usPixelVersion,
+                                       bool bAutoCreateCaches)
+    : NiMaterial(kName),
+      m_kLibraries(0, 1),
+      m_usVertexVersion(usVertexVersion),
+      m_usGeometryVersion(usGeometryVersion),
+      m_usPixelVersion(usPixelVersion)
+{
+    if (pkLibrary)
+        m_kLibraries.Add(pkLibrary);
+    if (bAutoCreateCaches && NiRenderer::GetRenderer())
+        NiRenderer::GetRenderer()->SetDefaultProgramCache(this);
+}
+
+NiFragmentMaterial::~NiFragmentMaterial()
+{}
+
+uint32_t NiFragmentMaterial::GetProgramVersion(unsigned int uiProgramType) const
+{
+    uint32_t uiVersion = 0;
+    if (uiProgramType == NiGPUProgram::PROGRAM_VERTEX)
+        uiVersion = static_cast<uint32_t>(m_usVertexVersion) << 16;
+    else if (uiProgramType == NiGPUProgram::PROGRAM_PIXEL)
+        uiVersion = static_cast<uint32_t>(m_usPixelVersion) << 16;
+    else if (uiProgramType == NiGPUProgram::PROGRAM_GEOMETRY)
+        uiVersion = static_cast<uint32_t>(m_usGeometryVersion) << 16;
+    for (const NiMaterialNodeLibraryPtr& spLibrary : m_kLibraries.Filled())
+        uiVersion += spLibrary->GetVersion();
+    return uiVersion;
+}
+
+void NiFragmentMaterial::SetProgramCache(NiGPUProgramCache* pkCache, unsigned int uiProgramType)
+{
+    if (uiProgramType >= NiGPUProgram::PROGRAM_MAX || m_aspProgramCache[uiProgramType] == pkCache)
+        return;
+    // Shaders made over the former cache's programs are not kept.
+    UnloadShaders();
+    m_aspProgramCache[uiProgramType] = pkCache;
+}
+
+NiGPUProgramCache* NiFragmentMaterial::GetProgramCache(unsigned int uiProgramType) const
+{
+    return uiProgramType < NiGPUProgram::PROGRAM_MAX ? m_aspProgramCache[uiProgramType] : nullptr;
+}
+
+void NiFragmentMaterial::LoadProgramCaches()
+{
+    for (const NiGPUProgramCachePtr& spCache : m_aspProgramCache)
+        if (spCache)
+            spCache->Load();
+}
+
+// ---------------------------------------------------------------------------
+
 NiStandardMaterial::NiStandardMaterial(NiMaterialNodeLibrary* pkLibrary, bool bAutoCreateCaches)
-    : NiMaterial(NiFixedString("NiStandardMaterial")),
-      m_spLibrary(pkLibrary),
-      m_bAutoCreateCaches(bAutoCreateCaches),
+    : NiFragmentMaterial(pkLibrary, NiFixedString("NiStandardMaterial"), VERTEX_VERSION, GEOMETRY_VERSION,
+                         PIXEL_VERSION, bAutoCreateCaches),
       m_uiFallbacks(0)
 {}
 
 NiStandardMaterial::~NiStandardMaterial()
 {}
+
+NiShader* NiStandardMaterial::GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                               const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                                               uint32_t uiMaterialExtraData)
+{
+    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
+    NiMaterial* pkFixed = pkRenderer ? pkRenderer->GetDefaultShaderMaterial() : nullptr;
+    if (!pkFixed || pkFixed == this)
+        return nullptr;
+    return pkFixed->GetCurrentShader(pkGeometry, pkSkin, pkState, pkEffects, uiMaterialExtraData);
+}
 
 void NiStandardMaterial::AddDefaultFallbacks()
 {

@@ -1,13 +1,21 @@
 #pragma once
 
 #include "engine/main/NiFixedString.h"
+#include "engine/main/NiGPUProgram.h"
 #include "engine/main/NiRefObject.h"
+#include "engine/main/NiShader.h"
 #include "engine/main/NiSmartPointer.h"
 #include "engine/main/NiTArray.h"
 
 NiSmartPointer(NiMaterial);
 NiSmartPointer(NiMaterialNodeLibrary);
 NiSmartPointer(NiMaterialNode);
+NiSmartPointer(NiGPUProgramCache);
+
+class NiGeometry;
+class NiSkinInstance;
+class NiPropertyState;
+class NiDynamicEffectState;
 
 // Base of the engine's materials: a named recipe for a geometry's shader. Every material is
 // entered in the process-wide registry under its name while it lives.
@@ -19,8 +27,21 @@ public:
 
     const NiFixedString& GetName() const { return m_kMaterialName; }
 
+    // Whether a shader the geometry keeps still suits it.
+    virtual bool IsShaderCurrent(NiShader* pkShader, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                 const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                                 uint32_t uiMaterialExtraData);
+    // The shader that draws the geometry with this material; null when there is none.
+    virtual NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                       const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                                       uint32_t uiMaterialExtraData);
+    // Lets go of the shaders the material made (before a device reset and at renderer shut-down).
+    virtual void UnloadShaders() {}
+
     // The registered material of that name; null for an empty or unknown name.
     static NiMaterial* GetMaterial(const NiFixedString& kName);
+    // Every registered material unloads its shaders.
+    static void UnloadShadersForAllMaterials();
 
     // The registry, the material library list and the program folder live from library
     // start-up to shut-down.
@@ -130,18 +151,91 @@ public:
     uint32_t m_uiOffset;
 };
 
+NiSmartPointer(NiSingleShaderMaterial);
+
+// A material that draws with one shader, named after it.
+class NiSingleShaderMaterial : public NiMaterial
+{
+public:
+    // The registered single-shader material of the shader's name, else a new one; either way
+    // it then holds the shader. A shader without a name makes an unregistered material.
+    static NiSingleShaderMaterial* Create(NiShader* pkShader);
+    ~NiSingleShaderMaterial() override;
+
+    NiShader* GetShader() const { return m_spShader; }
+    // Replaces the shader; null drops it.
+    void SetShader(NiShader* pkShader) { m_spShader = pkShader; }
+
+    bool IsShaderCurrent(NiShader* pkShader, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                         const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                         uint32_t uiMaterialExtraData) override;
+    NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
+                               const NiDynamicEffectState* pkEffects, uint32_t uiMaterialExtraData) override;
+
+protected:
+    explicit NiSingleShaderMaterial(const NiFixedString& kName);
+
+    NiShaderPtr m_spShader;
+};
+
+NiSmartPointer(NiFragmentMaterial);
+
+// A material that builds its shaders from fragments of node libraries and keeps the programs
+// it generates in one program cache per pipeline stage.
+class NiFragmentMaterial : public NiMaterial
+{
+public:
+    NiFragmentMaterial(NiMaterialNodeLibrary* pkLibrary, const NiFixedString& kName, uint16_t usVertexVersion,
+                       uint16_t usGeometryVersion, uint16_t usPixelVersion, bool bAutoCreateCaches);
+    ~NiFragmentMaterial() override;
+
+    // The stage's version (0 vertex, 1 pixel, 2 geometry) in the high 16 bits plus the
+    // versions of every node library; another stage gives the library sum alone.
+    uint32_t GetProgramVersion(unsigned int uiProgramType) const;
+    // Replaces the stage's cache; a different cache first drops the shaders made so far.
+    virtual void SetProgramCache(NiGPUProgramCache* pkCache, unsigned int uiProgramType);
+    virtual NiGPUProgramCache* GetProgramCache(unsigned int uiProgramType) const;
+    // Loads the file of every cache the material has.
+    virtual void LoadProgramCaches();
+    virtual void AddDefaultFallbacks() {}
+
+    unsigned int GetLibraryCount() const { return m_kLibraries.GetSize(); }
+    NiMaterialNodeLibrary* GetLibrary(unsigned int uiIndex = 0) const
+    {
+        return uiIndex < m_kLibraries.GetSize() ? m_kLibraries.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
+    }
+
+protected:
+    NiTObjectArray<NiMaterialNodeLibraryPtr> m_kLibraries;
+    NiGPUProgramCachePtr m_aspProgramCache[NiGPUProgram::PROGRAM_MAX];
+    uint16_t m_usVertexVersion;
+    uint16_t m_usGeometryVersion;
+    uint16_t m_usPixelVersion;
+};
+
 NiSmartPointer(NiStandardMaterial);
 
 // The descriptor-driven material over the standard node library.
-class NiStandardMaterial : public NiMaterial
+class NiStandardMaterial : public NiFragmentMaterial
 {
 public:
+    enum
+    {
+        VERTEX_VERSION = 17,
+        GEOMETRY_VERSION = 0,
+        PIXEL_VERSION = 27
+    };
+
     NiStandardMaterial(NiMaterialNodeLibrary* pkLibrary, bool bAutoCreateCaches);
     ~NiStandardMaterial() override;
 
-    virtual void AddDefaultFallbacks();
+    void AddDefaultFallbacks() override;
 
-    NiMaterialNodeLibrary* GetLibrary() const { return m_spLibrary; }
+    // Until the material generates programs of its own, it draws with the shader of the
+    // renderer's fixed-function material.
+    NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
+                               const NiDynamicEffectState* pkEffects, uint32_t uiMaterialExtraData) override;
+
     unsigned int GetFallbackCount() const { return m_uiFallbacks; }
 
     // The predefined constant mapping holding the texture transform of a texture-map number
@@ -149,7 +243,5 @@ public:
     static bool GetTextureTransformMapping(unsigned int uiMap, unsigned int& uiMapping, unsigned int& uiInstance);
 
 protected:
-    NiMaterialNodeLibraryPtr m_spLibrary;
-    bool m_bAutoCreateCaches;
     unsigned int m_uiFallbacks;
 };

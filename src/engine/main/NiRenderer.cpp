@@ -1,6 +1,7 @@
 #include "engine/main/NiRenderer.h"
 
 #include "engine/main/NiCamera.h"
+#include "engine/main/NiShaderProgramDirectory.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriStrips.h"
 #include "engine/main/NiViewerStrings.h"
@@ -9,11 +10,10 @@ NiImplementRTTI(NiRenderer, NiObject);
 
 namespace
 {
-// The generated-shader directory belongs to the shader program directory of
-// the material system; until it exists no directory is handed on.
+// The generated programs are kept in the shader program directory; null while none is set.
 const char* NiShaderProgramDirectoryGet()
 {
-    return nullptr;
+    return NiShaderProgramDirectory::Get();
 }
 } // namespace
 NiRenderer* NiRenderer::ms_pkRenderer = nullptr;

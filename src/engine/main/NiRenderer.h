@@ -106,6 +106,8 @@ public:
 
     // Materials and shaders.
     virtual void ResetDefaultMaterial() = 0;
+    // The renderer's own material over its fixed-function default shader; null when it has none.
+    virtual NiMaterial* GetDefaultShaderMaterial() const { return nullptr; }
     // Makes the current default material the geometry's active material.
     virtual bool ApplyDefaultMaterial(NiGeometry* pkGeometry);
     virtual bool PrecacheTexture(NiTexture* pkTexture, bool bPixelDataPrecache, bool bReleasePixelData) = 0;
@@ -127,6 +129,12 @@ public:
     // Screenshots and copies.
     virtual NiPixelData* TakeScreenShot(const NiRect<unsigned int>* pkScreenRect,
                                         const NiRenderTargetGroup* pkTarget) = 0;
+    // Format kinds of SaveScreenShot.
+    enum
+    {
+        FORMAT_PNG = 1,
+        FORMAT_JPEG = 2
+    };
     virtual bool SaveScreenShot(const char* pcFilename, unsigned int uiFormat);
     virtual bool FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiRect<unsigned int>* pkSrcRect,
                           unsigned int uiDestX, unsigned int uiDestY) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/main/NiFixedString.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiSmartPointer.h"
 
@@ -11,4 +12,11 @@ class NiShader : public NiRefObject
 public:
     NiShader() {}
     ~NiShader() override {}
+
+    // The name materials and libraries know the shader by.
+    const NiFixedString& GetName() const { return m_kName; }
+    void SetName(const NiFixedString& kName) { m_kName = kName; }
+
+protected:
+    NiFixedString m_kName;
 };

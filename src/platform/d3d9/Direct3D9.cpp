@@ -152,7 +152,8 @@ public:
         for (int i = 0; i < n; ++i)
         {
             SDL_DisplayMode m;
-            if (SDL_GetDisplayMode(0, i, &m) != 0)
+            // A display without sizes of its own (offscreen) reports one mode of 0 x 0.
+            if (SDL_GetDisplayMode(0, i, &m) != 0 || m.w <= 0 || m.h <= 0)
                 continue;
             Mode mode{static_cast<UINT>(m.w), static_cast<UINT>(m.h),
                       static_cast<UINT>(m.refresh_rate ? m.refresh_rate : 60)};

@@ -778,6 +778,7 @@ HRESULT GlDevice::BackendPresent()
     DriverEntry entry = Enter();
     if (!entry.OnOwnerThread())
         return D3DERR_INVALIDCALL;
+    FollowDestroyedWindow();
     BackendDeleteQueued();
     if (!m_params.Windowed && m_window_sdl && (SDL_GetWindowFlags(m_window_sdl) & SDL_WINDOW_MINIMIZED))
     {

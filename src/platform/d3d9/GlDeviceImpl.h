@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/os/Window.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -160,6 +162,7 @@ public:
     ~GlDevice() override
     {
         DriverEntry entry = Enter();
+        FollowDestroyedWindow();
         if (m_context)
         {
             SDL_GL_MakeCurrent(m_window_sdl, m_context);
@@ -209,6 +212,18 @@ protected:
 
 private:
     DriverEntry Enter() const { return DriverEntry(m_owner); }
+    // When the device's window was destroyed before the device (the application closes its
+    // window first), the context moves to a hidden window of the device's own, so that it can
+    // still be made current and its objects released.
+    void FollowDestroyedWindow()
+    {
+        if (!m_context || m_ownWindow || !m_window || OsGetSdlWindow(m_window))
+            return;
+        m_ownWindow = SDL_CreateWindow("Direct3D", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        m_window_sdl = m_ownWindow;
+        if (m_window_sdl)
+            SDL_GL_MakeCurrent(m_window_sdl, m_context);
+    }
     void DropSurfacesNow()
     {
         BackendDeleteQueued();

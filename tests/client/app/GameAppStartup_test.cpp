@@ -372,6 +372,41 @@ TEST_F(StartupTest, FontsComeFromTheArchivesThenFromLooseFiles)
     CZipManager::Destroy();
 }
 
+// A new client size remakes the device at that size; a minimised window keeps it; a
+// screenshot of the frame lands in the screenshot folder.
+TEST_F(StartupTest, TheDeviceFollowsTheWindowAndScreenshotsAreWritten)
+{
+    m_dir.Write("data/config.ini", "<config><resolution width='800' height='600' fullscreen='0' "
+                                   "desktopFullscreen='0'/></config>");
+    CGameApp app;
+    ASSERT_TRUE(app.Create(nullptr, SW_SHOWDEFAULT, u"-x"));
+    app.Init();
+    CRenderer* renderer = app.GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    if (!renderer->GetEngineRenderer())
+    {
+        app.Shutdown();
+        CloseMainWindow(app);
+        GTEST_SKIP() << "no drawing device";
+    }
+    EXPECT_EQ(renderer->GetWidth(), 800);
+    app.GetWindow().ResizeClient(640, 360);
+    EXPECT_EQ(renderer->GetWidth(), 640);
+    EXPECT_EQ(renderer->GetHeight(), 360);
+    EXPECT_EQ(app.GetWidth(), 640);
+    SendMessageW(app.GetWindow().GetHWnd(), WM_SIZE, SIZE_MINIMIZED, 0);
+    EXPECT_EQ(renderer->GetWidth(), 640) << "a minimised window keeps the device";
+
+    const std::string path = app.WriteScreenshot(3);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.substr(path.size() - 4), ".png");
+    EXPECT_EQ(ReadWholeFile(OsResolvePath(path)).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(app.WriteScreenshot(5), "");
+
+    app.Shutdown();
+    CloseMainWindow(app);
+}
+
 TEST_F(StartupTest, ScreenshotNamesCountUpWithinOneSecond)
 {
     std::tm t{};

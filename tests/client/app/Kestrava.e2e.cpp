@@ -256,3 +256,29 @@ TEST_F(KestravaProgram, AServerErrorShowsItsText)
     }
 }
 } // namespace
+
+// The program draws its frames through the Direct3D renderer in its window; a screenshot of a
+// frame cleared to a known colour is written in the screenshot folder with that colour.
+TEST_F(KestravaProgram, DrawsAFrameAndWritesItAsAScreenshot)
+{
+    RunResult r = RunProgram(m_program, {"-x"}, {"KESTRAVA_CLOSE_AFTER_FRAMES=2", "KESTRAVA_SELF_CHECK_SCREENSHOT=0"});
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_NE(r.err.find("self-check: renderer with a device"), std::string::npos) << r.err;
+    ASSERT_NE(r.err.find("self-check: screenshot \"kest_"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Assertion"), std::string::npos) << r.err;
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path() / "screenshot"))
+        shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].extension(), ".bmp");
+    const std::string bmp = ReadWholeFile(shots[0].string());
+    ASSERT_GT(bmp.size(), 54u);
+    ASSERT_EQ(bmp.substr(0, 2), "BM");
+    const size_t pixels = static_cast<unsigned char>(bmp[10]) | (static_cast<unsigned char>(bmp[11]) << 8);
+    ASSERT_LT(pixels + 3, bmp.size());
+    // Blue, green, red of the background (0.25, 0.5, 0.75).
+    EXPECT_EQ(static_cast<unsigned char>(bmp[pixels]), 0xBF);
+    EXPECT_EQ(static_cast<unsigned char>(bmp[pixels + 1]), 0x80);
+    EXPECT_EQ(static_cast<unsigned char>(bmp[pixels + 2]), 0x40);
+}

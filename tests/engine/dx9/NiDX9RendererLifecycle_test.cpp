@@ -9,6 +9,7 @@
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiColor.h"
+#include "engine/main/NiMaterial.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
 
@@ -251,6 +252,44 @@ TEST_F(RendererLifecycle, BackgroundChannelsAreClampedWhenPacked)
     EXPECT_EQ(color.g, 0.0f);
     EXPECT_NEAR(color.b, 128 / 255.0f, 1e-6);
     EXPECT_EQ(color.a, 1.0f);
+}
+
+TEST_F(RendererLifecycle, ShaderModelChoosesTheDefaultMaterial)
+{
+    struct Case
+    {
+        const char* name;
+        DWORD vertexVersion, pixelVersion;
+        bool standard;
+    };
+    const Case cases[] = {
+        {"shader model 3.0", D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), true},
+        {"shader model 2.0", D3DVS_VERSION(2, 0), D3DPS_VERSION(2, 0), true},
+        {"pixel shaders 1.4", D3DVS_VERSION(2, 0), D3DPS_VERSION(1, 4), false},
+        {"vertex shaders 1.1", D3DVS_VERSION(1, 1), D3DPS_VERSION(2, 0), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        adapters[0].hal.caps.VertexShaderVersion = c.vertexVersion;
+        adapters[0].hal.caps.PixelShaderVersion = c.pixelVersion;
+        ASSERT_NE(Make(1), nullptr) << Error();
+        NiSingleShaderMaterial* fixed = dynamic_cast<NiSingleShaderMaterial*>(renderer->GetDefaultShaderMaterial());
+        ASSERT_NE(fixed, nullptr);
+        NiMaterial* current = renderer->GetDefaultMaterial();
+        EXPECT_EQ(renderer->GetInitialDefaultMaterial(), current);
+        EXPECT_EQ(dynamic_cast<NiStandardMaterial*>(current) != nullptr, c.standard);
+        EXPECT_EQ(current == fixed, !c.standard);
+        // Either way the geometry is drawn with the fixed-function shader.
+        NiShaderPtr shader = new NiShader;
+        fixed->SetShader(shader);
+        EXPECT_EQ(current->GetCurrentShader(nullptr, nullptr, nullptr, nullptr, 0), shader);
+        renderer = nullptr;
+        // Destruction drops the fixed-function material's shader.
+        EXPECT_EQ(shader->GetRefCount(), 1u);
+    }
 }
 
 TEST_F(RendererLifecycle, DestructionReleasesTheDevice)
