@@ -10,6 +10,9 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(MOJOSHADER REQUIRED IMPORTED_TARGET mojoshader)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
+# Sound output (platform/sound): OpenAL Soft for the device, libsndfile for WAV and Ogg Vorbis.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 add_library(kestrava_options INTERFACE)
 target_compile_options(kestrava_options INTERFACE -Wall -Wextra -ffp-contract=off)
