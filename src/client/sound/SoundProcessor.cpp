@@ -188,7 +188,9 @@ int32_t SoundProcessor::OnProcess(float dt)
     // The instance may leave the tree (and end) inside this call.
     SoundRef<ISoundOBject> holdInstance(instance);
     const float position = static_cast<float>(instance->GetPosition()) / 1000.0f;
-    if (!instance->IsPaused() && position + dt >= m_length)
+    // A sound of no length (never made) has no end of play to wait for.
+    const bool measured = m_length > 0.0f;
+    if (measured && !instance->IsPaused() && position + dt >= m_length)
         EndPlay(instance);
     if (!instance->GetParent())
         return 1;
@@ -230,7 +232,7 @@ int32_t SoundProcessor::OnProcess(float dt)
             if (!(m_countdown > 0.0f))
                 RestartInstance(instance);
         }
-        else if (position + dt >= m_length - m_fadeOutTime)
+        else if (measured && position + dt >= m_length - m_fadeOutTime)
             // A sound that does not loop fades out for good; one that loops plays again.
             StartFadeOut(m_fadeOutTime, m_loop);
         break;
