@@ -153,6 +153,7 @@ function(kestrava_test_suites exe)
       -D LABELS=${A_LABELS}
       -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
       -D OUT=${list_file}
+      -D SUPPRESSIONS=${PROJECT_SOURCE_DIR}/tests/lsan.supp
       -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
     BYPRODUCTS ${list_file}
     VERBATIM)
