@@ -6,6 +6,7 @@
 #include "platform/sound/OpenAlSound.h"
 #include "platform/sound/SoundDecoder.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
