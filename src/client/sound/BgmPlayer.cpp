@@ -32,20 +32,26 @@ int32_t CBgmPlayer::PlayBgm(const char* name, const SoundParam& param)
 {
     if (!name || IsPlaying(name))
         return 0;
-    if (m_entries.empty())
+    ISoundOBject* old = soundhelper::FindObject(GetLastBgm());
+    SoundProcessor* oldProcessor = FindSoundProcessor(old);
+    if (old && !oldProcessor)
     {
+        // Music without a processor has no fade: it stops when the next one comes, so two
+        // musics never play over each other.
+        soundhelper::Stop(GetLastBgm());
+        old = nullptr;
+    }
+    if (!old)
+    {
+        m_entries.clear();
         SoundHandle handle = soundhelper::PlaySound(this, "bgm", name, param);
-        SoundProcessor* processor = FindSoundProcessor(soundhelper::FindObject(handle));
-        if (!processor)
-            return 1; // plays untracked
-        processor->Enable();
+        if (!soundhelper::FindObject(handle))
+            return 1;
+        if (SoundProcessor* processor = FindSoundProcessor(soundhelper::FindObject(handle)))
+            processor->Enable();
         m_entries.push_back({handle, name});
         return 1;
     }
-    ISoundOBject* old = soundhelper::FindObject(GetLastBgm());
-    SoundProcessor* oldProcessor = FindSoundProcessor(old);
-    if (!old || !oldProcessor)
-        return 0;
     oldProcessor->FadeOut(false);
     SoundHandle next = soundhelper::PlaySound(this, "bgm", name, param);
     oldProcessor->SetCallback(new BgmStartCallback(next));

@@ -25,6 +25,7 @@ private:
     SoundHandle m_next;
 };
 
+// Keeps the musics it started, oldest first: the one fading out and the one waiting for it.
 class CBgmPlayer : public ISoundManaged
 {
 public:

@@ -73,6 +73,8 @@ void DetachOwner(SoundHandle handle);
 // Volumes, 3-D and the listener.
 bool SetMasterVolume(float volume);
 bool Set3DAttributes(SoundHandle handle, const NiPoint3& position, const NiPoint3& velocity);
+// The world is right-handed with z up: `forward` is the facing direction and `up` (0, 0, 1), so
+// that forward x up is the listener's right; the position is the player's world position.
 bool SetListener(const NiPoint3& position, const NiPoint3& velocity, const NiPoint3& forward, const NiPoint3& up);
 void GetListenerPosition(NiPoint3& position);
 

@@ -213,14 +213,36 @@ TEST_F(SoundApiTest, MusicChangesFadeTheOldOneOutBeforeTheNewOneStarts)
     EXPECT_GT(sound.Volume("a.ogg"), 0.0f) << "the newest starts";
 }
 
-TEST_F(SoundApiTest, MusicWithoutAProcessorPlaysUntracked)
+TEST_F(SoundApiTest, MusicWithoutAProcessorIsTrackedAndStoppedByTheNext)
 {
-    ASSERT_EQ(PlayBgm("plain.ogg", ApiParam(true, 0, 0)), 1);
-    EXPECT_TRUE(CBgmPlayer::Get()->GetNames().empty());
-    EXPECT_GE(sound.Channel("plain.ogg"), 0);
-    PlayBgm("next.ogg", ApiParam(true, 0, 1));
+    struct Case
+    {
+        const char* what;
+        SoundParam next;
+    };
+    const Case cases[] = {
+        {"the next music fades", ApiParam(true, 0, 1)},
+        {"the next music has no processor either", ApiParam(true, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        StopAllSounds();
+        ASSERT_EQ(PlayBgm("plain.ogg", ApiParam(true, 0, 0)), 1) << c.what;
+        EXPECT_EQ(CBgmPlayer::Get()->GetNames(), std::vector<std::string>{"plain.ogg"}) << c.what;
+        EXPECT_EQ(PlayBgm("plain.ogg", ApiParam(true, 0, 0)), 0) << c.what << ": it is not asked for again";
+        PlayBgm("next.ogg", c.next);
+        EXPECT_EQ(sound.Channel("plain.ogg"), -1) << c.what << ": the music without a fade stops at once";
+        EXPECT_EQ(CBgmPlayer::Get()->GetNames(), std::vector<std::string>{"next.ogg"}) << c.what;
+        sound.Frames(2, kApiStepMs);
+        EXPECT_FALSE(sound.Paused("next.ogg")) << c.what << ": nothing to wait for";
+    }
+    sound.Device()->m_missing.insert("gone.ogg");
+    StopAllSounds();
+    PlayBgm("gone.ogg", ApiParam(true, 0, 1));
+    sound.Frame(kApiStepMs);
+    EXPECT_TRUE(CBgmPlayer::Get()->GetNames().empty()) << "a music that could not be made leaves the list";
+    EXPECT_EQ(PlayBgm("next.ogg", ApiParam(true, 0, 1)), 1);
     EXPECT_EQ(CBgmPlayer::Get()->GetNames(), std::vector<std::string>{"next.ogg"});
-    EXPECT_FLOAT_EQ(sound.Volume("plain.ogg"), 1.0f) << "the untracked one is not faded";
     EXPECT_EQ(PlayBgm(nullptr, SoundParam()), 0);
 }
 
