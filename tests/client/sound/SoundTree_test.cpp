@@ -2,6 +2,7 @@
 // device and a clock the test moves.
 #include "SoundTestSupport.h"
 #include "client/util/DataPath.h"
+#include "platform/os/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -500,4 +501,54 @@ TEST_F(SoundTreeTest, ThreeDInstancesStartPlacedAndMoveOnlyWhilePlaying)
     sound.Device()->EndChannel(channel);
     instance->Set3DAttributes(FMOD_VECTOR{9, 9, 9}, FMOD_VECTOR{0, 0, 0});
     EXPECT_FLOAT_EQ(static_cast<SoundInstance3D*>(instance)->GetPosition3D().x, 5.0f) << "a finished one stays";
+}
+
+namespace
+{
+std::vector<std::string> g_treeBoxTexts;
+int g_treeBoxAnswer = 0;
+int TreeBoxHook(const char* text, const char* caption, UINT)
+{
+    g_treeBoxTexts.push_back(std::string(caption) + "|" + text);
+    return g_treeBoxAnswer;
+}
+} // namespace
+
+TEST_F(SoundTreeTest, TheAssertionBoxFormatsWithinItsBuffersAndCancelSilencesItsSite)
+{
+    OsSetMessageBoxHook(&TreeBoxHook);
+    struct Case
+    {
+        const char* what;
+        int answer;
+        bool debug;   // what the report returns without a debugger
+        size_t boxes; // boxes after reporting twice from one site
+    };
+    const Case cases[] = {
+        {"No goes on", IDNO, false, 2},
+        {"Yes stops only under a debugger", IDYES, false, 2},
+        {"Cancel silences the site", IDCANCEL, false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        g_treeBoxTexts.clear();
+        g_treeBoxAnswer = c.answer;
+        std::atomic<bool> ignore{false};
+        const std::string huge(3000, 'x');
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(ReportSoundAssertionFormat("0", 12, "SoundTree_test.cpp", &ignore, "%s [%d]", huge.c_str(), i),
+                      c.debug)
+                << c.what;
+        ASSERT_EQ(g_treeBoxTexts.size(), c.boxes) << c.what;
+        const std::string& shown = g_treeBoxTexts[0];
+        EXPECT_EQ(shown.rfind("Assertion Failed : Yes(Debug), No(Ignore), Cancel(Ignore Always)|", 0), 0u);
+        EXPECT_LE(shown.size(), 66u + 511u) << c.what << ": the text is cut at 512 bytes";
+    }
+    g_treeBoxTexts.clear();
+    g_treeBoxAnswer = IDNO;
+    std::atomic<bool> ignore{false};
+    ReportSoundAssertionFormat("0", 7, "f.cpp", &ignore, "%s", "short");
+    ASSERT_EQ(g_treeBoxTexts.size(), 1u);
+    EXPECT_NE(g_treeBoxTexts[0].find("short \n\n File : f.cpp \n Line : 7 \n\n sAssert(0, short)"), std::string::npos);
+    OsSetMessageBoxHook(nullptr);
 }
