@@ -154,11 +154,12 @@ void ReleaseFmodSystem()
 {
     FmodSystem* root = g_fmodSystemRoot;
     g_fmodSystemShutDown = true;
+    // Forgotten first: callbacks that run while the tree is torn down find no root.
+    g_fmodSystemRoot = nullptr;
     int32_t left = root ? root->Release() : 0;
     DeleteSoundLibraryLock();
     if (left != 0)
         SOUND_ASSERT_FORMAT("0", SOUND_TEXT("레퍼런스 카운트가 %d입니다. 누수가 존재합니다."), left);
-    g_fmodSystemRoot = nullptr;
 }
 
 // ---- groups
