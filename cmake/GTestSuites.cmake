@@ -26,7 +26,7 @@ foreach(line IN LISTS lines)
       "add_test([=[${test}]=] [==[${EXE}]==] [=[--gtest_filter=${suite}.*]=] --gtest_color=no)\n"
       "set_tests_properties([=[${test}]=] PROPERTIES LABELS ${LABELS} TIMEOUT 300"
       " WORKING_DIRECTORY [==[${WORKDIR}]==]"
-      " ENVIRONMENT \"KESTRAVA_HEADLESS=1;SDL_VIDEODRIVER=offscreen\")\n")
+      " ENVIRONMENT \"KESTRAVA_HEADLESS=1;SDL_VIDEODRIVER=offscreen;LSAN_OPTIONS=suppressions=${SUPPRESSIONS}\")\n")
   endif()
 endforeach()
 if(NOT suites)

@@ -10,6 +10,9 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(MOJOSHADER REQUIRED IMPORTED_TARGET mojoshader)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
+# Sound output (platform/sound): OpenAL Soft for the device, libsndfile for WAV and Ogg Vorbis.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 add_library(kestrava_options INTERFACE)
 target_compile_options(kestrava_options INTERFACE -Wall -Wextra -ffp-contract=off)
@@ -150,6 +153,7 @@ function(kestrava_test_suites exe)
       -D LABELS=${A_LABELS}
       -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
       -D OUT=${list_file}
+      -D SUPPRESSIONS=${PROJECT_SOURCE_DIR}/tests/lsan.supp
       -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
     BYPRODUCTS ${list_file}
     VERBATIM)

@@ -12,6 +12,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   libmojoshader-dev libpng-dev libjpeg-dev libstb-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
+  libopenal-dev libsndfile1-dev
   zip unzip imagemagick openssl
   strace
   clang libclang-rt-14-dev

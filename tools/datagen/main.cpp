@@ -2,8 +2,10 @@
 //   datagen pack <archive.ref> <folder> [--stored]   packs a folder into a .ref archive
 //   datagen xmls <archive.ref> <folder>               packs the XML tables under "xmls\"
 //   datagen models <data folder>                      writes the sample world's collision models
+//   datagen sounds <description> <data folder>        writes the sample sounds and sound.ref
 #include "datagen/RefWriter.h"
 #include "datagen/SampleModels.h"
+#include "datagen/SampleSounds.h"
 #include "datagen/XmlsArchive.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/main/NiMainSDM.h"
@@ -19,7 +21,8 @@ int Usage()
 {
     std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n"
                          "       datagen xmls <archive.ref> <folder>\n"
-                         "       datagen models <data folder>\n");
+                         "       datagen models <data folder>\n"
+                         "       datagen sounds <description> <data folder>\n");
     return 2;
 }
 } // namespace
@@ -68,6 +71,17 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d models written below %s\n", n, argv[2]);
+        return 0;
+    }
+    if (command == "sounds" && argc >= 4)
+    {
+        const int n = datagen::WriteSampleSounds(argv[2], argv[3]);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot write the sample sounds below \"%s\"\n", argv[3]);
+            return 1;
+        }
+        std::printf("datagen: %d sounds written below %s\n", n, argv[3]);
         return 0;
     }
     return Usage();

@@ -14,7 +14,7 @@
 #include "client/render/Renderer.h"
 #include "client/scene/SceneServices.h"
 #include "client/scene/ScreenFade.h"
-#include "client/sound/SoundHelper.h"
+#include "client/sound/SoundHelperEx.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/tables/PcShape.h"
 #include "client/tables/PreloadTables.h"
@@ -203,7 +203,7 @@ void CGameApp::Init()
     Step("BuildForbiddenWordFilter");
     BuildForbiddenWordFilter();
     Step("StartSound");
-    StartSound(m_config.m_bLoadSoundFromZip);
+    InitSoundSystem(m_config.m_bLoadSoundFromZip);
     Step("CreateSharedExtraData");
     CreateSharedExtraData();
     Step("CreateSharedRenderProperties");
@@ -241,7 +241,7 @@ void CGameApp::Shutdown()
     Step("ReleaseSharedExtraData");
     ReleaseSharedExtraData();
     Step("StopSound");
-    StopSound();
+    ShutdownSoundSystem();
     Step("CAttachMgr::Destroy");
     CAttachMgr::Destroy();
     Step("CScreenFade::Destroy");

@@ -5,7 +5,7 @@
 #include "client/net/GameProxy.h"
 #include "client/net/NetworkMgr.h"
 #include "client/scene/ScreenFade.h"
-#include "client/sound/SoundHelper.h"
+#include "client/sound/SoundHelperEx.h"
 #include "client/tables/UiLocationInfo.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
@@ -127,7 +127,7 @@ void CGameMode::PlayPrologue()
     CGameInfo* gameInfo = CGameInfo::Get();
     if (!gameInfo->IsPrologueRequested())
         return;
-    RemoveAllSoundInstances();
+    StopAllSounds();
     const SPcShape* appearance = gameInfo->GetPlayerAppearance();
     int32_t k = 2 * appearance->tribe + appearance->gender;
     if (k == 2 || k == 3)

@@ -5,7 +5,7 @@
 #include "client/game/GameInfo.h"
 #include "client/net/NetworkMgr.h"
 #include "client/scene/ScreenFade.h"
-#include "client/sound/SoundHelper.h"
+#include "client/sound/SoundHelperEx.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
@@ -44,7 +44,7 @@ CLoginMode::CLoginMode() : m_backgroundColor{0.0f, 0.0f, 0.0f}
 
 CLoginMode::~CLoginMode()
 {
-    RemoveAllSoundInstances();
+    StopAllSounds();
     UIManager::Get()->CloseAllWindows();
     if (CGameCamera* camera = CGameApp::Get()->GetCamera())
         camera->SetOrthographic(false);
@@ -101,11 +101,11 @@ void CLoginMode::PlayStartVideos()
     CGameInfo* gameInfo = CGameInfo::Get();
     if (!gameInfo->TakeFirstLoginFlag())
         return;
-    RemoveAllSoundInstances();
+    StopAllSounds();
     CScreenFade::Get()->PlayVideo(GetVideoName(0));
     if (gameInfo->IsFirstRun())
     {
-        RemoveAllSoundInstances();
+        StopAllSounds();
         CScreenFade::Get()->PlayVideo(GetVideoName(1));
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
-// Background music: the single music player and the process-wide sound settings.
-#include "client/tables/SoundInfo.h"
+// Background music: the single music player, which fades the old music out before the new one
+// fades in, and the process-wide sound settings.
+#include "client/sound/SoundHelperEx.h"
 
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <string>
+#include <vector>
 
 // Music switch, effect switch and the two volumes. Start-up fills them from the user settings.
 extern uint8_t g_bgSound;
@@ -12,25 +14,42 @@ extern uint8_t g_effectSound;
 extern float g_bgSoundVolume;
 extern float g_effectSoundVolume;
 
-// Keeps the musics it started, oldest first; a music it already holds is never restarted.
-class CBgmPlayer
+// Starts the waiting music when the processor of the music before it goes.
+class BgmStartCallback : public ISoundCallback
 {
 public:
-    static constexpr size_t MAX_MUSICS = 3;
-
-    static CBgmPlayer* Get();
-
-    // 0 when nothing was started (the music is held already, or the name is empty).
-    int32_t PlayBgm(const char* fileName, const SoundParam& param);
-    const std::deque<std::string>& GetMusics() const { return m_musics; }
-    // The parameters of the music started last.
-    const SoundParam& GetLastParam() const { return m_lastParam; }
-    void Clear() { m_musics.clear(); }
+    explicit BgmStartCallback(SoundHandle next) : m_next(next) {}
+    bool OnEnd(ISoundBaseObject* sender) override;
 
 private:
-    std::deque<std::string> m_musics;
-    SoundParam m_lastParam;
+    SoundHandle m_next;
 };
 
-// Hands the music to the single player; 0 for a null name.
-int32_t PlayBgm(const char* fileName, const SoundParam& param);
+// Keeps the musics it started, oldest first: the one fading out and the one waiting for it.
+class CBgmPlayer : public ISoundManaged
+{
+public:
+    struct Entry
+    {
+        SoundHandle handle;
+        std::string name;
+    };
+
+    static CBgmPlayer* Get();
+    ~CBgmPlayer() override;
+
+    // 1 when a music was asked for, 0 when nothing was done.
+    int32_t PlayBgm(const char* name, const SoundParam& param);
+    bool IsPlaying(const char* name) const;
+    SoundHandle GetLastBgm() const;
+    void RemoveBgm(SoundHandle handle);
+    void OnSoundMessage(ISoundOBject* sound, int32_t message) override;
+
+    // The names of the tracked musics, oldest first.
+    std::vector<std::string> GetNames() const;
+
+private:
+    CBgmPlayer() = default;
+
+    std::list<Entry> m_entries;
+};

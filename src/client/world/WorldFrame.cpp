@@ -3,6 +3,8 @@
 #include "client/app/GameApp.h"
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
+#include "client/sound/SoundHelper.h"
+#include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
 #include "platform/os/Time.h"
 
@@ -11,7 +13,13 @@ void RunWorldFrame(uint32_t& lastTime)
     CGameApp* app = CGameApp::Get();
     uint32_t now = timeGetTime();
     float elapsed = static_cast<float>(now - lastTime) / 1000.0f;
+    // The sound step is the frame's, at most 100 ms.
+    const uint32_t soundStep = now - lastTime < 100u ? now - lastTime : 100u;
     lastTime = now;
+    {
+        CTimeChecker timeChecker("soundhelper::Update()");
+        soundhelper::Update(static_cast<float>(soundStep) / 1000.0f);
+    }
 
     if (CScreenFade::Exists())
         CScreenFade::Get()->Update(elapsed);

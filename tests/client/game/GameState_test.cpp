@@ -4,6 +4,7 @@
 
 #include "client/app/GameConfig.h"
 #include "client/render/RenderOptions.h"
+#include "../sound/SoundTestSupport.h"
 #include "client/sound/BgmPlayer.h"
 #include "client/world/GameWorld.h"
 
@@ -390,18 +391,20 @@ TEST_F(GameStateGroups, ClocksAndSmallValues)
 TEST_F(GameStateGroups, MusicAndTheSoundArithmetic)
 {
     WriteXml("SoundInfo.xml", "<R/>");
-    CBgmPlayer::Get()->Clear();
+    SoundTestScope sound;
     m_info->PlayBgm(-1);
-    EXPECT_TRUE(CBgmPlayer::Get()->GetMusics().empty());
+    EXPECT_TRUE(CBgmPlayer::Get()->GetNames().empty());
     EXPECT_TRUE(m_reports.empty()) << "music -1 is no music";
     // The sound table is empty here: the lookups give nothing, and the player keeps its music.
-    ASSERT_EQ(::PlayBgm("a.ogg", SoundParam()), 1);
-    EXPECT_EQ(::PlayBgm("a.ogg", SoundParam()), 0) << "a music that is held is not restarted";
-    ::PlayBgm("b.ogg", SoundParam());
-    ::PlayBgm("c.ogg", SoundParam());
-    EXPECT_EQ(CBgmPlayer::Get()->GetMusics(), (std::deque<std::string>{"b.ogg", "c.ogg"}));
-    EXPECT_EQ(::PlayBgm(nullptr, SoundParam()), 0);
-    CBgmPlayer::Get()->Clear();
+    // Music with a fade is tracked by the player.
+    SoundParam faded;
+    faded.fade = 2.0f;
+    ASSERT_EQ(::PlayBgm("a.ogg", faded), 1);
+    EXPECT_EQ(::PlayBgm("a.ogg", faded), 0) << "a music that is held is not restarted";
+    ::PlayBgm("b.ogg", faded);
+    ::PlayBgm("c.ogg", faded);
+    EXPECT_EQ(CBgmPlayer::Get()->GetNames(), (std::vector<std::string>{"b.ogg", "c.ogg"}));
+    EXPECT_EQ(::PlayBgm(nullptr, faded), 0);
     SoundParam param;
     EXPECT_EQ(m_info->GetNpcGreetingSound(2, 1, 0, param), nullptr);
 }

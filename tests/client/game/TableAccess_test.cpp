@@ -3,9 +3,11 @@
 #include "../tables/TableTestSupport.h"
 
 #include "client/game/GameInfo.h"
+#include "../sound/SoundTestSupport.h"
 #include "client/sound/BgmPlayer.h"
 #include "client/ui/core/UIManager.h"
 
+#include <memory>
 #include <string>
 
 namespace
@@ -14,6 +16,7 @@ class TableAccessTest : public TableTest
 {
 protected:
     CGameInfo* m_info = nullptr;
+    std::unique_ptr<SoundTestScope> m_sound;
     void SetUp() override
     {
         TableTest::SetUp();
@@ -21,13 +24,14 @@ protected:
         UIManager::Create();
         CGameInfo::Create();
         m_info = CGameInfo::Get();
+        m_sound = std::make_unique<SoundTestScope>();
         ClearReports();
     }
     void TearDown() override
     {
         CGameInfo::Destroy();
         UIManager::Destroy();
-        CBgmPlayer::Get()->Clear();
+        m_sound.reset();
         TableTest::TearDown();
     }
     static std::string Name(const char* name) { return name ? name : "(none)"; }
@@ -74,13 +78,14 @@ TEST_F(TableAccessTest, ModelValuesAndMusic)
     EXPECT_EQ(m_info->GetDefaultShadowTextureSize(), 128);
 
     m_info->PlayBgm(1);
-    ASSERT_EQ(CBgmPlayer::Get()->GetMusics(), std::deque<std::string>{"bgm_01.ogg"});
-    EXPECT_EQ(CBgmPlayer::Get()->GetLastParam().bLoop, 1);
+    ASSERT_EQ(CBgmPlayer::Get()->GetNames(), std::vector<std::string>{"bgm_01.ogg"});
+    ASSERT_NE(soundhelper::FindInstance(CBgmPlayer::Get()->GetLastBgm()), nullptr);
+    EXPECT_TRUE(soundhelper::FindInstance(CBgmPlayer::Get()->GetLastBgm())->IsLooping()) << "the table's loop";
     // No music for -1 or for an index the table lacks: the current one goes on.
     m_info->PlayBgm(-1);
     ClearReports();
     m_info->PlayBgm(77);
-    EXPECT_EQ(CBgmPlayer::Get()->GetMusics(), std::deque<std::string>{"bgm_01.ogg"});
+    EXPECT_EQ(CBgmPlayer::Get()->GetNames(), std::vector<std::string>{"bgm_01.ogg"});
     m_info->PlayBgm(1);
-    EXPECT_EQ(CBgmPlayer::Get()->GetMusics().size(), 1u) << "a held music is not restarted";
+    EXPECT_EQ(CBgmPlayer::Get()->GetNames().size(), 1u) << "a held music is not restarted";
 }

@@ -1,0 +1,320 @@
+// The sound library's API and the game's sound services over the recording device.
+#include "SoundTestSupport.h"
+#include "client/util/DataPath.h"
+#include "client/zip/ZipManager.h"
+#include "datagen/RefWriter.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiNode.h"
+#include "engine/system/NiStaticDataManager.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t kApiStepMs = 125;
+
+class ApiOwner : public ISoundManaged
+{
+public:
+    void OnSoundMessage(ISoundOBject* sound, int32_t message) override
+    {
+        m_messages.push_back(std::string(sound->GetName()) + ":" + std::to_string(message));
+    }
+    std::vector<std::string> m_messages;
+};
+
+SoundParam ApiParam(bool loop, float delay, float fade, float volume = 1.0f)
+{
+    SoundParam param;
+    param.bLoop = loop ? 1 : 0;
+    param.delay = delay;
+    param.fade = fade;
+    param.volume = volume;
+    return param;
+}
+
+struct SoundApiTest : testing::Test
+{
+    SoundTestScope sound;
+};
+} // namespace
+
+TEST_F(SoundApiTest, NamesHandlesAndGroups)
+{
+    int32_t live = ObjectChecker::GetCnt();
+    EXPECT_FALSE(soundhelper::PlaySound(nullptr, "nowhere", "a.wav", SoundParam()));
+    EXPECT_EQ(ObjectChecker::GetCnt(), live) << "nothing made for a missing group";
+    EXPECT_FALSE(PlayUnownedEffect(nullptr, SoundParam()));
+
+    struct Case
+    {
+        const char* file;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"ui\\click.wav", true},
+        {"..\\config.ini", false},
+        {"ui\\..\\..\\x.wav", false},
+        {"C:\\x.wav", false},
+        {"\\x.wav", false},
+        {"/etc/passwd", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<bool>(PlayUnownedEffect(c.file, SoundParam())), c.plays) << c.file;
+
+    EXPECT_EQ(sound.m_reports.size(), 6u) << "each refused name is reported";
+    sound.m_reports.clear();
+    ISoundNode* effect = soundhelper::CreateChannelGroup("effect", "elsewhere\\");
+    EXPECT_EQ(effect, soundhelper::FindObjectByName("effect")) << "one group per name";
+    EXPECT_EQ(sound.m_reports.size(), 1u);
+    EXPECT_FALSE(soundhelper::RemoveSoundGroup("effect")) << "a channel group is not a sound group";
+    EXPECT_TRUE(soundhelper::SetGroupVolume("effect", 0.5f));
+    EXPECT_FALSE(soundhelper::SetGroupVolume("none", 0.5f));
+    soundhelper::StopAllByName(""); // the root's name: returns at once
+    EXPECT_NE(soundhelper::GetSystem(), nullptr);
+}
+
+TEST_F(SoundApiTest, StaleHandlesNeverReachANewSound)
+{
+    SoundHandle first = PlayUnownedEffect("a.wav", SoundParam());
+    ASSERT_TRUE(soundhelper::Stop(first));
+    EXPECT_FALSE(soundhelper::Stop(first)) << "ended";
+    EXPECT_EQ(sound.m_reports.size(), 1u) << "a debug report, no dialog";
+    SoundHandle second = PlayUnownedEffect("a.wav", SoundParam());
+    ASSERT_TRUE(second);
+    // The same address with the old serial, as a reused allocation would give.
+    SoundHandle stale{second.object, first.serial};
+    EXPECT_EQ(soundhelper::FindObject(stale), nullptr);
+    EXPECT_FALSE(soundhelper::Stop(stale));
+    soundhelper::DetachOwner(stale);
+    EXPECT_TRUE(soundhelper::FindObject(second)) << "the new sound plays on";
+}
+
+TEST_F(SoundApiTest, DelaysAndFadesDecideHowASoundStarts)
+{
+    struct Case
+    {
+        const char* what;
+        bool effect; // through PlayEffect, which starts a waiting processor
+        SoundParam param;
+        int framesPaused; // frames of 125 ms it stays paused
+    };
+    const Case cases[] = {
+        {"no delay, no fade", false, ApiParam(true, 0, 0), 0},
+        {"loop, delay 5, fade 2: waits for its processor", false, ApiParam(true, 5, 2), 1000},
+        {"loop, delay 5, fade 0: starts by itself after 5 s", false, ApiParam(true, 5, 0), 40},
+        {"an effect with loop, delay and fade starts at once", true, ApiParam(true, 5, 2), 1},
+    };
+    for (const Case& c : cases)
+    {
+        StopAllSounds();
+        SoundHandle handle = c.effect ? PlayUnownedEffect("loop.wav", c.param)
+                                      : soundhelper::PlaySound(nullptr, "effect", "loop.wav", c.param);
+        ASSERT_TRUE(handle) << c.what;
+        int paused = 0;
+        while (paused < 80 && sound.Paused("loop.wav"))
+        {
+            sound.Frame(kApiStepMs);
+            ++paused;
+        }
+        EXPECT_EQ(paused, c.framesPaused == 1000 ? 80 : c.framesPaused) << c.what;
+        EXPECT_TRUE(soundhelper::FindObject(handle)) << c.what;
+    }
+}
+
+TEST_F(SoundApiTest, StopAllEndsInstancesAndKeepsTheCache)
+{
+    ApiOwner owner;
+    SoundHandle a = PlayEffect(&owner, "a.wav", SoundParam());
+    SoundHandle b = PlayBgm("m.ogg", ApiParam(true, 0, 1)) ? CBgmPlayer::Get()->GetLastBgm() : SoundHandle();
+    ASSERT_TRUE(a && b);
+    StopAllSounds();
+    EXPECT_FALSE(soundhelper::FindObject(a));
+    EXPECT_FALSE(soundhelper::FindObject(b));
+    EXPECT_TRUE(CBgmPlayer::Get()->GetNames().empty()) << "the player heard its music end";
+    EXPECT_EQ(owner.m_messages, (std::vector<std::string>{"a.wav:2", "a.wav:1"}));
+    PlayUnownedEffect("a.wav", SoundParam());
+    EXPECT_EQ(sound.Device()->m_loads["a.wav"], 1) << "replayed from the cache";
+}
+
+TEST_F(SoundApiTest, VolumesPausesAndTheListener)
+{
+    SetBgmVolume(0.25f);
+    SetEffectVolume(0.5f);
+    EXPECT_EQ(sound.Device()->CallsStartingWith("SoundGroup bgm setVolume 0.250").size(), 1u);
+    EXPECT_EQ(sound.Device()->CallsStartingWith("ChannelGroup effect setVolume 0.500").size(), 1u);
+    PlayBgm("m.ogg", ApiParam(true, 0, 0));
+    PlayUnownedEffect("e.wav", SoundParam());
+    PauseBgm(true);
+    EXPECT_TRUE(sound.Paused("m.ogg"));
+    EXPECT_FALSE(sound.Paused("e.wav"));
+    PauseBgm(false);
+    EXPECT_FALSE(sound.Paused("m.ogg"));
+    soundhelper::MuteGroup("effect", true);
+    EXPECT_TRUE(sound.Device()->Slot(sound.Channel("e.wav")).mute);
+    EXPECT_TRUE(soundhelper::SetMasterVolume(0.5f));
+
+    ASSERT_TRUE(soundhelper::SetListener(NiPoint3(1, 2, 3), NiPoint3(), NiPoint3(0, 1, 0), NiPoint3(0, 0, 1)));
+    NiPoint3 kept;
+    soundhelper::GetListenerPosition(kept);
+    EXPECT_EQ(kept, NiPoint3(1, 2, 3));
+    const OsSoundListener& listener = sound.Device()->m_listener;
+    EXPECT_FLOAT_EQ(listener.forward.y, 1.0f) << "forward passed unchanged";
+    EXPECT_FLOAT_EQ(listener.up.z, 1.0f);
+}
+
+TEST_F(SoundApiTest, MusicChangesFadeTheOldOneOutBeforeTheNewOneStarts)
+{
+    const SoundParam music = ApiParam(true, 1.0f, 1.0f, 0.8f);
+    sound.Device()->m_lengths["a.ogg"] = 600000;
+    sound.Device()->m_lengths["b.ogg"] = 600000;
+    sound.Device()->m_lengths["c.ogg"] = 600000;
+    ASSERT_EQ(PlayBgm("a.ogg", music), 1);
+    sound.Frames(16, kApiStepMs);
+    ASSERT_FLOAT_EQ(sound.Volume("a.ogg"), 0.8f);
+
+    ASSERT_EQ(PlayBgm("b.ogg", music), 1);
+    EXPECT_EQ(PlayBgm("a.ogg", music), 0) << "the music fading out is not asked for again";
+    EXPECT_EQ(CBgmPlayer::Get()->GetNames(), (std::vector<std::string>{"a.ogg", "b.ogg"}));
+    float last = 0.8f;
+    int frames = 0;
+    while (sound.Channel("a.ogg") >= 0 && frames < 40)
+    {
+        sound.Frame(kApiStepMs);
+        ++frames;
+        if (sound.Channel("a.ogg") >= 0)
+        {
+            EXPECT_LE(sound.Volume("a.ogg"), last) << "a falls";
+            last = sound.Volume("a.ogg");
+            EXPECT_TRUE(sound.Paused("b.ogg")) << "b waits for a, silent";
+        }
+    }
+    EXPECT_NEAR(frames * kApiStepMs / 1000.0f, 1.0f, 0.26f) << "over a's fade-out time";
+    EXPECT_EQ(CBgmPlayer::Get()->GetNames(), std::vector<std::string>{"b.ogg"});
+    sound.Frames(4, kApiStepMs);
+    EXPECT_FALSE(sound.Paused("b.ogg"));
+    EXPECT_GT(sound.Volume("b.ogg"), 0.0f) << "b fades in";
+
+    // B then C while B is still coming in after A... here: C and D while C waits.
+    sound.Frames(16, kApiStepMs);
+    ASSERT_EQ(PlayBgm("c.ogg", music), 1);
+    sound.Frame(kApiStepMs);
+    ASSERT_EQ(PlayBgm("a.ogg", music), 1);
+    EXPECT_EQ(sound.Channel("b.ogg"), -1) << "the oldest is stopped at once";
+    sound.Frame(kApiStepMs);
+    EXPECT_EQ(sound.Channel("c.ogg"), -1) << "the waiting one fades out at once, its fade-in never began";
+    EXPECT_EQ(CBgmPlayer::Get()->GetNames(), std::vector<std::string>{"a.ogg"});
+    sound.Frames(4, kApiStepMs);
+    EXPECT_GT(sound.Volume("a.ogg"), 0.0f) << "the newest starts";
+}
+
+TEST_F(SoundApiTest, MusicWithoutAProcessorIsTrackedAndStoppedByTheNext)
+{
+    struct Case
+    {
+        const char* what;
+        SoundParam next;
+    };
+    const Case cases[] = {
+        {"the next music fades", ApiParam(true, 0, 1)},
+        {"the next music has no processor either", ApiParam(true, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        StopAllSounds();
+        ASSERT_EQ(PlayBgm("plain.ogg", ApiParam(true, 0, 0)), 1) << c.what;
+        EXPECT_EQ(CBgmPlayer::Get()->GetNames(), std::vector<std::string>{"plain.ogg"}) << c.what;
+        EXPECT_EQ(PlayBgm("plain.ogg", ApiParam(true, 0, 0)), 0) << c.what << ": it is not asked for again";
+        PlayBgm("next.ogg", c.next);
+        EXPECT_EQ(sound.Channel("plain.ogg"), -1) << c.what << ": the music without a fade stops at once";
+        EXPECT_EQ(CBgmPlayer::Get()->GetNames(), std::vector<std::string>{"next.ogg"}) << c.what;
+        sound.Frames(2, kApiStepMs);
+        EXPECT_FALSE(sound.Paused("next.ogg")) << c.what << ": nothing to wait for";
+    }
+    sound.Device()->m_missing.insert("gone.ogg");
+    StopAllSounds();
+    PlayBgm("gone.ogg", ApiParam(true, 0, 1));
+    sound.Frame(kApiStepMs);
+    EXPECT_TRUE(CBgmPlayer::Get()->GetNames().empty()) << "a music that could not be made leaves the list";
+    EXPECT_EQ(PlayBgm("next.ogg", ApiParam(true, 0, 1)), 1);
+    EXPECT_EQ(CBgmPlayer::Get()->GetNames(), std::vector<std::string>{"next.ogg"});
+    EXPECT_EQ(PlayBgm(nullptr, SoundParam()), 0);
+}
+
+TEST_F(SoundApiTest, APositionalEffectFollowsItsNodeInTheWorld)
+{
+    const bool engineStarted = NiStaticDataManager::IsStarted();
+    if (!engineStarted)
+    {
+        NiMainLibraryStartup();
+        NiStartUpEngine();
+    }
+    NiNodePtr parent = new NiNode();
+    NiNodePtr node = new NiNode();
+    parent->AttachChild(node);
+    parent->SetTranslate(100.0f, 0.0f, 0.0f);
+    node->SetTranslate(1.0f, 2.0f, 0.0f);
+    parent->Update(0.0f);
+    SoundParam param;
+    param.b3DSound = 1;
+    param.bLoop = 1;
+    SoundHandle handle = PlayEffectNeedUpdatePosition(node, "engine.wav", param, nullptr);
+    ASSERT_TRUE(handle);
+    int channel = sound.Channel("engine.wav");
+    const OsSoundChannel& slot = sound.Device()->Slot(channel);
+    struct Case
+    {
+        NiPoint3 local;
+        uint32_t stepMs;
+        NiPoint3 velocity; // as the channel gets it (reversed)
+    };
+    const Case cases[] = {
+        {NiPoint3(1, 2, 0), 125, NiPoint3(0, 0, 0)},
+        {NiPoint3(2, 2, 0), 125, NiPoint3(-8, 0, 0)},
+        {NiPoint3(2, 4, 0), 250, NiPoint3(0, -8, 0)},
+        {NiPoint3(3, 4, 0), 0, NiPoint3(0, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        node->SetTranslate(c.local);
+        parent->Update(0.0f);
+        sound.Frame(c.stepMs);
+        EXPECT_FLOAT_EQ(slot.position.x, 100.0f + c.local.x) << "the world position";
+        EXPECT_FLOAT_EQ(slot.position.y, c.local.y);
+        EXPECT_FLOAT_EQ(slot.velocity.x, c.velocity.x) << c.stepMs;
+        EXPECT_FLOAT_EQ(slot.velocity.y, c.velocity.y) << c.stepMs;
+    }
+    StopAllSounds();
+    EXPECT_EQ(node->GetRefCount(), 2u) << "the parent's and ours: the processor gave its reference back";
+    node = nullptr;
+    parent = nullptr;
+    if (!engineStarted)
+        NiShutDownEngine();
+}
+
+TEST_F(SoundApiTest, ArchivesFirstThenTheDisk)
+{
+    TempDir dir;
+    std::string base = dir.Path().string() + "/";
+    CZipManager::Create();
+    CZipManager::Get()->SetDataPath((base + "data\\").c_str());
+    datagen::RefWriter writer;
+    writer.AddFile("Sound\\packed.wav", std::string(64, 'w'));
+    CZipManager::Get()->RegisterZip(dir.Write("sound.ref", writer.Build()).c_str(), false);
+    CDataPath::SetSoundPath((base + "data\\Sound\\").c_str());
+    ShutdownSoundSystem();
+    InitSoundSystem(true);
+    PlayUnownedEffect("packed.wav", SoundParam());
+    PlayUnownedEffect("loose.wav", SoundParam());
+    EXPECT_EQ(sound.Device()->m_memoryLengths, std::vector<uint32_t>{64u}) << "from the archive";
+    ASSERT_EQ(sound.Device()->m_paths.size(), 1u);
+    EXPECT_EQ(sound.Device()->m_paths[0], base + "data\\Sound\\loose.wav") << "the file no archive holds";
+    ShutdownSoundSystem();
+    CDataPath::SetSoundPath("");
+    CZipManager::Destroy();
+}
