@@ -20,6 +20,7 @@
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
@@ -887,6 +888,33 @@ const Sample g_akSamples[] = {
          sp->SetPoseValue(kPose);
          return NiObjectPtr(sp);
      }},
+    // Paths, morphing, look-at and the transform, property, light, visibility and extra-data
+    // controllers.
+    {"Path interpolator at constant speed",
+     [] {
+         auto* pkPath = static_cast<NiAnimationKey::KeyPos*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_LINEAR, 3));
+         pkPath[0] = {0, NiPoint3(0, 0, 0)};
+         pkPath[1] = {0.5f, NiPoint3(3, 4, 0)};
+         pkPath[2] = {1, NiPoint3(3, 4, 12)};
+         NiPosDataPtr spPath = new NiPosData;
+         spPath->SetKeys(pkPath, 3, NiAnimationKey::INTERP_LINEAR);
+         auto* pkPct = static_cast<NiAnimationKey::KeyFloat*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_LINEAR, 2));
+         pkPct[0] = {0, 0};
+         pkPct[1] = {2, 1};
+         NiFloatDataPtr spPct = new NiFloatData;
+         spPct->SetKeys(pkPct, 2, NiAnimationKey::INTERP_LINEAR);
+         NiPathInterpolatorPtr sp = new NiPathInterpolator(spPath, spPct);
+         sp->SetFlags(0x01 | 0x02 | 0x08 | 0x10 | 0x20);
+         sp->RefreshArcLengths();
+         sp->SetBankDir(-1);
+         sp->SetMaxBankAngle(0.3f);
+         sp->SetSmoothing(0.1f);
+         sp->SetFollowAxis(1);
+         return NiObjectPtr(sp);
+     }},
+    {"Path interpolator without data", [] { return NiObjectPtr(new NiPathInterpolator); }},
     {"Point interpolator", [] { return NiObjectPtr(new NiPoint3Interpolator(NiPoint3(1, 2, 3))); }},
     {"Colour interpolator", [] { return NiObjectPtr(new NiColorInterpolator(NiColorA(0.1f, 0.2f, 0.3f, 1))); }},
     {"Rotation interpolator", [] { return NiObjectPtr(new NiQuaternionInterpolator(NiQuaternion(0.8f, 0, 0.6f, 0))); }},
