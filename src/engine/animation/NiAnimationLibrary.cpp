@@ -5,7 +5,9 @@
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
@@ -70,6 +72,8 @@ const Loader g_akLoaders[] = {
     {"NiVisData", NiBoolData::CreateObject},
     // Paths, morphing, look-at and the transform, property, light, visibility and extra-data
     // controllers.
+    {"NiGeomMorpherController", NiGeomMorpherController::CreateObject},
+    {"NiMorphData", NiMorphData::CreateObject},
     {"NiPathInterpolator", NiPathInterpolator::CreateObject},
 };
 constexpr unsigned int NUM_LOADERS = sizeof(g_akLoaders) / sizeof(g_akLoaders[0]);
@@ -81,6 +85,7 @@ void NiAnimationLibrary::Init()
         return;
     ms_bInitialized = true;
     NiAnimationKey::RegisterAll();
+    NiGeomMorpherUpdateTask::CreatePool();
     for (const Loader& kLoader : g_akLoaders)
         NiStream::RegisterLoader(kLoader.m_pcName, kLoader.m_pfnCreate);
 }
@@ -92,6 +97,7 @@ void NiAnimationLibrary::Shutdown()
     ms_bInitialized = false;
     for (const Loader& kLoader : g_akLoaders)
         NiStream::UnregisterLoader(kLoader.m_pcName);
+    NiGeomMorpherUpdateTask::DestroyPool();
 }
 
 unsigned int NiAnimationLibrary::GetNumClassNames()

@@ -19,6 +19,7 @@
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiValueInterpolators.h"
@@ -915,6 +916,32 @@ const Sample g_akSamples[] = {
          return NiObjectPtr(sp);
      }},
     {"Path interpolator without data", [] { return NiObjectPtr(new NiPathInterpolator); }},
+    {"Morph data",
+     [] {
+         NiMorphDataPtr sp = new NiMorphData;
+         sp->SetNumTargets(2, 3);
+         sp->SetRelativeTargets(true);
+         sp->GetTarget(0)->m_kName = "base";
+         sp->GetTarget(1)->m_kName = "smile";
+         sp->GetTargetVerts(1)[2] = NiPoint3(0.5f, -1, 2);
+         return NiObjectPtr(sp);
+     }},
+    {"Shape with a geometry morpher",
+     [] {
+         NiTriShapePtr spShape =
+             new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
+         NiMorphDataPtr spData = new NiMorphData;
+         spData->SetNumTargets(2, 4);
+         spData->GetTarget(0)->m_kName = "a";
+         spData->GetTarget(1)->m_kName = "b";
+         NiGeomMorpherControllerPtr sp = new NiGeomMorpherController(spData);
+         sp->SetMorpherFlags(1);
+         sp->SetAlwaysUpdate(true);
+         sp->SetInterpolator(new NiFloatInterpolator(0.25f), 1);
+         sp->SetWeight(0, 0.5f);
+         sp->SetTarget(spShape);
+         return NiObjectPtr(spShape);
+     }},
     {"Point interpolator", [] { return NiObjectPtr(new NiPoint3Interpolator(NiPoint3(1, 2, 3))); }},
     {"Colour interpolator", [] { return NiObjectPtr(new NiColorInterpolator(NiColorA(0.1f, 0.2f, 0.3f, 1))); }},
     {"Rotation interpolator", [] { return NiObjectPtr(new NiQuaternionInterpolator(NiQuaternion(0.8f, 0, 0.6f, 0))); }},
