@@ -7,10 +7,13 @@
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiLegacyControllerConversion.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NiStream.h"
@@ -73,8 +76,14 @@ const Loader g_akLoaders[] = {
     // Paths, morphing, look-at and the transform, property, light, visibility and extra-data
     // controllers.
     {"NiGeomMorpherController", NiGeomMorpherController::CreateObject},
+    {"NiKeyframeController", NiTransformController::CreateObject},
+    {"NiLookAtController", NiLookAtController::CreateObject},
+    {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},
     {"NiMorphData", NiMorphData::CreateObject},
+    {"NiPathController", NiPathController::CreateObject},
     {"NiPathInterpolator", NiPathInterpolator::CreateObject},
+    {"NiRollController", NiRollController::CreateObject},
+    {"NiTransformController", NiTransformController::CreateObject},
 };
 constexpr unsigned int NUM_LOADERS = sizeof(g_akLoaders) / sizeof(g_akLoaders[0]);
 } // namespace
@@ -88,6 +97,7 @@ void NiAnimationLibrary::Init()
     NiGeomMorpherUpdateTask::CreatePool();
     for (const Loader& kLoader : g_akLoaders)
         NiStream::RegisterLoader(kLoader.m_pcName, kLoader.m_pfnCreate);
+    NiStream::RegisterPostProcessFunction(NiConvertLegacyControllers);
 }
 
 void NiAnimationLibrary::Shutdown()
@@ -97,6 +107,7 @@ void NiAnimationLibrary::Shutdown()
     ms_bInitialized = false;
     for (const Loader& kLoader : g_akLoaders)
         NiStream::UnregisterLoader(kLoader.m_pcName);
+    NiStream::UnregisterPostProcessFunction(NiConvertLegacyControllers);
     NiGeomMorpherUpdateTask::DestroyPool();
 }
 

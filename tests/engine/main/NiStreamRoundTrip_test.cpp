@@ -21,8 +21,10 @@
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiValueInterpolators.h"
+#include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
@@ -941,6 +943,56 @@ const Sample g_akSamples[] = {
          sp->SetWeight(0, 0.5f);
          sp->SetTarget(spShape);
          return NiObjectPtr(spShape);
+     }},
+    {"Scene with a look-at transform controller",
+     [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spEye = MakeNode("eye");
+         NiNodePtr spBall = MakeNode("ball");
+         spBall->SetTranslate(0.0f, 10.0f, 0.0f);
+         spRoot->AttachChild(spEye);
+         spRoot->AttachChild(spBall);
+         NiLookAtInterpolatorPtr spLookAt = new NiLookAtInterpolator(spBall, NiLookAtInterpolator::Z, true);
+         spLookAt->SetTranslateInterpolator(new NiPoint3Interpolator(NiPoint3(1, 0, 0)));
+         spLookAt->SetRollInterpolator(new NiFloatInterpolator(0.5f));
+         spLookAt->SetScaleInterpolator(new NiFloatInterpolator(2.0f));
+         NiTransformControllerPtr spController = new NiTransformController;
+         spController->SetInterpolator(spLookAt);
+         spController->SetTarget(spEye);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Node with the old path, look-at and roll controllers",
+     [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spMover = MakeNode("mover");
+         spRoot->AttachChild(spMover);
+         auto* pkPath = static_cast<NiAnimationKey::KeyPos*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_LINEAR, 2));
+         pkPath[0] = {0, NiPoint3(0, 0, 0)};
+         pkPath[1] = {1, NiPoint3(0, 5, 0)};
+         NiPosDataPtr spPath = new NiPosData;
+         spPath->SetKeys(pkPath, 2, NiAnimationKey::INTERP_LINEAR);
+         auto* pkPct = static_cast<NiAnimationKey::KeyFloat*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_LINEAR, 2));
+         pkPct[0] = {0, 0};
+         pkPct[1] = {1, 1};
+         NiFloatDataPtr spPct = new NiFloatData;
+         spPct->SetKeys(pkPct, 2, NiAnimationKey::INTERP_LINEAR);
+         NiPathControllerPtr spPathCtlr = new NiPathController;
+         spPathCtlr->SetPathData(spPath);
+         spPathCtlr->SetPctData(spPct);
+         spPathCtlr->GetCurve().SetFlag(NiPathCurve::CONSTANT_SPEED, true);
+         spPathCtlr->GetCurve().m_iBankDir = -1;
+         spPathCtlr->RefreshArcLengths();
+         spPathCtlr->SetTarget(spMover);
+         NiLookAtControllerPtr spLookAt = new NiLookAtController;
+         spLookAt->SetLookAt(spRoot);
+         spLookAt->SetLookAtFlags(0x5);
+         spLookAt->SetTarget(spMover);
+         NiRollControllerPtr spRoll = new NiRollController;
+         spRoll->SetFloatData(spPct);
+         spRoll->SetTarget(spMover);
+         return NiObjectPtr(spRoot);
      }},
     {"Point interpolator", [] { return NiObjectPtr(new NiPoint3Interpolator(NiPoint3(1, 2, 3))); }},
     {"Colour interpolator", [] { return NiObjectPtr(new NiColorInterpolator(NiColorA(0.1f, 0.2f, 0.3f, 1))); }},
