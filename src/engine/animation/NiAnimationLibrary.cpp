@@ -11,6 +11,7 @@
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPathInterpolator.h"
+#include "engine/animation/NiPropertyControllers.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformController.h"
@@ -75,15 +76,23 @@ const Loader g_akLoaders[] = {
     {"NiVisData", NiBoolData::CreateObject},
     // Paths, morphing, look-at and the transform, property, light, visibility and extra-data
     // controllers.
+    {"NiAlphaController", NiAlphaController::CreateObject},
+    {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},
+    {"NiFlipController", NiFlipController::CreateObject},
     {"NiGeomMorpherController", NiGeomMorpherController::CreateObject},
     {"NiKeyframeController", NiTransformController::CreateObject},
+    {"NiLightColorController", NiLightColorController::CreateObject},
+    {"NiLightDimmerController", NiLightDimmerController::CreateObject},
     {"NiLookAtController", NiLookAtController::CreateObject},
     {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},
+    {"NiMaterialColorController", NiMaterialColorController::CreateObject},
     {"NiMorphData", NiMorphData::CreateObject},
     {"NiPathController", NiPathController::CreateObject},
     {"NiPathInterpolator", NiPathInterpolator::CreateObject},
     {"NiRollController", NiRollController::CreateObject},
+    {"NiTextureTransformController", NiTextureTransformController::CreateObject},
     {"NiTransformController", NiTransformController::CreateObject},
+    {"NiVisController", NiVisController::CreateObject},
 };
 constexpr unsigned int NUM_LOADERS = sizeof(g_akLoaders) / sizeof(g_akLoaders[0]);
 } // namespace

@@ -23,6 +23,7 @@
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiPathInterpolator.h"
+#include "engine/animation/NiPropertyControllers.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
@@ -992,6 +993,48 @@ const Sample g_akSamples[] = {
          NiRollControllerPtr spRoll = new NiRollController;
          spRoll->SetFloatData(spPct);
          spRoll->SetTarget(spMover);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Node with property, light and visibility controllers",
+     [] {
+         NiNodePtr spRoot = MakeNode("lit");
+         NiMaterialPropertyPtr spMaterial = new NiMaterialProperty;
+         spRoot->AttachProperty(spMaterial);
+         NiMaterialColorControllerPtr spColor = new NiMaterialColorController;
+         spColor->SetField(NiMaterialColorController::SELF_ILLUM);
+         spColor->SetInterpolator(new NiPoint3Interpolator(NiPoint3(0.5f, 0.25f, 1)));
+         spColor->SetTarget(spMaterial);
+         NiAlphaControllerPtr spAlpha = new NiAlphaController;
+         spAlpha->SetInterpolator(new NiFloatInterpolator(0.5f));
+         spAlpha->SetTarget(spMaterial);
+         NiTexturingPropertyPtr spTexturing = new NiTexturingProperty;
+         spTexturing->SetBaseMap(new NiTexturingProperty::Map(NiSourceTexture::Create(NiFixedString("a.tga")), 0));
+         spRoot->AttachProperty(spTexturing);
+         NiTextureTransformControllerPtr spTransform = new NiTextureTransformController(
+             spTexturing, spTexturing->GetBaseMap(), NiTextureTransformController::TT_SCALE_V);
+         spTransform->SetInterpolator(new NiFloatInterpolator(2.0f));
+         NiFlipControllerPtr spFlip = new NiFlipController;
+         spFlip->SetAffectedMap(0);
+         spFlip->AddTexture(NiSourceTexture::Create(NiFixedString("b.tga")));
+         spFlip->AddTexture(NiSourceTexture::Create(NiFixedString("c.tga")));
+         spFlip->SetTarget(spTexturing);
+         NiPointLightPtr spLight = new NiPointLight;
+         spRoot->AttachChild(spLight);
+         NiLightColorControllerPtr spLightColor = new NiLightColorController;
+         spLightColor->SetAmbient(true);
+         spLightColor->SetTarget(spLight);
+         NiLightDimmerControllerPtr spDimmer = new NiLightDimmerController;
+         spDimmer->SetInterpolator(new NiFloatInterpolator(0.75f));
+         spDimmer->SetTarget(spLight);
+         auto* pkBool = static_cast<NiAnimationKey::KeyBool*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_BOOL, NiAnimationKey::INTERP_STEP, 2));
+         pkBool[0] = {0, true};
+         pkBool[1] = {1, false};
+         NiBoolDataPtr spBool = new NiBoolData;
+         spBool->SetKeys(pkBool, 2, NiAnimationKey::INTERP_STEP);
+         NiVisControllerPtr spVis = new NiVisController;
+         spVis->SetInterpolator(new NiBoolTimelineInterpolator(spBool));
+         spVis->SetTarget(spRoot);
          return NiObjectPtr(spRoot);
      }},
     {"Point interpolator", [] { return NiObjectPtr(new NiPoint3Interpolator(NiPoint3(1, 2, 3))); }},
