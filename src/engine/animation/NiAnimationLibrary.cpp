@@ -5,6 +5,7 @@
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiExtraDataController.h"
 #include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiLegacyControllerConversion.h"
@@ -78,7 +79,11 @@ const Loader g_akLoaders[] = {
     // controllers.
     {"NiAlphaController", NiAlphaController::CreateObject},
     {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},
+    {"NiColorExtraDataController", NiColorExtraDataController::CreateObject},
     {"NiFlipController", NiFlipController::CreateObject},
+    {"NiFloatExtraDataController", NiFloatExtraDataController::CreateObject},
+    {"NiFloatsExtraDataController", NiFloatsExtraDataController::CreateObject},
+    {"NiFloatsExtraDataPoint3Controller", NiFloatsExtraDataPoint3Controller::CreateObject},
     {"NiGeomMorpherController", NiGeomMorpherController::CreateObject},
     {"NiKeyframeController", NiTransformController::CreateObject},
     {"NiLightColorController", NiLightColorController::CreateObject},

@@ -19,6 +19,7 @@
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiExtraDataController.h"
 #include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiLookAtInterpolator.h"
@@ -1036,6 +1037,26 @@ const Sample g_akSamples[] = {
          spVis->SetInterpolator(new NiBoolTimelineInterpolator(spBool));
          spVis->SetTarget(spRoot);
          return NiObjectPtr(spRoot);
+     }},
+    {"Node with extra-data controllers",
+     [] {
+         NiNodePtr spNode = MakeNode("glowing");
+         const float af[4] = {1, 2, 3, 4};
+         spNode->AddExtraData(NiFixedString("Glow"), new NiFloatsExtraData(4, af));
+         spNode->AddExtraData(NiFixedString("Fade"), new NiFloatExtraData(0.5f));
+         spNode->AddExtraData(NiFixedString("Tint"), new NiColorExtraData(0.1f, 0.2f, 0.3f, 0.4f));
+         NiFloatExtraDataControllerPtr spFade = new NiFloatExtraDataController(NiFixedString("Fade"));
+         spFade->SetInterpolator(new NiFloatInterpolator(0.25f));
+         spFade->SetTarget(spNode);
+         NiFloatsExtraDataControllerPtr spOne = new NiFloatsExtraDataController(NiFixedString("Glow"), 1);
+         spOne->SetTarget(spNode);
+         NiFloatsExtraDataPoint3ControllerPtr spThree =
+             new NiFloatsExtraDataPoint3Controller(NiFixedString("Glow"), 1);
+         spThree->SetInterpolator(new NiPoint3Interpolator(NiPoint3(1, 1, 1)));
+         spThree->SetTarget(spNode);
+         NiColorExtraDataControllerPtr spTint = new NiColorExtraDataController(NiFixedString("Tint"));
+         spTint->SetTarget(spNode);
+         return NiObjectPtr(spNode);
      }},
     {"Point interpolator", [] { return NiObjectPtr(new NiPoint3Interpolator(NiPoint3(1, 2, 3))); }},
     {"Colour interpolator", [] { return NiObjectPtr(new NiColorInterpolator(NiColorA(0.1f, 0.2f, 0.3f, 1))); }},
