@@ -37,6 +37,7 @@ public:
     ~NiLookAtInterpolator() override;
 
     void ProcessClone(NiCloningProcess& kCloning) override;
+    void PostLinkObject(NiStream& kStream) override;
     bool Update(float fTime, NiObjectNET* pkInterpTarget, NiQuatTransform& kValue) override;
     bool IsTransformValueSupported() const override { return true; }
     void Collapse() override;
@@ -73,6 +74,10 @@ public:
     // ancestor of the looking object) would compare for ever: inside one such comparison,
     // further look-at targets are compared by name.
     static bool LookAtTargetsEqual(NiAVObject* pkA, NiAVObject* pkB);
+    // The object looked at is held without a reference: after a load it stays alive only inside
+    // a scene whose root the stream hands over. True when the object's root is one of the
+    // stream's top-level objects.
+    static bool KeptByStream(NiStream& kStream, NiAVObject* pkObject);
     // The roll about the local Z axis: rows (cos, -sin, 0), (sin, cos, 0), (0, 0, 1).
     static NiMatrix3 RollRotation(float fAngle);
 

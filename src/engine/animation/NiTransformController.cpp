@@ -378,6 +378,14 @@ void NiLookAtController::LinkObject(NiStream& kStream)
     m_pkLookAt = static_cast<NiAVObject*>(kStream.GetObjectFromLinkID(&NiAVObject::ms_RTTI));
 }
 
+void NiLookAtController::PostLinkObject(NiStream& kStream)
+{
+    NiTimeController::PostLinkObject(kStream);
+    // An object outside every loaded scene would be released with the stream.
+    if (m_pkLookAt && !NiLookAtInterpolator::KeptByStream(kStream, m_pkLookAt))
+        m_pkLookAt = nullptr;
+}
+
 bool NiLookAtController::RegisterStreamables(NiStream& kStream)
 {
     if (!NiTimeController::RegisterStreamables(kStream))

@@ -88,6 +88,7 @@ public:
     ~NiLookAtController() override;
 
     void ProcessClone(NiCloningProcess& kCloning) override;
+    void PostLinkObject(NiStream& kStream) override;
     void Update(float fTime) override;
     bool IsTransformController() const override { return true; }
     bool IsTargetTypeValid(NiObjectNET* pkTarget) const override;

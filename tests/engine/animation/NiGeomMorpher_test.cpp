@@ -8,6 +8,7 @@
 #include "engine/main/NiTriShape.h"
 
 #include "../main/NifTestSupport.h"
+#include "AnimationFuzzSeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -404,5 +405,11 @@ TEST(GeomMorpher, MalformedStreamsFailTheLoad)
         ASSERT_NE(pk, nullptr);
         EXPECT_FLOAT_EQ(pk->GetWeight(0), 0.75f);
     }
+}
+// The old file joins the loader's fuzz corpus (run on purpose, see AnimationFuzzSeeds).
+TEST(AnimationFuzzSeeds, DISABLED_WriteOldMorphSeed)
+{
+    NifBytes k = OldMorphFile();
+    WriteAnimationFuzzSeed("seed-anim-old-morph.nif", k.Data(), k.Size());
 }
 } // namespace

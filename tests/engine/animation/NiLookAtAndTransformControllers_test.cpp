@@ -10,6 +10,7 @@
 #include "engine/main/NiStream.h"
 
 #include "../main/NifTestSupport.h"
+#include "AnimationFuzzSeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,35 @@ TEST(LookAtInterpolator, MutualTargetsCompare)
     NiObjectPtr spCopy = spRoot->CreateDeepCopy();
     ASSERT_TRUE(spCopy);
     EXPECT_TRUE(spRoot->IsEqual(spCopy));
+}
+
+// An object looked at is held without a reference: one the file keeps outside every loaded
+// scene would be released with the stream, so it is dropped at load (an update after it would
+// read freed memory).
+TEST(LookAtController, ObjectsOutsideTheLoadedScenesAreDropped)
+{
+    for (bool bInScene : {true, false})
+    {
+        NiNodePtr spRoot = LaNode("root", NiPoint3(0, 0, 0));
+        NiNodePtr spEye = LaNode("eye", NiPoint3(0, 0, 0));
+        NiNodePtr spBall = LaNode("ball", NiPoint3(0, 10, 0));
+        spRoot->AttachChild(spEye);
+        if (bInScene)
+            spRoot->AttachChild(spBall);
+        NiLookAtControllerPtr sp = new NiLookAtController;
+        sp->SetLookAt(spBall);
+        sp->SetTarget(spEye);
+        NiObjectPtr spLoaded = spRoot->CreateDeepCopy();
+        NiNode* pkLoaded = NiDynamicCast(NiNode, static_cast<NiObject*>(spLoaded));
+        ASSERT_NE(pkLoaded, nullptr);
+        NiLookAtController* pkController = NiDynamicCast(NiLookAtController, pkLoaded->GetAt(0)->GetControllers());
+        ASSERT_NE(pkController, nullptr);
+        if (bInScene)
+            EXPECT_EQ(pkController->GetLookAt(), pkLoaded->GetAt(1));
+        else
+            EXPECT_EQ(pkController->GetLookAt(), nullptr);
+        pkLoaded->Update(1.0f);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -615,5 +645,11 @@ TEST(LegacyControllers, NewerFilesAndLoneRollsAreLeftAlone)
     ASSERT_NE(pkInterp, nullptr);
     EXPECT_EQ(pkInterp->GetRollInterpolator(), nullptr);
     EXPECT_EQ(pkInterp->GetTranslateInterpolator(), nullptr);
+}
+// The old file joins the loader's fuzz corpus (run on purpose, see AnimationFuzzSeeds).
+TEST(AnimationFuzzSeeds, DISABLED_WriteOldControllerSeed)
+{
+    NifBytes k = LaOldControllerFile();
+    WriteAnimationFuzzSeed("seed-anim-old-controllers.nif", k.Data(), k.Size());
 }
 } // namespace
