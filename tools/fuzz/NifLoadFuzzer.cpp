@@ -1,4 +1,5 @@
 // libFuzzer target: NiStream::Load from memory must fail cleanly on any input.
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiMainSDM.h"
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     NiMainLibraryStartup();
     NiPortalLibraryStartup();
+    NiAnimationLibraryStartup();
     NiStartUpEngine(nullptr);
     return 0;
 }

@@ -5,9 +5,17 @@
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiExtraDataController.h"
+#include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiLegacyControllerConversion.h"
+#include "engine/animation/NiLookAtInterpolator.h"
+#include "engine/animation/NiMorphData.h"
+#include "engine/animation/NiPathInterpolator.h"
+#include "engine/animation/NiPropertyControllers.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NiStream.h"
@@ -67,6 +75,29 @@ const Loader g_akLoaders[] = {
     {"NiTransformData", NiTransformData::CreateObject},
     {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
     {"NiVisData", NiBoolData::CreateObject},
+    // Paths, morphing, look-at and the transform, property, light, visibility and extra-data
+    // controllers.
+    {"NiAlphaController", NiAlphaController::CreateObject},
+    {"NiBoolTimelineInterpolator", NiBoolTimelineInterpolator::CreateObject},
+    {"NiColorExtraDataController", NiColorExtraDataController::CreateObject},
+    {"NiFlipController", NiFlipController::CreateObject},
+    {"NiFloatExtraDataController", NiFloatExtraDataController::CreateObject},
+    {"NiFloatsExtraDataController", NiFloatsExtraDataController::CreateObject},
+    {"NiFloatsExtraDataPoint3Controller", NiFloatsExtraDataPoint3Controller::CreateObject},
+    {"NiGeomMorpherController", NiGeomMorpherController::CreateObject},
+    {"NiKeyframeController", NiTransformController::CreateObject},
+    {"NiLightColorController", NiLightColorController::CreateObject},
+    {"NiLightDimmerController", NiLightDimmerController::CreateObject},
+    {"NiLookAtController", NiLookAtController::CreateObject},
+    {"NiLookAtInterpolator", NiLookAtInterpolator::CreateObject},
+    {"NiMaterialColorController", NiMaterialColorController::CreateObject},
+    {"NiMorphData", NiMorphData::CreateObject},
+    {"NiPathController", NiPathController::CreateObject},
+    {"NiPathInterpolator", NiPathInterpolator::CreateObject},
+    {"NiRollController", NiRollController::CreateObject},
+    {"NiTextureTransformController", NiTextureTransformController::CreateObject},
+    {"NiTransformController", NiTransformController::CreateObject},
+    {"NiVisController", NiVisController::CreateObject},
 };
 constexpr unsigned int NUM_LOADERS = sizeof(g_akLoaders) / sizeof(g_akLoaders[0]);
 } // namespace
@@ -77,8 +108,10 @@ void NiAnimationLibrary::Init()
         return;
     ms_bInitialized = true;
     NiAnimationKey::RegisterAll();
+    NiGeomMorpherUpdateTask::CreatePool();
     for (const Loader& kLoader : g_akLoaders)
         NiStream::RegisterLoader(kLoader.m_pcName, kLoader.m_pfnCreate);
+    NiStream::RegisterPostProcessFunction(NiConvertLegacyControllers);
 }
 
 void NiAnimationLibrary::Shutdown()
@@ -88,6 +121,8 @@ void NiAnimationLibrary::Shutdown()
     ms_bInitialized = false;
     for (const Loader& kLoader : g_akLoaders)
         NiStream::UnregisterLoader(kLoader.m_pcName);
+    NiStream::UnregisterPostProcessFunction(NiConvertLegacyControllers);
+    NiGeomMorpherUpdateTask::DestroyPool();
 }
 
 unsigned int NiAnimationLibrary::GetNumClassNames()

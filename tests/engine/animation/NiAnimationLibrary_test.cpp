@@ -27,6 +27,8 @@ TEST(AnimationLibrary, LoaderTable)
         std::string kExpected = pcName;
         if (kExpected == "NiKeyframeData")
             kExpected = "NiTransformData";
+        else if (kExpected == "NiKeyframeController")
+            kExpected = "NiTransformController";
         else if (kExpected == "NiVisData")
             kExpected = "NiBoolData";
         EXPECT_EQ(spObject->GetRTTI()->GetName(), kExpected);

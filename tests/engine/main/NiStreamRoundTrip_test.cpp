@@ -19,8 +19,14 @@
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiExtraDataController.h"
+#include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiLookAtInterpolator.h"
+#include "engine/animation/NiPathInterpolator.h"
+#include "engine/animation/NiPropertyControllers.h"
 #include "engine/animation/NiValueInterpolators.h"
+#include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
@@ -886,6 +892,171 @@ const Sample g_akSamples[] = {
          kPose.SetTranslate(NiPoint3(0, 1, 0));
          sp->SetPoseValue(kPose);
          return NiObjectPtr(sp);
+     }},
+    // Paths, morphing, look-at and the transform, property, light, visibility and extra-data
+    // controllers.
+    {"Path interpolator at constant speed",
+     [] {
+         auto* pkPath = static_cast<NiAnimationKey::KeyPos*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_LINEAR, 3));
+         pkPath[0] = {0, NiPoint3(0, 0, 0)};
+         pkPath[1] = {0.5f, NiPoint3(3, 4, 0)};
+         pkPath[2] = {1, NiPoint3(3, 4, 12)};
+         NiPosDataPtr spPath = new NiPosData;
+         spPath->SetKeys(pkPath, 3, NiAnimationKey::INTERP_LINEAR);
+         auto* pkPct = static_cast<NiAnimationKey::KeyFloat*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_LINEAR, 2));
+         pkPct[0] = {0, 0};
+         pkPct[1] = {2, 1};
+         NiFloatDataPtr spPct = new NiFloatData;
+         spPct->SetKeys(pkPct, 2, NiAnimationKey::INTERP_LINEAR);
+         NiPathInterpolatorPtr sp = new NiPathInterpolator(spPath, spPct);
+         sp->SetFlags(0x01 | 0x02 | 0x08 | 0x10 | 0x20);
+         sp->RefreshArcLengths();
+         sp->SetBankDir(-1);
+         sp->SetMaxBankAngle(0.3f);
+         sp->SetSmoothing(0.1f);
+         sp->SetFollowAxis(1);
+         return NiObjectPtr(sp);
+     }},
+    {"Path interpolator without data", [] { return NiObjectPtr(new NiPathInterpolator); }},
+    {"Morph data",
+     [] {
+         NiMorphDataPtr sp = new NiMorphData;
+         sp->SetNumTargets(2, 3);
+         sp->SetRelativeTargets(true);
+         sp->GetTarget(0)->m_kName = "base";
+         sp->GetTarget(1)->m_kName = "smile";
+         sp->GetTargetVerts(1)[2] = NiPoint3(0.5f, -1, 2);
+         return NiObjectPtr(sp);
+     }},
+    {"Shape with a geometry morpher",
+     [] {
+         NiTriShapePtr spShape =
+             new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
+         NiMorphDataPtr spData = new NiMorphData;
+         spData->SetNumTargets(2, 4);
+         spData->GetTarget(0)->m_kName = "a";
+         spData->GetTarget(1)->m_kName = "b";
+         NiGeomMorpherControllerPtr sp = new NiGeomMorpherController(spData);
+         sp->SetMorpherFlags(1);
+         sp->SetAlwaysUpdate(true);
+         sp->SetInterpolator(new NiFloatInterpolator(0.25f), 1);
+         sp->SetWeight(0, 0.5f);
+         sp->SetTarget(spShape);
+         return NiObjectPtr(spShape);
+     }},
+    {"Scene with a look-at transform controller",
+     [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spEye = MakeNode("eye");
+         NiNodePtr spBall = MakeNode("ball");
+         spBall->SetTranslate(0.0f, 10.0f, 0.0f);
+         spRoot->AttachChild(spEye);
+         spRoot->AttachChild(spBall);
+         NiLookAtInterpolatorPtr spLookAt = new NiLookAtInterpolator(spBall, NiLookAtInterpolator::Z, true);
+         spLookAt->SetTranslateInterpolator(new NiPoint3Interpolator(NiPoint3(1, 0, 0)));
+         spLookAt->SetRollInterpolator(new NiFloatInterpolator(0.5f));
+         spLookAt->SetScaleInterpolator(new NiFloatInterpolator(2.0f));
+         NiTransformControllerPtr spController = new NiTransformController;
+         spController->SetInterpolator(spLookAt);
+         spController->SetTarget(spEye);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Node with the old path, look-at and roll controllers",
+     [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spMover = MakeNode("mover");
+         spRoot->AttachChild(spMover);
+         auto* pkPath = static_cast<NiAnimationKey::KeyPos*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_LINEAR, 2));
+         pkPath[0] = {0, NiPoint3(0, 0, 0)};
+         pkPath[1] = {1, NiPoint3(0, 5, 0)};
+         NiPosDataPtr spPath = new NiPosData;
+         spPath->SetKeys(pkPath, 2, NiAnimationKey::INTERP_LINEAR);
+         auto* pkPct = static_cast<NiAnimationKey::KeyFloat*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_LINEAR, 2));
+         pkPct[0] = {0, 0};
+         pkPct[1] = {1, 1};
+         NiFloatDataPtr spPct = new NiFloatData;
+         spPct->SetKeys(pkPct, 2, NiAnimationKey::INTERP_LINEAR);
+         NiPathControllerPtr spPathCtlr = new NiPathController;
+         spPathCtlr->SetPathData(spPath);
+         spPathCtlr->SetPctData(spPct);
+         spPathCtlr->GetCurve().SetFlag(NiPathCurve::CONSTANT_SPEED, true);
+         spPathCtlr->GetCurve().m_iBankDir = -1;
+         spPathCtlr->RefreshArcLengths();
+         spPathCtlr->SetTarget(spMover);
+         NiLookAtControllerPtr spLookAt = new NiLookAtController;
+         spLookAt->SetLookAt(spRoot);
+         spLookAt->SetLookAtFlags(0x5);
+         spLookAt->SetTarget(spMover);
+         NiRollControllerPtr spRoll = new NiRollController;
+         spRoll->SetFloatData(spPct);
+         spRoll->SetTarget(spMover);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Node with property, light and visibility controllers",
+     [] {
+         NiNodePtr spRoot = MakeNode("lit");
+         NiMaterialPropertyPtr spMaterial = new NiMaterialProperty;
+         spRoot->AttachProperty(spMaterial);
+         NiMaterialColorControllerPtr spColor = new NiMaterialColorController;
+         spColor->SetField(NiMaterialColorController::SELF_ILLUM);
+         spColor->SetInterpolator(new NiPoint3Interpolator(NiPoint3(0.5f, 0.25f, 1)));
+         spColor->SetTarget(spMaterial);
+         NiAlphaControllerPtr spAlpha = new NiAlphaController;
+         spAlpha->SetInterpolator(new NiFloatInterpolator(0.5f));
+         spAlpha->SetTarget(spMaterial);
+         NiTexturingPropertyPtr spTexturing = new NiTexturingProperty;
+         spTexturing->SetBaseMap(new NiTexturingProperty::Map(NiSourceTexture::Create(NiFixedString("a.tga")), 0));
+         spRoot->AttachProperty(spTexturing);
+         NiTextureTransformControllerPtr spTransform = new NiTextureTransformController(
+             spTexturing, spTexturing->GetBaseMap(), NiTextureTransformController::TT_SCALE_V);
+         spTransform->SetInterpolator(new NiFloatInterpolator(2.0f));
+         NiFlipControllerPtr spFlip = new NiFlipController;
+         spFlip->SetAffectedMap(0);
+         spFlip->AddTexture(NiSourceTexture::Create(NiFixedString("b.tga")));
+         spFlip->AddTexture(NiSourceTexture::Create(NiFixedString("c.tga")));
+         spFlip->SetTarget(spTexturing);
+         NiPointLightPtr spLight = new NiPointLight;
+         spRoot->AttachChild(spLight);
+         NiLightColorControllerPtr spLightColor = new NiLightColorController;
+         spLightColor->SetAmbient(true);
+         spLightColor->SetTarget(spLight);
+         NiLightDimmerControllerPtr spDimmer = new NiLightDimmerController;
+         spDimmer->SetInterpolator(new NiFloatInterpolator(0.75f));
+         spDimmer->SetTarget(spLight);
+         auto* pkBool = static_cast<NiAnimationKey::KeyBool*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_BOOL, NiAnimationKey::INTERP_STEP, 2));
+         pkBool[0] = {0, true};
+         pkBool[1] = {1, false};
+         NiBoolDataPtr spBool = new NiBoolData;
+         spBool->SetKeys(pkBool, 2, NiAnimationKey::INTERP_STEP);
+         NiVisControllerPtr spVis = new NiVisController;
+         spVis->SetInterpolator(new NiBoolTimelineInterpolator(spBool));
+         spVis->SetTarget(spRoot);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Node with extra-data controllers",
+     [] {
+         NiNodePtr spNode = MakeNode("glowing");
+         const float af[4] = {1, 2, 3, 4};
+         spNode->AddExtraData(NiFixedString("Glow"), new NiFloatsExtraData(4, af));
+         spNode->AddExtraData(NiFixedString("Fade"), new NiFloatExtraData(0.5f));
+         spNode->AddExtraData(NiFixedString("Tint"), new NiColorExtraData(0.1f, 0.2f, 0.3f, 0.4f));
+         NiFloatExtraDataControllerPtr spFade = new NiFloatExtraDataController(NiFixedString("Fade"));
+         spFade->SetInterpolator(new NiFloatInterpolator(0.25f));
+         spFade->SetTarget(spNode);
+         NiFloatsExtraDataControllerPtr spOne = new NiFloatsExtraDataController(NiFixedString("Glow"), 1);
+         spOne->SetTarget(spNode);
+         NiFloatsExtraDataPoint3ControllerPtr spThree =
+             new NiFloatsExtraDataPoint3Controller(NiFixedString("Glow"), 1);
+         spThree->SetInterpolator(new NiPoint3Interpolator(NiPoint3(1, 1, 1)));
+         spThree->SetTarget(spNode);
+         NiColorExtraDataControllerPtr spTint = new NiColorExtraDataController(NiFixedString("Tint"));
+         spTint->SetTarget(spNode);
+         return NiObjectPtr(spNode);
      }},
     {"Point interpolator", [] { return NiObjectPtr(new NiPoint3Interpolator(NiPoint3(1, 2, 3))); }},
     {"Colour interpolator", [] { return NiObjectPtr(new NiColorInterpolator(NiColorA(0.1f, 0.2f, 0.3f, 1))); }},
