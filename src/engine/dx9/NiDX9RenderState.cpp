@@ -673,6 +673,15 @@ void NiDX9RenderState::SetPixelShader(IDirect3DPixelShader9* pkShader)
     m_pkPixelShader = pkShader;
 }
 
+void NiDX9RenderState::ClearPixelShader(IDirect3DPixelShader9* pkShader)
+{
+    if (pkShader && pkShader == m_pkPixelShader)
+    {
+        m_pkPixelShader = nullptr;
+        m_pkD3DDevice9->SetPixelShader(nullptr);
+    }
+}
+
 void NiDX9RenderState::ClearVertexShader(IDirect3DVertexShader9* pkShader)
 {
     if (!pkShader)

@@ -77,6 +77,8 @@ public:
     void SetPixelShader(IDirect3DPixelShader9* pkShader);
     IDirect3DPixelShader9* GetPixelShader() const { return m_pkPixelShader; }
     void ClearVertexShader(IDirect3DVertexShader9* pkShader);
+    // Forgets the shader when it is the bound one; the device then gets no pixel shader.
+    void ClearPixelShader(IDirect3DPixelShader9* pkShader);
     void SetTexture(unsigned int uiStage, IDirect3DBaseTexture9* pkTexture);
     IDirect3DBaseTexture9* GetTexture(unsigned int uiStage) const
     {

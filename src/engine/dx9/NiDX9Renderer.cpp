@@ -1,7 +1,10 @@
 // The renderer's creation, capabilities, device reset and loss, and its simple slots.
 #include "engine/dx9/NiDX9Renderer.h"
 
+#include "engine/dx9/NiD3DPixelShader.h"
+#include "engine/dx9/NiD3DShaderProgramCreator.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/dx9/NiDX9TextureData.h"
 
 #include "engine/main/NiColor.h"
@@ -82,6 +85,9 @@ NiDX9Renderer::~NiDX9Renderer()
     m_kLostDeviceNotifyFuncs.RemoveAll();
     m_kLostDeviceNotifyFuncData.RemoveAll();
     NiD3DShaderProgramFactory::Shutdown();
+    // The program creators hold this renderer's device; they must not outlive it with it.
+    if (NiD3DShaderProgramCreator::GetRenderer() == this)
+        NiD3DShaderProgramCreator::SetRenderer(nullptr);
     m_spRenderState = nullptr;
     if (m_pkD3DDevice9)
     {
@@ -252,8 +258,9 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // 11. and 13. The render state, with the device's initial states.
     m_spRenderState = NiDX9RenderState::Create(this, m_kD3DCaps9, true);
     m_spRenderState->InitRenderStates();
-    // The shader program factory, once for the process.
+    // The shader program factory, once for the process, and the creators' device.
     NiD3DShaderProgramFactory::Create();
+    NiD3DShaderProgramCreator::SetRenderer(this);
 
     // 16. One camera over the default group, which is current only for it.
     m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;
@@ -668,3 +675,25 @@ void NiDX9Renderer::Do_RenderLines(NiLines*)
 {}
 void NiDX9Renderer::Do_RenderScreenTexture(NiScreenTexture*)
 {}
+
+void NiDX9Renderer::ReleaseVertexShader(NiD3DVertexShader* pkShader)
+{
+    IDirect3DVertexShader9* hShader = pkShader ? pkShader->GetShaderHandle() : nullptr;
+    if (!hShader)
+        return;
+    if (m_spRenderState)
+        m_spRenderState->ClearVertexShader(hShader);
+    hShader->Release();
+    pkShader->SetShaderHandle(nullptr);
+}
+
+void NiDX9Renderer::ReleasePixelShader(NiD3DPixelShader* pkShader)
+{
+    IDirect3DPixelShader9* hShader = pkShader ? pkShader->GetShaderHandle() : nullptr;
+    if (!hShader)
+        return;
+    if (m_spRenderState)
+        m_spRenderState->ClearPixelShader(hShader);
+    hShader->Release();
+    pkShader->SetShaderHandle(nullptr);
+}

@@ -14,6 +14,9 @@
 #include "engine/system/NiCriticalSection.h"
 #include "platform/d3d9/D3D9.h"
 
+class NiD3DPixelShader;
+class NiD3DVertexShader;
+
 NiSmartPointer(NiDX9Renderer);
 
 class NiDX9Renderer : public NiRenderer
@@ -187,6 +190,9 @@ public:
     unsigned int GetMaxTextureBlendStages() const { return m_uiMaxTextureBlendStages; }
     unsigned int GetMaxSamplers() const { return m_uiMaxSamplers; }
     NiDX9RenderState* GetRenderState() const { return m_spRenderState; }
+    // The program's Direct3D shader is released (and unbound when bound); its handle becomes null.
+    void ReleaseVertexShader(NiD3DVertexShader* pkShader);
+    void ReleasePixelShader(NiD3DPixelShader* pkShader);
 
     // NiRenderer slots of this renderer.
     const char* GetDriverInfo() const override;
