@@ -26,6 +26,34 @@ public:
         SCME_OBJECT_SHIFT = 8,
         SCME_ATTRIB_MASK = 0x000000FF
     };
+    // Object types of object entries (flags bits 8-15): the kind of dynamic effect whose
+    // property the entry carries.
+    enum ObjectType
+    {
+        OT_UNDEFINED = 0,
+        OT_EFFECT_GENERALLIGHT,
+        OT_EFFECT_POINTLIGHT,
+        OT_EFFECT_DIRECTIONALLIGHT,
+        OT_EFFECT_SPOTLIGHT,
+        OT_EFFECT_SHADOWPOINTLIGHT,
+        OT_EFFECT_SHADOWDIRECTIONALLIGHT,
+        OT_EFFECT_SHADOWSPOTLIGHT,
+        OT_EFFECT_ENVIRONMENTMAP,
+        OT_EFFECT_PROJECTEDSHADOWMAP,
+        OT_EFFECT_PROJECTEDLIGHTMAP,
+        OT_EFFECT_FOGMAP,
+        OT_COUNT
+    };
+    static unsigned int GetObjectFlags(ObjectType eType)
+    {
+        return (static_cast<unsigned int>(eType) << SCME_OBJECT_SHIFT) & SCME_OBJECT_MASK;
+    }
+    static ObjectType GetObjectType(unsigned int uiFlags)
+    {
+        unsigned int uiType = (uiFlags & SCME_OBJECT_MASK) >> SCME_OBJECT_SHIFT;
+        return uiType < OT_COUNT ? ObjectType(uiType) : OT_UNDEFINED;
+    }
+
     // A shader register not yet bound to the program.
     static constexpr unsigned int UNBOUND_REGISTER = 0xFFFFFFFFu;
 
