@@ -460,9 +460,13 @@ unsigned int NiD3DShaderConstantMap::SetArrayConstant(NiD3DShaderProgram* pkProg
     if (uiComponents != 4)
     {
         // Each group of components padded to a register of four floats.
-        unsigned int uiFloats = uiElements * uiRegisters * 4;
+        // The scratch array holds at most 65534 floats; larger arrays are not repacked.
+        const uint64_t ulFloats = uint64_t(uiElements) * uiRegisters * 4;
+        if (ulFloats >= 0xFFFF)
+            return NISHADERERR_UNKNOWN;
+        const unsigned int uiFloats = static_cast<unsigned int>(ulFloats);
         if (m_kScratch.GetAllocatedSize() < uiFloats)
-            m_kScratch.SetSize(uiFloats);
+            m_kScratch.SetSize(static_cast<unsigned short>(uiFloats));
         if (m_kScratch.GetAllocatedSize() < uiFloats)
             return NISHADERERR_UNKNOWN;
         float* pfOut = m_kScratch.GetBase();

@@ -2,8 +2,10 @@
 #include "engine/dx9/NiDX9Renderer.h"
 
 #include "engine/dx9/NiD3DPixelShader.h"
+#include "engine/dx9/NiD3DRenderStateGroup.h"
 #include "engine/dx9/NiD3DShaderProgramCreator.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/dx9/NiD3DTextureStage.h"
 #include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/dx9/NiDX9TextureData.h"
 
@@ -88,6 +90,8 @@ NiDX9Renderer::~NiDX9Renderer()
     // The program creators hold this renderer's device; they must not outlive it with it.
     if (NiD3DShaderProgramCreator::GetRenderer() == this)
         NiD3DShaderProgramCreator::SetRenderer(nullptr);
+    NiD3DRenderStateGroup::SetD3DRenderer(nullptr);
+    NiD3DTextureStage::SetD3DRenderer(nullptr);
     m_spRenderState = nullptr;
     if (m_pkD3DDevice9)
     {
@@ -261,6 +265,8 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // The shader program factory, once for the process, and the creators' device.
     NiD3DShaderProgramFactory::Create();
     NiD3DShaderProgramCreator::SetRenderer(this);
+    NiD3DRenderStateGroup::SetD3DRenderer(this);
+    NiD3DTextureStage::SetD3DRenderer(this);
 
     // 16. One camera over the default group, which is current only for it.
     m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;

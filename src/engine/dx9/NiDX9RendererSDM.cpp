@@ -1,8 +1,10 @@
 #include "engine/dx9/NiDX9RendererSDM.h"
 
+#include "engine/dx9/NiD3DRenderStateGroup.h"
 #include "engine/dx9/NiD3DShaderProgramCreatorHLSL.h"
 #include "engine/dx9/NiD3DShaderProgramCreatorObj.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/dx9/NiD3DTextureStage.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -35,6 +37,10 @@ void NiDX9RendererSDM::Init()
     NiD3DShaderProgramFactory::RegisterProgramCreator("psh", ms_pkAsmCreator);
     NiD3DShaderProgramFactory::RegisterProgramCreator("vso", ms_pkObjCreator);
     NiD3DShaderProgramFactory::RegisterProgramCreator("pso", ms_pkObjCreator);
+    // The pools of the objects passes make and drop every frame.
+    NiD3DRenderStateGroup::CreatePools();
+    NiD3DTextureStageGroup::CreatePool();
+    NiD3DTextureStage::CreatePool();
 }
 
 void NiDX9RendererSDM::Shutdown()
@@ -53,5 +59,8 @@ void NiDX9RendererSDM::Shutdown()
     ms_pkObjCreator = nullptr;
     NiD3DShaderProgramFactory::DestroyProgramCreatorRegistry();
     NiD3DShaderProgramCreator::SetRenderer(nullptr);
+    NiD3DTextureStage::DestroyPool();
+    NiD3DTextureStageGroup::DestroyPool();
+    NiD3DRenderStateGroup::DestroyPools();
     NiDX9Renderer::ReleaseDirect3D9();
 }
