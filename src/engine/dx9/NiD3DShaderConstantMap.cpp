@@ -349,10 +349,10 @@ unsigned int NiD3DShaderConstantMap::Write(NiD3DShaderProgram* pkProgram, NiShad
 }
 
 bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, NiGeometry* pkGeometry,
-                                                const NiSkinInstance* pkSkin, const void*, NiGeometryBufferData*,
-                                                const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
-                                                const NiTransform& kWorld, const NiBound& kWorldBound,
-                                                unsigned int uiPass, bool)
+                                                const NiSkinInstance* pkSkin, const NiSkinPartition::Partition*,
+                                                NiGeometryBufferData*, const NiPropertyState* pkState,
+                                                const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
+                                                const NiBound& kWorldBound, unsigned int uiPass, bool)
 {
     m_pkCurrentProgram = pkProgram;
     const DrawContext kContext = {pkProgram, pkGeometry, pkSkin, pkState, pkEffects, &kWorld, &kWorldBound, uiPass};

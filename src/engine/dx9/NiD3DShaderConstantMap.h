@@ -6,6 +6,7 @@
 // render state's constant manager.
 #include "engine/main/NiShaderConstantMap.h"
 #include "engine/main/NiShaderConstantMapEntry.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiTArray.h"
 #include "platform/d3d9/D3D9.h"
 
@@ -65,7 +66,7 @@ public:
     // Writes every entry for one draw; false when any entry failed (the others are still
     // written).
     virtual bool SetShaderConstants(NiD3DShaderProgram* pkProgram, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
-                                    const void* pkPartition, NiGeometryBufferData* pkBuffData,
+                                    const NiSkinPartition::Partition* pkPartition, NiGeometryBufferData* pkBuffData,
                                     const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
                                     const NiTransform& kWorld, const NiBound& kWorldBound, unsigned int uiPass = 0,
                                     bool bLast = false);

@@ -1,6 +1,7 @@
 // The renderer's creation, capabilities, device reset and loss, and its simple slots.
 #include "engine/dx9/NiDX9Renderer.h"
 
+#include "engine/dx9/NiD3DPass.h"
 #include "engine/dx9/NiD3DPixelShader.h"
 #include "engine/dx9/NiD3DRenderStateGroup.h"
 #include "engine/dx9/NiD3DShaderProgramCreator.h"
@@ -92,6 +93,7 @@ NiDX9Renderer::~NiDX9Renderer()
         NiD3DShaderProgramCreator::SetRenderer(nullptr);
     NiD3DRenderStateGroup::SetD3DRenderer(nullptr);
     NiD3DTextureStage::SetD3DRenderer(nullptr);
+    NiD3DPass::SetD3DRenderer(nullptr);
     m_spRenderState = nullptr;
     if (m_pkD3DDevice9)
     {
@@ -267,6 +269,10 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     NiD3DShaderProgramCreator::SetRenderer(this);
     NiD3DRenderStateGroup::SetD3DRenderer(this);
     NiD3DTextureStage::SetD3DRenderer(this);
+    NiD3DPass::SetMaxTextureBlendStages(m_uiMaxTextureBlendStages);
+    NiD3DPass::SetMaxSimultaneousTextures(m_uiMaxSimultaneousTextures);
+    NiD3DPass::SetMaxSamplers(m_uiMaxSamplers);
+    NiD3DPass::SetD3DRenderer(this);
 
     // 16. One camera over the default group, which is current only for it.
     m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;

@@ -1,5 +1,6 @@
 #include "engine/dx9/NiDX9RendererSDM.h"
 
+#include "engine/dx9/NiD3DPass.h"
 #include "engine/dx9/NiD3DRenderStateGroup.h"
 #include "engine/dx9/NiD3DShaderProgramCreatorHLSL.h"
 #include "engine/dx9/NiD3DShaderProgramCreatorObj.h"
@@ -41,6 +42,7 @@ void NiDX9RendererSDM::Init()
     NiD3DRenderStateGroup::CreatePools();
     NiD3DTextureStageGroup::CreatePool();
     NiD3DTextureStage::CreatePool();
+    NiD3DPass::CreatePool();
 }
 
 void NiDX9RendererSDM::Shutdown()
@@ -59,6 +61,7 @@ void NiDX9RendererSDM::Shutdown()
     ms_pkObjCreator = nullptr;
     NiD3DShaderProgramFactory::DestroyProgramCreatorRegistry();
     NiD3DShaderProgramCreator::SetRenderer(nullptr);
+    NiD3DPass::DestroyPool();
     NiD3DTextureStage::DestroyPool();
     NiD3DTextureStageGroup::DestroyPool();
     NiD3DRenderStateGroup::DestroyPools();
