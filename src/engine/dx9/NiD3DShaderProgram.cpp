@@ -128,10 +128,18 @@ bool NiD3DShaderProgram::WritePlainConstant(NiShaderConstantMapEntry* pkEntry, c
 {
     if (!pkEntry)
         return false;
-    if (!pvData)
-        pvData = pkEntry->GetDataSource();
     if (uiRegCount == 0)
         uiRegCount = pkEntry->GetRegisterCount() ? pkEntry->GetRegisterCount() : 1;
+    if (!pvData)
+    {
+        // The entry's own data must hold the registers written: four bytes a boolean register,
+        // sixteen any other.
+        uint64_t ulNeeded =
+            uint64_t(uiRegCount) * (pkEntry->GetAttributeType() == NiShaderAttributeDesc::ATTRIB_TYPE_BOOL ? 4 : 16);
+        if (pkEntry->GetDataSize() < ulNeeded)
+            return false;
+        pvData = pkEntry->GetDataSource();
+    }
     return WriteRegisters(pkEntry->GetAttributeType(), pkEntry->GetShaderRegister(), pvData, uiRegCount);
 }
 
@@ -207,7 +215,8 @@ bool NiD3DShaderProgram::WriteTableConstant(ID3DXConstantTable* pkTable, const c
 {
     if (!pkTable || !m_pkD3DDevice || !pkEntry)
         return false;
-    if (!pvData)
+    const bool bOwnData = !pvData;
+    if (bOwnData)
         pvData = pkEntry->GetDataSource();
     if (!pkEntry->IsVariableHookupValid())
     {
@@ -221,6 +230,15 @@ bool NiD3DShaderProgram::WriteTableConstant(ID3DXConstantTable* pkTable, const c
         return false;
     unsigned int uiRegister = pkEntry->GetShaderRegister();
     unsigned int uiCount = pkEntry->GetRegisterCount();
+    // The entry's own data must hold what is read from it: a whole matrix for matrix types,
+    // the registers written for the others.
+    const unsigned int uiType = pkEntry->GetAttributeType();
+    const bool bMatrix =
+        uiType == NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3 || uiType == NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4;
+    const uint64_t ulNeeded =
+        bMatrix ? 64 : uint64_t(uiCount) * (uiType == NiShaderAttributeDesc::ATTRIB_TYPE_BOOL ? 4 : 16);
+    if (bOwnData && pkEntry->GetDataSize() < ulNeeded)
+        return false;
     switch (pkEntry->GetAttributeType())
     {
     case NiShaderAttributeDesc::ATTRIB_TYPE_BOOL:

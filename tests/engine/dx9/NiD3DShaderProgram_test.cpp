@@ -411,8 +411,12 @@ TEST_F(ShaderPrograms, PlainProgramsWriteRegistersAsLaidOut)
     const unsigned int uiFloats = Manager()->GetRegisterCount(File::VERTEX_FLOAT);
     EXPECT_FALSE(spVS->SetShaderConstant(Entry("far", NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, uiFloats - 1, 2),
                                          kValues.data(), 0));
-    // An entry with no data writes nothing.
+    // An entry with no data writes nothing, and one whose own data is shorter than the registers
+    // asked for is not read past its end.
     EXPECT_FALSE(spVS->SetShaderConstant(Entry("none", NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 0, 1), nullptr, 0));
+    NiShaderConstantMapEntryPtr spShort = Entry("short", NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 0, 4);
+    spShort->SetData(36, 4, kValues.data(), true);
+    EXPECT_FALSE(spVS->SetShaderConstant(spShort, nullptr, 0));
 }
 
 TEST_F(ShaderPrograms, PlainArraysFollowTheReorderTableAndSkipElementsThatDoNotFit)
@@ -492,6 +496,10 @@ TEST_F(HLSLShaderPrograms, ConstantsAreBoundOnceByVariableAndMatricesTransposed)
         EXPECT_FALSE(spMissing->IsVariableHookupValid());
         EXPECT_EQ(spMissing->GetShaderRegister(), 7u);
     }
+    // A matrix entry's own data shorter than a matrix is not read.
+    NiShaderConstantMapEntryPtr spSmall = Entry("World", NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3, 0, 0);
+    spSmall->SetData(36, 4, kMatrix.data(), true);
+    EXPECT_FALSE(spVS->SetShaderConstant(spSmall, nullptr, 0));
     // Types the table writes do not include (3x4 matrices) are refused.
     EXPECT_FALSE(
         spVS->SetShaderConstant(Entry("World", NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3X4, 0, 0), kMatrix.data(), 0));
