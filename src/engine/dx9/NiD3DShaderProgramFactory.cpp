@@ -1,6 +1,9 @@
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 
+#include "engine/dx9/NiD3DPixelShader.h"
+#include "engine/dx9/NiD3DShaderProgramCreator.h"
 #include "engine/dx9/NiD3DUtility.h"
+#include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/main/NiShaderFactory.h"
 #include "engine/system/NiFile.h"
 #include "engine/system/NiSystem.h"
@@ -218,4 +221,134 @@ void NiD3DShaderProgramFactory::DestroyProgramCreatorRegistry()
 {
     delete ms_pkCreators;
     ms_pkCreators = nullptr;
+}
+
+NiD3DVertexShader* NiD3DShaderProgramFactory::FindVertexShader(const char* pcName)
+{
+    NiD3DVertexShader* pkShader = nullptr;
+    if (!ms_pkFactory || !pcName || !ms_pkFactory->m_kVertexShaders.GetAt(pcName, pkShader))
+        return nullptr;
+    return pkShader;
+}
+
+NiD3DPixelShader* NiD3DShaderProgramFactory::FindPixelShader(const char* pcName)
+{
+    NiD3DPixelShader* pkShader = nullptr;
+    if (!ms_pkFactory || !pcName || !ms_pkFactory->m_kPixelShaders.GetAt(pcName, pkShader))
+        return nullptr;
+    return pkShader;
+}
+
+void NiD3DShaderProgramFactory::RegisterVertexShader(NiD3DVertexShader* pkShader)
+{
+    if (ms_pkFactory && pkShader && pkShader->GetName())
+        ms_pkFactory->m_kVertexShaders.SetAt(pkShader->GetName(), pkShader);
+}
+
+void NiD3DShaderProgramFactory::RegisterPixelShader(NiD3DPixelShader* pkShader)
+{
+    if (ms_pkFactory && pkShader && pkShader->GetName())
+        ms_pkFactory->m_kPixelShaders.SetAt(pkShader->GetName(), pkShader);
+}
+
+void NiD3DShaderProgramFactory::UnregisterVertexShader(NiD3DVertexShader* pkShader)
+{
+    // Only the program's own entry goes: another program may hold the name now.
+    if (pkShader && FindVertexShader(pkShader->GetName()) == pkShader)
+        ms_pkFactory->m_kVertexShaders.RemoveAt(pkShader->GetName());
+}
+
+void NiD3DShaderProgramFactory::UnregisterPixelShader(NiD3DPixelShader* pkShader)
+{
+    if (pkShader && FindPixelShader(pkShader->GetName()) == pkShader)
+        ms_pkFactory->m_kPixelShaders.RemoveAt(pkShader->GetName());
+}
+
+NiD3DVertexShader* NiD3DShaderProgramFactory::CreateVertexShaderFromFile(
+    const char* pcFileName, const char* pcShaderName, const char* pcEntryPoint, const char* pcShaderTarget,
+    IDirect3DVertexDeclaration9* hDecl, unsigned int uiUsage, bool bSoftwareVP, bool bRecoverable)
+{
+    if (!ms_pkFactory || !pcFileName || !*pcFileName)
+        return nullptr;
+    if (NiD3DVertexShader* pkHeld = FindVertexShader(pcShaderName))
+        return pkHeld;
+    NiD3DShaderProgramCreator* pkCreator = GetProgramCreator(pcFileName);
+    if (!pkCreator)
+        return nullptr;
+    NiD3DVertexShader* pkShader = pkCreator->CreateVertexShaderFromFile(
+        pcFileName, pcShaderName, pcEntryPoint, pcShaderTarget, hDecl, uiUsage, bSoftwareVP, bRecoverable);
+    RegisterVertexShader(pkShader);
+    return pkShader;
+}
+
+NiD3DVertexShader* NiD3DShaderProgramFactory::CreateVertexShaderFromBuffer(
+    const void* pvBuffer, unsigned int uiBufferSize, const char* pcExtOrName, const char* pcShaderName,
+    const char* pcEntryPoint, const char* pcShaderTarget, IDirect3DVertexDeclaration9* hDecl, unsigned int uiUsage,
+    bool bSoftwareVP, bool bRecoverable)
+{
+    if (!ms_pkFactory || !pvBuffer || uiBufferSize == 0)
+        return nullptr;
+    if (NiD3DVertexShader* pkHeld = FindVertexShader(pcShaderName))
+        return pkHeld;
+    NiD3DShaderProgramCreator* pkCreator = GetProgramCreator(pcExtOrName);
+    if (!pkCreator)
+        return nullptr;
+    NiD3DVertexShader* pkShader = pkCreator->CreateVertexShaderFromBuffer(
+        pvBuffer, uiBufferSize, pcShaderName, pcEntryPoint, pcShaderTarget, hDecl, uiUsage, bSoftwareVP, bRecoverable);
+    RegisterVertexShader(pkShader);
+    return pkShader;
+}
+
+NiD3DPixelShader* NiD3DShaderProgramFactory::CreatePixelShaderFromFile(const char* pcFileName, const char* pcShaderName,
+                                                                       const char* pcEntryPoint,
+                                                                       const char* pcShaderTarget, bool bRecoverable)
+{
+    if (!ms_pkFactory || !pcFileName || !*pcFileName)
+        return nullptr;
+    if (NiD3DPixelShader* pkHeld = FindPixelShader(pcShaderName))
+        return pkHeld;
+    NiD3DShaderProgramCreator* pkCreator = GetProgramCreator(pcFileName);
+    if (!pkCreator)
+        return nullptr;
+    NiD3DPixelShader* pkShader =
+        pkCreator->CreatePixelShaderFromFile(pcFileName, pcShaderName, pcEntryPoint, pcShaderTarget, bRecoverable);
+    RegisterPixelShader(pkShader);
+    return pkShader;
+}
+
+NiD3DPixelShader* NiD3DShaderProgramFactory::CreatePixelShaderFromBuffer(
+    const void* pvBuffer, unsigned int uiBufferSize, const char* pcExtOrName, const char* pcShaderName,
+    const char* pcEntryPoint, const char* pcShaderTarget, bool bRecoverable)
+{
+    if (!ms_pkFactory || !pvBuffer || uiBufferSize == 0)
+        return nullptr;
+    if (NiD3DPixelShader* pkHeld = FindPixelShader(pcShaderName))
+        return pkHeld;
+    NiD3DShaderProgramCreator* pkCreator = GetProgramCreator(pcExtOrName);
+    if (!pkCreator)
+        return nullptr;
+    NiD3DPixelShader* pkShader = pkCreator->CreatePixelShaderFromBuffer(pvBuffer, uiBufferSize, pcShaderName,
+                                                                        pcEntryPoint, pcShaderTarget, bRecoverable);
+    RegisterPixelShader(pkShader);
+    return pkShader;
+}
+
+bool NiD3DShaderProgramFactory::RecreateVertexShader(NiD3DVertexShader* pkShader)
+{
+    if (!ms_pkFactory || !pkShader)
+        return false;
+    if (pkShader->GetShaderHandle())
+        return true;
+    NiD3DShaderProgramCreator* pkCreator = pkShader->GetCreator();
+    return pkCreator && pkCreator->RecreateVertexShader(pkShader);
+}
+
+bool NiD3DShaderProgramFactory::RecreatePixelShader(NiD3DPixelShader* pkShader)
+{
+    if (!ms_pkFactory || !pkShader)
+        return false;
+    if (pkShader->GetShaderHandle())
+        return true;
+    NiD3DShaderProgramCreator* pkCreator = pkShader->GetCreator();
+    return pkCreator && pkCreator->RecreatePixelShader(pkShader);
 }

@@ -286,6 +286,36 @@ void NiDX9RenderState::SetRenderState(D3DRENDERSTATETYPE eState, unsigned int ui
     m_akRenderStates[uiIndex].m_uiCurrent = uiValue;
 }
 
+void NiDX9RenderState::SaveAndSetRenderState(D3DRENDERSTATETYPE eState, unsigned int uiValue)
+{
+    const unsigned int uiIndex = static_cast<unsigned int>(eState);
+    if (uiIndex >= MAX_RENDER_STATES)
+        return;
+    Entry& kEntry = m_akRenderStates[uiIndex];
+    if (kEntry.m_uiCurrent != uiValue)
+        m_pkD3DDevice9->SetRenderState(eState, uiValue);
+    kEntry.m_uiSaved = kEntry.m_uiCurrent;
+    kEntry.m_uiCurrent = uiValue;
+}
+
+void NiDX9RenderState::RestoreSavedRenderState(D3DRENDERSTATETYPE eState)
+{
+    const unsigned int uiIndex = static_cast<unsigned int>(eState);
+    if (uiIndex >= MAX_RENDER_STATES)
+        return;
+    Entry& kEntry = m_akRenderStates[uiIndex];
+    if (kEntry.m_uiSaved == kEntry.m_uiCurrent)
+        return;
+    m_pkD3DDevice9->SetRenderState(eState, kEntry.m_uiSaved);
+    kEntry.m_uiCurrent = kEntry.m_uiSaved;
+}
+
+unsigned int NiDX9RenderState::GetSavedRenderState(D3DRENDERSTATETYPE eState) const
+{
+    const unsigned int uiIndex = static_cast<unsigned int>(eState);
+    return uiIndex < MAX_RENDER_STATES ? m_akRenderStates[uiIndex].m_uiSaved : UNSET;
+}
+
 unsigned int NiDX9RenderState::GetRenderState(D3DRENDERSTATETYPE eState) const
 {
     const unsigned int uiIndex = static_cast<unsigned int>(eState);
@@ -671,6 +701,15 @@ void NiDX9RenderState::SetPixelShader(IDirect3DPixelShader9* pkShader)
         return;
     m_pkD3DDevice9->SetPixelShader(pkShader);
     m_pkPixelShader = pkShader;
+}
+
+void NiDX9RenderState::ClearPixelShader(IDirect3DPixelShader9* pkShader)
+{
+    if (pkShader && pkShader == m_pkPixelShader)
+    {
+        m_pkPixelShader = nullptr;
+        m_pkD3DDevice9->SetPixelShader(nullptr);
+    }
 }
 
 void NiDX9RenderState::ClearVertexShader(IDirect3DVertexShader9* pkShader)

@@ -45,6 +45,11 @@ public:
     // Cached setters: the device hears of a value only when it differs from the cache.
     void SetRenderState(D3DRENDERSTATETYPE eState, unsigned int uiValue);
     unsigned int GetRenderState(D3DRENDERSTATETYPE eState) const;
+    // A state set for a while: the current value is kept as the saved one until it is restored
+    // (the device hears of either only when it differs from the value it has).
+    void SaveAndSetRenderState(D3DRENDERSTATETYPE eState, unsigned int uiValue);
+    void RestoreSavedRenderState(D3DRENDERSTATETYPE eState);
+    unsigned int GetSavedRenderState(D3DRENDERSTATETYPE eState) const;
     void SetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState, unsigned int uiValue);
     unsigned int GetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState) const;
     void SetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState, unsigned int uiValue);
@@ -77,6 +82,8 @@ public:
     void SetPixelShader(IDirect3DPixelShader9* pkShader);
     IDirect3DPixelShader9* GetPixelShader() const { return m_pkPixelShader; }
     void ClearVertexShader(IDirect3DVertexShader9* pkShader);
+    // Forgets the shader when it is the bound one; the device then gets no pixel shader.
+    void ClearPixelShader(IDirect3DPixelShader9* pkShader);
     void SetTexture(unsigned int uiStage, IDirect3DBaseTexture9* pkTexture);
     IDirect3DBaseTexture9* GetTexture(unsigned int uiStage) const
     {

@@ -2,7 +2,13 @@
 #include "engine/dx9/NiDX9Renderer.h"
 
 #include "engine/dx9/NiD3DGPUProgramCache.h"
+#include "engine/dx9/NiD3DPass.h"
+#include "engine/dx9/NiD3DPixelShader.h"
+#include "engine/dx9/NiD3DRenderStateGroup.h"
+#include "engine/dx9/NiD3DShaderProgramCreator.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/dx9/NiD3DTextureStage.h"
+#include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/dx9/NiDX9TextureData.h"
 
 #include "engine/main/NiColor.h"
@@ -97,6 +103,12 @@ NiDX9Renderer::~NiDX9Renderer()
     m_kLostDeviceNotifyFuncs.RemoveAll();
     m_kLostDeviceNotifyFuncData.RemoveAll();
     NiD3DShaderProgramFactory::Shutdown();
+    // The program creators hold this renderer's device; they must not outlive it with it.
+    if (NiD3DShaderProgramCreator::GetRenderer() == this)
+        NiD3DShaderProgramCreator::SetRenderer(nullptr);
+    NiD3DRenderStateGroup::SetD3DRenderer(nullptr);
+    NiD3DTextureStage::SetD3DRenderer(nullptr);
+    NiD3DPass::SetD3DRenderer(nullptr);
     m_spRenderState = nullptr;
     if (m_pkD3DDevice9)
     {
@@ -267,8 +279,15 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // 11. and 13. The render state, with the device's initial states.
     m_spRenderState = NiDX9RenderState::Create(this, m_kD3DCaps9, true);
     m_spRenderState->InitRenderStates();
-    // The shader program factory, once for the process.
+    // The shader program factory, once for the process, and the creators' device.
     NiD3DShaderProgramFactory::Create();
+    NiD3DShaderProgramCreator::SetRenderer(this);
+    NiD3DRenderStateGroup::SetD3DRenderer(this);
+    NiD3DTextureStage::SetD3DRenderer(this);
+    NiD3DPass::SetMaxTextureBlendStages(m_uiMaxTextureBlendStages);
+    NiD3DPass::SetMaxSimultaneousTextures(m_uiMaxSimultaneousTextures);
+    NiD3DPass::SetMaxSamplers(m_uiMaxSamplers);
+    NiD3DPass::SetD3DRenderer(this);
 
     // 14. The default material over the default shader.
     m_spDefaultMaterial = NiSingleShaderMaterial::Create(m_spDefaultShader);
@@ -701,3 +720,25 @@ void NiDX9Renderer::Do_RenderLines(NiLines*)
 {}
 void NiDX9Renderer::Do_RenderScreenTexture(NiScreenTexture*)
 {}
+
+void NiDX9Renderer::ReleaseVertexShader(NiD3DVertexShader* pkShader)
+{
+    IDirect3DVertexShader9* hShader = pkShader ? pkShader->GetShaderHandle() : nullptr;
+    if (!hShader)
+        return;
+    if (m_spRenderState)
+        m_spRenderState->ClearVertexShader(hShader);
+    hShader->Release();
+    pkShader->SetShaderHandle(nullptr);
+}
+
+void NiDX9Renderer::ReleasePixelShader(NiD3DPixelShader* pkShader)
+{
+    IDirect3DPixelShader9* hShader = pkShader ? pkShader->GetShaderHandle() : nullptr;
+    if (!hShader)
+        return;
+    if (m_spRenderState)
+        m_spRenderState->ClearPixelShader(hShader);
+    hShader->Release();
+    pkShader->SetShaderHandle(nullptr);
+}

@@ -15,6 +15,9 @@
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3dx9/D3DX9.h"
 
+class NiD3DPixelShader;
+class NiD3DVertexShader;
+
 NiSmartPointer(NiDX9Renderer);
 
 class NiDX9Renderer : public NiRenderer
@@ -190,6 +193,9 @@ public:
     unsigned int GetMaxTextureBlendStages() const { return m_uiMaxTextureBlendStages; }
     unsigned int GetMaxSamplers() const { return m_uiMaxSamplers; }
     NiDX9RenderState* GetRenderState() const { return m_spRenderState; }
+    // The program's Direct3D shader is released (and unbound when bound); its handle becomes null.
+    void ReleaseVertexShader(NiD3DVertexShader* pkShader);
+    void ReleasePixelShader(NiD3DPixelShader* pkShader);
 
     // NiRenderer slots of this renderer.
     const char* GetDriverInfo() const override;

@@ -11,6 +11,10 @@ public:
 
 private:
     static bool ms_bInitialized;
+    // The program creators, registered under their type names while the library runs.
+    static class NiD3DShaderProgramCreatorHLSL* ms_pkHLSLCreator;
+    static class NiD3DShaderProgramCreatorAsm* ms_pkAsmCreator;
+    static class NiD3DShaderProgramCreatorObj* ms_pkObjCreator;
 };
 
 void NiDX9RendererLibraryStartup();

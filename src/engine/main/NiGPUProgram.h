@@ -1,6 +1,8 @@
 #pragma once
-// A compiled program of one pipeline stage. The renderer's program classes derive from it and
-// report the names of the constants (variables) the compiler kept.
+// A compiled program of one pipeline stage, as the shader system sees it: its stage and the
+// names of the constants (variables) the compiler kept. The renderer's program classes derive
+// from it.
+#include "engine/main/NiRTTI.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiSmartPointer.h"
 
@@ -8,6 +10,8 @@ NiSmartPointer(NiGPUProgram);
 
 class NiGPUProgram : public NiRefObject
 {
+    NiDeclareRootRTTI(NiGPUProgram);
+
 public:
     enum ProgramType
     {
@@ -18,11 +22,11 @@ public:
     };
 
     explicit NiGPUProgram(ProgramType eType) : m_eProgramType(eType) {}
-    ~NiGPUProgram() override {}
+    ~NiGPUProgram() override = default;
 
     ProgramType GetProgramType() const { return m_eProgramType; }
     virtual unsigned int GetVariableCount() { return 0; }
-    virtual const char* GetVariableName(unsigned int) { return nullptr; }
+    virtual const char* GetVariableName(unsigned int /*uiIndex*/) { return nullptr; }
 
 protected:
     ProgramType m_eProgramType;

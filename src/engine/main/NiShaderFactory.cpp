@@ -1,7 +1,11 @@
 #include "engine/main/NiShaderFactory.h"
 
+#include "engine/main/NiTPointerList.h"
+#include "engine/system/NiSystem.h"
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 NiShaderFactory* NiShaderFactory::ms_pkShaderFactory = nullptr;
 
@@ -63,4 +67,78 @@ void NiShaderFactory::ReportError(unsigned int uiErrorCode, bool bRecoverable, c
     std::vsnprintf(acText, sizeof(acText), pcFormat, kArgs);
     va_end(kArgs);
     ms_pkShaderFactory->m_pfnErrorCallback(acText, uiErrorCode, bRecoverable);
+}
+
+NiGlobalConstantEntry::NiGlobalConstantEntry(const char* pcKey, unsigned int uiType, unsigned int uiDataSize,
+                                             const void* pvData)
+    : m_kKey(pcKey), m_uiType(uiType)
+{
+    SetData(uiDataSize, pvData);
+}
+
+NiGlobalConstantEntry::~NiGlobalConstantEntry()
+{
+    NiMemFree(m_pvData);
+}
+
+void NiGlobalConstantEntry::SetData(unsigned int uiDataSize, const void* pvData)
+{
+    void* pvCopy = nullptr;
+    if (pvData && uiDataSize)
+    {
+        pvCopy = NiMemAlloc(uiDataSize);
+        std::memcpy(pvCopy, pvData, uiDataSize);
+    }
+    NiMemFree(m_pvData);
+    m_pvData = pvCopy;
+    m_uiDataSize = pvCopy ? uiDataSize : 0;
+}
+
+namespace
+{
+NiTPointerList<NiGlobalConstantEntryPtr>& ShaderFactoryGlobals()
+{
+    // Never destroyed: constants still registered at exit are not released after the string table.
+    static NiTPointerList<NiGlobalConstantEntryPtr>* s_pkGlobals = new NiTPointerList<NiGlobalConstantEntryPtr>;
+    return *s_pkGlobals;
+}
+} // namespace
+
+NiGlobalConstantEntry* NiShaderFactory::GetGlobalShaderConstantEntry(const char* pcKey)
+{
+    if (!pcKey)
+        return nullptr;
+    NiTPointerList<NiGlobalConstantEntryPtr>& kGlobals = ShaderFactoryGlobals();
+    for (NiTListIterator kPos = kGlobals.GetHeadPos(); kPos;)
+    {
+        NiGlobalConstantEntry* pkEntry = kGlobals.GetNext(kPos);
+        if (pkEntry->GetKey().GetString() && std::strcmp(pkEntry->GetKey().GetString(), pcKey) == 0)
+            return pkEntry;
+    }
+    return nullptr;
+}
+
+bool NiShaderFactory::RegisterGlobalShaderConstant(const char* pcKey, unsigned int uiType, unsigned int uiDataSize,
+                                                   const void* pvData)
+{
+    if (!pcKey || !*pcKey)
+        return false;
+    NiGlobalConstantEntry* pkEntry = GetGlobalShaderConstantEntry(pcKey);
+    if (!pkEntry)
+    {
+        pkEntry = new NiGlobalConstantEntry(pcKey, uiType, uiDataSize, pvData);
+        ShaderFactoryGlobals().AddTail(pkEntry);
+    }
+    pkEntry->m_uiRegistrations++;
+    return true;
+}
+
+bool NiShaderFactory::ReleaseGlobalShaderConstant(const char* pcKey)
+{
+    NiGlobalConstantEntry* pkEntry = GetGlobalShaderConstantEntry(pcKey);
+    if (!pkEntry)
+        return false;
+    if (--pkEntry->m_uiRegistrations == 0)
+        ShaderFactoryGlobals().Remove(pkEntry);
+    return true;
 }

@@ -2,10 +2,39 @@
 // The process-wide shader factory: where shaders and shader libraries are kept and found.
 // Only the access points that the engine core calls are here; the factory's work belongs to
 // the shader system.
+#include "engine/main/NiFixedString.h"
+#include "engine/main/NiRefObject.h"
+#include "engine/main/NiSmartPointer.h"
 #include "engine/system/NiMemObject.h"
 
 class NiRenderer;
 class NiShaderLibrary;
+
+// A shader constant shared by every constant map under one name; its value may change at any
+// time, so users read its data when they write it, never a pointer kept from before.
+class NiGlobalConstantEntry : public NiRefObject
+{
+public:
+    NiGlobalConstantEntry(const char* pcKey, unsigned int uiType, unsigned int uiDataSize, const void* pvData);
+    ~NiGlobalConstantEntry() override;
+
+    const NiFixedString& GetKey() const { return m_kKey; }
+    unsigned int GetAttributeType() const { return m_uiType; }
+    unsigned int GetDataSize() const { return m_uiDataSize; }
+    const void* GetDataSource() const { return m_pvData; }
+    // Replaces the value with a copy of the bytes.
+    void SetData(unsigned int uiDataSize, const void* pvData);
+
+    // Registrations under the key that are not yet released.
+    unsigned int m_uiRegistrations = 0;
+
+protected:
+    NiFixedString m_kKey;
+    unsigned int m_uiType;
+    unsigned int m_uiDataSize = 0;
+    void* m_pvData = nullptr;
+};
+NiSmartPointer(NiGlobalConstantEntry);
 
 class NiShaderFactory : public NiMemObject
 {
@@ -35,6 +64,14 @@ public:
     // factory or a callback. Texts longer than 1024 characters are cut.
     static void ReportError(unsigned int uiErrorCode, bool bRecoverable, const char* pcFormat, ...)
         __attribute__((format(printf, 3, 4)));
+
+    // Global shader constants, counted by key: the first registration makes the constant with
+    // the value given, later ones count; the last release removes it.
+    static bool RegisterGlobalShaderConstant(const char* pcKey, unsigned int uiType, unsigned int uiDataSize,
+                                             const void* pvData);
+    static bool ReleaseGlobalShaderConstant(const char* pcKey);
+    // The constant of the key, or null.
+    static NiGlobalConstantEntry* GetGlobalShaderConstantEntry(const char* pcKey);
 
     NISHADERLIBRARY_CLASSCREATIONCALLBACK GetLibraryCreationCallback() const { return m_pfnClassCreate; }
     NISHADERFACTORY_RUNPARSERCALLBACK GetParserCallback() const { return m_pfnRunParser; }

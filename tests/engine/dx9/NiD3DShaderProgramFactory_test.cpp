@@ -9,6 +9,7 @@
 
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiD3DUtility.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiShaderFactory.h"
 #include "engine/system/NiFile.h"
 
@@ -43,6 +44,10 @@ class ShaderProgramFactory : public testing::Test
 protected:
     void SetUp() override
     {
+        // The renderer library's own creators are set aside while the registry is tested.
+        m_bLibraryStarted = NiDX9RendererSDM::IsStarted();
+        if (m_bLibraryStarted)
+            NiDX9RendererSDM::Shutdown();
         ExistingFiles().clear();
         Reports().clear();
         NiFile::SetAccessFunc(FakeAccess);
@@ -54,6 +59,8 @@ protected:
         NiD3DShaderProgramFactory::Shutdown();
         NiD3DShaderProgramFactory::DestroyProgramCreatorRegistry();
         NiFile::SetAccessFunc(nullptr);
+        if (m_bLibraryStarted)
+            NiDX9RendererSDM::Init();
     }
 
     static std::vector<std::string> Directories()
@@ -67,6 +74,7 @@ protected:
     }
 
     NiShaderFactory m_kShaderFactory;
+    bool m_bLibraryStarted = false;
 };
 
 TEST_F(ShaderProgramFactory, DirectoriesAreNormalisedKeptOnceAndSearchedNewestFirst)

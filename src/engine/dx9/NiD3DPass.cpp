@@ -1,0 +1,249 @@
+#include "engine/dx9/NiD3DPass.h"
+
+#include "engine/dx9/NiD3DObjectPool.h"
+#include "engine/dx9/NiD3DRenderStateGroup.h"
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/system/NiCriticalSection.h"
+
+#include <cstring>
+
+unsigned int NiD3DPass::ms_uiMaxTextureBlendStages = 2;
+unsigned int NiD3DPass::ms_uiMaxSimultaneousTextures = 2;
+unsigned int NiD3DPass::ms_uiMaxSamplers = 2;
+NiDX9Renderer* NiD3DPass::ms_pkRenderer = nullptr;
+IDirect3DDevice9* NiD3DPass::ms_pkD3DDevice = nullptr;
+NiDX9RenderState* NiD3DPass::ms_pkRenderState = nullptr;
+NiD3DObjectPool<NiD3DPass>* NiD3DPass::ms_pkPool = nullptr;
+NiCriticalSection* NiD3DPass::ms_pkPoolLock = nullptr;
+
+namespace
+{
+constexpr unsigned short PASS_STAGE_GROWTH = 4;
+}
+
+NiD3DPass::NiD3DPass() : m_kStages(static_cast<unsigned short>(ms_uiMaxTextureBlendStages), PASS_STAGE_GROWTH)
+{}
+
+NiD3DPass::~NiD3DPass()
+{
+    ReleaseMembers();
+}
+
+void NiD3DPass::SetText(char*& pcField, const char* pcText)
+{
+    NiMemFree(pcField);
+    pcField = nullptr;
+    if (!pcText || !*pcText)
+        return;
+    size_t stLength = std::strlen(pcText) + 1;
+    pcField = static_cast<char*>(NiMemAlloc(stLength));
+    std::memcpy(pcField, pcText, stLength);
+}
+
+void NiD3DPass::ReleaseMembers()
+{
+    m_spPixelConstantMap = nullptr;
+    m_spVertexConstantMap = nullptr;
+    m_spPixelShader = nullptr;
+    m_spVertexShader = nullptr;
+    NiD3DRenderStateGroup::ReleaseRenderStateGroup(m_pkRenderStateGroup);
+    m_pkRenderStateGroup = nullptr;
+    for (char** ppcText : {&m_pcPixelProgramFile, &m_pcPixelEntryPoint, &m_pcPixelShaderTarget, &m_pcVertexProgramFile,
+                           &m_pcVertexEntryPoint, &m_pcVertexShaderTarget})
+        SetText(*ppcText, nullptr);
+    m_kStages.RemoveAll();
+    m_uiCurrentStage = 0;
+    m_uiStageCount = 0;
+    m_uiTextureCount = 0;
+    m_bSoftwareVP = false;
+}
+
+void NiD3DPass::CreatePool()
+{
+    if (!ms_pkPoolLock)
+        ms_pkPoolLock = new NiCriticalSection;
+    ms_pkPoolLock->Lock();
+    if (!ms_pkPool)
+        ms_pkPool = new NiD3DObjectPool<NiD3DPass>(8);
+    ms_pkPoolLock->Unlock();
+}
+
+void NiD3DPass::DestroyPool()
+{
+    if (!ms_pkPoolLock)
+        return;
+    ms_pkPoolLock->Lock();
+    delete ms_pkPool;
+    ms_pkPool = nullptr;
+    ms_pkPoolLock->Unlock();
+    delete ms_pkPoolLock;
+    ms_pkPoolLock = nullptr;
+}
+
+NiD3DPassPtr NiD3DPass::CreateNewPass()
+{
+    CreatePool();
+    ms_pkPoolLock->Lock();
+    NiD3DPassPtr spPass = ms_pkPool->Take();
+    ms_pkPoolLock->Unlock();
+    spPass->m_bPooled = true;
+    return spPass;
+}
+
+void NiD3DPass::DeleteThis()
+{
+    Recycle();
+}
+
+void NiD3DPass::Recycle()
+{
+    if (!m_bPooled || !ms_pkPool)
+    {
+        delete this;
+        return;
+    }
+    ReleaseMembers();
+    ms_pkPoolLock->Lock();
+    ms_pkPool->GiveBack(this);
+    ms_pkPoolLock->Unlock();
+}
+
+void NiD3DPass::SetD3DRenderer(NiDX9Renderer* pkRenderer)
+{
+    IDirect3DDevice9* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
+    if (pkDevice)
+        pkDevice->AddRef();
+    if (ms_pkD3DDevice)
+        ms_pkD3DDevice->Release();
+    ms_pkD3DDevice = pkDevice;
+    ms_pkRenderer = pkRenderer;
+    ms_pkRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
+}
+
+unsigned int NiD3DPass::SetStage(unsigned int uiIndex, NiD3DTextureStage* pkStage)
+{
+    if (uiIndex >= ms_uiMaxSamplers || uiIndex >= 0xFFFFu - PASS_STAGE_GROWTH)
+        return 1;
+    if (uiIndex >= m_kStages.GetAllocatedSize())
+        m_kStages.SetSize(static_cast<unsigned short>(uiIndex + PASS_STAGE_GROWTH));
+    NiD3DTextureStage* pkOld = m_kStages.GetAt(static_cast<unsigned short>(uiIndex));
+    if (pkOld == pkStage)
+        return 0;
+    // The counts follow what the slot held and holds.
+    if (pkOld)
+    {
+        m_uiStageCount--;
+        if (pkOld->GetTexture())
+            m_uiTextureCount--;
+    }
+    m_kStages.SetAt(static_cast<unsigned short>(uiIndex), pkStage);
+    if (pkStage)
+    {
+        pkStage->SetStage(uiIndex);
+        if (uiIndex == m_uiCurrentStage)
+            m_uiCurrentStage = uiIndex + 1;
+        m_uiStageCount++;
+        if (pkStage->GetTexture())
+            m_uiTextureCount++;
+    }
+    else if (uiIndex + 1 == m_uiCurrentStage)
+        m_uiCurrentStage = uiIndex;
+    return 0;
+}
+
+NiD3DTextureStage* NiD3DPass::GetStage(unsigned int uiIndex) const
+{
+    return uiIndex < m_kStages.GetSize() ? m_kStages.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
+}
+
+bool NiD3DPass::CanAddStages(unsigned int uiStages, unsigned int uiTextures) const
+{
+    return ms_uiMaxTextureBlendStages >= m_uiCurrentStage + uiStages &&
+           ms_uiMaxSimultaneousTextures >= m_uiTextureCount + uiTextures &&
+           ms_uiMaxSimultaneousTextures >= m_uiCurrentStage + uiTextures;
+}
+
+void NiD3DPass::SetRenderState(unsigned int uiState, unsigned int uiValue, bool bSave)
+{
+    if (!m_pkRenderStateGroup)
+        m_pkRenderStateGroup = NiD3DRenderStateGroup::GetFreeRenderStateGroup();
+    m_pkRenderStateGroup->SetRenderState(uiState, uiValue, bSave);
+}
+
+bool NiD3DPass::SetupRenderingPass(NiGeometry*, const NiSkinInstance*, NiGeometryBufferData*, const NiPropertyState*,
+                                   const NiDynamicEffectState*, const NiTransform&, const NiBound&)
+{
+    if (!ms_pkRenderState)
+        return false;
+    ms_pkRenderState->SetSoftwareVertexProcessing(m_spVertexShader ? m_spVertexShader->GetSoftwareVertexProcessing()
+                                                                   : m_bSoftwareVP);
+    if (m_pkRenderStateGroup)
+        m_pkRenderStateGroup->SetRenderStates();
+    bool bResult = false;
+    unsigned int uiConfigured = 0;
+    for (; uiConfigured < m_kStages.GetSize(); uiConfigured++)
+    {
+        NiD3DTextureStage* pkStage = m_kStages.GetAt(static_cast<unsigned short>(uiConfigured));
+        if (!pkStage)
+            break;
+        bResult = pkStage->ConfigureStage();
+    }
+    if (uiConfigured < ms_uiMaxSamplers)
+        NiD3DTextureStage::DisableStage(uiConfigured);
+    return bResult;
+}
+
+unsigned int NiD3DPass::PostProcessRenderingPass(unsigned int)
+{
+    if (m_pkRenderStateGroup)
+        m_pkRenderStateGroup->RestoreRenderStates();
+    return 0;
+}
+
+unsigned int NiD3DPass::SetupShaderPrograms(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                            const NiSkinPartition::Partition* pkPartition,
+                                            NiGeometryBufferData* pkBuffData, const NiPropertyState* pkState,
+                                            const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
+                                            const NiBound& kWorldBound, unsigned int uiPass)
+{
+    if (!ms_pkRenderState)
+        return 0;
+    if (m_spPixelShader)
+    {
+        ms_pkRenderState->SetPixelShader(m_spPixelShader->GetShaderHandle());
+        if (m_spPixelConstantMap)
+            m_spPixelConstantMap->SetShaderConstants(m_spPixelShader, pkGeometry, pkSkin, pkPartition, pkBuffData,
+                                                     pkState, pkEffects, kWorld, kWorldBound, uiPass, false);
+    }
+    else
+        ms_pkRenderState->SetPixelShader(nullptr);
+
+    if (m_spVertexShader)
+    {
+        ms_pkRenderState->SetVertexShader(m_spVertexShader->GetShaderHandle());
+        if (m_spVertexConstantMap)
+            m_spVertexConstantMap->SetShaderConstants(m_spVertexShader, pkGeometry, pkSkin, pkPartition, pkBuffData,
+                                                      pkState, pkEffects, kWorld, kWorldBound, uiPass, false);
+        // Vertex programs compute their own coordinates: each stage reads its own set, and
+        // only stages that ask for a projected transform keep the projection.
+        for (unsigned int i = 0; i < ms_uiMaxTextureBlendStages; i++)
+        {
+            unsigned int uiFlags = 0;
+            unsigned int uiValue = 0;
+            bool bSave = false;
+            NiD3DTextureStage* pkStage = GetStage(i);
+            if (pkStage && pkStage->GetStageGroup()->GetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, uiValue, bSave) &&
+                (uiValue & D3DTTFF_PROJECTED))
+                uiFlags = D3DTTFF_PROJECTED;
+            ms_pkRenderState->SetTextureStageState(i, D3DTSS_TEXCOORDINDEX, i);
+            ms_pkRenderState->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, uiFlags);
+        }
+    }
+    else
+    {
+        // The fixed-function vertex format comes from the geometry's buffer data when it is
+        // drawn; here the bound program is only cleared.
+        ms_pkRenderState->SetVertexShader(nullptr);
+    }
+    return 0;
+}

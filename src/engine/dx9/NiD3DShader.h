@@ -1,0 +1,95 @@
+#pragma once
+// The multi-pass Direct3D shader: an ordered array of passes with a shader-wide render-state
+// group and shader-wide constant maps, and the pass loop the renderer drives for each geometry
+// (pre-process, first pass, per pass: set-up, programs, draw, next pass; post-process).
+#include "engine/dx9/NiD3DPass.h"
+#include "engine/dx9/NiD3DShaderInterface.h"
+#include "engine/main/NiShaderDeclaration.h"
+
+NiSmartPointer(NiD3DShader);
+
+class NiD3DShader : public NiD3DShaderInterface
+{
+    NiDeclareRTTI;
+
+public:
+    NiD3DShader();
+    ~NiD3DShader() override;
+
+    // -1 (draw nothing) for an uninitialised shader; else applies properties and the
+    // shader-wide states.
+    virtual unsigned int PreProcessPipeline(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                            NiGeometryBufferData* pkBuffData, const NiPropertyState* pkState,
+                                            const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
+                                            const NiBound& kWorldBound);
+    virtual unsigned int UpdatePipeline(NiGeometry*, const NiSkinInstance*, NiGeometryBufferData*,
+                                        const NiPropertyState*, const NiDynamicEffectState*, const NiTransform&,
+                                        const NiBound&)
+    {
+        return 0;
+    }
+    virtual unsigned int SetupRenderingPass(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                            NiGeometryBufferData* pkBuffData, const NiPropertyState* pkState,
+                                            const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
+                                            const NiBound& kWorldBound);
+    virtual unsigned int SetupShaderPrograms(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                             const NiSkinPartition::Partition* pkPartition,
+                                             NiGeometryBufferData* pkBuffData, const NiPropertyState* pkState,
+                                             const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
+                                             const NiBound& kWorldBound);
+    virtual unsigned int PostRender(NiGeometry*, const NiSkinInstance*, const NiSkinPartition::Partition*,
+                                    NiGeometryBufferData*, const NiPropertyState*, const NiDynamicEffectState*,
+                                    const NiTransform&, const NiBound&)
+    {
+        return 0;
+    }
+    virtual unsigned int PostProcessPipeline(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                             NiGeometryBufferData* pkBuffData, const NiPropertyState* pkState,
+                                             const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
+                                             const NiBound& kWorldBound);
+    // The pass count (0: nothing is drawn); then the passes left after the next one (0: done).
+    virtual unsigned int FirstPass();
+    virtual unsigned int NextPass();
+
+    virtual bool SetUsesRenderStateProperties(bool bUses)
+    {
+        m_bUsesNiRenderState = bUses;
+        return true;
+    }
+    virtual NiShaderDeclaration* GetShaderDecl() const { return m_spShaderDecl; }
+    virtual void SetShaderDecl(NiShaderDeclaration* pkDecl) { m_spShaderDecl = pkDecl; }
+
+    void DestroyRendererData() override;
+    void RecreateRendererData() override;
+    bool AllPassesHaveVertexShader() const override;
+    bool AnyPassHasVertexShader() const override;
+    bool AllPassesHavePixelShader() const override;
+    bool AnyPassHasPixelShader() const override;
+    // Every pass loses the shader's reference.
+    virtual void ReleasePasses();
+
+    // Building the shader: passes in order, shader-wide states and maps.
+    void AppendPass(NiD3DPass* pkPass);
+    unsigned int GetPassCount() const { return m_uiPassCount; }
+    NiD3DPass* GetPass(unsigned int uiIndex) const;
+    unsigned int GetCurrentPassIndex() const { return m_uiCurrentPass; }
+    NiD3DPass* GetCurrentPass() const { return m_spCurrentPass; }
+    void SetRenderState(unsigned int uiState, unsigned int uiValue, bool bSave);
+    void SetPixelConstantMap(NiD3DShaderConstantMap* pkMap) { m_spPixelConstantMap = pkMap; }
+    void SetVertexConstantMap(NiD3DShaderConstantMap* pkMap) { m_spVertexConstantMap = pkMap; }
+
+protected:
+    template <class FN>
+    bool AnyPass(FN kTest) const;
+
+    bool m_bUsesNiRenderState = false;
+    bool m_bUsesNiLightState = false;
+    NiShaderDeclarationPtr m_spShaderDecl;
+    NiD3DRenderStateGroup* m_pkRenderStateGroup = nullptr;
+    NiD3DShaderConstantMapPtr m_spPixelConstantMap;
+    NiD3DShaderConstantMapPtr m_spVertexConstantMap;
+    unsigned int m_uiCurrentPass = 0;
+    unsigned int m_uiPassCount = 0;
+    NiD3DPassPtr m_spCurrentPass;
+    NiTObjectArray<NiD3DPassPtr> m_kPasses;
+};

@@ -1,0 +1,146 @@
+#pragma once
+// The shader constants of one program stage of a pass, each saying where its value comes from
+// (its own data, a value the engine computes, the geometry's extra data, a global constant, two
+// other entries combined, or a light or texture effect). Before every draw the pass has the map
+// resolve every entry against the geometry drawn and write it through the program into the
+// render state's constant manager.
+#include "engine/main/NiShaderConstantMap.h"
+#include "engine/main/NiShaderConstantMapEntry.h"
+#include "engine/main/NiSkinPartition.h"
+#include "engine/main/NiTArray.h"
+#include "platform/d3d9/D3D9.h"
+
+class NiBound;
+class NiD3DShaderProgram;
+class NiDX9Renderer;
+class NiDX9RenderState;
+class NiDynamicEffect;
+class NiDynamicEffectState;
+class NiExtraData;
+class NiGeometry;
+class NiGeometryBufferData;
+class NiPropertyState;
+class NiSkinInstance;
+class NiTransform;
+
+NiSmartPointer(NiD3DShaderConstantMap);
+
+class NiD3DShaderConstantMap : public NiShaderConstantMap
+{
+public:
+    NiD3DShaderConstantMap(NiDX9Renderer* pkRenderer, NiGPUProgram::ProgramType eType);
+    ~NiD3DShaderConstantMap() override;
+
+    void SetRenderer(NiDX9Renderer* pkRenderer);
+
+    unsigned int AddEntry(const char* pcKey, unsigned int uiFlags, unsigned int uiExtra, unsigned int uiShaderRegister,
+                          unsigned int uiRegisterCount, const char* pcVariableName, unsigned int uiDataSize,
+                          unsigned int uiDataStride, const void* pvDataSource, bool bCopyData) override;
+    unsigned int AddPredefinedEntry(const char* pcKey, unsigned int uiExtra, unsigned int uiShaderRegister,
+                                    const char* pcVariableName) override;
+    unsigned int AddAttributeEntry(const char* pcKey, unsigned int uiFlags, unsigned int uiExtra,
+                                   unsigned int uiShaderRegister, unsigned int uiRegisterCount,
+                                   const char* pcVariableName, unsigned int uiDataSize, unsigned int uiDataStride,
+                                   const void* pvDataSource, bool bCopyData) override;
+    unsigned int AddConstantEntry(const char* pcKey, unsigned int uiFlags, unsigned int uiExtra,
+                                  unsigned int uiShaderRegister, unsigned int uiRegisterCount,
+                                  const char* pcVariableName, unsigned int uiDataSize, unsigned int uiDataStride,
+                                  const void* pvDataSource, bool bCopyData) override;
+    unsigned int AddGlobalEntry(const char* pcKey, unsigned int uiFlags, unsigned int uiExtra,
+                                unsigned int uiShaderRegister, unsigned int uiRegisterCount, const char* pcVariableName,
+                                unsigned int uiDataSize, unsigned int uiDataStride, const void* pvDataSource,
+                                bool bCopyData) override;
+    unsigned int AddOperatorEntry(const char* pcKey, unsigned int uiFlags, unsigned int uiExtra,
+                                  unsigned int uiShaderRegister, unsigned int uiRegisterCount,
+                                  const char* pcVariableName) override;
+    unsigned int AddObjectEntry(const char* pcKey, unsigned int uiShaderRegister, const char* pcVariableName,
+                                unsigned int uiObjectIndex, unsigned int uiObjectType) override;
+
+    virtual unsigned int RemoveEntry(const char* pcKey);
+    virtual NiShaderConstantMapEntry* GetEntry(const char* pcKey);
+    virtual NiShaderConstantMapEntry* GetEntryAtIndex(unsigned int uiIndex);
+    virtual int GetEntryIndex(const char* pcKey);
+    unsigned int GetEntryCount() const { return m_kEntries.GetSize(); }
+    unsigned int GetLastError() const { return m_uiLastError; }
+
+    // Writes every entry for one draw; false when any entry failed (the others are still
+    // written).
+    virtual bool SetShaderConstants(NiD3DShaderProgram* pkProgram, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                    const NiSkinPartition::Partition* pkPartition, NiGeometryBufferData* pkBuffData,
+                                    const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                                    const NiTransform& kWorld, const NiBound& kWorldBound, unsigned int uiPass = 0,
+                                    bool bLast = false);
+
+    // Operator entries' extra word.
+    enum
+    {
+        SCM_OPERATOR_ENTRY1_MASK = 0x00000FFF,
+        SCM_OPERATOR_ENTRY2_SHIFT = 12,
+        SCM_OPERATOR_ENTRY2_MASK = 0x00FFF000,
+        SCM_OPERATOR_INVERSE = 0x01000000,
+        SCM_OPERATOR_TRANSPOSE = 0x02000000,
+        SCM_OPERATOR_SHIFT = 28,
+        SCM_OPERATOR_MULTIPLY = 1,
+        SCM_OPERATOR_DIVIDE = 2,
+        SCM_OPERATOR_ADD = 3,
+        SCM_OPERATOR_SUBTRACT = 4
+    };
+
+    // What an entry's value is computed from for one draw.
+    struct DrawContext
+    {
+        NiD3DShaderProgram* m_pkProgram;
+        NiGeometry* m_pkGeometry;
+        const NiSkinInstance* m_pkSkin;
+        const NiPropertyState* m_pkState;
+        const NiDynamicEffectState* m_pkEffects;
+        const NiTransform* m_pkWorld;
+        const NiBound* m_pkWorldBound;
+        unsigned int m_uiPass;
+    };
+
+    // The value of a predefined mapping (ids 1-117) in registers of four floats; false when
+    // the value has no source here (the code tells why: 0 nothing to write, else an error).
+    bool ComputeDefinedValue(unsigned int uiMapping, const NiShaderConstantMapEntry* pkEntry,
+                             const DrawContext& kContext, float afValue[16], unsigned int& uiCode) const;
+    // The value of an object mapping (ids 1-29) for the effect (null: the defaults); false
+    // when the mapping is outside the table.
+    static bool ComputeObjectValue(unsigned int uiMapping, const NiDynamicEffect* pkEffect, const NiTransform& kWorld,
+                                   const NiBound& kWorldBound, float afValue[16]);
+    // The effect of the object type with the index, or null.
+    static NiDynamicEffect* GetDynamicEffect(const NiDynamicEffectState* pkEffects,
+                                             NiShaderConstantMapEntry::ObjectType eType, unsigned int uiIndex);
+
+protected:
+    unsigned int InsertEntry(NiShaderConstantMapEntry* pkEntry);
+    unsigned int SetupPredefinedEntry(NiShaderConstantMapEntry* pkEntry);
+    unsigned int SetupObjectEntry(NiShaderConstantMapEntry* pkEntry);
+    unsigned int SetConstantConstant(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry);
+    unsigned int SetDefinedConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
+    unsigned int SetAttributeConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
+    unsigned int SetGlobalConstant(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry);
+    unsigned int OperatorConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
+    unsigned int SetObjectConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
+
+    // An array value (stride and size in bytes) repacked into four-float registers as needed.
+    unsigned int SetArrayConstant(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry, const void* pvData,
+                                  unsigned int uiDataSize, unsigned int uiStride);
+    // Loads one operand of an operator entry: its type (0 when it has no value) and value.
+    unsigned int LoadOperand(NiShaderConstantMapEntry* pkOperand, const DrawContext& kContext, float afValue[16]);
+    unsigned int Write(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry, const void* pvValue,
+                       unsigned int uiRegCount = 0);
+
+    NiTPrimitiveArray<float> m_kScratch;
+    NiTObjectArray<NiShaderConstantMapEntryPtr> m_kEntries;
+    NiD3DShaderProgram* m_pkCurrentProgram = nullptr;
+    unsigned int m_uiLastError = NISHADERERR_OK;
+    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+    NiDX9Renderer* m_pkRenderer = nullptr;
+    NiDX9RenderState* m_pkRenderState = nullptr;
+};
+
+// Puts a value of the attribute type, given as its components (the count the data holds),
+// in register form: sixteen floats (or four integers) ready to be written. False for a count
+// the type has no register form for.
+bool NiD3DShaderConstantToRegisters(unsigned int uiType, const void* pvData, unsigned int uiCount,
+                                    unsigned int uiComponentSize, float afOut[16]);

@@ -1,0 +1,834 @@
+// The values the constant maps compute for one draw: predefined mappings (camera, world,
+// material, fog, time and texture values), operator entries and the properties of lights and
+// texture effects.
+#include "engine/dx9/NiD3DShaderConstantMap.h"
+
+#include "engine/dx9/NiD3DShaderProgram.h"
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiAmbientLight.h"
+#include "engine/main/NiBound.h"
+#include "engine/main/NiDirectionalLight.h"
+#include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiFloatExtraData.h"
+#include "engine/main/NiFogProperty.h"
+#include "engine/main/NiGeometry.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiSpotLight.h"
+#include "engine/main/NiTextureEffect.h"
+#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/NiTransform.h"
+#include "platform/d3dx9/D3DX9.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+using MapAttrib = NiShaderAttributeDesc;
+
+void ConstantValueSet4(float* pf, float a, float b, float c, float d)
+{
+    pf[0] = a, pf[1] = b, pf[2] = c, pf[3] = d;
+}
+
+void ConstantValueIdentity(float afOut[16])
+{
+    std::memset(afOut, 0, 16 * sizeof(float));
+    afOut[0] = afOut[5] = afOut[10] = afOut[15] = 1.0f;
+}
+
+// A transform as a matrix for row vectors: scaled rotation (transposed) over the translation.
+D3DXMATRIX ConstantValueMatrixOf(const NiTransform& kTransform)
+{
+    D3DXMATRIX kOut;
+    float* pf = &kOut._11;
+    for (unsigned int r = 0; r < 3; r++)
+    {
+        for (unsigned int c = 0; c < 3; c++)
+            pf[r * 4 + c] = kTransform.m_Rotate.GetEntry(c, r) * kTransform.m_fScale;
+        pf[r * 4 + 3] = 0.0f;
+    }
+    ConstantValueSet4(pf + 12, kTransform.m_Translate.x, kTransform.m_Translate.y, kTransform.m_Translate.z, 1.0f);
+    return kOut;
+}
+
+// Variant 0 the matrix, 1 its inverse, 2 its transpose, 3 the inverse transposed.
+void ConstantValueVariant(const D3DXMATRIX& kMatrix, unsigned int uiVariant, float afOut[16])
+{
+    D3DXMATRIX kResult = kMatrix;
+    if (uiVariant == 1 || uiVariant == 3)
+        D3DXMatrixInverse(&kResult, nullptr, &kMatrix);
+    if (uiVariant >= 2)
+    {
+        D3DXMATRIX kCopy = kResult;
+        D3DXMatrixTranspose(&kResult, &kCopy);
+    }
+    std::memcpy(afOut, &kResult._11, 16 * sizeof(float));
+}
+
+template <class T>
+const T* ConstantValueProperty(const NiPropertyState* pkState, int iType)
+{
+    return pkState ? static_cast<const T*>(pkState->GetProperty(iType)) : nullptr;
+}
+
+// The map a texture mapping id names (decal and shader maps by the entry's extra number).
+const NiTexturingProperty::Map* ConstantValueMap(const NiTexturingProperty* pkTex, unsigned int uiSlot,
+                                                 unsigned int uiExtra)
+{
+    switch (uiSlot)
+    {
+    case 0: return pkTex->GetBaseMap();
+    case 1: return pkTex->GetDarkMap();
+    case 2: return pkTex->GetDetailMap();
+    case 3: return pkTex->GetGlossMap();
+    case 4: return pkTex->GetGlowMap();
+    case 5: return pkTex->GetBumpMap();
+    case 6: return pkTex->GetNormalMap();
+    case 7: return pkTex->GetParallaxMap();
+    case 8: return pkTex->GetDecalMap(uiExtra);
+    case 9: return pkTex->GetShaderMap(uiExtra);
+    default: return nullptr;
+    }
+}
+
+// The map slot (order of ConstantValueMap) of a texture-transform mapping, and its variant.
+bool ConstantValueTextureTransformSlot(unsigned int uiMapping, unsigned int& uiSlot, unsigned int& uiVariant)
+{
+    static const unsigned int s_auiSlotOfGroup[8] = {0, 1, 2, 3, 4, 5, 8, 9}; // ids 37 to 68
+    if (uiMapping >= 37 && uiMapping <= 68)
+    {
+        uiSlot = s_auiSlotOfGroup[(uiMapping - 37) / 4];
+        uiVariant = (uiMapping - 37) % 4;
+        return true;
+    }
+    if (uiMapping >= 88 && uiMapping <= 95)
+    {
+        uiSlot = uiMapping < 92 ? 6 : 7;
+        uiVariant = (uiMapping - 88) % 4;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const NiShaderConstantMapEntry* pkEntry,
+                                                 const DrawContext& kContext, float afValue[16],
+                                                 unsigned int& uiCode) const
+{
+    std::memset(afValue, 0, 16 * sizeof(float));
+    uiCode = NISHADERERR_OK;
+    if (!m_pkRenderer)
+    {
+        uiCode = NISHADERERR_UNKNOWN;
+        return false;
+    }
+    const D3DXMATRIX kView(m_pkRenderer->GetD3DView());
+    const D3DXMATRIX kProj(m_pkRenderer->GetD3DProj());
+    const D3DMATRIX& kCamera = m_pkRenderer->GetInvView();
+    const D3DXMATRIX kWorld = ConstantValueMatrixOf(*kContext.m_pkWorld);
+
+    if (uiMapping >= 1 && uiMapping <= 24)
+    {
+        unsigned int uiBase = uiMapping <= 12 ? uiMapping : uiMapping - 12;
+        unsigned int uiVariant = (uiBase - 1) % 2 + (uiMapping > 12 ? 2 : 0);
+        D3DXMATRIX kMatrix;
+        switch ((uiBase - 1) / 2)
+        {
+        case 0: kMatrix = kProj; break;
+        case 1: kMatrix = kView; break;
+        case 2: kMatrix = kWorld; break;
+        case 3: D3DXMatrixMultiply(&kMatrix, &kWorld, &kView); break;
+        case 4: D3DXMatrixMultiply(&kMatrix, &kView, &kProj); break;
+        default: {
+            D3DXMATRIX kWorldView;
+            D3DXMatrixMultiply(&kWorldView, &kWorld, &kView);
+            D3DXMatrixMultiply(&kMatrix, &kWorldView, &kProj);
+            break;
+        }
+        }
+        ConstantValueVariant(kMatrix, uiVariant, afValue);
+        return true;
+    }
+    if ((uiMapping >= 25 && uiMapping <= 36) || (uiMapping >= 96 && uiMapping <= 99))
+    {
+        // Skinned values need the skin's matrices, which the renderer keeps with its skinning
+        // data; without a skin there is nothing to write.
+        uiCode = kContext.m_pkSkin ? NISHADERERR_UNKNOWN : NISHADERERR_OK;
+        return false;
+    }
+    const NiTexturingProperty* pkTex =
+        ConstantValueProperty<NiTexturingProperty>(kContext.m_pkState, NiProperty::TEXTURING);
+    unsigned int uiSlot = 0, uiVariant = 0;
+    if (ConstantValueTextureTransformSlot(uiMapping, uiSlot, uiVariant))
+    {
+        const NiTexturingProperty::Map* pkMap = pkTex ? ConstantValueMap(pkTex, uiSlot, pkEntry->GetExtra()) : nullptr;
+        if (pkMap && pkMap->GetTextureTransform())
+        {
+            // A transformed map's matrix is not formed here.
+            uiCode = NISHADERERR_UNKNOWN;
+            return false;
+        }
+        ConstantValueIdentity(afValue);
+        (void)uiVariant;
+        return true;
+    }
+    const NiMaterialProperty* pkMaterial =
+        ConstantValueProperty<NiMaterialProperty>(kContext.m_pkState, NiProperty::MATERIAL);
+    const NiFogProperty* pkFog = ConstantValueProperty<NiFogProperty>(kContext.m_pkState, NiProperty::FOG);
+    const NiAlphaProperty* pkAlpha = ConstantValueProperty<NiAlphaProperty>(kContext.m_pkState, NiProperty::ALPHA);
+    float fNear = m_pkRenderState ? m_pkRenderState->GetCameraNear() : 0.0f;
+    float fFar = m_pkRenderState ? m_pkRenderState->GetCameraFar() : 0.0f;
+    switch (uiMapping)
+    {
+    case 69:
+    case 70:
+    case 71:
+    case 72: return false; // light values come from object entries
+    case 73:
+    case 74:
+    case 75:
+    case 76: {
+        if (!pkMaterial)
+            return false;
+        const NiColor& kColor = uiMapping == 73   ? pkMaterial->GetDiffuseColor()
+                                : uiMapping == 74 ? pkMaterial->GetAmbientColor()
+                                : uiMapping == 75 ? pkMaterial->GetSpecularColor()
+                                                  : pkMaterial->GetEmittance();
+        ConstantValueSet4(afValue, kColor.r, kColor.g, kColor.b, pkMaterial->GetAlpha());
+        return true;
+    }
+    case 77:
+        if (!pkMaterial)
+            return false;
+        for (int i = 0; i < 4; i++)
+            afValue[i] = pkMaterial->GetShineness();
+        return true;
+    case 78: ConstantValueSet4(afValue, kCamera._41, kCamera._42, kCamera._43, 1.0f); return true;
+    case 79: ConstantValueSet4(afValue, kCamera._31, kCamera._32, kCamera._33, 0.0f); return true;
+    case 80:
+    case 81:
+        if (!pkEntry->GetDataSource() || pkEntry->GetDataSize() < 16)
+            return false;
+        std::memcpy(afValue, pkEntry->GetDataSource(), 16);
+        return true;
+    case 82:
+    case 83:
+    case 84:
+    case 85:
+    case 86: {
+        const NiFloatExtraData* pkTime =
+            kContext.m_pkGeometry
+                ? NiDynamicCast(NiFloatExtraData, kContext.m_pkGeometry->GetExtraData("DUV_UpdateTime"))
+                : nullptr;
+        if (!pkTime)
+        {
+            uiCode = NISHADERERR_ENTRYNOTFOUND;
+            return false;
+        }
+        float t = pkTime->GetValue();
+        float fValue = uiMapping == 82   ? t
+                       : uiMapping == 83 ? std::sin(t)
+                       : uiMapping == 84 ? std::cos(t)
+                                         : std::tan(t);
+        if (uiMapping == 86)
+            ConstantValueSet4(afValue, t, std::sin(t), std::cos(t), std::tan(t));
+        else
+            ConstantValueSet4(afValue, fValue, fValue, fValue, fValue);
+        return true;
+    }
+    case 87:
+        ConstantValueSet4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
+        if (kContext.m_pkEffects)
+        {
+            const NiDynamicEffectState::EffectList& kLights = kContext.m_pkEffects->GetLightList();
+            for (NiTListIterator kPos = kLights.GetHeadPos(); kPos;)
+            {
+                NiAmbientLight* pkAmbient = NiDynamicCast(NiAmbientLight, kLights.GetNext(kPos));
+                if (!pkAmbient)
+                    continue;
+                const NiColor& kAmb = pkAmbient->GetAmbientColor();
+                afValue[0] += kAmb.r * pkAmbient->GetDimmer();
+                afValue[1] += kAmb.g * pkAmbient->GetDimmer();
+                afValue[2] += kAmb.b * pkAmbient->GetDimmer();
+            }
+        }
+        return true;
+    case 100: {
+        if (!pkFog)
+            return false;
+        float fValue = 1.0f / ((fFar - fNear) * pkFog->GetDepth());
+        ConstantValueSet4(afValue, fValue, fValue, fValue, fValue);
+        return true;
+    }
+    case 101: {
+        if (!pkFog || !m_pkRenderState)
+            return false;
+        float fRange = (fFar - fNear) * pkFog->GetDepth();
+        float fFactor = 1.0f / m_pkRenderState->GetMaxFogValue() - 1.0f;
+        ConstantValueSet4(afValue, fFar - fRange, fFar + fRange * fFactor, 0.0f, 0.0f);
+        return true;
+    }
+    case 102:
+        if (!pkFog)
+            return false;
+        ConstantValueSet4(afValue, pkFog->GetFogColor().r, pkFog->GetFogColor().g, pkFog->GetFogColor().b, 1.0f);
+        return true;
+    case 103:
+    case 104: {
+        const NiTexturingProperty::BumpMap* pkBump = pkTex ? pkTex->GetBumpMap() : nullptr;
+        if (uiMapping == 103)
+        {
+            if (pkBump)
+                ConstantValueSet4(afValue, pkBump->GetBumpMat00(), pkBump->GetBumpMat01(), pkBump->GetBumpMat10(),
+                                  pkBump->GetBumpMat11());
+            else
+                ConstantValueSet4(afValue, 1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        else
+        {
+            afValue[0] = pkBump ? pkBump->GetLumaOffset() : 0.0f;
+            afValue[1] = pkBump ? pkBump->GetLumaScale() : 1.0f;
+        }
+        return true;
+    }
+    case 105: {
+        const NiTexturingProperty::ParallaxMap* pkParallax = pkTex ? pkTex->GetParallaxMap() : nullptr;
+        afValue[0] = pkParallax ? pkParallax->GetOffset() : 0.0f;
+        return true;
+    }
+    case 116: {
+        static const float s_afAlphaTests[8][3] = {{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {1, 0, 0},
+                                                   {0, 1, 1}, {0, 0, 1}, {0, 1, 0}, {1, 1, 1}};
+        unsigned int uiTest = pkAlpha ? static_cast<unsigned int>(pkAlpha->GetTestMode()) & 7 : 0;
+        ConstantValueSet4(afValue, s_afAlphaTests[uiTest][0], s_afAlphaTests[uiTest][1], s_afAlphaTests[uiTest][2],
+                          1.0f);
+        return true;
+    }
+    case 117: afValue[0] = pkAlpha ? pkAlpha->GetTestRef() / 255.0f : 0.0f; return true;
+    default: break;
+    }
+    if (uiMapping >= 106 && uiMapping <= 115)
+    {
+        if (!pkTex)
+            return false;
+        const NiTexturingProperty::Map* pkMap = ConstantValueMap(pkTex, uiMapping - 106, pkEntry->GetExtra());
+        const NiTexture* pkTexture = pkMap ? pkMap->GetTexture() : nullptr;
+        if (pkTexture)
+        {
+            afValue[0] = static_cast<float>(pkTexture->GetWidth());
+            afValue[1] = static_cast<float>(pkTexture->GetHeight());
+        }
+        return true;
+    }
+    uiCode = NISHADERERR_ENTRYNOTFOUND;
+    return false;
+}
+
+unsigned int NiD3DShaderConstantMap::SetDefinedConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext)
+{
+    float afValue[16];
+    unsigned int uiCode = NISHADERERR_OK;
+    if (!ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode))
+        return uiCode;
+    return Write(kContext.m_pkProgram, pkEntry, afValue);
+}
+
+unsigned int NiD3DShaderConstantMap::LoadOperand(NiShaderConstantMapEntry* pkOperand, const DrawContext& kContext,
+                                                 float afValue[16])
+{
+    std::memset(afValue, 0, 16 * sizeof(float));
+    unsigned int uiType = pkOperand->GetAttributeType();
+    float afSource[16] = {};
+    const float* pfSource = nullptr;
+    unsigned int uiAvailable = 0; // floats the source holds
+    switch (pkOperand->GetKind())
+    {
+    case NiShaderConstantMapEntry::SCME_MAP_DEFINED: {
+        uiType = GetPredefinedMappingType(pkOperand->GetKey());
+        unsigned int uiMapping = pkOperand->GetMappingID();
+        bool bExcluded = (uiMapping >= 33 && uiMapping <= 36) || uiMapping == 80 || uiMapping == 81 ||
+                         (uiMapping >= 88 && uiMapping <= 95) || (uiMapping >= 103 && uiMapping <= 115);
+        unsigned int uiCode;
+        if (!bExcluded && ComputeDefinedValue(uiMapping, pkOperand, kContext, afValue, uiCode))
+        {
+            // The computed value is already in the slot's layout.
+            if (uiMapping == 117)
+                afValue[1] = afValue[2] = afValue[3] = afValue[0];
+            if (uiType == MapAttrib::ATTRIB_TYPE_MATRIX3)
+                afValue[15] = 1.0f;
+        }
+        return uiType;
+    }
+    case NiShaderConstantMapEntry::SCME_MAP_CONSTANT:
+        pfSource = static_cast<const float*>(pkOperand->GetDataSource());
+        uiAvailable = pkOperand->GetDataSize() / 4;
+        break;
+    case NiShaderConstantMapEntry::SCME_MAP_GLOBAL:
+        if (const NiGlobalConstantEntry* pkGlobal = NiShaderFactory::GetGlobalShaderConstantEntry(pkOperand->GetKey()))
+        {
+            pfSource = static_cast<const float*>(pkGlobal->GetDataSource());
+            uiAvailable = pkGlobal->GetDataSize() / 4;
+        }
+        break;
+    case NiShaderConstantMapEntry::SCME_MAP_ATTRIBUTE:
+        if (kContext.m_pkGeometry)
+        {
+            NiExtraData* pkExtra = kContext.m_pkGeometry->GetExtraData(pkOperand->GetKey());
+            if (NiFloatExtraData* pkFloat = NiDynamicCast(NiFloatExtraData, pkExtra))
+            {
+                afSource[0] = pkFloat->GetValue();
+                pfSource = afSource;
+                uiAvailable = 1;
+            }
+            else if (NiFloatsExtraData* pkFloats = NiDynamicCast(NiFloatsExtraData, pkExtra))
+            {
+                pfSource = pkFloats->GetValue();
+                uiAvailable = pkFloats->GetSize();
+            }
+        }
+        break;
+    default: return 0;
+    }
+    if (!pfSource)
+        return uiType;
+    // Only the components the source holds are loaded.
+    switch (uiType)
+    {
+    case MapAttrib::ATTRIB_TYPE_UNSIGNEDINT:
+        if (uiAvailable >= 1)
+        {
+            uint32_t uiValue;
+            std::memcpy(&uiValue, pfSource, sizeof(uiValue));
+            afValue[0] = static_cast<float>(uiValue);
+        }
+        break;
+    case MapAttrib::ATTRIB_TYPE_FLOAT:
+    case MapAttrib::ATTRIB_TYPE_POINT2:
+    case MapAttrib::ATTRIB_TYPE_POINT3:
+    case MapAttrib::ATTRIB_TYPE_POINT4:
+    case MapAttrib::ATTRIB_TYPE_COLOR:
+    case MapAttrib::ATTRIB_TYPE_MATRIX4: {
+        unsigned int uiWant = uiType == MapAttrib::ATTRIB_TYPE_FLOAT     ? 1
+                              : uiType == MapAttrib::ATTRIB_TYPE_POINT2  ? 2
+                              : uiType == MapAttrib::ATTRIB_TYPE_POINT3  ? 3
+                              : uiType == MapAttrib::ATTRIB_TYPE_MATRIX4 ? 16
+                                                                         : 4;
+        std::memcpy(afValue, pfSource, (uiAvailable < uiWant ? uiAvailable : uiWant) * sizeof(float));
+        break;
+    }
+    case MapAttrib::ATTRIB_TYPE_MATRIX3:
+        if (uiAvailable >= 9)
+        {
+            for (unsigned int r = 0; r < 3; r++)
+                std::memcpy(afValue + r * 4, pfSource + r * 3, 3 * sizeof(float));
+            afValue[15] = 1.0f;
+        }
+        break;
+    default: break;
+    }
+    return uiType;
+}
+
+namespace
+{
+
+enum OperandKind
+{
+    OPERAND_OTHER,
+    OPERAND_SCALAR,
+    OPERAND_VECTOR,
+    OPERAND_MATRIX
+};
+
+OperandKind ConstantValueOperandKind(unsigned int uiType)
+{
+    switch (uiType)
+    {
+    case MapAttrib::ATTRIB_TYPE_UNSIGNEDINT:
+    case MapAttrib::ATTRIB_TYPE_FLOAT: return OPERAND_SCALAR;
+    case MapAttrib::ATTRIB_TYPE_POINT4:
+    case MapAttrib::ATTRIB_TYPE_COLOR: return OPERAND_VECTOR;
+    case MapAttrib::ATTRIB_TYPE_MATRIX4: return OPERAND_MATRIX;
+    default: return OPERAND_OTHER;
+    }
+}
+
+void ConstantValueFinishMatrix(float afResult[16], unsigned int uiExtra)
+{
+    D3DXMATRIX kMatrix;
+    std::memcpy(&kMatrix._11, afResult, 16 * sizeof(float));
+    if (uiExtra & NiD3DShaderConstantMap::SCM_OPERATOR_INVERSE)
+    {
+        D3DXMATRIX kCopy = kMatrix;
+        D3DXMatrixInverse(&kMatrix, nullptr, &kCopy);
+    }
+    if (uiExtra & NiD3DShaderConstantMap::SCM_OPERATOR_TRANSPOSE)
+    {
+        D3DXMATRIX kCopy = kMatrix;
+        D3DXMatrixTranspose(&kMatrix, &kCopy);
+    }
+    std::memcpy(afResult, &kMatrix._11, 16 * sizeof(float));
+}
+
+// Combines the operands; false for a combination without a result.
+bool ConstantValueOperate(unsigned int uiOperator, OperandKind eA, const float* pfA, OperandKind eB, const float* pfB,
+                          unsigned int uiExtra, float afResult[16])
+{
+    std::memset(afResult, 0, 16 * sizeof(float));
+    switch (uiOperator)
+    {
+    case NiD3DShaderConstantMap::SCM_OPERATOR_MULTIPLY:
+        if (eA == OPERAND_VECTOR && eB == OPERAND_SCALAR)
+            for (int i = 0; i < 4; i++)
+                afResult[i] = pfA[i] * pfB[0];
+        else if (eA == OPERAND_VECTOR && eB == OPERAND_VECTOR)
+            for (int i = 0; i < 4; i++)
+                afResult[i] = pfA[i] * pfB[i];
+        else if ((eA == OPERAND_VECTOR && eB == OPERAND_MATRIX) || (eA == OPERAND_MATRIX && eB == OPERAND_VECTOR))
+        {
+            const float* pfVector = eA == OPERAND_VECTOR ? pfA : pfB;
+            const float* pfMatrix = eA == OPERAND_VECTOR ? pfB : pfA;
+            D3DXVECTOR4 kIn, kOut;
+            std::memcpy(&kIn, pfVector, sizeof(kIn));
+            D3DXMATRIX kMatrix;
+            std::memcpy(&kMatrix._11, pfMatrix, 16 * sizeof(float));
+            D3DXVec4Transform(&kOut, &kIn, &kMatrix);
+            std::memcpy(afResult, &kOut, sizeof(kOut));
+        }
+        else if (eA == OPERAND_MATRIX && eB == OPERAND_SCALAR)
+        {
+            for (int i = 0; i < 16; i++)
+                afResult[i] = pfA[i] * pfB[0];
+            ConstantValueFinishMatrix(afResult, uiExtra);
+        }
+        else if (eA == OPERAND_MATRIX && eB == OPERAND_MATRIX)
+        {
+            D3DXMATRIX kA, kB, kOut;
+            std::memcpy(&kA._11, pfA, 16 * sizeof(float));
+            std::memcpy(&kB._11, pfB, 16 * sizeof(float));
+            D3DXMatrixMultiply(&kOut, &kA, &kB);
+            std::memcpy(afResult, &kOut._11, 16 * sizeof(float));
+            ConstantValueFinishMatrix(afResult, uiExtra);
+        }
+        else
+            return false;
+        return true;
+    case NiD3DShaderConstantMap::SCM_OPERATOR_DIVIDE:
+        if (eA == OPERAND_VECTOR && eB == OPERAND_SCALAR)
+            for (int i = 0; i < 4; i++)
+                afResult[i] = pfA[i] / pfB[0];
+        else if (eA == OPERAND_VECTOR && eB == OPERAND_VECTOR)
+            for (int i = 0; i < 4; i++)
+                afResult[i] = pfA[i] / pfB[i];
+        else if (eA == OPERAND_MATRIX && eB == OPERAND_SCALAR)
+        {
+            float fInverse = 1.0f / pfB[0];
+            for (int i = 0; i < 16; i++)
+                afResult[i] = pfA[i] * fInverse;
+            ConstantValueFinishMatrix(afResult, uiExtra);
+        }
+        else
+            return false;
+        return true;
+    case NiD3DShaderConstantMap::SCM_OPERATOR_ADD:
+    case NiD3DShaderConstantMap::SCM_OPERATOR_SUBTRACT: {
+        bool bA = eA == OPERAND_SCALAR || eA == OPERAND_VECTOR;
+        bool bB = eB == OPERAND_SCALAR || eB == OPERAND_VECTOR;
+        if (!bA || !bB)
+            return false;
+        float fSign = uiOperator == NiD3DShaderConstantMap::SCM_OPERATOR_ADD ? 1.0f : -1.0f;
+        for (int i = 0; i < 4; i++)
+        {
+            float a = (eA == eB || eA == OPERAND_VECTOR) ? pfA[i] : pfA[0];
+            float b = (eA == eB || eB == OPERAND_VECTOR) ? pfB[i] : pfB[0];
+            afResult[i] = a + fSign * b;
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+unsigned int NiD3DShaderConstantMap::OperatorConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext)
+{
+    unsigned int uiExtra = pkEntry->GetExtra();
+    NiShaderConstantMapEntry* pkA = GetEntryAtIndex(uiExtra & SCM_OPERATOR_ENTRY1_MASK);
+    NiShaderConstantMapEntry* pkB = GetEntryAtIndex((uiExtra & SCM_OPERATOR_ENTRY2_MASK) >> SCM_OPERATOR_ENTRY2_SHIFT);
+    if (!pkA || !pkB)
+    {
+        NiShaderFactory::ReportError(1, false, "Invalid entries in OperatorConstant\n");
+        return NISHADERERR_UNKNOWN;
+    }
+    float afA[16], afB[16];
+    unsigned int uiTypeA = LoadOperand(pkA, kContext, afA);
+    unsigned int uiTypeB = LoadOperand(pkB, kContext, afB);
+    if (uiTypeA == 0 || uiTypeB == 0)
+    {
+        NiShaderFactory::ReportError(1, false, "Invalid operands in OperatorConstant\n");
+        return NISHADERERR_UNKNOWN;
+    }
+    float afResult[16];
+    if (!ConstantValueOperate(uiExtra >> SCM_OPERATOR_SHIFT, ConstantValueOperandKind(uiTypeA), afA,
+                              ConstantValueOperandKind(uiTypeB), afB, uiExtra, afResult))
+        return NISHADERERR_UNKNOWN;
+    return Write(kContext.m_pkProgram, pkEntry, afResult);
+}
+
+NiDynamicEffect* NiD3DShaderConstantMap::GetDynamicEffect(const NiDynamicEffectState* pkEffects,
+                                                          NiShaderConstantMapEntry::ObjectType eType,
+                                                          unsigned int uiIndex)
+{
+    if (!pkEffects)
+        return nullptr;
+    const NiDynamicEffectState::EffectList* pkList = nullptr;
+    int iEffectType = -1; // any light
+    switch (eType)
+    {
+    case NiShaderConstantMapEntry::OT_EFFECT_GENERALLIGHT: pkList = &pkEffects->GetLightList(); break;
+    case NiShaderConstantMapEntry::OT_EFFECT_POINTLIGHT:
+    case NiShaderConstantMapEntry::OT_EFFECT_DIRECTIONALLIGHT:
+    case NiShaderConstantMapEntry::OT_EFFECT_SPOTLIGHT:
+    case NiShaderConstantMapEntry::OT_EFFECT_SHADOWPOINTLIGHT:
+    case NiShaderConstantMapEntry::OT_EFFECT_SHADOWDIRECTIONALLIGHT:
+    case NiShaderConstantMapEntry::OT_EFFECT_SHADOWSPOTLIGHT:
+        pkList = &pkEffects->GetLightList();
+        // Point 2, directional 3, spot 4; the shadow-casting forms 5 to 7.
+        iEffectType = 2 + (eType - NiShaderConstantMapEntry::OT_EFFECT_POINTLIGHT);
+        break;
+    case NiShaderConstantMapEntry::OT_EFFECT_ENVIRONMENTMAP:
+        return uiIndex == 0 ? pkEffects->GetEnvironmentMap() : nullptr;
+    case NiShaderConstantMapEntry::OT_EFFECT_FOGMAP: return uiIndex == 0 ? pkEffects->GetFogMap() : nullptr;
+    case NiShaderConstantMapEntry::OT_EFFECT_PROJECTEDSHADOWMAP: pkList = &pkEffects->GetProjShadowList(); break;
+    case NiShaderConstantMapEntry::OT_EFFECT_PROJECTEDLIGHTMAP: pkList = &pkEffects->GetProjLightList(); break;
+    default: return nullptr;
+    }
+    for (NiTListIterator kPos = pkList->GetHeadPos(); kPos;)
+    {
+        NiDynamicEffect* pkEffect = pkList->GetNext(kPos);
+        if (!pkEffect || (iEffectType >= 0 && pkEffect->GetEffectType() != iEffectType))
+            continue;
+        if (uiIndex-- == 0)
+            return pkEffect;
+    }
+    return nullptr;
+}
+
+namespace
+{
+
+// The effect's world transform as a row-vector matrix; a directional light sits at its far
+// point.
+NiTransform ConstantValueEffectTransform(const NiDynamicEffect* pkEffect)
+{
+    NiTransform kTransform = pkEffect->GetWorldTransform();
+    if (const NiDirectionalLight* pkDir = NiDynamicCast(NiDirectionalLight, const_cast<NiDynamicEffect*>(pkEffect)))
+        kTransform.m_Translate = pkDir->GetWorldDirection() * -1048576.0f;
+    return kTransform;
+}
+
+// A texture effect's projection as rows of four: rotation rows with the translation column.
+void ConstantValueProjection(const NiMatrix3& kRotation, const NiPoint3* pkTranslation, unsigned int uiRows,
+                             float afOut[16])
+{
+    ConstantValueIdentity(afOut);
+    for (unsigned int r = 0; r < 3 && r < uiRows; r++)
+    {
+        for (unsigned int c = 0; c < 3; c++)
+            afOut[r * 4 + c] = kRotation.GetEntry(r, c);
+        afOut[r * 4 + 3] = pkTranslation ? (&pkTranslation->x)[r] : 0.0f;
+    }
+}
+
+} // namespace
+
+bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const NiDynamicEffect* pkEffect,
+                                                const NiTransform& kWorld, const NiBound& kWorldBound,
+                                                float afValue[16])
+{
+    std::memset(afValue, 0, 16 * sizeof(float));
+    const NiLight* pkLight = NiDynamicCast(NiLight, const_cast<NiDynamicEffect*>(pkEffect));
+    const NiTextureEffect* pkTexture = NiDynamicCast(NiTextureEffect, const_cast<NiDynamicEffect*>(pkEffect));
+    unsigned int uiType = pkEffect ? pkEffect->GetEffectType() : 255;
+    bool bPoint = uiType == 2 || uiType == 5;
+    bool bSpot = uiType == 4 || uiType == 7;
+    NiTransform kInvWorld;
+    kWorld.Invert(kInvWorld);
+    switch (uiMapping)
+    {
+    case 1: afValue[0] = pkLight ? pkLight->GetDimmer() : 0.0f; return true;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7: {
+        ConstantValueSet4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
+        if (!pkLight)
+            return true;
+        unsigned int uiColor = (uiMapping - 2) % 3;
+        const NiColor& kColor = uiColor == 0   ? pkLight->GetAmbientColor()
+                                : uiColor == 1 ? pkLight->GetDiffuseColor()
+                                               : pkLight->GetSpecularColor();
+        float fScale = uiMapping >= 5 ? pkLight->GetDimmer() : 1.0f;
+        ConstantValueSet4(afValue, kColor.r * fScale, kColor.g * fScale, kColor.b * fScale, 1.0f);
+        return true;
+    }
+    case 8:
+    case 9: {
+        ConstantValueSet4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
+        if (!pkEffect)
+            return true;
+        NiPoint3 kPosition = ConstantValueEffectTransform(pkEffect).m_Translate;
+        if (uiMapping == 9)
+            kPosition = kInvWorld * kPosition;
+        ConstantValueSet4(afValue, kPosition.x, kPosition.y, kPosition.z, 1.0f);
+        return true;
+    }
+    case 10:
+    case 11: {
+        ConstantValueSet4(afValue, 1.0f, 0.0f, 0.0f, 1.0f);
+        NiPoint3 kDirection;
+        if (bPoint)
+        {
+            kDirection = kWorldBound.GetCenter() - pkEffect->GetWorldTranslate();
+            kDirection.Unitize();
+        }
+        else if (const NiDirectionalLight* pkDir =
+                     NiDynamicCast(NiDirectionalLight, const_cast<NiDynamicEffect*>(pkEffect)))
+            kDirection = pkDir->GetWorldDirection();
+        else if (const NiSpotLight* pkSpot = NiDynamicCast(NiSpotLight, const_cast<NiDynamicEffect*>(pkEffect)))
+            kDirection = pkSpot->GetWorldDirection();
+        else
+            return true;
+        if (uiMapping == 11)
+            kDirection = kInvWorld.m_Rotate * kDirection;
+        ConstantValueSet4(afValue, kDirection.x, kDirection.y, kDirection.z, 1.0f);
+        return true;
+    }
+    case 12:
+    case 13: {
+        if (!pkEffect)
+        {
+            ConstantValueIdentity(afValue);
+            return true;
+        }
+        NiTransform kTransform = ConstantValueEffectTransform(pkEffect);
+        if (uiMapping == 13)
+            kTransform = kInvWorld * kTransform;
+        D3DXMATRIX kMatrix = ConstantValueMatrixOf(kTransform);
+        std::memcpy(afValue, &kMatrix._11, 16 * sizeof(float));
+        return true;
+    }
+    case 14:
+        if (bSpot && pkEffect)
+        {
+            const NiSpotLight* pkSpot = static_cast<const NiSpotLight*>(pkLight);
+            ConstantValueSet4(afValue, pkSpot->GetInnerSpotAngleCos(), pkSpot->GetSpotAngleCos(),
+                              pkSpot->GetSpotExponent(), 0.0f);
+        }
+        else
+            ConstantValueSet4(afValue, -1.0f, -1.0f, 0.0f, 0.0f);
+        return true;
+    case 15:
+        if ((bPoint || bSpot) && NiIsKindOf(NiPointLight, pkLight))
+        {
+            const NiPointLight* pkPoint = static_cast<const NiPointLight*>(pkLight);
+            ConstantValueSet4(afValue, pkPoint->GetConstantAttenuation(), pkPoint->GetLinearAttenuation(),
+                              pkPoint->GetQuadraticAttenuation(), 0.0f);
+        }
+        else
+            ConstantValueSet4(afValue, 1.0f, 0.0f, 0.0f, 0.0f);
+        return true;
+    case 16:
+    case 17:
+    case 23:
+    case 24: {
+        if (!pkTexture)
+        {
+            ConstantValueIdentity(afValue);
+            return true;
+        }
+        NiMatrix3 kRotation = pkTexture->GetWorldProjectionMatrix();
+        NiPoint3 kTranslation = pkTexture->GetWorldProjectionTranslation();
+        if (uiMapping == 17 || uiMapping == 24)
+        {
+            kRotation = kWorld.m_Rotate.TransposeTimes(kRotation);
+            kTranslation = kInvWorld * kTranslation;
+        }
+        bool bWithTranslation = uiMapping >= 23;
+        ConstantValueProjection(kRotation, bWithTranslation ? &kTranslation : nullptr, 3, afValue);
+        return true;
+    }
+    case 18:
+    case 19: {
+        ConstantValueSet4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
+        if (!pkTexture)
+            return true;
+        NiPoint3 kTranslation = pkTexture->GetWorldProjectionTranslation();
+        if (uiMapping == 19)
+            kTranslation = kInvWorld * kTranslation;
+        ConstantValueSet4(afValue, kTranslation.x, kTranslation.y, kTranslation.z, 1.0f);
+        return true;
+    }
+    case 20:
+    case 21: {
+        if (!pkTexture)
+        {
+            ConstantValueSet4(afValue, 1.0f, 0.0f, 0.0f, 0.0f);
+            return true;
+        }
+        if (!pkTexture->GetClippingPlaneEnable())
+            return true;
+        const NiPlane& kPlane = pkTexture->GetWorldClippingPlane();
+        NiPoint3 kNormal = kPlane.GetNormal();
+        float fConstant = kPlane.GetConstant();
+        if (uiMapping == 21)
+        {
+            // n.(sRx + T) = c  ->  (R^T n).x = (c - n.T) / s
+            fConstant = (fConstant - kNormal.Dot(kWorld.m_Translate)) / kWorld.m_fScale;
+            kNormal = kWorld.m_Rotate.Transpose() * kNormal;
+        }
+        ConstantValueSet4(afValue, kNormal.x, kNormal.y, kNormal.z, fConstant);
+        return true;
+    }
+    case 22:
+        if (pkTexture)
+        {
+            unsigned int uiMode = static_cast<unsigned int>(pkTexture->GetTextureCoordGen());
+            afValue[0] = uiMode <= 1 ? 2.0f : uiMode <= 3 ? 3.0f : uiMode == 4 ? 1.0f : 0.0f;
+        }
+        return true;
+    case 25:
+        // The shadow map's matrix comes from the light's shadow generator; without one the
+        // identity stands.
+        ConstantValueIdentity(afValue);
+        return true;
+    case 26:
+    case 27:
+    case 28:
+    case 29: return true;
+    default: return false;
+    }
+}
+
+unsigned int NiD3DShaderConstantMap::SetObjectConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext)
+{
+    if (pkEntry->GetRegisterCount() == 0)
+        return NISHADERERR_ENTRYNOTFOUND;
+    NiDynamicEffect* pkEffect = GetDynamicEffect(
+        kContext.m_pkEffects, NiShaderConstantMapEntry::GetObjectType(pkEntry->GetFlags()), pkEntry->GetExtra());
+    float afValue[16];
+    bool bKnown =
+        ComputeObjectValue(pkEntry->GetMappingID(), pkEffect, *kContext.m_pkWorld, *kContext.m_pkWorldBound, afValue);
+    if (Write(kContext.m_pkProgram, pkEntry, afValue) != NISHADERERR_OK)
+        return NISHADERERR_SETCONSTANTFAILED;
+    return (pkEffect && bKnown) ? NISHADERERR_OK : NISHADERERR_DYNEFFECTNOTFOUND;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A shader bound to the Direct3D renderer (its device, renderer and render state), with the
+// Direct3D-only operations: device loss and reset of its programs, program checks over its
+// passes, and whether it also stands for every implementation of its name.
+#include "engine/main/NiFixedString.h"
+#include "engine/main/NiRTTI.h"
+#include "engine/main/NiShader.h"
+#include "platform/d3d9/D3D9.h"
+
+class NiDX9Renderer;
+class NiDX9RenderState;
+
+NiSmartPointer(NiD3DShaderInterface);
+
+class NiD3DShaderInterface : public NiShader
+{
+    NiDeclareRootRTTI(NiD3DShaderInterface);
+
+public:
+    NiD3DShaderInterface() = default;
+    ~NiD3DShaderInterface() override;
+
+    const NiFixedString& GetName() const { return m_kName; }
+    void SetName(const char* pcName) { m_kName = pcName; }
+    unsigned int GetImplementation() const { return m_uiImplementation; }
+    void SetImplementation(unsigned int uiImplementation) { m_uiImplementation = uiImplementation; }
+    virtual bool IsInitialized() const { return m_bInitialized; }
+    // False without a Direct3D renderer; else binds the shader to it.
+    virtual bool Initialize();
+
+    virtual void HandleDeviceLost() {}
+    virtual void HandleDeviceReset() {}
+    virtual void DestroyRendererData() {}
+    virtual void RecreateRendererData() {}
+    virtual bool AllPassesHaveVertexShader() const { return false; }
+    virtual bool AnyPassHasVertexShader() const { return false; }
+    virtual bool AllPassesHavePixelShader() const { return false; }
+    virtual bool AnyPassHasPixelShader() const { return false; }
+    virtual bool IsDefaultImplementation() const { return m_bDefaultImplementation; }
+    virtual void SetDefaultImplementation(bool bDefault) { m_bDefaultImplementation = bDefault; }
+
+    // Null unbinds (the device reference is released).
+    void SetD3DRenderer(NiDX9Renderer* pkRenderer);
+    NiDX9Renderer* GetD3DRenderer() const { return m_pkD3DRenderer; }
+    IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }
+    NiDX9RenderState* GetD3DRenderState() const { return m_pkD3DRenderState; }
+
+protected:
+    NiFixedString m_kName;
+    unsigned int m_uiImplementation = 0;
+    bool m_bInitialized = false;
+    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+    NiDX9Renderer* m_pkD3DRenderer = nullptr;
+    NiDX9RenderState* m_pkD3DRenderState = nullptr;
+    bool m_bDefaultImplementation = false;
+};

@@ -1,0 +1,327 @@
+#include "engine/dx9/NiD3DShaderProgram.h"
+
+#include "engine/dx9/NiD3DUtility.h"
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/NiShaderConstantMapEntry.h"
+#include "engine/system/NiSystem.h"
+#include "platform/d3dx9/D3DX9.h"
+
+#include <cstdint>
+#include <cstring>
+
+NiImplementRTTI(NiD3DShaderProgram, NiGPUProgram);
+
+namespace
+{
+
+// A name field: null for no text; the held buffer is reused when it is longer than the text.
+void ShaderProgramSetText(char*& pcField, const char* pcText)
+{
+    if (!pcText || !*pcText)
+    {
+        NiMemFree(pcField);
+        pcField = nullptr;
+        return;
+    }
+    size_t stLength = std::strlen(pcText);
+    if (pcField == pcText)
+        return;
+    if (!pcField || std::strlen(pcField) <= stLength)
+    {
+        NiMemFree(pcField);
+        pcField = static_cast<char*>(NiMemAlloc(stLength + 1));
+    }
+    std::memcpy(pcField, pcText, stLength + 1);
+}
+
+} // namespace
+
+NiD3DShaderProgram::NiD3DShaderProgram(NiDX9Renderer* pkRenderer, ProgramType eType)
+    : NiGPUProgram(eType), m_pkRenderer(pkRenderer)
+{
+    if (pkRenderer)
+    {
+        m_pkD3DDevice = pkRenderer->GetD3DDevice();
+        if (m_pkD3DDevice)
+            m_pkD3DDevice->AddRef();
+        m_pkRenderState = pkRenderer->GetRenderState();
+    }
+}
+
+NiD3DShaderProgram::~NiD3DShaderProgram()
+{
+    NiMemFree(m_pcName);
+    NiMemFree(m_pcProgramFileName);
+    NiMemFree(m_pvCode);
+    if (m_pkD3DDevice)
+        m_pkD3DDevice->Release();
+}
+
+void NiD3DShaderProgram::SetName(const char* pcName)
+{
+    ShaderProgramSetText(m_pcName, pcName);
+}
+
+void NiD3DShaderProgram::SetProgramFileName(const char* pcFileName)
+{
+    ShaderProgramSetText(m_pcProgramFileName, pcFileName);
+}
+
+void NiD3DShaderProgram::SetCode(unsigned int uiSize, void* pvCode)
+{
+    if (pvCode != m_pvCode)
+        NiMemFree(m_pvCode);
+    m_uiCodeSize = uiSize;
+    m_pvCode = pvCode;
+}
+
+bool NiD3DShaderProgram::SetShaderConstant(NiShaderConstantMapEntry*, const void*, unsigned int)
+{
+    return false;
+}
+
+bool NiD3DShaderProgram::SetShaderConstantArray(NiShaderConstantMapEntry*, const void*, unsigned int, unsigned int,
+                                                const unsigned short*)
+{
+    return false;
+}
+
+bool NiD3DShaderProgram::WriteRegisters(unsigned int uiAttributeType, unsigned int uiRegister, const void* pvData,
+                                        unsigned int uiCount) const
+{
+    NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
+    if (!pkManager || !pvData)
+        return false;
+    bool bPixel = m_eProgramType == PROGRAM_PIXEL;
+    switch (uiAttributeType)
+    {
+    case NiShaderAttributeDesc::ATTRIB_TYPE_BOOL:
+        return bPixel ? pkManager->SetPixelShaderConstantB(uiRegister, static_cast<const BOOL*>(pvData), uiCount)
+                      : pkManager->SetVertexShaderConstantB(uiRegister, static_cast<const BOOL*>(pvData), uiCount);
+    case NiShaderAttributeDesc::ATTRIB_TYPE_UNSIGNEDINT:
+        return bPixel ? pkManager->SetPixelShaderConstantI(uiRegister, static_cast<const int*>(pvData), uiCount)
+                      : pkManager->SetVertexShaderConstantI(uiRegister, static_cast<const int*>(pvData), uiCount);
+    default: return WriteFloatRegisters(uiRegister, static_cast<const float*>(pvData), uiCount);
+    }
+}
+
+bool NiD3DShaderProgram::WriteFloatRegisters(unsigned int uiRegister, const float* pfData, unsigned int uiCount) const
+{
+    NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
+    if (!pkManager || !pfData)
+        return false;
+    return m_eProgramType == PROGRAM_PIXEL ? pkManager->SetPixelShaderConstantF(uiRegister, pfData, uiCount)
+                                           : pkManager->SetVertexShaderConstantF(uiRegister, pfData, uiCount);
+}
+
+unsigned int NiD3DShaderProgram::GetFloatRegisterCount() const
+{
+    NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
+    if (!pkManager)
+        return 0;
+    return pkManager->GetRegisterCount(m_eProgramType == PROGRAM_PIXEL ? NiDX9ShaderConstantManager::PIXEL_FLOAT
+                                                                       : NiDX9ShaderConstantManager::VERTEX_FLOAT);
+}
+
+bool NiD3DShaderProgram::WritePlainConstant(NiShaderConstantMapEntry* pkEntry, const void* pvData,
+                                            unsigned int uiRegCount) const
+{
+    if (!pkEntry)
+        return false;
+    if (uiRegCount == 0)
+        uiRegCount = pkEntry->GetRegisterCount() ? pkEntry->GetRegisterCount() : 1;
+    if (!pvData)
+    {
+        // The entry's own data must hold the registers written: four bytes a boolean register,
+        // sixteen any other.
+        uint64_t ulNeeded =
+            uint64_t(uiRegCount) * (pkEntry->GetAttributeType() == NiShaderAttributeDesc::ATTRIB_TYPE_BOOL ? 4 : 16);
+        if (pkEntry->GetDataSize() < ulNeeded)
+            return false;
+        pvData = pkEntry->GetDataSource();
+    }
+    return WriteRegisters(pkEntry->GetAttributeType(), pkEntry->GetShaderRegister(), pvData, uiRegCount);
+}
+
+bool NiD3DShaderProgram::WritePlainConstantArray(NiShaderConstantMapEntry* pkEntry, const void* pvData,
+                                                 unsigned int uiNumElements, unsigned int uiRegistersPerElement,
+                                                 const unsigned short* pusReorderArray) const
+{
+    if (!pkEntry || !pvData)
+        return true;
+    const float* pfData = static_cast<const float*>(pvData);
+    unsigned int uiFloatRegisters = GetFloatRegisterCount();
+    for (unsigned int i = 0; i < uiNumElements; i++)
+    {
+        unsigned int uiSource = pusReorderArray ? pusReorderArray[i] : i;
+        uint64_t ulRegister = uint64_t(pkEntry->GetShaderRegister()) + uint64_t(i) * uiRegistersPerElement;
+        // An element that does not fit the register file is skipped.
+        if (ulRegister + uiRegistersPerElement > uiFloatRegisters)
+            continue;
+        WriteFloatRegisters(static_cast<unsigned int>(ulRegister),
+                            pfData + size_t(uiSource) * uiRegistersPerElement * 4, uiRegistersPerElement);
+    }
+    return true;
+}
+
+namespace
+{
+
+// The first predefined mappings of the bone palettes, which vertex programs never transpose.
+constexpr unsigned int SHADER_PROGRAM_FIRST_BONE_MAPPING = 33;
+constexpr unsigned int SHADER_PROGRAM_LAST_BONE_MAPPING = 36;
+
+// Finds the entry's variable in the table; an entry not bound before takes the variable's
+// register and register count.
+bool ShaderProgramBindVariable(ID3DXConstantTable* pkTable, const char* pcFunction, const char* pcProgramName,
+                               NiShaderConstantMapEntry* pkEntry, D3DXCONSTANT_DESC& kDesc)
+{
+    if (!pkEntry->IsVariableHookupValid() && !pkEntry->GetVariableName().Exists())
+        pkEntry->SetVariableName(pkEntry->GetKey());
+    const char* pcVariable = pkEntry->GetVariableName();
+    D3DXHANDLE hConstant = pcVariable ? pkTable->GetConstantByName(nullptr, pcVariable) : nullptr;
+    UINT uiCount = 1;
+    if (!hConstant || FAILED(pkTable->GetConstantDesc(hConstant, &kDesc, &uiCount)))
+    {
+        NiD3DUtility::Log("%s - %s - variable %s not found\n", pcFunction, pcProgramName ? pcProgramName : "",
+                          pcVariable ? pcVariable : "");
+        return false;
+    }
+    if (!pkEntry->IsVariableHookupValid())
+    {
+        pkEntry->SetShaderRegister(kDesc.RegisterIndex);
+        pkEntry->SetRegisterCount(kDesc.RegisterCount);
+        pkEntry->SetVariableHookupValid(true);
+    }
+    return true;
+}
+
+// Element registers (at most four) read into a zeroed matrix and transposed.
+bool ShaderProgramTransposeElement(const float* pfElement, unsigned int uiRows, D3DXMATRIX& kOut)
+{
+    if (uiRows > 4)
+        return false;
+    D3DXMATRIX kIn;
+    std::memset(&kIn, 0, sizeof(kIn));
+    std::memcpy(&kIn, pfElement, size_t(uiRows) * 4 * sizeof(float));
+    D3DXMatrixTranspose(&kOut, &kIn);
+    return true;
+}
+
+} // namespace
+
+bool NiD3DShaderProgram::WriteTableConstant(ID3DXConstantTable* pkTable, const char* pcClassName,
+                                            NiShaderConstantMapEntry* pkEntry, const void* pvData) const
+{
+    if (!pkTable || !m_pkD3DDevice || !pkEntry)
+        return false;
+    const bool bOwnData = !pvData;
+    if (bOwnData)
+        pvData = pkEntry->GetDataSource();
+    if (!pkEntry->IsVariableHookupValid())
+    {
+        char acFunction[96];
+        NiSafeSprintf(acFunction, sizeof(acFunction), "%s::SetShaderConstant", pcClassName);
+        D3DXCONSTANT_DESC kDesc;
+        if (!ShaderProgramBindVariable(pkTable, acFunction, m_pcName, pkEntry, kDesc))
+            return false;
+    }
+    if (!pvData)
+        return false;
+    unsigned int uiRegister = pkEntry->GetShaderRegister();
+    unsigned int uiCount = pkEntry->GetRegisterCount();
+    // The entry's own data must hold what is read from it: a whole matrix for matrix types,
+    // the registers written for the others.
+    const unsigned int uiType = pkEntry->GetAttributeType();
+    const bool bMatrix =
+        uiType == NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3 || uiType == NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4;
+    const uint64_t ulNeeded =
+        bMatrix ? 64 : uint64_t(uiCount) * (uiType == NiShaderAttributeDesc::ATTRIB_TYPE_BOOL ? 4 : 16);
+    if (bOwnData && pkEntry->GetDataSize() < ulNeeded)
+        return false;
+    switch (pkEntry->GetAttributeType())
+    {
+    case NiShaderAttributeDesc::ATTRIB_TYPE_BOOL:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_UNSIGNEDINT:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_FLOAT:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_POINT2:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_POINT3:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_POINT4:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_COLOR:
+        return WriteRegisters(pkEntry->GetAttributeType(), uiRegister, pvData, uiCount);
+    case NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4: {
+        // The value is a 4x4 matrix; the variable takes at most its four rows.
+        D3DXMATRIX kTransposed;
+        if (!ShaderProgramTransposeElement(static_cast<const float*>(pvData), 4, kTransposed) || uiCount > 4)
+            return false;
+        return WriteFloatRegisters(uiRegister, &kTransposed._11, uiCount);
+    }
+    default: return false;
+    }
+}
+
+bool NiD3DShaderProgram::WriteTableConstantArray(ID3DXConstantTable* pkTable, const char* pcClassName,
+                                                 NiShaderConstantMapEntry* pkEntry, const void* pvData,
+                                                 unsigned int uiNumElements, unsigned int uiRegistersPerElement,
+                                                 const unsigned short* pusReorderArray) const
+{
+    if (!pkTable || !m_pkD3DDevice || !pkEntry)
+        return false;
+    if (!pvData)
+        pvData = pkEntry->GetDataSource();
+    char acFunction[96];
+    NiSafeSprintf(acFunction, sizeof(acFunction), "%s::SetShaderConstantArray", pcClassName);
+    D3DXCONSTANT_DESC kDesc;
+    if (!ShaderProgramBindVariable(pkTable, acFunction, m_pcName, pkEntry, kDesc) || !pvData)
+        return false;
+
+    bool bPixel = m_eProgramType == PROGRAM_PIXEL;
+    unsigned int uiMapping = pkEntry->GetMappingID();
+    bool bBonePalette = uiMapping >= SHADER_PROGRAM_FIRST_BONE_MAPPING && uiMapping <= SHADER_PROGRAM_LAST_BONE_MAPPING;
+    bool bTranspose = kDesc.Class == D3DXPC_MATRIX_COLUMNS && (bPixel || !bBonePalette);
+    const float* pfData = static_cast<const float*>(pvData);
+    if (!bPixel && !pusReorderArray && !bTranspose)
+        return WriteFloatRegisters(pkEntry->GetShaderRegister(), pfData, pkEntry->GetRegisterCount());
+    if (uiRegistersPerElement == 0)
+        return false;
+    // Pixel programs write as many elements as the variable holds.
+    if (bPixel)
+        uiNumElements = pkEntry->GetRegisterCount() / uiRegistersPerElement;
+    for (unsigned int i = 0; i < uiNumElements; i++)
+    {
+        unsigned int uiSource = pusReorderArray ? pusReorderArray[i] : i;
+        const float* pfElement = pfData + size_t(uiSource) * uiRegistersPerElement * 4;
+        uint64_t ulRegister = uint64_t(pkEntry->GetShaderRegister()) + uint64_t(i) * uiRegistersPerElement;
+        if (ulRegister > 0xFFFFFFFFu)
+            return false;
+        D3DXMATRIX kTransposed;
+        if (bTranspose)
+        {
+            if (!ShaderProgramTransposeElement(pfElement, uiRegistersPerElement, kTransposed))
+                return false;
+            pfElement = &kTransposed._11;
+        }
+        if (!WriteFloatRegisters(static_cast<unsigned int>(ulRegister), pfElement, uiRegistersPerElement))
+            return false;
+    }
+    return true;
+}
+
+unsigned int NiD3DShaderProgram::TableVariableCount(ID3DXConstantTable* pkTable)
+{
+    D3DXCONSTANTTABLE_DESC kDesc;
+    if (!pkTable || FAILED(pkTable->GetDesc(&kDesc)))
+        return 0;
+    return kDesc.Constants;
+}
+
+const char* NiD3DShaderProgram::TableVariableName(ID3DXConstantTable* pkTable, unsigned int uiIndex)
+{
+    D3DXHANDLE hConstant = pkTable ? pkTable->GetConstant(nullptr, uiIndex) : nullptr;
+    D3DXCONSTANT_DESC kDesc;
+    UINT uiCount = 1;
+    if (!hConstant || FAILED(pkTable->GetConstantDesc(hConstant, &kDesc, &uiCount)))
+        return nullptr;
+    return kDesc.Name;
+}

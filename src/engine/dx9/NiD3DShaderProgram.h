@@ -1,0 +1,78 @@
+#pragma once
+// One Direct3D vertex or pixel program with the code it was made from: the code is kept so that
+// the device object can be made again after a device loss without the source files. Constant
+// maps write the program's constants through it into the render state's constant manager.
+#include "engine/main/NiGPUProgram.h"
+#include "platform/d3d9/D3D9.h"
+
+class NiD3DShaderProgramCreator;
+class NiDX9Renderer;
+class NiDX9RenderState;
+class NiShaderConstantMapEntry;
+struct ID3DXConstantTable;
+
+NiSmartPointer(NiD3DShaderProgram);
+
+class NiD3DShaderProgram : public NiGPUProgram
+{
+    NiDeclareRTTI;
+
+public:
+    ~NiD3DShaderProgram() override;
+
+    const char* GetName() const { return m_pcName; }
+    virtual void SetName(const char* pcName);
+    const char* GetProgramFileName() const { return m_pcProgramFileName; }
+    virtual void SetProgramFileName(const char* pcFileName);
+    unsigned int GetCodeSize() const { return m_uiCodeSize; }
+    const void* GetCode() const { return m_pvCode; }
+    // The program takes the buffer (an engine allocation) and frees the one it held.
+    virtual void SetCode(unsigned int uiSize, void* pvCode);
+    NiD3DShaderProgramCreator* GetCreator() const { return m_pkCreator; }
+    void SetCreator(NiD3DShaderProgramCreator* pkCreator) { m_pkCreator = pkCreator; }
+
+    // Writes one constant (a null data means the entry's data; a count of 0 the entry's count,
+    // at least 1) / an array of elements, each registers-per-element registers, element i taken
+    // from reorder[i] when a table is given.
+    virtual bool SetShaderConstant(NiShaderConstantMapEntry* pkEntry, const void* pvData, unsigned int uiRegCount);
+    virtual bool SetShaderConstantArray(NiShaderConstantMapEntry* pkEntry, const void* pvData,
+                                        unsigned int uiNumElements, unsigned int uiRegistersPerElement,
+                                        const unsigned short* pusReorderArray);
+
+    NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
+    IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }
+
+protected:
+    NiD3DShaderProgram(NiDX9Renderer* pkRenderer, ProgramType eType);
+
+    // The constant manager's write of the stage's register file for the attribute type
+    // (boolean, integer or float registers).
+    bool WriteRegisters(unsigned int uiAttributeType, unsigned int uiRegister, const void* pvData,
+                        unsigned int uiCount) const;
+    bool WriteFloatRegisters(unsigned int uiRegister, const float* pfData, unsigned int uiCount) const;
+    unsigned int GetFloatRegisterCount() const;
+    // The writes of programs without a constant table: the data is already laid out as
+    // registers and goes to the entry's own register.
+    bool WritePlainConstant(NiShaderConstantMapEntry* pkEntry, const void* pvData, unsigned int uiRegCount) const;
+    bool WritePlainConstantArray(NiShaderConstantMapEntry* pkEntry, const void* pvData, unsigned int uiNumElements,
+                                 unsigned int uiRegistersPerElement, const unsigned short* pusReorderArray) const;
+    // The writes of HLSL programs: the entry is bound once to its variable in the table (the
+    // register and count the table gives), matrices are transposed for the program. The class
+    // name starts the debug text of a variable the program lacks.
+    bool WriteTableConstant(ID3DXConstantTable* pkTable, const char* pcClassName, NiShaderConstantMapEntry* pkEntry,
+                            const void* pvData) const;
+    bool WriteTableConstantArray(ID3DXConstantTable* pkTable, const char* pcClassName,
+                                 NiShaderConstantMapEntry* pkEntry, const void* pvData, unsigned int uiNumElements,
+                                 unsigned int uiRegistersPerElement, const unsigned short* pusReorderArray) const;
+    static unsigned int TableVariableCount(ID3DXConstantTable* pkTable);
+    static const char* TableVariableName(ID3DXConstantTable* pkTable, unsigned int uiIndex);
+
+    char* m_pcName = nullptr;
+    char* m_pcProgramFileName = nullptr;
+    unsigned int m_uiCodeSize = 0;
+    void* m_pvCode = nullptr;
+    NiD3DShaderProgramCreator* m_pkCreator = nullptr;
+    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+    NiDX9Renderer* m_pkRenderer = nullptr;
+    NiDX9RenderState* m_pkRenderState = nullptr;
+};

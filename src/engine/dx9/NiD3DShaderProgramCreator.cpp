@@ -1,0 +1,88 @@
+#include "engine/dx9/NiD3DShaderProgramCreator.h"
+
+#include "engine/dx9/NiD3DPixelShader.h"
+#include "engine/dx9/NiD3DUtility.h"
+#include "engine/dx9/NiD3DVertexShader.h"
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/NiShaderFactory.h"
+
+#include <cstring>
+
+NiDX9Renderer* NiD3DShaderProgramCreator::ms_pkRenderer = nullptr;
+IDirect3DDevice9* NiD3DShaderProgramCreator::ms_pkD3DDevice = nullptr;
+
+void NiD3DShaderProgramCreator::SetRenderer(NiDX9Renderer* pkRenderer)
+{
+    IDirect3DDevice9* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
+    if (pkDevice)
+        pkDevice->AddRef();
+    if (ms_pkD3DDevice)
+        ms_pkD3DDevice->Release();
+    ms_pkD3DDevice = pkDevice;
+    ms_pkRenderer = pkRenderer;
+}
+
+IDirect3DVertexShader9* NiD3DShaderProgramCreator::CreateD3DVertexShader(const void* pvCode, unsigned int uiCodeSize)
+{
+    if (!ms_pkD3DDevice || !pvCode)
+        return nullptr;
+    // The device reads the code up to its end token: it must lie within the bytes held.
+    HRESULT hr = D3DERR_INVALIDCALL;
+    IDirect3DVertexShader9* pkShader = nullptr;
+    if (NiD3DUtility::GetShaderCodeSize(pvCode, uiCodeSize, false) != 0)
+        hr = ms_pkD3DDevice->CreateVertexShader(static_cast<const DWORD*>(pvCode), &pkShader);
+    if (FAILED(hr))
+    {
+        NiShaderFactory::ReportError(1, false, "Failed to create vertex shader\nError 0x%08x\n",
+                                     static_cast<unsigned int>(hr));
+        return nullptr;
+    }
+    return pkShader;
+}
+
+IDirect3DPixelShader9* NiD3DShaderProgramCreator::CreateD3DPixelShader(const void* pvCode, unsigned int uiCodeSize)
+{
+    if (!ms_pkD3DDevice || !pvCode)
+        return nullptr;
+    HRESULT hr = D3DERR_INVALIDCALL;
+    IDirect3DPixelShader9* pkShader = nullptr;
+    if (NiD3DUtility::GetShaderCodeSize(pvCode, uiCodeSize, true) != 0)
+        hr = ms_pkD3DDevice->CreatePixelShader(static_cast<const DWORD*>(pvCode), &pkShader);
+    if (FAILED(hr))
+    {
+        NiShaderFactory::ReportError(1, false, "Failed to create pixel shader\nError 0x%08x\n",
+                                     static_cast<unsigned int>(hr));
+        return nullptr;
+    }
+    return pkShader;
+}
+
+bool NiD3DShaderProgramCreator::RecreateVertexShader(NiD3DVertexShader* pkShader)
+{
+    if (!pkShader || !pkShader->GetCode())
+        return false;
+    IDirect3DVertexShader9* hShader = CreateD3DVertexShader(pkShader->GetCode(), pkShader->GetCodeSize());
+    if (!hShader)
+        return false;
+    pkShader->SetShaderHandle(hShader);
+    return true;
+}
+
+bool NiD3DShaderProgramCreator::RecreatePixelShader(NiD3DPixelShader* pkShader)
+{
+    if (!pkShader || !pkShader->GetCode())
+        return false;
+    IDirect3DPixelShader9* hShader = CreateD3DPixelShader(pkShader->GetCode(), pkShader->GetCodeSize());
+    if (!hShader)
+        return false;
+    pkShader->SetShaderHandle(hShader);
+    return true;
+}
+
+void* NiD3DShaderProgramCreator::CopyCode(const void* pvCode, unsigned int uiSize)
+{
+    void* pvCopy = NiMemAlloc(uiSize ? uiSize : 1);
+    if (uiSize)
+        std::memcpy(pvCopy, pvCode, uiSize);
+    return pvCopy;
+}

@@ -1,0 +1,319 @@
+#include "engine/dx9/NiD3DShaderProgramCreatorHLSL.h"
+
+#include "engine/dx9/NiD3DHLSLPixelShader.h"
+#include "engine/dx9/NiD3DHLSLVertexShader.h"
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/dx9/NiD3DUtility.h"
+#include "engine/main/NiShaderFactory.h"
+#include "platform/d3dx9/D3DX9.h"
+
+namespace
+{
+
+const char* const HLSL_DEFAULT_ENTRY_POINT = "main";
+
+const char* HLSLEntryPoint(const char* pcEntryPoint)
+{
+    return pcEntryPoint ? pcEntryPoint : HLSL_DEFAULT_ENTRY_POINT;
+}
+
+void HLSLRelease(ID3DXBuffer*& pkBuffer)
+{
+    if (pkBuffer)
+        pkBuffer->Release();
+    pkBuffer = nullptr;
+}
+
+// The compiler's error text, or null when it gave none.
+const char* HLSLErrorText(ID3DXBuffer* pkErrors)
+{
+    if (!pkErrors || !pkErrors->GetBufferPointer() || pkErrors->GetBufferSize() == 0)
+        return nullptr;
+    const char* pcText = static_cast<const char*>(pkErrors->GetBufferPointer());
+    // The text is used only when it ends within its buffer.
+    for (DWORD i = 0; i < pkErrors->GetBufferSize(); i++)
+        if (pcText[i] == '\0')
+            return pcText;
+    return nullptr;
+}
+
+} // namespace
+
+const char* NiD3DShaderProgramCreatorHLSL::VertexTarget(const char* pcShaderTarget)
+{
+    if (pcShaderTarget)
+        return pcShaderTarget;
+    return ms_pkD3DDevice ? D3DXGetVertexShaderProfile(ms_pkD3DDevice) : nullptr;
+}
+
+const char* NiD3DShaderProgramCreatorHLSL::PixelTarget(const char* pcShaderTarget)
+{
+    if (pcShaderTarget)
+        return pcShaderTarget;
+    return ms_pkD3DDevice ? D3DXGetPixelShaderProfile(ms_pkD3DDevice) : nullptr;
+}
+
+bool NiD3DShaderProgramCreatorHLSL::CompileFromFile(const char* pcFileName, const char* pcEntryPoint,
+                                                    const char* pcShaderTarget, void*& pvCode, unsigned int& uiCodeSize,
+                                                    ID3DXConstantTable*& pkTable, bool bRecoverable)
+{
+    pvCode = nullptr;
+    uiCodeSize = 0;
+    pkTable = nullptr;
+    if (!pcFileName || !*pcFileName)
+    {
+        NiShaderFactory::ReportError(1, bRecoverable, "Invalid shader file name\n");
+        return false;
+    }
+    char acPath[NiD3DShaderProgramFactory::DIRECTORY_LENGTH];
+    if (!NiD3DShaderProgramFactory::LocateProgramFile(pcFileName, acPath, sizeof(acPath)))
+    {
+        NiShaderFactory::ReportError(1, bRecoverable, "Failed to find shader program file %s\n", pcFileName);
+        return false;
+    }
+    ID3DXBuffer* pkCode = nullptr;
+    ID3DXBuffer* pkErrors = nullptr;
+    HRESULT hr = D3DXCompileShaderFromFileA(acPath, nullptr, nullptr, pcEntryPoint, pcShaderTarget,
+                                            m_uiShaderCreationFlags, &pkCode, &pkErrors, &pkTable);
+    if (SUCCEEDED(hr) && pkCode)
+    {
+        uiCodeSize = pkCode->GetBufferSize();
+        pvCode = CopyCode(pkCode->GetBufferPointer(), uiCodeSize);
+        HLSLRelease(pkCode);
+        HLSLRelease(pkErrors);
+        return true;
+    }
+    if (const char* pcError = HLSLErrorText(pkErrors))
+        NiShaderFactory::ReportError(1, bRecoverable, "Failed to compile shader %s in file %s\nError: %s\n",
+                                     pcEntryPoint, pcFileName, pcError);
+    else
+        NiShaderFactory::ReportError(1, bRecoverable, "Failed to compile shader %s in file %s\nError: NONE REPORTED\n",
+                                     pcEntryPoint, pcFileName);
+    HLSLRelease(pkCode);
+    HLSLRelease(pkErrors);
+    if (pkTable)
+        pkTable->Release();
+    pkTable = nullptr;
+    return false;
+}
+
+bool NiD3DShaderProgramCreatorHLSL::CompileFromBuffer(const void* pvBuffer, unsigned int uiBufferSize,
+                                                      const char* pcEntryPoint, const char* pcShaderTarget,
+                                                      void*& pvCode, unsigned int& uiCodeSize,
+                                                      ID3DXConstantTable*& pkTable, bool bRecoverable)
+{
+    pvCode = nullptr;
+    uiCodeSize = 0;
+    pkTable = nullptr;
+    if (!pvBuffer || uiBufferSize == 0)
+    {
+        NiShaderFactory::ReportError(1, bRecoverable, "Invalid shader buffer\n");
+        return false;
+    }
+    ID3DXBuffer* pkCode = nullptr;
+    ID3DXBuffer* pkErrors = nullptr;
+    HRESULT hr = D3DXCompileShader(static_cast<const char*>(pvBuffer), uiBufferSize, nullptr, nullptr, pcEntryPoint,
+                                   pcShaderTarget, m_uiShaderCreationFlags, &pkCode, &pkErrors, &pkTable);
+    if (SUCCEEDED(hr) && pkCode)
+    {
+        uiCodeSize = pkCode->GetBufferSize();
+        pvCode = CopyCode(pkCode->GetBufferPointer(), uiCodeSize);
+        HLSLRelease(pkCode);
+        HLSLRelease(pkErrors);
+        return true;
+    }
+    if (const char* pcError = HLSLErrorText(pkErrors))
+        NiShaderFactory::ReportError(1, bRecoverable, "Failed to assemble shader %s from memory\nError: %s\n",
+                                     pcEntryPoint, pcError);
+    else
+        NiShaderFactory::ReportError(1, bRecoverable,
+                                     "Failed to assemble shader %s from memory\nError: NONE REPORTED\n", pcEntryPoint);
+    HLSLRelease(pkCode);
+    HLSLRelease(pkErrors);
+    if (pkTable)
+        pkTable->Release();
+    pkTable = nullptr;
+    return false;
+}
+
+NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::MakeVertexShader(Compiled& kCompiled, const char* pcFileName,
+                                                                   const char* pcShaderName, const char* pcEntryPoint,
+                                                                   const char* pcShaderTarget, unsigned int uiUsage,
+                                                                   bool bSoftwareVP, bool bRecoverable)
+{
+    IDirect3DVertexShader9* hShader = CreateD3DVertexShader(kCompiled.m_pvCode, kCompiled.m_uiCodeSize);
+    if (!hShader)
+    {
+        NiShaderFactory::ReportError(1, bRecoverable, "Failed CreateVertexShader call on %s\n",
+                                     pcShaderName ? pcShaderName : "");
+        NiMemFree(kCompiled.m_pvCode);
+        if (kCompiled.m_pkTable)
+            kCompiled.m_pkTable->Release();
+        return nullptr;
+    }
+    NiD3DHLSLVertexShader* pkShader = new NiD3DHLSLVertexShader(ms_pkRenderer);
+    pkShader->SetName(pcShaderName);
+    pkShader->SetProgramFileName(pcFileName);
+    pkShader->SetCode(kCompiled.m_uiCodeSize, kCompiled.m_pvCode);
+    pkShader->SetCreator(this);
+    pkShader->SetShaderHandle(hShader);
+    pkShader->SetUsage(uiUsage);
+    pkShader->SetSoftwareVertexProcessing(bSoftwareVP);
+    pkShader->SetEntryPoint(pcEntryPoint);
+    pkShader->SetShaderTarget(pcShaderTarget);
+    pkShader->SetConstantTable(kCompiled.m_pkTable);
+    if (kCompiled.m_pkTable)
+        kCompiled.m_pkTable->Release();
+    return pkShader;
+}
+
+NiD3DPixelShader* NiD3DShaderProgramCreatorHLSL::MakePixelShader(Compiled& kCompiled, const char* pcFileName,
+                                                                 const char* pcShaderName, const char* pcEntryPoint,
+                                                                 const char* pcShaderTarget, bool bRecoverable)
+{
+    IDirect3DPixelShader9* hShader = CreateD3DPixelShader(kCompiled.m_pvCode, kCompiled.m_uiCodeSize);
+    if (!hShader)
+    {
+        NiShaderFactory::ReportError(1, bRecoverable, "Failed CreatePixelShader call on %s\n",
+                                     pcShaderName ? pcShaderName : "");
+        NiMemFree(kCompiled.m_pvCode);
+        if (kCompiled.m_pkTable)
+            kCompiled.m_pkTable->Release();
+        return nullptr;
+    }
+    NiD3DHLSLPixelShader* pkShader = new NiD3DHLSLPixelShader(ms_pkRenderer);
+    pkShader->SetName(pcShaderName);
+    pkShader->SetProgramFileName(pcFileName);
+    pkShader->SetCode(kCompiled.m_uiCodeSize, kCompiled.m_pvCode);
+    pkShader->SetCreator(this);
+    pkShader->SetShaderHandle(hShader);
+    pkShader->SetEntryPoint(pcEntryPoint);
+    pkShader->SetShaderTarget(pcShaderTarget);
+    pkShader->SetConstantTable(kCompiled.m_pkTable);
+    if (kCompiled.m_pkTable)
+        kCompiled.m_pkTable->Release();
+    return pkShader;
+}
+
+NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::CreateVertexShaderFromFile(
+    const char* pcFileName, const char* pcShaderName, const char* pcEntryPoint, const char* pcShaderTarget,
+    IDirect3DVertexDeclaration9*, unsigned int uiUsage, bool bSoftwareVP, bool bRecoverable)
+{
+    pcEntryPoint = HLSLEntryPoint(pcEntryPoint);
+    pcShaderTarget = VertexTarget(pcShaderTarget);
+    Compiled kCompiled;
+    if (!CompileFromFile(pcFileName, pcEntryPoint, pcShaderTarget, kCompiled.m_pvCode, kCompiled.m_uiCodeSize,
+                         kCompiled.m_pkTable, bRecoverable))
+        return nullptr;
+    return MakeVertexShader(kCompiled, pcFileName, pcShaderName, pcEntryPoint, pcShaderTarget, uiUsage, bSoftwareVP,
+                            bRecoverable);
+}
+
+NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::CreateVertexShaderFromBuffer(
+    const void* pvBuffer, unsigned int uiBufferSize, const char* pcShaderName, const char* pcEntryPoint,
+    const char* pcShaderTarget, IDirect3DVertexDeclaration9*, unsigned int uiUsage, bool bSoftwareVP, bool bRecoverable)
+{
+    pcEntryPoint = HLSLEntryPoint(pcEntryPoint);
+    pcShaderTarget = VertexTarget(pcShaderTarget);
+    Compiled kCompiled;
+    if (!CompileFromBuffer(pvBuffer, uiBufferSize, pcEntryPoint, pcShaderTarget, kCompiled.m_pvCode,
+                           kCompiled.m_uiCodeSize, kCompiled.m_pkTable, bRecoverable))
+        return nullptr;
+    return MakeVertexShader(kCompiled, nullptr, pcShaderName, pcEntryPoint, pcShaderTarget, uiUsage, bSoftwareVP,
+                            bRecoverable);
+}
+
+NiD3DPixelShader* NiD3DShaderProgramCreatorHLSL::CreatePixelShaderFromFile(const char* pcFileName,
+                                                                           const char* pcShaderName,
+                                                                           const char* pcEntryPoint,
+                                                                           const char* pcShaderTarget,
+                                                                           bool bRecoverable)
+{
+    pcEntryPoint = HLSLEntryPoint(pcEntryPoint);
+    pcShaderTarget = PixelTarget(pcShaderTarget);
+    Compiled kCompiled;
+    if (!CompileFromFile(pcFileName, pcEntryPoint, pcShaderTarget, kCompiled.m_pvCode, kCompiled.m_uiCodeSize,
+                         kCompiled.m_pkTable, bRecoverable))
+        return nullptr;
+    return MakePixelShader(kCompiled, pcFileName, pcShaderName, pcEntryPoint, pcShaderTarget, bRecoverable);
+}
+
+NiD3DPixelShader*
+NiD3DShaderProgramCreatorHLSL::CreatePixelShaderFromBuffer(const void* pvBuffer, unsigned int uiBufferSize,
+                                                           const char* pcShaderName, const char* pcEntryPoint,
+                                                           const char* pcShaderTarget, bool bRecoverable)
+{
+    pcEntryPoint = HLSLEntryPoint(pcEntryPoint);
+    pcShaderTarget = PixelTarget(pcShaderTarget);
+    Compiled kCompiled;
+    if (!CompileFromBuffer(pvBuffer, uiBufferSize, pcEntryPoint, pcShaderTarget, kCompiled.m_pvCode,
+                           kCompiled.m_uiCodeSize, kCompiled.m_pkTable, bRecoverable))
+        return nullptr;
+    return MakePixelShader(kCompiled, nullptr, pcShaderName, pcEntryPoint, pcShaderTarget, bRecoverable);
+}
+
+NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::CreateVertexShaderFromCompiledBuffer(
+    ID3DXBuffer* pkBuffer, unsigned int uiBufferSize, const char* pcShaderName, const char* pcEntryPoint,
+    const char* pcShaderTarget, IDirect3DVertexDeclaration9*, unsigned int uiUsage, bool bSoftwareVP, bool bRecoverable)
+{
+    if (!pkBuffer || !pkBuffer->GetBufferPointer())
+        return nullptr;
+    // The given size may not run past the buffer, and the table is read only from whole code.
+    unsigned int uiSize = uiBufferSize < pkBuffer->GetBufferSize() ? uiBufferSize : pkBuffer->GetBufferSize();
+    const void* pvBytes = pkBuffer->GetBufferPointer();
+    Compiled kCompiled;
+    if (NiD3DUtility::GetShaderCodeSize(pvBytes, uiSize, false) == 0 ||
+        FAILED(D3DXGetShaderConstantTable(static_cast<const DWORD*>(pvBytes), &kCompiled.m_pkTable)))
+        return nullptr;
+    kCompiled.m_pvCode = CopyCode(pvBytes, uiSize);
+    kCompiled.m_uiCodeSize = uiSize;
+    return MakeVertexShader(kCompiled, nullptr, pcShaderName, HLSLEntryPoint(pcEntryPoint),
+                            VertexTarget(pcShaderTarget), uiUsage, bSoftwareVP, bRecoverable);
+}
+
+NiD3DPixelShader*
+NiD3DShaderProgramCreatorHLSL::CreatePixelShaderFromCompiledBuffer(ID3DXBuffer* pkBuffer, unsigned int uiBufferSize,
+                                                                   const char* pcShaderName, const char* pcEntryPoint,
+                                                                   const char* pcShaderTarget, bool bRecoverable)
+{
+    if (!pkBuffer || !pkBuffer->GetBufferPointer())
+        return nullptr;
+    unsigned int uiSize = uiBufferSize < pkBuffer->GetBufferSize() ? uiBufferSize : pkBuffer->GetBufferSize();
+    const void* pvBytes = pkBuffer->GetBufferPointer();
+    Compiled kCompiled;
+    if (NiD3DUtility::GetShaderCodeSize(pvBytes, uiSize, true) == 0 ||
+        FAILED(D3DXGetShaderConstantTable(static_cast<const DWORD*>(pvBytes), &kCompiled.m_pkTable)))
+        return nullptr;
+    kCompiled.m_pvCode = CopyCode(pvBytes, uiSize);
+    kCompiled.m_uiCodeSize = uiSize;
+    return MakePixelShader(kCompiled, nullptr, pcShaderName, HLSLEntryPoint(pcEntryPoint), PixelTarget(pcShaderTarget),
+                           bRecoverable);
+}
+
+bool NiD3DShaderProgramCreatorHLSL::RecreateVertexShader(NiD3DVertexShader* pkShader)
+{
+    if (!NiD3DShaderProgramCreator::RecreateVertexShader(pkShader))
+        return false;
+    ID3DXConstantTable* pkTable = nullptr;
+    NiD3DHLSLVertexShader* pkHLSL = NiDynamicCast(NiD3DHLSLVertexShader, pkShader);
+    if (pkHLSL && SUCCEEDED(D3DXGetShaderConstantTable(static_cast<const DWORD*>(pkShader->GetCode()), &pkTable)))
+    {
+        pkHLSL->SetConstantTable(pkTable);
+        pkTable->Release();
+    }
+    return true;
+}
+
+bool NiD3DShaderProgramCreatorHLSL::RecreatePixelShader(NiD3DPixelShader* pkShader)
+{
+    if (!NiD3DShaderProgramCreator::RecreatePixelShader(pkShader))
+        return false;
+    ID3DXConstantTable* pkTable = nullptr;
+    NiD3DHLSLPixelShader* pkHLSL = NiDynamicCast(NiD3DHLSLPixelShader, pkShader);
+    if (pkHLSL && SUCCEEDED(D3DXGetShaderConstantTable(static_cast<const DWORD*>(pkShader->GetCode()), &pkTable)))
+    {
+        pkHLSL->SetConstantTable(pkTable);
+        pkTable->Release();
+    }
+    return true;
+}

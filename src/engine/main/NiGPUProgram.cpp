@@ -1,0 +1,3 @@
+#include "engine/main/NiGPUProgram.h"
+
+NiImplementRootRTTI(NiGPUProgram);

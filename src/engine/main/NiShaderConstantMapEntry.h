@@ -1,0 +1,107 @@
+#pragma once
+// One shader constant of a constant map: its name, where its value comes from (the kind in the
+// flags' top nibble), the value's attribute type (the flags' low byte), the register it is
+// written to and, for values it carries itself, its data.
+#include "engine/main/NiFixedString.h"
+#include "engine/main/NiRefObject.h"
+#include "engine/main/NiShaderAttributeDesc.h"
+#include "engine/main/NiSmartPointer.h"
+
+NiSmartPointer(NiShaderConstantMapEntry);
+
+class NiShaderConstantMapEntry : public NiRefObject
+{
+public:
+    // Entry kinds (flags bits 28-31).
+    enum
+    {
+        SCME_MAP_CONSTANT = 0x10000000,
+        SCME_MAP_DEFINED = 0x20000000,
+        SCME_MAP_ATTRIBUTE = 0x30000000,
+        SCME_MAP_GLOBAL = 0x40000000,
+        SCME_MAP_OPERATOR = 0x50000000,
+        SCME_MAP_OBJECT = 0x60000000,
+        SCME_MAP_MASK = 0xF0000000,
+        SCME_OBJECT_MASK = 0x0000FF00,
+        SCME_OBJECT_SHIFT = 8,
+        SCME_ATTRIB_MASK = 0x000000FF
+    };
+    // Object types of object entries (flags bits 8-15): the kind of dynamic effect whose
+    // property the entry carries.
+    enum ObjectType
+    {
+        OT_UNDEFINED = 0,
+        OT_EFFECT_GENERALLIGHT,
+        OT_EFFECT_POINTLIGHT,
+        OT_EFFECT_DIRECTIONALLIGHT,
+        OT_EFFECT_SPOTLIGHT,
+        OT_EFFECT_SHADOWPOINTLIGHT,
+        OT_EFFECT_SHADOWDIRECTIONALLIGHT,
+        OT_EFFECT_SHADOWSPOTLIGHT,
+        OT_EFFECT_ENVIRONMENTMAP,
+        OT_EFFECT_PROJECTEDSHADOWMAP,
+        OT_EFFECT_PROJECTEDLIGHTMAP,
+        OT_EFFECT_FOGMAP,
+        OT_COUNT
+    };
+    static unsigned int GetObjectFlags(ObjectType eType)
+    {
+        return (static_cast<unsigned int>(eType) << SCME_OBJECT_SHIFT) & SCME_OBJECT_MASK;
+    }
+    static ObjectType GetObjectType(unsigned int uiFlags)
+    {
+        unsigned int uiType = (uiFlags & SCME_OBJECT_MASK) >> SCME_OBJECT_SHIFT;
+        return uiType < OT_COUNT ? ObjectType(uiType) : OT_UNDEFINED;
+    }
+
+    // A shader register not yet bound to the program.
+    static constexpr unsigned int UNBOUND_REGISTER = 0xFFFFFFFFu;
+
+    NiShaderConstantMapEntry() = default;
+    NiShaderConstantMapEntry(const char* pcKey, unsigned int uiFlags, unsigned int uiExtra,
+                             unsigned int uiShaderRegister, unsigned int uiRegisterCount, const char* pcVariableName);
+    ~NiShaderConstantMapEntry() override;
+
+    const NiFixedString& GetKey() const { return m_kKey; }
+    void SetKey(const char* pcKey) { m_kKey = pcKey; }
+    unsigned int GetMappingID() const { return m_uiMappingID; }
+    void SetMappingID(unsigned int uiID) { m_uiMappingID = uiID; }
+    unsigned int GetFlags() const { return m_uiFlags; }
+    void SetFlags(unsigned int uiFlags) { m_uiFlags = uiFlags; }
+    unsigned int GetKind() const { return m_uiFlags & SCME_MAP_MASK; }
+    unsigned int GetAttributeType() const { return m_uiFlags & SCME_ATTRIB_MASK; }
+    unsigned int GetExtra() const { return m_uiExtra; }
+    void SetExtra(unsigned int uiExtra) { m_uiExtra = uiExtra; }
+    unsigned int GetShaderRegister() const { return m_uiShaderRegister; }
+    void SetShaderRegister(unsigned int uiRegister) { m_uiShaderRegister = uiRegister; }
+    unsigned int GetRegisterCount() const { return m_uiRegisterCount; }
+    void SetRegisterCount(unsigned int uiCount) { m_uiRegisterCount = uiCount; }
+    const NiFixedString& GetVariableName() const { return m_kVariableName; }
+    void SetVariableName(const char* pcName) { m_kVariableName = pcName; }
+    bool IsVariableHookupValid() const { return m_bVariableHookupValid; }
+    void SetVariableHookupValid(bool bValid) { m_bVariableHookupValid = bValid; }
+
+    unsigned int GetDataSize() const { return m_uiDataSize; }
+    unsigned int GetDataStride() const { return m_uiDataStride; }
+    void* GetDataSource() const { return m_pvDataSource; }
+    bool GetOwnsData() const { return m_bOwnData; }
+    // Points the entry at the data, or (bCopy) at its own engine copy of it; any data the
+    // entry owned before is freed.
+    void SetData(unsigned int uiSize, unsigned int uiStride, const void* pvSource, bool bCopy);
+
+protected:
+    void FreeData();
+
+    NiFixedString m_kKey;
+    unsigned int m_uiMappingID = 0;
+    unsigned int m_uiFlags = 0;
+    unsigned int m_uiExtra = 0;
+    unsigned int m_uiShaderRegister = UNBOUND_REGISTER;
+    unsigned int m_uiRegisterCount = 0;
+    NiFixedString m_kVariableName;
+    unsigned int m_uiDataSize = 0;
+    unsigned int m_uiDataStride = 0;
+    void* m_pvDataSource = nullptr;
+    bool m_bOwnData = false;
+    bool m_bVariableHookupValid = false;
+};

@@ -1,0 +1,407 @@
+// Constant maps: the names of predefined and object mappings, adding and removing entries,
+// and the registers each kind of entry writes for a draw.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DX9TestRenderer.h"
+#include "engine/dx9/NiD3DShaderConstantMap.h"
+#include "engine/dx9/NiD3DVertexShader.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiBound.h"
+#include "engine/main/NiColorExtraData.h"
+#include "engine/main/NiFloatsExtraData.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiFogProperty.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiPointLight.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiTransform.h"
+#include "platform/d3dx9/D3DX9.h"
+
+namespace
+{
+
+using CMap = NiD3DShaderConstantMap;
+using CEntry = NiShaderConstantMapEntry;
+using CAttrib = NiShaderAttributeDesc;
+
+TEST(ShaderConstantNames, PredefinedNamesGiveTheirMappingRowsAndType)
+{
+    struct Case
+    {
+        const char* name;
+        bool known;
+        unsigned int mapping;
+        unsigned int rows;
+        unsigned int type;
+    };
+    const Case cases[] = {
+        {"WorldViewProj", true, 11, 4, CAttrib::ATTRIB_TYPE_MATRIX4},
+        {"WorldViewProj_3", true, 11, 3, CAttrib::ATTRIB_TYPE_MATRIX3},
+        {"WorldViewProjection", true, 11, 4, CAttrib::ATTRIB_TYPE_MATRIX4},
+        {"InvProjectionTranspose", true, 14, 4, CAttrib::ATTRIB_TYPE_MATRIX4},
+        {"SkinWorldViewProj_3", true, 29, 3, CAttrib::ATTRIB_TYPE_MATRIX4}, // skin values are always 4x4
+        {"BoneMatrix3", true, 33, 4, CAttrib::ATTRIB_TYPE_MATRIX3},
+        {"TexTransformDecal", true, 61, 4, CAttrib::ATTRIB_TYPE_MATRIX4},
+        {"InvTexTransformParallaxTranspose", true, 95, 4, CAttrib::ATTRIB_TYPE_MATRIX4},
+        {"Diffuse", true, 73, 4, CAttrib::ATTRIB_TYPE_POINT4},
+        {"time_sin_cos_tan", true, 86, 4, CAttrib::ATTRIB_TYPE_POINT4},
+        {"FogNearFar", true, 101, 4, CAttrib::ATTRIB_TYPE_POINT4},
+        {"BumpLumaAndScale", true, 104, 4, CAttrib::ATTRIB_TYPE_POINT2},
+        {"ParallaxOffset", true, 105, 4, CAttrib::ATTRIB_TYPE_FLOAT},
+        {"TexSizeShader", true, 115, 4, CAttrib::ATTRIB_TYPE_POINT2},
+        {"AlphaTestFunction", true, 116, 4, CAttrib::ATTRIB_TYPE_POINT3},
+        {"AlphaTestRef", true, 117, 4, CAttrib::ATTRIB_TYPE_FLOAT},
+        {"Invalid", false, 0, 4, CAttrib::ATTRIB_TYPE_UNDEFINED},
+        {"NoSuchValue", false, 0, 4, CAttrib::ATTRIB_TYPE_UNDEFINED},
+        {"_3", false, 0, 4, CAttrib::ATTRIB_TYPE_UNDEFINED},
+    };
+    for (const Case& c : cases)
+    {
+        unsigned int uiMapping = 99, uiRows = 99;
+        EXPECT_EQ(NiShaderConstantMap::LookUpPredefinedMapping(c.name, uiMapping, uiRows), c.known) << c.name;
+        EXPECT_EQ(uiMapping, c.mapping) << c.name;
+        EXPECT_EQ(uiRows, c.rows) << c.name;
+        EXPECT_EQ(NiShaderConstantMap::GetPredefinedMappingType(c.name), c.type) << c.name;
+    }
+    EXPECT_EQ(NiShaderConstantMap::LookUpObjectMapping("WorldToShadowMapMatrix"), 25u);
+    EXPECT_EQ(NiShaderConstantMap::LookUpObjectMapping("Nothing"), 0u);
+    EXPECT_EQ(NiShaderConstantMap::GetObjectMappingRegisterCount(16), 3u);
+    EXPECT_EQ(NiShaderConstantMap::GetObjectMappingAttributeType(16), unsigned(CAttrib::ATTRIB_TYPE_MATRIX3X4));
+    EXPECT_EQ(NiShaderConstantMap::GetObjectMappingRegisterCount(1000), 0u);
+}
+
+class ShaderConstantMaps : public DX9TestRenderer
+{
+protected:
+    void SetUp() override
+    {
+        DX9TestRenderer::SetUp();
+        ASSERT_TRUE(Make());
+        m_spProgram = new NiD3DVertexShader(renderer);
+        m_spMap = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+        m_spState = new NiPropertyState;
+        m_spEffects = new NiDynamicEffectState;
+        m_kBound.SetCenterAndRadius(NiPoint3(0, 0, 0), 1.0f);
+    }
+    void TearDown() override
+    {
+        m_spMap = nullptr;
+        m_spProgram = nullptr;
+        DX9TestRenderer::TearDown();
+    }
+    bool Draw() { return Draw(m_spMap); }
+    bool Draw(CMap* pkMap, NiGeometry* pkGeometry = nullptr)
+    {
+        Manager()->CommitShaderConstants();
+        return pkMap->SetShaderConstants(m_spProgram, pkGeometry, nullptr, nullptr, nullptr, m_spState, m_spEffects,
+                                         m_kWorld, m_kBound, 0, false);
+    }
+    NiDX9ShaderConstantManager* Manager() const { return renderer->GetRenderState()->GetConstantManager(); }
+    std::vector<float> Registers(unsigned int uiFirst, unsigned int uiCount) const
+    {
+        const float* pf =
+            static_cast<const float*>(Manager()->GetValues(NiDX9ShaderConstantManager::VERTEX_FLOAT)) + uiFirst * 4;
+        return std::vector<float>(pf, pf + uiCount * 4);
+    }
+    bool NothingStaged() const
+    {
+        return Manager()->GetDirtyFirst(NiDX9ShaderConstantManager::VERTEX_FLOAT) >=
+               Manager()->GetDirtyEnd(NiDX9ShaderConstantManager::VERTEX_FLOAT);
+    }
+    // Registers 60 and up are cleared before each case.
+    void ClearRegisters()
+    {
+        const std::vector<float> kZeros(16 * 4, 0.0f);
+        Manager()->SetVertexShaderConstantF(60, kZeros.data(), 16);
+        Manager()->CommitShaderConstants();
+    }
+
+    NiShaderFactory m_kShaderFactory;
+    NiD3DVertexShaderPtr m_spProgram;
+    NiD3DShaderConstantMapPtr m_spMap;
+    NiPropertyStatePtr m_spState;
+    NiDynamicEffectStatePtr m_spEffects;
+    NiTransform m_kWorld;
+    NiBound m_kBound;
+};
+
+TEST_F(ShaderConstantMaps, EntriesAreAddedOncePerKeyExtraAndFlagsAndRemovedInPlace)
+{
+    const float afValue[4] = {1, 2, 3, 4};
+    const unsigned int uiFlags = unsigned(CEntry::SCME_MAP_CONSTANT) | CAttrib::ATTRIB_TYPE_POINT4;
+    EXPECT_EQ(m_spMap->AddEntry("Tint", uiFlags, 0, 1, 1, nullptr, 16, 4, afValue, true), 0u);
+    EXPECT_EQ(m_spMap->AddEntry("Tint", uiFlags, 0, 2, 1, nullptr, 16, 4, afValue, true), 32u);
+    EXPECT_EQ(m_spMap->GetLastError(), 32u);
+    EXPECT_EQ(m_spMap->AddEntry("Tint", uiFlags, 7, 2, 1, nullptr, 16, 4, afValue, true), 0u);
+    EXPECT_EQ(m_spMap->AddEntry("WorldViewProj", CEntry::SCME_MAP_DEFINED, 0, 4, 0, nullptr, 0, 0, nullptr, false), 0u);
+    EXPECT_EQ(m_spMap->AddEntry("Nonsense", CEntry::SCME_MAP_DEFINED, 0, 8, 0, nullptr, 0, 0, nullptr, false), 64u);
+    EXPECT_EQ(m_spMap->AddEntry("Odd", 0x70000000u, 0, 8, 0, nullptr, 0, 0, nullptr, false), 64u);
+    EXPECT_EQ(m_spMap->AddEntry("Bad", CEntry::SCME_MAP_OBJECT, 0, 8, 0, nullptr, 0, 0, nullptr, false), 64u);
+    ASSERT_EQ(m_spMap->GetEntryCount(), 3u);
+    EXPECT_EQ(m_spMap->GetEntryIndex("worldviewproj"), 2);
+    // The constant's own copy, with the type its size names.
+    CEntry* pkTint = m_spMap->GetEntry("TINT");
+    ASSERT_TRUE(pkTint);
+    EXPECT_TRUE(pkTint->GetOwnsData());
+    EXPECT_NE(pkTint->GetDataSource(), afValue);
+    EXPECT_EQ(pkTint->GetAttributeType(), unsigned(CAttrib::ATTRIB_TYPE_POINT4));
+
+    // Removal empties the slot; the other entries keep their indices.
+    EXPECT_EQ(m_spMap->RemoveEntry("Tint"), 64u); // the last error stays
+    EXPECT_EQ(m_spMap->GetEntryAtIndex(0), nullptr);
+    EXPECT_EQ(m_spMap->GetEntryIndex("Tint"), 1);
+    EXPECT_EQ(m_spMap->GetEntryIndex("WorldViewProj"), 2);
+    EXPECT_EQ(m_spMap->RemoveEntry("Missing"), 16u);
+    EXPECT_TRUE(Draw()); // the empty slot is skipped
+}
+
+TEST_F(ShaderConstantMaps, DefinedEntriesTakeTheirRegisterCountsFromNameAndBones)
+{
+    struct Case
+    {
+        const char* key;
+        unsigned int extra;
+        unsigned int registers;
+    };
+    const Case cases[] = {
+        {"WorldViewProj", 0, 4},
+        {"WorldViewProj_3", 0, 3},
+        {"SkinWorldView_2", 0, 4},
+        {"BoneMatrix3", 30u << 16, 90},
+        {"SkinBoneMatrix4", 30u << 16, 120},
+        {"TexTransformBase_3", 0, 3},
+        {"EyePos", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(m_spMap->AddPredefinedEntry(c.key, c.extra, 0, nullptr), 0u) << c.key;
+        EXPECT_EQ(m_spMap->GetEntry(c.key)->GetRegisterCount(), c.registers) << c.key;
+    }
+    // The series coefficients are the entry's fixed data.
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("TaylorSin", 0, 0, nullptr), 0u);
+    const uint32_t* puiSin = static_cast<const uint32_t*>(m_spMap->GetEntry("TaylorSin")->GetDataSource());
+    ASSERT_TRUE(puiSin);
+    EXPECT_EQ(puiSin[1], 0xBE257EB5u);
+}
+
+TEST_F(ShaderConstantMaps, ConstantEntriesAreWrittenInRegisterFormByComponentCount)
+{
+    const std::vector<float> kData = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    struct Case
+    {
+        unsigned int size;
+        unsigned int registers;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {4, 1, {1, 1, 1, 1}},
+        {8, 1, {1, 2, 1, 2}},
+        {12, 1, {1, 2, 3, 1}},
+        {16, 1, {1, 2, 3, 4}},
+        {36, 3, {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0}},
+        {48, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {64, 4, kData},
+    };
+    for (const Case& c : cases)
+    {
+        ClearRegisters();
+        NiD3DShaderConstantMapPtr spCase = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+        ASSERT_EQ(spCase->AddConstantEntry("c", CEntry::SCME_MAP_CONSTANT, 0, 60, c.registers, nullptr, c.size, 4,
+                                           kData.data(), true),
+                  0u);
+        EXPECT_TRUE(Draw(spCase)) << c.size;
+        EXPECT_EQ(Registers(60, c.registers), c.expected) << c.size;
+    }
+    // A size that is no value of its own is not written.
+    ClearRegisters();
+    ASSERT_EQ(m_spMap->AddConstantEntry("odd", CEntry::SCME_MAP_CONSTANT, 0, 60, 1, nullptr, 20, 4, kData.data(), true),
+              0u);
+    EXPECT_FALSE(Draw());
+    EXPECT_TRUE(NothingStaged());
+}
+
+TEST_F(ShaderConstantMaps, ArraysArePaddedToRegistersOfFourFloats)
+{
+    const std::vector<float> kData = {1, 2, 3, 4, 5, 6};
+    ClearRegisters();
+    ASSERT_EQ(m_spMap->AddConstantEntry("a", unsigned(CEntry::SCME_MAP_CONSTANT) | CAttrib::ATTRIB_TYPE_ARRAY, 0, 60, 2,
+                                        nullptr, 24, 12, kData.data(), true),
+              0u);
+    EXPECT_TRUE(Draw());
+    EXPECT_EQ(Registers(60, 2), (std::vector<float>{1, 2, 3, 0, 4, 5, 6, 0}));
+}
+
+TEST_F(ShaderConstantMaps, GlobalEntriesWriteTheGlobalsValueAsItIsNow)
+{
+    const float afFirst[4] = {1, 2, 3, 4};
+    ASSERT_EQ(m_spMap->AddGlobalEntry("Wind", CAttrib::ATTRIB_TYPE_POINT4, 0, 60, 1, nullptr, 16, 16, afFirst, true),
+              0u);
+    NiGlobalConstantEntry* pkGlobal = NiShaderFactory::GetGlobalShaderConstantEntry("Wind");
+    ASSERT_TRUE(pkGlobal);
+    EXPECT_TRUE(Draw());
+    EXPECT_EQ(Registers(60, 1), (std::vector<float>{1, 2, 3, 4}));
+    // The value changes after the entry was added: the next draw writes the new value, even
+    // though the global's buffer was replaced.
+    const float afSecond[4] = {5, 6, 7, 8};
+    pkGlobal->SetData(16, afSecond);
+    EXPECT_TRUE(Draw());
+    EXPECT_EQ(Registers(60, 1), (std::vector<float>{5, 6, 7, 8}));
+    // A second map shares the global; it lives until both have released it.
+    NiD3DShaderConstantMapPtr spOther = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+    ASSERT_EQ(spOther->AddGlobalEntry("Wind", CAttrib::ATTRIB_TYPE_POINT4, 0, 61, 1, nullptr, 16, 16, afFirst, true),
+              0u);
+    EXPECT_EQ(m_spMap->RemoveEntry("Wind"), 0u);
+    EXPECT_EQ(NiShaderFactory::GetGlobalShaderConstantEntry("Wind"), pkGlobal);
+    // A value shorter than its type reads is not written.
+    pkGlobal->SetData(8, afSecond);
+    EXPECT_FALSE(Draw(spOther));
+    spOther = nullptr;
+    EXPECT_EQ(NiShaderFactory::GetGlobalShaderConstantEntry("Wind"), nullptr);
+}
+
+TEST_F(ShaderConstantMaps, DefinedValuesFromCameraPropertiesAndFog)
+{
+    NiFogProperty* pkFog = new NiFogProperty;
+    pkFog->SetDepth(0.5f);
+    pkFog->SetFogColor(NiColor(0.25f, 0.5f, 0.75f));
+    m_spState->SetProperty(pkFog);
+    NiAlphaProperty* pkAlpha = new NiAlphaProperty;
+    pkAlpha->SetTestMode(static_cast<NiAlphaProperty::TestFunction>(4));
+    pkAlpha->SetTestRef(51);
+    m_spState->SetProperty(pkAlpha);
+    renderer->GetRenderState()->SetCameraNearAndFar(1.0f, 101.0f);
+    renderer->GetRenderState()->SetMaxFogValue(0.5f);
+    struct Case
+    {
+        const char* key;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"FogNearFar", {51, 151, 0, 0}},
+        {"FogColor", {0.25f, 0.5f, 0.75f, 1}},
+        {"FogDensity", {0.02f, 0.02f, 0.02f, 0.02f}},
+        {"AlphaTestFunction", {0, 1, 1, 1}},
+        {"AlphaTestRef", {0.2f, 0, 0, 0}},
+        {"BumpMatrix", {1, 1, 1, 1}},
+        {"World", {1, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        ClearRegisters();
+        NiD3DShaderConstantMapPtr spCase = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+        ASSERT_EQ(spCase->AddPredefinedEntry(c.key, 0, 60, nullptr), 0u) << c.key;
+        EXPECT_TRUE(Draw(spCase)) << c.key;
+        EXPECT_EQ(Registers(60, 1), c.expected) << c.key;
+    }
+    // Light values of defined entries are accepted and never written.
+    ClearRegisters();
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("LightPosWS", 0, 60, nullptr), 0u);
+    EXPECT_TRUE(Draw());
+    EXPECT_TRUE(NothingStaged());
+    // Time values need the geometry's update time.
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("sin_time", 0, 61, nullptr), 0u);
+    EXPECT_FALSE(Draw());
+}
+
+TEST_F(ShaderConstantMaps, WorldViewProjIsTheProductOfTheRenderersMatrices)
+{
+    m_kWorld.m_Translate = NiPoint3(1, 2, 3);
+    m_kWorld.m_fScale = 2.0f;
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("WorldViewProj", 0, 60, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("EyePos", 0, 64, nullptr), 0u);
+    ClearRegisters();
+    EXPECT_TRUE(Draw());
+    D3DXMATRIX kWorld;
+    D3DXMatrixIdentity(&kWorld);
+    kWorld._11 = kWorld._22 = kWorld._33 = 2.0f;
+    kWorld._41 = 1, kWorld._42 = 2, kWorld._43 = 3;
+    D3DXMATRIX kView(renderer->GetD3DView()), kProj(renderer->GetD3DProj()), kWorldView, kExpected;
+    D3DXMatrixMultiply(&kWorldView, &kWorld, &kView);
+    D3DXMatrixMultiply(&kExpected, &kWorldView, &kProj);
+    EXPECT_EQ(Registers(60, 4), std::vector<float>(&kExpected._11, &kExpected._11 + 16));
+    const D3DMATRIX& kCamera = renderer->GetInvView();
+    EXPECT_EQ(Registers(64, 1), (std::vector<float>{kCamera._41, kCamera._42, kCamera._43, 1.0f}));
+}
+
+TEST_F(ShaderConstantMaps, ObjectEntriesWriteTheirEffectOrItsDefaults)
+{
+    NiPointer<NiPointLight> spLight = new NiPointLight;
+    NiPointLight* pkLight = spLight;
+    pkLight->SetDiffuseColor(NiColor(1.0f, 0.5f, 0.25f));
+    pkLight->SetDimmer(0.5f);
+    m_spEffects->AddEffect(pkLight);
+    ASSERT_EQ(m_spMap->AddObjectEntry("Diffuse", 60, nullptr, 0, CEntry::OT_EFFECT_POINTLIGHT), 0u);
+    ASSERT_EQ(m_spMap->AddObjectEntry("UndimmedDiffuse", 61, nullptr, 0, CEntry::OT_EFFECT_GENERALLIGHT), 0u);
+    ClearRegisters();
+    EXPECT_TRUE(Draw());
+    EXPECT_EQ(Registers(60, 2), (std::vector<float>{0.5f, 0.25f, 0.125f, 1, 1, 0.5f, 0.25f, 1}));
+    // Only one point light affects the geometry: the third writes its defaults and fails.
+    ASSERT_EQ(m_spMap->AddObjectEntry("Diffuse", 62, nullptr, 2, CEntry::OT_EFFECT_POINTLIGHT), 0u);
+    ASSERT_EQ(m_spMap->AddObjectEntry("Attenuation", 63, nullptr, 0, CEntry::OT_EFFECT_SPOTLIGHT), 0u);
+    EXPECT_FALSE(Draw());
+    EXPECT_EQ(Registers(62, 2), (std::vector<float>{0, 0, 0, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(m_spMap->AddObjectEntry("NotAProperty", 64, nullptr, 0, CEntry::OT_EFFECT_POINTLIGHT), 64u);
+    m_spEffects = nullptr;
+}
+
+TEST_F(ShaderConstantMaps, OperatorEntriesCombineTwoEntriesOfTheMap)
+{
+    const float afVector[4] = {1, 2, 3, 1};
+    float afMatrix[16] = {};
+    afMatrix[0] = afMatrix[5] = afMatrix[10] = 2.0f;
+    afMatrix[15] = 1.0f;
+    afMatrix[12] = 10.0f; // translation x
+    ASSERT_EQ(m_spMap->AddConstantEntry("v", CEntry::SCME_MAP_CONSTANT, 0, 70, 1, nullptr, 16, 4, afVector, true), 0u);
+    ASSERT_EQ(m_spMap->AddConstantEntry("m", CEntry::SCME_MAP_CONSTANT, 0, 71, 4, nullptr, 64, 4, afMatrix, true), 0u);
+    const unsigned int uiMultiply =
+        (unsigned(CMap::SCM_OPERATOR_MULTIPLY) << CMap::SCM_OPERATOR_SHIFT) | (1u << 12) | 0u;
+    ASSERT_EQ(m_spMap->AddOperatorEntry("vm", CAttrib::ATTRIB_TYPE_POINT4, uiMultiply, 60, 1, nullptr), 0u);
+    ClearRegisters();
+    EXPECT_TRUE(Draw());
+    EXPECT_EQ(Registers(60, 1), (std::vector<float>{12, 4, 6, 1}));
+
+    // Adding a matrix to anything has no result.
+    const unsigned int uiAdd = (unsigned(CMap::SCM_OPERATOR_ADD) << CMap::SCM_OPERATOR_SHIFT) | (0u << 12) | 1u;
+    ASSERT_EQ(m_spMap->AddOperatorEntry("bad", CAttrib::ATTRIB_TYPE_POINT4, uiAdd, 61, 1, nullptr), 0u);
+    ClearRegisters();
+    EXPECT_FALSE(Draw());
+    EXPECT_EQ(Registers(61, 1), (std::vector<float>{0, 0, 0, 0}));
+    // An operand index with no entry is reported.
+    const unsigned int uiMissing = (unsigned(CMap::SCM_OPERATOR_ADD) << CMap::SCM_OPERATOR_SHIFT) | (40u << 12) | 0u;
+    ASSERT_EQ(m_spMap->AddOperatorEntry("gone", CAttrib::ATTRIB_TYPE_POINT4, uiMissing, 62, 1, nullptr), 0u);
+    EXPECT_FALSE(Draw());
+}
+
+TEST_F(ShaderConstantMaps, AttributeEntriesReadTheGeometrysExtraDataOrTheirDefault)
+{
+    NiPointer<NiTriShape> spShape = new NiTriShape(static_cast<NiTriShapeData*>(nullptr));
+    const float afScroll[3] = {0.5f, 0.25f, 9.0f};
+    spShape->AddExtraData("Scroll", new NiFloatsExtraData(3, afScroll));
+    spShape->AddExtraData("Tint", new NiColorExtraData(0.1f, 0.2f, 0.3f, 0.4f));
+    spShape->AddExtraData("Short", new NiFloatsExtraData(3, afScroll));
+    const float afDefault[4] = {7, 7, 7, 7};
+    ASSERT_EQ(
+        m_spMap->AddAttributeEntry("Scroll", CAttrib::ATTRIB_TYPE_POINT2, 0, 60, 1, nullptr, 0, 0, nullptr, false), 0u);
+    ASSERT_EQ(m_spMap->AddAttributeEntry("Tint", CAttrib::ATTRIB_TYPE_COLOR, 0, 61, 1, nullptr, 0, 0, nullptr, false),
+              0u);
+    ASSERT_EQ(
+        m_spMap->AddAttributeEntry("Absent", CAttrib::ATTRIB_TYPE_POINT4, 0, 62, 1, nullptr, 16, 4, afDefault, true),
+        0u);
+    ClearRegisters();
+    EXPECT_TRUE(Draw(m_spMap, spShape));
+    EXPECT_EQ(Registers(60, 3), (std::vector<float>{0.5f, 0.25f, 0.5f, 0.25f, 0.1f, 0.2f, 0.3f, 0.4f, 7, 7, 7, 7}));
+    // Without a geometry the value cannot be formed; a 4x4 matrix from three floats is refused,
+    // never read past the extra data's array.
+    EXPECT_FALSE(Draw(m_spMap, nullptr));
+    ASSERT_EQ(
+        m_spMap->AddAttributeEntry("Short", CAttrib::ATTRIB_TYPE_MATRIX4, 0, 63, 4, nullptr, 0, 0, nullptr, false), 0u);
+    EXPECT_FALSE(Draw(m_spMap, spShape));
+}
+
+} // namespace

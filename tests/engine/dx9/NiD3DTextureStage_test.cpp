@@ -1,0 +1,328 @@
+// Render-state groups, texture-stage groups and texture stages: what each records, what reaches
+// the device when they are applied (only changed values), the computed texture transforms, and
+// the pools the stages come from.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DX9TestRenderer.h"
+#include "engine/dx9/NiD3DRenderStateGroup.h"
+#include "engine/dx9/NiD3DTextureStage.h"
+#include "engine/main/NiMatrix3.h"
+#include "engine/main/NiPoint3.h"
+
+namespace
+{
+
+TEST(TextureStageGroups, AStateIsInOneListWithItsLastValue)
+{
+    NiD3DTextureStageGroup* pkGroup = NiD3DTextureStageGroup::GetFreeGroup();
+    unsigned int uiValue = 0;
+    bool bSave = false;
+    pkGroup->SetStageState(D3DTSS_COLOROP, 4, true);
+    pkGroup->SetStageState(D3DTSS_COLOROP, 7, false);
+    ASSERT_TRUE(pkGroup->GetStageState(D3DTSS_COLOROP, uiValue, bSave));
+    EXPECT_EQ(uiValue, 7u);
+    EXPECT_FALSE(bSave);
+    pkGroup->SetStageState(33, 1, false); // beyond the states: ignored
+    EXPECT_FALSE(pkGroup->GetStageState(33, uiValue, bSave));
+    bool bUseMap = false;
+    pkGroup->SetSamplerState(4, D3DTEXF_LINEAR, true, true);
+    ASSERT_TRUE(pkGroup->GetSamplerState(4, uiValue, bSave, bUseMap));
+    EXPECT_TRUE(bSave);
+    EXPECT_TRUE(bUseMap);
+    pkGroup->SetSamplerState(14, 1, false, false);
+    EXPECT_FALSE(pkGroup->GetSamplerState(14, uiValue, bSave, bUseMap));
+    EXPECT_EQ(NiD3DTextureStageGroup::GetSamplerStateType(0), D3DSAMP_ADDRESSU);
+    EXPECT_EQ(NiD3DTextureStageGroup::GetSamplerStateType(12), D3DSAMP_DMAPOFFSET);
+    EXPECT_EQ(NiD3DTextureStageGroup::GetSamplerStateType(13), static_cast<D3DSAMPLERSTATETYPE>(0));
+    NiD3DTextureStageGroup::ReleaseGroup(pkGroup);
+    EXPECT_FALSE(pkGroup->GetStageState(D3DTSS_COLOROP, uiValue, bSave)); // cleared in the pool
+}
+
+class TextureStages : public DX9TestRenderer
+{
+protected:
+    void SetUp() override
+    {
+        DX9TestRenderer::SetUp();
+        ASSERT_TRUE(Make());
+    }
+    void TearDown() override
+    {
+        NiD3DTextureStage::SetTexturePrepareFunc(nullptr);
+        Prepared() = {};
+        DX9TestRenderer::TearDown();
+    }
+    struct PreparedTexture
+    {
+        IDirect3DBaseTexture9* texture = nullptr;
+        bool mipmap = true;
+        bool nonPow2 = false;
+    };
+    static PreparedTexture& Prepared()
+    {
+        static PreparedTexture s_kPrepared;
+        return s_kPrepared;
+    }
+    static IDirect3DBaseTexture9* Prepare(NiTexture*, bool& bChanged, bool& bMipmap, bool& bNonPow2)
+    {
+        bChanged = false;
+        bMipmap = Prepared().mipmap;
+        bNonPow2 = Prepared().nonPow2;
+        return Prepared().texture;
+    }
+    // The stage only hands its texture to the preparation function.
+    static NiTexture* SomeTexture() { return reinterpret_cast<NiTexture*>(uintptr_t(0x1000)); }
+};
+
+TEST_F(TextureStages, RenderStateGroupsSetOnlyChangesAndRestoreWhatTheySaved)
+{
+    NiDX9RenderState* pkState = renderer->GetRenderState();
+    pkState->SetRenderState(D3DRS_ZENABLE, 1);
+    pkState->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    pkState->SetRenderState(D3DRS_FOGENABLE, 1);
+    NiD3DRenderStateGroup* pkGroup = NiD3DRenderStateGroup::GetFreeRenderStateGroup();
+    pkGroup->SetRenderState(D3DRS_ZENABLE, 1, false);         // already the value: no call
+    pkGroup->SetRenderState(D3DRS_ALPHABLENDENABLE, 1, true); // saved and set
+    pkGroup->SetRenderState(D3DRS_FOGENABLE, 0, false);
+    pkGroup->SetRenderState(D3DRS_FOGENABLE, 1, true); // moves to the saved list, equal value
+    EXPECT_EQ(pkGroup->GetStateCount(), 3u);
+    EXPECT_EQ(pkGroup->GetSavedStateCount(), 2u);
+    // Two draws: each applies the group and restores what it saved. Only the changed value
+    // reaches the device, and the saved fog value equal to the current one is never sent.
+    for (int iDraw = 0; iDraw < 2; iDraw++)
+    {
+        ClearLog();
+        pkGroup->SetRenderStates();
+        EXPECT_EQ(Calls({"SetRenderState"}), (std::vector<std::string>{"SetRenderState(27, 1)"})) << iDraw;
+        ClearLog();
+        pkGroup->RestoreRenderStates();
+        EXPECT_EQ(Calls({"SetRenderState"}), (std::vector<std::string>{"SetRenderState(27, 0)"})) << iDraw;
+        EXPECT_EQ(pkState->GetRenderState(D3DRS_ALPHABLENDENABLE), 0u);
+        EXPECT_EQ(pkState->GetRenderState(D3DRS_FOGENABLE), 1u);
+    }
+
+    pkGroup->RemoveRenderState(D3DRS_FOGENABLE);
+    pkGroup->RemoveRenderState(D3DRS_CULLMODE); // not in the group
+    unsigned int uiValue = 0;
+    bool bSave = false;
+    EXPECT_FALSE(pkGroup->GetRenderState(D3DRS_FOGENABLE, uiValue, bSave));
+    ASSERT_TRUE(pkGroup->GetRenderState(D3DRS_ALPHABLENDENABLE, uiValue, bSave));
+    EXPECT_TRUE(bSave);
+    NiD3DRenderStateGroup::ReleaseRenderStateGroup(pkGroup);
+    // A group from the pool again starts empty.
+    NiD3DRenderStateGroup* pkAgain = NiD3DRenderStateGroup::GetFreeRenderStateGroup();
+    EXPECT_EQ(pkAgain->GetStateCount(), 0u);
+    NiD3DRenderStateGroup::ReleaseRenderStateGroup(pkAgain);
+}
+
+TEST_F(TextureStages, TransformFlagsSwitchTheTransformAndModesFillSamplerStates)
+{
+    NiD3DTextureStagePtr spStage = NiD3DTextureStage::CreateNewStage();
+    struct Case
+    {
+        unsigned int flags;
+        bool enabled;
+    };
+    for (const Case& c : {Case{D3DTTFF_PROJECTED, false}, Case{D3DTTFF_COUNT3 | D3DTTFF_PROJECTED, true},
+                          Case{D3DTTFF_DISABLE, false}, Case{D3DTTFF_COUNT2, true}})
+    {
+        spStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, c.flags);
+        EXPECT_EQ(spStage->IsTextureTransformEnabled(), c.enabled) << c.flags;
+    }
+    spStage->ApplyFilterMode(5); // bilinear, nearest mip
+    spStage->ApplyClampMode(1);  // clamp S, wrap T
+    unsigned int uiValue = 0;
+    bool bSave = true, bUseMap = true;
+    const unsigned int auiExpected[][2] = {{D3DSAMP_MINFILTER - 1, D3DTEXF_LINEAR},
+                                           {D3DSAMP_MAGFILTER - 1, D3DTEXF_LINEAR},
+                                           {D3DSAMP_MIPFILTER - 1, D3DTEXF_POINT},
+                                           {D3DSAMP_ADDRESSU - 1, D3DTADDRESS_CLAMP},
+                                           {D3DSAMP_ADDRESSV - 1, D3DTADDRESS_WRAP}};
+    for (const auto& kExpected : auiExpected)
+    {
+        ASSERT_TRUE(spStage->GetStageGroup()->GetSamplerState(kExpected[0], uiValue, bSave, bUseMap));
+        EXPECT_EQ(uiValue, kExpected[1]) << kExpected[0];
+        EXPECT_FALSE(bSave);
+        EXPECT_FALSE(bUseMap);
+    }
+    // Without a recorded coordinate index the stage's own index is used.
+    spStage->SetStage(3);
+    EXPECT_EQ(spStage->GetTexCoordIndex(), 3u);
+    spStage->SetStageState(D3DTSS_TEXCOORDINDEX, 1, true);
+    EXPECT_EQ(spStage->GetTexCoordIndex(), 1u);
+    EXPECT_TRUE(spStage->GetTexCoordIndexSaveFlag());
+}
+
+TEST_F(TextureStages, ARepeatedConfigurationSetsNoState)
+{
+    IDirect3DTexture9* pkTexture = nullptr;
+    ASSERT_TRUE(
+        SUCCEEDED(Device()->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pkTexture, nullptr)));
+    Prepared().texture = pkTexture;
+    Prepared().mipmap = false;
+    NiD3DTextureStage::SetTexturePrepareFunc(Prepare);
+    NiD3DTextureStagePtr spStage = NiD3DTextureStage::CreateNewStage();
+    spStage->SetStage(1);
+    spStage->SetTexture(SomeTexture());
+    spStage->SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE);
+    spStage->ApplyFilterMode(2); // trilinear asked
+    ClearLog();
+    EXPECT_TRUE(spStage->ConfigureStage());
+    const std::vector<std::string> kFirst = Calls({"SetTexture", "SetTextureStageState", "SetSamplerState"});
+    EXPECT_FALSE(kFirst.empty());
+    // A texture with one level samples without mipmaps, whatever the filter mode asked.
+    EXPECT_EQ(renderer->GetRenderState()->GetSamplerState(1, D3DSAMP_MIPFILTER), unsigned(D3DTEXF_NONE));
+    EXPECT_EQ(renderer->GetRenderState()->GetTextureStageState(1, D3DTSS_TEXCOORDINDEX), 1u);
+
+    ClearLog();
+    EXPECT_TRUE(spStage->ConfigureStage());
+    // Every state is already the device's, except the mip filter: the stage's own (linear) and
+    // the single level's (none) are both applied on every configuration.
+    EXPECT_EQ(Calls({"SetTexture", "SetTextureStageState", "SetRenderState", "SetTransform", "SetSamplerState"}),
+              (std::vector<std::string>{"SetSamplerState(1, 7, 2)", "SetSamplerState(1, 7, 0)"}));
+    spStage = nullptr;
+    pkTexture->Release();
+}
+
+TEST_F(TextureStages, NonPowerOfTwoTexturesAreClampedOnlyWithConditionalSupport)
+{
+    for (bool bConditional : {false, true})
+    {
+        DX9TestRenderer::TearDown();
+        DX9TestRenderer::SetUp();
+        if (bConditional)
+            adapters[0].hal.caps.TextureCaps |= D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL;
+        ASSERT_TRUE(Make());
+        IDirect3DTexture9* pkTexture = nullptr;
+        ASSERT_TRUE(
+            SUCCEEDED(Device()->CreateTexture(60, 30, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pkTexture, nullptr)));
+        Prepared().texture = pkTexture;
+        Prepared().nonPow2 = true;
+        NiD3DTextureStage::SetTexturePrepareFunc(Prepare);
+        NiDX9RenderState* pkState = renderer->GetRenderState();
+        pkState->SetRenderState(D3DRS_WRAP0, 1u);
+        pkState->SetRenderState(D3DRS_WRAP8, 2u);
+        NiD3DTextureStagePtr spStage = NiD3DTextureStage::CreateNewStage();
+        spStage->SetTexture(SomeTexture());
+        spStage->ApplyClampMode(3); // wrap both
+        spStage->ConfigureStage();
+        const unsigned int uiAddress = bConditional ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
+        EXPECT_EQ(pkState->GetSamplerState(0, D3DSAMP_ADDRESSU), uiAddress) << bConditional;
+        EXPECT_EQ(pkState->GetSamplerState(0, D3DSAMP_ADDRESSV), uiAddress) << bConditional;
+        EXPECT_EQ(pkState->GetRenderState(D3DRS_WRAP0), bConditional ? 0u : 1u);
+        EXPECT_EQ(pkState->GetRenderState(D3DRS_WRAP8), bConditional ? 0u : 2u);
+        spStage = nullptr;
+        pkTexture->Release();
+    }
+}
+
+TEST_F(TextureStages, DisabledStagesLoseTexturesAndBlending)
+{
+    NiDX9RenderState* pkState = renderer->GetRenderState();
+    for (unsigned int i = 0; i < 3; i++)
+        pkState->SetTextureStageState(i, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    NiD3DTextureStage::DisableStage(2);
+    EXPECT_EQ(pkState->GetTextureStageState(1, D3DTSS_COLOROP), unsigned(D3DTOP_MODULATE));
+    for (unsigned int i = 2; i < renderer->GetMaxTextureBlendStages(); i++)
+    {
+        EXPECT_EQ(pkState->GetTextureStageState(i, D3DTSS_COLOROP), unsigned(D3DTOP_DISABLE)) << i;
+        EXPECT_EQ(pkState->GetTextureStageState(i, D3DTSS_ALPHAOP), unsigned(D3DTOP_DISABLE)) << i;
+    }
+    ClearLog();
+    NiD3DTextureStage::DisableStage(2);
+    EXPECT_TRUE(Calls({"SetTextureStageState", "SetTexture"}).empty());
+}
+
+D3DMATRIX StageMatrix(std::initializer_list<float> kValues)
+{
+    D3DMATRIX kMatrix = {};
+    float* pf = &kMatrix._11;
+    for (float f : kValues)
+        *pf++ = f;
+    return kMatrix;
+}
+
+std::vector<float> Floats(const D3DMATRIX& kMatrix)
+{
+    return std::vector<float>(&kMatrix._11, &kMatrix._11 + 16);
+}
+
+TEST(TextureStageTransforms, ComputedKindsCombineTheCameraAndTheSource)
+{
+    // Camera-to-world: a swap of x and y, at (1, 2, 3).
+    const D3DMATRIX kCamera = StageMatrix({0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1});
+    // Source: scale 2, translated by (10, 20, 30), with a nonzero fourth column that is dropped.
+    const D3DMATRIX kSource = StageMatrix({2, 0, 0, 9, 0, 2, 0, 9, 0, 0, 2, 9, 10, 20, 30, 9});
+    struct Case
+    {
+        unsigned int kind;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {1, {0, 2, 0, 0, 2, 0, 0, 0, 0, 0, 2, 0, 12, 24, 36, 0}},
+        {2, {0, 2, 0, 0, 2, 0, 0, 0, 0, 0, 2, 0, 12, 24, 36, 0}},
+        {3, {0, 2, 0, 0, 2, 0, 0, 0, 0, 0, 2, 0, 10, 20, 30, 0}},
+        {4, {0, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0, 0, 0, 0.5f, 0.5f, 0, 0}},
+        {6, {0, 2, 0, 0, 2, 0, 0, 0, 0, 0, 2, 0, 10, 20, 30, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        D3DMATRIX kResult;
+        ASSERT_TRUE(NiD3DTextureStage::ComputeTextureTransform(c.kind, kSource, kCamera, kResult)) << c.kind;
+        EXPECT_EQ(Floats(kResult), c.expected) << c.kind;
+    }
+    D3DMATRIX kResult;
+    EXPECT_FALSE(NiD3DTextureStage::ComputeTextureTransform(0, kSource, kCamera, kResult));
+    EXPECT_FALSE(NiD3DTextureStage::ComputeTextureTransform(7, kSource, kCamera, kResult));
+}
+
+TEST_F(TextureStages, EffectCoordinatesByModeAndTheStagePool)
+{
+    NiMatrix3 kProjection;
+    kProjection.MakeIdentity();
+    const NiPoint3 kTranslation(0.5f, 0.25f, 0);
+    NiD3DTextureStagePtr spStage = NiD3DTextureStage::CreateNewStage();
+    struct Case
+    {
+        unsigned int mode;
+        unsigned int index;
+        unsigned int flags;
+    };
+    const Case cases[] = {
+        {0, D3DTSS_TCI_CAMERASPACEPOSITION, D3DTTFF_COUNT2},
+        {1, D3DTSS_TCI_CAMERASPACEPOSITION, renderer->GetProjectedTextureFlags()},
+        {2, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR, D3DTTFF_COUNT2},
+        {4, D3DTSS_TCI_CAMERASPACENORMAL, D3DTTFF_COUNT3},
+    };
+    for (const Case& c : cases)
+    {
+        spStage->SetupTextureCoordinates(c.mode, kProjection, kTranslation, false);
+        unsigned int uiValue = 0;
+        bool bSave = true;
+        ASSERT_TRUE(spStage->GetStageGroup()->GetStageState(D3DTSS_TEXCOORDINDEX, uiValue, bSave));
+        EXPECT_EQ(uiValue, c.index) << c.mode;
+        ASSERT_TRUE(spStage->GetStageGroup()->GetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, uiValue, bSave));
+        EXPECT_EQ(uiValue, c.flags) << c.mode;
+        EXPECT_TRUE(spStage->IsTextureTransformEnabled()) << c.mode;
+        // Directions are not moved by the camera: their translation row is the effect's alone.
+        const D3DMATRIX& kT = spStage->GetTextureTransformation();
+        const D3DMATRIX& kV = renderer->GetInvView();
+        const float fExpectedX = c.mode <= 1 ? kV._41 + 0.5f : 0.5f;
+        EXPECT_FLOAT_EQ(kT._41, fExpectedX) << c.mode;
+    }
+    // The last reference gives the stage back to the pool, cleared (pooled stages outlive their
+    // users).
+    spStage->SetTextureTransformFlags(NiD3DTextureStage::TSTTF_WORLD_PARALLEL, nullptr);
+    NiD3DTextureStage* pkFirst = spStage;
+    spStage = nullptr;
+    EXPECT_FALSE(pkFirst->IsTextureTransformEnabled());
+    EXPECT_EQ(pkFirst->GetTextureTransformFlags(), 0u);
+    unsigned int uiValue = 0;
+    bool bSave = false;
+    EXPECT_FALSE(pkFirst->GetStageGroup()->GetStageState(D3DTSS_TEXCOORDINDEX, uiValue, bSave));
+}
+
+} // namespace
