@@ -11,6 +11,7 @@
 #include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiFloatExtraData.h"
+#include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiMaterialProperty.h"

@@ -614,8 +614,9 @@ HRESULT GlDevice::BackendDraw(const Draw& draw)
         TextureCore* t = CoreOf(m_state.textures[unit]);
         if (!t)
             continue;
-        EnsureTexture(t);
+        // The unit first: a texture's first upload binds it, and must not bind it to another unit.
         glActiveTexture(GL_TEXTURE0 + unit);
+        EnsureTexture(t);
         glBindTexture(t->type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, t->name);
         ApplySamplers(unit);
         glBindSampler(unit, m_samplers[unit]);
