@@ -82,6 +82,7 @@ NiDX9Renderer::~NiDX9Renderer()
     m_kLostDeviceNotifyFuncs.RemoveAll();
     m_kLostDeviceNotifyFuncData.RemoveAll();
     NiD3DShaderProgramFactory::Shutdown();
+    DestroyResourceManagers();
     m_spRenderState = nullptr;
     if (m_pkD3DDevice9)
     {
@@ -255,6 +256,9 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // The shader program factory, once for the process.
     NiD3DShaderProgramFactory::Create();
 
+    // 15. The resource managers over the device.
+    CreateResourceManagers();
+
     // 16. One camera over the default group, which is current only for it.
     m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;
     Do_SetCameraData(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
@@ -347,6 +351,7 @@ bool NiDX9Renderer::ResetDevice()
 {
     if (!m_pkD3DDevice9)
         return false;
+    ReleaseResourceDeviceObjects();
     // Default-pool surfaces go before the reset: render targets 1..3 are unbound, the back
     // buffer, the automatic depth/stencil and every additional depth/stencil let go.
     for (unsigned int i = 1; i < NiDX92DBufferData::MAX_COLOR_TARGETS; i++)

@@ -2,9 +2,11 @@
 // The engine's Direct3D 9 renderer: the Direct3D object, the system description, the device
 // creation parameters and their mapping to Direct3D values.
 #include "engine/dx9/NiDX92DBufferData.h"
+#include "engine/dx9/NiDX9IndexBufferManager.h"
 #include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
+#include "engine/dx9/NiDX9VertexBufferManager.h"
 #include "engine/main/NiFrustum.h"
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiRect.h"
@@ -187,6 +189,8 @@ public:
     unsigned int GetMaxTextureBlendStages() const { return m_uiMaxTextureBlendStages; }
     unsigned int GetMaxSamplers() const { return m_uiMaxSamplers; }
     NiDX9RenderState* GetRenderState() const { return m_spRenderState; }
+    NiDX9VertexBufferManager* GetVBManager() const { return m_spVBManager; }
+    NiDX9IndexBufferManager* GetIBManager() const { return m_spIBManager; }
 
     // NiRenderer slots of this renderer.
     const char* GetDriverInfo() const override;
@@ -277,6 +281,11 @@ protected:
                                  unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams) const;
 
     D3DPRESENT_PARAMETERS& PresentParams();
+    // The buffer, texture, geometry-group and light managers: made with the device, their
+    // default-pool objects let go before a reset, deleted with the renderer.
+    void CreateResourceManagers();
+    void ReleaseResourceDeviceObjects();
+    void DestroyResourceManagers();
     // The default group's back buffer and depth/stencil data.
     NiDX9OnscreenBufferData* GetDefaultOnscreenData() const;
     NiDX92DBufferData* GetDefaultDepthStencilData() const;
@@ -302,6 +311,10 @@ protected:
     char m_acBehavior[32] = "";
 
     NiDX9RenderStatePtr m_spRenderState;
+
+    // Resource managers made with the device.
+    NiDX9VertexBufferManagerPtr m_spVBManager;
+    NiDX9IndexBufferManagerPtr m_spIBManager;
 
     // Frames and render targets.
     // W and H of buffer 0 of the current group (0 x 0 without one).

@@ -66,7 +66,11 @@ bool NiDX9Renderer::Do_EndFrame()
 {
     if (m_bDeviceLost)
         return true;
-    return SUCCEEDED(m_pkD3DDevice9->EndScene());
+    if (FAILED(m_pkD3DDevice9->EndScene()))
+        return false;
+    if (m_spVBManager)
+        m_spVBManager->IncrementFrame();
+    return true;
 }
 
 bool NiDX9Renderer::Do_DisplayFrame()

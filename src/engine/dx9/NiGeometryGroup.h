@@ -1,0 +1,50 @@
+#pragma once
+// A policy for where the vertices of geometry live. Each geometry data, skin partition or
+// screen texture prepared for drawing joins one group, which makes its buffer data and hands
+// out the chips of its streams.
+#include "engine/system/NiMemObject.h"
+#include "engine/main/NiSkinPartition.h"
+#include "platform/d3d9/D3D9.h"
+
+#include <atomic>
+
+class NiGeometryBufferData;
+class NiGeometryData;
+class NiScreenTexture;
+class NiSkinInstance;
+class NiVBChip;
+
+class NiGeometryGroup : public NiMemObject
+{
+public:
+    NiGeometryGroup() = default;
+    NiGeometryGroup(const NiGeometryGroup&) = delete;
+    NiGeometryGroup& operator=(const NiGeometryGroup&) = delete;
+
+    // Called when the group has become empty.
+    virtual void ReleaseBuffers() = 0;
+    virtual void AddScreenTexture(NiScreenTexture* pkScreenTexture) = 0;
+    virtual void AddObject(NiGeometryData* pkData, NiSkinInstance* pkSkin, NiSkinPartition::Partition* pkPartition) = 0;
+    virtual void RemoveScreenTexture(NiScreenTexture* pkScreenTexture) = 0;
+    virtual void RemovePartition(NiSkinPartition::Partition* pkPartition) = 0;
+    virtual void RemoveObject(NiGeometryData* pkData) = 0;
+    virtual NiVBChip* AllocateChip(NiGeometryBufferData* pkBuffData, unsigned int uiStream) = 0;
+    virtual void ReleaseChip(NiGeometryBufferData* pkBuffData, unsigned int uiStream) = 0;
+    virtual bool IsDynamic() const = 0;
+    virtual ~NiGeometryGroup();
+
+    unsigned int GetObjectCount() const { return m_uiObjectCount.load(); }
+    bool IsEmpty() const { return GetObjectCount() == 0; }
+    // Takes one reference; the group releases it at destruction.
+    void SetDevice(IDirect3DDevice9* pkDevice);
+    IDirect3DDevice9* GetDevice() const { return m_pkD3DDevice; }
+
+    // The data joins the group (one more object).
+    void AddBufferData(NiGeometryBufferData* pkBuffData);
+    // The data leaves: one object less, every stream's chip given back, its index buffer released.
+    void RemoveBufferData(NiGeometryBufferData* pkBuffData);
+
+protected:
+    std::atomic<unsigned int> m_uiObjectCount{0};
+    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+};
