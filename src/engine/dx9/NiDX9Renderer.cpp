@@ -363,6 +363,7 @@ bool NiDX9Renderer::ResetDevice()
     if (pkDepth)
         pkDepth->Shutdown();
     NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
+    ReleaseDynamicGeometry();
 
     // Before the reset: every reset notification, in order; a refusal leaves the device as it is.
     const unsigned int uiNotifications = m_kResetNotifyFuncs.GetSize();
@@ -583,18 +584,12 @@ bool NiDX9Renderer::PrecacheTexture(NiTexture*, bool, bool)
 {
     return false;
 }
-void NiDX9Renderer::PurgeGeometryData(NiGeometryData*)
-{}
 void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial)
 {
     if (pkMaterial)
         NiDX9RenderState::PurgeMaterial(pkMaterial);
 }
 void NiDX9Renderer::PurgeEffect(NiDynamicEffect*)
-{}
-void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*)
-{}
-void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*)
 {}
 void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*)
 {}

@@ -16,6 +16,9 @@
 #include "engine/system/NiCriticalSection.h"
 #include "platform/d3d9/D3D9.h"
 
+class NiD3DGeometryGroupManager;
+class NiGeometryGroup;
+
 NiSmartPointer(NiDX9Renderer);
 
 class NiDX9Renderer : public NiRenderer
@@ -191,6 +194,12 @@ public:
     NiDX9RenderState* GetRenderState() const { return m_spRenderState; }
     NiDX9VertexBufferManager* GetVBManager() const { return m_spVBManager; }
     NiDX9IndexBufferManager* GetIBManager() const { return m_spIBManager; }
+    NiD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGeometryGroupManager; }
+    NiGeometryGroup* GetDefaultGeometryGroup() const { return m_pkDefaultGroup; }
+    NiGeometryGroup* GetDynamicGeometryGroup() const { return m_pkDynamicGroup; }
+    // The renderer lock, then the precache lock; released in the reverse order.
+    void LockPrecacheMutex();
+    void UnlockPrecacheMutex();
 
     // NiRenderer slots of this renderer.
     const char* GetDriverInfo() const override;
@@ -285,6 +294,7 @@ protected:
     // default-pool objects let go before a reset, deleted with the renderer.
     void CreateResourceManagers();
     void ReleaseResourceDeviceObjects();
+    void ReleaseDynamicGeometry();
     void DestroyResourceManagers();
     // The default group's back buffer and depth/stencil data.
     NiDX9OnscreenBufferData* GetDefaultOnscreenData() const;
@@ -315,6 +325,9 @@ protected:
     // Resource managers made with the device.
     NiDX9VertexBufferManagerPtr m_spVBManager;
     NiDX9IndexBufferManagerPtr m_spIBManager;
+    NiD3DGeometryGroupManager* m_pkGeometryGroupManager = nullptr;
+    NiGeometryGroup* m_pkDefaultGroup = nullptr;
+    NiGeometryGroup* m_pkDynamicGroup = nullptr;
 
     // Frames and render targets.
     // W and H of buffer 0 of the current group (0 x 0 without one).

@@ -1,12 +1,20 @@
-// The renderer's resource managers: vertex and index buffers.
+// The renderer's resource managers: vertex and index buffers and the geometry groups.
+#include "engine/dx9/NiD3DGeometryGroupManager.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiGeometryBufferData.h"
+#include "engine/dx9/NiGeometryGroup.h"
+#include "engine/main/NiScreenTexture.h"
+#include "engine/main/NiSkinPartition.h"
 
 void NiDX9Renderer::CreateResourceManagers()
 {
     NiGeometryBufferData::SetMaxTextureSets(m_uiMaxTextureBlendStages);
     m_spVBManager = new NiDX9VertexBufferManager(m_pkD3DDevice9);
     m_spIBManager = new NiDX9IndexBufferManager(m_pkD3DDevice9);
+    m_pkGeometryGroupManager = NiD3DGeometryGroupManager::Create(m_pkD3DDevice9, m_spVBManager);
+    m_pkGeometryGroupManager->SetHardwareSkinning((m_uiRendFlags & 2) != 0);
+    m_pkDefaultGroup = m_pkGeometryGroupManager->CreateGroup(NiGeometryGroupManager::UNSHARED);
+    m_pkDynamicGroup = m_pkGeometryGroupManager->CreateGroup(NiGeometryGroupManager::DYNAMIC);
 }
 
 void NiDX9Renderer::ReleaseResourceDeviceObjects()
@@ -17,8 +25,90 @@ void NiDX9Renderer::ReleaseResourceDeviceObjects()
         m_spVBManager->ReleaseDeviceObjects();
 }
 
+void NiDX9Renderer::ReleaseDynamicGeometry()
+{
+    if (m_pkDynamicGroup)
+        m_pkDynamicGroup->ReleaseBuffers();
+}
+
 void NiDX9Renderer::DestroyResourceManagers()
 {
     m_spVBManager = nullptr;
     m_spIBManager = nullptr;
+    // The manager deletes its groups.
+    delete m_pkGeometryGroupManager;
+    m_pkGeometryGroupManager = nullptr;
+    m_pkDefaultGroup = nullptr;
+    m_pkDynamicGroup = nullptr;
+}
+
+void NiDX9Renderer::LockPrecacheMutex()
+{
+    LockRenderer();
+    m_kPrecacheCriticalSection.Lock();
+}
+
+void NiDX9Renderer::UnlockPrecacheMutex()
+{
+    m_kPrecacheCriticalSection.Unlock();
+    UnlockRenderer();
+}
+
+void NiDX9Renderer::PurgeGeometryData(NiGeometryData* pkData)
+{
+    if (!pkData || !pkData->GetRendererData())
+        return;
+    LockPrecacheMutex();
+    if (!m_pkGeometryGroupManager || !m_pkGeometryGroupManager->RemoveObjectFromGroup(pkData, nullptr))
+    {
+        // Data that joined no group is simply deleted.
+        NiGeometryData::RendererData* pkBuffData = pkData->GetRendererData();
+        pkData->SetRendererData(nullptr);
+        delete pkBuffData;
+    }
+    UnlockPrecacheMutex();
+}
+
+void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition* pkSkinPartition)
+{
+    if (!pkSkinPartition || !pkSkinPartition->GetPartitionCount() ||
+        !pkSkinPartition->GetPartitions()[0].m_pkRendererData)
+        return;
+    LockPrecacheMutex();
+    NiGeometryGroup::GetLock().Lock();
+    for (unsigned int i = 0; i < pkSkinPartition->GetPartitionCount(); i++)
+    {
+        NiSkinPartition::Partition& kPartition = pkSkinPartition->GetPartitions()[i];
+        auto* pkBuffData = static_cast<NiGeometryBufferData*>(kPartition.m_pkRendererData);
+        if (!pkBuffData)
+            continue;
+        NiGeometryGroup* pkGroup = pkBuffData->GetGeometryGroup();
+        if (pkGroup)
+        {
+            pkGroup->RemovePartition(&kPartition);
+            if (pkGroup->IsEmpty())
+                pkGroup->ReleaseBuffers();
+        }
+        else
+        {
+            kPartition.m_pkRendererData = nullptr;
+            delete pkBuffData;
+        }
+    }
+    NiGeometryGroup::GetLock().Unlock();
+    UnlockPrecacheMutex();
+}
+
+void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture* pkScreenTexture)
+{
+    if (!pkScreenTexture || !pkScreenTexture->GetRendererData())
+        return;
+    LockPrecacheMutex();
+    if (!m_pkGeometryGroupManager || !m_pkGeometryGroupManager->RemoveScreenTextureFromGroup(pkScreenTexture))
+    {
+        NiScreenTexture::RendererData* pkBuffData = pkScreenTexture->GetRendererData();
+        pkScreenTexture->SetRendererData(nullptr);
+        delete pkBuffData;
+    }
+    UnlockPrecacheMutex();
 }

@@ -182,6 +182,8 @@ NiVBChip* NiDX9VertexBufferManager::PackVertices(NiGeometryData* pkData, NiSkinI
         pkBuffData->SetStreamCount(1);
     pkBuffData->SetVertexStride(0, uiStride);
     const unsigned int uiVerts = pkData->GetVertexCount();
+    // A new chip is sized for the vertices packed now.
+    pkBuffData->SetVertCount(uiVerts);
 
     uint8_t* pucOut = static_cast<uint8_t*>(pvLockedBuff);
     if (!pucOut)
@@ -270,6 +272,7 @@ NiVBChip* NiDX9VertexBufferManager::PackSkinnedVertices(NiGeometryData* pkData, 
     if (pkBuffData->GetStreamCount() == 0)
         pkBuffData->SetStreamCount(1);
     pkBuffData->SetVertexStride(0, uiStride);
+    pkBuffData->SetVertCount(uiVerts);
 
     uint8_t* pucOut = static_cast<uint8_t*>(pvLockedBuff);
     if (!pucOut)
@@ -360,6 +363,7 @@ NiVBChip* NiDX9VertexBufferManager::PackScreenVertices(NiGeometryBufferData* pkB
     if (pkBuffData->GetStreamCount() == 0)
         pkBuffData->SetStreamCount(1);
     pkBuffData->SetVertexStride(0, uiStride);
+    pkBuffData->SetVertCount(uiVertices);
 
     uint8_t* pucOut = static_cast<uint8_t*>(pvLockedBuff);
     if (!pucOut)

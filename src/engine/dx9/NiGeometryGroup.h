@@ -2,6 +2,7 @@
 // A policy for where the vertices of geometry live. Each geometry data, skin partition or
 // screen texture prepared for drawing joins one group, which makes its buffer data and hands
 // out the chips of its streams.
+#include "engine/system/NiCriticalSection.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/main/NiSkinPartition.h"
 #include "platform/d3d9/D3D9.h"
@@ -39,12 +40,26 @@ public:
     void SetDevice(IDirect3DDevice9* pkDevice);
     IDirect3DDevice9* GetDevice() const { return m_pkD3DDevice; }
 
+    // The one lock over every group's maps, lists and record pools: geometry is precached
+    // from loading threads while the main thread draws and purges. Always taken after the
+    // renderer lock, never around it.
+    static NiCriticalSection& GetLock();
+
     // The data joins the group (one more object).
     void AddBufferData(NiGeometryBufferData* pkBuffData);
     // The data leaves: one object less, every stream's chip given back, its index buffer released.
     void RemoveBufferData(NiGeometryBufferData* pkBuffData);
 
 protected:
+    // New buffer data for a geometry (or one of its partitions) with its primitive type and
+    // layout word; null when the object already has data. The caller adds it to the group.
+    static NiGeometryBufferData* MakeObjectData(NiGeometryData* pkData, NiSkinPartition::Partition* pkPartition);
+    // New buffer data for a screen texture (colours and one texture set); null when it has one.
+    static NiGeometryBufferData* MakeScreenTextureData(NiScreenTexture* pkScreenTexture);
+    // The object leaves the group and its data is deleted (bClearChips: the chip records stay
+    // with the group).
+    void DeleteObjectData(NiGeometryBufferData* pkBuffData, bool bClearChips);
+
     std::atomic<unsigned int> m_uiObjectCount{0};
     IDirect3DDevice9* m_pkD3DDevice = nullptr;
 };

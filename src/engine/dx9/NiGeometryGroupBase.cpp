@@ -2,6 +2,11 @@
 // leave it.
 #include "engine/dx9/NiGeometryBufferData.h"
 #include "engine/dx9/NiGeometryGroup.h"
+#include "engine/main/NiScreenTexture.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiTriStripsData.h"
+
+#include <algorithm>
 
 NiGeometryGroup::~NiGeometryGroup()
 {
@@ -31,4 +36,65 @@ void NiGeometryGroup::RemoveBufferData(NiGeometryBufferData* pkBuffData)
     for (unsigned int i = 0; i < pkBuffData->GetStreamCount(); i++)
         ReleaseChip(pkBuffData, i);
     pkBuffData->ReleaseIndexBuffer();
+}
+
+NiCriticalSection& NiGeometryGroup::GetLock()
+{
+    static NiCriticalSection s_kLock;
+    return s_kLock;
+}
+
+NiGeometryBufferData* NiGeometryGroup::MakeObjectData(NiGeometryData* pkData, NiSkinPartition::Partition* pkPartition)
+{
+    NiGeometryBufferData* pkBuffData = nullptr;
+    if (pkPartition)
+    {
+        if (pkPartition->m_pkRendererData)
+            return nullptr;
+        pkBuffData = new NiGeometryBufferData;
+        pkBuffData->SetType(pkPartition->m_usStrips ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST);
+        pkPartition->m_pkRendererData = pkBuffData;
+    }
+    else
+    {
+        if (pkData->GetRendererData())
+            return nullptr;
+        pkBuffData = new NiGeometryBufferData;
+        if (!NiIsKindOf(NiTriShapeData, pkData) && NiIsKindOf(NiTriStripsData, pkData))
+            pkBuffData->SetType(D3DPT_TRIANGLESTRIP);
+        pkData->SetRendererData(pkBuffData);
+    }
+    uint32_t uiLayout = 0;
+    if (pkData->GetColors())
+        uiLayout |= NiGeometryBufferData::HAS_COLORS;
+    if (pkData->GetNormals())
+    {
+        uiLayout |= NiGeometryBufferData::HAS_NORMALS;
+        if (pkData->GetNormalBinormalTangentMode())
+            uiLayout |= NiGeometryBufferData::HAS_NBT;
+    }
+    const unsigned int uiSets =
+        std::min<unsigned int>(pkData->GetTextureSets(), NiGeometryBufferData::GetMaxTextureSets());
+    uiLayout |= uiSets << NiGeometryBufferData::TEXTURE_SET_SHIFT;
+    pkBuffData->SetLayout(uiLayout);
+    return pkBuffData;
+}
+
+NiGeometryBufferData* NiGeometryGroup::MakeScreenTextureData(NiScreenTexture* pkScreenTexture)
+{
+    if (pkScreenTexture->GetRendererData())
+        return nullptr;
+    NiGeometryBufferData* pkBuffData = new NiGeometryBufferData;
+    pkBuffData->SetType(D3DPT_TRIANGLELIST);
+    pkBuffData->SetLayout(NiGeometryBufferData::HAS_COLORS | (1u << NiGeometryBufferData::TEXTURE_SET_SHIFT));
+    pkScreenTexture->SetRendererData(pkBuffData);
+    return pkBuffData;
+}
+
+void NiGeometryGroup::DeleteObjectData(NiGeometryBufferData* pkBuffData, bool bClearChips)
+{
+    RemoveBufferData(pkBuffData);
+    if (bClearChips)
+        pkBuffData->ClearChips();
+    delete pkBuffData;
 }
