@@ -2,7 +2,9 @@
 #include "engine/dx9/NiDX9Renderer.h"
 
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/dx9/NiDX9PersistentSrcTextureRendererData.h"
 #include "engine/dx9/NiDX9TextureData.h"
+#include "engine/main/NiStream.h"
 
 #include "engine/main/NiColor.h"
 #include "engine/main/NiFrustum.h"
@@ -64,6 +66,8 @@ NiDX9Renderer::~NiDX9Renderer()
         delete pkFormat;
     }
     m_kDepthStencilFormats.RemoveAll();
+    m_spStepTexture = nullptr;
+    ReleaseTextureFormats();
     if (m_spDefaultRenderTargetGroup)
     {
         // The buffers may outlive the renderer; their device objects may not.
@@ -81,7 +85,11 @@ NiDX9Renderer::~NiDX9Renderer()
     m_kResetNotifyFuncData.RemoveAll();
     m_kLostDeviceNotifyFuncs.RemoveAll();
     m_kLostDeviceNotifyFuncData.RemoveAll();
+    if (NiStream::GetLoader("NiPersistentSrcTextureRendererData") ==
+        NiDX9PersistentSrcTextureRendererData::CreateObject)
+        NiStream::RegisterLoader("NiPersistentSrcTextureRendererData", NiPersistentSrcTextureRendererData::CreateObject);
     NiD3DShaderProgramFactory::Shutdown();
+    PurgeAllTextures(true);
     DestroyResourceManagers();
     m_spRenderState = nullptr;
     if (m_pkD3DDevice9)
@@ -114,6 +122,8 @@ NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight
         delete pkRenderer;
         return nullptr;
     }
+    // Persistent texture data of scene files is loaded in its Direct3D form from now on.
+    NiStream::RegisterLoader("NiPersistentSrcTextureRendererData", NiDX9PersistentSrcTextureRendererData::CreateObject);
     return pkRenderer;
 }
 
@@ -250,6 +260,10 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     m_eAdapterFormat = GetCompatibleAdapterFormat(
         GetFormatFromD3DFormat(NiDX9TextureData::GetD3DFormat(*pkBackBuffer->GetPixelFormat())));
 
+    // 10. Texture formats and defaults.
+    if (!InitializeTextureDefaults())
+        return false;
+
     // 11. and 13. The render state, with the device's initial states.
     m_spRenderState = NiDX9RenderState::Create(this, m_kD3DCaps9, true);
     m_spRenderState->InitRenderStates();
@@ -383,6 +397,8 @@ bool NiDX9Renderer::ResetDevice()
         pkOnscreen->Recreate(m_pkD3DDevice9);
     if (pkDepth)
         pkDepth->Recreate(m_pkD3DDevice9);
+    if (!InitializeTextureDefaults())
+        return false;
     NiDX9AdditionalDepthStencilBufferData::RecreateAll(m_pkD3DDevice9);
 
     if (m_spRenderState)
@@ -576,10 +592,6 @@ Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const
 {
     return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0) : nullptr;
 }
-const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(NiTexture::FormatPrefs&) const
-{
-    return nullptr;
-}
 bool NiDX9Renderer::PrecacheTexture(NiTexture*, bool, bool)
 {
     return false;
@@ -597,10 +609,6 @@ bool NiDX9Renderer::PurgeTexture(NiTexture*)
 {
     return false;
 }
-bool NiDX9Renderer::PurgeAllTextures(bool)
-{
-    return false;
-}
 NiPixelData* NiDX9Renderer::TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*)
 {
     return nullptr;
@@ -614,15 +622,7 @@ bool NiDX9Renderer::Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned i
 {
     return false;
 }
-bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture*)
-{
-    return false;
-}
 bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture*, unsigned int)
-{
-    return false;
-}
-bool NiDX9Renderer::CreateSourceCubeMapRendererData(NiSourceCubeMap*)
 {
     return false;
 }

@@ -8,6 +8,7 @@
 #include "engine/dx9/NiDX9SystemDesc.h"
 #include "engine/dx9/NiDX9VertexBufferManager.h"
 #include "engine/main/NiFrustum.h"
+#include "engine/main/NiPixelData.h"
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiRect.h"
 #include "engine/main/NiRenderTargetGroup.h"
@@ -18,6 +19,7 @@
 
 class NiD3DGeometryGroupManager;
 class NiGeometryGroup;
+class NiSourceTexture;
 
 NiSmartPointer(NiDX9Renderer);
 
@@ -197,6 +199,25 @@ public:
     NiD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGeometryGroupManager; }
     NiGeometryGroup* GetDefaultGeometryGroup() const { return m_pkDefaultGroup; }
     NiGeometryGroup* GetDynamicGeometryGroup() const { return m_pkDynamicGroup; }
+    // Texture formats: table 0 plain textures, 1 render-target textures, 2 cube maps,
+    // 3 render-target cube maps; each indexed by the engine texture-format index, null where
+    // the device cannot make that format.
+    enum
+    {
+        TEXUSE_TEX = 0,
+        TEXUSE_RENDERED_TEX = 1,
+        TEXUSE_CUBE = 2,
+        TEXUSE_RENDERED_CUBE = 3,
+        TEXUSE_NUM = 4
+    };
+    const NiPixelFormat* const* GetTextureFormatTable(unsigned int uiUsage) const;
+    const NiPixelFormat* GetDefaultTextureFormat(unsigned int uiUsage) const;
+    NiPixelData* GetDefaultTextureData(unsigned int uiUsage) const;
+    unsigned int GetDefaultTextureFormatIndex() const { return m_uiDefaultTextureFormatIndex; }
+    NiSourceTexture* GetStepTexture() const;
+    // The Direct3D object accepts a texture of this format and resource type (usage 0).
+    bool CheckTextureFormat(D3DFORMAT eFormat, D3DRESOURCETYPE eType) const;
+
     // The renderer lock, then the precache lock; released in the reverse order.
     void LockPrecacheMutex();
     void UnlockPrecacheMutex();
@@ -296,6 +317,11 @@ protected:
     void ReleaseResourceDeviceObjects();
     void ReleaseDynamicGeometry();
     void DestroyResourceManagers();
+    // The four format tables, their defaults and default images, the engine's default texture
+    // format and the step texture; false when plain textures have no format at all.
+    bool InitializeTextureDefaults();
+    void InitializeTextureFormats(unsigned int uiUsage, bool bRenderTarget, D3DRESOURCETYPE eType);
+    void ReleaseTextureFormats();
     // The default group's back buffer and depth/stencil data.
     NiDX9OnscreenBufferData* GetDefaultOnscreenData() const;
     NiDX92DBufferData* GetDefaultDepthStencilData() const;
@@ -328,6 +354,11 @@ protected:
     NiD3DGeometryGroupManager* m_pkGeometryGroupManager = nullptr;
     NiGeometryGroup* m_pkDefaultGroup = nullptr;
     NiGeometryGroup* m_pkDynamicGroup = nullptr;
+    NiPixelFormat* m_aapkTextureFormats[TEXUSE_NUM][22] = {};
+    const NiPixelFormat* m_apkDefaultTextureFormat[TEXUSE_NUM] = {};
+    NiPixelDataPtr m_aspDefaultTextureData[TEXUSE_NUM];
+    unsigned int m_uiDefaultTextureFormatIndex = 22;
+    NiObjectPtr m_spStepTexture;
 
     // Frames and render targets.
     // W and H of buffer 0 of the current group (0 x 0 without one).
