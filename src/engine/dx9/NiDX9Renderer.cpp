@@ -89,6 +89,9 @@ NiDX9Renderer::~NiDX9Renderer()
         NiDX9PersistentSrcTextureRendererData::CreateObject)
         NiStream::RegisterLoader("NiPersistentSrcTextureRendererData", NiPersistentSrcTextureRendererData::CreateObject);
     NiD3DShaderProgramFactory::Shutdown();
+    m_kRenderedTextures.clear();
+    m_kRenderedCubeMaps.clear();
+    m_kDynamicTextures.clear();
     PurgeAllTextures(true);
     DestroyResourceManagers();
     m_spRenderState = nullptr;
@@ -376,6 +379,7 @@ bool NiDX9Renderer::ResetDevice()
         pkOnscreen->Shutdown();
     if (pkDepth)
         pkDepth->Shutdown();
+    ReleaseDeviceTextures();
     NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
     ReleaseDynamicGeometry();
 
@@ -399,6 +403,7 @@ bool NiDX9Renderer::ResetDevice()
         pkDepth->Recreate(m_pkD3DDevice9);
     if (!InitializeTextureDefaults())
         return false;
+    RecreateDeviceTextures();
     NiDX9AdditionalDepthStencilBufferData::RecreateAll(m_pkD3DDevice9);
 
     if (m_spRenderState)
@@ -592,10 +597,6 @@ Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const
 {
     return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0) : nullptr;
 }
-bool NiDX9Renderer::PrecacheTexture(NiTexture*, bool, bool)
-{
-    return false;
-}
 void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial)
 {
     if (pkMaterial)
@@ -605,10 +606,6 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect*)
 {}
 void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*)
 {}
-bool NiDX9Renderer::PurgeTexture(NiTexture*)
-{
-    return false;
-}
 NiPixelData* NiDX9Renderer::TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*)
 {
     return nullptr;
@@ -619,18 +616,6 @@ bool NiDX9Renderer::FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsign
 }
 bool NiDX9Renderer::Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiRect<unsigned int>*, const NiRect<unsigned int>*,
                          unsigned int)
-{
-    return false;
-}
-bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture*, unsigned int)
-{
-    return false;
-}
-bool NiDX9Renderer::CreateRenderedCubeMapRendererData(NiRenderedCubeMap*)
-{
-    return false;
-}
-bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture*)
 {
     return false;
 }

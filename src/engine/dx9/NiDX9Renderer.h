@@ -6,6 +6,7 @@
 #include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
+#include "engine/dx9/NiDX9TextureManager.h"
 #include "engine/dx9/NiDX9VertexBufferManager.h"
 #include "engine/main/NiFrustum.h"
 #include "engine/main/NiPixelData.h"
@@ -16,6 +17,8 @@
 #include "engine/main/NiRenderer.h"
 #include "engine/system/NiCriticalSection.h"
 #include "platform/d3d9/D3D9.h"
+
+#include <map>
 
 class NiD3DGeometryGroupManager;
 class NiGeometryGroup;
@@ -218,6 +221,22 @@ public:
     // The Direct3D object accepts a texture of this format and resource type (usage 0).
     bool CheckTextureFormat(D3DFORMAT eFormat, D3DRESOURCETYPE eType) const;
 
+    NiDX9TextureManager* GetTextureManager() const { return m_spTextureManager; }
+    void* LockDynamicTexture(NiTexture::RendererData* pkData, int& iPitch) override;
+    bool UnLockDynamicTexture(NiTexture::RendererData* pkData) override;
+    // Called by the data of each kind as it is deleted: the texture loses its data pointer and
+    // its entry in the renderer's map of that kind.
+    // (A texture being destroyed is no longer of its own class: these take the base.)
+    void RemoveRenderedTextureData(NiTexture* pkTexture);
+    void RemoveRenderedCubeMapData(NiTexture* pkCubeMap);
+    void RemoveDynamicTextureData(NiTexture* pkTexture);
+    // Textures in the maps of rendered textures, cube maps and dynamic textures (with or without data).
+    unsigned int GetDeviceTextureCount() const
+    {
+        return static_cast<unsigned int>(m_kRenderedTextures.size() + m_kRenderedCubeMaps.size() +
+                                         m_kDynamicTextures.size());
+    }
+
     // The renderer lock, then the precache lock; released in the reverse order.
     void LockPrecacheMutex();
     void UnlockPrecacheMutex();
@@ -322,6 +341,10 @@ protected:
     bool InitializeTextureDefaults();
     void InitializeTextureFormats(unsigned int uiUsage, bool bRenderTarget, D3DRESOURCETYPE eType);
     void ReleaseTextureFormats();
+    // Default-pool textures go before a reset (their textures stay in the maps without data)
+    // and are made again after it.
+    void ReleaseDeviceTextures();
+    void RecreateDeviceTextures();
     // The default group's back buffer and depth/stencil data.
     NiDX9OnscreenBufferData* GetDefaultOnscreenData() const;
     NiDX92DBufferData* GetDefaultDepthStencilData() const;
@@ -359,6 +382,10 @@ protected:
     NiPixelDataPtr m_aspDefaultTextureData[TEXUSE_NUM];
     unsigned int m_uiDefaultTextureFormatIndex = 22;
     NiObjectPtr m_spStepTexture;
+    NiDX9TextureManagerPtr m_spTextureManager;
+    std::map<NiTexture*, NiTexture::RendererData*> m_kRenderedTextures;
+    std::map<NiTexture*, NiTexture::RendererData*> m_kRenderedCubeMaps;
+    std::map<NiTexture*, NiTexture::RendererData*> m_kDynamicTextures;
 
     // Frames and render targets.
     // W and H of buffer 0 of the current group (0 x 0 without one).

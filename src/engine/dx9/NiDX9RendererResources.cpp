@@ -15,6 +15,7 @@ void NiDX9Renderer::CreateResourceManagers()
     m_pkGeometryGroupManager->SetHardwareSkinning((m_uiRendFlags & 2) != 0);
     m_pkDefaultGroup = m_pkGeometryGroupManager->CreateGroup(NiGeometryGroupManager::UNSHARED);
     m_pkDynamicGroup = m_pkGeometryGroupManager->CreateGroup(NiGeometryGroupManager::DYNAMIC);
+    m_spTextureManager = new NiDX9TextureManager(this);
 }
 
 void NiDX9Renderer::ReleaseResourceDeviceObjects()
@@ -40,6 +41,7 @@ void NiDX9Renderer::DestroyResourceManagers()
     m_pkGeometryGroupManager = nullptr;
     m_pkDefaultGroup = nullptr;
     m_pkDynamicGroup = nullptr;
+    m_spTextureManager = nullptr;
 }
 
 void NiDX9Renderer::LockPrecacheMutex()

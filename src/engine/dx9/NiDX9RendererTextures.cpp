@@ -1,12 +1,17 @@
 // The renderer's texture formats and the texture entry points.
+#include "engine/dx9/NiD3DUtility.h"
+#include "engine/dx9/NiDX9RenderedTextureData.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9SourceCubeMapData.h"
 #include "engine/dx9/NiDX9SourceTextureData.h"
 #include "engine/dx9/NiDX9TextureData.h"
+#include "engine/main/NiDynamicTexture.h"
+#include "engine/main/NiRenderedCubeMap.h"
 #include "engine/main/NiSourceCubeMap.h"
 #include "engine/main/NiSourceTexture.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -172,5 +177,216 @@ bool NiDX9Renderer::PurgeAllTextures(bool)
         delete pkData;
     }
     NiTexture::UnlockTextureList();
+    return true;
+}
+
+//------------------------------------------------------------------------------------------------
+// Render-target and dynamic textures.
+
+bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture* pkTexture, unsigned int)
+{
+    if (!pkTexture)
+        return false;
+    if (pkTexture->GetRendererData())
+        return true;
+    NiDX9RenderedTextureData* pkData = NiDX9RenderedTextureData::Create(pkTexture, this);
+    if (!pkData)
+        return false;
+    m_kRenderedTextures[pkTexture] = pkData;
+    return true;
+}
+
+bool NiDX9Renderer::CreateRenderedCubeMapRendererData(NiRenderedCubeMap* pkCubeMap)
+{
+    if (!pkCubeMap)
+        return false;
+    if (pkCubeMap->GetRendererData())
+        return true;
+    NiDX9RenderedCubeMapData* pkData = NiDX9RenderedCubeMapData::Create(pkCubeMap, this);
+    if (!pkData)
+        return false;
+    m_kRenderedCubeMaps[pkCubeMap] = pkData;
+    return true;
+}
+
+bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture* pkTexture)
+{
+    if (!pkTexture)
+        return false;
+    auto* pkOld = static_cast<NiDX9TextureData*>(pkTexture->GetRendererData());
+    if (pkOld && pkOld->IsDynamicTexture())
+        return true;
+    NiDX9DynamicTextureData* pkData = NiDX9DynamicTextureData::Create(pkTexture);
+    if (!pkData)
+        return false;
+    m_kDynamicTextures[pkTexture] = pkData;
+    return true;
+}
+
+void NiDX9Renderer::RemoveRenderedTextureData(NiTexture* pkTexture)
+{
+    if (!pkTexture)
+        return;
+    pkTexture->SetRendererData(nullptr);
+    m_kRenderedTextures.erase(pkTexture);
+}
+
+void NiDX9Renderer::RemoveRenderedCubeMapData(NiTexture* pkCubeMap)
+{
+    if (!pkCubeMap)
+        return;
+    pkCubeMap->SetRendererData(nullptr);
+    m_kRenderedCubeMaps.erase(pkCubeMap);
+}
+
+void NiDX9Renderer::RemoveDynamicTextureData(NiTexture* pkTexture)
+{
+    if (!pkTexture)
+        return;
+    pkTexture->SetRendererData(nullptr);
+    m_kDynamicTextures.erase(pkTexture);
+}
+
+bool NiDX9Renderer::PurgeTexture(NiTexture* pkTexture)
+{
+    if (!pkTexture)
+        return true;
+    auto* pkData = static_cast<NiDX9TextureData*>(pkTexture->GetRendererData());
+    if (!pkData)
+        return true;
+    if (pkData->IsRenderedTexture())
+    {
+        if (NiRenderedCubeMap* pkCube = NiDynamicCast(NiRenderedCubeMap, pkTexture))
+        {
+            for (unsigned int i = 0; i < NiRenderedCubeMap::FACE_NUM; i++)
+            {
+                if (Ni2DBuffer* pkFace = pkCube->GetFaceBuffer(i))
+                    pkFace->SetRendererData(nullptr);
+            }
+        }
+        else if (NiRenderedTexture* pkRendered = NiDynamicCast(NiRenderedTexture, pkTexture))
+        {
+            if (Ni2DBuffer* pkBuffer = pkRendered->GetBuffer())
+                pkBuffer->SetRendererData(nullptr);
+        }
+    }
+    pkTexture->SetRendererData(nullptr);
+    delete pkData;
+    return true;
+}
+
+bool NiDX9Renderer::PrecacheTexture(NiTexture* pkTexture, bool, bool)
+{
+    return m_spTextureManager && m_spTextureManager->PrecacheTexture(pkTexture);
+}
+
+void NiDX9Renderer::ReleaseDeviceTextures()
+{
+    std::vector<NiTexture*> kRendered;
+    for (auto& kEntry : m_kRenderedTextures)
+        kRendered.push_back(kEntry.first);
+    std::vector<NiTexture*> kCubes;
+    for (auto& kEntry : m_kRenderedCubeMaps)
+        kCubes.push_back(kEntry.first);
+    std::vector<NiTexture*> kDynamic;
+    for (auto& kEntry : m_kDynamicTextures)
+        kDynamic.push_back(kEntry.first);
+    // Each texture stays in its map without data.
+    for (NiTexture* pkTexture : kRendered)
+    {
+        PurgeTexture(pkTexture);
+        m_kRenderedTextures[pkTexture] = nullptr;
+    }
+    for (NiTexture* pkCube : kCubes)
+    {
+        PurgeTexture(pkCube);
+        m_kRenderedCubeMaps[pkCube] = nullptr;
+    }
+    for (NiTexture* pkTexture : kDynamic)
+    {
+        NiTexture::RendererData* pkData = pkTexture->GetRendererData();
+        pkTexture->SetRendererData(nullptr);
+        delete pkData;
+        m_kDynamicTextures[pkTexture] = nullptr;
+    }
+}
+
+void NiDX9Renderer::RecreateDeviceTextures()
+{
+    std::vector<NiTexture*> kRendered;
+    for (auto& kEntry : m_kRenderedTextures)
+        kRendered.push_back(kEntry.first);
+    std::vector<NiTexture*> kCubes;
+    for (auto& kEntry : m_kRenderedCubeMaps)
+        kCubes.push_back(kEntry.first);
+    std::vector<NiTexture*> kDynamic;
+    for (auto& kEntry : m_kDynamicTextures)
+        kDynamic.push_back(kEntry.first);
+    // The textures are alive here (a texture leaves its map as it is destroyed).
+    for (NiTexture* pkTexture : kRendered)
+        CreateRenderedTextureRendererData(static_cast<NiRenderedTexture*>(pkTexture), 256);
+    for (NiTexture* pkCube : kCubes)
+        CreateRenderedCubeMapRendererData(static_cast<NiRenderedCubeMap*>(pkCube));
+    for (NiTexture* pkTexture : kDynamic)
+        CreateDynamicTextureRendererData(static_cast<NiDynamicTexture*>(pkTexture));
+}
+
+void* NiDX9Renderer::LockDynamicTexture(NiTexture::RendererData* pkRendererData, int& iPitch)
+{
+    iPitch = 0;
+    auto* pkTextureData = static_cast<NiDX9TextureData*>(pkRendererData);
+    if (!pkTextureData || !pkTextureData->IsDynamicTexture())
+        return nullptr;
+    auto* pkData = static_cast<NiDX9DynamicTextureData*>(pkTextureData);
+    if (pkData->IsLocked())
+        return nullptr;
+    IDirect3DTexture9* pkLockable = m_bDynamicTexturesCapable ? static_cast<IDirect3DTexture9*>(pkData->GetD3DTexture())
+                                                              : pkData->GetStagingTexture();
+    if (!pkLockable)
+        return nullptr;
+    D3DLOCKED_RECT kLocked;
+    HRESULT hr = pkLockable->LockRect(0, &kLocked, nullptr, m_bDynamicTexturesCapable ? D3DLOCK_DISCARD : 0);
+    if (FAILED(hr))
+    {
+        NiD3DUtility::Log("NiDX9Renderer::LockDynamicTexture Failed> LockRect - 0x%08x", static_cast<unsigned int>(hr));
+        return nullptr;
+    }
+    iPitch = kLocked.Pitch;
+    pkData->SetLocked(true);
+    return kLocked.pBits;
+}
+
+bool NiDX9Renderer::UnLockDynamicTexture(NiTexture::RendererData* pkRendererData)
+{
+    auto* pkTextureData = static_cast<NiDX9TextureData*>(pkRendererData);
+    if (!pkTextureData || !pkTextureData->IsDynamicTexture())
+        return false;
+    auto* pkData = static_cast<NiDX9DynamicTextureData*>(pkTextureData);
+    if (!pkData->IsLocked())
+        return false;
+    IDirect3DTexture9* pkTexture = static_cast<IDirect3DTexture9*>(pkData->GetD3DTexture());
+    IDirect3DTexture9* pkLockable = m_bDynamicTexturesCapable ? pkTexture : pkData->GetStagingTexture();
+    if (!pkLockable)
+        return false;
+    HRESULT hr = pkLockable->UnlockRect(0);
+    if (FAILED(hr))
+    {
+        NiD3DUtility::Log("NiDX9Renderer::UnLockDynamicTexture Failed> UnlockRect - 0x%08x",
+                          static_cast<unsigned int>(hr));
+        return false;
+    }
+    // The staging copy is unlocked now, whether or not the move succeeds: the texture is not
+    // left locked for ever.
+    pkData->SetLocked(false);
+    if (!m_bDynamicTexturesCapable)
+    {
+        hr = m_pkD3DDevice9->UpdateTexture(pkLockable, pkTexture);
+        if (FAILED(hr))
+        {
+            NiD3DUtility::Log("NiDX9Renderer::UnLockDynamicTexture Failed> UpdateTexture - 0x%08x",
+                              static_cast<unsigned int>(hr));
+            return false;
+        }
+    }
     return true;
 }
