@@ -408,6 +408,8 @@ bool NiDX9Renderer::ResetDevice()
 
     if (m_spRenderState)
         m_spRenderState->InitRenderStates();
+    if (m_pkLightManager)
+        m_pkLightManager->ResetRenderStates();
 
     for (unsigned int i = 0; i < uiNotifications && i < m_kResetNotifyFuncs.GetSize(); i++)
     {
@@ -602,8 +604,6 @@ void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial)
     if (pkMaterial)
         NiDX9RenderState::PurgeMaterial(pkMaterial);
 }
-void NiDX9Renderer::PurgeEffect(NiDynamicEffect*)
-{}
 void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*)
 {}
 NiPixelData* NiDX9Renderer::TakeScreenShot(const NiRect<unsigned int>*, const NiRenderTargetGroup*)

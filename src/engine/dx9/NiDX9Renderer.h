@@ -3,6 +3,7 @@
 // creation parameters and their mapping to Direct3D values.
 #include "engine/dx9/NiDX92DBufferData.h"
 #include "engine/dx9/NiDX9IndexBufferManager.h"
+#include "engine/dx9/NiDX9LightManager.h"
 #include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
@@ -222,6 +223,7 @@ public:
     bool CheckTextureFormat(D3DFORMAT eFormat, D3DRESOURCETYPE eType) const;
 
     NiDX9TextureManager* GetTextureManager() const { return m_spTextureManager; }
+    NiDX9LightManager* GetLightManager() const { return m_pkLightManager; }
     void* LockDynamicTexture(NiTexture::RendererData* pkData, int& iPitch) override;
     bool UnLockDynamicTexture(NiTexture::RendererData* pkData) override;
     // Called by the data of each kind as it is deleted: the texture loses its data pointer and
@@ -383,6 +385,7 @@ protected:
     unsigned int m_uiDefaultTextureFormatIndex = 22;
     NiObjectPtr m_spStepTexture;
     NiDX9TextureManagerPtr m_spTextureManager;
+    NiDX9LightManager* m_pkLightManager = nullptr;
     std::map<NiTexture*, NiTexture::RendererData*> m_kRenderedTextures;
     std::map<NiTexture*, NiTexture::RendererData*> m_kRenderedCubeMaps;
     std::map<NiTexture*, NiTexture::RendererData*> m_kDynamicTextures;

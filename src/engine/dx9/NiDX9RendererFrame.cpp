@@ -59,6 +59,8 @@ bool NiDX9Renderer::Do_BeginFrame()
     if (FAILED(m_pkD3DDevice9->BeginScene()))
         return false;
     m_kBuffersToUseAtDisplayFrame.RemoveAll();
+    if (m_pkLightManager)
+        m_pkLightManager->DisableActiveLights();
     return true;
 }
 

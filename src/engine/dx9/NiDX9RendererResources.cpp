@@ -3,6 +3,7 @@
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiGeometryBufferData.h"
 #include "engine/dx9/NiGeometryGroup.h"
+#include "engine/main/NiLight.h"
 #include "engine/main/NiScreenTexture.h"
 #include "engine/main/NiSkinPartition.h"
 
@@ -16,10 +17,13 @@ void NiDX9Renderer::CreateResourceManagers()
     m_pkDefaultGroup = m_pkGeometryGroupManager->CreateGroup(NiGeometryGroupManager::UNSHARED);
     m_pkDynamicGroup = m_pkGeometryGroupManager->CreateGroup(NiGeometryGroupManager::DYNAMIC);
     m_spTextureManager = new NiDX9TextureManager(this);
+    m_pkLightManager = new NiDX9LightManager(m_spRenderState, m_pkD3DDevice9);
 }
 
 void NiDX9Renderer::ReleaseResourceDeviceObjects()
 {
+    if (m_pkLightManager)
+        m_pkLightManager->ReleaseAllLights();
     if (m_spIBManager)
         m_spIBManager->ReleaseDeviceObjects();
     if (m_spVBManager)
@@ -42,6 +46,8 @@ void NiDX9Renderer::DestroyResourceManagers()
     m_pkDefaultGroup = nullptr;
     m_pkDynamicGroup = nullptr;
     m_spTextureManager = nullptr;
+    delete m_pkLightManager;
+    m_pkLightManager = nullptr;
 }
 
 void NiDX9Renderer::LockPrecacheMutex()
@@ -113,4 +119,10 @@ void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture* pkScreenText
         delete pkBuffData;
     }
     UnlockPrecacheMutex();
+}
+
+void NiDX9Renderer::PurgeEffect(NiDynamicEffect* pkEffect)
+{
+    if (m_pkLightManager && NiIsKindOf(NiLight, pkEffect))
+        m_pkLightManager->RemoveLight(static_cast<NiLight*>(pkEffect));
 }

@@ -1,6 +1,7 @@
 #include "engine/dx9/NiGeometryBufferData.h"
 
 #include "engine/dx9/NiGeometryGroup.h"
+#include "engine/dx9/NiVBChip.h"
 
 #include <cstring>
 
