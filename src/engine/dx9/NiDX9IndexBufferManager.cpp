@@ -83,7 +83,9 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::PackBuffer(const unsigned short*
         {
             NiD3DUtility::Log("NiDX9IndexBufferManager::PackBuffer> Failed to lock index buffer\n");
             pkIB->Unlock();
-            pkIB->Release();
+            // Only a buffer made here is released: the caller still holds the one it passed in.
+            if (pkIB != pkExisting)
+                pkIB->Release();
             return nullptr;
         }
         std::memcpy(pvData, pusList, uiCount * 2);

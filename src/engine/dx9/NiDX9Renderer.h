@@ -20,6 +20,7 @@
 #include "platform/d3d9/D3D9.h"
 
 #include <map>
+#include <vector>
 
 class NiD3DGeometryGroupManager;
 class NiGeometryGroup;
@@ -239,6 +240,14 @@ public:
                                          m_kDynamicTextures.size());
     }
 
+    // Queues an unskinned triangle geometry of static or mutable data for packing at the next
+    // frame's start (volatile data is packed when drawn); any thread.
+    bool PrecacheGeometry(NiGeometry* pkGeometry, unsigned int uiBonesPerPartition,
+                          unsigned int uiBonesPerVertex) override;
+    // Packs the queued geometry into its buffers (called at the start of each frame).
+    void PerformPrecache();
+    unsigned int GetPrecacheQueueLength() const { return static_cast<unsigned int>(m_kPrecacheQueue.size()); }
+
     // The renderer lock, then the precache lock; released in the reverse order.
     void LockPrecacheMutex();
     void UnlockPrecacheMutex();
@@ -386,6 +395,8 @@ protected:
     NiObjectPtr m_spStepTexture;
     NiDX9TextureManagerPtr m_spTextureManager;
     NiDX9LightManager* m_pkLightManager = nullptr;
+    // Geometry data waiting to be packed (guarded by the precache lock; purges remove entries).
+    std::vector<NiGeometryData*> m_kPrecacheQueue;
     std::map<NiTexture*, NiTexture::RendererData*> m_kRenderedTextures;
     std::map<NiTexture*, NiTexture::RendererData*> m_kRenderedCubeMaps;
     std::map<NiTexture*, NiTexture::RendererData*> m_kDynamicTextures;

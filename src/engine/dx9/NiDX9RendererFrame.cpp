@@ -61,6 +61,7 @@ bool NiDX9Renderer::Do_BeginFrame()
     m_kBuffersToUseAtDisplayFrame.RemoveAll();
     if (m_pkLightManager)
         m_pkLightManager->DisableActiveLights();
+    PerformPrecache();
     return true;
 }
 

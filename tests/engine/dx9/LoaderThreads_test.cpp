@@ -1,4 +1,4 @@
-// Loading threads make source textures and pack geometry into the renderer's groups while the
+// Loading threads make source textures, precache geometry and pack it into a shared group while the
 // main thread runs frames, binds the textures, streams dynamic geometry and purges what the
 // loaders handed over. Also built with ThreadSanitizer (dx9_tsan_tests), which reports any
 // unguarded access to the groups' maps, lists and pools or to texture data.
@@ -15,6 +15,7 @@
 #include "engine/dx9/NiGeometryGroup.h"
 #include "engine/main/NiDevImageConverter.h"
 #include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 
 #ifdef KESTRAVA_DX9_TSAN
@@ -94,12 +95,22 @@ TEST_F(DX9LoaderThreads, LoadersMakeTexturesAndGeometryWhileTheMainThreadDrawsAn
             NiPixelData* pixels = new NiPixelData(8, 8, NiPixelFormat::RGBA32);
             item.texture = NiSourceTexture::Create(pixels); // makes its renderer data at once
             item.shape = Shape(static_cast<unsigned short>(4 + (i % 5)), float(id));
-            renderer->LockPrecacheMutex();
-            const bool added =
-                manager->AddObjectToGroup((i % 2) ? shared : renderer->GetDefaultGeometryGroup(), item.shape, nullptr);
-            renderer->UnlockPrecacheMutex();
-            if (!added || !item.texture || !item.texture->GetRendererData() ||
-                !vb->PackVertices(item.shape, nullptr, NiDX9VertexBufferManager::DIRTY_ALL, nullptr))
+            bool ok = item.texture && item.texture->GetRendererData();
+            if (i % 2)
+            {
+                // Packed now into a shared static group.
+                renderer->LockPrecacheMutex();
+                ok = manager->AddObjectToGroup(shared, item.shape, nullptr) && ok;
+                renderer->UnlockPrecacheMutex();
+                ok = vb->PackVertices(item.shape, nullptr, NiDX9VertexBufferManager::DIRTY_ALL, nullptr) && ok;
+            }
+            else
+            {
+                // Queued for the main thread's next frame.
+                NiPointer<NiTriShape> geometry = new NiTriShape(item.shape);
+                ok = renderer->PrecacheGeometry(geometry, 0, 0) && ok;
+            }
+            if (!ok)
                 failures++;
             std::lock_guard<std::mutex> guard(handOver);
             ready.push_back(item);

@@ -13,6 +13,7 @@
 #include "engine/dx9/NiStaticGeometryGroup.h"
 #include "engine/dx9/NiVBSet.h"
 #include "engine/main/NiScreenTexture.h"
+#include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiTriStripsData.h"
 
@@ -292,6 +293,43 @@ TEST_F(DX9GeometryGroups, StaticDataFindsItsVerticesByTheChipOffset)
     // The emptied group let go of its blocks.
     EXPECT_EQ(static_cast<NiStaticGeometryGroup*>(group)->GetSetCount(), 0u);
     EXPECT_TRUE(Manager()->DestroyGroup(group));
+}
+
+TEST_F(DX9GeometryGroups, PrecachedGeometryIsPackedAtTheNextFrame)
+{
+    NiTriShapeDataPtr data =
+        new NiTriShapeData(4, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}), nullptr, nullptr,
+                           nullptr, 0, 0, 2, NewArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+    NiPointer<NiTriShape> shape = new NiTriShape(data);
+    ASSERT_TRUE(renderer->PrecacheGeometry(shape, 0, 0));
+    EXPECT_EQ(renderer->GetPrecacheQueueLength(), 1u);
+    EXPECT_TRUE(renderer->PrecacheGeometry(shape, 0, 0)); // queued once
+    EXPECT_EQ(renderer->GetPrecacheQueueLength(), 1u);
+    EXPECT_TRUE(Calls({"CreateVertexBuffer", "CreateIndexBuffer"}).empty()); // nothing made off the frame
+    ASSERT_TRUE(renderer->BeginFrame());
+    EXPECT_EQ(renderer->GetPrecacheQueueLength(), 0u);
+    EXPECT_EQ(
+        Calls({"CreateVertexBuffer", "CreateIndexBuffer"}),
+        (std::vector<std::string>{"CreateVertexBuffer(80, 0x8, 0x102, 1)", "CreateIndexBuffer(12, 0x8, 101, 1)"}));
+    EXPECT_TRUE(Buff(data)->HasAllChips());
+    EXPECT_EQ(Buff(data)->GetIndexCount(), 6u);
+    ASSERT_TRUE(renderer->EndFrame());
+    // Packed data is not queued again.
+    EXPECT_TRUE(renderer->PrecacheGeometry(shape, 0, 0));
+    EXPECT_EQ(renderer->GetPrecacheQueueLength(), 0u);
+
+    // Volatile data is packed when drawn; purged data leaves the queue.
+    NiTriShapeDataPtr moving = Shape(3);
+    moving->SetConsistency(NiGeometryData::VOLATILE);
+    NiPointer<NiTriShape> movingShape = new NiTriShape(moving);
+    EXPECT_TRUE(renderer->PrecacheGeometry(movingShape, 0, 0));
+    EXPECT_EQ(moving->GetRendererData(), nullptr);
+    NiTriShapeDataPtr dropped = Shape(3);
+    NiPointer<NiTriShape> droppedShape = new NiTriShape(dropped);
+    EXPECT_TRUE(renderer->PrecacheGeometry(droppedShape, 0, 0));
+    renderer->PurgeGeometryData(dropped);
+    EXPECT_EQ(renderer->GetPrecacheQueueLength(), 0u);
+    EXPECT_FALSE(renderer->PrecacheGeometry(nullptr, 0, 0));
 }
 
 } // namespace
