@@ -9,7 +9,9 @@
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiD3DTextureStage.h"
 #include "engine/dx9/NiD3DVertexShader.h"
+#include "engine/dx9/NiDX9PersistentSrcTextureRendererData.h"
 #include "engine/dx9/NiDX9TextureData.h"
+#include "engine/main/NiStream.h"
 
 #include "engine/main/NiColor.h"
 #include "engine/main/NiShaderProgramDirectory.h"
@@ -85,6 +87,8 @@ NiDX9Renderer::~NiDX9Renderer()
         delete pkFormat;
     }
     m_kDepthStencilFormats.RemoveAll();
+    m_spStepTexture = nullptr;
+    ReleaseTextureFormats();
     if (m_spDefaultRenderTargetGroup)
     {
         // The buffers may outlive the renderer; their device objects may not.
@@ -102,6 +106,9 @@ NiDX9Renderer::~NiDX9Renderer()
     m_kResetNotifyFuncData.RemoveAll();
     m_kLostDeviceNotifyFuncs.RemoveAll();
     m_kLostDeviceNotifyFuncData.RemoveAll();
+    if (NiStream::GetLoader("NiPersistentSrcTextureRendererData") ==
+        NiDX9PersistentSrcTextureRendererData::CreateObject)
+        NiStream::RegisterLoader("NiPersistentSrcTextureRendererData", NiPersistentSrcTextureRendererData::CreateObject);
     NiD3DShaderProgramFactory::Shutdown();
     // The program creators hold this renderer's device; they must not outlive it with it.
     if (NiD3DShaderProgramCreator::GetRenderer() == this)
@@ -109,6 +116,11 @@ NiDX9Renderer::~NiDX9Renderer()
     NiD3DRenderStateGroup::SetD3DRenderer(nullptr);
     NiD3DTextureStage::SetD3DRenderer(nullptr);
     NiD3DPass::SetD3DRenderer(nullptr);
+    m_kRenderedTextures.clear();
+    m_kRenderedCubeMaps.clear();
+    m_kDynamicTextures.clear();
+    PurgeAllTextures(true);
+    DestroyResourceManagers();
     m_spRenderState = nullptr;
     if (m_pkD3DDevice9)
     {
@@ -140,6 +152,8 @@ NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight
         delete pkRenderer;
         return nullptr;
     }
+    // Persistent texture data of scene files is loaded in its Direct3D form from now on.
+    NiStream::RegisterLoader("NiPersistentSrcTextureRendererData", NiDX9PersistentSrcTextureRendererData::CreateObject);
     return pkRenderer;
 }
 
@@ -276,6 +290,10 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     m_eAdapterFormat = GetCompatibleAdapterFormat(
         GetFormatFromD3DFormat(NiDX9TextureData::GetD3DFormat(*pkBackBuffer->GetPixelFormat())));
 
+    // 10. Texture formats and defaults.
+    if (!InitializeTextureDefaults())
+        return false;
+
     // 11. and 13. The render state, with the device's initial states.
     m_spRenderState = NiDX9RenderState::Create(this, m_kD3DCaps9, true);
     m_spRenderState->InitRenderStates();
@@ -291,6 +309,9 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
 
     // 14. The default material over the default shader.
     m_spDefaultMaterial = NiSingleShaderMaterial::Create(m_spDefaultShader);
+
+    // 15. The resource managers over the device.
+    CreateResourceManagers();
 
     // 16. One camera over the default group, which is current only for it.
     m_pkCurrRenderTargetGroup = m_spDefaultRenderTargetGroup;
@@ -392,6 +413,7 @@ bool NiDX9Renderer::ResetDevice()
 {
     if (!m_pkD3DDevice9)
         return false;
+    ReleaseResourceDeviceObjects();
     // Default-pool surfaces go before the reset: render targets 1..3 are unbound, the back
     // buffer, the automatic depth/stencil and every additional depth/stencil let go.
     for (unsigned int i = 1; i < NiDX92DBufferData::MAX_COLOR_TARGETS; i++)
@@ -402,7 +424,9 @@ bool NiDX9Renderer::ResetDevice()
         pkOnscreen->Shutdown();
     if (pkDepth)
         pkDepth->Shutdown();
+    ReleaseDeviceTextures();
     NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
+    ReleaseDynamicGeometry();
 
     // Before the reset: every reset notification, in order; a refusal leaves the device as it is.
     const unsigned int uiNotifications = m_kResetNotifyFuncs.GetSize();
@@ -422,10 +446,15 @@ bool NiDX9Renderer::ResetDevice()
         pkOnscreen->Recreate(m_pkD3DDevice9);
     if (pkDepth)
         pkDepth->Recreate(m_pkD3DDevice9);
+    if (!InitializeTextureDefaults())
+        return false;
+    RecreateDeviceTextures();
     NiDX9AdditionalDepthStencilBufferData::RecreateAll(m_pkD3DDevice9);
 
     if (m_spRenderState)
         m_spRenderState->InitRenderStates();
+    if (m_pkLightManager)
+        m_pkLightManager->ResetRenderStates();
 
     for (unsigned int i = 0; i < uiNotifications && i < m_kResetNotifyFuncs.GetSize(); i++)
     {
@@ -610,57 +639,13 @@ Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const
 {
     return m_spDefaultRenderTargetGroup ? m_spDefaultRenderTargetGroup->GetBuffer(0) : nullptr;
 }
-const NiPixelFormat* NiDX9Renderer::FindClosestPixelFormat(NiTexture::FormatPrefs&) const
-{
-    return nullptr;
-}
-bool NiDX9Renderer::PrecacheTexture(NiTexture*, bool, bool)
-{
-    return false;
-}
-void NiDX9Renderer::PurgeGeometryData(NiGeometryData*)
-{}
 void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial)
 {
     if (pkMaterial)
         NiDX9RenderState::PurgeMaterial(pkMaterial);
 }
-void NiDX9Renderer::PurgeEffect(NiDynamicEffect*)
-{}
-void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*)
-{}
-void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*)
-{}
 void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*)
 {}
-bool NiDX9Renderer::PurgeTexture(NiTexture*)
-{
-    return false;
-}
-bool NiDX9Renderer::PurgeAllTextures(bool)
-{
-    return false;
-}
-bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture*)
-{
-    return false;
-}
-bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture*, unsigned int)
-{
-    return false;
-}
-bool NiDX9Renderer::CreateSourceCubeMapRendererData(NiSourceCubeMap*)
-{
-    return false;
-}
-bool NiDX9Renderer::CreateRenderedCubeMapRendererData(NiRenderedCubeMap*)
-{
-    return false;
-}
-bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture*)
-{
-    return false;
-}
 void NiDX9Renderer::CreatePaletteRendererData(NiPalette*)
 {}
 bool NiDX9Renderer::CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,

@@ -2,10 +2,15 @@
 // The engine's Direct3D 9 renderer: the Direct3D object, the system description, the device
 // creation parameters and their mapping to Direct3D values.
 #include "engine/dx9/NiDX92DBufferData.h"
+#include "engine/dx9/NiDX9IndexBufferManager.h"
+#include "engine/dx9/NiDX9LightManager.h"
 #include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
+#include "engine/dx9/NiDX9TextureManager.h"
+#include "engine/dx9/NiDX9VertexBufferManager.h"
 #include "engine/main/NiFrustum.h"
+#include "engine/main/NiPixelData.h"
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiRect.h"
 #include "engine/main/NiRenderTargetGroup.h"
@@ -17,6 +22,13 @@
 
 class NiD3DPixelShader;
 class NiD3DVertexShader;
+
+#include <map>
+#include <vector>
+
+class NiD3DGeometryGroupManager;
+class NiGeometryGroup;
+class NiSourceTexture;
 
 NiSmartPointer(NiDX9Renderer);
 
@@ -196,6 +208,58 @@ public:
     // The program's Direct3D shader is released (and unbound when bound); its handle becomes null.
     void ReleaseVertexShader(NiD3DVertexShader* pkShader);
     void ReleasePixelShader(NiD3DPixelShader* pkShader);
+    NiDX9VertexBufferManager* GetVBManager() const { return m_spVBManager; }
+    NiDX9IndexBufferManager* GetIBManager() const { return m_spIBManager; }
+    NiD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGeometryGroupManager; }
+    NiGeometryGroup* GetDefaultGeometryGroup() const { return m_pkDefaultGroup; }
+    NiGeometryGroup* GetDynamicGeometryGroup() const { return m_pkDynamicGroup; }
+    // Texture formats: table 0 plain textures, 1 render-target textures, 2 cube maps,
+    // 3 render-target cube maps; each indexed by the engine texture-format index, null where
+    // the device cannot make that format.
+    enum
+    {
+        TEXUSE_TEX = 0,
+        TEXUSE_RENDERED_TEX = 1,
+        TEXUSE_CUBE = 2,
+        TEXUSE_RENDERED_CUBE = 3,
+        TEXUSE_NUM = 4
+    };
+    const NiPixelFormat* const* GetTextureFormatTable(unsigned int uiUsage) const;
+    const NiPixelFormat* GetDefaultTextureFormat(unsigned int uiUsage) const;
+    NiPixelData* GetDefaultTextureData(unsigned int uiUsage) const;
+    unsigned int GetDefaultTextureFormatIndex() const { return m_uiDefaultTextureFormatIndex; }
+    NiSourceTexture* GetStepTexture() const;
+    // The Direct3D object accepts a texture of this format and resource type (usage 0).
+    bool CheckTextureFormat(D3DFORMAT eFormat, D3DRESOURCETYPE eType) const;
+
+    NiDX9TextureManager* GetTextureManager() const { return m_spTextureManager; }
+    NiDX9LightManager* GetLightManager() const { return m_pkLightManager; }
+    void* LockDynamicTexture(NiTexture::RendererData* pkData, int& iPitch) override;
+    bool UnLockDynamicTexture(NiTexture::RendererData* pkData) override;
+    // Called by the data of each kind as it is deleted: the texture loses its data pointer and
+    // its entry in the renderer's map of that kind.
+    // (A texture being destroyed is no longer of its own class: these take the base.)
+    void RemoveRenderedTextureData(NiTexture* pkTexture);
+    void RemoveRenderedCubeMapData(NiTexture* pkCubeMap);
+    void RemoveDynamicTextureData(NiTexture* pkTexture);
+    // Textures in the maps of rendered textures, cube maps and dynamic textures (with or without data).
+    unsigned int GetDeviceTextureCount() const
+    {
+        return static_cast<unsigned int>(m_kRenderedTextures.size() + m_kRenderedCubeMaps.size() +
+                                         m_kDynamicTextures.size());
+    }
+
+    // Queues an unskinned triangle geometry of static or mutable data for packing at the next
+    // frame's start (volatile data is packed when drawn); any thread.
+    bool PrecacheGeometry(NiGeometry* pkGeometry, unsigned int uiBonesPerPartition,
+                          unsigned int uiBonesPerVertex) override;
+    // Packs the queued geometry into its buffers (called at the start of each frame).
+    void PerformPrecache();
+    unsigned int GetPrecacheQueueLength() const { return static_cast<unsigned int>(m_kPrecacheQueue.size()); }
+
+    // The renderer lock, then the precache lock; released in the reverse order.
+    void LockPrecacheMutex();
+    void UnlockPrecacheMutex();
 
     // NiRenderer slots of this renderer.
     const char* GetDriverInfo() const override;
@@ -291,6 +355,21 @@ protected:
                                  unsigned int uiPresentationInterval, D3DPRESENT_PARAMETERS& kParams) const;
 
     D3DPRESENT_PARAMETERS& PresentParams();
+    // The buffer, texture, geometry-group and light managers: made with the device, their
+    // default-pool objects let go before a reset, deleted with the renderer.
+    void CreateResourceManagers();
+    void ReleaseResourceDeviceObjects();
+    void ReleaseDynamicGeometry();
+    void DestroyResourceManagers();
+    // The four format tables, their defaults and default images, the engine's default texture
+    // format and the step texture; false when plain textures have no format at all.
+    bool InitializeTextureDefaults();
+    void InitializeTextureFormats(unsigned int uiUsage, bool bRenderTarget, D3DRESOURCETYPE eType);
+    void ReleaseTextureFormats();
+    // Default-pool textures go before a reset (their textures stay in the maps without data)
+    // and are made again after it.
+    void ReleaseDeviceTextures();
+    void RecreateDeviceTextures();
     // The default group's back buffer and depth/stencil data.
     NiDX9OnscreenBufferData* GetDefaultOnscreenData() const;
     NiDX92DBufferData* GetDefaultDepthStencilData() const;
@@ -321,6 +400,24 @@ protected:
     // over it, the one devices without 2.0 shaders draw with.
     NiShaderPtr m_spDefaultShader;
     NiSingleShaderMaterialPtr m_spDefaultMaterial;
+    // Resource managers made with the device.
+    NiDX9VertexBufferManagerPtr m_spVBManager;
+    NiDX9IndexBufferManagerPtr m_spIBManager;
+    NiD3DGeometryGroupManager* m_pkGeometryGroupManager = nullptr;
+    NiGeometryGroup* m_pkDefaultGroup = nullptr;
+    NiGeometryGroup* m_pkDynamicGroup = nullptr;
+    NiPixelFormat* m_aapkTextureFormats[TEXUSE_NUM][22] = {};
+    const NiPixelFormat* m_apkDefaultTextureFormat[TEXUSE_NUM] = {};
+    NiPixelDataPtr m_aspDefaultTextureData[TEXUSE_NUM];
+    unsigned int m_uiDefaultTextureFormatIndex = 22;
+    NiObjectPtr m_spStepTexture;
+    NiDX9TextureManagerPtr m_spTextureManager;
+    NiDX9LightManager* m_pkLightManager = nullptr;
+    // Geometry data waiting to be packed (guarded by the precache lock; purges remove entries).
+    std::vector<NiGeometryData*> m_kPrecacheQueue;
+    std::map<NiTexture*, NiTexture::RendererData*> m_kRenderedTextures;
+    std::map<NiTexture*, NiTexture::RendererData*> m_kRenderedCubeMaps;
+    std::map<NiTexture*, NiTexture::RendererData*> m_kDynamicTextures;
 
     // Frames and render targets.
     // W and H of buffer 0 of the current group (0 x 0 without one).

@@ -59,6 +59,9 @@ bool NiDX9Renderer::Do_BeginFrame()
     if (FAILED(m_pkD3DDevice9->BeginScene()))
         return false;
     m_kBuffersToUseAtDisplayFrame.RemoveAll();
+    if (m_pkLightManager)
+        m_pkLightManager->DisableActiveLights();
+    PerformPrecache();
     return true;
 }
 
@@ -66,7 +69,11 @@ bool NiDX9Renderer::Do_EndFrame()
 {
     if (m_bDeviceLost)
         return true;
-    return SUCCEEDED(m_pkD3DDevice9->EndScene());
+    if (FAILED(m_pkD3DDevice9->EndScene()))
+        return false;
+    if (m_spVBManager)
+        m_spVBManager->IncrementFrame();
+    return true;
 }
 
 bool NiDX9Renderer::Do_DisplayFrame()

@@ -1,5 +1,9 @@
 #include "engine/dx9/NiDX9TextureData.h"
 
+#include "engine/dx9/NiDX9RenderState.h"
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/NiImageConverter.h"
+
 #include <initializer_list>
 #include <utility>
 
@@ -180,6 +184,7 @@ void NiDX9TextureData::InitPixelFormat(D3DFORMAT eFormat, NiPixelFormat& kFormat
     const NiPixelFormat* pkDescription = Describe(eFormat);
     kFormat = pkDescription ? *pkDescription : PF::NONE;
     kFormat.SetRendererHint(static_cast<int32_t>(eFormat));
+    kFormat.SetExtraData(0);
 }
 
 NiPixelFormat* NiDX9TextureData::CreatePixelFormat(D3DFORMAT eFormat)
@@ -187,4 +192,295 @@ NiPixelFormat* NiDX9TextureData::CreatePixelFormat(D3DFORMAT eFormat)
     NiPixelFormat* pkFormat = new NiPixelFormat;
     InitPixelFormat(eFormat, *pkFormat);
     return pkFormat;
+}
+
+//------------------------------------------------------------------------------------------------
+// Texture data.
+
+NiDX9TextureData::NiDX9TextureData(NiTexture* pkTexture, NiDX9Renderer* pkRenderer, uint16_t usType)
+    : NiTexture::RendererData(pkTexture), m_pkRenderer(pkRenderer), m_usTextureType(usType)
+{}
+
+NiDX9TextureData::~NiDX9TextureData()
+{
+    if (m_pkD3DTexture)
+    {
+        if (m_pkRenderer && m_pkRenderer->GetRenderState())
+            m_pkRenderer->GetRenderState()->ClearTexture(m_pkD3DTexture);
+        m_pkD3DTexture->Release();
+        m_pkD3DTexture = nullptr;
+    }
+}
+
+void NiDX9TextureData::SetD3DTexture(IDirect3DBaseTexture9* pkTexture)
+{
+    if (m_pkD3DTexture && m_pkD3DTexture != pkTexture)
+    {
+        if (m_pkRenderer && m_pkRenderer->GetRenderState())
+            m_pkRenderer->GetRenderState()->ClearTexture(m_pkD3DTexture);
+        m_pkD3DTexture->Release();
+    }
+    m_pkD3DTexture = pkTexture;
+}
+
+bool NiDX9TextureData::InitializeFromD3DTexture(IDirect3DBaseTexture9* pkD3DTexture)
+{
+    if (!pkD3DTexture)
+        return false;
+    m_usLevels = static_cast<uint16_t>(pkD3DTexture->GetLevelCount());
+    D3DFORMAT eFormat;
+    switch (pkD3DTexture->GetType())
+    {
+    case D3DRTYPE_TEXTURE:
+    case D3DRTYPE_CUBETEXTURE: {
+        D3DSURFACE_DESC kDesc;
+        HRESULT hr = pkD3DTexture->GetType() == D3DRTYPE_TEXTURE
+                         ? static_cast<IDirect3DTexture9*>(pkD3DTexture)->GetLevelDesc(0, &kDesc)
+                         : static_cast<IDirect3DCubeTexture9*>(pkD3DTexture)->GetLevelDesc(0, &kDesc);
+        if (FAILED(hr))
+            return false;
+        m_uiWidth = kDesc.Width;
+        m_uiHeight = kDesc.Height;
+        eFormat = kDesc.Format;
+        break;
+    }
+    default: return true;
+    }
+    if (eFormat == D3DFMT_A8P8 || eFormat == D3DFMT_P8)
+        return false;
+    InitPixelFormat(eFormat, m_kPixelFormat);
+    return true;
+}
+
+D3DFORMAT NiDX9TextureData::GetD3DFormatOfIndex(unsigned int uiIndex)
+{
+    static const D3DFORMAT s_aeFormats[TEX_NUM] = {
+        D3DFMT_X1R5G5B5,      D3DFMT_R5G6B5,   D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5,     D3DFMT_A4R4G4B4, D3DFMT_A8R8G8B8,
+        D3DFMT_UNKNOWN,       D3DFMT_UNKNOWN,  D3DFMT_DXT1,     D3DFMT_DXT3,         D3DFMT_DXT5,     D3DFMT_V8U8,
+        D3DFMT_L6V5U5,        D3DFMT_X8L8V8U8, D3DFMT_L8,       D3DFMT_A8,           D3DFMT_R16F,     D3DFMT_G16R16F,
+        D3DFMT_A16B16G16R16F, D3DFMT_R32F,     D3DFMT_G32R32F,  D3DFMT_A32B32G32R32F};
+    return uiIndex < TEX_NUM ? s_aeFormats[uiIndex] : D3DFMT_UNKNOWN;
+}
+
+namespace
+{
+// The first of the listed entries that the table has (and, with a source, that the converter
+// can make from it).
+class TextureFormatSearch
+{
+public:
+    TextureFormatSearch(const NiPixelFormat* const* ppkTable, const NiPixelFormat* pkSource)
+        : m_ppkTable(ppkTable), m_pkSource(pkSource)
+    {}
+    TextureFormatSearch& Try(std::initializer_list<unsigned int> kIndices)
+    {
+        for (unsigned int uiIndex : kIndices)
+        {
+            if (m_pkFound || uiIndex >= NiDX9TextureData::TEX_NUM)
+                return *this;
+            const NiPixelFormat* pkCandidate = m_ppkTable[uiIndex];
+            if (!pkCandidate)
+                continue;
+            if (m_pkSource)
+            {
+                NiImageConverter* pkConverter = NiImageConverter::GetImageConverter();
+                if (!pkConverter || !pkConverter->CanConvertPixelData(*m_pkSource, *pkCandidate))
+                    continue;
+            }
+            m_pkFound = pkCandidate;
+        }
+        return *this;
+    }
+    const NiPixelFormat* Found() const { return m_pkFound; }
+
+private:
+    const NiPixelFormat* const* m_ppkTable;
+    const NiPixelFormat* m_pkSource;
+    const NiPixelFormat* m_pkFound = nullptr;
+};
+
+void TextureFormatLayout1(TextureFormatSearch& kSearch, uint32_t uiAlpha)
+{
+    if (uiAlpha == 0)
+        kSearch.Try({1, 0, 2, 5, 3, 4});
+    else if (uiAlpha == 1)
+        kSearch.Try({3, 4, 5});
+    else if (uiAlpha == 2)
+        kSearch.Try({4, 5});
+}
+
+void TextureFormatLayout2(TextureFormatSearch& kSearch, uint32_t uiAlpha)
+{
+    if (uiAlpha == 0)
+        kSearch.Try({2, 5, 1, 0, 3, 4});
+    else if (uiAlpha == 1)
+        kSearch.Try({5, 3, 4});
+    else if (uiAlpha == 2)
+        kSearch.Try({5, 4});
+}
+
+// The general rule for a source format.
+void TextureFormatGeneral(TextureFormatSearch& kSearch, const NiPixelFormat& kSrc, uint32_t uiLayout, uint32_t uiAlpha)
+{
+    const NiPixelFormat::ComponentDesc& kFirst = kSrc.GetComponent(0);
+    const bool bFloat = kFirst.m_eType != NiPixelFormat::COMP_EMPTY &&
+                        (kFirst.m_eRep == NiPixelFormat::REP_HALF || kFirst.m_eRep == NiPixelFormat::REP_FLOAT);
+    if (bFloat)
+    {
+        unsigned int uiComps = 0;
+        for (unsigned int i = 0; i < NiPixelFormat::NUM_COMPS; i++)
+        {
+            if (kSrc.GetComponent(i).m_eType != NiPixelFormat::COMP_EMPTY)
+                uiComps++;
+        }
+        if (kFirst.m_ucBPC == 16)
+        {
+            if (uiComps < 2)
+                kSearch.Try({16, 19});
+            if (uiComps < 3)
+                kSearch.Try({17, 20});
+            kSearch.Try({18, 21});
+        }
+        else if (kFirst.m_ucBPC == 32)
+        {
+            if (uiComps < 2)
+                kSearch.Try({19});
+            if (uiComps < 3)
+                kSearch.Try({20});
+            kSearch.Try({21});
+            if (uiComps < 2)
+                kSearch.Try({16});
+            if (uiComps < 3)
+                kSearch.Try({17});
+            kSearch.Try({18});
+        }
+    }
+    if (uiLayout == NiTexture::FormatPrefs::LAYOUT_COMPRESSED)
+    {
+        if (uiAlpha == 1)
+            kSearch.Try({8, 9, 10});
+        else
+            kSearch.Try({9, 10, 8});
+    }
+    if (uiLayout == NiTexture::FormatPrefs::LAYOUT_COLOR_16)
+    {
+        if (uiAlpha == 1)
+            kSearch.Try({3, 4, 5});
+        else
+            kSearch.Try({4, 5, 3});
+    }
+    else
+    {
+        kSearch.Try({5});
+        if (uiAlpha == 1)
+            kSearch.Try({3, 4});
+        else
+            kSearch.Try({4, 3});
+    }
+}
+} // namespace
+
+const NiPixelFormat* NiDX9TextureData::FindClosestPixelFormat(const NiTexture::FormatPrefs& kPrefs,
+                                                              const NiPixelFormat* const* ppkTable)
+{
+    if (!ppkTable)
+        return nullptr;
+    typedef NiTexture::FormatPrefs P;
+    const uint32_t uiLayout =
+        kPrefs.m_ePixelLayout == P::LAYOUT_DEFAULT ? uint32_t(P::LAYOUT_COLOR_32) : kPrefs.m_ePixelLayout;
+    const uint32_t uiAlpha =
+        kPrefs.m_eAlphaFmt == P::ALPHAFMT_DEFAULT ? uint32_t(P::ALPHAFMT_NONE) : kPrefs.m_eAlphaFmt;
+    TextureFormatSearch kSearch(ppkTable, nullptr);
+    switch (uiLayout)
+    {
+    case P::LAYOUT_PALETTE_8:
+    case P::LAYOUT_PALETTE_4: kSearch.Try({uiAlpha == 0 ? 6u : 7u}); [[fallthrough]];
+    case P::LAYOUT_COMPRESSED:
+        kSearch.Try({uiAlpha == 2 ? 9u : 8u});
+        TextureFormatLayout1(kSearch, uiAlpha);
+        break;
+    case P::LAYOUT_COLOR_16: TextureFormatLayout1(kSearch, uiAlpha); break;
+    case P::LAYOUT_COLOR_32: TextureFormatLayout2(kSearch, uiAlpha); break;
+    case P::LAYOUT_BUMPMAP:
+        kSearch.Try({13});
+        if (uiAlpha == 0)
+            kSearch.Try({11, 12});
+        else
+            kSearch.Try({12, 11});
+        TextureFormatLayout2(kSearch, uiAlpha);
+        break;
+    case P::LAYOUT_SINGLE_8:
+        if (uiAlpha == 0)
+        {
+            kSearch.Try({14});
+            TextureFormatLayout1(kSearch, 0);
+        }
+        else
+        {
+            kSearch.Try({15});
+            TextureFormatLayout1(kSearch, 1);
+        }
+        break;
+    case P::LAYOUT_SINGLE_16: kSearch.Try({16, 19, 17, 20, 18, 21}); break;
+    case P::LAYOUT_SINGLE_32: kSearch.Try({19, 20, 21, 16, 17, 18}); break;
+    case P::LAYOUT_DOUBLE_32: kSearch.Try({17, 20, 18, 21}); break;
+    case P::LAYOUT_DOUBLE_64: kSearch.Try({20, 21, 17, 18}); break;
+    case P::LAYOUT_FLOAT_32:
+    case P::LAYOUT_FLOAT_64: kSearch.Try({18, 21}); break;
+    case P::LAYOUT_FLOAT_128: kSearch.Try({21, 18}); break;
+    default: break;
+    }
+    return kSearch.Found();
+}
+
+const NiPixelFormat* NiDX9TextureData::FindFormatForPixelData(const NiPixelFormat& kSrc,
+                                                              const NiTexture::FormatPrefs& kPrefs,
+                                                              const NiPixelFormat* const* ppkTable)
+{
+    if (!ppkTable || kSrc.GetTiling() != 0 || !kSrc.GetLittleEndian())
+        return nullptr;
+    typedef NiTexture::FormatPrefs P;
+    const uint32_t uiLayout = kPrefs.m_ePixelLayout;
+    const uint32_t uiAlpha = kPrefs.m_eAlphaFmt;
+    TextureFormatSearch kSearch(ppkTable, &kSrc);
+    const uint32_t uiCode = static_cast<uint32_t>(kSrc.GetFormat());
+    if (uiLayout == P::LAYOUT_BUMPMAP)
+    {
+        if (uiCode == NiPixelFormat::FORMAT_BUMPLUMA || uiCode == NiPixelFormat::FORMAT_RGBA)
+            kSearch.Try({13, 12, 11});
+        else
+            kSearch.Try({11, 13, 12});
+        return kSearch.Found();
+    }
+    switch (uiCode)
+    {
+    case NiPixelFormat::FORMAT_RGB:
+    case NiPixelFormat::FORMAT_PAL:
+        if (uiLayout == P::LAYOUT_COMPRESSED)
+            kSearch.Try({8, 9, 10});
+        if (uiLayout == P::LAYOUT_COLOR_16)
+            kSearch.Try({1, 0, 2, 5});
+        else
+            kSearch.Try({2, 5, 1, 0});
+        kSearch.Try({3, 4});
+        return kSearch.Found();
+    case NiPixelFormat::FORMAT_DXT1:
+    case NiPixelFormat::FORMAT_DXT3:
+    case NiPixelFormat::FORMAT_DXT5:
+        if (uiLayout != P::LAYOUT_COLOR_16 && uiLayout != P::LAYOUT_COLOR_32)
+            kSearch.Try({uiCode == NiPixelFormat::FORMAT_DXT1 ? 8u : uiCode == NiPixelFormat::FORMAT_DXT3 ? 9u : 10u});
+        break;
+    case NiPixelFormat::FORMAT_BUMP: return kSearch.Try({11, 13, 12}).Found();
+    case NiPixelFormat::FORMAT_BUMPLUMA: return kSearch.Try({12, 13, 11}).Found();
+    case NiPixelFormat::FORMAT_ONE_CHANNEL: kSearch.Try({uiAlpha == 2 ? 15u : 14u}); break;
+    case NiPixelFormat::FORMAT_RGBA:
+    case NiPixelFormat::FORMAT_PALALPHA:
+    case NiPixelFormat::FORMAT_TWO_CHANNEL:
+    case 13: // three channels
+    case 14: // four channels
+        break;
+    default: return nullptr;
+    }
+    TextureFormatGeneral(kSearch, kSrc, uiLayout, uiAlpha);
+    return kSearch.Found();
 }

@@ -27,6 +27,9 @@ public:
     virtual bool UnLock();
 
     uint32_t GetOption() const { return m_uiOption; }
+    // Tiled dynamic textures are refused by the renderer.
+    bool GetTiled() const { return m_bTiled; }
+    void SetTiled(bool bTiled) { m_bTiled = bTiled; }
 
 protected:
     NiDynamicTexture(uint32_t uiWidth, uint32_t uiHeight, const FormatPrefs& kPrefs, uint32_t uiOption);
@@ -34,4 +37,5 @@ protected:
     uint32_t m_uiWidth;
     uint32_t m_uiHeight;
     uint32_t m_uiOption;
+    bool m_bTiled = false;
 };

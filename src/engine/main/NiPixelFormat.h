@@ -102,6 +102,7 @@ public:
     void SetRendererHint(int32_t iHint) { m_iRendererHint = iHint; }
     uint32_t GetTiling() const { return m_uiTiling; }
     uint32_t GetExtraData() const { return m_uiExtraData; }
+    void SetExtraData(uint32_t uiExtraData) { m_uiExtraData = uiExtraData; }
     const ComponentDesc& GetComponent(unsigned int uiIndex) const { return m_akComponents[uiIndex & 3]; }
 
     bool IsCompressed() const

@@ -2,6 +2,7 @@
 // Rectangles of one texture drawn straight onto the render target in pixel coordinates, each
 // with its own colour.
 #include "engine/main/NiColor.h"
+#include "engine/main/NiGeometryData.h"
 #include "engine/main/NiObject.h"
 #include "engine/main/NiTexturingProperty.h"
 
@@ -49,12 +50,8 @@ public:
         EVERYTHING_MASK = 0x0F
     };
 
-    // The renderer's vertex buffers for the rectangles.
-    class RendererData : public NiMemObject
-    {
-    public:
-        virtual ~RendererData() {}
-    };
+    // The renderer's vertex buffers for the rectangles: the same kind of data as geometry's.
+    typedef NiGeometryData::RendererData RendererData;
 
     NiScreenTexture();
     explicit NiScreenTexture(NiTexture* pkTexture);

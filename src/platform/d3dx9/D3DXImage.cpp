@@ -179,6 +179,10 @@ bool DecodePicture(const uint8_t* data, size_t size, std::vector<uint8_t>* bgra,
     if (size > 0x7FFFFFFF)
         return false;
     int n;
+    // A header may claim sizes its bytes do not hold: refuse them before anything is allocated.
+    if (!stbi_info_from_memory(data, static_cast<int>(size), w, h, &n) || *w <= 0 || *h <= 0 ||
+        *w > static_cast<int>(kMaxEdge) || *h > static_cast<int>(kMaxEdge))
+        return false;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), w, h, &n, 4);
     if (!pixels)
         return false;

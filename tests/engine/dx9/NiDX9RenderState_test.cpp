@@ -87,9 +87,11 @@ TEST_F(DX9RenderState, InitialStatesAreSentAndRestoredAfterAReset) {
   ClearLog();
   ASSERT_TRUE(renderer->ResetDevice());
   // The table, then the start-up values that differ from it: cull, source and destination blend,
-  // depth function and write, table and vertex fog, normalisation.
+  // depth function and write, table and vertex fog, normalisation; then the light manager turns
+  // lighting and the diffuse material source back off.
   ASSERT_TRUE(state->GetFlags() & NiDX9RenderState::CAPS_TABLE_FOG);
-  EXPECT_EQ(CountPrefix("SetRenderState("), 103u + 8u);
+  EXPECT_EQ(CountPrefix("SetRenderState("), 103u + 8u + 2u);
+  EXPECT_EQ(state->GetRenderState(D3DRS_LIGHTING), 0u);
   EXPECT_EQ(Count(RS(D3DRS_FILLMODE, D3DFILL_SOLID)), 1u);
   EXPECT_EQ(Count(RS(D3DRS_CULLMODE, D3DCULL_CCW)), 1u);
   EXPECT_EQ(Count(RS(D3DRS_CULLMODE, D3DCULL_CW)), 1u);
@@ -259,6 +261,7 @@ TEST_F(DX9RenderState, AlphaAndDepthProperties)
 
 TEST_F(DX9RenderState, SavedStatesComeBack)
 {
+    state->SetRenderState(D3DRS_LIGHTING, 1); // the light manager leaves it off
     state->SetRenderState(D3DRS_AMBIENT, 5);
     state->SaveRenderStates();
     state->SetRenderState(D3DRS_AMBIENT, 6);

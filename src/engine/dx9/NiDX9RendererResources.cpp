@@ -1,0 +1,185 @@
+// The renderer's resource managers: vertex and index buffers and the geometry groups.
+#include "engine/dx9/NiD3DGeometryGroupManager.h"
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiGeometryBufferData.h"
+#include "engine/dx9/NiGeometryGroup.h"
+
+#include <algorithm>
+#include "engine/main/NiLight.h"
+#include "engine/main/NiTriBasedGeom.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiScreenTexture.h"
+#include "engine/main/NiSkinPartition.h"
+
+void NiDX9Renderer::CreateResourceManagers()
+{
+    NiGeometryBufferData::SetMaxTextureSets(m_uiMaxTextureBlendStages);
+    m_spVBManager = new NiDX9VertexBufferManager(m_pkD3DDevice9);
+    m_spIBManager = new NiDX9IndexBufferManager(m_pkD3DDevice9);
+    m_pkGeometryGroupManager = NiD3DGeometryGroupManager::Create(m_pkD3DDevice9, m_spVBManager);
+    m_pkGeometryGroupManager->SetHardwareSkinning((m_uiRendFlags & 2) != 0);
+    m_pkDefaultGroup = m_pkGeometryGroupManager->CreateGroup(NiGeometryGroupManager::UNSHARED);
+    m_pkDynamicGroup = m_pkGeometryGroupManager->CreateGroup(NiGeometryGroupManager::DYNAMIC);
+    m_spTextureManager = new NiDX9TextureManager(this);
+    m_pkLightManager = new NiDX9LightManager(m_spRenderState, m_pkD3DDevice9);
+}
+
+void NiDX9Renderer::ReleaseResourceDeviceObjects()
+{
+    if (m_pkLightManager)
+        m_pkLightManager->ReleaseAllLights();
+    if (m_spIBManager)
+        m_spIBManager->ReleaseDeviceObjects();
+    if (m_spVBManager)
+        m_spVBManager->ReleaseDeviceObjects();
+}
+
+void NiDX9Renderer::ReleaseDynamicGeometry()
+{
+    if (m_pkDynamicGroup)
+        m_pkDynamicGroup->ReleaseBuffers();
+}
+
+void NiDX9Renderer::DestroyResourceManagers()
+{
+    m_spVBManager = nullptr;
+    m_spIBManager = nullptr;
+    // The manager deletes its groups.
+    delete m_pkGeometryGroupManager;
+    m_pkGeometryGroupManager = nullptr;
+    m_pkDefaultGroup = nullptr;
+    m_pkDynamicGroup = nullptr;
+    m_spTextureManager = nullptr;
+    delete m_pkLightManager;
+    m_pkLightManager = nullptr;
+}
+
+void NiDX9Renderer::LockPrecacheMutex()
+{
+    LockRenderer();
+    m_kPrecacheCriticalSection.Lock();
+}
+
+void NiDX9Renderer::UnlockPrecacheMutex()
+{
+    m_kPrecacheCriticalSection.Unlock();
+    UnlockRenderer();
+}
+
+void NiDX9Renderer::PurgeGeometryData(NiGeometryData* pkData)
+{
+    if (!pkData || !pkData->GetRendererData())
+        return;
+    LockPrecacheMutex();
+    m_kPrecacheQueue.erase(std::remove(m_kPrecacheQueue.begin(), m_kPrecacheQueue.end(), pkData),
+                           m_kPrecacheQueue.end());
+    if (!m_pkGeometryGroupManager || !m_pkGeometryGroupManager->RemoveObjectFromGroup(pkData, nullptr))
+    {
+        // Data that joined no group is simply deleted.
+        NiGeometryData::RendererData* pkBuffData = pkData->GetRendererData();
+        pkData->SetRendererData(nullptr);
+        delete pkBuffData;
+    }
+    UnlockPrecacheMutex();
+}
+
+void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition* pkSkinPartition)
+{
+    if (!pkSkinPartition || !pkSkinPartition->GetPartitionCount() ||
+        !pkSkinPartition->GetPartitions()[0].m_pkRendererData)
+        return;
+    LockPrecacheMutex();
+    NiGeometryGroup::GetLock().Lock();
+    for (unsigned int i = 0; i < pkSkinPartition->GetPartitionCount(); i++)
+    {
+        NiSkinPartition::Partition& kPartition = pkSkinPartition->GetPartitions()[i];
+        auto* pkBuffData = static_cast<NiGeometryBufferData*>(kPartition.m_pkRendererData);
+        if (!pkBuffData)
+            continue;
+        NiGeometryGroup* pkGroup = pkBuffData->GetGeometryGroup();
+        if (pkGroup)
+        {
+            pkGroup->RemovePartition(&kPartition);
+            if (pkGroup->IsEmpty())
+                pkGroup->ReleaseBuffers();
+        }
+        else
+        {
+            kPartition.m_pkRendererData = nullptr;
+            delete pkBuffData;
+        }
+    }
+    NiGeometryGroup::GetLock().Unlock();
+    UnlockPrecacheMutex();
+}
+
+void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture* pkScreenTexture)
+{
+    if (!pkScreenTexture || !pkScreenTexture->GetRendererData())
+        return;
+    LockPrecacheMutex();
+    if (!m_pkGeometryGroupManager || !m_pkGeometryGroupManager->RemoveScreenTextureFromGroup(pkScreenTexture))
+    {
+        NiScreenTexture::RendererData* pkBuffData = pkScreenTexture->GetRendererData();
+        pkScreenTexture->SetRendererData(nullptr);
+        delete pkBuffData;
+    }
+    UnlockPrecacheMutex();
+}
+
+void NiDX9Renderer::PurgeEffect(NiDynamicEffect* pkEffect)
+{
+    if (m_pkLightManager && NiIsKindOf(NiLight, pkEffect))
+        m_pkLightManager->RemoveLight(static_cast<NiLight*>(pkEffect));
+}
+
+bool NiDX9Renderer::PrecacheGeometry(NiGeometry* pkGeometry, unsigned int, unsigned int)
+{
+    NiTriBasedGeom* pkTriGeom = NiDynamicCast(NiTriBasedGeom, pkGeometry);
+    NiGeometryData* pkData = pkTriGeom ? pkTriGeom->GetModelData() : nullptr;
+    if (!pkData || !m_pkGeometryGroupManager)
+        return false;
+    // Skinned geometry is packed when it is drawn.
+    if (pkTriGeom->GetSkinInstance())
+        return false;
+    if (pkData->GetConsistency() == NiGeometryData::VOLATILE)
+        return true;
+    LockPrecacheMutex();
+    m_pkGeometryGroupManager->AddObjectToGroup(m_pkDefaultGroup, pkData, nullptr);
+    auto* pkBuffData = static_cast<NiGeometryBufferData*>(pkData->GetRendererData());
+    if (pkBuffData && !pkBuffData->HasAllChips() &&
+        std::find(m_kPrecacheQueue.begin(), m_kPrecacheQueue.end(), pkData) == m_kPrecacheQueue.end())
+        m_kPrecacheQueue.push_back(pkData);
+    UnlockPrecacheMutex();
+    return pkBuffData != nullptr;
+}
+
+void NiDX9Renderer::PerformPrecache()
+{
+    LockPrecacheMutex();
+    for (NiGeometryData* pkData : m_kPrecacheQueue)
+    {
+        auto* pkBuffData = static_cast<NiGeometryBufferData*>(pkData->GetRendererData());
+        if (!pkBuffData || !m_spVBManager)
+            continue;
+        m_spVBManager->PackVertices(pkData, nullptr, NiDX9VertexBufferManager::DIRTY_ALL, pkBuffData->GetVBChip(0));
+        NiTriShapeData* pkShape = NiDynamicCast(NiTriShapeData, pkData);
+        if (pkShape && pkShape->GetTriList() && m_spIBManager)
+        {
+            // At most the list's own length is read.
+            const unsigned int uiLength = pkShape->GetTriListLength();
+            const unsigned int uiCount = std::min(3u * pkShape->GetActiveTriangleCount(), uiLength);
+            const unsigned int uiCapacity = std::min(3u * pkShape->GetTriangleCount(), uiLength);
+            unsigned int uiSize = pkBuffData->GetIBSize();
+            IDirect3DIndexBuffer9* pkIB =
+                m_spIBManager->PackBuffer(pkShape->GetTriList(), uiCount, uiCapacity, pkBuffData->GetIB(), uiSize,
+                                          D3DPOOL_MANAGED, D3DUSAGE_WRITEONLY);
+            if (pkIB)
+                pkBuffData->SetIB(pkIB, uiCount, uiSize);
+            pkBuffData->SetIndexList(pkShape->GetTriList());
+        }
+        pkData->ClearRevisionID();
+    }
+    m_kPrecacheQueue.clear();
+    UnlockPrecacheMutex();
+}
