@@ -231,6 +231,9 @@ struct Generated
 {
     std::string assembly;
     std::vector<Symbol> symbols;
+    // ps_3_0 input declarations: register number and usage token, which the assembler does not
+    // write for pixel shaders.
+    std::vector<std::pair<uint32_t, uint32_t>> pixelInputUsage;
 };
 
 Generated Generate(const Program& program, const Files& files, const std::string& entry, const std::string& profile);

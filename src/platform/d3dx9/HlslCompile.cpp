@@ -31,6 +31,34 @@ void FillSymbols(const std::vector<Symbol>& in, std::vector<MOJOSHADER_symbol>& 
     }
 }
 
+// Writes the usage of each ps_3_0 input declaration ("dcl_texcoord1 v0" and so on).
+void PatchPixelInputs(std::vector<uint32_t>& code, const std::vector<std::pair<uint32_t, uint32_t>>& usage)
+{
+    size_t i = 1;
+    while (i < code.size())
+    {
+        uint32_t tok = code[i];
+        if (tok == 0x0000FFFFu)
+            break;
+        if ((tok & 0xFFFFu) == 0xFFFEu)
+        {
+            i += 1 + ((tok >> 16) & 0x7FFFu);
+            continue;
+        }
+        uint32_t length = (tok >> 24) & 0xFu;
+        if ((tok & 0xFFFFu) == 0x1Fu && i + 2 < code.size())
+        {
+            uint32_t dst = code[i + 2];
+            uint32_t type = ((dst >> 28) & 7u) | ((dst >> 8) & 0x18u);
+            if (type == 1)
+                for (const auto& [reg, token] : usage)
+                    if (reg == (dst & 0x7FFu))
+                        code[i + 1] = token;
+        }
+        i += 1 + length;
+    }
+}
+
 // A program without constants still carries a table (with none in it), so readers of the
 // bytecode always find one.
 void AddEmptyTable(std::vector<uint32_t>& code)
@@ -98,6 +126,7 @@ CompileResult Compile(const CompileRequest& r)
         MOJOSHADER_freeParseData(pd);
         if (symbols.empty())
             AddEmptyTable(res.code);
+        PatchPixelInputs(res.code, g.pixelInputUsage);
         res.ok = true;
     }
     catch (const Error& e)

@@ -1,7 +1,9 @@
 // The compiler's back end: operands, literal constants, dead code removal, register allocation
 // within the profile's limits and the assembly text.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -145,13 +147,20 @@ Src Builder::Operand(const std::vector<Comp>& v)
             s.swz[k] = v[std::min(k, n - 1)].c;
         return s;
     }
+    return Gather(v, false);
+}
+
+// Gathers the components into a new temporary (at components 0..n-1 when ordered).
+Src Builder::Gather(const std::vector<Comp>& v, bool ordered)
+{
     // Gather the pieces into a new temporary, one move per source register; a second use of
     // the same pieces reads that temporary again.
-    std::string key = Key(v, 'g');
+    size_t n = std::min<size_t>(v.size(), 4);
+    std::string key = Key(v, ordered ? 'o' : 'g');
     auto known = m_gathered.find(key);
     if (known != m_gathered.end())
         return known->second;
-    int t = NewTemp(static_cast<int>(n));
+    int t = NewTemp(static_cast<int>(n), ordered);
     std::vector<bool> done(n, false);
     for (size_t k = 0; k < n; ++k)
     {
@@ -220,23 +229,7 @@ Src Builder::OrderedOperand(const std::vector<Comp>& v)
         s.reg = v[0].reg;
         return s;
     }
-    std::string key = Key(v, 'o');
-    auto known = m_gathered.find(key);
-    if (known != m_gathered.end())
-        return known->second;
-    int t = NewTemp(static_cast<int>(v.size()), true);
-    Src from = Operand(v);
-    Ins ins;
-    ins.op = "mov";
-    ins.dst = {RegFile::Temp, t};
-    ins.mask = static_cast<uint8_t>((1u << v.size()) - 1);
-    ins.src.push_back(from);
-    ins.rel = from.reg.rel;
-    EmitRaw(std::move(ins));
-    Src s;
-    s.reg = {RegFile::Temp, t};
-    m_gathered[key] = s;
-    return s;
+    return Gather(v, true);
 }
 
 void Builder::EmitRaw(Ins ins)
@@ -776,7 +769,23 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder)
              std::to_string(arith + tex) + " used)");
 
     Generated g;
-    g.assembly = m_profile.name + "\n";
+    // The assembler knows the shader model 2 extended profiles by one name.
+    g.assembly =
+        (m_profile.major == 2 && m_profile.minor > 0 ? (m_profile.pixel ? "ps_2_x" : "vs_2_x") : m_profile.name) + "\n";
+    if (m_profile.pixel && m_profile.major >= 3)
+        for (const Input& in : m_inputs)
+            if (in.used && in.reg.size() > 1 && in.reg[0] == 'v' && std::isdigit(static_cast<unsigned char>(in.reg[1])))
+            {
+                static const char* const kCodes[] = {
+                    "POSITION", "BLENDWEIGHT", "BLENDINDICES", "NORMAL", "PSIZE", "TEXCOORD", "TANGENT",
+                    "BINORMAL", "TESSFACTOR",  "POSITIONT",    "COLOR",  "FOG",   "DEPTH"};
+                uint32_t code = 0;
+                for (uint32_t c = 0; c < 13; ++c)
+                    if (in.semantic == kCodes[c])
+                        code = c;
+                g.pixelInputUsage.push_back({static_cast<uint32_t>(std::atoi(in.reg.c_str() + 1)),
+                                             0x80000000u | code | (static_cast<uint32_t>(in.usage & 15) << 16)});
+            }
     for (size_t l = 0; l < m_literals.size(); ++l)
     {
         const auto& v = m_literals[l];

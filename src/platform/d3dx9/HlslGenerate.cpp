@@ -1336,6 +1336,7 @@ private:
             Fail(at, std::string("'") + name + "' needs a float" + std::to_string(n) + " coordinate");
         std::vector<Comp> c(coord.comps.begin(), coord.comps.begin() + n);
         Src from = m_b.OrderedOperand(c);
+        from.swz = {0, 1, 2, 3}; // texture reads take the register unswizzled
         int t = m_b.NewTemp(4, true);
         Ins ins;
         ins.op = op;

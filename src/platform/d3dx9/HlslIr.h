@@ -165,6 +165,7 @@ public:
 
 private:
     Src LiteralOperand(const std::vector<float>& values);
+    Src Gather(const std::vector<Comp>& v, bool ordered);
     static std::string Key(const std::vector<Comp>& comps, char kind);
     void Dce();
     void AllocateUniforms(const Pos& at, const std::vector<int>& samplerOrder, int* nextFloat);
