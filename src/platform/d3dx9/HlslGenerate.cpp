@@ -1405,6 +1405,9 @@ private:
     Flow Exec(const Stmt& s)
     {
         m_b.at = s.pos;
+        if (++m_steps > kMaxSteps)
+            Fail(s.pos, "program too long: more than " + std::to_string(kMaxSteps) +
+                            " statements after inlining and unrolling");
         switch (s.kind)
         {
         case St::Empty: return Flow::Normal;
@@ -1569,6 +1572,7 @@ private:
     std::vector<size_t> m_loops;
     std::vector<int> m_samplerOrder;
     std::set<std::string> m_unsupported;
+    int m_steps = 0;
 };
 
 Value Gen::CallUser(const Function& f, const Expr& e)

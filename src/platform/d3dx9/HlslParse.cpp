@@ -1,5 +1,9 @@
 // HLSL parser: tokens to the syntax tree. Nesting is bounded, so deep input is an error and
 // never a stack overflow. Effect blocks (technique, sampler_state, annotations) are read over.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 

@@ -433,6 +433,22 @@ TEST(D3DXCompile, DeepInputIsAnErrorNotAStackOverflow)
     CompileInto(loop, "float4 main() : COLOR { float4 r = 0; for (int i = 0; i < 100000; i++) r += 1; return r; }",
                 "ps_3_0");
     EXPECT_NE(loop.errors.find("loop runs more than 1024 times"), std::string::npos) << loop.errors;
+    // Nested loops and calls that emit nothing still end: the work is bounded as a whole.
+    Compiled nested;
+    CompileInto(
+        nested,
+        "float4 main() : COLOR { float r = 0;\n"
+        "  for (int a = 0; a < 1000; a++) for (int b = 0; b < 1000; b++) for (int c = 0; c < 1000; c++) r += 1;\n"
+        "  return r; }",
+        "ps_3_0");
+    EXPECT_NE(nested.errors.find("program too long"), std::string::npos) << nested.errors;
+    std::string calls = "float f0(float x) { return x; }\n";
+    for (int i = 1; i < 30; ++i)
+        calls += "float f" + std::to_string(i) + "(float x) { return f" + std::to_string(i - 1) + "(x) + f" +
+                 std::to_string(i - 1) + "(x); }\n";
+    Compiled fan;
+    CompileInto(fan, calls + "float4 main() : COLOR { return f29(1); }", "ps_3_0");
+    EXPECT_NE(fan.errors.find("program too long"), std::string::npos) << fan.errors;
 }
 
 TEST(D3DXCompile, MacroDefinitionsMayEndInALineEnd)
