@@ -600,6 +600,23 @@ std::string Builder::DstText(const Ins& ins) const
     return text;
 }
 
+// A move whose source is its own destination, component for component (a gather that found
+// its pieces already in place).
+bool Builder::IsSelfMove(const Ins& ins) const
+{
+    if (ins.op != "mov" || ins.sat || ins.dst.file != RegFile::Temp || ins.src.size() != 1 ||
+        ins.src[0].reg.file != RegFile::Temp || ins.src[0].neg)
+        return false;
+    const TempInfo& d = m_temps[ins.dst.index];
+    const TempInfo& s = m_temps[ins.src[0].reg.index];
+    if (d.phys != s.phys)
+        return false;
+    for (int k = 0; k < 4; ++k)
+        if ((ins.mask & (1u << k)) && d.map[k] != s.map[std::min<uint8_t>(ins.src[0].swz[k], 3)])
+            return false;
+    return true;
+}
+
 Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder)
 {
     Dce();
@@ -739,6 +756,8 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder)
             rel = ins.rel;
             ++arith;
         }
+        if (IsSelfMove(ins))
+            continue;
         (ins.texture ? tex : arith) += ins.slots;
         std::string line = ins.op + (ins.sat ? "_sat" : "");
         bool first = true;

@@ -171,6 +171,7 @@ private:
     void AllocateUniforms(const Pos& at, const std::vector<int>& samplerOrder, int* nextFloat);
     void AllocateTemps(const Pos& at);
     std::string SrcText(const Src& s, const Ins& ins) const;
+    bool IsSelfMove(const Ins& ins) const;
     std::string DstText(const Ins& ins) const;
     std::string RegText(const Reg& r) const;
 
