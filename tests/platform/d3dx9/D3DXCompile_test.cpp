@@ -574,6 +574,37 @@ TEST(D3DXCompile, CompilesFromSeveralThreadsAtOnce)
         EXPECT_EQ(r, reference);
 }
 
+TEST(D3DXCompile, EffectSourceCompilesItsEntryPoints)
+{
+    // Techniques, sampler states, textures and annotations are read over by the shader compiler.
+    const std::string fx =
+        "texture g_BaseTexture < string ResourceName = \"base.dds\"; >;\n"
+        "sampler2D g_Base = sampler_state { Texture = <g_BaseTexture>; MinFilter = Linear; };\n"
+        "float4 g_Tint < string UIName = \"Tint\"; > = float4(1, 1, 1, 1);\n"
+        "float g_Weights[3] = { 0.25, 0.5, 0.25 };\n"
+        "struct VsOut { float4 Pos : POSITION; float2 UV : TEXCOORD0; };\n"
+        "VsOut VS(float4 p : POSITION, float2 uv : TEXCOORD0) { VsOut o; o.Pos = p; o.UV = uv; return o; }\n"
+        "float4 PS(VsOut i) : COLOR { return tex2D(g_Base, i.UV) * g_Tint * g_Weights[1]; }\n"
+        "technique Standard < string Name = \"std\"; >\n"
+        "{ pass P0 { VertexShader = compile vs_2_0 VS(); PixelShader = compile ps_2_0 PS(); } }\n";
+    Compiled ps;
+    CompileInto(ps, fx, "ps_2_0", "PS");
+    ASSERT_EQ(ps.hr, D3D_OK) << ps.errors;
+    D3DXCONSTANT_DESC d;
+    UINT n = 1;
+    ASSERT_EQ(ps.table->GetConstantDesc(ps.table->GetConstantByName(nullptr, "g_Weights"), &d, &n), D3D_OK);
+    EXPECT_EQ(d.RegisterCount, 2u) << "elements 0 and 1, one register each";
+    EXPECT_EQ(d.Elements, 3u);
+    EXPECT_EQ(ps.table->GetSamplerIndex(ps.table->GetConstantByName(nullptr, "g_Base")), 0u);
+    EXPECT_EQ(ps.table->GetConstantByName(nullptr, "g_BaseTexture"), nullptr);
+    Compiled vs;
+    CompileInto(vs, fx, "vs_2_0", "VS");
+    ASSERT_EQ(vs.hr, D3D_OK) << vs.errors;
+    D3DXCONSTANTTABLE_DESC td;
+    vs.table->GetDesc(&td);
+    EXPECT_EQ(td.Constants, 0u);
+}
+
 TEST(D3DXCompile, NullOutputsAndArgumentsAreSafe)
 {
     const char source[] = "float4 main() : COLOR { return 1; }";
