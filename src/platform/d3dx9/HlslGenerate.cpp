@@ -80,7 +80,11 @@ struct Frame
 {
     const Function* f;
     Value ret;
-    bool returned = false;
+    bool returned = false;   // an unconditional return ended the function
+    bool partial = false;    // some lanes returned under a condition
+    Value returnedMask;      // those lanes (0 or 1)
+    std::vector<int> outIds; // out parameters, and their values when the lanes returned
+    std::vector<Value> outAtReturn;
     size_t maskBase = 0;
 };
 
@@ -445,10 +449,12 @@ private:
         }
         Frame fr;
         fr.f = &f;
+        fr.outIds = outs;
         m_frames.push_back(fr);
         Exec(*f.body);
         Frame done = m_frames.back();
         m_frames.pop_back();
+        SettleOuts(done, f.pos);
         if (f.ret.base != Base::Void)
         {
             if (!done.returned)
@@ -1365,8 +1371,9 @@ private:
     {
         if (!P().pixel)
             Fail(at, "'clip' and 'discard' are for pixel shaders");
-        if (!m_masks.empty())
-            v = Select(m_masks.back(), v, Splat(v.t, 0), at);
+        Value mask;
+        if (KillMask(&mask, at))
+            v = Select(mask, v, Splat(v.t, 0), at);
         if (AllConst(v))
         {
             bool any = false;
@@ -1440,26 +1447,7 @@ private:
         case St::For:
         case St::While:
         case St::Do: return Loop(s);
-        case St::Return: {
-            // The frame is found again after the value: evaluating it may inline calls.
-            const size_t frame = m_frames.size() - 1;
-            const Function* f = m_frames[frame].f;
-            CheckUnmasked(s.pos, "return", m_frames[frame].maskBase);
-            if (f->ret.base == Base::Void)
-            {
-                if (s.expr)
-                    Fail(s.pos, "'" + f->name + "' returns void");
-            }
-            else
-            {
-                if (!s.expr)
-                    Fail(s.pos, "'" + f->name + "' must return a value");
-                Value v = Convert(Eval(*s.expr), f->ret, s.pos, false);
-                m_frames[frame].ret = std::move(v);
-            }
-            m_frames[frame].returned = true;
-            return Flow::Return;
-        }
+        case St::Return: return Return(s);
         case St::Discard: Kill(Splat(ScalarType(Base::Float), -1), s.pos); return Flow::Normal;
         case St::Break:
         case St::Continue:
@@ -1469,6 +1457,87 @@ private:
             return s.kind == St::Break ? Flow::Break : Flow::Continue;
         }
         return Flow::Normal;
+    }
+
+    // A return under a condition that does not fold: those lanes keep the value and the out
+    // parameters they have now; what runs after no longer changes them.
+    Flow Return(const Stmt& s)
+    {
+        // The frame is found again after the value: evaluating it may inline calls.
+        const size_t frame = m_frames.size() - 1;
+        const Function* f = m_frames[frame].f;
+        bool masked = m_masks.size() > m_frames[frame].maskBase;
+        Value v;
+        if (f->ret.base == Base::Void)
+        {
+            if (s.expr)
+                Fail(s.pos, "'" + f->name + "' returns void");
+        }
+        else
+        {
+            if (!s.expr)
+                Fail(s.pos, "'" + f->name + "' must return a value");
+            v = Convert(Eval(*s.expr), f->ret, s.pos, false);
+        }
+        Frame& fr = m_frames[frame];
+        bool value = f->ret.base != Base::Void;
+        if (!masked)
+        {
+            if (value)
+                fr.ret = fr.partial ? Select(fr.returnedMask, fr.ret, v, s.pos) : v;
+            fr.returned = true;
+            return Flow::Return;
+        }
+        Value m = m_masks.back();
+        if (fr.partial)
+            m = Arith("*", m, Arith("-", Splat(ScalarType(Base::Float), 1), fr.returnedMask, s.pos), s.pos);
+        m.t = ScalarType(Base::Bool);
+        if (value)
+            fr.ret = fr.partial ? Select(m, v, fr.ret, s.pos) : v;
+        fr.outAtReturn.resize(fr.outIds.size());
+        for (size_t i = 0; i < fr.outIds.size(); ++i)
+        {
+            const Value& now = m_vars[static_cast<size_t>(fr.outIds[i])].v;
+            fr.outAtReturn[i] = fr.partial ? Select(m, now, fr.outAtReturn[i], s.pos) : now;
+        }
+        if (fr.partial)
+        {
+            fr.returnedMask = Componentwise("max", ScalarType(Base::Float), {fr.returnedMask, m},
+                                            [](float x, float y, float) { return std::max(x, y); });
+        }
+        else
+            fr.returnedMask = m;
+        fr.returnedMask.t = ScalarType(Base::Bool);
+        fr.partial = true;
+        return Flow::Normal;
+    }
+
+    // At the end of a function: out parameters of lanes that returned early keep those values.
+    void SettleOuts(const Frame& fr, const Pos& at)
+    {
+        if (!fr.partial)
+            return;
+        for (size_t i = 0; i < fr.outIds.size() && i < fr.outAtReturn.size(); ++i)
+        {
+            Value& now = m_vars[static_cast<size_t>(fr.outIds[i])].v;
+            now = Select(fr.returnedMask, fr.outAtReturn[i], now, at);
+        }
+    }
+
+    // Lanes that may still discard: the branch being run, less the lanes that have returned.
+    bool KillMask(Value* mask, const Pos& at)
+    {
+        bool any = !m_masks.empty();
+        if (any)
+            *mask = m_masks.back();
+        for (const Frame& fr : m_frames)
+            if (fr.partial)
+            {
+                Value alive = Arith("-", Splat(ScalarType(Base::Float), 1), fr.returnedMask, at);
+                *mask = any ? Arith("*", *mask, alive, at) : alive;
+                any = true;
+            }
+        return any;
     }
 
     Flow If(const Stmt& s)
@@ -1603,12 +1672,16 @@ Value Gen::CallUser(const Function& f, const Expr& e)
     Frame fr;
     fr.f = &f;
     fr.maskBase = m_masks.size();
+    for (size_t i = 0; i < f.params.size(); ++i)
+        if (f.params[i].out)
+            fr.outIds.push_back(ids[i]);
     m_frames.push_back(fr);
     size_t loops = m_loops.size();
     Exec(*f.body);
     m_loops.resize(loops);
     Frame done = m_frames.back();
     m_frames.pop_back();
+    SettleOuts(done, e.pos);
     std::vector<Value> outs;
     for (size_t i = 0; i < f.params.size(); ++i)
         outs.push_back(m_vars[static_cast<size_t>(ids[i])].v);

@@ -548,6 +548,42 @@ TEST(D3DXCompile, FlattensBranchesIntoSelects)
     EXPECT_EQ(CountLines(vs, "mad "), 1) << vs;
 }
 
+TEST(D3DXCompile, ReturnsUnderAConditionBecomeSelects)
+{
+    // Each program with an early return gives the same code as its form with a select.
+    struct Pair
+    {
+        const char* profile;
+        const char* early;
+        const char* select;
+    };
+    const Pair pairs[] = {
+        {"ps_2_0", "float4 a; float4 b;\nfloat4 main(float4 c : COLOR0) : COLOR { if (c.x > 0.5) return a; return b; }",
+         "float4 a; float4 b;\nfloat4 main(float4 c : COLOR0) : COLOR { return c.x > 0.5 ? a : b; }"},
+        {"ps_2_0",
+         "float4 a; float4 b;\nvoid F(float4 c, out float4 o) { o = a; if (c.x > 0.5) return; o = b; }\n"
+         "float4 main(float4 c : COLOR0) : COLOR { float4 r; F(c, r); clip(r.x); return r; }",
+         "float4 a; float4 b;\nfloat4 main(float4 c : COLOR0) : COLOR { float4 r = c.x > 0.5 ? a : b; clip(r.x); "
+         "return r; }"},
+    };
+    for (const Pair& p : pairs)
+        EXPECT_EQ(Assembly(p.early, p.profile), Assembly(p.select, p.profile)) << p.early;
+    // Two returns in a row on a profile without flow control: one test per condition, one
+    // select per return.
+    std::string two = Assembly("float4 a; float4 b; float4 d;\nfloat4 Pick(float4 p) { if (p.x < 0) return a; "
+                               "if (p.y < 0) return b; return d; }\n"
+                               "float4 main(float4 p : POSITION) : POSITION { return Pick(p); }",
+                               "vs_1_1");
+    EXPECT_EQ(CountLines(two, "slt "), 2) << two;
+    EXPECT_EQ(CountLines(two, "mad "), 2) << two;
+    // A function that may end without a value is refused.
+    Compiled c;
+    CompileInto(c,
+                "float4 F(float x) { if (x > 0) return 1; }\nfloat4 main(float4 c : COLOR0) : COLOR { return F(c.x); }",
+                "ps_2_0");
+    EXPECT_EQ(c.errors, "memory(1,1): error: 'F' must return a value");
+}
+
 TEST(D3DXCompile, CompilesFromSeveralThreadsAtOnce)
 {
     const std::string src = ManyTemporaries(6);
