@@ -350,3 +350,90 @@ TEST_F(RenderTest, HlslClipLoopsBranchesAndFog)
         Finish(device, p);
     }
 }
+
+namespace
+{
+
+::testing::AssertionResult AssemblePair(IDirect3DDevice9* device, const char* vsText, const char* psText,
+                                        IDirect3DVertexShader9** vs, IDirect3DPixelShader9** ps)
+{
+    ID3DXBuffer *vsCode = nullptr, *psCode = nullptr, *errors = nullptr;
+    for (auto [text, code] : {std::pair{vsText, &vsCode}, std::pair{psText, &psCode}})
+        if (FAILED(D3DXAssembleShader(text, static_cast<UINT>(std::strlen(text)), nullptr, nullptr, 0, code, &errors)))
+        {
+            std::string why = errors ? static_cast<const char*>(errors->GetBufferPointer()) : "";
+            if (errors)
+                errors->Release();
+            if (vsCode)
+                vsCode->Release();
+            return ::testing::AssertionFailure() << why;
+        }
+    HRESULT a = device->CreateVertexShader(static_cast<const DWORD*>(vsCode->GetBufferPointer()), vs);
+    HRESULT b = device->CreatePixelShader(static_cast<const DWORD*>(psCode->GetBufferPointer()), ps);
+    vsCode->Release();
+    psCode->Release();
+    if (FAILED(a) || FAILED(b))
+        return ::testing::AssertionFailure() << "the device refused the bytecode";
+    device->SetVertexShader(*vs);
+    device->SetPixelShader(*ps);
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// The references of the compiled programs, drawn once more by assembly written by hand.
+TEST_F(RenderTest, HlslReferencesMatchHandWrittenAssembly)
+{
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    {
+        SCOPED_TRACE("transform");
+        ASSERT_TRUE(AssemblePair(device,
+                                 "vs_1_1\ndef c4, 1, 0, 0, 0\ndcl_position v0\ndcl_color v1\n"
+                                 "mov r0.xyz, v0\nmov r0.w, c4.x\nm4x4 oPos, r0, c0\nmov oD0, v1\n",
+                                 "ps_2_0\ndcl v0\nmov oC0, v0\n", &vs, &ps));
+        // The rows of the transposed matrix: half size, a quarter to the right.
+        const float m[16] = {0.5f, 0, 0, 0.25f, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        device->SetVertexShaderConstantF(0, m, 4);
+        Prepare(device);
+        DrawFullQuad(device);
+        ExpectMatchesReference("hlsl_transform");
+        vs->Release();
+        ps->Release();
+    }
+    {
+        SCOPED_TRACE("clip, loop and fog");
+        ASSERT_TRUE(AssemblePair(device,
+                                 "vs_1_1\ndef c1, 1, 0, 0, 0\ndcl_position v0\ndcl_texcoord v1\n"
+                                 "mov r0.xyz, v0\nmov r0.w, c1.x\nmov oPos, r0\nmov oT0.xy, v1\n"
+                                 "mad r1.x, -v1.x, c0.x, c1.x\nmax r1.x, r1.x, c1.y\nmin r1.x, r1.x, c1.x\n"
+                                 "mov oFog, r1.x\n",
+                                 "ps_2_0\ndef c1, -0.25, 0.25, 0, 1\ndef c2, -0.2, -0.4, -0.6, -0.8\ndcl t0\n"
+                                 "add r0, t0.y, c2\ncmp r0, -r0, c1.z, c1.y\nadd r0.x, r0.x, r0.y\n"
+                                 "add r0.x, r0.x, r0.z\nadd r0.x, r0.x, r0.w\nmul r1, c0, r0.x\nmov r1.w, c1.w\n"
+                                 "add r2, t0.y, c1.x\ntexkill r2\nmov oC0, r1\n",
+                                 &vs, &ps));
+        const float fog[4] = {1, 0, 0, 0}, color[4] = {1, 1, 0, 1};
+        device->SetVertexShaderConstantF(0, fog, 1);
+        device->SetPixelShaderConstantF(0, color, 1);
+        Prepare(device);
+        auto asFloat = [](float f) {
+            DWORD d;
+            std::memcpy(&d, &f, 4);
+            return d;
+        };
+        device->SetRenderState(D3DRS_FOGENABLE, TRUE);
+        device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+        device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
+        device->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
+        device->SetRenderState(D3DRS_FOGSTART, asFloat(0.0f));
+        device->SetRenderState(D3DRS_FOGEND, asFloat(1.0f));
+        DrawFullQuad(device);
+        device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+        ExpectMatchesReference("hlsl_clip_loop_fog");
+        vs->Release();
+        ps->Release();
+    }
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
+}
