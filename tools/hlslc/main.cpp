@@ -81,6 +81,8 @@ int main(int argc, char** argv)
     hlsl::CompileResult res = hlsl::Compile(req);
     if (!res.ok)
     {
+        if (!res.assembly.empty())
+            std::fputs(res.assembly.c_str(), stderr);
         std::fprintf(stderr, "%s\n", res.errors.c_str());
         return 1;
     }

@@ -131,8 +131,8 @@ CompileResult Compile(const CompileRequest& r)
     }
     catch (const Error& e)
     {
+        // The assembly stays when the assembler refused it (for diagnosis); there is no code.
         res.errors = e.what();
-        res.assembly.clear();
         res.code.clear();
     }
     catch (const std::bad_alloc&)

@@ -236,7 +236,10 @@ void Builder::EmitRaw(Ins ins)
 {
     if (m_ins.size() >= kMaxInstructions)
         throw Error(m_files.Where(at) + ": error: program too long");
-    m_ins.push_back(std::move(ins));
+    if (!m_capture.empty())
+        m_capture.back().push_back(std::move(ins));
+    else
+        m_ins.push_back(std::move(ins));
 }
 
 std::vector<Comp> Builder::Emit(const std::string& op, int n, const std::vector<std::vector<Comp>>& srcs, InsKind kind,
@@ -331,7 +334,7 @@ void Builder::Dce()
     for (size_t i = m_ins.size(); i-- > 0;)
     {
         const Ins& ins = m_ins[i];
-        bool needed = ins.kind == InsKind::Kill || ins.dst.file == RegFile::Output ||
+        bool needed = ins.kind == InsKind::Kill || ins.kind == InsKind::Control || ins.dst.file == RegFile::Output ||
                       (ins.dst.file == RegFile::Temp && live[ins.dst.index]);
         if (!needed)
             continue;
@@ -391,19 +394,39 @@ void Builder::AllocateUniforms(const Pos& at, const std::vector<int>& samplerOrd
         return true;
     };
     for (Uniform& u : m_uniforms)
-        if (u.used && !u.t.IsSampler() && u.explicitReg >= 0)
+        if (u.used && !u.t.IsSampler() && !u.boolRegister && u.explicitReg >= 0)
         {
             if (!take(u.explicitReg, count(u)))
                 fail("register(c" + std::to_string(u.explicitReg) + ") of '" + u.name + "' overlaps another constant");
             u.reg = u.explicitReg;
         }
     for (Uniform& u : m_uniforms)
-        if (u.used && !u.t.IsSampler() && u.explicitReg < 0)
+        if (u.used && !u.t.IsSampler() && !u.boolRegister && u.explicitReg < 0)
         {
             int r = 0;
             while (!take(r, count(u)))
                 ++r;
             u.reg = r;
+        }
+    std::vector<bool> bools(16, false);
+    for (Uniform& u : m_uniforms)
+        if (u.used && u.boolRegister && u.explicitSet == 'b' && u.explicitReg >= 0)
+        {
+            if (u.explicitReg >= 16 || bools[u.explicitReg])
+                fail("register(b" + std::to_string(u.explicitReg) + ") of '" + u.name + "' is not available");
+            bools[u.explicitReg] = true;
+            u.reg = u.explicitReg;
+        }
+    for (Uniform& u : m_uniforms)
+        if (u.used && u.boolRegister && u.reg < 0)
+        {
+            int b = 0;
+            while (b < 16 && bools[b])
+                ++b;
+            if (b >= 16)
+                fail(m_profile.name + " boolean register limit of 16 exceeded");
+            bools[b] = true;
+            u.reg = b;
         }
     for (int id : samplerOrder)
     {
@@ -524,6 +547,8 @@ std::string Builder::RegText(const Reg& r) const
     case RegFile::Temp: return "r" + std::to_string(m_temps[r.index].phys);
     case RegFile::Input: return m_inputs[r.index].reg;
     case RegFile::Uniform: {
+        if (m_uniforms[r.index].boolRegister)
+            return "b" + std::to_string(m_uniforms[r.index].reg);
         int reg = m_uniforms[r.index].reg + r.offset;
         if (r.rel >= 0)
             return "c[a0.x + " + std::to_string(reg) + "]";
@@ -758,6 +783,14 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder)
         }
         if (IsSelfMove(ins))
             continue;
+        if (ins.kind == InsKind::Control)
+        {
+            // The address register may differ on the two sides of a branch.
+            rel = -1;
+            body.push_back(ins.op + (ins.src.empty() ? "" : " " + RegText(ins.src[0].reg)));
+            ++arith;
+            continue;
+        }
         (ins.texture ? tex : arith) += ins.slots;
         std::string line = ins.op + (ins.sat ? "_sat" : "");
         bool first = true;
@@ -826,7 +859,14 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder)
         s.elements = std::max(1, u.t.arraySize);
         s.rows = u.t.rows;
         s.cols = u.t.cols;
-        if (u.t.IsSampler())
+        if (u.boolRegister)
+        {
+            s.set = 0;
+            s.count = 1;
+            s.cls = 0;
+            s.type = 1;
+        }
+        else if (u.t.IsSampler())
         {
             s.set = 3;
             s.count = 1;

@@ -113,6 +113,7 @@ public:
         m_scopes.emplace_back();
         for (const Function& f : m_prog.functions)
             m_functions[f.name].push_back(&f);
+        FindBranchBools();
         for (const VarDecl& g : m_prog.globals)
             Global(g);
         const Function* main = nullptr;
@@ -199,6 +200,70 @@ private:
 
     // ---- globals and uniforms ----
 
+    // Bool constants that are only ever the whole condition of an if ("if (b)", "if (!b)") go to
+    // boolean registers and real branches where the profile has static flow control.
+    void FindBranchBools()
+    {
+        const std::string& p = P().name;
+        if (p == "vs_1_1" || p == "ps_2_0" || p == "ps_2_b")
+            return;
+        std::set<std::string> candidates;
+        for (const VarDecl& g : m_prog.globals)
+            if (!g.isStatic && g.type.base == Base::Bool && !g.type.vector && !g.type.matrix && !g.type.arraySize)
+                candidates.insert(g.name);
+        std::set<std::string> asValue, asBranch;
+        for (const Function& f : m_prog.functions)
+            if (f.body)
+                ScanStmt(*f.body, asValue, asBranch, 0);
+        for (const VarDecl& g : m_prog.globals)
+            if (g.init)
+                ScanExpr(*g.init, asValue, 0);
+        for (const std::string& n : candidates)
+            if (asBranch.count(n) && !asValue.count(n))
+                m_branchBools.insert(n);
+    }
+
+    static const Expr* BranchBool(const Expr& cond, bool* negate)
+    {
+        *negate = false;
+        const Expr* e = &cond;
+        if (e->kind == Ex::Unary && e->name == "!")
+        {
+            *negate = true;
+            e = e->kids[0].get();
+        }
+        return e->kind == Ex::Ident ? e : nullptr;
+    }
+
+    void ScanExpr(const Expr& e, std::set<std::string>& asValue, int depth)
+    {
+        if (depth > 4 * kMaxNesting)
+            return;
+        if (e.kind == Ex::Ident)
+            asValue.insert(e.name);
+        for (const ExprP& k : e.kids)
+            ScanExpr(*k, asValue, depth + 1);
+    }
+
+    void ScanStmt(const Stmt& s, std::set<std::string>& asValue, std::set<std::string>& asBranch, int depth)
+    {
+        if (depth > 4 * kMaxNesting)
+            return;
+        bool negate;
+        const Expr* b = s.kind == St::If && s.expr ? BranchBool(*s.expr, &negate) : nullptr;
+        if (b)
+            asBranch.insert(b->name);
+        else if (s.expr)
+            ScanExpr(*s.expr, asValue, 0);
+        if (s.step)
+            ScanExpr(*s.step, asValue, 0);
+        for (const VarDecl& d : s.decls)
+            if (d.init)
+                ScanExpr(*d.init, asValue, 0);
+        for (const StmtP& k : s.body)
+            ScanStmt(*k, asValue, asBranch, depth + 1);
+    }
+
     static void ParseRegister(const std::string& reg, Uniform& u)
     {
         if (reg.size() < 2)
@@ -281,7 +346,8 @@ private:
             }
             return;
         }
-        if (u.explicitSet != 'c')
+        u.boolRegister = m_branchBools.count(name) != 0 && type.base == Base::Bool && !type.arraySize;
+        if (u.explicitSet != (u.boolRegister ? 'b' : 'c'))
             u.explicitReg = -1;
         u.regsPerElement = type.matrix ? (type.pack == 1 ? type.rows : type.cols) : 1;
         int id = static_cast<int>(m_b.Uniforms().size());
@@ -297,7 +363,7 @@ private:
         else
             v = UniformElement(id, 0, -1);
         v.t = type;
-        AddVar(name, v, true, g.pos);
+        m_vars[static_cast<size_t>(AddVar(name, v, true, g.pos))].uniform = id;
     }
 
     void Global(const VarDecl& g)
@@ -1540,8 +1606,134 @@ private:
         return any;
     }
 
+    // Every number of a value, in a fixed order.
+    static void Comps(Value& v, std::vector<Comp*>& out)
+    {
+        for (Value& p : v.parts)
+            Comps(p, out);
+        for (Comp& c : v.comps)
+            out.push_back(&c);
+    }
+
+    // Moves each changed component of the variables into its common temporary (phi).
+    void PhiMoves(const std::vector<Value>& values, const std::vector<std::vector<int>>& which,
+                  const std::vector<std::vector<Comp>>& phis)
+    {
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            if (which[i].empty())
+                continue;
+            Value v = values[i];
+            std::vector<Comp*> all;
+            Comps(v, all);
+            for (size_t chunk = 0; chunk < which[i].size(); chunk += 4)
+            {
+                size_t n = std::min<size_t>(4, which[i].size() - chunk);
+                std::vector<Comp> src;
+                for (size_t k = 0; k < n; ++k)
+                    src.push_back(*all[static_cast<size_t>(which[i][chunk + k])]);
+                Ins mv;
+                mv.op = "mov";
+                mv.dst = phis[i][chunk].reg;
+                mv.mask = static_cast<uint8_t>((1u << n) - 1);
+                mv.src.push_back(m_b.Operand(src));
+                mv.rel = mv.src[0].reg.rel;
+                m_b.EmitRaw(std::move(mv));
+            }
+        }
+    }
+
+    // if (b) on a bool in a boolean register: a real branch; variables either side changes meet
+    // in common temporaries.
+    Flow StaticIf(const Stmt& s, int uniform, bool negate)
+    {
+        auto marker = [&](const char* op) {
+            Ins ins;
+            ins.op = op;
+            ins.kind = InsKind::Control;
+            if (std::strcmp(op, "if") == 0)
+            {
+                Src b;
+                b.reg = {RegFile::Uniform, uniform};
+                ins.src.push_back(b);
+            }
+            m_b.ForgetGathered();
+            m_b.EmitRaw(std::move(ins));
+        };
+        const Stmt* first = s.body[0].get();
+        const Stmt* second = s.body.size() > 1 ? s.body[1].get() : nullptr;
+        if (negate)
+            std::swap(first, second);
+        std::vector<Value> before, afterFirst;
+        Snapshot(before);
+        marker("if");
+        if (first && Exec(*first) != Flow::Normal)
+            Fail(s.pos, "unsupported: leaving a branch on a bool constant");
+        Snapshot(afterFirst);
+        m_b.ForgetGathered();
+        size_t elseAt = m_b.Count();
+        marker("else");
+        for (size_t i = 0; i < before.size(); ++i)
+            m_vars[i].v = before[i];
+        if (second && Exec(*second) != Flow::Normal)
+            Fail(s.pos, "unsupported: leaving a branch on a bool constant");
+        // Components that differ between the two sides get a temporary each side writes.
+        std::vector<std::vector<int>> which(before.size());
+        std::vector<std::vector<Comp>> phis(before.size());
+        std::vector<Value> afterSecond(before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            afterSecond[i] = m_vars[i].v;
+            if (afterFirst[i] == afterSecond[i])
+                continue;
+            std::vector<Comp*> a, b;
+            Comps(afterFirst[i], a);
+            Comps(afterSecond[i], b);
+            for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+                if (!(*a[k] == *b[k]))
+                    which[i].push_back(static_cast<int>(k));
+            for (size_t chunk = 0; chunk < which[i].size(); chunk += 4)
+            {
+                int n = static_cast<int>(std::min<size_t>(4, which[i].size() - chunk));
+                int t = m_b.NewTemp(n);
+                for (int k = 0; k < n; ++k)
+                {
+                    Comp c;
+                    c.isConst = false;
+                    c.reg = {RegFile::Temp, t};
+                    c.c = static_cast<uint8_t>(k);
+                    phis[i].push_back(c);
+                }
+            }
+        }
+        PhiMoves(afterSecond, which, phis);
+        // The first side's moves go before its "else"; nothing gathered on the second side is
+        // reused there.
+        m_b.ForgetGathered();
+        m_b.BeginCapture();
+        PhiMoves(afterFirst, which, phis);
+        m_b.InsertAt(elseAt, m_b.EndCapture());
+        marker("endif");
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            std::vector<Comp*> all;
+            Comps(m_vars[i].v, all);
+            for (size_t k = 0; k < which[i].size(); ++k)
+                *all[static_cast<size_t>(which[i][k])] = phis[i][k];
+        }
+        return Flow::Normal;
+    }
+
     Flow If(const Stmt& s)
     {
+        bool negate = false;
+        if (const Expr* b = BranchBool(*s.expr, &negate))
+        {
+            int id = Lookup(b->name);
+            if (id >= 0 && m_vars[id].readOnly && m_branchBools.count(b->name) && m_vars[id].uniform >= 0 &&
+                m_b.Uniforms()[static_cast<size_t>(m_vars[id].uniform)].boolRegister)
+                return StaticIf(s, m_vars[id].uniform, negate);
+        }
         Value c = ToBool(Eval(*s.expr), s.pos);
         if (c.comps.size() != 1)
             c.comps.resize(1);
@@ -1628,6 +1820,7 @@ private:
         std::string name;
         Value v;
         bool readOnly = false;
+        int uniform = -1;
     };
 
     const Program& m_prog;
@@ -1641,6 +1834,7 @@ private:
     std::vector<size_t> m_loops;
     std::vector<int> m_samplerOrder;
     std::set<std::string> m_unsupported;
+    std::set<std::string> m_branchBools;
     int m_steps = 0;
 };
 

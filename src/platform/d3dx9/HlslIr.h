@@ -64,7 +64,8 @@ enum class InsKind : uint8_t
     Componentwise, // destination component k from source swizzle position k
     Scalar,        // one result replicated into every written component
     Ordered,       // writes components 0..n-1 of its own register (texture reads, sincos)
-    Kill
+    Kill,
+    Control // if bN / else / endif
 };
 
 struct Src
@@ -96,6 +97,7 @@ struct Uniform
     int explicitReg = -1;
     char explicitSet = 0;
     bool used = false, relative = false;
+    bool boolRegister = false; // a bool only ever tested by if: a boolean register
     int maxOffset = -1;
     int reg = -1;
 };
@@ -153,6 +155,21 @@ public:
     // A literal register holding exactly these four values in this order.
     Src ExactLiteral(const std::array<float, 4>& values);
     void EmitRaw(Ins ins);
+    // Components gathered before a branch marker are not reused after it.
+    void ForgetGathered() { m_gathered.clear(); }
+    // Instructions emitted meanwhile go aside, to be put in at an earlier place.
+    void BeginCapture() { m_capture.emplace_back(); }
+    std::vector<Ins> EndCapture()
+    {
+        std::vector<Ins> c = std::move(m_capture.back());
+        m_capture.pop_back();
+        return c;
+    }
+    void InsertAt(size_t index, std::vector<Ins> ins)
+    {
+        m_ins.insert(m_ins.begin() + static_cast<long>(index), std::make_move_iterator(ins.begin()),
+                     std::make_move_iterator(ins.end()));
+    }
     int AddRel(const Comp& index);
     std::vector<Uniform>& Uniforms() { return m_uniforms; }
     const std::vector<Uniform>& Uniforms() const { return m_uniforms; }
@@ -195,6 +212,7 @@ private:
     std::vector<Input> m_inputs;
     std::vector<Output> m_outputs;
     std::map<std::string, Src> m_gathered; // components already gathered into a temporary
+    std::vector<std::vector<Ins>> m_capture;
     int m_maxTemps = 0;
 };
 

@@ -437,3 +437,34 @@ TEST_F(RenderTest, HlslReferencesMatchHandWrittenAssembly)
     device->SetVertexShader(nullptr);
     device->SetPixelShader(nullptr);
 }
+
+// A bool constant in a boolean register chooses a real branch; both sides reach the output.
+TEST_F(RenderTest, HlslBoolConstantBranches)
+{
+    const char vs[] = "bool g_UseTint;\nfloat4 g_Tint;\n"
+                      "struct Output { float4 Pos : POSITION; float4 Color : COLOR0; };\n"
+                      "Output Main(float3 Pos : POSITION, float4 Color : COLOR0)\n{\n    Output Out;\n"
+                      "    Out.Pos = float4(Pos, 1);\n    Out.Color = Color;\n"
+                      "    if (g_UseTint)\n        Out.Color *= g_Tint;\n    else\n        Out.Color.rg = 0.5;\n"
+                      "    return Out;\n}\n";
+    for (Pair pr : {Pair{"vs_2_0", "ps_2_0"}, Pair{"vs_3_0", "ps_3_0"}})
+        for (BOOL use : {TRUE, FALSE})
+        {
+            SCOPED_TRACE(std::string(pr.vs) + (use ? " tinted" : " plain"));
+            Program p;
+            ASSERT_TRUE(Build(device, vs, pr.vs, kColorPs, pr.ps, 0, &p));
+            D3DXCONSTANT_DESC d;
+            UINT n = 1;
+            D3DXHANDLE h = p.vsTable->GetConstantByName(nullptr, "g_UseTint");
+            ASSERT_EQ(p.vsTable->GetConstantDesc(h, &d, &n), D3D_OK);
+            ASSERT_EQ(d.RegisterSet, D3DXRS_BOOL);
+            ASSERT_EQ(device->SetVertexShaderConstantB(d.RegisterIndex, &use, 1), D3D_OK);
+            const D3DXVECTOR4 tint(0.5f, 0.25f, 1, 1);
+            p.vsTable->SetVector(device, p.vsTable->GetConstantByName(nullptr, "g_Tint"), &tint);
+            Prepare(device);
+            DrawFullQuad(device);
+            // The bottom right corner is white: tinted (128, 64, 255), else (128, 128, 255).
+            EXPECT_TRUE(ColorNear(Pixel(63, 63), use ? 0xFF8040FF : 0xFF8080FF, 8)) << std::hex << Pixel(63, 63);
+            Finish(device, p);
+        }
+}
