@@ -137,6 +137,8 @@ struct ID3DXInclude; // includes are not followed
 constexpr DWORD D3DXSHADER_DEBUG = 0x0001;
 constexpr DWORD D3DXSHADER_SKIPVALIDATION = 0x0002;
 constexpr DWORD D3DXSHADER_SKIPOPTIMIZATION = 0x0004;
+constexpr DWORD D3DXSHADER_PACKMATRIX_ROWMAJOR = 0x0008;
+constexpr DWORD D3DXSHADER_PACKMATRIX_COLUMNMAJOR = 0x0010;
 
 // Assembles shader text (vs_1_1 .. ps_3_0) into bytecode; errors go to the error buffer as text.
 HRESULT D3DXAssembleShader(const char* source, UINT length, const D3DXMACRO* defines, ID3DXInclude* include,
@@ -145,8 +147,10 @@ HRESULT D3DXAssembleShaderFromFileA(const char* path, const D3DXMACRO* defines, 
                                     ID3DXBuffer** shader, ID3DXBuffer** errors);
 
 // ---- HLSL compilation ----
-// The compiler is not offered yet: both answer D3DERR_NOTAVAILABLE with an error text, which
-// callers tell from a compile error of the source (D3DXERR_INVALIDDATA).
+// vs_1_1, vs_2_0, vs_2_a, vs_3_0, ps_2_0, ps_2_a, ps_2_b and ps_3_0. A compile error answers
+// D3DXERR_INVALIDDATA with null code and table and "name(line,column): error: text" in the
+// error buffer (name "memory" for source from memory). Include handlers are not used: #include
+// is refused for source from memory and must stay below the file's folder for a file.
 struct ID3DXConstantTable;
 HRESULT D3DXCompileShader(const char* source, UINT length, const D3DXMACRO* defines, ID3DXInclude* include,
                           const char* function, const char* profile, DWORD flags, ID3DXBuffer** shader,

@@ -1,38 +1,100 @@
-// HLSL compilation: not offered yet. Callers get D3DERR_NOTAVAILABLE and a text saying so, never a
-// program, so that they keep their fixed-function or assembly paths.
+// HLSL compilation through our own compiler (platform/d3dx9/Hlsl*). A failure gives null code
+// and table and the compiler's "name(line,column): error: text" in the error buffer.
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "platform/d3dx9/D3DX9.h"
+#include "platform/d3dx9/HlslCompiler.h"
+#include "platform/os/FileSystem.h"
 
 namespace
 {
 
-HRESULT NotAvailable(ID3DXBuffer** shader, ID3DXBuffer** errors, ID3DXConstantTable** constants)
+void CompileSetText(ID3DXBuffer** errors, const std::string& text)
+{
+    if (!errors)
+        return;
+    *errors = nullptr;
+    if (SUCCEEDED(D3DXCreateBuffer(static_cast<DWORD>(text.size() + 1), errors)))
+        std::memcpy((*errors)->GetBufferPointer(), text.c_str(), text.size() + 1);
+}
+
+HRESULT CompileRun(hlsl::CompileRequest& req, const D3DXMACRO* defines, const char* function, const char* profile,
+                   DWORD flags, ID3DXBuffer** shader, ID3DXBuffer** errors, ID3DXConstantTable** constants)
+{
+    for (const D3DXMACRO* d = defines; d && d->Name; ++d)
+        req.defines.push_back({d->Name, d->Definition ? d->Definition : ""});
+    req.entry = function;
+    req.profile = profile;
+    // Row-major packing only when asked for alone; both flags together keep the default.
+    req.rowMajorDefault = (flags & D3DXSHADER_PACKMATRIX_ROWMAJOR) && !(flags & D3DXSHADER_PACKMATRIX_COLUMNMAJOR);
+    hlsl::CompileResult res = hlsl::Compile(req);
+    if (!res.ok)
+    {
+        CompileSetText(errors, res.errors);
+        return D3DXERR_INVALIDDATA;
+    }
+    ID3DXBuffer* code = nullptr;
+    if (FAILED(D3DXCreateBuffer(static_cast<DWORD>(res.code.size() * 4), &code)))
+        return E_OUTOFMEMORY;
+    std::memcpy(code->GetBufferPointer(), res.code.data(), res.code.size() * 4);
+    if (constants && FAILED(D3DXGetShaderConstantTable(static_cast<const DWORD*>(code->GetBufferPointer()), constants)))
+    {
+        code->Release();
+        CompileSetText(errors, req.sourceName + "(1,1): error: internal: no constant table");
+        return D3DXERR_INVALIDDATA;
+    }
+    if (shader)
+        *shader = code;
+    else
+        code->Release();
+    return D3D_OK;
+}
+
+void CompileClear(ID3DXBuffer** shader, ID3DXBuffer** errors, ID3DXConstantTable** constants)
 {
     if (shader)
         *shader = nullptr;
+    if (errors)
+        *errors = nullptr;
     if (constants)
         *constants = nullptr;
-    if (errors)
-    {
-        *errors = nullptr;
-        static const char kText[] = "HLSL compilation is not available";
-        if (SUCCEEDED(D3DXCreateBuffer(sizeof kText, errors)))
-            std::memcpy((*errors)->GetBufferPointer(), kText, sizeof kText);
-    }
-    return D3DERR_NOTAVAILABLE;
 }
 
 } // namespace
 
-HRESULT D3DXCompileShader(const char*, UINT, const D3DXMACRO*, ID3DXInclude*, const char*, const char*, DWORD,
-                          ID3DXBuffer** shader, ID3DXBuffer** errors, ID3DXConstantTable** constants)
+HRESULT D3DXCompileShader(const char* source, UINT length, const D3DXMACRO* defines, ID3DXInclude*,
+                          const char* function, const char* profile, DWORD flags, ID3DXBuffer** shader,
+                          ID3DXBuffer** errors, ID3DXConstantTable** constants)
 {
-    return NotAvailable(shader, errors, constants);
+    CompileClear(shader, errors, constants);
+    if (!source || !function || !profile)
+        return D3DERR_INVALIDCALL;
+    hlsl::CompileRequest req;
+    req.sourceName = "memory";
+    req.source.assign(source, length);
+    return CompileRun(req, defines, function, profile, flags, shader, errors, constants);
 }
 
-HRESULT D3DXCompileShaderFromFileA(const char*, const D3DXMACRO*, ID3DXInclude*, const char*, const char*, DWORD,
-                                   ID3DXBuffer** shader, ID3DXBuffer** errors, ID3DXConstantTable** constants)
+HRESULT D3DXCompileShaderFromFileA(const char* path, const D3DXMACRO* defines, ID3DXInclude*, const char* function,
+                                   const char* profile, DWORD flags, ID3DXBuffer** shader, ID3DXBuffer** errors,
+                                   ID3DXConstantTable** constants)
 {
-    return NotAvailable(shader, errors, constants);
+    CompileClear(shader, errors, constants);
+    if (!path || !function || !profile)
+        return D3DERR_INVALIDCALL;
+    hlsl::CompileRequest req;
+    req.sourceName = path;
+    for (char& c : req.sourceName)
+        if (c == '\\')
+            c = '/';
+    if (!OsReadFile(req.sourceName.c_str(), req.source))
+    {
+        CompileSetText(errors, req.sourceName + "(1,1): error: cannot open the file");
+        return D3DERR_NOTFOUND;
+    }
+    req.fromFile = true;
+    req.includeRoot = std::filesystem::path(req.sourceName).parent_path().generic_string();
+    return CompileRun(req, defines, function, profile, flags, shader, errors, constants);
 }

@@ -269,25 +269,25 @@ TEST(D3DXShader, ConstantTableOfBytecodeAndItsChecks)
         code.push_back(ctab[i] | (ctab[i + 1] << 8) | (ctab[i + 2] << 16) | (static_cast<DWORD>(ctab[i + 3]) << 24));
     code.push_back(0x0000FFFF);
 
-  ID3DXConstantTable* table = nullptr;
-  ASSERT_EQ(D3DXGetShaderConstantTable(code.data(), &table), D3D_OK);
-  D3DXCONSTANTTABLE_DESC desc;
-  table->GetDesc(&desc);
-  EXPECT_EQ(desc.Constants, 2u);
-  EXPECT_STREQ(desc.Creator, "kd");
-  D3DXHANDLE world = table->GetConstantByName(nullptr, "World");
-  ASSERT_NE(world, nullptr);
-  D3DXCONSTANT_DESC c;
-  UINT n = 1;
-  ASSERT_EQ(table->GetConstantDesc(world, &c, &n), D3D_OK);
-  EXPECT_EQ(c.RegisterSet, D3DXRS_FLOAT4);
-  EXPECT_EQ(c.RegisterCount, 4u);
-  EXPECT_EQ(c.Class, D3DXPC_MATRIX_COLUMNS);
-  EXPECT_EQ(c.Rows, 4u);
-  EXPECT_EQ(table->GetSamplerIndex(table->GetConstant(nullptr, 1)), 1u);
-  EXPECT_EQ(table->GetConstant(nullptr, 2), nullptr);
-  EXPECT_EQ(table->GetConstantByName(nullptr, "Missing"), nullptr);
-  table->Release();
+    ID3DXConstantTable* table = nullptr;
+    ASSERT_EQ(D3DXGetShaderConstantTable(code.data(), &table), D3D_OK);
+    D3DXCONSTANTTABLE_DESC desc;
+    table->GetDesc(&desc);
+    EXPECT_EQ(desc.Constants, 2u);
+    EXPECT_STREQ(desc.Creator, "kd");
+    D3DXHANDLE world = table->GetConstantByName(nullptr, "World");
+    ASSERT_NE(world, nullptr);
+    D3DXCONSTANT_DESC c;
+    UINT n = 1;
+    ASSERT_EQ(table->GetConstantDesc(world, &c, &n), D3D_OK);
+    EXPECT_EQ(c.RegisterSet, D3DXRS_FLOAT4);
+    EXPECT_EQ(c.RegisterCount, 4u);
+    EXPECT_EQ(c.Class, D3DXPC_MATRIX_COLUMNS);
+    EXPECT_EQ(c.Rows, 4u);
+    EXPECT_EQ(table->GetSamplerIndex(table->GetConstant(nullptr, 1)), 1u);
+    EXPECT_EQ(table->GetConstant(nullptr, 2), nullptr);
+    EXPECT_EQ(table->GetConstantByName(nullptr, "Missing"), nullptr);
+    table->Release();
 
     // A record pointing past the table is refused.
     std::vector<DWORD> broken = code;

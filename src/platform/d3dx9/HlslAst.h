@@ -1,0 +1,242 @@
+#pragma once
+// Tokens, syntax tree and types of the HLSL compiler (internal to src/platform/d3dx9).
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/d3dx9/HlslCompiler.h"
+
+namespace hlsl
+{
+
+// Limits that keep untrusted source from exhausting the stack, memory or time.
+constexpr int kMaxNesting = 200; // expression and statement depth
+constexpr int kMaxIncludeDepth = 16;
+constexpr int kMaxMacroDepth = 64;
+constexpr size_t kMaxTokens = 1u << 20;
+constexpr size_t kMaxSourceBytes = 4u << 20;
+constexpr int kMaxUnroll = 1024; // iterations of one loop
+constexpr int kMaxInlineDepth = 32;
+constexpr size_t kMaxInstructions = 65536; // before register allocation
+constexpr int kMaxArray = 1024;
+constexpr int kMaxSteps = 200000; // statements run while inlining and unrolling
+
+struct Pos
+{
+    int file = 0;
+    int line = 0, column = 0;
+};
+
+// A compile error; the message is already in the "name(line,column): error: text" form.
+struct Error : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+enum class Tok : uint8_t
+{
+    Ident,
+    Number,
+    String,
+    Punct,
+    End
+};
+
+struct Token
+{
+    Tok kind = Tok::End;
+    std::string text;
+    Pos pos;
+    bool isFloat = false;
+    bool lineStart = false; // first token on its line (preprocessor directives)
+};
+
+// Source files by index, for positions in errors.
+struct Files
+{
+    std::vector<std::string> names;
+    std::string Where(const Pos& p) const;
+    [[noreturn]] void Fail(const Pos& p, const std::string& text) const;
+};
+
+// The preprocessor: directives, macros and includes over our own tokens, so every token keeps
+// the file, line and column it came from.
+std::vector<Token> Preprocess(const CompileRequest& request, Files& files);
+
+// ---- types ----
+
+enum class Base : uint8_t
+{
+    Void,
+    Bool,
+    Int,
+    Float,
+    String,
+    Texture,
+    Sampler,
+    Sampler1D,
+    Sampler2D,
+    Sampler3D,
+    SamplerCube,
+    Struct
+};
+
+struct Type
+{
+    Base base = Base::Void;
+    int rows = 1, cols = 1; // vector: rows 1; matrix: rows x cols
+    bool matrix = false;
+    bool vector = false;
+    int structId = -1;
+    int arraySize = 0; // 0: not an array
+    int pack = 0;      // 0 default, 1 row_major, 2 column_major
+    bool IsNumeric() const { return base == Base::Bool || base == Base::Int || base == Base::Float; }
+    bool IsSampler() const { return base >= Base::Sampler && base <= Base::SamplerCube; }
+    int Count() const { return rows * cols; }
+    Type Element() const
+    {
+        Type t = *this;
+        t.arraySize = 0;
+        return t;
+    }
+    bool SameShape(const Type& o) const
+    {
+        return base == o.base && rows == o.rows && cols == o.cols && matrix == o.matrix && structId == o.structId &&
+               arraySize == o.arraySize;
+    }
+};
+
+std::string TypeName(const Type& t);
+
+// ---- syntax tree ----
+
+enum class Ex : uint8_t
+{
+    Number,
+    Bool,
+    Ident,
+    Binary,
+    Unary,
+    PreIncDec,
+    PostIncDec,
+    Assign,
+    Ternary,
+    Call,
+    Construct,
+    Cast,
+    Member,
+    Index,
+    InitList,
+    Comma
+};
+
+struct Expr;
+using ExprP = std::unique_ptr<Expr>;
+
+struct Expr
+{
+    Ex kind;
+    Pos pos;
+    std::string name; // identifier, operator, member or function name
+    double number = 0;
+    bool isFloat = false;
+    Type type; // Construct, Cast
+    std::vector<ExprP> kids;
+};
+
+struct VarDecl
+{
+    Pos pos;
+    Type type;
+    std::string name;
+    std::string semantic;
+    std::string reg; // register(c4), register(s0)
+    ExprP init;
+    bool isStatic = false, isUniform = false, isConst = false, isExtern = false;
+    bool in = true, out = false; // parameters
+};
+
+enum class St : uint8_t
+{
+    Block,
+    Decl,
+    Expr,
+    If,
+    For,
+    While,
+    Do,
+    Return,
+    Discard,
+    Break,
+    Continue,
+    Empty
+};
+
+struct Stmt;
+using StmtP = std::unique_ptr<Stmt>;
+
+struct Stmt
+{
+    St kind;
+    Pos pos;
+    std::vector<StmtP> body;    // Block; If: then, else; loops: init (For), body
+    std::vector<VarDecl> decls; // Decl
+    ExprP expr;                 // Expr, If/While/Do condition, Return value, For condition
+    ExprP step;                 // For
+};
+
+struct Function
+{
+    Pos pos;
+    Type ret;
+    std::string name, semantic;
+    std::vector<VarDecl> params;
+    StmtP body; // null for a declaration only
+};
+
+struct StructMember
+{
+    Pos pos;
+    Type type;
+    std::string name, semantic;
+};
+
+struct StructDef
+{
+    Pos pos;
+    std::string name;
+    std::vector<StructMember> members;
+};
+
+struct Program
+{
+    std::vector<StructDef> structs;
+    std::vector<VarDecl> globals;
+    std::vector<Function> functions;
+};
+
+Program Parse(const std::vector<Token>& tokens, const Files& files, bool rowMajorDefault);
+
+// Code generation: the entry function of the program as assembly text with its symbols.
+struct Symbol
+{
+    std::string name;
+    int set = 2; // 0 bool, 1 int4, 2 float4, 3 sampler
+    int index = 0, count = 1;
+    int cls = 0, type = 3, rows = 1, cols = 1, elements = 1;
+};
+
+struct Generated
+{
+    std::string assembly;
+    std::vector<Symbol> symbols;
+    // ps_3_0 input declarations: register number and usage token, which the assembler does not
+    // write for pixel shaders.
+    std::vector<std::pair<uint32_t, uint32_t>> pixelInputUsage;
+};
+
+Generated Generate(const Program& program, const Files& files, const std::string& entry, const std::string& profile);
+
+} // namespace hlsl

@@ -1,0 +1,959 @@
+// HLSL parser: tokens to the syntax tree. Nesting is bounded, so deep input is an error and
+// never a stack overflow. Effect blocks (technique, sampler_state, annotations) are read over.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "platform/d3dx9/HlslAst.h"
+
+namespace hlsl
+{
+
+std::string TypeName(const Type& t)
+{
+    static const char* const kBase[] = {"void",    "bool",      "int",       "float",     "string",      "texture",
+                                        "sampler", "sampler1D", "sampler2D", "sampler3D", "samplerCUBE", "struct"};
+    std::string s = kBase[static_cast<int>(t.base)];
+    if (t.matrix)
+        s += std::to_string(t.rows) + "x" + std::to_string(t.cols);
+    else if (t.vector)
+        s += std::to_string(t.cols);
+    if (t.arraySize)
+        s += "[" + std::to_string(t.arraySize) + "]";
+    return s;
+}
+
+namespace
+{
+
+class Parser
+{
+public:
+    Parser(const std::vector<Token>& t, const Files& f, bool rowMajor) : m_t(t), m_files(f), m_rowMajor(rowMajor) {}
+
+    Program Run()
+    {
+        while (Cur().kind != Tok::End)
+            TopLevel();
+        return std::move(m_prog);
+    }
+
+private:
+    struct Depth
+    {
+        Parser& p;
+        Depth(Parser& parser, const Pos& at) : p(parser)
+        {
+            if (++p.m_depth > kMaxNesting)
+                p.m_files.Fail(at, "nesting too deep");
+        }
+        ~Depth() { --p.m_depth; }
+    };
+
+    const Token& Cur() const { return m_t[m_i]; }
+    const Token& Ahead(size_t n) const { return m_t[std::min(m_i + n, m_t.size() - 1)]; }
+    bool Is(const char* text) const
+    {
+        return Cur().kind != Tok::End && Cur().kind != Tok::String && Cur().text == text;
+    }
+    bool Accept(const char* text)
+    {
+        if (!Is(text))
+            return false;
+        ++m_i;
+        return true;
+    }
+    [[noreturn]] void Fail(const std::string& text) const { m_files.Fail(Cur().pos, text); }
+    [[noreturn]] void Unexpected() const
+    {
+        if (Cur().kind == Tok::End)
+            Fail("unexpected end of file");
+        Fail("syntax error: unexpected '" + Cur().text + "'");
+    }
+    void Expect(const char* text)
+    {
+        if (!Accept(text))
+        {
+            if (Cur().kind == Tok::End)
+                Fail(std::string("unexpected end of file, expected '") + text + "'");
+            Fail("syntax error: unexpected '" + Cur().text + "', expected '" + text + "'");
+        }
+    }
+    std::string Ident()
+    {
+        if (Cur().kind != Tok::Ident)
+            Unexpected();
+        return m_t[m_i++].text;
+    }
+    void Next()
+    {
+        if (Cur().kind != Tok::End)
+            ++m_i;
+    }
+
+    // ---- types ----
+
+    static bool ScalarName(const std::string& s, Base* b, size_t* len)
+    {
+        static const std::pair<const char*, Base> kNames[] = {
+            {"float", Base::Float}, {"half", Base::Float}, {"double", Base::Float}, {"int", Base::Int},
+            {"uint", Base::Int},    {"dword", Base::Int},  {"bool", Base::Bool}};
+        for (const auto& [n, base] : kNames)
+            if (s.rfind(n, 0) == 0)
+            {
+                *b = base;
+                *len = std::strlen(n);
+                return true;
+            }
+        return false;
+    }
+
+    bool IsTypeName(const Token& t) const
+    {
+        if (t.kind != Tok::Ident)
+            return false;
+        Type ty;
+        return BuiltinType(t.text, &ty) || t.text == "vector" || t.text == "matrix" || m_structs.count(t.text);
+    }
+
+    static bool BuiltinType(const std::string& s, Type* out)
+    {
+        Type t;
+        static const std::map<std::string, Base> kObjects = {{"void", Base::Void},
+                                                             {"string", Base::String},
+                                                             {"texture", Base::Texture},
+                                                             {"Texture", Base::Texture},
+                                                             {"texture1D", Base::Texture},
+                                                             {"texture2D", Base::Texture},
+                                                             {"texture3D", Base::Texture},
+                                                             {"textureCUBE", Base::Texture},
+                                                             {"sampler", Base::Sampler},
+                                                             {"sampler1D", Base::Sampler1D},
+                                                             {"sampler2D", Base::Sampler2D},
+                                                             {"sampler3D", Base::Sampler3D},
+                                                             {"samplerCUBE", Base::SamplerCube},
+                                                             {"sampler_state", Base::Sampler}};
+        auto it = kObjects.find(s);
+        if (it != kObjects.end())
+        {
+            t.base = it->second;
+            *out = t;
+            return true;
+        }
+        size_t len = 0;
+        if (!ScalarName(s, &t.base, &len))
+            return false;
+        std::string rest = s.substr(len);
+        if (rest.empty())
+        {
+            *out = t;
+            return true;
+        }
+        if (rest.size() == 1 && rest[0] >= '1' && rest[0] <= '4')
+        {
+            t.vector = true;
+            t.cols = rest[0] - '0';
+            *out = t;
+            return true;
+        }
+        if (rest.size() == 3 && rest[0] >= '1' && rest[0] <= '4' && rest[1] == 'x' && rest[2] >= '1' && rest[2] <= '4')
+        {
+            t.matrix = true;
+            t.rows = rest[0] - '0';
+            t.cols = rest[2] - '0';
+            *out = t;
+            return true;
+        }
+        return false;
+    }
+
+    int SmallInt()
+    {
+        if (Cur().kind != Tok::Number || Cur().isFloat)
+            Unexpected();
+        int v = std::atoi(Cur().text.c_str());
+        if (v < 1 || v > 4)
+            Fail("dimension must be 1 to 4");
+        Next();
+        return v;
+    }
+
+    Type ParseType()
+    {
+        Type t;
+        const std::string name = Ident();
+        if (name == "vector" || name == "matrix")
+        {
+            t.base = Base::Float;
+            t.rows = name == "matrix" ? 4 : 1;
+            t.cols = 4;
+            t.vector = name == "vector";
+            t.matrix = name == "matrix";
+            if (Accept("<"))
+            {
+                Type s = ParseType();
+                if (!s.IsNumeric() || s.vector || s.matrix)
+                    Fail("bad element type");
+                t.base = s.base;
+                Expect(",");
+                if (t.matrix)
+                {
+                    t.rows = SmallInt();
+                    Expect(",");
+                }
+                t.cols = SmallInt();
+                Expect(">");
+            }
+            return t;
+        }
+        if (BuiltinType(name, &t))
+            return t;
+        auto it = m_structs.find(name);
+        if (it == m_structs.end())
+            m_files.Fail(m_t[m_i - 1].pos, "unknown type '" + name + "'");
+        t.base = Base::Struct;
+        t.structId = it->second;
+        return t;
+    }
+
+    struct Modifiers
+    {
+        bool isStatic = false, isUniform = false, isConst = false, isExtern = false, in = false, out = false;
+        int pack = 0;
+    };
+
+    Modifiers ParseModifiers()
+    {
+        Modifiers m;
+        while (Cur().kind == Tok::Ident)
+        {
+            const std::string& s = Cur().text;
+            if (s == "static")
+                m.isStatic = true;
+            else if (s == "uniform")
+                m.isUniform = true;
+            else if (s == "const")
+                m.isConst = true;
+            else if (s == "extern")
+                m.isExtern = true;
+            else if (s == "in")
+                m.in = true;
+            else if (s == "out")
+                m.out = true;
+            else if (s == "inout")
+                m.in = m.out = true;
+            else if (s == "row_major")
+                m.pack = 1;
+            else if (s == "column_major")
+                m.pack = 2;
+            else if (s == "shared" || s == "volatile" || s == "inline" || s == "precise" || s == "linear" ||
+                     s == "centroid" || s == "nointerpolation" || s == "noperspective")
+                ;
+            else if (s == "typedef" || s == "cbuffer" || s == "tbuffer" || s == "namespace" || s == "interface" ||
+                     s == "class" || s == "groupshared" || s == "register")
+                Fail("unsupported: '" + s + "'");
+            else
+                break;
+            Next();
+        }
+        return m;
+    }
+
+    // Arrays of one dimension whose size is an integer literal (after macros).
+    int ArraySize()
+    {
+        if (!Accept("["))
+            return 0;
+        if (Cur().kind != Tok::Number || Cur().isFloat)
+            Fail("unsupported: array size must be an integer literal");
+        long v = std::strtol(Cur().text.c_str(), nullptr, 0);
+        if (v < 1 || v > kMaxArray)
+            Fail("array size must be 1 to " + std::to_string(kMaxArray));
+        Next();
+        Expect("]");
+        if (Is("["))
+            Fail("unsupported: arrays of arrays");
+        return static_cast<int>(v);
+    }
+
+    void SkipAnnotations()
+    {
+        if (!Is("<"))
+            return;
+        Pos at = Cur().pos;
+        Next();
+        while (!Accept(">"))
+        {
+            if (Cur().kind == Tok::End)
+                m_files.Fail(at, "annotations not closed");
+            Next();
+        }
+    }
+
+    void SkipBraces()
+    {
+        Pos at = Cur().pos;
+        Expect("{");
+        int level = 1;
+        while (level > 0)
+        {
+            if (Cur().kind == Tok::End)
+                m_files.Fail(at, "'{' not closed");
+            if (Is("{"))
+                ++level;
+            else if (Is("}"))
+                --level;
+            Next();
+        }
+    }
+
+    // ": SEMANTIC" or ": register(c4)"; several may follow one another.
+    void ParseSemantics(std::string* semantic, std::string* reg)
+    {
+        while (Accept(":"))
+        {
+            if (Is("register"))
+            {
+                Next();
+                Expect("(");
+                std::string r = Ident();
+                if (Accept(","))
+                    r = Ident();
+                Expect(")");
+                if (reg)
+                    *reg = r;
+            }
+            else if (Is("packoffset"))
+                Fail("unsupported: packoffset");
+            else
+            {
+                std::string s = Ident();
+                for (char& c : s)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                if (semantic)
+                    *semantic = s;
+            }
+        }
+    }
+
+    void ApplyPacking(Type& t, int pack) const
+    {
+        if (t.matrix)
+            t.pack = pack ? pack : (m_rowMajor ? 1 : 2);
+    }
+
+    // ---- top level ----
+
+    void TopLevel()
+    {
+        if (Accept(";"))
+            return;
+        if (Is("technique") || Is("technique9") || Is("technique10") || Is("technique11"))
+        {
+            Next();
+            if (Cur().kind == Tok::Ident)
+                Next();
+            SkipAnnotations();
+            SkipBraces();
+            return;
+        }
+        if (Is("struct") && Ahead(2).text == "{")
+        {
+            Struct();
+            return;
+        }
+        Pos at = Cur().pos;
+        Modifiers mods = ParseModifiers();
+        if (Is("struct"))
+            Next();
+        Type type = ParseType();
+        ApplyPacking(type, mods.pack);
+        if (Cur().kind != Tok::Ident)
+            Unexpected();
+        if (Ahead(1).text == "(")
+        {
+            FunctionDef(type, at);
+            return;
+        }
+        while (true)
+        {
+            VarDecl d = Declarator(type, mods);
+            if (d.type.IsSampler() && Is("=") && Ahead(1).text == "sampler_state")
+            {
+                Next();
+                Next();
+                SkipBraces();
+            }
+            else if (d.type.base == Base::Texture || d.type.base == Base::String)
+            {
+                if (Accept("="))
+                    SkipInitializer();
+            }
+            else if (Accept("="))
+                d.init = Initializer();
+            m_prog.globals.push_back(std::move(d));
+            if (!Accept(","))
+                break;
+        }
+        Expect(";");
+    }
+
+    void SkipInitializer()
+    {
+        if (Is("{"))
+            SkipBraces();
+        else
+            while (!Is(",") && !Is(";") && Cur().kind != Tok::End)
+                Next();
+    }
+
+    VarDecl Declarator(const Type& type, const Modifiers& mods)
+    {
+        VarDecl d;
+        d.pos = Cur().pos;
+        d.type = type;
+        d.name = Ident();
+        d.type.arraySize = ArraySize();
+        ParseSemantics(&d.semantic, &d.reg);
+        SkipAnnotations();
+        d.isStatic = mods.isStatic;
+        d.isUniform = mods.isUniform;
+        d.isConst = mods.isConst;
+        d.isExtern = mods.isExtern;
+        d.in = mods.in || !mods.out;
+        d.out = mods.out;
+        return d;
+    }
+
+    void Struct()
+    {
+        StructDef s;
+        s.pos = Cur().pos;
+        Next();
+        s.name = Ident();
+        if (m_structs.count(s.name))
+            m_files.Fail(m_t[m_i - 1].pos, "redefinition of '" + s.name + "'");
+        Expect("{");
+        std::set<std::string> names;
+        while (!Accept("}"))
+        {
+            if (Cur().kind == Tok::End)
+                Unexpected();
+            Modifiers mods = ParseModifiers();
+            Type type = ParseType();
+            ApplyPacking(type, mods.pack);
+            if (type.base == Base::Void || type.IsSampler() || type.base == Base::Texture)
+                m_files.Fail(m_t[m_i - 1].pos, "unsupported: member of type " + TypeName(type));
+            do
+            {
+                StructMember m;
+                m.pos = Cur().pos;
+                m.type = type;
+                m.name = Ident();
+                if (!names.insert(m.name).second)
+                    m_files.Fail(m.pos, "redefinition of '" + m.name + "'");
+                m.type.arraySize = ArraySize();
+                ParseSemantics(&m.semantic, nullptr);
+                s.members.push_back(std::move(m));
+            } while (Accept(","));
+            Expect(";");
+        }
+        if (!Is(";"))
+            Fail("unsupported: variable declared with its struct");
+        Next();
+        m_structs[s.name] = static_cast<int>(m_prog.structs.size());
+        m_prog.structs.push_back(std::move(s));
+    }
+
+    void FunctionDef(const Type& ret, const Pos& at)
+    {
+        Function f;
+        f.pos = at;
+        f.ret = ret;
+        f.name = Ident();
+        Expect("(");
+        if (Is("void") && Ahead(1).text == ")")
+            Next();
+        while (!Accept(")"))
+        {
+            if (!f.params.empty())
+                Expect(",");
+            Modifiers mods = ParseModifiers();
+            Type t = ParseType();
+            ApplyPacking(t, mods.pack);
+            VarDecl p = Declarator(t, mods);
+            if (Accept("="))
+                p.init = Assignment();
+            f.params.push_back(std::move(p));
+        }
+        ParseSemantics(&f.semantic, nullptr);
+        if (Accept(";"))
+        {
+            m_prog.functions.push_back(std::move(f));
+            return;
+        }
+        f.body = Block();
+        m_prog.functions.push_back(std::move(f));
+    }
+
+    // ---- statements ----
+
+    void SkipAttributes()
+    {
+        while (Is("[") && Ahead(1).kind == Tok::Ident && (Ahead(2).text == "]" || Ahead(2).text == "("))
+        {
+            Next();
+            Next();
+            if (Accept("("))
+            {
+                while (!Accept(")"))
+                {
+                    if (Cur().kind == Tok::End)
+                        Unexpected();
+                    Next();
+                }
+            }
+            Expect("]");
+        }
+    }
+
+    StmtP Make(St kind)
+    {
+        auto s = std::make_unique<Stmt>();
+        s->kind = kind;
+        s->pos = Cur().pos;
+        return s;
+    }
+
+    StmtP Block()
+    {
+        StmtP b = Make(St::Block);
+        Depth guard(*this, b->pos);
+        Expect("{");
+        while (!Accept("}"))
+        {
+            if (Cur().kind == Tok::End)
+                Unexpected();
+            b->body.push_back(Statement());
+        }
+        return b;
+    }
+
+    bool StartsDeclaration() const
+    {
+        static const std::set<std::string> kMods = {"static",       "const",  "uniform", "row_major",
+                                                    "column_major", "extern", "precise"};
+        if (Cur().kind != Tok::Ident)
+            return false;
+        if (kMods.count(Cur().text) || Cur().text == "struct")
+            return true;
+        return IsTypeName(Cur()) && Ahead(1).text != "(" && (Ahead(1).kind == Tok::Ident || Ahead(1).text == "<");
+    }
+
+    StmtP Declaration()
+    {
+        StmtP s = Make(St::Decl);
+        Modifiers mods = ParseModifiers();
+        if (Is("struct"))
+            Next();
+        Type t = ParseType();
+        ApplyPacking(t, mods.pack);
+        do
+        {
+            VarDecl d = Declarator(t, mods);
+            if (Accept("="))
+                d.init = Initializer();
+            s->decls.push_back(std::move(d));
+        } while (Accept(","));
+        return s;
+    }
+
+    StmtP Statement()
+    {
+        Depth guard(*this, Cur().pos);
+        SkipAttributes();
+        if (Is("{"))
+            return Block();
+        if (Accept(";"))
+            return Make(St::Empty);
+        if (Is("if"))
+        {
+            StmtP s = Make(St::If);
+            Next();
+            Expect("(");
+            s->expr = Expression();
+            Expect(")");
+            s->body.push_back(Statement());
+            if (Accept("else"))
+                s->body.push_back(Statement());
+            return s;
+        }
+        if (Is("for"))
+        {
+            StmtP s = Make(St::For);
+            Next();
+            Expect("(");
+            if (Accept(";"))
+                s->body.push_back(Make(St::Empty));
+            else
+            {
+                if (StartsDeclaration())
+                    s->body.push_back(Declaration());
+                else
+                {
+                    StmtP e = Make(St::Expr);
+                    e->expr = Expression();
+                    s->body.push_back(std::move(e));
+                }
+                Expect(";");
+            }
+            if (!Is(";"))
+                s->expr = Expression();
+            Expect(";");
+            if (!Is(")"))
+                s->step = Expression();
+            Expect(")");
+            s->body.push_back(Statement());
+            return s;
+        }
+        if (Is("while"))
+        {
+            StmtP s = Make(St::While);
+            Next();
+            Expect("(");
+            s->expr = Expression();
+            Expect(")");
+            s->body.push_back(Statement());
+            return s;
+        }
+        if (Is("do"))
+        {
+            StmtP s = Make(St::Do);
+            Next();
+            s->body.push_back(Statement());
+            Expect("while");
+            Expect("(");
+            s->expr = Expression();
+            Expect(")");
+            Expect(";");
+            return s;
+        }
+        if (Is("return"))
+        {
+            StmtP s = Make(St::Return);
+            Next();
+            if (!Is(";"))
+                s->expr = Expression();
+            Expect(";");
+            return s;
+        }
+        for (auto [word, kind] : {std::pair{"discard", St::Discard}, {"break", St::Break}, {"continue", St::Continue}})
+            if (Is(word))
+            {
+                StmtP s = Make(kind);
+                Next();
+                Expect(";");
+                return s;
+            }
+        if (Is("switch") || Is("goto") || Is("case"))
+            Fail("unsupported: '" + Cur().text + "'");
+        if (StartsDeclaration())
+        {
+            StmtP s = Declaration();
+            Expect(";");
+            return s;
+        }
+        StmtP s = Make(St::Expr);
+        s->expr = Expression();
+        Expect(";");
+        return s;
+    }
+
+    // ---- expressions ----
+
+    ExprP Node(Ex kind, const Pos& at)
+    {
+        auto e = std::make_unique<Expr>();
+        e->kind = kind;
+        e->pos = at;
+        return e;
+    }
+
+    ExprP Initializer()
+    {
+        if (!Is("{"))
+            return Assignment();
+        Depth guard(*this, Cur().pos);
+        ExprP list = Node(Ex::InitList, Cur().pos);
+        Next();
+        while (!Accept("}"))
+        {
+            if (!list->kids.empty())
+            {
+                Expect(",");
+                if (Accept("}"))
+                    break;
+            }
+            list->kids.push_back(Initializer());
+        }
+        return list;
+    }
+
+    ExprP Expression()
+    {
+        ExprP e = Assignment();
+        Chain chain(*this);
+        while (Is(","))
+        {
+            chain.Link(Cur().pos);
+            ExprP c = Node(Ex::Comma, Cur().pos);
+            Next();
+            c->kids.push_back(std::move(e));
+            c->kids.push_back(Assignment());
+            e = std::move(c);
+        }
+        return e;
+    }
+
+    ExprP Assignment()
+    {
+        Depth guard(*this, Cur().pos);
+        ExprP l = Ternary();
+        static const std::set<std::string> kOps = {"=", "+=", "-=", "*=", "/=", "%="};
+        if (Cur().kind == Tok::Punct && kOps.count(Cur().text))
+        {
+            ExprP a = Node(Ex::Assign, l->pos);
+            a->name = Cur().text;
+            Next();
+            a->kids.push_back(std::move(l));
+            a->kids.push_back(Assignment());
+            return a;
+        }
+        if (Is("&=") || Is("|=") || Is("^=") || Is("<<=") || Is(">>="))
+            Fail("unsupported: '" + Cur().text + "'");
+        return l;
+    }
+
+    ExprP Ternary()
+    {
+        ExprP c = Binary(0);
+        if (!Is("?"))
+            return c;
+        Depth guard(*this, Cur().pos);
+        ExprP t = Node(Ex::Ternary, c->pos);
+        Next();
+        t->kids.push_back(std::move(c));
+        t->kids.push_back(Assignment());
+        Expect(":");
+        t->kids.push_back(Assignment());
+        return t;
+    }
+
+    static int Precedence(const std::string& op)
+    {
+        static const std::map<std::string, int> kP = {{"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4},  {"&", 5},  {"==", 6},
+                                                      {"!=", 6}, {"<", 7},  {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8},
+                                                      {">>", 8}, {"+", 9},  {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
+        auto it = kP.find(op);
+        return it == kP.end() ? -1 : it->second;
+    }
+
+    // Left-deep chains (a + b + c ..., a.x.y ..., a, b, c) count one level per link, so the
+    // code generator's walk over the tree stays within the same bound.
+    struct Chain
+    {
+        Parser& p;
+        int links = 0;
+        explicit Chain(Parser& parser) : p(parser) {}
+        void Link(const Pos& at)
+        {
+            ++links;
+            if (++p.m_depth > kMaxNesting)
+                p.m_files.Fail(at, "nesting too deep");
+        }
+        ~Chain() { p.m_depth -= links; }
+    };
+
+    ExprP Binary(int minPrec)
+    {
+        ExprP l = Unary();
+        Chain chain(*this);
+        while (Cur().kind == Tok::Punct)
+        {
+            int p = Precedence(Cur().text);
+            if (p < 0 || p < minPrec)
+                break;
+            chain.Link(Cur().pos);
+            ExprP b = Node(Ex::Binary, l->pos); // errors point at the start of the expression
+            b->name = Cur().text;
+            if (b->name == "|" || b->name == "^" || b->name == "&" || b->name == "<<" || b->name == ">>")
+                Fail("unsupported: operator '" + b->name + "'");
+            Next();
+            b->kids.push_back(std::move(l));
+            b->kids.push_back(Binary(p + 1));
+            l = std::move(b);
+        }
+        return l;
+    }
+
+    ExprP Unary()
+    {
+        Depth guard(*this, Cur().pos);
+        Pos at = Cur().pos;
+        if (Is("-") || Is("+") || Is("!") || Is("~"))
+        {
+            ExprP u = Node(Ex::Unary, at);
+            u->name = Cur().text;
+            if (u->name == "~")
+                Fail("unsupported: operator '~'");
+            Next();
+            u->kids.push_back(Unary());
+            return u;
+        }
+        if (Is("++") || Is("--"))
+        {
+            ExprP u = Node(Ex::PreIncDec, at);
+            u->name = Cur().text;
+            Next();
+            u->kids.push_back(Unary());
+            return u;
+        }
+        if (Is("(") && IsTypeName(Ahead(1)))
+        {
+            // A cast: "(type)" or "(type[n])".
+            size_t save = m_i;
+            Next();
+            Modifiers mods = ParseModifiers();
+            Type t = ParseType();
+            ApplyPacking(t, mods.pack);
+            if (Accept(")"))
+            {
+                ExprP c = Node(Ex::Cast, at);
+                c->type = t;
+                c->kids.push_back(Unary());
+                return c;
+            }
+            m_i = save;
+        }
+        return Postfix(Primary());
+    }
+
+    ExprP Postfix(ExprP e)
+    {
+        Chain chain(*this);
+        while (true)
+        {
+            Pos at = e->pos;
+            chain.Link(Cur().pos);
+            if (Accept("."))
+            {
+                ExprP m = Node(Ex::Member, at);
+                m->name = Ident();
+                m->kids.push_back(std::move(e));
+                e = std::move(m);
+            }
+            else if (Accept("["))
+            {
+                ExprP i = Node(Ex::Index, at);
+                i->kids.push_back(std::move(e));
+                i->kids.push_back(Expression());
+                Expect("]");
+                e = std::move(i);
+            }
+            else if (Is("++") || Is("--"))
+            {
+                ExprP p = Node(Ex::PostIncDec, at);
+                p->name = Cur().text;
+                Next();
+                p->kids.push_back(std::move(e));
+                e = std::move(p);
+            }
+            else
+                return e;
+        }
+    }
+
+    void Arguments(Expr& call)
+    {
+        Expect("(");
+        while (!Accept(")"))
+        {
+            if (!call.kids.empty())
+                Expect(",");
+            call.kids.push_back(Assignment());
+        }
+    }
+
+    ExprP Primary()
+    {
+        Pos at = Cur().pos;
+        if (Cur().kind == Tok::Number)
+        {
+            ExprP n = Node(Ex::Number, at);
+            n->isFloat = Cur().isFloat;
+            n->number = n->isFloat ? std::strtod(Cur().text.c_str(), nullptr)
+                                   : static_cast<double>(std::strtoll(Cur().text.c_str(), nullptr, 0));
+            Next();
+            return n;
+        }
+        if (Is("true") || Is("false"))
+        {
+            ExprP b = Node(Ex::Bool, at);
+            b->number = Is("true") ? 1 : 0;
+            Next();
+            return b;
+        }
+        if (Accept("("))
+        {
+            ExprP e = Expression();
+            Expect(")");
+            return e;
+        }
+        if (IsTypeName(Cur()))
+        {
+            ExprP c = Node(Ex::Construct, at);
+            c->type = ParseType();
+            if (!c->type.IsNumeric())
+                m_files.Fail(at, "unsupported: constructor of " + TypeName(c->type));
+            Arguments(*c);
+            return c;
+        }
+        if (Cur().kind == Tok::Ident)
+        {
+            std::string name = Ident();
+            if (name == "compile" || name == "sampler_state" || name == "asm" || name == "decl")
+                m_files.Fail(at, "unsupported: '" + name + "'");
+            if (Is("("))
+            {
+                ExprP c = Node(Ex::Call, at);
+                c->name = name;
+                Arguments(*c);
+                return c;
+            }
+            ExprP id = Node(Ex::Ident, at);
+            id->name = name;
+            return id;
+        }
+        Unexpected();
+    }
+
+    const std::vector<Token>& m_t;
+    const Files& m_files;
+    bool m_rowMajor;
+    size_t m_i = 0;
+    int m_depth = 0;
+    std::map<std::string, int> m_structs;
+    Program m_prog;
+};
+
+} // namespace
+
+Program Parse(const std::vector<Token>& tokens, const Files& files, bool rowMajorDefault)
+{
+    return Parser(tokens, files, rowMajorDefault).Run();
+}
+
+} // namespace hlsl
