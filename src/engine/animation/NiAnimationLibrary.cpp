@@ -6,6 +6,7 @@
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformInterpolator.h"
@@ -67,6 +68,8 @@ const Loader g_akLoaders[] = {
     {"NiTransformData", NiTransformData::CreateObject},
     {"NiTransformInterpolator", NiTransformInterpolator::CreateObject},
     {"NiVisData", NiBoolData::CreateObject},
+    // Sequences, their manager and the skeleton's transform controller.
+    {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
 };
 constexpr unsigned int NUM_LOADERS = sizeof(g_akLoaders) / sizeof(g_akLoaders[0]);
 } // namespace

@@ -20,6 +20,7 @@
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiStringPalette.h"
@@ -975,6 +976,18 @@ const Sample g_akSamples[] = {
          spLOD->AddShape(spShape);
          spLOD->SetTarget(spRoot);
          spLOD->SetBoneLOD(0);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Skeleton with a multi-target transform controller",
+     [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spHip = MakeNode("hip");
+         spRoot->AttachChild(spHip);
+         spRoot->AttachChild(MakeNode("knee"));
+         NiMultiTargetTransformControllerPtr sp = new NiMultiTargetTransformController(3);
+         sp->AddInterpolatorTarget(spHip);
+         sp->AddInterpolatorTarget(static_cast<NiAVObject*>(spRoot->GetAt(1)));
+         sp->SetTarget(spRoot);
          return NiObjectPtr(spRoot);
      }},
     {"Screen-space camera",
