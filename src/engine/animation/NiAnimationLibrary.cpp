@@ -5,6 +5,8 @@
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiStringPalette.h"
@@ -70,6 +72,8 @@ const Loader g_akLoaders[] = {
     {"NiVisData", NiBoolData::CreateObject},
     // Sequences, their manager and the skeleton's transform controller.
     {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
+    {"NiControllerSequence", NiControllerSequence::CreateObject},
+    {"NiControllerManager", NiControllerManager::CreateObject},
 };
 constexpr unsigned int NUM_LOADERS = sizeof(g_akLoaders) / sizeof(g_akLoaders[0]);
 } // namespace

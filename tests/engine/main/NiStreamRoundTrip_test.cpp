@@ -20,6 +20,8 @@
 #include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/animation/NiTransformInterpolator.h"
@@ -989,6 +991,27 @@ const Sample g_akSamples[] = {
          sp->AddInterpolatorTarget(static_cast<NiAVObject*>(spRoot->GetAt(1)));
          sp->SetTarget(spRoot);
          return NiObjectPtr(spRoot);
+     }},
+    {"Controller sequence of a KF file",
+     [] {
+         NiControllerSequencePtr sp = new NiControllerSequence(NiFixedString("walk"), 2, 4);
+         NiTextKey akKeys[] = {{0.0f, "start"}, {0.5f, "morph:l"}, {1.0f, "end"}};
+         sp->SetTextKeys(new NiTextKeyExtraData(akKeys, 3));
+         sp->SetCycleType(NiTimeController::CLAMP);
+         sp->SetFrequency(1.5f);
+         sp->SetBeginKeyTime(0.0f);
+         sp->SetEndKeyTime(1.0f);
+         sp->SetAccumRootName(NiFixedString("Bip01"));
+         sp->SetExtraValue(7);
+         sp->AddInterpolator(new NiTransformInterpolator(NiQuatTransform(NiPoint3(1, 0, 0), NiQuaternion(1, 0, 0, 0), 1)),
+                             NiControllerSequence::IDTag(NiFixedString("Bip01"), NiFixedString(),
+                                                         NiFixedString("NiTransformController"), NiFixedString(),
+                                                         NiFixedString()));
+         sp->AddInterpolator(new NiFloatInterpolator(0.5f),
+                             NiControllerSequence::IDTag(NiFixedString("face"), NiFixedString("NiMaterialProperty"),
+                                                         NiFixedString("NiAlphaController"), NiFixedString(),
+                                                         NiFixedString()));
+         return NiObjectPtr(sp);
      }},
     {"Screen-space camera",
      [] {
