@@ -1013,6 +1013,21 @@ const Sample g_akSamples[] = {
                                                          NiFixedString()));
          return NiObjectPtr(sp);
      }},
+    {"Model with a controller manager and a bound sequence",
+     [] {
+         NiNodePtr spRoot = MakeNode("root");
+         spRoot->AttachChild(MakeNode("hip"));
+         NiControllerManagerPtr spManager = new NiControllerManager(spRoot, true);
+         NiControllerSequencePtr sp = new NiControllerSequence(NiFixedString("idle"), 1, 1);
+         sp->SetBeginKeyTime(0.0f);
+         sp->SetEndKeyTime(2.0f);
+         sp->AddInterpolator(new NiTransformInterpolator(NiQuatTransform(NiPoint3(0, 1, 0), NiQuaternion(1, 0, 0, 0), 1)),
+                             NiControllerSequence::IDTag(NiFixedString("hip"), NiFixedString(),
+                                                         NiFixedString("NiTransformController"), NiFixedString(),
+                                                         NiFixedString()));
+         spManager->AddSequence(sp);
+         return NiObjectPtr(spRoot);
+     }},
     {"Screen-space camera",
      [] {
          NiScreenSpaceCameraPtr sp = new NiScreenSpaceCamera;
