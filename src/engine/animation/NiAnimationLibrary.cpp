@@ -1,5 +1,6 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationKey.h"
 #include "engine/animation/NiBSplineInterpolator.h"
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
@@ -86,6 +87,7 @@ void NiAnimationLibrary::Init()
     NiAnimationKey::RegisterAll();
     for (const Loader& kLoader : g_akLoaders)
         NiStream::RegisterLoader(kLoader.m_pcName, kLoader.m_pfnCreate);
+    NiActorManager::_SDMInit();
 }
 
 void NiAnimationLibrary::Shutdown()
@@ -95,6 +97,7 @@ void NiAnimationLibrary::Shutdown()
     ms_bInitialized = false;
     for (const Loader& kLoader : g_akLoaders)
         NiStream::UnregisterLoader(kLoader.m_pcName);
+    NiActorManager::_SDMShutdown();
 }
 
 unsigned int NiAnimationLibrary::GetNumClassNames()

@@ -402,7 +402,14 @@ float NiControllerSequence::GetNextKeyTime(NiTextKeyMatch* pkMatch, float fTime)
 {
     if (!pkMatch || !m_spTextKeys)
         return INVALID_TIME;
-    float fSeqTime = ComputeScaledTime(fTime, false);
+    // The sequence's own time at that application time: a held frame, or the time through the
+    // offset; a sequence that has not run yet starts at 0.
+    float fLocal = 0.0f;
+    if (m_fDestFrame != INVALID_TIME)
+        fLocal = m_fDestFrame;
+    else if (m_fOffset != INVALID_TIME)
+        fLocal = fTime + m_fOffset;
+    float fSeqTime = ComputeScaledTime(fLocal, false);
     unsigned int uiCount = 0;
     NiTextKey* pkKeys = m_spTextKeys->GetKeys(uiCount);
     bool bAny = false;

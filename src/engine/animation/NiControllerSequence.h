@@ -145,6 +145,8 @@ public:
     float GetLastTime() const { return m_fLastTime; }
     float GetLastScaledTime() const { return m_fLastScaledTime; }
     float GetCurrentTime() const { return m_fCurrentTime; }
+    float GetEaseStartTime() const { return m_fStartTime; }
+    // The ease end time; before the first update of an ease, the ease duration.
     float GetEaseEndTime() const { return m_fEndTime; }
     NiControllerSequence* GetPartner() const { return m_pkPartner; }
     uint32_t GetExtraValue() const { return m_uiExtraValue; }
