@@ -2,8 +2,11 @@
 //   datagen pack <archive.ref> <folder> [--stored]   packs a folder into a .ref archive
 //   datagen xmls <archive.ref> <folder>               packs the XML tables under "xmls\"
 //   datagen models <data folder>                      writes the sample world's collision models
+//   datagen animations <sources> <out folder>         writes the sample characters' KFM, KF and model files
 #include "datagen/RefWriter.h"
+#include "datagen/SampleAnimations.h"
 #include "datagen/SampleModels.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "datagen/XmlsArchive.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/main/NiMainSDM.h"
@@ -19,7 +22,8 @@ int Usage()
 {
     std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n"
                          "       datagen xmls <archive.ref> <folder>\n"
-                         "       datagen models <data folder>\n");
+                         "       datagen models <data folder>\n"
+                         "       datagen animations <sources> <out folder>\n");
     return 2;
 }
 } // namespace
@@ -68,6 +72,22 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d models written below %s\n", n, argv[2]);
+        return 0;
+    }
+    if (command == "animations" && argc >= 4)
+    {
+        NiMainLibraryStartup();
+        NiAnimationLibraryStartup();
+        NiStartUpEngine(nullptr);
+        std::string error;
+        const int n = datagen::WriteSampleAnimations(argv[2], argv[3], error);
+        NiShutDownEngine();
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot write the sample animations: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d animation sets written below %s\n", n, argv[3]);
         return 0;
     }
     return Usage();
