@@ -27,9 +27,15 @@ NiControllerManager::NiControllerManager(NiAVObject* pkTarget, bool bCumulativeA
 NiControllerManager::~NiControllerManager()
 {
     m_kIndexMap.RemoveAll();
+    // A sequence that outlives its manager keeps no pointer into the blend interpolators of
+    // the model's controllers.
     for (NiControllerSequencePtr& spSequence : m_kSequences)
-        if (spSequence && spSequence->GetOwner() == this)
-            spSequence->SetOwner(nullptr);
+    {
+        if (!spSequence || spSequence->GetOwner() != this)
+            continue;
+        spSequence->Unbind();
+        spSequence->SetOwner(nullptr);
+    }
     m_kSequences.clear();
     m_spObjectPalette = nullptr;
 }
