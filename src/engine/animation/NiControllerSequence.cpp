@@ -238,6 +238,12 @@ bool NiControllerSequence::StartMorph(NiControllerSequence* pkDestination, float
         Deactivate(0.0f, true);
         return false;
     }
+    // A morph of no time ends at its first update, not at an ease end left from before.
+    if (fDuration <= 0.0f)
+    {
+        m_fStartTime = INVALID_TIME;
+        m_fEndTime = 0.0f;
+    }
     SetState(MORPHSOURCE);
     return true;
 }

@@ -237,6 +237,29 @@ TEST(ControllerSequence, MorphFramesFollowTheSharedKeys)
     EXPECT_LE(fFrame, 4.0f);
 }
 
+TEST(ControllerSequence, AMorphOfNoTimeEndsAtItsFirstUpdate)
+{
+    using K = animtest::TextKeySpec;
+    NiControllerSequencePtr spSource =
+        MakeSequence("walk", 0, 2, NiTimeController::LOOP, {K{0, "morph:l"}, {1, "morph:r"}}, {});
+    NiControllerSequencePtr spDest =
+        MakeSequence("run", 0, 4, NiTimeController::LOOP, {K{0, "morph:l"}, {2, "morph:r"}}, {});
+    // An earlier ease leaves its times behind.
+    ASSERT_TRUE(spSource->Activate(0, true, 1, 5.0f, nullptr, false));
+    spSource->Update(0.0f, true);
+    spSource->Update(1.0f, true);
+    ASSERT_TRUE(spSource->StartMorph(spDest, 0.0f, 0, 1, 1));
+    EXPECT_EQ(spSource->GetState(), NiControllerSequence::MORPHSOURCE);
+    spSource->Update(1.5f, true);
+    EXPECT_EQ(spSource->GetState(), NiControllerSequence::INACTIVE);
+    EXPECT_EQ(spDest->GetState(), NiControllerSequence::ANIMATING);
+
+    // The destination must be free.
+    ASSERT_TRUE(spSource->Activate(0, true, 1, 0, nullptr, false));
+    EXPECT_FALSE(spSource->StartMorph(spDest, 0.5f, 0, 1, 1));
+    EXPECT_EQ(spSource->GetState(), NiControllerSequence::ANIMATING);
+}
+
 TEST(ControllerSequence, NextKeyTimesLoopOrClamp)
 {
     NiControllerSequencePtr sp =
