@@ -23,7 +23,8 @@
 namespace
 {
 // A KFM file (binary 2.2.0.0) of a model with two looping sequences and a blend each way.
-std::string LoaderKfmBytes()
+std::string LoaderKfmBytes(const char* pcModel = "body.nif", const char* pcRoot = "root",
+                           const char* pcWalk = "walk.kf", const char* pcRun = "run.kf")
 {
     std::string k = ";Duvividi KFM File Version 2.2.0.0b\n";
     auto U32 = [&k](uint32_t ui) {
@@ -40,8 +41,8 @@ std::string LoaderKfmBytes()
         k.append(pc);
     };
     k.push_back(1);
-    Str("body.nif");
-    Str("root");
+    Str(pcModel);
+    Str(pcRoot);
     U32(1);
     U32(2);
     F32(0.25f);
@@ -50,7 +51,7 @@ std::string LoaderKfmBytes()
     for (uint32_t uiID : {1u, 2u})
     {
         U32(uiID);
-        Str(uiID == 1 ? "walk.kf" : "run.kf");
+        Str(uiID == 1 ? pcWalk : pcRun);
         U32(0);
         U32(1);        // one transition
         U32(3 - uiID); // to the other
@@ -187,5 +188,36 @@ TEST_F(ActorLoaderThreads, CreateAndCloneOnLoaderThreadsWhileTheMainThreadPlays)
     EXPECT_GT(uiEvents.load(), 0u);
     EXPECT_GT(uiMainEvents, 0u);
     EXPECT_STREQ(NiActorManager::GetEndTextKey(), "end");
+}
+TEST_F(ActorLoaderThreads, ASetThatCannotLoadGivesNoActorAndAMissingKFFileOnlyItsSequence)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        std::string m_kBytes;
+        bool m_bMade;
+        bool m_bWalk, m_bRun;
+    };
+    const Case akCases[] = {
+        {"complete", LoaderKfmBytes(), true, true, true},
+        {"no such model", LoaderKfmBytes("none.nif"), false, false, false},
+        {"no such model root", LoaderKfmBytes("body.nif", "pelvis"), false, false, false},
+        {"the model is a sequence", LoaderKfmBytes("walk.kf"), false, false, false},
+        {"one KF file missing", LoaderKfmBytes("body.nif", "root", "none.kf"), true, false, true},
+        {"not a KFM file", std::string("not an animation set"), false, false, false},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.m_pcName);
+        m_kDir.Write("case.kfm", k.m_kBytes);
+        NiActorManagerPtr sp = NiActorManager::Create(LoaderGamePath(m_kDir.File("case.kfm")).c_str());
+        ASSERT_EQ(sp != nullptr, k.m_bMade);
+        if (!sp)
+            continue;
+        EXPECT_EQ(sp->GetSequence(1) != nullptr, k.m_bWalk);
+        EXPECT_EQ(sp->GetSequence(2) != nullptr, k.m_bRun);
+        EXPECT_EQ(sp->SetTargetAnimation(1), k.m_bWalk);
+    }
+    EXPECT_FALSE(NiActorManager::Create(LoaderGamePath(m_kDir.File("missing.kfm")).c_str()));
 }
 } // namespace
