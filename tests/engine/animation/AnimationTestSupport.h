@@ -39,7 +39,7 @@ inline NiTransformInterpolator* RampInterpolator(float fBegin, float fEnd, float
     return new NiTransformInterpolator(spData);
 }
 
-struct TextKeySpec
+struct TextKeyDef
 {
     float m_fTime;
     const char* m_pcText;
@@ -47,7 +47,7 @@ struct TextKeySpec
 
 // A sequence over [fBegin, fEnd] driving the given bones with ramps tagged fTag.
 inline NiControllerSequencePtr MakeSequence(const char* pcName, float fBegin, float fEnd, uint32_t uiCycle,
-                                            std::initializer_list<TextKeySpec> kKeys,
+                                            std::initializer_list<TextKeyDef> kKeys,
                                             std::initializer_list<const char*> kBones, float fTag = 0.0f)
 {
     NiControllerSequencePtr sp = new NiControllerSequence(NiFixedString(pcName), 0, 4);
@@ -55,7 +55,7 @@ inline NiControllerSequencePtr MakeSequence(const char* pcName, float fBegin, fl
     sp->SetEndKeyTime(fEnd);
     sp->SetCycleType(uiCycle);
     std::vector<NiTextKey> kTextKeys;
-    for (const TextKeySpec& k : kKeys)
+    for (const TextKeyDef& k : kKeys)
         kTextKeys.emplace_back(k.m_fTime, NiFixedString(k.m_pcText));
     if (!kTextKeys.empty())
         sp->SetTextKeys(new NiTextKeyExtraData(kTextKeys.data(), static_cast<unsigned int>(kTextKeys.size())));

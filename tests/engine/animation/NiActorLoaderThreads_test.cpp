@@ -92,7 +92,7 @@ protected:
             NiStartUpEngine(nullptr);
             m_bStartedHere = true;
         }
-        using K = animtest::TextKeySpec;
+        using K = animtest::TextKeyDef;
         ASSERT_TRUE(LoaderSave(animtest::MakeSkeleton("root", {"hip", "knee"}), m_kDir.File("body.nif")));
         ASSERT_TRUE(LoaderSave(animtest::MakeSequence("walk", 0, 1, NiTimeController::LOOP,
                                                       {K{0, "start"}, {0.5f, "foot"}, {1, "end"}}, {"hip", "knee"}, 1),

@@ -109,7 +109,7 @@ protected:
         ASSERT_TRUE(m_spActor);
         m_spRoot = MakeSkeleton("root", {"hip", "knee"});
         ASSERT_TRUE(m_spActor->ReplaceSceneRoot(m_spRoot));
-        using K = animtest::TextKeySpec;
+        using K = animtest::TextKeyDef;
         Add(IDLE, MakeSequence("idle", 0, 2, NiTimeController::LOOP, {K{0, "start"}, {0.5f, "step"}, {2, "end"}},
                                {"hip", "knee"}, 1));
         Add(WALK, MakeSequence("walk", 0, 1, NiTimeController::LOOP,

@@ -181,7 +181,7 @@ TEST(ControllerSequence, ABlendOfNoDurationTakesATenThousandthOfASecond)
 
 TEST(ControllerSequence, SynchronisationNeedsTheSameMorphKeys)
 {
-    using K = animtest::TextKeySpec;
+    using K = animtest::TextKeyDef;
     struct Case
     {
         const char* m_pcName;
@@ -239,7 +239,7 @@ TEST(ControllerSequence, MorphFramesFollowTheSharedKeys)
 
 TEST(ControllerSequence, AMorphOfNoTimeEndsAtItsFirstUpdate)
 {
-    using K = animtest::TextKeySpec;
+    using K = animtest::TextKeyDef;
     NiControllerSequencePtr spSource =
         MakeSequence("walk", 0, 2, NiTimeController::LOOP, {K{0, "morph:l"}, {1, "morph:r"}}, {});
     NiControllerSequencePtr spDest =
