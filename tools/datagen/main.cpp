@@ -3,9 +3,12 @@
 //   datagen xmls <archive.ref> <folder>               packs the XML tables under "xmls\"
 //   datagen models <data folder>                      writes the sample world's collision models
 //   datagen sounds <description> <data folder>        writes the sample sounds and sound.ref
+//   datagen animations <sources> <out folder>         writes the sample characters' KFM, KF and model files
 #include "datagen/RefWriter.h"
+#include "datagen/SampleAnimations.h"
 #include "datagen/SampleModels.h"
 #include "datagen/SampleSounds.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "datagen/XmlsArchive.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/main/NiMainSDM.h"
@@ -22,7 +25,8 @@ int Usage()
     std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n"
                          "       datagen xmls <archive.ref> <folder>\n"
                          "       datagen models <data folder>\n"
-                         "       datagen sounds <description> <data folder>\n");
+                         "       datagen sounds <description> <data folder>\n"
+                         "       datagen animations <sources> <out folder>\n");
     return 2;
 }
 } // namespace
@@ -82,6 +86,22 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d sounds written below %s\n", n, argv[3]);
+        return 0;
+    }
+    if (command == "animations" && argc >= 4)
+    {
+        NiMainLibraryStartup();
+        NiAnimationLibraryStartup();
+        NiStartUpEngine(nullptr);
+        std::string error;
+        const int n = datagen::WriteSampleAnimations(argv[2], argv[3], error);
+        NiShutDownEngine();
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot write the sample animations: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d animation sets written below %s\n", n, argv[3]);
         return 0;
     }
     return Usage();

@@ -1,6 +1,10 @@
 // libFuzzer target: NiKFMTool::LoadFile on any bytes (both forms) must return a result code
-// without crashing, and the loaded animation set must answer every query.
+// without crashing, the loaded animation set must answer every query, and an actor manager
+// over a fixed model must walk its transitions.
+#include "KfmActorDrive.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiKFMTool.h"
+#include "engine/main/NiMainSDM.h"
 #include "engine/system/NiMemStream.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -9,6 +13,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    NiMainLibraryStartup();
+    NiAnimationLibraryStartup();
     NiStartUpEngine(nullptr);
     return 0;
 }
@@ -19,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
         return 0;
     NiMemStream kStream(pucData, static_cast<unsigned int>(stSize));
     NiKFMToolPtr spTool = new NiKFMTool;
-    spTool->LoadFile(kStream, static_cast<unsigned int>(stSize), "data\\animations\\fuzz.kfm");
+    unsigned int uiRC = spTool->LoadFile(kStream, static_cast<unsigned int>(stSize), "data\\animations\\fuzz.kfm");
     spTool->GetFullModelPath();
     uint32_t* puiIDs = nullptr;
     unsigned int uiCount = 0;
@@ -31,5 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
             spTool->IsValidChain(puiIDs[i], puiIDs[j]);
     }
     NiMemFree(puiIDs);
+    if (uiRC == NiKFMTool::KFM_SUCCESS)
+        kfmfuzz::DriveActor(spTool);
     return 0;
 }

@@ -1,6 +1,8 @@
 // nifdump: loads a NIF file from disk and prints the viewer strings of every
-// object in it, top-level objects first, each followed by what it reaches.
+// object in it, top-level objects first, each followed by what it reaches. The
+// sequences of a KF file are listed with their channels, keys and text keys.
 //   nifdump <file.nif>
+#include "engine/animation/NiControllerSequence.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
@@ -14,6 +16,42 @@
 
 namespace
 {
+void DumpSequence(NiControllerSequence* pkSequence)
+{
+    const char* pcName = pkSequence->GetName();
+    printf("sequence \"%s\": keys %g to %g s, %s, frequency %g\n", pcName ? pcName : "",
+           static_cast<double>(pkSequence->GetBeginKeyTime()), static_cast<double>(pkSequence->GetEndKeyTime()),
+           pkSequence->GetCycleType() == NiTimeController::CLAMP ? "clamp" : "loop",
+           static_cast<double>(pkSequence->GetFrequency()));
+    for (unsigned int ui = 0; ui < pkSequence->GetArraySize(); ui++)
+    {
+        const NiControllerSequence::InterpArrayItem* pkItem = pkSequence->GetItem(ui);
+        const NiControllerSequence::IDTag* pkTag = pkSequence->GetIDTag(ui);
+        if (!pkItem || !pkItem->m_spInterpolator)
+            continue;
+        const char* pcObject = pkTag->m_kAVObjectName;
+        const char* pcCtlr = pkTag->m_kCtlrType;
+        printf("  channel %u: \"%s\" %s, %s", ui, pcObject ? pcObject : "", pcCtlr ? pcCtlr : "",
+               pkItem->m_spInterpolator->GetRTTI()->GetName());
+        if (NiKeyBasedInterpolator* pkKeyed =
+                NiDynamicCast(NiKeyBasedInterpolator, static_cast<NiInterpolator*>(pkItem->m_spInterpolator)))
+        {
+            printf(", keys");
+            for (unsigned short us = 0; us < pkKeyed->GetKeyChannelCount(); us++)
+                printf(" %u", pkKeyed->GetKeyCount(us));
+        }
+        printf("\n");
+    }
+    NiTextKeyExtraData* pkKeys = pkSequence->GetTextKeys();
+    unsigned int uiCount = 0;
+    NiTextKey* pkArray = pkKeys ? pkKeys->GetKeys(uiCount) : nullptr;
+    for (unsigned int ui = 0; ui < uiCount; ui++)
+    {
+        const char* pcText = pkArray[ui].GetText();
+        printf("  text key %g \"%s\"\n", static_cast<double>(pkArray[ui].GetTime()), pcText ? pcText : "");
+    }
+}
+
 void DumpObject(NiObject* pkObject, unsigned int uiDepth)
 {
     NiViewerStringsArray kLines(0, 16);
@@ -70,6 +108,8 @@ int main(int argc, char** argv)
             {
                 printf("[object %u]\n", i);
                 NiObject* pkObject = kStream.GetObjectAt(i);
+                if (NiControllerSequence* pkSequence = NiDynamicCast(NiControllerSequence, pkObject))
+                    DumpSequence(pkSequence);
                 if (pkObject)
                     DumpObject(pkObject, 0);
                 else

@@ -1,5 +1,6 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
+#include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationKey.h"
 #include "engine/animation/NiBSplineInterpolator.h"
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
@@ -13,6 +14,10 @@
 #include "engine/animation/NiMorphData.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPropertyControllers.h"
+#include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformController.h"
@@ -98,6 +103,10 @@ const Loader g_akLoaders[] = {
     {"NiTextureTransformController", NiTextureTransformController::CreateObject},
     {"NiTransformController", NiTransformController::CreateObject},
     {"NiVisController", NiVisController::CreateObject},
+    // Sequences, their manager and the skeleton's transform controller.
+    {"NiMultiTargetTransformController", NiMultiTargetTransformController::CreateObject},
+    {"NiControllerSequence", NiControllerSequence::CreateObject},
+    {"NiControllerManager", NiControllerManager::CreateObject},
 };
 constexpr unsigned int NUM_LOADERS = sizeof(g_akLoaders) / sizeof(g_akLoaders[0]);
 } // namespace
@@ -112,6 +121,7 @@ void NiAnimationLibrary::Init()
     for (const Loader& kLoader : g_akLoaders)
         NiStream::RegisterLoader(kLoader.m_pcName, kLoader.m_pfnCreate);
     NiStream::RegisterPostProcessFunction(NiConvertLegacyControllers);
+    NiActorManager::_SDMInit();
 }
 
 void NiAnimationLibrary::Shutdown()
@@ -123,6 +133,7 @@ void NiAnimationLibrary::Shutdown()
         NiStream::UnregisterLoader(kLoader.m_pcName);
     NiStream::UnregisterPostProcessFunction(NiConvertLegacyControllers);
     NiGeomMorpherUpdateTask::DestroyPool();
+    NiActorManager::_SDMShutdown();
 }
 
 unsigned int NiAnimationLibrary::GetNumClassNames()

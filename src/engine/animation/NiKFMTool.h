@@ -86,6 +86,8 @@ public:
         NiTPrimitiveSet<TextKeyPair*> m_kTextKeyPairs; // owned
         NiTPrimitiveSet<IntermediateAnim> m_kChainInfo;
         uint32_t m_eDefaultKind;
+        // A duration of 0 s or less is reported once per transition of a file.
+        bool m_bDurationReported = false;
     };
 
     class Sequence : public NiMemObject

@@ -86,11 +86,12 @@ void NiDefaultAVObjectPalette::ProcessClone(NiCloningProcess& kCloning)
         return;
     NiDefaultAVObjectPalette* pkDest = static_cast<NiDefaultAVObjectPalette*>(pkCloneObject);
 
+    // A scene root that was not cloned stays the clone's root.
     NiObject* pkClonedScene = nullptr;
-    if (m_pkScene && kCloning.m_pkCloneMap->GetAt(m_pkScene, pkClonedScene))
+    if (m_pkScene && kCloning.m_pkCloneMap->GetAt(m_pkScene, pkClonedScene) && pkClonedScene)
         pkDest->m_pkScene = static_cast<NiAVObject*>(pkClonedScene);
     else
-        pkDest->m_pkScene = nullptr;
+        pkDest->m_pkScene = m_pkScene;
 
     NiTMapIterator kPos = m_kHash.GetFirstPos();
     while (kPos)

@@ -1,5 +1,6 @@
 // The animation library's start-up: every class name of its loader table creates an object of
 // its class, and start-up and shut-down may run twice.
+#include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiStream.h"
 
@@ -40,12 +41,18 @@ TEST(AnimationLibrary, StartAndStopTwice)
 {
     NiAnimationLibrary::Init(); // already started: nothing changes
     EXPECT_NE(NiStream::GetLoader("NiTextKeyExtraData"), nullptr);
+    EXPECT_STREQ(NiActorManager::GetStartTextKey(), "start");
+    EXPECT_STREQ(NiActorManager::GetEndTextKey(), "end");
     NiAnimationLibrary::Shutdown();
     EXPECT_FALSE(NiAnimationLibrary::IsStarted());
     EXPECT_EQ(NiStream::GetLoader("NiTextKeyExtraData"), nullptr);
+    // The actor managers' keys are released and their timeline-node blocks freed.
+    EXPECT_FALSE(NiActorManager::GetStartTextKey().Exists());
+    EXPECT_EQ(NiActorManager::GetTimelinePoolBlocks(), 0u);
     NiAnimationLibrary::Shutdown(); // not started: nothing happens
     NiAnimationLibrary::Init();
     EXPECT_TRUE(NiAnimationLibrary::IsStarted());
     EXPECT_NE(NiStream::GetLoader("NiTextKeyExtraData"), nullptr);
+    EXPECT_STREQ(NiActorManager::GetEndTextKey(), "end");
 }
 } // namespace

@@ -1,5 +1,7 @@
 // Replays the saved corpus of the KFM reader fuzzer (tests/data/fuzz/kfm): every file loads
-// or gives a failure code, and the animation set answers its queries afterwards.
+// or gives a failure code, the animation set answers its queries afterwards, and an actor
+// manager over a fixed model walks the transitions of every set that loads.
+#include "../../../tools/fuzz/KfmActorDrive.h"
 #include "engine/animation/NiKFMTool.h"
 #include "engine/system/NiMemStream.h"
 
@@ -37,6 +39,8 @@ TEST(KFMFuzzCorpus, EveryFileLoadsOrFailsCleanly)
                 spTool->IsValidChain(puiIDs[i], puiIDs[j]);
         }
         NiMemFree(puiIDs);
+        if (uiRC == NiKFMTool::KFM_SUCCESS)
+            kfmfuzz::DriveActor(spTool);
         uiFiles++;
     }
     EXPECT_GT(uiFiles, 0u);

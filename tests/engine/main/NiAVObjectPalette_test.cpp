@@ -167,10 +167,11 @@ TEST(ObjectPalette, CloneFollowsTheClonedScene)
     EXPECT_EQ(spClone->GetAVObject("hand"), pkHandClone);
     EXPECT_NE(pkHandClone, spPalette->GetAVObject("hand"));
 
-    // Cloned alone: no root, no entries.
+    // Cloned alone: the uncloned root stays the clone's root, so names are still found
+    // below it; no entries are copied.
     NiDefaultAVObjectPalettePtr spAlone = NiDynamicCast(NiDefaultAVObjectPalette, spPalette->Clone());
     ASSERT_TRUE(spAlone);
-    EXPECT_EQ(spAlone->GetScene(), nullptr);
+    EXPECT_EQ(spAlone->GetScene(), spRoot);
     EXPECT_EQ(spAlone->GetCount(), 0u);
 }
 } // namespace

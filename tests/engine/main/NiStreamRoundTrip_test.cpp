@@ -3,6 +3,9 @@
 // compared with the engine's own equality test.
 #include "NifTestSupport.h"
 
+#include <set>
+#include <string>
+
 #include "engine/main/NiAdditionalGeometryData.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAVObjectPalette.h"
@@ -25,6 +28,9 @@
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPropertyControllers.h"
+#include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
@@ -1148,6 +1154,54 @@ const Sample g_akSamples[] = {
          spLOD->SetBoneLOD(0);
          return NiObjectPtr(spRoot);
      }},
+    {"Skeleton with a multi-target transform controller",
+     [] {
+         NiNodePtr spRoot = MakeNode("root");
+         NiNodePtr spHip = MakeNode("hip");
+         spRoot->AttachChild(spHip);
+         spRoot->AttachChild(MakeNode("knee"));
+         NiMultiTargetTransformControllerPtr sp = new NiMultiTargetTransformController(3);
+         sp->AddInterpolatorTarget(spHip);
+         sp->AddInterpolatorTarget(static_cast<NiAVObject*>(spRoot->GetAt(1)));
+         sp->SetTarget(spRoot);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Controller sequence of a KF file",
+     [] {
+         NiControllerSequencePtr sp = new NiControllerSequence(NiFixedString("walk"), 2, 4);
+         NiTextKey akKeys[] = {{0.0f, "start"}, {0.5f, "morph:l"}, {1.0f, "end"}};
+         sp->SetTextKeys(new NiTextKeyExtraData(akKeys, 3));
+         sp->SetCycleType(NiTimeController::CLAMP);
+         sp->SetFrequency(1.5f);
+         sp->SetBeginKeyTime(0.0f);
+         sp->SetEndKeyTime(1.0f);
+         sp->SetAccumRootName(NiFixedString("Bip01"));
+         sp->SetExtraValue(7);
+         sp->AddInterpolator(
+             new NiTransformInterpolator(NiQuatTransform(NiPoint3(1, 0, 0), NiQuaternion(1, 0, 0, 0), 1)),
+             NiControllerSequence::IDTag(NiFixedString("Bip01"), NiFixedString(),
+                                         NiFixedString("NiTransformController"), NiFixedString(), NiFixedString()));
+         sp->AddInterpolator(new NiFloatInterpolator(0.5f),
+                             NiControllerSequence::IDTag(NiFixedString("face"), NiFixedString("NiMaterialProperty"),
+                                                         NiFixedString("NiAlphaController"), NiFixedString(),
+                                                         NiFixedString()));
+         return NiObjectPtr(sp);
+     }},
+    {"Model with a controller manager and a bound sequence",
+     [] {
+         NiNodePtr spRoot = MakeNode("root");
+         spRoot->AttachChild(MakeNode("hip"));
+         NiControllerManagerPtr spManager = new NiControllerManager(spRoot, true);
+         NiControllerSequencePtr sp = new NiControllerSequence(NiFixedString("idle"), 1, 1);
+         sp->SetBeginKeyTime(0.0f);
+         sp->SetEndKeyTime(2.0f);
+         sp->AddInterpolator(
+             new NiTransformInterpolator(NiQuatTransform(NiPoint3(0, 1, 0), NiQuaternion(1, 0, 0, 0), 1)),
+             NiControllerSequence::IDTag(NiFixedString("hip"), NiFixedString(), NiFixedString("NiTransformController"),
+                                         NiFixedString(), NiFixedString()));
+         spManager->AddSequence(sp);
+         return NiObjectPtr(spRoot);
+     }},
     {"Screen-space camera",
      [] {
          NiScreenSpaceCameraPtr sp = new NiScreenSpaceCamera;
@@ -1192,6 +1246,33 @@ TEST_P(StreamRoundTrip, SaveLoadIsEqual)
     NiObjectPtr spCopy = spSource->CreateDeepCopy();
     ASSERT_TRUE(spCopy);
     EXPECT_TRUE(spSource->IsEqual(spCopy));
+}
+
+// The sequences, their manager and the skeleton's transform controller are cloned with
+// their models (one actor manager per character): an exact clone equals its source.
+TEST(StreamRoundTripClone, AnimationModelsCloneEqual)
+{
+    const std::set<std::string> kNames = {"Skeleton with a multi-target transform controller",
+                                          "Controller sequence of a KF file",
+                                          "Model with a controller manager and a bound sequence"};
+    unsigned int uiChecked = 0;
+    for (const Sample& k : g_akSamples)
+    {
+        if (!kNames.count(k.m_pcName))
+            continue;
+        SCOPED_TRACE(k.m_pcName);
+        NiObjectPtr spSource = k.m_kMake();
+        ASSERT_TRUE(spSource);
+        // An exact copy keeps the names, which the equality test compares.
+        NiCloningProcess kCloning;
+        kCloning.m_eCopyType = NiCloningProcess::COPY_EXACT;
+        NiObjectPtr spClone = spSource->Clone(kCloning);
+        ASSERT_TRUE(spClone);
+        EXPECT_NE(static_cast<NiObject*>(spClone), static_cast<NiObject*>(spSource));
+        EXPECT_TRUE(spSource->IsEqual(spClone));
+        uiChecked++;
+    }
+    EXPECT_EQ(uiChecked, kNames.size());
 }
 
 // CTest and the failure reports name a case by its name, not by its bytes.

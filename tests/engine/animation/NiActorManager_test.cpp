@@ -1,0 +1,457 @@
+// The actor manager on a fixed 1/60 s clock with a recording callback object: the first
+// target, blends that wait for their text-key pairs, morphs, cross-fades, chains with fixed
+// and played-out intermediate animations, layers, callbacks for any sequence at their
+// predicted times, transitions of no time, Reset and Clone.
+#include "AnimationTestSupport.h"
+
+#include "engine/animation/NiActorManager.h"
+#include "platform/os/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using animtest::Bone;
+using animtest::MakeSequence;
+using animtest::MakeSkeleton;
+using AM = NiActorManager;
+
+constexpr float FRAME = 1.0f / 60.0f;
+enum : uint32_t
+{
+    IDLE = 1,
+    WALK = 2,
+    RUN = 3,
+    POSE = 4,
+    ATTACK = 5,
+    WAVE = 6
+};
+
+struct Event
+{
+    AM::EventType m_eType;
+    uint32_t m_uiID;
+    std::string m_kKey;
+    float m_fCurrent;
+    float m_fEvent;
+};
+
+class Recorder : public AM::CallbackObject
+{
+public:
+    void AnimActivated(AM*, AM::SequenceID e, float fCur, float fEvt) override
+    {
+        m_kEvents.push_back({AM::ANIM_ACTIVATED, e, "", fCur, fEvt});
+    }
+    void AnimDeactivated(AM*, AM::SequenceID e, float fCur, float fEvt) override
+    {
+        m_kEvents.push_back({AM::ANIM_DEACTIVATED, e, "", fCur, fEvt});
+    }
+    void TextKeyEvent(AM*, AM::SequenceID e, const NiFixedString& kKey, const NiTextKeyMatch*, float fCur,
+                      float fEvt) override
+    {
+        m_kEvents.push_back({AM::TEXT_KEY_EVENT, e, kKey.Exists() ? static_cast<const char*>(kKey) : "", fCur, fEvt});
+    }
+    void EndOfSequence(AM*, AM::SequenceID e, float fCur, float fEvt) override
+    {
+        m_kEvents.push_back({AM::END_OF_SEQUENCE, e, "", fCur, fEvt});
+    }
+    const Event* Find(AM::EventType eType, uint32_t uiID, size_t uiFrom = 0) const
+    {
+        for (size_t ui = uiFrom; ui < m_kEvents.size(); ui++)
+            if (m_kEvents[ui].m_eType == eType && m_kEvents[ui].m_uiID == uiID)
+                return &m_kEvents[ui];
+        return nullptr;
+    }
+    std::vector<Event> m_kEvents;
+};
+
+std::vector<std::string>& ActorLog()
+{
+    static std::vector<std::string> s_kLines;
+    return s_kLines;
+}
+void ActorLogCapture(OsLogLevel, const char* pcText)
+{
+    ActorLog().push_back(pcText);
+}
+
+class ActorFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_spTool = new NiKFMTool;
+        m_spTool->SetModelPath(NiFixedString("body.nif"));
+        m_spTool->SetModelRoot(NiFixedString("root"));
+        for (uint32_t ui : {IDLE, WALK, RUN, POSE, ATTACK, WAVE})
+            m_spTool->AddSequence(ui, NiFixedString("body.kf"), 0);
+        // Blend from idle at its "step" key into walk's "foot" frame.
+        m_spTool->AddTransition(IDLE, WALK, NiKFMTool::TYPE_BLEND, 0.25f);
+        m_spTool->AddTextKeyPair(IDLE, WALK, NiFixedString("step"), NiFixedString("foot"));
+        m_spTool->AddTransition(WALK, RUN, NiKFMTool::TYPE_MORPH, 0.5f);
+        m_spTool->AddTransition(RUN, IDLE, NiKFMTool::TYPE_CROSSFADE, 0.3f);
+        m_spTool->AddTransition(IDLE, RUN, NiKFMTool::TYPE_BLEND, 0.0f);
+        m_spTool->AddTransition(WALK, IDLE, NiKFMTool::TYPE_BLEND, 0.1f);
+        m_spTool->AddTransition(WALK, ATTACK, NiKFMTool::TYPE_BLEND, 0.2f);
+        m_spTool->AddTransition(IDLE, ATTACK, NiKFMTool::TYPE_CHAIN, 0.0f);
+        m_spTool->AddIntermediateAnim(IDLE, ATTACK, WALK, 2.0f);
+        m_spTool->AddTransition(ATTACK, IDLE, NiKFMTool::TYPE_CHAIN, 0.0f);
+        m_spTool->AddIntermediateAnim(ATTACK, IDLE, WALK, -1.0f);
+        m_spTool->AddTransition(ATTACK, WALK, NiKFMTool::TYPE_BLEND, 0.1f);
+        m_spTool->AddTransition(ATTACK, RUN, NiKFMTool::TYPE_BLEND, 0.2f);
+        m_spTool->AddTextKeyPair(ATTACK, RUN, NiFixedString("hit"), NiFixedString("start"));
+
+        m_spActor = NiActorManager::Create(m_spTool, nullptr, false, false);
+        ASSERT_TRUE(m_spActor);
+        m_spRoot = MakeSkeleton("root", {"hip", "knee"});
+        ASSERT_TRUE(m_spActor->ReplaceSceneRoot(m_spRoot));
+        using K = animtest::TextKeyDef;
+        Add(IDLE, MakeSequence("idle", 0, 2, NiTimeController::LOOP, {K{0, "start"}, {0.5f, "step"}, {2, "end"}},
+                               {"hip", "knee"}, 1));
+        Add(WALK, MakeSequence("walk", 0, 1, NiTimeController::LOOP,
+                               {K{0, "start"}, {0, "morph:l"}, {0.25f, "foot"}, {0.5f, "morph:r"}, {1, "end"}},
+                               {"hip", "knee"}, 2));
+        Add(RUN, MakeSequence("run", 0, 1, NiTimeController::LOOP,
+                              {K{0, "start"}, {0, "morph:l"}, {0.5f, "morph:r"}, {1, "end"}}, {"hip", "knee"}, 3));
+        Add(POSE, MakeSequence("pose", 0, 1, NiTimeController::CLAMP, {K{0, "start"}, {1, "end"}}, {"hip"}, 4));
+        Add(ATTACK, MakeSequence("attack", 0, 1.5f, NiTimeController::CLAMP,
+                                 {K{0, "start"}, {0.7f, "hit"}, {1.5f, "end"}}, {"hip", "knee"}, 5));
+        Add(WAVE, MakeSequence("wave", 0, 1, NiTimeController::LOOP, {K{0, "start"}, {1, "end"}}, {"knee"}, 6));
+        m_spActor->SetCallbackObject(&m_kRecorder);
+    }
+    void TearDown() override { OsSetLogCapture(nullptr); }
+
+    void Add(uint32_t uiID, NiControllerSequence* pkSequence) { ASSERT_TRUE(m_spActor->AddSequence(uiID, pkSequence)); }
+    // Frames of 1/60 s up to and including the last frame at or before fUntil.
+    void RunUntil(float fUntil)
+    {
+        while (m_iFrame * FRAME <= fUntil + 1e-6f)
+            Step();
+    }
+    void Step()
+    {
+        float fTime = m_iFrame * FRAME;
+        m_spActor->Update(fTime);
+        m_spRoot->Update(fTime);
+        m_iFrame++;
+    }
+    float Now() const { return (m_iFrame - 1) * FRAME; }
+    float HipY() { return Bone(m_spRoot, "hip")->GetTranslate().y; }
+
+    NiKFMToolPtr m_spTool;
+    NiActorManagerPtr m_spActor;
+    NiNodePtr m_spRoot;
+    Recorder m_kRecorder;
+    int m_iFrame = 0;
+};
+
+TEST_F(ActorFixture, TheFirstTargetStartsAtOnce)
+{
+    ASSERT_TRUE(m_spActor->RegisterCallback(AM::ANIM_ACTIVATED, IDLE));
+    EXPECT_FALSE(m_spActor->SetTargetAnimation(99));
+    EXPECT_EQ(m_spActor->GetTargetAnimation(), AM::INVALID_SEQUENCE_ID);
+    ASSERT_TRUE(m_spActor->SetTargetAnimation(IDLE));
+    RunUntil(0.5f);
+    EXPECT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(IDLE));
+    ASSERT_EQ(m_kRecorder.m_kEvents.size(), 1u);
+    EXPECT_EQ(m_kRecorder.m_kEvents[0].m_fCurrent, 0.0f);
+    EXPECT_EQ(m_kRecorder.m_kEvents[0].m_fEvent, 0.0f);
+    EXPECT_NEAR(HipY(), 1.0f, 1e-5f);
+    EXPECT_NEAR(Bone(m_spRoot, "hip")->GetTranslate().x, 0.5f, 1e-4f);
+
+    // No animation: the deactivation is told at once and the sequence stops.
+    ASSERT_TRUE(m_spActor->RegisterCallback(AM::ANIM_DEACTIVATED, IDLE));
+    ASSERT_TRUE(m_spActor->SetTargetAnimation(AM::INVALID_SEQUENCE_ID));
+    Step();
+    EXPECT_EQ(m_spActor->GetCurAnimation(), AM::INVALID_SEQUENCE_ID);
+    const Event* pk = m_kRecorder.Find(AM::ANIM_DEACTIVATED, IDLE);
+    ASSERT_NE(pk, nullptr);
+    EXPECT_EQ(pk->m_fCurrent, pk->m_fEvent);
+    EXPECT_EQ(m_spActor->GetSequence(IDLE)->GetState(), NiControllerSequence::INACTIVE);
+}
+
+TEST_F(ActorFixture, ABlendWaitsForItsStartKeyAndStartsAtTheTargetKey)
+{
+    m_spActor->RegisterCallback(AM::ANIM_ACTIVATED, WALK);
+    m_spActor->RegisterCallback(AM::ANIM_DEACTIVATED, IDLE);
+    m_spActor->RegisterCallback(AM::TEXT_KEY_EVENT, WALK, new NiTextKeyMatch(NiFixedString("foot")));
+    m_spActor->SetTargetAnimation(IDLE);
+    RunUntil(0.1f);
+    m_spActor->SetTargetAnimation(WALK);
+    RunUntil(0.45f);
+    EXPECT_EQ(m_spActor->GetTransitionState(), AM::BLENDING);
+    EXPECT_NEAR(HipY(), 1.0f, 1e-5f); // still waiting for idle's "step" at 0.5 s
+
+    RunUntil(1.0f);
+    EXPECT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(WALK));
+    const Event* pkOff = m_kRecorder.Find(AM::ANIM_DEACTIVATED, IDLE);
+    ASSERT_NE(pkOff, nullptr);
+    EXPECT_NEAR(pkOff->m_fEvent, 0.5f, 1e-4f);
+    const Event* pkOn = m_kRecorder.Find(AM::ANIM_ACTIVATED, WALK);
+    ASSERT_NE(pkOn, nullptr);
+    EXPECT_NEAR(pkOn->m_fEvent, 0.75f, 1e-4f);
+    EXPECT_GE(pkOn->m_fCurrent, pkOn->m_fEvent);
+    EXPECT_LT(pkOn->m_fCurrent, pkOn->m_fEvent + FRAME + 1e-4f);
+    // Walk came in at its "foot" frame (0.25) when the blend ended at 0.75 s.
+    EXPECT_NEAR(m_spActor->GetSequence(WALK)->GetCurrentTime(), 0.25f + (Now() - 0.75f), 2 * FRAME);
+    EXPECT_NEAR(HipY(), 2.0f, 1e-5f);
+
+    // Walk came in on its "foot" key, which then comes round once a cycle.
+    RunUntil(1.8f);
+    const Event* pkFoot = m_kRecorder.Find(AM::TEXT_KEY_EVENT, WALK);
+    ASSERT_NE(pkFoot, nullptr);
+    EXPECT_EQ(pkFoot->m_kKey, "foot");
+    EXPECT_NEAR(pkFoot->m_fEvent, 0.75f, 1e-4f);
+    const Event* pkNext =
+        m_kRecorder.Find(AM::TEXT_KEY_EVENT, WALK, static_cast<size_t>(pkFoot - &m_kRecorder.m_kEvents[0]) + 1);
+    ASSERT_NE(pkNext, nullptr);
+    EXPECT_NEAR(pkNext->m_fEvent, 1.75f, 2 * FRAME);
+}
+
+TEST_F(ActorFixture, MorphAndCrossFade)
+{
+    m_spActor->SetTargetAnimation(WALK);
+    RunUntil(0.2f);
+    m_spActor->SetTargetAnimation(RUN);
+    Step();
+    EXPECT_EQ(m_spActor->GetTransitionState(), AM::MORPHING);
+    EXPECT_EQ(m_spActor->GetNextAnimation(), static_cast<uint32_t>(RUN));
+    RunUntil(0.45f);
+    float fMix = HipY();
+    EXPECT_GT(fMix, 2.0f);
+    EXPECT_LT(fMix, 3.0f);
+    RunUntil(0.8f);
+    EXPECT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(RUN));
+    EXPECT_EQ(m_spActor->GetSequence(WALK)->GetState(), NiControllerSequence::INACTIVE);
+    EXPECT_NEAR(HipY(), 3.0f, 1e-5f);
+
+    m_spActor->SetTargetAnimation(IDLE);
+    Step();
+    EXPECT_EQ(m_spActor->GetTransitionState(), AM::CROSSFADING);
+    RunUntil(Now() + 0.4f);
+    EXPECT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(IDLE));
+    EXPECT_NEAR(HipY(), 1.0f, 1e-5f);
+    // Idle started over with the fade.
+    EXPECT_LT(m_spActor->GetSequence(IDLE)->GetCurrentTime(), 0.5f);
+}
+
+TEST_F(ActorFixture, AChainPlaysItsIntermediateForTwoSecondsAndNewTargetsWait)
+{
+    m_spActor->RegisterCallback(AM::ANIM_ACTIVATED, ATTACK);
+    m_spActor->SetTargetAnimation(IDLE);
+    RunUntil(0.0f);
+    m_spActor->SetTargetAnimation(ATTACK);
+    Step();
+    EXPECT_EQ(m_spActor->GetNextAnimation(), static_cast<uint32_t>(WALK));
+    RunUntil(1.0f);
+    EXPECT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(WALK));
+    // While the chain runs the target is not looked at.
+    m_spActor->SetTargetAnimation(RUN);
+    RunUntil(2.5f);
+    EXPECT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(WALK));
+    EXPECT_EQ(m_spActor->GetTransitionState(), AM::NO_TRANSITION);
+    // The idle -> walk blend waited for "step" (0.5 s) and took 0.25 s; walk then plays 2.0 s
+    // and the walk -> attack blend takes 0.2 s.
+    RunUntil(2.9f);
+    EXPECT_EQ(m_spActor->GetNextAnimation(), static_cast<uint32_t>(ATTACK));
+    RunUntil(3.05f);
+    EXPECT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(ATTACK));
+    const Event* pk = m_kRecorder.Find(AM::ANIM_ACTIVATED, ATTACK);
+    ASSERT_NE(pk, nullptr);
+    EXPECT_NEAR(pk->m_fEvent, 0.75f + 2.0f + 0.2f, 2 * FRAME);
+    // Then the waiting target is taken up.
+    RunUntil(4.0f);
+    EXPECT_NE(m_spActor->GetCurAnimation(), static_cast<uint32_t>(ATTACK));
+}
+
+TEST_F(ActorFixture, AnIntermediateOfMinusOneHandsOverJustBeforeItsEnd)
+{
+    m_spActor->SetTargetAnimation(ATTACK);
+    RunUntil(0.0f);
+    m_spActor->SetTargetAnimation(IDLE);
+    Step(); // attack -> walk, 0.1 s
+    RunUntil(0.2f);
+    ASSERT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(WALK));
+    float fWalkStart = m_spActor->GetSequence(WALK)->GetLastTime();
+    (void)fWalkStart;
+    // Walk's "end" comes 1.0 s after it came in at frame 0; the next step starts 0.0333 s before.
+    float fHandOver = -1.0f;
+    while (Now() < 2.0f)
+    {
+        Step();
+        if (m_spActor->GetNextAnimation() == IDLE && fHandOver < 0)
+            fHandOver = Now();
+    }
+    ASSERT_GT(fHandOver, 0.0f);
+    EXPECT_NEAR(fHandOver, 0.1f + 1.0f - 0.0333f, 3 * FRAME);
+}
+
+TEST_F(ActorFixture, LayersBesideTheTarget)
+{
+    m_spActor->RegisterCallback(AM::ANIM_ACTIVATED, WAVE);
+    m_spActor->RegisterCallback(AM::ANIM_DEACTIVATED, WAVE);
+    m_spActor->SetTargetAnimation(IDLE);
+    RunUntil(0.1f);
+    EXPECT_FALSE(m_spActor->ActivateSequence(99));
+    EXPECT_FALSE(m_spActor->ActivateSequence(WAVE, 5, true, 1.0f, 0.0f, 99));
+    ASSERT_TRUE(m_spActor->ActivateSequence(WAVE, 5, true, 1.0f, 0.0f));
+    ASSERT_EQ(m_spActor->GetExtraSequences().size(), 1u);
+    const Event* pkOn = m_kRecorder.Find(AM::ANIM_ACTIVATED, WAVE);
+    ASSERT_NE(pkOn, nullptr);
+    EXPECT_EQ(pkOn->m_fCurrent, pkOn->m_fEvent);
+    RunUntil(0.3f);
+    // The higher priority layer drives the knee; idle keeps the hip.
+    EXPECT_NEAR(Bone(m_spRoot, "knee")->GetTranslate().y, 6.0f, 1e-5f);
+    EXPECT_NEAR(HipY(), 1.0f, 1e-5f);
+
+    // Ease out over 0.5 s: refused again while easing, told at its end.
+    ASSERT_TRUE(m_spActor->DeactivateSequence(WAVE, 0.5f));
+    EXPECT_FALSE(m_spActor->DeactivateSequence(WAVE, 0.5f));
+    RunUntil(1.0f);
+    const Event* pkOff = m_kRecorder.Find(AM::ANIM_DEACTIVATED, WAVE);
+    ASSERT_NE(pkOff, nullptr);
+    EXPECT_NEAR(pkOff->m_fEvent, 0.3f + 0.5f, 2 * FRAME);
+    EXPECT_EQ(m_spActor->GetSequence(WAVE)->GetState(), NiControllerSequence::INACTIVE);
+    EXPECT_NEAR(Bone(m_spRoot, "knee")->GetTranslate().y, 1.0f, 1e-5f);
+    // The next rebuild of the timeline drops the finished layer.
+    m_spActor->RegisterCallback(AM::END_OF_SEQUENCE, IDLE);
+    Step();
+    EXPECT_TRUE(m_spActor->GetExtraSequences().empty());
+}
+
+TEST_F(ActorFixture, CallbacksForAnySequenceAtTheirPredictedTimes)
+{
+    m_spActor->RegisterCallback(AM::ANIM_ACTIVATED, AM::ANY_SEQUENCE_ID);
+    m_spActor->RegisterCallback(AM::END_OF_SEQUENCE, AM::ANY_SEQUENCE_ID);
+    EXPECT_FALSE(m_spActor->RegisterCallback(AM::TEXT_KEY_EVENT, AM::ANY_SEQUENCE_ID, nullptr));
+    m_spActor->SetTargetAnimation(WALK);
+    RunUntil(0.2f);
+    m_spActor->SetTargetAnimation(IDLE); // walk -> idle blend of 0.1 s
+    RunUntil(2.5f);
+    const Event* pkWalk = m_kRecorder.Find(AM::ANIM_ACTIVATED, WALK);
+    ASSERT_NE(pkWalk, nullptr);
+    EXPECT_EQ(pkWalk->m_fEvent, 0.0f);
+    const Event* pkIdle = m_kRecorder.Find(AM::ANIM_ACTIVATED, IDLE);
+    ASSERT_NE(pkIdle, nullptr);
+    EXPECT_NEAR(pkIdle->m_fEvent, 0.2f + FRAME + 0.1f, 2 * FRAME);
+    EXPECT_GE(pkIdle->m_fCurrent + 1e-6f, pkIdle->m_fEvent);
+    // Idle came in at its "start" and plays 2 s to its "end".
+    const Event* pkEnd = m_kRecorder.Find(AM::END_OF_SEQUENCE, IDLE);
+    ASSERT_NE(pkEnd, nullptr);
+    EXPECT_NEAR(pkEnd->m_fEvent, pkIdle->m_fEvent + 2.0f, 3 * FRAME);
+    for (const Event& k : m_kRecorder.m_kEvents)
+    {
+        EXPECT_GE(k.m_fCurrent + 1e-5f, k.m_fEvent) << k.m_uiID;
+        EXPECT_LT(k.m_fCurrent, k.m_fEvent + FRAME + 1e-4f) << k.m_uiID;
+    }
+
+    m_spActor->UnregisterCallback(AM::END_OF_SEQUENCE, AM::ANY_SEQUENCE_ID);
+    m_spActor->UnregisterCallback(AM::ANIM_ACTIVATED, AM::ANY_SEQUENCE_ID);
+    EXPECT_EQ(m_spActor->GetTimelineSize(), 0u);
+}
+
+TEST_F(ActorFixture, ATransitionOfNoTimeIsReportedOnceAndEndsAtTheNextUpdate)
+{
+    ActorLog().clear();
+    OsSetLogCapture(ActorLogCapture);
+    for (int iRound = 0; iRound < 2; iRound++)
+    {
+        m_spActor->SetTargetAnimation(IDLE);
+        RunUntil(Now() + 0.3f);
+        ASSERT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(IDLE)) << iRound;
+        m_spActor->SetTargetAnimation(RUN);
+        Step();
+        EXPECT_EQ(m_spActor->GetTransitionState(), AM::BLENDING);
+        Step();
+        EXPECT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(RUN)) << iRound;
+        RunUntil(Now() + 0.1f);
+        EXPECT_NEAR(HipY(), 3.0f, 1e-5f);
+        // Back to idle for the next round (run -> idle cross-fade).
+        m_spActor->SetTargetAnimation(IDLE);
+        RunUntil(Now() + 0.5f);
+    }
+    OsSetLogCapture(nullptr);
+    unsigned int uiReports = 0;
+    for (const std::string& k : ActorLog())
+        uiReports += k.find("1 -> 3") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(uiReports, 1u);
+}
+
+TEST_F(ActorFixture, ABlendFromAClampedSourcePastEveryStartKeyStartsAtOnce)
+{
+    m_spActor->SetTargetAnimation(ATTACK);
+    RunUntil(1.2f); // past "hit" at 0.7 and held near the end
+    m_spActor->SetTargetAnimation(RUN);
+    Step();
+    EXPECT_EQ(m_spActor->GetNextAnimation(), static_cast<uint32_t>(RUN));
+    RunUntil(Now() + 0.3f);
+    EXPECT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(RUN));
+    EXPECT_NEAR(HipY(), 3.0f, 1e-5f);
+}
+
+TEST_F(ActorFixture, ResetReturnsToTheStartingState)
+{
+    m_spActor->RegisterCallback(AM::ANIM_ACTIVATED, AM::ANY_SEQUENCE_ID);
+    m_spActor->SetTargetAnimation(WALK);
+    RunUntil(0.2f);
+    m_spActor->ActivateSequence(WAVE, 2, true);
+    m_spActor->SetTargetAnimation(RUN);
+    Step();
+    m_spActor->Reset();
+    EXPECT_EQ(m_spActor->GetTargetAnimation(), AM::INVALID_SEQUENCE_ID);
+    EXPECT_EQ(m_spActor->GetCurAnimation(), AM::INVALID_SEQUENCE_ID);
+    EXPECT_EQ(m_spActor->GetNextAnimation(), AM::INVALID_SEQUENCE_ID);
+    EXPECT_EQ(m_spActor->GetTransitionState(), AM::NO_TRANSITION);
+    EXPECT_TRUE(m_spActor->GetExtraSequences().empty());
+    EXPECT_EQ(m_spActor->GetTimelineSize(), 0u);
+    for (uint32_t ui : {IDLE, WALK, RUN, POSE, ATTACK, WAVE})
+        EXPECT_EQ(m_spActor->GetSequence(ui)->GetState(), NiControllerSequence::INACTIVE) << ui;
+    // It starts again like a new one.
+    m_kRecorder.m_kEvents.clear();
+    m_spActor->SetTargetAnimation(IDLE);
+    Step();
+    EXPECT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(IDLE));
+    ASSERT_NE(m_kRecorder.Find(AM::ANIM_ACTIVATED, IDLE), nullptr);
+
+    // Unloading the current sequence resets as well.
+    m_spActor->UnloadSequence(IDLE);
+    EXPECT_EQ(m_spActor->GetSequence(IDLE), nullptr);
+    EXPECT_EQ(m_spActor->GetCurAnimation(), AM::INVALID_SEQUENCE_ID);
+    EXPECT_FALSE(m_spActor->SetTargetAnimation(IDLE));
+}
+
+TEST_F(ActorFixture, ACloneAnimatesItsOwnModelWithTheSameRegistrations)
+{
+    m_spActor->RegisterCallback(AM::ANIM_ACTIVATED, WALK);
+    NiActorManagerPtr spClone = m_spActor->Clone();
+    ASSERT_TRUE(spClone);
+    ASSERT_NE(spClone->GetNIFRoot(), m_spActor->GetNIFRoot());
+    ASSERT_NE(spClone->GetControllerManager(), nullptr);
+    EXPECT_NE(spClone->GetControllerManager(), m_spActor->GetControllerManager());
+    EXPECT_EQ(spClone->GetKFMTool(), m_spActor->GetKFMTool());
+    EXPECT_EQ(spClone->GetCallbackObject(), &m_kRecorder);
+    for (uint32_t ui : {IDLE, WALK, RUN, POSE, ATTACK, WAVE})
+    {
+        ASSERT_NE(spClone->GetSequence(ui), nullptr) << ui;
+        EXPECT_NE(spClone->GetSequence(ui), m_spActor->GetSequence(ui)) << ui;
+    }
+
+    NiAVObject* pkRoot = spClone->GetNIFRoot();
+    ASSERT_TRUE(spClone->SetTargetAnimation(WALK));
+    spClone->Update(0.0f);
+    pkRoot->Update(0.0f);
+    spClone->Update(0.5f);
+    pkRoot->Update(0.5f);
+    NiNode* pkNode = NiDynamicCast(NiNode, pkRoot);
+    ASSERT_NE(pkNode, nullptr);
+    EXPECT_NEAR(Bone(pkNode, "hip")->GetTranslate().y, 2.0f, 1e-5f);
+    EXPECT_EQ(Bone(m_spRoot, "hip")->GetTranslate().y, 0.0f);
+    const Event* pk = m_kRecorder.Find(AM::ANIM_ACTIVATED, WALK);
+    ASSERT_NE(pk, nullptr);
+    EXPECT_EQ(m_spActor->GetCurAnimation(), AM::INVALID_SEQUENCE_ID);
+}
+} // namespace

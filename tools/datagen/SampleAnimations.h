@@ -1,0 +1,76 @@
+#pragma once
+// The sample characters' animation sets: every "*.anim" source below a folder becomes a KFM
+// file (binary form 2.2.0.0, written here: the engine reads KFM files but writes none), a
+// small skeleton as its model and one KF file per sequence, the last two saved with the
+// engine's NIF writer. The sources' format is described in data/animations/README.md.
+#include <string>
+#include <vector>
+
+namespace datagen
+{
+struct AnimSource;
+
+// Reads one source; false with a message naming the line when it is malformed.
+bool ParseAnimSource(const std::string& text, AnimSource& source, std::string& error);
+
+// Writes the set of one source below outFolder (the KFM at kfmPath, relative to outFolder,
+// its model and KF files beside it). The engine must be started with its animation library.
+bool WriteAnimationSet(const AnimSource& source, const std::string& outFolder, const std::string& kfmPath,
+                       std::string& error);
+
+// Every "*.anim" file below sourceFolder, written below outFolder at the same relative path
+// with the extension ".kfm"; the number of sets written, or -1 on the first failure.
+int WriteSampleAnimations(const std::string& sourceFolder, const std::string& outFolder, std::string& error);
+
+struct AnimTextKey
+{
+    std::string name;
+    float time = 0.0f;
+};
+
+struct AnimSequence
+{
+    unsigned int id = 0;
+    std::string name;
+    std::string kfFile;
+    float length = 1.0f;
+    bool clamp = false;
+    std::vector<AnimTextKey> keys;
+};
+
+struct AnimTransition
+{
+    unsigned int src = 0;
+    unsigned int dst = 0;
+    unsigned int type = 0; // 0 blend, 1 morph, 2 cross-fade, 3 chain, 4 default sync, 5 default non-sync
+    float duration = 0.0f;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<std::pair<unsigned int, float>> chain;
+};
+
+struct AnimLayer
+{
+    unsigned int id = 0;
+    int priority = 0;
+    float weight = 1.0f;
+    float easeIn = 0.0f;
+    float easeOut = 0.0f;
+};
+
+struct AnimGroup
+{
+    unsigned int id = 0;
+    std::string name;
+    std::vector<AnimLayer> layers;
+};
+
+struct AnimSource
+{
+    std::string modelFile;
+    std::string modelRoot;
+    std::vector<std::string> bones;
+    std::vector<AnimSequence> sequences;
+    std::vector<AnimTransition> transitions;
+    std::vector<AnimGroup> groups;
+};
+} // namespace datagen
