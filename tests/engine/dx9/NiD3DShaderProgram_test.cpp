@@ -179,15 +179,15 @@ TEST_F(ShaderPrograms, FailedCreationsReportAndRegisterNothing)
                                                                           0, false, false);
          },
          "1u Failed to assemble shader broken.vsh\nError: ", 1},
-        {"HLSL file without a compiler",
+        {"HLSL file that does not compile",
          [] { return NiD3DShaderProgramFactory::CreatePixelShaderFromFile("water.hlsl", "D", nullptr, nullptr, true); },
-         "1r Failed to compile shader main in file water.hlsl\nError: HLSL compilation is not available", 1},
-        {"HLSL text without a compiler",
+         "1r Failed to compile shader main in file water.hlsl\nError: ", 1},
+        {"HLSL text that does not compile",
          [=] {
              return NiD3DShaderProgramFactory::CreateVertexShaderFromBuffer("float4 main();", uiHlslSize, "hlsl", "E",
                                                                             "vmain", "vs_2_0", nullptr, 0, false, true);
          },
-         "1r Failed to assemble shader vmain from memory\nError: HLSL compilation is not available", 1},
+         "1r Failed to assemble shader vmain from memory\nError: ", 1},
         {"no buffer",
          [] {
              return NiD3DShaderProgramFactory::GetProgramCreator("pso")->CreatePixelShaderFromBuffer(
