@@ -247,6 +247,9 @@ public:
     void SetInventorySlotCount(int32_t count) { m_inventorySlotCount = count; }
     int32_t GetInventorySlotCount() const { return m_inventorySlotCount; }
     void AddInventorySlotCount(int32_t count) { m_inventorySlotCount += count; }
+    // The byte the inventory list carries with the slot count; kept, not read further.
+    void SetInventoryListFlag(uint8_t flag) { m_inventoryListFlag = flag; }
+    uint8_t GetInventoryListFlag() const { return m_inventoryListFlag; }
     void SetDropItem(int32_t serial) { m_dropItem = serial; }
     void SetDropItemCount(int32_t count) { m_dropItemCount = count; }
     const SItemData& GetLastInventoryItem() const { return m_lastInventoryItem; }
@@ -1399,6 +1402,7 @@ private:
     CTagInfo m_tagInfo;
 
     int32_t m_inventorySlotCount = 0;
+    uint8_t m_inventoryListFlag = 0;
     int32_t m_money = 0;
     SItemData m_lastInventoryItem;
     SItemData m_lastInventoryItemCopy;

@@ -95,3 +95,43 @@ const SLocalAreaInfo& GameProxyGetLocalArea();
 void GameProxySetActionTarget(uint64_t objectId, uint64_t targetId);
 // Plays a "/word" chat text as the speaker's emotion; false when the text is no emotion.
 bool GameProxyPlayChatEmotion(uint64_t speakerId, const char* text);
+
+// ---- items, equipment, repair and looting
+// A slot item of the inventory and bank lists (and, shifted, of 604 and 634): 336 bytes.
+constexpr uint32_t SLOT_ITEM_SIZE = 336;
+// An equipment record of the equipment lists: 320 bytes.
+constexpr uint32_t EQUIP_ITEM_SIZE = 320;
+// A loot record: 336 bytes, of which the serial, the item type id and the count are read.
+constexpr uint32_t LOOT_ITEM_SIZE = 336;
+// The further slots of a wired item: at most 20 bytes, a 0 byte ends them.
+constexpr uint32_t WIRED_SLOT_COUNT = 20;
+
+struct SItemOptionBlock;
+
+// count SLOT_ITEM records.
+void GameProxySetInventoryList(uint32_t count, int32_t slotCount, uint8_t flag, const uint8_t* records);
+void GameProxyAddInventoryItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability,
+                               int32_t extraValue, int32_t serial, const SItemOptionBlock& options);
+void GameProxySetBankList(uint32_t count, int32_t slotCount, const uint8_t* records);
+void GameProxyAddBankItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability, int32_t extraValue,
+                          int32_t serial, const SItemOptionBlock& options);
+// count SLOT_MOVE records of 26 bytes.
+void GameProxyMoveSlotItems(uint32_t count, const uint8_t* records);
+void GameProxySetInventorySlotCount(int32_t count);
+void GameProxySetBankSlotCount(int32_t count);
+// The life item of the equipment slot goes back to the inventory under the serial.
+void GameProxyUnequipLifeItem(int32_t serial, uint8_t equipSlot);
+// The same, then the further slots of the wired item (WIRED_SLOT_COUNT bytes) are emptied.
+void GameProxyUnequipLifeItemSet(int32_t serial, uint8_t equipSlot, const uint8_t* slots);
+void GameProxySetLifeItemDurability(uint8_t equipSlot, int32_t durability, int32_t maxDurability);
+void GameProxySetCombatItemDurability(uint8_t equipSlot, int32_t durability, int32_t maxDurability);
+// The combat item of the slot at 20 percent of its maximum durability or less becomes the
+// warning slot; an item without a maximum is skipped.
+void GameProxyCheckDurabilityWarning(uint8_t equipSlot);
+void GameProxySetRepairCost(int32_t cost, uint8_t keep);
+void GameProxySetRepairAllCost(int32_t cost);
+void GameProxyApplyItemRepaired(uint8_t success);
+void GameProxyApplyAllItemsRepaired(uint8_t success);
+// count LOOT_ITEM records.
+void GameProxySetLootList(uint32_t count, const uint8_t* records);
+void GameProxyEndLooting(uint64_t looterId);

@@ -95,6 +95,9 @@ enum EventType
     EVENT_JOB_CHANGE_STATE = 22,
     EVENT_COMBAT_JOB_CHOSEN = 36,
     EVENT_REFRESH_QUICK_SLOT = 37,
+    EVENT_SLOT_COUNT_CHANGED = 41,
+    EVENT_CHECK_BROKEN_ITEM = 47,
+    EVENT_REPAIR_COST = 49,
     EVENT_DELETE_CHECK_QUEST_NPC = 56,
 };
 
@@ -132,6 +135,13 @@ public:
     void ShowCursor(bool show) { m_bShowCursor = show; }
     bool IsCursorShown() const { return m_bShowCursor; }
     void RefreshCursor() {}
+    // The alternate cursor (repair, item use on a target) on or off.
+    void SetAlternateCursor(bool on)
+    {
+        m_bAlternateCursor = on;
+        Record("SetAlternateCursor", on ? 1 : 0);
+    }
+    bool IsAlternateCursor() const { return m_bAlternateCursor; }
 
     // Keyboard messages of the main window; true when the interface has taken the key.
     bool OnKeyDown(WPARAM wParam, LPARAM lParam);
@@ -192,6 +202,7 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     bool m_bShowCursor = false;
+    bool m_bAlternateCursor = false;
     bool m_bDeviceLost = false;
     uint32_t m_relayoutCount = 0;
     uint32_t m_playerInfoRefreshCount = 0;
