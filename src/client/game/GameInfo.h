@@ -140,6 +140,22 @@ struct SPostDetail
     std::deque<std::pair<int32_t, int32_t>> attachments;
 };
 
+// One entry of the talk data the talk window shows: the command's arguments (or the plain text
+// as one part), the sort key (a quest's level, else 0) and the kind.
+struct STalkEntry
+{
+    enum Kind : int32_t
+    {
+        KIND_TEXT = 0,
+        KIND_DIALOG_CHOICE = 1,
+        KIND_QUEST = 2,
+        KIND_QUEST_PROCESS = 3,
+    };
+    std::vector<std::string> parts;
+    int32_t order = 0;
+    int32_t kind = KIND_TEXT;
+};
+
 struct SGuildMember
 {
     int64_t characterId = 0;
@@ -192,6 +208,8 @@ public:
     const CModelsTypeInfo& GetModelsTypeTable() const { return m_modelsTypeInfo; }
     const CNpcModelEffectInfo& GetNpcModelEffectTable() const { return m_npcModelEffectInfo; }
     const SItemInfo* GetItemInfo(int32_t itemId) const { return m_itemInfo.GetItemInfo(itemId); }
+    // The item, or null without a report (item type ids that come from the server).
+    const SItemInfo* FindItemInfo(int32_t itemId) const { return m_itemInfo.FindItemInfo(itemId); }
     int32_t GetItemModelId(int32_t itemId) const { return m_itemInfo.GetModelId(itemId); }
     bool GetItemText(int32_t itemId, const char*& imageName, const char*& name) const
     {
@@ -812,6 +830,16 @@ public:
     void SetMyQuestSelection(int32_t id) { m_myQuestSelection = id; }
     int32_t GetMyQuestSelection() const { return m_myQuestSelection; }
     void SetLastChangedQuest(int32_t id) { m_lastChangedQuest = id; }
+    // ---- NPC talk: the entries the talk window shows, the NPC talked to (0 none) and the
+    // heading it had before the talk.
+    std::vector<STalkEntry>& GetTalkData() { return m_talkData; }
+    void SetTalkTarget(int64_t npcId, float heading)
+    {
+        m_talkTarget = npcId;
+        m_talkTargetHeading = heading;
+    }
+    int64_t GetTalkTarget() const { return m_talkTarget; }
+    float GetTalkTargetHeading() const { return m_talkTargetHeading; }
     int32_t GetLastChangedQuest() const { return m_lastChangedQuest; }
 
     // ---- tooltip texts
@@ -1070,6 +1098,7 @@ public:
     int32_t GetFacialType(int32_t aniId) const { return m_facialExpression.GetFacialType(aniId); }
     const char* GetVehicleKfmName(int32_t index) const { return m_vehicleInfo.GetKfmName(index); }
     const SQuestInfo* GetQuestInfo(int32_t questId) const { return m_questInfo.GetQuestInfo(questId); }
+    const SQuestInfo* FindQuestInfo(int32_t questId) const { return m_questInfo.FindQuestInfo(questId); }
     int32_t GetSubjectMapTargetId(int32_t questId, int32_t subjectIndex, const char* targetName) const
     {
         return m_questInfo.GetSubjectMapTargetId(questId, subjectIndex, targetName);
@@ -1402,6 +1431,9 @@ private:
     CTagInfo m_tagInfo;
 
     int32_t m_inventorySlotCount = 0;
+    std::vector<STalkEntry> m_talkData;
+    int64_t m_talkTarget = 0;
+    float m_talkTargetHeading = 0.0f;
     uint8_t m_inventoryListFlag = 0;
     int32_t m_money = 0;
     SItemData m_lastInventoryItem;

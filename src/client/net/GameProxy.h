@@ -4,6 +4,8 @@
 #include "client/tables/MapTargetInfo.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class NiPoint3;
 
@@ -135,3 +137,32 @@ void GameProxyApplyAllItemsRepaired(uint8_t success);
 // count LOOT_ITEM records.
 void GameProxySetLootList(uint32_t count, const uint8_t* records);
 void GameProxyEndLooting(uint64_t looterId);
+
+// ---- NPC dialogue, merchants and quests
+struct STalkEntry;
+// A merchant item record: item type id, count, price, durability, maximum, extra value, then a
+// 300-byte option block that is not read.
+constexpr uint32_t MERCHANT_ITEM_RECORD_SIZE = 324;
+
+// Opens the talk window with the parsed text; a new talk partner turns the player to it.
+void GameProxyShowNpcTalk(uint64_t npcId, const char* text);
+// The NPC turns back to its heading before the talk; no talk target afterwards.
+void GameProxyEndNpcTalk();
+// False when the NPC is already the talk target.
+bool GameProxySetTalkTarget(uint64_t npcId);
+// The dialogue text into talk data: the choices and quest-progress commands in text order, the
+// plain text, then the quests grouped by key 1, 0, 2 and by level. A "]]" before the first "[["
+// keeps the rest as plain text.
+void GameProxyParseServerText(const char* text, std::vector<STalkEntry>& talk);
+// Splits at ":" (empty parts kept, an empty last part dropped).
+void GameProxySplitCommand(const std::string& text, std::vector<std::string>& parts);
+bool GameProxyCompareChoiceOrder(const STalkEntry& a, const STalkEntry& b);
+// count MERCHANT_ITEM_RECORD_SIZE records.
+void GameProxySetMerchantItems(uint64_t merchantId, uint32_t count, const uint8_t* items, uint8_t flag);
+void GameProxyEndMerchantTrade();
+void GameProxyAddQuest(int32_t questId, const char* text);
+void GameProxyRemoveQuest(int32_t questId);
+void GameProxyShowQuestReport(uint64_t npcId, int32_t questId, const char* text);
+void GameProxyCompleteQuest(int32_t questId);
+void GameProxyGetQuestLevelColor(int32_t questId, uint8_t& r, uint8_t& g, uint8_t& b);
+void GameProxyGetLevelColor(int32_t level, uint8_t& r, uint8_t& g, uint8_t& b);

@@ -47,6 +47,7 @@ struct SWorldObject
     bool dead = false;
     bool combatMode = false;
     uint64_t actionTarget = 0;
+    float heading = 0.0f; // radians
 };
 
 // What the enter-sight packets hand the world to create a character or an NPC.
@@ -209,6 +210,15 @@ public:
     void EndObjectLooting(uint64_t objectId);
     // The object's place on the screen; false when the world does not hold it.
     bool GetObjectScreenPos(uint64_t objectId, int32_t& x, int32_t& y) const;
+
+    // ---- talk and server actions
+    // Plays the action on the object.
+    void PlayObjectAction(uint64_t objectId, int32_t action);
+    // Turns the object towards the other one.
+    void FaceObject(uint64_t objectId, uint64_t otherId);
+    void StartTalkCamera();
+    // Entity message 166 with the heading (thousandths of a radian).
+    void SetObjectHeading(uint64_t objectId, float heading);
 
     // ---- map music: the four per-band BGM ids of the map
     int32_t GetMapBgm(int32_t band) const;

@@ -50,7 +50,7 @@ void WorldActionsStartPlayerCast(int32_t skillId, int32_t castingTime)
 bool CGameWorld::CanPlayerUseItem(int32_t itemTypeId) const
 {
     const CGameInfo* info = WorldActionsGameInfo();
-    return info != nullptr && info->GetItemInfo(itemTypeId) != nullptr;
+    return info != nullptr && info->FindItemInfo(itemTypeId) != nullptr;
 }
 
 void CGameWorld::StartObjectCasting(uint64_t casterId, uint64_t targetId, int32_t skillId, int32_t castingTime)
@@ -178,4 +178,28 @@ bool CGameWorld::GetObjectScreenPos(uint64_t objectId, int32_t& x, int32_t& y) c
     x = 0;
     y = 0;
     return FindGameObject(objectId) != nullptr;
+}
+
+void CGameWorld::PlayObjectAction(uint64_t objectId, int32_t action)
+{
+    if (FindGameObject(objectId))
+        RecordCall("PlayObjectAction", objectId, {action});
+}
+
+void CGameWorld::FaceObject(uint64_t objectId, uint64_t otherId)
+{
+    if (FindGameObject(objectId) && FindGameObject(otherId))
+        RecordCall("FaceObject", objectId, {static_cast<int64_t>(otherId)});
+}
+
+void CGameWorld::StartTalkCamera()
+{
+    RecordCall("StartTalkCamera", 0, {});
+}
+
+void CGameWorld::SetObjectHeading(uint64_t objectId, float heading)
+{
+    if (SWorldObject* object = FindObject(objectId))
+        object->heading = heading;
+    SendMessageToObject(objectId, ENTM_SET_HEADING, EntityFloatArg(heading));
 }
