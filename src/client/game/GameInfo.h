@@ -293,6 +293,7 @@ public:
     void SetBankSlotCount(int32_t count) { m_bankSlotCount = count; }
     int32_t GetBankSlotCount() const { return m_bankSlotCount; }
     const SItemData& GetLastBankItem() const { return m_lastBankItem; }
+    const std::map<int32_t, SItemData>& GetBank() const { return m_bank; }
 
     // ---- learned skills
     void ClearLearnedSkills() { m_learnedSkills.clear(); }
