@@ -166,3 +166,11 @@ void GameProxyShowQuestReport(uint64_t npcId, int32_t questId, const char* text)
 void GameProxyCompleteQuest(int32_t questId);
 void GameProxyGetQuestLevelColor(int32_t questId, uint8_t& r, uint8_t& g, uint8_t& b);
 void GameProxyGetLevelColor(int32_t level, uint8_t& r, uint8_t& g, uint8_t& b);
+
+// ---- skills
+// A skill record of the skill list and level-up: id, u16 level, 2 bytes, cool time: 12 bytes.
+constexpr uint32_t SKILL_RECORD_SIZE = 12;
+void GameProxySetSkillList(uint32_t count, const uint8_t* records);
+void GameProxyAddSkill(int32_t skillId, int32_t level);
+void GameProxyApplySkillLevelUp(uint32_t count, const uint8_t* records);
+void GameProxyStartSkillCasting(uint64_t casterId, uint64_t targetId, int32_t skillId, int32_t castingTime);

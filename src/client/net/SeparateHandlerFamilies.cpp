@@ -75,21 +75,6 @@ void CSeparateHandler::sc_blown_away(const uint8_t*, uint32_t)
 void CSeparateHandler::sc_helmet_show_mode(const uint8_t*, uint32_t)
 {}
 
-void CSeparateHandler::sc_combo_released(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_stream_gauge_usable_ended(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_stream_gauge_finished(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_stream_gauge_rest_started(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_stream_gauge_rest_ended(const uint8_t*, uint32_t)
-{}
-
 void CSeparateHandler::sc_talk(const uint8_t*, uint32_t)
 {}
 
@@ -176,66 +161,6 @@ void CSeparateHandler::sc_stuff_make_casting(const uint8_t*, uint32_t)
 
 void CSeparateHandler::sc_stuff_make_finish(const uint8_t*, uint32_t)
 {}
-
-void CSeparateHandler::sc_skill_list(const uint8_t* packet, uint32_t size)
-{
-    if (!CheckElementList("CSeparateHandler::sc_skill_list", packet, size, 4, 12))
-        return;
-}
-
-void CSeparateHandler::sc_skill_add(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_canceled_using_skill(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_start_casting_skill_obj(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_start_casting_skill_pos(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_delayed_skill_casting(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_fired_bullet_skill_obj(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_fired_bullet_skill_pos(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_bullet_skill_result_list(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_terminated_continuous_bulletskill(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_use_skill_obj_result_list(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_use_skill_pos_result_list(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_skill_lv_up(const uint8_t* packet, uint32_t size)
-{
-    if (!CheckElementList("CSeparateHandler::sc_skill_lv_up", packet, size, 4, 12))
-        return;
-}
-
-void CSeparateHandler::sc_skill_deleted(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_enable_using_skill(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_disable_using_skill(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_learnable_skill_list(const uint8_t* packet, uint32_t size)
-{
-    if (!CheckElementList("CSeparateHandler::sc_learnable_skill_list", packet, size, 5, 20))
-        return;
-}
 
 void CSeparateHandler::sc_trade_requested(const uint8_t*, uint32_t)
 {}

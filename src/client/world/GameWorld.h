@@ -202,6 +202,13 @@ public:
     void ApplySkillResultsOnObject(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
     void FinishItemUse(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
                        int32_t lpCost, int32_t coolTime);
+    // Entity message 116 (skill) to the user; the local player's casting bar closes.
+    void PlaySkillAtPosition(uint64_t userId, int32_t skillId, const float position[3]);
+    void ApplySkillResultsAtPosition(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
+    // The costs of a finished skill use: the local player's hp, mp and lp and casting bar, another
+    // object's hp and mp.
+    void FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
+                        int32_t lpCost, int32_t coolTime);
     // Entity messages 60 (8), 204, 150 and 105 with the prop animation of the action.
     void StartPropAction(uint64_t objectId, int32_t actionKind, int32_t propKind);
     // The sign of loot only the player may take: entity message 58 (on) or 60 (off), handle 10.

@@ -203,3 +203,42 @@ void CGameWorld::SetObjectHeading(uint64_t objectId, float heading)
         object->heading = heading;
     SendMessageToObject(objectId, ENTM_SET_HEADING, EntityFloatArg(heading));
 }
+
+void CGameWorld::PlaySkillAtPosition(uint64_t userId, int32_t skillId, const float position[3])
+{
+    if (FindGameObject(userId) == nullptr)
+        return;
+    RecordCall("PlaySkillAtPosition", userId,
+               {skillId, EntityFloatArg(position[0]), EntityFloatArg(position[1]), EntityFloatArg(position[2])});
+    SendMessageToObject(userId, ENTM_USE_SKILL_AT_POSITION, skillId);
+    if (IsPlayer(userId))
+        if (CGameInfo* info = WorldActionsGameInfo())
+            info->CloseCastingBar();
+}
+
+void CGameWorld::ApplySkillResultsAtPosition(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t*)
+{
+    RecordCall("ApplySkillResultsAtPosition", userId, {skillId, varSize});
+}
+
+void CGameWorld::FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
+                                int32_t lpCost, int32_t coolTime)
+{
+    if (FindGameObject(userId) == nullptr)
+        return;
+    RecordCall("FinishSkillUse", userId, {skillId, hpCost, mpCost, loggedValue, lpCost, coolTime});
+    CGameInfo* info = WorldActionsGameInfo();
+    if (info == nullptr)
+        return;
+    if (IsPlayer(userId))
+    {
+        DebugTrace("PlayerSkillFinish %d %d %d %d", skillId, hpCost, mpCost, coolTime);
+        info->ChangePlayerHp(-hpCost, false);
+        info->ChangePlayerMp(-mpCost, false);
+        info->ChangePlayerLp(-lpCost, false);
+        info->CloseCastingBar();
+        return;
+    }
+    info->ChangeObjectHp(static_cast<int64_t>(userId), -hpCost, false);
+    info->ChangeObjectMp(static_cast<int64_t>(userId), -mpCost, false);
+}
