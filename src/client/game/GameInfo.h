@@ -783,6 +783,10 @@ public:
 
     // ---- quest state
     void SetBoardQuests(const uint8_t* list, size_t count);
+    // The player's quest list as the quest-list packet replaces it, and the value it carries.
+    void ClearQuests() { m_quests.clear(); }
+    void SetQuestListValue(uint32_t value) { m_questListValue = value; }
+    uint32_t GetQuestListValue() const { return m_questListValue; }
     const std::deque<int32_t>& GetBoardQuests() const { return m_boardQuests; }
     int32_t GetQuestBoardPageCount() const;
     void AddQuest(int32_t questId, int32_t state);
@@ -1432,6 +1436,7 @@ private:
     CTagInfo m_tagInfo;
 
     int32_t m_inventorySlotCount = 0;
+    uint32_t m_questListValue = 0;
     std::vector<STalkEntry> m_talkData;
     int64_t m_talkTarget = 0;
     float m_talkTargetHeading = 0.0f;

@@ -75,48 +75,6 @@ void CSeparateHandler::sc_blown_away(const uint8_t*, uint32_t)
 void CSeparateHandler::sc_helmet_show_mode(const uint8_t*, uint32_t)
 {}
 
-void CSeparateHandler::sc_talk(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_talk_choices(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_talk_end(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_board_quests(const uint8_t* packet, uint32_t size)
-{
-    if (!CheckElementList("CSeparateHandler::sc_board_quests", packet, size, 4, 8))
-        return;
-}
-
-void CSeparateHandler::sc_quest_board_closed(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_quest_list(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_quest_acquired(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_quest_deleted(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_update_quest_state(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_change_quest_subject(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_quest_failed(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_quest_report_talk(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_quest_completed(const uint8_t*, uint32_t)
-{}
-
 void CSeparateHandler::sc_changed_pc_speeds(const uint8_t*, uint32_t)
 {}
 
@@ -343,9 +301,6 @@ void CSeparateHandler::sc_do_action(const uint8_t*, uint32_t)
 {}
 
 void CSeparateHandler::sc_changed_pc_appearance(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_update_expression(const uint8_t*, uint32_t)
 {}
 
 void CSeparateHandler::sc_do_relation(const uint8_t*, uint32_t)

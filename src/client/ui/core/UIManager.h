@@ -173,6 +173,8 @@ public:
     void AddChatMessage(const char* text, int32_t kind = 0);
     const std::string& GetLastChatMessage() const { return m_lastChatMessage; }
     void PlaySound(int32_t soundId);
+    // The open or close sound of a window.
+    void PlayWindowSound(int32_t uiid, bool open) { Record("PlayWindowSound", uiid, open ? 1 : 0); }
     bool HasFocusedEdit() const { return m_pFocusEdit != nullptr; }
 
     // What the interface was asked to show; the tests read it.
