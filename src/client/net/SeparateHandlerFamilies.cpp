@@ -120,57 +120,6 @@ void CSeparateHandler::sc_stuff_make_casting(const uint8_t*, uint32_t)
 void CSeparateHandler::sc_stuff_make_finish(const uint8_t*, uint32_t)
 {}
 
-void CSeparateHandler::sc_trade_requested(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_request_received(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_started(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_item_added(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_partner_item_added(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_item_removed(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_partner_item_removed(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_partner_ready(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_all_ready(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_partner_retrade(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_partner_completed(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_succeeded(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_failed(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_merchant_trade_info(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_sold_item_list(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_trade_price(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_merchant_trade_closed(const uint8_t*, uint32_t)
-{}
-
 void CSeparateHandler::sc_party_created(const uint8_t*, uint32_t)
 {}
 
