@@ -174,3 +174,7 @@ void GameProxySetSkillList(uint32_t count, const uint8_t* records);
 void GameProxyAddSkill(int32_t skillId, int32_t level);
 void GameProxyApplySkillLevelUp(uint32_t count, const uint8_t* records);
 void GameProxyStartSkillCasting(uint64_t casterId, uint64_t targetId, int32_t skillId, int32_t castingTime);
+
+// ---- party
+// The party member of the index takes the position and its value (packet 930).
+void GameProxySetPartyMemberPosition(int32_t memberIndex, int32_t x, int32_t y, float z, int32_t value);

@@ -36,9 +36,6 @@ void CSeparateHandler::sc_mission_zone_failed(const uint8_t*, uint32_t)
 void CSeparateHandler::sc_direction(const uint8_t*, uint32_t)
 {}
 
-void CSeparateHandler::sc_party_say(const uint8_t*, uint32_t)
-{}
-
 void CSeparateHandler::sc_guild_say(const uint8_t*, uint32_t)
 {}
 
@@ -118,81 +115,6 @@ void CSeparateHandler::sc_stuff_make_casting(const uint8_t*, uint32_t)
 {}
 
 void CSeparateHandler::sc_stuff_make_finish(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_created(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_disbanded(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_joined(const uint8_t* packet, uint32_t size)
-{
-    if (!CheckElementList("CSeparateHandler::sc_party_joined", packet, size, 54, 96))
-        return;
-}
-
-void CSeparateHandler::sc_party_member_added(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_seceded(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_invited(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_member_banned(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_member_connected(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_member_disconnected(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_changed_leader(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_option_changed(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_member_state(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_member_name(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_update_member_lv(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_update_member_combat_job_lv(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_update_member_life_job_lv(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_update_member_hp(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_update_member_mp(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_update_member_lp(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_member_positions(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_changed_member_playing_job(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_member_add_def(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_member_del_def(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_party_member_looted(const uint8_t*, uint32_t)
 {}
 
 void CSeparateHandler::sc_guild_create_ready(const uint8_t*, uint32_t)

@@ -218,6 +218,10 @@ public:
     // The object's place on the screen; false when the world does not hold it.
     bool GetObjectScreenPos(uint64_t objectId, int32_t& x, int32_t& y) const;
 
+    // The local player's id for its own name, else the id of the character in sight with that
+    // name, 0 when none.
+    uint64_t FindObjectIdByName(const std::string& name) const;
+
     // ---- talk and server actions
     // Plays the action on the object.
     void PlayObjectAction(uint64_t objectId, int32_t action);

@@ -242,3 +242,16 @@ void CGameWorld::FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost
     info->ChangeObjectHp(static_cast<int64_t>(userId), -hpCost, false);
     info->ChangeObjectMp(static_cast<int64_t>(userId), -mpCost, false);
 }
+
+uint64_t CGameWorld::FindObjectIdByName(const std::string& name) const
+{
+    if (name.empty())
+        return 0;
+    const CGameInfo* info = WorldActionsGameInfo();
+    if (info != nullptr && info->GetPlayerName() == name)
+        return info->GetPlayerId();
+    for (const auto& entry : m_objects)
+        if (entry.second.kind == OBJECT_KIND_PC && entry.second.name == name)
+            return entry.first;
+    return 0;
+}
