@@ -95,7 +95,13 @@ def handler_streams():
     party += var(172, struct.pack("<iii", 2, 5, 0) + b"/wave") + var(172, struct.pack("<iii", 9, 5, 0) + b"who")
     party += fixed(927, struct.pack("<iii", 8, 1, 1)) + fixed(930, struct.pack("<ii3f", 2, 4, -2.5, 1e30, 0.0))
     party += fixed(909, struct.pack("<i", 1))
-    return {"handlers_inventory": inventory, "handlers_equipment": equipment, "handlers_dialogue": dialogue,
+    guild_head = struct.pack("<I4x", 1) + (b"G" * 60)[:51] + bytes(1) + struct.pack("<iii5x", 1, 5, 6)
+    guild_head += (b"notice" + bytes(103))[:103] + struct.pack("<HHH10xi4x", 2026, 12, 15, 3)
+    guild_member = struct.pack("<i", 2) + (b"Friend" + bytes(26))[:26] + bytes([1, 0]) + struct.pack("<Q4xii12x", 0x44, 1, 2)
+    guild = var(957, guild_head + guild_member) + var(173, struct.pack("<iii", 2, 5, 0) + b"hi")
+    guild += var(173, struct.pack("<iii", 7, 5, 0) + b"who") + fixed(966, struct.pack("<ii4x", 2, 9))
+    guild += fixed(969, b"n" * 101) + fixed(977, b"K" * 51 + struct.pack("<Q", 0x44)) + fixed(960, struct.pack("<i8x", 1))
+    return {"handlers_guild": guild, "handlers_inventory": inventory, "handlers_equipment": equipment, "handlers_dialogue": dialogue,
             "handlers_skills": skills, "handlers_trade": trade, "handlers_party": party}
 
 

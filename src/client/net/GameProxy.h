@@ -178,3 +178,14 @@ void GameProxyStartSkillCasting(uint64_t casterId, uint64_t targetId, int32_t sk
 // ---- party
 // The party member of the index takes the position and its value (packet 930).
 void GameProxySetPartyMemberPosition(int32_t memberIndex, int32_t x, int32_t y, float z, int32_t value);
+
+// ---- guild
+// The head of the guild information packet: 208 bytes; a guild member record: 64 bytes.
+constexpr uint32_t GUILD_INFO_HEAD_SIZE = 208;
+constexpr uint32_t GUILD_MEMBER_SIZE = 64;
+// count member records after the head.
+void GameProxySetGuildInfo(uint32_t count, const uint8_t* members, int32_t myMemberId, const uint8_t* head);
+void GameProxySetGuildNotice(const char* text);
+// A guild chat line of the member of that id by its show kind (0 balloon and line, 1 line, 2
+// balloon).
+void GameProxyShowChat(int32_t memberId, int32_t kind, int32_t balloonValue, const char* text);

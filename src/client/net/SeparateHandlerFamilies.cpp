@@ -36,9 +36,6 @@ void CSeparateHandler::sc_mission_zone_failed(const uint8_t*, uint32_t)
 void CSeparateHandler::sc_direction(const uint8_t*, uint32_t)
 {}
 
-void CSeparateHandler::sc_guild_say(const uint8_t*, uint32_t)
-{}
-
 void CSeparateHandler::sc_sat(const uint8_t*, uint32_t)
 {}
 
@@ -115,57 +112,6 @@ void CSeparateHandler::sc_stuff_make_casting(const uint8_t*, uint32_t)
 {}
 
 void CSeparateHandler::sc_stuff_make_finish(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_create_ready(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_created(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_disbanded(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_info(const uint8_t* packet, uint32_t size)
-{
-    if (!CheckElementList("CSeparateHandler::sc_guild_info", packet, size, 16, 64))
-        return;
-}
-
-void CSeparateHandler::sc_guild_member_added(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_seceded(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_invited(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_member_connected(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_member_disconnected(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_notice_registered(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_changed_leader(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_option_changed(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_member_state(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_update_member_combat_job_lv(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_update_member_life_job_lv(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_guild_name_update_sight(const uint8_t*, uint32_t)
 {}
 
 void CSeparateHandler::sc_do_action(const uint8_t*, uint32_t)

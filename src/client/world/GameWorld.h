@@ -222,6 +222,9 @@ public:
     // name, 0 when none.
     uint64_t FindObjectIdByName(const std::string& name) const;
 
+    // Shows the guild name on a character's name plate; nothing for other objects.
+    void SetObjectGuildName(uint64_t objectId, const std::string& guildName);
+
     // ---- talk and server actions
     // Plays the action on the object.
     void PlayObjectAction(uint64_t objectId, int32_t action);

@@ -255,3 +255,12 @@ uint64_t CGameWorld::FindObjectIdByName(const std::string& name) const
             return entry.first;
     return 0;
 }
+
+void CGameWorld::SetObjectGuildName(uint64_t objectId, const std::string& guildName)
+{
+    SWorldObject* object = FindObject(objectId);
+    if (object == nullptr || object->kind != OBJECT_KIND_PC)
+        return;
+    object->guildName = guildName;
+    RecordCall("SetObjectGuildName", objectId, {static_cast<int64_t>(guildName.size())});
+}
