@@ -95,9 +95,6 @@ void CSeparateHandler::sc_board_quests(const uint8_t* packet, uint32_t size)
     }
 }
 
-void CSeparateHandler::sc_quest_board_closed(const uint8_t*, uint32_t)
-{}
-
 void CSeparateHandler::sc_quest_list(const uint8_t* packet, uint32_t size)
 {
     CGameInfo* info = ProxyGameInfo();

@@ -3,36 +3,6 @@
 // that a malformed one is refused like every other bad packet.
 #include "client/net/SeparateHandler.h"
 
-void CSeparateHandler::sc_mission_zone_creating(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_lobby_return_failed(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_time(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_new_post_alarm(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_post_list(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_post(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_post_item(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_deleted_post(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_send_post_result(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_mission_zone_failed(const uint8_t*, uint32_t)
-{}
-
 void CSeparateHandler::sc_direction(const uint8_t*, uint32_t)
 {}
 
@@ -67,27 +37,6 @@ void CSeparateHandler::sc_blown_away(const uint8_t*, uint32_t)
 {}
 
 void CSeparateHandler::sc_helmet_show_mode(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_changed_pc_speeds(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_changed_velocity_ratio(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_start_holding_breath(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_stop_holding_breath(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_changed_collect_success_rate(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_changed_collection_increase_rate(const uint8_t*, uint32_t)
-{}
-
-void CSeparateHandler::sc_changed_make_time_decrease_amount(const uint8_t*, uint32_t)
 {}
 
 void CSeparateHandler::sc_item_make_update_report(const uint8_t*, uint32_t)
