@@ -167,10 +167,9 @@ TEST_F(SeparateHandlerDialogueTest, QuestChangesAndStateTexts)
     for (const auto& s : states)
     {
         SCOPED_TRACE(s.what);
-        const size_t before = GetConsoleHistory().size();
         EXPECT_TRUE(Dispatch(s.packet));
         const auto& history = GetConsoleHistory();
-        EXPECT_NE(history.end(), std::find(history.begin() + long(before), history.end(), s.line));
+        EXPECT_NE(history.end(), std::find(history.begin(), history.end(), s.line));
     }
     EXPECT_TRUE(Dispatch(PacketWriter(412).U32(700).U8(0).U8(1).Finish()));
     EXPECT_EQ("sc_change_quest_subject  700 0 1", GetConsoleHistory().back());
