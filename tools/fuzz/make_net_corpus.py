@@ -42,6 +42,69 @@ def pc_enter(object_id, tail):
     return p[:2] + struct.pack("<H", len(p)) + p[4:]
 
 
+def var(pid, body):
+    return struct.pack("<HH", pid, 4 + len(body)) + body
+
+
+def fixed(pid, body):
+    return struct.pack("<H", pid) + body
+
+
+def slot_item(serial, type_id, count):
+    return struct.pack("<iIi4xii4xi", serial, type_id, count, 40, 50, 0) + bytes(300) + bytes(4)
+
+
+def equip_change(kind, serial, slot, further=b""):
+    record = struct.pack("<BiB", kind, serial, slot)
+    return record + (further + bytes(20))[:20] if kind >= 2 else record
+
+
+def party_member(index, name, object_id):
+    head = struct.pack("<i", index) + (name.encode() + bytes(26))[:26] + bytes([1, 0])
+    return head + struct.pack("<QBBBx", object_id, 1, 2, 1) + struct.pack("<8i", 10, 5, 100, 200, 50, 60, 7, 8) + bytes(20)
+
+
+def handler_streams():
+    """Hand-laid streams for the item, equipment, dialogue, quest, skill, trade and party
+    handlers: whole records, a cut record, an unknown record type, texts without their zero. The
+    fixed-size lists that close the connection stay whole here, so that no input is refused."""
+    inventory = var(601, struct.pack("<iB", 30, 1) + slot_item(0, 0, 500) + slot_item(5, 111, 2) + bytes(10))
+    inventory += fixed(604, bytes([0]) + slot_item(6, 111, 1)[:332]) + fixed(605, struct.pack("<Biii", 0, 0, 9, 0))
+    inventory += var(608, struct.pack("<BI8xBI8x", 0, 5, 0, 7) + bytes(13))
+    inventory += var(625, struct.pack("<QQIHHHHi", 0x22, 1, 901, 1, 2, 3, 4, 900) + bytes(12))
+    equipment = var(653, equip_change(1, 5, 1) + equip_change(0, 5, 1) + equip_change(0, 6, 2))
+    equipment += var(653, equip_change(2, 7, 3, bytes(range(30, 50))) + equip_change(3, 8, 3, b"\x1e\x1f"))
+    equipment += var(660, equip_change(0, 9, 4) + equip_change(9, 9, 4) + equip_change(1, 9, 4))
+    equipment += var(653, equip_change(1, 5, 1)[:4])
+    equipment += var(703, struct.pack("<iIi", 1, 111, 3) + bytes(324) + bytes(50)) + fixed(712, struct.pack("<ii4x", 1, 3))
+    dialogue = var(353, struct.pack("<Q", 0x33) + b"Hi [[DialogChoice:1:Yes]] [[Quest:700:1]] there")
+    dialogue += var(356, struct.pack("<Q", 0x33) + b"oops]] [[DialogChoice:1:No]]") + fixed(358, b"")
+    dialogue += var(406, bytes(12) + struct.pack("<I", 7) + struct.pack("<IB3x", 700, 2) + b"A\0"
+                    + struct.pack("<IB3x", 701, 2) + b"BC")
+    dialogue += var(408, struct.pack("<I", 702) + b"[[Wolf]]{{0/5}}") + var(411, struct.pack("<IB", 702, 1))
+    dialogue += var(414, struct.pack("<IQ", 702, 0x33) + b"done") + var(403, struct.pack("<II", 700, 1))
+    skills = var(751, struct.pack("<iH2xi", 10, 2, 3000) * 2) + var(768, struct.pack("<iH2xi", 10, 3, 0))
+    skills += var(772, b"\x01" + (struct.pack("<ii8xB3x", 20, 1, 1)) * 2)
+    skills += var(766, struct.pack("<QQiHHHHi", 0x22, 0x22, 10, 1, 2, 3, 4, 0) + bytes(8))
+    trade = fixed(807, struct.pack("<Q", 0x44)) + fixed(809, struct.pack("<Iiii", 0, 0, 300, 0))
+    trade += fixed(810, struct.pack("<Iiiiiii", 111, 70, 2, 0, 9, 10, 0) + bytes(300))
+    trade += fixed(813, struct.pack("<Iiii", 111, 70, 2, 0)) + fixed(822, b"")
+    trade += var(853, struct.pack("<Qi4xB", 0x55, 2, 1) + struct.pack("<6i", 111, 1, 40, 5, 5, 0) + bytes(300) + bytes(30))
+    party = var(906, (b"Wolves" + bytes(41))[:41] + struct.pack("<iiB", 1, 1, 2) + party_member(1, "Hero", 0x22)
+                + party_member(2, "Friend", 0x44))
+    party += var(172, struct.pack("<iii", 2, 5, 0) + b"/wave") + var(172, struct.pack("<iii", 9, 5, 0) + b"who")
+    party += fixed(927, struct.pack("<iii", 8, 1, 1)) + fixed(930, struct.pack("<ii3f", 2, 4, -2.5, 1e30, 0.0))
+    party += fixed(909, struct.pack("<i", 1))
+    guild_head = struct.pack("<I4x", 1) + (b"G" * 60)[:51] + bytes(1) + struct.pack("<iii5x", 1, 5, 6)
+    guild_head += (b"notice" + bytes(103))[:103] + struct.pack("<HHH10xi4x", 2026, 12, 15, 3)
+    guild_member = struct.pack("<i", 2) + (b"Friend" + bytes(26))[:26] + bytes([1, 0]) + struct.pack("<Q4xii12x", 0x44, 1, 2)
+    guild = var(957, guild_head + guild_member) + var(173, struct.pack("<iii", 2, 5, 0) + b"hi")
+    guild += var(173, struct.pack("<iii", 7, 5, 0) + b"who") + fixed(966, struct.pack("<ii4x", 2, 9))
+    guild += fixed(969, b"n" * 101) + fixed(977, b"K" * 51 + struct.pack("<Q", 0x44)) + fixed(960, struct.pack("<i8x", 1))
+    return {"handlers_guild": guild, "handlers_inventory": inventory, "handlers_equipment": equipment, "handlers_dialogue": dialogue,
+            "handlers_skills": skills, "handlers_trade": trade, "handlers_party": party}
+
+
 def main():
     out_dir = os.path.join(ROOT, "tests/data/fuzz/net")
     os.makedirs(out_dir, exist_ok=True)
@@ -64,6 +127,10 @@ def main():
     }
     for name, tail in tails.items():
         stream = pc_enter(0x22, tail) + struct.pack("<HQ", 252, 0x22) + struct.pack("<HQ", 271, 0x22)
+        with open(os.path.join(out_dir, name + ".bin"), "wb") as f:
+            f.write(bytes([3]) + stream)
+        count += 1
+    for name, stream in handler_streams().items():
         with open(os.path.join(out_dir, name + ".bin"), "wb") as f:
             f.write(bytes([3]) + stream)
         count += 1

@@ -140,6 +140,22 @@ struct SPostDetail
     std::deque<std::pair<int32_t, int32_t>> attachments;
 };
 
+// One entry of the talk data the talk window shows: the command's arguments (or the plain text
+// as one part), the sort key (a quest's level, else 0) and the kind.
+struct STalkEntry
+{
+    enum Kind : int32_t
+    {
+        KIND_TEXT = 0,
+        KIND_DIALOG_CHOICE = 1,
+        KIND_QUEST = 2,
+        KIND_QUEST_PROCESS = 3,
+    };
+    std::vector<std::string> parts;
+    int32_t order = 0;
+    int32_t kind = KIND_TEXT;
+};
+
 struct SGuildMember
 {
     int64_t characterId = 0;
@@ -192,6 +208,8 @@ public:
     const CModelsTypeInfo& GetModelsTypeTable() const { return m_modelsTypeInfo; }
     const CNpcModelEffectInfo& GetNpcModelEffectTable() const { return m_npcModelEffectInfo; }
     const SItemInfo* GetItemInfo(int32_t itemId) const { return m_itemInfo.GetItemInfo(itemId); }
+    // The item, or null without a report (item type ids that come from the server).
+    const SItemInfo* FindItemInfo(int32_t itemId) const { return m_itemInfo.FindItemInfo(itemId); }
     int32_t GetItemModelId(int32_t itemId) const { return m_itemInfo.GetModelId(itemId); }
     bool GetItemText(int32_t itemId, const char*& imageName, const char*& name) const
     {
@@ -247,6 +265,9 @@ public:
     void SetInventorySlotCount(int32_t count) { m_inventorySlotCount = count; }
     int32_t GetInventorySlotCount() const { return m_inventorySlotCount; }
     void AddInventorySlotCount(int32_t count) { m_inventorySlotCount += count; }
+    // The byte the inventory list carries with the slot count; kept, not read further.
+    void SetInventoryListFlag(uint8_t flag) { m_inventoryListFlag = flag; }
+    uint8_t GetInventoryListFlag() const { return m_inventoryListFlag; }
     void SetDropItem(int32_t serial) { m_dropItem = serial; }
     void SetDropItemCount(int32_t count) { m_dropItemCount = count; }
     const SItemData& GetLastInventoryItem() const { return m_lastInventoryItem; }
@@ -272,6 +293,7 @@ public:
     void SetBankSlotCount(int32_t count) { m_bankSlotCount = count; }
     int32_t GetBankSlotCount() const { return m_bankSlotCount; }
     const SItemData& GetLastBankItem() const { return m_lastBankItem; }
+    const std::map<int32_t, SItemData>& GetBank() const { return m_bank; }
 
     // ---- learned skills
     void ClearLearnedSkills() { m_learnedSkills.clear(); }
@@ -761,6 +783,10 @@ public:
 
     // ---- quest state
     void SetBoardQuests(const uint8_t* list, size_t count);
+    // The player's quest list as the quest-list packet replaces it, and the value it carries.
+    void ClearQuests() { m_quests.clear(); }
+    void SetQuestListValue(uint32_t value) { m_questListValue = value; }
+    uint32_t GetQuestListValue() const { return m_questListValue; }
     const std::deque<int32_t>& GetBoardQuests() const { return m_boardQuests; }
     int32_t GetQuestBoardPageCount() const;
     void AddQuest(int32_t questId, int32_t state);
@@ -809,6 +835,16 @@ public:
     void SetMyQuestSelection(int32_t id) { m_myQuestSelection = id; }
     int32_t GetMyQuestSelection() const { return m_myQuestSelection; }
     void SetLastChangedQuest(int32_t id) { m_lastChangedQuest = id; }
+    // ---- NPC talk: the entries the talk window shows, the NPC talked to (0 none) and the
+    // heading it had before the talk.
+    std::vector<STalkEntry>& GetTalkData() { return m_talkData; }
+    void SetTalkTarget(int64_t npcId, float heading)
+    {
+        m_talkTarget = npcId;
+        m_talkTargetHeading = heading;
+    }
+    int64_t GetTalkTarget() const { return m_talkTarget; }
+    float GetTalkTargetHeading() const { return m_talkTargetHeading; }
     int32_t GetLastChangedQuest() const { return m_lastChangedQuest; }
 
     // ---- tooltip texts
@@ -1067,6 +1103,7 @@ public:
     int32_t GetFacialType(int32_t aniId) const { return m_facialExpression.GetFacialType(aniId); }
     const char* GetVehicleKfmName(int32_t index) const { return m_vehicleInfo.GetKfmName(index); }
     const SQuestInfo* GetQuestInfo(int32_t questId) const { return m_questInfo.GetQuestInfo(questId); }
+    const SQuestInfo* FindQuestInfo(int32_t questId) const { return m_questInfo.FindQuestInfo(questId); }
     int32_t GetSubjectMapTargetId(int32_t questId, int32_t subjectIndex, const char* targetName) const
     {
         return m_questInfo.GetSubjectMapTargetId(questId, subjectIndex, targetName);
@@ -1399,6 +1436,11 @@ private:
     CTagInfo m_tagInfo;
 
     int32_t m_inventorySlotCount = 0;
+    uint32_t m_questListValue = 0;
+    std::vector<STalkEntry> m_talkData;
+    int64_t m_talkTarget = 0;
+    float m_talkTargetHeading = 0.0f;
+    uint8_t m_inventoryListFlag = 0;
     int32_t m_money = 0;
     SItemData m_lastInventoryItem;
     SItemData m_lastInventoryItemCopy;

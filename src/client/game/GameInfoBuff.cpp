@@ -1,5 +1,6 @@
 // Buffs and debuffs of the player and of the other objects in sight.
 #include "client/game/GameInfo.h"
+#include "client/net/ServerInputReport.h"
 
 #include "client/game/GameInfoUi.h"
 #include "client/ui/core/UIManager.h"
@@ -37,9 +38,13 @@ SBuffState MakeBuff(int32_t buffTypeId, int32_t instanceId, int32_t duration, in
 void CGameInfo::AddBuff(int32_t buffTypeId, int32_t instanceId, int32_t duration, int32_t effectSlot,
                         int32_t extraValue)
 {
-    const SBuffInfo* buffData = GetBuff(buffTypeId);
+    // The buff type comes from the server: one the buff table lacks is reported once, no dialog.
+    const SBuffInfo* buffData = m_buffInfo.FindBuff(buffTypeId);
     if (!buffData)
+    {
+        SERVER_INPUT_REPORT("CGameInfo: buff type %d of the player is not in the buff table", buffTypeId);
         return;
+    }
     KASSERT(buffData->buffType>=0 && buffData->buffType<gameInfo::BUFF_TYPE_SIZE);
     m_playerBuffs.emplace(buffTypeId, MakeBuff(buffTypeId, instanceId, duration, effectSlot, extraValue));
 }
@@ -81,8 +86,11 @@ void CGameInfo::RemoveAllBuffs()
 void CGameInfo::AddObjectBuff(int64_t objectId, int32_t buffTypeId, int32_t instanceId, int32_t duration,
                               int32_t effectSlot, int32_t extraValue)
 {
-    if (!GetBuff(buffTypeId))
+    if (!m_buffInfo.FindBuff(buffTypeId))
+    {
+        SERVER_INPUT_REPORT("CGameInfo: buff type %d of an object is not in the buff table", buffTypeId);
         return;
+    }
     m_objectBuffs[objectId].push_back(MakeBuff(buffTypeId, instanceId, duration, effectSlot, extraValue));
 }
 

@@ -1,5 +1,6 @@
 // Table access through the game state: the operations that do more than forward.
 #include "client/game/GameInfo.h"
+#include "client/net/ServerInputReport.h"
 #include "client/util/Assert.h"
 
 #include "client/app/GameApp.h"
@@ -84,6 +85,14 @@ void CGameInfo::PlayMacroCamera(int32_t macroNumber)
 
 int32_t CGameInfo::GetQuestTargetId(const SQuestState& quest, const std::string& name) const
 {
+    // The quest and its subject come from the server: one the quest table lacks is reported once
+    // and has no target, instead of a dialog.
+    const SQuestInfo* info = m_questInfo.FindQuestInfo(quest.questId);
+    if (!info || quest.subject < 0 || size_t(quest.subject) >= info->subject.size())
+    {
+        SERVER_INPUT_REPORT("CGameInfo: quest %d subject %d is not in the quest table", quest.questId, quest.subject);
+        return -1;
+    }
     return m_questInfo.GetSubjectMapTargetId(quest.questId, quest.subject, name.c_str());
 }
 
@@ -94,7 +103,7 @@ bool CGameInfo::IsKnownMapTarget(int32_t mapTargetId) const
 
 const char* CGameInfo::GetSubjectProcessText(int32_t questId, int32_t subject) const
 {
-    const SQuestInfo* info = m_questInfo.GetQuestInfo(questId);
+    const SQuestInfo* info = m_questInfo.FindQuestInfo(questId);
     if (!info || subject < 0 || size_t(subject) >= info->subject.size())
         return nullptr;
     return info->subject[size_t(subject)].draft.c_str();

@@ -1,5 +1,6 @@
 // Looting, trade and merchant lists.
 #include "client/game/GameInfo.h"
+#include "client/net/ServerInputReport.h"
 #include "client/util/Assert.h"
 
 #include "client/game/GameInfoUi.h"
@@ -59,7 +60,8 @@ void CGameInfo::AddLootItem(int32_t lootId, int32_t itemTypeId, int32_t count)
     SItemData item;
     if (!BuildTableItem(itemTypeId, item))
     {
-        TABLE_REPORT("itemData", KTEXT("없는 itemTypeId %d"), itemTypeId);
+        // The loot list comes from the server: reported once, never a dialog.
+        SERVER_INPUT_REPORT("itemData: 없는 itemTypeId %d", itemTypeId);
         item.itemType = 0;
     }
     else

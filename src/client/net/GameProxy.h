@@ -4,6 +4,8 @@
 #include "client/tables/MapTargetInfo.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class NiPoint3;
 
@@ -95,3 +97,95 @@ const SLocalAreaInfo& GameProxyGetLocalArea();
 void GameProxySetActionTarget(uint64_t objectId, uint64_t targetId);
 // Plays a "/word" chat text as the speaker's emotion; false when the text is no emotion.
 bool GameProxyPlayChatEmotion(uint64_t speakerId, const char* text);
+
+// ---- items, equipment, repair and looting
+// A slot item of the inventory and bank lists (and, shifted, of 604 and 634): 336 bytes.
+constexpr uint32_t SLOT_ITEM_SIZE = 336;
+// An equipment record of the equipment lists: 320 bytes.
+constexpr uint32_t EQUIP_ITEM_SIZE = 320;
+// A loot record: 336 bytes, of which the serial, the item type id and the count are read.
+constexpr uint32_t LOOT_ITEM_SIZE = 336;
+// The further slots of a wired item: at most 20 bytes, a 0 byte ends them.
+constexpr uint32_t WIRED_SLOT_COUNT = 20;
+
+struct SItemOptionBlock;
+
+// count SLOT_ITEM records.
+void GameProxySetInventoryList(uint32_t count, int32_t slotCount, uint8_t flag, const uint8_t* records);
+void GameProxyAddInventoryItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability,
+                               int32_t extraValue, int32_t serial, const SItemOptionBlock& options);
+void GameProxySetBankList(uint32_t count, int32_t slotCount, const uint8_t* records);
+void GameProxyAddBankItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability, int32_t extraValue,
+                          int32_t serial, const SItemOptionBlock& options);
+// count SLOT_MOVE records of 26 bytes.
+void GameProxyMoveSlotItems(uint32_t count, const uint8_t* records);
+void GameProxySetInventorySlotCount(int32_t count);
+void GameProxySetBankSlotCount(int32_t count);
+// The life item of the equipment slot goes back to the inventory under the serial.
+void GameProxyUnequipLifeItem(int32_t serial, uint8_t equipSlot);
+// The same, then the further slots of the wired item (WIRED_SLOT_COUNT bytes) are emptied.
+void GameProxyUnequipLifeItemSet(int32_t serial, uint8_t equipSlot, const uint8_t* slots);
+void GameProxySetLifeItemDurability(uint8_t equipSlot, int32_t durability, int32_t maxDurability);
+void GameProxySetCombatItemDurability(uint8_t equipSlot, int32_t durability, int32_t maxDurability);
+// The combat item of the slot at 20 percent of its maximum durability or less becomes the
+// warning slot; an item without a maximum is skipped.
+void GameProxyCheckDurabilityWarning(uint8_t equipSlot);
+void GameProxySetRepairCost(int32_t cost, uint8_t keep);
+void GameProxySetRepairAllCost(int32_t cost);
+void GameProxyApplyItemRepaired(uint8_t success);
+void GameProxyApplyAllItemsRepaired(uint8_t success);
+// count LOOT_ITEM records.
+void GameProxySetLootList(uint32_t count, const uint8_t* records);
+void GameProxyEndLooting(uint64_t looterId);
+
+// ---- NPC dialogue, merchants and quests
+struct STalkEntry;
+// A merchant item record: item type id, count, price, durability, maximum, extra value, then a
+// 300-byte option block that is not read.
+constexpr uint32_t MERCHANT_ITEM_RECORD_SIZE = 324;
+
+// Opens the talk window with the parsed text; a new talk partner turns the player to it.
+void GameProxyShowNpcTalk(uint64_t npcId, const char* text);
+// The NPC turns back to its heading before the talk; no talk target afterwards.
+void GameProxyEndNpcTalk();
+// False when the NPC is already the talk target.
+bool GameProxySetTalkTarget(uint64_t npcId);
+// The dialogue text into talk data: the choices and quest-progress commands in text order, the
+// plain text, then the quests grouped by key 1, 0, 2 and by level. A "]]" before the first "[["
+// keeps the rest as plain text.
+void GameProxyParseServerText(const char* text, std::vector<STalkEntry>& talk);
+// Splits at ":" (empty parts kept, an empty last part dropped).
+void GameProxySplitCommand(const std::string& text, std::vector<std::string>& parts);
+bool GameProxyCompareChoiceOrder(const STalkEntry& a, const STalkEntry& b);
+// count MERCHANT_ITEM_RECORD_SIZE records.
+void GameProxySetMerchantItems(uint64_t merchantId, uint32_t count, const uint8_t* items, uint8_t flag);
+void GameProxyEndMerchantTrade();
+void GameProxyAddQuest(int32_t questId, const char* text);
+void GameProxyRemoveQuest(int32_t questId);
+void GameProxyShowQuestReport(uint64_t npcId, int32_t questId, const char* text);
+void GameProxyCompleteQuest(int32_t questId);
+void GameProxyGetQuestLevelColor(int32_t questId, uint8_t& r, uint8_t& g, uint8_t& b);
+void GameProxyGetLevelColor(int32_t level, uint8_t& r, uint8_t& g, uint8_t& b);
+
+// ---- skills
+// A skill record of the skill list and level-up: id, u16 level, 2 bytes, cool time: 12 bytes.
+constexpr uint32_t SKILL_RECORD_SIZE = 12;
+void GameProxySetSkillList(uint32_t count, const uint8_t* records);
+void GameProxyAddSkill(int32_t skillId, int32_t level);
+void GameProxyApplySkillLevelUp(uint32_t count, const uint8_t* records);
+void GameProxyStartSkillCasting(uint64_t casterId, uint64_t targetId, int32_t skillId, int32_t castingTime);
+
+// ---- party
+// The party member of the index takes the position and its value (packet 930).
+void GameProxySetPartyMemberPosition(int32_t memberIndex, int32_t x, int32_t y, float z, int32_t value);
+
+// ---- guild
+// The head of the guild information packet: 208 bytes; a guild member record: 64 bytes.
+constexpr uint32_t GUILD_INFO_HEAD_SIZE = 208;
+constexpr uint32_t GUILD_MEMBER_SIZE = 64;
+// count member records after the head.
+void GameProxySetGuildInfo(uint32_t count, const uint8_t* members, int32_t myMemberId, const uint8_t* head);
+void GameProxySetGuildNotice(const char* text);
+// A guild chat line of the member of that id by its show kind (0 balloon and line, 1 line, 2
+// balloon).
+void GameProxyShowChat(int32_t memberId, int32_t kind, int32_t balloonValue, const char* text);

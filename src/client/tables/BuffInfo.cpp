@@ -128,6 +128,11 @@ void CBuffInfo::Load()
     SortByKey(m_buffs);
 }
 
+const SBuffInfo* CBuffInfo::FindBuff(int32_t buffId) const
+{
+    return FindSorted(m_buffs, buffId);
+}
+
 const SBuffInfo* CBuffInfo::GetBuff(int32_t buffId) const
 {
     const SBuffInfo* info = FindSorted(m_buffs, buffId);

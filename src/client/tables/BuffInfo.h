@@ -60,6 +60,8 @@ public:
     void Load();
     // Null with the report "unknown buff id==%d" when absent.
     const SBuffInfo* GetBuff(int32_t buffId) const;
+    // The buff, or null without a report (buff ids that come from the server).
+    const SBuffInfo* FindBuff(int32_t buffId) const;
     // The description of a buff level (index into the level texts); "" when the buff is
     // absent (reported) or the level is outside its texts (asserted).
     const char* GetBuffDetail(int32_t buffId, int32_t buffLv) const;

@@ -196,6 +196,11 @@ const SQuestInfo* CQuestInfo::GetQuestInfo(int32_t typeId) const
     return quest;
 }
 
+const SQuestInfo* CQuestInfo::FindQuestInfo(int32_t typeId) const
+{
+    return FindSorted(m_quests, typeId);
+}
+
 bool CQuestInfo::GetQuestIconImages(int32_t groupId, int32_t levelKey, const char*& groupImage,
                                     const char*& levelImage) const
 {

@@ -52,6 +52,8 @@ public:
     void Load();
     // The quest, or null (reported).
     const SQuestInfo* GetQuestInfo(int32_t typeId) const;
+    // The quest, or null without a report (ids that come from the server).
+    const SQuestInfo* FindQuestInfo(int32_t typeId) const;
     // Writes the group's image when the group is listed; true when the level key's image was
     // found and written.
     bool GetQuestIconImages(int32_t groupId, int32_t levelKey, const char*& groupImage, const char*& levelImage) const;

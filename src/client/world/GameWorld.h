@@ -47,6 +47,7 @@ struct SWorldObject
     bool dead = false;
     bool combatMode = false;
     uint64_t actionTarget = 0;
+    float heading = 0.0f; // radians
 };
 
 // What the enter-sight packets hand the world to create a character or an NPC.
@@ -183,6 +184,55 @@ public:
     void ApplyPlayerAppearance();
     // Moves the object to the destination at the server time.
     void TeleportObject(uint64_t objectId, const float position[3], const float direction[3], uint64_t serverTime);
+
+    // ---- casting, skill and item use, looting (missing objects are skipped)
+    // Whether the local player may use the item: false for an item the item table lacks.
+    bool CanPlayerUseItem(int32_t itemTypeId) const;
+    // Entity message 91 with the skill to the caster (gathering skills need an NPC target);
+    // the local player's cast opens the casting bar.
+    void StartObjectCasting(uint64_t casterId, uint64_t targetId, int32_t skillId, int32_t castingTime);
+    void StartCastingAtPosition(uint64_t casterId, int32_t skillId, int32_t castingTime);
+    // Entity message 115 (target, skill) to the user; the local player's casting bar closes.
+    void PlaySkillOnObject(uint64_t userId, uint64_t targetId, int32_t skillId);
+    // Entity message 92 (target, skill) to the user when both exist.
+    void PlaySkillHit(uint64_t userId, uint64_t targetId, int32_t skillId);
+    // Entity messages 98 and 60 (8) to the object; the local player's casting bar closes.
+    void CancelCasting(uint64_t objectId);
+    // Applies the result records of a skill or item use; the byte count is bounded by the caller.
+    void ApplySkillResultsOnObject(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
+    void FinishItemUse(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
+                       int32_t lpCost, int32_t coolTime);
+    // Entity message 116 (skill) to the user; the local player's casting bar closes.
+    void PlaySkillAtPosition(uint64_t userId, int32_t skillId, const float position[3]);
+    void ApplySkillResultsAtPosition(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
+    // The costs of a finished skill use: the local player's hp, mp and lp and casting bar, another
+    // object's hp and mp.
+    void FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
+                        int32_t lpCost, int32_t coolTime);
+    // Entity messages 60 (8), 204, 150 and 105 with the prop animation of the action.
+    void StartPropAction(uint64_t objectId, int32_t actionKind, int32_t propKind);
+    // The sign of loot only the player may take: entity message 58 (on) or 60 (off), handle 10.
+    void SetOwnLootSign(uint64_t objectId, bool on);
+    // Entity message 106 to the object; the auto-loot request is cleared.
+    void EndObjectLooting(uint64_t objectId);
+    // The object's place on the screen; false when the world does not hold it.
+    bool GetObjectScreenPos(uint64_t objectId, int32_t& x, int32_t& y) const;
+
+    // The local player's id for its own name, else the id of the character in sight with that
+    // name, 0 when none.
+    uint64_t FindObjectIdByName(const std::string& name) const;
+
+    // Shows the guild name on a character's name plate; nothing for other objects.
+    void SetObjectGuildName(uint64_t objectId, const std::string& guildName);
+
+    // ---- talk and server actions
+    // Plays the action on the object.
+    void PlayObjectAction(uint64_t objectId, int32_t action);
+    // Turns the object towards the other one.
+    void FaceObject(uint64_t objectId, uint64_t otherId);
+    void StartTalkCamera();
+    // Entity message 166 with the heading (thousandths of a radian).
+    void SetObjectHeading(uint64_t objectId, float heading);
 
     // ---- map music: the four per-band BGM ids of the map
     int32_t GetMapBgm(int32_t band) const;

@@ -40,13 +40,13 @@ TEST_F(BuffTest, PlayerBuffsTakeTheNextSlotAndExpireOnTheClock)
     EXPECT_EQ(m_info->GetBuffSlot(501), 2);
     EXPECT_EQ(m_info->GetBuffSlot(999), -1);
 
-    // A buff type the table lacks adds nothing (the table reports it); a kind outside the two
-    // windows is reported.
+    // A buff type the table lacks adds nothing (it comes from the server: a debug line, no
+    // dialog); a kind outside the two windows is reported.
     m_info->AddBuff(8, 503, 100, 120, 0);
     EXPECT_EQ(m_info->GetPlayerBuffs().count(8), 0u);
     m_info->AddBuff(9, 504, 100, 120, 0);
-    EXPECT_EQ(Expressions(), (std::vector<std::string>{
-                                 "false", "buffData->buffType>=0 && buffData->buffType<gameInfo::BUFF_TYPE_SIZE"}));
+    EXPECT_EQ(Expressions(),
+              (std::vector<std::string>{"buffData->buffType>=0 && buffData->buffType<gameInfo::BUFF_TYPE_SIZE"}));
     m_info->RemoveBuff(9);
 
     s_now += 3000;

@@ -229,7 +229,7 @@ TEST_F(GameStateGroups, LootingEndsOnceAndNeverGoesNegative)
     EXPECT_EQ(m_info->FindLootItem(1)->stackFlag, 1);
     m_info->AddLootItem(4, 4444, 1);
     EXPECT_EQ(m_info->FindLootItem(4)->itemType, 0);
-    EXPECT_EQ(Expressions(), std::vector<std::string>{"itemData"});
+    EXPECT_TRUE(Expressions().empty()) << "an item of the server's loot list is no dialog";
     m_info->RemoveLootItem(4, 1);
 
     m_info->RemoveLootItem(1, 2);

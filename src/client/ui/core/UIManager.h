@@ -88,14 +88,26 @@ enum EventType
     EVENT_REFRESH_MP = 4,
     EVENT_REFRESH_SLOTS = 8,
     EVENT_REFRESH_STREAM = 9,
-    EVENT_STREAM_READY = 10,
+    EVENT_STREAM_READY = 10, // "StreamCheck"
+    EVENT_STREAM_OFF = 11,
     EVENT_REFRESH_ATTRIBUTES = 13,
     EVENT_RELOAD = 19,
     EVENT_JOB_LINE_CHANGED = 21,
     EVENT_JOB_CHANGE_STATE = 22,
+    EVENT_UPDATE_READY = 25,
+    EVENT_UPDATE_OK = 26,
     EVENT_COMBAT_JOB_CHOSEN = 36,
     EVENT_REFRESH_QUICK_SLOT = 37,
+    EVENT_SLOT_COUNT_CHANGED = 41, // "ViewRefresh"
+    EVENT_GUILD_MEMBER_ADD = 43,
+    EVENT_GUILD_MEMBER_SECEDED = 44,
+    EVENT_GUILD_MEMBER_UPDATE = 45,
+    EVENT_CHECK_BROKEN_ITEM = 47,
+    EVENT_REPAIR_COST = 49,
+    EVENT_DELETE_ALL_PARTY_MEMBERS = 54,
+    EVENT_DELETE_PARTY_MEMBER = 55,
     EVENT_DELETE_CHECK_QUEST_NPC = 56,
+    EVENT_POST_ALARM = 61,
 };
 
 class UIControl;
@@ -132,6 +144,13 @@ public:
     void ShowCursor(bool show) { m_bShowCursor = show; }
     bool IsCursorShown() const { return m_bShowCursor; }
     void RefreshCursor() {}
+    // The alternate cursor (repair, item use on a target) on or off.
+    void SetAlternateCursor(bool on)
+    {
+        m_bAlternateCursor = on;
+        Record("SetAlternateCursor", on ? 1 : 0);
+    }
+    bool IsAlternateCursor() const { return m_bAlternateCursor; }
 
     // Keyboard messages of the main window; true when the interface has taken the key.
     bool OnKeyDown(WPARAM wParam, LPARAM lParam);
@@ -162,6 +181,8 @@ public:
     void AddChatMessage(const char* text, int32_t kind = 0);
     const std::string& GetLastChatMessage() const { return m_lastChatMessage; }
     void PlaySound(int32_t soundId);
+    // The open or close sound of a window.
+    void PlayWindowSound(int32_t uiid, bool open) { Record("PlayWindowSound", uiid, open ? 1 : 0); }
     bool HasFocusedEdit() const { return m_pFocusEdit != nullptr; }
 
     // What the interface was asked to show; the tests read it.
@@ -192,6 +213,7 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     bool m_bShowCursor = false;
+    bool m_bAlternateCursor = false;
     bool m_bDeviceLost = false;
     uint32_t m_relayoutCount = 0;
     uint32_t m_playerInfoRefreshCount = 0;
