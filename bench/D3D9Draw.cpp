@@ -130,7 +130,8 @@ struct Scene
         return true;
     }
 
-    void Frame()
+    // Out of line, as RawGl::Frame, so that a profiler can count the work per frame.
+    [[gnu::noinline]] void Frame()
     {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF304050, 1.0f, 0);
         device->BeginScene();
@@ -239,7 +240,7 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void Frame()
+    [[gnu::noinline]] void Frame()
     {
         glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
         glViewport(0, 0, 256, 256);
@@ -248,7 +249,10 @@ public:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
+        // The mesh's front faces turn clockwise on the screen, as Direct3D wants them; this frame
+        // keeps OpenGL's own rows (bottom up), so clockwise is front here too.
         glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
         glUseProgram(m_program);
         glBindVertexArray(m_vao);
         glActiveTexture(GL_TEXTURE0);
@@ -288,7 +292,7 @@ public:
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, 256, 256, 0, 16, 16, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, 256, 256, 0, 0, 16, 16, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         SDL_GL_SwapWindow(m_window);
     }
 
@@ -339,11 +343,15 @@ private:
         m_wv = glGetUniformLocation(m_program, "wv");
         m_nm = glGetUniformLocation(m_program, "nm");
         m_scale = glGetUniformLocation(m_program, "scale");
-        // A perspective projection as D3DXMatrixPerspectiveFovLH(0.8, 1, 1, 100) makes it.
-        float h = 1.0f / std::tan(0.4f), q = 100.0f / 99.0f;
-        float proj[16] = {h, 0, 0, 0, 0, h, 0, 0, 0, 0, q, 1, 0, 0, -q, 0};
+        // A perspective projection as D3DXMatrixPerspectiveFovLH(0.8, 1, 1, 100) makes it, with
+        // what the device adds to it: depth from [0, 1] to OpenGL's [-1, 1] and Direct3D's pixel
+        // centres (half a pixel left and up).
+        float h = 1.0f / std::tan(0.4f), q = 100.0f / 99.0f, px = 1.0f / 256.0f;
+        float proj[16] = {h, 0, 0, 0, 0, h, 0, 0, px, -px, 2 * q - 1, 1, 0, 0, -2 * q, 0};
         glUniformMatrix4fv(glGetUniformLocation(m_program, "proj"), 1, GL_FALSE, proj);
-        glUniform3f(glGetUniformLocation(m_program, "lightDir"), 0.3f, -0.5f, 1.0f);
+        // A directional light's direction, normalised as Direct3D's lighting takes it.
+        float l = std::sqrt(0.3f * 0.3f + 0.5f * 0.5f + 1.0f);
+        glUniform3f(glGetUniformLocation(m_program, "lightDir"), 0.3f / l, -0.5f / l, 1.0f / l);
         glUniform1i(glGetUniformLocation(m_program, "tex"), 0);
         return true;
     }

@@ -589,6 +589,7 @@ protected:
     int m_lost = 0; // 0 working, 1 lost, 2 lost and may be reset
     std::mutex m_deleteMutex;
     std::vector<std::pair<NameKind, BackendName>> m_deleteQueue;
+    std::atomic<bool> m_deletesQueued{false}; // set with every name queued, read without the lock
 
 private:
     bool m_recording;

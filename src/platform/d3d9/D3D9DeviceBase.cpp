@@ -99,6 +99,7 @@ void DeviceBase::QueueDelete(NameKind kind, BackendName name)
         return;
     std::lock_guard<std::mutex> lock(m_deleteMutex);
     m_deleteQueue.emplace_back(kind, name);
+    m_deletesQueued.store(true, std::memory_order_release);
 }
 
 void DeviceBase::MarkLost(bool canReset)

@@ -1,6 +1,7 @@
 // Device objects whose contents live in memory: textures, surfaces, buffers, declarations.
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/d3d9/D3D9Device.h"
 
@@ -210,6 +211,13 @@ TextureCore* CoreOf(IDirect3DBaseTexture9* texture)
 {
     if (!texture)
         return nullptr;
+    // Draws ask for every bound texture: the device's own kinds are told by their exact type,
+    // which costs a comparison, where the cast across to TextureObject searches the hierarchy.
+    const std::type_info& type = typeid(*texture);
+    if (type == typeid(Texture))
+        return &static_cast<Texture*>(texture)->Core();
+    if (type == typeid(CubeTexture))
+        return &static_cast<CubeTexture*>(texture)->Core();
     auto* object = dynamic_cast<TextureObject*>(texture);
     return object ? &object->Core() : nullptr;
 }

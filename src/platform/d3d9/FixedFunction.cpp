@@ -57,6 +57,16 @@ bool PixelReadsSpecular(const FfKey& k)
 }
 } // namespace
 
+uint8_t FfKeyOp(DWORD op)
+{
+    return static_cast<uint8_t>(op == D3DTOP_MODULATE2X || op == D3DTOP_MODULATE4X ? D3DTOP_MODULATE : op);
+}
+
+float FfModulateScale(DWORD op)
+{
+    return op == D3DTOP_MODULATE4X ? 4.0f : op == D3DTOP_MODULATE2X ? 2.0f : 1.0f;
+}
+
 std::string FfVertexSource(const FfKey& k)
 {
     std::string s = "#version 120\n";
@@ -276,16 +286,17 @@ std::string Arg(DWORD arg, int stage, bool alpha)
     return v;
 }
 
-std::string Op(int op, const std::string& a0, const std::string& a1, const std::string& a2, int stage)
+// The operation of a stage on its arguments. The modulate family (MODULATE, 2X, 4X) is one
+// operation whose factor a uniform holds (x for colour, y for alpha; see FfModulateScale), so
+// that a change among them keeps the program.
+std::string Op(int op, const std::string& a0, const std::string& a1, const std::string& a2, int stage, bool alpha)
 {
     std::string t = Fmt("t%d", stage);
     switch (op)
     {
     case D3DTOP_SELECTARG1: return a1;
     case D3DTOP_SELECTARG2: return a2;
-    case D3DTOP_MODULATE: return a1 + " * " + a2;
-    case D3DTOP_MODULATE2X: return "2.0 * " + a1 + " * " + a2;
-    case D3DTOP_MODULATE4X: return "4.0 * " + a1 + " * " + a2;
+    case D3DTOP_MODULATE: return Fmt(alpha ? "kd_opscale[%d].y * " : "kd_opscale[%d].x * ", stage) + a1 + " * " + a2;
     case D3DTOP_ADD: return a1 + " + " + a2;
     case D3DTOP_ADDSIGNED: return a1 + " + " + a2 + " - vec4(0.5)";
     case D3DTOP_ADDSIGNED2X: return "2.0 * (" + a1 + " + " + a2 + " - vec4(0.5))";
@@ -324,7 +335,7 @@ std::string FfPixelSource(const FfKey& k)
             s += Fmt("uniform samplerCube kd_s%d;\n", i);
     }
     s += "uniform vec4 kd_tfactor;\nuniform vec4 kd_const[8];\nuniform vec4 kd_bump[8];\nuniform vec4 kd_bumpl[8];\n"
-         "uniform vec4 kd_fogcolor;\nuniform vec4 kd_fog;\nuniform vec4 kd_alphatest;\n";
+         "uniform vec4 kd_fogcolor;\nuniform vec4 kd_fog;\nuniform vec4 kd_alphatest;\nuniform vec4 kd_opscale[8];\n";
     if (k.pixelFog)
         s += "varying float kd_fogz;\n";
     s += "void main()\n{\n\tvec4 dif = gl_Color;\n\tvec4 spec = gl_SecondaryColor;\n\tvec4 cur = dif;\n"
@@ -363,12 +374,12 @@ std::string FfPixelSource(const FfKey& k)
             continue;
         }
         std::string dest = st.resultArg == D3DTA_TEMP ? "tmp" : "cur";
-        std::string color =
-            Op(st.colorOp, Arg(st.colorArg0, i, false), Arg(st.colorArg1, i, false), Arg(st.colorArg2, i, false), i);
-        std::string alpha =
-            st.alphaOp == D3DTOP_DISABLE || st.alphaOp == 0
-                ? std::string("cur")
-                : Op(st.alphaOp, Arg(st.alphaArg0, i, true), Arg(st.alphaArg1, i, true), Arg(st.alphaArg2, i, true), i);
+        std::string color = Op(st.colorOp, Arg(st.colorArg0, i, false), Arg(st.colorArg1, i, false),
+                               Arg(st.colorArg2, i, false), i, false);
+        std::string alpha = st.alphaOp == D3DTOP_DISABLE || st.alphaOp == 0
+                                ? std::string("cur")
+                                : Op(st.alphaOp, Arg(st.alphaArg0, i, true), Arg(st.alphaArg1, i, true),
+                                     Arg(st.alphaArg2, i, true), i, true);
         s += "\t{\n\t\tvec4 c = clamp(" + color + ", 0.0, 1.0);\n\t\tvec4 a = clamp(" + alpha + ", 0.0, 1.0);\n";
         s += "\t\t" + dest + " = vec4(c.rgb, a.a);\n\t}\n";
     }

@@ -33,6 +33,11 @@ struct FfKey
     FfStage stages[kMaxStages];
 };
 
+// A stage's colour or alpha operation as the key holds it: MODULATE2X and MODULATE4X are
+// MODULATE there, their factor (FfModulateScale) a uniform of the program.
+uint8_t FfKeyOp(DWORD op);
+float FfModulateScale(DWORD op);
+
 // The vertex program text of the vertex side of a key.
 std::string FfVertexSource(const FfKey& key);
 // The pixel program text of the pixel side of a key.

@@ -114,6 +114,9 @@ HRESULT GlDevice::BackendReset()
 
 void GlDevice::BackendDeleteQueued()
 {
+    // Every draw comes here: the flag tells without taking the lock that nothing is queued.
+    if (!m_deletesQueued.exchange(false, std::memory_order_acquire))
+        return;
     std::vector<std::pair<NameKind, BackendName>> queue;
     {
         std::lock_guard<std::mutex> lock(m_deleteMutex);
@@ -128,12 +131,14 @@ void GlDevice::BackendDeleteQueued()
         if (q.first == NameKind::kTexture)
         {
             glDeleteTextures(1, &n);
+            ForgetTexture(n);
             textures = true;
         }
         else if (q.first == NameKind::kBuffer)
         {
             // The vertex array object lets go of a deleted buffer; its name may come back.
             glDeleteBuffers(1, &n);
+            ForgetBuffer(n);
             m_attribsValid = false;
         }
         else
@@ -170,14 +175,14 @@ void GlDevice::EnsureSurface(Surface* s)
 {
     if (s->Texture())
     {
-        EnsureTexture(s->Texture());
+        EnsureTexture(s->Texture(), m_activeUnit);
         return;
     }
     GlFmt f = GlFormatOf(s->Format());
     if (!s->name)
     {
         glGenTextures(1, &s->name);
-        glBindTexture(GL_TEXTURE_2D, s->name);
+        BindTexture(GL_TEXTURE_2D, s->name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -187,20 +192,21 @@ void GlDevice::EnsureSurface(Surface* s)
     }
     if (s->dirty.exchange(false) && !f.compressed)
     {
-        glBindTexture(GL_TEXTURE_2D, s->name);
+        BindTexture(GL_TEXTURE_2D, s->name);
         std::lock_guard<std::mutex> lock(s->Mutex());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(s->Width()), static_cast<GLsizei>(s->Height()),
                         f.format, f.type, s->Pixels().bytes.data());
     }
 }
 
-void GlDevice::EnsureTexture(TextureCore* t)
+void GlDevice::EnsureTexture(TextureCore* t, UINT unit)
 {
     if (!t->name)
     {
         GLenum target = t->type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         glGenTextures(1, &t->name);
-        glBindTexture(target, t->name);
+        SetActiveUnit(unit);
+        BindTexture(target, t->name);
         GlFmt f = GlFormatOf(t->format);
         glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(t->levels - 1));
         glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
@@ -220,14 +226,17 @@ void GlDevice::EnsureTexture(TextureCore* t)
     if (t->renderTarget() || t->depthStencil())
         return;
     if (t->uploaded != t->generation.load())
+    {
+        SetActiveUnit(unit);
         UploadTexture(t);
+    }
 }
 
 void GlDevice::UploadTexture(TextureCore* t)
 {
     GlFmt f = GlFormatOf(t->format);
     GLenum target = t->type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    glBindTexture(target, t->name);
+    BindTexture(target, t->name);
     std::lock_guard<std::mutex> lock(t->mutex);
     for (UINT face = 0; face < t->faces; ++face)
     {
@@ -255,16 +264,16 @@ GLuint GlDevice::EnsureBuffer(BufferCore* b, GLenum target)
     if (!b->name)
     {
         glGenBuffers(1, &b->name);
-        glBindBuffer(target, b->name);
+        BindBuffer(target, b->name);
         glBufferData(target, b->size, b->data.data(), (b->usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
         b->dirtyBegin = b->dirtyEnd = 0;
         b->discard = b->noOverwrite = false;
         ++m_stats.bufferUploads;
         return b->name;
     }
-    glBindBuffer(target, b->name);
     if (b->dirtyEnd > b->dirtyBegin)
     {
+        BindBuffer(target, b->name);
         GLsizeiptr length = b->dirtyEnd - b->dirtyBegin;
         if (b->discard)
         {
@@ -614,14 +623,22 @@ HRESULT GlDevice::BackendDraw(const Draw& draw)
         TextureCore* t = CoreOf(m_state.textures[unit]);
         if (!t)
             continue;
-        // The unit first: a texture's first upload binds it, and must not bind it to another unit.
-        glActiveTexture(GL_TEXTURE0 + unit);
-        EnsureTexture(t);
-        glBindTexture(t->type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, t->name);
+        EnsureTexture(t, unit);
+        GLenum target = t->type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        UnitBinding& held = m_units[unit];
+        if (held.texture != t->name || held.target != target)
+        {
+            SetActiveUnit(unit);
+            BindTexture(target, t->name);
+        }
         ApplySamplers(unit);
-        glBindSampler(unit, m_samplers[unit]);
+        if (!held.sampler)
+        {
+            glBindSampler(unit, m_samplers[unit]);
+            held.sampler = true;
+        }
     }
-    glActiveTexture(GL_TEXTURE0);
+    SetActiveUnit(0);
 
     SetVertexArrays(*p, draw);
 
@@ -631,13 +648,13 @@ HRESULT GlDevice::BackendDraw(const Draw& draw)
     if (draw.userVertices)
     {
         // The attribute pointers above were set with the scratch buffer bound; fill it now.
-        glBindBuffer(GL_ARRAY_BUFFER, m_scratchVb);
+        BindBuffer(GL_ARRAY_BUFFER, m_scratchVb);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(draw.userVertexCount) * draw.userStride,
                      draw.userVertices, GL_STREAM_DRAW);
         if (draw.userIndices)
         {
             UINT size = draw.userIndexFormat == D3DFMT_INDEX32 ? 4 : 2;
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_scratchIb);
+            BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_scratchIb);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(draw.indexCount) * size, draw.userIndices,
                          GL_STREAM_DRAW);
             glDrawElements(mode, static_cast<GLsizei>(draw.indexCount), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
@@ -652,7 +669,7 @@ HRESULT GlDevice::BackendDraw(const Draw& draw)
     if (draw.indexed)
     {
         IndexBuffer* ib = m_state.indices;
-        EnsureBuffer(&ib->Core(), GL_ELEMENT_ARRAY_BUFFER);
+        BindBuffer(GL_ELEMENT_ARRAY_BUFFER, EnsureBuffer(&ib->Core(), GL_ELEMENT_ARRAY_BUFFER));
         UINT size = ib->Format() == D3DFMT_INDEX32 ? 4 : 2;
         glDrawElementsBaseVertex(
             mode, static_cast<GLsizei>(draw.indexCount), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
@@ -671,6 +688,7 @@ void GlDevice::SetVertexArrays(const Program& p, const Draw& draw)
 {
     VertexDeclaration* decl = CurrentDecl();
     bool used[16] = {};
+    GLuint streamNames[kMaxStreams] = {}; // each stream's buffer, made or filled once per draw
     for (const auto& e : decl->Elements())
     {
         if (e.Usage >= 16 || e.UsageIndex >= 16)
@@ -689,14 +707,16 @@ void GlDevice::SetVertexArrays(const Program& p, const Draw& draw)
                 continue;
             want.buffer = m_scratchVb;
             want.stride = static_cast<GLsizei>(draw.userStride);
-            glBindBuffer(GL_ARRAY_BUFFER, m_scratchVb);
         }
         else
         {
             const StreamBinding& sb = m_state.streams[e.Stream];
             if (!sb.buffer)
                 continue;
-            want.buffer = EnsureBuffer(&sb.buffer->Core(), GL_ARRAY_BUFFER);
+            GLuint& name = streamNames[e.Stream];
+            if (!name)
+                name = EnsureBuffer(&sb.buffer->Core(), GL_ARRAY_BUFFER);
+            want.buffer = name;
             want.offset = sb.offset;
             want.stride = static_cast<GLsizei>(sb.stride);
         }
@@ -709,6 +729,7 @@ void GlDevice::SetVertexArrays(const Program& p, const Draw& draw)
         {
             if (!m_attribsValid || !held.enabled)
                 glEnableVertexAttribArray(static_cast<GLuint>(location));
+            BindBuffer(GL_ARRAY_BUFFER, want.buffer);
             glVertexAttribPointer(static_cast<GLuint>(location), af.size, af.type, af.normalized, want.stride,
                                   reinterpret_cast<const void*>(want.offset));
             held = want;
@@ -857,7 +878,7 @@ HRESULT GlDevice::BackendStretch(Surface* src, const RECT& sr, Surface* dst, con
         if (!f.ok || f.compressed)
             return D3DERR_INVALIDCALL;
         glGenTextures(1, &temp);
-        glBindTexture(GL_TEXTURE_2D, temp);
+        BindTexture(GL_TEXTURE_2D, temp);
         std::lock_guard<std::mutex> lock(src->Mutex());
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.internal), static_cast<GLsizei>(src->Width()),
                      static_cast<GLsizei>(src->Height()), 0, f.format, f.type, src->Pixels().bytes.data());
@@ -882,6 +903,7 @@ HRESULT GlDevice::BackendStretch(Surface* src, const RECT& sr, Surface* dst, con
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         glDeleteTextures(1, &temp);
+        ForgetTexture(temp);
     }
     m_fboValid = false;
     m_rsValid = false;

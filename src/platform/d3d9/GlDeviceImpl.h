@@ -86,6 +86,7 @@ enum UniformSlot
     kBumpMatrices,
     kBumpLuminance,
     kPixelShaderFog,
+    kOpScale,
     kVsFloats,
     kVsInts,
     kVsBools,
@@ -113,6 +114,16 @@ struct Program
         auto it = uniforms.find(n);
         return it == uniforms.end() ? -1 : it->second;
     }
+};
+
+// The fixed-function light uniforms (diffuse, specular, ambient, position, direction,
+// attenuation, spot; 8 lights each) and what they were made from: the enabled lights in order
+// (zero past the last) and the view they are seen in.
+struct FfLights
+{
+    D3DMATRIX view{};
+    std::array<D3DLIGHT9, 8> lights{};
+    float arrays[7][32] = {};
 };
 
 // A vertex attribute array as the vertex array object holds it.
@@ -239,9 +250,47 @@ private:
     }
     Attachment AttachmentOf(Surface* s);
     void EnsureSurface(Surface* s);
-    void EnsureTexture(TextureCore* t);
+    // Makes or fills the texture where it must be; that binds it on the given unit.
+    void EnsureTexture(TextureCore* t, UINT unit);
     void UploadTexture(TextureCore* t);
+    // Makes or fills the buffer where it must be (binding it to the target to do so); its name.
     GLuint EnsureBuffer(BufferCore* b, GLenum target);
+    void SetActiveUnit(UINT unit)
+    {
+        if (m_activeUnit == unit)
+            return;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        m_activeUnit = unit;
+    }
+    // Every texture binding goes through here, so that m_units says what each unit holds.
+    void BindTexture(GLenum target, GLuint name)
+    {
+        glBindTexture(target, name);
+        m_units[m_activeUnit].target = target;
+        m_units[m_activeUnit].texture = name;
+    }
+    void BindBuffer(GLenum target, GLuint name)
+    {
+        GLuint& held = target == GL_ELEMENT_ARRAY_BUFFER ? m_indexBuffer : m_arrayBuffer;
+        if (held == name)
+            return;
+        glBindBuffer(target, name);
+        held = name;
+    }
+    // A deleted texture or buffer leaves the bindings that held it; its name may come back.
+    void ForgetTexture(GLuint name)
+    {
+        for (UnitBinding& u : m_units)
+            if (u.texture == name)
+                u = UnitBinding{};
+    }
+    void ForgetBuffer(GLuint name)
+    {
+        if (m_arrayBuffer == name)
+            m_arrayBuffer = 0;
+        if (m_indexBuffer == name)
+            m_indexBuffer = 0;
+    }
     void BindTargets();
     void BindFbo(const FboKey& key, GLenum target);
     void ApplyRenderStates();
@@ -250,6 +299,8 @@ private:
     GLuint CompileShader(GLenum type, const std::string& source);
     void BuildKey(FfKey* key);
     void SetFfUniforms(Program& p, const FfKey& key);
+    // The light uniforms of the current lights and view; made again only when those change.
+    const FfLights& LightUniforms();
     void SetShaderUniforms(Program& p);
     void SetVertexArrays(const Program& p, const Draw& draw);
 
@@ -259,6 +310,17 @@ private:
     std::thread::id m_owner;
     GLuint m_vao = 0, m_scratchVb = 0, m_scratchIb = 0, m_readFbo = 0, m_drawFbo = 0;
     GLuint m_samplers[kMaxSamplers] = {};
+    // What the context has bound (texture units, the array buffer, the vertex array's element
+    // buffer): a draw binds only what differs.
+    struct UnitBinding
+    {
+        GLenum target = 0;
+        GLuint texture = 0;
+        bool sampler = false; // the unit's sampler object is bound
+    };
+    std::array<UnitBinding, kMaxSamplers> m_units{};
+    UINT m_activeUnit = 0;
+    GLuint m_arrayBuffer = 0, m_indexBuffer = 0;
     std::array<std::array<DWORD, kD3DSamplerStateCount>, kMaxSamplers> m_appliedSamplers{};
     bool m_samplersValid[kMaxSamplers] = {};
     std::vector<std::pair<FboKey, GLuint>> m_fbos;
@@ -276,6 +338,8 @@ private:
     GLuint m_currentProgram = 0;
     std::array<AttribArray, 16> m_attribs{}; // what the vertex array object holds
     bool m_attribsValid = false;
+    FfLights m_ffLights;
+    bool m_ffLightsValid = false;
     std::string m_keyBytes;
     std::vector<float> m_scratchF;
     std::vector<int> m_scratchI;

@@ -92,7 +92,7 @@ void GlDevice::BuildKey(FfKey* k)
         }
         if (k->pixelFixed)
         {
-            st.colorOp = static_cast<uint8_t>(t[D3DTSS_COLOROP]);
+            st.colorOp = FfKeyOp(t[D3DTSS_COLOROP]);
             if (st.colorOp == D3DTOP_DISABLE)
             {
                 st.colorOp = D3DTOP_DISABLE;
@@ -101,7 +101,7 @@ void GlDevice::BuildKey(FfKey* k)
             st.colorArg0 = static_cast<uint8_t>(t[D3DTSS_COLORARG0]);
             st.colorArg1 = static_cast<uint8_t>(t[D3DTSS_COLORARG1]);
             st.colorArg2 = static_cast<uint8_t>(t[D3DTSS_COLORARG2]);
-            st.alphaOp = static_cast<uint8_t>(t[D3DTSS_ALPHAOP]);
+            st.alphaOp = FfKeyOp(t[D3DTSS_ALPHAOP]);
             st.alphaArg0 = static_cast<uint8_t>(t[D3DTSS_ALPHAARG0]);
             st.alphaArg1 = static_cast<uint8_t>(t[D3DTSS_ALPHAARG1]);
             st.alphaArg2 = static_cast<uint8_t>(t[D3DTSS_ALPHAARG2]);
@@ -308,6 +308,7 @@ const char* const kUniformNames[kUniformSlots] = {"kd_posfix",
                                                   "kd_bump",
                                                   "kd_bumpl",
                                                   "kd_psfog",
+                                                  "kd_opscale",
                                                   "vs_uniforms_vec4",
                                                   "vs_uniforms_ivec4",
                                                   "vs_uniforms_bool",
@@ -364,33 +365,11 @@ void GlDevice::SetFfUniforms(Program& p, const FfKey& key)
         Set4f(u[kAmbient], amb[0], amb[1], amb[2], amb[3]);
         if (key.lighting)
         {
-            float d[32], s[32], a[32], pos[32], dir[32], att[32], spot[32];
-            for (size_t i = 0; i < 8; ++i)
-            {
-                D3DLIGHT9 l{};
-                if (i < m_state.enabledLights.size())
-                    l = m_state.lights[m_state.enabledLights[i]];
-                std::memcpy(d + i * 4, &l.Diffuse, 16);
-                std::memcpy(s + i * 4, &l.Specular, 16);
-                std::memcpy(a + i * 4, &l.Ambient, 16);
-                TransformPoint(l.Position, 1.0f, view, pos + i * 4);
-                pos[i * 4 + 3] = l.Range > 0 ? l.Range : 1e30f;
-                TransformPoint(l.Direction, 0.0f, view, dir + i * 4);
-                dir[i * 4 + 3] = 0;
-                att[i * 4] = l.Attenuation0;
-                att[i * 4 + 1] = l.Attenuation1;
-                att[i * 4 + 2] = l.Attenuation2;
-                att[i * 4 + 3] = 0;
-                spot[i * 4] = std::cos(l.Theta * 0.5f);
-                spot[i * 4 + 1] = std::cos(l.Phi * 0.5f);
-                spot[i * 4 + 2] = l.Falloff;
-                spot[i * 4 + 3] = 0;
-            }
+            const FfLights& lights = LightUniforms();
             const UniformSlot slots[] = {kLightDiffuse,   kLightSpecular,    kLightAmbient, kLightPosition,
                                          kLightDirection, kLightAttenuation, kLightSpot};
-            const float* arrays[] = {d, s, a, pos, dir, att, spot};
             for (int i = 0; i < 7; ++i)
-                Set4fv(u[slots[i]], 8, arrays[i]);
+                Set4fv(u[slots[i]], 8, lights.arrays[i]);
         }
     }
     Set4f(u[kFog], AsFloat(rs[D3DRS_FOGSTART]), AsFloat(rs[D3DRS_FOGEND]), AsFloat(rs[D3DRS_FOGDENSITY]), 0);
@@ -414,6 +393,18 @@ void GlDevice::SetFfUniforms(Program& p, const FfKey& key)
         float c[4];
         ColorOf(rs[D3DRS_TEXTUREFACTOR], c);
         Set4f(u[kTextureFactor], c[0], c[1], c[2], c[3]);
+        if (u[kOpScale].location >= 0)
+        {
+            float scale[32] = {};
+            for (UINT i = 0; i < kMaxStages && i < 8; ++i)
+            {
+                scale[i * 4] = FfModulateScale(m_state.tss[i][D3DTSS_COLOROP]);
+                scale[i * 4 + 1] = FfModulateScale(m_state.tss[i][D3DTSS_ALPHAOP]);
+            }
+            Set4fv(u[kOpScale], 8, scale);
+        }
+        if (u[kStageConstants].location < 0 && u[kBumpMatrices].location < 0 && u[kBumpLuminance].location < 0)
+            return;
         float cst[32], bump[32], bumpl[32];
         for (int i = 0; i < 8; ++i)
         {
@@ -431,6 +422,50 @@ void GlDevice::SetFfUniforms(Program& p, const FfKey& key)
         Set4fv(u[kBumpMatrices], 8, bump);
         Set4fv(u[kBumpLuminance], 8, bumpl);
     }
+}
+
+const FfLights& GlDevice::LightUniforms()
+{
+    FfLights now{};
+    now.view = m_state.transforms[D3DTS_VIEW];
+    for (size_t i = 0; i < m_state.enabledLights.size() && i < now.lights.size(); ++i)
+    {
+        auto it = m_state.lights.find(m_state.enabledLights[i]);
+        if (it != m_state.lights.end())
+            now.lights[i] = it->second;
+    }
+    if (m_ffLightsValid && std::memcmp(&now.view, &m_ffLights.view, sizeof now.view) == 0 &&
+        std::memcmp(now.lights.data(), m_ffLights.lights.data(), sizeof now.lights) == 0)
+        return m_ffLights;
+    float* d = now.arrays[0];
+    float* s = now.arrays[1];
+    float* a = now.arrays[2];
+    float* pos = now.arrays[3];
+    float* dir = now.arrays[4];
+    float* att = now.arrays[5];
+    float* spot = now.arrays[6];
+    for (size_t i = 0; i < now.lights.size(); ++i)
+    {
+        const D3DLIGHT9& l = now.lights[i];
+        std::memcpy(d + i * 4, &l.Diffuse, 16);
+        std::memcpy(s + i * 4, &l.Specular, 16);
+        std::memcpy(a + i * 4, &l.Ambient, 16);
+        TransformPoint(l.Position, 1.0f, now.view, pos + i * 4);
+        pos[i * 4 + 3] = l.Range > 0 ? l.Range : 1e30f;
+        TransformPoint(l.Direction, 0.0f, now.view, dir + i * 4);
+        dir[i * 4 + 3] = 0;
+        att[i * 4] = l.Attenuation0;
+        att[i * 4 + 1] = l.Attenuation1;
+        att[i * 4 + 2] = l.Attenuation2;
+        att[i * 4 + 3] = 0;
+        spot[i * 4] = std::cos(l.Theta * 0.5f);
+        spot[i * 4 + 1] = std::cos(l.Phi * 0.5f);
+        spot[i * 4 + 2] = l.Falloff;
+        spot[i * 4 + 3] = 0;
+    }
+    m_ffLights = now;
+    m_ffLightsValid = true;
+    return m_ffLights;
 }
 
 void GlDevice::SetShaderUniforms(Program& p)

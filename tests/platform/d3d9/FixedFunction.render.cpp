@@ -177,6 +177,14 @@ TEST_F(RenderTest, TextureStageOperationsArgumentsAndModifiers)
     const Case cases[] = {
         {"modulate", st(D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE), off, 0x80602010},
         {"modulate2x", st(D3DTOP_MODULATE2X, D3DTA_TEXTURE, D3DTA_DIFFUSE), off, 0x80C14020},
+        {"modulate4x", st(D3DTOP_MODULATE4X, D3DTA_TEXTURE, D3DTA_DIFFUSE), off, 0x80FF8040},
+        {"modulate2x colour, modulate alpha",
+         st(D3DTOP_MODULATE2X, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_TEXTURE,
+            D3DTA_TFACTOR),
+         off, 0x20C14020},
+        {"modulate4x on the second stage", st(D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE),
+         st(D3DTOP_MODULATE4X, D3DTA_CURRENT, D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_CURRENT),
+         0x80FF8040},
         {"add", st(D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE), off, 0x80FFC0A0},
         {"addsigned", st(D3DTOP_ADDSIGNED, D3DTA_TEXTURE, D3DTA_DIFFUSE), off, 0x80C14121},
         {"subtract", st(D3DTOP_SUBTRACT, D3DTA_TEXTURE, D3DTA_DIFFUSE), off, 0x80400000},
@@ -228,6 +236,36 @@ TEST_F(RenderTest, TextureStageOperationsArgumentsAndModifiers)
     tex->Release();
     target->Release();
     rt->Release();
+}
+
+TEST_F(RenderTest, ATextureFirstUsedOnTheSecondStageLeavesTheFirstStagesTexture)
+{
+    // White on stage 0 is drawn with first; grey on stage 1 is new to the driver at the second
+    // draw, and the first stage must still sample white: white * grey, not grey * grey.
+    IDirect3DTexture9* white = SolidTexture(0xFFFFFFFF);
+    IDirect3DTexture9* grey = SolidTexture(0xFF808080);
+    ASSERT_NE(white, nullptr);
+    ASSERT_NE(grey, nullptr);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device->SetTexture(0, white);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    DrawScreenQuad(0, 0, 16, 16, 0xFFFFFFFF);
+    EXPECT_TRUE(ColorNear(Pixel(8, 8), 0xFFFFFFFF));
+    device->SetTexture(1, grey);
+    device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    DrawScreenQuad(0, 0, 16, 16, 0xFFFFFFFF);
+    EXPECT_TRUE(ColorNear(Pixel(8, 8) | 0xFF000000, 0xFF808080));
+    device->SetTexture(0, nullptr);
+    device->SetTexture(1, nullptr);
+    white->Release();
+    grey->Release();
 }
 
 TEST_F(RenderTest, AlphaBlendingAndAlphaTest)
