@@ -1,6 +1,5 @@
 #include "client/world/GameWorld.h"
 
-#include "client/objects/EffectObject.h"
 #include "client/objects/EntityMessages.h"
 
 #include "client/game/GameInfo.h"
@@ -17,6 +16,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 CGameWorld* CGameWorld::ms_gameWorld = nullptr;
 uint8_t CGameWorld::ms_bMouseMove = 1;
@@ -496,10 +496,28 @@ void CGameWorld::ClearRecords()
     m_calls.clear();
 }
 
-void CGameWorld::RegisterClass()
+ENTITY_IMPLEMENT_RTTI(CGameWorld, CEntity);
+
+CEntity* CGameWorld::CreateEntity()
 {
-    // The world itself is created by the application; the factory only has to know it.
-    CEntity::RegisterClass("CGameWorld", CLASS_ID, nullptr);
+    return new (std::nothrow) CGameWorld;
+}
+
+void CGameWorld::Register()
+{
+    CEntity::RegisterClass(CLASS_NAME, CreateEntity);
+    CEntity::RegisterClassById(ms_RTTI.m_classKey, CreateEntity);
+}
+
+void CGameWorld::Unregister()
+{
+    CEntity::UnregisterClass(CLASS_NAME);
+    CEntity::UnregisterClassById(ms_RTTI.m_classKey);
+}
+
+intptr_t CGameWorld::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
+{
+    return CEntity::OnMessage(sender, id, a1, a2);
 }
 
 namespace
