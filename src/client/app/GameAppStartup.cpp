@@ -10,6 +10,7 @@
 #include "client/net/NetworkMgr.h"
 #include "client/objects/CharacterScale.h"
 #include "client/objects/EffectObject.h"
+#include "client/objects/Entity.h"
 #include "client/render/RenderServices.h"
 #include "client/render/Renderer.h"
 #include "client/scene/SceneServices.h"
@@ -109,8 +110,8 @@ void CGameApp::Init()
     CPrivateHeap::Create();
     Step("CMemMgr::Initialize");
     CMemMgr::Initialize();
-    Step("CGameWorld::RegisterClass");
-    CGameWorld::RegisterClass();
+    Step("CEntity::RegisterClasses");
+    CEntity::RegisterClasses();
     Step("NiStartUpEngine");
     AddEngineLibraries();
     NiStartUpEngine();

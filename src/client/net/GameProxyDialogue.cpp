@@ -68,7 +68,7 @@ void DialogueTurnToNpc(uint64_t npcId)
     const CGameInfo* info = ProxyGameInfo();
     if (world == nullptr || info == nullptr)
         return;
-    world->SendMessageToPlayer(ENTM_PLAYER_STATE, DIALOGUE_PLAYER_TALKING, 0);
+    world->SendMessageToPlayer(ENTM_SUPPRESS_IDLE, DIALOGUE_PLAYER_TALKING, 0);
     world->FaceObject(info->GetPlayerId(), npcId);
     world->PlayObjectAction(npcId, DIALOGUE_ACTION_TALK_START);
     world->StartTalkCamera();
@@ -231,7 +231,7 @@ void GameProxyEndNpcTalk()
             world->SetObjectHeading(npcId, info->GetTalkTargetHeading());
             world->PlayObjectAction(npcId, DIALOGUE_ACTION_TALK_END);
         }
-        world->SendMessageToPlayer(ENTM_PLAYER_STATE, 0, 0);
+        world->SendMessageToPlayer(ENTM_SUPPRESS_IDLE, 0, 0);
     }
     info->SetTalkTarget(0, 0.0f);
 }

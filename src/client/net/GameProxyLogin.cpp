@@ -82,7 +82,7 @@ void GameProxyShowTypedException(int type)
     else if (message->type == 1)
         info->ShowMessageBox(message->text.c_str(), 0, -1, -1);
     if (CGameWorld* world = CGameWorld::Get())
-        world->SendMessageToPlayer(ENTM_SERVER_EXCEPTION, type, 0);
+        world->SendMessageToPlayer(ENTM_PLAY_PLAYER_SOUND, type, 0);
 }
 
 void GameProxyClearCharacterList()
@@ -181,7 +181,7 @@ void GameProxyResetOnZoneEntry()
     }
     GameProxyRefreshPartyWindow();
     if (CGameWorld* world = CGameWorld::Get())
-        world->SendMessageToPlayer(ENTM_STOP_EFFECT, 8, 1);
+        world->SendMessageToPlayer(ENTM_STOP_EFFECTS, 8, 1);
 }
 
 void GameProxySetPcStatus(const uint8_t* record)
@@ -448,7 +448,7 @@ void GameProxyApplyPlayerDeath(uint64_t objectId)
     Send(UIID_STATE, EVENT_REFRESH_HP);
     Send(UIID_EQUIP, EVENT_REFRESH_HP);
     if (CGameWorld* world = ProxyGameWorld())
-        world->SendMessageToPlayer(ENTM_DEAD, 0, 0);
+        world->SendMessageToPlayer(ENTM_CANCEL_TARGET, 0, 0);
 }
 
 void GameProxyAddHp(uint64_t objectId, int32_t change)

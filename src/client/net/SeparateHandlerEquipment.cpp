@@ -293,9 +293,9 @@ void EquipSetLootSign(uint64_t objectId, bool lootable)
     if (world->GetObjectType(objectId) != OBJECT_KIND_MONSTER)
         return;
     if (lootable)
-        world->SendMessageToObject(objectId, ENTM_START_EFFECT, EQUIP_LOOT_SIGN_EFFECT, EQUIP_LOOT_SIGN_HANDLE);
+        world->SendMessageToObject(objectId, ENTM_PLAY_EFFECT, EQUIP_LOOT_SIGN_EFFECT, EQUIP_LOOT_SIGN_HANDLE);
     else
-        world->SendMessageToObject(objectId, ENTM_STOP_EFFECT, EQUIP_LOOT_SIGN_HANDLE, 0);
+        world->SendMessageToObject(objectId, ENTM_STOP_EFFECTS, EQUIP_LOOT_SIGN_HANDLE, 0);
 }
 
 } // namespace

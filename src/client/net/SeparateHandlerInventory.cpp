@@ -293,10 +293,10 @@ void CSeparateHandler::sc_use_item_slot_result(const uint8_t* packet, uint32_t)
     world->PlayEventEffect(user, success ? INVENTORY_EFFECT_USE_SUCCEEDED : INVENTORY_EFFECT_USE_FAILED, 3, 1);
     if (UIManager::IsCreated())
         UIManager::Get()->PlaySound(success ? INVENTORY_SOUND_USE_SUCCEEDED : INVENTORY_SOUND_USE_FAILED);
-    world->SendMessageToObject(user, ENTM_ITEM_USED);
+    world->SendMessageToObject(user, ENTM_STOP_SOUND);
     const CGameInfo* info = ProxyGameInfo();
     if (info != nullptr && info->GetPlayerId() == user)
-        world->SendMessageToPlayer(ENTM_STOP_EFFECT, 0, 1);
+        world->SendMessageToPlayer(ENTM_STOP_EFFECTS, 0, 1);
 }
 
 void CSeparateHandler::sc_item_synthesis_opened(const uint8_t*, uint32_t)

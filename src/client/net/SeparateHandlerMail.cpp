@@ -77,7 +77,7 @@ void CSeparateHandler::sc_mission_zone_failed(const uint8_t*, uint32_t)
 void CSeparateHandler::sc_lobby_return_failed(const uint8_t*, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->SendMessageToPlayer(ENTM_RESURRECT, 0, 0);
+        world->SendMessageToPlayer(ENTM_REVIVED, 0, 0);
 }
 
 void CSeparateHandler::sc_time(const uint8_t* packet, uint32_t)

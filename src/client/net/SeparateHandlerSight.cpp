@@ -122,7 +122,7 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
         {
         case TYPE_DEAD:
             world->SetObjectDead(objectId);
-            world->SendMessageToObject(objectId, ENTM_DEAD_IN_SIGHT);
+            world->SendMessageToObject(objectId, ENTM_LIE_DEAD);
             break;
         case TYPE_MOVING: {
             SMoveRecord move;
@@ -139,10 +139,10 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
             move.moveType = r[21];
             DebugTrace("SIGHT_EXTEND::TYPE_MOVING %f %f", move.mv[0], move.mv[1]);
             world->SendMoveMessage(objectId, move);
-            world->SendMessageToObject(objectId, ENTM_SET_SPEED, EntityFloatArg(move.mv[1]));
+            world->SendMessageToObject(objectId, ENTM_SET_ANI_RATIO, EntityFloatArg(move.mv[1]));
             break;
         }
-        case TYPE_STATE: world->SendMessageToObject(objectId, ENTM_SIGHT_STATE); break;
+        case TYPE_STATE: world->SendMessageToObject(objectId, ENTM_SIT_DOWN); break;
         case TYPE_MOUNTED: world->SendMountMessage(objectId, true, static_cast<int32_t>(ReadLE32(r + 1))); break;
         case TYPE_LOOTABLE: world->SetObjectLootable(objectId, true); break;
         case TYPE_EXPRESSION: world->SetObjectExpression(objectId, r[1]); break;
@@ -258,11 +258,11 @@ void CSeparateHandler::EnterSightNpc(const uint8_t* packet, uint32_t size, int32
         int64_t packed = 0;
         for (size_t i = 0; i < text.size(); ++i)
             packed |= static_cast<int64_t>(static_cast<uint8_t>(text[i])) << (8 * i);
-        world->SendMessageToObject(make.id, ENTM_MONSTER_TEXT, packed);
+        world->SendMessageToObject(make.id, ENTM_SWITCH_ENABLE, packed);
     }
     else if (kind == OBJECT_KIND_VILLAGER || kind == OBJECT_KIND_MERCHANT)
     {
-        world->SendMessageToObject(make.id, ENTM_START_EFFECT, villagerEffect, VILLAGER_EFFECT_HANDLE);
+        world->SendMessageToObject(make.id, ENTM_PLAY_EFFECT, villagerEffect, VILLAGER_EFFECT_HANDLE);
     }
     if (size > head)
         ParsingAndApplySightExtend(packet + head, size - head, make.id, make.position, make.direction);
@@ -321,7 +321,7 @@ void RemoveFromWorldAndStatus(uint64_t id)
 void StopEffects(uint64_t id)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->SendMessageToObject(id, ENTM_STOP_EFFECT, 9);
+        world->SendMessageToObject(id, ENTM_STOP_EFFECTS, 9);
 }
 
 void RemoveCharacterRecords(uint64_t id)

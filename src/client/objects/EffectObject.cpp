@@ -2,17 +2,9 @@
 
 #include "client/util/DataPath.h"
 
-#include <cstdint>
-#include <map>
 
 std::vector<std::string> CEffectObject::ms_modelCache;
 std::vector<std::string> CEffectObject::ms_secondList;
-
-namespace
-{
-std::map<std::string, CEntity::CreateFunc> g_classesByName;
-std::map<int32_t, CEntity::CreateFunc> g_classesById;
-} // namespace
 
 void CEffectObject::PreloadModels()
 {
@@ -32,21 +24,4 @@ void CEffectObject::ClearModelCache()
 void CEffectObject::ClearSecondList()
 {
     ms_secondList.clear();
-}
-
-void CEntity::RegisterClass(const char* name, int32_t classId, CreateFunc create)
-{
-    g_classesByName[name ? name : ""] = create;
-    g_classesById[classId] = create;
-}
-
-void CEntity::ClearClassFactory()
-{
-    g_classesByName.clear();
-    g_classesById.clear();
-}
-
-size_t CEntity::GetClassCount()
-{
-    return g_classesByName.size();
 }

@@ -1,6 +1,5 @@
 #pragma once
-// What start-up and shut-down ask of the game objects: the effect-model cache of the effect
-// objects and the entity class factory.
+// What start-up and shut-down ask of the effect objects: the effect-model cache.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,13 +19,4 @@ public:
 private:
     static std::vector<std::string> ms_modelCache;
     static std::vector<std::string> ms_secondList;
-};
-
-class CEntity
-{
-public:
-    typedef CEntity* (*CreateFunc)();
-    static void RegisterClass(const char* name, int32_t classId, CreateFunc create);
-    static void ClearClassFactory();
-    static size_t GetClassCount();
 };

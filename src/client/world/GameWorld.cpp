@@ -1,6 +1,5 @@
 #include "client/world/GameWorld.h"
 
-#include "client/objects/EffectObject.h"
 #include "client/objects/EntityMessages.h"
 
 #include "client/game/GameInfo.h"
@@ -17,6 +16,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 CGameWorld* CGameWorld::ms_gameWorld = nullptr;
 uint8_t CGameWorld::ms_bMouseMove = 1;
@@ -180,10 +180,10 @@ SWorldObject* CGameWorld::MakePc(const SMakeObjectInfo& info)
     }
     SWorldObject* object = FindObject(info.id);
     FillObject(*object, info);
-    SendMessageToObject(info.id, ENTM_SET_SCALE, EntityFloatArg(info.scale));
-    SendMessageToObject(info.id, ENTM_INITIAL_STATE, info.initialState);
-    SendMessageToObject(info.id, ENTM_SET_TRANSPARENCY, EntityFloatArg(0.1f));
-    SendMessageToObject(info.id, ENTM_FADE_TRANSPARENCY, EntityFloatArg(info.transparency));
+    SendMessageToObject(info.id, ENTM_SET_SCALE_FACTOR, EntityFloatArg(info.scale));
+    SendMessageToObject(info.id, ENTM_UNLOCK_ALPHA, info.initialState);
+    SendMessageToObject(info.id, ENTM_SET_ALPHA, EntityFloatArg(0.1f));
+    SendMessageToObject(info.id, ENTM_SET_TARGET_ALPHA, EntityFloatArg(info.transparency));
     SetObjectColor(info.id, info.color);
     return object;
 }
@@ -197,10 +197,10 @@ SWorldObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
     }
     SWorldObject* object = FindObject(info.id);
     FillObject(*object, info);
-    SendMessageToObject(info.id, ENTM_SET_SCALE, EntityFloatArg(info.scale));
-    SendMessageToObject(info.id, ENTM_INITIAL_STATE, info.initialState);
-    SendMessageToObject(info.id, ENTM_SET_TRANSPARENCY, EntityFloatArg(0.1f));
-    SendMessageToObject(info.id, ENTM_FADE_TRANSPARENCY, EntityFloatArg(info.transparency));
+    SendMessageToObject(info.id, ENTM_SET_SCALE_FACTOR, EntityFloatArg(info.scale));
+    SendMessageToObject(info.id, ENTM_UNLOCK_ALPHA, info.initialState);
+    SendMessageToObject(info.id, ENTM_SET_ALPHA, EntityFloatArg(0.1f));
+    SendMessageToObject(info.id, ENTM_SET_TARGET_ALPHA, EntityFloatArg(info.transparency));
     SetObjectColor(info.id, info.color);
     if (info.actionValue != -1)
         SendMessageToObject(info.id, ENTM_PLAY_ACTION, info.actionValue);
@@ -221,7 +221,7 @@ void CGameWorld::SendMoveMessage(uint64_t objectId, const SMoveRecord& move)
     if (FindObject(objectId) == nullptr)
         return;
     m_lastMoves[objectId] = move;
-    SendMessageToObject(objectId, ENTM_MOVE, move.time, move.moveType);
+    SendMessageToObject(objectId, ENTM_DELAY_START_MOVE_BY_PACKET, move.time, move.moveType);
 }
 
 const SMoveRecord* CGameWorld::GetLastMove(uint64_t objectId) const
@@ -235,7 +235,7 @@ void CGameWorld::SendStopMessage(uint64_t objectId, const SStopRecord& stop)
     if (FindObject(objectId) == nullptr)
         return;
     m_lastStops[objectId] = stop;
-    SendMessageToObject(objectId, ENTM_STOP, stop.time, stop.stopType);
+    SendMessageToObject(objectId, ENTM_DELAY_STOP_MOVE_BY_PACKET, stop.time, stop.stopType);
 }
 
 const SStopRecord* CGameWorld::GetLastStop(uint64_t objectId) const
@@ -249,22 +249,22 @@ void CGameWorld::SendJumpMessage(uint64_t objectId, const SJumpRecord& jump)
     if (FindObject(objectId) == nullptr)
         return;
     m_lastMoves[objectId] = jump.move;
-    SendMessageToObject(objectId, ENTM_JUMP, jump.move.moveType, jump.delay);
+    SendMessageToObject(objectId, ENTM_DELAY_JUMP_MOVE_BY_PACKET, jump.move.moveType, jump.delay);
 }
 
 void CGameWorld::SetObjectSpeed(uint64_t objectId, float speed)
 {
-    SendMessageToObject(objectId, ENTM_SET_SPEED, EntityFloatArg(speed));
+    SendMessageToObject(objectId, ENTM_SET_ANI_RATIO, EntityFloatArg(speed));
 }
 
 void CGameWorld::SetObjectMoveTarget(uint64_t objectId, int32_t target)
 {
-    SendMessageToObject(objectId, ENTM_MOVE_TARGET, target);
+    SendMessageToObject(objectId, ENTM_NEXT_RUN_ANIMATION, target);
 }
 
 void CGameWorld::SetObjectMoveTiming(uint64_t objectId, int32_t delay, int32_t travel)
 {
-    SendMessageToObject(objectId, ENTM_MOVE_TIMING, delay, travel);
+    SendMessageToObject(objectId, ENTM_LOCK_INPUT, delay, travel);
 }
 
 void CGameWorld::ScheduleObjectEvent(uint64_t objectId, float delaySeconds)
@@ -289,7 +289,7 @@ void CGameWorld::SendResurrectMessage(uint64_t objectId)
 {
     if (SWorldObject* object = FindObject(objectId))
         object->dead = false;
-    SendMessageToObject(objectId, ENTM_RESURRECT);
+    SendMessageToObject(objectId, ENTM_REVIVED);
 }
 
 void CGameWorld::ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
@@ -345,31 +345,31 @@ void CGameWorld::SetObjectAppearance(uint64_t objectId, const uint8_t*, uint32_t
     if (FindObject(objectId))
     {
         RecordCall("SetObjectAppearance", objectId, {size});
-        SendMessageToObject(objectId, ENTM_SET_APPEARANCE, size);
+        SendMessageToObject(objectId, ENTM_SET_SHAPE, size);
     }
 }
 
 void CGameWorld::SetObjectScale(uint64_t objectId, float scale, bool fade)
 {
-    SendMessageToObject(objectId, fade ? ENTM_FADE_SCALE : ENTM_SET_SCALE, EntityFloatArg(scale));
+    SendMessageToObject(objectId, fade ? ENTM_SET_TARGET_SCALE_FACTOR : ENTM_SET_SCALE_FACTOR, EntityFloatArg(scale));
 }
 
 void CGameWorld::SetObjectTransparency(uint64_t objectId, float transparency, bool fade)
 {
-    SendMessageToObject(objectId, fade ? ENTM_FADE_TRANSPARENCY : ENTM_SET_TRANSPARENCY, EntityFloatArg(transparency));
+    SendMessageToObject(objectId, fade ? ENTM_SET_TARGET_ALPHA : ENTM_SET_ALPHA, EntityFloatArg(transparency));
 }
 
 void CGameWorld::SetObjectColor(uint64_t objectId, const uint8_t color[3])
 {
     const int64_t rgb = color[0] | (color[1] << 8) | (color[2] << 16);
-    SendMessageToObject(objectId, ENTM_SET_COLOR, 1, rgb);
+    SendMessageToObject(objectId, ENTM_SET_LIGHT_TINT, 1, rgb);
 }
 
 void CGameWorld::ChangeModelToNpc(uint64_t objectId, int32_t modelId)
 {
     if (SWorldObject* object = FindObject(objectId))
         object->modelId = modelId;
-    SendMessageToObject(objectId, ENTM_CHANGE_MODEL_TO_NPC, modelId);
+    SendMessageToObject(objectId, ENTM_MODEL_BY_ID, modelId);
 }
 
 void CGameWorld::SetCollectInfo(uint64_t objectId, uint32_t value)
@@ -385,7 +385,7 @@ int32_t CGameWorld::StartObjectBuffEffect(uint64_t objectId, int32_t buffTypeId,
 {
     if (FindObject(objectId) == nullptr)
         return -1;
-    SendMessageToObject(objectId, ENTM_START_EFFECT, buffTypeId, order);
+    SendMessageToObject(objectId, ENTM_PLAY_EFFECT, buffTypeId, order);
     return order;
 }
 
@@ -395,7 +395,7 @@ void CGameWorld::SetObjectActionTarget(uint64_t objectId, uint64_t targetId)
     if (object == nullptr)
         return;
     object->actionTarget = (targetId != 0 && FindObject(targetId)) ? targetId : 0;
-    SendMessageToObject(objectId, ENTM_ACTION_TARGET, static_cast<int64_t>(object->actionTarget));
+    SendMessageToObject(objectId, ENTM_LINK_TO, static_cast<int64_t>(object->actionTarget));
 }
 
 void CGameWorld::SendMessageToObject(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2)
@@ -418,12 +418,12 @@ void CGameWorld::PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32
     if (FindGameObject(objectId) == nullptr)
         return;
     RecordCall("PlayEventEffect", objectId, {eventEffectId, arg1, arg2});
-    RecordMessage(objectId, ENTM_EVENT_EFFECT, eventEffectId, arg1);
+    RecordMessage(objectId, ENTM_PLAY_EVENT_EFFECT, eventEffectId, arg1);
 }
 
 void CGameWorld::SetObjectStreamState(uint64_t objectId, int32_t flag)
 {
-    SendMessageToObject(objectId, ENTM_STREAM_STATE, flag);
+    SendMessageToObject(objectId, ENTM_HIT_KIND_OVERRIDE, flag);
 }
 
 void CGameWorld::SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value)
@@ -496,10 +496,28 @@ void CGameWorld::ClearRecords()
     m_calls.clear();
 }
 
-void CGameWorld::RegisterClass()
+ENTITY_IMPLEMENT_RTTI(CGameWorld, CEntity);
+
+CEntity* CGameWorld::CreateEntity()
 {
-    // The world itself is created by the application; the factory only has to know it.
-    CEntity::RegisterClass("CGameWorld", CLASS_ID, nullptr);
+    return new (std::nothrow) CGameWorld;
+}
+
+void CGameWorld::Register()
+{
+    CEntity::RegisterClass(CLASS_NAME, CreateEntity);
+    CEntity::RegisterClassById(ms_RTTI.m_classKey, CreateEntity);
+}
+
+void CGameWorld::Unregister()
+{
+    CEntity::UnregisterClass(CLASS_NAME);
+    CEntity::UnregisterClassById(ms_RTTI.m_classKey);
+}
+
+intptr_t CGameWorld::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
+{
+    return CEntity::OnMessage(sender, id, a1, a2);
 }
 
 namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The game world: map loading, the per-frame update of the game scene, and what the zone-entry
 // packets change in it.
+#include "client/objects/Entity.h"
 #include "client/objects/EntityMessages.h"
 #include "engine/main/NiPoint3.h"
 
@@ -77,12 +78,17 @@ inline int64_t EntityFloatArg(float value)
     return static_cast<int64_t>(value * 1000.0f + (value < 0 ? -0.5f : 0.5f));
 }
 
-class CGameWorld
+class CGameWorld : public CEntity
 {
 public:
-    // Registers "CGameWorld" and its class id with the entity class factory.
-    static void RegisterClass();
-    static constexpr int32_t CLASS_ID = 1;
+    ENTITY_DECLARE_RTTI;
+    // The factory's create function of the world (the application makes its own through Create).
+    static CEntity* CreateEntity();
+    // Registers "CGameWorld" under its name and its record's class key with the class factory.
+    static void Register();
+    static void Unregister();
+    static constexpr const char* CLASS_NAME = "CGameWorld";
+    intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override;
     static void Create();
     static void Destroy();
     static CGameWorld* Get();
@@ -274,7 +280,7 @@ public:
 
 private:
     CGameWorld();
-    ~CGameWorld();
+    ~CGameWorld() override;
     void RecordMessage(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2);
     void RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args);
 

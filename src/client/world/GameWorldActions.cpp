@@ -68,7 +68,7 @@ void CGameWorld::StartObjectCasting(uint64_t casterId, uint64_t targetId, int32_
         RecordCall("StartGatherMotion", casterId, {skillId, target->kind});
     }
     else
-        SendMessageToObject(casterId, ENTM_START_CASTING, skillId);
+        SendMessageToObject(casterId, ENTM_CAST_SKILL, skillId);
     if (IsPlayer(casterId))
         WorldActionsStartPlayerCast(skillId, castingTime);
 }
@@ -80,7 +80,7 @@ void CGameWorld::StartCastingAtPosition(uint64_t casterId, int32_t skillId, int3
     if (WorldActionsIsGatherSkill(skillId))
         RecordCall("StartGatherMotion", casterId, {skillId, -1});
     else if (skillId != WORLD_ACTIONS_NO_SHOW_SKILL)
-        SendMessageToObject(casterId, ENTM_START_CASTING, skillId);
+        SendMessageToObject(casterId, ENTM_CAST_SKILL, skillId);
     if (IsPlayer(casterId))
         WorldActionsStartPlayerCast(skillId, castingTime);
 }
@@ -89,7 +89,7 @@ void CGameWorld::PlaySkillOnObject(uint64_t userId, uint64_t targetId, int32_t s
 {
     if (FindGameObject(userId) == nullptr || FindGameObject(targetId) == nullptr)
         return;
-    SendMessageToObject(userId, ENTM_USE_SKILL_ON_OBJECT, static_cast<int64_t>(targetId), skillId);
+    SendMessageToObject(userId, ENTM_SKILL_AT_TARGET, static_cast<int64_t>(targetId), skillId);
     if (IsPlayer(userId))
         if (CGameInfo* info = WorldActionsGameInfo())
             info->CloseCastingBar();
@@ -99,15 +99,15 @@ void CGameWorld::PlaySkillHit(uint64_t userId, uint64_t targetId, int32_t skillI
 {
     if (FindGameObject(userId) == nullptr || FindGameObject(targetId) == nullptr)
         return;
-    SendMessageToObject(userId, ENTM_SKILL_HIT, static_cast<int64_t>(targetId), skillId);
+    SendMessageToObject(userId, ENTM_LAUNCH_SKILL, static_cast<int64_t>(targetId), skillId);
 }
 
 void CGameWorld::CancelCasting(uint64_t objectId)
 {
     if (FindGameObject(objectId) == nullptr)
         return;
-    SendMessageToObject(objectId, ENTM_CANCEL_CASTING);
-    SendMessageToObject(objectId, ENTM_STOP_EFFECT, WORLD_ACTIONS_CASTING_EFFECT);
+    SendMessageToObject(objectId, ENTM_ACTION_END);
+    SendMessageToObject(objectId, ENTM_STOP_EFFECTS, WORLD_ACTIONS_CASTING_EFFECT);
     if (IsPlayer(objectId))
         if (CGameInfo* info = WorldActionsGameInfo())
             info->CloseCastingBar();
@@ -149,10 +149,10 @@ void CGameWorld::StartPropAction(uint64_t objectId, int32_t actionKind, int32_t 
     }
     if (animation == 0)
         SERVER_INPUT_REPORT("CGameWorld: PropAniInfo.xml has no animation for action %d", actionKind);
-    SendMessageToObject(objectId, ENTM_STOP_EFFECT, WORLD_ACTIONS_CASTING_EFFECT);
-    SendMessageToObject(objectId, ENTM_PROP_READY);
-    SendMessageToObject(objectId, ENTM_PROP_ACTION);
-    SendMessageToObject(objectId, ENTM_PLAY_ANIMATION, animation, actionKind);
+    SendMessageToObject(objectId, ENTM_STOP_EFFECTS, WORLD_ACTIONS_CASTING_EFFECT);
+    SendMessageToObject(objectId, ENTM_STOP_MOVE_TO);
+    SendMessageToObject(objectId, ENTM_HALT);
+    SendMessageToObject(objectId, ENTM_GATHER, animation, actionKind);
 }
 
 void CGameWorld::SetOwnLootSign(uint64_t objectId, bool on)
@@ -161,14 +161,14 @@ void CGameWorld::SetOwnLootSign(uint64_t objectId, bool on)
     if (object == nullptr || object->kind == OBJECT_KIND_PC)
         return;
     if (on)
-        SendMessageToObject(objectId, ENTM_START_EFFECT, WORLD_ACTIONS_OWN_LOOT_EFFECT, WORLD_ACTIONS_OWN_LOOT_HANDLE);
+        SendMessageToObject(objectId, ENTM_PLAY_EFFECT, WORLD_ACTIONS_OWN_LOOT_EFFECT, WORLD_ACTIONS_OWN_LOOT_HANDLE);
     else
-        SendMessageToObject(objectId, ENTM_STOP_EFFECT, WORLD_ACTIONS_OWN_LOOT_HANDLE);
+        SendMessageToObject(objectId, ENTM_STOP_EFFECTS, WORLD_ACTIONS_OWN_LOOT_HANDLE);
 }
 
 void CGameWorld::EndObjectLooting(uint64_t objectId)
 {
-    SendMessageToObject(objectId, ENTM_END_LOOTING);
+    SendMessageToObject(objectId, ENTM_GATHER_END);
     if (CGameInfo* info = WorldActionsGameInfo())
         info->SetAutoLoot(0, 0);
 }
@@ -201,7 +201,7 @@ void CGameWorld::SetObjectHeading(uint64_t objectId, float heading)
 {
     if (SWorldObject* object = FindObject(objectId))
         object->heading = heading;
-    SendMessageToObject(objectId, ENTM_SET_HEADING, EntityFloatArg(heading));
+    SendMessageToObject(objectId, ENTM_SET_NPC_HEADING, EntityFloatArg(heading));
 }
 
 void CGameWorld::PlaySkillAtPosition(uint64_t userId, int32_t skillId, const float position[3])
@@ -210,7 +210,7 @@ void CGameWorld::PlaySkillAtPosition(uint64_t userId, int32_t skillId, const flo
         return;
     RecordCall("PlaySkillAtPosition", userId,
                {skillId, EntityFloatArg(position[0]), EntityFloatArg(position[1]), EntityFloatArg(position[2])});
-    SendMessageToObject(userId, ENTM_USE_SKILL_AT_POSITION, skillId);
+    SendMessageToObject(userId, ENTM_LAUNCH_SKILL_TO_POS, skillId);
     if (IsPlayer(userId))
         if (CGameInfo* info = WorldActionsGameInfo())
             info->CloseCastingBar();

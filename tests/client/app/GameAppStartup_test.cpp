@@ -82,7 +82,7 @@ protected:
 
 const std::vector<std::string> kInitSteps = {"CPrivateHeap::Create",
                                              "CMemMgr::Initialize",
-                                             "CGameWorld::RegisterClass",
+                                             "CEntity::RegisterClasses",
                                              "NiStartUpEngine",
                                              "CThreadPool::Create",
                                              "CZipManager::Create",

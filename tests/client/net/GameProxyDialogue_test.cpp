@@ -120,7 +120,7 @@ TEST_F(GameProxyDialogueTest, TalkTurnsToANewPartnerOnceAndBackAtTheEnd)
     EXPECT_EQ(1u, Calls("FaceObject").size());
     GameProxyEndNpcTalk();
     EXPECT_EQ(0, info->GetTalkTarget());
-    EXPECT_TRUE(HasMessage(DIALOGUE_NPC_ID, ENTM_SET_HEADING));
+    EXPECT_TRUE(HasMessage(DIALOGUE_NPC_ID, ENTM_SET_NPC_HEADING));
     EXPECT_EQ(1500, MessagesTo(DIALOGUE_NPC_ID).back().second) << "the heading kept before the talk";
     const auto actions = Calls("PlayObjectAction");
     ASSERT_EQ(2u, actions.size());

@@ -158,7 +158,7 @@ TEST_F(GameProxyItemsTest, EndOfLootingClosesThePlayersWindowsOnly)
         EXPECT_TRUE(info->GetLootItems().empty());
         EXPECT_EQ(id != PLAYER_ID, UIManager::Get()->IsWindowOpen(UIID_LOOTING));
         EXPECT_EQ(id != PLAYER_ID, UIManager::Get()->IsWindowOpen(UIID_TOOLTIP));
-        EXPECT_TRUE(HasMessage(id, ENTM_END_LOOTING));
+        EXPECT_TRUE(HasMessage(id, ENTM_GATHER_END));
         EXPECT_EQ(0, info->GetAutoLootTarget());
     }
     EXPECT_FALSE(Sent(707)) << "emptying the list is no request to end looting";

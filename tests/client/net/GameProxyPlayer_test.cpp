@@ -103,10 +103,10 @@ TEST_F(GameProxyPlayerTest, DeathOfThePlayerOnly)
     ASSERT_TRUE(CGameWorld::Get()->AddObject(OTHER_ID, OBJECT_KIND_MONSTER, "M"));
     GameProxyApplyPlayerDeath(OTHER_ID);
     EXPECT_EQ(50, info->GetPcStatus()->hp);
-    EXPECT_FALSE(HasMessage(PLAYER_ID, ENTM_DEAD));
+    EXPECT_FALSE(HasMessage(PLAYER_ID, ENTM_CANCEL_TARGET));
     GameProxyApplyPlayerDeath(PLAYER_ID);
     EXPECT_EQ(0, info->GetPcStatus()->hp);
-    EXPECT_TRUE(HasMessage(PLAYER_ID, ENTM_DEAD));
+    EXPECT_TRUE(HasMessage(PLAYER_ID, ENTM_CANCEL_TARGET));
     EXPECT_TRUE(UiCalled("CloseWindow", UIID_BREATH_GAUGEBAR));
 }
 
@@ -208,7 +208,7 @@ TEST_F(GameProxyPlayerTest, StreamGaugeInUseOfThePlayerEmptiesTheStream)
     GameProxySetStreamGaugeInUse(PLAYER_ID);
     EXPECT_EQ(2u, info->GetStreamGaugeState());
     EXPECT_EQ(0, info->GetPcStatus()->stream);
-    EXPECT_TRUE(HasMessage(PLAYER_ID, ENTM_STREAM_STATE));
+    EXPECT_TRUE(HasMessage(PLAYER_ID, ENTM_HIT_KIND_OVERRIDE));
     EXPECT_EQ(2u, Calls("SendSkillMessageToObject").size());
 }
 

@@ -82,7 +82,7 @@ TEST_F(SeparateHandlerDialogueTest, TheEndOfATalkClosesItsWindows)
     EXPECT_FALSE(ui->IsWindowShown(UIID_BOARD_QUEST));
     EXPECT_TRUE(UiCalled("PlayWindowSound", UIID_BOARD, 0));
     EXPECT_EQ(0, CGameInfo::Get()->GetTalkTarget());
-    EXPECT_TRUE(HasMessage(TALK_NPC_ID, ENTM_SET_HEADING));
+    EXPECT_TRUE(HasMessage(TALK_NPC_ID, ENTM_SET_NPC_HEADING));
 }
 
 TEST_F(SeparateHandlerDialogueTest, QuestBoardTakesWholeListsOnly)

@@ -234,8 +234,8 @@ TEST_F(SeparateHandlerEquipmentTest, LootListSignsAndTheLastItem)
         uint16_t id;
         uint64_t object;
         int32_t message;
-    } signs[] = {{708, EQUIP_MONSTER_ID, ENTM_START_EFFECT},
-                 {710, EQUIP_MONSTER_ID, ENTM_STOP_EFFECT},
+    } signs[] = {{708, EQUIP_MONSTER_ID, ENTM_PLAY_EFFECT},
+                 {710, EQUIP_MONSTER_ID, ENTM_STOP_EFFECTS},
                  {708, EQUIP_VILLAGER_ID, -1}};
     for (const auto& s : signs)
     {
@@ -256,7 +256,7 @@ TEST_F(SeparateHandlerEquipmentTest, LootListSignsAndTheLastItem)
     EXPECT_TRUE(Dispatch(PacketWriter(706).Id64(PLAYER_ID).Finish()));
     EXPECT_FALSE(UIManager::Get()->IsWindowOpen(UIID_LOOTING));
     EXPECT_TRUE(Dispatch(PacketWriter(705).Id64(EQUIP_MONSTER_ID).Finish()));
-    EXPECT_TRUE(HasMessage(EQUIP_MONSTER_ID, ENTM_PLAY_ANIMATION));
+    EXPECT_TRUE(HasMessage(EQUIP_MONSTER_ID, ENTM_GATHER));
     EXPECT_EQ(0u, Refused());
 }
 

@@ -253,8 +253,8 @@ TEST_F(SeparateHandlerInventoryTest, UseResultPlaysItsEffectAndSound)
         ASSERT_EQ(1u, effects.size());
         EXPECT_EQ(c.effect, effects[0].args[0]);
         EXPECT_EQ(c.sound, UIManager::Get()->GetLastSound());
-        EXPECT_TRUE(HasMessage(c.user, ENTM_ITEM_USED));
-        EXPECT_EQ(c.playerMessage, HasMessage(PLAYER_ID, ENTM_STOP_EFFECT));
+        EXPECT_TRUE(HasMessage(c.user, ENTM_STOP_SOUND));
+        EXPECT_EQ(c.playerMessage, HasMessage(PLAYER_ID, ENTM_STOP_EFFECTS));
     }
     EXPECT_TRUE(Dispatch(PacketWriter(629).Finish()));
     EXPECT_TRUE(UIManager::Get()->IsWindowOpen(UIID_JEWEL_COMPOSITION));

@@ -68,7 +68,7 @@ TEST_F(MovementTest, MoveStopAndJumpHandTheirRecordsToTheObject)
     EXPECT_FLOAT_EQ(4.0f, move->mv[3]);
     EXPECT_FLOAT_EQ(5.0f, move->mv[4]);
     EXPECT_EQ(9, move->moveType);
-    EXPECT_EQ((std::vector<std::pair<int32_t, int64_t>>{{ENTM_MOVE, 777}, {ENTM_SET_SPEED, 2000}}), MessagesTo(PC_ID));
+    EXPECT_EQ((std::vector<std::pair<int32_t, int64_t>>{{ENTM_DELAY_START_MOVE_BY_PACKET, 777}, {ENTM_SET_ANI_RATIO, 2000}}), MessagesTo(PC_ID));
 
     World()->ClearRecords();
     EXPECT_TRUE(Dispatch(PacketWriter(169).Id64(PC_ID).Vec3(7, 8, 9).Vec3(1, 0, 0).U32(888).U8(2).Finish()));
@@ -92,7 +92,7 @@ TEST_F(MovementTest, MoveStopAndJumpHandTheirRecordsToTheObject)
                                  .U8(flag)
                                  .Finish()));
         ASSERT_EQ(1u, MessagesTo(PC_ID).size());
-        EXPECT_EQ(ENTM_JUMP, MessagesTo(PC_ID)[0].first);
+        EXPECT_EQ(ENTM_DELAY_JUMP_MOVE_BY_PACKET, MessagesTo(PC_ID)[0].first);
         EXPECT_EQ(flag ? 3 : 1, MessagesTo(PC_ID)[0].second);
         EXPECT_FLOAT_EQ(3.0f, World()->GetLastMove(PC_ID)->mv[1]);
     }
@@ -132,14 +132,14 @@ TEST_F(MovementTest, MoveToDestinationTravelsAndAZeroVelocityStaysInPlace)
         EXPECT_EQ(c.arrival, stop->time);
         EXPECT_FLOAT_EQ(c.dirZ, stop->direction[2]);
         EXPECT_FLOAT_EQ(c.moves ? 4.0f : 0.0f, stop->position[1]);
-        EXPECT_EQ(c.moves, HasMessage(PC_ID, ENTM_MOVE));
-        EXPECT_EQ(c.moves && c.target != -1, HasMessage(PC_ID, ENTM_MOVE_TARGET));
+        EXPECT_EQ(c.moves, HasMessage(PC_ID, ENTM_DELAY_START_MOVE_BY_PACKET));
+        EXPECT_EQ(c.moves && c.target != -1, HasMessage(PC_ID, ENTM_NEXT_RUN_ANIMATION));
         EXPECT_EQ(c.moves ? 1u : 0u, Calls("ScheduleObjectEvent").size());
         if (c.moves && c.moveType == 0)
         {
             EXPECT_FLOAT_EQ(0.6f, stop->direction[0]);
             EXPECT_TRUE(std::find(MessagesTo(PC_ID).begin(), MessagesTo(PC_ID).end(),
-                                  std::make_pair(int32_t(ENTM_SET_SPEED), EntityFloatArg(5.0f / 45.0f))) !=
+                                  std::make_pair(int32_t(ENTM_SET_ANI_RATIO), EntityFloatArg(5.0f / 45.0f))) !=
                         MessagesTo(PC_ID).end());
         }
     }
@@ -196,7 +196,7 @@ TEST_F(MovementTest, ResurrectionAndHitsOfThePlayerAndOfOthers)
     EXPECT_EQ(1u, Calls("PlayEventEffect").size());
     EXPECT_TRUE(Dispatch(PacketWriter(186).Id64(PLAYER_ID).U32(300).Finish()));
     EXPECT_EQ(300, info->GetPcStatus()->hp);
-    EXPECT_TRUE(HasMessage(PLAYER_ID, ENTM_RESURRECT));
+    EXPECT_TRUE(HasMessage(PLAYER_ID, ENTM_REVIVED));
     EXPECT_EQ(2u, Calls("PlayEventEffect").size());
 
     auto hit = [&](uint32_t secondWord) {

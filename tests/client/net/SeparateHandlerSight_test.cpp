@@ -53,11 +53,11 @@ TEST_F(SightTest, PlayerHeadWithoutTailCreatesTheCharacter)
     EXPECT_EQ(-2, o->familyNameIndex);
     EXPECT_NE(nullptr, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(SIGHT_PC_ID)));
     const auto m = MessagesTo(SIGHT_PC_ID);
-    const std::vector<std::pair<int32_t, int64_t>> expected = {{ENTM_SET_SCALE, 1500},
-                                                               {ENTM_INITIAL_STATE, 5},
-                                                               {ENTM_SET_TRANSPARENCY, 100},
-                                                               {ENTM_FADE_TRANSPARENCY, 750},
-                                                               {ENTM_SET_COLOR, 1}};
+    const std::vector<std::pair<int32_t, int64_t>> expected = {{ENTM_SET_SCALE_FACTOR, 1500},
+                                                               {ENTM_UNLOCK_ALPHA, 5},
+                                                               {ENTM_SET_ALPHA, 100},
+                                                               {ENTM_SET_TARGET_ALPHA, 750},
+                                                               {ENTM_SET_LIGHT_TINT, 1}};
     EXPECT_EQ(expected, m);
     EXPECT_EQ(0u, Refused());
 }
@@ -87,21 +87,21 @@ TEST_F(SightTest, TailsApplyWholeRecordsInOrder)
     const Case cases[] = {
         {"lootable, combat, target",
          cat({PacketWriter(0).U8(4).Finish(), PacketWriter(0).U8(6).Finish(), target}),
-         {ENTM_COMBAT_MODE, ENTM_ACTION_TARGET},
+         {ENTM_COMBAT_MODE, ENTM_LINK_TO},
          true,
          true,
          false,
          SIGHT_NPC_ID},
         {"moving and mounted",
          cat({moving, PacketWriter(0).U8(3).U32(66).Finish()}),
-         {ENTM_MOVE, ENTM_SET_SPEED, ENTM_MOUNT},
+         {ENTM_DELAY_START_MOVE_BY_PACKET, ENTM_SET_ANI_RATIO, ENTM_MOUNT},
          false,
          false,
          false,
          0},
         {"dead, then an unknown type ends it",
          cat({PacketWriter(0).U8(0).Finish(), PacketWriter(0).U8(15).U8(6).Finish()}),
-         {ENTM_DEAD_IN_SIGHT},
+         {ENTM_LIE_DEAD},
          false,
          false,
          true,
@@ -116,7 +116,7 @@ TEST_F(SightTest, TailsApplyWholeRecordsInOrder)
         {"types 8 to 11 carry nothing", cat({PacketWriter(0).U8(8).U8(11).U8(4).Finish()}), {}, true, false, false, 0},
         {"two buffs of one type",
          cat({def(1, 500), def(2, 500)}),
-         {ENTM_START_EFFECT, ENTM_START_EFFECT},
+         {ENTM_PLAY_EFFECT, ENTM_PLAY_EFFECT},
          false,
          false,
          false,
@@ -195,8 +195,8 @@ TEST_F(SightTest, EveryNpcKindFromItsHead)
         EXPECT_EQ(4242u, o->setupValue);
         EXPECT_EQ(c.value, o->value);
         EXPECT_EQ(c.action, HasMessage(objectId, ENTM_PLAY_ACTION));
-        EXPECT_EQ(c.villagerEffect, HasMessage(objectId, ENTM_START_EFFECT));
-        EXPECT_EQ(c.kind == OBJECT_KIND_MONSTER, HasMessage(objectId, ENTM_MONSTER_TEXT));
+        EXPECT_EQ(c.villagerEffect, HasMessage(objectId, ENTM_PLAY_EFFECT));
+        EXPECT_EQ(c.kind == OBJECT_KIND_MONSTER, HasMessage(objectId, ENTM_SWITCH_ENABLE));
         if (c.kind == OBJECT_KIND_COLLECT)
         {
             EXPECT_EQ(0x00626111u, o->collectValue);
@@ -244,7 +244,7 @@ TEST_F(SightTest, LeavingSightRemovesTheObjectAndItsRecords)
         EXPECT_EQ(lookGone, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(SIGHT_NPC_ID)) == nullptr);
         // Gatherables stop their effects before they go, and so do monsters leaving the zone.
         const bool stops = c.leaveId == 260 || (c.leaveId == 271 && c.kind != OBJECT_KIND_PC);
-        EXPECT_EQ(stops, HasMessage(SIGHT_NPC_ID, ENTM_STOP_EFFECT));
+        EXPECT_EQ(stops, HasMessage(SIGHT_NPC_ID, ENTM_STOP_EFFECTS));
         CGameInfo::Get()->RemoveObjectLook(static_cast<int64_t>(SIGHT_NPC_ID));
     }
     // An id the world does not know: nothing but the removal, which finds nothing.

@@ -186,9 +186,9 @@ TEST_F(SeparateHandlerSkillsTest, CastsDelaysCancelsAndTheStreamGauge)
     EXPECT_EQ(2500, info->GetCastingTime());
     EXPECT_TRUE(Dispatch(PacketWriter(758).Id64(PLAYER_ID).Finish()));
     EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_SKILL_CAST_BAR));
-    EXPECT_TRUE(HasMessage(PLAYER_ID, ENTM_CANCEL_CASTING));
+    EXPECT_TRUE(HasMessage(PLAYER_ID, ENTM_ACTION_END));
     EXPECT_TRUE(Dispatch(PacketWriter(760).Id64(SKILLS_OTHER_ID).Vec3(0, 0, 0).I32(11).I32(100).Finish()));
-    EXPECT_TRUE(HasMessage(SKILLS_OTHER_ID, ENTM_START_CASTING));
+    EXPECT_TRUE(HasMessage(SKILLS_OTHER_ID, ENTM_CAST_SKILL));
 
     const struct
     {
