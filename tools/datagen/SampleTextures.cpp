@@ -276,14 +276,6 @@ void TexCollectPng(void* context, void* data, int size)
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
 }
 
-std::string TexEncodePng(const RgbaImage& image)
-{
-    std::string out;
-    stbi_write_png_to_func(TexCollectPng, &out, int(image.width), int(image.height), 4, image.rgba.data(),
-                           int(image.width * 4));
-    return out;
-}
-
 // The source pictures: a function of the pixel position and the picture's size.
 RgbaImage TexDraw(unsigned int width, unsigned int height, void (*draw)(unsigned, unsigned, unsigned, uint8_t*))
 {
@@ -353,9 +345,17 @@ int WriteSourceImages(const std::string& folder)
         {"sky_nz.png", TexDraw(16, 16, TexDrawFace<255, 255, 0>)},
     };
     for (const auto& [name, image] : images)
-        if (!TexWriteFile(fs::path(folder) / name, TexEncodePng(image)))
+        if (!TexWriteFile(fs::path(folder) / name, EncodePng(image)))
             return -1;
     return int(images.size());
+}
+
+std::string EncodePng(const RgbaImage& image)
+{
+    std::string out;
+    stbi_write_png_to_func(TexCollectPng, &out, int(image.width), int(image.height), 4, image.rgba.data(),
+                           int(image.width * 4));
+    return out;
 }
 
 std::string EncodeTga(const RgbaImage& image)

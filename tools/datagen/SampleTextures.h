@@ -20,7 +20,8 @@ struct RgbaImage
 // Writes the source PNGs of the sample textures into folder; the number written or -1.
 int WriteSourceImages(const std::string& folder);
 
-// File images of one picture; sizes must be powers of two for the DDS forms.
+// File images of one picture: a PNG; sizes must be powers of two for the DDS forms.
+std::string EncodePng(const RgbaImage& image);
 std::string EncodeTga(const RgbaImage& image);
 std::string EncodeBmp(const RgbaImage& image);
 // A DDS with the full mipmap chain, in DXT1 (dxt5 false) or DXT5.

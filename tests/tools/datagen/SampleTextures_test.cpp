@@ -284,4 +284,73 @@ TEST_F(SampleTextures, EveryAssembledProgramIsMadeByTheFactory)
     EXPECT_EQ(datagen::WriteSamplePrograms(bad.Path().string(), bad.File("out"), error), -1);
     EXPECT_NE(error.find("Broken.vsh"), std::string::npos) << error;
 }
+
+TEST(SampleTextureSources, TheCommittedPngsAreTheGeneratorsOwn)
+{
+    // data/textures holds what "datagen images" draws; a changed drawing must be committed.
+    TempDir drawn;
+    const int count = datagen::WriteSourceImages(drawn.Path().string());
+    ASSERT_GT(count, 0);
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(drawn.Path()))
+    {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(ReadWholeFile(entry.path().string()),
+                  ReadWholeFile(std::string(KESTRAVA_SOURCE_DIR) + "/data/textures/" + name))
+            << name;
+        compared++;
+    }
+    EXPECT_EQ(compared, count);
+}
+
+TEST(SampleTextureSources, BadSourcesAreReportedAndNothingIsCounted)
+{
+    auto Png = [](unsigned int width, unsigned int height) {
+        datagen::RgbaImage image;
+        image.width = width;
+        image.height = height;
+        image.rgba.assign(size_t(width) * height * 4, 0x80);
+        return datagen::EncodePng(image);
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files; // name, bytes
+        const char* message;
+    };
+    const std::string face = Png(16, 16);
+    const Case cases[] = {
+        {"a cube map without its -z face",
+         {{"box_px.png", face}, {"box_nx.png", face}, {"box_py.png", face}, {"box_ny.png", face}, {"box_pz.png", face}},
+         "box"},
+        {"cube faces of two sizes",
+         {{"box_px.png", face},
+          {"box_nx.png", face},
+          {"box_py.png", face},
+          {"box_ny.png", face},
+          {"box_pz.png", face},
+          {"box_nz.png", Png(32, 32)}},
+         "box"},
+        {"a non-square cube face",
+         {{"box_px.png", Png(32, 16)},
+          {"box_nx.png", Png(32, 16)},
+          {"box_py.png", Png(32, 16)},
+          {"box_ny.png", Png(32, 16)},
+          {"box_pz.png", Png(32, 16)},
+          {"box_nz.png", Png(32, 16)}},
+         "box"},
+        {"a size that is no power of two", {{"odd.png", Png(24, 16)}}, "odd.png"},
+        {"bytes that are no image", {{"noise.png", "not a picture"}}, "noise.png"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const auto& [name, bytes] : c.files)
+            dir.Write("in/" + name, bytes);
+        std::string error;
+        EXPECT_EQ(datagen::WriteSampleTextures(dir.File("in"), dir.File("out"), error), -1);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
 } // namespace
