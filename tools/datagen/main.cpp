@@ -4,10 +4,14 @@
 //   datagen models <data folder>                      writes the sample world's collision models
 //   datagen sounds <description> <data folder>        writes the sample sounds and sound.ref
 //   datagen animations <sources> <out folder>         writes the sample characters' KFM, KF and model files
+//   datagen images <folder>                           draws the source PNGs of the sample textures
+//   datagen textures <sources> <out folder>           writes TGA, BMP and DDS textures from the PNGs
+//   datagen programs <sources> <out folder>           assembles the sample shader programs
 #include "datagen/RefWriter.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleModels.h"
 #include "datagen/SampleSounds.h"
+#include "datagen/SampleTextures.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "datagen/XmlsArchive.h"
 #include "engine/collision/NiCollisionLibrary.h"
@@ -26,7 +30,10 @@ int Usage()
                          "       datagen xmls <archive.ref> <folder>\n"
                          "       datagen models <data folder>\n"
                          "       datagen sounds <description> <data folder>\n"
-                         "       datagen animations <sources> <out folder>\n");
+                         "       datagen animations <sources> <out folder>\n"
+                         "       datagen images <folder>\n"
+                         "       datagen textures <sources> <out folder>\n"
+                         "       datagen programs <sources> <out folder>\n");
     return 2;
 }
 } // namespace
@@ -102,6 +109,31 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d animation sets written below %s\n", n, argv[3]);
+        return 0;
+    }
+    if (command == "images" && argc >= 3)
+    {
+        const int n = datagen::WriteSourceImages(argv[2]);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot write the source images into \"%s\"\n", argv[2]);
+            return 1;
+        }
+        std::printf("datagen: %d images written into %s\n", n, argv[2]);
+        return 0;
+    }
+    if ((command == "textures" || command == "programs") && argc >= 4)
+    {
+        std::string error;
+        const bool textures = command == "textures";
+        const int n = textures ? datagen::WriteSampleTextures(argv[2], argv[3], error)
+                               : datagen::WriteSamplePrograms(argv[2], argv[3], error);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot write the sample %s: %s\n", command.c_str(), error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d %s written into %s\n", n, textures ? "textures" : "programs", argv[3]);
         return 0;
     }
     return Usage();
