@@ -1,5 +1,10 @@
 #include "engine/dx9/NiD3DGPUProgramCache.h"
 
+#include "engine/dx9/NiD3DPixelShader.h"
+#include "engine/dx9/NiD3DShaderProgramCreatorHLSL.h"
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/dx9/NiD3DVertexShader.h"
+
 #include "engine/system/NiFile.h"
 #include "engine/system/NiPath.h"
 #include "engine/system/NiSystem.h"
@@ -200,17 +205,48 @@ bool NiD3DGPUProgramCache::WriteProgramText(const char* pcPath, const char* pcTe
     return bOk;
 }
 
-NiGPUProgram* NiD3DGPUProgramCache::CreateProgramFromText(const char*, unsigned int, const char*)
+NiGPUProgram* NiD3DGPUProgramCache::CreateProgramFromText(const char* pcText, unsigned int uiLength, const char* pcPath)
 {
+    // The path names the program and, through its "hlsl" extension, picks the HLSL creator; a
+    // program asked for again under the same path is the one the factory already holds.
+    const char* pcProfile = m_kShaderProfile.Exists() ? m_kShaderProfile.GetString() : nullptr;
+    if (m_uiProgramType == NiGPUProgram::PROGRAM_VERTEX)
+        return NiD3DShaderProgramFactory::CreateVertexShaderFromBuffer(pcText, uiLength, pcPath, pcPath, "Main",
+                                                                       pcProfile, nullptr, 0, false, true);
+    if (m_uiProgramType == NiGPUProgram::PROGRAM_PIXEL)
+        return NiD3DShaderProgramFactory::CreatePixelShaderFromBuffer(pcText, uiLength, pcPath, pcPath, "Main",
+                                                                      pcProfile, true);
     return nullptr;
 }
 
-NiGPUProgram* NiD3DGPUProgramCache::CreateProgramFromCode(bool, ID3DXBuffer*, unsigned int, const NiFixedString&)
+NiGPUProgram* NiD3DGPUProgramCache::CreateProgramFromCode(bool bVertex, ID3DXBuffer* pkCode, unsigned int uiSize,
+                                                          const NiFixedString& kName)
 {
-    return nullptr;
+    NiD3DShaderProgramCreatorHLSL* pkCreator =
+        dynamic_cast<NiD3DShaderProgramCreatorHLSL*>(NiD3DShaderProgramFactory::GetProgramCreator("hlsl"));
+    if (!pkCreator)
+        return nullptr;
+    const char* pcName = kName.Exists() ? kName.GetString() : nullptr;
+    const char* pcProfile = m_kShaderProfile.Exists() ? m_kShaderProfile.GetString() : nullptr;
+    if (bVertex)
+    {
+        NiD3DVertexShader* pkShader = pkCreator->CreateVertexShaderFromCompiledBuffer(
+            pkCode, uiSize, pcName, "Main", pcProfile, nullptr, 0, false, false);
+        NiD3DShaderProgramFactory::RegisterVertexShader(pkShader);
+        return pkShader;
+    }
+    NiD3DPixelShader* pkShader =
+        pkCreator->CreatePixelShaderFromCompiledBuffer(pkCode, uiSize, pcName, "Main", pcProfile, false);
+    NiD3DShaderProgramFactory::RegisterPixelShader(pkShader);
+    return pkShader;
 }
 
-bool NiD3DGPUProgramCache::GetProgramCode(NiGPUProgram*, const void*&, unsigned int&)
+bool NiD3DGPUProgramCache::GetProgramCode(NiGPUProgram* pkProgram, const void*& pvCode, unsigned int& uiSize)
 {
-    return false;
+    NiD3DShaderProgram* pkShader = dynamic_cast<NiD3DShaderProgram*>(pkProgram);
+    if (!pkShader || !pkShader->GetCode() || pkShader->GetCodeSize() == 0)
+        return false;
+    pvCode = pkShader->GetCode();
+    uiSize = pkShader->GetCodeSize();
+    return true;
 }

@@ -48,8 +48,8 @@ public:
 protected:
     // The shader-program side the cache reaches: compiling program text through the program
     // factory (the path's "hlsl" extension chooses the HLSL creator), making a program from
-    // compiled code through the HLSL creator, and reading a program's code back. Until those
-    // programs exist they answer no program and no code.
+    // compiled code through the HLSL creator (entered in the factory's maps), and reading a
+    // program's code back (none for a program that is not a Direct3D shader program).
     virtual NiGPUProgram* CreateProgramFromText(const char* pcText, unsigned int uiLength, const char* pcPath);
     virtual NiGPUProgram* CreateProgramFromCode(bool bVertex, ID3DXBuffer* pkCode, unsigned int uiSize,
                                                 const NiFixedString& kName);

@@ -92,6 +92,7 @@ public:
     typedef IDirect3DBaseTexture9* (*TEXTUREPREPAREFUNC)(NiTexture* pkTexture, bool& bChanged, bool& bMipmap,
                                                          bool& bNonPow2);
     static void SetTexturePrepareFunc(TEXTUREPREPAREFUNC pfnPrepare) { ms_pfnPrepareTexture = pfnPrepare; }
+    static TEXTUREPREPAREFUNC GetTexturePrepareFunc() { return ms_pfnPrepareTexture; }
 
     static void SetD3DRenderer(NiDX9Renderer* pkRenderer);
     static void CreatePool();

@@ -1,5 +1,6 @@
 // The renderer's creation, capabilities, device reset and loss, and its simple slots.
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9ShaderDeclaration.h"
 
 #include "engine/dx9/NiD3DGPUProgramCache.h"
 #include "engine/dx9/NiD3DPass.h"
@@ -656,9 +657,9 @@ bool NiDX9Renderer::CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffe
     return NiDX9AdditionalDepthStencilBufferData::Create(m_pkD3DDevice9, pkBuffer, pkFormat,
                                                          static_cast<uint16_t>(uiMultiSample)) != nullptr;
 }
-NiShaderDeclaration* NiDX9Renderer::CreateShaderDeclaration(unsigned int, unsigned int)
+NiShaderDeclaration* NiDX9Renderer::CreateShaderDeclaration(unsigned int uiMaxEntries, unsigned int uiNumStreams)
 {
-    return nullptr;
+    return NiDX9ShaderDeclaration::Create(this, uiMaxEntries, uiNumStreams);
 }
 NiShader* NiDX9Renderer::CreateFragmentShader(NiMaterialDescriptor*)
 {

@@ -10,6 +10,30 @@
 #include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiScreenTexture.h"
 #include "engine/main/NiSkinPartition.h"
+#include "engine/dx9/NiD3DTextureStage.h"
+
+namespace
+{
+// The texture manager that texture stages bind their textures through: the one of the renderer
+// made last, until that renderer goes.
+NiDX9TextureManager*& RendererResourcesStageTextureManager()
+{
+    static NiDX9TextureManager* s_pkManager = nullptr;
+    return s_pkManager;
+}
+
+IDirect3DBaseTexture9* RendererResourcesPrepareStageTexture(NiTexture* pkTexture, bool& bChanged, bool& bMipmap,
+                                                            bool& bNonPow2)
+{
+    NiDX9TextureManager* pkManager = RendererResourcesStageTextureManager();
+    if (!pkManager)
+    {
+        bChanged = bMipmap = bNonPow2 = false;
+        return nullptr;
+    }
+    return pkManager->PrepareTexture(pkTexture, bChanged, bMipmap, bNonPow2);
+}
+} // namespace
 
 void NiDX9Renderer::CreateResourceManagers()
 {
@@ -21,6 +45,8 @@ void NiDX9Renderer::CreateResourceManagers()
     m_pkDefaultGroup = m_pkGeometryGroupManager->CreateGroup(NiGeometryGroupManager::UNSHARED);
     m_pkDynamicGroup = m_pkGeometryGroupManager->CreateGroup(NiGeometryGroupManager::DYNAMIC);
     m_spTextureManager = new NiDX9TextureManager(this);
+    RendererResourcesStageTextureManager() = m_spTextureManager;
+    NiD3DTextureStage::SetTexturePrepareFunc(&RendererResourcesPrepareStageTexture);
     m_pkLightManager = new NiDX9LightManager(m_spRenderState, m_pkD3DDevice9);
 }
 
@@ -49,6 +75,11 @@ void NiDX9Renderer::DestroyResourceManagers()
     m_pkGeometryGroupManager = nullptr;
     m_pkDefaultGroup = nullptr;
     m_pkDynamicGroup = nullptr;
+    if (m_spTextureManager && RendererResourcesStageTextureManager() == m_spTextureManager)
+    {
+        NiD3DTextureStage::SetTexturePrepareFunc(nullptr);
+        RendererResourcesStageTextureManager() = nullptr;
+    }
     m_spTextureManager = nullptr;
     delete m_pkLightManager;
     m_pkLightManager = nullptr;

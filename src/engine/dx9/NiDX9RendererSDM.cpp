@@ -2,6 +2,7 @@
 
 #include "engine/dx9/NiD3DPass.h"
 #include "engine/dx9/NiD3DRenderStateGroup.h"
+#include "engine/dx9/NiD3DShaderDeclaration.h"
 #include "engine/dx9/NiD3DShaderProgramCreatorHLSL.h"
 #include "engine/dx9/NiD3DShaderProgramCreatorObj.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
@@ -43,6 +44,7 @@ void NiDX9RendererSDM::Init()
     NiD3DTextureStageGroup::CreatePool();
     NiD3DTextureStage::CreatePool();
     NiD3DPass::CreatePool();
+    NiD3DShaderDeclaration::InitializePackingFunctions();
 }
 
 void NiDX9RendererSDM::Shutdown()
@@ -61,6 +63,7 @@ void NiDX9RendererSDM::Shutdown()
     ms_pkObjCreator = nullptr;
     NiD3DShaderProgramFactory::DestroyProgramCreatorRegistry();
     NiD3DShaderProgramCreator::SetRenderer(nullptr);
+    NiD3DShaderDeclaration::ShutdownPackingFunctions();
     NiD3DPass::DestroyPool();
     NiD3DTextureStage::DestroyPool();
     NiD3DTextureStageGroup::DestroyPool();

@@ -29,6 +29,83 @@ const char* NiShaderDeclaration::GetSemanticName(unsigned int uiUsage)
     return (g_pkUsageNames && uiUsage < SPUSAGE_COUNT) ? g_pkUsageNames[uiUsage].GetString() : nullptr;
 }
 
+void NiShaderDeclaration::InitStreams(unsigned int uiMaxEntries, unsigned int uiStreamCount)
+{
+    m_uiMaxStreamEntryCount = uiMaxEntries;
+    m_uiStreamCount = uiStreamCount;
+    m_kStreams.assign(uiStreamCount, ShaderRegisterStream{});
+    for (ShaderRegisterStream& kStream : m_kStreams)
+        kStream.m_kEntries.resize(uiMaxEntries);
+    m_bModified = true;
+}
+
+const NiShaderDeclaration::ShaderRegisterEntry* NiShaderDeclaration::GetEntry(unsigned int uiEntry,
+                                                                              unsigned int uiStream) const
+{
+    if (uiStream >= m_kStreams.size() || uiEntry >= m_kStreams[uiStream].m_kEntries.size())
+        return nullptr;
+    return &m_kStreams[uiStream].m_kEntries[uiEntry];
+}
+
+bool NiShaderDeclaration::SetEntry(unsigned int uiEntry, unsigned int uiParameter, unsigned int uiType,
+                                   unsigned int uiStream)
+{
+    unsigned int uiUsage = SPUSAGE_POSITION;
+    unsigned int uiUsageIndex = 0;
+    switch (uiParameter)
+    {
+    case SHADERPARAM_NI_POSITION: uiUsage = SPUSAGE_POSITION; break;
+    case SHADERPARAM_NI_BLENDWEIGHT: uiUsage = SPUSAGE_BLENDWEIGHT; break;
+    case SHADERPARAM_NI_BLENDINDICES: uiUsage = SPUSAGE_BLENDINDICES; break;
+    case SHADERPARAM_NI_NORMAL: uiUsage = SPUSAGE_NORMAL; break;
+    case SHADERPARAM_NI_COLOR: uiUsage = SPUSAGE_COLOR; break;
+    case SHADERPARAM_NI_TANGENT: uiUsage = SPUSAGE_TANGENT; break;
+    case SHADERPARAM_NI_BINORMAL: uiUsage = SPUSAGE_BINORMAL; break;
+    default:
+        if (uiParameter < SHADERPARAM_NI_TEXCOORD0 || uiParameter > SHADERPARAM_NI_TEXCOORD7)
+            return false;
+        uiUsage = SPUSAGE_TEXCOORD;
+        uiUsageIndex = uiParameter - SHADERPARAM_NI_TEXCOORD0;
+        break;
+    }
+    return SetEntry(uiStream, uiEntry, static_cast<int>(uiParameter), uiType,
+                    NiFixedString(g_apcUsageNames[uiUsage]), uiUsageIndex, 0);
+}
+
+bool NiShaderDeclaration::SetEntry(unsigned int uiStream, unsigned int uiEntry, int iParameter, unsigned int uiType,
+                                   const NiFixedString& kUsageName, unsigned int uiUsageIndex, unsigned int uiMethod)
+{
+    if (uiEntry >= m_uiMaxStreamEntryCount || uiStream >= m_uiStreamCount)
+        return false;
+    ShaderRegisterStream& kStream = m_kStreams[uiStream];
+    ShaderRegisterEntry& kEntry = kStream.m_kEntries[uiEntry];
+    if (iParameter == SHADERPARAM_NI_BLENDWEIGHT)
+        uiType = SPTYPE_FLOAT3;
+    if (kEntry.m_iShaderParameter == iParameter && kEntry.m_uiType == uiType && kEntry.m_kUsageName == kUsageName &&
+        kEntry.m_uiUsageIndex == uiUsageIndex && kEntry.m_uiMethod == uiMethod)
+        return true;
+    kEntry.m_iShaderParameter = iParameter;
+    kEntry.m_uiType = uiType;
+    kEntry.m_kUsageName = kUsageName;
+    kEntry.m_uiUsageIndex = uiUsageIndex;
+    kEntry.m_uiMethod = uiMethod;
+    if (kStream.m_uiEntryCount < uiEntry + 1)
+        kStream.m_uiEntryCount = uiEntry + 1;
+    SetModified();
+    return true;
+}
+
+bool NiShaderDeclaration::RemoveEntry(unsigned int uiEntry, unsigned int uiStream)
+{
+    if (uiEntry >= m_uiMaxStreamEntryCount || uiStream >= m_uiStreamCount)
+        return false;
+    ShaderRegisterEntry& kEntry = m_kStreams[uiStream].m_kEntries[uiEntry];
+    kEntry.m_iShaderParameter = SHADERPARAM_INVALID;
+    kEntry.m_uiType = SPTYPE_NONE;
+    SetModified();
+    return true;
+}
+
 unsigned int NiShaderLookupTables::ms_auiTables[TABLE_COUNT][TABLE_SIZE] = {};
 bool NiShaderLookupTables::ms_abReady[TABLE_COUNT] = {};
 

@@ -4,6 +4,9 @@
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiSmartPointer.h"
 
+#include <cstdint>
+#include <vector>
+
 NiSmartPointer(NiShaderDeclaration);
 
 // The vertex layout the shader system builds for a geometry object. Its
@@ -30,13 +33,100 @@ public:
         SPUSAGE_COUNT
     };
 
+    // The engine data sources an entry can name; a parameter with bit 31 set names, in its low
+    // bits, a stream of the geometry's additional data.
+    enum ShaderParameter
+    {
+        SHADERPARAM_INVALID = -1,
+        SHADERPARAM_NI_POSITION = 0,
+        SHADERPARAM_NI_BLENDWEIGHT,
+        SHADERPARAM_NI_BLENDINDICES,
+        SHADERPARAM_NI_NORMAL,
+        SHADERPARAM_NI_COLOR,
+        SHADERPARAM_NI_TEXCOORD0,
+        SHADERPARAM_NI_TEXCOORD7 = SHADERPARAM_NI_TEXCOORD0 + 7,
+        SHADERPARAM_NI_TANGENT,
+        SHADERPARAM_NI_BINORMAL,
+        SHADERPARAM_COUNT,
+        SHADERPARAM_EXTRA_DATA_MASK = 0x7FFFFFFF
+    };
+    // The storage types of entries (the Direct3D declaration types); UNUSED marks a free slot.
+    enum ShaderParameterType
+    {
+        SPTYPE_FLOAT1 = 0,
+        SPTYPE_FLOAT2,
+        SPTYPE_FLOAT3,
+        SPTYPE_FLOAT4,
+        SPTYPE_UBYTECOLOR,
+        SPTYPE_UBYTE4,
+        SPTYPE_SHORT2,
+        SPTYPE_SHORT4,
+        SPTYPE_NORMUBYTE4,
+        SPTYPE_NORMSHORT2,
+        SPTYPE_NORMSHORT4,
+        SPTYPE_NORMUSHORT2,
+        SPTYPE_NORMUSHORT4,
+        SPTYPE_UDEC3,
+        SPTYPE_NORMDEC3,
+        SPTYPE_FLOAT16_2,
+        SPTYPE_FLOAT16_4,
+        SPTYPE_NONE,
+        SPTYPE_COUNT
+    };
+
+    struct ShaderRegisterEntry
+    {
+        uint32_t m_uiOffset = 0;
+        int32_t m_iShaderParameter = SHADERPARAM_INVALID;
+        uint32_t m_uiType = SPTYPE_NONE;
+        NiFixedString m_kUsageName{"POSITION"};
+        uint32_t m_uiUsageIndex = 0;
+        uint32_t m_uiMethod = 0;
+        bool IsUsed() const { return m_iShaderParameter != SHADERPARAM_INVALID && m_uiType != SPTYPE_NONE; }
+    };
+    struct ShaderRegisterStream
+    {
+        uint32_t m_uiEntryCount = 0;
+        std::vector<ShaderRegisterEntry> m_kEntries;
+        uint32_t m_uiStride = 0;
+        bool m_bUsed = false;
+    };
+
     NiShaderDeclaration() {}
     ~NiShaderDeclaration() override {}
+
+    // The usage of an engine parameter 0-14 is its own (texture sets are TEXCOORD 0-7); any
+    // other parameter answers false.
+    virtual bool SetEntry(unsigned int uiEntry, unsigned int uiParameter, unsigned int uiType,
+                          unsigned int uiStream = 0);
+    // False, changing nothing, for a slot or stream out of range. Blend weights are always
+    // three floats.
+    virtual bool SetEntry(unsigned int uiStream, unsigned int uiEntry, int iParameter, unsigned int uiType,
+                          const NiFixedString& kUsageName, unsigned int uiUsageIndex, unsigned int uiMethod);
+    virtual bool RemoveEntry(unsigned int uiEntry, unsigned int uiStream = 0);
+    virtual void SetModified() { m_bModified = true; }
+    bool IsModified() const { return m_bModified; }
+    unsigned int GetMaxEntriesPerStream() const { return m_uiMaxStreamEntryCount; }
+    unsigned int GetStreamCount() const { return m_uiStreamCount; }
+    const ShaderRegisterStream* GetStream(unsigned int uiStream) const
+    {
+        return uiStream < m_kStreams.size() ? &m_kStreams[uiStream] : nullptr;
+    }
+    const ShaderRegisterEntry* GetEntry(unsigned int uiEntry, unsigned int uiStream) const;
 
     static void _SDMInit();
     static void _SDMShutdown();
     // Null beyond the table or outside start-up and shut-down.
     static const char* GetSemanticName(unsigned int uiUsage);
+
+protected:
+    // Makes the streams, each with its slots of fresh entries.
+    void InitStreams(unsigned int uiMaxEntries, unsigned int uiStreamCount);
+
+    uint32_t m_uiMaxStreamEntryCount = 0;
+    uint32_t m_uiStreamCount = 0;
+    std::vector<ShaderRegisterStream> m_kStreams;
+    bool m_bModified = true;
 };
 
 // Small identity lookup tables of the shader system, filled at start-up: one start-up

@@ -1,8 +1,13 @@
 // The Direct3D program cache: file names and accepted profiles, generated programs and their
 // dumped text, and the cache file written by the cache's own writer and read back, including
-// old, foreign, stale, locked, damaged and cut files.
+// old, foreign, stale, locked, damaged and cut files; and caches that compile real HLSL and
+// load its code back.
 #include "DX9TestRenderer.h"
 #include "engine/dx9/NiD3DGPUProgramCache.h"
+#include "engine/dx9/NiD3DPixelShader.h"
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
+#include "engine/dx9/NiD3DVertexShader.h"
+#include "engine/main/NiShaderFactory.h"
 #include "engine/main/NiMaterial.h"
 #include "platform/d3dx9/D3DX9.h"
 #include "support/TempDir.h"
@@ -506,4 +511,119 @@ TEST_F(DefaultProgramCaches, TheRenderersStandardMaterialGetsItsCachesOnAModelTw
     ASSERT_NE(pkStandard->GetProgramCache(0), nullptr);
     EXPECT_STREQ(pkStandard->GetProgramCache(0)->GetFileName(), "NiStandardMaterial_vs_3_0_DX9.cache");
     EXPECT_STREQ(pkStandard->GetProgramCache(1)->GetFileName(), "NiStandardMaterial_ps_3_0_DX9.cache");
+}
+
+namespace
+{
+std::vector<std::string>& CompiledCacheReports()
+{
+    static std::vector<std::string> s_kReports;
+    return s_kReports;
+}
+
+unsigned int RecordCompiledCacheReport(const char* pcError, unsigned int, bool bRecoverable)
+{
+    CompiledCacheReports().push_back((bRecoverable ? "r " : "u ") + std::string(pcError));
+    return 0;
+}
+
+// Caches over the renderer's program factory and its HLSL creator: generated text really
+// compiles, and the file keeps the compiled code.
+class CompiledProgramCaches : public DX9TestRenderer
+{
+protected:
+    void SetUp() override
+    {
+        DX9TestRenderer::SetUp();
+        ASSERT_NE(Make(), nullptr) << NiDX9Renderer::GetLastErrorString();
+        CompiledCacheReports().clear();
+        NiShaderFactory::SetErrorCallback(RecordCompiledCacheReport);
+    }
+    NiPointer<NiD3DGPUProgramCache> MakeCache(unsigned int uiType, const char* pcProfile, bool bLocked)
+    {
+        return new NiD3DGPUProgramCache(5, m_kDir.Path().string().c_str(), uiType, NiFixedString(pcProfile),
+                                        "Materials", false, false, bLocked, false);
+    }
+    NiShaderFactory m_kShaderFactory;
+    TempDir m_kDir;
+};
+} // namespace
+
+TEST_F(CompiledProgramCaches, ACompiledProgramIsSavedAndFoundByASecondCacheWithoutCompiling)
+{
+    struct Case
+    {
+        unsigned int uiType;
+        const char* pcProfile;
+        const char* pcText;
+    };
+    const Case akCases[] = {
+        {NiGPUProgram::PROGRAM_VERTEX, "vs_2_0",
+         "float4x4 World;\nfloat4 Main(float4 kPos : POSITION) : POSITION { return mul(kPos, World); }\n"},
+        {NiGPUProgram::PROGRAM_PIXEL, "ps_2_0", "float4 World;\nfloat4 Main() : COLOR { return World * 0.5; }\n"},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.pcProfile);
+        std::string kCode;
+        {
+            NiPointer<NiD3DGPUProgramCache> spCache = MakeCache(k.uiType, k.pcProfile, false);
+            NiGPUProgramCache::ResourceList kUniforms(0, 4);
+            kUniforms.Add(Uniform("World", 1));
+            kUniforms.Add(Uniform("Unused", 1));
+            NiGPUProgram* pkProgram = spCache->CompileProgram(NiFixedString("Skin01"), k.pcText, kUniforms);
+            ASSERT_NE(pkProgram, nullptr) << (CompiledCacheReports().empty() ? "" : CompiledCacheReports()[0]);
+            auto* pkShader = dynamic_cast<NiD3DShaderProgram*>(pkProgram);
+            ASSERT_NE(pkShader, nullptr);
+            ASSERT_GT(pkShader->GetCodeSize(), 0u);
+            kCode.assign(static_cast<const char*>(pkShader->GetCode()), pkShader->GetCodeSize());
+            // The compiled program's constants keep only the uniform it uses.
+            ASSERT_EQ(kUniforms.GetSize(), 1u);
+            EXPECT_STREQ(kUniforms.GetAt(0)->GetVariable(), "World");
+            EXPECT_TRUE(spCache->Save());
+        }
+        // A locked cache never compiles: what it finds came from the file.
+        NiPointer<NiD3DGPUProgramCache> spLoaded = MakeCache(k.uiType, k.pcProfile, true);
+        ASSERT_TRUE(spLoaded->Load());
+        NiGPUProgramCache::ResourceList kFound(0, 4);
+        bool bFailed = true;
+        NiGPUProgram* pkFound = spLoaded->FindProgram(NiFixedString("Skin01"), kFound, bFailed);
+        ASSERT_NE(pkFound, nullptr);
+        EXPECT_FALSE(bFailed);
+        EXPECT_EQ(pkFound->GetProgramType(), k.uiType);
+        auto* pkShader = dynamic_cast<NiD3DShaderProgram*>(pkFound);
+        ASSERT_NE(pkShader, nullptr);
+        EXPECT_EQ(std::string(static_cast<const char*>(pkShader->GetCode()), pkShader->GetCodeSize()), kCode);
+        ASSERT_EQ(kFound.GetSize(), 1u);
+        EXPECT_STREQ(kFound.GetAt(0)->GetVariable(), "World");
+        // The loaded program is one of the factory's, under its entry name, with a device shader.
+        if (k.uiType == NiGPUProgram::PROGRAM_VERTEX)
+        {
+            EXPECT_EQ(NiD3DShaderProgramFactory::FindVertexShader("Skin01"), pkFound);
+            EXPECT_NE(static_cast<NiD3DVertexShader*>(pkShader)->GetShaderHandle(), nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(NiD3DShaderProgramFactory::FindPixelShader("Skin01"), pkFound);
+            EXPECT_NE(static_cast<NiD3DPixelShader*>(pkShader)->GetShaderHandle(), nullptr);
+        }
+        NiGPUProgramCache::ResourceList kNone(0, 4);
+        EXPECT_EQ(spLoaded->CompileProgram(NiFixedString("Other"), k.pcText, kNone), nullptr);
+    }
+    EXPECT_EQ(CompiledCacheReports(), std::vector<std::string>{});
+}
+
+TEST_F(CompiledProgramCaches, TextThatDoesNotCompileIsReportedAndLeavesNoEntry)
+{
+    NiPointer<NiD3DGPUProgramCache> spCache = MakeCache(NiGPUProgram::PROGRAM_PIXEL, "ps_2_0", false);
+    NiGPUProgramCache::ResourceList kUniforms(0, 4);
+    kUniforms.Add(Uniform("World", 1));
+    EXPECT_EQ(spCache->CompileProgram(NiFixedString("Broken"), "float4 Main() : COLOR { return nothing; }\n",
+                                      kUniforms),
+              nullptr);
+    EXPECT_EQ(kUniforms.GetSize(), 0u);
+    EXPECT_EQ(spCache->GetProgramCount(), 0u);
+    ASSERT_EQ(CompiledCacheReports().size(), 1u);
+    EXPECT_EQ(CompiledCacheReports()[0].rfind("r Failed to assemble shader Main from memory\nError: ", 0), 0u)
+        << CompiledCacheReports()[0];
 }

@@ -9,6 +9,9 @@
 #include "DX9TestRenderer.h"
 #include "engine/dx9/NiD3DRenderStateGroup.h"
 #include "engine/dx9/NiD3DTextureStage.h"
+#include "engine/dx9/NiDX9TextureData.h"
+#include "engine/main/NiPixelData.h"
+#include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiPoint3.h"
 
@@ -185,6 +188,33 @@ TEST_F(TextureStages, ARepeatedConfigurationSetsNoState)
               (std::vector<std::string>{"SetSamplerState(1, 7, 2)", "SetSamplerState(1, 7, 0)"}));
     spStage = nullptr;
     pkTexture->Release();
+}
+
+TEST_F(TextureStages, TheRenderersTextureManagerBindsStageTexturesWhileTheRendererLives)
+{
+    // The renderer made in SetUp hands stages its texture manager: a source texture without
+    // renderer data gets its Direct3D texture made and bound on the stage's unit.
+    ASSERT_NE(NiD3DTextureStage::GetTexturePrepareFunc(), nullptr);
+    NiSourceTexturePtr spSource = new NiSourceTexture;
+    spSource->SetSourcePixelData(new NiPixelData(64, 32, NiPixelFormat::RGBA32, 1));
+    NiD3DTextureStagePtr spStage = NiD3DTextureStage::CreateNewStage();
+    spStage->SetStage(2);
+    spStage->SetTexture(spSource);
+    ClearLog();
+    EXPECT_TRUE(spStage->ConfigureStage());
+    auto* pkData = static_cast<NiDX9TextureData*>(spSource->GetRendererData());
+    ASSERT_NE(pkData, nullptr);
+    ASSERT_NE(pkData->GetD3DTexture(), nullptr);
+    EXPECT_EQ(renderer->GetRenderState()->GetTexture(2), pkData->GetD3DTexture());
+    EXPECT_EQ(Calls({"SetTexture(2, null)"}), std::vector<std::string>{});
+    // One level: sampled without mipmaps.
+    EXPECT_EQ(renderer->GetRenderState()->GetSamplerState(2, D3DSAMP_MIPFILTER), unsigned(D3DTEXF_NONE));
+
+    // When the renderer goes, stages no longer reach its manager.
+    spStage = nullptr;
+    spSource = nullptr;
+    renderer = nullptr;
+    EXPECT_EQ(NiD3DTextureStage::GetTexturePrepareFunc(), nullptr);
 }
 
 TEST_F(TextureStages, NonPowerOfTwoTexturesAreClampedOnlyWithConditionalSupport)
