@@ -1,9 +1,14 @@
 #include "datagen/SampleAnimations.h"
 
+#include "engine/animation/NiBSplineInterpolator.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiLookAtInterpolator.h"
+#include "engine/animation/NiPathInterpolator.h"
+#include "engine/animation/NiPropertyControllers.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 #include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
 
@@ -59,9 +64,30 @@ bool AnimTransitionType(const std::string& word, unsigned int& type)
     return true;
 }
 
+bool ParseAnimChannels(const std::vector<std::string>& f, AnimSource& source)
+{
+    unsigned int id = 0;
+    if (!AnimUnsigned(f[1], id))
+        return false;
+    auto sequence = std::find_if(source.sequences.begin(), source.sequences.end(),
+                                 [id](const AnimSequence& s) { return s.id == id; });
+    if (sequence == source.sequences.end())
+        return false;
+    const std::vector<std::string>& kinds = AnimChannelKinds();
+    for (size_t i = 2; i < f.size(); i++)
+    {
+        if (std::find(kinds.begin(), kinds.end(), f[i]) == kinds.end())
+            return false;
+        sequence->channels.push_back(f[i]);
+    }
+    return true;
+}
+
 bool ParseAnimLine(const std::vector<std::string>& f, AnimSource& source)
 {
     const std::string& what = f[0];
+    if (what == "channels" && f.size() >= 3)
+        return ParseAnimChannels(f, source);
     if (what == "model" && f.size() >= 3)
     {
         source.modelFile = f[1];
@@ -217,7 +243,284 @@ NiTransformInterpolator* AnimBoneInterpolator(const AnimSequence& sequence, size
     return new NiTransformInterpolator(data);
 }
 
-NiControllerSequencePtr AnimMakeSequence(const AnimSource& source, const AnimSequence& sequence)
+using AnimKey = NiAnimationKey;
+
+// The object the extra channels name. The sample skeleton has none of that name, so the
+// channels travel in the KF files without moving the bones.
+const char* const ANIM_CHANNEL_TARGET = "Props";
+
+NiControllerSequence::IDTag AnimChannelTag(const char* property, const char* controller, const std::string& ctlrId,
+                                           const char* interpId = nullptr)
+{
+    return NiControllerSequence::IDTag(NiFixedString(ANIM_CHANNEL_TARGET),
+                                       property ? NiFixedString(property) : NiFixedString(), NiFixedString(controller),
+                                       ctlrId.empty() ? NiFixedString() : NiFixedString(ctlrId.c_str()),
+                                       interpId ? NiFixedString(interpId) : NiFixedString());
+}
+
+// Three keys of one registered (content, type) row at 0, half the length and the length;
+// an Euler key holds three linear float axes. Bezier tangents and TCB parameters stay at
+// their initial values and the registry fills the derived fields.
+void* AnimRowKeys(AnimKey::KeyContent content, AnimKey::KeyType type, float length, unsigned int& count)
+{
+    count = type == AnimKey::INTERP_EULER ? 1 : 3;
+    void* keys = AnimKey::NewKeys(content, type, count);
+    const uint8_t size = AnimKey::GetKeySize(content, type);
+    for (unsigned int i = 0; keys && i < count; i++)
+    {
+        void* key = AnimKey::KeyAt(keys, i, size);
+        const float time = length * 0.5f * static_cast<float>(i);
+        const float value = 0.25f * static_cast<float>(i);
+        *static_cast<float*>(key) = time;
+        if (content == AnimKey::KEY_FLOAT)
+            static_cast<AnimKey::KeyFloat*>(key)->m_fValue = value;
+        else if (content == AnimKey::KEY_POSITION)
+            static_cast<AnimKey::KeyPos*>(key)->m_kValue = NiPoint3(value, 2.0f * value, 0.0f);
+        else if (content == AnimKey::KEY_ROTATION)
+            static_cast<AnimKey::KeyRot*>(key)->m_kQuat =
+                NiQuaternion(std::cos(value * 0.5f), 0.0f, 0.0f, std::sin(value * 0.5f));
+        else if (content == AnimKey::KEY_COLOR)
+            static_cast<AnimKey::KeyColor*>(key)->m_kColor = NiColorA(value, 0.5f, 1.0f - value, 1.0f);
+        else if (content == AnimKey::KEY_BOOL)
+            static_cast<AnimKey::KeyBool*>(key)->m_bValue = (i % 2) == 0;
+    }
+    if (keys && type == AnimKey::INTERP_EULER)
+    {
+        void* axes[3];
+        unsigned int axisCount = 0;
+        for (void*& axis : axes)
+            axis = AnimRowKeys(AnimKey::KEY_FLOAT, AnimKey::INTERP_LINEAR, length, axisCount);
+        static_cast<AnimKey::KeyRotEuler*>(keys)->SetAxes(axisCount, AnimKey::INTERP_LINEAR, axes[0], axisCount,
+                                                          AnimKey::INTERP_LINEAR, axes[1], axisCount,
+                                                          AnimKey::INTERP_LINEAR, axes[2]);
+    }
+    AnimKey::FillDerivedValues(content, type, keys, count);
+    return keys;
+}
+
+const char* AnimTypeName(AnimKey::KeyType type)
+{
+    static const char* const names[] = {"none", "linear", "bezier", "tcb", "euler", "step"};
+    return names[type];
+}
+
+// One channel of every registered (content, type) row; a row of no interpolation is a
+// channel without keys.
+void AnimAddKeyChannels(NiControllerSequence& sequence, float length)
+{
+    for (uint32_t t = 0; t < AnimKey::INTERP_TYPE_COUNT; t++)
+    {
+        const auto type = static_cast<AnimKey::KeyType>(t);
+        unsigned int count = 0;
+        const std::string id = AnimTypeName(type);
+        auto keys = [&](AnimKey::KeyContent content) {
+            return type == AnimKey::INTERP_NONE ? nullptr : AnimRowKeys(content, type, length, count);
+        };
+        if (AnimKey::IsRegistered(AnimKey::KEY_FLOAT, type))
+        {
+            NiFloatDataPtr data = new NiFloatData;
+            void* rowKeys = keys(AnimKey::KEY_FLOAT);
+            data->SetKeys(rowKeys, count, type);
+            sequence.AddInterpolator(new NiFloatInterpolator(data),
+                                     AnimChannelTag(nullptr, "NiFloatExtraDataController", "float-" + id));
+        }
+        if (AnimKey::IsRegistered(AnimKey::KEY_POSITION, type))
+        {
+            NiPosDataPtr data = new NiPosData;
+            void* rowKeys = keys(AnimKey::KEY_POSITION);
+            data->SetKeys(rowKeys, count, type);
+            sequence.AddInterpolator(new NiPoint3Interpolator(data),
+                                     AnimChannelTag(nullptr, "NiFloatsExtraDataPoint3Controller", "point-" + id));
+        }
+        if (AnimKey::IsRegistered(AnimKey::KEY_ROTATION, type))
+        {
+            NiTransformDataPtr data = new NiTransformData;
+            void* rowKeys = keys(AnimKey::KEY_ROTATION);
+            data->SetRotKeys(rowKeys, count, type);
+            sequence.AddInterpolator(new NiTransformInterpolator(data),
+                                     AnimChannelTag(nullptr, "NiTransformController", "", ("rotation-" + id).c_str()));
+        }
+        if (AnimKey::IsRegistered(AnimKey::KEY_COLOR, type))
+        {
+            NiColorDataPtr data = new NiColorData;
+            void* rowKeys = keys(AnimKey::KEY_COLOR);
+            data->SetKeys(rowKeys, count, type);
+            sequence.AddInterpolator(new NiColorInterpolator(data),
+                                     AnimChannelTag(nullptr, "NiColorExtraDataController", "color-" + id));
+        }
+        if (AnimKey::IsRegistered(AnimKey::KEY_BOOL, type))
+        {
+            NiBoolDataPtr data = new NiBoolData;
+            void* rowKeys = keys(AnimKey::KEY_BOOL);
+            data->SetKeys(rowKeys, count, type);
+            sequence.AddInterpolator(new NiBoolInterpolator(data),
+                                     AnimChannelTag(nullptr, "NiVisController", "", ("bool-" + id).c_str()));
+        }
+    }
+}
+
+// Control points of every B-spline channel, four per channel, at these offsets: position
+// (3 values), rotation (4), scale (1), float (1), point (3), colour (4).
+enum AnimSplineHandle : unsigned int
+{
+    SPLINE_POSITION = 0,
+    SPLINE_ROTATION = 12,
+    SPLINE_SCALE = 28,
+    SPLINE_FLOAT = 32,
+    SPLINE_POINT = 36,
+    SPLINE_COLOR = 48,
+    SPLINE_POINT_COUNT = 64
+};
+
+NiBSplineDataPtr AnimSplineData()
+{
+    float points[SPLINE_POINT_COUNT];
+    int16_t compact[SPLINE_POINT_COUNT];
+    for (unsigned int i = 0; i < SPLINE_POINT_COUNT; i++)
+    {
+        points[i] = 0.1f * static_cast<float>(i % 8);
+        compact[i] = static_cast<int16_t>(4000 * static_cast<int>(i % 8) - 16000);
+    }
+    // The rotation channel holds unit quaternions.
+    for (unsigned int i = SPLINE_ROTATION; i < SPLINE_SCALE; i++)
+        points[i] = (i - SPLINE_ROTATION) % 4 == 0 ? 1.0f : 0.0f;
+    NiBSplineDataPtr data = new NiBSplineData;
+    data->SetControlPoints(points, SPLINE_POINT_COUNT);
+    data->SetCompactControlPoints(compact, SPLINE_POINT_COUNT);
+    return data;
+}
+
+void AnimAddSplineChannels(NiControllerSequence& sequence, float length, bool compact)
+{
+    NiBSplineDataPtr data = AnimSplineData();
+    NiBSplineBasisDataPtr basis = new NiBSplineBasisData;
+    basis->SetQuantity(4);
+    const std::string id = compact ? "compact" : "full";
+    NiBSplineInterpolator* transform = nullptr;
+    NiBSplineInterpolator* value = nullptr;
+    NiBSplineInterpolator* point = nullptr;
+    NiBSplineInterpolator* color = nullptr;
+    if (compact)
+    {
+        auto* compactTransform =
+            new NiBSplineCompTransformInterpolator(data, SPLINE_POSITION, SPLINE_ROTATION, SPLINE_SCALE, basis);
+        for (unsigned short channel = 0; channel < 3; channel++)
+            compactTransform->SetCompactRange(channel, 0.0f, 1.0f);
+        auto* compactFloat = new NiBSplineCompFloatInterpolator(data, SPLINE_FLOAT, basis);
+        compactFloat->SetCompactRange(0.5f, 0.5f);
+        auto* compactPoint = new NiBSplineCompPoint3Interpolator(data, SPLINE_POINT, basis);
+        compactPoint->SetCompactRange(0.0f, 2.0f);
+        auto* compactColor = new NiBSplineCompColorInterpolator(data, SPLINE_COLOR, basis);
+        compactColor->SetCompactRange(0.5f, 0.5f);
+        transform = compactTransform;
+        value = compactFloat;
+        point = compactPoint;
+        color = compactColor;
+    }
+    else
+    {
+        transform = new NiBSplineTransformInterpolator(data, SPLINE_POSITION, SPLINE_ROTATION, SPLINE_SCALE, basis);
+        value = new NiBSplineFloatInterpolator(data, SPLINE_FLOAT, basis);
+        point = new NiBSplinePoint3Interpolator(data, SPLINE_POINT, basis);
+        color = new NiBSplineColorInterpolator(data, SPLINE_COLOR, basis);
+    }
+    for (NiBSplineInterpolator* spline : {transform, value, point, color})
+        spline->SetTimeRange(0.0f, length);
+    sequence.AddInterpolator(transform, AnimChannelTag(nullptr, "NiTransformController", "", ("spline-" + id).c_str()));
+    sequence.AddInterpolator(value, AnimChannelTag(nullptr, "NiFloatExtraDataController", "spline-float-" + id));
+    sequence.AddInterpolator(point, AnimChannelTag(nullptr, "NiFloatsExtraDataPoint3Controller", "spline-point-" + id));
+    sequence.AddInterpolator(color, AnimChannelTag(nullptr, "NiColorExtraDataController", "spline-color-" + id));
+}
+
+NiFloatInterpolator* AnimFloatChannel(float length)
+{
+    unsigned int count = 0;
+    NiFloatDataPtr data = new NiFloatData;
+    void* keys = AnimRowKeys(AnimKey::KEY_FLOAT, AnimKey::INTERP_LINEAR, length, count);
+    data->SetKeys(keys, count, AnimKey::INTERP_LINEAR);
+    return new NiFloatInterpolator(data);
+}
+
+NiPosDataPtr AnimPathData(float length)
+{
+    unsigned int count = 0;
+    NiPosDataPtr data = new NiPosData;
+    void* keys = AnimRowKeys(AnimKey::KEY_POSITION, AnimKey::INTERP_LINEAR, length, count);
+    data->SetKeys(keys, count, AnimKey::INTERP_LINEAR);
+    return data;
+}
+
+NiPoint3Interpolator* AnimPointChannel(float length)
+{
+    return new NiPoint3Interpolator(AnimPathData(length));
+}
+
+// Adds the channels of one kind (one of AnimChannelKinds); a look-at channel looks at lookAt,
+// which names it in the file.
+void AnimAddChannels(NiControllerSequence& sequence, const std::string& kind, float length, NiAVObject* lookAt)
+{
+    if (kind == "keys")
+        AnimAddKeyChannels(sequence, length);
+    else if (kind == "bspline" || kind == "bspline-compact")
+        AnimAddSplineChannels(sequence, length, kind == "bspline-compact");
+    else if (kind == "path")
+    {
+        NiFloatDataPtr percent = AnimFloatChannel(length)->GetData();
+        sequence.AddInterpolator(new NiPathInterpolator(AnimPathData(length), percent),
+                                 AnimChannelTag(nullptr, "NiPathController", ""));
+    }
+    else if (kind == "lookat")
+    {
+        NiLookAtInterpolatorPtr interp = new NiLookAtInterpolator(lookAt, NiLookAtInterpolator::Y, false);
+        interp->SetTranslateInterpolator(AnimPointChannel(length));
+        interp->SetRollInterpolator(AnimFloatChannel(length));
+        interp->SetScaleInterpolator(AnimFloatChannel(length));
+        // The file names the bone the channel looks at; binding finds it again by that name.
+        interp->SetUpDependencies();
+        sequence.AddInterpolator(interp, AnimChannelTag(nullptr, "NiTransformController", "", "lookat"));
+    }
+    else if (kind == "morph")
+        sequence.AddInterpolator(AnimFloatChannel(length),
+                                 AnimChannelTag(nullptr, "NiGeomMorpherController", "", "smile"));
+    else if (kind == "alpha")
+        sequence.AddInterpolator(AnimFloatChannel(length),
+                                 AnimChannelTag("NiMaterialProperty", "NiAlphaController", ""));
+    else if (kind == "material")
+        sequence.AddInterpolator(AnimPointChannel(length),
+                                 AnimChannelTag("NiMaterialProperty", "NiMaterialColorController", ""));
+    else if (kind == "texture")
+        sequence.AddInterpolator(AnimFloatChannel(length),
+                                 AnimChannelTag("NiTexturingProperty", "NiTextureTransformController", ""));
+    else if (kind == "flip")
+        sequence.AddInterpolator(AnimFloatChannel(length),
+                                 AnimChannelTag("NiTexturingProperty", "NiFlipController", ""));
+    else if (kind == "visibility")
+    {
+        unsigned int count = 0;
+        NiBoolDataPtr data = new NiBoolData;
+        void* keys = AnimRowKeys(AnimKey::KEY_BOOL, AnimKey::INTERP_STEP, length, count);
+        data->SetKeys(keys, count, AnimKey::INTERP_STEP);
+        sequence.AddInterpolator(new NiBoolTimelineInterpolator(data), AnimChannelTag(nullptr, "NiVisController", ""));
+    }
+    else if (kind == "light")
+    {
+        sequence.AddInterpolator(AnimPointChannel(length), AnimChannelTag(nullptr, "NiLightColorController", ""));
+        sequence.AddInterpolator(AnimFloatChannel(length), AnimChannelTag(nullptr, "NiLightDimmerController", ""));
+    }
+    else if (kind == "extradata")
+    {
+        sequence.AddInterpolator(AnimFloatChannel(length),
+                                 AnimChannelTag(nullptr, "NiFloatExtraDataController", "Fade"));
+        sequence.AddInterpolator(AnimFloatChannel(length),
+                                 AnimChannelTag(nullptr, "NiFloatsExtraDataController", "Glow"));
+        sequence.AddInterpolator(AnimPointChannel(length),
+                                 AnimChannelTag(nullptr, "NiFloatsExtraDataPoint3Controller", "Glow"));
+        sequence.AddInterpolator(new NiColorInterpolator(NiColorA(1.0f, 0.5f, 0.25f, 1.0f)),
+                                 AnimChannelTag(nullptr, "NiColorExtraDataController", "Tint"));
+    }
+}
+
+NiControllerSequencePtr AnimMakeSequence(const AnimSource& source, const AnimSequence& sequence, NiNode* model)
 {
     NiControllerSequencePtr result = new NiControllerSequence(NiFixedString(sequence.name.c_str()), 0, 4);
     result->SetBeginKeyTime(0.0f);
@@ -236,6 +539,9 @@ NiControllerSequencePtr AnimMakeSequence(const AnimSource& source, const AnimSeq
                                 NiControllerSequence::IDTag(NiFixedString(bones[i].c_str()), NiFixedString(),
                                                             NiFixedString("NiTransformController"), NiFixedString(),
                                                             NiFixedString()));
+    for (const std::string& kind : sequence.channels)
+        AnimAddChannels(*result, kind, sequence.length,
+                        model->GetObjectByName(NiFixedString(source.modelRoot.c_str())));
     return result;
 }
 
@@ -322,6 +628,14 @@ std::string AnimKfmBytes(const AnimSource& source, const std::map<unsigned int, 
 }
 } // namespace
 
+const std::vector<std::string>& AnimChannelKinds()
+{
+    static const std::vector<std::string> kinds = {"keys",       "bspline", "bspline-compact", "path",    "lookat",
+                                                   "morph",      "alpha",   "material",        "texture", "flip",
+                                                   "visibility", "light",   "extradata"};
+    return kinds;
+}
+
 bool ParseAnimSource(const std::string& text, AnimSource& source, std::string& error)
 {
     source = AnimSource();
@@ -384,7 +698,7 @@ bool WriteAnimationSet(const AnimSource& source, const std::string& outFolder, c
     {
         NiStream stream;
         for (const AnimSequence* sequence : file.second)
-            stream.InsertObject(AnimMakeSequence(source, *sequence));
+            stream.InsertObject(AnimMakeSequence(source, *sequence, model));
         if (!stream.Save((folder / file.first).string().c_str()))
         {
             error = "cannot write " + (folder / file.first).string();

@@ -22,6 +22,11 @@ bool WriteAnimationSet(const AnimSource& source, const std::string& outFolder, c
 // with the extension ".kfm"; the number of sets written, or -1 on the first failure.
 int WriteSampleAnimations(const std::string& sourceFolder, const std::string& outFolder, std::string& error);
 
+// The channel kinds a "channels" line may name: "keys" (a channel for every registered key
+// content and type), "bspline", "bspline-compact", "path", "lookat", "morph", "alpha",
+// "material", "texture", "flip", "visibility", "light" and "extradata".
+const std::vector<std::string>& AnimChannelKinds();
+
 struct AnimTextKey
 {
     std::string name;
@@ -36,6 +41,8 @@ struct AnimSequence
     float length = 1.0f;
     bool clamp = false;
     std::vector<AnimTextKey> keys;
+    // Extra channel kinds carried by the sequence's KF file (see AnimChannelKinds).
+    std::vector<std::string> channels;
 };
 
 struct AnimTransition

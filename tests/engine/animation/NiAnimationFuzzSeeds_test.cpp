@@ -3,10 +3,13 @@
 // --gtest_also_run_disabled_tests --gtest_filter=*AnimationFuzzSeeds*; the corpus replay test
 // then loads them in every run.
 #include "AnimationFuzzSeeds.h"
+#include "AnimationTestSupport.h"
 
+#include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiExtraDataController.h"
 #include "engine/animation/NiGeomMorpherController.h"
 #include "engine/animation/NiLookAtInterpolator.h"
+#include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiPathInterpolator.h"
 #include "engine/animation/NiPropertyControllers.h"
 #include "engine/animation/NiTransformController.h"
@@ -45,6 +48,9 @@ void SeedSave(const char* pcName, NiObject* pkRoot)
     int iSize = 0;
     ASSERT_TRUE(kStream.Save(pcBuffer, iSize)) << pcName;
     WriteAnimationFuzzSeed(pcName, pcBuffer, iSize);
+    // A seed is a file that loads: the fuzzer starts from the loaders' whole paths.
+    NiStream kLoad;
+    EXPECT_TRUE(kLoad.Load(pcBuffer, iSize)) << pcName;
     NiMemFree(pcBuffer);
 }
 
@@ -179,5 +185,56 @@ TEST(AnimationFuzzSeeds, DISABLED_WriteSeeds)
     spTint->SetInterpolator(new NiColorInterpolator(NiColorA(1, 0, 0, 1)));
     spTint->SetTarget(spTagged);
     SeedSave("seed-anim-extra.nif", spTagged);
+}
+
+// The sequence classes: sequences as a KF file holds them (two in one file, text keys, an
+// accumulation root, clamp and loop), a model whose controller manager holds bound sequences
+// over the multi-target transform controller it made, and a multi-target controller alone.
+TEST(AnimationFuzzSeeds, DISABLED_WriteSequenceSeeds)
+{
+    using animtest::MakeSequence;
+    using animtest::MakeSkeleton;
+    using animtest::RampInterpolator;
+    NiStream kKf;
+    NiControllerSequencePtr spWalk =
+        MakeSequence("walk", 0, 1, NiTimeController::LOOP, {{0, "start"}, {0.5f, "morph:right"}, {1, "end"}},
+                     {"root", "hip", "knee"}, 1);
+    spWalk->SetAccumRootName(NiFixedString("root"));
+    spWalk->AddInterpolator(new NiFloatInterpolator(SeedFloats()),
+                            NiControllerSequence::IDTag(NiFixedString("root"), NiFixedString("NiMaterialProperty"),
+                                                        NiFixedString("NiAlphaController"), NiFixedString(),
+                                                        NiFixedString()));
+    NiControllerSequencePtr spSit =
+        MakeSequence("sit", 0.5f, 2, NiTimeController::CLAMP, {{0.5f, "start"}, {2, "end"}}, {"hip"}, 2);
+    kKf.InsertObject(spWalk);
+    kKf.InsertObject(spSit);
+    char* pcBuffer = nullptr;
+    int iSize = 0;
+    ASSERT_TRUE(kKf.Save(pcBuffer, iSize));
+    WriteAnimationFuzzSeed("seed-anim-sequences.nif", pcBuffer, iSize);
+    NiStream kLoad;
+    ASSERT_TRUE(kLoad.Load(pcBuffer, iSize));
+    EXPECT_EQ(kLoad.GetObjectCount(), 2u);
+    NiMemFree(pcBuffer);
+
+    NiNodePtr spModel = MakeSkeleton("root", {"hip", "knee"});
+    NiControllerManagerPtr spManager = new NiControllerManager(spModel, true);
+    ASSERT_TRUE(spManager->AddSequence(MakeSequence("run", 0, 0.6f, NiTimeController::LOOP,
+                                                    {{0, "start"}, {0.6f, "end"}}, {"root", "hip", "knee"}, 3)));
+    ASSERT_TRUE(spManager->AddSequence(
+        MakeSequence("wave", 0, 2, NiTimeController::CLAMP, {{0, "start"}, {2, "end"}}, {"knee", "missing"}, 4)));
+    ASSERT_NE(spModel->GetController(&NiMultiTargetTransformController::ms_RTTI), nullptr);
+    SeedSave("seed-anim-manager.nif", spModel);
+
+    NiNodePtr spRig = MakeSkeleton("rig", {"arm", "hand"});
+    NiMultiTargetTransformControllerPtr spMulti = new NiMultiTargetTransformController(2);
+    spMulti->SetTarget(spRig);
+    for (const char* pcBone : {"arm", "hand"})
+    {
+        unsigned short usIndex = spMulti->AddInterpolatorTarget(animtest::Bone(spRig, pcBone));
+        ASSERT_NE(usIndex, NiMultiTargetTransformController::INVALID_INDEX) << pcBone;
+        spMulti->SetInterpolator(RampInterpolator(0, 1, usIndex), usIndex);
+    }
+    SeedSave("seed-anim-multi-target.nif", spRig);
 }
 } // namespace

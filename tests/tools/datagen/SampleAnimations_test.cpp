@@ -1,10 +1,18 @@
 // The sample characters' animation sets: every source of data/animations is written by
 // datagen and loads as an actor manager (its model, every sequence, its transitions), a
 // missing set falls back to "error.kfm" as the model cache does, and malformed sources are
-// refused with the line named.
+// refused with the line named. Among them, the KF files carry every registered key content and
+// type and every kind of interpolator and controller channel, and read back as written.
 #include "datagen/SampleAnimations.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiBSplineInterpolator.h"
+#include "engine/animation/NiLookAtInterpolator.h"
+#include "engine/animation/NiPathInterpolator.h"
+#include "engine/animation/NiPropertyControllers.h"
+#include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiValueInterpolators.h"
+#include "engine/main/NiStream.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -14,7 +22,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 
 namespace
 {
@@ -119,6 +131,149 @@ TEST_F(SampleAnimations, TheMaleCharacterWalksRunsAndSits)
     EXPECT_GT(fLargestSwing, 0.05f);
 }
 
+// What the KF files of the sample sets carry, over all their sequences.
+struct KfChannels
+{
+    std::set<unsigned int> m_kRows;         // key (content, type) rows; a channel without keys is "none"
+    std::set<std::string> m_kInterpolators; // class names, look-at parts included
+    std::set<std::string> m_kControllers;   // "property/controller" or "controller"
+    std::set<std::string> m_kLookAtNames;
+    int m_iFloatKeysOff = 0; // float keys whose channel does not give their value at their time
+};
+
+void KfAddRow(KfChannels& k, NiAnimationKey::KeyContent eContent, const NiKeyChannel& kChannel)
+{
+    k.m_kRows.insert(
+        NiAnimationKey::Row(eContent, kChannel.m_uiNumKeys ? kChannel.m_eType : NiAnimationKey::INTERP_NONE));
+}
+
+template <class DATA>
+void KfAddRow(KfChannels& k, NiAnimationKey::KeyContent eContent, const DATA& kData)
+{
+    k.m_kRows.insert(NiAnimationKey::Row(eContent, kData.GetNumKeys() ? kData.GetType() : NiAnimationKey::INTERP_NONE));
+}
+
+void KfCheckFloatKeys(KfChannels& k, NiFloatInterpolator* pkInterp, const NiFloatData& kData)
+{
+    const uint8_t ucSize = NiAnimationKey::GetKeySize(NiAnimationKey::KEY_FLOAT, kData.GetType());
+    for (unsigned int ui = 0; ui < kData.GetNumKeys(); ui++)
+    {
+        const auto* pkKey =
+            static_cast<const NiAnimationKey::KeyFloat*>(NiAnimationKey::KeyAt(kData.GetKeys(), ui, ucSize));
+        float fValue = -1.0f;
+        if (!pkInterp->Update(pkKey->m_fTime, nullptr, fValue) || std::fabs(fValue - pkKey->m_fValue) > 1e-5f)
+            k.m_iFloatKeysOff++;
+    }
+}
+
+void KfAddInterpolator(KfChannels& k, NiInterpolator* pkInterp)
+{
+    if (!pkInterp)
+        return;
+    k.m_kInterpolators.insert(pkInterp->GetRTTI()->GetName());
+    using K = NiAnimationKey;
+    if (auto* pkFloat = NiDynamicCast(NiFloatInterpolator, pkInterp); pkFloat && pkFloat->GetData())
+    {
+        KfAddRow(k, K::KEY_FLOAT, *pkFloat->GetData());
+        KfCheckFloatKeys(k, pkFloat, *pkFloat->GetData());
+    }
+    if (auto* pkPoint = NiDynamicCast(NiPoint3Interpolator, pkInterp); pkPoint && pkPoint->GetData())
+        KfAddRow(k, K::KEY_POSITION, *pkPoint->GetData());
+    if (auto* pkColor = NiDynamicCast(NiColorInterpolator, pkInterp); pkColor && pkColor->GetData())
+        KfAddRow(k, K::KEY_COLOR, *pkColor->GetData());
+    if (auto* pkBool = NiDynamicCast(NiBoolInterpolator, pkInterp); pkBool && pkBool->GetData())
+        KfAddRow(k, K::KEY_BOOL, *pkBool->GetData());
+    if (auto* pkTransform = NiDynamicCast(NiTransformInterpolator, pkInterp); pkTransform && pkTransform->GetData())
+    {
+        KfAddRow(k, K::KEY_ROTATION, pkTransform->GetData()->GetRotChannel());
+        KfAddRow(k, K::KEY_POSITION, pkTransform->GetData()->GetPosChannel());
+        KfAddRow(k, K::KEY_FLOAT, pkTransform->GetData()->GetScaleChannel());
+    }
+    if (auto* pkPath = NiDynamicCast(NiPathInterpolator, pkInterp))
+    {
+        if (pkPath->GetPathData())
+            KfAddRow(k, K::KEY_POSITION, *pkPath->GetPathData());
+        if (pkPath->GetPctData())
+            KfAddRow(k, K::KEY_FLOAT, *pkPath->GetPctData());
+    }
+    if (auto* pkLookAt = NiDynamicCast(NiLookAtInterpolator, pkInterp))
+    {
+        if (pkLookAt->GetLookAtName().Exists())
+            k.m_kLookAtNames.insert(static_cast<const char*>(pkLookAt->GetLookAtName()));
+        KfAddInterpolator(k, pkLookAt->GetTranslateInterpolator());
+        KfAddInterpolator(k, pkLookAt->GetRollInterpolator());
+        KfAddInterpolator(k, pkLookAt->GetScaleInterpolator());
+    }
+}
+
+void KfAddSequence(KfChannels& k, const NiControllerSequence& kSequence)
+{
+    for (unsigned int ui = 0; ui < kSequence.GetArraySize(); ui++)
+    {
+        const NiControllerSequence::InterpArrayItem* pkItem = kSequence.GetItem(ui);
+        const NiControllerSequence::IDTag* pkTag = kSequence.GetIDTag(ui);
+        if (!pkItem || !pkTag || !pkItem->m_spInterpolator)
+            continue;
+        KfAddInterpolator(k, pkItem->m_spInterpolator);
+        std::string kCtlr = pkTag->m_kCtlrType.Exists() ? static_cast<const char*>(pkTag->m_kCtlrType) : "";
+        if (pkTag->m_kPropertyType.Exists())
+            kCtlr = std::string(static_cast<const char*>(pkTag->m_kPropertyType)) + "/" + kCtlr;
+        k.m_kControllers.insert(kCtlr);
+    }
+}
+
+TEST_F(SampleAnimations, TheKfFilesCarryEveryKindOfChannel)
+{
+    ASSERT_EQ(ms_iWritten, 9) << *ms_pkError;
+    KfChannels k;
+    int iFiles = 0;
+    for (const auto& kEntry : std::filesystem::recursive_directory_iterator(ms_pkDir->Path()))
+    {
+        if (kEntry.path().extension() != ".kf")
+            continue;
+        SCOPED_TRACE(kEntry.path().string());
+        std::ifstream kIn(kEntry.path(), std::ios::binary);
+        std::stringstream kBytes;
+        kBytes << kIn.rdbuf();
+        const std::string kData = kBytes.str();
+        NiStream kStream;
+        ASSERT_TRUE(kStream.Load(kData.data(), static_cast<int>(kData.size())));
+        iFiles++;
+        for (unsigned int ui = 0; ui < kStream.GetObjectCount(); ui++)
+            if (auto* pkSequence = NiDynamicCast(NiControllerSequence, kStream.GetObjectAt(ui)))
+                KfAddSequence(k, *pkSequence);
+    }
+    ASSERT_GT(iFiles, 0);
+
+    for (uint32_t uiContent = 0; uiContent < NiAnimationKey::KEY_CONTENT_COUNT; uiContent++)
+        for (uint32_t uiType = 0; uiType < NiAnimationKey::INTERP_TYPE_COUNT; uiType++)
+            if (NiAnimationKey::IsRegistered(uiContent, uiType))
+            {
+                EXPECT_TRUE(k.m_kRows.count(NiAnimationKey::Row(uiContent, uiType)))
+                    << "content " << uiContent << ", type " << uiType;
+            }
+    EXPECT_EQ(k.m_iFloatKeysOff, 0);
+
+    for (const char* pcClass :
+         {"NiFloatInterpolator", "NiPoint3Interpolator", "NiColorInterpolator", "NiBoolInterpolator",
+          "NiBoolTimelineInterpolator", "NiTransformInterpolator", "NiPathInterpolator", "NiLookAtInterpolator",
+          "NiBSplineFloatInterpolator", "NiBSplinePoint3Interpolator", "NiBSplineColorInterpolator",
+          "NiBSplineTransformInterpolator", "NiBSplineCompFloatInterpolator", "NiBSplineCompPoint3Interpolator",
+          "NiBSplineCompColorInterpolator", "NiBSplineCompTransformInterpolator"})
+        EXPECT_TRUE(k.m_kInterpolators.count(pcClass)) << pcClass;
+
+    for (const char* pcCtlr :
+         {"NiTransformController", "NiPathController", "NiGeomMorpherController",
+          "NiMaterialProperty/NiAlphaController", "NiMaterialProperty/NiMaterialColorController",
+          "NiTexturingProperty/NiTextureTransformController", "NiTexturingProperty/NiFlipController", "NiVisController",
+          "NiLightColorController", "NiLightDimmerController", "NiFloatExtraDataController",
+          "NiFloatsExtraDataController", "NiFloatsExtraDataPoint3Controller", "NiColorExtraDataController"})
+        EXPECT_TRUE(k.m_kControllers.count(pcCtlr)) << pcCtlr;
+
+    // The look-at channel names the bone it looks at.
+    EXPECT_EQ(k.m_kLookAtNames, std::set<std::string>{"Bip01"});
+}
+
 TEST_F(SampleAnimations, AMissingSetFallsBackToTheErrorSet)
 {
     NiActorManagerPtr sp = Load("pc/none.kfm");
@@ -143,6 +298,10 @@ TEST(SampleAnimationSources, MalformedLinesAreNamed)
         {"model a.nif Bip01\nsequence 1 s s.kf 1.0 loop\ntransition 1 1 spin 0.1\n", "line 3"},
         {"model a.nif Bip01\nsequence 1 s s.kf 1.0 loop\ntransition 1 1 morph 0.1 a>b\n", "line 3"},
         {"model a.nif Bip01\nsequence 1 s s.kf 1.0 loop\nchain 1 1 2\n", "line 3"},
+        {"model a.nif Bip01\nsequence 1 s s.kf 1.0 loop\nchannels 1 keys lookat\n", nullptr},
+        {"model a.nif Bip01\nsequence 1 s s.kf 1.0 loop\nchannels 1 sparkle\n", "line 3"},
+        {"model a.nif Bip01\nchannels 1 keys\nsequence 1 s s.kf 1.0 loop\n", "line 2"},
+        {"model a.nif Bip01\nsequence 1 s s.kf 1.0 loop\nchannels 1\n", "line 3"},
         {"# nothing\n", "no model"},
     };
     for (const Case& k : akCases)
