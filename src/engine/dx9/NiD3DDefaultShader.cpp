@@ -565,7 +565,11 @@ unsigned int NiD3DDefaultShader::ConstructPasses(NiGeometry* pkGeometry, NiGeome
         }
         if (!bFits)
         {
+            // A pass that placed nothing (every unit held back) would repeat for ever.
+            const bool bPlacedNothing = !P;
             ClosePass(pkBaseObject);
+            if (bPlacedNothing)
+                break;
             continue;
         }
         if (pkBase)
