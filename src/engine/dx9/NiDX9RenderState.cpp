@@ -508,6 +508,11 @@ void NiDX9RenderState::ApplyProperties(const NiPropertyState* pkState)
     ApplyFog(PropertyOf<NiFogProperty>(pkState));
 }
 
+unsigned int NiDX9RenderState::GetD3DBlendFactor(unsigned int uiFunction)
+{
+    return Lookup(kBlend, uiFunction);
+}
+
 void NiDX9RenderState::ApplyAlpha(const NiAlphaProperty* pkAlpha)
 {
     if (!pkAlpha)

@@ -62,6 +62,9 @@ public:
     void ApplyStencil(const NiStencilProperty* pkStencil);
     void ApplyMaterial(NiMaterialProperty* pkMaterial);
     void ApplyFog(const NiFogProperty* pkFog);
+    // The Direct3D blend factor of an alpha property's blend function (0..10).
+    static unsigned int GetD3DBlendFactor(unsigned int uiFunction);
+    unsigned int GetCurrentFogColor() const { return m_uiCurrentFogColor; }
 
     void InitRenderStates();
     void SetInitialRenderStates();

@@ -2,6 +2,7 @@
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9ShaderDeclaration.h"
 
+#include "engine/dx9/NiD3DDefaultShader.h"
 #include "engine/dx9/NiD3DGPUProgramCache.h"
 #include "engine/dx9/NiD3DPass.h"
 #include "engine/dx9/NiD3DPixelShader.h"
@@ -308,7 +309,10 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     NiD3DPass::SetMaxSamplers(m_uiMaxSamplers);
     NiD3DPass::SetD3DRenderer(this);
 
-    // 14. The default material over the default shader.
+    // 14. The default material over the fixed-function default shader.
+    NiD3DDefaultShaderPtr spDefaultShader = new NiD3DDefaultShader;
+    spDefaultShader->Initialize();
+    m_spDefaultShader = spDefaultShader;
     m_spDefaultMaterial = NiSingleShaderMaterial::Create(m_spDefaultShader);
 
     // 15. The resource managers over the device.
