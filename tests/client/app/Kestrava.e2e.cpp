@@ -214,7 +214,7 @@ TEST_F(KestravaProgram, LoadsARoomAndItsTextureFromTheArchives)
     m_dir.Write("data/ref/textures.ref", textures.Build());
     // Nothing of it is on the disk.
     ASSERT_FALSE(std::filesystem::exists(m_dir.Path() / "data" / "models" / "portalroom.nif"));
-    ASSERT_FALSE(std::filesystem::exists(m_dir.Path() / "data" / "textures"));
+    ASSERT_FALSE(std::filesystem::exists(m_dir.Path() / "data" / "textures" / "roomwall.tga"));
 
     RunResult r =
         RunProgram(m_program, {"-x"}, {"KESTRAVA_CLOSE_AFTER_FRAMES=2", "KESTRAVA_SELF_CHECK_NIF=portalroom.nif"});
