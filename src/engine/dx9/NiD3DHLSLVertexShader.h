@@ -3,37 +3,14 @@
 // constant table that tells where each named variable lives, through which constants are
 // written by name.
 #include "engine/dx9/NiD3DVertexShader.h"
-
-struct ID3DXConstantTable;
+#include "engine/dx9/NiD3DHLSLProgram.h"
 
 NiSmartPointer(NiD3DHLSLVertexShader);
 
-class NiD3DHLSLVertexShader : public NiD3DVertexShader
+class NiD3DHLSLVertexShader : public NiD3DHLSLProgram<NiD3DVertexShader>
 {
     NiDeclareRTTI;
 
 public:
     explicit NiD3DHLSLVertexShader(NiDX9Renderer* pkRenderer);
-    ~NiD3DHLSLVertexShader() override;
-
-    unsigned int GetVariableCount() override;
-    const char* GetVariableName(unsigned int uiIndex) override;
-    bool SetShaderConstant(NiShaderConstantMapEntry* pkEntry, const void* pvData, unsigned int uiRegCount) override;
-    bool SetShaderConstantArray(NiShaderConstantMapEntry* pkEntry, const void* pvData, unsigned int uiNumElements,
-                                unsigned int uiRegistersPerElement, const unsigned short* pusReorderArray) override;
-    void DestroyRendererData() override;
-    bool RecreateRendererData() override;
-
-    const char* GetEntryPoint() const { return m_pcEntryPoint; }
-    void SetEntryPoint(const char* pcEntryPoint);
-    const char* GetShaderTarget() const { return m_pcShaderTarget; }
-    void SetShaderTarget(const char* pcShaderTarget);
-    ID3DXConstantTable* GetConstantTable() const { return m_pkConstantTable; }
-    // Takes a reference on the table and releases the one held.
-    void SetConstantTable(ID3DXConstantTable* pkTable);
-
-protected:
-    char* m_pcEntryPoint = nullptr;
-    char* m_pcShaderTarget = nullptr;
-    ID3DXConstantTable* m_pkConstantTable = nullptr;
 };
