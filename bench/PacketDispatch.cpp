@@ -7,15 +7,20 @@
 #include "client/net/NetworkMgr.h"
 #include "client/net/PacketBytes.h"
 #include "client/ui/core/UIManager.h"
+#include "client/util/DataPath.h"
+#include "client/zip/ZipManager.h"
 #include "client/world/GameWorld.h"
 #include "common/ClientServerPacketTable.h"
 #include "common/PacketSeparator.h"
+#include "platform/os/Log.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -89,8 +94,21 @@ private:
     size_t m_at = 0;
 };
 
+std::string PacketBenchDataFolder()
+{
+    std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
+    return (here / ".." / "data").lexically_normal().string() + "/";
+}
+
 void BM_SeparateAndDispatch(benchmark::State& state)
 {
+    // The game's tables, from the sample data set, as the handlers find them in the game (their
+    // texts and names come from the tables).
+    CZipManager::Create();
+    CDataPath::SetDataPath(PacketBenchDataFolder().c_str());
+    // The handlers' debug lines (a trace per entering character, per status change) are the
+    // debug output's cost, not the path's: timed with warnings and errors only.
+    OsSetLogLevel(OsLogLevel::Warning);
     CGameInfo::Create();
     UIManager::Create();
     CGameWorld::Create();
@@ -123,6 +141,8 @@ void BM_SeparateAndDispatch(benchmark::State& state)
     CGameWorld::Destroy();
     UIManager::Destroy();
     CGameInfo::Destroy();
+    CZipManager::Destroy();
+    OsSetLogLevel(OsLogLevel::Debug);
 }
 
 // The reference: the least any separator must do, reading each packet's id, its length (from the

@@ -50,6 +50,9 @@ void OsLogText(OsLogLevel level, const char* text)
 
 void OsLogV(OsLogLevel level, const char* format, va_list args)
 {
+    // A line nobody takes is not formatted.
+    if (!g_capture.load() && level < g_minimum.load())
+        return;
     char text[1024];
     std::vsnprintf(text, sizeof(text), format, args);
     OsLogText(level, text);
