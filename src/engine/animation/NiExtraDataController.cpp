@@ -22,7 +22,6 @@ NiImplementCreateObject(NiColorExtraDataController);
 
 namespace
 {
-constexpr uint32_t EXTRACTLR_INTERP_VERSION = NI_STREAM_VERSION(10, 1, 0, 104);
 
 // The name and index as "name[index]".
 NiFixedString ExtraCtlrIndexedID(const NiFixedString& kName, int32_t iIndex)
@@ -46,24 +45,6 @@ void ExtraCtlrSetElement(NiFloatsExtraData* pkFloats, int64_t i, float fValue)
         pkFloats->SetValue(static_cast<unsigned int>(i), fValue);
 }
 
-void ExtraCtlrReadOldData(NiStream& kStream)
-{
-    if (kStream.GetFileVersion() < EXTRACTLR_INTERP_VERSION)
-        kStream.ReadLinkID();
-}
-
-template <class INTERP, class DATA>
-void ExtraCtlrLinkOldData(NiStream& kStream, NiInterpolatorPtr& spInterpolator)
-{
-    if (kStream.GetFileVersion() >= EXTRACTLR_INTERP_VERSION)
-        return;
-    DATA* pkData = static_cast<DATA*>(kStream.GetObjectFromLinkID(&DATA::ms_RTTI));
-    if (!pkData)
-        return;
-    INTERP* pkInterp = new INTERP(pkData);
-    pkInterp->Collapse();
-    spInterpolator = pkInterp;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -232,13 +213,13 @@ bool NiFloatExtraDataController::InterpolatorIsCorrectType(NiInterpolator* pkInt
 void NiFloatExtraDataController::LoadBinary(NiStream& kStream)
 {
     NiExtraDataController::LoadBinary(kStream);
-    ExtraCtlrReadOldData(kStream);
+    ReadOldKeyDataLink(kStream);
 }
 
 void NiFloatExtraDataController::LinkObject(NiStream& kStream)
 {
     NiExtraDataController::LinkObject(kStream);
-    ExtraCtlrLinkOldData<NiFloatInterpolator, NiFloatData>(kStream, m_spInterpolator);
+    LinkOldKeyData<NiFloatInterpolator, NiFloatData>(kStream);
 }
 
 bool NiFloatExtraDataController::RegisterStreamables(NiStream& kStream)
@@ -327,13 +308,13 @@ void NiFloatsExtraDataController::LoadBinary(NiStream& kStream)
 {
     NiExtraDataController::LoadBinary(kStream);
     NiStreamLoadBinary(kStream, m_iFloatsExtraDataIndex);
-    ExtraCtlrReadOldData(kStream);
+    ReadOldKeyDataLink(kStream);
 }
 
 void NiFloatsExtraDataController::LinkObject(NiStream& kStream)
 {
     NiExtraDataController::LinkObject(kStream);
-    ExtraCtlrLinkOldData<NiFloatInterpolator, NiFloatData>(kStream, m_spInterpolator);
+    LinkOldKeyData<NiFloatInterpolator, NiFloatData>(kStream);
 }
 
 bool NiFloatsExtraDataController::RegisterStreamables(NiStream& kStream)
@@ -514,13 +495,13 @@ bool NiColorExtraDataController::InterpolatorIsCorrectType(NiInterpolator* pkInt
 void NiColorExtraDataController::LoadBinary(NiStream& kStream)
 {
     NiExtraDataController::LoadBinary(kStream);
-    ExtraCtlrReadOldData(kStream);
+    ReadOldKeyDataLink(kStream);
 }
 
 void NiColorExtraDataController::LinkObject(NiStream& kStream)
 {
     NiExtraDataController::LinkObject(kStream);
-    ExtraCtlrLinkOldData<NiColorInterpolator, NiColorData>(kStream, m_spInterpolator);
+    LinkOldKeyData<NiColorInterpolator, NiColorData>(kStream);
 }
 
 bool NiColorExtraDataController::RegisterStreamables(NiStream& kStream)

@@ -4,6 +4,7 @@
 // animation data to it, swap in blend and pose interpolators and drive it.
 #include "engine/animation/NiBlendInterpolator.h"
 #include "engine/animation/NiInterpolator.h"
+#include "engine/main/NiStream.h"
 #include "engine/main/NiTimeController.h"
 
 NiSmartPointer(NiInterpController);
@@ -67,6 +68,27 @@ protected:
     // Steps 1 to 3 of every update: the time to evaluate at, or false when this update is
     // skipped.
     bool UpdateTime(float fTime, float& fScaledTime);
+
+    // Files before 10.1.0.104 link a controller to its keys instead of an interpolator: the link
+    // is read (and dropped) at load time, and at link time the keys become a collapsed
+    // interpolator of the given kind.
+    static void ReadOldKeyDataLink(NiStream& kStream)
+    {
+        if (kStream.GetFileVersion() < NI_STREAM_VERSION(10, 1, 0, 104))
+            kStream.ReadLinkID();
+    }
+    template <class INTERP, class DATA>
+    void LinkOldKeyData(NiStream& kStream)
+    {
+        if (kStream.GetFileVersion() >= NI_STREAM_VERSION(10, 1, 0, 104))
+            return;
+        DATA* pkData = static_cast<DATA*>(kStream.GetObjectFromLinkID(&DATA::ms_RTTI));
+        if (!pkData)
+            return;
+        INTERP* pkInterp = new INTERP(pkData);
+        pkInterp->Collapse();
+        m_spInterpolator = pkInterp;
+    }
 
     NiInterpolatorPtr m_spInterpolator;
 };

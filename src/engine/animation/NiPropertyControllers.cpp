@@ -47,27 +47,6 @@ NiPoint3 PropCtlrPoint(const NiColor& k)
     return NiPoint3(k.r, k.g, k.b);
 }
 
-// Files before 10.1.0.104 link the controller to its keys instead of an interpolator.
-void PropCtlrReadOldData(NiStream& kStream)
-{
-    if (kStream.GetFileVersion() < PROPCTLR_INTERP_VERSION)
-        kStream.ReadLinkID();
-}
-
-// At link time the old keys become a collapsed interpolator of the given kind.
-template <class INTERP, class DATA>
-void PropCtlrLinkOldData(NiStream& kStream, NiInterpolatorPtr& spInterpolator)
-{
-    if (kStream.GetFileVersion() >= PROPCTLR_INTERP_VERSION)
-        return;
-    DATA* pkData = static_cast<DATA*>(kStream.GetObjectFromLinkID(&DATA::ms_RTTI));
-    if (!pkData)
-        return;
-    INTERP* pkInterp = new INTERP(pkData);
-    pkInterp->Collapse();
-    spInterpolator = pkInterp;
-}
-
 char* PropCtlrFormatID(unsigned int uiSize, const char* pcFormat, unsigned int uiA, unsigned int uiB, const char* pc)
 {
     char* pcID = new char[uiSize + 1];
@@ -124,13 +103,13 @@ void NiAlphaController::Update(float fTime)
 void NiAlphaController::LoadBinary(NiStream& kStream)
 {
     NiFloatInterpController::LoadBinary(kStream);
-    PropCtlrReadOldData(kStream);
+    ReadOldKeyDataLink(kStream);
 }
 
 void NiAlphaController::LinkObject(NiStream& kStream)
 {
     NiFloatInterpController::LinkObject(kStream);
-    PropCtlrLinkOldData<NiFloatInterpolator, NiFloatData>(kStream, m_spInterpolator);
+    LinkOldKeyData<NiFloatInterpolator, NiFloatData>(kStream);
 }
 
 bool NiAlphaController::RegisterStreamables(NiStream& kStream)
@@ -210,13 +189,13 @@ void NiMaterialColorController::LoadBinary(NiStream& kStream)
 {
     NiPoint3InterpController::LoadBinary(kStream);
     NiStreamLoadBinary(kStream, m_usFlags2);
-    PropCtlrReadOldData(kStream);
+    ReadOldKeyDataLink(kStream);
 }
 
 void NiMaterialColorController::LinkObject(NiStream& kStream)
 {
     NiPoint3InterpController::LinkObject(kStream);
-    PropCtlrLinkOldData<NiPoint3Interpolator, NiPosData>(kStream, m_spInterpolator);
+    LinkOldKeyData<NiPoint3Interpolator, NiPosData>(kStream);
 }
 
 bool NiMaterialColorController::RegisterStreamables(NiStream& kStream)
@@ -351,13 +330,13 @@ void NiLightColorController::LoadBinary(NiStream& kStream)
 {
     NiPoint3InterpController::LoadBinary(kStream);
     NiStreamLoadBinary(kStream, m_usFlags2);
-    PropCtlrReadOldData(kStream);
+    ReadOldKeyDataLink(kStream);
 }
 
 void NiLightColorController::LinkObject(NiStream& kStream)
 {
     NiPoint3InterpController::LinkObject(kStream);
-    PropCtlrLinkOldData<NiPoint3Interpolator, NiPosData>(kStream, m_spInterpolator);
+    LinkOldKeyData<NiPoint3Interpolator, NiPosData>(kStream);
 }
 
 bool NiLightColorController::RegisterStreamables(NiStream& kStream)
@@ -550,13 +529,13 @@ void NiTextureTransformController::LoadBinary(NiStream& kStream)
     // Older files number the maps before the normal and parallax maps came between.
     if (kStream.GetFileVersion() < PROPCTLR_MAP_INDEX_VERSION && m_uiMapIndex > 5 && m_uiMapIndex < 0xFFFFFFFEu)
         m_uiMapIndex += 2;
-    PropCtlrReadOldData(kStream);
+    ReadOldKeyDataLink(kStream);
 }
 
 void NiTextureTransformController::LinkObject(NiStream& kStream)
 {
     NiFloatInterpController::LinkObject(kStream);
-    PropCtlrLinkOldData<NiFloatInterpolator, NiFloatData>(kStream, m_spInterpolator);
+    LinkOldKeyData<NiFloatInterpolator, NiFloatData>(kStream);
     m_pkMap = nullptr;
 }
 
@@ -770,13 +749,13 @@ void NiVisController::Update(float fTime)
 void NiVisController::LoadBinary(NiStream& kStream)
 {
     NiBoolInterpController::LoadBinary(kStream);
-    PropCtlrReadOldData(kStream);
+    ReadOldKeyDataLink(kStream);
 }
 
 void NiVisController::LinkObject(NiStream& kStream)
 {
     NiBoolInterpController::LinkObject(kStream);
-    PropCtlrLinkOldData<NiBoolInterpolator, NiBoolData>(kStream, m_spInterpolator);
+    LinkOldKeyData<NiBoolInterpolator, NiBoolData>(kStream);
 }
 
 bool NiVisController::RegisterStreamables(NiStream& kStream)

@@ -24,7 +24,6 @@ NiImplementCreateObject(NiRollController);
 
 namespace
 {
-constexpr uint32_t TRANSFORM_CTLR_INTERP_VERSION = NI_STREAM_VERSION(10, 1, 0, 104);
 
 NiQuatTransform LocalTransformOf(NiObjectNET* pkTarget)
 {
@@ -151,21 +150,13 @@ void NiTransformController::CopyMembers(NiTransformController* pkDest, NiCloning
 void NiTransformController::LoadBinary(NiStream& kStream)
 {
     NiSingleInterpController::LoadBinary(kStream);
-    if (kStream.GetFileVersion() < TRANSFORM_CTLR_INTERP_VERSION)
-        kStream.ReadLinkID(); // the old transform data
+    ReadOldKeyDataLink(kStream); // the old transform data
 }
 
 void NiTransformController::LinkObject(NiStream& kStream)
 {
     NiSingleInterpController::LinkObject(kStream);
-    if (kStream.GetFileVersion() >= TRANSFORM_CTLR_INTERP_VERSION)
-        return;
-    NiTransformData* pkData = static_cast<NiTransformData*>(kStream.GetObjectFromLinkID(&NiTransformData::ms_RTTI));
-    if (!pkData)
-        return;
-    NiTransformInterpolator* pkInterp = new NiTransformInterpolator(pkData);
-    pkInterp->Collapse();
-    m_spInterpolator = pkInterp;
+    LinkOldKeyData<NiTransformInterpolator, NiTransformData>(kStream);
 }
 
 bool NiTransformController::RegisterStreamables(NiStream& kStream)
