@@ -473,7 +473,8 @@ FMOD_RESULT System::release()
 
 // ---- groups
 
-FMOD_RESULT ChannelGroup::setVolume(float volume)
+// A group's volume (negative taken as 0): every playing channel's gain follows it.
+FMOD_RESULT SoundDeviceSetGroupVolume(const char* kind, const char* name, float volume, float& held)
 {
     if (!std::isfinite(volume))
         return FMOD_ERR_INVALID_PARAM;
@@ -481,12 +482,17 @@ FMOD_RESULT ChannelGroup::setVolume(float volume)
     if (!device)
         return FMOD_ERR_INVALID_HANDLE;
     std::lock_guard lock(device->m_lock);
-    m_volume = volume < 0.0f ? 0.0f : volume;
-    device->Record("ChannelGroup %s setVolume %.3f", m_name, m_volume);
+    held = volume < 0.0f ? 0.0f : volume;
+    device->Record("%s %s setVolume %.3f", kind, name, held);
     for (size_t i = 0; i < device->m_channels.size(); ++i)
         if (device->m_channels[i].used)
             device->OnChange(static_cast<int>(i), OsSoundChange::Gain);
     return FMOD_OK;
+}
+
+FMOD_RESULT ChannelGroup::setVolume(float volume)
+{
+    return SoundDeviceSetGroupVolume("ChannelGroup", m_name, volume, m_volume);
 }
 
 FMOD_RESULT ChannelGroup::getVolume(float* volume)
@@ -529,18 +535,7 @@ FMOD_RESULT ChannelGroup::release()
 
 FMOD_RESULT SoundGroup::setVolume(float volume)
 {
-    if (!std::isfinite(volume))
-        return FMOD_ERR_INVALID_PARAM;
-    OsSoundDevice* device = g_soundDeviceCurrent.load();
-    if (!device)
-        return FMOD_ERR_INVALID_HANDLE;
-    std::lock_guard lock(device->m_lock);
-    m_volume = volume < 0.0f ? 0.0f : volume;
-    device->Record("SoundGroup %s setVolume %.3f", m_name, m_volume);
-    for (size_t i = 0; i < device->m_channels.size(); ++i)
-        if (device->m_channels[i].used)
-            device->OnChange(static_cast<int>(i), OsSoundChange::Gain);
-    return FMOD_OK;
+    return SoundDeviceSetGroupVolume("SoundGroup", m_name, volume, m_volume);
 }
 
 FMOD_RESULT SoundGroup::getVolume(float* volume)
