@@ -1,6 +1,7 @@
 #pragma once
 // Scalar helpers of the engine's maths.
 #include <cmath>
+#include <cstdint>
 
 constexpr float NI_PI = 3.1415927f;
 constexpr float NI_HALF_PI = 0.5f * NI_PI;
@@ -31,4 +32,21 @@ inline float NiCos(float fValue)
 inline float NiAbs(float fValue)
 {
     return std::fabs(fValue);
+}
+
+// The engine's random numbers: a generator of its own with 15-bit results (0 to 32767, the
+// range the effect and error-shader formulas are written for), one state per thread, seeded
+// with 1 until a thread seeds its own.
+constexpr int32_t NI_RAND_MAX = 32767;
+void NiSeedRandom(uint32_t uiSeed);
+int32_t NiRandom15();
+// r / 32767, from 0 to 1.
+inline float UnitRandom()
+{
+    return static_cast<float>(NiRandom15()) / 32767.0f;
+}
+// 2r / 32767 - 1, from -1 to 1.
+inline float SymmetricRandom()
+{
+    return 2.0f * static_cast<float>(NiRandom15()) / 32767.0f - 1.0f;
 }

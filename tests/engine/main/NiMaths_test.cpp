@@ -11,6 +11,10 @@
 #include "engine/main/NiTransform.h"
 #include "engine/system/NiMemStream.h"
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -494,4 +498,38 @@ TEST(NiMathsViewerStrings, TextsOfTheValueTypes)
                                        -1.23456e-30f, -1.23456e-30f, -1.23456e-30f, -1.23456e-30f)
                                  .GetViewerString(""));
     EXPECT_LT(kLong.size(), 128u);
+}
+
+TEST(NiRandom, SeededFifteenBitValuesPerThread)
+{
+    NiSeedRandom(7);
+    std::vector<int32_t> kFirst;
+    int32_t iLow = NI_RAND_MAX, iHigh = 0;
+    for (int i = 0; i < 200000; ++i)
+    {
+        int32_t r = NiRandom15();
+        if (i < 8)
+            kFirst.push_back(r);
+        iLow = std::min(iLow, r);
+        iHigh = std::max(iHigh, r);
+    }
+    EXPECT_EQ(iLow, 0);
+    EXPECT_EQ(iHigh, NI_RAND_MAX);
+
+    // Another thread starts from its own state and leaves this one alone.
+    NiSeedRandom(7);
+    int32_t iOther = -1;
+    std::thread([&] { iOther = NiRandom15(); }).join();
+    NiSeedRandom(1);
+    int32_t iSeedOne = NiRandom15();
+    EXPECT_EQ(iOther, iSeedOne);
+    NiSeedRandom(7);
+    for (int32_t r : kFirst)
+        EXPECT_EQ(NiRandom15(), r);
+
+    NiSeedRandom(7);
+    float fUnit = UnitRandom(), fSym = SymmetricRandom();
+    EXPECT_FLOAT_EQ(fUnit, kFirst[0] / 32767.0f);
+    EXPECT_FLOAT_EQ(fSym, 2.0f * kFirst[1] / 32767.0f - 1.0f);
+    NiSeedRandom(1);
 }
