@@ -1,5 +1,5 @@
-// Separator plus dispatch over a recorded stream of a million mixed server packets, and its
-// reference in the same run: a loop that only reads each packet's id and length and steps over
+// Separator plus dispatch over a recorded stream of a million mixed server packets, with the
+// handlers and routed only, and their reference in the same run: a loop that only reads each packet's id and length and steps over
 // it. Rates are per second of real time.
 #include "client/app/GameApp.h"
 #include "client/app/GameMode.h"
@@ -94,6 +94,30 @@ private:
     size_t m_at = 0;
 };
 
+// The same stream routed as Dispatch routes it (row, registered size, mode) without running the
+// handlers: the separator's and the dispatch's own share of the path.
+class CRoutedStream : public CRecordedStream
+{
+public:
+    using CRecordedStream::CRecordedStream;
+    bool Dispatch(const uint8_t* packet, uint32_t size) override
+    {
+        const uint16_t id = ReadLE16(packet);
+        const CSeparateHandler::SDispatchEntry* entry = CSeparateHandler::FindEntry(id);
+        if (entry == nullptr)
+            return true;
+        const PACKET_INFO* info = CClientServerPacketTable::Instance().Find(id);
+        if (info != nullptr && info->id == id && size < info->size)
+            return false;
+        m_routed += CSeparateHandler::PreconditionHolds(entry->precondition) && entry->handler != nullptr;
+        return true;
+    }
+    uint64_t Routed() const { return m_routed; }
+
+private:
+    uint64_t m_routed = 0;
+};
+
 std::string PacketBenchDataFolder()
 {
     std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
@@ -145,6 +169,32 @@ void BM_SeparateAndDispatch(benchmark::State& state)
     OsSetLogLevel(OsLogLevel::Debug);
 }
 
+void BM_SeparateAndRoute(benchmark::State& state)
+{
+    CClientServerPacketTable::Instance().RegisterAll();
+    CNetworkMgr::ms_bRegionPacketMode = true;
+    CGameMode::ms_bSendCRReady = true;
+    const std::vector<uint8_t> stream = RecordStream();
+    CSeparateHandler unused;
+    CRoutedStream routed(stream, unused);
+    CPacketSeparator separator;
+    separator.Set(&CClientServerPacketTable::Instance(), &routed);
+    uint64_t packets = 0;
+    for (auto _ : state)
+    {
+        routed.Rewind();
+        while (!routed.AtEnd())
+        {
+            if (!separator.Process(CNetworkMgr::PACKET_BUDGET))
+                state.SkipWithError("a recorded packet was refused");
+        }
+        packets += kPacketCount;
+    }
+    benchmark::DoNotOptimize(routed.Routed());
+    state.counters["packets_per_second"] =
+        benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
+}
+
 // The reference: the least any separator must do, reading each packet's id, its length (from the
 // table for a fixed packet, from the size field for a variable one) and stepping over it.
 void BM_IdAndLengthWalk(benchmark::State& state)
@@ -179,6 +229,7 @@ void BM_IdAndLengthWalk(benchmark::State& state)
 }
 
 BENCHMARK(BM_SeparateAndDispatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SeparateAndRoute)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IdAndLengthWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -57,9 +57,11 @@ bool CPacketSeparator::Process(uint32_t count)
     };
     for (;;)
     {
+        // The id, and the size field with it when that many bytes wait (one look per packet).
         uint8_t head[PACKET_HEADER::VAR_HEAD_SIZE];
-        if (!waiting(PACKET_HEADER::ID_SIZE) ||
-            m_pHandler->Peek(head, PACKET_HEADER::ID_SIZE) != PACKET_HEADER::ID_SIZE)
+        const uint32_t look = waiting(PACKET_HEADER::VAR_HEAD_SIZE) ? PACKET_HEADER::VAR_HEAD_SIZE
+                                                                     : PACKET_HEADER::ID_SIZE;
+        if (!waiting(PACKET_HEADER::ID_SIZE) || m_pHandler->Peek(head, look) != look)
             return true;
         const uint16_t id = ReadLE16(head);
         const PACKET_INFO* info = m_pTable->Find(id);
@@ -71,10 +73,8 @@ bool CPacketSeparator::Process(uint32_t count)
         uint32_t size = 0;
         if (info->variable)
         {
-            if (!waiting(PACKET_HEADER::VAR_HEAD_SIZE))
+            if (look < PACKET_HEADER::VAR_HEAD_SIZE)
                 return true;
-            if (m_pHandler->Peek(head, PACKET_HEADER::VAR_HEAD_SIZE) != PACKET_HEADER::VAR_HEAD_SIZE)
-                return false;
             size = ReadLE16(head + 2);
             // A size field shorter than the packet's fixed part would hand the handler less than
             // its head (and a size of 0 would consume nothing and be seen again forever).

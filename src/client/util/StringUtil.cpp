@@ -103,21 +103,6 @@ const char* FormatString(std::string& text, const char* format, ...)
     return text.c_str();
 }
 
-int32_t FormatStringV(char* buffer, size_t size, const char* format, va_list args)
-{
-    if (!buffer || size == 0)
-        return 0;
-    int written = std::vsnprintf(buffer, size, format ? format : "", args);
-    if (written < 0)
-    {
-        buffer[0] = '\0';
-        return 0;
-    }
-    if (static_cast<size_t>(written) >= size)
-        return static_cast<int32_t>(size - 1);
-    return written;
-}
-
 const char* IntToString(int32_t value, std::string& text)
 {
     text = std::to_string(value);

@@ -2,9 +2,12 @@
 
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
+#include "client/util/StringUtil.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 UIManager* UIManager::ms_uiManager = nullptr;
 
@@ -146,28 +149,34 @@ void UIManager::PlaySound(int32_t soundId)
 
 std::string FillNames(const char* format, const std::string* names, size_t count)
 {
+    constexpr size_t MAX_FILLED = 1023;
     std::string out;
     size_t used = 0;
-    for (const char* p = format; *p; ++p)
+    const char* p = format;
+    while (*p && out.size() < MAX_FILLED)
     {
-        if (p[0] == '%' && p[1] == 's')
+        const char* percent = std::strchr(p, '%');
+        const size_t plain = percent ? static_cast<size_t>(percent - p) : std::strlen(p);
+        out.append(p, std::min(plain, MAX_FILLED - out.size()));
+        if (!percent)
+            break;
+        p = percent;
+        if (p[1] == 's')
         {
             if (used < count)
-                out += names[used];
+                out.append(names[used], 0, MAX_FILLED - out.size());
             ++used;
-            ++p;
+            p += 2;
         }
-        else if (p[0] == '%' && p[1] == '%')
+        else if (p[1] == '%')
+        {
+            out += '%';
+            p += 2;
+        }
+        else
         {
             out += '%';
             ++p;
-        }
-        else
-            out += *p;
-        if (out.size() > 1023)
-        {
-            out.resize(1023);
-            break;
         }
     }
     return out;
@@ -208,11 +217,17 @@ void PrintConsole(const char* format, ...)
     char line[1024];
     va_list args;
     va_start(args, format);
-    vsnprintf(line, sizeof(line), format, args);
+    FormatStringV(line, sizeof(line), format, args);
     va_end(args);
+    // The dropped line's storage takes the new one, so a full history allocates nothing.
+    std::string text;
     if (g_consoleHistory.size() >= MAX_CONSOLE_LINES)
+    {
+        text = std::move(g_consoleHistory.front());
         g_consoleHistory.pop_front();
-    g_consoleHistory.emplace_back(line);
+    }
+    text.assign(line);
+    g_consoleHistory.push_back(std::move(text));
 }
 
 const std::deque<std::string>& GetConsoleHistory()
