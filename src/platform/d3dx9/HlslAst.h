@@ -146,6 +146,61 @@ struct Expr
     std::vector<ExprP> kids;
 };
 
+// ---- effect blocks ----
+
+// The right-hand side of an annotation or a state assignment.
+struct EffectValue
+{
+    enum class Kind : uint8_t
+    {
+        Numbers,   // numbers, true/false, a constructor or a {list}
+        String,    // "text"
+        Name,      // a bare identifier: a state value (Linear, CCW...) or a parameter
+        Reference, // <name> or (name): a parameter
+        Compile,   // compile profile Entry()
+        Null       // NULL
+    };
+    Kind kind = Kind::Numbers;
+    Pos pos;
+    std::vector<double> numbers;
+    std::string text;  // the string, name, parameter or profile
+    std::string entry; // Compile
+};
+
+struct Annotation
+{
+    Pos pos;
+    Type type;
+    std::string name;
+    EffectValue value;
+};
+
+struct StateAssignment
+{
+    Pos pos;
+    std::string name; // as written
+    int index = 0;    // Name[index] = ...
+    EffectValue value;
+};
+
+struct EffectPass
+{
+    Pos pos;
+    std::string name;
+    std::vector<Annotation> annotations;
+    std::vector<StateAssignment> states;
+};
+
+struct EffectTechnique
+{
+    Pos pos;
+    std::string name;
+    std::vector<Annotation> annotations;
+    std::vector<EffectPass> passes;
+};
+
+constexpr size_t kMaxEffectItems = 4096; // annotations, states, passes, techniques of one file
+
 struct VarDecl
 {
     Pos pos;
@@ -156,6 +211,10 @@ struct VarDecl
     ExprP init;
     bool isStatic = false, isUniform = false, isConst = false, isExtern = false;
     bool in = true, out = false; // parameters
+    // Effect globals: annotations, a sampler's sampler_state and a string's value.
+    std::vector<Annotation> annotations;
+    std::vector<StateAssignment> samplerStates;
+    std::string stringValue;
 };
 
 enum class St : uint8_t
@@ -215,6 +274,7 @@ struct Program
     std::vector<StructDef> structs;
     std::vector<VarDecl> globals;
     std::vector<Function> functions;
+    std::vector<EffectTechnique> techniques; // technique and technique9 blocks
 };
 
 Program Parse(const std::vector<Token>& tokens, const Files& files, bool rowMajorDefault);
@@ -238,5 +298,15 @@ struct Generated
 };
 
 Generated Generate(const Program& program, const Files& files, const std::string& entry, const std::string& profile);
+
+// A source read once and compiled for several entries and profiles (the shaders of an effect).
+struct ParsedSource
+{
+    Files files;
+    Program program;
+};
+// Preprocesses and parses; false with the error lines.
+bool ParseSource(const CompileRequest& request, ParsedSource& out, std::string& errors);
+CompileResult CompileParsed(const ParsedSource& source, const std::string& entry, const std::string& profile);
 
 } // namespace hlsl

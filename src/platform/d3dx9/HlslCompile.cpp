@@ -89,28 +89,47 @@ void AddEmptyTable(std::vector<uint32_t>& code)
 
 } // namespace
 
-CompileResult Compile(const CompileRequest& r)
+bool ParseSource(const CompileRequest& r, ParsedSource& out, std::string& errors)
 {
-    CompileResult res;
-    Files files;
-    files.names.push_back(r.sourceName);
+    out.files.names.assign(1, r.sourceName);
     try
     {
-        if (r.profile.rfind("ps_1_", 0) == 0 || r.profile.rfind("tx_", 0) == 0)
-            throw Error(files.Where({0, 1, 1}) + ": error: profile '" + r.profile +
+        out.files.names.clear();
+        std::vector<Token> tokens = Preprocess(r, out.files);
+        out.program = Parse(tokens, out.files, r.rowMajorDefault);
+        return true;
+    }
+    catch (const Error& e)
+    {
+        errors = e.what();
+    }
+    catch (const std::bad_alloc&)
+    {
+        errors = r.sourceName + "(1,1): error: out of memory";
+    }
+    out.program = Program();
+    return false;
+}
+
+CompileResult CompileParsed(const ParsedSource& source, const std::string& entry, const std::string& profileName)
+{
+    CompileResult res;
+    const Files& files = source.files;
+    try
+    {
+        if (profileName.rfind("ps_1_", 0) == 0 || profileName.rfind("tx_", 0) == 0)
+            throw Error(files.Where({0, 1, 1}) + ": error: profile '" + profileName +
                         "' is not supported; compile for ps_2_0 or higher");
         ProfileInfo profile;
-        if (!FindProfile(r.profile, &profile))
-            throw Error(files.Where({0, 1, 1}) + ": error: unknown profile '" + r.profile + "'");
-        files.names.clear();
-        std::vector<Token> tokens = Preprocess(r, files);
-        Program program = Parse(tokens, files, r.rowMajorDefault);
-        Generated g = Generate(program, files, r.entry, r.profile);
+        if (!FindProfile(profileName, &profile))
+            throw Error(files.Where({0, 1, 1}) + ": error: unknown profile '" + profileName + "'");
+        Generated g = Generate(source.program, files, entry, profileName);
         res.assembly = g.assembly;
         std::vector<MOJOSHADER_symbol> symbols;
         FillSymbols(g.symbols, symbols);
+        const std::string& name = files.names.empty() ? std::string() : files.names[0];
         const MOJOSHADER_parseData* pd = MOJOSHADER_assemble(
-            r.sourceName.c_str(), g.assembly.data(), static_cast<unsigned>(g.assembly.size()), nullptr, 0,
+            name.c_str(), g.assembly.data(), static_cast<unsigned>(g.assembly.size()), nullptr, 0,
             symbols.empty() ? nullptr : symbols.data(), static_cast<unsigned>(symbols.size()), nullptr, 0, nullptr,
             nullptr, nullptr, nullptr, nullptr);
         if (!pd)
@@ -137,11 +156,28 @@ CompileResult Compile(const CompileRequest& r)
     }
     catch (const std::bad_alloc&)
     {
-        res.errors = (files.names.empty() ? r.sourceName : files.names[0]) + "(1,1): error: out of memory";
+        res.errors = (files.names.empty() ? std::string("memory") : files.names[0]) + "(1,1): error: out of memory";
         res.assembly.clear();
         res.code.clear();
     }
     return res;
+}
+
+CompileResult Compile(const CompileRequest& r)
+{
+    // The profile is checked before the source is read, so a refused profile is named first.
+    ProfileInfo known;
+    if (r.profile.rfind("ps_1_", 0) == 0 || r.profile.rfind("tx_", 0) == 0 || !FindProfile(r.profile, &known))
+    {
+        ParsedSource none;
+        none.files.names.push_back(r.sourceName);
+        return CompileParsed(none, r.entry, r.profile);
+    }
+    ParsedSource source;
+    CompileResult res;
+    if (!ParseSource(r, source, res.errors))
+        return res;
+    return CompileParsed(source, r.entry, r.profile);
 }
 
 } // namespace hlsl

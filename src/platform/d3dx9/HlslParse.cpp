@@ -1,5 +1,6 @@
 // HLSL parser: tokens to the syntax tree. Nesting is bounded, so deep input is an error and
-// never a stack overflow. Effect blocks (technique, sampler_state, annotations) are read over.
+// never a stack overflow. Effect blocks (technique and pass states, sampler_state, annotations)
+// are kept for the effect framework; Direct3D 10 and 11 techniques are read over.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -279,6 +280,189 @@ private:
         return static_cast<int>(v);
     }
 
+    // ---- effect blocks ----
+
+    void CountEffectItem()
+    {
+        if (++m_effectItems > kMaxEffectItems)
+            Fail("too many annotations, states or passes");
+    }
+
+    // "<type name = value; ...>" after a declaration, technique or pass.
+    std::vector<Annotation> Annotations()
+    {
+        std::vector<Annotation> list;
+        if (!Is("<"))
+            return list;
+        Pos at = Cur().pos;
+        Next();
+        while (!Accept(">"))
+        {
+            if (Cur().kind == Tok::End)
+                m_files.Fail(at, "annotations not closed");
+            CountEffectItem();
+            Annotation a;
+            a.pos = Cur().pos;
+            ParseModifiers();
+            a.type = ParseType();
+            a.name = Ident();
+            a.type.arraySize = ArraySize();
+            Expect("=");
+            a.value = EffectRightSide();
+            Expect(";");
+            list.push_back(std::move(a));
+        }
+        return list;
+    }
+
+    double SignedNumber()
+    {
+        bool negative = Accept("-");
+        if (!negative)
+            Accept("+");
+        if (Is("true") || Is("false"))
+        {
+            double v = Is("true") ? 1.0 : 0.0;
+            Next();
+            return v;
+        }
+        if (Cur().kind != Tok::Number)
+            Unexpected();
+        double v = std::strtod(Cur().text.c_str(), nullptr);
+        if (!Cur().isFloat)
+            v = static_cast<double>(std::strtoll(Cur().text.c_str(), nullptr, 0));
+        Next();
+        return negative ? -v : v;
+    }
+
+    // Numbers separated by commas up to the closing text.
+    void NumberList(EffectValue& v, const char* close)
+    {
+        while (!Accept(close))
+        {
+            if (v.numbers.size() >= static_cast<size_t>(kMaxArray) * 16)
+                Fail("too many values");
+            v.numbers.push_back(SignedNumber());
+            if (!Is(close))
+                Expect(",");
+        }
+    }
+
+    // The value of an annotation or a state: up to (not including) its ';'.
+    EffectValue EffectRightSide()
+    {
+        EffectValue v;
+        v.pos = Cur().pos;
+        if (Cur().kind == Tok::String)
+        {
+            v.kind = EffectValue::Kind::String;
+            v.text = Cur().text;
+            Next();
+            return v;
+        }
+        if (Accept("{"))
+        {
+            NumberList(v, "}");
+            return v;
+        }
+        if (Is("<") || (Is("(") && Ahead(1).kind == Tok::Ident && Ahead(2).text == ")"))
+        {
+            const char* close = Is("<") ? ">" : ")";
+            Next();
+            v.kind = EffectValue::Kind::Reference;
+            v.text = Ident();
+            Expect(close);
+            return v;
+        }
+        if (Is("compile"))
+        {
+            Next();
+            v.kind = EffectValue::Kind::Compile;
+            v.text = Ident();
+            v.entry = Ident();
+            Expect("(");
+            if (!Is(")"))
+                Fail("unsupported: arguments to a compiled function");
+            Expect(")");
+            return v;
+        }
+        if (Is("NULL"))
+        {
+            Next();
+            v.kind = EffectValue::Kind::Null;
+            return v;
+        }
+        if (Cur().kind == Tok::Ident && !Is("true") && !Is("false"))
+        {
+            std::string name = Ident();
+            if (Accept("("))
+            {
+                NumberList(v, ")"); // a constructor: float4(1, 0, 0, 1)
+                return v;
+            }
+            v.kind = EffectValue::Kind::Name;
+            v.text = name;
+            return v;
+        }
+        v.numbers.push_back(SignedNumber());
+        return v;
+    }
+
+    // "Name[index] = value;" lines up to the closing brace.
+    std::vector<StateAssignment> StateBlock()
+    {
+        std::vector<StateAssignment> states;
+        Expect("{");
+        while (!Accept("}"))
+        {
+            if (Cur().kind == Tok::End)
+                Fail("unexpected end of file, expected '}'");
+            CountEffectItem();
+            StateAssignment st;
+            st.pos = Cur().pos;
+            st.name = Ident();
+            if (Accept("["))
+            {
+                double index = SignedNumber();
+                if (index < 0 || index > 255)
+                    Fail("state index must be 0 to 255");
+                st.index = static_cast<int>(index);
+                Expect("]");
+            }
+            Expect("=");
+            st.value = EffectRightSide();
+            Expect(";");
+            states.push_back(std::move(st));
+        }
+        return states;
+    }
+
+    void Technique()
+    {
+        EffectTechnique t;
+        t.pos = Cur().pos;
+        Next();
+        if (Cur().kind == Tok::Ident)
+            t.name = Ident();
+        t.annotations = Annotations();
+        Expect("{");
+        while (!Accept("}"))
+        {
+            if (!Is("pass"))
+                Unexpected();
+            CountEffectItem();
+            EffectPass pass;
+            pass.pos = Cur().pos;
+            Next();
+            if (Cur().kind == Tok::Ident)
+                pass.name = Ident();
+            pass.annotations = Annotations();
+            pass.states = StateBlock();
+            t.passes.push_back(std::move(pass));
+        }
+        m_prog.techniques.push_back(std::move(t));
+    }
+
     void SkipAnnotations()
     {
         if (!Is("<"))
@@ -351,7 +535,12 @@ private:
     {
         if (Accept(";"))
             return;
-        if (Is("technique") || Is("technique9") || Is("technique10") || Is("technique11"))
+        if (Is("technique") || Is("technique9"))
+        {
+            Technique();
+            return;
+        }
+        if (Is("technique10") || Is("technique11"))
         {
             Next();
             if (Cur().kind == Tok::Ident)
@@ -385,7 +574,13 @@ private:
             {
                 Next();
                 Next();
-                SkipBraces();
+                d.samplerStates = StateBlock();
+            }
+            else if (d.type.base == Base::String && Is("=") && Ahead(1).kind == Tok::String)
+            {
+                Next();
+                d.stringValue = Cur().text;
+                Next();
             }
             else if (d.type.base == Base::Texture || d.type.base == Base::String)
             {
@@ -418,7 +613,7 @@ private:
         d.name = Ident();
         d.type.arraySize = ArraySize();
         ParseSemantics(&d.semantic, &d.reg);
-        SkipAnnotations();
+        d.annotations = Annotations();
         d.isStatic = mods.isStatic;
         d.isUniform = mods.isUniform;
         d.isConst = mods.isConst;
@@ -945,6 +1140,7 @@ private:
     bool m_rowMajor;
     size_t m_i = 0;
     int m_depth = 0;
+    size_t m_effectItems = 0;
     std::map<std::string, int> m_structs;
     Program m_prog;
 };
