@@ -3,6 +3,7 @@
 // and bytecode with a constant table. Every call is self-contained: no global state, so loader
 // threads may compile at the same time.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct CompileRequest
     // source file; included files must lie below it.
     std::string includeRoot;
     bool fromFile = false;
+    // When set, #include asks it for the file's text (as named in the directive) instead of
+    // reading below includeRoot; false when there is no such file.
+    std::function<bool(const std::string& name, std::string& text)> openInclude;
     std::vector<Define> defines;
     std::string entry;
     std::string profile;

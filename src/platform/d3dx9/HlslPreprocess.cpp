@@ -389,7 +389,7 @@ private:
 
     void Include(const Pos& at, const std::vector<Token>& line, const std::filesystem::path& path, int depth)
     {
-        if (!m_req.fromFile)
+        if (!m_req.fromFile && !m_req.openInclude)
             m_files.Fail(at, "#include is not available for source from memory");
         std::string name;
         if (line.size() >= 2 && line[1].kind == Tok::String)
@@ -401,6 +401,18 @@ private:
             m_files.Fail(at, "#include needs a file name");
         if (depth + 1 > kMaxIncludeDepth)
             m_files.Fail(at, "#include nesting too deep");
+        if (m_req.openInclude)
+        {
+            // The caller's handler finds the file (and keeps it where it belongs).
+            std::string text;
+            if (!m_req.openInclude(name, text))
+                m_files.Fail(at, "cannot open #include \"" + name + "\"");
+            if (text.size() > kMaxSourceBytes)
+                m_files.Fail(at, "#include \"" + name + "\" is too long");
+            m_files.names.push_back(name);
+            File(text, static_cast<int>(m_files.names.size()) - 1, std::filesystem::path(name), depth + 1);
+            return;
+        }
         for (char& c : name)
             if (c == '\\')
                 c = '/';

@@ -1,0 +1,1416 @@
+// Effects over our own HLSL compiler: the file is parsed once, its parameters, techniques and
+// passes are built from the syntax tree, and every "compile profile Entry()" of a pass is
+// compiled once for its profile. Passes resolve their state names when the effect is made, so
+// a pass only sends values.
+#include "platform/d3dx9/D3DXEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <strings.h>
+
+#include "platform/d3d9/D3D9Device.h"
+#include "platform/d3dx9/D3DXEffectStates.h"
+#include "platform/d3dx9/HlslAst.h"
+#include "platform/os/FileSystem.h"
+
+namespace
+{
+
+using hlsl::EffectValue;
+
+constexpr UINT kFxVertexSamplerBase = 257; // D3DVERTEXTEXTURESAMPLER0
+
+// A parameter, an element of an array parameter, or an annotation. Numeric values are kept as
+// 32-bit words in the parameter's own type (float bits, int, BOOL 0/1), matrices row by row.
+struct FxItem
+{
+    std::string name, semantic;
+    D3DXPARAMETER_CLASS cls = D3DXPC_SCALAR;
+    D3DXPARAMETER_TYPE type = D3DXPT_FLOAT;
+    UINT rows = 1, cols = 1, elements = 0;
+    DWORD flags = 0;
+    FxItem* owner = this; // whose words hold the values (the array for an element)
+    size_t first = 0;     // first word in the owner's words
+    std::vector<uint32_t> words;
+    std::string text;
+    IDirect3DBaseTexture9* texture = nullptr; // one reference, in the owner
+    std::vector<hlsl::StateAssignment> samplerStates;
+    std::vector<std::unique_ptr<FxItem>> annotations;
+    std::vector<std::unique_ptr<FxItem>> members; // elements of an array
+
+    FxItem() = default;
+    FxItem(const FxItem&) = delete;
+    FxItem& operator=(const FxItem&) = delete;
+    ~FxItem()
+    {
+        if (texture)
+            texture->Release();
+    }
+    size_t ElementWords() const { return static_cast<size_t>(rows) * cols; }
+    size_t WordCount() const { return ElementWords() * std::max<UINT>(1, elements); }
+    uint32_t* Words() { return owner->words.data() + first; }
+    bool IsNumeric() const { return type == D3DXPT_BOOL || type == D3DXPT_INT || type == D3DXPT_FLOAT; }
+};
+
+// One state of a pass or sampler, resolved: a constant value, or a parameter read when sent.
+struct FxState
+{
+    const fxstates::Row* row = nullptr;
+    UINT index = 0;
+    DWORD value = 0;
+    FxItem* parameter = nullptr; // Texture = <t>, AlphaRef = <ref>...
+    int shader = -1;             // VertexShader/PixelShader: index into the shaders, -1 none
+};
+
+struct FxShader
+{
+    bool pixel = false;
+    std::vector<uint32_t> code;
+    ID3DXConstantTable* table = nullptr;
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    // Constants and samplers of the table, each with the parameter of its name.
+    struct Use
+    {
+        FxItem* parameter;
+        D3DXCONSTANT_DESC desc;
+    };
+    std::vector<Use> uses;
+};
+
+struct FxPass
+{
+    std::string name;
+    std::vector<std::unique_ptr<FxItem>> annotations;
+    std::vector<FxState> states;
+    int vertexShader = -1, pixelShader = -1;
+    bool setsVertexShader = false, setsPixelShader = false;
+};
+
+struct FxTechnique
+{
+    std::string name;
+    std::vector<std::unique_ptr<FxItem>> annotations;
+    std::vector<std::unique_ptr<FxPass>> passes;
+};
+
+uint32_t FxFloatBits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+float FxBitsFloat(uint32_t u)
+{
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+// The effect's contents, shared by the effect and the compiler forms.
+class FxData
+{
+public:
+    std::string creator = "Kestrava HLSL";
+    hlsl::ParsedSource source;
+    std::vector<std::unique_ptr<FxItem>> parameters;
+    std::vector<std::unique_ptr<FxTechnique>> techniques;
+    std::vector<std::unique_ptr<FxShader>> shaders;
+
+    ~FxData()
+    {
+        for (auto& s : shaders)
+        {
+            if (s->table)
+                s->table->Release();
+            if (s->vs)
+                s->vs->Release();
+            if (s->ps)
+                s->ps->Release();
+        }
+    }
+
+    // Builds parameters, techniques and shaders; false with an error line.
+    bool Build(std::string& errors);
+
+    // What a handle names, by address first, then as a name.
+    FxItem* Item(D3DXHANDLE h) const
+    {
+        if (!h)
+            return nullptr;
+        auto it = m_items.find(h);
+        if (it != m_items.end())
+            return it->second;
+        for (const auto& p : parameters)
+            if (p->name == h)
+                return p.get();
+        return nullptr;
+    }
+    FxTechnique* Technique(D3DXHANDLE h) const
+    {
+        if (!h)
+            return nullptr;
+        auto it = m_techniques.find(h);
+        if (it != m_techniques.end())
+            return it->second;
+        for (const auto& t : techniques)
+            if (t->name == h)
+                return t.get();
+        return nullptr;
+    }
+    FxPass* Pass(D3DXHANDLE h) const
+    {
+        auto it = h ? m_passes.find(h) : m_passes.end();
+        return it == m_passes.end() ? nullptr : it->second;
+    }
+    // The annotations of a parameter, technique or pass handle.
+    const std::vector<std::unique_ptr<FxItem>>* Annotations(D3DXHANDLE h) const
+    {
+        if (FxPass* p = Pass(h))
+            return &p->annotations;
+        if (FxTechnique* t = Technique(h))
+            return &t->annotations;
+        if (FxItem* i = Item(h))
+            return &i->annotations;
+        return nullptr;
+    }
+    static D3DXHANDLE HandleOf(const std::string& name) { return name.c_str(); }
+
+private:
+    std::unordered_map<const void*, FxItem*> m_items;
+    std::unordered_map<const void*, FxTechnique*> m_techniques;
+    std::unordered_map<const void*, FxPass*> m_passes;
+    std::map<std::pair<std::string, std::string>, int> m_compiled;
+
+    [[noreturn]] void Fail(const hlsl::Pos& at, const std::string& text) const { source.files.Fail(at, text); }
+    void Register(FxItem* item)
+    {
+        m_items[item->name.c_str()] = item;
+        for (auto& a : item->annotations)
+            Register(a.get());
+        for (auto& m : item->members)
+            Register(m.get());
+    }
+    std::unique_ptr<FxItem> MakeParameter(const hlsl::VarDecl& d);
+    std::unique_ptr<FxItem> MakeAnnotation(const hlsl::Annotation& a);
+    void Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const;
+    void SetNumbers(FxItem& item, const std::vector<double>& numbers) const;
+    void MakeElements(FxItem& item);
+    FxState ResolveState(const hlsl::StateAssignment& s, bool inSampler);
+    int CompileShader(const EffectValue& v, bool pixel);
+    void BindShader(FxShader& shader);
+};
+
+void FxData::Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const
+{
+    using hlsl::Base;
+    item.rows = static_cast<UINT>(t.rows);
+    item.cols = static_cast<UINT>(t.cols);
+    item.elements = static_cast<UINT>(t.arraySize);
+    switch (t.base)
+    {
+    case Base::Bool: item.type = D3DXPT_BOOL; break;
+    case Base::Int: item.type = D3DXPT_INT; break;
+    case Base::Float: item.type = D3DXPT_FLOAT; break;
+    case Base::String: item.type = D3DXPT_STRING; break;
+    case Base::Texture: item.type = D3DXPT_TEXTURE; break;
+    case Base::Sampler: item.type = D3DXPT_SAMPLER; break;
+    case Base::Sampler1D: item.type = D3DXPT_SAMPLER1D; break;
+    case Base::Sampler2D: item.type = D3DXPT_SAMPLER2D; break;
+    case Base::Sampler3D: item.type = D3DXPT_SAMPLER3D; break;
+    case Base::SamplerCube: item.type = D3DXPT_SAMPLERCUBE; break;
+    default: Fail(at, "unsupported: effect parameter of type " + hlsl::TypeName(t));
+    }
+    if (!item.IsNumeric())
+    {
+        item.cls = D3DXPC_OBJECT;
+        item.rows = item.cols = 1;
+        if (item.elements && item.type != D3DXPT_FLOAT)
+            Fail(at, "unsupported: arrays of " + hlsl::TypeName(t.Element()));
+        return;
+    }
+    if (t.matrix)
+        item.cls = t.pack == 1 ? D3DXPC_MATRIX_ROWS : D3DXPC_MATRIX_COLUMNS;
+    else
+        item.cls = t.vector || t.cols > 1 ? D3DXPC_VECTOR : D3DXPC_SCALAR;
+    item.words.assign(item.WordCount(), 0);
+}
+
+// Initial values in the parameter's type; fewer values leave the rest 0.
+void FxData::SetNumbers(FxItem& item, const std::vector<double>& numbers) const
+{
+    size_t n = std::min(numbers.size(), item.words.size());
+    for (size_t i = 0; i < n; ++i)
+    {
+        double v = numbers[i];
+        if (item.type == D3DXPT_FLOAT)
+            item.words[i] = FxFloatBits(static_cast<float>(v));
+        else if (item.type == D3DXPT_INT)
+            item.words[i] = static_cast<uint32_t>(
+                static_cast<int32_t>(std::isfinite(v) ? std::clamp(v, -2147483648.0, 2147483647.0) : 0.0));
+        else
+            item.words[i] = v != 0.0 ? 1u : 0u;
+    }
+}
+
+void FxData::MakeElements(FxItem& item)
+{
+    for (UINT e = 0; e < item.elements; ++e)
+    {
+        auto m = std::make_unique<FxItem>();
+        m->name = item.name + "[" + std::to_string(e) + "]";
+        m->semantic = item.semantic;
+        m->cls = item.cls;
+        m->type = item.type;
+        m->rows = item.rows;
+        m->cols = item.cols;
+        m->owner = &item;
+        m->first = e * item.ElementWords();
+        item.members.push_back(std::move(m));
+    }
+}
+
+std::unique_ptr<FxItem> FxData::MakeAnnotation(const hlsl::Annotation& a)
+{
+    auto item = std::make_unique<FxItem>();
+    item->name = a.name;
+    item->flags = D3DX_PARAMETER_ANNOTATION;
+    Describe(*item, a.type, a.pos);
+    if (item->type == D3DXPT_STRING)
+    {
+        if (a.value.kind != EffectValue::Kind::String)
+            Fail(a.pos, "annotation '" + a.name + "' needs a string");
+        item->text = a.value.text;
+    }
+    else if (item->IsNumeric())
+    {
+        if (a.value.kind != EffectValue::Kind::Numbers)
+            Fail(a.pos, "annotation '" + a.name + "' needs a value of its type");
+        SetNumbers(*item, a.value.numbers);
+    }
+    else if (a.value.kind == EffectValue::Kind::String)
+        item->text = a.value.text; // a texture annotation naming its file
+    return item;
+}
+
+std::unique_ptr<FxItem> FxData::MakeParameter(const hlsl::VarDecl& d)
+{
+    auto item = std::make_unique<FxItem>();
+    item->name = d.name;
+    item->semantic = d.semantic;
+    Describe(*item, d.type, d.pos);
+    item->text = d.stringValue;
+    item->samplerStates = d.samplerStates;
+    if (d.init && item->IsNumeric())
+    {
+        // Literal initialisers only: numbers, true/false, constructors and lists of them.
+        std::vector<double> numbers;
+        std::vector<const hlsl::Expr*> stack{d.init.get()};
+        while (!stack.empty())
+        {
+            const hlsl::Expr* e = stack.back();
+            stack.pop_back();
+            if (e->kind == hlsl::Ex::Number || e->kind == hlsl::Ex::Bool)
+                numbers.push_back(e->number);
+            else if (e->kind == hlsl::Ex::Unary && e->name == "-" && e->kids.size() == 1 &&
+                     e->kids[0]->kind == hlsl::Ex::Number)
+                numbers.push_back(-e->kids[0]->number);
+            else if (e->kind == hlsl::Ex::Construct || e->kind == hlsl::Ex::InitList)
+                for (auto k = e->kids.rbegin(); k != e->kids.rend(); ++k)
+                    stack.push_back(k->get());
+            else
+                Fail(e->pos, "unsupported: initial value of '" + d.name + "' is not a literal");
+        }
+        SetNumbers(*item, numbers);
+    }
+    for (const hlsl::Annotation& a : d.annotations)
+        item->annotations.push_back(MakeAnnotation(a));
+    MakeElements(*item);
+    return item;
+}
+
+int FxData::CompileShader(const EffectValue& v, bool pixel)
+{
+    if (v.text.rfind(pixel ? "ps_" : "vs_", 0) != 0)
+        Fail(v.pos, "profile '" + v.text + "' does not fit a " + (pixel ? "pixel" : "vertex") + " shader");
+    auto key = std::make_pair(v.entry, v.text);
+    auto it = m_compiled.find(key);
+    if (it != m_compiled.end())
+        return it->second;
+    hlsl::CompileResult r = hlsl::CompileParsed(source, v.entry, v.text);
+    if (!r.ok)
+        throw hlsl::Error(r.errors);
+    auto shader = std::make_unique<FxShader>();
+    shader->pixel = pixel;
+    shader->code = std::move(r.code);
+    BindShader(*shader);
+    shaders.push_back(std::move(shader));
+    int index = static_cast<int>(shaders.size()) - 1;
+    m_compiled[key] = index;
+    return index;
+}
+
+// The parameters a shader's constant table names.
+void FxData::BindShader(FxShader& shader)
+{
+    if (FAILED(D3DXGetShaderConstantTable(reinterpret_cast<const DWORD*>(shader.code.data()), &shader.table)))
+        return;
+    D3DXCONSTANTTABLE_DESC td{};
+    shader.table->GetDesc(&td);
+    for (UINT i = 0; i < td.Constants; ++i)
+    {
+        D3DXHANDLE c = shader.table->GetConstant(nullptr, i);
+        D3DXCONSTANT_DESC desc{};
+        UINT count = 1;
+        if (!c || FAILED(shader.table->GetConstantDesc(c, &desc, &count)) || !desc.Name)
+            continue;
+        for (auto& p : parameters)
+            if (p->name == desc.Name)
+                shader.uses.push_back({p.get(), desc});
+    }
+}
+
+FxState FxData::ResolveState(const hlsl::StateAssignment& s, bool inSampler)
+{
+    FxState st;
+    st.row = fxstates::FindState(s.name);
+    st.index = static_cast<UINT>(s.index);
+    using fxstates::Target;
+    if (!st.row || (inSampler && st.row->target != Target::Sampler && st.row->target != Target::Texture))
+        Fail(s.pos, "unsupported state '" + s.name + "'");
+    const EffectValue& v = s.value;
+    if (st.row->target == Target::VertexShader || st.row->target == Target::PixelShader)
+    {
+        bool pixel = st.row->target == Target::PixelShader;
+        if (v.kind == EffectValue::Kind::Compile)
+            st.shader = CompileShader(v, pixel);
+        else if (v.kind != EffectValue::Kind::Null)
+            Fail(v.pos, "unsupported: a shader other than 'compile' or NULL");
+        return st;
+    }
+    if (v.kind == EffectValue::Kind::Reference || v.kind == EffectValue::Kind::Name)
+    {
+        uint32_t named = 0;
+        if (v.kind == EffectValue::Kind::Name && fxstates::FindValue(*st.row, v.text, &named))
+        {
+            st.value = named;
+            return st;
+        }
+        for (auto& p : parameters)
+            if (p->name == v.text)
+                st.parameter = p.get();
+        if (!st.parameter)
+            Fail(v.pos, "'" + v.text + "' is no value of " + s.name + " and no parameter");
+        bool texture = st.parameter->type == D3DXPT_TEXTURE;
+        if ((st.row->target == Target::Texture) != texture)
+            Fail(v.pos, "parameter '" + v.text + "' does not fit " + s.name);
+        return st;
+    }
+    if (st.row->target == Target::Texture)
+    {
+        if (v.kind != EffectValue::Kind::Null)
+            Fail(v.pos, s.name + " needs a texture parameter or NULL");
+        return st;
+    }
+    if (v.kind != EffectValue::Kind::Numbers || v.numbers.empty())
+        Fail(v.pos, "unsupported value of " + s.name);
+    const double first = v.numbers[0];
+    switch (st.row->form)
+    {
+    case fxstates::Form::Float: st.value = FxFloatBits(static_cast<float>(first)); break;
+    case fxstates::Form::Color:
+        if (v.numbers.size() >= 3)
+        {
+            auto channel = [&](size_t i, double fallback) {
+                double c = i < v.numbers.size() ? v.numbers[i] : fallback;
+                c = std::isfinite(c) ? std::clamp(c, 0.0, 1.0) : 0.0;
+                return static_cast<uint32_t>(c * 255.0 + 0.5);
+            };
+            st.value = D3DCOLOR_ARGB(channel(3, 1.0), channel(0, 0.0), channel(1, 0.0), channel(2, 0.0));
+            break;
+        }
+        [[fallthrough]];
+    case fxstates::Form::Dword:
+        st.value = std::isfinite(first) && first >= -2147483648.0 && first <= 4294967295.0
+                       ? static_cast<uint32_t>(static_cast<int64_t>(first))
+                       : 0u;
+        break;
+    }
+    return st;
+}
+
+bool FxData::Build(std::string& errors)
+{
+    try
+    {
+        for (const hlsl::VarDecl& d : source.program.globals)
+        {
+            if (d.isStatic)
+                continue;
+            parameters.push_back(MakeParameter(d));
+        }
+        for (const hlsl::EffectTechnique& t : source.program.techniques)
+        {
+            auto technique = std::make_unique<FxTechnique>();
+            technique->name = t.name;
+            for (const hlsl::Annotation& a : t.annotations)
+                technique->annotations.push_back(MakeAnnotation(a));
+            for (const hlsl::EffectPass& p : t.passes)
+            {
+                auto pass = std::make_unique<FxPass>();
+                pass->name = p.name;
+                for (const hlsl::Annotation& a : p.annotations)
+                    pass->annotations.push_back(MakeAnnotation(a));
+                for (const hlsl::StateAssignment& s : p.states)
+                {
+                    FxState st = ResolveState(s, false);
+                    if (st.row->target == fxstates::Target::VertexShader)
+                    {
+                        pass->vertexShader = st.shader;
+                        pass->setsVertexShader = true;
+                    }
+                    else if (st.row->target == fxstates::Target::PixelShader)
+                    {
+                        pass->pixelShader = st.shader;
+                        pass->setsPixelShader = true;
+                    }
+                    else
+                        pass->states.push_back(st);
+                }
+                technique->passes.push_back(std::move(pass));
+            }
+            techniques.push_back(std::move(technique));
+        }
+        // Sampler states are checked now, so a bad one fails the effect, not a draw.
+        for (auto& p : parameters)
+            for (const hlsl::StateAssignment& s : p->samplerStates)
+                ResolveState(s, true);
+    }
+    catch (const hlsl::Error& e)
+    {
+        errors = e.what();
+        return false;
+    }
+    for (auto& p : parameters)
+        Register(p.get());
+    for (auto& t : techniques)
+    {
+        m_techniques[t->name.c_str()] = t.get();
+        for (auto& a : t->annotations)
+            Register(a.get());
+        for (auto& p : t->passes)
+        {
+            m_passes[p->name.c_str()] = p.get();
+            for (auto& a : p->annotations)
+                Register(a.get());
+        }
+    }
+    return true;
+}
+
+// ---- values ----
+
+// Reads element-wise in the requested form: bool (0/1), int or float. BOOL and INT are one C++
+// type, so the form is named rather than deduced.
+enum class FxAs : uint8_t
+{
+    Bool,
+    Int,
+    Float
+};
+
+double FxNumber(const FxItem& item, uint32_t word)
+{
+    return item.type == D3DXPT_FLOAT ? FxBitsFloat(word)
+           : item.type == D3DXPT_INT ? static_cast<double>(static_cast<int32_t>(word))
+                                     : (word ? 1.0 : 0.0);
+}
+
+int32_t FxClampInt(double v)
+{
+    return static_cast<int32_t>(std::isfinite(v) ? std::clamp(v, -2147483648.0, 2147483647.0) : 0.0);
+}
+
+float FxReadFloat(const FxItem& item, uint32_t word)
+{
+    return static_cast<float>(FxNumber(item, word));
+}
+
+int32_t FxReadAs(const FxItem& item, uint32_t word, FxAs as)
+{
+    double v = FxNumber(item, word);
+    return as == FxAs::Bool ? (v != 0.0 ? 1 : 0) : FxClampInt(v);
+}
+
+uint32_t FxWordOf(const FxItem& item, double v)
+{
+    if (item.type == D3DXPT_FLOAT)
+        return FxFloatBits(static_cast<float>(v));
+    if (item.type == D3DXPT_INT)
+        return static_cast<uint32_t>(FxClampInt(v));
+    return v != 0.0 ? 1u : 0u;
+}
+
+// The base of the effect and the compiler: descriptions and values.
+template <class Interface>
+class FxBase : public kd3d::Counted<Interface>
+{
+public:
+    explicit FxBase(std::shared_ptr<FxData> data) : m_data(std::move(data)) {}
+
+    HRESULT GetDesc(D3DXEFFECT_DESC* desc) override
+    {
+        if (!desc)
+            return D3DERR_INVALIDCALL;
+        desc->Creator = m_data->creator.c_str();
+        desc->Parameters = static_cast<UINT>(m_data->parameters.size());
+        desc->Techniques = static_cast<UINT>(m_data->techniques.size());
+        desc->Functions = static_cast<UINT>(m_data->source.program.functions.size());
+        return D3D_OK;
+    }
+    HRESULT GetParameterDesc(D3DXHANDLE h, D3DXPARAMETER_DESC* desc) override
+    {
+        FxItem* item = m_data->Item(h);
+        if (!item || !desc)
+            return D3DERR_INVALIDCALL;
+        desc->Name = item->name.c_str();
+        desc->Semantic = item->semantic.empty() ? nullptr : item->semantic.c_str();
+        desc->Class = item->cls;
+        desc->Type = item->type;
+        desc->Rows = item->rows;
+        desc->Columns = item->cols;
+        desc->Elements = item->elements;
+        desc->Annotations = static_cast<UINT>(item->annotations.size());
+        desc->StructMembers = 0;
+        desc->Flags = item->flags;
+        desc->Bytes = item->IsNumeric() ? static_cast<UINT>(item->WordCount() * 4) : 4;
+        return D3D_OK;
+    }
+    HRESULT GetTechniqueDesc(D3DXHANDLE h, D3DXTECHNIQUE_DESC* desc) override
+    {
+        FxTechnique* t = m_data->Technique(h);
+        if (!t || !desc)
+            return D3DERR_INVALIDCALL;
+        desc->Name = t->name.c_str();
+        desc->Passes = static_cast<UINT>(t->passes.size());
+        desc->Annotations = static_cast<UINT>(t->annotations.size());
+        return D3D_OK;
+    }
+    HRESULT GetPassDesc(D3DXHANDLE h, D3DXPASS_DESC* desc) override
+    {
+        FxPass* p = m_data->Pass(h);
+        if (!p || !desc)
+            return D3DERR_INVALIDCALL;
+        desc->Name = p->name.c_str();
+        desc->Annotations = static_cast<UINT>(p->annotations.size());
+        desc->pVertexShaderFunction = ShaderCode(p->vertexShader);
+        desc->pPixelShaderFunction = ShaderCode(p->pixelShader);
+        return D3D_OK;
+    }
+
+    D3DXHANDLE GetParameter(D3DXHANDLE parent, UINT index) override
+    {
+        if (!parent)
+            return index < m_data->parameters.size() ? FxData::HandleOf(m_data->parameters[index]->name) : nullptr;
+        return GetParameterElement(parent, index);
+    }
+    D3DXHANDLE GetParameterByName(D3DXHANDLE parent, const char* name) override
+    {
+        if (!name)
+            return nullptr;
+        if (parent)
+        {
+            FxItem* item = m_data->Item(parent);
+            if (item)
+                for (auto& m : item->members)
+                    if (m->name == name)
+                        return FxData::HandleOf(m->name);
+            return nullptr;
+        }
+        for (auto& p : m_data->parameters)
+            if (p->name == name)
+                return FxData::HandleOf(p->name);
+        return nullptr;
+    }
+    D3DXHANDLE GetParameterBySemantic(D3DXHANDLE parent, const char* semantic) override
+    {
+        if (!semantic || parent)
+            return nullptr;
+        for (auto& p : m_data->parameters)
+            if (!p->semantic.empty() && strcasecmp(p->semantic.c_str(), semantic) == 0)
+                return FxData::HandleOf(p->name);
+        return nullptr;
+    }
+    D3DXHANDLE GetParameterElement(D3DXHANDLE h, UINT index) override
+    {
+        FxItem* item = m_data->Item(h);
+        if (!item || index >= item->members.size())
+            return nullptr;
+        return FxData::HandleOf(item->members[index]->name);
+    }
+    D3DXHANDLE GetTechnique(UINT index) override
+    {
+        return index < m_data->techniques.size() ? FxData::HandleOf(m_data->techniques[index]->name) : nullptr;
+    }
+    D3DXHANDLE GetTechniqueByName(const char* name) override
+    {
+        FxTechnique* t = name ? m_data->Technique(name) : nullptr;
+        return t ? FxData::HandleOf(t->name) : nullptr;
+    }
+    D3DXHANDLE GetPass(D3DXHANDLE technique, UINT index) override
+    {
+        FxTechnique* t = m_data->Technique(technique);
+        return t && index < t->passes.size() ? FxData::HandleOf(t->passes[index]->name) : nullptr;
+    }
+    D3DXHANDLE GetPassByName(D3DXHANDLE technique, const char* name) override
+    {
+        FxTechnique* t = m_data->Technique(technique);
+        if (t && name)
+            for (auto& p : t->passes)
+                if (p->name == name)
+                    return FxData::HandleOf(p->name);
+        return nullptr;
+    }
+    D3DXHANDLE GetAnnotation(D3DXHANDLE object, UINT index) override
+    {
+        const auto* list = m_data->Annotations(object);
+        return list && index < list->size() ? FxData::HandleOf((*list)[index]->name) : nullptr;
+    }
+    D3DXHANDLE GetAnnotationByName(D3DXHANDLE object, const char* name) override
+    {
+        const auto* list = m_data->Annotations(object);
+        if (list && name)
+            for (auto& a : *list)
+                if (a->name == name)
+                    return FxData::HandleOf(a->name);
+        return nullptr;
+    }
+
+    HRESULT SetValue(D3DXHANDLE h, const void* data, UINT bytes) override
+    {
+        FxItem* item = Writable(h);
+        if (!item || !data)
+            return D3DERR_INVALIDCALL;
+        if (item->type == D3DXPT_TEXTURE)
+            return bytes >= sizeof(void*) ? SetTexture(h, *static_cast<IDirect3DBaseTexture9* const*>(data))
+                                          : D3DERR_INVALIDCALL;
+        if (!item->IsNumeric() || bytes > item->WordCount() * 4)
+            return D3DERR_INVALIDCALL;
+        std::memcpy(item->Words(), data, bytes);
+        return D3D_OK;
+    }
+    HRESULT GetValue(D3DXHANDLE h, void* data, UINT bytes) override
+    {
+        FxItem* item = m_data->Item(h);
+        if (!item || !data)
+            return D3DERR_INVALIDCALL;
+        if (item->type == D3DXPT_TEXTURE || item->type == D3DXPT_STRING)
+        {
+            if (bytes < sizeof(void*))
+                return D3DERR_INVALIDCALL;
+            if (item->type == D3DXPT_STRING)
+                *static_cast<const char**>(data) = item->text.c_str();
+            else
+                return GetTexture(h, static_cast<IDirect3DBaseTexture9**>(data));
+            return D3D_OK;
+        }
+        if (!item->IsNumeric() || bytes > item->WordCount() * 4)
+            return D3DERR_INVALIDCALL;
+        std::memcpy(data, item->Words(), bytes);
+        return D3D_OK;
+    }
+    HRESULT SetBool(D3DXHANDLE h, BOOL v) override { return SetScalars(h, &v, 1); }
+    HRESULT GetBool(D3DXHANDLE h, BOOL* v) override { return GetIntegers(h, v, FxAs::Bool); }
+    HRESULT SetInt(D3DXHANDLE h, INT v) override { return SetScalars(h, &v, 1); }
+    HRESULT GetInt(D3DXHANDLE h, INT* v) override { return GetIntegers(h, v, FxAs::Int); }
+    HRESULT SetFloat(D3DXHANDLE h, FLOAT v) override { return SetScalars(h, &v, 1); }
+    HRESULT GetFloat(D3DXHANDLE h, FLOAT* v) override { return GetFloatArray(h, v, 1); }
+    HRESULT SetFloatArray(D3DXHANDLE h, const FLOAT* v, UINT n) override { return SetScalars(h, v, n); }
+    HRESULT GetFloatArray(D3DXHANDLE h, FLOAT* v, UINT n) override
+    {
+        FxItem* item = m_data->Item(h);
+        if (!item || !item->IsNumeric() || !v)
+            return D3DERR_INVALIDCALL;
+        size_t count = std::min<size_t>(n, item->WordCount());
+        const uint32_t* w = item->Words();
+        for (size_t i = 0; i < count; ++i)
+            v[i] = FxReadFloat(*item, w[i]);
+        return D3D_OK;
+    }
+
+    // A vector fills the first columns of the first element (of each element for arrays).
+    HRESULT SetVector(D3DXHANDLE h, const D3DXVECTOR4* v) override { return SetVectorArray(h, v, 1); }
+    HRESULT GetVector(D3DXHANDLE h, D3DXVECTOR4* v) override { return GetVectorArray(h, v, 1); }
+    HRESULT SetVectorArray(D3DXHANDLE h, const D3DXVECTOR4* v, UINT n) override
+    {
+        FxItem* item = Writable(h);
+        if (!item || !item->IsNumeric() || !v || item->cls == D3DXPC_MATRIX_ROWS || item->cls == D3DXPC_MATRIX_COLUMNS)
+            return D3DERR_INVALIDCALL;
+        UINT count = std::min<UINT>(n, std::max<UINT>(1, item->elements));
+        uint32_t* w = item->Words();
+        for (UINT e = 0; e < count; ++e)
+        {
+            const float f[4] = {v[e].x, v[e].y, v[e].z, v[e].w};
+            for (UINT c = 0; c < std::min<UINT>(item->cols, 4); ++c)
+                w[e * item->ElementWords() + c] = FxWordOf(*item, f[c]);
+        }
+        return D3D_OK;
+    }
+    HRESULT GetVectorArray(D3DXHANDLE h, D3DXVECTOR4* v, UINT n) override
+    {
+        FxItem* item = m_data->Item(h);
+        if (!item || !item->IsNumeric() || !v)
+            return D3DERR_INVALIDCALL;
+        UINT count = std::min<UINT>(n, std::max<UINT>(1, item->elements));
+        const uint32_t* w = item->Words();
+        for (UINT e = 0; e < count; ++e)
+        {
+            float f[4] = {0, 0, 0, 0};
+            for (UINT c = 0; c < std::min<UINT>(item->cols, 4); ++c)
+                f[c] = FxReadFloat(*item, w[e * item->ElementWords() + c]);
+            v[e] = D3DXVECTOR4{f[0], f[1], f[2], f[3]};
+        }
+        return D3D_OK;
+    }
+
+    HRESULT SetMatrix(D3DXHANDLE h, const D3DXMATRIX* m) override { return SetMatrices(h, m, 1, false); }
+    HRESULT GetMatrix(D3DXHANDLE h, D3DXMATRIX* m) override { return GetMatrixValue(h, m, false); }
+    HRESULT SetMatrixTranspose(D3DXHANDLE h, const D3DXMATRIX* m) override { return SetMatrices(h, m, 1, true); }
+    HRESULT GetMatrixTranspose(D3DXHANDLE h, D3DXMATRIX* m) override { return GetMatrixValue(h, m, true); }
+    HRESULT SetMatrixTransposeArray(D3DXHANDLE h, const D3DXMATRIX* m, UINT n) override
+    {
+        return SetMatrices(h, m, n, true);
+    }
+
+    HRESULT GetString(D3DXHANDLE h, const char** text) override
+    {
+        FxItem* item = m_data->Item(h);
+        if (!item || !text || item->type != D3DXPT_STRING)
+            return D3DERR_INVALIDCALL;
+        *text = item->text.c_str();
+        return D3D_OK;
+    }
+    HRESULT SetTexture(D3DXHANDLE h, IDirect3DBaseTexture9* texture) override
+    {
+        FxItem* item = Writable(h);
+        if (!item || item->type != D3DXPT_TEXTURE)
+            return D3DERR_INVALIDCALL;
+        if (texture)
+            texture->AddRef();
+        if (item->owner->texture)
+            item->owner->texture->Release();
+        item->owner->texture = texture;
+        return D3D_OK;
+    }
+    HRESULT GetTexture(D3DXHANDLE h, IDirect3DBaseTexture9** texture) override
+    {
+        FxItem* item = m_data->Item(h);
+        if (!item || !texture || item->type != D3DXPT_TEXTURE)
+            return D3DERR_INVALIDCALL;
+        *texture = item->owner->texture;
+        if (*texture)
+            (*texture)->AddRef();
+        return D3D_OK;
+    }
+
+protected:
+    std::shared_ptr<FxData> m_data;
+
+    const DWORD* ShaderCode(int index) const
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_data->shaders.size())
+            return nullptr;
+        return reinterpret_cast<const DWORD*>(m_data->shaders[static_cast<size_t>(index)]->code.data());
+    }
+    // Annotations are read only.
+    FxItem* Writable(D3DXHANDLE h) const
+    {
+        FxItem* item = m_data->Item(h);
+        return item && !(item->flags & D3DX_PARAMETER_ANNOTATION) ? item : nullptr;
+    }
+    template <class T>
+    HRESULT SetScalars(D3DXHANDLE h, const T* v, UINT n)
+    {
+        FxItem* item = Writable(h);
+        if (!item || !item->IsNumeric() || !v)
+            return D3DERR_INVALIDCALL;
+        size_t count = std::min<size_t>(n, item->WordCount());
+        uint32_t* w = item->Words();
+        for (size_t i = 0; i < count; ++i)
+            w[i] = FxWordOf(*item, static_cast<double>(v[i]));
+        return D3D_OK;
+    }
+    HRESULT GetIntegers(D3DXHANDLE h, int32_t* v, FxAs as)
+    {
+        FxItem* item = m_data->Item(h);
+        if (!item || !item->IsNumeric() || !v)
+            return D3DERR_INVALIDCALL;
+        *v = FxReadAs(*item, item->Words()[0], as);
+        return D3D_OK;
+    }
+    HRESULT SetMatrices(D3DXHANDLE h, const D3DXMATRIX* m, UINT n, bool transposed)
+    {
+        FxItem* item = Writable(h);
+        if (!item || !item->IsNumeric() || !m)
+            return D3DERR_INVALIDCALL;
+        UINT count = std::min<UINT>(n, std::max<UINT>(1, item->elements));
+        uint32_t* w = item->Words();
+        for (UINT e = 0; e < count; ++e)
+            for (UINT r = 0; r < std::min<UINT>(item->rows, 4); ++r)
+                for (UINT c = 0; c < std::min<UINT>(item->cols, 4); ++c)
+                    w[e * item->ElementWords() + r * item->cols + c] =
+                        FxWordOf(*item, transposed ? m[e].m[c][r] : m[e].m[r][c]);
+        return D3D_OK;
+    }
+    HRESULT GetMatrixValue(D3DXHANDLE h, D3DXMATRIX* m, bool transposed)
+    {
+        FxItem* item = m_data->Item(h);
+        if (!item || !item->IsNumeric() || !m)
+            return D3DERR_INVALIDCALL;
+        std::memset(m, 0, sizeof(*m));
+        const uint32_t* w = item->Words();
+        for (UINT r = 0; r < std::min<UINT>(item->rows, 4); ++r)
+            for (UINT c = 0; c < std::min<UINT>(item->cols, 4); ++c)
+                (transposed ? m->m[c][r] : m->m[r][c]) = FxReadFloat(*item, w[r * item->cols + c]);
+        return D3D_OK;
+    }
+};
+
+// ---- the effect ----
+
+class FxEffect final : public FxBase<ID3DXEffect>
+{
+public:
+    FxEffect(IDirect3DDevice9* device, std::shared_ptr<FxData> data) : FxBase(std::move(data)), m_device(device)
+    {
+        m_device->AddRef();
+        if (!m_data->techniques.empty())
+            m_technique = m_data->techniques[0].get();
+    }
+    ~FxEffect() override
+    {
+        if (m_manager)
+            m_manager->Release();
+        m_device->Release();
+    }
+
+    HRESULT SetTechnique(D3DXHANDLE h) override
+    {
+        FxTechnique* t = m_data->Technique(h);
+        if (!t || m_inBegin)
+            return D3DERR_INVALIDCALL;
+        m_technique = t;
+        return D3D_OK;
+    }
+    D3DXHANDLE GetCurrentTechnique() override { return m_technique ? FxData::HandleOf(m_technique->name) : nullptr; }
+    HRESULT ValidateTechnique(D3DXHANDLE h) override
+    {
+        FxTechnique* t = m_data->Technique(h);
+        if (!t)
+            return D3DERR_INVALIDCALL;
+        D3DCAPS9 caps{};
+        if (FAILED(m_device->GetDeviceCaps(&caps)))
+            return E_FAIL;
+        for (auto& p : t->passes)
+            for (int s : {p->vertexShader, p->pixelShader})
+            {
+                const DWORD* code = ShaderCode(s);
+                if (!code)
+                    continue;
+                DWORD version = code[0] & 0xFFFFu;
+                DWORD supported = (m_data->shaders[static_cast<size_t>(s)]->pixel ? caps.PixelShaderVersion
+                                                                                  : caps.VertexShaderVersion) &
+                                  0xFFFFu;
+                if (version > supported)
+                    return E_FAIL;
+            }
+        return D3D_OK;
+    }
+    BOOL IsParameterUsed(D3DXHANDLE parameter, D3DXHANDLE technique) override
+    {
+        FxItem* item = m_data->Item(parameter);
+        FxTechnique* t = m_data->Technique(technique);
+        if (!item || !t)
+            return FALSE;
+        FxItem* top = item->owner;
+        for (auto& p : t->passes)
+        {
+            for (const FxState& st : p->states)
+                if (st.parameter == top)
+                    return TRUE;
+            for (int s : {p->vertexShader, p->pixelShader})
+                if (s >= 0)
+                    for (const FxShader::Use& use : m_data->shaders[static_cast<size_t>(s)]->uses)
+                        if (use.parameter == top || SamplerReads(*use.parameter, top))
+                            return TRUE;
+        }
+        return FALSE;
+    }
+    HRESULT Begin(UINT* passes, DWORD) override
+    {
+        if (!m_technique || m_inBegin)
+            return D3DERR_INVALIDCALL;
+        m_inBegin = true;
+        if (passes)
+            *passes = static_cast<UINT>(m_technique->passes.size());
+        return D3D_OK;
+    }
+    HRESULT BeginPass(UINT index) override
+    {
+        if (!m_inBegin || m_pass || index >= m_technique->passes.size())
+            return D3DERR_INVALIDCALL;
+        m_pass = m_technique->passes[index].get();
+        for (const FxState& st : m_pass->states)
+            SendState(st, st.index);
+        HRESULT hr = D3D_OK;
+        if (m_pass->setsVertexShader && FAILED(SendShader(m_pass->vertexShader, false)))
+            hr = E_FAIL;
+        if (m_pass->setsPixelShader && FAILED(SendShader(m_pass->pixelShader, true)))
+            hr = E_FAIL;
+        SendParameters();
+        return hr;
+    }
+    HRESULT CommitChanges() override
+    {
+        if (!m_pass)
+            return D3DERR_INVALIDCALL;
+        for (const FxState& st : m_pass->states)
+            if (st.parameter)
+                SendState(st, st.index);
+        SendParameters();
+        return D3D_OK;
+    }
+    HRESULT EndPass() override
+    {
+        if (!m_pass)
+            return D3DERR_INVALIDCALL;
+        m_pass = nullptr;
+        return D3D_OK;
+    }
+    HRESULT End() override
+    {
+        if (!m_inBegin)
+            return D3DERR_INVALIDCALL;
+        m_pass = nullptr;
+        m_inBegin = false;
+        return D3D_OK;
+    }
+    HRESULT GetDevice(IDirect3DDevice9** device) override
+    {
+        if (!device)
+            return D3DERR_INVALIDCALL;
+        *device = m_device;
+        m_device->AddRef();
+        return D3D_OK;
+    }
+    // The effect holds no default-pool resources.
+    HRESULT OnLostDevice() override { return D3D_OK; }
+    HRESULT OnResetDevice() override { return D3D_OK; }
+    HRESULT SetStateManager(ID3DXEffectStateManager* manager) override
+    {
+        if (manager)
+            manager->AddRef();
+        if (m_manager)
+            m_manager->Release();
+        m_manager = manager;
+        return D3D_OK;
+    }
+    HRESULT GetStateManager(ID3DXEffectStateManager** manager) override
+    {
+        if (!manager)
+            return D3DERR_INVALIDCALL;
+        *manager = m_manager;
+        if (m_manager)
+            m_manager->AddRef();
+        return D3D_OK;
+    }
+
+private:
+    IDirect3DDevice9* m_device;
+    ID3DXEffectStateManager* m_manager = nullptr;
+    FxTechnique* m_technique = nullptr;
+    FxPass* m_pass = nullptr;
+    bool m_inBegin = false;
+
+    static bool SamplerReads(const FxItem& sampler, const FxItem* texture)
+    {
+        for (const hlsl::StateAssignment& s : sampler.samplerStates)
+            if ((s.value.kind == EffectValue::Kind::Reference || s.value.kind == EffectValue::Kind::Name) &&
+                s.value.text == texture->name)
+                return true;
+        return false;
+    }
+
+    DWORD StateValue(const FxState& st) const
+    {
+        if (!st.parameter)
+            return st.value;
+        const FxItem& p = *st.parameter;
+        if (!p.IsNumeric() || p.words.empty())
+            return 0;
+        if (st.row->form == fxstates::Form::Float)
+            return FxFloatBits(FxReadFloat(p, p.words[0]));
+        if (st.row->form == fxstates::Form::Color && p.words.size() >= 4)
+        {
+            auto channel = [&](size_t i) {
+                float c = FxReadFloat(p, p.words[i]);
+                c = std::isfinite(c) ? std::clamp(c, 0.0f, 1.0f) : 0.0f;
+                return static_cast<uint32_t>(c * 255.0f + 0.5f);
+            };
+            return D3DCOLOR_ARGB(channel(3), channel(0), channel(1), channel(2));
+        }
+        return static_cast<DWORD>(FxReadAs(p, p.words[0], FxAs::Int));
+    }
+
+    void SendState(const FxState& st, UINT stage)
+    {
+        using fxstates::Target;
+        switch (st.row->target)
+        {
+        case Target::Render: RenderState(static_cast<D3DRENDERSTATETYPE>(st.row->id), StateValue(st)); break;
+        case Target::TextureStage:
+            StageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(st.row->id), StateValue(st));
+            break;
+        case Target::Sampler: SamplerState(stage, static_cast<D3DSAMPLERSTATETYPE>(st.row->id), StateValue(st)); break;
+        case Target::Texture: Texture(stage, st.parameter ? st.parameter->texture : nullptr); break;
+        default: break;
+        }
+    }
+
+    HRESULT SendShader(int index, bool pixel)
+    {
+        if (index < 0)
+            return pixel ? PixelShader(nullptr) : VertexShader(nullptr);
+        FxShader& s = *m_data->shaders[static_cast<size_t>(index)];
+        const DWORD* code = reinterpret_cast<const DWORD*>(s.code.data());
+        if (pixel)
+        {
+            if (!s.ps && FAILED(m_device->CreatePixelShader(code, &s.ps)))
+                return E_FAIL;
+            return PixelShader(s.ps);
+        }
+        if (!s.vs && FAILED(m_device->CreateVertexShader(code, &s.vs)))
+            return E_FAIL;
+        return VertexShader(s.vs);
+    }
+
+    // The constants and samplers the pass's shaders read, from the parameters' values.
+    void SendParameters()
+    {
+        for (int index : {m_pass->vertexShader, m_pass->pixelShader})
+        {
+            if (index < 0)
+                continue;
+            const FxShader& s = *m_data->shaders[static_cast<size_t>(index)];
+            for (const FxShader::Use& use : s.uses)
+                SendConstant(s.pixel, *use.parameter, use.desc);
+        }
+    }
+
+    void SendConstant(bool pixel, FxItem& p, const D3DXCONSTANT_DESC& d)
+    {
+        if (d.RegisterSet == D3DXRS_SAMPLER)
+        {
+            UINT stage = d.RegisterIndex + (pixel ? 0 : kFxVertexSamplerBase);
+            for (const hlsl::StateAssignment& a : p.samplerStates)
+            {
+                const fxstates::Row* row = fxstates::FindState(a.name);
+                if (!row)
+                    continue;
+                FxState st;
+                st.row = row;
+                if (row->target == fxstates::Target::Texture)
+                {
+                    FxItem* texture = m_data->Item(a.value.text.c_str());
+                    Texture(stage, texture && texture->type == D3DXPT_TEXTURE ? texture->texture : nullptr);
+                    continue;
+                }
+                uint32_t named = 0;
+                if (a.value.kind == EffectValue::Kind::Name && fxstates::FindValue(*row, a.value.text, &named))
+                    st.value = named;
+                else if (a.value.kind == EffectValue::Kind::Numbers && !a.value.numbers.empty())
+                    st.value = row->form == fxstates::Form::Float
+                                   ? FxFloatBits(static_cast<float>(a.value.numbers[0]))
+                                   : static_cast<DWORD>(static_cast<int64_t>(
+                                         std::clamp(a.value.numbers[0], -2147483648.0, 4294967295.0)));
+                else if (FxItem* source = m_data->Item(a.value.text.c_str()))
+                    st.parameter = source;
+                SendState(st, stage);
+            }
+            return;
+        }
+        if (!p.IsNumeric() || d.RegisterCount == 0)
+            return;
+        // Registers of four values: each row (row-major packing) or column (column-major) of
+        // each element in turn; vectors and scalars take one register an element.
+        const bool columns = d.Class == D3DXPC_MATRIX_COLUMNS;
+        const UINT perElement = d.Class == D3DXPC_MATRIX_ROWS ? p.rows : columns ? p.cols : 1;
+        const UINT elements = std::max<UINT>(1, p.elements);
+        std::vector<uint32_t> regs(static_cast<size_t>(d.RegisterCount) * 4, 0);
+        const uint32_t* w = p.Words();
+        for (UINT r = 0; r < d.RegisterCount; ++r)
+        {
+            UINT e = r / std::max<UINT>(1, perElement), k = r % std::max<UINT>(1, perElement);
+            if (e >= elements)
+                break;
+            const uint32_t* ew = w + e * p.ElementWords();
+            for (UINT c = 0; c < 4; ++c)
+            {
+                uint32_t word = 0;
+                if (d.Class == D3DXPC_MATRIX_ROWS)
+                    word = c < p.cols ? ew[k * p.cols + c] : 0;
+                else if (columns)
+                    word = c < p.rows ? ew[c * p.cols + k] : 0;
+                else
+                    word = c < p.cols ? ew[c] : 0;
+                regs[r * 4 + c] = RegisterWord(p, d.RegisterSet, word);
+            }
+        }
+        const UINT n = d.RegisterCount;
+        if (d.RegisterSet == D3DXRS_FLOAT4)
+            pixel ? PixelF(d.RegisterIndex, reinterpret_cast<const float*>(regs.data()), n)
+                  : VertexF(d.RegisterIndex, reinterpret_cast<const float*>(regs.data()), n);
+        else if (d.RegisterSet == D3DXRS_INT4)
+            pixel ? PixelI(d.RegisterIndex, reinterpret_cast<const int*>(regs.data()), n)
+                  : VertexI(d.RegisterIndex, reinterpret_cast<const int*>(regs.data()), n);
+        else if (d.RegisterSet == D3DXRS_BOOL)
+        {
+            std::vector<BOOL> bools(n);
+            for (UINT i = 0; i < n; ++i)
+                bools[i] = regs[i * 4] ? 1 : 0;
+            pixel ? PixelB(d.RegisterIndex, bools.data(), n) : VertexB(d.RegisterIndex, bools.data(), n);
+        }
+    }
+
+    // A value as its register set holds it.
+    static uint32_t RegisterWord(const FxItem& p, D3DXREGISTER_SET set, uint32_t word)
+    {
+        if (set == D3DXRS_FLOAT4)
+            return FxFloatBits(FxReadFloat(p, word));
+        if (set == D3DXRS_INT4)
+            return static_cast<uint32_t>(FxReadAs(p, word, FxAs::Int));
+        return FxReadAs(p, word, FxAs::Bool) ? 1u : 0u;
+    }
+
+    // Every state goes to the state manager when one is set, else to the device.
+    void RenderState(D3DRENDERSTATETYPE s, DWORD v)
+    {
+        m_manager ? m_manager->SetRenderState(s, v) : m_device->SetRenderState(s, v);
+    }
+    void StageState(DWORD stage, D3DTEXTURESTAGESTATETYPE s, DWORD v)
+    {
+        m_manager ? m_manager->SetTextureStageState(stage, s, v) : m_device->SetTextureStageState(stage, s, v);
+    }
+    void SamplerState(DWORD stage, D3DSAMPLERSTATETYPE s, DWORD v)
+    {
+        m_manager ? m_manager->SetSamplerState(stage, s, v) : m_device->SetSamplerState(stage, s, v);
+    }
+    void Texture(DWORD stage, IDirect3DBaseTexture9* t)
+    {
+        m_manager ? m_manager->SetTexture(stage, t) : m_device->SetTexture(stage, t);
+    }
+    HRESULT VertexShader(IDirect3DVertexShader9* s)
+    {
+        return m_manager ? m_manager->SetVertexShader(s) : m_device->SetVertexShader(s);
+    }
+    HRESULT PixelShader(IDirect3DPixelShader9* s)
+    {
+        return m_manager ? m_manager->SetPixelShader(s) : m_device->SetPixelShader(s);
+    }
+    void VertexF(UINT at, const float* v, UINT n)
+    {
+        m_manager ? m_manager->SetVertexShaderConstantF(at, v, n) : m_device->SetVertexShaderConstantF(at, v, n);
+    }
+    void VertexI(UINT at, const int* v, UINT n)
+    {
+        m_manager ? m_manager->SetVertexShaderConstantI(at, v, n) : m_device->SetVertexShaderConstantI(at, v, n);
+    }
+    void VertexB(UINT at, const BOOL* v, UINT n)
+    {
+        m_manager ? m_manager->SetVertexShaderConstantB(at, v, n) : m_device->SetVertexShaderConstantB(at, v, n);
+    }
+    void PixelF(UINT at, const float* v, UINT n)
+    {
+        m_manager ? m_manager->SetPixelShaderConstantF(at, v, n) : m_device->SetPixelShaderConstantF(at, v, n);
+    }
+    void PixelI(UINT at, const int* v, UINT n)
+    {
+        m_manager ? m_manager->SetPixelShaderConstantI(at, v, n) : m_device->SetPixelShaderConstantI(at, v, n);
+    }
+    void PixelB(UINT at, const BOOL* v, UINT n)
+    {
+        m_manager ? m_manager->SetPixelShaderConstantB(at, v, n) : m_device->SetPixelShaderConstantB(at, v, n);
+    }
+};
+
+// ---- the compiler ----
+
+class FxCompiler final : public FxBase<ID3DXEffectCompiler>
+{
+public:
+    explicit FxCompiler(std::shared_ptr<FxData> data) : FxBase(std::move(data)) {}
+
+    HRESULT CompileShader(D3DXHANDLE function, const char* profile, DWORD, ID3DXBuffer** shader, ID3DXBuffer** errors,
+                          ID3DXConstantTable** constants) override
+    {
+        if (shader)
+            *shader = nullptr;
+        if (errors)
+            *errors = nullptr;
+        if (constants)
+            *constants = nullptr;
+        if (!function || !profile)
+            return D3DERR_INVALIDCALL;
+        hlsl::CompileResult r = hlsl::CompileParsed(m_data->source, function, profile);
+        if (!r.ok)
+        {
+            FxSetText(errors, r.errors);
+            return D3DXERR_INVALIDDATA;
+        }
+        ID3DXBuffer* code = nullptr;
+        if (FAILED(D3DXCreateBuffer(static_cast<DWORD>(r.code.size() * 4), &code)))
+            return E_OUTOFMEMORY;
+        std::memcpy(code->GetBufferPointer(), r.code.data(), r.code.size() * 4);
+        if (constants)
+            D3DXGetShaderConstantTable(static_cast<const DWORD*>(code->GetBufferPointer()), constants);
+        if (shader)
+            *shader = code;
+        else
+            code->Release();
+        return D3D_OK;
+    }
+
+    static void FxSetText(ID3DXBuffer** errors, const std::string& text)
+    {
+        if (errors && SUCCEEDED(D3DXCreateBuffer(static_cast<DWORD>(text.size() + 1), errors)))
+            std::memcpy((*errors)->GetBufferPointer(), text.c_str(), text.size() + 1);
+    }
+};
+
+// Reads and builds an effect's contents; null with the error text.
+std::shared_ptr<FxData> FxReadEffect(const void* data, UINT bytes, const D3DXMACRO* defines, ID3DXInclude* include,
+                                     DWORD flags, const std::string& name, const std::string& folder,
+                                     std::string& errors)
+{
+    hlsl::CompileRequest req;
+    req.sourceName = name;
+    if (bytes > hlsl::kMaxSourceBytes)
+    {
+        errors = name + "(1,1): error: effect file too long";
+        return nullptr;
+    }
+    req.source.assign(static_cast<const char*>(data), bytes);
+    req.fromFile = !folder.empty();
+    req.includeRoot = folder;
+    for (const D3DXMACRO* d = defines; d && d->Name; ++d)
+        req.defines.push_back({d->Name, d->Definition ? d->Definition : ""});
+    req.rowMajorDefault = (flags & D3DXSHADER_PACKMATRIX_ROWMAJOR) && !(flags & D3DXSHADER_PACKMATRIX_COLUMNMAJOR);
+    if (include)
+        req.openInclude = [include](const std::string& file, std::string& text) {
+            const void* bytesIn = nullptr;
+            UINT size = 0;
+            if (FAILED(include->Open(D3DXINC_LOCAL, file.c_str(), nullptr, &bytesIn, &size)) || !bytesIn)
+                return false;
+            text.assign(static_cast<const char*>(bytesIn), size);
+            include->Close(bytesIn);
+            return true;
+        };
+    try
+    {
+        auto fx = std::make_shared<FxData>();
+        if (!hlsl::ParseSource(req, fx->source, errors) || !fx->Build(errors))
+            return nullptr;
+        return fx;
+    }
+    catch (const std::bad_alloc&)
+    {
+        errors = name + "(1,1): error: out of memory";
+        return nullptr;
+    }
+}
+
+void FxClear(void** out, ID3DXBuffer** errors)
+{
+    if (out)
+        *out = nullptr;
+    if (errors)
+        *errors = nullptr;
+}
+
+} // namespace
+
+HRESULT D3DXCreateEffect(IDirect3DDevice9* device, const void* data, UINT bytes, const D3DXMACRO* defines,
+                         ID3DXInclude* include, DWORD flags, ID3DXEffectPool*, ID3DXEffect** effect,
+                         ID3DXBuffer** errors)
+{
+    FxClear(reinterpret_cast<void**>(effect), errors);
+    if (!device || !data || !effect)
+        return D3DERR_INVALIDCALL;
+    std::string text;
+    std::shared_ptr<FxData> fx = FxReadEffect(data, bytes, defines, include, flags, "memory", "", text);
+    if (!fx)
+    {
+        FxCompiler::FxSetText(errors, text);
+        return D3DXERR_INVALIDDATA;
+    }
+    *effect = new FxEffect(device, std::move(fx));
+    return D3D_OK;
+}
+
+HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9* device, const char* path, const D3DXMACRO* defines,
+                                  ID3DXInclude* include, DWORD flags, ID3DXEffectPool*, ID3DXEffect** effect,
+                                  ID3DXBuffer** errors)
+{
+    FxClear(reinterpret_cast<void**>(effect), errors);
+    if (!device || !path || !effect)
+        return D3DERR_INVALIDCALL;
+    std::string bytes;
+    if (!OsReadFile(path, bytes))
+    {
+        FxCompiler::FxSetText(errors, std::string(path) + "(1,1): error: cannot open the file");
+        return D3DXERR_INVALIDDATA;
+    }
+    std::string folder = std::filesystem::path(path).parent_path().generic_string();
+    std::string text;
+    std::shared_ptr<FxData> fx =
+        FxReadEffect(bytes.data(), static_cast<UINT>(std::min<size_t>(bytes.size(), UINT32_MAX)), defines, include,
+                     flags, path, folder.empty() ? "." : folder, text);
+    if (!fx)
+    {
+        FxCompiler::FxSetText(errors, text);
+        return D3DXERR_INVALIDDATA;
+    }
+    *effect = new FxEffect(device, std::move(fx));
+    return D3D_OK;
+}
+
+HRESULT D3DXCreateEffectCompiler(const void* data, UINT bytes, const D3DXMACRO* defines, ID3DXInclude* include,
+                                 DWORD flags, ID3DXEffectCompiler** compiler, ID3DXBuffer** errors)
+{
+    FxClear(reinterpret_cast<void**>(compiler), errors);
+    if (!data || !compiler)
+        return D3DERR_INVALIDCALL;
+    std::string text;
+    std::shared_ptr<FxData> fx = FxReadEffect(data, bytes, defines, include, flags, "memory", "", text);
+    if (!fx)
+    {
+        FxCompiler::FxSetText(errors, text);
+        return D3DXERR_INVALIDDATA;
+    }
+    *compiler = new FxCompiler(std::move(fx));
+    return D3D_OK;
+}
+
+DWORD D3DXGetShaderVersion(const DWORD* function)
+{
+    return function ? function[0] : 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The device states a pass or a sampler_state may assign, by the names effect files give them,
+// with the names of their values.
+#include <cstdint>
+#include <string>
+
+#include "platform/d3d9/D3D9Types.h"
+
+namespace fxstates
+{
+
+enum class Target : uint8_t
+{
+    Render,       // SetRenderState
+    TextureStage, // SetTextureStageState, [stage]
+    Sampler,      // SetSamplerState, [sampler] in a pass, the sampler's own in a sampler_state
+    Texture,      // SetTexture, [stage]
+    VertexShader,
+    PixelShader
+};
+
+enum class Form : uint8_t
+{
+    Dword, // a number or one of the row's value names
+    Float, // a float, sent as its bits
+    Color  // a D3DCOLOR, or four floats r, g, b, a
+};
+
+struct Row
+{
+    const char* name;
+    Target target;
+    uint32_t id;
+    Form form;
+    const struct ValueName* values; // null: numbers only
+};
+
+struct ValueName
+{
+    const char* name; // null ends a list
+    uint32_t value;
+};
+
+// The row of a state name (case ignored), or null.
+const Row* FindState(const std::string& name);
+// The value of a value name for a row (case ignored, an optional "D3D..._" prefix
+// dropped); false when the row has no such name.
+bool FindValue(const Row& row, const std::string& name, uint32_t* value);
+
+} // namespace fxstates

@@ -1,0 +1,1 @@
+technique T { pass P { VertexShader = compile vs_2_0 Missing(); } }

@@ -1,0 +1,1 @@
+technique T { pass P { MinFilter[300] = Linear; } }

@@ -1,0 +1,1 @@
+float f < string s = "x";

@@ -1,0 +1,585 @@
+// Effects: reflection of parameters, annotations, techniques and passes; values and their
+// conversions; what a pass sends, through a state manager and on the device; validation on
+// lower shader versions; errors with their positions; includes through a handler.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/D3D9Extras.h"
+#include "platform/d3d9/D3D9TestDirect3D.h"
+#include "platform/d3dx9/D3DXEffect.h"
+
+namespace
+{
+
+const char kEffectSource[] = R"(
+float4x4 g_WorldViewProj : WORLDVIEWPROJECTION < string UIName = "transform"; >;
+float3 g_Tint = {0.5, 0.25, 1.0};
+float g_AlphaRef < float UIMin = 0.0; float UIMax = 255.0; int Steps = 16; bool Hidden = true; > = 128;
+float4 g_Palette[3];
+bool g_UseTint = true;
+int g_Count = 3;
+string g_Description = "two passes";
+static float g_Hidden = 2.0;
+texture g_BaseTexture < string ResourceName = "base.dds"; >;
+sampler2D g_BaseSampler = sampler_state
+{
+    Texture = <g_BaseTexture>;
+    MinFilter = Linear;
+    MagFilter = Point;
+    AddressU = Clamp;
+    MipMapLodBias = -0.5;
+};
+float4 g_Unused;
+
+struct VsIn { float4 pos : POSITION; float2 uv : TEXCOORD0; };
+struct VsOut { float4 pos : POSITION; float2 uv : TEXCOORD0; };
+
+VsOut VMain(VsIn i)
+{
+    VsOut o;
+    o.pos = mul(i.pos, g_WorldViewProj);
+    o.uv = i.uv;
+    return o;
+}
+
+float4 PMain(float2 uv : TEXCOORD0) : COLOR
+{
+    float4 c = tex2D(g_BaseSampler, uv);
+    c.rgb *= g_Tint;
+    return c + g_Palette[2];
+}
+
+float4 PMain3(float2 uv : TEXCOORD0) : COLOR
+{
+    return tex2D(g_BaseSampler, uv);
+}
+
+technique Standard < string Group = "world"; int Implementation = 0; >
+{
+    pass Opaque < float Order = 1.5; >
+    {
+        VertexShader = compile vs_2_0 VMain();
+        PixelShader = compile ps_2_0 PMain();
+        ZEnable = true;
+        CullMode = CCW;
+        AlphaBlendEnable = false;
+        AlphaRef = <g_AlphaRef>;
+        FogStart = 10.5;
+        TextureFactor = {1.0, 0.0, 0.0, 1.0};
+    }
+    pass Blended
+    {
+        VertexShader = compile vs_2_0 VMain();
+        PixelShader = compile ps_2_0 PMain();
+        AlphaBlendEnable = TRUE;
+        SrcBlend = SrcAlpha;
+        DestBlend = D3DBLEND_INVSRCALPHA;
+        ZWriteEnable = false;
+    }
+}
+
+technique High
+{
+    pass P0
+    {
+        VertexShader = compile vs_3_0 VMain();
+        PixelShader = compile ps_3_0 PMain3();
+    }
+}
+
+technique FixedFunction
+{
+    pass P0
+    {
+        VertexShader = NULL;
+        PixelShader = NULL;
+        Texture[0] = <g_BaseTexture>;
+        ColorOp[0] = Modulate;
+        MinFilter[0] = Anisotropic;
+    }
+}
+)";
+
+D3DPRESENT_PARAMETERS EffectTestParams()
+{
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = 64;
+    pp.BackBufferHeight = 64;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.Windowed = TRUE;
+    return pp;
+}
+
+std::string BufferText(ID3DXBuffer* b)
+{
+    if (!b)
+        return "";
+    std::string s = static_cast<const char*>(b->GetBufferPointer());
+    b->Release();
+    return s;
+}
+
+// Records every call of a pass in the device's own log format.
+class RecordingStateManager final : public ID3DXEffectStateManager
+{
+public:
+    std::vector<std::string> calls;
+    ULONG refs = 1;
+
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE s, const D3DMATRIX*) override { return Log("SetTransform", s); }
+    HRESULT SetMaterial(const D3DMATERIAL9*) override { return Log("SetMaterial", 0); }
+    HRESULT SetLight(DWORD i, const D3DLIGHT9*) override { return Log("SetLight", i); }
+    HRESULT LightEnable(DWORD i, BOOL e) override { return Log("LightEnable", i, e); }
+    HRESULT SetRenderState(D3DRENDERSTATETYPE s, DWORD v) override { return Log("SetRenderState", s, v); }
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* t) override { return Log("SetTexture", stage, t ? 1 : 0); }
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE s, DWORD v) override
+    {
+        calls.push_back("SetTextureStageState(" + std::to_string(stage) + ", " + std::to_string(s) + ", " +
+                        std::to_string(v) + ")");
+        return D3D_OK;
+    }
+    HRESULT SetSamplerState(DWORD stage, D3DSAMPLERSTATETYPE s, DWORD v) override
+    {
+        calls.push_back("SetSamplerState(" + std::to_string(stage) + ", " + std::to_string(s) + ", " +
+                        std::to_string(v) + ")");
+        return D3D_OK;
+    }
+    HRESULT SetNPatchMode(float) override { return Log("SetNPatchMode", 0); }
+    HRESULT SetFVF(DWORD f) override { return Log("SetFVF", f); }
+    HRESULT SetVertexShader(IDirect3DVertexShader9* s) override { return Log("SetVertexShader", s ? 1 : 0); }
+    HRESULT SetVertexShaderConstantF(UINT at, const float* v, UINT n) override { return Floats("VF", at, v, n); }
+    HRESULT SetVertexShaderConstantI(UINT at, const int*, UINT n) override { return Log("VI", at, n); }
+    HRESULT SetVertexShaderConstantB(UINT at, const BOOL*, UINT n) override { return Log("VB", at, n); }
+    HRESULT SetPixelShader(IDirect3DPixelShader9* s) override { return Log("SetPixelShader", s ? 1 : 0); }
+    HRESULT SetPixelShaderConstantF(UINT at, const float* v, UINT n) override { return Floats("PF", at, v, n); }
+    HRESULT SetPixelShaderConstantI(UINT at, const int*, UINT n) override { return Log("PI", at, n); }
+    HRESULT SetPixelShaderConstantB(UINT at, const BOOL*, UINT n) override { return Log("PB", at, n); }
+
+private:
+    HRESULT Log(const char* name, DWORD a, DWORD b = 0)
+    {
+        calls.push_back(std::string(name) + "(" + std::to_string(a) + ", " + std::to_string(b) + ")");
+        return D3D_OK;
+    }
+    HRESULT Floats(const char* name, UINT at, const float* v, UINT n)
+    {
+        std::string s = std::string(name) + "(" + std::to_string(at) + ":";
+        for (UINT i = 0; i < n * 4; ++i)
+        {
+            char f[32];
+            std::snprintf(f, sizeof f, " %g", v[i]);
+            s += f;
+        }
+        calls.push_back(s + ")");
+        return D3D_OK;
+    }
+};
+
+class D3DXEffectTest : public ::testing::Test
+{
+protected:
+    IDirect3DDevice9* device = nullptr;
+    ID3DXEffect* effect = nullptr;
+
+    void SetUp() override
+    {
+        device = D3D9CreateNullDevice(EffectTestParams());
+        ID3DXBuffer* errors = nullptr;
+        ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, kEffectSource, sizeof(kEffectSource) - 1, nullptr, nullptr, 0,
+                                           nullptr, &effect, &errors))
+            << BufferText(errors);
+        EXPECT_EQ(nullptr, errors);
+    }
+    void TearDown() override
+    {
+        if (effect)
+            effect->Release();
+        device->Release();
+    }
+    D3DXPARAMETER_DESC Desc(const char* name)
+    {
+        D3DXPARAMETER_DESC d{};
+        EXPECT_EQ(D3D_OK, effect->GetParameterDesc(effect->GetParameterByName(nullptr, name), &d)) << name;
+        return d;
+    }
+};
+
+TEST_F(D3DXEffectTest, ParametersDescribeThemselves)
+{
+    D3DXEFFECT_DESC fx{};
+    ASSERT_EQ(D3D_OK, effect->GetDesc(&fx));
+    EXPECT_EQ(10u, fx.Parameters) << "every global but the static one";
+    EXPECT_EQ(3u, fx.Techniques);
+
+    struct SCase
+    {
+        const char* name;
+        D3DXPARAMETER_CLASS cls;
+        D3DXPARAMETER_TYPE type;
+        UINT rows, cols, elements, annotations, bytes;
+        const char* semantic;
+    };
+    const SCase cases[] = {
+        {"g_WorldViewProj", D3DXPC_MATRIX_COLUMNS, D3DXPT_FLOAT, 4, 4, 0, 1, 64, "WORLDVIEWPROJECTION"},
+        {"g_Tint", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 3, 0, 0, 12, nullptr},
+        {"g_AlphaRef", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1, 0, 4, 4, nullptr},
+        {"g_Palette", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4, 3, 0, 48, nullptr},
+        {"g_UseTint", D3DXPC_SCALAR, D3DXPT_BOOL, 1, 1, 0, 0, 4, nullptr},
+        {"g_Count", D3DXPC_SCALAR, D3DXPT_INT, 1, 1, 0, 0, 4, nullptr},
+        {"g_Description", D3DXPC_OBJECT, D3DXPT_STRING, 1, 1, 0, 0, 4, nullptr},
+        {"g_BaseTexture", D3DXPC_OBJECT, D3DXPT_TEXTURE, 1, 1, 0, 1, 4, nullptr},
+        {"g_BaseSampler", D3DXPC_OBJECT, D3DXPT_SAMPLER2D, 1, 1, 0, 0, 4, nullptr},
+    };
+    for (const SCase& c : cases)
+    {
+        D3DXPARAMETER_DESC d = Desc(c.name);
+        EXPECT_STREQ(c.name, d.Name);
+        EXPECT_EQ(c.cls, d.Class) << c.name;
+        EXPECT_EQ(c.type, d.Type) << c.name;
+        EXPECT_EQ(c.rows, d.Rows) << c.name;
+        EXPECT_EQ(c.cols, d.Columns) << c.name;
+        EXPECT_EQ(c.elements, d.Elements) << c.name;
+        EXPECT_EQ(c.annotations, d.Annotations) << c.name;
+        EXPECT_EQ(c.bytes, d.Bytes) << c.name;
+        if (c.semantic)
+        {
+            EXPECT_STREQ(c.semantic, d.Semantic) << c.name;
+        }
+    }
+    EXPECT_EQ(nullptr, effect->GetParameterByName(nullptr, "g_Hidden"));
+    EXPECT_EQ(effect->GetParameterByName(nullptr, "g_WorldViewProj"),
+              effect->GetParameterBySemantic(nullptr, "worldviewprojection"));
+
+    // Elements of an array share its values.
+    D3DXHANDLE palette = effect->GetParameterByName(nullptr, "g_Palette");
+    D3DXHANDLE second = effect->GetParameterElement(palette, 1);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(nullptr, effect->GetParameterElement(palette, 3));
+    D3DXVECTOR4 v{1, 2, 3, 4};
+    ASSERT_EQ(D3D_OK, effect->SetVector(second, &v));
+    D3DXVECTOR4 all[3];
+    ASSERT_EQ(D3D_OK, effect->GetVectorArray(palette, all, 3));
+    EXPECT_EQ(0.0f, all[0].x);
+    EXPECT_EQ(3.0f, all[1].z);
+}
+
+TEST_F(D3DXEffectTest, AnnotationsTechniquesAndPasses)
+{
+    D3DXHANDLE alphaRef = effect->GetParameterByName(nullptr, "g_AlphaRef");
+    float f = 0;
+    INT i = 0;
+    BOOL b = FALSE;
+    EXPECT_EQ(D3D_OK, effect->GetFloat(effect->GetAnnotationByName(alphaRef, "UIMax"), &f));
+    EXPECT_EQ(255.0f, f);
+    EXPECT_EQ(D3D_OK, effect->GetInt(effect->GetAnnotationByName(alphaRef, "Steps"), &i));
+    EXPECT_EQ(16, i);
+    EXPECT_EQ(D3D_OK, effect->GetBool(effect->GetAnnotationByName(alphaRef, "Hidden"), &b));
+    EXPECT_TRUE(b);
+    EXPECT_EQ(D3DERR_INVALIDCALL, effect->SetFloat(effect->GetAnnotation(alphaRef, 0), 1.0f)) << "read only";
+    const char* text = nullptr;
+    EXPECT_EQ(D3D_OK,
+              effect->GetString(effect->GetAnnotation(effect->GetParameterByName(nullptr, "g_BaseTexture"), 0), &text));
+    EXPECT_STREQ("base.dds", text);
+    EXPECT_EQ(D3D_OK, effect->GetString("g_Description", &text)) << "a name serves as a handle";
+    EXPECT_STREQ("two passes", text);
+
+    D3DXHANDLE standard = effect->GetTechniqueByName("Standard");
+    ASSERT_EQ(effect->GetTechnique(0), standard);
+    D3DXTECHNIQUE_DESC td{};
+    ASSERT_EQ(D3D_OK, effect->GetTechniqueDesc(standard, &td));
+    EXPECT_STREQ("Standard", td.Name);
+    EXPECT_EQ(2u, td.Passes);
+    EXPECT_EQ(2u, td.Annotations);
+    EXPECT_EQ(D3D_OK, effect->GetString(effect->GetAnnotationByName(standard, "Group"), &text));
+    EXPECT_STREQ("world", text);
+
+    D3DXHANDLE opaque = effect->GetPass(standard, 0);
+    EXPECT_EQ(opaque, effect->GetPassByName(standard, "Opaque"));
+    D3DXPASS_DESC pd{};
+    ASSERT_EQ(D3D_OK, effect->GetPassDesc(opaque, &pd));
+    EXPECT_STREQ("Opaque", pd.Name);
+    EXPECT_EQ(1u, pd.Annotations);
+    ASSERT_NE(nullptr, pd.pVertexShaderFunction);
+    ASSERT_NE(nullptr, pd.pPixelShaderFunction);
+    EXPECT_EQ(0xFFFE0200u, D3DXGetShaderVersion(pd.pVertexShaderFunction));
+    EXPECT_EQ(0xFFFF0200u, D3DXGetShaderVersion(pd.pPixelShaderFunction));
+    EXPECT_EQ(D3D_OK, effect->GetFloat(effect->GetAnnotation(opaque, 0), &f));
+    EXPECT_EQ(1.5f, f);
+
+    // Both passes compile VMain for vs_2_0 once.
+    D3DXPASS_DESC blended{};
+    ASSERT_EQ(D3D_OK, effect->GetPassDesc(effect->GetPass(standard, 1), &blended));
+    EXPECT_EQ(pd.pVertexShaderFunction, blended.pVertexShaderFunction);
+
+    D3DXPASS_DESC fixed{};
+    ASSERT_EQ(D3D_OK, effect->GetPassDesc(effect->GetPass(effect->GetTechnique(2), 0), &fixed));
+    EXPECT_EQ(nullptr, fixed.pVertexShaderFunction);
+    EXPECT_EQ(nullptr, fixed.pPixelShaderFunction);
+}
+
+TEST_F(D3DXEffectTest, ValuesConvertAsTheyAreSetAndRead)
+{
+    float f = 0;
+    INT i = 0;
+    BOOL b = TRUE;
+    EXPECT_EQ(D3D_OK, effect->GetFloat("g_AlphaRef", &f));
+    EXPECT_EQ(128.0f, f) << "initial value";
+    D3DXVECTOR4 tint{};
+    EXPECT_EQ(D3D_OK, effect->GetVector("g_Tint", &tint));
+    EXPECT_EQ(0.25f, tint.y);
+    EXPECT_EQ(0.0f, tint.w) << "a float3 reads 0 past its columns";
+
+    EXPECT_EQ(D3D_OK, effect->SetFloat("g_UseTint", 0.0f));
+    EXPECT_EQ(D3D_OK, effect->GetBool("g_UseTint", &b));
+    EXPECT_FALSE(b);
+    EXPECT_EQ(D3D_OK, effect->SetFloat("g_Count", 7.75f));
+    EXPECT_EQ(D3D_OK, effect->GetInt("g_Count", &i));
+    EXPECT_EQ(7, i);
+    EXPECT_EQ(D3D_OK, effect->SetInt("g_AlphaRef", 3));
+    EXPECT_EQ(D3D_OK, effect->GetFloat("g_AlphaRef", &f));
+    EXPECT_EQ(3.0f, f);
+
+    D3DXMATRIX m{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m.m[r][c] = static_cast<float>(r * 10 + c);
+    D3DXMATRIX back{};
+    ASSERT_EQ(D3D_OK, effect->SetMatrixTranspose("g_WorldViewProj", &m));
+    ASSERT_EQ(D3D_OK, effect->GetMatrix("g_WorldViewProj", &back));
+    EXPECT_EQ(10.0f, back.m[0][1]);
+    EXPECT_EQ(1.0f, back.m[1][0]);
+    ASSERT_EQ(D3D_OK, effect->GetMatrixTranspose("g_WorldViewProj", &back));
+    EXPECT_EQ(1.0f, back.m[0][1]);
+
+    EXPECT_EQ(D3DERR_INVALIDCALL, effect->SetFloat("g_Missing", 1.0f));
+    EXPECT_EQ(D3DERR_INVALIDCALL, effect->SetFloat("g_BaseTexture", 1.0f));
+    EXPECT_EQ(D3DERR_INVALIDCALL, effect->SetValue("g_Tint", &m, sizeof(m))) << "more bytes than it holds";
+}
+
+TEST_F(D3DXEffectTest, APassSendsItsStatesShadersAndConstantsThroughTheStateManager)
+{
+    RecordingStateManager manager;
+    ASSERT_EQ(D3D_OK, effect->SetStateManager(&manager));
+    D3DXMATRIX m{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m.m[r][c] = static_cast<float>(r * 4 + c);
+    ASSERT_EQ(D3D_OK, effect->SetMatrix("g_WorldViewProj", &m));
+    D3DXVECTOR4 red{1, 0, 0, 0.5f};
+    ASSERT_EQ(D3D_OK, effect->SetVector(effect->GetParameterElement("g_Palette", 2), &red));
+
+    UINT passes = 0;
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, D3DXFX_DONOTSAVESTATE | D3DXFX_DONOTSAVESHADERSTATE |
+                                                 D3DXFX_DONOTSAVESAMPLERSTATE));
+    EXPECT_EQ(2u, passes);
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    const std::vector<std::string> expected = {
+        "SetRenderState(7, 1)", "SetRenderState(22, 3)", "SetRenderState(27, 0)", "SetRenderState(24, 128)",
+        "SetRenderState(36, 1093140480)", // 10.5 as its bits
+        "SetRenderState(60, 4294901760)", // 0xFFFF0000
+        "SetVertexShader(1, 0)", "SetPixelShader(1, 0)",
+        // Column-major packing: each register holds a column of the matrix.
+        "VF(0: 0 4 8 12 1 5 9 13 2 6 10 14 3 7 11 15)",
+        // The pixel shader's table: the tint, the palette (read at an index: whole), the sampler.
+        "PF(0: 0.5 0.25 1 0)", "PF(1: 0 0 0 0 0 0 0 0 1 0 0 0.5)", "SetTexture(0, 0)", "SetSamplerState(0, 6, 2)",
+        "SetSamplerState(0, 5, 1)", "SetSamplerState(0, 1, 3)",
+        "SetSamplerState(0, 8, 3204448256)", // -0.5 as its bits
+    };
+    ASSERT_GE(manager.calls.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_EQ(expected[k], manager.calls[k]) << k;
+    // A change on the effect reaches the device at CommitChanges.
+    manager.calls.clear();
+    ASSERT_EQ(D3D_OK, effect->SetFloat("g_AlphaRef", 200.0f));
+    ASSERT_EQ(D3D_OK, effect->CommitChanges());
+    ASSERT_FALSE(manager.calls.empty());
+    EXPECT_EQ("SetRenderState(24, 200)", manager.calls[0]);
+    EXPECT_EQ(D3DERR_INVALIDCALL, effect->BeginPass(1)) << "a pass is still open";
+    ASSERT_EQ(D3D_OK, effect->EndPass());
+
+    manager.calls.clear();
+    ASSERT_EQ(D3D_OK, effect->BeginPass(1));
+    EXPECT_EQ("SetRenderState(27, 1)", manager.calls[0]);
+    EXPECT_EQ("SetRenderState(19, 5)", manager.calls[1]);
+    EXPECT_EQ("SetRenderState(20, 6)", manager.calls[2]);
+    EXPECT_EQ("SetRenderState(14, 0)", manager.calls[3]);
+    ASSERT_EQ(D3D_OK, effect->EndPass());
+    ASSERT_EQ(D3D_OK, effect->End());
+    EXPECT_EQ(D3DERR_INVALIDCALL, effect->BeginPass(0)) << "outside Begin";
+
+    // The fixed-function technique: stage states and textures by index, no shaders.
+    manager.calls.clear();
+    ASSERT_EQ(D3D_OK, effect->SetTechnique("FixedFunction"));
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, 0));
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    const std::vector<std::string> fixed = {"SetTexture(0, 0)", "SetTextureStageState(0, 1, 4)",
+                                            "SetSamplerState(0, 6, 3)", "SetVertexShader(0, 0)",
+                                            "SetPixelShader(0, 0)"};
+    EXPECT_EQ(fixed, manager.calls);
+    effect->EndPass();
+    effect->End();
+    effect->SetStateManager(nullptr);
+    EXPECT_EQ(1u, manager.refs);
+}
+
+TEST_F(D3DXEffectTest, WithoutAStateManagerThePassGoesToTheDevice)
+{
+    D3D9ClearCallLog(device);
+    UINT passes = 0;
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, 0));
+    ASSERT_EQ(D3D_OK, effect->BeginPass(1));
+    const std::vector<std::string>& log = D3D9GetCallLog(device);
+    auto has = [&](const std::string& text) {
+        for (const std::string& line : log)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("SetRenderState(19, 5)"));
+    EXPECT_TRUE(has("CreateVertexShader"));
+    EXPECT_TRUE(has("SetPixelShader"));
+    effect->EndPass();
+    effect->End();
+}
+
+TEST_F(D3DXEffectTest, ParametersUsedByATechnique)
+{
+    D3DXHANDLE standard = effect->GetTechniqueByName("Standard");
+    D3DXHANDLE high = effect->GetTechniqueByName("High");
+    struct SCase
+    {
+        const char* parameter;
+        D3DXHANDLE technique;
+        BOOL used;
+    };
+    const SCase cases[] = {
+        {"g_WorldViewProj", standard, TRUE}, {"g_Tint", standard, TRUE},    {"g_Tint", high, FALSE},
+        {"g_AlphaRef", standard, TRUE},      {"g_AlphaRef", high, FALSE},   {"g_BaseTexture", high, TRUE},
+        {"g_BaseSampler", high, TRUE},       {"g_Unused", standard, FALSE}, {"g_Description", standard, FALSE},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(c.used, effect->IsParameterUsed(c.parameter, c.technique)) << c.parameter;
+    EXPECT_TRUE(effect->IsParameterUsed(effect->GetParameterElement("g_Palette", 0), standard));
+}
+
+TEST(D3DXEffect, ValidateTechniqueFollowsTheDevicesShaderVersions)
+{
+    D3D9TestAdapter adapter = D3D9StandardTestAdapter();
+    adapter.hal.caps.PixelShaderVersion = 0xFFFF0200u;
+    adapter.hal.caps.VertexShaderVersion = 0xFFFE0200u;
+    auto* d3d = new D3D9TestDirect3D({adapter});
+    D3DPRESENT_PARAMETERS pp = EffectTestParams();
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device));
+    ID3DXEffect* effect = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, kEffectSource, sizeof(kEffectSource) - 1, nullptr, nullptr, 0, nullptr,
+                                       &effect, nullptr));
+    EXPECT_EQ(D3D_OK, effect->ValidateTechnique("Standard"));
+    EXPECT_TRUE(FAILED(effect->ValidateTechnique("High"))) << "shader model 3 on a 2.0 device";
+    EXPECT_EQ(D3D_OK, effect->ValidateTechnique("FixedFunction"));
+    effect->Release();
+    device->Release();
+    d3d->Release();
+}
+
+TEST(D3DXEffect, BadEffectsNameTheirLineAndColumn)
+{
+    struct SCase
+    {
+        const char* source;
+        const char* error;
+    };
+    const SCase cases[] = {
+        {"technique T { pass P { Flavour = 1; } }", "memory(1,24): error: unsupported state 'Flavour'"},
+        {"technique T { pass P {\n  CullMode = Sideways; } }",
+         "memory(2,14): error: 'Sideways' is no value of CullMode and no parameter"},
+        {"float4 f;\ntechnique T { pass P { Texture[0] = <f>; } }",
+         "memory(2,37): error: parameter 'f' does not fit Texture"},
+        {"float4 Main() : COLOR { return undefinedName; }\n"
+         "technique T { pass P { PixelShader = compile ps_2_0 Main(); } }",
+         "memory(1,32): error:"},
+        {"technique T { pass P { PixelShader = compile vs_2_0 Main(); } }",
+         "memory(1,38): error: profile 'vs_2_0' does not fit a pixel shader"},
+        {"technique T { pass P { ZEnable = true; }", "memory(1,40): error: unexpected end of file"},
+        {"float g < string Name = 4; >;", "memory(1,11): error: annotation 'Name' needs a string"},
+        {"sampler2D s = sampler_state { CullMode = CCW; };", "memory(1,31): error: unsupported state 'CullMode'"},
+        {"float g = sin(1.0);", "memory(1,11): error: unsupported: initial value of 'g' is not a literal"},
+    };
+    IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
+    for (const SCase& c : cases)
+    {
+        ID3DXEffect* effect = nullptr;
+        ID3DXBuffer* errors = nullptr;
+        EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXCreateEffect(device, c.source, static_cast<UINT>(std::strlen(c.source)),
+                                                        nullptr, nullptr, 0, nullptr, &effect, &errors))
+            << c.source;
+        EXPECT_EQ(nullptr, effect);
+        std::string text = BufferText(errors);
+        EXPECT_EQ(0u, text.find(c.error)) << c.source << "\n -> " << text;
+    }
+    device->Release();
+}
+
+// Serves the files an effect includes from memory.
+class MemoryInclude final : public ID3DXInclude
+{
+public:
+    std::vector<std::string> opened;
+    HRESULT Open(D3DXINCLUDE_TYPE, const char* name, const void*, const void** data, UINT* bytes) override
+    {
+        opened.push_back(name);
+        if (std::string(name) != "common.fxh")
+            return E_FAIL;
+        *data = kCommon;
+        *bytes = sizeof(kCommon) - 1;
+        return D3D_OK;
+    }
+    HRESULT Close(const void*) override { return D3D_OK; }
+
+private:
+    static constexpr char kCommon[] = "float4 g_Shared;\n#define SHARED_PROFILE ps_2_0\n";
+};
+
+TEST(D3DXEffect, CompilerReadsDescriptionsAndIncludesThroughTheHandler)
+{
+    const char source[] = "#include \"common.fxh\"\n"
+                          "float4 Main() : COLOR { return g_Shared; }\n"
+                          "technique T { pass P { PixelShader = compile SHARED_PROFILE Main(); } }\n";
+    MemoryInclude include;
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(source, sizeof(source) - 1, nullptr, &include, 0, &compiler, &errors))
+        << BufferText(errors);
+    EXPECT_EQ(std::vector<std::string>{"common.fxh"}, include.opened);
+    D3DXEFFECT_DESC d{};
+    ASSERT_EQ(D3D_OK, compiler->GetDesc(&d));
+    EXPECT_EQ(1u, d.Parameters);
+    EXPECT_EQ(1u, d.Techniques);
+    D3DXPASS_DESC pd{};
+    ASSERT_EQ(D3D_OK, compiler->GetPassDesc(compiler->GetPass(compiler->GetTechnique(0), 0), &pd));
+    EXPECT_EQ(0xFFFF0200u, D3DXGetShaderVersion(pd.pPixelShaderFunction));
+
+    ID3DXBuffer* code = nullptr;
+    ID3DXConstantTable* table = nullptr;
+    ASSERT_EQ(D3D_OK, compiler->CompileShader("Main", "ps_3_0", 0, &code, &errors, &table));
+    EXPECT_EQ(0xFFFF0300u, D3DXGetShaderVersion(static_cast<const DWORD*>(code->GetBufferPointer())));
+    EXPECT_NE(nullptr, table->GetConstantByName(nullptr, "g_Shared"));
+    table->Release();
+    code->Release();
+    EXPECT_EQ(D3DXERR_INVALIDDATA, compiler->CompileShader("Missing", "ps_2_0", 0, &code, &errors, nullptr));
+    EXPECT_EQ(nullptr, code);
+    EXPECT_NE(std::string::npos, BufferText(errors).find("error"));
+    compiler->Release();
+
+    // Without a handler, an effect from memory includes nothing.
+    EXPECT_EQ(D3DXERR_INVALIDDATA,
+              D3DXCreateEffectCompiler(source, sizeof(source) - 1, nullptr, nullptr, 0, &compiler, &errors));
+    EXPECT_NE(std::string::npos, BufferText(errors).find("#include is not available for source from memory"));
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#pragma once
+// One effect fuzz input: the whole input is effect source. The effect is made on a recording
+// null device; every description and value is read and every pass of every technique begun and
+// ended. It must end with an effect or with one "memory(line,column): error: text" report.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/d3d9/D3D9Extras.h"
+#include "platform/d3dx9/D3DXEffect.h"
+
+inline void EffectFuzzWalk(ID3DXEffect* effect)
+{
+    D3DXEFFECT_DESC d{};
+    effect->GetDesc(&d);
+    for (UINT p = 0; p < d.Parameters; ++p)
+    {
+        D3DXHANDLE h = effect->GetParameter(nullptr, p);
+        D3DXPARAMETER_DESC pd{};
+        effect->GetParameterDesc(h, &pd);
+        float values[64] = {};
+        effect->GetFloatArray(h, values, 64);
+        effect->SetFloatArray(h, values, 64);
+        D3DXMATRIX m{};
+        effect->GetMatrix(h, &m);
+        effect->SetMatrixTranspose(h, &m);
+        for (UINT a = 0; a < pd.Annotations; ++a)
+        {
+            const char* text = nullptr;
+            D3DXHANDLE ah = effect->GetAnnotation(h, a);
+            effect->GetString(ah, &text);
+            effect->GetFloatArray(ah, values, 64);
+        }
+        for (UINT e = 0; e < pd.Elements && e < 8; ++e)
+            effect->SetFloat(effect->GetParameterElement(h, e), 1.0f);
+    }
+    for (UINT t = 0; t < d.Techniques; ++t)
+    {
+        D3DXHANDLE th = effect->GetTechnique(t);
+        effect->ValidateTechnique(th);
+        effect->SetTechnique(th);
+        UINT passes = 0;
+        if (FAILED(effect->Begin(&passes, D3DXFX_DONOTSAVESTATE)))
+            continue;
+        for (UINT p = 0; p < passes; ++p)
+        {
+            D3DXPASS_DESC pd{};
+            effect->GetPassDesc(effect->GetPass(th, p), &pd);
+            if (SUCCEEDED(effect->BeginPass(p)))
+            {
+                effect->CommitChanges();
+                effect->EndPass();
+            }
+        }
+        effect->End();
+    }
+}
+
+inline bool EffectFuzzOne(const uint8_t* data, size_t size, bool* made)
+{
+    *made = false;
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = pp.BackBufferHeight = 16;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.Windowed = TRUE;
+    IDirect3DDevice9* device = D3D9CreateNullDevice(pp);
+    D3D9SetCallRecording(device, false);
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    HRESULT hr =
+        D3DXCreateEffect(device, data, static_cast<UINT>(size), nullptr, nullptr, 0, nullptr, &effect, &errors);
+    bool sound = true;
+    if (SUCCEEDED(hr))
+    {
+        *made = true;
+        sound = effect && !errors;
+        if (effect)
+        {
+            EffectFuzzWalk(effect);
+            effect->Release();
+        }
+    }
+    else
+    {
+        std::string text = errors ? static_cast<const char*>(errors->GetBufferPointer()) : "";
+        sound = !effect && text.rfind("memory(", 0) == 0 && text.find("): error: ") != std::string::npos;
+    }
+    if (errors)
+        errors->Release();
+    device->Release();
+    return sound;
+}
