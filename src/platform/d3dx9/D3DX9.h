@@ -260,6 +260,29 @@ HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* device, const vo
 // Volume textures are not offered: always D3DERR_NOTAVAILABLE.
 HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
                                                 IDirect3DVolumeTexture9** texture);
+// Sizes and filters of the ...FromFileEx loaders: the image's own size and the default filters.
+constexpr UINT D3DX_DEFAULT = 0xFFFFFFFFu;
+constexpr UINT D3DX_DEFAULT_NONPOW2 = 0xFFFFFFFEu;
+constexpr UINT D3DX_FROM_FILE = 0xFFFFFFFDu;
+constexpr DWORD D3DX_FILTER_NONE = 1;
+// Textures from image files (game paths) as the ...InMemory calls make them: the image's size
+// (0 or D3DX_DEFAULT...), its format or D3DFMT_UNKNOWN, the managed pool, a full mipmap chain
+// (0 or D3DX_DEFAULT levels) and no colour key. Other sizes, pools or a colour key are not
+// offered (D3DERR_NOTAVAILABLE); a missing or unreadable file is D3DXERR_INVALIDDATA. The
+// image's description goes to info when given.
+HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
+                                     UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
+                                     DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
+                                     IDirect3DTexture9** texture);
+HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT size, UINT mipLevels,
+                                         DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,
+                                         D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
+                                         IDirect3DCubeTexture9** texture);
+// Volume textures are not offered: always D3DERR_NOTAVAILABLE.
+HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
+                                           UINT depth, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                           DWORD filter, DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
+                                           PALETTEENTRY* palette, IDirect3DVolumeTexture9** texture);
 // Saves a surface (back buffers and render targets included) as BMP, JPG, TGA, PNG or DDS.
 HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
                                const PALETTEENTRY* palette, const RECT* rect);

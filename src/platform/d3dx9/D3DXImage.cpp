@@ -561,3 +561,76 @@ HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, ID
     bool closed = std::fclose(f) == 0;
     return written == file.size() && closed ? D3D_OK : E_FAIL;
 }
+
+namespace
+{
+
+bool FromFileSizeIsImages(UINT size)
+{
+    return size == 0 || size == D3DX_DEFAULT || size == D3DX_DEFAULT_NONPOW2 || size == D3DX_FROM_FILE;
+}
+
+// What the ...FromFileEx loaders offer beyond the image as it is: nothing. Levels 1 are the
+// caller asking for no chain, which these loaders do not make either.
+bool FromFileOffered(UINT mipLevels, D3DFORMAT format, D3DPOOL pool, D3DCOLOR colorKey)
+{
+    return (mipLevels == 0 || mipLevels == D3DX_DEFAULT || mipLevels == D3DX_FROM_FILE) &&
+           (format == D3DFMT_UNKNOWN || format == static_cast<D3DFORMAT>(D3DX_FROM_FILE)) && pool == D3DPOOL_MANAGED &&
+           colorKey == 0;
+}
+
+HRESULT FromFileRead(const char* path, std::string& bytes, D3DXIMAGE_INFO* info)
+{
+    if (!path || !OsReadFile(path, bytes) || bytes.empty() || bytes.size() > 0x7FFFFFFFu)
+        return D3DXERR_INVALIDDATA;
+    if (info && FAILED(D3DXGetImageInfoFromFileInMemory(bytes.data(), static_cast<UINT>(bytes.size()), info)))
+        return D3DXERR_INVALIDDATA;
+    return D3D_OK;
+}
+
+} // namespace
+
+HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
+                                     UINT mipLevels, DWORD, D3DFORMAT format, D3DPOOL pool, DWORD, DWORD,
+                                     D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY*,
+                                     IDirect3DTexture9** texture)
+{
+    if (texture)
+        *texture = nullptr;
+    if (!device || !texture)
+        return D3DERR_INVALIDCALL;
+    if (!FromFileSizeIsImages(width) || !FromFileSizeIsImages(height) ||
+        !FromFileOffered(mipLevels, format, pool, colorKey))
+        return D3DERR_NOTAVAILABLE;
+    std::string bytes;
+    HRESULT hr = FromFileRead(path, bytes, info);
+    if (FAILED(hr))
+        return hr;
+    return D3DXCreateTextureFromFileInMemory(device, bytes.data(), static_cast<UINT>(bytes.size()), texture);
+}
+
+HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT size, UINT mipLevels, DWORD,
+                                         D3DFORMAT format, D3DPOOL pool, DWORD, DWORD, D3DCOLOR colorKey,
+                                         D3DXIMAGE_INFO* info, PALETTEENTRY*, IDirect3DCubeTexture9** texture)
+{
+    if (texture)
+        *texture = nullptr;
+    if (!device || !texture)
+        return D3DERR_INVALIDCALL;
+    if (!FromFileSizeIsImages(size) || !FromFileOffered(mipLevels, format, pool, colorKey))
+        return D3DERR_NOTAVAILABLE;
+    std::string bytes;
+    HRESULT hr = FromFileRead(path, bytes, info);
+    if (FAILED(hr))
+        return hr;
+    return D3DXCreateCubeTextureFromFileInMemory(device, bytes.data(), static_cast<UINT>(bytes.size()), texture);
+}
+
+HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9*, const char*, UINT, UINT, UINT, UINT, DWORD, D3DFORMAT,
+                                           D3DPOOL, DWORD, DWORD, D3DCOLOR, D3DXIMAGE_INFO*, PALETTEENTRY*,
+                                           IDirect3DVolumeTexture9** texture)
+{
+    if (texture)
+        *texture = nullptr;
+    return D3DERR_NOTAVAILABLE;
+}

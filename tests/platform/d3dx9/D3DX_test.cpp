@@ -392,3 +392,60 @@ TEST_F(D3DXDeviceTest, SavedPngAndTgaLoadBackWithAFullMipmapChain)
               D3DERR_INVALIDCALL);
     s->Release();
 }
+
+TEST_F(D3DXDeviceTest, FromFileLoadersTakeTheImageAsItIs)
+{
+    const std::string flat = ::testing::TempDir() + "/d3dx_fromfile.dds";
+    const std::string cubePath = ::testing::TempDir() + "/d3dx_fromfile_cube.dds";
+    for (const auto& [path, bytes] :
+         {std::pair{flat, MakeDds(8, 4, 3, false)}, std::pair{cubePath, MakeDds(4, 4, 2, true)}})
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    D3DXIMAGE_INFO info{};
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateTextureFromFileExA(device, flat.c_str(), 0, 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                                   D3DX_DEFAULT, D3DX_DEFAULT, 0, &info, nullptr, &t));
+    EXPECT_EQ(8u, info.Width);
+    EXPECT_EQ(3u, t->GetLevelCount());
+    t->Release();
+    IDirect3DCubeTexture9* cube = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateCubeTextureFromFileExA(device, cubePath.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                       D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                       nullptr, nullptr, &cube));
+    cube->Release();
+
+    struct SCase
+    {
+        const char* path;
+        UINT width;
+        D3DPOOL pool;
+        D3DCOLOR colorKey;
+        HRESULT expected;
+    };
+    const std::string missing = ::testing::TempDir() + "/d3dx_no_such_file.dds";
+    const SCase cases[] = {
+        {flat.c_str(), 16, D3DPOOL_MANAGED, 0, D3DERR_NOTAVAILABLE},         // a resize
+        {flat.c_str(), 0, D3DPOOL_DEFAULT, 0, D3DERR_NOTAVAILABLE},          // another pool
+        {flat.c_str(), 0, D3DPOOL_MANAGED, 0xFF000000, D3DERR_NOTAVAILABLE}, // a colour key
+        {missing.c_str(), 0, D3DPOOL_MANAGED, 0, D3DXERR_INVALIDDATA},
+        {cubePath.c_str(), 0, D3DPOOL_MANAGED, 0, D3DXERR_INVALIDDATA}, // a cube is no 2D texture
+    };
+    for (const SCase& c : cases)
+    {
+        t = reinterpret_cast<IDirect3DTexture9*>(1);
+        EXPECT_EQ(c.expected,
+                  D3DXCreateTextureFromFileExA(device, c.path, c.width, 0, 0, 0, D3DFMT_UNKNOWN, c.pool, D3DX_DEFAULT,
+                                               D3DX_DEFAULT, c.colorKey, nullptr, nullptr, &t))
+            << c.path << " " << c.width;
+        EXPECT_EQ(nullptr, t);
+    }
+    IDirect3DVolumeTexture9* volume = nullptr;
+    EXPECT_EQ(D3DERR_NOTAVAILABLE,
+              D3DXCreateVolumeTextureFromFileExA(device, flat.c_str(), 0, 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                                 D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &volume));
+    EXPECT_EQ(nullptr, volume);
+}
