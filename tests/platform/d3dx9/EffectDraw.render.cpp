@@ -1,0 +1,118 @@
+// An effect drawn on the OpenGL device: its first pass draws a textured, tinted quad through
+// the transform parameter, its second adds a colour with additive blending. The pixels are the
+// values worked out from the parameters.
+#include <cstring>
+#include <string>
+
+#include "platform/d3d9/RenderFixture.h"
+#include "platform/d3dx9/D3DXEffect.h"
+
+namespace
+{
+
+const char kDrawnEffect[] = R"(
+float4x4 g_Transform;
+float4 g_Tint = {1.0, 0.5, 0.25, 1.0};
+float4 g_Add;
+texture g_Texture;
+sampler2D g_Sampler = sampler_state { Texture = <g_Texture>; MinFilter = Point; MagFilter = Point; };
+
+struct VsIn { float3 pos : POSITION; float2 uv : TEXCOORD0; };
+struct VsOut { float4 pos : POSITION; float2 uv : TEXCOORD0; };
+VsOut VMain(VsIn i)
+{
+    VsOut o;
+    o.pos = mul(float4(i.pos, 1), g_Transform);
+    o.uv = i.uv;
+    return o;
+}
+float4 Textured(float2 uv : TEXCOORD0) : COLOR { return tex2D(g_Sampler, uv) * g_Tint; }
+float4 Added() : COLOR { return g_Add; }
+
+technique Draw
+{
+    pass Base
+    {
+        VertexShader = compile vs_2_0 VMain();
+        PixelShader = compile ps_2_0 Textured();
+        ZEnable = false;
+        CullMode = None;
+        AlphaBlendEnable = false;
+    }
+    pass Glow
+    {
+        VertexShader = compile vs_2_0 VMain();
+        PixelShader = compile ps_2_0 Added();
+        AlphaBlendEnable = true;
+        SrcBlend = One;
+        DestBlend = One;
+    }
+}
+)";
+
+struct EffectVertex
+{
+    float x, y, z, u, v;
+};
+
+} // namespace
+
+TEST_F(RenderTest, EffectPassesDrawWithTheirParameters)
+{
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    HRESULT hr = D3DXCreateEffect(device, kDrawnEffect, sizeof(kDrawnEffect) - 1, nullptr, nullptr, 0, nullptr, &effect,
+                                  &errors);
+    std::string text = errors ? static_cast<const char*>(errors->GetBufferPointer()) : "";
+    if (errors)
+        errors->Release();
+    ASSERT_EQ(D3D_OK, hr) << text;
+    ASSERT_EQ(D3D_OK, effect->ValidateTechnique("Draw"));
+
+    IDirect3DTexture9* grey = SolidTexture(0xFF808080);
+    ASSERT_EQ(D3D_OK, effect->SetTexture("g_Texture", grey));
+    // The left half of the view: x from -1 to 0 of clip space.
+    D3DXMATRIX m(0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.5f, 0, 0, 1);
+    ASSERT_EQ(D3D_OK, effect->SetMatrix("g_Transform", &m));
+    D3DXVECTOR4 add{0.0f, 0.25f, 0.5f, 0.0f};
+    ASSERT_EQ(D3D_OK, effect->SetVector("g_Add", &add));
+
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    const EffectVertex quad[4] = {{-1, 1, 0.5f, 0, 0}, {1, 1, 0.5f, 1, 0}, {-1, -1, 0.5f, 0, 1}, {1, -1, 0.5f, 1, 1}};
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+    UINT passes = 0;
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, D3DXFX_DONOTSAVESTATE | D3DXFX_DONOTSAVESHADERSTATE |
+                                                 D3DXFX_DONOTSAVESAMPLERSTATE));
+    ASSERT_EQ(2u, passes);
+    for (UINT p = 0; p < passes; ++p)
+    {
+        ASSERT_EQ(D3D_OK, effect->BeginPass(p));
+        ASSERT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(EffectVertex)));
+        ASSERT_EQ(D3D_OK, effect->EndPass());
+    }
+    ASSERT_EQ(D3D_OK, effect->End());
+
+    // Grey 0x80 tinted (1, 0.5, 0.25), plus (0, 0.25, 0.5): 0x80, 0x40 + 0x40, 0x20 + 0x80.
+    EXPECT_TRUE(ColorNear(Pixel(16, 32), 0xFF8080A0, 4)) << std::hex << Pixel(16, 32);
+    EXPECT_TRUE(ColorNear(Pixel(48, 32), 0xFF000000)) << std::hex << Pixel(48, 32);
+
+    // A change committed inside a pass is drawn with it.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, 0));
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    D3DXVECTOR4 blue{0, 0, 1, 1};
+    ASSERT_EQ(D3D_OK, effect->SetVector("g_Tint", &blue));
+    ASSERT_EQ(D3D_OK, effect->CommitChanges());
+    ASSERT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(EffectVertex)));
+    effect->EndPass();
+    effect->End();
+    EXPECT_TRUE(ColorNear(Pixel(16, 32), 0xFF000080, 4)) << std::hex << Pixel(16, 32);
+
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
+    device->SetTexture(0, nullptr);
+    grey->Release();
+    effect->Release();
+}
