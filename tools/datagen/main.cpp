@@ -1,7 +1,8 @@
 // datagen: builds the sample data of the Kestrava client.
 //   datagen pack <archive.ref> <folder> [--stored]   packs a folder into a .ref archive
 //   datagen xmls <archive.ref> <folder>               packs the XML tables under "xmls\"
-//   datagen models <data folder>                      writes the sample world's collision models
+//   datagen models <data folder> [<sources>]          writes the sample world's collision models and,
+//                                                     from the sources (data/models), the characters' models
 //   datagen sounds <description> <data folder>        writes the sample sounds and sound.ref
 //   datagen animations <sources> <out folder>         writes the sample characters' KFM, KF and model files
 //   datagen images <folder>                           draws the source PNGs of the sample textures
@@ -9,6 +10,7 @@
 //   datagen programs <sources> <out folder>           assembles the sample shader programs
 #include "datagen/RefWriter.h"
 #include "datagen/SampleAnimations.h"
+#include "datagen/SampleBodies.h"
 #include "datagen/SampleModels.h"
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
@@ -22,13 +24,22 @@
 #include <cstring>
 #include <string>
 
+namespace datagen
+{
+// Counts of files written, -1 once a writer failed.
+int AddWritten(int written, int more)
+{
+    return written < 0 || more < 0 ? -1 : written + more;
+}
+} // namespace datagen
+
 namespace
 {
 int Usage()
 {
     std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n"
                          "       datagen xmls <archive.ref> <folder>\n"
-                         "       datagen models <data folder>\n"
+                         "       datagen models <data folder> [<sources>]\n"
                          "       datagen sounds <description> <data folder>\n"
                          "       datagen animations <sources> <out folder>\n"
                          "       datagen images <folder>\n"
@@ -73,12 +84,16 @@ int main(int argc, char** argv)
     {
         NiMainLibraryStartup();
         NiCollisionLibraryStartup();
+        NiAnimationLibraryStartup();
         NiStartUpEngine(nullptr);
-        const int n = datagen::WriteSampleModels(argv[2]);
+        std::string error;
+        int n = datagen::WriteSampleModels(argv[2]);
+        const char* sources = argc >= 4 ? argv[3] : nullptr;
+        n = n < 0 || !sources ? n : datagen::AddWritten(n, datagen::WriteSampleBodies(argv[2], sources, error));
         NiShutDownEngine();
         if (n < 0)
         {
-            std::fprintf(stderr, "datagen: cannot write the sample models below \"%s\"\n", argv[2]);
+            std::fprintf(stderr, "datagen: cannot write the sample models below \"%s\": %s\n", argv[2], error.c_str());
             return 1;
         }
         std::printf("datagen: %d models written below %s\n", n, argv[2]);
