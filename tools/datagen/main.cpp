@@ -2,7 +2,8 @@
 //   datagen pack <archive.ref> <folder> [--stored]   packs a folder into a .ref archive
 //   datagen xmls <archive.ref> <folder>               packs the XML tables under "xmls\"
 //   datagen models <data folder> [<sources>]          writes the sample world's collision models and,
-//                                                     from the sources (data/models), the characters' models
+//                                                     from the sources (data/models), the characters' models,
+//                                                     the effects of data/xmls/effectInfo.xml and the scene textures
 //   datagen sounds <description> <data folder>        writes the sample sounds and sound.ref
 //   datagen animations <sources> <out folder>         writes the sample characters' KFM, KF and model files
 //   datagen images <folder>                           draws the source PNGs of the sample textures
@@ -11,6 +12,7 @@
 #include "datagen/RefWriter.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleBodies.h"
+#include "datagen/SampleEffects.h"
 #include "datagen/SampleModels.h"
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
@@ -35,6 +37,12 @@ int AddWritten(int written, int more)
 
 namespace
 {
+// The effect table beside the model sources: data/xmls/effectInfo.xml.
+std::string EffectTable(const char* modelSources)
+{
+    return std::string(modelSources) + "/../xmls/effectInfo.xml";
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n"
@@ -90,6 +98,9 @@ int main(int argc, char** argv)
         int n = datagen::WriteSampleModels(argv[2]);
         const char* sources = argc >= 4 ? argv[3] : nullptr;
         n = n < 0 || !sources ? n : datagen::AddWritten(n, datagen::WriteSampleBodies(argv[2], sources, error));
+        n = n < 0 || !sources
+                ? n
+                : datagen::AddWritten(n, datagen::WriteSampleEffects(argv[2], EffectTable(sources), error));
         NiShutDownEngine();
         if (n < 0)
         {
