@@ -9,6 +9,7 @@
 //   datagen images <folder>                           draws the source PNGs of the sample textures
 //   datagen textures <sources> <out folder>           writes TGA, BMP and DDS textures from the PNGs
 //   datagen programs <sources> <out folder>           assembles the sample shader programs
+//   datagen videos <data folder>                      writes the sample videos under bink/
 #include "datagen/RefWriter.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleBodies.h"
@@ -16,6 +17,7 @@
 #include "datagen/SampleModels.h"
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
+#include "datagen/SampleVideos.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "datagen/XmlsArchive.h"
 #include "engine/collision/NiCollisionLibrary.h"
@@ -52,7 +54,8 @@ int Usage()
                          "       datagen animations <sources> <out folder>\n"
                          "       datagen images <folder>\n"
                          "       datagen textures <sources> <out folder>\n"
-                         "       datagen programs <sources> <out folder>\n");
+                         "       datagen programs <sources> <out folder>\n"
+                         "       datagen videos <data folder>\n");
     return 2;
 }
 } // namespace
@@ -160,6 +163,18 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d %s written into %s\n", n, textures ? "textures" : "programs", argv[3]);
+        return 0;
+    }
+    if (command == "videos" && argc >= 3)
+    {
+        std::string error;
+        const int n = datagen::WriteSampleVideos(argv[2], error);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot write the sample videos: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d videos written below %s\n", n, argv[2]);
         return 0;
     }
     return Usage();
