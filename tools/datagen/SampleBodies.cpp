@@ -1,12 +1,15 @@
 #include "datagen/SampleBodies.h"
 
 #include "datagen/SampleAnimations.h"
+#include "datagen/SampleTextures.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSkinPartition.h"
+#include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <utility>
 
@@ -112,7 +116,28 @@ struct BodyMesh
     std::vector<BodyPiece> pieces;
 };
 
-bool BodyAddMesh(NiNode* scene, const BodyMesh& mesh)
+// The pieces whose texture takes a colour letter, and the base name it is found by: the
+// letter five characters from the end of "<body>_<base>a.dds" is swapped for the colour.
+const char* BodyTextureBase(const std::string& piece)
+{
+    static const std::map<std::string, const char*> bases = {
+        {"Face", "head"},         {"Hair top", "hair"},      {"Hair back", "hair"},      {"LEar", "ear"},
+        {"REar", "ear"},          {"LEye", "eye01"},         {"REye", "eye01"},          {"Upper body", "skin01"},
+        {"Under legs", "skin01"}, {"Shoes soles", "skin01"}, {"Gloves hands", "skin01"},
+    };
+    auto found = bases.find(piece);
+    return found == bases.end() ? nullptr : found->second;
+}
+
+const char* const BODY_TEXTURE_BASES[] = {"head", "hair", "ear", "eye01", "skin01"};
+const char BODY_COLOUR_LETTERS[] = "abcdef";
+
+std::string BodyTextureFile(const std::string& body, const char* base, char letter)
+{
+    return body + "_" + base + letter + ".dds";
+}
+
+bool BodyAddMesh(NiNode* scene, const BodyMesh& mesh, const std::string& body)
 {
     NiNode* parent = NiDynamicCast(NiNode, scene->GetObjectByName(NiFixedString(mesh.parentBone)));
     if (!parent)
@@ -124,6 +149,8 @@ bool BodyAddMesh(NiNode* scene, const BodyMesh& mesh)
             BodyBox(mesh.pieces.size() == 1 ? mesh.name : piece.name, piece.centre, piece.half, piece.material);
         if (piece.bone && !BodySkin(shape, scene, piece.bone))
             return false;
+        if (const char* base = BodyTextureBase(static_cast<const char*>(shape->GetName())))
+            shape->AttachProperty(new NiTexturingProperty(BodyTextureFile(body, base, 'a').c_str()));
         shapes.push_back(shape);
     }
     if (shapes.size() == 1)
@@ -191,11 +218,11 @@ const BodyMesh BODY_UNDER = {"Under",
                               {"Under hem", "13", "Bip01 Pelvis", {0, 0, -0.67f}, {0.18f, 0.1f, 0.04f}}}};
 const BodyMesh BODY_SHOES = {"Shoes",
                              "Bip01",
-                             {{"Shoes", "5", "Bip01 Pelvis", {0, 0.03f, -0.92f}, {0.18f, 0.12f, 0.04f}},
+                             {{"Shoes soles", "5", "Bip01 Pelvis", {0, 0.03f, -0.92f}, {0.18f, 0.12f, 0.04f}},
                               {"Shoe tops", "12", "Bip01 Pelvis", {0, 0, -0.82f}, {0.17f, 0.08f, 0.06f}}}};
 const BodyMesh BODY_GLOVES = {"Gloves",
                               "Bip01",
-                              {{"Gloves", "3", "Bip01 Spine1", {0, 0, 0.05f}, {0.3f, 0.05f, 0.05f}},
+                              {{"Gloves hands", "3", "Bip01 Spine1", {0, 0, 0.05f}, {0.3f, 0.05f, 0.05f}},
                                {"Gloves cuffs", "12", "Bip01 Spine1", {0, 0, 0.12f}, {0.3f, 0.05f, 0.03f}}}};
 
 // One part model: a copy of the body's skeleton with the meshes of the part.
@@ -267,7 +294,7 @@ std::vector<BodyPartModel> BodyLodModels()
             {"pc/lod1.nif", {BODY_HELMET, BODY_UPPER, BODY_UNDER, BODY_SHOES, BODY_GLOVES}}};
 }
 
-NiNodePtr BodyScene(const BodyPartModel& part, const AnimSource& body)
+NiNodePtr BodyScene(const BodyPartModel& part, const AnimSource& body, const std::string& tag)
 {
     NiNodePtr scene;
     if (part.skeleton)
@@ -278,7 +305,7 @@ NiNodePtr BodyScene(const BodyPartModel& part, const AnimSource& body)
         scene->SetName(NiFixedString("Scene Root"));
     }
     for (const BodyMesh& mesh : part.meshes)
-        if (!BodyAddMesh(scene, mesh))
+        if (!BodyAddMesh(scene, mesh, tag))
             return nullptr;
     if (part.extra)
         part.extra(scene);
@@ -324,7 +351,49 @@ bool BodyRigid(const std::filesystem::path& path, const char* name, std::string&
     scene->AttachChild(BodyBox(name, {0, 0, 0.9f}, {0.4f, 0.4f, 0.9f}, "1"));
     return BodySave(scene, path, error);
 }
+// One texture per body (and "pc" for the shared LOD models), base name and colour letter,
+// each letter its own shade.
+int BodyWriteTextures(const std::filesystem::path& folder, std::string& error)
+{
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    int written = 0;
+    for (const std::string& file : SampleBodyTextureFiles())
+    {
+        const char letter = file[file.size() - 5];
+        const uint8_t shade = static_cast<uint8_t>(80 + 30 * (letter - 'a'));
+        RgbaImage image;
+        image.width = 16;
+        image.height = 16;
+        image.rgba.assign(16 * 16 * 4, 255);
+        for (size_t i = 0; i < image.rgba.size(); i += 4)
+        {
+            image.rgba[i] = shade;
+            image.rgba[i + 1] = static_cast<uint8_t>(shade * 3 / 4);
+            image.rgba[i + 2] = static_cast<uint8_t>(shade / 2);
+        }
+        std::ofstream out(folder / file, std::ios::binary);
+        out << EncodeDxtDds(image, true);
+        if (!out)
+        {
+            error = "cannot write " + (folder / file).string();
+            return -1;
+        }
+        written++;
+    }
+    return written;
+}
 } // namespace
+
+std::vector<std::string> SampleBodyTextureFiles()
+{
+    std::vector<std::string> files;
+    for (const char* body : {"pm", "hf", "pc"})
+        for (const char* base : BODY_TEXTURE_BASES)
+            for (const char* letter = BODY_COLOUR_LETTERS; *letter; letter++)
+                files.push_back(BodyTextureFile(body, base, *letter));
+    return files;
+}
 
 std::vector<SampleBodyPart> SampleBodyParts(const std::string& prefix)
 {
@@ -373,7 +442,15 @@ int WriteSampleBodies(const std::string& dataFolder, const std::string& sourceFo
         written++;
     }
 
-    // The parts of the two bodies, each on a copy of its body's skeleton.
+    // The parts of the two bodies, each on a copy of its body's skeleton. Their textures are
+    // referred to by name, not loaded here.
+    const bool preload = NiSourceTexture::GetUsePreloading();
+    NiSourceTexture::SetUsePreloading(false);
+    struct RestorePreload
+    {
+        bool value;
+        ~RestorePreload() { NiSourceTexture::SetUsePreloading(value); }
+    } restore{preload};
     for (const char* prefix : {"pc/pm", "pc/hf"})
     {
         AnimSource body;
@@ -385,7 +462,9 @@ int WriteSampleBodies(const std::string& dataFolder, const std::string& sourceFo
                 parts.push_back(lod);
         for (const BodyPartModel& part : parts)
         {
-            NiNodePtr scene = BodyScene(part, body);
+            // The LOD models serve both bodies and take textures of their own.
+            const bool shared = part.file.rfind(prefix, 0) != 0;
+            NiNodePtr scene = BodyScene(part, body, shared ? "pc" : std::string(prefix).substr(3));
             if (!scene)
             {
                 error = part.file + ": a mesh names a bone the skeleton lacks";
@@ -396,6 +475,11 @@ int WriteSampleBodies(const std::string& dataFolder, const std::string& sourceFo
             written++;
         }
     }
+
+    const int textures = BodyWriteTextures(std::filesystem::path(dataFolder) / "textures", error);
+    if (textures < 0)
+        return -1;
+    written += textures;
 
     // A part worn empty, the model shown for a missing one, and the rigid non-player models.
     NiNodePtr dummy = new NiNode;

@@ -23,6 +23,11 @@ struct SampleBodyPart
 // in the order they are written.
 std::vector<SampleBodyPart> SampleBodyParts(const std::string& prefix);
 
+// The body textures written below "<data folder>/textures": "<body>_<base><letter>.dds" for
+// the bodies "pm", "hf" and "pc" (the shared LOD models), the base names "head", "hair",
+// "ear", "eye01" and "skin01" of the colour kinds, and the colour letters 'a' to 'f'.
+std::vector<std::string> SampleBodyTextureFiles();
+
 // Writes the sample bodies, parts and actors below dataFolder/models from the sources below
 // sourceFolder; the number of files written, or -1 with a message. The engine must be started
 // with its main and animation libraries.

@@ -14,7 +14,9 @@
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/os/CodePage.h"
 #include "support/TempDir.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -202,6 +205,11 @@ TEST_F(SampleBodies, PartModelsHoldTheirMeshesSkinnedToTheBodysBones)
                             skeleton->GetObjectByName(object->GetParent()->GetName()) != nullptr)
                     << mesh;
                 ForEachGeometry(object, [&](NiGeometry* geometry) {
+                    // A piece named like its mesh node would be taken for the mesh.
+                    if (geometry != object)
+                    {
+                        EXPECT_NE(mesh, static_cast<const char*>(geometry->GetName())) << part.file;
+                    }
                     NiSkinInstance* skin = geometry->GetSkinInstance();
                     if (!skin)
                         return;
@@ -286,6 +294,52 @@ TEST_F(SampleBodies, HeadsMorphTargetsHideTypesAndWeaponPlaces)
     int geometries = 0;
     ForEachGeometry(dummy, [&](NiGeometry*) { geometries++; });
     EXPECT_EQ(geometries, 0);
+}
+
+// The base textures of the pieces that take colour letters, and every letter's file beside them.
+TEST_F(SampleBodies, ColouredPiecesNameTheirLetterTextures)
+{
+    ASSERT_GT(ms_written, 0) << *ms_error;
+    struct TextureCase
+    {
+        const char* file;
+        const char* piece;
+        const char* texture; // "" when the piece takes no colour letter
+    };
+    const TextureCase cases[] = {
+        {"pc/pm/head0.nif", "Face", "pm_heada.dds"},
+        {"pc/hf/head1_morph0.nif", "Face", "hf_heada.dds"},
+        {"pc/hf/hairtype0.nif", "Hair top", "hf_haira.dds"},
+        {"pc/pm/eartype1.nif", "LEar", "pm_eara.dds"},
+        {"pc/hf/eyetype0.nif", "REye", "hf_eye01a.dds"},
+        {"pc/pm/7302.nif", "Upper body", "pm_skin01a.dds"},
+        {"pc/pm/7302.nif", "Upper sleeves", ""},
+        {"pc/lod0.nif", "Gloves hands", "pc_skin01a.dds"},
+        {"pc/pm/7301.nif", "Helmet", ""},
+        {"pc/pm/weapon5111.nif", "Weapon", ""},
+    };
+    for (const TextureCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " " + c.piece);
+        NiNodePtr model = LoadModel(c.file);
+        ASSERT_TRUE(model);
+        NiGeometry* piece = NiDynamicCast(NiGeometry, model->GetObjectByName(NiFixedString(c.piece)));
+        ASSERT_TRUE(piece);
+        NiTexturingProperty* texturing = static_cast<NiTexturingProperty*>(piece->GetProperty(NiProperty::TEXTURING));
+        if (!*c.texture)
+        {
+            EXPECT_EQ(texturing, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(texturing);
+        NiSourceTexture* texture = NiDynamicCast(NiSourceTexture, texturing->GetBaseTexture());
+        ASSERT_TRUE(texture);
+        EXPECT_STREQ(texture->GetFilename(), c.texture);
+    }
+    const std::vector<std::string> files = datagen::SampleBodyTextureFiles();
+    EXPECT_NE(std::find(files.begin(), files.end(), "hf_skin01f.dds"), files.end());
+    for (const std::string& file : files)
+        EXPECT_TRUE(std::filesystem::exists(ms_dir->File("textures/" + file))) << file;
 }
 
 // Every file the sample shape table names is written, with the meshes the table names in it.
