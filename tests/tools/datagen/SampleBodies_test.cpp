@@ -361,13 +361,17 @@ TEST_F(SampleBodies, EveryFileOfTheShapeTableIsWrittenWithItsMeshes)
         {
             if (!gender->Attribute("kfmName"))
                 continue;
-            EXPECT_TRUE(std::filesystem::exists(ModelFile(gender->Attribute("kfmName"))));
+            NiActorManagerPtr body = LoadActor(gender->Attribute("kfmName"));
+            ASSERT_TRUE(body) << gender->Attribute("kfmName");
             for (const TiXmlElement* part = gender->FirstChildElement(); part; part = part->NextSiblingElement())
             {
                 std::vector<std::string> meshes;
                 for (const char* attribute : {"meshName", "meshName1", "meshName2"})
                     if (part->Attribute(attribute))
                         meshes.push_back(part->Attribute(attribute));
+                // A part is taken off the body by its mesh name: no bone may bear one.
+                for (const std::string& mesh : meshes)
+                    EXPECT_EQ(body->GetNIFRoot()->GetObjectByName(NiFixedString(mesh.c_str())), nullptr) << mesh;
                 for (const TiXmlElement* item = part->FirstChildElement(); item; item = item->NextSiblingElement())
                 {
                     std::vector<std::string> files = {item->Attribute("nifName")};
