@@ -13,6 +13,7 @@
 #include "engine/main/NiStream.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <cstdint>
@@ -64,6 +65,36 @@ bool AnimTransitionType(const std::string& word, unsigned int& type)
     return true;
 }
 
+// The blank-separated fields of a line; a field in double quotes keeps its blanks
+// ("Bip01 Spine"). False when a quote is not closed.
+bool AnimFields(const std::string& line, std::vector<std::string>& fields)
+{
+    size_t i = 0;
+    while (i < line.size())
+    {
+        if (std::isspace(static_cast<unsigned char>(line[i])))
+        {
+            i++;
+            continue;
+        }
+        if (line[i] == '"')
+        {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string::npos)
+                return false;
+            fields.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])))
+            end++;
+        fields.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    return true;
+}
+
 bool ParseAnimChannels(const std::vector<std::string>& f, AnimSource& source)
 {
     unsigned int id = 0;
@@ -93,6 +124,24 @@ bool ParseAnimLine(const std::vector<std::string>& f, AnimSource& source)
         source.modelFile = f[1];
         source.modelRoot = f[2];
         source.bones.assign(f.begin() + 3, f.end());
+        return true;
+    }
+    if (what == "bone" && f.size() == 6 && !source.modelRoot.empty())
+    {
+        AnimBone bone;
+        bone.name = f[1];
+        bone.parent = f[2];
+        const bool knownParent = bone.parent == source.modelRoot ||
+                                 std::find(source.bones.begin(), source.bones.end(), bone.parent) != source.bones.end();
+        if (!knownParent || bone.name == source.modelRoot || !AnimNumber(f[3], bone.x) || !AnimNumber(f[4], bone.y) ||
+            !AnimNumber(f[5], bone.z))
+            return false;
+        for (const AnimBone& placed : source.boneLayout)
+            if (placed.name == bone.name)
+                return false;
+        if (std::find(source.bones.begin(), source.bones.end(), bone.name) == source.bones.end())
+            source.bones.push_back(bone.name);
+        source.boneLayout.push_back(bone);
         return true;
     }
     if (what == "sequence" && f.size() >= 6)
@@ -545,26 +594,6 @@ NiControllerSequencePtr AnimMakeSequence(const AnimSource& source, const AnimSeq
     return result;
 }
 
-NiNodePtr AnimMakeModel(const AnimSource& source)
-{
-    NiNodePtr scene = new NiNode;
-    scene->SetName(NiFixedString("Scene Root"));
-    NiNodePtr root = new NiNode;
-    root->SetName(NiFixedString(source.modelRoot.c_str()));
-    root->SetTranslate(0.0f, 0.0f, 1.0f);
-    scene->AttachChild(root);
-    float height = 0.0f;
-    for (const std::string& bone : source.bones)
-    {
-        NiNodePtr node = new NiNode;
-        node->SetName(NiFixedString(bone.c_str()));
-        node->SetTranslate(0.0f, 0.0f, height);
-        height += 0.3f;
-        root->AttachChild(node);
-    }
-    return scene;
-}
-
 std::string AnimKfmBytes(const AnimSource& source, const std::map<unsigned int, unsigned int>& animIndex)
 {
     KfmBytes k;
@@ -628,6 +657,40 @@ std::string AnimKfmBytes(const AnimSource& source, const std::map<unsigned int, 
 }
 } // namespace
 
+NiNodePtr MakeAnimModel(const AnimSource& source)
+{
+    NiNodePtr scene = new NiNode;
+    scene->SetName(NiFixedString("Scene Root"));
+    NiNodePtr root = new NiNode;
+    root->SetName(NiFixedString(source.modelRoot.c_str()));
+    root->SetTranslate(0.0f, 0.0f, 1.0f);
+    scene->AttachChild(root);
+    std::map<std::string, NiNode*> nodes = {{source.modelRoot, root}};
+    float height = 0.0f;
+    for (const std::string& bone : source.bones)
+    {
+        NiNodePtr node = new NiNode;
+        node->SetName(NiFixedString(bone.c_str()));
+        auto placed = std::find_if(source.boneLayout.begin(), source.boneLayout.end(),
+                                   [&bone](const AnimBone& b) { return b.name == bone; });
+        NiNode* parent = root;
+        if (placed != source.boneLayout.end())
+        {
+            node->SetTranslate(placed->x, placed->y, placed->z);
+            parent = nodes.at(placed->parent);
+        }
+        else
+        {
+            // Bones the model line lists without a place stand in a column above the root.
+            node->SetTranslate(0.0f, 0.0f, height);
+            height += 0.3f;
+        }
+        parent->AttachChild(node);
+        nodes[bone] = node;
+    }
+    return scene;
+}
+
 const std::vector<std::string>& AnimChannelKinds()
 {
     static const std::vector<std::string> kinds = {"keys",       "bspline", "bspline-compact", "path",    "lookat",
@@ -648,11 +711,12 @@ bool ParseAnimSource(const std::string& text, AnimSource& source, std::string& e
         size_t hash = line.find('#');
         if (hash != std::string::npos)
             line.resize(hash);
-        std::istringstream words(line);
         std::vector<std::string> fields;
-        std::string word;
-        while (words >> word)
-            fields.push_back(word);
+        if (!AnimFields(line, fields))
+        {
+            error = "line " + std::to_string(number) + ": unclosed quote";
+            return false;
+        }
         if (fields.empty())
             continue;
         if (!ParseAnimLine(fields, source))
@@ -672,12 +736,17 @@ bool ParseAnimSource(const std::string& text, AnimSource& source, std::string& e
 bool WriteAnimationSet(const AnimSource& source, const std::string& outFolder, const std::string& kfmPath,
                        std::string& error)
 {
+    return WriteAnimationSet(source, outFolder, kfmPath, MakeAnimModel(source), error);
+}
+
+bool WriteAnimationSet(const AnimSource& source, const std::string& outFolder, const std::string& kfmPath,
+                       NiNode* model, std::string& error)
+{
     const std::filesystem::path kfm = std::filesystem::path(outFolder) / kfmPath;
     const std::filesystem::path folder = kfm.parent_path();
     std::error_code code;
     std::filesystem::create_directories(folder, code);
 
-    NiNodePtr model = AnimMakeModel(source);
     NiStream modelStream;
     modelStream.InsertObject(model);
     if (!modelStream.Save((folder / source.modelFile).string().c_str()))

@@ -3,6 +3,8 @@
 // file (binary form 2.2.0.0, written here: the engine reads KFM files but writes none), a
 // small skeleton as its model and one KF file per sequence, the last two saved with the
 // engine's NIF writer. The sources' format is described in data/animations/README.md.
+#include "engine/main/NiNode.h"
+
 #include <string>
 #include <vector>
 
@@ -13,10 +15,18 @@ struct AnimSource;
 // Reads one source; false with a message naming the line when it is malformed.
 bool ParseAnimSource(const std::string& text, AnimSource& source, std::string& error);
 
+// The model of a source: "Scene Root" over the model root and its bones, each placed as its
+// "bone" line says (bones without one stand in a column under the root).
+NiNodePtr MakeAnimModel(const AnimSource& source);
+
 // Writes the set of one source below outFolder (the KFM at kfmPath, relative to outFolder,
 // its model and KF files beside it). The engine must be started with its animation library.
 bool WriteAnimationSet(const AnimSource& source, const std::string& outFolder, const std::string& kfmPath,
                        std::string& error);
+// The same with the model given (a skeleton of the source's bones, with anything else the
+// model shows).
+bool WriteAnimationSet(const AnimSource& source, const std::string& outFolder, const std::string& kfmPath,
+                       NiNode* model, std::string& error);
 
 // Every "*.anim" file below sourceFolder, written below outFolder at the same relative path
 // with the extension ".kfm"; the number of sets written, or -1 on the first failure.
@@ -71,11 +81,23 @@ struct AnimGroup
     std::vector<AnimLayer> layers;
 };
 
+// Where a bone hangs in the model: its parent (the model root or a bone listed before it)
+// and its place in the parent's frame.
+struct AnimBone
+{
+    std::string name;
+    std::string parent;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
 struct AnimSource
 {
     std::string modelFile;
     std::string modelRoot;
     std::vector<std::string> bones;
+    std::vector<AnimBone> boneLayout;
     std::vector<AnimSequence> sequences;
     std::vector<AnimTransition> transitions;
     std::vector<AnimGroup> groups;

@@ -1,17 +1,23 @@
 // datagen: builds the sample data of the Kestrava client.
 //   datagen pack <archive.ref> <folder> [--stored]   packs a folder into a .ref archive
 //   datagen xmls <archive.ref> <folder>               packs the XML tables under "xmls\"
-//   datagen models <data folder>                      writes the sample world's collision models
+//   datagen models <data folder> [<sources>]          writes the sample world's collision models and,
+//                                                     from the sources (data/models), the characters' models,
+//                                                     the effects of data/xmls/effectInfo.xml and the scene textures
 //   datagen sounds <description> <data folder>        writes the sample sounds and sound.ref
 //   datagen animations <sources> <out folder>         writes the sample characters' KFM, KF and model files
 //   datagen images <folder>                           draws the source PNGs of the sample textures
 //   datagen textures <sources> <out folder>           writes TGA, BMP and DDS textures from the PNGs
 //   datagen programs <sources> <out folder>           assembles the sample shader programs
+//   datagen videos <data folder>                      writes the sample videos under bink/
 #include "datagen/RefWriter.h"
 #include "datagen/SampleAnimations.h"
+#include "datagen/SampleBodies.h"
+#include "datagen/SampleEffects.h"
 #include "datagen/SampleModels.h"
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
+#include "datagen/SampleVideos.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "datagen/XmlsArchive.h"
 #include "engine/collision/NiCollisionLibrary.h"
@@ -22,18 +28,34 @@
 #include <cstring>
 #include <string>
 
+namespace datagen
+{
+// Counts of files written, -1 once a writer failed.
+int AddWritten(int written, int more)
+{
+    return written < 0 || more < 0 ? -1 : written + more;
+}
+} // namespace datagen
+
 namespace
 {
+// The effect table beside the model sources: data/xmls/effectInfo.xml.
+std::string EffectTable(const char* modelSources)
+{
+    return std::string(modelSources) + "/../xmls/effectInfo.xml";
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n"
                          "       datagen xmls <archive.ref> <folder>\n"
-                         "       datagen models <data folder>\n"
+                         "       datagen models <data folder> [<sources>]\n"
                          "       datagen sounds <description> <data folder>\n"
                          "       datagen animations <sources> <out folder>\n"
                          "       datagen images <folder>\n"
                          "       datagen textures <sources> <out folder>\n"
-                         "       datagen programs <sources> <out folder>\n");
+                         "       datagen programs <sources> <out folder>\n"
+                         "       datagen videos <data folder>\n");
     return 2;
 }
 } // namespace
@@ -73,12 +95,19 @@ int main(int argc, char** argv)
     {
         NiMainLibraryStartup();
         NiCollisionLibraryStartup();
+        NiAnimationLibraryStartup();
         NiStartUpEngine(nullptr);
-        const int n = datagen::WriteSampleModels(argv[2]);
+        std::string error;
+        int n = datagen::WriteSampleModels(argv[2]);
+        const char* sources = argc >= 4 ? argv[3] : nullptr;
+        n = n < 0 || !sources ? n : datagen::AddWritten(n, datagen::WriteSampleBodies(argv[2], sources, error));
+        n = n < 0 || !sources
+                ? n
+                : datagen::AddWritten(n, datagen::WriteSampleEffects(argv[2], EffectTable(sources), error));
         NiShutDownEngine();
         if (n < 0)
         {
-            std::fprintf(stderr, "datagen: cannot write the sample models below \"%s\"\n", argv[2]);
+            std::fprintf(stderr, "datagen: cannot write the sample models below \"%s\": %s\n", argv[2], error.c_str());
             return 1;
         }
         std::printf("datagen: %d models written below %s\n", n, argv[2]);
@@ -134,6 +163,18 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d %s written into %s\n", n, textures ? "textures" : "programs", argv[3]);
+        return 0;
+    }
+    if (command == "videos" && argc >= 3)
+    {
+        std::string error;
+        const int n = datagen::WriteSampleVideos(argv[2], error);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot write the sample videos: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d videos written below %s\n", n, argv[2]);
         return 0;
     }
     return Usage();

@@ -115,10 +115,16 @@ def skill_info():
     return document("SkillInfo", children)
 
 
-# ---- character shapes: Human Female (the default shape) and Pam Male
-EQUIP = [("HelmetEquip", 7301), ("BandEquip", None), ("EyeEquip", None), ("MouthEquip", None),
-         ("EarEquip", None), ("UpperEquip", 7302), ("UnderEquip", 7303), ("FootEquip", 7304),
-         ("HandEquip", 7305), ("ShoulderEquip", None), ("BeltEquip", None)]
+# ---- character shapes: Human Female (the default shape) and Pam Male. The mesh names differ
+# from every bone name of the skeletons ("Bip01 Head"...): a part's mesh is detached by its
+# name from the whole body.
+EQUIP = [("HelmetEquip", 7301, "Helmet"), ("BandEquip", None, "Band"), ("EyeEquip", None, "Glasses"),
+         ("MouthEquip", None, "Mask"), ("EarEquip", None, "Earring"), ("UpperEquip", 7302, "Upper"),
+         ("UnderEquip", 7303, "Under"), ("FootEquip", 7304, "Shoes"), ("HandEquip", 7305, "Gloves"),
+         ("ShoulderEquip", None, None), ("BeltEquip", None, "Belt")]
+# Hide type 0 (materials "12" and "13"): the helmet hides the top of the hair, the upper garment
+# the gloves' cuffs, the shoes the lower garment's hem.
+HIDE_TYPES = {"HelmetEquip": 0, "UpperEquip": 0, "FootEquip": 0}
 
 
 def tribe_gender(prefix, kfm):
@@ -129,21 +135,21 @@ def tribe_gender(prefix, kfm):
                           indent=5) for m in (0, 1)]
         head_types.append(element("Type", [("id", type_id), ("nifName", "%s/head%d.nif" % (prefix, type_id)),
                                            ("tciName", "")], morphs, indent=4))
-    parts.append(element("HeadType", [("meshName", "Bip01 Head")], head_types, indent=3))
-    for name, meshes in (("HairType", [("meshName", "Bip01 Hair")]),
-                         ("EyeType", [("meshName1", "Bip01 LEye"), ("meshName2", "Bip01 REye")]),
-                         ("EarType", [("meshName1", "Bip01 LEar"), ("meshName2", "Bip01 REar")])):
+    parts.append(element("HeadType", [("meshName", "Face")], head_types, indent=3))
+    for name, meshes in (("HairType", [("meshName", "Hair")]),
+                         ("EyeType", [("meshName1", "LEye"), ("meshName2", "REye")]),
+                         ("EarType", [("meshName1", "LEar"), ("meshName2", "REar")])):
         types = [element("Type", [("id", t), ("nifName", "%s/%s%d.nif" % (prefix, name.lower(), t)),
                                   ("tciName", "")], indent=4) for t in (0, 1)]
         parts.append(element(name, meshes, types, indent=3))
-    for name, model_id in EQUIP:
+    for name, model_id, mesh in EQUIP:
         if name == "ShoulderEquip":
-            meshes = [("meshName1", "Bip01 LShoulder"), ("meshName2", "Bip01 RShoulder")]
+            meshes = [("meshName1", "LShoulder"), ("meshName2", "RShoulder")]
         else:
-            meshes = [("meshName", "Bip01 " + name.replace("Equip", ""))]
+            meshes = [("meshName", mesh)]
         items = []
         if model_id is not None:
-            hide = [("hideType", 0)] if name == "HelmetEquip" else []
+            hide = [("hideType", HIDE_TYPES[name])] if name in HIDE_TYPES else []
             items.append(element("Item", [("id", model_id), ("nifName", "%s/%d.nif" % (prefix, model_id)),
                                           ("tciName", "%s/%d.tci" % (prefix, model_id)), ("lodid", 0)] + hide,
                                  indent=4))
@@ -151,11 +157,11 @@ def tribe_gender(prefix, kfm):
     weapons = [element("Item", [("id", m), ("nifName", "%s/weapon%d.nif" % (prefix, m)), ("tciName", ""),
                                 ("left", "Bip01 L Hand"), ("right", "Bip01 R Hand"), ("bodyL", "Bip01 Spine L"),
                                 ("bodyR", "Bip01 Spine R"), ("zoom", "1.0")], indent=4) for m in (5111, 5112)]
-    parts.append(element("WeaponEquip", [("meshName", "Bip01 Weapon"), ("meshName2", "Bip01 Weapon2")], weapons,
+    parts.append(element("WeaponEquip", [("meshName", "Weapon"), ("meshName2", "Weapon2")], weapons,
                          indent=3))
     guards = [element("Item", [("id", 6201), ("nifName", "%s/guard6201.nif" % prefix), ("tciName", ""),
                                ("hand", "Bip01 L Hand"), ("body", "Bip01 Spine"), ("zoom", "1.0")], indent=4)]
-    parts.append(element("WeaponGuardEquip", [("meshName", "Bip01 Guard"), ("meshName2", "Bip01 Guard2")], guards,
+    parts.append(element("WeaponGuardEquip", [("meshName", "Guard"), ("meshName2", "Guard2")], guards,
                          indent=3))
     return [("kfmName", kfm)], parts
 

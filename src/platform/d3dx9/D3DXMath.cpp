@@ -347,6 +347,21 @@ D3DXVECTOR3* D3DXVec3Lerp(D3DXVECTOR3* out, const D3DXVECTOR3* a, const D3DXVECT
     return out;
 }
 
+D3DXVECTOR3* D3DXVec3Hermite(D3DXVECTOR3* out, const D3DXVECTOR3* v1, const D3DXVECTOR3* t1, const D3DXVECTOR3* v2,
+                             const D3DXVECTOR3* t2, float s)
+{
+    const float s2 = s * s;
+    const float s3 = s2 * s;
+    const float h1 = 2.0f * s3 - 3.0f * s2 + 1.0f;
+    const float h2 = s3 - 2.0f * s2 + s;
+    const float h3 = -2.0f * s3 + 3.0f * s2;
+    const float h4 = s3 - s2;
+    *out = D3DXVECTOR3(h1 * v1->x + h2 * t1->x + h3 * v2->x + h4 * t2->x,
+                       h1 * v1->y + h2 * t1->y + h3 * v2->y + h4 * t2->y,
+                       h1 * v1->z + h2 * t1->z + h3 * v2->z + h4 * t2->z);
+    return out;
+}
+
 D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* out, const D3DXVECTOR3* v, const D3DXMATRIX* m)
 {
     D3DXVECTOR4 in(v->x, v->y, v->z, 1.0f);

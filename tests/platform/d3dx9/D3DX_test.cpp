@@ -170,6 +170,42 @@ TEST(D3DXMath, Planes)
     EXPECT_EQ(D3DXPlaneIntersectLine(&hit, &p, &from, &along), nullptr);
 }
 
+TEST(D3DXMath, HermiteCurvesThroughTheirPointsWithTheirTangents)
+{
+    struct Case
+    {
+        const char* what;
+        D3DXVECTOR3 v1, t1, v2, t2;
+        float s;
+        D3DXVECTOR3 expected;
+    };
+    const D3DXVECTOR3 zero(0, 0, 0);
+    const Case cases[] = {
+        {"start", {1, 2, 3}, {5, 5, 5}, {4, -5, 6}, {-7, 1, 9}, 0.0f, {1, 2, 3}},
+        {"end", {1, 2, 3}, {5, 5, 5}, {4, -5, 6}, {-7, 1, 9}, 1.0f, {4, -5, 6}},
+        {"half way without tangents", zero, zero, {2, 4, 8}, zero, 0.5f, {1, 2, 4}},
+        {"tangents alone", zero, {8, 0, 0}, zero, {0, 8, 0}, 0.5f, {1, -1, 0}},
+        // an upper trail point a quarter of the way back to the last two, 7 units apart
+        {"trail step", {0, 0, 10}, zero, {7, 0, 10}, {7, 0, 0}, 0.25f, {0.765625f, 0, 10}},
+        {"beyond the end", zero, zero, {1, 0, 0}, zero, 2.0f, {-4, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        D3DXVECTOR3 out(99, 99, 99);
+        EXPECT_EQ(D3DXVec3Hermite(&out, &c.v1, &c.t1, &c.v2, &c.t2, c.s), &out) << c.what;
+        EXPECT_NEAR(out.x, c.expected.x, 1e-5f) << c.what;
+        EXPECT_NEAR(out.y, c.expected.y, 1e-5f) << c.what;
+        EXPECT_NEAR(out.z, c.expected.z, 1e-5f) << c.what;
+
+        // The result may be written over an input.
+        D3DXVECTOR3 inPlace = c.v2;
+        D3DXVec3Hermite(&inPlace, &c.v1, &c.t1, &inPlace, &c.t2, c.s);
+        EXPECT_NEAR(inPlace.x, c.expected.x, 1e-5f) << c.what;
+        EXPECT_NEAR(inPlace.y, c.expected.y, 1e-5f) << c.what;
+        EXPECT_NEAR(inPlace.z, c.expected.z, 1e-5f) << c.what;
+    }
+}
+
 TEST(D3DXHalf, ConversionsRoundToNearestEvenAndKeepSpecials)
 {
     struct Case

@@ -284,6 +284,33 @@ TEST_F(SampleAnimations, AMissingSetFallsBackToTheErrorSet)
     EXPECT_NE(sp->GetSequence(1), nullptr);
 }
 
+TEST(SampleAnimationSources, BonesHangUnderTheirParentsAtTheirPlaces)
+{
+    datagen::AnimSource kSource;
+    std::string kError;
+    ASSERT_TRUE(datagen::ParseAnimSource("model a.nif Bip01 Loose\n"
+                                         "bone \"Bip01 Spine\" Bip01 0 0 0.5\n"
+                                         "bone \"Bip01 Head\" \"Bip01 Spine\" 0 0.1 0.25\n"
+                                         "sequence 1 s s.kf 1.0 loop\n",
+                                         kSource, kError))
+        << kError;
+    EXPECT_EQ(kSource.bones, (std::vector<std::string>{"Loose", "Bip01 Spine", "Bip01 Head"}));
+    NiMainLibraryStartup();
+    NiStartUpEngine(nullptr);
+    {
+        NiNodePtr spModel = datagen::MakeAnimModel(kSource);
+        NiAVObject* pkHead = spModel->GetObjectByName(NiFixedString("Bip01 Head"));
+        ASSERT_TRUE(pkHead);
+        ASSERT_TRUE(pkHead->GetParent());
+        EXPECT_STREQ(pkHead->GetParent()->GetName(), "Bip01 Spine");
+        EXPECT_EQ(pkHead->GetTranslate(), NiPoint3(0.0f, 0.1f, 0.25f));
+        NiAVObject* pkLoose = spModel->GetObjectByName(NiFixedString("Loose"));
+        ASSERT_TRUE(pkLoose);
+        EXPECT_STREQ(pkLoose->GetParent()->GetName(), "Bip01");
+    }
+    NiShutDownEngine();
+}
+
 TEST(SampleAnimationSources, MalformedLinesAreNamed)
 {
     struct Case
@@ -303,6 +330,15 @@ TEST(SampleAnimationSources, MalformedLinesAreNamed)
         {"model a.nif Bip01\nchannels 1 keys\nsequence 1 s s.kf 1.0 loop\n", "line 2"},
         {"model a.nif Bip01\nsequence 1 s s.kf 1.0 loop\nchannels 1\n", "line 3"},
         {"# nothing\n", "no model"},
+        // bones placed under their parents; names in quotes keep their blanks
+        {"model a.nif Bip01\nbone \"Bip01 Spine\" Bip01 0 0 1\nsequence 1 s s.kf 1.0 loop\n", nullptr},
+        {"model a.nif Bip01\nbone \"Bip01 Spine Bip01 0 0 1\n", "line 2"},
+        {"model a.nif Bip01\nbone Spine Pelvis 0 0 1\nsequence 1 s s.kf 1.0 loop\n", "line 2"},
+        {"model a.nif Bip01\nbone Spine Bip01 0 0\nsequence 1 s s.kf 1.0 loop\n", "line 2"},
+        {"model a.nif Bip01\nbone Spine Bip01 0 up 1\nsequence 1 s s.kf 1.0 loop\n", "line 2"},
+        {"model a.nif Bip01\nbone Spine Bip01 0 0 1\nbone Spine Bip01 0 0 2\n", "line 3"},
+        {"model a.nif Bip01\nbone Bip01 Bip01 0 0 1\n", "line 2"},
+        {"bone Spine Bip01 0 0 1\nmodel a.nif Bip01\n", "line 1"},
     };
     for (const Case& k : akCases)
     {

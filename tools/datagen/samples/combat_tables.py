@@ -20,7 +20,26 @@ EFFECTS = {
     606: "heal_light", 701: "hit_normal", 702: "hit_critical", 703: "hit_stream", 704: "hit_npc",
     705: "hit_npc_critical", 801: "buff_haste", 802: "buff_stun", 803: "debuff_poison", 901: "event_levelup",
     902: "event_respawn", 911: "weapon_trail_r", 912: "weapon_trail_l",
+    # played by number: ground dust of footsteps (3, 30) and landings (8, 31), water ripples of
+    # swimming and wading (2003-2005), the splash of a step in water (2025) and of entering it (2026)
+    3: "dust_stone", 8: "landing_dust_stone", 30: "dust_soil", 31: "landing_dust_soil",
+    2003: "water_swim", 2004: "water_wade", 2005: "water_swim_wake", 2025: "water_splash", 2026: "water_enter",
 }
+
+# One effect for each motion 1-9: (id, name, motion, fileName, sourcNode, speed, arg1, arg2, scale).
+# The trail (8) names its texture, its life (arg1), its quads (arg2) and its height (scale); the
+# decal (9) its texture, its life and half its size.
+MOTION_EFFECTS = [
+    (1101, "motion_attached", 1, "effect/motion_attached.nif", "Bip01 Head", "1.0", "0.0", 1, "1.0"),
+    (1102, "motion_2", 2, "effect/motion_2.nif", "Bip01", "1.0", "0.0", 0, "1.0"),
+    (1103, "motion_projectile", 3, "effect/motion_projectile.nif", "Bip01 R Hand", "20.0", "0.0", 0, "1.0"),
+    (1104, "motion_arc", 4, "effect/motion_arc.nif", "Bip01 R Hand", "15.0", "0.5", 0, "1.0"),
+    (1105, "motion_beam", 5, "effect/motion_beam.nif", "Bip01 R Hand", "30.0", "12.0", 0, "1.0"),
+    (1106, "motion_6", 6, "effect/motion_6.nif", "Bip01", "1.0", "0.0", 0, "1.0"),
+    (1107, "motion_straight", 7, "effect/motion_straight.nif", "Bip01", "10.0", "0.0", 0, "1.0"),
+    (1108, "motion_trail", 8, "eff_trail.dds", "Bip01 R Hand", "0.2", "1.0", 20, "0.8"),
+    (1109, "motion_decal", 9, "eff_decal_ring.dds", "Bip01", "1.0", "2.0", 0, "1.5"),
+]
 
 
 def tribe_sections(make_gender):
@@ -44,6 +63,12 @@ def effect_info():
             ("offsetPos", "0.0 0.0 0.0"), ("rot", "0.0 0.0 0.0 1.0"), ("scale", "1.0"),
             ("Color_E", "1.0 1.0 1.0"), ("Color_D", "1.0 1.0 1.0"), ("scaleAuto", 0), ("speed", "1.0"),
             ("arg1", "0.0"), ("arg2", 0)]))
+    for type_id, name, motion, file_name, node, speed, arg1, arg2, scale in MOTION_EFFECTS:
+        children.append(element("effect", [
+            ("typeId", type_id), ("name", name), ("fileName", file_name), ("sourcNode", node), ("loop", 0),
+            ("rotLink", 0), ("motion", motion), ("offsetPos", "0.0 0.0 0.0"), ("rot", "0.0 0.0 0.0 1.0"),
+            ("scale", scale), ("Color_E", "1.0 1.0 1.0"), ("Color_D", "0.0 0.0 0.0" if motion == 8 else "1.0 1.0 1.0"),
+            ("scaleAuto", 0), ("speed", speed), ("arg1", arg1), ("arg2", arg2)]))
     return document("EffectInfo", children)
 
 
