@@ -1,5 +1,7 @@
-// hlslc: compiles an HLSL file and lists the assembly and the constant table.
+// hlslc: compiles an HLSL file and lists the assembly and the constant table; with --effect,
+// reads an effect file and lists its parameters, techniques and passes.
 //   hlslc [-E entry] [-T profile] [-D name[=value]]... [--row-major] file.hlsl
+//   hlslc --effect [-D name[=value]]... [--row-major] file.fx
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "platform/d3dx9/D3DX9.h"
+#include "platform/d3dx9/D3DXEffect.h"
 #include "platform/d3dx9/HlslCompiler.h"
 #include "platform/os/FileSystem.h"
 
@@ -27,8 +30,120 @@ const char* ClassName(D3DXPARAMETER_CLASS c)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: hlslc [-E entry] [-T profile] [-D name[=value]]... [--row-major] file\n");
+    std::fprintf(stderr, "usage: hlslc [-E entry] [-T profile] [-D name[=value]]... [--row-major] file\n"
+                         "       hlslc --effect [-D name[=value]]... [--row-major] file\n");
     return 2;
+}
+
+// Includes of an effect file, below its folder.
+class HlslcInclude final : public ID3DXInclude
+{
+public:
+    explicit HlslcInclude(std::string folder) : m_folder(std::move(folder)) {}
+    HRESULT Open(D3DXINCLUDE_TYPE, const char* name, const void*, const void** data, UINT* bytes) override
+    {
+        std::filesystem::path target = (std::filesystem::path(m_folder) / name).lexically_normal();
+        std::string relative =
+            target.lexically_relative(std::filesystem::path(m_folder).lexically_normal()).generic_string();
+        if (relative.empty() || relative.rfind("..", 0) == 0 || std::filesystem::path(name).is_absolute())
+            return E_FAIL;
+        auto* text = new std::string;
+        if (!OsReadFile(target.generic_string().c_str(), *text))
+        {
+            delete text;
+            return E_FAIL;
+        }
+        m_open.push_back(text);
+        *data = text->data();
+        *bytes = static_cast<UINT>(text->size());
+        return D3D_OK;
+    }
+    HRESULT Close(const void* data) override
+    {
+        for (size_t i = 0; i < m_open.size(); ++i)
+            if (m_open[i]->data() == data)
+            {
+                delete m_open[i];
+                m_open.erase(m_open.begin() + static_cast<long>(i));
+                return D3D_OK;
+            }
+        return E_FAIL;
+    }
+
+private:
+    std::string m_folder;
+    std::vector<std::string*> m_open;
+};
+
+const char* TypeName(D3DXPARAMETER_TYPE t)
+{
+    static const char* const kNames[] = {"void",    "bool",      "int",       "float",     "string",
+                                         "texture", "texture1D", "texture2D", "texture3D", "textureCUBE",
+                                         "sampler", "sampler1D", "sampler2D", "sampler3D", "samplerCUBE"};
+    return t <= D3DXPT_SAMPLERCUBE ? kNames[t] : "?";
+}
+
+void ListAnnotations(ID3DXEffectCompiler* fx, D3DXHANDLE object, UINT count, const char* indent)
+{
+    for (UINT a = 0; a < count; ++a)
+    {
+        D3DXHANDLE h = fx->GetAnnotation(object, a);
+        D3DXPARAMETER_DESC d{};
+        fx->GetParameterDesc(h, &d);
+        const char* text = nullptr;
+        float values[16] = {};
+        if (d.Type == D3DXPT_STRING && SUCCEEDED(fx->GetString(h, &text)))
+            std::printf("%s<%s %s = \"%s\">\n", indent, TypeName(d.Type), d.Name, text);
+        else
+        {
+            fx->GetFloatArray(h, values, 16);
+            std::printf("%s<%s %s = %g...>\n", indent, TypeName(d.Type), d.Name, values[0]);
+        }
+    }
+}
+
+int ListEffect(const std::string& file, const std::vector<D3DXMACRO>& macros, DWORD flags)
+{
+    HlslcInclude include(std::filesystem::path(file).parent_path().generic_string());
+    ID3DXEffectCompiler* fx = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    if (FAILED(D3DXCreateEffectCompilerFromFileA(file.c_str(), macros.data(), &include, flags, &fx, &errors)))
+    {
+        std::fprintf(stderr, "%s\n", errors ? static_cast<const char*>(errors->GetBufferPointer()) : file.c_str());
+        if (errors)
+            errors->Release();
+        return 1;
+    }
+    D3DXEFFECT_DESC desc{};
+    fx->GetDesc(&desc);
+    std::printf("// %u parameters, %u techniques\n", desc.Parameters, desc.Techniques);
+    for (UINT p = 0; p < desc.Parameters; ++p)
+    {
+        D3DXHANDLE h = fx->GetParameter(nullptr, p);
+        D3DXPARAMETER_DESC d{};
+        fx->GetParameterDesc(h, &d);
+        std::printf("%-12s %-24s %-14s %ux%u elements %u%s%s\n", TypeName(d.Type), d.Name, ClassName(d.Class), d.Rows,
+                    d.Columns, d.Elements, d.Semantic ? " : " : "", d.Semantic ? d.Semantic : "");
+        ListAnnotations(fx, h, d.Annotations, "    ");
+    }
+    for (UINT t = 0; t < desc.Techniques; ++t)
+    {
+        D3DXHANDLE th = fx->GetTechnique(t);
+        D3DXTECHNIQUE_DESC td{};
+        fx->GetTechniqueDesc(th, &td);
+        std::printf("technique %s (%u passes)\n", td.Name, td.Passes);
+        ListAnnotations(fx, th, td.Annotations, "    ");
+        for (UINT p = 0; p < td.Passes; ++p)
+        {
+            D3DXPASS_DESC pd{};
+            fx->GetPassDesc(fx->GetPass(th, p), &pd);
+            std::printf("    pass %s: vertex shader %08x, pixel shader %08x\n", pd.Name,
+                        D3DXGetShaderVersion(pd.pVertexShaderFunction), D3DXGetShaderVersion(pd.pPixelShaderFunction));
+            ListAnnotations(fx, fx->GetPass(th, p), pd.Annotations, "        ");
+        }
+    }
+    fx->Release();
+    return 0;
 }
 
 } // namespace
@@ -37,7 +152,7 @@ int main(int argc, char** argv)
 {
     std::string entry = "main", profile = "ps_2_0", file;
     std::vector<std::string> names, values;
-    bool rowMajor = false;
+    bool rowMajor = false, effect = false;
     for (int i = 1; i < argc; ++i)
     {
         std::string a = argv[i];
@@ -57,6 +172,8 @@ int main(int argc, char** argv)
         }
         else if (a == "--row-major")
             rowMajor = true;
+        else if (a == "--effect")
+            effect = true;
         else if (!a.empty() && a[0] != '-' && file.empty())
             file = a;
         else
@@ -64,6 +181,14 @@ int main(int argc, char** argv)
     }
     if (file.empty())
         return Usage();
+    if (effect)
+    {
+        std::vector<D3DXMACRO> macros;
+        for (size_t i = 0; i < names.size(); ++i)
+            macros.push_back({names[i].c_str(), values[i].c_str()});
+        macros.push_back({nullptr, nullptr});
+        return ListEffect(file, macros, rowMajor ? D3DXSHADER_PACKMATRIX_ROWMAJOR : 0);
+    }
     hlsl::CompileRequest req;
     req.sourceName = file;
     req.fromFile = true;

@@ -1348,6 +1348,20 @@ void FxClear(void** out, ID3DXBuffer** errors)
 
 } // namespace
 
+// An effect file's bytes and folder; false with the error text.
+static bool FxReadFile(const char* path, std::string& bytes, std::string& folder, std::string& errors)
+{
+    if (!OsReadFile(path, bytes))
+    {
+        errors = std::string(path) + "(1,1): error: cannot open the file";
+        return false;
+    }
+    folder = std::filesystem::path(path).parent_path().generic_string();
+    if (folder.empty())
+        folder = ".";
+    return true;
+}
+
 HRESULT D3DXCreateEffect(IDirect3DDevice9* device, const void* data, UINT bytes, const D3DXMACRO* defines,
                          ID3DXInclude* include, DWORD flags, ID3DXEffectPool*, ID3DXEffect** effect,
                          ID3DXBuffer** errors)
@@ -1373,23 +1387,37 @@ HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9* device, const char* path, co
     FxClear(reinterpret_cast<void**>(effect), errors);
     if (!device || !path || !effect)
         return D3DERR_INVALIDCALL;
-    std::string bytes;
-    if (!OsReadFile(path, bytes))
-    {
-        FxCompiler::FxSetText(errors, std::string(path) + "(1,1): error: cannot open the file");
-        return D3DXERR_INVALIDDATA;
-    }
-    std::string folder = std::filesystem::path(path).parent_path().generic_string();
-    std::string text;
-    std::shared_ptr<FxData> fx =
-        FxReadEffect(bytes.data(), static_cast<UINT>(std::min<size_t>(bytes.size(), UINT32_MAX)), defines, include,
-                     flags, path, folder.empty() ? "." : folder, text);
+    std::string bytes, folder, text;
+    std::shared_ptr<FxData> fx;
+    if (FxReadFile(path, bytes, folder, text))
+        fx = FxReadEffect(bytes.data(), static_cast<UINT>(std::min<size_t>(bytes.size(), UINT32_MAX)), defines, include,
+                          flags, path, folder, text);
     if (!fx)
     {
         FxCompiler::FxSetText(errors, text);
         return D3DXERR_INVALIDDATA;
     }
     *effect = new FxEffect(device, std::move(fx));
+    return D3D_OK;
+}
+
+HRESULT D3DXCreateEffectCompilerFromFileA(const char* path, const D3DXMACRO* defines, ID3DXInclude* include,
+                                          DWORD flags, ID3DXEffectCompiler** compiler, ID3DXBuffer** errors)
+{
+    FxClear(reinterpret_cast<void**>(compiler), errors);
+    if (!path || !compiler)
+        return D3DERR_INVALIDCALL;
+    std::string bytes, folder, text;
+    std::shared_ptr<FxData> fx;
+    if (FxReadFile(path, bytes, folder, text))
+        fx = FxReadEffect(bytes.data(), static_cast<UINT>(std::min<size_t>(bytes.size(), UINT32_MAX)), defines, include,
+                          flags, path, folder, text);
+    if (!fx)
+    {
+        FxCompiler::FxSetText(errors, text);
+        return D3DXERR_INVALIDDATA;
+    }
+    *compiler = new FxCompiler(std::move(fx));
     return D3D_OK;
 }
 

@@ -183,5 +183,8 @@ HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9* device, const char* path, co
 HRESULT D3DXCreateEffectCompiler(const void* data, UINT bytes, const D3DXMACRO* defines, ID3DXInclude* include,
                                  DWORD flags, ID3DXEffectCompiler** compiler, ID3DXBuffer** errors);
 
+HRESULT D3DXCreateEffectCompilerFromFileA(const char* path, const D3DXMACRO* defines, ID3DXInclude* include,
+                                          DWORD flags, ID3DXEffectCompiler** compiler, ID3DXBuffer** errors);
+
 // The version token of shader code; 0 without code.
 DWORD D3DXGetShaderVersion(const DWORD* function);

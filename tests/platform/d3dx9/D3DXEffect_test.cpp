@@ -10,6 +10,7 @@
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
 #include "platform/d3dx9/D3DXEffect.h"
+#include "support/TempDir.h"
 
 namespace
 {
@@ -580,6 +581,49 @@ TEST(D3DXEffect, CompilerReadsDescriptionsAndIncludesThroughTheHandler)
     EXPECT_EQ(D3DXERR_INVALIDDATA,
               D3DXCreateEffectCompiler(source, sizeof(source) - 1, nullptr, nullptr, 0, &compiler, &errors));
     EXPECT_NE(std::string::npos, BufferText(errors).find("#include is not available for source from memory"));
+}
+
+TEST(D3DXEffect, FilesNameThemselvesAndIncludeOnlyBelowTheirFolder)
+{
+    TempDir dir;
+    dir.Write("shaders/common.fxh", "float4 g_Shared;\n");
+    dir.Write("secret.fxh", "float4 g_Outside;\n");
+    const std::string good =
+        dir.Write("shaders/good.fx", "#include \"common.fxh\"\n"
+                                     "float4 M() : COLOR { return g_Shared; }\n"
+                                     "technique T { pass P { PixelShader = compile ps_2_0 M(); } }\n");
+    const std::string outside = dir.Write("shaders/outside.fx", "#include \"../secret.fxh\"\n");
+    const std::string broken = dir.Write("shaders/broken.fx", "technique T { pass P {\n  ZEnable = maybe; } }\n");
+
+    IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectFromFileA(device, good.c_str(), nullptr, nullptr, 0, nullptr, &effect, &errors))
+        << BufferText(errors);
+    EXPECT_NE(nullptr, effect->GetParameterByName(nullptr, "g_Shared"));
+    effect->Release();
+
+    struct SCase
+    {
+        std::string path, error;
+    };
+    const SCase cases[] = {
+        {outside, outside + "(1,1): error: #include \"../secret.fxh\" leaves the shader's folder"},
+        {broken, broken + "(2,13): error: 'maybe' is no value of ZEnable and no parameter"},
+        {dir.File("shaders/missing.fx"), dir.File("shaders/missing.fx") + "(1,1): error: cannot open the file"},
+    };
+    for (const SCase& c : cases)
+    {
+        EXPECT_EQ(D3DXERR_INVALIDDATA,
+                  D3DXCreateEffectFromFileA(device, c.path.c_str(), nullptr, nullptr, 0, nullptr, &effect, &errors));
+        EXPECT_EQ(nullptr, effect);
+        EXPECT_EQ(c.error, BufferText(errors));
+        ID3DXEffectCompiler* compiler = nullptr;
+        EXPECT_EQ(D3DXERR_INVALIDDATA,
+                  D3DXCreateEffectCompilerFromFileA(c.path.c_str(), nullptr, nullptr, 0, &compiler, &errors));
+        EXPECT_EQ(c.error, BufferText(errors));
+    }
+    device->Release();
 }
 
 } // namespace
