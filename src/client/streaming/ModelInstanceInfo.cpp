@@ -4,6 +4,8 @@
 // makes at most one debug-output line, naming the first problem and how many followed.
 #include "client/streaming/ModelInstanceInfo.h"
 
+#include "client/streaming/FileReport.h"
+
 #include "client/util/Assert.h"
 #include "engine/system/NiFile.h"
 
@@ -22,34 +24,6 @@ constexpr uint32_t MDI_MAX_TEXT = 127;
 constexpr uint32_t MDI_OLD_TEXT_FIELD = 128;
 // Larger files are not section-map data.
 constexpr uint32_t MDI_MAX_FILE_SIZE = 64u << 20;
-
-// The problems of one file, written as one line when the file is done.
-class CMdiReport
-{
-public:
-    explicit CMdiReport(const char* fileName) : m_fileName(fileName ? fileName : "") {}
-    ~CMdiReport()
-    {
-        if (m_count == 1)
-            DebugTrace("Mdi \"%s\": %s", m_fileName.c_str(), m_first.c_str());
-        else if (m_count > 1)
-            DebugTrace("Mdi \"%s\": %s (and %u more)", m_fileName.c_str(), m_first.c_str(), m_count - 1);
-    }
-    CMdiReport(const CMdiReport&) = delete;
-    CMdiReport& operator=(const CMdiReport&) = delete;
-
-    void Add(const std::string& text)
-    {
-        if (m_count++ == 0)
-            m_first = text;
-    }
-    const std::string& FileName() const { return m_fileName; }
-
-private:
-    std::string m_fileName;
-    std::string m_first;
-    uint32_t m_count = 0;
-};
 
 // Little-endian reads over the file image; a read past the end fails and reads nothing.
 class CMdiCursor
@@ -115,7 +89,7 @@ bool MdiReadFile(const char* fileName, std::vector<uint8_t>& bytes)
 
 // A length-prefixed text of 2.0, 1.9 and 1.8: at most 127 bytes are kept, longer ones are
 // reported and their rest skipped.
-bool MdiReadText(CMdiCursor& in, std::string& out, CMdiReport& report)
+bool MdiReadText(CMdiCursor& in, std::string& out, CFileReport& report)
 {
     uint8_t length = 0;
     if (!in.Bytes(&length, 1) || in.Left() < length)
@@ -135,7 +109,7 @@ std::string MdiFixedText(const uint8_t* field)
     return std::string(reinterpret_cast<const char*>(field), n);
 }
 
-void MdiCheckWater(const SModelInstanceInfo& info, const char* expression, CMdiReport& report)
+void MdiCheckWater(const SModelInstanceInfo& info, const char* expression, CFileReport& report)
 {
     if (info.water >= BG_MODEL_TYPE_LAST)
         report.Add(std::string(expression) + " fileName(" + report.FileName() + ") water(" +
@@ -144,7 +118,7 @@ void MdiCheckWater(const SModelInstanceInfo& info, const char* expression, CMdiR
 
 // Records of 2.0, 1.9 and 1.8: four texts and the 56-byte block.
 void MdiReadVariable(CMdiCursor& in, uint32_t count, const SVersion& version, std::vector<SModelInstanceInfo>& out,
-                     CMdiReport& report)
+                     CFileReport& report)
 {
     const char* waterCheck = version.minor == 0   ? "m_modelInstanceInfos[m].water < BG_MODEL_TYPE_LAST"
                              : version.minor == 9 ? "modelInstanceInfos_1_9[m].water < BG_MODEL_TYPE_LAST"
@@ -200,7 +174,7 @@ uint32_t MdiOldRecordSize(int32_t minor)
 }
 
 // One fixed-size record of 1.0 to 1.7 in the 2.0 form.
-SModelInstanceInfo MdiConvertOld(const uint8_t* r, int32_t minor, CMdiReport& report)
+SModelInstanceInfo MdiConvertOld(const uint8_t* r, int32_t minor, CFileReport& report)
 {
     SModelInstanceInfo info;
     info.name = MdiFixedText(r);
@@ -263,7 +237,7 @@ SModelInstanceInfo MdiConvertOld(const uint8_t* r, int32_t minor, CMdiReport& re
 }
 
 void MdiReadFixed(CMdiCursor& in, uint32_t count, const SVersion& version, std::vector<SModelInstanceInfo>& out,
-                  CMdiReport& report)
+                  CFileReport& report)
 {
     // 1.1 to 1.7 by their own layout; every other version (1.10 included) as 1.0.
     const int32_t minor = version.major == 1 && version.minor >= 1 && version.minor <= 7 ? version.minor : 0;
@@ -338,7 +312,7 @@ const SModelInstanceInfo& CModelInstanceInfos::GetModelInstanceInfo(uint32_t ind
 
 void CModelInstanceInfos::Load(const char* fileName)
 {
-    CMdiReport report(fileName);
+    CFileReport report("Mdi", fileName);
     std::vector<uint8_t> bytes;
     if (!fileName || !MdiReadFile(fileName, bytes))
     {

@@ -1,0 +1,37 @@
+#include "client/streaming/FileReport.h"
+
+#include "client/util/Assert.h"
+
+CFileReport::CFileReport(const char* kind, const char* fileName) : m_kind(kind), m_fileName(fileName ? fileName : "")
+{}
+
+CFileReport::~CFileReport()
+{
+    if (m_count == 1)
+        DebugTrace("%s \"%s\": %s", m_kind, m_fileName.c_str(), m_first.c_str());
+    else if (m_count > 1)
+        DebugTrace("%s \"%s\": %s (and %u more)", m_kind, m_fileName.c_str(), m_first.c_str(), m_count - 1);
+}
+
+void CFileReport::Add(const std::string& text)
+{
+    if (m_count++ == 0)
+        m_first = text;
+}
+
+bool IsDataRelativeName(const std::string& name)
+{
+    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
