@@ -19,6 +19,7 @@
 #include "client/streaming/StreamingServices.h"
 #include "client/tables/PcShape.h"
 #include "client/tables/PreloadTables.h"
+#include "client/terrain/Terrain.h"
 #include "client/terrain/TerrainServices.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIServices.h"
@@ -162,8 +163,8 @@ void CGameApp::Init()
     InitializeMapLoadLock();
     Step("CTerrainSectorBank::Create");
     CTerrainSectorBank::Create();
-    Step("BuildTerrainLodTables");
-    BuildTerrainLodTables();
+    Step("CTerrain::CreateIndexTables");
+    CTerrain::CreateIndexTables();
     Step("CGameWorld::Create");
     CGameWorld::Create();
     Step("UIManager::Create");
@@ -193,8 +194,8 @@ void CGameApp::Init()
     CreateTerrainStatics();
     Step("CreateDefaultLights");
     CreateDefaultLights();
-    Step("SetTerrainMipmapBias");
-    SetTerrainMipmapBias();
+    Step("CTerrain::ApplyMipmapBias");
+    CTerrain::ApplyMipmapBias();
     Step("CEffectObject::PreloadModels");
     CEffectObject::PreloadModels();
     Step("CScreenFade::Create");
@@ -265,8 +266,8 @@ void CGameApp::Shutdown()
     UIDeviceManager::Destroy();
     Step("CGameWorld::Destroy");
     CGameWorld::Destroy();
-    Step("FreeTerrainLodTables");
-    FreeTerrainLodTables();
+    Step("CTerrain::DestroyIndexTables");
+    CTerrain::DestroyIndexTables();
     Step("CTerrainSectorBank::Destroy");
     CTerrainSectorBank::Destroy();
     Step("DeleteMapLoadLock");

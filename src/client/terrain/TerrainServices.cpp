@@ -11,25 +11,9 @@ bool CSkyDome::ms_bListLoaded = false;
 
 namespace
 {
-bool g_lodTablesBuilt = false;
 bool g_terrainStatics = false;
-float g_terrainMipmapBias = 0.0f;
 } // namespace
 
-void BuildTerrainLodTables()
-{
-    KASSERT(!g_lodTablesBuilt);
-    g_lodTablesBuilt = true;
-}
-
-void FreeTerrainLodTables()
-{
-    g_lodTablesBuilt = false;
-}
-bool AreTerrainLodTablesBuilt()
-{
-    return g_lodTablesBuilt;
-}
 void CreateTerrainStatics()
 {
     g_terrainStatics = true;
@@ -37,17 +21,6 @@ void CreateTerrainStatics()
 void ReleaseTerrainStatics()
 {
     g_terrainStatics = false;
-}
-
-void SetTerrainMipmapBias()
-{
-    if (CGameApp* app = CGameApp::Get())
-        g_terrainMipmapBias = app->GetConfig().m_terrainMipmapBias;
-}
-
-float GetTerrainMipmapBias()
-{
-    return g_terrainMipmapBias;
 }
 
 void CSkyDome::LoadList()

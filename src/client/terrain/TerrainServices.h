@@ -1,20 +1,13 @@
 #pragma once
-// What start-up and shut-down ask of the terrain and the sky: the sector bank, the
-// level-of-detail index tables, the shared terrain objects, the mip-map bias constant and the
-// sky-dome list.
+// What start-up and shut-down ask of the terrain and the sky: the sector bank, the shared
+// terrain objects and the sky-dome list (the index tables and the mip-map bias are CTerrain's).
 #include "client/util/Singleton.h"
 
 class CTerrainSectorBank : public TSingleton<CTerrainSectorBank>
 {};
 
-void BuildTerrainLodTables();
-void FreeTerrainLodTables();
-bool AreTerrainLodTablesBuilt();
 void CreateTerrainStatics();
 void ReleaseTerrainStatics();
-// Sets the terrain shaders' "terrainMipmapBias" from the configuration.
-void SetTerrainMipmapBias();
-float GetTerrainMipmapBias();
 
 // The terrain far distance, written by the view-distance presets.
 extern float TerrainFarDistance;
