@@ -20,6 +20,7 @@
 #include "client/tables/PcShape.h"
 #include "client/tables/PreloadTables.h"
 #include "client/terrain/Terrain.h"
+#include "client/terrain/TerrainSectorBank.h"
 #include "client/terrain/TerrainServices.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIServices.h"

@@ -1,10 +1,7 @@
 #pragma once
-// What start-up and shut-down ask of the terrain and the sky: the sector bank, the shared
-// terrain objects and the sky-dome list (the index tables and the mip-map bias are CTerrain's).
-#include "client/util/Singleton.h"
-
-class CTerrainSectorBank : public TSingleton<CTerrainSectorBank>
-{};
+// What start-up and shut-down ask of the terrain and the sky: the shared terrain objects and the
+// sky-dome list (the sector pool is CTerrainSectorBank, the index tables and the mip-map bias
+// are CTerrain's).
 
 void CreateTerrainStatics();
 void ReleaseTerrainStatics();
