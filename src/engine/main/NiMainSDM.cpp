@@ -1,4 +1,5 @@
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiShaderFactory.h"
 
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiDitherProperty.h"
@@ -217,6 +218,7 @@ void NiMainSDM::Shutdown()
     NiShaderConstantMap::_SDMShutdown();
     NiShaderDeclaration::_SDMShutdown();
     NiMaterial::_SDMShutdown();
+    NiShaderFactory::_SDMShutdown();
     NiStream::DestroyLoaderMap();
     NiRenderer::ClearRenderer();
     NiPoint3::DestroySqrtTable();

@@ -96,11 +96,15 @@ void NiGlobalConstantEntry::SetData(unsigned int uiDataSize, const void* pvData)
 
 namespace
 {
+// The global constants, made on first use and emptied when the engine shuts down (before its
+// string table and its list nodes go), so an engine started again begins with none.
+NiTPointerList<NiGlobalConstantEntryPtr>* g_pkShaderFactoryGlobals = nullptr;
+
 NiTPointerList<NiGlobalConstantEntryPtr>& ShaderFactoryGlobals()
 {
-    // Never destroyed: constants still registered at exit are not released after the string table.
-    static NiTPointerList<NiGlobalConstantEntryPtr>* s_pkGlobals = new NiTPointerList<NiGlobalConstantEntryPtr>;
-    return *s_pkGlobals;
+    if (!g_pkShaderFactoryGlobals)
+        g_pkShaderFactoryGlobals = new NiTPointerList<NiGlobalConstantEntryPtr>;
+    return *g_pkShaderFactoryGlobals;
 }
 } // namespace
 
@@ -116,6 +120,15 @@ NiGlobalConstantEntry* NiShaderFactory::GetGlobalShaderConstantEntry(const char*
             return pkEntry;
     }
     return nullptr;
+}
+
+void NiShaderFactory::_SDMShutdown()
+{
+    if (!g_pkShaderFactoryGlobals)
+        return;
+    g_pkShaderFactoryGlobals->RemoveAll();
+    delete g_pkShaderFactoryGlobals;
+    g_pkShaderFactoryGlobals = nullptr;
 }
 
 bool NiShaderFactory::RegisterGlobalShaderConstant(const char* pcKey, unsigned int uiType, unsigned int uiDataSize,

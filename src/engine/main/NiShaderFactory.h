@@ -72,6 +72,8 @@ public:
     static bool ReleaseGlobalShaderConstant(const char* pcKey);
     // The constant of the key, or null.
     static NiGlobalConstantEntry* GetGlobalShaderConstantEntry(const char* pcKey);
+    // Engine shutdown: every global constant is released.
+    static void _SDMShutdown();
 
     NISHADERLIBRARY_CLASSCREATIONCALLBACK GetLibraryCreationCallback() const { return m_pfnClassCreate; }
     NISHADERFACTORY_RUNPARSERCALLBACK GetParserCallback() const { return m_pfnRunParser; }
