@@ -7,6 +7,8 @@
 #include "engine/dx9/NiD3DPass.h"
 #include "engine/dx9/NiD3DPixelShader.h"
 #include "engine/dx9/NiD3DRenderStateGroup.h"
+#include "engine/dx9/NiD3DShaderFactory.h"
+#include "engine/dx9/NiD3DShaderInterface.h"
 #include "engine/dx9/NiD3DShaderProgramCreator.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiD3DTextureStage.h"
@@ -76,6 +78,16 @@ NiDX9Renderer::~NiDX9Renderer()
     m_spDefaultMaterial = nullptr;
     m_spDefaultShader = nullptr;
     m_spErrorShader = nullptr;
+    // The registered shaders let go of their device objects; the shader factory forgets its
+    // shaders, this renderer and its libraries.
+    ReleaseD3DShaders();
+    if (NiD3DShaderFactory* pkShaderFactory = NiD3DShaderFactory::GetD3DShaderFactory())
+    {
+        pkShaderFactory->RemoveAllShaders();
+        if (pkShaderFactory->GetRenderer() == this)
+            pkShaderFactory->SetRenderer(nullptr);
+        pkShaderFactory->RemoveAllLibraries();
+    }
     NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
     m_kBuffersToUseAtDisplayFrame.RemoveAll();
     m_pkCurrRenderTargetGroup = nullptr;
@@ -308,6 +320,8 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     NiD3DPass::SetMaxSimultaneousTextures(m_uiMaxSimultaneousTextures);
     NiD3DPass::SetMaxSamplers(m_uiMaxSamplers);
     NiD3DPass::SetD3DRenderer(this);
+    if (NiD3DShaderFactory* pkShaderFactory = NiD3DShaderFactory::GetD3DShaderFactory())
+        pkShaderFactory->SetRenderer(this);
 
     // 14. The default material over the fixed-function default shader.
     NiD3DDefaultShaderPtr spDefaultShader = new NiD3DDefaultShader;
@@ -431,6 +445,8 @@ bool NiDX9Renderer::ResetDevice()
         pkDepth->Shutdown();
     ReleaseDeviceTextures();
     NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
+    for (NiTListIterator kPos = m_kD3DShaders.GetHeadPos(); kPos;)
+        m_kD3DShaders.GetNext(kPos)->HandleDeviceLost();
     ReleaseDynamicGeometry();
 
     // Before the reset: every reset notification, in order; a refusal leaves the device as it is.
@@ -455,6 +471,8 @@ bool NiDX9Renderer::ResetDevice()
         return false;
     RecreateDeviceTextures();
     NiDX9AdditionalDepthStencilBufferData::RecreateAll(m_pkD3DDevice9);
+    for (NiTListIterator kPos = m_kD3DShaders.GetHeadPos(); kPos;)
+        m_kD3DShaders.GetNext(kPos)->HandleDeviceReset();
 
     if (m_spRenderState)
         m_spRenderState->InitRenderStates();
