@@ -13,6 +13,8 @@
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiD3DTextureStage.h"
 #include "engine/dx9/NiD3DVertexShader.h"
+#include "engine/dx9/NiDX9ErrorShader.h"
+#include "engine/dx9/NiDX9ShadowWriteShader.h"
 #include "engine/dx9/NiDX9PersistentSrcTextureRendererData.h"
 #include "engine/dx9/NiDX9TextureData.h"
 #include "engine/main/NiStream.h"
@@ -350,6 +352,11 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
 
     // 18. The current default material.
     m_spCurrentDefaultMaterial = m_spInitialDefaultMaterial;
+
+    // 19. The shader of geometry whose own shader is missing or fails.
+    NiDX9ErrorShaderPtr spErrorShader = new NiDX9ErrorShader;
+    spErrorShader->Initialize();
+    SetErrorShader(spErrorShader);
     return true;
 }
 
@@ -683,9 +690,9 @@ NiShaderDeclaration* NiDX9Renderer::CreateShaderDeclaration(unsigned int uiMaxEn
 {
     return NiDX9ShaderDeclaration::Create(this, uiMaxEntries, uiNumStreams);
 }
-NiShader* NiDX9Renderer::CreateFragmentShader(NiMaterialDescriptor*)
+NiShader* NiDX9Renderer::CreateFragmentShader(NiFragmentShaderInstanceDescriptor* pkDescriptor)
 {
-    return nullptr;
+    return new NiDX9FragmentShader(pkDescriptor);
 }
 void NiDX9Renderer::SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile,
                                            bool bLoad, bool bLocked, const char* pcWorkingDir)
@@ -714,9 +721,9 @@ void NiDX9Renderer::SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool 
         pkMaterial->SetProgramCache(spCache, kStage.uiType);
     }
 }
-NiShader* NiDX9Renderer::CreateShadowWriteShader(NiMaterialDescriptor*)
+NiShader* NiDX9Renderer::CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor* pkDescriptor)
 {
-    return nullptr;
+    return new NiDX9ShadowWriteShader(pkDescriptor);
 }
 void NiDX9Renderer::Do_RenderShape(NiTriShape*)
 {}

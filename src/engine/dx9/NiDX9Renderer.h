@@ -327,11 +327,11 @@ public:
     bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
                                         unsigned int uiMultiSample) override;
     NiShaderDeclaration* CreateShaderDeclaration(unsigned int uiMaxEntries, unsigned int uiNumStreams) override;
-    NiShader* CreateFragmentShader(NiMaterialDescriptor* pkDescriptor) override;
+    NiShader* CreateFragmentShader(NiFragmentShaderInstanceDescriptor* pkDescriptor) override;
     void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile, bool bLoad,
                                 bool bLocked, const char* pcWorkingDir) override;
     using NiRenderer::SetDefaultProgramCache;
-    NiShader* CreateShadowWriteShader(NiMaterialDescriptor* pkDescriptor) override;
+    NiShader* CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor* pkDescriptor) override;
     void Do_RenderShape(NiTriShape* pkShape) override;
     void Do_RenderTristrips(NiTriStrips* pkStrips) override;
     void Do_RenderPoints(NiParticles* pkParticles) override;
