@@ -73,4 +73,5 @@ void NiDX9RendererSDM::Shutdown()
     NiD3DTextureStageGroup::DestroyPool();
     NiD3DRenderStateGroup::DestroyPools();
     NiDX9Renderer::ReleaseDirect3D9();
+    NiDX9SystemDescription::ClearDisplayFormats();
 }
