@@ -1,6 +1,8 @@
-// The renderer's list of Direct3D shaders: the shaders that hear of device loss and reset.
+// The renderer's list of Direct3D shaders (the shaders that hear of device loss and reset) and
+// the shadow-write culling option.
 #include "engine/dx9/NiD3DShaderInterface.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9ShadowWriteShader.h"
 
 void NiDX9Renderer::RegisterD3DShader(NiD3DShaderInterface* pkShader)
 {
@@ -22,4 +24,9 @@ void NiDX9Renderer::ReleaseD3DShaders()
         pkShader->DestroyRendererData();
         pkShader->SetD3DRenderer(nullptr);
     }
+}
+
+void NiDX9Renderer::SetShadowWriteCullFromStencil(bool bCull)
+{
+    NiDX9ShadowWriteShader::SetCullFromStencil(bCull);
 }

@@ -387,9 +387,10 @@ TEST_F(FragmentShaders, ShadowWriteCullsFromTheStencilOnlyWhenAsked)
         return kCulls;
     };
     EXPECT_EQ(CullCalls().size(), 1u);
-    NiDX9ShadowWriteShader::SetCullFromStencil(false);
+    renderer->SetShadowWriteCullFromStencil(false);
     EXPECT_TRUE(CullCalls().empty()); // exactly a fragment shader
-    NiDX9ShadowWriteShader::SetCullFromStencil(true);
+    renderer->SetShadowWriteCullFromStencil(true);
+    EXPECT_TRUE(NiDX9ShadowWriteShader::GetCullFromStencil());
 }
 
 } // namespace
