@@ -352,10 +352,14 @@ void NiD3DDefaultShader::OpenNewPass(unsigned int uiSrcBlend, unsigned int uiDes
             spPass->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE, true);
         }
     }
-    m_bReserveBaseAlpha = bReserve;
-    m_bDiffuseAlphaFirst = bDiffuseAlpha;
     m_uiStagesLeft = NiD3DPass::GetMaxTextureBlendStages();
     m_uiTexturesLeft = NiD3DPass::GetMaxSimultaneousTextures();
+    // A unit held back for the base map's alpha must leave the pass one of its own: otherwise
+    // no pass could place a map and the base colour would never be drawn.
+    if (m_uiStagesLeft < 2 || m_uiTexturesLeft < 2)
+        bReserve = false;
+    m_bReserveBaseAlpha = bReserve;
+    m_bDiffuseAlphaFirst = bDiffuseAlpha;
     if (bReserve)
     {
         m_uiStagesLeft = m_uiStagesLeft ? m_uiStagesLeft - 1 : 0;

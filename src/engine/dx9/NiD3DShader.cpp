@@ -1,6 +1,7 @@
 #include "engine/dx9/NiD3DShader.h"
 
 #include "engine/dx9/NiD3DRenderStateGroup.h"
+#include "engine/dx9/NiD3DShaderFactory.h"
 #include "engine/dx9/NiDX9Renderer.h"
 
 NiImplementRTTI(NiD3DShader, NiD3DShaderInterface);
@@ -10,6 +11,17 @@ NiD3DShader::NiD3DShader() : m_kPasses(2, 2)
 
 NiD3DShader::~NiD3DShader()
 {
+    // The factory and the renderer forget this very shader.
+    if (NiD3DShaderFactory* pkFactory = NiD3DShaderFactory::GetD3DShaderFactory();
+        pkFactory && m_kName.GetString() && *m_kName.GetString())
+    {
+        if (pkFactory->FindShader(m_kName, m_uiImplementation) == this)
+            pkFactory->RemoveShader(m_kName, m_uiImplementation);
+        if (m_bDefaultImplementation && pkFactory->FindShader(m_kName, static_cast<unsigned int>(-1)) == this)
+            pkFactory->RemoveShader(m_kName, static_cast<unsigned int>(-1));
+    }
+    if (NiDX9Renderer* pkRenderer = NiDynamicCast(NiDX9Renderer, NiRenderer::GetRenderer()))
+        pkRenderer->UnregisterD3DShader(this);
     m_bInitialized = false;
     NiD3DRenderStateGroup::ReleaseRenderStateGroup(m_pkRenderStateGroup);
     m_pkRenderStateGroup = nullptr;

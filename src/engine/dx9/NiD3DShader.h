@@ -51,7 +51,7 @@ public:
     virtual unsigned int FirstPass();
     virtual unsigned int NextPass();
 
-    virtual bool SetUsesRenderStateProperties(bool bUses)
+    bool SetUsesRenderStateProperties(bool bUses) override
     {
         m_bUsesNiRenderState = bUses;
         return true;

@@ -5,10 +5,18 @@
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiRTTI.h"
 #include "engine/main/NiShader.h"
+#include "engine/main/NiSkinPartition.h"
 #include "platform/d3d9/D3D9.h"
 
+class NiBound;
 class NiDX9Renderer;
 class NiDX9RenderState;
+class NiDynamicEffectState;
+class NiGeometry;
+class NiGeometryBufferData;
+class NiPropertyState;
+class NiSkinInstance;
+class NiTransform;
 
 NiSmartPointer(NiD3DShaderInterface);
 
@@ -20,13 +28,18 @@ public:
     NiD3DShaderInterface() = default;
     ~NiD3DShaderInterface() override;
 
-    const NiFixedString& GetName() const { return m_kName; }
     void SetName(const char* pcName) { m_kName = pcName; }
-    unsigned int GetImplementation() const { return m_uiImplementation; }
-    void SetImplementation(unsigned int uiImplementation) { m_uiImplementation = uiImplementation; }
-    virtual bool IsInitialized() const { return m_bInitialized; }
+    using NiShader::SetName;
     // False without a Direct3D renderer; else binds the shader to it.
-    virtual bool Initialize();
+    bool Initialize() override;
+
+    // Sets the transforms of one pass of a geometry; 0.
+    virtual unsigned int SetupTransformations(NiGeometry*, const NiSkinInstance*, const NiSkinPartition::Partition*,
+                                              NiGeometryBufferData*, const NiPropertyState*,
+                                              const NiDynamicEffectState*, const NiTransform&, const NiBound&)
+    {
+        return 0;
+    }
 
     virtual void HandleDeviceLost() {}
     virtual void HandleDeviceReset() {}
@@ -46,9 +59,6 @@ public:
     NiDX9RenderState* GetD3DRenderState() const { return m_pkD3DRenderState; }
 
 protected:
-    NiFixedString m_kName;
-    unsigned int m_uiImplementation = 0;
-    bool m_bInitialized = false;
     IDirect3DDevice9* m_pkD3DDevice = nullptr;
     NiDX9Renderer* m_pkD3DRenderer = nullptr;
     NiDX9RenderState* m_pkD3DRenderState = nullptr;

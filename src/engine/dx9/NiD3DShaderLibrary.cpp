@@ -15,8 +15,9 @@ void NiD3DShaderLibrary::SetShaderLibraryDesc(NiShaderLibraryDesc* pkDesc)
     m_spLibDesc = pkDesc;
 }
 
-void NiD3DShaderLibrary::SetRenderer(NiDX9Renderer* pkRenderer)
+void NiD3DShaderLibrary::SetRenderer(NiRenderer* pkBaseRenderer)
 {
+    NiDX9Renderer* pkRenderer = NiDynamicCast(NiDX9Renderer, pkBaseRenderer);
     m_pkRenderer = pkRenderer;
     m_pkD3DDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
 }

@@ -17,7 +17,8 @@ public:
 
     NiShaderLibraryDesc* GetShaderLibraryDesc() override { return m_spLibDesc; }
     void SetShaderLibraryDesc(NiShaderLibraryDesc* pkDesc) override;
-    virtual void SetRenderer(NiDX9Renderer* pkRenderer);
+    // A renderer other than the Direct3D one counts as none.
+    void SetRenderer(NiRenderer* pkRenderer) override;
 
     NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
     IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }

@@ -7,10 +7,14 @@
 #include "engine/dx9/NiD3DPass.h"
 #include "engine/dx9/NiD3DPixelShader.h"
 #include "engine/dx9/NiD3DRenderStateGroup.h"
+#include "engine/dx9/NiD3DShaderFactory.h"
+#include "engine/dx9/NiD3DShaderInterface.h"
 #include "engine/dx9/NiD3DShaderProgramCreator.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiD3DTextureStage.h"
 #include "engine/dx9/NiD3DVertexShader.h"
+#include "engine/dx9/NiDX9ErrorShader.h"
+#include "engine/dx9/NiDX9ShadowWriteShader.h"
 #include "engine/dx9/NiDX9PersistentSrcTextureRendererData.h"
 #include "engine/dx9/NiDX9TextureData.h"
 #include "engine/main/NiStream.h"
@@ -76,6 +80,16 @@ NiDX9Renderer::~NiDX9Renderer()
     m_spDefaultMaterial = nullptr;
     m_spDefaultShader = nullptr;
     m_spErrorShader = nullptr;
+    // The registered shaders let go of their device objects; the shader factory forgets its
+    // shaders, this renderer and its libraries.
+    ReleaseD3DShaders();
+    if (NiD3DShaderFactory* pkShaderFactory = NiD3DShaderFactory::GetD3DShaderFactory())
+    {
+        pkShaderFactory->RemoveAllShaders();
+        if (pkShaderFactory->GetRenderer() == this)
+            pkShaderFactory->SetRenderer(nullptr);
+        pkShaderFactory->RemoveAllLibraries();
+    }
     NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
     m_kBuffersToUseAtDisplayFrame.RemoveAll();
     m_pkCurrRenderTargetGroup = nullptr;
@@ -308,6 +322,8 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     NiD3DPass::SetMaxSimultaneousTextures(m_uiMaxSimultaneousTextures);
     NiD3DPass::SetMaxSamplers(m_uiMaxSamplers);
     NiD3DPass::SetD3DRenderer(this);
+    if (NiD3DShaderFactory* pkShaderFactory = NiD3DShaderFactory::GetD3DShaderFactory())
+        pkShaderFactory->SetRenderer(this);
 
     // 14. The default material over the fixed-function default shader.
     NiD3DDefaultShaderPtr spDefaultShader = new NiD3DDefaultShader;
@@ -336,6 +352,11 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
 
     // 18. The current default material.
     m_spCurrentDefaultMaterial = m_spInitialDefaultMaterial;
+
+    // 19. The shader of geometry whose own shader is missing or fails.
+    NiDX9ErrorShaderPtr spErrorShader = new NiDX9ErrorShader;
+    spErrorShader->Initialize();
+    SetErrorShader(spErrorShader);
     return true;
 }
 
@@ -431,6 +452,8 @@ bool NiDX9Renderer::ResetDevice()
         pkDepth->Shutdown();
     ReleaseDeviceTextures();
     NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
+    for (NiTListIterator kPos = m_kD3DShaders.GetHeadPos(); kPos;)
+        m_kD3DShaders.GetNext(kPos)->HandleDeviceLost();
     ReleaseDynamicGeometry();
 
     // Before the reset: every reset notification, in order; a refusal leaves the device as it is.
@@ -455,6 +478,8 @@ bool NiDX9Renderer::ResetDevice()
         return false;
     RecreateDeviceTextures();
     NiDX9AdditionalDepthStencilBufferData::RecreateAll(m_pkD3DDevice9);
+    for (NiTListIterator kPos = m_kD3DShaders.GetHeadPos(); kPos;)
+        m_kD3DShaders.GetNext(kPos)->HandleDeviceReset();
 
     if (m_spRenderState)
         m_spRenderState->InitRenderStates();
@@ -665,9 +690,9 @@ NiShaderDeclaration* NiDX9Renderer::CreateShaderDeclaration(unsigned int uiMaxEn
 {
     return NiDX9ShaderDeclaration::Create(this, uiMaxEntries, uiNumStreams);
 }
-NiShader* NiDX9Renderer::CreateFragmentShader(NiMaterialDescriptor*)
+NiShader* NiDX9Renderer::CreateFragmentShader(NiFragmentShaderInstanceDescriptor* pkDescriptor)
 {
-    return nullptr;
+    return new NiDX9FragmentShader(pkDescriptor);
 }
 void NiDX9Renderer::SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile,
                                            bool bLoad, bool bLocked, const char* pcWorkingDir)
@@ -696,9 +721,9 @@ void NiDX9Renderer::SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool 
         pkMaterial->SetProgramCache(spCache, kStage.uiType);
     }
 }
-NiShader* NiDX9Renderer::CreateShadowWriteShader(NiMaterialDescriptor*)
+NiShader* NiDX9Renderer::CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor* pkDescriptor)
 {
-    return nullptr;
+    return new NiDX9ShadowWriteShader(pkDescriptor);
 }
 void NiDX9Renderer::Do_RenderShape(NiTriShape*)
 {}

@@ -21,6 +21,7 @@
 #include "platform/d3dx9/D3DX9.h"
 
 class NiD3DPixelShader;
+class NiD3DShaderInterface;
 class NiD3DVertexShader;
 
 #include <map>
@@ -287,6 +288,13 @@ public:
     void ResetDefaultMaterial() override;
     NiMaterial* GetDefaultShaderMaterial() const override { return m_spDefaultMaterial; }
     NiShader* GetDefaultShader() const { return m_spDefaultShader; }
+    // The Direct3D shaders registered with the renderer (not owned): they hear of device loss
+    // and reset. A shader is listed once.
+    void RegisterD3DShader(NiD3DShaderInterface* pkShader);
+    void UnregisterD3DShader(NiD3DShaderInterface* pkShader);
+    const NiTPointerList<NiD3DShaderInterface*>& GetD3DShaders() const { return m_kD3DShaders; }
+    // Every registered shader destroys its renderer data, is unbound and unregistered.
+    void ReleaseD3DShaders();
     bool PrecacheTexture(NiTexture* pkTexture, bool bPixelDataPrecache, bool bReleasePixelData) override;
     bool SetMipmapSkipLevel(unsigned int uiSkip) override;
     unsigned int GetMipmapSkipLevel() const override { return ms_uiSkipLevel; }
@@ -319,11 +327,13 @@ public:
     bool CreateDepthStencilRendererData(NiDepthStencilBuffer* pkBuffer, const NiPixelFormat* pkFormat,
                                         unsigned int uiMultiSample) override;
     NiShaderDeclaration* CreateShaderDeclaration(unsigned int uiMaxEntries, unsigned int uiNumStreams) override;
-    NiShader* CreateFragmentShader(NiMaterialDescriptor* pkDescriptor) override;
+    NiShader* CreateFragmentShader(NiFragmentShaderInstanceDescriptor* pkDescriptor) override;
     void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile, bool bLoad,
                                 bool bLocked, const char* pcWorkingDir) override;
     using NiRenderer::SetDefaultProgramCache;
-    NiShader* CreateShadowWriteShader(NiMaterialDescriptor* pkDescriptor) override;
+    NiShader* CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor* pkDescriptor) override;
+    // Whether shadow-map shaders take their face culling from the stencil property.
+    void SetShadowWriteCullFromStencil(bool bCull);
     void Do_RenderShape(NiTriShape* pkShape) override;
     void Do_RenderTristrips(NiTriStrips* pkStrips) override;
     void Do_RenderPoints(NiParticles* pkParticles) override;
@@ -400,6 +410,7 @@ protected:
     // over it, the one devices without 2.0 shaders draw with.
     NiShaderPtr m_spDefaultShader;
     NiSingleShaderMaterialPtr m_spDefaultMaterial;
+    NiTPointerList<NiD3DShaderInterface*> m_kD3DShaders;
     // Resource managers made with the device.
     NiDX9VertexBufferManagerPtr m_spVBManager;
     NiDX9IndexBufferManagerPtr m_spIBManager;

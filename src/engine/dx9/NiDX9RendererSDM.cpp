@@ -3,6 +3,7 @@
 #include "engine/dx9/NiD3DPass.h"
 #include "engine/dx9/NiD3DRenderStateGroup.h"
 #include "engine/dx9/NiD3DShaderDeclaration.h"
+#include "engine/dx9/NiD3DShaderFactory.h"
 #include "engine/dx9/NiD3DShaderProgramCreatorHLSL.h"
 #include "engine/dx9/NiD3DShaderProgramCreatorObj.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
@@ -30,21 +31,23 @@ void NiDX9RendererSDM::Init()
     // The candidate display formats of the system description, in order of preference.
     for (D3DFORMAT eFormat : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5})
         NiDX9SystemDescription::AddDisplayFormat(eFormat);
-    // The program creators by source kind.
-    ms_pkHLSLCreator = new NiD3DShaderProgramCreatorHLSL;
-    ms_pkAsmCreator = new NiD3DShaderProgramCreatorAsm;
-    ms_pkObjCreator = new NiD3DShaderProgramCreatorObj;
-    NiD3DShaderProgramFactory::RegisterProgramCreator("hlsl", ms_pkHLSLCreator);
-    NiD3DShaderProgramFactory::RegisterProgramCreator("vsh", ms_pkAsmCreator);
-    NiD3DShaderProgramFactory::RegisterProgramCreator("psh", ms_pkAsmCreator);
-    NiD3DShaderProgramFactory::RegisterProgramCreator("vso", ms_pkObjCreator);
-    NiD3DShaderProgramFactory::RegisterProgramCreator("pso", ms_pkObjCreator);
     // The pools of the objects passes make and drop every frame.
     NiD3DRenderStateGroup::CreatePools();
     NiD3DTextureStageGroup::CreatePool();
     NiD3DTextureStage::CreatePool();
     NiD3DPass::CreatePool();
     NiD3DShaderDeclaration::InitializePackingFunctions();
+    // The shader registry; the global shader factory when there is none yet.
+    NiD3DShaderFactory::Create();
+    // The program creators by source kind.
+    ms_pkHLSLCreator = new NiD3DShaderProgramCreatorHLSL;
+    ms_pkAsmCreator = new NiD3DShaderProgramCreatorAsm;
+    ms_pkObjCreator = new NiD3DShaderProgramCreatorObj;
+    NiD3DShaderProgramFactory::RegisterProgramCreator("vsh", ms_pkAsmCreator);
+    NiD3DShaderProgramFactory::RegisterProgramCreator("psh", ms_pkAsmCreator);
+    NiD3DShaderProgramFactory::RegisterProgramCreator("vso", ms_pkObjCreator);
+    NiD3DShaderProgramFactory::RegisterProgramCreator("pso", ms_pkObjCreator);
+    NiD3DShaderProgramFactory::RegisterProgramCreator("hlsl", ms_pkHLSLCreator);
 }
 
 void NiDX9RendererSDM::Shutdown()
@@ -61,12 +64,14 @@ void NiDX9RendererSDM::Shutdown()
     ms_pkHLSLCreator = nullptr;
     ms_pkAsmCreator = nullptr;
     ms_pkObjCreator = nullptr;
-    NiD3DShaderProgramFactory::DestroyProgramCreatorRegistry();
     NiD3DShaderProgramCreator::SetRenderer(nullptr);
+    NiD3DShaderProgramFactory::DestroyProgramCreatorRegistry();
+    NiD3DShaderFactory::Destroy();
     NiD3DShaderDeclaration::ShutdownPackingFunctions();
     NiD3DPass::DestroyPool();
     NiD3DTextureStage::DestroyPool();
     NiD3DTextureStageGroup::DestroyPool();
     NiD3DRenderStateGroup::DestroyPools();
     NiDX9Renderer::ReleaseDirect3D9();
+    NiDX9SystemDescription::ClearDisplayFormats();
 }

@@ -183,7 +183,7 @@ void NiDX9Renderer::ReleaseDirect3D9()
     ms_pkSystemDesc = nullptr;
     if (!ms_bCreateFunctionInstalled)
         ms_pfnD3DCreate9 = nullptr;
-    NiDX9SystemDescription::ClearDisplayFormats();
+    // The display formats belong to the library: they stay for the next Direct3D object.
 }
 
 const NiDX9SystemDescription* NiDX9Renderer::GetSystemDesc()

@@ -168,14 +168,10 @@ bool NiDX9Renderer::CreateSourceCubeMapRendererData(NiSourceCubeMap* pkCubeMap)
 bool NiDX9Renderer::PurgeAllTextures(bool)
 {
     NiTexture::LockTextureList();
+    // Each as a single purge: render-target textures also drop their buffers' data, whose
+    // surfaces must not outlive the device.
     for (NiTexture* pkTexture = NiTexture::GetListHead(); pkTexture; pkTexture = pkTexture->GetListNext())
-    {
-        NiTexture::RendererData* pkData = pkTexture->GetRendererData();
-        if (!pkData)
-            continue;
-        pkTexture->SetRendererData(nullptr);
-        delete pkData;
-    }
+        PurgeTexture(pkTexture);
     NiTexture::UnlockTextureList();
     return true;
 }

@@ -40,7 +40,6 @@ class NiRenderedCubeMap;
 class NiDynamicTexture;
 class NiPalette;
 class NiFragmentMaterial;
-class NiMaterialDescriptor;
 class NiShaderDeclaration;
 template <class T>
 class NiRect;
@@ -164,11 +163,11 @@ public:
     virtual NiShaderDeclaration* CreateShaderDeclaration(unsigned int uiMaxEntries, unsigned int uiNumStreams) = 0;
 
     // Shaders of the material system.
-    virtual NiShader* CreateFragmentShader(NiMaterialDescriptor* pkDescriptor) = 0;
+    virtual NiShader* CreateFragmentShader(NiFragmentShaderInstanceDescriptor* pkDescriptor) = 0;
     virtual void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial, bool bAutoWriteToDisk, bool bWriteDebugFile,
                                         bool bLoad, bool bLocked, const char* pcWorkingDir) = 0;
     virtual void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial);
-    virtual NiShader* CreateShadowWriteShader(NiMaterialDescriptor* pkDescriptor) = 0;
+    virtual NiShader* CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor* pkDescriptor) = 0;
 
     // Immediate drawing with the batch states.
     virtual void Do_RenderShape(NiTriShape* pkShape) = 0;

@@ -8,6 +8,7 @@
 #include "engine/system/NiMemObject.h"
 
 class NiRenderer;
+class NiShader;
 class NiShaderLibrary;
 
 // A shader constant shared by every constant map under one name; its value may change at any
@@ -79,10 +80,28 @@ public:
     NISHADERFACTORY_RUNPARSERCALLBACK GetParserCallback() const { return m_pfnRunParser; }
     NISHADERFACTORY_ERRORCALLBACK GetErrorCallback() const { return m_pfnErrorCallback; }
 
-protected:
+    // The registry of shaders and shader libraries. This base registers nothing; the
+    // renderer's own factory takes its place as the global one.
+    virtual NiShader* RetrieveShader(const char*, unsigned int, bool) { return nullptr; }
+    virtual NiShader* FindShader(const char*, unsigned int) { return nullptr; }
+    virtual bool ReleaseShader(NiShader*) { return false; }
+    virtual bool ReleaseShader(const char*, unsigned int) { return false; }
+    virtual void InsertShader(NiShader*, unsigned int) {}
+    virtual void RemoveShader(const char*, unsigned int) {}
+    virtual void InsertLibrary(NiShaderLibrary*) {}
+    virtual NiShaderLibrary* FindLibrary(const char*) { return nullptr; }
+    virtual void RemoveLibrary(const char*) {}
+    // Iteration over the libraries; null at the end.
+    virtual NiShaderLibrary* GetFirstLibrary() { return nullptr; }
+    virtual NiShaderLibrary* GetNextLibrary() { return nullptr; }
+    virtual const char* GetPlatformName() const { return nullptr; }
     // Removes every shader / every shader library.
     virtual void RemoveAllShaders() {}
     virtual void RemoveAllLibraries() {}
+
+protected:
+    // Makes the factory (or none) the global one without deleting the former.
+    static void SetGlobalFactory(NiShaderFactory* pkFactory) { ms_pkShaderFactory = pkFactory; }
 
     NISHADERLIBRARY_CLASSCREATIONCALLBACK m_pfnClassCreate = nullptr;
     NISHADERFACTORY_RUNPARSERCALLBACK m_pfnRunParser = nullptr;

@@ -22,6 +22,8 @@ public:
     virtual bool ReleaseShader(const char* pcName, unsigned int uiImplementation);
     virtual NiShaderLibraryDesc* GetShaderLibraryDesc() = 0;
     virtual void SetShaderLibraryDesc(NiShaderLibraryDesc* pkDesc) = 0;
+    // The renderer the library makes its shaders for (null: none).
+    virtual void SetRenderer(NiRenderer*) {}
 
     const char* GetName() const { return m_pcName; }
 

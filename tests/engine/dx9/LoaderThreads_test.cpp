@@ -1,16 +1,21 @@
 // Loading threads make source textures, precache geometry and pack it into a shared group while the
 // main thread runs frames, binds the textures, streams dynamic geometry and purges what the
-// loaders handed over. Also built with ThreadSanitizer (dx9_tsan_tests), which reports any
-// unguarded access to the groups' maps, lists and pools or to texture data.
+// loaders handed over; loading threads also retrieve shaders while the main thread looks them up.
+// Also built with ThreadSanitizer (dx9_tsan_tests), which reports any unguarded access to the
+// groups' maps, lists and pools, to texture data or to the shader registry.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "DX9TestRenderer.h"
 #include "engine/dx9/NiD3DGeometryGroupManager.h"
+#include "engine/dx9/NiD3DShader.h"
+#include "engine/dx9/NiD3DShaderFactory.h"
+#include "engine/dx9/NiD3DShaderLibrary.h"
 #include "engine/dx9/NiGeometryBufferData.h"
 #include "engine/dx9/NiGeometryGroup.h"
 #include "engine/main/NiDevImageConverter.h"
@@ -161,6 +166,63 @@ TEST_F(DX9LoaderThreads, LoadersMakeTexturesAndGeometryWhileTheMainThreadDrawsAn
     EXPECT_EQ(renderer->GetDefaultGeometryGroup()->GetObjectCount(), 0u);
     renderer->PurgeGeometryData(moving);
     EXPECT_TRUE(manager->DestroyGroup(shared));
+}
+
+// A library that makes a shader of any name; the factory asks it under its lock.
+class LoaderShaderLibrary : public NiD3DShaderLibrary
+{
+public:
+    LoaderShaderLibrary() : NiD3DShaderLibrary("Loader shaders") {}
+    NiShader* GetShader(NiRenderer*, const char* pcName, unsigned int) override
+    {
+        NiD3DShaderPtr spShader = new NiD3DShader;
+        spShader->SetName(pcName);
+        m_kMade.push_back(spShader);
+        return spShader;
+    }
+    std::vector<NiD3DShaderPtr> m_kMade;
+};
+
+TEST_F(DX9LoaderThreads, LoadersRetrieveShadersWhileTheMainThreadLooksThemUp)
+{
+    ASSERT_NE(Make(), nullptr);
+    NiD3DShaderFactory* pkFactory = NiD3DShaderFactory::GetD3DShaderFactory();
+    ASSERT_NE(pkFactory, nullptr);
+    NiPointer<LoaderShaderLibrary> spLibrary = new LoaderShaderLibrary;
+    pkFactory->InsertLibrary(spLibrary);
+
+    const int kLoaders = 3, kShaders = 40;
+    std::atomic<int> failures{0}, loadersDone{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kLoaders; t++)
+    {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kShaders; i++)
+            {
+                // Loaders ask for overlapping names: each is made once.
+                const std::string kName = "Loaded" + std::to_string((i + t * 7) % kShaders);
+                if (!pkFactory->RetrieveShader(kName.c_str(), 0, false))
+                    failures++;
+            }
+            loadersDone++;
+        });
+    }
+    while (loadersDone.load() < kLoaders)
+    {
+        for (int i = 0; i < kShaders; i++)
+            pkFactory->FindShader(("Loaded" + std::to_string(i)).c_str(), 0);
+        std::this_thread::yield();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(spLibrary->m_kMade.size(), static_cast<size_t>(kShaders));
+    for (int i = 0; i < kShaders; i++)
+        EXPECT_NE(pkFactory->FindShader(("Loaded" + std::to_string(i)).c_str(), 0), nullptr) << i;
+    EXPECT_EQ(renderer->GetD3DShaders().GetSize(), static_cast<unsigned int>(kShaders));
+    pkFactory->RemoveAllLibraries();
+    spLibrary = nullptr;
+    pkFactory->RemoveAllShaders();
 }
 
 } // namespace

@@ -182,6 +182,27 @@ const DefaultShaderCase kDefaultShaderCases[] = {
      2,
      4,
      {"[2/3 4/3]", "[2/3 4/3 2,2]", "[4/4 1,3]"}},
+    // Holding a unit back for the base map's alpha would leave a one-unit device none: every
+    // pass would place nothing (the light map and the base colour were lost). It draws the
+    // light map times the vertex colour, then multiplies by the base map.
+    {"AlphaBlendedLightMapOnOneTexture",
+     BASE | DARK,
+     NiTexturingProperty::APPLY_MODULATE,
+     true,
+     false,
+     0,
+     1,
+     {"[4/3]", "[2/2 1,3]"}},
+    // With two units the additive glow pass takes the alpha property's source factor and ends
+    // with the base map's alpha, so transparent parts stay unlit.
+    {"AlphaBlendedGlowPassEndsWithTheBaseAlpha",
+     BASE | DARK | GLOW,
+     NiTexturingProperty::APPLY_MODULATE,
+     true,
+     false,
+     0,
+     2,
+     {"[4/3 4/4]", "[2/3 3/4 5,2]"}},
 };
 
 TEST_P(DefaultShader, PropertyCombinationsGiveTheirPassesAndStages)

@@ -10,6 +10,7 @@
 #include "engine/main/NiShaderFactory.h"
 #include "engine/main/NiMaterial.h"
 #include "platform/d3dx9/D3DX9.h"
+#include "support/ShaderFactoryAside.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -544,6 +545,8 @@ protected:
         return new NiD3DGPUProgramCache(5, m_kDir.Path().string().c_str(), uiType, NiFixedString(pcProfile),
                                         "Materials", false, false, bLocked, false);
     }
+    // The test's own factory is the global one while it runs.
+    ShaderFactoryAside m_kFactoryAside;
     NiShaderFactory m_kShaderFactory;
     TempDir m_kDir;
 };

@@ -12,6 +12,7 @@
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiShaderFactory.h"
 #include "engine/system/NiFile.h"
+#include "support/ShaderFactoryAside.h"
 
 namespace
 {
@@ -51,6 +52,8 @@ protected:
         ExistingFiles().clear();
         Reports().clear();
         NiFile::SetAccessFunc(FakeAccess);
+        // The library's shader factory went with it: reports reach a plain one.
+        m_pkShaderFactory = new NiShaderFactory;
         NiShaderFactory::SetErrorCallback(RecordError);
         NiD3DShaderProgramFactory::Create();
     }
@@ -59,9 +62,12 @@ protected:
         NiD3DShaderProgramFactory::Shutdown();
         NiD3DShaderProgramFactory::DestroyProgramCreatorRegistry();
         NiFile::SetAccessFunc(nullptr);
+        delete m_pkShaderFactory;
+        m_pkShaderFactory = nullptr;
         if (m_bLibraryStarted)
             NiDX9RendererSDM::Init();
     }
+    NiShaderFactory* m_pkShaderFactory = nullptr;
 
     static std::vector<std::string> Directories()
     {
@@ -163,6 +169,7 @@ TEST_F(ShaderProgramFactory, CreatorsChosenByExtensionOrTypeName)
 
 TEST(ShaderFactoryReport, GoesToTheCallbackOnlyWithAFactory)
 {
+    ShaderFactoryAside kAside;
     Reports().clear();
     NiShaderFactory::ReportError(1, true, "lost %d\n", 1);
     {

@@ -70,6 +70,7 @@ protected:
     }
     void TearDown() override
     {
+        NiShaderFactory::SetErrorCallback(nullptr);
         NiD3DShaderProgramFactory::RemoveAllProgramDirectories();
         std::filesystem::remove_all(m_kDir);
         DX9TestRenderer::TearDown();

@@ -8,6 +8,7 @@
 
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiMaterial.h"
 #include "platform/d3d9/D3D9Extras.h"
@@ -302,6 +303,29 @@ TEST_F(RendererLifecycle, DestructionReleasesTheDevice)
     EXPECT_EQ(NiRenderer::GetRenderer(), nullptr);
     EXPECT_EQ(NiD3DShaderProgramFactory::GetInstance(), nullptr);
     EXPECT_EQ(d3d->References(), 1u);
+}
+
+TEST_F(RendererLifecycle, ALaterRendererFindsTheLibrarysDisplayFormats)
+{
+    const unsigned uiFormats = NiDX9SystemDescription::GetDisplayFormatCount();
+    ASSERT_EQ(uiFormats, 5u);
+    ASSERT_NE(Make(1), nullptr) << Error();
+    renderer = nullptr;
+    // Releasing Direct3D keeps the formats library start-up added: the next renderer is made
+    // over a new Direct3D object without adding them again.
+    NiDX9Renderer::ReleaseDirect3D9();
+    EXPECT_EQ(NiDX9SystemDescription::GetDisplayFormatCount(), uiFormats);
+    ASSERT_NE(Make(1), nullptr) << Error();
+    renderer = nullptr;
+
+    // Library shutdown empties the list; start-up fills it again.
+    ASSERT_TRUE(NiDX9RendererSDM::IsStarted());
+    NiDX9RendererSDM::Shutdown();
+    EXPECT_EQ(NiDX9SystemDescription::GetDisplayFormatCount(), 0u);
+    NiDX9RendererSDM::Init();
+    EXPECT_EQ(NiDX9SystemDescription::GetDisplayFormatCount(), uiFormats);
+    EXPECT_EQ(NiDX9SystemDescription::GetDisplayFormats()[0], D3DFMT_A8R8G8B8);
+    EXPECT_EQ(NiDX9SystemDescription::GetDisplayFormats()[4], D3DFMT_R5G6B5);
 }
 
 } // namespace

@@ -109,6 +109,10 @@ protected:
         NiDX9Renderer::ReleaseDirect3D9();
         NiDX9Renderer::SetDirect3DCreate9Function(nullptr);
         s_adapter = nullptr;
+        // The library's display formats, in its order.
+        NiDX9SystemDescription::ClearDisplayFormats();
+        for (D3DFORMAT f : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5})
+            NiDX9SystemDescription::AddDisplayFormat(f);
     }
     bool Make(unsigned width, unsigned height, unsigned flags, unsigned multisample, unsigned fb, unsigned count,
               unsigned rate, unsigned interval)
@@ -184,6 +188,7 @@ TEST_F(PresentParams, MissingFormatsSetTheirTexts)
     EXPECT_FALSE(Make(800, 600, 0, 0, 0, 1, 0, 0));
     EXPECT_EQ(Error(), "Creation failed: Could not find desired framebuffer format");
     NiDX9Renderer::ReleaseDirect3D9();
+    NiDX9SystemDescription::ClearDisplayFormats();
     for (D3DFORMAT f : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
         NiDX9SystemDescription::AddDisplayFormat(f);
     adapter = D3D9StandardTestAdapter();
@@ -211,7 +216,7 @@ TEST_F(PresentParams, DirectObjectIsMadeOnceAndRetriedAfterAFailure)
     EXPECT_EQ(system->GetAdapterCount(), 1u);
     NiDX9Renderer::ReleaseDirect3D9();
     EXPECT_EQ(NiDX9Renderer::GetDirect3D(), nullptr);
-    EXPECT_EQ(NiDX9SystemDescription::GetDisplayFormatCount(), 0u);
+    EXPECT_EQ(NiDX9SystemDescription::GetDisplayFormatCount(), 5u); // the library keeps its formats
 }
 
 TEST(NiDX9RendererSetup, LastErrorTextKeepsAtMost255Characters)

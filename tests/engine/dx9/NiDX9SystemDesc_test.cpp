@@ -296,6 +296,9 @@ TEST(NiDX9SystemDesc, SharedDisplayFormatListKeepsEachFormatOnce)
     d3d->Release();
     NiDX9SystemDescription::ClearDisplayFormats();
     EXPECT_EQ(NiDX9SystemDescription::GetDisplayFormatCount(), 0u);
+    // The library's formats come back for the tests after this one.
+    for (D3DFORMAT f : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5})
+        NiDX9SystemDescription::AddDisplayFormat(f);
 }
 
 } // namespace

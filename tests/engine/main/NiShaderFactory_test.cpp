@@ -1,4 +1,5 @@
 #include "engine/main/NiShaderFactory.h"
+#include "support/ShaderFactoryAside.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ unsigned int Parser(const char*, NiRenderer*, const char*, bool)
 
 TEST(NiShaderFactory, AccessPointsNeedAFactory)
 {
+    ShaderFactoryAside kAside;
     ASSERT_EQ(NiShaderFactory::GetInstance(), nullptr);
     EXPECT_FALSE(NiShaderFactory::SetParserCallback(Parser));
     EXPECT_FALSE(NiShaderFactory::SetLibraryCreationCallback(nullptr));

@@ -77,10 +77,10 @@ public:
         return false;
     }
     NiShaderDeclaration* CreateShaderDeclaration(unsigned int, unsigned int) override { return nullptr; }
-    NiShader* CreateFragmentShader(NiMaterialDescriptor*) override { return nullptr; }
+    NiShader* CreateFragmentShader(NiFragmentShaderInstanceDescriptor*) override { return nullptr; }
     void SetDefaultProgramCache(NiFragmentMaterial*, bool, bool, bool, bool, const char*) override {}
     using NiRenderer::SetDefaultProgramCache;
-    NiShader* CreateShadowWriteShader(NiMaterialDescriptor*) override { return nullptr; }
+    NiShader* CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor*) override { return nullptr; }
     void Do_RenderShape(NiTriShape*) override {}
     void Do_RenderTristrips(NiTriStrips*) override {}
     void Do_RenderPoints(NiParticles*) override {}
