@@ -50,7 +50,10 @@ CGameWorld::CGameWorld() : m_lastTime(timeGetTime())
     m_player.kind = OBJECT_KIND_PC;
 }
 
-CGameWorld::~CGameWorld() = default;
+CGameWorld::~CGameWorld()
+{
+    DeleteAllGameObjects();
+}
 
 void CGameWorld::LoadMap(const char*, const float*, const char* worldInfoName, int32_t)
 {
@@ -65,7 +68,7 @@ void CGameWorld::Update()
 {
     GameProxyUpdateCoolTimes();
     GameProxyUpdateJobChangeDelay();
-    RunWorldFrame(m_lastTime);
+    RunWorldFrame(m_lastTime, this, &m_worldTime);
 }
 
 void CGameWorld::Clear()
@@ -517,6 +520,10 @@ void CGameWorld::Unregister()
 
 intptr_t CGameWorld::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
 {
+    if (id == ENTM_MOVE_TO_ENDED)
+        m_bMoveDestination = false;
+    else if (id == ENTM_MOVE_TO_ARRIVED)
+        ++m_autoLootContinues;
     return CEntity::OnMessage(sender, id, a1, a2);
 }
 

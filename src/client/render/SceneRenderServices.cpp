@@ -1,0 +1,114 @@
+#include "client/render/SceneRenderServices.h"
+
+#include "client/render/RenderServices.h"
+#include "client/util/Assert.h"
+#include "engine/animation/NiActorManager.h"
+#include "engine/main/NiStream.h"
+
+#include <atomic>
+#include <cctype>
+#include <map>
+#include <mutex>
+#include <string>
+
+CRenderer::SSceneLists& CRenderer::GetSceneLists()
+{
+    if (!m_spSceneLists)
+        m_spSceneLists = std::make_shared<SSceneLists>();
+    return *m_spSceneLists;
+}
+
+void CRenderer::RenderScene(NiAVObject* root, CCamera*)
+{
+    if (!root)
+        return;
+    SSceneLists& lists = GetSceneLists();
+    ++lists.sceneDraws;
+    lists.lastScene = root;
+}
+
+void CRenderer::AddForceAlphaObject(NiAVObject* root, float alpha)
+{
+    if (root)
+        GetSceneLists().forceAlpha.emplace_back(root, alpha);
+}
+
+void CRenderer::RenderForceAlphaList()
+{
+    SSceneLists& lists = GetSceneLists();
+    lists.forceAlphaDraws += static_cast<uint32_t>(lists.forceAlpha.size());
+    lists.forceAlpha.clear();
+}
+
+namespace
+{
+std::atomic<uint32_t> g_alphaShaderRemovals{0};
+} // namespace
+
+void SetAlphaShaderRecursive(NiAVObject* node, const SAlphaShaderSettings& settings)
+{
+    if (node && settings.alpha == 0.0f && settings.reference == 0.0f)
+        g_alphaShaderRemovals.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint32_t GetAlphaShaderRemovalCount()
+{
+    return g_alphaShaderRemovals.load(std::memory_order_relaxed);
+}
+
+void ApplyTextureChangeInfo(NiAVObject*, const char*)
+{}
+
+struct CPartsModelResMgr::SCache
+{
+    mutable std::mutex lock;
+    // Keyed by the lower-case path: the game's file names ignore case.
+    std::map<std::string, NiAVObjectPtr> models;
+};
+
+CPartsModelResMgr::CPartsModelResMgr() : m_spCache(std::make_shared<SCache>())
+{}
+
+NiAVObjectPtr CPartsModelResMgr::GetModel(const char* modelPath)
+{
+    if (!modelPath || !modelPath[0])
+        return nullptr;
+    std::string key(modelPath);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::lock_guard<std::mutex> guard(m_spCache->lock);
+    auto it = m_spCache->models.find(key);
+    if (it == m_spCache->models.end())
+    {
+        NiStream stream;
+        NiAVObjectPtr model;
+        if (stream.Load(modelPath) && stream.GetObjectCount() > 0)
+            model = NiDynamicCast(NiAVObject, stream.GetObjectAt(0));
+        if (!model)
+        {
+            DebugTrace("model \"%s\" cannot be loaded", modelPath);
+            return nullptr;
+        }
+        it = m_spCache->models.emplace(key, model).first;
+    }
+    return NiDynamicCast(NiAVObject, it->second->Clone());
+}
+
+size_t CPartsModelResMgr::GetCachedModelCount() const
+{
+    std::lock_guard<std::mutex> guard(m_spCache->lock);
+    return m_spCache->models.size();
+}
+
+void CPartsModelResMgr::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_spCache->lock);
+    m_spCache->models.clear();
+}
+
+NiActorManager* CActorManagerPalette::GetActorManager(const char* kfmPath)
+{
+    if (!kfmPath || !kfmPath[0])
+        return nullptr;
+    return NiActorManager::Create(kfmPath);
+}
