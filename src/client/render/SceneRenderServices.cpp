@@ -3,7 +3,9 @@
 #include "client/render/RenderServices.h"
 #include "client/util/Assert.h"
 #include "engine/animation/NiActorManager.h"
+#include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTimeController.h"
 
 #include <atomic>
 #include <cctype>
@@ -91,7 +93,10 @@ NiAVObjectPtr CPartsModelResMgr::GetModel(const char* modelPath)
         }
         it = m_spCache->models.emplace(key, model).first;
     }
-    return NiDynamicCast(NiAVObject, it->second->Clone());
+    // Clones keep the names: the models look their nodes up by name.
+    NiCloningProcess cloning;
+    cloning.m_eCopyType = NiCloningProcess::COPY_EXACT;
+    return NiDynamicCast(NiAVObject, it->second->Clone(cloning));
 }
 
 size_t CPartsModelResMgr::GetCachedModelCount() const
@@ -111,4 +116,50 @@ NiActorManager* CActorManagerPalette::GetActorManager(const char* kfmPath)
     if (!kfmPath || !kfmPath[0])
         return nullptr;
     return NiActorManager::Create(kfmPath);
+}
+
+namespace
+{
+// Calls visit for every controller of every object below the root, the root first.
+template <typename Visit>
+void ForEachSceneController(NiAVObject* object, Visit& visit)
+{
+    if (!object)
+        return;
+    for (NiTimeController* controller = object->GetControllers(); controller; controller = controller->GetNext())
+        visit(controller);
+    NiTListIterator pos = object->GetPropertyList().GetHeadPos();
+    while (pos)
+    {
+        NiProperty* property = object->GetPropertyList().GetNext(pos);
+        for (NiTimeController* controller = property ? property->GetControllers() : nullptr; controller;
+             controller = controller->GetNext())
+            visit(controller);
+    }
+    if (NiNode* node = NiDynamicCast(NiNode, object))
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+            ForEachSceneController(node->GetAt(i), visit);
+}
+} // namespace
+
+bool SetAllControllersLoop(NiAVObject* root)
+{
+    bool any = false;
+    auto visit = [&any](NiTimeController* controller) {
+        controller->SetCycleType(NiTimeController::LOOP);
+        controller->Start(0.0f);
+        any = true;
+    };
+    ForEachSceneController(root, visit);
+    return any;
+}
+
+void SetAllControllersPhase(NiAVObject* root, float seconds)
+{
+    auto visit = [seconds](NiTimeController* controller) {
+        controller->SetPhase(seconds);
+        if (controller->GetAnimType() == NiTimeController::APP_INIT)
+            controller->Start(0.0f);
+    };
+    ForEachSceneController(root, visit);
 }

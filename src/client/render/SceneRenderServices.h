@@ -36,3 +36,9 @@ uint32_t GetAlphaShaderRemovalCount();
 // Swaps the textures the model file's texture-change list names; no texture-change lists
 // are read yet, so the model is left as it is.
 void ApplyTextureChangeInfo(NiAVObject* modelRoot, const char* textureChangeName);
+
+// Every time controller below the root (the root included) set to loop and restarted; true when
+// any was found.
+bool SetAllControllersLoop(NiAVObject* root);
+// Every time controller's phase set to the seconds; start-up animations restart.
+void SetAllControllersPhase(NiAVObject* root, float seconds);

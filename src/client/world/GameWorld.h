@@ -5,6 +5,7 @@
 #include "client/objects/EntityMessages.h"
 #include "client/world/CollisionManager.h"
 #include "engine/main/NiPoint3.h"
+#include "platform/os/WinTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class CEntityLoadNotifyTarget;
+class CEntityThreadLoader;
 class CGameBaseObject;
 class CGameObject;
 class CRenderer;
@@ -281,6 +284,27 @@ public:
     // The world's collision queries.
     CCollisionManager* GetCollisionManager() { return &m_collisionManager; }
 
+    // ---- background loads of the models, on the entity loader thread
+    // Files a request (the world owns it from here on); a request filed twice keeps its time.
+    void RequestThreadLoad(CEntityLoadNotifyTarget* target) { AddThreadLoadRequest(target); }
+    void AddThreadLoadRequest(CEntityLoadNotifyTarget* target);
+    // Once a frame: hands every pending request to the loader, unless a loader thread holds the
+    // load semaphore (they wait for the next frame then).
+    void ProcessThreadLoadRequest();
+    // Loader thread, at the end of a request's Load: its Notify under the load semaphore, then the
+    // request is deleted.
+    void ThreadLoadOnNotify(CEntityLoadNotifyTarget* target, void* data);
+    // The owner is going: the request is cancelled. False (ask again later) only when it is not
+    // pending and the load semaphore is busy.
+    bool TryThreadLoadMasterDead(CEntityLoadNotifyTarget* target);
+    // The same, waiting for the load semaphore.
+    void ThreadLoadMasterDead(CEntityLoadNotifyTarget* target);
+    // Stops the loader and deletes every request still pending or in flight.
+    void ClearThreadLoads();
+    size_t GetPendingThreadLoadCount() const { return m_threadLoadPendingQueue.size(); }
+    size_t GetRequestedThreadLoadCount();
+    HANDLE GetThreadLoadSemaphore() const { return m_hThreadLoadSemaphore; }
+
     // ---- the game objects: updated and drawn every frame, removed in two steps
     // The world owns the object from here on; an id of 0 is an object without one (effects,
     // names, numbers). An id already held is reported and the object deleted.
@@ -348,6 +372,11 @@ private:
         bool retiring = false;
     };
     std::vector<SGameObjectEntry> m_gameObjects;
+    std::map<CEntityLoadNotifyTarget*, uint32_t> m_threadLoadPendingQueue;
+    // Guarded by the load semaphore.
+    std::map<CEntityLoadNotifyTarget*, CEntityLoadNotifyTarget*> m_threadLoadRequestQueue;
+    HANDLE m_hThreadLoadSemaphore = nullptr;
+    std::unique_ptr<CEntityThreadLoader> m_pEntityThreadLoader;
     CGameObject* m_pPlayer = nullptr;
     bool m_bMoveDestination = false;
     int32_t m_autoLootContinues = 0;
