@@ -118,7 +118,7 @@ void CRigidModel::ApplyLoadedModel()
 
 void CRigidModel::QueueMessage(int32_t id, intptr_t a1, intptr_t a2, float value)
 {
-    m_queuedMessages.push_back({id, a1, a2, value});
+    m_queuedMessages.push_back({id, a1, a2, value, std::string()});
 }
 
 void CRigidModel::ReplayQueuedMessages()

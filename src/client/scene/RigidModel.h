@@ -20,6 +20,8 @@ struct SQueuedModelMessage
     intptr_t a1 = 0;
     intptr_t a2 = 0;
     float value = 0.0f;
+    // A copy of the text a2 pointed at (message 8's key name): the sender's text may be gone.
+    std::string text;
 };
 
 class CRigidModelLoadNotifyTarget : public CEntityLoadNotifyTarget

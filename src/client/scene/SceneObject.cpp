@@ -473,12 +473,12 @@ NiActorManager* CSceneObject::LoadActorManagerFromCache(const char* kfmName, con
 {
     std::string path;
     CDataPath::GetModelPath(kfmName ? kfmName : "", path);
-    NiActorManager* actor =
+    NiActorManager* pActorManager =
         CActorManagerPalette::Exists() ? CActorManagerPalette::Get()->GetActorManager(path.c_str()) : nullptr;
-    KASSERT_TEXT(actor, kfmName ? kfmName : "");
-    if (actor && textureChangeName && textureChangeName[0])
-        ApplyTextureChangeInfo(actor->GetNIFRoot(), textureChangeName);
-    return actor;
+    KASSERT_TEXT(pActorManager, kfmName ? kfmName : "");
+    if (pActorManager && textureChangeName && textureChangeName[0])
+        ApplyTextureChangeInfo(pActorManager->GetNIFRoot(), textureChangeName);
+    return pActorManager;
 }
 
 float CSceneObject::GetSequenceEndTime(NiControllerSequence* sequence)

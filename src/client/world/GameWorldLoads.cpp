@@ -35,16 +35,16 @@ void CGameWorld::ProcessThreadLoadRequest()
     ReleaseSemaphore(m_hThreadLoadSemaphore, 1, nullptr);
 }
 
-void CGameWorld::ThreadLoadOnNotify(CEntityLoadNotifyTarget* target, void* data)
+void CGameWorld::ThreadLoadOnNotify(CEntityLoadNotifyTarget* pEntityLoadNotifyTarget, void* data)
 {
     CSemaphoreProxy proxy(m_hThreadLoadSemaphore, "CGameWorld::ThreadLoadOnNotify()", false);
-    auto it = m_threadLoadRequestQueue.find(target);
+    auto it = m_threadLoadRequestQueue.find(pEntityLoadNotifyTarget);
     KASSERT_TEXT(it != m_threadLoadRequestQueue.end(), "");
     if (it == m_threadLoadRequestQueue.end())
         return;
-    KASSERT(target == it->second);
-    target->Notify(data);
-    delete target;
+    KASSERT(pEntityLoadNotifyTarget == it->second);
+    pEntityLoadNotifyTarget->Notify(data);
+    delete pEntityLoadNotifyTarget;
     m_threadLoadRequestQueue.erase(it);
 }
 
