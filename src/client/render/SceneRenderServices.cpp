@@ -3,6 +3,7 @@
 #include "client/render/RenderServices.h"
 #include "client/util/Assert.h"
 #include "engine/animation/NiActorManager.h"
+#include "engine/main/NiGeometry.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTimeController.h"
@@ -162,4 +163,28 @@ void SetAllControllersPhase(NiAVObject* root, float seconds)
             controller->Start(0.0f);
     };
     ForEachSceneController(root, visit);
+}
+
+bool CollectChildGeometries(NiNode* node, std::vector<NiGeometry*>& geometries)
+{
+    if (!node)
+        return false;
+    const size_t before = geometries.size();
+    for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+    {
+        NiAVObject* child = node->GetAt(i);
+        if (NiGeometry* geometry = NiDynamicCast(NiGeometry, child))
+            geometries.push_back(geometry);
+        else if (NiNode* childNode = NiDynamicCast(NiNode, child))
+            CollectChildGeometries(childNode, geometries);
+    }
+    return geometries.size() != before;
+}
+
+void CollectGeometries(NiAVObject* object, std::vector<NiGeometry*>& geometries)
+{
+    if (NiGeometry* geometry = NiDynamicCast(NiGeometry, object))
+        geometries.push_back(geometry);
+    else if (NiNode* node = NiDynamicCast(NiNode, object))
+        CollectChildGeometries(node, geometries);
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class NiGeometry;
 class NiNode;
 
 struct CRenderer::SSceneLists
@@ -42,3 +43,8 @@ void ApplyTextureChangeInfo(NiAVObject* modelRoot, const char* textureChangeName
 bool SetAllControllersLoop(NiAVObject* root);
 // Every time controller's phase set to the seconds; start-up animations restart.
 void SetAllControllersPhase(NiAVObject* root, float seconds);
+
+// Appends every geometry below the node's children, depth-first in child order; true when any.
+bool CollectChildGeometries(NiNode* node, std::vector<NiGeometry*>& geometries);
+// Appends every geometry under the object, the object itself when it is one.
+void CollectGeometries(NiAVObject* object, std::vector<NiGeometry*>& geometries);
