@@ -154,8 +154,8 @@ TEST(MathUtil, WrapIntoRange)
         float a, range, expected;
     };
     const Row rows[] = {
-        {0.5f, 2.0f, 0.5f}, {2.5f, 2.0f, 0.5f}, {-0.5f, 2.0f, 1.5f}, {4.0f, 2.0f, 0.0f}, {-4.0f, 2.0f, 0.0f},
-        {7.0f * PI, 2.0f * PI, PI},
+        {0.5f, 2.0f, 0.5f}, {2.5f, 2.0f, 0.5f},  {-0.5f, 2.0f, 1.5f},
+        {4.0f, 2.0f, 0.0f}, {-4.0f, 2.0f, 0.0f}, {7.0f * PI, 2.0f * PI, PI},
     };
     for (const Row& row : rows)
     {
@@ -175,9 +175,9 @@ TEST(MathUtil, MakeRotationBetweenTurnsAOntoB)
         NiPoint3 a, b;
     };
     const Row rows[] = {
-        {{0, 0, 1}, {1, 0, 0}}, {{0, 0, 1}, {0.6f, 0, 0.8f}}, {{1, 0, 0}, {0, 1, 0}},
-        {{0, 0, 1}, {0, 0, 1}}, // the same vector: no turn
-        {{0, 0, 1}, {0, 0, -1}}, // opposite vectors: half a turn about some normal axis
+        {{0, 0, 1}, {1, 0, 0}},  {{0, 0, 1}, {0.6f, 0, 0.8f}},
+        {{1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {0, 0, 1}}, // the same vector: no turn
+        {{0, 0, 1}, {0, 0, -1}},                         // opposite vectors: half a turn about some normal axis
         {{1, 0, 0}, {-1, 0, 0}},
     };
     for (const Row& row : rows)
