@@ -31,14 +31,15 @@ public:
     int32_t GetScreenWidth() const { return m_screenWidth; }
     int32_t GetScreenHeight() const { return m_screenHeight; }
     float GetReferenceDepth() const { return m_referenceDepth; }
-    // The camera's world position and right axis, as its last update placed it.
+    // The camera's world position and right axis; a camera with an engine camera reads them
+    // from its node, else they are the ones last set.
     void SetWorldFrame(const NiPoint3& position, const NiPoint3& right)
     {
         m_kWorldPosition = position;
         m_kWorldRight = right;
     }
-    const NiPoint3& GetPosition() const { return m_kWorldPosition; }
-    const NiPoint3& GetWorldRightVector() const { return m_kWorldRight; }
+    virtual NiPoint3 GetPosition() const { return m_kWorldPosition; }
+    virtual NiPoint3 GetWorldRightVector() const { return m_kWorldRight; }
 
 private:
     bool m_bOrthographic = false;
