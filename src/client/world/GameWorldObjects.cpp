@@ -54,12 +54,13 @@ void CGameWorld::UpdateObjects(float dt, float t)
     std::vector<CGameBaseObject*> finished;
     for (size_t i = 0; i < m_gameObjects.size();)
     {
-        SGameObjectEntry& entry = m_gameObjects[i];
-        if (entry.retiring && entry.object->IsReadyToDelete())
+        CGameBaseObject* object = m_gameObjects[i].object;
+        if (m_gameObjects[i].retiring && object->IsReadyToDelete())
         {
-            entry.object->OnRemove();
-            finished.push_back(entry.object);
+            // Taken off the list first: OnRemove may add objects (the list may grow).
             m_gameObjects.erase(m_gameObjects.begin() + static_cast<std::ptrdiff_t>(i));
+            object->OnRemove();
+            finished.push_back(object);
             continue;
         }
         ++i;

@@ -334,6 +334,38 @@ TEST_F(GameObjectTest, WorldDeletesInTwoSteps)
     CGameWorld::Destroy();
 }
 
+// An object that leaves another behind when it is removed (as an effect may).
+class CSpawningObject : public CRetiringObject
+{
+public:
+    CSpawningObject(std::vector<std::string>* log, std::vector<std::string>* spawnLog)
+        : CRetiringObject(1, 0, log), m_spawnLog(spawnLog)
+    {}
+    void OnRemove() override
+    {
+        CRetiringObject::OnRemove();
+        // Enough new objects to move the world's list in memory.
+        for (int i = 0; i < 64; ++i)
+            CGameWorld::Get()->AddGameObject(new CRetiringObject(1000, 0, m_spawnLog));
+    }
+    std::vector<std::string>* m_spawnLog;
+};
+
+TEST_F(GameObjectTest, ObjectsAddedWhileOthersAreRemovedWaitForTheNextFrame)
+{
+    CGameWorld::Create();
+    CGameWorld* world = CGameWorld::Get();
+    std::vector<std::string> log;
+    std::vector<std::string> spawned;
+    for (int i = 0; i < 3; ++i)
+        world->AddGameObject(new CRetiringObject(1000, 0, &spawned));
+    world->AddGameObject(new CSpawningObject(&log, &spawned));
+    world->UpdateObjects(0.016f, 0.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "ready?", "removed", "deleted"}));
+    EXPECT_EQ(world->GetGameObjectCount(), 3u + 64u);
+    CGameWorld::Destroy();
+}
+
 TEST_F(GameObjectTest, WorldEndDeletesEveryObject)
 {
     CGameWorld::Create();
