@@ -75,9 +75,14 @@ void CGameWorld::UpdateObjects(float dt, float t)
 
 void CGameWorld::RenderObjects(CRenderer* renderer)
 {
-    for (const SGameObjectEntry& entry : m_gameObjects)
-        if (!entry.retiring && !entry.object->IsInvisible())
-            entry.object->Render(renderer);
+    // By index: nothing a drawing call does may leave a dangling entry behind.
+    const size_t count = m_gameObjects.size();
+    for (size_t i = 0; i < count && i < m_gameObjects.size(); ++i)
+    {
+        CGameBaseObject* object = m_gameObjects[i].object;
+        if (!m_gameObjects[i].retiring && !object->IsInvisible())
+            object->Render(renderer);
+    }
 }
 
 void CGameWorld::DeleteAllGameObjects()
