@@ -5,6 +5,9 @@
 
 #include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
+#include "client/render/Renderer.h"
+#include "client/render/SceneRenderServices.h"
+#include "client/scene/RigidModel.h"
 #include "client/world/GameWorld.h"
 
 #include <cstring>
@@ -363,6 +366,32 @@ TEST_F(GameObjectTest, ObjectsAddedWhileOthersAreRemovedWaitForTheNextFrame)
     world->UpdateObjects(0.016f, 0.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"update", "ready?", "removed", "deleted"}));
     EXPECT_EQ(world->GetGameObjectCount(), 3u + 64u);
+    CGameWorld::Destroy();
+}
+
+TEST_F(GameObjectTest, WorldDrawsItsLiveVisibleObjects)
+{
+    CGameWorld::Create();
+    CGameWorld* world = CGameWorld::Get();
+    // The fixture's object: a plain scene object, drawn through RenderScene.
+    world->AddGameObject(m_game, 1);
+    CRecordingGameObject* hidden = new CRecordingGameObject;
+    CRigidModel* loading = new CRigidModel; // not applied: invisible
+    NiTransform start;
+    start.MakeIdentity();
+    loading->InitSceneObject(start, 0, 0, false);
+    hidden->SetSceneObject(loading);
+    world->AddGameObject(hidden, 2);
+    CRenderer renderer;
+    world->RenderObjects(&renderer);
+    EXPECT_EQ(renderer.GetSceneLists().sceneDraws, 1u);
+    EXPECT_EQ(renderer.GetSceneLists().lastScene, m_scene->GetDynamicModelRootNode());
+    world->RetireGameObject(1);
+    world->RenderObjects(&renderer);
+    EXPECT_EQ(renderer.GetSceneLists().sceneDraws, 1u);
+    world->UpdateObjects(0.016f, 0.0f); // the retired one is deleted by the world
+    EXPECT_EQ(world->GetGameObjectCount(), 1u);
+    m_game = nullptr;
     CGameWorld::Destroy();
 }
 
