@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 float g_fFadeInTime = 0.75f;
+bool g_bNearCameraFade = false;
 
 CAppMode::FrameHook CAppMode::ms_frameHook = nullptr;
 uint32_t CAppMode::ms_frameCount = 0;

@@ -5,6 +5,8 @@
 // Fade times of a mode change: out before every change, in at the start of every mode.
 constexpr float FADE_OUT_TIME = 0.35f;
 extern float g_fFadeInTime;
+// The near-camera fade option: models near the camera may be faded (their opacity unlocked).
+extern bool g_bNearCameraFade;
 
 class CAppMode
 {

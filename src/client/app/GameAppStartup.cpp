@@ -13,6 +13,7 @@
 #include "client/objects/Entity.h"
 #include "client/render/RenderServices.h"
 #include "client/render/Renderer.h"
+#include "client/scene/Morpher.h"
 #include "client/scene/SceneServices.h"
 #include "client/scene/ScreenFade.h"
 #include "client/sound/SoundHelperEx.h"
@@ -391,7 +392,7 @@ void CGameApp::InstallDeviceHooks()
         m_pRenderer = new CRenderer;
     m_pRenderer->SetDeviceLostCallback(&CGameApp::OnDeviceLost);
     m_pRenderer->SetDeviceResetCallback(&CGameApp::OnDeviceReset);
-    SetMorphAppliedCallback(NotifyPartsSkinnedModelOfMorph);
+    CMorpher::SetMorphEndCallback(&NotifyPartsSkinnedModelOfMorph);
 }
 
 void CGameApp::OnDeviceLost()

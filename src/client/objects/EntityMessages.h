@@ -358,6 +358,15 @@ struct SHitNumberRecord
 };
 static_assert(sizeof(SHitNumberRecord) == 20, "the hit-number record is five words");
 
+// The record of messages 154 and 168 (delayed forms 153 and 167): the server time and a point;
+// message 168 reads the point as the direction to face.
+struct SPositionRecord
+{
+    uint32_t time = 0;
+    float position[3] = {0, 0, 0};
+};
+static_assert(sizeof(SPositionRecord) == 16, "messages 153 and 167 queue 16 bytes");
+
 // The jump record sent with entity message 20: a move record, five zero words and the delay
 // (the jump's time minus the current server time).
 struct SJumpRecord

@@ -21,6 +21,7 @@ public:
     NiPoint3& GetVelocity(NiPoint3& velocity, int32_t time) const;
 
     bool IsActive() const { return m_bActive; }
+    int32_t GetStartTime() const { return m_startTime; }
     bool IsCircular() const { return m_bCircular; }
 
     static float DirectionToHeading(float x, float y);

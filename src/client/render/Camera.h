@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/main/NiPoint3.h"
+
 #include <cstdint>
 // The render layer's camera.
 
@@ -29,6 +31,15 @@ public:
     int32_t GetScreenWidth() const { return m_screenWidth; }
     int32_t GetScreenHeight() const { return m_screenHeight; }
     float GetReferenceDepth() const { return m_referenceDepth; }
+    // The camera's world position and right axis; a camera with an engine camera reads them
+    // from its node, else they are the ones last set.
+    void SetWorldFrame(const NiPoint3& position, const NiPoint3& right)
+    {
+        m_kWorldPosition = position;
+        m_kWorldRight = right;
+    }
+    virtual NiPoint3 GetPosition() const { return m_kWorldPosition; }
+    virtual NiPoint3 GetWorldRightVector() const { return m_kWorldRight; }
 
 private:
     bool m_bOrthographic = false;
@@ -39,4 +50,6 @@ private:
     int32_t m_screenWidth = 0;
     int32_t m_screenHeight = 0;
     float m_referenceDepth = 0.0f;
+    NiPoint3 m_kWorldPosition = NiPoint3(0, 0, 0);
+    NiPoint3 m_kWorldRight = NiPoint3(1, 0, 0);
 };

@@ -4,9 +4,12 @@
 // settings the view-distance presets write. Only what start-up and shut-down ask of them is
 // here; drawing is the renderer's.
 #include "client/util/Singleton.h"
+#include "engine/main/NiAVObject.h"
 #include "engine/main/NiDevImageConverter.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The application's image converter; the engine reads images through it. It keeps the
@@ -30,10 +33,30 @@ class CTexturePalette : public TSingleton<CTexturePalette>
 {};
 class CModelResMgr : public TSingleton<CModelResMgr>
 {};
+// The model cache: one loaded prototype per model file, handed out as clones (any thread;
+// SceneRenderServices.cpp).
 class CPartsModelResMgr : public TSingleton<CPartsModelResMgr>
-{};
+{
+public:
+    CPartsModelResMgr();
+    // A clone of the file's first object, loading the file on a miss; null when the file
+    // cannot be read or its first object is not a scene object.
+    NiAVObjectPtr GetModel(const char* modelPath);
+    size_t GetCachedModelCount() const;
+    void Clear();
+
+private:
+    struct SCache;
+    std::shared_ptr<SCache> m_spCache;
+};
+class NiActorManager;
+// The actor cache (SceneRenderServices.cpp).
 class CActorManagerPalette : public TSingleton<CActorManagerPalette>
-{};
+{
+public:
+    // A new actor for the KFM file; null when it cannot be made.
+    NiActorManager* GetActorManager(const char* kfmPath);
+};
 class CSearchPath : public TSingleton<CSearchPath>
 {};
 

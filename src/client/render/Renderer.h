@@ -5,10 +5,12 @@
 #include "platform/os/WinTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CCamera;
 class CDX9Renderer;
+class NiAVObject;
 
 class CRenderer
 {
@@ -53,6 +55,16 @@ public:
     bool SaveScreenshot(const char* path, int32_t format);
     const std::string& GetLastScreenshot() const { return m_lastScreenshot; }
 
+    // ---- scene drawing of the game objects (SceneRenderServices.cpp)
+    // Culls and draws a scene root with the camera, or the current one when null.
+    void RenderScene(NiAVObject* root, CCamera* camera = nullptr);
+    // Queues a root on the forced-alpha list with its opacity; drawn and emptied by
+    // RenderForceAlphaList.
+    void AddForceAlphaObject(NiAVObject* root, float alpha);
+    void RenderForceAlphaList();
+    struct SSceneLists;
+    SSceneLists& GetSceneLists();
+
     // The reset notification registered with the engine renderer: the device-lost callback
     // before a reset, the device-reset callback after it.
     static bool RendererResetNotification(bool beforeReset, void* data);
@@ -70,4 +82,5 @@ private:
     DeviceCallback m_pfnDeviceLost = nullptr;
     DeviceCallback m_pfnDeviceReset = nullptr;
     std::string m_lastScreenshot;
+    std::shared_ptr<SSceneLists> m_spSceneLists;
 };

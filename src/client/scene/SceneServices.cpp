@@ -12,16 +12,16 @@ namespace
 {
 bool g_defaultLights = false;
 bool g_sharedExtraData = false;
-MorphAppliedCallback g_morphApplied = nullptr;
 uint32_t g_morphNotices = 0;
 } // namespace
 
 SSceneObjectSwitches g_sceneObjectSwitches;
 
-void NotifyPartsSkinnedModelOfMorph(void* mesh)
+void* NotifyPartsSkinnedModelOfMorph(void* owner)
 {
-    if (mesh)
+    if (owner)
         ++g_morphNotices;
+    return nullptr;
 }
 uint32_t GetMorphNoticeCount()
 {
@@ -67,12 +67,4 @@ void ReleaseSharedExtraData()
 bool IsSharedExtraDataCreated()
 {
     return g_sharedExtraData;
-}
-void SetMorphAppliedCallback(MorphAppliedCallback callback)
-{
-    g_morphApplied = callback;
-}
-MorphAppliedCallback GetMorphAppliedCallback()
-{
-    return g_morphApplied;
 }

@@ -52,13 +52,8 @@ struct SSceneObjectSwitches
 };
 extern SSceneObjectSwitches g_sceneObjectSwitches;
 
-// The part-skinned model's notice that a morph has been applied to one of its meshes; the
-// application installs it as the morpher's completion hook. Until the part-skinned models
-// exist it counts the notices.
-void NotifyPartsSkinnedModelOfMorph(void* mesh);
+// The part-skinned model's morph-end hook; the application installs it as the morpher's
+// morph-end callback (CMorpher::SetMorphEndCallback). Until the part-skinned models exist it
+// counts the notices.
+void* NotifyPartsSkinnedModelOfMorph(void* owner);
 uint32_t GetMorphNoticeCount();
-
-// Called after a morph has been applied to a mesh.
-typedef void (*MorphAppliedCallback)(void* mesh);
-void SetMorphAppliedCallback(MorphAppliedCallback callback);
-MorphAppliedCallback GetMorphAppliedCallback();

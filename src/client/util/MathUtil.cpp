@@ -1,5 +1,6 @@
 #include "client/util/MathUtil.h"
 
+#include "client/util/Assert.h"
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiFrustumPlanes.h"
 #include "engine/main/NiPlane.h"
@@ -93,4 +94,38 @@ void ComputeSunColor(float t, float turbidity, const NiPoint3& wavelengths, NiCo
     }
     NiPoint3::UnitizeVector(tau);
     out = NiColorA(tau.x, tau.y, tau.z, 0.0f);
+}
+
+float WrapIntoRange(float a, float range)
+{
+    KASSERT(range > 0);
+    if (!(range > 0))
+        return a;
+    const float wrapped = a - range * std::floor(a / range);
+    // Rounding can land exactly on the range for a just below a multiple of it.
+    return wrapped >= range || wrapped < 0 ? 0.0f : wrapped;
+}
+
+NiQuaternion MakeRotationBetween(const NiPoint3& a, const NiPoint3& b)
+{
+    float dot = a.Dot(b);
+    dot = dot > 1.0f ? 1.0f : (dot < -1.0f ? -1.0f : dot);
+    const float angle = std::acos(dot);
+    NiPoint3 axis = a.Cross(b);
+    if (axis.Unitize() == 0.0f)
+    {
+        if (angle < 1e-6f)
+            return NiQuaternion(1.0f, 0.0f, 0.0f, 0.0f);
+        // Opposite vectors: any axis normal to a.
+        axis = std::fabs(a.x) < 0.9f ? a.Cross(NiPoint3(1.0f, 0.0f, 0.0f)) : a.Cross(NiPoint3(0.0f, 1.0f, 0.0f));
+        axis.Unitize();
+    }
+    NiQuaternion q;
+    q.FromAngleAxis(angle, axis);
+    return q;
+}
+
+NiPoint3 LerpPoint3(float t, const NiPoint3& a, const NiPoint3& b)
+{
+    return a + (b - a) * t;
 }

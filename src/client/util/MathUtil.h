@@ -21,6 +21,14 @@ bool IntersectSegmentPlane(const NiPoint3& start, const NiPoint3& dir, const NiP
 bool IsBoundInFrustum(const NiFrustumPlanes& planes, const NiAVObject* object);
 float* LerpColor4(float* out, float t, const float* p, const float* q);
 float SqrtF(float x);
+// a - range * floor(a / range): a value in [0, range). A range of 0 or less is reported and
+// gives a unchanged.
+float WrapIntoRange(float a, float range);
+// The rotation that turns the unit vector a onto the unit vector b (axis a x b, angle the arc
+// cosine of a . b). Opposite vectors turn half a turn about an axis normal to a.
+NiQuaternion MakeRotationBetween(const NiPoint3& a, const NiPoint3& b);
+// a + (b - a) * t.
+NiPoint3 LerpPoint3(float t, const NiPoint3& a, const NiPoint3& b);
 // Sunlight after the atmosphere at the day fraction t (0..1) for the turbidity and the
 // wavelengths (micrometres) of the three colour channels; alpha is 0.
 void ComputeSunColor(float t, float turbidity, const NiPoint3& wavelengths, NiColorA& out);

@@ -23,6 +23,16 @@ public:
     const std::string& GetAnimationPath() const { return m_animationPath; }
 
     NiCamera* GetEngineCamera() const { return m_spCamera; }
+    // The engine camera's world translation and right axis (the third column of its world
+    // rotation), once it exists.
+    NiPoint3 GetPosition() const override
+    {
+        return m_spCamera ? m_spCamera->GetWorldTranslate() : CCamera::GetPosition();
+    }
+    NiPoint3 GetWorldRightVector() const override
+    {
+        return m_spCamera ? m_spCamera->GetWorldRotate().GetCol(2) : CCamera::GetWorldRightVector();
+    }
     CWaveController* GetWaveController() const { return m_spWave; }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/net/GameProxy.h"
+#include "client/streaming/EntityThreadLoader.h"
 #include "client/streaming/SeamlessWorld.h"
 
 #include "client/app/GameApp.h"
@@ -12,6 +13,7 @@
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
 #include "client/world/WorldFrame.h"
+#include "platform/os/Sync.h"
 #include "platform/os/Time.h"
 
 #include <cstddef>
@@ -47,10 +49,17 @@ CGameWorld* CGameWorld::Get()
 
 CGameWorld::CGameWorld() : m_lastTime(timeGetTime())
 {
+    m_hThreadLoadSemaphore = CreateSemaphore(nullptr, 1, 1, nullptr);
     m_player.kind = OBJECT_KIND_PC;
 }
 
-CGameWorld::~CGameWorld() = default;
+CGameWorld::~CGameWorld()
+{
+    // The objects cancel their loads first; then the loader stops and the requests go.
+    DeleteAllGameObjects();
+    ClearThreadLoads();
+    CloseHandle(m_hThreadLoadSemaphore);
+}
 
 void CGameWorld::LoadMap(const char*, const float*, const char* worldInfoName, int32_t)
 {
@@ -65,7 +74,8 @@ void CGameWorld::Update()
 {
     GameProxyUpdateCoolTimes();
     GameProxyUpdateJobChangeDelay();
-    RunWorldFrame(m_lastTime);
+    ProcessThreadLoadRequest();
+    RunWorldFrame(m_lastTime, this, &m_worldTime);
 }
 
 void CGameWorld::Clear()
@@ -517,6 +527,10 @@ void CGameWorld::Unregister()
 
 intptr_t CGameWorld::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
 {
+    if (id == ENTM_MOVE_TO_ENDED)
+        m_bMoveDestination = false;
+    else if (id == ENTM_MOVE_TO_ARRIVED)
+        ++m_autoLootContinues;
     return CEntity::OnMessage(sender, id, a1, a2);
 }
 

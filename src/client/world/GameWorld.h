@@ -3,7 +3,9 @@
 // packets change in it.
 #include "client/objects/Entity.h"
 #include "client/objects/EntityMessages.h"
+#include "client/world/CollisionManager.h"
 #include "engine/main/NiPoint3.h"
+#include "platform/os/WinTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +14,11 @@
 #include <string>
 #include <vector>
 
+class CEntityLoadNotifyTarget;
+class CEntityThreadLoader;
+class CGameBaseObject;
+class CGameObject;
+class CRenderer;
 class CSeamlessWorld3X3Division;
 
 // One entity message the world sent to an object, as recorded for tests and tools.
@@ -274,6 +281,59 @@ public:
     const std::vector<std::pair<int32_t, uint8_t>>& GetNameRequests() const { return m_nameRequests; }
     int32_t GetHelmetPacketCount() const { return m_helmetPackets; }
 
+    // The world's collision queries.
+    CCollisionManager* GetCollisionManager() { return &m_collisionManager; }
+
+    // ---- background loads of the models, on the entity loader thread
+    // Files a request (the world owns it from here on); a request filed twice keeps its time.
+    void RequestThreadLoad(CEntityLoadNotifyTarget* target) { AddThreadLoadRequest(target); }
+    void AddThreadLoadRequest(CEntityLoadNotifyTarget* target);
+    // Once a frame: hands every pending request to the loader, unless a loader thread holds the
+    // load semaphore (they wait for the next frame then).
+    void ProcessThreadLoadRequest();
+    // Loader thread, at the end of a request's Load: its Notify under the load semaphore, then the
+    // request is deleted.
+    void ThreadLoadOnNotify(CEntityLoadNotifyTarget* target, void* data);
+    // The owner is going: the request is cancelled. False (ask again later) only when it is not
+    // pending and the load semaphore is busy.
+    bool TryThreadLoadMasterDead(CEntityLoadNotifyTarget* target);
+    // The same, waiting for the load semaphore.
+    void ThreadLoadMasterDead(CEntityLoadNotifyTarget* target);
+    // Stops the loader and deletes every request still pending or in flight.
+    void ClearThreadLoads();
+    size_t GetPendingThreadLoadCount() const { return m_threadLoadPendingQueue.size(); }
+    size_t GetRequestedThreadLoadCount();
+    HANDLE GetThreadLoadSemaphore() const { return m_hThreadLoadSemaphore; }
+
+    // ---- the game objects: updated and drawn every frame, removed in two steps
+    // The world owns the object from here on; an id of 0 is an object without one (effects,
+    // names, numbers). An id already held is reported and the object deleted.
+    void AddGameObject(CGameBaseObject* object, uint64_t objectId = 0);
+    CGameBaseObject* FindGameObjectById(uint64_t objectId) const;
+    // Starts the removal of the object of that id: it is no longer updated, and deleted once
+    // it is ready (IsReadyToDelete, then OnRemove).
+    void RetireGameObject(uint64_t objectId);
+    // Update of every live object (one that answers true starts its removal), then the
+    // deletion step of the retiring ones.
+    void UpdateObjects(float dt, float t);
+    void RenderObjects(CRenderer* renderer);
+    // Deletes every object at once (the world's end), waiting for nothing.
+    void DeleteAllGameObjects();
+    size_t GetGameObjectCount() const;
+    size_t GetRetiringObjectCount() const;
+    // The local player, null until the world holds one.
+    CGameObject* GetPlayer() const { return m_pPlayer; }
+    void SetPlayer(CGameObject* player, uint64_t objectId);
+    // True when water lies above the point (depth: the surface above it). No water is loaded
+    // yet: always false.
+    bool GetWaterDepth(const NiPoint3& point, float& depth) const;
+    // The dynamic-shadow switch the graphic options write (off).
+    static uint8_t ms_bDynamicShadow;
+    // Message 178 clears the destination walk; 179 continues a pending automatic loot.
+    bool HasMoveDestination() const { return m_bMoveDestination; }
+    void SetMoveDestination(bool on) { m_bMoveDestination = on; }
+    int32_t GetAutoLootContinueCount() const { return m_autoLootContinues; }
+
     uint32_t GetObjectCount() const { return m_objectCount; }
     void SetObjectCount(uint32_t count) { m_objectCount = count; }
     int32_t GetLastPlayerMessage() const { return m_lastPlayerMessage; }
@@ -295,6 +355,7 @@ private:
     std::vector<SWorldCallRecord> m_calls;
 
     uint32_t m_lastTime;
+    float m_worldTime = 0.0f;
     uint32_t m_objectCount = 0;
     int32_t m_lastPlayerMessage = -1;
     NiPoint3 m_playerPosition;
@@ -303,6 +364,22 @@ private:
     std::vector<std::pair<int64_t, int32_t>> m_removedEffects;
     std::vector<std::pair<int32_t, uint8_t>> m_nameRequests;
     int32_t m_helmetPackets = 0;
+    CCollisionManager m_collisionManager;
+    struct SGameObjectEntry
+    {
+        CGameBaseObject* object = nullptr;
+        uint64_t id = 0;
+        bool retiring = false;
+    };
+    std::vector<SGameObjectEntry> m_gameObjects;
+    std::map<CEntityLoadNotifyTarget*, uint32_t> m_threadLoadPendingQueue;
+    // Guarded by the load semaphore.
+    std::map<CEntityLoadNotifyTarget*, CEntityLoadNotifyTarget*> m_threadLoadRequestQueue;
+    HANDLE m_hThreadLoadSemaphore = nullptr;
+    std::unique_ptr<CEntityThreadLoader> m_pEntityThreadLoader;
+    CGameObject* m_pPlayer = nullptr;
+    bool m_bMoveDestination = false;
+    int32_t m_autoLootContinues = 0;
 
     static CGameWorld* ms_gameWorld;
 };

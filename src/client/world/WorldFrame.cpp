@@ -6,9 +6,10 @@
 #include "client/sound/SoundHelper.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
+#include "client/world/GameWorld.h"
 #include "platform/os/Time.h"
 
-void RunWorldFrame(uint32_t& lastTime)
+void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
 {
     CGameApp* app = CGameApp::Get();
     uint32_t now = timeGetTime();
@@ -21,6 +22,14 @@ void RunWorldFrame(uint32_t& lastTime)
         soundhelper::Update(static_cast<float>(soundStep) / 1000.0f);
     }
 
+    if (world)
+    {
+        const float step = static_cast<float>(soundStep) / 1000.0f;
+        float time = worldTime ? *worldTime + step : step;
+        if (worldTime)
+            *worldTime = time;
+        world->UpdateObjects(step, time);
+    }
     if (CScreenFade::Exists())
         CScreenFade::Get()->Update(elapsed);
     if (CRenderer* renderer = app->GetRenderer())
@@ -28,7 +37,14 @@ void RunWorldFrame(uint32_t& lastTime)
         if (renderer->BeginFrame())
         {
             if (renderer->BeginCamera(app->GetCamera(), 7))
+            {
+                if (world)
+                {
+                    world->RenderObjects(renderer);
+                    renderer->RenderForceAlphaList();
+                }
                 renderer->EndCamera();
+            }
             renderer->EndFrame();
             renderer->DisplayFrame();
         }

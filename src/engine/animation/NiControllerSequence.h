@@ -142,6 +142,8 @@ public:
     NiAVObject* GetAccumRoot() const { return m_pkAccumRoot; }
     std::vector<CallbackObject*>& GetActivationCallbacks() { return m_kCallbacks; }
     float GetOffset() const { return m_fOffset; }
+    // INVALID_TIME starts the sequence over at its next update.
+    void SetOffset(float f) { m_fOffset = f; }
     float GetLastTime() const { return m_fLastTime; }
     float GetLastScaledTime() const { return m_fLastScaledTime; }
     float GetCurrentTime() const { return m_fCurrentTime; }

@@ -9,6 +9,7 @@
 #include "client/render/RenderServices.h"
 #include "client/render/Renderer.h"
 #include "client/render/ZFile.h"
+#include "client/scene/Morpher.h"
 #include "client/scene/SceneServices.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/ui/core/UIManager.h"
@@ -244,7 +245,7 @@ TEST_F(StartupTest, StartUpReachesTheEngineTheInterfaceAndTheConfigurationReceiv
     EXPECT_FALSE(app.IsDeviceLost());
     EXPECT_FALSE(UIManager::Get()->IsDeviceLost());
     EXPECT_EQ(UIManager::Get()->GetRelayoutCount(), 1u);
-    EXPECT_EQ(GetMorphAppliedCallback(), &NotifyPartsSkinnedModelOfMorph);
+    EXPECT_EQ(CMorpher::GetMorphEndCallback(), &NotifyPartsSkinnedModelOfMorph);
     // The configuration values at their receivers; shadows stay off.
     EXPECT_EQ(CGameWorld::ms_bRenderABV, 1);
     EXPECT_EQ(CGameWorld::ms_bWireframe, 1);

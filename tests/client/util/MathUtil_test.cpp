@@ -146,4 +146,50 @@ TEST(MathUtil, SunColourThroughTheAtmosphere)
     EXPECT_EQ(kFolded.r, kNoon.r);
     EXPECT_EQ(kFolded.g, kNoon.g);
 }
+
+TEST(MathUtil, WrapIntoRange)
+{
+    struct Row
+    {
+        float a, range, expected;
+    };
+    const Row rows[] = {
+        {0.5f, 2.0f, 0.5f}, {2.5f, 2.0f, 0.5f},  {-0.5f, 2.0f, 1.5f},
+        {4.0f, 2.0f, 0.0f}, {-4.0f, 2.0f, 0.0f}, {7.0f * PI, 2.0f * PI, PI},
+    };
+    for (const Row& row : rows)
+    {
+        const float wrapped = WrapIntoRange(row.a, row.range);
+        EXPECT_NEAR(wrapped, row.expected, 1e-5f) << row.a;
+        EXPECT_GE(wrapped, 0.0f);
+        EXPECT_LT(wrapped, row.range);
+    }
+    // Just below a multiple of the range rounds onto the range itself in floats: still inside.
+    EXPECT_LT(WrapIntoRange(-1e-9f, 2.0f * PI), 2.0f * PI);
+}
+
+TEST(MathUtil, MakeRotationBetweenTurnsAOntoB)
+{
+    struct Row
+    {
+        NiPoint3 a, b;
+    };
+    const Row rows[] = {
+        {{0, 0, 1}, {1, 0, 0}},  {{0, 0, 1}, {0.6f, 0, 0.8f}},
+        {{1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {0, 0, 1}}, // the same vector: no turn
+        {{0, 0, 1}, {0, 0, -1}},                         // opposite vectors: half a turn about some normal axis
+        {{1, 0, 0}, {-1, 0, 0}},
+    };
+    for (const Row& row : rows)
+    {
+        NiMatrix3 rotation;
+        MakeRotationBetween(row.a, row.b).ToRotation(rotation);
+        const NiPoint3 turned = rotation * row.a;
+        EXPECT_NEAR(turned.x, row.b.x, 1e-5f);
+        EXPECT_NEAR(turned.y, row.b.y, 1e-5f);
+        EXPECT_NEAR(turned.z, row.b.z, 1e-5f);
+    }
+    const NiPoint3 mid = LerpPoint3(0.25f, NiPoint3(0, 0, 0), NiPoint3(4, 8, -4));
+    EXPECT_EQ(mid, NiPoint3(1, 2, -1));
+}
 } // namespace

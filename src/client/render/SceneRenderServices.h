@@ -1,0 +1,50 @@
+#pragma once
+// What the scene objects ask of the render layer: the renderer's scene and forced-alpha
+// lists, the model cache's file loading, the fade shader switch and the texture-change
+// hook. Drawing itself stays the renderer's.
+#include "client/render/Renderer.h"
+#include "engine/main/NiAVObject.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class NiGeometry;
+class NiNode;
+
+struct CRenderer::SSceneLists
+{
+    // Scene roots handed to RenderScene since the renderer was made, and the last of them.
+    uint32_t sceneDraws = 0;
+    const NiAVObject* lastScene = nullptr;
+    // The forced-alpha list of the running frame: roots with their opacity.
+    std::vector<std::pair<NiAVObjectPtr, float>> forceAlpha;
+    uint32_t forceAlphaDraws = 0;
+};
+
+// Settings of the fade shader; all zero takes the shader off.
+struct SAlphaShaderSettings
+{
+    float alpha = 0.0f;
+    float reference = 0.0f;
+};
+
+// Applies or removes (all-zero settings) the fade shader on every geometry below the node.
+// Until the shader system exists the request is only counted.
+void SetAlphaShaderRecursive(NiAVObject* node, const SAlphaShaderSettings& settings);
+uint32_t GetAlphaShaderRemovalCount();
+
+// Swaps the textures the model file's texture-change list names; no texture-change lists
+// are read yet, so the model is left as it is.
+void ApplyTextureChangeInfo(NiAVObject* modelRoot, const char* textureChangeName);
+
+// Every time controller below the root (the root included) set to loop and restarted; true when
+// any was found.
+bool SetAllControllersLoop(NiAVObject* root);
+// Every time controller's phase set to the seconds; start-up animations restart.
+void SetAllControllersPhase(NiAVObject* root, float seconds);
+
+// Appends every geometry below the node's children, depth-first in child order; true when any.
+bool CollectChildGeometries(NiNode* node, std::vector<NiGeometry*>& geometries);
+// Appends every geometry under the object, the object itself when it is one.
+void CollectGeometries(NiAVObject* object, std::vector<NiGeometry*>& geometries);

@@ -1,0 +1,285 @@
+#include "client/scene/RigidModel.h"
+
+#include "client/objects/EntityMessages.h"
+#include "client/render/Renderer.h"
+#include "client/render/SceneRenderServices.h"
+#include "client/util/Assert.h"
+#include "client/world/GameWorld.h"
+#include "client/world/WorldLighting.h"
+#include "engine/main/NiMath.h"
+
+#include <cmath>
+
+ENTITY_IMPLEMENT_RTTI(CRigidModel, CSceneObject);
+
+namespace
+{
+// Messages that pass a float by address.
+bool RigidModelPassesFloat(int32_t id)
+{
+    return id == ENTM_SET_SCALE || id == ENTM_SET_TARGET_SCALE || id == ENTM_SET_TARGET_ALPHA ||
+           id == ENTM_SET_SCALE_FACTOR || id == ENTM_SET_TARGET_SCALE_FACTOR;
+}
+} // namespace
+
+void CRigidModelLoadNotifyTarget::SetNames(const char* modelName, const char* textureChangeName)
+{
+    m_modelName = modelName ? modelName : "";
+    m_textureChangeName = textureChangeName ? textureChangeName : "";
+}
+
+void CRigidModelLoadNotifyTarget::Load(void*)
+{
+    KASSERT(m_pRigidModel);
+    NiAVObjectPtr model;
+    if (!IsCancelled())
+        model = CSceneObject::LoadModelFromCache(m_modelName.c_str(), m_textureChangeName.c_str(), false);
+    // The world deletes this request inside the call.
+    CGameWorld::Get()->ThreadLoadOnNotify(this, static_cast<NiAVObject*>(model));
+}
+
+void CRigidModelLoadNotifyTarget::Notify(void* node)
+{
+    if (IsCancelled())
+        return;
+    KASSERT(m_pRigidModel);
+    if (m_pRigidModel)
+        m_pRigidModel->SetLoadedModel(static_cast<NiAVObject*>(node));
+}
+
+CEntity* CRigidModel::CreateEntity()
+{
+    return new CRigidModel;
+}
+
+CRigidModel::~CRigidModel()
+{
+    if (CRigidModelLoadNotifyTarget* target = m_pModelLoadTarget.load())
+    {
+        if (CGameWorld::Exists())
+            CGameWorld::Get()->ThreadLoadMasterDead(target);
+        m_pModelLoadTarget = nullptr;
+    }
+    m_queuedMessages.clear();
+    m_spModel = nullptr;
+    m_spLoadedModel = nullptr;
+}
+
+bool CRigidModel::Init(const NiTransform& start, const char* modelName, const char* textureChangeName,
+                       int32_t shadowGridRadius, uint32_t shadowTextureSize, bool fixedLighting)
+{
+    InitSceneObject(start, shadowGridRadius, shadowTextureSize, fixedLighting);
+    const char* tciName = textureChangeName;
+    KASSERT(tciName);
+    if (CGameWorld::Exists())
+    {
+        auto* target = new CRigidModelLoadNotifyTarget;
+        m_pModelLoadTarget = target;
+        target->SetModel(this);
+        target->SetNames(modelName, tciName);
+        CGameWorld::Get()->RequestThreadLoad(target);
+    }
+    m_modelScale = start.m_fScale;
+    return true;
+}
+
+void CRigidModel::SetLoadedModel(NiAVObject* model)
+{
+    m_spLoadedModel = model;
+    m_pModelLoadTarget = nullptr;
+    m_bApplyModel.store(true, std::memory_order_release);
+}
+
+void CRigidModel::ApplyLoadedModel()
+{
+    if (!m_bApplyModel.load(std::memory_order_acquire))
+        return;
+    m_bApplyModel = false;
+    m_spModel = m_spLoadedModel;
+    m_spLoadedModel = nullptr;
+    m_bApplied = true;
+    m_bForceUpdate = true;
+    // A missing model applies as empty: nothing is attached or drawn.
+    if (m_spModel)
+    {
+        m_spDynamicModelRootNode->AttachChild(m_spModel);
+        m_bAnimated = SetAllControllersLoop(m_spDynamicModelRootNode);
+        SetAllControllersPhase(m_spDynamicModelRootNode, static_cast<float>(NiRandom15() % 5001) / 1000.0f);
+        NotifyCollisionPresence(m_spModel);
+    }
+    bool selective = false, rigid = false;
+    m_spDynamicModelRootNode->SetSelectiveUpdateFlags(selective, true, rigid);
+    m_spDynamicModelRootNode->Update(0.0f, true);
+    m_spDynamicModelRootNode->UpdateNodeBound();
+    UpdateRootPropertiesAndEffects();
+    ReplayQueuedMessages();
+    m_spDynamicModelRootNode->DetachAllEffects();
+}
+
+void CRigidModel::QueueMessage(int32_t id, intptr_t a1, intptr_t a2, float value)
+{
+    m_queuedMessages.push_back({id, a1, a2, value, std::string()});
+}
+
+void CRigidModel::ReplayQueuedMessages()
+{
+    std::list<SQueuedModelMessage> queued;
+    queued.swap(m_queuedMessages);
+    for (SQueuedModelMessage& message : queued)
+    {
+        if (message.id == ENTM_SET_SCALE || message.id == ENTM_SET_TARGET_SCALE || message.id == ENTM_SET_TARGET_ALPHA)
+            OnMessage(nullptr, message.id, reinterpret_cast<intptr_t>(&message.value), message.a2);
+        else
+            OnMessage(nullptr, message.id, message.a1, message.a2);
+    }
+}
+
+intptr_t CRigidModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
+{
+    if (RigidModelPassesFloat(id) && a1 != 0)
+    {
+        float value = *reinterpret_cast<const float*>(a1);
+        int32_t as = id;
+        if (id == ENTM_SET_SCALE_FACTOR || id == ENTM_SET_TARGET_SCALE_FACTOR)
+        {
+            value *= m_modelScale;
+            as = id == ENTM_SET_SCALE_FACTOR ? ENTM_SET_SCALE : ENTM_SET_TARGET_SCALE;
+        }
+        if (!m_bApplied)
+        {
+            QueueMessage(as, a1, a2, value);
+        }
+        else if (as == ENTM_SET_SCALE)
+        {
+            m_modelScale = value;
+            SetScale(value);
+        }
+        else if (as == ENTM_SET_TARGET_SCALE)
+        {
+            SetTargetScale(value);
+        }
+        else
+        {
+            SetTargetAlpha(value);
+        }
+    }
+    return CSceneObject::OnMessage(sender, id, a1, a2);
+}
+
+void CRigidModel::Update(float dt, float t)
+{
+    CTimeChecker timeChecker("CRigidModel::Update()");
+    ApplyLoadedModel();
+    TurnToHeading(dt);
+    UpdateScale(dt);
+    UpdateAlpha(dt);
+    UpdateTilt(dt);
+    if (m_bApplied)
+    {
+        m_lightTimer += dt;
+        const NiPoint3& position = m_spDynamicModelRootNode->GetTranslate();
+        if (position != m_lastLightPosition || m_bRefreshLighting || m_lightTimer >= LIGHT_REFRESH_TIME)
+        {
+            m_lightTimer = 0.0f;
+            m_bRefreshLighting = false;
+            UpdateSceneObjectLighting(this, m_bHighlight, m_bFixedLighting, 0, -1, &m_iLightCode, m_bLightTint,
+                                      &m_kLightTint, &m_bLightingFlag);
+            m_lastLightPosition = position;
+        }
+        if (m_bAnimated || m_bTransformDirty || m_bForceUpdate)
+        {
+            m_bTransformDirty = false;
+            m_bForceUpdate = false;
+            CTimeChecker rootTimer("CRigidModel::Update() - m_spDynamicModelRootNode->Update()");
+            m_spDynamicModelRootNode->Update(t, true);
+        }
+    }
+    if (m_spDynamicModelRootNode && m_spDynamicModelRootNode->GetWorldBound().GetRadius() < MIN_BOUND_RADIUS)
+    {
+        NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
+        bound.SetRadius(MIN_BOUND_RADIUS);
+        m_spDynamicModelRootNode->SetWorldBound(bound);
+    }
+}
+
+void CRigidModel::Render(CRenderer* renderer)
+{
+    if (!m_bApplied || !renderer)
+        return;
+    if (m_bTransparent)
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, 0.3f);
+    else if (m_bCustomAlpha)
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, m_fAlpha);
+    else if (m_bHighlight)
+        renderer->RenderScene(m_spDynamicModelRootNode);
+    else if (m_fTargetAlpha != 0.0f && m_spModel)
+        renderer->RenderScene(m_spModel);
+}
+
+int32_t CRigidModel::SetShadowReceiver(NiNode*, bool, float)
+{
+    // The shadow geometry comes with the shadow pass; without it there is nothing to set.
+    return 0;
+}
+
+void CRigidModel::SetABVWire(NiNode*)
+{
+    KASSERT(false);
+}
+
+NiNode* CRigidModel::GetModelRoot()
+{
+    return m_bApplied ? NiDynamicCast(NiNode, static_cast<NiAVObject*>(m_spModel)) : nullptr;
+}
+
+void CRigidModel::SetScale(float scale)
+{
+    if (!m_bApplied)
+        return;
+    CSceneObject::SetScale(scale);
+    if (m_spModel)
+        m_spModel->SetScale(std::fabs(scale));
+    m_modelScale = scale;
+    m_bForceUpdate = true;
+}
+
+void CRigidModel::SetModelPos(const NiPoint3& position)
+{
+    if (!m_bApplied)
+        return;
+    if (m_spModel)
+        m_spModel->SetTranslate(position);
+    m_bForceUpdate = true;
+}
+
+bool CRigidModel::CancelPendingLoads()
+{
+    CRigidModelLoadNotifyTarget* target = m_pModelLoadTarget.load();
+    if (!target)
+        return true;
+    if (!CGameWorld::Exists() || CGameWorld::Get()->TryThreadLoadMasterDead(target))
+    {
+        m_pModelLoadTarget = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void CRigidModel::CancelPendingLoadsAndWait()
+{
+    if (CRigidModelLoadNotifyTarget* target = m_pModelLoadTarget.load())
+    {
+        if (CGameWorld::Exists())
+            CGameWorld::Get()->ThreadLoadMasterDead(target);
+        m_pModelLoadTarget = nullptr;
+    }
+    CSceneObject::CancelPendingLoadsAndWait();
+}
+
+void CRigidModel::ApplyScaleFactor(float factor)
+{
+    if (!m_bApplied || !m_spModel)
+        return;
+    m_spModel->SetScale(std::fabs(m_fScale * factor));
+    m_spModel->UpdateWorldData();
+}

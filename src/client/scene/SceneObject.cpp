@@ -1,0 +1,562 @@
+#include "client/scene/SceneObject.h"
+
+#include "client/app/AppMode.h"
+#include "client/game/GameInfo.h"
+#include "client/objects/EntityMessages.h"
+#include "client/objects/GameObject.h"
+#include "client/render/RenderServices.h"
+#include "client/render/SceneRenderServices.h"
+#include "client/util/Assert.h"
+#include "client/util/DataPath.h"
+#include "client/util/MathUtil.h"
+#include "client/util/StringUtil.h"
+#include "client/world/WorldLighting.h"
+#include "engine/animation/NiActorManager.h"
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/main/NiIntegerExtraData.h"
+#include "engine/main/NiMatrix3.h"
+#include "engine/main/NiQuaternion.h"
+#include "platform/os/Time.h"
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+ENTITY_IMPLEMENT_RTTI(CSceneBaseObject, CEntity);
+ENTITY_IMPLEMENT_RTTI(CSceneObject, CSceneBaseObject);
+
+namespace
+{
+constexpr float SCENE_OBJECT_PI = 3.1415927f;
+constexpr float SCENE_OBJECT_TWO_PI = 6.2831855f;
+const char* const SCENE_OBJECT_TAG_NAME = "sceneObject";
+
+// The "sceneObject" tags: a number per live scene object (main thread only).
+struct SSceneObjectTags
+{
+    std::unordered_map<int32_t, CSceneObject*> objects;
+    int32_t next = 1;
+};
+
+SSceneObjectTags& GetSceneObjectTags()
+{
+    static SSceneObjectTags tags;
+    return tags;
+}
+
+int32_t RegisterSceneObjectTag(CSceneObject* object)
+{
+    SSceneObjectTags& tags = GetSceneObjectTags();
+    int32_t tag = tags.next;
+    // Skip numbers still in use after the counter wrapped, and 0 (no tag).
+    while (tag <= 0 || tags.objects.count(tag) != 0)
+        tag = tag <= 0 ? 1 : tag + 1;
+    tags.next = tag == INT32_MAX ? 1 : tag + 1;
+    tags.objects[tag] = object;
+    return tag;
+}
+} // namespace
+
+int32_t GetSceneServerTime()
+{
+    if (CGameInfo::Exists())
+        return static_cast<int32_t>(static_cast<uint32_t>(CGameInfo::Get()->GetServerTime()));
+    return static_cast<int32_t>(timeGetTime());
+}
+
+// ---- CSceneBaseObject
+
+intptr_t CSceneBaseObject::OnMessage(CEntity*, int32_t, intptr_t, intptr_t)
+{
+    return 0;
+}
+
+int32_t CSceneBaseObject::UpdateShadow(bool)
+{
+    KASSERT(false);
+    return 0;
+}
+
+int32_t CSceneBaseObject::SetShadowReceiver(NiNode*, bool, float)
+{
+    KASSERT(false);
+    return 0;
+}
+
+int32_t CSceneBaseObject::Reserved(float, float, float, bool, int32_t)
+{
+    KASSERT(false);
+    return 0;
+}
+
+int32_t CSceneBaseObject::UpdateBodyTwist(float, float, bool, bool, bool, bool, bool, bool, bool, float)
+{
+    KASSERT(false);
+    return 0;
+}
+
+int32_t CSceneBaseObject::SetCastShadow(bool)
+{
+    KASSERT(false);
+    return 0;
+}
+
+// ---- CSceneObject
+
+CEntity* CSceneObject::CreateEntity()
+{
+    return new CSceneObject;
+}
+
+CSceneObject::CSceneObject() = default;
+
+CSceneObject::~CSceneObject()
+{
+    if (m_iSceneObjectTag != 0)
+        GetSceneObjectTags().objects.erase(m_iSceneObjectTag);
+    m_spDynamicModelRootNode = nullptr;
+    m_spFogProperty = nullptr;
+}
+
+int32_t CSceneObject::UpdateShadow(bool)
+{
+    KASSERT(false);
+    return 0;
+}
+
+int32_t CSceneObject::SetShadowReceiver(NiNode*, bool, float)
+{
+    KASSERT(false);
+    return 0;
+}
+
+int32_t CSceneObject::Reserved(float, float, float, bool, int32_t)
+{
+    KASSERT(false);
+    return 0;
+}
+
+int32_t CSceneObject::UpdateBodyTwist(float, float, bool, bool, bool, bool, bool, bool, bool, float)
+{
+    KASSERT(false);
+    return 0;
+}
+
+int32_t CSceneObject::SetCastShadow(bool on)
+{
+    m_bCastShadow = on;
+    return 0;
+}
+
+NiNode* CSceneObject::GetModelRoot()
+{
+    KASSERT_TEXT(false, "must override CSceneObject::GetModelRoot()");
+    return nullptr;
+}
+
+void CSceneObject::SetScale(float scale)
+{
+    m_fScale = scale;
+    m_fTargetScale = scale;
+}
+
+void CSceneObject::SetModelPos(const NiPoint3&)
+{
+    KASSERT_TEXT(false, "must override CSceneObject::SetModelPos()");
+}
+
+void CSceneObject::ApplyScaleFactor(float)
+{
+    KASSERT(false);
+}
+
+void CSceneObject::SetFog(bool on, const NiColor& color, float depth, float)
+{
+    if (m_bFixedLighting)
+        return;
+    KASSERT(m_spFogProperty);
+    if (!m_spFogProperty)
+        return;
+    m_spFogProperty->SetFog(on);
+    m_spFogProperty->SetFogColor(color);
+    m_spFogProperty->SetDepth(depth >= 0.0f ? depth : 0.0f);
+    m_spFogProperty->SetFogFunction(NiFogProperty::FOG_Z_LINEAR);
+}
+
+void CSceneObject::InitSceneObject(const NiTransform& start, int32_t, uint32_t, bool fixedLighting)
+{
+    // clang-format off
+    KASSERT(0==m_spDynamicModelRootNode);
+    // clang-format on
+    m_spDynamicModelRootNode = new CDynamicModelRootNode(true, this);
+
+    m_spLight = new NiDirectionalLight;
+    m_spLight->AttachAffectedNode(m_spDynamicModelRootNode);
+    m_spDynamicModelRootNode->UpdateEffects();
+
+    SetPosition(start.m_Translate);
+    m_spDynamicModelRootNode->SetRotate(start.m_Rotate);
+
+    m_bFixedLighting = fixedLighting;
+    if (!m_bFixedLighting)
+    {
+        m_spFogProperty = new NiFogProperty;
+        m_spFogProperty->SetFog(false);
+        m_spFogProperty->SetFogColor(NiColor(1.0f, 0.0f, 0.0f));
+        m_spFogProperty->SetDepth(10.0f);
+        m_spFogProperty->SetFogFunction(NiFogProperty::FOG_Z_LINEAR);
+        m_spDynamicModelRootNode->AttachProperty(m_spFogProperty);
+    }
+
+    if (m_iSceneObjectTag == 0)
+        m_iSceneObjectTag = RegisterSceneObjectTag(this);
+    m_spDynamicModelRootNode->AddExtraData(SCENE_OBJECT_TAG_NAME, new NiIntegerExtraData(m_iSceneObjectTag));
+
+    float angle = 0.0f, ax = 0.0f, ay = 0.0f, az = 1.0f;
+    start.m_Rotate.ExtractAngleAndAxis(angle, ax, ay, az);
+    const float h = angle * az;
+    float dx = 0.0f, dy = 0.0f;
+    AngleToDirection(-h, dx, dy);
+    m_posCalc.Init(0, start.m_Translate, NiPoint3(dx, dy, 0.0f), 0.0f, 0.0f, 0.0f);
+    m_kPositionCorrection = NiPoint3(0, 0, 0);
+
+    NiBound bound;
+    bound.SetCenterAndRadius(start.m_Translate + NiPoint3(0.0f, 0.0f, 60.0f), 60.0f);
+    m_spDynamicModelRootNode->SetWorldBound(bound);
+    // The shadow geometry of a cast-shadow object comes with the shadow pass.
+}
+
+CDynamicModelRootNode* CSceneObject::GetDynamicModelRootNode() const
+{
+    KASSERT(m_spDynamicModelRootNode);
+    return m_spDynamicModelRootNode;
+}
+
+void CSceneObject::SetPosition(const NiPoint3& position)
+{
+    if (m_spDynamicModelRootNode)
+        m_spDynamicModelRootNode->SetTranslate(position);
+    if (m_spABVRoot)
+    {
+        m_spABVRoot->SetTranslate(position);
+        m_spABVRoot->Update(0.0f, false);
+    }
+    m_bTransformDirty = true;
+}
+
+const NiPoint3& CSceneObject::GetPosition() const
+{
+    static const NiPoint3 origin(0, 0, 0);
+    return m_spDynamicModelRootNode ? m_spDynamicModelRootNode->GetTranslate() : origin;
+}
+
+void CSceneObject::SetHeading(float heading)
+{
+    m_fTargetHeading = WrapIntoRange(heading, SCENE_OBJECT_TWO_PI);
+    if (std::fabs(m_fHeading - m_fTargetHeading) > SCENE_OBJECT_PI)
+        m_fHeading += m_fTargetHeading < m_fHeading ? -SCENE_OBJECT_TWO_PI : SCENE_OBJECT_TWO_PI;
+    if (m_pGameObject)
+        m_pGameObject->ReservedC();
+}
+
+NiPoint3 CSceneObject::GetTargetDirection() const
+{
+    float x = 0.0f, y = 0.0f;
+    AngleToDirection(-m_fTargetHeading, x, y);
+    return NiPoint3(x, y, 0.0f);
+}
+
+void CSceneObject::TurnToHeading(float dt)
+{
+    if (m_fHeading == m_fTargetHeading)
+        return;
+    const float step = m_fTurnSpeed * dt;
+    if (step >= std::fabs(m_fHeading - m_fTargetHeading))
+    {
+        m_fHeading = m_fTargetHeading;
+    }
+    else
+    {
+        float d = 0.0f;
+        for (;;)
+        {
+            d = m_fTargetHeading - m_fHeading;
+            if (d > SCENE_OBJECT_PI)
+                m_fHeading += SCENE_OBJECT_TWO_PI;
+            else if (d < -SCENE_OBJECT_PI)
+                m_fHeading -= SCENE_OBJECT_TWO_PI;
+            else
+                break;
+        }
+        m_fHeading += d >= 0.0f ? step : -step;
+    }
+    if (m_fHeading == m_fTargetHeading && m_pGameObject)
+        m_pGameObject->ReservedD();
+    ApplyHeading();
+}
+
+void CSceneObject::ApplyHeading()
+{
+    const float h = m_fHeading;
+    NiQuaternion rotation(std::cos(-h * 0.5f), 0.0f, 0.0f, std::sin(-h * 0.5f));
+    if (m_bAlignToGround && m_kUp != NiPoint3(0, 0, 1))
+    {
+        KASSERT(m_pGameObject);
+        if (m_pGameObject)
+        {
+            const NiPoint3 right = m_pGameObject->GetRightVector();
+            NiPoint3 v = right * right.Dot(m_kUp);
+            v.z = m_kUp.z;
+            v.Unitize();
+            NiQuaternion tilt = MakeRotationBetween(NiPoint3(0, 0, 1), v);
+            tilt.Normalize();
+            rotation = tilt * rotation;
+        }
+    }
+    if (m_spDynamicModelRootNode)
+    {
+        NiMatrix3 matrix;
+        rotation.ToRotation(matrix);
+        m_spDynamicModelRootNode->SetRotate(matrix);
+    }
+    m_bTransformDirty = true;
+}
+
+void CSceneObject::SetUpVector(const NiPoint3& up)
+{
+    m_kUp = up;
+    m_kTargetUp = up;
+}
+
+void CSceneObject::UpdateTilt(float dt)
+{
+    if (!m_bAlignToGround || m_kUp == m_kTargetUp)
+        return;
+    float f = dt + 0.1f;
+    if (f > 1.0f)
+        f = 1.0f;
+    if (AlmostSame(m_kUp.x, m_kTargetUp.x) && AlmostSame(m_kUp.y, m_kTargetUp.y) && AlmostSame(m_kUp.z, m_kTargetUp.z))
+        m_kUp = m_kTargetUp;
+    else
+        m_kUp = LerpPoint3(f, m_kUp, m_kTargetUp);
+    ApplyHeading();
+}
+
+void CSceneObject::UpdateScale(float dt)
+{
+    if (m_fTargetScale == m_fScale)
+        return;
+    const float target = m_fTargetScale;
+    if (dt < std::fabs(target - m_fScale))
+    {
+        SetScale(m_fScale + (target > m_fScale ? dt : -dt));
+        m_fTargetScale = target;
+    }
+    else
+    {
+        SetScale(target);
+    }
+    m_bTransformDirty = true;
+}
+
+void CSceneObject::UpdateAlpha(float dt)
+{
+    if (m_fTargetAlpha == m_fAlpha)
+        return;
+    const float target = m_fTargetAlpha;
+    const float step = 0.5f * dt;
+    if (step < std::fabs(target - m_fAlpha))
+    {
+        const float alpha = m_fAlpha + (target > m_fAlpha ? step : -step);
+        SetAlpha(alpha != 1.0f, alpha);
+        m_fTargetAlpha = target;
+    }
+    else
+    {
+        SetAlpha(target != 1.0f, target);
+    }
+}
+
+void CSceneObject::SetAlpha(bool custom, float alpha)
+{
+    if (m_bAlphaLocked)
+        return;
+    const bool wasCustom = m_bCustomAlpha;
+    const float before = m_fAlpha;
+    m_bCustomAlpha = custom;
+    m_fAlpha = alpha;
+    m_fTargetAlpha = alpha;
+    if (!custom && wasCustom)
+    {
+        if (NiNode* model = GetModelRoot())
+            SetAlphaShaderRecursive(model, SAlphaShaderSettings());
+    }
+    if (alpha != before)
+        SendToGameObject(ENTM_SHADOW_ALPHA, reinterpret_cast<intptr_t>(&m_fAlpha), 0);
+}
+
+void CSceneObject::SetTransparent(bool on)
+{
+    const bool was = m_bTransparent;
+    m_bTransparent = on;
+    if (was && !on)
+    {
+        if (NiNode* model = GetModelRoot())
+            SetAlphaShaderRecursive(model, SAlphaShaderSettings());
+    }
+}
+
+void CSceneObject::Update(float dt, float t)
+{
+    TurnToHeading(dt);
+    UpdateScale(dt);
+    UpdateAlpha(dt);
+    UpdateTilt(dt);
+    if (!m_spDynamicModelRootNode)
+        return;
+    m_spDynamicModelRootNode->DetachAllEffects();
+    UpdateSceneObjectLighting(this, m_bHighlight, m_bFixedLighting, 0, -1, &m_iLightCode, m_bLightTint, &m_kLightTint,
+                              &m_bLightingFlag);
+    m_spDynamicModelRootNode->Update(t, true);
+}
+
+void CSceneObject::Render(CRenderer* renderer)
+{
+    if (renderer && m_spDynamicModelRootNode)
+        renderer->RenderScene(m_spDynamicModelRootNode);
+}
+
+void CSceneObject::UpdateRootPropertiesAndEffects()
+{
+    if (!m_spDynamicModelRootNode)
+        return;
+    m_spDynamicModelRootNode->UpdateProperties();
+    m_spDynamicModelRootNode->UpdateEffects();
+}
+
+void CSceneObject::UpdateWorldData()
+{
+    if (!m_spDynamicModelRootNode)
+        return;
+    m_spDynamicModelRootNode->UpdateWorldData();
+    m_spDynamicModelRootNode->UpdateWorldBound();
+}
+
+float CSceneObject::GetBoundRadius() const
+{
+    return m_spDynamicModelRootNode ? m_spDynamicModelRootNode->GetWorldBound().GetRadius() : 0.0f;
+}
+
+void CSceneObject::PrepareModelNode(NiNode* node)
+{
+    if (!node)
+        return;
+    bool selective = false, rigid = false;
+    node->SetSelectiveUpdateFlags(selective, true, rigid);
+    node->Update(0.0f, true);
+    node->UpdateNodeBound();
+}
+
+NiAVObjectPtr CSceneObject::LoadModelFromCache(const char* modelName, const char* textureChangeName, bool)
+{
+    if (!CPartsModelResMgr::Exists() || !modelName)
+        return nullptr;
+    std::string path;
+    CDataPath::GetModelPath(modelName, path);
+    NiAVObjectPtr model = CPartsModelResMgr::Get()->GetModel(path.c_str());
+    if (model && textureChangeName && textureChangeName[0])
+        ApplyTextureChangeInfo(model, textureChangeName);
+    return model;
+}
+
+NiActorManager* CSceneObject::LoadActorManagerFromCache(const char* kfmName, const char* textureChangeName)
+{
+    std::string path;
+    CDataPath::GetModelPath(kfmName ? kfmName : "", path);
+    NiActorManager* pActorManager =
+        CActorManagerPalette::Exists() ? CActorManagerPalette::Get()->GetActorManager(path.c_str()) : nullptr;
+    KASSERT_TEXT(pActorManager, kfmName ? kfmName : "");
+    if (pActorManager && textureChangeName && textureChangeName[0])
+        ApplyTextureChangeInfo(pActorManager->GetNIFRoot(), textureChangeName);
+    return pActorManager;
+}
+
+float CSceneObject::GetSequenceEndTime(NiControllerSequence* sequence)
+{
+    const float time = sequence ? sequence->GetKeyTime(NiFixedString("end")) : NiControllerSequence::INVALID_TIME;
+    if (time == NiControllerSequence::INVALID_TIME)
+    {
+        KASSERT(false);
+        return 0.0f;
+    }
+    return time;
+}
+
+namespace
+{
+bool SceneObjectHasCollision(const NiAVObject* object)
+{
+    if (!object)
+        return false;
+    if (object->GetCollisionObject())
+        return true;
+    if (const NiNode* node = NiDynamicCast(NiNode, const_cast<NiAVObject*>(object)))
+    {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+            if (SceneObjectHasCollision(node->GetAt(i)))
+                return true;
+    }
+    return false;
+}
+} // namespace
+
+void CSceneObject::NotifyCollisionPresence(NiAVObject* model)
+{
+    SendToGameObject(ENTM_SET_PASSABLE_B, SceneObjectHasCollision(model) ? 0 : 1, 0);
+}
+
+CSceneObject* CSceneObject::FindSceneObject(const NiAVObject* node)
+{
+    if (!node)
+        return nullptr;
+    const NiIntegerExtraData* tag =
+        NiDynamicCast(NiIntegerExtraData, node->GetExtraData(NiFixedString(SCENE_OBJECT_TAG_NAME)));
+    if (!tag)
+        return nullptr;
+    SSceneObjectTags& tags = GetSceneObjectTags();
+    auto it = tags.objects.find(tag->GetValue());
+    return it == tags.objects.end() ? nullptr : it->second;
+}
+
+void CSceneObject::SendToGameObject(int32_t id, intptr_t a1, intptr_t a2)
+{
+    if (m_pGameObject)
+        m_pGameObject->OnMessage(this, id, a1, a2);
+}
+
+intptr_t CSceneObject::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
+{
+    if (HandleMoveMessage(id, a1))
+        return CSceneBaseObject::OnMessage(sender, id, a1, a2);
+    switch (id)
+    {
+    case ENTM_GET_TARGET_ANIMATION:
+    case ENTM_GET_CURRENT_ANIMATION: return -1;
+    case ENTM_UNLOCK_ALPHA:
+        if (g_bNearCameraFade)
+            m_bAlphaLocked = false;
+        break;
+    case ENTM_LOCK_ALPHA: m_bAlphaLocked = true; break;
+    case ENTM_SET_LIGHT_TINT:
+        m_bLightTint = a1 != 0;
+        if (const uint8_t* rgb = reinterpret_cast<const uint8_t*>(a2))
+            m_kLightTint = NiColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f);
+        break;
+    case ENTM_SET_SELECTED:
+        m_bRefreshLighting = true;
+        m_bHighlight = a1 != 0;
+        break;
+    default: break;
+    }
+    return CSceneBaseObject::OnMessage(sender, id, a1, a2);
+}

@@ -1,0 +1,215 @@
+#pragma once
+// The visible body of a game object: one engine model under a root node of its own, turned
+// toward a heading, scaled, faded, lit and fogged, moved along the server's paths by its
+// motion calculator. CSceneBaseObject is the abstract root of the family; CSceneObject holds
+// what every model shares; the model classes add the model and its background load.
+#include "client/objects/Entity.h"
+#include "client/objects/PosCalc.h"
+#include "client/streaming/DynamicModelRootNode.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/main/NiColor.h"
+#include "engine/main/NiDirectionalLight.h"
+#include "engine/main/NiFogProperty.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiPoint3.h"
+#include "engine/main/NiTransform.h"
+
+#include <cstdint>
+
+class CCollisionManager;
+class CGameObject;
+class CRenderer;
+class NiActorManager;
+class NiControllerSequence;
+
+class CSceneBaseObject : public CEntity
+{
+public:
+    ENTITY_DECLARE_RTTI;
+    intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override;
+    // Applies a finished background load (the skinned models).
+    virtual void ApplyThreadLoad() {}
+    virtual void Update(float, float) {}
+    virtual void Render(CRenderer*) {}
+    // The operations below report that the class does not implement them.
+    virtual int32_t UpdateShadow(bool throttled);
+    virtual int32_t SetShadowReceiver(NiNode* node, bool firstSlot, float value);
+    virtual int32_t Reserved(float a, float b, float c, bool d, int32_t e);
+    virtual int32_t UpdateBodyTwist(float dt, float t, bool f1, bool f2, bool f3, bool f4, bool f5, bool f6, bool f7,
+                                    float value);
+    virtual int32_t SetCastShadow(bool on);
+};
+
+class CSceneObject : public CSceneBaseObject
+{
+public:
+    ENTITY_DECLARE_RTTI;
+    static CEntity* CreateEntity();
+
+    CSceneObject();
+    ~CSceneObject() override;
+
+    intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override;
+    void Update(float dt, float t) override;
+    void Render(CRenderer* renderer) override;
+    int32_t UpdateShadow(bool throttled) override;
+    int32_t SetShadowReceiver(NiNode* node, bool firstSlot, float value) override;
+    int32_t Reserved(float a, float b, float c, bool d, int32_t e) override;
+    int32_t UpdateBodyTwist(float dt, float t, bool f1, bool f2, bool f3, bool f4, bool f5, bool f6, bool f7,
+                            float value) override;
+    int32_t SetCastShadow(bool on) override;
+    virtual void SetABVWire(NiNode*) {}
+    virtual NiNode* GetABVRoot() { return m_spABVRoot; }
+    virtual NiNode* GetModelRoot();
+    virtual void SetScale(float scale);
+    virtual void SetModelPos(const NiPoint3& position);
+    // The fourth argument is not read.
+    virtual void SetFog(bool on, const NiColor& color, float depth, float unused);
+    // True when no background load is left; asking cancels what has not started.
+    virtual bool CancelPendingLoads() { return true; }
+    virtual bool IsLoaded() { return true; }
+    virtual void CancelPendingLoadsAndWait() {}
+    virtual bool IsInvisible() { return false; }
+    virtual void ApplyScaleFactor(float factor);
+    virtual float GetBodyTwist() { return 0.0f; }
+
+    // Builds the root, the light, the fog, the "sceneObject" tag, the first motion.
+    void InitSceneObject(const NiTransform& start, int32_t shadowGridRadius, uint32_t shadowTextureSize,
+                         bool fixedLighting);
+    void SetGameObject(CGameObject* gameObject) { m_pGameObject = gameObject; }
+    CGameObject* GetGameObject() const { return m_pGameObject; }
+    CDynamicModelRootNode* GetDynamicModelRootNode() const;
+
+    void SetPosition(const NiPoint3& position);
+    const NiPoint3& GetPosition() const;
+    void SetHeading(float heading);
+    float GetHeading() const { return m_fHeading; }
+    float GetTargetHeading() const { return m_fTargetHeading; }
+    NiPoint3 GetTargetDirection() const;
+    void SetTurnSpeed(float radiansPerSecond) { m_fTurnSpeed = radiansPerSecond; }
+    void ApplyHeading();
+    void TurnToHeading(float dt);
+    void UpdateTilt(float dt);
+    void SetUpVector(const NiPoint3& up);
+    void SetTargetUpVector(const NiPoint3& up) { m_kTargetUp = up; }
+    const NiPoint3* GetTargetUpVector() const { return &m_kTargetUp; }
+    const NiPoint3& GetUpVector() const { return m_kUp; }
+    bool IsAlignToGround() const { return m_bAlignToGround; }
+    void SetAlignToGround(bool on) { m_bAlignToGround = on; }
+
+    float GetScale() const { return m_fScale; }
+    void SetTargetScale(float scale) { m_fTargetScale = scale; }
+    float GetTargetScale() const { return m_fTargetScale; }
+    void UpdateScale(float dt);
+
+    void SetAlpha(bool custom, float alpha);
+    void SetTargetAlpha(float alpha) { m_fTargetAlpha = alpha; }
+    float GetAlpha() const { return m_fAlpha; }
+    float GetTargetAlpha() const { return m_fTargetAlpha; }
+    bool IsAlphaLocked() const { return m_bAlphaLocked; }
+    bool IsCustomAlpha() const { return m_bCustomAlpha; }
+    void UpdateAlpha(float dt);
+    void SetTransparent(bool on);
+    bool IsTransparent() const { return m_bTransparent; }
+
+    bool IsLightTint() const { return m_bLightTint; }
+    const NiColor& GetLightTint() const { return m_kLightTint; }
+    bool IsHighlight() const { return m_bHighlight; }
+    bool IsFixedLighting() const { return m_bFixedLighting; }
+    NiDirectionalLight* GetLight() const { return m_spLight; }
+    NiFogProperty* GetFogProperty() const { return m_spFogProperty; }
+    bool IsTransformDirty() const { return m_bTransformDirty; }
+    void ClearTransformDirty() { m_bTransformDirty = false; }
+
+    void UpdateRootPropertiesAndEffects();
+    void UpdateWorldData();
+    float GetBoundRadius() const;
+
+    // Selective-update flags, an update at time 0 with controllers and the node's bound.
+    static void PrepareModelNode(NiNode* node);
+    // A clone of the model from the model cache, its texture change applied.
+    static NiAVObjectPtr LoadModelFromCache(const char* modelName, const char* textureChangeName, bool flag);
+    static NiActorManager* LoadActorManagerFromCache(const char* kfmName, const char* textureChangeName);
+    // The time of the sequence's text key "end"; 0 (reported) without it.
+    static float GetSequenceEndTime(NiControllerSequence* sequence);
+    // Message 225 to the game object: 1 when no node of the model carries collision data.
+    void NotifyCollisionPresence(NiAVObject* model);
+
+    // The scene object whose root carries the node's "sceneObject" tag, or null. The tag holds a
+    // 32-bit number the object registered, never an address.
+    static CSceneObject* FindSceneObject(const NiAVObject* node);
+
+    // ---- movement along the server's paths
+    bool IsCorrectionPending() const { return m_bCorrectionPending; }
+    const NiPoint3& GetPositionCorrection() const { return m_kPositionCorrection; }
+    float GetMoveHeadingOffset() const { return m_fMoveHeadingOffset; }
+    int32_t GetLastMoveTime() const { return m_iLastMoveTime; }
+    const CPosCalc& GetPosCalc() const { return m_posCalc; }
+    void ApplyPositionCorrection(NiPoint3& position, int32_t elapsed);
+    void MoveByPosCalc();
+    void MoveOnGround(float stepTolerance);
+    bool MoveVertical(float dt, float verticalSpeed, float snapTolerance, float probeTolerance, int32_t mode);
+    void MoveWithVerticalSpeed(float dt, float verticalSpeed);
+    void SnapToGround(NiPoint3& position, float probeTolerance, CCollisionManager* manager);
+    bool ApplyVerticalMove(int32_t mode, const NiPoint3& previous, NiPoint3& position, CCollisionManager* manager,
+                           float snapTolerance, float probeTolerance);
+    void SnapToGroundLimited(NiPoint3& position, float probeTolerance);
+    NiPoint3 PlaceOnPredictedGround();
+    NiPoint3 GetCurrentVelocity() const;
+    float GetCurrentSpeed() const;
+
+    // The step-height limit of the ground moves and the characters.
+    static constexpr float STEP_HEIGHT_LIMIT = 12.0f;
+
+protected:
+    // Movement messages 13-16, 129, 131, 154 and 168; false for other ids.
+    bool HandleMoveMessage(int32_t id, intptr_t record);
+    // The common head of the move steps: position at the current server time with the correction
+    // blended in; the heading follows the path.
+    NiPoint3 MoveStepHead(bool sinceLastMessage);
+    void SendToGameObject(int32_t id, intptr_t a1, intptr_t a2);
+    // The collision manager of the game world, null without a world.
+    static CCollisionManager* GetWorldCollisionManager();
+
+    CDynamicModelRootNodePtr m_spDynamicModelRootNode;
+    NiNodePtr m_spABVRoot;
+    NiDirectionalLightPtr m_spLight;
+    CGameObject* m_pGameObject = nullptr;
+    float m_fHeading = 0.0f;
+    float m_fTargetHeading = 0.0f;
+    float m_fTurnSpeed = 14.0f;
+    float m_fScale = 1.0f;
+    float m_fTargetScale = 1.0f;
+    NiPoint3 m_kUp = NiPoint3(0, 0, 1);
+    NiPoint3 m_kTargetUp = NiPoint3(0, 0, 1);
+    CPosCalc m_posCalc;
+    float m_fMoveHeadingOffset = 0.0f;
+    NiCollisionDataPtr m_spCollisionA;
+    NiCollisionDataPtr m_spCollisionB;
+    NiFogPropertyPtr m_spFogProperty;
+    uint32_t m_uiShadowFrame = 0;
+    float m_fAlpha = 1.0f;
+    float m_fTargetAlpha = 1.0f;
+    int32_t m_iLightCode = 0;
+    NiColor m_kLightTint = NiColor(0, 0, 0);
+    NiPoint3 m_kPositionCorrection = NiPoint3(0, 0, 0);
+    int32_t m_iLastMoveTime = 0;
+    bool m_bCastShadow = false;
+    bool m_bCorrectionPending = false;
+    bool m_bTransformDirty = true;
+    bool m_bAlignToGround = false;
+    bool m_bAlphaLocked = true;
+    bool m_bCustomAlpha = false;
+    bool m_bLightTint = false;
+    bool m_bFixedLighting = false;
+    bool m_bHighlight = false;
+    bool m_bRefreshLighting = false;
+    bool m_bTransparent = false;
+    bool m_bLightingFlag = false;
+
+private:
+    int32_t m_iSceneObjectTag = 0;
+};
+
+// The current server time in milliseconds (the game state's estimate; the tick without it).
+int32_t GetSceneServerTime();

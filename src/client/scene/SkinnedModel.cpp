@@ -1,0 +1,683 @@
+#include "client/scene/SkinnedModel.h"
+
+#include "client/app/GameApp.h"
+#include "client/objects/EntityMessages.h"
+#include "client/objects/GameObject.h"
+#include "client/render/Renderer.h"
+#include "client/util/Assert.h"
+#include "client/util/StringUtil.h"
+#include "client/world/GameCamera.h"
+#include "client/world/GameWorld.h"
+#include "client/world/WorldLighting.h"
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/main/NiMatrix3.h"
+#include "engine/main/NiTextKeyMatch.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+ENTITY_IMPLEMENT_RTTI(CSkinnedModel, CSceneObject);
+
+namespace
+{
+constexpr float SKINNED_PI = 3.1415927f;
+// Message ids as the skinned model reads them.
+constexpr int32_t SKINNED_MSG_SET_ANIMATION = ENTM_SET_ANIMATION;            // 2
+constexpr int32_t SKINNED_MSG_RESTART_ANIMATION = ENTM_RESTART_ANIMATION;    // 3
+constexpr int32_t SKINNED_MSG_HOLD_END = ENTM_SHOW_ANIMATION_END;            // 4
+constexpr int32_t SKINNED_MSG_PLAY_SEQUENCE = ENTM_ACTIVATE_MIX_ANIMATION;   // 5
+constexpr int32_t SKINNED_MSG_STOP_SEQUENCE = ENTM_DEACTIVATE_MIX_ANIMATION; // 6
+constexpr int32_t SKINNED_MSG_END_CALLBACK = ENTM_REGISTER_ANIMATION_END;    // 7
+constexpr int32_t SKINNED_MSG_TEXT_KEY_CALLBACK = ENTM_REGISTER_TEXT_KEY;    // 8
+constexpr int32_t SKINNED_MSG_FREQUENCY = ENTM_SET_ANIMATION_FREQUENCY;      // 11
+constexpr int32_t SKINNED_MSG_SEQUENCE_TIME = ENTM_SET_ANIMATION_OFFSET;     // 12
+constexpr int32_t SKINNED_MSG_MODEL_TYPE = ENTM_GET_MODEL_TYPE;              // 110
+constexpr int32_t SKINNED_MSG_NPC_TYPE = 111;
+constexpr int32_t SKINNED_MSG_LIGHT_ID = 180;
+constexpr int32_t SKINNED_MSG_SHAKE = 181;
+constexpr int32_t SKINNED_MSG_LOCKED_ANIMATION = 196;
+constexpr int32_t SKINNED_MSG_UNLOCK_ANIMATION = 197;
+constexpr float SKINNED_SHAKE_PERIOD = 0.07f;
+
+bool SkinnedIsFloatMessage(int32_t id)
+{
+    return id == ENTM_SET_SCALE || id == ENTM_SET_TARGET_SCALE || id == ENTM_SET_TARGET_ALPHA;
+}
+} // namespace
+
+// ---- callback and load request
+
+void CSkinnedModelCallback::TextKeyEvent(NiActorManager*, NiActorManager::SequenceID id, const NiFixedString& key,
+                                         const NiTextKeyMatch*, float, float)
+{
+    KASSERT(m_pParent);
+    if (m_pParent)
+        m_pParent->OnMessage(nullptr, ENTM_TEXT_KEY, static_cast<intptr_t>(static_cast<int32_t>(id)),
+                             reinterpret_cast<intptr_t>(static_cast<const char*>(key)));
+}
+
+void CSkinnedModelCallback::EndOfSequence(NiActorManager*, NiActorManager::SequenceID id, float, float)
+{
+    KASSERT(m_pParent);
+    if (m_pParent)
+        m_pParent->OnMessage(nullptr, ENTM_ANIMATION_END, static_cast<intptr_t>(static_cast<int32_t>(id)), 0);
+}
+
+void CSkinnedModelLoadNotifyTarget::SetNames(const char* kfmName, const char* textureChangeName)
+{
+    m_kfmName = kfmName ? kfmName : "";
+    m_textureChangeName = textureChangeName ? textureChangeName : "";
+}
+
+void CSkinnedModelLoadNotifyTarget::Load(void*)
+{
+    KASSERT(m_pSkinnedModel);
+    NiActorManagerPtr actor;
+    if (!IsCancelled())
+        actor = CSceneObject::LoadActorManagerFromCache(m_kfmName.c_str(), m_textureChangeName.c_str());
+    // The world deletes this request inside the call.
+    CGameWorld::Get()->ThreadLoadOnNotify(this, static_cast<NiActorManager*>(actor));
+}
+
+void CSkinnedModelLoadNotifyTarget::Notify(void* actorManager)
+{
+    if (IsCancelled() || !m_pSkinnedModel)
+        return;
+    m_pSkinnedModel->SetLoadedActorManager(static_cast<NiActorManager*>(actorManager));
+}
+
+// ---- life
+
+CEntity* CSkinnedModel::CreateEntity()
+{
+    return new CSkinnedModel;
+}
+
+CSkinnedModel::~CSkinnedModel()
+{
+    CancelPendingLoadsAndWait();
+    m_queuedMessages.clear();
+    if (m_spActorManager && m_spActorManager->GetCallbackObject() == &m_callback)
+        m_spActorManager->SetCallbackObject(nullptr);
+    m_spRootBone = nullptr;
+    m_spABVWire = nullptr;
+    m_spNifRoot = nullptr;
+    m_spActorManager = nullptr;
+    m_spLoadedActorManager = nullptr;
+}
+
+bool CSkinnedModel::Init(const NiTransform& start, const char* kfmName, const char* textureChangeName,
+                         int32_t shadowGridRadius, uint32_t shadowTextureSize, bool fixedLighting)
+{
+    InitSceneObject(start, shadowGridRadius, shadowTextureSize, fixedLighting);
+    const char* tciName = textureChangeName;
+    KASSERT(tciName);
+    if (CGameWorld::Exists())
+    {
+        auto* target = new CSkinnedModelLoadNotifyTarget;
+        m_pKfmLoadTarget = target;
+        target->SetModel(this);
+        target->SetNames(kfmName, tciName);
+        CGameWorld::Get()->RequestThreadLoad(target);
+    }
+    m_modelScale = start.m_fScale;
+    return true;
+}
+
+void CSkinnedModel::SetLoadedActorManager(NiActorManager* actorManager)
+{
+    NiActorManager* pActorManager = actorManager;
+    KASSERT(pActorManager);
+    m_spLoadedActorManager = actorManager;
+    m_pKfmLoadTarget = nullptr;
+    // A missing actor leaves the model unapplied: it answers with 0 and draws nothing.
+    if (actorManager)
+        m_bApplyActorManager.store(true, std::memory_order_release);
+}
+
+bool CSkinnedModel::CancelPendingLoads()
+{
+    CSkinnedModelLoadNotifyTarget* target = m_pKfmLoadTarget.load();
+    if (!target)
+        return true;
+    if (!CGameWorld::Exists() || CGameWorld::Get()->TryThreadLoadMasterDead(target))
+    {
+        m_pKfmLoadTarget = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void CSkinnedModel::CancelPendingLoadsAndWait()
+{
+    if (CSkinnedModelLoadNotifyTarget* target = m_pKfmLoadTarget.load())
+    {
+        if (CGameWorld::Exists())
+            CGameWorld::Get()->ThreadLoadMasterDead(target);
+        m_pKfmLoadTarget = nullptr;
+    }
+    CSceneObject::CancelPendingLoadsAndWait();
+}
+
+NiNode* CSkinnedModel::GetNifRoot()
+{
+    KASSERT(m_spActorManager);
+    if (!m_spActorManager)
+        return nullptr;
+    KASSERT(m_spActorManager->GetNIFRoot());
+    KASSERT(NiIsKindOf(NiNode, m_spActorManager->GetNIFRoot()));
+    return NiDynamicCast(NiNode, m_spActorManager->GetNIFRoot());
+}
+
+NiNode* CSkinnedModel::FindRootBone() const
+{
+    NiNode* parent = m_spNifRoot;
+    KASSERT(parent);
+    if (!parent)
+        return nullptr;
+    if (NiNode* bone = NiDynamicCast(NiNode, parent->GetObjectByName(NiFixedString("Bip01"))))
+        return bone;
+    for (unsigned int i = 0; i < parent->GetArrayCount(); ++i)
+        if (NiAVObject* child = parent->GetAt(i))
+            return NiDynamicCast(NiNode, child);
+    return nullptr;
+}
+
+void CSkinnedModel::ProcessThreadLoad()
+{
+    if (!m_bApplyActorManager.load(std::memory_order_acquire))
+        return;
+    CTimeChecker timeChecker("CSkinnedModel::ProcessThreadLoad() m_bApplyActorManager");
+    m_bApplyActorManager = false;
+    m_spActorManager = m_spLoadedActorManager;
+    m_spLoadedActorManager = nullptr;
+    m_spNifRoot = GetNifRoot();
+    if (!m_spNifRoot)
+    {
+        // No node to show: the model stays unapplied.
+        m_spActorManager = nullptr;
+        return;
+    }
+    m_bActorManagerApplied = true;
+    m_spDynamicModelRootNode->AttachChild(m_spNifRoot);
+    NotifyCollisionPresence(m_spNifRoot);
+    PrepareModelNode(m_spDynamicModelRootNode);
+    m_callback.m_pParent = this;
+    m_spActorManager->SetCallbackObject(&m_callback);
+    m_spDynamicModelRootNode->UpdateProperties();
+    ReplayQueuedMessages();
+    m_spRootBone = FindRootBone();
+    if (m_spRootBone)
+        m_spRootBone->SetSelectiveUpdate(true);
+}
+
+void CSkinnedModel::ApplyThreadLoad()
+{
+    CSceneObject::ApplyThreadLoad();
+    ProcessThreadLoad();
+}
+
+// ---- per frame
+
+void CSkinnedModel::Update(float dt, float t)
+{
+    CTimeChecker timeChecker("CSkinnedModel::Update()");
+    ProcessThreadLoad();
+    TurnToHeading(dt);
+    UpdateScale(dt);
+    UpdateAlpha(dt);
+    UpdateTilt(dt);
+    if (m_bActorManagerApplied)
+    {
+        m_lightTimer += dt;
+        const NiPoint3 position = m_spDynamicModelRootNode->GetTranslate();
+        if (position != m_lastLightPosition || m_bRefreshLighting || m_lightTimer >= CRigidModel::LIGHT_REFRESH_TIME)
+        {
+            m_lightTimer = 0.0f;
+            m_bRefreshLighting = false;
+            UpdateSceneObjectLighting(this, m_bHighlight, m_bFixedLighting, 1, m_lightId, &m_iLightCode, m_bLightTint,
+                                      &m_kLightTint, &m_bLightingFlag);
+            m_lastLightPosition = position;
+        }
+        {
+            CTimeChecker actorTimer("CSkinnedModel::Update() - m_spActorManager->Update()");
+            m_spActorManager->Update(t);
+            m_lastAnimationTime = t;
+        }
+        KASSERT(m_spDynamicModelRootNode);
+        if (m_bShake)
+        {
+            m_shakeTimer += dt;
+            if (m_shakeTimer >= SKINNED_SHAKE_PERIOD)
+            {
+                m_shakeTimer = 0.0f;
+                m_shakePhase = 1 - m_shakePhase;
+            }
+            NiPoint3 v(1, 0, 0);
+            if (CGameApp::Get() && CGameApp::Get()->GetCamera())
+                v = CGameApp::Get()->GetCamera()->GetWorldRightVector();
+            if (m_shakePhase == 1)
+                v = -v;
+            const NiPoint3 saved = m_spDynamicModelRootNode->GetTranslate();
+            m_spDynamicModelRootNode->SetTranslate(saved + v * (m_bStrongShake ? 0.83f : 0.23f));
+            m_spDynamicModelRootNode->Update(t, true);
+            m_spDynamicModelRootNode->SetTranslate(saved);
+        }
+        else if (m_bTransformDirty)
+        {
+            m_bTransformDirty = false;
+            CTimeChecker rootTimer("CSkinnedModel::Update() - m_spDynamicModelRootNode->Update()");
+            m_spDynamicModelRootNode->Update(t, true);
+        }
+        else
+        {
+            CTimeChecker rootTimer("CSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()");
+            m_spDynamicModelRootNode->Update(t, true);
+        }
+    }
+    if (m_spDynamicModelRootNode &&
+        m_spDynamicModelRootNode->GetWorldBound().GetRadius() < CRigidModel::MIN_BOUND_RADIUS)
+    {
+        NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
+        bound.SetRadius(CRigidModel::MIN_BOUND_RADIUS);
+        m_spDynamicModelRootNode->SetWorldBound(bound);
+    }
+}
+
+void CSkinnedModel::Render(CRenderer* renderer)
+{
+    if (!m_bActorManagerApplied || !renderer)
+        return;
+    if (m_bTransparent)
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, 0.3f);
+    else if (m_bCustomAlpha)
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, m_fAlpha);
+    else
+        renderer->RenderScene(m_spDynamicModelRootNode);
+    if (m_spABVWire)
+        renderer->RenderScene(m_spABVWire);
+}
+
+void CSkinnedModel::UpdateTwistAngle(float dt, bool left, bool right, bool back, bool forward)
+{
+    float d = 0.0f;
+    if (left != right)
+    {
+        const float e = forward ? SKINNED_PI / 4 : (back ? -SKINNED_PI / 4 : SKINNED_PI / 2);
+        d = left ? -e : e;
+    }
+    if (d != m_bodyTwistTarget)
+    {
+        const float rate = std::fabs(m_bodyTwist - d) / (SKINNED_PI / 2);
+        if (left || right || back || forward)
+            m_twistSpeed = rate < 0.75f ? rate : 0.75f;
+        else
+            m_twistSpeed = rate * 0.3f;
+    }
+    m_bodyTwistTarget = d;
+    if (d == m_bodyTwist)
+        return;
+    const float step = dt * 15.0f * m_twistSpeed;
+    if (step < std::fabs(d - m_bodyTwist))
+        m_bodyTwist += d > m_bodyTwist ? step : -step;
+    else
+        m_bodyTwist = d;
+}
+
+int32_t CSkinnedModel::UpdateBodyTwist(float dt, float t, bool left, bool right, bool back, bool forward, bool, bool,
+                                       bool, float)
+{
+    if (!m_bActorManagerApplied)
+        return 0;
+    UpdateTwistAngle(dt, left, right, back, forward);
+    if (m_bodyTwist == 0.0f || !m_spRootBone)
+        return 0;
+    const float c = std::cos(m_bodyTwist), s = std::sin(m_bodyTwist);
+    const NiMatrix3 twist(c, s, 0.0f, -s, c, 0.0f, 0.0f, 0.0f, 1.0f);
+    m_spRootBone->SetRotate(m_spRootBone->GetRotate() * twist);
+    m_spNifRoot->Update(t, false);
+    return 0;
+}
+
+// ---- model operations
+
+void CSkinnedModel::SetABVWire(NiNode* node)
+{
+    m_spABVWire = node;
+    if (node)
+        node->UpdateProperties();
+}
+
+void CSkinnedModel::SetScale(float scale)
+{
+    CSceneObject::SetScale(scale);
+    if (m_bActorManagerApplied && m_spNifRoot)
+        m_spNifRoot->SetScale(std::fabs(scale));
+}
+
+void CSkinnedModel::SetModelPos(const NiPoint3& position)
+{
+    if (m_bActorManagerApplied && m_spNifRoot)
+        m_spNifRoot->SetTranslate(position);
+    m_bTransformDirty = true;
+}
+
+void CSkinnedModel::ApplyScaleFactor(float factor)
+{
+    if (!m_bActorManagerApplied || !m_spNifRoot)
+        return;
+    m_spNifRoot->SetScale(std::fabs(m_fScale * factor));
+    m_spNifRoot->UpdateWorldData();
+}
+
+// ---- animation
+
+NiControllerSequence* CSkinnedModel::FindSequence(int32_t id) const
+{
+    return m_spActorManager ? m_spActorManager->GetSequence(static_cast<NiActorManager::SequenceID>(id)) : nullptr;
+}
+
+void CSkinnedModel::ReportMissingAnimation(int32_t id, const char* format)
+{
+    const int32_t modelType =
+        m_pGameObject ? static_cast<int32_t>(m_pGameObject->OnMessage(this, SKINNED_MSG_MODEL_TYPE, 0, 0)) : 0;
+    const int32_t npcType =
+        m_pGameObject ? static_cast<int32_t>(m_pGameObject->OnMessage(this, SKINNED_MSG_NPC_TYPE, 0, 0)) : 0;
+    char text[160];
+    std::snprintf(text, sizeof(text), format, id, modelType, npcType);
+    // Ids come from packets and tables: a debug line, never a dialog.
+    DebugTrace("CSkinnedModel: %s", text);
+}
+
+void CSkinnedModel::SetAnimation(int32_t id, bool quiet)
+{
+    KASSERT(m_spActorManager);
+    if (!m_spActorManager)
+        return;
+    if (m_spActorManager->SetTargetAnimation(static_cast<NiActorManager::SequenceID>(id)))
+    {
+        m_eTargetAnimation = id;
+        return;
+    }
+    if (!quiet)
+        ReportMissingAnimation(id, "없는 애니 id %d modelType=%d npcType=%d");
+}
+
+void CSkinnedModel::RestartAnimation(int32_t id, bool quiet)
+{
+    KASSERT(m_spActorManager);
+    if (!m_spActorManager)
+        return;
+    if (id != m_eTargetAnimation)
+    {
+        if (m_spActorManager->SetTargetAnimation(static_cast<NiActorManager::SequenceID>(id)))
+            m_eTargetAnimation = id;
+        return;
+    }
+    if (NiControllerSequence* sequence = FindSequence(id))
+        sequence->SetOffset(NiControllerSequence::INVALID_TIME);
+    else if (!quiet)
+        ReportMissingAnimation(id, "없는 에니 id %d modelType=%d npcType=%d");
+}
+
+void CSkinnedModel::SetAnimationHoldEnd(int32_t id)
+{
+    KASSERT(m_spActorManager);
+    if (!m_spActorManager)
+        return;
+    if (id != m_eTargetAnimation && m_spActorManager->SetTargetAnimation(static_cast<NiActorManager::SequenceID>(id)))
+        m_eTargetAnimation = id;
+    if (NiControllerSequence* sequence = FindSequence(id))
+        sequence->SetBeginKeyTime(sequence->GetEndKeyTime());
+}
+
+void CSkinnedModel::PlaySequence(int32_t id, int32_t syncId)
+{
+    KASSERT(m_spActorManager);
+    if (!m_spActorManager)
+        return;
+    const NiActorManager::SequenceID sync =
+        syncId == 0 ? NiActorManager::INVALID_SEQUENCE_ID : static_cast<NiActorManager::SequenceID>(syncId);
+    m_spActorManager->ActivateSequence(static_cast<NiActorManager::SequenceID>(id), 1, true, 1.0f, 0.0f, sync);
+    if (NiControllerSequence* sequence = FindSequence(id))
+        sequence->SetOffset(-m_lastAnimationTime);
+}
+
+void CSkinnedModel::StopSequence(int32_t id, float easeOut)
+{
+    KASSERT(m_spActorManager);
+    if (m_spActorManager)
+        m_spActorManager->DeactivateSequence(static_cast<NiActorManager::SequenceID>(id), easeOut);
+}
+
+void CSkinnedModel::SetSequenceFrequency(int32_t id, float frequency)
+{
+    KASSERT(m_spActorManager);
+    if (NiControllerSequence* sequence = FindSequence(id))
+        sequence->SetFrequency(frequency);
+}
+
+void CSkinnedModel::SetSequenceTime(int32_t id, float time)
+{
+    KASSERT(m_spActorManager);
+    if (NiControllerSequence* sequence = FindSequence(id))
+        sequence->SetOffset(time - m_lastAnimationTime);
+}
+
+float CSkinnedModel::GetAnimationPhase()
+{
+    if (!m_spActorManager)
+        return 0.0f;
+    NiControllerSequence* sequence = FindSequence(static_cast<int32_t>(m_spActorManager->GetTargetAnimation()));
+    if (!sequence)
+        return 0.0f;
+    const float time = sequence->GetLastTime();
+    return std::isfinite(time) && time >= 0.0f && time < 9.0f ? time : 0.0f;
+}
+
+// ---- messages
+
+void CSkinnedModel::QueueMessage(int32_t id, intptr_t a1, intptr_t a2, float value, const char* text)
+{
+    m_queuedMessages.push_back({id, a1, a2, value, text ? std::string(text) : std::string()});
+}
+
+void CSkinnedModel::ReplayQueuedMessages()
+{
+    std::list<SQueuedModelMessage> queued;
+    queued.swap(m_queuedMessages);
+    for (SQueuedModelMessage& message : queued)
+    {
+        if (message.id == SKINNED_MSG_STOP_SEQUENCE || message.id == SKINNED_MSG_FREQUENCY)
+            OnMessage(nullptr, message.id, message.a1, reinterpret_cast<intptr_t>(&message.value));
+        else if (SkinnedIsFloatMessage(message.id))
+            OnMessage(nullptr, message.id, reinterpret_cast<intptr_t>(&message.value), message.a2);
+        else if (message.id == SKINNED_MSG_TEXT_KEY_CALLBACK)
+            OnMessage(nullptr, message.id, message.a1, reinterpret_cast<intptr_t>(message.text.c_str()));
+        else
+            OnMessage(nullptr, message.id, message.a1, message.a2);
+    }
+}
+
+intptr_t CSkinnedModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
+{
+    const bool applied = m_bActorManagerApplied;
+    const float* pa = reinterpret_cast<const float*>(a1);
+    const float* pb = reinterpret_cast<const float*>(a2);
+    switch (id)
+    {
+    case SKINNED_MSG_SET_ANIMATION:
+    case SKINNED_MSG_RESTART_ANIMATION:
+    case SKINNED_MSG_HOLD_END:
+    case SKINNED_MSG_PLAY_SEQUENCE:
+        if (!applied)
+            QueueMessage(id, a1, a2, 0.0f);
+        else if (!m_bAnimationLocked)
+        {
+            const int32_t animation = static_cast<int32_t>(a1);
+            if (id == SKINNED_MSG_SET_ANIMATION)
+                SetAnimation(animation, a2 != 0);
+            else if (id == SKINNED_MSG_RESTART_ANIMATION)
+                RestartAnimation(animation, a2 != 0);
+            else if (id == SKINNED_MSG_HOLD_END)
+                SetAnimationHoldEnd(animation);
+            else
+                PlaySequence(animation, static_cast<int32_t>(a2));
+        }
+        break;
+    case SKINNED_MSG_STOP_SEQUENCE:
+        if (static_cast<int32_t>(a1) != -1 && pb)
+        {
+            if (applied)
+                StopSequence(static_cast<int32_t>(a1), *pb);
+            else
+                QueueMessage(id, a1, a2, *pb);
+        }
+        break;
+    case SKINNED_MSG_END_CALLBACK:
+        if (!applied)
+            QueueMessage(id, a1, a2, 0.0f);
+        else
+            m_spActorManager->RegisterCallback(NiActorManager::END_OF_SEQUENCE,
+                                               static_cast<NiActorManager::SequenceID>(a1));
+        break;
+    case SKINNED_MSG_TEXT_KEY_CALLBACK: {
+        const char* key = reinterpret_cast<const char*>(a2);
+        KASSERT(key);
+        if (!key)
+            break;
+        if (!applied)
+            QueueMessage(id, a1, a2, 0.0f, key);
+        else
+            m_spActorManager->RegisterCallback(NiActorManager::TEXT_KEY_EVENT,
+                                               static_cast<NiActorManager::SequenceID>(a1),
+                                               new NiTextKeyMatch(NiFixedString(key)));
+        break;
+    }
+    case ENTM_ANIMATION_END:
+    case ENTM_TEXT_KEY: return m_pGameObject ? m_pGameObject->OnMessage(this, id, a1, a2) : 0;
+    case SKINNED_MSG_FREQUENCY:
+        if (pb)
+        {
+            if (applied)
+                SetSequenceFrequency(static_cast<int32_t>(a1), *pb);
+            else
+                QueueMessage(id, a1, a2, *pb);
+        }
+        break;
+    case SKINNED_MSG_SEQUENCE_TIME:
+        if (applied && pb)
+            SetSequenceTime(static_cast<int32_t>(a1), *pb);
+        break;
+    case ENTM_GET_TARGET_ANIMATION:
+        if (applied)
+        {
+            KASSERT(static_cast<int32_t>(m_spActorManager->GetTargetAnimation()) == m_eTargetAnimation);
+            return static_cast<int32_t>(m_spActorManager->GetTargetAnimation());
+        }
+        return m_eTargetAnimation;
+    case ENTM_PLAY_EVENT_EFFECT_KEY:
+        if (!applied)
+            QueueMessage(id, a1, a2, 0.0f);
+        else if (m_pGameObject)
+            m_pGameObject->OnMessage(nullptr, ENTM_PLAY_EFFECT, a1, a2);
+        break;
+    case ENTM_SET_SCALE:
+    case ENTM_SET_TARGET_SCALE:
+    case ENTM_SET_TARGET_ALPHA:
+    case ENTM_SET_SCALE_FACTOR:
+    case ENTM_SET_TARGET_SCALE_FACTOR:
+        if (pa)
+        {
+            float value = *pa;
+            int32_t as = id;
+            if (id == ENTM_SET_SCALE_FACTOR || id == ENTM_SET_TARGET_SCALE_FACTOR)
+            {
+                value *= m_modelScale;
+                as = id == ENTM_SET_SCALE_FACTOR ? ENTM_SET_SCALE : ENTM_SET_TARGET_SCALE;
+            }
+            if (!applied)
+                QueueMessage(as, a1, a2, value);
+            else if (as == ENTM_SET_SCALE)
+                SetScale(value);
+            else if (as == ENTM_SET_TARGET_SCALE)
+                SetTargetScale(value);
+            else
+                SetTargetAlpha(value);
+        }
+        break;
+    case ENTM_GET_TEXT_KEY_TIME: {
+        auto* query = reinterpret_cast<STextKeyTimeQuery*>(a1);
+        NiControllerSequence* sequence = applied && query ? FindSequence(query->sequenceId) : nullptr;
+        if (!sequence || !query->keyName)
+            return 0;
+        query->time = sequence->GetKeyTime(NiFixedString(query->keyName));
+        return 1;
+    }
+    case ENTM_GET_TEXT_KEYS: {
+        NiControllerSequence* sequence = applied ? FindSequence(static_cast<int32_t>(a1)) : nullptr;
+        return sequence ? reinterpret_cast<intptr_t>(sequence->GetTextKeys()) : 0;
+    }
+    case ENTM_DEBUG_ANIMATION_QUERY:
+        return applied ? reinterpret_cast<intptr_t>(FindSequence(static_cast<int32_t>(a1))) : 0;
+    case ENTM_GET_ANIMATION_DURATION: {
+        float* out = reinterpret_cast<float*>(a2);
+        if (!out)
+            return 0;
+        *out = 0.0f;
+        if (!applied)
+            return 0;
+        NiControllerSequence* sequence = FindSequence(static_cast<int32_t>(a1));
+        if (!sequence)
+        {
+            ReportMissingAnimation(static_cast<int32_t>(a1), "없는애니 aniId(%d) modelType(%d) npcType(%d)");
+            return 0;
+        }
+        *out = GetSequenceEndTime(sequence);
+        return 1;
+    }
+    case ENTM_GET_ANIMATION_CYCLE: {
+        auto* out = reinterpret_cast<SIntFloat*>(a2);
+        if (!applied || !out)
+            return 0;
+        NiControllerSequence* sequence = FindSequence(static_cast<int32_t>(a1));
+        if (!sequence)
+        {
+            ReportMissingAnimation(static_cast<int32_t>(a1), "없는애니 aniId(%d) modelType(%d) npcType(%d)");
+            return 0;
+        }
+        SIntFloat intFloat{static_cast<int32_t>(sequence->GetCycleType()), GetSequenceEndTime(sequence)};
+        char text[32];
+        std::snprintf(text, sizeof(text), "(%f)", intFloat.floatValue);
+        // clang-format off
+        KASSERT_TEXT(intFloat.floatValue>=0 && intFloat.floatValue<12.0f, text);
+        // clang-format on
+        *out = intFloat;
+        return 1;
+    }
+    case SKINNED_MSG_LIGHT_ID:
+        m_bRefreshLighting = true;
+        m_lightId = static_cast<int32_t>(a1);
+        break;
+    case SKINNED_MSG_SHAKE:
+        m_bShake = m_bStrongShake = a1 != 0;
+        m_shakeTimer = 0.0f;
+        break;
+    case SKINNED_MSG_LOCKED_ANIMATION:
+        OnMessage(sender, SKINNED_MSG_SET_ANIMATION, a1, 0);
+        m_bAnimationLocked = true;
+        break;
+    case SKINNED_MSG_UNLOCK_ANIMATION: m_bAnimationLocked = false; break;
+    case ENTM_GET_CURRENT_ANIMATION: return m_eTargetAnimation;
+    case ENTM_GET_ANIMATION_TIME: {
+        float* out = reinterpret_cast<float*>(a1);
+        if (!applied || !out)
+            return 0;
+        *out = GetAnimationPhase();
+        return 1;
+    }
+    default: break;
+    }
+    return CSceneObject::OnMessage(sender, id, a1, a2);
+}

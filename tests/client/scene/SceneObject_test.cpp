@@ -1,0 +1,385 @@
+// The scene-object interface: heading turns, scale, opacity, tilt, initialisation, fog and the
+// messages the scene object answers, over a recording game object.
+#include "SceneTestSupport.h"
+
+#include "client/app/AppMode.h"
+#include "client/objects/EntityMessages.h"
+#include "client/render/SceneRenderServices.h"
+#include "engine/main/NiIntegerExtraData.h"
+#include "engine/main/NiMatrix3.h"
+#include "engine/main/NiQuaternion.h"
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr float kSceneTwoPi = 6.2831855f;
+
+class SceneObjectTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        m_scene = std::make_unique<CRecordingSceneObject>();
+        m_scene->SetGameObject(&m_game);
+        NiTransform start;
+        start.MakeIdentity();
+        m_scene->InitSceneObject(start, 0, 0, false);
+        m_savedFade = g_bNearCameraFade;
+    }
+    void TearDown() override
+    {
+        g_bNearCameraFade = m_savedFade;
+        m_scene.reset();
+        SceneTest::TearDown();
+    }
+    void Unlock()
+    {
+        g_bNearCameraFade = true;
+        m_scene->OnMessage(nullptr, ENTM_UNLOCK_ALPHA, 0, 0);
+    }
+    int32_t CountMessages(int32_t id) const
+    {
+        int32_t n = 0;
+        for (const SSeenMessage& m : m_game.messages)
+            n += m.id == id ? 1 : 0;
+        return n;
+    }
+
+    CRecordingGameObject m_game;
+    std::unique_ptr<CRecordingSceneObject> m_scene;
+    bool m_savedFade = false;
+};
+
+TEST_F(SceneObjectTest, SetHeadingTakesTheShortWay)
+{
+    struct Row
+    {
+        float current, heading, expectedCurrent, expectedTarget;
+    };
+    const Row rows[] = {
+        {0.0f, 1.0f, 0.0f, 1.0f},                       // less than pi away: no jump
+        {0.0f, 6.0f, kSceneTwoPi, 6.0f},                // more than pi away: the current moves up a turn
+        {0.0f, -0.5f, kSceneTwoPi, kSceneTwoPi - 0.5f}, // wrapped into one turn first
+        {6.0f, 0.5f, 6.0f - kSceneTwoPi, 0.5f},         // the target is smaller: the current moves down
+        {0.0f, 3.0f * kSceneTwoPi + 0.25f, 0.0f, 0.25f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.heading);
+        m_scene->SetHeadingRaw(row.current, row.current);
+        const int32_t before = m_game.headingChanges;
+        m_scene->SetHeading(row.heading);
+        EXPECT_NEAR(m_scene->GetHeading(), row.expectedCurrent, 1e-4f);
+        EXPECT_NEAR(m_scene->GetTargetHeading(), row.expectedTarget, 1e-4f);
+        EXPECT_EQ(m_game.headingChanges, before + 1);
+    }
+}
+
+TEST_F(SceneObjectTest, TurnToHeadingSteps)
+{
+    struct Row
+    {
+        float current, target, speed, dt, expected;
+        bool finished;
+    };
+    const Row rows[] = {
+        {3.1f, -3.1f, 14.0f, 0.5f / 14.0f, -2.6831853f, false}, // wraps to -3.183, then +0.5
+        {0.0f, 1.0f, 14.0f, 0.1f, 1.0f, true},                  // the step reaches the target
+        {0.0f, 1.0f, 1.0f, 0.5f, 0.5f, false},
+        {1.0f, 0.0f, 1.0f, 0.25f, 0.75f, false},
+        {0.2f, 6.0f, 1.0f, 0.1f, 0.2f + kSceneTwoPi - 0.1f, false}, // wraps up a turn, then down
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.current);
+        m_scene->SetHeadingRaw(row.current, row.target);
+        m_scene->SetTurnSpeed(row.speed);
+        const int32_t before = m_game.turnsFinished;
+        m_scene->TurnToHeading(row.dt);
+        EXPECT_NEAR(m_scene->GetHeading(), row.expected, 1e-4f);
+        EXPECT_EQ(m_game.turnsFinished, before + (row.finished ? 1 : 0));
+    }
+    // The next frame of the first row snaps to the target.
+    m_scene->SetHeadingRaw(3.1f, -3.1f);
+    m_scene->SetTurnSpeed(14.0f);
+    m_scene->TurnToHeading(0.5f / 14.0f);
+    m_scene->TurnToHeading(0.5f / 14.0f);
+    EXPECT_FLOAT_EQ(m_scene->GetHeading(), -3.1f);
+}
+
+TEST_F(SceneObjectTest, HeadingTurnsTheRootAboutTheVertical)
+{
+    m_scene->SetHeadingRaw(0.5f, 0.5f);
+    m_scene->ClearTransformDirty();
+    m_scene->ApplyHeading();
+    EXPECT_TRUE(m_scene->IsTransformDirty());
+    // A rotation by -h about the vertical.
+    NiQuaternion yaw;
+    yaw.FromAngleAxis(-0.5f, NiPoint3(0, 0, 1));
+    NiMatrix3 expected;
+    yaw.ToRotation(expected);
+    const NiMatrix3& rotate = m_scene->GetDynamicModelRootNode()->GetRotate();
+    for (unsigned int c = 0; c < 3; ++c)
+    {
+        const NiPoint3 a = rotate.GetCol(c), b = expected.GetCol(c);
+        EXPECT_NEAR(a.x, b.x, 1e-5f);
+        EXPECT_NEAR(a.y, b.y, 1e-5f);
+        EXPECT_NEAR(a.z, b.z, 1e-5f);
+    }
+}
+
+TEST_F(SceneObjectTest, TiltKeepsOnlyTheSidewaysLean)
+{
+    m_game.useRight = true;
+    m_game.right = NiPoint3(1, 0, 0);
+    m_scene->SetAlignToGround(true);
+    // Leaning forward (y) and sideways (x): only x survives.
+    NiPoint3 up(0.6f, 0.6f, 0.52915f);
+    m_scene->SetUpVector(up);
+    m_scene->ApplyHeading();
+    const NiPoint3 z = m_scene->GetDynamicModelRootNode()->GetRotate().GetCol(2);
+    NiPoint3 v(0.6f, 0.0f, 0.52915f);
+    v.Unitize();
+    EXPECT_NEAR(z.x, v.x, 1e-4f);
+    EXPECT_NEAR(z.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(z.z, v.z, 1e-4f);
+}
+
+TEST_F(SceneObjectTest, TiltBlendsTenPercentAtDtZero)
+{
+    m_scene->SetAlignToGround(true);
+    m_scene->SetUpVector(NiPoint3(0, 0, 1));
+    m_scene->SetTargetUpVector(NiPoint3(1, 0, 0));
+    m_scene->UpdateTilt(0.0f);
+    EXPECT_NEAR(m_scene->GetUpVector().x, 0.1f, 1e-6f);
+    EXPECT_NEAR(m_scene->GetUpVector().z, 0.9f, 1e-6f);
+    // Nearly there: it snaps.
+    m_scene->SetUpRaw(NiPoint3(0.995f, 0.0f, 0.005f));
+    m_scene->UpdateTilt(0.0f);
+    EXPECT_EQ(m_scene->GetUpVector(), NiPoint3(1, 0, 0));
+    // Not aligned to the ground: nothing.
+    m_scene->SetAlignToGround(false);
+    m_scene->SetTargetUpVector(NiPoint3(0, 0, 1));
+    m_scene->UpdateTilt(0.5f);
+    EXPECT_EQ(m_scene->GetUpVector(), NiPoint3(1, 0, 0));
+}
+
+TEST_F(SceneObjectTest, ScaleChangesOneUnitPerSecondThroughTheModel)
+{
+    m_scene->SetTargetScale(4.0f);
+    for (int i = 0; i < 3; ++i)
+        m_scene->UpdateScale(1.0f);
+    EXPECT_EQ(m_scene->scales, (std::vector<float>{2.0f, 3.0f, 4.0f}));
+    EXPECT_FLOAT_EQ(m_scene->GetScale(), 4.0f);
+    m_scene->UpdateScale(1.0f);
+    EXPECT_EQ(m_scene->scales.size(), 3u);
+    // Mid-way the target stays.
+    m_scene->SetTargetScale(2.0f);
+    m_scene->UpdateScale(0.5f);
+    EXPECT_FLOAT_EQ(m_scene->GetScale(), 3.5f);
+    EXPECT_FLOAT_EQ(m_scene->GetTargetScale(), 2.0f);
+}
+
+TEST_F(SceneObjectTest, OpacityIsLockedUntilUnlockedWithTheFadeOption)
+{
+    m_scene->SetAlpha(true, 0.5f);
+    EXPECT_FLOAT_EQ(m_scene->GetAlpha(), 1.0f);
+    g_bNearCameraFade = false;
+    m_scene->OnMessage(nullptr, ENTM_UNLOCK_ALPHA, 0, 0);
+    EXPECT_TRUE(m_scene->IsAlphaLocked());
+    Unlock();
+    EXPECT_FALSE(m_scene->IsAlphaLocked());
+    m_scene->SetAlpha(true, 0.5f);
+    EXPECT_FLOAT_EQ(m_scene->GetAlpha(), 0.5f);
+    EXPECT_EQ(CountMessages(ENTM_SHADOW_ALPHA), 1);
+    m_scene->OnMessage(nullptr, ENTM_LOCK_ALPHA, 0, 0);
+    m_scene->SetAlpha(false, 1.0f);
+    EXPECT_FLOAT_EQ(m_scene->GetAlpha(), 0.5f);
+}
+
+TEST_F(SceneObjectTest, FadeTakesTwoSecondsAndReportsEveryStep)
+{
+    Unlock();
+    m_scene->SetTargetAlpha(0.0f);
+    std::vector<float> seen;
+    for (int i = 0; i < 10; ++i)
+    {
+        m_scene->UpdateAlpha(0.25f);
+        seen.push_back(m_scene->GetAlpha());
+    }
+    const std::vector<float> expected = {0.875f, 0.75f, 0.625f, 0.5f, 0.375f, 0.25f, 0.125f, 0.0f, 0.0f, 0.0f};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_NEAR(seen[i], expected[i], 1e-6f) << i;
+    EXPECT_EQ(CountMessages(ENTM_SHADOW_ALPHA), 8);
+    // Message 198 carries the address of the opacity.
+    EXPECT_EQ(*reinterpret_cast<const float*>(m_game.messages.back().a1), 0.0f);
+    EXPECT_TRUE(m_scene->IsCustomAlpha());
+}
+
+TEST_F(SceneObjectTest, LeavingCustomAlphaOrTransparencyTakesTheFadeShaderOff)
+{
+    Unlock();
+    m_scene->model = new NiNode;
+    const uint32_t before = GetAlphaShaderRemovalCount();
+    m_scene->SetAlpha(true, 0.5f);
+    EXPECT_EQ(GetAlphaShaderRemovalCount(), before);
+    m_scene->SetAlpha(false, 1.0f);
+    EXPECT_EQ(GetAlphaShaderRemovalCount(), before + 1);
+    m_scene->SetTransparent(true);
+    m_scene->SetTransparent(false);
+    EXPECT_EQ(GetAlphaShaderRemovalCount(), before + 2);
+    m_scene->SetTransparent(false);
+    EXPECT_EQ(GetAlphaShaderRemovalCount(), before + 2);
+}
+
+TEST_F(SceneObjectTest, InitialisationBuildsRootLightFogAndTag)
+{
+    CDynamicModelRootNode* root = m_scene->GetDynamicModelRootNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetOwner(), m_scene.get());
+    NiFogProperty* fog = m_scene->GetFogProperty();
+    ASSERT_NE(fog, nullptr);
+    EXPECT_FALSE(fog->GetFog());
+    EXPECT_EQ(fog->GetFogColor(), NiColor(1.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(fog->GetDepth(), 10.0f);
+    EXPECT_EQ(root->GetProperty(NiProperty::FOG), fog);
+    ASSERT_NE(m_scene->GetLight(), nullptr);
+    EXPECT_EQ(m_scene->GetLight()->GetAffectedNodeList().GetSize(), 1u);
+    EXPECT_EQ(CSceneObject::FindSceneObject(root), m_scene.get());
+    EXPECT_EQ(root->GetWorldBound().GetCenter(), NiPoint3(0, 0, 60));
+    EXPECT_FLOAT_EQ(root->GetWorldBound().GetRadius(), 60.0f);
+    EXPECT_TRUE(TakeReports().empty());
+
+    // A second initialisation reports and replaces the root.
+    NiNodePtr first = root;
+    NiTransform start;
+    start.MakeIdentity();
+    start.m_Translate = NiPoint3(5, 6, 7);
+    m_scene->InitSceneObject(start, 0, 0, true);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"0==m_spDynamicModelRootNode"});
+    EXPECT_NE(m_scene->GetDynamicModelRootNode(), first);
+    EXPECT_EQ(m_scene->GetPosition(), NiPoint3(5, 6, 7));
+
+    // The tag holds a number, not an address: once the object is gone the node finds nothing.
+    NiNodePtr last = m_scene->GetDynamicModelRootNode();
+    m_scene.reset();
+    EXPECT_EQ(CSceneObject::FindSceneObject(last), nullptr);
+    EXPECT_EQ(CSceneObject::FindSceneObject(nullptr), nullptr);
+}
+
+TEST_F(SceneObjectTest, StartRotationStartsTheMotionFacingItsHeading)
+{
+    CSceneObject scene;
+    NiTransform start;
+    start.MakeIdentity();
+    start.m_Rotate.MakeZRotation(1.0f);
+    start.m_Translate = NiPoint3(1, 2, 3);
+    scene.InitSceneObject(start, 0, 0, false);
+    NiPoint3 position;
+    float heading = 0.0f, speed = -1.0f;
+    scene.GetPosCalc().GetState(0, position, heading, speed);
+    EXPECT_EQ(position, NiPoint3(1, 2, 3));
+    // h = angle x axis z = 1; the calculator's angle is that of the direction of -h.
+    EXPECT_NEAR(heading, kSceneTwoPi - 1.0f, 1e-3f);
+    EXPECT_EQ(speed, 0.0f);
+    EXPECT_EQ(scene.GetHeading(), 0.0f);
+}
+
+TEST_F(SceneObjectTest, FogSettings)
+{
+    struct Row
+    {
+        bool on;
+        float depth, expectedDepth;
+    };
+    const Row rows[] = {{true, 50.0f, 50.0f}, {false, 0.0f, 0.0f}, {true, -5.0f, 0.0f}};
+    for (const Row& row : rows)
+    {
+        m_scene->GetFogProperty()->SetFogFunction(NiFogProperty::FOG_RANGE_SQ);
+        m_scene->SetFog(row.on, NiColor(0.1f, 0.2f, 0.3f), row.depth, 99.0f);
+        EXPECT_EQ(m_scene->GetFogProperty()->GetFog(), row.on);
+        EXPECT_EQ(m_scene->GetFogProperty()->GetFogColor(), NiColor(0.1f, 0.2f, 0.3f));
+        EXPECT_FLOAT_EQ(m_scene->GetFogProperty()->GetDepth(), row.expectedDepth);
+        EXPECT_EQ(m_scene->GetFogProperty()->GetFogFunction(), NiFogProperty::FOG_Z_LINEAR);
+    }
+    // Fixed lighting: no fog property, and fog requests are ignored without a report.
+    CSceneObject fixed;
+    NiTransform start;
+    start.MakeIdentity();
+    fixed.InitSceneObject(start, 0, 0, true);
+    EXPECT_EQ(fixed.GetFogProperty(), nullptr);
+    fixed.SetFog(true, NiColor(1, 1, 1), 5.0f, 0.0f);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(SceneObjectTest, MessagesTheSceneObjectAnswers)
+{
+    EXPECT_EQ(m_scene->OnMessage(nullptr, ENTM_GET_TARGET_ANIMATION, 0, 0), -1);
+    EXPECT_EQ(m_scene->OnMessage(nullptr, ENTM_GET_CURRENT_ANIMATION, 0, 0), -1);
+    const uint8_t rgb[3] = {255, 0, 51};
+    EXPECT_EQ(m_scene->OnMessage(nullptr, ENTM_SET_LIGHT_TINT, 1, reinterpret_cast<intptr_t>(rgb)), 0);
+    EXPECT_TRUE(m_scene->IsLightTint());
+    EXPECT_EQ(m_scene->GetLightTint(), NiColor(1.0f, 0.0f, 0.2f));
+    m_scene->OnMessage(nullptr, ENTM_SET_LIGHT_TINT, 0, 0);
+    EXPECT_FALSE(m_scene->IsLightTint());
+    m_scene->OnMessage(nullptr, ENTM_SET_SELECTED, 1, 0);
+    EXPECT_TRUE(m_scene->IsHighlight());
+    m_scene->OnMessage(nullptr, ENTM_SET_SELECTED, 0, 0);
+    EXPECT_FALSE(m_scene->IsHighlight());
+    EXPECT_EQ(m_scene->OnMessage(nullptr, 9999, 1, 2), 0);
+}
+
+TEST_F(SceneObjectTest, UpdateLightsWithTintAndHighlight)
+{
+    const uint8_t rgb[3] = {51, 0, 0};
+    m_scene->OnMessage(nullptr, ENTM_SET_LIGHT_TINT, 1, reinterpret_cast<intptr_t>(rgb));
+    m_scene->Update(0.0f, 0.0f);
+    const NiColor plain = m_scene->GetLight()->GetAmbientColor();
+    m_scene->OnMessage(nullptr, ENTM_SET_SELECTED, 1, 0);
+    m_scene->Update(0.0f, 0.0f);
+    const NiColor lit = m_scene->GetLight()->GetAmbientColor();
+    EXPECT_NEAR(plain.r - plain.g, 0.2f, 1e-5f);
+    EXPECT_GT(lit.g, plain.g);
+}
+
+TEST_F(SceneObjectTest, BaseOperationsReport)
+{
+    CSceneObject scene;
+    EXPECT_EQ(scene.UpdateShadow(true), 0);
+    EXPECT_EQ(scene.Reserved(1, 2, 3, true, 4), 0);
+    EXPECT_EQ(scene.GetModelRoot(), nullptr);
+    scene.SetModelPos(NiPoint3(1, 2, 3));
+    EXPECT_EQ(TakeReports(),
+              (std::vector<std::string>{"false", "false", "false: must override CSceneObject::GetModelRoot()",
+                                        "false: must override CSceneObject::SetModelPos()"}));
+    EXPECT_EQ(scene.SetCastShadow(true), 0);
+    EXPECT_TRUE(scene.CancelPendingLoads());
+    EXPECT_TRUE(scene.IsLoaded());
+    EXPECT_FALSE(scene.IsInvisible());
+    EXPECT_EQ(scene.GetBodyTwist(), 0.0f);
+    EXPECT_TRUE(TakeReports().empty());
+    EXPECT_TRUE(scene.IsKindOf(&CSceneBaseObject::ms_RTTI));
+    EXPECT_TRUE(scene.IsKindOf(&CEntity::ms_RTTI));
+}
+
+TEST_F(SceneObjectTest, CollisionPresenceIsReportedToTheGameObject)
+{
+    NiNodePtr model = new NiNode;
+    NiNodePtr child = new NiNode;
+    model->AttachChild(child);
+    m_scene->NotifyCollisionPresence(model);
+    ASSERT_FALSE(m_game.messages.empty());
+    EXPECT_EQ(m_game.messages.back().id, ENTM_SET_PASSABLE_B);
+    EXPECT_EQ(m_game.messages.back().a1, 1);
+}
+
+TEST_F(SceneObjectTest, SequenceEndTimeWithoutAnEndKeyReports)
+{
+    EXPECT_EQ(CSceneObject::GetSequenceEndTime(nullptr), 0.0f);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"false"});
+}
+} // namespace

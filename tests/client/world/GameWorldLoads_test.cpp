@@ -1,0 +1,246 @@
+// The world's load hand-over over requests whose Load the test holds at a gate, so that every
+// state (pending, requested, loading, finished) and the busy semaphore can be set up exactly; and
+// the entity loader's order of service.
+#include "client/streaming/EntityLoadNotifyTarget.h"
+#include "client/streaming/EntityThreadLoader.h"
+#include "client/util/Assert.h"
+#include "client/world/GameWorld.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/Sync.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// What the gated requests did, shared with the test.
+struct SLoadLog
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> events;
+    bool open = false; // the gate: Load waits until it opens
+    int32_t loading = 0;
+    std::atomic<int32_t> deleted{0};
+
+    void Add(const std::string& event)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        events.push_back(event);
+        changed.notify_all();
+    }
+    std::vector<std::string> Take()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        std::vector<std::string> taken;
+        taken.swap(events);
+        return taken;
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        open = true;
+        changed.notify_all();
+    }
+    // Waits until a Load is held at the gate.
+    bool WaitLoading()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(5), [this] { return loading > 0; });
+    }
+};
+
+class CGatedTarget : public CEntityLoadNotifyTarget
+{
+public:
+    CGatedTarget(SLoadLog* log, std::string name, int32_t loadType) : m_log(log), m_name(std::move(name))
+    {
+        m_loadType = loadType;
+    }
+    ~CGatedTarget() override { ++m_log->deleted; }
+    void Load(void*) override
+    {
+        {
+            std::unique_lock<std::mutex> guard(m_log->lock);
+            ++m_log->loading;
+            m_log->changed.notify_all();
+            m_log->changed.wait(guard, [this] { return m_log->open; });
+            --m_log->loading;
+        }
+        m_log->Add("load " + m_name + (IsCancelled() ? " cancelled" : ""));
+        CGameWorld::Get()->ThreadLoadOnNotify(this, nullptr);
+    }
+    void Notify(void*) override { m_log->Add("notify " + m_name + (IsCancelled() ? " cancelled" : "")); }
+
+private:
+    SLoadLog* m_log;
+    std::string m_name;
+};
+
+class GameWorldLoadsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        OsSetMessageBoxHook([](const char*, const char*, UINT) { return IDNO; });
+        SetAssertionRecorder([this](const char* e, const char*, const char*, int32_t) {
+            std::lock_guard<std::mutex> guard(m_reportLock);
+            m_reports.push_back(e);
+        });
+        CGameWorld::Create();
+    }
+    void TearDown() override
+    {
+        m_log.Open();
+        if (CGameWorld::Exists())
+            CGameWorld::Destroy();
+        SetAssertionRecorder(nullptr);
+        OsSetMessageBoxHook(nullptr);
+    }
+    CGameWorld* World() { return CGameWorld::Get(); }
+    // Waits until the world holds no request in flight.
+    void WaitFinished()
+    {
+        for (int i = 0; i < 2500 && World()->GetRequestedThreadLoadCount() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(World()->GetRequestedThreadLoadCount(), 0u);
+    }
+
+    SLoadLog m_log;
+    std::mutex m_reportLock;
+    std::vector<std::string> m_reports;
+};
+
+TEST_F(GameWorldLoadsTest, PendingRequestsWaitWhileTheSemaphoreIsBusy)
+{
+    auto* a = new CGatedTarget(&m_log, "a", 0);
+    World()->RequestThreadLoad(a);
+    World()->RequestThreadLoad(a); // filed twice: one request
+    EXPECT_EQ(World()->GetPendingThreadLoadCount(), 1u);
+    ASSERT_EQ(WaitForSingleObject(World()->GetThreadLoadSemaphore(), 0), 0u);
+    World()->ProcessThreadLoadRequest();
+    EXPECT_EQ(World()->GetPendingThreadLoadCount(), 1u);
+    ReleaseSemaphore(World()->GetThreadLoadSemaphore(), 1, nullptr);
+    World()->ProcessThreadLoadRequest();
+    EXPECT_EQ(World()->GetPendingThreadLoadCount(), 0u);
+    m_log.Open();
+    WaitFinished();
+    EXPECT_EQ(m_log.Take(), (std::vector<std::string>{"load a", "notify a"}));
+    EXPECT_EQ(m_log.deleted, 1);
+}
+
+TEST_F(GameWorldLoadsTest, CancelInEachState)
+{
+    // Pending: cancelled at once, still loaded (without work), notified and deleted.
+    auto* pending = new CGatedTarget(&m_log, "p", 0);
+    World()->RequestThreadLoad(pending);
+    EXPECT_TRUE(World()->TryThreadLoadMasterDead(pending));
+    EXPECT_TRUE(pending->IsCancelled());
+    EXPECT_EQ(World()->GetPendingThreadLoadCount(), 1u);
+
+    // Requested and loading, with the semaphore busy: ask again later.
+    auto* loading = new CGatedTarget(&m_log, "l", 0);
+    World()->RequestThreadLoad(loading);
+    World()->ProcessThreadLoadRequest();
+    ASSERT_TRUE(m_log.WaitLoading());
+    ASSERT_EQ(WaitForSingleObject(World()->GetThreadLoadSemaphore(), 0), 0u);
+    EXPECT_FALSE(World()->TryThreadLoadMasterDead(loading));
+    EXPECT_FALSE(loading->IsCancelled());
+    ReleaseSemaphore(World()->GetThreadLoadSemaphore(), 1, nullptr);
+    // The semaphore free: cancelled under it.
+    EXPECT_TRUE(World()->TryThreadLoadMasterDead(loading));
+    EXPECT_TRUE(loading->IsCancelled());
+    m_log.Open();
+    WaitFinished();
+    const std::vector<std::string> events = m_log.Take();
+    EXPECT_EQ(events.size(), 4u);
+    for (const std::string& event : events)
+        EXPECT_NE(event.find("cancelled"), std::string::npos) << event;
+    // Finished: nothing to cancel, and nothing freed is touched.
+    EXPECT_TRUE(World()->TryThreadLoadMasterDead(loading));
+    World()->ThreadLoadMasterDead(loading);
+    EXPECT_EQ(m_log.deleted, 2);
+}
+
+TEST_F(GameWorldLoadsTest, UnknownNotificationIsReportedAndLeftAlone)
+{
+    SLoadLog other;
+    CGatedTarget stray(&other, "s", 0);
+    World()->ThreadLoadOnNotify(&stray, nullptr);
+    EXPECT_EQ(m_reports, std::vector<std::string>{"it != m_threadLoadRequestQueue.end()"});
+    EXPECT_TRUE(other.Take().empty());
+}
+
+TEST_F(GameWorldLoadsTest, WorldEndDeletesPendingAndInFlightRequests)
+{
+    auto* flight = new CGatedTarget(&m_log, "f", 0);
+    World()->RequestThreadLoad(flight);
+    World()->ProcessThreadLoadRequest();
+    ASSERT_TRUE(m_log.WaitLoading());
+    World()->RequestThreadLoad(new CGatedTarget(&m_log, "p1", 0));
+    World()->RequestThreadLoad(new CGatedTarget(&m_log, "p2", 0));
+    // The loaded request reports on its own; the loader then stops and the rest is deleted.
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_log.Open();
+    });
+    CGameWorld::Destroy();
+    opener.join();
+    EXPECT_EQ(m_log.deleted, 3);
+}
+
+TEST(EntityThreadLoader, ServesLowerTypesFirstThenOlderRequests)
+{
+    // The loader alone: a first request holds the thread while the others queue up.
+    struct COrderTarget : public CEntityLoadNotifyTarget
+    {
+        COrderTarget(std::vector<std::string>* order, std::mutex* lock, std::string name, int32_t type,
+                     std::atomic<bool>* gate)
+            : m_order(order), m_lock(lock), m_name(std::move(name)), m_gate(gate)
+        {
+            m_loadType = type;
+        }
+        void Load(void*) override
+        {
+            while (m_gate && !m_gate->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::lock_guard<std::mutex> guard(*m_lock);
+            m_order->push_back(m_name);
+        }
+        void Notify(void*) override {}
+        std::vector<std::string>* m_order;
+        std::mutex* m_lock;
+        std::string m_name;
+        std::atomic<bool>* m_gate;
+    };
+    std::vector<std::string> order;
+    std::mutex lock;
+    std::atomic<bool> gate{false};
+    COrderTarget first(&order, &lock, "first", 1, &gate);
+    COrderTarget partOld(&order, &lock, "part old", 1, nullptr);
+    COrderTarget modelNew(&order, &lock, "model new", 0, nullptr);
+    COrderTarget modelOld(&order, &lock, "model old", 0, nullptr);
+    COrderTarget wrapped(&order, &lock, "model before the wrap", 0, nullptr);
+    CEntityThreadLoader loader;
+    loader.AddRequest(&first, 10);
+    while (loader.GetQueuedCount() != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    loader.AddRequest(&partOld, 5);
+    loader.AddRequest(&modelNew, 300);
+    loader.AddRequest(&modelOld, 200);
+    loader.AddRequest(&wrapped, 0xFFFFFF00u); // older than 200 across the clock's wrap
+    gate = true;
+    while (loader.GetQueuedCount() != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    loader.Quit();
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"first", "model before the wrap", "model old", "model new", "part old"}));
+}
+} // namespace
