@@ -16,6 +16,8 @@ public:
     // The name materials and libraries know the shader by.
     const NiFixedString& GetName() const { return m_kName; }
     void SetName(const NiFixedString& kName) { m_kName = kName; }
+    // The vertex layout the shader reads, when it has one of its own.
+    virtual class NiShaderDeclaration* GetShaderDecl() const { return nullptr; }
 
 protected:
     NiFixedString m_kName;
