@@ -2,6 +2,7 @@
 //   datagen pack <archive.ref> <folder> [--stored]   packs a folder into a .ref archive
 //   datagen xmls <archive.ref> <folder>               packs the XML tables under "xmls\"
 //   datagen models <data folder>                      writes the sample world's collision models
+//   datagen scene <data folder>                       writes the renderer's sample scene
 //   datagen sounds <description> <data folder>        writes the sample sounds and sound.ref
 //   datagen animations <sources> <out folder>         writes the sample characters' KFM, KF and model files
 //   datagen images <folder>                           draws the source PNGs of the sample textures
@@ -10,6 +11,7 @@
 #include "datagen/RefWriter.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleModels.h"
+#include "datagen/SampleScene.h"
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
 #include "engine/animation/NiAnimationLibrary.h"
@@ -29,6 +31,7 @@ int Usage()
     std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n"
                          "       datagen xmls <archive.ref> <folder>\n"
                          "       datagen models <data folder>\n"
+                         "       datagen scene <data folder>\n"
                          "       datagen sounds <description> <data folder>\n"
                          "       datagen animations <sources> <out folder>\n"
                          "       datagen images <folder>\n"
@@ -82,6 +85,20 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d models written below %s\n", n, argv[2]);
+        return 0;
+    }
+    if (command == "scene" && argc >= 3)
+    {
+        NiMainLibraryStartup();
+        NiStartUpEngine(nullptr);
+        const bool bWritten = datagen::WriteSampleScene(argv[2]);
+        NiShutDownEngine();
+        if (!bWritten)
+        {
+            std::fprintf(stderr, "datagen: cannot write the sample scene below \"%s\"\n", argv[2]);
+            return 1;
+        }
+        std::printf("datagen: %s written below %s\n", datagen::SampleSceneFile(), argv[2]);
         return 0;
     }
     if (command == "sounds" && argc >= 4)
