@@ -315,8 +315,15 @@ bool WriteSampleScene(const std::string& dataFolder)
         spRoot->AttachEffect(pkLight);
         spRoot->AttachChild(pkLight);
     }
+    // Laid out in rows of five, three units apart.
+    unsigned int uiIndex = 0;
     for (const SceneObject& object : SceneObjects())
-        spRoot->AttachChild(Named(object.make(), object.name));
+    {
+        NiAVObject* pkObject = Named(object.make(), object.name);
+        pkObject->SetTranslate(3.0f * float(uiIndex % 5) - 6.0f, 3.0f - 3.0f * float(uiIndex / 5), 0.0f);
+        spRoot->AttachChild(pkObject);
+        uiIndex++;
+    }
 
     const std::filesystem::path path = std::filesystem::path(dataFolder) / SampleSceneFile();
     std::error_code error;

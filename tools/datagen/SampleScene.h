@@ -9,8 +9,8 @@ namespace datagen
 {
 // The file below the data folder ("models/sample/scene.nif").
 const char* SampleSceneFile();
-// The names of the scene's objects, each a quad two units across at the origin facing +z
-// (the tests draw them one at a time).
+// The names of the scene's objects, each a quad two units across facing +z, in rows of five
+// three units apart (the tests draw them one at a time, each seen from 5 units above it).
 const std::vector<std::string>& SampleSceneObjects();
 // Writes the scene below dataFolder; false when it could not be saved. The engine must be
 // started with its main library.

@@ -114,12 +114,17 @@ protected:
         scene = NiDynamicCast(NiNode, stream.GetObjectAt(0));
         return scene != nullptr;
     }
-    // Only the named object is drawn, seen from (0, 0, 5) looking down -z.
+    // Only the named object is drawn, seen from 5 units above it looking down -z.
     void Draw(const char* object)
     {
+        NiPoint3 at(0, 0, 0);
         for (const std::string& name : datagen::SampleSceneObjects())
             if (NiAVObject* child = scene->GetObjectByName(NiFixedString(name.c_str())))
+            {
                 child->SetAppCulled(name != object);
+                if (name == object)
+                    at = child->GetTranslate();
+            }
         scene->Update(0.0f);
         scene->UpdateProperties();
         scene->UpdateEffects();
@@ -129,7 +134,7 @@ protected:
         rotation.SetCol(1, NiPoint3(0, 1, 0));
         rotation.SetCol(2, NiPoint3(1, 0, 0));
         camera->SetRotate(rotation);
-        camera->SetTranslate(0, 0, 5);
+        camera->SetTranslate(at + NiPoint3(0, 0, 5));
         camera->SetViewFrustum(NiFrustum(-0.25f, 0.25f, 0.25f, -0.25f, 1.0f, 10.0f, false));
         camera->Update(0.0f);
         renderer->SetBackgroundColor(NiColorA(0.1f, 0.1f, 0.1f, 1.0f));
