@@ -15,6 +15,10 @@
 #include "engine/dx9/NiGeometryBufferData.h"
 #include "engine/dx9/NiVBChip.h"
 #include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiFloatsExtraData.h"
+#include "engine/main/NiSCMExtraData.h"
+#include "engine/main/NiShaderAttributeDesc.h"
+#include "engine/main/NiShaderConstantMapEntry.h"
 #include "engine/main/NiLines.h"
 #include "engine/main/NiLinesData.h"
 #include "engine/main/NiNode.h"
@@ -557,6 +561,86 @@ TEST_F(DX9RendererDraw, DeclarationsPackTheStreamsTheirFlagsName)
             EXPECT_EQ(color, 0x7F7F7F7Fu);
         renderer->PurgeGeometryData(data);
     }
+}
+
+struct TransformPassCase
+{
+    const char* name;
+    unsigned passes;
+    bool everyPass;
+    unsigned expectedWorlds;
+};
+
+TEST_F(DX9RendererDraw, TheModelTransformGoesWithTheFirstPassUnlessEveryPassIsAsked)
+{
+    const TransformPassCase cases[] = {
+        {"OnePass", 1, false, 1}, {"ThreePasses", 3, false, 1}, {"ThreePassesEveryPass", 3, true, 3}};
+    ASSERT_TRUE(Begin());
+    for (const TransformPassCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NiPointer<CountingShader> shader = new CountingShader;
+        for (unsigned i = 1; i < c.passes; i++)
+            shader->AppendPass(NiD3DPass::CreateNewPass());
+        ASSERT_TRUE(shader->Initialize());
+        NiSingleShaderMaterialPtr material = NiSingleShaderMaterial::Create(shader);
+        NiTriShape* shape = Quad();
+        shape->AddAndActivateMaterial(material);
+        renderer->SetModelTransformEveryPass(c.everyPass);
+        ClearLog();
+        renderer->Do_RenderShape(shape);
+        std::vector<std::string> worlds;
+        for (const std::string& call : Calls({"SetTransform(256,"}))
+            worlds.push_back(call);
+        EXPECT_EQ(worlds.size(), c.expectedWorlds);
+        EXPECT_EQ(Calls({"DrawIndexedPrimitive"}).size(), c.passes);
+        // The data is packed on the first pass only.
+        EXPECT_EQ(Calls({"CreateVertexBuffer"}).size(), 1u);
+        material->SetShader(nullptr);
+    }
+    renderer->SetModelTransformEveryPass(false);
+    End();
+}
+
+TEST_F(DX9RendererDraw, TheAttributeCacheHoldsTheEntriesTheGeometryHasDataFor)
+{
+    ASSERT_TRUE(Make());
+    NiTriShape* shape = Quad();
+    const float windValues[4] = {1, 2, 3, 4};
+    NiFloatsExtraData* windData = new NiFloatsExtraData(4, windValues);
+    windData->SetName("Wind");
+    shape->AddExtraData(windData);
+    const unsigned attribute =
+        unsigned(NiShaderConstantMapEntry::SCME_MAP_ATTRIBUTE) | NiShaderAttributeDesc::ATTRIB_TYPE_POINT4;
+    NiPointer<CountingShader> shader = new CountingShader;
+    shader->AppendPass(NiD3DPass::CreateNewPass());
+    // A pass map reading "Wind" (present) and "Rain" (absent), and a shader-wide one reading "Wind".
+    NiD3DShaderConstantMapPtr passMap = new NiD3DShaderConstantMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+    passMap->AddEntry("Wind", attribute, 0, 5, 1, nullptr, 16, 16, nullptr, false);
+    passMap->AddEntry("Rain", attribute, 0, 6, 1, nullptr, 16, 16, nullptr, false);
+    shader->GetPass(1)->SetVertexConstantMap(passMap);
+    NiD3DShaderConstantMapPtr wideMap = new NiD3DShaderConstantMap(renderer, NiGPUProgram::PROGRAM_PIXEL);
+    wideMap->AddEntry("Wind", attribute, 0, 2, 1, nullptr, 16, 16, nullptr, false);
+    shader->SetPixelConstantMap(wideMap);
+    ASSERT_TRUE(shader->SetupGeometry(shape));
+    auto* cache = NiDynamicCast(NiSCMExtraData, shape->GetExtraData(NiFixedString("__DUV_SCMData")));
+    ASSERT_NE(cache, nullptr);
+    // Vertex room: 2 attribute entries of pass 1; pixel room: 1 shader-wide entry x 2 passes.
+    EXPECT_EQ(cache->GetCapacity(0), 2u);
+    EXPECT_EQ(cache->GetUsedCount(0), 1u);
+    EXPECT_EQ(cache->GetCapacity(1), 2u);
+    EXPECT_EQ(cache->GetUsedCount(1), 2u);
+    NiExtraData* wind = shape->GetExtraData(NiFixedString("Wind"));
+    EXPECT_EQ(cache->GetEntry(0, 5, 0), wind);    // pass map: register 5, pass bits 0
+    EXPECT_EQ(cache->GetEntry(1, 2, 0xFF), wind); // shader-wide: pass bits 0xFF
+    EXPECT_EQ(cache->GetEntry(1, 2, 0), nullptr); // the cursor's record has another key
+    cache->ResetCursors();
+    EXPECT_EQ(cache->GetEntry(0, 5, 0), wind);
+
+    // Without attribute entries no cache is made and the old one goes.
+    NiPointer<CountingShader> plain = new CountingShader;
+    EXPECT_FALSE(plain->SetupGeometry(shape));
+    EXPECT_EQ(shape->GetExtraData(NiFixedString("__DUV_SCMData")), nullptr);
 }
 
 } // namespace
