@@ -40,7 +40,8 @@ struct SceneRgba
     uint8_t r, g, b, a;
 };
 
-// An 8 x 8 RGBA texture whose texel (x, y) the function gives.
+// An 8 x 8 texture whose texel (x, y) the function gives, stored in the device's own byte order
+// (blue, green, red, alpha), so that no image converter is needed to draw it.
 NiSourceTexture* SceneTexture(const std::function<SceneRgba(unsigned, unsigned)>& texel)
 {
     NiPixelData* pkPixels = new NiPixelData(8, 8, NiPixelFormat::BGRA32, 1);
