@@ -28,6 +28,7 @@
 #include "engine/main/NiScreenTexture.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiTriStrips.h"
@@ -500,6 +501,83 @@ TEST_F(DX9RendererDraw, BoneMatricesAndTheBoneScaleFlag)
         EXPECT_EQ(m[3], 1.0f);
         EXPECT_EQ(m[7], 2.0f);
         EXPECT_EQ(m[11], 3.0f);
+    }
+}
+
+struct SkinnedCase
+{
+    const char* name;
+    DWORD blendMatrices;
+};
+
+// Two triangles: the first on bone 0, the second on bones 1 and 2, in parts of at most two
+// bones: under the default shader a part is drawn only when the device blends all its bones.
+TEST_F(DX9RendererDraw, SkinnedPartsWithMoreBonesThanTheDeviceBlendsAreLeftOutByTheDefaultShader)
+{
+    const SkinnedCase cases[] = {{"FourBlendMatrices", 4}, {"OneBlendMatrix", 1}, {"TwoBlendMatrices", 2}};
+    for (const SkinnedCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A new Direct3D object over the changed adapter (releasing it forgets the display
+        // formats, which come back).
+        NiDX9Renderer::ReleaseDirect3D9();
+        for (D3DFORMAT f : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5})
+            NiDX9SystemDescription::AddDisplayFormat(f);
+        adapters[0].hal.caps.MaxVertexBlendMatrices = c.blendMatrices;
+        ASSERT_TRUE(Begin());
+        auto* data = new NiTriShapeData(
+            6, DrawArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {3, 0, 0}, {2, 1, 0}}), nullptr,
+            nullptr, nullptr, 0, 0, 2, DrawArray<unsigned short>({0, 1, 2, 3, 4, 5}));
+        NiTriShape* shape = Keep(new NiTriShape(data));
+        NiNodePtr root = new NiNode;
+        NiAVObject** bones = new NiAVObject*[3];
+        auto* boneData = new NiSkinData::BoneData[3];
+        const std::vector<std::vector<unsigned short>> verticesOf = {{0, 1, 2}, {3, 4}, {5}};
+        for (unsigned b = 0; b < 3; b++)
+        {
+            NiNode* bone = new NiNode;
+            root->AttachChild(bone);
+            bones[b] = bone;
+            boneData[b].m_usVerts = static_cast<unsigned short>(verticesOf[b].size());
+            boneData[b].m_pkBoneVertData = static_cast<NiSkinData::VertexWeight*>(
+                NiMemAlloc(sizeof(NiSkinData::VertexWeight) * verticesOf[b].size()));
+            for (size_t i = 0; i < verticesOf[b].size(); i++)
+                boneData[b].m_pkBoneVertData[i] = {verticesOf[b][i], 1.0f};
+        }
+        root->Update(0.0f);
+        NiSkinDataPtr skinData = new NiSkinData(3, boneData, NiTransform());
+        NiSkinInstance* skin = new NiSkinInstance(skinData, root, bones);
+        NiPointer<NiSkinPartition> partition = new NiSkinPartition;
+        ASSERT_TRUE(partition->MakePartitions(data, skinData, 2, 2, false));
+        ASSERT_EQ(partition->GetPartitionCount(), 2u);
+        skin->SetSkinPartition(partition);
+        shape->SetSkinInstance(skin);
+        // The parts get their buffer data: the shape is then drawn skinned by the device.
+        renderer->GetGeometryGroupManager()->AddObjectToGroup(renderer->GetDefaultGeometryGroup(), data, skin, true);
+        ASSERT_TRUE(renderer->IsHardwareSkinned(shape, nullptr));
+        ASSERT_EQ(renderer->GetMaxVertexBlendMatrices(), c.blendMatrices);
+        unsigned expectedDraws = 0;
+        for (unsigned i = 0; i < partition->GetPartitionCount(); i++)
+            if (partition->GetPartitions()[i].m_usBones <= c.blendMatrices)
+                expectedDraws++;
+
+        ClearLog();
+        renderer->Do_RenderShape(shape);
+        EXPECT_EQ(Calls({"DrawIndexedPrimitive"}).size(), expectedDraws) << "drawn at once";
+        ClearLog();
+        NiPropertyStatePtr state = new NiPropertyState;
+        renderer->BeginBatch(state, nullptr);
+        renderer->BatchRenderShape(shape);
+        EXPECT_EQ(renderer->GetBatchLength(), 2u); // one node per part
+        renderer->EndBatch();
+        EXPECT_EQ(Calls({"DrawIndexedPrimitive"}).size(), expectedDraws) << "drawn in a batch";
+        // Each drawn part's bones are the device's world matrices.
+        EXPECT_EQ(Calls({"SetTransform(256,"}).empty(), expectedDraws == 0);
+        End();
+        // The parts' device data go before the renderer does.
+        m_kKeep.clear();
+        partition = nullptr;
+        renderer = nullptr;
     }
 }
 
