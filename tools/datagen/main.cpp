@@ -4,6 +4,7 @@
 //   datagen models <data folder> [<sources>]          writes the sample world's collision models and,
 //                                                     from the sources (data/models), the characters' models,
 //                                                     the effects of data/xmls/effectInfo.xml and the scene textures
+//   datagen scene <data folder>                       writes the renderer's sample scene
 //   datagen sounds <description> <data folder>        writes the sample sounds and sound.ref
 //   datagen animations <sources> <out folder>         writes the sample characters' KFM, KF and model files
 //   datagen images <folder>                           draws the source PNGs of the sample textures
@@ -15,6 +16,7 @@
 #include "datagen/SampleBodies.h"
 #include "datagen/SampleEffects.h"
 #include "datagen/SampleModels.h"
+#include "datagen/SampleScene.h"
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
 #include "datagen/SampleVideos.h"
@@ -50,6 +52,7 @@ int Usage()
     std::fprintf(stderr, "usage: datagen pack <archive.ref> <folder> [--stored]\n"
                          "       datagen xmls <archive.ref> <folder>\n"
                          "       datagen models <data folder> [<sources>]\n"
+                         "       datagen scene <data folder>\n"
                          "       datagen sounds <description> <data folder>\n"
                          "       datagen animations <sources> <out folder>\n"
                          "       datagen images <folder>\n"
@@ -111,6 +114,20 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d models written below %s\n", n, argv[2]);
+        return 0;
+    }
+    if (command == "scene" && argc >= 3)
+    {
+        NiMainLibraryStartup();
+        NiStartUpEngine(nullptr);
+        const bool bWritten = datagen::WriteSampleScene(argv[2]);
+        NiShutDownEngine();
+        if (!bWritten)
+        {
+            std::fprintf(stderr, "datagen: cannot write the sample scene below \"%s\"\n", argv[2]);
+            return 1;
+        }
+        std::printf("datagen: %s written below %s\n", datagen::SampleSceneFile(), argv[2]);
         return 0;
     }
     if (command == "sounds" && argc >= 4)

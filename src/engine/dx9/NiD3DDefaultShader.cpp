@@ -100,7 +100,7 @@ void NiD3DDefaultShader::ClearEffectLists()
 {
     for (EffectArray& kList : m_akEffects)
         kList.RemoveAll();
-    m_pkSortedEffects = nullptr;
+    m_spSortedEffects = nullptr;
 }
 
 unsigned int NiD3DDefaultShader::PreProcessPipeline(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
@@ -147,10 +147,10 @@ unsigned int NiD3DDefaultShader::PostProcessPipeline(NiGeometry* pkGeometry, con
 
 void NiD3DDefaultShader::SortTextureEffects(const NiDynamicEffectState* pkEffects)
 {
-    if (pkEffects == m_pkSortedEffects && pkEffects)
+    if (pkEffects == m_spSortedEffects && pkEffects)
         return;
     ClearEffectLists();
-    m_pkSortedEffects = pkEffects;
+    m_spSortedEffects = const_cast<NiDynamicEffectState*>(pkEffects);
     if (!pkEffects)
         return;
     NiDX9TextureManager* pkTextures = m_pkD3DRenderer ? m_pkD3DRenderer->GetTextureManager() : nullptr;

@@ -5,6 +5,7 @@
 // device allows and combining passes in the frame buffer (light adds, base colour and shadows
 // multiply, decals and fog maps blend by alpha, and a closing fog pass when several are drawn).
 #include "engine/dx9/NiD3DShader.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiTArray.h"
 #include "engine/main/NiTexturingProperty.h"
 
@@ -89,5 +90,6 @@ protected:
     unsigned int m_uiPassFogCapacity = 0;
     bool m_bBlendTextureAlpha = false;
     unsigned int m_uiBumpOp = D3DTOP_DISABLE;
-    const NiDynamicEffectState* m_pkSortedEffects = nullptr;
+    // Held, so that a later state made at the same address is never taken for this one.
+    NiDynamicEffectStatePtr m_spSortedEffects;
 };

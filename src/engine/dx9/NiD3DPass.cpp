@@ -3,6 +3,8 @@
 #include "engine/dx9/NiD3DObjectPool.h"
 #include "engine/dx9/NiD3DRenderStateGroup.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiGeometryBufferData.h"
+#include "engine/main/NiGeometry.h"
 #include "engine/system/NiCriticalSection.h"
 
 #include <cstring>
@@ -241,9 +243,17 @@ unsigned int NiD3DPass::SetupShaderPrograms(NiGeometry* pkGeometry, const NiSkin
     }
     else
     {
-        // The fixed-function vertex format comes from the geometry's buffer data when it is
-        // drawn; here the bound program is only cleared.
         ms_pkRenderState->SetVertexShader(nullptr);
+        // Fixed-function vertex input: the buffer data's format or declaration.
+        NiGeometryBufferData* pkData = pkBuffData;
+        if (!pkData && pkPartition)
+            pkData = static_cast<NiGeometryBufferData*>(pkPartition->m_pkRendererData);
+        if (!pkData && pkGeometry && pkGeometry->GetModelData())
+            pkData = static_cast<NiGeometryBufferData*>(pkGeometry->GetModelData()->GetRendererData());
+        if (pkData && pkData->GetVertexFormat())
+            ms_pkRenderState->SetFVF(pkData->GetVertexFormat());
+        else if (pkData && pkData->GetVertexDeclaration())
+            ms_pkRenderState->SetDeclaration(pkData->GetVertexDeclaration());
     }
     return 0;
 }

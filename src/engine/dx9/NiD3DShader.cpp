@@ -2,7 +2,51 @@
 
 #include "engine/dx9/NiD3DRenderStateGroup.h"
 #include "engine/dx9/NiD3DShaderFactory.h"
+#include "engine/dx9/NiD3DShaderDeclaration.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiGeometryBufferData.h"
+#include "engine/dx9/NiVBChip.h"
+#include "engine/main/NiGeometry.h"
+#include "engine/main/NiSCMExtraData.h"
+#include "engine/main/NiShaderConstantMapEntry.h"
+
+namespace
+{
+// The name of the geometry's attribute-constant cache.
+const NiFixedString& D3DShaderSCMName()
+{
+    static const NiFixedString s_kName("__DUV_SCMData");
+    return s_kName;
+}
+
+unsigned int D3DShaderAttributeEntries(NiD3DShaderConstantMap* pkMap)
+{
+    unsigned int uiCount = 0;
+    for (unsigned int i = 0; pkMap && i < pkMap->GetEntryCount(); i++)
+    {
+        NiShaderConstantMapEntry* pkEntry = pkMap->GetEntryAtIndex(i);
+        if (pkEntry && pkEntry->GetKind() == NiShaderConstantMapEntry::SCME_MAP_ATTRIBUTE)
+            uiCount++;
+    }
+    return uiCount;
+}
+
+void D3DShaderCacheAttributes(NiD3DShaderConstantMap* pkMap, bool bShaderWide, unsigned int uiTable,
+                              NiGeometry* pkGeometry, NiSCMExtraData* pkCache)
+{
+    for (unsigned int i = 0; pkMap && i < pkMap->GetEntryCount(); i++)
+    {
+        NiShaderConstantMapEntry* pkEntry = pkMap->GetEntryAtIndex(i);
+        if (!pkEntry || pkEntry->GetKind() != NiShaderConstantMapEntry::SCME_MAP_ATTRIBUTE)
+            continue;
+        NiExtraData* pkExtra = pkGeometry->GetExtraData(pkEntry->GetKey());
+        if (!pkExtra)
+            continue;
+        const uint32_t uiKey = (pkEntry->GetShaderRegister() & 0xFFFFu) | (bShaderWide ? 0xFFu << 16 : 0u);
+        pkCache->AddEntry(uiTable, uiKey, pkExtra);
+    }
+}
+} // namespace
 
 NiImplementRTTI(NiD3DShader, NiD3DShaderInterface);
 
@@ -114,6 +158,9 @@ unsigned int NiD3DShader::SetupShaderPrograms(NiGeometry* pkGeometry, const NiSk
 {
     if (!m_spCurrentPass)
         return 0;
+    if (pkGeometry)
+        if (auto* pkCache = NiDynamicCast(NiSCMExtraData, pkGeometry->GetExtraData(D3DShaderSCMName())))
+            pkCache->ResetCursors();
     unsigned int uiResult = m_spCurrentPass->SetupShaderPrograms(pkGeometry, pkSkin, pkPartition, pkBuffData, pkState,
                                                                  pkEffects, kWorld, kWorldBound, m_uiCurrentPass);
     // The shader-wide maps go with every pass's programs.
@@ -125,7 +172,108 @@ unsigned int NiD3DShader::SetupShaderPrograms(NiGeometry* pkGeometry, const NiSk
         m_spVertexConstantMap->SetShaderConstants(m_spCurrentPass->GetVertexShader(), pkGeometry, pkSkin, pkPartition,
                                                   pkBuffData, pkState, pkEffects, kWorld, kWorldBound, m_uiCurrentPass,
                                                   true);
+    // The geometry's own declaration goes with the first pass.
+    if (m_uiCurrentPass == 0 && pkGeometry && m_pkD3DRenderState)
+    {
+        auto* pkDecl = static_cast<NiD3DShaderDeclaration*>(pkGeometry->GetShaderDecl());
+        if (IDirect3DVertexDeclaration9* pkD3DDecl = pkDecl ? pkDecl->GetD3DDeclaration() : nullptr)
+            m_pkD3DRenderState->SetDeclaration(pkD3DDecl);
+    }
     return uiResult;
+}
+
+unsigned int NiD3DShader::SetupTransformations(NiGeometry*, const NiSkinInstance* pkSkin,
+                                               const NiSkinPartition::Partition* pkPartition, NiGeometryBufferData*,
+                                               const NiPropertyState*, const NiDynamicEffectState*,
+                                               const NiTransform& kWorld, const NiBound&)
+{
+    if (!m_pkD3DRenderer || !m_pkD3DRenderState)
+        return 0;
+    if (pkPartition)
+    {
+        if (m_uiCurrentPass == 0)
+            m_pkD3DRenderer->CalculateBoneMatrices(pkSkin, kWorld, false, 4, false);
+        m_pkD3DRenderState->SetBoneCount(pkPartition->m_usBonesPerVertex);
+        m_pkD3DRenderer->SetSkinnedModelTransforms(pkSkin, pkPartition, kWorld);
+    }
+    else if (m_uiCurrentPass == 0 || m_pkD3DRenderer->GetModelTransformEveryPass())
+    {
+        m_pkD3DRenderState->SetBoneCount(0);
+        m_pkD3DRenderer->SetModelTransform(kWorld, true);
+    }
+    return 0;
+}
+
+NiGeometryBufferData* NiD3DShader::PrepareGeometry(NiGeometry* pkGeometry,
+                                                   const NiSkinPartition::Partition* pkPartition,
+                                                   NiGeometryBufferData* pkBuffData, const NiPropertyState*)
+{
+    NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
+    if (pkData && m_pkD3DRenderer &&
+        (m_uiCurrentPass == 0 || (pkData->GetConsistency() == NiGeometryData::VOLATILE && pkPartition)))
+    {
+        if (!pkGeometry->GetShaderDecl())
+            NiShaderDeclaration::BuildForGeometry(pkGeometry);
+        NiSkinInstance* pkSkin = pkGeometry->GetSkinInstance();
+        auto* pkDecl = static_cast<NiD3DShaderDeclaration*>(pkGeometry->GetShaderDecl());
+        if (pkPartition)
+        {
+            auto* pkPartData = static_cast<NiGeometryBufferData*>(pkPartition->m_pkRendererData);
+            m_pkD3DRenderer->PackSkinnedGeometryBuffer(pkPartData, pkData, pkSkin,
+                                                       const_cast<NiSkinPartition::Partition*>(pkPartition), pkDecl,
+                                                       false);
+            pkBuffData = pkPartData;
+        }
+        else
+        {
+            auto* pkDataBuff = static_cast<NiGeometryBufferData*>(pkData->GetRendererData());
+            m_pkD3DRenderer->PackGeometryBuffer(pkDataBuff, pkData, pkSkin, pkDecl, false);
+            pkBuffData = pkDataBuff;
+        }
+    }
+    if (pkBuffData && m_pkD3DDevice)
+    {
+        for (unsigned int i = 0; i < pkBuffData->GetStreamCount(); i++)
+        {
+            NiVBChip* pkChip = pkBuffData->GetVBChip(i);
+            m_pkD3DDevice->SetStreamSource(i, pkChip ? pkChip->GetVB() : nullptr, 0, pkBuffData->GetVertexStride(i));
+        }
+        m_pkD3DDevice->SetIndices(pkBuffData->GetIB());
+    }
+    return pkBuffData;
+}
+
+bool NiD3DShader::SetupGeometry(NiGeometry* pkGeometry)
+{
+    if (!pkGeometry)
+        return false;
+    pkGeometry->RemoveExtraData(D3DShaderSCMName());
+    unsigned int uiVertex = D3DShaderAttributeEntries(m_spVertexConstantMap) * m_uiPassCount;
+    unsigned int uiPixel = D3DShaderAttributeEntries(m_spPixelConstantMap) * m_uiPassCount;
+    for (unsigned int i = 0; i < m_uiPassCount; i++)
+    {
+        if (NiD3DPass* pkPass = GetPass(i))
+        {
+            uiVertex += D3DShaderAttributeEntries(pkPass->GetVertexConstantMap());
+            uiPixel += D3DShaderAttributeEntries(pkPass->GetPixelConstantMap());
+        }
+    }
+    if (uiVertex == 0 && uiPixel == 0)
+        return false;
+    NiSCMExtraData* pkCache = new NiSCMExtraData(D3DShaderSCMName(), uiVertex, uiPixel, 0);
+    for (unsigned int i = 0; i < m_uiPassCount; i++)
+    {
+        NiD3DPass* pkPass = GetPass(i);
+        D3DShaderCacheAttributes(m_spPixelConstantMap, true, 1, pkGeometry, pkCache);
+        D3DShaderCacheAttributes(m_spVertexConstantMap, true, 0, pkGeometry, pkCache);
+        if (pkPass)
+        {
+            D3DShaderCacheAttributes(pkPass->GetPixelConstantMap(), false, 1, pkGeometry, pkCache);
+            D3DShaderCacheAttributes(pkPass->GetVertexConstantMap(), false, 0, pkGeometry, pkCache);
+        }
+    }
+    pkGeometry->AddExtraData(pkCache);
+    return true;
 }
 
 void NiD3DShader::ReleasePasses()

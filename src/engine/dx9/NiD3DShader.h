@@ -37,6 +37,21 @@ public:
                                              NiGeometryBufferData* pkBuffData, const NiPropertyState* pkState,
                                              const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
                                              const NiBound& kWorldBound);
+    // The world (or skinned bone) matrices of the draw: on the first pass, or on every pass
+    // when the renderer asks for it.
+    virtual unsigned int SetupTransformations(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                              const NiSkinPartition::Partition* pkPartition,
+                                              NiGeometryBufferData* pkBuffData, const NiPropertyState* pkState,
+                                              const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
+                                              const NiBound& kWorldBound);
+    // Packs the geometry when it must be (first pass, or volatile skinned data), binds its
+    // streams and indices and answers the buffer data to draw from (null: nothing to draw).
+    virtual NiGeometryBufferData* PrepareGeometry(NiGeometry* pkGeometry,
+                                                  const NiSkinPartition::Partition* pkPartition,
+                                                  NiGeometryBufferData* pkBuffData, const NiPropertyState* pkState);
+    // Builds the geometry's cache of attribute constants ("__DUV_SCMData"); false when the maps
+    // have no attribute entries (an old cache is removed all the same).
+    virtual bool SetupGeometry(NiGeometry* pkGeometry);
     virtual unsigned int PostRender(NiGeometry*, const NiSkinInstance*, const NiSkinPartition::Partition*,
                                     NiGeometryBufferData*, const NiPropertyState*, const NiDynamicEffectState*,
                                     const NiTransform&, const NiBound&)
@@ -56,7 +71,7 @@ public:
         m_bUsesNiRenderState = bUses;
         return true;
     }
-    virtual NiShaderDeclaration* GetShaderDecl() const { return m_spShaderDecl; }
+    NiShaderDeclaration* GetShaderDecl() const override { return m_spShaderDecl; }
     virtual void SetShaderDecl(NiShaderDeclaration* pkDecl) { m_spShaderDecl = pkDecl; }
 
     void DestroyRendererData() override;

@@ -3,6 +3,7 @@
 // a declaration works with, and the table of packing functions that copy one kind of engine or
 // additional data into one declared vertex type, chosen by destination and source type.
 #include "engine/main/NiShaderDeclaration.h"
+#include "engine/main/NiSkinPartition.h"
 
 #include "platform/d3d9/D3D9.h"
 
@@ -10,6 +11,9 @@
 
 class NiDX9Renderer;
 class NiDX9VertexBufferManager;
+class NiGeometryData;
+class NiSkinInstance;
+class NiVBChip;
 
 NiSmartPointer(NiD3DShaderDeclaration);
 
@@ -62,6 +66,12 @@ public:
     virtual bool GetSoftwareVertexProcessing() const { return false; }
     virtual bool GetD3DDeclarationAndStreamCount(IDirect3DVertexDeclaration9*& pkDecl, unsigned int& uiStreamCount) = 0;
     virtual IDirect3DVertexDeclaration9* GetD3DDeclaration() { return nullptr; }
+    // Packs one stream of the data (a partition's vertices when one is given) with the dirty
+    // bits as pack flags, into the chip's range (locked here) or at the destination the caller
+    // locked; answers the chip written, null when nothing could be.
+    virtual NiVBChip* PackUntransformedVB(NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                                          NiSkinPartition::Partition* pkPartition, unsigned int uiPackFlags,
+                                          NiVBChip* pkChip, unsigned int uiStream, void* pvDest) = 0;
 
     NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
     IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }

@@ -182,10 +182,10 @@ void NiDX9LightManager::SetLightingState(const NiDynamicEffectState* pkEffects, 
         }
     }
     SetState(D3DRS_LIGHTING, 1);
-    if (m_bHaveLastState && pkEffects == m_pkLastState && m_bLightingOn == m_bLastLighting)
+    if (m_bHaveLastState && pkEffects == m_spLastState && m_bLightingOn == m_bLastLighting)
         return;
     SetLights(pkEffects);
-    m_pkLastState = pkEffects;
+    m_spLastState = const_cast<NiDynamicEffectState*>(pkEffects);
     m_bHaveLastState = true;
     m_bLastLighting = m_bLightingOn;
 }

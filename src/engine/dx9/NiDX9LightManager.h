@@ -3,6 +3,7 @@
 // when the light changed), up to eight lights set for each object from its effect state,
 // ambient lights folded into the ambient render state, and the lighting and material-source
 // states chosen from the object's texturing and vertex-colour properties.
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/system/NiMemObject.h"
 #include "platform/d3d9/D3D9.h"
 
@@ -72,7 +73,8 @@ protected:
     std::list<NiLight*> m_kActiveLights;
     IDirect3DDevice9* m_pkD3DDevice;
     NiDX9RenderState* m_pkRenderState;
-    const NiDynamicEffectState* m_pkLastState = nullptr;
+    // Held, so that a later state made at the same address is never taken for this one.
+    NiDynamicEffectStatePtr m_spLastState;
     bool m_bHaveLastState = false;
     bool m_bLastLighting = false;
     bool m_bLightingOn = false;

@@ -427,6 +427,9 @@ void NiDX9RenderState::InitRenderStates()
     const unsigned int auiInitial[4] = {0, 1, 0, 1};
     std::memcpy(m_auiDeclarationState, auiInitial, sizeof(auiInitial));
     std::memcpy(m_auiFVFState, auiInitial, sizeof(auiInitial));
+    m_uiFVF = 0;
+    m_pkDeclaration = nullptr;
+    m_bDeclarationMode = false;
     SetInitialTextureStates();
 
     for (IDirect3DBaseTexture9*& pkTexture : m_apkTextures)
@@ -676,6 +679,24 @@ void NiDX9RenderState::SetModelScaleState(const NiTransform& kTransform)
     const float fScale = kTransform.m_fScale;
     const bool bUnit = fScale >= 0.99f && fScale <= 1.01f;
     SetRenderState(D3DRS_NORMALIZENORMALS, bUnit && !m_bBoneScale && !m_bNormalizeAlways ? 0 : 1);
+}
+
+void NiDX9RenderState::SetFVF(uint32_t uiFVF)
+{
+    if (!m_bDeclarationMode && uiFVF == m_uiFVF)
+        return;
+    m_pkD3DDevice9->SetFVF(uiFVF);
+    m_uiFVF = uiFVF;
+    m_bDeclarationMode = false;
+}
+
+void NiDX9RenderState::SetDeclaration(IDirect3DVertexDeclaration9* pkDecl)
+{
+    if (m_bDeclarationMode && pkDecl == m_pkDeclaration)
+        return;
+    m_pkD3DDevice9->SetVertexDeclaration(pkDecl);
+    m_pkDeclaration = pkDecl;
+    m_bDeclarationMode = true;
 }
 
 void NiDX9RenderState::SetBoneCount(unsigned short usBones)

@@ -93,6 +93,20 @@ public:
         return uiStage < MAX_TEXTURE_STAGES ? m_apkTextures[uiStage] : nullptr;
     }
     void ClearTexture(IDirect3DBaseTexture9* pkTexture);
+    // The vertex input of the draws: a fixed-function format or a declaration, whichever was
+    // set last ("declaration mode" when it was a declaration). Each reaches the device only
+    // when it differs from the recorded one or the mode changes.
+    void SetFVF(uint32_t uiFVF);
+    void SetDeclaration(IDirect3DVertexDeclaration9* pkDecl);
+    void ForgetDeclaration(IDirect3DVertexDeclaration9* pkDecl)
+    {
+        if (pkDecl == m_pkDeclaration)
+            m_pkDeclaration = nullptr;
+    }
+    bool GetDeclarationMode() const { return m_bDeclarationMode; }
+    uint32_t GetFVF() const { return m_uiFVF; }
+    IDirect3DVertexDeclaration9* GetDeclaration() const { return m_pkDeclaration; }
+    bool GetBoneScale() const { return m_bBoneScale; }
 
     // Fog range from the camera, the maximum fog value and the left-right swap.
     void SetCameraNearAndFar(float fNear, float fFar);
@@ -158,6 +172,9 @@ protected:
     IDirect3DPixelShader9* m_pkPixelShader = nullptr;
     unsigned int m_auiDeclarationState[4] = {0, 1, 0, 1};
     unsigned int m_auiFVFState[4] = {0, 1, 0, 1};
+    uint32_t m_uiFVF = 0;
+    IDirect3DVertexDeclaration9* m_pkDeclaration = nullptr;
+    bool m_bDeclarationMode = false;
 
     bool m_bNormalizeAlways = false;
     bool m_bBoneScale = false;

@@ -725,16 +725,6 @@ NiShader* NiDX9Renderer::CreateShadowWriteShader(NiFragmentShaderInstanceDescrip
 {
     return new NiDX9ShadowWriteShader(pkDescriptor);
 }
-void NiDX9Renderer::Do_RenderShape(NiTriShape*)
-{}
-void NiDX9Renderer::Do_RenderTristrips(NiTriStrips*)
-{}
-void NiDX9Renderer::Do_RenderPoints(NiParticles*)
-{}
-void NiDX9Renderer::Do_RenderLines(NiLines*)
-{}
-void NiDX9Renderer::Do_RenderScreenTexture(NiScreenTexture*)
-{}
 
 void NiDX9Renderer::ReleaseVertexShader(NiD3DVertexShader* pkShader)
 {

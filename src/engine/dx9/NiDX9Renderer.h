@@ -12,6 +12,9 @@
 #include "engine/main/NiFrustum.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiPoint3.h"
+#include "engine/main/NiPoint2.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiRect.h"
 #include "engine/main/NiRenderTargetGroup.h"
 #include "engine/main/NiTPointerMap.h"
@@ -28,8 +31,13 @@ class NiD3DVertexShader;
 #include <vector>
 
 class NiD3DGeometryGroupManager;
+class NiD3DShader;
+class NiD3DShaderDeclaration;
+class NiGeometryBufferData;
 class NiGeometryGroup;
 class NiSourceTexture;
+class NiTriBasedGeom;
+class NiVBBlock;
 
 NiSmartPointer(NiDX9Renderer);
 
@@ -256,7 +264,40 @@ public:
                           unsigned int uiBonesPerVertex) override;
     // Packs the queued geometry into its buffers (called at the start of each frame).
     void PerformPrecache();
-    unsigned int GetPrecacheQueueLength() const { return static_cast<unsigned int>(m_kPrecacheQueue.size()); }
+    // Requests waiting in the precache queue (one per stream).
+    unsigned int GetPrecacheQueueLength() const;
+
+    // Drawing services of the shaders. Packing answers false when the buffers cannot be made or
+    // filled (the draw then uses what the buffer data holds).
+    bool PackGeometryBuffer(NiGeometryBufferData* pkBuffData, NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                            NiD3DShaderDeclaration* pkDecl, bool bForce);
+    bool PackSkinnedGeometryBuffer(NiGeometryBufferData* pkBuffData, NiGeometryData* pkData,
+                                   NiSkinInstance* pkSkin, NiSkinPartition::Partition* pkPartition,
+                                   NiD3DShaderDeclaration* pkDecl, bool bForce);
+    // The world matrix of the transform (sent as D3DTS_WORLD when asked) and the camera's
+    // right and up vectors in its model space.
+    void SetModelTransform(const NiTransform& kWorld, bool bPush = true);
+    void SetSkinnedModelTransforms(const NiSkinInstance* pkSkin, const NiSkinPartition::Partition* pkPartition,
+                                   const NiTransform& kWorld);
+    // The skin instance's bone-matrix palette (rows 3 or 4 per bone), once per frame and row count.
+    void CalculateBoneMatrices(const NiSkinInstance* pkSkin, const NiTransform& kWorld, bool bTranspose,
+                               unsigned int uiRows, bool bWorldSeparate);
+    bool IsHardwareSkinned(NiGeometry* pkGeometry, NiD3DShader* pkShader);
+    // The world matrix of an engine transform: the transposed rotation times the scale, then the
+    // translation as the fourth row.
+    static void WorldMatrixFromTransform(const NiTransform& kWorld, D3DMATRIX& kMatrix);
+    const D3DMATRIX& GetD3DWorld() const { return m_kD3DWorld; }
+    // Whether every pass sends the model transform again (else only the first).
+    bool GetModelTransformEveryPass() const { return m_bModelTransformEveryPass; }
+    void SetModelTransformEveryPass(bool bEvery) { m_bModelTransformEveryPass = bEvery; }
+    // The shader that draws the geometry: its active material's, else the current default
+    // material's, else the error shader (null when none of them is a Direct3D shader).
+    NiD3DShader* FindShader(NiGeometry* pkGeometry);
+    void Do_BatchRenderShape(NiTriShape* pkShape) override;
+    void Do_BatchRenderStrips(NiTriStrips* pkStrips) override;
+    void Do_BeginBatch(NiPropertyState* pkPropertyState, NiDynamicEffectState* pkEffectState) override;
+    void Do_EndBatch() override;
+    unsigned int GetBatchLength() const;
 
     // The renderer lock, then the precache lock; released in the reverse order.
     void LockPrecacheMutex();
@@ -424,8 +465,78 @@ protected:
     NiObjectPtr m_spStepTexture;
     NiDX9TextureManagerPtr m_spTextureManager;
     NiDX9LightManager* m_pkLightManager = nullptr;
-    // Geometry data waiting to be packed (guarded by the precache lock; purges remove entries).
-    std::vector<NiGeometryData*> m_kPrecacheQueue;
+    // One queued precache request: one stream of one geometry (or partition), kept by the
+    // vertex-buffer block its chip lies in (null for chips of their own).
+    struct PrePackObject
+    {
+        NiGeometryData* m_pkData;
+        NiSkinInstance* m_pkSkin;
+        NiSkinPartition::Partition* m_pkPartition;
+        NiD3DShaderDeclaration* m_pkDecl;
+        unsigned int m_uiBonesPerPartition;
+        unsigned int m_uiBonesPerVertex;
+        NiGeometryBufferData* m_pkBuffData;
+        unsigned int m_uiStream;
+        PrePackObject* m_pkNext;
+    };
+    // Requests by block (guarded by the precache lock; purges remove entries).
+    std::map<NiVBBlock*, PrePackObject*> m_kPrecacheQueue;
+    // Fills the buffer data's counts and makes its streams' chips; false when one cannot be had.
+    bool CreateGeometryBufferData(NiGeometryBufferData* pkBuffData, NiGeometryData* pkData,
+                                  NiSkinPartition::Partition* pkPartition, NiD3DShaderDeclaration* pkDecl);
+    bool PrecacheShape(NiGeometryData* pkData, NiD3DShaderDeclaration* pkDecl, unsigned int uiBonesPerPartition,
+                       unsigned int uiBonesPerVertex);
+    bool PrecacheSkinnedGeometry(NiGeometryData* pkData, NiSkinInstance* pkSkin, NiD3DShaderDeclaration* pkDecl,
+                                 unsigned int uiBonesPerPartition, unsigned int uiBonesPerVertex);
+    void QueuePrecacheStreams(NiGeometryBufferData* pkBuffData, NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                              NiSkinPartition::Partition* pkPartition, NiD3DShaderDeclaration* pkDecl,
+                              unsigned int uiBonesPerPartition, unsigned int uiBonesPerVertex);
+    void PackPrecacheRequest(PrePackObject* pkRequest, void* pvDest);
+    void ReleasePrecachedData(NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                              NiSkinPartition::Partition* pkPartition);
+    // Drops the queued requests of the data (or partition buffer data) being purged.
+    void RemoveFromPrecacheQueue(const void* pvDataOrBuffer);
+    void ClearPrecacheQueue();
+
+    // Drawing.
+    void DrawPrimitive(NiGeometry* pkGeometry, NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                       const NiTransform& kWorld, const NiBound& kWorldBound, NiGeometryBufferData* pkBuffData,
+                       NiD3DShader* pkShader);
+    void DrawSkinnedPrimitive(NiGeometry* pkGeometry, NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                              NiD3DShader* pkShader);
+    void DrawBufferData(const NiGeometryBufferData* pkBuffData);
+    void RenderTriBased(NiTriBasedGeom* pkGeometry);
+    // The shader of the renderer's own default material (the error shader without one).
+    NiD3DShader* GetDefaultMaterialShader(NiGeometry* pkGeometry);
+    // The pass loop over a vertex stream of its own (particles and lines).
+    // The shared index buffer is bound here, never kept in the buffer data.
+    void DrawOwnStream(NiGeometry* pkGeometry, NiGeometryBufferData* pkBuffData, IDirect3DIndexBuffer9* pkIB,
+                       NiD3DShader* pkShader);
+    void AddToBatch(NiTriBasedGeom* pkGeometry);
+    void PackScreenTexture(NiScreenTexture* pkScreenTexture);
+    void BuildScreenTextureVertices(NiScreenTexture* pkScreenTexture, unsigned int uiDirty);
+    struct BatchNode
+    {
+        NiGeometry* m_pkGeometry;
+        NiSkinPartition::Partition* m_pkPartition;
+        NiGeometryBufferData* m_pkBuffData;
+        BatchNode* m_pkNext;
+    };
+    BatchNode* m_pkBatchHead = nullptr;
+    BatchNode* m_pkBatchTail = nullptr;
+    BatchNode* m_pkFreeBatchNodes = nullptr;
+    NiD3DShader* m_pkBatchShader = nullptr;
+    NiPropertyState* m_pkBatchProp = nullptr;
+    NiDynamicEffectState* m_pkBatchEffects = nullptr;
+    void FreeBatchNodes();
+    D3DMATRIX m_kD3DWorld = {};
+    bool m_bModelTransformEveryPass = false;
+    // The screen-texture path's own property state and scratch arrays.
+    NiPropertyStatePtr m_spScreenTextureState;
+    std::vector<NiPoint2> m_kScreenPositions;
+    std::vector<NiColorA> m_kScreenColors;
+    std::vector<NiPoint2> m_kScreenTexCoords;
+    std::vector<unsigned short> m_kScreenIndices;
     std::map<NiTexture*, NiTexture::RendererData*> m_kRenderedTextures;
     std::map<NiTexture*, NiTexture::RendererData*> m_kRenderedCubeMaps;
     std::map<NiTexture*, NiTexture::RendererData*> m_kDynamicTextures;

@@ -68,6 +68,7 @@ void NiDX9Renderer::ReleaseDynamicGeometry()
 
 void NiDX9Renderer::DestroyResourceManagers()
 {
+    ClearPrecacheQueue();
     m_spVBManager = nullptr;
     m_spIBManager = nullptr;
     // The manager deletes its groups.
@@ -102,8 +103,7 @@ void NiDX9Renderer::PurgeGeometryData(NiGeometryData* pkData)
     if (!pkData || !pkData->GetRendererData())
         return;
     LockPrecacheMutex();
-    m_kPrecacheQueue.erase(std::remove(m_kPrecacheQueue.begin(), m_kPrecacheQueue.end(), pkData),
-                           m_kPrecacheQueue.end());
+    RemoveFromPrecacheQueue(pkData);
     if (!m_pkGeometryGroupManager || !m_pkGeometryGroupManager->RemoveObjectFromGroup(pkData, nullptr))
     {
         // Data that joined no group is simply deleted.
@@ -127,6 +127,7 @@ void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition* pkSkinPartit
         auto* pkBuffData = static_cast<NiGeometryBufferData*>(kPartition.m_pkRendererData);
         if (!pkBuffData)
             continue;
+        RemoveFromPrecacheQueue(pkBuffData);
         NiGeometryGroup* pkGroup = pkBuffData->GetGeometryGroup();
         if (pkGroup)
         {
@@ -164,53 +165,3 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect* pkEffect)
         m_pkLightManager->RemoveLight(static_cast<NiLight*>(pkEffect));
 }
 
-bool NiDX9Renderer::PrecacheGeometry(NiGeometry* pkGeometry, unsigned int, unsigned int)
-{
-    NiTriBasedGeom* pkTriGeom = NiDynamicCast(NiTriBasedGeom, pkGeometry);
-    NiGeometryData* pkData = pkTriGeom ? pkTriGeom->GetModelData() : nullptr;
-    if (!pkData || !m_pkGeometryGroupManager)
-        return false;
-    // Skinned geometry is packed when it is drawn.
-    if (pkTriGeom->GetSkinInstance())
-        return false;
-    if (pkData->GetConsistency() == NiGeometryData::VOLATILE)
-        return true;
-    LockPrecacheMutex();
-    m_pkGeometryGroupManager->AddObjectToGroup(m_pkDefaultGroup, pkData, nullptr);
-    auto* pkBuffData = static_cast<NiGeometryBufferData*>(pkData->GetRendererData());
-    if (pkBuffData && !pkBuffData->HasAllChips() &&
-        std::find(m_kPrecacheQueue.begin(), m_kPrecacheQueue.end(), pkData) == m_kPrecacheQueue.end())
-        m_kPrecacheQueue.push_back(pkData);
-    UnlockPrecacheMutex();
-    return pkBuffData != nullptr;
-}
-
-void NiDX9Renderer::PerformPrecache()
-{
-    LockPrecacheMutex();
-    for (NiGeometryData* pkData : m_kPrecacheQueue)
-    {
-        auto* pkBuffData = static_cast<NiGeometryBufferData*>(pkData->GetRendererData());
-        if (!pkBuffData || !m_spVBManager)
-            continue;
-        m_spVBManager->PackVertices(pkData, nullptr, NiDX9VertexBufferManager::DIRTY_ALL, pkBuffData->GetVBChip(0));
-        NiTriShapeData* pkShape = NiDynamicCast(NiTriShapeData, pkData);
-        if (pkShape && pkShape->GetTriList() && m_spIBManager)
-        {
-            // At most the list's own length is read.
-            const unsigned int uiLength = pkShape->GetTriListLength();
-            const unsigned int uiCount = std::min(3u * pkShape->GetActiveTriangleCount(), uiLength);
-            const unsigned int uiCapacity = std::min(3u * pkShape->GetTriangleCount(), uiLength);
-            unsigned int uiSize = pkBuffData->GetIBSize();
-            IDirect3DIndexBuffer9* pkIB =
-                m_spIBManager->PackBuffer(pkShape->GetTriList(), uiCount, uiCapacity, pkBuffData->GetIB(), uiSize,
-                                          D3DPOOL_MANAGED, D3DUSAGE_WRITEONLY);
-            if (pkIB)
-                pkBuffData->SetIB(pkIB, uiCount, uiSize);
-            pkBuffData->SetIndexList(pkShape->GetTriList());
-        }
-        pkData->ClearRevisionID();
-    }
-    m_kPrecacheQueue.clear();
-    UnlockPrecacheMutex();
-}

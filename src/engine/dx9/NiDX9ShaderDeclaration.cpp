@@ -1,6 +1,9 @@
 #include "engine/dx9/NiDX9ShaderDeclaration.h"
 
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiGeometryBufferData.h"
+#include "engine/dx9/NiVBChip.h"
+#include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiAdditionalGeometryData.h"
 #include "engine/main/NiGeometryData.h"
 
@@ -73,6 +76,11 @@ NiDX9ShaderDeclaration::~NiDX9ShaderDeclaration()
 
 void NiDX9ShaderDeclaration::ReleaseDeclaration()
 {
+    // A later declaration may be made at the same address: the render state forgets this one.
+    NiDX9RenderState* pkState =
+        m_pkRenderer && NiRenderer::GetRenderer() == m_pkRenderer ? m_pkRenderer->GetRenderState() : nullptr;
+    if (pkState && m_pkDeclaration)
+        pkState->ForgetDeclaration(m_pkDeclaration);
     if (m_pkDeclaration)
         m_pkDeclaration->Release();
     m_pkDeclaration = nullptr;
@@ -245,6 +253,110 @@ unsigned int NiDX9ShaderDeclaration::PackEntry(unsigned short usCount, NiGeometr
     kParams.m_pvDest = pvDest;
     PACKFUNCTION pfnPack = GetPackingFunction(kParams.m_uiDestType, kParams.m_uiSourceType);
     return pfnPack ? pfnPack(kParams) : 0;
+}
+
+NiVBChip* NiDX9ShaderDeclaration::PackUntransformedVB(NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                                                      NiSkinPartition::Partition* pkPartition,
+                                                      unsigned int uiPackFlags, NiVBChip* pkChip,
+                                                      unsigned int uiStream, void* pvDest)
+{
+    if (!pkData)
+        return nullptr;
+    const unsigned short usCount = pkPartition ? pkPartition->m_usVertices : pkData->GetActiveVertexCount();
+    if (usCount == 0)
+        return pkChip;
+    IDirect3DVertexDeclaration9* pkDecl = nullptr;
+    unsigned int uiStreams = 0;
+    if (!GetD3DDeclarationAndStreamCount(pkDecl, uiStreams) || uiStream >= m_uiStreamCount)
+        return nullptr;
+    auto* pkBuffData = static_cast<NiGeometryBufferData*>(pkPartition ? pkPartition->m_pkRendererData
+                                                                      : pkData->GetRendererData());
+    if (!pkBuffData)
+        return nullptr;
+    const unsigned int uiStride = m_kStreams[uiStream].m_uiStride;
+    pkBuffData->SetVertexDeclaration(pkDecl);
+    if (uiStream < pkBuffData->GetStreamCount())
+        pkBuffData->SetVertexStride(uiStream, uiStride);
+    if (m_pkRenderer && !(m_pkRenderer->GetBehaviorFlags() & D3DCREATE_HARDWARE_VERTEXPROCESSING))
+        pkBuffData->SetSoftwareVP(m_bSoftwareVP);
+
+    uint8_t* pucBase = static_cast<uint8_t*>(pvDest);
+    const unsigned int uiBytes = uiStride * usCount;
+    if (!pucBase)
+    {
+        D3DVERTEXBUFFER_DESC kDesc = {};
+        const bool bFits = pkChip && pkChip->GetVB() && pkData->GetConsistency() != NiGeometryData::VOLATILE &&
+                           SUCCEEDED(pkChip->GetVB()->GetDesc(&kDesc)) && kDesc.Format == D3DFMT_VERTEXDATA &&
+                           kDesc.Size >= uiBytes && pkChip->GetSize() >= uiBytes;
+        if (!bFits)
+        {
+            if (uiStream >= pkBuffData->GetStreamCount())
+                return nullptr;
+            pkBuffData->SetVertCount(usCount);
+            if (!m_pkVBManager || !m_pkVBManager->AllocateChip(pkBuffData, uiStream))
+                return nullptr;
+            pkChip = pkBuffData->GetVBChip(uiStream);
+            uiPackFlags = NiGeometryData::DIRTY_MASK;
+        }
+        // The chip's own range must hold every vertex written.
+        if (!pkChip || pkChip->GetSize() < uiBytes)
+            return nullptr;
+        pucBase = static_cast<uint8_t*>(
+            m_pkVBManager->LockBuffer(pkChip->GetVB(), pkChip->GetOffset(), pkChip->GetSize(), pkChip->GetLockFlags()));
+        if (!pucBase)
+            return nullptr;
+    }
+
+    // Software skinning writes positions, normals, binormals and tangents itself.
+    const bool bSoftwareSkin = pkSkin && !pkPartition;
+    NiPoint3* apkSkinDest[4] = {nullptr, nullptr, nullptr, nullptr}; // position, normal, binormal, tangent
+    const ShaderRegisterStream& kStream = m_kStreams[uiStream];
+    for (const ShaderRegisterEntry& kEntry : kStream.m_kEntries)
+    {
+        if (!kEntry.IsUsed())
+            continue;
+        const int iParameter = kEntry.m_iShaderParameter;
+        int iSkinSlot = -1;
+        unsigned int uiFlag = 0;
+        if (iParameter == SHADERPARAM_NI_POSITION)
+            uiFlag = NiGeometryData::VERTEX_MASK, iSkinSlot = 0;
+        else if (iParameter == SHADERPARAM_NI_NORMAL)
+            uiFlag = NiGeometryData::NORMAL_MASK, iSkinSlot = 1;
+        else if (iParameter == SHADERPARAM_NI_BINORMAL)
+            uiFlag = NiGeometryData::NORMAL_MASK, iSkinSlot = 2;
+        else if (iParameter == SHADERPARAM_NI_TANGENT)
+            uiFlag = NiGeometryData::NORMAL_MASK, iSkinSlot = 3;
+        else if (iParameter == SHADERPARAM_NI_COLOR)
+            uiFlag = NiGeometryData::COLOR_MASK;
+        else if (iParameter >= SHADERPARAM_NI_TEXCOORD0 && iParameter <= SHADERPARAM_NI_TEXCOORD7)
+            uiFlag = NiGeometryData::TEXTURE_MASK;
+        if (uiFlag && !(uiPackFlags & uiFlag))
+            continue;
+        // An entry must lie inside the vertex.
+        if (kEntry.m_uiOffset + GetTypeSize(kEntry.m_uiType) > uiStride)
+            continue;
+        if (bSoftwareSkin && iSkinSlot >= 0)
+        {
+            if (kEntry.m_uiType == SPTYPE_FLOAT3)
+                apkSkinDest[iSkinSlot] = reinterpret_cast<NiPoint3*>(pucBase + kEntry.m_uiOffset);
+            continue;
+        }
+        PackEntry(usCount, pkData, pkSkin, pkPartition, kEntry, uiStride, pucBase + kEntry.m_uiOffset);
+    }
+    if (bSoftwareSkin && pkData->GetVertices() &&
+        (apkSkinDest[0] || apkSkinDest[1] || apkSkinDest[2] || apkSkinDest[3]))
+    {
+        // The deformation finds binormals and tangents after the count it is given: only a
+        // data whose every vertex is active has them there.
+        const bool bNBT = usCount == pkData->GetVertexCount();
+        pkSkin->Deform(pkData->GetVertices(), pkData->GetNormals(), usCount, apkSkinDest[0],
+                       pkData->GetNormals() ? apkSkinDest[1] : nullptr, bNBT ? apkSkinDest[2] : nullptr,
+                       bNBT ? apkSkinDest[3] : nullptr, uiStride);
+    }
+
+    if (!pvDest)
+        return m_pkVBManager->UnlockBuffer(pkChip->GetVB()) ? pkChip : nullptr;
+    return pkChip;
 }
 
 bool NiDX9ShaderDeclaration::GetParameterForUsage(unsigned int uiUsage, unsigned int uiUsageIndex, int& iParameter,

@@ -28,6 +28,9 @@ public:
     // Built again after any change; null with no entry in use or when the device refuses it
     // (the next call then tries again).
     IDirect3DVertexDeclaration9* GetD3DDeclaration() override;
+    NiVBChip* PackUntransformedVB(NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                                  NiSkinPartition::Partition* pkPartition, unsigned int uiPackFlags, NiVBChip* pkChip,
+                                  unsigned int uiStream, void* pvDest) override;
     // The elements of the last build, with their terminator.
     const std::vector<D3DVERTEXELEMENT9>& GetElements() const { return m_kElements; }
 

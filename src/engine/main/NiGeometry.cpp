@@ -24,6 +24,7 @@ NiGeometry::~NiGeometry()
     RemoveAllMaterials();
     m_spModelData = nullptr;
     m_spSkinInstance = nullptr;
+    m_spShaderDecl = nullptr;
     m_spEffectState = nullptr;
     m_spPropertyState = nullptr;
 }
@@ -204,6 +205,38 @@ bool NiGeometry::AddAndActivateMaterial(NiMaterial* pkMaterial, uint32_t uiExtra
 bool NiGeometry::AddAndActivateMaterialByName(const NiFixedString& kName, uint32_t uiExtraData)
 {
     return AddAndActivateMaterial(NiMaterialLibrary::CreateMaterial(kName), uiExtraData);
+}
+
+NiShader* NiGeometry::GetShaderFromActiveMaterial()
+{
+    if (m_uiActiveMaterial == NO_MATERIAL || m_uiActiveMaterial >= m_kMaterials.GetSize())
+        return nullptr;
+    NiMaterialSlot* pkSlot = m_kMaterials.GetAt(m_uiActiveMaterial);
+    NiMaterial* pkMaterial = pkSlot ? static_cast<NiMaterial*>(pkSlot->m_spMaterial) : nullptr;
+    if (!pkMaterial)
+        return nullptr;
+    if (pkSlot->m_uiState != NiMaterialSlot::NEEDS_UPDATE && pkSlot->m_spCachedShader &&
+        pkMaterial->IsShaderCurrent(pkSlot->m_spCachedShader, this, m_spSkinInstance, m_spPropertyState,
+                                    m_spEffectState, pkSlot->m_uiExtraData))
+        return pkSlot->m_spCachedShader;
+    pkSlot->m_spCachedShader = pkMaterial->GetCurrentShader(this, m_spSkinInstance, m_spPropertyState,
+                                                            m_spEffectState, pkSlot->m_uiExtraData);
+    pkSlot->m_uiState = NiMaterialSlot::CURRENT;
+    return pkSlot->m_spCachedShader;
+}
+
+NiShader* NiGeometry::GetCurrentShaderFromActiveMaterial() const
+{
+    if (m_uiActiveMaterial == NO_MATERIAL || m_uiActiveMaterial >= m_kMaterials.GetSize())
+        return nullptr;
+    NiMaterialSlot* pkSlot = m_kMaterials.GetAt(m_uiActiveMaterial);
+    if (!pkSlot || !pkSlot->m_spMaterial || !pkSlot->m_spCachedShader)
+        return nullptr;
+    return pkSlot->m_spMaterial->IsShaderCurrent(pkSlot->m_spCachedShader, const_cast<NiGeometry*>(this),
+                                                 m_spSkinInstance, m_spPropertyState, m_spEffectState,
+                                                 pkSlot->m_uiExtraData)
+               ? static_cast<NiShader*>(pkSlot->m_spCachedShader)
+               : nullptr;
 }
 
 NiMaterial* NiGeometry::GetActiveMaterial() const

@@ -5,6 +5,7 @@
 #include "engine/main/NiGeometryData.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiPropertyState.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiTArray.h"
 
@@ -35,6 +36,8 @@ public:
     NiMaterialPtr m_spMaterial;
     uint32_t m_uiExtraData;
     uint32_t m_uiState;
+    // The shader the material last answered for this geometry.
+    NiShaderPtr m_spCachedShader;
 };
 
 // Base of drawable leaves: shared vertex data, the property and effect states
@@ -88,6 +91,15 @@ public:
 
     // The registered material of that name, else one made by the material libraries.
     bool AddAndActivateMaterialByName(const NiFixedString& kName, uint32_t uiExtraData = 0xFFFFFFFF);
+    // The active material's shader for this geometry: the one kept while the material still
+    // accepts it, else the one the material makes now; null without an active material.
+    NiShader* GetShaderFromActiveMaterial();
+    // The kept shader only, when the material still accepts it; never makes one.
+    NiShader* GetCurrentShaderFromActiveMaterial() const;
+
+    // The vertex layout the shaders of this geometry read (counted; may be null).
+    NiShaderDeclaration* GetShaderDecl() const { return m_spShaderDecl; }
+    void SetShaderDecl(NiShaderDeclaration* pkDecl) { m_spShaderDecl = pkDecl; }
 
 protected:
     void CopyMembers(NiGeometry* pkDest, NiCloningProcess& kCloning);
@@ -98,6 +110,7 @@ protected:
     NiDynamicEffectStatePtr m_spEffectState;
     NiGeometryDataPtr m_spModelData;
     NiSkinInstancePtr m_spSkinInstance;
+    NiShaderDeclarationPtr m_spShaderDecl;
     NiTPrimitiveArray<NiMaterialSlot*> m_kMaterials;
     unsigned int m_uiActiveMaterial;
     bool m_bDefaultMaterialDirtyFlag;

@@ -74,3 +74,29 @@ uint8_t* NiSCMExtraData::GetEntries(unsigned int uiTable) const
 {
     return uiTable == 0 ? m_pucFirstEntries : uiTable == 1 ? m_pucSecondEntries : m_pucThirdEntries;
 }
+
+bool NiSCMExtraData::AddEntry(unsigned int uiTable, uint32_t uiKey, NiExtraData* pkExtra)
+{
+    if (uiTable > 2)
+        return false;
+    const unsigned int uiUsed = GetUsedCount(uiTable);
+    uint8_t* pucEntries = GetEntries(uiTable);
+    if (!pucEntries || uiUsed >= GetCapacity(uiTable))
+        return false;
+    Record kRecord = {uiKey, pkExtra};
+    memcpy(pucEntries + uiUsed * ENTRY_SIZE, &kRecord, sizeof(kRecord));
+    SetUsedCount(uiTable, uiUsed + 1);
+    return true;
+}
+
+NiExtraData* NiSCMExtraData::GetEntry(unsigned int uiTable, uint32_t uiRegister, unsigned int uiPass)
+{
+    if (uiTable > 2 || m_auiCursor[uiTable] >= GetUsedCount(uiTable))
+        return nullptr;
+    Record kRecord;
+    memcpy(&kRecord, GetEntries(uiTable) + m_auiCursor[uiTable] * ENTRY_SIZE, sizeof(kRecord));
+    if (kRecord.m_uiKey != (uiRegister | (uiPass << 16)))
+        return nullptr;
+    m_auiCursor[uiTable]++;
+    return kRecord.m_pkExtra;
+}

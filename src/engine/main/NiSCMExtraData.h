@@ -16,10 +16,24 @@ public:
     bool IsStreamable() const override;
     bool IsCloneable() const override;
 
+    // One cached attribute constant: the key word (register, pass in bits 16-23) and the
+    // geometry's extra data it reads (not counted: the geometry owns both).
+    struct Record
+    {
+        uint32_t m_uiKey;
+        NiExtraData* m_pkExtra;
+    };
     enum
     {
-        ENTRY_SIZE = 8
+        ENTRY_SIZE = sizeof(Record)
     };
+    // Tables: 0 vertex, 1 pixel, 2 the third list.
+    // Appends at the end of the table; false when it is full.
+    bool AddEntry(unsigned int uiTable, uint32_t uiKey, NiExtraData* pkExtra);
+    // The record at the table's read cursor when its key is register | pass << 16 (the cursor
+    // moves on), else null.
+    NiExtraData* GetEntry(unsigned int uiTable, uint32_t uiRegister, unsigned int uiPass);
+    void ResetCursors() { m_auiCursor[0] = m_auiCursor[1] = m_auiCursor[2] = 0; }
 
     unsigned int GetCapacity(unsigned int uiTable) const;
     unsigned int GetUsedCount(unsigned int uiTable) const;
@@ -36,4 +50,5 @@ protected:
     uint8_t* m_pucFirstEntries;
     uint8_t* m_pucThirdEntries;
     uint8_t* m_pucSecondEntries;
+    unsigned int m_auiCursor[3] = {0, 0, 0};
 };

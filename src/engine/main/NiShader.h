@@ -63,6 +63,9 @@ public:
     }
     virtual NiShaderInstanceDescriptor* GetInstanceDescriptor() { return nullptr; }
 
+    // The vertex layout the shader reads, when it has one of its own.
+    virtual class NiShaderDeclaration* GetShaderDecl() const { return nullptr; }
+
 protected:
     NiFixedString m_kName;
     unsigned int m_uiImplementation = 0;

@@ -1,5 +1,7 @@
 #include "engine/main/NiShaderDeclaration.h"
 
+#include "engine/main/NiGeometry.h"
+
 namespace
 {
 const char* const g_apcUsageNames[NiShaderDeclaration::SPUSAGE_COUNT] = {
@@ -8,6 +10,17 @@ const char* const g_apcUsageNames[NiShaderDeclaration::SPUSAGE_COUNT] = {
 
 NiFixedString* g_pkUsageNames = nullptr;
 } // namespace
+
+bool NiShaderDeclaration::BuildForGeometry(NiGeometry* pkGeometry)
+{
+    if (!pkGeometry)
+        return false;
+    NiShader* pkShader = pkGeometry->GetShaderFromActiveMaterial();
+    NiShaderDeclaration* pkDecl = pkShader ? pkShader->GetShaderDecl() : nullptr;
+    if (pkDecl)
+        pkGeometry->SetShaderDecl(pkDecl);
+    return pkDecl != nullptr;
+}
 
 void NiShaderDeclaration::_SDMInit()
 {

@@ -114,6 +114,10 @@ public:
     }
     const ShaderRegisterEntry* GetEntry(unsigned int uiEntry, unsigned int uiStream) const;
 
+    // Gives the geometry the declaration its active material's shader reads; false when that
+    // shader has none (the geometry is then drawn from a fixed-function vertex format).
+    static bool BuildForGeometry(class NiGeometry* pkGeometry);
+
     static void _SDMInit();
     static void _SDMShutdown();
     // Null beyond the table or outside start-up and shut-down.

@@ -24,6 +24,8 @@ NiSkinInstance::NiSkinInstance(NiSkinData* pkSkinData, NiAVObject* pkRootParent,
 NiSkinInstance::~NiSkinInstance()
 {
     delete[] m_ppkBones;
+    NiMemAlignedFree(m_pfBoneMatrices);
+    delete[] m_pfSkinToWorld;
     if (NiRenderer* pkRenderer = NiRenderer::GetRenderer())
         pkRenderer->PurgeSkinInstance(this);
 }
@@ -244,4 +246,21 @@ void NiSkinInstance::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringHeader(NiSkinInstance::ms_RTTI.GetName()));
     if (m_spSkinData)
         pkStrings->Add(NiViewerStringUInt("Bone Count", m_spSkinData->GetBoneCount()));
+}
+
+bool NiSkinInstance::ReserveBoneMatrices(size_t stBytes)
+{
+    if (stBytes <= m_stBoneMatrixBytes && m_pfBoneMatrices)
+        return true;
+    NiMemAlignedFree(m_pfBoneMatrices);
+    m_pfBoneMatrices = static_cast<float*>(NiMemAlignedAlloc(stBytes ? stBytes : 16, 16));
+    m_stBoneMatrixBytes = m_pfBoneMatrices ? stBytes : 0;
+    return m_pfBoneMatrices != nullptr;
+}
+
+float* NiSkinInstance::GetSkinToWorldMatrix()
+{
+    if (!m_pfSkinToWorld)
+        m_pfSkinToWorld = new float[16]();
+    return m_pfSkinToWorld;
 }

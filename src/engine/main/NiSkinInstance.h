@@ -36,6 +36,19 @@ public:
     void Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNorms, unsigned int uiVerts, NiPoint3* pkDstVerts,
                 NiPoint3* pkDstNorms, NiPoint3* pkDstBinorms, NiPoint3* pkDstTangents, unsigned int uiDstStride) const;
 
+    // What the renderer computes for a hardware-skinned draw: the frame and row count of the
+    // last computation, the bone-matrix palette (rows x 4 floats per bone, 16-byte aligned)
+    // and the skin-to-world matrix kept for shaders (4 x 4 floats, made on first use).
+    unsigned int GetFrameID() const { return m_uiFrameID; }
+    void SetFrameID(unsigned int uiFrame) { m_uiFrameID = uiFrame; }
+    unsigned int GetBoneMatrixRows() const { return m_uiBoneMatrixRows; }
+    void SetBoneMatrixRows(unsigned int uiRows) { m_uiBoneMatrixRows = uiRows; }
+    float* GetBoneMatrices() const { return m_pfBoneMatrices; }
+    // Grows the palette to at least the bytes asked (its contents are not kept); false when
+    // memory cannot be had.
+    bool ReserveBoneMatrices(size_t stBytes);
+    float* GetSkinToWorldMatrix();
+
 protected:
     NiTransform GetWorldToSkin() const;
 
@@ -45,4 +58,8 @@ protected:
     NiAVObject** m_ppkBones;
     unsigned int m_uiBoneLinks;
     unsigned int m_uiFrameID;
+    unsigned int m_uiBoneMatrixRows = 0;
+    float* m_pfBoneMatrices = nullptr;
+    size_t m_stBoneMatrixBytes = 0;
+    float* m_pfSkinToWorld = nullptr;
 };

@@ -239,7 +239,9 @@ TEST_P(DefaultShader, PropertyCombinationsGiveTheirPassesAndStages)
         spFog->SetFog(true);
         m_spState->SetProperty(spFog);
     }
-    NiDynamicEffectState kEffects;
+    // On the heap: the shader holds the state it sorted.
+    NiDynamicEffectStatePtr spEffects = new NiDynamicEffectState;
+    NiDynamicEffectState& kEffects = *spEffects;
     std::vector<NiTextureEffectPtr> kLights;
     for (unsigned i = 0; i < c.clippedLights; i++)
     {

@@ -305,12 +305,14 @@ TEST_F(DX9GeometryGroups, PrecachedGeometryIsPackedAtTheNextFrame)
     EXPECT_EQ(renderer->GetPrecacheQueueLength(), 1u);
     EXPECT_TRUE(renderer->PrecacheGeometry(shape, 0, 0)); // queued once
     EXPECT_EQ(renderer->GetPrecacheQueueLength(), 1u);
-    EXPECT_TRUE(Calls({"CreateVertexBuffer", "CreateIndexBuffer"}).empty()); // nothing made off the frame
+    // Queueing makes the vertex buffer; the index buffer and the packing wait for the frame.
+    EXPECT_EQ(Calls({"CreateVertexBuffer", "CreateIndexBuffer"}),
+              (std::vector<std::string>{"CreateVertexBuffer(80, 0x8, 0x102, 1)"}));
+    ClearLog();
     ASSERT_TRUE(renderer->BeginFrame());
     EXPECT_EQ(renderer->GetPrecacheQueueLength(), 0u);
-    EXPECT_EQ(
-        Calls({"CreateVertexBuffer", "CreateIndexBuffer"}),
-        (std::vector<std::string>{"CreateVertexBuffer(80, 0x8, 0x102, 1)", "CreateIndexBuffer(12, 0x8, 101, 1)"}));
+    EXPECT_EQ(Calls({"CreateVertexBuffer", "CreateIndexBuffer"}),
+              (std::vector<std::string>{"CreateIndexBuffer(12, 0x8, 101, 1)"}));
     EXPECT_TRUE(Buff(data)->HasAllChips());
     EXPECT_EQ(Buff(data)->GetIndexCount(), 6u);
     ASSERT_TRUE(renderer->EndFrame());
