@@ -349,13 +349,15 @@ unsigned int NiD3DShaderConstantMap::Write(NiD3DShaderProgram* pkProgram, NiShad
 }
 
 bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, NiGeometry* pkGeometry,
-                                                const NiSkinInstance* pkSkin, const NiSkinPartition::Partition*,
-                                                NiGeometryBufferData*, const NiPropertyState* pkState,
-                                                const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
-                                                const NiBound& kWorldBound, unsigned int uiPass, bool)
+                                                const NiSkinInstance* pkSkin,
+                                                const NiSkinPartition::Partition* pkPartition, NiGeometryBufferData*,
+                                                const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                                                const NiTransform& kWorld, const NiBound& kWorldBound,
+                                                unsigned int uiPass, bool)
 {
     m_pkCurrentProgram = pkProgram;
-    const DrawContext kContext = {pkProgram, pkGeometry, pkSkin, pkState, pkEffects, &kWorld, &kWorldBound, uiPass};
+    const DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
+                                  pkEffects, &kWorld,    &kWorldBound, uiPass};
     bool bResult = true;
     for (unsigned int i = 0; i < m_kEntries.GetSize(); i++)
     {

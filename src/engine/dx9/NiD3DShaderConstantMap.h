@@ -92,6 +92,7 @@ public:
         NiD3DShaderProgram* m_pkProgram;
         NiGeometry* m_pkGeometry;
         const NiSkinInstance* m_pkSkin;
+        const NiSkinPartition::Partition* m_pkPartition;
         const NiPropertyState* m_pkState;
         const NiDynamicEffectState* m_pkEffects;
         const NiTransform* m_pkWorld;

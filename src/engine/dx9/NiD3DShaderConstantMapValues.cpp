@@ -12,6 +12,8 @@
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiFloatExtraData.h"
 #include "engine/main/NiFloatsExtraData.h"
+#include "engine/main/NiSkinData.h"
+#include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiMaterialProperty.h"
@@ -69,6 +71,22 @@ void ConstantValueVariant(const D3DXMATRIX& kMatrix, unsigned int uiVariant, flo
         D3DXMatrixTranspose(&kResult, &kCopy);
     }
     std::memcpy(afOut, &kResult._11, 16 * sizeof(float));
+}
+
+// The skin matrix the renderer kept with the skin instance (row vectors); false without a skin
+// or while the renderer has not computed one (all zero).
+bool ConstantValueSkinMatrix(const NiSkinInstance* pkSkin, D3DXMATRIX& kOut)
+{
+    if (!pkSkin)
+        return false;
+    const float* pfSkin = const_cast<NiSkinInstance*>(pkSkin)->GetSkinToWorldMatrix();
+    bool bAny = false;
+    for (int i = 0; i < 16; i++)
+        bAny = bAny || pfSkin[i] != 0.0f;
+    if (!bAny)
+        return false;
+    std::memcpy(&kOut._11, pfSkin, 16 * sizeof(float));
+    return true;
 }
 
 template <class T>
@@ -156,13 +174,28 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
         ConstantValueVariant(kMatrix, uiVariant, afValue);
         return true;
     }
-    if ((uiMapping >= 25 && uiMapping <= 36) || (uiMapping >= 96 && uiMapping <= 99))
+    if ((uiMapping >= 25 && uiMapping <= 32) || (uiMapping >= 96 && uiMapping <= 99))
     {
-        // Skinned values need the skin's matrices, which the renderer keeps with its skinning
-        // data; without a skin there is nothing to write.
-        uiCode = kContext.m_pkSkin ? NISHADERERR_UNKNOWN : NISHADERERR_OK;
-        return false;
+        // The skin matrix S the renderer keeps with the skin instance; nothing without a skin
+        // or before the renderer has computed it.
+        D3DXMATRIX kSkin;
+        if (!ConstantValueSkinMatrix(kContext.m_pkSkin, kSkin))
+            return false;
+        D3DXMATRIX kMatrix = kSkin;
+        if (uiMapping <= 28)
+            D3DXMatrixMultiply(&kMatrix, &kSkin, &kView);
+        else if (uiMapping <= 32)
+        {
+            D3DXMATRIX kSkinView;
+            D3DXMatrixMultiply(&kSkinView, &kSkin, &kView);
+            D3DXMatrixMultiply(&kMatrix, &kSkinView, &kProj);
+        }
+        const unsigned int uiFirst = uiMapping <= 28 ? 25 : uiMapping <= 32 ? 29 : 96;
+        ConstantValueVariant(kMatrix, uiMapping - uiFirst, afValue);
+        return true;
     }
+    if (uiMapping >= 33 && uiMapping <= 36)
+        return false; // bone palettes are written as arrays (SetDefinedConstant)
     const NiTexturingProperty* pkTex =
         ConstantValueProperty<NiTexturingProperty>(kContext.m_pkState, NiProperty::TEXTURING);
     unsigned int uiSlot = 0, uiVariant = 0;
@@ -333,6 +366,31 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
 
 unsigned int NiD3DShaderConstantMap::SetDefinedConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext)
 {
+    const unsigned int uiMapping = pkEntry->GetMappingID();
+    if (uiMapping >= 33 && uiMapping <= 36)
+    {
+        // The bone-matrix palette: the partition's bones in its order, each taking the rows the
+        // renderer computed; nothing without a skin instance or before the palette exists.
+        const NiSkinInstance* pkSkin = kContext.m_pkSkin;
+        if (!pkSkin || !pkSkin->GetBoneMatrices() || pkSkin->GetBoneMatrixRows() == 0)
+            return NISHADERERR_OK;
+        const NiSkinData* pkSkinData = pkSkin->GetSkinData();
+        const NiSkinPartition::Partition* pkPartition = kContext.m_pkPartition;
+        const unsigned int uiBones =
+            pkPartition ? pkPartition->m_usBones : (pkSkinData ? pkSkinData->GetBoneCount() : 0);
+        const unsigned short* pusReorder = pkPartition ? pkPartition->m_pusBones : nullptr;
+        const unsigned int uiSkinBones = pkSkinData ? pkSkinData->GetBoneCount() : 0;
+        for (unsigned int i = 0; pusReorder && i < uiBones; i++)
+            if (pusReorder[i] >= uiSkinBones)
+                return NISHADERERR_SETCONSTANTFAILED; // a partition naming a bone the skin lacks
+        if (!pusReorder && uiBones > uiSkinBones)
+            return NISHADERERR_SETCONSTANTFAILED;
+        if (!kContext.m_pkProgram ||
+            !kContext.m_pkProgram->SetShaderConstantArray(pkEntry, pkSkin->GetBoneMatrices(), uiBones,
+                                                          pkSkin->GetBoneMatrixRows(), pusReorder))
+            return NISHADERERR_SETCONSTANTFAILED;
+        return NISHADERERR_OK;
+    }
     float afValue[16];
     unsigned int uiCode = NISHADERERR_OK;
     if (!ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode))

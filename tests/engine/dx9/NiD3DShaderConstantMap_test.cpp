@@ -20,6 +20,10 @@
 #include "engine/main/NiPointLight.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiSkinData.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiTransform.h"
 #include "platform/d3dx9/D3DX9.h"
 
@@ -405,3 +409,66 @@ TEST_F(ShaderConstantMaps, AttributeEntriesReadTheGeometrysExtraDataOrTheirDefau
 }
 
 } // namespace
+
+// Skinned values: the skin matrix the renderer kept with the skin instance, and the bone
+// palette written in the partition's bone order; nothing without a skin or before the renderer
+// has computed them, and a partition naming a bone the skin lacks fails.
+TEST_F(ShaderConstantMaps, SkinnedValuesComeFromTheSkinInstance)
+{
+    auto* boneData = new NiSkinData::BoneData[3];
+    NiAVObject** bones = new NiAVObject*[3];
+    NiNodePtr root = new NiNode;
+    for (int b = 0; b < 3; ++b)
+    {
+        NiNode* bone = new NiNode;
+        root->AttachChild(bone);
+        bones[b] = bone;
+    }
+    NiSkinDataPtr skinData = new NiSkinData(3, boneData, NiTransform());
+    NiSkinInstancePtr skin = new NiSkinInstance(skinData, root, bones);
+    NiSkinPartition::Partition partition;
+    partition.m_usBones = 2;
+    partition.m_pusBones = static_cast<unsigned short*>(NiMemAlloc(2 * sizeof(unsigned short)));
+    partition.m_pusBones[0] = 2;
+    partition.m_pusBones[1] = 0;
+
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("SkinWorldViewProj", 0, 60, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("BoneMatrix3", 2u << 16, 64, nullptr), 0u);
+    auto draw = [&](const NiSkinInstance* pkSkin, const NiSkinPartition::Partition* pkPartition) {
+        Manager()->CommitShaderConstants();
+        return m_spMap->SetShaderConstants(m_spProgram, nullptr, pkSkin, pkPartition, nullptr, m_spState, m_spEffects,
+                                           m_kWorld, m_kBound, 0, false);
+    };
+    // Before the renderer computed anything there is nothing to write.
+    ClearRegisters();
+    EXPECT_TRUE(draw(skin, &partition));
+    EXPECT_EQ(Registers(60, 10), std::vector<float>(40, 0.0f));
+
+    float* pfSkin = skin->GetSkinToWorldMatrix();
+    const D3DXMATRIX kSkin(2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1);
+    std::memcpy(pfSkin, &kSkin._11, sizeof(kSkin.m));
+    ASSERT_TRUE(skin->ReserveBoneMatrices(3 * 3 * 16));
+    skin->SetBoneMatrixRows(3);
+    for (int i = 0; i < 3 * 12; ++i)
+        skin->GetBoneMatrices()[i] = 100.0f * (i / 12) + static_cast<float>(i % 12); // bone b: 100 b + k
+    ClearRegisters();
+    EXPECT_TRUE(draw(skin, &partition));
+    D3DXMATRIX kView(renderer->GetD3DView()), kProj(renderer->GetD3DProj()), kSkinView, kSkinViewProj;
+    D3DXMatrixMultiply(&kSkinView, &kSkin, &kView);
+    D3DXMatrixMultiply(&kSkinViewProj, &kSkinView, &kProj);
+    EXPECT_EQ(Registers(60, 4), std::vector<float>(&kSkinViewProj._11, &kSkinViewProj._11 + 16));
+    std::vector<float> expected;
+    for (int bone : {2, 0})
+        for (int k = 0; k < 12; ++k)
+            expected.push_back(100.0f * bone + k);
+    EXPECT_EQ(Registers(64, 6), expected);
+
+    // Without a skin the entries write nothing and are no failure.
+    ClearRegisters();
+    EXPECT_TRUE(draw(nullptr, nullptr));
+    EXPECT_EQ(Registers(60, 10), std::vector<float>(40, 0.0f));
+
+    // A partition naming bone 7 of a three-bone skin is refused.
+    partition.m_pusBones[0] = 7;
+    EXPECT_FALSE(draw(skin, &partition));
+}
