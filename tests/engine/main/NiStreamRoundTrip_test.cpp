@@ -11,6 +11,9 @@
 #include "engine/main/NiAVObjectPalette.h"
 #include "engine/main/NiParticles.h"
 #include "engine/main/NiParticlesData.h"
+#include "engine/particle/NiPSysLifeCycleModifiers.h"
+#include "engine/particle/NiPSysUpdateCtlr.h"
+#include "engine/particle/NiParticleSystem.h"
 #include "engine/portal/NiRoomGroup.h"
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCapsuleBV.h"
@@ -1201,6 +1204,47 @@ const Sample g_akSamples[] = {
                                          NiFixedString(), NiFixedString()));
          spManager->AddSequence(sp);
          return NiObjectPtr(spRoot);
+     }},
+    {"Particle data with colours and rotations",
+     [] {
+         NiPSysDataPtr sp = new NiPSysData(4, true, true);
+         sp->AddParticle();
+         sp->ResolveAddedParticles();
+         sp->GetParticleInfo()[0].m_kVelocity = NiPoint3(1, 2, 3);
+         sp->GetParticleInfo()[0].m_fLifeSpan = 2.5f;
+         sp->GetParticleInfo()[0].m_usTag = 9;
+         sp->GetRotationSpeeds()[0] = 0.5f;
+         sp->AddParticle();
+         return NiObjectPtr(sp);
+     }},
+    {"Mesh particle data with pools",
+     [] {
+         NiMeshPSysDataPtr sp = new NiMeshPSysData(3, false, true, 2, 2, true);
+         sp->GetParticleMeshes()->SetName("meshes");
+         return NiObjectPtr(sp);
+     }},
+    {"Particle system with life-cycle modifiers and its controllers",
+     [] {
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(6, true, false), false);
+         sp->SetName("sparks");
+         NiPSysSpawnModifier* pkSpawn = new NiPSysSpawnModifier("spawn", 2, 0.5f, 1, 3, 0.25f, 0.5f, 1.5f, 0.1f);
+         sp->AddModifier(new NiPSysAgeDeathModifier("age", true, pkSpawn));
+         sp->AddModifier(pkSpawn);
+         sp->AddModifier(new NiPSysPositionModifier("move"));
+         sp->AddModifier(new NiPSysBoundUpdateModifier("bound", 2));
+         (new NiPSysResetOnLoopCtlr)->SetTarget(sp);
+         (new NiPSysUpdateCtlr)->SetTarget(sp);
+         return NiObjectPtr(sp);
+     }},
+    {"Mesh particle system with template meshes",
+     [] {
+         NiMeshParticleSystemPtr sp = new NiMeshParticleSystem(4, true, true, true, 4, 2, false);
+         NiPSysMeshUpdateModifier* pkMesh = new NiPSysMeshUpdateModifier("meshes");
+         pkMesh->SetMeshAt(0, MakeNode("first"));
+         pkMesh->SetMeshAt(1, MakeNode("second"));
+         sp->AddModifier(pkMesh);
+         (new NiPSysUpdateCtlr)->SetTarget(sp);
+         return NiObjectPtr(sp);
      }},
     {"Screen-space camera",
      [] {

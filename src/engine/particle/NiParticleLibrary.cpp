@@ -1,0 +1,71 @@
+#include "engine/particle/NiParticleLibrary.h"
+
+#include "engine/main/NiStream.h"
+#include "engine/particle/NiPSysData.h"
+#include "engine/particle/NiPSysLifeCycleModifiers.h"
+#include "engine/particle/NiPSysUpdateCtlr.h"
+#include "engine/particle/NiParticleSystem.h"
+#include "engine/system/NiStaticDataManager.h"
+
+bool NiParticleLibrary::ms_bInitialized = false;
+
+void NiParticleLibraryStartup()
+{
+    static const bool s_bAdded =
+        NiStaticDataManager::AddLibrary(&NiParticleLibrary::Init, &NiParticleLibrary::Shutdown);
+    (void)s_bAdded;
+    NiStaticDataManager::RunPendingInits();
+}
+
+namespace
+{
+struct ParticleLoader
+{
+    const char* m_pcName;
+    NiStream::CreateFunction m_pfnCreate;
+};
+
+// One row per streamable class of the library, in the order the library registers them.
+const ParticleLoader g_akParticleLoaders[] = {
+    {"NiMeshParticleSystem", NiMeshParticleSystem::CreateObject},
+    {"NiMeshPSysData", NiMeshPSysData::CreateObject},
+    {"NiParticleSystem", NiParticleSystem::CreateObject},
+    {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
+    {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
+    {"NiPSysData", NiPSysData::CreateObject},
+    {"NiPSysMeshUpdateModifier", NiPSysMeshUpdateModifier::CreateObject},
+    {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
+    {"NiPSysResetOnLoopCtlr", NiPSysResetOnLoopCtlr::CreateObject},
+    {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
+    {"NiPSysUpdateCtlr", NiPSysUpdateCtlr::CreateObject},
+};
+constexpr unsigned int NUM_PARTICLE_LOADERS = sizeof(g_akParticleLoaders) / sizeof(g_akParticleLoaders[0]);
+} // namespace
+
+void NiParticleLibrary::Init()
+{
+    if (ms_bInitialized)
+        return;
+    ms_bInitialized = true;
+    for (const ParticleLoader& kLoader : g_akParticleLoaders)
+        NiStream::RegisterLoader(kLoader.m_pcName, kLoader.m_pfnCreate);
+}
+
+void NiParticleLibrary::Shutdown()
+{
+    if (!ms_bInitialized)
+        return;
+    ms_bInitialized = false;
+    for (const ParticleLoader& kLoader : g_akParticleLoaders)
+        NiStream::UnregisterLoader(kLoader.m_pcName);
+}
+
+unsigned int NiParticleLibrary::GetNumClassNames()
+{
+    return NUM_PARTICLE_LOADERS;
+}
+
+const char* NiParticleLibrary::GetClassName(unsigned int uiIndex)
+{
+    return uiIndex < NUM_PARTICLE_LOADERS ? g_akParticleLoaders[uiIndex].m_pcName : nullptr;
+}
