@@ -2,6 +2,7 @@
 
 #include "engine/main/NiStream.h"
 #include "engine/particle/NiPSysData.h"
+#include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
 #include "engine/particle/NiParticleSystem.h"
@@ -32,11 +33,14 @@ const ParticleLoader g_akParticleLoaders[] = {
     {"NiParticleSystem", NiParticleSystem::CreateObject},
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
+    {"NiPSysBoxEmitter", NiPSysBoxEmitter::CreateObject},
+    {"NiPSysCylinderEmitter", NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", NiPSysData::CreateObject},
     {"NiPSysMeshUpdateModifier", NiPSysMeshUpdateModifier::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
     {"NiPSysResetOnLoopCtlr", NiPSysResetOnLoopCtlr::CreateObject},
     {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
+    {"NiPSysSphereEmitter", NiPSysSphereEmitter::CreateObject},
     {"NiPSysUpdateCtlr", NiPSysUpdateCtlr::CreateObject},
 };
 constexpr unsigned int NUM_PARTICLE_LOADERS = sizeof(g_akParticleLoaders) / sizeof(g_akParticleLoaders[0]);

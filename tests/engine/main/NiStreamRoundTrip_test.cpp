@@ -11,6 +11,7 @@
 #include "engine/main/NiAVObjectPalette.h"
 #include "engine/main/NiParticles.h"
 #include "engine/main/NiParticlesData.h"
+#include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
 #include "engine/particle/NiParticleSystem.h"
@@ -1235,6 +1236,27 @@ const Sample g_akSamples[] = {
          (new NiPSysResetOnLoopCtlr)->SetTarget(sp);
          (new NiPSysUpdateCtlr)->SetTarget(sp);
          return NiObjectPtr(sp);
+     }},
+    {"Particle system with box, sphere and cylinder emitters",
+     [] {
+         NiNodePtr spRoot = MakeNode("effect");
+         NiNodePtr spEmitterObj = MakeNode("emitter object");
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(8, true, false), true);
+         spRoot->AttachChild(spEmitterObj);
+         spRoot->AttachChild(sp);
+         sp->AddModifier(new NiPSysBoxEmitter("box", spEmitterObj, 1, 2, 3, 5, 1, 0.5f, 0.1f, 1, 0.2f,
+                                              NiColorA(1, 0.5f, 0.25f, 0.75f), 2, 3, 0.5f, 0.25f));
+         NiPSysSphereEmitter* pkSphere = new NiPSysSphereEmitter;
+         pkSphere->SetName("sphere");
+         pkSphere->SetEmitterRadius(4);
+         pkSphere->SetEmitterObj(spEmitterObj);
+         sp->AddModifier(pkSphere);
+         NiPSysCylinderEmitter* pkCylinder = new NiPSysCylinderEmitter;
+         pkCylinder->SetName("cylinder");
+         pkCylinder->SetEmitterRadius(1.5f);
+         pkCylinder->SetEmitterHeight(6);
+         sp->AddModifier(pkCylinder);
+         return NiObjectPtr(spRoot);
      }},
     {"Mesh particle system with template meshes",
      [] {
