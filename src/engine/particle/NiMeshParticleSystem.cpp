@@ -3,6 +3,7 @@
 #include "engine/main/NiViewerStrings.h"
 #include "engine/particle/NiParticleSystem.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
+#include "engine/particle/NiPSysMeshEmitter.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
 
 #include <cmath>
@@ -137,8 +138,14 @@ void NiMeshParticleSystem::PurgeRendererData(NiRenderer* pkRenderer)
         pkData->ForEachPooledMesh([pkRenderer](NiAVObject* pk) { pk->PurgeRendererData(pkRenderer); });
     for (const NiPSysModifierPtr& sp : m_kModifierList)
     {
-        if (NiPSysMeshUpdateModifier* pkUpdate =
-                NiDynamicCast(NiPSysMeshUpdateModifier, static_cast<NiPSysModifier*>(sp)))
+        if (NiPSysMeshEmitter* pkEmitter = NiDynamicCast(NiPSysMeshEmitter, static_cast<NiPSysModifier*>(sp)))
+        {
+            for (unsigned int i = 0; i < pkEmitter->GetGeometryEmitterCount(); i++)
+                if (NiAVObject* pk = pkEmitter->GetGeometryEmitter(i))
+                    pk->PurgeRendererData(pkRenderer);
+        }
+        else if (NiPSysMeshUpdateModifier* pkUpdate =
+                     NiDynamicCast(NiPSysMeshUpdateModifier, static_cast<NiPSysModifier*>(sp)))
         {
             for (unsigned int i = 0; i < pkUpdate->GetMeshCount(); i++)
                 if (NiAVObject* pk = pkUpdate->GetMeshAt(i))

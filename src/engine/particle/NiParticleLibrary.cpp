@@ -4,6 +4,7 @@
 #include "engine/particle/NiPSysData.h"
 #include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
+#include "engine/particle/NiPSysMeshEmitter.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
 #include "engine/particle/NiParticleSystem.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -36,6 +37,7 @@ const ParticleLoader g_akParticleLoaders[] = {
     {"NiPSysBoxEmitter", NiPSysBoxEmitter::CreateObject},
     {"NiPSysCylinderEmitter", NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", NiPSysData::CreateObject},
+    {"NiPSysMeshEmitter", NiPSysMeshEmitter::CreateObject},
     {"NiPSysMeshUpdateModifier", NiPSysMeshUpdateModifier::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
     {"NiPSysResetOnLoopCtlr", NiPSysResetOnLoopCtlr::CreateObject},

@@ -13,6 +13,7 @@
 #include "engine/main/NiParticlesData.h"
 #include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
+#include "engine/particle/NiPSysMeshEmitter.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
 #include "engine/particle/NiParticleSystem.h"
 #include "engine/portal/NiRoomGroup.h"
@@ -1256,6 +1257,25 @@ const Sample g_akSamples[] = {
          pkCylinder->SetEmitterRadius(1.5f);
          pkCylinder->SetEmitterHeight(6);
          sp->AddModifier(pkCylinder);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Particle system with a mesh emitter on two meshes",
+     [] {
+         NiNodePtr spRoot = MakeNode("effect");
+         NiTriShapePtr spMesh = new NiTriShape(3, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr,
+                                               nullptr, nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
+         spMesh->SetName("body");
+         spRoot->AttachChild(spMesh);
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(8, false, false), true);
+         spRoot->AttachChild(sp);
+         NiPSysMeshEmitter* pkEmitter = new NiPSysMeshEmitter;
+         pkEmitter->SetName("mesh emitter");
+         pkEmitter->SetEmissionType(NiPSysMeshEmitter::NI_EMIT_FROM_FACE_SURFACE);
+         pkEmitter->SetInitVelocityType(NiPSysMeshEmitter::NI_VELOCITY_USE_DIRECTION);
+         pkEmitter->SetEmissionAxis(NiPoint3(0, 1, 0));
+         pkEmitter->AddEmitterMesh(spMesh);
+         pkEmitter->AddEmitterMesh(spMesh);
+         sp->AddModifier(pkEmitter);
          return NiObjectPtr(spRoot);
      }},
     {"Mesh particle system with template meshes",

@@ -56,3 +56,59 @@ public:
     explicit ScopedParticleSeed(uint32_t uiSeed) { NiSeedRandom(uiSeed); }
     ~ScopedParticleSeed() { NiSeedRandom(1); }
 };
+
+#include "engine/main/NiNode.h"
+#include "engine/main/NiSkinData.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiTriShape.h"
+
+#include <initializer_list>
+
+template <class T>
+T* ParticleTestArray(std::initializer_list<T> kValues)
+{
+    T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
+    size_t i = 0;
+    for (const T& k : kValues)
+        p[i++] = k;
+    return p;
+}
+
+// A root with two bones: bone 0 at the origin, bone 1 at (2, 0, 0) turned a quarter about z.
+// Triangle (0, 1, 2): vertex 0 follows bone 0, vertex 1 both by half, vertex 2 bone 1, so the
+// skinned corners are (0, 0, 0), (1, 0, 0) and (2, 1, 0). The skin has no partition yet.
+struct ParticleSkinnedTriangle
+{
+    NiNodePtr m_spRoot = new NiNode;
+    NiNodePtr m_aspBones[2] = {new NiNode, new NiNode};
+    NiTriShapePtr m_spShape;
+    NiSkinInstancePtr m_spSkin;
+
+    ParticleSkinnedTriangle()
+    {
+        for (NiNodePtr& sp : m_aspBones)
+            m_spRoot->AttachChild(sp);
+        NiMatrix3 kRz;
+        kRz.SetCol(0, NiPoint3(0, 1, 0));
+        kRz.SetCol(1, NiPoint3(-1, 0, 0));
+        kRz.SetCol(2, NiPoint3(0, 0, 1));
+        m_aspBones[1]->SetRotate(kRz);
+        m_aspBones[1]->SetTranslate(NiPoint3(2, 0, 0));
+        NiSkinData::BoneData* pkBones = new NiSkinData::BoneData[2];
+        pkBones[0].m_usVerts = 2;
+        pkBones[0].m_pkBoneVertData = ParticleTestArray<NiSkinData::VertexWeight>({{0, 1.0f}, {1, 0.5f}});
+        pkBones[0].m_kBound.SetCenterAndRadius(NiPoint3(0, 0, 0), 1.0f);
+        pkBones[1].m_usVerts = 2;
+        pkBones[1].m_pkBoneVertData = ParticleTestArray<NiSkinData::VertexWeight>({{1, 0.5f}, {2, 1.0f}});
+        pkBones[1].m_kBound.SetCenterAndRadius(NiPoint3(1, 0, 0), 1.0f);
+        NiSkinDataPtr spData = new NiSkinData(2, pkBones, NiTransform());
+        NiAVObject** ppkBones = new NiAVObject* [2] { m_aspBones[0], m_aspBones[1] };
+        m_spSkin = new NiSkinInstance(spData, m_spRoot, ppkBones);
+        m_spShape = new NiTriShape(3, ParticleTestArray<NiPoint3>({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}),
+                                   ParticleTestArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}), nullptr, nullptr, 0,
+                                   0, 1, ParticleTestArray<unsigned short>({0, 1, 2}));
+        m_spShape->SetSkinInstance(m_spSkin);
+        m_spRoot->AttachChild(m_spShape);
+        m_spRoot->Update(0.0f);
+    }
+};
