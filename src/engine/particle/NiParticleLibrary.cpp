@@ -1,6 +1,7 @@
 #include "engine/particle/NiParticleLibrary.h"
 
 #include "engine/main/NiStream.h"
+#include "engine/particle/NiPSysAppearanceModifiers.h"
 #include "engine/particle/NiPSysData.h"
 #include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
@@ -35,12 +36,15 @@ const ParticleLoader g_akParticleLoaders[] = {
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
     {"NiPSysBoxEmitter", NiPSysBoxEmitter::CreateObject},
+    {"NiPSysColorModifier", NiPSysColorModifier::CreateObject},
     {"NiPSysCylinderEmitter", NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", NiPSysData::CreateObject},
+    {"NiPSysGrowFadeModifier", NiPSysGrowFadeModifier::CreateObject},
     {"NiPSysMeshEmitter", NiPSysMeshEmitter::CreateObject},
     {"NiPSysMeshUpdateModifier", NiPSysMeshUpdateModifier::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
     {"NiPSysResetOnLoopCtlr", NiPSysResetOnLoopCtlr::CreateObject},
+    {"NiPSysRotationModifier", NiPSysRotationModifier::CreateObject},
     {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
     {"NiPSysSphereEmitter", NiPSysSphereEmitter::CreateObject},
     {"NiPSysUpdateCtlr", NiPSysUpdateCtlr::CreateObject},

@@ -11,6 +11,7 @@
 #include "engine/main/NiAVObjectPalette.h"
 #include "engine/main/NiParticles.h"
 #include "engine/main/NiParticlesData.h"
+#include "engine/particle/NiPSysAppearanceModifiers.h"
 #include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
@@ -29,6 +30,7 @@
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiExtraDataController.h"
 #include "engine/animation/NiGeomMorpherController.h"
+#include "engine/animation/NiAnimationKey.h"
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiPathInterpolator.h"
@@ -1277,6 +1279,25 @@ const Sample g_akSamples[] = {
          pkEmitter->AddEmitterMesh(spMesh);
          sp->AddModifier(pkEmitter);
          return NiObjectPtr(spRoot);
+     }},
+    {"Particle system with grow/fade, colour and rotation modifiers",
+     [] {
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, true, true), false);
+         sp->AddModifier(new NiPSysGrowFadeModifier("grow fade", 0.5f, 0, 1.0f, 1));
+         NiPSysColorModifier* pkColor = new NiPSysColorModifier;
+         pkColor->SetName("colour");
+         NiColorDataPtr spKeys = new NiColorData;
+         auto* pkKeys = static_cast<NiAnimationKey::KeyColor*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_COLOR, NiAnimationKey::INTERP_LINEAR, 2));
+         pkKeys[0].m_fTime = 0.0f;
+         pkKeys[0].m_kColor = NiColorA(1, 1, 0, 1);
+         pkKeys[1].m_fTime = 1.0f;
+         pkKeys[1].m_kColor = NiColorA(1, 0, 0, 0);
+         spKeys->SetKeys(pkKeys, 2, NiAnimationKey::INTERP_LINEAR);
+         pkColor->SetColorData(spKeys);
+         sp->AddModifier(pkColor);
+         sp->AddModifier(new NiPSysRotationModifier("spin", 2, 0.5f, true, 0.25f, 0.1f, false, NiPoint3(0, 0, 1)));
+         return NiObjectPtr(sp);
      }},
     {"Mesh particle system with template meshes",
      [] {

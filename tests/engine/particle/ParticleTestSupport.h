@@ -112,3 +112,23 @@ struct ParticleSkinnedTriangle
         m_spRoot->Update(0.0f);
     }
 };
+
+#include "engine/animation/NiAnimationKey.h"
+#include "engine/animation/NiKeyData.h"
+
+// Linear colour keys at the given times and colours.
+inline NiColorDataPtr ParticleColorKeys(std::initializer_list<std::pair<float, NiColorA>> kKeys)
+{
+    NiColorDataPtr sp = new NiColorData;
+    auto* pk = static_cast<NiAnimationKey::KeyColor*>(NiAnimationKey::NewKeys(
+        NiAnimationKey::KEY_COLOR, NiAnimationKey::INTERP_LINEAR, static_cast<unsigned int>(kKeys.size())));
+    unsigned int i = 0;
+    for (const auto& k : kKeys)
+    {
+        pk[i].m_fTime = k.first;
+        pk[i].m_kColor = k.second;
+        i++;
+    }
+    sp->SetKeys(pk, static_cast<unsigned int>(kKeys.size()), NiAnimationKey::INTERP_LINEAR);
+    return sp;
+}
