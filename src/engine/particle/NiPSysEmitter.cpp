@@ -211,13 +211,7 @@ NiPSysVolumeEmitter::~NiPSysVolumeEmitter() = default;
 
 void NiPSysVolumeEmitter::ComputeInitialPositionAndVelocity(NiPoint3& kPosition, NiPoint3& kVelocity)
 {
-    NiTransform kEmitterToPSys;
-    if (m_pkEmitterObj && m_pkTarget)
-    {
-        NiTransform kInverse;
-        m_pkTarget->GetWorldTransform().Invert(kInverse);
-        kEmitterToPSys = kInverse * m_pkEmitterObj->GetWorldTransform();
-    }
+    const NiTransform kEmitterToPSys = ObjectToSystem(m_pkEmitterObj);
     ComputeVolumeInitialPositionAndVelocity(kEmitterToPSys, kPosition, kVelocity);
 }
 
@@ -231,13 +225,7 @@ NiPoint3 NiPSysVolumeEmitter::PlaceInSystem(const NiTransform& kEmitterToPSys, c
 void NiPSysVolumeEmitter::PostLinkObject(NiStream& kStream)
 {
     NiPSysEmitter::PostLinkObject(kStream);
-    // The emitter object is not owned: one that only the stream holds would die with it.
-    if (m_pkEmitterObj && m_pkEmitterObj->GetRefCount() <= 1)
-    {
-        OsLog(OsLogLevel::Debug, "Emitter \"%s\": its emitter object belongs to nothing in the file; link cleared",
-              m_kName.Exists() ? m_kName.GetString() : "");
-        m_pkEmitterObj = nullptr;
-    }
+    ForgetObjectOnlyTheStreamHolds(m_pkEmitterObj, "emitter object");
 }
 
 void NiPSysVolumeEmitter::CopyMembers(NiPSysVolumeEmitter* pkDest, NiCloningProcess& kCloning)

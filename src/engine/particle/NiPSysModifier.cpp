@@ -3,6 +3,7 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 #include "engine/particle/NiParticleSystem.h"
+#include "platform/os/Log.h"
 
 NiImplementRTTI(NiPSysModifier, NiObject);
 
@@ -90,4 +91,25 @@ void NiPSysModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringText("Name", m_kName));
     pkStrings->Add(NiViewerStringUInt("Order", m_uiOrder));
     pkStrings->Add(NiViewerStringBool("Active", m_bActive));
+}
+
+void NiPSysModifier::ForgetObjectOnlyTheStreamHolds(NiAVObject*& pkObject, const char* pcWhat) const
+{
+    // The stream's own object list holds one reference until it is destroyed.
+    if (!pkObject || pkObject->GetRefCount() > 1)
+        return;
+    OsLog(OsLogLevel::Debug, "Particle modifier \"%s\": its %s belongs to nothing in the file; link cleared",
+          m_kName.Exists() ? m_kName.GetString() : "", pcWhat);
+    pkObject = nullptr;
+}
+
+NiTransform NiPSysModifier::ObjectToSystem(const NiAVObject* pkObject) const
+{
+    if (!pkObject)
+        return NiTransform();
+    if (!m_pkTarget)
+        return pkObject->GetWorldTransform();
+    NiTransform kInverse;
+    m_pkTarget->GetWorldTransform().Invert(kInverse);
+    return kInverse * pkObject->GetWorldTransform();
 }

@@ -4,6 +4,7 @@
 // 4000 gravity, 6000 position, 6500 mesh update, 7000 bound update.
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiObject.h"
+#include "engine/main/NiTransform.h"
 
 #include <cstdint>
 
@@ -59,6 +60,12 @@ protected:
             return static_cast<T*>(pkClone);
         return pkObject;
     }
+
+    // A scene object named only by a plain pointer from a file, and held by nothing else, dies
+    // with the stream: the pointer is cleared, with a report.
+    void ForgetObjectOnlyTheStreamHolds(class NiAVObject*& pkObject, const char* pcWhat) const;
+    // The transform from a scene object's space into this modifier's system's space.
+    NiTransform ObjectToSystem(const class NiAVObject* pkObject) const;
 
     NiFixedString m_kName;
     uint32_t m_uiOrder;

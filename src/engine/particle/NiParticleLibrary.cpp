@@ -4,6 +4,7 @@
 #include "engine/particle/NiPSysAppearanceModifiers.h"
 #include "engine/particle/NiPSysData.h"
 #include "engine/particle/NiPSysEmitter.h"
+#include "engine/particle/NiPSysForceModifiers.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
@@ -34,11 +35,14 @@ const ParticleLoader g_akParticleLoaders[] = {
     {"NiMeshPSysData", NiMeshPSysData::CreateObject},
     {"NiParticleSystem", NiParticleSystem::CreateObject},
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
+    {"NiPSysBombModifier", NiPSysBombModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
     {"NiPSysBoxEmitter", NiPSysBoxEmitter::CreateObject},
     {"NiPSysColorModifier", NiPSysColorModifier::CreateObject},
     {"NiPSysCylinderEmitter", NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", NiPSysData::CreateObject},
+    {"NiPSysDragModifier", NiPSysDragModifier::CreateObject},
+    {"NiPSysGravityModifier", NiPSysGravityModifier::CreateObject},
     {"NiPSysGrowFadeModifier", NiPSysGrowFadeModifier::CreateObject},
     {"NiPSysMeshEmitter", NiPSysMeshEmitter::CreateObject},
     {"NiPSysMeshUpdateModifier", NiPSysMeshUpdateModifier::CreateObject},

@@ -13,6 +13,7 @@
 #include "engine/main/NiParticlesData.h"
 #include "engine/particle/NiPSysAppearanceModifiers.h"
 #include "engine/particle/NiPSysEmitter.h"
+#include "engine/particle/NiPSysForceModifiers.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
@@ -1298,6 +1299,28 @@ const Sample g_akSamples[] = {
          sp->AddModifier(pkColor);
          sp->AddModifier(new NiPSysRotationModifier("spin", 2, 0.5f, true, 0.25f, 0.1f, false, NiPoint3(0, 0, 1)));
          return NiObjectPtr(sp);
+     }},
+    {"Particle system with gravity, drag and bomb forces on scene objects",
+     [] {
+         NiNodePtr spRoot = MakeNode("effect");
+         NiNodePtr spObject = MakeNode("force object");
+         spRoot->AttachChild(spObject);
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, false, false), false);
+         spRoot->AttachChild(sp);
+         sp->AddModifier(new NiPSysGravityModifier("gravity", spObject, NiPoint3(0, 0, -1), 0.5f, 2.0f,
+                                                   NiPSysGravityModifier::FORCE_SPHERICAL, 0.25f, 1.5f));
+         NiPSysDragModifier* pkDrag = new NiPSysDragModifier;
+         pkDrag->SetName("drag");
+         pkDrag->SetForceObject(spObject);
+         pkDrag->SetRange(1, 3);
+         sp->AddModifier(pkDrag);
+         NiPSysBombModifier* pkBomb = new NiPSysBombModifier;
+         pkBomb->SetName("bomb");
+         pkBomb->SetDeltaV(4);
+         pkBomb->SetDecayType(NiPSysBombModifier::LINEAR);
+         pkBomb->SetSymmType(NiPSysBombModifier::CYLINDRICAL);
+         sp->AddModifier(pkBomb);
+         return NiObjectPtr(spRoot);
      }},
     {"Mesh particle system with template meshes",
      [] {
