@@ -4,6 +4,7 @@
 #include "engine/particle/NiPSysAppearanceModifiers.h"
 #include "engine/particle/NiPSysData.h"
 #include "engine/particle/NiPSysEmitter.h"
+#include "engine/particle/NiPSysFieldModifiers.h"
 #include "engine/particle/NiPSysForceModifiers.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
@@ -34,6 +35,7 @@ const ParticleLoader g_akParticleLoaders[] = {
     {"NiMeshParticleSystem", NiMeshParticleSystem::CreateObject},
     {"NiMeshPSysData", NiMeshPSysData::CreateObject},
     {"NiParticleSystem", NiParticleSystem::CreateObject},
+    {"NiPSysAirFieldModifier", NiPSysAirFieldModifier::CreateObject},
     {"NiPSysAgeDeathModifier", NiPSysAgeDeathModifier::CreateObject},
     {"NiPSysBombModifier", NiPSysBombModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
@@ -41,17 +43,22 @@ const ParticleLoader g_akParticleLoaders[] = {
     {"NiPSysColorModifier", NiPSysColorModifier::CreateObject},
     {"NiPSysCylinderEmitter", NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", NiPSysData::CreateObject},
+    {"NiPSysDragFieldModifier", NiPSysDragFieldModifier::CreateObject},
     {"NiPSysDragModifier", NiPSysDragModifier::CreateObject},
     {"NiPSysGravityModifier", NiPSysGravityModifier::CreateObject},
+    {"NiPSysGravityFieldModifier", NiPSysGravityFieldModifier::CreateObject},
     {"NiPSysGrowFadeModifier", NiPSysGrowFadeModifier::CreateObject},
     {"NiPSysMeshEmitter", NiPSysMeshEmitter::CreateObject},
     {"NiPSysMeshUpdateModifier", NiPSysMeshUpdateModifier::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
+    {"NiPSysRadialFieldModifier", NiPSysRadialFieldModifier::CreateObject},
     {"NiPSysResetOnLoopCtlr", NiPSysResetOnLoopCtlr::CreateObject},
     {"NiPSysRotationModifier", NiPSysRotationModifier::CreateObject},
     {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
     {"NiPSysSphereEmitter", NiPSysSphereEmitter::CreateObject},
+    {"NiPSysTurbulenceFieldModifier", NiPSysTurbulenceFieldModifier::CreateObject},
     {"NiPSysUpdateCtlr", NiPSysUpdateCtlr::CreateObject},
+    {"NiPSysVortexFieldModifier", NiPSysVortexFieldModifier::CreateObject},
 };
 constexpr unsigned int NUM_PARTICLE_LOADERS = sizeof(g_akParticleLoaders) / sizeof(g_akParticleLoaders[0]);
 } // namespace

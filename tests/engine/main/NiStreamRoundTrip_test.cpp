@@ -13,6 +13,7 @@
 #include "engine/main/NiParticlesData.h"
 #include "engine/particle/NiPSysAppearanceModifiers.h"
 #include "engine/particle/NiPSysEmitter.h"
+#include "engine/particle/NiPSysFieldModifiers.h"
 #include "engine/particle/NiPSysForceModifiers.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
@@ -1320,6 +1321,33 @@ const Sample g_akSamples[] = {
          pkBomb->SetDecayType(NiPSysBombModifier::LINEAR);
          pkBomb->SetSymmType(NiPSysBombModifier::CYLINDRICAL);
          sp->AddModifier(pkBomb);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Particle system with the six fields on one field object",
+     [] {
+         NiNodePtr spRoot = MakeNode("effect");
+         NiNodePtr spObject = MakeNode("field object");
+         spRoot->AttachChild(spObject);
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, false, false), false);
+         spRoot->AttachChild(sp);
+         NiPSysFieldModifier* apk[] = {new NiPSysGravityFieldModifier, new NiPSysVortexFieldModifier,
+                                       new NiPSysTurbulenceFieldModifier, new NiPSysRadialFieldModifier,
+                                       new NiPSysDragFieldModifier, new NiPSysAirFieldModifier};
+         const char* apcNames[] = {"gravity", "vortex", "turbulence", "radial", "drag", "air"};
+         for (int i = 0; i < 6; i++)
+         {
+             apk[i]->SetName(apcNames[i]);
+             apk[i]->SetFieldObj(spObject);
+             apk[i]->SetMagnitude(static_cast<float>(i + 1));
+             apk[i]->SetAttenuation(0.5f);
+             apk[i]->SetUseMaxDistance(i % 2 == 0);
+             apk[i]->SetMaxDistance(10.0f);
+             sp->AddModifier(apk[i]);
+         }
+         static_cast<NiPSysVortexFieldModifier*>(apk[1])->SetDirection(NiPoint3(0, 0, 1));
+         static_cast<NiPSysTurbulenceFieldModifier*>(apk[2])->SetFrequency(4);
+         static_cast<NiPSysAirFieldModifier*>(apk[5])->SetDirection(NiPoint3(0, 2, 0));
+         static_cast<NiPSysAirFieldModifier*>(apk[5])->SetSpread(0.5f);
          return NiObjectPtr(spRoot);
      }},
     {"Mesh particle system with template meshes",
