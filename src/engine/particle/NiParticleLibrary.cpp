@@ -2,6 +2,7 @@
 
 #include "engine/main/NiStream.h"
 #include "engine/particle/NiPSysAppearanceModifiers.h"
+#include "engine/particle/NiPSysColliders.h"
 #include "engine/particle/NiPSysData.h"
 #include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiPSysFieldModifiers.h"
@@ -40,6 +41,7 @@ const ParticleLoader g_akParticleLoaders[] = {
     {"NiPSysBombModifier", NiPSysBombModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", NiPSysBoundUpdateModifier::CreateObject},
     {"NiPSysBoxEmitter", NiPSysBoxEmitter::CreateObject},
+    {"NiPSysColliderManager", NiPSysColliderManager::CreateObject},
     {"NiPSysColorModifier", NiPSysColorModifier::CreateObject},
     {"NiPSysCylinderEmitter", NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", NiPSysData::CreateObject},
@@ -50,12 +52,14 @@ const ParticleLoader g_akParticleLoaders[] = {
     {"NiPSysGrowFadeModifier", NiPSysGrowFadeModifier::CreateObject},
     {"NiPSysMeshEmitter", NiPSysMeshEmitter::CreateObject},
     {"NiPSysMeshUpdateModifier", NiPSysMeshUpdateModifier::CreateObject},
+    {"NiPSysPlanarCollider", NiPSysPlanarCollider::CreateObject},
     {"NiPSysPositionModifier", NiPSysPositionModifier::CreateObject},
     {"NiPSysRadialFieldModifier", NiPSysRadialFieldModifier::CreateObject},
     {"NiPSysResetOnLoopCtlr", NiPSysResetOnLoopCtlr::CreateObject},
     {"NiPSysRotationModifier", NiPSysRotationModifier::CreateObject},
     {"NiPSysSpawnModifier", NiPSysSpawnModifier::CreateObject},
     {"NiPSysSphereEmitter", NiPSysSphereEmitter::CreateObject},
+    {"NiPSysSphericalCollider", NiPSysSphericalCollider::CreateObject},
     {"NiPSysTurbulenceFieldModifier", NiPSysTurbulenceFieldModifier::CreateObject},
     {"NiPSysUpdateCtlr", NiPSysUpdateCtlr::CreateObject},
     {"NiPSysVortexFieldModifier", NiPSysVortexFieldModifier::CreateObject},

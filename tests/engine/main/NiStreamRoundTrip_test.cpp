@@ -12,6 +12,7 @@
 #include "engine/main/NiParticles.h"
 #include "engine/main/NiParticlesData.h"
 #include "engine/particle/NiPSysAppearanceModifiers.h"
+#include "engine/particle/NiPSysColliders.h"
 #include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiPSysFieldModifiers.h"
 #include "engine/particle/NiPSysForceModifiers.h"
@@ -1348,6 +1349,22 @@ const Sample g_akSamples[] = {
          static_cast<NiPSysTurbulenceFieldModifier*>(apk[2])->SetFrequency(4);
          static_cast<NiPSysAirFieldModifier*>(apk[5])->SetDirection(NiPoint3(0, 2, 0));
          static_cast<NiPSysAirFieldModifier*>(apk[5])->SetSpread(0.5f);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Particle system with a planar and a spherical collider spawning on collision",
+     [] {
+         NiNodePtr spRoot = MakeNode("effect");
+         NiNodePtr spObject = MakeNode("collider object");
+         spRoot->AttachChild(spObject);
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, false, false), false);
+         spRoot->AttachChild(sp);
+         NiPSysSpawnModifier* pkSpawn = new NiPSysSpawnModifier("spawn", 1, 1.0f, 1, 2, 0, 0, 1, 0);
+         sp->AddModifier(pkSpawn);
+         NiPSysColliderManager* pkManager = new NiPSysColliderManager("colliders");
+         pkManager->AddCollider(new NiPSysPlanarCollider(0.5f, true, false, pkSpawn, spObject, 4, 2,
+                                                         NiPoint3(1, 0, 0), NiPoint3(0, 0, 1)));
+         pkManager->AddCollider(new NiPSysSphericalCollider(0.25f, false, true, nullptr, spObject, 3));
+         sp->AddModifier(pkManager);
          return NiObjectPtr(spRoot);
      }},
     {"Mesh particle system with template meshes",
