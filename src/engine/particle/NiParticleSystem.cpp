@@ -3,6 +3,7 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
+#include "engine/particle/NiPSysModifierCtlr.h"
 #include "platform/os/Log.h"
 
 NiImplementRTTI(NiParticleSystem, NiParticles);
@@ -110,6 +111,9 @@ void NiParticleSystem::ResetParticleSystem()
     m_fLastTime = -FLT_MAX;
     for (const NiPSysModifierPtr& sp : m_kModifierList)
         sp->ResetModifier();
+    for (NiTimeController* pk = GetControllers(); pk; pk = pk->GetNext())
+        if (NiPSysModifierCtlr* pkCtlr = NiDynamicCast(NiPSysModifierCtlr, pk))
+            pkCtlr->ResetModifierCtlr();
 }
 
 // ---------------------------------------------------------------------------

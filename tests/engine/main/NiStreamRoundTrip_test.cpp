@@ -17,6 +17,7 @@
 #include "engine/particle/NiPSysFieldModifiers.h"
 #include "engine/particle/NiPSysForceModifiers.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
+#include "engine/particle/NiPSysModifierCtlr.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
 #include "engine/particle/NiParticleSystem.h"
@@ -1366,6 +1367,21 @@ const Sample g_akSamples[] = {
          pkManager->AddCollider(new NiPSysSphericalCollider(0.25f, false, true, nullptr, spObject, 3));
          sp->AddModifier(pkManager);
          return NiObjectPtr(spRoot);
+     }},
+    {"Particle system with modifier controllers",
+     [] {
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, false, false), false);
+         sp->AddModifier(new NiPSysBoxEmitter("box", nullptr, 1, 1, 1, 2, 0, 0, 0, 0, 0, NiColorA(1, 1, 1, 1), 1, 1,
+                                              0, 0));
+         sp->AddModifier(new NiPSysPositionModifier("move"));
+         NiPSysEmitterLifeSpanCtlr* pkLife = new NiPSysEmitterLifeSpanCtlr("box");
+         pkLife->SetInterpolator(new NiFloatInterpolator(2.5f));
+         pkLife->SetTarget(sp);
+         NiPSysModifierActiveCtlr* pkActive = new NiPSysModifierActiveCtlr("move");
+         pkActive->SetInterpolator(new NiBoolInterpolator(true));
+         pkActive->SetTarget(sp);
+         (new NiPSysUpdateCtlr)->SetTarget(sp);
+         return NiObjectPtr(sp);
      }},
     {"Mesh particle system with template meshes",
      [] {
