@@ -689,7 +689,18 @@ void NiPSysMeshUpdateModifier::CopyMembers(NiPSysMeshUpdateModifier* pkDest, NiC
     pkDest->m_kMeshes.resize(m_kMeshes.size());
     for (size_t i = 0; i < m_kMeshes.size(); i++)
         if (m_kMeshes[i])
-            pkDest->m_kMeshes[i] = static_cast<NiAVObject*>(m_kMeshes[i]->Clone());
+            pkDest->m_kMeshes[i] = static_cast<NiAVObject*>(kCloning.FindOrCreateClone(m_kMeshes[i]));
+}
+
+void NiPSysMeshUpdateModifier::ProcessClone(NiCloningProcess& kCloning)
+{
+    NiPSysModifier::ProcessClone(kCloning);
+    for (const NiAVObjectPtr& sp : m_kMeshes)
+    {
+        bool bProcessed = false;
+        if (sp && !kCloning.m_pkProcessMap->GetAt(sp, bProcessed))
+            sp->ProcessClone(kCloning);
+    }
 }
 
 NiObject* NiPSysMeshUpdateModifier::CreateClone(NiCloningProcess& kCloning)

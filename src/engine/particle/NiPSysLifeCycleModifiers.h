@@ -141,6 +141,7 @@ public:
     void Update(float fTime, NiPSysData* pkData) override;
     void InitializeNewParticle(NiPSysData* pkData, unsigned short usNewParticle) override;
     void PostLinkObject(NiStream& kStream) override;
+    void ProcessClone(NiCloningProcess& kCloning) override;
 
     unsigned int GetMeshCount() const { return static_cast<unsigned int>(m_kMeshes.size()); }
     NiAVObject* GetMeshAt(unsigned int ui) const { return ui < m_kMeshes.size() ? m_kMeshes[ui] : nullptr; }

@@ -5,6 +5,7 @@
 #include "engine/particle/NiPSysColliders.h"
 #include "engine/particle/NiPSysData.h"
 #include "engine/particle/NiPSysEmitter.h"
+#include "engine/particle/NiPSysEmitterCtlr.h"
 #include "engine/particle/NiPSysFieldModifiers.h"
 #include "engine/particle/NiPSysForceModifiers.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
@@ -51,6 +52,8 @@ const ParticleLoader g_akParticleLoaders[] = {
     {"NiPSysData", NiPSysData::CreateObject},
     {"NiPSysDragFieldModifier", NiPSysDragFieldModifier::CreateObject},
     {"NiPSysDragModifier", NiPSysDragModifier::CreateObject},
+    {"NiPSysEmitterCtlr", NiPSysEmitterCtlr::CreateObject},
+    {"NiPSysEmitterCtlrData", NiPSysEmitterCtlrData::CreateObject},
     {"NiPSysEmitterDeclinationCtlr", NiPSysEmitterDeclinationCtlr::CreateObject},
     {"NiPSysEmitterDeclinationVarCtlr", NiPSysEmitterDeclinationVarCtlr::CreateObject},
     {"NiPSysEmitterInitialRadiusCtlr", NiPSysEmitterInitialRadiusCtlr::CreateObject},

@@ -14,6 +14,7 @@
 #include "engine/particle/NiPSysAppearanceModifiers.h"
 #include "engine/particle/NiPSysColliders.h"
 #include "engine/particle/NiPSysEmitter.h"
+#include "engine/particle/NiPSysEmitterCtlr.h"
 #include "engine/particle/NiPSysFieldModifiers.h"
 #include "engine/particle/NiPSysForceModifiers.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
@@ -1383,6 +1384,36 @@ const Sample g_akSamples[] = {
          (new NiPSysUpdateCtlr)->SetTarget(sp);
          return NiObjectPtr(sp);
      }},
+    {"Particle system with an emitter controller over keys",
+     [] {
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(8, false, false), false);
+         sp->AddModifier(new NiPSysBoxEmitter("box", nullptr, 1, 1, 1, 2, 0, 0, 0, 0, 0, NiColorA(1, 1, 1, 1), 1, 1,
+                                              0, 0));
+         NiPSysEmitterCtlr* pkCtlr = new NiPSysEmitterCtlr("box");
+         pkCtlr->SetInterpolator(new NiFloatInterpolator(12.0f), 0);
+         auto* pkKeys = static_cast<NiAnimationKey::KeyBool*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_BOOL, NiAnimationKey::INTERP_STEP, 2));
+         pkKeys[0] = {0.0f, true};
+         pkKeys[1] = {1.0f, false};
+         NiBoolInterpolator* pkActive = new NiBoolInterpolator;
+         pkActive->SetKeys(pkKeys, 2, NiAnimationKey::INTERP_STEP);
+         pkCtlr->SetInterpolator(pkActive, 1);
+         pkCtlr->SetTarget(sp);
+         (new NiPSysUpdateCtlr)->SetTarget(sp);
+         return NiObjectPtr(sp);
+     }},
+    {"Emitter controller data of old files",
+     [] {
+         NiPSysEmitterCtlrDataPtr sp = new NiPSysEmitterCtlrData;
+         auto* pkRate = static_cast<NiAnimationKey::KeyFloat*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_LINEAR, 2));
+         pkRate[0].m_fTime = 0.0f;
+         pkRate[0].m_fValue = 5.0f;
+         pkRate[1].m_fTime = 1.0f;
+         pkRate[1].m_fValue = 0.0f;
+         sp->GetBirthRateKeys().Set(NiAnimationKey::KEY_FLOAT, pkRate, 2, NiAnimationKey::INTERP_LINEAR, true);
+         return NiObjectPtr(sp);
+     }},
     {"Mesh particle system with template meshes",
      [] {
          NiMeshParticleSystemPtr sp = new NiMeshParticleSystem(4, true, true, true, 4, 2, false);
@@ -1464,6 +1495,31 @@ TEST(StreamRoundTripClone, AnimationModelsCloneEqual)
         uiChecked++;
     }
     EXPECT_EQ(uiChecked, kNames.size());
+}
+
+// Particle systems are cloned by the effects (one per shown effect): an exact clone of every
+// particle sample equals its source.
+TEST(StreamRoundTripClone, ParticleSamplesCloneEqual)
+{
+    unsigned int uiChecked = 0;
+    for (const Sample& k : g_akSamples)
+    {
+        const std::string kName = k.m_pcName;
+        if (kName.rfind("Particle system", 0) != 0 && kName.rfind("Mesh particle", 0) != 0 &&
+            kName != "Particle data with colours and rotations" && kName != "Emitter controller data of old files")
+            continue;
+        SCOPED_TRACE(k.m_pcName);
+        NiObjectPtr spSource = k.m_kMake();
+        ASSERT_TRUE(spSource);
+        NiCloningProcess kCloning;
+        kCloning.m_eCopyType = NiCloningProcess::COPY_EXACT;
+        NiObjectPtr spClone = spSource->Clone(kCloning);
+        ASSERT_TRUE(spClone);
+        EXPECT_NE(static_cast<NiObject*>(spClone), static_cast<NiObject*>(spSource));
+        EXPECT_TRUE(spSource->IsEqual(spClone));
+        uiChecked++;
+    }
+    EXPECT_GE(uiChecked, 10u) << "the particle samples of the table";
 }
 
 // CTest and the failure reports name a case by its name, not by its bytes.
