@@ -10,11 +10,13 @@
 #include "datagen/RefWriter.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleModels.h"
+#include "datagen/SampleParticles.h"
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "datagen/XmlsArchive.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/particle/NiParticleLibrary.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -35,6 +37,11 @@ int Usage()
                          "       datagen textures <sources> <out folder>\n"
                          "       datagen programs <sources> <out folder>\n");
     return 2;
+}
+// Sums two writers' counts; -1 when either failed.
+int AddCount(int a, int b)
+{
+    return a < 0 || b < 0 ? -1 : a + b;
 }
 } // namespace
 
@@ -73,8 +80,11 @@ int main(int argc, char** argv)
     {
         NiMainLibraryStartup();
         NiCollisionLibraryStartup();
+        NiAnimationLibraryStartup();
+        NiParticleLibraryStartup();
         NiStartUpEngine(nullptr);
-        const int n = datagen::WriteSampleModels(argv[2]);
+        int n = datagen::WriteSampleModels(argv[2]);
+        n = n < 0 ? n : AddCount(n, datagen::WriteSampleParticles(argv[2]));
         NiShutDownEngine();
         if (n < 0)
         {
