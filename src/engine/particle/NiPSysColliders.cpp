@@ -136,6 +136,11 @@ void NiPSysCollider::PostLinkObject(NiStream& kStream)
             return;
         }
     }
+    if (m_pkSpawnModifier && m_pkSpawnModifier->GetRefCount() <= 1)
+    {
+        OsLog(OsLogLevel::Debug, "Particle collider: its spawn modifier belongs to no system in the file; link cleared");
+        m_pkSpawnModifier = nullptr;
+    }
     if (m_pkColliderObj && m_pkColliderObj->GetRefCount() <= 1)
     {
         OsLog(OsLogLevel::Debug, "Particle collider: its collider object belongs to nothing in the file; link cleared");
