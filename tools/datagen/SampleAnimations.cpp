@@ -10,8 +10,12 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSkinData.h"
 #include "engine/main/NiStream.h"
 
+#include <initializer_list>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -594,6 +598,47 @@ NiControllerSequencePtr AnimMakeSequence(const AnimSource& source, const AnimSeq
     return result;
 }
 
+template <class T>
+T* AnimArray(std::initializer_list<T> values)
+{
+    T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
+    size_t i = 0;
+    for (const T& v : values)
+        p[i++] = v;
+    return p;
+}
+
+// The body's skin: one vertex per bone, 0.1 along the bone's x axis from its bind position and
+// wholly bound to it, in triangles of three bones.
+void AnimAddSkinnedBody(NiNode* scene, const std::vector<NiNode*>& bones)
+{
+    const unsigned short count = static_cast<unsigned short>(bones.size());
+    NiPoint3* vertices = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * count));
+    NiPoint3* normals = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * count));
+    NiSkinData::BoneData* boneData = new NiSkinData::BoneData[count];
+    NiAVObject** skinBones = new NiAVObject*[count];
+    scene->Update(0.0f);
+    for (unsigned short i = 0; i < count; i++)
+    {
+        const NiTransform& bind = bones[i]->GetWorldTransform();
+        vertices[i] = bind * NiPoint3(0.1f, 0.0f, 0.0f);
+        normals[i] = NiPoint3(0.0f, -1.0f, 0.0f);
+        bind.Invert(boneData[i].m_kSkinToBone);
+        boneData[i].m_usVerts = 1;
+        boneData[i].m_pkBoneVertData = AnimArray<NiSkinData::VertexWeight>({{i, 1.0f}});
+        boneData[i].m_kBound.SetCenterAndRadius(NiPoint3(0.1f, 0.0f, 0.0f), 0.1f);
+        skinBones[i] = bones[i];
+    }
+    const unsigned short triangles = static_cast<unsigned short>(count / 3);
+    unsigned short* indices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 3u * triangles));
+    for (unsigned short i = 0; i < 3u * triangles; i++)
+        indices[i] = i;
+    NiTriShape* body = new NiTriShape(count, vertices, normals, nullptr, nullptr, 0, 0, triangles, indices);
+    body->SetName(NiFixedString("Body"));
+    body->SetSkinInstance(new NiSkinInstance(new NiSkinData(count, boneData, NiTransform()), scene, skinBones));
+    scene->AttachChild(body);
+}
+
 std::string AnimKfmBytes(const AnimSource& source, const std::map<unsigned int, unsigned int>& animIndex)
 {
     KfmBytes k;
@@ -736,7 +781,17 @@ bool ParseAnimSource(const std::string& text, AnimSource& source, std::string& e
 bool WriteAnimationSet(const AnimSource& source, const std::string& outFolder, const std::string& kfmPath,
                        std::string& error)
 {
-    return WriteAnimationSet(source, outFolder, kfmPath, MakeAnimModel(source), error);
+    // The sample sets' body also carries a skinned shape over its bones.
+    NiNodePtr model = MakeAnimModel(source);
+    std::vector<NiNode*> bones;
+    if (NiNode* root = NiDynamicCast(NiNode, model->GetObjectByName(NiFixedString(source.modelRoot.c_str()))))
+        bones.push_back(root);
+    for (const std::string& bone : source.bones)
+        if (NiNode* node = NiDynamicCast(NiNode, model->GetObjectByName(NiFixedString(bone.c_str()))))
+            bones.push_back(node);
+    if (bones.size() >= 3)
+        AnimAddSkinnedBody(model, bones);
+    return WriteAnimationSet(source, outFolder, kfmPath, model, error);
 }
 
 bool WriteAnimationSet(const AnimSource& source, const std::string& outFolder, const std::string& kfmPath,

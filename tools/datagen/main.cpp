@@ -16,6 +16,7 @@
 #include "datagen/SampleBodies.h"
 #include "datagen/SampleEffects.h"
 #include "datagen/SampleModels.h"
+#include "datagen/SampleParticles.h"
 #include "datagen/SampleScene.h"
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
@@ -23,6 +24,7 @@
 #include "engine/animation/NiAnimationLibrary.h"
 #include "datagen/XmlsArchive.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/particle/NiParticleLibrary.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -99,9 +101,11 @@ int main(int argc, char** argv)
         NiMainLibraryStartup();
         NiCollisionLibraryStartup();
         NiAnimationLibraryStartup();
+        NiParticleLibraryStartup();
         NiStartUpEngine(nullptr);
         std::string error;
         int n = datagen::WriteSampleModels(argv[2]);
+        n = n < 0 ? n : datagen::AddWritten(n, datagen::WriteSampleParticles(argv[2]));
         const char* sources = argc >= 4 ? argv[3] : nullptr;
         n = n < 0 || !sources ? n : datagen::AddWritten(n, datagen::WriteSampleBodies(argv[2], sources, error));
         n = n < 0 || !sources

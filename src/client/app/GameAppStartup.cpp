@@ -37,6 +37,7 @@
 #include "engine/main/NiShaderProgramDirectory.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/particle/NiParticleLibrary.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiSearchPath.h"
@@ -89,6 +90,7 @@ void AddEngineLibraries()
     NiPortalLibraryStartup();
     NiCollisionLibraryStartup();
     NiAnimationLibraryStartup();
+    NiParticleLibraryStartup();
     NiDX9RendererLibraryStartup();
 }
 

@@ -11,6 +11,17 @@
 #include "engine/main/NiAVObjectPalette.h"
 #include "engine/main/NiParticles.h"
 #include "engine/main/NiParticlesData.h"
+#include "engine/particle/NiPSysAppearanceModifiers.h"
+#include "engine/particle/NiPSysColliders.h"
+#include "engine/particle/NiPSysEmitter.h"
+#include "engine/particle/NiPSysEmitterCtlr.h"
+#include "engine/particle/NiPSysFieldModifiers.h"
+#include "engine/particle/NiPSysForceModifiers.h"
+#include "engine/particle/NiPSysLifeCycleModifiers.h"
+#include "engine/particle/NiPSysModifierCtlr.h"
+#include "engine/particle/NiPSysMeshEmitter.h"
+#include "engine/particle/NiPSysUpdateCtlr.h"
+#include "engine/particle/NiParticleSystem.h"
 #include "engine/portal/NiRoomGroup.h"
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCapsuleBV.h"
@@ -24,6 +35,7 @@
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiExtraDataController.h"
 #include "engine/animation/NiGeomMorpherController.h"
+#include "engine/animation/NiAnimationKey.h"
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiPathInterpolator.h"
@@ -1202,6 +1214,216 @@ const Sample g_akSamples[] = {
          spManager->AddSequence(sp);
          return NiObjectPtr(spRoot);
      }},
+    {"Particle data with colours and rotations",
+     [] {
+         NiPSysDataPtr sp = new NiPSysData(4, true, true);
+         sp->AddParticle();
+         sp->ResolveAddedParticles();
+         sp->GetParticleInfo()[0].m_kVelocity = NiPoint3(1, 2, 3);
+         sp->GetParticleInfo()[0].m_fLifeSpan = 2.5f;
+         sp->GetParticleInfo()[0].m_usTag = 9;
+         sp->GetRotationSpeeds()[0] = 0.5f;
+         sp->AddParticle();
+         return NiObjectPtr(sp);
+     }},
+    {"Mesh particle data with pools",
+     [] {
+         NiMeshPSysDataPtr sp = new NiMeshPSysData(3, false, true, 2, 2, true);
+         sp->GetParticleMeshes()->SetName("meshes");
+         return NiObjectPtr(sp);
+     }},
+    {"Particle system with life-cycle modifiers and its controllers",
+     [] {
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(6, true, false), false);
+         sp->SetName("sparks");
+         NiPSysSpawnModifier* pkSpawn = new NiPSysSpawnModifier("spawn", 2, 0.5f, 1, 3, 0.25f, 0.5f, 1.5f, 0.1f);
+         sp->AddModifier(new NiPSysAgeDeathModifier("age", true, pkSpawn));
+         sp->AddModifier(pkSpawn);
+         sp->AddModifier(new NiPSysPositionModifier("move"));
+         sp->AddModifier(new NiPSysBoundUpdateModifier("bound", 2));
+         (new NiPSysResetOnLoopCtlr)->SetTarget(sp);
+         (new NiPSysUpdateCtlr)->SetTarget(sp);
+         return NiObjectPtr(sp);
+     }},
+    {"Particle system with box, sphere and cylinder emitters",
+     [] {
+         NiNodePtr spRoot = MakeNode("effect");
+         NiNodePtr spEmitterObj = MakeNode("emitter object");
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(8, true, false), true);
+         spRoot->AttachChild(spEmitterObj);
+         spRoot->AttachChild(sp);
+         sp->AddModifier(new NiPSysBoxEmitter("box", spEmitterObj, 1, 2, 3, 5, 1, 0.5f, 0.1f, 1, 0.2f,
+                                              NiColorA(1, 0.5f, 0.25f, 0.75f), 2, 3, 0.5f, 0.25f));
+         NiPSysSphereEmitter* pkSphere = new NiPSysSphereEmitter;
+         pkSphere->SetName("sphere");
+         pkSphere->SetEmitterRadius(4);
+         pkSphere->SetEmitterObj(spEmitterObj);
+         sp->AddModifier(pkSphere);
+         NiPSysCylinderEmitter* pkCylinder = new NiPSysCylinderEmitter;
+         pkCylinder->SetName("cylinder");
+         pkCylinder->SetEmitterRadius(1.5f);
+         pkCylinder->SetEmitterHeight(6);
+         sp->AddModifier(pkCylinder);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Particle system with a mesh emitter on two meshes",
+     [] {
+         NiNodePtr spRoot = MakeNode("effect");
+         NiTriShapePtr spMesh = new NiTriShape(3, NewArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr,
+                                               nullptr, nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
+         spMesh->SetName("body");
+         spRoot->AttachChild(spMesh);
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(8, false, false), true);
+         spRoot->AttachChild(sp);
+         NiPSysMeshEmitter* pkEmitter = new NiPSysMeshEmitter;
+         pkEmitter->SetName("mesh emitter");
+         pkEmitter->SetEmissionType(NiPSysMeshEmitter::NI_EMIT_FROM_FACE_SURFACE);
+         pkEmitter->SetInitVelocityType(NiPSysMeshEmitter::NI_VELOCITY_USE_DIRECTION);
+         pkEmitter->SetEmissionAxis(NiPoint3(0, 1, 0));
+         pkEmitter->AddEmitterMesh(spMesh);
+         pkEmitter->AddEmitterMesh(spMesh);
+         sp->AddModifier(pkEmitter);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Particle system with grow/fade, colour and rotation modifiers",
+     [] {
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, true, true), false);
+         sp->AddModifier(new NiPSysGrowFadeModifier("grow fade", 0.5f, 0, 1.0f, 1));
+         NiPSysColorModifier* pkColor = new NiPSysColorModifier;
+         pkColor->SetName("colour");
+         NiColorDataPtr spKeys = new NiColorData;
+         auto* pkKeys = static_cast<NiAnimationKey::KeyColor*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_COLOR, NiAnimationKey::INTERP_LINEAR, 2));
+         pkKeys[0].m_fTime = 0.0f;
+         pkKeys[0].m_kColor = NiColorA(1, 1, 0, 1);
+         pkKeys[1].m_fTime = 1.0f;
+         pkKeys[1].m_kColor = NiColorA(1, 0, 0, 0);
+         spKeys->SetKeys(pkKeys, 2, NiAnimationKey::INTERP_LINEAR);
+         pkColor->SetColorData(spKeys);
+         sp->AddModifier(pkColor);
+         sp->AddModifier(new NiPSysRotationModifier("spin", 2, 0.5f, true, 0.25f, 0.1f, false, NiPoint3(0, 0, 1)));
+         return NiObjectPtr(sp);
+     }},
+    {"Particle system with gravity, drag and bomb forces on scene objects",
+     [] {
+         NiNodePtr spRoot = MakeNode("effect");
+         NiNodePtr spObject = MakeNode("force object");
+         spRoot->AttachChild(spObject);
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, false, false), false);
+         spRoot->AttachChild(sp);
+         sp->AddModifier(new NiPSysGravityModifier("gravity", spObject, NiPoint3(0, 0, -1), 0.5f, 2.0f,
+                                                   NiPSysGravityModifier::FORCE_SPHERICAL, 0.25f, 1.5f));
+         NiPSysDragModifier* pkDrag = new NiPSysDragModifier;
+         pkDrag->SetName("drag");
+         pkDrag->SetForceObject(spObject);
+         pkDrag->SetRange(1, 3);
+         sp->AddModifier(pkDrag);
+         NiPSysBombModifier* pkBomb = new NiPSysBombModifier;
+         pkBomb->SetName("bomb");
+         pkBomb->SetDeltaV(4);
+         pkBomb->SetDecayType(NiPSysBombModifier::LINEAR);
+         pkBomb->SetSymmType(NiPSysBombModifier::CYLINDRICAL);
+         sp->AddModifier(pkBomb);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Particle system with the six fields on one field object",
+     [] {
+         NiNodePtr spRoot = MakeNode("effect");
+         NiNodePtr spObject = MakeNode("field object");
+         spRoot->AttachChild(spObject);
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, false, false), false);
+         spRoot->AttachChild(sp);
+         NiPSysFieldModifier* apk[] = {new NiPSysGravityFieldModifier, new NiPSysVortexFieldModifier,
+                                       new NiPSysTurbulenceFieldModifier, new NiPSysRadialFieldModifier,
+                                       new NiPSysDragFieldModifier, new NiPSysAirFieldModifier};
+         const char* apcNames[] = {"gravity", "vortex", "turbulence", "radial", "drag", "air"};
+         for (int i = 0; i < 6; i++)
+         {
+             apk[i]->SetName(apcNames[i]);
+             apk[i]->SetFieldObj(spObject);
+             apk[i]->SetMagnitude(static_cast<float>(i + 1));
+             apk[i]->SetAttenuation(0.5f);
+             apk[i]->SetUseMaxDistance(i % 2 == 0);
+             apk[i]->SetMaxDistance(10.0f);
+             sp->AddModifier(apk[i]);
+         }
+         static_cast<NiPSysVortexFieldModifier*>(apk[1])->SetDirection(NiPoint3(0, 0, 1));
+         static_cast<NiPSysTurbulenceFieldModifier*>(apk[2])->SetFrequency(4);
+         static_cast<NiPSysAirFieldModifier*>(apk[5])->SetDirection(NiPoint3(0, 2, 0));
+         static_cast<NiPSysAirFieldModifier*>(apk[5])->SetSpread(0.5f);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Particle system with a planar and a spherical collider spawning on collision",
+     [] {
+         NiNodePtr spRoot = MakeNode("effect");
+         NiNodePtr spObject = MakeNode("collider object");
+         spRoot->AttachChild(spObject);
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, false, false), false);
+         spRoot->AttachChild(sp);
+         NiPSysSpawnModifier* pkSpawn = new NiPSysSpawnModifier("spawn", 1, 1.0f, 1, 2, 0, 0, 1, 0);
+         sp->AddModifier(pkSpawn);
+         NiPSysColliderManager* pkManager = new NiPSysColliderManager("colliders");
+         pkManager->AddCollider(new NiPSysPlanarCollider(0.5f, true, false, pkSpawn, spObject, 4, 2,
+                                                         NiPoint3(1, 0, 0), NiPoint3(0, 0, 1)));
+         pkManager->AddCollider(new NiPSysSphericalCollider(0.25f, false, true, nullptr, spObject, 3));
+         sp->AddModifier(pkManager);
+         return NiObjectPtr(spRoot);
+     }},
+    {"Particle system with modifier controllers",
+     [] {
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, false, false), false);
+         sp->AddModifier(new NiPSysBoxEmitter("box", nullptr, 1, 1, 1, 2, 0, 0, 0, 0, 0, NiColorA(1, 1, 1, 1), 1, 1,
+                                              0, 0));
+         sp->AddModifier(new NiPSysPositionModifier("move"));
+         NiPSysEmitterLifeSpanCtlr* pkLife = new NiPSysEmitterLifeSpanCtlr("box");
+         pkLife->SetInterpolator(new NiFloatInterpolator(2.5f));
+         pkLife->SetTarget(sp);
+         NiPSysModifierActiveCtlr* pkActive = new NiPSysModifierActiveCtlr("move");
+         pkActive->SetInterpolator(new NiBoolInterpolator(true));
+         pkActive->SetTarget(sp);
+         (new NiPSysUpdateCtlr)->SetTarget(sp);
+         return NiObjectPtr(sp);
+     }},
+    {"Particle system with an emitter controller over keys",
+     [] {
+         NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(8, false, false), false);
+         sp->AddModifier(new NiPSysBoxEmitter("box", nullptr, 1, 1, 1, 2, 0, 0, 0, 0, 0, NiColorA(1, 1, 1, 1), 1, 1,
+                                              0, 0));
+         NiPSysEmitterCtlr* pkCtlr = new NiPSysEmitterCtlr("box");
+         pkCtlr->SetInterpolator(new NiFloatInterpolator(12.0f), 0);
+         auto* pkKeys = static_cast<NiAnimationKey::KeyBool*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_BOOL, NiAnimationKey::INTERP_STEP, 2));
+         pkKeys[0] = {0.0f, true};
+         pkKeys[1] = {1.0f, false};
+         NiBoolInterpolator* pkActive = new NiBoolInterpolator;
+         pkActive->SetKeys(pkKeys, 2, NiAnimationKey::INTERP_STEP);
+         pkCtlr->SetInterpolator(pkActive, 1);
+         pkCtlr->SetTarget(sp);
+         (new NiPSysUpdateCtlr)->SetTarget(sp);
+         return NiObjectPtr(sp);
+     }},
+    {"Emitter controller data of old files",
+     [] {
+         NiPSysEmitterCtlrDataPtr sp = new NiPSysEmitterCtlrData;
+         auto* pkRate = static_cast<NiAnimationKey::KeyFloat*>(
+             NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_LINEAR, 2));
+         pkRate[0].m_fTime = 0.0f;
+         pkRate[0].m_fValue = 5.0f;
+         pkRate[1].m_fTime = 1.0f;
+         pkRate[1].m_fValue = 0.0f;
+         sp->GetBirthRateKeys().Set(NiAnimationKey::KEY_FLOAT, pkRate, 2, NiAnimationKey::INTERP_LINEAR, true);
+         return NiObjectPtr(sp);
+     }},
+    {"Mesh particle system with template meshes",
+     [] {
+         NiMeshParticleSystemPtr sp = new NiMeshParticleSystem(4, true, true, true, 4, 2, false);
+         NiPSysMeshUpdateModifier* pkMesh = new NiPSysMeshUpdateModifier("meshes");
+         pkMesh->SetMeshAt(0, MakeNode("first"));
+         pkMesh->SetMeshAt(1, MakeNode("second"));
+         sp->AddModifier(pkMesh);
+         (new NiPSysUpdateCtlr)->SetTarget(sp);
+         return NiObjectPtr(sp);
+     }},
     {"Screen-space camera",
      [] {
          NiScreenSpaceCameraPtr sp = new NiScreenSpaceCamera;
@@ -1273,6 +1495,31 @@ TEST(StreamRoundTripClone, AnimationModelsCloneEqual)
         uiChecked++;
     }
     EXPECT_EQ(uiChecked, kNames.size());
+}
+
+// Particle systems are cloned by the effects (one per shown effect): an exact clone of every
+// particle sample equals its source.
+TEST(StreamRoundTripClone, ParticleSamplesCloneEqual)
+{
+    unsigned int uiChecked = 0;
+    for (const Sample& k : g_akSamples)
+    {
+        const std::string kName = k.m_pcName;
+        if (kName.rfind("Particle system", 0) != 0 && kName.rfind("Mesh particle", 0) != 0 &&
+            kName != "Particle data with colours and rotations" && kName != "Emitter controller data of old files")
+            continue;
+        SCOPED_TRACE(k.m_pcName);
+        NiObjectPtr spSource = k.m_kMake();
+        ASSERT_TRUE(spSource);
+        NiCloningProcess kCloning;
+        kCloning.m_eCopyType = NiCloningProcess::COPY_EXACT;
+        NiObjectPtr spClone = spSource->Clone(kCloning);
+        ASSERT_TRUE(spClone);
+        EXPECT_NE(static_cast<NiObject*>(spClone), static_cast<NiObject*>(spSource));
+        EXPECT_TRUE(spSource->IsEqual(spClone));
+        uiChecked++;
+    }
+    EXPECT_GE(uiChecked, 10u) << "the particle samples of the table";
 }
 
 // CTest and the failure reports name a case by its name, not by its bytes.

@@ -4,6 +4,7 @@
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
+#include "engine/particle/NiParticleLibrary.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -20,6 +21,7 @@ public:
         NiPortalLibraryStartup();
         NiCollisionLibraryStartup();
         NiAnimationLibraryStartup();
+        NiParticleLibraryStartup();
         NiDX9RendererLibraryStartup();
         NiStartUpEngine(nullptr);
     }

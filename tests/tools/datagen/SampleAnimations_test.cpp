@@ -15,6 +15,8 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiTriShape.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "support/TempDir.h"
 
@@ -129,6 +131,63 @@ TEST_F(SampleAnimations, TheMaleCharacterWalksRunsAndSits)
     }
     // The bones swung away from their bind pose on the way.
     EXPECT_GT(fLargestSwing, 0.05f);
+}
+
+// The sample body's skin over a walk: at fixed times each bone's rotation is the keyed swing
+// (angle 0.12 + 0.05 i at mid-cycle, linear in between), and each skinned vertex sits 0.1 along
+// its bone's x axis.
+TEST_F(SampleAnimations, TheSkinnedBodyFollowsTheWalkAtFixedTimes)
+{
+    NiActorManagerPtr sp = Load("pc/pm.kfm");
+    ASSERT_TRUE(sp);
+    NiNode* pkScene = NiDynamicCast(NiNode, sp->GetNIFRoot());
+    ASSERT_NE(pkScene, nullptr);
+    NiTriShape* pkBody = NiDynamicCast(NiTriShape, pkScene->GetObjectByName(NiFixedString("Body")));
+    ASSERT_NE(pkBody, nullptr);
+    NiSkinInstance* pkSkin = pkBody->GetSkinInstance();
+    ASSERT_NE(pkSkin, nullptr);
+    const unsigned int uiVerts = pkBody->GetModelData()->GetVertexCount();
+    ASSERT_EQ(uiVerts, 6u) << "the root and the five bones";
+    const char* apcBones[] = {"Pelvis", "Spine", "Head", "LThigh", "RThigh"};
+    ASSERT_TRUE(sp->SetTargetAnimation(2)); // walk: 1 s, swings peak at 0.5 s
+    sp->Update(0.0f);
+    pkScene->Update(0.0f);
+    for (float fTime : {0.25f, 0.5f, 0.75f})
+    {
+        SCOPED_TRACE(testing::Message() << "t = " << fTime);
+        sp->Update(fTime);
+        pkScene->Update(fTime);
+        const float fCycle = std::fmod(fTime, 1.0f);
+        const float fShare = fCycle <= 0.5f ? fCycle / 0.5f : (1.0f - fCycle) / 0.5f;
+        std::vector<NiPoint3> kSkinned(uiVerts);
+        pkSkin->Deform(pkBody->GetModelData()->GetVertices(), nullptr, uiVerts, kSkinned.data(), nullptr, nullptr,
+                       nullptr, sizeof(NiPoint3));
+        NiAVObject* pkRoot = pkScene->GetObjectByName(NiFixedString("Bip01"));
+        ASSERT_NE(pkRoot, nullptr);
+        for (unsigned int i = 1; i <= 5; i++)
+        {
+            SCOPED_TRACE(apcBones[i - 1]);
+            NiAVObject* pkBone = pkScene->GetObjectByName(NiFixedString(apcBones[i - 1]));
+            ASSERT_NE(pkBone, nullptr);
+            // Walk is sequence id 2: amplitude 0.1 + 0.05 i + 0.01 x (2 mod 7).
+            const float fAngle = (0.12f + 0.05f * static_cast<float>(i)) * fShare;
+            NiMatrix3 kExpected;
+            NiQuaternion(std::cos(fAngle * 0.5f), 0.0f, 0.0f, std::sin(fAngle * 0.5f)).ToRotation(kExpected);
+            // The engine's fast rotation interpolation is within a few 1e-4 of the exact turn.
+            for (int r = 0; r < 3; r++)
+                for (int c = 0; c < 3; c++)
+                    EXPECT_NEAR(pkBone->GetRotate().GetEntry(r, c), kExpected.GetEntry(r, c), 5e-4f);
+            EXPECT_EQ(pkBone->GetTranslate(), NiPoint3(0.0f, 0.0f, 0.3f * static_cast<float>(i - 1)));
+            // In the root's space the vertex is the bone's place plus its turned x offset.
+            const NiPoint3 kLocal =
+                NiPoint3(0.0f, 0.0f, 0.3f * static_cast<float>(i - 1)) + kExpected * NiPoint3(0.1f, 0.0f, 0.0f);
+            const NiPoint3 kWorld = pkRoot->GetWorldTransform() * kLocal;
+            EXPECT_NEAR((kSkinned[i] - kWorld).Length(), 0.0f, 1e-4f);
+            // The same vertex through the engine's own bone transform, exactly.
+            const NiPoint3 kThroughBone = pkBone->GetWorldTransform() * NiPoint3(0.1f, 0.0f, 0.0f);
+            EXPECT_NEAR((kSkinned[i] - kThroughBone).Length(), 0.0f, 1e-5f);
+        }
+    }
 }
 
 // What the KF files of the sample sets carry, over all their sequences.

@@ -1,0 +1,314 @@
+// The particle system's update: modifier order, resets, the zero first step, world space,
+// bounds and its controllers; and the life-cycle modifiers (age/death, spawn, position, bound).
+#include "ParticleTestSupport.h"
+#include "engine/main/NifOneObject.h"
+#include "engine/particle/NiPSysLifeCycleModifiers.h"
+#include "engine/particle/NiPSysUpdateCtlr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+NiParticleSystemPtr MakeSystem(unsigned short usMax = 16, bool bWorldSpace = false)
+{
+    return new NiParticleSystem(new NiPSysData(usMax, true, false), bWorldSpace);
+}
+
+TEST(ParticleSystem, ModifiersRunInOrderAndEqualOrdersInInsertionOrder)
+{
+    std::vector<std::string> kLog;
+    NiParticleSystemPtr sp = MakeSystem();
+    sp->AddModifier(new RecordingModifier("b", 3000, &kLog));
+    sp->AddModifier(new RecordingModifier("c", 3000, &kLog));
+    sp->AddModifier(new RecordingModifier("d", 7000, &kLog));
+    sp->AddModifier(new RecordingModifier("a", 0, &kLog));
+    RecordingModifier* pkOff = new RecordingModifier("off", 1000, &kLog);
+    pkOff->SetActive(false);
+    sp->AddModifier(pkOff);
+    sp->DoUpdateSystem(1.0f);
+    EXPECT_EQ(kLog, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(sp->GetModifierByName(NiFixedString("c"))->GetOrder(), 3000u);
+    EXPECT_EQ(sp->GetModifierByName(NiFixedString("none")), nullptr);
+    EXPECT_EQ(pkOff->GetSystemPointer(), sp);
+}
+
+TEST(ParticleSystem, TimeGoingBackEmptiesTheSystemAndTheFirstStepIsZero)
+{
+    NiParticleSystemPtr sp = MakeSystem();
+    sp->AddModifier(new NiPSysPositionModifier(NiFixedString("move")));
+    NiPSysData* pkData = sp->GetPSysData();
+    AddLiveParticle(pkData, NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), 0.0f, 10.0f, 5.0f);
+    struct Step
+    {
+        float fTime;
+        unsigned int uiLive;
+        float fX;
+    };
+    // The first update only records the time; going back to 3 empties the system.
+    const Step akSteps[] = {{5.0f, 1, 0.0f}, {5.0f, 1, 0.0f}, {6.0f, 1, 1.0f}, {3.0f, 0, 0.0f}};
+    for (const Step& k : akSteps)
+    {
+        SCOPED_TRACE(k.fTime);
+        sp->DoUpdateSystem(k.fTime);
+        EXPECT_EQ(pkData->GetNumParticles(), k.uiLive);
+        if (k.uiLive)
+        {
+            EXPECT_FLOAT_EQ(pkData->GetVertices()[0].x, k.fX);
+        }
+        EXPECT_EQ(sp->GetLastTime(), k.fTime);
+    }
+    sp->SetResetSystem(true);
+    AddLiveParticle(pkData, NiPoint3(0, 0, 0));
+    sp->DoUpdateSystem(4.0f);
+    EXPECT_EQ(pkData->GetNumParticles(), 0u);
+    EXPECT_FALSE(sp->GetResetSystem());
+}
+
+TEST(ParticleSystem, WorldSpaceKeepsOnlyTheScaleAndBoundsFollowTheBoundModifier)
+{
+    NiNodePtr spParent = new NiNode;
+    spParent->SetTranslate(10, 0, 0);
+    NiMatrix3 kRot;
+    kRot.MakeRotation(0.5f, NiPoint3(0, 0, 1));
+    spParent->SetRotate(kRot);
+    spParent->SetScale(2.0f);
+    NiParticleSystemPtr sp = MakeSystem(16, true);
+    spParent->AttachChild(sp);
+    sp->GetPSysData()->SetBound(NiBound(NiPoint3(1, 0, 0), 1.0f));
+    spParent->Update(0.0f);
+    EXPECT_EQ(sp->GetWorldTranslate(), NiPoint3(0, 0, 0));
+    NiMatrix3 kIdentity;
+    kIdentity.MakeIdentity();
+    EXPECT_EQ(sp->GetWorldRotate(), kIdentity);
+    EXPECT_EQ(sp->GetWorldScale(), 2.0f);
+    EXPECT_EQ(sp->GetUnmodifiedWorldTransform().m_Translate, NiPoint3(10, 0, 0));
+    // Without dynamic bounds the data bound goes through the parent-derived transform.
+    EXPECT_NEAR(sp->GetWorldBound().GetCenter().x, 10.0f + 2.0f * std::cos(0.5f), 1e-5f);
+    EXPECT_FLOAT_EQ(sp->GetWorldBound().GetRadius(), 2.0f);
+
+    NiPSysBoundUpdateModifierPtr spBound = new NiPSysBoundUpdateModifier(NiFixedString("bound"), 0);
+    sp->AddModifier(spBound);
+    EXPECT_TRUE(sp->GetDynamicBounds());
+    spParent->Update(0.0f);
+    EXPECT_EQ(sp->GetWorldBound().GetCenter(), NiPoint3(2, 0, 0)) << "data bound times the world scale";
+    NiParticleSystemPtr spOther = MakeSystem();
+    spBound->SetSystemPointer(spOther);
+    EXPECT_FALSE(sp->GetDynamicBounds());
+    EXPECT_TRUE(spOther->GetDynamicBounds());
+}
+
+TEST(ParticleSystem, UpdateControllerRunsLastAndDrivesTheSystem)
+{
+    NiParticleSystemPtr sp = MakeSystem();
+    RecordingModifier* pkRecord = new RecordingModifier("r", 0);
+    sp->AddModifier(pkRecord);
+    TestTimeController* apk[3];
+    for (TestTimeController*& pk : apk)
+    {
+        pk = new TestTimeController;
+        pk->SetTarget(sp);
+    }
+    NiPSysUpdateCtlrPtr spUpdate = new NiPSysUpdateCtlr;
+    spUpdate->SetTarget(sp);
+    unsigned int uiAt = 0;
+    NiTimeController* pkLast = nullptr;
+    for (NiTimeController* pk = sp->GetControllers(); pk; pk = pk->GetNext(), uiAt++)
+        pkLast = pk;
+    EXPECT_EQ(uiAt, 4u);
+    EXPECT_EQ(pkLast, spUpdate);
+    sp->Update(2.5f);
+    ASSERT_EQ(pkRecord->m_kTimes.size(), 1u);
+    EXPECT_EQ(pkRecord->m_kTimes[0], 2.5f);
+}
+
+TEST(ParticleSystem, ResetOnLoopEmptiesTheSystemWhenTheLoopWraps)
+{
+    NiParticleSystemPtr sp = MakeSystem();
+    NiPSysResetOnLoopCtlrPtr spReset = new NiPSysResetOnLoopCtlr;
+    spReset->SetBeginKeyTime(0.0f);
+    spReset->SetEndKeyTime(2.0f);
+    spReset->SetTarget(sp);
+    spReset->Update(1.9f);
+    EXPECT_FALSE(sp->GetResetSystem());
+    spReset->Update(2.1f); // scaled 0.1
+    EXPECT_TRUE(sp->GetResetSystem());
+}
+
+TEST(ParticleSystem, StreamsClonesAndRefusesASystemWithoutData)
+{
+    NiParticleSystemPtr sp = MakeSystem(8, false);
+    NiPSysSpawnModifier* pkSpawn = new NiPSysSpawnModifier(NiFixedString("spawn"), 2, 0.5f, 1, 3, 0, 0, 1, 0);
+    sp->AddModifier(new NiPSysPositionModifier(NiFixedString("move")));
+    sp->AddModifier(new NiPSysAgeDeathModifier(NiFixedString("age"), true, pkSpawn));
+    sp->AddModifier(pkSpawn);
+    sp->AddModifier(new NiPSysBoundUpdateModifier(NiFixedString("bound"), 3));
+    AddLiveParticle(sp->GetPSysData(), NiPoint3(1, 2, 3), NiPoint3(0, 0, 1));
+    NiObjectPtr spCopy = sp->CreateDeepCopy();
+    ASSERT_TRUE(spCopy);
+    EXPECT_TRUE(sp->IsEqual(spCopy));
+    NiParticleSystem* pkCopy = static_cast<NiParticleSystem*>(static_cast<NiObject*>(spCopy));
+    auto* pkAge = static_cast<NiPSysAgeDeathModifier*>(pkCopy->GetModifierByName(NiFixedString("age")));
+    EXPECT_EQ(pkAge->GetSpawnModifier(), pkCopy->GetModifierByName(NiFixedString("spawn")));
+    EXPECT_EQ(pkAge->GetSystemPointer(), pkCopy);
+
+    NiObjectPtr spClone = sp->Clone();
+    NiParticleSystem* pkClone = static_cast<NiParticleSystem*>(static_cast<NiObject*>(spClone));
+    EXPECT_NE(pkClone->GetPSysData(), sp->GetPSysData());
+    auto* pkCloneAge = static_cast<NiPSysAgeDeathModifier*>(pkClone->GetModifierByName(NiFixedString("age")));
+    EXPECT_EQ(pkCloneAge->GetSpawnModifier(), pkClone->GetModifierByName(NiFixedString("spawn")));
+    EXPECT_EQ(pkCloneAge->GetSystemPointer(), pkClone);
+    EXPECT_TRUE(sp->GetPSysData()->IsEqual(pkClone->GetPSysData()));
+
+    NiParticleSystemPtr spEmpty = new NiParticleSystem;
+    std::string kSaved = NifSaved(spEmpty);
+    NiStream kLoad;
+    EXPECT_FALSE(kLoad.Load(kSaved.data(), static_cast<int>(kSaved.size())));
+}
+
+// ---------------------------------------------------------------------------
+// Life-cycle modifiers
+
+TEST(AgeDeathModifier, AParticleDiesOnlyPastItsLifeSpan)
+{
+    const struct
+    {
+        float fTime;
+        unsigned int uiLive;
+    } akCases[] = {{2.0f, 1}, {2.01f, 0}};
+    for (const auto& k : akCases)
+    {
+        SCOPED_TRACE(k.fTime);
+        NiParticleSystemPtr sp = MakeSystem();
+        sp->AddModifier(new NiPSysAgeDeathModifier(NiFixedString("age"), false, nullptr));
+        AddLiveParticle(sp->GetPSysData(), NiPoint3(0, 0, 0), NiPoint3(0, 0, 0), 0.0f, 2.0f, 0.0f);
+        sp->GetModifierAt(0)->Update(k.fTime, sp->GetPSysData());
+        EXPECT_EQ(sp->GetPSysData()->GetNumParticles(), k.uiLive);
+    }
+}
+
+TEST(AgeDeathModifier, SpawnOnDeathPassesTheMomentOfDeath)
+{
+    ScopedParticleSeed kSeed(7);
+    NiParticleSystemPtr sp = MakeSystem();
+    NiPSysSpawnModifier* pkSpawn = new NiPSysSpawnModifier(NiFixedString("spawn"), 1, 1.0f, 1, 1, 0, 0, 3.0f, 0);
+    sp->AddModifier(pkSpawn);
+    sp->AddModifier(new NiPSysAgeDeathModifier(NiFixedString("age"), true, pkSpawn));
+    AddLiveParticle(sp->GetPSysData(), NiPoint3(4, 0, 0), NiPoint3(0, 0, 2), 0.0f, 2.0f, 0.0f);
+    sp->GetModifierByName(NiFixedString("age"))->Update(2.5f, sp->GetPSysData());
+    NiPSysData* pkData = sp->GetPSysData();
+    EXPECT_EQ(pkData->GetNumParticles(), 0u);
+    ASSERT_EQ(pkData->GetNumAddedParticles(), 1u);
+    pkData->ResolveAddedParticles();
+    const NiParticleInfo& k = pkData->GetParticleInfo()[0];
+    EXPECT_FLOAT_EQ(k.m_fAge, 0.5f);
+    EXPECT_FLOAT_EQ(k.m_fLastUpdate, 2.0f);
+    EXPECT_EQ(k.m_usGeneration, 1u);
+    EXPECT_EQ(pkData->GetVertices()[0], NiPoint3(4, 0, 0));
+    EXPECT_NEAR((k.m_kVelocity - NiPoint3(0, 0, 2)).Length(), 0.0f, 1e-5f) << "no chaos: the parent's velocity";
+}
+
+TEST(SpawnModifier, CountsRoundFromTheDrawAndNeverSpawnNothing)
+{
+    const struct
+    {
+        uint16_t usMin, usMax;
+        float fDraw;
+        unsigned int uiCount;
+    } akCases[] = {
+        {0, 0, 0.9f, 1}, {1, 3, 0.75f, 2}, {1, 3, 0.8f, 3},
+        {1, 3, 0.0f, 1}, {2, 2, 1.0f, 2},  {3, 1, 0.5f, 3}, // a maximum below the minimum is the minimum
+    };
+    for (const auto& k : akCases)
+    {
+        SCOPED_TRACE(testing::Message() << k.usMin << ".." << k.usMax << " u=" << k.fDraw);
+        NiPSysSpawnModifier kSpawn(NiFixedString("s"), 1, 1.0f, k.usMin, k.usMax, 0, 0, 1, 0);
+        EXPECT_EQ(kSpawn.ComputeSpawnCount(k.fDraw), k.uiCount);
+    }
+}
+
+TEST(SpawnModifier, TheGenerationLimitStopsGrandchildren)
+{
+    NiParticleSystemPtr sp = MakeSystem();
+    NiPSysSpawnModifier* pkSpawn = new NiPSysSpawnModifier(NiFixedString("spawn"), 1, 1.0f, 1, 1, 0, 0, 1, 0);
+    sp->AddModifier(pkSpawn);
+    NiPSysData* pkData = sp->GetPSysData();
+    AddLiveParticle(pkData, NiPoint3(0, 0, 0), NiPoint3(1, 0, 0));
+    pkSpawn->SpawnParticles(1.0f, 1.0f, 0, sp);
+    pkData->ResolveAddedParticles();
+    ASSERT_EQ(pkData->GetNumParticles(), 2u);
+    EXPECT_EQ(pkData->GetParticleInfo()[1].m_usGeneration, 1u);
+    pkSpawn->SpawnParticles(1.0f, 1.0f, 1, sp);
+    EXPECT_EQ(pkData->GetNumAddedParticles(), 0u);
+}
+
+TEST(PositionModifier, MovesParticlesEmittedEarlierInTheSameUpdate)
+{
+    NiParticleSystemPtr sp = MakeSystem();
+    NiPSysData* pkData = sp->GetPSysData();
+    const unsigned short us = pkData->AddParticle();
+    pkData->GetVertices()[us] = NiPoint3(0, 0, 0);
+    pkData->GetParticleInfo()[us].m_kVelocity = NiPoint3(0, 2, 0);
+    pkData->GetParticleInfo()[us].m_fLastUpdate = 0.75f;
+    NiPSysPositionModifier kMove(NiFixedString("move"));
+    kMove.Update(1.0f, pkData);
+    EXPECT_EQ(pkData->GetNumParticles(), 1u);
+    EXPECT_FLOAT_EQ(pkData->GetVertices()[0].y, 0.5f);
+    EXPECT_EQ(pkData->GetParticleInfo()[0].m_fLastUpdate, 1.0f);
+}
+
+TEST(BoundUpdateModifier, RefreshesOneSubsetPerUpdateAndReportsTheirUnion)
+{
+    NiParticleSystemPtr sp = MakeSystem(400);
+    NiPSysData* pkData = sp->GetPSysData();
+    for (int i = 0; i < 400; i++)
+        pkData->AddParticle();
+    pkData->ResolveAddedParticles();
+    for (int i = 0; i < 400; i++)
+        pkData->GetVertices()[i] = NiPoint3(static_cast<float>(i % 4) * 10.0f, 0, 0);
+    NiPSysBoundUpdateModifierPtr spBound = new NiPSysBoundUpdateModifier(NiFixedString("b"), 4);
+    sp->AddModifier(spBound);
+    // Subset p holds the particles at x = 10 p; each update refreshes one of the four.
+    for (unsigned int uiPhase = 0; uiPhase < 4; uiPhase++)
+    {
+        SCOPED_TRACE(uiPhase);
+        EXPECT_EQ(spBound->GetUpdatePhase(), uiPhase);
+        spBound->Update(0.0f, pkData);
+        // The box starts at particle 0 (x = 0) and grows by each particle's radius on every axis.
+        const float fX = uiPhase ? 10.0f * static_cast<float>(uiPhase) + 1.0f : 2.0f;
+        EXPECT_FLOAT_EQ(spBound->GetSkipBound(uiPhase).GetRadius(), 0.5f * std::sqrt(fX * fX + 8.0f));
+    }
+    EXPECT_EQ(spBound->GetUpdatePhase(), 0u);
+    const NiBound kUnion = pkData->GetBound();
+    for (int i = 0; i < 4; i++)
+        EXPECT_LE((pkData->GetVertices()[i] - kUnion.GetCenter()).Length() + 1.0f, kUnion.GetRadius() + 1e-4f)
+            << "the union holds subset " << i;
+
+    // A skip that shrinks below the phase restarts the phase instead of writing past the bounds.
+    spBound->Update(0.0f, pkData);
+    spBound->Update(0.0f, pkData);
+    spBound->Update(0.0f, pkData);
+    EXPECT_EQ(spBound->GetUpdatePhase(), 3u);
+    spBound->SetUpdateSkip(2);
+    spBound->Update(0.0f, pkData);
+    EXPECT_EQ(spBound->GetUpdatePhase(), 1u);
+}
+
+TEST(BoundUpdateModifier, AutomaticSkipAndEmptySystems)
+{
+    NiParticleSystemPtr sp = MakeSystem(120);
+    NiPSysBoundUpdateModifierPtr spBound = new NiPSysBoundUpdateModifier(NiFixedString("b"), -1);
+    sp->AddModifier(spBound);
+    NiPSysData* pkData = sp->GetPSysData();
+    pkData->SetBound(NiBound(NiPoint3(1, 1, 1), 5.0f));
+    spBound->Update(0.0f, pkData);
+    EXPECT_EQ(pkData->GetBound(), NiBound(NiPoint3(0, 0, 0), 0.0f)) << "no particles, no bound";
+    EXPECT_EQ(spBound->GetUpdateSkip(), -1);
+    AddLiveParticle(pkData, NiPoint3(3, 0, 0));
+    spBound->Update(0.0f, pkData);
+    EXPECT_EQ(spBound->GetUpdateSkip(), 3);
+    EXPECT_EQ(pkData->GetBound().GetCenter(), NiPoint3(3, 0, 0));
+    EXPECT_FLOAT_EQ(pkData->GetBound().GetRadius(), std::sqrt(3.0f)) << "one particle: the box of its radius";
+}
+} // namespace
