@@ -76,6 +76,9 @@ void CGameWorld::RemoveAllObjects()
     m_objects.clear();
     m_lastMoves.clear();
     m_lastStops.clear();
+    m_lastKnocks.clear();
+    m_relations.clear();
+    m_characterPositions.clear();
     m_objectCount = 0;
 }
 
@@ -123,6 +126,9 @@ void CGameWorld::RemoveObject(uint64_t objectId, bool flag)
 {
     m_lastMoves.erase(objectId);
     m_lastStops.erase(objectId);
+    m_lastKnocks.erase(objectId);
+    m_relations.erase(objectId);
+    m_characterPositions.erase(objectId);
     if (m_objects.erase(objectId) != 0)
         RecordCall("RemoveObject", objectId, {flag ? 1 : 0});
     m_objectCount = static_cast<uint32_t>(m_objects.size());
