@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the network fuzzer to tests/data/fuzz/net: one valid packet per
 named server id (its registered head, zero-filled, the length set for variable packets), under
-both settings of the mode flags, and a few streams of hand-laid packets with sight-extend
-tails, cut records and unknown record types. Each file is one input: a flag byte (bit 0 region
+both settings of the mode flags, a few streams of hand-laid packets with sight-extend tails,
+cut records and unknown record types, and the recording of the village scenario. Each file is one input: a flag byte (bit 0 region
 mode, bit 1 client ready) and then the server's bytes."""
 import os
 import re
@@ -148,6 +148,15 @@ def main():
     for name, tail in tails.items():
         stream = pc_enter(0x22, tail) + struct.pack("<HQ", 252, 0x22) + struct.pack("<HQ", 271, 0x22)
         with open(os.path.join(out_dir, name + ".bin"), "wb") as f:
+            f.write(bytes([3]) + stream)
+        count += 1
+    # The village scenario as the test server sent it (KESTRAVA_SCENARIO_RECORD=PATH while the
+    # scenario's end-to-end test runs keeps it); its file stays when no recording is given.
+    recording = os.environ.get("KESTRAVA_SCENARIO_RECORD")
+    if recording and os.path.exists(recording):
+        with open(recording, "rb") as f:
+            stream = f.read()
+        with open(os.path.join(out_dir, "scenario_village.bin"), "wb") as f:
             f.write(bytes([3]) + stream)
         count += 1
     for name, stream in handler_streams().items():
