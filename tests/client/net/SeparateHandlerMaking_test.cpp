@@ -214,4 +214,34 @@ TEST_F(SeparateHandlerMakingTest, ProcessingListAndExpectedResults)
     EXPECT_TRUE(m_reports.empty());
 }
 
+TEST_F(SeparateHandlerMakingTest, UnknownMakersAndShortPacketsChangeNothing)
+{
+    constexpr uint64_t gone = 0x0000000900000099ull;
+    CGameInfo* info = CGameInfo::Get();
+    const std::vector<uint8_t> ignored[] = {
+        Casting(555, gone, 2500, 0),
+        Casting(567, gone, 2500, 0),
+        Finish(556, 0, gone, 10, 0),
+        Finish(568, 0, gone, 10, 0),
+    };
+    for (const auto& p : ignored)
+        EXPECT_TRUE(Dispatch(p));
+    EXPECT_TRUE(CGameWorld::Get()->GetEntityMessages().empty());
+    EXPECT_TRUE(s_sent.empty()) << "no fresh making information asked for another's make";
+    const uint32_t refused = Refused();
+    std::vector<uint8_t> cut = List(563, 21, 1, {{902, 1}});
+    cut.resize(100);
+    const std::vector<uint8_t> shortPackets[] = {
+        cut,
+        PacketWriter(553).I32(1).Finish(),
+        PacketWriter(556).U8(0).Id64(PLAYER_ID).Finish(),
+        PacketWriter(567).Id64(PLAYER_ID).Finish(),
+    };
+    for (const auto& p : shortPackets)
+        EXPECT_FALSE(Dispatch(p));
+    EXPECT_EQ(refused + 4, Refused());
+    EXPECT_TRUE(info->GetStuffItems().empty());
+    EXPECT_TRUE(m_reports.empty());
+}
+
 } // namespace

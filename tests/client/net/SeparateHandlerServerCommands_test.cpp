@@ -20,6 +20,9 @@ class SeparateHandlerServerCommandsTest : public NetTest
 protected:
     void SetUp() override
     {
+        WriteXml("ServerImageInfo.xml", "<ServerImageInfo><Image id='1' image='a.dds' uiType='0'/>"
+                                        "<Image id='2' image='b.dds' uiType='1'/>"
+                                        "<Image id='3' image='c.dds' uiType='2'/></ServerImageInfo>");
         NetTest::SetUp();
         ASSERT_TRUE(CGameWorld::Get()->AddObject(COMMANDS_NPC, OBJECT_KIND_VILLAGER, "elder"));
         ASSERT_TRUE(CGameWorld::Get()->AddObject(COMMANDS_PC, OBJECT_KIND_PC, "Ayla"));
@@ -235,6 +238,33 @@ TEST_F(SeparateHandlerServerCommandsTest, BuffsOfThePlayerAndOfOthers)
     }
     EXPECT_EQ(0u, Refused());
     EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(SeparateHandlerServerCommandsTest, ServerImagesOpenTheWindowOfTheirKindAfresh)
+{
+    UIManager* ui = UIManager::Get();
+    const struct
+    {
+        int32_t image;
+        int32_t window; // -1 none
+    } cases[] = {{1, UIID_SERVER_IMAGE}, {2, UIID_SERVER_IMAGE_FULL}, {3, -1}, {1, UIID_SERVER_IMAGE}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.image);
+        ui->ClearCalls();
+        EXPECT_TRUE(Dispatch(PacketWriter(1073).I32(c.image).I32(7).Finish()));
+        EXPECT_EQ(c.image, CGameInfo::Get()->GetServerImage()->imageId);
+        EXPECT_EQ(7, CGameInfo::Get()->GetServerImage()->value);
+        if (c.window == -1)
+        {
+            EXPECT_FALSE(UiCalled("OpenWindow", UIID_SERVER_IMAGE));
+            EXPECT_FALSE(UiCalled("OpenWindow", UIID_SERVER_IMAGE_FULL));
+            continue;
+        }
+        EXPECT_TRUE(UiCalled("OpenWindow", c.window));
+    }
+    // The second image of kind 0 found its window showing: closed first, then opened again.
+    EXPECT_TRUE(UiCalled("CloseWindow", UIID_SERVER_IMAGE));
 }
 
 TEST_F(SeparateHandlerServerCommandsTest, JobChoiceImageAndMalformedPackets)
