@@ -80,8 +80,6 @@ constexpr int32_t OBJECTS_EFFECT_KIND_SERVER = 3;
 constexpr int32_t OBJECTS_SERVER_IMAGE_WINDOW = 0;
 constexpr int32_t OBJECTS_SERVER_IMAGE_FULL = 1;
 constexpr int32_t OBJECTS_SELECT_WINDOW = 8;
-constexpr int32_t OBJECTS_EVENT_SELECT_RESET = 60;
-constexpr int32_t OBJECTS_EVENT_SELECT_REFRESH = 59;
 constexpr int32_t OBJECTS_COMMAND_CANCEL = 25;
 constexpr float OBJECTS_AUTO_LOOT_NEAR = 10.0f;
 constexpr int32_t OBJECTS_LOOT_KEY_LEFT = 0x2A;
@@ -211,8 +209,8 @@ void GameProxySelectObject(uint64_t objectId)
     const bool shown = ui->IsWindowShown(OBJECTS_SELECT_WINDOW);
     if (shown)
     {
-        ui->SendEvent(OBJECTS_SELECT_WINDOW, OBJECTS_EVENT_SELECT_RESET);
-        ui->SendEvent(OBJECTS_SELECT_WINDOW, OBJECTS_EVENT_SELECT_REFRESH);
+        ui->SendEvent(OBJECTS_SELECT_WINDOW, EVENT_RESET_TIME);
+        ui->SendEvent(OBJECTS_SELECT_WINDOW, EVENT_REFRESH);
     }
     else
         ui->OpenWindow(OBJECTS_SELECT_WINDOW);

@@ -458,9 +458,11 @@ void CGameWorld::TeleportObject(uint64_t objectId, const float position[3], cons
     if (IsPlayer(objectId))
         m_playerPosition = NiPoint3(position[0], position[1], position[2]);
     (void)direction;
+    // Whole units, the fraction cut (rounding the thousandths of EntityFloatArg down to units),
+    // so a server position beyond the range or NaN records within it.
+    auto units = [](float v) { return EntityFloatArg(v) / 1000; };
     RecordCall("TeleportObject", objectId,
-               {static_cast<int64_t>(position[0]), static_cast<int64_t>(position[1]), static_cast<int64_t>(position[2]),
-                static_cast<int64_t>(serverTime)});
+               {units(position[0]), units(position[1]), units(position[2]), static_cast<int64_t>(serverTime)});
 }
 
 int32_t CGameWorld::GetMapBgm(int32_t band) const

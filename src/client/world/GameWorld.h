@@ -72,10 +72,19 @@ struct SMakeObjectInfo
     uint8_t color[3] = {0, 0, 0};
 };
 
-// Float arguments of recorded entity messages are kept in thousandths.
+// Float arguments of recorded entity messages are kept in thousandths. The values come from the
+// server: one beyond the 64-bit range is held at its end and NaN gives 0.
 inline int64_t EntityFloatArg(float value)
 {
-    return static_cast<int64_t>(value * 1000.0f + (value < 0 ? -0.5f : 0.5f));
+    constexpr double limit = 9.0e18;
+    const double scaled = static_cast<double>(value) * 1000.0;
+    if (!(scaled == scaled))
+        return 0;
+    if (scaled >= limit)
+        return static_cast<int64_t>(limit);
+    if (scaled <= -limit)
+        return -static_cast<int64_t>(limit);
+    return static_cast<int64_t>(scaled + (value < 0 ? -0.5 : 0.5));
 }
 
 class CGameWorld : public CEntity

@@ -8,6 +8,8 @@
 #include "client/net/GameProxy.h"
 #include "client/net/PacketBytes.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -68,6 +70,11 @@ TEST_F(SeparateHandlerServerCommandsTest, CommandsReachTheObjectInSightOnly)
          ENTM_SET_TARGET_SCALE_FACTOR, 1500, 0},
         {"scale at once", PacketWriter(1057).Id64(COMMANDS_NPC).F32(0.5f).U8(0).Finish(), COMMANDS_NPC,
          ENTM_SET_SCALE_FACTOR, 500, 0},
+        {"a scale beyond every range is held at its end",
+         PacketWriter(1057).Id64(COMMANDS_NPC).F32(1e30f).U8(1).Finish(), COMMANDS_NPC, ENTM_SET_TARGET_SCALE_FACTOR,
+         9000000000000000000, 0},
+        {"a scale that is no number", PacketWriter(1057).Id64(COMMANDS_NPC).F32(std::nanf("")).U8(0).Finish(),
+         COMMANDS_NPC, ENTM_SET_SCALE_FACTOR, 0, 0},
         {"transparency with fade", PacketWriter(1058).Id64(COMMANDS_NPC).F32(0.25f).U8(1).Finish(), COMMANDS_NPC,
          ENTM_SET_TARGET_ALPHA, 250, 0},
         {"colour", PacketWriter(1059).Id64(COMMANDS_NPC).U8(1).U8(2).U8(3).Finish(), COMMANDS_NPC, ENTM_SET_LIGHT_TINT,
@@ -163,6 +170,20 @@ TEST_F(SeparateHandlerServerCommandsTest, KnockValuesAndGroundEffectPositions)
     ASSERT_EQ(1u, placed.size());
     const std::vector<int64_t> expected = {600, 3, 3000, -4000, 2500, 0, 1000, 0, 1};
     EXPECT_EQ(expected, placed[0].args);
+}
+
+TEST_F(SeparateHandlerServerCommandsTest, PositionsBeyondEveryRangeAreRecordedWithinIt)
+{
+    EXPECT_TRUE(
+        Dispatch(PacketWriter(1063).Id64(COMMANDS_PC).Vec3(1e30f, std::nanf(""), -1e30f).Vec3(0, 1, 0).Finish()));
+    const auto warps = Calls("TeleportObject");
+    ASSERT_EQ(1u, warps.size());
+    EXPECT_EQ(9000000000000000, warps[0].args[0]);
+    EXPECT_EQ(0, warps[0].args[1]);
+    EXPECT_EQ(-9000000000000000, warps[0].args[2]);
+    EXPECT_TRUE(Dispatch(PacketWriter(155).Id64(COMMANDS_PC).Vec3(std::nanf(""), 0, 0).I32(1).Finish()));
+    ASSERT_EQ(1u, Calls("SetObjectDirection").size());
+    EXPECT_EQ(0, Calls("SetObjectDirection")[0].args[1]);
 }
 
 TEST_F(SeparateHandlerServerCommandsTest, DirectionsOfTheWrongLengthAreReportedWithoutABoxAndApplied)
