@@ -26,6 +26,15 @@ MESSAGES = {
     42: "사용할 수 없는 단어가 들어 있습니다.",
     43: "이름에 쓸 수 없는 단어입니다.",
     44: "사용할 수 없는 이름입니다.",
+    # chat lines: say, shout, whisper (chat window and whisper window)
+    83: "%s: %s",
+    84: "%s (shout): %s",
+    85: "%s (whisper): %s",
+    98: "%s: %s",
+    # party lines: invitation, a member joined, a member left
+    101: "%s invites you to the party %s.",
+    102: "%s joined the party.",
+    110: "%s left the party.",
 }
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the network fuzzer to tests/data/fuzz/net: one valid packet per
 named server id (its registered head, zero-filled, the length set for variable packets), under
-both settings of the mode flags, and a few streams of hand-laid packets with sight-extend
-tails, cut records and unknown record types. Each file is one input: a flag byte (bit 0 region
+both settings of the mode flags, a few streams of hand-laid packets with sight-extend tails,
+cut records and unknown record types, and the recording of the village scenario. Each file is one input: a flag byte (bit 0 region
 mode, bit 1 client ready) and then the server's bytes."""
 import os
 import re
@@ -101,7 +101,27 @@ def handler_streams():
     guild = var(957, guild_head + guild_member) + var(173, struct.pack("<iii", 2, 5, 0) + b"hi")
     guild += var(173, struct.pack("<iii", 7, 5, 0) + b"who") + fixed(966, struct.pack("<ii4x", 2, 9))
     guild += fixed(969, b"n" * 101) + fixed(977, b"K" * 51 + struct.pack("<Q", 0x44)) + fixed(960, struct.pack("<i8x", 1))
-    return {"handlers_guild": guild, "handlers_inventory": inventory, "handlers_equipment": equipment, "handlers_dialogue": dialogue,
+    look = bytes(136) + struct.pack("<ff", 1.5, 0.5) + bytes([0, 10, 20, 30]) + bytes(4)
+    commands = pc_enter(0x22, b"") + fixed(1052, struct.pack("<Q", 0x22) + look) + fixed(1055, struct.pack("<Q", 0x22) + look)
+    commands += fixed(1051, struct.pack("<Qif", 0x22, 3, 1.0)) + fixed(1054, struct.pack("<Qi", 0x22, -5))
+    commands += fixed(1057, struct.pack("<QfB", 0x22, 2.0, 1)) + fixed(1060, struct.pack("<Qi", 0x22, 77))
+    commands += fixed(1061, struct.pack("<iifi", 3, -4, 1.0, 600)) + fixed(1063, struct.pack("<Q3f3f", 0x22, 1, 2, 3, 2, 0, 0))
+    commands += var(1067, bytes(8) + b"choose [[DialogChoice:1:Smith]]") + fixed(1072, struct.pack("<i", -1))
+    commands += fixed(1073, struct.pack("<ii", 9, 1)) + fixed(155, struct.pack("<Q3fi", 0x22, 0, 3, 0, 1))
+    commands += fixed(178, struct.pack("<Qi", 0x22, 1)) + fixed(187, struct.pack("<QI", 0x22, 31))
+    commands += fixed(192, struct.pack("<iiH2xiQ", 31, 500, 5, 1000, 0x22)) + fixed(193, struct.pack("<Qi", 0x22, 31))
+    commands += var(194, struct.pack("<iiH2xi", 1, 500, 1, 1000) * 2 + bytes(9))
+    commands += fixed(196, struct.pack("<Q3f3ffiff", 0x22, 1, 2, 3, 1, 0, 0, 0.5, 7, 1.5, 2.5))
+    commands += fixed(197, struct.pack("<Q3f3ffifff", 0x22, 1, 2, 3, 0, 0, 0, 0.5, 7, 1.5, 2.5, 3.5))
+    commands += fixed(199, struct.pack("<QB", 0x22, 1)) + struct.pack("<HQ", 271, 0x22)
+    make_results = b"".join(struct.pack("<I4xii", t, c, 0) for t, c in ((111, 1), (4444, 2), (0, 0), (0, 0), (0, 0)))
+    making = fixed(553, struct.pack("<ii4xiHIiii", 200100, 80, 3000, 25, 111, 1, 100, 200) + bytes(616))
+    making += fixed(555, struct.pack("<QiiB", 0x22, 200100, 0, 1)) + fixed(556, struct.pack("<BQ2xHi", 1, 0x22, 30, 0))
+    making += fixed(561, struct.pack("<i", 300)) + fixed(563, struct.pack("<iiiH", 300, 70, 2000, 12) + make_results
+                                                        + struct.pack("<i4xi4x", 5, 2))
+    making += fixed(565, struct.pack("<iiiH", 300, 70, 2000, 12) + make_results + struct.pack("<i4xi4x", 5, 9))
+    making += fixed(567, struct.pack("<Qii", 0x22, 300, 1200)) + fixed(568, struct.pack("<BQ2xH", 3, 0x22, 0))
+    return {"handlers_commands": commands, "handlers_making": making, "handlers_guild": guild, "handlers_inventory": inventory, "handlers_equipment": equipment, "handlers_dialogue": dialogue,
             "handlers_skills": skills, "handlers_trade": trade, "handlers_party": party}
 
 
@@ -128,6 +148,15 @@ def main():
     for name, tail in tails.items():
         stream = pc_enter(0x22, tail) + struct.pack("<HQ", 252, 0x22) + struct.pack("<HQ", 271, 0x22)
         with open(os.path.join(out_dir, name + ".bin"), "wb") as f:
+            f.write(bytes([3]) + stream)
+        count += 1
+    # The village scenario as the test server sent it (KESTRAVA_SCENARIO_RECORD=PATH while the
+    # scenario's end-to-end test runs keeps it); its file stays when no recording is given.
+    recording = os.environ.get("KESTRAVA_SCENARIO_RECORD")
+    if recording and os.path.exists(recording):
+        with open(recording, "rb") as f:
+            stream = f.read()
+        with open(os.path.join(out_dir, "scenario_village.bin"), "wb") as f:
             f.write(bytes([3]) + stream)
         count += 1
     for name, stream in handler_streams().items():

@@ -1,4 +1,5 @@
 // kestrava_testserver [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N]
+//                     [--scenario FILE] [--record FILE]
 // Listens on 127.0.0.1 (port 9676 unless given; 0 picks a free one) and prints
 // "testserver: listening on 127.0.0.1:PORT" once it accepts connections.
 #include "TestServer.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     EFaultMode fault = EFaultMode::None;
     bool dump = false;
     int errorOnLogin = -1;
+    std::string scenario;
+    std::string record;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -32,6 +35,16 @@ int main(int argc, char** argv)
             // Answers every login request with the typed server error N (packet 7).
             errorOnLogin = atoi(argv[++i]);
         }
+        else if (arg == "--scenario" && i + 1 < argc)
+        {
+            // The steps that play the other side of the game (see Scenario.h).
+            scenario = argv[++i];
+        }
+        else if (arg == "--record" && i + 1 < argc)
+        {
+            // Every byte sent to the client is kept in the file.
+            record = argv[++i];
+        }
         else if (arg == "--dump")
         {
             dump = true;
@@ -46,7 +59,9 @@ int main(int argc, char** argv)
         }
         else
         {
-            fprintf(stderr, "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N]\n",
+            fprintf(stderr,
+                    "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N] "
+                    "[--scenario FILE] [--record FILE]\n",
                     argv[0]);
             return 2;
         }
@@ -56,7 +71,24 @@ int main(int argc, char** argv)
 
     SPacketKey key;
     LoadPacketKey(config.c_str(), key);
+    std::vector<SScenarioStep> steps;
+    if (!scenario.empty())
+    {
+        std::string error;
+        if (!LoadScenario(scenario, steps, error))
+        {
+            fprintf(stderr, "testserver: %s\n", error.c_str());
+            return 2;
+        }
+        printf("testserver: scenario %s: %zu steps\n", scenario.c_str(), steps.size());
+    }
     CTestServer server(key, fault);
+    server.SetScenario(std::move(steps));
+    if (!record.empty() && !server.SetRecord(record))
+    {
+        fprintf(stderr, "testserver: cannot write %s\n", record.c_str());
+        return 1;
+    }
     server.SetDump(dump);
     if (errorOnLogin >= 0 && errorOnLogin <= 0xFFFF)
         server.SetErrorOnLogin(errorOnLogin);

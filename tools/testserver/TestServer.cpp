@@ -16,6 +16,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <random>
 
 namespace
@@ -90,7 +91,17 @@ CTestServer::~CTestServer()
         close(fd);
     if (m_listenFd >= 0)
         close(m_listenFd);
+    if (m_record != nullptr)
+        fclose(m_record);
     ClearPacketKey(m_key);
+}
+
+bool CTestServer::SetRecord(const std::string& path)
+{
+    if (m_record != nullptr)
+        fclose(m_record);
+    m_record = fopen(path.c_str(), "wb");
+    return m_record != nullptr;
 }
 
 bool CTestServer::Listen(uint16_t port)
@@ -140,7 +151,8 @@ void CTestServer::Run()
             pause();
             continue;
         }
-        if (poll(fds.data(), fds.size(), -1) < 0)
+        const int wait = PlayTimedSteps();
+        if (poll(fds.data(), fds.size(), wait) < 0)
         {
             if (errno == EINTR)
                 continue;
@@ -252,6 +264,14 @@ bool CTestServer::OnFrame(SConnection& c, const uint8_t* cipherText, uint32_t le
 
 bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
 {
+    const bool keep = Answer(c, packet, size);
+    if (keep)
+        PlayPacketSteps(c, ReadLE16(packet));
+    return keep;
+}
+
+bool CTestServer::Answer(SConnection& c, const uint8_t* packet, uint32_t size)
+{
     const uint16_t id = ReadLE16(packet);
     printf("testserver: decrypted packet %u (%u bytes)\n", id, size);
     if (m_bDump && id != 53)
@@ -322,6 +342,7 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
         printf("testserver: game start: slot %u\n", slot);
         if (slot >= list.size())
             return true;
+        c.characterName = GetText(&list[slot][68], 28);
         std::vector<uint8_t> zone = Packet(101, 334);
         WriteLE32(&zone[2], 1);        // area index
         WriteLEF32(&zone[14], 100.0f); // start position
@@ -343,13 +364,21 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
     }
     case 102: {
         std::vector<uint8_t> enter = Packet(103, 10);
-        WriteLE32(&enter[2], static_cast<uint32_t>(m_nextObjectId));
-        WriteLE32(&enter[6], static_cast<uint32_t>(m_nextObjectId >> 32));
-        ++m_nextObjectId;
+        c.playerId = m_nextObjectId++;
+        WriteLE32(&enter[2], static_cast<uint32_t>(c.playerId));
+        WriteLE32(&enter[6], static_cast<uint32_t>(c.playerId >> 32));
         Send(c, enter);
         std::vector<uint8_t> time = Packet(104, 6);
         WriteLE32(&time[2], ServerClock());
         Send(c, time);
+        c.inZone = true;
+        c.zoneEntryTick = ServerClock();
+        c.timedSent.assign(m_scenario.size(), false);
+        return true;
+    }
+    case 110: {
+        printf("testserver: the client goes to the lobby\n");
+        c.inZone = false;
         return true;
     }
     case 106: {
@@ -360,6 +389,69 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
     }
     default: return true;
     }
+}
+
+void CTestServer::PlayPacketSteps(SConnection& c, uint16_t id)
+{
+    for (const SScenarioStep& step : m_scenario)
+        if (!step.timed && step.trigger == id)
+            PlayStep(c, step);
+}
+
+int CTestServer::PlayTimedSteps()
+{
+    int wait = -1;
+    const uint32_t now = ServerClock();
+    for (SConnection& c : m_connections)
+    {
+        if (!c.inZone)
+            continue;
+        const uint32_t elapsed = now - c.zoneEntryTick;
+        for (size_t i = 0; i < m_scenario.size() && i < c.timedSent.size(); ++i)
+        {
+            const SScenarioStep& step = m_scenario[i];
+            if (!step.timed || c.timedSent[i])
+                continue;
+            if (step.trigger <= elapsed)
+            {
+                c.timedSent[i] = true;
+                PlayStep(c, step);
+                // A step may end the zone (the lobby): the rest waits for the next entry.
+                if (!c.inZone)
+                    break;
+            }
+            else
+            {
+                const int left = static_cast<int>(step.trigger - elapsed);
+                wait = wait < 0 ? left : std::min(wait, left);
+            }
+        }
+    }
+    fflush(stdout);
+    return wait;
+}
+
+void CTestServer::PlayStep(SConnection& c, const SScenarioStep& step)
+{
+    if (step.builder == "character_list")
+    {
+        printf("testserver: scenario line %d: character_list\n", step.line);
+        SendCharacterList(c);
+        return;
+    }
+    SScenarioContext context;
+    context.playerId = c.playerId;
+    context.playerName = c.characterName;
+    context.serverTime = ServerClock();
+    std::vector<uint8_t> packet;
+    std::string error;
+    if (!BuildScenarioPacket(step, context, packet, error))
+    {
+        printf("testserver: scenario line %d: %s not sent: %s\n", step.line, step.builder.c_str(), error.c_str());
+        return;
+    }
+    printf("testserver: scenario line %d: %s\n", step.line, step.builder.c_str());
+    Send(c, packet);
 }
 
 void CTestServer::SendCharacterList(SConnection& c)
@@ -438,6 +530,11 @@ void CTestServer::Send(SConnection& c, const std::vector<uint8_t>& packet)
             return;
         }
         sent += static_cast<size_t>(n);
+    }
+    if (m_record != nullptr)
+    {
+        fwrite(packet.data(), 1, packet.size(), m_record);
+        fflush(m_record);
     }
     printf("testserver: sent packet %u (%zu bytes)\n", ReadLE16(packet.data()), packet.size());
 }

@@ -3,7 +3,10 @@
 // setting, logs what it decrypted (never a password) and answers the log-in, the character
 // list, character creation and zone entry with the server packets the client reads. A fault
 // mode makes it misbehave in one way for the client's tests.
+#include "Scenario.h"
 #include "common/PacketKey.h"
+
+#include <cstdio>
 
 #include <cstdint>
 #include <map>
@@ -33,6 +36,10 @@ public:
     void SetDump(bool dump) { m_bDump = dump; }
     // Login requests are answered with the typed server error of that number (packet 7).
     void SetErrorOnLogin(int error) { m_errorOnLogin = error; }
+    // The steps played for every connection besides the answers of the log-in and the zone.
+    void SetScenario(std::vector<SScenarioStep> steps) { m_scenario = std::move(steps); }
+    // Every byte sent to a client is appended to the file (false when it cannot be opened).
+    bool SetRecord(const std::string& path);
     ~CTestServer();
 
     // Listens on 127.0.0.1:port (0 picks a free port); false when that fails.
@@ -47,6 +54,12 @@ private:
         int fd = -1;
         std::vector<uint8_t> in;
         std::string account;
+        std::string characterName;
+        uint64_t playerId = 0;
+        // The zone entry (the client's "client ready") the timed steps count from.
+        bool inZone = false;
+        uint32_t zoneEntryTick = 0;
+        std::vector<bool> timedSent;
     };
 
     void Accept();
@@ -54,9 +67,16 @@ private:
     bool OnReadable(SConnection& c);
     bool OnFrame(SConnection& c, const uint8_t* cipher, uint32_t length);
     bool OnPacket(SConnection& c, const uint8_t* packet, uint32_t size);
+    // The server's own answer to the packet.
+    bool Answer(SConnection& c, const uint8_t* packet, uint32_t size);
     void Send(SConnection& c, const std::vector<uint8_t>& packet);
     void SendFault(SConnection& c);
     void SendCharacterList(SConnection& c);
+    // The steps of the client packet, after the server's own answer.
+    void PlayPacketSteps(SConnection& c, uint16_t id);
+    // The timed steps that are due; the milliseconds until the next one (-1 none).
+    int PlayTimedSteps();
+    void PlayStep(SConnection& c, const SScenarioStep& step);
 
     SPacketKey m_key;
     EFaultMode m_fault;
@@ -69,4 +89,6 @@ private:
     // The characters of each account, 220-byte records.
     std::map<std::string, std::vector<std::vector<uint8_t>>> m_characters;
     uint64_t m_nextObjectId = 0x0000000100000001ull;
+    std::vector<SScenarioStep> m_scenario;
+    FILE* m_record = nullptr;
 };

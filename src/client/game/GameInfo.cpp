@@ -630,7 +630,9 @@ void CGameInfo::RemoveInventoryItem(int32_t serial)
     auto it = m_inventory.find(serial);
     if (it == m_inventory.end())
         return;
-    m_inventoryCountChange = -it->second.count;
+    // The count comes from the server: its negation is taken in 64 bits (the least count has none
+    // in 32).
+    m_inventoryCountChange = static_cast<int32_t>(-static_cast<int64_t>(it->second.count));
     m_lastInventoryItemCopy = it->second;
     m_lastInventoryItem = SItemData::MakeEmpty(serial);
     m_inventory.erase(it);

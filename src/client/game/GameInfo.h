@@ -414,6 +414,7 @@ public:
     float* GetStartPosition() { return m_currentMapInfo.startPos; }
     float* GetStartDirection() { return m_currentMapInfo.startDir; }
     bool IsPartyStatusOn() const { return m_bPartyStatusOn; }
+    void SetPartyStatusOn(bool on) { m_bPartyStatusOn = on; }
 
     // ---- player status
     void SetPcStatus(const uint8_t* record);
@@ -515,6 +516,7 @@ public:
     const SJobClassInfo* GetCombatJobClass() const { return m_pCombatJobClass; }
     // Has the application's camera run the camera path of the macro number.
     void PlayMacroCamera(int32_t macroNumber);
+    size_t GetMacroCameraCount() const { return m_mecroCameraInfo.GetCount(); }
     int32_t FindCharacter(const char* name) const;
     bool IsCharacterCreated() const { return m_bCreatedCharacter; }
     int32_t GetSelectedCharacterTribeCode() const;
@@ -686,10 +688,12 @@ public:
     uint8_t IsWhisperPopup() const { return m_bWhisperPopup; }
     uint8_t IsMouseMove() const { return m_bMouseMove; }
     void SetAutoLootOption(bool on) { m_bAutoLoot = on ? 1 : 0; }
+    bool IsAutoLootOn() const { return m_bAutoLoot != 0; }
     void SetAutoLoot(int32_t kind, int64_t target);
     int32_t GetAutoLootKind() const { return m_bAutoLoot ? m_autoLootKind : 0; }
     int64_t GetAutoLootTarget() const { return m_autoLootTarget; }
     uint8_t IsAutoLootShiftOnly() const { return m_bAutoLootShiftOnly; }
+    void SetAutoLootShiftOnly(bool on) { m_bAutoLootShiftOnly = on ? 1 : 0; }
     void SetComboSkill(int32_t skillId) { m_comboSkill = skillId; }
     int32_t GetComboSkill() const { return m_comboSkill; }
     void SetLoadingProgress(float progress) { m_loadingProgress = progress; }
@@ -780,6 +784,16 @@ public:
     void SetItemMakeInfoValid(int32_t valid) { m_itemMakeInfoValid = valid; }
     int32_t GetItemMakeInfoValid() const { return m_itemMakeInfoValid; }
     bool IsStuffMakeRefresh() const { return m_bStuffMakeRefresh; }
+    // The makes still to run of the item being made (1 for a single make).
+    void SetItemMakeRepeatCount(int32_t count) { m_itemMakeRepeatCount = count; }
+    int32_t GetItemMakeRepeatCount() const { return m_itemMakeRepeatCount; }
+    // The making and processing ids the windows chose, sent again to ask for fresh information.
+    void SetCurrentMakingId(uint32_t id) { m_currentMakingId = id; }
+    uint32_t GetCurrentMakingId() const { return m_currentMakingId; }
+    void SetCurrentProcessingId(uint32_t id) { m_currentProcessingId = id; }
+    uint32_t GetCurrentProcessingId() const { return m_currentProcessingId; }
+    // Each buff's effect taken off the player, then the list emptied.
+    void ClearPlayerBuffs() { RemoveAllBuffs(); }
 
     // ---- quest state
     void SetBoardQuests(const uint8_t* list, size_t count);
@@ -1600,6 +1614,9 @@ private:
     SItemMakeState m_itemMakeState;
     uint8_t m_bItemMakeRefresh = 0;
     uint8_t m_bItemMakeBusy = 0;
+    int32_t m_itemMakeRepeatCount = 1;
+    uint32_t m_currentMakingId = 0;
+    uint32_t m_currentProcessingId = 0;
     int32_t m_itemMakeInfoValid = 1;
     SStuffMakeState m_stuffMakeState;
     std::map<int32_t, SItemData> m_stuffItems;

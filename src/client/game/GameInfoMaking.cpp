@@ -1,6 +1,7 @@
 // Item making and stuff making: the server's answers for the making windows.
 #include "client/game/GameInfo.h"
 
+#include "client/net/ServerInputReport.h"
 #include "client/util/Assert.h"
 
 #include <algorithm>
@@ -28,7 +29,14 @@ void CGameInfo::SetItemMakeInfo(int32_t skillId, int32_t neededLp, int32_t succe
     s.successRate = successRate;
     s.makingTime = makingTime;
     s.neededLp = neededLp;
-    s.groupId = GetItemSkillGroupId(skillId);
+    // The skill comes from the server: one the tables lack is reported once, never a dialog.
+    if (m_itemMakeInfo.HasItemSkill(skillId))
+        s.groupId = GetItemSkillGroupId(skillId);
+    else
+    {
+        SERVER_INPUT_REPORT("CGameInfo: making skill %d is not in the making tables", skillId);
+        s.groupId = 0;
+    }
     if (const SItemData* learned = GetLearnedSkill(skillId))
         s.skillLevelIndex = std::max(0, learned->count - 1);
     SItemData result;
@@ -51,7 +59,13 @@ void CGameInfo::SetStuffMakeInfo(int32_t skillId, int32_t neededLp, int32_t succ
     s.neededLp = neededLp;
     s.successRate = successRate;
     s.makingTime = makingTime;
-    s.groupId = GetStuffSkillGroupId(skillId);
+    if (m_itemMakeInfo.HasStuffSkill(skillId))
+        s.groupId = GetStuffSkillGroupId(skillId);
+    else
+    {
+        SERVER_INPUT_REPORT("CGameInfo: processing skill %d is not in the processing tables", skillId);
+        s.groupId = 0;
+    }
     if (const SItemData* learned = GetLearnedSkill(skillId))
         s.skillLevelIndex = std::max(0, learned->count - 1);
 }

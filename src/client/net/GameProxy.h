@@ -189,3 +189,52 @@ void GameProxySetGuildNotice(const char* text);
 // A guild chat line of the member of that id by its show kind (0 balloon and line, 1 line, 2
 // balloon).
 void GameProxyShowChat(int32_t memberId, int32_t kind, int32_t balloonValue, const char* text);
+
+// ---- server commands on objects
+// The look record of the character-look packets: 152 bytes.
+constexpr uint32_t CHARACTER_LOOK_SIZE = 152;
+// Nothing while the talk window is showing that object.
+void GameProxyPlayServerAction(uint64_t objectId, int32_t action, float value);
+// look: CHARACTER_LOOK_SIZE bytes; colour: three bytes.
+void GameProxyChangeModelToPc(const uint8_t* look, uint64_t objectId, float transparency, const uint8_t* colour);
+void GameProxyChangeModelToNpc(int32_t modelId, uint64_t objectId);
+void GameProxySetModelSize(uint64_t objectId, float scale, uint8_t flag);
+void GameProxySetModelTransparency(uint64_t objectId, float value, uint8_t flag);
+void GameProxyPlayServerEffect(uint64_t objectId, int32_t effectId);
+void GameProxyPlayServerSound(uint64_t objectId, int32_t soundId);
+void GameProxyShowServerImage(int32_t imageId, int32_t value);
+
+// ---- continuous effects (buffs)
+// The record of the buff list: buff value, type id, u16 value, two bytes, duration: 16 bytes.
+constexpr uint32_t BUFF_RECORD_SIZE = 16;
+void GameProxyInsertBuff(uint64_t objectId, int32_t buffValue, int32_t buffTypeId, int32_t duration, uint16_t value);
+void GameProxyRemoveBuff(uint64_t objectId, int32_t buffValue);
+// count BUFF_RECORD_SIZE records.
+void GameProxySetBuffList(uint32_t count, const uint8_t* records);
+
+// ---- item making and material processing
+void GameProxyApplyItemMakeResult(uint64_t makerId, int32_t lp, uint8_t result, int32_t remaining);
+void GameProxyApplyStuffMakeResult(uint64_t makerId, int32_t lp, uint8_t result);
+
+// ---- target selection, auto-loot and the player's actions
+// Stores the target whose state is asked for and asks the server (packet 452).
+void RequestTargetState(uint64_t objectId);
+void GameProxySelectObject(uint64_t objectId);
+void GameProxyNotifyPlayer();
+void GameProxyCancelPlayerAction(bool blocked);
+void GameProxyRequestAutoLoot(uint64_t objectId);
+void GameProxyLootTarget();
+void GameProxyClearAutoLoot();
+void GameProxyCloseCollectWindows(bool blocked, bool click1, bool click2);
+void GameProxyTogglePartyWindow();
+
+// ---- tooltips and grades
+struct SItemData;
+void GameProxyShowTooltipText(const char* text, int32_t x, int32_t y, int32_t width, int32_t height);
+void GameProxyShowItemTooltip(const SItemData& item, int32_t x, int32_t y, int32_t width, int32_t height);
+// The tooltip's place beside its anchor, kept on the screen.
+void GameProxyPlaceTooltip(int32_t& x, int32_t& y, int32_t tooltipWidth, int32_t tooltipHeight, int32_t anchorWidth,
+                           int32_t anchorHeight);
+// Grades 0 to 6: system texts 112 to 118; another grade gives "".
+std::string GameProxyGetGradeText(int32_t grade);
+std::string GameProxyGetGradeColor(int32_t grade);

@@ -149,6 +149,9 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
     KASSERT(CGameApp::MODE_TYPE_GAME==CGameApp::Get()->GetModeType());
     if (CGameWorld* world = CGameWorld::Get())
         world->RemoveAllObjects();
+    // The zone is entered again (after a lobby return whose login mode has not started yet, the
+    // zone had ended): without it the zone-only ready below would not be sent.
+    m_pOwner->m_bInZone = true;
     m_pOwner->SendPacket(102, 0, 0);
     m_pOwner->SendPacket(106, 0, 0);
 }

@@ -181,8 +181,21 @@ void CSeparateHandler::sc_quest_board_closed(const uint8_t*, uint32_t)
     ui->PlayWindowSound(UIID_BOARD, false);
 }
 
-void CSeparateHandler::sc_changed_pc_speeds(const uint8_t*, uint32_t)
-{}
+void CSeparateHandler::sc_changed_pc_speeds(const uint8_t* packet, uint32_t)
+{
+    CGameInfo* info = ProxyGameInfo();
+    if (info == nullptr)
+        return;
+    // The speed block of the status record, whole and in order: the movement speed ratio, then
+    // the five speed pairs.
+    SPcStatus* status = info->GetPcStatus();
+    status->velocities = ReadLEF32(packet + 2);
+    for (int32_t i = 0; i < SPcStatus::PAIR_SIZE; ++i)
+    {
+        status->pairs[i].value = ReadLEF32(packet + 6 + 8 * i);
+        status->pairs[i].extra = static_cast<int32_t>(ReadLE32(packet + 10 + 8 * i));
+    }
+}
 
 void CSeparateHandler::sc_changed_velocity_ratio(const uint8_t* packet, uint32_t)
 {

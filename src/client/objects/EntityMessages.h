@@ -298,6 +298,34 @@ struct SKnockRecord
 };
 static_assert(sizeof(SKnockRecord) == 48, "messages 128 and 130 queue 48 bytes");
 
+// The direction a server command gives an object (message 167): a value and a unit direction.
+struct SDirectionRecord
+{
+    int32_t value = 0;
+    float direction[3] = {0, 0, 0};
+};
+static_assert(sizeof(SDirectionRecord) == 16, "message 167 carries 16 bytes");
+
+// The end of a knock-back where the server puts the object (message 153).
+struct SKnockReleaseRecord
+{
+    int32_t value = 0;
+    float position[3] = {0, 0, 0};
+};
+static_assert(sizeof(SKnockReleaseRecord) == 16, "message 153 carries 16 bytes");
+
+// A push or blow the server gives an object (message 128): value, position, direction, five
+// knock values in the order the world reads them, and a word left 0.
+struct SServerKnockRecord
+{
+    int32_t value = 0;
+    float position[3] = {0, 0, 0};
+    float direction[3] = {0, 0, 0};
+    float knock[5] = {0, 0, 0, 0, 0};
+    int32_t unused = 0;
+};
+static_assert(sizeof(SServerKnockRecord) == 52, "message 128 from a server command carries 52 bytes");
+
 // One hand's attack of messages 22 and 23 (23 carries the left hand's in a2).
 struct SAttackRecord
 {

@@ -82,6 +82,16 @@ int32_t CItemMakeInfo::GetItemSkillGroupId(int32_t skillId) const
     return entry->groupId;
 }
 
+bool CItemMakeInfo::HasItemSkill(int32_t skillId) const
+{
+    return FindSorted(m_itemSkills, skillId) != nullptr;
+}
+
+bool CItemMakeInfo::HasStuffSkill(int32_t skillId) const
+{
+    return FindSorted(m_stuffGroups, skillId) != nullptr;
+}
+
 int32_t CItemMakeInfo::GetItemSkillMotionId(int32_t skillId) const
 {
     const SMakeSkillEntry* entry = FindSorted(m_itemSkills, skillId);

@@ -38,6 +38,9 @@ public:
     const SMaterialList* GetMaterialList(int32_t skillId) const;
     // The others report an absent id and answer 0.
     int32_t GetItemSkillGroupId(int32_t skillId) const;
+    // Whether the tables know the making or processing skill, without a report.
+    bool HasItemSkill(int32_t skillId) const;
+    bool HasStuffSkill(int32_t skillId) const;
     int32_t GetItemSkillMotionId(int32_t skillId) const;
     int32_t GetStuffType(int32_t skillId) const;
     int32_t GetStuffSkillGroupId(int32_t skillId) const;

@@ -86,6 +86,9 @@ void CGameWorld::RemoveAllObjects()
     m_objects.clear();
     m_lastMoves.clear();
     m_lastStops.clear();
+    m_lastKnocks.clear();
+    m_relations.clear();
+    m_characterPositions.clear();
     m_objectCount = 0;
 }
 
@@ -133,6 +136,9 @@ void CGameWorld::RemoveObject(uint64_t objectId, bool flag)
 {
     m_lastMoves.erase(objectId);
     m_lastStops.erase(objectId);
+    m_lastKnocks.erase(objectId);
+    m_relations.erase(objectId);
+    m_characterPositions.erase(objectId);
     if (m_objects.erase(objectId) != 0)
         RecordCall("RemoveObject", objectId, {flag ? 1 : 0});
     m_objectCount = static_cast<uint32_t>(m_objects.size());
@@ -462,9 +468,11 @@ void CGameWorld::TeleportObject(uint64_t objectId, const float position[3], cons
     if (IsPlayer(objectId))
         m_playerPosition = NiPoint3(position[0], position[1], position[2]);
     (void)direction;
+    // Whole units, the fraction cut (rounding the thousandths of EntityFloatArg down to units),
+    // so a server position beyond the range or NaN records within it.
+    auto units = [](float v) { return EntityFloatArg(v) / 1000; };
     RecordCall("TeleportObject", objectId,
-               {static_cast<int64_t>(position[0]), static_cast<int64_t>(position[1]), static_cast<int64_t>(position[2]),
-                static_cast<int64_t>(serverTime)});
+               {units(position[0]), units(position[1]), units(position[2]), static_cast<int64_t>(serverTime)});
 }
 
 int32_t CGameWorld::GetMapBgm(int32_t band) const

@@ -79,10 +79,19 @@ struct SMakeObjectInfo
     uint8_t color[3] = {0, 0, 0};
 };
 
-// Float arguments of recorded entity messages are kept in thousandths.
+// Float arguments of recorded entity messages are kept in thousandths. The values come from the
+// server: one beyond the 64-bit range is held at its end and NaN gives 0.
 inline int64_t EntityFloatArg(float value)
 {
-    return static_cast<int64_t>(value * 1000.0f + (value < 0 ? -0.5f : 0.5f));
+    constexpr double limit = 9.0e18;
+    const double scaled = static_cast<double>(value) * 1000.0;
+    if (!(scaled == scaled))
+        return 0;
+    if (scaled >= limit)
+        return static_cast<int64_t>(limit);
+    if (scaled <= -limit)
+        return -static_cast<int64_t>(limit);
+    return static_cast<int64_t>(scaled + (value < 0 ? -0.5 : 0.5));
 }
 
 class CGameWorld : public CEntity
@@ -241,6 +250,39 @@ public:
     // ---- talk and server actions
     // Plays the action on the object.
     void PlayObjectAction(uint64_t objectId, int32_t action);
+    // ---- server commands and object state (missing objects are skipped)
+    void SetRelation(uint64_t objectId, int32_t relation);
+    int32_t GetRelation(uint64_t objectId) const;
+    // A world object of the type made at the position (kind 3: an effect); its id.
+    uint64_t CreateObjectAtPosition(int32_t typeId, int32_t kind, const float position[3], const float facing[3],
+                                    int32_t flag);
+    void StartContinuousAction(uint64_t objectId, int32_t value);
+    void StopContinuousAction(uint64_t objectId);
+    void SetObjectDirection(uint64_t objectId, const SDirectionRecord& direction);
+    void SitObject(uint64_t objectId, int32_t value);
+    void StandObject(uint64_t objectId, int32_t value);
+    void ReleaseObjectKnock(uint64_t objectId, const SKnockReleaseRecord& release);
+    void KnockObject(uint64_t objectId, const SServerKnockRecord& knock);
+    const SServerKnockRecord* GetLastKnock(uint64_t objectId) const;
+    void SetObjectHelmetMode(uint64_t objectId, uint8_t mode);
+    // Entity message 58 with the effect and its kind.
+    void PlayObjectEffect(uint64_t objectId, int32_t effectId, int32_t kind);
+    // Entity message 190 with the sound.
+    void PlayObjectSound(uint64_t objectId, int32_t soundId);
+    // Entity message 127 with the look record.
+    void ChangeModelToPc(uint64_t objectId, const uint8_t* look, uint32_t size);
+    // Entity message 107 with the making skill (flag 1 item making, 0 material processing).
+    void PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skillId);
+    // Entity message 108: 1 keeps the making pose, 0 ends it.
+    void SetMakingPose(uint64_t objectId, bool keep);
+    void NotifyBuffRemoved(uint64_t objectId, int32_t buffTypeId);
+    bool HasLootFlag(uint64_t objectId) const;
+    const NiPoint3* GetCharacterPosition(uint64_t objectId) const;
+    void SetCharacterPosition(uint64_t objectId, const NiPoint3& position);
+    // The player's answer to an entity query (using a skill, holding a target); until the
+    // player object is built the answers are set by whoever drives it.
+    bool OnPlayerQuery(int32_t query) const;
+    void SetPlayerQueryAnswer(int32_t query, bool answer);
     // Turns the object towards the other one.
     void FaceObject(uint64_t objectId, uint64_t otherId);
     void StartTalkCamera();
@@ -347,6 +389,11 @@ private:
     std::map<uint64_t, SWorldObject> m_objects;
     std::map<uint64_t, SMoveRecord> m_lastMoves;
     std::map<uint64_t, SStopRecord> m_lastStops;
+    std::map<uint64_t, SServerKnockRecord> m_lastKnocks;
+    std::map<uint64_t, int32_t> m_relations;
+    std::map<uint64_t, NiPoint3> m_characterPositions;
+    std::map<int32_t, bool> m_playerQueryAnswers;
+    uint64_t m_nextPlacedObjectId = 0xFFFF000000000001ull;
     SWorldObject m_player;
     std::array<int32_t, 4> m_mapBgms{{-1, -1, -1, -1}};
     std::unique_ptr<CSeamlessWorld3X3Division> m_pSeamlessWorld;

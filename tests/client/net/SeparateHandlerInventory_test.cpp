@@ -88,6 +88,19 @@ TEST_F(SeparateHandlerInventoryTest, ListsKeepTheirWholeRecords)
     EXPECT_EQ(0u, Refused());
 }
 
+TEST_F(SeparateHandlerInventoryTest, ExtremeCountsComeAndGo)
+{
+    CGameInfo* info = CGameInfo::Get();
+    for (int32_t count : {INT32_MIN, INT32_MAX, -1})
+    {
+        SCOPED_TRACE(count);
+        EXPECT_TRUE(Dispatch(SlotPacket(604, 0, 31, count)));
+        ASSERT_NE(nullptr, info->GetInventoryItem(31));
+        EXPECT_TRUE(Dispatch(PacketWriter(606).U8(0).I32(31).Finish()));
+        EXPECT_EQ(nullptr, info->GetInventoryItem(31));
+    }
+}
+
 TEST_F(SeparateHandlerInventoryTest, SingleSlotItemsByContainer)
 {
     CGameInfo* info = CGameInfo::Get();

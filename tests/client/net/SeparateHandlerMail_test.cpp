@@ -102,6 +102,21 @@ TEST_F(SeparateHandlerMailTest, TimeZoneQueueBreathAndRates)
     }
     EXPECT_TRUE(Dispatch(PacketWriter(503).F32(1.25f).Finish()));
     EXPECT_EQ(1.25f, info->GetPcStatus()->velocities);
+    // 502 replaces the whole speed block: the ratio, then five pairs of a speed and a word.
+    PacketWriter speeds(502);
+    speeds.F32(0.75f);
+    for (int i = 0; i < 5; ++i)
+        speeds.F32(10.0f + i).I32(-i);
+    const int32_t hpBefore = info->GetPcStatus()->hp;
+    EXPECT_TRUE(Dispatch(speeds.Finish()));
+    EXPECT_EQ(0.75f, info->GetPcStatus()->velocities);
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(10.0f + i, info->GetPcStatus()->pairs[i].value) << i;
+        EXPECT_EQ(-i, info->GetPcStatus()->pairs[i].extra) << i;
+    }
+    EXPECT_EQ(hpBefore, info->GetPcStatus()->hp);
+    EXPECT_EQ(1.5f, info->GetPcStatus()->collectSucessRate) << "the rates after the block stay";
     UIManager::Get()->OpenWindow(UIID_BOARD);
     EXPECT_TRUE(Dispatch(PacketWriter(405).Finish()));
     EXPECT_FALSE(UIManager::Get()->IsWindowOpen(UIID_BOARD));

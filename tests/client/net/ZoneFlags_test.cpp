@@ -36,4 +36,21 @@ TEST_F(ZoneFlagsTest, RegionModeAndZoneEndWhereTheZoneEnds)
     }
 }
 
+TEST_F(ZoneFlagsTest, TheSameAreaEnteredAgainInTheGameModeIsAZoneAgain)
+{
+    EnterGameMode();
+    SMapInfo map = *CGameInfo::Get()->GetCurrentMapInfo();
+    map.areaIndex = 1;
+    CGameInfo::Get()->SetCurrentMapInfo(map);
+    // The lobby return ends the zone; the game mode has not ended yet when 101 comes back.
+    EXPECT_TRUE(Dispatch(PacketWriter(52).Finish()));
+    ASSERT_FALSE(manager->IsInZone());
+    PacketWriter zone(101);
+    zone.I32(1);
+    EXPECT_TRUE(Dispatch(zone.Zeros(334 - 6).Finish()));
+    EXPECT_TRUE(manager->IsInZone());
+    EXPECT_TRUE(Sent(102));
+    EXPECT_TRUE(Sent(106));
+}
+
 } // namespace

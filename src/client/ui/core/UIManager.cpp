@@ -61,10 +61,10 @@ bool UIManager::OnSysKeyDown(WPARAM, LPARAM)
     return false;
 }
 
-void UIManager::Record(const char* call, int32_t a, int32_t b, const char* text)
+void UIManager::Record(const char* call, int32_t a, int32_t b, const char* text, int32_t c)
 {
     if (m_bRecording)
-        m_calls.push_back(SUiCallRecord{call, a, b, text ? text : ""});
+        m_calls.push_back(SUiCallRecord{call, a, b, text ? text : "", c});
 }
 
 void UIManager::OpenWindow(int32_t uiid, int32_t, int32_t)

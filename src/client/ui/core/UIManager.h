@@ -93,9 +93,12 @@ enum EventType
     EVENT_REFRESH_ATTRIBUTES = 13,
     EVENT_RELOAD = 19,
     EVENT_JOB_LINE_CHANGED = 21,
-    EVENT_JOB_CHANGE_STATE = 22,
+    EVENT_JOB_CHANGE_STATE = 22, // "JobClassEnble"
+    EVENT_UPDATE_COOL_TIME = 23,
     EVENT_UPDATE_READY = 25,
     EVENT_UPDATE_OK = 26,
+    EVENT_CHECK_STUFF = 29,
+    EVENT_RESET_ITEM_ENABLE = 30,
     EVENT_COMBAT_JOB_CHOSEN = 36,
     EVENT_REFRESH_QUICK_SLOT = 37,
     EVENT_SLOT_COUNT_CHANGED = 41, // "ViewRefresh"
@@ -104,10 +107,16 @@ enum EventType
     EVENT_GUILD_MEMBER_UPDATE = 45,
     EVENT_CHECK_BROKEN_ITEM = 47,
     EVENT_REPAIR_COST = 49,
+    EVENT_UNSELECT_ALL = 53,
     EVENT_DELETE_ALL_PARTY_MEMBERS = 54,
     EVENT_DELETE_PARTY_MEMBER = 55,
     EVENT_DELETE_CHECK_QUEST_NPC = 56,
+    EVENT_ITEM_MAKE_REFRESH = 58,
+    EVENT_REFRESH = 59,
+    EVENT_RESET_TIME = 60,
     EVENT_POST_ALARM = 61,
+    EVENT_MAKE_SELECT_ABLE = 69,
+    EVENT_MAKE_SELECT_UNABLE = 70,
 };
 
 class UIControl;
@@ -119,6 +128,7 @@ struct SUiCallRecord
     int32_t a;
     int32_t b;
     std::string text;
+    int32_t c = 0;
 };
 
 class UIManager
@@ -130,6 +140,18 @@ public:
     static bool IsCreated() { return ms_uiManager != nullptr; }
 
     void SetResolution(int32_t width, int32_t height);
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    void MoveWindow(int32_t uiid, int32_t x, int32_t y) { Record("MoveWindow", uiid, x, nullptr, y); }
+    // What the tooltip window holds: a text (mode 0) or an item (mode 1, by item id and serial).
+    struct STooltipContent
+    {
+        int32_t mode = -1;
+        std::string text;
+        int32_t itemId = 0;
+        int32_t serial = 0;
+    };
+    STooltipContent& GetTooltipContent() { return m_tooltip; }
     // The device of the interface surfaces was lost, was reset; after a reset every window is
     // laid out again. Until the windows are built the manager counts the re-layouts.
     void OnDeviceLost() { m_bDeviceLost = true; }
@@ -228,7 +250,8 @@ private:
     int32_t m_lastSound = -1;
     bool m_bRecording = false;
     std::vector<SUiCallRecord> m_calls;
-    void Record(const char* call, int32_t a, int32_t b = 0, const char* text = nullptr);
+    STooltipContent m_tooltip;
+    void Record(const char* call, int32_t a, int32_t b = 0, const char* text = nullptr, int32_t c = 0);
 
     static UIManager* ms_uiManager;
 };

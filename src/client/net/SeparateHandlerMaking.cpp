@@ -1,0 +1,186 @@
+// The item-making and material-processing packets: the making information, the cast and the
+// result of a make; the processing list with its expected results, its cast and its result.
+#include "client/net/SeparateHandler.h"
+
+#include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
+#include "client/net/PacketBytes.h"
+#include "client/net/ProxyAccess.h"
+#include "client/net/ServerInputReport.h"
+#include "client/ui/core/UIManager.h"
+
+namespace
+{
+
+constexpr int32_t MAKING_STATUS_CASTING = 29;
+constexpr int32_t MAKING_REPEAT_MOTION = 10;
+constexpr int32_t MAKING_FLAG_ITEM = 1;
+constexpr int32_t MAKING_FLAG_STUFF = 0;
+constexpr uint32_t MAKING_RESULT_RECORDS = 16;
+constexpr uint32_t MAKING_RESULT_RECORD_SIZE = 16;
+constexpr uint32_t MAKING_RESULT_COUNT = 5;
+
+int32_t MakingI32(const uint8_t* p)
+{
+    return static_cast<int32_t>(ReadLE32(p));
+}
+
+void MakingSend(int32_t uiid, int32_t eventId)
+{
+    if (UIManager* ui = UIManager::IsCreated() ? UIManager::Get() : nullptr)
+        ui->SendEvent(uiid, eventId);
+}
+
+// While a making window is open the job cannot change.
+void MakingLockJob(CGameInfo* info)
+{
+    info->SetCanChangeJob(0);
+    MakingSend(UIID_STATE, EVENT_JOB_CHANGE_STATE);
+}
+
+// The cast bar of the player's own making; a cast of no time would divide the bar's progress by
+// zero, so the server's 0 is reported and shows no bar.
+bool MakingCastTimeUsable(int32_t castingTime)
+{
+    if (castingTime > 0)
+        return true;
+    SERVER_INPUT_REPORT("making cast of %d ms shows no casting bar", castingTime);
+    return false;
+}
+
+// 563 and 565: the processing values, the item put in or taken out, the five expected results.
+void MakingApplyList(const uint8_t* packet, bool add)
+{
+    CGameInfo* info = ProxyGameInfo();
+    if (info == nullptr)
+        return;
+    info->SetStuffMakeInfo(MakingI32(packet + 2), ReadLE16(packet + 14), MakingI32(packet + 6), MakingI32(packet + 10));
+    const int32_t serial = MakingI32(packet + 96);
+    const int32_t count = MakingI32(packet + 104);
+    if (add)
+        info->AddStuffItem(serial, count);
+    else
+        info->RemoveStuffItem(serial, count);
+    info->ClearStuffResults();
+    for (uint32_t i = 0; i < MAKING_RESULT_COUNT; ++i)
+    {
+        const uint8_t* r = packet + MAKING_RESULT_RECORDS + i * MAKING_RESULT_RECORD_SIZE;
+        const int32_t typeId = MakingI32(r);
+        const int32_t resultCount = MakingI32(r + 8);
+        if (add)
+            DebugTrace("sc_stuff_make_add_list_success %d %d", typeId, resultCount);
+        else
+            DebugTrace("sc_stuff_make_delete_list_success %d %d", typeId, resultCount);
+        info->AddStuffResult(typeId, resultCount);
+    }
+    MakingSend(UIID_STUFF_MAKE, EVENT_SELECT_REFRESH);
+}
+
+bool MakingIsPlayer(uint64_t objectId)
+{
+    const CGameInfo* info = ProxyGameInfo();
+    return info != nullptr && info->GetPlayerId() == objectId;
+}
+
+} // namespace
+
+// ---- item making
+
+void CSeparateHandler::sc_item_make_update_report(const uint8_t* packet, uint32_t)
+{
+    CGameInfo* info = ProxyGameInfo();
+    if (info == nullptr)
+        return;
+    const int32_t skillId = MakingI32(packet + 2);
+    info->SetItemMakeRepeatCount(1);
+    info->SetItemMakeInfo(skillId, ReadLE16(packet + 18), MakingI32(packet + 6), MakingI32(packet + 14),
+                          MakingI32(packet + 20), MakingI32(packet + 24), MakingI32(packet + 28),
+                          MakingI32(packet + 32));
+    DebugTrace("sc_item_make_update_report %d", skillId);
+    MakingSend(UIID_ITEM_MAKE, EVENT_SELECT_REFRESH);
+    MakingLockJob(info);
+}
+
+void CSeparateHandler::sc_item_make_casting(const uint8_t* packet, uint32_t)
+{
+    const uint64_t makerId = ReadId64(packet + 2);
+    const int32_t skillId = MakingI32(packet + 10);
+    const int32_t castingTime = MakingI32(packet + 14);
+    CGameWorld* world = ProxyGameWorld();
+    CGameInfo* info = ProxyGameInfo();
+    if (world == nullptr || info == nullptr)
+        return;
+    if (MakingIsPlayer(makerId))
+    {
+        world->SendStatusMessage(makerId, MAKING_STATUS_CASTING);
+        if (MakingCastTimeUsable(castingTime))
+        {
+            if (packet[18] != 0)
+            {
+                // The next make of a repeated making restarts the bar with the making motion.
+                info->SetCastingAttr(MAKING_REPEAT_MOTION);
+                info->SetCastingTime(castingTime);
+            }
+            else
+                info->SetCastingSkill(skillId, castingTime);
+        }
+        MakingSend(UIID_ITEM_MAKE, EVENT_MAKE_SELECT_UNABLE);
+    }
+    world->PlayMakingMotion(makerId, MAKING_FLAG_ITEM, skillId);
+}
+
+void CSeparateHandler::sc_item_make_finish(const uint8_t* packet, uint32_t)
+{
+    DebugTrace("PACKET_SC_ITEM_MAKE_FINISH");
+    GameProxyApplyItemMakeResult(ReadId64(packet + 3), ReadLE16(packet + 13), packet[2], MakingI32(packet + 15));
+}
+
+// ---- material processing
+
+void CSeparateHandler::sc_stuff_make_ready_success(const uint8_t* packet, uint32_t)
+{
+    CGameInfo* info = ProxyGameInfo();
+    if (info == nullptr)
+        return;
+    info->ClearStuffItems();
+    info->ClearStuffResults();
+    info->SetStuffMakeInfo(MakingI32(packet + 2), 0, 0, 0);
+    MakingSend(UIID_STUFF_MAKE, EVENT_SELECT_REFRESH);
+    MakingSend(UIID_INVENTORY, EVENT_CHECK_STUFF);
+    MakingLockJob(info);
+}
+
+void CSeparateHandler::sc_stuff_make_add_list_success(const uint8_t* packet, uint32_t)
+{
+    MakingApplyList(packet, true);
+}
+
+void CSeparateHandler::sc_stuff_make_delete_list_success(const uint8_t* packet, uint32_t)
+{
+    MakingApplyList(packet, false);
+}
+
+void CSeparateHandler::sc_stuff_make_casting(const uint8_t* packet, uint32_t)
+{
+    const uint64_t makerId = ReadId64(packet + 2);
+    const int32_t skillId = MakingI32(packet + 10);
+    const int32_t castingTime = MakingI32(packet + 14);
+    CGameWorld* world = ProxyGameWorld();
+    CGameInfo* info = ProxyGameInfo();
+    if (world == nullptr || info == nullptr)
+        return;
+    if (MakingIsPlayer(makerId))
+    {
+        world->SendStatusMessage(makerId, MAKING_STATUS_CASTING);
+        if (MakingCastTimeUsable(castingTime))
+            info->SetCastingSkill(skillId, castingTime);
+        MakingSend(UIID_STUFF_MAKE, EVENT_MAKE_SELECT_UNABLE);
+    }
+    world->PlayMakingMotion(makerId, MAKING_FLAG_STUFF, skillId);
+}
+
+void CSeparateHandler::sc_stuff_make_finish(const uint8_t* packet, uint32_t)
+{
+    DebugTrace("PACKET_SC_STUFF_MAKE_FINISH");
+    GameProxyApplyStuffMakeResult(ReadId64(packet + 3), ReadLE16(packet + 13), packet[2]);
+}

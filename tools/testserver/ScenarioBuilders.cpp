@@ -1,0 +1,698 @@
+// The scenario's packet builders: each lays one server packet out field by field, at the
+// offsets the protocol gives it, from the step's fields (with defaults where a field is
+// optional).
+#include "Scenario.h"
+
+#include "platform/os/ByteOrder.h"
+
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+namespace
+{
+
+// A field missing or malformed; the builder's step is reported and not sent.
+struct SBuildError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+class CBuilderFields
+{
+public:
+    CBuilderFields(const SScenarioStep& step, const SScenarioContext& context) : m_step(step), m_context(context) {}
+
+    bool Has(const char* name) const { return m_step.fields.count(name) != 0; }
+    std::string Text(const char* name, const char* fallback = nullptr) const
+    {
+        const auto it = m_step.fields.find(name);
+        if (it != m_step.fields.end())
+            return it->second;
+        if (fallback == nullptr)
+            throw SBuildError(std::string("field ") + name + " is missing");
+        return fallback;
+    }
+    int64_t Int(const char* name, int64_t fallback) const { return Has(name) ? ParseInt(Text(name), name) : fallback; }
+    int64_t Int(const char* name) const { return ParseInt(Text(name), name); }
+    float Float(const char* name, float fallback) const
+    {
+        if (!Has(name))
+            return fallback;
+        try
+        {
+            return std::stof(Text(name));
+        }
+        catch (const std::exception&)
+        {
+            throw SBuildError(std::string("field ") + name + " is not a number");
+        }
+    }
+    uint64_t Id(const char* name) const { return ParseId(Text(name), name); }
+    uint64_t Id(const char* name, uint64_t fallback) const { return Has(name) ? Id(name) : fallback; }
+    uint64_t ParseId(const std::string& text, const char* name) const
+    {
+        if (text == "player")
+            return m_context.playerId;
+        return static_cast<uint64_t>(ParseInt(text, name));
+    }
+    const SScenarioContext& Context() const { return m_context; }
+
+private:
+    static int64_t ParseInt(const std::string& text, const char* name)
+    {
+        try
+        {
+            size_t used = 0;
+            const long long value = std::stoll(text, &used, 0);
+            if (used != text.size())
+                throw SBuildError(std::string("field ") + name + " is not a whole number");
+            return value;
+        }
+        catch (const std::logic_error&)
+        {
+            throw SBuildError(std::string("field ") + name + " is not a whole number");
+        }
+    }
+
+    const SScenarioStep& m_step;
+    const SScenarioContext& m_context;
+};
+
+// A server packet of a fixed size or with a variable tail: fields at their offsets, the whole
+// length at offset 2 of a variable packet when it is finished.
+class CServerPacket
+{
+public:
+    CServerPacket(uint16_t id, uint32_t size, bool variable = false) : m_bytes(size, 0), m_variable(variable)
+    {
+        WriteLE16(&m_bytes[0], id);
+    }
+    CServerPacket& U8(uint32_t at, uint32_t v)
+    {
+        return Put(at, 1, [&](uint8_t* p) { *p = static_cast<uint8_t>(v); });
+    }
+    CServerPacket& U16(uint32_t at, uint32_t v)
+    {
+        return Put(at, 2, [&](uint8_t* p) { WriteLE16(p, v); });
+    }
+    CServerPacket& U32(uint32_t at, uint64_t v)
+    {
+        return Put(at, 4, [&](uint8_t* p) { WriteLE32(p, static_cast<uint32_t>(v)); });
+    }
+    CServerPacket& F32(uint32_t at, float v)
+    {
+        return Put(at, 4, [&](uint8_t* p) { WriteLEF32(p, v); });
+    }
+    CServerPacket& Id(uint32_t at, uint64_t id) { return U32(at, id).U32(at + 4, id >> 32); }
+    CServerPacket& Vec(uint32_t at, float x, float y, float z) { return F32(at, x).F32(at + 4, y).F32(at + 8, z); }
+    // A text in a field of n bytes, always ending in a zero within it.
+    CServerPacket& Text(uint32_t at, const std::string& text, uint32_t field)
+    {
+        const uint32_t n = static_cast<uint32_t>(std::min<size_t>(text.size(), field - 1));
+        return Put(at, field, [&](uint8_t* p) { memcpy(p, text.data(), n); });
+    }
+    // The tail: bytes appended after what is there.
+    CServerPacket& Append(const std::vector<uint8_t>& bytes)
+    {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    CServerPacket& AppendText(const std::string& text, bool terminate = true)
+    {
+        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+        if (terminate)
+            m_bytes.push_back(0);
+        return *this;
+    }
+    uint32_t Size() const { return static_cast<uint32_t>(m_bytes.size()); }
+    std::vector<uint8_t> Finish()
+    {
+        if (m_variable)
+            WriteLE16(&m_bytes[2], static_cast<uint32_t>(m_bytes.size()));
+        return m_bytes;
+    }
+
+private:
+    CServerPacket& Put(uint32_t at, uint32_t n, const std::function<void(uint8_t*)>& write)
+    {
+        if (at + n > m_bytes.size())
+            m_bytes.resize(at + n, 0);
+        write(&m_bytes[at]);
+        return *this;
+    }
+
+    std::vector<uint8_t> m_bytes;
+    bool m_variable;
+};
+
+std::vector<std::string> SplitList(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size() && !text.empty())
+    {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+// ---- sight
+
+// The sight-extend tail: "moving", "combat", "lootable", "mount:N", "buff:TYPE:INSTANCE",
+// "target:ID", "expression:N", separated by commas.
+std::vector<uint8_t> SightTail(const CBuilderFields& f)
+{
+    std::vector<uint8_t> tail;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            tail.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto f32 = [&](float v) {
+        uint32_t bits;
+        memcpy(&bits, &v, sizeof(bits));
+        u32(bits);
+    };
+    for (const std::string& record : SplitList(f.Text("tails", ""), ','))
+    {
+        const std::vector<std::string> parts = SplitList(record, ':');
+        const std::string& kind = parts[0];
+        if (kind == "moving")
+        {
+            tail.push_back(1);
+            u32(f.Context().serverTime);
+            f32(3.0f); // velocity
+            f32(0.0f);
+            f32(1.0f); // speed value
+            f32(0.0f);
+            tail.push_back(0);
+        }
+        else if (kind == "combat")
+            tail.push_back(6);
+        else if (kind == "lootable")
+            tail.push_back(4);
+        else if (kind == "mount" && parts.size() == 2)
+        {
+            tail.push_back(3);
+            u32(static_cast<uint32_t>(f.ParseId(parts[1], "mount")));
+        }
+        else if (kind == "expression" && parts.size() == 2)
+        {
+            tail.push_back(5);
+            tail.push_back(static_cast<uint8_t>(f.ParseId(parts[1], "expression")));
+        }
+        else if (kind == "buff" && parts.size() == 3)
+        {
+            tail.push_back(7);
+            u32(static_cast<uint32_t>(f.ParseId(parts[2], "buff instance")));
+            u32(static_cast<uint32_t>(f.ParseId(parts[1], "buff type")));
+            tail.push_back(60); // remaining time
+            tail.push_back(0);
+            tail.push_back(0);
+            tail.push_back(0);
+            u32(0);
+        }
+        else if (kind == "target" && parts.size() == 2)
+        {
+            tail.push_back(14);
+            const uint64_t id = f.ParseId(parts[1], "target");
+            u32(static_cast<uint32_t>(id));
+            u32(static_cast<uint32_t>(id >> 32));
+        }
+        else
+            throw SBuildError("unknown sight tail record " + record);
+    }
+    return tail;
+}
+
+std::vector<uint8_t> EnterSightPc(const CBuilderFields& f)
+{
+    CServerPacket p(251, 248, true);
+    p.Id(4, f.Id("id"))
+        .Vec(12, f.Float("x", 100), f.Float("y", 205), f.Float("z", 10))
+        .Vec(24, 0, 1, 0)
+        .Text(40, f.Text("name"), 28)
+        .F32(176, f.Float("scale", 1))
+        .F32(180, f.Float("transparency", 1))
+        .U32(192, static_cast<uint32_t>(f.Int("value", 0)))
+        .U8(196, static_cast<uint32_t>(f.Int("state", 0)))
+        .Text(197, f.Text("guild", ""), 51);
+    return p.Append(SightTail(f)).Finish();
+}
+
+struct SNpcKind
+{
+    const char* name;
+    uint16_t enter;
+    uint32_t head;
+};
+
+constexpr SNpcKind NPC_KINDS[] = {
+    {"monster", 253, 105}, {"villager", 255, 105}, {"questboard", 257, 97}, {"merchant", 261, 101}};
+
+const SNpcKind& NpcKind(const CBuilderFields& f)
+{
+    const std::string kind = f.Text("kind", "villager");
+    for (const SNpcKind& k : NPC_KINDS)
+        if (kind == k.name)
+            return k;
+    throw SBuildError("unknown NPC kind " + kind);
+}
+
+std::vector<uint8_t> EnterSightNpc(const CBuilderFields& f)
+{
+    const SNpcKind& kind = NpcKind(f);
+    CServerPacket p(kind.enter, kind.head, true);
+    const bool boardLike = kind.enter == 257;
+    p.Id(4, f.Id("id"))
+        .Vec(12, f.Float("x", 104), f.Float("y", 200), f.Float("z", 10))
+        .Vec(24, 0, -1, 0)
+        .Text(36, f.Text("name"), 32)
+        .U32(68, boardLike ? 0xFFFFFFFFu : static_cast<uint32_t>(f.Int("action", -1)))
+        .F32(76, 1)
+        .F32(80, 1)
+        .U32(84, static_cast<uint32_t>(f.Int("model", 1)));
+    return p.Append(SightTail(f)).Finish();
+}
+
+std::vector<uint8_t> LeaveSight(const CBuilderFields& f)
+{
+    const std::string kind = f.Text("kind", "pc");
+    uint16_t id = 252;
+    if (kind != "pc")
+        id = static_cast<uint16_t>(NpcKind(f).enter + 1);
+    return CServerPacket(id, 10).Id(2, f.Id("id")).Finish();
+}
+
+// ---- movement and chat
+
+std::vector<uint8_t> Move(const CBuilderFields& f)
+{
+    return CServerPacket(166, 59)
+        .Id(2, f.Id("id"))
+        .Vec(10, f.Float("x", 100), f.Float("y", 205), f.Float("z", 10))
+        .Vec(22, f.Float("dx", 1), f.Float("dy", 0), f.Float("dz", 0))
+        .U32(38, f.Context().serverTime)
+        .F32(42, f.Float("velocity", 3))
+        .F32(54, f.Float("speed", 1))
+        .U8(58, static_cast<uint32_t>(f.Int("type", 0)))
+        .Finish();
+}
+
+std::vector<uint8_t> Stop(const CBuilderFields& f)
+{
+    return CServerPacket(169, 39)
+        .Id(2, f.Id("id"))
+        .Vec(10, f.Float("x", 100), f.Float("y", 205), f.Float("z", 10))
+        .Vec(22, f.Float("dx", 1), f.Float("dy", 0), f.Float("dz", 0))
+        .U32(34, f.Context().serverTime)
+        .Finish();
+}
+
+std::vector<uint8_t> Say(const CBuilderFields& f)
+{
+    CServerPacket p(171, 20, true);
+    p.Id(4, f.Id("id"))
+        .U32(12, static_cast<uint32_t>(f.Int("balloon", 2400)))
+        .U32(16, static_cast<uint32_t>(f.Int("kind", 0)));
+    return p.AppendText(f.Text("text")).Finish();
+}
+
+std::vector<uint8_t> Whisper(const CBuilderFields& f)
+{
+    CServerPacket p(176, 30, true);
+    p.Text(4, f.Text("from"), 26);
+    return p.AppendText(f.Text("text")).Finish();
+}
+
+std::vector<uint8_t> Shout(const CBuilderFields& f)
+{
+    CServerPacket p(177, 38, true);
+    p.Id(4, f.Id("id")).Text(12, f.Text("name"), 26);
+    return p.AppendText(f.Text("text")).Finish();
+}
+
+std::vector<uint8_t> Notice(const CBuilderFields& f)
+{
+    return CServerPacket(10, 30, true).AppendText(f.Text("text")).Finish();
+}
+
+// ---- party
+
+// "INDEX:NAME:ID" for one member record of 96 bytes.
+std::vector<uint8_t> PartyMember(const CBuilderFields& f, const std::string& spec)
+{
+    const std::vector<std::string> parts = SplitList(spec, ':');
+    if (parts.size() != 3)
+        throw SBuildError("a party member is INDEX:NAME:ID, not " + spec);
+    CServerPacket record(0, 96);
+    record.U32(0, static_cast<uint32_t>(f.ParseId(parts[0], "member index")))
+        .Text(4, parts[1], 26)
+        .U8(30, 1)
+        .Id(32, f.ParseId(parts[2], "member id"))
+        .U8(40, 1)
+        .U8(41, 1)
+        .U8(42, 1)
+        .U32(44, 10)
+        .U32(48, 5);
+    return record.Finish();
+}
+
+std::vector<uint8_t> PartyJoined(const CBuilderFields& f)
+{
+    CServerPacket p(906, 54, true);
+    p.Text(4, f.Text("party"), 41)
+        .U32(45, static_cast<uint32_t>(f.Int("local")))
+        .U32(49, static_cast<uint32_t>(f.Int("leader")))
+        .U8(53, static_cast<uint32_t>(f.Int("option", 0)));
+    for (const std::string& member : SplitList(f.Text("members"), ','))
+        p.Append(PartyMember(f, member));
+    return p.Finish();
+}
+
+std::vector<uint8_t> PartyMemberAdded(const CBuilderFields& f)
+{
+    return CServerPacket(907, 2).Append(PartyMember(f, f.Text("member"))).Finish();
+}
+
+std::vector<uint8_t> PartyInvited(const CBuilderFields& f)
+{
+    return CServerPacket(911, 69).Text(2, f.Text("inviter"), 26).Text(28, f.Text("party"), 41).Finish();
+}
+
+std::vector<uint8_t> PartyMemberHp(const CBuilderFields& f)
+{
+    return CServerPacket(927, 14)
+        .U32(2, static_cast<uint32_t>(f.Int("index")))
+        .U32(6, static_cast<uint32_t>(f.Int("hp")))
+        .U32(10, static_cast<uint32_t>(f.Int("max")))
+        .Finish();
+}
+
+std::vector<uint8_t> PartyMemberPositions(const CBuilderFields& f)
+{
+    return CServerPacket(930, 22)
+        .U32(2, static_cast<uint32_t>(f.Int("index")))
+        .U32(6, static_cast<uint32_t>(f.Int("value", 0)))
+        .Vec(10, f.Float("x", 0), f.Float("y", 0), f.Float("z", 0))
+        .Finish();
+}
+
+std::vector<uint8_t> PartySeceded(const CBuilderFields& f)
+{
+    return CServerPacket(909, 6).U32(2, static_cast<uint32_t>(f.Int("index"))).Finish();
+}
+
+// ---- trade and merchant
+
+std::vector<uint8_t> Bare(uint16_t id)
+{
+    return CServerPacket(id, 2).Finish();
+}
+
+std::vector<uint8_t> TradeStarted(const CBuilderFields& f)
+{
+    return CServerPacket(807, 10).Id(2, f.Id("partner")).Finish();
+}
+
+std::vector<uint8_t> TradeItemAdded(const CBuilderFields& f)
+{
+    return CServerPacket(809, 18)
+        .U32(2, static_cast<uint32_t>(f.Int("type")))
+        .U32(6, static_cast<uint32_t>(f.Int("serial")))
+        .U32(10, static_cast<uint32_t>(f.Int("count", 1)))
+        .Finish();
+}
+
+std::vector<uint8_t> TradePartnerItemAdded(const CBuilderFields& f)
+{
+    return CServerPacket(810, 330)
+        .U32(2, static_cast<uint32_t>(f.Int("type")))
+        .U32(6, static_cast<uint32_t>(f.Int("serial")))
+        .U32(10, static_cast<uint32_t>(f.Int("count", 1)))
+        .U32(18, static_cast<uint32_t>(f.Int("durability", 100)))
+        .U32(22, static_cast<uint32_t>(f.Int("max", 100)))
+        .Finish();
+}
+
+std::vector<uint8_t> MerchantItems(const CBuilderFields& f)
+{
+    CServerPacket p(853, 21, true);
+    p.Id(4, f.Id("merchant"));
+    for (const std::string& item : SplitList(f.Text("items"), ','))
+    {
+        const std::vector<std::string> parts = SplitList(item, ':');
+        if (parts.size() != 2)
+            throw SBuildError("a merchant item is TYPE:PRICE, not " + item);
+        CServerPacket record(0, 324);
+        record.U32(0, static_cast<uint32_t>(f.ParseId(parts[0], "item type")))
+            .U32(4, 1)
+            .U32(8, static_cast<uint32_t>(f.ParseId(parts[1], "price")))
+            .U32(12, 100)
+            .U32(16, 100);
+        p.Append(record.Finish());
+    }
+    return p.Finish();
+}
+
+// ---- skills
+
+std::vector<uint8_t> SkillCasting(const CBuilderFields& f)
+{
+    return CServerPacket(759, 26)
+        .Id(2, f.Id("caster"))
+        .Id(10, f.Id("target"))
+        .U32(18, static_cast<uint32_t>(f.Int("skill")))
+        .U32(22, static_cast<uint32_t>(f.Int("time", 1000)))
+        .Finish();
+}
+
+std::vector<uint8_t> SkillResults(const CBuilderFields& f)
+{
+    CServerPacket p(766, 36, true);
+    p.Id(4, f.Id("user"))
+        .Id(12, f.Id("target"))
+        .U32(20, static_cast<uint32_t>(f.Int("skill")))
+        .U16(24, static_cast<uint32_t>(f.Int("hpcost", 0)))
+        .U16(26, static_cast<uint32_t>(f.Int("mpcost", 0)))
+        .U16(30, static_cast<uint32_t>(f.Int("lpcost", 0)))
+        .U32(32, static_cast<uint32_t>(f.Int("cooltime", 0)));
+    // Each result: the target and the damage done, handed to the world as they stand.
+    for (const std::string& result : SplitList(f.Text("results", ""), ','))
+    {
+        const std::vector<std::string> parts = SplitList(result, ':');
+        if (parts.size() != 2)
+            throw SBuildError("a skill result is TARGET:DAMAGE, not " + result);
+        p.Append(CServerPacket(0, 16)
+                     .Id(0, f.ParseId(parts[0], "result target"))
+                     .U32(8, static_cast<uint32_t>(f.ParseId(parts[1], "damage")))
+                     .Finish());
+    }
+    return p.Finish();
+}
+
+// ---- dialogue, quests and mail
+
+std::vector<uint8_t> Talk(const CBuilderFields& f)
+{
+    CServerPacket p(353, 12, true);
+    p.Id(4, f.Id("npc"));
+    return p.AppendText(f.Text("text")).Finish();
+}
+
+std::vector<uint8_t> QuestAcquired(const CBuilderFields& f)
+{
+    CServerPacket p(408, 8, true);
+    p.U32(4, static_cast<uint32_t>(f.Int("quest")));
+    return p.AppendText(f.Text("text", "")).Finish();
+}
+
+std::vector<uint8_t> PostAlarm(const CBuilderFields& f)
+{
+    return CServerPacket(113, 6).U32(2, static_cast<uint32_t>(f.Int("count", 1))).Finish();
+}
+
+// "SENDER:TITLE:NUMBER:STATE" for each mail header.
+std::vector<uint8_t> PostList(const CBuilderFields& f)
+{
+    CServerPacket p(114, 5, true);
+    for (const std::string& post : SplitList(f.Text("posts", ""), ','))
+    {
+        const std::vector<std::string> parts = SplitList(post, ':');
+        if (parts.size() != 4)
+            throw SBuildError("a mail header is SENDER:TITLE:NUMBER:STATE, not " + post);
+        p.Append(CServerPacket(0, 88)
+                     .Text(0, parts[0], 26)
+                     .Text(26, parts[1], 54)
+                     .U32(80, static_cast<uint32_t>(f.ParseId(parts[2], "mail number")))
+                     .U8(84, static_cast<uint32_t>(f.ParseId(parts[3], "mail state")))
+                     .Finish());
+    }
+    return p.Finish();
+}
+
+// ---- the other families, one packet each
+
+std::vector<uint8_t> NaturalRecoveryHp(const CBuilderFields& f)
+{
+    return CServerPacket(455, 14)
+        .Id(2, f.Id("id"))
+        .U16(10, static_cast<uint32_t>(f.Int("hp", 0)))
+        .U16(12, static_cast<uint32_t>(f.Int("amount", 0)))
+        .Finish();
+}
+
+std::vector<uint8_t> InsertSlotItem(const CBuilderFields& f)
+{
+    return CServerPacket(604, 335)
+        .U8(2, static_cast<uint32_t>(f.Int("container", 0)))
+        .U32(3, static_cast<uint32_t>(f.Int("serial")))
+        .U32(7, static_cast<uint32_t>(f.Int("type")))
+        .U32(11, static_cast<uint32_t>(f.Int("count", 1)))
+        .U32(19, static_cast<uint32_t>(f.Int("durability", 100)))
+        .U32(23, static_cast<uint32_t>(f.Int("max", 100)))
+        .Finish();
+}
+
+std::vector<uint8_t> RepairAllCost(const CBuilderFields& f)
+{
+    return CServerPacket(670, 6).U32(2, static_cast<uint32_t>(f.Int("cost"))).Finish();
+}
+
+std::vector<uint8_t> GuildNotice(const CBuilderFields& f)
+{
+    return CServerPacket(969, 103).Text(2, f.Text("text"), 101).Finish();
+}
+
+std::vector<uint8_t> DoAction(const CBuilderFields& f)
+{
+    return CServerPacket(1051, 18)
+        .Id(2, f.Id("id"))
+        .U32(10, static_cast<uint32_t>(f.Int("action")))
+        .F32(14, f.Float("value", 0))
+        .Finish();
+}
+
+std::vector<uint8_t> Direction(const CBuilderFields& f)
+{
+    return CServerPacket(155, 26)
+        .Id(2, f.Id("id"))
+        .Vec(10, f.Float("dx", 0), f.Float("dy", 1), f.Float("dz", 0))
+        .U32(22, static_cast<uint32_t>(f.Int("value", 0)))
+        .Finish();
+}
+
+std::vector<uint8_t> InsertBuff(const CBuilderFields& f)
+{
+    return CServerPacket(192, 26)
+        .U32(2, static_cast<uint32_t>(f.Int("instance")))
+        .U32(6, static_cast<uint32_t>(f.Int("type")))
+        .U16(10, static_cast<uint32_t>(f.Int("value", 0)))
+        .U32(14, static_cast<uint32_t>(f.Int("duration", 60000)))
+        .Id(18, f.Id("id"))
+        .Finish();
+}
+
+std::vector<uint8_t> ItemMakeReport(const CBuilderFields& f)
+{
+    return CServerPacket(553, 652)
+        .U32(2, static_cast<uint32_t>(f.Int("skill")))
+        .U32(6, static_cast<uint32_t>(f.Int("rate", 80)))
+        .U32(14, static_cast<uint32_t>(f.Int("time", 3000)))
+        .U16(18, static_cast<uint32_t>(f.Int("lp", 10)))
+        .U32(20, static_cast<uint32_t>(f.Int("item")))
+        .U32(24, static_cast<uint32_t>(f.Int("count", 1)))
+        .Finish();
+}
+
+std::vector<uint8_t> ServerTime(const CBuilderFields& f)
+{
+    return CServerPacket(112, 5)
+        .U8(2, static_cast<uint32_t>(f.Int("hours", 12)))
+        .U8(3, static_cast<uint32_t>(f.Int("minutes", 0)))
+        .U8(4, static_cast<uint32_t>(f.Int("seconds", 0)))
+        .Finish();
+}
+
+using BuilderFunction = std::function<std::vector<uint8_t>(const CBuilderFields&)>;
+
+const std::map<std::string, BuilderFunction>& Builders()
+{
+    static const std::map<std::string, BuilderFunction> builders = {
+        {"enter_pc", EnterSightPc},
+        {"enter_npc", EnterSightNpc},
+        {"leave", LeaveSight},
+        {"move", Move},
+        {"stop", Stop},
+        {"say", Say},
+        {"whisper", Whisper},
+        {"shout", Shout},
+        {"notice", Notice},
+        {"party_invited", PartyInvited},
+        {"party_joined", PartyJoined},
+        {"party_member_added", PartyMemberAdded},
+        {"party_member_hp", PartyMemberHp},
+        {"party_member_positions", PartyMemberPositions},
+        {"party_seceded", PartySeceded},
+        {"trade_request_received", [](const CBuilderFields&) { return Bare(804); }},
+        {"trade_started", TradeStarted},
+        {"trade_item_added", TradeItemAdded},
+        {"trade_partner_item_added", TradePartnerItemAdded},
+        {"trade_partner_ready", [](const CBuilderFields&) { return Bare(815); }},
+        {"trade_all_ready", [](const CBuilderFields&) { return Bare(816); }},
+        {"trade_partner_completed", [](const CBuilderFields&) { return Bare(820); }},
+        {"trade_succeeded", [](const CBuilderFields&) { return Bare(822); }},
+        {"merchant_items", MerchantItems},
+        {"skill_casting", SkillCasting},
+        {"skill_results", SkillResults},
+        {"talk", Talk},
+        {"talk_end", [](const CBuilderFields&) { return Bare(358); }},
+        {"quest_acquired", QuestAcquired},
+        {"post_alarm", PostAlarm},
+        {"post_list", PostList},
+        {"reenter_lobby", [](const CBuilderFields&) { return Bare(52); }},
+        {"natural_recovery_hp", NaturalRecoveryHp},
+        {"insert_slot_item", InsertSlotItem},
+        {"repair_all_cost", RepairAllCost},
+        {"guild_notice", GuildNotice},
+        {"do_action", DoAction},
+        {"direction", Direction},
+        {"insert_buff", InsertBuff},
+        {"item_make_report", ItemMakeReport},
+        {"server_time", ServerTime},
+    };
+    return builders;
+}
+
+} // namespace
+
+bool IsScenarioBuilder(const std::string& name)
+{
+    // "character_list" is the server's own list of the account's characters.
+    return name == "character_list" || Builders().count(name) != 0;
+}
+
+bool BuildScenarioPacket(const SScenarioStep& step, const SScenarioContext& context, std::vector<uint8_t>& packet,
+                         std::string& error)
+{
+    const auto it = Builders().find(step.builder);
+    if (it == Builders().end())
+    {
+        error = "no builder \"" + step.builder + "\"";
+        return false;
+    }
+    try
+    {
+        packet = it->second(CBuilderFields(step, context));
+        return true;
+    }
+    catch (const SBuildError& e)
+    {
+        error = e.what();
+        return false;
+    }
+}
