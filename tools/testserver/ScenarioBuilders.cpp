@@ -344,11 +344,11 @@ std::vector<uint8_t> Notice(const CBuilderFields& f)
 // ---- party
 
 // "INDEX:NAME:ID" for one member record of 96 bytes.
-std::vector<uint8_t> PartyMember(const CBuilderFields& f, const std::string& spec)
+std::vector<uint8_t> PartyMember(const CBuilderFields& f, const std::string& member)
 {
-    const std::vector<std::string> parts = SplitList(spec, ':');
+    const std::vector<std::string> parts = SplitList(member, ':');
     if (parts.size() != 3)
-        throw SBuildError("a party member is INDEX:NAME:ID, not " + spec);
+        throw SBuildError("a party member is INDEX:NAME:ID, not " + member);
     CServerPacket record(0, 96);
     record.U32(0, static_cast<uint32_t>(f.ParseId(parts[0], "member index")))
         .Text(4, parts[1], 26)
