@@ -1,0 +1,229 @@
+#include "client/ui/core/UIDeviceManager.h"
+
+#include "client/app/GameApp.h"
+#include "client/render/DX9Renderer.h"
+#include "client/render/Renderer.h"
+#include "client/ui/core/DxUtilForUI.h"
+#include "client/ui/core/UIManager.h"
+#include "client/util/DataPath.h"
+#include "client/util/StringUtil.h"
+#include "client/zip/ZipManager.h"
+#include "platform/d3d9/D3D9.h"
+
+#include <vector>
+
+namespace
+{
+IDirect3DDevice9* UIDeviceFromApplication()
+{
+    CGameApp* app = CGameApp::Get();
+    if (!app || !app->GetRenderer() || !app->GetRenderer()->GetEngineRenderer())
+        return nullptr;
+    return app->GetRenderer()->GetEngineRenderer()->GetD3DDevice();
+}
+
+UIDeviceManager::DeviceSource& UIDeviceSource()
+{
+    static UIDeviceManager::DeviceSource source = UIDeviceFromApplication;
+    return source;
+}
+
+// Names stay below the interface folder: no absolute paths, drive letters or ".." folders.
+bool UIDeviceIsPlainImageName(const std::string& name)
+{
+    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Archive entries larger than this are not read as interface images.
+constexpr int32_t kUIImageMaxArchiveBytes = 64 << 20;
+} // namespace
+
+IDirect3DSurface9* LoadUIImageFile(IDirect3DDevice9* device, const std::string& path, int& width, int& height)
+{
+    IDirect3DSurface9* surface = nullptr;
+    int32_t size = CZipManager::Exists() ? CZipManager::Get()->GetFileSize(path.c_str()) : 0;
+    if (size > 0 && size <= kUIImageMaxArchiveBytes)
+    {
+        std::vector<uint8_t> data(static_cast<size_t>(size));
+        if (!CZipManager::Get()->GetFileImage(path.c_str(), data.data(), size))
+            return nullptr;
+        if (!LoadImageSurfaceFromMemory(device, data.data(), size, &surface, D3DFMT_A8R8G8B8) ||
+            !GetImageMemorySize(data.data(), size, width, height))
+        {
+            if (surface)
+                surface->Release();
+            return nullptr;
+        }
+        return surface;
+    }
+    if (!LoadImageSurface(device, path.c_str(), &surface, D3DFMT_A8R8G8B8) ||
+        !GetImageFileSize(path.c_str(), width, height))
+    {
+        if (surface)
+            surface->Release();
+        return nullptr;
+    }
+    return surface;
+}
+
+UIImageSurface::UIImageSurface(IDirect3DSurface9* surface, const std::string& lowerName, int width, int height)
+    : m_pSurface(surface), m_fileName(lowerName), m_width(width), m_height(height)
+{}
+
+UIImageSurface::~UIImageSurface()
+{
+    KASSERT(0 == m_refCount);
+    if (m_pSurface)
+        m_pSurface->Release();
+}
+
+bool UIImageSurface::Release()
+{
+    KASSERT(m_refCount > 0);
+    if (m_refCount > 0)
+        --m_refCount;
+    return m_refCount == 0;
+}
+
+void UIImageSurface::Load(IDirect3DDevice9* device)
+{
+    if (m_pSurface)
+        m_pSurface->Release();
+    m_pSurface = nullptr;
+    std::string path;
+    CDataPath::GetUIPath(m_fileName.c_str(), path);
+    int width = 0;
+    int height = 0;
+    m_pSurface = LoadUIImageFile(device, path, width, height);
+}
+
+void UIDeviceManager::SetDeviceSource(DeviceSource source)
+{
+    UIDeviceSource() = source ? source : UIDeviceFromApplication;
+}
+
+UIDeviceManager::UIDeviceManager() : m_pd3dDevice(UIDeviceSource()())
+{}
+
+UIDeviceManager::~UIDeviceManager()
+{
+    for (auto& entry : m_imageSurfaceMap)
+    {
+        entry.second->m_refCount = 0;
+        delete entry.second;
+    }
+    m_imageSurfaceMap.clear();
+    m_imageNameMap.clear();
+    m_pd3dDevice = nullptr;
+}
+
+UIDeviceManager::ImageResId UIDeviceManager::LoadImageRes(const char* fileName)
+{
+    if (!m_pd3dDevice || !fileName)
+        return nullptr;
+    std::string name = fileName;
+    ToLower(name);
+    auto found = m_imageNameMap.find(name);
+    if (found != m_imageNameMap.end())
+    {
+        found->second->AddRef();
+        return found->second;
+    }
+    static int failures = 0;
+    std::string path;
+    CDataPath::GetUIPath(name.c_str(), path);
+    int width = 0;
+    int height = 0;
+    IDirect3DSurface9* surface =
+        UIDeviceIsPlainImageName(name) ? LoadUIImageFile(m_pd3dDevice, path, width, height) : nullptr;
+    if (!surface)
+    {
+        ++failures;
+        PrintConsole("UI Image load failed: %s - %d", path.c_str(), failures);
+        return nullptr;
+    }
+    auto* image = new UIImageSurface(surface, name, width, height);
+    KASSERT(image);
+    m_imageSurfaceMap[image] = image;
+    m_imageNameMap[name] = image;
+    return image;
+}
+
+void UIDeviceManager::ReleaseImageRes(ImageResId imageResId)
+{
+    auto found = m_imageSurfaceMap.find(imageResId);
+    if (found == m_imageSurfaceMap.end())
+    {
+        PrintConsole("ReleaseImageRes failed!!");
+        return;
+    }
+    UIImageSurface* image = found->second;
+    if (image->m_refCount == 1)
+    {
+        auto named = m_imageNameMap.find(image->m_fileName);
+        if (named == m_imageNameMap.end())
+            PrintConsole("UI Image release failed: %s - %d", image->m_fileName.c_str(),
+                         static_cast<int>(reinterpret_cast<uintptr_t>(imageResId) & 0x7FFFFFFF));
+        else
+            m_imageNameMap.erase(named);
+        m_imageSurfaceMap.erase(found);
+    }
+    if (image->Release())
+        delete image;
+}
+
+bool UIDeviceManager::IsInvalidImageRes(ImageResId imageResId) const
+{
+    return m_imageSurfaceMap.find(imageResId) == m_imageSurfaceMap.end();
+}
+
+void UIDeviceManager::GetImageSize(ImageResId imageId, int& width, int& height) const
+{
+    width = 0;
+    height = 0;
+    KASSERT(imageId);
+    auto found = m_imageSurfaceMap.find(imageId);
+    if (found == m_imageSurfaceMap.end())
+    {
+        PrintConsole("m_imageSurfaceMap.find(imageId) == m_imageSurfaceMap.end()");
+        KASSERT(m_imageSurfaceMap.find(imageId) != m_imageSurfaceMap.end());
+        return;
+    }
+    width = found->second->m_width;
+    height = found->second->m_height;
+}
+
+IDirect3DSurface9* UIDeviceManager::GetImageSurface(ImageResId imageId) const
+{
+    auto found = m_imageSurfaceMap.find(imageId);
+    return found == m_imageSurfaceMap.end() ? nullptr : found->second->m_pSurface;
+}
+
+int UIDeviceManager::GetImageRefCount(ImageResId imageId) const
+{
+    auto found = m_imageSurfaceMap.find(imageId);
+    return found == m_imageSurfaceMap.end() ? 0 : found->second->m_refCount;
+}
+
+void UIDeviceManager::OnDeviceReset()
+{
+    m_bLost = false;
+    m_pd3dDevice = UIDeviceSource()();
+    KASSERT_TEXT(m_pd3dDevice, "");
+    if (!m_pd3dDevice)
+        return;
+    for (auto& entry : m_imageSurfaceMap)
+        entry.second->Load(m_pd3dDevice);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The interface's link to Direct3D 9: the images of the interface, loaded once by file name and
+// counted by their users, text measuring, and the device notices. Images live in system-memory
+// A8R8G8B8 surfaces and are loaded again after a device reset under the same ids.
+#include "client/util/Singleton.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// The Direct3D headers stay out of the manager's users (the input layer declares its own GUID).
+struct IDirect3DDevice9;
+struct IDirect3DSurface9;
+
+// One loaded interface image.
+class UIImageSurface
+{
+public:
+    UIImageSurface(IDirect3DSurface9* surface, const std::string& lowerName, int width, int height);
+    ~UIImageSurface();
+    UIImageSurface(const UIImageSurface&) = delete;
+    UIImageSurface& operator=(const UIImageSurface&) = delete;
+
+    void AddRef() { ++m_refCount; }
+    // Counts one user less; true when it was the last.
+    bool Release();
+    // Reads the file again into a new surface (after a device reset); null on failure.
+    void Load(IDirect3DDevice9* device);
+
+    IDirect3DSurface9* m_pSurface;
+    std::string m_fileName;
+    int m_width;
+    int m_height;
+    int m_refCount = 1;
+};
+
+class UIDeviceManager : public TSingleton<UIDeviceManager>
+{
+public:
+    typedef void* ImageResId;
+    // Where the manager takes its Direct3D device from (the application's renderer unless a
+    // tool or test sets another); read at construction and at every reset.
+    typedef IDirect3DDevice9* (*DeviceSource)();
+    static void SetDeviceSource(DeviceSource source);
+
+    UIDeviceManager();
+    ~UIDeviceManager();
+    UIDeviceManager(const UIDeviceManager&) = delete;
+    UIDeviceManager& operator=(const UIDeviceManager&) = delete;
+
+    IDirect3DDevice9* GetDevice() const { return m_pd3dDevice; }
+
+    // Image resources by file name below the interface folder ("data\ui\"), archive first.
+    ImageResId LoadImageRes(const char* fileName);
+    void ReleaseImageRes(ImageResId imageResId);
+    bool IsInvalidImageRes(ImageResId imageResId) const;
+    // 0 x 0 for an unknown id, after a report.
+    void GetImageSize(ImageResId imageId, int& width, int& height) const;
+    IDirect3DSurface9* GetImageSurface(ImageResId imageId) const;
+    int GetImageRefCount(ImageResId imageId) const;
+    size_t GetImageCount() const { return m_imageSurfaceMap.size(); }
+
+    void OnDeviceLost() { m_bLost = true; }
+    void OnDeviceReset();
+    bool IsDeviceLost() const { return m_bLost; }
+
+private:
+    IDirect3DDevice9* m_pd3dDevice = nullptr;
+    bool m_bLost = false;
+    std::map<ImageResId, UIImageSurface*> m_imageSurfaceMap;
+    std::map<std::string, UIImageSurface*> m_imageNameMap;
+};
+
+// Loads an interface image file by the archive-then-disk rule into a new A8R8G8B8 system-memory
+// surface; its size is returned. Null on failure.
+IDirect3DSurface9* LoadUIImageFile(IDirect3DDevice9* device, const std::string& path, int& width, int& height);
