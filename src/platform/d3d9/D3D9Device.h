@@ -89,6 +89,8 @@ public:
     HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
     HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect() override;
+    HRESULT GetDC(HDC* dc) override;
+    HRESULT ReleaseDC(HDC dc) override;
 
     Kind GetKind() const { return m_kind; }
     D3DFORMAT Format() const { return m_format; }
@@ -122,6 +124,7 @@ private:
     bool m_locked = false;
     DWORD m_lockFlags = 0;
     DeviceBase* m_deviceForDelete = nullptr;
+    HDC m_dc = nullptr;
 };
 
 // What a 2D or cube texture holds: every level of every face in memory, plus the backend texture.

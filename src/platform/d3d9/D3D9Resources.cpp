@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "platform/d3d9/D3D9Device.h"
+#include "platform/gdi/Gdi.h"
 
 namespace kd3d
 {
@@ -257,6 +258,8 @@ Surface::Surface(DeviceBase* device, IDirect3DBaseTexture9* owner, TextureCore* 
 
 Surface::~Surface()
 {
+    if (m_dc)
+        DeleteDC(m_dc);
     if (name && m_deviceForDelete)
         m_deviceForDelete->QueueDelete(DeviceBase::NameKind::kTexture, name);
     if (m_owner)
@@ -347,6 +350,35 @@ HRESULT Surface::UnlockRect()
     if (!(m_lockFlags & D3DLOCK_READONLY))
         dirty = true;
     return D3D_OK;
+}
+
+HRESULT Surface::GetDC(HDC* dc)
+{
+    if (!dc)
+        return D3DERR_INVALIDCALL;
+    *dc = nullptr;
+    if (m_dc || (m_format != D3DFMT_X8R8G8B8 && m_format != D3DFMT_A8R8G8B8))
+        return D3DERR_INVALIDCALL;
+    D3DLOCKED_RECT locked;
+    if (FAILED(LockRect(&locked, nullptr, 0)))
+        return D3DERR_INVALIDCALL;
+    m_dc = GdiCreatePixelDC(locked.pBits, locked.Pitch, static_cast<int>(m_width), static_cast<int>(m_height));
+    if (!m_dc)
+    {
+        UnlockRect();
+        return D3DERR_INVALIDCALL;
+    }
+    *dc = m_dc;
+    return D3D_OK;
+}
+
+HRESULT Surface::ReleaseDC(HDC dc)
+{
+    if (!dc || dc != m_dc)
+        return D3DERR_INVALIDCALL;
+    DeleteDC(m_dc);
+    m_dc = nullptr;
+    return UnlockRect();
 }
 
 // ---- buffers ----
