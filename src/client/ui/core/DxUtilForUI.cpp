@@ -588,3 +588,18 @@ void SetPixelsAlpha(uint8_t* bits, int pitch, int width, int height, int alpha)
             row[4 * x + 3] = a;
     }
 }
+
+SurfaceDC::SurfaceDC(IDirect3DSurface9* surface) : m_pSurface(surface)
+{
+    if (!m_pSurface || FAILED(m_pSurface->GetDC(&m_dc)))
+    {
+        m_dc = nullptr;
+        KASSERT(false);
+    }
+}
+
+SurfaceDC::~SurfaceDC()
+{
+    if (m_dc)
+        m_pSurface->ReleaseDC(m_dc);
+}

@@ -9,6 +9,7 @@
 // rectangle that reaches outside its surface is reported and refused: nothing is written
 // outside the locked memory. Every helper answers 1 on success and 0 on failure.
 #include "platform/d3d9/D3D9.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/os/WinTypes.h"
 
 #include <cstdint>
@@ -75,3 +76,19 @@ void CopyPixelsColorKey(const uint8_t* src, int srcPitch, uint8_t* dest, int des
 void BlendPixelsCoverage(const uint8_t* src, int srcPitch, uint8_t* dest, int destPitch, int width, int height,
                          DWORD color);
 void SetPixelsAlpha(uint8_t* bits, int pitch, int width, int height, int alpha);
+
+// The GDI device context of a surface for one scope; GetDC() is null when it could not be taken
+// (reported).
+class SurfaceDC
+{
+public:
+    explicit SurfaceDC(IDirect3DSurface9* surface);
+    ~SurfaceDC();
+    SurfaceDC(const SurfaceDC&) = delete;
+    SurfaceDC& operator=(const SurfaceDC&) = delete;
+    HDC GetDC() const { return m_dc; }
+
+private:
+    IDirect3DSurface9* m_pSurface;
+    HDC m_dc = nullptr;
+};

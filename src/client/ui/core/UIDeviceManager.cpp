@@ -4,6 +4,7 @@
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
 #include "client/ui/core/DxUtilForUI.h"
+#include "client/ui/core/TextManager.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 #include "client/util/StringUtil.h"
@@ -114,11 +115,18 @@ void UIDeviceManager::SetDeviceSource(DeviceSource source)
     UIDeviceSource() = source ? source : UIDeviceFromApplication;
 }
 
-UIDeviceManager::UIDeviceManager() : m_pd3dDevice(UIDeviceSource()())
-{}
+UIDeviceManager::UIDeviceManager() : m_pd3dDevice(UIDeviceSource()()), m_pTextManager(new TextManager())
+{
+    if (m_pd3dDevice)
+    {
+        m_pTextManager->SetOwner(this);
+        m_pTextManager->SetDevice(m_pd3dDevice);
+    }
+}
 
 UIDeviceManager::~UIDeviceManager()
 {
+    m_pTextManager->Clear();
     for (auto& entry : m_imageSurfaceMap)
     {
         entry.second->m_refCount = 0;
@@ -220,10 +228,27 @@ int UIDeviceManager::GetImageRefCount(ImageResId imageId) const
 void UIDeviceManager::OnDeviceReset()
 {
     m_bLost = false;
+    m_pTextManager->SetDevice(nullptr);
     m_pd3dDevice = UIDeviceSource()();
     KASSERT_TEXT(m_pd3dDevice, "");
     if (!m_pd3dDevice)
         return;
+    m_pTextManager->SetOwner(this);
+    m_pTextManager->SetDevice(m_pd3dDevice);
     for (auto& entry : m_imageSurfaceMap)
         entry.second->Load(m_pd3dDevice);
+}
+
+TextSize UIDeviceManager::MeasureText(const char* text, int numChar, int height, const char* faceName, int underline,
+                                      int weight, int italic)
+{
+    return MeasureTextGDI(text, numChar, height, faceName, underline, weight, italic);
+}
+
+TextSize UIDeviceManager::DrawTextToSurface(IDirect3DSurface9* surface, int x, int y, const char* text,
+                                            const RECT* clipRect, int height, const char* faceName, uint32_t color,
+                                            int underline, int weight, int italic, int antiAlias)
+{
+    return m_pTextManager->DrawText(surface, x, y, text, clipRect, height, faceName, color, underline, weight, italic,
+                                    antiAlias);
 }

@@ -6,11 +6,21 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 // The Direct3D headers stay out of the manager's users (the input layer declares its own GUID).
 struct IDirect3DDevice9;
 struct IDirect3DSurface9;
+struct RECT;
+class TextManager;
+
+// A text's width and height in pixels.
+struct TextSize
+{
+    int cx;
+    int cy;
+};
 
 // One loaded interface image.
 class UIImageSurface
@@ -49,6 +59,16 @@ public:
     UIDeviceManager& operator=(const UIDeviceManager&) = delete;
 
     IDirect3DDevice9* GetDevice() const { return m_pd3dDevice; }
+    TextManager& GetTextManager() { return *m_pTextManager; }
+
+    // The extent of the first numChar bytes in a font made for the request, with the default
+    // face for none; (0, 0) for no text, numChar <= 0, past the text, or 8192 and more.
+    TextSize MeasureText(const char* text, int numChar, int height, const char* faceName, int underline, int weight,
+                         int italic);
+    // Text into any X8R8G8B8 surface that is not an interface surface; colour in GDI order.
+    TextSize DrawTextToSurface(IDirect3DSurface9* surface, int x, int y, const char* text, const RECT* clipRect,
+                               int height, const char* faceName, uint32_t color, int underline, int weight, int italic,
+                               int antiAlias);
 
     // Image resources by file name below the interface folder ("data\ui\"), archive first.
     ImageResId LoadImageRes(const char* fileName);
@@ -66,6 +86,7 @@ public:
 
 private:
     IDirect3DDevice9* m_pd3dDevice = nullptr;
+    std::unique_ptr<TextManager> m_pTextManager;
     bool m_bLost = false;
     std::map<ImageResId, UIImageSurface*> m_imageSurfaceMap;
     std::map<std::string, UIImageSurface*> m_imageNameMap;
