@@ -144,6 +144,19 @@ public:
     std::mutex mutex;
     std::atomic<uint32_t> generation{1}; // grows with every change of the memory copy
     uint32_t uploaded = 0;               // generation the backend holds (render thread only)
+    // What changed since the backend's copy: only the rectangles of level 0 written through
+    // rectangle locks, or everything (pendingWhole). Guarded by mutex.
+    std::vector<RECT> pendingRects;
+    bool pendingWhole = true;
+    std::vector<RECT> lockRects; // the rectangle of each held lock (empty rectangle: whole)
+    std::vector<DWORD> lockFlags;
+    // Marks the whole memory copy changed (mutex held by the caller).
+    void ChangedWhole()
+    {
+        pendingWhole = true;
+        pendingRects.clear();
+        ++generation;
+    }
     BackendName name = 0;
     bool renderTarget() const { return (usage & D3DUSAGE_RENDERTARGET) != 0; }
     bool depthStencil() const { return (usage & D3DUSAGE_DEPTHSTENCIL) != 0; }
@@ -417,6 +430,8 @@ struct DeviceStats
     uint64_t programCacheMisses = 0;
     uint64_t textureUploads = 0;
     uint64_t bufferUploads = 0;
+    uint64_t textureBytesWritten = 0;  // bytes of texture levels unlocked for writing
+    uint64_t textureBytesUploaded = 0; // bytes sent to the backend's textures
 };
 
 class DeviceBase : public Counted<IDirect3DDevice9>
@@ -520,6 +535,7 @@ public:
     static constexpr size_t kMaxLogEntries = 1u << 18;
     void SetRecording(bool on) { m_recording = on && m_records; }
     const DeviceStats& Stats() const { return m_stats; }
+    void CountTextureBytesWritten(uint64_t bytes) { m_stats.textureBytesWritten += bytes; }
     const D3DPRESENT_PARAMETERS& PresentParams() const { return m_params; }
     // Device loss: the window layer (or a test) reports that the device cannot be drawn to;
     // TestCooperativeLevel answers D3DERR_DEVICELOST, and D3DERR_DEVICENOTRESET once it may be reset.

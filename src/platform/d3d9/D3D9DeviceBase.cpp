@@ -483,7 +483,7 @@ HRESULT DeviceBase::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTe
     for (UINT face = 0; face < d->faces; ++face)
         for (UINT level = 0; level < levels; ++level)
             d->At(face, level).bytes = s->At(face, level).bytes;
-    ++d->generation;
+    d->ChangedWhole();
     return D3D_OK;
 }
 

@@ -58,6 +58,8 @@ TextureCore::TextureCore(DeviceBase* dev, D3DRESOURCETYPE t, UINT w, UINT h, UIN
         for (UINT level = 0; level < levels; ++level)
             At(face, level).Allocate(format, std::max(1u, width >> level), std::max(1u, height >> level));
     locked.assign(images.size(), 0);
+    lockRects.assign(images.size(), RECT{0, 0, 0, 0});
+    lockFlags.assign(images.size(), 0);
 }
 
 TextureCore::~TextureCore()
@@ -66,7 +68,7 @@ TextureCore::~TextureCore()
         device->QueueDelete(DeviceBase::NameKind::kTexture, name);
 }
 
-HRESULT TextureCore::Lock(UINT face, UINT level, D3DLOCKED_RECT* out, const RECT* rect, DWORD)
+HRESULT TextureCore::Lock(UINT face, UINT level, D3DLOCKED_RECT* out, const RECT* rect, DWORD flags)
 {
     if (!out || face >= faces || level >= levels)
         return D3DERR_INVALIDCALL;
@@ -90,6 +92,8 @@ HRESULT TextureCore::Lock(UINT face, UINT level, D3DLOCKED_RECT* out, const RECT
             offset = static_cast<size_t>(rect->top) * im.pitch + static_cast<size_t>(rect->left) * fi.bytes;
     }
     locked[i] = 1;
+    lockRects[i] = rect ? *rect : RECT{0, 0, 0, 0};
+    lockFlags[i] = flags;
     out->Pitch = static_cast<INT>(im.pitch);
     out->pBits = im.bytes.data() + offset;
     return D3D_OK;
@@ -104,7 +108,26 @@ HRESULT TextureCore::Unlock(UINT face, UINT level)
     if (!locked[i])
         return D3DERR_INVALIDCALL;
     locked[i] = 0;
-    ++generation;
+    if (lockFlags[i] & D3DLOCK_READONLY)
+        return D3D_OK;
+    const RECT& r = lockRects[i];
+    const bool byRect = r.right > r.left && r.bottom > r.top;
+    const FormatInfo fi = DescribeFormat(format);
+    const Image& im = images[i];
+    if (byRect && i == 0 && type == D3DRTYPE_TEXTURE && !fi.compressed)
+    {
+        if (!pendingWhole)
+            pendingRects.push_back(r);
+        ++generation;
+        if (device)
+            device->CountTextureBytesWritten(static_cast<uint64_t>(r.right - r.left) * (r.bottom - r.top) * fi.bytes);
+    }
+    else
+    {
+        ChangedWhole();
+        if (device)
+            device->CountTextureBytesWritten(im.bytes.size());
+    }
     return D3D_OK;
 }
 
@@ -298,7 +321,10 @@ std::mutex& Surface::Mutex()
 void Surface::MarkDirty()
 {
     if (m_core)
-        ++m_core->generation;
+    {
+        std::lock_guard<std::mutex> lock(m_core->mutex);
+        m_core->ChangedWhole();
+    }
     else
         dirty = true;
 }
