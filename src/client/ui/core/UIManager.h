@@ -130,6 +130,9 @@ public:
     static bool IsCreated() { return ms_uiManager != nullptr; }
 
     void SetResolution(int32_t width, int32_t height);
+    // The interface resolution (0 until set).
+    int32_t GetScreenWidth() const { return m_width; }
+    int32_t GetScreenHeight() const { return m_height; }
     // The device of the interface surfaces was lost, was reset; after a reset every window is
     // laid out again. Until the windows are built the manager counts the re-layouts.
     void OnDeviceLost() { m_bDeviceLost = true; }
