@@ -5,12 +5,15 @@
 #include "client/render/Renderer.h"
 #include "client/ui/core/DxUtilForUI.h"
 #include "client/ui/core/TextManager.h"
+#include "client/ui/core/UISurface.h"
+#include "engine/main/NiRenderer.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 #include "client/util/StringUtil.h"
 #include "client/zip/ZipManager.h"
 #include "platform/d3d9/D3D9.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -127,6 +130,10 @@ UIDeviceManager::UIDeviceManager() : m_pd3dDevice(UIDeviceSource()()), m_pTextMa
 UIDeviceManager::~UIDeviceManager()
 {
     m_pTextManager->Clear();
+    for (UISurface* surface : m_uiSurfaceList)
+        delete surface;
+    m_uiSurfaceList.clear();
+    m_uiSurfaceMap.clear();
     for (auto& entry : m_imageSurfaceMap)
     {
         entry.second->m_refCount = 0;
@@ -229,12 +236,16 @@ void UIDeviceManager::OnDeviceReset()
 {
     m_bLost = false;
     m_pTextManager->SetDevice(nullptr);
+    for (UISurface* surface : m_uiSurfaceList)
+        surface->OnDeviceLost();
     m_pd3dDevice = UIDeviceSource()();
     KASSERT_TEXT(m_pd3dDevice, "");
     if (!m_pd3dDevice)
         return;
     m_pTextManager->SetOwner(this);
     m_pTextManager->SetDevice(m_pd3dDevice);
+    for (UISurface* surface : m_uiSurfaceList)
+        surface->Recreate(GetEngineRenderer());
     for (auto& entry : m_imageSurfaceMap)
         entry.second->Load(m_pd3dDevice);
 }
@@ -251,4 +262,203 @@ TextSize UIDeviceManager::DrawTextToSurface(IDirect3DSurface9* surface, int x, i
 {
     return m_pTextManager->DrawText(surface, x, y, text, clipRect, height, faceName, color, underline, weight, italic,
                                     antiAlias);
+}
+
+NiRenderer* UIDeviceManager::GetEngineRenderer() const
+{
+    return NiRenderer::GetRenderer();
+}
+
+UISurface* UIDeviceManager::FindSurface(UISurfaceId surfaceId) const
+{
+    auto found = m_uiSurfaceMap.find(surfaceId);
+    return found == m_uiSurfaceMap.end() ? nullptr : found->second;
+}
+
+UISurface* UIDeviceManager::CheckSurface(UISurfaceId surfaceId) const
+{
+    KASSERT(surfaceId);
+    auto found = m_uiSurfaceMap.find(surfaceId);
+    KASSERT(found != m_uiSurfaceMap.end());
+    if (found == m_uiSurfaceMap.end())
+        return nullptr;
+    const bool listed =
+        std::find(m_uiSurfaceList.begin(), m_uiSurfaceList.end(), found->second) != m_uiSurfaceList.end();
+    KASSERT(listed);
+    return listed ? found->second : nullptr;
+}
+
+UISurfaceId UIDeviceManager::CreateUISurface(int x, int y, int width, int height, float zoomX, float zoomY,
+                                             uint32_t vertexColor, int mode)
+{
+    auto* surface = new UISurface(GetEngineRenderer(), x, y, width, height, zoomX, zoomY, vertexColor, mode);
+    const auto id = reinterpret_cast<UISurfaceId>(surface);
+    m_uiSurfaceMap[id] = surface;
+    m_uiSurfaceList.push_back(surface);
+    return id;
+}
+
+bool UIDeviceManager::DestroyUISurface(UISurfaceId surfaceId)
+{
+    auto found = m_uiSurfaceMap.find(surfaceId);
+    if (found == m_uiSurfaceMap.end())
+    {
+        KASSERT(false);
+        return false;
+    }
+    UISurface* surface = found->second;
+    m_uiSurfaceMap.erase(found);
+    m_uiSurfaceList.remove(surface);
+    delete surface;
+    return true;
+}
+
+void UIDeviceManager::MoveUISurface(UISurfaceId surfaceId, int x, int y, float zoomX, float zoomY)
+{
+    if (UISurface* surface = CheckSurface(surfaceId))
+        surface->Move(x, y, zoomX, zoomY);
+}
+
+void UIDeviceManager::BringSurfaceToTop(UISurfaceId surfaceId)
+{
+    UISurface* surface = CheckSurface(surfaceId);
+    auto it = std::find(m_uiSurfaceList.begin(), m_uiSurfaceList.end(), surface);
+    if (surface && it != m_uiSurfaceList.end())
+        m_uiSurfaceList.splice(m_uiSurfaceList.end(), m_uiSurfaceList, it);
+}
+
+void UIDeviceManager::SendSurfaceToBack(UISurfaceId surfaceId)
+{
+    UISurface* surface = CheckSurface(surfaceId);
+    auto it = std::find(m_uiSurfaceList.begin(), m_uiSurfaceList.end(), surface);
+    if (surface && it != m_uiSurfaceList.end())
+        m_uiSurfaceList.splice(m_uiSurfaceList.begin(), m_uiSurfaceList, it);
+}
+
+bool UIDeviceManager::InvalidateSurfaceRect(UISurfaceId surfaceId, const RECT* rect)
+{
+    UISurface* surface = CheckSurface(surfaceId);
+    if (!surface)
+        return true;
+    const RECT whole{0, 0, surface->GetWidth(), surface->GetHeight()};
+    const RECT& r = rect ? *rect : whole;
+    if (r.right > r.left && r.bottom > r.top)
+        surface->AddDirtyRect(r);
+    return true;
+}
+
+void UIDeviceManager::RenderUISurface(CRenderer* renderer, UISurfaceId surfaceId)
+{
+    UISurface* surface = CheckSurface(surfaceId);
+    if (!surface)
+        return;
+    NiRenderer* engine = renderer && renderer->GetEngineRenderer() ? renderer->GetEngineRenderer() : nullptr;
+    surface->Render(engine ? engine : GetEngineRenderer());
+}
+
+void UIDeviceManager::SetSurfaceVertexColor(UISurfaceId surfaceId, uint32_t argb)
+{
+    if (UISurface* surface = CheckSurface(surfaceId))
+        surface->SetVertexColor(argb);
+}
+
+void UIDeviceManager::SetSurfaceMaterial(UISurfaceId surfaceId, float alpha, const NiColor& color)
+{
+    if (UISurface* surface = CheckSurface(surfaceId))
+        surface->SetMaterial(alpha, color);
+}
+
+void UIDeviceManager::FillRect(UISurfaceId surfaceId, const RECT* rect, uint32_t argb)
+{
+    UISurface* surface = CheckSurface(surfaceId);
+    if (!surface || !surface->GetD3DSurface())
+        return;
+    if (rect)
+        FillSurfaceRect(surface->GetD3DSurface(), argb, rect);
+    else
+        FillSurface(surface->GetD3DSurface(), argb);
+    InvalidateSurfaceRect(surfaceId, rect);
+}
+
+void UIDeviceManager::DrawImage(ImageResId imageResId, UISurfaceId surfaceId, const RECT* srcRect, const RECT* destRect,
+                                bool useColorKey, uint32_t colorKey)
+{
+    KASSERT(surfaceId);
+    if (!imageResId)
+        return;
+    KASSERT(m_imageSurfaceMap.find(imageResId) != m_imageSurfaceMap.end());
+    IDirect3DSurface9* image = GetImageSurface(imageResId);
+    UISurface* surface = CheckSurface(surfaceId);
+    if (!image || !surface || !surface->GetD3DSurface())
+        return;
+    if (useColorKey)
+        CopySurfaceColorKey(image, srcRect, surface->GetD3DSurface(), destRect, colorKey);
+    else
+        CopySurfaceToSurface(image, srcRect, surface->GetD3DSurface(), destRect);
+    InvalidateSurfaceRect(surfaceId, destRect);
+}
+
+TextSize UIDeviceManager::DrawText(UISurfaceId surfaceId, int x, int y, const char* text, const RECT* clipRect,
+                                   int height, const char* faceName, uint32_t color, int underline, int weight,
+                                   int italic, int effectType, int effectOffset, int antiAlias)
+{
+    UISurface* surface = CheckSurface(surfaceId);
+    if (!surface || !surface->GetD3DSurface())
+        return TextSize{0, 0};
+    TextSize size = m_pTextManager->DrawText(surface->GetD3DSurface(), x, y, text, clipRect, height, faceName, color,
+                                             underline, weight, italic, antiAlias);
+    if (size.cx && size.cy)
+    {
+        RECT r{x, y, x + size.cx, y + size.cy};
+        if (effectType == 1)
+        {
+            r.right += effectOffset;
+            r.bottom += effectOffset;
+        }
+        else if (effectType == 2)
+        {
+            r.left -= effectOffset;
+            r.top -= effectOffset;
+            r.right += effectOffset;
+            r.bottom += effectOffset;
+        }
+        InvalidateSurfaceRect(surfaceId, &r);
+    }
+    return size;
+}
+
+uint32_t UIDeviceManager::GetPixel(UISurfaceId surfaceId, int x, int y)
+{
+    UISurface* surface = CheckSurface(surfaceId);
+    return surface && surface->GetD3DSurface() ? GetSurfacePixel(surface->GetD3DSurface(), x, y) : 0;
+}
+
+NiScreenElements* UIDeviceManager::GetRenderedElement(UISurfaceId surfaceId)
+{
+    UISurface* surface = CheckSurface(surfaceId);
+    return surface ? surface->GetRenderedElement() : nullptr;
+}
+
+NiRenderedTexture* UIDeviceManager::GetRenderedTexture(UISurfaceId surfaceId)
+{
+    UISurface* surface = CheckSurface(surfaceId);
+    return surface ? surface->GetRenderedTexture() : nullptr;
+}
+
+void UIDeviceManager::ReleaseRenderedTexture(UISurfaceId surfaceId)
+{
+    if (UISurface* surface = CheckSurface(surfaceId))
+        surface->ReleaseRenderedTexture();
+}
+
+const NiPoint2* UIDeviceManager::GetRenderedVertexPos(UISurfaceId surfaceId, int vertexNum)
+{
+    UISurface* surface = CheckSurface(surfaceId);
+    return surface ? surface->GetRenderedVertexPos(vertexNum) : nullptr;
+}
+
+void UIDeviceManager::SetRenderedVertexPos(UISurfaceId surfaceId, int vertexNum, const NiPoint2& position)
+{
+    if (UISurface* surface = CheckSurface(surfaceId))
+        surface->SetRenderedVertexPos(vertexNum, position);
 }

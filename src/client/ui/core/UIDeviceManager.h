@@ -5,6 +5,7 @@
 #include "client/util/Singleton.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,16 @@ struct IDirect3DDevice9;
 struct IDirect3DSurface9;
 struct RECT;
 class TextManager;
+class UISurface;
+class CRenderer;
+class NiRenderer;
+class NiScreenElements;
+class NiRenderedTexture;
+class NiPoint2;
+class NiColor;
+
+// A window's surface: the identity of its UISurface; 0 is none.
+typedef uintptr_t UISurfaceId;
 
 // A text's width and height in pixels.
 struct TextSize
@@ -80,6 +91,34 @@ public:
     int GetImageRefCount(ImageResId imageId) const;
     size_t GetImageCount() const { return m_imageSurfaceMap.size(); }
 
+    // Interface surfaces (checked: an unknown id is reported and changes nothing).
+    UISurfaceId CreateUISurface(int x, int y, int width, int height, float zoomX, float zoomY, uint32_t vertexColor,
+                                int mode);
+    bool DestroyUISurface(UISurfaceId surfaceId);
+    void MoveUISurface(UISurfaceId surfaceId, int x, int y, float zoomX, float zoomY);
+    void BringSurfaceToTop(UISurfaceId surfaceId);
+    void SendSurfaceToBack(UISurfaceId surfaceId);
+    bool InvalidateSurfaceRect(UISurfaceId surfaceId, const RECT* rect);
+    void RenderUISurface(CRenderer* renderer, UISurfaceId surfaceId);
+    void SetSurfaceVertexColor(UISurfaceId surfaceId, uint32_t argb);
+    void SetSurfaceMaterial(UISurfaceId surfaceId, float alpha, const NiColor& color);
+    // Drawing; each invalidates what it changed.
+    void FillRect(UISurfaceId surfaceId, const RECT* rect, uint32_t argb);
+    void DrawImage(ImageResId imageResId, UISurfaceId surfaceId, const RECT* srcRect, const RECT* destRect,
+                   bool useColorKey, uint32_t colorKey);
+    TextSize DrawText(UISurfaceId surfaceId, int x, int y, const char* text, const RECT* clipRect, int height,
+                      const char* faceName, uint32_t color, int underline, int weight, int italic, int effectType,
+                      int effectOffset, int antiAlias);
+    uint32_t GetPixel(UISurfaceId surfaceId, int x, int y);
+    NiScreenElements* GetRenderedElement(UISurfaceId surfaceId);
+    NiRenderedTexture* GetRenderedTexture(UISurfaceId surfaceId);
+    void ReleaseRenderedTexture(UISurfaceId surfaceId);
+    const NiPoint2* GetRenderedVertexPos(UISurfaceId surfaceId, int vertexNum);
+    void SetRenderedVertexPos(UISurfaceId surfaceId, int vertexNum, const NiPoint2& position);
+    // The surface behind an id, or null (no report): tests and tools read it.
+    UISurface* FindSurface(UISurfaceId surfaceId) const;
+    const std::list<UISurface*>& GetSurfaceList() const { return m_uiSurfaceList; }
+
     void OnDeviceLost() { m_bLost = true; }
     void OnDeviceReset();
     bool IsDeviceLost() const { return m_bLost; }
@@ -87,6 +126,10 @@ public:
 private:
     IDirect3DDevice9* m_pd3dDevice = nullptr;
     std::unique_ptr<TextManager> m_pTextManager;
+    std::map<UISurfaceId, UISurface*> m_uiSurfaceMap;
+    std::list<UISurface*> m_uiSurfaceList;
+    UISurface* CheckSurface(UISurfaceId surfaceId) const;
+    NiRenderer* GetEngineRenderer() const;
     bool m_bLost = false;
     std::map<ImageResId, UIImageSurface*> m_imageSurfaceMap;
     std::map<std::string, UIImageSurface*> m_imageNameMap;

@@ -1,5 +1,9 @@
 #include "client/ui/core/UISurface.h"
 
+#include "client/ui/core/UIDeviceManager.h"
+#include "client/util/DataPath.h"
+#include "support/TempDir.h"
+
 #include "client/ui/core/DxUtilForUI.h"
 #include "client/util/Assert.h"
 #include "engine/dx9/NiDX9Renderer.h"
@@ -12,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -286,5 +291,152 @@ TEST_F(UISurfaceTest, MaterialAndVertexColourAndRebuilding)
     EXPECT_EQ(GetSurfacePixel(s->GetD3DSurface(), 0, 0), 0x01000000u);
     EXPECT_EQ(s->GetVertexColor(), 0x80112233u);
     EXPECT_EQ(s->GetTileElements().size(), 1u);
+    EXPECT_TRUE(reports.empty());
+}
+
+namespace
+{
+class UIDeviceSurfacesTest : public UISurfaceTest
+{
+protected:
+    static IDirect3DDevice9*& Device()
+    {
+        static IDirect3DDevice9* device = nullptr;
+        return device;
+    }
+    void SetUp() override
+    {
+        UISurfaceTest::SetUp();
+        Device() = renderer->GetD3DDevice();
+        UIDeviceManager::SetDeviceSource([]() { return Device(); });
+        UIDeviceManager::Create();
+        manager = UIDeviceManager::Get();
+    }
+    void TearDown() override
+    {
+        UIDeviceManager::Destroy();
+        UIDeviceManager::SetDeviceSource(nullptr);
+        Device() = nullptr;
+        UISurfaceTest::TearDown();
+    }
+    std::vector<RECT> Pending(UISurfaceId id) const
+    {
+        const auto& p = manager->FindSurface(id)->GetPendingRects();
+        return std::vector<RECT>(p.begin(), p.end());
+    }
+    UIDeviceManager* manager = nullptr;
+};
+} // namespace
+
+TEST_F(UIDeviceSurfacesTest, SurfacesByIdAreOrderedAndDestroyedOnce)
+{
+    UISurfaceId a = manager->CreateUISurface(0, 0, 32, 32, 1.0f, 1.0f, 0xFFFFFFFF, 0);
+    UISurfaceId b = manager->CreateUISurface(10, 10, 16, 16, 1.0f, 1.0f, 0xFFFFFFFF, 0);
+    ASSERT_NE(a, 0u);
+    auto order = [&] {
+        std::vector<UISurfaceId> ids;
+        for (UISurface* s : manager->GetSurfaceList())
+            ids.push_back(reinterpret_cast<UISurfaceId>(s));
+        return ids;
+    };
+    EXPECT_EQ(order(), (std::vector<UISurfaceId>{a, b}));
+    manager->BringSurfaceToTop(a);
+    EXPECT_EQ(order(), (std::vector<UISurfaceId>{b, a}));
+    manager->SendSurfaceToBack(a);
+    EXPECT_EQ(order(), (std::vector<UISurfaceId>{a, b}));
+    EXPECT_TRUE(manager->DestroyUISurface(a));
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(manager->DestroyUISurface(a));
+    EXPECT_EQ(reports, std::vector<std::string>{"false"});
+    reports.clear();
+    // Operations on an unknown id report and leave the others alone.
+    manager->FillRect(a, nullptr, 0xFFFFFFFF);
+    manager->MoveUISurface(0, 5, 5, 1.0f, 1.0f);
+    EXPECT_EQ(manager->GetPixel(a, 0, 0), 0u);
+    EXPECT_EQ(reports.size(), 4u);
+    EXPECT_EQ(order(), std::vector<UISurfaceId>{b});
+    EXPECT_EQ(manager->GetPixel(b, 0, 0), 0x01000000u);
+}
+
+TEST_F(UIDeviceSurfacesTest, DrawingInvalidatesWhatItChanged)
+{
+    UISurfaceId id = manager->CreateUISurface(0, 0, 100, 50, 1.0f, 1.0f, 0xFFFFFFFF, 0);
+    RECT r{5, 6, 20, 30};
+    manager->FillRect(id, &r, 0xFF123456);
+    EXPECT_EQ(manager->GetPixel(id, 5, 6), 0xFF123456u);
+    ASSERT_EQ(Pending(id).size(), 1u);
+    EXPECT_TRUE(IsSameRect(Pending(id)[0], r));
+
+    struct Case
+    {
+        int effectType;
+        int grow[4]; // left, top, right, bottom
+    };
+    const Case cases[] = {{0, {0, 0, 0, 0}}, {1, {0, 0, 1, 1}}, {2, {-1, -1, 1, 1}}, {3, {0, 0, 0, 0}}};
+    for (const Case& c : cases)
+    {
+        UISurfaceId t = manager->CreateUISurface(0, 0, 100, 50, 1.0f, 1.0f, 0xFFFFFFFF, 0);
+        TextSize size = manager->DrawText(t, 10, 10, "Abc", nullptr, 12, "", 0xFFFFFF, 0, 400, 0, c.effectType, 1, 0);
+        ASSERT_GT(size.cx, 0);
+        ASSERT_EQ(Pending(t).size(), 1u);
+        const RECT expected{10 + c.grow[0], 10 + c.grow[1], 10 + size.cx + c.grow[2], 10 + size.cy + c.grow[3]};
+        EXPECT_TRUE(IsSameRect(Pending(t)[0], expected)) << c.effectType;
+        manager->DestroyUISurface(t);
+    }
+    manager->RenderUISurface(nullptr, id);
+    EXPECT_TRUE(Pending(id).empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(UIDeviceSurfacesTest, ImagesAreCopiedWithOrWithoutTheirKey)
+{
+    TempDir folder;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    std::string uiPath;
+    CDataPath::GetUIPath("", uiPath);
+    CDataPath::SetUIPath("data\\ui\\");
+    // A 2 x 1 top-left-origin TGA: opaque magenta, then opaque green.
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = 2;
+    tga[14] = 1;
+    tga[16] = 32;
+    tga[17] = 0x28;
+    tga += std::string("\xFF\x00\xFF\xFF\x00\xFF\x00\xFF", 8);
+    folder.Write("data/ui/key.tga", tga);
+    UIDeviceManager::ImageResId image = manager->LoadImageRes("KEY.TGA");
+    CDataPath::SetUIPath(uiPath.c_str());
+    std::filesystem::current_path(cwd);
+    ASSERT_NE(image, nullptr);
+
+    UISurfaceId id = manager->CreateUISurface(0, 0, 8, 8, 1.0f, 1.0f, 0xFFFFFFFF, 0);
+    manager->DrawImage(nullptr, id, nullptr, nullptr, false, 0); // no image: nothing
+    EXPECT_TRUE(Pending(id).empty());
+    RECT at{3, 2, 5, 3};
+    manager->DrawImage(image, id, nullptr, &at, true, 0xFFFF00FF);
+    EXPECT_EQ(manager->GetPixel(id, 3, 2), 0x01000000u);
+    EXPECT_EQ(manager->GetPixel(id, 4, 2), 0xFF00FF00u);
+    manager->DrawImage(image, id, nullptr, &at, false, 0);
+    EXPECT_EQ(manager->GetPixel(id, 3, 2), 0xFFFF00FFu);
+    ASSERT_EQ(Pending(id).size(), 1u);
+    EXPECT_TRUE(IsSameRect(Pending(id)[0], at));
+    manager->ReleaseImageRes(image);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(UIDeviceSurfacesTest, AResetLeavesEverySurfaceBlankUntilRedrawn)
+{
+    UISurfaceId id = manager->CreateUISurface(3, 4, 40, 20, 1.0f, 1.0f, 0xFFFFFFFF, 3);
+    manager->FillRect(id, nullptr, 0xFFFFFFFF);
+    manager->OnDeviceLost();
+    manager->OnDeviceReset();
+    UISurface* s = manager->FindSurface(id);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(manager->GetPixel(id, 0, 0), 0x01000000u);
+    EXPECT_EQ(s->GetX(), 3);
+    EXPECT_EQ(s->GetTileElements().size(), 1u);
+    EXPECT_NE(s->GetRenderedElement(), nullptr);
+    EXPECT_TRUE(s->GetPendingRects().empty());
     EXPECT_TRUE(reports.empty());
 }
