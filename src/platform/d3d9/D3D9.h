@@ -183,6 +183,10 @@ struct IDirect3DDevice9 : IUnknown
     virtual HRESULT SetPixelShaderConstantF(UINT start, const float* data, UINT count) = 0;
     virtual HRESULT SetPixelShaderConstantI(UINT start, const int* data, UINT count) = 0;
     virtual HRESULT SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count) = 0;
+    // The hardware cursor: an A8R8G8B8 or X8R8G8B8 surface of at most 256 x 256 with its hot spot;
+    // ShowCursor answers whether it was shown before.
+    virtual HRESULT SetCursorProperties(UINT hotX, UINT hotY, IDirect3DSurface9* bitmap) = 0;
+    virtual BOOL ShowCursor(BOOL show) = 0;
 };
 
 struct IDirect3D9 : IUnknown

@@ -534,6 +534,8 @@ public:
     // The most calls the log holds; recording can be switched off (benchmarks).
     static constexpr size_t kMaxLogEntries = 1u << 18;
     void SetRecording(bool on) { m_recording = on && m_records; }
+    HRESULT SetCursorProperties(UINT hotX, UINT hotY, IDirect3DSurface9* bitmap) override;
+    BOOL ShowCursor(BOOL show) override;
     const DeviceStats& Stats() const { return m_stats; }
     void CountTextureBytesWritten(uint64_t bytes) { m_stats.textureBytesWritten += bytes; }
     const D3DPRESENT_PARAMETERS& PresentParams() const { return m_params; }
@@ -613,6 +615,7 @@ protected:
 private:
     bool m_recording;
     bool m_records; // made as a recording device
+    bool m_cursorShown = false;
     std::vector<std::string> m_log;
     std::map<const void*, int> m_tags;
     std::atomic<int> m_defaultPoolCount{0};

@@ -5,6 +5,7 @@
 #include "client/render/Renderer.h"
 #include "client/ui/core/DxUtilForUI.h"
 #include "client/ui/core/TextManager.h"
+#include "client/ui/core/UICursor.h"
 #include "client/ui/core/UISurface.h"
 #include "engine/main/NiRenderer.h"
 #include "client/ui/core/UIManager.h"
@@ -32,8 +33,9 @@ UIDeviceManager::DeviceSource& UIDeviceSource()
     return source;
 }
 
-// Names stay below the interface folder: no absolute paths, drive letters or ".." folders.
-bool UIDeviceIsPlainImageName(const std::string& name)
+} // namespace
+
+bool IsPlainUIFileName(const std::string& name)
 {
     if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
         return false;
@@ -50,6 +52,8 @@ bool UIDeviceIsPlainImageName(const std::string& name)
     return true;
 }
 
+namespace
+{
 // Archive entries larger than this are not read as interface images.
 constexpr int32_t kUIImageMaxArchiveBytes = 64 << 20;
 } // namespace
@@ -118,18 +122,21 @@ void UIDeviceManager::SetDeviceSource(DeviceSource source)
     UIDeviceSource() = source ? source : UIDeviceFromApplication;
 }
 
-UIDeviceManager::UIDeviceManager() : m_pd3dDevice(UIDeviceSource()()), m_pTextManager(new TextManager())
+UIDeviceManager::UIDeviceManager()
+    : m_pd3dDevice(UIDeviceSource()()), m_pTextManager(new TextManager()), m_pCursor(new UICursor())
 {
     if (m_pd3dDevice)
     {
         m_pTextManager->SetOwner(this);
         m_pTextManager->SetDevice(m_pd3dDevice);
+        m_pCursor->SetDevice(m_pd3dDevice);
     }
 }
 
 UIDeviceManager::~UIDeviceManager()
 {
     m_pTextManager->Clear();
+    m_pCursor->ReleaseAll();
     for (UISurface* surface : m_uiSurfaceList)
         delete surface;
     m_uiSurfaceList.clear();
@@ -161,8 +168,7 @@ UIDeviceManager::ImageResId UIDeviceManager::LoadImageRes(const char* fileName)
     CDataPath::GetUIPath(name.c_str(), path);
     int width = 0;
     int height = 0;
-    IDirect3DSurface9* surface =
-        UIDeviceIsPlainImageName(name) ? LoadUIImageFile(m_pd3dDevice, path, width, height) : nullptr;
+    IDirect3DSurface9* surface = IsPlainUIFileName(name) ? LoadUIImageFile(m_pd3dDevice, path, width, height) : nullptr;
     if (!surface)
     {
         ++failures;
@@ -236,12 +242,14 @@ void UIDeviceManager::OnDeviceReset()
 {
     m_bLost = false;
     m_pTextManager->SetDevice(nullptr);
+    m_pCursor->SetDevice(nullptr);
     for (UISurface* surface : m_uiSurfaceList)
         surface->OnDeviceLost();
     m_pd3dDevice = UIDeviceSource()();
     KASSERT_TEXT(m_pd3dDevice, "");
     if (!m_pd3dDevice)
         return;
+    m_pCursor->SetDevice(m_pd3dDevice);
     m_pTextManager->SetOwner(this);
     m_pTextManager->SetDevice(m_pd3dDevice);
     for (UISurface* surface : m_uiSurfaceList)
@@ -461,4 +469,49 @@ void UIDeviceManager::SetRenderedVertexPos(UISurfaceId surfaceId, int vertexNum,
 {
     if (UISurface* surface = CheckSurface(surfaceId))
         surface->SetRenderedVertexPos(vertexNum, position);
+}
+
+void UIDeviceManager::ShowCursor(bool visible)
+{
+    if ((m_cursorVisible != 0) == visible)
+        return;
+    m_cursorVisible = visible ? 1 : 0;
+    if (visible)
+    {
+        RefreshCursor();
+        m_cursorRefreshCountdown = 12;
+    }
+    else
+    {
+        m_cursorRefreshCountdown = 0;
+        m_pCursor->Show(false);
+    }
+}
+
+void UIDeviceManager::UpdateCursor()
+{
+    if (!m_cursorVisible)
+    {
+        m_cursorRefreshCountdown = 0;
+        return;
+    }
+    if (m_cursorRefreshCountdown > 0)
+    {
+        --m_cursorRefreshCountdown;
+        RefreshCursor();
+    }
+    else
+        m_pCursor->Show(true);
+}
+
+void UIDeviceManager::RefreshCursor()
+{
+    m_pCursor->Refresh();
+    m_pCursor->Show(m_cursorVisible != 0);
+}
+
+void UIDeviceManager::SetCursorState(int state)
+{
+    m_pCursor->SetState(state);
+    m_pCursor->Show(m_cursorVisible != 0);
 }

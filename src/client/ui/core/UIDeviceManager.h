@@ -15,6 +15,7 @@ struct IDirect3DDevice9;
 struct IDirect3DSurface9;
 struct RECT;
 class TextManager;
+class UICursor;
 class UISurface;
 class CRenderer;
 class NiRenderer;
@@ -119,6 +120,16 @@ public:
     UISurface* FindSurface(UISurfaceId surfaceId) const;
     const std::list<UISurface*>& GetSurfaceList() const { return m_uiSurfaceList; }
 
+    // The cursor: shown or hidden, re-applied on the 12 interface frames after it is shown.
+    void ShowCursor(bool visible);
+    void RestartCursorRefresh() { m_cursorRefreshCountdown = 12; }
+    void UpdateCursor();
+    void RefreshCursor();
+    void SetCursorState(int state);
+    UICursor& GetCursor() { return *m_pCursor; }
+    bool IsCursorVisible() const { return m_cursorVisible != 0; }
+    int GetCursorRefreshCountdown() const { return m_cursorRefreshCountdown; }
+
     void OnDeviceLost() { m_bLost = true; }
     void OnDeviceReset();
     bool IsDeviceLost() const { return m_bLost; }
@@ -126,6 +137,9 @@ public:
 private:
     IDirect3DDevice9* m_pd3dDevice = nullptr;
     std::unique_ptr<TextManager> m_pTextManager;
+    std::unique_ptr<UICursor> m_pCursor;
+    int m_cursorRefreshCountdown = 0;
+    int m_cursorVisible = 1;
     std::map<UISurfaceId, UISurface*> m_uiSurfaceMap;
     std::list<UISurface*> m_uiSurfaceList;
     UISurface* CheckSurface(UISurfaceId surfaceId) const;
@@ -134,6 +148,9 @@ private:
     std::map<ImageResId, UIImageSurface*> m_imageSurfaceMap;
     std::map<std::string, UIImageSurface*> m_imageNameMap;
 };
+
+// True for a file name that stays below its folder: no absolute path, drive letter or "..".
+bool IsPlainUIFileName(const std::string& name);
 
 // Loads an interface image file by the archive-then-disk rule into a new A8R8G8B8 system-memory
 // surface; its size is returned. Null on failure.

@@ -144,9 +144,13 @@ public:
     uint32_t GetPlayerInfoRefreshCount() const { return m_playerInfoRefreshCount; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
     uint32_t GetRelayoutCount() const { return m_relayoutCount; }
-    void ShowCursor(bool show) { m_bShowCursor = show; }
+    // The device manager's cursor follows.
+    void ShowCursor(bool show);
     bool IsCursorShown() const { return m_bShowCursor; }
-    void RefreshCursor() {}
+    void RefreshCursor();
+    // Once per interface frame: the cursor re-applied while it was shown lately.
+    void UpdateCursor();
+    void RestartCursorRefresh();
     // The alternate cursor (repair, item use on a target) on or off.
     void SetAlternateCursor(bool on)
     {
