@@ -56,7 +56,28 @@ void UICursor::LoadXml()
         OsLog(OsLogLevel::Debug, "The cursor set %s cannot be read: no cursor images", path.c_str());
         return;
     }
-    const TiXmlElement* root = document.RootElement();
+    ReadSet(document.RootElement());
+}
+
+bool UICursor::LoadXmlFromMemory(const char* data, size_t size)
+{
+    ReleaseAll();
+    m_fileNames.clear();
+    m_hotSpotX.clear();
+    m_hotSpotY.clear();
+    m_vpCursorSurface.clear();
+    m_cursorTextures.clear();
+    m_numCursor = 0;
+    TiXmlDocument document;
+    if (!data || size > static_cast<size_t>(kUICursorMaxFileBytes) ||
+        !ParseXmlFromMemory(document, data, static_cast<int32_t>(size)) || !document.RootElement())
+        return false;
+    ReadSet(document.RootElement());
+    return true;
+}
+
+void UICursor::ReadSet(const TiXmlElement* root)
+{
     int count = 10;
     if (root->QueryIntAttribute("numCursor", &count) != TIXML_SUCCESS)
         count = 10;

@@ -2,12 +2,14 @@
 // The mouse pointer: the device's hardware cursor with one image per cursor state, read from the
 // cursor set "ui\uixml\cursor.xml" under the data folder. A state's image is loaded on its first
 // selection; a state that has none keeps the device's previous image and is tried again later.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 struct IDirect3DDevice9;
 struct IDirect3DSurface9;
 struct IDirect3DTexture9;
+class TiXmlElement;
 
 class UICursor
 {
@@ -22,6 +24,8 @@ public:
 
     // Reads the cursor set; a missing or unreadable file leaves no states.
     void LoadXml();
+    // The same from a cursor set in memory (tools and tests); false when it is no XML.
+    bool LoadXmlFromMemory(const char* data, size_t size);
     void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = device; }
     void SetState(int state);
     void Refresh() { SetState(m_state); }
@@ -36,6 +40,7 @@ public:
     bool IsStateLoaded(int state) const;
 
 private:
+    void ReadSet(const TiXmlElement* root);
     void LoadStateTexture(int state);
     void ShowSystemCursor(bool show);
 
