@@ -89,6 +89,11 @@ BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size);
 // the background colour first.
 BOOL TextOutA(HDC dc, int x, int y, const char* text, int count);
 
+// Narrows what the context may draw to the rectangle (and what it allowed before); answers
+// 2 (a simple region). SelectClipRgn with null lifts the limit.
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int SelectClipRgn(HDC dc, void* region);
+
 // A context drawing into width x height pixels of 32 bits at bits (rows pitch bytes apart),
 // as a surface's GetDC gives; released with DeleteDC.
 HDC GdiCreatePixelDC(void* bits, int pitch, int width, int height);

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Fonts.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/Window.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -55,6 +56,8 @@ struct GdiDeviceContext
     COLORREF textColor = 0;
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = OPAQUE;
+    bool clipped = false;
+    RECT clip{0, 0, 0, 0};
 };
 
 namespace
@@ -171,7 +174,9 @@ bool GdiLoadGlyph(GdiFontObject* font, char32_t code, bool render)
     FT_Face face = font->face->GetFace();
     FT_Activate_Size(font->size);
     FT_UInt index = FT_Get_Char_Index(face, code);
-    FT_Int32 flags = font->mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
+    // Stems snap to whole pixels in both qualities (antialiased text is rendered from the same
+    // strongly hinted outline, in grey levels), as the system's text does.
+    FT_Int32 flags = FT_LOAD_TARGET_MONO;
     if (font->synthBold || font->synthItalic)
         flags |= FT_LOAD_NO_BITMAP;
     if (FT_Load_Glyph(face, index, flags) != 0)
@@ -223,6 +228,8 @@ uint32_t GdiPixelOf(COLORREF color)
 void GdiPut(HDC dc, int x, int y, uint32_t rgb, int coverage)
 {
     if (x < 0 || y < 0 || x >= dc->width || y >= dc->height || coverage <= 0)
+        return;
+    if (dc->clipped && (x < dc->clip.left || x >= dc->clip.right || y < dc->clip.top || y >= dc->clip.bottom))
         return;
     uint8_t* p = dc->bits + static_cast<ptrdiff_t>(dc->pitch) * y + 4 * static_cast<ptrdiff_t>(x);
     for (int channel = 0; channel < 3; ++channel)
@@ -450,4 +457,29 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count)
 int GdiGetLiveObjectCount()
 {
     return gdiLiveObjects.load();
+}
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
+{
+    if (!dc)
+        return 0;
+    RECT r{left, top, right, bottom};
+    if (dc->clipped)
+    {
+        r.left = std::max(r.left, dc->clip.left);
+        r.top = std::max(r.top, dc->clip.top);
+        r.right = std::min(r.right, dc->clip.right);
+        r.bottom = std::min(r.bottom, dc->clip.bottom);
+    }
+    dc->clip = r;
+    dc->clipped = true;
+    return r.right > r.left && r.bottom > r.top ? 2 : 1;
+}
+
+int SelectClipRgn(HDC dc, void* region)
+{
+    if (!dc || region)
+        return 0;
+    dc->clipped = false;
+    return 1;
 }

@@ -45,8 +45,8 @@ bool GetRectIntersection(const RECT& a, const RECT& b, RECT& out)
 
 bool FontKey::operator<(const FontKey& o) const
 {
-    return std::tie(height, color, underline, weight, italic, faceName) <
-           std::tie(o.height, o.color, o.underline, o.weight, o.italic, o.faceName);
+    return std::tie(height, color, underline, weight, italic, faceName, antiAlias) <
+           std::tie(o.height, o.color, o.underline, o.weight, o.italic, o.faceName, o.antiAlias);
 }
 
 FontStorage::~FontStorage()
@@ -225,6 +225,8 @@ IDirect3DSurface9* TextManager::CreateGlyph(const FontKey& key, uint16_t code, R
         SurfaceDC dc(surface);
         if (!dc.GetDC())
             return nullptr; // nothing drawn: the glyph is not kept and is tried again later
+        // Ink past the cell (a bold or wide glyph's overhang) would land in the next glyph's cell.
+        IntersectClipRect(dc.GetDC(), cell.left, cell.top, cell.right, cell.bottom);
         if (coverage)
             DrawGlyphCoverageGDI(dc.GetDC(), cell.left, cell.top, text.c_str(), key.height, key.faceName.c_str(),
                                  key.underline, key.weight, key.italic);
@@ -307,6 +309,7 @@ TextSize TextManager::DrawText(IDirect3DSurface9* dest, int x, int y, const char
     key.underline = underline;
     key.weight = weight;
     key.italic = italic;
+    key.antiAlias = antiAlias ? 1 : 0;
     const uint32_t argb = TextArgbOf(color);
     const uint32_t keyColor = GetTextKeyColor(argb);
 

@@ -28,6 +28,10 @@ struct FontKey
     int underline = 0;
     int weight = 0;
     int italic = 0;
+    // The form of the cached glyphs: coverage cells for antialiased text, colour-keyed cells
+    // otherwise. One form cannot stand for the other (a colour-keyed cell used as coverage
+    // would blend by the text colour's blue byte), so each has its own cache.
+    int antiAlias = 0;
     bool operator<(const FontKey& o) const;
 };
 

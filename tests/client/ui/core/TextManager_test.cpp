@@ -147,11 +147,22 @@ TEST_F(TextManagerTest, AntialiasedTextBlendsTheColourAndSharesItsGlyphs)
     }
     EXPECT_GT(partial, 0);
     EXPECT_GT(full, 0);
-    // The same key without antialiasing reuses the coverage glyphs.
+    // Each form keeps its own glyphs: plain red text drawn after the antialiased one is red,
+    // antialiased text after plain text still blends by real coverage.
     const size_t glyphs = GlyphCount();
     Draw(s, 2, 2, "Wg", 0x0000FF, 0);
-    EXPECT_EQ(GlyphCount(), glyphs);
-    EXPECT_EQ(text.GetStorages().size(), 1u);
+    EXPECT_EQ(GlyphCount(), 2 * glyphs);
+    EXPECT_EQ(text.GetStorages().size(), 2u);
+    std::set<DWORD> plain;
+    for (DWORD p : Pixels(s))
+        plain.insert(p & 0xFFFFFF);
+    EXPECT_TRUE(plain.count(0xFF0000));
+    IDirect3DSurface9* again = Canvas(40, 20, 0x00000000);
+    Draw(again, 2, 2, "Wg", 0x0000FF, 1);
+    int opaque = 0;
+    for (DWORD p : Pixels(again))
+        opaque += (p >> 24) == 255;
+    EXPECT_EQ(opaque, full);
 }
 
 TEST_F(TextManagerTest, ItalicCellsAreThreeTimesWideAndAdvanceOnce)
