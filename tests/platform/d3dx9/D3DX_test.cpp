@@ -392,3 +392,75 @@ TEST_F(D3DXDeviceTest, SavedPngAndTgaLoadBackWithAFullMipmapChain)
               D3DERR_INVALIDCALL);
     s->Release();
 }
+
+// The Ex loader's size, level, format, pool and colour-key choices.
+TEST_F(D3DXDeviceTest, ExLoadsTakeSizeLevelsFormatAndKey)
+{
+    std::vector<uint8_t> dds = MakeDds(8, 4, 1, false);
+    struct Case
+    {
+        const char* name;
+        UINT width, height, levels;
+        D3DFORMAT format;
+        D3DCOLOR key;
+        HRESULT result;
+        UINT gotWidth, gotHeight, gotLevels;
+        D3DFORMAT gotFormat;
+    };
+    const Case cases[] = {
+        {"file size, one level", 0, 0, 1, D3DFMT_A8R8G8B8, 0, D3D_OK, 8, 4, 1, D3DFMT_A8R8G8B8},
+        {"default size, full chain", D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, 0, D3D_OK, 8, 4, 4,
+         D3DFMT_A8R8G8B8},
+        {"x8 format", D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE, 1, D3DFMT_X8R8G8B8, 0, D3D_OK, 8, 4, 1, D3DFMT_X8R8G8B8},
+        {"resampled", 4, 2, 1, D3DFMT_A8R8G8B8, 0, D3D_OK, 4, 2, 1, D3DFMT_A8R8G8B8},
+        {"levels past the chain", 0, 0, 9, D3DFMT_A8R8G8B8, 0, D3D_OK, 8, 4, 4, D3DFMT_A8R8G8B8},
+        {"another format", 0, 0, 1, D3DFMT_R5G6B5, 0, D3DERR_INVALIDCALL, 0, 0, 0, D3DFMT_UNKNOWN},
+        {"too large", 9000, 4, 1, D3DFMT_A8R8G8B8, 0, D3DERR_INVALIDCALL, 0, 0, 0, D3DFMT_UNKNOWN},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        IDirect3DTexture9* t = nullptr;
+        D3DXIMAGE_INFO info{};
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, dds.data(), static_cast<UINT>(dds.size()), c.width,
+                                                      c.height, c.levels, 0, c.format, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                      D3DX_DEFAULT, c.key, &info, nullptr, &t),
+                  c.result);
+        EXPECT_EQ(info.Width, 8u);
+        if (c.result != D3D_OK)
+        {
+            EXPECT_EQ(t, nullptr);
+            continue;
+        }
+        ASSERT_NE(t, nullptr);
+        D3DSURFACE_DESC d;
+        t->GetLevelDesc(0, &d);
+        EXPECT_EQ(d.Width, c.gotWidth);
+        EXPECT_EQ(d.Height, c.gotHeight);
+        EXPECT_EQ(d.Format, c.gotFormat);
+        EXPECT_EQ(d.Pool, D3DPOOL_MANAGED);
+        EXPECT_EQ(t->GetLevelCount(), c.gotLevels);
+        t->Release();
+    }
+    // A key equal to a texel (alpha included) makes it transparent black; others stay.
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, dds.data(), static_cast<UINT>(dds.size()), 0, 0, 1, 0,
+                                                  D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT,
+                                                  0xFF000003, nullptr, nullptr, &t),
+              D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(t->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const auto* px = static_cast<const uint32_t*>(lr.pBits);
+    EXPECT_EQ(px[3], 0u);
+    EXPECT_EQ(px[2], 0xFF000002u);
+    t->UnlockRect(0);
+    t->Release();
+    // Missing files fail without a texture.
+    EXPECT_NE(D3DXCreateTextureFromFileExA(device, "no\\such\\file.dds", 0, 0, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                           D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &t),
+              D3D_OK);
+    EXPECT_EQ(t, nullptr);
+    D3DXIMAGE_INFO info{};
+    EXPECT_NE(D3DXGetImageInfoFromFileA("no\\such\\file.dds", &info), D3D_OK);
+    EXPECT_NE(D3DXCreateTextureFromFileA(device, "no\\such\\file.dds", &t), D3D_OK);
+}
