@@ -103,7 +103,7 @@ public:
     // The image in memory: the texture's level, or the surface's own.
     Image& Pixels();
     std::mutex& Mutex();
-    // Marks the memory copy as newer than the backend's.
+    // Marks the memory copy as newer than the backend's; called with Mutex() held.
     void MarkDirty();
 
     BackendName name = 0;           // GL texture of a render target, back buffer or depth/stencil surface

@@ -321,10 +321,7 @@ std::mutex& Surface::Mutex()
 void Surface::MarkDirty()
 {
     if (m_core)
-    {
-        std::lock_guard<std::mutex> lock(m_core->mutex);
-        m_core->ChangedWhole();
-    }
+        m_core->ChangedWhole(); // the caller holds the texture's mutex (Mutex())
     else
         dirty = true;
 }
