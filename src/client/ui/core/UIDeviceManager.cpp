@@ -396,6 +396,12 @@ void UIDeviceManager::DrawImage(ImageResId imageResId, UISurfaceId surfaceId, co
         return;
     KASSERT(m_imageSurfaceMap.find(imageResId) != m_imageSurfaceMap.end());
     IDirect3DSurface9* image = GetImageSurface(imageResId);
+    if (!image && m_pd3dDevice && m_imageSurfaceMap.count(imageResId))
+    {
+        // Its reload after a device reset failed: it is tried again whenever it is drawn.
+        m_imageSurfaceMap[imageResId]->Load(m_pd3dDevice);
+        image = GetImageSurface(imageResId);
+    }
     UISurface* surface = CheckSurface(surfaceId);
     if (!image || !surface || !surface->GetD3DSurface())
         return;

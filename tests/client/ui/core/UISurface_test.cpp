@@ -421,6 +421,22 @@ TEST_F(UIDeviceSurfacesTest, ImagesAreCopiedWithOrWithoutTheirKey)
     EXPECT_EQ(manager->GetPixel(id, 3, 2), 0xFFFF00FFu);
     ASSERT_EQ(Pending(id).size(), 1u);
     EXPECT_TRUE(IsSameRect(Pending(id)[0], at));
+    // A reload that fails at a device reset (the file is gone) is tried again at the next draw.
+    std::filesystem::current_path(folder.Path());
+    CDataPath::SetUIPath("data\\ui\\");
+    std::filesystem::rename(folder.File("data/ui/key.tga"), folder.File("data/ui/away.tga"));
+    manager->OnDeviceLost();
+    manager->OnDeviceReset();
+    EXPECT_EQ(manager->GetImageSurface(image), nullptr);
+    EXPECT_FALSE(manager->IsInvalidImageRes(image));
+    std::filesystem::rename(folder.File("data/ui/away.tga"), folder.File("data/ui/key.tga"));
+    reports.clear();
+    UISurfaceId again = manager->CreateUISurface(0, 0, 8, 8, 1.0f, 1.0f, 0xFFFFFFFF, 0);
+    manager->DrawImage(image, again, nullptr, &at, false, 0);
+    EXPECT_NE(manager->GetImageSurface(image), nullptr);
+    EXPECT_EQ(manager->GetPixel(again, 4, 2), 0xFF00FF00u);
+    CDataPath::SetUIPath(uiPath.c_str());
+    std::filesystem::current_path(cwd);
     manager->ReleaseImageRes(image);
     EXPECT_TRUE(reports.empty());
 }
