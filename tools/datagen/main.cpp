@@ -11,6 +11,7 @@
 //   datagen textures <sources> <out folder>           writes TGA, BMP and DDS textures from the PNGs
 //   datagen programs <sources> <out folder>           assembles the sample shader programs
 //   datagen videos <data folder>                      writes the sample videos under bink/
+//   datagen ui <folder> <archive.ref>                  packs the interface files and cursor images
 #include "datagen/RefWriter.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleBodies.h"
@@ -22,6 +23,7 @@
 #include "datagen/SampleTextures.h"
 #include "datagen/SampleVideos.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "datagen/UiArchive.h"
 #include "datagen/XmlsArchive.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/particle/NiParticleLibrary.h"
@@ -60,7 +62,9 @@ int Usage()
                          "       datagen images <folder>\n"
                          "       datagen textures <sources> <out folder>\n"
                          "       datagen programs <sources> <out folder>\n"
-                         "       datagen videos <data folder>\n");
+                         "       datagen videos <data folder>\n"
+
+                         "       datagen ui <folder> <archive.ref>\n");
     return 2;
 }
 } // namespace
@@ -83,6 +87,17 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d files packed into %s\n", n, argv[2]);
+        return 0;
+    }
+    if (command == "ui" && argc >= 4)
+    {
+        const int n = datagen::WriteUiArchive(argv[2], argv[3]);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot pack \"%s\" into \"%s\"\n", argv[2], argv[3]);
+            return 1;
+        }
+        std::printf("datagen: %d interface files packed into %s\n", n, argv[3]);
         return 0;
     }
     if (command == "xmls" && argc >= 4)

@@ -48,11 +48,18 @@ struct IDirect3DCubeTexture9 : IDirect3DBaseTexture9
     virtual HRESULT UnlockRect(D3DCUBEMAP_FACES face, UINT level) = 0;
 };
 
+struct GdiDeviceContext;
+typedef GdiDeviceContext* HDC;
+
 struct IDirect3DSurface9 : IDirect3DResource9
 {
     virtual HRESULT GetDesc(D3DSURFACE_DESC* desc) = 0;
     virtual HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
     virtual HRESULT UnlockRect() = 0;
+    // A GDI context drawing into the surface (platform/gdi/Gdi.h): X8R8G8B8 or A8R8G8B8
+    // surfaces that can be locked; the surface stays locked until ReleaseDC.
+    virtual HRESULT GetDC(HDC* dc) = 0;
+    virtual HRESULT ReleaseDC(HDC dc) = 0;
 };
 
 struct IDirect3DVertexBuffer9 : IDirect3DResource9
@@ -176,6 +183,10 @@ struct IDirect3DDevice9 : IUnknown
     virtual HRESULT SetPixelShaderConstantF(UINT start, const float* data, UINT count) = 0;
     virtual HRESULT SetPixelShaderConstantI(UINT start, const int* data, UINT count) = 0;
     virtual HRESULT SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count) = 0;
+    // The hardware cursor: an A8R8G8B8 or X8R8G8B8 surface of at most 256 x 256 with its hot spot;
+    // ShowCursor answers whether it was shown before.
+    virtual HRESULT SetCursorProperties(UINT hotX, UINT hotY, IDirect3DSurface9* bitmap) = 0;
+    virtual BOOL ShowCursor(BOOL show) = 0;
 };
 
 struct IDirect3D9 : IUnknown

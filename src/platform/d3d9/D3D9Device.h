@@ -89,6 +89,8 @@ public:
     HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
     HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect() override;
+    HRESULT GetDC(HDC* dc) override;
+    HRESULT ReleaseDC(HDC dc) override;
 
     Kind GetKind() const { return m_kind; }
     D3DFORMAT Format() const { return m_format; }
@@ -101,7 +103,7 @@ public:
     // The image in memory: the texture's level, or the surface's own.
     Image& Pixels();
     std::mutex& Mutex();
-    // Marks the memory copy as newer than the backend's.
+    // Marks the memory copy as newer than the backend's; called with Mutex() held.
     void MarkDirty();
 
     BackendName name = 0;           // GL texture of a render target, back buffer or depth/stencil surface
@@ -122,6 +124,7 @@ private:
     bool m_locked = false;
     DWORD m_lockFlags = 0;
     DeviceBase* m_deviceForDelete = nullptr;
+    HDC m_dc = nullptr;
 };
 
 // What a 2D or cube texture holds: every level of every face in memory, plus the backend texture.
@@ -141,6 +144,19 @@ public:
     std::mutex mutex;
     std::atomic<uint32_t> generation{1}; // grows with every change of the memory copy
     uint32_t uploaded = 0;               // generation the backend holds (render thread only)
+    // What changed since the backend's copy: only the rectangles of level 0 written through
+    // rectangle locks, or everything (pendingWhole). Guarded by mutex.
+    std::vector<RECT> pendingRects;
+    bool pendingWhole = true;
+    std::vector<RECT> lockRects; // the rectangle of each held lock (empty rectangle: whole)
+    std::vector<DWORD> lockFlags;
+    // Marks the whole memory copy changed (mutex held by the caller).
+    void ChangedWhole()
+    {
+        pendingWhole = true;
+        pendingRects.clear();
+        ++generation;
+    }
     BackendName name = 0;
     bool renderTarget() const { return (usage & D3DUSAGE_RENDERTARGET) != 0; }
     bool depthStencil() const { return (usage & D3DUSAGE_DEPTHSTENCIL) != 0; }
@@ -414,6 +430,8 @@ struct DeviceStats
     uint64_t programCacheMisses = 0;
     uint64_t textureUploads = 0;
     uint64_t bufferUploads = 0;
+    uint64_t textureBytesWritten = 0;  // bytes of texture levels unlocked for writing
+    uint64_t textureBytesUploaded = 0; // bytes sent to the backend's textures
 };
 
 class DeviceBase : public Counted<IDirect3DDevice9>
@@ -516,7 +534,10 @@ public:
     // The most calls the log holds; recording can be switched off (benchmarks).
     static constexpr size_t kMaxLogEntries = 1u << 18;
     void SetRecording(bool on) { m_recording = on && m_records; }
+    HRESULT SetCursorProperties(UINT hotX, UINT hotY, IDirect3DSurface9* bitmap) override;
+    BOOL ShowCursor(BOOL show) override;
     const DeviceStats& Stats() const { return m_stats; }
+    void CountTextureBytesWritten(uint64_t bytes) { m_stats.textureBytesWritten += bytes; }
     const D3DPRESENT_PARAMETERS& PresentParams() const { return m_params; }
     // Device loss: the window layer (or a test) reports that the device cannot be drawn to;
     // TestCooperativeLevel answers D3DERR_DEVICELOST, and D3DERR_DEVICENOTRESET once it may be reset.
@@ -594,6 +615,7 @@ protected:
 private:
     bool m_recording;
     bool m_records; // made as a recording device
+    bool m_cursorShown = false;
     std::vector<std::string> m_log;
     std::map<const void*, int> m_tags;
     std::atomic<int> m_defaultPoolCount{0};

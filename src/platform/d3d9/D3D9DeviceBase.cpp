@@ -483,7 +483,7 @@ HRESULT DeviceBase::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTe
     for (UINT face = 0; face < d->faces; ++face)
         for (UINT level = 0; level < levels; ++level)
             d->At(face, level).bytes = s->At(face, level).bytes;
-    ++d->generation;
+    d->ChangedWhole();
     return D3D_OK;
 }
 
@@ -1187,6 +1187,42 @@ HRESULT DeviceBase::GetPixelShader(IDirect3DPixelShader9** shader)
     if (*shader)
         (*shader)->AddRef();
     return D3D_OK;
+}
+
+HRESULT DeviceBase::SetCursorProperties(UINT hotX, UINT hotY, IDirect3DSurface9* bitmap)
+{
+    Record("SetCursorProperties(%u, %u)", hotX, hotY);
+    D3DSURFACE_DESC desc{};
+    if (!bitmap || FAILED(bitmap->GetDesc(&desc)) ||
+        (desc.Format != D3DFMT_A8R8G8B8 && desc.Format != D3DFMT_X8R8G8B8) || desc.Width == 0 || desc.Height == 0 ||
+        desc.Width > 256 || desc.Height > 256 || hotX >= desc.Width || hotY >= desc.Height)
+        return D3DERR_INVALIDCALL;
+    D3DLOCKED_RECT locked;
+    if (FAILED(bitmap->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+        return D3DERR_INVALIDCALL;
+    std::vector<uint32_t> pixels(static_cast<size_t>(desc.Width) * desc.Height);
+    for (UINT y = 0; y < desc.Height; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width],
+                    static_cast<const uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(locked.Pitch) * y,
+                    static_cast<size_t>(desc.Width) * 4);
+    bitmap->UnlockRect();
+    if (desc.Format == D3DFMT_X8R8G8B8)
+        for (uint32_t& p : pixels)
+            p |= 0xFF000000u;
+    if (!m_records)
+        OsSetCursorImage(pixels.data(), static_cast<int>(desc.Width), static_cast<int>(desc.Height),
+                         static_cast<int>(hotX), static_cast<int>(hotY));
+    return D3D_OK;
+}
+
+BOOL DeviceBase::ShowCursor(BOOL show)
+{
+    Record("ShowCursor(%d)", show ? 1 : 0);
+    const BOOL previous = m_cursorShown ? TRUE : FALSE;
+    m_cursorShown = show != 0;
+    if (!m_records)
+        OsShowDeviceCursor(m_cursorShown);
+    return previous;
 }
 
 } // namespace kd3d

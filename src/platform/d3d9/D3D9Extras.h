@@ -23,6 +23,9 @@ struct D3D9Counters
     uint64_t programCacheMisses;
     uint64_t textureUploads;
     uint64_t bufferUploads;
+    uint64_t
+        textureBytesWritten; // bytes of texture levels unlocked for writing (rectangle locks count their rectangle)
+    uint64_t textureBytesUploaded; // bytes sent to the backend (a rectangle lock uploads only its rectangle)
 };
 D3D9Counters D3D9GetCounters(IDirect3DDevice9* device);
 

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "platform/d3d9/D3D9Device.h"
+#include "platform/gdi/Gdi.h"
 
 namespace kd3d
 {
@@ -57,6 +58,8 @@ TextureCore::TextureCore(DeviceBase* dev, D3DRESOURCETYPE t, UINT w, UINT h, UIN
         for (UINT level = 0; level < levels; ++level)
             At(face, level).Allocate(format, std::max(1u, width >> level), std::max(1u, height >> level));
     locked.assign(images.size(), 0);
+    lockRects.assign(images.size(), RECT{0, 0, 0, 0});
+    lockFlags.assign(images.size(), 0);
 }
 
 TextureCore::~TextureCore()
@@ -65,7 +68,7 @@ TextureCore::~TextureCore()
         device->QueueDelete(DeviceBase::NameKind::kTexture, name);
 }
 
-HRESULT TextureCore::Lock(UINT face, UINT level, D3DLOCKED_RECT* out, const RECT* rect, DWORD)
+HRESULT TextureCore::Lock(UINT face, UINT level, D3DLOCKED_RECT* out, const RECT* rect, DWORD flags)
 {
     if (!out || face >= faces || level >= levels)
         return D3DERR_INVALIDCALL;
@@ -89,6 +92,8 @@ HRESULT TextureCore::Lock(UINT face, UINT level, D3DLOCKED_RECT* out, const RECT
             offset = static_cast<size_t>(rect->top) * im.pitch + static_cast<size_t>(rect->left) * fi.bytes;
     }
     locked[i] = 1;
+    lockRects[i] = rect ? *rect : RECT{0, 0, 0, 0};
+    lockFlags[i] = flags;
     out->Pitch = static_cast<INT>(im.pitch);
     out->pBits = im.bytes.data() + offset;
     return D3D_OK;
@@ -103,7 +108,26 @@ HRESULT TextureCore::Unlock(UINT face, UINT level)
     if (!locked[i])
         return D3DERR_INVALIDCALL;
     locked[i] = 0;
-    ++generation;
+    if (lockFlags[i] & D3DLOCK_READONLY)
+        return D3D_OK;
+    const RECT& r = lockRects[i];
+    const bool byRect = r.right > r.left && r.bottom > r.top;
+    const FormatInfo fi = DescribeFormat(format);
+    const Image& im = images[i];
+    if (byRect && i == 0 && type == D3DRTYPE_TEXTURE && !fi.compressed)
+    {
+        if (!pendingWhole)
+            pendingRects.push_back(r);
+        ++generation;
+        if (device)
+            device->CountTextureBytesWritten(static_cast<uint64_t>(r.right - r.left) * (r.bottom - r.top) * fi.bytes);
+    }
+    else
+    {
+        ChangedWhole();
+        if (device)
+            device->CountTextureBytesWritten(im.bytes.size());
+    }
     return D3D_OK;
 }
 
@@ -257,6 +281,8 @@ Surface::Surface(DeviceBase* device, IDirect3DBaseTexture9* owner, TextureCore* 
 
 Surface::~Surface()
 {
+    if (m_dc)
+        DeleteDC(m_dc);
     if (name && m_deviceForDelete)
         m_deviceForDelete->QueueDelete(DeviceBase::NameKind::kTexture, name);
     if (m_owner)
@@ -295,7 +321,7 @@ std::mutex& Surface::Mutex()
 void Surface::MarkDirty()
 {
     if (m_core)
-        ++m_core->generation;
+        m_core->ChangedWhole(); // the caller holds the texture's mutex (Mutex())
     else
         dirty = true;
 }
@@ -347,6 +373,35 @@ HRESULT Surface::UnlockRect()
     if (!(m_lockFlags & D3DLOCK_READONLY))
         dirty = true;
     return D3D_OK;
+}
+
+HRESULT Surface::GetDC(HDC* dc)
+{
+    if (!dc)
+        return D3DERR_INVALIDCALL;
+    *dc = nullptr;
+    if (m_dc || (m_format != D3DFMT_X8R8G8B8 && m_format != D3DFMT_A8R8G8B8))
+        return D3DERR_INVALIDCALL;
+    D3DLOCKED_RECT locked;
+    if (FAILED(LockRect(&locked, nullptr, 0)))
+        return D3DERR_INVALIDCALL;
+    m_dc = GdiCreatePixelDC(locked.pBits, locked.Pitch, static_cast<int>(m_width), static_cast<int>(m_height));
+    if (!m_dc)
+    {
+        UnlockRect();
+        return D3DERR_INVALIDCALL;
+    }
+    *dc = m_dc;
+    return D3D_OK;
+}
+
+HRESULT Surface::ReleaseDC(HDC dc)
+{
+    if (!dc || dc != m_dc)
+        return D3DERR_INVALIDCALL;
+    DeleteDC(m_dc);
+    m_dc = nullptr;
+    return UnlockRect();
 }
 
 // ---- buffers ----

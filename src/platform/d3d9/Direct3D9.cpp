@@ -352,7 +352,8 @@ D3D9Counters D3D9GetCounters(IDirect3DDevice9* device)
     if (auto* d = kd3d::Base(device))
     {
         const auto& s = d->Stats();
-        c = {s.draws, s.programCacheHits, s.programCacheMisses, s.textureUploads, s.bufferUploads};
+        c = {s.draws,         s.programCacheHits,    s.programCacheMisses,  s.textureUploads,
+             s.bufferUploads, s.textureBytesWritten, s.textureBytesUploaded};
     }
     return c;
 }

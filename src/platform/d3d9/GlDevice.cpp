@@ -238,6 +238,26 @@ void GlDevice::UploadTexture(TextureCore* t)
     GLenum target = t->type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     BindTexture(target, t->name);
     std::lock_guard<std::mutex> lock(t->mutex);
+    if (!t->pendingWhole && t->uploaded != 0 && !f.compressed)
+    {
+        // Only rectangles of level 0 changed since the last upload: send only those.
+        Image& im = t->At(0, 0);
+        const UINT bytes = DescribeFormat(t->format).bytes;
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(im.pitch / bytes));
+        for (const RECT& r : t->pendingRects)
+        {
+            const uint8_t* start =
+                im.bytes.data() + static_cast<size_t>(r.top) * im.pitch + static_cast<size_t>(r.left) * bytes;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, f.format, f.type,
+                            start);
+            m_stats.textureBytesUploaded += static_cast<uint64_t>(r.right - r.left) * (r.bottom - r.top) * bytes;
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        t->pendingRects.clear();
+        t->uploaded = t->generation.load();
+        ++m_stats.textureUploads;
+        return;
+    }
     for (UINT face = 0; face < t->faces; ++face)
     {
         GLenum ft = t->type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
@@ -252,8 +272,11 @@ void GlDevice::UploadTexture(TextureCore* t)
                 glTexImage2D(ft, static_cast<GLint>(level), static_cast<GLint>(f.internal),
                              static_cast<GLsizei>(im.width), static_cast<GLsizei>(im.height), 0, f.format, f.type,
                              im.bytes.data());
+            m_stats.textureBytesUploaded += im.bytes.size();
         }
     }
+    t->pendingWhole = false;
+    t->pendingRects.clear();
     t->uploaded = t->generation.load();
     ++m_stats.textureUploads;
 }

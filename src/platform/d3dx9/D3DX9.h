@@ -196,10 +196,11 @@ enum D3DXPARAMETER_TYPE : uint32_t
     D3DXPT_SAMPLERCUBE = 14
 };
 
-struct D3DXCONSTANTTABLE_DESC {
-  const char* Creator;
-  DWORD Version;
-  UINT Constants;
+struct D3DXCONSTANTTABLE_DESC
+{
+    const char* Creator;
+    DWORD Version;
+    UINT Constants;
 };
 struct D3DXCONSTANT_DESC
 {
@@ -212,16 +213,17 @@ struct D3DXCONSTANT_DESC
     const void* DefaultValue;
 };
 
-struct ID3DXConstantTable : ID3DXBuffer {
-  virtual HRESULT GetDesc(D3DXCONSTANTTABLE_DESC* desc) = 0;
-  virtual HRESULT GetConstantDesc(D3DXHANDLE constant, D3DXCONSTANT_DESC* desc, UINT* count) = 0;
-  virtual UINT GetSamplerIndex(D3DXHANDLE sampler) = 0;
-  // Top-level constants only (parent null); null past the end.
-  virtual D3DXHANDLE GetConstant(D3DXHANDLE parent, UINT index) = 0;
-  virtual D3DXHANDLE GetConstantByName(D3DXHANDLE parent, const char* name) = 0;
-  virtual HRESULT SetFloatArray(IDirect3DDevice9* device, D3DXHANDLE constant, const float* values, UINT count) = 0;
-  virtual HRESULT SetVector(IDirect3DDevice9* device, D3DXHANDLE constant, const D3DXVECTOR4* vector) = 0;
-  virtual HRESULT SetMatrix(IDirect3DDevice9* device, D3DXHANDLE constant, const D3DXMATRIX* matrix) = 0;
+struct ID3DXConstantTable : ID3DXBuffer
+{
+    virtual HRESULT GetDesc(D3DXCONSTANTTABLE_DESC* desc) = 0;
+    virtual HRESULT GetConstantDesc(D3DXHANDLE constant, D3DXCONSTANT_DESC* desc, UINT* count) = 0;
+    virtual UINT GetSamplerIndex(D3DXHANDLE sampler) = 0;
+    // Top-level constants only (parent null); null past the end.
+    virtual D3DXHANDLE GetConstant(D3DXHANDLE parent, UINT index) = 0;
+    virtual D3DXHANDLE GetConstantByName(D3DXHANDLE parent, const char* name) = 0;
+    virtual HRESULT SetFloatArray(IDirect3DDevice9* device, D3DXHANDLE constant, const float* values, UINT count) = 0;
+    virtual HRESULT SetVector(IDirect3DDevice9* device, D3DXHANDLE constant, const D3DXVECTOR4* vector) = 0;
+    virtual HRESULT SetMatrix(IDirect3DDevice9* device, D3DXHANDLE constant, const D3DXMATRIX* matrix) = 0;
 };
 
 // Reads the constant table comment of shader bytecode.
@@ -264,20 +266,36 @@ HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* device, const vo
 // Volume textures are not offered: always D3DERR_NOTAVAILABLE.
 HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
                                                 IDirect3DVolumeTexture9** texture);
-// Sizes and filters of the ...FromFileEx loaders: the image's own size and the default filters.
+// Sizes and levels that the Ex loaders take from the file.
 constexpr UINT D3DX_DEFAULT = 0xFFFFFFFFu;
 constexpr UINT D3DX_DEFAULT_NONPOW2 = 0xFFFFFFFEu;
 constexpr UINT D3DX_FROM_FILE = 0xFFFFFFFDu;
-constexpr DWORD D3DX_FILTER_NONE = 1;
-// Textures from image files (game paths) as the ...InMemory calls make them: the image's size
-// (0 or D3DX_DEFAULT...), its format or D3DFMT_UNKNOWN, the managed pool, a full mipmap chain
-// (0 or D3DX_DEFAULT levels) and no colour key. Other sizes, pools or a colour key are not
-// offered (D3DERR_NOTAVAILABLE); a missing or unreadable file is D3DXERR_INVALIDDATA. The
-// image's description goes to info when given.
+constexpr D3DFORMAT D3DFMT_FROM_FILE = static_cast<D3DFORMAT>(0xFFFFFFFDu);
+
+// An image file (a game path) described; fails for a missing or unreadable file.
+HRESULT D3DXGetImageInfoFromFileA(const char* path, D3DXIMAGE_INFO* info);
+// A texture of the requested size, levels (0 or D3DX_DEFAULT = the full chain), format
+// (A8R8G8B8, X8R8G8B8 or D3DFMT_UNKNOWN / D3DFMT_FROM_FILE = the file's own) and pool from a
+// picture (TGA, BMP, PNG, JPG) or a DDS file. Width and height 0, D3DX_DEFAULT,
+// D3DX_DEFAULT_NONPOW2 or D3DX_FROM_FILE keep the image's own size; another size is filled
+// by point sampling. A non-zero colour key turns every texel equal to it (alpha included)
+// into transparent black. srcInfo receives the file's description. A compressed DDS keeps
+// its own format, size and levels and cannot be converted.
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size, UINT width,
+                                            UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                            DWORD filter, DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo,
+                                            PALETTEENTRY* palette, IDirect3DTexture9** texture);
+// A texture from an image file (a game path), as D3DXCreateTextureFromFileInMemory makes it.
+HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DTexture9** texture);
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
                                      UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
-                                     DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
+                                     DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette,
                                      IDirect3DTexture9** texture);
+constexpr DWORD D3DX_FILTER_NONE = 1;
+// Cube textures from image files (game paths) as D3DXCreateCubeTextureFromFileInMemory makes
+// them: the image's size (0 or D3DX_DEFAULT...), its format, the managed pool, a full mipmap
+// chain and no colour key; anything else is not offered (D3DERR_NOTAVAILABLE), a missing or
+// unreadable file is D3DXERR_INVALIDDATA.
 HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT size, UINT mipLevels,
                                          DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,
                                          D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY* palette,

@@ -380,6 +380,165 @@ HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9*, const void*, 
 namespace
 {
 
+bool ExIsFileSize(UINT v)
+{
+    return v == 0 || v == D3DX_DEFAULT || v == D3DX_DEFAULT_NONPOW2 || v == D3DX_FROM_FILE;
+}
+
+// A BGRA picture resampled (nearest texel) to w x h.
+std::vector<uint8_t> ExPointSample(const std::vector<uint8_t>& src, UINT sw, UINT sh, UINT w, UINT h)
+{
+    if (sw == w && sh == h)
+        return src;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    for (UINT y = 0; y < h; ++y)
+    {
+        size_t sy = static_cast<size_t>(y) * sh / h;
+        for (UINT x = 0; x < w; ++x)
+        {
+            size_t sx = static_cast<size_t>(x) * sw / w;
+            std::memcpy(&out[(static_cast<size_t>(y) * w + x) * 4], &src[(sy * sw + sx) * 4], 4);
+        }
+    }
+    return out;
+}
+
+// Level 0 of an uncompressed 32-bit DDS as BGRA texels; false for any other DDS.
+bool ExDdsPicture(const uint8_t* d, size_t size, std::vector<uint8_t>* bgra, int* w, int* h)
+{
+    Dds dds;
+    if (!ParseDds(d, size, &dds) || dds.cube || (dds.format != D3DFMT_A8R8G8B8 && dds.format != D3DFMT_X8R8G8B8))
+        return false;
+    size_t n = static_cast<size_t>(dds.width) * dds.height * 4;
+    if (dds.dataOffset > size || size - dds.dataOffset < n)
+        return false;
+    bgra->assign(d + dds.dataOffset, d + dds.dataOffset + n);
+    if (dds.format == D3DFMT_X8R8G8B8)
+        for (size_t i = 3; i < n; i += 4)
+            (*bgra)[i] = 0xFF;
+    *w = static_cast<int>(dds.width);
+    *h = static_cast<int>(dds.height);
+    return true;
+}
+
+bool ExIsCompressedDds(const uint8_t* d, size_t size)
+{
+    Dds dds;
+    return Sniff(d, size) == Kind::kDds && ParseDds(d, size, &dds) && dds.format != D3DFMT_A8R8G8B8 &&
+           dds.format != D3DFMT_X8R8G8B8;
+}
+
+bool ExReadFile(const char* path, std::string* bytes)
+{
+    return path && OsReadFile(path, *bytes) && !bytes->empty() && bytes->size() <= 0x7FFFFFFF;
+}
+
+} // namespace
+
+HRESULT D3DXGetImageInfoFromFileA(const char* path, D3DXIMAGE_INFO* info)
+{
+    std::string bytes;
+    if (!info || !ExReadFile(path, &bytes))
+        return D3DERR_INVALIDCALL;
+    return D3DXGetImageInfoFromFileInMemory(bytes.data(), static_cast<UINT>(bytes.size()), info);
+}
+
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size, UINT width,
+                                            UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                            DWORD, DWORD, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, PALETTEENTRY*,
+                                            IDirect3DTexture9** texture)
+{
+    if (!device || !data || !size || !texture)
+        return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    const auto* d = static_cast<const uint8_t*>(data);
+    D3DXIMAGE_INFO info;
+    HRESULT hr = D3DXGetImageInfoFromFileInMemory(data, size, &info);
+    if (FAILED(hr))
+        return hr;
+    if (srcInfo)
+        *srcInfo = info;
+    if (ExIsCompressedDds(d, size))
+    {
+        // Kept as stored: no conversion of block-compressed or other packed formats.
+        bool own = format == D3DFMT_UNKNOWN || format == D3DFMT_FROM_FILE || format == info.Format;
+        if (!own || !ExIsFileSize(width) || !ExIsFileSize(height))
+            return D3DXERR_INVALIDDATA;
+        return D3DXCreateTextureFromFileInMemory(device, data, size, texture);
+    }
+    if (format == D3DFMT_UNKNOWN || format == D3DFMT_FROM_FILE)
+        format = D3DFMT_A8R8G8B8;
+    if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8)
+        return D3DERR_INVALIDCALL;
+    std::vector<uint8_t> picture;
+    int w = 0, h = 0;
+    bool decoded = Sniff(d, size) == Kind::kDds ? ExDdsPicture(d, size, &picture, &w, &h)
+                                                : DecodePicture(d, size, &picture, &w, &h);
+    if (!decoded)
+        return D3DXERR_INVALIDDATA;
+    UINT tw = ExIsFileSize(width) ? static_cast<UINT>(w) : width;
+    UINT th = ExIsFileSize(height) ? static_cast<UINT>(h) : height;
+    if (tw > kMaxEdge || th > kMaxEdge)
+        return D3DERR_INVALIDCALL;
+    if (colorKey != 0)
+        for (size_t i = 0; i < picture.size(); i += 4)
+            if (ReadLE32(&picture[i]) == colorKey)
+                WriteLE32(&picture[i], 0);
+    std::vector<uint8_t> level = ExPointSample(picture, static_cast<UINT>(w), static_cast<UINT>(h), tw, th);
+    UINT chain = FullChain(tw, th);
+    UINT levels = mipLevels == 0 || mipLevels == D3DX_DEFAULT || mipLevels > chain ? chain : mipLevels;
+    IDirect3DTexture9* t = nullptr;
+    hr = device->CreateTexture(tw, th, levels, usage, format, pool, &t, nullptr);
+    if (FAILED(hr))
+        return hr;
+    UINT lw = tw, lh = th;
+    for (UINT l = 0; l < levels; ++l)
+    {
+        hr = FillLevel(t, l, level.data(), level.size());
+        if (FAILED(hr))
+        {
+            t->Release();
+            return hr;
+        }
+        if (l + 1 < levels)
+        {
+            level = HalfSize(level, lw, lh);
+            lw = std::max(1u, lw / 2);
+            lh = std::max(1u, lh / 2);
+        }
+    }
+    *texture = t;
+    return D3D_OK;
+}
+
+HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DTexture9** texture)
+{
+    if (texture)
+        *texture = nullptr;
+    std::string bytes;
+    if (!device || !texture || !ExReadFile(path, &bytes))
+        return D3DERR_INVALIDCALL;
+    return D3DXCreateTextureFromFileInMemory(device, bytes.data(), static_cast<UINT>(bytes.size()), texture);
+}
+
+HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
+                                     UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
+                                     DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette,
+                                     IDirect3DTexture9** texture)
+{
+    if (texture)
+        *texture = nullptr;
+    std::string bytes;
+    if (!device || !texture || !ExReadFile(path, &bytes))
+        return D3DERR_INVALIDCALL;
+    return D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), static_cast<UINT>(bytes.size()), width, height,
+                                               mipLevels, usage, format, pool, filter, mipFilter, colorKey, srcInfo,
+                                               palette, texture);
+}
+
+namespace
+{
+
 // The surface's pixels as RGBA rows, top first.
 bool SurfaceToRgba(IDirect3DSurface9* surface, const RECT* rect, std::vector<uint8_t>* rgba, int* w, int* h)
 {
@@ -589,25 +748,6 @@ HRESULT FromFileRead(const char* path, std::string& bytes, D3DXIMAGE_INFO* info)
 }
 
 } // namespace
-
-HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
-                                     UINT mipLevels, DWORD, D3DFORMAT format, D3DPOOL pool, DWORD, DWORD,
-                                     D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY*,
-                                     IDirect3DTexture9** texture)
-{
-    if (texture)
-        *texture = nullptr;
-    if (!device || !texture)
-        return D3DERR_INVALIDCALL;
-    if (!FromFileSizeIsImages(width) || !FromFileSizeIsImages(height) ||
-        !FromFileOffered(mipLevels, format, pool, colorKey))
-        return D3DERR_NOTAVAILABLE;
-    std::string bytes;
-    HRESULT hr = FromFileRead(path, bytes, info);
-    if (FAILED(hr))
-        return hr;
-    return D3DXCreateTextureFromFileInMemory(device, bytes.data(), static_cast<UINT>(bytes.size()), texture);
-}
 
 HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT size, UINT mipLevels, DWORD,
                                          D3DFORMAT format, D3DPOOL pool, DWORD, DWORD, D3DCOLOR colorKey,

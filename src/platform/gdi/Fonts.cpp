@@ -35,6 +35,11 @@ struct GdiFontLibrary
     }
 };
 
+std::mutex& GdiFontFace::GetLibraryMutex() const
+{
+    return m_library->mutex;
+}
+
 namespace
 {
 // A registered memory font: the value behind its HANDLE.

@@ -12,6 +12,7 @@
 #include "platform/os/WinTypes.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     const std::string& GetPath() const { return m_path; }
     // The image a memory font was made from (tests check that it stays alive).
     const std::vector<uint8_t>* GetImage() const { return m_image.get(); }
+    // The lock of the FreeType library the face belongs to: sizes are made, activated and
+    // glyphs loaded under it.
+    std::mutex& GetLibraryMutex() const;
 
 private:
     std::shared_ptr<GdiFontLibrary> m_library;

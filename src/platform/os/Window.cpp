@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -732,4 +733,76 @@ SDL_Window* OsGetSdlWindow(HWND window)
 void OsSetMessageObserver(OsMessageObserver observer)
 {
     g_observer.store(observer);
+}
+
+namespace
+{
+struct OsCursorState
+{
+    int counter = 0;
+    bool deviceShown = true; // until a device cursor is hidden
+    SDL_Cursor* cursor = nullptr;
+    SDL_Surface* image = nullptr;
+};
+
+OsCursorState& OsCursor()
+{
+    static OsCursorState* state = new OsCursorState(); // lives to the end of the process
+    return *state;
+}
+
+void OsApplyCursorVisibility()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(OsIsCursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+}
+} // namespace
+
+int ShowCursor(BOOL show)
+{
+    OsCursorState& c = OsCursor();
+    c.counter += show ? 1 : -1;
+    OsApplyCursorVisibility();
+    return c.counter;
+}
+
+void OsShowDeviceCursor(bool show)
+{
+    OsCursor().deviceShown = show;
+    OsApplyCursorVisibility();
+}
+
+bool OsIsCursorVisible()
+{
+    return OsCursor().counter >= 0 && OsCursor().deviceShown;
+}
+
+void OsSetCursorImage(const uint32_t* argb, int width, int height, int hotX, int hotY)
+{
+    OsCursorState& c = OsCursor();
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_Cursor* next = nullptr;
+    SDL_Surface* image = nullptr;
+    if (argb && width > 0 && height > 0 && width <= 256 && height <= 256)
+    {
+        image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (image)
+        {
+            for (int y = 0; y < height; ++y)
+                std::memcpy(static_cast<uint8_t*>(image->pixels) + static_cast<ptrdiff_t>(image->pitch) * y,
+                            argb + static_cast<ptrdiff_t>(y) * width, static_cast<size_t>(width) * 4);
+            next = SDL_CreateColorCursor(image, std::clamp(hotX, 0, width - 1), std::clamp(hotY, 0, height - 1));
+        }
+    }
+    SDL_SetCursor(next ? next : SDL_GetDefaultCursor());
+    if (c.cursor)
+        SDL_FreeCursor(c.cursor);
+    if (c.image)
+        SDL_FreeSurface(c.image);
+    c.cursor = next;
+    c.image = next ? image : nullptr;
+    if (!next && image)
+        SDL_FreeSurface(image);
+    OsApplyCursorVisibility();
 }

@@ -242,6 +242,16 @@ BOOL ClipCursor(const RECT* rect);
 // The rectangle ClipCursor last set, or FALSE when the cursor is free.
 BOOL GetClipCursor(RECT* rect);
 
+// The display counter of the mouse pointer: shown while it is 0 or more (it starts at 0);
+// answers the new count.
+int ShowCursor(BOOL show);
+// The pointer's image: width x height ARGB pixels (top row first) with its hot spot; the
+// pointer of the system again for null. Without a video system it is only kept.
+void OsSetCursorImage(const uint32_t* argb, int width, int height, int hotX, int hotY);
+// The hardware pointer of the device shown or hidden (both this and the counter must allow it).
+void OsShowDeviceCursor(bool show);
+bool OsIsCursorVisible();
+
 // The input-method context of a window. The game gives its main window none.
 struct OsImeContext;
 typedef OsImeContext* HIMC;

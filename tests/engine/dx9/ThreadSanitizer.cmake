@@ -9,6 +9,7 @@ if(KESTRAVA_TSAN)
     ${PROJECT_SOURCE_DIR}/src/engine/dx9/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/d3d9/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/d3dx9/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/gdi/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/os/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/video/*.cpp)
   add_library(dx9_tsan_engine STATIC ${dx9_tsan_sources})

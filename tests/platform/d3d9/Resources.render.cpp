@@ -384,3 +384,56 @@ TEST_F(RenderTest, FixedFogFollowsPixelShadersBelowModelThree)
     psCode->Release();
     vsCode->Release();
 }
+
+// A lock with a rectangle sends only that rectangle to the GPU at the next draw; the rest of
+// the texture keeps what it had.
+TEST_F(RenderTest, RectangleLocksUploadOnlyTheirRectangle)
+{
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(device->CreateTexture(64, 64, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &t, nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            static_cast<uint32_t*>(lr.pBits)[y * lr.Pitch / 4 + x] = 0xFF0000FF;
+    t->UnlockRect(0);
+    TextureOnly(device, t);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    DrawScreenQuad(0, 0, 64, 64, 0xFFFFFFFF);
+    const D3D9Counters before = D3D9GetCounters(device);
+
+    struct Case
+    {
+        RECT rect;
+        uint32_t colour;
+    };
+    const Case cases[] = {{{8, 4, 24, 12}, 0xFF00FF00}, {{40, 40, 64, 64}, 0xFFFF0000}};
+    uint64_t bytes = 0;
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(t->LockRect(0, &lr, &c.rect, 0), D3D_OK);
+        for (int y = 0; y < c.rect.bottom - c.rect.top; ++y)
+            for (int x = 0; x < c.rect.right - c.rect.left; ++x)
+                static_cast<uint32_t*>(lr.pBits)[y * lr.Pitch / 4 + x] = c.colour;
+        t->UnlockRect(0);
+        bytes += static_cast<uint64_t>(c.rect.right - c.rect.left) * (c.rect.bottom - c.rect.top) * 4;
+    }
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    DrawScreenQuad(0, 0, 64, 64, 0xFFFFFFFF);
+    const D3D9Counters after = D3D9GetCounters(device);
+    EXPECT_EQ(after.textureBytesUploaded - before.textureBytesUploaded, bytes);
+    EXPECT_EQ(after.textureBytesWritten - before.textureBytesWritten, bytes);
+    RgbaImage image = BackBuffer();
+    EXPECT_TRUE(ColorNear(image.Argb(10, 6), 0xFF00FF00));
+    EXPECT_TRUE(ColorNear(image.Argb(50, 50), 0xFFFF0000));
+    EXPECT_TRUE(ColorNear(image.Argb(30, 30), 0xFF0000FF));
+    EXPECT_TRUE(ColorNear(image.Argb(2, 2), 0xFF0000FF));
+    // A whole lock afterwards sends the whole level again.
+    ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    t->UnlockRect(0);
+    DrawScreenQuad(0, 0, 64, 64, 0xFFFFFFFF);
+    EXPECT_EQ(D3D9GetCounters(device).textureBytesUploaded - after.textureBytesUploaded, 64u * 64 * 4);
+    device->SetTexture(0, nullptr);
+    t->Release();
+}

@@ -7,6 +7,7 @@ if(KESTRAVA_TSAN)
   file(GLOB tsan_sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/platform/d3d9/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/d3dx9/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/gdi/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/os/*.cpp)
   add_executable(d3d9_tsan_tests ${tsan_sources}
     ${tsan_dir}/LoaderThread.render.cpp ${tsan_dir}/RenderFixture.render.cpp
@@ -17,6 +18,7 @@ if(KESTRAVA_TSAN)
   target_compile_definitions(d3d9_tsan_tests PRIVATE
     KESTRAVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KESTRAVA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_link_libraries(d3d9_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::MOJOSHADER
+    PkgConfig::FREETYPE PkgConfig::FONTCONFIG
     Threads::Threads GTest::gtest)
   add_test(NAME d3d9_tsan COMMAND d3d9_tsan_tests)
   # llvmpipe's own threads are not instrumented: it draws on the calling thread here.

@@ -429,7 +429,7 @@ TEST_F(D3DXDeviceTest, SavedPngAndTgaLoadBackWithAFullMipmapChain)
     s->Release();
 }
 
-TEST_F(D3DXDeviceTest, FromFileLoadersTakeTheImageAsItIs)
+TEST_F(D3DXDeviceTest, CubeAndVolumeFromFileLoadersTakeTheImageAsItIs)
 {
     const std::string flat = ::testing::TempDir() + "/d3dx_fromfile.dds";
     const std::string cubePath = ::testing::TempDir() + "/d3dx_fromfile_cube.dds";
@@ -442,46 +442,113 @@ TEST_F(D3DXDeviceTest, FromFileLoadersTakeTheImageAsItIs)
         std::fclose(f);
     }
     D3DXIMAGE_INFO info{};
-    IDirect3DTexture9* t = nullptr;
-    ASSERT_EQ(D3D_OK, D3DXCreateTextureFromFileExA(device, flat.c_str(), 0, 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-                                                   D3DX_DEFAULT, D3DX_DEFAULT, 0, &info, nullptr, &t));
-    EXPECT_EQ(8u, info.Width);
-    EXPECT_EQ(3u, t->GetLevelCount());
-    t->Release();
     IDirect3DCubeTexture9* cube = nullptr;
     ASSERT_EQ(D3D_OK, D3DXCreateCubeTextureFromFileExA(device, cubePath.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 0,
                                                        D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                       nullptr, nullptr, &cube));
+                                                       &info, nullptr, &cube));
+    EXPECT_EQ(4u, info.Width);
     cube->Release();
 
     struct SCase
     {
         const char* path;
-        UINT width;
+        UINT size;
         D3DPOOL pool;
         D3DCOLOR colorKey;
         HRESULT expected;
     };
     const std::string missing = ::testing::TempDir() + "/d3dx_no_such_file.dds";
     const SCase cases[] = {
-        {flat.c_str(), 16, D3DPOOL_MANAGED, 0, D3DERR_NOTAVAILABLE},         // a resize
-        {flat.c_str(), 0, D3DPOOL_DEFAULT, 0, D3DERR_NOTAVAILABLE},          // another pool
-        {flat.c_str(), 0, D3DPOOL_MANAGED, 0xFF000000, D3DERR_NOTAVAILABLE}, // a colour key
+        {cubePath.c_str(), 16, D3DPOOL_MANAGED, 0, D3DERR_NOTAVAILABLE},         // a resize
+        {cubePath.c_str(), 0, D3DPOOL_DEFAULT, 0, D3DERR_NOTAVAILABLE},          // another pool
+        {cubePath.c_str(), 0, D3DPOOL_MANAGED, 0xFF000000, D3DERR_NOTAVAILABLE}, // a colour key
         {missing.c_str(), 0, D3DPOOL_MANAGED, 0, D3DXERR_INVALIDDATA},
-        {cubePath.c_str(), 0, D3DPOOL_MANAGED, 0, D3DXERR_INVALIDDATA}, // a cube is no 2D texture
+        {flat.c_str(), 0, D3DPOOL_MANAGED, 0, D3DXERR_INVALIDDATA}, // a 2D image is no cube
     };
     for (const SCase& c : cases)
     {
-        t = reinterpret_cast<IDirect3DTexture9*>(1);
-        EXPECT_EQ(c.expected,
-                  D3DXCreateTextureFromFileExA(device, c.path, c.width, 0, 0, 0, D3DFMT_UNKNOWN, c.pool, D3DX_DEFAULT,
-                                               D3DX_DEFAULT, c.colorKey, nullptr, nullptr, &t))
-            << c.path << " " << c.width;
-        EXPECT_EQ(nullptr, t);
+        cube = reinterpret_cast<IDirect3DCubeTexture9*>(1);
+        EXPECT_EQ(c.expected, D3DXCreateCubeTextureFromFileExA(device, c.path, c.size, 0, 0, D3DFMT_UNKNOWN, c.pool,
+                                                               D3DX_DEFAULT, D3DX_DEFAULT, c.colorKey, nullptr,
+                                                               nullptr, &cube))
+            << c.path << " " << c.size;
+        EXPECT_EQ(nullptr, cube);
     }
     IDirect3DVolumeTexture9* volume = nullptr;
     EXPECT_EQ(D3DERR_NOTAVAILABLE,
               D3DXCreateVolumeTextureFromFileExA(device, flat.c_str(), 0, 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
                                                  D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &volume));
     EXPECT_EQ(nullptr, volume);
+}
+
+// The Ex loader's size, level, format, pool and colour-key choices.
+TEST_F(D3DXDeviceTest, ExLoadsTakeSizeLevelsFormatAndKey)
+{
+    std::vector<uint8_t> dds = MakeDds(8, 4, 1, false);
+    struct Case
+    {
+        const char* name;
+        UINT width, height, levels;
+        D3DFORMAT format;
+        D3DCOLOR key;
+        HRESULT result;
+        UINT gotWidth, gotHeight, gotLevels;
+        D3DFORMAT gotFormat;
+    };
+    const Case cases[] = {
+        {"file size, one level", 0, 0, 1, D3DFMT_A8R8G8B8, 0, D3D_OK, 8, 4, 1, D3DFMT_A8R8G8B8},
+        {"default size, full chain", D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, 0, D3D_OK, 8, 4, 4,
+         D3DFMT_A8R8G8B8},
+        {"x8 format", D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE, 1, D3DFMT_X8R8G8B8, 0, D3D_OK, 8, 4, 1, D3DFMT_X8R8G8B8},
+        {"resampled", 4, 2, 1, D3DFMT_A8R8G8B8, 0, D3D_OK, 4, 2, 1, D3DFMT_A8R8G8B8},
+        {"levels past the chain", 0, 0, 9, D3DFMT_A8R8G8B8, 0, D3D_OK, 8, 4, 4, D3DFMT_A8R8G8B8},
+        {"another format", 0, 0, 1, D3DFMT_R5G6B5, 0, D3DERR_INVALIDCALL, 0, 0, 0, D3DFMT_UNKNOWN},
+        {"too large", 9000, 4, 1, D3DFMT_A8R8G8B8, 0, D3DERR_INVALIDCALL, 0, 0, 0, D3DFMT_UNKNOWN},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        IDirect3DTexture9* t = nullptr;
+        D3DXIMAGE_INFO info{};
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, dds.data(), static_cast<UINT>(dds.size()), c.width,
+                                                      c.height, c.levels, 0, c.format, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                      D3DX_DEFAULT, c.key, &info, nullptr, &t),
+                  c.result);
+        EXPECT_EQ(info.Width, 8u);
+        if (c.result != D3D_OK)
+        {
+            EXPECT_EQ(t, nullptr);
+            continue;
+        }
+        ASSERT_NE(t, nullptr);
+        D3DSURFACE_DESC d;
+        t->GetLevelDesc(0, &d);
+        EXPECT_EQ(d.Width, c.gotWidth);
+        EXPECT_EQ(d.Height, c.gotHeight);
+        EXPECT_EQ(d.Format, c.gotFormat);
+        EXPECT_EQ(d.Pool, D3DPOOL_MANAGED);
+        EXPECT_EQ(t->GetLevelCount(), c.gotLevels);
+        t->Release();
+    }
+    // A key equal to a texel (alpha included) makes it transparent black; others stay.
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, dds.data(), static_cast<UINT>(dds.size()), 0, 0, 1, 0,
+                                                  D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT,
+                                                  0xFF000003, nullptr, nullptr, &t),
+              D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(t->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const auto* px = static_cast<const uint32_t*>(lr.pBits);
+    EXPECT_EQ(px[3], 0u);
+    EXPECT_EQ(px[2], 0xFF000002u);
+    t->UnlockRect(0);
+    t->Release();
+    // Missing files fail without a texture.
+    EXPECT_NE(D3DXCreateTextureFromFileExA(device, "no\\such\\file.dds", 0, 0, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                           D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &t),
+              D3D_OK);
+    EXPECT_EQ(t, nullptr);
+    D3DXIMAGE_INFO info{};
+    EXPECT_NE(D3DXGetImageInfoFromFileA("no\\such\\file.dds", &info), D3D_OK);
+    EXPECT_NE(D3DXCreateTextureFromFileA(device, "no\\such\\file.dds", &t), D3D_OK);
 }

@@ -1,5 +1,7 @@
 #include "client/ui/core/UIManager.h"
 
+#include "client/ui/core/UIDeviceManager.h"
+
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
@@ -35,6 +37,31 @@ UIManager* UIManager::Get()
 {
     KASSERT(ms_uiManager);
     return ms_uiManager;
+}
+
+void UIManager::ShowCursor(bool show)
+{
+    m_bShowCursor = show;
+    if (UIDeviceManager::Exists())
+        UIDeviceManager::Get()->ShowCursor(show);
+}
+
+void UIManager::RefreshCursor()
+{
+    if (UIDeviceManager::Exists())
+        UIDeviceManager::Get()->RefreshCursor();
+}
+
+void UIManager::UpdateCursor()
+{
+    if (UIDeviceManager::Exists())
+        UIDeviceManager::Get()->UpdateCursor();
+}
+
+void UIManager::RestartCursorRefresh()
+{
+    if (UIDeviceManager::Exists())
+        UIDeviceManager::Get()->RestartCursorRefresh();
 }
 
 void UIManager::SetResolution(int32_t width, int32_t height)

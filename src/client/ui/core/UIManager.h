@@ -152,6 +152,9 @@ public:
         int32_t serial = 0;
     };
     STooltipContent& GetTooltipContent() { return m_tooltip; }
+    // The interface resolution (0 until set).
+    int32_t GetScreenWidth() const { return m_width; }
+    int32_t GetScreenHeight() const { return m_height; }
     // The device of the interface surfaces was lost, was reset; after a reset every window is
     // laid out again. Until the windows are built the manager counts the re-layouts.
     void OnDeviceLost() { m_bDeviceLost = true; }
@@ -163,9 +166,13 @@ public:
     uint32_t GetPlayerInfoRefreshCount() const { return m_playerInfoRefreshCount; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
     uint32_t GetRelayoutCount() const { return m_relayoutCount; }
-    void ShowCursor(bool show) { m_bShowCursor = show; }
+    // The device manager's cursor follows.
+    void ShowCursor(bool show);
     bool IsCursorShown() const { return m_bShowCursor; }
-    void RefreshCursor() {}
+    void RefreshCursor();
+    // Once per interface frame: the cursor re-applied while it was shown lately.
+    void UpdateCursor();
+    void RestartCursorRefresh();
     // The alternate cursor (repair, item use on a target) on or off.
     void SetAlternateCursor(bool on)
     {

@@ -1,6 +1,7 @@
 #pragma once
 // What start-up and shut-down ask of the interface besides the manager: the script state,
-// the device manager of the interface surfaces and the string-table settings.
+// the device manager of the interface surfaces (UIDeviceManager.h) and the string-table settings.
+#include "client/ui/core/UIDeviceManager.h"
 #include "client/util/Singleton.h"
 
 struct lua_State;
@@ -17,18 +18,6 @@ public:
 
 private:
     lua_State* m_pState;
-};
-
-// The interface surfaces; they are made again after a device reset.
-class UIDeviceManager : public TSingleton<UIDeviceManager>
-{
-public:
-    void OnDeviceLost() { m_bLost = true; }
-    void OnDeviceReset() { m_bLost = false; }
-    bool IsDeviceLost() const { return m_bLost; }
-
-private:
-    bool m_bLost = false;
 };
 
 class StringTableInfo
