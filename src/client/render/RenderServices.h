@@ -3,6 +3,7 @@
 // image converter switches, the shader libraries and the post effects, and the distance
 // settings the view-distance presets write. Only what start-up and shut-down ask of them is
 // here; drawing is the renderer's.
+#include "client/render/SearchPath.h"
 #include "client/util/Singleton.h"
 #include "engine/main/NiDevImageConverter.h"
 
@@ -34,8 +35,6 @@ class CPartsModelResMgr : public TSingleton<CPartsModelResMgr>
 {};
 class CActorManagerPalette : public TSingleton<CActorManagerPalette>
 {};
-class CSearchPath : public TSingleton<CSearchPath>
-{};
 
 // Shader libraries of the render layer.
 class ShaderHelper
@@ -65,8 +64,8 @@ private:
     bool m_bBloom;
 };
 
-// The engine file layer reads through the archives: opened files are archive entries when
-// an archive holds them (ZFile), else files on the disk.
+// The engine file layer reads through the archives: ZFileCreateHook and ZFileAccessHook
+// (ZFile.h) become the engine's file hooks. Called once the archives are registered.
 void InstallZFileHooks();
 bool AreZFileHooksInstalled();
 
