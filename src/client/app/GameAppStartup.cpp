@@ -112,10 +112,9 @@ void CGameApp::Init()
     CMemMgr::Initialize();
     Step("CEntity::RegisterClasses");
     CEntity::RegisterClasses();
-    Step("NiStartUpEngine");
+    Step("StartUpEngine");
     AddEngineLibraries();
-    NiStartUpEngine();
-    InstallImageConverter();
+    StartUpEngine();
     Step("CThreadPool::Create");
     CThreadPool::Create();
     Step("CZipManager::Create");
@@ -312,9 +311,8 @@ void CGameApp::Shutdown()
     m_pRenderer = nullptr;
     Step("CThreadPool::Destroy");
     CThreadPool::Destroy();
-    Step("NiShutDownEngine");
-    RemoveImageConverter();
-    NiShutDownEngine();
+    Step("ShutDownEngine");
+    ShutDownEngine();
     Step("CEntity::ClearClassFactory");
     CEntity::ClearClassFactory();
     Step("CMemMgr::Finalize");

@@ -5,8 +5,6 @@
 #include "engine/main/NiTexture.h"
 #include "engine/system/NiFile.h"
 
-bool CImageConverter::ms_readTGAFromDDS = false;
-int32_t CImageConverter::ms_textureReduceCount = 0;
 bool ShaderHelper::ms_bSilhouetteShader = true;
 SRenderDistances g_renderDistances;
 
@@ -22,19 +20,6 @@ bool ShaderHelper::Init(const char* shaderFolder, const char* dx9ShaderFolder, c
     m_dx9ShaderFolder = dx9ShaderFolder ? dx9ShaderFolder : "";
     m_programFolder = programFolder ? programFolder : "";
     return true;
-}
-
-void InstallImageConverter()
-{
-    NiImageConverter::SetImageConverter(new CImageConverter);
-    NiTexture::SetMipmapByDefault(false);
-    NiSourceTexture::SetDestroyAppDataFlag(true);
-    NiSourceTexture::SetUsePreloading(true);
-}
-
-void RemoveImageConverter()
-{
-    NiImageConverter::SetImageConverter(nullptr);
 }
 
 void InstallZFileHooks()

@@ -3,29 +3,14 @@
 // image converter switches, the shader libraries and the post effects, and the distance
 // settings the view-distance presets write. Only what start-up and shut-down ask of them is
 // here; drawing is the renderer's.
+#include "client/render/ImageConverter.h"
 #include "client/render/SearchPath.h"
+#include "client/render/TextureUtil.h"
 #include "client/util/Singleton.h"
-#include "engine/main/NiDevImageConverter.h"
 
 #include <cstdint>
 #include <string>
 
-// The application's image converter; the engine reads images through it. It keeps the
-// engine converter's readers (TGA, DDS, BMP, SGI and NIF images) and its conversions; the
-// two switches come from the configuration.
-class CImageConverter : public NiDevImageConverter
-{
-public:
-    static bool ms_readTGAFromDDS;
-    static int32_t ms_textureReduceCount;
-};
-
-// Engine start-up's image settings: a CImageConverter becomes the engine's converter and the
-// texture defaults are set (no mipmaps unless the format asks, the application's pixel copy
-// dropped once the renderer has its own, renderer data made as soon as a texture is).
-void InstallImageConverter();
-// Shut-down: the engine is left without a converter.
-void RemoveImageConverter();
 
 class CTexturePalette : public TSingleton<CTexturePalette>
 {};

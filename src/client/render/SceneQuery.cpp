@@ -126,7 +126,9 @@ bool HasOnlyOwnModelData(NiAVObject* object)
         NiGeometryData* data = geometry->GetModelData();
         if (!data)
             return true;
-        KASSERT(0 != geometry->GetModelData()->GetRefCount());
+        // clang-format off
+        KASSERT(0!=geometry->GetModelData()->GetRefCount());
+        // clang-format on
         return data->GetRefCount() <= 1;
     }
     return true;

@@ -263,6 +263,18 @@ void AngleToDirection(float angle, float& x, float& y)
     y = -CosF(angle);
 }
 
+float WrapIntoRange(float value, float range)
+{
+    // clang-format off
+    KASSERT(range>0);
+    // clang-format on
+    if (!(range > 0))
+        return value;
+    const float wrapped = value - range * std::floor(value / range);
+    // Rounding can land a tiny negative value on the range itself.
+    return wrapped >= range ? 0.0f : wrapped;
+}
+
 float DirectionToAngle(float x, float y)
 {
     const float a = AsinF(x);

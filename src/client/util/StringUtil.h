@@ -55,6 +55,9 @@ float AsinF(float value);
 void AngleToDirection(float angle, float& x, float& y);
 // Direction to heading angle in [0, 2 pi).
 float DirectionToAngle(float x, float y);
+// value - range * floor(value / range), in [0, range); a range that is not positive is
+// reported ("range>0") and gives the value unchanged.
+float WrapIntoRange(float value, float range);
 
 // Splits a line into words: blanks and tabs separate, a double quote after separators
 // starts a word that runs to the next double quote.
