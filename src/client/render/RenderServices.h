@@ -4,6 +4,7 @@
 // settings the view-distance presets write. Only what start-up and shut-down ask of them is
 // here; drawing is the renderer's.
 #include "client/render/ImageConverter.h"
+#include "client/render/ModelResMgr.h"
 #include "client/render/SearchPath.h"
 #include "client/render/TextureUtil.h"
 #include "client/util/Singleton.h"
@@ -13,12 +14,6 @@
 
 
 class CTexturePalette : public TSingleton<CTexturePalette>
-{};
-class CModelResMgr : public TSingleton<CModelResMgr>
-{};
-class CPartsModelResMgr : public TSingleton<CPartsModelResMgr>
-{};
-class CActorManagerPalette : public TSingleton<CActorManagerPalette>
 {};
 
 // Shader libraries of the render layer.
