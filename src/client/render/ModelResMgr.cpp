@@ -208,7 +208,9 @@ void CModelResMgr::SetActorManagerCreateFunction(ActorManagerCreateFunction func
 
 void CModelResMgr::Create()
 {
-    KASSERT(0 == ms_modelResMgr);
+    // clang-format off
+    KASSERT(0==ms_modelResMgr);
+    // clang-format on
     if (!ms_modelResMgr)
         ms_modelResMgr = new CModelResMgr;
 }
@@ -346,7 +348,9 @@ CPartsModelResMgr* CPartsModelResMgr::ms_partsModelResMgr = nullptr;
 
 void CPartsModelResMgr::Create()
 {
-    KASSERT(0 == ms_partsModelResMgr);
+    // clang-format off
+    KASSERT(0==ms_partsModelResMgr);
+    // clang-format on
     if (!ms_partsModelResMgr)
         ms_partsModelResMgr = new CPartsModelResMgr;
 }
@@ -435,7 +439,9 @@ CActorManagerPalette* CActorManagerPalette::ms_actorManagerPalette = nullptr;
 
 void CActorManagerPalette::Create()
 {
-    KASSERT(0 == ms_actorManagerPalette);
+    // clang-format off
+    KASSERT(0==ms_actorManagerPalette);
+    // clang-format on
     if (!ms_actorManagerPalette)
         ms_actorManagerPalette = new CActorManagerPalette;
 }
