@@ -10,6 +10,7 @@
 #include "datagen/RefWriter.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleModels.h"
+#include "datagen/SampleRenderData.h"
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
 #include "engine/animation/NiAnimationLibrary.h"
@@ -136,5 +137,7 @@ int main(int argc, char** argv)
         std::printf("datagen: %d %s written into %s\n", n, textures ? "textures" : "programs", argv[3]);
         return 0;
     }
+    if (command == "render")
+        return datagen::RunRenderCommand(argc, argv);
     return Usage();
 }

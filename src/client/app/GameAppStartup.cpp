@@ -280,6 +280,7 @@ void CGameApp::Shutdown()
     CModelResMgr::Destroy();
     Step("CTexturePalette::Destroy");
     CTexturePalette::Destroy();
+    ClearTextureChangeIds();
     Step("LuaScriptHost::Destroy");
     LuaScriptHost::Destroy();
     Step("CNetworkMgr::Destroy");

@@ -2,6 +2,7 @@
 
 #include "client/render/SceneQuery.h"
 #include "client/render/SceneUtil.h"
+#include "client/render/TexturePalette.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/util/StringUtil.h"
@@ -253,6 +254,9 @@ NiNodePtr CModelResMgr::DeepCopy(NiNode* master)
 NiNodePtr CModelResMgr::LoadMaster(const std::string& name)
 {
     NiStream stream;
+    // Textures named by the file are shared through the palette.
+    if (CTexturePalette::Exists())
+        stream.SetTexturePalette(CTexturePalette::Get());
     bool result;
     {
         std::lock_guard<std::mutex> guard(GetModelLoadLock());

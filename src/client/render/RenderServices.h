@@ -6,6 +6,7 @@
 #include "client/render/ImageConverter.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/SearchPath.h"
+#include "client/render/TexturePalette.h"
 #include "client/render/TextureUtil.h"
 #include "client/util/Singleton.h"
 
@@ -13,8 +14,6 @@
 #include <string>
 
 
-class CTexturePalette : public TSingleton<CTexturePalette>
-{};
 
 // Shader libraries of the render layer.
 class ShaderHelper
