@@ -366,6 +366,8 @@ void CGameApp::SetViewDistancePreset(bool farSet)
     const float farPlane = farSet ? 3000.0f : 2200.0f;
     g_renderDistances.maxCameraDistance = farSet ? 2500.0f : 168.1f;
     g_renderDistances.minCameraDistance = farSet ? 3.5f : 0.1f;
+    g_maxCameraDistance = g_renderDistances.maxCameraDistance;
+    g_minCameraDistance = g_renderDistances.minCameraDistance;
     g_renderDistances.cameraNear = 3.0f;
     g_renderDistances.cameraFar = farPlane;
     SWorldPassDistances& w = g_worldPassDistances;
@@ -532,8 +534,9 @@ void CGameApp::CreateCamera()
     m_pCamera->SetNearFar(g_renderDistances.cameraNear, g_renderDistances.cameraFar);
     m_pCamera->SetFOV(0.7853982f);
     if (m_pRenderer)
-        m_pCamera->SetScreenSize(m_pRenderer->GetWidth(), m_pRenderer->GetHeight());
-    m_pCamera->SetReferenceDepth(450.0f);
+        m_pCamera->SetScreenSize(static_cast<float>(m_pRenderer->GetWidth()),
+                                 static_cast<float>(m_pRenderer->GetHeight()));
+    m_pCamera->SetClipDepth(450.0f);
 }
 
 void CGameApp::InitInput()

@@ -11,7 +11,8 @@ class CGameCamera : public CCamera
 {
 public:
     CGameCamera() = default;
-    // Makes the engine camera and its wave controller, switched by the wave-motion table.
+    // Makes the engine camera (the orbit camera's) and its wave controller, switched by the
+    // wave-motion table.
     void Init();
     // The wave motion (camera shake) follows the "active" switch of the wave-motion table.
     void SetWaveMotionActive(bool active);
@@ -27,7 +28,6 @@ public:
 
 private:
     bool m_bWaveMotionActive = false;
-    NiCameraPtr m_spCamera;
     CWaveControllerPtr m_spWave;
     // 0 idle, 1 saving a recorded path, 2 running a loaded one.
     int32_t m_animationState = 0;
