@@ -2,9 +2,11 @@
 // names, portal models, pre-loads, the fallback model, two ages before a release, batches of
 // pending releases, and loader threads beside the main thread's sweeps.
 #include "client/render/ModelResMgr.h"
+#include "client/render/TexturePalette.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
@@ -275,6 +277,10 @@ TEST_F(ModelResTest, PendingReleasesComeInBatchesOfEight)
 
 TEST_F(ModelResTest, LoaderThreadsAndMainThreadSweeps)
 {
+    // Loaders also share textures through the palette.
+    const bool preload = NiSourceTexture::GetUsePreloading();
+    NiSourceTexture::SetUsePreloading(false);
+    CTexturePalette::Create();
     std::vector<std::thread> loaders;
     for (int t = 0; t < 3; t++)
     {
@@ -283,8 +289,10 @@ TEST_F(ModelResTest, LoaderThreadsAndMainThreadSweeps)
             {
                 const std::string name = "tree" + std::to_string((i + t) % 7) + ".nif";
                 NiNodePtr model = CModelResMgr::Get()->GetModel(name.c_str(), false, false);
-                NiNodePtr part = CPartsModelResMgr::Get()->GetModel(name.c_str(), false, false);
-                EXPECT_TRUE(model && part);
+                NiNodePtr part = CPartsModelResMgr::Get()->GetModel(name.c_str(), false, i % 5 == 0);
+                NiTexture* texture =
+                    CTexturePalette::Get()->FindOrLoadTexture(("tex" + std::to_string(i % 4) + ".dds").c_str());
+                EXPECT_TRUE(model && part && texture);
             }
         });
     }
@@ -301,4 +309,7 @@ TEST_F(ModelResTest, LoaderThreadsAndMainThreadSweeps)
     for (auto& thread : loaders)
         thread.join();
     EXPECT_LE(Models().GetCount(), 7u);
+    EXPECT_EQ(CTexturePalette::Get()->GetCount(), 5u) << "four textures and the blank one";
+    CTexturePalette::Destroy();
+    NiSourceTexture::SetUsePreloading(preload);
 }
