@@ -215,6 +215,16 @@ void ClearTextureChangeIds()
     TextureChangeIds().clear();
 }
 
+void ReadTextureChanges(const TiXmlElement* root, std::map<std::string, std::string>& changes)
+{
+    for (const TiXmlElement* e = root ? root->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
+    {
+        const char* name = e->Attribute("name");
+        const char* changeName = e->Attribute("changeName");
+        changes.emplace(name ? name : "", changeName ? changeName : "");
+    }
+}
+
 void ApplyTextureChangeInfo(NiAVObject* root, const char* changeFile, const char* subFolder)
 {
     if (!root || !changeFile)
@@ -231,12 +241,7 @@ void ApplyTextureChangeInfo(NiAVObject* root, const char* changeFile, const char
         return;
     }
     std::map<std::string, std::string> changes;
-    for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
-    {
-        const char* name = e->Attribute("name");
-        const char* changeName = e->Attribute("changeName");
-        changes.emplace(name ? name : "", changeName ? changeName : "");
-    }
+    ReadTextureChanges(document.RootElement(), changes);
     ApplyTextureChanges(root, changes, GetTextureChangeId(changeFile));
 }
 

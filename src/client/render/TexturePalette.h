@@ -14,6 +14,7 @@
 
 class NiAVObject;
 class NiTexture;
+class TiXmlElement;
 
 class CTexturePalette : public NiDefaultTexturePalette
 {
@@ -46,6 +47,9 @@ private:
 // Reads the change file (under the models folder, or its sub-folder) and applies its
 // "name" -> "changeName" pairs to the model; a missing or unreadable file changes nothing.
 void ApplyTextureChangeInfo(NiAVObject* root, const char* changeFile, const char* subFolder);
+// The "name" -> "changeName" pairs of every child element of a change file's root element (a
+// missing attribute is the empty text; the first pair of a name wins).
+void ReadTextureChanges(const TiXmlElement* root, std::map<std::string, std::string>& changes);
 // 0, 1, 2, ... in the order change files are first used (by lower-cased name).
 int GetTextureChangeId(const char* changeFile);
 void ClearTextureChangeIds();
