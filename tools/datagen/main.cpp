@@ -19,6 +19,7 @@
 #include "datagen/SampleModels.h"
 #include "datagen/SampleParticles.h"
 #include "datagen/SampleScene.h"
+#include "datagen/SampleRenderData.h"
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
 #include "datagen/SampleVideos.h"
@@ -63,8 +64,8 @@ int Usage()
                          "       datagen textures <sources> <out folder>\n"
                          "       datagen programs <sources> <out folder>\n"
                          "       datagen videos <data folder>\n"
-
-                         "       datagen ui <folder> <archive.ref>\n");
+                         "       datagen ui <folder> <archive.ref>\n"
+                         "       datagen render <data folder>\n");
     return 2;
 }
 } // namespace
@@ -213,5 +214,7 @@ int main(int argc, char** argv)
         std::printf("datagen: %d videos written below %s\n", n, argv[2]);
         return 0;
     }
+    if (command == "render")
+        return datagen::RunRenderCommand(argc, argv);
     return Usage();
 }

@@ -117,10 +117,9 @@ void CGameApp::Init()
     CMemMgr::Initialize();
     Step("CEntity::RegisterClasses");
     CEntity::RegisterClasses();
-    Step("NiStartUpEngine");
+    Step("StartUpEngine");
     AddEngineLibraries();
-    NiStartUpEngine();
-    InstallImageConverter();
+    StartUpEngine();
     Step("CThreadPool::Create");
     CThreadPool::Create();
     Step("CZipManager::Create");
@@ -286,6 +285,7 @@ void CGameApp::Shutdown()
     CModelResMgr::Destroy();
     Step("CTexturePalette::Destroy");
     CTexturePalette::Destroy();
+    ClearTextureChangeIds();
     Step("LuaScriptHost::Destroy");
     LuaScriptHost::Destroy();
     Step("CNetworkMgr::Destroy");
@@ -317,9 +317,8 @@ void CGameApp::Shutdown()
     m_pRenderer = nullptr;
     Step("CThreadPool::Destroy");
     CThreadPool::Destroy();
-    Step("NiShutDownEngine");
-    RemoveImageConverter();
-    NiShutDownEngine();
+    Step("ShutDownEngine");
+    ShutDownEngine();
     Step("CEntity::ClearClassFactory");
     CEntity::ClearClassFactory();
     Step("CMemMgr::Finalize");
@@ -372,6 +371,8 @@ void CGameApp::SetViewDistancePreset(bool farSet)
     const float farPlane = farSet ? 3000.0f : 2200.0f;
     g_renderDistances.maxCameraDistance = farSet ? 2500.0f : 168.1f;
     g_renderDistances.minCameraDistance = farSet ? 3.5f : 0.1f;
+    g_maxCameraDistance = g_renderDistances.maxCameraDistance;
+    g_minCameraDistance = g_renderDistances.minCameraDistance;
     g_renderDistances.cameraNear = 3.0f;
     g_renderDistances.cameraFar = farPlane;
     SWorldPassDistances& w = g_worldPassDistances;
@@ -538,8 +539,9 @@ void CGameApp::CreateCamera()
     m_pCamera->SetNearFar(g_renderDistances.cameraNear, g_renderDistances.cameraFar);
     m_pCamera->SetFOV(0.7853982f);
     if (m_pRenderer)
-        m_pCamera->SetScreenSize(m_pRenderer->GetWidth(), m_pRenderer->GetHeight());
-    m_pCamera->SetReferenceDepth(450.0f);
+        m_pCamera->SetScreenSize(static_cast<float>(m_pRenderer->GetWidth()),
+                                 static_cast<float>(m_pRenderer->GetHeight()));
+    m_pCamera->SetClipDepth(450.0f);
 }
 
 void CGameApp::InitInput()

@@ -3,62 +3,19 @@
 // image converter switches, the shader libraries and the post effects, and the distance
 // settings the view-distance presets write. Only what start-up and shut-down ask of them is
 // here; drawing is the renderer's.
+#include "client/render/ImageConverter.h"
+#include "client/render/ModelResMgr.h"
+#include "client/render/SearchPath.h"
+#include "client/render/TexturePalette.h"
+#include "client/render/TextureUtil.h"
 #include "client/util/Singleton.h"
-#include "engine/main/NiAVObject.h"
-#include "engine/main/NiDevImageConverter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-// The application's image converter; the engine reads images through it. It keeps the
-// engine converter's readers (TGA, DDS, BMP, SGI and NIF images) and its conversions; the
-// two switches come from the configuration.
-class CImageConverter : public NiDevImageConverter
-{
-public:
-    static bool ms_readTGAFromDDS;
-    static int32_t ms_textureReduceCount;
-};
 
-// Engine start-up's image settings: a CImageConverter becomes the engine's converter and the
-// texture defaults are set (no mipmaps unless the format asks, the application's pixel copy
-// dropped once the renderer has its own, renderer data made as soon as a texture is).
-void InstallImageConverter();
-// Shut-down: the engine is left without a converter.
-void RemoveImageConverter();
-
-class CTexturePalette : public TSingleton<CTexturePalette>
-{};
-class CModelResMgr : public TSingleton<CModelResMgr>
-{};
-// The model cache: one loaded prototype per model file, handed out as clones (any thread;
-// SceneRenderServices.cpp).
-class CPartsModelResMgr : public TSingleton<CPartsModelResMgr>
-{
-public:
-    CPartsModelResMgr();
-    // A clone of the file's first object, loading the file on a miss; null when the file
-    // cannot be read or its first object is not a scene object.
-    NiAVObjectPtr GetModel(const char* modelPath);
-    size_t GetCachedModelCount() const;
-    void Clear();
-
-private:
-    struct SCache;
-    std::shared_ptr<SCache> m_spCache;
-};
-class NiActorManager;
-// The actor cache (SceneRenderServices.cpp).
-class CActorManagerPalette : public TSingleton<CActorManagerPalette>
-{
-public:
-    // A new actor for the KFM file; null when it cannot be made.
-    NiActorManager* GetActorManager(const char* kfmPath);
-};
-class CSearchPath : public TSingleton<CSearchPath>
-{};
 
 // Shader libraries of the render layer.
 class ShaderHelper
@@ -88,8 +45,8 @@ private:
     bool m_bBloom;
 };
 
-// The engine file layer reads through the archives: opened files are archive entries when
-// an archive holds them (ZFile), else files on the disk.
+// The engine file layer reads through the archives: ZFileCreateHook and ZFileAccessHook
+// (ZFile.h) become the engine's file hooks. Called once the archives are registered.
 void InstallZFileHooks();
 bool AreZFileHooksInstalled();
 

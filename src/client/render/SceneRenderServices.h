@@ -34,17 +34,4 @@ struct SAlphaShaderSettings
 void SetAlphaShaderRecursive(NiAVObject* node, const SAlphaShaderSettings& settings);
 uint32_t GetAlphaShaderRemovalCount();
 
-// Swaps the textures the model file's texture-change list names; no texture-change lists
-// are read yet, so the model is left as it is.
-void ApplyTextureChangeInfo(NiAVObject* modelRoot, const char* textureChangeName);
-
-// Every time controller below the root (the root included) set to loop and restarted; true when
-// any was found.
-bool SetAllControllersLoop(NiAVObject* root);
-// Every time controller's phase set to the seconds; start-up animations restart.
-void SetAllControllersPhase(NiAVObject* root, float seconds);
-
-// Appends every geometry below the node's children, depth-first in child order; true when any.
-bool CollectChildGeometries(NiNode* node, std::vector<NiGeometry*>& geometries);
-// Appends every geometry under the object, the object itself when it is one.
-void CollectGeometries(NiAVObject* object, std::vector<NiGeometry*>& geometries);
+// Controller walks and geometry collection are the scene queries' (SceneQuery.h, SceneUtil.h).

@@ -1,5 +1,7 @@
 #include "client/scene/Morpher.h"
 
+#include "client/render/SceneUtil.h"
+
 #include "client/render/SceneRenderServices.h"
 #include "client/util/Assert.h"
 #include "client/util/MathUtil.h"
@@ -67,8 +69,11 @@ const CMorphHelper* CMorpher::GetHelper(int32_t index) const
 
 int32_t CMorpher::CollectSource(NiAVObject* source, std::vector<NiTriShape*>& shapes) const
 {
+    CObjectList collected;
+    CollectChildGeometries(NiDynamicCast(NiNode, source), collected);
     std::vector<NiGeometry*> geometries;
-    CollectChildGeometries(NiDynamicCast(NiNode, source), geometries);
+    for (NiTListIterator pos = collected.GetHeadPos(); pos;)
+        geometries.push_back(NiDynamicCast(NiGeometry, collected.GetNext(pos)));
     int32_t total = 0;
     for (NiGeometry* geometry : geometries)
     {

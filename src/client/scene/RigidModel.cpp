@@ -1,5 +1,7 @@
 #include "client/scene/RigidModel.h"
 
+#include "client/render/SceneQuery.h"
+
 #include "client/objects/EntityMessages.h"
 #include "client/render/Renderer.h"
 #include "client/render/SceneRenderServices.h"

@@ -6,6 +6,8 @@
 #include "client/objects/GameObject.h"
 #include "client/render/RenderServices.h"
 #include "client/render/SceneRenderServices.h"
+#include "client/render/ModelResMgr.h"
+#include "client/render/TexturePalette.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/util/MathUtil.h"
@@ -463,9 +465,9 @@ NiAVObjectPtr CSceneObject::LoadModelFromCache(const char* modelName, const char
         return nullptr;
     std::string path;
     CDataPath::GetModelPath(modelName, path);
-    NiAVObjectPtr model = CPartsModelResMgr::Get()->GetModel(path.c_str());
+    NiAVObjectPtr model = static_cast<NiNode*>(CPartsModelResMgr::Get()->GetModel(path.c_str(), false, false));
     if (model && textureChangeName && textureChangeName[0])
-        ApplyTextureChangeInfo(model, textureChangeName);
+        ApplyTextureChangeInfo(model, textureChangeName, "");
     return model;
 }
 
@@ -474,10 +476,10 @@ NiActorManager* CSceneObject::LoadActorManagerFromCache(const char* kfmName, con
     std::string path;
     CDataPath::GetModelPath(kfmName ? kfmName : "", path);
     NiActorManager* pActorManager =
-        CActorManagerPalette::Exists() ? CActorManagerPalette::Get()->GetActorManager(path.c_str()) : nullptr;
+        CActorManagerPalette::Exists() ? CActorManagerPalette::Get()->GetActorManager(path.c_str(), false) : nullptr;
     KASSERT_TEXT(pActorManager, kfmName ? kfmName : "");
     if (pActorManager && textureChangeName && textureChangeName[0])
-        ApplyTextureChangeInfo(pActorManager->GetNIFRoot(), textureChangeName);
+        ApplyTextureChangeInfo(pActorManager->GetNIFRoot(), textureChangeName, "");
     return pActorManager;
 }
 

@@ -256,7 +256,7 @@ void CSkinnedModel::Update(float dt, float t)
             }
             NiPoint3 v(1, 0, 0);
             if (CGameApp::Get() && CGameApp::Get()->GetCamera())
-                v = CGameApp::Get()->GetCamera()->GetWorldRightVector();
+                CGameApp::Get()->GetCamera()->GetWorldRightVector(v);
             if (m_shakePhase == 1)
                 v = -v;
             const NiPoint3 saved = m_spDynamicModelRootNode->GetTranslate();

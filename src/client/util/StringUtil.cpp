@@ -248,6 +248,7 @@ void AngleToDirection(float angle, float& x, float& y)
     y = -CosF(angle);
 }
 
+
 float DirectionToAngle(float x, float y)
 {
     const float a = AsinF(x);

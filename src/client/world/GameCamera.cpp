@@ -8,8 +8,7 @@
 
 void CGameCamera::Init()
 {
-    if (!m_spCamera)
-        m_spCamera = new NiCamera;
+    CCamera::Init();
     if (!m_spWave)
     {
         m_spWave = new CWaveController;

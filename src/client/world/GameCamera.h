@@ -11,7 +11,8 @@ class CGameCamera : public CCamera
 {
 public:
     CGameCamera() = default;
-    // Makes the engine camera and its wave controller, switched by the wave-motion table.
+    // Makes the engine camera (the orbit camera's) and its wave controller, switched by the
+    // wave-motion table.
     void Init();
     // The wave motion (camera shake) follows the "active" switch of the wave-motion table.
     void SetWaveMotionActive(bool active);
@@ -23,21 +24,10 @@ public:
     const std::string& GetAnimationPath() const { return m_animationPath; }
 
     NiCamera* GetEngineCamera() const { return m_spCamera; }
-    // The engine camera's world translation and right axis (the third column of its world
-    // rotation), once it exists.
-    NiPoint3 GetPosition() const override
-    {
-        return m_spCamera ? m_spCamera->GetWorldTranslate() : CCamera::GetPosition();
-    }
-    NiPoint3 GetWorldRightVector() const override
-    {
-        return m_spCamera ? m_spCamera->GetWorldRotate().GetCol(2) : CCamera::GetWorldRightVector();
-    }
     CWaveController* GetWaveController() const { return m_spWave; }
 
 private:
     bool m_bWaveMotionActive = false;
-    NiCameraPtr m_spCamera;
     CWaveControllerPtr m_spWave;
     // 0 idle, 1 saving a recorded path, 2 running a loaded one.
     int32_t m_animationState = 0;

@@ -8,6 +8,7 @@
 #include "client/streaming/SeamlessWorld.h"
 
 #include "client/app/GameApp.h"
+#include "client/render/ModelResMgr.h"
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
 #include "client/util/Assert.h"
@@ -70,12 +71,40 @@ void CGameWorld::LoadMap(const char*, const float*, const char* worldInfoName, i
     m_lastTime = timeGetTime();
 }
 
+namespace
+{
+// Cached masters nothing used for a minute leave the caches; what they hand over is deleted
+// here, on the main thread, a few per frame.
+void GameWorldReleaseIdleModels()
+{
+    const uint32_t age = 60000;
+    std::list<NiNodePtr> models;
+    if (CModelResMgr::Exists())
+    {
+        CModelResMgr::Get()->UnloadModel(age);
+        CModelResMgr::Get()->TakePendingReleases(models);
+    }
+    if (CPartsModelResMgr::Exists())
+    {
+        CPartsModelResMgr::Get()->UnloadModel(age);
+        CPartsModelResMgr::Get()->TakePendingReleases(models);
+    }
+    std::list<NiActorManagerPtr> actors;
+    if (CActorManagerPalette::Exists())
+    {
+        CActorManagerPalette::Get()->UnloadModel(age);
+        CActorManagerPalette::Get()->TakePendingReleases(actors);
+    }
+}
+} // namespace
+
 void CGameWorld::Update()
 {
     GameProxyUpdateCoolTimes();
     GameProxyUpdateJobChangeDelay();
     ProcessThreadLoadRequest();
     RunWorldFrame(m_lastTime, this, &m_worldTime);
+    GameWorldReleaseIdleModels();
 }
 
 void CGameWorld::Clear()

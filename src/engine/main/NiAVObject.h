@@ -10,6 +10,8 @@
 #include "engine/main/NiTPointerList.h"
 #include "engine/main/NiTransform.h"
 
+#include <cmath>
+
 class NiNode;
 class NiCullingProcess;
 class NiRenderer;
@@ -111,7 +113,8 @@ public:
     const NiPoint3& GetTranslate() const { return m_kLocal.m_Translate; }
     void SetRotate(const NiMatrix3& kRot) { m_kLocal.m_Rotate = kRot; }
     const NiMatrix3& GetRotate() const { return m_kLocal.m_Rotate; }
-    void SetScale(float fScale) { m_kLocal.m_fScale = fScale; }
+    // A scale is never negative: the setter stores its absolute value.
+    void SetScale(float fScale) { m_kLocal.m_fScale = std::fabs(fScale); }
     float GetScale() const { return m_kLocal.m_fScale; }
     const NiTransform& GetLocalTransform() const { return m_kLocal; }
     void SetLocalTransform(const NiTransform& kTransform) { m_kLocal = kTransform; }

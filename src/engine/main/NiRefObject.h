@@ -19,7 +19,12 @@ public:
         if (InterlockedDecrement(&m_uiRefCount) == 0)
             DeleteThis();
     }
-    unsigned int GetRefCount() const { return static_cast<unsigned int>(m_uiRefCount); }
+    // An atomic read: other threads may change the count meanwhile (a cache asks whether a
+    // master's data is still shared while loaders drop their copies).
+    unsigned int GetRefCount() const
+    {
+        return static_cast<unsigned int>(__atomic_load_n(&m_uiRefCount, __ATOMIC_SEQ_CST));
+    }
 
     // Number of live reference-counted objects (diagnostics only).
     static int32_t GetTotalObjectCount() { return static_cast<int32_t>(ms_uiObjects); }

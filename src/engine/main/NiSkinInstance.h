@@ -27,6 +27,14 @@ public:
     void SetSkinPartition(NiObject* pkPartition) { m_spSkinPartition = pkPartition; }
     NiAVObject* GetRootParent() const { return m_pkRootParent; }
     NiAVObject* const* GetBones() const { return m_ppkBones; }
+    // The skin root and one bone; the caller keeps them alive as the scene graph does. A bone
+    // index outside the data's bone count changes nothing.
+    void SetRootParent(NiAVObject* pkRootParent) { m_pkRootParent = pkRootParent; }
+    void SetBone(unsigned int uiIndex, NiAVObject* pkBone)
+    {
+        if (m_ppkBones && m_spSkinData && uiIndex < m_spSkinData->GetBoneCount())
+            m_ppkBones[uiIndex] = pkBone;
+    }
 
     // Whether the skin supplies the vertex data of that semantic (numbered as the geometry
     // data's): blend weights with a partition, blend indices with a partition whose first

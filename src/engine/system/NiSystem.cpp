@@ -2,6 +2,7 @@
 
 #include "platform/os/MessageBox.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -36,19 +37,36 @@ NiAssertFunction g_pfnAssert = DefaultAssert;
 
 int NiSafeSprintf(char* pcBuffer, size_t stBufferSize, const char* pcFormat, ...)
 {
-    if (!pcBuffer || stBufferSize == 0)
-        return -1;
     va_list kArgs;
     va_start(kArgs, pcFormat);
-    int iResult = std::vsnprintf(pcBuffer, stBufferSize, pcFormat, kArgs);
+    int iResult = NiVsprintf(pcBuffer, stBufferSize, pcFormat, kArgs);
     va_end(kArgs);
+    return iResult;
+}
+
+int NiVsprintf(char* pcBuffer, size_t stBufferSize, const char* pcFormat, va_list kArgs)
+{
+    return NiVsnprintf(pcBuffer, stBufferSize, NI_TRUNCATE, pcFormat, kArgs);
+}
+
+int NiVsnprintf(char* pcBuffer, size_t stBufferSize, size_t stCount, const char* pcFormat, va_list kArgs)
+{
+    if (!pcBuffer || stBufferSize == 0)
+        return 0;
+    pcBuffer[0] = '\0';
+    if (!pcFormat)
+        return 0;
+    size_t stLimit = stBufferSize;
+    if (stCount != NI_TRUNCATE && stCount < stBufferSize - 1)
+        stLimit = stCount + 1;
+    const int iResult = std::vsnprintf(pcBuffer, stLimit, pcFormat, kArgs);
     if (iResult < 0)
     {
         pcBuffer[0] = '\0';
         return -1;
     }
-    if (static_cast<size_t>(iResult) >= stBufferSize)
-        return -1;
+    if (static_cast<size_t>(iResult) >= stLimit)
+        return stCount == NI_TRUNCATE ? -1 : static_cast<int>(stLimit - 1);
     return iResult;
 }
 
@@ -85,6 +103,58 @@ void NiSafeMemcpy(void* pvDestination, const void* pvSource, size_t stSize)
 {
     if (stSize && pvDestination && pvSource)
         std::memmove(pvDestination, pvSource, stSize);
+}
+
+char* NiSafeStrcpy(char* pcBuffer, size_t stBufferSize, const char* pcText)
+{
+    return NiStrcpy(pcBuffer, stBufferSize, pcText);
+}
+
+bool NiMemcpy(void* pvDestination, size_t stDestinationSize, const void* pvSource, size_t stCount)
+{
+    if (!pvDestination)
+        return false;
+    if (stCount > stDestinationSize || (stCount && !pvSource))
+    {
+        std::memset(pvDestination, 0, stDestinationSize);
+        return false;
+    }
+    if (stCount)
+        std::memmove(pvDestination, pvSource, stCount);
+    return true;
+}
+
+char* NiStrtok(char* pcText, const char* pcDelimiters, char** ppcContext)
+{
+    return strtok_r(pcText, pcDelimiters, ppcContext);
+}
+
+float NiAbsolute(float fValue)
+{
+    return std::fabs(fValue);
+}
+
+int32_t NiAtomicIncrement(int32_t& iValue)
+{
+    return __atomic_add_fetch(&iValue, 1, __ATOMIC_SEQ_CST);
+}
+
+int32_t NiAtomicDecrement(int32_t& iValue)
+{
+    return __atomic_sub_fetch(&iValue, 1, __ATOMIC_SEQ_CST);
+}
+
+void ByteSwap32Array(uint32_t* puiValues, size_t stCount)
+{
+    for (size_t i = 0; puiValues && i < stCount; i++)
+        puiValues[i] = __builtin_bswap32(puiValues[i]);
+}
+
+void SwapBytes(uint8_t& ucA, uint8_t& ucB)
+{
+    const uint8_t ucT = ucA;
+    ucA = ucB;
+    ucB = ucT;
 }
 
 int NiStricmp(const char* pcA, const char* pcB)

@@ -89,7 +89,7 @@ TEST_F(RigidModelTest, LoadsInTheBackgroundAndAttachesOnUpdate)
     EXPECT_FALSE(m_model->IsAnimated());
     // The root's bound is at least 6 units wide.
     EXPECT_FLOAT_EQ(m_model->GetDynamicModelRootNode()->GetWorldBound().GetRadius(), 6.0f);
-    EXPECT_EQ(CPartsModelResMgr::Get()->GetCachedModelCount(), 1u);
+    EXPECT_EQ(CPartsModelResMgr::Get()->GetCount(), 1u);
     EXPECT_TRUE(TakeReports().empty());
 }
 
@@ -197,7 +197,7 @@ TEST_F(RigidModelTest, CancelWhilePendingMarksTheRequestAndIsReadyAtOnce)
     m_model.reset();
     RunLoads();
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 0u);
-    EXPECT_EQ(CPartsModelResMgr::Get()->GetCachedModelCount(), 0u);
+    EXPECT_EQ(CPartsModelResMgr::Get()->GetCount(), 0u);
 }
 
 TEST_F(RigidModelTest, BusySemaphoreHoldsRequestsAndDefersTheCancel)

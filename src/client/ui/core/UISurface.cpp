@@ -34,16 +34,6 @@ NiTexture::FormatPrefs UISurfaceTilePrefs()
 }
 } // namespace
 
-IDirect3DTexture9* GetD3DTexture(NiTexture* texture)
-{
-    if (!texture)
-        return nullptr;
-    auto* data = static_cast<NiDX9TextureData*>(texture->GetRendererData());
-    if (!data || !data->GetD3DTexture() || data->GetD3DTexture()->GetType() != D3DRTYPE_TEXTURE)
-        return nullptr;
-    return static_cast<IDirect3DTexture9*>(data->GetD3DTexture());
-}
-
 UISurface::UISurface(NiRenderer* renderer, int x, int y, int width, int height, float zoomX, float zoomY,
                      uint32_t vertexColor, int mode)
     : m_mode(mode >= 0 && mode <= 4 ? mode : 0)

@@ -4,6 +4,7 @@
 // elements. Drawn rectangles are queued and copied into the tiles (only there) just before the
 // surface is drawn. Optionally one more element shows a render target or a dynamic texture as
 // a quad or a disc (modes 1-4).
+#include "client/render/D3DTextureRead.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiDynamicTexture.h"
 #include "engine/main/NiMaterialProperty.h"
@@ -22,8 +23,8 @@ class NiRenderer;
 // The interface zoom: multiplies every position and scale of the interface surfaces.
 extern float g_uiZoom;
 
-// The Direct3D texture behind an engine texture's renderer data; null when it has none.
-IDirect3DTexture9* GetD3DTexture(NiTexture* texture);
+// GetD3DTexture, the Direct3D texture behind an engine texture, is the render layer's
+// (client/render/D3DTextureRead.h).
 
 class UISurface
 {

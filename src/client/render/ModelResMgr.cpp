@@ -1,0 +1,525 @@
+#include "client/render/ModelResMgr.h"
+
+#include "client/render/SceneQuery.h"
+#include "client/render/SceneUtil.h"
+#include "client/render/TexturePalette.h"
+#include "client/util/Assert.h"
+#include "client/util/DataPath.h"
+#include "client/util/StringUtil.h"
+#include "engine/main/NiStream.h"
+#include "platform/os/Time.h"
+
+namespace
+{
+bool ModelResDefaultStreamLoad(NiStream& stream, const char* path)
+{
+    return stream.Load(path);
+}
+
+NiActorManager* ModelResDefaultActorCreate(const char* path)
+{
+    return NiActorManager::Create(path, false, true, nullptr);
+}
+
+std::atomic<ModelStreamLoadFunction> g_modelStreamLoad{&ModelResDefaultStreamLoad};
+std::atomic<ActorManagerCreateFunction> g_actorManagerCreate{&ModelResDefaultActorCreate};
+
+std::string ModelResLowerName(const char* name)
+{
+    std::string lower = name ? name : "";
+    ToLower(lower);
+    return lower;
+}
+
+void ModelResPrepare(NiAVObject* object)
+{
+    if (!object)
+        return;
+    object->UpdateProperties();
+    object->UpdateEffects();
+}
+
+NiActorManager* ModelResCloneActors(NiActorManager* master)
+{
+    NiCloningProcess cloning(37);
+    cloning.m_eCopyType = NiCloningProcess::COPY_EXACT;
+    NiActorManager* clone = master->Clone(&cloning);
+    if (clone)
+        ModelResPrepare(clone->GetNIFRoot());
+    return clone;
+}
+
+// The KFM file, or the models folder's "error.kfm" after a report.
+NiActorManager* ModelResCreateActors(const std::string& name)
+{
+    NiActorManager* manager = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(CModelResMgr::GetModelLoadLock());
+        manager = g_actorManagerCreate.load()(name.c_str());
+    }
+    if (!manager)
+    {
+        DebugTrace("%s이 없거나 열수가 없음 !!", name.c_str());
+        std::string fallback;
+        CDataPath::GetModelPath("error.kfm", fallback);
+        std::lock_guard<std::mutex> guard(CModelResMgr::GetModelLoadLock());
+        manager = g_actorManagerCreate.load()(fallback.c_str());
+        if (!manager)
+            DebugTrace("pActorManager: \"%s\" cannot be read", fallback.c_str());
+    }
+    return manager;
+}
+} // namespace
+
+// ---- the shared cache ----
+
+template <class Master>
+size_t TModelCache<Master>::GetCount()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_map.size();
+}
+
+template <class Master>
+size_t TModelCache<Master>::GetPendingCount()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_pending.size();
+}
+
+template <class Master>
+bool TModelCache<Master>::IsCached(const char* name)
+{
+    const CResourceKey key(ModelResLowerName(name));
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_map.count(key) != 0;
+}
+
+template <>
+NiAVObject* TModelCache<NiNode>::RootOf(NiNode* master)
+{
+    return master;
+}
+
+template <>
+NiAVObject* TModelCache<NiActorManager>::RootOf(NiActorManager* master)
+{
+    return master ? master->GetNIFRoot() : nullptr;
+}
+
+template <class Master>
+void TModelCache<Master>::Insert(const CResourceKey& key, const Entry& entry)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_map.emplace(key, entry);
+}
+
+template <class Master>
+void TModelCache<Master>::Sweep(uint32_t age, const SweepRules& rules)
+{
+    std::unique_lock<std::mutex> guard(m_lock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return;
+    const uint32_t now = timeGetTime();
+    bool released = false;
+    for (auto it = m_map.begin(); it != m_map.end();)
+    {
+        Entry& entry = it->second;
+        // Ages as differences: the millisecond clock wraps after 49.7 days.
+        const uint32_t idle = now - entry.lastUse;
+        const bool old = rules.strictlyOlder ? idle > age : idle >= age;
+        if (entry.preLoaded || !old)
+        {
+            ++it;
+            continue;
+        }
+        if (!HasOnlyOwnModelData(RootOf(entry.master)))
+        {
+            entry.lastUse = now;
+            ++it;
+            continue;
+        }
+        if (entry.used)
+        {
+            entry.used = false;
+            entry.lastUse = now;
+            ++it;
+            continue;
+        }
+        if (rules.traceFormat)
+            DebugTrace(rules.traceFormat, it->first.GetText().c_str(), static_cast<int>(m_map.size()));
+        m_pending.push_back(entry.master);
+        it = m_map.erase(it);
+        released = true;
+        if (!rules.releaseAll)
+            break;
+    }
+    if (released)
+        m_pendingFlag = true;
+}
+
+template <class Master>
+void TModelCache<Master>::TakePending(std::list<MasterPtr>& out, size_t limit)
+{
+    if (!m_pendingFlag)
+        return;
+    std::unique_lock<std::mutex> guard(m_lock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return;
+    for (size_t moved = 0; moved < limit && !m_pending.empty(); moved++)
+    {
+        out.push_back(m_pending.front());
+        m_pending.pop_front();
+    }
+    if (m_pending.empty())
+        m_pendingFlag = false;
+}
+
+template <class Master>
+size_t TModelCache<Master>::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const size_t count = m_map.size();
+    m_map.clear();
+    return count;
+}
+
+template class TModelCache<NiNode>;
+template class TModelCache<NiActorManager>;
+
+// ---- world models ----
+
+CModelResMgr* CModelResMgr::ms_modelResMgr = nullptr;
+
+std::mutex& CModelResMgr::GetModelLoadLock()
+{
+    static std::mutex s_modelLoadLock;
+    return s_modelLoadLock;
+}
+
+void CModelResMgr::SetStreamLoadFunction(ModelStreamLoadFunction function)
+{
+    g_modelStreamLoad = function ? function : &ModelResDefaultStreamLoad;
+}
+
+void CModelResMgr::SetActorManagerCreateFunction(ActorManagerCreateFunction function)
+{
+    g_actorManagerCreate = function ? function : &ModelResDefaultActorCreate;
+}
+
+void CModelResMgr::Create()
+{
+    // clang-format off
+    KASSERT(0==ms_modelResMgr);
+    // clang-format on
+    if (!ms_modelResMgr)
+        ms_modelResMgr = new CModelResMgr;
+}
+
+void CModelResMgr::Destroy()
+{
+    KASSERT(ms_modelResMgr);
+    delete ms_modelResMgr;
+    ms_modelResMgr = nullptr;
+}
+
+CModelResMgr* CModelResMgr::Get()
+{
+    KASSERT(ms_modelResMgr);
+    return ms_modelResMgr;
+}
+
+CModelResMgr::~CModelResMgr()
+{
+    Cleanup();
+}
+
+NiNodePtr CModelResMgr::Clone(NiNode* master)
+{
+    if (!master)
+        return nullptr;
+    NiCloningProcess cloning(37);
+    cloning.m_eCopyType = NiCloningProcess::COPY_EXACT;
+    return static_cast<NiNode*>(master->Clone(cloning));
+}
+
+NiNodePtr CModelResMgr::DeepCopy(NiNode* master)
+{
+    if (!master)
+        return nullptr;
+    NiObjectPtr copy = master->CreateDeepCopy();
+    return NiDynamicCast(NiNode, copy.operator NiObject*());
+}
+
+NiNodePtr CModelResMgr::LoadMaster(const std::string& name)
+{
+    NiStream stream;
+    // Textures named by the file are shared through the palette.
+    if (CTexturePalette::Exists())
+        stream.SetTexturePalette(CTexturePalette::Get());
+    bool result;
+    {
+        std::lock_guard<std::mutex> guard(GetModelLoadLock());
+        result = g_modelStreamLoad.load()(stream, name.c_str());
+    }
+    if (!result)
+    {
+        // A missing or unreadable model shows as the fallback model.
+        DebugTrace("result: model \"%s\" cannot be read", name.c_str());
+        std::string fallback;
+        CDataPath::GetModelPath("error.nif", fallback);
+        std::lock_guard<std::mutex> guard(GetModelLoadLock());
+        result = g_modelStreamLoad.load()(stream, fallback.c_str());
+        if (!result)
+            DebugTrace("result: the fallback \"%s\" cannot be read", fallback.c_str());
+    }
+    if (!result || stream.GetObjectCount() == 0)
+        return nullptr;
+    if (!(stream.GetObjectCount() == 1 && NiIsKindOf(NiNode, stream.GetObjectAt(0))))
+        DebugTrace("stream.GetObjectCount() == 1 && NiIsKindOf(NiNode, stream.GetObjectAt(0)): \"%s\"", name.c_str());
+    return NiDynamicCast(NiNode, stream.GetObjectAt(0));
+}
+
+NiNodePtr CModelResMgr::GetModel(const char* name, bool deepCopy, bool preLoaded)
+{
+    const std::string lower = ModelResLowerName(name);
+    const CResourceKey key(lower);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto it = m_map.find(key);
+        if (it != m_map.end())
+        {
+            KASSERT_TEXT(!preLoaded, lower.c_str());
+            Entry& entry = it->second;
+            entry.lastUse = timeGetTime();
+            entry.used = true;
+            NiNodePtr copy = deepCopy || entry.deepCopy ? DeepCopy(entry.master) : Clone(entry.master);
+            ModelResPrepare(copy);
+            return copy;
+        }
+    }
+    return LoadModel(lower.c_str(), deepCopy, preLoaded);
+}
+
+NiNodePtr CModelResMgr::LoadModel(const char* name, bool deepCopy, bool preLoaded)
+{
+    const std::string lower = ModelResLowerName(name);
+    NiNodePtr master = LoadMaster(lower);
+    if (!master)
+    {
+        DebugTrace("spModel: no model for \"%s\"", lower.c_str());
+        return nullptr;
+    }
+    const bool deepCopyFlag = ContainsPortal(master) || ContainsRoomGroup(master);
+    const bool cloned = !(deepCopy || deepCopyFlag || preLoaded);
+    NiNodePtr model = cloned ? Clone(master) : master;
+    if (cloned || preLoaded)
+    {
+        Entry entry;
+        entry.deepCopy = deepCopyFlag;
+        entry.preLoaded = preLoaded;
+        entry.used = true;
+        entry.lastUse = timeGetTime();
+        entry.master = master;
+        Insert(CResourceKey(lower), entry);
+    }
+    ModelResPrepare(model);
+    return model;
+}
+
+void CModelResMgr::UnloadModel(uint32_t age)
+{
+    Sweep(age, {false, false, "CModelResMgr UnloadModel model(%s) numModel(%d)"});
+}
+
+void CModelResMgr::TakePendingReleases(std::list<NiNodePtr>& out)
+{
+    TakePending(out, 8);
+}
+
+void CModelResMgr::Cleanup()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const int count = static_cast<int>(m_map.size());
+    DebugTrace("begin - CModelResMgr::Cleanup() numModel(%d)", count);
+    m_map.clear();
+    DebugTrace("end - CModelResMgr::Cleanup() numModel(%d)", count);
+}
+
+// ---- character parts ----
+
+CPartsModelResMgr* CPartsModelResMgr::ms_partsModelResMgr = nullptr;
+
+void CPartsModelResMgr::Create()
+{
+    // clang-format off
+    KASSERT(0==ms_partsModelResMgr);
+    // clang-format on
+    if (!ms_partsModelResMgr)
+        ms_partsModelResMgr = new CPartsModelResMgr;
+}
+
+void CPartsModelResMgr::Destroy()
+{
+    KASSERT(ms_partsModelResMgr);
+    delete ms_partsModelResMgr;
+    ms_partsModelResMgr = nullptr;
+}
+
+CPartsModelResMgr* CPartsModelResMgr::Get()
+{
+    KASSERT(ms_partsModelResMgr);
+    return ms_partsModelResMgr;
+}
+
+CPartsModelResMgr::~CPartsModelResMgr()
+{
+    Cleanup();
+}
+
+NiNodePtr CPartsModelResMgr::GetModel(const char* name, bool preLoaded, bool deepCopy)
+{
+    const std::string lower = ModelResLowerName(name);
+    const CResourceKey key(lower);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto it = m_map.find(key);
+        if (it != m_map.end())
+        {
+            KASSERT(!preLoaded);
+            Entry& entry = it->second;
+            entry.lastUse = timeGetTime();
+            entry.used = true;
+            NiNodePtr copy = deepCopy ? CModelResMgr::DeepCopy(entry.master) : CModelResMgr::Clone(entry.master);
+            ModelResPrepare(copy);
+            return copy;
+        }
+    }
+    return LoadModel(lower.c_str(), preLoaded, deepCopy);
+}
+
+NiNodePtr CPartsModelResMgr::LoadModel(const char* name, bool preLoaded, bool deepCopy)
+{
+    const std::string lower = ModelResLowerName(name);
+    NiNodePtr master = CModelResMgr::LoadMaster(lower);
+    if (!master)
+    {
+        DebugTrace("spModel: no model for \"%s\"", lower.c_str());
+        return nullptr;
+    }
+    NiNodePtr model = deepCopy ? CModelResMgr::DeepCopy(master) : (preLoaded ? master : CModelResMgr::Clone(master));
+    Entry entry;
+    entry.preLoaded = preLoaded;
+    entry.used = true;
+    entry.lastUse = timeGetTime();
+    entry.master = master;
+    Insert(CResourceKey(lower), entry);
+    ModelResPrepare(model);
+    return model;
+}
+
+void CPartsModelResMgr::UnloadModel(uint32_t age)
+{
+    Sweep(age, {false, true, "CPartsModelResMgr model(%s) numModel(%d)"});
+}
+
+void CPartsModelResMgr::TakePendingReleases(std::list<NiNodePtr>& out)
+{
+    TakePending(out, 8);
+}
+
+void CPartsModelResMgr::Cleanup()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const int count = static_cast<int>(m_map.size());
+    DebugTrace("begin - CPartsModelResMgr::Cleanup() numModel(%d)", count);
+    m_map.clear();
+    DebugTrace("end - CPartsModelResMgr::Cleanup() numModel(%d)", count);
+}
+
+// ---- animation sets ----
+
+CActorManagerPalette* CActorManagerPalette::ms_actorManagerPalette = nullptr;
+
+void CActorManagerPalette::Create()
+{
+    // clang-format off
+    KASSERT(0==ms_actorManagerPalette);
+    // clang-format on
+    if (!ms_actorManagerPalette)
+        ms_actorManagerPalette = new CActorManagerPalette;
+}
+
+void CActorManagerPalette::Destroy()
+{
+    KASSERT(ms_actorManagerPalette);
+    delete ms_actorManagerPalette;
+    ms_actorManagerPalette = nullptr;
+}
+
+CActorManagerPalette* CActorManagerPalette::Get()
+{
+    KASSERT(ms_actorManagerPalette);
+    return ms_actorManagerPalette;
+}
+
+CActorManagerPalette::~CActorManagerPalette()
+{
+    Cleanup();
+}
+
+NiActorManager* CActorManagerPalette::GetActorManager(const char* name, bool preLoaded)
+{
+    const std::string lower = ModelResLowerName(name);
+    const CResourceKey key(lower);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto it = m_map.find(key);
+        if (it != m_map.end())
+        {
+            KASSERT(!preLoaded);
+            Entry& entry = it->second;
+            entry.lastUse = timeGetTime();
+            entry.used = true;
+            return ModelResCloneActors(entry.master);
+        }
+    }
+    return LoadActorManager(lower.c_str(), preLoaded);
+}
+
+NiActorManager* CActorManagerPalette::LoadActorManager(const char* name, bool preLoaded)
+{
+    const std::string lower = ModelResLowerName(name);
+    NiActorManager* manager = ModelResCreateActors(lower);
+    if (!manager)
+    {
+        DebugTrace("pNewActorManager: no animation set for \"%s\"", lower.c_str());
+        return nullptr;
+    }
+    ModelResPrepare(manager->GetNIFRoot());
+    Entry entry;
+    entry.preLoaded = preLoaded;
+    entry.used = true;
+    entry.lastUse = timeGetTime();
+    entry.master = manager;
+    NiActorManager* result = preLoaded ? manager : ModelResCloneActors(manager);
+    Insert(CResourceKey(lower), entry);
+    if (!result)
+        DebugTrace("pNewActorManager: \"%s\" cannot be copied", lower.c_str());
+    return result;
+}
+
+void CActorManagerPalette::UnloadModel(uint32_t age)
+{
+    Sweep(age, {true, false, nullptr});
+}
+
+void CActorManagerPalette::TakePendingReleases(std::list<NiActorManagerPtr>& out)
+{
+    TakePending(out, static_cast<size_t>(-1));
+}
+
+void CActorManagerPalette::Cleanup()
+{
+    Clear();
+}

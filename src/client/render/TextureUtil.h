@@ -1,0 +1,47 @@
+#pragma once
+// The engine's start-up and shut-down with the render layer's texture defaults, and the
+// utilities on pixel data and on the Direct3D surfaces behind textures: dropping top mipmap
+// levels, halving images, reading single texels and their alpha, channel expansion. The
+// reads of Direct3D surfaces are declared in D3DTextureRead.h.
+#include "engine/main/NiPixelFormat.h"
+
+#include <cstdint>
+
+class NiGeometry;
+class NiPixelData;
+class NiTexture;
+
+// The engine with the client's image converter; textures get no default mipmaps, static
+// source textures drop their pixel data once uploaded, and renderer data is made at load.
+void StartUpEngine();
+// Removes the image converter, then shuts the engine down.
+void ShutDownEngine();
+
+// The source without its top n levels: the source itself for n 0 or a block-compressed
+// single level; a chain of one level made by halving when too few levels are left. A null
+// source gives null.
+NiPixelData* DropMipmapLevels(NiPixelData* srcPixelData, int32_t n);
+// Half the width and height of level 0 (one level); the same size for images of width or
+// height 1, below 8 bits per pixel or block-compressed.
+void HalvePixelData(const NiPixelData* srcPixelData, NiPixelData*& out, bool average);
+uint32_t AverageColor4(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+
+// Masks, shifts and bit losses of the four colour components of a format.
+struct PixelChannelLayout
+{
+    explicit PixelChannelLayout(const NiPixelFormat& format);
+    uint32_t masks[4];
+    uint8_t shifts[4];
+    uint8_t losses[4];
+};
+uint8_t ExpandRedChannel(uint32_t pixel, const PixelChannelLayout& layout);
+uint8_t ExpandGreenChannel(uint32_t pixel, const PixelChannelLayout& layout);
+uint8_t ExpandBlueChannel(uint32_t pixel, const PixelChannelLayout& layout);
+uint8_t ExpandAlphaChannel(uint32_t pixel, const PixelChannelLayout& layout);
+
+// The texel column (or row) that a coordinate wrapped into [0, 1) reads in a level of that
+// size: the truncation of (size - 1) x t.
+uint32_t TexelIndexAtCoordinate(float t, uint32_t size);
+// The alpha of the base texture of a tri-based geometry under a wrapped texture coordinate.
+uint8_t GetGeometryAlphaAtUV(float u, float v, NiGeometry* geometry);
+uint32_t GetTexturePixel(int32_t pixelX, int32_t pixelY, NiTexture* texture);

@@ -1,0 +1,3 @@
+#include "client/streaming/ModelRootNode.h"
+
+NiImplementRTTI(CModelRootNode, NiNode);

@@ -1,0 +1,168 @@
+// The render layer's culling processes over small scenes: the cube around a point with its
+// trigger flag, the horizon process's raised bottom plane, and no culling at all.
+#include "client/render/CullProcess.h"
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiVisibleArray.h"
+#include "engine/system/NiStaticDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// A shape whose bound is the sphere of that centre and radius (two vertices along x).
+NiTriShape* CullShape(const char* name, const NiPoint3& centre, float radius, NiNode* parent)
+{
+    NiPoint3* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 2));
+    points[0] = centre - NiPoint3(radius, 0, 0);
+    points[1] = centre + NiPoint3(radius, 0, 0);
+    NiTriShape* shape = new NiTriShape(new NiTriShapeData(2, points, nullptr, nullptr, nullptr, 0, 0, 0, nullptr));
+    shape->SetName(name);
+    parent->AttachChild(shape);
+    return shape;
+}
+
+// A node that records whether triggers were enabled when the culling reached it.
+class CullTrigger : public NiNode
+{
+public:
+    void OnVisible(NiCullingProcess& culler) override
+    {
+        fired = fired || g_triggerEnabled;
+        reached = true;
+        NiNode::OnVisible(culler);
+    }
+    bool fired = false;
+    bool reached = false;
+};
+
+std::vector<std::string> CullNames(const NiVisibleArray& visible)
+{
+    std::vector<std::string> names;
+    for (unsigned int i = 0; i < visible.GetCount(); i++)
+        names.push_back(static_cast<const char*>(visible.GetAt(i).GetName()));
+    return names;
+}
+
+class CullProcessTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_engineStarted = NiStaticDataManager::IsStarted();
+        if (!m_engineStarted)
+        {
+            NiMainLibraryStartup();
+            NiStartUpEngine();
+        }
+        // At the origin looking along +x.
+        m_camera = new NiCamera;
+        m_camera->SetViewFrustum(NiFrustum(-1, 1, 1, -1, 1, 1000));
+        m_camera->Update(0.0f);
+    }
+    void TearDown() override
+    {
+        m_camera = nullptr;
+        CHorizonCullingProcess::SetRaisedPlane(false, 0.0f);
+        if (!m_engineStarted)
+            NiShutDownEngine();
+    }
+    bool m_engineStarted = false;
+    NiCameraPtr m_camera;
+};
+} // namespace
+
+TEST_F(CullProcessTest, TheCubeAroundAPointDecidesAndTriggersFire)
+{
+    NiPointer<CullTrigger> root = new CullTrigger;
+    CullShape("reaches", NiPoint3(15, 0, 0), 6, root);
+    CullShape("short", NiPoint3(0, 15, 0), 4, root);
+    CullShape("inside", NiPoint3(0, 0, -5), 1, root);
+    root->Update(0.0f);
+
+    // Without the trigger option the visible geometry is listed.
+    NiVisibleArray visible;
+    CDistCullProcess listing(&visible, false);
+    listing.SetCenterAndDistance(NiPoint3(0, 0, 0), 10.0f);
+    listing.Process(m_camera, root, nullptr);
+    EXPECT_EQ(CullNames(visible), (std::vector<std::string>{"reaches", "inside"}));
+    EXPECT_FALSE(root->fired) << "no trigger option, no triggers";
+    NiVisibleArray other;
+    listing.Process(m_camera, root, &other);
+    EXPECT_EQ(other.GetCount(), 2u) << "a given array takes the results for that call";
+    EXPECT_EQ(visible.GetCount(), 2u);
+
+    // With it (the engine's virtual append: nothing listed), what the cube reaches fires.
+    NiVisibleArray unused;
+    CDistCullProcess triggers(&unused, true);
+    triggers.SetCenterAndDistance(NiPoint3(0, 0, 0), 10.0f);
+    triggers.Process(m_camera, root, nullptr);
+    EXPECT_TRUE(root->fired) << "a trigger reached by the cube fires";
+    EXPECT_FALSE(g_triggerEnabled) << "only while the process runs";
+
+    root->fired = false;
+    NiVisibleArray cameraView;
+    NiCullingProcess engine(&cameraView);
+    engine.Process(m_camera, root, nullptr);
+    EXPECT_TRUE(root->reached);
+    EXPECT_FALSE(root->fired) << "a camera pass never fires triggers";
+
+    g_triggerEnabled = true;
+    triggers.Process(m_camera, nullptr, nullptr);
+    EXPECT_TRUE(g_triggerEnabled) << "a null scene leaves the flag as it was";
+    g_triggerEnabled = false;
+}
+
+TEST_F(CullProcessTest, TheRaisedPlaneCullsWhatLiesFarBelow)
+{
+    NiNodePtr root = new NiNode;
+    CullShape("deep", NiPoint3(50, 0, -260), 20, root);
+    CullShape("level", NiPoint3(50, 0, 0), 20, root);
+    root->Update(0.0f);
+    m_camera->SetViewFrustum(NiFrustum(-10, 10, 10, -10, 1, 1000)); // wide enough to see both
+    m_camera->Update(0.0f);
+
+    struct
+    {
+        bool raised;
+        std::vector<std::string> visible;
+    } cases[] = {{false, {"deep", "level"}}, {true, {"level"}}};
+    for (const auto& c : cases)
+    {
+        CHorizonCullingProcess::SetRaisedPlane(c.raised, -200.0f);
+        NiVisibleArray visible;
+        CHorizonCullingProcess process(&visible);
+        process.Process(m_camera, root, nullptr);
+        EXPECT_EQ(CullNames(visible), c.visible) << c.raised;
+    }
+    {
+        CRaisedPlaneScope scope(-200.0f);
+        EXPECT_TRUE(CHorizonCullingProcess::IsPlaneRaised());
+    }
+    EXPECT_FALSE(CHorizonCullingProcess::IsPlaneRaised());
+}
+
+TEST_F(CullProcessTest, NoCullingReportsObjectsBehindTheCamera)
+{
+    NiNodePtr root = new NiNode;
+    CullShape("behind", NiPoint3(-50, 0, 0), 1, root);
+    CullShape("ahead", NiPoint3(50, 0, 0), 1, root);
+    NiTriShape* hidden = CullShape("hidden", NiPoint3(50, 0, 0), 1, root);
+    hidden->SetAppCulled(true);
+    root->Update(0.0f);
+    NiVisibleArray visible;
+    CNoCullProcess process(&visible);
+    process.Process(m_camera, root, nullptr);
+    EXPECT_EQ(CullNames(visible), (std::vector<std::string>{"behind", "ahead"}));
+
+    NiVisibleArray framed;
+    CPortalCullProcess portal(&framed);
+    portal.Process(m_camera, root, nullptr);
+    EXPECT_EQ(CullNames(framed), (std::vector<std::string>{"ahead"}));
+}

@@ -1,0 +1,395 @@
+// Finding, collecting, moving, detaching and hiding objects of scene graphs by name.
+#include "client/render/SceneUtil.h"
+#include "client/streaming/ModelRootNode.h"
+#include "client/util/Assert.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiSkinData.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/portal/NiPortal.h"
+#include "engine/portal/NiRoomGroup.h"
+#include "engine/system/NiStaticDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+NiNode* SceneNode(const char* name, NiNode* parent = nullptr)
+{
+    NiNode* node = new NiNode;
+    node->SetName(name);
+    if (parent)
+        parent->AttachChild(node);
+    return node;
+}
+
+NiTriShape* SceneMesh(const char* name, NiNode* parent)
+{
+    NiTriShape* shape = new NiTriShape(new NiTriShapeData(0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr));
+    shape->SetName(name);
+    parent->AttachChild(shape);
+    return shape;
+}
+
+std::string SceneNames(const CObjectList& list)
+{
+    std::string names;
+    for (NiTListIterator pos = list.GetHeadPos(); pos;)
+    {
+        NiAVObject* object = list.GetNext(pos);
+        names += (names.empty() ? "" : " ") + std::string(static_cast<const char*>(object->GetName()));
+    }
+    return names;
+}
+
+class SceneUtil : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_engineStarted = NiStaticDataManager::IsStarted();
+        if (!m_engineStarted)
+        {
+            NiMainLibraryStartup();
+            NiStartUpEngine();
+        }
+        SetAssertionRecorder([this](const char* expression, const char* text, const char*, int32_t) {
+            m_reports.push_back(std::string(expression) + (text && text[0] ? std::string(" | ") + text : ""));
+        });
+        // root: body (mesh, arm (hand)), an empty slot, dup (dup), culled (hidden), cam
+        m_root = SceneNode("root");
+        NiNode* body = SceneNode("body", m_root);
+        SceneMesh("mesh", body);
+        NiNode* arm = SceneNode("arm", body);
+        SceneMesh("hand", arm);
+        NiNode* gap = SceneNode("gap", m_root);
+        m_root->DetachChild(gap);
+        NiNode* dup = SceneNode("dup", m_root);
+        SceneMesh("dup", dup);
+        NiNode* culled = SceneNode("culled", m_root);
+        SceneMesh("hidden", culled);
+        culled->SetAppCulled(true);
+        NiCamera* camera = new NiCamera;
+        camera->SetName("cam");
+        m_root->AttachChild(camera);
+    }
+    void TearDown() override
+    {
+        m_root = nullptr;
+        SetAssertionRecorder({});
+        if (!m_engineStarted)
+            NiShutDownEngine();
+    }
+    bool m_engineStarted = false;
+    NiNodePtr m_root;
+    std::vector<std::string> m_reports;
+};
+} // namespace
+
+TEST_F(SceneUtil, FindsByNameAndNamePart)
+{
+    struct
+    {
+        const char* name;
+        const char* geometry; // FindGeometryByName: the name found, or "" for null
+        const char* geometries;
+        const char* part;
+    } cases[] = {
+        {"mesh", "mesh", "mesh", "mesh"},
+        {"body", "", "mesh hand", "body"},
+        {"dup", "", "dup", "dup"}, // the node of that name hides the geometry below it
+        {"culled", "", "hidden", "culled"},
+        {"Mesh", "", "", ""}, // exact case
+        {"an", "", "", "hand"},
+        {"cam", "", "", "cam"},
+    };
+    for (const auto& c : cases)
+    {
+        NiGeometry* geometry = FindGeometryByName(c.name, m_root);
+        EXPECT_EQ(geometry ? std::string(geometry->GetName()) : "", c.geometry) << c.name;
+        CObjectList list;
+        FindGeometriesByName(c.name, m_root, list);
+        EXPECT_EQ(SceneNames(list), c.geometries) << c.name;
+        NiAVObject* part = FindObjectByNamePart(m_root, c.name);
+        EXPECT_EQ(part ? std::string(part->GetName()) : "", c.part) << c.name;
+    }
+    EXPECT_EQ(FindObjectByNamePart(m_root, ""), nullptr);
+    EXPECT_EQ(FindGeometryByName(nullptr, m_root), nullptr);
+    EXPECT_EQ(FindGeometryByName("mesh", nullptr), nullptr);
+    EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(SceneUtil, CollectsWithAndWithoutHiddenObjects)
+{
+    CObjectList all, visible, cameras, none;
+    CollectGeometries(m_root, all);
+    EXPECT_EQ(SceneNames(all), "mesh hand dup hidden");
+    EXPECT_TRUE(CollectVisibleGeometries(m_root, visible));
+    EXPECT_EQ(SceneNames(visible), "mesh hand dup") << "a culled node hides its visible children";
+    EXPECT_FALSE(CollectVisibleGeometries(m_root->GetObjectByName("culled"), none));
+    EXPECT_TRUE(CollectCameras(m_root, cameras));
+    EXPECT_EQ(SceneNames(cameras), "cam");
+    CObjectList children;
+    EXPECT_TRUE(CollectChildGeometries(static_cast<NiNode*>(m_root->GetObjectByName("body")), children));
+    EXPECT_EQ(SceneNames(children), "mesh hand");
+    EXPECT_FALSE(CollectChildGeometries(nullptr, none));
+    EXPECT_EQ(GetFirstChild(m_root)->GetName(), NiFixedString("body"));
+    EXPECT_EQ(GetFirstChild(nullptr), nullptr);
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"parent"}));
+}
+
+TEST_F(SceneUtil, PortalsRoomGroupsAndAncestors)
+{
+    NiRoomGroup* group = new NiRoomGroup;
+    group->SetName("rooms");
+    m_root->AttachChild(group);
+    CModelRootNode* model = new CModelRootNode;
+    model->SetName("model");
+    group->AttachChild(model);
+    NiNode* inner = SceneNode("inner", model);
+    NiPortal* door = new NiPortal;
+    door->SetName("portal_door");
+    inner->AttachChild(door);
+    NiPortal* window = new NiPortal;
+    window->SetName("portal_window");
+    model->AttachChild(window);
+
+    CObjectList portals;
+    EXPECT_TRUE(CollectPortalsByName(m_root, "portal_", portals));
+    EXPECT_EQ(SceneNames(portals), "portal_door portal_window");
+    CObjectList doors;
+    EXPECT_TRUE(CollectPortalsByName(m_root, "door", doors));
+    EXPECT_EQ(SceneNames(doors), "portal_door");
+    EXPECT_TRUE(ContainsPortal(m_root));
+    EXPECT_TRUE(ContainsRoomGroup(m_root));
+    EXPECT_FALSE(ContainsRoomGroup(m_root->GetObjectByName("body")));
+    EXPECT_FALSE(ContainsPortal(nullptr));
+    EXPECT_EQ(FindModelRootNode(door), model);
+    EXPECT_EQ(FindModelRootNode(model), nullptr) << "not the object itself";
+    EXPECT_EQ(FindRoomGroup(door), group);
+    EXPECT_EQ(FindRoomGroup(m_root), nullptr);
+}
+
+TEST_F(SceneUtil, CollisionAndSkinTests)
+{
+    EXPECT_FALSE(HasCollisionObjectRecursive(m_root));
+    NiAVObject* hand = m_root->GetObjectByName("hand");
+    hand->SetCollisionObject(new NiCollisionData(hand));
+    ASSERT_NE(hand->GetCollisionObject(), nullptr);
+    EXPECT_TRUE(HasCollisionObjectRecursive(m_root));
+    RemoveCollisionObjectsRecursive(m_root);
+    EXPECT_EQ(hand->GetCollisionObject(), nullptr);
+    EXPECT_FALSE(HasCollisionObjectRecursive(nullptr));
+
+    EXPECT_FALSE(HasVisibleSkinnedGeometry(m_root));
+    NiGeometry* hidden = FindGeometryByName("hidden", m_root);
+    hidden->SetSkinInstance(new NiSkinInstance(new NiSkinData(0, nullptr, NiTransform()), m_root, nullptr));
+    EXPECT_FALSE(HasVisibleSkinnedGeometry(m_root)) << "the skinned geometry is under a culled node";
+    m_root->GetObjectByName("culled")->SetAppCulled(false);
+    EXPECT_TRUE(HasVisibleSkinnedGeometry(m_root));
+    EXPECT_FALSE(HasVisibleSkinnedGeometry(nullptr));
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"pNode", "pParent"}));
+}
+
+TEST_F(SceneUtil, MoveObjectGoesUnderTheParentOfTheSameName)
+{
+    NiNodePtr dest = SceneNode("root");
+    NiNode* destBody = SceneNode("body", dest);
+    SceneMesh("glove", destBody);
+    NiNode* sourceBody = static_cast<NiNode*>(m_root->GetObjectByName("body"));
+    NiAVObject* mesh = m_root->GetObjectByName("mesh");
+    mesh->SetTranslate(NiPoint3(1, 2, 3));
+
+    EXPECT_EQ(MoveObject(m_root, dest, "mesh"), mesh);
+    EXPECT_EQ(mesh->GetParent(), destBody);
+    EXPECT_EQ(destBody->GetAt(destBody->GetArrayCount() - 1), mesh) << "appended after the last slot";
+    EXPECT_EQ(sourceBody->GetArrayCount(), 2u);
+    EXPECT_EQ(sourceBody->GetAt(0), nullptr) << "the old parent keeps an empty slot";
+    EXPECT_EQ(mesh->GetTranslate(), NiPoint3(1, 2, 3));
+    EXPECT_TRUE(m_reports.empty());
+
+    // No destination node is named like "arm": the hand goes under the root, with a report.
+    NiAVObject* hand = m_root->GetObjectByName("hand");
+    EXPECT_EQ(MoveObject(m_root, dest, "hand"), hand);
+    EXPECT_EQ(hand->GetParent(), dest);
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"false | MoveObject() parentName(arm) meshName(hand)"}));
+    EXPECT_EQ(MoveObject(m_root, dest, "nothing"), nullptr);
+    EXPECT_EQ(MoveObject(nullptr, dest, "mesh"), nullptr);
+    EXPECT_EQ(m_reports.back(), "pSrcModel");
+}
+
+TEST_F(SceneUtil, MoveObject2TakesTheRotateObjectsTransform)
+{
+    NiNodePtr dest = SceneNode("droot");
+    NiNode* socket = SceneNode("socket", dest);
+    NiAVObject* arm = m_root->GetObjectByName("arm");
+    arm->SetScale(1.0f);
+    arm->SetTranslate(NiPoint3(4, 5, 6));
+    NiMatrix3 turn;
+    turn.MakeZRotation(0.5f);
+    arm->SetRotate(turn);
+    NiAVObject* hand = m_root->GetObjectByName("hand");
+
+    EXPECT_EQ(MoveObject2(m_root, dest, "hand", "arm", ""), nullptr);
+    EXPECT_EQ(hand->GetParent()->GetName(), NiFixedString("arm")) << "an empty target name moves nothing";
+    EXPECT_TRUE(m_reports.empty());
+
+    EXPECT_EQ(MoveObject2(m_root, dest, "hand", "arm", "socket"), hand);
+    EXPECT_EQ(hand->GetParent(), socket);
+    EXPECT_EQ(hand->GetTranslate(), NiPoint3(4, 5, 6));
+    EXPECT_EQ(hand->GetRotate(), turn);
+
+    NiAVObject* mesh = m_root->GetObjectByName("mesh");
+    EXPECT_EQ(MoveObject2(m_root, dest, "mesh", "nobody", "nowhere"), mesh);
+    EXPECT_EQ(mesh->GetParent(), dest);
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"pRotateObject | rotateObjName=nobody",
+                                                   "false | MoveObject2() targetParentName(nowhere) geomName(mesh)"}));
+    m_reports.clear();
+    EXPECT_EQ(MoveObject2(m_root, dest, "missing", "also missing", "socket"), nullptr);
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"pRotateObject | rotateObjName=also missing"}))
+        << "the rotate object is reported even when the mesh is missing";
+}
+
+TEST_F(SceneUtil, ANegativeScaleIsStoredPositive)
+{
+    NiNodePtr dest = SceneNode("droot");
+    SceneNode("socket", dest);
+    m_root->GetObjectByName("arm")->SetScale(-2.0f);
+    NiAVObject* hand = MoveObject2(m_root, dest, "hand", "arm", "socket");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->GetScale(), 2.0f);
+}
+
+TEST_F(SceneUtil, DetachReleasesTheGraphsReference)
+{
+    NiAVObjectPtr kept = m_root->GetObjectByName("hand");
+    DetachObjectByName("hand", m_root);
+    EXPECT_EQ(kept->GetParent(), nullptr) << "a reference held by the caller keeps it, parentless";
+    EXPECT_EQ(kept->GetRefCount(), 1u);
+    NiAVObjectPtr watch = m_root->GetObjectByName("mesh");
+    const unsigned int before = watch->GetRefCount();
+    DetachObjectByName("mesh", m_root);
+    EXPECT_EQ(watch->GetRefCount(), before - 1) << "the graph's reference is gone";
+    DetachObjectByName(nullptr, m_root);
+    DetachObjectByName("nothing", m_root);
+    DetachObjectByName("root", m_root) /* no parent: unchanged */;
+    DetachObjectByName("mesh", nullptr);
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"geomName"}));
+}
+
+TEST_F(SceneUtil, SwapParentsReappendsBothChildren)
+{
+    NiNode* body = static_cast<NiNode*>(m_root->GetObjectByName("body"));
+    NiAVObject* mesh = m_root->GetObjectByName("mesh");
+    NiAVObject* arm = m_root->GetObjectByName("arm");
+    SwapParents(mesh, arm);
+    EXPECT_EQ(body->GetChildCount(), 2u);
+    EXPECT_EQ(body->GetAt(body->GetArrayCount() - 2), arm) << "b before a";
+    EXPECT_EQ(body->GetAt(body->GetArrayCount() - 1), mesh);
+    NiAVObject* dup = m_root->GetObjectByName("dup");
+    SwapParents(mesh, m_root); // the root has no parent: nothing changes
+    EXPECT_EQ(mesh->GetParent(), body);
+    SwapParents(mesh, dup);
+    EXPECT_EQ(mesh->GetParent(), m_root);
+    EXPECT_EQ(dup->GetParent(), body);
+}
+
+TEST_F(SceneUtil, RebindSkinStopsAtTheFirstMissingBone)
+{
+    // A skin of ten bones b0..b9 under the source; the new root lacks b9.
+    NiNodePtr source = SceneNode("skel");
+    NiNodePtr target = SceneNode("skel");
+    NiAVObject** bones = new NiAVObject*[10];
+    for (int i = 0; i < 10; i++)
+    {
+        const std::string name = "b" + std::to_string(i);
+        bones[i] = SceneNode(name.c_str(), source);
+        if (i < 9)
+            SceneNode(name.c_str(), target);
+    }
+    NiGeometry* skinned = SceneMesh("skinned", source);
+    NiSkinData* data = new NiSkinData(10, new NiSkinData::BoneData[10], NiTransform());
+    skinned->SetSkinInstance(new NiSkinInstance(data, source, bones));
+    NiSkinInstance* skin = skinned->GetSkinInstance();
+
+    EXPECT_FALSE(RebindSkinToScene(skinned, target));
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(skin->GetBones()[i]->GetParent(), static_cast<NiNode*>(target)) << i;
+    EXPECT_EQ(skin->GetBones()[9]->GetParent(), static_cast<NiNode*>(source));
+    EXPECT_EQ(skin->GetRootParent(), static_cast<NiNode*>(source)) << "the skin root stays";
+
+    SceneNode("b9", target);
+    EXPECT_TRUE(RebindSkinToScene(skinned, target));
+    EXPECT_EQ(skin->GetRootParent(), static_cast<NiNode*>(target));
+    EXPECT_EQ(skin->GetBones()[9]->GetParent(), static_cast<NiNode*>(target));
+    EXPECT_TRUE(RebindSkinToScene(FindGeometryByName("mesh", m_root), target)) << "no skin: nothing to do";
+    EXPECT_FALSE(RebindSkinToScene(nullptr, target));
+    EXPECT_FALSE(RebindSkinToScene(skinned, nullptr));
+}
+
+TEST_F(SceneUtil, VisibilityFlags)
+{
+    NiAVObject* body = m_root->GetObjectByName("body");
+    SetGeometryVisibleRecursive(body, false);
+    EXPECT_FALSE(body->GetAppCulled()) << "a node's own flag does not change";
+    EXPECT_TRUE(m_root->GetObjectByName("mesh")->GetAppCulled());
+    EXPECT_TRUE(m_root->GetObjectByName("hand")->GetAppCulled());
+    SetGeometryVisibleRecursive(body, true);
+    EXPECT_FALSE(m_root->GetObjectByName("hand")->GetAppCulled());
+
+    SetObjectVisibleByName(m_root, "arm", false);
+    EXPECT_TRUE(m_root->GetObjectByName("arm")->GetAppCulled());
+    ToggleAppCulledRecursive(body);
+    EXPECT_TRUE(body->GetAppCulled());
+    EXPECT_FALSE(m_root->GetObjectByName("arm")->GetAppCulled());
+    EXPECT_TRUE(m_root->GetObjectByName("hand")->GetAppCulled());
+    SetObjectVisible(nullptr, true);
+    ToggleAppCulledRecursive(nullptr);
+}
+
+TEST_F(SceneUtil, DetachNodeByNameAndReplaceNode)
+{
+    EXPECT_FALSE(DetachNodeByNameRecursive(nullptr, m_root->GetObjectByName("mesh"), "mesh")) << "not a node";
+    EXPECT_TRUE(DetachNodeByNameRecursive(nullptr, m_root, "arm"));
+    EXPECT_EQ(m_root->GetObjectByName("arm"), nullptr);
+    EXPECT_EQ(m_root->GetObjectByName("hand"), nullptr);
+    EXPECT_FALSE(DetachNodeByNameRecursive(nullptr, m_root, "root")) << "no parent to detach from";
+
+    NiNodePtr dest = SceneNode("root");
+    NiNode* destBody = SceneNode("body", dest);
+    NiNode* old = SceneNode("dup", dest);
+    NiNodePtr keepOld = old;
+    NiNode* sourceDup = static_cast<NiNode*>(m_root->GetObjectByName("dup"));
+    EXPECT_EQ(ReplaceNodeByName(m_root, dest, "dup"), sourceDup);
+    EXPECT_EQ(sourceDup->GetParent(), static_cast<NiNode*>(dest)) << "under the node named like its old parent";
+    EXPECT_EQ(old->GetParent(), nullptr);
+    (void)destBody;
+    EXPECT_EQ(ReplaceNodeByName(m_root, dest, "mesh"), nullptr) << "a geometry is not a node";
+}
+
+TEST_F(SceneUtil, AttachSkinObjectRebindsAndReportsAMissingParent)
+{
+    NiNodePtr dest = SceneNode("droot");
+    NiAVObject* body = m_root->GetObjectByName("body");
+    EXPECT_EQ(AttachSkinObjectByName(m_root, dest, "body"), body);
+    EXPECT_EQ(body->GetParent(), static_cast<NiNode*>(dest));
+    ASSERT_EQ(m_reports.size(), 1u);
+    EXPECT_EQ(m_reports[0], "false | parent name(root)를 찾을수 없습니다. skinObjName(body)");
+    NiAVObject* dup = m_root->GetObjectByName("dup");
+    EXPECT_EQ(AttachSkinObjectByName2(m_root, dest, "dup"), dup);
+    EXPECT_EQ(m_reports.back(), "false");
+    EXPECT_EQ(AttachSkinObjectByName(m_root, dest, "nothing"), nullptr);
+
+    NiNodePtr other = SceneNode("other");
+    SceneMesh("b", other);
+    EXPECT_TRUE(SwapGeometriesByName(dest, other, "mesh", "b"));
+    EXPECT_EQ(FindGeometryByName("mesh", other)->GetParent(), static_cast<NiNode*>(other));
+    EXPECT_FALSE(SwapGeometriesByName(dest, other, "mesh", "nothing"));
+}
