@@ -258,9 +258,12 @@ TEST_F(ShaderConstantMaps, GlobalEntriesWriteTheGlobalsValueAsItIsNow)
               0u);
     EXPECT_EQ(m_spMap->RemoveEntry("Wind"), 0u);
     EXPECT_EQ(NiShaderFactory::GetGlobalShaderConstantEntry("Wind"), pkGlobal);
-    // A value shorter than its type reads is not written.
-    pkGlobal->SetData(8, afSecond);
-    EXPECT_FALSE(Draw(spOther));
+    // A shorter value overwrites the start of the buffer, which keeps its size.
+    const float afThird[2] = {9, 10};
+    pkGlobal->SetData(8, afThird);
+    EXPECT_EQ(pkGlobal->GetDataSize(), 16u);
+    EXPECT_TRUE(Draw(spOther));
+    EXPECT_EQ(Registers(61, 1), (std::vector<float>{9, 10, 7, 8}));
     spOther = nullptr;
     EXPECT_EQ(NiShaderFactory::GetGlobalShaderConstantEntry("Wind"), nullptr);
 }
