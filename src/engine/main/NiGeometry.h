@@ -89,6 +89,10 @@ public:
     // The registered material of that name, else one made by the material libraries.
     bool AddAndActivateMaterialByName(const NiFixedString& kName, uint32_t uiExtraData = 0xFFFFFFFF);
 
+    // The vertex layout built for the geometry's shaders (null until one is built).
+    NiShaderDeclaration* GetShaderDecl() const { return m_spShaderDecl; }
+    void SetShaderDecl(NiShaderDeclaration* pkDecl) { m_spShaderDecl = pkDecl; }
+
 protected:
     void CopyMembers(NiGeometry* pkDest, NiCloningProcess& kCloning);
     int FindMaterial(const NiMaterial* pkMaterial) const;
@@ -98,6 +102,7 @@ protected:
     NiDynamicEffectStatePtr m_spEffectState;
     NiGeometryDataPtr m_spModelData;
     NiSkinInstancePtr m_spSkinInstance;
+    NiShaderDeclarationPtr m_spShaderDecl;
     NiTPrimitiveArray<NiMaterialSlot*> m_kMaterials;
     unsigned int m_uiActiveMaterial;
     bool m_bDefaultMaterialDirtyFlag;

@@ -24,6 +24,8 @@ public:
     virtual void SetShaderLibraryDesc(NiShaderLibraryDesc* pkDesc) = 0;
 
     const char* GetName() const { return m_pcName; }
+    // Frees the current copy; a null or empty text leaves none.
+    void SetName(const char* pcName);
 
 protected:
     char* m_pcName = nullptr;
