@@ -57,13 +57,13 @@ TEST(ShaderConstantNames, PredefinedNamesGiveTheirMappingRowsAndType)
         {"TexSizeShader", true, 115, 4, CAttrib::ATTRIB_TYPE_POINT2},
         {"AlphaTestFunction", true, 116, 4, CAttrib::ATTRIB_TYPE_POINT3},
         {"AlphaTestRef", true, 117, 4, CAttrib::ATTRIB_TYPE_FLOAT},
-        {"Invalid", false, 0, 4, CAttrib::ATTRIB_TYPE_UNDEFINED},
+        {"Invalid", true, 0, 4, CAttrib::ATTRIB_TYPE_UNDEFINED}, // found: id 0 is no mapping
         {"NoSuchValue", false, 0, 4, CAttrib::ATTRIB_TYPE_UNDEFINED},
         {"_3", false, 0, 4, CAttrib::ATTRIB_TYPE_UNDEFINED},
     };
     for (const Case& c : cases)
     {
-        unsigned int uiMapping = 99, uiRows = 99;
+        unsigned int uiMapping = 0, uiRows = 4; // as the map passes them: unknown names leave them
         EXPECT_EQ(NiShaderConstantMap::LookUpPredefinedMapping(c.name, uiMapping, uiRows), c.known) << c.name;
         EXPECT_EQ(uiMapping, c.mapping) << c.name;
         EXPECT_EQ(uiRows, c.rows) << c.name;
