@@ -100,10 +100,9 @@ void CTerrain::DestroyIndexTables()
 
 void CTerrain::SetGlobalShaderConstant(const char* name, uint32_t size, const void* data)
 {
-    if (!name || !data)
-        return;
-    if (NiGlobalConstantEntry* entry = NiShaderFactory::GetGlobalShaderConstantEntry(name))
-        entry->SetData(size, data);
+    // A name no shader registered changes nothing.
+    if (name && data && NiShaderFactory::GetGlobalShaderConstantEntry(name))
+        NiShaderFactory::UpdateGlobalShaderConstant(name, size, data);
 }
 
 void CTerrain::ApplyMipmapBias()

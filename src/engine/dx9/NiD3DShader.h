@@ -66,11 +66,12 @@ public:
     virtual unsigned int FirstPass();
     virtual unsigned int NextPass();
 
-    bool SetUsesRenderStateProperties(bool bUses) override
+    bool SetUsesRenderState(bool bUses) override
     {
         m_bUsesNiRenderState = bUses;
         return true;
     }
+    bool SetUsesRenderStateProperties(bool bUses) { return SetUsesRenderState(bUses); }
     NiShaderDeclaration* GetShaderDecl() const override { return m_spShaderDecl; }
     virtual void SetShaderDecl(NiShaderDeclaration* pkDecl) { m_spShaderDecl = pkDecl; }
 

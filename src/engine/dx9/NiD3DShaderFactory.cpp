@@ -230,17 +230,17 @@ NiShaderLibrary* NiD3DShaderFactory::GetNextLibrary()
     return spLibrary;
 }
 
-unsigned int NiD3DShaderFactory::CreateVertexShaderVersion(unsigned int uiMajor, unsigned int uiMinor)
+uint32_t NiD3DShaderFactory::CreateVertexShaderVersion(uint32_t uiMajor, uint32_t uiMinor)
 {
     return 0xFFFE0000u | (uiMajor << 8) | uiMinor;
 }
 
-unsigned int NiD3DShaderFactory::CreateGeometryShaderVersion(unsigned int uiMajor, unsigned int uiMinor)
+uint32_t NiD3DShaderFactory::CreateGeometryShaderVersion(uint32_t uiMajor, uint32_t uiMinor)
 {
     return 0xFFFD0000u | (uiMajor << 8) | uiMinor;
 }
 
-unsigned int NiD3DShaderFactory::CreatePixelShaderVersion(unsigned int uiMajor, unsigned int uiMinor)
+uint32_t NiD3DShaderFactory::CreatePixelShaderVersion(uint32_t uiMajor, uint32_t uiMinor)
 {
     return 0xFFFF0000u | (uiMajor << 8) | uiMinor;
 }
@@ -325,10 +325,10 @@ bool NiD3DShaderFactory::TakeOverGlobalFactory()
     std::vector<NiShaderLibraryPtr> kLibraries;
     if (pkFormer)
     {
-        if (pkFormer->GetLibraryCreationCallback())
-            m_pfnClassCreate = pkFormer->GetLibraryCreationCallback();
-        if (pkFormer->GetParserCallback())
-            m_pfnRunParser = pkFormer->GetParserCallback();
+        if (pkFormer->GetClassCreateCallback())
+            m_pfnClassCreate = pkFormer->GetClassCreateCallback();
+        if (pkFormer->GetRunParserCallback())
+            m_pfnRunParser = pkFormer->GetRunParserCallback();
         if (pkFormer->GetErrorCallback())
             m_pfnErrorCallback = pkFormer->GetErrorCallback();
         for (NiShaderLibrary* pkLibrary = pkFormer->GetFirstLibrary(); pkLibrary;

@@ -51,10 +51,16 @@ public:
     // Direct3D shader version tokens.
     static unsigned int GetMajorVersion(unsigned int uiVersion) { return (uiVersion >> 8) & 0xFF; }
     static unsigned int GetMinorVersion(unsigned int uiVersion) { return uiVersion & 0xFF; }
-    static unsigned int CreateVertexShaderVersion(unsigned int uiMajor, unsigned int uiMinor);
-    static unsigned int CreateGeometryShaderVersion(unsigned int uiMajor, unsigned int uiMinor);
-    static unsigned int CreatePixelShaderVersion(unsigned int uiMajor, unsigned int uiMinor);
-    const char* GetPlatformName() const override { return "DX9"; }
+    uint32_t GetMajorVertexShaderVersion(uint32_t uiVersion) override { return GetMajorVersion(uiVersion); }
+    uint32_t GetMinorVertexShaderVersion(uint32_t uiVersion) override { return GetMinorVersion(uiVersion); }
+    uint32_t CreateVertexShaderVersion(uint32_t uiMajor, uint32_t uiMinor) override;
+    uint32_t GetMajorGeometryShaderVersion(uint32_t uiVersion) override { return GetMajorVersion(uiVersion); }
+    uint32_t GetMinorGeometryShaderVersion(uint32_t uiVersion) override { return GetMinorVersion(uiVersion); }
+    uint32_t CreateGeometryShaderVersion(uint32_t uiMajor, uint32_t uiMinor) override;
+    uint32_t GetMajorPixelShaderVersion(uint32_t uiVersion) override { return GetMajorVersion(uiVersion); }
+    uint32_t GetMinorPixelShaderVersion(uint32_t uiVersion) override { return GetMinorVersion(uiVersion); }
+    uint32_t CreatePixelShaderVersion(uint32_t uiMajor, uint32_t uiMinor) override;
+    const char* GetPlatformName() override { return "DX9"; }
 
     // The program directories of the program factory (none without one).
     const char* GetFirstProgramDirectory(NiTListIterator& kPos) const;

@@ -50,17 +50,43 @@ public:
                                 const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
                                 const NiTransform& kWorld, const NiBound& kWorldBound) override;
 
-    // Configuration by the material.
-    bool IsConfigurable() override { return true; }
-    NiShaderDeclaration* CreateDeclaration(unsigned int uiMaxEntries, unsigned int uiStreams) override;
-    bool AddPass(unsigned int& uiPassIndex) override;
+    // Configuration by the material, under the shader base's names.
+    bool IsFragmentShader() const override { return true; }
+    NiShaderDeclaration* CreateShaderDeclaration(unsigned int uiMaxEntries, unsigned int uiStreams) override
+    {
+        return CreateDeclaration(uiMaxEntries, uiStreams);
+    }
+    bool AppendRenderPass(unsigned int& uiPassIndex) override { return AddPass(uiPassIndex); }
+    bool SetAlphaOverride(unsigned int uiPass, bool bBlend, bool bKeepSource, unsigned int uiSource, bool bKeepDest,
+                          unsigned int uiDest) override
+    {
+        return SetPassAlphaBlending(uiPass, bBlend, bKeepSource, uiSource, bKeepDest, uiDest);
+    }
+    bool SetGPUProgram(unsigned int uiPass, NiGPUProgram* pkProgram, unsigned int& uiProgramType) override
+    {
+        return SetPassProgram(uiPass, pkProgram, uiProgramType);
+    }
+    NiShaderConstantMap* GetConstantMap(unsigned int uiPass, unsigned int uiProgramType, unsigned int) override
+    {
+        return GetPassConstantMap(uiPass, uiProgramType);
+    }
+    NiShaderInstanceDescriptor* GetShaderInstanceDescriptor() const override
+    {
+        return const_cast<NiFragmentShaderInstanceDescriptor*>(&m_kDescriptor);
+    }
+
+    // The operations themselves.
+    bool IsConfigurable() { return true; }
+    NiShaderDeclaration* CreateDeclaration(unsigned int uiMaxEntries, unsigned int uiStreams);
+    bool AddPass(unsigned int& uiPassIndex);
     bool SetPassAlphaBlending(unsigned int uiPass, bool bBlend, bool bKeepSource, unsigned int uiSource, bool bKeepDest,
-                              unsigned int uiDest) override;
-    bool SetPassProgram(unsigned int uiPass, NiGPUProgram* pkProgram, unsigned int& uiProgramType) override;
-    NiShaderConstantMap* GetPassConstantMap(unsigned int uiPass, unsigned int uiProgramType) override;
+                              unsigned int uiDest);
+    bool SetPassProgram(unsigned int uiPass, NiGPUProgram* pkProgram, unsigned int& uiProgramType);
+    NiShaderConstantMap* GetPassConstantMap(unsigned int uiPass, unsigned int uiProgramType);
+    // The sampler by its semantic name (the base's AppendTextureStage takes another form).
     bool AddPassTextureSampler(unsigned int uiPass, unsigned int& uiSampler, const NiFixedString& kSemantic,
-                               const NiFixedString& kVariable, unsigned int uiInstance) override;
-    NiShaderInstanceDescriptor* GetInstanceDescriptor() override { return &m_kDescriptor; }
+                               const NiFixedString& kVariable, unsigned int uiInstance);
+    NiShaderInstanceDescriptor* GetInstanceDescriptor() { return &m_kDescriptor; }
     bool EnsureInitialized() { return m_bInitialized || Initialize(); }
 
     // Resolves one sampler stage against the geometry's texturing property and effects.

@@ -218,7 +218,6 @@ void NiMainSDM::Shutdown()
     NiShaderConstantMap::_SDMShutdown();
     NiShaderDeclaration::_SDMShutdown();
     NiMaterial::_SDMShutdown();
-    NiShaderFactory::_SDMShutdown();
     NiStream::DestroyLoaderMap();
     NiRenderer::ClearRenderer();
     NiPoint3::DestroySqrtTable();

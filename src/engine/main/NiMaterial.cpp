@@ -281,6 +281,26 @@ NiShader* NiSingleShaderMaterial::GetCurrentShader(NiGeometry*, const NiSkinInst
     return m_spShader;
 }
 
+bool NiSingleShaderMaterial::GetVertexInputSemantics(NiGeometry*, uint32_t,
+                                                     NiShaderDeclaration::VertexInputEntry* pkInputs)
+{
+    if (!pkInputs)
+        return false;
+    if (!m_spShader)
+    {
+        pkInputs[0].m_uiSemanticIndex = NiShaderDeclaration::VERTEX_INPUT_END;
+        return false;
+    }
+    return m_spShader->GetVertexInputSemantics(pkInputs);
+}
+
+bool NiMaterial::GetVertexInputSemantics(NiGeometry*, uint32_t, NiShaderDeclaration::VertexInputEntry* pkInputs)
+{
+    if (pkInputs)
+        pkInputs[0].m_uiSemanticIndex = NiShaderDeclaration::VERTEX_INPUT_END;
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 
 NiFragmentMaterial::NiFragmentMaterial(NiMaterialNodeLibrary* pkLibrary, const NiFixedString& kName,

@@ -37,6 +37,10 @@ public:
                                        uint32_t uiMaterialExtraData);
     // Lets go of the shaders the material made (before a device reset and at renderer shut-down).
     virtual void UnloadShaders() {}
+    // The vertex inputs the material's shader for the geometry reads, into a list of 16 entries;
+    // the base knows none: an empty list and false.
+    virtual bool GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_t uiMaterialExtraData,
+                                         NiShaderDeclaration::VertexInputEntry* pkInputs);
 
     // The registered material of that name; null for an empty or unknown name.
     static NiMaterial* GetMaterial(const NiFixedString& kName);
@@ -171,6 +175,9 @@ public:
                          uint32_t uiMaterialExtraData) override;
     NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
                                const NiDynamicEffectState* pkEffects, uint32_t uiMaterialExtraData) override;
+    // The inputs of the material's shader; an empty list and false without one.
+    bool GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_t uiMaterialExtraData,
+                                 NiShaderDeclaration::VertexInputEntry* pkInputs) override;
 
 protected:
     explicit NiSingleShaderMaterial(const NiFixedString& kName);

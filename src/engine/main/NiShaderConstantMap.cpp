@@ -158,47 +158,58 @@ const ShaderMapName g_akPredefinedNames[] = {
 };
 const unsigned int NUM_NAMES = sizeof(g_akPredefinedNames) / sizeof(g_akPredefinedNames[0]);
 
+// Which object types an object mapping accepts.
+enum ShaderObjectKinds : unsigned int
+{
+    OBJECTS_NONE = 0,
+    OBJECTS_LIGHTS = 1,
+    OBJECTS_TEXTURE_EFFECTS = 2,
+    OBJECTS_ALL = 3
+};
+
 struct ShaderObjectMapping
 {
     const char* m_pcName;
     unsigned int m_uiRegisterCount;
     unsigned int m_uiAttributeType;
+    unsigned int m_uiFloats;
+    unsigned int m_uiKinds;
 };
 
 // Properties of lights and texture effects, by object mapping id; the last row stands for any
 // id beyond the table.
 const ShaderObjectMapping g_akObjectMappings[] = {
-    {"Invalid", 0, NiShaderAttributeDesc::ATTRIB_TYPE_UNDEFINED},
-    {"Dimmer", 1, NiShaderAttributeDesc::ATTRIB_TYPE_FLOAT},
-    {"UndimmedAmbient", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"UndimmedDiffuse", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"UndimmedSpecular", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"Ambient", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"Diffuse", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"Specular", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"WorldPosition", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"ModelPosition", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"WorldDirection", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"ModelDirection", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"WorldTransform", 4, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4},
-    {"ModelTransform", 4, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4},
-    {"SpotAttenuation", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"Attenuation", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"WorldProjectionMatrix", 3, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3X4},
-    {"ModelProjectionMatrix", 3, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3X4},
-    {"WorldProjectionTranslation", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"ModelProjectionTranslation", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"WorldClippingPlane", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"ModelClippingPlane", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4},
-    {"TexCoordGen", 1, NiShaderAttributeDesc::ATTRIB_TYPE_FLOAT},
-    {"WorldProjectionTransform", 4, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4},
-    {"ModelProjectionTransform", 4, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4},
-    {"WorldToShadowMapMatrix", 4, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4},
-    {"ShadowMap", 1, NiShaderAttributeDesc::ATTRIB_TYPE_UNDEFINED},
-    {"TexSizeShadow", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT2},
-    {"ShadowBias", 1, NiShaderAttributeDesc::ATTRIB_TYPE_FLOAT},
-    {"ShadowVSMPowerEpsilon", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT2},
-    {nullptr, 0, NiShaderAttributeDesc::ATTRIB_TYPE_UNDEFINED},
+    {"Invalid", 1, NiShaderAttributeDesc::ATTRIB_TYPE_UNDEFINED, 4, OBJECTS_NONE},
+    {"Dimmer", 1, NiShaderAttributeDesc::ATTRIB_TYPE_FLOAT, 1, OBJECTS_LIGHTS},
+    {"UndimmedAmbient", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_LIGHTS},
+    {"UndimmedDiffuse", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_LIGHTS},
+    {"UndimmedSpecular", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_LIGHTS},
+    {"Ambient", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_LIGHTS},
+    {"Diffuse", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_LIGHTS},
+    {"Specular", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_LIGHTS},
+    {"WorldPosition", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_ALL},
+    {"ModelPosition", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_ALL},
+    {"WorldDirection", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_LIGHTS},
+    {"ModelDirection", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_LIGHTS},
+    {"WorldTransform", 4, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4, 16, OBJECTS_ALL},
+    {"ModelTransform", 4, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4, 16, OBJECTS_ALL},
+    {"SpotAttenuation", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_LIGHTS},
+    {"Attenuation", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_LIGHTS},
+    {"WorldProjectionMatrix", 3, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3X4, 12, OBJECTS_TEXTURE_EFFECTS},
+    {"ModelProjectionMatrix", 3, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3X4, 12, OBJECTS_TEXTURE_EFFECTS},
+    {"WorldProjectionTranslation", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_TEXTURE_EFFECTS},
+    {"ModelProjectionTranslation", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_TEXTURE_EFFECTS},
+    {"WorldClippingPlane", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_TEXTURE_EFFECTS},
+    {"ModelClippingPlane", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 4, OBJECTS_TEXTURE_EFFECTS},
+    {"TexCoordGen", 1, NiShaderAttributeDesc::ATTRIB_TYPE_FLOAT, 1, OBJECTS_TEXTURE_EFFECTS},
+    {"WorldProjectionTransform", 4, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4, 16, OBJECTS_TEXTURE_EFFECTS},
+    {"ModelProjectionTransform", 4, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4, 16, OBJECTS_TEXTURE_EFFECTS},
+    {"WorldToShadowMapMatrix", 4, NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4, 16, OBJECTS_LIGHTS},
+    {"ShadowMap", 1, NiShaderAttributeDesc::ATTRIB_TYPE_UNDEFINED, 4, OBJECTS_NONE},
+    {"TexSizeShadow", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT2, 4, OBJECTS_LIGHTS},
+    {"ShadowBias", 1, NiShaderAttributeDesc::ATTRIB_TYPE_FLOAT, 4, OBJECTS_LIGHTS},
+    {"ShadowVSMPowerEpsilon", 1, NiShaderAttributeDesc::ATTRIB_TYPE_POINT2, 4, OBJECTS_LIGHTS},
+    {nullptr, 0, NiShaderAttributeDesc::ATTRIB_TYPE_UNDEFINED, 0, OBJECTS_NONE},
 };
 const unsigned int LAST_OBJECT_ROW = sizeof(g_akObjectMappings) / sizeof(g_akObjectMappings[0]) - 1;
 
@@ -208,6 +219,16 @@ NiFixedString* g_pkObjectNames = nullptr;
 } // namespace
 
 void NiShaderConstantMap::_SDMInit()
+{
+    InitMappingTables();
+}
+
+void NiShaderConstantMap::_SDMShutdown()
+{
+    ReleaseMappingTables();
+}
+
+void NiShaderConstantMap::InitMappingTables()
 {
     if (g_pkNames)
         return;
@@ -219,12 +240,12 @@ void NiShaderConstantMap::_SDMInit()
         g_pkObjectNames[i] = g_akObjectMappings[i].m_pcName;
 }
 
-void NiShaderConstantMap::_SDMShutdown()
+void NiShaderConstantMap::ReleaseMappingTables()
 {
-    delete[] g_pkNames;
-    g_pkNames = nullptr;
     delete[] g_pkObjectNames;
     g_pkObjectNames = nullptr;
+    delete[] g_pkNames;
+    g_pkNames = nullptr;
 }
 
 unsigned int NiShaderConstantMap::GetNumPredefinedMappings()
@@ -237,33 +258,50 @@ const char* NiShaderConstantMap::GetPredefinedMappingName(unsigned int uiIndex)
     return (g_pkNames && uiIndex < NUM_NAMES) ? g_pkNames[uiIndex].GetString() : nullptr;
 }
 
+bool NiShaderConstantMap::SplitMappingName(const char* pcName, char* pcOutput, unsigned int uiOutputSize,
+                                           unsigned int& uiCount)
+{
+    constexpr size_t stMaxName = 260;
+    // The output must hold a whole mapping name; a longer name is none.
+    if (!pcName || !pcOutput || uiOutputSize < stMaxName)
+        return false;
+    const size_t stLength = std::strlen(pcName);
+    if (stLength >= stMaxName)
+        return false;
+    std::memcpy(pcOutput, pcName, stLength + 1);
+    const char* pcUnderscore = std::strchr(pcName, '_');
+    if (pcUnderscore && std::isdigit(static_cast<unsigned char>(pcUnderscore[1])) && pcUnderscore[2] == '\0')
+    {
+        pcOutput[pcUnderscore - pcName] = '\0';
+        uiCount = static_cast<unsigned int>(pcUnderscore[1] - '0');
+    }
+    return true;
+}
+
 bool NiShaderConstantMap::LookUpPredefinedMapping(const char* pcName, unsigned int& uiMapping, unsigned int& uiRowCount)
 {
-    uiMapping = 0;
-    uiRowCount = 4;
-    if (!pcName || !*pcName)
+    char acName[260];
+    unsigned int uiCount = uiRowCount;
+    if (!SplitMappingName(pcName, acName, sizeof(acName), uiCount))
         return false;
-    size_t stLength = std::strlen(pcName);
-    if (stLength > 2 && pcName[stLength - 2] == '_' && std::isdigit(static_cast<unsigned char>(pcName[stLength - 1])))
+    for (unsigned int i = 0; i < NUM_NAMES; i++)
     {
-        uiRowCount = static_cast<unsigned int>(pcName[stLength - 1] - '0');
-        stLength -= 2;
-    }
-    for (unsigned int i = 1; i < NUM_NAMES; i++)
-    {
-        const char* pcEntry = g_akPredefinedNames[i].m_pcName;
-        if (std::strlen(pcEntry) == stLength && NiStrnicmp(pcEntry, pcName, stLength) == 0)
+        if (NiStricmp(g_akPredefinedNames[i].m_pcName, acName) == 0)
         {
             uiMapping = g_akPredefinedNames[i].m_uiMapping;
+            uiRowCount = uiCount;
             return true;
         }
     }
-    uiRowCount = 4;
     return false;
 }
 
 unsigned int NiShaderConstantMap::GetPredefinedAttributeType(unsigned int uiMapping, unsigned int uiRowCount)
 {
+    if ((uiMapping >= 1 && uiMapping <= 24) || (uiMapping >= 37 && uiMapping <= 68) ||
+        (uiMapping >= 88 && uiMapping <= 95))
+        return uiRowCount == 3 ? NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3
+                               : NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4;
     if ((uiMapping >= 25 && uiMapping <= 32) || uiMapping == 34 || uiMapping == 36 ||
         (uiMapping >= 96 && uiMapping <= 99))
         return NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4;
@@ -277,26 +315,77 @@ unsigned int NiShaderConstantMap::GetPredefinedAttributeType(unsigned int uiMapp
         return NiShaderAttributeDesc::ATTRIB_TYPE_FLOAT;
     if (uiMapping == 116)
         return NiShaderAttributeDesc::ATTRIB_TYPE_POINT3;
-    return uiRowCount == 3 ? NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3 : NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4;
+    return NiShaderAttributeDesc::ATTRIB_TYPE_UNDEFINED;
 }
 
 unsigned int NiShaderConstantMap::GetPredefinedMappingType(const char* pcName)
 {
     unsigned int uiMapping = 0;
     unsigned int uiRowCount = 4;
-    if (!LookUpPredefinedMapping(pcName, uiMapping, uiRowCount))
+    if (!LookUpPredefinedMapping(pcName, uiMapping, uiRowCount) || uiMapping == 0)
         return NiShaderAttributeDesc::ATTRIB_TYPE_UNDEFINED;
     return GetPredefinedAttributeType(uiMapping, uiRowCount);
 }
 
-unsigned int NiShaderConstantMap::LookUpObjectMapping(const char* pcName)
+bool NiShaderConstantMap::LookUpPredefinedMappingName(unsigned int uiMapping, NiFixedString& kName)
+{
+    if (!g_pkNames)
+        return false;
+    for (unsigned int i = 0; i < NUM_NAMES; i++)
+    {
+        if (g_akPredefinedNames[i].m_uiMapping == uiMapping)
+        {
+            kName = g_pkNames[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NiShaderConstantMap::LookUpObjectMapping(const char* pcName, unsigned int& uiMapping)
 {
     if (!pcName)
-        return 0;
-    for (unsigned int i = 1; i < LAST_OBJECT_ROW; i++)
+        return false;
+    for (unsigned int i = 0; i < LAST_OBJECT_ROW; i++)
+    {
         if (NiStricmp(g_akObjectMappings[i].m_pcName, pcName) == 0)
-            return i;
-    return 0;
+        {
+            uiMapping = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+unsigned int NiShaderConstantMap::LookUpObjectMapping(const char* pcName)
+{
+    unsigned int uiMapping = 0;
+    return LookUpObjectMapping(pcName, uiMapping) ? uiMapping : 0;
+}
+
+bool NiShaderConstantMap::LookUpObjectMappingName(unsigned int uiMapping, NiFixedString& kName)
+{
+    if (!g_pkObjectNames || uiMapping >= LAST_OBJECT_ROW)
+        return false;
+    kName = g_pkObjectNames[uiMapping];
+    return true;
+}
+
+unsigned int NiShaderConstantMap::GetObjectMappingFloatCount(unsigned int uiMapping)
+{
+    return g_akObjectMappings[uiMapping < LAST_OBJECT_ROW ? uiMapping : LAST_OBJECT_ROW].m_uiFloats;
+}
+
+bool NiShaderConstantMap::IsObjectMappingValidForType(unsigned int uiMapping, unsigned int uiObjectType)
+{
+    if (uiMapping == 0 || uiMapping >= LAST_OBJECT_ROW)
+        return false;
+    const unsigned int uiKinds = g_akObjectMappings[uiMapping].m_uiKinds;
+    if (uiObjectType >= 1 && uiObjectType <= 7)
+        return (uiKinds & OBJECTS_LIGHTS) != 0;
+    if (uiObjectType >= 8 && uiObjectType <= 11)
+        return (uiKinds & OBJECTS_TEXTURE_EFFECTS) != 0;
+    return false;
 }
 
 unsigned int NiShaderConstantMap::GetObjectMappingRegisterCount(unsigned int uiMapping)
@@ -312,4 +401,12 @@ unsigned int NiShaderConstantMap::GetObjectMappingAttributeType(unsigned int uiM
 const char* NiShaderConstantMap::GetObjectMappingName(unsigned int uiMapping)
 {
     return uiMapping < LAST_OBJECT_ROW ? g_akObjectMappings[uiMapping].m_pcName : nullptr;
+}
+
+const char* NiShaderConstantMap::GetObjectTypeName(unsigned int uiObjectType)
+{
+    static const char* const s_apcNames[12] = {
+        nullptr, "GeneralLight", "PointLight",     "DirectionalLight",   "SpotLight",         nullptr,
+        nullptr, nullptr,        "EnvironmentMap", "ProjectedShadowMap", "ProjectedLightMap", "FogMap"};
+    return uiObjectType < 12 ? s_apcNames[uiObjectType] : nullptr;
 }

@@ -11,17 +11,6 @@ const char* const g_apcUsageNames[NiShaderDeclaration::SPUSAGE_COUNT] = {
 NiFixedString* g_pkUsageNames = nullptr;
 } // namespace
 
-bool NiShaderDeclaration::BuildForGeometry(NiGeometry* pkGeometry)
-{
-    if (!pkGeometry)
-        return false;
-    NiShader* pkShader = pkGeometry->GetShaderFromActiveMaterial();
-    NiShaderDeclaration* pkDecl = pkShader ? pkShader->GetShaderDecl() : nullptr;
-    if (pkDecl)
-        pkGeometry->SetShaderDecl(pkDecl);
-    return pkDecl != nullptr;
-}
-
 void NiShaderDeclaration::_SDMInit()
 {
     if (g_pkUsageNames)
@@ -81,8 +70,8 @@ bool NiShaderDeclaration::SetEntry(unsigned int uiEntry, unsigned int uiParamete
         uiUsageIndex = uiParameter - SHADERPARAM_NI_TEXCOORD0;
         break;
     }
-    return SetEntry(uiStream, uiEntry, static_cast<int>(uiParameter), uiType,
-                    NiFixedString(g_apcUsageNames[uiUsage]), uiUsageIndex, 0);
+    return SetEntry(uiStream, uiEntry, static_cast<int>(uiParameter), uiType, NiFixedString(g_apcUsageNames[uiUsage]),
+                    uiUsageIndex, 0);
 }
 
 bool NiShaderDeclaration::SetEntry(unsigned int uiStream, unsigned int uiEntry, int iParameter, unsigned int uiType,
@@ -134,4 +123,21 @@ void NiShaderLookupTables::Startup(unsigned int uiTable)
 unsigned int NiShaderLookupTables::Lookup(unsigned int uiTable, unsigned int uiIndex)
 {
     return (uiTable < TABLE_COUNT && uiIndex < TABLE_SIZE) ? ms_auiTables[uiTable][uiIndex] : 0;
+}
+
+bool NiShaderDeclaration::MergeInputs(VertexInputEntry* pkGathered, unsigned int& uiGathered,
+                                      const VertexInputEntry* pkList)
+{
+    for (unsigned int i = 0; i < VERTEX_INPUT_LIST_SIZE && pkList[i].m_uiSemanticIndex != VERTEX_INPUT_END; i++)
+    {
+        if (uiGathered >= VERTEX_INPUT_LIST_SIZE)
+            return false;
+        bool bKnown = false;
+        for (unsigned int j = 0; j < uiGathered && !bKnown; j++)
+            bKnown = pkGathered[j].m_kSemantic == pkList[i].m_kSemantic &&
+                     pkGathered[j].m_uiSemanticIndex == pkList[i].m_uiSemanticIndex;
+        if (!bKnown)
+            pkGathered[uiGathered++] = pkList[i];
+    }
+    return true;
 }

@@ -9,6 +9,8 @@
 
 NiSmartPointer(NiShaderDeclaration);
 
+class NiGeometry;
+
 // The vertex layout the shader system builds for a geometry object. Its
 // semantic names are fixed strings made at engine start-up.
 class NiShaderDeclaration : public NiRefObject
@@ -92,8 +94,40 @@ public:
         bool m_bUsed = false;
     };
 
+    enum : uint32_t
+    {
+        // Entries of a vertex-input list: at most 15 inputs and the entry that ends the list.
+        VERTEX_INPUT_LIST_SIZE = 16,
+        // Semantic index of the entry that ends a list.
+        VERTEX_INPUT_END = 0xFFFFFFFFu,
+        // Semantic index of a first entry telling that the shader has no declaration of its own.
+        VERTEX_INPUT_NO_DECLARATION = 0xFFFFFFFEu
+    };
+
+    // One vertex input a material or shader reads.
+    struct VertexInputEntry
+    {
+        uint32_t m_uiStream = 0;
+        uint32_t m_uiInput = 0xFFFFFFFFu;
+        uint32_t m_uiType = SPTYPE_NONE;
+        NiFixedString m_kSemantic{"POSITION"};
+        uint32_t m_uiSemanticIndex = 0;
+        uint32_t m_uiExtra = 0;
+    };
+
     NiShaderDeclaration() {}
     ~NiShaderDeclaration() override {}
+
+    // Gathers the vertex inputs every material of the geometry reads (the renderer's defaults
+    // for a shader without a declaration), asks the renderer for a declaration of that size,
+    // fills it and stores it on the geometry. False, the geometry unchanged, when there is no
+    // renderer, nothing asks for inputs, or the renderer makes no declaration.
+    static bool BuildForGeometry(NiGeometry* pkGeometry);
+    // Appends the entries of a list (up to its end) not yet gathered (same semantic and
+    // index); false when the gathered list is full before the list ends.
+    static bool MergeInputs(VertexInputEntry* pkGathered, unsigned int& uiGathered, const VertexInputEntry* pkList);
+    // The inputs a geometry's own data supplies, ended by the end entry.
+    static void GetDefaultInputs(const NiGeometry* pkGeometry, VertexInputEntry* pkList);
 
     // The usage of an engine parameter 0-14 is its own (texture sets are TEXCOORD 0-7); any
     // other parameter answers false.
@@ -113,10 +147,6 @@ public:
         return uiStream < m_kStreams.size() ? &m_kStreams[uiStream] : nullptr;
     }
     const ShaderRegisterEntry* GetEntry(unsigned int uiEntry, unsigned int uiStream) const;
-
-    // Gives the geometry the declaration its active material's shader reads; false when that
-    // shader has none (the geometry is then drawn from a fixed-function vertex format).
-    static bool BuildForGeometry(class NiGeometry* pkGeometry);
 
     static void _SDMInit();
     static void _SDMShutdown();

@@ -1,7 +1,8 @@
 #include "engine/main/NiShaderFactory.h"
 
-#include "engine/main/NiTPointerList.h"
+#include "engine/main/NiRenderer.h"
 #include "engine/system/NiSystem.h"
+#include "platform/os/Log.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -9,16 +10,163 @@
 
 NiShaderFactory* NiShaderFactory::ms_pkShaderFactory = nullptr;
 
-NiShaderFactory::NiShaderFactory()
+namespace
 {
+// Holds the global-constant lock of a factory for one scope.
+class ShaderFactoryGlobalLock
+{
+public:
+    explicit ShaderFactoryGlobalLock(NiCriticalSection& kLock) : m_kLock(kLock) { m_kLock.Lock(); }
+    ~ShaderFactoryGlobalLock() { m_kLock.Unlock(); }
+    ShaderFactoryGlobalLock(const ShaderFactoryGlobalLock&) = delete;
+    ShaderFactoryGlobalLock& operator=(const ShaderFactoryGlobalLock&) = delete;
+
+private:
+    NiCriticalSection& m_kLock;
+};
+} // namespace
+
+NiShaderFactory::NiShaderFactory() : m_kGlobalConstantMap(37)
+{
+    m_pfnErrorCallback = &DebugOutputErrorCallback;
+    // The first factory made becomes the current one; the renderer's factory is made first.
     if (!ms_pkShaderFactory)
         ms_pkShaderFactory = this;
 }
 
 NiShaderFactory::~NiShaderFactory()
 {
+    if (ms_pkShaderFactory)
+    {
+        ms_pkShaderFactory->RemoveAllShaders();
+        ms_pkShaderFactory->RemoveAllLibraries();
+    }
+    {
+        ShaderFactoryGlobalLock kLock(m_kGlobalConstantLock);
+        m_kGlobalConstantMap.RemoveAll();
+    }
     if (ms_pkShaderFactory == this)
         ms_pkShaderFactory = nullptr;
+}
+
+NiShader* NiShaderFactory::RetrieveShader(const char*, unsigned int, bool)
+{
+    return nullptr;
+}
+
+NiShader* NiShaderFactory::FindShader(const char*, unsigned int)
+{
+    return nullptr;
+}
+
+bool NiShaderFactory::ReleaseShader(NiShader*)
+{
+    return false;
+}
+
+bool NiShaderFactory::ReleaseShader(const char*, unsigned int)
+{
+    return false;
+}
+
+void NiShaderFactory::InsertShader(NiShader*, unsigned int)
+{}
+
+void NiShaderFactory::RemoveShader(const char*, unsigned int)
+{}
+
+bool NiShaderFactory::IsShaderFlagSet(NiShader*)
+{
+    return false;
+}
+
+void NiShaderFactory::InsertLibrary(NiShaderLibrary*)
+{}
+
+NiShaderLibrary* NiShaderFactory::FindLibrary(const char*)
+{
+    return nullptr;
+}
+
+void NiShaderFactory::RemoveLibrary(const char*)
+{}
+
+NiShaderLibrary* NiShaderFactory::GetFirstLibrary()
+{
+    return nullptr;
+}
+
+NiShaderLibrary* NiShaderFactory::GetNextLibrary()
+{
+    return nullptr;
+}
+
+// Without a renderer's factory there is no version encoding: every word reads as 0.
+uint32_t NiShaderFactory::GetMajorVertexShaderVersion(uint32_t)
+{
+    return 0;
+}
+
+uint32_t NiShaderFactory::GetMinorVertexShaderVersion(uint32_t)
+{
+    return 0;
+}
+
+uint32_t NiShaderFactory::CreateVertexShaderVersion(uint32_t, uint32_t)
+{
+    return 0;
+}
+
+uint32_t NiShaderFactory::GetMajorGeometryShaderVersion(uint32_t)
+{
+    return 0;
+}
+
+uint32_t NiShaderFactory::GetMinorGeometryShaderVersion(uint32_t)
+{
+    return 0;
+}
+
+uint32_t NiShaderFactory::CreateGeometryShaderVersion(uint32_t, uint32_t)
+{
+    return 0;
+}
+
+uint32_t NiShaderFactory::GetMajorPixelShaderVersion(uint32_t)
+{
+    return 0;
+}
+
+uint32_t NiShaderFactory::GetMinorPixelShaderVersion(uint32_t)
+{
+    return 0;
+}
+
+uint32_t NiShaderFactory::CreatePixelShaderVersion(uint32_t, uint32_t)
+{
+    return 0;
+}
+
+const char* NiShaderFactory::GetPlatformName()
+{
+    return "";
+}
+
+void NiShaderFactory::SetProgramDirectory(const char*)
+{}
+
+void NiShaderFactory::AddProgramDirectory(const char*)
+{}
+
+void NiShaderFactory::RemoveProgramDirectory(const char*)
+{}
+
+void NiShaderFactory::RemoveAllProgramDirectories()
+{}
+
+bool NiShaderFactory::LocateProgramFile(const char*, char*, unsigned int)
+{
+    return false;
 }
 
 void NiShaderFactory::ClearShaders()
@@ -33,7 +181,7 @@ void NiShaderFactory::ClearLibraries()
         ms_pkShaderFactory->RemoveAllLibraries();
 }
 
-bool NiShaderFactory::SetLibraryCreationCallback(NISHADERLIBRARY_CLASSCREATIONCALLBACK pfnCallback)
+bool NiShaderFactory::SetClassCreateCallback(ClassCreateCallback pfnCallback)
 {
     if (!ms_pkShaderFactory)
         return false;
@@ -41,7 +189,7 @@ bool NiShaderFactory::SetLibraryCreationCallback(NISHADERLIBRARY_CLASSCREATIONCA
     return true;
 }
 
-bool NiShaderFactory::SetParserCallback(NISHADERFACTORY_RUNPARSERCALLBACK pfnCallback)
+bool NiShaderFactory::SetRunParserCallback(RunParserCallback pfnCallback)
 {
     if (!ms_pkShaderFactory)
         return false;
@@ -49,7 +197,7 @@ bool NiShaderFactory::SetParserCallback(NISHADERFACTORY_RUNPARSERCALLBACK pfnCal
     return true;
 }
 
-bool NiShaderFactory::SetErrorCallback(NISHADERFACTORY_ERRORCALLBACK pfnCallback)
+bool NiShaderFactory::SetErrorCallback(ErrorCallback pfnCallback)
 {
     if (!ms_pkShaderFactory)
         return false;
@@ -57,21 +205,66 @@ bool NiShaderFactory::SetErrorCallback(NISHADERFACTORY_ERRORCALLBACK pfnCallback
     return true;
 }
 
-void NiShaderFactory::ReportError(unsigned int uiErrorCode, bool bRecoverable, const char* pcFormat, ...)
+unsigned int NiShaderFactory::DebugOutputErrorCallback(const char* pcError, unsigned int, unsigned int)
 {
-    if (!ms_pkShaderFactory || !ms_pkShaderFactory->m_pfnErrorCallback || !pcFormat)
-        return;
-    char acText[1024];
-    va_list kArgs;
-    va_start(kArgs, pcFormat);
-    std::vsnprintf(acText, sizeof(acText), pcFormat, kArgs);
-    va_end(kArgs);
-    ms_pkShaderFactory->m_pfnErrorCallback(acText, uiErrorCode, bRecoverable);
+    if (pcError)
+        OsLogText(OsLogLevel::Debug, pcError);
+    return 0;
 }
 
-NiGlobalConstantEntry::NiGlobalConstantEntry(const char* pcKey, unsigned int uiType, unsigned int uiDataSize,
+unsigned int NiShaderFactory::ReportError(unsigned int uiErrorCode, unsigned int uiSecond, const char* pcFormat, ...)
+{
+    if (!ms_pkShaderFactory)
+        return 0;
+    char acText[2048];
+    acText[0] = '\0';
+    if (pcFormat)
+    {
+        va_list kArgs;
+        va_start(kArgs, pcFormat);
+        std::vsnprintf(acText, sizeof(acText), pcFormat, kArgs);
+        va_end(kArgs);
+    }
+    if (!ms_pkShaderFactory->m_pfnErrorCallback)
+        return 0;
+    return ms_pkShaderFactory->m_pfnErrorCallback(acText, uiErrorCode, uiSecond);
+}
+
+bool NiShaderFactory::LoadAndRegisterShaderLibrary(const char* pcLibName, unsigned int uiDirectoryCount,
+                                                   const char* const* apcDirectories, bool bRecurseSubFolders)
+{
+    NiShaderFactory* pkFactory = ms_pkShaderFactory;
+    if (!pkFactory)
+        return false;
+    if (!pkFactory->m_pfnClassCreate)
+    {
+        ReportError(1, 0, "LoadAndRegisterShaderLibrary: No valid ClassCreate call\n");
+        return false;
+    }
+    NiShaderLibrary* pkLibrary = nullptr;
+    const bool bResult = pkFactory->m_pfnClassCreate(pcLibName, NiRenderer::GetRenderer(), uiDirectoryCount,
+                                                     apcDirectories, bRecurseSubFolders, &pkLibrary);
+    if (bResult && pkLibrary)
+        pkFactory->InsertLibrary(pkLibrary);
+    return bResult;
+}
+
+unsigned int NiShaderFactory::RunShaderParser(const char* pcLibName, const char* pcDirectory, bool bRecurseSubFolders)
+{
+    NiShaderFactory* pkFactory = ms_pkShaderFactory;
+    if (!pkFactory)
+        return 0;
+    if (!pkFactory->m_pfnRunParser)
+    {
+        ReportError(1, 0, "LoadAndRegisterShaderLibrary: No valid RunParser call\n");
+        return 0;
+    }
+    return pkFactory->m_pfnRunParser(pcLibName, NiRenderer::GetRenderer(), pcDirectory, bRecurseSubFolders);
+}
+
+NiGlobalConstantEntry::NiGlobalConstantEntry(const NiFixedString& kKey, unsigned int uiType, unsigned int uiDataSize,
                                              const void* pvData)
-    : m_kKey(pcKey), m_uiType(uiType)
+    : m_kKey(kKey), m_uiType(uiType)
 {
     SetData(uiDataSize, pvData);
 }
@@ -83,75 +276,97 @@ NiGlobalConstantEntry::~NiGlobalConstantEntry()
 
 void NiGlobalConstantEntry::SetData(unsigned int uiDataSize, const void* pvData)
 {
-    void* pvCopy = nullptr;
+    if (uiDataSize > m_uiDataSize)
+    {
+        NiMemFree(m_pvData);
+        m_pvData = nullptr;
+        m_uiDataSize = uiDataSize;
+    }
+    if (!m_pvData)
+    {
+        m_pvData = NiMemAlloc(m_uiDataSize);
+        std::memset(m_pvData, 0, m_uiDataSize ? m_uiDataSize : 1);
+    }
     if (pvData && uiDataSize)
-    {
-        pvCopy = NiMemAlloc(uiDataSize);
-        std::memcpy(pvCopy, pvData, uiDataSize);
-    }
-    NiMemFree(m_pvData);
-    m_pvData = pvCopy;
-    m_uiDataSize = pvCopy ? uiDataSize : 0;
+        std::memcpy(m_pvData, pvData, uiDataSize);
 }
 
-namespace
+NiGlobalConstantEntry* NiShaderFactory::FindGlobal(const NiFixedString& kKey) const
 {
-// The global constants, made on first use and emptied when the engine shuts down (before its
-// string table and its list nodes go), so an engine started again begins with none.
-NiTPointerList<NiGlobalConstantEntryPtr>* g_pkShaderFactoryGlobals = nullptr;
-
-NiTPointerList<NiGlobalConstantEntryPtr>& ShaderFactoryGlobals()
-{
-    if (!g_pkShaderFactoryGlobals)
-        g_pkShaderFactoryGlobals = new NiTPointerList<NiGlobalConstantEntryPtr>;
-    return *g_pkShaderFactoryGlobals;
-}
-} // namespace
-
-NiGlobalConstantEntry* NiShaderFactory::GetGlobalShaderConstantEntry(const char* pcKey)
-{
-    if (!pcKey)
+    NiGlobalConstantEntryPtr spEntry;
+    if (!kKey.GetString() || !m_kGlobalConstantMap.GetAt(kKey, spEntry))
         return nullptr;
-    NiTPointerList<NiGlobalConstantEntryPtr>& kGlobals = ShaderFactoryGlobals();
-    for (NiTListIterator kPos = kGlobals.GetHeadPos(); kPos;)
-    {
-        NiGlobalConstantEntry* pkEntry = kGlobals.GetNext(kPos);
-        if (pkEntry->GetKey().GetString() && std::strcmp(pkEntry->GetKey().GetString(), pcKey) == 0)
-            return pkEntry;
-    }
-    return nullptr;
+    return spEntry;
 }
 
-void NiShaderFactory::_SDMShutdown()
+NiGlobalConstantEntry* NiShaderFactory::GetGlobalShaderConstantEntry(const NiFixedString& kKey)
 {
-    if (!g_pkShaderFactoryGlobals)
-        return;
-    g_pkShaderFactoryGlobals->RemoveAll();
-    delete g_pkShaderFactoryGlobals;
-    g_pkShaderFactoryGlobals = nullptr;
+    NiShaderFactory* pkFactory = ms_pkShaderFactory;
+    if (!pkFactory)
+        return nullptr;
+    ShaderFactoryGlobalLock kLock(pkFactory->m_kGlobalConstantLock);
+    return pkFactory->FindGlobal(kKey);
 }
 
-bool NiShaderFactory::RegisterGlobalShaderConstant(const char* pcKey, unsigned int uiType, unsigned int uiDataSize,
-                                                   const void* pvData)
+bool NiShaderFactory::RegisterGlobalShaderConstant(const NiFixedString& kKey, unsigned int uiType,
+                                                   unsigned int uiDataSize, const void* pvData)
 {
-    if (!pcKey || !*pcKey)
+    NiShaderFactory* pkFactory = ms_pkShaderFactory;
+    if (!pkFactory || !kKey.GetString() || !*kKey.GetString())
         return false;
-    NiGlobalConstantEntry* pkEntry = GetGlobalShaderConstantEntry(pcKey);
-    if (!pkEntry)
+    ShaderFactoryGlobalLock kLock(pkFactory->m_kGlobalConstantLock);
+    NiGlobalConstantEntry* pkEntry = pkFactory->FindGlobal(kKey);
+    if (pkEntry)
     {
-        pkEntry = new NiGlobalConstantEntry(pcKey, uiType, uiDataSize, pvData);
-        ShaderFactoryGlobals().AddTail(pkEntry);
+        if (pkEntry->GetAttributeType() != uiType)
+            return false;
+        pkEntry->m_uiRegistrations++;
+        return true;
     }
-    pkEntry->m_uiRegistrations++;
+    pkEntry = new NiGlobalConstantEntry(kKey, uiType, 0, nullptr);
+    pkEntry->SetData(uiDataSize, pvData);
+    pkEntry->m_uiRegistrations = 1;
+    pkFactory->m_kGlobalConstantMap.SetAt(kKey, pkEntry);
     return true;
 }
 
-bool NiShaderFactory::ReleaseGlobalShaderConstant(const char* pcKey)
+bool NiShaderFactory::ReleaseGlobalShaderConstant(const NiFixedString& kKey)
 {
-    NiGlobalConstantEntry* pkEntry = GetGlobalShaderConstantEntry(pcKey);
+    NiShaderFactory* pkFactory = ms_pkShaderFactory;
+    if (!pkFactory)
+        return false;
+    ShaderFactoryGlobalLock kLock(pkFactory->m_kGlobalConstantLock);
+    NiGlobalConstantEntry* pkEntry = pkFactory->FindGlobal(kKey);
     if (!pkEntry)
         return false;
     if (--pkEntry->m_uiRegistrations == 0)
-        ShaderFactoryGlobals().Remove(pkEntry);
+        pkFactory->m_kGlobalConstantMap.RemoveAt(kKey);
+    return true;
+}
+
+bool NiShaderFactory::UpdateGlobalShaderConstant(const NiFixedString& kKey, unsigned int uiDataSize, const void* pvData)
+{
+    NiShaderFactory* pkFactory = ms_pkShaderFactory;
+    if (!pkFactory)
+        return false;
+    ShaderFactoryGlobalLock kLock(pkFactory->m_kGlobalConstantLock);
+    NiGlobalConstantEntry* pkEntry = pkFactory->FindGlobal(kKey);
+    if (!pkEntry)
+        return false;
+    pkEntry->SetData(uiDataSize, pvData);
+    return true;
+}
+
+bool NiShaderFactory::GetGlobalShaderConstant(const NiFixedString& kKey, unsigned int& uiDataSize, const void*& pvData)
+{
+    NiShaderFactory* pkFactory = ms_pkShaderFactory;
+    if (!pkFactory)
+        return false;
+    ShaderFactoryGlobalLock kLock(pkFactory->m_kGlobalConstantLock);
+    const NiGlobalConstantEntry* pkEntry = pkFactory->FindGlobal(kKey);
+    if (!pkEntry)
+        return false;
+    uiDataSize = pkEntry->GetDataSize();
+    pvData = pkEntry->GetDataSource();
     return true;
 }

@@ -1,29 +1,36 @@
 #pragma once
-// The process-wide shader factory: where shaders and shader libraries are kept and found.
-// Only the access points that the engine core calls are here; the factory's work belongs to
-// the shader system.
+// The base of the process-wide shader registry: the current factory keeps the shaders and
+// shader libraries (the renderer's factory does that work), the table of global shader
+// constants, and the callbacks that create libraries, run the text-shader parser and receive
+// error reports.
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiSmartPointer.h"
+#include "engine/main/NiTFixedStringMap.h"
+#include "engine/system/NiCriticalSection.h"
 #include "engine/system/NiMemObject.h"
+
+#include <cstdint>
 
 class NiRenderer;
 class NiShader;
 class NiShaderLibrary;
 
-// A shader constant shared by every constant map under one name; its value may change at any
-// time, so users read its data when they write it, never a pointer kept from before.
+// A named shader constant that game code updates and constant maps bind by name. Its buffer
+// only grows; users read the entry's current buffer each time they write it, never a pointer
+// kept from before.
 class NiGlobalConstantEntry : public NiRefObject
 {
 public:
-    NiGlobalConstantEntry(const char* pcKey, unsigned int uiType, unsigned int uiDataSize, const void* pvData);
+    NiGlobalConstantEntry(const NiFixedString& kKey, unsigned int uiType, unsigned int uiDataSize, const void* pvData);
     ~NiGlobalConstantEntry() override;
 
     const NiFixedString& GetKey() const { return m_kKey; }
     unsigned int GetAttributeType() const { return m_uiType; }
     unsigned int GetDataSize() const { return m_uiDataSize; }
     const void* GetDataSource() const { return m_pvData; }
-    // Replaces the value with a copy of the bytes.
+    // A larger size replaces the buffer (a new buffer starts zeroed); the bytes given are then
+    // copied to its start. A null pointer only makes the buffer.
     void SetData(unsigned int uiDataSize, const void* pvData);
 
     // Registrations under the key that are not yet released.
@@ -40,72 +47,110 @@ NiSmartPointer(NiGlobalConstantEntry);
 class NiShaderFactory : public NiMemObject
 {
 public:
-    // Creates a shader library from a library file while libraries are loaded.
-    typedef bool (*NISHADERLIBRARY_CLASSCREATIONCALLBACK)(NiRenderer* pkRenderer, int iDirectoryCount,
-                                                          const char* const* apcDirectories, bool bRecurseSubFolders,
-                                                          NiShaderLibrary** ppkLibrary);
-    // Parses shader source files into binary shader files.
-    typedef unsigned int (*NISHADERFACTORY_RUNPARSERCALLBACK)(const char* pcLibFile, NiRenderer* pkRenderer,
-                                                              const char* pcDirectory, bool bRecurseSubFolders);
-    // Receives every error the shader side reports (text, error code, recoverable).
-    typedef unsigned int (*NISHADERFACTORY_ERRORCALLBACK)(const char* pcError, unsigned int uiErrorCode,
-                                                          bool bRecoverable);
+    // Creates a shader library (library name may be null) for the directories given.
+    typedef bool (*ClassCreateCallback)(const char* pcLibName, NiRenderer* pkRenderer, unsigned int uiDirectoryCount,
+                                        const char* const* apcDirectories, bool bRecurseSubFolders,
+                                        NiShaderLibrary** ppkLibrary);
+    // Parses the shader source files of a directory; the count of files parsed, 0 on failure.
+    typedef unsigned int (*RunParserCallback)(const char* pcLibName, NiRenderer* pkRenderer, const char* pcDirectory,
+                                              bool bRecurseSubFolders);
+    // Receives every error report (text, error code, second word); its result is returned to
+    // the reporter.
+    typedef unsigned int (*ErrorCallback)(const char* pcError, unsigned int uiErrorCode, unsigned int uiSecond);
 
     NiShaderFactory();
     virtual ~NiShaderFactory();
+    NiShaderFactory(const NiShaderFactory&) = delete;
+    NiShaderFactory& operator=(const NiShaderFactory&) = delete;
 
-    // The factory, or null when none exists.
+    // The current factory, or null.
     static NiShaderFactory* GetInstance() { return ms_pkShaderFactory; }
+
+    virtual NiShader* RetrieveShader(const char* pcName, unsigned int uiImplementation, bool bReportNotFound);
+    virtual NiShader* FindShader(const char* pcName, unsigned int uiImplementation);
+    virtual bool ReleaseShader(NiShader* pkShader);
+    virtual bool ReleaseShader(const char* pcName, unsigned int uiImplementation);
+    virtual void InsertShader(NiShader* pkShader, unsigned int uiImplementation);
+    virtual void RemoveShader(const char* pcName, unsigned int uiImplementation);
+    virtual void RemoveAllShaders() {}
+    virtual bool IsShaderFlagSet(NiShader* pkShader);
+    virtual void InsertLibrary(NiShaderLibrary* pkLibrary);
+    virtual NiShaderLibrary* FindLibrary(const char* pcName);
+    virtual void RemoveLibrary(const char* pcName);
+    virtual void RemoveAllLibraries() {}
+    virtual NiShaderLibrary* GetFirstLibrary();
+    virtual NiShaderLibrary* GetNextLibrary();
+
+    // Shader-version words: the renderer's factory encodes major and minor below a kind prefix.
+    virtual uint32_t GetMajorVertexShaderVersion(uint32_t uiVersion);
+    virtual uint32_t GetMinorVertexShaderVersion(uint32_t uiVersion);
+    virtual uint32_t CreateVertexShaderVersion(uint32_t uiMajor, uint32_t uiMinor);
+    virtual uint32_t GetMajorGeometryShaderVersion(uint32_t uiVersion);
+    virtual uint32_t GetMinorGeometryShaderVersion(uint32_t uiVersion);
+    virtual uint32_t CreateGeometryShaderVersion(uint32_t uiMajor, uint32_t uiMinor);
+    virtual uint32_t GetMajorPixelShaderVersion(uint32_t uiVersion);
+    virtual uint32_t GetMinorPixelShaderVersion(uint32_t uiVersion);
+    virtual uint32_t CreatePixelShaderVersion(uint32_t uiMajor, uint32_t uiMinor);
+    virtual const char* GetPlatformName();
+
+    virtual ClassCreateCallback GetDefaultClassCreateCallback() const { return nullptr; }
+    virtual RunParserCallback GetDefaultRunParserCallback() const { return nullptr; }
+    // The default reporter writes the text to the debug output.
+    virtual ErrorCallback GetDefaultErrorCallback() const { return &DebugOutputErrorCallback; }
+
+    // Pass-throughs to the renderer's program factory.
+    virtual void SetProgramDirectory(const char* pcDirectory);
+    virtual void AddProgramDirectory(const char* pcDirectory);
+    virtual void RemoveProgramDirectory(const char* pcDirectory);
+    virtual void RemoveAllProgramDirectories();
+    virtual bool LocateProgramFile(const char* pcFileName, char* pcBuffer, unsigned int uiBufferLength);
+
+    // The slots of the current instance (nothing without one).
     static void ClearShaders();
     static void ClearLibraries();
-    static bool SetLibraryCreationCallback(NISHADERLIBRARY_CLASSCREATIONCALLBACK pfnCallback);
-    static bool SetParserCallback(NISHADERFACTORY_RUNPARSERCALLBACK pfnCallback);
-    static bool SetErrorCallback(NISHADERFACTORY_ERRORCALLBACK pfnCallback);
-    // Formats the error and hands it to the factory's error callback; nothing happens without a
-    // factory or a callback. Texts longer than 1024 characters are cut.
-    static void ReportError(unsigned int uiErrorCode, bool bRecoverable, const char* pcFormat, ...)
+
+    static bool SetClassCreateCallback(ClassCreateCallback pfnCallback);
+    static bool SetRunParserCallback(RunParserCallback pfnCallback);
+    static bool SetErrorCallback(ErrorCallback pfnCallback);
+    ClassCreateCallback GetClassCreateCallback() const { return m_pfnClassCreate; }
+    RunParserCallback GetRunParserCallback() const { return m_pfnRunParser; }
+    ErrorCallback GetErrorCallback() const { return m_pfnErrorCallback; }
+
+    // Formats the report (at most 2047 characters) and hands it to the error callback; 0
+    // without a factory or a callback, else the callback's answer.
+    static unsigned int ReportError(unsigned int uiErrorCode, unsigned int uiSecond, const char* pcFormat, ...)
         __attribute__((format(printf, 3, 4)));
+    static unsigned int DebugOutputErrorCallback(const char* pcError, unsigned int uiErrorCode, unsigned int uiSecond);
+
+    // Creates a library through the class-create callback and inserts it.
+    static bool LoadAndRegisterShaderLibrary(const char* pcLibName, unsigned int uiDirectoryCount,
+                                             const char* const* apcDirectories, bool bRecurseSubFolders);
+    static unsigned int RunShaderParser(const char* pcLibName, const char* pcDirectory, bool bRecurseSubFolders);
 
     // Global shader constants, counted by key: the first registration makes the constant with
-    // the value given, later ones count; the last release removes it.
-    static bool RegisterGlobalShaderConstant(const char* pcKey, unsigned int uiType, unsigned int uiDataSize,
+    // the value given (zeros without one), later ones of the same type count; the last release
+    // removes it. The table is locked: loader threads register through the constant maps of
+    // the shaders they load.
+    static bool RegisterGlobalShaderConstant(const NiFixedString& kKey, unsigned int uiType, unsigned int uiDataSize,
                                              const void* pvData);
-    static bool ReleaseGlobalShaderConstant(const char* pcKey);
-    // The constant of the key, or null.
-    static NiGlobalConstantEntry* GetGlobalShaderConstantEntry(const char* pcKey);
-    // Engine shutdown: every global constant is released.
-    static void _SDMShutdown();
-
-    NISHADERLIBRARY_CLASSCREATIONCALLBACK GetLibraryCreationCallback() const { return m_pfnClassCreate; }
-    NISHADERFACTORY_RUNPARSERCALLBACK GetParserCallback() const { return m_pfnRunParser; }
-    NISHADERFACTORY_ERRORCALLBACK GetErrorCallback() const { return m_pfnErrorCallback; }
-
-    // The registry of shaders and shader libraries. This base registers nothing; the
-    // renderer's own factory takes its place as the global one.
-    virtual NiShader* RetrieveShader(const char*, unsigned int, bool) { return nullptr; }
-    virtual NiShader* FindShader(const char*, unsigned int) { return nullptr; }
-    virtual bool ReleaseShader(NiShader*) { return false; }
-    virtual bool ReleaseShader(const char*, unsigned int) { return false; }
-    virtual void InsertShader(NiShader*, unsigned int) {}
-    virtual void RemoveShader(const char*, unsigned int) {}
-    virtual void InsertLibrary(NiShaderLibrary*) {}
-    virtual NiShaderLibrary* FindLibrary(const char*) { return nullptr; }
-    virtual void RemoveLibrary(const char*) {}
-    // Iteration over the libraries; null at the end.
-    virtual NiShaderLibrary* GetFirstLibrary() { return nullptr; }
-    virtual NiShaderLibrary* GetNextLibrary() { return nullptr; }
-    virtual const char* GetPlatformName() const { return nullptr; }
-    // Removes every shader / every shader library.
-    virtual void RemoveAllShaders() {}
-    virtual void RemoveAllLibraries() {}
+    static bool ReleaseGlobalShaderConstant(const NiFixedString& kKey);
+    static bool UpdateGlobalShaderConstant(const NiFixedString& kKey, unsigned int uiDataSize, const void* pvData);
+    static bool GetGlobalShaderConstant(const NiFixedString& kKey, unsigned int& uiDataSize, const void*& pvData);
+    // The constant of the key, or null (no reference is added).
+    static NiGlobalConstantEntry* GetGlobalShaderConstantEntry(const NiFixedString& kKey);
 
 protected:
-    // Makes the factory (or none) the global one without deleting the former.
-    static void SetGlobalFactory(NiShaderFactory* pkFactory) { ms_pkShaderFactory = pkFactory; }
+    NiGlobalConstantEntry* FindGlobal(const NiFixedString& kKey) const;
 
-    NISHADERLIBRARY_CLASSCREATIONCALLBACK m_pfnClassCreate = nullptr;
-    NISHADERFACTORY_RUNPARSERCALLBACK m_pfnRunParser = nullptr;
-    NISHADERFACTORY_ERRORCALLBACK m_pfnErrorCallback = nullptr;
+    NiTFixedStringMap<NiGlobalConstantEntryPtr> m_kGlobalConstantMap;
+    NiCriticalSection m_kGlobalConstantLock;
+    ClassCreateCallback m_pfnClassCreate = nullptr;
+    RunParserCallback m_pfnRunParser = nullptr;
+    ErrorCallback m_pfnErrorCallback = nullptr;
+
+    // Makes the factory (or none) the current one without deleting the former (the renderer's
+    // factory taking over).
+    static void SetGlobalFactory(NiShaderFactory* pkFactory) { ms_pkShaderFactory = pkFactory; }
 
     static NiShaderFactory* ms_pkShaderFactory;
 };

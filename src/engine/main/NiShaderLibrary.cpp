@@ -1,20 +1,28 @@
 #include "engine/main/NiShaderLibrary.h"
 
+#include "engine/system/NiMemObject.h"
+
 #include <cstring>
 
 NiShaderLibrary::NiShaderLibrary(const char* pcName)
 {
-    if (pcName)
-    {
-        const size_t uiLength = std::strlen(pcName);
-        m_pcName = new char[uiLength + 1];
-        std::memcpy(m_pcName, pcName, uiLength + 1);
-    }
+    SetName(pcName);
 }
 
 NiShaderLibrary::~NiShaderLibrary()
 {
-    delete[] m_pcName;
+    NiMemFree(m_pcName);
+}
+
+void NiShaderLibrary::SetName(const char* pcName)
+{
+    NiMemFree(m_pcName);
+    m_pcName = nullptr;
+    if (!pcName || !*pcName)
+        return;
+    const size_t stLength = std::strlen(pcName);
+    m_pcName = static_cast<char*>(NiMemAlloc(stLength + 1));
+    std::memcpy(m_pcName, pcName, stLength + 1);
 }
 
 NiShader* NiShaderLibrary::GetShader(NiRenderer*, const char*, unsigned int)

@@ -26,6 +26,8 @@ public:
     virtual void SetRenderer(NiRenderer*) {}
 
     const char* GetName() const { return m_pcName; }
+    // Frees the current copy; a null or empty text leaves none.
+    void SetName(const char* pcName);
 
 protected:
     char* m_pcName = nullptr;

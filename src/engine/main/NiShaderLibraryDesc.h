@@ -1,54 +1,32 @@
 #pragma once
-// Descriptions of shaders and of the shader libraries that hold them.
-#include "engine/main/NiFixedString.h"
-#include "engine/main/NiRefObject.h"
-#include "engine/main/NiSmartPointer.h"
+// The description of one shader library: the requirements of all its shaders summed up, and
+// the descriptions of those shaders.
+#include "engine/main/NiShaderDesc.h"
 #include "engine/main/NiTArray.h"
 
-NiSmartPointer(NiShaderDesc);
 NiSmartPointer(NiShaderLibraryDesc);
 
-class NiShaderDescBase : public NiRefObject
-{
-public:
-    NiShaderDescBase() {}
-    ~NiShaderDescBase() override {}
-
-    const NiFixedString& GetName() const { return m_kName; }
-    void SetName(const NiFixedString& k) { m_kName = k; }
-
-protected:
-    NiFixedString m_kName;
-};
-
-class NiShaderRequirementDesc : public NiShaderDescBase
-{
-public:
-    NiShaderRequirementDesc() {}
-    ~NiShaderRequirementDesc() override {}
-};
-
-// One shader a library can make.
-class NiShaderDesc : public NiShaderRequirementDesc
-{
-public:
-    NiShaderDesc() {}
-    ~NiShaderDesc() override {}
-};
-
-// The shader descriptions of one shader library.
 class NiShaderLibraryDesc : public NiShaderRequirementDesc
 {
 public:
-    NiShaderLibraryDesc() {}
-    ~NiShaderLibraryDesc() override {}
+    NiShaderLibraryDesc() : m_kShaderDescs(0, 1) {}
+    ~NiShaderLibraryDesc() override;
 
     unsigned int GetShaderCount() const { return m_kShaderDescs.GetEffectiveSize(); }
-    void AddShaderDesc(NiShaderDesc* pkDesc) { m_kShaderDescs.Add(pkDesc); }
-    // The description in that slot; the index is the caller's to keep below the count.
+    // Takes the description into the first empty slot, else appends it; false for null.
+    bool AddShaderDesc(NiShaderDesc* pkDesc);
+    // The description in that slot; null past the slots.
     NiShaderDesc* GetShaderDesc(unsigned int uiIndex) const
     {
-        return m_kShaderDescs.GetAt(static_cast<unsigned short>(uiIndex));
+        return uiIndex < m_kShaderDescs.GetSize() ? m_kShaderDescs.GetAt(static_cast<unsigned short>(uiIndex))
+                                                  : nullptr;
+    }
+    unsigned int GetShaderSlotCount() const { return m_kShaderDescs.GetSize(); }
+    // Empties one slot (a library dropping a shader).
+    void RemoveShaderDesc(unsigned int uiIndex)
+    {
+        if (uiIndex < m_kShaderDescs.GetSize())
+            m_kShaderDescs.SetAt(static_cast<unsigned short>(uiIndex), nullptr);
     }
 
 protected:

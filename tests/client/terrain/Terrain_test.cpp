@@ -7,6 +7,7 @@
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiShaderFactory.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/ShaderFactoryAside.h"
 
 #include <gtest/gtest.h>
 
@@ -355,20 +356,25 @@ TEST(CTerrain, GlobalConstantsReachOnlyRegisteredNames)
         NiMainLibraryStartup();
         NiStartUpEngine();
     }
-    const float zero = 0.0f;
-    const bool on = true;
-    ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("terrainMipmapBias", 0, sizeof(zero), &zero));
-    ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("bFog", 0, 1, &on));
-    CTerrain::ApplyMipmapBias(); // no application: the default
-    float bias = 0;
-    std::memcpy(&bias, NiShaderFactory::GetGlobalShaderConstantEntry("terrainMipmapBias")->GetDataSource(), 4);
-    EXPECT_EQ(-2.0f, bias);
-    ApplyTerrainFogOff();
-    EXPECT_FALSE(*static_cast<const bool*>(NiShaderFactory::GetGlobalShaderConstantEntry("bFog")->GetDataSource()));
-    CTerrain::SetGlobalShaderConstant("noSuchConstant", 4, &bias); // nothing happens
-    EXPECT_EQ(nullptr, NiShaderFactory::GetGlobalShaderConstantEntry("noSuchConstant"));
-    NiShaderFactory::ReleaseGlobalShaderConstant("terrainMipmapBias");
-    NiShaderFactory::ReleaseGlobalShaderConstant("bFog");
+    {
+        // A factory of the test's own holds the constants.
+        ShaderFactoryAside aside;
+        NiShaderFactory factory;
+        const float zero = 0.0f;
+        const bool on = true;
+        ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("terrainMipmapBias", 0, sizeof(zero), &zero));
+        ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("bFog", 0, 1, &on));
+        CTerrain::ApplyMipmapBias(); // no application: the default
+        float bias = 0;
+        std::memcpy(&bias, NiShaderFactory::GetGlobalShaderConstantEntry("terrainMipmapBias")->GetDataSource(), 4);
+        EXPECT_EQ(-2.0f, bias);
+        ApplyTerrainFogOff();
+        EXPECT_FALSE(*static_cast<const bool*>(NiShaderFactory::GetGlobalShaderConstantEntry("bFog")->GetDataSource()));
+        CTerrain::SetGlobalShaderConstant("noSuchConstant", 4, &bias); // nothing happens
+        EXPECT_EQ(nullptr, NiShaderFactory::GetGlobalShaderConstantEntry("noSuchConstant"));
+        NiShaderFactory::ReleaseGlobalShaderConstant("terrainMipmapBias");
+        NiShaderFactory::ReleaseGlobalShaderConstant("bFog");
+    }
     if (!started)
         NiShutDownEngine();
 }

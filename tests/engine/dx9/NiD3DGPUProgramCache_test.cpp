@@ -522,7 +522,7 @@ std::vector<std::string>& CompiledCacheReports()
     return s_kReports;
 }
 
-unsigned int RecordCompiledCacheReport(const char* pcError, unsigned int, bool bRecoverable)
+unsigned int RecordCompiledCacheReport(const char* pcError, unsigned int, unsigned int bRecoverable)
 {
     CompiledCacheReports().push_back((bRecoverable ? "r " : "u ") + std::string(pcError));
     return 0;

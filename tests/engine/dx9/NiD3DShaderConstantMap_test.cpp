@@ -61,13 +61,13 @@ TEST(ShaderConstantNames, PredefinedNamesGiveTheirMappingRowsAndType)
         {"TexSizeShader", true, 115, 4, CAttrib::ATTRIB_TYPE_POINT2},
         {"AlphaTestFunction", true, 116, 4, CAttrib::ATTRIB_TYPE_POINT3},
         {"AlphaTestRef", true, 117, 4, CAttrib::ATTRIB_TYPE_FLOAT},
-        {"Invalid", false, 0, 4, CAttrib::ATTRIB_TYPE_UNDEFINED},
+        {"Invalid", true, 0, 4, CAttrib::ATTRIB_TYPE_UNDEFINED}, // found: id 0 is no mapping
         {"NoSuchValue", false, 0, 4, CAttrib::ATTRIB_TYPE_UNDEFINED},
         {"_3", false, 0, 4, CAttrib::ATTRIB_TYPE_UNDEFINED},
     };
     for (const Case& c : cases)
     {
-        unsigned int uiMapping = 99, uiRows = 99;
+        unsigned int uiMapping = 0, uiRows = 4; // as the map passes them: unknown names leave them
         EXPECT_EQ(NiShaderConstantMap::LookUpPredefinedMapping(c.name, uiMapping, uiRows), c.known) << c.name;
         EXPECT_EQ(uiMapping, c.mapping) << c.name;
         EXPECT_EQ(uiRows, c.rows) << c.name;
@@ -262,9 +262,12 @@ TEST_F(ShaderConstantMaps, GlobalEntriesWriteTheGlobalsValueAsItIsNow)
               0u);
     EXPECT_EQ(m_spMap->RemoveEntry("Wind"), 0u);
     EXPECT_EQ(NiShaderFactory::GetGlobalShaderConstantEntry("Wind"), pkGlobal);
-    // A value shorter than its type reads is not written.
-    pkGlobal->SetData(8, afSecond);
-    EXPECT_FALSE(Draw(spOther));
+    // A shorter value overwrites the start of the buffer, which keeps its size.
+    const float afThird[2] = {9, 10};
+    pkGlobal->SetData(8, afThird);
+    EXPECT_EQ(pkGlobal->GetDataSize(), 16u);
+    EXPECT_TRUE(Draw(spOther));
+    EXPECT_EQ(Registers(61, 1), (std::vector<float>{9, 10, 7, 8}));
     spOther = nullptr;
     EXPECT_EQ(NiShaderFactory::GetGlobalShaderConstantEntry("Wind"), nullptr);
 }

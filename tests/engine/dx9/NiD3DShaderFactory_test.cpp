@@ -22,9 +22,9 @@ std::vector<std::string>& FactoryReports()
     return s_kReports;
 }
 
-unsigned int RecordFactoryReport(const char* pcText, unsigned int uiCode, bool bRecoverable)
+unsigned int RecordFactoryReport(const char* pcText, unsigned int uiCode, unsigned int uiRecoverable)
 {
-    FactoryReports().push_back(std::to_string(uiCode) + (bRecoverable ? "r " : "u ") + pcText);
+    FactoryReports().push_back(std::to_string(uiCode) + (uiRecoverable ? "r " : "u ") + pcText);
     return 0;
 }
 
@@ -129,7 +129,7 @@ unsigned int EarlierParser(const char*, NiRenderer*, const char*, bool)
     return 0;
 }
 
-unsigned int EarlierError(const char*, unsigned int, bool)
+unsigned int EarlierError(const char*, unsigned int, unsigned int)
 {
     return 0;
 }
@@ -309,9 +309,9 @@ TEST_F(ShaderFactory, LibraryMapReplacesKeepsHeldOnesAndIterates)
 
 TEST_F(ShaderFactory, VersionTokensAndPlatform)
 {
-    EXPECT_EQ(NiD3DShaderFactory::CreatePixelShaderVersion(2, 0), 0xFFFF0200u);
-    EXPECT_EQ(NiD3DShaderFactory::CreateVertexShaderVersion(3, 0), 0xFFFE0300u);
-    EXPECT_EQ(NiD3DShaderFactory::CreateGeometryShaderVersion(4, 1), 0xFFFD0401u);
+    EXPECT_EQ(factory->CreatePixelShaderVersion(2, 0), 0xFFFF0200u);
+    EXPECT_EQ(factory->CreateVertexShaderVersion(3, 0), 0xFFFE0300u);
+    EXPECT_EQ(factory->CreateGeometryShaderVersion(4, 1), 0xFFFD0401u);
     EXPECT_EQ(NiD3DShaderFactory::GetMajorVersion(0xFFFE0301u), 3u);
     EXPECT_EQ(NiD3DShaderFactory::GetMinorVersion(0xFFFE0301u), 1u);
     EXPECT_STREQ(factory->GetPlatformName(), "DX9");
@@ -331,19 +331,19 @@ TEST_F(ShaderFactory, TakingOverMovesCallbacksAndLibrariesOfTheEarlierFactory)
     EarlierFactory kEarlier;
     EarlierFactory::MakeGlobal(&kEarlier);
     NiShaderFactory::SetErrorCallback(EarlierError);
-    NiShaderFactory::SetParserCallback(EarlierParser);
+    NiShaderFactory::SetRunParserCallback(EarlierParser);
     ListingLibraryPtr spLibrary = new ListingLibrary("Moved", {"Glass"});
     kEarlier.InsertLibrary(spLibrary);
 
     EXPECT_TRUE(factory->TakeOverGlobalFactory());
     EXPECT_EQ(NiShaderFactory::GetInstance(), factory);
-    EXPECT_EQ(factory->GetParserCallback(), &EarlierParser);
+    EXPECT_EQ(factory->GetRunParserCallback(), &EarlierParser);
     EXPECT_EQ(factory->GetErrorCallback(), &EarlierError);
-    EXPECT_EQ(factory->GetLibraryCreationCallback(), nullptr); // unset callbacks are not copied
+    EXPECT_EQ(factory->GetClassCreateCallback(), nullptr); // unset callbacks are not copied
     EXPECT_EQ(factory->FindLibrary("Moved"), spLibrary);
     EXPECT_TRUE(kEarlier.m_kLibraries.empty());
     EXPECT_FALSE(factory->TakeOverGlobalFactory()); // already global
-    NiShaderFactory::SetParserCallback(nullptr);
+    NiShaderFactory::SetRunParserCallback(nullptr);
 }
 
 TEST_F(ShaderFactory, SettingTheRendererTakesOverAndReachesEveryLibraryOnce)

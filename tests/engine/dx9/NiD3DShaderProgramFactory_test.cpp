@@ -34,7 +34,7 @@ std::vector<std::string>& Reports()
     return s_kReports;
 }
 
-unsigned int RecordError(const char* pcError, unsigned int uiErrorCode, bool bRecoverable)
+unsigned int RecordError(const char* pcError, unsigned int uiErrorCode, unsigned int bRecoverable)
 {
     Reports().push_back(std::to_string(uiErrorCode) + (bRecoverable ? "r " : "u ") + pcError);
     return 0;

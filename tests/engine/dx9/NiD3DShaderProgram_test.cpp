@@ -33,7 +33,7 @@ std::vector<std::string>& ProgramReports()
     return s_kReports;
 }
 
-unsigned int RecordProgramReport(const char* pcError, unsigned int uiErrorCode, bool bRecoverable)
+unsigned int RecordProgramReport(const char* pcError, unsigned int uiErrorCode, unsigned int bRecoverable)
 {
     ProgramReports().push_back(std::to_string(uiErrorCode) + (bRecoverable ? "r " : "u ") + pcError);
     return 0;
