@@ -16,6 +16,8 @@
 #include "datagen/SampleBodies.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiGeometry.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiTriShape.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSourceTexture.h"
@@ -535,5 +537,125 @@ TEST_F(PartSkinnedModelTest, BodyTwistTurnsTheRootBoneTowardTheStrafe)
     for (int i = 0; i < 400; ++i)
         m_model->UpdateBodyTwist(0.05f, 0.1f, false, false, false, false, true, false, false, 0.0f);
     EXPECT_NEAR(std::fmod(m_model->GetBodyTwist(), 2 * kPartPi), 0.0f, 1e-4f);
+}
+} // namespace
+
+namespace
+{
+NiTriShape* HideShape(const char* material)
+{
+    NiPoint3* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 3));
+    for (unsigned short i = 0; i < 3; ++i)
+        points[i] = NiPoint3(static_cast<float>(i), 0.0f, 0.0f);
+    unsigned short* indices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 3));
+    indices[0] = 0;
+    indices[1] = 1;
+    indices[2] = 2;
+    NiTriShape* shape = new NiTriShape(3, points, nullptr, nullptr, nullptr, 0, 0, 1, indices);
+    if (material)
+    {
+        NiMaterialProperty* property = new NiMaterialProperty;
+        property->SetName(material);
+        shape->AttachProperty(property);
+    }
+    return shape;
+}
+
+TEST_F(PartSkinnedModelTest, HideTypesLookOneLevelBelowTheMesh)
+{
+    // Pieces named "12", "13", "5", "12x", unnamed, and a "12" one level further down.
+    NiNodePtr mesh = new NiNode;
+    const char* const materials[] = {"12", "13", "5", "12x", nullptr};
+    for (const char* material : materials)
+        mesh->AttachChild(HideShape(material));
+    NiNode* deeper = new NiNode;
+    deeper->AttachChild(HideShape("12"));
+    mesh->AttachChild(deeper);
+    NiTriShapePtr single = HideShape("13");
+    struct Row
+    {
+        int32_t hideType;
+        bool culled[5];
+        bool singleCulled;
+    };
+    const Row rows[] = {
+        {0, {true, true, false, false, false}, true},
+        {-1, {false, false, false, false, false}, false}, // un-hides what an earlier type hid
+        {0, {true, true, false, false, false}, true},
+        {7, {false, false, false, false, false}, false}, // outside the table: reported, nothing hidden
+    };
+    Create(DressedShape());
+    for (const Row& row : rows)
+    {
+        m_model->ApplyHideType(mesh, row.hideType);
+        m_model->ApplyHideType(single, row.hideType);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(mesh->GetAt(i)->GetAppCulled(), row.culled[i]) << row.hideType << " " << i;
+        EXPECT_FALSE(deeper->GetAt(0)->GetAppCulled());
+        EXPECT_EQ(single->GetAppCulled(), row.singleCulled) << row.hideType;
+    }
+    m_model->ApplyHideType(nullptr, 0);
+    TakeReports();
+}
+
+TEST_F(PartSkinnedModelTest, MessagesBeforeTheActorAreKeptWithTheirValues)
+{
+    Create(DressedShape());
+    float ease = 0.25f, scale = 2.0f;
+    std::string key = "end";
+    Send(ENTM_DEACTIVATE_MIX_ANIMATION, 3, reinterpret_cast<intptr_t>(&ease));
+    Send(ENTM_REGISTER_TEXT_KEY, 3, reinterpret_cast<intptr_t>(key.c_str()));
+    Send(ENTM_SET_SCALE, reinterpret_cast<intptr_t>(&scale));
+    Send(ENTM_SET_SHAPE_PART, reinterpret_cast<intptr_t>(&key), 99); // no such part: dropped
+    EXPECT_EQ(m_model->GetQueuedMessageCount(), 3u);
+    EXPECT_EQ(m_model->GetPendingRequestCount(), 0u);
+    ease = scale = -7.0f;
+    key = "changed";
+    // Answers that need the actor say nothing yet.
+    float duration = 9.0f;
+    EXPECT_EQ(Send(ENTM_GET_ANIMATION_DURATION, 1, reinterpret_cast<intptr_t>(&duration)), 0);
+    EXPECT_EQ(duration, 0.0f);
+    EXPECT_EQ(Send(ENTM_GET_APPEARANCE), reinterpret_cast<intptr_t>(&m_model->GetShape()));
+    EXPECT_EQ(Send(ENTM_GET_CURRENT_ANIMATION), -1);
+    LoadAll();
+    EXPECT_EQ(m_model->GetQueuedMessageCount(), 0u);
+    ASSERT_NE(m_model->GetModelRoot(), nullptr);
+    EXPECT_FLOAT_EQ(m_model->GetModelRoot()->GetScale(), 2.0f); // the value as sent
+    TakeReports();
+}
+
+TEST_F(PartSkinnedModelTest, FacesSetTheMorphHelpers)
+{
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_EQ(m_model->GetMorpher().GetNumSource(), 3); // helpers 0 and 1
+    struct Row
+    {
+        int32_t message, value;
+        bool active[2];
+        float cycle[2];
+    };
+    const Row rows[] = {
+        {ENTM_SUPPRESS_IDLE, 1, {true, true}, {2.0f, 1.0f}}, // blinking
+        {ENTM_SUPPRESS_IDLE, 0, {true, false}, {5.0f, 5.0f}},
+        {ENTM_SET_FACIAL_MORPH, 0, {true, false}, {5.0f, 5.0f}},
+        {ENTM_SET_FACIAL_MORPH, 1, {false, false}, {5.0f, 5.0f}}, // 1 is no expression
+        {ENTM_SET_FACIAL_MORPH, 12, {false, false}, {5.0f, 5.0f}},
+        {ENTM_SET_FACIAL_MORPH, -1, {true, false}, {5.0f, 5.0f}},
+    };
+    for (const Row& row : rows)
+    {
+        Send(row.message, row.value);
+        EXPECT_TRUE(m_model->GetMorpher().IsEnabled());
+        for (int i = 0; i < 2; ++i)
+        {
+            const CMorphHelper* helper = m_model->GetMorpher().GetHelper(i);
+            ASSERT_NE(helper, nullptr);
+            EXPECT_EQ(helper->m_bActive, row.active[i]) << row.message << " " << row.value << " " << i;
+            EXPECT_FLOAT_EQ(helper->m_cycleSecond, row.cycle[i]) << row.message << " " << row.value << " " << i;
+        }
+    }
+    Send(ENTM_RESET_FACE_MORPH);
+    EXPECT_FALSE(m_model->GetMorpher().IsEnabled());
 }
 } // namespace
