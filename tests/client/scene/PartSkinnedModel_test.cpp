@@ -8,6 +8,8 @@
 
 #include "client/objects/EntityMessages.h"
 #include "client/render/RenderServices.h"
+#include "client/render/Renderer.h"
+#include "client/render/SceneRenderServices.h"
 #include "client/render/SceneRenderServices.h"
 #include "client/scene/PartSkinnedModel.h"
 #include "client/util/DataPath.h"
@@ -39,6 +41,10 @@ const char* const kExtraHelmetRows = "<Item id=\"7399\" nifName=\"dummy.nif\" tc
                                      "<Item id=\"7398\" nifName=\"pc/pm/missing.nif\" tciName=\"\" lodid=\"0\" />";
 const char* const kExtraWeaponRows = "<Item id=\"5199\" nifName=\"dummy.nif\" tciName=\"\" left=\"Bip01 L Hand\" "
                                      "right=\"Bip01 R Hand\" bodyL=\"Bip01 Spine L\" bodyR=\"Bip01 Spine R\" />";
+
+// A second weapon worn in the guard slot.
+const char* const kExtraGuardRows = "<Item id=\"5112\" nifName=\"pc/pm/weapon5112.nif\" tciName=\"\" "
+                                    "hand=\"Bip01 L Hand\" body=\"Bip01 Spine L\" />";
 
 std::string PartTestInsertAfter(std::string text, const std::string& marker, const std::string& rows)
 {
@@ -118,6 +124,8 @@ protected:
         text << in.rdbuf();
         std::string table = PartTestInsertAfter(text.str(), "<HelmetEquip meshName=\"Helmet\">", kExtraHelmetRows);
         table = PartTestInsertAfter(table, "<WeaponEquip meshName=\"Weapon\" meshName2=\"Weapon2\">", kExtraWeaponRows);
+        table =
+            PartTestInsertAfter(table, "<WeaponGuardEquip meshName=\"Guard\" meshName2=\"Guard2\">", kExtraGuardRows);
         ms_dir->Write("xmls/pcShapeInfo.xml", table);
         if (!started)
             NiShutDownEngine();
@@ -657,5 +665,52 @@ TEST_F(PartSkinnedModelTest, FacesSetTheMorphHelpers)
     }
     Send(ENTM_RESET_FACE_MORPH);
     EXPECT_FALSE(m_model->GetMorpher().IsEnabled());
+}
+} // namespace
+
+namespace
+{
+TEST_F(PartSkinnedModelTest, AWeaponInTheGuardSlotIsHeldInTheLeftHand)
+{
+    SPcShape shape = DressedShape();
+    shape.weaponGuardEquip = 5112;
+    Create(shape);
+    LoadAll();
+    ASSERT_TRUE(m_model->IsLoaded());
+    ASSERT_NE(m_model->GetWeaponGuard(), nullptr);
+    EXPECT_STREQ(m_model->GetWeaponGuard()->GetName(), "Weapon"); // the weapon's mesh, not the guard's
+    EXPECT_STREQ(m_model->GetWeaponGuard()->GetParent()->GetName(), "Bip01 L Hand");
+    EXPECT_STREQ(m_model->GetWeaponGuardOnBody()->GetParent()->GetName(), "Bip01 Spine L");
+    EXPECT_EQ(Find("Guard"), nullptr);
+    // Taking it off detaches both copies from their bones.
+    shape.weaponGuardEquip = -1;
+    Send(ENTM_SET_SHAPE_PART, reinterpret_cast<intptr_t>(&shape), CPartSkinnedModel::PART_WEAPON_GUARD);
+    LoadAll(2);
+    EXPECT_EQ(m_model->GetWeaponGuard(), nullptr);
+    NiAVObject* hand = Find("Bip01 L Hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->GetObjectByName(NiFixedString("Weapon")), nullptr);
+    TakeReports();
+}
+
+TEST_F(PartSkinnedModelTest, DrawnOnlyOnceEveryPartIsApplied)
+{
+    CRenderer renderer;
+    Create(DressedShape());
+    WaitForLoads();
+    m_model->Update(0.0f, 0.0f);
+    ASSERT_TRUE(m_model->IsActorManagerApplied());
+    m_model->Render(&renderer);
+    EXPECT_EQ(renderer.GetSceneLists().sceneDraws, 0u); // parts still counting down
+    LoadAll(3);
+    ASSERT_TRUE(m_model->ArePartsReady());
+    m_model->Render(&renderer);
+    EXPECT_EQ(renderer.GetSceneLists().sceneDraws, 1u);
+    EXPECT_EQ(renderer.GetSceneLists().lastScene, m_model->GetDynamicModelRootNode());
+    m_model->SetTransparent(true);
+    m_model->Render(&renderer);
+    ASSERT_EQ(renderer.GetSceneLists().forceAlpha.size(), 1u);
+    EXPECT_FLOAT_EQ(renderer.GetSceneLists().forceAlpha[0].second, 0.3f);
+    TakeReports();
 }
 } // namespace
