@@ -13,7 +13,7 @@
 
 namespace
 {
-NiTriShape* UtilShape(const char* name)
+NiTriShape* PartUtilTestShape(const char* name)
 {
     NiPoint3* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 3));
     for (unsigned short i = 0; i < 3; ++i)
@@ -27,7 +27,7 @@ NiTriShape* UtilShape(const char* name)
     return shape;
 }
 
-NiNode* UtilNode(const char* name)
+NiNode* PartUtilTestNode(const char* name)
 {
     NiNode* node = new NiNode;
     node->SetName(name);
@@ -35,13 +35,13 @@ NiNode* UtilNode(const char* name)
 }
 
 // A skeleton "Bip01" > "Bip01 Head", "Bip01 R Hand".
-NiNodePtr UtilSkeleton()
+NiNodePtr PartUtilTestSkeleton()
 {
-    NiNodePtr root = UtilNode("Scene Root");
-    NiNode* bip = UtilNode("Bip01");
+    NiNodePtr root = PartUtilTestNode("Scene Root");
+    NiNode* bip = PartUtilTestNode("Bip01");
     root->AttachChild(bip);
-    bip->AttachChild(UtilNode("Bip01 Head"));
-    bip->AttachChild(UtilNode("Bip01 R Hand"));
+    bip->AttachChild(PartUtilTestNode("Bip01 Head"));
+    bip->AttachChild(PartUtilTestNode("Bip01 R Hand"));
     return root;
 }
 
@@ -81,11 +81,11 @@ TEST_F(PartModelUtilitiesTest, MoveObjectFindsTheParentByName)
     };
     for (const Row& row : rows)
     {
-        NiNodePtr skeleton = UtilSkeleton();
-        NiNodePtr loaded = UtilNode("Scene Root");
-        NiNode* parent = UtilNode(row.parent);
+        NiNodePtr skeleton = PartUtilTestSkeleton();
+        NiNodePtr loaded = PartUtilTestNode("Scene Root");
+        NiNode* parent = PartUtilTestNode(row.parent);
         loaded->AttachChild(parent);
-        parent->AttachChild(UtilShape("Helmet"));
+        parent->AttachChild(PartUtilTestShape("Helmet"));
         NiAVObject* moved = MoveObject(loaded, skeleton, row.mesh);
         if (!row.expectedParent)
         {
@@ -97,7 +97,7 @@ TEST_F(PartModelUtilitiesTest, MoveObjectFindsTheParentByName)
         EXPECT_EQ(parent->GetArrayCount(), 0u); // taken out of the loaded model
         EXPECT_EQ(skeleton->GetObjectByName("Helmet"), moved);
     }
-    EXPECT_EQ(MoveObject(nullptr, UtilSkeleton(), "Helmet"), nullptr);
+    EXPECT_EQ(MoveObject(nullptr, PartUtilTestSkeleton(), "Helmet"), nullptr);
 }
 
 TEST_F(PartModelUtilitiesTest, MoveObject2PlacesTheMeshByThePlacementObject)
@@ -118,10 +118,10 @@ TEST_F(PartModelUtilitiesTest, MoveObject2PlacesTheMeshByThePlacementObject)
     };
     for (const Row& row : rows)
     {
-        NiNodePtr skeleton = UtilSkeleton();
-        NiNodePtr loaded = UtilNode("Scene Root");
-        loaded->AttachChild(UtilShape("Weapon"));
-        NiNode* placement = UtilNode("right");
+        NiNodePtr skeleton = PartUtilTestSkeleton();
+        NiNodePtr loaded = PartUtilTestNode("Scene Root");
+        loaded->AttachChild(PartUtilTestShape("Weapon"));
+        NiNode* placement = PartUtilTestNode("right");
         placement->SetTranslate(NiPoint3(1, 2, 3));
         placement->SetScale(2.0f);
         loaded->AttachChild(placement);
@@ -136,10 +136,10 @@ TEST_F(PartModelUtilitiesTest, MoveObject2PlacesTheMeshByThePlacementObject)
 
 TEST_F(PartModelUtilitiesTest, DetachObjectByNameTakesOneAtATime)
 {
-    NiNodePtr skeleton = UtilSkeleton();
+    NiNodePtr skeleton = PartUtilTestSkeleton();
     NiNode* head = NiDynamicCast(NiNode, skeleton->GetObjectByName("Bip01 Head"));
-    head->AttachChild(UtilShape("Helmet"));
-    skeleton->AttachChild(UtilShape("Helmet"));
+    head->AttachChild(PartUtilTestShape("Helmet"));
+    skeleton->AttachChild(PartUtilTestShape("Helmet"));
     EXPECT_TRUE(DetachObjectByName(skeleton, "Helmet"));
     EXPECT_TRUE(DetachObjectByName(skeleton, "Helmet"));
     EXPECT_FALSE(DetachObjectByName(skeleton, "Helmet"));
@@ -162,13 +162,13 @@ TEST_F(PartModelUtilitiesTest, SwapTextureLetterChangesOnlyTheLetterAfterTheBase
         {"textures\\pm_heada.dds", "hair", 'c', "textures\\pm_heada.dds"}, // another base name
         {"textures\\pm_skin01a.dds", "skin01", 'z', "textures\\pm_skin01z.dds"},
         {"textures\\pm_headc.dds", "head", 'c', "textures\\pm_headc.dds"}, // already that letter
-        {"head", "head", 'b', "head"},                                   // no letter, no extension
+        {"head", "head", 'b', "head"},                                     // no letter, no extension
         {"a.dds", "head", 'b', "a.dds"},
     };
     for (const Row& row : rows)
     {
-        NiNodePtr mesh = UtilNode("Face");
-        NiTriShape* shape = UtilShape("Face piece");
+        NiNodePtr mesh = PartUtilTestNode("Face");
+        NiTriShape* shape = PartUtilTestShape("Face piece");
         shape->AttachProperty(new NiTexturingProperty(row.file));
         mesh->AttachChild(shape);
         const bool changed = std::string(row.file) != row.expected;
@@ -182,7 +182,7 @@ TEST_F(PartModelUtilitiesTest, SwapTextureLetterChangesOnlyTheLetterAfterTheBase
 
 TEST_F(PartModelUtilitiesTest, NoFogPropertyReplacesAnEarlierOne)
 {
-    NiNodePtr copy = UtilNode("Weapon");
+    NiNodePtr copy = PartUtilTestNode("Weapon");
     AttachNoFogProperty(copy, "nf_");
     AttachNoFogProperty(copy, "nf_");
     ASSERT_NE(copy->GetProperty(NiProperty::FOG), nullptr);

@@ -55,7 +55,7 @@ std::string PartTestInsertAfter(std::string text, const std::string& marker, con
 }
 
 // The base texture file of the first geometry below the object, or "".
-std::string FirstTextureFile(NiAVObject* object)
+std::string PartFirstTextureFile(NiAVObject* object)
 {
     if (!object)
         return "";
@@ -65,7 +65,7 @@ std::string FirstTextureFile(NiAVObject* object)
     if (NiNode* node = NiDynamicCast(NiNode, object))
         for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
         {
-            std::string file = FirstTextureFile(node->GetAt(i));
+            std::string file = PartFirstTextureFile(node->GetAt(i));
             if (!file.empty())
                 return file;
         }
@@ -73,7 +73,7 @@ std::string FirstTextureFile(NiAVObject* object)
 }
 
 // Geometries directly under the mesh (or the mesh itself) with their app-culled flags.
-int CountCulled(NiAVObject* mesh, int* total = nullptr)
+int PartCountCulled(NiAVObject* mesh, int* total = nullptr)
 {
     int culled = 0, all = 0;
     auto visit = [&](NiAVObject* geometry) {
@@ -91,7 +91,7 @@ int CountCulled(NiAVObject* mesh, int* total = nullptr)
     return culled;
 }
 
-bool HasMarker(NiAVObject* object, const char* marker)
+bool PartHasMarker(NiAVObject* object, const char* marker)
 {
     if (!object)
         return false;
@@ -99,7 +99,7 @@ bool HasMarker(NiAVObject* object, const char* marker)
         return object->GetExtraData(NiFixedString(marker)) != nullptr;
     if (NiNode* node = NiDynamicCast(NiNode, object))
         for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
-            if (HasMarker(node->GetAt(i), marker))
+            if (PartHasMarker(node->GetAt(i), marker))
                 return true;
     return false;
 }
@@ -301,10 +301,10 @@ TEST_F(PartSkinnedModelTest, TheDressedBodyHangsEveryPartOnTheSkeleton)
     EXPECT_TRUE(m_model->GetWeaponGuardOnBody()->GetAppCulled());
     EXPECT_GE(Seen(ENTM_RESTAND), 1);
     // Markers tell body parts from weapons.
-    EXPECT_TRUE(HasMarker(m_model->GetHead(), "prtSkn"));
-    EXPECT_TRUE(HasMarker(m_model->GetUpper(), "prtSkn"));
-    EXPECT_TRUE(HasMarker(m_model->GetWeaponRight(), "wpnGrd"));
-    EXPECT_FALSE(HasMarker(m_model->GetWeaponRight(), "prtSkn"));
+    EXPECT_TRUE(PartHasMarker(m_model->GetHead(), "prtSkn"));
+    EXPECT_TRUE(PartHasMarker(m_model->GetUpper(), "prtSkn"));
+    EXPECT_TRUE(PartHasMarker(m_model->GetWeaponRight(), "wpnGrd"));
+    EXPECT_FALSE(PartHasMarker(m_model->GetWeaponRight(), "prtSkn"));
     // The head and its two morph targets feed the morpher.
     EXPECT_EQ(m_model->GetMorpher().GetNumSource(), 3);
     // Skinned garments are bound to the actor's own bones.
@@ -333,11 +333,11 @@ TEST_F(PartSkinnedModelTest, GarmentPairsAndTheHelmetSettleHideTypes)
     EXPECT_EQ(m_model->GetHideType(CPartSkinnedModel::PART_UPPER), 0);
     EXPECT_EQ(m_model->GetHideType(CPartSkinnedModel::PART_HAND), -1);
     int total = 0;
-    EXPECT_GT(CountCulled(m_model->GetHand(), &total), 0);
-    EXPECT_LT(CountCulled(m_model->GetHand()), total);
-    EXPECT_GT(CountCulled(m_model->GetUnder()), 0);
-    EXPECT_EQ(CountCulled(m_model->GetUpper()), 0);
-    EXPECT_EQ(CountCulled(m_model->GetFoot()), 0);
+    EXPECT_GT(PartCountCulled(m_model->GetHand(), &total), 0);
+    EXPECT_LT(PartCountCulled(m_model->GetHand()), total);
+    EXPECT_GT(PartCountCulled(m_model->GetUnder()), 0);
+    EXPECT_EQ(PartCountCulled(m_model->GetUpper()), 0);
+    EXPECT_EQ(PartCountCulled(m_model->GetFoot()), 0);
     // The helmet switch: off shows no helmet, on shows it again.
     EXPECT_FALSE(m_model->GetHelmet()->GetAppCulled());
     Send(ENTM_SET_HELMET_SWITCH, 0);
@@ -358,7 +358,7 @@ TEST_F(PartSkinnedModelTest, ColourLettersSwapOnlyLettersAToZ)
     Create(DressedShape());
     LoadAll();
     ASSERT_TRUE(m_model->IsLoaded());
-    const std::string loaded = FirstTextureFile(m_model->GetHead());
+    const std::string loaded = PartFirstTextureFile(m_model->GetHead());
     ASSERT_GE(loaded.size(), 5u);
     for (const Row& row : rows)
     {
@@ -367,7 +367,7 @@ TEST_F(PartSkinnedModelTest, ColourLettersSwapOnlyLettersAToZ)
         Send(ENTM_APPLY_COLOURS, reinterpret_cast<intptr_t>(&shape), 1);
         shape.skinColorType = row.skin;
         Send(ENTM_APPLY_COLOURS, reinterpret_cast<intptr_t>(&shape), 1);
-        const std::string file = FirstTextureFile(m_model->GetHead());
+        const std::string file = PartFirstTextureFile(m_model->GetHead());
         ASSERT_EQ(file.size(), loaded.size()) << row.skin;
         EXPECT_EQ(file[file.size() - 5], row.letter ? row.letter : 'd') << row.skin;
         EXPECT_EQ(file.substr(0, file.size() - 5), loaded.substr(0, loaded.size() - 5));
@@ -377,7 +377,7 @@ TEST_F(PartSkinnedModelTest, ColourLettersSwapOnlyLettersAToZ)
     coloured.skinColorType = 4;
     Create(coloured);
     LoadAll();
-    const std::string file = FirstTextureFile(m_model->GetUpper());
+    const std::string file = PartFirstTextureFile(m_model->GetUpper());
     ASSERT_GE(file.size(), 5u);
     EXPECT_EQ(file[file.size() - 5], 'e');
 }
@@ -550,7 +550,7 @@ TEST_F(PartSkinnedModelTest, BodyTwistTurnsTheRootBoneTowardTheStrafe)
 
 namespace
 {
-NiTriShape* HideShape(const char* material)
+NiTriShape* PartHideShape(const char* material)
 {
     NiPoint3* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 3));
     for (unsigned short i = 0; i < 3; ++i)
@@ -575,11 +575,11 @@ TEST_F(PartSkinnedModelTest, HideTypesLookOneLevelBelowTheMesh)
     NiNodePtr mesh = new NiNode;
     const char* const materials[] = {"12", "13", "5", "12x", nullptr};
     for (const char* material : materials)
-        mesh->AttachChild(HideShape(material));
+        mesh->AttachChild(PartHideShape(material));
     NiNode* deeper = new NiNode;
-    deeper->AttachChild(HideShape("12"));
+    deeper->AttachChild(PartHideShape("12"));
     mesh->AttachChild(deeper);
-    NiTriShapePtr single = HideShape("13");
+    NiTriShapePtr single = PartHideShape("13");
     struct Row
     {
         int32_t hideType;
