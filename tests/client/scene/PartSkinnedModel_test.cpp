@@ -714,3 +714,44 @@ TEST_F(PartSkinnedModelTest, DrawnOnlyOnceEveryPartIsApplied)
     TakeReports();
 }
 } // namespace
+
+namespace
+{
+TEST_F(PartSkinnedModelTest, APartReloadsOnlyForANewIdOrWhenForced)
+{
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_TRUE(m_model->IsLoaded());
+    struct Row
+    {
+        int32_t helmet;
+        bool force;
+        bool loads;
+    };
+    const Row rows[] = {{7301, false, false}, {7301, true, true}, {7399, false, false}, {7301, false, true}};
+    for (const Row& row : rows)
+    {
+        SPcShape shape = DressedShape();
+        shape.helmetEquip = row.helmet;
+        m_model->SetHelmet(shape, row.force);
+        EXPECT_EQ(m_model->IsPartPending(CPartSkinnedModel::PART_HELMET), row.loads) << row.helmet;
+        EXPECT_EQ(m_model->GetShape().helmetEquip, row.helmet);
+        LoadAll(4);
+    }
+    // A set operation called while its part is pending goes to the front of the deferred queue.
+    SPcShape shape = DressedShape();
+    shape.helmetEquip = 7398; // a load (of a file that is not there)
+    m_model->SetHelmet(shape, false);
+    ASSERT_TRUE(m_model->IsPartPending(CPartSkinnedModel::PART_HELMET));
+    Send(ENTM_SET_SHAPE_PART, reinterpret_cast<intptr_t>(&shape), CPartSkinnedModel::PART_HAIR);
+    shape.helmetEquip = 7301;
+    m_model->SetHelmet(shape, false);
+    EXPECT_EQ(m_model->GetPendingRequestCount(), 2u);
+    EXPECT_EQ(m_model->GetShape().helmetEquip, 7398); // the later helmet waits its turn
+    LoadAll(6);
+    EXPECT_EQ(m_model->GetPendingRequestCount(), 0u);
+    EXPECT_EQ(m_model->GetShape().helmetEquip, 7301);
+    EXPECT_NE(m_model->GetHelmet(), nullptr);
+    TakeReports();
+}
+} // namespace
