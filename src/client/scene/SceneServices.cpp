@@ -1,5 +1,7 @@
 #include "client/scene/SceneServices.h"
 
+#include "client/scene/PartSkinnedModel.h"
+
 #include "client/tables/TableUtil.h"
 #include "client/zip/ZipManager.h"
 
@@ -58,10 +60,12 @@ bool AreDefaultLightsCreated()
 }
 void CreateSharedExtraData()
 {
+    CPartSkinnedModel::CreateExtraData();
     g_sharedExtraData = true;
 }
 void ReleaseSharedExtraData()
 {
+    CPartSkinnedModel::DestroyExtraData();
     g_sharedExtraData = false;
 }
 bool IsSharedExtraDataCreated()

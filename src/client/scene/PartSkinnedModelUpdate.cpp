@@ -1,0 +1,797 @@
+// The assembled character model each frame: load application, relighting, the actor's update,
+// shake, facial morph, the upper-body twist, drawing, and its answers to the character's
+// animation and look messages.
+#include "client/scene/PartSkinnedModel.h"
+
+#include "client/app/GameApp.h"
+#include "client/game/GameInfo.h"
+#include "client/objects/EntityMessages.h"
+#include "client/objects/GameObject.h"
+#include "client/render/Renderer.h"
+#include "client/util/Assert.h"
+#include "client/util/StringUtil.h"
+#include "client/world/GameCamera.h"
+#include "client/world/WorldLighting.h"
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiKFMTool.h"
+#include "engine/main/NiMatrix3.h"
+#include "engine/main/NiTextKeyMatch.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+constexpr float PSM_PI = 3.1415927f;
+constexpr float PSM_TWO_PI = 6.2831855f;
+constexpr float PSM_SHAKE_PERIOD = 0.07f;
+constexpr float PSM_MORPH_DISTANCE_SQ = 2025.0f; // 45 units
+constexpr int32_t PSM_MSG_LIGHT_ID = 180;
+constexpr int32_t PSM_MSG_SHAKE = 181;
+constexpr int32_t PSM_MSG_LOCKED_ANIMATION = 196;
+constexpr int32_t PSM_MSG_UNLOCK_ANIMATION = 197;
+
+// Messages held back until the actor is applied.
+bool PsmIsQueued(int32_t id)
+{
+    switch (id)
+    {
+    case ENTM_SET_ANIMATION:
+    case ENTM_RESTART_ANIMATION:
+    case ENTM_SHOW_ANIMATION_END:
+    case ENTM_ACTIVATE_MIX_ANIMATION:
+    case ENTM_DEACTIVATE_MIX_ANIMATION:
+    case ENTM_REGISTER_ANIMATION_END:
+    case ENTM_REGISTER_TEXT_KEY:
+    case ENTM_SET_ANIMATION_FREQUENCY:
+    case ENTM_SET_SEQUENCE_WEIGHT:
+    case ENTM_PLAY_SEQUENCE_GROUP:
+    case ENTM_STOP_SEQUENCE_GROUP:
+    case ENTM_PLAY_EVENT_EFFECT_KEY:
+    case ENTM_SET_SCALE:
+    case ENTM_SET_TARGET_SCALE:
+    case ENTM_SET_TARGET_ALPHA:
+    case ENTM_WEAPON_PLACEMENT:
+    case ENTM_RESTORE_WEAPON_PLACEMENT:
+    case ENTM_SET_WEAPON_PLACEMENT:
+    case ENTM_SUPPRESS_IDLE:
+    case ENTM_SET_FACIAL_MORPH: return true;
+    default: return false;
+    }
+}
+
+bool PsmFloatInSecond(int32_t id)
+{
+    return id == ENTM_DEACTIVATE_MIX_ANIMATION || id == ENTM_SET_ANIMATION_FREQUENCY || id == ENTM_SET_SEQUENCE_WEIGHT;
+}
+
+bool PsmFloatInFirst(int32_t id)
+{
+    return id == ENTM_SET_SCALE || id == ENTM_SET_TARGET_SCALE || id == ENTM_SET_TARGET_ALPHA;
+}
+
+float PsmWrap(float angle)
+{
+    angle = std::fmod(angle, PSM_TWO_PI);
+    return angle < 0.0f ? angle + PSM_TWO_PI : angle;
+}
+
+// The current angle wrapped into [0, 2 pi), then moved by 2 pi toward the target's side when
+// it is more than pi away.
+float PsmNearTarget(float current, float target)
+{
+    current = PsmWrap(current);
+    if (current - target > PSM_PI)
+        current -= PSM_TWO_PI;
+    else if (target - current > PSM_PI)
+        current += PSM_TWO_PI;
+    return current;
+}
+
+float PsmStep(float current, float target, float step)
+{
+    if (std::fabs(target - current) <= step)
+        return target;
+    return current + (target > current ? step : -step);
+}
+
+NiMatrix3 PsmRotationX(float a)
+{
+    const float c = std::cos(a), s = std::sin(a);
+    return NiMatrix3(1, 0, 0, 0, c, s, 0, -s, c);
+}
+
+NiMatrix3 PsmRotationZ(float a)
+{
+    const float c = std::cos(a), s = std::sin(a);
+    return NiMatrix3(c, s, 0, -s, c, 0, 0, 0, 1);
+}
+} // namespace
+
+// ---- callback
+
+void CPartSkinnedModelCallback::TextKeyEvent(NiActorManager*, NiActorManager::SequenceID id, const NiFixedString& key,
+                                             const NiTextKeyMatch*, float, float)
+{
+    if (m_pParent)
+        m_pParent->OnMessage(nullptr, ENTM_TEXT_KEY, static_cast<intptr_t>(static_cast<int32_t>(id)),
+                             reinterpret_cast<intptr_t>(static_cast<const char*>(key)));
+}
+
+void CPartSkinnedModelCallback::EndOfSequence(NiActorManager*, NiActorManager::SequenceID id, float, float)
+{
+    if (m_pParent)
+        m_pParent->OnMessage(nullptr, ENTM_ANIMATION_END, static_cast<intptr_t>(static_cast<int32_t>(id)), 0);
+}
+
+void* CPartSkinnedModel::MorphEndHook(void*)
+{
+    return nullptr;
+}
+
+// ---- per frame
+
+void CPartSkinnedModel::Update(float dt, float t)
+{
+    CTimeChecker timeChecker("CPartSkinnedModel::Update()");
+    ProcessThreadLoad();
+    TurnToHeading(dt);
+    UpdateScale(dt);
+    UpdateAlpha(dt);
+    UpdateTilt(dt);
+    if (m_bActorManagerApplied)
+    {
+        m_lightTimer += dt;
+        const NiPoint3 position = m_spDynamicModelRootNode->GetTranslate();
+        if (position != m_lastLightPosition || m_bRefreshLighting || m_lightTimer >= 3.0f)
+        {
+            m_lightTimer = 0.0f;
+            m_bRefreshLighting = false;
+            UpdateSceneObjectLighting(this, m_bHighlight, m_bFixedLighting, 0, m_lightId, &m_iLightCode, m_bLightTint,
+                                      &m_kLightTint, &m_bLightingFlag);
+            m_lastLightPosition = position;
+        }
+        {
+            CTimeChecker actorTimer("CPartSkinnedModel::Update() - m_spActorManager->Update()");
+            m_spActorManager->Update(t);
+            m_lastAnimationTime = t;
+        }
+        KASSERT(m_spDynamicModelRootNode);
+        if (m_bShake)
+        {
+            m_shakeTimer += dt;
+            if (m_shakeTimer >= PSM_SHAKE_PERIOD)
+            {
+                m_shakeTimer = 0.0f;
+                m_shakePhase = 1 - m_shakePhase;
+            }
+            NiPoint3 v(1, 0, 0);
+            if (CGameApp::Get() && CGameApp::Get()->GetCamera())
+                v = CGameApp::Get()->GetCamera()->GetWorldRightVector();
+            if (m_shakePhase == 1)
+                v = -v;
+            const NiPoint3 saved = m_spDynamicModelRootNode->GetTranslate();
+            m_spDynamicModelRootNode->SetTranslate(saved + v * (m_bStrongShake ? 0.72f : 0.12f));
+            m_spDynamicModelRootNode->Update(t, true);
+            m_spDynamicModelRootNode->SetTranslate(saved);
+        }
+        else if (m_bTransformDirty)
+        {
+            m_bTransformDirty = false;
+            CTimeChecker rootTimer("CPartSkinnedModel::Update() - m_spDynamicModelRootNode->Update()");
+            m_spDynamicModelRootNode->Update(t, true);
+        }
+        else
+        {
+            CTimeChecker rootTimer("CPartSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()");
+            m_spDynamicModelRootNode->Update(t, true);
+        }
+        CTimeChecker morphTimer("CPartSkinnedModel::Update() - ProcessMorph()");
+        ProcessMorph(dt);
+    }
+    if (m_spDynamicModelRootNode &&
+        m_spDynamicModelRootNode->GetWorldBound().GetRadius() < CRigidModel::MIN_BOUND_RADIUS)
+    {
+        NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
+        bound.SetRadius(CRigidModel::MIN_BOUND_RADIUS);
+        m_spDynamicModelRootNode->SetWorldBound(bound);
+    }
+}
+
+void CPartSkinnedModel::ProcessMorph(float dt)
+{
+    CGameCamera* camera = CGameApp::Get() ? CGameApp::Get()->GetCamera() : nullptr;
+    if (!camera || !m_spDynamicModelRootNode)
+        return;
+    const NiPoint3 head = m_spDynamicModelRootNode->GetTranslate() + NiPoint3(0, 0, 15);
+    const NiPoint3 d = camera->GetPosition() - head;
+    if (d.x * d.x + d.y * d.y + d.z * d.z < PSM_MORPH_DISTANCE_SQ)
+    {
+        const NiPoint3 axis = m_spDynamicModelRootNode->GetWorldRotate().GetCol(0);
+        if (camera->GetWorldRightVector().Dot(axis) > 0.1f)
+            m_morpher.Update(dt);
+    }
+    else
+        m_morpher.RestoreBaseShape();
+}
+
+void CPartSkinnedModel::Render(CRenderer* renderer)
+{
+    if (!m_bActorManagerApplied || !m_bPartsReady || !renderer)
+        return;
+    if (m_bTransparent)
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, 0.3f);
+    else if (m_bCustomAlpha)
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, m_fAlpha);
+    else if (m_bHighlight || m_fTargetAlpha != 0.0f)
+        renderer->RenderScene(m_spDynamicModelRootNode);
+    if (m_spABVWire)
+        renderer->RenderScene(m_spABVWire);
+}
+
+int32_t CPartSkinnedModel::UpdateShadow(bool)
+{
+    // No shadow geometry is made for this model yet.
+    return 0;
+}
+
+int32_t CPartSkinnedModel::SetShadowReceiver(NiNode*, bool, float)
+{
+    return 0;
+}
+
+// ---- body twist
+
+float CPartSkinnedModel::GetHeadTurnTarget(bool left, bool right, bool back, bool forward, bool walk) const
+{
+    const bool sideways = (left != right) || (forward && !back);
+    if (!sideways || walk)
+        return 0.0f;
+    const int32_t tgt = m_shape.GetTribeGenderType();
+    if (tgt < 0 || tgt >= SPcShape::TGT_SIZE)
+    {
+        DebugTrace("CPartSkinnedModel::GetHeadTurnTarget() tribeGender(%d)", tgt);
+        return 0.0f;
+    }
+    return CGameInfo::Exists() ? CGameInfo::Get()->GetHeadRotAdjust(tgt) : 0.0f;
+}
+
+void CPartSkinnedModel::UpdateTwistAngles(bool left, bool right, bool back, bool forward, bool mix, bool walk,
+                                          float yaw, float targets[4])
+{
+    float body = 0.0f, spine = 0.0f, headTwist = 0.0f, headTurn = 0.0f;
+    if (left == right)
+    {
+        spine = headTwist = yaw * 0.333333f;
+        headTurn = GetHeadTurnTarget(left, right, back, forward, walk);
+    }
+    else
+    {
+        body = PSM_PI / 2;
+        if (mix)
+        {
+            spine = m_twistScale * (yaw == 0.0f ? -0.5235988f : -0.7853982f);
+            headTwist = headTurn = 0.0f;
+        }
+        else
+        {
+            spine = headTwist = yaw == 0.0f ? -0.34906587f : -0.5235988f;
+            headTurn = GetHeadTurnTarget(left, right, back, forward, walk);
+        }
+        if (forward)
+        {
+            spine *= 0.5f;
+            headTwist *= 0.5f;
+            body = PSM_PI / 4;
+        }
+        else if (back)
+        {
+            spine *= -0.5f;
+            headTwist *= -0.5f;
+            body = -PSM_PI / 4;
+        }
+        if (left)
+        {
+            body = -body;
+            spine = -spine;
+            headTwist = -headTwist;
+        }
+        if (yaw != 0.0f)
+        {
+            spine += yaw / 3.0f;
+            headTwist += yaw / 3.0f;
+        }
+    }
+    targets[0] = body;
+    targets[1] = headTwist;
+    targets[2] = headTurn;
+    targets[3] = spine;
+}
+
+int32_t CPartSkinnedModel::UpdateBodyTwist(float dt, float t, bool left, bool right, bool back, bool forward,
+                                           bool moving, bool mix, bool walk, float yawOffset)
+{
+    if (!m_bActorManagerApplied)
+        return 0;
+    if (!moving)
+        left = right = false;
+    float targets[4];
+    UpdateTwistAngles(left, right, back, forward, mix, walk, yawOffset, targets);
+    m_bodyTwist = PsmNearTarget(m_bodyTwist, targets[0]);
+    m_headTwist = PsmNearTarget(m_headTwist, targets[1]);
+    m_headTurn = PsmNearTarget(m_headTurn, targets[2]);
+    m_spineTwist = PsmNearTarget(m_spineTwist, targets[3]);
+    if (targets[0] != m_bodyTwistTarget)
+    {
+        const float rate = std::fabs(m_bodyTwist - targets[0]) / (PSM_PI / 2);
+        if (left || right || back || forward)
+            m_twistSpeed = rate < 0.75f ? rate : 0.75f;
+        else
+            m_twistSpeed = rate * 0.3f;
+        m_bodyTwistTarget = targets[0];
+    }
+    m_bodyTwist = PsmStep(m_bodyTwist, targets[0], dt * 5.5f * 3.0f * m_twistSpeed);
+    if (yawOffset != 0.0f)
+    {
+        const float sum = std::fabs(2.0f * targets[3] + targets[1]);
+        if (sum > 1.4835298f)
+        {
+            const float k = 1.4835298f / sum;
+            targets[3] *= k;
+            targets[1] *= k;
+        }
+    }
+    const float headStep = dt * 5.5f * m_twistSpeed * 0.5f;
+    m_headTwist = PsmStep(m_headTwist, targets[1], headStep);
+    m_headTurn = PsmStep(m_headTurn, targets[2], headStep);
+    m_spineTwist = PsmStep(m_spineTwist, targets[3], dt * 5.5f * m_twistSpeed);
+    ApplyTwist(t);
+    return 0;
+}
+
+void CPartSkinnedModel::ApplyTwist(float t)
+{
+    if (m_spineTwist == 0.0f && m_headTwist == 0.0f && m_bodyTwist == 0.0f)
+        return;
+    if (m_spHeadBone)
+        m_spHeadBone->SetRotate(PsmRotationX(m_headTwist) * PsmRotationZ(m_headTurn) * m_spHeadBone->GetRotate());
+    const NiMatrix3 spine = PsmRotationX(m_spineTwist);
+    if (m_spSpineBone)
+        m_spSpineBone->SetRotate(spine * m_spSpineBone->GetRotate());
+    if (m_spSpineBone1)
+        m_spSpineBone1->SetRotate(spine * m_spSpineBone1->GetRotate());
+    if (m_spRootBone)
+        m_spRootBone->SetRotate(PsmRotationZ(m_bodyTwist) * m_spRootBone->GetRotate());
+    if (m_spNifRoot)
+        m_spNifRoot->Update(t, false);
+}
+
+NiNode* CPartSkinnedModel::GetBone(int32_t index) const
+{
+    switch (index)
+    {
+    case 0: return m_spSpineBone1;
+    case 1: return m_spSpineBone;
+    case 2: return m_spHeadBone;
+    case 3: return m_spRootBone;
+    default: return nullptr;
+    }
+}
+
+float CPartSkinnedModel::GetTwistAngle(int32_t index) const
+{
+    switch (index)
+    {
+    case 0: return m_bodyTwist;
+    case 1: return m_headTwist;
+    case 2: return m_headTurn;
+    case 3: return m_spineTwist;
+    default: return 0.0f;
+    }
+}
+
+// ---- faces
+
+void CPartSkinnedModel::SetFaceIdle(bool idle)
+{
+    m_morpher.SetEnable(true);
+    const int32_t last = std::min(m_morpher.GetNumSource() - 2, 9);
+    for (int32_t i = 0; i <= last; ++i)
+    {
+        if (idle)
+        {
+            if (i == 0)
+                m_morpher.SetMorphHelper(i, true, 2.0f, 0.2f, 0.0f, 0);
+            else if (i == 1)
+                m_morpher.SetMorphHelper(i, true, 1.0f, 0.4f, 0.5f, 0);
+            else
+                m_morpher.SetMorphHelper(i, false, 2.0f, 0.0f, 1.0f, 0);
+        }
+        else if (i == 0)
+            m_morpher.SetMorphHelper(i, true, 5.0f, 0.2f, 0.0f, 0);
+        else
+            m_morpher.SetMorphHelper(i, false, 5.0f, 0.0f, 2.5f, 0);
+    }
+}
+
+void CPartSkinnedModel::SetFacialExpression(int32_t expression)
+{
+    m_morpher.SetEnable(true);
+    const int32_t last = std::min(m_morpher.GetNumSource() - 2, 9);
+    const bool known = expression == 0 || (expression >= 2 && expression <= 9);
+    if (!known)
+        DebugTrace("CPartSkinnedModel::SetFacialExpression() expression(%d)", expression);
+    for (int32_t i = 0; i <= last; ++i)
+    {
+        const int32_t mode = i < 2 ? 0 : 1;
+        if (known && i == expression)
+        {
+            if (expression == 0)
+                m_morpher.SetMorphHelper(i, true, 5.0f, 0.3f, 0.0f, mode);
+            else
+                m_morpher.SetMorphHelper(i, true, 1.6f, 3.2f, 0.0f, mode);
+        }
+        else
+            m_morpher.SetMorphHelper(i, false, 5.0f, 0.0f, 2.5f, mode);
+    }
+}
+
+// ---- animation
+
+NiControllerSequence* CPartSkinnedModel::FindSequence(int32_t id) const
+{
+    return m_spActorManager ? m_spActorManager->GetSequence(static_cast<NiActorManager::SequenceID>(id)) : nullptr;
+}
+
+void CPartSkinnedModel::SetAnimation(int32_t id)
+{
+    if (!m_spActorManager || m_bAnimationLocked)
+        return;
+    // The target is kept only when the actor takes the id.
+    if (m_spActorManager->SetTargetAnimation(static_cast<NiActorManager::SequenceID>(id)))
+        m_eTargetAnimation = id;
+    else
+        DebugTrace("CPartSkinnedModel: 없는 애니 id %d", id);
+}
+
+void CPartSkinnedModel::RestartAnimation(int32_t id)
+{
+    if (!m_spActorManager || m_bAnimationLocked)
+        return;
+    if (id != m_eTargetAnimation)
+    {
+        if (m_spActorManager->SetTargetAnimation(static_cast<NiActorManager::SequenceID>(id)))
+            m_eTargetAnimation = id;
+        else
+            DebugTrace("CPartSkinnedModel: 없는 애니 id %d", id);
+        return;
+    }
+    if (NiControllerSequence* sequence = FindSequence(id))
+        sequence->SetOffset(NiControllerSequence::INVALID_TIME);
+    else
+        DebugTrace("CPartSkinnedModel: 없는 에니 id %d", id);
+}
+
+void CPartSkinnedModel::SetAnimationHoldEnd(int32_t id)
+{
+    if (!m_spActorManager || m_bAnimationLocked)
+        return;
+    if (id != m_eTargetAnimation && m_spActorManager->SetTargetAnimation(static_cast<NiActorManager::SequenceID>(id)))
+        m_eTargetAnimation = id;
+    if (NiControllerSequence* sequence = FindSequence(id))
+        sequence->SetBeginKeyTime(sequence->GetEndKeyTime());
+}
+
+void CPartSkinnedModel::PlaySequence(int32_t id, int32_t syncId)
+{
+    if (!m_spActorManager || m_bAnimationLocked)
+        return;
+    const NiActorManager::SequenceID sync =
+        syncId == 0 ? NiActorManager::INVALID_SEQUENCE_ID : static_cast<NiActorManager::SequenceID>(syncId);
+    m_spActorManager->ActivateSequence(static_cast<NiActorManager::SequenceID>(id), 1, true, 1.0f, 0.0f, sync);
+    if (NiControllerSequence* sequence = FindSequence(id))
+        sequence->SetOffset(-m_lastAnimationTime);
+}
+
+void CPartSkinnedModel::SetSequenceTime(int32_t id, float time)
+{
+    KASSERT(m_spActorManager);
+    if (NiControllerSequence* sequence = FindSequence(id))
+        sequence->SetOffset(time - m_lastAnimationTime);
+}
+
+float CPartSkinnedModel::GetAnimationPhase()
+{
+    NiControllerSequence* sequence = FindSequence(m_eTargetAnimation);
+    if (!sequence)
+        return 0.0f;
+    const float time = sequence->GetLastTime();
+    return std::isfinite(time) && time >= 0.0f && time < 9.0f ? time : 0.0f;
+}
+
+void CPartSkinnedModel::PlaySequenceGroup(int32_t groupId)
+{
+    NiKFMTool* tool = m_spActorManager ? m_spActorManager->GetKFMTool() : nullptr;
+    NiKFMTool::SequenceGroup* group = tool ? tool->GetSequenceGroup(static_cast<uint32_t>(groupId)) : nullptr;
+    if (!group)
+        return;
+    for (unsigned int i = 0; i < group->m_kLayers.GetSize(); ++i)
+    {
+        const NiKFMTool::GroupLayer& layer = group->m_kLayers.GetAt(i);
+        m_spActorManager->ActivateSequence(static_cast<NiActorManager::SequenceID>(layer.m_uiSequenceID), 1, true,
+                                           layer.m_fWeight, layer.m_fEaseInTime, NiActorManager::INVALID_SEQUENCE_ID);
+    }
+}
+
+void CPartSkinnedModel::StopSequenceGroup(int32_t groupId)
+{
+    NiKFMTool* tool = m_spActorManager ? m_spActorManager->GetKFMTool() : nullptr;
+    NiKFMTool::SequenceGroup* group = tool ? tool->GetSequenceGroup(static_cast<uint32_t>(groupId)) : nullptr;
+    if (!group)
+        return;
+    for (unsigned int i = 0; i < group->m_kLayers.GetSize(); ++i)
+    {
+        const NiKFMTool::GroupLayer& layer = group->m_kLayers.GetAt(i);
+        m_spActorManager->DeactivateSequence(static_cast<NiActorManager::SequenceID>(layer.m_uiSequenceID),
+                                             layer.m_fEaseOutTime);
+    }
+}
+
+// ---- messages
+
+void CPartSkinnedModel::QueueMessage(int32_t id, intptr_t a1, intptr_t a2, float value, const char* text)
+{
+    m_queuedMessages.push_back({id, a1, a2, value, text ? std::string(text) : std::string()});
+}
+
+void CPartSkinnedModel::ReplayQueuedMessages()
+{
+    std::list<SQueuedModelMessage> queued;
+    queued.swap(m_queuedMessages);
+    for (SQueuedModelMessage& message : queued)
+    {
+        if (PsmFloatInSecond(message.id))
+            OnMessage(nullptr, message.id, message.a1, reinterpret_cast<intptr_t>(&message.value));
+        else if (PsmFloatInFirst(message.id))
+            OnMessage(nullptr, message.id, reinterpret_cast<intptr_t>(&message.value), message.a2);
+        else if (message.id == ENTM_REGISTER_TEXT_KEY)
+            OnMessage(nullptr, message.id, message.a1, reinterpret_cast<intptr_t>(message.text.c_str()));
+        else
+            OnMessage(nullptr, message.id, message.a1, message.a2);
+    }
+}
+
+intptr_t CPartSkinnedModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
+{
+    const bool applied = m_bActorManagerApplied;
+    if (!applied && PsmIsQueued(id))
+    {
+        float value = 0.0f;
+        const char* text = nullptr;
+        if (PsmFloatInSecond(id))
+        {
+            if (!a2)
+                return 0;
+            value = *reinterpret_cast<const float*>(a2);
+        }
+        else if (PsmFloatInFirst(id))
+        {
+            if (!a1)
+                return 0;
+            value = *reinterpret_cast<const float*>(a1);
+        }
+        else if (id == ENTM_REGISTER_TEXT_KEY)
+        {
+            text = reinterpret_cast<const char*>(a2);
+            KASSERT_TEXT(text, "key");
+            if (!text)
+                return 0;
+        }
+        QueueMessage(id, a1, a2, value, text);
+        return 0;
+    }
+    const float* pa = reinterpret_cast<const float*>(a1);
+    const float* pb = reinterpret_cast<const float*>(a2);
+    const int32_t i1 = static_cast<int32_t>(a1);
+    switch (id)
+    {
+    case ENTM_SET_ANIMATION: SetAnimation(i1); break;
+    case ENTM_RESTART_ANIMATION: RestartAnimation(i1); break;
+    case ENTM_SHOW_ANIMATION_END: SetAnimationHoldEnd(i1); break;
+    case ENTM_ACTIVATE_MIX_ANIMATION: PlaySequence(i1, static_cast<int32_t>(a2)); break;
+    case ENTM_DEACTIVATE_MIX_ANIMATION:
+        if (i1 != -1 && pb)
+            m_spActorManager->DeactivateSequence(static_cast<NiActorManager::SequenceID>(i1), *pb);
+        break;
+    case ENTM_REGISTER_ANIMATION_END:
+        m_spActorManager->RegisterCallback(NiActorManager::END_OF_SEQUENCE,
+                                           static_cast<NiActorManager::SequenceID>(i1));
+        break;
+    case ENTM_REGISTER_TEXT_KEY: {
+        const char* key = reinterpret_cast<const char*>(a2);
+        KASSERT_TEXT(key, "key");
+        if (key)
+            m_spActorManager->RegisterCallback(NiActorManager::TEXT_KEY_EVENT,
+                                               static_cast<NiActorManager::SequenceID>(i1),
+                                               new NiTextKeyMatch(NiFixedString(key)));
+        break;
+    }
+    case ENTM_ANIMATION_END:
+    case ENTM_TEXT_KEY:
+        if (m_pGameObject)
+            m_pGameObject->OnMessage(this, id, a1, a2);
+        break;
+    case ENTM_SET_ANIMATION_FREQUENCY:
+        if (NiControllerSequence* sequence = pb ? FindSequence(i1) : nullptr)
+            sequence->SetFrequency(*pb);
+        break;
+    case ENTM_SET_ANIMATION_OFFSET:
+        if (applied && pb)
+            SetSequenceTime(i1, *pb);
+        break;
+    case ENTM_SET_SHAPE:
+        if (const auto* shape = reinterpret_cast<const SPcShape*>(a1))
+        {
+            m_shape.showHelmet = shape->showHelmet;
+            m_shape.skinColorType = shape->skinColorType;
+            m_shape.hairColorType = shape->hairColorType;
+            m_shape.eyeBrowColorType = shape->eyeBrowColorType;
+            m_shape.eyeColorType = shape->eyeColorType;
+            for (int32_t part = 0; part < PART_SIZE; ++part)
+                m_pendingPartRequests.push_back({part, *shape});
+        }
+        break;
+    case ENTM_SET_SHAPE_PART:
+        if (const auto* shape = reinterpret_cast<const SPcShape*>(a1))
+        {
+            if (a2 >= 0 && a2 < PART_SIZE)
+                m_pendingPartRequests.push_back({static_cast<int32_t>(a2), *shape});
+            else
+                DebugTrace("CPartSkinnedModel: skin part %ld", static_cast<long>(a2));
+        }
+        break;
+    case ENTM_GET_APPEARANCE: return reinterpret_cast<intptr_t>(&m_shape);
+    case ENTM_GET_TARGET_ANIMATION:
+        if (applied)
+        {
+            KASSERT(static_cast<int32_t>(m_spActorManager->GetTargetAnimation()) == m_eTargetAnimation);
+            return static_cast<int32_t>(m_spActorManager->GetTargetAnimation());
+        }
+        return m_eTargetAnimation;
+    case ENTM_FOOT_MARK:
+        // Foot marks are placed by the world once it makes them; the bone is known here.
+        KASSERT_TEXT(a2, "arg2");
+        break;
+    case ENTM_SET_SEQUENCE_WEIGHT:
+        if (NiControllerSequence* sequence = pb ? FindSequence(i1) : nullptr)
+            sequence->SetWeight(*pb < 0.0f ? 0.0f : *pb);
+        break;
+    case ENTM_PLAY_SEQUENCE_GROUP: PlaySequenceGroup(i1); break;
+    case ENTM_STOP_SEQUENCE_GROUP: StopSequenceGroup(i1); break;
+    case ENTM_PLAY_EVENT_EFFECT_KEY:
+        if (m_pGameObject)
+            m_pGameObject->OnMessage(nullptr, ENTM_PLAY_EFFECT, a1, a2);
+        break;
+    case ENTM_SET_SCALE:
+        if (pa && m_spNifRoot)
+            m_spNifRoot->SetScale(std::fabs(*pa));
+        break;
+    case ENTM_SET_TARGET_SCALE:
+        if (pa)
+            SetTargetScale(*pa);
+        break;
+    case ENTM_SET_TARGET_ALPHA:
+        if (pa)
+            SetTargetAlpha(*pa);
+        break;
+    case ENTM_WEAPON_PLACEMENT:
+        if (a2)
+        {
+            m_bWeaponOnBody = a1 != 0;
+            SetWeaponOnBody(m_bWeaponOnBody);
+        }
+        else
+            SetWeaponOnBody(a1 != 0);
+        break;
+    case ENTM_RESTORE_WEAPON_PLACEMENT: SetWeaponOnBody(m_bWeaponOnBody); break;
+    case ENTM_SET_WEAPON_PLACEMENT: m_bWeaponOnBody = a1 != 0; break;
+    case ENTM_SET_SCALE_FACTOR:
+    case ENTM_SET_TARGET_SCALE_FACTOR:
+        if (pa)
+        {
+            float value = *pa * m_modelScale;
+            return OnMessage(sender, id == ENTM_SET_SCALE_FACTOR ? ENTM_SET_SCALE : ENTM_SET_TARGET_SCALE,
+                             reinterpret_cast<intptr_t>(&value), 0);
+        }
+        break;
+    case ENTM_GET_TEXT_KEY_TIME: {
+        auto* query = reinterpret_cast<STextKeyTimeQuery*>(a1);
+        NiControllerSequence* sequence = applied && query ? FindSequence(query->sequenceId) : nullptr;
+        if (!sequence || !query->keyName)
+            return 0;
+        query->time = sequence->GetKeyTime(NiFixedString(query->keyName));
+        return 1;
+    }
+    case ENTM_GET_TEXT_KEYS: {
+        NiControllerSequence* sequence = applied ? FindSequence(i1) : nullptr;
+        return sequence ? reinterpret_cast<intptr_t>(sequence->GetTextKeys()) : 0;
+    }
+    case ENTM_DEBUG_ANIMATION_QUERY: return applied ? reinterpret_cast<intptr_t>(FindSequence(i1)) : 0;
+    case ENTM_GET_ANIMATION_DURATION: {
+        float* out = reinterpret_cast<float*>(a2);
+        if (!out)
+            return 0;
+        *out = 0.0f;
+        if (!applied)
+            return 0;
+        NiControllerSequence* pSeq = FindSequence(i1);
+        if (!pSeq)
+        {
+            DebugTrace("CPartSkinnedModel: 없는애니 tribeGender(%d) aniId(%d)", m_shape.GetTribeGenderType(), i1);
+            return 0;
+        }
+        const float aniDuration = GetSequenceEndTime(pSeq);
+        if (!(aniDuration >= 0.0f && aniDuration < 12.0f))
+            DebugTrace("CPartSkinnedModel: aniDuration(%f)", aniDuration);
+        *out = aniDuration;
+        return 1;
+    }
+    case ENTM_GET_ANIMATION_CYCLE: {
+        auto* out = reinterpret_cast<SIntFloat*>(a2);
+        if (!applied || !out)
+            return 0;
+        NiControllerSequence* pSeq = FindSequence(i1);
+        if (!pSeq)
+        {
+            DebugTrace("CPartSkinnedModel: 없는애니 tribeGender(%d) aniId(%d)", m_shape.GetTribeGenderType(), i1);
+            return 0;
+        }
+        const SIntFloat intFloat{static_cast<int32_t>(pSeq->GetCycleType()), GetSequenceEndTime(pSeq)};
+        if (!(intFloat.floatValue >= 0.0f && intFloat.floatValue < 12.0f))
+            DebugTrace("CPartSkinnedModel: intFloat.floatValue(%f)", intFloat.floatValue);
+        *out = intFloat;
+        return 1;
+    }
+    case ENTM_SUPPRESS_IDLE: SetFaceIdle(a1 != 0); break;
+    case PSM_MSG_LIGHT_ID:
+        m_bRefreshLighting = true;
+        m_lightId = i1;
+        break;
+    case PSM_MSG_SHAKE:
+        m_bShake = a1 != 0;
+        m_bStrongShake = a2 != 0;
+        m_shakeTimer = 0.0f;
+        break;
+    case ENTM_RESET_FACE_MORPH: m_morpher.SetEnable(false); break;
+    case PSM_MSG_LOCKED_ANIMATION:
+        OnMessage(sender, ENTM_SET_ANIMATION, a1, 0);
+        m_bAnimationLocked = true;
+        break;
+    case PSM_MSG_UNLOCK_ANIMATION: m_bAnimationLocked = false; break;
+    case ENTM_SET_HELMET_SWITCH:
+        m_shape.showHelmet = a1 != 0 ? 1 : 0;
+        RefreshHeadgear();
+        break;
+    case ENTM_APPLY_COLOURS:
+        if (const auto* shape = reinterpret_cast<const SPcShape*>(a1))
+            ApplyColours(*shape, static_cast<int32_t>(a2));
+        break;
+    case ENTM_SET_FACIAL_MORPH:
+        if (i1 == -1)
+            SetFaceIdle(false);
+        else
+            SetFacialExpression(i1);
+        break;
+    case ENTM_GET_CURRENT_ANIMATION: return m_eTargetAnimation;
+    case ENTM_GET_ANIMATION_TIME: {
+        float* out = reinterpret_cast<float*>(a1);
+        if (!applied || !out)
+            return 0;
+        *out = GetAnimationPhase();
+        return 1;
+    }
+    default: break;
+    }
+    return CSceneObject::OnMessage(sender, id, a1, a2);
+}

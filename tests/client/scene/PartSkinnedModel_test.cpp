@@ -1,0 +1,757 @@
+// The assembled character model over the sample bodies written by the data generator, loaded
+// on the real entity loader thread: the three-update delay, the deferred look requests, the
+// parts hung on the skeleton with their LOD copies and markers, hide types of the garment pairs
+// and the helmet, colour letters (only 'a' to 'z' reach a file name), parts worn empty, missing
+// or null part models, the messages held until the actor arrives, and the twist targets.
+#include "SceneTestSupport.h"
+#include "support/TempDir.h"
+
+#include "client/objects/EntityMessages.h"
+#include "client/render/RenderServices.h"
+#include "client/render/Renderer.h"
+#include "client/render/SceneRenderServices.h"
+#include "client/render/SceneRenderServices.h"
+#include "client/scene/PartSkinnedModel.h"
+#include "client/util/DataPath.h"
+#include "client/world/GameWorld.h"
+#include "client/zip/ZipManager.h"
+#include "datagen/SampleBodies.h"
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/main/NiGeometry.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiSkinData.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiTexturingProperty.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace
+{
+constexpr float kPartPi = 3.1415927f;
+
+// Rows the sample table lacks, added to a copy of it: parts worn empty and a missing file.
+const char* const kExtraHelmetRows = "<Item id=\"7399\" nifName=\"dummy.nif\" tciName=\"\" />"
+                                     "<Item id=\"7398\" nifName=\"pc/pm/missing.nif\" tciName=\"\" lodid=\"0\" />";
+const char* const kExtraWeaponRows = "<Item id=\"5199\" nifName=\"dummy.nif\" tciName=\"\" left=\"Bip01 L Hand\" "
+                                     "right=\"Bip01 R Hand\" bodyL=\"Bip01 Spine L\" bodyR=\"Bip01 Spine R\" />";
+
+// A second weapon worn in the guard slot.
+const char* const kExtraGuardRows = "<Item id=\"5112\" nifName=\"pc/pm/weapon5112.nif\" tciName=\"\" "
+                                    "hand=\"Bip01 L Hand\" body=\"Bip01 Spine L\" />";
+
+std::string PartTestInsertAfter(std::string text, const std::string& marker, const std::string& rows)
+{
+    const size_t at = text.find(marker);
+    if (at != std::string::npos)
+        text.insert(at + marker.size(), rows);
+    return text;
+}
+
+// The base texture file of the first geometry below the object, or "".
+std::string PartFirstTextureFile(NiAVObject* object)
+{
+    if (!object)
+        return "";
+    if (auto* texturing = static_cast<NiTexturingProperty*>(object->GetProperty(NiProperty::TEXTURING)))
+        if (auto* source = NiDynamicCast(NiSourceTexture, texturing->GetBaseTexture()))
+            return static_cast<const char*>(source->GetFilename());
+    if (NiNode* node = NiDynamicCast(NiNode, object))
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+        {
+            std::string file = PartFirstTextureFile(node->GetAt(i));
+            if (!file.empty())
+                return file;
+        }
+    return "";
+}
+
+// Geometries directly under the mesh (or the mesh itself) with their app-culled flags.
+int PartCountCulled(NiAVObject* mesh, int* total = nullptr)
+{
+    int culled = 0, all = 0;
+    auto visit = [&](NiAVObject* geometry) {
+        ++all;
+        culled += geometry->GetAppCulled() ? 1 : 0;
+    };
+    if (mesh && NiIsKindOf(NiGeometry, mesh))
+        visit(mesh);
+    else if (NiNode* node = NiDynamicCast(NiNode, mesh))
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+            if (node->GetAt(i) && NiIsKindOf(NiGeometry, node->GetAt(i)))
+                visit(node->GetAt(i));
+    if (total)
+        *total = all;
+    return culled;
+}
+
+bool PartHasMarker(NiAVObject* object, const char* marker)
+{
+    if (!object)
+        return false;
+    if (NiIsKindOf(NiGeometry, object))
+        return object->GetExtraData(NiFixedString(marker)) != nullptr;
+    if (NiNode* node = NiDynamicCast(NiNode, object))
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+            if (PartHasMarker(node->GetAt(i), marker))
+                return true;
+    return false;
+}
+
+class PartSkinnedModelTest : public SceneTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const bool started = NiStaticDataManager::IsStarted();
+        if (!started)
+        {
+            NiMainLibraryStartup();
+            NiAnimationLibraryStartup();
+            NiStartUpEngine();
+        }
+        ms_dir = new TempDir;
+        std::string error;
+        ms_written = datagen::WriteSampleBodies(ms_dir->Path().string(), KESTRAVA_SOURCE_DIR "/data/models", error);
+        std::ifstream in(KESTRAVA_SOURCE_DIR "/data/xmls/pcShapeInfo.xml", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string table = PartTestInsertAfter(text.str(), "<HelmetEquip meshName=\"Helmet\">", kExtraHelmetRows);
+        table = PartTestInsertAfter(table, "<WeaponEquip meshName=\"Weapon\" meshName2=\"Weapon2\">", kExtraWeaponRows);
+        table =
+            PartTestInsertAfter(table, "<WeaponGuardEquip meshName=\"Guard\" meshName2=\"Guard2\">", kExtraGuardRows);
+        ms_dir->Write("xmls/pcShapeInfo.xml", table);
+        if (!started)
+            NiShutDownEngine();
+    }
+    static void TearDownTestSuite()
+    {
+        delete ms_dir;
+        ms_dir = nullptr;
+    }
+
+    void SetUp() override
+    {
+        m_bEngineStarted = NiStaticDataManager::IsStarted();
+        if (!m_bEngineStarted)
+        {
+            NiMainLibraryStartup();
+            NiAnimationLibraryStartup();
+            NiStartUpEngine();
+        }
+        SceneTest::SetUp();
+        OsSetTimeSource(nullptr); // the loader runs on the real clock
+        ASSERT_GT(ms_written, 0);
+        CZipManager::Create();
+        CDataPath::GetModelPath("", m_savedModelPath);
+        CDataPath::SetDataPath((ms_dir->Path().string() + "/").c_str());
+        CDataPath::SetModelPath((ms_dir->Path().string() + "/models/").c_str());
+        SPcShape::Load();
+        CGameWorld::Create();
+        CActorManagerPalette::Create();
+        CPartsModelResMgr::Create();
+        CPartSkinnedModel::CreateExtraData();
+        TakeReports();
+    }
+    void TearDown() override
+    {
+        m_model.reset();
+        CPartSkinnedModel::DestroyExtraData();
+        CGameWorld::Destroy();
+        CPartsModelResMgr::Destroy();
+        CActorManagerPalette::Destroy();
+        SPcShape::Release();
+        CDataPath::SetModelPath(m_savedModelPath.c_str());
+        CDataPath::SetDataPath("");
+        CZipManager::Destroy();
+        SceneTest::TearDown();
+        if (!m_bEngineStarted)
+            NiShutDownEngine();
+    }
+
+    // The male body of the first tribe, fully dressed from the sample table.
+    static SPcShape DressedShape()
+    {
+        SPcShape shape(0, 0, 0, 0, 0, 0, 7301, -1, -1, -1, -1, 7302, 7303, 7304, 7305, -1, -1, 5111, 6201);
+        shape.showHelmet = 1;
+        return shape;
+    }
+    void Create(const SPcShape& shape)
+    {
+        m_model = std::make_unique<CPartSkinnedModel>();
+        m_model->SetGameObject(&m_game);
+        NiTransform start;
+        start.MakeIdentity();
+        m_model->Init(start, shape, 0, 0, false);
+    }
+    // Every queued load finished and handed over (the model is not updated).
+    void WaitForLoads()
+    {
+        CGameWorld* world = CGameWorld::Get();
+        world->ProcessThreadLoadRequest();
+        for (int i = 0; i < 2000 && world->GetRequestedThreadLoadCount() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(world->GetRequestedThreadLoadCount(), 0u);
+    }
+    void LoadAll(int updates = 8)
+    {
+        for (int round = 0; round < updates; ++round)
+        {
+            WaitForLoads();
+            m_model->Update(0.0f, 0.0f);
+        }
+    }
+    intptr_t Send(int32_t id, intptr_t a1 = 0, intptr_t a2 = 0) { return m_model->OnMessage(nullptr, id, a1, a2); }
+    // The shape table reports the parts the sample shape does not wear, and the item-id
+    // translation that the game state would do; nothing else may be reported.
+    void ExpectOnlyTableReports()
+    {
+        for (const std::string& report : TakeReports())
+            if (report.rfind("false: tribeGenderType(", 0) != 0 && report != "ms_gameInfo")
+                ADD_FAILURE() << report;
+    }
+    NiAVObject* Find(const char* name) const
+    {
+        NiNode* root = m_model->GetModelRoot();
+        return root ? root->GetObjectByName(NiFixedString(name)) : nullptr;
+    }
+    int Seen(int32_t id) const
+    {
+        int n = 0;
+        for (const SSeenMessage& m : m_game.messages)
+            n += m.id == id ? 1 : 0;
+        return n;
+    }
+
+    static TempDir* ms_dir;
+    static int ms_written;
+    std::string m_savedModelPath;
+    CRecordingGameObject m_game;
+    std::unique_ptr<CPartSkinnedModel> m_model;
+    bool m_bEngineStarted = false;
+};
+TempDir* PartSkinnedModelTest::ms_dir = nullptr;
+int PartSkinnedModelTest::ms_written = 0;
+
+TEST_F(PartSkinnedModelTest, PartsApplyOnTheThirdUpdateAfterTheActor)
+{
+    Create(DressedShape());
+    EXPECT_TRUE(m_model->IsAnyPartPending());
+    WaitForLoads();
+    const bool expected[] = {false, false, true};
+    for (bool loaded : expected)
+    {
+        EXPECT_TRUE(m_model->IsInvisible());
+        m_model->Update(0.0f, 0.0f);
+        EXPECT_TRUE(m_model->IsActorManagerApplied());
+        EXPECT_EQ(m_model->IsLoaded(), loaded);
+    }
+    EXPECT_TRUE(m_model->ArePartsReady());
+    EXPECT_FALSE(m_model->IsInvisible());
+    for (int32_t bone = 0; bone < 4; ++bone)
+        EXPECT_NE(m_model->GetBone(bone), nullptr) << bone;
+    EXPECT_NE(m_model->GetFootBone(true), nullptr);
+    EXPECT_NE(m_model->GetFootBone(false), nullptr);
+    ExpectOnlyTableReports();
+}
+
+TEST_F(PartSkinnedModelTest, TheDressedBodyHangsEveryPartOnTheSkeleton)
+{
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_TRUE(m_model->IsLoaded());
+    struct Row
+    {
+        const char* mesh;
+        const char* parent; // the skeleton node it hangs under
+    };
+    const Row rows[] = {{"Face", nullptr},   {"Hair", nullptr},   {"LEye", nullptr},
+                        {"REar", nullptr},   {"Helmet", nullptr}, {"Upper", nullptr},
+                        {"Gloves", nullptr}, {"Weapon", nullptr}, {"Guard", nullptr}};
+    for (const Row& row : rows)
+        EXPECT_NE(Find(row.mesh), nullptr) << row.mesh;
+    // Main meshes and LOD copies in their entries; parts the shape does not wear stay empty.
+    // (The shape table hands out no LOD ids, so the LOD entries stay empty.)
+    const int32_t filled[] = {0, 2, 12, 14, 16, 18};
+    for (int32_t entry : filled)
+        EXPECT_NE(m_model->GetPartModel(entry), nullptr) << entry;
+    const int32_t empty[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 20, 21, 22, 23, 24, 25, -1, 26};
+    for (int32_t entry : empty)
+        EXPECT_EQ(m_model->GetPartModel(entry), nullptr) << entry;
+    // Weapon and guard hang under their bones, the hand copies shown and the body copies hidden.
+    ASSERT_NE(m_model->GetWeaponRight(), nullptr);
+    ASSERT_NE(m_model->GetWeaponRightOnBody(), nullptr);
+    EXPECT_STREQ(m_model->GetWeaponRight()->GetParent()->GetName(), "Bip01 R Hand");
+    EXPECT_STREQ(m_model->GetWeaponRightOnBody()->GetParent()->GetName(), "Bip01 Spine R");
+    ASSERT_NE(m_model->GetWeaponGuard(), nullptr);
+    EXPECT_STREQ(m_model->GetWeaponGuard()->GetParent()->GetName(), "Bip01 L Hand");
+    EXPECT_STREQ(m_model->GetWeaponGuardOnBody()->GetParent()->GetName(), "Bip01 Spine");
+    // The character holds its weapon on the body until told otherwise (message 113 on apply).
+    EXPECT_TRUE(m_model->IsWeaponOnBody());
+    EXPECT_TRUE(m_model->GetWeaponRight()->GetAppCulled());
+    EXPECT_FALSE(m_model->GetWeaponRightOnBody()->GetAppCulled());
+    Send(ENTM_WEAPON_PLACEMENT, 0, 1);
+    EXPECT_FALSE(m_model->GetWeaponRight()->GetAppCulled());
+    EXPECT_TRUE(m_model->GetWeaponGuardOnBody()->GetAppCulled());
+    EXPECT_GE(Seen(ENTM_RESTAND), 1);
+    // Markers tell body parts from weapons.
+    EXPECT_TRUE(PartHasMarker(m_model->GetHead(), "prtSkn"));
+    EXPECT_TRUE(PartHasMarker(m_model->GetUpper(), "prtSkn"));
+    EXPECT_TRUE(PartHasMarker(m_model->GetWeaponRight(), "wpnGrd"));
+    EXPECT_FALSE(PartHasMarker(m_model->GetWeaponRight(), "prtSkn"));
+    // The head and its two morph targets feed the morpher.
+    EXPECT_EQ(m_model->GetMorpher().GetNumSource(), 3);
+    // Skinned garments are bound to the actor's own bones.
+    std::vector<NiGeometry*> pieces;
+    CollectGeometries(m_model->GetUpper(), pieces);
+    ASSERT_FALSE(pieces.empty());
+    for (NiGeometry* piece : pieces)
+    {
+        NiSkinInstance* skin = piece->GetSkinInstance();
+        ASSERT_NE(skin, nullptr);
+        for (unsigned int b = 0; b < skin->GetSkinData()->GetBoneCount(); ++b)
+        {
+            EXPECT_EQ(skin->GetBones()[b], Find(skin->GetBones()[b]->GetName()));
+        }
+    }
+    ExpectOnlyTableReports();
+}
+
+TEST_F(PartSkinnedModelTest, GarmentPairsAndTheHelmetSettleHideTypes)
+{
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_TRUE(m_model->IsLoaded());
+    // The upper garment's hide type 0 hides the glove pieces named "12"/"13"; the shoes' hide
+    // type hides those of the lower garment; the gloves and the lower garment hide nothing.
+    EXPECT_EQ(m_model->GetHideType(CPartSkinnedModel::PART_UPPER), 0);
+    EXPECT_EQ(m_model->GetHideType(CPartSkinnedModel::PART_HAND), -1);
+    int total = 0;
+    EXPECT_GT(PartCountCulled(m_model->GetHand(), &total), 0);
+    EXPECT_LT(PartCountCulled(m_model->GetHand()), total);
+    EXPECT_GT(PartCountCulled(m_model->GetUnder()), 0);
+    EXPECT_EQ(PartCountCulled(m_model->GetUpper()), 0);
+    EXPECT_EQ(PartCountCulled(m_model->GetFoot()), 0);
+    // The helmet switch: off shows no helmet, on shows it again.
+    EXPECT_FALSE(m_model->GetHelmet()->GetAppCulled());
+    Send(ENTM_SET_HELMET_SWITCH, 0);
+    EXPECT_TRUE(m_model->GetHelmet()->GetAppCulled());
+    Send(ENTM_SET_HELMET_SWITCH, 1);
+    EXPECT_FALSE(m_model->GetHelmet()->GetAppCulled());
+    EXPECT_EQ(m_model->GetHideType(CPartSkinnedModel::PART_HELMET), 0);
+}
+
+TEST_F(PartSkinnedModelTest, ColourLettersSwapOnlyLettersAToZ)
+{
+    struct Row
+    {
+        int32_t skin;
+        char letter; // the head's texture letter after message 207; 0: as loaded
+    };
+    const Row rows[] = {{0, 'a'}, {2, 'c'}, {25, 'z'}, {26, 0}, {-1, 0}, {1000000, 0}};
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_TRUE(m_model->IsLoaded());
+    const std::string loaded = PartFirstTextureFile(m_model->GetHead());
+    ASSERT_GE(loaded.size(), 5u);
+    for (const Row& row : rows)
+    {
+        SPcShape shape = DressedShape();
+        shape.skinColorType = 3; // a known letter first
+        Send(ENTM_APPLY_COLOURS, reinterpret_cast<intptr_t>(&shape), 1);
+        shape.skinColorType = row.skin;
+        Send(ENTM_APPLY_COLOURS, reinterpret_cast<intptr_t>(&shape), 1);
+        const std::string file = PartFirstTextureFile(m_model->GetHead());
+        ASSERT_EQ(file.size(), loaded.size()) << row.skin;
+        EXPECT_EQ(file[file.size() - 5], row.letter ? row.letter : 'd') << row.skin;
+        EXPECT_EQ(file.substr(0, file.size() - 5), loaded.substr(0, loaded.size() - 5));
+    }
+    // A new part with colour index 0 keeps its textures as loaded; another index swaps at once.
+    SPcShape coloured = DressedShape();
+    coloured.skinColorType = 4;
+    Create(coloured);
+    LoadAll();
+    const std::string file = PartFirstTextureFile(m_model->GetUpper());
+    ASSERT_GE(file.size(), 5u);
+    EXPECT_EQ(file[file.size() - 5], 'e');
+}
+
+TEST_F(PartSkinnedModelTest, PartsWornEmptyAndMissingFiles)
+{
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_TRUE(m_model->IsLoaded());
+    const int restands = Seen(ENTM_RESTAND);
+    struct Row
+    {
+        int32_t part;
+        int32_t helmet, weapon;
+        bool helmetShown, weaponShown, restand;
+    };
+    const Row rows[] = {
+        {CPartSkinnedModel::PART_HELMET, 7399, 5111, false, true, false}, // dummy helmet only detaches
+        {CPartSkinnedModel::PART_HELMET, 7301, 5111, true, true, false},
+        {CPartSkinnedModel::PART_WEAPON, 7301, 5199, true, false, true}, // dummy weapon tells the owner
+        {CPartSkinnedModel::PART_WEAPON, 7301, 5112, true, true, true},
+        {CPartSkinnedModel::PART_HELMET, 7398, 5112, false, true, false}, // a file that is not there
+    };
+    int expectedRestands = restands;
+    for (const Row& row : rows)
+    {
+        SPcShape shape = DressedShape();
+        shape.helmetEquip = row.helmet;
+        shape.weaponEquip = row.weapon;
+        Send(ENTM_SET_SHAPE_PART, reinterpret_cast<intptr_t>(&shape), row.part);
+        LoadAll(5);
+        EXPECT_EQ(Find("Helmet") != nullptr, row.helmetShown) << row.helmet;
+        EXPECT_EQ(m_model->GetHelmet() != nullptr, row.helmetShown) << row.helmet;
+        EXPECT_EQ(m_model->GetPartModel(2) != nullptr, row.helmetShown) << row.helmet;
+        EXPECT_EQ(m_model->GetWeaponRight() != nullptr, row.weaponShown) << row.weapon;
+        EXPECT_EQ(Find("Weapon") != nullptr, row.weaponShown) << row.weapon;
+        expectedRestands += row.restand ? 1 : 0;
+        EXPECT_EQ(Seen(ENTM_RESTAND), expectedRestands) << row.weapon;
+        EXPECT_EQ(m_model->GetHideType(CPartSkinnedModel::PART_HELMET), row.helmet == 7301 ? 0 : -1);
+    }
+    TakeReports();
+}
+
+TEST_F(PartSkinnedModelTest, NullOrShortModelListsSkipTheMeshes)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<const char*> files; // nullptr: a file that did not load
+        bool helmet;
+    };
+    const Row rows[] = {
+        {"one null model", {nullptr}, false},
+        {"two null models", {nullptr, nullptr}, false},
+        {"the helmet", {"pc/pm/7301.nif"}, true},
+        {"a model without the mesh first", {"pc/pm/7302.nif", "pc/pm/7301.nif"}, false},
+        {"the helmet, then more", {"pc/pm/7301.nif", nullptr, "pc/lod0.nif"}, true},
+    };
+    for (const Row& row : rows)
+    {
+        Create(DressedShape());
+        LoadAll();
+        ASSERT_TRUE(m_model->IsLoaded());
+        std::vector<NiAVObjectPtr> models;
+        for (const char* file : row.files)
+            models.push_back(file ? CSceneObject::LoadModelFromCache(file, "", false) : nullptr);
+        m_model->OnPartModelsLoaded(models, CPartSkinnedModel::PART_HELMET);
+        m_model->ApplySkinPart(CPartSkinnedModel::PART_HELMET);
+        EXPECT_EQ(m_model->GetPartModel(2) != nullptr, row.helmet) << row.name;
+        EXPECT_EQ(m_model->GetHelmet() != nullptr, row.helmet) << row.name;
+        EXPECT_EQ(Find("Helmet") != nullptr, row.helmet) << row.name;
+        EXPECT_EQ(m_model->GetPartModel(3), nullptr) << row.name;
+        m_model.reset();
+    }
+    TakeReports();
+}
+
+TEST_F(PartSkinnedModelTest, LookRequestsWaitForTheActorAndRunOnePerUpdate)
+{
+    Create(DressedShape());
+    SPcShape look = DressedShape();
+    look.weaponEquip = 5112;
+    look.hairType = 1;
+    // Before the actor: held, not lost.
+    Send(ENTM_SET_SHAPE, reinterpret_cast<intptr_t>(&look));
+    EXPECT_EQ(m_model->GetPendingRequestCount(), static_cast<size_t>(CPartSkinnedModel::PART_SIZE));
+    Send(ENTM_SET_ANIMATION, 1);
+    EXPECT_EQ(m_model->GetQueuedMessageCount(), 1u);
+    WaitForLoads();
+    m_model->Update(0.0f, 0.0f);
+    EXPECT_EQ(m_model->GetQueuedMessageCount(), 0u);
+    // The head's request waits while the head's first load is pending; the whole queue with it.
+    EXPECT_EQ(m_model->GetPendingRequestCount(), static_cast<size_t>(CPartSkinnedModel::PART_SIZE));
+    LoadAll(3);
+    size_t before = m_model->GetPendingRequestCount();
+    ASSERT_LT(before, static_cast<size_t>(CPartSkinnedModel::PART_SIZE));
+    while (before > 0)
+    {
+        LoadAll(1);
+        const size_t after = m_model->GetPendingRequestCount();
+        EXPECT_LE(before - after, 1u);
+        if (after == before && !m_model->IsAnyPartPending())
+            break;
+        before = after;
+    }
+    LoadAll(6);
+    EXPECT_TRUE(m_model->IsLoaded());
+    EXPECT_EQ(m_model->GetShape().weaponEquip, 5112);
+    EXPECT_EQ(m_model->GetShape().hairType, 1);
+    EXPECT_STREQ(m_model->GetWeaponRight()->GetParent()->GetName(), "Bip01 R Hand");
+}
+
+TEST_F(PartSkinnedModelTest, CancellingBeforeTheLoadsArriveReachesNothing)
+{
+    Create(DressedShape());
+    m_model->CancelPendingLoadsAndWait();
+    WaitForLoads();
+    m_model->Update(0.0f, 0.0f);
+    EXPECT_FALSE(m_model->IsActorManagerApplied());
+    EXPECT_TRUE(m_model->CancelPendingLoads());
+    m_model.reset();
+    TakeReports();
+}
+
+TEST_F(PartSkinnedModelTest, TwistTargets)
+{
+    Create(DressedShape());
+    struct Row
+    {
+        bool left, right, back, forward, mix;
+        float yaw;
+        float body, headTwist, spine;
+    };
+    const float q = kPartPi / 4, h = kPartPi / 2;
+    const Row rows[] = {
+        {false, false, false, false, false, 0.0f, 0.0f, 0.0f, 0.0f},
+        {true, true, false, true, false, 0.6f, 0.0f, 0.2f, 0.2f}, // both held: only the yaw twists
+        {false, true, false, false, false, 0.0f, h, -0.34906587f, -0.34906587f},
+        {true, false, false, true, false, 0.0f, -q, 0.17453294f, 0.17453294f},
+        {false, true, true, false, false, 0.0f, -q, 0.17453294f, 0.17453294f},
+        {false, true, false, false, true, 0.0f, h, 0.0f, 1.5f * -0.5235988f},
+        {false, true, false, false, false, 0.3f, h, -0.5235988f + 0.1f, -0.5235988f + 0.1f},
+    };
+    for (const Row& row : rows)
+    {
+        float targets[4];
+        m_model->UpdateTwistAngles(row.left, row.right, row.back, row.forward, row.mix, true, row.yaw, targets);
+        EXPECT_NEAR(targets[0], row.body, 1e-5f);
+        EXPECT_NEAR(targets[1], row.headTwist, 1e-5f);
+        EXPECT_NEAR(targets[3], row.spine, 1e-5f);
+        EXPECT_EQ(targets[2], 0.0f); // walk mode turns no head
+    }
+}
+
+TEST_F(PartSkinnedModelTest, BodyTwistTurnsTheRootBoneTowardTheStrafe)
+{
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_TRUE(m_model->IsLoaded());
+    EXPECT_EQ(m_model->UpdateBodyTwist(0.1f, 0.1f, false, true, false, false, false, false, false, 0.0f), 0);
+    EXPECT_EQ(m_model->GetBodyTwist(), 0.0f); // not moving: no strafe
+    for (int i = 0; i < 100; ++i)
+        m_model->UpdateBodyTwist(0.05f, 0.1f, false, true, false, false, true, false, false, 0.0f);
+    EXPECT_NEAR(m_model->GetBodyTwist(), kPartPi / 2, 1e-4f);
+    for (int i = 0; i < 400; ++i)
+        m_model->UpdateBodyTwist(0.05f, 0.1f, false, false, false, false, true, false, false, 0.0f);
+    EXPECT_NEAR(std::fmod(m_model->GetBodyTwist(), 2 * kPartPi), 0.0f, 1e-4f);
+}
+} // namespace
+
+namespace
+{
+NiTriShape* PartHideShape(const char* material)
+{
+    NiPoint3* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 3));
+    for (unsigned short i = 0; i < 3; ++i)
+        points[i] = NiPoint3(static_cast<float>(i), 0.0f, 0.0f);
+    unsigned short* indices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 3));
+    indices[0] = 0;
+    indices[1] = 1;
+    indices[2] = 2;
+    NiTriShape* shape = new NiTriShape(3, points, nullptr, nullptr, nullptr, 0, 0, 1, indices);
+    if (material)
+    {
+        NiMaterialProperty* property = new NiMaterialProperty;
+        property->SetName(material);
+        shape->AttachProperty(property);
+    }
+    return shape;
+}
+
+TEST_F(PartSkinnedModelTest, HideTypesLookOneLevelBelowTheMesh)
+{
+    // Pieces named "12", "13", "5", "12x", unnamed, and a "12" one level further down.
+    NiNodePtr mesh = new NiNode;
+    const char* const materials[] = {"12", "13", "5", "12x", nullptr};
+    for (const char* material : materials)
+        mesh->AttachChild(PartHideShape(material));
+    NiNode* deeper = new NiNode;
+    deeper->AttachChild(PartHideShape("12"));
+    mesh->AttachChild(deeper);
+    NiTriShapePtr single = PartHideShape("13");
+    struct Row
+    {
+        int32_t hideType;
+        bool culled[5];
+        bool singleCulled;
+    };
+    const Row rows[] = {
+        {0, {true, true, false, false, false}, true},
+        {-1, {false, false, false, false, false}, false}, // un-hides what an earlier type hid
+        {0, {true, true, false, false, false}, true},
+        {7, {false, false, false, false, false}, false}, // outside the table: reported, nothing hidden
+    };
+    Create(DressedShape());
+    for (const Row& row : rows)
+    {
+        m_model->ApplyHideType(mesh, row.hideType);
+        m_model->ApplyHideType(single, row.hideType);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(mesh->GetAt(i)->GetAppCulled(), row.culled[i]) << row.hideType << " " << i;
+        EXPECT_FALSE(deeper->GetAt(0)->GetAppCulled());
+        EXPECT_EQ(single->GetAppCulled(), row.singleCulled) << row.hideType;
+    }
+    m_model->ApplyHideType(nullptr, 0);
+    TakeReports();
+}
+
+TEST_F(PartSkinnedModelTest, MessagesBeforeTheActorAreKeptWithTheirValues)
+{
+    Create(DressedShape());
+    float ease = 0.25f, scale = 2.0f;
+    std::string key = "end";
+    Send(ENTM_DEACTIVATE_MIX_ANIMATION, 3, reinterpret_cast<intptr_t>(&ease));
+    Send(ENTM_REGISTER_TEXT_KEY, 3, reinterpret_cast<intptr_t>(key.c_str()));
+    Send(ENTM_SET_SCALE, reinterpret_cast<intptr_t>(&scale));
+    Send(ENTM_SET_SHAPE_PART, reinterpret_cast<intptr_t>(&key), 99); // no such part: dropped
+    EXPECT_EQ(m_model->GetQueuedMessageCount(), 3u);
+    EXPECT_EQ(m_model->GetPendingRequestCount(), 0u);
+    ease = scale = -7.0f;
+    key = "changed";
+    // Answers that need the actor say nothing yet.
+    float duration = 9.0f;
+    EXPECT_EQ(Send(ENTM_GET_ANIMATION_DURATION, 1, reinterpret_cast<intptr_t>(&duration)), 0);
+    EXPECT_EQ(duration, 0.0f);
+    EXPECT_EQ(Send(ENTM_GET_APPEARANCE), reinterpret_cast<intptr_t>(&m_model->GetShape()));
+    EXPECT_EQ(Send(ENTM_GET_CURRENT_ANIMATION), -1);
+    LoadAll();
+    EXPECT_EQ(m_model->GetQueuedMessageCount(), 0u);
+    ASSERT_NE(m_model->GetModelRoot(), nullptr);
+    EXPECT_FLOAT_EQ(m_model->GetModelRoot()->GetScale(), 2.0f); // the value as sent
+    TakeReports();
+}
+
+TEST_F(PartSkinnedModelTest, FacesSetTheMorphHelpers)
+{
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_EQ(m_model->GetMorpher().GetNumSource(), 3); // helpers 0 and 1
+    struct Row
+    {
+        int32_t message, value;
+        bool active[2];
+        float cycle[2];
+    };
+    const Row rows[] = {
+        {ENTM_SUPPRESS_IDLE, 1, {true, true}, {2.0f, 1.0f}}, // blinking
+        {ENTM_SUPPRESS_IDLE, 0, {true, false}, {5.0f, 5.0f}},
+        {ENTM_SET_FACIAL_MORPH, 0, {true, false}, {5.0f, 5.0f}},
+        {ENTM_SET_FACIAL_MORPH, 1, {false, false}, {5.0f, 5.0f}}, // 1 is no expression
+        {ENTM_SET_FACIAL_MORPH, 12, {false, false}, {5.0f, 5.0f}},
+        {ENTM_SET_FACIAL_MORPH, -1, {true, false}, {5.0f, 5.0f}},
+    };
+    for (const Row& row : rows)
+    {
+        Send(row.message, row.value);
+        EXPECT_TRUE(m_model->GetMorpher().IsEnabled());
+        for (int i = 0; i < 2; ++i)
+        {
+            const CMorphHelper* helper = m_model->GetMorpher().GetHelper(i);
+            ASSERT_NE(helper, nullptr);
+            EXPECT_EQ(helper->m_bActive, row.active[i]) << row.message << " " << row.value << " " << i;
+            EXPECT_FLOAT_EQ(helper->m_cycleSecond, row.cycle[i]) << row.message << " " << row.value << " " << i;
+        }
+    }
+    Send(ENTM_RESET_FACE_MORPH);
+    EXPECT_FALSE(m_model->GetMorpher().IsEnabled());
+}
+} // namespace
+
+namespace
+{
+TEST_F(PartSkinnedModelTest, AWeaponInTheGuardSlotIsHeldInTheLeftHand)
+{
+    SPcShape shape = DressedShape();
+    shape.weaponGuardEquip = 5112;
+    Create(shape);
+    LoadAll();
+    ASSERT_TRUE(m_model->IsLoaded());
+    ASSERT_NE(m_model->GetWeaponGuard(), nullptr);
+    EXPECT_STREQ(m_model->GetWeaponGuard()->GetName(), "Weapon"); // the weapon's mesh, not the guard's
+    EXPECT_STREQ(m_model->GetWeaponGuard()->GetParent()->GetName(), "Bip01 L Hand");
+    EXPECT_STREQ(m_model->GetWeaponGuardOnBody()->GetParent()->GetName(), "Bip01 Spine L");
+    EXPECT_EQ(Find("Guard"), nullptr);
+    // Taking it off detaches both copies from their bones.
+    shape.weaponGuardEquip = -1;
+    Send(ENTM_SET_SHAPE_PART, reinterpret_cast<intptr_t>(&shape), CPartSkinnedModel::PART_WEAPON_GUARD);
+    LoadAll(2);
+    EXPECT_EQ(m_model->GetWeaponGuard(), nullptr);
+    NiAVObject* hand = Find("Bip01 L Hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->GetObjectByName(NiFixedString("Weapon")), nullptr);
+    TakeReports();
+}
+
+TEST_F(PartSkinnedModelTest, DrawnOnlyOnceEveryPartIsApplied)
+{
+    CRenderer renderer;
+    Create(DressedShape());
+    WaitForLoads();
+    m_model->Update(0.0f, 0.0f);
+    ASSERT_TRUE(m_model->IsActorManagerApplied());
+    m_model->Render(&renderer);
+    EXPECT_EQ(renderer.GetSceneLists().sceneDraws, 0u); // parts still counting down
+    LoadAll(3);
+    ASSERT_TRUE(m_model->ArePartsReady());
+    m_model->Render(&renderer);
+    EXPECT_EQ(renderer.GetSceneLists().sceneDraws, 1u);
+    EXPECT_EQ(renderer.GetSceneLists().lastScene, m_model->GetDynamicModelRootNode());
+    m_model->SetTransparent(true);
+    m_model->Render(&renderer);
+    ASSERT_EQ(renderer.GetSceneLists().forceAlpha.size(), 1u);
+    EXPECT_FLOAT_EQ(renderer.GetSceneLists().forceAlpha[0].second, 0.3f);
+    TakeReports();
+}
+} // namespace
+
+namespace
+{
+TEST_F(PartSkinnedModelTest, APartReloadsOnlyForANewIdOrWhenForced)
+{
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_TRUE(m_model->IsLoaded());
+    struct Row
+    {
+        int32_t helmet;
+        bool force;
+        bool loads;
+    };
+    const Row rows[] = {{7301, false, false}, {7301, true, true}, {7399, false, false}, {7301, false, true}};
+    for (const Row& row : rows)
+    {
+        SPcShape shape = DressedShape();
+        shape.helmetEquip = row.helmet;
+        m_model->SetHelmet(shape, row.force);
+        EXPECT_EQ(m_model->IsPartPending(CPartSkinnedModel::PART_HELMET), row.loads) << row.helmet;
+        EXPECT_EQ(m_model->GetShape().helmetEquip, row.helmet);
+        LoadAll(4);
+    }
+    // A set operation called while its part is pending goes to the front of the deferred queue.
+    SPcShape shape = DressedShape();
+    shape.helmetEquip = 7398; // a load (of a file that is not there)
+    m_model->SetHelmet(shape, false);
+    ASSERT_TRUE(m_model->IsPartPending(CPartSkinnedModel::PART_HELMET));
+    Send(ENTM_SET_SHAPE_PART, reinterpret_cast<intptr_t>(&shape), CPartSkinnedModel::PART_HAIR);
+    shape.helmetEquip = 7301;
+    m_model->SetHelmet(shape, false);
+    EXPECT_EQ(m_model->GetPendingRequestCount(), 2u);
+    EXPECT_EQ(m_model->GetShape().helmetEquip, 7398); // the later helmet waits its turn
+    LoadAll(6);
+    EXPECT_EQ(m_model->GetPendingRequestCount(), 0u);
+    EXPECT_EQ(m_model->GetShape().helmetEquip, 7301);
+    EXPECT_NE(m_model->GetHelmet(), nullptr);
+    TakeReports();
+}
+} // namespace
