@@ -4,6 +4,9 @@
 // helmet/band switch and the weapon's hand/body switch.
 #include "client/scene/PartSkinnedModel.h"
 
+#include "client/render/SceneQuery.h"
+#include "client/render/TexturePalette.h"
+
 #include "client/objects/EntityMessages.h"
 #include "client/objects/GameObject.h"
 #include "client/render/PartModelUtilities.h"
@@ -382,7 +385,7 @@ NiAVObject* CPartSkinnedModel::ApplyEquipment(int32_t skinPart, int32_t entry, b
     {
         TagPartGeometry(mesh);
         if (files.tciName && *files.tciName)
-            ApplyTextureChangeInfo(mesh, files.tciName);
+            ApplyTextureChangeInfo(mesh, files.tciName, "");
         if (colourKind >= 0)
             ApplyColourLetter(mesh, colourKind, false);
         if (!skinned)
@@ -419,7 +422,7 @@ void CPartSkinnedModel::ApplyHead()
     {
         TagPartGeometry(pMesh);
         if (files.tciName && *files.tciName)
-            ApplyTextureChangeInfo(pMesh, files.tciName);
+            ApplyTextureChangeInfo(pMesh, files.tciName, "");
         ApplyColourLetter(pMesh, 1, false);
         ApplyColourLetter(pMesh, m_shape.GetTribeGenderType() == 4 ? 2 : 4, false);
     }
@@ -479,7 +482,7 @@ void CPartSkinnedModel::ApplyEyes()
         {
             TagPartGeometry(m_spEye[i]);
             if (files.tciName && *files.tciName)
-                ApplyTextureChangeInfo(m_spEye[i], files.tciName);
+                ApplyTextureChangeInfo(m_spEye[i], files.tciName, "");
             ApplyColourLetter(m_spEye[i], 5, false);
         }
     UpdateRootPropertiesAndEffects();
@@ -500,7 +503,7 @@ void CPartSkinnedModel::ApplyEars()
         {
             TagPartGeometry(m_spEar[i]);
             if (files.tciName && *files.tciName)
-                ApplyTextureChangeInfo(m_spEar[i], files.tciName);
+                ApplyTextureChangeInfo(m_spEar[i], files.tciName, "");
             if (m_shape.tribe == 2)
             {
                 ApplyColourLetter(m_spEar[i], 2, false);
@@ -563,7 +566,7 @@ void CPartSkinnedModel::ApplyShoulder()
         {
             TagPartGeometry(mesh);
             if (files.tciName && *files.tciName)
-                ApplyTextureChangeInfo(mesh, files.tciName);
+                ApplyTextureChangeInfo(mesh, files.tciName, "");
             SetAllControllersLoop(mesh);
         }
         if (files.lodId != -1)
@@ -615,7 +618,7 @@ NiAVObject* CPartSkinnedModel::PlaceWeaponCopy(NiAVObject* loadedModel, const ch
     TagWeaponGeometry(copy);
     PartsScaleByZoom(copy, zoom);
     if (tciName && *tciName)
-        ApplyTextureChangeInfo(copy, tciName);
+        ApplyTextureChangeInfo(copy, tciName, "");
     AttachNoFogProperty(copy, "nf_");
     SetAllControllersLoop(copy);
     return copy;

@@ -168,7 +168,7 @@ void CPartSkinnedModel::Update(float dt, float t)
             }
             NiPoint3 v(1, 0, 0);
             if (CGameApp::Get() && CGameApp::Get()->GetCamera())
-                v = CGameApp::Get()->GetCamera()->GetWorldRightVector();
+                CGameApp::Get()->GetCamera()->GetWorldRightVector(v);
             if (m_shakePhase == 1)
                 v = -v;
             const NiPoint3 saved = m_spDynamicModelRootNode->GetTranslate();
@@ -209,7 +209,9 @@ void CPartSkinnedModel::ProcessMorph(float dt)
     if (d.x * d.x + d.y * d.y + d.z * d.z < PSM_MORPH_DISTANCE_SQ)
     {
         const NiPoint3 axis = m_spDynamicModelRootNode->GetWorldRotate().GetCol(0);
-        if (camera->GetWorldRightVector().Dot(axis) > 0.1f)
+        NiPoint3 right;
+        camera->GetWorldRightVector(right);
+        if (right.Dot(axis) > 0.1f)
             m_morpher.Update(dt);
     }
     else

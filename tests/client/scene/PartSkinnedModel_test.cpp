@@ -12,6 +12,8 @@
 #include "client/render/SceneRenderServices.h"
 #include "client/render/SceneRenderServices.h"
 #include "client/scene/PartSkinnedModel.h"
+
+#include "client/render/SceneUtil.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameWorld.h"
 #include "client/zip/ZipManager.h"
@@ -308,8 +310,11 @@ TEST_F(PartSkinnedModelTest, TheDressedBodyHangsEveryPartOnTheSkeleton)
     // The head and its two morph targets feed the morpher.
     EXPECT_EQ(m_model->GetMorpher().GetNumSource(), 3);
     // Skinned garments are bound to the actor's own bones.
+    CObjectList collected;
+    CollectGeometries(m_model->GetUpper(), collected);
     std::vector<NiGeometry*> pieces;
-    CollectGeometries(m_model->GetUpper(), pieces);
+    for (NiTListIterator pos = collected.GetHeadPos(); pos;)
+        pieces.push_back(NiDynamicCast(NiGeometry, collected.GetNext(pos)));
     ASSERT_FALSE(pieces.empty());
     for (NiGeometry* piece : pieces)
     {
