@@ -29,8 +29,21 @@ void InstallImageConverter();
 // Shut-down: the engine is left without a converter.
 void RemoveImageConverter();
 
+class NiTexture;
+// The texture cache: one texture per file name (case ignored), loaded on the first request
+// (DecalRenderServices.cpp).
 class CTexturePalette : public TSingleton<CTexturePalette>
-{};
+{
+public:
+    CTexturePalette();
+    // The texture of the file, loading it when missing; null for an empty name.
+    NiTexture* FindOrLoadTexture(const char* fileName);
+    size_t GetTextureCount() const;
+
+private:
+    struct SCache;
+    std::shared_ptr<SCache> m_spTextures;
+};
 class CModelResMgr : public TSingleton<CModelResMgr>
 {};
 // The model cache: one loaded prototype per model file, handed out as clones (any thread;
