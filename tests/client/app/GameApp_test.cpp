@@ -6,6 +6,8 @@
 #include "client/app/LoginMode.h"
 #include "client/game/GameInfo.h"
 #include "client/scene/ScreenFade.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 #include "client/world/LoginWorld.h"
@@ -126,6 +128,13 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeIsReported)
 
 TEST(GameApp, ModeChangeQueue)
 {
+    // The fade's screen elements are engine objects.
+    const bool engineStarted = NiStaticDataManager::IsStarted();
+    if (!engineStarted)
+    {
+        NiMainLibraryStartup();
+        NiStartUpEngine();
+    }
     CGameApp app;
     CGameInfo::Create();
     CScreenFade::Create();
@@ -137,7 +146,7 @@ TEST(GameApp, ModeChangeQueue)
     EXPECT_TRUE(app.IsModeChangeQueued());
     EXPECT_FALSE(fade->IsFadeIn());
     EXPECT_FLOAT_EQ(fade->GetDuration(), 0.35f);
-    fade->Update(0.1f);
+    fade->UpdateAndDraw(nullptr, 0.1f);
     gameInfo->SetLoginStep(3);
     // A second request in the same fade starts no fade of its own yet.
     app.RequestModeChange(CGameApp::MODE_TYPE_LOGIN);
@@ -161,6 +170,8 @@ TEST(GameApp, ModeChangeQueue)
 
     CScreenFade::Destroy();
     CGameInfo::Destroy();
+    if (!engineStarted)
+        NiShutDownEngine();
 }
 
 // The whole run of "kestrava -x", driven frame by frame.
