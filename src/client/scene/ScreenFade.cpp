@@ -245,7 +245,8 @@ void CScreenFade::UpdateAndDraw(CRenderer* renderer, float dt)
     if (!m_bActive)
         return;
     m_elapsed += dt;
-    float x = m_elapsed * m_rate;
+    // A fade of no duration is at its end in its first frame.
+    float x = std::isinf(m_rate) ? 1.0f : m_elapsed * m_rate;
     float opacity = 0.0f;
     if (m_bFadeIn)
     {
