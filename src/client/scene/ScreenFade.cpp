@@ -11,6 +11,7 @@
 #include "engine/main/NiScreenElementsData.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiVideoDecoder_Bink.h"
+#include "engine/system/NiStaticDataManager.h"
 #include "platform/video/Bink.h"
 
 #include <cmath>
@@ -138,6 +139,10 @@ const char* CScreenFade::GetVideoFileName(int32_t index)
 
 CScreenFade::CScreenFade()
 {
+    // The elements are engine objects: a fade made before the engine has started (tools and
+    // tests of the shell alone) runs its curves without them.
+    if (!NiStaticDataManager::IsStarted())
+        return;
     BuildBlackElement();
     BuildVideoElement();
     BuildFadeElement();

@@ -6,8 +6,6 @@
 #include "client/app/LoginMode.h"
 #include "client/game/GameInfo.h"
 #include "client/scene/ScreenFade.h"
-#include "engine/main/NiMainSDM.h"
-#include "engine/system/NiStaticDataManager.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 #include "client/world/LoginWorld.h"
@@ -128,13 +126,6 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeIsReported)
 
 TEST(GameApp, ModeChangeQueue)
 {
-    // The fade's screen elements are engine objects.
-    const bool engineStarted = NiStaticDataManager::IsStarted();
-    if (!engineStarted)
-    {
-        NiMainLibraryStartup();
-        NiStartUpEngine();
-    }
     CGameApp app;
     CGameInfo::Create();
     CScreenFade::Create();
@@ -170,8 +161,6 @@ TEST(GameApp, ModeChangeQueue)
 
     CScreenFade::Destroy();
     CGameInfo::Destroy();
-    if (!engineStarted)
-        NiShutDownEngine();
 }
 
 // The whole run of "kestrava -x", driven frame by frame.
