@@ -62,6 +62,12 @@ public:
     // RenderForceAlphaList.
     void AddForceAlphaObject(NiAVObject* root, float alpha);
     void RenderForceAlphaList();
+    // Queue the visible geometry under the node on the first decal list or on the second (the
+    // blob shadows); RenderDecalList draws the first, then the second, and empties both
+    // (DecalRenderServices.cpp).
+    void AddToDecalList(NiAVObject* node);
+    void AddToShadowDecalList(NiAVObject* node);
+    void RenderDecalList();
     struct SSceneLists;
     SSceneLists& GetSceneLists();
 

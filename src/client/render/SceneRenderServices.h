@@ -20,6 +20,11 @@ struct CRenderer::SSceneLists
     // The forced-alpha list of the running frame: roots with their opacity.
     std::vector<std::pair<NiAVObjectPtr, float>> forceAlpha;
     uint32_t forceAlphaDraws = 0;
+    // The two decal lists of the running frame (the second holds the blob shadows), and the
+    // geometries drawn from them since the renderer was made (DecalRenderServices.cpp).
+    std::vector<NiAVObjectPtr> decals;
+    std::vector<NiAVObjectPtr> shadowDecals;
+    uint32_t decalDraws = 0;
 };
 
 // Settings of the fade shader; all zero takes the shader off.

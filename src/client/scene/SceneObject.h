@@ -6,6 +6,7 @@
 #include "client/objects/Entity.h"
 #include "client/objects/PosCalc.h"
 #include "client/streaming/DynamicModelRootNode.h"
+#include "client/scene/SceneObjectCollision.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiDirectionalLight.h"
@@ -161,6 +162,31 @@ public:
     // The step-height limit of the ground moves and the characters.
     static constexpr float STEP_HEIGHT_LIMIT = 12.0f;
 
+    // ---- collision volumes and the collision move (SceneObjectCollision.cpp)
+    // The volume root with its two upright capsules; once per object.
+    void CreateABVRoot();
+    // The two capsules on the node; the wire display of the volume when show is set, else null.
+    NiNode* BuildCollisionVolumes(NiNode* node, bool show, const char* name);
+    // The full-height capsule (jumps, knocked flying) or the raised one (the ground states).
+    void ChangeCollisionData(bool fullHeight);
+    SCollisionContacts& GetContacts() { return m_contacts; }
+    void ClearContacts() { m_contacts.Clear(); }
+    NiCollisionData* GetCollisionA() const { return m_spCollisionA; }
+    NiCollisionData* GetCollisionB() const { return m_spCollisionB; }
+    // Advances by velocity x dt against terrain and collision geometry; true when the mode changed,
+    // a rise stopped or the bottom of the water was reached.
+    bool MoveWithCollision(const NiPoint3& velocity, float dt, float nearLimit, float probe, int32_t& mode,
+                           bool& stopped, bool& blocked);
+    // Walls, other contacts, their summed normal and the smallest wall slide of the contacts.
+    void ResolveContacts(const NiPoint3& velocity, int32_t mode, int32_t& walls, int32_t& others, NiPoint3& normal,
+                         NiPoint3& slide) const;
+    bool ApplyGroundState(bool touching, int32_t& mode, const NiPoint3& from, NiPoint3 to, float step, bool steep,
+                          CCollisionManager* manager);
+    // The sign (+1, 0, -1) of the horizontal dot product.
+    static float HorizontalSign(const NiPoint3& a, const NiPoint3& b);
+    // The steepest walkable slope, 48 degrees.
+    static constexpr float MAX_WALKABLE_SLOPE = 3.14159265f * 48.0f / 180.0f;
+
 protected:
     // Movement messages 13-16, 129, 131, 154 and 168; false for other ids.
     bool HandleMoveMessage(int32_t id, intptr_t record);
@@ -186,6 +212,7 @@ protected:
     float m_fMoveHeadingOffset = 0.0f;
     NiCollisionDataPtr m_spCollisionA;
     NiCollisionDataPtr m_spCollisionB;
+    SCollisionContacts m_contacts;
     NiFogPropertyPtr m_spFogProperty;
     uint32_t m_uiShadowFrame = 0;
     float m_fAlpha = 1.0f;

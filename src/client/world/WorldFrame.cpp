@@ -30,8 +30,9 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
             *worldTime = time;
         world->UpdateObjects(step, time);
     }
-    if (CScreenFade::Exists())
-        CScreenFade::Get()->Update(elapsed);
+    // The fade advances every frame; it is drawn last inside the frame's camera, over the
+    // interface too, or not at all when nothing is drawn.
+    bool fadeDone = false;
     if (CRenderer* renderer = app->GetRenderer())
     {
         if (renderer->BeginFrame())
@@ -43,6 +44,9 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
                     world->RenderObjects(renderer);
                     renderer->RenderForceAlphaList();
                 }
+                if (CScreenFade::Exists())
+                    CScreenFade::Get()->UpdateAndDraw(renderer, elapsed);
+                fadeDone = true;
                 renderer->EndCamera();
             }
             renderer->EndFrame();
@@ -53,5 +57,7 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
             renderer->RecoverBeginFrame();
         }
     }
+    if (!fadeDone && CScreenFade::Exists())
+        CScreenFade::Get()->UpdateAndDraw(nullptr, elapsed);
     app->UpdateModeChange(elapsed);
 }

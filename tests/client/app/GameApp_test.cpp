@@ -137,7 +137,7 @@ TEST(GameApp, ModeChangeQueue)
     EXPECT_TRUE(app.IsModeChangeQueued());
     EXPECT_FALSE(fade->IsFadeIn());
     EXPECT_FLOAT_EQ(fade->GetDuration(), 0.35f);
-    fade->Update(0.1f);
+    fade->UpdateAndDraw(nullptr, 0.1f);
     gameInfo->SetLoginStep(3);
     // A second request in the same fade starts no fade of its own yet.
     app.RequestModeChange(CGameApp::MODE_TYPE_LOGIN);

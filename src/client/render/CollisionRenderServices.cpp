@@ -1,0 +1,33 @@
+#include "client/render/CollisionRenderServices.h"
+
+#include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiCollisionGroup.h"
+#include "engine/main/NiNode.h"
+
+void RemoveCollisionObjects(NiNode* node)
+{
+    if (!node)
+        return;
+    node->SetCollisionObject(nullptr);
+    for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+    {
+        NiAVObject* child = node->GetAt(i);
+        if (child)
+            child->SetCollisionObject(nullptr);
+        RemoveCollisionObjects(NiDynamicCast(NiNode, child));
+    }
+}
+
+NiNode* CreateCollisionWire(NiNode* node, const NiColor& color, float scale, const char* name)
+{
+    NiCollisionData* data = node ? NiDynamicCast(NiCollisionData, node->GetCollisionObject()) : nullptr;
+    if (!data || !data->GetModelABV())
+        return nullptr;
+    NiNode* wire = CreateDebugGeometry(data->GetModelABV(), color, scale, node);
+    if (!wire)
+        return nullptr;
+    wire->SetName(name ? name : "");
+    RemoveCollisionObjects(wire);
+    node->AttachChild(wire);
+    return wire;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The render layer's collision helpers: stripping collision objects from a tree and the
+// wire-frame display of a node's collision volume.
+#include "engine/main/NiColor.h"
+
+class NiNode;
+
+// Removes the collision objects of the node and of every node below it.
+void RemoveCollisionObjects(NiNode* node);
+// A wire-frame of the node's collision volume, named, attached under the node and without
+// collision objects of its own; null when the node has no collision data or is none.
+NiNode* CreateCollisionWire(NiNode* node, const NiColor& color, float scale, const char* name);

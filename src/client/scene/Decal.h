@@ -1,0 +1,182 @@
+#pragma once
+// Projected decals: a texture laid flat on the world around a point, on the terrain grid and on
+// nearby static geometry (floors, bridges, rocks). The decal keeps both parts as world-space
+// triangle meshes under its own root and rebuilds them only when it has moved far enough: the
+// terrain part when the covered cell range changes, the model part after a squared move of 35.
+// The owner allocates it, places it each frame it moves, asks it to render and deletes it.
+#include "engine/main/NiAmbientLight.h"
+#include "engine/main/NiColor.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiPoint2.h"
+#include "engine/main/NiPoint3.h"
+#include "engine/main/NiTriShape.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCollisionManager;
+class CRenderer;
+
+class CDecal
+{
+public:
+    // The terrain grid's cell size in world units.
+    static constexpr float TERRAIN_CELL_SIZE = 20.0f;
+    // The largest polygon a triangle clipped by the six box planes can become.
+    static constexpr int32_t CLIP_POLYGON_SIZE = 9;
+
+    CDecal();
+    virtual ~CDecal();
+    CDecal(const CDecal&) = delete;
+    CDecal& operator=(const CDecal&) = delete;
+
+    void Init(float width, float length, int32_t maxModelVertexCount, float depth, const char* textureName,
+              const NiColorA& color);
+    void Reinit(float width, float length, int32_t maxModelVertexCount, float depth, const char* textureName,
+                const NiColorA& color);
+    void Release();
+
+    // The terrain part update, then the model part update.
+    void SetPosition(const NiPoint3& p);
+    void SetColor(const NiColorA& color);
+    void SetAlpha(float alpha);
+    // The texture's u axis becomes -dir; takes effect on the next move in x or y.
+    void SetDirection(const NiPoint3& dir);
+
+    virtual void Render(CRenderer* renderer);
+    virtual void OnRemove() {}
+
+    // How far the last position lies above the terrain, in units of 32, within [0, 1].
+    float m_heightFactor = 0.0f;
+
+    // ---- what the owner and the tests read
+    NiNode* GetRootNode() const { return m_spRootNode; }
+    NiTriShape* GetTerrainShape() const { return m_spTerrainShape; }
+    NiTriShape* GetModelShape() const { return m_spModelShape; }
+    NiAmbientLight* GetLight() const { return m_spLight; }
+    const NiColorA& GetColor() const { return m_color; }
+    const NiPoint3& GetUAxis() const { return m_uAxis; }
+    const NiPoint3& GetVAxis() const { return m_vAxis; }
+    float GetRadius() const { return m_radius; }
+    const std::string& GetTextureName() const { return m_textureName; }
+    int32_t GetMaxTerrainVertex() const { return m_maxTerrainVertex; }
+    int32_t GetMaxTerrainIndex() const { return m_maxTerrainIndex; }
+    int32_t GetTerrainVertexCount() const { return m_numTerrainVertex; }
+    int32_t GetTerrainTriangleCount() const { return m_numTerrainTriangle; }
+    void GetCellRange(int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1) const;
+    const NiPoint3* GetTerrainVertices() const { return m_terrainVertices.get(); }
+    const NiPoint2* GetTerrainUVs() const { return m_terrainUVs.get(); }
+    const NiColorA* GetTerrainColors() const { return m_terrainColors.get(); }
+    const unsigned short* GetTerrainIndices() const { return m_terrainIndices.get(); }
+    int32_t GetModelVertexCount() const { return m_numModelDecalVertex; }
+    int32_t GetModelTriangleCount() const { return m_numModelDecalTriangle; }
+    int32_t GetModelIndexCount() const { return numModelDecalIndex; }
+    int32_t GetModelVertexCapacity() const { return m_modelDecalVertexMaxCount; }
+    const NiPoint3* GetModelVertices() const { return m_modelVertices.get(); }
+    const NiPoint2* GetModelUVs() const { return m_modelUVs.get(); }
+    const NiColorA* GetModelColors() const { return m_modelColors.get(); }
+    const unsigned short* GetModelIndices() const { return m_modelIndices.get(); }
+
+    // Adds a clipped polygon of `count` corners to the model mesh as a fan; false (nothing
+    // added) when either the vertex or the index buffer cannot take it.
+    bool AddModelPolygon(const NiPoint3* positions, const NiPoint3* normals, int32_t count);
+
+protected:
+    struct SPlane
+    {
+        NiPoint3 normal;
+        float constant;
+    };
+
+    void UpdateTerrainPart(const NiPoint3& p);
+    void UpdateModelPart(const NiPoint3& p);
+    void BuildModelPart(const NiPoint3& p);
+    void AllocTerrainBuffers();
+    void AllocModelBuffers();
+    bool BuildTerrainMesh(const NiPoint3& p, CCollisionManager* manager);
+    void AddShapeTriangles(NiTriShape* shape);
+    void ComputeUVs(const NiPoint3* vertices, NiPoint2* uvs, int32_t count, const NiPoint3& p) const;
+    void AttachDecalProperties(NiAVObject* shape) const;
+    void UpdateRoot();
+
+    std::string m_textureName;
+    NiPoint3 m_normal;
+    NiPoint3 m_uAxis;
+    NiPoint3 m_vAxis;
+    float m_halfWidth = 0.0f;
+    float m_halfLength = 0.0f;
+    float m_halfDepth = 0.0f;
+    float m_radius = 0.0f;
+    std::vector<NiTriShapePtr> m_foundShapes;
+    NiNodePtr m_spRootNode;
+    NiPoint3 m_lastTerrainPos;
+    NiPoint3 m_lastModelPos;
+    NiAmbientLightPtr m_spLight;
+    NiTriShapePtr m_spModelShape;
+    NiTriShapePtr m_spTerrainShape;
+
+    std::unique_ptr<NiPoint3[]> m_terrainVertices;
+    std::unique_ptr<NiColorA[]> m_terrainColors;
+    std::unique_ptr<NiPoint2[]> m_terrainUVs;
+    std::unique_ptr<unsigned short[]> m_terrainIndices;
+    int32_t m_maxTerrainVertex = 0;
+    int32_t m_maxTerrainIndex = 0;
+    int32_t m_numTerrainVertex = 0;
+    int32_t m_numTerrainTriangle = 0;
+    int32_t startCellX = -1000;
+    int32_t endCellX = 1000;
+    int32_t startCellY = -1000;
+    int32_t endCellY = 1000;
+
+    std::unique_ptr<NiPoint3[]> m_modelVertices;
+    std::unique_ptr<NiPoint3[]> m_modelNormals;
+    std::unique_ptr<NiColorA[]> m_modelColors;
+    std::unique_ptr<NiPoint2[]> m_modelUVs;
+    std::unique_ptr<unsigned short[]> m_modelIndices;
+    int32_t m_modelDecalVertexMaxCount = 0;
+    int32_t m_numModelDecalVertex = 0;
+    int32_t m_numModelDecalTriangle = 0;
+    int32_t numModelDecalIndex = 0;
+
+    SPlane m_modelClipPlanes[6];
+    NiColorA m_color;
+};
+
+// The selection circle under a selected character.
+class CSelectionDecal : public CDecal
+{
+public:
+    void Init(int32_t colorIndex, float scale);
+    // Recolours both meshes when the index differs from the current one.
+    void SetColorIndex(int32_t index);
+    int32_t GetColorIndex() const { return m_colorIndex; }
+
+private:
+    int32_t m_colorIndex = 0;
+};
+
+// The ground-target circle of an armed area skill.
+class CGroundSelectionDecal : public CDecal
+{
+public:
+    void Init(float radius, float scale);
+    void Reinit(float radius, float scale);
+};
+
+// The click-to-move destination mark.
+class CMouseClickMoveDestDecal : public CDecal
+{
+public:
+    void Init(float radius, float scale);
+    void Reinit(float radius, float scale);
+};
+
+// The blob shadow under a character, drawn in the renderer's shadow decal list.
+class CShadowDecal : public CDecal
+{
+public:
+    void Init(float baseSize, float depth, int32_t sizeFactor, int32_t modelVertexCapacity);
+    void Render(CRenderer* renderer) override;
+};

@@ -1,0 +1,522 @@
+// Projected decals over a scripted terrain and hand-made static shapes: cell ranges and their
+// checkerboard triangulation, the height factor, re-texturing without rebuilds, holes, the model
+// part's shape choice, the upright test and the vertex and index budgets, colours, the kinds and
+// the renderer's two decal lists.
+#include "SceneTestSupport.h"
+
+#include "client/render/Renderer.h"
+#include "client/render/SceneRenderServices.h"
+#include "client/scene/Decal.h"
+#include "client/tables/DecalInfo.h"
+#include "client/ui/core/UIManager.h"
+#include "client/world/CollisionManager.h"
+#include "client/world/GameWorld.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiGeometryData.h"
+#include "engine/main/NiStringExtraData.h"
+#include "engine/system/NiMemObject.h"
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr float kDecalPi = 3.14159265f;
+
+// A shape of `triangles` copies of one triangle over three vertices, placed at `at`.
+NiTriShape* DecalTestShape(const NiPoint3 (&corners)[3], unsigned short triangles = 1)
+{
+    NiPoint3* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 3));
+    for (int i = 0; i < 3; ++i)
+        points[i] = corners[i];
+    unsigned short* indices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 3 * triangles));
+    for (unsigned short t = 0; t < triangles; ++t)
+    {
+        indices[3 * t] = 0;
+        indices[3 * t + 1] = 1;
+        indices[3 * t + 2] = 2;
+    }
+    return new NiTriShape(3, points, nullptr, nullptr, nullptr, 0, 0, triangles, indices);
+}
+
+// A small flat triangle around (x, y) at height z, facing up.
+NiTriShape* DecalFlatShape(float x, float y, float z, unsigned short triangles = 1)
+{
+    const NiPoint3 corners[3] = {NiPoint3(x - 1, y - 1, z), NiPoint3(x + 1, y - 1, z), NiPoint3(x, y + 1, z)};
+    return DecalTestShape(corners, triangles);
+}
+
+class DecalTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        CGameWorld::Create();
+        m_scene = new NiNode;
+    }
+    void TearDown() override
+    {
+        Ground()->RemoveCollisionRoot(m_scene);
+        m_scene = nullptr;
+        CGameWorld::Destroy();
+        SceneTest::TearDown();
+    }
+    CCollisionManager* Ground() { return CGameWorld::Get()->GetCollisionManager(); }
+    // Adds a static shape under the scene root, optionally tagged and alpha blended.
+    void AddStatic(NiTriShape* shape, bool floorTag = false, bool blended = false)
+    {
+        if (floorTag)
+            shape->AddExtraData(new NiStringExtraData("fl"));
+        if (blended)
+        {
+            NiAlphaProperty* alpha = new NiAlphaProperty;
+            alpha->SetAlphaBlending(true);
+            shape->AttachProperty(alpha);
+        }
+        m_scene->AttachChild(shape);
+        m_scene->Update(0.0f);
+        m_scene->UpdateProperties();
+        Ground()->AddCollisionRoot(m_scene);
+    }
+    static void InitDecal(CDecal& decal, float size, int32_t capacity = 300, float depth = 7.0f)
+    {
+        decal.Init(size, size, capacity, depth, "decal.dds", NiColorA(1.0f, 0.5f, 0.25f, 1.0f));
+    }
+
+    NiNodePtr m_scene;
+};
+
+TEST_F(DecalTest, CellRangesAndTriangleCounts)
+{
+    struct Row
+    {
+        float x, y, width, length;
+        int32_t x0, x1, y0, y1;
+    };
+    const Row rows[] = {
+        {10, 10, 14, 14, 0, 1, 0, 1},     {20, 20, 14, 14, 0, 2, 0, 2},
+        {-25, 10, 0, 14, -2, -1, 0, 1}, // floor and ceiling proper below zero
+        {-10, -10, 14, 14, -1, 0, -1, 0}, {0, 0, 60, 20, -2, 2, -1, 1},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << r.x << "," << r.y << " " << r.width << "x" << r.length);
+        CDecal decal;
+        decal.Init(r.width, r.length, 300, 7.0f, "decal.dds", NiColorA(1, 1, 1, 1));
+        decal.SetPosition(NiPoint3(r.x, r.y, 0.0f));
+        int32_t x0, x1, y0, y1;
+        decal.GetCellRange(x0, x1, y0, y1);
+        EXPECT_EQ(x0, r.x0);
+        EXPECT_EQ(x1, r.x1);
+        EXPECT_EQ(y0, r.y0);
+        EXPECT_EQ(y1, r.y1);
+        EXPECT_EQ(decal.GetTerrainVertexCount(), (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1));
+        EXPECT_EQ(decal.GetTerrainTriangleCount(), (r.x1 - r.x0) * (r.y1 - r.y0) * 2);
+        EXPECT_LE(decal.GetTerrainVertexCount(), decal.GetMaxTerrainVertex());
+        ASSERT_NE(decal.GetTerrainShape(), nullptr);
+        EXPECT_EQ(decal.GetTerrainShape()->GetModelData()->GetVertexCount(), decal.GetTerrainVertexCount());
+    }
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(DecalTest, DiagonalsFollowTheTerrainCheckerboard)
+{
+    // Cells (0,0) and (1,0): three vertices a row (0,0) (20,0) (40,0) / (0,20) (20,20) (40,20).
+    CDecal decal;
+    InitDecal(decal, 14.0f);
+    decal.SetPosition(NiPoint3(20.0f, 10.0f, 0.0f));
+    ASSERT_EQ(decal.GetTerrainTriangleCount(), 4);
+    const unsigned short* i = decal.GetTerrainIndices();
+    // Cell (0, 0) split along (0,0)-(20,20): vertices 0 and 4.
+    const unsigned short expected[12] = {0, 1, 4, 0, 4, 3, 1, 2, 4, 4, 2, 5};
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(i[k], expected[k]) << k;
+    // Cell (1, 0) split along (40,0)-(20,20): vertices 2 and 4 (the second cell's triangles).
+    const NiPoint3* v = decal.GetTerrainVertices();
+    EXPECT_EQ(v[2], NiPoint3(40.0f, 0.0f, 0.2f));
+    EXPECT_EQ(v[4], NiPoint3(20.0f, 20.0f, 0.2f));
+}
+
+TEST_F(DecalTest, HeightFactorAndHoles)
+{
+    struct Row
+    {
+        float z;
+        float terrain;
+        float factor;
+    };
+    const Row rows[] = {
+        {16.0f, 0.0f, 0.5f},
+        {40.0f, 0.0f, 1.0f},
+        {-5.0f, 0.0f, 0.0f},
+        {58.0f, 50.0f, 0.25f},
+        // Beside a hole the decal's own height counts: nothing above the ground.
+        {30.0f, CCollisionManager::TERRAIN_HOLE_HEIGHT, 0.0f},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << r.z << " over " << r.terrain);
+        const float terrain = r.terrain;
+        Ground()->SetTerrainVertexFunction([terrain](float, float, float& h) {
+            h = terrain;
+            return true;
+        });
+        CDecal decal;
+        InitDecal(decal, 14.0f);
+        decal.SetPosition(NiPoint3(10.0f, 10.0f, r.z));
+        EXPECT_FLOAT_EQ(decal.m_heightFactor, r.factor);
+        const float expectedZ = (r.terrain == CCollisionManager::TERRAIN_HOLE_HEIGHT ? r.z : r.terrain) + 0.2f;
+        for (int32_t k = 0; k < decal.GetTerrainVertexCount(); ++k)
+            EXPECT_FLOAT_EQ(decal.GetTerrainVertices()[k].z, expectedZ);
+    }
+    Ground()->SetTerrainVertexFunction(nullptr);
+}
+
+TEST_F(DecalTest, NoTerrainSectionGivesTheDecalsHeight)
+{
+    Ground()->SetTerrainVertexFunction([](float x, float, float& h) {
+        h = 5.0f;
+        return x < 10.0f; // only the left column has a section
+    });
+    CDecal decal;
+    InitDecal(decal, 14.0f);
+    decal.SetPosition(NiPoint3(10.0f, 10.0f, 3.0f));
+    const NiPoint3* v = decal.GetTerrainVertices();
+    EXPECT_FLOAT_EQ(v[0].z, 5.2f);
+    EXPECT_FLOAT_EQ(v[1].z, 3.2f);
+    // The height factor's default is 0: 3 above nothing known.
+    EXPECT_FLOAT_EQ(decal.m_heightFactor, 3.0f / 32.0f);
+    Ground()->SetTerrainVertexFunction(nullptr);
+}
+
+TEST_F(DecalTest, FlatDefaultHeightUntilTerrainExists)
+{
+    Ground()->SetDefaultHeight(12.0f);
+    CDecal decal;
+    InitDecal(decal, 14.0f);
+    decal.SetPosition(NiPoint3(10.0f, 10.0f, 28.0f));
+    EXPECT_FLOAT_EQ(decal.GetTerrainVertices()[0].z, 12.2f);
+    EXPECT_FLOAT_EQ(decal.m_heightFactor, 0.5f);
+}
+
+TEST_F(DecalTest, RepeatsAndSmallMovesKeepTheMeshes)
+{
+    CDecal decal;
+    InitDecal(decal, 14.0f);
+    decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f)); // the sentinels make even the origin build
+    NiTriShape* first = decal.GetTerrainShape();
+    ASSERT_NE(first, nullptr);
+    // The vertex under the centre is (0, 0): u = -(0 - 0)/14 + 0.5.
+    const NiPoint3* v = decal.GetTerrainVertices();
+    for (int32_t k = 0; k < decal.GetTerrainVertexCount(); ++k)
+    {
+        EXPECT_FLOAT_EQ(decal.GetTerrainUVs()[k].x, -v[k].x / 14.0f + 0.5f);
+        EXPECT_FLOAT_EQ(decal.GetTerrainUVs()[k].y, -v[k].y / 14.0f + 0.5f);
+    }
+
+    // The same point: nothing changes, not even the height factor under a new terrain.
+    Ground()->SetDefaultHeight(-16.0f);
+    decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(decal.m_heightFactor, 0.0f);
+    EXPECT_EQ(decal.GetTerrainShape(), first);
+
+    // Only z: the height factor moves, the texture coordinates are flagged, not recomputed.
+    first->GetModelData()->ClearRevisionID();
+    decal.SetDirection(NiPoint3(0.0f, 1.0f, 0.0f));
+    const NiPoint2 before = decal.GetTerrainUVs()[0];
+    decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f + 1.0f));
+    EXPECT_FLOAT_EQ(decal.m_heightFactor, 17.0f / 32.0f);
+    EXPECT_EQ(decal.GetTerrainShape(), first);
+    EXPECT_NE(first->GetModelData()->GetDirtyFlags() & NiGeometryData::TEXTURE_MASK, 0);
+    EXPECT_EQ(decal.GetTerrainUVs()[0].x, before.x);
+    EXPECT_EQ(decal.GetTerrainUVs()[0].y, before.y);
+
+    // A move in x within the cell range: same mesh, the turned axes apply.
+    EXPECT_EQ(decal.GetUAxis(), NiPoint3(0.0f, -1.0f, 0.0f));
+    EXPECT_EQ(decal.GetVAxis(), NiPoint3(1.0f, 0.0f, 0.0f));
+    decal.SetPosition(NiPoint3(1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(decal.GetTerrainShape(), first);
+    for (int32_t k = 0; k < decal.GetTerrainVertexCount(); ++k)
+    {
+        EXPECT_FLOAT_EQ(decal.GetTerrainUVs()[k].x, -v[k].y / 14.0f + 0.5f);
+        EXPECT_FLOAT_EQ(decal.GetTerrainUVs()[k].y, (v[k].x - 1.0f) / 14.0f + 0.5f);
+    }
+}
+
+TEST_F(DecalTest, ModelPartChoosesFloorsAndOpaqueSmallShapes)
+{
+    struct Row
+    {
+        const char* what;
+        unsigned short triangles;
+        bool floorTag;
+        bool blended;
+        bool used;
+    };
+    const Row rows[] = {
+        {"floor of 5000 triangles", 5000, true, false, true},
+        {"untagged 5000 triangles", 5000, false, false, false},
+        {"untagged alpha blended", 1, false, true, false},
+        {"untagged opaque", 1, false, false, true},
+        {"blended floor", 1, true, true, true},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        AddStatic(DecalFlatShape(5.0f, 5.0f, 1.0f, r.triangles), r.floorTag, r.blended);
+        CDecal decal;
+        InitDecal(decal, 14.0f, 30);
+        decal.SetPosition(NiPoint3(5.0f, 5.0f, 0.0f));
+        EXPECT_EQ(decal.GetModelShape() != nullptr, r.used);
+        if (r.used)
+        {
+            EXPECT_EQ(decal.GetModelVertexCount() % 3, 0);
+            EXPECT_GE(decal.GetModelVertexCount(), 3);
+            // Lifted 0.3 along the face normal.
+            EXPECT_FLOAT_EQ(decal.GetModelVertices()[0].z, 1.3f);
+        }
+        Ground()->RemoveCollisionRoot(m_scene);
+        m_scene = new NiNode;
+    }
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(DecalTest, OnlyNearlyUprightTrianglesTakeTheDecal)
+{
+    struct Row
+    {
+        float degrees;
+        bool used;
+    };
+    const Row rows[] = {{0.0f, true}, {79.0f, true}, {81.0f, false}, {180.0f, false}};
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.degrees);
+        // A triangle tilted about the x axis by the angle, through the decal's centre.
+        const float c = std::cos(r.degrees * kDecalPi / 180.0f);
+        const float s = std::sin(r.degrees * kDecalPi / 180.0f);
+        const NiPoint3 corners[3] = {NiPoint3(-2.0f, -2.0f * c, -2.0f * s), NiPoint3(2.0f, -2.0f * c, -2.0f * s),
+                                     NiPoint3(0.0f, 2.0f * c, 2.0f * s)};
+        AddStatic(DecalTestShape(corners));
+        CDecal decal;
+        InitDecal(decal, 14.0f, 30);
+        decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(decal.GetModelShape() != nullptr, r.used);
+        Ground()->RemoveCollisionRoot(m_scene);
+        m_scene = new NiNode;
+    }
+}
+
+TEST_F(DecalTest, ClippedToTheBoxAroundThePosition)
+{
+    // A large flat triangle: the box reaches the full width from the centre (14 each way).
+    const NiPoint3 corners[3] = {NiPoint3(-100, -100, 0), NiPoint3(100, -100, 0), NiPoint3(0, 100, 0)};
+    AddStatic(DecalTestShape(corners), true);
+    CDecal decal;
+    InitDecal(decal, 14.0f, 30);
+    decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(decal.GetModelShape(), nullptr);
+    EXPECT_EQ(decal.GetModelVertexCount(), 4); // the square of the box
+    for (int32_t k = 0; k < decal.GetModelVertexCount(); ++k)
+    {
+        EXPECT_NEAR(std::fabs(decal.GetModelVertices()[k].x), 14.0f, 1e-3f);
+        EXPECT_NEAR(std::fabs(decal.GetModelVertices()[k].y), 14.0f, 1e-3f);
+    }
+    EXPECT_EQ(decal.GetModelTriangleCount(), 2);
+}
+
+TEST_F(DecalTest, BudgetStopsTheGathering)
+{
+    // Three separate small shapes of two triangles each, all inside the box.
+    for (int k = 0; k < 3; ++k)
+        AddStatic(DecalFlatShape(-4.0f + 4.0f * static_cast<float>(k), 0.0f, 0.0f, 2), true);
+    CDecal decal;
+    InitDecal(decal, 14.0f, 10);
+    decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    // 9 vertices: the gathering stops because 9 exceeds 10 - 3.
+    EXPECT_EQ(decal.GetModelVertexCount(), 9);
+    EXPECT_EQ(decal.GetModelTriangleCount(), 3);
+}
+
+TEST_F(DecalTest, PolygonsEitherBufferCannotTakeAreRefused)
+{
+    struct Row
+    {
+        int32_t capacity;
+        int32_t triangles; // added before
+        int32_t corners;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {10, 0, 3, true},  {10, 0, 9, false}, // 9 corners fit the vertices; their 21 indices exceed 20
+        {11, 0, 9, true},  {10, 2, 3, true},  // 6 + 3 = 9 < 10
+        {10, 2, 4, false},                    // 6 + 4 reaches the capacity
+        {12, 0, 7, true},                     // 15 indices within 24
+        {10, 0, 2, false},                    // no polygon
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << r.capacity << " " << r.corners << " after " << r.triangles);
+        // Found by the query but clipped away: the buffers exist, the mesh is empty.
+        AddStatic(DecalFlatShape(0.0f, 17.0f, 0.0f), true);
+        CDecal decal;
+        InitDecal(decal, 14.0f, r.capacity);
+        decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+        ASSERT_EQ(decal.GetModelVertexCount(), 0);
+        ASSERT_NE(decal.GetModelVertices(), nullptr);
+        NiPoint3 positions[CDecal::CLIP_POLYGON_SIZE];
+        NiPoint3 normals[CDecal::CLIP_POLYGON_SIZE];
+        for (int k = 0; k < CDecal::CLIP_POLYGON_SIZE; ++k)
+            normals[k] = NiPoint3(0, 0, 1);
+        for (int32_t t = 0; t < r.triangles; ++t)
+            ASSERT_TRUE(decal.AddModelPolygon(positions, normals, 3));
+        const int32_t vertices = decal.GetModelVertexCount();
+        const int32_t indices = decal.GetModelIndexCount();
+        EXPECT_EQ(decal.AddModelPolygon(positions, normals, r.corners), r.accepted);
+        EXPECT_EQ(decal.GetModelVertexCount(), vertices + (r.accepted ? r.corners : 0));
+        EXPECT_EQ(decal.GetModelIndexCount(), indices + (r.accepted ? 3 * (r.corners - 2) : 0));
+        EXPECT_LE(decal.GetModelIndexCount(), 2 * r.capacity);
+        Ground()->RemoveCollisionRoot(m_scene);
+        m_scene = new NiNode;
+    }
+}
+
+TEST_F(DecalTest, ModelRebuildAfterASquaredMoveOf35)
+{
+    AddStatic(DecalFlatShape(0.0f, 0.0f, 0.0f), true);
+    CDecal decal;
+    InitDecal(decal, 14.0f, 30);
+    decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    NiTriShape* first = decal.GetModelShape();
+    ASSERT_NE(first, nullptr);
+    decal.SetPosition(NiPoint3(3.0f, 0.0f, 0.0f)); // 9: re-textured only
+    decal.SetPosition(NiPoint3(5.0f, 0.0f, 0.0f)); // 25 from the last rebuild: still the same
+    EXPECT_EQ(decal.GetModelShape(), first);
+    decal.SetPosition(NiPoint3(6.0f, 0.0f, 0.0f)); // 36 > 35: rebuilt
+    EXPECT_NE(decal.GetModelShape(), first);
+}
+
+TEST_F(DecalTest, LargeModelMeshWritesTheConsoleLine)
+{
+    // A floor whose 300 triangles each survive the clip whole.
+    AddStatic(DecalFlatShape(0.0f, 0.0f, 0.0f, 300), true);
+    CDecal decal;
+    InitDecal(decal, 14.0f, 1000);
+    decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(decal.GetModelVertexCount(), 900);
+    ASSERT_FALSE(GetConsoleHistory().empty());
+    EXPECT_EQ(GetConsoleHistory().back(), "TriCnt : 300 VertexCnt : 900 maxVertex : 1000 numModelDecalIndex : 900");
+    // Re-texturing without a rebuild writes nothing more.
+    const size_t after = GetConsoleHistory().size();
+    decal.SetPosition(NiPoint3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(GetConsoleHistory().size(), after);
+}
+
+TEST_F(DecalTest, ColoursAndAlphaFillEveryVertex)
+{
+    AddStatic(DecalFlatShape(0.0f, 0.0f, 0.0f), true);
+    CDecal decal;
+    InitDecal(decal, 14.0f, 30);
+    decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    decal.SetColor(NiColorA(0.1f, 0.2f, 0.3f, 0.4f));
+    decal.SetAlpha(0.75f);
+    for (int32_t k = 0; k < decal.GetMaxTerrainVertex(); ++k)
+    {
+        EXPECT_FLOAT_EQ(decal.GetTerrainColors()[k].g, 0.2f);
+        EXPECT_FLOAT_EQ(decal.GetTerrainColors()[k].a, 0.75f);
+    }
+    for (int32_t k = 0; k < decal.GetModelVertexCapacity(); ++k)
+    {
+        EXPECT_FLOAT_EQ(decal.GetModelColors()[k].b, 0.3f);
+        EXPECT_FLOAT_EQ(decal.GetModelColors()[k].a, 0.75f);
+    }
+}
+
+TEST_F(DecalTest, KindsTakeTheirSizesTexturesAndColours)
+{
+    CDecalInfo::ms_decalColors[0] = {1.0f, 0.0f, 0.0f, 1.0f};
+    CDecalInfo::ms_decalColors[1] = {0.0f, 1.0f, 0.0f, 1.0f};
+    CDecalInfo::ms_decalColors[3] = {0.0f, 0.0f, 1.0f, 1.0f};
+    CDecalInfo::ms_decalColors[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+
+    CSelectionDecal selection;
+    selection.Init(0, 2.0f);
+    EXPECT_FLOAT_EQ(selection.GetRadius(), std::sqrt(2.0f) * 28.0f);
+    selection.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(selection.GetTerrainColors()[0].r, 1.0f);
+    selection.SetColorIndex(1);
+    EXPECT_EQ(selection.GetColorIndex(), 1);
+    EXPECT_FLOAT_EQ(selection.GetTerrainColors()[0].r, 0.0f);
+    EXPECT_FLOAT_EQ(selection.GetTerrainColors()[0].g, 1.0f);
+
+    CGroundSelectionDecal ground;
+    ground.Init(3.0f, 1.0f); // 6 x 6, the radius stays at its least
+    EXPECT_FLOAT_EQ(ground.GetRadius(), 14.0f);
+    EXPECT_FLOAT_EQ(ground.GetColor().b, 1.0f);
+    ground.SetPosition(NiPoint3(10.0f, 10.0f, 0.0f));
+    ground.Reinit(20.0f, 1.0f); // 40 x 40; the same point builds again
+    EXPECT_EQ(ground.GetTerrainShape(), nullptr);
+    ground.SetPosition(NiPoint3(10.0f, 10.0f, 0.0f));
+    int32_t x0, x1, y0, y1;
+    ground.GetCellRange(x0, x1, y0, y1);
+    EXPECT_EQ(x0, -1);
+    EXPECT_EQ(x1, 2);
+
+    CMouseClickMoveDestDecal mark;
+    mark.Init(7.0f, 1.0f);
+    EXPECT_FLOAT_EQ(mark.GetColor().r, 0.5f);
+
+    CShadowDecal shadow;
+    shadow.Init(7.0f, 5.0f, 2, 40);
+    EXPECT_EQ(shadow.GetModelVertexCapacity(), 40);
+    EXPECT_FLOAT_EQ(shadow.GetColor().a, 1.0f);
+
+    CRenderer renderer;
+    selection.Render(&renderer);
+    shadow.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    shadow.Render(&renderer);
+    EXPECT_EQ(renderer.GetSceneLists().decals.size(), 1u);
+    EXPECT_EQ(renderer.GetSceneLists().shadowDecals.size(), 1u);
+    renderer.RenderDecalList();
+    EXPECT_TRUE(renderer.GetSceneLists().decals.empty());
+    EXPECT_TRUE(renderer.GetSceneLists().shadowDecals.empty());
+    EXPECT_EQ(renderer.GetSceneLists().decalDraws, 2u);
+    for (CDecalInfo::SColor& c : CDecalInfo::ms_decalColors)
+        c = CDecalInfo::SColor();
+}
+
+TEST_F(DecalTest, OversizedAndInvalidInputStaysInBounds)
+{
+    // A decal too large for 16-bit indices: capacities clamped, nothing drawn, nothing overrun.
+    CDecal huge;
+    InitDecal(huge, 20000.0f);
+    huge.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    EXPECT_LE(huge.GetMaxTerrainVertex(), 65535);
+    EXPECT_LE(huge.GetMaxTerrainIndex(), 65535 * 3);
+    EXPECT_EQ(huge.GetTerrainShape(), nullptr);
+
+    // A position outside the world or not a number changes nothing.
+    CDecal decal;
+    InitDecal(decal, 14.0f);
+    decal.SetPosition(NiPoint3(NAN, 0.0f, 0.0f));
+    decal.SetPosition(NiPoint3(1e30f, 0.0f, 0.0f));
+    EXPECT_EQ(decal.GetTerrainShape(), nullptr);
+
+    // A decal of no size gets centred texture coordinates, no division by zero.
+    CDecal empty;
+    InitDecal(empty, 0.0f);
+    empty.SetPosition(NiPoint3(10.0f, 10.0f, 0.0f));
+    ASSERT_NE(empty.GetTerrainShape(), nullptr);
+    EXPECT_FLOAT_EQ(empty.GetTerrainUVs()[0].x, 0.5f);
+
+    // A capacity of 0 is reported and gathers nothing.
+    AddStatic(DecalFlatShape(0.0f, 0.0f, 0.0f), true);
+    TakeReports();
+    CDecal none;
+    none.Init(14.0f, 14.0f, 0, 7.0f, "decal.dds", NiColorA(1, 1, 1, 1));
+    ASSERT_EQ(TakeReports().size(), 1u);
+    none.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(none.GetModelShape(), nullptr);
+}
+} // namespace
