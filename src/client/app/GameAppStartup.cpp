@@ -200,7 +200,7 @@ void CGameApp::Init()
     Step("CTerrain::ApplyMipmapBias");
     CTerrain::ApplyMipmapBias();
     Step("CEffectObject::PreloadModels");
-    CEffectObject::PreloadModels();
+    PreloadEffects();
     Step("CScreenFade::Create");
     CScreenFade::Create();
     Step("CAttachMgr::Create");
@@ -253,7 +253,7 @@ void CGameApp::Shutdown()
     CScreenFade::Destroy();
     Step("CEffectObject::ClearModelCache");
     CEffectObject::ClearModelCache();
-    CEffectObject::ClearSecondList();
+    ClearPreloadedEffects();
     Step("ReleaseTerrainStatics");
     ReleaseTerrainStatics();
     Step("ReleaseDefaultLights");

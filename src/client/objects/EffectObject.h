@@ -1,22 +1,65 @@
 #pragma once
-// What start-up and shut-down ask of the effect objects: the effect-model cache.
+// The base of the game's visual effects: a game object that follows a target, keeping the
+// target's list of chasing effects in step (messages 140 on attach, 138 on detach, 139 from a
+// target that goes away). Beside it the effect-model cache: effect models are read from their
+// NIF files once, kept as prototypes under their lower-case path and handed out as clones; a
+// prototype unused for 30 s whose clones are all gone goes to the world's release list. Three
+// effects are loaded at start-up and kept until shut-down.
+#include "client/objects/GameObject.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiObject.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
-class CEffectObject
+class CEffectObject : public CGameBaseObject
 {
 public:
-    // Loads the three effect models every fight uses into the model cache.
-    static void PreloadModels();
-    // Releases every cached model.
-    static void ClearModelCache();
-    // Empties the effect objects' second static list.
-    static void ClearSecondList();
-    static const std::vector<std::string>& GetCachedModelNames() { return ms_modelCache; }
+    ENTITY_DECLARE_RTTI;
 
-private:
-    static std::vector<std::string> ms_modelCache;
-    static std::vector<std::string> ms_secondList;
+    CEffectObject() = default;
+    ~CEffectObject() override;
+
+    intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override;
+    bool UpdateBasic(float dt, float t) override;
+    // An effect object stays until its subclass says otherwise.
+    bool Update(float dt, float t) override;
+    int32_t Render(CRenderer* renderer) override = 0;
+    const NiPoint3& GetPosition() override = 0;
+    void SetPosition(const NiPoint3& position) override = 0;
+    void OnRemove() override;
+
+    // The old target (if any) forgets this effect, the new one adds it. The target must not be
+    // null.
+    void SetTarget(CGameBaseObject* target);
+    void DetachTarget();
+    CGameBaseObject* GetTarget() const { return m_pTarget; }
+
+    // Empties the effect-model cache (the world's end, the login world's end, shut-down).
+    // Clones handed out stay valid: they hold their own references.
+    static void ClearModelCache();
+    static size_t GetCachedModelCount();
+
+protected:
+    CGameBaseObject* m_pTarget = nullptr;
 };
+
+// A clone of the effect model of that path (any letter case), read from its file on the first
+// request; null when neither the file nor the error model can be read.
+NiNodePtr GetEffectModel(const char* modelPath);
+// The miss path of GetEffectModel: reads the file of the lower-case path (the error model
+// "error.nif" of the models folder in its place when it cannot be read or holds no node first),
+// keeps the prototype under that path and returns a clone; null when nothing could be read.
+NiNodePtr LoadEffectModel(const char* lowerCasePath);
+// The world's resource clean-up: prototypes unused for 30 s or more whose clones are all gone are
+// appended to the release list, at most maxCount of them, in key order; an old prototype with a
+// living clone starts its 30 s again. Answers the number released.
+int32_t ReleaseUnusedEffectModels(std::vector<NiObjectPtr>& releaseList, int32_t maxCount);
+// Start-up: clones of the three effects every fight uses, kept until ClearPreloadedEffects.
+void PreloadEffects();
+void ClearPreloadedEffects();
+size_t GetPreloadedEffectCount();
+
+// Unused for this long, a prototype without clones may go.
+constexpr uint32_t EFFECT_MODEL_RELEASE_AGE = 30000;

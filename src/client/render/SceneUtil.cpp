@@ -494,3 +494,28 @@ void RemoveCollisionObjectsRecursive(NiAVObject* object)
     if (NiNode* node = NiDynamicCast(NiNode, object))
         SceneUtilForEachChild(node, [](NiAVObject* child) { RemoveCollisionObjectsRecursive(child); });
 }
+
+namespace
+{
+void SceneUtilToGeometries(CObjectList& list, std::vector<NiGeometry*>& geometries)
+{
+    for (NiTListIterator pos = list.GetHeadPos(); pos;)
+        if (NiGeometry* geometry = NiDynamicCast(NiGeometry, list.GetNext(pos)))
+            geometries.push_back(geometry);
+}
+} // namespace
+
+void CollectGeometries(NiAVObject* object, std::vector<NiGeometry*>& geometries)
+{
+    CObjectList list;
+    CollectGeometries(object, list);
+    SceneUtilToGeometries(list, geometries);
+}
+
+bool CollectChildGeometries(NiNode* node, std::vector<NiGeometry*>& geometries)
+{
+    CObjectList list;
+    const bool any = CollectChildGeometries(node, list);
+    SceneUtilToGeometries(list, geometries);
+    return any;
+}

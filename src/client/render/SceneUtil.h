@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // Free functions that game code uses to find, collect, move, detach and hide objects of the
 // engine's scene graphs. Names are exact, case-sensitive fixed strings (a null name matches
 // nothing); walks visit a node's children in slot order, depth first, skipping empty slots.
@@ -25,6 +26,9 @@ NiRoomGroup* FindRoomGroup(NiAVObject* object);
 // Collecting; each returns true when anything was appended at any depth.
 void CollectGeometries(NiAVObject* object, CObjectList& list);
 bool CollectChildGeometries(NiNode* node, CObjectList& list);
+// The same collections as geometries, in the same order.
+void CollectGeometries(NiAVObject* object, std::vector<NiGeometry*>& geometries);
+bool CollectChildGeometries(NiNode* node, std::vector<NiGeometry*>& geometries);
 bool CollectVisibleGeometries(NiAVObject* object, CObjectList& list);
 bool CollectPortalsByName(NiNode* node, const char* text, CObjectList& list);
 bool CollectCameras(NiNode* node, CObjectList& list);

@@ -69,11 +69,8 @@ const CMorphHelper* CMorpher::GetHelper(int32_t index) const
 
 int32_t CMorpher::CollectSource(NiAVObject* source, std::vector<NiTriShape*>& shapes) const
 {
-    CObjectList collected;
-    CollectChildGeometries(NiDynamicCast(NiNode, source), collected);
     std::vector<NiGeometry*> geometries;
-    for (NiTListIterator pos = collected.GetHeadPos(); pos;)
-        geometries.push_back(NiDynamicCast(NiGeometry, collected.GetNext(pos)));
+    CollectChildGeometries(NiDynamicCast(NiNode, source), geometries);
     int32_t total = 0;
     for (NiGeometry* geometry : geometries)
     {

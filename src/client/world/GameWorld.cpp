@@ -1,5 +1,6 @@
 #include "client/world/GameWorld.h"
 
+#include "client/objects/EffectObject.h"
 #include "client/objects/EntityMessages.h"
 
 #include "client/game/GameInfo.h"
@@ -59,6 +60,8 @@ CGameWorld::~CGameWorld()
     // The objects cancel their loads first; then the loader stops and the requests go.
     DeleteAllGameObjects();
     ClearThreadLoads();
+    m_modelReleaseList.clear();
+    CEffectObject::ClearModelCache();
     CloseHandle(m_hThreadLoadSemaphore);
 }
 
@@ -105,6 +108,7 @@ void CGameWorld::Update()
     ProcessThreadLoadRequest();
     RunWorldFrame(m_lastTime, this, &m_worldTime);
     GameWorldReleaseIdleModels();
+    ProcessDeleteRes();
 }
 
 void CGameWorld::Clear()

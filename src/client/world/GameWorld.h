@@ -4,6 +4,7 @@
 #include "client/objects/Entity.h"
 #include "client/objects/EntityMessages.h"
 #include "client/world/CollisionManager.h"
+#include "engine/main/NiObject.h"
 #include "engine/main/NiPoint3.h"
 #include "platform/os/WinTypes.h"
 
@@ -376,6 +377,11 @@ public:
     void SetMoveDestination(bool on) { m_bMoveDestination = on; }
     int32_t GetAutoLootContinueCount() const { return m_autoLootContinues; }
 
+    // ---- released resources: every second call the effect-model cache hands over up to two
+    // unused prototypes, and the oldest entry of the release list is let go.
+    void ProcessDeleteRes();
+    const std::vector<NiObjectPtr>& GetModelReleaseList() const { return m_modelReleaseList; }
+
     uint32_t GetObjectCount() const { return m_objectCount; }
     void SetObjectCount(uint32_t count) { m_objectCount = count; }
     int32_t GetLastPlayerMessage() const { return m_lastPlayerMessage; }
@@ -427,6 +433,8 @@ private:
     CGameObject* m_pPlayer = nullptr;
     bool m_bMoveDestination = false;
     int32_t m_autoLootContinues = 0;
+    std::vector<NiObjectPtr> m_modelReleaseList;
+    bool m_bDeleteResTurn = false;
 
     static CGameWorld* ms_gameWorld;
 };

@@ -1,6 +1,7 @@
 #include "client/world/LoginWorld.h"
 
 #include "client/app/GameApp.h"
+#include "client/objects/EffectObject.h"
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
 #include "client/util/Assert.h"
@@ -24,6 +25,8 @@ void CLoginWorld::Destroy()
     KASSERT(ms_loginWorld);
     delete ms_loginWorld;
     ms_loginWorld = nullptr;
+    // The login scene's effect models go with it.
+    CEffectObject::ClearModelCache();
 }
 
 CLoginWorld* CLoginWorld::Get()

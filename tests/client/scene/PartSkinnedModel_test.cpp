@@ -310,11 +310,8 @@ TEST_F(PartSkinnedModelTest, TheDressedBodyHangsEveryPartOnTheSkeleton)
     // The head and its two morph targets feed the morpher.
     EXPECT_EQ(m_model->GetMorpher().GetNumSource(), 3);
     // Skinned garments are bound to the actor's own bones.
-    CObjectList collected;
-    CollectGeometries(m_model->GetUpper(), collected);
     std::vector<NiGeometry*> pieces;
-    for (NiTListIterator pos = collected.GetHeadPos(); pos;)
-        pieces.push_back(NiDynamicCast(NiGeometry, collected.GetNext(pos)));
+    CollectGeometries(m_model->GetUpper(), pieces);
     ASSERT_FALSE(pieces.empty());
     for (NiGeometry* piece : pieces)
     {

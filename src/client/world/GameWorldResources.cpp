@@ -1,0 +1,16 @@
+// The game world's hand-over of released resources. There is no unload thread yet: the release
+// list's entries are let go here on the main thread, one per turn.
+#include "client/objects/EffectObject.h"
+#include "client/world/GameWorld.h"
+
+void CGameWorld::ProcessDeleteRes()
+{
+    // Every second call, starting with the second.
+    const bool turn = m_bDeleteResTurn;
+    m_bDeleteResTurn = !m_bDeleteResTurn;
+    if (!turn)
+        return;
+    ReleaseUnusedEffectModels(m_modelReleaseList, 2);
+    if (!m_modelReleaseList.empty())
+        m_modelReleaseList.erase(m_modelReleaseList.begin());
+}

@@ -1,0 +1,364 @@
+// Effect objects and the effect-model cache: the target handshake of messages 138-140, one file
+// read per path whatever its letter case, the error model in place of a missing or malformed
+// file, the 30 s release of prototypes without clones in key order, the preloaded effects, and
+// the world's hand-over of released prototypes.
+#include "../scene/SceneTestSupport.h"
+#include "support/TempDir.h"
+
+#include "client/objects/EffectObject.h"
+#include "client/objects/EntityMessages.h"
+#include "client/objects/SoundObject.h"
+#include "client/render/ModelResources.h"
+#include "client/util/DataPath.h"
+#include "client/world/GameWorld.h"
+#include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiTriShape.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A target that records the chasing-effect messages it receives.
+class CChaseTarget : public CGameBaseObject
+{
+public:
+    explicit CChaseTarget(std::string name) : m_name(std::move(name)) {}
+    intptr_t OnMessage(CEntity*, int32_t id, intptr_t, intptr_t) override
+    {
+        SceneEventLog().push_back(m_name + " " + std::to_string(id));
+        return 0;
+    }
+    const NiPoint3& GetPosition() override { return m_position; }
+    void SetPosition(const NiPoint3& position) override { m_position = position; }
+
+private:
+    std::string m_name;
+    NiPoint3 m_position = NiPoint3(0, 0, 0);
+};
+
+class CTestEffect : public CEffectObject
+{
+public:
+    int32_t Render(CRenderer*) override { return 0; }
+    const NiPoint3& GetPosition() override { return m_position; }
+    void SetPosition(const NiPoint3& position) override { m_position = position; }
+
+private:
+    NiPoint3 m_position = NiPoint3(0, 0, 0);
+};
+
+// A node named after the file, holding one triangle so that clones share its data.
+NiNode* EffectTestModel(const std::string& name)
+{
+    NiPoint3* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 3));
+    points[0] = NiPoint3(0, 0, 0);
+    points[1] = NiPoint3(1, 0, 0);
+    points[2] = NiPoint3(0, 1, 0);
+    unsigned short* indices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 3));
+    for (unsigned short i = 0; i < 3; ++i)
+        indices[i] = i;
+    NiNode* root = new NiNode;
+    root->SetName(name.c_str());
+    root->AttachChild(new NiTriShape(3, points, nullptr, nullptr, nullptr, 0, 0, 1, indices));
+    return root;
+}
+
+class EffectObjectTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        SceneEventLog().clear();
+        CDataPath::GetModelPath("", m_savedModelPath);
+        CDataPath::GetEffectPath("", m_savedEffectPath);
+        CDataPath::SetModelPath((m_dir.Path().string() + "/").c_str());
+        CDataPath::SetEffectPath((m_dir.Path().string() + "/eff/").c_str());
+        std::filesystem::create_directories(m_dir.Path() / "eff");
+    }
+    void TearDown() override
+    {
+        ClearPreloadedEffects();
+        CEffectObject::ClearModelCache();
+        m_released.clear();
+        CDataPath::SetModelPath(m_savedModelPath.c_str());
+        CDataPath::SetEffectPath(m_savedEffectPath.c_str());
+        SceneTest::TearDown();
+    }
+    // Saves the objects as a NIF file of the scratch folder; its path.
+    std::string SaveFile(const std::string& name, std::vector<NiObjectPtr> objects)
+    {
+        NiStream stream;
+        for (const NiObjectPtr& object : objects)
+            stream.InsertObject(object);
+        const std::string path = m_dir.File(name);
+        EXPECT_TRUE(stream.Save(path.c_str())) << name;
+        return path;
+    }
+    std::string SaveModel(const std::string& name) { return SaveFile(name, {EffectTestModel(name)}); }
+    std::string ModelName(NiObject* object)
+    {
+        NiNode* model = NiDynamicCast(NiNode, object);
+        const char* name = model ? static_cast<const char*>(model->GetName()) : nullptr;
+        return name ? name : "(none)";
+    }
+    int32_t Release(int32_t max = 2) { return ReleaseUnusedEffectModels(m_released, max); }
+
+    TempDir m_dir;
+    std::string m_savedModelPath;
+    std::string m_savedEffectPath;
+    std::vector<NiObjectPtr> m_released;
+};
+
+TEST_F(EffectObjectTest, TargetHandshakeTellsTheOldTargetFirstAndEveryWayOfLeaving)
+{
+    CChaseTarget a("A");
+    CChaseTarget b("B");
+    {
+        CTestEffect effect;
+        effect.SetTarget(&a);
+        effect.SetTarget(&b);
+        EXPECT_EQ(effect.GetTarget(), &b);
+        effect.DetachTarget();
+        effect.DetachTarget();
+        EXPECT_EQ(effect.GetTarget(), nullptr);
+        effect.SetTarget(&a);
+        effect.OnRemove();
+        effect.SetTarget(&b);
+    }
+    const std::vector<std::string> expected = {"A 140", "A 138", "B 140", "B 138", "A 140", "A 138", "B 140", "B 138"};
+    EXPECT_EQ(SceneEventLog(), expected);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(EffectObjectTest, ATargetThatGoesAwayIsForgottenWithoutAnswer)
+{
+    CChaseTarget a("A");
+    CTestEffect effect;
+    effect.SetTarget(&a);
+    SceneEventLog().clear();
+    EXPECT_EQ(effect.OnMessage(&a, ENTM_CHASE_TARGET_GONE, 0, 0), 0);
+    EXPECT_EQ(effect.GetTarget(), nullptr);
+    EXPECT_TRUE(SceneEventLog().empty());
+    EXPECT_TRUE(TakeReports().empty());
+    // Once more with no target: reported and ignored.
+    effect.OnMessage(&a, ENTM_CHASE_TARGET_GONE, 0, 0);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"m_pTarget"});
+    EXPECT_FALSE(effect.UpdateBasic(0.1f, 1.0f));
+    EXPECT_FALSE(effect.Update(0.1f, 1.0f));
+    EXPECT_TRUE(effect.IsKindOf(&CEffectObject::ms_RTTI));
+    EXPECT_TRUE(effect.IsKindOf(&CGameBaseObject::ms_RTTI));
+    EXPECT_FALSE(effect.IsKindOf(&CGameObject::ms_RTTI));
+}
+
+TEST_F(EffectObjectTest, OnePathInAnyLetterCaseIsReadOnceAndGivesDistinctClones)
+{
+    SaveModel("eff/Spark.nif");
+    const std::string path = m_dir.File("eff/Spark.nif");
+    std::string upper = path;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    NiNodePtr first = GetEffectModel(path.c_str());
+    ASSERT_TRUE(first);
+    // The file is gone: the second request must come from the cache.
+    std::filesystem::remove(path);
+    NiNodePtr second = GetEffectModel(upper.c_str());
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(ModelName(second), "eff/Spark.nif");
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 1u);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+// What the requested file holds, and whether "error.nif" stands in.
+struct SEffectFileCase
+{
+    const char* label;
+    int32_t content; // 0 missing, 1 a node, 2 a node then an extra object, 3 an extra object first, 4 nothing
+    bool errorModel;
+    const char* expectedModel;
+    size_t cached;
+    size_t reports;
+};
+
+TEST_F(EffectObjectTest, MissingOrMalformedFilesFallBackToTheErrorModelOrGiveNull)
+{
+    const SEffectFileCase cases[] = {
+        {"a node", 1, true, "eff/x.nif", 1, 0},
+        {"a node and a second object", 2, true, "eff/x.nif", 1, 1},
+        {"missing, error model", 0, true, "error.nif", 1, 1},
+        {"missing, no error model", 0, false, "(none)", 0, 3},
+        {"no node first, error model", 3, true, "error.nif", 1, 1},
+        {"no node first, no error model", 3, false, "(none)", 0, 3},
+        {"no object, error model", 4, true, "error.nif", 1, 1},
+        {"no object, no error model", 4, false, "(none)", 0, 3},
+    };
+    for (const SEffectFileCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(m_dir.File("eff/x.nif"));
+        std::filesystem::remove(m_dir.File("error.nif"));
+        if (c.errorModel)
+            SaveModel("error.nif");
+        if (c.content == 1)
+            SaveModel("eff/x.nif");
+        else if (c.content == 2)
+            SaveFile("eff/x.nif", {EffectTestModel("eff/x.nif"), new NiStringExtraData("extra")});
+        else if (c.content == 3)
+            SaveFile("eff/x.nif", {new NiStringExtraData("extra"), EffectTestModel("eff/x.nif")});
+        else if (c.content == 4)
+            SaveFile("eff/x.nif", {});
+        NiNodePtr model = GetEffectModel(m_dir.File("eff/x.nif").c_str());
+        EXPECT_EQ(ModelName(model), c.expectedModel);
+        EXPECT_EQ(CEffectObject::GetCachedModelCount(), c.cached);
+        EXPECT_EQ(TakeReports().size(), c.reports);
+        model = nullptr;
+        CEffectObject::ClearModelCache();
+    }
+}
+
+TEST_F(EffectObjectTest, AMissingFileShowsTheErrorModelUnderItsOwnKeyUntilCleared)
+{
+    SaveModel("error.nif");
+    const std::string path = m_dir.File("eff/late.nif");
+    EXPECT_EQ(ModelName(GetEffectModel(path.c_str())), "error.nif");
+    SaveModel("eff/late.nif");
+    EXPECT_EQ(ModelName(GetEffectModel(path.c_str())), "error.nif");
+    CEffectObject::ClearModelCache();
+    EXPECT_EQ(ModelName(GetEffectModel(path.c_str())), "eff/late.nif");
+    TakeReports();
+}
+
+TEST_F(EffectObjectTest, PrototypesGoAfterThirtySecondsOnlyWhenNoCloneLives)
+{
+    const std::string path = SaveModel("eff/a.nif");
+    NiNodePtr clone = GetEffectModel(path.c_str());
+    clone = nullptr;
+    AdvanceClock(29999);
+    EXPECT_EQ(Release(), 0);
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 1u);
+    AdvanceClock(1);
+    EXPECT_EQ(Release(), 1);
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 0u);
+    ASSERT_EQ(m_released.size(), 1u);
+    EXPECT_EQ(ModelName(m_released[0]), "eff/a.nif");
+
+    // A living clone restarts the timer: 29 s after the restart the prototype still stays.
+    m_released.clear();
+    clone = GetEffectModel(path.c_str());
+    AdvanceClock(30000);
+    EXPECT_EQ(Release(), 0);
+    clone = nullptr;
+    AdvanceClock(29000);
+    EXPECT_EQ(Release(), 0);
+    AdvanceClock(1000);
+    EXPECT_EQ(Release(), 1);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(EffectObjectTest, OneCleanUpReleasesAtMostItsCountInKeyOrder)
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"eff/e1.nif", "eff/e2.nif", "eff/e3.nif", "eff/e4.nif", "eff/e5.nif"})
+    {
+        paths.push_back(SaveModel(name));
+        GetEffectModel(paths.back().c_str());
+    }
+    std::vector<CResourceKey> keys;
+    for (std::string path : paths)
+    {
+        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+        keys.emplace_back(path);
+    }
+    std::sort(keys.begin(), keys.end());
+    AdvanceClock(EFFECT_MODEL_RELEASE_AGE);
+    EXPECT_EQ(Release(0), 0);
+    EXPECT_EQ(Release(2), 2);
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 3u);
+    ASSERT_EQ(m_released.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const std::string name = ModelName(m_released[i]);
+        EXPECT_NE(keys[i].GetText().find(name.substr(4)), std::string::npos) << name;
+    }
+    EXPECT_EQ(Release(8), 3);
+}
+
+TEST_F(EffectObjectTest, TheReleaseAgeSurvivesTheClockWrap)
+{
+    SetClock(0xFFFFF000u);
+    GetEffectModel(SaveModel("eff/w.nif").c_str());
+    AdvanceClock(EFFECT_MODEL_RELEASE_AGE - 1);
+    EXPECT_EQ(Release(), 0);
+    AdvanceClock(1);
+    EXPECT_EQ(Release(), 1);
+}
+
+TEST_F(EffectObjectTest, PreloadedEffectsKeepTheirPrototypesUntilShutDown)
+{
+    for (const char* name :
+         {"eff/eff_hit_general_00.nif", "eff/eff_hit_magician_lightningSpark_00.nif", "eff/eff_etc_del.nif"})
+        SaveModel(name);
+    PreloadEffects();
+    EXPECT_EQ(GetPreloadedEffectCount(), 3u);
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 3u);
+    AdvanceClock(10 * EFFECT_MODEL_RELEASE_AGE);
+    EXPECT_EQ(Release(8), 0);
+    ClearPreloadedEffects();
+    EXPECT_EQ(GetPreloadedEffectCount(), 0u);
+    AdvanceClock(EFFECT_MODEL_RELEASE_AGE);
+    EXPECT_EQ(Release(8), 3);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(EffectObjectTest, APreloadedEffectThatCannotBeReadLeavesANullEntry)
+{
+    PreloadEffects();
+    EXPECT_EQ(GetPreloadedEffectCount(), 3u);
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 0u);
+    EXPECT_EQ(TakeReports().size(), 9u);
+}
+
+TEST_F(EffectObjectTest, TheWorldTakesTwoPrototypesEverySecondCallAndLetsOneGo)
+{
+    CGameWorld::Create();
+    for (const char* name : {"eff/w1.nif", "eff/w2.nif", "eff/w3.nif"})
+        GetEffectModel(SaveModel(name).c_str());
+    AdvanceClock(EFFECT_MODEL_RELEASE_AGE);
+    CGameWorld* world = CGameWorld::Get();
+    world->ProcessDeleteRes();
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 3u);
+    world->ProcessDeleteRes();
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 1u);
+    EXPECT_EQ(world->GetModelReleaseList().size(), 1u);
+    world->ProcessDeleteRes();
+    world->ProcessDeleteRes();
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 0u);
+    EXPECT_EQ(world->GetModelReleaseList().size(), 1u);
+    world->ProcessDeleteRes();
+    EXPECT_EQ(world->GetModelReleaseList().size(), 1u);
+    world->ProcessDeleteRes();
+    EXPECT_EQ(world->GetModelReleaseList().size(), 0u);
+    // The world's end empties the cache.
+    GetEffectModel(m_dir.File("eff/w1.nif").c_str());
+    CGameWorld::Destroy();
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 0u);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(EffectObjectTest, SoundObjectsHaveNoPosition)
+{
+    CSoundObject sound;
+    const NiPoint3& position = sound.GetPosition();
+    EXPECT_EQ(position, NiPoint3(0, 0, 0));
+    sound.SetPosition(NiPoint3(1, 2, 3));
+    EXPECT_EQ(sound.GetPosition(), NiPoint3(0, 0, 0));
+    EXPECT_EQ(TakeReports(), (std::vector<std::string>{"false", "false", "false"}));
+    EXPECT_EQ(sound.OnMessage(nullptr, ENTM_CREATED, 0, 0), 0);
+    EXPECT_TRUE(sound.IsKindOf(&CGameBaseObject::ms_RTTI));
+    EXPECT_FALSE(sound.IsKindOf(&CEffectObject::ms_RTTI));
+}
+} // namespace
