@@ -159,23 +159,8 @@ void CPartSkinnedModel::Update(float dt, float t)
         }
         KASSERT(m_spDynamicModelRootNode);
         if (m_bShake)
-        {
-            m_shakeTimer += dt;
-            if (m_shakeTimer >= PSM_SHAKE_PERIOD)
-            {
-                m_shakeTimer = 0.0f;
-                m_shakePhase = 1 - m_shakePhase;
-            }
-            NiPoint3 v(1, 0, 0);
-            if (CGameApp::Get() && CGameApp::Get()->GetCamera())
-                CGameApp::Get()->GetCamera()->GetWorldRightVector(v);
-            if (m_shakePhase == 1)
-                v = -v;
-            const NiPoint3 saved = m_spDynamicModelRootNode->GetTranslate();
-            m_spDynamicModelRootNode->SetTranslate(saved + v * (m_bStrongShake ? 0.72f : 0.12f));
-            m_spDynamicModelRootNode->Update(t, true);
-            m_spDynamicModelRootNode->SetTranslate(saved);
-        }
+            UpdateShakenRoot(m_spDynamicModelRootNode, t, dt, PSM_SHAKE_PERIOD, m_bStrongShake ? 0.72f : 0.12f,
+                             m_shakeTimer, m_shakePhase);
         else if (m_bTransformDirty)
         {
             m_bTransformDirty = false;

@@ -562,3 +562,23 @@ intptr_t CSceneObject::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intpt
     }
     return CSceneBaseObject::OnMessage(sender, id, a1, a2);
 }
+
+void CSceneObject::UpdateShakenRoot(NiNode* root, float t, float dt, float period, float amplitude, float& timer,
+                                    int32_t& phase)
+{
+    timer += dt;
+    if (timer >= period)
+    {
+        timer = 0.0f;
+        phase = 1 - phase;
+    }
+    NiPoint3 v(1, 0, 0);
+    if (CGameApp::Get() && CGameApp::Get()->GetCamera())
+        CGameApp::Get()->GetCamera()->GetWorldRightVector(v);
+    if (phase == 1)
+        v = -v;
+    const NiPoint3 saved = root->GetTranslate();
+    root->SetTranslate(saved + v * amplitude);
+    root->Update(t, true);
+    root->SetTranslate(saved);
+}

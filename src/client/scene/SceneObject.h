@@ -188,6 +188,10 @@ public:
     static constexpr float MAX_WALKABLE_SLOPE = 3.14159265f * 48.0f / 180.0f;
 
 protected:
+    // One frame of a shaking model: every period the side swaps, and the root is updated moved
+    // along the camera's right axis by the amplitude, then put back.
+    static void UpdateShakenRoot(NiNode* root, float t, float dt, float period, float amplitude, float& timer,
+                                 int32_t& phase);
     // Movement messages 13-16, 129, 131, 154 and 168; false for other ids.
     bool HandleMoveMessage(int32_t id, intptr_t record);
     // The common head of the move steps: position at the current server time with the correction
