@@ -116,6 +116,22 @@ float FxBitsFloat(uint32_t u)
     return f;
 }
 
+// The object a handle gives out (its name's address) or, failing that, the one of that name.
+template <class T>
+T* FxFind(const std::unordered_map<const void*, T*>& byAddress, const std::vector<std::unique_ptr<T>>& all,
+          D3DXHANDLE h)
+{
+    if (!h)
+        return nullptr;
+    auto it = byAddress.find(h);
+    if (it != byAddress.end())
+        return it->second;
+    for (const auto& object : all)
+        if (object->name == h)
+            return object.get();
+    return nullptr;
+}
+
 // The effect's contents, shared by the effect and the compiler forms.
 class FxData
 {
@@ -142,31 +158,9 @@ public:
     // Builds parameters, techniques and shaders; false with an error line.
     bool Build(std::string& errors);
 
-    // What a handle names, by address first, then as a name.
-    FxItem* Item(D3DXHANDLE h) const
-    {
-        if (!h)
-            return nullptr;
-        auto it = m_items.find(h);
-        if (it != m_items.end())
-            return it->second;
-        for (const auto& p : parameters)
-            if (p->name == h)
-                return p.get();
-        return nullptr;
-    }
-    FxTechnique* Technique(D3DXHANDLE h) const
-    {
-        if (!h)
-            return nullptr;
-        auto it = m_techniques.find(h);
-        if (it != m_techniques.end())
-            return it->second;
-        for (const auto& t : techniques)
-            if (t->name == h)
-                return t.get();
-        return nullptr;
-    }
+    // What a handle names, by address first, then as a top-level name.
+    FxItem* Item(D3DXHANDLE h) const { return FxFind(m_items, parameters, h); }
+    FxTechnique* Technique(D3DXHANDLE h) const { return FxFind(m_techniques, techniques, h); }
     FxPass* Pass(D3DXHANDLE h) const
     {
         auto it = h ? m_passes.find(h) : m_passes.end();
