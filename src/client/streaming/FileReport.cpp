@@ -1,6 +1,9 @@
 #include "client/streaming/FileReport.h"
 
 #include "client/util/Assert.h"
+#include "engine/system/NiFile.h"
+
+#include <memory>
 
 CFileReport::CFileReport(const char* kind, const char* fileName) : m_kind(kind), m_fileName(fileName ? fileName : "")
 {}
@@ -34,4 +37,16 @@ bool IsDataRelativeName(const std::string& name)
         start = end + 1;
     }
     return true;
+}
+
+bool ReadWorldFile(const char* fileName, uint32_t maxBytes, std::vector<uint8_t>& bytes)
+{
+    std::unique_ptr<NiFile> file(fileName ? NiFile::GetFile(fileName, NiFile::READ_ONLY, 0x8000) : nullptr);
+    if (!file || !*file)
+        return false;
+    const unsigned int size = file->GetFileSize();
+    if (size > maxBytes)
+        return false;
+    bytes.resize(size);
+    return size == 0 || file->Read(bytes.data(), size) == size;
 }

@@ -7,7 +7,6 @@
 #include "client/streaming/FileReport.h"
 
 #include "client/util/Assert.h"
-#include "engine/system/NiFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,35 +23,6 @@ constexpr uint32_t MDI_MAX_TEXT = 127;
 constexpr uint32_t MDI_OLD_TEXT_FIELD = 128;
 // Larger files are not section-map data.
 constexpr uint32_t MDI_MAX_FILE_SIZE = 64u << 20;
-
-// Little-endian reads over the file image; a read past the end fails and reads nothing.
-class CMdiCursor
-{
-public:
-    CMdiCursor(const std::vector<uint8_t>& bytes, size_t at) : m_bytes(bytes), m_at(at) {}
-    size_t Left() const { return m_bytes.size() - m_at; }
-    size_t At() const { return m_at; }
-    bool Bytes(void* out, size_t n)
-    {
-        if (Left() < n)
-            return false;
-        std::memcpy(out, m_bytes.data() + m_at, n);
-        m_at += n;
-        return true;
-    }
-    bool Skip(size_t n)
-    {
-        if (Left() < n)
-            return false;
-        m_at += n;
-        return true;
-    }
-    const uint8_t* Here() const { return m_bytes.data() + m_at; }
-
-private:
-    const std::vector<uint8_t>& m_bytes;
-    size_t m_at;
-};
 
 int32_t MdiInt32(const uint8_t* p)
 {
@@ -74,22 +44,9 @@ void MdiFloats(const uint8_t* p, float* out, int n)
         out[i] = MdiFloat(p + 4 * i);
 }
 
-// The whole file, or false when it cannot be opened (or is too large to be one).
-bool MdiReadFile(const char* fileName, std::vector<uint8_t>& bytes)
-{
-    std::unique_ptr<NiFile> file(NiFile::GetFile(fileName, NiFile::READ_ONLY, 0x8000));
-    if (!file || !*file)
-        return false;
-    unsigned int size = file->GetFileSize();
-    if (size > MDI_MAX_FILE_SIZE)
-        return false;
-    bytes.resize(size);
-    return size == 0 || file->Read(bytes.data(), size) == size;
-}
-
 // A length-prefixed text of 2.0, 1.9 and 1.8: at most 127 bytes are kept, longer ones are
 // reported and their rest skipped.
-bool MdiReadText(CMdiCursor& in, std::string& out, CFileReport& report)
+bool MdiReadText(CWorldFileCursor& in, std::string& out, CFileReport& report)
 {
     uint8_t length = 0;
     if (!in.Bytes(&length, 1) || in.Left() < length)
@@ -117,8 +74,8 @@ void MdiCheckWater(const SModelInstanceInfo& info, const char* expression, CFile
 }
 
 // Records of 2.0, 1.9 and 1.8: four texts and the 56-byte block.
-void MdiReadVariable(CMdiCursor& in, uint32_t count, const SVersion& version, std::vector<SModelInstanceInfo>& out,
-                     CFileReport& report)
+void MdiReadVariable(CWorldFileCursor& in, uint32_t count, const SVersion& version,
+                     std::vector<SModelInstanceInfo>& out, CFileReport& report)
 {
     const char* waterCheck = version.minor == 0   ? "m_modelInstanceInfos[m].water < BG_MODEL_TYPE_LAST"
                              : version.minor == 9 ? "modelInstanceInfos_1_9[m].water < BG_MODEL_TYPE_LAST"
@@ -236,7 +193,7 @@ SModelInstanceInfo MdiConvertOld(const uint8_t* r, int32_t minor, CFileReport& r
     return info;
 }
 
-void MdiReadFixed(CMdiCursor& in, uint32_t count, const SVersion& version, std::vector<SModelInstanceInfo>& out,
+void MdiReadFixed(CWorldFileCursor& in, uint32_t count, const SVersion& version, std::vector<SModelInstanceInfo>& out,
                   CFileReport& report)
 {
     // 1.1 to 1.7 by their own layout; every other version (1.10 included) as 1.0.
@@ -314,7 +271,7 @@ void CModelInstanceInfos::Load(const char* fileName)
 {
     CFileReport report("Mdi", fileName);
     std::vector<uint8_t> bytes;
-    if (!fileName || !MdiReadFile(fileName, bytes))
+    if (!fileName || !ReadWorldFile(fileName, MDI_MAX_FILE_SIZE, bytes))
     {
         report.Add("the file cannot be opened");
         return;
@@ -333,7 +290,7 @@ void CModelInstanceInfos::Load(const char* fileName)
     m_modelInstanceInfos.clear();
     if (count == 0)
         return;
-    CMdiCursor in(bytes, MDI_HEADER_SIZE);
+    CWorldFileCursor in(bytes, MDI_HEADER_SIZE);
     const bool variable = version.major == 2 && version.minor == 0
                               ? true
                               : version.major == 1 && (version.minor == 9 || version.minor == 8);

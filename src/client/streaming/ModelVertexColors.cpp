@@ -8,7 +8,6 @@
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiGeometryData.h"
 #include "engine/main/NiVertexColorProperty.h"
-#include "engine/system/NiFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,56 +17,8 @@ namespace
 
 constexpr uint32_t MVC_MAX_FILE_SIZE = 256u << 20;
 
-class CMvcCursor
-{
-public:
-    explicit CMvcCursor(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
-    size_t Left() const { return m_bytes.size() - m_at; }
-    bool Skip(size_t n)
-    {
-        if (Left() < n)
-            return false;
-        m_at += n;
-        return true;
-    }
-    bool U32(uint32_t& v)
-    {
-        if (Left() < 4)
-            return false;
-        const uint8_t* p = m_bytes.data() + m_at;
-        v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-            static_cast<uint32_t>(p[3]) << 24;
-        m_at += 4;
-        return true;
-    }
-    bool Float(float& f)
-    {
-        uint32_t u = 0;
-        if (!U32(u))
-            return false;
-        std::memcpy(&f, &u, 4);
-        return true;
-    }
-
-private:
-    const std::vector<uint8_t>& m_bytes;
-    size_t m_at = 0;
-};
-
-bool MvcReadFile(const char* fileName, std::vector<uint8_t>& bytes)
-{
-    std::unique_ptr<NiFile> file(fileName ? NiFile::GetFile(fileName, NiFile::READ_ONLY, 0x8000) : nullptr);
-    if (!file || !*file)
-        return false;
-    const unsigned int size = file->GetFileSize();
-    if (size > MVC_MAX_FILE_SIZE)
-        return false;
-    bytes.resize(size);
-    return size == 0 || file->Read(bytes.data(), size) == size;
-}
-
 // One model entry: its mesh count and meshes, each checked against the bytes left.
-std::unique_ptr<CModelMeshColors> MvcReadModel(CMvcCursor& in, CFileReport& report)
+std::unique_ptr<CModelMeshColors> MvcReadModel(CWorldFileCursor& in, CFileReport& report)
 {
     uint32_t meshCount = 0;
     if (!in.U32(meshCount) || meshCount > in.Left() / 4)
@@ -128,10 +79,11 @@ void CModelMeshColors::Apply(NiAVObject* model) const
 void CModelVertexColors::Load(const char* fileName)
 {
     std::vector<uint8_t> bytes;
-    if (!MvcReadFile(fileName, bytes) || bytes.size() < 3 || std::memcmp(bytes.data(), "Mvc", 3) != 0)
+    if (!ReadWorldFile(fileName, MVC_MAX_FILE_SIZE, bytes) || bytes.size() < 3 ||
+        std::memcmp(bytes.data(), "Mvc", 3) != 0)
         return;
     CFileReport report("Mvc", fileName);
-    CMvcCursor in(bytes);
+    CWorldFileCursor in(bytes, 0);
     uint32_t modelCount = 0;
     if (!in.Skip(11) || !in.U32(modelCount))
     {

@@ -487,7 +487,12 @@ int CopySurfaceToTexture(IDirect3DSurface9* pSurface, const RECT* pSrcRect, IDir
     return DxUtilCopy(src, pSrcRect, dest, pDestRect, DxUtilKernel::kCopy, 0, true);
 }
 
-int CopySurfaceToSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDirect3DSurface9* pDest, const RECT* pDestRect)
+namespace
+{
+// A copy between two surfaces through one kernel; the kernels that read and write 32-bit
+// pixels check both formats first.
+int DxUtilSurfaceCopy(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDirect3DSurface9* pDest, const RECT* pDestRect,
+                      DxUtilKernel kernel, DWORD value)
 {
     if (!pSrc || !pDest)
         return 0;
@@ -497,39 +502,27 @@ int CopySurfaceToSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDirect3
     dest.surface = pDest;
     if (!src.Describe() || !dest.Describe())
         return 0;
-    return DxUtilCopy(src, pSrcRect, dest, pDestRect, DxUtilKernel::kCopy, 0, false);
+    if (kernel != DxUtilKernel::kCopy && (!DxUtilCheck32BitSource(src.desc) || !DxUtilCheck32BitDest(dest.desc)))
+        return 0;
+    return DxUtilCopy(src, pSrcRect, dest, pDestRect, kernel, value, false);
+}
+} // namespace
+
+int CopySurfaceToSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDirect3DSurface9* pDest, const RECT* pDestRect)
+{
+    return DxUtilSurfaceCopy(pSrc, pSrcRect, pDest, pDestRect, DxUtilKernel::kCopy, 0);
 }
 
 int CopySurfaceColorKey(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDirect3DSurface9* pDest, const RECT* pDestRect,
                         DWORD key)
 {
-    if (!pSrc || !pDest)
-        return 0;
-    DxUtilSide src;
-    src.surface = pSrc;
-    DxUtilSide dest;
-    dest.surface = pDest;
-    if (!src.Describe() || !dest.Describe())
-        return 0;
-    if (!DxUtilCheck32BitSource(src.desc) || !DxUtilCheck32BitDest(dest.desc))
-        return 0;
-    return DxUtilCopy(src, pSrcRect, dest, pDestRect, DxUtilKernel::kColorKey, key, false);
+    return DxUtilSurfaceCopy(pSrc, pSrcRect, pDest, pDestRect, DxUtilKernel::kColorKey, key);
 }
 
 int BlendSurfaceCoverage(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDirect3DSurface9* pDest, const RECT* pDestRect,
                          DWORD color)
 {
-    if (!pSrc || !pDest)
-        return 0;
-    DxUtilSide src;
-    src.surface = pSrc;
-    DxUtilSide dest;
-    dest.surface = pDest;
-    if (!src.Describe() || !dest.Describe())
-        return 0;
-    if (!DxUtilCheck32BitSource(src.desc) || !DxUtilCheck32BitDest(dest.desc))
-        return 0;
-    return DxUtilCopy(src, pSrcRect, dest, pDestRect, DxUtilKernel::kCoverage, color, false);
+    return DxUtilSurfaceCopy(pSrc, pSrcRect, pDest, pDestRect, DxUtilKernel::kCoverage, color);
 }
 
 void CopyPixels(const uint8_t* src, int srcPitch, uint8_t* dest, int destPitch, int width, int height,
