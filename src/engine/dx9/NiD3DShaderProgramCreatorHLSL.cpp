@@ -136,6 +136,39 @@ bool NiD3DShaderProgramCreatorHLSL::CompileFromBuffer(const void* pvBuffer, unsi
     return false;
 }
 
+namespace
+{
+// A compile whose program the device refused: reported, its code and table let go.
+void HLSLCreatorRefused(void* pvCode, ID3DXConstantTable* pkTable, const char* pcCall, const char* pcShaderName,
+                        bool bRecoverable)
+{
+    NiShaderFactory::ReportError(1, bRecoverable, "Failed %s call on %s\n", pcCall, pcShaderName ? pcShaderName : "");
+    NiMemFree(pvCode);
+    if (pkTable)
+        pkTable->Release();
+}
+
+// What both program kinds keep of their compile; the program takes over the code and holds its
+// own reference to the table.
+template <class Program, class Handle>
+Program* HLSLCreatorFinish(Program* pkShader, Handle hShader, unsigned int uiCodeSize, void* pvCode,
+                           ID3DXConstantTable* pkTable, NiD3DShaderProgramCreator* pkCreator, const char* pcFileName,
+                           const char* pcShaderName, const char* pcEntryPoint, const char* pcShaderTarget)
+{
+    pkShader->SetName(pcShaderName);
+    pkShader->SetProgramFileName(pcFileName);
+    pkShader->SetCode(uiCodeSize, pvCode);
+    pkShader->SetCreator(pkCreator);
+    pkShader->SetShaderHandle(hShader);
+    pkShader->SetEntryPoint(pcEntryPoint);
+    pkShader->SetShaderTarget(pcShaderTarget);
+    pkShader->SetConstantTable(pkTable);
+    if (pkTable)
+        pkTable->Release();
+    return pkShader;
+}
+} // namespace
+
 NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::MakeVertexShader(Compiled& kCompiled, const char* pcFileName,
                                                                    const char* pcShaderName, const char* pcEntryPoint,
                                                                    const char* pcShaderTarget, unsigned int uiUsage,
@@ -144,27 +177,14 @@ NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::MakeVertexShader(Compiled& kCo
     IDirect3DVertexShader9* hShader = CreateD3DVertexShader(kCompiled.m_pvCode, kCompiled.m_uiCodeSize);
     if (!hShader)
     {
-        NiShaderFactory::ReportError(1, bRecoverable, "Failed CreateVertexShader call on %s\n",
-                                     pcShaderName ? pcShaderName : "");
-        NiMemFree(kCompiled.m_pvCode);
-        if (kCompiled.m_pkTable)
-            kCompiled.m_pkTable->Release();
+        HLSLCreatorRefused(kCompiled.m_pvCode, kCompiled.m_pkTable, "CreateVertexShader", pcShaderName, bRecoverable);
         return nullptr;
     }
     NiD3DHLSLVertexShader* pkShader = new NiD3DHLSLVertexShader(ms_pkRenderer);
-    pkShader->SetName(pcShaderName);
-    pkShader->SetProgramFileName(pcFileName);
-    pkShader->SetCode(kCompiled.m_uiCodeSize, kCompiled.m_pvCode);
-    pkShader->SetCreator(this);
-    pkShader->SetShaderHandle(hShader);
     pkShader->SetUsage(uiUsage);
     pkShader->SetSoftwareVertexProcessing(bSoftwareVP);
-    pkShader->SetEntryPoint(pcEntryPoint);
-    pkShader->SetShaderTarget(pcShaderTarget);
-    pkShader->SetConstantTable(kCompiled.m_pkTable);
-    if (kCompiled.m_pkTable)
-        kCompiled.m_pkTable->Release();
-    return pkShader;
+    return HLSLCreatorFinish(pkShader, hShader, kCompiled.m_uiCodeSize, kCompiled.m_pvCode, kCompiled.m_pkTable, this,
+                             pcFileName, pcShaderName, pcEntryPoint, pcShaderTarget);
 }
 
 NiD3DPixelShader* NiD3DShaderProgramCreatorHLSL::MakePixelShader(Compiled& kCompiled, const char* pcFileName,
@@ -174,25 +194,12 @@ NiD3DPixelShader* NiD3DShaderProgramCreatorHLSL::MakePixelShader(Compiled& kComp
     IDirect3DPixelShader9* hShader = CreateD3DPixelShader(kCompiled.m_pvCode, kCompiled.m_uiCodeSize);
     if (!hShader)
     {
-        NiShaderFactory::ReportError(1, bRecoverable, "Failed CreatePixelShader call on %s\n",
-                                     pcShaderName ? pcShaderName : "");
-        NiMemFree(kCompiled.m_pvCode);
-        if (kCompiled.m_pkTable)
-            kCompiled.m_pkTable->Release();
+        HLSLCreatorRefused(kCompiled.m_pvCode, kCompiled.m_pkTable, "CreatePixelShader", pcShaderName, bRecoverable);
         return nullptr;
     }
-    NiD3DHLSLPixelShader* pkShader = new NiD3DHLSLPixelShader(ms_pkRenderer);
-    pkShader->SetName(pcShaderName);
-    pkShader->SetProgramFileName(pcFileName);
-    pkShader->SetCode(kCompiled.m_uiCodeSize, kCompiled.m_pvCode);
-    pkShader->SetCreator(this);
-    pkShader->SetShaderHandle(hShader);
-    pkShader->SetEntryPoint(pcEntryPoint);
-    pkShader->SetShaderTarget(pcShaderTarget);
-    pkShader->SetConstantTable(kCompiled.m_pkTable);
-    if (kCompiled.m_pkTable)
-        kCompiled.m_pkTable->Release();
-    return pkShader;
+    return HLSLCreatorFinish(new NiD3DHLSLPixelShader(ms_pkRenderer), hShader, kCompiled.m_uiCodeSize,
+                             kCompiled.m_pvCode, kCompiled.m_pkTable, this, pcFileName, pcShaderName, pcEntryPoint,
+                             pcShaderTarget);
 }
 
 NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::CreateVertexShaderFromFile(
