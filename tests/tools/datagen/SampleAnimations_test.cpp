@@ -190,6 +190,78 @@ TEST_F(SampleAnimations, TheSkinnedBodyFollowsTheWalkAtFixedTimes)
     }
 }
 
+// The same skin through the run's 0.3 s cross-fade into the stand: the fade starts at the
+// update that takes the new target, the stand starts at its first frame, and each bone turns
+// by the weighted sum of the two sequences' quaternions (weights 1 - s and s, s the share of
+// the fade gone). Both swings are about z, so the blend is a turn about z by the angle of
+// that sum.
+TEST_F(SampleAnimations, TheSkinnedBodyBlendsRunIntoStandAtFixedTimes)
+{
+    NiActorManagerPtr sp = Load("pc/pm.kfm");
+    ASSERT_TRUE(sp);
+    NiNode* pkScene = NiDynamicCast(NiNode, sp->GetNIFRoot());
+    ASSERT_NE(pkScene, nullptr);
+    NiTriShape* pkBody = NiDynamicCast(NiTriShape, pkScene->GetObjectByName(NiFixedString("Body")));
+    ASSERT_NE(pkBody, nullptr);
+    NiSkinInstance* pkSkin = pkBody->GetSkinInstance();
+    ASSERT_NE(pkSkin, nullptr);
+    const unsigned int uiVerts = pkBody->GetModelData()->GetVertexCount();
+    const char* apcBones[] = {"Pelvis", "Spine", "Head", "LThigh", "RThigh"};
+
+    // Run (id 3: 0.6 s, peak at 0.3 s) from 0 to 0.9 s, then the stand (id 1: 2 s).
+    ASSERT_TRUE(sp->SetTargetAnimation(3));
+    float fTime = 0.0f;
+    for (; fTime < 0.9f - 1e-4f; fTime += 0.05f)
+    {
+        sp->Update(fTime);
+        pkScene->Update(fTime);
+    }
+    const float fFadeStart = 0.9f;
+    ASSERT_TRUE(sp->SetTargetAnimation(1));
+    sp->Update(fFadeStart);
+    pkScene->Update(fFadeStart);
+
+    auto Triangle = [](float fAt, float fLength) {
+        const float fCycle = std::fmod(fAt, fLength);
+        const float fHalf = fLength * 0.5f;
+        return fCycle <= fHalf ? fCycle / fHalf : (fLength - fCycle) / fHalf;
+    };
+    for (float fShare : {0.25f, 0.5f, 0.75f})
+    {
+        const float fAt = fFadeStart + 0.3f * fShare;
+        SCOPED_TRACE(testing::Message() << "t = " << fAt);
+        sp->Update(fAt);
+        pkScene->Update(fAt);
+        EXPECT_EQ(sp->GetCurAnimation(), 3u) << "the fade is under way";
+        std::vector<NiPoint3> kSkinned(uiVerts);
+        pkSkin->Deform(pkBody->GetModelData()->GetVertices(), nullptr, uiVerts, kSkinned.data(), nullptr, nullptr,
+                       nullptr, sizeof(NiPoint3));
+        for (unsigned int i = 1; i <= 5; i++)
+        {
+            SCOPED_TRACE(apcBones[i - 1]);
+            NiAVObject* pkBone = pkScene->GetObjectByName(NiFixedString(apcBones[i - 1]));
+            ASSERT_NE(pkBone, nullptr);
+            const float fRun = (0.13f + 0.05f * static_cast<float>(i)) * Triangle(fAt, 0.6f);
+            const float fStand = (0.11f + 0.05f * static_cast<float>(i)) * Triangle(fAt - fFadeStart, 2.0f);
+            const float fC = (1.0f - fShare) * std::cos(fRun * 0.5f) + fShare * std::cos(fStand * 0.5f);
+            const float fS = (1.0f - fShare) * std::sin(fRun * 0.5f) + fShare * std::sin(fStand * 0.5f);
+            const float fAngle = 2.0f * std::atan2(fS, fC);
+            NiMatrix3 kExpected;
+            NiQuaternion(std::cos(fAngle * 0.5f), 0.0f, 0.0f, std::sin(fAngle * 0.5f)).ToRotation(kExpected);
+            // A quarter of the way between two keys the engine's fast rotation interpolation
+            // stands furthest from the exact turn (about 6e-4 for these swings).
+            for (int r = 0; r < 3; r++)
+                for (int c = 0; c < 3; c++)
+                    EXPECT_NEAR(pkBone->GetRotate().GetEntry(r, c), kExpected.GetEntry(r, c), 1e-3f);
+            const NiPoint3 kThroughBone = pkBone->GetWorldTransform() * NiPoint3(0.1f, 0.0f, 0.0f);
+            EXPECT_NEAR((kSkinned[i] - kThroughBone).Length(), 0.0f, 1e-5f);
+        }
+    }
+    // After the fade the stand plays alone.
+    sp->Update(fFadeStart + 0.35f);
+    EXPECT_EQ(sp->GetCurAnimation(), 1u);
+}
+
 // What the KF files of the sample sets carry, over all their sequences.
 struct KfChannels
 {
