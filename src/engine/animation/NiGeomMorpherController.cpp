@@ -5,8 +5,8 @@
 #include "engine/main/NiGeometryData.h"
 #include "engine/main/NiParallelUpdateTaskManager.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTaskPool.h"
 #include "engine/main/NiViewerStrings.h"
-#include "engine/system/NiCriticalSection.h"
 
 #include <cstring>
 #include <vector>
@@ -472,16 +472,7 @@ void NiGeomMorpherController::GetViewerStrings(NiViewerStringsArray* pkStrings)
 
 namespace
 {
-struct MorphTaskPool
-{
-    NiCriticalSection m_kLock;
-    std::vector<NiGeomMorpherUpdateTask*> m_kBlocks;
-    std::vector<NiGeomMorpherUpdateTask*> m_kFree;
-    unsigned int m_uiNextBlockSize = MORPH_FIRST_TASK_BLOCK;
-    unsigned int m_uiMade = 0;
-};
-
-MorphTaskPool* g_pkMorphTaskPool = nullptr;
+NiTTaskPool<NiGeomMorpherUpdateTask>* g_pkMorphTaskPool = nullptr;
 } // namespace
 
 NiGeomMorpherUpdateTask::~NiGeomMorpherUpdateTask()
@@ -514,68 +505,32 @@ bool NiGeomMorpherUpdateTask::Finish()
 void NiGeomMorpherUpdateTask::CreatePool()
 {
     if (!g_pkMorphTaskPool)
-        g_pkMorphTaskPool = new MorphTaskPool;
+        g_pkMorphTaskPool = new NiTTaskPool<NiGeomMorpherUpdateTask>(MORPH_FIRST_TASK_BLOCK);
 }
 
 void NiGeomMorpherUpdateTask::DestroyPool()
 {
-    MorphTaskPool* pkPool = g_pkMorphTaskPool;
-    if (!pkPool)
-        return;
+    delete g_pkMorphTaskPool;
     g_pkMorphTaskPool = nullptr;
-    for (NiGeomMorpherUpdateTask* pkBlock : pkPool->m_kBlocks)
-        delete[] pkBlock;
-    delete pkPool;
 }
 
 NiGeomMorpherUpdateTask* NiGeomMorpherUpdateTask::GetTask()
 {
-    MorphTaskPool* pkPool = g_pkMorphTaskPool;
-    if (!pkPool)
-        return nullptr;
-    pkPool->m_kLock.Lock();
-    if (pkPool->m_kFree.empty())
-    {
-        unsigned int uiSize = pkPool->m_uiNextBlockSize;
-        NiGeomMorpherUpdateTask* pkBlock = new NiGeomMorpherUpdateTask[uiSize];
-        pkPool->m_kBlocks.push_back(pkBlock);
-        for (unsigned int i = 0; i < uiSize; i++)
-        {
-            // The pool keeps a reference of its own, so that no holder ever deletes a task.
-            pkBlock[i].IncRefCount();
-            pkPool->m_kFree.push_back(&pkBlock[i]);
-        }
-        pkPool->m_uiMade += uiSize;
-        pkPool->m_uiNextBlockSize = uiSize * 2;
-    }
-    NiGeomMorpherUpdateTask* pkTask = pkPool->m_kFree.back();
-    pkPool->m_kFree.pop_back();
-    pkPool->m_kLock.Unlock();
-    return pkTask;
+    return g_pkMorphTaskPool ? g_pkMorphTaskPool->GetTask() : nullptr;
 }
 
 void NiGeomMorpherUpdateTask::ReleaseTask(NiGeomMorpherUpdateTask* pkTask)
 {
-    MorphTaskPool* pkPool = g_pkMorphTaskPool;
-    if (!pkPool || !pkTask)
-        return;
-    pkPool->m_kLock.Lock();
-    pkPool->m_kFree.push_back(pkTask);
-    pkPool->m_kLock.Unlock();
+    if (g_pkMorphTaskPool)
+        g_pkMorphTaskPool->ReturnTask(pkTask);
 }
 
 unsigned int NiGeomMorpherUpdateTask::GetPoolSize()
 {
-    return g_pkMorphTaskPool ? g_pkMorphTaskPool->m_uiMade : 0;
+    return g_pkMorphTaskPool ? g_pkMorphTaskPool->GetMadeCount() : 0;
 }
 
 unsigned int NiGeomMorpherUpdateTask::GetFreeCount()
 {
-    MorphTaskPool* pkPool = g_pkMorphTaskPool;
-    if (!pkPool)
-        return 0;
-    pkPool->m_kLock.Lock();
-    unsigned int uiFree = static_cast<unsigned int>(pkPool->m_kFree.size());
-    pkPool->m_kLock.Unlock();
-    return uiFree;
+    return g_pkMorphTaskPool ? g_pkMorphTaskPool->GetFreeCount() : 0;
 }

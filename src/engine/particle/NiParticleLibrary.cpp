@@ -12,6 +12,7 @@
 #include "engine/particle/NiPSysModifierCtlr.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
+#include "engine/particle/NiPSysUpdateTask.h"
 #include "engine/particle/NiParticleSystem.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -97,6 +98,7 @@ void NiParticleLibrary::Init()
     ms_bInitialized = true;
     for (const ParticleLoader& kLoader : g_akParticleLoaders)
         NiStream::RegisterLoader(kLoader.m_pcName, kLoader.m_pfnCreate);
+    NiPSysUpdateTask::CreatePool();
 }
 
 void NiParticleLibrary::Shutdown()
@@ -106,6 +108,7 @@ void NiParticleLibrary::Shutdown()
     ms_bInitialized = false;
     for (const ParticleLoader& kLoader : g_akParticleLoaders)
         NiStream::UnregisterLoader(kLoader.m_pcName);
+    NiPSysUpdateTask::DestroyPool();
 }
 
 unsigned int NiParticleLibrary::GetNumClassNames()

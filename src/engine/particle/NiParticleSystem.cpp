@@ -1,9 +1,11 @@
 #include "engine/particle/NiParticleSystem.h"
 
 #include "engine/main/NiNode.h"
+#include "engine/main/NiParallelUpdateTaskManager.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 #include "engine/particle/NiPSysModifierCtlr.h"
+#include "engine/particle/NiPSysUpdateTask.h"
 #include "platform/os/Log.h"
 
 NiImplementRTTI(NiParticleSystem, NiParticles);
@@ -73,9 +75,24 @@ void NiParticleSystem::InitializeNewParticle(unsigned short usNewParticle)
 // ---------------------------------------------------------------------------
 // Update
 
+bool NiParticleSystem::ms_bParallelUpdate = false;
+
 void NiParticleSystem::UpdateSystem(float fTime)
 {
-    // The engine's parallel task manager is never created, so the update runs here.
+    // With the parallel switch on and a running task manager, a system with a bound is updated
+    // later on a task-manager thread; otherwise (and when the manager refuses) here.
+    NiParallelUpdateTaskManager* pkManager = NiParallelUpdateTaskManager::Get();
+    NiPSysData* pkData = GetPSysData();
+    if (ms_bParallelUpdate && pkManager && pkManager->IsRunning() && pkData && pkData->GetBound().GetRadius() > 0.0f)
+    {
+        if (NiPSysUpdateTask* pkTask = NiPSysUpdateTask::GetTask())
+        {
+            pkTask->SetTarget(this, fTime);
+            if (pkManager->AddTask(pkTask, PSYS_TASK_QUEUE))
+                return;
+            pkTask->Release();
+        }
+    }
     DoUpdateSystem(fTime);
 }
 

@@ -31,6 +31,12 @@ public:
     void UpdateWorldData() override;
     void UpdateWorldBound() override;
 
+    // The process-wide parallel update switch (off unless a program turns it on).
+    static void SetParallelUpdate(bool bOn) { ms_bParallelUpdate = bOn; }
+    static bool GetParallelUpdate() { return ms_bParallelUpdate; }
+    // The task-manager queue argument of a deferred update.
+    static constexpr unsigned int PSYS_TASK_QUEUE = 1;
+
     virtual void UpdateSystem(float fTime);
     virtual void DoUpdateSystem(float fTime);
     void ResetParticleSystem();
@@ -64,6 +70,8 @@ protected:
     bool m_bResetSystem;
     bool m_bDynamicBounds;
     NiTransform m_kUnmodifiedWorld;
+
+    static bool ms_bParallelUpdate;
 };
 
 NiSmartPointer(NiMeshParticleSystem);

@@ -1,13 +1,18 @@
 // The particle system's update: modifier order, resets, the zero first step, world space,
 // bounds and its controllers; and the life-cycle modifiers (age/death, spawn, position, bound).
 #include "ParticleTestSupport.h"
+#include "engine/main/NiParallelUpdateTaskManager.h"
+#include "engine/main/NiTaskPool.h"
 #include "engine/main/NifOneObject.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
+#include "engine/particle/NiPSysUpdateTask.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -311,4 +316,136 @@ TEST(BoundUpdateModifier, AutomaticSkipAndEmptySystems)
     EXPECT_EQ(pkData->GetBound().GetCenter(), NiPoint3(3, 0, 0));
     EXPECT_FLOAT_EQ(pkData->GetBound().GetRadius(), std::sqrt(3.0f)) << "one particle: the box of its radius";
 }
+// A task manager that keeps the tasks it is given, or refuses them.
+class ParticleTaskManager : public NiParallelUpdateTaskManager
+{
+public:
+    bool AddTask(NiTask* pkTask, unsigned int uiValue) override
+    {
+        m_kValues.push_back(uiValue);
+        if (m_bRefuse)
+            return false;
+        m_kTasks.push_back(pkTask);
+        return true;
+    }
+    bool m_bRefuse = false;
+    std::vector<NiTask*> m_kTasks;
+    std::vector<unsigned int> m_kValues;
+};
+
+class ParticleParallelUpdate : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_kManager.SetRunning(true);
+        NiParallelUpdateTaskManager::Install(&m_kManager);
+        NiParticleSystem::SetParallelUpdate(true);
+        m_spSystem = MakeSystem();
+        m_pkRecorder = new RecordingModifier("seen", 0);
+        m_spSystem->AddModifier(m_pkRecorder);
+        m_spSystem->GetPSysData()->SetBound(NiBound(NiPoint3(0, 0, 0), 1.0f));
+    }
+    void TearDown() override
+    {
+        NiParticleSystem::SetParallelUpdate(false);
+        NiParallelUpdateTaskManager::Install(nullptr);
+    }
+    ParticleTaskManager m_kManager;
+    NiParticleSystemPtr m_spSystem;
+    RecordingModifier* m_pkRecorder = nullptr;
+};
+
+TEST_F(ParticleParallelUpdate, ASystemWithABoundIsUpdatedLaterByItsTask)
+{
+    const unsigned int uiFree = NiPSysUpdateTask::GetFreeCount();
+    m_spSystem->UpdateSystem(2.0f);
+    ASSERT_EQ(m_kManager.m_kTasks.size(), 1u);
+    EXPECT_EQ(m_kManager.m_kValues, std::vector<unsigned int>{1u});
+    EXPECT_TRUE(m_pkRecorder->m_kTimes.empty()) << "nothing runs before the task";
+    auto* pkTask = static_cast<NiPSysUpdateTask*>(m_kManager.m_kTasks[0]);
+    EXPECT_EQ(pkTask->GetTarget(), m_spSystem);
+    EXPECT_EQ(pkTask->GetTime(), 2.0f);
+    EXPECT_GE(NiPSysUpdateTask::GetPoolSize(), 8u);
+
+    EXPECT_TRUE(pkTask->DoTask());
+    EXPECT_EQ(m_pkRecorder->m_kTimes, std::vector<float>{2.0f});
+    // Back in the pool, holding nothing: the system's only reference is the test's again.
+    EXPECT_EQ(pkTask->GetTarget(), nullptr);
+    EXPECT_EQ(m_spSystem->GetRefCount(), 1u);
+    EXPECT_EQ(NiPSysUpdateTask::GetFreeCount(), uiFree == 0 ? NiPSysUpdateTask::GetPoolSize() : uiFree);
+}
+
+// Every case that updates at once, on the caller's thread.
+TEST_F(ParticleParallelUpdate, OtherwiseTheSystemIsUpdatedAtOnce)
+{
+    const struct
+    {
+        const char* m_pcCase;
+        bool m_bSwitch, m_bRunning, m_bRefuse;
+        float m_fRadius;
+        size_t m_uiOffered;
+    } akCases[] = {
+        {"switch off", false, true, false, 1.0f, 0},
+        {"manager stopped", true, false, false, 1.0f, 0},
+        {"no bound", true, true, false, 0.0f, 0},
+        {"refused", true, true, true, 1.0f, 1},
+    };
+    float fTime = 1.0f;
+    for (const auto& k : akCases)
+    {
+        SCOPED_TRACE(k.m_pcCase);
+        NiParticleSystem::SetParallelUpdate(k.m_bSwitch);
+        m_kManager.SetRunning(k.m_bRunning);
+        m_kManager.m_bRefuse = k.m_bRefuse;
+        m_kManager.m_kValues.clear();
+        m_spSystem->GetPSysData()->SetBound(NiBound(NiPoint3(0, 0, 0), k.m_fRadius));
+        m_pkRecorder->m_kTimes.clear();
+        const unsigned int uiFree = NiPSysUpdateTask::GetFreeCount();
+        m_spSystem->UpdateSystem(fTime);
+        EXPECT_EQ(m_pkRecorder->m_kTimes, std::vector<float>{fTime});
+        EXPECT_EQ(m_kManager.m_kValues.size(), k.m_uiOffered);
+        EXPECT_TRUE(m_kManager.m_kTasks.empty());
+        // A refused task went back to the pool.
+        EXPECT_EQ(NiPSysUpdateTask::GetFreeCount(),
+                  uiFree == 0 && k.m_uiOffered ? NiPSysUpdateTask::GetPoolSize() : uiFree);
+        EXPECT_EQ(m_spSystem->GetRefCount(), 1u);
+        fTime += 1.0f;
+    }
+}
+
+// The pool grows by blocks of 8, 16, 32 ... and recycles what comes back; purging starts over.
+TEST(ParticleTaskPool, BlocksDoubleAndTasksAreRecycled)
+{
+    NiTTaskPool<NiPSysUpdateTask> kPool(8);
+    std::vector<NiPSysUpdateTask*> kTaken;
+    const struct
+    {
+        unsigned int m_uiTake, m_uiMade;
+    } akSteps[] = {{1, 8}, {7, 8}, {1, 24}, {15, 24}, {1, 56}};
+    for (const auto& k : akSteps)
+    {
+        for (unsigned int i = 0; i < k.m_uiTake; i++)
+            kTaken.push_back(kPool.GetTask());
+        EXPECT_EQ(kPool.GetMadeCount(), k.m_uiMade) << kTaken.size();
+        EXPECT_EQ(kPool.GetFreeCount(), k.m_uiMade - kTaken.size());
+    }
+    std::set<NiPSysUpdateTask*> kDistinct(kTaken.begin(), kTaken.end());
+    EXPECT_EQ(kDistinct.size(), kTaken.size());
+    // Returned tasks are handed out again before the pool grows.
+    for (NiPSysUpdateTask* pk : kTaken)
+        kPool.ReturnTask(pk);
+    EXPECT_EQ(kPool.GetFreeCount(), 56u);
+    std::set<NiPSysUpdateTask*> kAgain;
+    for (unsigned int i = 0; i < 56; i++)
+        kAgain.insert(kPool.GetTask());
+    EXPECT_EQ(kPool.GetMadeCount(), 56u);
+    EXPECT_EQ(kAgain.size(), 56u);
+    EXPECT_TRUE(std::includes(kAgain.begin(), kAgain.end(), kDistinct.begin(), kDistinct.end()));
+    kPool.PurgeAllTasks();
+    EXPECT_EQ(kPool.GetMadeCount(), 0u);
+    kPool.GetTask();
+    EXPECT_EQ(kPool.GetMadeCount(), 8u);
+}
+
 } // namespace
