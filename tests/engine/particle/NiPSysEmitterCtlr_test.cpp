@@ -1,6 +1,7 @@
 // The emitter controller: counts and ages from the birth rate over fixed windows, the
 // emitter-active walk over bool keys, resets, and the key data of old files.
 #include "ParticleTestSupport.h"
+#include "engine/animation/NiBlendValueInterpolators.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NifOneObject.h"
 #include "engine/particle/NiPSysEmitter.h"
@@ -165,6 +166,49 @@ TEST(EmitterCtlr, KeyedBirthRatesSampleTheMiddleOfEachInterval)
     EXPECT_EQ(kRig.Step(1.0f), 5u);
     // Rate at 1.5 is 15: trunc(15 x 2) - trunc(15 x 1) = 15.
     EXPECT_EQ(kRig.Step(2.0f), 15u);
+}
+
+// Under a controller manager the interpolators are blends over the sequences that drive the
+// controller; the highest-weighted sequence decides, at its own time. When another sequence
+// takes over, that update only takes up the new sequence's state and emits nothing.
+TEST(EmitterCtlr, ASequenceTakingOverEmitsNothingInItsFirstUpdate)
+{
+    NiBlendFloatInterpolator* pkRates = new NiBlendFloatInterpolator(true, 0.0f, 2);
+    NiBlendBoolInterpolator* pkActive = new NiBlendBoolInterpolator(true, 0.0f, 2);
+    const uint8_t aucRate[2] = {pkRates->AddInterpInfo(new NiFloatInterpolator(10.0f), 1.0f),
+                                pkRates->AddInterpInfo(new NiFloatInterpolator(20.0f), 0.0f)};
+    const uint8_t aucActive[2] = {pkActive->AddInterpInfo(new NiBoolInterpolator(true), 1.0f),
+                                  pkActive->AddInterpInfo(new NiBoolInterpolator(true), 0.0f)};
+    EmitterCtlrRig kRig(pkRates, pkActive);
+    kRig.m_spCtlr->SetManagerControlled(true);
+    auto Drive = [&](int iSequence, float fTime) {
+        for (int i = 0; i < 2; i++)
+        {
+            const float fWeight = i == iSequence ? 1.0f : 0.0f;
+            pkRates->SetWeight(fWeight, aucRate[i]);
+            pkActive->SetWeight(fWeight, aucActive[i]);
+            pkRates->SetTime(fTime, aucRate[i]);
+            pkActive->SetTime(fTime, aucActive[i]);
+        }
+        pkRates->ComputeNormalizedWeights();
+        pkActive->ComputeNormalizedWeights();
+        return kRig.Step(fTime + 100.0f); // the controller's own time does not count
+    };
+    const struct
+    {
+        int m_iSequence;
+        float m_fTime;
+        unsigned int m_uiCount;
+    } akSteps[] = {
+        {0, 0.0f, 0},  // the first sequence takes over
+        {0, 1.0f, 10}, // rate 10 over [0, 1]
+        {1, 2.0f, 0},  // the second takes over at its time 2
+        {1, 3.0f, 20}, // rate 20 over [2, 3]
+        {0, 4.0f, 0},  // back to the first
+        {0, 5.0f, 10},
+    };
+    for (const auto& k : akSteps)
+        EXPECT_EQ(Drive(k.m_iSequence, k.m_fTime), k.m_uiCount) << "sequence " << k.m_iSequence << " at " << k.m_fTime;
 }
 
 TEST(EmitterCtlr, TheSystemResetsWhenItsLoopWraps)
