@@ -2,6 +2,7 @@
 // The game-proxy functions through which the server packet handlers change the game state,
 // the application mode and the interface: login, lobby and zone entry.
 #include "client/tables/MapTargetInfo.h"
+#include "client/tables/PcShape.h"
 
 #include <cstdint>
 #include <string>
@@ -195,8 +196,8 @@ void GameProxyShowChat(int32_t memberId, int32_t kind, int32_t balloonValue, con
 constexpr uint32_t CHARACTER_LOOK_SIZE = 152;
 // Nothing while the talk window is showing that object.
 void GameProxyPlayServerAction(uint64_t objectId, int32_t action, float value);
-// look: CHARACTER_LOOK_SIZE bytes; colour: three bytes.
-void GameProxyChangeModelToPc(const uint8_t* look, uint64_t objectId, float transparency, const uint8_t* colour);
+// colour: three bytes.
+void GameProxyChangeModelToPc(const SPcShape& look, uint64_t objectId, float transparency, const uint8_t* colour);
 void GameProxyChangeModelToNpc(int32_t modelId, uint64_t objectId);
 void GameProxySetModelSize(uint64_t objectId, float scale, uint8_t flag);
 void GameProxySetModelTransparency(uint64_t objectId, float value, uint8_t flag);

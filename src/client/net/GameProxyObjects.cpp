@@ -126,12 +126,12 @@ void GameProxyPlayServerAction(uint64_t objectId, int32_t action, float)
     world->PlayObjectAction(objectId, action);
 }
 
-void GameProxyChangeModelToPc(const uint8_t* look, uint64_t objectId, float transparency, const uint8_t* colour)
+void GameProxyChangeModelToPc(const SPcShape& look, uint64_t objectId, float transparency, const uint8_t* colour)
 {
     CGameWorld* world = ObjectsWorld();
     if (world == nullptr)
         return;
-    world->ChangeModelToPc(objectId, look, CHARACTER_LOOK_SIZE);
+    world->ChangeModelToPc(objectId, look);
     world->SetObjectTransparency(objectId, transparency, false);
     world->SetObjectColor(objectId, colour);
 }

@@ -86,7 +86,8 @@ void CSeparateHandler::sc_changed_pc_appearance(const uint8_t* packet, uint32_t)
     if (world == nullptr)
         return;
     const uint64_t id = ReadId64(packet + 2);
-    world->SetObjectAppearance(id, packet + COMMANDS_LOOK_OFFSET, CHARACTER_LOOK_SIZE);
+    const SPcShape look = SPcShape::FromAppearanceRecord(packet + COMMANDS_LOOK_OFFSET, CHARACTER_LOOK_SIZE);
+    world->SetWeaponsAndAppearance(id, look);
     world->SetObjectScale(id, ReadLEF32(packet + COMMANDS_LOOK_SCALE), true);
     world->SetObjectTransparency(id, ReadLEF32(packet + COMMANDS_LOOK_TRANSPARENCY), false);
     world->SetObjectColor(id, packet + COMMANDS_LOOK_COLOUR);
@@ -102,7 +103,8 @@ void CSeparateHandler::sc_do_relation(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_change_model_to_pc(const uint8_t* packet, uint32_t)
 {
-    GameProxyChangeModelToPc(packet + COMMANDS_LOOK_OFFSET, ReadId64(packet + 2),
+    const SPcShape look = SPcShape::FromAppearanceRecord(packet + COMMANDS_LOOK_OFFSET, CHARACTER_LOOK_SIZE);
+    GameProxyChangeModelToPc(look, ReadId64(packet + 2),
                              ReadLEF32(packet + COMMANDS_LOOK_TRANSPARENCY), packet + COMMANDS_LOOK_COLOUR);
 }
 

@@ -151,7 +151,8 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
         case TYPE_CHANGED_TO_PC:
             if (info)
                 info->SetObjectLook(static_cast<int64_t>(objectId), r + 1, EXTEND_LOOK_SIZE);
-            world->SetObjectAppearance(objectId, r + 1, EXTEND_LOOK_SIZE);
+            world->SetWeaponsAndAppearance(objectId,
+                                           SPcShape::FromAppearanceRecord(r + 1, SPcShape::APPEARANCE_RECORD_SIZE));
             world->SetObjectScale(objectId, ReadLEF32(r + 137), true);
             world->SetObjectTransparency(objectId, ReadLEF32(r + 141), false);
             world->SetObjectColor(objectId, r + 146);

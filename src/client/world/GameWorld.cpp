@@ -389,13 +389,20 @@ void CGameWorld::SetObjectCombatMode(uint64_t objectId, bool on)
     SendMessageToObject(objectId, ENTM_COMBAT_MODE, on ? 1 : 0);
 }
 
-void CGameWorld::SetObjectAppearance(uint64_t objectId, const uint8_t*, uint32_t size)
+void CGameWorld::SetWeaponsAndAppearance(uint64_t objectId, const SPcShape& look)
 {
-    if (FindObject(objectId))
-    {
-        RecordCall("SetObjectAppearance", objectId, {size});
-        SendMessageToObject(objectId, ENTM_SET_SHAPE, size);
-    }
+    if (!FindObject(objectId))
+        return;
+    auto handModel = [](int32_t itemId) -> int64_t {
+        const SItemInfo* item = CGameInfo::Exists() ? CGameInfo::Get()->GetItemInfo(itemId) : nullptr;
+        return item ? item->modelId : 0;
+    };
+    const int64_t right = handModel(look.weaponEquip);
+    const int64_t left = handModel(look.weaponGuardEquip);
+    RecordCall("SetWeaponsAndAppearance", objectId, {look.tribe, look.gender, right, left});
+    SendMessageToObject(objectId, ENTM_SET_RIGHT_WEAPON, right);
+    SendMessageToObject(objectId, ENTM_SET_LEFT_WEAPON, left);
+    SendMessageToObject(objectId, ENTM_SET_SHAPE, reinterpret_cast<intptr_t>(&look));
 }
 
 void CGameWorld::SetObjectScale(uint64_t objectId, float scale, bool fade)

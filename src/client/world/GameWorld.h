@@ -3,6 +3,7 @@
 // packets change in it.
 #include "client/objects/Entity.h"
 #include "client/objects/EntityMessages.h"
+#include "client/tables/PcShape.h"
 #include "client/world/CollisionManager.h"
 #include "engine/main/NiObject.h"
 #include "engine/main/NiPoint3.h"
@@ -182,7 +183,9 @@ public:
     void SetObjectLootable(uint64_t objectId, bool lootable);
     void SetObjectExpression(uint64_t objectId, uint8_t expression);
     void SetObjectCombatMode(uint64_t objectId, bool on);
-    void SetObjectAppearance(uint64_t objectId, const uint8_t* look, uint32_t size);
+    // The models of the two hand items (entity messages 155 and 156 with the item's model, 0 for
+    // an unknown item), then entity message 31 with the look.
+    void SetWeaponsAndAppearance(uint64_t objectId, const SPcShape& look);
     // Entity message 132 (flag false) or 133 (flag true).
     void SetObjectScale(uint64_t objectId, float scale, bool fade);
     // Entity message 103 (flag false) or 104 (flag true).
@@ -270,8 +273,8 @@ public:
     void PlayObjectEffect(uint64_t objectId, int32_t effectId, int32_t kind);
     // Entity message 190 with the sound.
     void PlayObjectSound(uint64_t objectId, int32_t soundId);
-    // Entity message 127 with the look record.
-    void ChangeModelToPc(uint64_t objectId, const uint8_t* look, uint32_t size);
+    // Entity message 127 with the look.
+    void ChangeModelToPc(uint64_t objectId, const SPcShape& look);
     // Entity message 107 with the making skill (flag 1 item making, 0 material processing).
     void PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skillId);
     // Entity message 108: 1 keeps the making pose, 0 ends it.

@@ -99,14 +99,14 @@ void CGameWorld::PlayObjectSound(uint64_t objectId, int32_t soundId)
     SendMessageToObject(objectId, ENTM_PLAY_CALL_SOUND, soundId);
 }
 
-void CGameWorld::ChangeModelToPc(uint64_t objectId, const uint8_t* look, uint32_t size)
+void CGameWorld::ChangeModelToPc(uint64_t objectId, const SPcShape& look)
 {
     if (SWorldObject* object = FindObject(objectId))
     {
         if (!IsPlayer(objectId))
             object->kind = OBJECT_KIND_PC;
-        RecordCall("ChangeModelToPc", objectId, {size});
-        SendMessageToObject(objectId, ENTM_MODEL_BY_APPEARANCE, look == nullptr ? 0 : look[0]);
+        RecordCall("ChangeModelToPc", objectId, {look.tribe, look.gender});
+        SendMessageToObject(objectId, ENTM_MODEL_BY_APPEARANCE, reinterpret_cast<intptr_t>(&look));
     }
 }
 

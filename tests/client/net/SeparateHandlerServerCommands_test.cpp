@@ -29,10 +29,19 @@ protected:
         ASSERT_TRUE(CGameWorld::Get()->AddObject(COMMANDS_NPC, OBJECT_KIND_VILLAGER, "elder"));
         ASSERT_TRUE(CGameWorld::Get()->AddObject(COMMANDS_PC, OBJECT_KIND_PC, "Ayla"));
     }
-    static std::vector<uint8_t> Look(uint16_t id, uint64_t object, float scale, float alpha)
+    // A look record of tribe 2, gender 1, the two hand items given, then scale, transparency
+    // and colour.
+    std::string Items() const override
+    {
+        return NetTest::Items() + "<Item id='112' type='1' name='bow' imageName='bow.dds' modelId='5112'/>"
+                                  "<Item id='201' type='2' name='shield' imageName='shield.dds' modelId='6201'/>";
+    }
+    static std::vector<uint8_t> Look(uint16_t id, uint64_t object, float scale, float alpha, int32_t right = 112,
+                                     int32_t left = 201)
     {
         PacketWriter w(id);
-        w.Id64(object).Zeros(136).F32(scale).F32(alpha).U8(0).U8(10).U8(20).U8(30);
+        w.Id64(object).Zeros(28).I32(2).Zeros(2).U8(1).Zeros(13).I32(right).I32(left).Zeros(136 - 56);
+        w.F32(scale).F32(alpha).U8(0).U8(10).U8(20).U8(30);
         return w.Zeros(162 - w.Size()).Finish();
     }
     static std::vector<uint8_t> Knock(uint16_t id, uint64_t object, float dirX)
@@ -117,14 +126,25 @@ TEST_F(SeparateHandlerServerCommandsTest, LookPacketsApplyScaleWithFadeAndTransp
 {
     CGameWorld* world = CGameWorld::Get();
     EXPECT_TRUE(Dispatch(Look(1052, COMMANDS_PC, 1.25f, 0.5f)));
-    EXPECT_EQ(std::make_pair(int64_t(152), int64_t(0)), Message(COMMANDS_PC, ENTM_SET_SHAPE));
+    // The hand items' models, then the look built from the record.
+    EXPECT_EQ(5112, Message(COMMANDS_PC, ENTM_SET_RIGHT_WEAPON).first);
+    EXPECT_EQ(6201, Message(COMMANDS_PC, ENTM_SET_LEFT_WEAPON).first);
+    EXPECT_NE(-1, Message(COMMANDS_PC, ENTM_SET_SHAPE).first);
+    ASSERT_EQ(1u, Calls("SetWeaponsAndAppearance").size());
+    EXPECT_EQ((std::vector<int64_t>{2, 1, 5112, 6201}), Calls("SetWeaponsAndAppearance")[0].args);
     EXPECT_EQ(1250, Message(COMMANDS_PC, ENTM_SET_TARGET_SCALE_FACTOR).first);
     EXPECT_EQ(500, Message(COMMANDS_PC, ENTM_SET_ALPHA).first);
     EXPECT_EQ(0x1E140A, Message(COMMANDS_PC, ENTM_SET_LIGHT_TINT).second);
+    // A hand item the table lacks has no model.
+    world->ClearRecords();
+    EXPECT_TRUE(Dispatch(Look(1052, COMMANDS_PC, 1.0f, 1.0f, 999, 201)));
+    EXPECT_EQ(0, Message(COMMANDS_PC, ENTM_SET_RIGHT_WEAPON).first);
+    EXPECT_EQ(6201, Message(COMMANDS_PC, ENTM_SET_LEFT_WEAPON).first);
     // The NPC becomes a character: the look, then transparency at once and the colour.
     world->ClearRecords();
     EXPECT_TRUE(Dispatch(Look(1055, COMMANDS_NPC, 1.0f, 0.75f)));
-    EXPECT_EQ(1u, Calls("ChangeModelToPc").size());
+    ASSERT_EQ(1u, Calls("ChangeModelToPc").size());
+    EXPECT_EQ((std::vector<int64_t>{2, 1}), Calls("ChangeModelToPc")[0].args);
     EXPECT_EQ(OBJECT_KIND_PC, world->GetObjectType(COMMANDS_NPC));
     EXPECT_EQ(750, Message(COMMANDS_NPC, ENTM_SET_ALPHA).first);
     EXPECT_EQ(0x1E140A, Message(COMMANDS_NPC, ENTM_SET_LIGHT_TINT).second);
