@@ -1,7 +1,9 @@
 #pragma once
-// One effect fuzz input: the whole input is effect source. The effect is made on a recording
-// null device; every description and value is read and every pass of every technique begun and
-// ended. It must end with an effect or with one "memory(line,column): error: text" report.
+// One effect fuzz input: the whole input is effect source or a compiled effect. The effect is
+// made on a recording null device; every description and value is read and every pass of every
+// technique begun and ended. It must end with an effect or with one report: "memory(line,column):
+// error: text" for source, "memory: compiled effect: text" for a compiled one. An effect made
+// from source is also compiled, and its compiled form must make an effect again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,6 +58,29 @@ inline void EffectFuzzWalk(ID3DXEffect* effect)
     }
 }
 
+// The compiled form of an effect source, made again into an effect; false when that fails.
+inline bool EffectFuzzRecompile(IDirect3DDevice9* device, const uint8_t* data, size_t size)
+{
+    ID3DXEffectCompiler* compiler = nullptr;
+    if (FAILED(D3DXCreateEffectCompiler(data, static_cast<UINT>(size), nullptr, nullptr, 0, &compiler, nullptr)))
+        return false;
+    ID3DXBuffer* binary = nullptr;
+    const bool compiled = SUCCEEDED(compiler->CompileEffect(0, &binary, nullptr));
+    compiler->Release();
+    if (!compiled)
+        return true; // a state the compiled form has no number for
+    ID3DXEffect* effect = nullptr;
+    const HRESULT hr = D3DXCreateEffect(device, binary->GetBufferPointer(), binary->GetBufferSize(), nullptr, nullptr,
+                                        0, nullptr, &effect, nullptr);
+    binary->Release();
+    if (effect)
+    {
+        EffectFuzzWalk(effect);
+        effect->Release();
+    }
+    return SUCCEEDED(hr);
+}
+
 inline bool EffectFuzzOne(const uint8_t* data, size_t size, bool* made)
 {
     *made = false;
@@ -79,11 +104,16 @@ inline bool EffectFuzzOne(const uint8_t* data, size_t size, bool* made)
             EffectFuzzWalk(effect);
             effect->Release();
         }
+        const bool compiledInput =
+            size >= 4 && data[0] == 0x01 && data[1] == 0x09 && data[2] == 0xFF && data[3] == 0xFE;
+        if (sound && !compiledInput)
+            sound = EffectFuzzRecompile(device, data, size);
     }
     else
     {
         std::string text = errors ? static_cast<const char*>(errors->GetBufferPointer()) : "";
-        sound = !effect && text.rfind("memory(", 0) == 0 && text.find("): error: ") != std::string::npos;
+        sound = !effect && ((text.rfind("memory(", 0) == 0 && text.find("): error: ") != std::string::npos) ||
+                            text.rfind("memory: compiled effect: ", 0) == 0);
     }
     if (errors)
         errors->Release();

@@ -1,10 +1,12 @@
 // hlslc: compiles an HLSL file and lists the assembly and the constant table; with --effect,
-// reads an effect file and lists its parameters, techniques and passes.
+// reads an effect file (source or compiled) and lists its parameters, techniques and passes,
+// and with -o writes the compiled effect.
 //   hlslc [-E entry] [-T profile] [-D name[=value]]... [--row-major] file.hlsl
-//   hlslc --effect [-D name[=value]]... [--row-major] file.fx
+//   hlslc --effect [-D name[=value]]... [--row-major] [-o file.fxo] file.fx
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ const char* ClassName(D3DXPARAMETER_CLASS c)
 int Usage()
 {
     std::fprintf(stderr, "usage: hlslc [-E entry] [-T profile] [-D name[=value]]... [--row-major] file\n"
-                         "       hlslc --effect [-D name[=value]]... [--row-major] file\n");
+                         "       hlslc --effect [-D name[=value]]... [--row-major] [-o out.fxo] file\n");
     return 2;
 }
 
@@ -102,7 +104,30 @@ void ListAnnotations(ID3DXEffectCompiler* fx, D3DXHANDLE object, UINT count, con
     }
 }
 
-int ListEffect(const std::string& file, const std::vector<D3DXMACRO>& macros, DWORD flags)
+// Writes the compiled effect; false with a line on the error output.
+bool WriteCompiledEffect(ID3DXEffectCompiler* fx, const std::string& out)
+{
+    ID3DXBuffer* bytes = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    if (FAILED(fx->CompileEffect(0, &bytes, &errors)))
+    {
+        std::fprintf(stderr, "%s\n", errors ? static_cast<const char*>(errors->GetBufferPointer()) : out.c_str());
+        if (errors)
+            errors->Release();
+        return false;
+    }
+    std::ofstream file(out, std::ios::binary);
+    file.write(static_cast<const char*>(bytes->GetBufferPointer()), bytes->GetBufferSize());
+    bytes->Release();
+    if (!file.flush())
+    {
+        std::fprintf(stderr, "%s: cannot be written\n", out.c_str());
+        return false;
+    }
+    return true;
+}
+
+int ListEffect(const std::string& file, const std::vector<D3DXMACRO>& macros, DWORD flags, const std::string& out)
 {
     HlslcInclude include(std::filesystem::path(file).parent_path().generic_string());
     ID3DXEffectCompiler* fx = nullptr;
@@ -142,24 +167,27 @@ int ListEffect(const std::string& file, const std::vector<D3DXMACRO>& macros, DW
             ListAnnotations(fx, fx->GetPass(th, p), pd.Annotations, "        ");
         }
     }
+    const bool written = out.empty() || WriteCompiledEffect(fx, out);
     fx->Release();
-    return 0;
+    return written ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string entry = "main", profile = "ps_2_0", file;
+    std::string entry = "main", profile = "ps_2_0", file, out;
     std::vector<std::string> names, values;
     bool rowMajor = false, effect = false;
     for (int i = 1; i < argc; ++i)
     {
         std::string a = argv[i];
-        if ((a == "-E" || a == "-T" || a == "-D") && i + 1 < argc)
+        if ((a == "-E" || a == "-T" || a == "-D" || a == "-o") && i + 1 < argc)
         {
             std::string v = argv[++i];
-            if (a == "-E")
+            if (a == "-o")
+                out = v;
+            else if (a == "-E")
                 entry = v;
             else if (a == "-T")
                 profile = v;
@@ -179,7 +207,7 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (file.empty())
+    if (file.empty() || (!out.empty() && !effect))
         return Usage();
     if (effect)
     {
@@ -187,7 +215,7 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < names.size(); ++i)
             macros.push_back({names[i].c_str(), values[i].c_str()});
         macros.push_back({nullptr, nullptr});
-        return ListEffect(file, macros, rowMajor ? D3DXSHADER_PACKMATRIX_ROWMAJOR : 0);
+        return ListEffect(file, macros, rowMajor ? D3DXSHADER_PACKMATRIX_ROWMAJOR : 0, out);
     }
     hlsl::CompileRequest req;
     req.sourceName = file;

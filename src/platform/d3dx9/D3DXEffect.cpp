@@ -3,6 +3,7 @@
 // compiled once for its profile. Passes resolve their state names when the effect is made, so
 // a pass only sends values.
 #include "platform/d3dx9/D3DXEffect.h"
+#include "platform/d3dx9/D3DXEffectData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,180 +30,12 @@ using hlsl::EffectValue;
 
 constexpr UINT kFxVertexSamplerBase = 257; // D3DVERTEXTEXTURESAMPLER0
 
-// A parameter, an element of an array parameter, or an annotation. Numeric values are kept as
-// 32-bit words in the parameter's own type (float bits, int, BOOL 0/1), matrices row by row.
-struct FxItem
+using namespace fxdata;
+
+} // namespace
+
+namespace fxdata
 {
-    std::string name, semantic;
-    D3DXPARAMETER_CLASS cls = D3DXPC_SCALAR;
-    D3DXPARAMETER_TYPE type = D3DXPT_FLOAT;
-    UINT rows = 1, cols = 1, elements = 0;
-    DWORD flags = 0;
-    FxItem* owner = this; // whose words hold the values (the array for an element)
-    size_t first = 0;     // first word in the owner's words
-    std::vector<uint32_t> words;
-    std::string text;
-    IDirect3DBaseTexture9* texture = nullptr; // one reference, in the owner
-    std::vector<hlsl::StateAssignment> samplerStates;
-    std::vector<std::unique_ptr<FxItem>> annotations;
-    std::vector<std::unique_ptr<FxItem>> members; // elements of an array
-
-    FxItem() = default;
-    FxItem(const FxItem&) = delete;
-    FxItem& operator=(const FxItem&) = delete;
-    ~FxItem()
-    {
-        if (texture)
-            texture->Release();
-    }
-    size_t ElementWords() const { return static_cast<size_t>(rows) * cols; }
-    size_t WordCount() const { return ElementWords() * std::max<UINT>(1, elements); }
-    uint32_t* Words() { return owner->words.data() + first; }
-    bool IsNumeric() const { return type == D3DXPT_BOOL || type == D3DXPT_INT || type == D3DXPT_FLOAT; }
-};
-
-// One state of a pass or sampler, resolved: a constant value, or a parameter read when sent.
-struct FxState
-{
-    const fxstates::Row* row = nullptr;
-    UINT index = 0;
-    DWORD value = 0;
-    FxItem* parameter = nullptr; // Texture = <t>, AlphaRef = <ref>...
-    int shader = -1;             // VertexShader/PixelShader: index into the shaders, -1 none
-};
-
-struct FxShader
-{
-    bool pixel = false;
-    std::vector<uint32_t> code;
-    ID3DXConstantTable* table = nullptr;
-    IDirect3DVertexShader9* vs = nullptr;
-    IDirect3DPixelShader9* ps = nullptr;
-    // Constants and samplers of the table, each with the parameter of its name.
-    struct Use
-    {
-        FxItem* parameter;
-        D3DXCONSTANT_DESC desc;
-    };
-    std::vector<Use> uses;
-};
-
-struct FxPass
-{
-    std::string name;
-    std::vector<std::unique_ptr<FxItem>> annotations;
-    std::vector<FxState> states;
-    int vertexShader = -1, pixelShader = -1;
-    bool setsVertexShader = false, setsPixelShader = false;
-};
-
-struct FxTechnique
-{
-    std::string name;
-    std::vector<std::unique_ptr<FxItem>> annotations;
-    std::vector<std::unique_ptr<FxPass>> passes;
-};
-
-uint32_t FxFloatBits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return u;
-}
-float FxBitsFloat(uint32_t u)
-{
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
-// The object a handle gives out (its name's address) or, failing that, the one of that name.
-template <class T>
-T* FxFind(const std::unordered_map<const void*, T*>& byAddress, const std::vector<std::unique_ptr<T>>& all,
-          D3DXHANDLE h)
-{
-    if (!h)
-        return nullptr;
-    auto it = byAddress.find(h);
-    if (it != byAddress.end())
-        return it->second;
-    for (const auto& object : all)
-        if (object->name == h)
-            return object.get();
-    return nullptr;
-}
-
-// The effect's contents, shared by the effect and the compiler forms.
-class FxData
-{
-public:
-    std::string creator = "Kestrava HLSL";
-    hlsl::ParsedSource source;
-    std::vector<std::unique_ptr<FxItem>> parameters;
-    std::vector<std::unique_ptr<FxTechnique>> techniques;
-    std::vector<std::unique_ptr<FxShader>> shaders;
-
-    ~FxData()
-    {
-        for (auto& s : shaders)
-        {
-            if (s->table)
-                s->table->Release();
-            if (s->vs)
-                s->vs->Release();
-            if (s->ps)
-                s->ps->Release();
-        }
-    }
-
-    // Builds parameters, techniques and shaders; false with an error line.
-    bool Build(std::string& errors);
-
-    // What a handle names, by address first, then as a top-level name.
-    FxItem* Item(D3DXHANDLE h) const { return FxFind(m_items, parameters, h); }
-    FxTechnique* Technique(D3DXHANDLE h) const { return FxFind(m_techniques, techniques, h); }
-    FxPass* Pass(D3DXHANDLE h) const
-    {
-        auto it = h ? m_passes.find(h) : m_passes.end();
-        return it == m_passes.end() ? nullptr : it->second;
-    }
-    // The annotations of a parameter, technique or pass handle.
-    const std::vector<std::unique_ptr<FxItem>>* Annotations(D3DXHANDLE h) const
-    {
-        if (FxPass* p = Pass(h))
-            return &p->annotations;
-        if (FxTechnique* t = Technique(h))
-            return &t->annotations;
-        if (FxItem* i = Item(h))
-            return &i->annotations;
-        return nullptr;
-    }
-    static D3DXHANDLE HandleOf(const std::string& name) { return name.c_str(); }
-
-private:
-    std::unordered_map<const void*, FxItem*> m_items;
-    std::unordered_map<const void*, FxTechnique*> m_techniques;
-    std::unordered_map<const void*, FxPass*> m_passes;
-    std::map<std::pair<std::string, std::string>, int> m_compiled;
-
-    [[noreturn]] void Fail(const hlsl::Pos& at, const std::string& text) const { source.files.Fail(at, text); }
-    void Register(FxItem* item)
-    {
-        m_items[item->name.c_str()] = item;
-        for (auto& a : item->annotations)
-            Register(a.get());
-        for (auto& m : item->members)
-            Register(m.get());
-    }
-    std::unique_ptr<FxItem> MakeParameter(const hlsl::VarDecl& d);
-    std::unique_ptr<FxItem> MakeAnnotation(const hlsl::Annotation& a);
-    void Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const;
-    void SetNumbers(FxItem& item, const std::vector<double>& numbers) const;
-    void MakeElements(FxItem& item);
-    FxState ResolveState(const hlsl::StateAssignment& s, bool inSampler);
-    int CompileShader(const EffectValue& v, bool pixel);
-    void BindShader(FxShader& shader);
-};
 
 void FxData::Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const
 {
@@ -343,14 +176,19 @@ int FxData::CompileShader(const EffectValue& v, bool pixel)
     hlsl::CompileResult r = hlsl::CompileParsed(source, v.entry, v.text);
     if (!r.ok)
         throw hlsl::Error(r.errors);
-    auto shader = std::make_unique<FxShader>();
-    shader->pixel = pixel;
-    shader->code = std::move(r.code);
-    BindShader(*shader);
-    shaders.push_back(std::move(shader));
-    int index = static_cast<int>(shaders.size()) - 1;
+    const int index = AddShader(pixel, std::move(r.code));
     m_compiled[key] = index;
     return index;
+}
+
+int FxData::AddShader(bool pixel, std::vector<uint32_t> code)
+{
+    auto shader = std::make_unique<FxShader>();
+    shader->pixel = pixel;
+    shader->code = std::move(code);
+    BindShader(*shader);
+    shaders.push_back(std::move(shader));
+    return static_cast<int>(shaders.size()) - 1;
 }
 
 // The parameters a shader's constant table names.
@@ -373,7 +211,7 @@ void FxData::BindShader(FxShader& shader)
     }
 }
 
-FxState FxData::ResolveState(const hlsl::StateAssignment& s, bool inSampler)
+FxState FxData::ResolveState(const hlsl::StateAssignment& s, bool inSampler) const
 {
     FxState st;
     st.row = fxstates::FindState(s.name);
@@ -384,10 +222,8 @@ FxState FxData::ResolveState(const hlsl::StateAssignment& s, bool inSampler)
     const EffectValue& v = s.value;
     if (st.row->target == Target::VertexShader || st.row->target == Target::PixelShader)
     {
-        bool pixel = st.row->target == Target::PixelShader;
-        if (v.kind == EffectValue::Kind::Compile)
-            st.shader = CompileShader(v, pixel);
-        else if (v.kind != EffectValue::Kind::Null)
+        // The shader itself is compiled by the pass that sets it.
+        if (v.kind != EffectValue::Kind::Compile && v.kind != EffectValue::Kind::Null)
             Fail(v.pos, "unsupported: a shader other than 'compile' or NULL");
         return st;
     }
@@ -467,15 +303,13 @@ bool FxData::Build(std::string& errors)
                 for (const hlsl::StateAssignment& s : p.states)
                 {
                     FxState st = ResolveState(s, false);
-                    if (st.row->target == fxstates::Target::VertexShader)
+                    const bool pixel = st.row->target == fxstates::Target::PixelShader;
+                    if (pixel || st.row->target == fxstates::Target::VertexShader)
                     {
-                        pass->vertexShader = st.shader;
-                        pass->setsVertexShader = true;
-                    }
-                    else if (st.row->target == fxstates::Target::PixelShader)
-                    {
-                        pass->pixelShader = st.shader;
-                        pass->setsPixelShader = true;
+                        const int shader =
+                            s.value.kind == EffectValue::Kind::Compile ? CompileShader(s.value, pixel) : -1;
+                        (pixel ? pass->pixelShader : pass->vertexShader) = shader;
+                        (pixel ? pass->setsPixelShader : pass->setsVertexShader) = true;
                     }
                     else
                         pass->states.push_back(st);
@@ -494,6 +328,12 @@ bool FxData::Build(std::string& errors)
         errors = e.what();
         return false;
     }
+    Index();
+    return true;
+}
+
+void FxData::Index()
+{
     for (auto& p : parameters)
         Register(p.get());
     for (auto& t : techniques)
@@ -508,8 +348,12 @@ bool FxData::Build(std::string& errors)
                 Register(a.get());
         }
     }
-    return true;
 }
+
+} // namespace fxdata
+
+namespace
+{
 
 // ---- values ----
 
@@ -1283,6 +1127,27 @@ public:
         return D3D_OK;
     }
 
+    HRESULT CompileEffect(DWORD, ID3DXBuffer** effect, ID3DXBuffer** errors) override
+    {
+        if (effect)
+            *effect = nullptr;
+        if (errors)
+            *errors = nullptr;
+        if (!effect)
+            return D3DERR_INVALIDCALL;
+        std::vector<uint8_t> bytes;
+        std::string text;
+        if (!m_data->WriteBinary(bytes, text))
+        {
+            FxSetText(errors, text);
+            return D3DXERR_INVALIDDATA;
+        }
+        if (FAILED(D3DXCreateBuffer(static_cast<DWORD>(bytes.size()), effect)))
+            return E_OUTOFMEMORY;
+        std::memcpy((*effect)->GetBufferPointer(), bytes.data(), bytes.size());
+        return D3D_OK;
+    }
+
     static void FxSetText(ID3DXBuffer** errors, const std::string& text)
     {
         if (errors && SUCCEEDED(D3DXCreateBuffer(static_cast<DWORD>(text.size() + 1), errors)))
@@ -1295,6 +1160,24 @@ std::shared_ptr<FxData> FxReadEffect(const void* data, UINT bytes, const D3DXMAC
                                      DWORD flags, const std::string& name, const std::string& folder,
                                      std::string& errors)
 {
+    if (IsCompiledEffect(data, bytes))
+    {
+        try
+        {
+            auto fx = std::make_shared<FxData>();
+            if (!fx->ReadBinary(static_cast<const uint8_t*>(data), bytes, errors))
+            {
+                errors = name + ": " + errors;
+                return nullptr;
+            }
+            return fx;
+        }
+        catch (const std::bad_alloc&)
+        {
+            errors = name + ": compiled effect: out of memory";
+            return nullptr;
+        }
+    }
     hlsl::CompileRequest req;
     req.sourceName = name;
     if (bytes > hlsl::kMaxSourceBytes)

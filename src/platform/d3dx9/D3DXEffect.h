@@ -168,12 +168,16 @@ struct ID3DXEffectCompiler : ID3DXBaseEffect
 {
     virtual HRESULT CompileShader(D3DXHANDLE function, const char* profile, DWORD flags, ID3DXBuffer** shader,
                                   ID3DXBuffer** errors, ID3DXConstantTable** constants) = 0;
+    // The compiled effect file of the effect: what D3DXCreateEffect and D3DXCreateEffectCompiler
+    // read back as they read the source (shaders compiled, states resolved).
+    virtual HRESULT CompileEffect(DWORD flags, ID3DXBuffer** effect, ID3DXBuffer** errors) = 0;
 };
 
 struct ID3DXEffectPool;
 
-// Effect source (or a file below its folder); a failure answers D3DXERR_INVALIDDATA with
-// "name(line,column): error: text" in the error buffer.
+// Effect source (or a file below its folder) or a compiled effect; a failure answers
+// D3DXERR_INVALIDDATA with "name(line,column): error: text" (source) or "compiled effect: text"
+// in the error buffer.
 HRESULT D3DXCreateEffect(IDirect3DDevice9* device, const void* data, UINT bytes, const D3DXMACRO* defines,
                          ID3DXInclude* include, DWORD flags, ID3DXEffectPool* pool, ID3DXEffect** effect,
                          ID3DXBuffer** errors);

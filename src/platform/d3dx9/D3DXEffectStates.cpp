@@ -213,6 +213,14 @@ const Row* FindState(const std::string& name)
     return nullptr;
 }
 
+const Row* FindState(Target target, uint32_t id)
+{
+    for (const Row& row : kRows)
+        if (row.target == target && row.id == id)
+            return &row;
+    return nullptr;
+}
+
 bool FindValue(const Row& row, const std::string& name, uint32_t* value)
 {
     if (!row.values)

@@ -43,6 +43,8 @@ struct ValueName
 
 // The row of a state name (case ignored), or null.
 const Row* FindState(const std::string& name);
+// The row of a device state, or null.
+const Row* FindState(Target target, uint32_t id);
 // The value of a value name for a row (case ignored, an optional "D3D..._" prefix
 // dropped); false when the row has no such name.
 bool FindValue(const Row& row, const std::string& name, uint32_t* value);

@@ -1,0 +1,212 @@
+#pragma once
+// The contents of an effect, shared by the effect, the effect compiler and the compiled form:
+// parameters (with their elements and annotations), techniques of passes, and the compiled
+// shaders the passes set.
+#include "platform/d3dx9/D3DXEffect.h"
+#include "platform/d3dx9/D3DXEffectStates.h"
+#include "platform/d3dx9/HlslAst.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace fxdata
+{
+
+using hlsl::EffectValue;
+
+// A parameter, an element of an array parameter, or an annotation. Numeric values are kept as
+// 32-bit words in the parameter's own type (float bits, int, BOOL 0/1), matrices row by row.
+struct FxItem
+{
+    std::string name, semantic;
+    D3DXPARAMETER_CLASS cls = D3DXPC_SCALAR;
+    D3DXPARAMETER_TYPE type = D3DXPT_FLOAT;
+    UINT rows = 1, cols = 1, elements = 0;
+    DWORD flags = 0;
+    FxItem* owner = this; // whose words hold the values (the array for an element)
+    size_t first = 0;     // first word in the owner's words
+    std::vector<uint32_t> words;
+    std::string text;
+    IDirect3DBaseTexture9* texture = nullptr; // one reference, in the owner
+    std::vector<hlsl::StateAssignment> samplerStates;
+    std::vector<std::unique_ptr<FxItem>> annotations;
+    std::vector<std::unique_ptr<FxItem>> members; // elements of an array
+
+    FxItem() = default;
+    FxItem(const FxItem&) = delete;
+    FxItem& operator=(const FxItem&) = delete;
+    ~FxItem()
+    {
+        if (texture)
+            texture->Release();
+    }
+    size_t ElementWords() const { return static_cast<size_t>(rows) * cols; }
+    size_t WordCount() const { return ElementWords() * std::max<UINT>(1, elements); }
+    uint32_t* Words() { return owner->words.data() + first; }
+    bool IsNumeric() const { return type == D3DXPT_BOOL || type == D3DXPT_INT || type == D3DXPT_FLOAT; }
+};
+
+// One state of a pass or sampler, resolved: a constant value, or a parameter read when sent.
+struct FxState
+{
+    const fxstates::Row* row = nullptr;
+    UINT index = 0;
+    DWORD value = 0;
+    FxItem* parameter = nullptr; // Texture = <t>, AlphaRef = <ref>...
+    int shader = -1;             // VertexShader/PixelShader: index into the shaders, -1 none
+};
+
+struct FxShader
+{
+    bool pixel = false;
+    std::vector<uint32_t> code;
+    ID3DXConstantTable* table = nullptr;
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    // Constants and samplers of the table, each with the parameter of its name.
+    struct Use
+    {
+        FxItem* parameter;
+        D3DXCONSTANT_DESC desc;
+    };
+    std::vector<Use> uses;
+};
+
+struct FxPass
+{
+    std::string name;
+    std::vector<std::unique_ptr<FxItem>> annotations;
+    std::vector<FxState> states;
+    int vertexShader = -1, pixelShader = -1;
+    bool setsVertexShader = false, setsPixelShader = false;
+};
+
+struct FxTechnique
+{
+    std::string name;
+    std::vector<std::unique_ptr<FxItem>> annotations;
+    std::vector<std::unique_ptr<FxPass>> passes;
+};
+
+uint32_t FxFloatBits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+float FxBitsFloat(uint32_t u)
+{
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+// The object a handle gives out (its name's address) or, failing that, the one of that name.
+template <class T>
+T* FxFind(const std::unordered_map<const void*, T*>& byAddress, const std::vector<std::unique_ptr<T>>& all,
+          D3DXHANDLE h)
+{
+    if (!h)
+        return nullptr;
+    auto it = byAddress.find(h);
+    if (it != byAddress.end())
+        return it->second;
+    for (const auto& object : all)
+        if (object->name == h)
+            return object.get();
+    return nullptr;
+}
+
+// The effect's contents, shared by the effect and the compiler forms.
+class FxData
+{
+public:
+    std::string creator = "Kestrava HLSL";
+    hlsl::ParsedSource source;
+    std::vector<std::unique_ptr<FxItem>> parameters;
+    std::vector<std::unique_ptr<FxTechnique>> techniques;
+    std::vector<std::unique_ptr<FxShader>> shaders;
+
+    ~FxData()
+    {
+        for (auto& s : shaders)
+        {
+            if (s->table)
+                s->table->Release();
+            if (s->vs)
+                s->vs->Release();
+            if (s->ps)
+                s->ps->Release();
+        }
+    }
+
+    // Builds parameters, techniques and shaders; false with an error line.
+    bool Build(std::string& errors);
+    // The compiled form (ID3DXEffectCompiler::CompileEffect), and an effect read back from it;
+    // false with an error line.
+    bool WriteBinary(std::vector<uint8_t>& out, std::string& errors) const;
+    bool ReadBinary(const uint8_t* data, size_t size, std::string& errors);
+    // Adds a compiled shader and binds it to the parameters its table names; its index.
+    int AddShader(bool pixel, std::vector<uint32_t> code);
+    // Makes the handles of every parameter, annotation, technique and pass findable.
+    void Index();
+    // The elements of an array parameter, sharing its values.
+    static void MakeElements(FxItem& item);
+
+    // What a handle names, by address first, then as a top-level name.
+    FxItem* Item(D3DXHANDLE h) const { return FxFind(m_items, parameters, h); }
+    FxTechnique* Technique(D3DXHANDLE h) const { return FxFind(m_techniques, techniques, h); }
+    FxPass* Pass(D3DXHANDLE h) const
+    {
+        auto it = h ? m_passes.find(h) : m_passes.end();
+        return it == m_passes.end() ? nullptr : it->second;
+    }
+    // The annotations of a parameter, technique or pass handle.
+    const std::vector<std::unique_ptr<FxItem>>* Annotations(D3DXHANDLE h) const
+    {
+        if (FxPass* p = Pass(h))
+            return &p->annotations;
+        if (FxTechnique* t = Technique(h))
+            return &t->annotations;
+        if (FxItem* i = Item(h))
+            return &i->annotations;
+        return nullptr;
+    }
+    static D3DXHANDLE HandleOf(const std::string& name) { return name.c_str(); }
+
+private:
+    std::unordered_map<const void*, FxItem*> m_items;
+    std::unordered_map<const void*, FxTechnique*> m_techniques;
+    std::unordered_map<const void*, FxPass*> m_passes;
+    std::map<std::pair<std::string, std::string>, int> m_compiled;
+
+    [[noreturn]] void Fail(const hlsl::Pos& at, const std::string& text) const { source.files.Fail(at, text); }
+    void Register(FxItem* item)
+    {
+        m_items[item->name.c_str()] = item;
+        for (auto& a : item->annotations)
+            Register(a.get());
+        for (auto& m : item->members)
+            Register(m.get());
+    }
+    std::unique_ptr<FxItem> MakeParameter(const hlsl::VarDecl& d);
+    std::unique_ptr<FxItem> MakeAnnotation(const hlsl::Annotation& a);
+    void Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const;
+    void SetNumbers(FxItem& item, const std::vector<double>& numbers) const;
+    int CompileShader(const EffectValue& v, bool pixel);
+    void BindShader(FxShader& shader);
+
+public:
+    // A state of a pass or sampler from its source form; throws hlsl::Error.
+    FxState ResolveState(const hlsl::StateAssignment& s, bool inSampler) const;
+};
+
+// Whether the bytes begin like a compiled effect.
+bool IsCompiledEffect(const void* data, size_t size);
+
+} // namespace fxdata

@@ -1,0 +1,412 @@
+// Compiled effects: what CompileEffect writes reads back as the same effect (descriptions,
+// values, annotations and every call of every pass), the compiled form is stable, another
+// reader of the format (MojoShader's) finds the same parameters, techniques, states and shader
+// code in it, and damaged files are refused with a report.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#define MOJOSHADER_EFFECT_SUPPORT
+#include <mojoshader.h>
+#include <mojoshader_effects.h>
+
+#include "EffectTestSupport.h"
+#include "platform/d3d9/D3D9Extras.h"
+#include "platform/d3dx9/D3DXEffect.h"
+
+namespace
+{
+
+const char kBinarySource[] = R"(
+float4x4 g_WorldViewProj : WORLDVIEWPROJECTION < string UIName = "transform"; >;
+float3 g_Tint = {0.5, 0.25, 1.0};
+float g_AlphaRef < float UIMin = 0.0; int Steps = 16; bool Hidden = true; > = 128;
+float4 g_Palette[3] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+bool g_UseTint = true;
+int g_Count = -3;
+string g_Description = "two passes";
+texture g_BaseTexture < string ResourceName = "base.dds"; >;
+sampler2D g_BaseSampler = sampler_state
+{
+    Texture = <g_BaseTexture>;
+    MinFilter = Linear;
+    MagFilter = Point;
+    AddressU = Clamp;
+    MipMapLodBias = -0.5;
+};
+
+struct VsIn { float4 pos : POSITION; float2 uv : TEXCOORD0; };
+struct VsOut { float4 pos : POSITION; float2 uv : TEXCOORD0; };
+
+VsOut VMain(VsIn i)
+{
+    VsOut o;
+    o.pos = mul(i.pos, g_WorldViewProj);
+    o.uv = i.uv;
+    return o;
+}
+
+float4 PMain(float2 uv : TEXCOORD0) : COLOR
+{
+    float4 c = tex2D(g_BaseSampler, uv);
+    c.rgb *= g_Tint;
+    return c + g_Palette[2];
+}
+
+technique Standard < string Group = "world"; int Implementation = 2; >
+{
+    pass Opaque < float Order = 1.5; >
+    {
+        VertexShader = compile vs_2_0 VMain();
+        PixelShader = compile ps_2_0 PMain();
+        ZEnable = true;
+        CullMode = CCW;
+        AlphaRef = <g_AlphaRef>;
+        FogStart = 10.5;
+        TextureFactor = {1.0, 0.0, 0.0, 1.0};
+    }
+    pass Blended
+    {
+        VertexShader = compile vs_2_0 VMain();
+        PixelShader = compile ps_2_0 PMain();
+        AlphaBlendEnable = TRUE;
+        SrcBlend = SrcAlpha;
+        DestBlend = InvSrcAlpha;
+    }
+}
+
+technique FixedFunction
+{
+    pass P0
+    {
+        VertexShader = NULL;
+        PixelShader = NULL;
+        Texture[1] = <g_BaseTexture>;
+        ColorOp[1] = Modulate;
+        ColorArg0[1] = Texture;
+        MinFilter[1] = Anisotropic;
+    }
+}
+)";
+
+std::string BinarySource()
+{
+    return kBinarySource;
+}
+
+std::string ErrorText(ID3DXBuffer* b)
+{
+    if (!b)
+        return "";
+    std::string s = static_cast<const char*>(b->GetBufferPointer());
+    b->Release();
+    return s;
+}
+
+std::vector<uint8_t> Compile(const std::string& source)
+{
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    EXPECT_EQ(D3D_OK, D3DXCreateEffectCompiler(source.data(), static_cast<UINT>(source.size()), nullptr, nullptr, 0,
+                                               &compiler, &errors))
+        << ErrorText(errors);
+    if (!compiler)
+        return {};
+    ID3DXBuffer* out = nullptr;
+    EXPECT_EQ(D3D_OK, compiler->CompileEffect(0, &out, &errors)) << ErrorText(errors);
+    compiler->Release();
+    if (!out)
+        return {};
+    const auto* p = static_cast<const uint8_t*>(out->GetBufferPointer());
+    std::vector<uint8_t> bytes(p, p + out->GetBufferSize());
+    out->Release();
+    return bytes;
+}
+
+// Everything an effect tells of itself, a line each.
+void DescribeItem(ID3DXBaseEffect* fx, D3DXHANDLE h, const std::string& at, std::vector<std::string>& out);
+
+void DescribeAnnotations(ID3DXBaseEffect* fx, D3DXHANDLE h, UINT count, const std::string& at,
+                         std::vector<std::string>& out)
+{
+    for (UINT i = 0; i < count; ++i)
+        DescribeItem(fx, fx->GetAnnotation(h, i), at + "<" + std::to_string(i) + ">", out);
+}
+
+void DescribeItem(ID3DXBaseEffect* fx, D3DXHANDLE h, const std::string& at, std::vector<std::string>& out)
+{
+    D3DXPARAMETER_DESC d{};
+    if (!h || FAILED(fx->GetParameterDesc(h, &d)))
+    {
+        out.push_back(at + " missing");
+        return;
+    }
+    std::string line = at + " " + d.Name + " :" + (d.Semantic ? d.Semantic : "") + " c" + std::to_string(d.Class) +
+                       " t" + std::to_string(d.Type) + " " + std::to_string(d.Rows) + "x" + std::to_string(d.Columns) +
+                       "[" + std::to_string(d.Elements) + "] f" + std::to_string(d.Flags) + " b" +
+                       std::to_string(d.Bytes) + " =";
+    if (d.Type == D3DXPT_STRING)
+    {
+        const char* text = nullptr;
+        fx->GetString(h, &text);
+        line += std::string(" \"") + (text ? text : "(null)") + "\"";
+    }
+    else if (d.Class != D3DXPC_OBJECT)
+    {
+        std::vector<uint32_t> words(d.Bytes / 4);
+        fx->GetValue(h, words.data(), d.Bytes);
+        for (uint32_t w : words)
+            line += " " + std::to_string(w);
+    }
+    out.push_back(line);
+    DescribeAnnotations(fx, h, d.Annotations, at, out);
+}
+
+std::vector<std::string> Describe(ID3DXBaseEffect* fx)
+{
+    std::vector<std::string> out;
+    D3DXEFFECT_DESC e{};
+    fx->GetDesc(&e);
+    out.push_back("effect " + std::to_string(e.Parameters) + " " + std::to_string(e.Techniques));
+    for (UINT p = 0; p < e.Parameters; ++p)
+        DescribeItem(fx, fx->GetParameter(nullptr, p), "param" + std::to_string(p), out);
+    for (UINT t = 0; t < e.Techniques; ++t)
+    {
+        D3DXHANDLE th = fx->GetTechnique(t);
+        D3DXTECHNIQUE_DESC td{};
+        fx->GetTechniqueDesc(th, &td);
+        out.push_back("technique " + std::string(td.Name) + " " + std::to_string(td.Passes));
+        DescribeAnnotations(fx, th, td.Annotations, td.Name, out);
+        for (UINT p = 0; p < td.Passes; ++p)
+        {
+            D3DXHANDLE ph = fx->GetPass(th, p);
+            D3DXPASS_DESC pd{};
+            fx->GetPassDesc(ph, &pd);
+            out.push_back(std::string("pass ") + pd.Name + (pd.pVertexShaderFunction ? " vs" : "") +
+                          (pd.pPixelShaderFunction ? " ps" : ""));
+            DescribeAnnotations(fx, ph, pd.Annotations, pd.Name, out);
+        }
+    }
+    return out;
+}
+
+// Every call of every pass of every technique, with a value set between two passes.
+std::vector<std::string> PassCalls(IDirect3DDevice9* device, const void* data, size_t size)
+{
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    EXPECT_EQ(D3D_OK,
+              D3DXCreateEffect(device, data, static_cast<UINT>(size), nullptr, nullptr, 0, nullptr, &effect, &errors))
+        << ErrorText(errors);
+    if (!effect)
+        return {};
+    RecordingStateManager manager;
+    effect->SetStateManager(&manager);
+    D3DXEFFECT_DESC e{};
+    effect->GetDesc(&e);
+    for (UINT t = 0; t < e.Techniques; ++t)
+    {
+        effect->SetTechnique(effect->GetTechnique(t));
+        UINT passes = 0;
+        effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
+        for (UINT p = 0; p < passes; ++p)
+        {
+            manager.calls.push_back("pass " + std::to_string(t) + "." + std::to_string(p));
+            effect->BeginPass(p);
+            effect->SetFloat("g_AlphaRef", 200.0f);
+            effect->CommitChanges();
+            effect->EndPass();
+        }
+        effect->End();
+    }
+    effect->SetStateManager(nullptr);
+    effect->Release();
+    return manager.calls;
+}
+
+D3DPRESENT_PARAMETERS BinaryTestParams()
+{
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = 16;
+    pp.BackBufferHeight = 16;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.Windowed = TRUE;
+    return pp;
+}
+
+TEST(D3DXEffectBinary, ACompiledEffectReadsBackAsTheSameEffect)
+{
+    const std::string source = BinarySource();
+    const std::vector<uint8_t> binary = Compile(source);
+    ASSERT_GT(binary.size(), 8u);
+    EXPECT_EQ(0x01u, binary[0]);
+    EXPECT_EQ(0xFEu, binary[3]);
+
+    ID3DXEffectCompiler* fromSource = nullptr;
+    ID3DXEffectCompiler* fromBinary = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(source.data(), static_cast<UINT>(source.size()), nullptr, nullptr, 0,
+                                               &fromSource, nullptr));
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0,
+                                               &fromBinary, &errors))
+        << ErrorText(errors);
+    const std::vector<std::string> expected = Describe(fromSource);
+    const std::vector<std::string> got = Describe(fromBinary);
+    EXPECT_EQ(expected, got);
+    EXPECT_GT(expected.size(), 20u);
+
+    // Compiled again from what was read, the bytes are the same.
+    ID3DXBuffer* again = nullptr;
+    ASSERT_EQ(D3D_OK, fromBinary->CompileEffect(0, &again, nullptr));
+    ASSERT_EQ(binary.size(), again->GetBufferSize());
+    EXPECT_EQ(0, std::memcmp(binary.data(), again->GetBufferPointer(), binary.size()));
+    again->Release();
+    // The read effect has no source to compile other functions from.
+    ID3DXBuffer* code = nullptr;
+    EXPECT_NE(D3D_OK, fromBinary->CompileShader("VMain", "vs_2_0", 0, &code, &errors, nullptr));
+    ErrorText(errors);
+    fromSource->Release();
+    fromBinary->Release();
+
+    // Every pass sends the same states, shaders, constants, textures and samplers.
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    const std::vector<std::string> sourceCalls = PassCalls(device, source.data(), source.size());
+    const std::vector<std::string> binaryCalls = PassCalls(device, binary.data(), binary.size());
+    EXPECT_EQ(sourceCalls, binaryCalls);
+    EXPECT_GT(sourceCalls.size(), 20u);
+    device->Release();
+}
+
+// MojoShader's reader, with shaders it only parses.
+struct MojoShaders
+{
+    static void* Compile(const char* mainfn, const unsigned char* code, unsigned int size, const MOJOSHADER_swizzle*,
+                         unsigned int, const MOJOSHADER_samplerMap*, unsigned int)
+    {
+        const MOJOSHADER_parseData* parsed = MOJOSHADER_parse(MOJOSHADER_PROFILE_BYTECODE, mainfn, code, size, nullptr,
+                                                              0, nullptr, 0, nullptr, nullptr, nullptr);
+        s_compiled.push_back(parsed && parsed->error_count == 0 ? parsed->shader_type : -1);
+        return const_cast<MOJOSHADER_parseData*>(parsed);
+    }
+    static void AddRef(void*) {}
+    static void Delete(void* shader) { MOJOSHADER_freeParseData(static_cast<const MOJOSHADER_parseData*>(shader)); }
+    static MOJOSHADER_parseData* ParseData(void* shader) { return static_cast<MOJOSHADER_parseData*>(shader); }
+    static void Bind(void*, void*) {}
+    static void Bound(void** v, void** p) { *v = *p = nullptr; }
+    static void Map(float**, int**, unsigned char**, float**, int**, unsigned char**) {}
+    static void Unmap() {}
+    static const char* Error() { return ""; }
+    static inline std::vector<int> s_compiled;
+};
+
+TEST(D3DXEffectBinary, AnotherReaderFindsTheSameEffect)
+{
+    const std::vector<uint8_t> binary = Compile(BinarySource());
+    ASSERT_FALSE(binary.empty());
+    MOJOSHADER_effectShaderContext ctx{};
+    ctx.compileShader = MojoShaders::Compile;
+    ctx.shaderAddRef = MojoShaders::AddRef;
+    ctx.deleteShader = MojoShaders::Delete;
+    ctx.getParseData = MojoShaders::ParseData;
+    ctx.bindShaders = MojoShaders::Bind;
+    ctx.getBoundShaders = MojoShaders::Bound;
+    ctx.mapUniformBufferMemory = MojoShaders::Map;
+    ctx.unmapUniformBufferMemory = MojoShaders::Unmap;
+    ctx.getError = MojoShaders::Error;
+    MojoShaders::s_compiled.clear();
+    MOJOSHADER_effect* fx =
+        MOJOSHADER_compileEffect(binary.data(), static_cast<unsigned int>(binary.size()), nullptr, 0, nullptr, 0, &ctx);
+    ASSERT_NE(nullptr, fx);
+    ASSERT_EQ(0, fx->error_count) << fx->errors[0].error;
+    ASSERT_EQ(9, fx->param_count);
+    EXPECT_STREQ("g_WorldViewProj", fx->params[0].value.name);
+    EXPECT_STREQ("WORLDVIEWPROJECTION", fx->params[0].value.semantic);
+    ASSERT_EQ(1u, fx->params[0].annotation_count);
+    EXPECT_STREQ("UIName", fx->params[0].annotations[0].name);
+    EXPECT_FLOAT_EQ(128.0f, fx->params[2].value.valuesF[0]);
+    EXPECT_EQ(3u, fx->params[2].annotation_count);
+    EXPECT_FLOAT_EQ(9.0f, fx->params[3].value.valuesF[8]);
+    EXPECT_EQ(-3, fx->params[5].value.valuesI[0]);
+    EXPECT_STREQ("g_BaseSampler", fx->params[8].value.name);
+    ASSERT_EQ(5u, fx->params[8].value.value_count);
+    EXPECT_EQ(MOJOSHADER_SAMP_TEXTURE, fx->params[8].value.valuesSS[0].type);
+    EXPECT_EQ(MOJOSHADER_SAMP_MINFILTER, fx->params[8].value.valuesSS[1].type);
+    EXPECT_EQ(MOJOSHADER_TEXTUREFILTER_LINEAR, fx->params[8].value.valuesSS[1].value.valuesTFT[0]);
+    EXPECT_EQ(MOJOSHADER_SAMP_ADDRESSU, fx->params[8].value.valuesSS[3].type);
+    EXPECT_EQ(MOJOSHADER_SAMP_MIPMAPLODBIAS, fx->params[8].value.valuesSS[4].type);
+    EXPECT_FLOAT_EQ(-0.5f, fx->params[8].value.valuesSS[4].value.valuesF[0]);
+
+    ASSERT_EQ(2, fx->technique_count);
+    const MOJOSHADER_effectTechnique& standard = fx->techniques[0];
+    EXPECT_STREQ("Standard", standard.name);
+    ASSERT_EQ(2u, standard.pass_count);
+    const MOJOSHADER_effectPass& opaque = standard.passes[0];
+    EXPECT_STREQ("Opaque", opaque.name);
+    ASSERT_EQ(7u, opaque.state_count);
+    EXPECT_EQ(MOJOSHADER_RS_ZENABLE, opaque.states[0].type);
+    EXPECT_EQ(1, opaque.states[0].value.valuesI[0]);
+    EXPECT_EQ(MOJOSHADER_RS_CULLMODE, opaque.states[1].type);
+    EXPECT_EQ(MOJOSHADER_CULL_CCW, opaque.states[1].value.valuesCM[0]);
+    EXPECT_EQ(MOJOSHADER_RS_FOGSTART, opaque.states[3].type);
+    EXPECT_FLOAT_EQ(10.5f, opaque.states[3].value.valuesF[0]);
+    EXPECT_EQ(MOJOSHADER_RS_TEXTUREFACTOR, opaque.states[4].type);
+    EXPECT_EQ(MOJOSHADER_RS_VERTEXSHADER, opaque.states[5].type);
+    EXPECT_EQ(MOJOSHADER_RS_PIXELSHADER, opaque.states[6].type);
+    const MOJOSHADER_effectPass& blended = standard.passes[1];
+    ASSERT_EQ(5u, blended.state_count);
+    EXPECT_EQ(MOJOSHADER_RS_ALPHABLENDENABLE, blended.states[0].type);
+    EXPECT_EQ(MOJOSHADER_RS_SRCBLEND, blended.states[1].type);
+    EXPECT_EQ(MOJOSHADER_BLEND_SRCALPHA, blended.states[1].value.valuesBM[0]);
+    EXPECT_EQ(MOJOSHADER_RS_DESTBLEND, blended.states[2].type);
+    EXPECT_EQ(MOJOSHADER_BLEND_INVSRCALPHA, blended.states[2].value.valuesBM[0]);
+    // Four shaders, each handed over as the code it is.
+    EXPECT_EQ((std::vector<int>{MOJOSHADER_TYPE_VERTEX, MOJOSHADER_TYPE_PIXEL, MOJOSHADER_TYPE_VERTEX,
+                                MOJOSHADER_TYPE_PIXEL}),
+              MojoShaders::s_compiled);
+    MOJOSHADER_deleteEffect(fx);
+}
+
+// Cut short or with a byte changed anywhere, a compiled effect either reads or is refused with
+// "compiled effect: ...": no crash, no read outside the bytes.
+TEST(D3DXEffectBinary, DamagedFilesAreRefusedWithAReport)
+{
+    const std::vector<uint8_t> binary = Compile(BinarySource());
+    ASSERT_FALSE(binary.empty());
+    auto Read = [](const std::vector<uint8_t>& bytes, std::string& why) {
+        ID3DXEffectCompiler* compiler = nullptr;
+        ID3DXBuffer* errors = nullptr;
+        const HRESULT hr = D3DXCreateEffectCompiler(bytes.data(), static_cast<UINT>(bytes.size()), nullptr, nullptr, 0,
+                                                    &compiler, &errors);
+        why = ErrorText(errors);
+        if (compiler)
+        {
+            std::vector<std::string> described = Describe(compiler);
+            compiler->Release();
+        }
+        return hr;
+    };
+    std::string why;
+    for (size_t cut = 4; cut < binary.size(); cut += 3)
+    {
+        std::vector<uint8_t> shorter(binary.begin(), binary.begin() + static_cast<std::ptrdiff_t>(cut));
+        ASSERT_EQ(D3DXERR_INVALIDDATA, Read(shorter, why)) << cut;
+        EXPECT_NE(std::string::npos, why.find("compiled effect: ")) << cut << ": " << why;
+    }
+    int refused = 0;
+    for (size_t at = 4; at < binary.size(); ++at)
+        for (uint8_t v : {uint8_t(0xFF), uint8_t(0x7F)})
+        {
+            std::vector<uint8_t> changed = binary;
+            changed[at] = v;
+            if (Read(changed, why) != D3D_OK)
+            {
+                ++refused;
+                EXPECT_NE(std::string::npos, why.find("compiled effect: ")) << at << ": " << why;
+            }
+        }
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace
