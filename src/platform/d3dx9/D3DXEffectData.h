@@ -93,13 +93,13 @@ struct FxTechnique
     std::vector<std::unique_ptr<FxPass>> passes;
 };
 
-uint32_t FxFloatBits(float f)
+inline uint32_t FxFloatBits(float f)
 {
     uint32_t u;
     std::memcpy(&u, &f, 4);
     return u;
 }
-float FxBitsFloat(uint32_t u)
+inline float FxBitsFloat(uint32_t u)
 {
     float f;
     std::memcpy(&f, &u, 4);
