@@ -1,5 +1,7 @@
 #include "engine/dx9/NiD3DDefaultShader.h"
 
+#include "engine/main/NiTextureTransform.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -8,6 +10,7 @@
 #include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9TextureManager.h"
+#include "engine/main/NiTextureTransform.h"
 #include "engine/dx9/NiGeometryBufferData.h"
 #include "engine/dx9/NiVBChip.h"
 #include "engine/main/NiAlphaProperty.h"
@@ -241,9 +244,30 @@ NiD3DTextureStage* NiD3DDefaultShader::AddMapStage(const NiTexturingProperty::Ma
     pkStage->SetStageState(D3DTSS_ALPHAARG2, SecondAlphaArg());
     pkStage->ApplyFilterMode(pkMap->GetFilterMode());
     pkStage->ApplyClampMode(pkMap->GetClampMode());
-    // The engine's texture transforms carry no matrix yet: maps draw untransformed.
-    pkStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+    ApplyMapTransform(pkStage, pkMap);
     return pkStage;
+}
+
+void NiD3DDefaultShader::ApplyMapTransform(NiD3DTextureStage* pkStage, const NiTexturingProperty::Map* pkMap)
+{
+    NiTextureTransform* pkTransform = pkMap->GetTextureTransform();
+    if (!pkTransform)
+    {
+        pkStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+        return;
+    }
+    // Two coordinates (u, v, 1): the rows of the texture matrix become the stage matrix's first
+    // two columns, its translation in the third row.
+    const NiMatrix3& m = pkTransform->GetMatrix();
+    D3DMATRIX kMatrix{};
+    for (int c = 0; c < 3; c++)
+    {
+        kMatrix.m[c][0] = m.GetEntry(0, c);
+        kMatrix.m[c][1] = m.GetEntry(1, c);
+    }
+    pkStage->SetTextureTransformFlags(0, nullptr);
+    pkStage->SetTextureTransformation(kMatrix);
+    pkStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
 }
 
 NiD3DTextureStage* NiD3DDefaultShader::AddBumpStage(const NiTexturingProperty::BumpMap* pkMap, unsigned int uiSet)
@@ -264,7 +288,7 @@ NiD3DTextureStage* NiD3DDefaultShader::AddBumpStage(const NiTexturingProperty::B
     {
         pkStage->ApplyFilterMode(pkMap->GetFilterMode());
         pkStage->ApplyClampMode(pkMap->GetClampMode());
-        pkStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+        ApplyMapTransform(pkStage, pkMap);
         pkStage->SetStageState(D3DTSS_BUMPENVMAT00, NiDX9RenderState::FloatBits(pkMap->GetBumpMat00()));
         pkStage->SetStageState(D3DTSS_BUMPENVMAT01, NiDX9RenderState::FloatBits(pkMap->GetBumpMat01()));
         pkStage->SetStageState(D3DTSS_BUMPENVMAT10, NiDX9RenderState::FloatBits(pkMap->GetBumpMat10()));

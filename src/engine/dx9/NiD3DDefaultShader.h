@@ -66,6 +66,8 @@ protected:
     unsigned int SecondAlphaArg();
     NiD3DTextureStage* AddMapStage(const NiTexturingProperty::Map* pkMap, unsigned int uiSet);
     NiD3DTextureStage* AddBumpStage(const NiTexturingProperty::BumpMap* pkMap, unsigned int uiSet);
+    // The map's texture transform as the stage's own matrix, or no transform.
+    static void ApplyMapTransform(NiD3DTextureStage* pkStage, const NiTexturingProperty::Map* pkMap);
     NiD3DTextureStage* AddEffectStage(const NiTextureEffect* pkEffect);
     NiD3DTextureStage* AddClipperStage(const NiTextureEffect* pkEffect);
     bool HasRoom() const { return m_uiStagesLeft > 0 && m_uiTexturesLeft > 0; }

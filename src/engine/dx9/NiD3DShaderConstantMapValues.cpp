@@ -14,6 +14,7 @@
 #include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiTextureTransform.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiMaterialProperty.h"
@@ -202,14 +203,24 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
     if (ConstantValueTextureTransformSlot(uiMapping, uiSlot, uiVariant))
     {
         const NiTexturingProperty::Map* pkMap = pkTex ? ConstantValueMap(pkTex, uiSlot, pkEntry->GetExtra()) : nullptr;
-        if (pkMap && pkMap->GetTextureTransform())
+        NiTextureTransform* pkTransform = pkMap ? pkMap->GetTextureTransform() : nullptr;
+        if (!pkTransform)
         {
-            // A transformed map's matrix is not formed here.
-            uiCode = NISHADERERR_UNKNOWN;
-            return false;
+            ConstantValueIdentity(afValue);
+            return true;
         }
-        ConstantValueIdentity(afValue);
-        (void)uiVariant;
+        // The 3 x 3 texture matrix for row vectors (u, v, 0, 1): its translation in row 3, the
+        // third row and the last two columns zero.
+        const NiMatrix3& m = pkTransform->GetMatrix();
+        D3DXMATRIX kMatrix;
+        std::memset(&kMatrix, 0, sizeof(kMatrix));
+        kMatrix._11 = m.GetEntry(0, 0);
+        kMatrix._12 = m.GetEntry(1, 0);
+        kMatrix._21 = m.GetEntry(0, 1);
+        kMatrix._22 = m.GetEntry(1, 1);
+        kMatrix._41 = m.GetEntry(0, 2);
+        kMatrix._42 = m.GetEntry(1, 2);
+        ConstantValueVariant(kMatrix, uiVariant, afValue);
         return true;
     }
     const NiMaterialProperty* pkMaterial =

@@ -26,34 +26,61 @@ public:
     const NiPoint2& GetTranslate() const { return m_kTranslate; }
     void SetTranslate(const NiPoint2& k)
     {
-        m_kTranslate = k;
-        m_bMatrixDirty = true;
+        if (m_kTranslate != k)
+        {
+            m_kTranslate = k;
+            m_bMatrixDirty = true;
+        }
     }
     float GetRotate() const { return m_fRotate; }
     void SetRotate(float f)
     {
-        m_fRotate = f;
-        m_bMatrixDirty = true;
+        if (m_fRotate != f)
+        {
+            m_fRotate = f;
+            m_bMatrixDirty = true;
+        }
     }
     const NiPoint2& GetScale() const { return m_kScale; }
     void SetScale(const NiPoint2& k)
     {
-        m_kScale = k;
-        m_bMatrixDirty = true;
+        if (m_kScale != k)
+        {
+            m_kScale = k;
+            m_bMatrixDirty = true;
+        }
     }
     const NiPoint2& GetCenter() const { return m_kCenter; }
     void SetCenter(const NiPoint2& k)
     {
-        m_kCenter = k;
-        m_bMatrixDirty = true;
+        if (m_kCenter != k)
+        {
+            m_kCenter = k;
+            m_bMatrixDirty = true;
+        }
     }
     uint32_t GetTransformMethod() const { return m_eMethod; }
     void SetTransformMethod(uint32_t e)
     {
-        m_eMethod = e;
-        m_bMatrixDirty = true;
+        if (m_eMethod != e)
+        {
+            m_eMethod = e;
+            m_bMatrixDirty = true;
+        }
     }
     bool IsMatrixDirty() const { return m_bMatrixDirty; }
+
+    // The 3 x 3 texture matrix (row-major, acting on the column (u, v, 1)), recomputed first
+    // when a value changed since it was last computed.
+    const NiMatrix3& GetMatrix()
+    {
+        if (m_bMatrixDirty)
+            UpdateMatrix();
+        return m_kMatrix;
+    }
+    // Recomputes the matrix from the five values by the method; a method outside 0-2 leaves
+    // the matrix as it was.
+    void UpdateMatrix();
 
     void LoadBinary(NiStream& kStream);
     void SaveBinary(NiStream& kStream) const;

@@ -19,6 +19,7 @@
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiTextureEffect.h"
+#include "engine/main/NiTextureTransform.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTransform.h"
 
@@ -268,6 +269,36 @@ TEST_P(DefaultShader, PropertyCombinationsGiveTheirPassesAndStages)
 
 INSTANTIATE_TEST_SUITE_P(Combinations, DefaultShader, testing::ValuesIn(kDefaultShaderCases),
                          [](const testing::TestParamInfo<DefaultShaderCase>& i) { return std::string(i.param.name); });
+
+// A map's texture transform becomes its stage's own matrix for two coordinates: the texture
+// matrix's rows in the first two columns, its translation in the third row; a map without one
+// leaves the transform off.
+TEST_F(DefaultShader, MapTextureTransformsBecomeStageMatrices)
+{
+    ASSERT_TRUE(MakeWithLimits(4));
+    NiD3DDefaultShaderPtr spShader = new NiD3DDefaultShader;
+    ASSERT_TRUE(spShader->Initialize());
+    NiTexturingPropertyPtr spTexturing = new NiTexturingProperty;
+    spTexturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+    // Default values: (u, v) to (u, 1 - v).
+    spTexturing->SetBaseMap(new NiTexturingProperty::Map(Texture(), 0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                         NiTexturingProperty::FILTER_BILERP, new NiTextureTransform));
+    spTexturing->SetMap(NiTexturingProperty::DETAIL_INDEX, NewMap());
+    m_spState->SetProperty(spTexturing);
+    EXPECT_EQ(Build(spShader), 0u);
+    ASSERT_EQ(Describe(spShader), "[4/4 5/3]");
+    NiD3DTextureStage* pkBase = spShader->GetPass(0)->GetStage(0);
+    EXPECT_TRUE(pkBase->IsTextureTransformEnabled());
+    EXPECT_EQ(StageState(pkBase, D3DTSS_TEXTURETRANSFORMFLAGS), unsigned(D3DTTFF_COUNT2));
+    const D3DMATRIX& m = pkBase->GetTextureTransformation();
+    const float expected[4][4] = {{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}};
+    for (int r = 0; r < 4; r++)
+        for (int c = 0; c < 4; c++)
+            EXPECT_EQ(m.m[r][c], expected[r][c]) << r << "," << c;
+    NiD3DTextureStage* pkDetail = spShader->GetPass(0)->GetStage(1);
+    EXPECT_FALSE(pkDetail->IsTextureTransformEnabled());
+    EXPECT_EQ(StageState(pkDetail, D3DTSS_TEXTURETRANSFORMFLAGS), unsigned(D3DTTFF_DISABLE));
+}
 
 TEST_F(DefaultShader, BadInputBuildsNothing)
 {

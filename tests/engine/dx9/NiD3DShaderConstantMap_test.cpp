@@ -22,6 +22,8 @@
 #include "engine/main/NiShaderFactory.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSkinData.h"
+#include "engine/main/NiTextureTransform.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiTransform.h"
@@ -314,6 +316,39 @@ TEST_F(ShaderConstantMaps, DefinedValuesFromCameraPropertiesAndFog)
     // Time values need the geometry's update time.
     ASSERT_EQ(m_spMap->AddPredefinedEntry("sin_time", 0, 61, nullptr), 0u);
     EXPECT_FALSE(Draw());
+}
+
+// A map's texture transform as a matrix for row vectors (u, v, 0, 1), with its inverse and
+// transposes; a map without a transform, or no map, gives the identity.
+TEST_F(ShaderConstantMaps, TextureTransformsOfTheMaps)
+{
+    NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+    // Method 0: scale (2, 4), then move by (0.25, 0.5).
+    pkTexturing->SetBaseMap(new NiTexturingProperty::Map(
+        nullptr, 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_BILERP,
+        new NiTextureTransform(NiPoint2(0.25f, 0.5f), 0.0f, NiPoint2(2, 4), NiPoint2(0, 0), 0)));
+    pkTexturing->SetDarkMap(new NiTexturingProperty::Map(nullptr, 0));
+    m_spState->SetProperty(pkTexturing);
+    const struct
+    {
+        const char* key;
+        std::vector<float> expected;
+    } cases[] = {
+        {"TexTransformBase", {2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0.25f, 0.5f, 0, 0}},
+        {"TexTransformBaseTranspose", {2, 0, 0, 0.25f, 0, 4, 0, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // Singular (no third row): the inverse leaves the matrix as it was.
+        {"InvTexTransformBase", {2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0.25f, 0.5f, 0, 0}},
+        {"TexTransformDark", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+        {"TexTransformGloss", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+    };
+    for (const auto& c : cases)
+    {
+        ClearRegisters();
+        NiD3DShaderConstantMapPtr spCase = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+        ASSERT_EQ(spCase->AddPredefinedEntry(c.key, 0, 60, nullptr), 0u) << c.key;
+        EXPECT_TRUE(Draw(spCase)) << c.key;
+        EXPECT_EQ(Registers(60, 4), c.expected) << c.key;
+    }
 }
 
 TEST_F(ShaderConstantMaps, WorldViewProjIsTheProductOfTheRenderersMatrices)
