@@ -19,81 +19,9 @@
 namespace
 {
 
-const char kBinarySource[] = R"(
-float4x4 g_WorldViewProj : WORLDVIEWPROJECTION < string UIName = "transform"; >;
-float3 g_Tint = {0.5, 0.25, 1.0};
-float g_AlphaRef < float UIMin = 0.0; int Steps = 16; bool Hidden = true; > = 128;
-float4 g_Palette[3] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-bool g_UseTint = true;
-int g_Count = -3;
-string g_Description = "two passes";
-texture g_BaseTexture < string ResourceName = "base.dds"; >;
-sampler2D g_BaseSampler = sampler_state
-{
-    Texture = <g_BaseTexture>;
-    MinFilter = Linear;
-    MagFilter = Point;
-    AddressU = Clamp;
-    MipMapLodBias = -0.5;
-};
-
-struct VsIn { float4 pos : POSITION; float2 uv : TEXCOORD0; };
-struct VsOut { float4 pos : POSITION; float2 uv : TEXCOORD0; };
-
-VsOut VMain(VsIn i)
-{
-    VsOut o;
-    o.pos = mul(i.pos, g_WorldViewProj);
-    o.uv = i.uv;
-    return o;
-}
-
-float4 PMain(float2 uv : TEXCOORD0) : COLOR
-{
-    float4 c = tex2D(g_BaseSampler, uv);
-    c.rgb *= g_Tint;
-    return c + g_Palette[2];
-}
-
-technique Standard < string Group = "world"; int Implementation = 2; >
-{
-    pass Opaque < float Order = 1.5; >
-    {
-        VertexShader = compile vs_2_0 VMain();
-        PixelShader = compile ps_2_0 PMain();
-        ZEnable = true;
-        CullMode = CCW;
-        AlphaRef = <g_AlphaRef>;
-        FogStart = 10.5;
-        TextureFactor = {1.0, 0.0, 0.0, 1.0};
-    }
-    pass Blended
-    {
-        VertexShader = compile vs_2_0 VMain();
-        PixelShader = compile ps_2_0 PMain();
-        AlphaBlendEnable = TRUE;
-        SrcBlend = SrcAlpha;
-        DestBlend = InvSrcAlpha;
-    }
-}
-
-technique FixedFunction
-{
-    pass P0
-    {
-        VertexShader = NULL;
-        PixelShader = NULL;
-        Texture[1] = <g_BaseTexture>;
-        ColorOp[1] = Modulate;
-        ColorArg0[1] = Texture;
-        MinFilter[1] = Anisotropic;
-    }
-}
-)";
-
 std::string BinarySource()
 {
-    return kBinarySource;
+    return kEffectSource;
 }
 
 std::string ErrorText(ID3DXBuffer* b)
@@ -320,15 +248,15 @@ TEST(D3DXEffectBinary, AnotherReaderFindsTheSameEffect)
         MOJOSHADER_compileEffect(binary.data(), static_cast<unsigned int>(binary.size()), nullptr, 0, nullptr, 0, &ctx);
     ASSERT_NE(nullptr, fx);
     ASSERT_EQ(0, fx->error_count) << fx->errors[0].error;
-    ASSERT_EQ(9, fx->param_count);
+    ASSERT_EQ(10, fx->param_count);
     EXPECT_STREQ("g_WorldViewProj", fx->params[0].value.name);
     EXPECT_STREQ("WORLDVIEWPROJECTION", fx->params[0].value.semantic);
     ASSERT_EQ(1u, fx->params[0].annotation_count);
     EXPECT_STREQ("UIName", fx->params[0].annotations[0].name);
+    EXPECT_FLOAT_EQ(0.25f, fx->params[1].value.valuesF[1]);
     EXPECT_FLOAT_EQ(128.0f, fx->params[2].value.valuesF[0]);
-    EXPECT_EQ(3u, fx->params[2].annotation_count);
-    EXPECT_FLOAT_EQ(9.0f, fx->params[3].value.valuesF[8]);
-    EXPECT_EQ(-3, fx->params[5].value.valuesI[0]);
+    EXPECT_EQ(4u, fx->params[2].annotation_count);
+    EXPECT_EQ(3, fx->params[5].value.valuesI[0]);
     EXPECT_STREQ("g_BaseSampler", fx->params[8].value.name);
     ASSERT_EQ(5u, fx->params[8].value.value_count);
     EXPECT_EQ(MOJOSHADER_SAMP_TEXTURE, fx->params[8].value.valuesSS[0].type);
@@ -338,32 +266,34 @@ TEST(D3DXEffectBinary, AnotherReaderFindsTheSameEffect)
     EXPECT_EQ(MOJOSHADER_SAMP_MIPMAPLODBIAS, fx->params[8].value.valuesSS[4].type);
     EXPECT_FLOAT_EQ(-0.5f, fx->params[8].value.valuesSS[4].value.valuesF[0]);
 
-    ASSERT_EQ(2, fx->technique_count);
+    ASSERT_EQ(3, fx->technique_count);
     const MOJOSHADER_effectTechnique& standard = fx->techniques[0];
     EXPECT_STREQ("Standard", standard.name);
     ASSERT_EQ(2u, standard.pass_count);
     const MOJOSHADER_effectPass& opaque = standard.passes[0];
     EXPECT_STREQ("Opaque", opaque.name);
-    ASSERT_EQ(7u, opaque.state_count);
+    ASSERT_EQ(8u, opaque.state_count);
     EXPECT_EQ(MOJOSHADER_RS_ZENABLE, opaque.states[0].type);
     EXPECT_EQ(1, opaque.states[0].value.valuesI[0]);
     EXPECT_EQ(MOJOSHADER_RS_CULLMODE, opaque.states[1].type);
     EXPECT_EQ(MOJOSHADER_CULL_CCW, opaque.states[1].value.valuesCM[0]);
-    EXPECT_EQ(MOJOSHADER_RS_FOGSTART, opaque.states[3].type);
-    EXPECT_FLOAT_EQ(10.5f, opaque.states[3].value.valuesF[0]);
-    EXPECT_EQ(MOJOSHADER_RS_TEXTUREFACTOR, opaque.states[4].type);
-    EXPECT_EQ(MOJOSHADER_RS_VERTEXSHADER, opaque.states[5].type);
-    EXPECT_EQ(MOJOSHADER_RS_PIXELSHADER, opaque.states[6].type);
+    EXPECT_EQ(MOJOSHADER_RS_ALPHABLENDENABLE, opaque.states[2].type);
+    EXPECT_EQ(MOJOSHADER_RS_FOGSTART, opaque.states[4].type);
+    EXPECT_FLOAT_EQ(10.5f, opaque.states[4].value.valuesF[0]);
+    EXPECT_EQ(MOJOSHADER_RS_TEXTUREFACTOR, opaque.states[5].type);
+    EXPECT_EQ(MOJOSHADER_RS_VERTEXSHADER, opaque.states[6].type);
+    EXPECT_EQ(MOJOSHADER_RS_PIXELSHADER, opaque.states[7].type);
     const MOJOSHADER_effectPass& blended = standard.passes[1];
-    ASSERT_EQ(5u, blended.state_count);
-    EXPECT_EQ(MOJOSHADER_RS_ALPHABLENDENABLE, blended.states[0].type);
+    ASSERT_EQ(6u, blended.state_count);
     EXPECT_EQ(MOJOSHADER_RS_SRCBLEND, blended.states[1].type);
     EXPECT_EQ(MOJOSHADER_BLEND_SRCALPHA, blended.states[1].value.valuesBM[0]);
     EXPECT_EQ(MOJOSHADER_RS_DESTBLEND, blended.states[2].type);
     EXPECT_EQ(MOJOSHADER_BLEND_INVSRCALPHA, blended.states[2].value.valuesBM[0]);
-    // Four shaders, each handed over as the code it is.
+    EXPECT_EQ(MOJOSHADER_RS_ZWRITEENABLE, blended.states[3].type);
+    EXPECT_STREQ("FixedFunction", fx->techniques[2].name);
+    // Every shader a pass sets, handed over as the code it is.
     EXPECT_EQ((std::vector<int>{MOJOSHADER_TYPE_VERTEX, MOJOSHADER_TYPE_PIXEL, MOJOSHADER_TYPE_VERTEX,
-                                MOJOSHADER_TYPE_PIXEL}),
+                                MOJOSHADER_TYPE_PIXEL, MOJOSHADER_TYPE_VERTEX, MOJOSHADER_TYPE_PIXEL}),
               MojoShaders::s_compiled);
     MOJOSHADER_deleteEffect(fx);
 }
