@@ -6,6 +6,7 @@
 #include "engine/main/NiParallelUpdateTaskManager.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTriShape.h"
+#include "support/RecordingTaskManager.h"
 
 #include "../main/NifTestSupport.h"
 #include "AnimationFuzzSeeds.h"
@@ -219,22 +220,6 @@ TEST(GeomMorpher, BoundCoversEveryTarget)
     EXPECT_EQ(spShape->GetModelData()->GetBound().GetCenter(), NiPoint3(0, 0, 0));
 }
 
-// A task manager that keeps the tasks it is given, or refuses them.
-class RecordingTaskManager : public NiParallelUpdateTaskManager
-{
-public:
-    bool AddTask(NiTask* pkTask, unsigned int uiValue) override
-    {
-        EXPECT_EQ(uiValue, 1u);
-        if (m_bRefuse)
-            return false;
-        m_kTasks.push_back(pkTask);
-        return true;
-    }
-    bool m_bRefuse = false;
-    std::vector<NiTask*> m_kTasks;
-};
-
 class GeomMorpherTasks : public testing::Test
 {
 protected:
@@ -246,6 +231,8 @@ protected:
     }
     void TearDown() override
     {
+        for (unsigned int uiValue : m_kManager.m_kValues)
+            EXPECT_EQ(uiValue, 1u) << "the morph queue";
         NiGeomMorpherController::SetUseTaskManager(false);
         NiParallelUpdateTaskManager::Install(nullptr);
     }

@@ -120,6 +120,16 @@ protected:
         return Manager()->GetDirtyFirst(NiDX9ShaderConstantManager::VERTEX_FLOAT) >=
                Manager()->GetDirtyEnd(NiDX9ShaderConstantManager::VERTEX_FLOAT);
     }
+    // The registers from 60 that a map of the one defined entry writes.
+    void ExpectDefinedValue(const char* pcKey, unsigned int uiRegisters, const std::vector<float>& kExpected)
+    {
+        SCOPED_TRACE(pcKey);
+        ClearRegisters();
+        NiD3DShaderConstantMapPtr spCase = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+        ASSERT_EQ(spCase->AddPredefinedEntry(pcKey, 0, 60, nullptr), 0u);
+        EXPECT_TRUE(Draw(spCase));
+        EXPECT_EQ(Registers(60, uiRegisters), kExpected);
+    }
     // Registers 60 and up are cleared before each case.
     void ClearRegisters()
     {
@@ -301,13 +311,7 @@ TEST_F(ShaderConstantMaps, DefinedValuesFromCameraPropertiesAndFog)
         {"World", {1, 0, 0, 0}},
     };
     for (const Case& c : cases)
-    {
-        ClearRegisters();
-        NiD3DShaderConstantMapPtr spCase = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
-        ASSERT_EQ(spCase->AddPredefinedEntry(c.key, 0, 60, nullptr), 0u) << c.key;
-        EXPECT_TRUE(Draw(spCase)) << c.key;
-        EXPECT_EQ(Registers(60, 1), c.expected) << c.key;
-    }
+        ExpectDefinedValue(c.key, 1, c.expected);
     // Light values of defined entries are accepted and never written.
     ClearRegisters();
     ASSERT_EQ(m_spMap->AddPredefinedEntry("LightPosWS", 0, 60, nullptr), 0u);
@@ -342,13 +346,7 @@ TEST_F(ShaderConstantMaps, TextureTransformsOfTheMaps)
         {"TexTransformGloss", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
     };
     for (const auto& c : cases)
-    {
-        ClearRegisters();
-        NiD3DShaderConstantMapPtr spCase = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
-        ASSERT_EQ(spCase->AddPredefinedEntry(c.key, 0, 60, nullptr), 0u) << c.key;
-        EXPECT_TRUE(Draw(spCase)) << c.key;
-        EXPECT_EQ(Registers(60, 4), c.expected) << c.key;
-    }
+        ExpectDefinedValue(c.key, 4, c.expected);
 }
 
 TEST_F(ShaderConstantMaps, WorldViewProjIsTheProductOfTheRenderersMatrices)

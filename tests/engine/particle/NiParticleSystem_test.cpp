@@ -7,6 +7,7 @@
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
 #include "engine/particle/NiPSysUpdateTask.h"
+#include "support/RecordingTaskManager.h"
 
 #include <gtest/gtest.h>
 
@@ -316,23 +317,6 @@ TEST(BoundUpdateModifier, AutomaticSkipAndEmptySystems)
     EXPECT_EQ(pkData->GetBound().GetCenter(), NiPoint3(3, 0, 0));
     EXPECT_FLOAT_EQ(pkData->GetBound().GetRadius(), std::sqrt(3.0f)) << "one particle: the box of its radius";
 }
-// A task manager that keeps the tasks it is given, or refuses them.
-class ParticleTaskManager : public NiParallelUpdateTaskManager
-{
-public:
-    bool AddTask(NiTask* pkTask, unsigned int uiValue) override
-    {
-        m_kValues.push_back(uiValue);
-        if (m_bRefuse)
-            return false;
-        m_kTasks.push_back(pkTask);
-        return true;
-    }
-    bool m_bRefuse = false;
-    std::vector<NiTask*> m_kTasks;
-    std::vector<unsigned int> m_kValues;
-};
-
 class ParticleParallelUpdate : public testing::Test
 {
 protected:
@@ -351,7 +335,7 @@ protected:
         NiParticleSystem::SetParallelUpdate(false);
         NiParallelUpdateTaskManager::Install(nullptr);
     }
-    ParticleTaskManager m_kManager;
+    RecordingTaskManager m_kManager;
     NiParticleSystemPtr m_spSystem;
     RecordingModifier* m_pkRecorder = nullptr;
 };

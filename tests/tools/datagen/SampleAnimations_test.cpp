@@ -66,6 +66,24 @@ protected:
         return NiActorManager::Create(GamePath(ms_pkDir->File(pcKfm)).c_str());
     }
 
+    // The male body with its skinned shape "Body".
+    struct SkinnedBody
+    {
+        NiActorManagerPtr m_spActor;
+        NiNode* m_pkScene = nullptr;
+        NiTriShape* m_pkBody = nullptr;
+        NiSkinInstance* m_pkSkin = nullptr;
+    };
+    static bool LoadSkinnedBody(SkinnedBody& k)
+    {
+        k.m_spActor = Load("pc/pm.kfm");
+        k.m_pkScene = k.m_spActor ? NiDynamicCast(NiNode, k.m_spActor->GetNIFRoot()) : nullptr;
+        k.m_pkBody =
+            k.m_pkScene ? NiDynamicCast(NiTriShape, k.m_pkScene->GetObjectByName(NiFixedString("Body"))) : nullptr;
+        k.m_pkSkin = k.m_pkBody ? k.m_pkBody->GetSkinInstance() : nullptr;
+        return k.m_pkSkin != nullptr;
+    }
+
     static TempDir* ms_pkDir;
     static std::string* ms_pkError;
     static int ms_iWritten;
@@ -138,14 +156,12 @@ TEST_F(SampleAnimations, TheMaleCharacterWalksRunsAndSits)
 // its bone's x axis.
 TEST_F(SampleAnimations, TheSkinnedBodyFollowsTheWalkAtFixedTimes)
 {
-    NiActorManagerPtr sp = Load("pc/pm.kfm");
-    ASSERT_TRUE(sp);
-    NiNode* pkScene = NiDynamicCast(NiNode, sp->GetNIFRoot());
-    ASSERT_NE(pkScene, nullptr);
-    NiTriShape* pkBody = NiDynamicCast(NiTriShape, pkScene->GetObjectByName(NiFixedString("Body")));
-    ASSERT_NE(pkBody, nullptr);
-    NiSkinInstance* pkSkin = pkBody->GetSkinInstance();
-    ASSERT_NE(pkSkin, nullptr);
+    SkinnedBody kBody;
+    ASSERT_TRUE(LoadSkinnedBody(kBody));
+    NiActorManager* sp = kBody.m_spActor;
+    NiNode* pkScene = kBody.m_pkScene;
+    NiTriShape* pkBody = kBody.m_pkBody;
+    NiSkinInstance* pkSkin = kBody.m_pkSkin;
     const unsigned int uiVerts = pkBody->GetModelData()->GetVertexCount();
     ASSERT_EQ(uiVerts, 6u) << "the root and the five bones";
     const char* apcBones[] = {"Pelvis", "Spine", "Head", "LThigh", "RThigh"};
@@ -197,14 +213,12 @@ TEST_F(SampleAnimations, TheSkinnedBodyFollowsTheWalkAtFixedTimes)
 // that sum.
 TEST_F(SampleAnimations, TheSkinnedBodyBlendsRunIntoStandAtFixedTimes)
 {
-    NiActorManagerPtr sp = Load("pc/pm.kfm");
-    ASSERT_TRUE(sp);
-    NiNode* pkScene = NiDynamicCast(NiNode, sp->GetNIFRoot());
-    ASSERT_NE(pkScene, nullptr);
-    NiTriShape* pkBody = NiDynamicCast(NiTriShape, pkScene->GetObjectByName(NiFixedString("Body")));
-    ASSERT_NE(pkBody, nullptr);
-    NiSkinInstance* pkSkin = pkBody->GetSkinInstance();
-    ASSERT_NE(pkSkin, nullptr);
+    SkinnedBody kBody;
+    ASSERT_TRUE(LoadSkinnedBody(kBody));
+    NiActorManager* sp = kBody.m_spActor;
+    NiNode* pkScene = kBody.m_pkScene;
+    NiTriShape* pkBody = kBody.m_pkBody;
+    NiSkinInstance* pkSkin = kBody.m_pkSkin;
     const unsigned int uiVerts = pkBody->GetModelData()->GetVertexCount();
     const char* apcBones[] = {"Pelvis", "Spine", "Head", "LThigh", "RThigh"};
 
