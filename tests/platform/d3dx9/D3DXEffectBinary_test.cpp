@@ -24,26 +24,17 @@ std::string BinarySource()
     return kEffectSource;
 }
 
-std::string ErrorText(ID3DXBuffer* b)
-{
-    if (!b)
-        return "";
-    std::string s = static_cast<const char*>(b->GetBufferPointer());
-    b->Release();
-    return s;
-}
-
 std::vector<uint8_t> Compile(const std::string& source)
 {
     ID3DXEffectCompiler* compiler = nullptr;
     ID3DXBuffer* errors = nullptr;
     EXPECT_EQ(D3D_OK, D3DXCreateEffectCompiler(source.data(), static_cast<UINT>(source.size()), nullptr, nullptr, 0,
                                                &compiler, &errors))
-        << ErrorText(errors);
+        << BufferText(errors);
     if (!compiler)
         return {};
     ID3DXBuffer* out = nullptr;
-    EXPECT_EQ(D3D_OK, compiler->CompileEffect(0, &out, &errors)) << ErrorText(errors);
+    EXPECT_EQ(D3D_OK, compiler->CompileEffect(0, &out, &errors)) << BufferText(errors);
     compiler->Release();
     if (!out)
         return {};
@@ -127,7 +118,7 @@ std::vector<std::string> PassCalls(IDirect3DDevice9* device, const void* data, s
     ID3DXBuffer* errors = nullptr;
     EXPECT_EQ(D3D_OK,
               D3DXCreateEffect(device, data, static_cast<UINT>(size), nullptr, nullptr, 0, nullptr, &effect, &errors))
-        << ErrorText(errors);
+        << BufferText(errors);
     if (!effect)
         return {};
     RecordingStateManager manager;
@@ -179,7 +170,7 @@ TEST(D3DXEffectBinary, ACompiledEffectReadsBackAsTheSameEffect)
     ID3DXBuffer* errors = nullptr;
     ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0,
                                                &fromBinary, &errors))
-        << ErrorText(errors);
+        << BufferText(errors);
     const std::vector<std::string> expected = Describe(fromSource);
     const std::vector<std::string> got = Describe(fromBinary);
     EXPECT_EQ(expected, got);
@@ -194,7 +185,7 @@ TEST(D3DXEffectBinary, ACompiledEffectReadsBackAsTheSameEffect)
     // The read effect has no source to compile other functions from.
     ID3DXBuffer* code = nullptr;
     EXPECT_NE(D3D_OK, fromBinary->CompileShader("VMain", "vs_2_0", 0, &code, &errors, nullptr));
-    ErrorText(errors);
+    BufferText(errors);
     fromSource->Release();
     fromBinary->Release();
 
@@ -309,7 +300,7 @@ TEST(D3DXEffectBinary, DamagedFilesAreRefusedWithAReport)
         ID3DXBuffer* errors = nullptr;
         const HRESULT hr = D3DXCreateEffectCompiler(bytes.data(), static_cast<UINT>(bytes.size()), nullptr, nullptr, 0,
                                                     &compiler, &errors);
-        why = ErrorText(errors);
+        why = BufferText(errors);
         if (compiler)
         {
             std::vector<std::string> described = Describe(compiler);

@@ -26,15 +26,6 @@ D3DPRESENT_PARAMETERS EffectTestParams()
     return pp;
 }
 
-std::string BufferText(ID3DXBuffer* b)
-{
-    if (!b)
-        return "";
-    std::string s = static_cast<const char*>(b->GetBufferPointer());
-    b->Release();
-    return s;
-}
-
 class D3DXEffectTest : public ::testing::Test
 {
 protected:

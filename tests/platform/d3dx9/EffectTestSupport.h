@@ -97,6 +97,16 @@ technique FixedFunction
 }
 )";
 
+// The text of an error buffer, which it releases; empty without one.
+inline std::string BufferText(ID3DXBuffer* b)
+{
+    if (!b)
+        return "";
+    std::string s = static_cast<const char*>(b->GetBufferPointer());
+    b->Release();
+    return s;
+}
+
 // Records every call of a pass in the device's own log format.
 class RecordingStateManager final : public ID3DXEffectStateManager
 {
