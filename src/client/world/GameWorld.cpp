@@ -52,6 +52,7 @@ CGameWorld* CGameWorld::Get()
 CGameWorld::CGameWorld() : m_lastTime(timeGetTime())
 {
     m_hThreadLoadSemaphore = CreateSemaphore(nullptr, 1, 1, nullptr);
+    CreateEntityThreadLoaders();
     m_player.kind = OBJECT_KIND_PC;
 }
 
