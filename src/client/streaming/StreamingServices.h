@@ -1,14 +1,12 @@
 #pragma once
 // What start-up and shut-down ask of the world streaming: the thread pool, the global
 // map-load lock, the attachment manager and the loader threads that must end first.
+#include "client/streaming/AttachMgr.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/util/Singleton.h"
 #include "platform/os/Sync.h"
 
 class CThreadPool : public TSingleton<CThreadPool>
-{};
-
-class CAttachMgr : public TSingleton<CAttachMgr>
 {};
 
 class CThreadLoader

@@ -4,6 +4,7 @@
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
 #include "client/sound/SoundHelper.h"
+#include "client/streaming/AttachMgr.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
@@ -62,5 +63,8 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
     }
     if (!fadeDone && CScreenFade::Exists())
         CScreenFade::Get()->UpdateAndDraw(nullptr, elapsed);
+    // The frame is drawn: its step decides whether the next work of the frame may run.
+    if (CAttachMgr::Exists())
+        CAttachMgr::Get()->Update(static_cast<float>(soundStep) / 1000.0f);
     app->UpdateModeChange(elapsed);
 }
