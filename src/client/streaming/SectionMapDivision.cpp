@@ -5,12 +5,8 @@
 #include "client/streaming/Trigger.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
-#include "client/util/XmlUtil.h"
-#include "client/zip/ZipManager.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiDirectionalLight.h"
-
-#include <tinyxml.h>
 
 #include <mutex>
 
@@ -180,29 +176,17 @@ void CSectionMapDivision::Load()
     m_layerCounts.fill(0);
     BuildScene();
     SetLoadingPercent(1.0f);
+    // Without a description the division finishes empty, with its layers in place.
+    if (!ReadDescription())
+        RunLoadObserver();
+    if (IsQuitRequested())
+        return;
+    SetLoadingPercent(99.0f);
+    FinalUpdateScene();
+}
 
-    std::string path;
-    CDataPath::GetMapPath(m_mapName.c_str(), path);
-    TiXmlDocument document;
-    if (!m_mapName.empty() && LoadFromZip(document, path.c_str()))
-    {
-        const TiXmlElement* root = document.RootElement();
-        DIVISION_ASSERT(root, "pRootNode");
-        if (root)
-            ReadXmlInt(root, "revision", m_revision);
-        SetLoadingPercent(2.0f);
-        if (IsQuitRequested())
-            return;
-        if (const TiXmlElement* worldInfo = root ? root->FirstChildElement("WorldInfoRoot") : nullptr)
-        {
-            int32_t singleColorSky = 0;
-            int32_t ignoreAlpha = 0;
-            ReadXmlInt(worldInfo, "singleColorSky", singleColorSky);
-            ReadXmlInt(worldInfo, "ignoreAlphaEnterBg", ignoreAlpha);
-            m_bSingleColorSky = singleColorSky != 0;
-            m_bIgnoreAlphaEnterBg = ignoreAlpha != 0;
-        }
-    }
+bool CSectionMapDivision::RunLoadObserver()
+{
     LoadObserver observer;
     {
         std::lock_guard<std::mutex> guard(DivisionObserverLock());
@@ -210,12 +194,7 @@ void CSectionMapDivision::Load()
     }
     if (observer && !IsQuitRequested())
         observer(this);
-    if (IsQuitRequested())
-        return;
-    m_bLigntLoadFinished = true;
-    ComputeLayerDepths();
-    SetLoadingPercent(99.0f);
-    FinalUpdateScene();
+    return !IsQuitRequested();
 }
 
 void CSectionMapDivision::FinishLoad()

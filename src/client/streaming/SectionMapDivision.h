@@ -25,8 +25,10 @@
 class CCamera;
 class CDistCullProcess;
 class CRenderer;
+class CFileReport;
 class CSectionMapDivision;
 class CTrigger;
+class TiXmlElement;
 class NiCamera;
 NiSmartPointer(CTrigger);
 
@@ -172,6 +174,14 @@ public:
     static void InsertIntoQuadTree(NiNode* node, NiAVObject* object, const NiPoint3& point, const float square[4],
                                    int32_t depth);
     static NiPoint3 GetQuadrantOffset(int32_t quadrant);
+    // The quadrant of a description position (relative to the map's centre): 0 below-left,
+    // 1 above-left, 2 below-right, 3 above-right; a position on an axis counts as above/right.
+    static int32_t GetPositionQuadrant(const float pos[3]);
+    bool IsInQuadrant(const float pos[3]) const;
+    // Division centre + pos + the quadrant offset.
+    NiPoint3 GetWorldPosition(const float pos[3]) const;
+    // The description's name with its last three characters replaced ("" when shorter).
+    std::string GetCompanionName(const char* extension) const;
 
     // ---- accessors
     const std::string& GetMapName() const { return m_mapName; }
@@ -196,12 +206,23 @@ public:
     bool IsInitScene() const { return m_bInitScene; }
     CSectionMapDivisionThreadLoader& GetThreadLoader() { return m_threadLoader; }
 
-    // Tests watch the read: called on the loader thread after the scene is built, while no quit
-    // is asked.
+    // Tests watch the read: called on the loader thread after the scene and the lights are
+    // built (before the volumes), while no quit is asked.
     typedef std::function<void(CSectionMapDivision*)> LoadObserver;
     static void SetLoadObserver(LoadObserver observer);
 
 private:
+    // The description, as far as the division builds it; false when there is none to read.
+    bool ReadDescription();
+    void ReadWorldInfoRoot(const TiXmlElement* root);
+    void ReadLightRoot(const TiXmlElement* root, CFileReport& report);
+    void ReadFogVolumeRoot(const TiXmlElement* root, CFileReport& report);
+    void ReadWaterVolumeRoot(const TiXmlElement* root, CFileReport& report);
+    void ReadFogBoxRoot(const TiXmlElement* root, CFileReport& report);
+    void ReadPropertyRoot(const TiXmlElement* root, int32_t kind, CFileReport& report);
+    int32_t CountInQuadrant(const TiXmlElement* block, const char* childName) const;
+    // False when a quit was asked meanwhile.
+    bool RunLoadObserver();
     void CreateGlobalLights();
     void RunTriggerQuery(int32_t kind, const NiPoint3& point, const NiCamera* camera, TriggerList& list);
     void OnTriggered(int32_t kind, const STriggerInfo* record);

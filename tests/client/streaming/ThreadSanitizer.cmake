@@ -12,6 +12,8 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/platform/video/*.cpp)
   add_executable(streaming_tsan_tests ${streaming_tsan_sources}
     ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDivision.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDescription.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/FileReport.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDivisionThreadLoader.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/Trigger.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/EntityThreadLoader.cpp
