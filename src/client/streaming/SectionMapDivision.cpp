@@ -1,6 +1,7 @@
 #include "client/streaming/SectionMapDivision.h"
 
 #include "client/render/CullProcess.h"
+#include "client/render/Renderer.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/streaming/Trigger.h"
 #include "client/util/Assert.h"
@@ -487,6 +488,30 @@ bool CSectionMapDivision::GetSolidUnderWire() const
 {
     DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
     return m_bSolidUnderWire;
+}
+
+void CSectionMapDivision::RenderLayer(int32_t layer, CRenderer* renderer, CCamera* camera)
+{
+    const bool ready = IsLoadFinished() && m_spRootNode;
+    DIVISION_ASSERT(ready, "m_bLoadFinished && m_spRootNode");
+    if (ready && renderer && layer >= 0 && layer < LAYER_COUNT)
+        renderer->RenderScene(m_layers[layer], camera);
+}
+
+void CSectionMapDivision::RenderRoot(CRenderer* renderer, CCamera* camera)
+{
+    const bool ready = IsLoadFinished() && m_spRootNode;
+    DIVISION_ASSERT(ready, "m_bLoadFinished && m_spRootNode");
+    if (ready && renderer)
+        renderer->RenderScene(m_spRootNode, camera);
+}
+
+void CSectionMapDivision::RenderWireABV(CRenderer* renderer, CCamera* camera)
+{
+    const bool ready = IsLoadFinished() && m_spRootNode;
+    DIVISION_ASSERT(ready, "m_bLoadFinished && m_spRootNode");
+    if (ready && renderer && g_sectionMapSwitches.renderABV)
+        renderer->RenderScene(m_spWireABVPickNode, camera);
 }
 
 void CSectionMapDivision::RunTriggerQuery(int32_t kind, const NiPoint3& point, const NiCamera* camera,

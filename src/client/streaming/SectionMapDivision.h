@@ -133,6 +133,12 @@ public:
     void SetTerrainWireframe(bool on);
     bool GetSolidUnderWire() const;
 
+    // ---- drawing (main thread, after the load): one layer with the camera, the whole root, and
+    // the wire bounding-volume models when the configuration asks for them
+    void RenderLayer(int32_t layer, CRenderer* renderer, CCamera* camera);
+    void RenderRoot(CRenderer* renderer, CCamera* camera);
+    void RenderWireABV(CRenderer* renderer, CCamera* camera);
+
     // ---- trigger queries (main thread, after the load): record addresses in pass order
     bool QueryLights(const NiPoint3& point, const NiCamera* camera, TriggerList& list);
     void QueryVolumes(const NiPoint3& point, const NiCamera* camera, TriggerList& list);

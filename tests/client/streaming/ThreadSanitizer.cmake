@@ -19,6 +19,7 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/client/streaming/EntityThreadLoader.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/StreamingServices.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/CullProcess.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/SceneRenderServices.cpp
     ${PROJECT_SOURCE_DIR}/src/client/util/Assert.cpp
     ${PROJECT_SOURCE_DIR}/src/client/util/CriticalSectionProxy.cpp
     ${PROJECT_SOURCE_DIR}/src/client/util/DataPath.cpp
