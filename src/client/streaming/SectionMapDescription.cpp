@@ -410,41 +410,43 @@ bool CSectionMapDivision::ReadDescription()
         !LoadFromZip(document, path.c_str()))
         return false;
     CFileReport report("Section map", path.c_str());
-    const TiXmlElement* root = document.RootElement();
+    ReadDescriptionRoot(document.RootElement(), report);
+    return true;
+}
+
+void CSectionMapDivision::ReadDescriptionRoot(const TiXmlElement* root, CFileReport& report)
+{
     if (!root)
     {
         report.Add("pRootNode");
-        return true;
+        return;
     }
     ReadXmlInt(root, "revision", m_revision);
     SetLoadingPercent(2.0f);
     if (IsQuitRequested())
-        return true;
+        return;
     ReadWorldInfoRoot(root);
     if (IsQuitRequested())
-        return true;
+        return;
     SetLoadingPercent(3.0f);
     if (IsQuitRequested())
-        return true;
+        return;
     ReadLightRoot(root, report);
     SetLoadingPercent(4.0f);
     m_bLigntLoadFinished = true;
     if (IsQuitRequested() || !RunLoadObserver())
-        return true;
+        return;
     ComputeLayerDepths();
     SetLoadingPercent(96.0f);
     if (IsQuitRequested())
-        return true;
+        return;
     SetLoadingPercent(97.0f);
     if (IsQuitRequested())
-        return true;
+        return;
     ReadFogVolumeRoot(root, report);
     ReadWaterVolumeRoot(root, report);
     ReadFogBoxRoot(root, report);
     ReadPropertyRoot(root, KIND_SOUND, report);
     ReadPropertyRoot(root, KIND_AREA_INFO, report);
     SetLoadingPercent(98.0f);
-    if (IsQuitRequested())
-        return true;
-    return true;
 }

@@ -160,6 +160,8 @@ public:
     void BuildScene();
     void FinalUpdateScene();
     void SetLoadingPercent(float percent);
+    // The description's steps over a parsed root (null is reported), after BuildScene.
+    void ReadDescriptionRoot(const TiXmlElement* root, CFileReport& report);
     // Files a trigger of a kind: its world bound becomes the sphere, its notifier the kind's;
     // it joins the kind's record list and quadtree.
     void AddTrigger(int32_t kind, CTrigger* trigger, const NiPoint3& worldCenter, float radius, int32_t depth);
