@@ -5,6 +5,7 @@
 #include "client/streaming/SectionMapDivision.h"
 
 #include "client/streaming/FileReport.h"
+#include "client/streaming/SectionMapDivisionAssert.h"
 #include "client/streaming/Trigger.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
@@ -174,6 +175,53 @@ void CSectionMapDivision::ReadWorldInfoRoot(const TiXmlElement* root)
     ReadXmlInt(worldInfo, "ignoreAlphaEnterBg", ignoreAlpha);
     m_bSingleColorSky = singleColorSky != 0;
     m_bIgnoreAlphaEnterBg = ignoreAlpha != 0;
+}
+
+void CSectionMapDivision::ReadModelVertexColorRoot(const TiXmlElement* root, CFileReport& report)
+{
+    const TiXmlElement* block = root->FirstChildElement("ModelVertexColorRoot");
+    const char* fileName = block ? ReadXmlText(block, "fileName") : nullptr;
+    if (!fileName)
+        return;
+    std::string path;
+    if (!IsDataRelativeName(fileName))
+    {
+        report.Add(std::string("refused file name \"") + fileName + "\"");
+        return;
+    }
+    CDataPath::GetMapPath(fileName, path);
+    m_modelVertexColors.Load(path.c_str());
+}
+
+void CSectionMapDivision::ReadTerrainFloorStyles(const TiXmlElement* root, CFileReport& report)
+{
+    const TiXmlElement* terrain = root->FirstChildElement("Terrain");
+    if (!terrain)
+        return;
+    if (!ReadXmlText(terrain, "terrainFileName"))
+        report.Add("terrainFileName");
+    for (const TiXmlElement* layer = terrain->FirstChildElement("LayerTexture"); layer;
+         layer = layer->NextSiblingElement("LayerTexture"))
+    {
+        int32_t floorStyle = 0;
+        ReadXmlInt(layer, "floorStyle", floorStyle);
+        if (floorStyle < 0 || floorStyle >= TFS_SIZE)
+            report.Add("floorStyle>=0 && floorStyle<TFS_SIZE (" + std::to_string(floorStyle) + ")");
+        m_terrainLayerFloorStyles.push_back(floorStyle);
+    }
+}
+
+int32_t CSectionMapDivision::GetFloorStyle(int32_t layerIndex) const
+{
+    const bool inside = layerIndex >= 0 && layerIndex < int32_t(m_terrainLayerFloorStyles.size());
+    DIVISION_ASSERT(inside, "layerIndex>=0 && layerIndex<int(m_terrainLayerFloorStyles.size())");
+    if (!inside)
+        return 0;
+    const int32_t floorStyle = m_terrainLayerFloorStyles[static_cast<size_t>(layerIndex)];
+    DIVISION_ASSERT(floorStyle >= 0 && floorStyle < TFS_SIZE,
+                    "m_terrainLayerFloorStyles[layerIndex] >= 0 && m_terrainLayerFloorStyles[layerIndex] < TFS_SIZE");
+    // A style the description gave out of range is kept for it but answers 0.
+    return floorStyle >= 0 && floorStyle < TFS_SIZE ? floorStyle : 0;
 }
 
 void CSectionMapDivision::ReadLightRoot(const TiXmlElement* root, CFileReport& report)
@@ -434,12 +482,16 @@ void CSectionMapDivision::ReadDescriptionRoot(const TiXmlElement* root, CFileRep
     ReadLightRoot(root, report);
     SetLoadingPercent(4.0f);
     m_bLigntLoadFinished = true;
+    if (IsQuitRequested())
+        return;
+    ReadModelVertexColorRoot(root, report);
     if (IsQuitRequested() || !RunLoadObserver())
         return;
     ComputeLayerDepths();
     SetLoadingPercent(96.0f);
     if (IsQuitRequested())
         return;
+    ReadTerrainFloorStyles(root, report);
     SetLoadingPercent(97.0f);
     if (IsQuitRequested())
         return;

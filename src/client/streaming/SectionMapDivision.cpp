@@ -2,6 +2,7 @@
 
 #include "client/render/CullProcess.h"
 #include "client/render/Renderer.h"
+#include "client/streaming/SectionMapDivisionAssert.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/streaming/Trigger.h"
 #include "client/util/Assert.h"
@@ -70,18 +71,6 @@ CSectionMapDivision::LoadObserver& DivisionObserver()
     return observer;
 }
 } // namespace
-
-// An assertion reported under the division's own member names.
-#define DIVISION_ASSERT(condition, expressionText)                                                                     \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        static std::atomic<bool> divisionIgnore_{false};                                                               \
-        if (!(condition) && !divisionIgnore_.load(std::memory_order_relaxed))                                          \
-        {                                                                                                              \
-            if (ReportAssertion(expressionText, __LINE__, __FILE__, &divisionIgnore_))                                 \
-                AssertionBreak();                                                                                      \
-        }                                                                                                              \
-    } while (0)
 
 void CTriggerNotifierDivision::Load(void*)
 {

@@ -4,6 +4,7 @@
 // flag is set, attached, updated and queried by the main thread; it is deleted on a one-shot
 // quit thread. The loaded flag is the whole hand-over: the loader thread writes it last (release
 // order) and the main thread touches no content before it has seen it (acquire order).
+#include "client/streaming/ModelVertexColors.h"
 #include "client/streaming/NotifyTarget.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/streaming/TriggerInfo.h"
@@ -108,6 +109,8 @@ public:
         GL_SIZE = 9
     };
     static constexpr int32_t CULLING_TYPE_LAST = 8;
+    // The number of terrain floor styles.
+    static constexpr int32_t TFS_SIZE = 10;
     static constexpr float HALF_LENGTH = 1280.0f;
     typedef std::vector<const STriggerInfo*> TriggerList;
 
@@ -212,6 +215,10 @@ public:
     bool IsSingleColorSky() const { return m_bSingleColorSky; }
     bool IsIgnoreAlphaEnterBg() const { return m_bIgnoreAlphaEnterBg; }
     bool IsInitScene() const { return m_bInitScene; }
+    const CModelVertexColors& GetModelVertexColors() const { return m_modelVertexColors; }
+    // The floor style of a terrain layer; 0, reported, for a layer the description has not.
+    int32_t GetFloorStyle(int32_t layerIndex) const;
+    size_t GetFloorStyleCount() const { return m_terrainLayerFloorStyles.size(); }
     CSectionMapDivisionThreadLoader& GetThreadLoader() { return m_threadLoader; }
 
     // Tests watch the read: called on the loader thread after the scene and the lights are
@@ -223,6 +230,9 @@ private:
     // The description, as far as the division builds it; false when there is none to read.
     bool ReadDescription();
     void ReadWorldInfoRoot(const TiXmlElement* root);
+    void ReadModelVertexColorRoot(const TiXmlElement* root, CFileReport& report);
+    // The terrain's layer floor styles (the terrain itself is set up by the terrain).
+    void ReadTerrainFloorStyles(const TiXmlElement* root, CFileReport& report);
     void ReadLightRoot(const TiXmlElement* root, CFileReport& report);
     void ReadFogVolumeRoot(const TiXmlElement* root, CFileReport& report);
     void ReadWaterVolumeRoot(const TiXmlElement* root, CFileReport& report);
@@ -273,6 +283,8 @@ private:
     std::vector<SEditLight> m_lights;
     std::array<SEditLight, GL_SIZE> m_globalLights;
     SEditLight m_lightmapShadowLight;
+    CModelVertexColors m_modelVertexColors;
+    std::vector<int32_t> m_terrainLayerFloorStyles;
     std::array<int32_t, LAYER_COUNT> m_layerCounts{};
     std::array<int32_t, LAYER_COUNT> m_layerDepths{};
 

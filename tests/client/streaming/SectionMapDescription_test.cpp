@@ -7,6 +7,7 @@
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
+#include "datagen/SectionMapFiles.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiPointLight.h"
@@ -261,4 +262,50 @@ TEST_F(SectionMapDescriptionTest, RefusedMissingAndDamagedDescriptionsFinishEmpt
     m_divisions.back()->QueryFogVolumes(NiPoint3(-5, -5, 0), m_camera, list);
     EXPECT_EQ(list.size(), 1u) << "the volume is kept with its preset radius 1";
     EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(SectionMapDescriptionTest, VertexColoursAndTerrainFloorStyles)
+{
+    datagen::SMvcModel model;
+    model.key = 4;
+    model.meshes = {{1, 0, 0, 1}};
+    ASSERT_TRUE(datagen::WriteSectionMapFile(m_dir.File("maps/m.mvc"), datagen::MvcBytes({model})));
+    m_dir.Write("maps/m.xml", R"(<SectionMap revision="10">
+  <ModelVertexColorRoot fileName="m.mvc"/>
+  <Terrain terrainFileName="m.trn">
+    <LayerTexture floorStyle="3"/><LayerTexture/><Other floorStyle="5"/><LayerTexture floorStyle="12"/>
+  </Terrain>
+</SectionMap>)");
+    m_dir.Write("maps/refused.xml",
+                R"(<SectionMap><ModelVertexColorRoot fileName="../m.mvc"/><Terrain/></SectionMap>)");
+    CSectionMapDivision* division = Load("m.xml", 0);
+    NiNodePtr shape = new NiNode;
+    EXPECT_TRUE(division->GetModelVertexColors().ApplyVertexColors(4, shape));
+    ASSERT_EQ(division->GetFloorStyleCount(), 3u);
+    struct
+    {
+        int32_t layer;
+        int32_t style;
+    } styles[] = {{0, 3}, {1, 0}, {2, 0}, {3, 0}, {-1, 0}};
+    for (const auto& c : styles)
+        EXPECT_EQ(division->GetFloorStyle(c.layer), c.style) << c.layer;
+    EXPECT_EQ(m_reports,
+              (std::vector<std::string>{
+                  "m_terrainLayerFloorStyles[layerIndex] >= 0 && m_terrainLayerFloorStyles[layerIndex] < TFS_SIZE",
+                  "layerIndex>=0 && layerIndex<int(m_terrainLayerFloorStyles.size())",
+                  "layerIndex>=0 && layerIndex<int(m_terrainLayerFloorStyles.size())",
+              }));
+    {
+        std::lock_guard<std::mutex> guard(g_descriptionLineLock);
+        ASSERT_EQ(g_descriptionLines.size(), 1u);
+        EXPECT_NE(g_descriptionLines[0].find("floorStyle>=0 && floorStyle<TFS_SIZE (12)"), std::string::npos);
+        g_descriptionLines.clear();
+    }
+
+    CSectionMapDivision* refused = Load("refused.xml", 0);
+    EXPECT_FALSE(refused->GetModelVertexColors().ApplyVertexColors(4, shape));
+    std::lock_guard<std::mutex> guard(g_descriptionLineLock);
+    ASSERT_EQ(g_descriptionLines.size(), 1u);
+    EXPECT_NE(g_descriptionLines[0].find("refused file name \"../m.mvc\" (and 1 more)"), std::string::npos)
+        << g_descriptionLines[0];
 }

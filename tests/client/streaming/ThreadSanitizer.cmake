@@ -9,17 +9,25 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/engine/system/*.cpp
     ${PROJECT_SOURCE_DIR}/src/engine/main/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/os/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/engine/animation/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/engine/portal/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/video/*.cpp)
   add_executable(streaming_tsan_tests ${streaming_tsan_sources}
     ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDivision.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDescription.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/FileReport.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelVertexColors.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDivisionThreadLoader.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/Trigger.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/EntityThreadLoader.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/StreamingServices.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/CullProcess.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/SceneRenderServices.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/SceneUtil.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/SceneQuery.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/RenderHelpers.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/d3dx9/D3DXMath.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelRootNode.cpp
     ${PROJECT_SOURCE_DIR}/src/client/util/Assert.cpp
     ${PROJECT_SOURCE_DIR}/src/client/util/CriticalSectionProxy.cpp
     ${PROJECT_SOURCE_DIR}/src/client/util/DataPath.cpp
