@@ -26,6 +26,13 @@ namespace
 {
 typedef CSectionMapDivision SMD;
 
+std::atomic<int32_t> g_divisionTraceLines{0};
+void DivisionTraceCapture(OsLogLevel, const char* text)
+{
+    if (std::strcmp(text, "CSectionMapDivisionThreadLoader::WaitingForThreadExit() Finished !!") == 0)
+        ++g_divisionTraceLines;
+}
+
 // The names on the way from the node down to the object.
 std::vector<std::string> DivisionPathTo(NiNode* node, NiAVObject* object)
 {
@@ -332,5 +339,11 @@ TEST_F(SectionMapDivisionTest, AQuitDuringTheReadStopsItAndTheQuitThreadDeletesT
     ASSERT_TRUE(root);
     EXPECT_EQ(root->GetRefCount(), 1u) << "the division and its nodes are gone";
     EXPECT_EQ(root->GetChildCount(), 14u);
+
+    // An empty list returns at once and still writes its line.
+    g_divisionTraceLines = 0;
+    OsSetLogCapture(DivisionTraceCapture);
     CSectionMapDivisionThreadLoader::WaitingForThreadExit();
+    OsSetLogCapture(nullptr);
+    EXPECT_EQ(g_divisionTraceLines.load(), 1);
 }
