@@ -8,7 +8,7 @@
 #include "client/net/NetworkMgr.h"
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
-#include "client/streaming/MapLoadLock.h"
+#include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
@@ -224,7 +224,7 @@ void CGameApp::Close()
 void CGameApp::SetLoading(bool loading)
 {
     m_bLoading = loading;
-    g_bSerializeBackgroundLoads.store(!loading, std::memory_order_relaxed);
+    g_serializeMapLoad.store(!loading, std::memory_order_relaxed);
 }
 
 void CGameApp::RequestModeChange(int32_t modeType)

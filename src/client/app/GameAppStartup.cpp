@@ -162,8 +162,8 @@ void CGameApp::Init()
     CActorManagerPalette::Create();
     Step("CSearchPath::Create");
     CSearchPath::Create();
-    Step("InitializeMapLoadLock");
-    InitializeMapLoadLock();
+    Step("CSectionMapDivisionThreadLoader::InitMapLoadLock");
+    CSectionMapDivisionThreadLoader::InitMapLoadLock();
     Step("CTerrainSectorBank::Create");
     CTerrainSectorBank::Create();
     Step("CTerrain::CreateIndexTables");
@@ -273,8 +273,8 @@ void CGameApp::Shutdown()
     CTerrain::DestroyIndexTables();
     Step("CTerrainSectorBank::Destroy");
     CTerrainSectorBank::Destroy();
-    Step("DeleteMapLoadLock");
-    DeleteMapLoadLock();
+    Step("CSectionMapDivisionThreadLoader::DeleteMapLoadLock");
+    CSectionMapDivisionThreadLoader::DeleteMapLoadLock();
     Step("CSearchPath::Destroy");
     CSearchPath::Destroy();
     Step("CActorManagerPalette::Destroy");

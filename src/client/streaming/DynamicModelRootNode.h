@@ -1,24 +1,32 @@
 #pragma once
-// The root node of a scene object: the model, the object's own light and its fog hang below
-// it. It knows the scene object that owns it and whether its controllers run on update.
-#include "engine/main/NiNode.h"
+// The model root of a scene object of the game: the model, the object's own light and its fog
+// hang below it. It remembers the scene object that owns it (not owned, not counted) and,
+// when visible, behaves as a plain node: it neither runs controllers nor fades.
+#include "client/streaming/ModelRootNode.h"
 
 class CSceneObject;
 
-class CDynamicModelRootNode : public NiNode
+class CDynamicModelRootNode : public CModelRootNode
 {
-public:
-    CDynamicModelRootNode(bool updateControllers, CSceneObject* owner)
-        : m_bUpdateControllers(updateControllers), m_pOwner(owner)
-    {}
+    NiDeclareRTTI;
+    NiDeclareClone(CDynamicModelRootNode);
 
-    bool GetUpdateControllers() const { return m_bUpdateControllers; }
-    void SetUpdateControllers(bool on) { m_bUpdateControllers = on; }
+public:
+    CDynamicModelRootNode() = default;
+    // Alpha appearance off, vertex colours kept, the owner stored.
+    CDynamicModelRootNode(bool updateController, CSceneObject* owner)
+        : CModelRootNode(updateController, false, false), m_pOwner(owner)
+    {}
+    ~CDynamicModelRootNode() override;
+
+    void OnVisible(NiCullingProcess& kCuller) override;
+
+    bool GetUpdateControllers() const { return m_bUpdateController; }
+    void SetUpdateControllers(bool on) { m_bUpdateController = on; }
     CSceneObject* GetOwner() const { return m_pOwner; }
 
 private:
-    bool m_bUpdateControllers;
-    CSceneObject* m_pOwner;
+    CSceneObject* m_pOwner = nullptr;
 };
 
 NiSmartPointer(CDynamicModelRootNode);

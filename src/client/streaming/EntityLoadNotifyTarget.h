@@ -1,19 +1,10 @@
 #pragma once
-// Work done on one thread and reported on another passes through notifier objects. An entity
-// load request is made by a scene model for one model file, read on an entity loader thread and
-// handed back through the game world, which owns and deletes it.
+// An entity load request: made on the heap by a scene model for one model, read on an entity
+// loader thread and handed back through the game world, which owns and deletes it.
+#include "client/streaming/NotifyTarget.h"
+
 #include <atomic>
 #include <cstdint>
-
-class CNotifyTarget
-{
-public:
-    virtual ~CNotifyTarget() = default;
-    // The notifier's own work on the calling thread.
-    virtual void Load(void* context) = 0;
-    // Reports to the notifier's owner.
-    virtual void Notify(void* argument) = 0;
-};
 
 class CEntityLoadNotifyTarget : public CNotifyTarget
 {
@@ -25,7 +16,12 @@ public:
         LOAD_TYPE_PART_MODEL = 1, // assembled character models
     };
 
-    // The owner of the request is gone: what is loaded is handed to nobody.
+    // Load(null) on the loader thread: unless cancelled, reads the model, then in every case
+    // ends with exactly one CGameWorld::ThreadLoadOnNotify(this, node) (a null node when
+    // cancelled). Notify(node) runs inside that call, under the world's load semaphore.
+    //
+    // The owner of the request is gone (main thread): only the flag is set; the request runs
+    // to its end and delivers nothing.
     virtual void Cancel() { m_bCancelled.store(true, std::memory_order_release); }
     bool IsCancelled() const { return m_bCancelled.load(std::memory_order_acquire); }
     int32_t GetLoadType() const { return m_loadType; }

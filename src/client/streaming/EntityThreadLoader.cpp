@@ -1,72 +1,121 @@
 #include "client/streaming/EntityThreadLoader.h"
 
 #include "client/streaming/EntityLoadNotifyTarget.h"
+#include "client/util/Assert.h"
+#include "client/util/CriticalSectionProxy.h"
+#include "platform/os/Time.h"
+
+CEntityThreadLoader::CEntityThreadLoader() : m_hSemaphore(CreateSemaphore(nullptr, 1, 1, nullptr))
+{}
 
 CEntityThreadLoader::~CEntityThreadLoader()
 {
-    Quit();
+    if (m_hSemaphore)
+        CloseHandle(m_hSemaphore);
 }
 
-bool CEntityThreadLoader::SRequestLater::operator()(const SRequest& a, const SRequest& b) const
+bool CEntityThreadLoader::RequestLoad(CEntityLoadNotifyTarget* request, uint32_t priority)
 {
-    if (a.loadType != b.loadType)
-        return a.loadType > b.loadType;
-    // Older first; request times are ticks of the wrapping millisecond clock.
-    const int32_t age = static_cast<int32_t>(a.requestTime - b.requestTime);
-    if (age != 0)
-        return age > 0;
-    return a.serial > b.serial;
-}
-
-bool CEntityThreadLoader::AddRequest(CEntityLoadNotifyTarget* target, uint32_t requestTime)
-{
-    if (!target)
+    // A null request would end the thread early; there is nothing to load.
+    if (!request)
         return true;
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_requests.push({target, target->GetLoadType(), requestTime, m_nextSerial++});
-    if (!m_thread.joinable())
-    {
-        m_bQuit = false;
-        m_thread = std::thread(&CEntityThreadLoader::Run, this);
-    }
-    m_wake.notify_one();
+    StartThread();
+    m_requestQueue.push_back({static_cast<float>(priority), request});
+    m_newRequest = true;
     return true;
 }
 
-void CEntityThreadLoader::Quit()
+void CEntityThreadLoader::ProcessRequestQueue()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_bQuit = true;
-        m_requests = decltype(m_requests)();
-        m_wake.notify_all();
-    }
-    if (m_thread.joinable())
-        m_thread.join();
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_bQuit = false;
+    if (WaitForSingleObject(m_hSemaphore, 0) != WAIT_OBJECT_0)
+        return;
+    // An applied request does not wait for a frame without new ones: the thread is checked in
+    // the same frame, so queued models are served while new ones keep coming.
+    if (m_newRequest)
+        Apply();
+    CheckThread();
+    ReleaseSemaphore(m_hSemaphore, 1, nullptr);
 }
 
-size_t CEntityThreadLoader::GetQueuedCount() const
+void CEntityThreadLoader::CheckThread()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_requests.size();
+    if (m_loadNotifierMap.empty())
+        return;
+    if (m_hLastThread && WaitForSingleObject(m_hLastThread, 0) != WAIT_TIMEOUT)
+    {
+        CloseHandle(m_hLastThread);
+        m_hLastThread = nullptr;
+    }
+    if (!m_hLastThread)
+        StartThread();
 }
 
-void CEntityThreadLoader::Run()
+void CEntityThreadLoader::Apply()
 {
-    for (;;)
+    for (const SRequest& entry : m_requestQueue)
     {
-        CEntityLoadNotifyTarget* target = nullptr;
-        {
-            std::unique_lock<std::mutex> guard(m_lock);
-            m_wake.wait(guard, [this] { return m_bQuit || !m_requests.empty(); });
-            if (m_bQuit)
-                return;
-            target = m_requests.top().target;
-            m_requests.pop();
-        }
-        // The request may be deleted once Load returns.
-        target->Load(nullptr);
+        m_loadNotifierMap.emplace(Key(entry.request->GetLoadType(), entry.priority), entry.request);
     }
+    m_requestQueue.clear();
+    m_newRequest = false;
+}
+
+void CEntityThreadLoader::RequestQuit()
+{
+    m_requestQueue.clear();
+    {
+        CSemaphoreProxy proxy(m_hSemaphore, "CEntityThreadLoader::RequestQuit()", false);
+        m_loadNotifierMap.clear();
+    }
+    if (m_hLastThread)
+    {
+        while (WaitForSingleObject(m_hLastThread, 0) == WAIT_TIMEOUT)
+            Sleep(1);
+        CloseHandle(m_hLastThread);
+        m_hLastThread = nullptr;
+    }
+    m_newRequest = false;
+    m_pNotifyTarget = nullptr;
+}
+
+size_t CEntityThreadLoader::GetLoadNotifierCount()
+{
+    CSemaphoreProxy proxy(m_hSemaphore, "CEntityThreadLoader::GetLoadNotifierCount()", false);
+    return m_loadNotifierMap.size();
+}
+
+CEntityLoadNotifyTarget* CEntityThreadLoader::GetNotifier()
+{
+    CSemaphoreProxy proxy(m_hSemaphore, "CEntityThreadLoader::GetNotifier()", false);
+    if (m_loadNotifierMap.empty())
+    {
+        m_pNotifyTarget = nullptr;
+    }
+    else
+    {
+        m_pNotifyTarget = m_loadNotifierMap.begin()->second;
+        m_loadNotifierMap.erase(m_loadNotifierMap.begin());
+    }
+    return m_pNotifyTarget;
+}
+
+HANDLE CEntityThreadLoader::StartThread()
+{
+    if (m_hLastThread)
+        return m_hLastThread;
+    m_hLastThread = CreateThread(nullptr, 0, &CEntityThreadLoader::ThreadMain, this, 0, nullptr);
+    if (m_hLastThread)
+        SetThreadPriority(m_hLastThread, THREAD_PRIORITY_BELOW_NORMAL);
+    else
+        KASSERT(m_hLastThread);
+    return m_hLastThread;
+}
+
+DWORD CEntityThreadLoader::ThreadMain(void* parameter)
+{
+    CEntityThreadLoader* loader = static_cast<CEntityThreadLoader*>(parameter);
+    // The request may be deleted once its Load returns: it is not touched again.
+    while (CEntityLoadNotifyTarget* request = loader->GetNotifier())
+        request->Load(nullptr);
+    return 0;
 }

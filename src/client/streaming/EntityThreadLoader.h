@@ -1,50 +1,69 @@
 #pragma once
-// An entity loader: one thread that runs the Load of the requests handed to it, the lower load
-// type first and, within one type, the older request first. It keeps plain pointers and never
-// touches a request after its Load has returned (the world deletes it inside that call).
-#include <condition_variable>
+// An entity loader: a priority queue of entity load requests and at most one thread of its own,
+// started when there is work and ending by itself as soon as the queue is empty. The lower load
+// type is served first and, within one type, the lower priority (the request's time); equal keys
+// in arrival order. The main thread drives it once a frame and never waits for it there: it only
+// tries the loader's semaphore and comes back in the next frame. The loader keeps plain pointers
+// and never touches a request after its Load has returned (the world deletes it inside that call).
+#include "platform/os/Sync.h"
+
 #include <cstdint>
-#include <mutex>
-#include <queue>
-#include <thread>
-#include <vector>
+#include <list>
+#include <map>
+#include <utility>
 
 class CEntityLoadNotifyTarget;
 
 class CEntityThreadLoader
 {
 public:
-    CEntityThreadLoader() = default;
+    CEntityThreadLoader();
+    // Closes the semaphore; it does not stop a thread, so RequestQuit comes first.
     ~CEntityThreadLoader();
     CEntityThreadLoader(const CEntityThreadLoader&) = delete;
     CEntityThreadLoader& operator=(const CEntityThreadLoader&) = delete;
 
-    // Starts the thread when none runs and queues the request; always accepts.
-    bool AddRequest(CEntityLoadNotifyTarget* target, uint32_t requestTime);
-    // Empties the queue (the requests stay with the world) and waits for the thread's end.
-    void Quit();
-    // Requests queued and not yet started.
-    size_t GetQueuedCount() const;
-    bool IsRunning() const { return m_thread.joinable(); }
+    // Main thread: starts a thread when none is held and queues the request until the next
+    // ProcessRequestQueue applies it; returns true.
+    bool RequestLoad(CEntityLoadNotifyTarget* request, uint32_t priority);
+    // Main thread, once a frame, never waiting: applies new requests, and restarts an ended
+    // thread while the map holds work.
+    void ProcessRequestQueue();
+    // Main thread: drops every queued request (the world deletes them) and waits until the
+    // thread has ended (a Load that runs finishes first).
+    void RequestQuit();
+
+    // What tests and the world may look at (main thread).
+    size_t GetRequestQueueSize() const { return m_requestQueue.size(); }
+    bool HasNewRequest() const { return m_newRequest; }
+    HANDLE GetThreadHandle() const { return m_hLastThread; }
+    HANDLE GetSemaphore() const { return m_hSemaphore; }
+    // Requests applied and not yet taken, under the semaphore.
+    size_t GetLoadNotifierCount();
 
 private:
+    typedef std::pair<int32_t, float> Key;
     struct SRequest
     {
-        CEntityLoadNotifyTarget* target;
-        int32_t loadType;
-        uint32_t requestTime;
-        uint64_t serial; // arrival order for requests of the same type and time
+        float priority;
+        CEntityLoadNotifyTarget* request;
     };
-    struct SRequestLater
-    {
-        bool operator()(const SRequest& a, const SRequest& b) const;
-    };
-    void Run();
 
-    mutable std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::priority_queue<SRequest, std::vector<SRequest>, SRequestLater> m_requests;
-    uint64_t m_nextSerial = 0;
-    bool m_bQuit = false;
-    std::thread m_thread;
+    // With the semaphore held.
+    void Apply();
+    void CheckThread();
+    // Loader thread: takes the first request of the map.
+    CEntityLoadNotifyTarget* GetNotifier();
+    HANDLE StartThread();
+    static DWORD ThreadMain(void* parameter);
+
+    // Main thread only.
+    std::list<SRequest> m_requestQueue;
+    bool m_newRequest = false;
+    // Guarded by the semaphore; equal keys keep their insertion order.
+    std::multimap<Key, CEntityLoadNotifyTarget*> m_loadNotifierMap;
+    CEntityLoadNotifyTarget* m_pNotifyTarget = nullptr;
+    // Main thread only: the thread, running or ended; null when none is held.
+    HANDLE m_hLastThread = nullptr;
+    HANDLE m_hSemaphore = nullptr;
 };

@@ -269,13 +269,19 @@ const SModelInstanceInfo& CModelInstanceInfos::GetModelInstanceInfo(uint32_t ind
 
 void CModelInstanceInfos::Load(const char* fileName)
 {
-    CFileReport report("Mdi", fileName);
     std::vector<uint8_t> bytes;
     if (!fileName || !ReadWorldFile(fileName, MDI_MAX_FILE_SIZE, bytes))
     {
+        CFileReport report("Mdi", fileName);
         report.Add("the file cannot be opened");
         return;
     }
+    Parse(bytes, fileName);
+}
+
+void CModelInstanceInfos::Parse(const std::vector<uint8_t>& bytes, const char* fileName)
+{
+    CFileReport report("Mdi", fileName);
     if (bytes.size() < MDI_HEADER_SIZE || std::memcmp(bytes.data(), "Mdi", 3) != 0)
     {
         report.Add(bytes.size() < 3 || std::memcmp(bytes.data(), "Mdi", 3) != 0 ? "the magic is not \"Mdi\""

@@ -83,6 +83,8 @@ public:
     // Reads a model-instance info file (a full path) in place of the list. Damage is reported
     // once on the debug output: the records read whole so far stay, the rest is dropped.
     void Load(const char* fileName);
+    // The same over a file image already in memory (the name is for the report).
+    void Parse(const std::vector<uint8_t>& bytes, const char* fileName);
 
     uint32_t GetNumModelInstanceInfo() const { return static_cast<uint32_t>(m_modelInstanceInfos.size()); }
     // The record at index; an index past the end is reported and answers an empty record.

@@ -79,8 +79,13 @@ void CModelMeshColors::Apply(NiAVObject* model) const
 void CModelVertexColors::Load(const char* fileName)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWorldFile(fileName, MVC_MAX_FILE_SIZE, bytes) || bytes.size() < 3 ||
-        std::memcmp(bytes.data(), "Mvc", 3) != 0)
+    if (ReadWorldFile(fileName, MVC_MAX_FILE_SIZE, bytes))
+        Parse(bytes, fileName);
+}
+
+void CModelVertexColors::Parse(const std::vector<uint8_t>& bytes, const char* fileName)
+{
+    if (bytes.size() < 3 || std::memcmp(bytes.data(), "Mvc", 3) != 0)
         return;
     CFileReport report("Mvc", fileName);
     CWorldFileCursor in(bytes, 0);

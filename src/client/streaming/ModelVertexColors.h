@@ -46,6 +46,8 @@ public:
     // empty without a report; a damaged file keeps the models read whole before the damage,
     // with one debug line. A key read twice keeps its first entry.
     void Load(const char* fileName);
+    // The same over a file image already in memory (the name is for the report).
+    void Parse(const std::vector<uint8_t>& bytes, const char* fileName);
     // Writes the key's colours into the model's geometries; false, nothing changed, without it.
     bool ApplyVertexColors(int32_t key, NiAVObject* model) const;
     size_t GetCount() const { return m_models.size(); }

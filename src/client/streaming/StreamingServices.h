@@ -1,30 +1,18 @@
 #pragma once
 // What start-up and shut-down ask of the world streaming: the thread pool, the global
 // map-load lock, the attachment manager and the loader threads that must end first.
+#include "client/streaming/AttachMgr.h"
+#include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/util/Singleton.h"
 #include "platform/os/Sync.h"
 
 class CThreadPool : public TSingleton<CThreadPool>
 {};
 
-class CAttachMgr : public TSingleton<CAttachMgr>
-{};
-
-// The lock that background section-map and far-terrain loads take while no map loads.
-void InitializeMapLoadLock();
-void DeleteMapLoadLock();
-CRITICAL_SECTION* GetMapLoadLock();
-
 class CThreadLoader
 {
 public:
     // Waits until every streaming loader thread has ended.
-    static void WaitingForThreadExit();
-};
-
-class CSectionMapDivisionThreadLoader
-{
-public:
     static void WaitingForThreadExit();
 };
 

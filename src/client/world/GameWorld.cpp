@@ -5,6 +5,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/net/GameProxy.h"
+#include "client/streaming/AttachMgr.h"
 #include "client/streaming/EntityThreadLoader.h"
 #include "client/streaming/SeamlessWorld.h"
 
@@ -52,6 +53,7 @@ CGameWorld* CGameWorld::Get()
 CGameWorld::CGameWorld() : m_lastTime(timeGetTime())
 {
     m_hThreadLoadSemaphore = CreateSemaphore(nullptr, 1, 1, nullptr);
+    CreateEntityThreadLoaders();
     m_player.kind = OBJECT_KIND_PC;
 }
 
@@ -71,6 +73,8 @@ void CGameWorld::LoadMap(const char*, const float*, const char* worldInfoName, i
     CGameApp* app = CGameApp::Get();
     app->SetLoading(true);
     app->SetLoading(false);
+    if (CAttachMgr::Exists())
+        CAttachMgr::Get()->Reset();
     m_lastTime = timeGetTime();
 }
 

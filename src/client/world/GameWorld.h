@@ -350,6 +350,11 @@ public:
     size_t GetPendingThreadLoadCount() const { return m_threadLoadPendingQueue.size(); }
     size_t GetRequestedThreadLoadCount();
     HANDLE GetThreadLoadSemaphore() const { return m_hThreadLoadSemaphore; }
+    // The entity loaders in use: processors - 2 from 3 processors on, else 1, at most six.
+    static constexpr int32_t MAX_ENTITY_THREAD_LOADERS = 6;
+    static int32_t GetEntityThreadLoaderCount(uint32_t processors);
+    int32_t GetEntityThreadLoaderCount() const { return m_numEntityThreadLoaders; }
+    CEntityThreadLoader* GetEntityThreadLoader(int32_t index) const;
 
     // ---- the game objects: updated and drawn every frame, removed in two steps
     // The world owns the object from here on; an id of 0 is an object without one (effects,
@@ -393,6 +398,7 @@ private:
     CGameWorld();
     ~CGameWorld() override;
     void RecordMessage(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2);
+    void CreateEntityThreadLoaders();
     void RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args);
 
     std::map<uint64_t, SWorldObject> m_objects;
@@ -432,7 +438,10 @@ private:
     // Guarded by the load semaphore.
     std::map<CEntityLoadNotifyTarget*, CEntityLoadNotifyTarget*> m_threadLoadRequestQueue;
     HANDLE m_hThreadLoadSemaphore = nullptr;
-    std::unique_ptr<CEntityThreadLoader> m_pEntityThreadLoader;
+    std::array<std::unique_ptr<CEntityThreadLoader>, MAX_ENTITY_THREAD_LOADERS> m_entityThreadLoaders;
+    int32_t m_numEntityThreadLoaders = 1;
+    // The loader the last request went to; starts at the count, so the first goes to loader 0.
+    int32_t m_entityThreadLoaderTurn = 0;
     CGameObject* m_pPlayer = nullptr;
     bool m_bMoveDestination = false;
     int32_t m_autoLootContinues = 0;

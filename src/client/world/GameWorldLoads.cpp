@@ -16,23 +16,46 @@ void CGameWorld::AddThreadLoadRequest(CEntityLoadNotifyTarget* target)
     m_threadLoadPendingQueue.emplace(target, timeGetTime());
 }
 
+int32_t CGameWorld::GetEntityThreadLoaderCount(uint32_t processors)
+{
+    const int32_t count = processors >= 3 ? static_cast<int32_t>(processors) - 2 : 1;
+    return count < MAX_ENTITY_THREAD_LOADERS ? count : MAX_ENTITY_THREAD_LOADERS;
+}
+
+CEntityThreadLoader* CGameWorld::GetEntityThreadLoader(int32_t index) const
+{
+    if (index < 0 || index >= MAX_ENTITY_THREAD_LOADERS)
+        return nullptr;
+    return m_entityThreadLoaders[static_cast<size_t>(index)].get();
+}
+
+void CGameWorld::CreateEntityThreadLoaders()
+{
+    for (auto& loader : m_entityThreadLoaders)
+        loader = std::make_unique<CEntityThreadLoader>();
+    m_numEntityThreadLoaders = GetEntityThreadLoaderCount(OsGetProcessorCount());
+    m_entityThreadLoaderTurn = m_numEntityThreadLoaders;
+    DebugTrace("numThread %d", m_numEntityThreadLoaders);
+}
+
 void CGameWorld::ProcessThreadLoadRequest()
 {
-    if (m_threadLoadPendingQueue.empty())
-        return;
-    if (WaitForSingleObject(m_hThreadLoadSemaphore, 0) != 0)
-        return;
-    if (!m_pEntityThreadLoader)
-        m_pEntityThreadLoader = std::make_unique<CEntityThreadLoader>();
-    while (!m_threadLoadPendingQueue.empty())
+    // The hand-off only when the load semaphore is free; the loaders are driven every frame.
+    if (!m_threadLoadPendingQueue.empty() && WaitForSingleObject(m_hThreadLoadSemaphore, 0) == WAIT_OBJECT_0)
     {
-        auto first = m_threadLoadPendingQueue.begin();
-        if (!m_pEntityThreadLoader->AddRequest(first->first, first->second))
-            break;
-        m_threadLoadRequestQueue.emplace(first->first, first->first);
-        m_threadLoadPendingQueue.erase(first);
+        for (const auto& pending : m_threadLoadPendingQueue)
+        {
+            if (++m_entityThreadLoaderTurn >= m_numEntityThreadLoaders)
+                m_entityThreadLoaderTurn = 0;
+            m_entityThreadLoaders[static_cast<size_t>(m_entityThreadLoaderTurn)]->RequestLoad(pending.first,
+                                                                                              pending.second);
+            m_threadLoadRequestQueue.emplace(pending.first, pending.first);
+        }
+        m_threadLoadPendingQueue.clear();
+        ReleaseSemaphore(m_hThreadLoadSemaphore, 1, nullptr);
     }
-    ReleaseSemaphore(m_hThreadLoadSemaphore, 1, nullptr);
+    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
+        m_entityThreadLoaders[static_cast<size_t>(i)]->ProcessRequestQueue();
 }
 
 void CGameWorld::ThreadLoadOnNotify(CEntityLoadNotifyTarget* pEntityLoadNotifyTarget, void* data)
@@ -80,8 +103,8 @@ void CGameWorld::ThreadLoadMasterDead(CEntityLoadNotifyTarget* target)
 
 void CGameWorld::ClearThreadLoads()
 {
-    if (m_pEntityThreadLoader)
-        m_pEntityThreadLoader->Quit();
+    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
+        m_entityThreadLoaders[static_cast<size_t>(i)]->RequestQuit();
     // The loader has stopped: nothing else touches the requests now.
     for (auto& entry : m_threadLoadRequestQueue)
         delete entry.first;

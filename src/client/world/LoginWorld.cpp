@@ -4,6 +4,7 @@
 #include "client/objects/EffectObject.h"
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
+#include "client/streaming/AttachMgr.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
 #include "client/world/WorldFrame.h"
@@ -45,6 +46,8 @@ void CLoginWorld::LoadMap(int32_t, const char*, const float*, bool orthogonal, f
         app->GetCamera()->SetOrthographic(orthogonal);
     app->SetLoading(true);
     app->SetLoading(false);
+    if (CAttachMgr::Exists())
+        CAttachMgr::Get()->Reset();
     m_lastTime = timeGetTime();
 }
 

@@ -4,6 +4,8 @@
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
 #include "client/sound/SoundHelper.h"
+#include "client/streaming/AttachMgr.h"
+#include "client/streaming/ModelRootNode.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
@@ -29,6 +31,8 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
         if (worldTime)
             *worldTime = time;
         world->UpdateObjects(step, time);
+        // The background models' controllers run on the world's clock.
+        CModelRootNode::SetTime(time);
     }
     // The fade advances every frame; it is drawn last inside the frame's camera, over the
     // interface too, or not at all when nothing is drawn.
@@ -59,5 +63,8 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
     }
     if (!fadeDone && CScreenFade::Exists())
         CScreenFade::Get()->UpdateAndDraw(nullptr, elapsed);
+    // The frame is drawn: its step decides whether the next work of the frame may run.
+    if (CAttachMgr::Exists())
+        CAttachMgr::Get()->Update(static_cast<float>(soundStep) / 1000.0f);
     app->UpdateModeChange(elapsed);
 }

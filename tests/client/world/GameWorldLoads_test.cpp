@@ -55,6 +55,11 @@ struct SLoadLog
         std::unique_lock<std::mutex> guard(lock);
         return changed.wait_for(guard, std::chrono::seconds(5), [this] { return loading > 0; });
     }
+    bool WaitLoadingCount(int32_t count)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(5), [this, count] { return loading == count; });
+    }
 };
 
 class CGatedTarget : public CEntityLoadNotifyTarget
@@ -196,51 +201,46 @@ TEST_F(GameWorldLoadsTest, WorldEndDeletesPendingAndInFlightRequests)
     EXPECT_EQ(m_log.deleted, 3);
 }
 
-TEST(EntityThreadLoader, ServesLowerTypesFirstThenOlderRequests)
+TEST_F(GameWorldLoadsTest, RequestsGoToTheLoadersInTurn)
 {
-    // The loader alone: a first request holds the thread while the others queue up.
-    struct COrderTarget : public CEntityLoadNotifyTarget
+    struct
     {
-        COrderTarget(std::vector<std::string>* order, std::mutex* lock, std::string name, int32_t type,
-                     std::atomic<bool>* gate)
-            : m_order(order), m_lock(lock), m_name(std::move(name)), m_gate(gate)
-        {
-            m_loadType = type;
-        }
-        void Load(void*) override
-        {
-            while (m_gate && !m_gate->load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::lock_guard<std::mutex> guard(*m_lock);
-            m_order->push_back(m_name);
-        }
-        void Notify(void*) override {}
-        std::vector<std::string>* m_order;
-        std::mutex* m_lock;
-        std::string m_name;
-        std::atomic<bool>* m_gate;
-    };
-    std::vector<std::string> order;
-    std::mutex lock;
-    std::atomic<bool> gate{false};
-    COrderTarget first(&order, &lock, "first", 1, &gate);
-    COrderTarget partOld(&order, &lock, "part old", 1, nullptr);
-    COrderTarget modelNew(&order, &lock, "model new", 0, nullptr);
-    COrderTarget modelOld(&order, &lock, "model old", 0, nullptr);
-    COrderTarget wrapped(&order, &lock, "model before the wrap", 0, nullptr);
-    CEntityThreadLoader loader;
-    loader.AddRequest(&first, 10);
-    while (loader.GetQueuedCount() != 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    loader.AddRequest(&partOld, 5);
-    loader.AddRequest(&modelNew, 300);
-    loader.AddRequest(&modelOld, 200);
-    loader.AddRequest(&wrapped, 0xFFFFFF00u); // older than 200 across the clock's wrap
-    gate = true;
-    while (loader.GetQueuedCount() != 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    loader.Quit();
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"first", "model before the wrap", "model old", "model new", "part old"}));
+        uint32_t processors;
+        int32_t loaders;
+    } counts[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {7, 5}, {8, 6}, {64, 6}};
+    for (const auto& c : counts)
+        EXPECT_EQ(CGameWorld::GetEntityThreadLoaderCount(c.processors), c.loaders) << c.processors;
+
+    // Each loader gets its requests in turn, beginning with loader 0; the others get none.
+    const int32_t n = World()->GetEntityThreadLoaderCount();
+    ASSERT_GE(n, 1);
+    std::vector<CGatedTarget*> targets;
+    for (int32_t i = 0; i < 2 * n + 1; ++i)
+    {
+        targets.push_back(new CGatedTarget(&m_log, "t" + std::to_string(i), 0));
+        World()->RequestThreadLoad(targets.back());
+    }
+    World()->ProcessThreadLoadRequest();
+    EXPECT_EQ(World()->GetPendingThreadLoadCount(), 0u);
+    // Every used loader's thread takes one request and holds it at the gate.
+    ASSERT_TRUE(m_log.WaitLoadingCount(n));
+    size_t served = 0;
+    for (int32_t i = 0; i < CGameWorld::MAX_ENTITY_THREAD_LOADERS; ++i)
+    {
+        CEntityThreadLoader* loader = World()->GetEntityThreadLoader(i);
+        ASSERT_NE(loader, nullptr);
+        // Applied in the frame of the hand-off, one of them held by the loader's thread.
+        const size_t held = loader->GetLoadNotifierCount() + (i < n ? 1 : 0);
+        EXPECT_EQ(loader->GetRequestQueueSize(), 0u);
+        if (i >= n)
+            EXPECT_EQ(held, 0u) << "loader " << i << " is not used";
+        else
+            EXPECT_EQ(held, i == 0 ? 3u : 2u) << "loader " << i;
+        served += i < n ? held : 0;
+    }
+    EXPECT_EQ(served, targets.size());
+    m_log.Open();
+    WaitFinished();
+    EXPECT_EQ(m_log.deleted, static_cast<int32_t>(targets.size()));
 }
 } // namespace

@@ -1,3 +1,0 @@
-#include "client/streaming/MapLoadLock.h"
-
-std::atomic<bool> g_bSerializeBackgroundLoads{true};

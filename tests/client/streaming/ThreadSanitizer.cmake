@@ -1,0 +1,52 @@
+# The streaming's loader threads under ThreadSanitizer: section-map reads serialised and in
+# parallel, a quit during a read, the entity loaders' order, restart and quit with a load
+# running. Built over the sources they need, compiled with it (the area libraries may carry
+# AddressSanitizer, which cannot be combined with it).
+option(KESTRAVA_STREAMING_TSAN "Build the ThreadSanitizer test of the streaming's loader threads" ON)
+if(KESTRAVA_STREAMING_TSAN)
+  set(streaming_tsan_dir ${CMAKE_CURRENT_LIST_DIR})
+  file(GLOB streaming_tsan_sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/src/engine/system/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/engine/main/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/os/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/engine/animation/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/engine/portal/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/video/*.cpp)
+  add_executable(streaming_tsan_tests ${streaming_tsan_sources}
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDivision.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDescription.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/FileReport.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelVertexColors.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDivisionThreadLoader.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/Trigger.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/EntityThreadLoader.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/StreamingServices.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/CullProcess.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/SceneRenderServices.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/SceneUtil.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/SceneQuery.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/RenderHelpers.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/d3dx9/D3DXMath.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelRootNode.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/util/Assert.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/util/CriticalSectionProxy.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/util/DataPath.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/util/StringUtil.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/util/FormatText.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/util/XmlUtil.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/zip/ZipManager.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/zip/ZipCustomLoader.cpp
+    ${streaming_tsan_dir}/SectionMapDivision_test.cpp
+    ${streaming_tsan_dir}/EntityThreadLoader_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/TempDir.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  set_target_properties(streaming_tsan_tests PROPERTIES UNITY_BUILD OFF)
+  target_include_directories(streaming_tsan_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(streaming_tsan_tests PRIVATE -fsanitize=thread -fno-omit-frame-pointer -g -O1 -Wall -Wextra)
+  target_link_options(streaming_tsan_tests PRIVATE -fsanitize=thread)
+  target_link_libraries(streaming_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::FREETYPE PkgConfig::FONTCONFIG
+    PkgConfig::ZLIB PkgConfig::FFMPEG PkgConfig::TINYXML Threads::Threads GTest::gtest)
+  add_test(NAME streaming_tsan COMMAND streaming_tsan_tests)
+  set_tests_properties(streaming_tsan PROPERTIES LABELS unit TIMEOUT 120
+    ENVIRONMENT "KESTRAVA_HEADLESS=1;SDL_VIDEODRIVER=offscreen;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
+endif()
