@@ -150,7 +150,7 @@ inline NSBShaderPtr NSBMakeSampleShader()
     pkPass->m_spUserDefinedDataSet->GetBlock("Pass", true)->AddEntry("Level", 0x10000003, 4, 4, auiWords);
     pkPass->GetRenderStateGroup()->SetState(6, 4, false);
     pkPass->GetRenderStateGroup()->SetState(7, 5, false);
-    pkPass->GetVertexConstantMap(0)->AddEntry("Time", 0x20000000, 0, 9, 1, nullptr, 0, 0, nullptr);
+    pkPass->GetVertexConstantMap(0)->AddEntry("time", 0x20000000, 0, 9, 1, nullptr, 0, 0, nullptr);
     NSBTextureStage* pkStage = pkPass->GetStage(1, true);
     pkStage->SetName("Detail");
     pkStage->m_uiTextureFlags = 0x00400000;

@@ -52,6 +52,8 @@ void NiTimeSyncController::Update(float fTime)
     if (!m_pkTarget || !m_spExtraData || ShouldSkipUpdate(fTime))
         return;
     m_spExtraData->SetValue(fTime);
+    // Without scaled time nothing else records the time for the next skip test.
+    m_fLastTime = fTime;
 }
 
 void NiTimeSyncController::SetTarget(NiObjectNET* pkTarget)
