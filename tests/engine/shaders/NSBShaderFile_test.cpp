@@ -64,7 +64,7 @@ TEST(NSBShaderFile, EveryRecordSurvivesTheWriterAndReader)
     EXPECT_EQ(pass->GetStageArraySize(), 2u);
     EXPECT_EQ(pass->GetStage(1, false)->m_usObjTextureFlags, 0x0801);
     EXPECT_EQ(pass->GetTexture(0, false)->m_usObjTextureFlags, 0x0902);
-    EXPECT_NE(first->PeekVertexConstantMap(0)->GetPlatformEntryByKey(2, "Bones"), nullptr);
+    EXPECT_NE(first->PeekVertexConstantMap(0)->GetPlatformEntryByKey(2, "BoneMatrix3"), nullptr);
     EXPECT_NE(pass->m_spUserDefinedDataSet->GetBlock("PASS", false), nullptr);
     EXPECT_TRUE(spRead->GetImplementationByIndex(1)->m_bSoftwareVP);
     // Ranges are widened by every implementation; one without requirements counts as zeros.

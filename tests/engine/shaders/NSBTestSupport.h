@@ -132,7 +132,7 @@ inline NSBShaderPtr NSBMakeSampleShader()
     pkFirst->m_spUserDefinedDataSet->GetBlock("Impl", true)->AddEntry("Name", 0x10000002, 4, 1, "abc");
     pkFirst->GetRenderStateGroup()->SetState(13, 1, true);
     pkFirst->GetVertexConstantMap(0)->AddEntry("WorldViewProj", 0x20000000, 0, 0, 4, "g_WVP", 0, 0, nullptr);
-    pkFirst->GetVertexConstantMap(0)->AddPlatformSpecificEntry(2, "Bones", 0x20000000, 0, 8, 60, nullptr, 0, 0,
+    pkFirst->GetVertexConstantMap(0)->AddPlatformSpecificEntry(2, "BoneMatrix3", 0x20000000, 0, 8, 60, nullptr, 0, 0,
                                                                nullptr);
     pkFirst->GetPixelConstantMap(0)->AddEntry("Gloss", 0x30000004, 0, 2, 1, nullptr, 0, 0, nullptr);
     const float afConstant[4] = {0.25f, 0.5f, 0.75f, 1.0f};
