@@ -8,6 +8,7 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiShaderDesc.h"
 #include "engine/main/NiTriShape.h"
+#include "engine/shaders/d3d10/NiD3D10ShaderLibrary.h"
 #include "engine/shaders/effects/NiTimeSyncController.h"
 #include "engine/shaders/nsb/NSBAttributeDesc.h"
 #include "engine/shaders/nsb/NSBConstantMap.h"
@@ -159,6 +160,22 @@ TEST(NSBRecords, ShaderDescriptionsKeepSlotsAndAttributes)
     EXPECT_EQ(desc->GetAttribute("A"), a);
     EXPECT_EQ(desc->GetAttribute("a"), nullptr);
     EXPECT_EQ(desc->GetAttribute(static_cast<const char*>(nullptr)), nullptr);
+}
+
+TEST(NSBRecords, TheDirect3D10LibraryBaseHoldsOnlyItsDescription)
+{
+    NiD3D10ShaderLibraryPtr library = new NiD3D10ShaderLibrary("NSBShaderLib");
+    EXPECT_STREQ(library->GetName(), "NSBShaderLib");
+    EXPECT_EQ(library->GetShaderLibraryDesc(), nullptr);
+    EXPECT_EQ(library->GetShader(nullptr, "Any", 0), nullptr);
+    EXPECT_FALSE(library->ReleaseShader("Any", 0));
+    NiShaderLibraryDescPtr desc = new NiShaderLibraryDesc;
+    library->SetShaderLibraryDesc(desc);
+    library->SetShaderLibraryDesc(desc);
+    EXPECT_EQ(library->GetShaderLibraryDesc(), desc);
+    EXPECT_EQ(desc->GetRefCount(), 2u);
+    library = nullptr;
+    EXPECT_EQ(desc->GetRefCount(), 1u);
 }
 
 TEST(NSBRecords, TimeSyncControllersKeepTheGeometryTime)
