@@ -15,6 +15,7 @@
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiTexturingProperty.h"
+#include "engine/main/NiShaderDesc.h"
 #include "engine/main/NiShaderFactory.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/shaders/NSBTestSupport.h"
@@ -272,6 +273,42 @@ TEST_F(BinaryShaders, SetUpFailuresLeaveNoShader)
             EXPECT_TRUE(Reported(row.report));
         }
     }
+}
+
+TEST_F(BinaryShaders, ConstantMapsBecomeDirect3DMapsOfTheirKind)
+{
+    ASSERT_NE(MakeWith(D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), NiDX9Renderer::DEVDESC_HAL_HWVERTEX), nullptr);
+    NiShaderDescPtr desc = new NiShaderDesc;
+    NiShaderAttributeDesc* gloss = new NiShaderAttributeDesc;
+    gloss->SetName("Gloss");
+    gloss->SetValue_Float(0.25f);
+    desc->AddAttribute(gloss);
+
+    NSBConstantMapPtr pixel = new NSBConstantMap(1);
+    EXPECT_EQ(pixel->GetVertexConstantMap(desc), nullptr) << "a pixel map makes no vertex map";
+    EXPECT_EQ(pixel->GetPixelConstantMap(desc), nullptr) << "nor an empty one a pixel map";
+    pixel->AddEntry("Gloss@@Stage1", 0x30000004, 0, 3, 1, nullptr, 0, 0, nullptr);
+    pixel->AddEntry("Missing", 0x30000004, 0, 4, 1, nullptr, 0, 0, nullptr);
+    NiD3DShaderConstantMapPtr map = pixel->GetPixelConstantMap(desc);
+    ASSERT_NE(map, nullptr);
+    NiShaderConstantMapEntry* entry = map->GetEntry("Gloss");
+    ASSERT_NE(entry, nullptr) << "the constant goes under the name before @@";
+    EXPECT_EQ(*static_cast<const float*>(entry->GetDataSource()), 0.25f);
+    EXPECT_EQ(map->GetEntry("Missing"), nullptr);
+    EXPECT_TRUE(Reported("Failed processing of entry Missing"));
+
+    // A global entry: the global lives while the Direct3D map holds the entry.
+    const float fog[4] = {1, 2, 3, 4};
+    NSBConstantMapPtr vertex = new NSBConstantMap(0);
+    vertex->AddEntry("FogColour", 0x40000007, 0, 10, 1, nullptr, 16, 16, fog);
+    NiD3DShaderConstantMapPtr vertexMap = vertex->GetVertexConstantMap(desc);
+    ASSERT_NE(vertexMap, nullptr);
+    const NiGlobalConstantEntry* global = NiShaderFactory::GetGlobalShaderConstantEntry("FogColour");
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(static_cast<const float*>(global->GetDataSource())[2], 3.0f);
+    EXPECT_EQ(global->m_uiRegistrations, 1u);
+    vertexMap = nullptr;
+    EXPECT_EQ(NiShaderFactory::GetGlobalShaderConstantEntry("FogColour"), nullptr);
 }
 
 TEST_F(BinaryShaders, PackingStreamsNumberTheirOwnEntries)

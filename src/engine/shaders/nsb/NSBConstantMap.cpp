@@ -207,7 +207,12 @@ bool NSBConstantMap::ProcessEntry(NiDX9Renderer* pkRenderer, NiShaderDesc* pkDes
         return uiResult == 0;
     }
     case NSBMapEntry::SCME_MAP_ATTRIBUTE: {
+        // The attribute of the key, or of the name before a "@@" suffix (one attribute feeding
+        // several constants).
+        const std::string kName = NSBConstantName(kKey);
         const NiShaderAttributeDesc* pkAttribute = pkDesc ? pkDesc->GetAttribute(NSBFixedText(kKey)) : nullptr;
+        if (!pkAttribute && pkDesc)
+            pkAttribute = pkDesc->GetAttribute(kName.c_str());
         if (!pkAttribute)
             return false;
         // Each value goes to a buffer of its own size.
@@ -304,7 +309,6 @@ bool NSBConstantMap::ProcessEntry(NiDX9Renderer* pkRenderer, NiShaderDesc* pkDes
         }
         default: uiStride = 0; break;
         }
-        const std::string kName = NSBConstantName(kKey);
         return pkMap->AddEntry(kName.c_str(), uiFlags, pkEntry->GetExtra(), pkEntry->GetShaderRegister(),
                                pkEntry->GetRegisterCount(), pcVariable, static_cast<unsigned int>(kBuffer.size()),
                                uiStride, kBuffer.empty() ? nullptr : kBuffer.data(), true) == 0;
