@@ -38,6 +38,7 @@
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/particle/NiParticleLibrary.h"
+#include "engine/shaders/nsb/NSBShaderLibrary.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiSearchPath.h"
@@ -92,6 +93,7 @@ void AddEngineLibraries()
     NiAnimationLibraryStartup();
     NiParticleLibraryStartup();
     NiDX9RendererLibraryStartup();
+    NiNSBShaderLibraryStartup();
 }
 
 DWORD PreLoadActorManagerThread(void*)

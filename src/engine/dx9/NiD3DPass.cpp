@@ -165,6 +165,14 @@ bool NiD3DPass::CanAddStages(unsigned int uiStages, unsigned int uiTextures) con
            ms_uiMaxSimultaneousTextures >= m_uiCurrentStage + uiTextures;
 }
 
+void NiD3DPass::SetRenderStateGroup(NiD3DRenderStateGroup* pkGroup)
+{
+    if (pkGroup == m_pkRenderStateGroup)
+        return;
+    NiD3DRenderStateGroup::ReleaseRenderStateGroup(m_pkRenderStateGroup);
+    m_pkRenderStateGroup = pkGroup;
+}
+
 void NiD3DPass::SetRenderState(unsigned int uiState, unsigned int uiValue, bool bSave)
 {
     if (!m_pkRenderStateGroup)

@@ -46,6 +46,8 @@ public:
 
     void SetRenderState(unsigned int uiState, unsigned int uiValue, bool bSave);
     NiD3DRenderStateGroup* GetRenderStateGroup() const { return m_pkRenderStateGroup; }
+    // Takes the group over (null: none); the former group is released.
+    void SetRenderStateGroup(NiD3DRenderStateGroup* pkGroup);
 
     void SetPixelConstantMap(NiD3DShaderConstantMap* pkMap) { m_spPixelConstantMap = pkMap; }
     NiD3DShaderConstantMap* GetPixelConstantMap() const { return m_spPixelConstantMap; }

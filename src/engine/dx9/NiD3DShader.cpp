@@ -87,6 +87,14 @@ NiD3DPass* NiD3DShader::GetPass(unsigned int uiIndex) const
     return uiIndex < m_uiPassCount ? m_kPasses.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
 }
 
+void NiD3DShader::SetRenderStateGroup(NiD3DRenderStateGroup* pkGroup)
+{
+    if (pkGroup == m_pkRenderStateGroup)
+        return;
+    NiD3DRenderStateGroup::ReleaseRenderStateGroup(m_pkRenderStateGroup);
+    m_pkRenderStateGroup = pkGroup;
+}
+
 void NiD3DShader::SetRenderState(unsigned int uiState, unsigned int uiValue, bool bSave)
 {
     if (!m_pkRenderStateGroup)

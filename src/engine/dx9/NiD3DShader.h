@@ -91,6 +91,11 @@ public:
     unsigned int GetCurrentPassIndex() const { return m_uiCurrentPass; }
     NiD3DPass* GetCurrentPass() const { return m_spCurrentPass; }
     void SetRenderState(unsigned int uiState, unsigned int uiValue, bool bSave);
+    NiD3DRenderStateGroup* GetRenderStateGroup() const { return m_pkRenderStateGroup; }
+    // Takes the group over (null: none); the former group is released.
+    void SetRenderStateGroup(NiD3DRenderStateGroup* pkGroup);
+    NiD3DShaderConstantMap* GetPixelConstantMap() const { return m_spPixelConstantMap; }
+    NiD3DShaderConstantMap* GetVertexConstantMap() const { return m_spVertexConstantMap; }
     void SetPixelConstantMap(NiD3DShaderConstantMap* pkMap) { m_spPixelConstantMap = pkMap; }
     void SetVertexConstantMap(NiD3DShaderConstantMap* pkMap) { m_spVertexConstantMap = pkMap; }
 

@@ -161,6 +161,26 @@ void NiD3DTextureStage::ApplyClampMode(unsigned int uiClampMode)
     SetSamplerState(STAGE_SAMPLER_ADDRESSV, g_aauiStageClamps[uiClampMode][1]);
 }
 
+bool NiD3DTextureStage::GetFilterStates(unsigned int uiFilterMode, unsigned int& uiMin, unsigned int& uiMag,
+                                        unsigned int& uiMip)
+{
+    if (uiFilterMode >= 6)
+        return false;
+    uiMin = g_aauiStageFilters[uiFilterMode][0];
+    uiMag = g_aauiStageFilters[uiFilterMode][1];
+    uiMip = g_aauiStageFilters[uiFilterMode][2];
+    return true;
+}
+
+bool NiD3DTextureStage::GetClampStates(unsigned int uiClampMode, unsigned int& uiU, unsigned int& uiV)
+{
+    if (uiClampMode >= 4)
+        return false;
+    uiU = g_aauiStageClamps[uiClampMode][0];
+    uiV = g_aauiStageClamps[uiClampMode][1];
+    return true;
+}
+
 unsigned int NiD3DTextureStage::GetTexCoordIndex() const
 {
     unsigned int uiValue = 0;

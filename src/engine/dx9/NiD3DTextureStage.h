@@ -62,6 +62,11 @@ public:
     void SetSamplerState(unsigned int uiIndex, unsigned int uiValue, bool bSave = false, bool bUseMapValue = false);
     void ApplyFilterMode(unsigned int uiFilterMode);
     void ApplyClampMode(unsigned int uiClampMode);
+    // The minification, magnification and mip filters of an engine filter mode, and the U and V
+    // addressing of a clamp mode; false past the modes.
+    static bool GetFilterStates(unsigned int uiFilterMode, unsigned int& uiMin, unsigned int& uiMag,
+                                unsigned int& uiMip);
+    static bool GetClampStates(unsigned int uiClampMode, unsigned int& uiU, unsigned int& uiV);
     unsigned int GetTexCoordIndex() const;
     bool GetTexCoordIndexSaveFlag() const;
 

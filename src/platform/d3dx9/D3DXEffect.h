@@ -192,3 +192,13 @@ HRESULT D3DXCreateEffectCompilerFromFileA(const char* path, const D3DXMACRO* def
 
 // The version token of shader code; 0 without code.
 DWORD D3DXGetShaderVersion(const DWORD* function);
+
+struct D3DXSEMANTIC
+{
+    UINT Usage;
+    UINT UsageIndex;
+};
+// The inputs a shader's byte code declares, in declaration order: vertex and model-3 pixel
+// inputs by their usage, older pixel inputs as TEXCOORD (texture registers) or COLOR. Semantics
+// may be null to ask for the count; the walk ends at the end token (at most 65536 tokens).
+HRESULT D3DXGetShaderInputSemantics(const DWORD* function, D3DXSEMANTIC* semantics, UINT* count);

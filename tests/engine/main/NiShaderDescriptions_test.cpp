@@ -348,6 +348,6 @@ TEST(NiShaderAttributeDesc, CopiesTakeEveryKindOfValue)
     NiShaderDescPtr spShader = new NiShaderDesc;
     spShader->AddAttributeDesc(kString);
     ASSERT_EQ(spShader->GetAttributeCount(), 1u);
-    ASSERT_TRUE(spShader->GetAttribute(0)->GetValue_String(pcText));
+    ASSERT_TRUE(spShader->GetAttributeAt(0)->GetValue_String(pcText));
     EXPECT_STREQ(pcText, "bright");
 }

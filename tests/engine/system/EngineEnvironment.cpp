@@ -6,6 +6,7 @@
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/particle/NiParticleLibrary.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/shaders/nsb/NSBShaderLibrary.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ public:
         NiAnimationLibraryStartup();
         NiParticleLibraryStartup();
         NiDX9RendererLibraryStartup();
+        NiNSBShaderLibraryStartup();
         NiStartUpEngine(nullptr);
     }
     void TearDown() override { NiShutDownEngine(); }

@@ -1,0 +1,236 @@
+#include "engine/shaders/nsb/NSBShaderLibrary.h"
+
+#include "engine/dx9/NiD3DUtility.h"
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/NiShaderLibraryDesc.h"
+#include "engine/shaders/nsb/NiBinaryShader.h"
+#include "engine/system/NiPath.h"
+#include "engine/system/NiStaticDataManager.h"
+#include "platform/os/FindFile.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+bool NSBShaderLibrary::ms_bInitialized = false;
+
+namespace
+{
+NSBShaderFileCollector*& NSBCollectorSlot()
+{
+    static NSBShaderFileCollector* s_pkCollector = nullptr;
+    return s_pkCollector;
+}
+} // namespace
+
+void NiNSBShaderLibraryStartup()
+{
+    static const bool s_bAdded = NiStaticDataManager::AddLibrary(&NSBShaderLibrary::Init, &NSBShaderLibrary::Shutdown);
+    (void)s_bAdded;
+    NiStaticDataManager::RunPendingInits();
+}
+
+NSBShaderLibrary::NSBShaderLibrary() : NiD3DShaderLibrary("NSBShaderLib")
+{}
+
+NSBShaderLibrary::~NSBShaderLibrary()
+{
+    OutputDebugStringA("Releasing Binary Shaders!\n");
+    m_kShaders.clear();
+}
+
+NSBShader* NSBShaderLibrary::FindNSBShader(const char* pcName) const
+{
+    if (!pcName)
+        return nullptr;
+    for (const NSBShaderPtr& spShader : m_kShaders)
+        if (spShader->GetName() && std::strcmp(spShader->GetName(), pcName) == 0)
+            return spShader;
+    return nullptr;
+}
+
+bool NSBShaderLibrary::InsertNSBShader(NSBShader* pkShader)
+{
+    if (!pkShader)
+        return false;
+    if (FindNSBShader(pkShader->GetName()))
+    {
+        NiD3DUtility::Log("Shader %s already in list??\n", pkShader->GetName());
+        return false;
+    }
+    m_kShaders.push_back(pkShader);
+    if (!m_spLibDesc)
+        m_spLibDesc = new NiShaderLibraryDesc;
+    NiShaderDesc* pkDesc = pkShader->GetShaderDesc();
+    m_spLibDesc->AddShaderDesc(pkDesc);
+    m_spLibDesc->AddVertexShaderVersion(pkDesc->GetMinVertexShaderVersion());
+    m_spLibDesc->AddVertexShaderVersion(pkDesc->GetMaxVertexShaderVersion());
+    m_spLibDesc->AddPixelShaderVersion(pkDesc->GetMinPixelShaderVersion());
+    m_spLibDesc->AddPixelShaderVersion(pkDesc->GetMaxPixelShaderVersion());
+    m_spLibDesc->AddUserDefinedVersion(pkDesc->GetMinUserDefinedVersion());
+    m_spLibDesc->AddUserDefinedVersion(pkDesc->GetMaxUserDefinedVersion());
+    m_spLibDesc->AddPlatformFlags(pkDesc->GetPlatformFlags());
+    return true;
+}
+
+NiShader* NSBShaderLibrary::GetShader(NiRenderer* pkRenderer, const char* pcName, unsigned int uiImplementation)
+{
+    NSBShader* pkShader = FindNSBShader(pcName);
+    return pkShader ? pkShader->GetD3DShader(pkRenderer, uiImplementation) : nullptr;
+}
+
+bool NSBShaderLibrary::ReleaseShader(NiShader* pkShader)
+{
+    if (!pkShader)
+        return false;
+    const NiFixedString& kName = pkShader->GetName();
+    return ReleaseShader(kName ? static_cast<const char*>(kName) : nullptr, pkShader->GetImplementation());
+}
+
+bool NSBShaderLibrary::ReleaseShader(const char* pcName, unsigned int uiImplementation)
+{
+    NSBShader* pkShader = FindNSBShader(pcName);
+    NSBImplementation* pkImplementation = pkShader ? pkShader->GetImplementationByIndex(uiImplementation) : nullptr;
+    return pkImplementation && pkImplementation->ReleaseShader();
+}
+
+NSBShaderLibrary* NSBShaderLibrary::LoadNSBShaders(unsigned int uiDirectoryCount, const char* const* apcDirectories,
+                                                   bool bRecurse)
+{
+    NSBShaderLibrary* pkLibrary = new NSBShaderLibrary;
+    for (unsigned int i = 0; apcDirectories && i < uiDirectoryCount; i++)
+    {
+        NSBShaderFileCollector* pkCollector = NSBShaderFileCollector::GetCollector();
+        pkCollector->FindFiles(apcDirectories[i], ".NSB", bRecurse);
+        const bool bLoaded = pkCollector->LoadAll(pkLibrary);
+        NSBShaderFileCollector::DestroyCollector();
+        if (!bLoaded)
+            NiD3DUtility::Log("LoadNSBShaders failed on %s\n", apcDirectories[i] ? apcDirectories[i] : "");
+    }
+    if (pkLibrary->GetShaderCount() == 0)
+    {
+        NSBShaderLibraryPtr spDrop = pkLibrary;
+        return nullptr;
+    }
+    return pkLibrary;
+}
+
+bool NSBShaderLibrary::LoadShaderLibrary(const char*, NiRenderer* pkRenderer, unsigned int uiDirectoryCount,
+                                         const char* const* apcDirectories, bool bRecurse, NiShaderLibrary** ppkLibrary)
+{
+    if (ppkLibrary)
+        *ppkLibrary = nullptr;
+    if (NiIsKindOf(NiDX9Renderer, pkRenderer))
+    {
+        NSBShaderLibrary* pkLibrary = LoadNSBShaders(uiDirectoryCount, apcDirectories, bRecurse);
+        if (pkLibrary)
+            pkLibrary->SetRenderer(pkRenderer);
+        if (ppkLibrary)
+            *ppkLibrary = pkLibrary;
+        else if (pkLibrary)
+            NSBShaderLibraryPtr spDrop = pkLibrary;
+        return pkLibrary != nullptr;
+    }
+    // Without a Direct3D 9 renderer the library is built and dropped: nothing can draw with it.
+    NSBShaderLibraryPtr spLibrary = LoadNSBShaders(uiDirectoryCount, apcDirectories, bRecurse);
+    if (spLibrary)
+        spLibrary->SetRenderer(pkRenderer);
+    return spLibrary != nullptr;
+}
+
+NSBShaderFileCollector* NSBShaderFileCollector::GetCollector()
+{
+    NSBShaderFileCollector*& pkCollector = NSBCollectorSlot();
+    if (!pkCollector)
+        pkCollector = new NSBShaderFileCollector;
+    return pkCollector;
+}
+
+void NSBShaderFileCollector::DestroyCollector()
+{
+    delete NSBCollectorSlot();
+    NSBCollectorSlot() = nullptr;
+}
+
+unsigned int NSBShaderFileCollector::FindFiles(const char* pcDirectory, const char* pcExtension, bool bRecurse)
+{
+    if (!pcDirectory || !pcDirectory[0] || !pcExtension || !pcExtension[0])
+        return 0;
+    char acDirectory[MAX_PATH];
+    std::snprintf(acDirectory, sizeof(acDirectory), "%s", pcDirectory);
+    const size_t uiLength = std::strlen(acDirectory);
+    if (acDirectory[uiLength - 1] != '\\' && acDirectory[uiLength - 1] != '/')
+    {
+        if (uiLength + 1 >= sizeof(acDirectory))
+            return 0;
+        acDirectory[uiLength] = '\\';
+        acDirectory[uiLength + 1] = '\0';
+    }
+    NiPath::Standardize(acDirectory);
+
+    char acPattern[MAX_PATH];
+    if (std::snprintf(acPattern, sizeof(acPattern), "%s*", acDirectory) >= static_cast<int>(sizeof(acPattern)))
+        return 0;
+    WIN32_FIND_DATAA kData;
+    HANDLE hSearch = FindFirstFileA(acPattern, &kData);
+    if (hSearch == INVALID_HANDLE_VALUE)
+        return 0;
+    unsigned int uiFound = 0;
+    do
+    {
+        char acPath[MAX_PATH];
+        if (std::snprintf(acPath, sizeof(acPath), "%s%s", acDirectory, kData.cFileName) >=
+            static_cast<int>(sizeof(acPath)))
+            continue;
+        const DWORD uiAttributes = GetFileAttributesA(acPath);
+        if (uiAttributes != INVALID_FILE_ATTRIBUTES && (uiAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        {
+            if (std::strcmp(kData.cFileName, ".") == 0 || std::strcmp(kData.cFileName, "..") == 0)
+                continue;
+            if (bRecurse)
+            {
+                char acSub[MAX_PATH];
+                if (std::snprintf(acSub, sizeof(acSub), "%s\\", acPath) < static_cast<int>(sizeof(acSub)))
+                    uiFound += FindFiles(acSub, pcExtension, bRecurse);
+            }
+            continue;
+        }
+        char acExt[256];
+        NiD3DUtility::GetFileExtension(acPath, acExt, sizeof(acExt));
+        if (strcasecmp(acExt, pcExtension) == 0)
+        {
+            m_kFiles.push_back(acPath);
+            uiFound++;
+        }
+    } while (FindNextFileA(hSearch, &kData));
+    FindClose(hSearch);
+    return uiFound;
+}
+
+bool NSBShaderFileCollector::LoadAll(NSBShaderLibrary* pkLibrary)
+{
+    if (m_kFiles.empty())
+        return true;
+    unsigned int uiInserted = 0;
+    bool bFailed = false;
+    for (const std::string& kPath : m_kFiles)
+    {
+        char acName[260];
+        NiD3DUtility::SplitPath(kPath.c_str(), nullptr, nullptr, acName, nullptr);
+        if (pkLibrary->FindNSBShader(acName))
+            continue;
+        NSBShaderPtr spShader = new NSBShader;
+        if (spShader->Load(kPath.c_str()) && pkLibrary->InsertNSBShader(spShader))
+        {
+            uiInserted++;
+            continue;
+        }
+        // A damaged file is named on the debug output; the others still load.
+        char acLine[600];
+        std::snprintf(acLine, sizeof(acLine), "NSB shader file %s could not be loaded\n", kPath.c_str());
+        OutputDebugStringA(acLine);
+        bFailed = true;
+    }
+    return uiInserted > 0 || !bFailed;
+}

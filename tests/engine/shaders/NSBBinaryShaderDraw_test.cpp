@@ -1,0 +1,143 @@
+// A binary shader drawing on the recording device: its passes, the converted render and stage
+// states, states set without saving sent once over repeated draws, saved states restored after
+// each pass, and the sampler states taken from the texture map.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/dx9/DX9TestRenderer.h"
+#include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiPixelData.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiMaterial.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/shaders/nsb/NSBShader.h"
+#include "support/ShaderFactoryAside.h"
+
+namespace
+{
+
+template <class T>
+T* DrawnArray(std::initializer_list<T> values)
+{
+    T* out = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
+    std::copy(values.begin(), values.end(), out);
+    return out;
+}
+
+// Two fixed-function passes: the first blends (enable saved, factors not), with an adding
+// stage 0 whose filters come from the map; the second draws with a stencil.
+NSBShaderPtr BlendingShader()
+{
+    NSBShaderPtr shader = new NSBShader;
+    shader->SetName("Blend");
+    NSBImplementation* impl = shader->GetImplementation("Only", true, 0);
+    NSBPass* first = impl->GetPass(0, true);
+    first->GetRenderStateGroup()->SetState(13, 1, true);
+    first->GetRenderStateGroup()->SetState(6, 1, false);
+    first->GetRenderStateGroup()->SetState(7, 1, false);
+    NSBTextureStage* stage = first->GetStage(0, true);
+    stage->m_uiTextureFlags = 0x00200000;
+    stage->GetTextureStageGroup()->SetState(0, 6, false);
+    stage->GetTextureStageGroup()->SetState(2, 5, false);
+    stage->GetTextureStageGroup()->SetState(3, 1, false);
+    stage->GetSamplerStageGroup()->SetState(5, 0, false, true);
+    stage->GetSamplerStageGroup()->SetState(4, 0, false, true);
+    NSBPass* second = impl->GetPass(1, true);
+    second->GetRenderStateGroup()->SetState(22, 1, true);
+    return shader;
+}
+
+class BinaryShaderDraw : public DX9TestRenderer
+{
+protected:
+    void TearDown() override
+    {
+        m_kKeep.clear();
+        DX9TestRenderer::TearDown();
+    }
+    bool Begin()
+    {
+        if (!Make() || !renderer->BeginFrame() || !renderer->BeginUsingDefaultRenderTargetGroup(0))
+            return false;
+        renderer->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                                   NiFrustum(-1, 1, 1, -1, 1, 100, false), NiRect<float>(0, 1, 1, 0));
+        ClearLog();
+        return true;
+    }
+    void End()
+    {
+        renderer->EndUsingRenderTargetGroup();
+        renderer->EndFrame();
+    }
+    NiTriShape* Quad(NiTexturingProperty* texturing)
+    {
+        auto* data = new NiTriShapeData(4, DrawnArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}), nullptr,
+                                        nullptr, DrawnArray<NiPoint2>({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), 1, 0, 2,
+                                        DrawnArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+        NiTriShape* shape = new NiTriShape(data);
+        m_kKeep.push_back(shape);
+        shape->AttachProperty(texturing);
+        NiPropertyState* state = new NiPropertyState;
+        state->SetProperty(texturing);
+        shape->SetPropertyState(state);
+        shape->SetEffectState(new NiDynamicEffectState);
+        shape->Update(0.0f);
+        return shape;
+    }
+    size_t Count(const std::string& call) const
+    {
+        const std::vector<std::string> log = Log();
+        return static_cast<size_t>(std::count(log.begin(), log.end(), call));
+    }
+    std::vector<NiObjectPtr> m_kKeep;
+};
+
+TEST_F(BinaryShaderDraw, PassesSendTheirConvertedStatesOnceAndRestoreTheSavedOnes)
+{
+    ASSERT_TRUE(Begin());
+    NSBShaderPtr nsb = BlendingShader();
+    NiShaderPtr shader = nsb->GetD3DShader(renderer, 0);
+    ASSERT_NE(shader, nullptr);
+    NiSingleShaderMaterialPtr material = NiSingleShaderMaterial::Create(shader);
+
+    NiTexturingPropertyPtr texturing = new NiTexturingProperty;
+    NiTexturePtr base = NiSourceTexture::Create(new NiPixelData(4, 4, NiPixelFormat::RGBA32));
+    texturing->SetBaseMap(
+        new NiTexturingProperty::Map(base, 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_BILERP));
+    NiTriShape* shape = Quad(texturing);
+    shape->AddAndActivateMaterial(material);
+
+    renderer->Do_RenderShape(shape);
+    EXPECT_EQ(Calls({"DrawIndexedPrimitive"}).size(), 2u) << "one draw per pass";
+    // Engine blend factor 1 is Direct3D 9's ONE (2).
+    EXPECT_EQ(Count("SetRenderState(19, 2)"), 1u);
+    EXPECT_EQ(Count("SetRenderState(20, 2)"), 1u);
+    EXPECT_EQ(Count("SetRenderState(27, 1)"), 1u);
+    EXPECT_EQ(Count("SetRenderState(27, 0)"), 1u) << "the saved enable is restored after the pass";
+    EXPECT_EQ(Count("SetRenderState(52, 1)"), 1u);
+    EXPECT_EQ(Count("SetRenderState(52, 0)"), 1u);
+    // Stage 0 adds the diffuse colour (engine argument 1, Direct3D 0) to the texture.
+    EXPECT_EQ(Count("SetTextureStageState(0, 1, 7)"), 1u);
+    EXPECT_EQ(Count("SetTextureStageState(0, 3, 0)"), 1u);
+    // Filters from the bilinear base map.
+    EXPECT_EQ(Count("SetSamplerState(0, 5, 2)"), 1u);
+    EXPECT_EQ(Count("SetSamplerState(0, 6, 2)"), 1u);
+    EXPECT_EQ(Calls({"SetTexture(0, #"}).size(), 1u);
+    EXPECT_EQ(Count("SetTexture(0, null)"), 1u) << "the second pass has no stage";
+
+    ClearLog();
+    renderer->Do_RenderShape(shape);
+    EXPECT_EQ(Calls({"DrawIndexedPrimitive"}).size(), 2u);
+    EXPECT_EQ(Count("SetRenderState(19, 2)"), 0u) << "unchanged states are not sent again";
+    EXPECT_EQ(Count("SetRenderState(27, 1)"), 1u) << "restored states are set again";
+    End();
+    material->SetShader(nullptr);
+}
+
+} // namespace
