@@ -104,9 +104,14 @@ void ReadShaderListInfo()
     std::string path;
     CDataPath::GetDataPath("xmls\\ShaderListInfo.xml", path);
     TiXmlDocument document;
-    if (!LoadFromZip(document, path.c_str()) || !document.RootElement())
+    if (LoadFromZip(document, path.c_str()))
+        ReadShaderListInfo(document.RootElement());
+}
+
+void ReadShaderListInfo(const TiXmlElement* root)
+{
+    if (!root)
         return;
-    const TiXmlElement* root = document.RootElement();
     int active = 0;
     root->QueryIntAttribute("active", &active);
     if (active == 0)

@@ -9,6 +9,7 @@
 class NiD3DShaderInterface;
 class NiRenderer;
 class NiShaderLibrary;
+class TiXmlElement;
 
 class ShaderHelper
 {
@@ -34,6 +35,8 @@ private:
 
 // The shader list "xmls\ShaderListInfo.xml": its effect-file and NSB-file names.
 void ReadShaderListInfo();
+// The same from a parsed list's root element (null: nothing).
+void ReadShaderListInfo(const TiXmlElement* root);
 void AddFxoName(const char* pFxoName);
 void AddNSBName(const char* pNSBName);
 void ClearShaderListNames();
