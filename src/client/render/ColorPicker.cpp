@@ -18,7 +18,9 @@
 #include "engine/system/NiSystem.h"
 
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -33,6 +35,15 @@ void ColorPickerSplitPath(const std::string& path, std::string& directory, std::
     const size_t dot = file.rfind('.');
     base = dot == std::string::npos ? file : file.substr(0, dot);
     extension = dot == std::string::npos ? std::string() : file.substr(dot);
+}
+
+// The living pickers. The renderer forgets reset notifications by function alone, so one
+// notification per renderer serves every picker of it: removing one picker's own would drop
+// another's and leave the dead one's behind.
+std::vector<ColorPicker*>& ColorPickerLiveList()
+{
+    static std::vector<ColorPicker*> s_pickers;
+    return s_pickers;
 }
 
 bool ColorPickerArchiveHolds(const char* name)
@@ -382,7 +393,9 @@ ColorPicker::ColorPicker(NiRenderer* renderer, unsigned int screenWidth, unsigne
         m_pDevice = dx9->GetD3DDevice();
         if (m_pDevice)
             m_pDevice->AddRef();
-        dx9->AddResetNotificationFunc(&ColorPicker::OnDeviceReset, this);
+        if (!HasPickerOf(dx9))
+            dx9->AddResetNotificationFunc(&ColorPicker::OnDeviceReset, dx9);
+        ColorPickerLiveList().push_back(this);
     }
     if (renderer)
     {
@@ -412,7 +425,9 @@ ColorPicker::ColorPicker(NiRenderer* renderer, unsigned int screenWidth, unsigne
 ColorPicker::~ColorPicker()
 {
     m_colorMap.RemoveAll();
-    if (auto* dx9 = NiDynamicCast(NiDX9Renderer, static_cast<NiRenderer*>(m_spRenderer)))
+    std::vector<ColorPicker*>& live = ColorPickerLiveList();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (auto* dx9 = NiDynamicCast(NiDX9Renderer, static_cast<NiRenderer*>(m_spRenderer)); dx9 && !HasPickerOf(dx9))
         dx9->RemoveResetNotificationFunc(&ColorPicker::OnDeviceReset);
     // The material lives on in the registry and the geometry it drew: it must not call back.
     if (m_spMaterial && m_spMaterial->GetPicker() == this)
@@ -423,11 +438,21 @@ ColorPicker::~ColorPicker()
         m_pDevice->Release();
 }
 
+bool ColorPicker::HasPickerOf(const NiRenderer* renderer)
+{
+    for (const ColorPicker* picker : ColorPickerLiveList())
+        if (static_cast<const NiRenderer*>(picker->m_spRenderer) == renderer)
+            return true;
+    return false;
+}
+
 bool ColorPicker::OnDeviceReset(bool beforeReset, void* data)
 {
-    auto* picker = static_cast<ColorPicker*>(data);
-    if (!beforeReset && picker)
-        picker->m_pD3DTexture = ::GetD3DTexture(picker->m_spTexture);
+    // After the reset each picker of the renderer takes its target's new texture.
+    if (!beforeReset)
+        for (ColorPicker* picker : ColorPickerLiveList())
+            if (picker->m_spRenderer == static_cast<NiRenderer*>(data))
+                picker->m_pD3DTexture = ::GetD3DTexture(picker->m_spTexture);
     return true;
 }
 

@@ -149,7 +149,9 @@ public:
     // The frustum of the 16 x 16 pixels centred on the pointer (y counted from the top).
     static NiFrustum PickFrustum(const NiFrustum& screen, unsigned int screenWidth, unsigned int screenHeight,
                                  unsigned int x, unsigned int y);
+    // The renderer's reset notification (data: the renderer) for all its pickers.
     static bool OnDeviceReset(bool beforeReset, void* data);
+    static bool HasPickerOf(const NiRenderer* renderer);
 
     NiRenderedTexture* GetTexture() const { return m_spTexture; }
     ObjectPickMaterial* GetMaterial() const { return m_spMaterial; }

@@ -335,4 +335,13 @@ TEST_F(ColorPickerTest, AfterAResetTheRecreatedTargetIsRead)
     ASSERT_TRUE(renderer->ResetDevice());
     EXPECT_NE(picker->GetD3DTexture(), nullptr);
     EXPECT_EQ(picker->GetD3DTexture(), GetD3DTexture(picker->GetTexture()));
+
+    // A later picker that goes first takes only its own notice with it: the earlier one still
+    // follows the next reset (and the gone one is not called).
+    ColorPickerPtr later = new ColorPicker(renderer, 640, 480);
+    later = nullptr;
+    ASSERT_TRUE(renderer->ResetDevice());
+    EXPECT_EQ(picker->GetD3DTexture(), GetD3DTexture(picker->GetTexture()));
+    picker = nullptr;
+    ASSERT_TRUE(renderer->ResetDevice()) << "no picker left to tell";
 }
