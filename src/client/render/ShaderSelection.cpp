@@ -1,12 +1,15 @@
 #include "client/render/ShaderSelection.h"
 
+#include "client/render/DecalRenderServices.h"
 #include "client/render/MultiShaderMaterial.h"
 #include "client/render/ShaderHelper.h"
 #include "client/render/SceneUtil.h"
 #include "client/util/Assert.h"
+#include "engine/main/NiBooleanExtraData.h"
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiGeometryData.h"
+#include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPropertyState.h"
@@ -259,4 +262,94 @@ void SetMultiShaderMaterial(NiGeometry* geom, const char* name, unsigned int ext
     geom->AddAndActivateMaterial(pMtrl, extraData);
     const NiMaterialSlot* pActiveMtrlIns = geom->GetMaterialInstance(geom->GetActiveMaterialIndex());
     KASSERT(pActiveMtrlIns);
+}
+
+void SetFloatExtraData(NiAVObject*, const char*, float)
+{
+    KASSERT(false);
+}
+
+void AddIntegerExtraData(NiAVObject* object, const char* name, int value)
+{
+    if (object && name && !object->GetExtraData(name))
+        object->AddExtraData(name, new NiIntegerExtraData(value));
+}
+
+void AddBooleanExtraData(NiAVObject* object, const char* name)
+{
+    if (object && name && !object->GetExtraData(name))
+        object->AddExtraData(name, new NiBooleanExtraData(true));
+}
+
+void SetStringExtraData(NiAVObject* object, const char* name, const char* text)
+{
+    if (!object || !name || NiDynamicCast(NiStringExtraData, object->GetExtraData(name)))
+        return;
+    // Held here: the engine refuses a name another kind of entry holds.
+    NiExtraDataPtr extra = new NiStringExtraData(text ? text : "");
+    object->AddExtraData(name, extra);
+}
+
+void ActivateMaterialByKey(NiGeometry* geometry, unsigned int extraData, const char* serachKey)
+{
+    KASSERT(serachKey);
+    if (!geometry || !serachKey)
+        return;
+    geometry->SetMaterialNeedsUpdate(false);
+    geometry->SetDefaultMaterialNeedsUpdateFlag(false);
+    for (unsigned int i = 0; i < geometry->GetMaterialCount(); i++)
+    {
+        const NiMaterialSlot* slot = geometry->GetMaterialInstance(i);
+        NiMaterial* material = slot ? slot->GetMaterial() : nullptr;
+        if (material && slot->GetMaterialExtraData() == extraData && material->GetName().Contains(serachKey))
+        {
+            geometry->AddAndActivateMaterial(material, extraData);
+            return;
+        }
+    }
+}
+
+void ActivateMaterialByKeyRecursive(NiAVObject* pParent, unsigned int extraData, const char* serachKey)
+{
+    KASSERT(pParent);
+    KASSERT(serachKey);
+    if (!pParent || !serachKey)
+        return;
+    if (auto* geometry = NiDynamicCast(NiGeometry, pParent))
+    {
+        ActivateMaterialByKey(geometry, extraData, serachKey);
+        return;
+    }
+    if (NiNode* node = NiDynamicCast(NiNode, pParent))
+        for (unsigned int i = 0; i < node->GetArrayCount(); i++)
+            if (NiAVObject* child = node->GetAt(i))
+                ActivateMaterialByKeyRecursive(child, extraData, serachKey);
+}
+
+void RememberActiveMaterial(NiGeometry* geometry)
+{
+    // The slot index, not the material's address: an address does not fit the 32-bit entry.
+    if (geometry && !geometry->GetExtraData("prevMat") && geometry->GetActiveMaterial())
+        geometry->AddExtraData("prevMat", new NiIntegerExtraData(int32_t(geometry->GetActiveMaterialIndex())));
+}
+
+bool RestoreRememberedMaterial(NiGeometry* geometry)
+{
+    NiExtraData* pExtraData = geometry ? geometry->GetExtraData("prevMat") : nullptr;
+    if (!pExtraData)
+        return false;
+    KASSERT(NiIsKindOf(NiIntegerExtraData, pExtraData));
+    auto* index = NiDynamicCast(NiIntegerExtraData, pExtraData);
+    if (!index || index->GetValue() < 0)
+        return false;
+    const NiMaterialSlot* slot = geometry->GetMaterialInstance(static_cast<unsigned int>(index->GetValue()));
+    if (!slot || !slot->GetMaterial())
+        return false;
+    geometry->AddAndActivateMaterial(slot->GetMaterial(), slot->GetMaterialExtraData());
+    return true;
+}
+
+bool HasStringExtraDataTag2(const NiAVObject* object, const char* tag)
+{
+    return HasStringExtraDataTag(object, tag);
 }

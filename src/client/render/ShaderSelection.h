@@ -22,6 +22,23 @@ void GetVertexDataFlags(const NiGeometry* geometry, bool& colours, bool& normals
 NiStringExtraData* FindStringExtraData(NiAVObject* object);
 const char* GetStringExtraDataValue(NiAVObject* object);
 
+// Extra data of game code: each adds under the name unless an entry of that name (for strings:
+// a string entry) exists; floats are not set (reported).
+void SetFloatExtraData(NiAVObject* object, const char* name, float value);
+void AddIntegerExtraData(NiAVObject* object, const char* name, int value);
+void AddBooleanExtraData(NiAVObject* object, const char* name);
+void SetStringExtraData(NiAVObject* object, const char* name, const char* text);
+// The first applied material whose extra-data value is the one given and whose name holds the
+// key becomes active; the recursive form does so on every geometry below a node.
+void ActivateMaterialByKey(NiGeometry* geometry, unsigned int extraData, const char* serachKey);
+void ActivateMaterialByKeyRecursive(NiAVObject* pParent, unsigned int extraData, const char* serachKey);
+// Remembers the active material once ("prevMat": the index of its slot); the restore makes it
+// active again while that slot still holds a material, and answers whether there was one.
+void RememberActiveMaterial(NiGeometry* geometry);
+bool RestoreRememberedMaterial(NiGeometry* geometry);
+// The same test as HasStringExtraDataTag.
+bool HasStringExtraDataTag2(const NiAVObject* object, const char* tag);
+
 // A multi-shader material of the name and implementation becomes the geometry's active one.
 void SetMultiShaderMaterial(NiGeometry* geom, const char* name, unsigned int extraData);
 

@@ -6,6 +6,7 @@
 #include "client/util/Assert.h"
 #include "engine/main/NiBooleanExtraData.h"
 #include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiNode.h"
@@ -286,4 +287,57 @@ TEST_F(ShaderSelectionTest, TheStringTagIsTheGeometrysOwnElseItsParents)
     bool colours = true, normals = true, texture = true;
     GetVertexDataFlags(nullptr, colours, normals, texture);
     EXPECT_FALSE(colours || normals || texture);
+}
+
+TEST_F(ShaderSelectionTest, ExtraDataIsAddedOnlyUnderANewName)
+{
+    NiNodePtr object = new NiNode;
+    AddIntegerExtraData(object, "count", 3);
+    AddIntegerExtraData(object, "count", 4);
+    AddBooleanExtraData(object, "flag");
+    AddBooleanExtraData(object, "count"); // the name is taken
+    SetStringExtraData(object, "text", "first");
+    SetStringExtraData(object, "text", "second");
+    SetStringExtraData(object, "flag", "not a string entry"); // tried; the engine keeps names unique
+    SetFloatExtraData(object, "ratio", 0.5f);
+    AddIntegerExtraData(nullptr, "count", 1);
+    EXPECT_EQ(NiDynamicCast(NiIntegerExtraData, object->GetExtraData("count"))->GetValue(), 3);
+    EXPECT_NE(NiDynamicCast(NiBooleanExtraData, object->GetExtraData("flag")), nullptr);
+    EXPECT_EQ(NiDynamicCast(NiStringExtraData, object->GetExtraData("text"))->GetValue(), NiFixedString("first"));
+    EXPECT_EQ(object->GetExtraData("ratio"), nullptr);
+    unsigned int flags = 0;
+    for (unsigned int i = 0; i < object->GetExtraDataSize(); i++)
+        flags += object->GetExtraDataAt(i) && object->GetExtraDataAt(i)->GetName() == NiFixedString("flag") ? 1 : 0;
+    EXPECT_EQ(flags, 1u);
+    EXPECT_NE(NiDynamicCast(NiBooleanExtraData, object->GetExtraData("flag")), nullptr);
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"false"}));
+}
+
+TEST_F(ShaderSelectionTest, MaterialsAreActivatedByKeyAndRestoredFromTheRememberedSlot)
+{
+    NiTriShape* shape = SelectionGeometry({true, false, true, false}, m_root);
+    NiMaterial* plain = Material("Df_Plain_0");
+    NiMaterial* fade = Material("Alpha_Fade");
+    NiMaterial* fadeOther = Material("Alpha_Fade_Other");
+    shape->AddAndActivateMaterial(plain, 0xFFFFFFFF);
+    RememberActiveMaterial(shape);
+    shape->AddAndActivateMaterial(fadeOther, 7);
+    shape->AddAndActivateMaterial(fade, 5);
+    RememberActiveMaterial(shape); // once only
+
+    ActivateMaterialByKey(shape, 7, "Fade");
+    EXPECT_EQ(Active(shape), "Alpha_Fade_Other") << "the first with that extra-data value and key";
+    ActivateMaterialByKeyRecursive(m_root, 5, "Fade");
+    EXPECT_EQ(Active(shape), "Alpha_Fade");
+    ActivateMaterialByKey(shape, 9, "Fade"); // none fits: unchanged
+    EXPECT_EQ(Active(shape), "Alpha_Fade");
+
+    EXPECT_TRUE(RestoreRememberedMaterial(shape));
+    EXPECT_EQ(Active(shape), "Df_Plain_0");
+    NiTriShape* other = SelectionGeometry({true, false, true, false}, m_root);
+    EXPECT_FALSE(RestoreRememberedMaterial(other)) << "nothing remembered";
+    other->AddExtraData("prevMat", new NiBooleanExtraData(true));
+    EXPECT_FALSE(RestoreRememberedMaterial(other));
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"NiIsKindOf(NiIntegerExtraData, pExtraData)"}));
+    EXPECT_FALSE(RestoreRememberedMaterial(nullptr));
 }
