@@ -515,11 +515,12 @@ void CGameApp::CreateShaderSystem()
         return;
     std::string data;
     CDataPath::GetDataPath("", data);
-    const std::string shaders = (data + "Shaders\\").substr(0, 255);
-    const std::string dx9 = (data + "Shaders\\DX9\\").substr(0, 255);
+    const std::string shaders = data + "Shaders\\";
+    const std::string dx9 = data + "Shaders\\DX9\\";
+    const char* programFolders[] = {shaders.c_str(), dx9.c_str()};
+    const char* shaderFolders[] = {shaders.c_str()};
     m_pShaderHelper = new ShaderHelper;
-    if (!m_pShaderHelper->Init(shaders.c_str(), dx9.c_str(), shaders.c_str()))
-        DebugTrace("Failed to register shader libraries!");
+    m_pShaderHelper->SetupShaderSystem(programFolders, 2, shaderFolders, 1);
     CreatePostEffectManager();
     ShaderHelper::ms_bSilhouetteShader = m_config.m_bSilShader;
 }

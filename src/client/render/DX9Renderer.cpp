@@ -1,5 +1,7 @@
 #include "client/render/DX9Renderer.h"
 
+#include "client/render/DisplayModes.h"
+
 NiImplementRTTI(CDX9Renderer, NiDX9Renderer);
 
 CDX9Renderer* CDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
@@ -50,4 +52,23 @@ bool CDX9Renderer::Do_BeginFrame()
     if (!LostDeviceRestore())
         return true;
     return NiDX9Renderer::Do_BeginFrame();
+}
+
+void CDX9Renderer::GetMultiSampleTypes(std::vector<int32_t>& types, bool windowed, const NiDX9DeviceDesc* device) const
+{
+    if (!device || !GetDirect3D())
+        return;
+    const D3DFORMAT back = GetPresentParams().BackBufferFormat;
+    const bool bits16 = back == D3DFMT_R5G6B5 || back == D3DFMT_X1R5G5B5 || back == D3DFMT_A1R5G5B5;
+    const unsigned int depth = bits16 ? 16 : 32;
+    const auto surface =
+        static_cast<D3DFORMAT>(EngineFrameBufferToD3DFormat(device->FindFrameBufferFormat(windowed, depth)));
+    if (surface == D3DFMT_UNKNOWN)
+        return;
+    if (device->FindDepthStencilFormat(surface, surface, depth, 8, windowed) == D3DFMT_UNKNOWN)
+        return;
+    for (int32_t n = 0; n <= 16; n++)
+        if (SUCCEEDED(GetDirect3D()->CheckDeviceMultiSampleType(GetAdapter(), GetDevType(), surface, windowed,
+                                                                static_cast<D3DMULTISAMPLE_TYPE>(n), nullptr)))
+            types.push_back(n);
 }

@@ -3,6 +3,10 @@
 // and tells the application, through the render layer's device hooks, before and after the
 // device is reset.
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9SystemDesc.h"
+
+#include <cstdint>
+#include <vector>
 
 NiSmartPointer(CDX9Renderer);
 
@@ -20,12 +24,19 @@ public:
                                 unsigned int uiDSFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
                                 unsigned int uiMultisample, unsigned int uiBackBufferCount, unsigned int uiRefreshRate);
     ~CDX9Renderer() override;
+    // Makes the Direct3D object (and the engine's system description) when it does not exist;
+    // false when it cannot be made.
+    static bool EnsureDirect3D() { return CreateDirect3D9() != -1; }
 
     // A lost device lets the frame run without a scene; a device that can be reset is reset.
     bool Do_BeginFrame() override;
     // NiDX9Renderer's recovery, with the device-lost hook before and the device-reset hook
     // after a successful reset.
     bool LostDeviceRestore();
+
+    // Appends each multisample type 0-16 Direct3D supports for the device's frame-buffer format
+    // (of the device description given) on this adapter and device type.
+    void GetMultiSampleTypes(std::vector<int32_t>& types, bool windowed, const NiDX9DeviceDesc* device) const;
 
     void SetDeviceHooks(DeviceHook pfnLost, DeviceHook pfnReset)
     {

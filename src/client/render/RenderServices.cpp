@@ -5,7 +5,6 @@
 #include "engine/main/NiTexture.h"
 #include "engine/system/NiFile.h"
 
-bool ShaderHelper::ms_bSilhouetteShader = true;
 SRenderDistances g_renderDistances;
 
 namespace
@@ -13,14 +12,6 @@ namespace
 bool g_zFileHooks = false;
 bool g_sharedRenderProperties = false;
 } // namespace
-
-bool ShaderHelper::Init(const char* shaderFolder, const char* dx9ShaderFolder, const char* programFolder)
-{
-    m_shaderFolder = shaderFolder ? shaderFolder : "";
-    m_dx9ShaderFolder = dx9ShaderFolder ? dx9ShaderFolder : "";
-    m_programFolder = programFolder ? programFolder : "";
-    return true;
-}
 
 void InstallZFileHooks()
 {

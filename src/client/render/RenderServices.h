@@ -6,6 +6,7 @@
 #include "client/render/ImageConverter.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/SearchPath.h"
+#include "client/render/ShaderHelper.h"
 #include "client/render/TexturePalette.h"
 #include "client/render/TextureUtil.h"
 #include "client/util/Singleton.h"
@@ -16,23 +17,6 @@
 #include <string>
 
 
-
-// Shader libraries of the render layer.
-class ShaderHelper
-{
-public:
-    // Starts the libraries from the shader folders and the program folder.
-    bool Init(const char* shaderFolder, const char* dx9ShaderFolder, const char* programFolder);
-    void Release() {}
-    const std::string& GetShaderFolder() const { return m_shaderFolder; }
-
-    static bool ms_bSilhouetteShader;
-
-private:
-    std::string m_shaderFolder;
-    std::string m_dx9ShaderFolder;
-    std::string m_programFolder;
-};
 
 // The post effects; the bloom chain is built when the configuration asks for it.
 class CPostEffectManager

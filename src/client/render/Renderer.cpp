@@ -1,6 +1,7 @@
 #include "client/render/Renderer.h"
 
 #include "client/render/DX9Renderer.h"
+#include "client/render/DisplayModes.h"
 #include "client/util/Assert.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
 #include "engine/main/NiColor.h"
@@ -31,38 +32,34 @@ bool FindPerfHUDAdapter(unsigned int& adapter)
     }
     return false;
 }
-// A full-screen size the adapter has no mode of becomes the last mode at least as wide (of 32
-// bits, else of 16), or the 640 x 480 mode when none is that wide.
-void ChooseDisplayMode(unsigned int adapter, int32_t& width, int32_t& height, int32_t& depth)
-{
-    const NiDX9SystemDescription* desc = NiDX9Renderer::GetSystemDesc();
-    const NiDX9AdapterDesc* adapterDesc = desc ? desc->GetAdapter(adapter) : nullptr;
-    if (!adapterDesc)
-        return;
-    const NiDX9AdapterDesc::ModeDesc* chosen[2] = {nullptr, nullptr}; // 32 bits, 16 bits
-    for (unsigned int i = 0; i < adapterDesc->GetModeCount(); ++i)
-    {
-        const NiDX9AdapterDesc::ModeDesc* mode = adapterDesc->GetMode(i);
-        if (!mode || (mode->m_uiBPP != 32 && mode->m_uiBPP != 16))
-            continue;
-        if (int32_t(mode->m_uiWidth) == width && int32_t(mode->m_uiHeight) == height && int32_t(mode->m_uiBPP) == depth)
-            return;
-        const NiDX9AdapterDesc::ModeDesc*& slot = chosen[mode->m_uiBPP == 32 ? 0 : 1];
-        if ((mode->m_uiWidth == 640 && mode->m_uiHeight == 480) || int32_t(mode->m_uiWidth) >= width)
-            slot = mode;
-    }
-    const NiDX9AdapterDesc::ModeDesc* mode = chosen[0] ? chosen[0] : chosen[1];
-    if (!mode)
-        return;
-    width = int32_t(mode->m_uiWidth);
-    height = int32_t(mode->m_uiHeight);
-    depth = int32_t(mode->m_uiBPP);
-}
 } // namespace
+
+CRenderer::CRenderer() : m_spDisplayModes(std::make_unique<CDisplayModeEnumerator>())
+{}
 
 CRenderer::~CRenderer()
 {
     Destroy();
+}
+
+int32_t CRenderer::GetDisplayModeCount() const
+{
+    return m_spDisplayModes->GetModeCount();
+}
+
+void CRenderer::GetDisplayMode(int32_t index, int32_t& width, int32_t& height) const
+{
+    if (const NiDX9AdapterDesc::ModeDesc* mode = m_spDisplayModes->GetMode(index))
+    {
+        width = static_cast<int32_t>(mode->m_uiWidth);
+        height = static_cast<int32_t>(mode->m_uiHeight);
+    }
+}
+
+void CRenderer::GetMultiSampleTypes(std::vector<int32_t>& types, bool windowed) const
+{
+    if (m_pkRenderer)
+        m_pkRenderer->GetMultiSampleTypes(types, windowed, m_spDisplayModes->GetChosenDevice());
 }
 
 void CRenderer::SetBackgroundColor(float red, float green, float blue)
@@ -145,7 +142,10 @@ bool CRenderer::Create(int32_t width, int32_t height, bool fullScreen, HWND wind
     m_height = height;
     unsigned int flags =
         (stencil ? NiDX9Renderer::USE_STENCIL : 0) | (multiThreaded ? NiDX9Renderer::USE_MULTITHREADED : 0);
-    unsigned int adapter = D3DADAPTER_DEFAULT;
+    if (CDX9Renderer::EnsureDirect3D())
+        m_spDisplayModes->Init(fullScreen, colorDepth);
+    const NiDX9AdapterDesc* chosen = m_spDisplayModes->GetChosenAdapter();
+    unsigned int adapter = chosen ? chosen->GetAdapter() : D3DADAPTER_DEFAULT;
     unsigned int devType = NiDX9Renderer::DEVDESC_HAL_HWVERTEX;
     if (usePerfHUD && FindPerfHUDAdapter(adapter))
         devType = refSoftwareVertex ? NiDX9Renderer::DEVDESC_REF
@@ -168,6 +168,7 @@ bool CRenderer::Create(int32_t width, int32_t height, bool fullScreen, HWND wind
                              NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE, NiDX9Renderer::SWAPEFFECT_DISCARD, 0, 1, 0);
     if (!pkRenderer)
     {
+        m_spDisplayModes->Clear();
         DebugTrace("%s: %s", "Direct3D renderer creation failed.", NiDX9Renderer::GetLastErrorString());
         return false;
     }
@@ -191,6 +192,8 @@ void CRenderer::Destroy()
     m_pkRenderer = nullptr;
     pkRenderer->DecRefCount();
     m_bInFrame = false;
+    // The modes point into the Direct3D object's description, which may go with the device.
+    m_spDisplayModes->Clear();
 }
 
 unsigned int CRenderer::Recreate(int32_t width, int32_t height)

@@ -7,15 +7,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCamera;
+class CDisplayModeEnumerator;
 class CDX9Renderer;
 class NiAVObject;
 
 class CRenderer
 {
 public:
-    CRenderer() = default;
+    CRenderer();
     ~CRenderer();
     CRenderer(const CRenderer&) = delete;
     CRenderer& operator=(const CRenderer&) = delete;
@@ -51,6 +53,13 @@ public:
     // The level-of-detail bias of every texture sampler, from the configuration.
     void SetMipmapBias(float bias) { m_mipmapBias = bias; }
     float GetMipmapBias() const { return m_mipmapBias; }
+    // The display modes of the chosen adapter (read when the device is created).
+    int32_t GetDisplayModeCount() const;
+    // Writes the mode's size when the index names one; else writes nothing.
+    void GetDisplayMode(int32_t index, int32_t& width, int32_t& height) const;
+    const CDisplayModeEnumerator& GetDisplayModes() const { return *m_spDisplayModes; }
+    // The multisample types 0-16 the device supports for its frame-buffer format.
+    void GetMultiSampleTypes(std::vector<int32_t>& types, bool windowed) const;
     // Writes render target 0 to the file in the D3DX format (0 bmp, 1 jpg, 2 tga, 3 png, 4 dds).
     bool SaveScreenshot(const char* path, int32_t format);
     const std::string& GetLastScreenshot() const { return m_lastScreenshot; }
@@ -89,4 +98,5 @@ private:
     DeviceCallback m_pfnDeviceReset = nullptr;
     std::string m_lastScreenshot;
     std::shared_ptr<SSceneLists> m_spSceneLists;
+    std::unique_ptr<CDisplayModeEnumerator> m_spDisplayModes;
 };

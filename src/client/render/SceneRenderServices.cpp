@@ -1,6 +1,7 @@
 #include "client/render/SceneRenderServices.h"
 
 #include "client/render/RenderServices.h"
+#include "client/render/ShaderSelection.h"
 #include "client/util/Assert.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/main/NiGeometry.h"
@@ -50,13 +51,16 @@ std::atomic<uint32_t> g_alphaShaderRemovals{0};
 
 void SetAlphaShaderRecursive(NiAVObject* node, const SAlphaShaderSettings& settings)
 {
-    if (node && settings.alpha == 0.0f && settings.reference == 0.0f)
+    if (!node)
+        return;
+    const bool off = settings.alpha == 0.0f && settings.reference == 0.0f;
+    if (off)
         g_alphaShaderRemovals.fetch_add(1, std::memory_order_relaxed);
+    // Off: the model goes back to its default shaders; else it fades with the plain alpha ones.
+    SetAlphaShaderRecursive(node, false, !off, false);
 }
 
 uint32_t GetAlphaShaderRemovalCount()
 {
     return g_alphaShaderRemovals.load(std::memory_order_relaxed);
 }
-
-

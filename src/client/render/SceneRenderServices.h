@@ -34,8 +34,8 @@ struct SAlphaShaderSettings
     float reference = 0.0f;
 };
 
-// Applies or removes (all-zero settings) the fade shader on every geometry below the node.
-// Until the shader system exists the request is only counted.
+// Applies or removes (all-zero settings: the default shaders again) the fade shader on every
+// shown geometry below the node (ShaderSelection.h); removals are counted.
 void SetAlphaShaderRecursive(NiAVObject* node, const SAlphaShaderSettings& settings);
 uint32_t GetAlphaShaderRemovalCount();
 

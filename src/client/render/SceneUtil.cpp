@@ -3,14 +3,19 @@
 #include "client/streaming/ModelRootNode.h"
 #include "client/util/Assert.h"
 #include "engine/main/NiCamera.h"
+#include "engine/main/NiFogProperty.h"
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/portal/NiPortal.h"
 #include "engine/portal/NiRoomGroup.h"
 #include "engine/system/NiSystem.h"
+
+#include <string>
 
 namespace
 {
@@ -518,4 +523,90 @@ bool CollectChildGeometries(NiNode* node, std::vector<NiGeometry*>& geometries)
     const bool any = CollectChildGeometries(node, list);
     SceneUtilToGeometries(list, geometries);
     return any;
+}
+
+NiAVObject* FindGeometriesByName(const char* name, NiAVObject* root, std::vector<NiGeometry*>& geometries)
+{
+    CObjectList list;
+    NiAVObject* object = FindGeometriesByName(name, root, list);
+    SceneUtilToGeometries(list, geometries);
+    return object;
+}
+
+bool RebindSkinToSkeleton(NiGeometry* geometry, NiNode* skeletonRoot)
+{
+    NiSkinInstance* skin = geometry ? geometry->GetSkinInstance() : nullptr;
+    NiSkinData* data = skin ? skin->GetSkinData() : nullptr;
+    if (!data || !skeletonRoot)
+        return false;
+    const unsigned int count = data->GetBoneCount();
+    NiAVObject* const* oldBones = skin->GetBones();
+    auto* bones = new NiAVObject*[count > 0 ? count : 1];
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        NiAVObject* old = oldBones ? oldBones[i] : nullptr;
+        bones[i] = old ? SceneUtilFind(skeletonRoot, old->GetName()) : nullptr;
+        if (!bones[i])
+        {
+            DebugTrace("RebindSkinToSkeleton() bone(%s) missing", old ? static_cast<const char*>(old->GetName()) : "");
+            delete[] bones;
+            return false;
+        }
+    }
+    NiAVObject* rootParent = skin->GetRootParent();
+    NiAVObject* newRoot = rootParent ? SceneUtilFind(skeletonRoot, rootParent->GetName()) : nullptr;
+    if (!newRoot)
+        newRoot = skeletonRoot;
+    NiSkinInstancePtr rebound = new NiSkinInstance(data, newRoot, bones);
+    rebound->SetSkinPartition(skin->GetSkinPartition());
+    geometry->SetSkinInstance(rebound);
+    return true;
+}
+
+namespace
+{
+void SceneUtilSwapTextures(NiAVObject* object, const std::string& base, char letter, int& swapped)
+{
+    if (!object)
+        return;
+    if (auto* texturing = static_cast<NiTexturingProperty*>(object->GetProperty(NiProperty::TEXTURING)))
+    {
+        auto* source = NiDynamicCast(NiSourceTexture, texturing->GetBaseTexture());
+        const char* file = source ? static_cast<const char*>(source->GetFilename()) : nullptr;
+        if (file)
+        {
+            std::string name(file);
+            const size_t dot = name.rfind('.');
+            const size_t at = dot == std::string::npos ? std::string::npos : dot - 1;
+            if (dot != std::string::npos && dot > base.size() &&
+                name.compare(at - base.size(), base.size(), base) == 0 && name[at] != letter)
+            {
+                name[at] = letter;
+                texturing->SetBaseTexture(NiSourceTexture::Create(NiFixedString(name.c_str())));
+                ++swapped;
+            }
+        }
+    }
+    if (NiNode* node = NiDynamicCast(NiNode, object))
+        SceneUtilForEachChild(node, [&](NiAVObject* child) { SceneUtilSwapTextures(child, base, letter, swapped); });
+}
+} // namespace
+
+int SwapTextureLetter(NiAVObject* mesh, const char* baseName, char letter)
+{
+    int swapped = 0;
+    if (baseName && *baseName)
+        SceneUtilSwapTextures(mesh, baseName, letter, swapped);
+    return swapped;
+}
+
+void AttachNoFogProperty(NiAVObject* object, const char* name)
+{
+    if (!object)
+        return;
+    object->RemoveProperty(NiProperty::FOG);
+    NiFogProperty* fog = new NiFogProperty;
+    fog->SetFog(false);
+    fog->SetName(NiFixedString(name ? name : ""));
+    object->AttachProperty(fog);
 }

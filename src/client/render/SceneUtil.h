@@ -18,6 +18,8 @@ typedef NiTPointerList<NiAVObject*> CObjectList;
 // Finding.
 NiGeometry* FindGeometryByName(const char* name, NiAVObject* root);
 NiAVObject* FindGeometriesByName(const char* name, NiAVObject* root, CObjectList& list);
+// The same search with the geometries appended as geometries, in the same order.
+NiAVObject* FindGeometriesByName(const char* name, NiAVObject* root, std::vector<NiGeometry*>& geometries);
 NiAVObject* FindObjectByNamePart(NiAVObject* object, const char* text);
 NiAVObject* GetFirstChild(NiNode* parent);
 CModelRootNode* FindModelRootNode(NiAVObject* object);
@@ -58,6 +60,17 @@ NiAVObject* AttachSkinObjectByName(NiAVObject* pSrcModel, NiAVObject* pDestModel
 NiAVObject* AttachSkinObjectByName2(NiAVObject* pSrcModel, NiAVObject* pDestModel, const char* name);
 NiNode* ReplaceNodeByName(NiAVObject* pSrcModel, NiAVObject* pDestModel, const char* name);
 bool DetachNodeByNameRecursive(NiNode* parent, NiAVObject* object, const char* name);
+// The geometry's skin remade over the skeleton's bones and root parent, looked up by name (the
+// root parent falls back to the skeleton root); false (nothing changed) when the geometry has
+// no skin or the skeleton lacks a bone. The loaded model's own skin instance is left as it was.
+bool RebindSkinToSkeleton(NiGeometry* geometry, NiNode* skeletonRoot);
+
+// Textures and properties of assembled character parts.
+// Every base texture below the mesh whose file name ends in "<baseName><letter>.<ext>" takes the
+// letter given instead; the number of textures swapped.
+int SwapTextureLetter(NiAVObject* mesh, const char* baseName, char letter);
+// A fog property with fog off, named as given, on the object (replacing its fog property).
+void AttachNoFogProperty(NiAVObject* object, const char* name);
 
 // Visibility and collision.
 void SetGeometryVisibleRecursive(NiAVObject* object, bool visible);

@@ -9,7 +9,7 @@
 
 #include "client/objects/EntityMessages.h"
 #include "client/objects/GameObject.h"
-#include "client/render/PartModelUtilities.h"
+#include "client/render/SceneUtil.h"
 #include "client/render/SceneRenderServices.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
@@ -183,7 +183,7 @@ void CPartSkinnedModel::DetachMesh(const char* meshName, int32_t times)
     if (!m_spNifRoot || !meshName || !*meshName)
         return;
     for (int32_t i = 0; i < times; ++i)
-        DetachObjectByName(m_spNifRoot, meshName);
+        DetachObjectByName(meshName, m_spNifRoot);
 }
 
 bool CPartSkinnedModel::BeginSet(const SPcShape& shape, int32_t skinPart, bool force)
@@ -351,7 +351,7 @@ void CPartSkinnedModel::SetWeaponGuard(const SPcShape& shape, bool force)
 NiAVObject* CPartSkinnedModel::AttachSkinnedPart(NiAVObject* loadedModel, NiNode* skeletonRoot, const char* meshName)
 {
     std::vector<NiGeometry*> geometries;
-    NiAVObject* mesh = FindGeometriesByName(loadedModel, meshName, &geometries);
+    NiAVObject* mesh = FindGeometriesByName(meshName, loadedModel, geometries);
     if (!mesh || !skeletonRoot || geometries.empty())
         return nullptr;
     NiAVObjectPtr keep = mesh;
@@ -437,7 +437,7 @@ void CPartSkinnedModel::ApplyHead()
             KASSERT(int(m_threadLoadedPartsModels[skinPart].loadedModels.size()) > 1+i);
             // clang-format on
             std::vector<NiGeometry*> geometries;
-            NiAVObject* target = FindGeometriesByName(LoadedModel(PART_HEAD, 1 + i), meshName, nullptr);
+            NiAVObject* target = FindGeometriesByName(meshName, LoadedModel(PART_HEAD, 1 + i), geometries);
             if (!target)
                 break;
             sources.emplace_back(target);
@@ -638,15 +638,15 @@ void CPartSkinnedModel::ApplyWeapon()
     KASSERT(m_threadLoadedPartsModels[skinPart].loadedModels.size());
     m_spWeaponRight = PlaceWeaponCopy(LoadedModel(PART_WEAPON, 0), meshName, "right", right, zoom, tci);
     m_spWeaponRightOnBody = PlaceWeaponCopy(LoadedModel(PART_WEAPON, 1), meshName, "bodyR", bodyR, zoom, tci);
-    SetGeometryVisible(m_spWeaponRight, true);
-    SetGeometryVisible(m_spWeaponRightOnBody, false);
+    SetObjectVisible(m_spWeaponRight, true);
+    SetObjectVisible(m_spWeaponRightOnBody, false);
     m_bDualWeapon = loaded.size() == 4;
     if (m_bDualWeapon)
     {
         m_spWeaponLeft = PlaceWeaponCopy(LoadedModel(PART_WEAPON, 2), meshName, "left", left, zoom, tci);
         m_spWeaponLeftOnBody = PlaceWeaponCopy(LoadedModel(PART_WEAPON, 3), meshName, "bodyL", bodyL, zoom, tci);
-        SetGeometryVisible(m_spWeaponLeft, true);
-        SetGeometryVisible(m_spWeaponLeftOnBody, false);
+        SetObjectVisible(m_spWeaponLeft, true);
+        SetObjectVisible(m_spWeaponLeftOnBody, false);
     }
     else
         m_spWeaponLeft = m_spWeaponLeftOnBody = nullptr;
@@ -671,10 +671,10 @@ void CPartSkinnedModel::RemoveWeaponGuard()
     {
         if (!m_guardHandParent.empty())
             if (NiNode* node = NiDynamicCast(NiNode, m_spNifRoot->GetObjectByName(m_guardHandParent.c_str())))
-                DetachObjectByName(node, m_guardHandMesh.c_str());
+                DetachObjectByName(m_guardHandMesh.c_str(), node);
         if (!m_guardBodyParent.empty())
             if (NiNode* node = NiDynamicCast(NiNode, m_spNifRoot->GetObjectByName(m_guardBodyParent.c_str())))
-                DetachObjectByName(node, m_guardBodyMesh.c_str());
+                DetachObjectByName(m_guardBodyMesh.c_str(), node);
     }
     m_spWeaponGuard = m_spWeaponGuardOnBody = nullptr;
     UpdateShadowCaster();
@@ -705,8 +705,8 @@ void CPartSkinnedModel::ApplyWeaponGuard()
     m_spWeaponGuardOnBody =
         PlaceWeaponCopy(LoadedModel(PART_WEAPON_GUARD, 1), meshName, weaponItem ? "bodyL" : "body", body, zoom, tci);
     KASSERT(m_spWeaponGuardOnBody);
-    SetGeometryVisible(m_spWeaponGuard, true);
-    SetGeometryVisible(m_spWeaponGuardOnBody, false);
+    SetObjectVisible(m_spWeaponGuard, true);
+    SetObjectVisible(m_spWeaponGuardOnBody, false);
     UpdateRootPropertiesAndEffects();
     OnMessage(this, ENTM_RESTORE_WEAPON_PLACEMENT, 0, 0);
 }
@@ -794,17 +794,17 @@ void CPartSkinnedModel::RefreshHeadgear()
     // The helmet's own flag is the one this operation sets: a helmet hidden by the switch shows
     // again when the switch is turned back on.
     const bool shown = m_shape.showHelmet && m_spHelmet;
-    SetGeometryVisible(m_spHelmet, shown);
-    SetGeometryVisible(m_spBand, !shown);
+    SetObjectVisible(m_spHelmet, shown);
+    SetObjectVisible(m_spBand, !shown);
     ApplyHideType(m_spHair, shown ? m_helmetHideType : m_bandHideType);
 }
 
 void CPartSkinnedModel::SetWeaponOnBody(bool onBody)
 {
-    SetGeometryVisible(m_spWeaponRight, !onBody);
-    SetGeometryVisible(m_spWeaponLeft, !onBody);
-    SetGeometryVisible(m_spWeaponGuard, !onBody);
-    SetGeometryVisible(m_spWeaponRightOnBody, onBody);
-    SetGeometryVisible(m_spWeaponLeftOnBody, onBody);
-    SetGeometryVisible(m_spWeaponGuardOnBody, onBody);
+    SetObjectVisible(m_spWeaponRight, !onBody);
+    SetObjectVisible(m_spWeaponLeft, !onBody);
+    SetObjectVisible(m_spWeaponGuard, !onBody);
+    SetObjectVisible(m_spWeaponRightOnBody, onBody);
+    SetObjectVisible(m_spWeaponLeftOnBody, onBody);
+    SetObjectVisible(m_spWeaponGuardOnBody, onBody);
 }

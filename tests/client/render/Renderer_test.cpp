@@ -129,7 +129,8 @@ TEST_F(RenderLayerRenderer, FullScreenSizesBecomeADisplayModeOfTheAdapter)
     const Case cases[] = {
         {800, 600, 800, 600},
         {1000, 700, 1024, 768},
-        {700, 900, 1024, 768},
+        {700, 900, 800, 600}, // the smallest mode at least as wide, not the last
+
         {1440, 900, 640, 480},
     };
     for (const Case& c : cases)

@@ -8,6 +8,8 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/portal/NiPortal.h"
@@ -392,4 +394,195 @@ TEST_F(SceneUtil, AttachSkinObjectRebindsAndReportsAMissingParent)
     EXPECT_TRUE(SwapGeometriesByName(dest, other, "mesh", "b"));
     EXPECT_EQ(FindGeometryByName("mesh", other)->GetParent(), static_cast<NiNode*>(other));
     EXPECT_FALSE(SwapGeometriesByName(dest, other, "mesh", "nothing"));
+}
+
+// ---- the operations the assembled character models use on a skeleton "Scene Root" > "Bip01" >
+// "Bip01 Head", "Bip01 R Hand".
+namespace
+{
+NiNodePtr SceneSkeleton()
+{
+    NiNodePtr root = SceneNode("Scene Root");
+    NiNode* bip = SceneNode("Bip01", root);
+    SceneNode("Bip01 Head", bip);
+    SceneNode("Bip01 R Hand", bip);
+    return root;
+}
+} // namespace
+
+TEST_F(SceneUtil, MoveObjectFindsTheSkeletonParentByName)
+{
+    struct Row
+    {
+        const char* parent;         // the mesh's parent in the loaded model
+        const char* mesh;           // asked for
+        const char* expectedParent; // nullptr: no mesh moved
+        size_t reports;
+    };
+    const Row rows[] = {
+        {"Bip01 Head", "Helmet", "Bip01 Head", 0},
+        {"Some Node", "Helmet", "Scene Root", 1}, // the skeleton lacks the parent: under the root
+        {"Bip01 Head", "Missing", nullptr, 0},
+        {"Bip01 Head", "", nullptr, 0},
+    };
+    for (const Row& row : rows)
+    {
+        m_reports.clear();
+        NiNodePtr skeleton = SceneSkeleton();
+        NiNodePtr loaded = SceneNode("Scene Root");
+        NiNode* parent = SceneNode(row.parent, loaded);
+        SceneMesh("Helmet", parent);
+        NiAVObject* moved = MoveObject(loaded, skeleton, row.mesh);
+        EXPECT_EQ(m_reports.size(), row.reports) << row.parent << " " << row.mesh;
+        if (!row.expectedParent)
+        {
+            EXPECT_EQ(moved, nullptr) << row.mesh;
+            continue;
+        }
+        ASSERT_NE(moved, nullptr);
+        EXPECT_STREQ(moved->GetParent()->GetName(), row.expectedParent);
+        EXPECT_EQ(parent->GetChildCount(), 0u); // taken out of the loaded model
+        EXPECT_EQ(skeleton->GetObjectByName("Helmet"), moved);
+    }
+}
+
+TEST_F(SceneUtil, MoveObject2PlacesTheMeshOnTheBoneByThePlacementObject)
+{
+    struct Row
+    {
+        const char* rotate;
+        const char* bone;
+        bool moved;
+        const char* expectedParent;
+        float expectedScale;
+    };
+    const Row rows[] = {
+        {"right", "Bip01 R Hand", true, "Bip01 R Hand", 2.0f},
+        {"right", "No Bone", true, "Scene Root", 2.0f},
+        {"missing", "Bip01 R Hand", true, "Bip01 R Hand", 1.0f}, // no placement: as loaded
+        {"right", "", false, nullptr, 0.0f},                     // an empty bone name moves nothing
+    };
+    for (const Row& row : rows)
+    {
+        NiNodePtr skeleton = SceneSkeleton();
+        NiNodePtr loaded = SceneNode("Scene Root");
+        SceneMesh("Weapon", loaded);
+        NiNode* placement = SceneNode("right", loaded);
+        placement->SetTranslate(NiPoint3(1, 2, 3));
+        placement->SetScale(2.0f);
+        NiAVObject* moved = MoveObject2(loaded, skeleton, "Weapon", row.rotate, row.bone);
+        EXPECT_EQ(moved != nullptr, row.moved) << row.rotate << " " << row.bone;
+        if (!moved)
+            continue;
+        EXPECT_STREQ(moved->GetParent()->GetName(), row.expectedParent);
+        EXPECT_FLOAT_EQ(moved->GetScale(), row.expectedScale);
+    }
+}
+
+TEST_F(SceneUtil, DetachObjectByNameTakesOneAtATime)
+{
+    NiNodePtr skeleton = SceneSkeleton();
+    NiNode* head = NiDynamicCast(NiNode, skeleton->GetObjectByName("Bip01 Head"));
+    SceneMesh("Helmet", head);
+    SceneMesh("Helmet", skeleton);
+    const auto helmets = [&] {
+        return head->GetChildCount() + (skeleton->GetChildCount() - 1); // "Bip01" is the other child
+    };
+    EXPECT_EQ(helmets(), 2u);
+    DetachObjectByName("Helmet", skeleton);
+    EXPECT_EQ(helmets(), 1u);
+    DetachObjectByName("Helmet", skeleton);
+    EXPECT_EQ(helmets(), 0u);
+    DetachObjectByName("Helmet", skeleton);
+    DetachObjectByName("Scene Root", skeleton); // never the root itself
+    DetachObjectByName("", skeleton);
+    EXPECT_EQ(skeleton->GetChildCount(), 1u);
+    EXPECT_EQ(skeleton->GetObjectByName("Bip01 R Hand")->GetParent()->GetName(), NiFixedString("Bip01"));
+}
+
+TEST_F(SceneUtil, FindGeometriesByNameFillsAVectorInListOrder)
+{
+    std::vector<NiGeometry*> geometries;
+    EXPECT_EQ(FindGeometriesByName("body", m_root, geometries), m_root->GetObjectByName("body"));
+    ASSERT_EQ(geometries.size(), 2u);
+    EXPECT_EQ(geometries[0]->GetName(), NiFixedString("mesh"));
+    EXPECT_EQ(geometries[1]->GetName(), NiFixedString("hand"));
+    geometries.clear();
+    EXPECT_EQ(FindGeometriesByName("hand", m_root, geometries), m_root->GetObjectByName("hand"));
+    EXPECT_EQ(geometries.size(), 1u);
+    geometries.clear();
+    EXPECT_EQ(FindGeometriesByName("nothing", m_root, geometries), nullptr);
+    EXPECT_TRUE(geometries.empty());
+}
+
+TEST_F(SceneUtil, RebindSkinToSkeletonMakesANewSkinOverTheSkeleton)
+{
+    NiNodePtr loaded = SceneNode("Scene Root");
+    NiNode* bip = SceneNode("Bip01", loaded);
+    NiAVObject** bones = new NiAVObject*[2];
+    bones[0] = SceneNode("Bip01 Head", bip);
+    bones[1] = SceneNode("Bip01 R Hand", bip);
+    NiGeometry* skinned = SceneMesh("Body", loaded);
+    NiSkinData* data = new NiSkinData(2, new NiSkinData::BoneData[2], NiTransform());
+    skinned->SetSkinInstance(new NiSkinInstance(data, bip, bones));
+    NiSkinInstancePtr before = skinned->GetSkinInstance();
+
+    NiNodePtr lacking = SceneNode("Scene Root");
+    SceneNode("Bip01 Head", lacking);
+    EXPECT_FALSE(RebindSkinToSkeleton(skinned, lacking));
+    EXPECT_EQ(skinned->GetSkinInstance(), before) << "a missing bone changes nothing";
+
+    NiNodePtr skeleton = SceneSkeleton();
+    ASSERT_TRUE(RebindSkinToSkeleton(skinned, skeleton));
+    NiSkinInstance* after = skinned->GetSkinInstance();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->GetBones()[0], skeleton->GetObjectByName("Bip01 Head"));
+    EXPECT_EQ(after->GetBones()[1], skeleton->GetObjectByName("Bip01 R Hand"));
+    EXPECT_EQ(after->GetRootParent(), skeleton->GetObjectByName("Bip01"));
+    EXPECT_EQ(before->GetBones()[0], bones[0]) << "the loaded skin is left as it was";
+    EXPECT_FALSE(RebindSkinToSkeleton(FindGeometryByName("mesh", m_root), skeleton)) << "no skin";
+    EXPECT_FALSE(RebindSkinToSkeleton(nullptr, skeleton));
+}
+
+TEST_F(SceneUtil, SwapTextureLetterChangesOnlyTheLetterAfterTheBaseName)
+{
+    struct Row
+    {
+        const char* file;
+        const char* base;
+        char letter;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"textures\\pm_heada.dds", "head", 'c', "textures\\pm_headc.dds"},
+        {"textures\\pm_heada.dds", "hair", 'c', "textures\\pm_heada.dds"}, // another base name
+        {"textures\\pm_skin01a.dds", "skin01", 'z', "textures\\pm_skin01z.dds"},
+        {"textures\\pm_headc.dds", "head", 'c', "textures\\pm_headc.dds"}, // already that letter
+        {"head", "head", 'b', "head"},                                     // no letter, no extension
+        {"a.dds", "head", 'b', "a.dds"},
+    };
+    for (const Row& row : rows)
+    {
+        NiNodePtr mesh = SceneNode("Face");
+        NiTriShape* shape = SceneMesh("Face piece", mesh);
+        shape->AttachProperty(new NiTexturingProperty(row.file));
+        const bool changed = std::string(row.file) != row.expected;
+        EXPECT_EQ(SwapTextureLetter(mesh, row.base, row.letter), changed ? 1 : 0) << row.file;
+        auto* texturing = static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING));
+        auto* source = NiDynamicCast(NiSourceTexture, texturing->GetBaseTexture());
+        ASSERT_NE(source, nullptr);
+        EXPECT_STREQ(source->GetFilename(), row.expected);
+    }
+}
+
+TEST_F(SceneUtil, NoFogPropertyReplacesAnEarlierOne)
+{
+    NiNodePtr copy = SceneNode("Weapon");
+    AttachNoFogProperty(copy, "nf_");
+    AttachNoFogProperty(copy, "nf_");
+    ASSERT_NE(copy->GetProperty(NiProperty::FOG), nullptr);
+    EXPECT_STREQ(copy->GetProperty(NiProperty::FOG)->GetName(), "nf_");
+    copy->RemoveProperty(NiProperty::FOG);
+    EXPECT_EQ(copy->GetProperty(NiProperty::FOG), nullptr); // only one was attached
+    AttachNoFogProperty(nullptr, "nf_");
 }

@@ -19,7 +19,7 @@ if(KESTRAVA_RENDER_CACHES_TSAN)
     ${PROJECT_SOURCE_DIR}/src/client/render/RenderHelpers.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/d3dx9/D3DXMath.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/TexturePalette.cpp
-    ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelRootNode.cpp ${PROJECT_SOURCE_DIR}/src/client/streaming/StreamingServices.cpp ${PROJECT_SOURCE_DIR}/src/client/render/SceneRenderServices.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelRootNode.cpp ${PROJECT_SOURCE_DIR}/src/client/streaming/StreamingServices.cpp ${PROJECT_SOURCE_DIR}/src/client/render/SceneRenderServices.cpp ${PROJECT_SOURCE_DIR}/src/client/render/ShaderSelection.cpp ${PROJECT_SOURCE_DIR}/src/client/render/MultiShaderMaterial.cpp ${PROJECT_SOURCE_DIR}/src/client/render/DecalRenderServices.cpp
     ${PROJECT_SOURCE_DIR}/src/client/util/Assert.cpp
     ${PROJECT_SOURCE_DIR}/src/client/util/DataPath.cpp
     ${PROJECT_SOURCE_DIR}/src/client/util/StringUtil.cpp

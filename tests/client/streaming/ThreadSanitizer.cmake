@@ -22,7 +22,7 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/client/streaming/EntityThreadLoader.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/StreamingServices.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/CullProcess.cpp
-    ${PROJECT_SOURCE_DIR}/src/client/render/SceneRenderServices.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/SceneRenderServices.cpp ${PROJECT_SOURCE_DIR}/src/client/render/ShaderSelection.cpp ${PROJECT_SOURCE_DIR}/src/client/render/MultiShaderMaterial.cpp ${PROJECT_SOURCE_DIR}/src/client/render/DecalRenderServices.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/SceneUtil.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/SceneQuery.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/RenderHelpers.cpp

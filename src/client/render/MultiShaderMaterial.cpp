@@ -1,0 +1,77 @@
+#include "client/render/MultiShaderMaterial.h"
+
+#include "client/util/Assert.h"
+#include "engine/main/NiShader.h"
+#include "engine/main/NiShaderFactory.h"
+
+#include <string>
+
+CMultiShaderMaterial::CMultiShaderMaterial(const NiFixedString& kName, const char* shaderName,
+                                           unsigned int implementation)
+    : NiMaterial(kName), m_kShaderName(shaderName ? shaderName : ""), m_uiImplementation(implementation)
+{}
+
+CMultiShaderMaterial::~CMultiShaderMaterial() = default;
+
+NiFixedString CMultiShaderMaterial::ComposeName(const char* shaderName, unsigned int implementation)
+{
+    const std::string name = std::string(shaderName ? shaderName : "") + std::to_string(implementation);
+    return NiFixedString(name.c_str());
+}
+
+CMultiShaderMaterial* CMultiShaderMaterial::Create(const char* shaderName, unsigned int implementation)
+{
+    const NiFixedString kName = ComposeName(shaderName, implementation);
+    if (NiMaterial* pkMaterial = NiMaterial::GetMaterial(kName))
+    {
+        auto* pkMulti = dynamic_cast<CMultiShaderMaterial*>(pkMaterial);
+        if (!pkMulti)
+        {
+            static std::atomic<bool> s_ignoreAlways{false};
+            if (!s_ignoreAlways.load(std::memory_order_relaxed) &&
+                ReportAssertion("NiIsKindOf(CMultiShaderMaterial, pkMaterial)", __LINE__, __FILE__, &s_ignoreAlways))
+                AssertionBreak();
+        }
+        return pkMulti;
+    }
+    auto* pkMaterial = new CMultiShaderMaterial(kName, shaderName, implementation);
+    // Asked once so that the libraries make it now; the material keeps no shader. Effect shaders
+    // would take the implementation as their technique here; the engine has none yet.
+    if (NiShaderFactory* pkFactory = NiShaderFactory::GetInstance())
+        pkFactory->RetrieveShader(pkMaterial->m_kShaderName, implementation, false);
+    return pkMaterial;
+}
+
+bool CMultiShaderMaterial::IsShaderCurrent(NiShader* pkShader, NiGeometry*, const NiSkinInstance*,
+                                           const NiPropertyState*, const NiDynamicEffectState*,
+                                           uint32_t uiMaterialExtraData)
+{
+    return pkShader && pkShader->GetName() == m_kShaderName && uiMaterialExtraData == m_uiImplementation;
+}
+
+NiShader* CMultiShaderMaterial::GetCurrentShader(NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                                                 const NiDynamicEffectState*, uint32_t uiMaterialExtraData)
+{
+    NiShaderFactory* pkFactory = NiShaderFactory::GetInstance();
+    if (!pkFactory)
+        return nullptr;
+    NiShader* pkShader = pkFactory->RetrieveShader(m_kShaderName, uiMaterialExtraData, true);
+    if (!pkShader)
+        return nullptr;
+    return pkShader->IsInitialized() || pkShader->Initialize() ? pkShader : nullptr;
+}
+
+bool CMultiShaderMaterial::GetVertexInputSemantics(NiGeometry*, uint32_t uiMaterialExtraData,
+                                                   NiShaderDeclaration::VertexInputEntry* pkInputs)
+{
+    if (!pkInputs)
+        return false;
+    NiShaderFactory* pkFactory = NiShaderFactory::GetInstance();
+    NiShader* pkShader = pkFactory ? pkFactory->RetrieveShader(m_kShaderName, uiMaterialExtraData, true) : nullptr;
+    if (!pkShader)
+    {
+        pkInputs[0].m_uiSemanticIndex = NiShaderDeclaration::VERTEX_INPUT_END;
+        return false;
+    }
+    return pkShader->GetVertexInputSemantics(pkInputs);
+}
