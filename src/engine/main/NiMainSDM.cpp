@@ -39,6 +39,7 @@
 #include "engine/main/NiLines.h"
 #include "engine/main/NiLinesData.h"
 #include "engine/main/NiMaterial.h"
+#include "engine/main/NiShaderConstantMapEntry.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiPointTransforms.h"
@@ -182,6 +183,7 @@ void NiMainSDM::Init()
 
     NiFixedStringTable::Init();
     NiShaderConstantMap::_SDMInit();
+    NiShaderConstantMapEntry::InitConversionTables();
     NiMaterial::_SDMInit();
 
     // The shader system's two start-up calls, one per lookup table.
