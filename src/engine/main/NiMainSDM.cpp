@@ -184,7 +184,8 @@ void NiMainSDM::Init()
     NiFixedStringTable::Init();
     NiShaderConstantMap::_SDMInit();
     NiShaderConstantMapEntry::InitConversionTables();
-    NiMaterial::_SDMInit();
+    NiSingleShaderMaterialLibrary::Init();
+    NiMaterial::CreateRegistry();
 
     // The shader system's two start-up calls, one per lookup table.
     NiShaderLookupTables::Startup(0);
@@ -219,7 +220,9 @@ void NiMainSDM::Shutdown()
     NiPropertyState::_SDMShutdown();
     NiShaderConstantMap::_SDMShutdown();
     NiShaderDeclaration::_SDMShutdown();
-    NiMaterial::_SDMShutdown();
+    NiMaterial::DestroyRegistry();
+    NiSingleShaderMaterialLibrary::Shutdown();
+    NiMaterialLibrary::ShutdownLibraries();
     NiStream::DestroyLoaderMap();
     NiRenderer::ClearRenderer();
     NiPoint3::DestroySqrtTable();

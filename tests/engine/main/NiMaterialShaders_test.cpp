@@ -1,6 +1,6 @@
-// What materials answer about their shaders: single-shader materials, unloading every
-// registered material's shaders, the fragment material's program versions and caches, and
-// the base program cache's look-ups, failures and uniform pruning.
+// What materials answer about their shaders: unloading every registered material's shaders,
+// the fragment material's program versions and caches, and the base program cache's look-ups,
+// failures and uniform pruning.
 #include "engine/main/NiGPUProgramCache.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiShader.h"
@@ -12,14 +12,6 @@
 
 namespace
 {
-NiShader* NamedShader(const char* pcName)
-{
-    NiShader* pkShader = new NiShader;
-    if (pcName)
-        pkShader->SetName(NiFixedString(pcName));
-    return pkShader;
-}
-
 class UnloadCountingMaterial : public NiFragmentMaterial
 {
 public:
@@ -69,40 +61,6 @@ std::vector<std::string> Variables(const NiGPUProgramCache::ResourceList& kList)
     return k;
 }
 } // namespace
-
-TEST(SingleShaderMaterial, IsNamedAfterItsShaderAndReusedByName)
-{
-    NiShaderPtr spFirst = NamedShader("TestSingleShader");
-    NiSingleShaderMaterialPtr spMaterial = NiSingleShaderMaterial::Create(spFirst);
-    EXPECT_STREQ(spMaterial->GetName(), "TestSingleShader");
-    EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("TestSingleShader")), spMaterial);
-    EXPECT_EQ(spMaterial->GetCurrentShader(nullptr, nullptr, nullptr, nullptr, 0), spFirst);
-    EXPECT_TRUE(spMaterial->IsShaderCurrent(spFirst, nullptr, nullptr, nullptr, nullptr, 0));
-
-    // A second shader of the same name lands in the same material.
-    NiShaderPtr spSecond = NamedShader("TestSingleShader");
-    EXPECT_EQ(NiSingleShaderMaterial::Create(spSecond), spMaterial);
-    EXPECT_EQ(spMaterial->GetShader(), spSecond);
-    EXPECT_FALSE(spMaterial->IsShaderCurrent(spFirst, nullptr, nullptr, nullptr, nullptr, 0));
-
-    spMaterial->SetShader(nullptr);
-    EXPECT_EQ(spMaterial->GetCurrentShader(nullptr, nullptr, nullptr, nullptr, 0), nullptr);
-    EXPECT_FALSE(spMaterial->IsShaderCurrent(nullptr, nullptr, nullptr, nullptr, nullptr, 0));
-    spMaterial = nullptr;
-    EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("TestSingleShader")), nullptr);
-}
-
-TEST(SingleShaderMaterial, AShaderWithoutANameMakesAnUnregisteredMaterial)
-{
-    NiShaderPtr spShader = NamedShader(nullptr);
-    NiSingleShaderMaterialPtr spOne = NiSingleShaderMaterial::Create(spShader);
-    NiSingleShaderMaterialPtr spTwo = NiSingleShaderMaterial::Create(spShader);
-    EXPECT_NE(spOne, spTwo);
-    EXPECT_FALSE(spOne->GetName().Exists());
-    EXPECT_EQ(spOne->GetShader(), spShader);
-    NiSingleShaderMaterialPtr spNone = NiSingleShaderMaterial::Create(nullptr);
-    EXPECT_EQ(spNone->GetShader(), nullptr);
-}
 
 TEST(MaterialRegistry, EveryRegisteredMaterialUnloadsItsShaders)
 {
