@@ -219,46 +219,6 @@ void NiMaterialLibrary::ShutdownLibraries()
 
 // ---------------------------------------------------------------------------
 
-NiMaterialNode* NiMaterialNode::Clone()
-{
-    NiMaterialNode* pkNode = new NiMaterialNode;
-    CopyMembers(pkNode);
-    return pkNode;
-}
-
-void NiMaterialNode::CopyMembers(NiMaterialNode* pkDest) const
-{
-    pkDest->m_kType = m_kType;
-    pkDest->m_kName = m_kName;
-}
-
-NiMaterialNode* NiMaterialFragmentNode::Clone()
-{
-    NiMaterialFragmentNode* pkNode = new NiMaterialFragmentNode;
-    CopyMembers(pkNode);
-    return pkNode;
-}
-
-void NiMaterialFragmentNode::CopyMembers(NiMaterialFragmentNode* pkDest) const
-{
-    NiMaterialNode::CopyMembers(pkDest);
-    pkDest->m_kDescription = m_kDescription;
-}
-
-NiMaterialNodeLibrary::NiMaterialNodeLibrary(uint16_t usVersion) : m_kNodes(100, 1), m_usVersion(usVersion)
-{}
-
-NiMaterialNode* NiMaterialNodeLibrary::GetFragmentNode(const NiFixedString& kName, bool bClone)
-{
-    for (unsigned short i = 0; i < m_kNodes.GetSize(); i++)
-    {
-        NiMaterialNode* pkNode = m_kNodes.GetAt(i);
-        if (pkNode && pkNode->GetName() == kName)
-            return bClone ? pkNode->Clone() : pkNode;
-    }
-    return nullptr;
-}
-
 NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary()
 {
     return new NiMaterialNodeLibrary;

@@ -2,6 +2,7 @@
 
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiGPUProgram.h"
+#include "engine/main/NiMaterialNode.h"
 #include "engine/main/NiRTTI.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiShader.h"
@@ -9,8 +10,6 @@
 #include "engine/main/NiTArray.h"
 
 NiSmartPointer(NiMaterial);
-NiSmartPointer(NiMaterialNodeLibrary);
-NiSmartPointer(NiMaterialNode);
 NiSmartPointer(NiGPUProgramCache);
 
 class NiGeometry;
@@ -99,64 +98,6 @@ public:
 
 protected:
     NiFixedString m_kName;
-};
-
-// One node of a material's shade tree.
-class NiMaterialNode : public NiRefObject
-{
-public:
-    NiMaterialNode() {}
-    ~NiMaterialNode() override {}
-
-    const NiFixedString& GetType() const { return m_kType; }
-    void SetType(const NiFixedString& k) { m_kType = k; }
-    const NiFixedString& GetName() const { return m_kName; }
-    void SetName(const NiFixedString& k) { m_kName = k; }
-
-    // A new node of the same class with this node's members.
-    virtual NiMaterialNode* Clone();
-
-protected:
-    void CopyMembers(NiMaterialNode* pkDest) const;
-
-    NiFixedString m_kType;
-    NiFixedString m_kName;
-};
-
-// A shader-code fragment of a node library.
-class NiMaterialFragmentNode : public NiMaterialNode
-{
-public:
-    NiMaterialFragmentNode() {}
-    ~NiMaterialFragmentNode() override {}
-
-    const NiFixedString& GetDescription() const { return m_kDescription; }
-    void SetDescription(const NiFixedString& k) { m_kDescription = k; }
-
-    NiMaterialNode* Clone() override;
-
-protected:
-    void CopyMembers(NiMaterialFragmentNode* pkDest) const;
-
-    NiFixedString m_kDescription;
-};
-
-// The library of material fragments a standard material builds its shaders from.
-class NiMaterialNodeLibrary : public NiRefObject
-{
-public:
-    explicit NiMaterialNodeLibrary(uint16_t usVersion = 0);
-    ~NiMaterialNodeLibrary() override {}
-
-    uint16_t GetVersion() const { return m_usVersion; }
-    // The first node of that name (by shared-string identity), or a copy of it.
-    NiMaterialNode* GetFragmentNode(const NiFixedString& kName, bool bClone = true);
-    void AddNode(NiMaterialNode* pkNode) { m_kNodes.Add(pkNode); }
-    NiTObjectArray<NiMaterialNodePtr>& GetNodes() { return m_kNodes; }
-
-protected:
-    NiTObjectArray<NiMaterialNodePtr> m_kNodes;
-    uint16_t m_usVersion;
 };
 
 NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary();

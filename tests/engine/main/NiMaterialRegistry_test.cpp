@@ -201,24 +201,24 @@ TEST(MaterialHelpers, FragmentNodesAndPassOffsets)
     NiMaterialFragmentNode* pkFirst = new NiMaterialFragmentNode;
     pkFirst->SetName(NiFixedString("Lighting"));
     pkFirst->SetType(NiFixedString("fragment"));
-    pkFirst->SetDescription(NiFixedString("first"));
+    pkFirst->SetDescription("first");
     spLibrary->AddNode(pkFirst);
     NiMaterialFragmentNode* pkSecond = new NiMaterialFragmentNode;
     pkSecond->SetName(NiFixedString("Lighting"));
     spLibrary->AddNode(pkSecond);
     spLibrary->GetNodes().RemoveAt(0); // an emptied slot before them is skipped
 
-    EXPECT_EQ(spLibrary->GetFragmentNode(NiFixedString("Lighting"), false), pkFirst);
-    NiMaterialNodePtr spCopyA = spLibrary->GetFragmentNode(NiFixedString("Lighting"), true);
-    NiMaterialNodePtr spCopyB = spLibrary->GetFragmentNode(NiFixedString("Lighting"), true);
+    EXPECT_EQ(spLibrary->FindNode(NiFixedString("Lighting"), false), pkFirst);
+    NiMaterialNodePtr spCopyA = spLibrary->FindNode(NiFixedString("Lighting"), true);
+    NiMaterialNodePtr spCopyB = spLibrary->FindNode(NiFixedString("Lighting"), true);
     ASSERT_TRUE(spCopyA && spCopyB);
     EXPECT_NE(spCopyA, pkFirst);
     EXPECT_NE(spCopyA, spCopyB);
     NiMaterialFragmentNode* pkCopy = dynamic_cast<NiMaterialFragmentNode*>(static_cast<NiMaterialNode*>(spCopyA));
     ASSERT_NE(pkCopy, nullptr);
-    EXPECT_STREQ(pkCopy->GetDescription().GetString(), "first");
+    EXPECT_STREQ(pkCopy->GetDescription().GetText(), "first");
     EXPECT_TRUE(pkCopy->GetType() == NiFixedString("fragment"));
-    EXPECT_EQ(spLibrary->GetFragmentNode(NiFixedString("Shadow"), true), nullptr);
+    EXPECT_EQ(spLibrary->FindNode(NiFixedString("Shadow"), true), nullptr);
 
     NiShaderLibraryDescPtr spDesc = new NiShaderLibraryDesc;
     NiShaderDescPtr spShader = new NiShaderDesc;
