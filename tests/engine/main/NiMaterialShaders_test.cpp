@@ -170,3 +170,52 @@ TEST(GPUProgramCache, KeepsOnlyTheUniformsTheProgramUsesInTheirOrder)
         EXPECT_EQ(Variables(kList), k.kOut) << k.pcName;
     }
 }
+
+TEST(GPUProgramCache, UniformsPastTheThousandAndTwentyFourthAreCheckedToo)
+{
+    NiGPUProgramCachePtr spCache = new PlainCache;
+    NiGPUProgramPtr spProgram = new ProgramWithVariables({"U3", "U1050"});
+    NiGPUProgramCache::ResourceList kList(0, 64);
+    for (unsigned int i = 0; i < 1100; i++)
+        kList.Add(Uniform(("U" + std::to_string(i)).c_str()));
+    EXPECT_TRUE(spCache->KeepUsedUniforms(spProgram, kList));
+    EXPECT_EQ(Variables(kList), (std::vector<std::string>{"U3", "U1050"}));
+}
+
+TEST(GPUProgramCache, SemanticsHaveTheirOrderAndHlslNames)
+{
+    NiGPUProgramCachePtr spCache = new PlainCache;
+    const struct
+    {
+        const char* pcSemantic;
+        unsigned int uiOrder;
+        const char* pcName;
+    } akCases[] = {
+        {"Position", 0, "POSITION"},
+        {"BlendWeight", 1, "BLENDWEIGHT"},
+        {"BlendIndices", 2, "BLENDINDICES"},
+        {"Normal", 3, "NORMAL"},
+        {"PSize", 4, "PSIZE"},
+        {"TexCoord", 5, "TEXCOORD"},
+        {"Tangent", 6, "TANGENT"},
+        {"Binormal", 7, "BINORMAL"},
+        {"TessFactor", 8, "TESSFACTOR"},
+        {"PositionT", 9, "POSITIONT"},
+        {"Color", 10, "COLOR"},
+        {"Fog", 11, "FOG"},
+        {"Depth", 12, "DEPTH"},
+        {"Sample", 13, "SAMPLE"},
+        // Anything else sorts beside the tangents and is written as texture coordinates;
+        // the comparison is exact.
+        {"WorldView", 6, "TEXCOORD"},
+        {"position", 6, "TEXCOORD"},
+        {nullptr, 6, "TEXCOORD"},
+    };
+    for (const auto& k : akCases)
+    {
+        const NiFixedString kSemantic(k.pcSemantic);
+        EXPECT_EQ(spCache->GetSemanticOrder(kSemantic), k.uiOrder) << (k.pcSemantic ? k.pcSemantic : "(none)");
+        EXPECT_STREQ(spCache->GetSemanticName(kSemantic), k.pcName) << (k.pcSemantic ? k.pcSemantic : "(none)");
+    }
+    EXPECT_EQ(spCache->GetHighestSemanticOrder(), 13u);
+}
