@@ -27,6 +27,8 @@ public:
 
     unsigned int GetLength() const;
     bool IsEmpty() const { return GetLength() == 0; }
+    // Whether the buffer holds a block at all (an empty text may).
+    bool Exists() const { return m_pkBlock != nullptr; }
     // Byte by byte as unsigned values; a missing text compares as an empty one.
     int Compare(const char* pcText) const;
     // The characters, or an empty text without a block.
