@@ -1,5 +1,6 @@
 // Single-shader materials over a shader factory: creation by shader and by name, which shader
 // is current for which implementation, unloading, and the library of every factory shader.
+#include "NifTestSupport.h"
 #include "PlainTestMaterial.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiShader.h"
@@ -7,6 +8,8 @@
 #include "engine/main/NiShaderFactory.h"
 #include "engine/main/NiShaderLibrary.h"
 #include "engine/main/NiShaderLibraryDesc.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiTriShape.h"
 #include "support/ShaderFactoryAside.h"
 
 #include <gtest/gtest.h>
@@ -286,4 +289,32 @@ TEST_F(SingleShaderMaterialTest, TheLibraryListsEveryFactoryShaderInOrder)
     EXPECT_EQ(m_kFactory.m_kRetrievals[0].m_kName, "SSM.C");
     EXPECT_EQ(NiMaterialLibrary::CreateMaterialByName(NiFixedString("SSM.Unknown")), nullptr);
     EXPECT_EQ(m_kFactory.m_iLockDepth, 0);
+}
+
+// Scene files older than 20.2.0.5 name a shader: the geometry gets the single-shader material
+// of that name, whose shader the factory is asked to load at once.
+TEST_F(SingleShaderMaterialTest, AnOldSceneFileNamesItsShadersMaterial)
+{
+    NifBytes kShape;
+    kShape.U32(0).U32(0).U32(0xFFFFFFFF).U16(0); // name, extra data, controller, flags
+    kShape.F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).F32(1);
+    kShape.U32(0).U32(0xFFFFFFFF);              // properties, collision
+    kShape.U32(0xFFFFFFFF).U32(0xFFFFFFFF);     // data, skin
+    kShape.U8(1).Str("SSM.FromOldFile").U32(0); // a shader, its name, its extra data
+    NifBytes kFile;
+    kFile.Header(V20_0_0_3, 1).U16(1).Str("NiTriShape").U16(0).U32(0);
+    kFile.Bytes().insert(kFile.Bytes().end(), kShape.Bytes().begin(), kShape.Bytes().end());
+    kFile.U32(1).U32(0);
+
+    NiStream kStream;
+    ASSERT_TRUE(kStream.Load(kFile.Data(), kFile.Size())) << kStream.GetLastErrorMessage();
+    NiTriShape* pkShape = NiDynamicCast(NiTriShape, kStream.GetObjectAt(0));
+    ASSERT_NE(pkShape, nullptr);
+    NiSingleShaderMaterial* pkMaterial = Single(pkShape->GetActiveMaterial());
+    ASSERT_NE(pkMaterial, nullptr);
+    EXPECT_STREQ(pkMaterial->GetShaderName().GetString(), "SSM.FromOldFile");
+    EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("SSM.FromOldFile")), pkMaterial);
+    ASSERT_EQ(m_kFactory.m_kRetrievals.size(), 1u);
+    EXPECT_EQ(m_kFactory.m_kRetrievals[0].m_kName, "SSM.FromOldFile");
+    EXPECT_FALSE(m_kFactory.m_kRetrievals[0].m_bReport);
 }
