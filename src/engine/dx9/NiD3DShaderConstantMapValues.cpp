@@ -656,39 +656,7 @@ NiDynamicEffect* NiD3DShaderConstantMap::GetDynamicEffect(const NiDynamicEffectS
                                                           NiShaderConstantMapEntry::ObjectType eType,
                                                           unsigned int uiIndex)
 {
-    if (!pkEffects)
-        return nullptr;
-    const NiDynamicEffectState::EffectList* pkList = nullptr;
-    int iEffectType = -1; // any light
-    switch (eType)
-    {
-    case NiShaderConstantMapEntry::OT_EFFECT_GENERALLIGHT: pkList = &pkEffects->GetLightList(); break;
-    case NiShaderConstantMapEntry::OT_EFFECT_POINTLIGHT:
-    case NiShaderConstantMapEntry::OT_EFFECT_DIRECTIONALLIGHT:
-    case NiShaderConstantMapEntry::OT_EFFECT_SPOTLIGHT:
-    case NiShaderConstantMapEntry::OT_EFFECT_SHADOWPOINTLIGHT:
-    case NiShaderConstantMapEntry::OT_EFFECT_SHADOWDIRECTIONALLIGHT:
-    case NiShaderConstantMapEntry::OT_EFFECT_SHADOWSPOTLIGHT:
-        pkList = &pkEffects->GetLightList();
-        // Point 2, directional 3, spot 4; the shadow-casting forms 5 to 7.
-        iEffectType = 2 + (eType - NiShaderConstantMapEntry::OT_EFFECT_POINTLIGHT);
-        break;
-    case NiShaderConstantMapEntry::OT_EFFECT_ENVIRONMENTMAP:
-        return uiIndex == 0 ? pkEffects->GetEnvironmentMap() : nullptr;
-    case NiShaderConstantMapEntry::OT_EFFECT_FOGMAP: return uiIndex == 0 ? pkEffects->GetFogMap() : nullptr;
-    case NiShaderConstantMapEntry::OT_EFFECT_PROJECTEDSHADOWMAP: pkList = &pkEffects->GetProjShadowList(); break;
-    case NiShaderConstantMapEntry::OT_EFFECT_PROJECTEDLIGHTMAP: pkList = &pkEffects->GetProjLightList(); break;
-    default: return nullptr;
-    }
-    for (NiTListIterator kPos = pkList->GetHeadPos(); kPos;)
-    {
-        NiDynamicEffect* pkEffect = pkList->GetNext(kPos);
-        if (!pkEffect || (iEffectType >= 0 && pkEffect->GetEffectType() != iEffectType))
-            continue;
-        if (uiIndex-- == 0)
-            return pkEffect;
-    }
-    return nullptr;
+    return NiDynamicEffectState::GetEffectOfObjectType(pkEffects, eType, uiIndex);
 }
 
 namespace

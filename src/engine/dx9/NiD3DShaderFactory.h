@@ -27,6 +27,9 @@ public:
 
     // Null without a renderer or a name; a shader no library makes is reported when asked.
     NiShader* RetrieveShader(const char* pcName, unsigned int uiImplementation, bool bReportNotFound) override;
+    bool IsShaderFlagSet(NiShader* pkShader) override { return GetShaderInterfaceOption(pkShader); }
+    void LockLibraries() override { m_kLock.Lock(); }
+    void UnlockLibraries() override { m_kLock.Unlock(); }
     NiShader* FindShader(const char* pcName, unsigned int uiImplementation) override;
     // The libraries are asked to release a registered shader; true when one did.
     bool ReleaseShader(NiShader* pkShader) override;

@@ -73,8 +73,8 @@ NiDX9Renderer::~NiDX9Renderer()
          {static_cast<NiMaterial*>(m_spDefaultMaterial), static_cast<NiMaterial*>(m_spInitialDefaultMaterial),
           static_cast<NiMaterial*>(m_spCurrentDefaultMaterial)})
     {
-        if (NiSingleShaderMaterial* pkSingle = dynamic_cast<NiSingleShaderMaterial*>(pkMaterial))
-            pkSingle->SetShader(nullptr);
+        if (NiSingleShaderMaterial* pkSingle = NiDynamicCast(NiSingleShaderMaterial, pkMaterial))
+            pkSingle->SetCachedShader(nullptr);
     }
     m_spCurrentDefaultMaterial = nullptr;
     m_spDefaultMaterial = nullptr;
@@ -329,7 +329,10 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     NiD3DDefaultShaderPtr spDefaultShader = new NiD3DDefaultShader;
     spDefaultShader->Initialize();
     m_spDefaultShader = spDefaultShader;
-    m_spDefaultMaterial = NiSingleShaderMaterial::Create(m_spDefaultShader);
+    m_spDefaultMaterial =
+        NiDynamicCast(NiSingleShaderMaterial, NiSingleShaderMaterial::Create(m_spDefaultShader, true));
+    if (m_spDefaultMaterial)
+        m_spDefaultMaterial->SetCachedShader(m_spDefaultShader);
 
     // 15. The resource managers over the device.
     CreateResourceManagers();

@@ -114,3 +114,44 @@ NiDynamicEffectState* NiDynamicEffectState::Copy() const
     pkCopy->m_bMultiTexture = m_bMultiTexture;
     return pkCopy;
 }
+
+NiDynamicEffect* NiDynamicEffectState::FindSwitchedOn(const EffectList& kList, int iEffectType, bool bAnyLight,
+                                                      unsigned int uiIndex)
+{
+    unsigned int uiFound = 0;
+    for (NiTListIterator kPos = kList.GetHeadPos(); kPos;)
+    {
+        NiDynamicEffect* pkEffect = kList.GetNext(kPos);
+        if (!pkEffect || !pkEffect->GetSwitch())
+            continue;
+        const bool bMatch = bAnyLight ? pkEffect->GetEffectType() >= 1 : pkEffect->GetEffectType() == iEffectType;
+        if (bMatch && uiFound++ == uiIndex)
+            return pkEffect;
+    }
+    return nullptr;
+}
+
+NiDynamicEffect* NiDynamicEffectState::GetEffectOfObjectType(const NiDynamicEffectState* pkState,
+                                                             unsigned int uiObjectType, unsigned int uiIndex)
+{
+    if (!pkState || uiObjectType < 1 || uiObjectType > 11)
+        return nullptr;
+    const int iType = static_cast<int>(uiObjectType);
+    if (uiObjectType <= 4)
+    {
+        // Object types 2-4 are the effect types of point, directional and spot lights.
+        if (NiDynamicEffect* pkEffect = FindSwitchedOn(pkState->m_kLights, iType, uiObjectType == 1, uiIndex))
+            return pkEffect;
+        return FindSwitchedOn(pkState->m_kLights, iType + 3, false, uiIndex);
+    }
+    if (uiObjectType <= 7)
+        return FindSwitchedOn(pkState->m_kLights, iType, false, uiIndex);
+    switch (uiObjectType)
+    {
+    case 8: return pkState->m_pkEnvMap && pkState->m_pkEnvMap->GetSwitch() ? pkState->m_pkEnvMap : nullptr;
+    case 11: return pkState->m_pkFogMap && pkState->m_pkFogMap->GetSwitch() ? pkState->m_pkFogMap : nullptr;
+    // Every entry of the projection lists is a texture effect (type 8).
+    case 9: return FindSwitchedOn(pkState->m_kProjShadows, 0, true, uiIndex);
+    default: return FindSwitchedOn(pkState->m_kProjLights, 0, true, uiIndex);
+    }
+}

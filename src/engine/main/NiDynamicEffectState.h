@@ -32,7 +32,17 @@ public:
     NiTextureEffect* GetFogMap() const { return m_pkFogMap; }
     bool HasTextureEffects() const { return m_bMultiTexture; }
 
+    // The index-th switched-on effect of a shader object type (1 any light, 2-4 point,
+    // directional and spot lights, 5-7 their shadow-casting forms, 8 environment map,
+    // 9 projected shadow, 10 projected light, 11 fog map); null for a null state, another type
+    // or too few effects. The plain light types fall back to their shadow-casting forms,
+    // counted afresh.
+    static NiDynamicEffect* GetEffectOfObjectType(const NiDynamicEffectState* pkState, unsigned int uiObjectType,
+                                                  unsigned int uiIndex);
+
 protected:
+    static NiDynamicEffect* FindSwitchedOn(const EffectList& kList, int iEffectType, bool bAnyLight,
+                                           unsigned int uiIndex);
     static void InsertByIndex(EffectList& kList, NiDynamicEffect* pkEffect);
     static bool RemoveByIndex(EffectList& kList, const NiDynamicEffect* pkEffect);
     static void CopyList(const EffectList& kSource, EffectList& kDest);

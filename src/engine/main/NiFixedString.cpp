@@ -3,6 +3,7 @@
 #include "engine/system/NiPath.h"
 
 #include <cstring>
+#include <strings.h>
 
 NiFixedString::NiFixedString(const char* pcString) : m_kHandle(NiFixedStringTable::AddString(pcString))
 {}
@@ -66,6 +67,22 @@ bool NiFixedString::Contains(const char* pcString) const
     if (!pcString || !m_kHandle || !pcString[0])
         return false;
     return strstr(m_kHandle, pcString) != nullptr;
+}
+
+bool NiFixedString::ContainsNoCase(const char* pcString) const
+{
+    if (m_kHandle && pcString == m_kHandle)
+        return true;
+    if (!pcString || !m_kHandle || !pcString[0])
+        return false;
+    const size_t stText = strlen(pcString);
+    const size_t stLength = strlen(m_kHandle);
+    for (size_t stStart = 0; stStart + stText <= stLength; stStart++)
+    {
+        if (strncasecmp(m_kHandle + stStart, pcString, stText) == 0)
+            return true;
+    }
+    return false;
 }
 
 void NiStandardizeFixedString(NiFixedString& kString)

@@ -23,6 +23,9 @@ public:
 
     bool Equals(const char* pcString) const;
     bool Contains(const char* pcString) const;
+    // Whether the text occurs anywhere in this string, letter case ignored; false for a
+    // missing string or a missing or empty text (true for the string's own characters).
+    bool ContainsNoCase(const char* pcString) const;
 
     bool operator==(const NiFixedString& kString) const { return m_kHandle == kString.m_kHandle; }
     bool operator!=(const NiFixedString& kString) const { return m_kHandle != kString.m_kHandle; }

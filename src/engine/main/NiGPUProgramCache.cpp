@@ -222,6 +222,7 @@ void NiGPUProgramCache::UpdatePath()
     if (kFullPath != m_kFullPath)
     {
         m_kFullPath = kFullPath;
+        m_bRefusedFile = false;
         Clear();
     }
 }
@@ -242,13 +243,64 @@ void NiGPUProgramCache::RecordFailure(const NiFixedString& kName)
         AppendEntry(nullptr, kName);
 }
 
+namespace
+{
+struct ProgramCacheSemantic
+{
+    const char* m_pcSemantic;
+    const char* m_pcName;
+};
+// In their order: the index is the semantic's place among a structure's members.
+const ProgramCacheSemantic g_akProgramCacheSemantics[] = {
+    {"Position", "POSITION"},
+    {"BlendWeight", "BLENDWEIGHT"},
+    {"BlendIndices", "BLENDINDICES"},
+    {"Normal", "NORMAL"},
+    {"PSize", "PSIZE"},
+    {"TexCoord", "TEXCOORD"},
+    {"Tangent", "TANGENT"},
+    {"Binormal", "BINORMAL"},
+    {"TessFactor", "TESSFACTOR"},
+    {"PositionT", "POSITIONT"},
+    {"Color", "COLOR"},
+    {"Fog", "FOG"},
+    {"Depth", "DEPTH"},
+    {"Sample", "SAMPLE"},
+};
+constexpr unsigned int PROGRAM_CACHE_OTHER_SEMANTIC_ORDER = 6;
+
+int ProgramCacheSemanticIndex(const NiFixedString& kSemantic)
+{
+    if (!kSemantic.Exists())
+        return -1;
+    for (unsigned int i = 0; i < sizeof(g_akProgramCacheSemantics) / sizeof(g_akProgramCacheSemantics[0]); i++)
+    {
+        if (std::strcmp(kSemantic.GetString(), g_akProgramCacheSemantics[i].m_pcSemantic) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+} // namespace
+
+const char* NiGPUProgramCache::GetSemanticName(const NiFixedString& kSemantic) const
+{
+    const int iIndex = ProgramCacheSemanticIndex(kSemantic);
+    return iIndex < 0 ? "TEXCOORD" : g_akProgramCacheSemantics[iIndex].m_pcName;
+}
+
+unsigned int NiGPUProgramCache::GetSemanticOrder(const NiFixedString& kSemantic) const
+{
+    const int iIndex = ProgramCacheSemanticIndex(kSemantic);
+    return iIndex < 0 ? PROGRAM_CACHE_OTHER_SEMANTIC_ORDER : static_cast<unsigned int>(iIndex);
+}
+
 bool NiGPUProgramCache::KeepUsedUniforms(NiGPUProgram* pkProgram, ResourceList& kUniforms)
 {
     if (!pkProgram)
         return false;
-    const unsigned int uiUniforms =
-        kUniforms.GetSize() < unsigned(MAX_UNIFORMS) ? kUniforms.GetSize() : unsigned(MAX_UNIFORMS);
-    bool abKeep[MAX_UNIFORMS] = {};
+    // Every uniform is checked, however many there are.
+    const unsigned int uiUniforms = kUniforms.GetSize();
+    std::vector<bool> abKeep(uiUniforms, false);
     const unsigned int uiVariables = pkProgram->GetVariableCount();
     for (unsigned int i = 0; i < uiUniforms; i++)
     {
@@ -319,7 +371,10 @@ bool NiGPUProgramCache::Save()
         if (bFailed)
             WriteEntry(kWriter, nullptr, kName);
     }
-    return WriteFile(m_kFullPath, kWriter, false);
+    if (!WriteFile(m_kFullPath, kWriter, false))
+        return false;
+    m_bRefusedFile = false;
+    return true;
 }
 
 bool NiGPUProgramCache::WriteEntry(FileWriter& kFile, NiGPUProgramDesc* pkDesc, const NiFixedString& kName)
@@ -354,9 +409,11 @@ bool NiGPUProgramCache::AppendEntry(NiGPUProgramDesc* pkDesc, const NiFixedStrin
 {
     if (!m_kFullPath.Exists())
         return false;
-    // A file that is not there yet starts with its header.
-    if (!NiFile::Access(m_kFullPath, NiFile::READ_ONLY) && !Save())
+    // A file that is not there yet starts with its header; one the last load refused is
+    // rewritten from what the cache holds before anything is added to it.
+    if ((m_bRefusedFile || !NiFile::Access(m_kFullPath, NiFile::READ_ONLY)) && !Save())
         return false;
+    m_bRefusedFile = false;
     FileWriter kWriter;
     if (!WriteEntry(kWriter, pkDesc, kName))
         return false;
@@ -463,6 +520,8 @@ bool NiGPUProgramCache::Load()
 
     FileReader kFile(kBytes.data(), bRead ? kBytes.size() : 0);
     uint32_t uiFileVersion = 0;
+    // Until the whole file is read it counts as refused.
+    m_bRefusedFile = true;
     if (!ReadHeader(kFile) || !kFile.ReadU32(uiFileVersion))
     {
         OsLog(OsLogLevel::Debug, "GPU program cache \"%s\" is not a cache file", m_kFullPath.GetString());
@@ -473,7 +532,7 @@ bool NiGPUProgramCache::Load()
         // An older file is replaced by what the cache holds now.
         OsLog(OsLogLevel::Debug, "GPU program cache \"%s\" has the old version %u, rewritten", m_kFullPath.GetString(),
               uiFileVersion);
-        Save();
+        m_bRefusedFile = !Save();
         return false;
     }
     NiFixedString kPlatform, kLanguage, kProfile;
@@ -502,6 +561,7 @@ bool NiGPUProgramCache::Load()
         }
     }
     m_bLoaded = true;
+    m_bRefusedFile = false;
     if (bStale)
         Save();
     return true;

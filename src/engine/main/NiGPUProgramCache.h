@@ -100,6 +100,12 @@ public:
     virtual bool SetWorkingDirectory(const NiFixedString& kPath);
     virtual const char* GetLanguage() const = 0;
     virtual const char* GetPlatform() const = 0;
+    // The HLSL semantic of a resource semantic ("Position" is "POSITION"); others "TEXCOORD".
+    virtual const char* GetSemanticName(const NiFixedString& kSemantic) const;
+    // The place of a resource semantic among a structure's members (0-13); others sort at 6,
+    // beside "Tangent".
+    virtual unsigned int GetSemanticOrder(const NiFixedString& kSemantic) const;
+    virtual unsigned int GetHighestSemanticOrder() const { return 13; }
 
     virtual bool Load();
     virtual bool Save();
@@ -155,4 +161,7 @@ protected:
     bool m_bAutoWriteToDisk;
     bool m_bLoaded = false;
     bool m_bLocked;
+    // The file at the full path was there but refused by the last load: the next append
+    // rewrites it first, so new entries do not go on after a header no load accepts.
+    bool m_bRefusedFile = false;
 };

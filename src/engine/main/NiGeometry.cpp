@@ -204,7 +204,7 @@ bool NiGeometry::AddAndActivateMaterial(NiMaterial* pkMaterial, uint32_t uiExtra
 
 bool NiGeometry::AddAndActivateMaterialByName(const NiFixedString& kName, uint32_t uiExtraData)
 {
-    return AddAndActivateMaterial(NiMaterialLibrary::CreateMaterial(kName), uiExtraData);
+    return AddAndActivateMaterial(NiMaterialLibrary::CreateMaterialByName(kName), uiExtraData);
 }
 
 NiShader* NiGeometry::GetShaderFromActiveMaterial()
@@ -279,8 +279,8 @@ void NiGeometry::LoadBinary(NiStream& kStream)
                 kStream.LoadCStringAsFixedString(kName);
             uint32_t uiExtra = 0;
             NiStreamLoadBinary(kStream, uiExtra);
-            // The shader's material, found or made through the material libraries.
-            if (NiMaterial* pkMaterial = NiMaterialLibrary::CreateMaterial(kName))
+            // The material of the named shader, which the factory loads now.
+            if (NiMaterial* pkMaterial = NiSingleShaderMaterial::Create(kName.GetString(), true))
                 AddAndActivateMaterial(pkMaterial, uiExtra);
         }
     }
@@ -296,7 +296,7 @@ void NiGeometry::LoadBinary(NiStream& kStream)
             kStream.LoadFixedString(kName);
             uint32_t uiExtra = 0;
             NiStreamLoadBinary(kStream, uiExtra);
-            AddMaterial(NiMaterialLibrary::CreateMaterial(kName), uiExtra);
+            AddMaterial(NiMaterialLibrary::CreateMaterialByName(kName), uiExtra);
         }
         uint32_t uiActive = 0;
         NiStreamLoadBinary(kStream, uiActive);

@@ -39,6 +39,7 @@
 #include "engine/main/NiLines.h"
 #include "engine/main/NiLinesData.h"
 #include "engine/main/NiMaterial.h"
+#include "engine/main/NiShaderConstantMapEntry.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiPointTransforms.h"
@@ -182,7 +183,9 @@ void NiMainSDM::Init()
 
     NiFixedStringTable::Init();
     NiShaderConstantMap::_SDMInit();
-    NiMaterial::_SDMInit();
+    NiShaderConstantMapEntry::InitConversionTables();
+    NiSingleShaderMaterialLibrary::Init();
+    NiMaterial::CreateRegistry();
 
     // The shader system's two start-up calls, one per lookup table.
     NiShaderLookupTables::Startup(0);
@@ -217,7 +220,9 @@ void NiMainSDM::Shutdown()
     NiPropertyState::_SDMShutdown();
     NiShaderConstantMap::_SDMShutdown();
     NiShaderDeclaration::_SDMShutdown();
-    NiMaterial::_SDMShutdown();
+    NiMaterial::DestroyRegistry();
+    NiSingleShaderMaterialLibrary::Shutdown();
+    NiMaterialLibrary::ShutdownLibraries();
     NiStream::DestroyLoaderMap();
     NiRenderer::ClearRenderer();
     NiPoint3::DestroySqrtTable();

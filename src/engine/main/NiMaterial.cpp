@@ -2,6 +2,10 @@
 
 #include "engine/main/NiGPUProgramCache.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderDesc.h"
+#include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiShaderLibrary.h"
+#include "engine/main/NiShaderLibraryDesc.h"
 #include "engine/main/NiShaderProgramDirectory.h"
 #include "engine/main/NiTPointerMap.h"
 #include "engine/system/NiCriticalSection.h"
@@ -28,7 +32,7 @@ void AppendLibrary(NiMaterialLibrary* pkLibrary)
 {
     if (g_uiLibraries == g_uiLibraryCapacity)
     {
-        const unsigned int uiCapacity = g_uiLibraryCapacity ? g_uiLibraryCapacity * 2 : 4;
+        const unsigned int uiCapacity = g_uiLibraryCapacity ? g_uiLibraryCapacity * 2 : 1;
         NiMaterialLibrary** ppkNew =
             static_cast<NiMaterialLibrary**>(NiMemAlloc(sizeof(NiMaterialLibrary*) * uiCapacity));
         if (!ppkNew)
@@ -44,6 +48,11 @@ void AppendLibrary(NiMaterialLibrary* pkLibrary)
 } // namespace
 
 // ---------------------------------------------------------------------------
+
+NiImplementRootRTTI(NiMaterial);
+NiImplementRTTI(NiSingleShaderMaterial, NiMaterial);
+NiImplementRTTI(NiFragmentMaterial, NiMaterial);
+NiImplementRTTI(NiStandardMaterial, NiFragmentMaterial);
 
 NiMaterial::NiMaterial(const NiFixedString& kName) : m_kMaterialName(kName)
 {
@@ -61,7 +70,7 @@ NiMaterial::~NiMaterial()
         return;
     RegistryLock().Lock();
     NiMaterial* pkRegistered = nullptr;
-    // A later material of the same name keeps its entry.
+    // Only the material's own entry goes: a later material of the same name keeps its entry.
     if (g_pkMaterials && g_pkMaterials->GetAt(m_kMaterialName.GetString(), pkRegistered) && pkRegistered == this)
         g_pkMaterials->RemoveAt(m_kMaterialName.GetString());
     RegistryLock().Unlock();
@@ -69,7 +78,7 @@ NiMaterial::~NiMaterial()
 
 NiMaterial* NiMaterial::GetMaterial(const NiFixedString& kName)
 {
-    if (!kName.Exists())
+    if (!kName.Exists() || !*kName.GetString())
         return nullptr;
     NiMaterial* pkMaterial = nullptr;
     RegistryLock().Lock();
@@ -77,18 +86,6 @@ NiMaterial* NiMaterial::GetMaterial(const NiFixedString& kName)
         g_pkMaterials->GetAt(kName.GetString(), pkMaterial);
     RegistryLock().Unlock();
     return pkMaterial;
-}
-
-bool NiMaterial::IsShaderCurrent(NiShader*, NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
-                                 const NiDynamicEffectState*, uint32_t)
-{
-    return false;
-}
-
-NiShader* NiMaterial::GetCurrentShader(NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
-                                       const NiDynamicEffectState*, uint32_t)
-{
-    return nullptr;
 }
 
 void NiMaterial::UnloadShadersForAllMaterials()
@@ -113,7 +110,7 @@ void NiMaterial::UnloadShadersForAllMaterials()
         spMaterial->UnloadShaders();
 }
 
-void NiMaterial::_SDMInit()
+void NiMaterial::CreateRegistry()
 {
     RegistryLock().Lock();
     if (!g_pkMaterials)
@@ -122,14 +119,23 @@ void NiMaterial::_SDMInit()
     NiShaderProgramDirectory::_SDMInit();
 }
 
-void NiMaterial::_SDMShutdown()
+void NiMaterial::DestroyRegistry()
 {
     NiShaderProgramDirectory::_SDMShutdown();
-    NiMaterialLibrary::ClearLibraries();
     RegistryLock().Lock();
     delete g_pkMaterials;
     g_pkMaterials = nullptr;
     RegistryLock().Unlock();
+}
+
+const char* NiMaterial::GetDefaultWorkingDirectory()
+{
+    return NiShaderProgramDirectory::Get();
+}
+
+void NiMaterial::SetDefaultWorkingDirectory(const char* pcPath)
+{
+    NiShaderProgramDirectory::Set(pcPath);
 }
 
 // ---------------------------------------------------------------------------
@@ -143,10 +149,10 @@ NiMaterialLibrary::NiMaterialLibrary(const NiFixedString& kName) : m_kName(kName
 
 NiMaterialLibrary::~NiMaterialLibrary()
 {
-    RemoveLibrary(this);
+    RemoveFromList(this);
 }
 
-NiMaterial* NiMaterialLibrary::CreateMaterial(const NiFixedString& kName)
+NiMaterial* NiMaterialLibrary::CreateMaterialByName(const NiFixedString& kName)
 {
     if (NiMaterial* pkMaterial = NiMaterial::GetMaterial(kName))
         return pkMaterial;
@@ -157,11 +163,12 @@ NiMaterial* NiMaterialLibrary::CreateMaterial(const NiFixedString& kName)
         NiMaterialLibrary* pkLibrary = GetMaterialLibrary(i);
         if (!pkLibrary)
             continue;
-        for (unsigned int j = 0; j < pkLibrary->GetMaterialCount(); j++)
+        const unsigned int uiCount = pkLibrary->GetMaterialCount();
+        for (unsigned int j = 0; j < uiCount; j++)
         {
             const char* pcName = pkLibrary->GetMaterialName(j);
-            if (pcName && strcmp(pcName, kName.GetString()) == 0)
-                return pkLibrary->GetMaterial(kName);
+            if (pcName && (pcName == kName.GetString() || strcmp(pcName, kName.GetString()) == 0))
+                return pkLibrary->CreateMaterial(kName);
         }
     }
     return nullptr;
@@ -169,7 +176,10 @@ NiMaterial* NiMaterialLibrary::CreateMaterial(const NiFixedString& kName)
 
 unsigned int NiMaterialLibrary::GetMaterialLibraryCount()
 {
-    return g_uiLibraries;
+    RegistryLock().Lock();
+    const unsigned int uiCount = g_uiLibraries;
+    RegistryLock().Unlock();
+    return uiCount;
 }
 
 NiMaterialLibrary* NiMaterialLibrary::GetMaterialLibrary(unsigned int uiIndex)
@@ -180,21 +190,24 @@ NiMaterialLibrary* NiMaterialLibrary::GetMaterialLibrary(unsigned int uiIndex)
     return pk;
 }
 
-void NiMaterialLibrary::RemoveLibrary(NiMaterialLibrary* pkLibrary)
+unsigned int NiMaterialLibrary::RemoveFromList(NiMaterialLibrary* pkLibrary)
 {
     RegistryLock().Lock();
+    unsigned int uiIndex = g_uiLibraries;
     for (unsigned int i = 0; i < g_uiLibraries; i++)
     {
         if (g_ppkLibraries[i] == pkLibrary)
         {
             g_ppkLibraries[i] = g_ppkLibraries[--g_uiLibraries];
+            uiIndex = i;
             break;
         }
     }
     RegistryLock().Unlock();
+    return uiIndex;
 }
 
-void NiMaterialLibrary::ClearLibraries()
+void NiMaterialLibrary::ShutdownLibraries()
 {
     RegistryLock().Lock();
     g_uiLibraries = 0;
@@ -206,46 +219,6 @@ void NiMaterialLibrary::ClearLibraries()
 
 // ---------------------------------------------------------------------------
 
-NiMaterialNode* NiMaterialNode::Clone()
-{
-    NiMaterialNode* pkNode = new NiMaterialNode;
-    CopyMembers(pkNode);
-    return pkNode;
-}
-
-void NiMaterialNode::CopyMembers(NiMaterialNode* pkDest) const
-{
-    pkDest->m_kType = m_kType;
-    pkDest->m_kName = m_kName;
-}
-
-NiMaterialNode* NiMaterialFragmentNode::Clone()
-{
-    NiMaterialFragmentNode* pkNode = new NiMaterialFragmentNode;
-    CopyMembers(pkNode);
-    return pkNode;
-}
-
-void NiMaterialFragmentNode::CopyMembers(NiMaterialFragmentNode* pkDest) const
-{
-    NiMaterialNode::CopyMembers(pkDest);
-    pkDest->m_kDescription = m_kDescription;
-}
-
-NiMaterialNodeLibrary::NiMaterialNodeLibrary(uint16_t usVersion) : m_kNodes(100, 1), m_usVersion(usVersion)
-{}
-
-NiMaterialNode* NiMaterialNodeLibrary::GetFragmentNode(const NiFixedString& kName, bool bClone)
-{
-    for (unsigned short i = 0; i < m_kNodes.GetSize(); i++)
-    {
-        NiMaterialNode* pkNode = m_kNodes.GetAt(i);
-        if (pkNode && pkNode->GetName() == kName)
-            return bClone ? pkNode->Clone() : pkNode;
-    }
-    return nullptr;
-}
-
 NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary()
 {
     return new NiMaterialNodeLibrary;
@@ -253,52 +226,255 @@ NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary()
 
 // ---------------------------------------------------------------------------
 
-NiSingleShaderMaterial::NiSingleShaderMaterial(const NiFixedString& kName) : NiMaterial(kName)
-{}
+NiSingleShaderMaterial::NiSingleShaderMaterial(const NiFixedString& kName, NiShader* pkShader, bool bKeepLoaded)
+    : NiMaterial(kName),
+      m_kShaderName(pkShader ? pkShader->GetName() : NiFixedString()),
+      m_spCachedShader(pkShader),
+      m_bKeepLoaded(bKeepLoaded)
+{
+    if (pkShader && !pkShader->IsInitialized())
+        pkShader->Initialize();
+}
+
+NiSingleShaderMaterial::NiSingleShaderMaterial(const NiFixedString& kName, const char* pcShaderName, bool bLoadNow)
+    : NiMaterial(kName), m_kShaderName(pcShaderName), m_bKeepLoaded(false)
+{
+    // The factory loads and registers the shader; the material keeps no reference to it.
+    NiShaderFactory* pkFactory = NiShaderFactory::GetInstance();
+    if (bLoadNow && pkFactory)
+        pkFactory->RetrieveShader(m_kShaderName.GetString(), static_cast<unsigned int>(-1), false);
+}
 
 NiSingleShaderMaterial::~NiSingleShaderMaterial()
 {}
 
-NiSingleShaderMaterial* NiSingleShaderMaterial::Create(NiShader* pkShader)
+NiMaterial* NiSingleShaderMaterial::Create(NiShader* pkShader, bool bKeepLoaded)
 {
-    const NiFixedString kName = pkShader ? pkShader->GetName() : NiFixedString();
-    NiSingleShaderMaterial* pkMaterial = dynamic_cast<NiSingleShaderMaterial*>(NiMaterial::GetMaterial(kName));
-    if (!pkMaterial)
-        pkMaterial = new NiSingleShaderMaterial(kName);
-    pkMaterial->SetShader(pkShader);
-    return pkMaterial;
+    if (!pkShader)
+        return nullptr;
+    if (NiMaterial* pkMaterial = NiMaterial::GetMaterial(pkShader->GetName()))
+        return pkMaterial;
+    return new NiSingleShaderMaterial(pkShader->GetName(), pkShader, bKeepLoaded);
+}
+
+NiMaterial* NiSingleShaderMaterial::Create(const char* pcShaderName, bool bLoadNow)
+{
+    const NiFixedString kName(pcShaderName);
+    if (NiMaterial* pkMaterial = NiMaterial::GetMaterial(kName))
+        return pkMaterial;
+    return new NiSingleShaderMaterial(kName, pcShaderName, bLoadNow);
 }
 
 bool NiSingleShaderMaterial::IsShaderCurrent(NiShader* pkShader, NiGeometry*, const NiSkinInstance*,
                                              const NiPropertyState*, const NiDynamicEffectState*, uint32_t)
 {
-    return pkShader && pkShader == m_spShader;
+    return pkShader && pkShader->GetName() == m_kShaderName;
+}
+
+NiShader* NiSingleShaderMaterial::CachedShaderFor(uint32_t uiImplementation) const
+{
+    if (!m_spCachedShader)
+        return nullptr;
+    if (m_spCachedShader->GetImplementation() == uiImplementation)
+        return m_spCachedShader;
+    NiShaderFactory* pkFactory = NiShaderFactory::GetInstance();
+    if (uiImplementation == static_cast<uint32_t>(-1) && pkFactory && pkFactory->IsShaderFlagSet(m_spCachedShader))
+        return m_spCachedShader;
+    return nullptr;
+}
+
+NiShader* NiSingleShaderMaterial::RetrieveShader(uint32_t uiImplementation) const
+{
+    NiShaderFactory* pkFactory = NiShaderFactory::GetInstance();
+    if (!pkFactory)
+        return nullptr;
+    NiShader* pkShader = pkFactory->RetrieveShader(m_kShaderName.GetString(), uiImplementation, true);
+    if (!pkShader || (!pkShader->IsInitialized() && !pkShader->Initialize()))
+        return nullptr;
+    return pkShader;
 }
 
 NiShader* NiSingleShaderMaterial::GetCurrentShader(NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
-                                                   const NiDynamicEffectState*, uint32_t)
+                                                   const NiDynamicEffectState*, uint32_t uiMaterialExtraData)
 {
-    return m_spShader;
+    if (NiShader* pkShader = CachedShaderFor(uiMaterialExtraData))
+        return pkShader;
+    return RetrieveShader(uiMaterialExtraData);
 }
 
-bool NiSingleShaderMaterial::GetVertexInputSemantics(NiGeometry*, uint32_t,
+bool NiSingleShaderMaterial::GetVertexInputSemantics(NiGeometry*, uint32_t uiMaterialExtraData,
                                                      NiShaderDeclaration::VertexInputEntry* pkInputs)
 {
     if (!pkInputs)
         return false;
-    if (!m_spShader)
+    NiShader* pkShader = CachedShaderFor(uiMaterialExtraData);
+    if (!pkShader)
+        pkShader = RetrieveShader(uiMaterialExtraData);
+    if (!pkShader)
     {
         pkInputs[0].m_uiSemanticIndex = NiShaderDeclaration::VERTEX_INPUT_END;
         return false;
     }
-    return m_spShader->GetVertexInputSemantics(pkInputs);
+    return pkShader->GetVertexInputSemantics(pkInputs);
 }
 
-bool NiMaterial::GetVertexInputSemantics(NiGeometry*, uint32_t, NiShaderDeclaration::VertexInputEntry* pkInputs)
+void NiSingleShaderMaterial::UnloadShaders()
 {
-    if (pkInputs)
-        pkInputs[0].m_uiSemanticIndex = NiShaderDeclaration::VERTEX_INPUT_END;
-    return false;
+    if (!m_bKeepLoaded)
+        m_spCachedShader = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace
+{
+NiSingleShaderMaterialLibrary* g_pkSingleShaderLibrary = nullptr;
+
+// The factory's libraries are walked under its lock: loader threads ask for materials by name
+// while the main thread retrieves shaders.
+class MaterialLibraryWalk
+{
+public:
+    MaterialLibraryWalk() : m_pkFactory(NiShaderFactory::GetInstance())
+    {
+        if (m_pkFactory)
+            m_pkFactory->LockLibraries();
+    }
+    ~MaterialLibraryWalk()
+    {
+        if (m_pkFactory)
+            m_pkFactory->UnlockLibraries();
+    }
+    MaterialLibraryWalk(const MaterialLibraryWalk&) = delete;
+    MaterialLibraryWalk& operator=(const MaterialLibraryWalk&) = delete;
+    NiShaderFactory* Factory() const { return m_pkFactory; }
+
+private:
+    NiShaderFactory* m_pkFactory;
+};
+
+unsigned int MaterialLibraryShaderCount(NiShaderLibrary* pkLibrary)
+{
+    NiShaderLibraryDesc* pkDesc = pkLibrary ? pkLibrary->GetShaderLibraryDesc() : nullptr;
+    return pkDesc ? pkDesc->GetShaderCount() : 0;
+}
+} // namespace
+
+NiSingleShaderMaterialLibrary::NiSingleShaderMaterialLibrary()
+    : NiMaterialLibrary(NiFixedString("NiSingleShaderMaterialLibrary")),
+      m_pkCurrentLibrary(nullptr),
+      m_uiCurrentIndex(0)
+{}
+
+NiSingleShaderMaterialLibrary::~NiSingleShaderMaterialLibrary()
+{}
+
+void NiSingleShaderMaterialLibrary::Init()
+{
+    if (g_pkSingleShaderLibrary)
+        return;
+    g_pkSingleShaderLibrary = new NiSingleShaderMaterialLibrary;
+    g_pkSingleShaderLibrary->IncRefCount();
+}
+
+void NiSingleShaderMaterialLibrary::Shutdown()
+{
+    if (!g_pkSingleShaderLibrary)
+        return;
+    NiSingleShaderMaterialLibrary* pkLibrary = g_pkSingleShaderLibrary;
+    g_pkSingleShaderLibrary = nullptr;
+    pkLibrary->DecRefCount();
+}
+
+NiSingleShaderMaterialLibrary* NiSingleShaderMaterialLibrary::GetInstance()
+{
+    return g_pkSingleShaderLibrary;
+}
+
+NiMaterial* NiSingleShaderMaterialLibrary::CreateMaterial(const NiFixedString& kName)
+{
+    return NiSingleShaderMaterial::Create(kName.GetString(), true);
+}
+
+unsigned int NiSingleShaderMaterialLibrary::GetMaterialCount()
+{
+    MaterialLibraryWalk kWalk;
+    if (!kWalk.Factory())
+        return 0;
+    unsigned int uiCount = 0;
+    for (NiShaderLibrary* pkLibrary = kWalk.Factory()->GetFirstLibrary(); pkLibrary;
+         pkLibrary = kWalk.Factory()->GetNextLibrary())
+        uiCount += MaterialLibraryShaderCount(pkLibrary);
+    return uiCount;
+}
+
+const char* NiSingleShaderMaterialLibrary::GetMaterialName(unsigned int uiIndex)
+{
+    MaterialLibraryWalk kWalk;
+    if (!kWalk.Factory())
+        return nullptr;
+    unsigned int uiSum = 0;
+    for (NiShaderLibrary* pkLibrary = kWalk.Factory()->GetFirstLibrary(); pkLibrary;
+         pkLibrary = kWalk.Factory()->GetNextLibrary())
+    {
+        const unsigned int uiCount = MaterialLibraryShaderCount(pkLibrary);
+        if (uiIndex - uiSum < uiCount)
+        {
+            NiShaderDesc* pkDesc = pkLibrary->GetShaderLibraryDesc()->GetShaderDesc(uiIndex - uiSum);
+            return pkDesc ? pkDesc->GetName() : nullptr;
+        }
+        uiSum += uiCount;
+    }
+    return nullptr;
+}
+
+NiShaderDesc* NiSingleShaderMaterialLibrary::GetFirstMaterialDesc()
+{
+    MaterialLibraryWalk kWalk;
+    m_pkCurrentLibrary = nullptr;
+    m_uiCurrentIndex = 0;
+    if (!kWalk.Factory())
+        return nullptr;
+    for (NiShaderLibrary* pkLibrary = kWalk.Factory()->GetFirstLibrary(); pkLibrary;
+         pkLibrary = kWalk.Factory()->GetNextLibrary())
+    {
+        if (MaterialLibraryShaderCount(pkLibrary) > 0)
+        {
+            m_pkCurrentLibrary = pkLibrary;
+            return pkLibrary->GetShaderLibraryDesc()->GetShaderDesc(0);
+        }
+    }
+    return nullptr;
+}
+
+NiShaderDesc* NiSingleShaderMaterialLibrary::GetNextMaterialDesc()
+{
+    MaterialLibraryWalk kWalk;
+    if (!kWalk.Factory() || !m_pkCurrentLibrary)
+        return nullptr;
+    // The walk starts again from the factory's first library to find the current one, so a
+    // library removed between calls ends the walk.
+    NiShaderLibrary* pkLibrary = kWalk.Factory()->GetFirstLibrary();
+    while (pkLibrary && pkLibrary != m_pkCurrentLibrary)
+        pkLibrary = kWalk.Factory()->GetNextLibrary();
+    if (!pkLibrary)
+    {
+        m_pkCurrentLibrary = nullptr;
+        return nullptr;
+    }
+    if (++m_uiCurrentIndex < MaterialLibraryShaderCount(pkLibrary))
+        return pkLibrary->GetShaderLibraryDesc()->GetShaderDesc(m_uiCurrentIndex);
+    for (pkLibrary = kWalk.Factory()->GetNextLibrary(); pkLibrary; pkLibrary = kWalk.Factory()->GetNextLibrary())
+    {
+        if (MaterialLibraryShaderCount(pkLibrary) > 0)
+        {
+            m_pkCurrentLibrary = pkLibrary;
+            m_uiCurrentIndex = 0;
+            return pkLibrary->GetShaderLibraryDesc()->GetShaderDesc(0);
+        }
+    }
+    m_pkCurrentLibrary = nullptr;
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -320,6 +496,25 @@ NiFragmentMaterial::NiFragmentMaterial(NiMaterialNodeLibrary* pkLibrary, const N
 
 NiFragmentMaterial::~NiFragmentMaterial()
 {}
+
+bool NiFragmentMaterial::IsShaderCurrent(NiShader*, NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                                         const NiDynamicEffectState*, uint32_t)
+{
+    return false;
+}
+
+NiShader* NiFragmentMaterial::GetCurrentShader(NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                                               const NiDynamicEffectState*, uint32_t)
+{
+    return nullptr;
+}
+
+bool NiFragmentMaterial::GetVertexInputSemantics(NiGeometry*, uint32_t, NiShaderDeclaration::VertexInputEntry* pkInputs)
+{
+    if (pkInputs)
+        pkInputs[0].m_uiSemanticIndex = NiShaderDeclaration::VERTEX_INPUT_END;
+    return false;
+}
 
 uint32_t NiFragmentMaterial::GetProgramVersion(unsigned int uiProgramType) const
 {

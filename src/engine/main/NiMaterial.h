@@ -2,25 +2,31 @@
 
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiGPUProgram.h"
+#include "engine/main/NiMaterialNode.h"
+#include "engine/main/NiRTTI.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiShader.h"
 #include "engine/main/NiSmartPointer.h"
 #include "engine/main/NiTArray.h"
 
 NiSmartPointer(NiMaterial);
-NiSmartPointer(NiMaterialNodeLibrary);
-NiSmartPointer(NiMaterialNode);
 NiSmartPointer(NiGPUProgramCache);
 
 class NiGeometry;
 class NiSkinInstance;
 class NiPropertyState;
 class NiDynamicEffectState;
+class NiShaderLibrary;
+
+class NiShaderDesc;
 
 // Base of the engine's materials: a named recipe for a geometry's shader. Every material is
-// entered in the process-wide registry under its name while it lives.
+// entered in the process-wide registry under its name while it lives; the registry holds no
+// references.
 class NiMaterial : public NiRefObject
 {
+    NiDeclareRootRTTI(NiMaterial);
+
 public:
     explicit NiMaterial(const NiFixedString& kName);
     ~NiMaterial() override;
@@ -30,33 +36,39 @@ public:
     // Whether a shader the geometry keeps still suits it.
     virtual bool IsShaderCurrent(NiShader* pkShader, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
                                  const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
-                                 uint32_t uiMaterialExtraData);
+                                 uint32_t uiMaterialExtraData) = 0;
     // The shader that draws the geometry with this material; null when there is none.
     virtual NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
                                        const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
-                                       uint32_t uiMaterialExtraData);
-    // Lets go of the shaders the material made (before a device reset and at renderer shut-down).
-    virtual void UnloadShaders() {}
+                                       uint32_t uiMaterialExtraData) = 0;
     // The vertex inputs the material's shader for the geometry reads, into a list of 16 entries;
-    // the base knows none: an empty list and false.
+    // without a shader an empty list and false.
     virtual bool GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_t uiMaterialExtraData,
-                                         NiShaderDeclaration::VertexInputEntry* pkInputs);
+                                         NiShaderDeclaration::VertexInputEntry* pkInputs) = 0;
+    // Lets go of the shaders the material made (before a device reset and at renderer shut-down).
+    virtual void UnloadShaders() = 0;
+    // Where the material keeps files of its own; nothing here.
+    virtual void SetWorkingDirectory(const char*) {}
 
     // The registered material of that name; null for an empty or unknown name.
     static NiMaterial* GetMaterial(const NiFixedString& kName);
     // Every registered material unloads its shaders.
     static void UnloadShadersForAllMaterials();
 
-    // The registry, the material library list and the program folder live from library
-    // start-up to shut-down.
-    static void _SDMInit();
-    static void _SDMShutdown();
+    // The registry (37 buckets) and the default working directory live from library start-up
+    // to shut-down; every material must be gone before the registry is destroyed.
+    static void CreateRegistry();
+    static void DestroyRegistry();
+    // The folder generated programs are cached in (the shader program folder); null when empty.
+    static const char* GetDefaultWorkingDirectory();
+    static void SetDefaultWorkingDirectory(const char* pcPath);
 
 protected:
     NiFixedString m_kMaterialName;
 };
 
 // A source of materials by name: the shader system's libraries list the names they can make.
+// Every library is entered in one process-wide list while it lives (no references held).
 class NiMaterialLibrary : public NiRefObject
 {
 public:
@@ -64,81 +76,28 @@ public:
     ~NiMaterialLibrary() override;
 
     const NiFixedString& GetName() const { return m_kName; }
-    virtual unsigned int GetMaterialCount() const = 0;
-    virtual const char* GetMaterialName(unsigned int uiIndex) const = 0;
-    // A new material of a name this library lists.
-    virtual NiMaterial* GetMaterial(const NiFixedString& kName) = 0;
+    // A material of a name this library lists; none here.
+    virtual NiMaterial* CreateMaterial(const NiFixedString&) { return nullptr; }
+    virtual const char* GetMaterialName(unsigned int) { return nullptr; }
+    virtual unsigned int GetMaterialCount() { return 0; }
+    // Walks the descriptions of the materials the library can make.
+    virtual NiShaderDesc* GetFirstMaterialDesc() = 0;
+    virtual NiShaderDesc* GetNextMaterialDesc() = 0;
 
-    // The registered material, else a new one from the first library listing the name.
-    static NiMaterial* CreateMaterial(const NiFixedString& kName);
+    // The registered material, else a new one from the first library listing the name (exact
+    // text); null when none does.
+    static NiMaterial* CreateMaterialByName(const NiFixedString& kName);
 
     static unsigned int GetMaterialLibraryCount();
     static NiMaterialLibrary* GetMaterialLibrary(unsigned int uiIndex);
-    // The last library takes the removed one's place.
-    static void RemoveLibrary(NiMaterialLibrary* pkLibrary);
-    // Forgets every library (library shut-down).
-    static void ClearLibraries();
+    // Takes the library off the list, the last entry taking its place; its former index, or
+    // the list size when it was not listed.
+    static unsigned int RemoveFromList(NiMaterialLibrary* pkLibrary);
+    // Forgets every library and frees the list (library shut-down).
+    static void ShutdownLibraries();
 
 protected:
     NiFixedString m_kName;
-};
-
-// One node of a material's shade tree.
-class NiMaterialNode : public NiRefObject
-{
-public:
-    NiMaterialNode() {}
-    ~NiMaterialNode() override {}
-
-    const NiFixedString& GetType() const { return m_kType; }
-    void SetType(const NiFixedString& k) { m_kType = k; }
-    const NiFixedString& GetName() const { return m_kName; }
-    void SetName(const NiFixedString& k) { m_kName = k; }
-
-    // A new node of the same class with this node's members.
-    virtual NiMaterialNode* Clone();
-
-protected:
-    void CopyMembers(NiMaterialNode* pkDest) const;
-
-    NiFixedString m_kType;
-    NiFixedString m_kName;
-};
-
-// A shader-code fragment of a node library.
-class NiMaterialFragmentNode : public NiMaterialNode
-{
-public:
-    NiMaterialFragmentNode() {}
-    ~NiMaterialFragmentNode() override {}
-
-    const NiFixedString& GetDescription() const { return m_kDescription; }
-    void SetDescription(const NiFixedString& k) { m_kDescription = k; }
-
-    NiMaterialNode* Clone() override;
-
-protected:
-    void CopyMembers(NiMaterialFragmentNode* pkDest) const;
-
-    NiFixedString m_kDescription;
-};
-
-// The library of material fragments a standard material builds its shaders from.
-class NiMaterialNodeLibrary : public NiRefObject
-{
-public:
-    explicit NiMaterialNodeLibrary(uint16_t usVersion = 0);
-    ~NiMaterialNodeLibrary() override {}
-
-    uint16_t GetVersion() const { return m_usVersion; }
-    // The first node of that name (by shared-string identity), or a copy of it.
-    NiMaterialNode* GetFragmentNode(const NiFixedString& kName, bool bClone = true);
-    void AddNode(NiMaterialNode* pkNode) { m_kNodes.Add(pkNode); }
-    NiTObjectArray<NiMaterialNodePtr>& GetNodes() { return m_kNodes; }
-
-protected:
-    NiTObjectArray<NiMaterialNodePtr> m_kNodes;
-    uint16_t m_usVersion;
 };
 
 NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary();
@@ -157,32 +116,73 @@ public:
 
 NiSmartPointer(NiSingleShaderMaterial);
 
-// A material that draws with one shader, named after it.
+// A material that draws with one shader of the shader factory, fetched by name.
 class NiSingleShaderMaterial : public NiMaterial
 {
+    NiDeclareRTTI;
+
 public:
-    // The registered single-shader material of the shader's name, else a new one; either way
-    // it then holds the shader. A shader without a name makes an unregistered material.
-    static NiSingleShaderMaterial* Create(NiShader* pkShader);
+    // The registered material named like the shader (of whatever class), else a new one
+    // holding the shader; null for a null shader.
+    static NiMaterial* Create(NiShader* pkShader, bool bKeepLoaded);
+    // The registered material of that name, else a new one over the shader of that name; with
+    // load now the factory is asked for the shader once, so that it loads and registers it.
+    static NiMaterial* Create(const char* pcShaderName, bool bLoadNow);
     ~NiSingleShaderMaterial() override;
 
-    NiShader* GetShader() const { return m_spShader; }
-    // Replaces the shader; null drops it.
-    void SetShader(NiShader* pkShader) { m_spShader = pkShader; }
+    const NiFixedString& GetShaderName() const { return m_kShaderName; }
+    NiShader* GetCachedShader() const { return m_spCachedShader; }
+    // Replaces the cached shader; null drops it.
+    void SetCachedShader(NiShader* pkShader) { m_spCachedShader = pkShader; }
+    bool GetKeepLoaded() const { return m_bKeepLoaded; }
 
+    // A shader of the material's shader name.
     bool IsShaderCurrent(NiShader* pkShader, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
                          const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
                          uint32_t uiMaterialExtraData) override;
+    // The cached shader when it has the implementation asked for (or is the factory's default
+    // for -1), else the factory's; the factory's is not cached.
     NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
                                const NiDynamicEffectState* pkEffects, uint32_t uiMaterialExtraData) override;
-    // The inputs of the material's shader; an empty list and false without one.
     bool GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_t uiMaterialExtraData,
                                  NiShaderDeclaration::VertexInputEntry* pkInputs) override;
+    // Drops the cached shader unless the material keeps it loaded.
+    void UnloadShaders() override;
 
 protected:
-    explicit NiSingleShaderMaterial(const NiFixedString& kName);
+    NiSingleShaderMaterial(const NiFixedString& kName, NiShader* pkShader, bool bKeepLoaded);
+    NiSingleShaderMaterial(const NiFixedString& kName, const char* pcShaderName, bool bLoadNow);
+    // The shader as steps 1-2 of the choice pick it from the cache, or null.
+    NiShader* CachedShaderFor(uint32_t uiImplementation) const;
+    NiShader* RetrieveShader(uint32_t uiImplementation) const;
 
-    NiShaderPtr m_spShader;
+    NiFixedString m_kShaderName;
+    NiShaderPtr m_spCachedShader;
+    bool m_bKeepLoaded;
+};
+
+// The library of every shader of the shader factory's libraries, in the factory's library
+// order and each library's description order. One instance lives from library start-up to
+// shut-down.
+class NiSingleShaderMaterialLibrary : public NiMaterialLibrary
+{
+public:
+    NiSingleShaderMaterialLibrary();
+    ~NiSingleShaderMaterialLibrary() override;
+
+    NiMaterial* CreateMaterial(const NiFixedString& kName) override;
+    const char* GetMaterialName(unsigned int uiIndex) override;
+    unsigned int GetMaterialCount() override;
+    NiShaderDesc* GetFirstMaterialDesc() override;
+    NiShaderDesc* GetNextMaterialDesc() override;
+
+    static void Init();
+    static void Shutdown();
+    static NiSingleShaderMaterialLibrary* GetInstance();
+
+protected:
+    NiShaderLibrary* m_pkCurrentLibrary;
+    unsigned int m_uiCurrentIndex;
 };
 
 NiSmartPointer(NiFragmentMaterial);
@@ -191,6 +191,8 @@ NiSmartPointer(NiFragmentMaterial);
 // it generates in one program cache per pipeline stage.
 class NiFragmentMaterial : public NiMaterial
 {
+    NiDeclareRTTI;
+
 public:
     NiFragmentMaterial(NiMaterialNodeLibrary* pkLibrary, const NiFixedString& kName, uint16_t usVertexVersion,
                        uint16_t usGeometryVersion, uint16_t usPixelVersion, bool bAutoCreateCaches);
@@ -205,6 +207,17 @@ public:
     // Loads the file of every cache the material has.
     virtual void LoadProgramCaches();
     virtual void AddDefaultFallbacks() {}
+
+    // Until the material generates programs it knows no shader: none is current, none is
+    // made and no inputs are read.
+    bool IsShaderCurrent(NiShader* pkShader, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                         const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                         uint32_t uiMaterialExtraData) override;
+    NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
+                               const NiDynamicEffectState* pkEffects, uint32_t uiMaterialExtraData) override;
+    bool GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_t uiMaterialExtraData,
+                                 NiShaderDeclaration::VertexInputEntry* pkInputs) override;
+    void UnloadShaders() override {}
 
     unsigned int GetLibraryCount() const { return m_kLibraries.GetSize(); }
     NiMaterialNodeLibrary* GetLibrary(unsigned int uiIndex = 0) const
@@ -225,6 +238,8 @@ NiSmartPointer(NiStandardMaterial);
 // The descriptor-driven material over the standard node library.
 class NiStandardMaterial : public NiFragmentMaterial
 {
+    NiDeclareRTTI;
+
 public:
     enum
     {

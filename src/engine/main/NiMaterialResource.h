@@ -16,6 +16,14 @@ public:
     NiMaterialResource() {}
     ~NiMaterialResource() override {}
 
+    // A new resource with all nine fields copied.
+    NiMaterialResource* Clone() const
+    {
+        NiMaterialResource* pkClone = new NiMaterialResource;
+        *pkClone = *this;
+        return pkClone;
+    }
+
     const NiFixedString& GetType() const { return m_kType; }
     void SetType(const NiFixedString& k) { m_kType = k; }
     const NiFixedString& GetSemantic() const { return m_kSemantic; }
@@ -36,6 +44,21 @@ public:
     void SetObjectType(uint32_t ui) { m_uiObjectType = ui; }
 
 protected:
+    // Field copies for Clone; the reference count is not copied.
+    NiMaterialResource& operator=(const NiMaterialResource& kOther)
+    {
+        m_kType = kOther.m_kType;
+        m_kSemantic = kOther.m_kSemantic;
+        m_kLabel = kOther.m_kLabel;
+        m_kVariable = kOther.m_kVariable;
+        m_kDefaultValue = kOther.m_kDefaultValue;
+        m_uiCount = kOther.m_uiCount;
+        m_uiSource = kOther.m_uiSource;
+        m_uiExtraData = kOther.m_uiExtraData;
+        m_uiObjectType = kOther.m_uiObjectType;
+        return *this;
+    }
+
     NiFixedString m_kType;
     NiFixedString m_kSemantic;
     NiFixedString m_kLabel;

@@ -44,15 +44,17 @@ public:
         OT_EFFECT_FOGMAP,
         OT_COUNT
     };
-    static unsigned int GetObjectFlags(ObjectType eType)
-    {
-        return (static_cast<unsigned int>(eType) << SCME_OBJECT_SHIFT) & SCME_OBJECT_MASK;
-    }
-    static ObjectType GetObjectType(unsigned int uiFlags)
-    {
-        unsigned int uiType = (uiFlags & SCME_OBJECT_MASK) >> SCME_OBJECT_SHIFT;
-        return uiType < OT_COUNT ? ObjectType(uiType) : OT_UNDEFINED;
-    }
+    // The flag bits of an object type (bits 8-15) and back, through the conversion tables;
+    // types outside 0-14 encode as 0 and flag bytes naming no type decode as undefined.
+    static unsigned int GetObjectFlags(ObjectType eType);
+    static ObjectType GetObjectType(unsigned int uiFlags);
+    // The flag byte of an attribute type (bits 0-7) and back, through the conversion tables.
+    static unsigned int GetAttributeFlags(unsigned int uiAttributeType);
+    static unsigned int GetAttributeTypeOfFlags(unsigned int uiFlags);
+    // Builds both pairs of conversion tables (attribute types, then object types); library
+    // start-up calls it once, before any map exists.
+    static void InitConversionTables();
+    static bool AreConversionTablesBuilt();
 
     // A shader register not yet bound to the program.
     static constexpr unsigned int UNBOUND_REGISTER = 0xFFFFFFFFu;

@@ -80,6 +80,10 @@ public:
     virtual void RemoveAllLibraries() {}
     virtual NiShaderLibrary* GetFirstLibrary();
     virtual NiShaderLibrary* GetNextLibrary();
+    // Held around a walk of the libraries made from another thread than the factory's own
+    // retrievals (material look-ups of loader threads); nothing in the base.
+    virtual void LockLibraries() {}
+    virtual void UnlockLibraries() {}
 
     // Shader-version words: the renderer's factory encodes major and minor below a kind prefix.
     virtual uint32_t GetMajorVertexShaderVersion(uint32_t uiVersion);

@@ -331,6 +331,29 @@ TEST_F(D3DProgramCache, HeadersOfOtherFilesAreRefused)
     EXPECT_FALSE(spOther->Load());
 }
 
+TEST_F(D3DProgramCache, ARefusedFileIsRewrittenBeforeTheFirstAppend)
+{
+    const std::string kPath = SaveSample();
+    std::vector<uint8_t> kBytes = ReadBytes(kPath);
+    kBytes[33] = 'X'; // another platform: no load accepts the header
+    WriteBytes(kPath, kBytes);
+    {
+        NiPointer<TestCache> spCache = new TestCache(m_kDir.Path().string(), 0, "vs_2_0", true);
+        EXPECT_FALSE(spCache->Load());
+        NiGPUProgramCache::ResourceList kNone(0, 4);
+        ASSERT_NE(spCache->CompileProgram(NiFixedString("Later"), "later", kNone), nullptr);
+        spCache->RecordFailure(NiFixedString("AlsoLater"));
+    }
+    // The new entries went into a file of their own, which loads.
+    NiPointer<TestCache> spCache = LoadedCache(true);
+    EXPECT_EQ(spCache->GetProgramCount(), 1u);
+    EXPECT_EQ(spCache->GetFailureCount(), 1u);
+    NiGPUProgramCache::ResourceList kUniforms(0, 4);
+    bool bFailed = true;
+    EXPECT_NE(spCache->FindProgram(NiFixedString("Later"), kUniforms, bFailed), nullptr);
+    EXPECT_EQ(spCache->FindProgram(NiFixedString("Skin01"), kUniforms, bFailed), nullptr);
+}
+
 TEST_F(D3DProgramCache, AnOldFileIsRewrittenAndNotLoaded)
 {
     const std::string kPath = SaveSample();

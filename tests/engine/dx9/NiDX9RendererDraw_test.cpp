@@ -52,6 +52,8 @@ public:
     CountingShader()
     {
         SetName("CountingShader");
+        // The one implementation there is: the shader a material asks for by default.
+        SetDefaultImplementation(true);
         AppendPass(NiD3DPass::CreateNewPass());
     }
     unsigned int SetupTransformations(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
@@ -408,7 +410,9 @@ TEST_F(DX9RendererDraw, ABatchDrawsEveryShapeWithTheFirstShapesShader)
     ASSERT_TRUE(Begin());
     NiPointer<CountingShader> counting = new CountingShader;
     ASSERT_TRUE(counting->Initialize());
-    NiSingleShaderMaterialPtr material = NiSingleShaderMaterial::Create(counting);
+    NiSingleShaderMaterialPtr material =
+        NiDynamicCast(NiSingleShaderMaterial, NiSingleShaderMaterial::Create(counting, false));
+    ASSERT_TRUE(material);
     NiTriShape* first = Quad();
     first->AddAndActivateMaterial(material);
     NiTriShape* second = Quad(); // would draw with the default material's shader
@@ -423,7 +427,7 @@ TEST_F(DX9RendererDraw, ABatchDrawsEveryShapeWithTheFirstShapesShader)
     EXPECT_EQ(Calls({"DrawIndexedPrimitive"}).size(), 2u);
     EXPECT_EQ(renderer->GetBatchLength(), 0u);
     End();
-    material->SetShader(nullptr);
+    material->SetCachedShader(nullptr);
 }
 
 TEST_F(DX9RendererDraw, PrecachingQueuesStaticAndMutableTriangleGeometryOnly)
@@ -658,10 +662,14 @@ TEST_F(DX9RendererDraw, TheModelTransformGoesWithTheFirstPassUnlessEveryPassIsAs
     {
         SCOPED_TRACE(c.name);
         NiPointer<CountingShader> shader = new CountingShader;
+        // A material of its own per case: the earlier cases' shapes keep theirs registered.
+        shader->SetName(c.name);
         for (unsigned i = 1; i < c.passes; i++)
             shader->AppendPass(NiD3DPass::CreateNewPass());
         ASSERT_TRUE(shader->Initialize());
-        NiSingleShaderMaterialPtr material = NiSingleShaderMaterial::Create(shader);
+        NiSingleShaderMaterialPtr material =
+            NiDynamicCast(NiSingleShaderMaterial, NiSingleShaderMaterial::Create(shader, false));
+        ASSERT_TRUE(material);
         NiTriShape* shape = Quad();
         shape->AddAndActivateMaterial(material);
         renderer->SetModelTransformEveryPass(c.everyPass);
@@ -674,7 +682,7 @@ TEST_F(DX9RendererDraw, TheModelTransformGoesWithTheFirstPassUnlessEveryPassIsAs
         EXPECT_EQ(Calls({"DrawIndexedPrimitive"}).size(), c.passes);
         // The data is packed on the first pass only.
         EXPECT_EQ(Calls({"CreateVertexBuffer"}).size(), 1u);
-        material->SetShader(nullptr);
+        material->SetCachedShader(nullptr);
     }
     renderer->SetModelTransformEveryPass(false);
     End();

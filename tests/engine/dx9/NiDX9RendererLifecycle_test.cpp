@@ -285,7 +285,7 @@ TEST_F(RendererLifecycle, ShaderModelChoosesTheDefaultMaterial)
         EXPECT_EQ(current == fixed, !c.standard);
         // Either way the geometry is drawn with the fixed-function shader.
         NiShaderPtr shader = new NiShader;
-        fixed->SetShader(shader);
+        fixed->SetCachedShader(shader);
         EXPECT_EQ(current->GetCurrentShader(nullptr, nullptr, nullptr, nullptr, 0), shader);
         renderer = nullptr;
         // Destruction drops the fixed-function material's shader.

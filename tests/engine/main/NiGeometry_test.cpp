@@ -1,6 +1,7 @@
 // Geometry objects: triangles from shapes and strips, world bounds from the
 // shared data, material slots and their flagging by the update passes.
 #include "NifTestSupport.h"
+#include "PlainTestMaterial.h"
 
 #include "engine/main/NiNode.h"
 #include "engine/main/NiTriShape.h"
@@ -61,8 +62,8 @@ TEST(NiGeometryObjects, MaterialSlots)
 {
     NiTriShapePtr spShape =
         new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 2, NewArray<unsigned short>({0, 1, 2, 0, 2, 3}));
-    NiMaterialPtr spA = new NiMaterial(NiFixedString("A"));
-    NiMaterialPtr spB = new NiMaterial(NiFixedString("B"));
+    NiMaterialPtr spA = new PlainTestMaterial(NiFixedString("A"));
+    NiMaterialPtr spB = new PlainTestMaterial(NiFixedString("B"));
     EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0xFFFFFFFFu);
     EXPECT_TRUE(spShape->AddMaterial(spA, 5));
     EXPECT_FALSE(spShape->AddMaterial(spA, 6));

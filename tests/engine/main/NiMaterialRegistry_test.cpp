@@ -1,5 +1,6 @@
 // The shader program folder, the material registry and library list, the material helpers
 // of the engine core, and named materials of loaded geometry.
+#include "PlainTestMaterial.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiShaderLibraryDesc.h"
 #include "engine/main/NiShaderProgramDirectory.h"
@@ -21,13 +22,15 @@ public:
     TestLibrary(const char* pcName, std::vector<std::string> kNames)
         : NiMaterialLibrary(NiFixedString(pcName)), m_kNames(std::move(kNames))
     {}
-    unsigned int GetMaterialCount() const override { return static_cast<unsigned int>(m_kNames.size()); }
-    const char* GetMaterialName(unsigned int ui) const override { return m_kNames[ui].c_str(); }
-    NiMaterial* GetMaterial(const NiFixedString& kName) override
+    unsigned int GetMaterialCount() override { return static_cast<unsigned int>(m_kNames.size()); }
+    const char* GetMaterialName(unsigned int ui) override { return m_kNames[ui].c_str(); }
+    NiMaterial* CreateMaterial(const NiFixedString& kName) override
     {
         m_uiMade++;
-        return new NiMaterial(kName);
+        return new PlainTestMaterial(kName);
     }
+    NiShaderDesc* GetFirstMaterialDesc() override { return nullptr; }
+    NiShaderDesc* GetNextMaterialDesc() override { return nullptr; }
 
     std::vector<std::string> m_kNames;
     unsigned int m_uiMade = 0;
@@ -73,9 +76,9 @@ TEST(MaterialRegistry, MaterialsAreFoundByNameWhileTheyLive)
     EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString()), nullptr);
     EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), nullptr);
     {
-        NiMaterialPtr spA = new NiMaterial(NiFixedString("Registry.A"));
+        NiMaterialPtr spA = new PlainTestMaterial(NiFixedString("Registry.A"));
         EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), spA);
-        NiMaterialPtr spSecond = new NiMaterial(NiFixedString("Registry.A"));
+        NiMaterialPtr spSecond = new PlainTestMaterial(NiFixedString("Registry.A"));
         EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), spSecond);
         spA = nullptr; // the later material keeps the name
         EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("Registry.A")), spSecond);
@@ -91,26 +94,26 @@ TEST(MaterialRegistry, LibrariesCreateWhatTheyList)
     NiPointer<TestLibrary> spC = new TestLibrary("C", {});
     ASSERT_EQ(NiMaterialLibrary::GetMaterialLibraryCount(), uiBefore + 3);
 
-    NiMaterialPtr spOne = NiMaterialLibrary::CreateMaterial(NiFixedString("Lib.One"));
+    NiMaterialPtr spOne = NiMaterialLibrary::CreateMaterialByName(NiFixedString("Lib.One"));
     ASSERT_TRUE(spOne);
     EXPECT_EQ(spA->m_uiMade, 1u); // the first library listing the name
     EXPECT_EQ(spB->m_uiMade, 0u);
-    EXPECT_EQ(NiMaterialLibrary::CreateMaterial(NiFixedString("Lib.One")), spOne); // now registered
+    EXPECT_EQ(NiMaterialLibrary::CreateMaterialByName(NiFixedString("Lib.One")), spOne); // now registered
     EXPECT_EQ(spA->m_uiMade, 1u);
-    EXPECT_EQ(NiMaterialLibrary::CreateMaterial(NiFixedString("lib.one")), nullptr); // exact text
-    EXPECT_EQ(NiMaterialLibrary::CreateMaterial(NiFixedString()), nullptr);
-    NiMaterialPtr spTwo = NiMaterialLibrary::CreateMaterial(NiFixedString("Lib.Two"));
+    EXPECT_EQ(NiMaterialLibrary::CreateMaterialByName(NiFixedString("lib.one")), nullptr); // exact text
+    EXPECT_EQ(NiMaterialLibrary::CreateMaterialByName(NiFixedString()), nullptr);
+    NiMaterialPtr spTwo = NiMaterialLibrary::CreateMaterialByName(NiFixedString("Lib.Two"));
     EXPECT_TRUE(spTwo);
     EXPECT_EQ(spB->m_uiMade, 1u);
 
-    // Removing the first moves the last into its place.
-    if (uiBefore == 0)
-    {
-        NiMaterialLibrary::RemoveLibrary(spA);
-        EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"C", "B"}));
-        NiMaterialLibrary::RemoveLibrary(spA); // not listed: nothing changes
-        EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"C", "B"}));
-    }
+    // Removing the first of the three moves the last into its place.
+    EXPECT_EQ(NiMaterialLibrary::RemoveFromList(spA), uiBefore);
+    std::vector<std::string> kNames = LibraryNames();
+    ASSERT_EQ(kNames.size(), uiBefore + 2);
+    EXPECT_EQ(std::vector<std::string>(kNames.begin() + uiBefore, kNames.end()), (std::vector<std::string>{"C", "B"}));
+    // Not listed: nothing changes and the answer is the list size.
+    EXPECT_EQ(NiMaterialLibrary::RemoveFromList(spA), uiBefore + 2);
+    EXPECT_EQ(LibraryNames(), kNames);
     spA = spB = spC = nullptr;
     EXPECT_EQ(NiMaterialLibrary::GetMaterialLibraryCount(), uiBefore);
 }
@@ -118,15 +121,15 @@ TEST(MaterialRegistry, LibrariesCreateWhatTheyList)
 TEST(MaterialRegistry, LoadedGeometryResolvesNamedMaterials)
 {
     NiPointer<TestLibrary> spLibrary = new TestLibrary("Geometry", {"Geo.FromLibrary"});
-    NiMaterialPtr spRegistered = new NiMaterial(NiFixedString("Geo.Registered"));
+    NiMaterialPtr spRegistered = new PlainTestMaterial(NiFixedString("Geo.Registered"));
     NiTriShapePtr spShape = new NiTriShape(nullptr);
     spShape->AddMaterial(spRegistered, 3);
     char* pcBuffer = nullptr;
     int iSize = 0;
     {
-        NiMaterialPtr spTransient = new NiMaterial(NiFixedString("Geo.FromLibrary"));
+        NiMaterialPtr spTransient = new PlainTestMaterial(NiFixedString("Geo.FromLibrary"));
         spShape->AddMaterial(spTransient, 4);
-        NiMaterialPtr spUnknown = new NiMaterial(NiFixedString("Geo.Unknown"));
+        NiMaterialPtr spUnknown = new PlainTestMaterial(NiFixedString("Geo.Unknown"));
         spShape->AddAndActivateMaterial(spUnknown, 5);
         spShape->SetMaterialNeedsUpdate(false);
 
@@ -198,24 +201,24 @@ TEST(MaterialHelpers, FragmentNodesAndPassOffsets)
     NiMaterialFragmentNode* pkFirst = new NiMaterialFragmentNode;
     pkFirst->SetName(NiFixedString("Lighting"));
     pkFirst->SetType(NiFixedString("fragment"));
-    pkFirst->SetDescription(NiFixedString("first"));
+    pkFirst->SetDescription("first");
     spLibrary->AddNode(pkFirst);
     NiMaterialFragmentNode* pkSecond = new NiMaterialFragmentNode;
     pkSecond->SetName(NiFixedString("Lighting"));
     spLibrary->AddNode(pkSecond);
     spLibrary->GetNodes().RemoveAt(0); // an emptied slot before them is skipped
 
-    EXPECT_EQ(spLibrary->GetFragmentNode(NiFixedString("Lighting"), false), pkFirst);
-    NiMaterialNodePtr spCopyA = spLibrary->GetFragmentNode(NiFixedString("Lighting"), true);
-    NiMaterialNodePtr spCopyB = spLibrary->GetFragmentNode(NiFixedString("Lighting"), true);
+    EXPECT_EQ(spLibrary->FindNode(NiFixedString("Lighting"), false), pkFirst);
+    NiMaterialNodePtr spCopyA = spLibrary->FindNode(NiFixedString("Lighting"), true);
+    NiMaterialNodePtr spCopyB = spLibrary->FindNode(NiFixedString("Lighting"), true);
     ASSERT_TRUE(spCopyA && spCopyB);
     EXPECT_NE(spCopyA, pkFirst);
     EXPECT_NE(spCopyA, spCopyB);
     NiMaterialFragmentNode* pkCopy = dynamic_cast<NiMaterialFragmentNode*>(static_cast<NiMaterialNode*>(spCopyA));
     ASSERT_NE(pkCopy, nullptr);
-    EXPECT_STREQ(pkCopy->GetDescription().GetString(), "first");
+    EXPECT_STREQ(pkCopy->GetDescription().GetText(), "first");
     EXPECT_TRUE(pkCopy->GetType() == NiFixedString("fragment"));
-    EXPECT_EQ(spLibrary->GetFragmentNode(NiFixedString("Shadow"), true), nullptr);
+    EXPECT_EQ(spLibrary->FindNode(NiFixedString("Shadow"), true), nullptr);
 
     NiShaderLibraryDescPtr spDesc = new NiShaderLibraryDesc;
     NiShaderDescPtr spShader = new NiShaderDesc;

@@ -1,6 +1,6 @@
-// What materials answer about their shaders: single-shader materials, unloading every
-// registered material's shaders, the fragment material's program versions and caches, and
-// the base program cache's look-ups, failures and uniform pruning.
+// What materials answer about their shaders: unloading every registered material's shaders,
+// the fragment material's program versions and caches, and the base program cache's look-ups,
+// failures and uniform pruning.
 #include "engine/main/NiGPUProgramCache.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiShader.h"
@@ -12,14 +12,6 @@
 
 namespace
 {
-NiShader* NamedShader(const char* pcName)
-{
-    NiShader* pkShader = new NiShader;
-    if (pcName)
-        pkShader->SetName(NiFixedString(pcName));
-    return pkShader;
-}
-
 class UnloadCountingMaterial : public NiFragmentMaterial
 {
 public:
@@ -69,40 +61,6 @@ std::vector<std::string> Variables(const NiGPUProgramCache::ResourceList& kList)
     return k;
 }
 } // namespace
-
-TEST(SingleShaderMaterial, IsNamedAfterItsShaderAndReusedByName)
-{
-    NiShaderPtr spFirst = NamedShader("TestSingleShader");
-    NiSingleShaderMaterialPtr spMaterial = NiSingleShaderMaterial::Create(spFirst);
-    EXPECT_STREQ(spMaterial->GetName(), "TestSingleShader");
-    EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("TestSingleShader")), spMaterial);
-    EXPECT_EQ(spMaterial->GetCurrentShader(nullptr, nullptr, nullptr, nullptr, 0), spFirst);
-    EXPECT_TRUE(spMaterial->IsShaderCurrent(spFirst, nullptr, nullptr, nullptr, nullptr, 0));
-
-    // A second shader of the same name lands in the same material.
-    NiShaderPtr spSecond = NamedShader("TestSingleShader");
-    EXPECT_EQ(NiSingleShaderMaterial::Create(spSecond), spMaterial);
-    EXPECT_EQ(spMaterial->GetShader(), spSecond);
-    EXPECT_FALSE(spMaterial->IsShaderCurrent(spFirst, nullptr, nullptr, nullptr, nullptr, 0));
-
-    spMaterial->SetShader(nullptr);
-    EXPECT_EQ(spMaterial->GetCurrentShader(nullptr, nullptr, nullptr, nullptr, 0), nullptr);
-    EXPECT_FALSE(spMaterial->IsShaderCurrent(nullptr, nullptr, nullptr, nullptr, nullptr, 0));
-    spMaterial = nullptr;
-    EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString("TestSingleShader")), nullptr);
-}
-
-TEST(SingleShaderMaterial, AShaderWithoutANameMakesAnUnregisteredMaterial)
-{
-    NiShaderPtr spShader = NamedShader(nullptr);
-    NiSingleShaderMaterialPtr spOne = NiSingleShaderMaterial::Create(spShader);
-    NiSingleShaderMaterialPtr spTwo = NiSingleShaderMaterial::Create(spShader);
-    EXPECT_NE(spOne, spTwo);
-    EXPECT_FALSE(spOne->GetName().Exists());
-    EXPECT_EQ(spOne->GetShader(), spShader);
-    NiSingleShaderMaterialPtr spNone = NiSingleShaderMaterial::Create(nullptr);
-    EXPECT_EQ(spNone->GetShader(), nullptr);
-}
 
 TEST(MaterialRegistry, EveryRegisteredMaterialUnloadsItsShaders)
 {
@@ -211,4 +169,53 @@ TEST(GPUProgramCache, KeepsOnlyTheUniformsTheProgramUsesInTheirOrder)
         EXPECT_TRUE(spCache->KeepUsedUniforms(spProgram, kList));
         EXPECT_EQ(Variables(kList), k.kOut) << k.pcName;
     }
+}
+
+TEST(GPUProgramCache, UniformsPastTheThousandAndTwentyFourthAreCheckedToo)
+{
+    NiGPUProgramCachePtr spCache = new PlainCache;
+    NiGPUProgramPtr spProgram = new ProgramWithVariables({"U3", "U1050"});
+    NiGPUProgramCache::ResourceList kList(0, 64);
+    for (unsigned int i = 0; i < 1100; i++)
+        kList.Add(Uniform(("U" + std::to_string(i)).c_str()));
+    EXPECT_TRUE(spCache->KeepUsedUniforms(spProgram, kList));
+    EXPECT_EQ(Variables(kList), (std::vector<std::string>{"U3", "U1050"}));
+}
+
+TEST(GPUProgramCache, SemanticsHaveTheirOrderAndHlslNames)
+{
+    NiGPUProgramCachePtr spCache = new PlainCache;
+    const struct
+    {
+        const char* pcSemantic;
+        unsigned int uiOrder;
+        const char* pcName;
+    } akCases[] = {
+        {"Position", 0, "POSITION"},
+        {"BlendWeight", 1, "BLENDWEIGHT"},
+        {"BlendIndices", 2, "BLENDINDICES"},
+        {"Normal", 3, "NORMAL"},
+        {"PSize", 4, "PSIZE"},
+        {"TexCoord", 5, "TEXCOORD"},
+        {"Tangent", 6, "TANGENT"},
+        {"Binormal", 7, "BINORMAL"},
+        {"TessFactor", 8, "TESSFACTOR"},
+        {"PositionT", 9, "POSITIONT"},
+        {"Color", 10, "COLOR"},
+        {"Fog", 11, "FOG"},
+        {"Depth", 12, "DEPTH"},
+        {"Sample", 13, "SAMPLE"},
+        // Anything else sorts beside the tangents and is written as texture coordinates;
+        // the comparison is exact.
+        {"WorldView", 6, "TEXCOORD"},
+        {"position", 6, "TEXCOORD"},
+        {nullptr, 6, "TEXCOORD"},
+    };
+    for (const auto& k : akCases)
+    {
+        const NiFixedString kSemantic(k.pcSemantic);
+        EXPECT_EQ(spCache->GetSemanticOrder(kSemantic), k.uiOrder) << (k.pcSemantic ? k.pcSemantic : "(none)");
+        EXPECT_STREQ(spCache->GetSemanticName(kSemantic), k.pcName) << (k.pcSemantic ? k.pcSemantic : "(none)");
+    }
+    EXPECT_EQ(spCache->GetHighestSemanticOrder(), 13u);
 }

@@ -5,6 +5,7 @@
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderTargetGroup.h"
+#include "NifTestSupport.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriStrips.h"
 
@@ -12,16 +13,6 @@
 
 namespace
 {
-template <typename T>
-T* NewArray(const std::initializer_list<T>& kValues)
-{
-    T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
-    size_t i = 0;
-    for (const T& k : kValues)
-        p[i++] = k;
-    return p;
-}
-
 NiPoint3* Quad()
 {
     return NewArray<NiPoint3>({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});

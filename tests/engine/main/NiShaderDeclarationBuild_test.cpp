@@ -9,6 +9,8 @@
 #include "engine/main/NiTriShape.h"
 #include "engine/system/NiMemObject.h"
 
+#include "PlainTestMaterial.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,11 +43,11 @@ public:
 };
 
 // A material whose shader reads the inputs given, or has no declaration of its own.
-class InputMaterial : public NiMaterial
+class InputMaterial : public PlainTestMaterial
 {
 public:
     InputMaterial(const char* pcName, std::vector<Input> kInputs, bool bNoDeclaration = false)
-        : NiMaterial(NiFixedString(pcName)), m_kInputs(std::move(kInputs)), m_bNoDeclaration(bNoDeclaration)
+        : PlainTestMaterial(NiFixedString(pcName)), m_kInputs(std::move(kInputs)), m_bNoDeclaration(bNoDeclaration)
     {}
     bool GetVertexInputSemantics(NiGeometry*, uint32_t, Input* pkInputs) override
     {
@@ -295,7 +297,7 @@ TEST_F(DeclarationBuild, FailuresLeaveTheGeometryAsItWas)
     EXPECT_FALSE(NiShaderDeclaration::BuildForGeometry(nullptr));
     NiTriShapePtr spShape = MakeTriangle(false, false, 0, 0);
     // Nothing asks for inputs and no default material exists.
-    spShape->AddAndActivateMaterial(new NiMaterial(NiFixedString("DeclSilent")));
+    spShape->AddAndActivateMaterial(new PlainTestMaterial(NiFixedString("DeclSilent")));
     EXPECT_FALSE(NiShaderDeclaration::BuildForGeometry(spShape));
     EXPECT_EQ(spShape->GetShaderDecl(), nullptr);
     // The renderer refuses the declaration.
