@@ -126,7 +126,7 @@ void SetShaderByName(NiGeometry* geom, const char* shaderName)
     const NiFixedString kName(shaderName);
     NiMaterial* material = NiMaterial::GetMaterial(kName);
     if (!material)
-        material = NiMaterialLibrary::CreateMaterial(kName);
+        material = NiMaterialLibrary::CreateMaterialByName(kName);
     geom->AddAndActivateMaterial(material, 0xFFFFFFFF);
 }
 

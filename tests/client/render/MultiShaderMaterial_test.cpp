@@ -1,6 +1,7 @@
 // The multi-shader material over a fake shader library: one material per shader name and
 // implementation, named without a separator; the shader of the implementation each request
 // names; no shader and no vertex inputs for a name the libraries lack.
+#include "support/PlainTestMaterial.h"
 #include "client/render/MultiShaderMaterial.h"
 #include "client/util/Assert.h"
 #include "engine/dx9/DX9TestRenderer.h"
@@ -40,10 +41,10 @@ public:
 };
 
 // Another kind of material under a name a multi-shader material would take.
-class OtherMaterial : public NiMaterial
+class OtherMaterial : public PlainTestMaterial
 {
 public:
-    OtherMaterial() : NiMaterial("Df_Other0") {}
+    OtherMaterial() : PlainTestMaterial("Df_Other0") {}
 };
 
 class MultiShaderMaterialTest : public DX9TestRenderer

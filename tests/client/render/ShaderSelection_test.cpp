@@ -1,6 +1,7 @@
 // The choice of named shaders: default and alpha names for a table of vertex data, skinning,
 // tags and the silhouette switch; applying a name (and refusing to over texture effects); the
 // tags that keep a geometry's material; the string tag of a geometry or its parent.
+#include "support/PlainTestMaterial.h"
 #include "client/render/ShaderHelper.h"
 #include "client/render/ShaderSelection.h"
 #include "client/util/Assert.h"
@@ -66,10 +67,10 @@ NiTriShape* SelectionGeometry(const SelectionShape& s, NiNode* parent)
     return shape;
 }
 
-class NamedMaterial : public NiMaterial
+class NamedMaterial : public PlainTestMaterial
 {
 public:
-    explicit NamedMaterial(const char* name) : NiMaterial(name) {}
+    explicit NamedMaterial(const char* name) : PlainTestMaterial(name) {}
 };
 
 class ShaderSelectionTest : public testing::Test

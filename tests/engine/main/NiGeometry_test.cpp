@@ -1,7 +1,7 @@
 // Geometry objects: triangles from shapes and strips, world bounds from the
 // shared data, material slots and their flagging by the update passes.
 #include "NifTestSupport.h"
-#include "PlainTestMaterial.h"
+#include "support/PlainTestMaterial.h"
 
 #include "engine/main/NiNode.h"
 #include "engine/main/NiTriShape.h"

@@ -1,6 +1,6 @@
 // The shader program folder, the material registry and library list, the material helpers
 // of the engine core, and named materials of loaded geometry.
-#include "PlainTestMaterial.h"
+#include "support/PlainTestMaterial.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiShaderLibraryDesc.h"
 #include "engine/main/NiShaderProgramDirectory.h"

@@ -9,7 +9,7 @@
 #include "engine/main/NiTriShape.h"
 #include "engine/system/NiMemObject.h"
 
-#include "PlainTestMaterial.h"
+#include "support/PlainTestMaterial.h"
 
 #include <gtest/gtest.h>
 

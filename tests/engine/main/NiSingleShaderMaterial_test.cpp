@@ -1,7 +1,7 @@
 // Single-shader materials over a shader factory: creation by shader and by name, which shader
 // is current for which implementation, unloading, and the library of every factory shader.
 #include "NifTestSupport.h"
-#include "PlainTestMaterial.h"
+#include "support/PlainTestMaterial.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiShader.h"
 #include "engine/main/NiShaderDesc.h"

@@ -104,14 +104,16 @@ TEST_F(BinaryShaderDraw, PassesSendTheirConvertedStatesOnceAndRestoreTheSavedOne
     NSBShaderPtr nsb = BlendingShader();
     NiShaderPtr shader = nsb->GetD3DShader(renderer, 0);
     ASSERT_NE(shader, nullptr);
-    NiSingleShaderMaterialPtr material = NiSingleShaderMaterial::Create(shader);
+    NiSingleShaderMaterialPtr material =
+        NiDynamicCast(NiSingleShaderMaterial, NiSingleShaderMaterial::Create(shader, false));
 
     NiTexturingPropertyPtr texturing = new NiTexturingProperty;
     NiTexturePtr base = NiSourceTexture::Create(new NiPixelData(4, 4, NiPixelFormat::RGBA32));
     texturing->SetBaseMap(
         new NiTexturingProperty::Map(base, 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_BILERP));
     NiTriShape* shape = Quad(texturing);
-    shape->AddAndActivateMaterial(material);
+    // Active for the shader's own implementation, so the material draws with the shader it holds.
+    shape->AddAndActivateMaterial(material, shader->GetImplementation());
 
     renderer->Do_RenderShape(shape);
     EXPECT_EQ(Calls({"DrawIndexedPrimitive"}).size(), 2u) << "one draw per pass";
@@ -137,7 +139,7 @@ TEST_F(BinaryShaderDraw, PassesSendTheirConvertedStatesOnceAndRestoreTheSavedOne
     EXPECT_EQ(Count("SetRenderState(19, 2)"), 0u) << "unchanged states are not sent again";
     EXPECT_EQ(Count("SetRenderState(27, 1)"), 1u) << "restored states are set again";
     End();
-    material->SetShader(nullptr);
+    material->SetCachedShader(nullptr);
 }
 
 } // namespace
