@@ -44,12 +44,16 @@ struct LARGE_INTEGER
 {
     int64_t QuadPart;
 };
+// The same record as the input layer's: whichever header comes first defines it.
+#ifndef GUID_DEFINED
+#define GUID_DEFINED
 struct GUID
 {
     uint32_t Data1;
     uint16_t Data2, Data3;
     uint8_t Data4[8];
 };
+#endif
 
 enum D3DFORMAT : uint32_t
 {
