@@ -7,8 +7,6 @@
 
 #include <tinyxml.h>
 
-bool CNumber::ms_bShared = false;
-bool CName::ms_bTexture = false;
 
 namespace
 {
@@ -30,22 +28,6 @@ uint32_t GetMorphNoticeCount()
     return g_morphNotices;
 }
 
-void CNumber::CreateSharedGeometry()
-{
-    ms_bShared = true;
-}
-void CNumber::ReleaseSharedGeometry()
-{
-    ms_bShared = false;
-}
-void CName::CreateRenderTexture()
-{
-    ms_bTexture = true;
-}
-void CName::ReleaseRenderTexture()
-{
-    ms_bTexture = false;
-}
 void CreateDefaultLights()
 {
     g_defaultLights = true;
