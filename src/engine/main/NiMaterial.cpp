@@ -1,5 +1,7 @@
 #include "engine/main/NiMaterial.h"
 
+#include "engine/main/NiShaderFactory.h"
+
 #include "engine/main/NiGPUProgramCache.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiShaderProgramDirectory.h"
@@ -266,6 +268,20 @@ NiSingleShaderMaterial* NiSingleShaderMaterial::Create(NiShader* pkShader)
     if (!pkMaterial)
         pkMaterial = new NiSingleShaderMaterial(kName);
     pkMaterial->SetShader(pkShader);
+    return pkMaterial;
+}
+
+NiSingleShaderMaterial* NiSingleShaderMaterial::Create(const char* pcShaderName, bool bLoadNow)
+{
+    const NiFixedString kName(pcShaderName ? pcShaderName : "");
+    NiSingleShaderMaterial* pkMaterial = dynamic_cast<NiSingleShaderMaterial*>(NiMaterial::GetMaterial(kName));
+    if (!pkMaterial)
+        pkMaterial = new NiSingleShaderMaterial(kName);
+    if (bLoadNow && !pkMaterial->GetShader() && pcShaderName && pcShaderName[0])
+    {
+        if (NiShaderFactory* pkFactory = NiShaderFactory::GetInstance())
+            pkMaterial->SetShader(pkFactory->RetrieveShader(pcShaderName, 0, false));
+    }
     return pkMaterial;
 }
 

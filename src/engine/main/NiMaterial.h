@@ -164,6 +164,10 @@ public:
     // The registered single-shader material of the shader's name, else a new one; either way
     // it then holds the shader. A shader without a name makes an unregistered material.
     static NiSingleShaderMaterial* Create(NiShader* pkShader);
+    // The registered single-shader material of the name, else a new one of that name. With
+    // bLoadNow and no shader yet, the shader factory is asked for the shader of that name; a
+    // material without a shader draws with its geometry's own fixed-function states.
+    static NiSingleShaderMaterial* Create(const char* pcShaderName, bool bLoadNow);
     ~NiSingleShaderMaterial() override;
 
     NiShader* GetShader() const { return m_spShader; }
