@@ -1,5 +1,6 @@
 #include "client/scene/SceneServices.h"
 
+#include "client/scene/MeshEffect.h"
 #include "client/scene/PartSkinnedModel.h"
 
 #include "client/tables/TableUtil.h"
@@ -10,7 +11,6 @@
 
 namespace
 {
-bool g_defaultLights = false;
 bool g_sharedExtraData = false;
 uint32_t g_morphNotices = 0;
 } // namespace
@@ -30,15 +30,15 @@ uint32_t GetMorphNoticeCount()
 
 void CreateDefaultLights()
 {
-    g_defaultLights = true;
+    CMeshEffect::CreateDefaultLights();
 }
 void ReleaseDefaultLights()
 {
-    g_defaultLights = false;
+    CMeshEffect::ReleaseDefaultLights();
 }
 bool AreDefaultLightsCreated()
 {
-    return g_defaultLights;
+    return CMeshEffect::GetDefaultLight(0) != nullptr;
 }
 void CreateSharedExtraData()
 {

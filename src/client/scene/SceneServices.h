@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+// The mesh effects' two default lights (CMeshEffect::CreateDefaultLights).
 void CreateDefaultLights();
 void ReleaseDefaultLights();
 bool AreDefaultLightsCreated();

@@ -97,6 +97,7 @@ inline int64_t EntityFloatArg(float value)
 }
 
 class CCharacter;
+class CMeshEffect;
 class CName;
 class CNumber;
 
@@ -379,6 +380,13 @@ public:
     // A floating number over the master, which gets message 52.
     CNumber* CreateNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical, float scale,
                           int32_t kind, bool positive, bool withSign, bool sinking);
+    // Mesh effects: on a master (which gets message 57), toward a target position, or following a
+    // target object (which gets message 57). Null without a master or target.
+    CMeshEffect* CreateMeshEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency);
+    CMeshEffect* CreateEffectToPosition(int32_t effectId, int32_t key, const NiPoint3& position,
+                                        const NiPoint3& targetPosition, float frequency);
+    CMeshEffect* CreateEffectWithTarget(int32_t effectId, int32_t key, const NiPoint3& position, CGameObject* target,
+                                        float frequency);
     size_t GetGameObjectCount() const;
     size_t GetRetiringObjectCount() const;
     // The local player, null until the world holds one.

@@ -1,6 +1,8 @@
 #include "client/objects/Character.h"
 #include "client/objects/EntityMessages.h"
+#include "client/game/GameInfo.h"
 #include "client/scene/FootMark.h"
+#include "client/scene/MeshEffect.h"
 #include "client/scene/Name.h"
 #include "client/scene/Number.h"
 #include "client/world/GameWorld.h"
@@ -26,8 +28,7 @@ CName* CGameWorld::CreateName(CCharacter* master, const std::string& name, const
 
 CName* CGameWorld::CreateLevelUpNotice(const std::string& text)
 {
-    // The local player is always a character.
-    CCharacter* player = static_cast<CCharacter*>(GetPlayer());
+    CCharacter* player = static_cast<CCharacter*>(::DynamicCast(&CCharacter::ms_RTTI, GetPlayer()));
     if (text.empty() || !player)
         return nullptr;
     CName* notice = new CName;
@@ -47,4 +48,43 @@ CNumber* CGameWorld::CreateNumber(CCharacter* master, int32_t value, const NiCol
     AddGameObject(number);
     master->OnMessage(number, ENTM_NUMBER_ATTACHED, 0, 0);
     return number;
+}
+
+CMeshEffect* CGameWorld::CreateMeshEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency)
+{
+    if (!master)
+        return nullptr;
+    int32_t soundId = -1;
+    if (CGameInfo::Exists())
+    {
+        SoundParam param;
+        int32_t ownType = 0;
+        CGameInfo::Get()->GetSoundForObject(effectId, param, soundId, ownType);
+    }
+    CMeshEffect* effect = new CMeshEffect;
+    effect->InitOnMaster(master, effectId, key, soundId, frequency);
+    AddGameObject(effect);
+    master->OnMessage(effect, ENTM_EFFECT_ATTACHED, 0, 0);
+    return effect;
+}
+
+CMeshEffect* CGameWorld::CreateEffectToPosition(int32_t effectId, int32_t key, const NiPoint3& position,
+                                                const NiPoint3& targetPosition, float frequency)
+{
+    CMeshEffect* effect = new CMeshEffect;
+    effect->InitAtPositionToTarget(position, targetPosition, effectId, key, frequency);
+    AddGameObject(effect);
+    return effect;
+}
+
+CMeshEffect* CGameWorld::CreateEffectWithTarget(int32_t effectId, int32_t key, const NiPoint3& position,
+                                                CGameObject* target, float frequency)
+{
+    if (!target)
+        return nullptr;
+    CMeshEffect* effect = new CMeshEffect;
+    effect->InitWithTarget(position, target, effectId, key, frequency);
+    AddGameObject(effect);
+    target->OnMessage(effect, ENTM_EFFECT_ATTACHED, 0, 0);
+    return effect;
 }
