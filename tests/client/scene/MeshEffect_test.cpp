@@ -14,6 +14,11 @@
 #include "client/scene/MeshEffect.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameWorld.h"
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiPropertyControllers.h"
+#include "engine/animation/NiValueInterpolators.h"
+#include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTimeController.h"
 #include "engine/main/NiTriShape.h"
@@ -67,6 +72,14 @@ class MeshEffectTest : public SceneTest
 protected:
     void SetUp() override
     {
+        // Colour keys need the animation library's key types.
+        m_bEngineStarted = NiStaticDataManager::IsStarted();
+        if (!m_bEngineStarted)
+        {
+            NiMainLibraryStartup();
+            NiAnimationLibraryStartup();
+            NiStartUpEngine();
+        }
         SceneTest::SetUp();
         std::string saved;
         m_savedDataPath = CDataPath::GetDataPath("", saved);
@@ -120,6 +133,8 @@ protected:
         CDataPath::SetModelPath(m_savedModelPath.c_str());
         CDataPath::SetEffectPath(m_savedEffectPath.c_str());
         SceneTest::TearDown();
+        if (!m_bEngineStarted)
+            NiShutDownEngine();
     }
     void SaveModel(const std::string& file, const char* name)
     {
@@ -146,7 +161,28 @@ protected:
     CRecordingSceneObject* m_scene = nullptr;
     NiNodePtr m_hand;
     std::vector<std::unique_ptr<CMeshEffect>> m_effects;
+    bool m_bEngineStarted = false;
 };
+
+// A material colour animation of the keys given.
+NiPosData* MeshEffectColorKeys(NiMaterialProperty* material, const std::vector<NiPoint3>& values)
+{
+    auto* keys = static_cast<NiAnimationKey::KeyPos*>(NiAnimationKey::NewKeys(
+        NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_LINEAR, static_cast<unsigned int>(values.size())));
+    for (size_t i = 0; i < values.size(); i++)
+        keys[i] = {static_cast<float>(i), values[i]};
+    NiPosData* data = new NiPosData;
+    data->SetKeys(keys, static_cast<unsigned int>(values.size()), NiAnimationKey::INTERP_LINEAR);
+    NiMaterialColorController* controller = new NiMaterialColorController;
+    controller->SetInterpolator(new NiPoint3Interpolator(data));
+    controller->SetTarget(material);
+    return data;
+}
+
+NiPoint3 MeshEffectKey(NiPosData* data, unsigned int i)
+{
+    return static_cast<NiAnimationKey::KeyPos*>(data->GetKeys())[i].m_kValue;
+}
 
 TEST_F(MeshEffectTest, AttachmentPointsOnAMaster)
 {
@@ -305,6 +341,29 @@ TEST_F(MeshEffectTest, ControllersTakeTheFrequencyAndGiveTheLife)
     EXPECT_FLOAT_EQ(effect.GetEndTime(), 3.25f);
     for (CRangeController* controller : made)
         EXPECT_FLOAT_EQ(controller->GetFrequency(), 2.0f);
+}
+
+TEST_F(MeshEffectTest, ColourOffsetsShiftTheFirstAndLaterAnimationsAndGoBack)
+{
+    NiNodePtr model = new NiNode;
+    NiNode* part = new NiNode;
+    model->AttachChild(part);
+    NiMaterialProperty* material = new NiMaterialProperty;
+    part->AttachProperty(material);
+    // The later controller is made first: the newest controller heads the list.
+    NiPosData* later = MeshEffectColorKeys(material, {NiPoint3(0, 0, 0), NiPoint3(0.5f, 0.5f, 0.5f)});
+    NiPosData* first = MeshEffectColorKeys(material, {NiPoint3(0.2f, 0.3f, 0.4f), NiPoint3(0, 0, 0)});
+    const NiPoint3 e(0.1f, 0.1f, 0.1f);
+    const NiPoint3 d(-0.5f, 0.0f, 0.25f);
+    CMeshEffect::ShiftMaterialColorKeys(model, e, d);
+    EXPECT_EQ(MeshEffectKey(first, 0), NiPoint3(0.2f, 0.3f, 0.4f) + e);
+    EXPECT_EQ(MeshEffectKey(first, 1), NiPoint3(0, 0, 0)) << "black keys stay";
+    EXPECT_EQ(MeshEffectKey(later, 0), NiPoint3(0, 0, 0));
+    EXPECT_EQ(MeshEffectKey(later, 1), NiPoint3(0.5f, 0.5f, 0.5f) + d);
+    CMeshEffect::ShiftMaterialColorKeys(model, -e, -d);
+    EXPECT_NEAR((MeshEffectKey(first, 0) - NiPoint3(0.2f, 0.3f, 0.4f)).Length(), 0.0f, 1e-6f);
+    EXPECT_NEAR((MeshEffectKey(later, 1) - NiPoint3(0.5f, 0.5f, 0.5f)).Length(), 0.0f, 1e-6f);
+    CMeshEffect::ShiftMaterialColorKeys(nullptr, e, d);
 }
 
 TEST_F(MeshEffectTest, TheDefaultLights)

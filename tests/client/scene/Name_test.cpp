@@ -13,6 +13,8 @@
 #include "client/ui/core/DxUtilForUI.h"
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/util/DataPath.h"
+#include "client/scene/Number.h"
+#include "client/world/GameWorld.h"
 #include "platform/d3d9/D3D9Extras.h"
 
 #include <filesystem>
@@ -262,5 +264,28 @@ TEST_F(NameTest, NamesAreHiddenWithTheirMasterAndRedrawnAfterADeviceReset)
     CName::DestroyStatics();
     EXPECT_TRUE(CName::GetNames().empty());
     EXPECT_EQ(CName::GetTextSurface(), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(NameTest, TheWorldMakesNamePlatesNoticesAndNumbersAndTellsTheMaster)
+{
+    CGameWorld::Create();
+    CGameWorld* world = CGameWorld::Get();
+    EXPECT_EQ(world->CreateName(m_master.get(), "", "", 0, 0, false, 0, false), nullptr) << "no text, no plate";
+    CName* plate = world->CreateName(m_master.get(), "Arin", "", 0, 0, false, 0, false);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_TRUE(plate->IsPermanent());
+    EXPECT_EQ(m_master->CountOf(ENTM_NAME_ATTACHED), 1);
+    EXPECT_EQ(world->CreateLevelUpNotice("Level up"), nullptr) << "no local player yet";
+    CNumber::CreateTemplates();
+    CNumber* number = world->CreateNumber(m_master.get(), 12, NiColor(1, 0, 0), false, 1.0f, -1, true, false, false);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetGlyphs().size(), 2u);
+    EXPECT_EQ(m_master->CountOf(ENTM_NUMBER_ATTACHED), 1);
+    world->DeleteAllGameObjects();
+    CNumber::DestroyTemplates();
+    CGameWorld::Destroy();
 }
 } // namespace
