@@ -191,10 +191,10 @@ void CGameApp::Init()
         m_config.ApplyOptionSwitches();
         CGameInfo::Create(settings);
     }
-    Step("CNumber::CreateSharedGeometry");
-    CNumber::CreateSharedGeometry();
-    Step("CName::CreateRenderTexture");
-    CName::CreateRenderTexture();
+    Step("CNumber::CreateTemplates");
+    CNumber::CreateTemplates();
+    Step("CName::CreateTextSurface");
+    CName::CreateTextSurface();
     Step("CreateTerrainStatics");
     CreateTerrainStatics();
     Step("CreateDefaultLights");
@@ -260,10 +260,10 @@ void CGameApp::Shutdown()
     ReleaseTerrainStatics();
     Step("ReleaseDefaultLights");
     ReleaseDefaultLights();
-    Step("CNumber::ReleaseSharedGeometry");
-    CNumber::ReleaseSharedGeometry();
-    Step("CName::ReleaseRenderTexture");
-    CName::ReleaseRenderTexture();
+    Step("CNumber::DestroyTemplates");
+    CNumber::DestroyTemplates();
+    Step("CName::DestroyStatics");
+    CName::DestroyStatics();
     Step("CGameInfo::Destroy");
     CGameInfo::Destroy();
     Step("UIManager::Destroy");
@@ -406,7 +406,7 @@ void CGameApp::OnDeviceLost()
     if (!app)
         return;
     app->m_bDeviceLost = true;
-    CName::OnDeviceLost();
+    CName::OnLostDeviceAll();
     if (UIDeviceManager::Exists())
         UIDeviceManager::Get()->OnDeviceLost();
     if (UIManager::IsCreated())
@@ -425,7 +425,7 @@ void CGameApp::OnDeviceReset()
         UIManager::Get()->OnDeviceReset();
         UIManager::Get()->Relayout();
     }
-    CName::OnDeviceReset();
+    CName::OnResetDeviceAll();
     app->m_bDeviceLost = false;
 }
 

@@ -77,6 +77,11 @@ public:
     void AddToDecalList(NiAVObject* node);
     void AddToShadowDecalList(NiAVObject* node);
     void RenderDecalList();
+    // Queues the visible geometry under the object on the billboard-effect list (floating
+    // names, numbers and mesh effects); RenderBillboardEffectList draws it and empties the list
+    // (BillboardRenderServices.cpp).
+    void AddBillboardEffect(NiAVObject* object);
+    void RenderBillboardEffectList();
     struct SSceneLists;
     SSceneLists& GetSceneLists();
 

@@ -25,6 +25,10 @@ struct CRenderer::SSceneLists
     std::vector<NiAVObjectPtr> decals;
     std::vector<NiAVObjectPtr> shadowDecals;
     uint32_t decalDraws = 0;
+    // The billboard-effect list of the running frame and the geometries drawn from it since
+    // the renderer was made (BillboardRenderServices.cpp).
+    std::vector<NiAVObjectPtr> billboardEffects;
+    uint32_t billboardEffectDraws = 0;
 };
 
 // Settings of the fade shader; all zero takes the shader off.

@@ -3,9 +3,12 @@
 // root it was given: it follows a node of the master, stretches a beam to the target, or flies
 // a projectile to the target (homing, on an arc, or straight). Update answers false when the
 // effect is to end.
+#include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPoint2.h"
 #include "engine/main/NiPoint3.h"
+#include "engine/main/NiTriShape.h"
 
 #include <cstdint>
 #include <vector>
@@ -122,4 +125,76 @@ public:
 private:
     float m_lastTime = 0.0f;
     bool m_bOrient = true;
+};
+
+// Emits copies of the effect's model from a large box that follows the master, as a mesh
+// particle system built in code with fixed parameters. Root: the node the particle system hangs
+// under; node: the loaded model, cloned as the particle mesh. Never ends of its own.
+class CEffectKindParticle : public CEffectKind
+{
+public:
+    void Init(NiNode* root, NiNode* node, const NiPoint3& point, const NiPoint3& target, float heightOffset,
+              float speed, float param, bool flag, int32_t id) override;
+    bool Update(float time, const NiPoint3& pos, const NiPoint3& target, const NiMatrix3& rot) override;
+
+    NiNode* GetEmitterNode() const { return m_spEmitterNode; }
+
+    static constexpr unsigned short PARTICLE_MAX_COUNT = 200;
+    // The warm-up runs the system from its emitters' earliest start key up to time 0 in steps
+    // of this length.
+    static constexpr float PARTICLE_WARM_UP_STEP = 0.0167f;
+
+private:
+    NiNodePtr m_spEmitterNode;
+};
+
+// A ribbon of quads behind a node of the master: the lower edge follows the node's position, the
+// upper one a point the trail's height above it in the node's frame. Edge 0 is the newest; long
+// steps of the upper point are filled with edges on Hermite curves back to the last ones.
+class CEffectKindTrail : public CEffectKind
+{
+public:
+    ~CEffectKindTrail() override;
+    void Release() override;
+    // Colour: the light colour (white when (0, 0, 0)); trail: (height, life in seconds, loop flag
+    // 1 or 0); speed: the longest step of the upper point that makes one quad; quadCount: the
+    // number of quads N, 2 to 4999. Without a node, with speed 0 or less or N outside its range
+    // nothing is built and Update ends the effect.
+    void Init(NiNode* root, NiNode* node, const NiPoint3& colour, const NiPoint3& trail, float heightOffset,
+              float speed, float quadCount, const char* textureName, int32_t id = 0);
+    void Init(NiNode* root, NiNode* node, const NiPoint3& point, const NiPoint3& target, float heightOffset,
+              float speed, float param, bool flag, int32_t id) override;
+    // Time: the effect's elapsed seconds (the other arguments are not used); false ends it.
+    bool Update(float time, const NiPoint3& pos, const NiPoint3& target, const NiMatrix3& rot) override;
+
+    static constexpr unsigned int TRAIL_MIN_QUADS = 2;
+    static constexpr unsigned int TRAIL_MAX_QUADS = 4999;
+    static constexpr float TRAIL_FADE_TIME = 0.2f;
+    static constexpr float TRAIL_FADE_ALPHA = 0.3f;
+
+    bool IsBuilt() const { return m_points != nullptr; }
+    unsigned int GetQuadCount() const { return m_quadsCount; }
+    int32_t GetFilledCount() const { return m_currCount; }
+    const NiPoint3* GetPoints() const { return m_points; }
+    NiTriShape* GetShape() const { return m_spTrailShape; }
+    NiAmbientLight* GetLight() const { return m_spLight; }
+
+private:
+    void UpdateQuads();
+
+    unsigned int m_quadsCount = 0;
+    int32_t m_currCount = 0;
+    NiPoint3* m_points = nullptr;
+    NiPoint2* m_uvs = nullptr;
+    NiTriShapePtr m_spTrailShape;
+    NiAmbientLightPtr m_spLight;
+    NiPoint3 m_directAxis = NiPoint3(0.0f, 0.0f, 0.0f);
+    float m_lifeTime = 0.0f;
+    float m_fadeEndTime = 0.0f;
+    NiPoint3 m_upPoint[3];
+    NiPoint3 m_downPoint[3];
+    float m_MaxTrailDivide_Length = 0.0f;
+    NiMatrix3 m_nodeRotation = NiMatrix3::IDENTITY;
+    NiPoint3 m_nodePos = NiPoint3(0.0f, 0.0f, 0.0f);
+    int32_t m_bLoop = 0;
 };

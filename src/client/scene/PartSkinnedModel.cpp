@@ -1,5 +1,7 @@
 #include "client/scene/PartSkinnedModel.h"
 
+#include "client/scene/ShadowGeometry.h"
+
 #include "client/objects/EntityMessages.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
@@ -471,5 +473,9 @@ void CPartSkinnedModel::ApplyScaleFactor(float factor)
 
 void CPartSkinnedModel::UpdateShadowCaster()
 {
-    // The model casts no real-time shadow until the shadow geometry exists.
+    if (m_pkShadowGeometry && m_spNifRoot)
+    {
+        CTimeChecker timeChecker("CPartSkinnedModel m_pkShadowGeometry->SetCaster()");
+        m_pkShadowGeometry->SetCaster(m_spNifRoot);
+    }
 }

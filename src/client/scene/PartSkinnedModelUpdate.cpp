@@ -3,6 +3,8 @@
 // animation and look messages.
 #include "client/scene/PartSkinnedModel.h"
 
+#include "client/scene/ShadowGeometry.h"
+
 #include "client/app/GameApp.h"
 #include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
@@ -11,12 +13,14 @@
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
 #include "client/world/GameCamera.h"
+#include "client/world/GameWorld.h"
 #include "client/world/WorldLighting.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMTool.h"
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiTextKeyMatch.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -215,16 +219,41 @@ void CPartSkinnedModel::Render(CRenderer* renderer)
         renderer->RenderScene(m_spDynamicModelRootNode);
     if (m_spABVWire)
         renderer->RenderScene(m_spABVWire);
+    if (m_pkShadowGeometry)
+        renderer->AddToDecalList(m_pkShadowGeometry->GetShadowShape());
 }
 
-int32_t CPartSkinnedModel::UpdateShadow(bool)
+int32_t CPartSkinnedModel::UpdateShadow(bool throttled)
 {
-    // No shadow geometry is made for this model yet.
+    if (!m_bActorManagerApplied || !m_pkShadowGeometry)
+        return 0;
+    CGameCamera* camera = CGameApp::Get() ? CGameApp::Get()->GetCamera() : nullptr;
+    NiCamera* cameraNode = camera ? camera->GetCamera() : nullptr;
+    if (!cameraNode)
+        return 0;
+    const float d = (cameraNode->GetWorldTranslate() - m_spDynamicModelRootNode->GetTranslate()).Length();
+    const bool near = d <= 600.0f;
+    if (!throttled)
+    {
+        m_pkShadowGeometry->Update(0.0f, camera, near, true);
+        return 0;
+    }
+    const uint32_t every = static_cast<uint32_t>(std::min(d / 60.0f, 1e6f)) + 2;
+    if (++m_uiShadowFrame % every == 0)
+    {
+        m_pkShadowGeometry->Update(0.0f, camera, near, true);
+        m_uiShadowFrame = 0;
+    }
     return 0;
 }
 
-int32_t CPartSkinnedModel::SetShadowReceiver(NiNode*, bool, float)
+int32_t CPartSkinnedModel::SetShadowReceiver(NiNode* node, bool firstSlot, float value)
 {
+    if (m_bActorManagerApplied && m_pkShadowGeometry)
+    {
+        (firstSlot ? m_pkShadowGeometry->m_spTerrainReceiver : m_pkShadowGeometry->m_spModelReceiver) = node;
+        m_pkShadowGeometry->m_textureOffset = 0.5f - 0.5f * value;
+    }
     return 0;
 }
 
@@ -647,8 +676,10 @@ intptr_t CPartSkinnedModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, 
         }
         return m_eTargetAnimation;
     case ENTM_FOOT_MARK:
-        // Foot marks are placed by the world once it makes them; the bone is known here.
         KASSERT_TEXT(a2, "arg2");
+        if (NiAVObject* bone = a1 ? m_spLeftFoot : m_spRightFoot; bone && a2 && CGameWorld::Exists())
+            CGameWorld::Get()->AddFootMark(bone->GetWorldTranslate(), *reinterpret_cast<const NiPoint3*>(a2),
+                                           static_cast<int32_t>(a1));
         break;
     case ENTM_SET_SEQUENCE_WEIGHT:
         if (NiControllerSequence* sequence = pb ? FindSequence(i1) : nullptr)

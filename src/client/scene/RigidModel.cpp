@@ -1,5 +1,7 @@
 #include "client/scene/RigidModel.h"
 
+#include "client/scene/ShadowGeometry.h"
+
 #include "client/render/SceneQuery.h"
 
 #include "client/objects/EntityMessages.h"
@@ -114,6 +116,11 @@ void CRigidModel::ApplyLoadedModel()
     m_spDynamicModelRootNode->Update(0.0f, true);
     m_spDynamicModelRootNode->UpdateNodeBound();
     UpdateRootPropertiesAndEffects();
+    if (m_pkShadowGeometry)
+    {
+        CTimeChecker timeChecker("CRigidModel m_pkShadowGeometry->SetCaster()");
+        m_pkShadowGeometry->SetCaster(m_spDynamicModelRootNode);
+    }
     ReplayQueuedMessages();
     m_spDynamicModelRootNode->DetachAllEffects();
 }
@@ -216,11 +223,17 @@ void CRigidModel::Render(CRenderer* renderer)
         renderer->RenderScene(m_spDynamicModelRootNode);
     else if (m_fTargetAlpha != 0.0f && m_spModel)
         renderer->RenderScene(m_spModel);
+    if (m_pkShadowGeometry)
+        renderer->AddToDecalList(m_pkShadowGeometry->GetShadowShape());
 }
 
-int32_t CRigidModel::SetShadowReceiver(NiNode*, bool, float)
+int32_t CRigidModel::SetShadowReceiver(NiNode* node, bool firstSlot, float value)
 {
-    // The shadow geometry comes with the shadow pass; without it there is nothing to set.
+    if (ShadowGeometry* shadow = m_pkShadowGeometry.get())
+    {
+        (firstSlot ? shadow->m_spTerrainReceiver : shadow->m_spModelReceiver) = node;
+        shadow->m_textureOffset = 0.5f - 0.5f * value;
+    }
     return 0;
 }
 

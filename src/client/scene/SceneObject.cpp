@@ -1,5 +1,7 @@
 #include "client/scene/SceneObject.h"
 
+#include "client/scene/ShadowGeometry.h"
+
 #include "client/app/AppMode.h"
 #include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
@@ -20,6 +22,8 @@
 #include "engine/main/NiQuaternion.h"
 #include "platform/os/Time.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -185,7 +189,8 @@ void CSceneObject::SetFog(bool on, const NiColor& color, float depth, float)
     m_spFogProperty->SetFogFunction(NiFogProperty::FOG_Z_LINEAR);
 }
 
-void CSceneObject::InitSceneObject(const NiTransform& start, int32_t, uint32_t, bool fixedLighting)
+void CSceneObject::InitSceneObject(const NiTransform& start, int32_t shadowGridRadius, uint32_t shadowTextureSize,
+                                   bool fixedLighting)
 {
     // clang-format off
     KASSERT(0==m_spDynamicModelRootNode);
@@ -225,7 +230,15 @@ void CSceneObject::InitSceneObject(const NiTransform& start, int32_t, uint32_t, 
     NiBound bound;
     bound.SetCenterAndRadius(start.m_Translate + NiPoint3(0.0f, 0.0f, 60.0f), 60.0f);
     m_spDynamicModelRootNode->SetWorldBound(bound);
-    // The shadow geometry of a cast-shadow object comes with the shadow pass.
+    if (m_bCastShadow)
+    {
+        // (2n + 1)^2 x 2 triangles for a shadow block n; the shadow geometry keeps its budget
+        // within 16-bit indices.
+        const int64_t side = 2 * static_cast<int64_t>(shadowGridRadius < 0 ? 0 : shadowGridRadius) + 1;
+        const int64_t triangles = std::min<int64_t>(side * side * 2, INT32_MAX);
+        const int32_t textureSize = static_cast<int32_t>(std::min<uint32_t>(shadowTextureSize, INT32_MAX));
+        m_pkShadowGeometry.reset(ShadowGeometry::Create(textureSize, static_cast<int32_t>(triangles)));
+    }
 }
 
 CDynamicModelRootNode* CSceneObject::GetDynamicModelRootNode() const

@@ -16,10 +16,12 @@
 #include "engine/main/NiTransform.h"
 
 #include <cstdint>
+#include <memory>
 
 class CCollisionManager;
 class CGameObject;
 class CRenderer;
+class ShadowGeometry;
 class NiActorManager;
 class NiControllerSequence;
 
@@ -80,6 +82,7 @@ public:
     void SetGameObject(CGameObject* gameObject) { m_pGameObject = gameObject; }
     CGameObject* GetGameObject() const { return m_pGameObject; }
     CDynamicModelRootNode* GetDynamicModelRootNode() const;
+    ShadowGeometry* GetShadowGeometry() const { return m_pkShadowGeometry.get(); }
 
     void SetPosition(const NiPoint3& position);
     const NiPoint3& GetPosition() const;
@@ -219,6 +222,9 @@ protected:
     SCollisionContacts m_contacts;
     NiFogPropertyPtr m_spFogProperty;
     uint32_t m_uiShadowFrame = 0;
+    // The real-time shadow of a cast-shadow object; null otherwise or when its texture could not
+    // be made.
+    std::unique_ptr<ShadowGeometry> m_pkShadowGeometry;
     float m_fAlpha = 1.0f;
     float m_fTargetAlpha = 1.0f;
     int32_t m_iLightCode = 0;

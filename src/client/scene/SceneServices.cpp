@@ -1,5 +1,6 @@
 #include "client/scene/SceneServices.h"
 
+#include "client/scene/MeshEffect.h"
 #include "client/scene/PartSkinnedModel.h"
 
 #include "client/tables/TableUtil.h"
@@ -7,12 +8,9 @@
 
 #include <tinyxml.h>
 
-bool CNumber::ms_bShared = false;
-bool CName::ms_bTexture = false;
 
 namespace
 {
-bool g_defaultLights = false;
 bool g_sharedExtraData = false;
 uint32_t g_morphNotices = 0;
 } // namespace
@@ -30,33 +28,17 @@ uint32_t GetMorphNoticeCount()
     return g_morphNotices;
 }
 
-void CNumber::CreateSharedGeometry()
-{
-    ms_bShared = true;
-}
-void CNumber::ReleaseSharedGeometry()
-{
-    ms_bShared = false;
-}
-void CName::CreateRenderTexture()
-{
-    ms_bTexture = true;
-}
-void CName::ReleaseRenderTexture()
-{
-    ms_bTexture = false;
-}
 void CreateDefaultLights()
 {
-    g_defaultLights = true;
+    CMeshEffect::CreateDefaultLights();
 }
 void ReleaseDefaultLights()
 {
-    g_defaultLights = false;
+    CMeshEffect::ReleaseDefaultLights();
 }
 bool AreDefaultLightsCreated()
 {
-    return g_defaultLights;
+    return CMeshEffect::GetDefaultLight(0) != nullptr;
 }
 void CreateSharedExtraData()
 {

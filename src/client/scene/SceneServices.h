@@ -1,39 +1,14 @@
 #pragma once
-// What start-up and shut-down ask of the scene models and effects: the shared geometry of
-// the floating numbers, the render texture of the floating names, the default lights, the
-// shared extra data of the models and the morpher's completion hook.
+// What start-up and shut-down ask of the scene models and effects: the glyph templates of
+// the floating numbers and the text surface of the floating names (Number.h, Name.h), the
+// default lights, the shared extra data of the models and the morpher's completion hook.
+#include "client/scene/Name.h"
+#include "client/scene/Number.h"
 #include "client/util/UICharacterLight.h" // LoadUICharacterLight of the start-up pre-load
 
 #include <cstdint>
 
-class CNumber
-{
-public:
-    static void CreateSharedGeometry();
-    static void ReleaseSharedGeometry();
-    static bool IsSharedGeometryCreated() { return ms_bShared; }
-
-private:
-    static bool ms_bShared;
-};
-
-class CName
-{
-public:
-    static constexpr int32_t TEXTURE_WIDTH = 1024;
-    static constexpr int32_t TEXTURE_HEIGHT = 512;
-    static constexpr uint32_t TEXTURE_FORMAT = 21; // A8R8G8B8
-
-    static void CreateRenderTexture();
-    static void ReleaseRenderTexture();
-    static bool HasRenderTexture() { return ms_bTexture; }
-    static void OnDeviceLost() { ReleaseRenderTexture(); }
-    static void OnDeviceReset() { CreateRenderTexture(); }
-
-private:
-    static bool ms_bTexture;
-};
-
+// The mesh effects' two default lights (CMeshEffect::CreateDefaultLights).
 void CreateDefaultLights();
 void ReleaseDefaultLights();
 bool AreDefaultLightsCreated();

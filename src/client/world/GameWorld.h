@@ -5,6 +5,7 @@
 #include "client/objects/EntityMessages.h"
 #include "client/tables/PcShape.h"
 #include "client/world/CollisionManager.h"
+#include "engine/main/NiColor.h"
 #include "engine/main/NiObject.h"
 #include "engine/main/NiPoint3.h"
 #include "platform/os/WinTypes.h"
@@ -95,6 +96,11 @@ inline int64_t EntityFloatArg(float value)
         return -static_cast<int64_t>(limit);
     return static_cast<int64_t>(scaled + (value < 0 ? -0.5 : 0.5));
 }
+
+class CCharacter;
+class CMeshEffect;
+class CName;
+class CNumber;
 
 class CGameWorld : public CEntity
 {
@@ -370,6 +376,25 @@ public:
     void RenderObjects(CRenderer* renderer);
     // Deletes every object at once (the world's end), waiting for nothing.
     void DeleteAllGameObjects();
+
+    // ---- the scene's short-lived objects, made and added here (GameWorldEffects.cpp)
+    // A foot mark of size 4 at the foot's position, laid along the direction.
+    void AddFootMark(const NiPoint3& position, const NiPoint3& direction, int32_t leftFoot);
+    // A name plate over the master (nothing for an empty text); the master gets message 65.
+    CName* CreateName(CCharacter* master, const std::string& name, const std::string& subName, int32_t nameKind,
+                      int32_t nameType, bool gray, int32_t raceRelationState, bool typeFlag);
+    // The level-up notice over the local player (nothing for an empty text or no player).
+    CName* CreateLevelUpNotice(const std::string& text);
+    // A floating number over the master, which gets message 52.
+    CNumber* CreateNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical, float scale,
+                          int32_t kind, bool positive, bool withSign, bool sinking);
+    // Mesh effects: on a master (which gets message 57), toward a target position, or following a
+    // target object (which gets message 57). Null without a master or target.
+    CMeshEffect* CreateMeshEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency);
+    CMeshEffect* CreateEffectToPosition(int32_t effectId, int32_t key, const NiPoint3& position,
+                                        const NiPoint3& targetPosition, float frequency);
+    CMeshEffect* CreateEffectWithTarget(int32_t effectId, int32_t key, const NiPoint3& position, CGameObject* target,
+                                        float frequency);
     size_t GetGameObjectCount() const;
     size_t GetRetiringObjectCount() const;
     // The local player, null until the world holds one.

@@ -47,6 +47,7 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
                 {
                     world->RenderObjects(renderer);
                     renderer->RenderForceAlphaList();
+                    renderer->RenderBillboardEffectList();
                 }
                 if (CScreenFade::Exists())
                     CScreenFade::Get()->UpdateAndDraw(renderer, elapsed);

@@ -112,8 +112,8 @@ const std::vector<std::string> kInitSteps = {"CPrivateHeap::Create",
                                              "CGameWorld::Create",
                                              "UIManager::Create",
                                              "CGameInfo::Create",
-                                             "CNumber::CreateSharedGeometry",
-                                             "CName::CreateRenderTexture",
+                                             "CNumber::CreateTemplates",
+                                             "CName::CreateTextSurface",
                                              "CreateTerrainStatics",
                                              "CreateDefaultLights",
                                              "CTerrain::ApplyMipmapBias",
@@ -142,8 +142,8 @@ const std::vector<std::string> kShutdownSteps = {"CLoginWorld::Destroy",
                                                  "CEffectObject::ClearModelCache",
                                                  "ReleaseTerrainStatics",
                                                  "ReleaseDefaultLights",
-                                                 "CNumber::ReleaseSharedGeometry",
-                                                 "CName::ReleaseRenderTexture",
+                                                 "CNumber::DestroyTemplates",
+                                                 "CName::DestroyStatics",
                                                  "CGameInfo::Destroy",
                                                  "UIManager::Destroy",
                                                  "CGameWorld::Destroy",
@@ -246,6 +246,10 @@ TEST_F(StartupTest, StartUpReachesTheEngineTheInterfaceAndTheConfigurationReceiv
     EXPECT_FALSE(UIManager::Get()->IsDeviceLost());
     EXPECT_EQ(UIManager::Get()->GetRelayoutCount(), 1u);
     EXPECT_EQ(CMorpher::GetMorphEndCallback(), &NotifyPartsSkinnedModelOfMorph);
+    // The floating numbers' glyph templates, and the names' text surface made anew by the reset.
+    EXPECT_NE(CNumber::GetDigitTemplate(), nullptr);
+    EXPECT_NE(CNumber::GetLetterTemplate(), nullptr);
+    EXPECT_NE(CName::GetTextSurface(), nullptr);
     // The configuration values at their receivers; shadows stay off.
     EXPECT_EQ(CGameWorld::ms_bRenderABV, 1);
     EXPECT_EQ(CGameWorld::ms_bWireframe, 1);
@@ -258,6 +262,8 @@ TEST_F(StartupTest, StartUpReachesTheEngineTheInterfaceAndTheConfigurationReceiv
 
     app.Shutdown();
     EXPECT_EQ(NiImageConverter::GetImageConverter(), nullptr);
+    EXPECT_EQ(CNumber::GetDigitTemplate(), nullptr);
+    EXPECT_EQ(CName::GetTextSurface(), nullptr);
     EXPECT_EQ(NiStream::GetLoader("NiRoom"), nullptr);
     CloseMainWindow(app);
 }

@@ -89,6 +89,8 @@ TEST_F(ItemCharacterSampleTest, EverySampleReferenceIsAnswered)
     }
     for (int32_t kind = 0; kind < 7; ++kind)
         EXPECT_NE(info->GetNameInfo(1, kind, 0), nullptr);
+    // The level-up notice over the local player: non-player type 3, relation state 3.
+    EXPECT_NE(info->GetNameInfo(1, 4, 3), nullptr);
 
     // The login scenes the login mode shows (login, selection, creation).
     for (int32_t scene : {0, 2, 3})

@@ -130,12 +130,14 @@ def name_style(tag, color, size):
 
 
 RELATIONS = [(255, 64, 64), (255, 160, 0), (255, 255, 255), (128, 255, 128), (64, 160, 255)]
+# Non-player styles have one more relation state, 3: the notices over the local player (level up).
+NPC_RELATIONS = RELATIONS + [(255, 230, 90)]
 
 
 def name_info():
     pcs = [element("Name", [("type", "tg%d" % tg), ("height", "%.1f" % (2.0 + 0.1 * tg)), ("scale", "1.0")],
                    [name_style("PcName", c, "1.0") for c in RELATIONS], indent=2) for tg in range(6)]
-    npcs = [element("Name", [("type", "kind%d" % k)], [name_style("NpcName", c, "0.9") for c in RELATIONS], indent=2)
+    npcs = [element("Name", [("type", "kind%d" % k)], [name_style("NpcName", c, "0.9") for c in NPC_RELATIONS], indent=2)
             for k in range(7)]
 
     def family(tg):

@@ -1,0 +1,43 @@
+#pragma once
+// A footprint left on the ground where a character's foot touched down: one plain decal that
+// fades out over three seconds and then ends. The world keeps it in its object list.
+#include "client/objects/GameObject.h"
+#include "client/scene/Decal.h"
+
+#include <cstdint>
+#include <memory>
+
+class CFootMark : public CGameBaseObject
+{
+public:
+    ENTITY_DECLARE_RTTI;
+    static CEntity* CreateEntity();
+
+    static constexpr float FADE_RATE = 1.0f / 3.0f;
+    static constexpr float DECAL_DEPTH = 10.0f;
+
+    CFootMark() = default;
+    ~CFootMark() override;
+
+    intptr_t OnMessage(CEntity*, int32_t, intptr_t, intptr_t) override { return 0; }
+    bool UpdateBasic(float dt, float t) override { return Update(dt, t); }
+    bool Update(float dt, float t) override;
+    int32_t Render(CRenderer* renderer) override;
+    int32_t UpdateShadow(bool) override { return 0; }
+    // A foot mark has no place of its own to give or take: both report and do nothing.
+    const NiPoint3& GetPosition() override;
+    void SetPosition(const NiPoint3& position) override;
+    void OnRemove() override;
+
+    // "footMark_L.dds" for the left foot (leftFoot non-zero), else "footMark_R.dds", laid
+    // along the direction.
+    void Init(const NiPoint3& position, const NiPoint3& direction, float size, int32_t leftFoot);
+
+    CDecal* GetDecal() const { return m_pDecal.get(); }
+    float GetElapsed() const { return m_elapsed; }
+
+private:
+    std::unique_ptr<CDecal> m_pDecal;
+    float m_fadeRate = FADE_RATE;
+    float m_elapsed = 0.0f;
+};

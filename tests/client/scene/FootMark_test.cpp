@@ -1,0 +1,91 @@
+// Foot marks: the texture of each foot, the direction of the print, the three-second fade on
+// the replaceable frame steps, and the world's hand-over from the foot-step message.
+#include "SceneTestSupport.h"
+
+#include "client/scene/FootMark.h"
+#include "client/world/GameWorld.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class FootMarkTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        CGameWorld::Create();
+    }
+    void TearDown() override
+    {
+        CGameWorld::Destroy();
+        SceneTest::TearDown();
+    }
+};
+
+TEST_F(FootMarkTest, EachFootItsTextureAndThePrintAlongTheWalk)
+{
+    const struct
+    {
+        int32_t leftFoot;
+        NiPoint3 direction;
+        const char* texture;
+    } cases[] = {{1, NiPoint3(1, 0, 0), "footMark_L.dds"},
+                 {0, NiPoint3(1, 0, 0), "footMark_R.dds"},
+                 {7, NiPoint3(0, 1, 0), "footMark_L.dds"}};
+    std::vector<NiPoint3> axes;
+    for (const auto& c : cases)
+    {
+        CFootMark mark;
+        mark.Init(NiPoint3(30, 40, 0), c.direction, 4.0f, c.leftFoot);
+        ASSERT_NE(mark.GetDecal(), nullptr);
+        EXPECT_EQ(mark.GetDecal()->GetTextureName(), c.texture);
+        axes.push_back(mark.GetDecal()->GetUAxis());
+    }
+    // The print made along +y is turned by 90 degrees against the one along +x.
+    EXPECT_NEAR(axes[0].Dot(axes[2]), 0.0f, 1e-6f);
+    EXPECT_NEAR(axes[0].Length(), 1.0f, 1e-6f);
+}
+
+TEST_F(FootMarkTest, AMarkFadesOverThreeSecondsAndEnds)
+{
+    CFootMark mark;
+    mark.Init(NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), 4.0f, 1);
+    const struct
+    {
+        float dt;
+        bool finished;
+        float alpha;
+    } steps[] = {{1.0f, false, 2.0f / 3.0f}, {1.0f, false, 1.0f / 3.0f}, {1.0f, true, 1.0f / 3.0f}};
+    for (const auto& step : steps)
+    {
+        EXPECT_EQ(mark.Update(step.dt, 0.0f), step.finished);
+        EXPECT_NEAR(mark.GetDecal()->GetColor().a, step.alpha, 1e-5f) << "the last step writes no alpha";
+    }
+    CFootMark once;
+    once.Init(NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), 4.0f, 0);
+    EXPECT_TRUE(once.Update(3.5f, 0.0f));
+
+    // Messages change nothing; the mark has no place to give or take.
+    TakeReports(); // the decal's own, of a game state without its tables
+    EXPECT_EQ(once.OnMessage(nullptr, 1, 2, 3), 0);
+    EXPECT_EQ(once.GetPosition(), NiPoint3(0, 0, 0));
+    once.SetPosition(NiPoint3(1, 1, 1));
+    EXPECT_EQ(TakeReports(), (std::vector<std::string>{"false", "false"}));
+}
+
+TEST_F(FootMarkTest, TheWorldMakesMarksAndRemovesThemWhenFaded)
+{
+    CGameWorld* world = CGameWorld::Get();
+    const size_t before = world->GetGameObjectCount();
+    world->AddFootMark(NiPoint3(5, 5, 0), NiPoint3(0, 1, 0), 1);
+    world->AddFootMark(NiPoint3(6, 5, 0), NiPoint3(0, 1, 0), 0);
+    EXPECT_EQ(world->GetGameObjectCount(), before + 2);
+    for (int i = 0; i < 4; i++)
+        world->UpdateObjects(1.0f, static_cast<float>(i));
+    world->UpdateObjects(0.1f, 5.0f);
+    EXPECT_EQ(world->GetGameObjectCount(), before);
+}
+} // namespace
