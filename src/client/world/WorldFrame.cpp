@@ -4,6 +4,7 @@
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
 #include "client/sound/SoundHelper.h"
+#include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
@@ -30,6 +31,13 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
             *worldTime = time;
         world->UpdateObjects(step, time);
     }
+    // The interface takes the mouse before the scene is drawn.
+    UIManager* ui = UIManager::IsCreated() ? UIManager::Get() : nullptr;
+    if (ui)
+    {
+        bool pressedOutside = false;
+        ui->Update(elapsed, pressedOutside);
+    }
     // The fade advances every frame; it is drawn last inside the frame's camera, over the
     // interface too, or not at all when nothing is drawn.
     bool fadeDone = false;
@@ -44,6 +52,9 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
                     world->RenderObjects(renderer);
                     renderer->RenderForceAlphaList();
                 }
+                // The interface covers the scene; the fade covers both.
+                if (ui)
+                    ui->Draw(renderer);
                 if (CScreenFade::Exists())
                     CScreenFade::Get()->UpdateAndDraw(renderer, elapsed);
                 fadeDone = true;

@@ -71,22 +71,6 @@ void UIManager::SetResolution(int32_t width, int32_t height)
     DebugTrace("Resolution = %d x %d", width, height);
 }
 
-bool UIManager::OnKeyDown(WPARAM, LPARAM)
-{
-    return false;
-}
-bool UIManager::OnKeyUp(WPARAM, LPARAM)
-{
-    return false;
-}
-bool UIManager::OnChar(WPARAM, LPARAM)
-{
-    return false;
-}
-bool UIManager::OnSysKeyDown(WPARAM, LPARAM)
-{
-    return false;
-}
 
 void UIManager::Record(const char* call, int32_t a, int32_t b, const char* text, int32_t c)
 {
