@@ -1,6 +1,7 @@
 #include "client/ui/core/UIManager.h"
 
 #include "client/ui/core/UIDeviceManager.h"
+#include "client/ui/core/UIWindow.h"
 
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
@@ -68,9 +69,8 @@ void UIManager::SetResolution(int32_t width, int32_t height)
 {
     m_width = width;
     m_height = height;
-    DebugTrace("Resolution = %d x %d", width, height);
+    PrintConsole("Resolution = %d x %d", width, height);
 }
-
 
 void UIManager::Record(const char* call, int32_t a, int32_t b, const char* text, int32_t c)
 {
@@ -223,13 +223,10 @@ void UIManager::AddChatMessage(const char* text, int32_t kind)
     Record("AddChatMessage", kind, 0, text);
 }
 
-void PrintConsole(const char* format, ...)
+namespace
 {
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    FormatStringV(line, sizeof(line), format, args);
-    va_end(args);
+void AppendConsoleLine(const char* line)
+{
     // The dropped line's storage takes the new one, so a full history allocates nothing.
     std::string text;
     if (g_consoleHistory.size() >= MAX_CONSOLE_LINES)
@@ -239,6 +236,31 @@ void PrintConsole(const char* format, ...)
     }
     text.assign(line);
     g_consoleHistory.push_back(std::move(text));
+}
+} // namespace
+
+void UIManager::AddConsoleLine(const char* text)
+{
+    if (!text)
+        return;
+    AppendConsoleLine(text);
+    // The console window shows the history when it is open; it refreshes itself on its draw.
+    if (UIWindow* console = GetWindow(UIID_CONSOLE))
+        console->Invalidate();
+}
+
+void PrintConsole(const char* format, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    FormatStringV(line, sizeof(line), format, args);
+    va_end(args);
+    if (UIManager::IsCreated())
+        UIManager::Get()->AddConsoleLine(line);
+    else
+        AppendConsoleLine(line);
+    DebugTrace("%s", line);
 }
 
 const std::deque<std::string>& GetConsoleHistory()

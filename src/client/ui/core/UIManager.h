@@ -308,6 +308,9 @@ public:
     void SetCursor(int state);
     int GetCursorState() const { return m_cursorState; }
 
+    // One line into the console history (2000 lines at most); the console window repaints.
+    void AddConsoleLine(const char* text);
+
     int CenterX(int w) const;
     int CenterY(int h) const;
 
