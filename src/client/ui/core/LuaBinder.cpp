@@ -247,6 +247,18 @@ void RegisterClassTable(lua_State* state, int index)
 {
     index = index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(state) + index + 1 : index;
     LuaBinderPushRegistryTable(state, &g_luaBinderClassTablesKey);
+    // Class tables are rebuilt at every binding: the set holds them weakly, so the tables no
+    // object uses any more are collected.
+    if (!lua_getmetatable(state, -1))
+    {
+        lua_newtable(state);
+        lua_pushstring(state, "__mode");
+        lua_pushstring(state, "k");
+        lua_rawset(state, -3);
+        lua_setmetatable(state, -2);
+    }
+    else
+        lua_pop(state, 1);
     lua_pushvalue(state, index);
     lua_pushboolean(state, 1);
     lua_rawset(state, -3);

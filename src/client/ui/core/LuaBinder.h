@@ -13,12 +13,14 @@ struct lua_State;
 
 // The userdata block of a native object pushed to Lua. The tag names the class it was pushed
 // as; the binding reads the object only through a box of its own class tables.
+// A window is held by its handle, so a box outliving its window finds nothing.
 struct LuaObjectBox
 {
     static constexpr uint32_t ms_magic = 0x4C4F4258; // "LOBX"
     virtual ~LuaObjectBox() = default;
     void* m_pObject = nullptr;
     const char* m_classTag = nullptr;
+    uint64_t m_handle = 0;
     uint32_t m_magic = ms_magic;
 };
 

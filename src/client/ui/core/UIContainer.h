@@ -19,7 +19,8 @@ public:
     void OnMouseMove(int, int) override {}
     void OnMouseLeave() override {}
     void OnMouseWheel(int, int, int) override {}
-    void SaveXml(TiXmlElement*) override {}
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;
     using UIControl::Create;
 

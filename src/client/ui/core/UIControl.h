@@ -45,6 +45,13 @@ public:
     virtual int OnRClick() { return RunHandler("OnRClick"); }
     virtual int OnFocus() { return RunHandler("OnFocus"); }
 
+    void LoadWindowXml(TiXmlElement* element) override { LoadControlXml(element); }
+    void SaveXml(TiXmlElement* element) override { SaveControlXml(element); }
+    // The common part of the layout element: the "UIWindow" element and the handlers.
+    void LoadControlXml(TiXmlElement* element);
+    void LoadClassXmlBase(TiXmlElement* element) { UIWindow::LoadClassXml(element); }
+    void SaveControlXml(TiXmlElement* element);
+
     void BringToTopInParent();
     // Runs the handler of the event through the root frame; 0 when there is none.
     int RunHandler(const char* eventName);

@@ -450,7 +450,7 @@ UIMessageBox* UIManager::CreateMessageBox(int x, int y, int style)
     UIMessageBox* box = new UIMessageBox;
     box->Init(x, y, style);
     if (x == -1 && y == -1)
-        box->Move(CenterX(UIMessageBox::ms_width), CenterY(UIMessageBox::ms_height));
+        box->Move(CenterX(box->GetWidth()), CenterY(box->GetHeight()));
     AddWindow(box);
     return box;
 }

@@ -1,5 +1,6 @@
 #include "client/ui/core/UIMessageBox.h"
 
+#include "client/ui/core/UIEventNames.h"
 #include "client/ui/core/UIManager.h"
 
 namespace
@@ -16,7 +17,8 @@ UIMessageBox::~UIMessageBox() = default;
 void UIMessageBox::Init(int x, int y, int style)
 {
     m_style = style;
-    Create(x, y, ms_width, ms_height);
+    LoadXml(GetFrameXmlFileName(style == 1 ? 9 : 8));
+    Move(x, y);
 }
 
 void UIMessageBox::SetText(const char* text)

@@ -1,8 +1,9 @@
 #pragma once
 // The modal message box: shows a text, answers OK 0, Cancel 1, Yes 2 or No 3 to its receiver
 // (the box or window that opened it, or the interface manager for the first box of a chain)
-// and deletes itself. Until the layout frames exist the box paints its own panel and text.
-#include "client/ui/core/UIFrame.h"
+// and deletes itself. Its layout is "mes_yesno.xml" for style 1, else "mes_conf.xml"; the box
+// paints its panel and its text over the layout's controls.
+#include "client/ui/core/UIXmlFrame.h"
 
 #include <string>
 
@@ -17,16 +18,13 @@ constexpr int CID_NO = 13;
 constexpr int32_t UIMSG_ENTER = 22;
 constexpr int32_t UIMSG_ESCAPE = 23;
 
-class UIMessageBox : public UIFrame
+class UIMessageBox : public UIXmlFrame
 {
 public:
-    static constexpr int ms_width = 300;
-    static constexpr int ms_height = 120;
-
     UIMessageBox() = default;
     ~UIMessageBox() override;
 
-    // Stores the style (1: yes/no, else OK) and places the box at (x, y).
+    // Stores the style (1: yes/no, else OK), reads its layout and places the box at (x, y).
     void Init(int x, int y, int style);
     void SetOwner(UIWindow* owner) { m_pOwner = owner; }
     UIWindow* GetOwner() const { return m_pOwner; }

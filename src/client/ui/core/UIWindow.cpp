@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace
 {
@@ -38,10 +39,34 @@ constexpr UIFontEffectOffset kUIWindowSegmentShadow[] = {{1, 1}};
 constexpr UIFontEffectOffset kUIWindowSegmentOutline[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 } // namespace
 
-UIWindow::UIWindow() = default;
+namespace
+{
+std::unordered_map<uint64_t, UIWindow*>& UIWindowHandles()
+{
+    static std::unordered_map<uint64_t, UIWindow*> handles;
+    return handles;
+}
+uint64_t& UIWindowNextHandle()
+{
+    static uint64_t next = 0;
+    return next;
+}
+} // namespace
+
+UIWindow::UIWindow() : m_handle(++UIWindowNextHandle())
+{
+    UIWindowHandles()[m_handle] = this;
+}
+
+UIWindow* UIWindow::FromHandle(uint64_t handle)
+{
+    auto found = UIWindowHandles().find(handle);
+    return found != UIWindowHandles().end() ? found->second : nullptr;
+}
 
 UIWindow::~UIWindow()
 {
+    UIWindowHandles().erase(m_handle);
     DeleteChildren();
     if (m_bOwnSurface && m_surfaceId)
         ReleaseOwnSurface();

@@ -62,7 +62,8 @@ public:
     virtual bool IsRadioButton() { return false; }
     virtual void BringToTop() {}
     virtual void SendToBack() {}
-    virtual void LoadWindowXml(TiXmlElement*) {}
+    // Applies every "UIWindow" child element.
+    virtual void LoadWindowXml(TiXmlElement* element);
     virtual void LoadClassXml(TiXmlElement*) {}
     virtual void SaveXml(TiXmlElement* element) = 0;
     virtual void OnShowed() {}
@@ -102,6 +103,10 @@ public:
     void CollectEditControls(std::list<UIWindow*>& list);
     void CollectRadioButtons(std::list<UIWindow*>& list);
     UIWindow* GetParent() const { return m_parent; }
+    // A number that names the window while it lives (never reused): scripts hold windows by
+    // it, so a script that keeps a window after its deletion finds nothing.
+    uint64_t GetHandle() const { return m_handle; }
+    static UIWindow* FromHandle(uint64_t handle);
     const std::list<UIWindow*>& GetChildren() const { return m_children; }
 
     // Geometry.
@@ -180,6 +185,20 @@ public:
     void SetVertexColor(uint32_t argb) { m_vertexColor = argb; }
     uint32_t GetVertexColor() const { return m_vertexColor; }
 
+    // The common "Object" attributes and one "UIWindow" element.
+    void SaveWindowXml(TiXmlElement* element);
+    // An "Object" element of this window (and its saved children) appended to the parent.
+    void SaveTreeXml(TiXmlElement* parentElement);
+    // Layout fields read before the window is placed.
+    void SetZoomValues(float zoomX, float zoomY)
+    {
+        m_zoomX = zoomX;
+        m_zoomY = zoomY;
+    }
+    bool IsRenderedTexture() const { return m_bRenderedTexture; }
+    bool IsRenderedTextureCircle() const { return m_bRenderedTextureCircle; }
+    bool IsExtraDynamicTexture() const { return m_bExtraDynamicTexture; }
+
     void SetNotSaved(bool flag) { m_bNotSaved = flag; }
     bool IsNotSaved() const { return m_bNotSaved; }
     void SetLayoutChildren(bool flag) { m_bLayoutChildren = flag; }
@@ -220,6 +239,7 @@ protected:
     UILuaObject* m_luaObject = nullptr;
 
 private:
+    uint64_t m_handle = 0;
     void UpdateSharedClip(bool repaint);
     TextSize DrawTextCopies(int x, int y, const char* text, const UIFont& font, const UIFontEffectOffset* offsets,
                             int count);
