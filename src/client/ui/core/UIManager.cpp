@@ -78,46 +78,13 @@ void UIManager::Record(const char* call, int32_t a, int32_t b, const char* text,
         m_calls.push_back(SUiCallRecord{call, a, b, text ? text : "", c});
 }
 
-void UIManager::OpenWindow(int32_t uiid, int32_t, int32_t)
-{
-    m_windows[uiid] = true;
-    Record("OpenWindow", uiid);
-}
-
-void UIManager::CloseWindow(int32_t uiid)
-{
-    m_windows.erase(uiid);
-    Record("CloseWindow", uiid);
-}
-
-void UIManager::ShowWindow(int32_t uiid, bool show)
-{
-    m_windows[uiid] = show;
-    Record("ShowWindow", uiid, show ? 1 : 0);
-}
-
 void UIManager::CloseAllWindows()
 {
     m_windows.clear();
-}
-
-void UIManager::SendEvent(int32_t uiid, int32_t eventId)
-{
-    m_sentEvents.emplace_back(uiid, eventId);
-    Record("SendEvent", uiid, eventId);
-    if (IsWindowOpen(uiid))
-        m_delivered.push_back({uiid, eventId});
-}
-
-bool UIManager::IsWindowOpen(int32_t uiid) const
-{
-    return m_windows.count(uiid) != 0;
-}
-
-bool UIManager::IsWindowShown(int32_t uiid) const
-{
-    auto it = m_windows.find(uiid);
-    return it != m_windows.end() && it->second;
+    const std::map<int32_t, UIWindow*> slots = m_uiidSlots;
+    m_uiidSlots.clear();
+    for (const auto& slot : slots)
+        DeleteWindow(slot.second);
 }
 
 void UIManager::ShowMessageBox(int32_t, int32_t, const char* text, int32_t)
@@ -245,7 +212,7 @@ void UIManager::AddConsoleLine(const char* text)
         return;
     AppendConsoleLine(text);
     // The console window shows the history when it is open; it refreshes itself on its draw.
-    if (UIWindow* console = GetWindow(UIID_CONSOLE))
+    if (UIWindow* console = SlotWindow(UIID_CONSOLE))
         console->Invalidate();
 }
 

@@ -290,8 +290,10 @@ public:
     UIWindow* GetCapture() const { return m_pCapture; }
     UIWindow* GetHoverWindow() const { return m_pHoverWindow; }
     UIWindow* GetMessageBox() const { return m_pMessageBox; }
-    // The window open under a built-in id (null when none).
+    // The window open under a built-in id (null when none; an unknown id is reported).
     UIWindow* GetWindow(int32_t uiid) const;
+    // The same without the report (the manager's own lookups, and ids without a public slot).
+    UIWindow* SlotWindow(int32_t uiid) const;
     void SetWindowSlot(int32_t uiid, UIWindow* window);
     bool IsEditInputPending() const { return m_editInputPending; }
     void SetEditInputPending(bool pending) { m_editInputPending = pending; }
@@ -314,9 +316,18 @@ public:
     int CenterX(int w) const;
     int CenterY(int h) const;
 
-    void OpenWindow(int32_t uiid, int32_t x = 0, int32_t y = 0);
-    void CloseWindow(int32_t uiid);
+    // Built-in windows by interface id: opened from the layout of the id's frame type and
+    // placed by the id's rule; null when the window is open already or the id opens nothing.
+    UIWindow* OpenWindow(int32_t uiid, int32_t x = 0, int32_t y = 0);
+    bool CloseWindow(int32_t uiid);
     void ShowWindow(int32_t uiid, bool show);
+    // Positions of the 1024 x 768 design scaled to the screen, centred and aligned.
+    int ScaleX(int v) const;
+    int ScaleY(int v) const;
+    int AlignRight(int w, int margin) const;
+    int AlignBottom(int h, int margin) const;
+    int AnchorBottomY(int y, bool keep) const;
+    void GetMousePos(int* x, int* y) const;
     void CloseAllWindows();
     // Delivers the event to the open window of that id; nothing reaches a window that is not
     // open.
@@ -363,6 +374,8 @@ private:
     UIManager() = default;
     ~UIManager();
     void ClearWindowReferences(UIWindow* window);
+    UIWindow* BuildBuiltInWindow(int32_t uiid, int32_t x, int32_t y);
+    void PlaceBuiltInWindow(int32_t uiid, UIWindow* window, int32_t x, int32_t y);
     bool OnEnterKey();
     void CloseMenusOnClick(UIWindow* target, bool leftPressed, bool rightPressed);
     void RouteMouse(UIWindow* target, int x, int y, int wheel, int left, int right);
@@ -389,8 +402,8 @@ private:
     bool m_rightPressedOutside = false;
     bool m_bSwapButtons = false;
 
-    int32_t m_width = 0;
-    int32_t m_height = 0;
+    int32_t m_width = 800;
+    int32_t m_height = 600;
     bool m_bShowCursor = false;
     bool m_bAlternateCursor = false;
     bool m_bDeviceLost = false;

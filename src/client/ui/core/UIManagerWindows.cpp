@@ -105,7 +105,10 @@ void UIManager::ClearWindowReferences(UIWindow* window)
     for (auto it = m_uiidSlots.begin(); it != m_uiidSlots.end();)
     {
         if (window->IsAncestorOf(it->second))
+        {
+            m_windows.erase(it->first);
             it = m_uiidSlots.erase(it);
+        }
         else
             ++it;
     }
@@ -152,7 +155,7 @@ void UIManager::BringRootToTop(UIWindow* window)
 
 void UIManager::DeleteAllWindows()
 {
-    UIWindow* console = GetWindow(UIID_CONSOLE);
+    UIWindow* console = SlotWindow(UIID_CONSOLE);
     const std::list<UIWindow*> windows = m_windowList;
     for (UIWindow* window : windows)
         if (window != console)
@@ -162,7 +165,7 @@ void UIManager::DeleteAllWindows()
 
 void UIManager::HideAllWindows()
 {
-    UIWindow* console = GetWindow(UIID_CONSOLE);
+    UIWindow* console = SlotWindow(UIID_CONSOLE);
     const std::list<UIWindow*> windows = m_windowList;
     for (UIWindow* window : windows)
         if (window != console)
@@ -171,7 +174,7 @@ void UIManager::HideAllWindows()
 
 void UIManager::ShowAllWindows()
 {
-    UIWindow* console = GetWindow(UIID_CONSOLE);
+    UIWindow* console = SlotWindow(UIID_CONSOLE);
     const std::list<UIWindow*> windows = m_windowList;
     for (UIWindow* window : windows)
         if (window != console)
@@ -210,7 +213,7 @@ UIWindow* UIManager::HitTest(int x, int y)
     return nullptr;
 }
 
-UIWindow* UIManager::GetWindow(int32_t uiid) const
+UIWindow* UIManager::SlotWindow(int32_t uiid) const
 {
     auto found = m_uiidSlots.find(uiid);
     return found != m_uiidSlots.end() ? found->second : nullptr;
@@ -250,7 +253,7 @@ void UIManager::RemoveUpdatersOf(UIWindow* window)
 
 void UIManager::CloseMenusOnClick(UIWindow* target, bool leftPressed, bool rightPressed)
 {
-    if (UIWindow* menu = GetWindow(UIID_MENU))
+    if (UIWindow* menu = SlotWindow(UIID_MENU))
     {
         const bool inMenu = target && menu->IsAncestorOf(target);
         if ((leftPressed && !inMenu) || (rightPressed && target != m_pMenuOwner))
@@ -259,7 +262,7 @@ void UIManager::CloseMenusOnClick(UIWindow* target, bool leftPressed, bool right
             m_pMenuOwner = nullptr;
         }
     }
-    if (UIWindow* itemMenu = GetWindow(UIID_ITEM_INFO_MENU))
+    if (UIWindow* itemMenu = SlotWindow(UIID_ITEM_INFO_MENU))
     {
         const bool inMenu = target && itemMenu->IsAncestorOf(target);
         if ((leftPressed && !inMenu) || (rightPressed && target != itemMenu))
@@ -340,7 +343,7 @@ bool UIManager::Update(float elapsedSeconds, bool& outPressedOutside)
         std::swap(left, right);
 
     if (m_bDrag)
-        if (UIWindow* icon = GetWindow(UIID_DRAG_ICON))
+        if (UIWindow* icon = SlotWindow(UIID_DRAG_ICON))
             icon->Move(x - kUIManagerDragIconOffset, y - kUIManagerDragIconOffset);
 
     UIWindow* target = m_pCapture ? m_pCapture : HitTest(x, y);
@@ -368,7 +371,7 @@ bool UIManager::Update(float elapsedSeconds, bool& outPressedOutside)
     }
     if (m_pHoverWindow && m_pHoverWindow != target)
         m_pHoverWindow->OnMouseLeave();
-    if (UIWindow* tooltip = GetWindow(UIID_TOOLTIP); tooltip && tooltip->IsShowed())
+    if (UIWindow* tooltip = SlotWindow(UIID_TOOLTIP); tooltip && tooltip->IsShowed())
         tooltip->BringToTop();
     UpdateCursor();
     m_lastMouseX = x;
@@ -398,7 +401,7 @@ void UIManager::RelayoutWindows()
         (*it)->Move((*it)->GetX(), (*it)->GetY());
         (*it)->Invalidate();
     }
-    UIWindow* console = GetWindow(UIID_CONSOLE);
+    UIWindow* console = SlotWindow(UIID_CONSOLE);
     if (console && console->IsShowed())
     {
         const float zoom = g_uiZoom > 0.0f ? g_uiZoom : 1.0f;
@@ -502,7 +505,7 @@ bool UIManager::OnKeyDown(WPARAM wParam, LPARAM)
 
 bool UIManager::OnEnterKey()
 {
-    UIWindow* console = GetWindow(UIID_CONSOLE);
+    UIWindow* console = SlotWindow(UIID_CONSOLE);
     if (console && console->IsShowed())
         console->SendUIMessage(nullptr, 27, 0, 0);
     else if (m_pMessageBox)
@@ -516,15 +519,15 @@ bool UIManager::OnEnterKey()
         UIWindow* target = nullptr;
         for (int32_t id : kBeforeEdit)
             if (!target)
-                target = GetWindow(id);
+                target = SlotWindow(id);
         if (!target && !m_pFocusEdit)
         {
             for (int32_t id : kAfterEdit)
                 if (!target)
-                    target = GetWindow(id);
+                    target = SlotWindow(id);
             if (!target)
-                target = GetWindow(UIID_LOOTING);
-            UIWindow* chat = GetWindow(UIID_CHAT);
+                target = SlotWindow(UIID_LOOTING);
+            UIWindow* chat = SlotWindow(UIID_CHAT);
             if (!target && chat && chat->IsShowed())
                 target = chat;
         }
