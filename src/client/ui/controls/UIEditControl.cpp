@@ -40,6 +40,13 @@ void UISingleLineEditControl::CreateLuaObject()
     SetLuaObject(new UILuaObject(this));
 }
 
+int UISingleLineEditControl::Create(int x, int y, int width, int height, UIWindow* parent)
+{
+    const int result = UIEditControl::Create(x, y, width, height, parent);
+    m_className = "UISingleLineEditControl";
+    return result;
+}
+
 void UISingleLineEditControl::Draw()
 {
     FillRect(m_backColor.ToARGB(), nullptr);

@@ -30,6 +30,8 @@ class UISingleLineEditControl : public UIEditControl
 {
 public:
     void CreateLuaObject() override;
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
     void Draw() override;
     void LoadClassXml(TiXmlElement* element) override;
 

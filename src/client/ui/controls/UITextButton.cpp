@@ -1,5 +1,10 @@
 #include "client/ui/controls/UITextButton.h"
 
+#include "client/ui/core/UIXmlLayout.h"
+#include "client/util/XmlUtil.h"
+
+#include <tinyxml.h>
+
 void UITextButton::CreateLuaObject()
 {
     SetLuaObject(new UILuaObject(this));
@@ -29,9 +34,10 @@ void UITextButton::OnLButtonUp(int x, int y)
     Invalidate();
     if (!wasPressed || !m_bEnabled || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
-    OnClick();
+    // The parent hears of the click before the script does.
     if (m_parent)
         m_parent->SendUIMessage(this, UIMSG_CLICKED, m_commandId, 0);
+    OnClick();
 }
 
 void UITextButton::SetButtonText(const char* text)
@@ -52,4 +58,31 @@ void UITextButton::Enable(bool enable)
 {
     m_bEnabled = enable;
     Invalidate();
+}
+
+int UITextButton::Create(int x, int y, int width, int height, UIWindow* parent)
+{
+    const int result = UIControl::Create(x, y, width, height, parent);
+    m_className = "UITextButton";
+    return result;
+}
+
+void UITextButton::LoadClassXml(TiXmlElement* element)
+{
+    LoadClassXmlBase(element);
+    TiXmlElement* own = FindChildElement(element, "UITextButton");
+    if (!own)
+        return;
+    if (const char* text = ReadXmlText(own, "buttontext"))
+        m_text = text;
+    LoadFontXml(own, m_font, 0);
+}
+
+void UITextButton::SaveXml(TiXmlElement* element)
+{
+    SaveControlXml(element);
+    TiXmlElement own("UITextButton");
+    WriteXmlText(&own, "buttontext", m_text.c_str());
+    SaveFontXml(&own, m_font);
+    element->InsertEndChild(own);
 }

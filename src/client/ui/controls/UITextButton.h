@@ -15,6 +15,11 @@ public:
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonUp(int x, int y) override;
+    // The "UITextButton" element: "buttontext" and the first "Font".
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
 
     void SetButtonText(const char* text);
     const std::string& GetButtonText() const { return m_text; }
@@ -27,7 +32,7 @@ public:
 private:
     std::string m_text;
     UIFont m_font;
-    int m_commandId = -1;
+    int m_commandId = 0;
     bool m_bEnabled = true;
     bool m_bPressed = false;
 };

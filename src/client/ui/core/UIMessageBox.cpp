@@ -1,5 +1,6 @@
 #include "client/ui/core/UIMessageBox.h"
 
+#include "client/ui/controls/UITextButton.h"
 #include "client/ui/core/UIEventNames.h"
 #include "client/ui/core/UIManager.h"
 
@@ -18,6 +19,15 @@ void UIMessageBox::Init(int x, int y, int style)
 {
     m_style = style;
     LoadXml(GetFrameXmlFileName(style == 1 ? 9 : 8));
+    // The answer buttons of the layouts report the box's control ids.
+    const struct
+    {
+        const char* name;
+        int id;
+    } buttons[] = {{"ok", CID_OK}, {"cancel", CID_CANCEL}, {"yes", CID_YES}, {"no", CID_NO}};
+    for (const auto& b : buttons)
+        if (auto* button = dynamic_cast<UITextButton*>(FindControl("UITextButton", b.name)))
+            button->SetCommandId(b.id);
     Move(x, y);
 }
 
