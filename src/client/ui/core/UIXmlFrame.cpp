@@ -153,9 +153,20 @@ bool UIXmlFrame::LoadXml(const char* fileName)
     std::string path;
     CDataPath::GetUIXmlPath(fileName ? fileName : "", path);
     TiXmlDocument document;
-    TiXmlElement* root = nullptr;
-    if (fileName && IsPlainUIFileName(fileName) && LoadUILayoutDocument(document, path))
-        root = document.RootElement();
+    const bool read = fileName && IsPlainUIFileName(fileName) && LoadUILayoutDocument(document, path);
+    return BuildFromDocument(read ? document.RootElement() : nullptr, path);
+}
+
+bool UIXmlFrame::LoadXmlFromMemory(const char* data, size_t size, const char* name)
+{
+    TiXmlDocument document;
+    const bool read = data && size <= static_cast<size_t>(INT32_MAX) &&
+                      ParseXmlFromMemory(document, data, static_cast<int32_t>(size));
+    return BuildFromDocument(read ? document.RootElement() : nullptr, name ? name : "");
+}
+
+bool UIXmlFrame::BuildFromDocument(TiXmlElement* root, const std::string& path)
+{
     if (!root)
     {
         BuildFallback(path);
@@ -173,7 +184,10 @@ bool UIXmlFrame::LoadXml(const char* fileName)
         m_className = ms_className;
     ReadFrameXml(root);
     auto size = [](int32_t v) { return v <= 0 ? 100 : (v > kUILayoutMaxSize ? kUILayoutMaxSize : v); };
-    UIFrame::Create(x, y, size(width), size(height));
+    auto position = [](int32_t v) {
+        return v < -kUILayoutMaxSize ? -kUILayoutMaxSize : (v > kUILayoutMaxSize ? kUILayoutMaxSize : v);
+    };
+    UIFrame::Create(position(x), position(y), size(width), size(height));
     CreateChildrenFromLayout(root);
     OnXmlLoaded(root);
     return true;

@@ -5,6 +5,7 @@
 #include "client/ui/core/UIFrame.h"
 #include "client/ui/core/UIWindow.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -48,6 +49,8 @@ public:
     // Reads "data\ui\uixml\<name>" and builds the frame; a missing or broken file gives the
     // fallback frame with a close button. False for the fallback.
     bool LoadXml(const char* fileName);
+    // The same from a document in memory (tools and fuzzers); the name only labels reports.
+    bool LoadXmlFromMemory(const char* data, size_t size, const char* name);
     // Writes the layout to "data\ui\uixml\<name>"; the name must be a plain file name.
     bool SaveXml(const char* fileName, bool overwrite);
     using UIFrame::SaveXml;
@@ -69,6 +72,7 @@ protected:
     std::map<std::string, uint64_t> m_luaObjectCache;
 
 private:
+    bool BuildFromDocument(TiXmlElement* root, const std::string& path);
     void BuildFallback(const std::string& path);
     void RunScriptFile(struct lua_State* state);
 };
