@@ -101,11 +101,6 @@ void UIManager::ShowMessageBoxById(int32_t, int32_t, int32_t textId, int32_t)
     Record("ShowMessageBoxById", textId);
 }
 
-void UIManager::HandleCommand(int32_t command, const char* text, int32_t value)
-{
-    Record("HandleCommand", command, value, text);
-}
-
 void UIManager::AddWhisperChat(int32_t, int32_t, const char* name, const char* text, bool)
 {
     std::string line = name ? name : "";

@@ -338,7 +338,13 @@ public:
     void ShowMessageBox(int32_t x, int32_t y, const char* text, int32_t owner);
     void ShowMessageBoxById(int32_t x, int32_t y, int32_t textId, int32_t owner);
 
-    void HandleCommand(int32_t command, const char* text = nullptr, int32_t value = 0);
+    // The numbered requests from outside the windows (1 delete all but the console, 2 hide,
+    // 3 show, 5 combo choice, 7 menu, 8 layout tool, 9 rewrite a layout, 10 save and 11 load
+    // the layout window, 16 menu choice, 21 close the candidates, 25 Escape); the text is the
+    // kind's file name or choice, the value its number.
+    int32_t HandleCommand(int32_t command, const char* text = nullptr, int32_t value = 0);
+    // The Escape chain; flag: the game's own Escape step cancelled something already.
+    void ProcessEscape(bool flag);
     void AddWhisperChat(int32_t x, int32_t y, const char* name, const char* text, bool flag);
     void ShowNotifyText(const char* text);
     // Shows a line in the chat window (kind 0 ordinary, 4 party or notice).

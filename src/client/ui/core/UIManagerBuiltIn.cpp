@@ -336,3 +336,111 @@ bool UIManager::IsWindowShown(int32_t uiid) const
     auto it = m_windows.find(uiid);
     return it != m_windows.end() && it->second;
 }
+
+int32_t UIManager::HandleCommand(int32_t command, const char* text, int32_t value)
+{
+    Record("HandleCommand", command, value, text);
+    switch (command)
+    {
+    case 1: DeleteAllWindows(); break;
+    case 2: HideAllWindows(); break;
+    case 3: ShowAllWindows(); break;
+    case 5:
+        if (m_pComboOwner)
+            m_pComboOwner->SendUIMessage(m_pComboList, 29, value, 0);
+        break;
+    case 7: {
+        // The argument is the x of the menu here.
+        const int x = static_cast<int>(reinterpret_cast<intptr_t>(text));
+        if (UIWindow* menu = SlotWindow(UIID_MENU))
+            menu->Move(x, value);
+        else
+            OpenWindow(UIID_MENU, x, value);
+        break;
+    }
+    case 8:
+        if (text)
+            OpenWindow(UIID_XML_EDIT_TOOL, 0, 0);
+        else
+            CloseWindow(UIID_XML_EDIT_TOOL);
+        break;
+    case 9:
+        if (text)
+        {
+            auto* frame = new UIGameFrame;
+            frame->LoadXml(text);
+            frame->SaveXml(text, true);
+            AddWindow(frame);
+        }
+        break;
+    case 10:
+        if (auto* frame = dynamic_cast<UIXmlFrame*>(SlotWindow(UIID_RESAVE_XML_FRAME)))
+            frame->SaveXml(text, true);
+        break;
+    case 11:
+        CloseWindow(UIID_RESAVE_XML_FRAME);
+        if (!SlotWindow(UIID_RESAVE_XML_FRAME) && text)
+        {
+            auto* frame = new UIGameFrame;
+            frame->LoadXml(text);
+            AddWindow(frame);
+            m_uiidSlots[UIID_RESAVE_XML_FRAME] = frame;
+        }
+        break;
+    case 16:
+        if (m_pMenuOwner)
+            m_pMenuOwner->SendUIMessage(SlotWindow(UIID_MENU), 45, value, 0);
+        break;
+    case 21:
+        if (m_pImeCandidate)
+            m_pImeCandidate->SendUIMessage(nullptr, 48, 0, 0);
+        break;
+    case 25: ProcessEscape(text != nullptr || value != 0); break;
+    default: break;
+    }
+    return 0;
+}
+
+void UIManager::ProcessEscape(bool flag)
+{
+    constexpr int32_t kProcessEsc = 28;
+    if (m_pFocusEdit)
+    {
+        SetFocusEdit(nullptr);
+        return;
+    }
+    if (m_pMessageBox)
+        m_pMessageBox->SendUIMessage(nullptr, 23, 0, 0);
+    for (int32_t uiid : {115, 116, 68})
+        if (SlotWindow(uiid))
+        {
+            SendEvent(uiid, kProcessEsc);
+            return;
+        }
+    static const int32_t kEscapeWindows[] = {12, 11, 20, 31, 66, 15,  16, 36, 14,  25,  23,  24,  89, 67,  84, 91,
+                                             92, 95, 96, 97, 98, 110, 87, 86, 112, 113, 115, 116, 62, 104, 114};
+    bool any = false;
+    for (int32_t uiid : kEscapeWindows)
+        if (IsWindowShown(uiid))
+        {
+            SendEvent(uiid, kProcessEsc);
+            any = true;
+        }
+    if (any)
+        return;
+    if (IsWindowShown(UIID_SYSTEM_MENU))
+    {
+        CloseWindow(UIID_SYSTEM_MENU);
+        CloseWindow(UIID_TOOLTIP);
+        PlaySound(5);
+        return;
+    }
+    for (int32_t uiid : {82, 83, 85})
+        if (SlotWindow(uiid))
+            CloseWindow(uiid);
+    if (!flag)
+    {
+        ShowWindow(UIID_SYSTEM_MENU, true);
+        PlaySound(4);
+    }
+}

@@ -101,6 +101,45 @@ TEST_F(UIManagerBuiltInTest, PlacementFollowsTheScreen)
     EXPECT_EQ(logo->GetY(), 334);
 }
 
+TEST_F(UIManagerBuiltInTest, EscapeWalksItsChain)
+{
+    UIManager* ui = UIManager::Get();
+    ui->SetRecording(true);
+    auto escapes = [&]() {
+        std::vector<std::string> out;
+        for (const SUiCallRecord& c : ui->GetCalls())
+            if (c.call == "SendEvent" || c.call == "PlaySound" || c.call == "ShowWindow" || c.call == "CloseWindow")
+                out.push_back(c.call + " " + std::to_string(c.a) +
+                              (c.call == "SendEvent" ? "," + std::to_string(c.b) : ""));
+        ui->ClearCalls();
+        return out;
+    };
+    // A focused edit: only the focus goes.
+    TestUIFrame* frame = AddFrame("f", 0, 0, 10, 10);
+    TestUIControl* edit = AddControl(frame, "edit", 0, 0, 5, 5);
+    ui->SetFocusEdit(edit);
+    ui->HandleCommand(25);
+    EXPECT_EQ(ui->GetFocusEdit(), nullptr);
+    EXPECT_EQ(escapes(), std::vector<std::string>{});
+    // Nothing shown: the system menu opens, then closes with the tooltip.
+    ui->HandleCommand(25);
+    EXPECT_EQ(escapes(), (std::vector<std::string>{"ShowWindow 81", "PlaySound 4"}));
+    EXPECT_TRUE(ui->IsWindowShowed(UIID_SYSTEM_MENU));
+    ui->HandleCommand(25);
+    EXPECT_EQ(escapes(), (std::vector<std::string>{"CloseWindow 81", "CloseWindow 40", "PlaySound 5"}));
+    // The game cancelled something itself: no system menu.
+    ui->HandleCommand(25, nullptr, 1);
+    EXPECT_EQ(escapes(), std::vector<std::string>{});
+    // Shown windows hear "ProcessEsc" in the chain's order, and the system menu stays.
+    ui->OpenWindow(UIID_SKILL, 0, 0);
+    ui->OpenWindow(UIID_INVENTORY, 0, 0);
+    ui->OpenWindow(UIID_EQUIP, 0, 0);
+    ui->ClearCalls();
+    ui->HandleCommand(25);
+    EXPECT_EQ(escapes(), (std::vector<std::string>{"SendEvent 12,28", "SendEvent 11,28", "SendEvent 31,28"}));
+    ui->SetRecording(false);
+}
+
 TEST_F(UIManagerBuiltInTest, EventsReachOpenLayoutWindowsOnly)
 {
     UIManager* ui = UIManager::Get();
