@@ -73,27 +73,46 @@ std::string DrawHandCursor()
     return MakeTga32(32, 32, UiCursorShape(spans));
 }
 
-int WriteUiArchive(const std::string& folder, const std::string& archivePath)
+namespace
+{
+// Adds every file below the folder under the prefix; false when the folder is missing.
+bool UiArchiveAddFolder(RefWriter& writer, const std::string& folder, const std::string& prefix)
 {
     namespace fs = std::filesystem;
-    RefWriter writer;
     std::error_code error;
     if (!fs::is_directory(folder, error))
-        return -1;
+        return false;
     for (const auto& entry : fs::recursive_directory_iterator(folder, error))
     {
         if (!entry.is_regular_file())
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string name = "ui\\" + fs::relative(entry.path(), folder).generic_string();
+        std::string name = prefix + fs::relative(entry.path(), folder).generic_string();
         for (char& c : name)
             if (c == '/')
                 c = '\\';
         writer.AddFile(name, bytes);
     }
+    return true;
+}
+} // namespace
+
+int WriteUiArchive(const std::string& folder, const std::string& archivePath)
+{
+    RefWriter writer;
+    if (!UiArchiveAddFolder(writer, folder, "ui\\"))
+        return -1;
     writer.AddFile("ui\\cursor\\arrow.tga", DrawArrowCursor());
     writer.AddFile("ui\\cursor\\hand.tga", DrawHandCursor());
+    return writer.Write(archivePath) ? static_cast<int>(writer.GetEntryCount()) : -1;
+}
+
+int WriteUiScriptArchive(const std::string& folder, const std::string& archivePath)
+{
+    RefWriter writer;
+    if (!UiArchiveAddFolder(writer, folder, "uiscript\\"))
+        return -1;
     return writer.Write(archivePath) ? static_cast<int>(writer.GetEntryCount()) : -1;
 }
 } // namespace datagen

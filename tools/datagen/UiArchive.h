@@ -16,4 +16,6 @@ std::string DrawArrowCursor();
 std::string DrawHandCursor();
 // Returns the number of entries written, or -1 on failure.
 int WriteUiArchive(const std::string& folder, const std::string& archivePath);
+// The frame scripts "uiscript.ref": every file of the script folder under "uiscript\".
+int WriteUiScriptArchive(const std::string& folder, const std::string& archivePath);
 } // namespace datagen

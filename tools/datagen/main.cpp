@@ -12,6 +12,7 @@
 //   datagen programs <sources> <out folder>           assembles the sample shader programs
 //   datagen videos <data folder>                      writes the sample videos under bink/
 //   datagen ui <folder> <archive.ref>                  packs the interface files and cursor images
+//   datagen uiscript <folder> <archive.ref>            packs the frame scripts
 #include "datagen/RefWriter.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleBodies.h"
@@ -65,6 +66,7 @@ int Usage()
                          "       datagen programs <sources> <out folder>\n"
                          "       datagen videos <data folder>\n"
                          "       datagen ui <folder> <archive.ref>\n"
+                         "       datagen uiscript <folder> <archive.ref>\n"
                          "       datagen render <data folder>\n");
     return 2;
 }
@@ -99,6 +101,17 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d interface files packed into %s\n", n, argv[3]);
+        return 0;
+    }
+    if (command == "uiscript" && argc >= 4)
+    {
+        const int n = datagen::WriteUiScriptArchive(argv[2], argv[3]);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot pack \"%s\" into \"%s\"\n", argv[2], argv[3]);
+            return 1;
+        }
+        std::printf("datagen: %d script files packed into %s\n", n, argv[3]);
         return 0;
     }
     if (command == "xmls" && argc >= 4)

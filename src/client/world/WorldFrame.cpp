@@ -6,6 +6,7 @@
 #include "client/sound/SoundHelper.h"
 #include "client/streaming/AttachMgr.h"
 #include "client/streaming/ModelRootNode.h"
+#include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
@@ -34,6 +35,13 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
         // The background models' controllers run on the world's clock.
         CModelRootNode::SetTime(time);
     }
+    // The interface takes the mouse before the scene is drawn.
+    UIManager* ui = UIManager::IsCreated() ? UIManager::Get() : nullptr;
+    if (ui)
+    {
+        bool pressedOutside = false;
+        ui->Update(elapsed, pressedOutside);
+    }
     // The fade advances every frame; it is drawn last inside the frame's camera, over the
     // interface too, or not at all when nothing is drawn.
     bool fadeDone = false;
@@ -49,6 +57,9 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
                     renderer->RenderForceAlphaList();
                     renderer->RenderBillboardEffectList();
                 }
+                // The interface covers the scene; the fade covers both.
+                if (ui)
+                    ui->Draw(renderer);
                 if (CScreenFade::Exists())
                     CScreenFade::Get()->UpdateAndDraw(renderer, elapsed);
                 fadeDone = true;

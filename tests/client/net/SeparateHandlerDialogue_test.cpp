@@ -135,7 +135,12 @@ TEST_F(SeparateHandlerDialogueTest, QuestListEntriesWithCutAndUnterminatedTexts)
         EXPECT_EQ(77u, info->GetQuestListValue());
         if (!c.lastLine.empty())
         {
-            EXPECT_EQ(c.lastLine, GetConsoleHistory().back());
+            // The last quest line (the windows it opens may print their own lines after it).
+            const auto& history = GetConsoleHistory();
+            auto last = std::find_if(history.rbegin(), history.rend(),
+                                     [](const std::string& line) { return line.rfind("퀘스트리스트", 0) == 0; });
+            ASSERT_NE(last, history.rend());
+            EXPECT_EQ(c.lastLine, *last);
         }
     }
     EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_QUEST_PROCESS));

@@ -1,6 +1,7 @@
 #include "client/ui/core/SUtil.h"
 
 #include "client/ui/core/UIDeviceManager.h"
+#include "client/ui/core/UIWindow.h"
 #include "client/util/Assert.h"
 
 #include <cstring>
@@ -196,4 +197,44 @@ void AppendCharCode(uint16_t code, std::string& text)
     }
     text.push_back(static_cast<char>(code >> 8));
     text.push_back(static_cast<char>(code & 0xFF));
+}
+
+void UIImage::Draw(UIWindow* window, int x, int y, const RECT* sourceRect, bool useColorKey, uint32_t colorKey)
+{
+    if (window && LoadIfNeeded())
+        window->DrawImage(m_imageResId, x, y, sourceRect, useColorKey, colorKey);
+}
+
+void UIImage::DrawTiled(UIWindow* window, const RECT* destRect, const RECT* sourceRect, bool useColorKey,
+                        uint32_t colorKey)
+{
+    if (window && LoadIfNeeded())
+        window->DrawImageTiled(m_imageResId, destRect, sourceRect, useColorKey, colorKey);
+}
+
+void UIWallpaperImage::Draw(UIWindow* window)
+{
+    DrawAt(window, m_x, m_y, m_tile, nullptr);
+}
+
+void UIWallpaperImage::DrawAt(UIWindow* window, int x, int y, bool tiled, const RECT* rect)
+{
+    if (!window)
+        return;
+    if (!tiled)
+    {
+        UIImage::Draw(window, x, y, nullptr, m_useColorKey, m_colorKey);
+        return;
+    }
+    RECT area;
+    if (rect)
+        area = *rect;
+    else
+    {
+        area.left = x;
+        area.top = y;
+        area.right = window->GetWidth();
+        area.bottom = window->GetHeight();
+    }
+    DrawTiled(window, &area, nullptr, m_useColorKey, m_colorKey);
 }

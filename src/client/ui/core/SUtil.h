@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+class UIWindow;
+struct RECT;
+
 // Four bytes stored alpha, red, green, blue; default opaque white.
 struct UIColor
 {
@@ -89,6 +92,12 @@ public:
     ImageResId GetImageResId() const { return m_imageResId; }
     // Loads on demand; 0 x 0 without an image.
     void GetSize(int& width, int& height);
+    // Copies the image (or its source rectangle; null = whole) to (x, y) of the window, clipped
+    // to it; nothing without an image.
+    void Draw(UIWindow* window, int x, int y, const RECT* sourceRect, bool useColorKey, uint32_t colorKey);
+    // Repeats the image across the destination (window coordinates; null = the window's clip).
+    void DrawTiled(UIWindow* window, const RECT* destRect, const RECT* sourceRect, bool useColorKey,
+                   uint32_t colorKey);
 
 private:
     bool LoadIfNeeded();
@@ -103,6 +112,10 @@ class UIWallpaperImage : public UIImage
 public:
     UIWallpaperImage() = default;
     void Set(const char* name, int x, int y, bool tile, bool useColorKey, uint32_t colorKey);
+    // Tiled from (x, y) to the window's size, or the whole image once at (x, y).
+    void Draw(UIWindow* window);
+    // The same at an explicit point; a tiled draw covers rect, or (x, y) to the window's size.
+    void DrawAt(UIWindow* window, int x, int y, bool tiled, const RECT* rect);
 
     int m_x = 0;
     int m_y = 0;

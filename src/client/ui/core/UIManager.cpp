@@ -1,6 +1,7 @@
 #include "client/ui/core/UIManager.h"
 
 #include "client/ui/core/UIDeviceManager.h"
+#include "client/ui/core/UIWindow.h"
 
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
@@ -68,24 +69,7 @@ void UIManager::SetResolution(int32_t width, int32_t height)
 {
     m_width = width;
     m_height = height;
-    DebugTrace("Resolution = %d x %d", width, height);
-}
-
-bool UIManager::OnKeyDown(WPARAM, LPARAM)
-{
-    return false;
-}
-bool UIManager::OnKeyUp(WPARAM, LPARAM)
-{
-    return false;
-}
-bool UIManager::OnChar(WPARAM, LPARAM)
-{
-    return false;
-}
-bool UIManager::OnSysKeyDown(WPARAM, LPARAM)
-{
-    return false;
+    PrintConsole("Resolution = %d x %d", width, height);
 }
 
 void UIManager::Record(const char* call, int32_t a, int32_t b, const char* text, int32_t c)
@@ -94,46 +78,13 @@ void UIManager::Record(const char* call, int32_t a, int32_t b, const char* text,
         m_calls.push_back(SUiCallRecord{call, a, b, text ? text : "", c});
 }
 
-void UIManager::OpenWindow(int32_t uiid, int32_t, int32_t)
-{
-    m_windows[uiid] = true;
-    Record("OpenWindow", uiid);
-}
-
-void UIManager::CloseWindow(int32_t uiid)
-{
-    m_windows.erase(uiid);
-    Record("CloseWindow", uiid);
-}
-
-void UIManager::ShowWindow(int32_t uiid, bool show)
-{
-    m_windows[uiid] = show;
-    Record("ShowWindow", uiid, show ? 1 : 0);
-}
-
 void UIManager::CloseAllWindows()
 {
     m_windows.clear();
-}
-
-void UIManager::SendEvent(int32_t uiid, int32_t eventId)
-{
-    m_sentEvents.emplace_back(uiid, eventId);
-    Record("SendEvent", uiid, eventId);
-    if (IsWindowOpen(uiid))
-        m_delivered.push_back({uiid, eventId});
-}
-
-bool UIManager::IsWindowOpen(int32_t uiid) const
-{
-    return m_windows.count(uiid) != 0;
-}
-
-bool UIManager::IsWindowShown(int32_t uiid) const
-{
-    auto it = m_windows.find(uiid);
-    return it != m_windows.end() && it->second;
+    const std::map<int32_t, UIWindow*> slots = m_uiidSlots;
+    m_uiidSlots.clear();
+    for (const auto& slot : slots)
+        DeleteWindow(slot.second);
 }
 
 void UIManager::ShowMessageBox(int32_t, int32_t, const char* text, int32_t)
@@ -148,11 +99,6 @@ void UIManager::ShowMessageBoxById(int32_t, int32_t, int32_t textId, int32_t)
     snprintf(text, sizeof(text), "#%d", textId);
     m_messageBoxes.emplace_back(text);
     Record("ShowMessageBoxById", textId);
-}
-
-void UIManager::HandleCommand(int32_t command, const char* text, int32_t value)
-{
-    Record("HandleCommand", command, value, text);
 }
 
 void UIManager::AddWhisperChat(int32_t, int32_t, const char* name, const char* text, bool)
@@ -239,13 +185,10 @@ void UIManager::AddChatMessage(const char* text, int32_t kind)
     Record("AddChatMessage", kind, 0, text);
 }
 
-void PrintConsole(const char* format, ...)
+namespace
 {
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    FormatStringV(line, sizeof(line), format, args);
-    va_end(args);
+void AppendConsoleLine(const char* line)
+{
     // The dropped line's storage takes the new one, so a full history allocates nothing.
     std::string text;
     if (g_consoleHistory.size() >= MAX_CONSOLE_LINES)
@@ -255,6 +198,31 @@ void PrintConsole(const char* format, ...)
     }
     text.assign(line);
     g_consoleHistory.push_back(std::move(text));
+}
+} // namespace
+
+void UIManager::AddConsoleLine(const char* text)
+{
+    if (!text)
+        return;
+    AppendConsoleLine(text);
+    // The console window shows the history when it is open; it refreshes itself on its draw.
+    if (UIWindow* console = SlotWindow(UIID_CONSOLE))
+        console->Invalidate();
+}
+
+void PrintConsole(const char* format, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    FormatStringV(line, sizeof(line), format, args);
+    va_end(args);
+    if (UIManager::IsCreated())
+        UIManager::Get()->AddConsoleLine(line);
+    else
+        AppendConsoleLine(line);
+    DebugTrace("%s", line);
 }
 
 const std::deque<std::string>& GetConsoleHistory()

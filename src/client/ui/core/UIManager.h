@@ -5,30 +5,45 @@
 
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Built-in windows.
+// Built-in windows by interface id; the names are also integer globals of the scripts.
 enum UIID
 {
+    UIID_CONSOLE = 0,
+    UIID_MENU = 1,
+    UIID_XML_EDIT_TOOL = 2,
+    UIID_XML_EDIT_FRAME = 3,
+    UIID_RESAVE_XML_FRAME = 4,
     UIID_LOGIN = 5,
     UIID_CHAT = 6,
+    UIID_FRAME = 7,
     UIID_STATE = 9,
+    UIID_STATE_MINI = 10,
     UIID_INVENTORY = 11,
     UIID_EQUIP = 12,
     UIID_TARGET = 13,
+    UIID_CHAR = 14,
     UIID_QUEST = 15,
     UIID_QUEST_SELECT = 16,
+    UIID_QUEST_HISTORY = 17,
     UIID_QUICK = 18,
     UIID_LOOTING = 19,
     UIID_TALK = 20,
     UIID_BOARD = 21,
     UIID_BOARD_QUEST = 22,
+    UIID_COMMAND_MENU = 23,
     UIID_WORLDMAP = 24,
     UIID_MESSENGER = 25,
     UIID_QUICK_SLOT = 26,
+    UIID_COMMAND_SLOT = 27,
+    UIID_STATUS_RATE = 28,
+    UIID_QUICK_SKILL_SLOT = 29,
     UIID_QUEST_PROCESS = 30,
     UIID_SKILL = 31,
     UIID_SKILL_CAST_BAR = 32,
@@ -37,35 +52,72 @@ enum UIID
     UIID_TRADE_WAIT = 35,
     UIID_MERCHANT = 36,
     UIID_LOGO = 38,
+    UIID_DRAG_ICON = 39,
     UIID_TOOLTIP = 40,
     UIID_NOTIFY_SUBTITLES = 41,
+    UIID_POPUP_MENU = 43,
     UIID_DIV_COUNT = 44,
+    UIID_LOBBY = 46,
     UIID_CHARACTER_SELECT = 47,
+    UIID_STATUS_BUTTON = 51,
     UIID_PARTY_NAME_MAKE = 52,
+    UIID_PARTY_INVITATION = 53,
     UIID_PARTY_SETTING = 54,
     UIID_PARTY_MEMBER_STATE = 55,
+    UIID_PET_STATUS = 56,
+    UIID_PET_NAME_MAKE = 57,
     UIID_GUILD_BOARD = 58,
+    UIID_GUILD_MEMBER_INFO = 59,
+    UIID_GUILD_MEMBER_INVITE = 60,
     UIID_GUILD_MAKE = 61,
     UIID_BANK_BOARD = 62,
+    UIID_JOB_MAKE = 63,
+    UIID_ITEM_INFO = 64,
+    UIID_ITEM_INFO_MENU = 65,
     UIID_COLLECT = 66,
     UIID_ITEM_COUNT = 67,
+    UIID_ITEM_DEL_SELECT = 68,
     UIID_BUFF = 69,
     UIID_DEBUFF = 70,
+    UIID_ADD_ITEM_MESSAGE = 71,
     UIID_COMBO_COUNT = 72,
+    UIID_NPC_INFO_MENU = 73,
+    UIID_PC_INFO_MENU = 74,
     UIID_MONSTER_COLLECT = 75,
+    UIID_LOADING_SCREEN = 76,
     UIID_LOADING_SCREEN_GAGE = 77,
     UIID_BOARD_QUEST_REWARD = 78,
     UIID_SKILL_INFO = 79,
+    UIID_SKILL_TRAINING = 80,
+    UIID_SYSTEM_MENU = 81,
+    UIID_GRAPHIC_MENU = 82,
+    UIID_SOUND_MENU = 83,
+    UIID_KEYBOARD_MENU = 84,
+    UIID_SYSTEM_MENU_SET = 85,
     UIID_STUFF_MAKE = 86,
     UIID_ITEM_MAKE = 87,
     UIID_LOGIN_TICKETING = 88,
     UIID_MISSIN_ZONE_TICKETING = 89,
     UIID_CHOICE_COMBAT_JOB = 90,
+    UIID_COMBAT_EXP_POPUP = 91,
+    UIID_LIFE_EXP_POPUP = 92,
+    UIID_COMBAT_BUTTON = 93,
+    UIID_LIFE_BUTTON = 94,
+    UIID_EMOTICOM_MENU = 95,
+    UIID_NOW_AREA_MAP = 96,
+    UIID_SMALL_VILLAGE_MAP = 97,
+    UIID_BIG_VILLAGE_MAP = 98,
     UIID_COLLECT_TARGET = 99,
     UIID_BREATH_GAUGEBAR = 100,
     UIID_POST = 101,
     UIID_POST_DETAIL = 102,
     UIID_SEND_POST = 103,
+    UIID_SUB_MENU = 104,
+    UIID_CONVERSATION_ROOM = 105,
+    UIID_CONVERSATION_ROOM_INFO_DIALOG = 107,
+    UIID_WHISPER_CHAT = 108,
+    UIID_INPUT_DIALOGBOX = 109,
+    UIID_EMOTION_MENU = 110,
     UIID_GAME_START_BUTTON = 111,
     UIID_SKILLLEARN_COMBAT = 112,
     UIID_SKILLLEARN_LIFE = 113,
@@ -119,7 +171,10 @@ enum EventType
     EVENT_MAKE_SELECT_UNABLE = 70,
 };
 
+class CRenderer;
 class UIControl;
+class UIMessageBox;
+class UIWindow;
 
 // One interface call as recorded for tests and tools.
 struct SUiCallRecord
@@ -178,6 +233,7 @@ public:
     {
         m_bAlternateCursor = on;
         Record("SetAlternateCursor", on ? 1 : 0);
+        SetCursor(on ? 5 : 0);
     }
     bool IsAlternateCursor() const { return m_bAlternateCursor; }
 
@@ -188,11 +244,90 @@ public:
     bool OnSysKeyDown(WPARAM wParam, LPARAM lParam);
 
     UIControl* GetFocusEdit() const { return m_pFocusEdit; }
-    void SetFocusEdit(UIControl* edit) { m_pFocusEdit = edit; }
+    void SetFocusEdit(UIControl* edit);
 
-    void OpenWindow(int32_t uiid, int32_t x = 0, int32_t y = 0);
-    void CloseWindow(int32_t uiid);
+    // ---- Top-level windows (owned from AddWindow until the flush after DeleteWindow) ----
+    void AddWindow(UIWindow* window);
+    // Queues a listed top-level window for deletion at the next update (its OnExit runs now);
+    // a window already queued, or one that is not listed, is not queued (the latter reported).
+    int DeleteWindow(UIWindow* window);
+    void FlushDeletedWindows();
+    void BringToTop(UIWindow* window);
+    void SendToBack(UIWindow* window);
+    void BringRootToTop(UIWindow* window);
+    void DeleteAllWindows();
+    void HideAllWindows();
+    void ShowAllWindows();
+    // Every top-level window (windows, message boxes, balloons) deleted now, roles cleared.
+    void Clear();
+    UIWindow* HitTest(int x, int y);
+    void OnWindowDeleted(UIWindow* window);
+    const std::list<UIWindow*>& GetWindowList() const { return m_windowList; }
+    bool IsWindowListed(const UIWindow* window) const;
+
+    void AddUpdater(UIWindow* window);
+    void RemoveUpdater(UIWindow* window);
+    void RemoveUpdatersOf(UIWindow* window);
+    const std::list<UIWindow*>& GetUpdaterList() const { return m_updaterList; }
+
+    // One interface frame: deletions, updaters, mouse routing with capture, hover and drag;
+    // true when a window is under the pointer or holds it, or a drag runs. outPressedOutside
+    // is true while a button that went down outside every window is held.
+    bool Update(float elapsedSeconds, bool& outPressedOutside);
+    // Repaints invalidated windows and puts their surfaces on the screen, bottom first.
+    void Draw(CRenderer* renderer);
+    void RelayoutWindows();
+    // The left and right buttons exchanged (the system's swap-buttons setting).
+    void SetSwapButtons(bool swap) { m_bSwapButtons = swap; }
+
+    // Single-window roles.
+    void SetCapture(UIWindow* window) { m_pCapture = window; }
+    void ReleaseCapture(UIWindow* window)
+    {
+        if (m_pCapture == window)
+            m_pCapture = nullptr;
+    }
+    UIWindow* GetCapture() const { return m_pCapture; }
+    UIWindow* GetHoverWindow() const { return m_pHoverWindow; }
+    UIWindow* GetMessageBox() const { return m_pMessageBox; }
+    // The window open under a built-in id (null when none; an unknown id is reported).
+    UIWindow* GetWindow(int32_t uiid) const;
+    // The same without the report (the manager's own lookups, and ids without a public slot).
+    UIWindow* SlotWindow(int32_t uiid) const;
+    void SetWindowSlot(int32_t uiid, UIWindow* window);
+    bool IsEditInputPending() const { return m_editInputPending; }
+    void SetEditInputPending(bool pending) { m_editInputPending = pending; }
+    bool IsChatFocused() const { return m_pFocusEdit != nullptr; }
+    bool IsLeftPressedOutside() const { return m_leftPressedOutside; }
+
+    // Message boxes: a box made and listed; the first box of a chain or one chained to it.
+    UIMessageBox* CreateMessageBox(int x, int y, int style);
+    UIWindow* ShowMessageBoxChain(int x, int y, const char* text, int style);
+    // The receiver of a first box's answer.
+    void OnMessageBoxReturn(UIWindow* box, int messageId, int result);
+
+    // Cursor state (0..; alternate mode shows 0 as 5); the device manager is told on change.
+    void SetCursor(int state);
+    int GetCursorState() const { return m_cursorState; }
+
+    // One line into the console history (2000 lines at most); the console window repaints.
+    void AddConsoleLine(const char* text);
+
+    int CenterX(int w) const;
+    int CenterY(int h) const;
+
+    // Built-in windows by interface id: opened from the layout of the id's frame type and
+    // placed by the id's rule; null when the window is open already or the id opens nothing.
+    UIWindow* OpenWindow(int32_t uiid, int32_t x = 0, int32_t y = 0);
+    bool CloseWindow(int32_t uiid);
     void ShowWindow(int32_t uiid, bool show);
+    // Positions of the 1024 x 768 design scaled to the screen, centred and aligned.
+    int ScaleX(int v) const;
+    int ScaleY(int v) const;
+    int AlignRight(int w, int margin) const;
+    int AlignBottom(int h, int margin) const;
+    int AnchorBottomY(int y, bool keep) const;
+    void GetMousePos(int* x, int* y) const;
     void CloseAllWindows();
     // Delivers the event to the open window of that id; nothing reaches a window that is not
     // open.
@@ -203,7 +338,13 @@ public:
     void ShowMessageBox(int32_t x, int32_t y, const char* text, int32_t owner);
     void ShowMessageBoxById(int32_t x, int32_t y, int32_t textId, int32_t owner);
 
-    void HandleCommand(int32_t command, const char* text = nullptr, int32_t value = 0);
+    // The numbered requests from outside the windows (1 delete all but the console, 2 hide,
+    // 3 show, 5 combo choice, 7 menu, 8 layout tool, 9 rewrite a layout, 10 save and 11 load
+    // the layout window, 16 menu choice, 21 close the candidates, 25 Escape); the text is the
+    // kind's file name or choice, the value its number.
+    int32_t HandleCommand(int32_t command, const char* text = nullptr, int32_t value = 0);
+    // The Escape chain; flag: the game's own Escape step cancelled something already.
+    void ProcessEscape(bool flag);
     void AddWhisperChat(int32_t x, int32_t y, const char* name, const char* text, bool flag);
     void ShowNotifyText(const char* text);
     // Shows a line in the chat window (kind 0 ordinary, 4 party or notice).
@@ -237,10 +378,38 @@ public:
 
 private:
     UIManager() = default;
-    ~UIManager() = default;
+    ~UIManager();
+    void ClearWindowReferences(UIWindow* window);
+    UIWindow* BuildBuiltInWindow(int32_t uiid, int32_t x, int32_t y);
+    void PlaceBuiltInWindow(int32_t uiid, UIWindow* window, int32_t x, int32_t y);
+    bool OnEnterKey();
+    void CloseMenusOnClick(UIWindow* target, bool leftPressed, bool rightPressed);
+    void RouteMouse(UIWindow* target, int x, int y, int wheel, int left, int right);
 
-    int32_t m_width = 0;
-    int32_t m_height = 0;
+    std::list<UIWindow*> m_windowList;
+    std::list<UIWindow*> m_deleteList;
+    std::set<UIWindow*> m_balloonSet;
+    std::list<UIWindow*> m_updaterList;
+    std::list<UIWindow*> m_updaterRemoveList;
+    bool m_editInputPending = false;
+    int32_t m_lastMouseX = -1;
+    int32_t m_lastMouseY = -1;
+    bool m_bDrag = false;
+    int32_t m_cursorState = 0;
+    UIWindow* m_pCapture = nullptr;
+    UIWindow* m_pComboOwner = nullptr;
+    UIWindow* m_pMenuOwner = nullptr;
+    UIWindow* m_pHoverWindow = nullptr;
+    UIWindow* m_pMessageBox = nullptr;
+    std::map<int32_t, UIWindow*> m_uiidSlots;
+    UIWindow* m_pComboList = nullptr;
+    UIWindow* m_pImeCandidate = nullptr;
+    bool m_leftPressedOutside = false;
+    bool m_rightPressedOutside = false;
+    bool m_bSwapButtons = false;
+
+    int32_t m_width = 800;
+    int32_t m_height = 600;
     bool m_bShowCursor = false;
     bool m_bAlternateCursor = false;
     bool m_bDeviceLost = false;

@@ -1,0 +1,1 @@
+-- Shared by the sample windows: nothing runs before their handlers yet.

@@ -1,0 +1,32 @@
+#pragma once
+// The plainest control: a panel with an optional wallpaper that groups other controls and
+// passes clicks and presses on to its parent.
+#include "client/ui/core/UIControl.h"
+
+class UIContainer : public UIControl
+{
+public:
+    UIContainer() = default;
+    ~UIContainer() override = default;
+
+    void CreateLuaObject() override;
+    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
+    void Draw() override;
+    // A press on a container acts as a press on its parent at the same spot.
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonDblClk(int, int) override {}
+    void OnLButtonUp(int, int) override {}
+    void OnMouseMove(int, int) override {}
+    void OnMouseLeave() override {}
+    void OnMouseWheel(int, int, int) override {}
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
+
+    void SetWallpaper(const char* fileName, int x, int y, bool tile);
+    UIWallpaperImage& GetWallpaper() { return m_wallpaper; }
+
+protected:
+    UIWallpaperImage m_wallpaper;
+};

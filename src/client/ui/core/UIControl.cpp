@@ -1,0 +1,68 @@
+#include "client/ui/core/UIControl.h"
+
+#include "client/ui/core/UIEventNames.h"
+#include "client/util/Assert.h"
+
+#include <string>
+
+UIControl::UIControl()
+{
+    m_bOwnSurface = false;
+}
+
+UIControl::~UIControl() = default;
+
+int UIControl::Create(int, int, int, int)
+{
+    // A control is only created inside a parent.
+    KASSERT_TEXT(false, "");
+    return 0;
+}
+
+int UIControl::Create(int x, int y, int width, int height, UIWindow* parent)
+{
+    m_parent = parent;
+    UIWindow::Create(x, y, width, height);
+    if (parent)
+        parent->AddChild(this);
+    CreateLuaObject();
+    return 1;
+}
+
+int UIControl::OnEventId(int eventId)
+{
+    std::string name = "OnEvent";
+    name += GetEventString(eventId);
+    return RunHandler(name.c_str());
+}
+
+int UIControl::OnMoveStart()
+{
+    KASSERT_TEXT(false, "");
+    return 0;
+}
+
+int UIControl::OnMoveEnd()
+{
+    KASSERT_TEXT(false, "");
+    return 0;
+}
+
+void UIControl::BringToTopInParent()
+{
+    if (m_parent)
+        m_parent->BringChildToTop(this);
+}
+
+int UIControl::RunHandler(const char* eventName)
+{
+    if (m_handlers.empty() || !eventName)
+        return 0;
+    auto handler = m_handlers.find(eventName);
+    if (handler == m_handlers.end())
+        return 0;
+    auto registered = m_registeredControls.find(eventName);
+    if (registered == m_registeredControls.end())
+        return 0;
+    return GetRootWindow()->RunEventScript(this, &registered->second, handler->second.c_str());
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The base of every control a layout can hold: always created inside a parent, on the parent's
+// surface unless the layout gives it one, with the script handlers of its layout element.
+#include "client/ui/core/UIWindow.h"
+
+#include <map>
+#include <string>
+
+class UIControl : public UIWindow
+{
+public:
+    UIControl();
+    ~UIControl() override;
+
+    int Create(int x, int y, int width, int height) override;
+    int Process(float) override { return 1; }
+    void OnLButtonDown(int, int) override {}
+    void OnLButtonDblClk(int, int) override {}
+    void OnLButtonUp(int, int) override {}
+    void OnMouseMove(int, int) override {}
+    void OnMouseLeave() override {}
+    void BringToTop() override {}
+    void SendToBack() override {}
+    void OnShowed() override { RunHandler("OnShowed"); }
+    void OnHided() override { RunHandler("OnHided"); }
+    void Move(int x, int y) override { SetRect(x, y, m_width, m_height); }
+    int OnInit() override { return RunHandler("OnInit"); }
+    int OnExit() override { return RunHandler("OnExit"); }
+    int OnRefresh() override { return RunHandler("OnRefresh"); }
+    int OnEventId(int eventId) override;
+    int OnEvent() override { return RunHandler("OnEvent"); }
+    int OnProcessEnter() override { return RunHandler("OnProcessEnter"); }
+    int OnDragStart() override { return RunHandler("OnDragStart"); }
+    int OnDrop() override { return RunHandler("OnDrop"); }
+    int OnDragSuccess() override { return RunHandler("OnDragSuccess"); }
+    int OnDoubleClick() override { return RunHandler("OnDoubleClick"); }
+    int OnItemSelected() override { return RunHandler("OnItemSelected"); }
+    int OnMoveStart() override;
+    int OnMoveEnd() override;
+    int OnResized() override { return RunHandler("OnResized"); }
+
+    // 47-50.
+    virtual int Create(int x, int y, int width, int height, UIWindow* parent);
+    virtual int OnClick() { return RunHandler("OnClick"); }
+    virtual int OnRClick() { return RunHandler("OnRClick"); }
+    virtual int OnFocus() { return RunHandler("OnFocus"); }
+
+    void LoadWindowXml(TiXmlElement* element) override { LoadControlXml(element); }
+    void SaveXml(TiXmlElement* element) override { SaveControlXml(element); }
+    // The common part of the layout element: the "UIWindow" element and the handlers.
+    void LoadControlXml(TiXmlElement* element);
+    void LoadClassXmlBase(TiXmlElement* element) { UIWindow::LoadClassXml(element); }
+    void SaveControlXml(TiXmlElement* element);
+
+    void BringToTopInParent();
+    // Runs the handler of the event through the root frame; 0 when there is none.
+    int RunHandler(const char* eventName);
+
+    // Handlers by event name (Lua source) and the controls each may use.
+    std::map<std::string, std::string> m_handlers;
+    std::map<std::string, UIRegisteredControls> m_registeredControls;
+};

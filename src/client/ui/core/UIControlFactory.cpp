@@ -1,0 +1,159 @@
+#include "client/ui/core/UIControlFactory.h"
+
+#include "client/ui/controls/UIEditControl.h"
+#include "client/ui/controls/UITextButton.h"
+#include "client/ui/core/UIContainer.h"
+#include "client/ui/core/UIManager.h"
+#include "client/ui/core/UIMessageBox.h"
+#include "client/ui/core/UIXmlFrame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+namespace
+{
+struct SControlTypePair
+{
+    const char* name;
+    int id;
+};
+
+// In the table's own order (not sorted by id or name).
+constexpr SControlTypePair kControlTypes[] = {
+    {"UITextButton", 1},
+    {"UIImageButton", 2},
+    {"UIImageRadioButton", 3},
+    {"UIAniButton", 4},
+    {"UIWallpaper", 5},
+    {"UISingleLineEditControl", 6},
+    {"UIMultiLineEditControl", 8},
+    {"UIMultiLineEditor", 9},
+    {"UIScrollbar", 10},
+    {"UITab", 11},
+    {"UITabpage", 12},
+    {"UIContainer", 13},
+    {"UIListBox", 14},
+    {"UIItemListBox", 15},
+    {"UISkillListBox", 16},
+    {"UICheckBox", 17},
+    {"UIRadioButton", 18},
+    {"UIComboBox", 19},
+    {"UIGage", 20},
+    {"UIAniGage", 21},
+    {"UISlider", 22},
+    {"UIMenuItem", 23},
+    {"UIMenuItemSeperator", 24},
+    {"UIStaticText", 25},
+    {"UIStaticTextOptional", 26},
+    {"UIScrollbarButton", 27},
+    {"UIListBoxItem", 29},
+    {"UIListBoxSkillItem", 30},
+    {"UIComboBoxListItem", 31},
+    {"UIStaticTextMultiline", 35},
+    {"UIStaticTextMultilineOptional", 36},
+    {"UIStaticTextMultilineOptionalDynamicSize", 37},
+    {"UIStaticTextMultilineNoScroll", 40},
+    {"UIStaticTextMultilineNoScrollOptional", 41},
+    {"UIStaticTextClick", 38},
+    {"UIChatHistory", 39},
+    {"UIWallpaperTiled", 43},
+    {"UITalkBalloon", 44},
+    {"UIListBoxItemImageItem", 47},
+    {"UISkillListBoxItem", 48},
+    {"UIItem", 49},
+    {"UIIcon", 50},
+    {"UIDrag", 51},
+    {"UIImageToggleButton", 52},
+    {"UIStaticToggleText", 53},
+    {"UITreeView", 54},
+    {"UITreeViewItem", 55},
+    {"UITreeControl", 56},
+    {"UITreeControlItem", 57},
+    {"UIDescription", 58},
+    {"UIFieldView", 59},
+    {"UIResizeButton", 60},
+    {"UIStaticTextResize", 61},
+    {"UIWallpaperToggle", 62},
+    {"UIWallpaperTiledToggle", 63},
+    {"UISelectBox", 64},
+    {"UISelectBoxItem", 65},
+    {"UIScreenGage", 66},
+    {"UIGrid", 67},
+    {"UIMenuItemEnable", 68},
+    {"UISpriteImageButton", 69},
+    {"UIRenderedTexturesView", 70},
+    {"UIMiniMapView", 71},
+    {"UIMiniMapArrow", 72},
+    {"UIFlashIcon", 73},
+    {"UIUpdateFrameControl", 74},
+    {"UIVertexGage", 75},
+    {"UIQuestProcess", 76},
+    {"UIIndexImageButton", 77},
+    {"UIStaticTextLineFocus", 78},
+    {"UIImeCandidateListBox", 79},
+    {"UIImeCandidateListBoxItem", 80},
+    {"UIXmlAniIcon", 81},
+    {"UIAlphaAniIcon", 82},
+    {"UIBufIconSet", 83},
+    {"UIClickBoardControl", 84},
+    {"UIComboBoxButton", 87},
+    {"UIComboBoxEx", 85},
+    {"UIComboBoxListItemEx", 86},
+    {"UIControlSet", 88},
+    {"UICharacterLabel", 89},
+    {"UICharacterLabelSet", 90},
+    {"UIGuildListBox", 91},
+    {"UIGuildListBoxItem", 92},
+    {"UIHtmlView", 93},
+    {"UIPixelScrollPage", 94},
+    {"UILootingListBox", 95},
+    {"UILootingListBoxItem", 96},
+    {"UISingleLineEditControlSupportedTag", 7},
+    {"UIStaticTextToolTip", 97},
+};
+
+const std::vector<SControlTypePair>& ControlTypesByName()
+{
+    static const std::vector<SControlTypePair> sorted = [] {
+        std::vector<SControlTypePair> v(std::begin(kControlTypes), std::end(kControlTypes));
+        std::sort(v.begin(), v.end(),
+                  [](const SControlTypePair& a, const SControlTypePair& b) { return std::strcmp(a.name, b.name) < 0; });
+        return v;
+    }();
+    return sorted;
+}
+} // namespace
+
+int GetControlTypeId(const char* className)
+{
+    if (!className)
+        return 0;
+    const auto& sorted = ControlTypesByName();
+    auto found =
+        std::lower_bound(sorted.begin(), sorted.end(), className,
+                         [](const SControlTypePair& p, const char* key) { return std::strcmp(p.name, key) < 0; });
+    return found != sorted.end() && std::strcmp(found->name, className) == 0 ? found->id : 0;
+}
+
+UIControl* CreateControlByTypeId(int controlTypeId)
+{
+    switch (controlTypeId)
+    {
+    case 1: return new UITextButton;
+    case 6: return new UISingleLineEditControl;
+    case 13: return new UIContainer;
+    default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
+    }
+}
+
+UIFrame* CreateFrameByTypeId(int frameType)
+{
+    switch (frameType)
+    {
+    case 8:
+    case 9: return new UIMessageBox;
+    default: return new UIGameFrame;
+    }
+}

@@ -1,0 +1,553 @@
+// The interface manager's window list, frame update, mouse routing, roles, keys and drawing.
+#include "client/ui/core/UIManager.h"
+
+#include "client/game/GameInfo.h"
+#include "client/input/InputFrameState.h"
+#include "client/render/DX9Renderer.h"
+#include "client/render/Renderer.h"
+#include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIDeviceManager.h"
+#include "client/ui/core/UIMessageBox.h"
+#include "client/ui/core/UISurface.h"
+#include "client/ui/core/UIWindow.h"
+#include "client/util/Assert.h"
+#include "engine/main/NiRenderer.h"
+#include "platform/os/Window.h"
+
+#include <algorithm>
+
+namespace
+{
+template <typename T>
+bool UIManagerContains(const std::list<T*>& list, const T* item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The drag-icon window follows the pointer by this much above and left of it.
+constexpr int kUIManagerDragIconOffset = 16;
+
+UIDeviceManager* UIManagerDevice()
+{
+    return UIDeviceManager::Exists() ? UIDeviceManager::Get() : nullptr;
+}
+
+// The per-frame button states of the input device.
+constexpr int kUIManagerReleased = 1;
+constexpr int kUIManagerPressed = 2;
+constexpr int kUIManagerDoubleClicked = 4;
+} // namespace
+
+UIManager::~UIManager()
+{
+    Clear();
+}
+
+// ---- Window list ----
+
+void UIManager::AddWindow(UIWindow* window)
+{
+    if (!window)
+        return;
+    // A window listed twice would be deleted twice at its flush.
+    KASSERT(!IsWindowListed(window));
+    if (IsWindowListed(window))
+        return;
+    m_windowList.push_back(window);
+}
+
+bool UIManager::IsWindowListed(const UIWindow* window) const
+{
+    return UIManagerContains(m_windowList, window);
+}
+
+int UIManager::DeleteWindow(UIWindow* window)
+{
+    if (!window || UIManagerContains(m_deleteList, window))
+        return 0;
+    // Only top-level windows go through the queue: a child is deleted by its parent, so
+    // deleting it here as well would free it twice.
+    KASSERT(IsWindowListed(window));
+    if (!IsWindowListed(window))
+        return 0;
+    m_deleteList.push_back(window);
+    window->FireOnExit();
+    return 0;
+}
+
+void UIManager::FlushDeletedWindows()
+{
+    while (!m_deleteList.empty())
+    {
+        UIWindow* window = m_deleteList.front();
+        m_deleteList.pop_front();
+        auto listed = std::find(m_windowList.begin(), m_windowList.end(), window);
+        if (listed == m_windowList.end())
+        {
+            KASSERT(false);
+            continue;
+        }
+        m_windowList.erase(listed);
+        ClearWindowReferences(window);
+        delete window;
+    }
+}
+
+void UIManager::ClearWindowReferences(UIWindow* window)
+{
+    UIWindow** slots[] = {&m_pCapture,    &m_pComboOwner, &m_pMenuOwner,   &m_pHoverWindow,
+                          &m_pMessageBox, &m_pComboList,  &m_pImeCandidate};
+    for (UIWindow** slot : slots)
+        if (*slot && window->IsAncestorOf(*slot))
+            *slot = nullptr;
+    if (m_pFocusEdit && window->IsAncestorOf(static_cast<UIWindow*>(m_pFocusEdit)))
+        m_pFocusEdit = nullptr;
+    for (auto it = m_uiidSlots.begin(); it != m_uiidSlots.end();)
+    {
+        if (window->IsAncestorOf(it->second))
+        {
+            m_windows.erase(it->first);
+            it = m_uiidSlots.erase(it);
+        }
+        else
+            ++it;
+    }
+    m_balloonSet.erase(window);
+    RemoveUpdatersOf(window);
+}
+
+void UIManager::OnWindowDeleted(UIWindow* window)
+{
+    UIWindow** slots[] = {&m_pCapture, &m_pComboOwner, &m_pMenuOwner, &m_pHoverWindow};
+    for (UIWindow** slot : slots)
+        if (*slot == window)
+            *slot = nullptr;
+    if (static_cast<UIWindow*>(m_pFocusEdit) == window)
+        m_pFocusEdit = nullptr;
+    RemoveUpdatersOf(window);
+}
+
+void UIManager::BringToTop(UIWindow* window)
+{
+    auto found = std::find(m_windowList.begin(), m_windowList.end(), window);
+    if (found == m_windowList.end())
+        return;
+    if (UIDeviceManager* device = UIManagerDevice(); device && window->GetSurfaceId())
+        device->BringSurfaceToTop(window->GetSurfaceId());
+    m_windowList.splice(m_windowList.end(), m_windowList, found);
+}
+
+void UIManager::SendToBack(UIWindow* window)
+{
+    auto found = std::find(m_windowList.begin(), m_windowList.end(), window);
+    if (found == m_windowList.end())
+        return;
+    if (UIDeviceManager* device = UIManagerDevice(); device && window->GetSurfaceId())
+        device->SendSurfaceToBack(window->GetSurfaceId());
+    m_windowList.splice(m_windowList.begin(), m_windowList, found);
+}
+
+void UIManager::BringRootToTop(UIWindow* window)
+{
+    if (window)
+        BringToTop(window->GetRootWindow());
+}
+
+void UIManager::DeleteAllWindows()
+{
+    UIWindow* console = SlotWindow(UIID_CONSOLE);
+    const std::list<UIWindow*> windows = m_windowList;
+    for (UIWindow* window : windows)
+        if (window != console)
+            DeleteWindow(window);
+    FlushDeletedWindows();
+}
+
+void UIManager::HideAllWindows()
+{
+    UIWindow* console = SlotWindow(UIID_CONSOLE);
+    const std::list<UIWindow*> windows = m_windowList;
+    for (UIWindow* window : windows)
+        if (window != console)
+            window->SetShow(false);
+}
+
+void UIManager::ShowAllWindows()
+{
+    UIWindow* console = SlotWindow(UIID_CONSOLE);
+    const std::list<UIWindow*> windows = m_windowList;
+    for (UIWindow* window : windows)
+        if (window != console)
+            window->SetShow(true);
+}
+
+void UIManager::Clear()
+{
+    const std::list<UIWindow*> windows = m_windowList;
+    for (UIWindow* window : windows)
+        DeleteWindow(window);
+    FlushDeletedWindows();
+    m_balloonSet.clear();
+    m_updaterList.clear();
+    m_updaterRemoveList.clear();
+    m_leftPressedOutside = false;
+    m_rightPressedOutside = false;
+    m_pCapture = nullptr;
+    m_pFocusEdit = nullptr;
+    m_pComboOwner = nullptr;
+    m_pMenuOwner = nullptr;
+    m_pHoverWindow = nullptr;
+    m_pMessageBox = nullptr;
+    m_uiidSlots.clear();
+    m_pComboList = nullptr;
+    m_pImeCandidate = nullptr;
+}
+
+UIWindow* UIManager::HitTest(int x, int y)
+{
+    if (m_pMessageBox)
+        return m_pMessageBox->HitTest(x, y);
+    for (auto it = m_windowList.rbegin(); it != m_windowList.rend(); ++it)
+        if (UIWindow* hit = (*it)->HitTest(x, y))
+            return hit;
+    return nullptr;
+}
+
+UIWindow* UIManager::SlotWindow(int32_t uiid) const
+{
+    auto found = m_uiidSlots.find(uiid);
+    return found != m_uiidSlots.end() ? found->second : nullptr;
+}
+
+void UIManager::SetWindowSlot(int32_t uiid, UIWindow* window)
+{
+    if (window)
+        m_uiidSlots[uiid] = window;
+    else
+        m_uiidSlots.erase(uiid);
+}
+
+// ---- Updaters ----
+
+void UIManager::AddUpdater(UIWindow* window)
+{
+    m_updaterRemoveList.remove(window);
+    if (!UIManagerContains(m_updaterList, window))
+        m_updaterList.push_back(window);
+}
+
+void UIManager::RemoveUpdater(UIWindow* window)
+{
+    if (!UIManagerContains(m_updaterRemoveList, window))
+        m_updaterRemoveList.push_back(window);
+}
+
+void UIManager::RemoveUpdatersOf(UIWindow* window)
+{
+    auto under = [window](UIWindow* w) { return window->IsAncestorOf(w); };
+    m_updaterList.remove_if(under);
+    m_updaterRemoveList.remove_if(under);
+}
+
+// ---- Frame ----
+
+void UIManager::CloseMenusOnClick(UIWindow* target, bool leftPressed, bool rightPressed)
+{
+    if (UIWindow* menu = SlotWindow(UIID_MENU))
+    {
+        const bool inMenu = target && menu->IsAncestorOf(target);
+        if ((leftPressed && !inMenu) || (rightPressed && target != m_pMenuOwner))
+        {
+            CloseWindow(UIID_MENU);
+            m_pMenuOwner = nullptr;
+        }
+    }
+    if (UIWindow* itemMenu = SlotWindow(UIID_ITEM_INFO_MENU))
+    {
+        const bool inMenu = target && itemMenu->IsAncestorOf(target);
+        if ((leftPressed && !inMenu) || (rightPressed && target != itemMenu))
+            CloseWindow(UIID_ITEM_INFO_MENU);
+    }
+}
+
+void UIManager::RouteMouse(UIWindow* target, int x, int y, int wheel, int left, int right)
+{
+    const bool usingSlotItem = CGameInfo::Exists() && CGameInfo::Get()->IsUsingSlotItem();
+    SetCursor(usingSlotItem ? 7 : (m_bAlternateCursor ? 5 : 6));
+    int cx = x;
+    int cy = y;
+    target->ScreenToClient(cx, cy);
+    if (left == kUIManagerPressed)
+    {
+        BringRootToTop(target);
+        target->OnLButtonDown(cx, cy);
+        m_leftPressedOutside = false;
+    }
+    if (right == kUIManagerPressed)
+        m_rightPressedOutside = false;
+    if (left == kUIManagerDoubleClicked)
+    {
+        BringRootToTop(target);
+        target->OnLButtonDblClk(cx, cy);
+    }
+    if (left == kUIManagerReleased)
+    {
+        if (m_bDrag)
+        {
+            target->OnDrop();
+            m_bDrag = false;
+        }
+        else
+            target->OnLButtonUp(cx, cy);
+    }
+    if (right == kUIManagerPressed)
+    {
+        BringRootToTop(target);
+        target->OnRButtonDown(cx, cy);
+    }
+    if (right == kUIManagerDoubleClicked)
+    {
+        BringRootToTop(target);
+        target->OnRButtonDblClk(cx, cy);
+    }
+    if (right == kUIManagerReleased)
+        target->OnRButtonUp(cx, cy);
+    if (x != m_lastMouseX || y != m_lastMouseY)
+        target->OnMouseMove(cx, cy);
+    if (wheel != 0)
+        target->OnMouseWheel(cx, cy, wheel);
+    if (left != kUIManagerReleased)
+        target->OnMouseHover(cx, cy);
+}
+
+bool UIManager::Update(float elapsedSeconds, bool& outPressedOutside)
+{
+    FlushDeletedWindows();
+    for (UIWindow* window : m_updaterRemoveList)
+        m_updaterList.remove(window);
+    m_updaterRemoveList.clear();
+    {
+        const std::list<UIWindow*> updaters = m_updaterList;
+        for (auto it = updaters.rbegin(); it != updaters.rend(); ++it)
+            (*it)->Process(elapsedSeconds);
+    }
+
+    const SInputFrameState input = ReadInputFrameState();
+    const float zoom = g_uiZoom > 0.0f ? g_uiZoom : 1.0f;
+    const int x = static_cast<int>(static_cast<float>(input.cursorX) / zoom);
+    const int y = static_cast<int>(static_cast<float>(input.cursorY) / zoom);
+    const int wheel = -input.wheel;
+    int left = input.left;
+    int right = input.right;
+    if (m_bSwapButtons)
+        std::swap(left, right);
+
+    if (m_bDrag)
+        if (UIWindow* icon = SlotWindow(UIID_DRAG_ICON))
+            icon->Move(x - kUIManagerDragIconOffset, y - kUIManagerDragIconOffset);
+
+    UIWindow* target = m_pCapture ? m_pCapture : HitTest(x, y);
+    CloseMenusOnClick(target, left == kUIManagerPressed, right == kUIManagerPressed);
+    if (target)
+        RouteMouse(target, x, y, wheel, left, right);
+    else
+    {
+        if (left == kUIManagerPressed)
+            m_leftPressedOutside = true;
+        if (right == kUIManagerPressed)
+            m_rightPressedOutside = true;
+        if (m_bDrag && left == kUIManagerReleased)
+            m_bDrag = false;
+    }
+    if (left == kUIManagerReleased)
+        m_leftPressedOutside = false;
+    if (right == kUIManagerReleased)
+        m_rightPressedOutside = false;
+
+    if (m_pFocusEdit)
+    {
+        static_cast<UIWindow*>(m_pFocusEdit)->Process(elapsedSeconds);
+        m_editInputPending = false;
+    }
+    if (m_pHoverWindow && m_pHoverWindow != target)
+        m_pHoverWindow->OnMouseLeave();
+    if (UIWindow* tooltip = SlotWindow(UIID_TOOLTIP); tooltip && tooltip->IsShowed())
+        tooltip->BringToTop();
+    UpdateCursor();
+    m_lastMouseX = x;
+    m_lastMouseY = y;
+    m_pHoverWindow = target;
+    outPressedOutside = m_leftPressedOutside || m_rightPressedOutside;
+    return target != nullptr || m_bDrag;
+}
+
+void UIManager::Draw(CRenderer* renderer)
+{
+    if (renderer && renderer->GetEngineRenderer())
+        renderer->GetEngineRenderer()->SetScreenSpaceCameraData(nullptr);
+    const std::list<UIWindow*> windows = m_windowList;
+    for (UIWindow* window : windows)
+    {
+        window->Redraw();
+        window->Render(renderer);
+    }
+}
+
+void UIManager::RelayoutWindows()
+{
+    ++m_relayoutCount;
+    for (auto it = m_windowList.rbegin(); it != m_windowList.rend(); ++it)
+    {
+        (*it)->Move((*it)->GetX(), (*it)->GetY());
+        (*it)->Invalidate();
+    }
+    UIWindow* console = SlotWindow(UIID_CONSOLE);
+    if (console && console->IsShowed())
+    {
+        const float zoom = g_uiZoom > 0.0f ? g_uiZoom : 1.0f;
+        console->SetRect(0, static_cast<int>(static_cast<float>(m_height * 2 / 3) / zoom),
+                         static_cast<int>(static_cast<float>(m_width) / zoom),
+                         static_cast<int>(static_cast<float>(m_height / 3) / zoom));
+    }
+}
+
+// ---- Roles ----
+
+void UIManager::SetFocusEdit(UIControl* edit)
+{
+    UIControl* old = m_pFocusEdit;
+    m_pFocusEdit = edit;
+    if (edit)
+        edit->SendUIMessage(nullptr, UIMSG_FOCUS, 1, 0);
+    if (old && old != edit)
+        old->SendUIMessage(nullptr, UIMSG_FOCUS, 0, 0);
+}
+
+void UIManager::SetCursor(int state)
+{
+    if (m_bAlternateCursor && state == 0)
+        state = 5;
+    if (state == m_cursorState)
+        return;
+    m_cursorState = state;
+    if (UIDeviceManager* device = UIManagerDevice())
+        device->SetCursorState(state);
+}
+
+int UIManager::CenterX(int w) const
+{
+    const float zoom = g_uiZoom > 0.0f ? g_uiZoom : 1.0f;
+    return static_cast<int>((static_cast<float>(m_width) / zoom - static_cast<float>(w)) / 2.0f);
+}
+
+int UIManager::CenterY(int h) const
+{
+    const float zoom = g_uiZoom > 0.0f ? g_uiZoom : 1.0f;
+    return static_cast<int>((static_cast<float>(m_height) / zoom - static_cast<float>(h)) / 2.0f);
+}
+
+// ---- Message boxes ----
+
+UIMessageBox* UIManager::CreateMessageBox(int x, int y, int style)
+{
+    UIMessageBox* box = new UIMessageBox;
+    box->Init(x, y, style);
+    if (x == -1 && y == -1)
+        box->Move(CenterX(box->GetWidth()), CenterY(box->GetHeight()));
+    AddWindow(box);
+    return box;
+}
+
+UIWindow* UIManager::ShowMessageBoxChain(int x, int y, const char* text, int style)
+{
+    if (!m_pMessageBox)
+    {
+        UIMessageBox* box = CreateMessageBox(x, y, style);
+        box->SetOwner(nullptr);
+        box->SetText(text);
+        m_pMessageBox = box;
+        return box;
+    }
+    const int d = (x > m_width - 425 || y > m_height - 167) ? 0 : 20;
+    return m_pMessageBox->ShowModalMessageBox(x + d, y + d, text, style);
+}
+
+void UIManager::OnMessageBoxReturn(UIWindow*, int messageId, int result)
+{
+    Record("OnMessageBoxReturn", messageId, result);
+}
+
+// ---- Keys ----
+
+bool UIManager::OnKeyDown(WPARAM wParam, LPARAM)
+{
+    const SInputFrameState input = ReadInputFrameState();
+    const bool shift = input.shift;
+    const bool ctrl = input.ctrl;
+    int message = -1;
+    switch (wParam)
+    {
+    case VK_TAB: message = shift ? 4 : 5; break;
+    case VK_PRIOR: message = shift ? 10 : 11; break;
+    case VK_NEXT: message = shift ? 12 : 13; break;
+    case VK_END: message = shift ? (ctrl ? 20 : 6) : (ctrl ? 21 : 7); break;
+    case VK_HOME: message = shift ? (ctrl ? 18 : 8) : (ctrl ? 19 : 9); break;
+    case VK_UP: message = 15; break;
+    case VK_DOWN: message = 17; break;
+    case 'A': message = ctrl ? 24 : -1; break;
+    case VK_RETURN: return OnEnterKey();
+    default: return false;
+    }
+    if (message >= 0 && m_pFocusEdit)
+        m_pFocusEdit->SendUIMessage(nullptr, message, 0, 0);
+    return false;
+}
+
+bool UIManager::OnEnterKey()
+{
+    UIWindow* console = SlotWindow(UIID_CONSOLE);
+    if (console && console->IsShowed())
+        console->SendUIMessage(nullptr, 27, 0, 0);
+    else if (m_pMessageBox)
+        m_pMessageBox->SendUIMessage(nullptr, UIMSG_ENTER, 0, 0);
+    else
+    {
+        static const int32_t kBeforeEdit[] = {UIID_ITEM_DEL_SELECT, UIID_ITEM_COUNT, UIID_DIV_COUNT, UIID_LOBBY};
+        static const int32_t kAfterEdit[] = {
+            UIID_CHARACTER_SELECT, UIID_PARTY_NAME_MAKE, UIID_PARTY_INVITATION, UIID_QUEST_SELECT, UIID_TALK,
+            UIID_SEND_POST};
+        UIWindow* target = nullptr;
+        for (int32_t id : kBeforeEdit)
+            if (!target)
+                target = SlotWindow(id);
+        if (!target && !m_pFocusEdit)
+        {
+            for (int32_t id : kAfterEdit)
+                if (!target)
+                    target = SlotWindow(id);
+            if (!target)
+                target = SlotWindow(UIID_LOOTING);
+            UIWindow* chat = SlotWindow(UIID_CHAT);
+            if (!target && chat && chat->IsShowed())
+                target = chat;
+        }
+        if (target)
+            target->OnProcessEnter();
+    }
+    return true;
+}
+
+bool UIManager::OnKeyUp(WPARAM, LPARAM)
+{
+    return false;
+}
+
+bool UIManager::OnChar(WPARAM wParam, LPARAM)
+{
+    return wParam == 9 || wParam == 13;
+}
+
+bool UIManager::OnSysKeyDown(WPARAM wParam, LPARAM)
+{
+    return wParam == VK_MENU;
+}

@@ -1,0 +1,381 @@
+#include "client/ui/core/UIScriptBinding.h"
+
+#include "client/ui/controls/UIEditControl.h"
+#include "client/ui/controls/UITextButton.h"
+#include "client/ui/core/LuaBinder.h"
+#include "client/ui/core/UIContainer.h"
+#include "client/ui/core/UIManager.h"
+#include "client/ui/core/UIXmlFrame.h"
+
+#include <lua.hpp>
+
+#include <cstring>
+#include <iterator>
+#include <new>
+
+namespace
+{
+struct SLuaClassOfType
+{
+    int id;
+    const char* luaClass;
+};
+
+constexpr SLuaClassOfType kLuaClassOfType[] = {
+    {1, "UITextButton"},
+    {2, "UIImageButton"},
+    {3, "UIImageRadioButton"},
+    {4, "UIAniButton"},
+    {6, "UIEditControl"},
+    {7, "UIEditControl"},
+    {8, "UIEditControl"},
+    {12, "UITabpage"},
+    {13, "UIContainer"},
+    {14, "UIListBox"},
+    {17, "UICheckBox"},
+    {18, "UIRadioButton"},
+    {19, "UIComboBox"},
+    {20, "UIGage"},
+    {21, "UIAniGage"},
+    {25, "UIStaticText"},
+    {26, "UIStaticTextOptional"},
+    {35, "UIStaticTextMultiline"},
+    {36, "UIStaticTextMultilineOptional"},
+    {38, "UIStaticTextClick"},
+    {39, "UIChatHistory"},
+    {40, "UIStaticTextMultilineNoScroll"},
+    {41, "UIStaticTextMultilineNoScrollOptional"},
+    {44, "UITalkBalloon"},
+    {49, "UIItem"},
+    {50, "UIIcon"},
+    {53, "UIStaticToggleText"},
+    {59, "UIFieldView"},
+    {62, "UIWallpaperToggle"},
+    {63, "UIWallpaperTiledToggle"},
+    {66, "UIScreenGage"},
+    {70, "UIRenderedTexturesView"},
+    {71, "UIMiniMapView"},
+    {72, "UIMiniMapArrow"},
+    {75, "UIVertexGage"},
+    {77, "UIIndexImageButton"},
+    {81, "UIXmlAniIcon"},
+    {92, "UIGuildListBoxItem"},
+    {97, "UIStaticTextToolTip"},
+};
+
+// Control type ids whose controls are not bound, silently.
+constexpr int kUnboundControlTypes[] = {5, 15, 22, 52, 69, 85};
+
+// A method: reads its own arguments (before anything with a destructor exists), acts on the
+// window (null for the manager's methods) and pushes its results.
+typedef int (*UIScriptMethod)(lua_State* state, UIWindow* window);
+
+struct SUIScriptMethodBlock
+{
+    UIScriptMethod method;
+    const char* luaClass;
+};
+
+struct SUIScriptMethodEntry
+{
+    const char* name;
+    UIScriptMethod method;
+};
+
+// Every window-less case ends in a Lua error, so a method never acts on a missing window.
+template <typename T>
+T* UIScriptCast(lua_State* state, UIWindow* window, const char* what)
+{
+    T* typed = dynamic_cast<T*>(window);
+    if (!typed)
+        luaL_error(state, "the object is no %s", what);
+    return typed;
+}
+
+int UIScriptDoRefresh(lua_State*, UIWindow* window)
+{
+    window->DoRefresh();
+    return 0;
+}
+int UIScriptSetDragMove(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UIFrame>(state, window, "frame")->SetDragMove(flag);
+    return 0;
+}
+int UIScriptIsDragMove(lua_State* state, UIWindow* window)
+{
+    LuaBinder::PushBool(state, UIScriptCast<UIFrame>(state, window, "frame")->IsDragMove() ? 1 : 0);
+    return 1;
+}
+int UIScriptDeleteMe(lua_State*, UIWindow* window)
+{
+    if (UIManager::IsCreated())
+        UIManager::Get()->DeleteWindow(window->GetRootWindow() == window ? window : nullptr);
+    return 0;
+}
+int UIScriptGetMinimize(lua_State* state, UIWindow* window)
+{
+    LuaBinder::PushBool(state, UIScriptCast<UIGameFrame>(state, window, "game frame")->GetMinimize() ? 1 : 0);
+    return 1;
+}
+int UIScriptSetMinimize(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UIGameFrame>(state, window, "game frame")->SetMinimize(flag);
+    return 0;
+}
+int UIScriptSetPickCheckByAlpha(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UIGameFrame>(state, window, "game frame")->SetPickCheckByAlpha(flag);
+    return 0;
+}
+int UIScriptEnable(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UITextButton>(state, window, "button")->Enable(flag);
+    return 0;
+}
+int UIScriptEditSetText(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIEditControl>(state, window, "edit control")->SetText(text);
+    return 0;
+}
+int UIScriptEditGetText(lua_State* state, UIWindow* window)
+{
+    LuaBinder::PushString(state, UIScriptCast<UIEditControl>(state, window, "edit control")->GetText());
+    return 1;
+}
+int UIScriptInvalidate(lua_State*, UIWindow* window)
+{
+    window->Invalidate();
+    return 0;
+}
+int UIScriptAcquireFocus(lua_State* state, UIWindow* window)
+{
+    UIScriptCast<UIEditControl>(state, window, "edit control")->AcquireFocus();
+    return 0;
+}
+int UIScriptStateFocus(lua_State* state, UIWindow* window)
+{
+    LuaBinder::PushBool(state, UIScriptCast<UIEditControl>(state, window, "edit control")->StateFocus() ? 1 : 0);
+    return 1;
+}
+int UIScriptHided(lua_State*, UIWindow* window)
+{
+    window->SetShow(false);
+    return 0;
+}
+int UIScriptShowed(lua_State*, UIWindow* window)
+{
+    window->SetShow(true);
+    return 0;
+}
+int UIScriptSetFocusEditNull(lua_State*, UIWindow*)
+{
+    if (UIManager::IsCreated())
+        UIManager::Get()->SetFocusEdit(nullptr);
+    return 0;
+}
+int UIScriptDragSuccess(lua_State*, UIWindow*)
+{
+    return 0;
+}
+
+constexpr SUIScriptMethodEntry kManagerMethods[] = {{"SetFocusEditNull", UIScriptSetFocusEditNull},
+                                                    {"DragSuccess", UIScriptDragSuccess}};
+constexpr SUIScriptMethodEntry kXmlFrameMethods[] = {{"DoRefresh", UIScriptDoRefresh},
+                                                     {"SetDragMove", UIScriptSetDragMove},
+                                                     {"IsDragMove", UIScriptIsDragMove},
+                                                     {"DeleteMe", UIScriptDeleteMe}};
+constexpr SUIScriptMethodEntry kGameFrameMethods[] = {{"DoRefresh", UIScriptDoRefresh},
+                                                      {"SetDragMove", UIScriptSetDragMove},
+                                                      {"IsDragMove", UIScriptIsDragMove},
+                                                      {"DeleteMe", UIScriptDeleteMe},
+                                                      {"GetMinimize", UIScriptGetMinimize},
+                                                      {"SetMinimize", UIScriptSetMinimize},
+                                                      {"SetPickCheckByAlpha", UIScriptSetPickCheckByAlpha}};
+constexpr SUIScriptMethodEntry kButtonMethods[] = {{"Enable", UIScriptEnable}};
+constexpr SUIScriptMethodEntry kEditMethods[] = {{"SetText", UIScriptEditSetText},
+                                                 {"GetText", UIScriptEditGetText},
+                                                 {"Invalidate", UIScriptInvalidate},
+                                                 {"AcquireFocus", UIScriptAcquireFocus},
+                                                 {"StateFocus", UIScriptStateFocus}};
+constexpr SUIScriptMethodEntry kContainerMethods[] = {{"Hided", UIScriptHided}, {"Showed", UIScriptShowed}};
+
+struct SUIScriptClass
+{
+    const char* luaClass;
+    const SUIScriptMethodEntry* methods;
+    size_t count;
+};
+
+template <size_t N>
+constexpr SUIScriptClass UIScriptClassOf(const char* name, const SUIScriptMethodEntry (&methods)[N])
+{
+    return SUIScriptClass{name, methods, N};
+}
+
+// The classes whose windows exist here have their methods; the other Lua classes are bound
+// with their own (empty) class tables.
+const SUIScriptClass kScriptClasses[] = {
+    UIScriptClassOf("UIManager", kManagerMethods),     UIScriptClassOf("UIXmlFrame", kXmlFrameMethods),
+    UIScriptClassOf("UIGameFrame", kGameFrameMethods), UIScriptClassOf("UITextButton", kButtonMethods),
+    UIScriptClassOf("UIEditControl", kEditMethods),    UIScriptClassOf("UIContainer", kContainerMethods),
+};
+
+// The name a class tag points at for its whole life (box tags are compared by text).
+const char* UIScriptStableName(const char* luaClass)
+{
+    for (const SUIScriptClass& c : kScriptClasses)
+        if (std::strcmp(c.luaClass, luaClass) == 0)
+            return c.luaClass;
+    for (const SLuaClassOfType& c : kLuaClassOfType)
+        if (std::strcmp(c.luaClass, luaClass) == 0)
+            return c.luaClass;
+    return nullptr;
+}
+
+int UIScriptMethodThunk(lua_State* state)
+{
+    auto* block = static_cast<SUIScriptMethodBlock*>(lua_touserdata(state, lua_upvalueindex(1)));
+    LuaObjectBox* box = LuaBinder::ReadBox(state, 1);
+    if (!box->m_classTag || std::strcmp(box->m_classTag, block->luaClass) != 0)
+        return luaL_error(state, "%s method called on a %s object", block->luaClass,
+                          box->m_classTag ? box->m_classTag : "?");
+    UIWindow* window = nullptr;
+    if (std::strcmp(block->luaClass, "UIManager") != 0)
+    {
+        window = UIWindow::FromHandle(box->m_handle);
+        if (!window)
+            return luaL_error(state, "the window of this %s object is gone", block->luaClass);
+    }
+    return block->method(state, window);
+}
+
+int UIScriptCollectObject(lua_State* state)
+{
+    if (lua_isuserdata(state, 1) && lua_objlen(state, 1) == sizeof(LuaObjectBox))
+        static_cast<LuaObjectBox*>(lua_touserdata(state, 1))->~LuaObjectBox();
+    return 0;
+}
+
+// Calling a class table makes an object of the class without a window.
+int UIScriptConstructObject(lua_State* state)
+{
+    if (!lua_istable(state, 1))
+        return 0;
+    lua_pushstring(state, "__name");
+    lua_rawget(state, 1);
+    const char* tag = lua_isstring(state, -1) ? UIScriptStableName(lua_tostring(state, -1)) : nullptr;
+    lua_pop(state, 1);
+    auto* box = new (lua_newuserdata(state, sizeof(LuaObjectBox))) LuaObjectBox;
+    box->m_classTag = tag;
+    lua_pushvalue(state, 1);
+    lua_setmetatable(state, -2);
+    return 1;
+}
+
+void UIScriptRawSetFunction(lua_State* state, const char* key, lua_CFunction function)
+{
+    lua_pushstring(state, key);
+    lua_pushcfunction(state, function);
+    lua_rawset(state, -3);
+}
+
+// A new class table under its global name.
+void UIScriptRegisterClass(lua_State* state, const char* name)
+{
+    lua_pushstring(state, name);
+    lua_newtable(state);
+    lua_pushstring(state, "__name");
+    lua_pushstring(state, name);
+    lua_rawset(state, -3);
+    UIScriptRawSetFunction(state, "__index", LuaBinder::ClassIndex);
+    UIScriptRawSetFunction(state, "__newindex", LuaBinder::ClassNewIndex);
+    UIScriptRawSetFunction(state, "__gc", UIScriptCollectObject);
+    LuaBinder::RegisterClassTable(state, -1);
+    lua_settable(state, LUA_GLOBALSINDEX);
+}
+
+void UIScriptBuildClass(lua_State* state, const char* luaClass)
+{
+    UIScriptRegisterClass(state, "LuaClassBase");
+    UIScriptRegisterClass(state, luaClass);
+    LuaBinder::PushGlobal(state, luaClass);
+    lua_pushstring(state, "__parent");
+    LuaBinder::PushGlobal(state, "LuaClassBase");
+    lua_rawset(state, -3);
+    lua_newtable(state);
+    UIScriptRawSetFunction(state, "__call", UIScriptConstructObject);
+    lua_setmetatable(state, -2);
+    for (const SUIScriptClass& c : kScriptClasses)
+        if (std::strcmp(c.luaClass, luaClass) == 0)
+            for (size_t i = 0; i < c.count; ++i)
+            {
+                lua_pushstring(state, c.methods[i].name);
+                auto* block = static_cast<SUIScriptMethodBlock*>(lua_newuserdata(state, sizeof(SUIScriptMethodBlock)));
+                block->method = c.methods[i].method;
+                block->luaClass = c.luaClass;
+                lua_pushcclosure(state, UIScriptMethodThunk, 1);
+                lua_rawset(state, -3);
+            }
+    lua_pop(state, 1);
+}
+
+void UIScriptSetGlobalBox(lua_State* state, const char* globalName, const char* luaClass, void* object, uint64_t handle)
+{
+    lua_pushstring(state, globalName);
+    auto* box = new (lua_newuserdata(state, sizeof(LuaObjectBox))) LuaObjectBox;
+    box->m_pObject = object;
+    box->m_classTag = luaClass;
+    box->m_handle = handle;
+    LuaBinder::PushGlobal(state, luaClass);
+    if (lua_istable(state, -1))
+        lua_setmetatable(state, -2);
+    else
+        lua_pop(state, 1);
+    lua_settable(state, LUA_GLOBALSINDEX);
+}
+} // namespace
+
+const char* GetLuaClassOfControlType(int controlTypeId, bool& known)
+{
+    for (const SLuaClassOfType& c : kLuaClassOfType)
+        if (c.id == controlTypeId)
+        {
+            known = true;
+            return c.luaClass;
+        }
+    known = false;
+    for (int id : kUnboundControlTypes)
+        if (id == controlTypeId)
+            known = true;
+    return nullptr;
+}
+
+void BindWindowObject(lua_State* state, const char* globalName, const char* luaClass, UIWindow* window)
+{
+    const char* stable = luaClass ? UIScriptStableName(luaClass) : nullptr;
+    if (!state || !globalName || !stable)
+        return;
+    UIScriptBuildClass(state, stable);
+    if (!window)
+    {
+        lua_pushstring(state, globalName);
+        lua_pushnil(state);
+        lua_settable(state, LUA_GLOBALSINDEX);
+        return;
+    }
+    UIScriptSetGlobalBox(state, globalName, stable, window->PeekLuaObject(), window->GetHandle());
+}
+
+void BindManagerObject(lua_State* state, const char* globalName)
+{
+    if (!state || !globalName)
+        return;
+    UIScriptBuildClass(state, "UIManager");
+    UIScriptSetGlobalBox(state, globalName, "UIManager", UIManager::IsCreated() ? UIManager::Get() : nullptr, 0);
+}

@@ -1,0 +1,261 @@
+#pragma once
+// The base of every interface window and control: a rectangle in its parent's coordinates, the
+// owned tree of children, visibility, the place on a UI surface (its own or an ancestor's),
+// lazy redraw, hit testing, the modal child and the script object. Painting happens only in
+// Redraw, which the interface manager runs for each top-level window; everything else that
+// changes a window's look calls Invalidate.
+//
+// Coordinates: m_x, m_y are parent coordinates (screen coordinates for a top-level window);
+// surface coordinates are pixels of the surface the window paints on; window coordinates are
+// relative to the window's own top-left corner.
+#include "client/ui/core/SUtil.h"
+#include "client/ui/core/UIDeviceManager.h"
+#include "platform/os/Window.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CRenderer;
+class NiColor;
+class TiXmlElement;
+class UILuaObject;
+class UIMessageBox;
+
+// The messages this layer exchanges; the interface manager's full list is in UIManager.h.
+constexpr int32_t UIMSG_CLICKED = 0;
+constexpr int32_t UIMSG_FOCUS = 1;
+constexpr int32_t UIMSG_MODAL_CLOSED = 41;
+constexpr int32_t UIMSG_OWNER_DESTROYED = 42;
+
+// The other controls a handler may use under their global names: (class name, control name).
+typedef std::vector<std::pair<std::string, std::string>> UIRegisteredControls;
+
+class UIWindow
+{
+public:
+    UIWindow();
+    UIWindow(const UIWindow&) = delete;
+    UIWindow& operator=(const UIWindow&) = delete;
+
+    // 0-46: the operations the manager, the layouts and the scripts call.
+    virtual ~UIWindow();
+    virtual void CreateLuaObject() = 0;
+    virtual int Create(int x, int y, int width, int height);
+    virtual int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b);
+    virtual void Draw() {}
+    virtual bool CheckHit(int x, int y);
+    virtual int Process(float elapsed) = 0;
+    virtual void OnLButtonDown(int, int) {}
+    virtual void OnLButtonDblClk(int, int) {}
+    virtual void OnLButtonUp(int, int) {}
+    virtual void OnRButtonDown(int, int) {}
+    virtual void OnRButtonDblClk(int, int) {}
+    virtual void OnRButtonUp(int, int) {}
+    virtual void OnMouseMove(int, int) {}
+    virtual void OnMouseHover(int, int) {}
+    virtual void OnMouseLeave() {}
+    virtual void OnMouseWheel(int, int, int) {}
+    virtual bool IsEditControl() { return false; }
+    virtual bool IsRadioButton() { return false; }
+    virtual void BringToTop() {}
+    virtual void SendToBack() {}
+    // Applies every "UIWindow" child element.
+    virtual void LoadWindowXml(TiXmlElement* element);
+    virtual void LoadClassXml(TiXmlElement*) {}
+    virtual void SaveXml(TiXmlElement* element) = 0;
+    virtual void OnShowed() {}
+    virtual void OnHided() {}
+    virtual void PreDraw() {}
+    virtual void OnFrameMoved() {}
+    virtual void OnMessageBoxReturn(UIWindow*, int, int) {}
+    virtual void Move(int x, int y) = 0;
+    virtual void OnDeviceLost();
+    virtual void OnDeviceReset();
+    virtual int RunEventScript(UIWindow* sender, const UIRegisteredControls* registeredControls, const char* handler);
+    // Event hooks: every class that receives them overrides them.
+    virtual int OnInit();
+    virtual int OnExit();
+    virtual int OnRefresh();
+    virtual int OnEventId(int eventId);
+    virtual int OnEvent();
+    virtual int OnProcessEnter();
+    virtual int OnDragStart();
+    virtual int OnDrop();
+    virtual int OnDragSuccess();
+    virtual int OnDoubleClick();
+    virtual int OnItemSelected();
+    virtual int OnMoveStart();
+    virtual int OnMoveEnd();
+    virtual int OnResized();
+
+    // Tree.
+    void AddChild(UIWindow* child);
+    void RemoveChild(UIWindow* child);
+    void DeleteChildren();
+    void BringChildToTop(UIWindow* child);
+    UIWindow* GetRootWindow();
+    bool IsAncestorOf(const UIWindow* window) const;
+    UIWindow* FindControl(const char* className, const char* name);
+    UIWindow* FindChildByClass(const char* className, int n);
+    void CollectEditControls(std::list<UIWindow*>& list);
+    void CollectRadioButtons(std::list<UIWindow*>& list);
+    UIWindow* GetParent() const { return m_parent; }
+    // A number that names the window while it lives (never reused): scripts hold windows by
+    // it, so a script that keeps a window after its deletion finds nothing.
+    uint64_t GetHandle() const { return m_handle; }
+    static UIWindow* FromHandle(uint64_t handle);
+    const std::list<UIWindow*>& GetChildren() const { return m_children; }
+
+    // Geometry.
+    int InitRect(int x, int y, int width, int height);
+    void SetRect(int x, int y, int width, int height);
+    void GetParentOffset(int& x, int& y) const;
+    void GetSurfaceOffset(int& x, int& y) const;
+    void ClientToScreen(int& x, int& y) const;
+    void ScreenToClient(int& x, int& y) const;
+    int GetX() const { return m_x; }
+    int GetY() const { return m_y; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    const RECT& GetClipRect() const { return m_clipRect; }
+    bool IsClipVisible() const { return m_bClipVisible != 0; }
+    UISurfaceId GetSurfaceId() const { return m_surfaceId; }
+    bool IsOwnSurface() const { return m_bOwnSurface; }
+    void SetOwnSurface(bool own) { m_bOwnSurface = own; }
+    int GetSurfaceKind() const;
+
+    // Visibility and redraw.
+    void SetShow(bool show);
+    bool IsShowed() const { return m_bShow; }
+    void Invalidate();
+    bool IsNeedRedraw() const { return m_bNeedRedraw; }
+    void Redraw();
+    void Render(CRenderer* renderer);
+    void DoRefresh();
+    void FireOnInit();
+    void FireOnExit();
+    void FireOnFrameMoved();
+    void FireOnRefresh();
+    // Places the own surfaces of the tree below a window moved to (x, y) on the screen.
+    static void MoveSurfaces(UIWindow* window, int x, int y);
+
+    // Input.
+    UIWindow* HitTest(int x, int y);
+    void SetIgnoreHitTest(bool flag) { m_bIgnoreHitTest = flag; }
+    bool IsIgnoreHitTest() const { return m_bIgnoreHitTest; }
+    void SetCapture();
+    void ReleaseCapture();
+    UIWindow* GetCaptureWindow() const;
+    bool HasCapture() const;
+
+    // Names and script object.
+    void SetName(const char* text) { m_name = text ? text : ""; }
+    const char* GetName() const { return m_name.c_str(); }
+    void SetClassName(const char* text) { m_className = text ? text : ""; }
+    const char* GetClassName() const { return m_className.c_str(); }
+    UILuaObject* GetLuaObject();
+    UILuaObject* PeekLuaObject() const { return m_luaObject; }
+    void SetLuaObject(UILuaObject* object);
+
+    // Messages.
+    UIWindow* ShowModalMessageBox(int x, int y, const char* text, int style);
+    UIWindow* GetModalWindow() const { return m_modalWindow; }
+
+    // Painting, in window coordinates and inside the clip rectangle.
+    bool FillRect(uint32_t argb, const RECT* rect);
+    void DrawImage(UIDeviceManager::ImageResId imageId, int x, int y, const RECT* srcRect, bool useColorKey,
+                   uint32_t colorKey);
+    void DrawImageTiled(UIDeviceManager::ImageResId imageId, const RECT* destRect, const RECT* srcRect,
+                        bool useColorKey, uint32_t colorKey);
+    bool CheckImage(UIDeviceManager::ImageResId imageId);
+    void DrawText(int x, int y, const char* text, const UIFont& font);
+    TextSize DrawTextSegment(int x, int y, const char* text, const UIFont& font);
+    TextSize GetTextExtent(const char* text, int numBytes, const UIFont& font);
+    void WrapText(const char* text, const UIFont& font, int width, std::vector<std::string>& lines);
+
+    // The own surface's look on the screen (no repaint).
+    void SetZoom(float zoomX, float zoomY);
+    void SetSurfaceColor(float alpha, const NiColor& color);
+    void SetVertexPercent(int percent, int direction);
+    float GetZoomX() const { return m_zoomX; }
+    float GetZoomY() const { return m_zoomY; }
+    void SetVertexColor(uint32_t argb) { m_vertexColor = argb; }
+    uint32_t GetVertexColor() const { return m_vertexColor; }
+
+    // The common "Object" attributes and one "UIWindow" element.
+    void SaveWindowXml(TiXmlElement* element);
+    // An "Object" element of this window (and its saved children) appended to the parent.
+    void SaveTreeXml(TiXmlElement* parentElement);
+    // Layout fields read before the window is placed.
+    void SetZoomValues(float zoomX, float zoomY)
+    {
+        m_zoomX = zoomX;
+        m_zoomY = zoomY;
+    }
+    bool IsRenderedTexture() const { return m_bRenderedTexture; }
+    bool IsRenderedTextureCircle() const { return m_bRenderedTextureCircle; }
+    bool IsExtraDynamicTexture() const { return m_bExtraDynamicTexture; }
+
+    void SetNotSaved(bool flag) { m_bNotSaved = flag; }
+    bool IsNotSaved() const { return m_bNotSaved; }
+    void SetLayoutChildren(bool flag) { m_bLayoutChildren = flag; }
+    bool IsLayoutChildren() const { return m_bLayoutChildren; }
+    void SetRenderedTexture(bool flag) { m_bRenderedTexture = flag; }
+    void SetRenderedTextureCircle(bool flag) { m_bRenderedTextureCircle = flag; }
+    void SetExtraDynamicTexture(bool flag) { m_bExtraDynamicTexture = flag; }
+
+protected:
+    void CreateOwnSurface();
+    void ReleaseOwnSurface();
+    static UIDeviceManager* Device() { return UIDeviceManager::Exists() ? UIDeviceManager::Get() : nullptr; }
+
+    int m_x = 0;
+    int m_y = 0;
+    int m_width = 0;
+    int m_height = 0;
+    float m_zoomX = 1.0f;
+    float m_zoomY = 1.0f;
+    uint32_t m_vertexColor = 0xFFFFFFFF;
+    bool m_bIgnoreHitTest = false;
+    std::string m_name;
+    std::string m_className;
+    RECT m_clipRect{0, 0, 0, 0};
+    bool m_bNotSaved = false;
+    bool m_bNeedRedraw = true;
+    bool m_bShow = true;
+    bool m_bOwnSurface = true;
+    int m_bClipVisible = 1;
+    bool m_bLayoutChildren = true;
+    bool m_bRenderedTexture = false;
+    bool m_bRenderedTextureCircle = false;
+    bool m_bExtraDynamicTexture = true;
+    UISurfaceId m_surfaceId = 0;
+    UIWindow* m_parent = nullptr;
+    std::list<UIWindow*> m_children;
+    UIWindow* m_modalWindow = nullptr;
+    UILuaObject* m_luaObject = nullptr;
+
+private:
+    uint64_t m_handle = 0;
+    void UpdateSharedClip(bool repaint);
+    TextSize DrawTextCopies(int x, int y, const char* text, const UIFont& font, const UIFontEffectOffset* offsets,
+                            int count);
+};
+
+// The script object of a window: what a script holds of it. The binding gives it its class
+// table; the window owns it.
+class UILuaObject
+{
+public:
+    explicit UILuaObject(UIWindow* window) : m_pWindow(window) {}
+    virtual ~UILuaObject() = default;
+    UILuaObject(const UILuaObject&) = delete;
+    UILuaObject& operator=(const UILuaObject&) = delete;
+    UIWindow* GetWindow() const { return m_pWindow; }
+
+private:
+    UIWindow* m_pWindow;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// The interface layout format: the element readers and writers of windows, fonts, wallpapers
+// and script handlers, and the building of controls from "Object" elements. Layout files are
+// data: every size is bounded, nesting is limited, and a bad element is reported on the
+// console and skipped.
+#include "client/ui/core/SUtil.h"
+#include "client/ui/core/UIWindow.h"
+
+#include <map>
+#include <string>
+
+class TiXmlElement;
+
+// Sizes a layout may give a window, and how deep "Object" elements may nest.
+constexpr int kUILayoutMaxSize = 4096;
+constexpr int kUILayoutMaxDepth = 32;
+
+TiXmlElement* FindChildElement(TiXmlElement* element, const char* name);
+void LoadFontXml(TiXmlElement* element, UIFont& font, int n);
+void SaveFontXml(TiXmlElement* element, const UIFont& font);
+void LoadWallpaperXml(TiXmlElement* element, UIWallpaperImage& wallpaper, const char* elementName, int n);
+void SaveWallpaperXml(TiXmlElement* element, const UIWallpaperImage& wallpaper, const char* elementName);
+void LoadScriptsXml(TiXmlElement* element, std::map<std::string, std::string>& handlers,
+                    std::map<std::string, UIRegisteredControls>& registeredControls);
+void SaveScriptsXml(TiXmlElement* element, const std::map<std::string, std::string>& handlers,
+                    const std::map<std::string, UIRegisteredControls>& registeredControls);
+void CloneObjectElementByClass(TiXmlElement* element, const char* className, TiXmlElement*& result);
+void CloneObjectElement(TiXmlElement* element, const char* className, const char* name, TiXmlElement*& result);
+void AppendXmlChild(TiXmlElement* element, const TiXmlElement* child);
+
+// The "UIWindow" element's attributes into a window, and the common attributes out of it.
+void ReadWindowElementXml(TiXmlElement* windowElement, UIWindow* window);
+
+// Builds the control of an "Object" element in the parent, with its children (depth counts
+// the nesting below the frame); null when the element is skipped.
+UIWindow* CreateControlFromXml(UIWindow* parent, TiXmlElement* element, int depth = 0);
+void CreateChildrenFromXml(UIWindow* parent, TiXmlElement* element, int depth = 0);
+
+// Reads a layout document by the archive-then-disk rule.
+bool LoadUILayoutDocument(class TiXmlDocument& document, const std::string& path);
