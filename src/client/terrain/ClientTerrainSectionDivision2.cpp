@@ -370,8 +370,8 @@ void CClientTerrainSectionDivision2::SetLayerTexture(int32_t index, const char* 
         return;
     }
     NiTexture* texture = nullptr;
-    if (CTexturePalette* palette = CTexturePalette::Get())
-        texture = palette->FindOrLoadTexture(name ? name : "");
+    if (CTexturePalette::Exists())
+        texture = CTexturePalette::Get()->FindOrLoadTexture(name ? name : "");
     SetTextureSlot(static_cast<uint32_t>(index + 3), texture);
 }
 
