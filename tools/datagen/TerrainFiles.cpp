@@ -223,4 +223,31 @@ STrnContent TrnQuadrant(const STrnContent& c, int q)
     return out;
 }
 
+std::vector<uint8_t> FtrnBytes(const SFtrnContent& c)
+{
+    const int64_t n = c.shift >= 3 && c.shift < 31 ? (int64_t{1} << c.shift) >> 3 : 0;
+    const int64_t count = c.count >= 0 ? c.count : (n + 1) * (n + 1);
+    std::vector<uint8_t> out = {'f', 't', 'r', 'n'};
+    TrnPut32(out, static_cast<uint32_t>(c.major));
+    TrnPut32(out, static_cast<uint32_t>(c.minor));
+    TrnPutFloat(out, c.spacing);
+    TrnPut32(out, static_cast<uint32_t>(c.shift));
+    TrnPut32(out, static_cast<uint32_t>(count));
+    for (int64_t i = 0; i < count; ++i)
+        TrnPutFloat(out, TrnAt(c.heights, static_cast<size_t>(i), 0.0f));
+    return out;
+}
+
+SFtrnContent FtrnFromTerrain(const STrnContent& c)
+{
+    SFtrnContent f;
+    f.spacing = c.cellSize;
+    f.shift = c.shift;
+    const int w = TrnWidth(c), n = w / 8;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j)
+            f.heights.push_back(TrnAt(c.heights, static_cast<size_t>(8 * j + 8 * i * (w + 1)), 0.0f));
+    return f;
+}
+
 } // namespace datagen

@@ -53,4 +53,19 @@ std::vector<uint8_t> TrnBytes(const STrnContent& c);
 // The quadrant q (0 to 3) of a whole-map content as a terrain of its own (shift - 1).
 STrnContent TrnQuadrant(const STrnContent& c, int q);
 
+// A far-terrain file (".ftrn"): the heights at every sector corner of a map of the shift,
+// (2^(shift - 3) + 1)^2 of them, row by row.
+struct SFtrnContent
+{
+    int32_t major = 2, minor = 2;
+    float spacing = 20.0f;
+    int32_t shift = 4;
+    std::vector<float> heights; // missing ones are 0
+    // The stored count; -1 writes the count the shift asks for.
+    int64_t count = -1;
+};
+std::vector<uint8_t> FtrnBytes(const SFtrnContent& c);
+// The far terrain of a terrain content: its heights at every eighth sample.
+SFtrnContent FtrnFromTerrain(const STrnContent& c);
+
 } // namespace datagen

@@ -54,13 +54,6 @@ void TerrainSectionUnregister(int32_t handle)
     t.live.erase(handle);
 }
 
-// Makes the named shader the geometry's material.
-void TerrainSetShaderByName(NiGeometry* geometry, const char* name)
-{
-    if (geometry && name && *name)
-        geometry->AddAndActivateMaterialByName(name);
-}
-
 template <typename T>
 T* TerrainAllocArray(size_t count)
 {
@@ -408,6 +401,6 @@ void CClientTerrainSectionDivision2::ApplyShader()
     if (!m_spGridNew)
         return;
     const char* name = m_pTerrain->IsWire() ? m_pTerrain->GetWireShaderName() : m_shaderName.c_str();
-    TerrainSetShaderByName(m_spGridNew, name);
+    CTerrain::ApplyShaderByName(m_spGridNew, name);
     m_spGridNew->UpdateProperties();
 }

@@ -16,7 +16,7 @@ std::vector<std::string> g_terrainLines;
 
 void TerrainLineCapture(OsLogLevel, const char* text)
 {
-    if (std::strncmp(text, "Terrain ", 8) == 0)
+    if (std::strncmp(text, "Terrain ", 8) == 0 || std::strncmp(text, "Far terrain ", 12) == 0)
     {
         std::lock_guard<std::mutex> guard(g_terrainLinesLock);
         g_terrainLines.push_back(text);

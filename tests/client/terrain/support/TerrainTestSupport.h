@@ -20,7 +20,7 @@ protected:
     // Writes the bytes as maps/<name> and loads them as the quadrant at pos.
     bool LoadBytes(CClientTerrainDivision2& terrain, const std::vector<uint8_t>& bytes, int32_t quadrant = 4,
                    const NiPoint3& pos = NiPoint3(0.0f, 0.0f, 0.0f), const char* name = "t.trn");
-    // The debug lines of terrain files ("Terrain ...") since the last call.
+    // The debug lines of terrain and far-terrain files since the last call.
     std::vector<std::string> TakeLines();
     std::vector<std::string> m_asserts;
 
