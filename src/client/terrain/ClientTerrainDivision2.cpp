@@ -234,7 +234,7 @@ void CClientTerrainDivision2::SetupGrid(float cellSize, int32_t shift)
     m_cellSize = cellSize;
     m_terrainShift = shift;
     m_lightmapTexelsPerCell = 4;
-    KASSERT(m_terrainShift>=CClientTerrainDivision2::ms_sectorShift);
+    KASSERT(m_terrainShift >= CClientTerrainDivision2::ms_sectorShift);
     m_tableWidth = 1 << shift;
     m_numXHeights = m_tableWidth + 1;
     m_numSectorX = m_numSectorY = m_tableWidth >> ms_sectorShift;
@@ -298,14 +298,29 @@ bool CClientTerrainDivision2::ReadBody(CReader& in, const SVersion& version, flo
 
     const size_t samples = static_cast<size_t>(m_numXHeights) * static_cast<size_t>(m_numXHeights);
     std::vector<uint8_t> bytes(samples * 12);
-    if (!in.Skip(4) || !ReadGridBlock(in, fileWidth, 4, 0, bytes.data()))
-        return QuitRequested() ? false : cut("heights");
+    // The stored counts must be the shift's: a file that disagrees with itself is refused.
+    const uint64_t fileSamples = (static_cast<uint64_t>(fileWidth) + 1) * (static_cast<uint64_t>(fileWidth) + 1);
+    auto count = [&in, fileSamples, &report](const char* block) {
+        int32_t stored = 0;
+        if (!in.I32(stored))
+            return false;
+        if (static_cast<uint32_t>(stored) != fileSamples)
+        {
+            report.Add(std::string("the ") + block + " count " + std::to_string(static_cast<uint32_t>(stored)) +
+                       " is not " + std::to_string(fileSamples));
+            return false;
+        }
+        return true;
+    };
+    const size_t linesBefore = report.Count();
+    if (!count("height") || !ReadGridBlock(in, fileWidth, 4, 0, bytes.data()))
+        return QuitRequested() || report.Count() != linesBefore ? false : cut("heights");
     m_heights.resize(samples);
     for (size_t i = 0; i < samples; ++i)
         m_heights[i] = TerrainLoadFloat(&bytes[4 * i]);
     SetPercent(4.0f);
-    if (!in.Skip(4) || !ReadGridBlock(in, fileWidth, 12, 0, bytes.data()))
-        return QuitRequested() ? false : cut("normals");
+    if (!count("normal") || !ReadGridBlock(in, fileWidth, 12, 0, bytes.data()))
+        return QuitRequested() || report.Count() != linesBefore ? false : cut("normals");
     m_normals.resize(samples);
     for (size_t i = 0; i < samples; ++i)
         m_normals[i] = NiPoint3(TerrainLoadFloat(&bytes[12 * i]), TerrainLoadFloat(&bytes[12 * i + 4]),
@@ -520,7 +535,7 @@ void CClientTerrainDivision2::ComputeBound()
 void CClientTerrainDivision2::CreateMixTextures(const std::vector<uint32_t>& table1,
                                                 const std::vector<uint32_t>& table2)
 {
-    KASSERT(0==m_spMixTexture && 0==m_spMixTexture2);
+    KASSERT(0 == m_spMixTexture && 0 == m_spMixTexture2);
     const uint32_t side = static_cast<uint32_t>(4 * m_tableWidth);
     const std::vector<uint32_t>* tables[2] = {&table1, &table2};
     for (int t = 0; t < 2; ++t)
@@ -650,7 +665,7 @@ const char* CClientTerrainDivision2::GetLayerTextureName(int32_t index) const
 {
     if (index < 0 || index >= CTerrainSection::NUM_LAYER)
     {
-        KASSERT(index>=0 && index<CTerrainSection::NUM_LAYER);
+        KASSERT(index >= 0 && index < CTerrainSection::NUM_LAYER);
         return "";
     }
     return m_layerTextureNames[index].c_str();
@@ -811,7 +826,7 @@ std::array<uint8_t, 8> CClientTerrainDivision2::GetLayerWeights(int32_t x, int32
     const int32_t side = m_tableWidth * 4;
     if (!(x >= 0 && x < side && y >= 0 && y < side))
     {
-        KASSERT(x>=0 && x<m_tableWidth*4 && y>=0 && y<m_tableWidth*4);
+        KASSERT(x >= 0 && x < m_tableWidth * 4 && y >= 0 && y < m_tableWidth * 4);
         return w;
     }
     const NiPixelData* images[2] = {m_spMixPixelData, m_spMixPixelData2};

@@ -330,6 +330,8 @@ TEST_F(TerrainFileTest, DamagedFilesFailWithOneLine)
         {"cell size -1", setFloat(15, -1.0f), "cell size"},
         {"cell size NaN", setFloat(15, std::nanf("")), "cell size"},
         {"cell size infinite", setFloat(15, INFINITY), "cell size"},
+        {"height count off by one", setAt(23, 290), "the height count 290 is not 289"},
+        {"normal count of another shift", setAt(header + heights, 1089), "the normal count 1089 is not 289"},
         {"cut in the heights", cutAt(header + 100), "heights"},
         {"cut before the normals", cutAt(header + heights), "normals"},
         {"cut in the normals", cutAt(header + heights + 50), "normals"},
