@@ -234,7 +234,9 @@ void CClientTerrainDivision2::SetupGrid(float cellSize, int32_t shift)
     m_cellSize = cellSize;
     m_terrainShift = shift;
     m_lightmapTexelsPerCell = 4;
-    KASSERT(m_terrainShift >= CClientTerrainDivision2::ms_sectorShift);
+    // clang-format off
+    KASSERT(m_terrainShift>=CClientTerrainDivision2::ms_sectorShift);
+    // clang-format on
     m_tableWidth = 1 << shift;
     m_numXHeights = m_tableWidth + 1;
     m_numSectorX = m_numSectorY = m_tableWidth >> ms_sectorShift;
@@ -535,7 +537,9 @@ void CClientTerrainDivision2::ComputeBound()
 void CClientTerrainDivision2::CreateMixTextures(const std::vector<uint32_t>& table1,
                                                 const std::vector<uint32_t>& table2)
 {
-    KASSERT(0 == m_spMixTexture && 0 == m_spMixTexture2);
+    // clang-format off
+    KASSERT(0==m_spMixTexture && 0==m_spMixTexture2);
+    // clang-format on
     const uint32_t side = static_cast<uint32_t>(4 * m_tableWidth);
     const std::vector<uint32_t>* tables[2] = {&table1, &table2};
     for (int t = 0; t < 2; ++t)
@@ -665,7 +669,9 @@ const char* CClientTerrainDivision2::GetLayerTextureName(int32_t index) const
 {
     if (index < 0 || index >= CTerrainSection::NUM_LAYER)
     {
-        KASSERT(index >= 0 && index < CTerrainSection::NUM_LAYER);
+        // clang-format off
+        KASSERT(index>=0 && index<CTerrainSection::NUM_LAYER);
+        // clang-format on
         return "";
     }
     return m_layerTextureNames[index].c_str();
@@ -826,7 +832,9 @@ std::array<uint8_t, 8> CClientTerrainDivision2::GetLayerWeights(int32_t x, int32
     const int32_t side = m_tableWidth * 4;
     if (!(x >= 0 && x < side && y >= 0 && y < side))
     {
-        KASSERT(x >= 0 && x < m_tableWidth * 4 && y >= 0 && y < m_tableWidth * 4);
+        // clang-format off
+        KASSERT(x>=0 && x<m_tableWidth*4 && y>=0 && y<m_tableWidth*4);
+        // clang-format on
         return w;
     }
     const NiPixelData* images[2] = {m_spMixPixelData, m_spMixPixelData2};

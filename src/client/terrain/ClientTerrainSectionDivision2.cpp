@@ -118,7 +118,9 @@ void CClientTerrainSectionDivision2::BuildGrid()
 {
     if (m_spGridNew)
     {
-        KASSERT(0 == m_spGridNew);
+        // clang-format off
+        KASSERT(0==m_spGridNew);
+        // clang-format on
         return;
     }
     if (!CTerrain::ms_detailLevelIndices[0].tileBodies[0] || !m_pTerrain)
@@ -359,7 +361,9 @@ void CClientTerrainSectionDivision2::SetLayerTexture(int32_t index, const char* 
 {
     if (index < 0 || index >= NUM_LAYER)
     {
+        // clang-format off
         KASSERT(index>=0 && index<NUM_LAYER);
+        // clang-format on
         return;
     }
     NiTexture* texture = nullptr;
