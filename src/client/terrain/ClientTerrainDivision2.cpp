@@ -52,7 +52,7 @@ std::string TerrainVersionText(const SVersion& v)
 class CClientTerrainDivision2::CReader
 {
 public:
-    explicit CReader(NiFile* file) : m_file(file), m_left(file->GetFileSize()) {}
+    explicit CReader(NiFile* file) : m_file(file), m_left(file->GetFileSize()), m_scratch(65536) {}
     uint64_t Left() const { return m_left; }
     bool Read(void* out, uint64_t n)
     {
@@ -79,8 +79,8 @@ public:
             return false;
         while (n > 0)
         {
-            const unsigned int chunk = static_cast<unsigned int>(std::min<uint64_t>(n, sizeof(m_scratch)));
-            if (m_file->Read(m_scratch, chunk) != chunk)
+            const unsigned int chunk = static_cast<unsigned int>(std::min<uint64_t>(n, m_scratch.size()));
+            if (m_file->Read(m_scratch.data(), chunk) != chunk)
             {
                 m_left = 0;
                 return false;
@@ -110,7 +110,7 @@ public:
 private:
     NiFile* m_file;
     uint64_t m_left;
-    uint8_t m_scratch[65536];
+    std::vector<uint8_t> m_scratch; // skipped bytes land here (kept off the loader's stack)
 };
 
 CClientTerrainDivision2::SFog CClientTerrainDivision2::ms_fog;
