@@ -586,4 +586,9 @@ int WriteSamplePrograms(const std::string& sourceFolder, const std::string& outF
     }
     return written;
 }
+bool ReadPngImage(const std::string& path, RgbaImage& image, std::string& error)
+{
+    return TexLoadPng(fs::path(path), image, error);
+}
+
 } // namespace datagen

@@ -20,6 +20,9 @@ struct RgbaImage
 // Writes the source PNGs of the sample textures into folder; the number written or -1.
 int WriteSourceImages(const std::string& folder);
 
+// A PNG whose sides are powers of two, as 8-bit RGBA; false with a message otherwise.
+bool ReadPngImage(const std::string& path, RgbaImage& image, std::string& error);
+
 // File images of one picture: a PNG; sizes must be powers of two for the DDS forms.
 std::string EncodePng(const RgbaImage& image);
 std::string EncodeTga(const RgbaImage& image);

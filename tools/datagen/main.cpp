@@ -20,6 +20,7 @@
 #include "datagen/SampleModels.h"
 #include "datagen/SampleParticles.h"
 #include "datagen/SampleScene.h"
+#include "datagen/SampleTerrain.h"
 #include "datagen/SampleRenderData.h"
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
@@ -67,7 +68,8 @@ int Usage()
                          "       datagen videos <data folder>\n"
                          "       datagen ui <folder> <archive.ref>\n"
                          "       datagen uiscript <folder> <archive.ref>\n"
-                         "       datagen render <data folder>\n");
+                         "       datagen render <data folder>\n"
+                         "       datagen terrain <height picture> <maps folder>\n");
     return 2;
 }
 } // namespace
@@ -147,6 +149,18 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d models written below %s\n", n, argv[2]);
+        return 0;
+    }
+    if (command == "terrain" && argc >= 4)
+    {
+        std::string error;
+        const int n = datagen::WriteSampleTerrains(argv[2], argv[3], error);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d terrain files written into %s\n", n, argv[3]);
         return 0;
     }
     if (command == "scene" && argc >= 3)

@@ -219,6 +219,8 @@ public:
     // The floor style of a terrain layer; 0, reported, for a layer the description has not.
     int32_t GetFloorStyle(int32_t layerIndex) const;
     size_t GetFloorStyleCount() const { return m_terrainLayerFloorStyles.size(); }
+    // The floor style of each terrain layer, as the description's "Terrain" block gives them.
+    void SetTerrainLayerFloorStyles(const std::vector<int32_t>& styles) { m_terrainLayerFloorStyles = styles; }
     CSectionMapDivisionThreadLoader& GetThreadLoader() { return m_threadLoader; }
 
     // Tests watch the read: called on the loader thread after the scene and the lights are

@@ -5,6 +5,7 @@
 #include "client/app/GameApp.h"
 #include "client/render/TwoQuad.h"
 #include "client/util/Assert.h"
+#include "engine/main/NiGeometry.h"
 #include "engine/main/NiShaderFactory.h"
 
 #include <cmath>
@@ -103,6 +104,12 @@ void CTerrain::SetGlobalShaderConstant(const char* name, uint32_t size, const vo
     // A name no shader registered changes nothing.
     if (name && data && NiShaderFactory::GetGlobalShaderConstantEntry(name))
         NiShaderFactory::UpdateGlobalShaderConstant(name, size, data);
+}
+
+void CTerrain::ApplyShaderByName(NiGeometry* geometry, const char* name)
+{
+    if (geometry && name && *name)
+        geometry->AddAndActivateMaterialByName(name);
 }
 
 void CTerrain::ApplyMipmapBias()

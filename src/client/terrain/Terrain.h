@@ -9,6 +9,7 @@
 #include <string>
 
 struct CTwoQuad;
+class NiGeometry;
 
 // A set of triangle strips over the 81 vertices of a sector tile.
 struct SIndexInfo
@@ -54,6 +55,9 @@ public:
     static void DestroyIndexTables();
     // Copies size bytes into the engine's global shader constant of the name, when one exists.
     static void SetGlobalShaderConstant(const char* name, uint32_t size, const void* data);
+    // Makes the named shader the geometry's material (a name no shader library knows leaves
+    // the geometry as it is).
+    static void ApplyShaderByName(NiGeometry* geometry, const char* name);
     // "terrainMipmapBias" from the configuration (default -2.0).
     static void ApplyMipmapBias();
     // "trn_sil_" followed by the used layers' numbers, or by "0" when no layer is used.

@@ -1,5 +1,7 @@
 #include "client/terrain/TerrainServices.h"
 
+#include "client/terrain/SkyDomeList.h"
+
 #include "client/app/GameApp.h"
 #include "client/tables/TableUtil.h"
 #include "client/zip/ZipManager.h"
@@ -25,6 +27,6 @@ void ReleaseTerrainStatics()
 
 void CSkyDome::LoadList()
 {
-    TiXmlDocument doc;
-    ms_bListLoaded = CZipManager::Exists() && LoadTableDocument(doc, "xmls\\SkyDomeListInfo.xml");
+    LoadSkyDomeList();
+    ms_bListLoaded = !GetSkyDomeList().empty();
 }

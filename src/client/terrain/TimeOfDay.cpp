@@ -2,9 +2,38 @@
 
 namespace
 {
-int32_t g_timeOfDayBand = 0;
+int32_t g_timeOfDayBand = 1;
+float g_timeOfDayBlend = 1.0f;
 TimeOfDayCallback g_timeOfDayCallback = nullptr;
+constexpr STimeOfDayBand kTimeOfDayBands[TIME_OF_DAY_BAND_COUNT] = {
+    {0.0f, 0.0f}, {0.21f, 0.03f}, {0.37f, 0.04f}, {0.64f, 0.05f}, {0.83f, 0.03f}};
 } // namespace
+
+const STimeOfDayBand* GetTimeOfDayBands()
+{
+    return kTimeOfDayBands;
+}
+
+int32_t GetTimeOfDayBand(float t)
+{
+    int32_t band = 0;
+    for (int32_t b = 1; b < TIME_OF_DAY_BAND_COUNT; ++b)
+        if (kTimeOfDayBands[b].start <= t)
+            band = b;
+    return band;
+}
+
+float GetTimeOfDayBandBlend(int32_t band, float t)
+{
+    if (band < 0 || band >= TIME_OF_DAY_BAND_COUNT)
+        return 1.0f;
+    const STimeOfDayBand& b = kTimeOfDayBands[band];
+    if (t < b.start)
+        return 0.0f;
+    if (t >= b.start + b.fade)
+        return 1.0f;
+    return (t - b.start) / b.fade;
+}
 
 int32_t GetTimeOfDayIndex()
 {
@@ -28,4 +57,14 @@ void SetTimeOfDayIndex(int32_t band)
     g_timeOfDayBand = band;
     if (g_timeOfDayCallback)
         g_timeOfDayCallback();
+}
+
+void SetTimeOfDayBlend(float weight)
+{
+    g_timeOfDayBlend = weight;
+}
+
+float GetTimeOfDayBlend()
+{
+    return g_timeOfDayBlend;
 }

@@ -1,14 +1,30 @@
 #pragma once
-// The sky's time of day as the rest of the client sees it: the current band 0 to 4 and one
-// callback run whenever the band changes.
+// The sky's time of day as the rest of the client sees it: the five bands of the day, the
+// current band 0 to 4 with one callback run whenever it changes, and the blend weight of the
+// current band.
 #include <cstdint>
 
 typedef void (*TimeOfDayCallback)();
+
+// Band starts and fade lengths as fractions of the day (0 noon, 0.5 midnight).
+struct STimeOfDayBand
+{
+    float start;
+    float fade;
+};
+constexpr int32_t TIME_OF_DAY_BAND_COUNT = 5;
+const STimeOfDayBand* GetTimeOfDayBands();
+// The last band whose start is not above t (band 0 below 0.21, band 4 from 0.83).
+int32_t GetTimeOfDayBand(float t);
+// 0 before the band's start, 1 from start + fade, linear between (band 0 is always 1).
+float GetTimeOfDayBandBlend(int32_t band, float t);
 
 int32_t GetTimeOfDayIndex();
 // Installs the function called on every band change; null removes it.
 void SetTimeOfDayCallback(TimeOfDayCallback callback);
 TimeOfDayCallback GetTimeOfDayCallback();
 // Moves the sky to a band (values outside 0 to 4 are ignored); the callback runs when the band
-// changed.
+// changed. The band is 1 until the sky first moves it.
 void SetTimeOfDayIndex(int32_t band);
+void SetTimeOfDayBlend(float weight);
+float GetTimeOfDayBlend();

@@ -88,6 +88,12 @@ void ComputeSunColor(float t, float turbidity, const NiPoint3& wavelengths, NiCo
     for (int i = 0; i < 3; i++)
     {
         const float lambda = wavelengths[i];
+        // A wavelength that is not a positive number passes no light.
+        if (!(lambda > 0.0f) || !std::isfinite(lambda))
+        {
+            tau[i] = 0.0f;
+            continue;
+        }
         const float rayleigh = std::exp(-0.008735f * airMass * std::pow(lambda, -4.08f));
         const float aerosol = std::exp(-beta * airMass * std::pow(lambda, -1.3f));
         tau[i] = rayleigh * aerosol;

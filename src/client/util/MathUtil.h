@@ -30,5 +30,6 @@ NiQuaternion MakeRotationBetween(const NiPoint3& a, const NiPoint3& b);
 // a + (b - a) * t.
 NiPoint3 LerpPoint3(float t, const NiPoint3& a, const NiPoint3& b);
 // Sunlight after the atmosphere at the day fraction t (0..1) for the turbidity and the
-// wavelengths (micrometres) of the three colour channels; alpha is 0.
+// wavelengths (micrometres) of the three colour channels; alpha is 0. A wavelength that is not
+// above 0 gives its channel 0; all three 0 stay 0.
 void ComputeSunColor(float t, float turbidity, const NiPoint3& wavelengths, NiColorA& out);

@@ -78,7 +78,7 @@ protected:
         CNetworkMgr::ms_bRegionPacketMode = false;
         CGameMode::ms_bSendCRReady = false;
         SetTimeOfDayCallback(nullptr);
-        SetTimeOfDayIndex(0);
+        SetTimeOfDayIndex(1); // the sky's band before its first move
     }
 
     bool Dispatch(const std::vector<uint8_t>& p)

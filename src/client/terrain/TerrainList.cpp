@@ -1,0 +1,131 @@
+#include "client/terrain/TerrainList.h"
+
+#include "client/terrain/ClientTerrainDivision2.h"
+#include "client/util/Assert.h"
+
+#include <cmath>
+#include <limits>
+
+void CTerrainList::Add(CClientTerrainDivision2* pTerrain)
+{
+    if (!pTerrain)
+    {
+        KASSERT(pTerrain);
+        return;
+    }
+    m_terrains.emplace(pTerrain, pTerrain);
+}
+
+void CTerrainList::Remove(CClientTerrainDivision2* pTerrain)
+{
+    m_terrains.erase(pTerrain);
+}
+
+const CClientTerrainDivision2* CTerrainList::Find(float x, float y) const
+{
+    for (const auto& entry : m_terrains)
+        if (entry.second->Contains(x, y))
+            return entry.second;
+    return nullptr;
+}
+
+bool CTerrainList::GetVertexHeight(float x, float y, float& height) const
+{
+    const CClientTerrainDivision2* t = Find(x, y);
+    if (!t)
+        return false;
+    const float ox = x - (t->GetPosition().x + t->GetLocalExtents().x0);
+    const float oy = y - (t->GetPosition().y + t->GetLocalExtents().y0);
+    const float cell = t->GetCellSize();
+    int32_t gx, gy;
+    // Whole cell sizes divide in whole units; any other size by the floor of the quotient.
+    if (cell >= 1.0f && cell == std::floor(cell) && cell < 2147483648.0f)
+    {
+        const int64_t c = static_cast<int64_t>(cell);
+        gx = static_cast<int32_t>(static_cast<int64_t>(ox) / c);
+        gy = static_cast<int32_t>(static_cast<int64_t>(oy) / c);
+    }
+    else
+    {
+        gx = static_cast<int32_t>(std::floor(ox / cell));
+        gy = static_cast<int32_t>(std::floor(oy / cell));
+    }
+    const int32_t w = t->GetTableWidth();
+    gx = gx < 0 ? 0 : (gx > w ? w : gx);
+    gy = gy < 0 ? 0 : (gy > w ? w : gy);
+    const bool hole = t->IsHoleCell(gx, gy) || (gx > 0 && t->IsHoleCell(gx - 1, gy)) ||
+                      (gy > 0 && t->IsHoleCell(gx, gy - 1)) || (gx > 0 && gy > 0 && t->IsHoleCell(gx - 1, gy - 1));
+    height = hole ? CClientTerrainDivision2::NO_GROUND : t->GetVertexHeight(gx, gy);
+    return true;
+}
+
+bool CTerrainList::GetHeight(float x, float y, float& height) const
+{
+    const CClientTerrainDivision2* t = Find(x, y);
+    if (!t)
+        return false;
+    height = t->GetHeight(x, y);
+    return true;
+}
+
+bool CTerrainList::GetHeightAndFloorStyle(float x, float y, float& height, int32_t& floorStyle) const
+{
+    const CClientTerrainDivision2* t = Find(x, y);
+    if (!t)
+        return false;
+    height = t->GetHeight(x, y);
+    floorStyle = t->GetFloorStyle(x, y);
+    return true;
+}
+
+int32_t CTerrainList::GetFloorStyle(float x, float y) const
+{
+    const CClientTerrainDivision2* t = Find(x, y);
+    return t ? t->GetFloorStyle(x, y) : 0;
+}
+
+bool CTerrainList::IsHole(float x, float y) const
+{
+    const CClientTerrainDivision2* t = Find(x, y);
+    return t && t->IsHole(x, y);
+}
+
+NiPoint3& CTerrainList::GetNormal(NiPoint3& out, float x, float y) const
+{
+    const CClientTerrainDivision2* t = Find(x, y);
+    if (!t)
+        out = NiPoint3(0.0f, 0.0f, 1.0f);
+    else
+        t->GetNormal(out, x, y);
+    return out;
+}
+
+bool CTerrainList::FindLightmapTexel(const NiPoint3& pos, uint32_t& texel) const
+{
+    const CClientTerrainDivision2* t = Find(pos.x, pos.y);
+    return t && t->GetLightmapColor(pos, texel);
+}
+
+bool CTerrainList::Pick(NiPick& picker, const NiPoint3& origin, const NiPoint3& dir, int32_t& cellX, int32_t& cellY,
+                        NiPoint3& point) const
+{
+    float best = std::numeric_limits<float>::infinity();
+    bool hit = false;
+    for (const auto& entry : m_terrains)
+    {
+        int32_t cx = 0, cy = 0;
+        NiPoint3 p;
+        if (!entry.second->Pick(picker, origin, dir, cx, cy, p))
+            continue;
+        hit = true;
+        const float d = (p - origin).Length();
+        if (d < best)
+        {
+            best = d;
+            cellX = cx;
+            cellY = cy;
+            point = p;
+        }
+    }
+    return hit;
+}

@@ -1,0 +1,51 @@
+// The sample world's terrains as the generator writes them: every map loads without a report,
+// a quadrant file reads as the same quadrant of its whole map, the centre map has its pit and
+// every far terrain matches its map at the sector corners.
+#include "client/terrain/ClientTerrainDivision2.h"
+#include "client/terrain/ClientTerrainSectionDivision2.h"
+#include "client/terrain/FarTerrain.h"
+#include "datagen/SampleTerrain.h"
+#include "support/TerrainTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using SampleTerrainTest = TerrainTest;
+
+TEST_F(SampleTerrainTest, TheSampleWorldLoadsWhole)
+{
+    std::string error;
+    ASSERT_EQ(9 + 3 * 4 + 9,
+              datagen::WriteSampleTerrains(std::string(KESTRAVA_SOURCE_DIR) + "/data/maps/sample_heights.png",
+                                           m_dir.Path().string(), error))
+        << error;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+        {
+            const std::string name = datagen::SampleTerrainName(x, y);
+            SCOPED_TRACE(name);
+            CClientTerrainDivision2 whole;
+            ASSERT_TRUE(whole.Load(name.c_str(), NiPoint3(0, 0, 0), 4));
+            EXPECT_EQ(5120.0f, whole.GetLocalSize()[0]);
+            EXPECT_EQ(x == 1 && y == 1, whole.GetHoleMask(3, 3) != nullptr);
+            CFarTerrain far;
+            ASSERT_TRUE(far.Load((name.substr(0, name.size() - 4) + ".ftrn").c_str(), NiPoint3(0, 0, 0)));
+            const NiPoint3* v = far.GetGrid()->GetModelData()->GetVertices();
+            EXPECT_EQ(whole.GetVertexHeight(16, 8), v[9 * 1 + 2].z);
+            if (x != y)
+                continue;
+            for (int q = 0; q < 4; ++q)
+            {
+                SCOPED_TRACE(q);
+                CClientTerrainDivision2 fromWhole, fromFile;
+                ASSERT_TRUE(fromWhole.Load(name.c_str(), NiPoint3(0, 0, 0), q));
+                ASSERT_TRUE(fromFile.Load((name + std::to_string(q)).c_str(), NiPoint3(0, 0, 0), 4));
+                EXPECT_EQ(fromWhole.GetTableWidth(), fromFile.GetTableWidth());
+                for (int k = 0; k <= 32; k += 8)
+                    EXPECT_EQ(fromWhole.GetVertexHeight(k, 32 - k), fromFile.GetVertexHeight(k, 32 - k));
+                EXPECT_EQ(fromWhole.GetLayerWeights(17, 99), fromFile.GetLayerWeights(17, 99));
+                EXPECT_EQ(fromWhole.GetSection(1, 2)->GetShaderName(), fromFile.GetSection(1, 2)->GetShaderName());
+            }
+        }
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_TRUE(m_asserts.empty());
+}

@@ -1,0 +1,178 @@
+// The terrain list: which terrain answers a point (half-open boxes, so a border point has one
+// answer), vertex heights beside holes, defaults where no terrain answers, and the nearest ray
+// hit over several terrains.
+#include "client/streaming/SectionMapDivision.h"
+#include "client/terrain/ClientTerrainDivision2.h"
+#include "client/terrain/TerrainList.h"
+#include "engine/collision/NiPick.h"
+#include "support/TerrainTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+float ListRaisedHeight(int x, int y, void*)
+{
+    return TerrainSampleHeight(x, y, nullptr) + 100.0f;
+}
+
+} // namespace
+
+class TerrainListTest : public TerrainTest
+{
+protected:
+    void SetUp() override
+    {
+        TerrainTest::SetUp();
+        datagen::STrnContent c = TerrainSampleContent(4, 1); // 320 units a side, cells of 20
+        c.holeMasks.assign(4, std::nullopt);
+        std::array<uint8_t, 8> mask;
+        mask.fill(0xFF);
+        mask[4] = static_cast<uint8_t>(~(1u << 3)); // cell (3, 4)
+        c.holeMasks[0] = mask;
+        ASSERT_TRUE(LoadBytes(m_west, datagen::TrnBytes(c), 4, NiPoint3(0, 0, 0), "west.trn"));
+        datagen::TrnDeriveFromHeights(c, ListRaisedHeight, nullptr);
+        c.holeMasks.clear();
+        ASSERT_TRUE(LoadBytes(m_east, datagen::TrnBytes(c), 4, NiPoint3(320, 0, 0), "east.trn"));
+        m_list.Add(&m_west);
+        m_list.Add(&m_east);
+    }
+    void TearDown() override
+    {
+        // The terrains go before the engine does.
+        m_list.Clear();
+        m_pWest.reset();
+        m_pEast.reset();
+        TerrainTest::TearDown();
+    }
+    std::unique_ptr<CClientTerrainDivision2> m_pWest = std::make_unique<CClientTerrainDivision2>();
+    std::unique_ptr<CClientTerrainDivision2> m_pEast = std::make_unique<CClientTerrainDivision2>();
+    CClientTerrainDivision2& m_west = *m_pWest;
+    CClientTerrainDivision2& m_east = *m_pEast;
+    CTerrainList m_list;
+};
+
+TEST_F(TerrainListTest, APointIsAnsweredByTheTerrainWhoseBoxStartsThere)
+{
+    float h = 0;
+    ASSERT_TRUE(m_list.GetHeight(160.0f, 0.0f, h)); // the border: east's low edge
+    EXPECT_FLOAT_EQ(ListRaisedHeight(0, 8, nullptr), h);
+    ASSERT_TRUE(m_list.GetHeight(159.99f, 0.0f, h));
+    EXPECT_NEAR(TerrainSampleHeight(16, 8, nullptr), h, 0.1f);
+    EXPECT_EQ(2u, m_list.GetCount());
+    m_list.Add(&m_east); // again: nothing changes
+    EXPECT_EQ(2u, m_list.GetCount());
+    m_list.Add(nullptr);
+    EXPECT_EQ(1u, m_asserts.size());
+    EXPECT_EQ(2u, m_list.GetCount());
+}
+
+TEST_F(TerrainListTest, VertexHeightsAreStoredValuesOrNoGroundBesideAHole)
+{
+    // West's lower corner is (-160, -160); the hole is cell (3, 4), so vertices (3..4, 4..5).
+    struct SRow
+    {
+        float x, y;
+        float expected;
+    };
+    const float none = CClientTerrainDivision2::NO_GROUND;
+    const SRow rows[] = {
+        {-160.0f, -160.0f, TerrainSampleHeight(0, 0, nullptr)}, // the corner tests its own cell only
+        {-160.0f + 3 * 20, -160.0f + 4 * 20, none},
+        {-160.0f + 4 * 20 + 5, -160.0f + 4 * 20 + 19, none}, // vertex (4, 4): cell (3, 4) lies below-left
+        {-160.0f + 3 * 20 + 19, -160.0f + 5 * 20 + 1, none}, // vertex (3, 5)
+        {-160.0f + 4 * 20, -160.0f + 5 * 20, none},
+        {-160.0f + 5 * 20, -160.0f + 5 * 20, TerrainSampleHeight(5, 5, nullptr)},
+        {-160.0f + 2 * 20 + 19.9f, -160.0f + 4 * 20, TerrainSampleHeight(2, 4, nullptr)}, // never a blend
+        {-160.0f + 3 * 20, -160.0f + 6 * 20, TerrainSampleHeight(3, 6, nullptr)},
+        {159.9f, 159.9f, TerrainSampleHeight(15, 15, nullptr)},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << row.x << "," << row.y);
+        float h = 1.0f;
+        ASSERT_TRUE(m_list.GetVertexHeight(row.x, row.y, h));
+        EXPECT_EQ(row.expected, h);
+    }
+    float h = 42.0f;
+    EXPECT_FALSE(m_list.GetVertexHeight(1000.0f, 0.0f, h));
+    EXPECT_EQ(42.0f, h);
+}
+
+TEST_F(TerrainListTest, PointsNoTerrainHoldsGetTheDefaults)
+{
+    for (CTerrainList* list : {&m_list, static_cast<CTerrainList*>(nullptr)})
+    {
+        CTerrainList empty;
+        const CTerrainList& l = list ? *list : empty;
+        const float x = list ? 5000.0f : 0.0f, y = 0.0f;
+        float h = 3.0f;
+        int32_t style = 4;
+        uint32_t texel = 5;
+        EXPECT_FALSE(l.GetHeight(x, y, h));
+        EXPECT_FALSE(l.GetHeightAndFloorStyle(x, y, h, style));
+        EXPECT_EQ(3.0f, h);
+        EXPECT_EQ(4, style);
+        EXPECT_EQ(0, l.GetFloorStyle(x, y));
+        EXPECT_FALSE(l.IsHole(x, y));
+        NiPoint3 n;
+        EXPECT_EQ(NiPoint3(0, 0, 1), l.GetNormal(n, x, y));
+        EXPECT_FALSE(l.FindLightmapTexel(NiPoint3(x, y, 0), texel));
+        EXPECT_EQ(5u, texel);
+        EXPECT_FALSE(l.GetHeight(NAN, 0.0f, h));
+    }
+    // And the point queries that do find a terrain answer through it.
+    CSectionMapDivision owner;
+    owner.SetTerrainLayerFloorStyles({1, 2, 3, 4, 5, 6, 7, 8});
+    m_west.SetOwner(&owner);
+    float h = 0;
+    int32_t style = -1;
+    EXPECT_TRUE(m_list.GetHeightAndFloorStyle(-100.0f, -100.0f, h, style));
+    EXPECT_EQ(m_west.GetFloorStyle(-100.0f, -100.0f), style);
+    EXPECT_NE(0, style);
+    EXPECT_TRUE(m_list.IsHole(-160.0f + 3 * 20 + 5, -160.0f + 4 * 20 + 5));
+    uint32_t texel = 0;
+    EXPECT_EQ(m_west.GetLightmapColor(NiPoint3(-10, -10, 0), texel),
+              m_list.FindLightmapTexel(NiPoint3(-10, -10, 0), texel));
+    m_list.Remove(&m_west);
+    EXPECT_FALSE(m_list.GetHeight(-100.0f, -100.0f, h));
+    m_list.Clear();
+    EXPECT_TRUE(m_list.IsEmpty());
+}
+
+TEST_F(TerrainListTest, PickKeepsTheNearestHitOverEveryTerrain)
+{
+    // A third terrain over the west one, 100 units higher: a ray from above meets it first.
+    datagen::STrnContent c = TerrainSampleContent(4, 1);
+    datagen::TrnDeriveFromHeights(c, ListRaisedHeight, nullptr);
+    CClientTerrainDivision2 over;
+    ASSERT_TRUE(LoadBytes(over, datagen::TrnBytes(c), 4, NiPoint3(0, 0, 0), "over.trn"));
+    NiPick picker;
+    picker.SetPickType(NiPick::PICK_ALL);
+    int32_t cx = -1, cy = -1;
+    NiPoint3 hit(7, 7, 7);
+    const NiPoint3 down(0, 0, -1);
+    ASSERT_TRUE(m_list.Pick(picker, NiPoint3(-95.0f, -95.0f, 1000.0f), down, cx, cy, hit));
+    EXPECT_NEAR(m_west.GetHeight(-95.0f, -95.0f), hit.z, 1e-3f);
+    m_list.Add(&over);
+    ASSERT_TRUE(m_list.Pick(picker, NiPoint3(-95.0f, -95.0f, 1000.0f), down, cx, cy, hit));
+    EXPECT_NEAR(over.GetHeight(-95.0f, -95.0f), hit.z, 1e-3f);
+    EXPECT_EQ(3, cx);
+    EXPECT_EQ(3, cy);
+    // Through the east terrain only.
+    ASSERT_TRUE(m_list.Pick(picker, NiPoint3(405.0f, 10.0f, 1000.0f), down, cx, cy, hit));
+    EXPECT_EQ(12, cx);
+    EXPECT_EQ(8, cy);
+    // Nothing hit: false, outputs untouched.
+    cx = cy = -5;
+    hit = NiPoint3(7, 7, 7);
+    EXPECT_FALSE(m_list.Pick(picker, NiPoint3(2000.0f, 0.0f, 1000.0f), down, cx, cy, hit));
+    EXPECT_FALSE(m_list.Pick(picker, NiPoint3(-95.0f, -95.0f, -1000.0f), NiPoint3(0, 0, 1), cx, cy, hit));
+    EXPECT_EQ(-5, cx);
+    EXPECT_EQ(NiPoint3(7, 7, 7), hit);
+    m_list.Remove(&over);
+}
