@@ -19,7 +19,9 @@ class CEntityLoadNotifyTarget;
 class CEntityThreadLoader;
 class CGameBaseObject;
 class CGameObject;
+class CMeshEffect;
 class CRenderer;
+class CSceneObject;
 class CSeamlessWorld3X3Division;
 
 // One entity message the world sent to an object, as recorded for tests and tools.
@@ -372,6 +374,12 @@ public:
     bool GetWaterDepth(const NiPoint3& point, float& depth) const;
     // The dynamic-shadow switch the graphic options write (off).
     static uint8_t ms_bDynamicShadow;
+    // Applies the world's current fog to the scene object (no fog until a fogged world loads).
+    void SetFog(CSceneObject* sceneObject);
+    // A mesh effect of the id on the master, with the key and the frequency. No mesh effect
+    // exists yet: the request is recorded ("CreateMeshEffect", the master's id 0, the effect id,
+    // the key, the frequency in thousandths) and null is answered.
+    CMeshEffect* CreateMeshEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency);
     // Message 178 clears the destination walk; 179 continues a pending automatic loot.
     bool HasMoveDestination() const { return m_bMoveDestination; }
     void SetMoveDestination(bool on) { m_bMoveDestination = on; }

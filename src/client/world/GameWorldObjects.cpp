@@ -2,6 +2,7 @@
 // whose update answers true is retired, asked each frame whether it is ready to go, and then
 // told OnRemove and deleted.
 #include "client/objects/GameObject.h"
+#include "client/scene/SceneObject.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
 
@@ -122,4 +123,17 @@ bool CGameWorld::GetWaterDepth(const NiPoint3&, float& depth) const
 {
     depth = 0.0f;
     return false;
+}
+
+void CGameWorld::SetFog(CSceneObject* sceneObject)
+{
+    // Objects built without a fog property (fixed lighting) keep none.
+    if (sceneObject && sceneObject->GetFogProperty())
+        sceneObject->SetFog(false, NiColor(1.0f, 1.0f, 1.0f), 1.0f, 0.0f);
+}
+
+CMeshEffect* CGameWorld::CreateMeshEffect(CGameObject*, int32_t effectId, int32_t key, float frequency)
+{
+    RecordCall("CreateMeshEffect", 0, {effectId, key, EntityFloatArg(frequency)});
+    return nullptr;
 }
