@@ -60,6 +60,14 @@ struct SDelayedEffect
 };
 static_assert(sizeof(SDelayedEffect) == 20, "message 136 carries 20 bytes");
 
+// The second argument of message 142: the value handed to the effects and whether the event's
+// animation is played.
+struct SEventEffectPlay
+{
+    int32_t value = 0;
+    uint8_t playAnimation = 0;
+};
+
 class CCharacter : public CGameObject, public ISoundManaged
 {
 public:
@@ -158,6 +166,9 @@ public:
     void PlayAnimationEffectKeys(int32_t aniId, float ratio, int32_t value);
     void PlayEffectKeysFromMap(int32_t aniId, const SEffectKeys& keys, float ratio, int32_t value);
     void PlayHitSoundKeys(int32_t aniId, float ratio);
+    // Message 142: the event's animation and its effect and sound keys, or with no animation
+    // every effect of the map (message 88).
+    void PlayEventEffect(const SEffectKeys& keys, const SEventEffectPlay* play);
     void UpdateTimers(float dt);
     void UpdatePendingHits(float dt);
     const std::list<SMotionTimer>& GetAttackMotions() const { return m_attackMotions; }

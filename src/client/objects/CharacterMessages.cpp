@@ -4,6 +4,8 @@
 #include "client/objects/Character.h"
 
 #include "client/scene/Decal.h"
+#include "client/tables/ModelsInfo.h"
+#include "client/ui/core/UIManager.h"
 #include "client/scene/SceneObject.h"
 #include "client/scene/SkinnedModel.h"
 #include "client/util/Assert.h"
@@ -164,6 +166,29 @@ intptr_t CCharacter::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_
         if (CGameWorld::Exists())
             CGameWorld::Get()->CreateMeshEffect(this, static_cast<int32_t>(a1), static_cast<int32_t>(a2), 1.0f);
         PlayEffectSound(static_cast<int32_t>(a1));
+        break;
+    case ENTM_PLAY_EFFECT_AT_POS:
+        if (a1 != 0)
+        {
+            // Effect id, a second integer, the direction at word 2, the position at word 5.
+            int32_t words[8] = {};
+            std::memcpy(words, reinterpret_cast<const void*>(a1), sizeof(words));
+            float direction[3];
+            float position[3];
+            std::memcpy(direction, &words[2], sizeof(direction));
+            std::memcpy(position, &words[5], sizeof(position));
+            if (CGameWorld::Exists())
+                CGameWorld::Get()->CreateObjectAtPosition(words[0], words[1], position, direction, 1);
+            PlayEffectSound(words[0]);
+        }
+        break;
+    case ENTM_PLAY_EVENT_EFFECT:
+        if (a1 == 0)
+        {
+            PrintConsole("no Event effectKeys !! EventId(%d)", 0);
+            return 0;
+        }
+        PlayEventEffect(*reinterpret_cast<const SEffectKeys*>(a1), reinterpret_cast<const SEventEffectPlay*>(a2));
         break;
     case ENTM_CHASER_DETACHED: m_effectChaserMap.erase(CharacterCastSender<CGameBaseObject>(sender)); return 0;
     case ENTM_CHASER_ATTACHED: {
@@ -347,4 +372,23 @@ void CCharacter::ReleaseLinks()
         m_pSelectionMark->OnRemove();
     if (m_pVehicle)
         m_pVehicle->CancelPendingLoadsAndWait();
+}
+
+void CCharacter::PlayEventEffect(const SEffectKeys& keys, const SEventEffectPlay* play)
+{
+    const int32_t value = play ? play->value : 0;
+    if (keys.motionId != 0)
+    {
+        if (play && play->playAnimation)
+        {
+            OnMessage(this, ENTM_SET_ANIMATION, keys.motionId, 0);
+            OnMessage(this, ENTM_ACTION_ANIMATION, 0, 0);
+        }
+        PlayAnimationEffectKeys(keys.motionId, 1.0f, value);
+        PlayEffectKeysFromMap(keys.motionId, keys, 1.0f, value);
+        PlayHitSoundKeys(keys.motionId, 1.0f);
+        return;
+    }
+    for (const auto& entry : keys.keys)
+        OnMessage(this, ENTM_PLAY_EVENT_EFFECT_KEY, entry.second, value);
 }

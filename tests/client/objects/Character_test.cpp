@@ -18,6 +18,7 @@
 #include "engine/animation/NiTextKeyExtraData.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -732,4 +733,51 @@ TEST_F(CharacterTest, RelationsAreReleasedWhicheverSideGoesFirst)
         }
     }
     TakeReports();
+}
+
+TEST_F(CharacterTest, EventEffectsAndEffectsAtAPosition)
+{
+    CCharacterTestScene* body = nullptr;
+    auto character = MakeCharacter(&body);
+    const NiTextKey animationKeys[] = {NiTextKey(0.4f, "eff_2003"), NiTextKey(0.2f, "burst")};
+    body->keys = new NiTextKeyExtraData(animationKeys, 2);
+    body->keysAnimation = 3010002;
+
+    // No record: nothing but the console line.
+    EXPECT_EQ(character->OnMessage(nullptr, ENTM_PLAY_EVENT_EFFECT, 0, 0), 0);
+    // Without an animation every effect of the map is played as message 88 with the value.
+    SEffectKeys keys;
+    keys.keys["burst"] = 2004;
+    keys.keys["glow"] = 2005;
+    SEventEffectPlay play{7, 1};
+    character->selfIds.clear();
+    character->OnMessage(nullptr, ENTM_PLAY_EVENT_EFFECT, reinterpret_cast<intptr_t>(&keys),
+                         reinterpret_cast<intptr_t>(&play));
+    EXPECT_EQ(body->Count(ENTM_PLAY_EVENT_EFFECT_KEY, 2004), 1u);
+    EXPECT_EQ(body->Count(ENTM_PLAY_EVENT_EFFECT_KEY, 2005), 1u);
+    // With an animation (and the play flag): the animation, message 211, then its keys' effects.
+    keys.motionId = 3010002;
+    body->seen.clear();
+    character->OnMessage(nullptr, ENTM_PLAY_EVENT_EFFECT, reinterpret_cast<intptr_t>(&keys),
+                         reinterpret_cast<intptr_t>(&play));
+    EXPECT_EQ(body->Count(ENTM_SET_ANIMATION, 3010002), 1u);
+    EXPECT_EQ(body->Count(ENTM_ACTION_ANIMATION, 0), 1u);
+    std::vector<std::pair<int32_t, float>> delayed;
+    for (const SDelayedEffect& effect : character->GetDelayedEffects())
+        delayed.push_back({effect.effectId, effect.delay});
+    const std::vector<std::pair<int32_t, float>> expected = {{2003, 0.4f}, {2004, 0.2f}};
+    EXPECT_EQ(delayed, expected);
+
+    // Message 59: the record's effect at its position, facing its direction.
+    int32_t record[8] = {2025, 3, 0, 0, 0, 0, 0, 0};
+    const float direction[3] = {0, -1, 0};
+    const float position[3] = {10, 20, 30};
+    std::memcpy(&record[2], direction, sizeof(direction));
+    std::memcpy(&record[5], position, sizeof(position));
+    character->OnMessage(nullptr, ENTM_PLAY_EFFECT_AT_POS, reinterpret_cast<intptr_t>(record), 0);
+    std::vector<int64_t> placed;
+    for (const SWorldCallRecord& call : CGameWorld::Get()->GetCalls())
+        if (call.call == "CreateObjectAtPosition")
+            placed = call.args;
+    EXPECT_EQ(placed, (std::vector<int64_t>{2025, 3, 10000, 20000, 30000, 0, -1000, 0, 1}));
 }
