@@ -2,6 +2,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/objects/CharacterScale.h"
+#include "client/objects/Pc.h"
 #include "client/scene/Decal.h"
 #include "client/scene/PartSkinnedModel.h"
 #include "client/scene/RigidModel.h"
@@ -68,8 +69,6 @@ void CharacterFaceHeading(CSceneObject* sceneObject, float heading)
     sceneObject->ApplyHeading();
 }
 } // namespace
-
-const CEntityRTTI* CCharacter::ms_pPlayerCharacterRTTI = nullptr;
 
 CCharacter::CCharacter() = default;
 
@@ -291,7 +290,7 @@ void CCharacter::SetSelected(bool selected)
     if (selected && !m_pSelectionMark)
     {
         m_pSelectionMark = new CSelectionDecal;
-        const int32_t colour = ms_pPlayerCharacterRTTI && IsKindOf(ms_pPlayerCharacterRTTI) ? 0 : 1;
+        const int32_t colour = IsKindOf(&CPc::ms_RTTI) ? 0 : 1;
         m_pSelectionMark->Init(colour, m_markSize);
         OnMessage(this, ENTM_MARK_COLOUR, 0, 0);
     }

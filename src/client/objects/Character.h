@@ -199,10 +199,6 @@ public:
     static int32_t ParseEffectKey(const char* key);
     static int32_t ParseHitSoundKey(const char* key);
 
-    // The class record of the player characters (set when that class registers): a selected
-    // character of its kind gets the player colour of the selection mark.
-    static const CEntityRTTI* ms_pPlayerCharacterRTTI;
-
 protected:
     // The scene object's model type (message 110 to this character), 0 without an answer.
     int32_t GetModelType();

@@ -3,10 +3,12 @@
 // may end first.
 #include "../scene/SceneTestSupport.h"
 #include "../sound/SoundTestSupport.h"
+#include "CharacterTestSupport.h"
 
 #include "client/game/GameInfo.h"
 #include "client/objects/Character.h"
 #include "client/objects/EntityMessages.h"
+#include "client/objects/Pc.h"
 #include "client/scene/Decal.h"
 #include "client/scene/PartSkinnedModel.h"
 #include "client/scene/RigidModel.h"
@@ -24,43 +26,6 @@
 
 namespace
 {
-// A scene object that records what reaches it, answers the text keys of one animation and
-// keeps the model position it is given.
-class CCharacterTestScene : public CRecordingSceneObject
-{
-public:
-    intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override
-    {
-        seen.push_back({id, a1, a2, {}});
-        if (id == ENTM_DEACTIVATE_MIX_ANIMATION && a2 != 0)
-            blendTimes.push_back(*reinterpret_cast<const float*>(a2));
-        if (id == ENTM_GET_TEXT_KEYS)
-            return a1 == keysAnimation ? reinterpret_cast<intptr_t>(static_cast<NiTextKeyExtraData*>(keys)) : 0;
-        return CSceneObject::OnMessage(sender, id, a1, a2);
-    }
-    void SetModelPos(const NiPoint3& position) override { modelPositions.push_back(position); }
-    std::vector<int32_t> Ids() const
-    {
-        std::vector<int32_t> ids;
-        for (const SSeenMessage& m : seen)
-            ids.push_back(m.id);
-        return ids;
-    }
-    size_t Count(int32_t id, intptr_t a1) const
-    {
-        size_t count = 0;
-        for (const SSeenMessage& m : seen)
-            count += m.id == id && m.a1 == a1 ? 1 : 0;
-        return count;
-    }
-
-    std::vector<SSeenMessage> seen;
-    std::vector<float> blendTimes;
-    std::vector<NiPoint3> modelPositions;
-    int32_t keysAnimation = -1;
-    NiPointer<NiTextKeyExtraData> keys;
-};
-
 // A character that records the messages it sends itself and answers the model type.
 class CCharacterUnderTest : public CCharacter
 {
@@ -88,14 +53,6 @@ public:
 };
 ENTITY_IMPLEMENT_RTTI(CCharacterUnderTest, CCharacter);
 
-// Stands for the player-character class in the selection colour.
-class CCharacterPcKind : public CCharacterUnderTest
-{
-public:
-    ENTITY_DECLARE_RTTI;
-};
-ENTITY_IMPLEMENT_RTTI(CCharacterPcKind, CCharacterUnderTest);
-
 class CharacterTest : public SceneTest
 {
 protected:
@@ -112,7 +69,6 @@ protected:
         CGameInfo::Destroy();
         CGameWorld::Destroy();
         CGameWorld::ms_bDynamicShadow = 0;
-        CCharacter::ms_pPlayerCharacterRTTI = nullptr;
         SceneTest::TearDown();
     }
     // A character whose body is a recording scene object at the origin.
@@ -233,12 +189,11 @@ TEST_F(CharacterTest, ShadowAndSelectionMarks)
 
     // Selecting: the colour by kind, the mark sized by the mark size, message 111 to itself and
     // 213 to the model; deselecting deletes the mark.
-    CCharacter::ms_pPlayerCharacterRTTI = &CCharacterPcKind::ms_RTTI;
     CCharacterTestScene* pcBody = nullptr;
-    auto pc = MakeCharacter<CCharacterPcKind>(&pcBody);
+    auto pc = MakeCharacter<CPc>(&pcBody);
     struct Case
     {
-        CCharacterUnderTest* character;
+        CCharacter* character;
         CCharacterTestScene* scene;
         int32_t colour;
     };
@@ -247,14 +202,15 @@ TEST_F(CharacterTest, ShadowAndSelectionMarks)
         c.character->SetSelected(true);
         ASSERT_NE(c.character->GetSelectionMark(), nullptr);
         EXPECT_EQ(c.character->GetSelectionMark()->GetColorIndex(), c.colour);
-        EXPECT_EQ(c.character->Count(ENTM_MARK_COLOUR), 1u);
         EXPECT_EQ(c.scene->Count(ENTM_SET_SELECTED, 1), 1u);
+        CSelectionDecal* mark = c.character->GetSelectionMark();
         c.character->SetSelected(true);
-        EXPECT_EQ(c.character->Count(ENTM_MARK_COLOUR), 1u) << "one mark";
+        EXPECT_EQ(c.character->GetSelectionMark(), mark) << "one mark";
         c.character->SetSelected(false);
         EXPECT_EQ(c.character->GetSelectionMark(), nullptr);
         EXPECT_EQ(c.scene->Count(ENTM_SET_SELECTED, 0), 1u);
     }
+    EXPECT_EQ(plain->Count(ENTM_MARK_COLOUR), 1u);
     // The marks follow the character.
     body->SetPosition(NiPoint3(40, 50, 0));
     plain->SetSelected(true);
