@@ -258,8 +258,12 @@ void CPc::UpdatePosOnGround(float dt)
     if (!m_pSceneObject)
         return;
     if (m_horzVelocity == 0.0f && !m_pSceneObject->IsCorrectionPending())
+    {
+        UpdateWadeEffect(dt);
         return;
+    }
     m_bOnWater = QueryWater();
+    UpdateSwimEffect(dt);
     if (m_pSceneObject->MoveVertical(dt, 0.0f, PC_STEP_HEIGHT, PC_SEARCH_HEIGHT, 0))
     {
         DebugTrace("%s", "walk to falling");
@@ -302,7 +306,12 @@ void CPc::UpdatePosOnWater(float dt)
     if (m_horzVelocity != 0.0f || m_vertVelocity != 0.0f || m_pSceneObject->IsCorrectionPending())
     {
         m_bOnWater = QueryWater();
+        UpdateSwimEffect(dt);
         m_pSceneObject->MoveWithVerticalSpeed(dt, m_vertVelocity);
+    }
+    else
+    {
+        UpdateWadeEffect(dt);
     }
     if (m_vertVelocity == 0.0f)
         return;

@@ -71,10 +71,15 @@ public:
     float GetBodyTwist() override;
     void UpdateVehicle(float dt, float t) override;
 
+    void PlayGuardSound() override;
+    void PlayDamageVoice() override;
+    void PlaySkillSound(int32_t skillId) override;
+    void PlayAttackVoice() override;
+
     virtual void SetModelById(int32_t modelId);
     // Null keeps the stored look record.
     virtual void ResetModel(const SPcShape* appearance);
-    virtual void PlayFootstepSound(bool) {}
+    virtual void PlayFootstepSound(bool leftFoot);
 
     // The state handlers: begin, update (time step) and end of every state.
 #define PC_DECLARE_STATE_HANDLERS(id, word)                                                                            \
@@ -103,6 +108,28 @@ public:
     // Message 15 to itself: stop at the current place.
     void StopHere();
     bool CheckDead();
+
+    // ---- voices, footsteps, ripples, landing dust, faces, event effects and hit numbers
+    void PlayVoice(int32_t kind);
+    void PlayActionSound(int32_t kind);
+    void PlayBodyJumpSound();
+    // The item's defence sound; the item table keeps no sound of its own yet, so nothing plays.
+    void SetItemSound(int32_t itemTypeId);
+    void PlayLandingEffect();
+    int32_t GetFootstepSoundKind();
+    // The ripple around a character standing in shallow water, at most once a second.
+    void UpdateWadeEffect(float dt);
+    // The ripple of a moving character, every 0.15 s, and the swimming wake.
+    void UpdateSwimEffect(float dt);
+    void SetFacialExpression(int32_t aniId);
+    // Message 160: event effect 2, as an action when standing, holding or acting.
+    void PlayEventEffect();
+    void ShowHitNumber(CGameObject* attacker, int32_t value, int32_t reserved, int32_t kind, int32_t extra,
+                       uint8_t flags, uint8_t show);
+    // In one of the swim states or the swim jump.
+    bool IsInWaterState() const;
+    // The depth query at the character: whether water was found and its surface above the feet.
+    void QueryWaterDepth();
 
     int32_t GetTribeGenderType() const
     {
@@ -187,6 +214,8 @@ public:
 protected:
     // Whether a point 12 above the model's feet is under water.
     bool QueryWater();
+    // Message 59 to itself: the effect at the character raised by `raise`, facing the move.
+    void PlayRipple(int32_t effectId, float raise);
     void BuildBodyFromAppearance(const NiPoint3& position, const NiPoint3& direction);
     // The rest state after a change of model: standing or jumping, on foot or riding.
     void EnterRestStateAfterModelChange();

@@ -369,9 +369,15 @@ public:
     // The local player, null until the world holds one.
     CGameObject* GetPlayer() const { return m_pPlayer; }
     void SetPlayer(CGameObject* player, uint64_t objectId);
-    // True when water lies above the point (depth: the surface above it). No water is loaded
-    // yet: always false.
+    // True when water lies above the point (depth: the surface above it). No water loads with
+    // the map yet: only a surface set by SetWaterLevel is found.
     bool GetWaterDepth(const NiPoint3& point, float& depth) const;
+    // A flat water surface at the height, for tests and tools until water loads with the map.
+    void SetWaterLevel(bool present, float height)
+    {
+        m_bWaterLevel = present;
+        m_waterLevel = height;
+    }
     // The dynamic-shadow switch the graphic options write (off).
     static uint8_t ms_bDynamicShadow;
     // Applies the world's current fog to the scene object (no fog until a fogged world loads).
@@ -440,6 +446,8 @@ private:
     std::unique_ptr<CEntityThreadLoader> m_pEntityThreadLoader;
     CGameObject* m_pPlayer = nullptr;
     bool m_bMoveDestination = false;
+    bool m_bWaterLevel = false;
+    float m_waterLevel = 0.0f;
     int32_t m_autoLootContinues = 0;
     std::vector<NiObjectPtr> m_modelReleaseList;
     bool m_bDeleteResTurn = false;

@@ -119,10 +119,13 @@ void CGameWorld::SetPlayer(CGameObject* player, uint64_t objectId)
     m_pPlayer = player;
 }
 
-bool CGameWorld::GetWaterDepth(const NiPoint3&, float& depth) const
+bool CGameWorld::GetWaterDepth(const NiPoint3& point, float& depth) const
 {
     depth = 0.0f;
-    return false;
+    if (!m_bWaterLevel || !(point.z < m_waterLevel))
+        return false;
+    depth = m_waterLevel - point.z;
+    return true;
 }
 
 void CGameWorld::SetFog(CSceneObject* sceneObject)

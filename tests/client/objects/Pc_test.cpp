@@ -293,3 +293,73 @@ TEST_F(PcTest, AModelByIdMissingFromTheTableIsBuiltFromTheDefault)
     EXPECT_TRUE(pc->GetSceneObject()->IsKindOf(&CPartSkinnedModel::ms_RTTI));
     TakeReports();
 }
+
+TEST_F(PcTest, RipplesAndLandingDustByTheWater)
+{
+    struct Case
+    {
+        bool water;
+        float depth;
+        float standFor; // seconds standing still
+        size_t ripples; // effect 2004
+        int32_t landingEffect;
+        intptr_t landingMode;
+    };
+    const Case cases[] = {
+        {true, 20.0f, 2.2f, 0, 2026, 7},
+        {true, 14.0f, 2.2f, 2, 2026, 7},
+        {true, 14.0f, 0.9f, 0, 2026, 7},
+        {false, 0.0f, 2.2f, 0, 31, 1},
+    };
+    for (const Case& c : cases)
+    {
+        CGameWorld::Get()->SetWaterLevel(c.water, c.depth);
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        CGameWorld::Get()->SetRecording(true);
+        CGameWorld::Get()->ClearRecords();
+        const int steps = static_cast<int>(c.standFor / 0.1f + 0.5f);
+        for (int i = 0; i < steps; ++i)
+            pc->UpdatePosOnGround(0.1f);
+        size_t ripples = 0;
+        for (const SWorldCallRecord& call : CGameWorld::Get()->GetCalls())
+            if (call.call == "CreateObjectAtPosition" && !call.args.empty() && call.args[0] == 2004)
+            {
+                ++ripples;
+                // Just above the surface.
+                EXPECT_EQ(call.args[4], EntityFloatArg(c.depth + 0.5f));
+            }
+        EXPECT_EQ(ripples, c.ripples) << c.depth << " for " << c.standFor;
+        pc->self.clear();
+        pc->PlayLandingEffect();
+        ASSERT_FALSE(pc->self.empty());
+        EXPECT_EQ(pc->self.front(), std::make_pair(int32_t(ENTM_PLAY_EFFECT), intptr_t(c.landingEffect)));
+        CGameWorld::Get()->SetWaterLevel(false, 0.0f);
+    }
+}
+
+TEST_F(PcTest, HitNumbersOnlyWhereTheLocalPlayerTakesPart)
+{
+    CCharacterTestScene* aBody = nullptr;
+    CCharacterTestScene* bBody = nullptr;
+    CCharacterTestScene* localBody = nullptr;
+    auto a = MakePc(&aBody);
+    auto b = MakePc(&bBody);
+    // The world owns its local player.
+    CPcUnderTest* local = MakePc(&localBody).release();
+    CGameWorld::Get()->SetPlayer(local, 77);
+    ASSERT_EQ(CGameWorld::Get()->GetPlayer(), local);
+    struct Case
+    {
+        CPcUnderTest* shower;
+        CPcUnderTest* attacker;
+        bool shown;
+    };
+    const Case cases[] = {{a.get(), b.get(), false}, {a.get(), local, true}, {local, a.get(), true}};
+    for (const Case& c : cases)
+    {
+        c.shower->self.clear();
+        c.shower->ShowHitNumber(c.attacker, 120, 1, 2, 3, 1, 1);
+        EXPECT_EQ(c.shower->CountSelf(ENTM_SHOW_HIT_NUMBER), c.shown ? 1u : 0u);
+    }
+}
