@@ -92,6 +92,13 @@ public:
     PC_STATE_HANDLERS(PC_DECLARE_STATE_HANDLERS)
 #undef PC_DECLARE_STATE_HANDLERS
 
+    // ---- combat motions: the whole body while standing, the upper body while moving
+    virtual void OnAttackMotion(int32_t weaponType, int32_t attackIndex, float aniRatio, bool critical);
+    virtual void OnDamageMotion(bool critical, int32_t detailId);
+    virtual void OnShieldDefenceMotion();
+    virtual void OnDefenceMotion();
+    virtual void OnGuardMotion();
+
     virtual void UpdatePosOnGround(float dt);
     virtual void UpdatePosOnAir(float dt);
     virtual void UpdatePosOnWater(float dt);
@@ -107,6 +114,31 @@ public:
     NiPoint3 GetMoveDirection();
     // Message 15 to itself: stop at the current place.
     void StopHere();
+    void OnTalkMotion();
+    // An attack begun while standing goes on as the upper-body animation once the body moves.
+    void PlayDeferredAttack();
+    // Free to move the whole body: not moving, not dying, not riding.
+    bool IsFreeToMoveBody() const;
+    int32_t GetDeferredAttackAniId() const
+    {
+        return m_deferredAttackAniId;
+    }
+    int32_t GetDeferredMixAniId() const
+    {
+        return m_deferredMixAniId;
+    }
+    // What a standing attack leaves for the body's next move (tests and tools).
+    void SetDeferredAttackForTest(int32_t aniId, int32_t mixAniId, float ratio)
+    {
+        m_deferredAttackAniId = aniId;
+        m_deferredMixAniId = mixAniId;
+        m_deferredAttackRatio = ratio;
+    }
+    // The item-table hit count of the look's weapon; 1 when none (the table keeps no count yet).
+    int32_t GetWeaponHitCount() const
+    {
+        return 1;
+    }
     bool CheckDead();
 
     // ---- voices, footsteps, ripples, landing dust, faces, event effects and hit numbers
@@ -214,6 +246,11 @@ public:
 protected:
     // Whether a point 12 above the model's feet is under water.
     bool QueryWater();
+    // Starts the upper-body animation over the full-body one started with it (0: none).
+    void StartMixAnimation(int32_t mixAniId, int32_t syncAniId);
+    // The duration of an animation of the body, 0 when the body does not know it.
+    float GetAnimationDuration(int32_t aniId);
+    bool IsInSkillState() const;
     // Message 59 to itself: the effect at the character raised by `raise`, facing the move.
     void PlayRipple(int32_t effectId, float raise);
     void BuildBodyFromAppearance(const NiPoint3& position, const NiPoint3& direction);

@@ -6,6 +6,7 @@
 #include "client/objects/EntityMessages.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,19 @@ public:
         seen.push_back({id, a1, a2, {}});
         if (id == ENTM_DEACTIVATE_MIX_ANIMATION && a2 != 0)
             blendTimes.push_back(*reinterpret_cast<const float*>(a2));
+        if (id == ENTM_GET_ANIMATION_DURATION && a2 != 0)
+        {
+            auto found = durations.find(static_cast<int32_t>(a1));
+            *reinterpret_cast<float*>(a2) = found == durations.end() ? 0.0f : found->second;
+            return found == durations.end() ? 0 : 1;
+        }
+        if (id == ENTM_GET_CURRENT_ANIMATION)
+            return currentAnimation;
+        if (id == ENTM_GET_ANIMATION_TIME && a1 != 0)
+        {
+            *reinterpret_cast<float*>(a1) = animationTime;
+            return 1;
+        }
         if (id == ENTM_GET_TEXT_KEYS)
             return a1 == keysAnimation ? reinterpret_cast<intptr_t>(static_cast<NiTextKeyExtraData*>(keys)) : 0;
         return CSceneObject::OnMessage(sender, id, a1, a2);
@@ -53,6 +67,9 @@ public:
     std::vector<float> blendTimes;
     std::vector<NiPoint3> modelPositions;
     std::vector<float> yawOffsets;
+    std::map<int32_t, float> durations;
+    intptr_t currentAnimation = -1;
+    float animationTime = 0.0f;
     std::vector<std::pair<NiNode*, bool>> receivers;
     int32_t keysAnimation = -1;
     NiPointer<NiTextKeyExtraData> keys;

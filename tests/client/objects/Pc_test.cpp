@@ -363,3 +363,143 @@ TEST_F(PcTest, HitNumbersOnlyWhereTheLocalPlayerTakesPart)
         EXPECT_EQ(c.shower->CountSelf(ENTM_SHOW_HIT_NUMBER), c.shown ? 1u : 0u);
     }
 }
+
+TEST_F(PcTest, AttacksUseTheWholeBodyStandingAndTheUpperBodyMoving)
+{
+    int32_t a = -1;
+    int32_t m = -1;
+    CGameInfo::Get()->GetPcAttackAniIds(0, 1, 0, a, m);
+    struct Case
+    {
+        float horz;
+        bool riding;
+        bool wholeBody;
+    };
+    for (const Case& c : {Case{0.0f, false, true}, Case{45.0f, false, false}, Case{0.0f, true, false}})
+    {
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        if (c.riding)
+            pc->RideVehicle(0);
+        pc->SetHorzVelocity(c.horz);
+        body->durations[a] = 0.8f;
+        body->seen.clear();
+        pc->OnAttackMotion(1, 0, 0.5f, false);
+        EXPECT_EQ(body->Count(ENTM_RESTART_ANIMATION, a), c.wholeBody ? 1u : 0u);
+        EXPECT_EQ(pc->IsOnAttackMotion(), c.wholeBody);
+        if (c.wholeBody)
+        {
+            EXPECT_FLOAT_EQ(pc->GetAttackMotions().front().duration, 0.4f);
+        }
+        // Standing (also riding without moving) the mix part waits for the body to move.
+        EXPECT_EQ(pc->GetDeferredAttackAniId(), c.horz == 0.0f ? a : -1);
+        EXPECT_EQ(body->Count(ENTM_SET_FACIAL_MORPH, 6), 1u) << "attack face";
+    }
+    TakeReports();
+    // A ratio of 0 from the server plays at frequency 1 without a dialog.
+    CCharacterTestScene* body = nullptr;
+    auto pc = MakePc(&body);
+    pc->OnAttackMotion(1, 0, 0.0f, false);
+    for (const std::string& report : TakeReports())
+        EXPECT_EQ(report.find("aniRatio"), std::string::npos) << report;
+}
+
+TEST_F(PcTest, AStandingAttackGoesOnAsTheUpperBodyWhenTheBodyMoves)
+{
+    struct Case
+    {
+        intptr_t showing; // the body's current animation when the run begins
+        bool carried;
+    };
+    for (const Case& c : {Case{2040003, true}, Case{1070001, false}})
+    {
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        // An attack made standing: animation 2040003, mix 2040004, ratio 0.5.
+        SPcMoveState still;
+        pc->ApplyMoveState(still);
+        pc->SetHorzVelocity(0.0f);
+        body->durations[2040004] = 1.0f;
+        body->currentAnimation = c.showing;
+        body->animationTime = 0.2f;
+        // Deferred through a standing attack whose table ids are replaced by the test's.
+        pc->SetDeferredAttackForTest(2040003, 2040004, 0.5f);
+        body->seen.clear();
+        pc->PlayDeferredAttack();
+        EXPECT_EQ(body->Count(ENTM_ACTIVATE_MIX_ANIMATION, 2040004), c.carried ? 1u : 0u);
+        EXPECT_EQ(body->Count(ENTM_SET_ANIMATION_OFFSET, 2040004), c.carried ? 1u : 0u);
+        if (c.carried)
+        {
+            ASSERT_EQ(pc->GetMixAnimationTimers().size(), 1u);
+            EXPECT_FLOAT_EQ(pc->GetMixAnimationTimers().front().duration, 0.4f) << "(1.0 - 0.2) x 0.5";
+            EXPECT_TRUE(pc->HasMixAnimation());
+        }
+        EXPECT_EQ(pc->GetDeferredAttackAniId(), -1);
+        EXPECT_EQ(pc->GetDeferredMixAniId(), -1);
+    }
+}
+
+TEST_F(PcTest, DamageDefenceGuardAndTalkMotions)
+{
+    // Dead: the death state and no animation.
+    {
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        pc->SetDead(true);
+        body->seen.clear();
+        pc->OnDamageMotion(false, -1);
+        EXPECT_EQ(pc->GetFsm().GetStateId(), CST_DEATH);
+        EXPECT_EQ(body->Count(ENTM_RESTART_ANIMATION, 2180001), 0u);
+        EXPECT_EQ(body->Count(ENTM_SWITCH_B, 1), 1u) << "the hit still flashes";
+    }
+    // During an attack: only the flash.
+    {
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        pc->StartAttackMotion(1.0f, 1.0f);
+        body->seen.clear();
+        pc->OnDamageMotion(true, -1);
+        EXPECT_EQ(body->Count(ENTM_SWITCH_A, 1), 1u);
+        EXPECT_EQ(body->Count(ENTM_RESTART_ANIMATION, 2180001), 0u);
+        EXPECT_EQ(body->Count(ENTM_ACTIVATE_MIX_ANIMATION, 2180002), 0u);
+    }
+    // Standing: the whole-body damage, its mix and the hurt face.
+    {
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        body->durations[2180001] = 0.5f;
+        body->seen.clear();
+        pc->OnDamageMotion(false, -1);
+        EXPECT_EQ(body->Count(ENTM_RESTART_ANIMATION, 2180001), 1u);
+        EXPECT_EQ(body->Count(ENTM_ACTIVATE_MIX_ANIMATION, 2180002), 1u);
+        EXPECT_EQ(body->Count(ENTM_SET_FACIAL_MORPH, 7), 1u);
+        EXPECT_EQ(pc->GetMotionEnds().size(), 1u);
+    }
+    // The guard changes no animation; the shield plays its pair.
+    {
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        body->seen.clear();
+        pc->OnGuardMotion();
+        EXPECT_EQ(body->Count(ENTM_RESTART_ANIMATION, 2170001) + body->Count(ENTM_ACTIVATE_MIX_ANIMATION, 2170002), 0u);
+        pc->OnShieldDefenceMotion();
+        EXPECT_EQ(body->Count(ENTM_RESTART_ANIMATION, 2170001), 1u);
+        EXPECT_EQ(body->Count(ENTM_ACTIVATE_MIX_ANIMATION, 2170002), 1u);
+    }
+    // Talking while floating in water plays only the upper-body animation.
+    for (bool floating : {true, false})
+    {
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        if (floating)
+        {
+            pc->GetFsm().SetNextState(CST_SWIM_FLOAT);
+            pc->GetFsm().Update(0.0f);
+        }
+        body->seen.clear();
+        pc->OnTalkMotion();
+        EXPECT_EQ(body->Count(ENTM_RESTART_ANIMATION, 1010001), floating ? 0u : 1u);
+        EXPECT_EQ(body->Count(ENTM_ACTIVATE_MIX_ANIMATION, 1010002), floating ? 1u : 0u);
+    }
+    TakeReports();
+}
