@@ -241,10 +241,12 @@ protected:
     float m_size = 1.0f;
     NiPoint3 m_effectOffset = NiPoint3(0, 0, 0);
     NiPoint3 m_effectTargetPos = NiPoint3(0, 0, 0);
-    int32_t m_derivedValue = -1;
-    float m_derivedFloatA = 0.0f;
-    float m_derivedFloatB = 0.0f;
-    int32_t m_skillId = -1;
+    // The skill stage (0 casting, 1 after the cast, 2 launched directly, -1 finished), the idle
+    // timer, the skill-stage timer and the current skill of the derived classes.
+    int32_t m_skillstate = -1;
+    float m_idleTimer = 0.0f;
+    float m_skillStageTimer = 0.0f;
+    int32_t m_curSkillId = -1;
     float m_aniRatio = 1.0f;
     void* m_pChatBalloon = nullptr;
     void* m_pTalkBalloon = nullptr;

@@ -83,12 +83,9 @@ public:
 
     // The state handlers: begin, update (time step) and end of every state.
 #define PC_DECLARE_STATE_HANDLERS(id, word)                                                                            \
-    virtual void OnBeginState_##word()                                                                                 \
-    {}                                                                                                                 \
-    virtual void OnUpdateState_##word(float)                                                                           \
-    {}                                                                                                                 \
-    virtual void OnEndState_##word()                                                                                   \
-    {}
+    virtual void OnBeginState_##word();                                                                                \
+    virtual void OnUpdateState_##word(float dt);                                                                       \
+    virtual void OnEndState_##word();
     PC_STATE_HANDLERS(PC_DECLARE_STATE_HANDLERS)
 #undef PC_DECLARE_STATE_HANDLERS
 
@@ -251,6 +248,22 @@ protected:
     // The duration of an animation of the body, 0 when the body does not know it.
     float GetAnimationDuration(int32_t aniId);
     bool IsInSkillState() const;
+    // ---- what the state handlers share
+    // Message 2 (the base animation) to the body, and message 11 with the speed ratio.
+    void SetAnimation(int32_t aniId);
+    void SetAnimationWithSpeed(int32_t aniId);
+    // Message 3: the animation once from its start.
+    void PlayAnimation(int32_t aniId);
+    void SetVehicleAnimation(int32_t aniId, bool withSpeed);
+    void PutWeaponsAway();
+    void RestoreWeapons();
+    void ResetFace();
+    void PlayStandAnimation();
+    void UpdateIdleClip(float dt);
+    void UpdateVehicleIdleClip(float dt);
+    void BeginRidingState(int32_t vehicleAniId, bool withSpeed);
+    // The knock states move by water in a water knock-back, else by air or ground.
+    void UpdateKnockMove(float dt, bool air);
     // Message 59 to itself: the effect at the character raised by `raise`, facing the move.
     void PlayRipple(int32_t effectId, float raise);
     void BuildBodyFromAppearance(const NiPoint3& position, const NiPoint3& direction);

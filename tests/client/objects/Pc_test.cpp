@@ -58,11 +58,14 @@ protected:
         auto* body = new CCharacterTestScene;
         NiTransform start;
         start.MakeIdentity();
+        start.m_Translate = at;
         body->InitSceneObject(start, 0, 0, false);
         body->SetGameObject(pc.get());
         body->SetPosition(at);
         pc->SetSceneObject(body);
         pc->InitStates();
+        // Standing snapped the body to the ground: it goes back where the test wants it.
+        body->SetPosition(at);
         *scene = body;
         return pc;
     }
@@ -500,6 +503,80 @@ TEST_F(PcTest, DamageDefenceGuardAndTalkMotions)
         pc->OnTalkMotion();
         EXPECT_EQ(body->Count(ENTM_RESTART_ANIMATION, 1010001), floating ? 0u : 1u);
         EXPECT_EQ(body->Count(ENTM_ACTIVATE_MIX_ANIMATION, 1010002), floating ? 1u : 0u);
+    }
+    TakeReports();
+}
+
+// What each state's begin handler shows on the body: message 2 (set) or 3 (play) with the
+// animation, and whether the speed ratio follows (message 11).
+TEST_F(PcTest, EachStateShowsItsAnimation)
+{
+    struct Case
+    {
+        int32_t state;
+        bool onWater;
+        int32_t message;
+        int32_t aniId;
+        bool withSpeed;
+    };
+    const Case cases[] = {
+        {CST_STAND, false, ENTM_SET_ANIMATION, 1020001, false},
+        {CST_RUN, false, ENTM_SET_ANIMATION, 1070001, true},
+        {CST_JUMP, false, ENTM_SET_ANIMATION, 1080002, true},
+        {CST_LANDING, false, ENTM_SET_ANIMATION, 1080003, true},
+        {CST_FALL, false, ENTM_SET_ANIMATION, 1080002, true},
+        {CST_WALK_BACK, false, ENTM_SET_ANIMATION, 1060002, true},
+        {CST_LANDING_RUN, false, ENTM_SET_ANIMATION, 1080004, true},
+        {CST_LANDING_BACK, false, ENTM_SET_ANIMATION, 1080006, true},
+        {CST_DEATH, false, ENTM_SET_ANIMATION, 2200001, false},
+        {CST_DEATH, true, ENTM_SET_ANIMATION, 1090006, false},
+        {CST_DEAD, false, ENTM_SHOW_ANIMATION_END, 2200001, false},
+        {CST_DEAD, true, ENTM_SET_ANIMATION, 1090007, false},
+        {CST_DEATH_MOTION, false, ENTM_RESTART_ANIMATION, 2200001, false},
+        {CST_SWIM_FLOAT, false, ENTM_SET_ANIMATION, 1090001, false},
+        {CST_SWIM_LEFT, false, ENTM_SET_ANIMATION, 1090004, false},
+        {CST_SWIM_RIGHT, false, ENTM_SET_ANIMATION, 1090005, false},
+        {CST_SWIM_FORWARD, false, ENTM_SET_ANIMATION, 1090002, false},
+        {CST_SWIM_BACK, false, ENTM_SET_ANIMATION, 1090003, false},
+        {CST_SWIM_JUMP, false, ENTM_SET_ANIMATION, 1080001, false},
+        {CST_SIT_DOWN, false, ENTM_RESTART_ANIMATION, 1030001, false},
+        {CST_STAND_UP, false, ENTM_RESTART_ANIMATION, 1030003, false},
+        {CST_KNOCK_AND_FLOWN_BEGIN, false, ENTM_RESTART_ANIMATION, 2180009, false},
+        {CST_KNOCK_AND_FLOWN, false, ENTM_RESTART_ANIMATION, 2180010, false},
+        {CST_KNOCK_AND_FLOWN_END, false, ENTM_RESTART_ANIMATION, 2180011, false},
+        {CST_KNOCK_AND_FALLDOWN, false, ENTM_RESTART_ANIMATION, 2180005, false},
+        {CST_KNOCK_AND_PUSHED, false, ENTM_RESTART_ANIMATION, 2170001, false},
+    };
+    for (const Case& c : cases)
+    {
+        CGameWorld::Get()->SetWaterLevel(c.onWater, 50.0f);
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        if (c.onWater)
+            pc->SetHorzVelocity(1.0f), pc->UpdatePosOnGround(0.0f), pc->SetHorzVelocity(0.0f);
+        body->seen.clear();
+        pc->GetFsm().SetNextState(c.state);
+        pc->GetFsm().Update(0.0f);
+        EXPECT_EQ(body->Count(c.message, c.aniId), 1u) << GetCharacterStateName(c.state) << " water " << c.onWater;
+        EXPECT_EQ(body->Count(ENTM_SET_ANIMATION_FREQUENCY, c.aniId), c.withSpeed ? 1u : 0u)
+            << GetCharacterStateName(c.state);
+        CGameWorld::Get()->SetWaterLevel(false, 0.0f);
+    }
+    TakeReports();
+}
+
+TEST_F(PcTest, IdleClipsAfterTwentyFourSecondsOutOfCombatOnly)
+{
+    for (bool combat : {false, true})
+    {
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        pc->OnMessage(nullptr, ENTM_COMBAT_MODE, combat ? 1 : 0, 0);
+        body->seen.clear();
+        for (int i = 0; i < 241; ++i)
+            pc->GetFsm().Update(0.1f);
+        const size_t clips = body->Count(ENTM_SET_ANIMATION, 1020002) + body->Count(ENTM_SET_ANIMATION, 1020003);
+        EXPECT_EQ(clips, combat ? 0u : 1u);
     }
     TakeReports();
 }
