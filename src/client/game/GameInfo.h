@@ -931,6 +931,10 @@ public:
     // The depth truncated toward zero.
     int32_t GetDefaultShadowDepth() const { return static_cast<int32_t>(m_modelsInfo.m_defaultShadowModelDepth); }
     int32_t GetDefaultShadowTextureSize() const { return m_modelsInfo.m_defaultModelShadowTextureSize; }
+    // The shadow grid radius and shadow texture size the vehicle models are set up with (the
+    // model table's defaults).
+    int32_t GetVehicleShadowGridRadius() const { return GetDefaultShadowBlock(); }
+    int32_t GetVehicleShadowTextureSize() const { return GetDefaultShadowTextureSize(); }
     const char* GetSoundName(int32_t nameId) const { return m_soundInfo.GetSoundName(nameId); }
     const char* GetUISoundName(int32_t id, SoundParam& param) const { return m_soundInfo.GetUISoundName(id, param); }
     const char* GetBgmName(int32_t index, SoundParam& param) const { return m_soundInfo.GetBgmName(index, param); }

@@ -87,6 +87,12 @@ public:
     void SetPosition(const NiPoint3& position);
     const NiPoint3& GetPosition() const;
     void SetHeading(float heading);
+    // The target heading as SetHeading sets it, and the current heading the same (no turn).
+    void SetCurrentAndTargetHeading(float heading)
+    {
+        SetHeading(heading);
+        m_fHeading = m_fTargetHeading;
+    }
     float GetHeading() const { return m_fHeading; }
     float GetTargetHeading() const { return m_fTargetHeading; }
     NiPoint3 GetTargetDirection() const;

@@ -21,7 +21,9 @@ class CEntityLoadNotifyTarget;
 class CEntityThreadLoader;
 class CGameBaseObject;
 class CGameObject;
+class CMeshEffect;
 class CRenderer;
+class CSceneObject;
 class CSeamlessWorld3X3Division;
 
 // One entity message the world sent to an object, as recorded for tests and tools.
@@ -389,7 +391,9 @@ public:
     CNumber* CreateNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical, float scale,
                           int32_t kind, bool positive, bool withSign, bool sinking);
     // Mesh effects: on a master (which gets message 57), toward a target position, or following a
-    // target object (which gets message 57). Null without a master or target.
+    // target object (which gets message 57). Null without a master or target. A request on a
+    // master is recorded ("CreateMeshEffect", 0, the effect id, the key, the frequency in
+    // thousandths).
     CMeshEffect* CreateMeshEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency);
     CMeshEffect* CreateEffectToPosition(int32_t effectId, int32_t key, const NiPoint3& position,
                                         const NiPoint3& targetPosition, float frequency);
@@ -400,11 +404,19 @@ public:
     // The local player, null until the world holds one.
     CGameObject* GetPlayer() const { return m_pPlayer; }
     void SetPlayer(CGameObject* player, uint64_t objectId);
-    // True when water lies above the point (depth: the surface above it). No water is loaded
-    // yet: always false.
+    // True when water lies above the point (depth: the surface above it). No water loads with
+    // the map yet: only a surface set by SetWaterLevel is found.
     bool GetWaterDepth(const NiPoint3& point, float& depth) const;
+    // A flat water surface at the height, for tests and tools until water loads with the map.
+    void SetWaterLevel(bool present, float height)
+    {
+        m_bWaterLevel = present;
+        m_waterLevel = height;
+    }
     // The dynamic-shadow switch the graphic options write (off).
     static uint8_t ms_bDynamicShadow;
+    // Applies the world's current fog to the scene object (no fog until a fogged world loads).
+    void SetFog(CSceneObject* sceneObject);
     // Message 178 clears the destination walk; 179 continues a pending automatic loot.
     bool HasMoveDestination() const { return m_bMoveDestination; }
     void SetMoveDestination(bool on) { m_bMoveDestination = on; }
@@ -469,6 +481,8 @@ private:
     int32_t m_entityThreadLoaderTurn = 0;
     CGameObject* m_pPlayer = nullptr;
     bool m_bMoveDestination = false;
+    bool m_bWaterLevel = false;
+    float m_waterLevel = 0.0f;
     int32_t m_autoLootContinues = 0;
     std::vector<NiObjectPtr> m_modelReleaseList;
     bool m_bDeleteResTurn = false;

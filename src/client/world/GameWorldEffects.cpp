@@ -52,6 +52,7 @@ CNumber* CGameWorld::CreateNumber(CCharacter* master, int32_t value, const NiCol
 
 CMeshEffect* CGameWorld::CreateMeshEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency)
 {
+    RecordCall("CreateMeshEffect", 0, {effectId, key, EntityFloatArg(frequency)});
     if (!master)
         return nullptr;
     int32_t soundId = -1;

@@ -2,6 +2,7 @@
 // whose update answers true is retired, asked each frame whether it is ready to go, and then
 // told OnRemove and deleted.
 #include "client/objects/GameObject.h"
+#include "client/scene/SceneObject.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
 
@@ -118,8 +119,19 @@ void CGameWorld::SetPlayer(CGameObject* player, uint64_t objectId)
     m_pPlayer = player;
 }
 
-bool CGameWorld::GetWaterDepth(const NiPoint3&, float& depth) const
+bool CGameWorld::GetWaterDepth(const NiPoint3& point, float& depth) const
 {
     depth = 0.0f;
-    return false;
+    if (!m_bWaterLevel || !(point.z < m_waterLevel))
+        return false;
+    depth = m_waterLevel - point.z;
+    return true;
 }
+
+void CGameWorld::SetFog(CSceneObject* sceneObject)
+{
+    // Objects built without a fog property (fixed lighting) keep none.
+    if (sceneObject && sceneObject->GetFogProperty())
+        sceneObject->SetFog(false, NiColor(1.0f, 1.0f, 1.0f), 1.0f, 0.0f);
+}
+

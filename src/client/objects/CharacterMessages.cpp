@@ -1,0 +1,394 @@
+// The character's message handler: relations to attackers, targets, selections, links, attached
+// objects, numbers, names and effects kept two-sided; pending hits landed when their delay has
+// run; a few queries and values. What it does not consume goes on to the game object.
+#include "client/objects/Character.h"
+
+#include "client/scene/Decal.h"
+#include "client/tables/ModelsInfo.h"
+#include "client/ui/core/UIManager.h"
+#include "client/scene/SceneObject.h"
+#include "client/scene/SkinnedModel.h"
+#include "client/util/Assert.h"
+#include "client/world/GameWorld.h"
+
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+namespace
+{
+template <class T>
+T* CharacterCastSender(CEntity* sender)
+{
+    return static_cast<T*>(DynamicCast(&T::ms_RTTI, sender));
+}
+
+// The messages a landed hit sends, by hit kind: to the attacker itself (when it asked) and to
+// the target; 0 for kinds outside the table.
+struct SCharacterHitMessages
+{
+    int32_t self;
+    int32_t target;
+};
+
+SCharacterHitMessages CharacterHitMessages(int32_t hitKind)
+{
+    switch (hitKind)
+    {
+    case 0:
+    case 1:
+    case 4: return {ENTM_HIT_LANDED, ENTM_DAMAGED_BY_NORMAL};
+    case 2:
+    case 3: return {ENTM_HIT_LANDED, ENTM_DAMAGED_BY_SKILL};
+    case 5:
+    case 6: return {ENTM_SKILL_HIT_LANDED, ENTM_HEALED_BY_SKILL};
+    default: return {0, 0};
+    }
+}
+
+// Every object of the set gets the message from the character; the set is emptied first, so a
+// handler that answers with a detach message finds nothing to remove.
+template <class T>
+void CharacterNotifyAll(std::set<T*>& objects, CCharacter* self, int32_t id)
+{
+    std::set<T*> taken;
+    taken.swap(objects);
+    for (T* object : taken)
+        if (object)
+            object->OnMessage(self, id, 0, 0);
+}
+} // namespace
+
+intptr_t CCharacter::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
+{
+    switch (id)
+    {
+    case ENTM_REMOVE_ATTACKER: {
+        CGameObject* pAttacker = CharacterCastSender<CGameObject>(sender);
+        KASSERT(pAttacker);
+        m_attackers.erase(pAttacker);
+        return 0;
+    }
+    case ENTM_REMOVE_TARGET:
+        // Every pending hit on the target is dropped.
+        m_targetMap.erase(CharacterCastSender<CCharacter>(sender));
+        return 0;
+    case ENTM_ADD_ATTACKER: {
+        CGameObject* pAttacker = CharacterCastSender<CGameObject>(sender);
+        KASSERT(pAttacker);
+        if (pAttacker)
+            m_attackers.insert(pAttacker);
+        return 0;
+    }
+    case ENTM_ADD_TARGET: {
+        CGameObject* pTarget = CharacterCastSender<CGameObject>(sender);
+        KASSERT(pTarget);
+        if (pTarget && a1 != 0)
+        {
+            // Every hit is kept (extra and left-hand hits land besides the first).
+            SPcHitRecord record;
+            std::memcpy(&record, reinterpret_cast<const void*>(a1), sizeof(record));
+            m_targetMap.emplace(pTarget, record);
+            pTarget->OnMessage(this, ENTM_ADD_ATTACKER, 0, 0);
+        }
+        break;
+    }
+    case ENTM_SELECTED: {
+        CGameObject* pSelectionMaster = CharacterCastSender<CGameObject>(sender);
+        KASSERT(pSelectionMaster);
+        if (a1 != 0)
+        {
+            KASSERT(0 == m_pSelectionMaster);
+            if (m_pSelectionMaster)
+                m_pSelectionMaster->OnMessage(this, ENTM_SELECTION_LOST, 0, 0);
+            m_pSelectionMaster = pSelectionMaster;
+        }
+        else
+        {
+            KASSERT(m_pSelectionMaster);
+            if (m_pSelectionMaster)
+                m_pSelectionMaster->OnMessage(this, ENTM_SELECTION_LOST, 0, 0);
+            m_pSelectionMaster = nullptr;
+        }
+        SetSelected(a1 != 0);
+        break;
+    }
+    case ENTM_SELECTION_RELEASED:
+        m_pSelectionMaster = nullptr;
+        SetSelected(false);
+        break;
+    case ENTM_NUMBER_DETACHED: {
+        CGameBaseObject* pNumber = CharacterCastSender<CGameBaseObject>(sender);
+        KASSERT(pNumber);
+        m_numberMap.erase(pNumber);
+        return 0;
+    }
+    case ENTM_NUMBER_ATTACHED: {
+        CGameBaseObject* pNumber = CharacterCastSender<CGameBaseObject>(sender);
+        KASSERT(pNumber);
+        KASSERT(m_numberMap.find(pNumber) == m_numberMap.end());
+        if (pNumber)
+            m_numberMap.insert(pNumber);
+        break;
+    }
+    case ENTM_EFFECT_DETACHED: {
+        CGameBaseObject* pEffect = CharacterCastSender<CGameBaseObject>(sender);
+        KASSERT(pEffect);
+        m_effectMap.erase(pEffect);
+        return 0;
+    }
+    case ENTM_EFFECT_ATTACHED: {
+        CGameBaseObject* pEffect = CharacterCastSender<CGameBaseObject>(sender);
+        KASSERT(pEffect);
+        KASSERT(m_effectMap.find(pEffect) == m_effectMap.end());
+        if (pEffect)
+        {
+            m_effectMap.insert(pEffect);
+            PlayEffectSound(static_cast<int32_t>(a1));
+        }
+        break;
+    }
+    case ENTM_NAME_DETACHED: {
+        CGameBaseObject* pName = CharacterCastSender<CGameBaseObject>(sender);
+        KASSERT(pName);
+        m_nameMap.erase(pName);
+        return 0;
+    }
+    case ENTM_NAME_ATTACHED: {
+        CGameBaseObject* pName = CharacterCastSender<CGameBaseObject>(sender);
+        KASSERT(pName);
+        KASSERT(m_nameMap.find(pName) == m_nameMap.end());
+        if (pName)
+            m_nameMap.insert(pName);
+        break;
+    }
+    case ENTM_PLAY_EFFECT:
+        if (CGameWorld::Exists())
+            CGameWorld::Get()->CreateMeshEffect(this, static_cast<int32_t>(a1), static_cast<int32_t>(a2), 1.0f);
+        PlayEffectSound(static_cast<int32_t>(a1));
+        break;
+    case ENTM_PLAY_EFFECT_AT_POS:
+        if (a1 != 0)
+        {
+            // Effect id, a second integer, the direction at word 2, the position at word 5.
+            int32_t words[8] = {};
+            std::memcpy(words, reinterpret_cast<const void*>(a1), sizeof(words));
+            float direction[3];
+            float position[3];
+            std::memcpy(direction, &words[2], sizeof(direction));
+            std::memcpy(position, &words[5], sizeof(position));
+            if (CGameWorld::Exists())
+                CGameWorld::Get()->CreateObjectAtPosition(words[0], words[1], position, direction, 1);
+            PlayEffectSound(words[0]);
+        }
+        break;
+    case ENTM_PLAY_EVENT_EFFECT:
+        if (a1 == 0)
+        {
+            PrintConsole("no Event effectKeys !! EventId(%d)", 0);
+            return 0;
+        }
+        PlayEventEffect(*reinterpret_cast<const SEffectKeys*>(a1), reinterpret_cast<const SEventEffectPlay*>(a2));
+        break;
+    case ENTM_CHASER_DETACHED: m_effectChaserMap.erase(CharacterCastSender<CGameBaseObject>(sender)); return 0;
+    case ENTM_CHASER_ATTACHED: {
+        CGameBaseObject* pChaserEffect = CharacterCastSender<CGameBaseObject>(sender);
+        KASSERT(pChaserEffect);
+        KASSERT(m_effectChaserMap.find(pChaserEffect) == m_effectChaserMap.end());
+        if (pChaserEffect)
+            m_effectChaserMap.insert(pChaserEffect);
+        break;
+    }
+    case ENTM_DETACH_OBJECT: m_attachedObjects.erase(CharacterCastSender<CGameBaseObject>(sender)); return 0;
+    case ENTM_ATTACHED_TO_GONE: m_pAttachedTo = nullptr; break;
+    case ENTM_ATTACH_OBJECT:
+        if (CGameBaseObject* object = CharacterCastSender<CGameBaseObject>(sender))
+            m_attachedObjects.insert(object);
+        break;
+    case ENTM_UNLINK: {
+        CGameObject* gameObj = CharacterCastSender<CGameObject>(sender);
+        KASSERT(gameObj);
+        m_linkedObjects.erase(gameObj);
+        break;
+    }
+    case ENTM_LINK_TARGET_GONE: m_pLinkTarget = nullptr; break;
+    case ENTM_LINK_TO: {
+        if (m_pLinkTarget)
+            m_pLinkTarget->OnMessage(this, ENTM_UNLINK, 0, 0);
+        m_pLinkTarget = static_cast<CGameObject*>(::DynamicCast(&CGameObject::ms_RTTI, reinterpret_cast<CEntity*>(a1)));
+        if (m_pLinkTarget)
+            m_pLinkTarget->OnMessage(this, ENTM_LINK, 0, 0);
+        break;
+    }
+    case ENTM_LINK: {
+        CGameObject* gameObj = CharacterCastSender<CGameObject>(sender);
+        KASSERT(gameObj);
+        if (gameObj)
+            m_linkedObjects.insert(gameObj);
+        break;
+    }
+    case ENTM_ADD_DELAYED_EFFECT:
+        if (a1 != 0)
+        {
+            SDelayedEffect effect;
+            std::memcpy(&effect, reinterpret_cast<const void*>(a1), sizeof(effect));
+            m_delayedEffects.push_back(effect);
+        }
+        break;
+    case ENTM_SET_ANI_RATIO:
+        if (a1 != 0)
+            m_aniRatio = *reinterpret_cast<const float*>(a1);
+        break;
+    case ENTM_IGNORED: return 0;
+    case ENTM_SET_ALPHA:
+        if (a1 != 0 && m_pSceneObject)
+        {
+            const float alpha = *reinterpret_cast<const float*>(a1);
+            m_pSceneObject->SetAlpha(alpha != 1.0f, alpha);
+        }
+        break;
+    case ENTM_CLEAR_CHAT_BALLOON: m_pChatBalloon = nullptr; break;
+    case ENTM_SET_CHAT_BALLOON: m_pChatBalloon = reinterpret_cast<void*>(a1); break;
+    case ENTM_GET_CHAT_BALLOON: return reinterpret_cast<intptr_t>(m_pChatBalloon);
+    case ENTM_DELETE_TALK_BALLOON: m_pTalkBalloon = nullptr; break;
+    case ENTM_SET_TALK_BALLOON: m_pTalkBalloon = reinterpret_cast<void*>(a1); break;
+    case ENTM_GET_TALK_BALLOON: return reinterpret_cast<intptr_t>(m_pTalkBalloon);
+    case ENTM_GET_HEIGHT: return static_cast<intptr_t>(static_cast<int32_t>(m_height));
+    case ENTM_COMBAT_MODE: m_bCombatFlag = a1 != 0 ? 1 : 0; return 0;
+    case ENTM_PLAY_CALL_SOUND: {
+        SoundParam param;
+        int32_t mode = 0;
+        const char* name = CGameInfo::Exists()
+                               ? CGameInfo::Get()->GetServerCallSound(static_cast<int32_t>(a1), &mode, param)
+                               : nullptr;
+        PlayManagedSound(name, param, 7, mode);
+        break;
+    }
+    case ENTM_PLAY_UI_SOUND: {
+        SoundParam param;
+        const char* name =
+            CGameInfo::Exists() ? CGameInfo::Get()->GetUISoundName(static_cast<int32_t>(a1), param) : nullptr;
+        PlaySound(name, param, nullptr);
+        break;
+    }
+    case ENTM_STOP_SOUND: StopTrackedSound(static_cast<int32_t>(a1)); break;
+    case ENTM_PLAY_ANIMATION_EFFECTS:
+        StopMixAnimation();
+        PlayAnimationEffectKeys(static_cast<int32_t>(a1), 1.0f, 1);
+        break;
+    case ENTM_FALL_OR_STAND_2: {
+        const intptr_t result = CGameObject::OnMessage(sender, id, a1, a2);
+        OnMessage(this, ENTM_STOP_EFFECTS, 1, 0);
+        return result;
+    }
+    case ENTM_SHADOW_ALPHA:
+        if (m_pShadow && a1 != 0)
+            m_pShadow->SetAlpha(*reinterpret_cast<const float*>(a1));
+        break;
+    case ENTM_PLAY_MODEL_EFFECT: {
+        const int32_t type = GetModelType();
+        int32_t effect = -1;
+        if (type == 0 || type == 8)
+            effect = 30;
+        else if (type == 2)
+            effect = 3;
+        else if (type < 0 || type > 9)
+            KASSERT(false);
+        return effect < 0 ? 0 : OnMessage(this, ENTM_PLAY_EFFECT, effect, 1);
+    }
+    case ENTM_SWITCH_ENABLE: m_bNoSwitchTimers = a1 == 0 ? 1 : 0; break;
+    default: break;
+    }
+    return CGameObject::OnMessage(sender, id, a1, a2);
+}
+
+void CCharacter::UpdatePendingHits(float dt)
+{
+    // Due hits are taken off the map before any message goes out: a handler may add or drop
+    // entries.
+    std::vector<std::pair<CGameObject*, SPcHitRecord>> due;
+    for (auto it = m_targetMap.begin(); it != m_targetMap.end();)
+    {
+        it->second.elapsed += dt;
+        if (it->second.hitTime > it->second.elapsed)
+        {
+            ++it;
+            continue;
+        }
+        due.emplace_back(it->first, it->second);
+        it = m_targetMap.erase(it);
+    }
+    for (auto& [target, record] : due)
+    {
+        const SCharacterHitMessages messages = CharacterHitMessages(record.hitKind);
+        if (messages.target != 0)
+        {
+            if (record.value != 0)
+                OnMessage(this, messages.self, 0, 0);
+            target->OnMessage(this, messages.target, reinterpret_cast<intptr_t>(&record), 0);
+        }
+        // The attacker is forgotten once its last hit on the target has landed.
+        if (m_targetMap.find(target) == m_targetMap.end())
+            target->OnMessage(this, ENTM_REMOVE_ATTACKER, 0, 0);
+    }
+}
+
+void CCharacter::ReleaseLinks()
+{
+    CharacterNotifyAll(m_attackers, this, ENTM_REMOVE_TARGET);
+    {
+        std::set<CGameObject*> targets;
+        for (const auto& entry : m_targetMap)
+            targets.insert(entry.first);
+        m_targetMap.clear();
+        CharacterNotifyAll(targets, this, ENTM_REMOVE_ATTACKER);
+    }
+    CharacterNotifyAll(m_numberMap, this, ENTM_NUMBER_MASTER_GONE);
+    CharacterNotifyAll(m_effectMap, this, ENTM_EFFECT_MASTER_GONE);
+    CharacterNotifyAll(m_nameMap, this, ENTM_NAME_MASTER_GONE);
+    CharacterNotifyAll(m_effectChaserMap, this, ENTM_CHASE_TARGET_GONE);
+    if (CGameObject* master = m_pSelectionMaster)
+    {
+        m_pSelectionMaster = nullptr;
+        master->OnMessage(this, ENTM_SELECTION_LOST, 0, 0);
+    }
+    if (CGameObject* target = m_pLinkTarget)
+    {
+        m_pLinkTarget = nullptr;
+        target->OnMessage(this, ENTM_UNLINK, 0, 0);
+    }
+    CharacterNotifyAll(m_linkedObjects, this, ENTM_LINK_TARGET_GONE);
+    m_pChatBalloon = nullptr;
+    m_pTalkBalloon = nullptr;
+    CharacterNotifyAll(m_attachedObjects, this, ENTM_ATTACHED_TO_GONE);
+    if (CGameBaseObject* attachedTo = m_pAttachedTo)
+    {
+        m_pAttachedTo = nullptr;
+        attachedTo->OnMessage(this, ENTM_DETACH_OBJECT, 0, 0);
+    }
+    if (m_pShadow)
+        m_pShadow->OnRemove();
+    if (m_pSelectionMark)
+        m_pSelectionMark->OnRemove();
+    if (m_pVehicle)
+        m_pVehicle->CancelPendingLoadsAndWait();
+}
+
+void CCharacter::PlayEventEffect(const SEffectKeys& keys, const SEventEffectPlay* play)
+{
+    const int32_t value = play ? play->value : 0;
+    if (keys.motionId != 0)
+    {
+        if (play && play->playAnimation)
+        {
+            OnMessage(this, ENTM_SET_ANIMATION, keys.motionId, 0);
+            OnMessage(this, ENTM_ACTION_ANIMATION, 0, 0);
+        }
+        PlayAnimationEffectKeys(keys.motionId, 1.0f, value);
+        PlayEffectKeysFromMap(keys.motionId, keys, 1.0f, value);
+        PlayHitSoundKeys(keys.motionId, 1.0f);
+        return;
+    }
+    for (const auto& entry : keys.keys)
+        OnMessage(this, ENTM_PLAY_EVENT_EFFECT_KEY, entry.second, value);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What the character tests share: a scene object that records the messages, model positions,
+// body twists and shadow receivers that reach it, and answers the text keys of one animation.
+#include "../scene/SceneTestSupport.h"
+
+#include "client/objects/EntityMessages.h"
+#include "engine/animation/NiTextKeyExtraData.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+// A scene object that records what reaches it, answers the text keys of one animation and
+// keeps the model position it is given.
+class CCharacterTestScene : public CRecordingSceneObject
+{
+public:
+    intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override
+    {
+        seen.push_back({id, a1, a2, {}});
+        if (id == ENTM_DEACTIVATE_MIX_ANIMATION && a2 != 0)
+            blendTimes.push_back(*reinterpret_cast<const float*>(a2));
+        if (id == ENTM_GET_ANIMATION_DURATION && a2 != 0)
+        {
+            auto found = durations.find(static_cast<int32_t>(a1));
+            *reinterpret_cast<float*>(a2) = found == durations.end() ? 0.0f : found->second;
+            return found == durations.end() ? 0 : 1;
+        }
+        if (id == ENTM_GET_CURRENT_ANIMATION)
+            return currentAnimation;
+        if (id == ENTM_GET_ANIMATION_TIME && a1 != 0)
+        {
+            *reinterpret_cast<float*>(a1) = animationTime;
+            return 1;
+        }
+        if (id == ENTM_GET_TEXT_KEYS)
+            return a1 == keysAnimation ? reinterpret_cast<intptr_t>(static_cast<NiTextKeyExtraData*>(keys)) : 0;
+        return CSceneObject::OnMessage(sender, id, a1, a2);
+    }
+    void SetModelPos(const NiPoint3& position) override { modelPositions.push_back(position); }
+    int32_t UpdateBodyTwist(float, float, bool, bool, bool, bool, bool, bool, bool, float yawOffset) override
+    {
+        yawOffsets.push_back(yawOffset);
+        return 0;
+    }
+    int32_t SetShadowReceiver(NiNode* node, bool firstSlot, float) override
+    {
+        receivers.push_back({node, firstSlot});
+        return 0;
+    }
+    std::vector<int32_t> Ids() const
+    {
+        std::vector<int32_t> ids;
+        for (const SSeenMessage& m : seen)
+            ids.push_back(m.id);
+        return ids;
+    }
+    size_t Count(int32_t id, intptr_t a1) const
+    {
+        size_t count = 0;
+        for (const SSeenMessage& m : seen)
+            count += m.id == id && m.a1 == a1 ? 1 : 0;
+        return count;
+    }
+
+    std::vector<SSeenMessage> seen;
+    std::vector<float> blendTimes;
+    std::vector<NiPoint3> modelPositions;
+    std::vector<float> yawOffsets;
+    std::map<int32_t, float> durations;
+    intptr_t currentAnimation = -1;
+    float animationTime = 0.0f;
+    std::vector<std::pair<NiNode*, bool>> receivers;
+    int32_t keysAnimation = -1;
+    NiPointer<NiTextKeyExtraData> keys;
+};
