@@ -177,6 +177,79 @@ void CSectionMapDivision::ReadWorldInfoRoot(const TiXmlElement* root)
     m_bIgnoreAlphaEnterBg = ignoreAlpha != 0;
 }
 
+// The nine global lights by position among the block's child nodes, whatever they are; the
+// time-of-day colour steps belong to the background parameters and are not read here. A light
+// whose type is not its slot's is reported and sets only what both types have.
+void CSectionMapDivision::ReadGlobalLightRoot(const TiXmlElement* root, CFileReport& report)
+{
+    const TiXmlElement* block = root->FirstChildElement("GlobalLightRoot");
+    if (!block)
+        return;
+    int32_t n = 0;
+    for (const TiXmlNode* node = block->FirstChild(); node && n < GL_SIZE; node = node->NextSibling(), ++n)
+    {
+        const TiXmlElement* child = node->ToElement();
+        if (!child || std::strcmp(child->Value(), "Light") != 0)
+            continue;
+        const CDescriptionElement e(child, report);
+        const char* name = ReadXmlText(child, "name");
+        e.Required("name", name != nullptr);
+        const int32_t type = e.Int("type", 0, true);
+        if (m_revision < 6 && n == 3 && type == SLightTriggerInfo::LIGHT_DIRECTIONAL)
+            break;
+        float pos[3] = {0.0f, 0.0f, 0.0f};
+        e.Float3("pos", pos, true);
+        float rot[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        if (type == SLightTriggerInfo::LIGHT_DIRECTIONAL)
+            e.Float4("rot", rot, true);
+        float ambient[3] = {0.0f, 0.0f, 0.0f};
+        float diffuse[3] = {0.0f, 0.0f, 0.0f};
+        float specular[3] = {0.0f, 0.0f, 0.0f};
+        float dimmer = 1.0f;
+        const bool ownColours = m_revision <= 0;
+        if (ownColours)
+        {
+            e.Float3("ambient", ambient);
+            e.Float3("diffuse", diffuse);
+            e.Float3("specular", specular);
+            dimmer = e.Float("dimmer", 0.0f, true);
+        }
+        float radius = 0.0f;
+        if (type == SLightTriggerInfo::LIGHT_POINT)
+        {
+            e.Float("constAttenu", 0.0f, true);
+            e.Float("linearAttenu", 0.0f, true);
+            e.Float("quardAttenu", 0.0f, true);
+            radius = e.Float("radius", 0.0f, true);
+        }
+        if (n == GL_AMBIENT && ambient[0] == 0.0f && ambient[1] == 0.0f && ambient[2] == 0.0f)
+            ambient[0] = ambient[1] = ambient[2] = 1.0f;
+
+        SEditLight& slot = m_globalLights[static_cast<size_t>(n)];
+        slot.m_name = name ? name : "";
+        const bool sameType = type == slot.m_lightType;
+        if (!sameType)
+            report.Add("LIGHT_TYPE(lightType) == editLight.m_lightType (light " + std::to_string(n) + ", type " +
+                       std::to_string(type) + ")");
+        NiLight* light = slot.m_spLight;
+        if (!light)
+            continue;
+        light->SetTranslate(NiPoint3(pos[0], pos[1], pos[2]));
+        if (sameType && type == SLightTriggerInfo::LIGHT_DIRECTIONAL)
+            light->SetRotate(DescriptionRotation(rot));
+        if (ownColours)
+        {
+            light->SetAmbientColor(NiColor(ambient[0], ambient[1], ambient[2]));
+            light->SetDiffuseColor(NiColor(diffuse[0], diffuse[1], diffuse[2]));
+            light->SetSpecularColor(NiColor(specular[0], specular[1], specular[2]));
+            light->SetDimmer(dimmer);
+        }
+        if (sameType && type == SLightTriggerInfo::LIGHT_POINT)
+            slot.m_range = radius;
+        light->Update(0.0f);
+    }
+}
+
 void CSectionMapDivision::ReadModelVertexColorRoot(const TiXmlElement* root, CFileReport& report)
 {
     const TiXmlElement* block = root->FirstChildElement("ModelVertexColorRoot");
@@ -476,6 +549,7 @@ void CSectionMapDivision::ReadDescriptionRoot(const TiXmlElement* root, CFileRep
     ReadWorldInfoRoot(root);
     if (IsQuitRequested())
         return;
+    ReadGlobalLightRoot(root, report);
     SetLoadingPercent(3.0f);
     if (IsQuitRequested())
         return;

@@ -232,6 +232,7 @@ private:
     // The description, as far as the division builds it; false when there is none to read.
     bool ReadDescription();
     void ReadWorldInfoRoot(const TiXmlElement* root);
+    void ReadGlobalLightRoot(const TiXmlElement* root, CFileReport& report);
     void ReadModelVertexColorRoot(const TiXmlElement* root, CFileReport& report);
     // The terrain's layer floor styles (the terrain itself is set up by the terrain).
     void ReadTerrainFloorStyles(const TiXmlElement* root, CFileReport& report);

@@ -11,6 +11,7 @@
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiPointLight.h"
+#include "engine/main/NiDirectionalLight.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/os/Log.h"
 #include "support/TempDir.h"
@@ -308,4 +309,59 @@ TEST_F(SectionMapDescriptionTest, VertexColoursAndTerrainFloorStyles)
     ASSERT_EQ(g_descriptionLines.size(), 1u);
     EXPECT_NE(g_descriptionLines[0].find("refused file name \"../m.mvc\" (and 1 more)"), std::string::npos)
         << g_descriptionLines[0];
+}
+
+TEST_F(SectionMapDescriptionTest, GlobalLightsTakeTheirSlotsByPosition)
+{
+    const std::string lights = R"(
+  <GlobalLightRoot>
+    <Light name="sun" type="1" pos="0 0 100" rot="1.5 1 0 0" ambient="0.1 0.2 0.3" diffuse="0.5 0.5 0.5" dimmer="0.5"/>
+    <Light name="sky" type="0" pos="0 0 0" dimmer="1"/>
+    <!-- position 2 -->
+    <Light name="shadow" type="TYPE3" pos="0 0 0" rot="0 0 0 1" dimmer="1"/>
+    <Light name="lamp" type="2" pos="1 2 3" dimmer="1" radius="40" constAttenu="1" linearAttenu="0" quardAttenu="0"/>
+    <a/><b/><c/><d/>
+    <Light name="tenth" type="0" pos="0 0 0" dimmer="1"/>
+  </GlobalLightRoot>)";
+    auto withType3 = [&lights](const char* type) {
+        std::string text = lights;
+        text.replace(text.find("TYPE3"), 5, type);
+        return text;
+    };
+    m_dir.Write("maps/g0.xml", "<SectionMap revision=\"0\">" + withType3("0") + "</SectionMap>");
+    m_dir.Write("maps/g5.xml", "<SectionMap revision=\"5\">" + withType3("1") + "</SectionMap>");
+    m_dir.Write("maps/g6.xml", "<SectionMap revision=\"6\">" + withType3("1") + "</SectionMap>");
+
+    CSectionMapDivision* division = Load("g0.xml", 0);
+    const auto& slots = division->GetGlobalLights();
+    EXPECT_EQ(slots[0].m_name, "sun");
+    EXPECT_EQ(slots[0].m_spLight->GetDimmer(), 0.5f);
+    EXPECT_EQ(slots[0].m_spLight->GetAmbientColor(), NiColor(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(slots[0].m_spLight->GetTranslate(), NiPoint3(0, 0, 100));
+    EXPECT_EQ(slots[CSectionMapDivision::GL_AMBIENT].m_spLight->GetAmbientColor(), NiColor(1, 1, 1))
+        << "a black ambient light is white";
+    EXPECT_EQ(slots[2].m_name, "Global Character Directional Light") << "a comment takes position 2";
+    EXPECT_EQ(slots[3].m_name, "shadow");
+    EXPECT_EQ(slots[4].m_name, "lamp") << "the type differs from the slot's: reported, the name taken";
+    EXPECT_EQ(slots[4].m_range, 0.0f) << "a point light's range is not set on a directional slot";
+    EXPECT_EQ(slots[8].m_name, "Global Character Ambient Light") << "a tenth node is past the slots";
+    {
+        std::lock_guard<std::mutex> guard(g_descriptionLineLock);
+        ASSERT_EQ(g_descriptionLines.size(), 1u);
+        EXPECT_NE(g_descriptionLines[0].find("LIGHT_TYPE(lightType) == editLight.m_lightType (light 4, type 2)"),
+                  std::string::npos)
+            << g_descriptionLines[0];
+        g_descriptionLines.clear();
+    }
+
+    // Before revision 6 a directional fourth light ends the block; colours come from elsewhere.
+    CSectionMapDivision* older = Load("g5.xml", 0);
+    EXPECT_EQ(older->GetGlobalLights()[0].m_name, "sun");
+    EXPECT_EQ(older->GetGlobalLights()[0].m_spLight->GetDimmer(), 1.0f);
+    EXPECT_EQ(older->GetGlobalLights()[3].m_name, "Global Lightmap Shadow Ambient Light");
+    EXPECT_EQ(older->GetGlobalLights()[4].m_name, "Global Indoor Directional Light");
+    CSectionMapDivision* newer = Load("g6.xml", 0);
+    EXPECT_EQ(newer->GetGlobalLights()[3].m_name, "shadow") << "from revision 6 it is one more light";
+    EXPECT_EQ(newer->GetGlobalLights()[4].m_name, "lamp");
+    EXPECT_TRUE(m_reports.empty());
 }
