@@ -83,9 +83,9 @@ TEST_F(UIManagerBuiltInTest, PlacementFollowsTheScreen)
     };
     const Case cases[] = {
         {1024, 768, 700, 700}, // 4:3: unchanged
-        {1280, 800, 700, 572}, // 16:10: design height 640
+        {1280, 800, 700, 572}, // 16:10: layout height 640
         {1280, 800, 100, 100}, // above the shift: kept
-        {1280, 1024, 50, 50},  // 5:4: taller than the design
+        {1280, 1024, 50, 50},  // 5:4: taller than the layouts
     };
     for (const Case& c : cases)
     {
