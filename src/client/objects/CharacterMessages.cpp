@@ -2,6 +2,8 @@
 // objects, numbers, names and effects kept two-sided; pending hits landed when their delay has
 // run; a few queries and values. What it does not consume goes on to the game object.
 #include "client/objects/Character.h"
+#include "client/scene/MeshEffect.h"
+#include "client/scene/Name.h"
 
 #include "client/scene/Decal.h"
 #include "client/tables/ModelsInfo.h"
@@ -160,6 +162,22 @@ intptr_t CCharacter::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_
         KASSERT(m_nameMap.find(pName) == m_nameMap.end());
         if (pName)
             m_nameMap.insert(pName);
+        break;
+    }
+    case ENTM_STOP_EFFECTS: {
+        // A copy: a stopped effect may detach itself at once.
+        const std::set<CGameBaseObject*> effects = m_effectMap;
+        for (CGameBaseObject* pObject : effects)
+            if (CMeshEffect* pEffect = CharacterCastSender<CMeshEffect>(pObject))
+                pEffect->StopLoop(static_cast<int32_t>(a1), a2 != 0);
+        break;
+    }
+    case ENTM_EXPIRE_NAMES:
+    case ENTM_FORCE_EXPIRE_NAMES: {
+        const std::set<CGameBaseObject*> names = m_nameMap;
+        for (CGameBaseObject* pObject : names)
+            if (CName* pName = CharacterCastSender<CName>(pObject))
+                id == ENTM_EXPIRE_NAMES ? pName->Expire() : pName->ForceExpire();
         break;
     }
     case ENTM_PLAY_EFFECT:

@@ -234,6 +234,17 @@ TEST_F(MeshEffectTest, LifeByLoopStopLoopAndMessage56)
     forced.StopLoop(5, true);
     EXPECT_TRUE(forced.Update(0.016f, 0.0f));
 
+    // Through the master's message 60, to every effect it keeps (as the world's makers attach them).
+    CMeshEffect& viaMaster = OnMaster(10, 5);
+    CMeshEffect& otherKey = OnMaster(10, 6);
+    m_master->OnMessage(&viaMaster, ENTM_EFFECT_ATTACHED, 0, 0);
+    m_master->OnMessage(&otherKey, ENTM_EFFECT_ATTACHED, 0, 0);
+    m_master->OnMessage(nullptr, ENTM_STOP_EFFECTS, 5, 0);
+    EXPECT_TRUE(viaMaster.Update(0.016f, 0.0f));
+    EXPECT_FALSE(otherKey.Update(0.016f, 0.0f)) << "another key";
+    m_master->OnMessage(&viaMaster, ENTM_EFFECT_DETACHED, 0, 0);
+    m_master->OnMessage(&otherKey, ENTM_EFFECT_DETACHED, 0, 0);
+
     // The master goes: the effect ends at its next update even when looping.
     CMeshEffect& gone = OnMaster(10);
     gone.OnMessage(m_master.get(), ENTM_EFFECT_MASTER_GONE, 0, 0);

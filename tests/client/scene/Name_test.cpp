@@ -239,6 +239,24 @@ TEST_F(NameTest, ExpiryRidingAndTheMastersMessages)
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"0==m_pMaster"});
 }
 
+// The master's messages 61 and 62 reach the names it keeps: 61 ends the notices, 62 every name.
+TEST_F(NameTest, TheMasterExpiresItsNames)
+{
+    CName& plate = Make("Arin");
+    CName& notice = Make("Level up", "", 1, 3, false, false, 3);
+    // As the world's name makers do.
+    m_master->OnMessage(&plate, ENTM_NAME_ATTACHED, 0, 0);
+    m_master->OnMessage(&notice, ENTM_NAME_ATTACHED, 0, 0);
+    m_master->OnMessage(nullptr, ENTM_EXPIRE_NAMES, 0, 0);
+    EXPECT_TRUE(notice.Update(0.01f, 0.0f)) << "the notice ends at its next update";
+    EXPECT_FALSE(plate.Update(0.01f, 0.0f)) << "the plate is permanent";
+    m_master->OnMessage(nullptr, ENTM_FORCE_EXPIRE_NAMES, 0, 0);
+    EXPECT_TRUE(plate.Update(0.01f, 0.0f));
+    plate.OnRemove();
+    notice.OnRemove();
+    m_names.clear();
+}
+
 TEST_F(NameTest, NamesAreHiddenWithTheirMasterAndRedrawnAfterADeviceReset)
 {
     CName& name = Make("Arin");
