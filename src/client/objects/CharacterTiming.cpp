@@ -58,41 +58,38 @@ CGameInfo* CharacterGameInfo()
 {
     return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
 }
+
+// A timer's length: the duration at the ratio, reported when outside [0, limit), held at the limit.
+float CharacterTimerDuration(float durationSecond, float aniRatio, float limit, const char* expression)
+{
+    float d = durationSecond * aniRatio;
+    if (!(d >= 0.0f && d < limit))
+        CharacterReportDuration(expression, durationSecond, aniRatio);
+    return d > limit ? limit : d;
+}
 } // namespace
 
 // ---- timers
 
 void CCharacter::StartAttackMotion(float durationSecond, float aniRatio)
 {
-    float d = durationSecond * aniRatio;
-    if (!(d >= 0.0f && d < CHARACTER_MAX_ATTACK_MOTION))
-        CharacterReportDuration("durationSecond * aniRatio>=0 && durationSecond * aniRatio<12.0f", durationSecond,
-                                aniRatio);
-    if (d > CHARACTER_MAX_ATTACK_MOTION)
-        d = CHARACTER_MAX_ATTACK_MOTION;
+    const float d = CharacterTimerDuration(durationSecond, aniRatio, CHARACTER_MAX_ATTACK_MOTION,
+                                           "durationSecond * aniRatio>=0 && durationSecond * aniRatio<12.0f");
     m_attackMotions.push_back({1, d, 0.0f});
     m_motionEnds.push_back({1, d, 0.0f});
 }
 
 void CCharacter::StartMotionTimer(float durationSecond, float aniRatio)
 {
-    float d = durationSecond * aniRatio;
-    if (!(d >= 0.0f && d < CHARACTER_MAX_MOTION))
-        CharacterReportDuration("durationSecond * aniRatio>=0 && durationSecond * aniRatio<36.0f", durationSecond,
-                                aniRatio);
-    if (d > CHARACTER_MAX_MOTION)
-        d = CHARACTER_MAX_MOTION;
+    const float d = CharacterTimerDuration(durationSecond, aniRatio, CHARACTER_MAX_MOTION,
+                                           "durationSecond * aniRatio>=0 && durationSecond * aniRatio<36.0f");
     m_motionEnds.push_back({0, d, 0.0f});
 }
 
 void CCharacter::StartMixAnimationTimer(float durationSecond, float aniRatio)
 {
-    float d = durationSecond * aniRatio;
-    if (!(d >= 0.0f && d < CHARACTER_MAX_MOTION))
-        CharacterReportDuration("durationSecond * aniRatio>=0 && durationSecond * aniRatio<36.0f", durationSecond,
-                                aniRatio);
-    if (d > CHARACTER_MAX_MOTION)
-        d = CHARACTER_MAX_MOTION;
+    const float d = CharacterTimerDuration(durationSecond, aniRatio, CHARACTER_MAX_MOTION,
+                                           "durationSecond * aniRatio>=0 && durationSecond * aniRatio<36.0f");
     m_mixAnimations.push_back({0, d, 0.0f});
 }
 

@@ -125,6 +125,18 @@ void DescriptionCopy3(float out[3], const float in[3])
 {
     std::memcpy(out, in, 3 * sizeof(float));
 }
+
+// The placed box of a water volume or fog box: its centre at the world position, its extent and
+// rotation; answers its bound radius.
+template <class BOX_INFO>
+float DescriptionReadBox(const CDescriptionElement& e, const NiPoint3& world, BOX_INFO& info)
+{
+    const float center[3] = {world.x, world.y, world.z};
+    DescriptionCopy3(info.m_center, center);
+    e.Float3("extent", info.m_extent);
+    e.Float4("rot", info.m_rotation, true);
+    return e.Float("boundRadius", 0.0f, true);
+}
 } // namespace
 
 int32_t CSectionMapDivision::GetPositionQuadrant(const float pos[3])
@@ -407,11 +419,7 @@ void CSectionMapDivision::ReadWaterVolumeRoot(const TiXmlElement* root, CFileRep
             continue;
         SWaterVolumeTriggerInfo info;
         const NiPoint3 world = GetWorldPosition(pos);
-        const float center[3] = {world.x, world.y, world.z};
-        DescriptionCopy3(info.m_center, center);
-        e.Float3("extent", info.m_extent);
-        e.Float4("rot", info.m_rotation, true);
-        const float boundRadius = e.Float("boundRadius", 0.0f, true);
+        const float boundRadius = DescriptionReadBox(e, world, info);
         DescriptionReadTimedFog(e, info.m_fog, nullptr);
         ReadXmlInt4(child, "waterVolumeBGM", info.m_musicId[0], info.m_musicId[1], info.m_musicId[2],
                     info.m_musicId[3]);
@@ -433,11 +441,7 @@ void CSectionMapDivision::ReadFogBoxRoot(const TiXmlElement* root, CFileReport& 
             continue;
         SFogBoxTriggerInfo info;
         const NiPoint3 world = GetWorldPosition(pos);
-        const float center[3] = {world.x, world.y, world.z};
-        DescriptionCopy3(info.m_center, center);
-        e.Float3("extent", info.m_extent);
-        e.Float4("rot", info.m_rotation, true);
-        const float boundRadius = e.Float("boundRadius", 0.0f, true);
+        const float boundRadius = DescriptionReadBox(e, world, info);
         info.m_interpolationDistance = e.Float("interpolationDist", 0.0f, true);
         DescriptionReadTimedFog(e, info.m_fog, "fognearAdjustDusk");
         AddTrigger(KIND_FOG_BOX, new CFogBoxTrigger(info), world, boundRadius, depth);
