@@ -5,7 +5,9 @@
 #include "client/util/XmlUtil.h"
 
 #include <cmath>
+#include <array>
 #include <cstring>
+#include <variant>
 
 namespace
 {
@@ -16,7 +18,7 @@ void BgReport(const char* what, const char* name)
     DebugTrace("Background parameters: %s \"%s\"", what, name);
 }
 
-bool BgReadFloat(const TiXmlElement* e, const char* name, float& out)
+bool BgRead(const TiXmlElement* e, const char* name, float& out)
 {
     float v = out;
     if (!e || !ReadXmlFloat(e, name, v))
@@ -30,7 +32,7 @@ bool BgReadFloat(const TiXmlElement* e, const char* name, float& out)
     return true;
 }
 
-bool BgReadPair(const TiXmlElement* e, const char* name, NiPoint2& out)
+bool BgRead(const TiXmlElement* e, const char* name, NiPoint2& out)
 {
     NiPoint2 v = out;
     if (!e || !ReadXmlFloat2(e, name, v.x, v.y))
@@ -44,7 +46,7 @@ bool BgReadPair(const TiXmlElement* e, const char* name, NiPoint2& out)
     return true;
 }
 
-bool BgReadColor(const TiXmlElement* e, const char* name, SColor3& out)
+bool BgRead(const TiXmlElement* e, const char* name, SColor3& out)
 {
     SColor3 v = out;
     if (!e || !ReadXmlFloat3(e, name, v.r, v.g, v.b))
@@ -58,7 +60,17 @@ bool BgReadColor(const TiXmlElement* e, const char* name, SColor3& out)
     return true;
 }
 
-void BgWriteColor(TiXmlElement* e, const char* name, const SColor3& c)
+void BgWrite(TiXmlElement* e, const char* name, float f)
+{
+    WriteXmlFloat(e, name, f);
+}
+
+void BgWrite(TiXmlElement* e, const char* name, const NiPoint2& p)
+{
+    WriteXmlFloat2(e, name, p.x, p.y);
+}
+
+void BgWrite(TiXmlElement* e, const char* name, const SColor3& c)
 {
     WriteXmlFloat3(e, name, c.r, c.g, c.b);
 }
@@ -110,6 +122,117 @@ void BgAddPair(ShaderConstantList& out, const char* name, const NiPoint2& p)
     BgAdd(out, name, v, 8);
 }
 
+// One numeric field of a record: its attribute name, the name older revisions used (or none),
+// and the member. A record's fields are read, written (in table order) and blended alike.
+template <class T>
+struct BgField
+{
+    const char* xml;
+    std::variant<float T::*, NiPoint2 T::*, SColor3 T::*> member;
+    const char* oldXml = nullptr;
+};
+
+template <class T, size_t N>
+void BgReadFields(const TiXmlElement* e, T& record, const std::array<BgField<T>, N>& fields, bool oldNames = false)
+{
+    for (const BgField<T>& f : fields)
+        std::visit(
+            [&](auto m) {
+                if (!BgRead(e, f.xml, record.*m) && oldNames && f.oldXml)
+                    BgRead(e, f.oldXml, record.*m);
+            },
+            f.member);
+}
+
+template <class T, size_t N>
+void BgWriteFields(TiXmlElement* e, const T& record, const std::array<BgField<T>, N>& fields)
+{
+    for (const BgField<T>& f : fields)
+        std::visit([&](auto m) { BgWrite(e, f.xml, record.*m); }, f.member);
+}
+
+template <class T, size_t N>
+void BgBlendFields(float w, T& record, const T& a, const T& b, const std::array<BgField<T>, N>& fields)
+{
+    for (const BgField<T>& f : fields)
+        std::visit([&](auto m) { record.*m = BgLerp(w, a.*m, b.*m); }, f.member);
+}
+
+using SunField = BgField<SSunScatterRecord>;
+const std::array<SunField, 3> kSunScatterFields = {{
+    {"sunColor", &SSunScatterRecord::sunColor},
+    {"sunScatterHgRsMs", &SSunScatterRecord::hgRsMs},
+    {"sunScatterIsEsRp", &SSunScatterRecord::isEsRp},
+}};
+
+using CloudField = BgField<SCloudRecord>;
+const std::array<CloudField, 12> kCloudFields = {{
+    {"cloud1Speed", &SCloudRecord::cloud1Speed},
+    {"cloud2Speed", &SCloudRecord::cloud2Speed},
+    {"cloud1Segment", &SCloudRecord::cloud1Segment},
+    {"cloud2Segment", &SCloudRecord::cloud2Segment},
+    {"starSegment", &SCloudRecord::starSegment},
+    {"FarCloudSegment", &SCloudRecord::farCloudSegment},
+    {"FarCloundSpeedOffsetX", &SCloudRecord::farCloudSpeedFactor},
+    {"kCloudColor", &SCloudRecord::cloudColor},
+    {"kFarCloudColor", &SCloudRecord::farCloudColor},
+    {"fCloud1Alpha", &SCloudRecord::cloud1Alpha},
+    {"fCloud2Alpha", &SCloudRecord::cloud2Alpha},
+    {"fFarCloudAlpha", &SCloudRecord::farCloudAlpha},
+}};
+
+// Revisions 1 and 2 wrote the two skin values with a capital first letter.
+using SilhouetteField = BgField<SSilhouetteRecord>;
+const std::array<SilhouetteField, 9> kSilhouetteFields = {{
+    {"silhouetteColor", &SSilhouetteRecord::color},
+    {"furriness", &SSilhouetteRecord::furriness},
+    {"sheen", &SSilhouetteRecord::sheen},
+    {"silhouetteStart", &SSilhouetteRecord::start},
+    {"silhouetteEnd", &SSilhouetteRecord::end},
+    {"terrainFurriness", &SSilhouetteRecord::terrainFurriness},
+    {"terrainSheen", &SSilhouetteRecord::terrainSheen},
+    {"skinFurriness", &SSilhouetteRecord::skinFurriness, "SkinFurriness"},
+    {"skinSheen", &SSilhouetteRecord::skinSheen, "SkinSheen"},
+}};
+
+const std::array<BgField<SLightmapColorRecord>, 1> kLightmapColorFields = {{
+    {"LightmapColor", &SLightmapColorRecord::color},
+}};
+
+using FogField = BgField<SFogRecord>;
+const std::array<FogField, 11> kFogFields = {{
+    {"fogColor", &SFogRecord::fogColor},
+    {"fogDepth", &SFogRecord::fogDepth},
+    {"fNearAdjust", &SFogRecord::nearAdjust},
+    {"SkyfogColor", &SFogRecord::skyFogColor},
+    {"SkyfogLow", &SFogRecord::skyFogLow},
+    {"SkyfogHigh", &SFogRecord::skyFogHigh},
+    {"SkyfogColor1", &SFogRecord::skyFogColor1},
+    {"SkyfogColor2", &SFogRecord::skyFogColor2},
+    {"SkyfogHigh1", &SFogRecord::skyFogHigh1},
+    {"SkyfogHigh2", &SFogRecord::skyFogHigh2},
+    {"SkyColor", &SFogRecord::skyColor},
+}};
+
+const std::array<BgField<SCharacterLightRecord>, 2> kCharacterLightFields = {{
+    {"characterAmbient", &SCharacterLightRecord::ambient},
+    {"characterDiffuse", &SCharacterLightRecord::diffuse},
+}};
+
+using StepLightField = BgField<SStepLightRecord>;
+const std::array<StepLightField, 4> kStepLightFields = {{
+    {"ambient", &SStepLightRecord::ambient},
+    {"diffuse", &SStepLightRecord::diffuse},
+    {"specular", &SStepLightRecord::specular},
+    {"dimmer", &SStepLightRecord::dimmer},
+}};
+
+using AmbientLightField = BgField<SAmbientLightRecord>;
+const std::array<AmbientLightField, 2> kAmbientLightFields = {{
+    {"ambient", &SAmbientLightRecord::ambient},
+    {"dimmer", &SAmbientLightRecord::dimmer},
+}};
+
 } // namespace
 
 void PublishShaderConstants(const ShaderConstantList& constants)
@@ -127,25 +250,19 @@ void SSunScatterRecord::Read(int32_t revision, const TiXmlElement* e)
         *this = SSunScatterRecord();
         return;
     }
-    BgReadColor(e, "sunColor", sunColor);
-    BgReadColor(e, "sunScatterHgRsMs", hgRsMs);
-    BgReadColor(e, "sunScatterIsEsRp", isEsRp);
+    BgReadFields(e, *this, kSunScatterFields);
     if (revision == 1 && sunColor.r == 0.0f && sunColor.g == 0.0f && sunColor.b == 0.0f)
         sunColor = {1.0f, 1.0f, 1.0f};
 }
 
 void SSunScatterRecord::Write(TiXmlElement* e) const
 {
-    BgWriteColor(e, "sunColor", sunColor);
-    BgWriteColor(e, "sunScatterHgRsMs", hgRsMs);
-    BgWriteColor(e, "sunScatterIsEsRp", isEsRp);
+    BgWriteFields(e, *this, kSunScatterFields);
 }
 
 void SSunScatterRecord::Blend(float w, const SSunScatterRecord& a, const SSunScatterRecord& b)
 {
-    sunColor = BgLerp(w, a.sunColor, b.sunColor);
-    hgRsMs = BgLerp(w, a.hgRsMs, b.hgRsMs);
-    isEsRp = BgLerp(w, a.isEsRp, b.isEsRp);
+    BgBlendFields(w, *this, a, b, kSunScatterFields);
 }
 
 // ---- clouds
@@ -157,50 +274,17 @@ void SCloudRecord::Read(int32_t revision, const TiXmlElement* e)
         *this = SCloudRecord();
         return;
     }
-    BgReadPair(e, "cloud1Speed", cloud1Speed);
-    BgReadPair(e, "cloud2Speed", cloud2Speed);
-    BgReadFloat(e, "cloud1Segment", cloud1Segment);
-    BgReadFloat(e, "cloud2Segment", cloud2Segment);
-    BgReadFloat(e, "starSegment", starSegment);
-    BgReadFloat(e, "FarCloudSegment", farCloudSegment);
-    BgReadFloat(e, "FarCloundSpeedOffsetX", farCloudSpeedFactor);
-    BgReadColor(e, "kCloudColor", cloudColor);
-    BgReadColor(e, "kFarCloudColor", farCloudColor);
-    BgReadFloat(e, "fCloud1Alpha", cloud1Alpha);
-    BgReadFloat(e, "fCloud2Alpha", cloud2Alpha);
-    BgReadFloat(e, "fFarCloudAlpha", farCloudAlpha);
+    BgReadFields(e, *this, kCloudFields);
 }
 
 void SCloudRecord::Write(TiXmlElement* e) const
 {
-    WriteXmlFloat2(e, "cloud1Speed", cloud1Speed.x, cloud1Speed.y);
-    WriteXmlFloat2(e, "cloud2Speed", cloud2Speed.x, cloud2Speed.y);
-    WriteXmlFloat(e, "cloud1Segment", cloud1Segment);
-    WriteXmlFloat(e, "cloud2Segment", cloud2Segment);
-    WriteXmlFloat(e, "starSegment", starSegment);
-    WriteXmlFloat(e, "FarCloudSegment", farCloudSegment);
-    WriteXmlFloat(e, "FarCloundSpeedOffsetX", farCloudSpeedFactor);
-    BgWriteColor(e, "kCloudColor", cloudColor);
-    BgWriteColor(e, "kFarCloudColor", farCloudColor);
-    WriteXmlFloat(e, "fCloud1Alpha", cloud1Alpha);
-    WriteXmlFloat(e, "fCloud2Alpha", cloud2Alpha);
-    WriteXmlFloat(e, "fFarCloudAlpha", farCloudAlpha);
+    BgWriteFields(e, *this, kCloudFields);
 }
 
 void SCloudRecord::Blend(float w, const SCloudRecord& a, const SCloudRecord& b)
 {
-    cloud1Speed = BgLerp(w, a.cloud1Speed, b.cloud1Speed);
-    cloud2Speed = BgLerp(w, a.cloud2Speed, b.cloud2Speed);
-    cloud1Segment = BgLerp(w, a.cloud1Segment, b.cloud1Segment);
-    cloud2Segment = BgLerp(w, a.cloud2Segment, b.cloud2Segment);
-    starSegment = BgLerp(w, a.starSegment, b.starSegment);
-    farCloudSpeedFactor = BgLerp(w, a.farCloudSpeedFactor, b.farCloudSpeedFactor);
-    farCloudSegment = BgLerp(w, a.farCloudSegment, b.farCloudSegment);
-    cloudColor = BgLerp(w, a.cloudColor, b.cloudColor);
-    farCloudColor = BgLerp(w, a.farCloudColor, b.farCloudColor);
-    cloud1Alpha = BgLerp(w, a.cloud1Alpha, b.cloud1Alpha);
-    cloud2Alpha = BgLerp(w, a.cloud2Alpha, b.cloud2Alpha);
-    farCloudAlpha = BgLerp(w, a.farCloudAlpha, b.farCloudAlpha);
+    BgBlendFields(w, *this, a, b, kCloudFields);
 }
 
 void SCloudRecord::CollectConstants(ShaderConstantList& out) const
@@ -254,44 +338,17 @@ void SSilhouetteRecord::Read(int32_t revision, const TiXmlElement* e)
         BgReport("pCurNode: no element for", "silhouette");
         return;
     }
-    BgReadColor(e, "silhouetteColor", color);
-    BgReadFloat(e, "furriness", furriness);
-    BgReadFloat(e, "sheen", sheen);
-    BgReadFloat(e, "silhouetteStart", start);
-    BgReadFloat(e, "silhouetteEnd", end);
-    BgReadFloat(e, "terrainFurriness", terrainFurriness);
-    BgReadFloat(e, "terrainSheen", terrainSheen);
-    const bool oldNames = revision == 1 || revision == 2;
-    if (!BgReadFloat(e, "skinFurriness", skinFurriness) && oldNames)
-        BgReadFloat(e, "SkinFurriness", skinFurriness);
-    if (!BgReadFloat(e, "skinSheen", skinSheen) && oldNames)
-        BgReadFloat(e, "SkinSheen", skinSheen);
+    BgReadFields(e, *this, kSilhouetteFields, revision == 1 || revision == 2);
 }
 
 void SSilhouetteRecord::Write(TiXmlElement* e) const
 {
-    BgWriteColor(e, "silhouetteColor", color);
-    WriteXmlFloat(e, "furriness", furriness);
-    WriteXmlFloat(e, "sheen", sheen);
-    WriteXmlFloat(e, "silhouetteStart", start);
-    WriteXmlFloat(e, "silhouetteEnd", end);
-    WriteXmlFloat(e, "terrainFurriness", terrainFurriness);
-    WriteXmlFloat(e, "terrainSheen", terrainSheen);
-    WriteXmlFloat(e, "skinFurriness", skinFurriness);
-    WriteXmlFloat(e, "skinSheen", skinSheen);
+    BgWriteFields(e, *this, kSilhouetteFields);
 }
 
 void SSilhouetteRecord::Blend(float w, const SSilhouetteRecord& a, const SSilhouetteRecord& b)
 {
-    color = BgLerp(w, a.color, b.color);
-    furriness = BgLerp(w, a.furriness, b.furriness);
-    sheen = BgLerp(w, a.sheen, b.sheen);
-    start = BgLerp(w, a.start, b.start);
-    end = BgLerp(w, a.end, b.end);
-    terrainFurriness = BgLerp(w, a.terrainFurriness, b.terrainFurriness);
-    terrainSheen = BgLerp(w, a.terrainSheen, b.terrainSheen);
-    skinFurriness = BgLerp(w, a.skinFurriness, b.skinFurriness);
-    skinSheen = BgLerp(w, a.skinSheen, b.skinSheen);
+    BgBlendFields(w, *this, a, b, kSilhouetteFields);
 }
 
 void SSilhouetteRecord::CollectConstants(ShaderConstantList& out) const
@@ -321,17 +378,17 @@ void SLightmapColorRecord::Read(int32_t revision, const TiXmlElement* e)
     if (revision < 1)
         color = {1.0f, 1.0f, 1.0f};
     else
-        BgReadColor(e, "LightmapColor", color);
+        BgReadFields(e, *this, kLightmapColorFields);
 }
 
 void SLightmapColorRecord::Write(TiXmlElement* e) const
 {
-    BgWriteColor(e, "LightmapColor", color);
+    BgWriteFields(e, *this, kLightmapColorFields);
 }
 
 void SLightmapColorRecord::Blend(float w, const SLightmapColorRecord& a, const SLightmapColorRecord& b)
 {
-    color = BgLerp(w, a.color, b.color);
+    BgBlendFields(w, *this, a, b, kLightmapColorFields);
 }
 
 void SLightmapColorRecord::CollectConstants(ShaderConstantList& out) const
@@ -394,47 +451,17 @@ void SBackGroundParamRecord::Blend(float w, const SBackGroundParamRecord& a, con
 
 void SFogRecord::Read(int32_t, const TiXmlElement* e)
 {
-    BgReadColor(e, "fogColor", fogColor);
-    BgReadFloat(e, "fogDepth", fogDepth);
-    BgReadFloat(e, "fNearAdjust", nearAdjust);
-    BgReadColor(e, "SkyfogColor", skyFogColor);
-    BgReadFloat(e, "SkyfogLow", skyFogLow);
-    BgReadFloat(e, "SkyfogHigh", skyFogHigh);
-    BgReadColor(e, "SkyfogColor1", skyFogColor1);
-    BgReadColor(e, "SkyfogColor2", skyFogColor2);
-    BgReadFloat(e, "SkyfogHigh1", skyFogHigh1);
-    BgReadFloat(e, "SkyfogHigh2", skyFogHigh2);
-    BgReadColor(e, "SkyColor", skyColor);
+    BgReadFields(e, *this, kFogFields);
 }
 
 void SFogRecord::Write(TiXmlElement* e) const
 {
-    BgWriteColor(e, "fogColor", fogColor);
-    WriteXmlFloat(e, "fogDepth", fogDepth);
-    WriteXmlFloat(e, "fNearAdjust", nearAdjust);
-    BgWriteColor(e, "SkyfogColor", skyFogColor);
-    WriteXmlFloat(e, "SkyfogLow", skyFogLow);
-    WriteXmlFloat(e, "SkyfogHigh", skyFogHigh);
-    BgWriteColor(e, "SkyfogColor1", skyFogColor1);
-    BgWriteColor(e, "SkyfogColor2", skyFogColor2);
-    WriteXmlFloat(e, "SkyfogHigh1", skyFogHigh1);
-    WriteXmlFloat(e, "SkyfogHigh2", skyFogHigh2);
-    BgWriteColor(e, "SkyColor", skyColor);
+    BgWriteFields(e, *this, kFogFields);
 }
 
 void SFogRecord::Blend(float w, const SFogRecord& a, const SFogRecord& b)
 {
-    fogColor = BgLerp(w, a.fogColor, b.fogColor);
-    fogDepth = BgLerp(w, a.fogDepth, b.fogDepth);
-    nearAdjust = BgLerp(w, a.nearAdjust, b.nearAdjust);
-    skyFogLow = BgLerp(w, a.skyFogLow, b.skyFogLow);
-    skyColor = BgLerp(w, a.skyColor, b.skyColor);
-    skyFogColor = BgLerp(w, a.skyFogColor, b.skyFogColor);
-    skyFogColor1 = BgLerp(w, a.skyFogColor1, b.skyFogColor1);
-    skyFogColor2 = BgLerp(w, a.skyFogColor2, b.skyFogColor2);
-    skyFogHigh = BgLerp(w, a.skyFogHigh, b.skyFogHigh);
-    skyFogHigh1 = BgLerp(w, a.skyFogHigh1, b.skyFogHigh1);
-    skyFogHigh2 = BgLerp(w, a.skyFogHigh2, b.skyFogHigh2);
+    BgBlendFields(w, *this, a, b, kFogFields);
 }
 
 void SFogRecord::CollectConstants(ShaderConstantList& out) const
@@ -462,20 +489,18 @@ void SCharacterLightRecord::Read(int32_t revision, const TiXmlElement* e, bool& 
 {
     if (revision < 1)
         return;
-    hasAmbient = BgReadColor(e, "characterAmbient", ambient);
-    hasDiffuse = BgReadColor(e, "characterDiffuse", diffuse);
+    hasAmbient = BgRead(e, "characterAmbient", ambient);
+    hasDiffuse = BgRead(e, "characterDiffuse", diffuse);
 }
 
 void SCharacterLightRecord::Write(TiXmlElement* e) const
 {
-    BgWriteColor(e, "characterAmbient", ambient);
-    BgWriteColor(e, "characterDiffuse", diffuse);
+    BgWriteFields(e, *this, kCharacterLightFields);
 }
 
 void SCharacterLightRecord::Blend(float w, const SCharacterLightRecord& a, const SCharacterLightRecord& b)
 {
-    ambient = BgLerp(w, a.ambient, b.ambient);
-    diffuse = BgLerp(w, a.diffuse, b.diffuse);
+    BgBlendFields(w, *this, a, b, kCharacterLightFields);
 }
 
 void SStepLightRecord::Read(int32_t, const TiXmlElement* e)
@@ -487,27 +512,18 @@ void SStepLightRecord::Read(int32_t, const TiXmlElement* e)
     }
     const char* text = ReadXmlText(e, "name");
     name = text ? text : "";
-    BgReadColor(e, "ambient", ambient);
-    BgReadColor(e, "diffuse", diffuse);
-    BgReadColor(e, "specular", specular);
-    BgReadFloat(e, "dimmer", dimmer);
+    BgReadFields(e, *this, kStepLightFields);
 }
 
 void SStepLightRecord::Write(TiXmlElement* e) const
 {
     WriteXmlText(e, "name", name.c_str());
-    BgWriteColor(e, "ambient", ambient);
-    BgWriteColor(e, "diffuse", diffuse);
-    BgWriteColor(e, "specular", specular);
-    WriteXmlFloat(e, "dimmer", dimmer);
+    BgWriteFields(e, *this, kStepLightFields);
 }
 
 void SStepLightRecord::Blend(float w, const SStepLightRecord& a, const SStepLightRecord& b)
 {
-    ambient = BgLerp(w, a.ambient, b.ambient);
-    diffuse = BgLerp(w, a.diffuse, b.diffuse);
-    specular = BgLerp(w, a.specular, b.specular);
-    dimmer = BgLerp(w, a.dimmer, b.dimmer);
+    BgBlendFields(w, *this, a, b, kStepLightFields);
 }
 
 void SAmbientLightRecord::Read(int32_t, const TiXmlElement* e)
@@ -519,19 +535,16 @@ void SAmbientLightRecord::Read(int32_t, const TiXmlElement* e)
     }
     const char* text = ReadXmlText(e, "name");
     name = text ? text : "";
-    BgReadColor(e, "ambient", ambient);
-    BgReadFloat(e, "dimmer", dimmer);
+    BgReadFields(e, *this, kAmbientLightFields);
 }
 
 void SAmbientLightRecord::Write(TiXmlElement* e) const
 {
     WriteXmlText(e, "name", name.c_str());
-    BgWriteColor(e, "ambient", ambient);
-    WriteXmlFloat(e, "dimmer", dimmer);
+    BgWriteFields(e, *this, kAmbientLightFields);
 }
 
 void SAmbientLightRecord::Blend(float w, const SAmbientLightRecord& a, const SAmbientLightRecord& b)
 {
-    ambient = BgLerp(w, a.ambient, b.ambient);
-    dimmer = BgLerp(w, a.dimmer, b.dimmer);
+    BgBlendFields(w, *this, a, b, kAmbientLightFields);
 }
