@@ -30,12 +30,12 @@ const unsigned int g_aauiStageClamps[4][2] = {
     {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP},
     {D3DTADDRESS_WRAP, D3DTADDRESS_WRAP},
 };
-// Engine sampler indices (state type - 1).
-constexpr unsigned int STAGE_SAMPLER_ADDRESSU = D3DSAMP_ADDRESSU - 1;
-constexpr unsigned int STAGE_SAMPLER_ADDRESSV = D3DSAMP_ADDRESSV - 1;
-constexpr unsigned int STAGE_SAMPLER_MAGFILTER = D3DSAMP_MAGFILTER - 1;
-constexpr unsigned int STAGE_SAMPLER_MINFILTER = D3DSAMP_MINFILTER - 1;
-constexpr unsigned int STAGE_SAMPLER_MIPFILTER = D3DSAMP_MIPFILTER - 1;
+// Engine sampler indices.
+constexpr unsigned int STAGE_SAMPLER_ADDRESSU = NiD3DTextureStageGroup::GetSamplerStateIndex(D3DSAMP_ADDRESSU);
+constexpr unsigned int STAGE_SAMPLER_ADDRESSV = NiD3DTextureStageGroup::GetSamplerStateIndex(D3DSAMP_ADDRESSV);
+constexpr unsigned int STAGE_SAMPLER_MAGFILTER = NiD3DTextureStageGroup::GetSamplerStateIndex(D3DSAMP_MAGFILTER);
+constexpr unsigned int STAGE_SAMPLER_MINFILTER = NiD3DTextureStageGroup::GetSamplerStateIndex(D3DSAMP_MINFILTER);
+constexpr unsigned int STAGE_SAMPLER_MIPFILTER = NiD3DTextureStageGroup::GetSamplerStateIndex(D3DSAMP_MIPFILTER);
 constexpr unsigned int STAGE_CAPS_NONPOW2_CONDITIONAL = 0x4;
 constexpr unsigned int STAGE_CAPS_NONPOW2_FULL = 0x8;
 

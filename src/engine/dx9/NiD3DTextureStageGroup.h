@@ -36,6 +36,11 @@ public:
     {
         return static_cast<D3DSAMPLERSTATETYPE>(uiIndex < SAMPLER_STATE_COUNT - 1 ? uiIndex + 1 : 0);
     }
+    // The engine sampler index of a Direct3D sampler state (its type - 1).
+    static constexpr unsigned int GetSamplerStateIndex(D3DSAMPLERSTATETYPE eState)
+    {
+        return static_cast<unsigned int>(eState) - 1;
+    }
 
     bool IsPooled() const { return m_bPooled; }
 

@@ -1,6 +1,7 @@
 #include "engine/dx9/NiDX9ErrorShader.h"
 
 #include "engine/dx9/NiD3DTextureStage.h"
+#include "engine/dx9/NiD3DTextureStageGroup.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9ShaderDeclaration.h"
 #include "engine/main/NiBound.h"
@@ -22,11 +23,11 @@ NiDX9ErrorShader::NiDX9ErrorShader()
         spStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
         spStage->SetStageState(D3DTSS_ALPHAARG1, D3DTA_TFACTOR);
         spStage->SetStageState(D3DTSS_TEXCOORDINDEX, 0);
-        spStage->SetSamplerState(D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-        spStage->SetSamplerState(D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-        spStage->SetSamplerState(D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-        spStage->SetSamplerState(D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-        spStage->SetSamplerState(D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+        spStage->SetSamplerState(NiD3DTextureStageGroup::GetSamplerStateIndex(D3DSAMP_ADDRESSU), D3DTADDRESS_CLAMP);
+        spStage->SetSamplerState(NiD3DTextureStageGroup::GetSamplerStateIndex(D3DSAMP_ADDRESSV), D3DTADDRESS_CLAMP);
+        spStage->SetSamplerState(NiD3DTextureStageGroup::GetSamplerStateIndex(D3DSAMP_MAGFILTER), D3DTEXF_LINEAR);
+        spStage->SetSamplerState(NiD3DTextureStageGroup::GetSamplerStateIndex(D3DSAMP_MINFILTER), D3DTEXF_LINEAR);
+        spStage->SetSamplerState(NiD3DTextureStageGroup::GetSamplerStateIndex(D3DSAMP_MIPFILTER), D3DTEXF_NONE);
         spStage->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
         m_spPass->SetStage(0, spStage);
         AppendPass(m_spPass);

@@ -48,11 +48,13 @@ protected:
         bool bSave = false;
         return pkStage->GetStageGroup()->GetStageState(uiState, uiValue, bSave) ? uiValue : 0xFFFFFFFF;
     }
+    // By the Direct3D sampler state the group sends the value as.
     static unsigned SamplerState(NiD3DTextureStage* pkStage, unsigned uiState)
     {
         unsigned uiValue = 0;
         bool bSave = false, bMap = false;
-        return pkStage->GetStageGroup()->GetSamplerState(uiState, uiValue, bSave, bMap) ? uiValue : 0xFFFFFFFF;
+        const unsigned uiIndex = NiD3DTextureStageGroup::GetSamplerStateIndex(static_cast<D3DSAMPLERSTATETYPE>(uiState));
+        return pkStage->GetStageGroup()->GetSamplerState(uiIndex, uiValue, bSave, bMap) ? uiValue : 0xFFFFFFFF;
     }
     static NiTexture* Texture() { return NiSourceTexture::Create(new NiPixelData(1, 1, NiPixelFormat::RGBA32)); }
     unsigned Update(NiD3DShader* pkShader, const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects)
