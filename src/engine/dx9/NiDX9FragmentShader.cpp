@@ -312,3 +312,19 @@ unsigned int NiDX9FragmentShader::UpdatePipeline(NiGeometry*, const NiSkinInstan
     }
     return 0;
 }
+
+unsigned int NiDX9FragmentShader::SetupTransformations(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                                       const NiSkinPartition::Partition* pkPartition,
+                                                       NiGeometryBufferData* pkBuffData, const NiPropertyState* pkState,
+                                                       const NiDynamicEffectState* pkEffects, const NiTransform& kWorld,
+                                                       const NiBound& kWorldBound)
+{
+    if (!pkPartition || !m_pkD3DRenderer || !m_pkD3DRenderState)
+        return NiD3DShader::SetupTransformations(pkGeometry, pkSkin, pkPartition, pkBuffData, pkState, pkEffects,
+                                                 kWorld, kWorldBound);
+    if (m_uiCurrentPass == 0)
+        m_pkD3DRenderer->CalculateBoneMatrices(pkSkin, kWorld, true, 3, true);
+    m_pkD3DRenderState->SetBoneCount(pkPartition->m_usBonesPerVertex);
+    m_pkD3DRenderer->SetModelTransform(kWorld, false);
+    return 0;
+}

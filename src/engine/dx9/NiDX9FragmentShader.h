@@ -49,6 +49,13 @@ public:
     unsigned int UpdatePipeline(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, NiGeometryBufferData* pkBuffData,
                                 const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
                                 const NiTransform& kWorld, const NiBound& kWorldBound) override;
+    // Skinned geometry is skinned by the generated programs: the transposed 3-row bone palette
+    // (once, on the first pass) in world space, the vertex blend of the partition, and the model
+    // transform kept off the device. Other geometry takes the base transformations.
+    unsigned int SetupTransformations(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                      const NiSkinPartition::Partition* pkPartition, NiGeometryBufferData* pkBuffData,
+                                      const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                                      const NiTransform& kWorld, const NiBound& kWorldBound) override;
 
     // Configuration by the material, under the shader base's names.
     bool IsFragmentShader() const override { return true; }

@@ -18,6 +18,10 @@
 #include "engine/main/NiBound.h"
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiMath.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiSkinData.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiSourceTexture.h"
@@ -234,6 +238,71 @@ TEST_F(FragmentShaders, ConfigurationRefusesMissingPasses)
     EXPECT_EQ(pkShader->GetShaderDecl(), nullptr);
     EXPECT_TRUE(pkShader->EnsureInitialized());
     EXPECT_TRUE(pkShader->IsInitialized());
+}
+
+// Generated programs skin on the GPU: with a partition the shader computes the transposed 3-row
+// palette with the skin's world transform apart, sets the partition's vertex blend and keeps the
+// world matrix off the device; without one the world matrix goes to the device as usual.
+TEST_F(FragmentShaders, SkinnedTransformationsFeedTheProgramsNotTheDevice)
+{
+    ASSERT_TRUE(Make());
+    NiFragmentShaderInstanceDescriptor kDescriptor;
+    NiPointer<NiShader> spShader = renderer->CreateFragmentShader(&kDescriptor);
+    NiDX9FragmentShader* pkShader = static_cast<NiDX9FragmentShader*>(static_cast<NiShader*>(spShader));
+    ASSERT_NE(pkShader, nullptr);
+    unsigned uiPass = 0;
+    ASSERT_TRUE(pkShader->AddPass(uiPass));
+    ASSERT_TRUE(pkShader->Initialize());
+
+    NiNodePtr spRoot = new NiNode;
+    NiNodePtr spBone = new NiNode;
+    spRoot->AttachChild(spBone);
+    spBone->SetTranslate(1.0f, 2.0f, 3.0f);
+    spRoot->Update(0.0f);
+    NiSkinDataPtr spSkinData = new NiSkinData(1, new NiSkinData::BoneData[1], NiTransform());
+    NiSkinInstancePtr spSkin = new NiSkinInstance(spSkinData, spRoot, new NiAVObject* [1] { spBone });
+    NiTransform kWorld;
+    kWorld.m_Translate = NiPoint3(5.0f, 0.0f, 0.0f);
+    const NiBound kBound(NiPoint3(0, 0, 0), 1.0f);
+
+    const struct
+    {
+        const char* pcName;
+        bool bPartition;
+        unsigned short usBonesPerVertex;
+        DWORD dwVertexBlend;
+        size_t uiWorldTransforms;
+    } akCases[] = {
+        {"two bones a vertex", true, 2, D3DVBF_1WEIGHTS, 0},
+        {"four bones a vertex", true, 4, D3DVBF_3WEIGHTS, 0},
+        {"no partition", false, 0, D3DVBF_DISABLE, 1},
+    };
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcName);
+        NiSkinPartition::Partition kPartition;
+        kPartition.m_usBonesPerVertex = kCase.usBonesPerVertex;
+        ClearLog();
+        pkShader->FirstPass();
+        EXPECT_EQ(pkShader->SetupTransformations(nullptr, spSkin, kCase.bPartition ? &kPartition : nullptr, nullptr,
+                                                 nullptr, nullptr, kWorld, kBound),
+                  0u);
+        EXPECT_EQ(renderer->GetRenderState()->GetRenderState(D3DRS_VERTEXBLEND), kCase.dwVertexBlend);
+        size_t uiWorld = 0;
+        for (const std::string& kCall : Calls({"SetTransform"}))
+            uiWorld += kCall.rfind("SetTransform(256", 0) == 0;
+        EXPECT_EQ(uiWorld, kCase.uiWorldTransforms);
+        if (!kCase.bPartition)
+            continue;
+        // Rows (R | t) of the bone in world space, and the skin's own world matrix beside them.
+        const float* m = spSkin->GetBoneMatrices();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(spSkin->GetBoneMatrixRows(), 3u);
+        EXPECT_EQ(m[3], 1.0f);
+        EXPECT_EQ(m[7], 2.0f);
+        EXPECT_EQ(m[11], 3.0f);
+        EXPECT_EQ(spSkin->GetSkinToWorldMatrix()[12], 5.0f);
+    }
 }
 
 TEST_F(FragmentShaders, BlendingPerPassKeepsOrSetsTheFactors)
