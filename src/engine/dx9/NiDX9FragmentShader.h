@@ -64,6 +64,11 @@ public:
         return CreateDeclaration(uiMaxEntries, uiStreams);
     }
     bool AppendRenderPass(unsigned int& uiPassIndex) override { return AddPass(uiPassIndex); }
+    bool AppendTextureStage(unsigned int uiPass, unsigned int& uiStage, const NiFixedString& kSemantic,
+                            const NiFixedString& kVariable, unsigned int uiInstance) override
+    {
+        return AddPassTextureSampler(uiPass, uiStage, kSemantic, kVariable, uiInstance);
+    }
     bool SetAlphaOverride(unsigned int uiPass, bool bBlend, bool bKeepSource, unsigned int uiSource, bool bKeepDest,
                           unsigned int uiDest) override
     {
@@ -90,7 +95,7 @@ public:
                               unsigned int uiDest);
     bool SetPassProgram(unsigned int uiPass, NiGPUProgram* pkProgram, unsigned int& uiProgramType);
     NiShaderConstantMap* GetPassConstantMap(unsigned int uiPass, unsigned int uiProgramType);
-    // The sampler by its semantic name (the base's AppendTextureStage takes another form).
+    // The sampler by its semantic name.
     bool AddPassTextureSampler(unsigned int uiPass, unsigned int& uiSampler, const NiFixedString& kSemantic,
                                const NiFixedString& kVariable, unsigned int uiInstance);
     NiShaderInstanceDescriptor* GetInstanceDescriptor() { return &m_kDescriptor; }

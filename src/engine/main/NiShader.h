@@ -119,7 +119,9 @@ public:
     virtual bool SetUsesRenderState(bool) { return false; }
     virtual bool SetGPUProgram(unsigned int, NiGPUProgram*, unsigned int&) { return false; }
     virtual NiShaderConstantMap* GetConstantMap(unsigned int, unsigned int, unsigned int) { return nullptr; }
-    virtual bool AppendTextureStage(unsigned int, unsigned int&, unsigned int, const NiFixedString&, unsigned int)
+    // Pass index, stage index out, sampler semantic, sampler variable, instance.
+    virtual bool AppendTextureStage(unsigned int, unsigned int&, const NiFixedString&, const NiFixedString&,
+                                    unsigned int)
     {
         return false;
     }

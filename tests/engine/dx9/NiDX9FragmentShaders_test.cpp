@@ -57,7 +57,8 @@ protected:
     {
         unsigned uiValue = 0;
         bool bSave = false, bMap = false;
-        const unsigned uiIndex = NiD3DTextureStageGroup::GetSamplerStateIndex(static_cast<D3DSAMPLERSTATETYPE>(uiState));
+        const unsigned uiIndex =
+            NiD3DTextureStageGroup::GetSamplerStateIndex(static_cast<D3DSAMPLERSTATETYPE>(uiState));
         return pkStage->GetStageGroup()->GetSamplerState(uiIndex, uiValue, bSave, bMap) ? uiValue : 0xFFFFFFFF;
     }
     static NiTexture* Texture() { return NiSourceTexture::Create(new NiPixelData(1, 1, NiPixelFormat::RGBA32)); }
@@ -260,7 +261,8 @@ TEST_F(FragmentShaders, SkinnedTransformationsFeedTheProgramsNotTheDevice)
     spBone->SetTranslate(1.0f, 2.0f, 3.0f);
     spRoot->Update(0.0f);
     NiSkinDataPtr spSkinData = new NiSkinData(1, new NiSkinData::BoneData[1], NiTransform());
-    NiSkinInstancePtr spSkin = new NiSkinInstance(spSkinData, spRoot, new NiAVObject* [1] { spBone });
+    NiSkinInstancePtr spSkin = new NiSkinInstance(
+        spSkinData, spRoot, new NiAVObject* [1] { spBone });
     NiTransform kWorld;
     kWorld.m_Translate = NiPoint3(5.0f, 0.0f, 0.0f);
     const NiBound kBound(NiPoint3(0, 0, 0), 1.0f);
@@ -348,13 +350,19 @@ TEST_F(FragmentShaders, SamplerSemanticsGiveStageSources)
         {"EnvironmentMap", 0, 0, 0x0800}, {"FogMap", 0, 0, 0x0B00},         {"DirShadow", 2, 0, 0x0D02},
         {"PointShadow", 0, 0, 0x0C00},    {"SpotShadow", 1, 0, 0x0E01},     {"Unknown", 4, 0, 0},
     };
-    // Each row on a pass of its own: its stage is sampler 0.
+    // Each row on a pass of its own: its stage is sampler 0. Every other row comes the way a
+    // material adds it, through the shader base's configuration operation.
+    NiShader* pkBase = spShader;
+    bool bThroughBase = false;
     for (const auto& kRow : akRows)
     {
         SCOPED_TRACE(kRow.pcSemantic);
         unsigned uiPass = 99, uiSampler = 99;
         ASSERT_TRUE(spShader->AddPass(uiPass));
-        ASSERT_TRUE(spShader->AddPassTextureSampler(uiPass, uiSampler, kRow.pcSemantic, "", kRow.uiInstance));
+        bThroughBase = !bThroughBase;
+        ASSERT_TRUE(bThroughBase
+                        ? pkBase->AppendTextureStage(uiPass, uiSampler, kRow.pcSemantic, "", kRow.uiInstance)
+                        : spShader->AddPassTextureSampler(uiPass, uiSampler, kRow.pcSemantic, "", kRow.uiInstance));
         EXPECT_EQ(uiSampler, 0u);
         NiD3DTextureStage* pkStage = spShader->GetPass(uiPass)->GetStage(0);
         EXPECT_EQ(pkStage->GetTextureSource(), kRow.uiSource);
