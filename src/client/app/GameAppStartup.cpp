@@ -38,6 +38,7 @@
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/particle/NiParticleLibrary.h"
+#include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
 #include "engine/shaders/nsb/NSBShaderLibrary.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/portal/NiPortalSDM.h"
@@ -94,6 +95,7 @@ void AddEngineLibraries()
     NiParticleLibraryStartup();
     NiDX9RendererLibraryStartup();
     NiNSBShaderLibraryStartup();
+    NiD3DXEffectShaderLibraryStartup();
 }
 
 DWORD PreLoadActorManagerThread(void*)

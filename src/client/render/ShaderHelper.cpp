@@ -8,6 +8,7 @@
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiShaderFactory.h"
+#include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
 #include "engine/shaders/nsb/NSBShader.h"
 #include "engine/system/NiSystem.h"
 
@@ -49,7 +50,7 @@ unsigned int ShaderHelperNothingToParse(const char*, bool)
 struct SShaderHelperLoaders
 {
     ShaderLibraryLoader nsb = &ShaderHelperNoLibrary;
-    ShaderLibraryLoader fx = &ShaderHelperNoLibrary;
+    ShaderLibraryLoader fx = &LoadD3DXEffectShaderLibrary;
     ShaderParser nsf = &ShaderHelperNothingToParse;
 };
 
@@ -143,7 +144,7 @@ void SetShaderLibraryLoaders(ShaderLibraryLoader nsbLoader, ShaderLibraryLoader 
 {
     SShaderHelperLoaders& loaders = ShaderHelperLoaders();
     loaders.nsb = nsbLoader ? nsbLoader : &ShaderHelperNoLibrary;
-    loaders.fx = fxLoader ? fxLoader : &ShaderHelperNoLibrary;
+    loaders.fx = fxLoader ? fxLoader : &LoadD3DXEffectShaderLibrary;
     loaders.nsf = nsfParser ? nsfParser : &ShaderHelperNothingToParse;
 }
 

@@ -124,8 +124,7 @@ protected:
             for (const char* name : {"CD3DXBinaryEffectShaderLibrary", "CNSBBinaryShaderLibrary", "FolderNSB"})
                 factory->RemoveLibrary(name);
         NiD3DShaderProgramFactory::RemoveAllProgramDirectories();
-        if (NiD3DXEffectFactory* effects = NiD3DXEffectFactory::GetInstance(false))
-            effects->SetRenderer(nullptr);
+        NiD3DXEffectFactory::SetRenderer(nullptr);
         for (NiD3DXEffectFile* file : m_files)
             delete file;
         CZipManager::Destroy();
@@ -155,7 +154,7 @@ protected:
     // Registered with the effect factory as compiled already (the test deletes it).
     void Compiled(NiD3DXEffectFile* file)
     {
-        NiD3DXEffectFactory::GetInstance(true)->RegisterEffectFile(file);
+        NiD3DXEffectFactory::GetInstance(true)->AddEffectFile(file);
         m_files.push_back(file);
     }
     bool SetUpShaders()
@@ -250,11 +249,12 @@ TEST_F(ShaderHelperTest, WithoutEffectFilesTheShaderFoldersAreLoaded)
     EXPECT_EQ(ShaderTestBoxes(), (std::vector<std::string>{"ERROR: FX shader library failed to load any shaders!"}));
     EXPECT_NE(NiShaderFactory::GetInstance()->FindLibrary("FolderNSB"), nullptr) << "the loaded library is registered";
 
-    // The engine has no folder loaders yet: by default nothing is loaded and nothing is shown.
+    // By default effect files load through the engine's effect library (a folder without one
+    // says so); binary and text shaders are not read from folders yet and raise nothing.
     SetShaderLibraryLoaders(nullptr, nullptr, nullptr);
     ShaderTestBoxes().clear();
     EXPECT_TRUE(SetUpShaders());
-    EXPECT_TRUE(ShaderTestBoxes().empty());
+    EXPECT_EQ(ShaderTestBoxes(), (std::vector<std::string>{"ERROR: FX shader library failed to load any shaders!"}));
 }
 
 TEST_F(ShaderHelperTest, ThePackagedEffectLibraryTakesTheListedArchiveFiles)
@@ -285,7 +285,8 @@ TEST_F(ShaderHelperTest, ThePackagedEffectLibraryTakesTheListedArchiveFiles)
     EXPECT_NE(library->FindTechniqueSet("Alpha_Base"), nullptr);
     EXPECT_EQ(library->FindTechniqueSet("Df_Other"), nullptr);
     EXPECT_NE(library->GetShader(renderer, "Df_Skin", 0), nullptr);
-    EXPECT_EQ(library->GetShader(renderer, "Df_Skin", 1), nullptr) << "one technique only";
+    EXPECT_EQ(library->GetShader(renderer, "Df_Skin", 1), library->GetShader(renderer, "Df_Skin", 0))
+        << "past the set's techniques: its best shader";
     EXPECT_TRUE(library->ReleaseShader("Df_Skin", 0));
     EXPECT_FALSE(library->ReleaseShader("Df_Skin", 0)) << "released already";
     EXPECT_FALSE(library->ReleaseShader(nullptr));

@@ -6,6 +6,7 @@
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/particle/NiParticleLibrary.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
 #include "engine/shaders/nsb/NSBShaderLibrary.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -25,6 +26,7 @@ public:
         NiParticleLibraryStartup();
         NiDX9RendererLibraryStartup();
         NiNSBShaderLibraryStartup();
+        NiD3DXEffectShaderLibraryStartup();
         NiStartUpEngine(nullptr);
     }
     void TearDown() override { NiShutDownEngine(); }

@@ -1,11 +1,16 @@
 #pragma once
-// The compiled-effect side of the shader libraries: effect files registered by name with the
-// effect factory, each with its shader descriptions and technique sets; a technique set gives
-// the shader of one technique. This form compiles no effect yet: CreateEffectFromMemory answers
-// only files registered already.
-#include "engine/main/NiShader.h"
+// The owner of every effect file: compiles each once (from disk, or from bytes for the
+// archive library), keeps them by name, follows the renderer's device (a new device releases
+// every compiled effect) and hands device loss and reset on once per reset. An effect file is
+// one compiled effect, parsed once into parameters and technique sets, relinked whenever a new
+// effect object is attached. The include handler reads included files relative to the file
+// being compiled.
 #include "engine/main/NiShaderDesc.h"
+#include "engine/shaders/effects/NiD3DXEffectParameter.h"
+#include "engine/shaders/effects/NiD3DXEffectTechnique.h"
+#include "platform/d3dx9/D3DXEffect.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,82 +18,128 @@
 class NiDX9Renderer;
 class NiRenderer;
 
-class NiD3DXEffectTechnique : public NiMemObject
+// Resolves include lines against the directory of the file being compiled.
+class NiD3DXInclude : public ID3DXInclude
 {
 public:
-    explicit NiD3DXEffectTechnique(NiShader* pkShader = nullptr) : m_spShader(pkShader) {}
-    NiShader* GetD3DShader(NiRenderer*) { return m_spShader; }
-    // Whether a shader was held; drops it.
-    bool ReleaseShader();
+    HRESULT Open(D3DXINCLUDE_TYPE eType, const char* pcFileName, const void* pvParentData, const void** ppvData,
+                 UINT* puiBytes) override;
+    HRESULT Close(const void* pvData) override;
+    void SetBaseDirectory(const char* pcDirectory);
+    const char* GetBaseDirectory() const { return m_acBase; }
 
 private:
-    NiShaderPtr m_spShader;
-};
-
-class NiD3DXEffectTechniqueSet : public NiMemObject
-{
-public:
-    explicit NiD3DXEffectTechniqueSet(const char* pcName) : m_kName(pcName ? pcName : "") {}
-    const char* GetName() const { return m_kName.c_str(); }
-    void AddTechnique(NiD3DXEffectTechnique* pkTechnique) { m_kTechniques.emplace_back(pkTechnique); }
-    unsigned int GetTechniqueCount() const { return static_cast<unsigned int>(m_kTechniques.size()); }
-    // Null beyond the count.
-    NiD3DXEffectTechnique* GetTechnique(unsigned int uiImplementation) const;
-    // The shader of that technique (0xFFFFFFFF: the first); null without one.
-    NiShader* GetD3DShader(NiRenderer* pkRenderer, unsigned int uiImplementation);
-
-private:
-    std::string m_kName;
-    std::vector<std::unique_ptr<NiD3DXEffectTechnique>> m_kTechniques;
+    char m_acBase[260] = {};
 };
 
 class NiD3DXEffectFile : public NiMemObject
 {
 public:
-    explicit NiD3DXEffectFile(const char* pcName) : m_kName(pcName ? pcName : "") {}
-    // Forgotten by the factory when it goes.
+    explicit NiD3DXEffectFile(const char* pcName);
+    // Leaves the factory, releases the effect and destroys parameters and sets.
     ~NiD3DXEffectFile();
     NiD3DXEffectFile(const NiD3DXEffectFile&) = delete;
     NiD3DXEffectFile& operator=(const NiD3DXEffectFile&) = delete;
 
     const char* GetName() const { return m_kName.c_str(); }
-    void AddShaderDesc(NiShaderDesc* pkDesc) { m_kShaderDescs.emplace_back(pkDesc); }
-    void AddTechniqueSet(NiD3DXEffectTechniqueSet* pkSet) { m_kTechniqueSets.emplace_back(pkSet); }
-    // First and next; null after the last.
+    // Takes the effect over (one reference); parses on the first; false for the same effect or
+    // a failed parse. Ready only with a device.
+    bool SetEffect(ID3DXBaseEffect* pkEffect, IDirect3DDevice9* pkDevice);
+    bool ParseEffect();
+    void AddTechnique(NiD3DXEffectTechnique* pkTechnique);
+    bool LinkHandles();
+    void ReleaseEffect();
+    // Reloads the effect on the renderer's device and relinks it.
+    bool Recreate(NiRenderer* pkRenderer);
+
+    ID3DXBaseEffect* GetEffect() const { return m_pkEffect; }
+    bool IsReady() const { return m_bReady; }
+    bool IsParsed() const { return m_bParsed; }
+    NiD3DXEffectTechniqueSet* GetTechniqueSet(const char* pcName) const;
+    // The sets' shader descriptions, one walk at a time; null at the end.
     NiShaderDesc* GetFirstShaderDesc();
     NiShaderDesc* GetNextShaderDesc();
     NiD3DXEffectTechniqueSet* GetFirstTechniqueSet();
     NiD3DXEffectTechniqueSet* GetNextTechniqueSet();
-    NiD3DXEffectTechniqueSet* GetTechniqueSet(const char* pcName) const;
+    // Every technique of every set in index order, empty slots skipped.
+    NiD3DXEffectTechnique* GetFirstTechnique();
+    NiD3DXEffectTechnique* GetNextTechnique();
+    const NiD3DXEffectAttributeList& GetAttributes() const { return m_kAttributes; }
+    unsigned int GetParameterCount() const { return static_cast<unsigned int>(m_kParameters.size()); }
+    NiD3DXEffectParameter* GetParameter(const char* pcName) const;
+
+    // Files made by hand (tests, tools): a shader description and a set of their own.
+    void AddShaderDesc(NiShaderDesc* pkDesc) { m_kExtraDescs.emplace_back(pkDesc); }
+    void AddTechniqueSet(NiD3DXEffectTechniqueSet* pkSet);
 
 private:
     std::string m_kName;
-    std::vector<NiShaderDescPtr> m_kShaderDescs;
-    std::vector<std::unique_ptr<NiD3DXEffectTechniqueSet>> m_kTechniqueSets;
-    size_t m_uiDescPos = 0;
-    size_t m_uiSetPos = 0;
+    std::map<std::string, NiD3DXEffectTechniqueSetPtr> m_kSets;
+    std::vector<std::unique_ptr<NiD3DXEffectParameter>> m_kParameters;
+    NiD3DXEffectAttributeList m_kAttributes;
+    std::vector<NiShaderDescPtr> m_kExtraDescs;
+    ID3DXBaseEffect* m_pkEffect = nullptr;
+    bool m_bReady = false;
+    bool m_bParsed = false;
+    // Walk positions of the iterators.
+    std::map<std::string, NiD3DXEffectTechniqueSetPtr>::iterator m_kDescPos, m_kSetPos, m_kTechniquePos;
+    size_t m_uiExtraDescPos = 0;
+    unsigned int m_uiTechniqueIndex = 0;
 };
 
-class NiD3DXEffectFactory : public NiMemObject
+// Made with the global allocator: the factory may outlive an engine shut down and started
+// again (its files do not).
+class NiD3DXEffectFactory
 {
 public:
     // The factory; made on the first request that asks for it.
     static NiD3DXEffectFactory* GetInstance(bool bCreate = true);
+    // Destroys the factory (every effect released) and lets the device go.
+    static void Shutdown();
 
-    // Null for a null or empty name; the file registered under the name when there is one;
-    // without a Direct3D device a report and null; else null (no compiler yet).
-    NiD3DXEffectFile* CreateEffectFromMemory(const char* pcName, unsigned int uiSize, const void* pvBytes);
-    // Registers a file under its name (the caller keeps it); a later file of the name replaces it.
-    void RegisterEffectFile(NiD3DXEffectFile* pkFile);
-    void UnregisterEffectFile(NiD3DXEffectFile* pkFile);
-    NiD3DXEffectFile* FindEffectFile(const char* pcName) const;
+    virtual NiD3DXEffectFile* FindEffectFile(const char* pcName) const;
+    virtual void AddEffectFile(NiD3DXEffectFile* pkFile);
+    virtual void RemoveEffectFile(const char* pcName);
+    virtual ~NiD3DXEffectFactory();
 
-    void SetRenderer(NiDX9Renderer* pkRenderer) { m_pkRenderer = pkRenderer; }
-    NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
+    // The loader's entry: the file of the path, compiled (or reloaded when it is not ready and
+    // a renderer is set); null when it cannot be loaded.
+    static NiD3DXEffectFile* GetEffectFile(const char* pcPath);
+    // The archive library's entry: the file of the name, compiled from the bytes on the device.
+    static NiD3DXEffectFile* GetEffectFromMemory(const char* pcName, unsigned int uiSize, const void* pvBytes);
+    static bool LoadEffectFromFile(const char* pcPath, NiD3DXEffectFile*& pkFile);
+    static bool CompileEffectFromMemory(const char* pcName, unsigned int uiSize, const void* pvBytes,
+                                        NiD3DXEffectFile*& pkFile);
+
+    static void SetRenderer(NiRenderer* pkRenderer);
+    static NiDX9Renderer* GetRenderer() { return ms_pkRenderer; }
+    static void SetDevice(IDirect3DDevice9* pkDevice);
+    static IDirect3DDevice9* GetDevice() { return ms_pkDevice; }
+    void ReleaseAllEffects();
+    static void HandleLostDevice(unsigned int uiResetCount);
+    static void HandleResetDevice(unsigned int uiResetCount);
+
+    // Off: ".fxl" files are refused and the fallback macro is not defined.
+    static void SetD3DXFallbacks(bool bOn) { ms_bFallbacks = bOn; }
+    static bool GetD3DXFallbacks() { return ms_bFallbacks; }
+    static void SetCompileFlags(DWORD uiFlags) { ms_uiCompileFlags = uiFlags; }
+    static NiD3DXInclude& GetIncludeHandler();
 
 private:
-    NiD3DXEffectFactory() = default;
+    NiD3DXEffectFactory();
+    static bool ResolveEffectPath(const char* pcPath, char* pcOut, size_t uiSize);
+    static ID3DXBaseEffect* CompileEffectFile(const char* pcPath, std::string& kErrors, bool& bRead);
+    static ID3DXBaseEffect* CompileEffectBytes(const void* pvBytes, unsigned int uiSize, ID3DXInclude* pkInclude,
+                                               std::string& kErrors);
 
-    NiDX9Renderer* m_pkRenderer = nullptr;
-    std::vector<NiD3DXEffectFile*> m_kFiles;
+    std::map<std::string, NiD3DXEffectFile*> m_kFiles;
+    D3DXMACRO m_akMacros[3] = {};
+    int m_iLostStamp = -1;
+    int m_iResetStamp = -1;
+
+    static NiD3DXEffectFactory* ms_pkFactory;
+    static NiDX9Renderer* ms_pkRenderer;
+    static IDirect3DDevice9* ms_pkDevice;
+    static DWORD ms_uiCompileFlags;
+    static bool ms_bFallbacks;
 };
