@@ -207,6 +207,9 @@ public:
         int32_t serial = 0;
     };
     STooltipContent& GetTooltipContent() { return m_tooltip; }
+    // The text tooltip beside a rectangle (screen coordinates); nothing during a drag or for an
+    // empty text.
+    void ShowTooltip(const char* text, int32_t x, int32_t y, int32_t width, int32_t height);
     // The interface resolution (0 until set).
     int32_t GetScreenWidth() const { return m_width; }
     int32_t GetScreenHeight() const { return m_height; }
