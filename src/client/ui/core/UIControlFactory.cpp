@@ -11,6 +11,8 @@
 #include "client/ui/core/UIScrollbar.h"
 #include "client/ui/core/UIScrollbarButton.h"
 #include "client/ui/core/UIStaticText.h"
+#include "client/ui/core/UIStaticTextMultiline.h"
+#include "client/ui/core/UIStaticTextMultilineNoScroll.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIMessageBox.h"
 #include "client/ui/core/UIXmlFrame.h"
@@ -159,6 +161,8 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 25: return new UIStaticText;
     case 27: return new UIScrollbarButton;
     case 29: return new UIListBoxItem;
+    case 35: return new UIStaticTextMultiline;
+    case 40: return new UIStaticTextMultilineNoScroll;
     case 6: return new UISingleLineEditControl;
     case 13: return new UIContainer;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;

@@ -9,6 +9,8 @@
 #include "client/ui/core/UICheckBox.h"
 #include "client/ui/core/UIRadioButton.h"
 #include "client/ui/core/UIStaticText.h"
+#include "client/ui/core/UIStaticTextMultiline.h"
+#include "client/ui/core/UIStaticTextMultilineNoScroll.h"
 #include "client/ui/core/UIXmlFrame.h"
 
 #include <lua.hpp>
@@ -180,6 +182,18 @@ int UIScriptListGetCurItem(lua_State* state, UIWindow* window)
     LuaBinder::PushInt(state, UIScriptCast<UIListBox>(state, window, "list box")->GetCurItem());
     return 1;
 }
+int UIScriptMultilineSetText(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIStaticTextMultiline>(state, window, "multi-line text")->SetText(text);
+    return 0;
+}
+int UIScriptNoScrollSetText(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIStaticTextMultilineNoScroll>(state, window, "multi-line text")->SetText(text);
+    return 0;
+}
 int UIScriptEditSetText(lua_State* state, UIWindow* window)
 {
     const char* text = LuaBinder::ReadString(state, 2);
@@ -242,6 +256,8 @@ constexpr SUIScriptMethodEntry kGameFrameMethods[] = {{"DoRefresh", UIScriptDoRe
                                                       {"SetPickCheckByAlpha", UIScriptSetPickCheckByAlpha}};
 constexpr SUIScriptMethodEntry kButtonMethods[] = {{"Enable", UIScriptEnable}};
 constexpr SUIScriptMethodEntry kStaticTextMethods[] = {{"SetText", UIScriptStaticSetText}};
+constexpr SUIScriptMethodEntry kMultilineMethods[] = {{"SetText", UIScriptMultilineSetText}};
+constexpr SUIScriptMethodEntry kNoScrollMethods[] = {{"SetText", UIScriptNoScrollSetText}};
 constexpr SUIScriptMethodEntry kCheckBoxMethods[] = {{"SetCheck", UIScriptCheckSetCheck},
                                                      {"GetCheck", UIScriptCheckGetCheck}};
 constexpr SUIScriptMethodEntry kRadioMethods[] = {{"SetCheck", UIScriptRadioSetCheck}};
@@ -278,6 +294,8 @@ const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UIImageButton", kButtonMethods),
     UIScriptClassOf("UIAniButton", kButtonMethods),
     UIScriptClassOf("UIStaticText", kStaticTextMethods),
+    UIScriptClassOf("UIStaticTextMultiline", kMultilineMethods),
+    UIScriptClassOf("UIStaticTextMultilineNoScroll", kNoScrollMethods),
     UIScriptClassOf("UICheckBox", kCheckBoxMethods),
     UIScriptClassOf("UIRadioButton", kRadioMethods),
     UIScriptClassOf("UIListBox", kListBoxMethods),
