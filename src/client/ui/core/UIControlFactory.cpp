@@ -4,6 +4,8 @@
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UICheckBox.h"
+#include "client/ui/core/UIComboBox.h"
+#include "client/ui/core/UIComboBoxListItem.h"
 #include "client/ui/core/UIImageButton.h"
 #include "client/ui/core/UIListBox.h"
 #include "client/ui/core/UIListBoxItem.h"
@@ -158,9 +160,11 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 14: return new UIListBox;
     case 17: return new UICheckBox;
     case 18: return new UIRadioButton;
+    case 19: return new UIComboBox;
     case 25: return new UIStaticText;
     case 27: return new UIScrollbarButton;
     case 29: return new UIListBoxItem;
+    case 31: return new UIComboBoxListItem;
     case 35: return new UIStaticTextMultiline;
     case 40: return new UIStaticTextMultilineNoScroll;
     case 6: return new UISingleLineEditControl;
