@@ -9,6 +9,9 @@
 #include "client/ui/core/UIImageButton.h"
 #include "client/ui/core/UIListBox.h"
 #include "client/ui/core/UIListBoxItem.h"
+#include "client/ui/core/UIMenu.h"
+#include "client/ui/core/UIMenuItem.h"
+#include "client/ui/core/UIMenuItemSeperator.h"
 #include "client/ui/core/UIRadioButton.h"
 #include "client/ui/core/UIScrollbar.h"
 #include "client/ui/core/UIScrollbarButton.h"
@@ -161,6 +164,8 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 17: return new UICheckBox;
     case 18: return new UIRadioButton;
     case 19: return new UIComboBox;
+    case 23: return new UIMenuItem;
+    case 24: return new UIMenuItemSeperator;
     case 25: return new UIStaticText;
     case 27: return new UIScrollbarButton;
     case 29: return new UIListBoxItem;
@@ -179,6 +184,7 @@ UIFrame* CreateFrameByTypeId(int frameType)
     {
     case 8:
     case 9: return new UIMessageBox;
+    case 11: return new UIMenu;
     default: return new UIGameFrame;
     }
 }

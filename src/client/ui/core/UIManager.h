@@ -308,6 +308,10 @@ public:
     void OpenComboBoxList(const SComboBoxListRequest& request);
     void CloseComboBoxList();
 
+    // Opens the pop-up menu (window 1) at (x, y) for the owner (may be null), closing an open one.
+    class UIMenu* OpenMenu(int32_t x, int32_t y, UIWindow* owner);
+    UIWindow* GetMenuOwner() const { return m_pMenuOwner; }
+
     // Single-window roles.
     void SetCapture(UIWindow* window) { m_pCapture = window; }
     void ReleaseCapture(UIWindow* window)

@@ -7,6 +7,7 @@
 #include "client/render/Renderer.h"
 #include "client/ui/core/UIComboBoxList.h"
 #include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIMenu.h"
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/ui/core/UIMessageBox.h"
 #include "client/ui/core/UISurface.h"
@@ -274,6 +275,14 @@ void UIManager::OpenComboBoxList(const SComboBoxListRequest& request)
         }
     list->SetCurSel(request.current);
     list->ScrollToCurrent();
+}
+
+UIMenu* UIManager::OpenMenu(int32_t x, int32_t y, UIWindow* owner)
+{
+    if (SlotWindow(UIID_MENU))
+        CloseWindow(UIID_MENU);
+    m_pMenuOwner = owner;
+    return dynamic_cast<UIMenu*>(OpenWindow(UIID_MENU, x, y));
 }
 
 void UIManager::CloseComboBoxList()
