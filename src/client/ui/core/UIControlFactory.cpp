@@ -16,6 +16,8 @@
 #include "client/ui/core/UIScrollbar.h"
 #include "client/ui/core/UIScrollbarButton.h"
 #include "client/ui/core/UIStaticText.h"
+#include "client/ui/core/UITab.h"
+#include "client/ui/core/UITabpage.h"
 #include "client/ui/core/UIStaticTextMultiline.h"
 #include "client/ui/core/UIStaticTextMultilineNoScroll.h"
 #include "client/ui/core/UIManager.h"
@@ -160,6 +162,8 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 1: return new UITextButton;
     case 2: return new UIImageButton;
     case 10: return new UIScrollbar;
+    case 11: return new UITab;
+    case 12: return new UITabpage;
     case 14: return new UIListBox;
     case 17: return new UICheckBox;
     case 18: return new UIRadioButton;
