@@ -310,3 +310,33 @@ TEST_F(UIButtonTest, ThroughTheManagerAClickReachesTheFrame)
     EXPECT_EQ(std::count(log.begin(), log.end(), "OnClick"), 1);
     EXPECT_NE(std::find(log.begin(), log.end(), "frame:Msg0,7"), log.end());
 }
+
+TEST_F(UIButtonTest, ImageNamesLoadOnlyFromBelowTheInterfaceFolder)
+{
+    // A picture outside the interface folder exists, and one inside it.
+    WriteTga("data/outside.tga", 2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
+    WriteTga("data/ui/sub/inside.tga", 2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
+    const std::string absolute = (folder.Path() / "data/outside.tga").string();
+    struct Case
+    {
+        std::string name;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"sub\\inside.tga", true},  {"sub/inside.tga", true},
+        {"..\\outside.tga", false}, {"sub\\..\\..\\outside.tga", false},
+        {"C:\\outside.tga", false}, {"\\outside.tga", false},
+        {absolute, false},
+    };
+    for (const Case& c : cases)
+    {
+        auto* b = FromXml<UIImageButton>(
+            (R"(<Object class="UIImageButton" name="i" x="0" y="0" width="9" height="9"><UIImageButton imagename1=")" +
+             c.name + R"(" /></Object>)")
+                .c_str());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->GetImage(0).IsLoaded(), c.loads) << c.name;
+        frame->RemoveChild(b);
+    }
+    EXPECT_TRUE(reports.empty());
+}
