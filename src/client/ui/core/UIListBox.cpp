@@ -20,6 +20,16 @@ int UIListBoxLineHeight(int value)
 {
     return std::clamp(value, 1, kUILayoutMaxSize);
 }
+
+// Only a list item class can be a row: a layout naming another class (a list, say, which would
+// build its own rows inside every row) keeps the plain item.
+bool UIListBoxIsItemClass(const std::string& name)
+{
+    UIControl* control = CreateControlByTypeId(GetControlTypeId(name.c_str()));
+    const bool item = dynamic_cast<UIListBoxItem*>(control) != nullptr;
+    delete control;
+    return item;
+}
 } // namespace
 
 UIListBox::UIListBox()
@@ -333,7 +343,14 @@ void UIListBox::LoadWindowXml(TiXmlElement* element)
     ReadXmlInt(own, "itemwidth", m_itemWidth);
     ReadXmlInt(own, "itemoffsetx", m_itemOffsetX);
     if (const char* name = ReadXmlText(own, "itemclassname"))
+    {
         m_itemClassName = name;
+        if (!m_itemClassName.empty() && !UIListBoxIsItemClass(m_itemClassName))
+        {
+            PrintConsole("list item class %s is no list item", m_itemClassName.c_str());
+            m_itemClassName.clear();
+        }
+    }
     CloneObjectElementByClass(own, m_itemClassName.empty() ? "UIListBoxItem" : m_itemClassName.c_str(),
                               m_pListBoxItemElem);
     CloneObjectElementByClass(own, "UIScrollbar", m_scrollbarElem);

@@ -261,9 +261,8 @@ constexpr SUIScriptMethodEntry kNoScrollMethods[] = {{"SetText", UIScriptNoScrol
 constexpr SUIScriptMethodEntry kCheckBoxMethods[] = {{"SetCheck", UIScriptCheckSetCheck},
                                                      {"GetCheck", UIScriptCheckGetCheck}};
 constexpr SUIScriptMethodEntry kRadioMethods[] = {{"SetCheck", UIScriptRadioSetCheck}};
-constexpr SUIScriptMethodEntry kListBoxMethods[] = {{"AddItem", UIScriptListAddItem},
-                                                    {"ClearItem", UIScriptListClearItem},
-                                                    {"GetCurItem", UIScriptListGetCurItem}};
+constexpr SUIScriptMethodEntry kListBoxMethods[] = {
+    {"AddItem", UIScriptListAddItem}, {"ClearItem", UIScriptListClearItem}, {"GetCurItem", UIScriptListGetCurItem}};
 constexpr SUIScriptMethodEntry kEditMethods[] = {{"SetText", UIScriptEditSetText},
                                                  {"GetText", UIScriptEditGetText},
                                                  {"Invalidate", UIScriptInvalidate},

@@ -268,4 +268,14 @@ TEST_F(UIListBoxTest, LayoutDummiesTemplateAndSaveKeepWhatWasLoaded)
     ASSERT_NE(huge, nullptr);
     EXPECT_EQ(huge->GetItemCount(), kUILayoutMaxBuiltControls);
     EXPECT_EQ(huge->GetVisibleRows(), 50);
+
+    // A list cannot be its own row: the template of another class is left out.
+    auto* nested = FromXml<UIListBox>(R"(<Object class="UIListBox" name="n" x="0" y="0" width="50" height="50">
+        <UIListBox itemclassname="UIListBox" numDummy="3">
+          <Object class="UIListBox" name="inner" x="0" y="0" width="50" height="20"><UIListBox numDummy="200" /></Object>
+        </UIListBox></Object>)");
+    ASSERT_NE(nested, nullptr);
+    ASSERT_EQ(nested->GetItemCount(), 3);
+    EXPECT_STREQ(nested->GetItem(0)->GetClassName(), "UIListBoxItem");
+    EXPECT_TRUE(nested->GetItem(0)->GetChildren().empty());
 }
