@@ -4,7 +4,7 @@
 // (every button painted, the whole surface uploaded), 30 frames each, in the same run, on the
 // recording null device. The counters give the milliseconds of one frame ("ms/frame=0.30s"
 // reads 0.30 ms: google-benchmark prints the inverted rate with an "s").
-#include "client/ui/controls/UITextButton.h"
+#include "client/ui/core/UITextButton.h"
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/ui/core/UIFrame.h"
 #include "client/ui/core/UIManager.h"

@@ -99,6 +99,134 @@ SCRIPTS = {
 }
 
 
+# ---- Buttons, texts, check boxes, scroll bars, lists, combo boxes, menus and tabs ----
+# Their pictures are drawn with ImageMagick into data/ui/controls; the layouts below use them.
+CONTROL_IMAGES = {
+    # Button states: normal, over, pushed, pushed outside, disabled.
+    "btn_normal.tga": ("60x24", "#8a94a8", "#5a6478"),
+    "btn_over.tga": ("60x24", "#a8b4cc", "#5a6478"),
+    "btn_pushed.tga": ("60x24", "#6a7488", "#3a4458"),
+    "btn_pushedout.tga": ("60x24", "#7a8498", "#4a5468"),
+    "btn_disabled.tga": ("60x24", "#5a5a5a", "#3a3a3a"),
+    "check_on.tga": ("16x16", "#e0e0e0", "#20a020"),
+    "check_off.tga": ("16x16", "#e0e0e0", "#606060"),
+    "radio_on.tga": ("16x16", "#e0e0e0", "#2040c0"),
+    "radio_off.tga": ("16x16", "#e0e0e0", "#606060"),
+    "thumb_top.tga": ("14x4", "#b0b0b0", "#707070"),
+    "thumb_middle.tga": ("14x2", "#a0a0a0", "#a0a0a0"),
+    "thumb_bottom.tga": ("14x4", "#b0b0b0", "#707070"),
+    "tab_strip.tga": ("180x20", "#9098a8", "#404858"),
+}
+# The nine pieces of a frame border: corners, edges and the middle.
+FRAME_PIECES = ["frame_tl", "frame_t", "frame_tr", "frame_l", "frame_m", "frame_r", "frame_bl", "frame_b", "frame_br"]
+
+
+def draw_control_images(root):
+    """The control pictures through ImageMagick's convert: a filled box with a darker border."""
+    import subprocess
+    folder = os.path.join(root, "ui", "controls")
+    os.makedirs(folder, exist_ok=True)
+    pieces = {name + ".tga": ("8x8", "#c0c0c8" if name == "frame_m" else "#707888", "#404858")
+              for name in FRAME_PIECES}
+    for name, (size, fill, edge) in {**CONTROL_IMAGES, **pieces}.items():
+        w, h = (int(v) for v in size.split("x"))
+        subprocess.run(["convert", "-size", size, f"xc:{fill}", "-fill", "none", "-stroke", edge,
+                        "-draw", f"rectangle 0,0 {w - 1},{h - 1}", os.path.join(folder, name)], check=True)
+
+
+def control_wallpaper(tag, file, tile=1):
+    return (f'<{tag} wallpaperfilename="{file}" x="0" y="0" tile="{tile}" usecolorkey="1" '
+            f'colorkey="255 255 0 255" />')
+
+
+def image_button(name, x, y, text=None):
+    images = "".join(f' imagename{i + 1}="controls\\{n}"' for i, n in enumerate(
+        ["btn_normal.tga", "btn_over.tga", "btn_pushed.tga", "btn_pushedout.tga", "btn_disabled.tga"]))
+    cls = "UITextButton" if text is not None else "UIImageButton"
+    caption = (f'<UITextButton buttontext="{text}" buttontext2="" usetextposy="0" textposy="0" textposy2="0">'
+               f'{FONT}{FONT}</UITextButton>') if text is not None else ""
+    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="60" height="24">'
+            f'<UIButton disable="0" autoclick="0" autoclickTime="0.200000" enableDrag="0" desc="{name}" />'
+            f'<UIImageButton{images} />{caption}</Object>\n')
+
+
+def scrollbar(name, x, y, h):
+    return (f'<Object class="UIScrollbar" name="{name}" x="{x}" y="{y}" width="14" height="{h}">'
+            '<UIScrollbar hide="0" bgcolor="255 68 68 68" thumbcolor="255 119 119 119" '
+            'thumbtopimage="controls\\thumb_top.tga" thumbmiddleimage="controls\\thumb_middle.tga" '
+            'thumbbottomimage="controls\\thumb_bottom.tga">'
+            + control_wallpaper("UIWallpaper", "controls\\frame_m.tga")
+            + f'<Object class="UIScrollbarButton" name="up" x="0" y="0" width="14" height="14" />'
+            + f'<Object class="UIScrollbarButton" name="down" x="0" y="{h - 14}" width="14" height="14" />'
+            + '</UIScrollbar></Object>')
+
+
+CONTROL_OBJECTS_BUTTONS_LISTS = [
+    image_button("image_button", 10, 30),
+    image_button("text_button", 80, 30, "버튼"),
+    '  <Object class="UIStaticText" name="static_text" x="150" y="30" width="120" height="16">'
+    '<UIStaticText text="정적 텍스트 Static text that is cut" aligntype="0" textoffset="2 0">'
+    + FONT + control_wallpaper("UIWallpaper", "") + '</UIStaticText></Object>\n',
+    '  <Object class="UICheckBox" name="check" x="10" y="60" width="16" height="16">'
+    '<UICheckBox checkimagename="controls\\check_on.tga" uncheckimagename="controls\\check_off.tga" '
+    'desctext="체크" desctextpos="20 0" desc="check box">' + FONT + '</UICheckBox></Object>\n',
+    '  <Object class="UIRadioButton" name="radio1" x="80" y="60" width="16" height="16">'
+    '<UIRadioButton checkimagename="controls\\radio_on.tga" uncheckimagename="controls\\radio_off.tga" '
+    'desctext="하나" desctextpos="20 0" groupid="1">' + FONT + '</UIRadioButton></Object>\n',
+    '  <Object class="UIRadioButton" name="radio2" x="150" y="60" width="16" height="16">'
+    '<UIRadioButton checkimagename="controls\\radio_on.tga" uncheckimagename="controls\\radio_off.tga" '
+    'desctext="둘" desctextpos="20 0" groupid="1">' + FONT + '</UIRadioButton></Object>\n',
+    '  <Object class="UIStaticTextMultiline" name="multiline" x="10" y="90" width="200" height="60">'
+    '<UIStaticTextMultiline lineheight="16" textoffset="2 2" '
+    'text="여러 줄 텍스트/nA multi-line text that wraps and scrolls/nthird line/nfourth line" bgcolor="60 60 70">'
+    + FONT + control_wallpaper("UIWallpaper", "") + scrollbar("scrollbar", 186, 0, 60)
+    + '</UIStaticTextMultiline></Object>\n',
+    '  <Object class="UIStaticTextMultilineNoScroll" name="noscroll" x="220" y="90" width="150" height="60">'
+    '<UIStaticTextMultilineNoScroll lineheight="16" textoffset="2 2" text="가운데/ncentred lines" '
+    'bgcolor="60 60 70" aligntype="1">' + FONT + control_wallpaper("UIWallpaper", "")
+    + '</UIStaticTextMultilineNoScroll></Object>\n',
+    '  <Object class="UIListBox" name="list" x="10" y="160" width="160" height="100">'
+    '<UIListBox lineheight="20" itemwidth="146" itemoffsetx="0" itemclassname="" numDummy="8">'
+    + control_wallpaper("UIWallpaper", "controls\\frame_m.tga")
+    + '<Object class="UIListBoxItem" name="row" x="0" y="0" width="146" height="20">'
+    '<UIListBoxItem text="" bgcolor="136 136 136" selectcolor="255 136 136" mousehovercolor="136 136 255" '
+    'textoffset="2 2">' + FONT + control_wallpaper("UIWallpaper", "")
+    + control_wallpaper("SelectWallpaper", "") + control_wallpaper("MouseHoverWallpaper", "")
+    + '</UIListBoxItem></Object>' + scrollbar("scrollbar", 146, 0, 100) + '</UIListBox></Object>\n',
+    '  <Object class="UIComboBox" name="combo" x="180" y="160" width="150" height="20">'
+    '<UIComboBox lineheight="80" adddummylist="6" comboxListShowType="0" textOffX="2" textOffY="2" '
+    'disable="0" decItemWidth="14" decItemHeight="0" itemSelectColor="0 0 255" itemSelectImageName="" '
+    'listItemTextOffsetX="2" listItemTextOffsetY="2">' + FONT + control_wallpaper("UIWallpaper", "")
+    + '</UIComboBox></Object>\n',
+    '  <Object class="UITab" name="tab" x="10" y="270" width="180" height="80">'
+    + "".join(f'<Object class="UITabpage" name="page{i}" x="0" y="0" width="180" height="80">'
+              f'<UITabpage tabimage="controls\\tab_strip.tga" tabimagepos="0 0" clickpos="{60 * i} 0 60 20" />'
+              f'</Object>' for i in range(3))
+    + '<UITab numtab="3">' + control_wallpaper("UIWallpaper", "controls\\frame_m.tga") + '</UITab></Object>\n',
+]
+# Every control class with every attribute set; the other control families add their objects.
+ALL_CONTROL_OBJECTS = CONTROL_OBJECTS_BUTTONS_LISTS
+
+SPECIAL["comboboxlist.xml"] = (
+    '<?xml version="1.0" encoding="euc-kr" ?>\n'
+    '<UIXmlFrame x="0" y="0" width="150" height="80" name="comboboxlist" dragmove="0">\n'
+    '  <UIComboBoxList lineheight="20" itemwidth="150" itemoffsetx="0" itemoffsety="0">\n'
+    '    <Object class="UIComboBoxListItem" name="row" x="0" y="0" width="136" height="20">'
+    '<UIComboBoxListItem text="" bgcolor="136 136 136" selectcolor="255 255 255">' + FONT
+    + '</UIComboBoxListItem></Object>\n    ' + scrollbar("scrollbar", 136, 0, 80) + '\n'
+    '  </UIComboBoxList>\n</UIXmlFrame>\n')
+SPECIAL["menu.xml"] = (
+    '<?xml version="1.0" encoding="euc-kr" ?>\n'
+    '<UIXmlFrame x="0" y="0" width="120" height="120" name="menu" dragmove="0">\n'
+    '  <UIMenu itemoffset="2 2" adddummylist="0">\n'
+    '    <Object class="UIMenuItem" name="row" x="0" y="0" width="116" height="20">'
+    '<UIMenuItem text="" bgcolor="255 136 136 136" mousehovercolor="255 255 255 255" textoffset="4 3">'
+    + FONT + '</UIMenuItem></Object>\n'
+    '    <Object class="UIMenuItemSeperator" name="line" x="0" y="0" width="116" height="10">'
+    '<UIMenuItemSeperator bgcolor="255 136 136 136" linecolor="255 0 0 0" /></Object>\n'
+    '  </UIMenu>\n</UIXmlFrame>\n')
+
+
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""
     head = bytearray(18)
@@ -129,6 +257,9 @@ def main(root):
             out.write(text.encode("cp949"))
     with open(os.path.join(root, "ui", "panel.tga"), "wb") as out:
         out.write(panel_tga())
+    draw_control_images(root)
+    with open(os.path.join(uixml, "allcontrols.xml"), "wb") as out:
+        out.write(frame("allcontrols", 100, 60, 400, 360, "".join(ALL_CONTROL_OBJECTS)).encode("cp949"))
 
 
 if __name__ == "__main__":

@@ -201,15 +201,21 @@ void AppendCharCode(uint16_t code, std::string& text)
 
 void UIImage::Draw(UIWindow* window, int x, int y, const RECT* sourceRect, bool useColorKey, uint32_t colorKey)
 {
-    if (window && LoadIfNeeded())
-        window->DrawImage(m_imageResId, x, y, sourceRect, useColorKey, colorKey);
+    if (!window || !LoadIfNeeded())
+        return;
+    if (UIPaintRecorder* recorder = GetUIPaintRecorder())
+        recorder->OnImage(window, m_fileName.c_str(), x, y, sourceRect);
+    window->DrawImage(m_imageResId, x, y, sourceRect, useColorKey, colorKey);
 }
 
 void UIImage::DrawTiled(UIWindow* window, const RECT* destRect, const RECT* sourceRect, bool useColorKey,
                         uint32_t colorKey)
 {
-    if (window && LoadIfNeeded())
-        window->DrawImageTiled(m_imageResId, destRect, sourceRect, useColorKey, colorKey);
+    if (!window || !LoadIfNeeded())
+        return;
+    if (UIPaintRecorder* recorder = GetUIPaintRecorder())
+        recorder->OnImageTiled(window, m_fileName.c_str(), destRect);
+    window->DrawImageTiled(m_imageResId, destRect, sourceRect, useColorKey, colorKey);
 }
 
 void UIWallpaperImage::Draw(UIWindow* window)

@@ -1,8 +1,25 @@
 #include "client/ui/core/UIControlFactory.h"
 
 #include "client/ui/controls/UIEditControl.h"
-#include "client/ui/controls/UITextButton.h"
+#include "client/ui/core/UITextButton.h"
 #include "client/ui/core/UIContainer.h"
+#include "client/ui/core/UICheckBox.h"
+#include "client/ui/core/UIComboBox.h"
+#include "client/ui/core/UIComboBoxListItem.h"
+#include "client/ui/core/UIImageButton.h"
+#include "client/ui/core/UIListBox.h"
+#include "client/ui/core/UIListBoxItem.h"
+#include "client/ui/core/UIMenu.h"
+#include "client/ui/core/UIMenuItem.h"
+#include "client/ui/core/UIMenuItemSeperator.h"
+#include "client/ui/core/UIRadioButton.h"
+#include "client/ui/core/UIScrollbar.h"
+#include "client/ui/core/UIScrollbarButton.h"
+#include "client/ui/core/UIStaticText.h"
+#include "client/ui/core/UITab.h"
+#include "client/ui/core/UITabpage.h"
+#include "client/ui/core/UIStaticTextMultiline.h"
+#include "client/ui/core/UIStaticTextMultilineNoScroll.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIMessageBox.h"
 #include "client/ui/core/UIXmlFrame.h"
@@ -141,7 +158,24 @@ UIControl* CreateControlByTypeId(int controlTypeId)
 {
     switch (controlTypeId)
     {
+    // Buttons, texts, lists, menus and tabs.
     case 1: return new UITextButton;
+    case 2: return new UIImageButton;
+    case 10: return new UIScrollbar;
+    case 11: return new UITab;
+    case 12: return new UITabpage;
+    case 14: return new UIListBox;
+    case 17: return new UICheckBox;
+    case 18: return new UIRadioButton;
+    case 19: return new UIComboBox;
+    case 23: return new UIMenuItem;
+    case 24: return new UIMenuItemSeperator;
+    case 25: return new UIStaticText;
+    case 27: return new UIScrollbarButton;
+    case 29: return new UIListBoxItem;
+    case 31: return new UIComboBoxListItem;
+    case 35: return new UIStaticTextMultiline;
+    case 40: return new UIStaticTextMultilineNoScroll;
     case 6: return new UISingleLineEditControl;
     case 13: return new UIContainer;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
@@ -154,6 +188,7 @@ UIFrame* CreateFrameByTypeId(int frameType)
     {
     case 8:
     case 9: return new UIMessageBox;
+    case 11: return new UIMenu;
     default: return new UIGameFrame;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The interface manager: windows by interface id, keyboard routing, the cursor, message
 // boxes and the console.
+#include "client/ui/core/SUtil.h"
 #include "platform/os/WinTypes.h"
 
 #include <cstdint>
@@ -207,6 +208,9 @@ public:
         int32_t serial = 0;
     };
     STooltipContent& GetTooltipContent() { return m_tooltip; }
+    // The text tooltip beside a rectangle (screen coordinates); nothing during a drag or for an
+    // empty text.
+    void ShowTooltip(const char* text, int32_t x, int32_t y, int32_t width, int32_t height);
     // The interface resolution (0 until set).
     int32_t GetScreenWidth() const { return m_width; }
     int32_t GetScreenHeight() const { return m_height; }
@@ -279,6 +283,34 @@ public:
     void RelayoutWindows();
     // The left and right buttons exchanged (the system's swap-buttons setting).
     void SetSwapButtons(bool swap) { m_bSwapButtons = swap; }
+
+    // The drop-down of a combo box: at most one open, above every window, with its owner.
+    struct SComboBoxListRequest
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t decWidth = 0;
+        int32_t decHeight = 0;
+        UIColor selectColor;
+        // Null: the rows are highlighted with the colour.
+        const char* selectImage = nullptr;
+        const std::deque<std::string>* texts = nullptr;
+        int32_t current = -1;
+        int32_t textOffsetX = 2;
+        int32_t textOffsetY = 2;
+    };
+    void SetComboBoxOwner(UIWindow* owner) { m_pComboOwner = owner; }
+    UIWindow* GetComboBoxOwner() const { return m_pComboOwner; }
+    UIWindow* GetComboBoxList() const { return m_pComboList; }
+    // Nothing while one is open.
+    void OpenComboBoxList(const SComboBoxListRequest& request);
+    void CloseComboBoxList();
+
+    // Opens the pop-up menu (window 1) at (x, y) for the owner (may be null), closing an open one.
+    class UIMenu* OpenMenu(int32_t x, int32_t y, UIWindow* owner);
+    UIWindow* GetMenuOwner() const { return m_pMenuOwner; }
 
     // Single-window roles.
     void SetCapture(UIWindow* window) { m_pCapture = window; }

@@ -329,6 +329,19 @@ bool UIManager::IsWindowOpen(int32_t uiid) const
     return SlotWindow(uiid) != nullptr || m_windows.count(uiid) != 0;
 }
 
+void UIManager::ShowTooltip(const char* text, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (m_bDrag || !text || !*text)
+        return;
+    Record("ShowTooltip", x, y, text, width);
+    if (!IsWindowShown(UIID_TOOLTIP))
+        OpenWindow(UIID_TOOLTIP);
+    m_tooltip.mode = 0;
+    m_tooltip.text = text;
+    // Beside the rectangle, above it for a wide one.
+    MoveWindow(UIID_TOOLTIP, x + width, height > 0 && width / height > 1 ? y - height : y);
+}
+
 bool UIManager::IsWindowShown(int32_t uiid) const
 {
     if (UIWindow* window = SlotWindow(uiid))

@@ -5,7 +5,9 @@
 #include "client/input/InputFrameState.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
+#include "client/ui/core/UIComboBoxList.h"
 #include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIMenu.h"
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/ui/core/UIMessageBox.h"
 #include "client/ui/core/UISurface.h"
@@ -251,8 +253,57 @@ void UIManager::RemoveUpdatersOf(UIWindow* window)
 
 // ---- Frame ----
 
+void UIManager::OpenComboBoxList(const SComboBoxListRequest& request)
+{
+    if (m_pComboList)
+        return;
+    Record("OpenComboBoxList", request.x, request.y, nullptr, request.height);
+    auto* list = new UIComboBoxList;
+    list->Create(request.x, request.y, request.width, request.height);
+    AddWindow(list);
+    m_pComboList = list;
+    list->ClearItems();
+    if (request.texts)
+        for (const std::string& text : *request.texts)
+        {
+            if (request.selectImage)
+                list->AddImageItem(text.c_str(), request.decWidth, request.decHeight, request.selectImage,
+                                   request.textOffsetX, request.textOffsetY);
+            else
+                list->AddItem(text.c_str(), request.decWidth, request.decHeight, request.selectColor,
+                              request.textOffsetX, request.textOffsetY);
+        }
+    list->SetCurSel(request.current);
+    list->ScrollToCurrent();
+}
+
+UIMenu* UIManager::OpenMenu(int32_t x, int32_t y, UIWindow* owner)
+{
+    if (SlotWindow(UIID_MENU))
+        CloseWindow(UIID_MENU);
+    m_pMenuOwner = owner;
+    return dynamic_cast<UIMenu*>(OpenWindow(UIID_MENU, x, y));
+}
+
+void UIManager::CloseComboBoxList()
+{
+    if (!m_pComboList)
+        return;
+    Record("CloseComboBoxList", 0);
+    UIWindow* list = m_pComboList;
+    m_pComboList = nullptr;
+    DeleteWindow(list);
+}
+
 void UIManager::CloseMenusOnClick(UIWindow* target, bool leftPressed, bool rightPressed)
 {
+    if (m_pComboList)
+    {
+        const bool inList = target && m_pComboList->IsAncestorOf(target);
+        const bool inOwner = target && m_pComboOwner && m_pComboOwner->IsAncestorOf(target);
+        if (!m_pComboOwner || (leftPressed && !inList && !inOwner) || (rightPressed && !inList))
+            CloseComboBoxList();
+    }
     if (UIWindow* menu = SlotWindow(UIID_MENU))
     {
         const bool inMenu = target && menu->IsAncestorOf(target);

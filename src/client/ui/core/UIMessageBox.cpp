@@ -1,6 +1,6 @@
 #include "client/ui/core/UIMessageBox.h"
 
-#include "client/ui/controls/UITextButton.h"
+#include "client/ui/core/UITextButton.h"
 #include "client/ui/core/UIEventNames.h"
 #include "client/ui/core/UIManager.h"
 

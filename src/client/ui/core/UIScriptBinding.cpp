@@ -1,10 +1,16 @@
 #include "client/ui/core/UIScriptBinding.h"
 
 #include "client/ui/controls/UIEditControl.h"
-#include "client/ui/controls/UITextButton.h"
+#include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/UIContainer.h"
+#include "client/ui/core/UIListBox.h"
 #include "client/ui/core/UIManager.h"
+#include "client/ui/core/UICheckBox.h"
+#include "client/ui/core/UIRadioButton.h"
+#include "client/ui/core/UIStaticText.h"
+#include "client/ui/core/UIStaticTextMultiline.h"
+#include "client/ui/core/UIStaticTextMultilineNoScroll.h"
 #include "client/ui/core/UIXmlFrame.h"
 
 #include <lua.hpp>
@@ -134,7 +140,58 @@ int UIScriptSetPickCheckByAlpha(lua_State* state, UIWindow* window)
 int UIScriptEnable(lua_State* state, UIWindow* window)
 {
     const bool flag = LuaBinder::ReadBool(state, 2);
-    UIScriptCast<UITextButton>(state, window, "button")->Enable(flag);
+    UIScriptCast<UIButton>(state, window, "button")->Enable(flag);
+    return 0;
+}
+int UIScriptStaticSetText(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIStaticText>(state, window, "static text")->SetText(text);
+    return 0;
+}
+int UIScriptCheckSetCheck(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UICheckBox>(state, window, "check box")->SetCheck(flag);
+    return 0;
+}
+int UIScriptCheckGetCheck(lua_State* state, UIWindow* window)
+{
+    LuaBinder::PushInt(state, UIScriptCast<UICheckBox>(state, window, "check box")->GetCheck() ? 1 : 0);
+    return 1;
+}
+int UIScriptRadioSetCheck(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UIRadioButton>(state, window, "radio button")->SetCheck(flag);
+    return 0;
+}
+int UIScriptListAddItem(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIListBox>(state, window, "list box")->AddItem(text);
+    return 0;
+}
+int UIScriptListClearItem(lua_State* state, UIWindow* window)
+{
+    UIScriptCast<UIListBox>(state, window, "list box")->ClearItem();
+    return 0;
+}
+int UIScriptListGetCurItem(lua_State* state, UIWindow* window)
+{
+    LuaBinder::PushInt(state, UIScriptCast<UIListBox>(state, window, "list box")->GetCurItem());
+    return 1;
+}
+int UIScriptMultilineSetText(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIStaticTextMultiline>(state, window, "multi-line text")->SetText(text);
+    return 0;
+}
+int UIScriptNoScrollSetText(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIStaticTextMultilineNoScroll>(state, window, "multi-line text")->SetText(text);
     return 0;
 }
 int UIScriptEditSetText(lua_State* state, UIWindow* window)
@@ -198,6 +255,14 @@ constexpr SUIScriptMethodEntry kGameFrameMethods[] = {{"DoRefresh", UIScriptDoRe
                                                       {"SetMinimize", UIScriptSetMinimize},
                                                       {"SetPickCheckByAlpha", UIScriptSetPickCheckByAlpha}};
 constexpr SUIScriptMethodEntry kButtonMethods[] = {{"Enable", UIScriptEnable}};
+constexpr SUIScriptMethodEntry kStaticTextMethods[] = {{"SetText", UIScriptStaticSetText}};
+constexpr SUIScriptMethodEntry kMultilineMethods[] = {{"SetText", UIScriptMultilineSetText}};
+constexpr SUIScriptMethodEntry kNoScrollMethods[] = {{"SetText", UIScriptNoScrollSetText}};
+constexpr SUIScriptMethodEntry kCheckBoxMethods[] = {{"SetCheck", UIScriptCheckSetCheck},
+                                                     {"GetCheck", UIScriptCheckGetCheck}};
+constexpr SUIScriptMethodEntry kRadioMethods[] = {{"SetCheck", UIScriptRadioSetCheck}};
+constexpr SUIScriptMethodEntry kListBoxMethods[] = {
+    {"AddItem", UIScriptListAddItem}, {"ClearItem", UIScriptListClearItem}, {"GetCurItem", UIScriptListGetCurItem}};
 constexpr SUIScriptMethodEntry kEditMethods[] = {{"SetText", UIScriptEditSetText},
                                                  {"GetText", UIScriptEditGetText},
                                                  {"Invalidate", UIScriptInvalidate},
@@ -222,7 +287,17 @@ constexpr SUIScriptClass UIScriptClassOf(const char* name, const SUIScriptMethod
 // with their own (empty) class tables.
 const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UIManager", kManagerMethods),     UIScriptClassOf("UIXmlFrame", kXmlFrameMethods),
-    UIScriptClassOf("UIGameFrame", kGameFrameMethods), UIScriptClassOf("UITextButton", kButtonMethods),
+    UIScriptClassOf("UIGameFrame", kGameFrameMethods),
+    // Buttons.
+    UIScriptClassOf("UITextButton", kButtonMethods),
+    UIScriptClassOf("UIImageButton", kButtonMethods),
+    UIScriptClassOf("UIAniButton", kButtonMethods),
+    UIScriptClassOf("UIStaticText", kStaticTextMethods),
+    UIScriptClassOf("UIStaticTextMultiline", kMultilineMethods),
+    UIScriptClassOf("UIStaticTextMultilineNoScroll", kNoScrollMethods),
+    UIScriptClassOf("UICheckBox", kCheckBoxMethods),
+    UIScriptClassOf("UIRadioButton", kRadioMethods),
+    UIScriptClassOf("UIListBox", kListBoxMethods),
     UIScriptClassOf("UIEditControl", kEditMethods),    UIScriptClassOf("UIContainer", kContainerMethods),
 };
 

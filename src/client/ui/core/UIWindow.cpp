@@ -580,8 +580,29 @@ bool UIWindow::CheckImage(UIDeviceManager::ImageResId imageId)
     return true;
 }
 
+namespace
+{
+UIPaintRecorder*& UIWindowPaintRecorder()
+{
+    static UIPaintRecorder* recorder = nullptr;
+    return recorder;
+}
+} // namespace
+
+void SetUIPaintRecorder(UIPaintRecorder* recorder)
+{
+    UIWindowPaintRecorder() = recorder;
+}
+
+UIPaintRecorder* GetUIPaintRecorder()
+{
+    return UIWindowPaintRecorder();
+}
+
 bool UIWindow::FillRect(uint32_t argb, const RECT* rect)
 {
+    if (UIPaintRecorder* recorder = UIWindowPaintRecorder())
+        recorder->OnFill(this, argb, rect);
     UIDeviceManager* device = Device();
     if (!device || !m_surfaceId)
         return false;
@@ -699,6 +720,8 @@ TextSize UIWindow::DrawTextCopies(int x, int y, const char* text, const UIFont& 
 
 void UIWindow::DrawText(int x, int y, const char* text, const UIFont& font)
 {
+    if (UIPaintRecorder* recorder = UIWindowPaintRecorder())
+        recorder->OnText(this, x, y, text ? text : "", font);
     int count = 0;
     const UIFontEffectOffset* offsets = GetFontEffectOffsets(font.m_effectType, count);
     DrawTextCopies(x, y, text, font, offsets, offsets ? count : 0);
@@ -723,6 +746,10 @@ TextSize UIWindow::DrawTextSegment(int x, int y, const char* text, const UIFont&
 
 TextSize UIWindow::GetTextExtent(const char* text, int numBytes, const UIFont& font)
 {
+    TextSize measured{0, 0};
+    if (UIPaintRecorder* recorder = UIWindowPaintRecorder())
+        if (recorder->Measure(text ? text : "", numBytes, font, measured))
+            return measured;
     UIDeviceManager* device = Device();
     if (!device)
         return TextSize{0, 0};

@@ -30,6 +30,24 @@ constexpr int32_t UIMSG_FOCUS = 1;
 constexpr int32_t UIMSG_MODAL_CLOSED = 41;
 constexpr int32_t UIMSG_OWNER_DESTROYED = 42;
 
+// Watches what windows paint and may answer text measures in place of the fonts: a check of
+// what a widget draws without reading pixels. At most one is set; none in the program.
+class UIPaintRecorder
+{
+public:
+    virtual ~UIPaintRecorder() = default;
+    // Window coordinates; a null rectangle is the whole window.
+    virtual void OnFill(UIWindow* window, uint32_t argb, const RECT* rect) = 0;
+    virtual void OnText(UIWindow* window, int x, int y, const char* text, const UIFont& font) = 0;
+    // An image (by its file name) drawn once at (x, y), or tiled over the rectangle.
+    virtual void OnImage(UIWindow* window, const char* fileName, int x, int y, const RECT* sourceRect) = 0;
+    virtual void OnImageTiled(UIWindow* window, const char* fileName, const RECT* destRect) = 0;
+    // True when it gives the size itself.
+    virtual bool Measure(const char* text, int numBytes, const UIFont& font, TextSize& size) = 0;
+};
+void SetUIPaintRecorder(UIPaintRecorder* recorder);
+UIPaintRecorder* GetUIPaintRecorder();
+
 // The other controls a handler may use under their global names: (class name, control name).
 typedef std::vector<std::pair<std::string, std::string>> UIRegisteredControls;
 

@@ -1,7 +1,7 @@
 #include "client/ui/core/UIXmlFrame.h"
 
 #include "client/script/ScriptFunctions.h"
-#include "client/ui/controls/UITextButton.h"
+#include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/LuaFunctionBinding.h"
 #include "client/ui/core/LuaScriptHost.h"
@@ -203,7 +203,7 @@ void UIXmlFrame::BuildFallback(const std::string& path)
     close->SetClassName("textbutton");
     close->SetName("close");
     close->SetButtonText("X");
-    close->SetColorBytes(0, 0, 0);
+    close->SetTextColor(0, 0, 0);
     close->SetCommandId(static_cast<int>(kUIXmlFrameCloseCommand));
     PrintConsole("xml not found !! : %s", path.c_str());
 }

@@ -8,6 +8,7 @@
 #include "client/util/XmlUtil.h"
 #include "client/zip/ZipManager.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Log.h"
 
 #include <tinyxml.h>
 
@@ -250,6 +251,28 @@ void CloneObjectElement(TiXmlElement* element, const char* className, const char
             result = static_cast<TiXmlElement*>(child->Clone());
         }
     }
+}
+
+void CloneControlXml(UIWindow* control, TiXmlElement*& element)
+{
+    if (!control || element)
+        return;
+    TiXmlElement object("Object");
+    control->SaveXml(&object);
+    element = static_cast<TiXmlElement*>(object.Clone());
+}
+
+int BoundLayoutCount(int value, const char* what, bool& reported)
+{
+    if (value >= 0 && value <= kUILayoutMaxBuiltControls)
+        return value;
+    if (!reported)
+    {
+        reported = true;
+        OsLog(OsLogLevel::Warning, "layout count %s = %d outside 0..%d", what ? what : "?", value,
+              kUILayoutMaxBuiltControls);
+    }
+    return value < 0 ? 0 : kUILayoutMaxBuiltControls;
 }
 
 void AppendXmlChild(TiXmlElement* element, const TiXmlElement* child)

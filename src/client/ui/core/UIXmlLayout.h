@@ -27,6 +27,13 @@ void SaveScriptsXml(TiXmlElement* element, const std::map<std::string, std::stri
 void CloneObjectElementByClass(TiXmlElement* element, const char* className, TiXmlElement*& result);
 void CloneObjectElement(TiXmlElement* element, const char* className, const char* name, TiXmlElement*& result);
 void AppendXmlChild(TiXmlElement* element, const TiXmlElement* child);
+// When the element is still null: the control written by its SaveXml into a new "Object".
+void CloneControlXml(UIWindow* control, TiXmlElement*& element);
+// The most controls a count read from a layout may build ("numDummy" and the like).
+constexpr int kUILayoutMaxBuiltControls = 256;
+// A count read from a layout bounded to 0 .. kUILayoutMaxBuiltControls; a value outside is
+// reported once per reporting site (the flag) on the debug output.
+int BoundLayoutCount(int value, const char* what, bool& reported);
 
 // The "UIWindow" element's attributes into a window, and the common attributes out of it.
 void ReadWindowElementXml(TiXmlElement* windowElement, UIWindow* window);

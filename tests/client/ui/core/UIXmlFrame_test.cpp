@@ -1,7 +1,7 @@
 #include "UiWindowTestSupport.h"
 
 #include "client/ui/controls/UIEditControl.h"
-#include "client/ui/controls/UITextButton.h"
+#include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIControlFactory.h"

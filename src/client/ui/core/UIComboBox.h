@@ -1,0 +1,62 @@
+#pragma once
+// A one-line control that shows its current choice; a left press opens the drop-down of its
+// texts below (or above) it, and a row clicked there becomes the choice ("OnClick").
+#include "client/ui/core/UIControl.h"
+
+#include <deque>
+#include <string>
+
+constexpr int32_t UIMSG_COMBO_CHOICE = 29;
+
+class UIComboBox : public UIControl
+{
+public:
+    UIComboBox();
+    ~UIComboBox() override = default;
+
+    void CreateLuaObject() override;
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
+    void Draw() override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override { OnLButtonDown(x, y); }
+    void OnLButtonUp(int, int) override {}
+    void OnMouseMove(int, int) override {}
+    void OnMouseLeave() override {}
+    void OnMouseWheel(int, int, int) override {}
+    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
+    void LoadWindowXml(TiXmlElement* element) override;
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+
+    void AddItem(const char* text);
+    void ClearItems();
+    void SetCurSel(int index);
+    int GetCurSel() const { return m_curIndex; }
+    const char* GetCurSelText() const;
+    void SetAddDummyList(int count);
+    void SetWallpaper(const char* fileName, int x, int y, bool tile);
+    int GetItemCount() const { return static_cast<int>(m_texts.size()); }
+
+private:
+    void OpenList();
+
+    UIWallpaperImage m_wallpaper;
+    UIColor m_bgColor;
+    UIFont m_font;
+    int m_listHeight = 20;
+    std::deque<std::string> m_texts;
+    int m_curIndex = -1;
+    int m_textOffsetX = 2;
+    int m_textOffsetY = 2;
+    // As the layout gave it: 0 until "adddummylist" or SetAddDummyList sets it.
+    int m_dummyCount = 0;
+    int m_listShowType = 0;
+    int m_disable = 0;
+    int m_decItemWidth = 0;
+    int m_decItemHeight = 0;
+    UIColor m_itemSelectColor;
+    std::string m_itemSelectImageName;
+    int m_listItemTextOffsetX = 2;
+    int m_listItemTextOffsetY = 2;
+};

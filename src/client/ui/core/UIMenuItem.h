@@ -1,0 +1,50 @@
+#pragma once
+// A row of the pop-up menu: a press reports its command id to the menu (message 45).
+#include "client/ui/core/UIControl.h"
+
+#include <string>
+
+class UIMenu;
+
+constexpr int32_t UIMSG_MENU_CHOICE = 45;
+
+class UIMenuItem : public UIControl
+{
+public:
+    UIMenuItem();
+    ~UIMenuItem() override = default;
+
+    void CreateLuaObject() override {}
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
+    void Draw() override;
+    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonDblClk(int, int) override {}
+    void OnLButtonUp(int, int) override {}
+    void OnMouseMove(int x, int y) override;
+    void OnMouseLeave() override;
+    void OnMouseWheel(int, int, int) override {}
+    void LoadWindowXml(TiXmlElement* element) override;
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+
+    void SetText(const char* text);
+    const std::string& GetText() const { return m_text; }
+    void SetWallpaper(const char* fileName, int x, int y, bool tile);
+    bool IsHover() const { return m_bHover; }
+
+    int m_commandId = -1;
+    UIMenu* m_owner = nullptr;
+
+private:
+    UIWallpaperImage m_wallpaper;
+    UIWallpaperImage m_hoverWallpaper;
+    UIColor m_bgColor;
+    UIColor m_hoverColor;
+    std::string m_text;
+    int m_textOffsetX = 2;
+    int m_textOffsetY = 2;
+    bool m_bHover = false;
+    UIFont m_font;
+};

@@ -1,0 +1,164 @@
+#include "client/ui/core/UIStaticTextMultilineNoScroll.h"
+
+#include "client/ui/core/UIStaticTextMultiline.h"
+#include "client/ui/core/UIXmlLayout.h"
+#include "client/util/XmlUtil.h"
+
+#include <tinyxml.h>
+
+UIStaticTextMultilineNoScroll::UIStaticTextMultilineNoScroll()
+{
+    m_bLayoutChildren = false;
+    m_bgColor.SetBytes(255, 0x55, 0x55, 0x55);
+}
+
+void UIStaticTextMultilineNoScroll::CreateLuaObject()
+{
+    SetLuaObject(new UILuaObject(this));
+}
+
+int UIStaticTextMultilineNoScroll::Create(int x, int y, int width, int height, UIWindow* parent)
+{
+    const int result = UIControl::Create(x, y, width, height, parent);
+    m_className = "UIStaticTextMultilineNoScroll";
+    m_visibleLines = m_height / m_lineHeight;
+    return result;
+}
+
+int UIStaticTextMultilineNoScroll::OnResized()
+{
+    m_visibleLines = m_height / m_lineHeight;
+    return UIControl::OnResized();
+}
+
+void UIStaticTextMultilineNoScroll::SetText(const char* text)
+{
+    const std::string value = text ? text : "";
+    if (value == m_text)
+        return;
+    if (m_parent)
+        m_parent->Invalidate();
+    m_text = value;
+    m_lines.clear();
+    if (m_text.empty())
+        m_lines.emplace_back();
+    else
+        WrapMultilineText(this, m_text, m_font, m_width - 2 * m_textOffsetX, m_lines);
+}
+
+void UIStaticTextMultilineNoScroll::SetFont(const UIFont& font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    if (m_parent)
+        m_parent->Invalidate();
+}
+
+int UIStaticTextMultilineNoScroll::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
+{
+    if (messageId == UIMSG_CLICKED)
+        return 0;
+    return UIControl::SendUIMessage(sender, messageId, a, b);
+}
+
+void UIStaticTextMultilineNoScroll::Draw()
+{
+    if (m_background.IsLoaded())
+        m_background.Draw(this);
+    const int count = static_cast<int>(m_lines.size());
+    for (int j = 0; j < count && j < m_visibleLines; ++j)
+    {
+        const std::string& line = m_lines[static_cast<size_t>(j)];
+        const TextSize size = GetTextExtent(line.c_str(), static_cast<int>(line.size()), m_font);
+        const int blockY = static_cast<int>((int64_t{m_height} - int64_t{m_lineHeight} * count) / 2) + j * m_lineHeight;
+        int x = 0;
+        int y = 0;
+        switch (m_alignType)
+        {
+        case 0:
+            x = m_textOffsetX;
+            y = blockY;
+            break;
+        case 1:
+            x = (m_width - size.cx) / 2;
+            y = count == 1 ? (m_height - size.cy) / 2 : j * m_lineHeight + m_textOffsetY;
+            break;
+        case 2:
+            x = m_width - size.cx;
+            y = blockY;
+            break;
+        default: break;
+        }
+        DrawText(x, y, line.c_str(), m_font);
+    }
+}
+
+void UIStaticTextMultilineNoScroll::OnLButtonDown(int x, int y)
+{
+    if (m_parent)
+        m_parent->OnLButtonDown(x + m_x, y + m_y);
+    OnClick();
+}
+
+void UIStaticTextMultilineNoScroll::OnLButtonDblClk(int x, int y)
+{
+    if (m_parent)
+        m_parent->OnLButtonDblClk(x + m_x, y + m_y);
+    OnClick();
+}
+
+void UIStaticTextMultilineNoScroll::OnLButtonUp(int x, int y)
+{
+    if (m_parent)
+        m_parent->OnLButtonUp(x + m_x, y + m_y);
+}
+
+void UIStaticTextMultilineNoScroll::OnMouseMove(int x, int y)
+{
+    if (m_parent)
+        m_parent->OnMouseMove(x + m_x, y + m_y);
+}
+
+void UIStaticTextMultilineNoScroll::OnMouseLeave()
+{
+    if (m_parent)
+        m_parent->OnMouseLeave();
+}
+
+void UIStaticTextMultilineNoScroll::LoadWindowXml(TiXmlElement* element)
+{
+    UIControl::LoadWindowXml(element);
+    if (TiXmlElement* own = FindChildElement(element, "UIStaticTextMultilineNoScroll"))
+        LoadMultilineWindowXml(own, m_lineHeight, m_textOffsetX, m_textOffsetY);
+}
+
+void UIStaticTextMultilineNoScroll::LoadClassXml(TiXmlElement* element)
+{
+    UIControl::LoadClassXml(element);
+    TiXmlElement* own = FindChildElement(element, "UIStaticTextMultilineNoScroll");
+    if (!own)
+        return;
+    LoadFontXml(own, m_font, 0);
+    LoadWallpaperXml(own, m_background, nullptr, 0);
+    if (const char* text = ReadXmlText(own, "text"))
+        SetText(text);
+    int32_t r = 0, g = 0, b = 0;
+    if (ReadXmlInt3(own, "bgcolor", r, g, b))
+        m_bgColor.SetBytes(255, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+    ReadXmlInt(own, "aligntype", m_alignType);
+}
+
+void UIStaticTextMultilineNoScroll::SaveXml(TiXmlElement* element)
+{
+    UIControl::SaveXml(element);
+    TiXmlElement own("UIStaticTextMultilineNoScroll");
+    WriteXmlText(&own, "text", m_text.c_str());
+    WriteXmlInt3(&own, "bgcolor", m_bgColor.r, m_bgColor.g, m_bgColor.b);
+    WriteXmlInt(&own, "lineheight", m_lineHeight);
+    WriteXmlInt2(&own, "textoffset", m_textOffsetX, m_textOffsetY);
+    WriteXmlInt(&own, "aligntype", m_alignType);
+    SaveFontXml(&own, m_font);
+    SaveWallpaperXml(&own, m_background, nullptr);
+    element->InsertEndChild(own);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A read-only block of text broken into lines that fit its width, showing as many as fit,
+// aligned left, centred or right.
+#include "client/ui/core/UIControl.h"
+
+#include <deque>
+#include <string>
+
+class UIStaticTextMultilineNoScroll : public UIControl
+{
+public:
+    UIStaticTextMultilineNoScroll();
+    ~UIStaticTextMultilineNoScroll() override = default;
+
+    void CreateLuaObject() override;
+    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
+    void Draw() override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseLeave() override;
+    void OnMouseWheel(int, int, int) override {}
+    void LoadWindowXml(TiXmlElement* element) override;
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+    int OnResized() override;
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
+
+    virtual void SetText(const char* text);
+    void SetFont(const UIFont& font);
+    void GetFont(UIFont& font) const { font = m_font; }
+    void SetAlignType(int type) { m_alignType = type; }
+    const std::deque<std::string>& GetLines() const { return m_lines; }
+
+private:
+    std::string m_text;
+    std::deque<std::string> m_lines;
+    UIFont m_font;
+    UIWallpaperImage m_background;
+    UIColor m_bgColor;
+    int m_visibleLines = 0;
+    int m_lineHeight = 20;
+    int m_textOffsetX = 2;
+    int m_textOffsetY = 2;
+    int m_alignType = 0;
+};

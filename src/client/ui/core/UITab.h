@@ -1,0 +1,48 @@
+#pragma once
+// A container that shows one of its pages at a time; a press in a page's click area selects it.
+#include "client/ui/core/UIControl.h"
+
+#include <deque>
+
+class UITabpage;
+
+class UITab : public UIControl
+{
+public:
+    UITab() = default;
+    ~UITab() override = default;
+
+    void CreateLuaObject() override {}
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
+    void Draw() override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonDblClk(int, int) override {}
+    void OnLButtonUp(int, int) override {}
+    void OnMouseMove(int, int) override {}
+    void OnMouseLeave() override {}
+    void OnMouseWheel(int, int, int) override {}
+    int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
+    void BringToTop() override;
+    int OnResized() override;
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+
+    void SetNumTab(int count);
+    void CollectPages();
+    void SetPage(UITabpage* page, int index);
+    void SetCurTab(int index);
+    void SetWallpaper(const char* fileName, int x, int y, bool tile);
+    int GetCurTab() const { return m_curTab; }
+    int GetNumTab() const { return m_numTab; }
+    UITabpage* GetPage(int index) const;
+
+private:
+    void ShowCurrentOnly();
+
+    UIWallpaperImage m_wallpaper;
+    int m_numTab = 0;
+    int m_curTab = -1;
+    std::deque<RECT> m_tabInfos;
+    std::deque<UITabpage*> m_pages;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// One page of a tab control: it fills the tab, carries the controls of its page, draws its own
+// picture of the tab strip and names the area in which a press selects it.
+#include "client/ui/core/UIControl.h"
+
+class UITabpage : public UIControl
+{
+public:
+    UITabpage() = default;
+    ~UITabpage() override = default;
+
+    void CreateLuaObject() override;
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
+    void Draw() override;
+    void OnLButtonDown(int x, int y) override;
+    // Every message goes on to the page's top-level window, so its controls reach their frame.
+    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+
+    void SetTabImage(const char* fileName) { m_tabImage.SetImage(fileName, false); }
+    RECT GetClickArea() const { return RECT{m_clickX, m_clickY, m_clickX + m_clickWidth, m_clickY + m_clickHeight}; }
+
+private:
+    UIImage m_tabImage;
+    int m_tabImageX = 0;
+    int m_tabImageY = 0;
+    int m_clickX = 0;
+    int m_clickY = 0;
+    int m_clickWidth = 200;
+    int m_clickHeight = 200;
+};

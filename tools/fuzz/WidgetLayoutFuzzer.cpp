@@ -1,0 +1,19 @@
+// libFuzzer target: any layout of controls builds, answers any mouse events without breaking
+// its bounds, and what it writes reads back.
+#include "WidgetFuzzInput.h"
+
+#include "client/util/Assert.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool quiet = [] {
+        SetAssertionRecorder([](const char*, const char*, const char*, int32_t) {});
+        return true;
+    }();
+    (void)quiet;
+    RunWidgetFuzzInput(reinterpret_cast<const char*>(data), size);
+    return 0;
+}
