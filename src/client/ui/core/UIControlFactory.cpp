@@ -5,6 +5,8 @@
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIMessageBox.h"
+#include "client/ui/core/UIWallpaper.h"
+#include "client/ui/core/UIWallpaperTiled.h"
 #include "client/ui/core/UIXmlFrame.h"
 
 #include <algorithm>
@@ -144,6 +146,9 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 1: return new UITextButton;
     case 6: return new UISingleLineEditControl;
     case 13: return new UIContainer;
+    // Pictures, gauges, sliders, icons, the buff set, the mini-map and the control sets.
+    case 5: return new UIWallpaper;
+    case 43: return new UIWallpaperTiled;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }
