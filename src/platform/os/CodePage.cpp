@@ -1,6 +1,7 @@
 #include "platform/os/CodePage.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <mutex>
 
@@ -85,4 +86,21 @@ std::u16string OsUtf8ToUtf16(std::string_view text)
 std::string OsUtf16ToUtf8(std::u16string_view text)
 {
     return Convert("UTF-8", "UTF-16LE", AsBytes(text), "\xEF\xBF\xBD", 2);
+}
+
+int MultiByteToWideChar(UINT codePage, DWORD, const char* text, int byteCount, char16_t* wide, int wideCount)
+{
+    if (!text || (codePage != CP_ACP && codePage != CP_CP949) || byteCount == 0 || byteCount < -1 || wideCount < 0)
+        return 0;
+    const size_t length = byteCount == -1 ? std::strlen(text) + 1 : static_cast<size_t>(byteCount);
+    const std::u16string converted = OsCp949ToUtf16(std::string_view(text, length));
+    if (converted.size() > static_cast<size_t>(INT32_MAX))
+        return 0;
+    const int units = static_cast<int>(converted.size());
+    if (wideCount == 0)
+        return units;
+    if (!wide || units > wideCount)
+        return 0;
+    std::memcpy(wide, converted.data(), converted.size() * sizeof(char16_t));
+    return units;
 }
