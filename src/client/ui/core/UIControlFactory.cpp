@@ -5,6 +5,8 @@
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIMessageBox.h"
+#include "client/ui/core/UIAniGage.h"
+#include "client/ui/core/UISlider.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "client/ui/core/UIWallpaperTiled.h"
 #include "client/ui/core/UIXmlFrame.h"
@@ -149,6 +151,9 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     // Pictures, gauges, sliders, icons, the buff set, the mini-map and the control sets.
     case 5: return new UIWallpaper;
     case 43: return new UIWallpaperTiled;
+    case 20: return new UIGage;
+    case 21: return new UIAniGage;
+    case 22: return new UISlider;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }
