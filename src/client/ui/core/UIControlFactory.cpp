@@ -5,6 +5,7 @@
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIMessageBox.h"
+#include "client/ui/core/UIAlphaAniIcon.h"
 #include "client/ui/core/UIAniGage.h"
 #include "client/ui/core/UISlider.h"
 #include "client/ui/core/UIWallpaper.h"
@@ -154,6 +155,7 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 20: return new UIGage;
     case 21: return new UIAniGage;
     case 22: return new UISlider;
+    case 82: return new UIAlphaAniIcon;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }
