@@ -7,6 +7,7 @@
 #include "client/ui/core/UIMessageBox.h"
 #include "client/ui/core/UIAlphaAniIcon.h"
 #include "client/ui/core/UIAniGage.h"
+#include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UISlider.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "client/ui/core/UIWallpaperTiled.h"
@@ -156,6 +157,7 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 21: return new UIAniGage;
     case 22: return new UISlider;
     case 82: return new UIAlphaAniIcon;
+    case 83: return new UIBufIconSet;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }
