@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -501,4 +504,18 @@ TEST_F(StringTableInfoTest, FirstNameOfAnIndexWins)
     m_dir.Write("xmls/StringTableInfo.xml", "");
     LoadStringTableInfo();
     EXPECT_TRUE(StringTableInfo::Table().empty());
+}
+
+TEST_F(StringTableInfoTest, TheSampleFontTableKeepsTheFirstOfItsTwins)
+{
+    std::ifstream in(std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/xmls/StringTableInfo.xml", std::ios::binary);
+    ASSERT_TRUE(in) << "sample font table";
+    m_dir.Write("xmls/StringTableInfo.xml",
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    LoadStringTableInfo();
+    EXPECT_STREQ(FlexibleUIString::GetFontFamily(1), "Fixedsys");
+    EXPECT_STREQ(FlexibleUIString::GetFontFamily(2), "Morvath2002L");
+    EXPECT_EQ(StringTableInfo::Table().size(), 3u);
+    EXPECT_TRUE(m_reports.empty());
+    StringTableInfo::Table().clear();
 }

@@ -9,6 +9,7 @@
 #include "engine/main/NiDevImageConverter.h"
 #include "engine/main/NiScreenElementsData.h"
 
+#include <filesystem>
 #include <memory>
 
 class UIAlphaAniIconTest : public UiWidgetFixture
@@ -150,6 +151,13 @@ TEST_F(UIAlphaAniIconTest, SpriteSheetFramesAndTheirCorners)
         EXPECT_FLOAT_EQ(sheet.GetFrameUV(c.frame).x, c.u) << c.file << " frame " << c.frame;
         EXPECT_FLOAT_EQ(sheet.GetFrameUV(c.frame).y, c.v) << c.file << " frame " << c.frame;
     }
+    // The sample sheet of the data folder: 4 x 2 frames of 64.
+    std::filesystem::copy_file(std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/ui/sprite_sheet.tga",
+                               folder.Path() / "data/ui/sprite_sheet.tga");
+    UISpriteSheet sample;
+    ASSERT_TRUE(sample.SetTexture("sprite_sheet.tga", 64, 64));
+    EXPECT_EQ(sample.GetColumns(), 4);
+    EXPECT_EQ(sample.GetRows(), 2);
     UISpriteSheet empty; // no sheet yet: every frame at (0, 0), a frame on no quad changes nothing
     EXPECT_FLOAT_EQ(empty.GetFrameUV(3).x, 0.0f);
     empty.SetFrame(3);
