@@ -347,18 +347,27 @@ void FlexibleUIString::PlaceText(SLayoutState& state, std::string text)
             return;
         }
         const int32_t room = state.maxWidth - state.line.width;
-        size_t split = std::string::npos;
-        size_t at = 0;
-        while (at < text.size())
+        // The first character whose prefix is at least room wide. Prefix widths only grow with
+        // the prefix, so the search halves the characters instead of measuring every prefix.
+        std::vector<size_t> ends;
+        for (size_t at = 0; at < text.size();)
         {
-            const size_t charBytes = FlexIsDoubleByte(text.data() + at, text.size() - at) ? 2 : 1;
-            if (Measure(text.data(), static_cast<int>(at + charBytes), state.font).cx >= room)
-            {
-                split = at;
-                break;
-            }
-            at += charBytes;
+            at += FlexIsDoubleByte(text.data() + at, text.size() - at) ? 2 : 1;
+            ends.push_back(at);
         }
+        size_t low = 0;
+        size_t high = ends.size();
+        while (low < high)
+        {
+            const size_t middle = low + (high - low) / 2;
+            if (Measure(text.data(), static_cast<int>(ends[middle]), state.font).cx >= room)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        size_t split = std::string::npos;
+        if (low < ends.size())
+            split = low == 0 ? 0 : ends[low - 1];
         if (split == std::string::npos)
         {
             AddPiece(state, SFlexPiece{text, state.font, -1, whole.cx}, whole.cy);
