@@ -2,12 +2,12 @@
 
 #include "client/ui/controls/UIEditControl.h"
 #include "client/ui/controls/UITextButton.h"
-#include "client/ui/core/UIContainer.h"
-#include "client/ui/core/UIManager.h"
-#include "client/ui/core/UIMessageBox.h"
 #include "client/ui/core/UIAlphaAniIcon.h"
 #include "client/ui/core/UIAniGage.h"
 #include "client/ui/core/UIBufIconSet.h"
+#include "client/ui/core/UIContainer.h"
+#include "client/ui/core/UIManager.h"
+#include "client/ui/core/UIMessageBox.h"
 #include "client/ui/core/UISlider.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "client/ui/core/UIWallpaperTiled.h"
@@ -150,7 +150,7 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 1: return new UITextButton;
     case 6: return new UISingleLineEditControl;
     case 13: return new UIContainer;
-    // Pictures, gauges, sliders, icons, the buff set, the mini-map and the control sets.
+    // Pictures, gauges, the slider, the pulsing icon and the buff set.
     case 5: return new UIWallpaper;
     case 43: return new UIWallpaperTiled;
     case 20: return new UIGage;
