@@ -8,6 +8,7 @@ files are. Run from the repository root:
     python3 tools/datagen/sample_ui.py data
 """
 import os
+import subprocess
 import sys
 
 # Frame type -> layout file, as the interface names them.
@@ -243,6 +244,57 @@ def panel_tga():
     return bytes(head) + bytes(pixels)
 
 
+# ---- the widgets' own sample data: the font table of the rich text and the pictures of the
+# gauges, the sprite icon, the mini-map and the circular gauge (drawn with ImageMagick).
+
+# Font ids of the "font:" tag; index 2 is given twice: the first name stays.
+STRING_TABLE_INFO = """<?xml version="1.0" encoding="euc-kr" ?>
+<StringTableInfo>
+    <table index="0" name="돋움체" />
+    <table index="1" name="Fixedsys" />
+    <table index="2" name="Morvath2002L" />
+    <table index="2" name="굴림체" />
+</StringTableInfo>
+"""
+
+# (file below data/, ImageMagick arguments that draw it).
+WIDGET_PICTURES = [
+    ("ui/gage/gage_left.tga", ["-size", "8x10", "xc:#2050C0"]),
+    ("ui/gage/gage_middle.tga", ["-size", "4x10", "gradient:#60A0FF-#2050C0"]),
+    ("ui/gage/gage_right.tga", ["-size", "8x10", "xc:#2050C0"]),
+    ("ui/gage/gage_back.tga", ["-size", "100x10", "xc:#303030"]),
+    # 4 x 2 frames of 64 x 64, each a square of its own colour with as many dots as its number.
+    ("ui/sprite_sheet.tga", ["-size", "256x128", "xc:#402040"]
+     + [a for i in range(8) for a in ("-fill", "#%02X%02X40" % (40 + 28 * i, 220 - 20 * i), "-draw",
+                                     "rectangle %d,%d %d,%d" % (64 * (i % 4) + 4, 64 * (i // 4) + 4,
+                                                                64 * (i % 4) + 59, 64 * (i // 4) + 59))]
+     + [a for i in range(8) for d in range(i) for a in ("-fill", "#FFFFFF", "-draw", "point %d,%d" % (
+         64 * (i % 4) + 10 + 6 * d, 64 * (i // 4) + 10))]),
+    # One map block: 1024 texels of ground inside a 128-texel border, a grid every 128 texels.
+    ("ui/MiniMap/sample_block_0.dds", ["-size", "1280x1280", "xc:#2F4F2F", "-fill", "#4F7F3F",
+                                      "-draw", "rectangle 128,128 1151,1151", "-stroke", "#8FAF6F"]
+     + [a for i in range(9) for a in ("-draw", "line %d,128 %d,1151" % (128 + 128 * i, 128 + 128 * i),
+                                     "-draw", "line 128,%d 1151,%d" % (128 + 128 * i, 128 + 128 * i))]
+     + ["-define", "dds:compression=dxt1", "-define", "dds:mipmaps=0"]),
+    ("ui/MiniMap/UI_play_miniMap_location_me_IMG.dds", ["-size", "32x32", "xc:none", "-fill", "#FFE040",
+                                                       "-draw", "polygon 16,2 28,29 16,22 4,29",
+                                                       "-define", "dds:compression=none", "-define",
+                                                       "dds:mipmaps=0"]),
+    ("ui/gage/gauge_disc.tga", ["-size", "64x64", "xc:none", "-fill", "#C04040", "-draw", "circle 32,32 32,1"]),
+]
+
+
+def widget_data(root):
+    xmls = os.path.join(root, "xmls")
+    os.makedirs(xmls, exist_ok=True)
+    with open(os.path.join(xmls, "StringTableInfo.xml"), "wb") as out:
+        out.write(STRING_TABLE_INFO.encode("cp949"))
+    for name, arguments in WIDGET_PICTURES:
+        path = os.path.join(root, *name.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        subprocess.run(["convert"] + arguments + [path], check=True)
+
+
 def main(root):
     uixml = os.path.join(root, "ui", "uixml")
     scripts = os.path.join(root, "uiscript")
@@ -260,6 +312,7 @@ def main(root):
     draw_control_images(root)
     with open(os.path.join(uixml, "allcontrols.xml"), "wb") as out:
         out.write(frame("allcontrols", 100, 60, 400, 360, "".join(ALL_CONTROL_OBJECTS)).encode("cp949"))
+    widget_data(root)
 
 
 if __name__ == "__main__":

@@ -613,7 +613,7 @@ void CGameApp::PreLoad()
     SPcShape::Load();
     CDecalInfo::Load();
     CWaveControllerInfo::Load();
-    StringTableInfo::Load();
+    LoadStringTableInfo();
     CPcCombatStandAniInfo::Load();
     CSkyDome::LoadList();
     LoadUICharacterLight();

@@ -2,6 +2,7 @@
 #include "platform/os/ByteOrder.h"
 
 #include "client/tables/TableUtil.h"
+#include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 #include "platform/os/Time.h"

@@ -195,6 +195,7 @@ public:
     int32_t GetSystemTextStringId(int32_t messageId) const { return m_systemText.GetStringId(messageId); }
     int32_t FindSystemMessageId(int32_t stringId) const { return m_systemText.FindMessageId(stringId); }
     const char* GetTagImageFileName(int32_t typeId) const { return m_tagInfo.GetImageFileName(typeId); }
+    const char* FindTagImageFileName(int32_t typeId) const { return m_tagInfo.FindImageFileName(typeId); }
     void ShowSystemMessage(int32_t messageId);
     void ShowMessage(const char* text);
 
@@ -1181,6 +1182,7 @@ public:
     {
         m_colorTableInfo.GetTableColor(typeId, r, g, b);
     }
+    bool HasTableColor(int32_t typeId) const { return m_colorTableInfo.HasTableColor(typeId); }
     // The three tables without forwarders: their callers use the lookups of the table.
     const CActivePropInfo& GetActivePropTable() const { return m_activePropInfo; }
     const CLocalAreaInfo& GetLocalAreaTable() const { return m_localAreaInfo; }

@@ -5,6 +5,7 @@
 
 #include "client/game/GameInfoUi.h"
 #include "client/tables/TableUtil.h"
+#include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 

@@ -4,6 +4,7 @@
 #include "platform/os/ByteOrder.h"
 
 #include "client/game/GameInfoUi.h"
+#include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 
 #include <algorithm>

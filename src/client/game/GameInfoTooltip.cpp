@@ -2,6 +2,7 @@
 // the line, "^#rrggbb" colours what follows).
 #include "client/game/GameInfo.h"
 
+#include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"

@@ -149,6 +149,12 @@ void CTagInfo::Load()
     }
 }
 
+const char* CTagInfo::FindImageFileName(int32_t typeId) const
+{
+    auto it = m_tags.find(typeId);
+    return it != m_tags.end() ? it->second.imageFileName.c_str() : nullptr;
+}
+
 const char* CTagInfo::GetImageFileName(int32_t typeId) const
 {
     auto it = m_tags.find(typeId);

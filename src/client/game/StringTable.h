@@ -59,6 +59,8 @@ public:
     void Load();
     // The image file of the tag id, or "" after a report.
     const char* GetImageFileName(int32_t typeId) const;
+    // The same without a report; null for an unknown id (ids from outside are checked first).
+    const char* FindImageFileName(int32_t typeId) const;
 
 private:
     std::map<int32_t, STagInfo> m_tags;

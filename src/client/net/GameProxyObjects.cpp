@@ -6,6 +6,7 @@
 #include "client/net/NetworkMgr.h"
 #include "client/net/ServerInputReport.h"
 #include "client/objects/EntityMessages.h"
+#include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 

@@ -8,6 +8,7 @@
 #include "client/net/PacketBytes.h"
 #include "client/net/ServerInputReport.h"
 #include "client/objects/EntityMessages.h"
+#include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"

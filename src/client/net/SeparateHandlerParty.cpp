@@ -10,6 +10,7 @@
 #include "client/game/GameInfo.h"
 #include "client/net/GameProxy.h"
 #include "client/net/PacketBytes.h"
+#include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 

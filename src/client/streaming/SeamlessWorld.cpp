@@ -1,5 +1,7 @@
 #include "client/streaming/SeamlessWorld.h"
 
+#include "client/util/Assert.h"
+
 int32_t CSeamlessWorld3X3Division::GetAreaBgm(int32_t band) const
 {
     if (band < 0 || band >= TIME_BANDS)
@@ -27,4 +29,32 @@ void CSeamlessWorld3X3Division::SetAreaGrid(int32_t areaIndex, int32_t width, in
 {
     if (width > 0 && height > 0)
         m_areaGrids[areaIndex] = std::make_pair(width, height);
+}
+
+void CSeamlessWorld3X3Division::SetAreaInfo(int32_t sectionMapsPerRow, float originX, float originY)
+{
+    m_areaInfo.m_bInit = true;
+    m_areaInfo.m_rowLength = sectionMapsPerRow;
+    m_areaInfo.m_originX = originX;
+    m_areaInfo.m_originY = originY;
+}
+
+int32_t CSeamlessWorld3X3Division::GetCurrentMapBlockIndex() const
+{
+    const int32_t w = m_areaInfo.m_rowLength;
+    const int32_t d = m_currentSectionMap;
+    if (w <= 0 || d < 0)
+        return 0;
+    return (d % w) / 2 + ((d / w) / 2) * (w / 2);
+}
+
+NiPoint3 CSeamlessWorld3X3Division::GetBlockCenter(int32_t blockIndex) const
+{
+    KASSERT(m_areaInfo.m_bInit);
+    // A row of one section map still has one block to a row (no division by 0).
+    const int32_t blocksPerRow = m_areaInfo.m_rowLength / 2 > 0 ? m_areaInfo.m_rowLength / 2 : 1;
+    const int32_t c = blockIndex >= 0 ? blockIndex % blocksPerRow : 0;
+    const int32_t r = blockIndex >= 0 ? blockIndex / blocksPerRow : 0;
+    return NiPoint3(static_cast<float>(c) * BLOCK_SIZE + BLOCK_SIZE / 2.0f + m_areaInfo.m_originX,
+                    static_cast<float>(r) * BLOCK_SIZE + BLOCK_SIZE / 2.0f + m_areaInfo.m_originY, 0.0f);
 }

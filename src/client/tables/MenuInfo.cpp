@@ -172,6 +172,14 @@ void CColorTableInfo::GetTableColor(int32_t typeId, uint8_t& r, uint8_t& g, uint
     TABLE_REPORT("FALSE", "%s%d ", KTEXT("없는 색상 ID : "), typeId);
 }
 
+bool CColorTableInfo::HasTableColor(int32_t typeId) const
+{
+    if (typeId < 0 || size_t(typeId) >= m_colorTypes.size())
+        return false;
+    const int32_t index = m_colorTypes[size_t(typeId)].colorIndex;
+    return index >= 0 && size_t(index) < m_colors.size();
+}
+
 void CColorTableInfo::GetIndexColor(int32_t index, uint8_t& r, uint8_t& g, uint8_t& b) const
 {
     if (index >= 0 && size_t(index) < m_colors.size())

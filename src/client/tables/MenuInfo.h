@@ -76,6 +76,8 @@ public:
     void GetTableColor(int32_t typeId, uint8_t& r, uint8_t& g, uint8_t& b) const;
     // The colour of a colour index; an index outside the table is reported, outputs untouched.
     void GetIndexColor(int32_t index, uint8_t& r, uint8_t& g, uint8_t& b) const;
+    // True when GetTableColor would find a colour for the type (no report): for ids from outside.
+    bool HasTableColor(int32_t typeId) const;
 
 private:
     struct SColorType

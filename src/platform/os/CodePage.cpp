@@ -1,6 +1,7 @@
 #include "platform/os/CodePage.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <mutex>
 
@@ -85,4 +86,64 @@ std::u16string OsUtf8ToUtf16(std::string_view text)
 std::string OsUtf16ToUtf8(std::u16string_view text)
 {
     return Convert("UTF-8", "UTF-16LE", AsBytes(text), "\xEF\xBF\xBD", 2);
+}
+
+namespace
+{
+// Code page 949 to UTF-16 units with one converter per thread: text layout asks this for every
+// double-byte character it walks.
+std::u16string CodePageCp949Units(std::string_view text)
+{
+    struct SConverter
+    {
+        iconv_t cd = iconv_open("UTF-16LE", "CP949");
+        ~SConverter()
+        {
+            if (cd != reinterpret_cast<iconv_t>(-1))
+                iconv_close(cd);
+        }
+    };
+    thread_local SConverter converter;
+    if (converter.cd == reinterpret_cast<iconv_t>(-1))
+        return OsCp949ToUtf16(text);
+    std::u16string out;
+    char* src = const_cast<char*>(text.data());
+    size_t srcLeft = text.size();
+    char buffer[512];
+    while (srcLeft > 0)
+    {
+        char* dst = buffer;
+        size_t dstLeft = sizeof(buffer);
+        const size_t r = iconv(converter.cd, &src, &srcLeft, &dst, &dstLeft);
+        const std::string made(buffer, sizeof(buffer) - dstLeft);
+        out += FromBytes(made);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG)
+        {
+            // A byte that starts no character: one U+FFFD, and on after it.
+            out += u'\uFFFD';
+            ++src;
+            --srcLeft;
+            iconv(converter.cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv(converter.cd, nullptr, nullptr, nullptr, nullptr);
+    return out;
+}
+} // namespace
+
+int MultiByteToWideChar(UINT codePage, DWORD, const char* text, int byteCount, char16_t* wide, int wideCount)
+{
+    if (!text || (codePage != CP_ACP && codePage != CP_CP949) || byteCount == 0 || byteCount < -1 || wideCount < 0)
+        return 0;
+    const size_t length = byteCount == -1 ? std::strlen(text) + 1 : static_cast<size_t>(byteCount);
+    const std::u16string converted = CodePageCp949Units(std::string_view(text, length));
+    if (converted.size() > static_cast<size_t>(INT32_MAX))
+        return 0;
+    const int units = static_cast<int>(converted.size());
+    if (wideCount == 0)
+        return units;
+    if (!wide || units > wideCount)
+        return 0;
+    std::memcpy(wide, converted.data(), converted.size() * sizeof(char16_t));
+    return units;
 }

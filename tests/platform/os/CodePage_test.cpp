@@ -35,3 +35,28 @@ TEST(CodePage, BrokenSequencesAreReplacedNotDropped)
     EXPECT_EQ(OsCp949ToUtf8("a\xB0"), "a\xEF\xBF\xBD");
     EXPECT_EQ(OsUtf16ToCp949(u"x\u0100y"), "x?y");
 }
+
+TEST(MultiByteToWideChar, TellsDoubleByteCharacters)
+{
+    const std::string han = OsUtf8ToCp949("한");
+    ASSERT_EQ(han.size(), 2u);
+    struct Case
+    {
+        std::string bytes;
+        int units;
+    };
+    const Case cases[] = {{han, 1},
+                          {"ab", 2},
+                          {"\xB0"
+                           "1",
+                           2},
+                          {"\xFF\xFF", 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_COMPOSITE, c.bytes.data(), 2, nullptr, 0), c.units);
+    char16_t out[4] = {};
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, han.c_str(), -1, out, 4), 2); // with the zero
+    EXPECT_EQ(out[0], u'한');
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", 3, out, 2), 0); // does not fit
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, nullptr, 2, nullptr, 0), 0);
+    EXPECT_EQ(MultiByteToWideChar(1252, 0, "ab", 2, nullptr, 0), 0);
+}

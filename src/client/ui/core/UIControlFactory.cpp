@@ -2,6 +2,9 @@
 
 #include "client/ui/controls/UIEditControl.h"
 #include "client/ui/core/UITextButton.h"
+#include "client/ui/core/UIAlphaAniIcon.h"
+#include "client/ui/core/UIAniGage.h"
+#include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UICheckBox.h"
 #include "client/ui/core/UIComboBox.h"
@@ -22,6 +25,9 @@
 #include "client/ui/core/UIStaticTextMultilineNoScroll.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIMessageBox.h"
+#include "client/ui/core/UISlider.h"
+#include "client/ui/core/UIWallpaper.h"
+#include "client/ui/core/UIWallpaperTiled.h"
 #include "client/ui/core/UIXmlFrame.h"
 
 #include <algorithm>
@@ -178,6 +184,14 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 40: return new UIStaticTextMultilineNoScroll;
     case 6: return new UISingleLineEditControl;
     case 13: return new UIContainer;
+    // Pictures, gauges, the slider, the pulsing icon and the buff set.
+    case 5: return new UIWallpaper;
+    case 43: return new UIWallpaperTiled;
+    case 20: return new UIGage;
+    case 21: return new UIAniGage;
+    case 22: return new UISlider;
+    case 82: return new UIAlphaAniIcon;
+    case 83: return new UIBufIconSet;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }

@@ -155,28 +155,6 @@ std::string FillNames(const char* format, const std::string* names, size_t count
     return out;
 }
 
-const char* GetStringText(int32_t stringId, std::string& text)
-{
-    CGameInfo* gameInfo = CGameInfo::Get();
-    if (!gameInfo)
-        return "no_text";
-    int32_t messageId = gameInfo->FindSystemMessageId(stringId);
-    if (messageId == 10)
-    {
-        std::string names[2];
-        gameInfo->GetPartyInvitation(names[0], names[1]);
-        text = FillNames(gameInfo->GetString(stringId), names, 2);
-        return text.c_str();
-    }
-    if (messageId == 11)
-    {
-        std::string names[1] = {gameInfo->GetGuildInfo()->guildName};
-        text = FillNames(gameInfo->GetString(stringId), names, 1);
-        return text.c_str();
-    }
-    return gameInfo->GetString(stringId);
-}
-
 void UIManager::AddChatMessage(const char* text, int32_t kind)
 {
     m_lastChatMessage = text ? text : "";

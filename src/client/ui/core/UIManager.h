@@ -469,9 +469,6 @@ private:
 // printf format.
 std::string FillNames(const char* format, const std::string* names, size_t count);
 
-// The text of a string id, with the names of party and guild messages put in.
-const char* GetStringText(int32_t stringId, std::string& text);
-
 // One line in the interface console (at most 1023 characters); the history keeps 2000 lines.
 void PrintConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
 const std::deque<std::string>& GetConsoleHistory();

@@ -2,6 +2,7 @@
 
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/UIEventNames.h"
+#include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 
 namespace

@@ -3,6 +3,7 @@
 #include "client/ui/controls/UIEditControl.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
+#include "client/ui/core/UIAniGage.h"
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UIListBox.h"
 #include "client/ui/core/UIManager.h"
@@ -241,6 +242,32 @@ int UIScriptDragSuccess(lua_State*, UIWindow*)
     return 0;
 }
 
+// Gauges.
+int UIScriptGageSetGageImage(lua_State* state, UIWindow* window)
+{
+    const char* left = LuaBinder::ReadString(state, 2);
+    const char* middle = LuaBinder::ReadString(state, 3);
+    const char* right = LuaBinder::ReadString(state, 4);
+    UIScriptCast<UIGage>(state, window, "gauge")->SetGageImages(left, middle, right);
+    return 0;
+}
+int UIScriptGageSetPercent(lua_State* state, UIWindow* window)
+{
+    const float percent = LuaBinder::ReadFloat(state, 2);
+    UIScriptCast<UIGage>(state, window, "gauge")->SetPercent(percent);
+    return 0;
+}
+int UIScriptGageSetAni(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UIAniGage>(state, window, "animated gauge")->SetAni(flag);
+    return 0;
+}
+constexpr SUIScriptMethodEntry kGageMethods[] = {{"SetGageImage", UIScriptGageSetGageImage},
+                                                 {"SetPercent", UIScriptGageSetPercent}};
+constexpr SUIScriptMethodEntry kAniGageMethods[] = {{"SetPercent", UIScriptGageSetPercent},
+                                                    {"SetAni", UIScriptGageSetAni}};
+
 constexpr SUIScriptMethodEntry kManagerMethods[] = {{"SetFocusEditNull", UIScriptSetFocusEditNull},
                                                     {"DragSuccess", UIScriptDragSuccess}};
 constexpr SUIScriptMethodEntry kXmlFrameMethods[] = {{"DoRefresh", UIScriptDoRefresh},
@@ -299,6 +326,7 @@ const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UIRadioButton", kRadioMethods),
     UIScriptClassOf("UIListBox", kListBoxMethods),
     UIScriptClassOf("UIEditControl", kEditMethods),    UIScriptClassOf("UIContainer", kContainerMethods),
+    UIScriptClassOf("UIGage", kGageMethods),           UIScriptClassOf("UIAniGage", kAniGageMethods),
 };
 
 // The name a class tag points at for its whole life (box tags are compared by text).

@@ -1,17 +1,8 @@
 #pragma once
-// What start-up and shut-down ask of the interface besides the manager: the script state,
-// the device manager of the interface surfaces (UIDeviceManager.h) and the string-table settings.
+// What start-up and shut-down ask of the interface besides the manager: the script state and
+// the device manager of the interface surfaces (UIDeviceManager.h); the font table is the rich
+// text's (FlexibleUIString.h).
+#include "client/ui/core/FlexibleUIString.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/util/Singleton.h"
-
-class StringTableInfo
-{
-public:
-    // Reads "xmls\StringTableInfo.xml" into the static string table of the interface.
-    static void Load();
-    static bool IsLoaded() { return ms_bLoaded; }
-
-private:
-    static bool ms_bLoaded;
-};

@@ -39,6 +39,7 @@ public:
     // A different font redraws; the cut is not worked out again.
     void SetFont(const UIFont& font);
     void GetFont(UIFont& font) const { font = m_font; }
+    const UIFont& GetFont() const { return m_font; }
     void SetAlignType(int type) { m_alignType = type; }
     void SetTextOffset(int x, int y)
     {

@@ -1,0 +1,39 @@
+#pragma once
+// Control sets: a control that keeps the controls handed to it in order and places them in a
+// grid (a number to a row, fixed column and row steps, from a start offset). The character
+// label set of the game windows is the concrete one.
+#include "client/ui/core/UIControl.h"
+
+#include <list>
+
+class UIControlSet : public UIControl
+{
+public:
+    static constexpr const char* ms_className = "UIControlSet";
+
+    UIControlSet() = default;
+    ~UIControlSet() override;
+
+    void CreateLuaObject() override;
+    void Draw() override = 0;
+    // The "UIControlSet" element; reading does not arrange (the next addition does).
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+
+    // A null control changes nothing; else it is appended and all are placed again.
+    void AddControl(UIWindow* control);
+    void Arrange();
+    const std::list<UIWindow*>& GetControls() const { return m_listControl; }
+
+protected:
+    // The controls in the order they were added (children of the set, not owned by the list).
+    std::list<UIWindow*> m_listControl;
+    int32_t m_startX = 0;
+    int32_t m_startY = 0;
+    int32_t m_perRow = 0;
+    int32_t m_horizon = 0;
+    int32_t m_arrangeType = 0;
+    int32_t m_totalControl = 0;
+    int32_t m_columnStep = 0;
+    int32_t m_rowStep = 0;
+};

@@ -1,0 +1,97 @@
+#include "client/ui/core/UIWallpaper.h"
+
+#include "client/ui/core/UIXmlLayout.h"
+
+#include <tinyxml.h>
+
+void UIWallpaper::CreateLuaObject()
+{
+    SetLuaObject(new UILuaObject(this));
+}
+
+int UIWallpaper::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
+{
+    if (messageId == UIMSG_CLICKED)
+        return 0;
+    return UIWindow::SendUIMessage(sender, messageId, a, b);
+}
+
+void UIWallpaper::Draw()
+{
+    if (m_wallpaper.IsLoaded())
+        m_wallpaper.Draw(this);
+    else if (m_bOwnSurface)
+        FillRect(0x00000000, nullptr);
+}
+
+void UIWallpaper::OnLButtonDown(int x, int y)
+{
+    if (m_parent)
+        m_parent->OnLButtonDown(x + m_x, y + m_y);
+    OnClick();
+}
+
+void UIWallpaper::OnLButtonDblClk(int x, int y)
+{
+    if (m_parent)
+        m_parent->OnLButtonDblClk(x + m_x, y + m_y);
+}
+
+void UIWallpaper::OnLButtonUp(int x, int y)
+{
+    if (m_parent)
+        m_parent->OnLButtonUp(x + m_x, y + m_y);
+}
+
+void UIWallpaper::OnRButtonDown(int x, int y)
+{
+    if (m_parent)
+        m_parent->OnRButtonDown(x + m_x, y + m_y);
+    OnRClick();
+}
+
+void UIWallpaper::OnMouseMove(int x, int y)
+{
+    if (m_parent)
+        m_parent->OnMouseMove(x + m_x, y + m_y);
+}
+
+void UIWallpaper::OnMouseLeave()
+{
+    if (m_parent)
+        m_parent->OnMouseLeave();
+}
+
+void UIWallpaper::OnMouseWheel(int x, int y, int delta)
+{
+    if (m_parent)
+        m_parent->OnMouseWheel(x + m_x, y + m_y, delta);
+}
+
+void UIWallpaper::LoadClassXml(TiXmlElement* element)
+{
+    LoadClassXmlBase(element);
+    if (TiXmlElement* own = FindChildElement(element, "UIWallpaper"))
+        LoadWallpaperXml(own, m_wallpaper, "UIWallpaper", 0);
+}
+
+void UIWallpaper::SaveXml(TiXmlElement* element)
+{
+    SaveControlXml(element);
+    TiXmlElement own("UIWallpaper");
+    SaveWallpaperXml(&own, m_wallpaper, "UIWallpaper");
+    element->InsertEndChild(own);
+}
+
+int UIWallpaper::Create(int x, int y, int width, int height, UIWindow* parent)
+{
+    const int result = UIControl::Create(x, y, width, height, parent);
+    m_className = "UIWallpaper";
+    return result;
+}
+
+void UIWallpaper::SetWallpaper(const char* fileName, int x, int y, bool tile)
+{
+    m_wallpaper.Set(fileName, x, y, tile, true, 0xFFFF00FF);
+    Invalidate();
+}

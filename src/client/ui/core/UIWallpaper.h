@@ -1,0 +1,35 @@
+#pragma once
+// A picture control: one wallpaper image, stretched from its point to the control's corner or
+// drawn once at it. Mouse input goes on to the parent, so a picture laid over a window or a
+// list does not swallow its clicks.
+#include "client/ui/core/UIControl.h"
+
+class UIWallpaper : public UIControl
+{
+public:
+    UIWallpaper() = default;
+    ~UIWallpaper() override = default;
+
+    void CreateLuaObject() override;
+    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
+    void Draw() override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseLeave() override;
+    void OnMouseWheel(int x, int y, int delta) override;
+    // The "UIWallpaper" element: its one "UIWallpaper" child.
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
+
+    // The picture with the colour key 0xFFFF00FF; loads on its first draw.
+    void SetWallpaper(const char* fileName, int x, int y, bool tile);
+    UIWallpaperImage& GetWallpaper() { return m_wallpaper; }
+
+protected:
+    UIWallpaperImage m_wallpaper;
+};

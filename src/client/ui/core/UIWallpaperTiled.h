@@ -1,0 +1,35 @@
+#pragma once
+// A resizable frame of nine pictures: four corners at their own size, the edges and the centre
+// stretched between them. Mouse input (but the right button) goes on to the parent.
+#include "client/ui/core/UIControl.h"
+
+class UIWallpaperTiled : public UIControl
+{
+public:
+    static constexpr int PIECE_COUNT = 9;
+
+    UIWallpaperTiled() = default;
+    ~UIWallpaperTiled() override = default;
+
+    void CreateLuaObject() override {}
+    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
+    void Draw() override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseLeave() override;
+    void OnMouseWheel(int x, int y, int delta) override;
+    // The "UIWallpaperTiled" element: nine "UIWallpaper" children, piece 0 first.
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
+
+    // Pieces 0-8 (corners 0, 2, 6, 8; edges 1, 3, 5, 7; centre 4); another number is ignored.
+    void SetWallpaper(int piece, const char* fileName, int x, int y, bool tile);
+    UIWallpaperImage& GetPiece(int piece) { return m_pieces[piece]; }
+
+private:
+    UIWallpaperImage m_pieces[PIECE_COUNT];
+};
