@@ -1054,6 +1054,13 @@ public:
     int32_t GetWeaponHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
     int32_t GetWeaponCriticalHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
     int32_t GetWeaponStreamHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
+    // Whether the three look-ups above have an entry (no report); the default hit effect of an
+    // attacker without a weapon type.
+    bool HasWeaponHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const
+    {
+        return m_weaponHitEffectInfo.HasHitEffect(tribeGender, weaponMotionType, hitIndex);
+    }
+    int32_t GetDefaultWeaponHitEffect(bool critical) const { return m_weaponHitEffectInfo.GetDefaultHitEffect(critical); }
 
     // ---- table access: item and character tables
     const char* GetItemOptionName(int32_t typeId) const { return m_itemOptionInfo.GetStatusName(typeId); }

@@ -129,7 +129,9 @@ public:
     int32_t GetVehicleId() const { return m_vehicleId; }
     CSkinnedModel* GetVehicle() const { return m_pVehicle; }
 
-    void SetAttachedTo(CGameBaseObject* object) { m_pAttachedTo = object; }
+    // The object this character acts on: the old one is told (message 141), the new one too
+    // (144), so that either side can go first.
+    void SetAttachedTo(CGameBaseObject* object);
     CGameBaseObject* GetAttachedTo() const { return m_pAttachedTo; }
     // Sets the model upright (ground normal straight up) for one transform rebuild.
     void ResetGroundTilt();

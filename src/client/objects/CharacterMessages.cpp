@@ -351,6 +351,20 @@ void CCharacter::UpdatePendingHits(float dt)
     }
 }
 
+void CCharacter::SetAttachedTo(CGameBaseObject* object)
+{
+    if (object == m_pAttachedTo)
+        return;
+    if (CGameBaseObject* old = m_pAttachedTo)
+    {
+        m_pAttachedTo = nullptr;
+        old->OnMessage(this, ENTM_DETACH_OBJECT, 0, 0);
+    }
+    m_pAttachedTo = object;
+    if (object)
+        object->OnMessage(this, ENTM_ATTACH_OBJECT, 0, 0);
+}
+
 void CCharacter::ReleaseLinks()
 {
     CharacterNotifyAll(m_attackers, this, ENTM_REMOVE_TARGET);

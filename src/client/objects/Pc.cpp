@@ -284,8 +284,9 @@ void CPc::UpdatePosOnAir(float dt)
     m_vertVelocity = 0.0f;
     if (m_fsm.GetCurrentStateId() == CST_KNOCK_AND_FLOWN || m_fsm.GetNextStateId() == CST_KNOCK_AND_FLOWN)
     {
-        m_fsm.SetNextState(CST_KNOCK_AND_FLOWN_END);
+        // The stop first: its stand would otherwise replace the knock's end on the ground.
         StopHere();
+        m_fsm.SetNextState(CST_KNOCK_AND_FLOWN_END);
         return;
     }
     const bool riding = HasVehicle();
