@@ -6,6 +6,7 @@
 #include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/Pc.h"
+#include "client/scene/Number.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameWorld.h"
 #include "client/zip/ZipManager.h"
@@ -343,4 +344,62 @@ TEST_F(PcMessagesTest, AModelRebuiltFromItsLookStaysWhereItWas)
     EXPECT_FLOAT_EQ(pc.GetPosition().x, 5.0f);
     EXPECT_FLOAT_EQ(pc.GetPosition().y, 6.0f);
     EXPECT_EQ(pc.OnMessage(nullptr, ENTM_GET_TRIBE_GENDER, 0, 0), pc.GetTribeGenderType());
+}
+
+// Message 53: the record's display kind, style and bytes become the floating number's glyphs,
+// critical look, sign and direction.
+TEST_F(PcMessagesTest, AHitNumberRecordBecomesTheFloatingNumber)
+{
+    CNumber::CreateTemplates();
+    struct Case
+    {
+        bool withTarget;
+        SHitNumberRecord record;         // value, number type, style, display kind, flag, show
+        std::vector<std::string> glyphs; // empty: no number
+        float riseSpeed;
+    };
+    auto record = [](int32_t value, int32_t type, int32_t style, int32_t display, uint8_t flag, uint8_t show) {
+        SHitNumberRecord r;
+        r.value = value;
+        r.numberType = type;
+        r.style = style;
+        r.displayKind = display;
+        r.flag = flag;
+        r.show = show;
+        return r;
+    };
+    const Case cases[] = {
+        {true, record(123, 0, 0, 1, 0, 0), {"number_1.dds", "number_2.dds", "number_3.dds"}, 6.0f},
+        {true, record(7, 1, 1, 2, 1, 0), {"number_c7.dds"}, 3.4f},                 // critical
+        {true, record(5, 0, 2, -1, 0, 0), {"number_+.dds", "number_5.dds"}, 6.0f}, // a heal's sign
+        {true, record(9, 0, 0, 1, 0, 1), {"number_9.dds"}, -6.0f},                 // sinking
+        {false, record(0, 0, 1, 3, 0, 0), {"number_m.dds"}, 6.0f},                 // a word kind, its own style
+        {false, record(0, 0, 1, 5, 0, 0), {"number_g.dds"}, 6.0f},
+        {true, record(10, 0, 0, 0, 0, 0), {}, 0.0f}, // display kind 0 shows none
+        {true, record(10, 9, 0, 1, 0, 0), {}, 0.0f}, // a number type no table has
+        {true, record(10, 0, -4, 1, 0, 0), {}, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.record.value << " " << c.record.style << " " << c.record.displayKind);
+        CCharacterTestScene* body = nullptr;
+        CCharacterTestScene* otherBody = nullptr;
+        auto pc = MakeRecordedPc(&body);
+        auto other = MakeRecordedPc(&otherBody);
+        SHitNumberRecord sent = c.record;
+        TakeReports();
+        pc->OnMessage(nullptr, ENTM_SHOW_HIT_NUMBER, c.withTarget ? reinterpret_cast<intptr_t>(other.get()) : 0,
+                      Arg(&sent));
+        for (const std::string& report : TakeReports())
+            EXPECT_EQ(report.find("hitTribeType"), std::string::npos) << report;
+        ASSERT_EQ(pc->GetNumbers().size(), c.glyphs.empty() ? 0u : 1u);
+        if (c.glyphs.empty())
+            continue;
+        const auto* number = static_cast<const CNumber*>(*pc->GetNumbers().begin());
+        EXPECT_EQ(number->GetGlyphTextureNames(), c.glyphs);
+        EXPECT_FLOAT_EQ(number->GetRiseSpeed(), c.riseSpeed);
+        EXPECT_EQ(number->GetMaster(), pc.get());
+        pc->OnRemove();
+    }
+    CNumber::DestroyTemplates();
 }
