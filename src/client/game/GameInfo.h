@@ -216,6 +216,9 @@ public:
         return m_itemInfo.GetItemText(itemId, imageName, name);
     }
     const SSkillInfo* GetSkillInfo(int32_t skillId) const { return m_skillInfo.GetSkillInfo(skillId); }
+    // The skill record and its hit effects without a report: for skill ids from the server.
+    const SSkillInfo* FindSkillInfo(int32_t skillId) const { return m_skillInfo.FindSkillInfo(skillId); }
+    const std::vector<int32_t>* FindSkillDamageEffectList(int32_t skillId) const;
     const SModelInfo* GetModelInfo(int32_t modelId) const { return m_modelsInfo.GetModelInfo(modelId); }
     void ReloadModelsInfo() { m_modelsInfo.Load(); }
 

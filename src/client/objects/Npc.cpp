@@ -4,6 +4,7 @@
 #include "client/objects/Npc.h"
 
 #include "client/game/GameInfo.h"
+#include "client/net/ServerInputReport.h"
 #include "client/objects/EntityMessages.h"
 #include "client/scene/Decal.h"
 #include "client/scene/SceneObject.h"
@@ -62,6 +63,25 @@ CGameInfo* NpcGameInfo()
 }
 } // namespace
 
+bool CNpc::IsKnownModel(int32_t modelId)
+{
+    const char* fileName = nullptr;
+    const char* tciName = nullptr;
+    float scale = 1.0f;
+    int32_t soundId = 0;
+    bool useNif = false;
+    CGameInfo* info = NpcGameInfo();
+    return info && info->GetModelFiles(modelId, fileName, tciName, scale, soundId, useNif);
+}
+
+bool CNpc::IsAttackIndex(int32_t attackIndex)
+{
+    if (attackIndex >= 0 && attackIndex < CModelsInfo::ATTACK_ANI_SIZE)
+        return true;
+    SERVER_INPUT_REPORT("CNpc: attack index %d", attackIndex);
+    return false;
+}
+
 CEntity* CNpc::CreateEntity()
 {
     return new (std::nothrow) CNpc;
@@ -85,7 +105,8 @@ void CNpc::BuildModel(const NiPoint3& position, const NiPoint3& direction, int32
     float scale = 1.0f;
     int32_t soundId = 0;
     bool useNif = false;
-    if (!info || !info->GetModelFiles(modelId, fileName, tciName, scale, soundId, useNif))
+    const bool known = info && info->GetModelFiles(modelId, fileName, tciName, scale, soundId, useNif);
+    if (!known)
     {
         // The id comes from the server: one debug line, the default file.
         static std::atomic<bool> reported{false};
@@ -98,7 +119,7 @@ void CNpc::BuildModel(const NiPoint3& position, const NiPoint3& direction, int32
     }
     m_soundId = soundId;
     m_modelType = modelId;
-    const SModelInfo* model = info ? info->GetModelInfo(modelId) : nullptr;
+    const SModelInfo* model = known ? info->GetModelInfo(modelId) : nullptr;
     m_bNoAnimation = model && model->noAni0;
     m_bNoTurn = model && model->noAni1;
     m_bGrass = model && model->grass;
@@ -111,8 +132,8 @@ void CNpc::BuildModel(const NiPoint3& position, const NiPoint3& direction, int32
     param.direction = &direction;
     param.scale = scale;
     param.castShadow = model && model->noShadow ? 0 : 1;
-    param.shadowGridRadius = info ? info->GetModelShadowBlock(modelId) : 0;
-    param.shadowTextureSize = info ? info->GetModelShadowTextureSize(modelId) : 0;
+    param.shadowGridRadius = known ? info->GetModelShadowBlock(modelId) : 0;
+    param.shadowTextureSize = known ? info->GetModelShadowTextureSize(modelId) : 0;
     if (useNif)
         InitSceneObjectWithRigidModel(param);
     else
@@ -123,9 +144,10 @@ void CNpc::Init(const NiPoint3& position, const NiPoint3& direction, int32_t mov
                 int32_t npcType, int32_t npcId, bool noShadow)
 {
     CGameInfo* info = NpcGameInfo();
-    const SModelInfo* model = info ? info->GetModelInfo(modelId) : nullptr;
-    SetShadow(noShadow, model ? model->selectDecalZoom : 1.0f, info ? info->GetModelShadowBlock(modelId) : 0,
-              info ? info->GetModelShadowDepth(modelId) : 0.0f, info ? info->GetModelShadowVertexCount(modelId) : 0);
+    const SModelInfo* model = IsKnownModel(modelId) ? info->GetModelInfo(modelId) : nullptr;
+    const bool known = model != nullptr;
+    SetShadow(noShadow, known ? model->selectDecalZoom : 1.0f, known ? info->GetModelShadowBlock(modelId) : 0,
+              known ? info->GetModelShadowDepth(modelId) : 0.0f, known ? info->GetModelShadowVertexCount(modelId) : 0);
     m_npcId = npcId;
     m_npcType = npcType;
     m_moveMedium = moveMedium == 1 || moveMedium == 2 ? moveMedium : 0;
@@ -180,12 +202,12 @@ void CNpc::ChangeModel(int32_t modelId, int32_t npcType)
     RegisterAnimationCallbacks();
     m_fsm.SetNextState(CST_STAND);
     CGameInfo* info = NpcGameInfo();
-    if (const SModelInfo* model = info ? info->GetModelInfo(modelId) : nullptr)
+    if (const SModelInfo* model = IsKnownModel(modelId) ? info->GetModelInfo(modelId) : nullptr)
     {
         SetSize(model->autoEffectScale);
         SetEffectOffset(NiPoint3(model->autoEffectPos[0], model->autoEffectPos[1], model->autoEffectPos[2]));
     }
-    if (info)
+    if (IsKnownModel(modelId))
         SetHeight(info->GetModelHeight(modelId));
 }
 
@@ -195,9 +217,10 @@ void CNpc::SetAppearance(const SPcShape& appearance)
     const NiPoint3 position = GetPosition();
     const NiPoint3 direction = GetCurrentDirection();
     DeleteSceneObject();
+    const bool known = IsKnownModel(m_modelType);
     InitSceneObjectWithPartSkinnedModel(appearance, position, direction,
-                                        info ? info->GetModelShadowBlock(m_modelType) : 0,
-                                        info ? info->GetModelShadowTextureSize(m_modelType) : 0, 0);
+                                        known ? info->GetModelShadowBlock(m_modelType) : 0,
+                                        known ? info->GetModelShadowTextureSize(m_modelType) : 0, 0);
     m_fsm.SetNextState(CST_STAND);
 }
 
@@ -599,7 +622,7 @@ void CNpc::OnBeginState_SkillCast()
     if (CheckDead())
         return;
     CGameInfo* info = NpcGameInfo();
-    if (const SSkillInfo* skill = info ? info->GetSkillInfo(m_curSkillId) : nullptr)
+    if (const SSkillInfo* skill = info ? info->FindSkillInfo(m_curSkillId) : nullptr)
         OnMessage(this, ENTM_WEAPON_PLACEMENT, skill->weaponOnBody ? 1 : 0, 0);
     OnMessage(this, ENTM_STOP_EFFECTS, 0, 0);
     const SEffectKeys* keys = GetSkillKeys("1.");
@@ -648,7 +671,7 @@ void CNpc::OnBeginState_SkillLaunch()
     if (CheckDead())
         return;
     CGameInfo* info = NpcGameInfo();
-    if (const SSkillInfo* skill = info ? info->GetSkillInfo(m_curSkillId) : nullptr)
+    if (const SSkillInfo* skill = info ? info->FindSkillInfo(m_curSkillId) : nullptr)
         OnMessage(this, ENTM_WEAPON_PLACEMENT, skill->weaponOnBody ? 1 : 0, 0);
     const SEffectKeys* keys = GetSkillKeys("1.");
     if (keys)
@@ -724,7 +747,7 @@ void CNpc::StartMixAnimation(int32_t mixAniId, int32_t syncAniId, float aniRatio
 
 void CNpc::OnAttackMotion(int32_t attackIndex, float aniRatio)
 {
-    if (CheckDead())
+    if (CheckDead() || !IsAttackIndex(attackIndex))
         return;
     CGameInfo* info = NpcGameInfo();
     int32_t aniId = 0;

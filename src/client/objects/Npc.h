@@ -158,6 +158,10 @@ public:
     static constexpr float IDLE_ROLL_TIME = 5.0f;
 
 protected:
+    // Whether the model table has the id; whether an attack index from the server is one of
+    // the model's attacks (a debug line when not).
+    static bool IsKnownModel(int32_t modelId);
+    static bool IsAttackIndex(int32_t attackIndex);
     // The model files of the model table, or the default file with the report; the flags of
     // the model record. False when the table has no entry.
     void BuildModel(const NiPoint3& position, const NiPoint3& direction, int32_t modelId, const char* defaultFile);

@@ -199,7 +199,7 @@ intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
         if (hit.value != 0 || heal)
         {
             CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-            if (const std::vector<int32_t>* effects = info ? info->GetSkillDamageEffectList(hit.detailId) : nullptr)
+            if (const std::vector<int32_t>* effects = info ? info->FindSkillDamageEffectList(hit.detailId) : nullptr)
                 for (int32_t effect : *effects)
                     OnMessage(this, ENTM_PLAY_EFFECT, effect, 1);
             if (!heal)
@@ -365,7 +365,8 @@ void CNpc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
     KASSERT(pTarget);
     SetAttachedTo(pTarget);
     CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-    float hitTime = (info ? info->GetAttackAniHitTime(m_modelType, attack.attackIndex) : 0.0f) * attack.aniRatio;
+    const bool known = info && IsAttackIndex(attack.attackIndex);
+    float hitTime = (known ? info->GetAttackAniHitTime(m_modelType, attack.attackIndex) : 0.0f) * attack.aniRatio;
     if (attack.hasDelay)
         hitTime += static_cast<float>(attack.delay) / 1000.0f;
     const bool fixed = attack.critical != 0;

@@ -42,7 +42,7 @@ T* PcMessageCast(CEntity* sender)
 float PcSkillMoveLockTime(int32_t skillId)
 {
     CGameInfo* info = PcMessageGameInfo();
-    const SSkillInfo* skill = info ? info->GetSkillInfo(skillId) : nullptr;
+    const SSkillInfo* skill = info ? info->FindSkillInfo(skillId) : nullptr;
     return skill ? skill->motionDelay : 0.0f;
 }
 
@@ -709,7 +709,7 @@ void CPc::OnDamagedBySkill(CEntity* sender, int32_t id, const SPcHitRecord& hit)
     if (hit.value != 0 || heal)
     {
         CGameInfo* info = PcMessageGameInfo();
-        if (const std::vector<int32_t>* effects = info ? info->GetSkillDamageEffectList(hit.detailId) : nullptr)
+        if (const std::vector<int32_t>* effects = info ? info->FindSkillDamageEffectList(hit.detailId) : nullptr)
             for (int32_t effect : *effects)
                 OnMessage(this, ENTM_PLAY_EFFECT, effect, 1);
         if (!heal)

@@ -8,6 +8,7 @@
 #include "client/objects/Pc.h"
 #include "client/scene/Number.h"
 #include "client/util/DataPath.h"
+#include "client/util/StringUtil.h"
 #include "client/world/GameWorld.h"
 #include "client/zip/ZipManager.h"
 
