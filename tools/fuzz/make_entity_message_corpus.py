@@ -90,6 +90,10 @@ def main():
         + step(PC | FROM_NOBODY, HOLD, 10, value(1)) + step(PC | FROM_NOBODY, HOLD, 10, value(0)) * 3
         + step(PC | FROM_NOBODY, SIT, 10) + step(PC | FROM_NOBODY, EMOTION, 10, value(1010001))
         + step(PC | FROM_NOBODY, MOUNT, 10, value(0)) + step(PC | FROM_NOBODY, DISMOUNT, 10),
+        "nobody-and-riding": step(PC | FROM_NOBODY, MOUNT, 10, value(1)) + step(PC | FROM_NOBODY, ATTACK, 10, attack(5, 0, 0, 1.0))
+        + step(PC | FROM_NOBODY, LAUNCH_SKILL, 10, value(1001)) + step(PC | FROM_NOBODY, DAMAGED, 10, damage(3, 0, 1))
+        + step(NPC | FROM_NOBODY, MOUNT, 10, value(2)) + step(NPC | FROM_NOBODY, LAUNCH_SKILL, 10, value(1001))
+        + step(NPC | FROM_NOBODY, ATTACK, 10, attack(5, 0, 2, 1.0, critical=1)) + step(NPC | FROM_NOBODY, DAMAGED_BY_SKILL, 10, bytes(32)),
         "cut-record": step(PC | FROM_NOBODY, START, 100, move((0, 0, 0), (1, 0, 0), (45, 1, 0, 0, 0)))[:20],
         "empty": b"",
     }

@@ -22,6 +22,15 @@
 
 ENTITY_IMPLEMENT_RTTI(CNpc, CCharacter);
 
+// What the sender's packet decides (the object an id names, riding, an attack index) is checked
+// with a line on the debug output, once per site, never a dialog.
+#define NPC_VALUE_CHECK(expr)                                                                                          \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(expr))                                                                                                   \
+            SERVER_INPUT_REPORT("CNpc: %s", #expr);                                                                    \
+    } while (0)
+
 namespace
 {
 // Animation ids of the non-player models.
@@ -793,7 +802,7 @@ void CNpc::OnAttackMotion(int32_t attackIndex, float aniRatio)
 
 void CNpc::OnAttackMotionFixed(int32_t attackIndex, float aniRatio)
 {
-    KASSERT(1 == attackIndex);
+    NPC_VALUE_CHECK(1 == attackIndex);
     CGameInfo* info = NpcGameInfo();
     int32_t aniId = 0;
     int32_t mixAniId = -1;

@@ -22,6 +22,15 @@
 
 float CPc::g_jumpVelocity = 80.0f;
 
+// What the sender's packet decides (the object an id names, riding, an attack index) is checked
+// with a line on the debug output, once per site, never a dialog.
+#define PC_MESSAGE_CHECK(expr)                                                                                         \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(expr))                                                                                                   \
+            SERVER_INPUT_REPORT("CPc: %s", #expr);                                                                     \
+    } while (0)
+
 namespace
 {
 constexpr int32_t PC_MSG_DUAL_WEAPON_TYPE = 21;
@@ -274,7 +283,7 @@ intptr_t CPc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
             m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
         else
             m_fsm.SetNextState(CST_SKILL_LAUNCH);
-        KASSERT(0 == m_pVehicle);
+        PC_MESSAGE_CHECK(0 == m_pVehicle);
         break;
     case ENTM_DAMAGED_BY_SKILL:
     case ENTM_HEALED_BY_SKILL: {
@@ -353,7 +362,7 @@ intptr_t CPc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
         m_curSkillId = static_cast<int32_t>(a1);
         m_skillstate = 2;
         m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
-        KASSERT(0 == m_pVehicle);
+        PC_MESSAGE_CHECK(0 == m_pVehicle);
         PlaySkillStateSound(m_curSkillId, 3);
         break;
     case ENTM_MODEL_BY_ID:
@@ -551,7 +560,7 @@ void CPc::OnKnockBackByPacket(const SKnockRecord& knock)
 void CPc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
 {
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
-    KASSERT(pTarget);
+    PC_MESSAGE_CHECK(pTarget);
     SetAttachedTo(pTarget);
     CGameInfo* info = PcMessageGameInfo();
     const float base = info ? info->GetPcAttackAniValue(m_tribeGenderType, m_rightWeaponType, attack.attackIndex) : 0;
@@ -568,7 +577,7 @@ void CPc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
 void CPc::OnDoubleAttackNormal(CEntity* sender, const SAttackRecord& right, const SAttackRecord& left)
 {
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
-    KASSERT(pTarget);
+    PC_MESSAGE_CHECK(pTarget);
     SetAttachedTo(pTarget);
     CGameInfo* info = PcMessageGameInfo();
     float rightBase = 0.0f;
@@ -664,7 +673,7 @@ void CPc::OnLaunchSkill(CEntity* sender, intptr_t skillPointer)
         StopHere();
     }
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
-    KASSERT(pTarget);
+    PC_MESSAGE_CHECK(pTarget);
     if (pTarget)
         SetAttachedTo(pTarget);
     m_curSkillId = skillId;
@@ -679,7 +688,7 @@ void CPc::OnSkillHit(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
     if (!PcReadRecord(a1, hit))
         return;
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
-    KASSERT(pTarget);
+    PC_MESSAGE_CHECK(pTarget);
     CGameInfo* info = PcMessageGameInfo();
     int32_t aniId = 0;
     int32_t mixAniId = 0;

@@ -62,8 +62,9 @@ TEST_F(EntityMessageFuzzCorpus, EveryInputRunsToItsEnd)
         // The range checks of the tables that values from the server reach are answered before
         // the look-ups, quietly.
         for (const std::string& report : TakeReports())
-            for (const char* check : {"modelId(424242)", "ATTACK_ANI_SIZE", "skillId(", "hitTribeType", "hitNumType",
-                                      "weponMotionType", "tribeGenderType>=0", "m_tribeGenderType"})
+            for (const char* check :
+                 {"modelId(424242)", "ATTACK_ANI_SIZE", "skillId(", "hitTribeType", "hitNumType", "weponMotionType",
+                  "tribeGenderType>=0", "m_tribeGenderType", "pTarget", "pAttacker", "m_pVehicle", "attackIndex"})
                 EXPECT_EQ(report.find(check), std::string::npos) << report;
     }
     EXPECT_GE(files, 10u);

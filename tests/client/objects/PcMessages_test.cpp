@@ -179,11 +179,11 @@ TEST_F(PcMessagesTest, ADoubleAttackWithoutTwoHitTimesSendsBothHitsAtOnce)
         EXPECT_EQ(hit.hitTime, 0.0f);
         EXPECT_EQ(hit.weaponType, 21);
     }
-    // Without a sender nothing is scheduled and the work goes on.
+    // Without a sender nothing is scheduled and the work goes on: a debug line, no dialog.
     TakeReports();
     pc->OnMessage(nullptr, ENTM_ATTACK_NORMAL, Arg(&right), 0);
     EXPECT_EQ(Hits(*pc, nullptr).size(), 0u);
-    EXPECT_FALSE(TakeReports().empty()) << "the failed cast is reported";
+    EXPECT_TRUE(TakeReports().empty());
 }
 
 TEST_F(PcMessagesTest, DamageByResultKindAndItsHitEffect)
