@@ -11,6 +11,7 @@
 #include "client/scene/SceneObject.h"
 #include "client/scene/SkinnedModel.h"
 #include "client/tables/PcShape.h"
+#include "client/tables/TableUtil.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
@@ -47,6 +48,45 @@ CGameObject* NpcCastObject(CEntity* sender)
 {
     return static_cast<CGameObject*>(::DynamicCast(&CGameObject::ms_RTTI, sender));
 }
+
+// The animations a developer steps through with message 30, as "id name" and id.
+struct SNpcDebugAnimation
+{
+    const char* text;
+    int32_t id;
+};
+constexpr SNpcDebugAnimation NPC_DEBUG_ANIMATIONS[] = {
+    {"1020001 WAIT_BASIC_01", 1020001},
+    {"1020002 WAIT_CLIP_01", 1020002},
+    {"1020003 WAIT_CLIP_02", 1020003},
+    {"1060001 WALK_01", 1060001},
+    {"1070001 RUN_01", 1070001},
+    {"1010001 COMMU_01", 1010001},
+    {"2010001 CMB_WAIT_01", 2010001},
+    {"2010002 CMB_ATK_01", 2010002},
+    {"2010003 CMB_UPATK_01", 2010003},
+    {"2140501 CMB_CRIATK_01", 2140501},
+    {"2200001 CMB_DEATH_01", 2200001},
+    {"2170001 CMB_DEF_SHILED_01", 2170001},
+    {"2170501 CMB_DEF_01", 2170501},
+    {"2180001 CMB_NDMG_01", 2180001},
+    {"2180002 CMB_UPNDMG_01", 2180002},
+    {"2180005 CMB_DOWN_01", 2180005},
+    {"2180007 CMB_DOWN_UP_01", 2180007},
+    {"2180008 CMB_FAINT_01", 2180008},
+    {"2180009 CMB_KNOCK_START_01", 2180009},
+    {"2180010 CMB_KNOCK_LOOP_01", 2180010},
+    {"2180011 CMB_KNOCK_END_01", 2180011},
+    {"2110001 CMB_M_CAST_01", 2110001},
+    {"2120001 CMB_M_SHOOT_01", 2120001},
+    {"2260001 CMB_R_CAST", 2260001},
+    {"2130001 CMB_R_SHOOT", 2130001},
+    {"1020004 WAIT_CLIP_03", 1020004},
+    {"2160001 CMB_AVOID_01", 2160001},
+    {"2170502 CMB_UPDEF_01", 2170502},
+    {"3010002 EMO_ACTION_02", 3010002},
+};
+constexpr int32_t NPC_DEBUG_ANIMATION_COUNT = sizeof(NPC_DEBUG_ANIMATIONS) / sizeof(NPC_DEBUG_ANIMATIONS[0]);
 
 bool NpcIsKey(const char* key, const char* name)
 {
@@ -128,6 +168,18 @@ intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
         break;
     }
     case ENTM_FALL_OR_STAND: m_fsm.SetNextStateIfDifferent(CST_STAND); return 0;
+    case ENTM_DEBUG_NEXT_ANIMATION: {
+        // The index lives for the whole run and starts past the end.
+        static int32_t index = NPC_DEBUG_ANIMATION_COUNT;
+        if (a1 != 0)
+            index = index + 1 >= NPC_DEBUG_ANIMATION_COUNT ? 0 : index + 1;
+        else
+            index = index - 1 < 0 || index - 1 >= NPC_DEBUG_ANIMATION_COUNT ? NPC_DEBUG_ANIMATION_COUNT - 1 : index - 1;
+        const SNpcDebugAnimation& entry = NPC_DEBUG_ANIMATIONS[index];
+        PrintConsole(KTEXT("npc 단축키에니 %s = %d"), entry.text, entry.id);
+        CGameObject::OnMessage(this, ENTM_SET_ANIMATION, entry.id, 0);
+        break;
+    }
     case ENTM_ATTACK_NORMAL: {
         SAttackRecord attack;
         if (!NpcReadRecord(a1, attack))

@@ -263,3 +263,26 @@ TEST_F(NpcTest, StateRequestsHeadingsAndPassability)
     npc->OnMessage(nullptr, ENTM_REVIVED, 0, 0);
     EXPECT_EQ(npc->GetFsm().GetStateId(), CST_STAND);
 }
+
+// Message 30 steps through the 29 animations of the developer table, both ways, wrapping.
+TEST_F(NpcTest, TheDebugAnimationStepsThroughItsTableAndWraps)
+{
+    CCharacterTestScene* body = nullptr;
+    auto npc = MakeNpc(&body);
+    auto next = [&](bool forward) {
+        body->seen.clear();
+        npc->OnMessage(nullptr, ENTM_DEBUG_NEXT_ANIMATION, forward ? 1 : 0, 0);
+        for (const SSeenMessage& m : body->seen)
+            if (m.id == ENTM_SET_ANIMATION)
+                return m.a1;
+        return intptr_t(-1);
+    };
+    const intptr_t first = next(true);
+    ASSERT_NE(first, -1);
+    const intptr_t second = next(true);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(next(false), first);
+    for (int i = 0; i < 28; ++i)
+        next(true);
+    EXPECT_EQ(next(true), first) << "29 steps come round";
+}
