@@ -91,6 +91,18 @@ bool CNpc::IsAttackIndex(int32_t attackIndex)
     return false;
 }
 
+void CNpc::Register()
+{
+    CEntity::RegisterClass(CLASS_NAME, CreateEntity);
+    CEntity::RegisterClassById(ms_RTTI.m_classKey, CreateEntity);
+}
+
+void CNpc::Unregister()
+{
+    CEntity::UnregisterClass(CLASS_NAME);
+    CEntity::UnregisterClassById(ms_RTTI.m_classKey);
+}
+
 CEntity* CNpc::CreateEntity()
 {
     return new (std::nothrow) CNpc;

@@ -37,6 +37,10 @@ class CNpc : public CCharacter
 public:
     ENTITY_DECLARE_RTTI;
     static CEntity* CreateEntity();
+    // The class factory's entries by name and by key (the world makes characters directly).
+    static void Register();
+    static void Unregister();
+    static constexpr const char* CLASS_NAME = "CNpc";
 
     CNpc();
     ~CNpc() override;

@@ -74,6 +74,18 @@ constexpr SPcMoveDirection PC_MOVE_DIRECTIONS[] = {
 };
 } // namespace
 
+void CPc::Register()
+{
+    CEntity::RegisterClass(CLASS_NAME, CreateEntity);
+    CEntity::RegisterClassById(ms_RTTI.m_classKey, CreateEntity);
+}
+
+void CPc::Unregister()
+{
+    CEntity::UnregisterClass(CLASS_NAME);
+    CEntity::UnregisterClassById(ms_RTTI.m_classKey);
+}
+
 CEntity* CPc::CreateEntity()
 {
     return new (std::nothrow) CPc;
