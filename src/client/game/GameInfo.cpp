@@ -90,6 +90,11 @@ const SEffectKeys* CGameInfo::GetSkillStateEffect(int32_t skillId, int32_t skill
     return m_skillEffectInfo.GetStateEffect(skillId, skillState);
 }
 
+const std::vector<int32_t>* CGameInfo::FindSkillDamageEffectList(int32_t skillId) const
+{
+    return m_skillEffectInfo.FindDamageEffectList(skillId);
+}
+
 const std::vector<int32_t>* CGameInfo::GetSkillDamageEffectList(int32_t skillId) const
 {
     return m_skillEffectInfo.GetDamageEffectList(skillId);

@@ -217,6 +217,9 @@ public:
         return m_itemInfo.GetItemText(itemId, imageName, name);
     }
     const SSkillInfo* GetSkillInfo(int32_t skillId) const { return m_skillInfo.GetSkillInfo(skillId); }
+    // The skill record and its hit effects without a report: for skill ids from the server.
+    const SSkillInfo* FindSkillInfo(int32_t skillId) const { return m_skillInfo.FindSkillInfo(skillId); }
+    const std::vector<int32_t>* FindSkillDamageEffectList(int32_t skillId) const;
     const SModelInfo* GetModelInfo(int32_t modelId) const { return m_modelsInfo.GetModelInfo(modelId); }
     void ReloadModelsInfo() { m_modelsInfo.Load(); }
 
@@ -1055,6 +1058,13 @@ public:
     int32_t GetWeaponHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
     int32_t GetWeaponCriticalHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
     int32_t GetWeaponStreamHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const;
+    // Whether the three look-ups above have an entry (no report); the default hit effect of an
+    // attacker without a weapon type.
+    bool HasWeaponHitEffect(int32_t tribeGender, int32_t weaponMotionType, int32_t hitIndex) const
+    {
+        return m_weaponHitEffectInfo.HasHitEffect(tribeGender, weaponMotionType, hitIndex);
+    }
+    int32_t GetDefaultWeaponHitEffect(bool critical) const { return m_weaponHitEffectInfo.GetDefaultHitEffect(critical); }
 
     // ---- table access: item and character tables
     const char* GetItemOptionName(int32_t typeId) const { return m_itemOptionInfo.GetStatusName(typeId); }

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+class CNumber;
 class CSelectionDecal;
 class CShadowDecal;
 class CSkinnedModel;
@@ -129,7 +130,17 @@ public:
     int32_t GetVehicleId() const { return m_vehicleId; }
     CSkinnedModel* GetVehicle() const { return m_pVehicle; }
 
-    void SetAttachedTo(CGameBaseObject* object) { m_pAttachedTo = object; }
+    // Message 53: the floating number of a hit-number record (the styles of the word kinds are
+    // set in the record when there is no target); null when the display kind shows none or the
+    // tables have no entry.
+    CNumber* ShowNumber(CEntity* target, SHitNumberRecord& record);
+    static constexpr int32_t NO_NUMBER = -2;
+    // The number kind of a display kind: -1 digits, 0-2 the word glyphs, NO_NUMBER for none.
+    static int32_t GetNumberKind(int32_t displayKind);
+
+    // The object this character acts on: the old one is told (message 141), the new one too
+    // (144), so that either side can go first.
+    void SetAttachedTo(CGameBaseObject* object);
     CGameBaseObject* GetAttachedTo() const { return m_pAttachedTo; }
     // Sets the model upright (ground normal straight up) for one transform rebuild.
     void ResetGroundTilt();

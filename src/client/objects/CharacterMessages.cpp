@@ -10,6 +10,8 @@
 #include "client/ui/core/UIManager.h"
 #include "client/scene/SceneObject.h"
 #include "client/scene/SkinnedModel.h"
+#include "client/net/ServerInputReport.h"
+#include "client/tables/EventEffectInfo.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
 
@@ -315,6 +317,14 @@ intptr_t CCharacter::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_
         return effect < 0 ? 0 : OnMessage(this, ENTM_PLAY_EFFECT, effect, 1);
     }
     case ENTM_SWITCH_ENABLE: m_bNoSwitchTimers = a1 == 0 ? 1 : 0; break;
+    case ENTM_SHOW_HIT_NUMBER:
+        if (a2 != 0)
+        {
+            SHitNumberRecord record;
+            std::memcpy(&record, reinterpret_cast<const void*>(a2), sizeof(record));
+            ShowNumber(reinterpret_cast<CEntity*>(a1), record);
+        }
+        break;
     default: break;
     }
     return CGameObject::OnMessage(sender, id, a1, a2);
@@ -349,6 +359,65 @@ void CCharacter::UpdatePendingHits(float dt)
         if (m_targetMap.find(target) == m_targetMap.end())
             target->OnMessage(this, ENTM_REMOVE_ATTACKER, 0, 0);
     }
+}
+
+int32_t CCharacter::GetNumberKind(int32_t displayKind)
+{
+    switch (displayKind)
+    {
+    case -1:
+    case 1:
+    case 2: return -1;
+    case 3: return 0;
+    case 4: return 1;
+    case 5:
+    case 6: return 2;
+    default: return NO_NUMBER;
+    }
+}
+
+CNumber* CCharacter::ShowNumber(CEntity* target, SHitNumberRecord& record)
+{
+    // Without a target the word kinds take their own styles.
+    if (!target && record.style != 2)
+    {
+        if (record.displayKind == 3)
+            record.style = 6;
+        else if (record.displayKind == 4)
+            record.style = 7;
+        else if (record.displayKind == 5 || record.displayKind == 6)
+            record.style = 8;
+    }
+    const bool big = record.style == 2 || record.style == 3;
+    const int32_t kind = GetNumberKind(record.displayKind);
+    if (kind == NO_NUMBER || !CGameWorld::Exists())
+        return nullptr;
+    const bool known = record.numberType >= 0 && record.numberType < CHitNumberInfo::HIT_TRIBE_TYPE_SIZE &&
+                       record.style >= 0 && CGameInfo::Exists();
+    const SHitNumber* info = known ? CGameInfo::Get()->GetHitNumber(record.numberType, record.style) : nullptr;
+    if (!info)
+    {
+        SERVER_INPUT_REPORT("CCharacter: no hit number for type %d, style %d", record.numberType, record.style);
+        return nullptr;
+    }
+    // The entry's colour and size; the first byte is the critical look, big numbers (heals)
+    // carry their sign, and the second byte makes the number sink from the master's feet.
+    return CGameWorld::Get()->CreateNumber(this, record.value, NiColor(info->red, info->green, info->blue),
+                                           record.flag != 0, info->size, kind, big, big, record.show != 0);
+}
+
+void CCharacter::SetAttachedTo(CGameBaseObject* object)
+{
+    if (object == m_pAttachedTo)
+        return;
+    if (CGameBaseObject* old = m_pAttachedTo)
+    {
+        m_pAttachedTo = nullptr;
+        old->OnMessage(this, ENTM_DETACH_OBJECT, 0, 0);
+    }
+    m_pAttachedTo = object;
+    if (object)
+        object->OnMessage(this, ENTM_ATTACH_OBJECT, 0, 0);
 }
 
 void CCharacter::ReleaseLinks()

@@ -372,6 +372,17 @@ struct SPcHitRecord
 };
 static_assert(sizeof(SPcHitRecord) == 32, "message 28 copies 32 bytes");
 
+// A skill's hit on its target (messages 93, 94 and 124): the skill, whether it is critical, and
+// the number shown.
+struct SSkillHitRecord
+{
+    int32_t skillId = 0;
+    uint8_t critical = 0;
+    uint8_t unused[3] = {0, 0, 0};
+    int32_t value = 0;
+};
+static_assert(sizeof(SSkillHitRecord) == 12, "the skill-hit record is three words");
+
 // The floating number of message 53 (a2; a1 is the target object or null). The value is what
 // the number shows.
 struct SHitNumberRecord

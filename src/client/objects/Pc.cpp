@@ -74,6 +74,18 @@ constexpr SPcMoveDirection PC_MOVE_DIRECTIONS[] = {
 };
 } // namespace
 
+void CPc::Register()
+{
+    CEntity::RegisterClass(CLASS_NAME, CreateEntity);
+    CEntity::RegisterClassById(ms_RTTI.m_classKey, CreateEntity);
+}
+
+void CPc::Unregister()
+{
+    CEntity::UnregisterClass(CLASS_NAME);
+    CEntity::UnregisterClassById(ms_RTTI.m_classKey);
+}
+
 CEntity* CPc::CreateEntity()
 {
     return new (std::nothrow) CPc;
@@ -284,8 +296,9 @@ void CPc::UpdatePosOnAir(float dt)
     m_vertVelocity = 0.0f;
     if (m_fsm.GetCurrentStateId() == CST_KNOCK_AND_FLOWN || m_fsm.GetNextStateId() == CST_KNOCK_AND_FLOWN)
     {
-        m_fsm.SetNextState(CST_KNOCK_AND_FLOWN_END);
+        // The stop first: its stand would otherwise replace the knock's end on the ground.
         StopHere();
+        m_fsm.SetNextState(CST_KNOCK_AND_FLOWN_END);
         return;
     }
     const bool riding = HasVehicle();

@@ -58,9 +58,15 @@ class CPc : public CCharacter
 public:
     ENTITY_DECLARE_RTTI;
     static CEntity* CreateEntity();
+    // The class factory's entries by name and by key (the world makes characters directly).
+    static void Register();
+    static void Unregister();
+    static constexpr const char* CLASS_NAME = "CPc";
 
     CPc();
     ~CPc() override;
+
+    intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override;
 
     bool UpdateBasic(float dt, float t) override;
     bool Update(float dt, float t) override;
@@ -236,6 +242,8 @@ public:
 
     // Gravity of the air steps, units per second squared (the console may change it).
     static float g_gravity;
+    // The vertical speed of a jump by packet (message 14), units per second.
+    static float g_jumpVelocity;
 
     // The animations whose ends and text keys the body reports, in the order they are asked for.
     static const int32_t END_CALLBACK_ANIMATIONS[60];
@@ -271,6 +279,33 @@ protected:
     void EnterRestStateAfterModelChange();
     float ComputeLinkTwist(int32_t state);
     void HandShadowReceivers(bool airborne);
+    // ---- what the message handler does for its records
+    // The rest state: jumping with vertical speed (always entered), else standing (when it
+    // differs), on foot or riding.
+    void EnterRestState();
+    int32_t GetHitKind(bool critical) const;
+    // Message 28 to itself from the target: one pending hit; nothing without a target.
+    void AddPendingHit(CGameObject* target, int32_t value, int32_t kind, float hitTime, int32_t attackIndex,
+                       int32_t detailId, int32_t weaponType);
+    // The attack's extra value split over the animation's extra hit times (trace: a debug line
+    // per hit, or null).
+    void AddExtraHits(CGameObject* target, const SAttackRecord& attack, int32_t weaponType, int32_t recordWeaponType,
+                      const char* trace);
+    void OnMoveByPacket(int32_t id, const SMoveRecord& move);
+    void OnStopByPacket(const SStopRecord& stop);
+    void OnKnockBackByPacket(const SKnockRecord& knock);
+    void OnAttackNormal(CEntity* sender, const SAttackRecord& attack);
+    void OnDoubleAttackNormal(CEntity* sender, const SAttackRecord& right, const SAttackRecord& left);
+    // The hit effect of a damage record (-1: none).
+    int32_t ChooseWeaponHitEffect(CEntity* attacker, const SDamageRecord& damage, bool critical);
+    void OnDamagedByNormal(CEntity* sender, const SDamageRecord& damage);
+    void OnLaunchSkill(CEntity* sender, intptr_t skillPointer);
+    void OnSkillHit(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2);
+    void OnDamagedBySkill(CEntity* sender, int32_t id, const SPcHitRecord& hit);
+    void OnEnterStateMessage(int32_t id, int32_t state);
+    void OnActionAnimation(int32_t aniId);
+    void OnAnimationEnd(int32_t aniId);
+    void OnTextKey(int32_t aniId, const char* key);
 
     int32_t m_tribeGenderType = 0;
     float m_vertVelocity = 0.0f;

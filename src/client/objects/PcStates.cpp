@@ -4,6 +4,7 @@
 #include "client/objects/Pc.h"
 
 #include "client/objects/EntityMessages.h"
+#include "client/objects/PcAnimations.h"
 #include "client/scene/SceneObject.h"
 #include "client/scene/SkinnedModel.h"
 #include "client/tables/PcCombatStandAniInfo.h"
@@ -13,44 +14,6 @@
 
 namespace
 {
-// Animation ids of the player bodies.
-enum PcAnimation : int32_t
-{
-    PCA_COMMU = 1010001,
-    PCA_WAIT_BASIC = 1020001,
-    PCA_WAIT_CLIP_1 = 1020002,
-    PCA_WAIT_CLIP_2 = 1020003,
-    PCA_SIT_DOWN = 1030001,
-    PCA_STAND_UP = 1030003,
-    PCA_WALK = 1060001,
-    PCA_BACK_WALK = 1060002,
-    PCA_RUN = 1070001,
-    PCA_JUMP = 1080001,
-    PCA_FALL = 1080002,
-    PCA_LAND = 1080003,
-    PCA_LAND_RUN = 1080004,
-    PCA_LAND_WALK = 1080005,
-    PCA_LAND_BACK = 1080006,
-    PCA_SWIM_FLOAT = 1090001,
-    PCA_SWIM = 1090002,
-    PCA_SWIM_BACK = 1090003,
-    PCA_SWIM_LEFT = 1090004,
-    PCA_SWIM_RIGHT = 1090005,
-    PCA_SWIM_DEATH = 1090006,
-    PCA_SWIM_DEATH_LOOP = 1090007,
-    PCA_MOVE_VEHICLE = 1100001,
-    PCA_VEHICLE_CLIP = 1100002,
-    PCA_SHIELD_DEF = 2170001,
-    PCA_DAMAGE = 2180001,
-    PCA_DOWN = 2180005,
-    PCA_KNOCK_START = 2180009,
-    PCA_KNOCK_LOOP = 2180010,
-    PCA_KNOCK_END = 2180011,
-    PCA_DEATH = 2200001,
-    PCA_VEHICLE_WALK = 4060001,
-    PCA_VEHICLE_LAND_WALK = 4080005,
-    PCA_VEHICLE_LAND_BACK = 4080006,
-};
 // Idle clips start after this long standing (seconds).
 constexpr float PC_IDLE_CLIP_TIME = 24.0f;
 } // namespace

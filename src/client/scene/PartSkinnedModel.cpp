@@ -8,6 +8,7 @@
 #include "client/world/GameWorld.h"
 #include "engine/main/NiGeometry.h"
 
+#include <atomic>
 #include <cmath>
 
 ENTITY_IMPLEMENT_RTTI(CPartSkinnedModel, CSceneObject);
@@ -125,9 +126,23 @@ CPartSkinnedModel::~CPartSkinnedModel()
     m_queuedMessages.clear();
 }
 
-bool CPartSkinnedModel::Init(const NiTransform& start, const SPcShape& shape, int32_t shadowGridRadius,
+SPcShape CPartSkinnedModel::CheckedShape(const SPcShape& shape)
+{
+    const int32_t tgt = shape.GetTribeGenderType();
+    if (tgt >= 0 && tgt < SPcShape::TGT_SIZE)
+        return shape;
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true))
+        DebugTrace("CPartSkinnedModel: tribeGender(%d) is no body, the default look is built", tgt);
+    SPcShape fallback;
+    fallback.SetDefault();
+    return fallback;
+}
+
+bool CPartSkinnedModel::Init(const NiTransform& start, const SPcShape& given, int32_t shadowGridRadius,
                              uint32_t shadowTextureSize, bool fixedLighting)
 {
+    const SPcShape shape = CheckedShape(given);
     InitSceneObject(start, shadowGridRadius, shadowTextureSize, fixedLighting);
     if (CGameWorld::Exists())
     {

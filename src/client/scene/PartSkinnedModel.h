@@ -134,6 +134,9 @@ public:
     bool Init(const NiTransform& start, const SPcShape& shape, int32_t shadowGridRadius, uint32_t shadowTextureSize,
               bool fixedLighting);
     void SetShape(const SPcShape& shape, bool force);
+    // The look as given, or the default look when its tribe-gender is none of the bodies (the
+    // server's value: one line on the debug output, no dialog).
+    static SPcShape CheckedShape(const SPcShape& shape);
     void ProcessThreadLoad();
     // Loader thread, under the world's load semaphore.
     void OnActorManagerLoaded(NiActorManager* actorManager);

@@ -647,8 +647,10 @@ intptr_t CPartSkinnedModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, 
             SetSequenceTime(i1, *pb);
         break;
     case ENTM_SET_SHAPE:
-        if (const auto* shape = reinterpret_cast<const SPcShape*>(a1))
+        if (a1 != 0)
         {
+            const SPcShape checked = CheckedShape(*reinterpret_cast<const SPcShape*>(a1));
+            const SPcShape* shape = &checked;
             m_shape.showHelmet = shape->showHelmet;
             m_shape.skinColorType = shape->skinColorType;
             m_shape.hairColorType = shape->hairColorType;
@@ -659,10 +661,11 @@ intptr_t CPartSkinnedModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, 
         }
         break;
     case ENTM_SET_SHAPE_PART:
-        if (const auto* shape = reinterpret_cast<const SPcShape*>(a1))
+        if (a1 != 0)
         {
             if (a2 >= 0 && a2 < PART_SIZE)
-                m_pendingPartRequests.push_back({static_cast<int32_t>(a2), *shape});
+                m_pendingPartRequests.push_back(
+                    {static_cast<int32_t>(a2), CheckedShape(*reinterpret_cast<const SPcShape*>(a1))});
             else
                 DebugTrace("CPartSkinnedModel: skin part %ld", static_cast<long>(a2));
         }

@@ -169,6 +169,20 @@ int32_t CWeaponHitEffectInfo::GetStreamHitEffect(int32_t tribeGenderType, int32_
     return entry ? entry->streamHitEffect : 0;
 }
 
+bool CWeaponHitEffectInfo::HasHitEffect(int32_t tribeGenderType, int32_t weaponType, int32_t hitIndex) const
+{
+    bool positionOk = false;
+    const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < TGT_SIZE;
+    FindHitEffect(m_hitEffectList, tribeGenderType, weaponType, hitIndex, tribeOk, positionOk);
+    return positionOk;
+}
+
+int32_t CWeaponHitEffectInfo::GetDefaultHitEffect(bool critical) const
+{
+    const size_t slot = critical ? 1 : 0;
+    return slot < m_hitNpcEffectList.size() ? m_hitNpcEffectList[slot] : DEFAULT_NPC_HIT_EFFECT;
+}
+
 int32_t CWeaponHitEffectInfo::GetNpcHitEffect(int32_t hitNumType) const
 {
     const bool inList = hitNumType >= 0 && hitNumType < int32_t(m_hitNpcEffectList.size());

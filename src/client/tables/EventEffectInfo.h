@@ -45,6 +45,12 @@ public:
     int32_t GetHitEffect(int32_t tribeGenderType, int32_t weaponType, int32_t hitIndex) const;
     int32_t GetCriticalHitEffect(int32_t tribeGenderType, int32_t weaponType, int32_t hitIndex) const;
     int32_t GetStreamHitEffect(int32_t tribeGenderType, int32_t weaponType, int32_t hitIndex) const;
+    // Whether the list holds the entry of (tribe-gender, weapon type, slot); no report, so that
+    // callers with values from the server check before the look-ups above.
+    bool HasHitEffect(int32_t tribeGenderType, int32_t weaponType, int32_t hitIndex) const;
+    // The hit effect of an attacker without a weapon type: the NPC list's normal (0) or critical
+    // (1) entry, DEFAULT_NPC_HIT_EFFECT when the list lacks it; no report.
+    int32_t GetDefaultHitEffect(bool critical) const;
     // The effect of a hit by a non-player attacker: 0 normal, 1 critical or stream.
     int32_t GetNpcHitEffect(int32_t hitNumType) const;
 

@@ -88,6 +88,11 @@ int32_t CSkillEffectInfo::GetMixMotionId(int32_t skillId) const
     return 0;
 }
 
+const std::vector<int32_t>* CSkillEffectInfo::FindDamageEffectList(int32_t skillId) const
+{
+    return FindSorted(m_damageEffects, skillId);
+}
+
 const std::vector<int32_t>* CSkillEffectInfo::GetDamageEffectList(int32_t skillId) const
 {
     const std::vector<int32_t>* list = FindSorted(m_damageEffects, skillId);

@@ -21,6 +21,8 @@ public:
     int32_t GetMixMotionId(int32_t skillId) const;
     // Null with a report when absent.
     const std::vector<int32_t>* GetDamageEffectList(int32_t skillId) const;
+    // The same without a report: for skill ids from the server.
+    const std::vector<int32_t>* FindDamageEffectList(int32_t skillId) const;
 
 private:
     void ReadSkillState(const TiXmlElement* pState, int32_t typeID);

@@ -1,6 +1,8 @@
 // Kind tests and casts over a class tree of the same shape as the game's (objects beside scene
 // objects and worlds), and the class factory with the game world's registration.
 #include "client/objects/Entity.h"
+#include "client/objects/Npc.h"
+#include "client/objects/Pc.h"
 #include "client/world/GameWorld.h"
 
 #include "ObjectsTestSupport.h"
@@ -207,5 +209,33 @@ TEST_F(EntityTest, TheFactorysWorldGetsMessageZeroAndAnswersZero)
     EXPECT_EQ(0, world->OnMessage(nullptr, 74, 5, 6));
     // The factory's world is the caller's own, not the application's.
     EXPECT_FALSE(CGameWorld::Exists());
+}
+
+// The characters' own entries make characters of their class by name; their records carry the
+// key 0 of every record, which stays the first registrant's.
+TEST_F(EntityTest, TheCharacterClassesRegisterByName)
+{
+    CPc::Register();
+    CNpc::Register();
+    struct Case
+    {
+        const char* name;
+        const CEntityRTTI* rtti;
+    };
+    for (const Case& c : {Case{CPc::CLASS_NAME, &CPc::ms_RTTI}, Case{CNpc::CLASS_NAME, &CNpc::ms_RTTI}})
+    {
+        std::unique_ptr<CEntity> byName(CEntity::CreateByName(c.name));
+        ASSERT_NE(byName, nullptr) << c.name;
+        EXPECT_TRUE(byName->IsKindOf(c.rtti));
+    }
+    std::unique_ptr<CEntity> byKey(CEntity::CreateById(CNpc::ms_RTTI.m_classKey));
+    ASSERT_NE(byKey, nullptr);
+    EXPECT_TRUE(byKey->IsKindOf(&CPc::ms_RTTI)) << "the first registrant keeps the key";
+    CPc::Unregister();
+    CNpc::Unregister();
+    std::unique_ptr<CEntity> gone(CEntity::CreateByName(CNpc::CLASS_NAME));
+    EXPECT_EQ(gone, nullptr);
+    EXPECT_EQ(TakeReports().size(), 1u) << "the unknown name is reported";
+    CEntity::ClearClassFactory();
 }
 } // namespace

@@ -16,25 +16,6 @@
 
 namespace
 {
-class CPcUnderTest : public CPc
-{
-public:
-    intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override
-    {
-        if (sender == this || sender == nullptr)
-            self.push_back({id, a1});
-        return CPc::OnMessage(sender, id, a1, a2);
-    }
-    size_t CountSelf(int32_t id) const
-    {
-        size_t count = 0;
-        for (const auto& m : self)
-            count += m.first == id ? 1 : 0;
-        return count;
-    }
-    std::vector<std::pair<int32_t, intptr_t>> self;
-};
-
 class PcTest : public SceneTest
 {
 protected:
@@ -51,23 +32,9 @@ protected:
         CGameWorld::Destroy();
         SceneTest::TearDown();
     }
-    // A player character whose body is a recording scene object at the point, its states built.
     std::unique_ptr<CPcUnderTest> MakePc(CCharacterTestScene** scene, const NiPoint3& at = NiPoint3(0, 0, 0))
     {
-        auto pc = std::make_unique<CPcUnderTest>();
-        auto* body = new CCharacterTestScene;
-        NiTransform start;
-        start.MakeIdentity();
-        start.m_Translate = at;
-        body->InitSceneObject(start, 0, 0, false);
-        body->SetGameObject(pc.get());
-        body->SetPosition(at);
-        pc->SetSceneObject(body);
-        pc->InitStates();
-        // Standing snapped the body to the ground: it goes back where the test wants it.
-        body->SetPosition(at);
-        *scene = body;
-        return pc;
+        return MakeRecordedPc(scene, at);
     }
 };
 } // namespace

@@ -757,3 +757,34 @@ TEST_F(PartSkinnedModelTest, APartReloadsOnlyForANewIdOrWhenForced)
     TakeReports();
 }
 } // namespace
+
+// A tribe-gender from the server that is none of the bodies builds the default look: one line
+// on the debug output, no assertion, the body dressed all the same.
+TEST_F(PartSkinnedModelTest, ALookOfNoTribeGenderBuildsTheDefaultBody)
+{
+    SPcShape fallback;
+    fallback.SetDefault();
+    struct Case
+    {
+        int32_t tribe, gender;
+    };
+    for (const Case& c : {Case{7, 0}, Case{-1, 1}, Case{2, 9}})
+    {
+        SCOPED_TRACE(testing::Message() << c.tribe << " " << c.gender);
+        SPcShape shape = DressedShape();
+        shape.tribe = c.tribe;
+        shape.gender = c.gender;
+        Create(shape);
+        LoadAll();
+        const auto* applied = reinterpret_cast<const SPcShape*>(Send(ENTM_GET_APPEARANCE));
+        ASSERT_NE(applied, nullptr);
+        EXPECT_EQ(applied->GetTribeGenderType(), fallback.GetTribeGenderType());
+        EXPECT_TRUE(m_model->IsActorManagerApplied());
+        // The same look sent as a change and as one part.
+        Send(ENTM_SET_SHAPE, reinterpret_cast<intptr_t>(&shape));
+        Send(ENTM_SET_SHAPE_PART, reinterpret_cast<intptr_t>(&shape), 0);
+        LoadAll();
+        ExpectOnlyTableReports();
+        m_model.reset();
+    }
+}

@@ -125,6 +125,11 @@ def result_state_effect():
 
 
 # ---- pcAttackAniInfo.xml: three normal attacks per weapon type, two retired skill slots
+# Extra hit times per (weapon type, attack): two on every third attack, three on the last
+# attack of weapon type 5.
+PC_ATTACK_COMBO_COUNT = {**{(w, 2): 2 for w in WEAPON_TYPES}, (5, 2): 3}
+
+
 def pc_attack_ani_info():
     def gender(tg):
         sets = []
@@ -133,7 +138,7 @@ def pc_attack_ani_info():
             for n in range(3):
                 ani_id = 2000000 + tg * 10000 + w * 100 + n
                 combo = [element("HitTimeCombo", [("comboId", c), ("hitTime", "%.2f" % (0.2 + 0.15 * c))], indent=6)
-                         for c in range(2 if n == 2 else 0)]
+                         for c in range(PC_ATTACK_COMBO_COUNT.get((w, n), 0))]
                 right = [element("rightEffectKind", [("effectID", 911), ("effectOrder", "1")], indent=6)]
                 left = [element("leftEffectKind", [("effectID", 912), ("effectOrder", "1")], indent=6)] if w == 2 else []
                 anis.append(element("Ani", [("id", ani_id), ("mixId", ani_id + 50), ("hitTime", "%.2f" % (0.3 + 0.05 * n))],

@@ -1,0 +1,565 @@
+// The non-player character's message handler: movement, stops and knock-backs by packet, the
+// attacks it makes (pending hits on its target) and suffers, skills, model changes, state
+// requests and its body's animation reports. What it does not consume goes on to the character.
+#include "client/objects/Npc.h"
+
+#include "client/game/GameInfo.h"
+#include "client/net/ServerInputReport.h"
+#include "client/objects/EntityMessages.h"
+#include "client/objects/Pc.h"
+#include "client/scene/Decal.h"
+#include "client/scene/SceneObject.h"
+#include "client/scene/SkinnedModel.h"
+#include "client/tables/PcShape.h"
+#include "client/tables/TableUtil.h"
+#include "client/ui/core/UIManager.h"
+#include "client/util/Assert.h"
+#include "client/util/StringUtil.h"
+#include "client/world/GameWorld.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+// What the sender's packet decides (the object an id names, riding, an attack index) is checked
+// with a line on the debug output, once per site, never a dialog.
+#define NPC_MESSAGE_CHECK(expr)                                                                                        \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(expr))                                                                                                   \
+            SERVER_INPUT_REPORT("CNpc: %s", #expr);                                                                    \
+    } while (0)
+
+namespace
+{
+constexpr float NPC_MSG_PI = 3.14159265358979f;
+constexpr int32_t NPC_MSG_KNOCK_EVENT = 4;
+
+template <class T>
+bool NpcReadRecord(intptr_t pointer, T& record)
+{
+    if (pointer == 0)
+        return false;
+    std::memcpy(&record, reinterpret_cast<const void*>(pointer), sizeof(record));
+    return true;
+}
+
+CGameObject* NpcCastObject(CEntity* sender)
+{
+    return static_cast<CGameObject*>(::DynamicCast(&CGameObject::ms_RTTI, sender));
+}
+
+// The animations a developer steps through with message 30, as "id name" and id.
+struct SNpcDebugAnimation
+{
+    const char* text;
+    int32_t id;
+};
+constexpr SNpcDebugAnimation NPC_DEBUG_ANIMATIONS[] = {
+    {"1020001 WAIT_BASIC_01", 1020001},
+    {"1020002 WAIT_CLIP_01", 1020002},
+    {"1020003 WAIT_CLIP_02", 1020003},
+    {"1060001 WALK_01", 1060001},
+    {"1070001 RUN_01", 1070001},
+    {"1010001 COMMU_01", 1010001},
+    {"2010001 CMB_WAIT_01", 2010001},
+    {"2010002 CMB_ATK_01", 2010002},
+    {"2010003 CMB_UPATK_01", 2010003},
+    {"2140501 CMB_CRIATK_01", 2140501},
+    {"2200001 CMB_DEATH_01", 2200001},
+    {"2170001 CMB_DEF_SHILED_01", 2170001},
+    {"2170501 CMB_DEF_01", 2170501},
+    {"2180001 CMB_NDMG_01", 2180001},
+    {"2180002 CMB_UPNDMG_01", 2180002},
+    {"2180005 CMB_DOWN_01", 2180005},
+    {"2180007 CMB_DOWN_UP_01", 2180007},
+    {"2180008 CMB_FAINT_01", 2180008},
+    {"2180009 CMB_KNOCK_START_01", 2180009},
+    {"2180010 CMB_KNOCK_LOOP_01", 2180010},
+    {"2180011 CMB_KNOCK_END_01", 2180011},
+    {"2110001 CMB_M_CAST_01", 2110001},
+    {"2120001 CMB_M_SHOOT_01", 2120001},
+    {"2260001 CMB_R_CAST", 2260001},
+    {"2130001 CMB_R_SHOOT", 2130001},
+    {"1020004 WAIT_CLIP_03", 1020004},
+    {"2160001 CMB_AVOID_01", 2160001},
+    {"2170502 CMB_UPDEF_01", 2170502},
+    {"3010002 EMO_ACTION_02", 3010002},
+};
+constexpr int32_t NPC_DEBUG_ANIMATION_COUNT = sizeof(NPC_DEBUG_ANIMATIONS) / sizeof(NPC_DEBUG_ANIMATIONS[0]);
+
+bool NpcIsKey(const char* key, const char* name)
+{
+    return key == name || (key && std::strcmp(key, name) == 0);
+}
+} // namespace
+
+void CNpc::SendHitNumber(CGameObject* attacker, int32_t value, int32_t numberType, int32_t style, int32_t displayKind,
+                         uint8_t flag, uint8_t show)
+{
+    CGameObject* player = CGameWorld::Exists() ? CGameWorld::Get()->GetPlayer() : nullptr;
+    if (!player || player != attacker)
+        return;
+    SHitNumberRecord record;
+    record.value = value;
+    record.numberType = numberType;
+    record.style = style;
+    record.displayKind = displayKind;
+    record.flag = flag;
+    record.show = show;
+    OnMessage(this, ENTM_SHOW_HIT_NUMBER, reinterpret_cast<intptr_t>(attacker), reinterpret_cast<intptr_t>(&record));
+}
+
+intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
+{
+    switch (id)
+    {
+    case ENTM_SET_ANI_RATIO: {
+        const float before = m_aniRatio;
+        CCharacter::OnMessage(sender, id, a1, a2);
+        if (m_aniRatio != before && m_fsm.GetCurrentStateId() == CST_RUN)
+        {
+            const intptr_t playing = CGameObject::OnMessage(this, ENTM_GET_TARGET_ANIMATION, 0, 0);
+            CGameObject::OnMessage(this, ENTM_SET_ANIMATION_FREQUENCY, playing,
+                                   reinterpret_cast<intptr_t>(&m_aniRatio));
+        }
+        return 0;
+    }
+    case ENTM_ANIMATION_END: OnAnimationEnd(static_cast<int32_t>(a1)); break;
+    case ENTM_TEXT_KEY: {
+        const char* key = reinterpret_cast<const char*>(a2);
+        if (NpcIsKey(key, "left_foot"))
+            PlayFootstepSound(true);
+        else if (NpcIsKey(key, "right_foot"))
+            PlayFootstepSound(false);
+        break;
+    }
+    case ENTM_START_MOVE_BY_PACKET: {
+        SMoveRecord move;
+        if (!NpcReadRecord(a1, move))
+            return 0;
+        const float speed = move.mv[0] * move.mv[1];
+        SPcMoveState record;
+        record.horzVelocity =
+            std::sqrt(move.direction[0] * move.direction[0] + move.direction[1] * move.direction[1]) * speed;
+        record.vertVelocity = move.direction[2] * speed;
+        record.backward = AlmostSame(move.mv[4], NPC_MSG_PI);
+        record.moveKind = move.moveType;
+        ApplyMoveState(record);
+        break;
+    }
+    case ENTM_STOP_MOVE_BY_PACKET:
+    case ENTM_WARP_MOVE_BY_PACKET: {
+        SStopRecord stop;
+        if (!NpcReadRecord(a1, stop))
+            return 0;
+        if (id == ENTM_STOP_MOVE_BY_PACKET)
+        {
+            // The path ends where the character stands: the caller's record says so too.
+            const NiPoint3 here = GetPosition();
+            stop.position[0] = here.x;
+            stop.position[1] = here.y;
+            stop.position[2] = here.z;
+            std::memcpy(reinterpret_cast<void*>(a1), &stop, sizeof(stop));
+        }
+        SPcMoveState record;
+        record.moveKind = stop.stopType == 1 ? PC_MOVE_WATER : 1;
+        ApplyMoveState(record);
+        break;
+    }
+    case ENTM_FALL_OR_STAND: m_fsm.SetNextStateIfDifferent(CST_STAND); return 0;
+    case ENTM_DEBUG_NEXT_ANIMATION: {
+        // The index lives for the whole run and starts past the end.
+        static int32_t index = NPC_DEBUG_ANIMATION_COUNT;
+        if (a1 != 0)
+            index = index + 1 >= NPC_DEBUG_ANIMATION_COUNT ? 0 : index + 1;
+        else
+            index = index - 1 < 0 || index - 1 >= NPC_DEBUG_ANIMATION_COUNT ? NPC_DEBUG_ANIMATION_COUNT - 1 : index - 1;
+        const SNpcDebugAnimation& entry = NPC_DEBUG_ANIMATIONS[index];
+        PrintConsole(KTEXT("npc 단축키에니 %s = %d"), entry.text, entry.id);
+        CGameObject::OnMessage(this, ENTM_SET_ANIMATION, entry.id, 0);
+        break;
+    }
+    case ENTM_ATTACK_NORMAL: {
+        SAttackRecord attack;
+        if (!NpcReadRecord(a1, attack))
+            return 0;
+        OnAttackNormal(sender, attack);
+        break;
+    }
+    case ENTM_DAMAGED_BY_NORMAL: {
+        SDamageRecord damage;
+        if (!NpcReadRecord(a1, damage))
+            return 0;
+        OnDamagedByNormal(sender, damage);
+        break;
+    }
+    case ENTM_ATTACK_READY:
+        if (m_pSelectionMark)
+            m_pSelectionMark->SetColorIndex(a1 != 0 ? 2 : 1);
+        break;
+    case ENTM_DEAD:
+        m_bDead = true;
+        m_fsm.SetNextState(CST_DEATH);
+        break;
+    case ENTM_REVIVED:
+        m_bDead = false;
+        if (m_horzVelocity != 0.0f)
+            m_fsm.SetNextStateIfDifferent(CST_RUN);
+        else
+            m_fsm.SetNextStateIfDifferent(HasVehicle() ? CST_VEHICLE_STAND : CST_STAND);
+        break;
+    case ENTM_LIE_DEAD: m_fsm.SetNextStateIfDifferent(CST_DEAD); break;
+    case ENTM_MOUNT:
+        RideVehicle(static_cast<int32_t>(a1));
+        m_fsm.SetNextState(m_zVelocity != 0.0f ? CST_VEHICLE_JUMP : CST_VEHICLE_STAND);
+        return 0;
+    case ENTM_DISMOUNT:
+        GetOffVehicle();
+        m_fsm.SetNextState(m_zVelocity != 0.0f ? CST_JUMP : CST_STAND);
+        return 0;
+    case ENTM_CAST_SKILL:
+        if (m_fsm.GetStateId() != CST_JUMP && !HasVehicle())
+        {
+            m_curSkillId = static_cast<int32_t>(a1);
+            m_skillstate = 0;
+            m_fsm.SetNextState(CST_SKILL_CAST);
+        }
+        break;
+    case ENTM_LAUNCH_SKILL: {
+        int32_t skillId = 0;
+        if (!NpcReadRecord(a1, skillId))
+            return 0;
+        CGameObject* pTarget = NpcCastObject(sender);
+        NPC_MESSAGE_CHECK(pTarget);
+        if (pTarget)
+            SetAttachedTo(pTarget);
+        m_curSkillId = skillId;
+        m_skillstate = 2;
+        m_fsm.SetNextState(CST_SKILL_LAUNCH);
+        NPC_MESSAGE_CHECK(0 == m_pVehicle);
+        break;
+    }
+    case ENTM_SKILL_HIT: {
+        SSkillHitRecord hit;
+        if (!NpcReadRecord(a1, hit))
+            return 0;
+        OnSkillHit(sender, hit, a2);
+        break;
+    }
+    case ENTM_DAMAGED_BY_SKILL:
+    case ENTM_HEALED_BY_SKILL: {
+        SPcHitRecord hit;
+        if (!NpcReadRecord(a1, hit))
+            return 0;
+        CGameObject* pAttacker = NpcCastObject(sender);
+        NPC_MESSAGE_CHECK(pAttacker);
+        const bool heal = id == ENTM_HEALED_BY_SKILL;
+        const bool critical = hit.hitKind == (heal ? 6 : 3);
+        SendHitNumber(pAttacker, hit.value, 1, heal ? 2 : 4, -1, critical ? 1 : 0, 0);
+        if (hit.value != 0 || heal)
+        {
+            CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+            if (const std::vector<int32_t>* effects = info ? info->FindSkillDamageEffectList(hit.detailId) : nullptr)
+                for (int32_t effect : *effects)
+                    OnMessage(this, ENTM_PLAY_EFFECT, effect, 1);
+            if (!heal)
+                OnHitMotion(critical, -1);
+        }
+        PlaySkillStateSound(hit.detailId, 4);
+        break;
+    }
+    case ENTM_HIT_NUMBER_ONLY: {
+        CGameObject* pAttacker = NpcCastObject(sender);
+        NPC_MESSAGE_CHECK(pAttacker);
+        SendHitNumber(pAttacker, 0, 1, 4, static_cast<int32_t>(a1), 0, 1);
+        break;
+    }
+    case ENTM_CHANGE_MODEL: ChangeModel(static_cast<int32_t>(a1), static_cast<int32_t>(a2)); break;
+    case ENTM_PLAY_ACTION:
+        PlayAction(static_cast<int32_t>(a1), a2 != 0 ? *reinterpret_cast<const float*>(a2) : 0.0f);
+        PlayAnimationEffectKeys(static_cast<int32_t>(a1), 1.0f, 1);
+        PlayHitSoundKeys(static_cast<int32_t>(a1), 1.0f);
+        break;
+    case ENTM_GET_MODEL_TYPE: return m_modelType;
+    case ENTM_MARK_COLOUR: return m_npcType;
+    case ENTM_SKILL_AT_TARGET: {
+        CGameObject* target = NpcCastObject(sender);
+        NPC_MESSAGE_CHECK(target);
+        SetAttachedTo(target);
+        m_curSkillId = static_cast<int32_t>(a1);
+        m_skillstate = 2;
+        m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
+        NPC_MESSAGE_CHECK(0 == m_pVehicle);
+        PlaySkillStateSound(m_curSkillId, 3);
+        break;
+    }
+    case ENTM_LAUNCH_SKILL_TO_POS:
+        PrintConsole("ENTM_LAUNCH_SKILL_TO_POS %d", static_cast<int32_t>(a1));
+        m_curSkillId = static_cast<int32_t>(a1);
+        if (a2 != 0)
+        {
+            float position[3];
+            std::memcpy(position, reinterpret_cast<const void*>(a2), sizeof(position));
+            SetEffectTargetPos(NiPoint3(position[0], position[1], position[2]));
+        }
+        m_skillstate = 2;
+        m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
+        NPC_MESSAGE_CHECK(0 == m_pVehicle);
+        break;
+    case ENTM_MODEL_BY_ID: ChangeModel(static_cast<int32_t>(a1), m_npcType); break;
+    case ENTM_MODEL_BY_APPEARANCE:
+        if (a1 != 0)
+            SetAppearance(*reinterpret_cast<const SPcShape*>(a1));
+        break;
+    case ENTM_KNOCK_BACK:
+    case ENTM_KNOCK_BACK_2: {
+        SKnockRecord knock;
+        if (!NpcReadRecord(a1, knock))
+            return 0;
+        SPcMoveState record;
+        record.horzVelocity =
+            std::sqrt(knock.direction[0] * knock.direction[0] + knock.direction[1] * knock.direction[1]) * knock.speed;
+        record.vertVelocity = knock.verticalSpeed;
+        record.backward = AlmostSame(knock.lookAngle, NPC_MSG_PI);
+        record.moveKind = PC_MOVE_KNOCK_BACK;
+        record.knockMoveMode = knock.knockValue;
+        ApplyMoveState(record);
+        CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+        SEventEffectPlay play{1, 1};
+        OnMessage(this, ENTM_PLAY_EVENT_EFFECT,
+                  reinterpret_cast<intptr_t>(info ? info->GetEventEffect(NPC_MSG_KNOCK_EVENT) : nullptr),
+                  reinterpret_cast<intptr_t>(&play));
+        return CGameObject::OnMessage(sender, id, a1, a2);
+    }
+    case ENTM_ATTACK_MOTION_END:
+    case ENTM_MOTION_END: {
+        const int32_t s = m_fsm.GetStateId();
+        if (m_horzVelocity == 0.0f && (s == CST_STAND || s == CST_SKILL_LAUNCH || s == CST_SWIM_FLOAT))
+        {
+            if (m_bTurnFlag || s == CST_STAND)
+                m_fsm.SetNextStateIfDifferent(static_cast<int32_t>(a1));
+            else
+                m_fsm.SetNextState(static_cast<int32_t>(a1));
+        }
+        break;
+    }
+    case ENTM_FORCE_STAND: {
+        SPcMoveState record;
+        record.moveKind = PC_MOVE_FORCED_STAND;
+        ApplyMoveState(record);
+        break;
+    }
+    case ENTM_SET_NPC_HEADING:
+        if (!m_bNoTurn && a1 != 0)
+        {
+            m_bTurnFlag = a2 != 0;
+            const float heading = *reinterpret_cast<const float*>(a1);
+            if (m_pSceneObject && std::isfinite(heading))
+                m_pSceneObject->SetHeading(heading);
+        }
+        break;
+    case ENTM_HIT_NUMBER_RECORD: {
+        int32_t words[4] = {};
+        if (!NpcReadRecord(a1, words))
+            return 0;
+        CGameObject* pAttacker = NpcCastObject(sender);
+        NPC_MESSAGE_CHECK(pAttacker);
+        uint8_t show = 0;
+        std::memcpy(&show, &words[3], 1);
+        SendHitNumber(pAttacker, words[0], 1, words[1], words[2], words[1] == 1 ? 1 : 0, show);
+        break;
+    }
+    case ENTM_COMBAT_MODE: {
+        CCharacter::OnMessage(sender, id, a1, a2);
+        if (!HasVehicle())
+        {
+            const int32_t s = m_fsm.GetCurrentStateId();
+            const intptr_t notCombat = GetCombatFlag() ? 0 : 1;
+            if (s == CST_SKILL_CAST || s == CST_SKILL_LAUNCH)
+                CGameObject::OnMessage(this, ENTM_SET_WEAPON_PLACEMENT, notCombat, 0);
+            else
+                CGameObject::OnMessage(this, ENTM_WEAPON_PLACEMENT, notCombat, 1);
+        }
+        if (a1 != 0)
+            PlayVoice(0);
+        return 0;
+    }
+    case ENTM_PLAY_MERCHANT_SOUND:
+        if ((m_npcType == 1 || m_npcType == 4) && CGameInfo::Exists())
+        {
+            SoundParam param;
+            PlayManagedSound(CGameInfo::Get()->GetMerchantActionSound(m_npcId, static_cast<int32_t>(a1), param), param,
+                             2, 1);
+        }
+        break;
+    case ENTM_FALL_OR_STAND_2:
+        m_fsm.SetNextState(m_zVelocity != 0.0f ? CST_JUMP : CST_STAND);
+        CCharacter::OnMessage(sender, id, a1, a2);
+        return 0;
+    case ENTM_EMOTION: {
+        if (HasVehicle())
+            return 0;
+        OnMessage(this, ENTM_RESET_IDLE, 0, 0);
+        OnMessage(this, ENTM_ACTION_ANIMATION, 1, 0);
+        CGameObject::OnMessage(this, ENTM_WEAPON_PLACEMENT, 1, 0);
+        SIntFloat cycle{0, 0.0f};
+        const bool answered =
+            CGameObject::OnMessage(this, ENTM_GET_ANIMATION_CYCLE, a1, reinterpret_cast<intptr_t>(&cycle)) != 0;
+        m_actionAniId = static_cast<int32_t>(a1);
+        m_actionAniRatio = answered && cycle.intValue != 0 ? 1.0f : 0.0f;
+        m_fsm.SetNextStateIfDifferent(CST_ACTION);
+        return 0;
+    }
+    case ENTM_NEXT_RUN_ANIMATION: m_nextRunAniId = static_cast<int32_t>(a1); break;
+    case ENTM_SET_PASSABLE_A: m_bPassableA = a1 != 0; break;
+    case ENTM_SET_PASSABLE_B: m_bPassableB = a1 != 0; break;
+    default: break;
+    }
+    return CCharacter::OnMessage(sender, id, a1, a2);
+}
+
+void CNpc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
+{
+    // The NPC's record: the critical word is the fixed-motion flag, the detail word unused.
+    CGameObject* pTarget = NpcCastObject(sender);
+    NPC_MESSAGE_CHECK(pTarget);
+    SetAttachedTo(pTarget);
+    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    const bool known = info && IsAttackIndex(attack.attackIndex);
+    float hitTime = (known ? info->GetAttackAniHitTime(m_modelType, attack.attackIndex) : 0.0f) * attack.aniRatio;
+    if (attack.hasDelay)
+        hitTime += static_cast<float>(attack.delay) / 1000.0f;
+    const bool fixed = attack.critical != 0;
+    if (pTarget)
+    {
+        SPcHitRecord record;
+        record.value = attack.value;
+        record.hitKind = fixed ? 1 : 0;
+        record.hitTime = hitTime;
+        record.attackIndex = attack.attackIndex;
+        record.detailId = attack.extraValue;
+        record.tribeGender = -1;
+        record.weaponType = info ? info->GetMonsterWeaponType(m_soundId) : 0;
+        OnMessage(pTarget, ENTM_ADD_TARGET, reinterpret_cast<intptr_t>(&record), 0);
+        NiPoint3 toTarget = pTarget->GetPosition() - GetPosition();
+        toTarget.z = 0.0f;
+        const NiPoint3 facing = GetCurrentDirection();
+        if (m_horzVelocity == 0.0f && toTarget.SqrLength() > 0.0f)
+        {
+            toTarget.Unitize();
+            if (!AlmostSame(toTarget.x, facing.x) || !AlmostSame(toTarget.y, facing.y))
+            {
+                SPositionRecord turn;
+                turn.time = static_cast<uint32_t>(GetSceneServerTime());
+                turn.position[0] = toTarget.x;
+                turn.position[1] = toTarget.y;
+                OnMessage(this, ENTM_DELAY_NPC_MOVE, reinterpret_cast<intptr_t>(&turn), 0);
+            }
+        }
+    }
+    if (attack.playMotion)
+    {
+        if (fixed)
+            OnAttackMotionFixed(attack.attackIndex, attack.aniRatio);
+        else
+            OnAttackMotion(attack.attackIndex, attack.aniRatio);
+    }
+}
+
+void CNpc::OnDamagedByNormal(CEntity* sender, const SDamageRecord& damage)
+{
+    CGameObject* pAttacker = NpcCastObject(sender);
+    NPC_MESSAGE_CHECK(pAttacker);
+    const bool critical = damage.result == 1 || damage.result == 4;
+    SendHitNumber(pAttacker, damage.value, 1, critical ? 1 : 0, damage.resultKind, critical ? 1 : 0, 0);
+    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    if (damage.value != 0 && info)
+    {
+        int32_t effect = -1;
+        if (damage.weaponType == -1)
+        {
+            effect = info->GetDefaultWeaponHitEffect(critical);
+        }
+        else
+        {
+            // The hit tables are the attacking player's tribe-gender's.
+            const CPc* pc = static_cast<const CPc*>(::DynamicCast(&CPc::ms_RTTI, sender));
+            const int32_t tg = pc ? pc->GetTribeGenderType() : -1;
+            if (info->HasWeaponHitEffect(tg, damage.weaponType, damage.attackIndex))
+            {
+                if (damage.result == 1)
+                    effect = info->GetWeaponCriticalHitEffect(tg, damage.weaponType, damage.attackIndex);
+                else if (damage.result == 4)
+                    effect = info->GetWeaponStreamHitEffect(tg, damage.weaponType, damage.attackIndex);
+                else if (damage.result == 0)
+                    effect = info->GetWeaponHitEffect(tg, damage.weaponType, damage.attackIndex);
+            }
+            else
+            {
+                SERVER_INPUT_REPORT("CNpc: no hit effect for weapon type %d, attack %d", damage.weaponType,
+                                    damage.attackIndex);
+            }
+        }
+        if (effect >= 0)
+            OnMessage(this, ENTM_PLAY_EFFECT, effect, 1);
+    }
+    if (critical)
+        PlayHitMaterialSound(damage.detailId, 0);
+    switch (damage.resultKind)
+    {
+    case 1:
+    case 2: OnHitMotion(critical, damage.detailId); break;
+    case 3: PlayDefenceSound(damage.detailId, 0); break;
+    case 6: PlayDefenceSound(damage.detailId, 1); break;
+    case 4: PlayDamageVoice(); break;
+    case 5: PlayGuardSound(); break;
+    default: break;
+    }
+}
+
+void CNpc::OnSkillHit(CEntity* sender, const SSkillHitRecord& hit, intptr_t comboIndex)
+{
+    CGameObject* pTarget = NpcCastObject(sender);
+    NPC_MESSAGE_CHECK(pTarget);
+    SetAttachedTo(pTarget);
+    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    int32_t aniId = 0;
+    int32_t mixAniId = 0;
+    float hitTime = 0.0f;
+    if (info)
+        info->GetNpcSkillAttackAni(hit.skillId, m_modelType, static_cast<int32_t>(comboIndex), aniId, mixAniId,
+                                   hitTime);
+    if (!pTarget)
+        return;
+    // The record carries no attack index: 0 is written there.
+    SPcHitRecord record;
+    record.value = hit.value;
+    record.hitKind = hit.critical ? 3 : 2;
+    record.hitTime = hitTime;
+    record.detailId = hit.skillId;
+    OnMessage(pTarget, ENTM_ADD_TARGET, reinterpret_cast<intptr_t>(&record), 0);
+}
+
+void CNpc::OnAnimationEnd(int32_t aniId)
+{
+    const int32_t s = m_fsm.GetStateId();
+    switch (aniId)
+    {
+    case 2180007: m_fsm.SetNextState(CST_STAND); break;
+    case 2180009: m_fsm.SetNextStateIfDifferent(CST_KNOCK_AND_FLOWN); break;
+    case 2180001:
+    case 2010002:
+    case 2140501:
+        if (s == CST_STAND)
+            m_fsm.SetNextState(CST_STAND);
+        break;
+    case 1010001: OnMessage(this, ENTM_PLAY_ACTION, 1020001, 0); break;
+    case 1020002:
+    case 1020003:
+        if (s != CST_SWIM_FLOAT)
+            m_fsm.SetNextState(CST_STAND);
+        break;
+    default: break;
+    }
+}
