@@ -359,10 +359,8 @@ bool CRenderer::Create(SRendererDesc desc)
     }
     else if (!desc.fontPath.empty())
     {
-        static bool reported = false;
-        if (!reported)
-            RENDER_REPORT_TEXT("m_spFont", desc.fontPath.c_str());
-        reported = true;
+        // A missing debug font costs the screen texts only: one line in the debug output.
+        DebugTrace("The debug font %s could not be read: no screen texts.", desc.fontPath.c_str());
     }
 
     const D3DPRESENT_PARAMETERS& params = m_pkRenderer->GetPresentParams();
