@@ -17,6 +17,8 @@
 
 // ---- CTriShapeData
 
+NiImplementRTTI(CTriShapeData, NiTriShapeData);
+
 CTriShapeData::CTriShapeData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
                              NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
                              unsigned short usTriangles, unsigned short* pusTriList)
