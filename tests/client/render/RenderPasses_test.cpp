@@ -9,12 +9,15 @@
 #include "client/render/DX9Renderer.h"
 #include "client/render/RenderLists.h"
 #include "client/render/Renderer.h"
+#include "client/render/StencilShadow.h"
 #include "client/render/TwoQuad.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/util/Assert.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiIntegerExtraData.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSortAdjustNode.h"
@@ -626,4 +629,42 @@ TEST_F(RenderPassesTest, TheCameraAngleConditionOfHorizonCulling)
         EXPECT_EQ(CRenderer::IsHorizonCullingActive(), c.active) << c.pitch;
     }
     CRenderer::ms_horizonAngle = true;
+}
+
+TEST_F(RenderPassesTest, TheShadowQuadMultipliesWhereTheStencilIsOneAndPutsTheCameraBack)
+{
+    CRenderer& renderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    CStencilShadowWrapper shadow(&renderer);
+    NiScreenElements* quad = shadow.GetQuad();
+    ASSERT_NE(quad, nullptr);
+    const NiPropertyState* state = quad->GetPropertyState();
+    ASSERT_NE(state, nullptr);
+    const auto* stencil = NiDynamicCast(NiStencilProperty, state->GetProperty(NiProperty::STENCIL));
+    ASSERT_NE(stencil, nullptr);
+    EXPECT_EQ(stencil->GetFlags(), 0x0001 | (1 << 10) | (2 << 12)) << "on, keep everywhere, CCW, equal";
+    EXPECT_EQ(stencil->GetStencilReference(), 1u);
+    const auto* alpha = NiDynamicCast(NiAlphaProperty, state->GetProperty(NiProperty::ALPHA));
+    EXPECT_EQ(alpha->GetFlags() & 0x01FF, 0x0001 | (1 << 1) | (2 << 5)) << "blend zero, source colour";
+    const auto* material = NiDynamicCast(NiMaterialProperty, state->GetProperty(NiProperty::MATERIAL));
+    EXPECT_FLOAT_EQ(material->GetEmittance().r, 0.7f) << "the dimmer before the decal settings are read";
+
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    NiCameraPtr before = new NiCamera;
+    renderer.GetEngineRenderer()->GetCameraData(before);
+    ClearDeviceCalls();
+    shadow.Draw();
+    EXPECT_FALSE(DeviceCalls("DrawIndexedPrimitive").empty() && DeviceCalls("DrawPrimitive").empty());
+    for (const char* state : {"SetRenderState(52, 1)", "SetRenderState(56, 3)", "SetRenderState(57, 1)",
+                              "SetRenderState(19, 1)", "SetRenderState(20, 3)"})
+        EXPECT_EQ(DeviceCalls(state).size(), 1u) << state; // stencil on, equal, 1; zero x source colour
+    EXPECT_TRUE(DeviceCalls("SetRenderState(14, 1)").empty()) << "no depth writes";
+    NiCameraPtr after = new NiCamera;
+    renderer.GetEngineRenderer()->GetCameraData(after);
+    EXPECT_TRUE(after->GetWorldLocation() == before->GetWorldLocation());
+    EXPECT_TRUE(after->GetWorldDirection() == before->GetWorldDirection());
+    renderer.EndCamera();
+    renderer.EndFrame();
+    renderer.DisplayFrame();
 }
