@@ -71,6 +71,15 @@ NiMaterialProperty* GetSharedMaterialProperty();
 class NiCamera;
 void UpdateHorizonCullingAngle(NiCamera* camera);
 
+// One line of debug text: colour, x in pixels, line (10 pixels each), text.
+struct SDebugText
+{
+    NiColorA color;
+    int16_t x = 0;
+    int16_t line = 0;
+    const char* text = nullptr;
+};
+
 class CRenderer
 {
 public:
@@ -153,6 +162,14 @@ public:
     static int32_t GetRenderCount() { return ms_renderCount; }
     static int32_t ms_maxTextureWidth;
     static int32_t ms_maxTextureHeight;
+
+    // ---- statistics and debug texts (DebugText.cpp); nothing without the debug font
+    // At most every 500 ms: frames per second, the player's place and heading, the camera's place.
+    void UpdateInfoTexts(const NiPoint3& position, float heading, const void* room);
+    void DrawInfoTexts();
+    void DrawDebugText(SDebugText text);
+    const char* GetInfoText() const;
+    const char* GetInfoText2() const;
 
     // ---- scene passes and render lists (RenderPasses.cpp)
     // Null camera: the current one.
