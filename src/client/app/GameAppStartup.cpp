@@ -397,8 +397,8 @@ void CGameApp::InstallDeviceHooks()
 {
     if (!m_pRenderer)
         m_pRenderer = new CRenderer;
-    m_pRenderer->SetDeviceLostCallback(&CGameApp::OnDeviceLost);
-    m_pRenderer->SetDeviceResetCallback(&CGameApp::OnDeviceReset);
+    SetDeviceLostHook(&CGameApp::OnDeviceLost);
+    SetDeviceResetHook(&CGameApp::OnDeviceReset);
     CMorpher::SetMorphEndCallback(&NotifyPartsSkinnedModelOfMorph);
 }
 
@@ -480,8 +480,8 @@ void CGameApp::ApplyConfigurationToReceivers()
     g_sceneObjectSwitches.renderABV = m_config.m_bRenderABV;
     g_sceneObjectSwitches.enableAlpha = m_config.m_bEnableAlpha;
     g_playerCharacterScale = m_config.m_charScale;
-    if (m_pRenderer)
-        m_pRenderer->SetMipmapBias(m_config.m_mipmapBias);
+    CRenderer::SetMipmapBias(m_config.m_mipmapBias);
+    CRenderer::SetTerrainMipmapBias(m_config.m_terrainMipmapBias);
 }
 
 void CGameApp::CreateRenderer()
@@ -502,10 +502,14 @@ void CGameApp::CreateRenderer()
             m_height = client.bottom - client.top;
         }
     }
-    std::string debugFont;
-    CDataPath::GetDataPath("CourierNew10.NFF", debugFont);
-    if (!m_pRenderer->Create(m_width, m_height, m_bFullScreen, m_mainWindow.GetHWnd(), debugFont.c_str(), 32, true,
-                             true, false, false, m_bUsePerfHUD))
+    SRendererDesc desc;
+    desc.width = m_width;
+    desc.height = m_height;
+    desc.fullScreen = m_bFullScreen;
+    desc.window = m_mainWindow.GetHWnd();
+    CDataPath::GetDataPath("CourierNew10.NFF", desc.fontPath);
+    desc.perfHud = m_bUsePerfHUD;
+    if (!m_pRenderer->Create(desc))
         DebugTrace("Direct3D renderer creation failed.");
     m_width = m_pRenderer->GetWidth();
     m_height = m_pRenderer->GetHeight();
@@ -685,7 +689,7 @@ std::string CGameApp::WriteScreenshot(uint32_t mode)
     {};
     localtime_r(&now, &local);
     const std::string path = MakeScreenshotName(folder.c_str(), local, mode);
-    if (!m_pRenderer || !m_pRenderer->SaveScreenshot(path.c_str(), static_cast<int32_t>(mode)))
+    if (!m_pRenderer || !m_pRenderer->SaveScreenShot(path.c_str(), static_cast<int32_t>(mode)))
         return std::string();
     return path;
 }

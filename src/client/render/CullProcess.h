@@ -79,4 +79,8 @@ class CPortalCullProcess : public NiCullingProcess
 public:
     explicit CPortalCullProcess(NiVisibleArray* pkVisibleSet);
     ~CPortalCullProcess() override;
+
+    // Takes the camera and its frustum with the far distance replaced (the portal tests look no
+    // farther); null forgets the camera.
+    void SetCameraWithFar(const NiCamera* pkCamera, float fFar);
 };

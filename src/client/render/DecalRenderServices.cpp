@@ -17,6 +17,8 @@
 
 // ---- CTriShapeData
 
+NiImplementRTTI(CTriShapeData, NiTriShapeData);
+
 CTriShapeData::CTriShapeData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
                              NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
                              unsigned short usTriangles, unsigned short* pusTriList)
@@ -67,41 +69,3 @@ bool HasStringExtraDataTag(const NiAVObject* object, const char* tag)
     const NiNode* grandparent = parent->GetParent();
     return grandparent && grandparent->GetChildCount() == 1 && DecalObjectHasTag(grandparent, tag);
 }
-
-// ---- the renderer's decal lists
-
-namespace
-{
-void QueueDecalGeometry(NiAVObject* node, std::vector<NiAVObjectPtr>& list)
-{
-    if (!node || node->GetAppCulled())
-        return;
-    CObjectList geometries;
-    CollectGeometries(node, geometries);
-    for (NiTListIterator pos = geometries.GetHeadPos(); pos;)
-    {
-        NiAVObject* geometry = geometries.GetNext(pos);
-        if (geometry && !geometry->GetAppCulled())
-            list.emplace_back(geometry);
-    }
-}
-} // namespace
-
-void CRenderer::AddToDecalList(NiAVObject* node)
-{
-    QueueDecalGeometry(node, GetSceneLists().decals);
-}
-
-void CRenderer::AddToShadowDecalList(NiAVObject* node)
-{
-    QueueDecalGeometry(node, GetSceneLists().shadowDecals);
-}
-
-void CRenderer::RenderDecalList()
-{
-    SSceneLists& lists = GetSceneLists();
-    lists.decalDraws += static_cast<uint32_t>(lists.decals.size() + lists.shadowDecals.size());
-    lists.decals.clear();
-    lists.shadowDecals.clear();
-}
-

@@ -11,6 +11,8 @@ class NiAVObject;
 // rebuild of a mesh. The caller keeps the buffers alive as long as the data.
 class CTriShapeData : public NiTriShapeData
 {
+    NiDeclareRTTI;
+
 public:
     CTriShapeData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
                   NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,

@@ -10,7 +10,6 @@ SRenderDistances g_renderDistances;
 namespace
 {
 bool g_zFileHooks = false;
-bool g_sharedRenderProperties = false;
 } // namespace
 
 void InstallZFileHooks()
@@ -22,19 +21,6 @@ void InstallZFileHooks()
 bool AreZFileHooksInstalled()
 {
     return g_zFileHooks;
-}
-
-void CreateSharedRenderProperties()
-{
-    g_sharedRenderProperties = true;
-}
-void ReleaseSharedRenderProperties()
-{
-    g_sharedRenderProperties = false;
-}
-bool AreSharedRenderPropertiesCreated()
-{
-    return g_sharedRenderProperties;
 }
 
 void ClearNameIndexTable()

@@ -34,10 +34,6 @@ private:
 void InstallZFileHooks();
 bool AreZFileHooksInstalled();
 
-void CreateSharedRenderProperties();
-void ReleaseSharedRenderProperties();
-bool AreSharedRenderPropertiesCreated();
-
 // The name-index table of the render layer.
 void ClearNameIndexTable();
 

@@ -15,33 +15,17 @@
 #include <mutex>
 #include <string>
 
-CRenderer::SSceneLists& CRenderer::GetSceneLists()
+// The list add alone, which the background models call from their visibility hook.
+void CRenderer::AddForceAlphaObject(NiAVObject* object, bool ignoreColours, float alpha, bool flag)
 {
-    if (!m_spSceneLists)
-        m_spSceneLists = std::make_shared<SSceneLists>();
-    return *m_spSceneLists;
-}
-
-void CRenderer::RenderScene(NiAVObject* root, CCamera*)
-{
-    if (!root)
+    if (!object)
         return;
-    SSceneLists& lists = GetSceneLists();
-    ++lists.sceneDraws;
-    lists.lastScene = root;
-}
-
-void CRenderer::AddForceAlphaObject(NiAVObject* root, float alpha)
-{
-    if (root)
-        GetSceneLists().forceAlpha.emplace_back(root, alpha);
-}
-
-void CRenderer::RenderForceAlphaList()
-{
-    SSceneLists& lists = GetSceneLists();
-    lists.forceAlphaDraws += static_cast<uint32_t>(lists.forceAlpha.size());
-    lists.forceAlpha.clear();
+    SForceAlphaEntry entry;
+    entry.object = object;
+    entry.alpha = alpha;
+    entry.flag = flag;
+    entry.ignoreColours = ignoreColours;
+    m_spSceneLists->forceAlpha.push_back(entry);
 }
 
 namespace

@@ -3,6 +3,7 @@
 #include "client/render/DecalRenderServices.h"
 #include "client/render/MultiShaderMaterial.h"
 #include "client/render/ShaderHelper.h"
+#include "client/render/RenderAssert.h"
 #include "client/render/SceneUtil.h"
 #include "client/util/Assert.h"
 #include "engine/main/NiBooleanExtraData.h"
@@ -18,6 +19,7 @@
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiTexturingProperty.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -355,4 +357,82 @@ bool RestoreRememberedMaterial(NiGeometry* geometry)
 bool HasStringExtraDataTag2(const NiAVObject* object, const char* tag)
 {
     return HasStringExtraDataTag(object, tag);
+}
+
+void ApplySingleShaderMaterial(NiGeometry* geometry, const char* mtrlName)
+{
+    RENDER_REPORT("!\"사용하지마시오 !!\"");
+    if (!geometry || !mtrlName)
+        return;
+    NiMaterialPtr spMaterial = NiSingleShaderMaterial::Create(mtrlName, true);
+    KASSERT(spMaterial);
+    if (spMaterial)
+        geometry->AddAndActivateMaterial(spMaterial);
+}
+
+void ApplyMaterialByExtraData(NiGeometry* pGeom, const char* extraDataName, const char* mtrlName)
+{
+    KASSERT(pGeom);
+    KASSERT(mtrlName);
+    if (!pGeom || !mtrlName)
+        return;
+    if (std::strcmp(mtrlName, "NiStandardMaterial") == 0)
+    {
+        bool activated = false;
+        for (unsigned int i = 0; i < pGeom->GetMaterialCount() && !activated; i++)
+        {
+            const NiMaterialSlot* slot = pGeom->GetMaterialInstance(i);
+            NiMaterial* material = slot ? slot->GetMaterial() : nullptr;
+            if (material && material->GetName() == NiFixedString("NiStandardMaterial"))
+                activated = pGeom->AddAndActivateMaterial(material, slot->GetMaterialExtraData());
+        }
+        if (!activated && extraDataName && NiIsKindOf(NiStringExtraData, pGeom->GetExtraData(extraDataName)))
+            SetDefaultShaderRecursive(pGeom, false);
+    }
+    else
+    {
+        KASSERT_TEXT(0, "NotFound");
+        KASSERT_TEXT(0, static_cast<const char*>(pGeom->GetName()));
+    }
+    // Skinned geometry makes its declaration again for the material now active.
+    if (pGeom->GetSkinInstance())
+        pGeom->SetShaderDecl(nullptr);
+}
+
+namespace
+{
+// Every geometry below a node (geometry children directly, nodes recursively), or the root
+// itself when it is a geometry.
+template <class Apply>
+void ShaderSelectionWalk(NiAVObject* pParent, const Apply& apply)
+{
+    if (auto* geometry = NiDynamicCast(NiGeometry, pParent))
+    {
+        apply(geometry);
+        return;
+    }
+    if (NiNode* node = NiDynamicCast(NiNode, pParent))
+        for (unsigned int i = 0; i < node->GetArrayCount(); i++)
+            if (NiAVObject* child = node->GetAt(i))
+                ShaderSelectionWalk(child, apply);
+}
+} // namespace
+
+void ApplySingleShaderMaterialRecursive(NiAVObject* pParent, const char* mtrlName)
+{
+    KASSERT(pParent);
+    KASSERT(mtrlName);
+    if (pParent && mtrlName)
+        ShaderSelectionWalk(pParent,
+                            [mtrlName](NiGeometry* geometry) { ApplySingleShaderMaterial(geometry, mtrlName); });
+}
+
+void ApplyMaterialByExtraDataRecursive(NiAVObject* pParent, const char* extraDataName, const char* mtrlName)
+{
+    KASSERT(pParent);
+    KASSERT(mtrlName);
+    if (pParent && mtrlName)
+        ShaderSelectionWalk(pParent, [extraDataName, mtrlName](NiGeometry* geometry) {
+            ApplyMaterialByExtraData(geometry, extraDataName, mtrlName);
+        });
 }

@@ -41,6 +41,15 @@ bool HasStringExtraDataTag2(const NiAVObject* object, const char* tag);
 
 // A multi-shader material of the name and implementation becomes the geometry's active one.
 void SetMultiShaderMaterial(NiGeometry* geom, const char* name, unsigned int extraData);
+// The single-shader material of the name (made when missing) becomes active; reported first, as
+// game code is not meant to use it.
+void ApplySingleShaderMaterial(NiGeometry* geometry, const char* mtrlName);
+void ApplySingleShaderMaterialRecursive(NiAVObject* pParent, const char* mtrlName);
+// For the class "NiStandardMaterial": the applied material of that name becomes active, else the
+// default selection is made again when the object holds a string extra data of the given name;
+// skinned geometry then drops its shader declaration. Other classes are reported.
+void ApplyMaterialByExtraData(NiGeometry* pGeom, const char* extraDataName, const char* mtrlName);
+void ApplyMaterialByExtraDataRecursive(NiAVObject* pParent, const char* extraDataName, const char* mtrlName);
 
 // The default name of a family for the vertex data, as the selection builds it.
 const char* ShaderFamilyName(const char* family, bool normals, bool colours, bool texture);

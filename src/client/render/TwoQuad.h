@@ -1,10 +1,13 @@
 #pragma once
 // The two-quad record of horizon occlusion: an upper quad on or above every vertex of a piece of
 // ground or a model and a lower quad on or below them, in world space. Terrain and far-terrain
-// sectors, background meshes and background models carry one as binary extra data "twoQuad".
+// sectors, background meshes and background models carry one as extra data "twoQuad".
+#include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiPoint3.h"
 
 #include <cstdint>
+
+class NiObjectNET;
 
 struct CTwoQuadBase
 {
@@ -29,3 +32,33 @@ struct CTwoQuad : CTwoQuadBase
     float halfHeight = 0.0f;
 };
 static_assert(sizeof(CTwoQuad) == 112, "the record is 112 bytes as extra data");
+
+// A background mesh's record names the model root node that owns the mesh.
+struct CTwoQuadBgMesh : CTwoQuad
+{
+    NiObjectNET* modelRootNode = nullptr;
+};
+
+// "twoQuad" extra data made at run time. Only records of this class are read: binary extra data
+// of the same name that came with a file could carry any bytes, a root pointer among them, and
+// is ignored.
+class CTwoQuadExtraData : public NiBinaryExtraData
+{
+    NiDeclareRTTI;
+
+public:
+    explicit CTwoQuadExtraData(const CTwoQuad& record);
+    explicit CTwoQuadExtraData(const CTwoQuadBgMesh& record);
+    NiObject* CreateClone(NiCloningProcess& kCloning) override;
+
+private:
+    CTwoQuadExtraData() = default;
+};
+
+// Attaches the record as "twoQuad" (replacing an earlier one).
+void AttachTwoQuad(NiObjectNET* object, const CTwoQuad& record);
+void AttachTwoQuad(NiObjectNET* object, const CTwoQuadBgMesh& record);
+// The object's run-time record (any type), or null; size is the record's size in bytes.
+const CTwoQuad* FindTwoQuad(const NiObjectNET* object, unsigned int* size = nullptr);
+// The record of a background mesh, or null when the object carries none of that type and size.
+const CTwoQuadBgMesh* FindTwoQuadBgMesh(const NiObjectNET* object);

@@ -290,7 +290,7 @@ void CDecal::SetDirection(const NiPoint3& dir)
 void CDecal::Render(CRenderer* renderer)
 {
     if (renderer && m_spRootNode)
-        renderer->AddToDecalList(m_spRootNode);
+        renderer->CollectDecals(m_spRootNode);
 }
 
 void CDecal::ComputeUVs(const NiPoint3* vertices, NiPoint2* uvs, int32_t count, const NiPoint3& p) const
@@ -729,5 +729,5 @@ void CShadowDecal::Init(float baseSize, float depth, int32_t sizeFactor, int32_t
 void CShadowDecal::Render(CRenderer* renderer)
 {
     if (renderer && m_spRootNode)
-        renderer->AddToShadowDecalList(m_spRootNode);
+        renderer->CollectBatchedDecals(m_spRootNode);
 }

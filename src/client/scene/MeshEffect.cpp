@@ -607,7 +607,7 @@ int32_t CMeshEffect::Render(CRenderer* renderer)
     if (m_pDecal)
         m_pDecal->Render(renderer);
     else if (m_spModelRoot)
-        renderer->AddBillboardEffect(m_spModelRoot);
+        renderer->CollectBillboardEffects(m_spModelRoot);
     return 0;
 }
 

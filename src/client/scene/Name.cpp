@@ -336,7 +336,7 @@ int32_t CName::Render(CRenderer* renderer)
     if (m_pMaster && m_pMaster->IsInvisible())
         return 0;
     if (renderer && m_spRoot)
-        renderer->AddBillboardEffect(m_spRoot);
+        renderer->CollectBillboardEffects(m_spRoot);
     return 0;
 }
 

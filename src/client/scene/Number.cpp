@@ -270,7 +270,7 @@ bool CNumber::Update(float dt, float t)
 int32_t CNumber::Render(CRenderer* renderer)
 {
     if (renderer && m_spRoot)
-        renderer->AddBillboardEffect(m_spRoot);
+        renderer->CollectBillboardEffects(m_spRoot);
     return 0;
 }
 

@@ -212,15 +212,15 @@ void CPartSkinnedModel::Render(CRenderer* renderer)
     if (!m_bActorManagerApplied || !m_bPartsReady || !renderer)
         return;
     if (m_bTransparent)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, 0.3f);
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, 0.3f, false);
     else if (m_bCustomAlpha)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, m_fAlpha);
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, m_fAlpha, false);
     else if (m_bHighlight || m_fTargetAlpha != 0.0f)
         renderer->RenderScene(m_spDynamicModelRootNode);
     if (m_spABVWire)
         renderer->RenderScene(m_spABVWire);
     if (m_pkShadowGeometry)
-        renderer->AddToDecalList(m_pkShadowGeometry->GetShadowShape());
+        renderer->CollectDecals(m_pkShadowGeometry->GetShadowShape());
 }
 
 int32_t CPartSkinnedModel::UpdateShadow(bool throttled)

@@ -216,15 +216,15 @@ void CRigidModel::Render(CRenderer* renderer)
     if (!m_bApplied || !renderer)
         return;
     if (m_bTransparent)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, 0.3f);
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, 0.3f, false);
     else if (m_bCustomAlpha)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, m_fAlpha);
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, m_fAlpha, false);
     else if (m_bHighlight)
         renderer->RenderScene(m_spDynamicModelRootNode);
     else if (m_fTargetAlpha != 0.0f && m_spModel)
         renderer->RenderScene(m_spModel);
     if (m_pkShadowGeometry)
-        renderer->AddToDecalList(m_pkShadowGeometry->GetShadowShape());
+        renderer->CollectDecals(m_pkShadowGeometry->GetShadowShape());
 }
 
 int32_t CRigidModel::SetShadowReceiver(NiNode* node, bool firstSlot, float value)

@@ -275,9 +275,9 @@ void CSkinnedModel::Render(CRenderer* renderer)
     if (!m_bActorManagerApplied || !renderer)
         return;
     if (m_bTransparent)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, 0.3f);
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, 0.3f, false);
     else if (m_bCustomAlpha)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, m_fAlpha);
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, m_fAlpha, false);
     else
         renderer->RenderScene(m_spDynamicModelRootNode);
     if (m_spABVWire)

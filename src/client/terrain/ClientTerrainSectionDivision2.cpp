@@ -136,7 +136,7 @@ void CClientTerrainSectionDivision2::BuildGrid()
     }
     CTwoQuad record;
     BuildTwoQuad(record);
-    m_spGridNew->AddExtraData("twoQuad", new NiBinaryExtraData(sizeof(record), reinterpret_cast<const char*>(&record)));
+    AttachTwoQuad(m_spGridNew, record);
     m_handle = TerrainSectionRegister(this);
     m_spGridNew->AddExtraData("trnSect", new NiIntegerExtraData(m_handle));
     AnalyzeLayers();

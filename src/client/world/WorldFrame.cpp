@@ -54,6 +54,7 @@ void RunWorldFrame(uint32_t& lastTime, CGameWorld* world, float* worldTime)
                 if (world)
                 {
                     world->RenderObjects(renderer);
+                    renderer->RenderDecalList();
                     renderer->RenderForceAlphaList();
                     renderer->RenderBillboardEffectList();
                 }

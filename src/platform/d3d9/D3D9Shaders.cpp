@@ -112,6 +112,7 @@ bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out)
         if (glsl.find("#define vs_oFog ") != std::string::npos)
             glsl += "\tgl_FogFragCoord = vs_oFog;\n";
         glsl += "\tvec4 p = gl_Position;\n"
+                "\tgl_ClipVertex = p;\n"
                 "\tgl_Position = vec4(p.x + kd_posfix.x * p.w, -p.y + kd_posfix.y * p.w, 2.0 * p.z - p.w, p.w);\n}\n";
     }
     else

@@ -421,6 +421,7 @@ void GlDevice::ApplyRenderStates()
         glScissor(r.left, r.top, std::max(0, static_cast<int>(r.right - r.left)),
                   std::max(0, static_cast<int>(r.bottom - r.top)));
     }
+    ApplyClipPlane();
     bool depth = m_state.depthStencil != nullptr;
     if (m_rsValid && depth == m_appliedDepthBound &&
         std::memcmp(m_appliedRs.data(), rs.data(), sizeof(DWORD) * rs.size()) == 0)
@@ -612,6 +613,29 @@ void GlDevice::ApplySamplers(UINT unit)
     float border[4];
     ColorOf(s[D3DSAMP_BORDERCOLOR], border);
     glSamplerParameterfv(n, GL_TEXTURE_BORDER_COLOR, border);
+}
+
+// User clip plane 0 as Direct3D applies it: against the clip-space position before its depth
+// remap (z in [0, w]), which every vertex program hands over in gl_ClipVertex. The modelview
+// matrix stays the identity, so the plane is taken as given. The plane may change without a
+// render state, so it is set again at every draw while enabled.
+void GlDevice::ApplyClipPlane()
+{
+    const bool enabled = (m_state.rs[D3DRS_CLIPPLANEENABLE] & 1u) != 0;
+    if (enabled)
+    {
+        const std::array<float, 4>& plane = m_state.clipPlanes[0];
+        const GLdouble equation[4] = {plane[0], plane[1], plane[2], plane[3]};
+        glClipPlane(GL_CLIP_PLANE0, equation);
+    }
+    if (!m_rsValid || enabled != m_clipPlaneApplied)
+    {
+        if (enabled)
+            glEnable(GL_CLIP_PLANE0);
+        else
+            glDisable(GL_CLIP_PLANE0);
+        m_clipPlaneApplied = enabled;
+    }
 }
 
 HRESULT GlDevice::BackendDraw(const Draw& draw)

@@ -294,6 +294,7 @@ private:
     void BindTargets();
     void BindFbo(const FboKey& key, GLenum target);
     void ApplyRenderStates();
+    void ApplyClipPlane();
     void ApplySamplers(UINT unit);
     Program* GetProgram(const FfKey& key, bool& miss);
     GLuint CompileShader(GLenum type, const std::string& source);
@@ -332,6 +333,7 @@ private:
     std::array<DWORD, kD3DRenderStateCount> m_appliedRs{};
     bool m_rsValid = false;
     bool m_appliedDepthBound = false;
+    bool m_clipPlaneApplied = false; // GL_CLIP_PLANE0 is enabled
     bool m_blendApplied = false; // the blend function matches the states of m_appliedRs
     D3DVIEWPORT9 m_appliedViewport{};
     bool m_viewportValid = false;

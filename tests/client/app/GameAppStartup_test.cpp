@@ -238,10 +238,10 @@ TEST_F(StartupTest, StartUpReachesTheEngineTheInterfaceAndTheConfigurationReceiv
     // Device loss and reset reach the interface; the morpher's hook is the part models'.
     CRenderer* renderer = app.GetRenderer();
     ASSERT_NE(renderer, nullptr);
-    renderer->GetDeviceLostCallback()();
+    CallDeviceLostHook();
     EXPECT_TRUE(app.IsDeviceLost());
     EXPECT_TRUE(UIManager::Get()->IsDeviceLost());
-    renderer->GetDeviceResetCallback()();
+    CallDeviceResetHook();
     EXPECT_FALSE(app.IsDeviceLost());
     EXPECT_FALSE(UIManager::Get()->IsDeviceLost());
     EXPECT_EQ(UIManager::Get()->GetRelayoutCount(), 1u);

@@ -59,7 +59,11 @@ protected:
     bool Make(bool fullScreen = false, int32_t width = 640, int32_t height = 480)
     {
         renderer = std::make_unique<CRenderer>();
-        return renderer->Create(width, height, fullScreen, nullptr, "", 32, true, true, false, false, false);
+        SRendererDesc desc;
+        desc.width = width;
+        desc.height = height;
+        desc.fullScreen = fullScreen;
+        return renderer->Create(desc);
     }
 
     bool m_engineStarted = false;

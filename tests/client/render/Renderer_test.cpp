@@ -50,6 +50,8 @@ protected:
     void TearDown() override
     {
         renderer.Destroy();
+        SetDeviceLostHook(nullptr);
+        SetDeviceResetHook(nullptr);
         NiDX9Renderer::ReleaseDirect3D9();
         NiDX9Renderer::SetDirect3DCreate9Function(nullptr);
         s_adapters = nullptr;
@@ -58,9 +60,12 @@ protected:
     }
     bool Make(int32_t width = 640, int32_t height = 480)
     {
-        renderer.SetDeviceLostCallback(&Lost);
-        renderer.SetDeviceResetCallback(&Reset);
-        return renderer.Create(width, height, false, nullptr, "", 32, true, true, false, false, false);
+        SetDeviceLostHook(&Lost);
+        SetDeviceResetHook(&Reset);
+        SRendererDesc desc;
+        desc.width = width;
+        desc.height = height;
+        return renderer.Create(desc);
     }
     IDirect3DDevice9* Device() const { return renderer.GetEngineRenderer()->GetD3DDevice(); }
     unsigned int Count(const char* prefix) const
@@ -138,7 +143,11 @@ TEST_F(RenderLayerRenderer, FullScreenSizesBecomeADisplayModeOfTheAdapter)
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         TearDown();
         SetUp();
-        ASSERT_TRUE(renderer.Create(c.width, c.height, true, nullptr, "", 32, true, true, false, false, false))
+        SRendererDesc desc;
+        desc.width = c.width;
+        desc.height = c.height;
+        desc.fullScreen = true;
+        ASSERT_TRUE(renderer.Create(desc))
             << NiDX9Renderer::GetLastErrorString();
         EXPECT_EQ(renderer.GetWidth(), c.gotWidth);
         EXPECT_EQ(renderer.GetHeight(), c.gotHeight);
@@ -154,7 +163,7 @@ TEST_F(RenderLayerRenderer, WithoutADeviceFramesRunAndTheSizeAskedForStays)
     EXPECT_EQ(renderer.GetWidth(), 1024);
     EXPECT_TRUE(Frame());
     EXPECT_EQ(renderer.Recreate(800, 600), 0u);
-    EXPECT_FALSE(renderer.SaveScreenshot("x.bmp", 0));
+    EXPECT_FALSE(renderer.SaveScreenShot("x.bmp", 0));
 }
 
 TEST_F(RenderLayerRenderer, FramesClearAndPresentTheBackBuffer)
@@ -258,12 +267,12 @@ TEST_F(RenderLayerRenderer, ScreenshotsInTheFiveFormats)
     {
         SCOPED_TRACE(c.name);
         const std::string path = dir.File(c.name);
-        EXPECT_TRUE(renderer.SaveScreenshot(path.c_str(), c.format));
+        EXPECT_TRUE(renderer.SaveScreenShot(path.c_str(), c.format));
         EXPECT_EQ(ReadWholeFile(path).substr(0, c.start.size()), c.start);
-        EXPECT_EQ(renderer.GetLastScreenshot(), path);
+        EXPECT_EQ(renderer.GetLastScreenShot(), path);
     }
-    EXPECT_FALSE(renderer.SaveScreenshot(dir.File("shot.ppm").c_str(), 5));
-    EXPECT_FALSE(renderer.SaveScreenshot(dir.File("shot.x").c_str(), -1));
-    EXPECT_FALSE(renderer.SaveScreenshot(dir.File("no/such/folder/shot.bmp").c_str(), 0));
+    EXPECT_FALSE(renderer.SaveScreenShot(dir.File("shot.ppm").c_str(), 5));
+    EXPECT_FALSE(renderer.SaveScreenShot(dir.File("shot.x").c_str(), -1));
+    EXPECT_FALSE(renderer.SaveScreenShot(dir.File("no/such/folder/shot.bmp").c_str(), 0));
 }
 } // namespace

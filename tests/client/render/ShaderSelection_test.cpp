@@ -342,3 +342,67 @@ TEST_F(ShaderSelectionTest, MaterialsAreActivatedByKeyAndRestoredFromTheRemember
     EXPECT_EQ(m_reports, (std::vector<std::string>{"NiIsKindOf(NiIntegerExtraData, pExtraData)"}));
     EXPECT_FALSE(RestoreRememberedMaterial(nullptr));
 }
+
+TEST_F(ShaderSelectionTest, TheStandardMaterialIsActivatedOrTheDefaultSelectionMadeAgain)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasStandard, hasTag, skinned;
+        const char* className;
+        std::string active;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {"an applied standard material becomes active",
+         true,
+         false,
+         false,
+         "NiStandardMaterial",
+         "NiStandardMaterial",
+         {}},
+        {"none applied, a string tag: the default selection again",
+         false,
+         true,
+         false,
+         "NiStandardMaterial",
+         "(selected)",
+         {}},
+        {"none applied, no tag: unchanged", false, false, false, "NiStandardMaterial", "Other", {}},
+        {"another class is reported", true, true, false, "NiOtherMaterial", "Other", {"0", "0"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_reports.clear();
+        NiNodePtr root = new NiNode;
+        NiTriShape* shape = SelectionGeometry({true, false, true, c.skinned}, root);
+        if (c.hasStandard)
+            shape->AddAndActivateMaterial(Material("NiStandardMaterial"), 3);
+        shape->AddAndActivateMaterial(Material("Other"), 0xFFFFFFFF);
+        if (c.hasTag)
+            shape->AddExtraData("mtrl", new NiStringExtraData("anything"));
+        ApplyMaterialByExtraDataRecursive(root, "mtrl", c.className);
+        const std::string active = Active(shape);
+        if (c.active == "(selected)")
+            EXPECT_NE(active, "Other") << active;
+        else
+            EXPECT_EQ(active, c.active);
+        EXPECT_EQ(m_reports, c.reports);
+    }
+    m_reports.clear();
+    ApplyMaterialByExtraData(nullptr, "mtrl", "NiStandardMaterial");
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"pGeom"}));
+}
+
+TEST_F(ShaderSelectionTest, ASingleShaderMaterialIsAppliedByNameAfterAReport)
+{
+    NiTriShape* first = SelectionGeometry({true, false, true, false}, m_root);
+    NiTriShape* second = SelectionGeometry({true, true, true, false}, m_root);
+    ApplySingleShaderMaterialRecursive(m_root, "Df_Test_Single");
+    EXPECT_EQ(Active(first), "Df_Test_Single");
+    EXPECT_EQ(Active(second), "Df_Test_Single");
+    EXPECT_EQ(first->GetActiveMaterial(), second->GetActiveMaterial()) << "one material of that name";
+    ASSERT_EQ(m_reports.size(), 2u) << "one report per geometry";
+    EXPECT_EQ(m_reports[0], "!\"사용하지마시오 !!\"");
+}

@@ -712,7 +712,7 @@ TEST_F(PartSkinnedModelTest, DrawnOnlyOnceEveryPartIsApplied)
     m_model->SetTransparent(true);
     m_model->Render(&renderer);
     ASSERT_EQ(renderer.GetSceneLists().forceAlpha.size(), 1u);
-    EXPECT_FLOAT_EQ(renderer.GetSceneLists().forceAlpha[0].second, 0.3f);
+    EXPECT_FLOAT_EQ(renderer.GetSceneLists().forceAlpha[0].alpha, 0.3f);
     TakeReports();
 }
 } // namespace

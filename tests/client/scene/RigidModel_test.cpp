@@ -161,7 +161,7 @@ TEST_F(RigidModelTest, DrawingRules)
         if (row.forcedAlpha >= 0.0f)
         {
             ASSERT_EQ(renderer.GetSceneLists().forceAlpha.size(), 1u);
-            EXPECT_FLOAT_EQ(renderer.GetSceneLists().forceAlpha[0].second, row.forcedAlpha);
+            EXPECT_FLOAT_EQ(renderer.GetSceneLists().forceAlpha[0].alpha, row.forcedAlpha);
         }
         else
         {

@@ -83,7 +83,7 @@ protected:
         m_culler.SetFarDistance(farDistance);
         root->OnVisible(m_culler);
     }
-    std::vector<std::pair<NiAVObjectPtr, float>>& Faded() { return m_renderer.GetSceneLists().forceAlpha; }
+    std::vector<CRenderer::SForceAlphaEntry>& Faded() { return m_renderer.GetSceneLists().forceAlpha; }
 
     bool m_engineStarted = false;
     SSectionMapSwitches m_savedSwitches;
@@ -123,8 +123,8 @@ TEST_F(ModelRootNodeTest, TheFarPlaneFadesARootWithinOneRadiusOfItsCentre)
             << "a faded root's children are drawn from the list";
         if (c.faded)
         {
-            EXPECT_EQ(Faded()[0].first, root);
-            EXPECT_NEAR(Faded()[0].second, c.alpha, 1e-4f);
+            EXPECT_EQ(Faded()[0].object, root);
+            EXPECT_NEAR(Faded()[0].alpha, c.alpha, 1e-4f);
         }
     }
     EXPECT_TRUE(m_reports.empty());

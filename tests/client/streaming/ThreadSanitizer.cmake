@@ -22,6 +22,9 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/client/streaming/EntityThreadLoader.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/StreamingServices.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/CullProcess.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/RenderPasses.cpp ${PROJECT_SOURCE_DIR}/src/client/render/HorizonOcclusion.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/PortalFixtures.cpp ${PROJECT_SOURCE_DIR}/src/client/render/PortalClip.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/TwoQuad.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/SceneRenderServices.cpp ${PROJECT_SOURCE_DIR}/src/client/render/ShaderSelection.cpp ${PROJECT_SOURCE_DIR}/src/client/render/MultiShaderMaterial.cpp ${PROJECT_SOURCE_DIR}/src/client/render/DecalRenderServices.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/SceneUtil.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/SceneQuery.cpp

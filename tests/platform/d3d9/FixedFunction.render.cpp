@@ -372,3 +372,69 @@ TEST_F(RenderTest, VertexBlendingWithTwoAndFourMatrices)
         EXPECT_TRUE(ColorNear(image.Argb(32, 32), 0xFF000000)) << "blend " << c.blend;
     }
 }
+
+// User clip plane 0 is applied to the clip-space position as Direct3D defines it (z from 0 to w),
+// on the fixed-function road and behind a vertex shader; the other planes stay off.
+TEST_F(RenderTest, ClipPlaneZeroCutsInDirect3DClipSpace)
+{
+    const char* vsText = "vs_2_0\n"
+                         "dcl_position v0\n"
+                         "dcl_color v1\n"
+                         "mov oPos, v0\n"
+                         "mov oD0, v1\n";
+    ID3DXBuffer *vsCode = nullptr, *errors = nullptr;
+    ASSERT_EQ(D3DXAssembleShader(vsText, static_cast<UINT>(std::strlen(vsText)), nullptr, nullptr, 0, &vsCode, &errors),
+              D3D_OK);
+    IDirect3DVertexShader9* vs = nullptr;
+    ASSERT_EQ(device->CreateVertexShader(static_cast<const DWORD*>(vsCode->GetBufferPointer()), &vs), D3D_OK);
+    vsCode->Release();
+
+    struct V
+    {
+        float x, y, z;
+        D3DCOLOR c;
+    } quad[4] = {{-1.0f, 1.0f, 0.5f, 0xFFFFFFFF},
+                 {1.0f, 1.0f, 0.5f, 0xFFFFFFFF},
+                 {-1.0f, -1.0f, 0.5f, 0xFFFFFFFF},
+                 {1.0f, -1.0f, 0.5f, 0xFFFFFFFF}};
+    D3DMATRIX identity = {};
+    identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
+    for (D3DTRANSFORMSTATETYPE t : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION})
+        device->SetTransform(t, &identity);
+    DiffuseOnly(device);
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+
+    struct Case
+    {
+        const char* what;
+        float plane[4];
+        DWORD enable;
+        bool left, right; // whether the quad shows at pixel (8, 32) and (56, 32)
+    };
+    const Case cases[] = {
+        {"x >= 0 keeps the right half", {1, 0, 0, 0}, 1, false, true},
+        {"x <= 0 keeps the left half", {-1, 0, 0, 0}, 1, true, false},
+        {"z >= 0.4 w keeps the quad at z 0.5", {0, 0, 1, -0.4f}, 1, true, true},
+        {"z >= 0.6 w cuts it (after a depth remap it would be 0)", {0, 0, 1, -0.6f}, 1, false, false},
+        {"switched off the plane cuts nothing", {1, 0, 0, 0}, 0, true, true},
+        {"only plane 0 is applied", {1, 0, 0, 0}, 2, true, true},
+    };
+    for (bool shader : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.what << (shader ? ", vertex shader" : ", fixed function"));
+            device->SetVertexShader(shader ? vs : nullptr);
+            device->SetClipPlane(0, c.plane);
+            device->SetRenderState(D3DRS_CLIPPLANEENABLE, c.enable);
+            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+            ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V)), D3D_OK);
+            RgbaImage image = BackBuffer();
+            EXPECT_TRUE(ColorNear(image.Argb(8, 32), c.left ? 0xFFFFFFFF : 0xFF000000));
+            EXPECT_TRUE(ColorNear(image.Argb(56, 32), c.right ? 0xFFFFFFFF : 0xFF000000));
+        }
+    device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+    device->SetVertexShader(nullptr);
+    vs->Release();
+}

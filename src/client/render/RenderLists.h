@@ -1,0 +1,55 @@
+#pragma once
+// The renderer's render lists: what other code queues during a frame and the renderer draws at
+// fixed points of it. Geometry in the horizon lists is held by plain pointers (the scene graph
+// just culled keeps it alive); decals, billboard effects and batches hold counted references.
+#include "client/render/Renderer.h"
+#include "engine/main/NiGeometry.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class NiGeometryData;
+
+// Orders the batch-render maps: model data first, then the second and the first "ls" value,
+// then "mtc" (-1 where the extra data is absent).
+struct SBatchKey
+{
+    const NiGeometryData* modelData = nullptr;
+    int32_t ls0 = -1;
+    int32_t ls1 = -1;
+    int32_t mtc = -1;
+    static SBatchKey Of(NiGeometry* geometry);
+    bool operator<(const SBatchKey& other) const;
+};
+
+struct CRenderer::SSceneLists
+{
+    // Scene roots handed to RenderScene since the renderer was made, and the last of them.
+    uint32_t sceneDraws = 0;
+    const NiAVObject* lastScene = nullptr;
+    // The forced-alpha list of the running frame and the entries drawn since the renderer was made.
+    std::vector<SForceAlphaEntry> forceAlpha;
+    uint32_t forceAlphaDraws = 0;
+    // The decal list and the batched decal list (the blob shadows), and the geometries drawn from
+    // them since the renderer was made.
+    std::vector<NiAVObjectPtr> decals;
+    std::vector<NiAVObjectPtr> shadowDecals;
+    uint32_t decalDraws = 0;
+    std::vector<NiAVObjectPtr> billboardEffects;
+    uint32_t billboardEffectDraws = 0;
+
+    // Horizon-culled terrain by the terrain that owns the sector, models, far terrain, alpha.
+    std::map<const void*, std::vector<NiGeometry*>> horizonCulledTerrainSectorMap;
+    std::vector<NiGeometry*> horizonCulledGeometryList;
+    std::map<SBatchKey, std::vector<NiGeometry*>> horizonCulledBatchRenderGeometrys;
+    std::vector<NiGeometry*> horizonCulledFarTerrainSectorList;
+    std::vector<NiGeometry*> horizonCulledAlphaGeometryList;
+    // Background models seen this frame: 1 shown, 0 hidden by the horizon.
+    std::map<const NiAVObject*, uint8_t> bgModelVisibility;
+    // Model roots with doors into rooms drawn this frame.
+    std::map<CModelRootNode*, CModelRootNode*> portalSet;
+    // Batches by key: drawn as one when the key has a second "ls" value and more than one geometry.
+    std::map<SBatchKey, std::vector<NiGeometryPtr>> batchRenderMap;
+    std::map<SBatchKey, std::vector<NiGeometryPtr>> batchRenderMap2;
+};

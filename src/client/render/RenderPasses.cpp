@@ -1,0 +1,450 @@
+// The renderer's scene passes and render lists: culling roots into visible arrays for the
+// sorter, the cull-only passes and the horizon sort, and the lists drawn at fixed points of the
+// frame (decals, billboard effects, forced alpha, batches).
+#include "client/render/Accumulator.h"
+#include "client/render/Camera.h"
+#include "client/render/CullProcess.h"
+#include "client/render/DX9Renderer.h"
+#include "client/render/RenderAssert.h"
+#include "client/render/RenderLists.h"
+#include "client/render/SceneUtil.h"
+#include "client/render/ShaderSelection.h"
+#include "engine/main/NiBinaryExtraData.h"
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiDrawSceneUtility.h"
+#include "engine/main/NiIntegerExtraData.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriStrips.h"
+#include "engine/main/NiVisibleArray.h"
+#include "platform/os/ByteOrder.h"
+
+#include <functional>
+#include <map>
+
+SBatchKey SBatchKey::Of(NiGeometry* geometry)
+{
+    SBatchKey key;
+    if (!geometry)
+        return key;
+    key.modelData = geometry->GetModelData();
+    const NiBinaryExtraData* ls = NiDynamicCast(NiBinaryExtraData, geometry->GetExtraData("ls"));
+    if (ls && ls->GetValue() && ls->GetSize() >= 8)
+    {
+        key.ls0 = ReadLEI32(ls->GetValue());
+        key.ls1 = ReadLEI32(ls->GetValue() + 4);
+    }
+    if (const NiIntegerExtraData* mtc = NiDynamicCast(NiIntegerExtraData, geometry->GetExtraData("mtc")))
+        key.mtc = mtc->GetValue();
+    return key;
+}
+
+bool SBatchKey::operator<(const SBatchKey& other) const
+{
+    if (modelData != other.modelData)
+        return std::less<const NiGeometryData*>()(modelData, other.modelData);
+    if (ls1 != other.ls1)
+        return ls1 < other.ls1;
+    if (ls0 != other.ls0)
+        return ls0 < other.ls0;
+    return mtc < other.mtc;
+}
+
+namespace
+{
+void RenderPassesDraw(NiAVObject* object)
+{
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    if (NiGeometry* geometry = NiDynamicCast(NiGeometry, object); geometry && renderer)
+        geometry->RenderImmediate(renderer);
+}
+} // namespace
+
+int32_t CRenderer::ms_renderCount = 0;
+
+namespace
+{
+template <class T>
+void RenderPassesRelease(T*& object)
+{
+    if (object)
+        object->DecRefCount();
+    object = nullptr;
+}
+} // namespace
+
+void CRenderer::EnsureEngineObjects()
+{
+    // Made at first need rather than at construction: the application may make its renderer
+    // before the engine's allocator runs.
+    if (m_visibleArray)
+        return;
+    m_visibleArray = std::make_unique<NiVisibleArray>(1024, 1024);
+    m_sortVisibleArray = std::make_unique<NiVisibleArray>(1024, 1024);
+    m_collectArray = std::make_unique<NiVisibleArray>(1024, 1024);
+    m_immediateArray = std::make_unique<NiVisibleArray>(1024, 1024);
+    m_portalVisibleArray = std::make_unique<NiVisibleArray>(1024, 1024);
+    m_cullingProcess = new NiCullingProcess(m_visibleArray.get());
+    m_horizonCullingProcess = new CHorizonCullingProcess(m_visibleArray.get());
+    m_noCullProcess = new CNoCullProcess(m_visibleArray.get());
+    m_portalCullProcess = new CPortalCullProcess(m_portalVisibleArray.get());
+    for (NiCullingProcess* process : {m_cullingProcess, m_horizonCullingProcess, m_noCullProcess, m_portalCullProcess})
+        process->IncRefCount();
+}
+
+void CRenderer::ReleaseEngineObjects()
+{
+    RenderPassesRelease(m_portalCullProcess);
+    RenderPassesRelease(m_noCullProcess);
+    RenderPassesRelease(m_horizonCullingProcess);
+    RenderPassesRelease(m_cullingProcess);
+    m_visibleArray.reset();
+    m_sortVisibleArray.reset();
+    m_collectArray.reset();
+    m_immediateArray.reset();
+    m_portalVisibleArray.reset();
+}
+
+// ---- scene passes
+
+CCamera* CRenderer::PassCamera(CCamera* camera)
+{
+    KASSERT(m_pCurCamera);
+    return camera ? camera : m_pCurCamera;
+}
+
+void CRenderer::RunScenePass(const std::vector<NiAVObject*>& roots, CCamera* camera, NiCullingProcess& process)
+{
+    CCamera* passCamera = PassCamera(camera);
+    NiCamera* engineCamera = passCamera ? passCamera->GetCamera() : nullptr;
+    if (!engineCamera || !m_pkRenderer)
+        return;
+    m_visibleArray->RemoveAll();
+    for (NiAVObject* root : roots)
+        if (root)
+            process.Process(engineCamera, root, m_visibleArray.get());
+    if (NiAccumulator* sorter = m_pkRenderer->GetSorter())
+        sorter->StartAccumulating(engineCamera);
+    ms_renderCount += static_cast<int32_t>(m_visibleArray->GetCount());
+    NiSubmitVisibleSet(*m_visibleArray);
+    m_bAlphaFlushed = false;
+}
+
+void CRenderer::RenderScene(NiAVObject* root, CCamera* camera)
+{
+    if (!root)
+        return;
+    ++m_spSceneLists->sceneDraws;
+    m_spSceneLists->lastScene = root;
+    // Without a device nothing is drawn (and no camera is needed).
+    if (!m_pkRenderer)
+        return;
+    m_spAccumulator->SetCollect(false);
+    RunScenePass({root}, camera, *m_cullingProcess);
+}
+
+void CRenderer::RenderSceneList(const std::vector<NiAVObject*>& roots, CCamera* camera)
+{
+    if (!m_pkRenderer)
+        return;
+    m_spAccumulator->SetCollect(false);
+    RunScenePass(roots, camera, *m_cullingProcess);
+}
+
+void CRenderer::RenderSceneListHorizon(const std::vector<NiAVObject*>& roots, CCamera* camera)
+{
+    if (!m_pkRenderer)
+        return;
+    m_spAccumulator->SetCollect(false);
+    RunScenePass(roots, camera, *m_horizonCullingProcess);
+}
+
+void CRenderer::RenderSceneListCollect(const std::vector<NiAVObject*>& roots, CCamera* camera)
+{
+    if (!m_pkRenderer)
+        return;
+    m_spAccumulator->SetCollect(IsHorizonCullingActive());
+    RunScenePass(roots, camera, *m_cullingProcess);
+}
+
+void CRenderer::RenderSceneListBatched(const std::vector<NiAVObject*>& roots, CCamera* camera)
+{
+    if (!m_pkRenderer)
+        return;
+    m_spAccumulator->SetCollect(false);
+    m_spAccumulator->SetKeepCollected(true);
+    RunScenePass(roots, camera, *m_cullingProcess);
+    RenderBatchRenderList();
+    m_spAccumulator->SetKeepCollected(false);
+}
+
+void CRenderer::CullInto(const std::vector<NiAVObject*>& roots, CCamera* pCameraForCulling, NiCullingProcess& process)
+{
+    KASSERT(pCameraForCulling);
+    NiCamera* engineCamera = pCameraForCulling ? pCameraForCulling->GetCamera() : nullptr;
+    if (!engineCamera || !m_spAccumulator)
+        return;
+    // The sort array is not emptied: several culls before one sort add up.
+    for (NiAVObject* root : roots)
+    {
+        if (!root)
+            continue;
+        m_spAccumulator->SetPortalFixtures(true);
+        process.Process(engineCamera, root, m_sortVisibleArray.get());
+        m_spAccumulator->SetPortalFixtures(false);
+    }
+}
+
+void CRenderer::CullSceneList(const std::vector<NiAVObject*>& roots, CCamera* camera)
+{
+    EnsureEngineObjects();
+    CullInto(roots, camera, *m_cullingProcess);
+}
+
+void CRenderer::CullSceneListHorizon(const std::vector<NiAVObject*>& roots, CCamera* camera)
+{
+    EnsureEngineObjects();
+    CullInto(roots, camera, *m_horizonCullingProcess);
+}
+
+void CRenderer::SortSceneForHorizon(CCamera* pCameraForSort)
+{
+    if (!m_spAccumulator || !m_pkRenderer)
+        return;
+    m_spAccumulator->SetCollect(IsHorizonCullingActive());
+    m_spAccumulator->SetHorizonSort(true);
+    KASSERT(pCameraForSort);
+    NiCamera* engineCamera = pCameraForSort ? pCameraForSort->GetCamera() : nullptr;
+    if (engineCamera)
+    {
+        m_spAccumulator->StartAccumulating(engineCamera);
+        NiSubmitVisibleSet(*m_sortVisibleArray);
+        m_bAlphaFlushed = false;
+    }
+    m_sortVisibleArray->RemoveAll();
+    m_spAccumulator->SetHorizonSort(false);
+}
+
+unsigned int CRenderer::VisitScene(CCamera* camera, NiAVObject* root)
+{
+    EnsureEngineObjects();
+    m_visibleArray->RemoveAll();
+    NiCamera* engineCamera = camera ? camera->GetCamera() : nullptr;
+    if (!engineCamera || !root)
+        return 0;
+    if (m_pkRenderer)
+        m_pkRenderer->SetCameraData(engineCamera);
+    m_noCullProcess->Process(engineCamera, root, m_visibleArray.get());
+    return m_visibleArray->GetCount();
+}
+
+// ---- lists
+
+void CRenderer::AddHorizonCulledGeometry(NiGeometry* geometry)
+{
+    if (!geometry)
+        return;
+    m_spSceneLists->horizonCulledGeometryList.push_back(geometry);
+    AddPortalCandidate(geometry);
+}
+
+void CRenderer::AddHorizonCulledFarTerrainSector(NiGeometry* geometry)
+{
+    if (geometry)
+        m_spSceneLists->horizonCulledFarTerrainSectorList.push_back(geometry);
+}
+
+void CRenderer::AddHorizonCulledAlphaGeometry(NiGeometry* geometry)
+{
+    if (geometry)
+        m_spSceneLists->horizonCulledAlphaGeometryList.push_back(geometry);
+}
+
+unsigned int CRenderer::CollectInto(NiAVObject* root, std::vector<NiAVObjectPtr>& list)
+{
+    if (!root)
+        return 0;
+    // Without a device nothing is culled: what is shown is kept as it is.
+    if (!m_pkRenderer)
+    {
+        CObjectList geometries;
+        CollectVisibleGeometries(root, geometries);
+        unsigned int count = 0;
+        for (NiTListIterator pos = geometries.GetHeadPos(); pos; ++count)
+            list.emplace_back(geometries.GetNext(pos));
+        return count;
+    }
+    KASSERT(m_pCurCamera);
+    NiCamera* engineCamera = m_pCurCamera ? m_pCurCamera->GetCamera() : nullptr;
+    if (!engineCamera)
+        return 0;
+    m_collectArray->RemoveAll();
+    m_cullingProcess->Process(engineCamera, root, m_collectArray.get());
+    const unsigned int count = m_collectArray->GetCount();
+    for (unsigned int i = 0; i < count; ++i)
+        list.emplace_back(&m_collectArray->GetAt(i));
+    return count;
+}
+
+unsigned int CRenderer::CollectDecals(NiAVObject* root)
+{
+    return CollectInto(root, m_spSceneLists->decals);
+}
+
+unsigned int CRenderer::CollectBatchedDecals(NiAVObject* root)
+{
+    return CollectInto(root, m_spSceneLists->shadowDecals);
+}
+
+unsigned int CRenderer::CollectBillboardEffects(NiAVObject* root)
+{
+    return CollectInto(root, m_spSceneLists->billboardEffects);
+}
+
+void CRenderer::FlushAlphaSortedGeometry()
+{
+    NiAccumulator* sorter = m_pkRenderer ? m_pkRenderer->GetSorter() : nullptr;
+    if (!sorter || !sorter->IsAccumulating())
+        return;
+    if (m_spAccumulator && sorter == static_cast<NiAccumulator*>(m_spAccumulator))
+        ms_renderCount += static_cast<int32_t>(m_spAccumulator->GetQueuedCount());
+    sorter->FinishAccumulating();
+    m_bAlphaFlushed = true;
+}
+
+void CRenderer::RenderDecalList()
+{
+    SSceneLists& lists = *m_spSceneLists;
+    for (std::vector<NiAVObjectPtr>* list : {&lists.decals, &lists.shadowDecals})
+    {
+        for (const NiAVObjectPtr& geometry : *list)
+            RenderPassesDraw(geometry);
+        lists.decalDraws += static_cast<uint32_t>(list->size());
+        list->clear();
+    }
+}
+
+void CRenderer::RenderBillboardEffectList()
+{
+    SSceneLists& lists = *m_spSceneLists;
+    for (const NiAVObjectPtr& geometry : lists.billboardEffects)
+        RenderPassesDraw(geometry);
+    lists.billboardEffectDraws += static_cast<uint32_t>(lists.billboardEffects.size());
+    lists.billboardEffects.clear();
+}
+
+void CRenderer::RenderForceAlphaList()
+{
+    SSceneLists& lists = *m_spSceneLists;
+    if (lists.forceAlpha.empty())
+        return;
+    // Without a device nothing is drawn; the entries are still used up.
+    if (!m_pkRenderer)
+    {
+        lists.forceAlphaDraws += static_cast<uint32_t>(lists.forceAlpha.size());
+        lists.forceAlpha.clear();
+        return;
+    }
+    KASSERT(m_pCurCamera);
+    NiCamera* engineCamera = m_pCurCamera ? m_pCurCamera->GetCamera() : nullptr;
+    const NiPoint3 view = engineCamera ? engineCamera->GetWorldDirection() : NiPoint3(1.0f, 0.0f, 0.0f);
+    // Near to far; entries at the same depth keep their order.
+    std::multimap<float, SForceAlphaEntry> byDepth;
+    for (const SForceAlphaEntry& entry : lists.forceAlpha)
+        byDepth.emplace(entry.object->GetWorldBound().GetCenter().Dot(view), entry);
+    lists.forceAlphaDraws += static_cast<uint32_t>(lists.forceAlpha.size());
+    lists.forceAlpha.clear();
+    for (const auto& [depth, entry] : byDepth)
+    {
+        (void)depth;
+        CObjectList geometries;
+        CollectVisibleGeometries(entry.object, geometries);
+        // Depth first, without weapon guards and part skins; then blended, all of them.
+        SetAlphaShaderRecursive(entry.object, entry.ignoreColours, true, true);
+        for (NiTListIterator pos = geometries.GetHeadPos(); pos;)
+        {
+            NiAVObject* geometry = geometries.GetNext(pos);
+            if (!geometry->GetExtraData("wpnGrd") && !geometry->GetExtraData("prtSkn"))
+                RenderPassesDraw(geometry);
+        }
+        const float alpha = entry.alpha;
+        NiShaderFactory::UpdateGlobalShaderConstant("g_AlphaModeAlpha", sizeof(alpha), &alpha);
+        SetAlphaShaderRecursive(entry.object, entry.ignoreColours, true, false);
+        for (NiTListIterator pos = geometries.GetHeadPos(); pos;)
+            RenderPassesDraw(geometries.GetNext(pos));
+    }
+}
+
+void CRenderer::RenderImmediateArray()
+{
+    if (!m_immediateArray)
+        return;
+    const unsigned int count = m_immediateArray->GetCount();
+    for (unsigned int i = 0; i < count; ++i)
+        RenderPassesDraw(&m_immediateArray->GetAt(i));
+    m_immediateArray->RemoveAll();
+}
+
+namespace
+{
+// One key's geometries: one batch when the key has a second "ls" value and more than one
+// geometry, else one by one.
+template <class Pointer>
+void RenderPassesDrawBatch(const SBatchKey& key, const std::vector<Pointer>& list, NiAccumulator* sorter)
+{
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    if (!renderer || list.empty())
+        return;
+    if (key.ls1 == -1 || list.size() == 1)
+    {
+        for (NiGeometry* geometry : list)
+            geometry->RenderImmediate(renderer);
+        return;
+    }
+    NiGeometry* first = list.front();
+    renderer->SetSorter(nullptr);
+    renderer->BeginBatch(first->GetPropertyState(), first->GetEffectState());
+    for (NiGeometry* geometry : list)
+    {
+        if (NiTriShape* shape = NiDynamicCast(NiTriShape, geometry))
+            renderer->BatchRenderShape(shape);
+        else if (NiTriStrips* strips = NiDynamicCast(NiTriStrips, geometry))
+            renderer->BatchRenderStrips(strips);
+        else
+            RENDER_REPORT("NiDynamicCast(NiTriStrips, geom)");
+    }
+    renderer->EndBatch();
+    renderer->SetSorter(sorter);
+}
+} // namespace
+
+void CRenderer::RenderBatchRenderList()
+{
+    SSceneLists& lists = *m_spSceneLists;
+    for (const auto& [key, list] : lists.batchRenderMap)
+    {
+        ms_renderCount += static_cast<int32_t>(list.size());
+        RenderPassesDrawBatch(key, list, m_spAccumulator);
+    }
+    lists.batchRenderMap.clear();
+    RenderPortalFixtures();
+}
+
+void CRenderer::ClearRenderLists()
+{
+    SSceneLists& lists = *m_spSceneLists;
+    lists.portalSet.clear();
+    lists.horizonCulledTerrainSectorMap.clear();
+    lists.horizonCulledGeometryList.clear();
+    lists.horizonCulledBatchRenderGeometrys.clear();
+    lists.horizonCulledFarTerrainSectorList.clear();
+    lists.horizonCulledAlphaGeometryList.clear();
+    lists.forceAlpha.clear();
+    lists.decals.clear();
+    lists.shadowDecals.clear();
+    lists.billboardEffects.clear();
+    lists.batchRenderMap.clear();
+    lists.batchRenderMap2.clear();
+    lists.bgModelVisibility.clear();
+}

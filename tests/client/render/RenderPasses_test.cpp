@@ -1,0 +1,670 @@
+// The renderer's frame on the recording null device: the sorter's choice between drawing at once
+// and queueing, its far-to-near order, the scene passes and their flags, the forced-alpha list,
+// the horizon buffer's segment test and write with hand-worked columns, the horizon test of
+// two-quad boxes behind a ridge, the sorter's classification of terrain and background meshes,
+// door portals into rooms, device state, the far bracket's clears and frame recovery.
+#include "../../engine/dx9/DX9TestRenderer.h"
+#include "client/render/Accumulator.h"
+#include "client/render/Camera.h"
+#include "client/render/DX9Renderer.h"
+#include "client/render/RenderLists.h"
+#include "client/render/Renderer.h"
+#include "client/render/StencilShadow.h"
+#include "client/render/TwoQuad.h"
+#include "client/streaming/ModelRootNode.h"
+#include "client/util/Assert.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiIntegerExtraData.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiStencilProperty.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiSortAdjustNode.h"
+#include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiVisibleArray.h"
+#include "engine/portal/NiPortal.h"
+#include "engine/portal/NiRoom.h"
+#include "engine/system/NiStaticDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string>& PassDrawLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+// A quad of side 2 that writes its name when drawn.
+class LoggedShape : public NiTriShape
+{
+public:
+    using NiTriShape::NiTriShape;
+    void RenderImmediate(NiRenderer*) override { PassDrawLog().push_back(static_cast<const char*>(GetName())); }
+};
+
+template <class T>
+T* PassArray(std::initializer_list<T> values)
+{
+    T* array = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
+    size_t i = 0;
+    for (const T& value : values)
+        array[i++] = value;
+    return array;
+}
+
+LoggedShape* PassShape(const char* name, const NiPoint3& at, bool blended = false)
+{
+    auto* data = new NiTriShapeData(4, PassArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
+                                    nullptr, nullptr, 0, 0, 2, PassArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+    auto* shape = new LoggedShape(data);
+    shape->SetName(name);
+    shape->SetTranslate(at);
+    if (blended)
+    {
+        auto* alpha = new NiAlphaProperty;
+        alpha->SetAlphaBlending(true);
+        shape->AttachProperty(alpha);
+    }
+    shape->Update(0.0f);
+    shape->UpdateProperties();
+    return shape;
+}
+
+// A box from (x0, y0, z0) to (x1, y1, z1) as a two-quad record.
+CTwoQuad PassBox(uint8_t type, float x0, float y0, float z0, float x1, float y1, float z1)
+{
+    CTwoQuad q;
+    q.type = type;
+    const float xs[4] = {x0, x1, x1, x0};
+    const float ys[4] = {y0, y0, y1, y1};
+    for (int i = 0; i < 4; ++i)
+    {
+        q.upper[i] = NiPoint3(xs[i], ys[i], z1);
+        q.lower[i] = NiPoint3(xs[i], ys[i], z0);
+    }
+    q.centerX = (x0 + x1) * 0.5f;
+    q.centerY = (y0 + y1) * 0.5f;
+    q.halfHeight = (z1 - z0) * 0.5f;
+    return q;
+}
+
+class RenderPassesTest : public DX9TestRenderer
+{
+protected:
+    void SetUp() override
+    {
+        m_bEngineStarted = NiStaticDataManager::IsStarted();
+        if (!m_bEngineStarted)
+        {
+            NiMainLibraryStartup();
+            NiDX9RendererLibraryStartup();
+            NiStartUpEngine();
+        }
+        DX9TestRenderer::SetUp();
+        PassDrawLog().clear();
+        SetAssertionRecorder(
+            [this](const char* expression, const char*, const char*, int32_t) { m_reports.push_back(expression); });
+        m_saved = {CRenderer::ms_horizonCulling, CRenderer::ms_horizonAngle, CRenderer::ms_outdoors};
+    }
+    void TearDown() override
+    {
+        CRenderer::ms_horizonCulling = m_saved[0];
+        CRenderer::ms_horizonAngle = m_saved[1];
+        CRenderer::ms_outdoors = m_saved[2];
+        m_camera.reset();
+        if (m_renderer)
+            m_renderer->ClearRenderLists();
+        m_renderer.reset();
+        SetAssertionRecorder(AssertionRecorder());
+        DX9TestRenderer::TearDown();
+        if (!m_bEngineStarted)
+            NiShutDownEngine();
+    }
+    CRenderer& MakeRenderer(int32_t width = 800, int32_t height = 600)
+    {
+        m_renderer = std::make_unique<CRenderer>();
+        SRendererDesc desc;
+        desc.width = width;
+        desc.height = height;
+        EXPECT_TRUE(m_renderer->Create(desc)) << NiDX9Renderer::GetLastErrorString();
+        return *m_renderer;
+    }
+    // A camera at (0, 0, 10) looking along +y, 90 degrees high.
+    CCamera& MakeCamera()
+    {
+        m_camera = std::make_unique<CCamera>();
+        m_camera->Init();
+        m_camera->SetScreenSize(800.0f, 600.0f);
+        m_camera->SetNearFar(1.0f, 5000.0f);
+        m_camera->SetTarget(NiPoint3(0, 100, 10));
+        m_camera->SetYaw(0.0f);
+        m_camera->SetPitch(0.0f);
+        m_camera->SetDistance(100.0f);
+        m_camera->UpdateFrustum();
+        m_camera->UpdateTransform();
+        return *m_camera;
+    }
+    std::vector<std::string> DeviceCalls(const char* prefix) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& call : D3D9GetCallLog(m_renderer->GetEngineRenderer()->GetD3DDevice()))
+            if (call.rfind(prefix, 0) == 0)
+                out.push_back(call);
+        return out;
+    }
+    void ClearDeviceCalls() const { D3D9ClearCallLog(m_renderer->GetEngineRenderer()->GetD3DDevice()); }
+
+    bool m_bEngineStarted = false;
+    std::unique_ptr<CRenderer> m_renderer;
+    std::unique_ptr<CCamera> m_camera;
+    std::vector<std::string> m_reports;
+    std::vector<bool> m_saved;
+};
+
+typedef std::vector<std::string> Names;
+} // namespace
+
+TEST_F(RenderPassesTest, TheSorterDrawsOpaqueAtOnceAndQueuesOnlyRealAlphaCandidates)
+{
+    CRenderer& renderer = MakeRenderer();
+    CAccumulator* sorter = renderer.GetAccumulator();
+    ASSERT_NE(sorter, nullptr);
+    EXPECT_EQ(renderer.GetEngineRenderer()->GetSorter(), sorter);
+    struct Case
+    {
+        const char* name;
+        bool blended, noSorter, sortingOff, observeHint;
+        bool queued;
+    };
+    const Case cases[] = {
+        {"opaque", false, false, false, true, false},
+        {"blended", true, false, false, true, true},
+        {"blended, no-sorter hint observed", true, true, false, true, false},
+        {"blended, no-sorter hint not observed", true, true, false, false, true},
+        {"blended, sorting switched off", true, false, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NiTriShapePtr shape = PassShape(c.name, NiPoint3(0, 0, 0), c.blended);
+        if (c.noSorter)
+        {
+            NiAlphaProperty* alpha =
+                NiDynamicCast(NiAlphaProperty, shape->GetPropertyState()->GetProperty(NiProperty::ALPHA));
+            alpha->SetNoSorter(true);
+        }
+        if (c.sortingOff)
+            shape->SetFlags(static_cast<uint16_t>(shape->GetFlags() | NiSortAdjustNode::SORTING_OFF_MASK));
+        sorter->SetObserveNoSortHint(c.observeHint);
+        EXPECT_EQ(sorter->IsAlphaCandidate(*shape), c.queued);
+        PassDrawLog().clear();
+        NiVisibleArray array;
+        array.Add(*shape);
+        sorter->RegisterObjectArray(array);
+        EXPECT_EQ(PassDrawLog().size(), c.queued ? 0u : 1u);
+        EXPECT_EQ(sorter->GetQueuedCount(), c.queued ? 1u : 0u);
+        sorter->FinishAccumulating();
+    }
+    sorter->SetObserveNoSortHint(true);
+}
+
+TEST_F(RenderPassesTest, QueuedAlphaIsDrawnFarToNearByTheNearestPointOfItsBound)
+{
+    CRenderer& renderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    // Along +y: "far" at 300, "near" at 200, "big" at 260 whose bound reaches to about 160.
+    NiTriShapePtr far = PassShape("far", NiPoint3(0, 300, 10), true);
+    NiTriShapePtr nearer = PassShape("near", NiPoint3(0, 200, 10), true);
+    NiNodePtr bigNode = new NiNode;
+    NiTriShapePtr big = PassShape("big", NiPoint3(0, 0, 0), true);
+    big->SetScale(70.0f);
+    bigNode->AttachChild(big);
+    bigNode->SetTranslate(NiPoint3(0, 260, 10));
+    bigNode->Update(0.0f);
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    for (NiAVObject* root : std::vector<NiAVObject*>{far, nearer, bigNode})
+        renderer.RenderScene(root);
+    EXPECT_TRUE(PassDrawLog().empty()) << "blended geometry waits for the flush";
+    renderer.FlushAlphaSortedGeometry();
+    EXPECT_EQ(PassDrawLog(), (Names{"far", "near", "big"}));
+    EXPECT_EQ(CRenderer::GetRenderCount(), 6) << "three culled, three flushed";
+    // Nothing accumulates any more: a second flush does nothing.
+    renderer.FlushAlphaSortedGeometry();
+    EXPECT_EQ(PassDrawLog().size(), 3u);
+    renderer.EndCamera();
+    EXPECT_EQ(renderer.GetCurrentCamera(), nullptr);
+    renderer.EndFrame();
+    renderer.DisplayFrame();
+    EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(RenderPassesTest, CullOnlyPassesAddUpAndTheHorizonSortSendsThemToTheLists)
+{
+    CRenderer& renderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    CRenderer::ms_horizonCulling = CRenderer::ms_horizonAngle = CRenderer::ms_outdoors = true;
+    NiTriShapePtr a = PassShape("a", NiPoint3(0, 200, 10));
+    NiTriShapePtr b = PassShape("b", NiPoint3(5, 250, 10));
+    NiTriShapePtr glass = PassShape("glass", NiPoint3(-5, 220, 10), true);
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    renderer.BeginHorizonCulling(&camera);
+    renderer.CullSceneList({a}, &camera);
+    renderer.CullSceneList({b, glass}, &camera);
+    EXPECT_FALSE(renderer.GetAccumulator()->GetPortalFixtures()) << "off after a cull-only pass";
+    EXPECT_TRUE(PassDrawLog().empty());
+    renderer.SortSceneForHorizon(&camera);
+    EXPECT_TRUE(PassDrawLog().empty()) << "sorted into the lists, not drawn";
+    const CRenderer::SSceneLists& lists = renderer.GetSceneLists();
+    ASSERT_EQ(lists.horizonCulledGeometryList.size(), 2u) << "the union of both culls";
+    EXPECT_EQ(lists.horizonCulledGeometryList[0], a) << "near to far";
+    ASSERT_EQ(lists.horizonCulledAlphaGeometryList.size(), 1u);
+    renderer.RenderHorizonCulledGeometry();
+    EXPECT_EQ(PassDrawLog(), (Names{"a", "b"}));
+    renderer.AccumulateHorizonCulledAlphaGeometry();
+    renderer.EndCamera();
+    EXPECT_EQ(PassDrawLog(), (Names{"a", "b", "glass"})) << "the alpha geometry at the bracket's flush";
+    renderer.EndFrame();
+    renderer.DisplayFrame();
+
+    // With horizon culling off the collecting pass draws at once, near to far.
+    CRenderer::ms_horizonCulling = false;
+    PassDrawLog().clear();
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    renderer.RenderSceneListCollect({b, a}, &camera);
+    EXPECT_EQ(PassDrawLog(), (Names{"b", "a"})) << "not collected: drawn in array order";
+    CRenderer::ms_horizonCulling = true;
+    PassDrawLog().clear();
+    renderer.RenderSceneListCollect({b, a}, &camera);
+    EXPECT_EQ(PassDrawLog(), (Names{"a", "b"})) << "collected: sorted near to far";
+    renderer.EndCamera();
+    renderer.EndFrame();
+    renderer.DisplayFrame();
+    EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(RenderPassesTest, ForcedAlphaObjectsAreDrawnDepthFirstThenBlendedNearToFar)
+{
+    CRenderer& renderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    NiNodePtr first = new NiNode;
+    first->AttachChild(PassShape("first.body", NiPoint3(0, 0, 0)));
+    NiTriShape* guard = PassShape("first.guard", NiPoint3(0, 0, 0));
+    guard->AddExtraData("wpnGrd", new NiStringExtraData("1"));
+    first->AttachChild(guard);
+    first->SetTranslate(NiPoint3(0, 300, 10));
+    first->Update(0.0f);
+    NiNodePtr second = new NiNode;
+    second->AttachChild(PassShape("second", NiPoint3(0, 0, 0)));
+    second->SetTranslate(NiPoint3(40, 300, 10)); // the same depth along the view
+    second->Update(0.0f);
+    NiNodePtr nearest = new NiNode;
+    nearest->AttachChild(PassShape("nearest", NiPoint3(0, 0, 0)));
+    nearest->SetTranslate(NiPoint3(0, 100, 10));
+    nearest->Update(0.0f);
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    renderer.AddForceAlphaObject(first, false, 0.5f, true);
+    renderer.AddForceAlphaObject(second, false, 0.25f, false);
+    renderer.AddForceAlphaObject(nearest, true, 0.75f, false);
+    renderer.RenderForceAlphaList();
+    EXPECT_EQ(PassDrawLog(),
+              (Names{"nearest", "nearest", "first.body", "first.body", "first.guard", "second", "second"}))
+        << "the guard only in the blended drawing; equal depths in insertion order";
+    EXPECT_TRUE(renderer.GetSceneLists().forceAlpha.empty());
+    renderer.EndCamera();
+    renderer.EndFrame();
+    renderer.DisplayFrame();
+}
+
+TEST_F(RenderPassesTest, SegmentsAgainstTheHorizonBuffer)
+{
+    CRenderer& renderer = MakeRenderer(800, 600);
+    ASSERT_EQ(renderer.GetHorizonBuffer().size(), 800u);
+    struct Write
+    {
+        float x0, y0, x1, y1;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Write> writes;
+        std::vector<std::pair<int, float>> columns; // column, height afterwards
+    };
+    const Case writes[] = {
+        {"0.5 to 3.2 covers columns 0 to 2", {{0.5f, 10, 3.2f, 10}}, {{0, 10}, {2, 10}, {3, 0}}},
+        {"a rising segment: one step per column", {{0.5f, 0, 4.5f, 40}}, {{0, 0}, {1, 10}, {4, 40}, {5, 0}}},
+        {"ends in either order", {{4.5f, 40, 0.5f, 0}}, {{1, 10}, {3, 30}}},
+        {"left of the screen writes nothing", {{-10, 50, -1, 50}}, {{0, 0}}},
+        {"clipped at the left edge", {{-4.5f, 0, 5.5f, 100}}, {{0, 45}, {4, 85}, {5, 95}, {6, 0}}},
+        {"the last reachable column is 798", {{790.5f, 20, 900, 20}}, {{790, 20}, {798, 20}, {799, 0}}},
+        {"from the last column on nothing is written", {{799, 20, 900, 20}}, {{798, 0}, {799, 0}}},
+        {"writing never lowers", {{0.5f, 30, 2.5f, 30}, {0.5f, 10, 2.5f, 10}}, {{0, 30}, {1, 30}}},
+        {"the same segment twice", {{0.5f, 30, 2.5f, 30}, {0.5f, 30, 2.5f, 30}}, {{0, 30}, {2, 30}, {3, 0}}},
+    };
+    for (const Case& c : writes)
+    {
+        SCOPED_TRACE(c.name);
+        renderer.BeginHorizonCulling(nullptr);
+        for (const Write& w : c.writes)
+            renderer.WriteSegment(w.x0, w.y0, w.x1, w.y1);
+        for (const auto& [column, height] : c.columns)
+            EXPECT_FLOAT_EQ(renderer.GetHorizonBuffer()[column], height) << "column " << column;
+    }
+
+    // Tests against a buffer of 20 at every column.
+    renderer.BeginHorizonCulling(nullptr);
+    renderer.WriteSegment(-1, 20, 900, 20);
+    struct Test
+    {
+        const char* name;
+        float x0, y0, x1, y1;
+        bool hidden;
+    };
+    const Test tests[] = {
+        {"below the horizon", 0, 10, 700, 19, true},
+        {"on the horizon", 0, 20, 700, 20, true},
+        {"one end above", 0, 10, 700, 30, false},
+        {"entirely left of the screen", -50, 100, -1, 100, true},
+        {"entirely right of the screen", 800, 100, 900, 100, true},
+        {"vertical at 10.5 tests column 10", 10.5f, 100, 10.5f, 0, false},
+        {"vertical off the half pixel covers no column", 10.7f, 100, 10.7f, 0, true},
+        {"-3 to 0 covers no column", -3, 100, 0, 100, true},
+        {"not a number", std::nanf(""), 100, 5, 100, true},
+    };
+    for (const Test& t : tests)
+        EXPECT_EQ(renderer.IsSegmentHidden(t.x0, t.y0, t.x1, t.y1), t.hidden) << t.name;
+}
+
+TEST_F(RenderPassesTest, BoxesBehindARidgeAreHiddenAndShownTerrainRaisesTheHorizon)
+{
+    CRenderer& renderer = MakeRenderer(800, 600);
+    CCamera& camera = MakeCamera();
+    const CTwoQuad ridge = PassBox(CTwoQuad::TWO_QUAD_TRN, -2000, 400, 29, 2000, 500, 30);
+    const CTwoQuad box = PassBox(CTwoQuad::TWO_QUAD_BG_MODEL, -50, 1000, 0, 50, 1100, 15);
+    const CTwoQuad tower = PassBox(CTwoQuad::TWO_QUAD_BG_MODEL, -50, 1000, 0, 50, 1100, 200);
+    const CTwoQuad behind = PassBox(CTwoQuad::TWO_QUAD_BG_MODEL, -50, -500, 0, 50, -400, 15);
+
+    renderer.BeginHorizonCulling(&camera);
+    EXPECT_FALSE(renderer.IsHiddenByHorizon(box, false)) << "nothing covers the picture yet";
+    EXPECT_FALSE(renderer.IsHiddenByHorizon(ridge, false));
+    for (float height : renderer.GetHorizonBuffer())
+        ASSERT_EQ(height, 0.0f) << "no write without the flag";
+    EXPECT_FALSE(renderer.IsHiddenByHorizon(ridge, true)) << "the ridge is shown and writes its lower quad";
+    const float centre = renderer.GetHorizonBuffer()[400];
+    // The lower quad's near edge: 19 above the eye, 400 ahead; 300 pixels per unit of tan.
+    EXPECT_NEAR(centre, 300.0f + 300.0f * 19.0f / 400.0f, 0.5f);
+    EXPECT_TRUE(renderer.IsHiddenByHorizon(box, false)) << "a low box behind the ridge";
+    EXPECT_FALSE(renderer.IsHiddenByHorizon(tower, false)) << "a tower rises above it";
+    EXPECT_TRUE(renderer.IsHiddenByHorizon(behind, false)) << "behind the camera: dropped by the near plane";
+    const std::vector<float> before = renderer.GetHorizonBuffer();
+    EXPECT_TRUE(renderer.IsHiddenByHorizon(PassBox(CTwoQuad::TWO_QUAD_TRN, -50, 1000, 0, 50, 1100, 15), true));
+    EXPECT_EQ(renderer.GetHorizonBuffer(), before) << "hidden terrain writes nothing";
+    EXPECT_TRUE(m_reports.empty());
+    renderer.IsHiddenByHorizon(tower, true);
+    ASSERT_EQ(m_reports.size(), 1u) << "only terrain may write";
+    renderer.BeginHorizonCulling(&camera);
+    EXPECT_EQ(renderer.GetHorizonBuffer()[400], 0.0f) << "each frame starts with an empty horizon";
+}
+
+TEST_F(RenderPassesTest, TheSorterClassifiesTerrainAndBackgroundMeshes)
+{
+    CRenderer& renderer = MakeRenderer(800, 600);
+    CCamera& camera = MakeCamera();
+    CAccumulator* sorter = renderer.GetAccumulator();
+    renderer.BeginHorizonCulling(&camera);
+    sorter->StartAccumulating(camera.GetCamera());
+
+    NiTriShapePtr plain = PassShape("plain", NiPoint3(0, 300, 0));
+    EXPECT_EQ(sorter->ClassifyCollected(*plain), CAccumulator::OUT_GEOMETRY);
+    // Terrain 300 ahead is never tested, so it never raises the horizon.
+    NiTriShapePtr close = PassShape("close", NiPoint3(0, 300, 0));
+    AttachTwoQuad(close, PassBox(CTwoQuad::TWO_QUAD_TRN, -2000, 250, 29, 2000, 350, 30));
+    EXPECT_EQ(sorter->ClassifyCollected(*close), CAccumulator::OUT_TERRAIN);
+    for (float height : renderer.GetHorizonBuffer())
+        ASSERT_EQ(height, 0.0f);
+    // Farther terrain is tested and written.
+    NiTriShapePtr ridge = PassShape("ridge", NiPoint3(0, 450, 0));
+    AttachTwoQuad(ridge, PassBox(CTwoQuad::TWO_QUAD_TRN, -2000, 400, 29, 2000, 500, 30));
+    EXPECT_EQ(sorter->ClassifyCollected(*ridge), CAccumulator::OUT_TERRAIN);
+    EXPECT_GT(renderer.GetHorizonBuffer()[400], 300.0f);
+    NiTriShapePtr farLow = PassShape("far", NiPoint3(0, 1050, 0));
+    AttachTwoQuad(farLow, PassBox(CTwoQuad::TWO_QUAD_FAR_TRN, -50, 1000, 0, 50, 1100, 15));
+    EXPECT_EQ(sorter->ClassifyCollected(*farLow), CAccumulator::OUT_FAR_TERRAIN_HIDDEN);
+
+    // The first mesh of a model decides by the model's box for the whole frame.
+    NiPointer<CModelRootNode> model = new CModelRootNode;
+    AttachTwoQuad(model, PassBox(CTwoQuad::TWO_QUAD_BG_MODEL, -50, 1000, 0, 50, 1100, 15));
+    CTwoQuadBgMesh tall;
+    static_cast<CTwoQuad&>(tall) = PassBox(CTwoQuad::TWO_QUAD_BG_MESH, -50, 1000, 0, 50, 1100, 500);
+    tall.modelRootNode = model;
+    NiTriShapePtr mesh1 = PassShape("mesh1", NiPoint3(0, 1050, 0));
+    NiTriShapePtr mesh2 = PassShape("mesh2", NiPoint3(0, 1050, 0));
+    AttachTwoQuad(mesh1, tall);
+    AttachTwoQuad(mesh2, tall);
+    EXPECT_EQ(sorter->ClassifyCollected(*mesh1), CAccumulator::OUT_BG_MESH_HIDDEN);
+    uint8_t visible = 9;
+    ASSERT_TRUE(renderer.FindBgModelVisibility(model, visible));
+    EXPECT_EQ(visible, 0);
+    EXPECT_EQ(sorter->ClassifyCollected(*mesh2), CAccumulator::OUT_BG_MESH_HIDDEN) << "its own tall box is not tested";
+
+    // "twoQuad" bytes that came with a file are not a record: the mesh is ordinary geometry.
+    NiTriShapePtr loaded = PassShape("loaded", NiPoint3(0, 1050, 0));
+    loaded->AddExtraData("twoQuad",
+                         new NiBinaryExtraData(sizeof(CTwoQuadBgMesh), reinterpret_cast<const char*>(&tall)));
+    EXPECT_EQ(FindTwoQuad(loaded), nullptr);
+    EXPECT_EQ(sorter->ClassifyCollected(*loaded), CAccumulator::OUT_GEOMETRY);
+    sorter->FinishAccumulating();
+    renderer.RenderHorizonCulledGeometry();
+    EXPECT_FALSE(renderer.FindBgModelVisibility(model, visible)) << "the visibility lasts one frame";
+    EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(RenderPassesTest, RoomsBehindVisibleDoorsHaveTheirFixturesDrawnOnce)
+{
+    CRenderer& renderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    NiPointer<NiRoom> room = new NiRoom;
+    NiNodePtr furniture = new NiNode;
+    furniture->AttachChild(PassShape("table", NiPoint3(0, 0, 0)));
+    room->AttachFixture(furniture);
+    room->AttachFixture(PassShape("lamp", NiPoint3(0, 0, 0)));
+    auto door = [&](const char* name, float x, NiAVObject* adjoiner) {
+        NiPortal* portal =
+            new NiPortal(4, PassArray<NiPoint3>({{x - 5, 200, 0}, {x + 5, 200, 0}, {x + 5, 200, 20}, {x - 5, 200, 20}}),
+                         adjoiner, false);
+        portal->SetName(name);
+        return portal;
+    };
+    NiNodePtr shedInside = new NiNode;
+    NiPointer<CModelRootNode> house = new CModelRootNode;
+    house->AddExtraData("portal", new NiIntegerExtraData(1));
+    house->AttachChild(PassShape("wall", NiPoint3(0, 210, 10)));
+    house->AttachChild(door("odr_front", 0, room));
+    house->AttachChild(door("odr_side", 20, room));       // the same room again
+    house->AttachChild(door("window", -20, room));        // not a door
+    house->AttachChild(door("odr_shed", 40, shedInside)); // leads to no room
+    house->Update(0.0f);
+    NiPointer<CModelRootNode> shed = new CModelRootNode; // no "portal" extra data
+    shed->AttachChild(door("odr_x", 0, room));
+    shed->AttachChild(PassShape("shed", NiPoint3(0, 210, 10)));
+    shed->Update(0.0f);
+
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    renderer.RenderScene(shed);
+    EXPECT_EQ(PassDrawLog(), (Names{"shed"}));
+    PassDrawLog().clear();
+    renderer.RenderScene(house);
+    EXPECT_EQ(PassDrawLog(), (Names{"wall", "table", "lamp"})) << "after the opaque array";
+    PassDrawLog().clear();
+    renderer.RenderPortalFixtures();
+    EXPECT_TRUE(PassDrawLog().empty()) << "the set is emptied by the drawing";
+    // A cull-only pass leaves the fixture flag off: the next array does not draw the rooms.
+    renderer.CullSceneList({house}, &camera);
+    renderer.RenderScene(house);
+    EXPECT_EQ(PassDrawLog(), (Names{"wall"}));
+    renderer.RenderPortalFixtures();
+    EXPECT_EQ(PassDrawLog(), (Names{"wall", "table", "lamp"}));
+    renderer.GetAccumulator()->SetPortalFixtures(true);
+    renderer.EndCamera();
+    renderer.EndFrame();
+    renderer.DisplayFrame();
+}
+
+TEST_F(RenderPassesTest, DeviceStateAndTheFarBracket)
+{
+    CRenderer& renderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    ClearDeviceCalls();
+    renderer.SetHeightClipPlane(12.0f, -1.0f);
+    EXPECT_EQ(DeviceCalls("SetClipPlane"), (Names{"SetClipPlane(0)"}));
+    uint32_t enabled = 0;
+    renderer.GetClipPlaneEnable(enabled);
+    EXPECT_EQ(enabled, 1u);
+    renderer.DisableClipPlanes();
+    renderer.GetClipPlaneEnable(enabled);
+    EXPECT_EQ(enabled, 0u);
+    EXPECT_EQ(DeviceCalls("SetRenderState(152"), (Names{"SetRenderState(152, 1)", "SetRenderState(152, 0)"}));
+
+    CRenderer::SetTerrainMipmapBias(-1.0f);
+    ClearDeviceCalls();
+    renderer.SetMipMapLodBias(true);
+    renderer.SetMipMapLodBias(false);
+    EXPECT_EQ(DeviceCalls("SetSamplerState(0, 8,"),
+              (Names{"SetSamplerState(0, 8, 3212836864)", "SetSamplerState(0, 8, 3221225472)"}))
+        << "-1 for the terrain, -2 for models";
+    CRenderer::SetTerrainMipmapBias(-2.0f);
+
+    // A far bracket clears everything; the main bracket after it only depth.
+    ClearDeviceCalls();
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    EXPECT_EQ(renderer.GetCurrentCamera(), &camera);
+    renderer.EndCamera();
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 4));
+    renderer.EndCamera();
+    renderer.EndFrame();
+    renderer.DisplayFrame();
+    const Names clears = DeviceCalls("Clear");
+    ASSERT_EQ(clears.size(), 2u);
+    EXPECT_EQ(clears[0].rfind("Clear(1, 0x7,", 0), 0u) << clears[0];
+    EXPECT_EQ(clears[1].rfind("Clear(1, 0x2,", 0), 0u) << clears[1];
+
+    struct Samples
+    {
+        int32_t count;
+        unsigned int mode;
+    };
+    for (const Samples& s : {Samples{0, 0}, Samples{1, 0}, Samples{2, 0x10000}, Samples{4, 0x30000},
+                             Samples{16, 0xF0000}, Samples{17, 0}, Samples{-4, 0}})
+        EXPECT_EQ(CRenderer::MultisampleMode(s.count), s.mode) << s.count;
+}
+
+TEST_F(RenderPassesTest, RecoveringAFrameEndsAndShowsWhatIsOpenAndReportsOnce)
+{
+    CRenderer& renderer = MakeRenderer();
+    CDX9Renderer* engine = renderer.GetEngineRenderer();
+    struct Case
+    {
+        const char* name;
+        bool end; // leave the frame waiting for display
+        size_t endScenes;
+    };
+    const Case cases[] = {{"in frame (1): ended, then shown", false, 1}, {"waiting (3): shown", true, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(engine->BeginFrame());
+        if (c.end)
+        {
+            ASSERT_TRUE(engine->EndFrame());
+        }
+        ClearDeviceCalls();
+        renderer.RecoverBeginFrame();
+        EXPECT_EQ(engine->GetFrameState(), NiRenderer::FRAMESTATE_OUTSIDE_FRAME);
+        EXPECT_EQ(DeviceCalls("EndScene").size(), c.endScenes);
+    }
+    renderer.RecoverBeginFrame();
+    EXPECT_EQ(renderer.GetRecoverCount(), 3u);
+    EXPECT_EQ(m_reports, (Names{"false"})) << "one report for a failing run of frames";
+}
+
+TEST_F(RenderPassesTest, ARendererWithUndrainedListsSaysWhichOnDestruction)
+{
+    auto renderer = std::make_unique<CRenderer>();
+    NiTriShapePtr shape = PassShape("left", NiPoint3(0, 0, 0));
+    renderer->AddHorizonCulledGeometry(shape);
+    renderer->AddHorizonCulledAlphaGeometry(shape);
+    renderer->CollectBillboardEffects(shape);
+    renderer.reset();
+    EXPECT_EQ(m_reports, (Names{"m_horizonCulledGeometryList.empty()", "m_horizonCulledAlphaGeometryList.empty()",
+                                "m_billboardEffectList.empty()"}));
+}
+
+TEST_F(RenderPassesTest, TheCameraAngleConditionOfHorizonCulling)
+{
+    CCamera& camera = MakeCamera();
+    struct Case
+    {
+        float pitch;
+        bool active;
+    };
+    for (const Case& c :
+         {Case{0.0f, true}, Case{0.39f, true}, Case{-0.39f, true}, Case{0.45f, false}, Case{-0.6f, false}})
+    {
+        camera.SetPitch(c.pitch);
+        camera.UpdateTransform();
+        UpdateHorizonCullingAngle(camera.GetCamera());
+        EXPECT_EQ(CRenderer::IsHorizonCullingActive(), c.active) << c.pitch;
+    }
+    CRenderer::ms_horizonAngle = true;
+}
+
+TEST_F(RenderPassesTest, TheShadowQuadMultipliesWhereTheStencilIsOneAndPutsTheCameraBack)
+{
+    CRenderer& renderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    CStencilShadowWrapper shadow(&renderer);
+    NiScreenElements* quad = shadow.GetQuad();
+    ASSERT_NE(quad, nullptr);
+    const NiPropertyState* state = quad->GetPropertyState();
+    ASSERT_NE(state, nullptr);
+    const auto* stencil = NiDynamicCast(NiStencilProperty, state->GetProperty(NiProperty::STENCIL));
+    ASSERT_NE(stencil, nullptr);
+    EXPECT_EQ(stencil->GetFlags(), 0x0001 | (1 << 10) | (2 << 12)) << "on, keep everywhere, CCW, equal";
+    EXPECT_EQ(stencil->GetStencilReference(), 1u);
+    const auto* alpha = NiDynamicCast(NiAlphaProperty, state->GetProperty(NiProperty::ALPHA));
+    EXPECT_EQ(alpha->GetFlags() & 0x01FF, 0x0001 | (1 << 1) | (2 << 5)) << "blend zero, source colour";
+    const auto* material = NiDynamicCast(NiMaterialProperty, state->GetProperty(NiProperty::MATERIAL));
+    EXPECT_FLOAT_EQ(material->GetEmittance().r, 0.7f) << "the dimmer before the decal settings are read";
+
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    NiCameraPtr before = new NiCamera;
+    renderer.GetEngineRenderer()->GetCameraData(before);
+    ClearDeviceCalls();
+    shadow.Draw();
+    EXPECT_FALSE(DeviceCalls("DrawIndexedPrimitive").empty() && DeviceCalls("DrawPrimitive").empty());
+    for (const char* state : {"SetRenderState(52, 1)", "SetRenderState(56, 3)", "SetRenderState(57, 1)",
+                              "SetRenderState(19, 1)", "SetRenderState(20, 3)"})
+        EXPECT_EQ(DeviceCalls(state).size(), 1u) << state; // stencil on, equal, 1; zero x source colour
+    EXPECT_TRUE(DeviceCalls("SetRenderState(14, 1)").empty()) << "no depth writes";
+    NiCameraPtr after = new NiCamera;
+    renderer.GetEngineRenderer()->GetCameraData(after);
+    EXPECT_TRUE(after->GetWorldLocation() == before->GetWorldLocation());
+    EXPECT_TRUE(after->GetWorldDirection() == before->GetWorldDirection());
+    renderer.EndCamera();
+    renderer.EndFrame();
+    renderer.DisplayFrame();
+}

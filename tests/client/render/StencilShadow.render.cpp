@@ -1,0 +1,108 @@
+// Stencil shadow darkening on the drawing device: a white picture with stencil values 0, 1 and 2
+// in three bands; the shadow quad dims only the band of value 1, to 0.7 of white, and leaves the
+// stencil values as they were.
+#include "client/render/Camera.h"
+#include "client/render/DX9Renderer.h"
+#include "client/render/Renderer.h"
+#include "client/render/StencilShadow.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+class StencilShadowRender : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        NiMainLibraryStartup();
+        NiDX9RendererLibraryStartup();
+        NiStartUpEngine();
+    }
+    static void TearDownTestSuite()
+    {
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiShutDownEngine();
+    }
+    // The pixel of the back buffer at (x, y) as 0xAARRGGBB.
+    static uint32_t Pixel(IDirect3DDevice9* device, int x, int y)
+    {
+        IDirect3DSurface9* target = nullptr;
+        IDirect3DSurface9* copy = nullptr;
+        uint32_t value = 0;
+        D3DSURFACE_DESC desc{};
+        if (SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &target)) &&
+            SUCCEEDED(target->GetDesc(&desc)) &&
+            SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                          &copy, nullptr)) &&
+            SUCCEEDED(device->GetRenderTargetData(target, copy)))
+        {
+            D3DLOCKED_RECT locked{};
+            if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+            {
+                std::memcpy(&value, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+                copy->UnlockRect();
+            }
+        }
+        if (copy)
+            copy->Release();
+        if (target)
+            target->Release();
+        return value;
+    }
+};
+} // namespace
+
+TEST_F(StencilShadowRender, OnlyStencilOneIsDimmed)
+{
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = 64;
+    desc.height = 64;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
+    CCamera camera;
+    camera.Init();
+    camera.SetScreenSize(64.0f, 64.0f);
+    camera.UpdateFrustum();
+    camera.UpdateTransform();
+    {
+        CStencilShadowWrapper shadow(&renderer);
+        renderer.SetBackgroundColor(1.0f, 1.0f, 1.0f);
+        ASSERT_TRUE(renderer.BeginFrame());
+        ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+        // Columns 0-20 keep stencil 0; 21-41 get 1, 42-63 get 2.
+        const D3DRECT one = {21, 0, 42, 64};
+        const D3DRECT two = {42, 0, 64, 64};
+        device->Clear(1, &one, D3DCLEAR_STENCIL, 0, 1.0f, 1);
+        device->Clear(1, &two, D3DCLEAR_STENCIL, 0, 1.0f, 2);
+        shadow.Draw();
+        // Drawn again: the stencil is unchanged, so the band goes to 0.49 and no further band.
+        const uint32_t once[3] = {Pixel(device, 10, 32), Pixel(device, 31, 32), Pixel(device, 52, 32)};
+        shadow.Draw();
+        const uint32_t twice = Pixel(device, 31, 32);
+        renderer.EndCamera();
+        renderer.EndFrame();
+        renderer.DisplayFrame();
+        auto near = [](uint32_t argb, int value) {
+            for (int shift : {0, 8, 16})
+            {
+                const int channel = static_cast<int>((argb >> shift) & 0xFF);
+                if (channel < value - 2 || channel > value + 2)
+                    return testing::AssertionFailure() << std::hex << argb << " is not " << std::dec << value;
+            }
+            return testing::AssertionSuccess();
+        };
+        EXPECT_TRUE(near(once[0], 255)) << "stencil 0";
+        EXPECT_TRUE(near(once[1], 178)) << "stencil 1: white times 0.7";
+        EXPECT_TRUE(near(once[2], 255)) << "stencil 2";
+        EXPECT_TRUE(near(twice, 125)) << "the stencil still holds 1 where it did";
+    }
+    renderer.Destroy();
+}
