@@ -1,5 +1,7 @@
 #include "client/render/CullProcess.h"
 
+#include "client/render/PortalClip.h"
+
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiFrustumPlanes.h"
@@ -107,3 +109,18 @@ CPortalCullProcess::CPortalCullProcess(NiVisibleArray* pkVisibleSet) : NiCulling
 {}
 
 CPortalCullProcess::~CPortalCullProcess() = default;
+
+void CPortalCullProcess::SetCameraFar(const NiCamera* pkCamera, float fFar)
+{
+    m_pkCamera = pkCamera;
+    if (!pkCamera)
+        return;
+    NiFrustum kFrustum = pkCamera->GetViewFrustum();
+    kFrustum.m_fFar = fFar;
+    SetFrustum(kFrustum);
+}
+
+bool CPortalCullProcess::ClipToPortal(const NiPortal* pkPortal)
+{
+    return ClipFrustumToPortal(pkPortal, this);
+}

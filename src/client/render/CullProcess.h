@@ -74,9 +74,16 @@ public:
     void Process(const NiCamera* pkCamera, NiAVObject* pkScene, NiVisibleArray* pkVisibleSet) override;
 };
 
+class NiPortal;
+
 class CPortalCullProcess : public NiCullingProcess
 {
 public:
     explicit CPortalCullProcess(NiVisibleArray* pkVisibleSet);
     ~CPortalCullProcess() override;
+
+    // The camera's frustum with the given far distance becomes the process's frustum.
+    void SetCameraFar(const NiCamera* pkCamera, float fFar);
+    // Narrows the frustum to the portal's screen rectangle; false when nothing is seen through it.
+    bool ClipToPortal(const NiPortal* pkPortal);
 };

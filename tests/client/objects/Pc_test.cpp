@@ -8,6 +8,7 @@
 #include "client/objects/Pc.h"
 #include "client/scene/PartSkinnedModel.h"
 #include "client/scene/SkinnedModel.h"
+#include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 
 #include <cmath>
@@ -42,6 +43,9 @@ protected:
     {
         SceneTest::SetUp();
         CGameWorld::Create();
+        // Flat ground at 0.
+        m_world.terrain.SetFlat(0.0f);
+        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager()));
         CGameInfo::Create();
         TakeReports();
     }
@@ -49,8 +53,10 @@ protected:
     {
         CGameInfo::Destroy();
         CGameWorld::Destroy();
+        m_world.Release();
         SceneTest::TearDown();
     }
+    CCollisionTestWorld m_world;
     // A player character whose body is a recording scene object at the point, its states built.
     std::unique_ptr<CPcUnderTest> MakePc(CCharacterTestScene** scene, const NiPoint3& at = NiPoint3(0, 0, 0))
     {
