@@ -5,10 +5,8 @@
 #include "client/tables/WaveControllerInfo.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
-#include "client/util/DataPath.h"
 #include "client/util/MathUtil.h"
 #include "client/world/CollisionManager.h"
-#include "platform/os/FileSystem.h"
 
 #include <cmath>
 
@@ -110,6 +108,8 @@ void CGameCamera::Update(float dt, CCollisionRayTester* pCollisionMgr, bool upda
     if (!pCollisionMgr || !m_spCamera || !m_spRoot)
         return;
     CCollisionRayTester* tester = pCollisionMgr;
+    if (m_animState == ANIM_PLAYING && m_player.Update(dt, *this))
+        return;
 
     const NiPoint3 previous = m_position;
     if (updateWave && m_pWave)
@@ -174,6 +174,8 @@ void CGameCamera::Update(float dt, CCollisionRayTester* pCollisionMgr, bool upda
     m_position = m_spCamera->GetWorldTranslate();
     m_direction = m_spCamera->GetWorldRotate().GetCol(0);
     UpdateCameraLevelFlag(m_direction);
+    if (m_animState == ANIM_RECORDING)
+        m_recorder.Update(dt, *this);
 
     m_desiredDistance = storedTarget;
 }
@@ -229,24 +231,69 @@ void CGameCamera::ApplyWaterSurface(const NiPoint3& previous, NiPoint3& eye, boo
     }
 }
 
-int32_t CGameCamera::LoadAnimationFile(const char* fileName)
+bool CGameCamera::StartRecording(const char* fileName, uint32_t framesPerSecond)
 {
-    if (m_animState == ANIM_RECORDING || m_animState == ANIM_PLAYING)
+    if (m_animState != ANIM_NONE)
+    {
+        PrintConsole("%s", KTEXT("[아직 save중이거나 load 중임] Save Failed"));
+        return false;
+    }
+    if (!m_recorder.Start(*this, framesPerSecond, fileName))
+    {
+        PrintConsole("%s", "Save Failed");
+        return false;
+    }
+    m_animState = ANIM_RECORDING;
+    return true;
+}
+
+void CGameCamera::StopRecordingAndSave()
+{
+    // A playing path ends by itself, with its rig restored.
+    if (m_animState == ANIM_PLAYING)
+    {
+        PrintConsole("%s", KTEXT("[아직 save중이거나 load 중임] Save Failed"));
+        return;
+    }
+    if (m_animState == ANIM_RECORDING)
+        m_recorder.StopAndSave();
+    m_animState = ANIM_NONE;
+}
+
+bool CGameCamera::LoadAnimationFile(const char* fileName)
+{
+    if (m_animState != ANIM_NONE)
     {
         PrintConsole("%s", KTEXT("[아직 save중이거나 load 중임] Load Failed"));
-        return 0;
+        return false;
     }
-    std::string path;
-    CDataPath::GetCameraPath(fileName ? fileName : "", path);
-    std::string data;
-    if (!OsReadFile(path, data))
+    if (!m_player.LoadBinary(fileName, *this))
     {
-        PrintConsole("FileOpenFailed!! %s", path.c_str());
-        PrintConsole("Load Failed");
-        return 0;
+        PrintConsole("%s", "Load Failed");
+        return false;
     }
-    m_animationPath = path;
-    m_animationData = std::move(data);
     m_animState = ANIM_PLAYING;
-    return 1;
+    return true;
+}
+
+bool CGameCamera::LoadAnimationTextFile(const char* fileName)
+{
+    if (m_animState != ANIM_NONE)
+    {
+        PrintConsole("%s", KTEXT("[아직 save중이거나 load 중임] Load Failed"));
+        return false;
+    }
+    if (!m_player.LoadText(fileName, *this))
+    {
+        PrintConsole("%s", "Load Failed");
+        return false;
+    }
+    m_animState = ANIM_PLAYING;
+    return true;
+}
+
+void CGameCamera::EndPlayback()
+{
+    if (m_animState == ANIM_PLAYING)
+        m_animState = ANIM_NONE;
 }

@@ -6,6 +6,7 @@
 // the recording and playback of camera paths.
 #include "client/render/Camera.h"
 #include "client/util/WaveController.h"
+#include "client/world/CameraPath.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiNode.h"
 
@@ -50,11 +51,16 @@ public:
     void SetWaveMotionActive(bool active);
     bool IsWaveMotionActive() const { return m_bWaveMotionActive; }
 
-    // Reads a camera path from the camera folder and runs it (state 2); 0 when the camera is
-    // busy with a path or the file cannot be read.
-    int32_t LoadAnimationFile(const char* fileName);
+    // Camera paths of the camera folder. Each start is refused while a path records or plays;
+    // stopping is refused while one plays.
+    bool StartRecording(const char* fileName, uint32_t framesPerSecond);
+    void StopRecordingAndSave();
+    bool LoadAnimationFile(const char* fileName);
+    bool LoadAnimationTextFile(const char* fileName);
+    void EndPlayback();
     int32_t GetAnimationState() const { return m_animState; }
-    const std::string& GetAnimationPath() const { return m_animationPath; }
+    const CCameraAnimationRecorder& GetRecorder() const { return m_recorder; }
+    const CCameraAnimationPlayer& GetPlayer() const { return m_player; }
 
     NiCamera* GetEngineCamera() const { return m_spCamera; }
     NiNode* GetRoot() const { return m_spRoot; }
@@ -66,12 +72,12 @@ private:
     void ApplyWaterSurface(const NiPoint3& previous, NiPoint3& eye, bool collided);
     void SetEyeWorldTranslate(const NiPoint3& eye);
 
+    CCameraAnimationRecorder m_recorder;
+    CCameraAnimationPlayer m_player;
     bool m_bWaveMotionActive = false;
     CWaveControllerPtr m_pWave;
     NiPoint3 m_probeOffsets[PROBE_COUNT];
     float m_fWaterOffset = std::numeric_limits<float>::infinity();
     NiNodePtr m_spRoot;
     int32_t m_animState = ANIM_NONE;
-    std::string m_animationPath;
-    std::string m_animationData;
 };
