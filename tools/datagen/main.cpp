@@ -13,7 +13,9 @@
 //   datagen videos <data folder>                      writes the sample videos under bink/
 //   datagen ui <folder> <archive.ref>                  packs the interface files and cursor images
 //   datagen uiscript <folder> <archive.ref>            packs the frame scripts
+//   datagen camera <MecrocameraInfo.xml> <data folder> writes the camera paths the macro table names
 #include "datagen/RefWriter.h"
+#include "datagen/SampleCameraPaths.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleBodies.h"
 #include "datagen/SampleEffects.h"
@@ -69,7 +71,8 @@ int Usage()
                          "       datagen ui <folder> <archive.ref>\n"
                          "       datagen uiscript <folder> <archive.ref>\n"
                          "       datagen render <data folder>\n"
-                         "       datagen terrain <height picture> <maps folder>\n");
+                         "       datagen terrain <height picture> <maps folder>\n"
+                         "       datagen camera <MecrocameraInfo.xml> <data folder>\n");
     return 2;
 }
 } // namespace
@@ -149,6 +152,18 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d models written below %s\n", n, argv[2]);
+        return 0;
+    }
+    if (command == "camera" && argc >= 4)
+    {
+        std::string error;
+        const int n = datagen::WriteSampleCameraPaths(argv[2], argv[3], error);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d camera path files written below %s\n", n, argv[3]);
         return 0;
     }
     if (command == "terrain" && argc >= 4)

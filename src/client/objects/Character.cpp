@@ -391,7 +391,7 @@ void CCharacter::ResetGroundTilt()
         NiPoint3 normal(0, 0, 1);
         if (!collision->GetCollisionHeightAndNormal(p.x, p.y, p.z, 5.0f, normal) ||
             collision->GetTerrainHeight(p.x, p.y) >= p.z)
-            normal = collision->GetTerrainNormal(p.x, p.y, p.z, 5.0f);
+            normal = collision->GetTerrainNormal(p.x, p.y);
         (void)normal;
     }
     const bool align = m_pSceneObject->IsAlignToGround();

@@ -1,5 +1,7 @@
 #include "client/render/CullProcess.h"
 
+#include "client/render/PortalClip.h"
+
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiFrustumPlanes.h"
@@ -116,4 +118,9 @@ void CPortalCullProcess::SetCameraWithFar(const NiCamera* pkCamera, float fFar)
     NiFrustum kFrustum = pkCamera->GetViewFrustum();
     kFrustum.m_fFar = fFar;
     SetFrustum(kFrustum);
+}
+
+bool CPortalCullProcess::ClipToPortal(const NiPortal* pkPortal)
+{
+    return ClipFrustumToPortal(pkPortal, this);
 }

@@ -74,6 +74,8 @@ public:
     void Process(const NiCamera* pkCamera, NiAVObject* pkScene, NiVisibleArray* pkVisibleSet) override;
 };
 
+class NiPortal;
+
 class CPortalCullProcess : public NiCullingProcess
 {
 public:
@@ -83,4 +85,6 @@ public:
     // Takes the camera and its frustum with the far distance replaced (the portal tests look no
     // farther); null forgets the camera.
     void SetCameraWithFar(const NiCamera* pkCamera, float fFar);
+    // Narrows the frustum to the portal's screen rectangle; false when nothing is seen through it.
+    bool ClipToPortal(const NiPortal* pkPortal);
 };

@@ -384,7 +384,7 @@ bool CDecal::BuildTerrainMesh(const NiPoint3& p, CCollisionManager* manager)
             KASSERT(m_numTerrainVertex < m_maxTerrainVertex);
             const float x = TERRAIN_CELL_SIZE * static_cast<float>(i);
             const float y = TERRAIN_CELL_SIZE * static_cast<float>(j);
-            float height = manager ? manager->GetTerrainVertexHeight(x, y, p.z) : p.z;
+            float height = manager ? manager->GetTerrainGridHeight(x, y, p.z) : p.z;
             // A vertex beside a terrain hole has no height of its own: the decal's is taken.
             if (height == CCollisionManager::TERRAIN_HOLE_HEIGHT)
                 height = p.z;
@@ -434,7 +434,7 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
     const int32_t y1 = static_cast<int32_t>(std::ceil((p.y + m_halfLength) / TERRAIN_CELL_SIZE));
 
     CCollisionManager* manager = DecalCollisionManager();
-    float h = manager ? manager->GetTerrainVertexHeight(p.x, p.y, 0.0f) : 0.0f;
+    float h = manager ? manager->GetTerrainGridHeight(p.x, p.y, 0.0f) : 0.0f;
     if (h == CCollisionManager::TERRAIN_HOLE_HEIGHT)
         h = p.z;
     const float factor = (p.z - h) / 32.0f;

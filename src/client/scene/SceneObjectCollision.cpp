@@ -36,7 +36,7 @@ NiCollisionData* CollisionCapsuleData(NiNode* node, float bottom, void* callback
     data->SetModelABV(capsule);
     data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
     data->SetCollisionMode(NiCollisionData::USE_ABV);
-    data->SetCollideCallback(&CCollisionManager::OnContact);
+    data->SetCollideCallback(&CCollisionManager::OnCollide);
     data->SetCollideCallbackData(callbackData);
     return data;
 }
@@ -152,7 +152,7 @@ bool CSceneObject::ApplyGroundState(bool touching, int32_t& mode, const NiPoint3
                                     bool steep, CCollisionManager* manager)
 {
     auto ground = [manager](const NiPoint3& p, float probe) {
-        return manager ? manager->GetGroundHeight(p.x, p.y, p.z, probe) : p.z;
+        return manager ? manager->GetGroundHeightWithTerrain(p.x, p.y, p.z, probe) : p.z;
     };
     float probe = from.z - to.z;
     if (probe < step)
@@ -247,9 +247,9 @@ bool CSceneObject::MoveWithCollision(const NiPoint3& v, float dt, float nearLimi
     }
     const NiPoint3 dir = CollisionUnit(v);
     const float speed = v.Length();
-    manager->TestMove(dt, v, this);
+    manager->Collide(dt, v, this);
 
-    const NiPoint3 tN = manager->GetTerrainNormal(next.x, next.y, next.z, probe);
+    const NiPoint3 tN = manager->GetTerrainNormal(next.x, next.y);
     float slopeT = 0.0f;
     NiPoint3 downT;
     CCollisionManager::SlopeFromNormal(tN, slopeT, downT);
@@ -339,7 +339,7 @@ bool CSceneObject::MoveWithCollision(const NiPoint3& v, float dt, float nearLimi
             w.z = v.z;
             const NiPoint3 p = cur + w * dt;
             SetPosition(p);
-            if ((!touching || !manager->TestCollision(0.0f, this)) && !steepT && !steepC)
+            if ((!touching || !manager->TestCollide(0.0f, this)) && !steepT && !steepC)
                 return ApplyGroundState(m_contacts.hit != 0, mode, cur, p, probe, false, manager);
             const NiPoint3 q = p + n * speed * dt;
             return ApplyGroundState(m_contacts.hit != 0, mode, cur, q, probe, steepT, manager);

@@ -141,7 +141,7 @@ void CSceneObject::MoveByPosCalc()
 void CSceneObject::SnapToGround(NiPoint3& position, float probeTolerance, CCollisionManager* manager)
 {
     if (manager)
-        position.z = manager->GetGroundHeight(position.x, position.y, position.z, probeTolerance);
+        position.z = manager->GetGroundHeightWithTerrain(position.x, position.y, position.z, probeTolerance);
     SetPosition(position);
 }
 
@@ -194,7 +194,7 @@ bool CSceneObject::ApplyVerticalMove(int32_t mode, const NiPoint3&, NiPoint3& po
         return false;
     }
     const float ground =
-        manager ? manager->GetGroundHeight(position.x, position.y, position.z, probeTolerance) : position.z;
+        manager ? manager->GetGroundHeightWithTerrain(position.x, position.y, position.z, probeTolerance) : position.z;
     if (mode == 2)
     {
         if (ground >= position.z)

@@ -2,6 +2,7 @@
 
 #include "client/terrain/ClientTerrainDivision2.h"
 #include "client/util/Assert.h"
+#include "engine/collision/NiPick.h"
 
 #include <cmath>
 #include <limits>
@@ -128,4 +129,25 @@ bool CTerrainList::Pick(NiPick& picker, const NiPoint3& origin, const NiPoint3& 
         }
     }
     return hit;
+}
+
+bool CTerrainList::GetSurfaceNormal(float x, float y, NiPoint3& normal) const
+{
+    if (!Find(x, y))
+        return false;
+    GetNormal(normal, x, y);
+    return true;
+}
+
+bool CTerrainList::RayTest(const NiPoint3& origin, const NiPoint3& direction, NiPoint3& hit) const
+{
+    NiPick picker;
+    int32_t cellX = 0;
+    int32_t cellY = 0;
+    return Pick(picker, origin, direction, cellX, cellY, hit);
+}
+
+bool CTerrainList::GetAreaValue(const NiBound&, int32_t&) const
+{
+    return false;
 }

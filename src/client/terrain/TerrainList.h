@@ -2,6 +2,7 @@
 // The terrains that are part of the streamed world, and the ground questions asked without
 // knowing which map answers them. The list does not own its terrains; the first terrain (by
 // address) whose half-open box holds a point answers for it.
+#include "client/terrain/TerrainAccess.h"
 #include "engine/main/NiPoint3.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 class CClientTerrainDivision2;
 class NiPick;
 
-class CTerrainList
+class CTerrainList : public CTerrainAccess
 {
 public:
     void Add(CClientTerrainDivision2* pTerrain);
@@ -21,12 +22,16 @@ public:
 
     // The stored height of the vertex at or below-left of (x, y); -3000000 when a cell around it
     // is a hole. False, height untouched, when no terrain holds the point.
-    bool GetVertexHeight(float x, float y, float& height) const;
-    bool GetHeight(float x, float y, float& height) const;
-    bool GetHeightAndFloorStyle(float x, float y, float& height, int32_t& floorStyle) const;
+    bool GetVertexHeight(float x, float y, float& height) const override;
+    bool GetHeight(float x, float y, float& height) const override;
+    bool GetHeightAndFloorStyle(float x, float y, float& height, int32_t& floorStyle) const override;
     int32_t GetFloorStyle(float x, float y) const;
-    bool IsHole(float x, float y) const;
+    bool IsHole(float x, float y) const override;
     NiPoint3& GetNormal(NiPoint3& out, float x, float y) const;
+    bool GetSurfaceNormal(float x, float y, NiPoint3& normal) const override;
+    bool RayTest(const NiPoint3& origin, const NiPoint3& direction, NiPoint3& hit) const override;
+    // The terrain keeps no area values: always false.
+    bool GetAreaValue(const NiBound& sphere, int32_t& value) const override;
     bool FindLightmapTexel(const NiPoint3& pos, uint32_t& texel) const;
     // The nearest hit over every terrain; outputs untouched when nothing is hit.
     bool Pick(NiPick& picker, const NiPoint3& origin, const NiPoint3& dir, int32_t& cellX, int32_t& cellY,

@@ -1,89 +1,158 @@
 #pragma once
-// The world's collision queries. Until the terrain and the collision geometry are loaded the
-// ground is flat at the default height; a test or tool may script the ground instead.
+// The world's geometric questions: ground heights under a point, rays against the two collision
+// roots and the terrain, the movement collision of the player's body against the models near it,
+// tagged areas (indoors, caves) and the outdoor doors of the rooms around the camera. Until
+// Initialize has run every query finds nothing: heights are the default height, rays miss.
+#include "engine/collision/NiCollisionGroup.h"
+#include "engine/collision/NiPick.h"
+#include "engine/main/NiBound.h"
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiNode.h"
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiTriShape.h"
+#include "engine/main/NiVisibleArray.h"
+#include "engine/portal/NiPortal.h"
 
-#include <functional>
+#include <memory>
 #include <vector>
 
-class NiAVObject;
-class NiCamera;
-class NiCollisionReport;
+class CDistCullProcess;
+class CPortalCullProcess;
 class CSceneObject;
+class CTerrainAccess;
+class NiCollisionReport;
+class NiTriBasedGeom;
 
-class CCollisionManager
+// What the camera asks of the world: rays along its line of sight.
+class CCollisionRayTester
 {
 public:
-    // Ground height under (x, y) for a body at height z that may step up by the tolerance.
-    typedef std::function<float(float x, float y, float z, float tolerance)> GroundFunction;
+    virtual ~CCollisionRayTester() = default;
+    // True when the ray from the origin hits anything; the distance along the (unit) direction.
+    virtual bool RayTest(const NiPoint3& origin, const NiPoint3& direction, float& distance, bool terrain) = 0;
+    virtual bool RayTestTerrain(const NiPoint3& origin, const NiPoint3& direction, float& distance) = 0;
+    // The segment from 'from' to 'to' cut at the first hit (terrain included): true with the hit
+    // point as end, otherwise false with end = to.
+    bool ClipSegment(const NiPoint3& from, const NiPoint3& to, NiPoint3& end);
+};
 
-    float GetGroundHeight(float x, float y, float z, float tolerance) const;
-    float GetTerrainHeight(float x, float y) const;
+// The scratch portal of the outdoor-door test.
+class CPortal : public NiPortal
+{
+    NiDeclareRTTI;
 
-    // The height of the terrain grid vertex at (x, y); TERRAIN_HOLE_HEIGHT beside a hole, the
-    // default where no terrain section holds the point. Until terrain exists the terrain is
-    // flat at the default height everywhere.
+public:
+    CPortal() = default;
+    ~CPortal() override = default;
+};
+
+// The seamless world's placed-model roots, searched by the culling queries.
+typedef std::vector<NiNodePtr> CSceneRootList;
+
+// The render layer's outdoor-portal frustum: the view narrowed through the last visible
+// outdoor door (left, right, top, bottom, near, far, orthographic).
+extern NiFrustum g_outdoorPortalFrustum;
+
+class CCollisionManager : public CCollisionRayTester
+{
+public:
     static constexpr float TERRAIN_HOLE_HEIGHT = -3000000.0f;
-    float GetTerrainVertexHeight(float x, float y, float defaultHeight) const;
-    // Scripted terrain vertices: true with the height when a section holds the point. An empty
-    // function restores the flat terrain.
-    typedef std::function<bool(float x, float y, float& height)> TerrainVertexFunction;
-    void SetTerrainVertexFunction(TerrainVertexFunction terrain) { m_terrainVertex = std::move(terrain); }
+    static constexpr float DEFAULT_HEIGHT = -9.99e8f;
 
-    // The static scene roots the decal and collision queries search (not owned; a root is
-    // removed before it goes).
-    void AddCollisionRoot(NiAVObject* root);
-    void RemoveCollisionRoot(NiAVObject* root);
-    // Empties the array, then appends every triangle shape below the registered roots whose
-    // world bound meets the sphere; true when any was found. The camera is the culling camera.
-    bool CollectShapesInSphere(const NiPoint3& centre, NiCamera* camera, float radius,
-                               std::vector<NiTriShapePtr>& shapes) const;
+    CCollisionManager();
+    ~CCollisionManager() override;
+    CCollisionManager(const CCollisionManager&) = delete;
+    CCollisionManager& operator=(const CCollisionManager&) = delete;
 
-    // ---- the collision move's queries. Until the collision group and the terrain sections
-    // exist there are no contacts, holes or collision surfaces and the terrain is flat; tests
-    // script them.
-    // The contact callback of the scene objects' volumes: the contact goes to the record of the
-    // scene object that is the first root's callback data. Always goes on.
-    static int OnContact(NiCollisionReport& report);
-    // Clears the object's contacts and tests the move; the contacts arrive through OnContact.
-    void TestMove(float dt, const NiPoint3& velocity, CSceneObject* object) const;
-    // Tests the object where it stands; true when it touches anything.
-    bool TestCollision(float dt, CSceneObject* object) const;
+    // ---- set-up
+    // False (and nothing stored) when the scene roots, root A, the collider or the terrain is
+    // missing; root B may be null.
+    bool Initialize(const CSceneRootList* sceneRoots, NiNode* rootA, CSceneObject* collider, NiNode* rootB,
+                    const CTerrainAccess* terrain);
+    bool IsInitialized() const { return m_bInitialized; }
+    // The collider becomes the scene object's collision-volume root; again when its model changes.
+    void SetCollider(CSceneObject* collider);
+    void ClearCollisionGroup();
+    void SetDefaultHeight(float height) { m_fDefaultHeight = height; }
+    float GetDefaultHeight() const { return m_fDefaultHeight; }
+
+    // ---- terrain
+    float GetTerrainHeight(float x, float y) const;
+    float GetTerrainHeightOr(float x, float y, float fallback) const;
+    // The grid vertex's height; TERRAIN_HOLE_HEIGHT beside a hole, the fallback off the terrain.
+    float GetTerrainGridHeight(float x, float y, float fallback) const;
+    NiPoint3 GetTerrainNormal(float x, float y) const;
     bool IsTerrainHole(float x, float y) const;
-    NiPoint3 GetTerrainNormal(float x, float y, float z, float probe) const;
-    // The collision surface under (x, y) within the probe above z; -FLT_MAX without one.
-    float GetCollisionHeight(float x, float y, float z, float probe) const;
-    bool GetCollisionHeightAndNormal(float x, float y, float z, float probe, NiPoint3& normal) const;
-    // The slope angle of a surface normal (pi/2 - asin(normal.z)) and its downhill direction.
-    static void SlopeFromNormal(const NiPoint3& normal, float& slope, NiPoint3& downhill);
+    int32_t GetTerrainCellFlag(float x, float y) const;
+    bool GetTerrainHeightAndTile(float x, float y, float& height, int32_t& tile) const;
+    bool GetTerrainAreaValue(const NiBound& sphere, int32_t& value) const;
 
-    // Scripted contacts: called by TestMove and TestCollision with the object's volume root,
-    // reports each contact through OnContact.
-    typedef std::function<void(float dt, const NiPoint3& velocity, CSceneObject* object)> ContactFunction;
-    void SetContactFunction(ContactFunction contacts) { m_contacts = std::move(contacts); }
-    typedef std::function<bool(float x, float y)> HoleFunction;
-    void SetHoleFunction(HoleFunction holes) { m_holes = std::move(holes); }
-    typedef std::function<NiPoint3(float x, float y)> NormalFunction;
-    void SetTerrainNormalFunction(NormalFunction normals) { m_terrainNormal = std::move(normals); }
-    // A collision surface: true with its height and normal when one lies under (x, y) within
-    // the probe above z.
-    typedef std::function<bool(float x, float y, float z, float probe, float& height, NiPoint3& normal)>
-        SurfaceFunction;
-    void SetCollisionSurfaceFunction(SurfaceFunction surfaces) { m_surfaces = std::move(surfaces); }
+    // ---- rays and picks
+    bool Pick(const NiPoint3& origin, const NiPoint3& direction, bool normalWanted, bool flag, bool firstHit);
+    bool PickObject(NiAVObject* object, const NiPoint3& origin, const NiPoint3& direction, bool normalWanted,
+                    bool firstHit);
+    // Null until Initialize.
+    NiPick* GetPicker() { return m_pPicker.get(); }
+    // Each child of the root picked alone: the nearest first hit over the children.
+    bool RayTestGroup(NiNode* root, const NiPoint3& origin, const NiPoint3& direction, bool normalWanted,
+                      NiPoint3& point, float& distance, NiPoint3& normal);
+    bool RayTest(const NiPoint3& origin, const NiPoint3& direction, float& distance, bool terrain) override;
+    bool RayTestTerrain(const NiPoint3& origin, const NiPoint3& direction, float& distance) override;
 
-    void SetDefaultHeight(float height) { m_defaultHeight = height; }
-    float GetDefaultHeight() const { return m_defaultHeight; }
-    // An empty function restores the flat ground.
-    void SetGroundFunction(GroundFunction ground) { m_ground = std::move(ground); }
+    // ---- heights (downward from reference + probe)
+    float GetCollisionHeight(float x, float y, float reference, float probe);
+    float GetGroundHeightWithTerrain(float x, float y, float reference, float probe);
+    bool GetCollisionHeightAndNormal(float x, float y, float reference, float probe, NiPoint3& normal);
+    float GetGroundHeight(const NiPoint3& start, NiPoint3& destination, float probe);
+    bool GetHeightOnObject(NiAVObject* object, float x, float y, float z, float probe, float& height, NiPoint3& normal);
+    // slope = pi/2 - asin(normal z); direction = the normal's horizontal part, unit length.
+    static void SlopeFromNormal(const NiPoint3& normal, float& slope, NiPoint3& direction);
+
+    // ---- movement collision
+    void Collide(float dt, const NiPoint3& velocity, CSceneObject* collider);
+    bool TestCollide(float dt, CSceneObject* collider);
+    void UpdateCollisionGroup(const NiBound& sphere);
+    void AddCollidee(NiAVObject* object);
+    // The collide callback of the collider's data: records the contact, goes on.
+    static int OnCollide(NiCollisionReport& report);
+    // Null until Initialize.
+    const NiCollisionGroup* GetCollisionGroup() const { return m_pGroup.get(); }
+
+    // ---- areas and portals
+    bool IsIndoor(const NiPoint3& point, const NiCamera* camera, float halfSize);
+    bool IsInCave(const NiPoint3& point, const NiCamera* camera, float halfSize);
+    bool IsOverTaggedGeometry(const NiPoint3& point, const NiCamera* camera, float halfSize, const char* tag);
+    bool CollectGeometryNear(const NiPoint3& point, const NiCamera* camera, float halfSize,
+                             std::vector<NiTriBasedGeom*>& geometry);
+    // The triangle shapes of the same search (the decals project onto them).
+    bool CollectShapesInSphere(const NiPoint3& centre, const NiCamera* camera, float radius,
+                               std::vector<NiTriShapePtr>& shapes);
+    // The model roots whose rooms hold the camera; count = the visible outdoor doors.
+    bool FindPortalRooms(const NiCamera* camera, bool& outdoorVisible, std::vector<NiNode*>& rooms, int32_t& count);
 
 private:
-    float m_defaultHeight = 0.0f;
-    GroundFunction m_ground;
-    TerrainVertexFunction m_terrainVertex;
-    std::vector<NiAVObject*> m_collisionRoots;
-    ContactFunction m_contacts;
-    HoleFunction m_holes;
-    NormalFunction m_terrainNormal;
-    SurfaceFunction m_surfaces;
+    // Culls every scene root around the point into the visible array.
+    void CullSceneRoots(const NiPoint3& point, float halfSize, const NiCamera* camera);
+    const NiCamera* CullingCamera(const NiCamera* camera) const;
+    bool DownwardHit(NiNode* root, float x, float y, float start, bool normalWanted, float& height, NiPoint3& normal);
+    void PrepareAllHits(bool normalWanted);
+    // The engine objects are made at the first Initialize: the world (and its manager) exists
+    // before the engine starts.
+    void CreateEngineParts();
+
+    bool m_bInitialized = false;
+    std::unique_ptr<NiPick> m_pPicker;
+    std::unique_ptr<NiCollisionGroup> m_pGroup;
+    const CSceneRootList* m_pSceneRoots = nullptr;
+    NiNodePtr m_spColliderRoot;
+    NiNodePtr m_spRootA;
+    NiNodePtr m_spRootB;
+    float m_fDefaultHeight = DEFAULT_HEIGHT;
+    const CTerrainAccess* m_pTerrain = nullptr;
+    std::unique_ptr<NiVisibleArray> m_pBoxVisible;
+    std::unique_ptr<CDistCullProcess> m_pBoxCuller;
+    std::unique_ptr<NiVisibleArray> m_pPortalVisible;
+    std::unique_ptr<CPortalCullProcess> m_pPortalCuller;
+    // The camera of the box culls when the caller has none (the box ignores the frustum).
+    NiCameraPtr m_spCullCamera;
 };

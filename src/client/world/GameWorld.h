@@ -338,6 +338,18 @@ public:
     // The world's collision queries.
     CCollisionManager* GetCollisionManager() { return &m_collisionManager; }
 
+    // ---- camera processing and small steps (GameWorldCamera.cpp)
+    // Mouse turning and zoom, the height above the player, the camera's update; once a frame.
+    void ProcessCamera(float dt, bool mouseOverUI, bool pressedOutside);
+    // The camera's height above the player's root: the base of its shape and ride plus an extra
+    // height eased toward the zoom's share.
+    float GetCameraHeight(float dt);
+    bool IsCameraTurning() const { return m_bCameraTurning; }
+    // The ping (packet 106) after every 20 s of frame time.
+    void ProcessKeepAlive(float dt);
+    static bool ms_bCameraFollowPlayer;
+    // ---- end of camera processing
+
     // ---- background loads of the models, on the entity loader thread
     // Files a request (the world owns it from here on); a request filed twice keeps its time.
     void RequestThreadLoad(CEntityLoadNotifyTarget* target) { AddThreadLoadRequest(target); }
@@ -464,6 +476,14 @@ private:
     std::vector<std::pair<int32_t, uint8_t>> m_nameRequests;
     int32_t m_helmetPackets = 0;
     CCollisionManager m_collisionManager;
+    // ---- camera processing (GameWorldCamera.cpp)
+    bool m_bCameraDragStarted = false;
+    bool m_bCameraTurning = false;
+    int32_t m_cameraDragX = 0;
+    int32_t m_cameraDragY = 0;
+    float m_fCameraExtraHeight = 0.0f;
+    float m_fKeepAliveTime = 0.0f;
+    // ---- end of camera processing
     struct SGameObjectEntry
     {
         CGameBaseObject* object = nullptr;

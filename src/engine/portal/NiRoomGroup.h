@@ -27,6 +27,7 @@ public:
     NiRoomPtr FindRoom(const NiPoint3& kPoint) const;
     NiRoomPtr FindRoomFromHint(const NiPoint3& kPoint, NiRoom* pkHint) const;
     NiRoomPtr GetLastRoom() const { return m_spLastRoom; }
+    void SetLastRoom(NiRoom* pkRoom) { m_spLastRoom = pkRoom; }
 
     NiAVObject* GetShell() const { return m_spShell; }
     void SetShell(NiAVObject* pkShell) { m_spShell = pkShell; }

@@ -8,6 +8,7 @@
 #include "client/objects/Pc.h"
 #include "client/scene/PartSkinnedModel.h"
 #include "client/scene/SkinnedModel.h"
+#include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 
 #include <cmath>
@@ -23,6 +24,9 @@ protected:
     {
         SceneTest::SetUp();
         CGameWorld::Create();
+        // Flat ground at 0.
+        m_world.terrain.SetFlat(0.0f);
+        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager()));
         CGameInfo::Create();
         TakeReports();
     }
@@ -30,8 +34,10 @@ protected:
     {
         CGameInfo::Destroy();
         CGameWorld::Destroy();
+        m_world.Release();
         SceneTest::TearDown();
     }
+    CCollisionTestWorld m_world;
     std::unique_ptr<CPcUnderTest> MakePc(CCharacterTestScene** scene, const NiPoint3& at = NiPoint3(0, 0, 0))
     {
         return MakeRecordedPc(scene, at);

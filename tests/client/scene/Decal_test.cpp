@@ -10,6 +10,7 @@
 #include "client/tables/DecalInfo.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/CollisionManager.h"
+#include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiGeometryData.h"
@@ -54,11 +55,13 @@ protected:
         SceneTest::SetUp();
         CGameWorld::Create();
         m_scene = new NiNode;
+        ASSERT_TRUE(m_world.Attach(*Ground()));
+        m_world.roots.push_back(m_scene);
     }
     void TearDown() override
     {
-        Ground()->RemoveCollisionRoot(m_scene);
         m_scene = nullptr;
+        m_world.Release();
         CGameWorld::Destroy();
         SceneTest::TearDown();
     }
@@ -77,13 +80,19 @@ protected:
         m_scene->AttachChild(shape);
         m_scene->Update(0.0f);
         m_scene->UpdateProperties();
-        Ground()->AddCollisionRoot(m_scene);
+    }
+    // A new empty scene root in place of the last one.
+    void NewScene()
+    {
+        m_scene = new NiNode;
+        m_world.roots.back() = m_scene;
     }
     static void InitDecal(CDecal& decal, float size, int32_t capacity = 300, float depth = 7.0f)
     {
         decal.Init(size, size, capacity, depth, "decal.dds", NiColorA(1.0f, 0.5f, 0.25f, 1.0f));
     }
 
+    CCollisionTestWorld m_world;
     NiNodePtr m_scene;
 };
 
@@ -158,10 +167,10 @@ TEST_F(DecalTest, HeightFactorAndHoles)
     {
         SCOPED_TRACE(testing::Message() << r.z << " over " << r.terrain);
         const float terrain = r.terrain;
-        Ground()->SetTerrainVertexFunction([terrain](float, float, float& h) {
+        m_world.terrain.vertex = [terrain](float, float, float& h) {
             h = terrain;
             return true;
-        });
+        };
         CDecal decal;
         InitDecal(decal, 14.0f);
         decal.SetPosition(NiPoint3(10.0f, 10.0f, r.z));
@@ -170,15 +179,15 @@ TEST_F(DecalTest, HeightFactorAndHoles)
         for (int32_t k = 0; k < decal.GetTerrainVertexCount(); ++k)
             EXPECT_FLOAT_EQ(decal.GetTerrainVertices()[k].z, expectedZ);
     }
-    Ground()->SetTerrainVertexFunction(nullptr);
+    m_world.terrain.vertex = nullptr;
 }
 
 TEST_F(DecalTest, NoTerrainSectionGivesTheDecalsHeight)
 {
-    Ground()->SetTerrainVertexFunction([](float x, float, float& h) {
+    m_world.terrain.vertex = [](float x, float, float& h) {
         h = 5.0f;
         return x < 10.0f; // only the left column has a section
-    });
+    };
     CDecal decal;
     InitDecal(decal, 14.0f);
     decal.SetPosition(NiPoint3(10.0f, 10.0f, 3.0f));
@@ -187,17 +196,19 @@ TEST_F(DecalTest, NoTerrainSectionGivesTheDecalsHeight)
     EXPECT_FLOAT_EQ(v[1].z, 3.2f);
     // The height factor's default is 0: 3 above nothing known.
     EXPECT_FLOAT_EQ(decal.m_heightFactor, 3.0f / 32.0f);
-    Ground()->SetTerrainVertexFunction(nullptr);
+    m_world.terrain.vertex = nullptr;
 }
 
-TEST_F(DecalTest, FlatDefaultHeightUntilTerrainExists)
+TEST_F(DecalTest, WithoutTerrainTheDecalLiesAtItsOwnHeight)
 {
+    // The manager's default height is no ground: the decal's own height holds everywhere.
     Ground()->SetDefaultHeight(12.0f);
     CDecal decal;
     InitDecal(decal, 14.0f);
     decal.SetPosition(NiPoint3(10.0f, 10.0f, 28.0f));
-    EXPECT_FLOAT_EQ(decal.GetTerrainVertices()[0].z, 12.2f);
-    EXPECT_FLOAT_EQ(decal.m_heightFactor, 0.5f);
+    for (int32_t k = 0; k < decal.GetTerrainVertexCount(); ++k)
+        EXPECT_FLOAT_EQ(decal.GetTerrainVertices()[k].z, 28.2f);
+    EXPECT_FLOAT_EQ(decal.m_heightFactor, 28.0f / 32.0f);
 }
 
 TEST_F(DecalTest, RepeatsAndSmallMovesKeepTheMeshes)
@@ -216,7 +227,10 @@ TEST_F(DecalTest, RepeatsAndSmallMovesKeepTheMeshes)
     }
 
     // The same point: nothing changes, not even the height factor under a new terrain.
-    Ground()->SetDefaultHeight(-16.0f);
+    m_world.terrain.vertex = [](float, float, float& h) {
+        h = -16.0f;
+        return true;
+    };
     decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(decal.m_heightFactor, 0.0f);
     EXPECT_EQ(decal.GetTerrainShape(), first);
@@ -276,8 +290,7 @@ TEST_F(DecalTest, ModelPartChoosesFloorsAndOpaqueSmallShapes)
             // Lifted 0.3 along the face normal.
             EXPECT_FLOAT_EQ(decal.GetModelVertices()[0].z, 1.3f);
         }
-        Ground()->RemoveCollisionRoot(m_scene);
-        m_scene = new NiNode;
+        NewScene();
     }
     EXPECT_TRUE(TakeReports().empty());
 }
@@ -303,8 +316,7 @@ TEST_F(DecalTest, OnlyNearlyUprightTrianglesTakeTheDecal)
         InitDecal(decal, 14.0f, 30);
         decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
         EXPECT_EQ(decal.GetModelShape() != nullptr, r.used);
-        Ground()->RemoveCollisionRoot(m_scene);
-        m_scene = new NiNode;
+        NewScene();
     }
 }
 
@@ -377,8 +389,7 @@ TEST_F(DecalTest, PolygonsEitherBufferCannotTakeAreRefused)
         EXPECT_EQ(decal.GetModelVertexCount(), vertices + (r.accepted ? r.corners : 0));
         EXPECT_EQ(decal.GetModelIndexCount(), indices + (r.accepted ? 3 * (r.corners - 2) : 0));
         EXPECT_LE(decal.GetModelIndexCount(), 2 * r.capacity);
-        Ground()->RemoveCollisionRoot(m_scene);
-        m_scene = new NiNode;
+        NewScene();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/scene/SceneObjectCollision.h"
 #include "client/world/CollisionManager.h"
+#include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 #include "engine/collision/NiCapsuleBV.h"
 
@@ -26,30 +27,28 @@ protected:
         start.MakeIdentity();
         m_scene->InitSceneObject(start, 0, 0, false);
         m_scene->CreateABVRoot();
+        m_world.terrain.SetFlat(0.0f);
+        ASSERT_TRUE(m_world.Attach(*World(), m_scene.get()));
     }
     void TearDown() override
     {
         m_scene.reset();
         CGameWorld::Destroy();
+        m_world.Release();
         SceneTest::TearDown();
     }
     CCollisionManager* World() { return CGameWorld::Get()->GetCollisionManager(); }
-    // Every test of a move reports these contact normals through the volume's callback; at rest
-    // the object touches nothing.
-    void ScriptContacts(std::vector<NiPoint3> normals)
+    // Walls as half-space bounds just beyond the body's reach along their normals (the body's
+    // capsules have radius 2 and reach from 2.4 to 15 above its feet).
+    void PlaceWalls(const std::vector<NiPoint3>& normals)
     {
-        World()->SetContactFunction([normals](float, const NiPoint3& velocity, CSceneObject* object) {
-            if (velocity.SqrLength() == 0.0f)
-                return;
-            for (const NiPoint3& n : normals)
-            {
-                NiCollisionReport report;
-                report.m_pkRoot0 = object->GetABVRoot();
-                report.m_kNormal1 = n;
-                report.m_fTime = 0.5f;
-                CCollisionManager::OnContact(report);
-            }
-        });
+        m_world.Clear();
+        for (const NiPoint3& n : normals)
+        {
+            const NiPoint3 centre(0.0f, 0.0f, 8.7f);
+            const float reach = n.z != 0.0f ? 6.5f : 2.0f;
+            m_world.PlaceHalfSpace(centre - n * (reach + 0.3f), n);
+        }
     }
     void ExpectAt(const NiPoint3& p)
     {
@@ -57,6 +56,7 @@ protected:
         EXPECT_NEAR(m_scene->GetPosition().y, p.y, 1e-4f);
         EXPECT_NEAR(m_scene->GetPosition().z, p.z, 1e-4f);
     }
+    CCollisionTestWorld m_world;
     std::unique_ptr<CRecordingSceneObject> m_scene;
 };
 
@@ -95,13 +95,17 @@ TEST_F(SceneCollisionTest, CapsulesAsTheCollisionLibraryDefinesThem)
 
 TEST_F(SceneCollisionTest, ContactsArriveThroughTheCallback)
 {
-    ScriptContacts({NiPoint3(1, 0, 0), NiPoint3(0, 1, 0)});
-    World()->TestMove(0.1f, NiPoint3(1, 0, 0), m_scene.get());
+    // Two walls ahead along x and y, reached within the step.
+    PlaceWalls({NiPoint3(-1, 0, 0), NiPoint3(0, -1, 0)});
+    World()->Collide(0.1f, NiPoint3(10, 10, 0), m_scene.get());
     EXPECT_EQ(m_scene->GetContacts().hit, 1);
     EXPECT_EQ(m_scene->GetContacts().contacts.size(), 2u);
-    EXPECT_FLOAT_EQ(m_scene->GetContacts().earliestTime, 0.5f);
-    World()->SetContactFunction(nullptr);
-    EXPECT_FALSE(World()->TestCollision(0.0f, m_scene.get()));
+    EXPECT_GT(m_scene->GetContacts().earliestTime, 0.0f);
+    EXPECT_LT(m_scene->GetContacts().earliestTime, 0.1f);
+    EXPECT_FALSE(World()->TestCollide(0.0f, m_scene.get()));
+    // Without walls the next move clears what the last one found.
+    m_world.Clear();
+    World()->Collide(0.1f, NiPoint3(10, 10, 0), m_scene.get());
     EXPECT_EQ(m_scene->GetContacts().hit, 0);
     EXPECT_TRUE(m_scene->GetContacts().contacts.empty());
     EXPECT_EQ(m_scene->GetContacts().earliestTime, FLT_MAX);
@@ -137,7 +141,7 @@ TEST_F(SceneCollisionTest, GroundStates)
     {
         SCOPED_TRACE(r.what);
         const float groundHeight = r.ground;
-        World()->SetGroundFunction([groundHeight](float, float, float, float) { return groundHeight; });
+        m_world.terrain.SetFlat(groundHeight);
         const NiPoint3 from(0.0f, 0.0f, 100.0f);
         m_scene->SetPosition(from);
         int32_t mode = r.mode;
@@ -193,8 +197,8 @@ TEST_F(SceneCollisionTest, WallsCornersAndCeilings)
     for (const Row& r : rows)
     {
         SCOPED_TRACE(r.what);
-        ScriptContacts(r.normals);
-        World()->SetGroundFunction([](float, float, float, float) { return 0.0f; });
+        PlaceWalls(r.normals);
+        m_world.terrain.SetFlat(0.0f);
         m_scene->SetPosition(NiPoint3(0, 0, 0));
         int32_t mode = r.mode;
         bool stopped = false;
@@ -214,8 +218,8 @@ TEST_F(SceneCollisionTest, SteepTerrainFallsAndPlainSteps)
     // above it, the current point sits on the face.
     const float slope = 60.0f * 3.14159265f / 180.0f;
     const NiPoint3 normal(std::sin(slope), 0.0f, std::cos(slope));
-    World()->SetTerrainNormalFunction([normal](float, float) { return normal; });
-    World()->SetGroundFunction([](float x, float, float, float) { return -std::tan(1.04719755f) * x; });
+    m_world.terrain.normal = [normal](float, float) { return normal; };
+    m_world.terrain.SetHeights([](float x, float) { return -std::tan(1.04719755f) * x; });
     struct Row
     {
         int32_t mode;

@@ -5,6 +5,7 @@
 
 #include "client/objects/EntityMessages.h"
 #include "client/world/CollisionManager.h"
+#include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 
 #include <cstring>
@@ -35,6 +36,8 @@ protected:
     {
         SceneTest::SetUp();
         CGameWorld::Create();
+        m_world.terrain.SetFlat(0.0f);
+        ASSERT_TRUE(m_world.Attach(*Ground()));
         m_scene = std::make_unique<CRecordingSceneObject>();
         m_scene->SetGameObject(&m_game);
         NiTransform start;
@@ -45,6 +48,7 @@ protected:
     {
         m_scene.reset();
         CGameWorld::Destroy();
+        m_world.Release();
         SceneTest::TearDown();
     }
     CCollisionManager* Ground() { return CGameWorld::Get()->GetCollisionManager(); }
@@ -59,6 +63,7 @@ protected:
         EXPECT_NEAR(a.z, b.z, 1e-3f);
     }
 
+    CCollisionTestWorld m_world;
     CRecordingGameObject m_game;
     std::unique_ptr<CRecordingSceneObject> m_scene;
 };
@@ -248,7 +253,7 @@ TEST_F(SceneMovementTest, GroundMovesClimbAtMostTheStepLimit)
     {
         SCOPED_TRACE(row.name);
         const float ahead = row.groundAhead;
-        Ground()->SetGroundFunction([ahead](float x, float, float, float) { return x > 5.0f ? ahead : 0.0f; });
+        m_world.terrain.SetHeights([ahead](float x, float) { return x > 5.0f ? ahead : 0.0f; });
         SetClock(100000);
         m_scene->SetPosition(NiPoint3(0, 0, 0));
         const SMoveRecord move = MovementMoveRecord(100000, {0, 0, 0}, {1, 0, 0}, 10, 1, 0, 0, 0);
@@ -257,7 +262,7 @@ TEST_F(SceneMovementTest, GroundMovesClimbAtMostTheStepLimit)
         m_scene->MoveOnGround(12.0f);
         ExpectPoint(m_scene->GetPosition(), NiPoint3(10, 0, row.expectedZ));
     }
-    Ground()->SetGroundFunction(nullptr);
+    m_world.terrain.SetFlat(0.0f);
 }
 
 TEST_F(SceneMovementTest, VerticalModes)
@@ -283,18 +288,18 @@ TEST_F(SceneMovementTest, VerticalModes)
     {
         SCOPED_TRACE(row.name);
         const float ground = row.ground;
-        Ground()->SetGroundFunction([ground](float, float, float, float) { return ground; });
+        m_world.terrain.SetFlat(ground);
         m_scene->SetPosition(NiPoint3(0, 0, 100));
         NiPoint3 p(1, 2, row.z);
         EXPECT_EQ(m_scene->ApplyVerticalMove(row.mode, NiPoint3(0, 0, 100), p, Ground(), row.snap, 10.0f), row.result);
         EXPECT_FLOAT_EQ(m_scene->GetPosition().z, row.expectedZ);
     }
-    Ground()->SetGroundFunction(nullptr);
+    m_world.terrain.SetFlat(0.0f);
 }
 
 TEST_F(SceneMovementTest, VerticalSpeedAndPredictedGround)
 {
-    Ground()->SetGroundFunction([](float, float, float, float) { return 3.0f; });
+    m_world.terrain.SetFlat(3.0f);
     SetClock(100000);
     m_scene->SetPosition(NiPoint3(0, 0, 10));
     const SMoveRecord move = MovementMoveRecord(100000, {0, 0, 10}, {1, 0, 0}, 10, 1, 0, 0, 0);
@@ -309,7 +314,7 @@ TEST_F(SceneMovementTest, VerticalSpeedAndPredictedGround)
     ExpectPoint(m_scene->GetCurrentVelocity(), NiPoint3(10, 0, 0));
     ExpectPoint(m_scene->PlaceOnPredictedGround(), NiPoint3(5, 0, 3));
     ExpectPoint(m_scene->GetPosition(), NiPoint3(5, 0, 3));
-    Ground()->SetGroundFunction(nullptr);
+    m_world.terrain.SetFlat(0.0f);
 }
 
 TEST_F(SceneMovementTest, MessageWithoutRecordMovesNothing)
