@@ -10,6 +10,8 @@ class UIEditControl : public UIControl
 public:
     bool IsEditControl() override { return true; }
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
+    // While focused: copies the hidden edit window's text and selection when it changed.
+    int Process(float elapsed) override;
     void OnLButtonDown(int x, int y) override;
 
     virtual void SetText(const char* text);
@@ -20,10 +22,15 @@ public:
     // Enter while focused; the chat and dialog controls act on it.
     virtual void OnEnter() {}
     virtual bool IsMultiLine() const { return false; }
+    // "maxtext": the longest text in characters (0: the hidden edit's limit).
+    int GetMaxText() const { return m_maxText; }
 
 protected:
     std::string m_text;
     bool m_bFocus = false;
+    int m_selStart = 0; // byte positions in the text
+    int m_selEnd = 0;
+    int m_maxText = 0;
 };
 
 class UISingleLineEditControl : public UIEditControl
