@@ -1,6 +1,6 @@
 #include "client/script/ScriptFunctions.h"
 
-#include "client/ui/controls/UIEditControl.h"
+#include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/LuaFunctionBinding.h"
 #include "client/ui/core/UIHiddenEdit.h"
 #include "client/ui/core/UIIDTable.h"

@@ -1,10 +1,11 @@
 #include "client/ui/core/UIControlFactory.h"
 
-#include "client/ui/controls/UIEditControl.h"
 #include "client/ui/controls/UITextButton.h"
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIMessageBox.h"
+#include "client/ui/core/UIMultiLineEditControl.h"
+#include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIXmlFrame.h"
 
 #include <algorithm>
@@ -143,6 +144,7 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     {
     case 1: return new UITextButton;
     case 6: return new UISingleLineEditControl;
+    case 8: return new UIMultiLineEditControl;
     case 13: return new UIContainer;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }

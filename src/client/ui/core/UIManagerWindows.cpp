@@ -3,7 +3,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/input/InputFrameState.h"
-#include "client/ui/controls/UIEditControl.h"
+#include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/UIHiddenEdit.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"

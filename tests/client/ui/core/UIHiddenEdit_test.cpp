@@ -2,12 +2,11 @@
 // attributes and limits, tags, byte positions and the IME (Korean composition, Hanja page).
 #include "client/ui/core/UIHiddenEdit.h"
 
-#include "UiWindowTestSupport.h"
+#include "UiHiddenEditTestSupport.h"
 #include "client/ui/UIImeCandidateWindow.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Edit.h"
 #include "platform/os/Imm.h"
-#include "support/SdlInput.h"
 
 #include <gtest/gtest.h>
 
@@ -16,57 +15,6 @@
 
 namespace
 {
-LRESULT HiddenEditTestParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-class HiddenEditFixture : public UiWindowFixture
-{
-protected:
-    void SetUp() override
-    {
-        UiWindowFixture::SetUp();
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = HiddenEditTestParentProc;
-        wc.lpszClassName = u"HiddenEditTestParent";
-        RegisterClassExW(&wc);
-        parent = CreateWindowExW(0, u"HiddenEditTestParent", u"hidden edit test", 0, 0, 0, 320, 200, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(parent, nullptr);
-        hidden.Create(parent, nullptr);
-        ASSERT_NE(hidden.GetHWnd(), nullptr);
-        ASSERT_EQ(UIHiddenEdit::Get(), &hidden);
-        ASSERT_EQ(GetFocus(), hidden.GetHWnd());
-        SdlPumpMessages();
-    }
-    void TearDown() override
-    {
-        DestroyWindow(parent);
-        SdlPumpMessages();
-        UnregisterClassW(u"HiddenEditTestParent", nullptr);
-        EXPECT_EQ(hidden.GetHWnd(), nullptr) << "WM_DESTROY clears the handle";
-        EXPECT_EQ(UIHiddenEdit::Get(), nullptr);
-        UiWindowFixture::TearDown();
-    }
-
-    void Type(const char* letters)
-    {
-        SdlTypeLetters(parent, letters);
-        SdlPumpMessages();
-    }
-    void Key(SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod = KMOD_NONE)
-    {
-        SdlPushKey(parent, scancode, sym, mod);
-        SdlPumpMessages();
-    }
-    std::string TextCp949() { return OsUtf16ToCp949(hidden.GetText()); }
-
-    HWND parent = nullptr;
-    UIHiddenEdit hidden;
-};
-
 using HiddenEditTest = HiddenEditFixture;
 
 struct HiddenEditFilterCase
