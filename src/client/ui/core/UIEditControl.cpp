@@ -77,6 +77,13 @@ int UIEditControl::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, in
     case kEditMessageFocus:
         if (a)
             OnFocus();
+        else if (UIHiddenEdit* hidden = UIHiddenEdit::Get(); hidden && m_bFocus && hidden->IsModified())
+        {
+            // Typing of this frame that the control has not taken yet (the hidden window still
+            // holds this control's text when the focus moves on).
+            hidden->SetModified(false);
+            SyncText();
+        }
         m_bFocus = a != 0;
         Invalidate();
         return 0;
