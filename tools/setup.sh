@@ -13,6 +13,7 @@ packages=(
   libmojoshader-dev libpng-dev libjpeg-dev libstb-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
   libopenal-dev libsndfile1-dev
+  libhangul-dev libhangul-data
   zip unzip imagemagick openssl
   strace
   clang libclang-rt-14-dev

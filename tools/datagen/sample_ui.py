@@ -57,9 +57,11 @@ def button(name, x, y, w, h, text, script=None):
             f'{scripts}<UITextButton buttontext="{text}">{FONT}</UITextButton></Object>\n')
 
 
-def edit(name, x, y, w, h):
+def edit(name, x, y, w, h, masked=False):
+    mask = ' usemaskchar="1" maskchar="*"' if masked else ""
     return (f'  <Object class="UISingleLineEditControl" name="{name}" x="{x}" y="{y}" width="{w}" '
-            f'height="{h}"><UISingleLineEditControl>{FONT}</UISingleLineEditControl></Object>\n')
+            f'height="{h}"><UIEditControl maxtext="24" textoffset="4 4">{FONT}</UIEditControl>'
+            f'<UISingleLineEditControl bgcolor="255 240 240 240"{mask} /></Object>\n')
 
 
 def frame(name, x, y, w, h, body, script="common.lua", handlers=""):
@@ -81,7 +83,7 @@ def generic(file):
 SPECIAL = {
     "login.xml": frame("login", 0, 500, 320, 150,
                        button("title", 10, 6, 300, 24, "로그인 Login")
-                       + edit("account", 20, 40, 280, 22) + edit("password", 20, 70, 280, 22)
+                       + edit("account", 20, 40, 280, 22) + edit("password", 20, 70, 280, 22, masked=True)
                        + button("ok", 120, 104, 80, 28, "확인", "LoginClicked()"),
                        script="login.lua",
                        handlers="<OnInit>LoginInit()</OnInit>"),

@@ -1,6 +1,8 @@
 #include "client/script/ScriptFunctions.h"
 
+#include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/LuaFunctionBinding.h"
+#include "client/ui/core/UIHiddenEdit.h"
 #include "client/ui/core/UIIDTable.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
@@ -11,6 +13,21 @@ namespace
 uint32_t ScriptTimeGetTime()
 {
     return static_cast<uint32_t>(timeGetTime());
+}
+
+// The input attributes of the hidden edit window; then its limit becomes the focused edit
+// control's own maximum length.
+void ScriptSetEditorAttribute(bool noBlank, bool korean, bool numbersOnly, bool lettersDigitsOnly, bool english)
+{
+    UIHiddenEdit* hidden = UIHiddenEdit::Get();
+    if (!hidden)
+        return;
+    hidden->SetInputAttributes(noBlank, korean, numbersOnly, lettersDigitsOnly && hidden->GetLanguageKind() == 1,
+                               english);
+    if (!UIManager::IsCreated())
+        return;
+    if (auto* edit = dynamic_cast<UIEditControl*>(UIManager::Get()->GetFocusEdit()))
+        hidden->SetInputLimit(edit->GetMaxText());
 }
 } // namespace
 
@@ -34,6 +51,7 @@ void RegisterScriptFunctions(lua_State* state)
     LuaBinder::RegisterFunction(state, "_ALERT", &ScriptAlert);
     LuaBinder::RegisterFunction(state, "LogConsole", &ScriptLogConsole);
     LuaBinder::RegisterFunction(state, "TimeGetTime", &ScriptTimeGetTime);
+    LuaBinder::RegisterFunction(state, "SetEditorAttribute", &ScriptSetEditorAttribute);
     size_t count = 0;
     const SUIIDName* table = GetUIIDTable(count);
     for (size_t i = 0; i < count; ++i)

@@ -1,6 +1,8 @@
 #include "platform/os/Window.h"
 
 #include "platform/os/CodePage.h"
+#include "platform/os/Edit.h"
+#include "platform/os/Imm.h"
 #include "platform/os/Log.h"
 #include "platform/os/Time.h"
 #include "platform/os/WindowMessages.h"
@@ -28,6 +30,9 @@ struct OsWindow
     OsWindowState state;
     // Set by DefWindowProcW when it carries out the system command being dispatched.
     bool sysCommandTaken = false;
+    // Child windows (the "edit" class): no SDL window of their own.
+    OsWindow* parent = nullptr;
+    OsEditModel* edit = nullptr;
 };
 
 namespace
@@ -54,12 +59,14 @@ int g_quitCode = 0;
 std::vector<OsWindow*> g_windows;
 
 std::vector<WindowClass> g_classes;
-OsWindow g_desktopWindow{nullptr, 0, nullptr, 0, nullptr, true, false, true, {}, false};
+OsWindow g_desktopWindow{nullptr, 0, nullptr, 0, nullptr, true, false, true, {}, false, nullptr, nullptr};
 HWND g_focus = nullptr;
 bool g_videoStarted = false;
 bool g_clipped = false;
 RECT g_clipRect{};
 std::atomic<OsMessageObserver> g_observer{nullptr};
+// The SDL modifiers of the key message being dispatched (GetKeyState).
+DWORD g_keyModifiers = 0;
 
 bool IsLive(HWND window)
 {
@@ -150,6 +157,12 @@ void Deactivate(OsWindow* w)
         return;
     w->state.active = false;
     Deliver(w, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, w->state.minimized ? 1 : 0), 0);
+    if (g_focus && g_focus->parent == w && IsLive(g_focus))
+    {
+        HWND child = g_focus;
+        g_focus = nullptr;
+        Deliver(child, WM_KILLFOCUS, 0, 0);
+    }
     if (g_focus == w)
     {
         g_focus = nullptr;
@@ -207,6 +220,19 @@ void QueueSdlEvent(const SDL_Event& event)
         if (OsWindow* w = FindBySdlId(event.text.windowID))
             targets.push_back(w);
         break;
+    case SDL_TEXTEDITING:
+        // The desktop input method's composition goes to the window with the keyboard focus.
+        if (OsWindow* w = FindBySdlId(event.edit.windowID); w && IsLiveTopLevel(g_focus))
+        {
+            MSG msg{};
+            msg.hwnd = g_focus;
+            msg.message = WM_OS_TEXTEDITING;
+            msg.wParam = OsImeStoreSystemComposition(OsUtf8ToUtf16(event.edit.text));
+            msg.time = timeGetTime();
+            std::lock_guard lock(g_mutex);
+            g_queue.push_back({msg, true});
+        }
+        return;
     case SDL_MOUSEMOTION:
         if (OsWindow* w = FindBySdlId(event.motion.windowID))
             targets.push_back(w);
@@ -250,6 +276,8 @@ void QueueSdlEvent(const SDL_Event& event)
             msg.lParam = m.lParam;
             msg.time = timeGetTime();
             msg.lPrivate = m.lPrivate;
+            if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+                msg.lModifiers = event.key.keysym.mod;
             g_queue.push_back({msg, m.input});
         }
     }
@@ -344,15 +372,52 @@ BOOL UnregisterClassW(const char16_t* className, HINSTANCE)
     return TRUE;
 }
 
+namespace
+{
+bool IsEditClassName(const char16_t* name)
+{
+    const char16_t* edit = u"edit";
+    for (; *name && *edit; ++name, ++edit)
+        if ((*name | 0x20) != *edit)
+            return false;
+    return *name == 0 && *edit == 0;
+}
+
+HWND CreateEditWindow(DWORD style, int width, int height, HWND parent)
+{
+    if (!IsLiveTopLevel(parent))
+        return nullptr;
+    OsWindow* w = new OsWindow;
+    w->proc = OsEditWindowProc;
+    w->style = style & ~WS_VISIBLE;
+    w->visible = (style & WS_VISIBLE) != 0;
+    w->parent = parent;
+    w->edit = new OsEditModel((style & ES_MULTILINE) != 0);
+    w->ime = OsImeCreateContext(w);
+    w->state.clientWidth = std::max(width, 0);
+    w->state.clientHeight = std::max(height, 0);
+    {
+        std::lock_guard lock(g_mutex);
+        g_windows.push_back(w);
+    }
+    if (Deliver(w, WM_CREATE, 0, 0) == -1)
+    {
+        DestroyWindow(w);
+        return nullptr;
+    }
+    return IsLive(w) ? w : nullptr;
+}
+} // namespace
+
 HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowName, DWORD style, int x, int y, int width,
-                     int height, HWND, HMENU, HINSTANCE, void*)
+                     int height, HWND parent, HMENU, HINSTANCE, void*)
 {
     if (!className)
         return nullptr;
     auto it =
         std::find_if(g_classes.begin(), g_classes.end(), [&](const WindowClass& c) { return c.name == className; });
     if (it == g_classes.end())
-        return nullptr;
+        return IsEditClassName(className) ? CreateEditWindow(style, width, height, parent) : nullptr;
     if (!StartVideo())
         return nullptr;
 
@@ -413,7 +478,22 @@ BOOL DestroyWindow(HWND window)
     window->destroying = true;
     // An active window loses activation and focus before it is destroyed.
     Deactivate(window);
+    if (g_focus == window && window->parent)
+    {
+        g_focus = nullptr;
+        Deliver(window, WM_KILLFOCUS, 0, 0);
+    }
+    // WM_DESTROY reaches the window, then its children.
     Deliver(window, WM_DESTROY, 0, 0);
+    std::vector<OsWindow*> children;
+    {
+        std::lock_guard lock(g_mutex);
+        for (OsWindow* w : g_windows)
+            if (w->parent == window)
+                children.push_back(w);
+    }
+    for (OsWindow* child : children)
+        DestroyWindow(child);
     {
         std::lock_guard lock(g_mutex);
         g_windows.erase(std::find(g_windows.begin(), g_windows.end(), window));
@@ -425,6 +505,11 @@ BOOL DestroyWindow(HWND window)
         g_focus = nullptr;
     if (window->sdl)
         SDL_DestroyWindow(window->sdl);
+    if (window->edit)
+    {
+        OsImeDestroyContext(window->ime);
+        delete window->edit;
+    }
     delete window;
     return TRUE;
 }
@@ -439,6 +524,11 @@ BOOL ShowWindow(HWND window, int command)
     if (!IsLiveTopLevel(window))
         return FALSE;
     BOOL wasVisible = window->visible ? TRUE : FALSE;
+    if (window->parent)
+    {
+        window->visible = command != SW_HIDE;
+        return wasVisible;
+    }
     switch (command)
     {
     case SW_HIDE:
@@ -470,6 +560,11 @@ BOOL GetClientRect(HWND window, RECT* rect)
         return FALSE;
     if (window == &g_desktopWindow)
         return GetWindowRect(window, rect);
+    if (window->parent)
+    {
+        *rect = {0, 0, window->state.clientWidth, window->state.clientHeight};
+        return TRUE;
+    }
     int cw = window->state.clientWidth, ch = window->state.clientHeight;
     SDL_GetWindowSize(window->sdl, &cw, &ch);
     *rect = {0, 0, cw, ch};
@@ -537,6 +632,81 @@ LONG SetWindowLongW(HWND window, int index, LONG value)
     window->style = static_cast<DWORD>(value) & ~WS_VISIBLE;
     ApplyStyle(window);
     return previous;
+}
+
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
+{
+    if (index != GWLP_WNDPROC)
+        return SetWindowLongW(window, index, static_cast<LONG>(value));
+    if (!IsLiveTopLevel(window) || !value)
+        return 0;
+    WNDPROC previous = window->proc;
+    window->proc = reinterpret_cast<WNDPROC>(value);
+    return reinterpret_cast<LONG_PTR>(previous);
+}
+
+LONG_PTR GetWindowLongPtrW(HWND window, int index)
+{
+    if (index != GWLP_WNDPROC)
+        return GetWindowLongW(window, index);
+    return IsLiveTopLevel(window) ? reinterpret_cast<LONG_PTR>(window->proc) : 0;
+}
+
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!procedure || !IsLiveTopLevel(window))
+        return 0;
+    return procedure(window, message, wParam, lParam);
+}
+
+BOOL SetWindowTextW(HWND window, const char16_t* text)
+{
+    if (!IsLiveTopLevel(window))
+        return FALSE;
+    return SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+}
+
+int GetWindowTextW(HWND window, char16_t* text, int count)
+{
+    if (!text || count <= 0)
+        return 0;
+    text[0] = 0;
+    if (!IsLiveTopLevel(window))
+        return 0;
+    return static_cast<int>(
+        SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(text)));
+}
+
+int GetWindowTextLengthW(HWND window)
+{
+    return IsLiveTopLevel(window) ? static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) : 0;
+}
+
+HWND GetParent(HWND window)
+{
+    return IsLiveTopLevel(window) ? window->parent : nullptr;
+}
+
+OsEditModel* OsGetEditModel(HWND window)
+{
+    return IsLiveTopLevel(window) ? window->edit : nullptr;
+}
+
+int16_t GetKeyState(int virtualKey)
+{
+    DWORD mask = 0;
+    switch (virtualKey)
+    {
+    case VK_SHIFT: mask = KMOD_SHIFT; break;
+    case VK_LSHIFT: mask = KMOD_LSHIFT; break;
+    case VK_RSHIFT: mask = KMOD_RSHIFT; break;
+    case VK_CONTROL: mask = KMOD_CTRL; break;
+    case VK_LCONTROL: mask = KMOD_LCTRL; break;
+    case VK_RCONTROL: mask = KMOD_RCTRL; break;
+    case VK_MENU: mask = KMOD_ALT; break;
+    default: return 0;
+    }
+    return (g_keyModifiers & mask) ? static_cast<int16_t>(0x8000) : 0;
 }
 
 LONG GetWindowLongW(HWND window, int index)
@@ -667,6 +837,9 @@ BOOL TranslateMessage(const MSG* msg)
 {
     if (!msg || msg->message != WM_KEYDOWN || msg->lPrivate == 0)
         return FALSE;
+    // A key the input method takes makes no character.
+    if (IsLiveTopLevel(msg->hwnd) && msg->hwnd->ime && msg->hwnd->edit && OsImeTakesKey(msg->hwnd->ime, *msg))
+        return TRUE;
     PostMessageW(msg->hwnd, WM_CHAR, msg->lPrivate, msg->lParam);
     return TRUE;
 }
@@ -676,6 +849,12 @@ LRESULT DispatchMessageW(const MSG* msg)
     if (!msg || !IsLiveTopLevel(msg->hwnd))
         return 0;
     HWND window = msg->hwnd;
+    if (msg->message >= WM_KEYDOWN && msg->message <= WM_SYSKEYUP && msg->message != WM_CHAR)
+        g_keyModifiers = msg->lModifiers;
+    if (window->ime && window->edit && OsImeFilterMessage(window->ime, *msg))
+        return 0;
+    if (msg->message == WM_OS_TEXTEDITING)
+        return 0;
     bool systemDone = msg->message == WM_SYSCOMMAND && msg->lPrivate != 0;
     window->sysCommandTaken = false;
     LRESULT result = Deliver(window, msg->message, msg->wParam, msg->lParam);

@@ -129,6 +129,8 @@ constexpr DWORD WS_SYSMENU = 0x00080000u;
 constexpr DWORD WS_CAPTION = 0x00C00000u;
 
 constexpr int GWL_STYLE = -16;
+constexpr int GWLP_WNDPROC = -4;
+typedef intptr_t LONG_PTR;
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
@@ -177,6 +179,9 @@ struct MSG
     // for a system command, 1 when the system has already carried it out (it is undone
     // when the window procedure refuses it).
     DWORD lPrivate;
+    // Private to the queue: the SDL key modifiers of a key message (GetKeyState answers
+    // them while the message is dispatched).
+    DWORD lModifiers;
 };
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -223,6 +228,23 @@ BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 LONG SetWindowLongW(HWND window, int index, LONG value);
 LONG GetWindowLongW(HWND window, int index);
+// Subclassing: GWLP_WNDPROC replaces the window's procedure and answers the one before.
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL SetWindowTextW(HWND window, const char16_t* text);
+// Copies at most count - 1 characters and a terminator; answers the characters copied.
+int GetWindowTextW(HWND window, char16_t* text, int count);
+int GetWindowTextLengthW(HWND window);
+// The parent of a child window (an "edit"), null for a top-level one.
+HWND GetParent(HWND window);
+// Key state while a key message is dispatched: the high bit while Shift, Ctrl or Alt
+// (VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU) is held.
+int16_t GetKeyState(int virtualKey);
+constexpr int VK_LSHIFT = 0xA0;
+constexpr int VK_RSHIFT = 0xA1;
+constexpr int VK_LCONTROL = 0xA2;
+constexpr int VK_RCONTROL = 0xA3;
 HWND GetDesktopWindow();
 HWND SetFocus(HWND window);
 HWND GetFocus();

@@ -181,8 +181,10 @@ std::vector<FrameSeen> g_frames;
 std::vector<UINT> g_messages;
 int g_requestAt = -1;
 
-void ObserveMessage(HWND, UINT message, WPARAM, LPARAM)
+void ObserveMessage(HWND window, UINT message, WPARAM, LPARAM)
 {
+    if (GetParent(window))
+        return; // the hidden edit window under the main window
     g_messages.push_back(message);
 }
 

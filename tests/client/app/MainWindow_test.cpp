@@ -14,8 +14,10 @@
 namespace
 {
 std::vector<UINT> g_windowMessages;
-void Observe(HWND, UINT message, WPARAM, LPARAM)
+void Observe(HWND window, UINT message, WPARAM, LPARAM)
 {
+    if (GetParent(window))
+        return; // the hidden edit window under the main window
     g_windowMessages.push_back(message);
 }
 

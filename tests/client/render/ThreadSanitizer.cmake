@@ -33,7 +33,7 @@ if(KESTRAVA_RENDER_CACHES_TSAN)
   target_include_directories(render_caches_tsan_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(render_caches_tsan_tests PRIVATE -fsanitize=thread -fno-omit-frame-pointer -g -O1 -Wall -Wextra)
   target_link_options(render_caches_tsan_tests PRIVATE -fsanitize=thread)
-  target_link_libraries(render_caches_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::FREETYPE PkgConfig::FONTCONFIG
+  target_link_libraries(render_caches_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::HANGUL PkgConfig::FREETYPE PkgConfig::FONTCONFIG
     PkgConfig::EPOXY PkgConfig::MOJOSHADER PkgConfig::ZLIB PkgConfig::FFMPEG PkgConfig::TINYXML Threads::Threads
     GTest::gtest)
   add_test(NAME render_caches_tsan COMMAND render_caches_tsan_tests)

@@ -47,7 +47,7 @@ if(KESTRAVA_STREAMING_TSAN)
   target_include_directories(streaming_tsan_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(streaming_tsan_tests PRIVATE -fsanitize=thread -fno-omit-frame-pointer -g -O1 -Wall -Wextra)
   target_link_options(streaming_tsan_tests PRIVATE -fsanitize=thread)
-  target_link_libraries(streaming_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::FREETYPE PkgConfig::FONTCONFIG
+  target_link_libraries(streaming_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::HANGUL PkgConfig::FREETYPE PkgConfig::FONTCONFIG
     PkgConfig::ZLIB PkgConfig::FFMPEG PkgConfig::TINYXML Threads::Threads GTest::gtest)
   add_test(NAME streaming_tsan COMMAND streaming_tsan_tests)
   set_tests_properties(streaming_tsan PROPERTIES LABELS unit TIMEOUT 120

@@ -18,7 +18,7 @@ if(KESTRAVA_ANIMATION_TSAN)
   target_include_directories(animation_tsan_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(animation_tsan_tests PRIVATE -fsanitize=thread -fno-omit-frame-pointer -g -O1 -Wall -Wextra)
   target_link_options(animation_tsan_tests PRIVATE -fsanitize=thread)
-  target_link_libraries(animation_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::FREETYPE PkgConfig::FONTCONFIG
+  target_link_libraries(animation_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::HANGUL PkgConfig::FREETYPE PkgConfig::FONTCONFIG
     PkgConfig::EPOXY PkgConfig::MOJOSHADER PkgConfig::ZLIB PkgConfig::FFMPEG Threads::Threads GTest::gtest)
   add_test(NAME animation_tsan COMMAND animation_tsan_tests)
   set_tests_properties(animation_tsan PROPERTIES LABELS unit TIMEOUT 120

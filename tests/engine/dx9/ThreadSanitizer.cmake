@@ -16,7 +16,7 @@ if(KESTRAVA_TSAN)
   target_include_directories(dx9_tsan_engine PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(dx9_tsan_engine PUBLIC -fsanitize=thread -fno-omit-frame-pointer -g -O1 -Wall -Wextra)
   target_link_options(dx9_tsan_engine PUBLIC -fsanitize=thread)
-  target_link_libraries(dx9_tsan_engine PUBLIC PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::MOJOSHADER
+  target_link_libraries(dx9_tsan_engine PUBLIC PkgConfig::SDL2 PkgConfig::HANGUL PkgConfig::EPOXY PkgConfig::MOJOSHADER
     PkgConfig::FFMPEG PkgConfig::ZLIB PkgConfig::FREETYPE PkgConfig::FONTCONFIG Threads::Threads)
   add_executable(dx9_tsan_tests ${dx9_tsan_dir}/LoaderThreads_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)

@@ -17,7 +17,7 @@ if(KESTRAVA_TSAN)
   target_link_options(d3d9_tsan_tests PRIVATE -fsanitize=thread)
   target_compile_definitions(d3d9_tsan_tests PRIVATE
     KESTRAVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KESTRAVA_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  target_link_libraries(d3d9_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::MOJOSHADER
+  target_link_libraries(d3d9_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::HANGUL PkgConfig::EPOXY PkgConfig::MOJOSHADER
     PkgConfig::FREETYPE PkgConfig::FONTCONFIG
     Threads::Threads GTest::gtest)
   add_test(NAME d3d9_tsan COMMAND d3d9_tsan_tests)

@@ -14,7 +14,7 @@ if(KESTRAVA_TSAN)
   target_link_options(sound_tsan_tests PRIVATE -fsanitize=thread)
   target_compile_definitions(sound_tsan_tests PRIVATE
     KESTRAVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KESTRAVA_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  target_link_libraries(sound_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::OPENAL PkgConfig::SNDFILE
+  target_link_libraries(sound_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::HANGUL PkgConfig::OPENAL PkgConfig::SNDFILE
     Threads::Threads GTest::gtest)
   add_test(NAME sound_tsan COMMAND sound_tsan_tests)
   # Output backends are not probed (the loopback device needs none): the sound server client

@@ -1,6 +1,5 @@
 #include "client/ui/core/UIControlFactory.h"
 
-#include "client/ui/controls/UIEditControl.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/UIAlphaAniIcon.h"
 #include "client/ui/core/UIAniGage.h"
@@ -28,6 +27,8 @@
 #include "client/ui/core/UISlider.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "client/ui/core/UIWallpaperTiled.h"
+#include "client/ui/core/UIMultiLineEditControl.h"
+#include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIXmlFrame.h"
 
 #include <algorithm>
@@ -183,6 +184,7 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 35: return new UIStaticTextMultiline;
     case 40: return new UIStaticTextMultilineNoScroll;
     case 6: return new UISingleLineEditControl;
+    case 8: return new UIMultiLineEditControl;
     case 13: return new UIContainer;
     // Pictures, gauges, the slider, the pulsing icon and the buff set.
     case 5: return new UIWallpaper;

@@ -187,6 +187,8 @@ struct SUiCallRecord
     int32_t c = 0;
 };
 
+struct SImeCandidatePage;
+
 class UIManager
 {
 public:
@@ -375,6 +377,9 @@ public:
     // the layout window, 16 menu choice, 21 close the candidates, 25 Escape); the text is the
     // kind's file name or choice, the value its number.
     int32_t HandleCommand(int32_t command, const char* text = nullptr, int32_t value = 0);
+    // Kind 20: the hidden edit's IME candidate page for the candidate window (made on first
+    // use); 1 when the window exists.
+    int32_t HandleCommand(int32_t command, const SImeCandidatePage& page, int32_t value);
     // The Escape chain; flag: the game's own Escape step cancelled something already.
     void ProcessEscape(bool flag);
     void AddWhisperChat(int32_t x, int32_t y, const char* name, const char* text, bool flag);

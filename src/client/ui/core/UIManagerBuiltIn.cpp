@@ -4,6 +4,7 @@
 
 #include "client/input/InputFrameState.h"
 #include "client/tables/UiLocationInfo.h"
+#include "client/ui/UIImeCandidateWindow.h"
 #include "client/ui/core/UIControlFactory.h"
 #include "client/ui/core/UIEventNames.h"
 #include "client/ui/core/UIFrame.h"
@@ -412,6 +413,25 @@ int32_t UIManager::HandleCommand(int32_t command, const char* text, int32_t valu
     default: break;
     }
     return 0;
+}
+
+int32_t UIManager::HandleCommand(int32_t command, const SImeCandidatePage& page, int32_t value)
+{
+    if (command != 20)
+        return HandleCommand(command, nullptr, value);
+    if (!m_pImeCandidate)
+    {
+        const bool made = !UIImeCandidateWindow::HasInstance();
+        UIImeCandidateWindow* window = UIImeCandidateWindow::GetInstance();
+        if (made)
+        {
+            window->Create(m_width - 284 - 1, 0, 284, 32);
+            AddWindow(window);
+        }
+        m_pImeCandidate = window;
+    }
+    m_pImeCandidate->SendUIMessage(nullptr, 47, reinterpret_cast<intptr_t>(&page), value);
+    return 1;
 }
 
 void UIManager::ProcessEscape(bool flag)

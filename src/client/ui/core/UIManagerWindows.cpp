@@ -3,6 +3,8 @@
 
 #include "client/game/GameInfo.h"
 #include "client/input/InputFrameState.h"
+#include "client/ui/core/UIEditControl.h"
+#include "client/ui/core/UIHiddenEdit.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
 #include "client/ui/core/UIComboBoxList.h"
@@ -466,8 +468,13 @@ void UIManager::RelayoutWindows()
 
 void UIManager::SetFocusEdit(UIControl* edit)
 {
+    UIHiddenEdit* hidden = UIHiddenEdit::Get();
+    if (hidden)
+        hidden->OnFocusChange();
     UIControl* old = m_pFocusEdit;
     m_pFocusEdit = edit;
+    if (hidden)
+        hidden->SetFocus(edit != nullptr);
     if (edit)
         edit->SendUIMessage(nullptr, UIMSG_FOCUS, 1, 0);
     if (old && old != edit)
@@ -546,7 +553,12 @@ bool UIManager::OnKeyDown(WPARAM wParam, LPARAM)
     case VK_UP: message = 15; break;
     case VK_DOWN: message = 17; break;
     case 'A': message = ctrl ? 24 : -1; break;
-    case VK_RETURN: return OnEnterKey();
+    case VK_RETURN: {
+        const bool consumed = OnEnterKey();
+        // A multi-line edit takes the line break itself.
+        const UIHiddenEdit* hidden = UIHiddenEdit::Get();
+        return consumed && !(hidden && hidden->IsMultiLine());
+    }
     default: return false;
     }
     if (message >= 0 && m_pFocusEdit)
@@ -571,7 +583,13 @@ bool UIManager::OnEnterKey()
         for (int32_t id : kBeforeEdit)
             if (!target)
                 target = SlotWindow(id);
-        if (!target && !m_pFocusEdit)
+        if (!target && m_pFocusEdit)
+        {
+            if (auto* edit = dynamic_cast<UIEditControl*>(m_pFocusEdit))
+                edit->OnEnter();
+            return true;
+        }
+        if (!target)
         {
             for (int32_t id : kAfterEdit)
                 if (!target)
@@ -595,7 +613,8 @@ bool UIManager::OnKeyUp(WPARAM, LPARAM)
 
 bool UIManager::OnChar(WPARAM wParam, LPARAM)
 {
-    return wParam == 9 || wParam == 13;
+    const UIHiddenEdit* hidden = UIHiddenEdit::Get();
+    return (wParam == 9 || wParam == 13) && !(hidden && hidden->IsMultiLine());
 }
 
 bool UIManager::OnSysKeyDown(WPARAM wParam, LPARAM)

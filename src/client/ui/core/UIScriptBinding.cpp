@@ -1,6 +1,6 @@
 #include "client/ui/core/UIScriptBinding.h"
 
-#include "client/ui/controls/UIEditControl.h"
+#include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/UIAniGage.h"

@@ -1,6 +1,6 @@
 #include "UiWindowTestSupport.h"
 
-#include "client/ui/controls/UIEditControl.h"
+#include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/LuaScriptHost.h"

@@ -2,7 +2,7 @@
 // archives without "xml not found", without a script error and without an assertion report.
 #include "UiWindowTestSupport.h"
 
-#include "client/ui/controls/UIEditControl.h"
+#include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIXmlFrame.h"
 #include "client/zip/ZipManager.h"
