@@ -70,6 +70,11 @@ public:
     {
         return GetPassConstantMap(uiPass, uiProgramType);
     }
+    bool AppendTextureStage(unsigned int uiPass, unsigned int& uiStage, const NiFixedString& kSemantic,
+                            const NiFixedString& kVariable, unsigned int uiExtra) override
+    {
+        return AddPassTextureSampler(uiPass, uiStage, kSemantic, kVariable, uiExtra);
+    }
     NiShaderInstanceDescriptor* GetShaderInstanceDescriptor() const override
     {
         return const_cast<NiFragmentShaderInstanceDescriptor*>(&m_kDescriptor);
@@ -83,7 +88,7 @@ public:
                               unsigned int uiDest);
     bool SetPassProgram(unsigned int uiPass, NiGPUProgram* pkProgram, unsigned int& uiProgramType);
     NiShaderConstantMap* GetPassConstantMap(unsigned int uiPass, unsigned int uiProgramType);
-    // The sampler by its semantic name (the base's AppendTextureStage takes another form).
+    // The sampler by its semantic name.
     bool AddPassTextureSampler(unsigned int uiPass, unsigned int& uiSampler, const NiFixedString& kSemantic,
                                const NiFixedString& kVariable, unsigned int uiInstance);
     NiShaderInstanceDescriptor* GetInstanceDescriptor() { return &m_kDescriptor; }

@@ -2,6 +2,7 @@
 
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiShaderProgramDirectory.h"
+#include "engine/main/NiStandardMaterial.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriStrips.h"
 #include "engine/main/NiViewerStrings.h"

@@ -1,0 +1,62 @@
+#pragma once
+// The renderer's default material: the fragment material over the standard node library.
+#include "engine/main/NiFragmentMaterial.h"
+
+NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary();
+
+NiSmartPointer(NiStandardMaterial);
+
+class NiStandardMaterial : public NiFragmentMaterial
+{
+    NiDeclareRTTI;
+
+public:
+    enum
+    {
+        VERTEX_VERSION = 17,
+        GEOMETRY_VERSION = 0,
+        PIXEL_VERSION = 27
+    };
+
+    NiStandardMaterial(NiMaterialNodeLibrary* pkLibrary, bool bAutoCreateCaches);
+    ~NiStandardMaterial() override;
+
+    void AddDefaultFallbacks() override;
+
+    // Until the material generates programs of its own, it draws with the shader of the
+    // renderer's fixed-function material and keeps none of its own current.
+    bool IsShaderCurrent(NiShader*, NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                         const NiDynamicEffectState*, uint32_t) override
+    {
+        return false;
+    }
+    NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
+                               const NiDynamicEffectState* pkEffects, uint32_t uiMaterialExtraData) override;
+
+    bool GenerateDescriptor(NiGeometry*, const NiSkinInstance*, const NiPropertyState*, const NiDynamicEffectState*,
+                            NiMaterialDescriptor&) override
+    {
+        return false;
+    }
+    ReturnCode GenerateShaderDescArray(const NiMaterialDescriptor&, RenderPassDescriptor*, unsigned int,
+                                       unsigned int& uiPassCount) override
+    {
+        uiPassCount = 0;
+        return RC_INVALID_DESCRIPTOR;
+    }
+    ReturnCode CheckProgramSet(NiGPUProgram* pkVertex, NiGPUProgram*, NiGPUProgram* pkPixel) override;
+    NiShader* CreateShader(const NiMaterialDescriptor& kDesc) override;
+    bool InitializeShader(NiShader*, const NiMaterialDescriptor&, RenderPassDescriptor*, unsigned int) override
+    {
+        return true;
+    }
+
+    unsigned int GetFallbackCount() const { return m_uiFallbacks; }
+
+    // The predefined constant mapping holding the texture transform of a texture-map number
+    // (0 to 15) and its instance; false for other numbers.
+    static bool GetTextureTransformMapping(unsigned int uiMap, unsigned int& uiMapping, unsigned int& uiInstance);
+
+protected:
+    unsigned int m_uiFallbacks;
+};
