@@ -1,12 +1,20 @@
 #include "engine/main/NiStandardMaterial.h"
 
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiStandardMaterialNodeLibrary.h"
 
 NiImplementRTTI(NiStandardMaterial, NiFragmentMaterial);
 
 NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary()
 {
-    return new NiMaterialNodeLibrary;
+    NiMaterialNodeLibrary* pkLibrary = new NiMaterialNodeLibrary;
+    typedef NiStandardMaterialNodeLibrary L;
+    for (void (*pfnAdd)(NiMaterialNodeLibrary*) :
+         {L::AddTransformNBT, L::AddTransformPosition, L::AddWorldToTangent, L::AddTransformSkinnedPosition,
+          L::AddTransformSkinnedPositionNoIndices, L::AddProjectPositionWorldToProj,
+          L::AddProjectPositionWorldToViewToProj})
+        pfnAdd(pkLibrary);
+    return pkLibrary;
 }
 
 NiStandardMaterial::NiStandardMaterial(NiMaterialNodeLibrary* pkLibrary, bool bAutoCreateCaches)

@@ -1,0 +1,48 @@
+#include "engine/main/NiStandardMaterialNodeLibrary.h"
+
+namespace
+{
+NiFixedString NodeLibraryText(const char* pcText)
+{
+    return pcText ? NiFixedString(pcText) : NiFixedString();
+}
+
+NiMaterialResource* NodeLibraryResource(const NiFragmentResourceDesc& kDesc)
+{
+    NiMaterialResource* pkResource = new NiMaterialResource;
+    pkResource->SetType(NodeLibraryText(kDesc.m_pcType));
+    if (kDesc.m_pcSemantic)
+        pkResource->SetSemantic(NiFixedString(kDesc.m_pcSemantic));
+    if (kDesc.m_pcLabel)
+        pkResource->SetLabel(NiFixedString(kDesc.m_pcLabel));
+    pkResource->SetVariable(NodeLibraryText(kDesc.m_pcVariable));
+    if (kDesc.m_pcDefault)
+        pkResource->SetDefaultValue(NiFixedString(kDesc.m_pcDefault));
+    if (kDesc.m_uiCount > 1)
+        pkResource->SetCount(kDesc.m_uiCount);
+    return pkResource;
+}
+} // namespace
+
+NiMaterialFragmentNode* NiStandardMaterialNodeLibrary::AddFragment(NiMaterialNodeLibrary* pkLibrary,
+                                                                   const NiFragmentDesc& kDesc)
+{
+    if (!pkLibrary)
+        return nullptr;
+    NiMaterialFragmentNode* pkFragment = new NiMaterialFragmentNode;
+    pkFragment->SetType(NiFixedString(kDesc.m_pcStage));
+    pkFragment->SetName(NiFixedString(kDesc.m_pcName));
+    pkFragment->SetDescription(kDesc.m_pcDescription);
+    for (unsigned int i = 0; i < kDesc.m_uiInputCount; i++)
+        pkFragment->AddInputResource(NodeLibraryResource(kDesc.m_pkInputs[i]));
+    for (unsigned int i = 0; i < kDesc.m_uiOutputCount; i++)
+        pkFragment->AddOutputResource(NodeLibraryResource(kDesc.m_pkOutputs[i]));
+    NiCodeBlock* pkBlock = new NiCodeBlock;
+    pkBlock->SetLanguage(NiFixedString(LANGUAGE));
+    pkBlock->SetPlatform(NiFixedString(PLATFORMS));
+    pkBlock->SetTarget(NiFixedString(kDesc.m_pcTarget));
+    pkBlock->SetText(kDesc.m_pcCode);
+    pkFragment->AddCodeBlock(pkBlock);
+    pkLibrary->AddNode(pkFragment);
+    return pkFragment;
+}
