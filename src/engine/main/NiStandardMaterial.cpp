@@ -9,10 +9,30 @@ NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary()
 {
     NiMaterialNodeLibrary* pkLibrary = new NiMaterialNodeLibrary;
     typedef NiStandardMaterialNodeLibrary L;
-    for (void (*pfnAdd)(NiMaterialNodeLibrary*) :
-         {L::AddTransformNBT, L::AddTransformPosition, L::AddWorldToTangent, L::AddTransformSkinnedPosition,
-          L::AddTransformSkinnedPositionNoIndices, L::AddProjectPositionWorldToProj,
-          L::AddProjectPositionWorldToViewToProj})
+    for (void (*pfnAdd)(NiMaterialNodeLibrary*) : {L::AddTransformNBT,
+                                                   L::AddTransformPosition,
+                                                   L::AddWorldToTangent,
+                                                   L::AddTransformSkinnedPosition,
+                                                   L::AddTransformSkinnedPositionNoIndices,
+                                                   L::AddProjectPositionWorldToProj,
+                                                   L::AddProjectPositionWorldToViewToProj,
+                                                   L::Add9thOrderSphericalHarmonicLighting,
+                                                   L::AddWorldReflect,
+                                                   L::AddCalculateViewVector,
+                                                   L::AddLight,
+                                                   L::AddComputeShadingCoefficients,
+                                                   L::AddCalculateNormalFromColor,
+                                                   L::AddCalculateParallaxOffset,
+                                                   L::AddCalculateBumpOffset,
+                                                   L::AddOffsetUVFloat2,
+                                                   L::AddOffsetUVFloat3,
+                                                   L::AddOffsetUVFloat4,
+                                                   L::AddTexTransformApply,
+                                                   L::AddProjectTextureCoordinates,
+                                                   L::AddTextureRGBSample,
+                                                   L::AddTextureRGBASample,
+                                                   L::AddTextureRGBProjectSample,
+                                                   L::AddTextureRGBCubeSample})
         pfnAdd(pkLibrary);
     return pkLibrary;
 }

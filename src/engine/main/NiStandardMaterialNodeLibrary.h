@@ -60,4 +60,25 @@ public:
     static void AddTransformSkinnedPositionNoIndices(NiMaterialNodeLibrary* pkLibrary);
     static void AddProjectPositionWorldToProj(NiMaterialNodeLibrary* pkLibrary);
     static void AddProjectPositionWorldToViewToProj(NiMaterialNodeLibrary* pkLibrary);
+
+    // Lighting fragments.
+    static void Add9thOrderSphericalHarmonicLighting(NiMaterialNodeLibrary* pkLibrary);
+    static void AddWorldReflect(NiMaterialNodeLibrary* pkLibrary);
+    static void AddCalculateViewVector(NiMaterialNodeLibrary* pkLibrary);
+    static void AddLight(NiMaterialNodeLibrary* pkLibrary);
+    static void AddComputeShadingCoefficients(NiMaterialNodeLibrary* pkLibrary);
+
+    // Normal map, texture coordinate and sampling fragments.
+    static void AddCalculateNormalFromColor(NiMaterialNodeLibrary* pkLibrary);
+    static void AddCalculateParallaxOffset(NiMaterialNodeLibrary* pkLibrary);
+    static void AddCalculateBumpOffset(NiMaterialNodeLibrary* pkLibrary);
+    static void AddOffsetUVFloat2(NiMaterialNodeLibrary* pkLibrary);
+    static void AddOffsetUVFloat3(NiMaterialNodeLibrary* pkLibrary);
+    static void AddOffsetUVFloat4(NiMaterialNodeLibrary* pkLibrary);
+    static void AddTexTransformApply(NiMaterialNodeLibrary* pkLibrary);
+    static void AddProjectTextureCoordinates(NiMaterialNodeLibrary* pkLibrary);
+    static void AddTextureRGBSample(NiMaterialNodeLibrary* pkLibrary);
+    static void AddTextureRGBASample(NiMaterialNodeLibrary* pkLibrary);
+    static void AddTextureRGBProjectSample(NiMaterialNodeLibrary* pkLibrary);
+    static void AddTextureRGBCubeSample(NiMaterialNodeLibrary* pkLibrary);
 };

@@ -19,13 +19,20 @@ struct StdFragResource
     const char* m_pcLabel;
     const char* m_pcVariable;
     unsigned int m_uiCount;
+    const char* m_pcDefault = "";
 };
+
+// Literal values of the switch inputs, one compile each.
+typedef std::vector<std::pair<std::string, std::string>> StdFragLiterals;
 
 struct StdFragCase
 {
     const char* m_pcName;
     std::vector<StdFragResource> m_kInputs;
     std::vector<StdFragResource> m_kOutputs;
+    const char* m_pcStage = "Vertex/Pixel";
+    bool m_bPixelOnly = false;
+    std::vector<StdFragLiterals> m_kVariants = {{}};
 };
 
 std::string StdFragText(const NiFixedString& k)
@@ -47,13 +54,15 @@ void StdFragExpectResources(NiMaterialNode* pkNode, bool bInputs, const std::vec
         EXPECT_EQ(StdFragText(pkResource->GetLabel()), k.m_pcLabel);
         EXPECT_EQ(StdFragText(pkResource->GetVariable()), k.m_pcVariable);
         EXPECT_EQ(pkResource->GetCount(), k.m_uiCount);
-        EXPECT_FALSE(pkResource->GetDefaultValue().Exists());
+        EXPECT_EQ(StdFragText(pkResource->GetDefaultValue()), k.m_pcDefault);
     }
 }
 
 // The fragment as the configurator writes it (inputs, then outputs marked "out"), called from
-// a vertex program whose uniforms feed every input and whose position sums every output.
-std::string StdFragProgram(NiMaterialFragmentNode* pkNode, bool bPixel)
+// a program whose uniforms feed the inputs and whose result sums every output. Switch inputs
+// (int and bool) are passed as literals, as the standard material passes them: the value the
+// variant names, else the default.
+std::string StdFragProgram(NiMaterialFragmentNode* pkNode, bool bPixel, const StdFragLiterals& kLiterals)
 {
     std::string kUniforms, kParameters, kLocals, kArguments, kSum = "    return float4(0.0, 0.0, 0.0, 0.0)";
     auto Array = [](NiMaterialResource* pk) {
@@ -63,9 +72,17 @@ std::string StdFragProgram(NiMaterialFragmentNode* pkNode, bool bPixel)
     {
         NiMaterialResource* pk = pkNode->GetInputResource(i);
         const std::string kType = StdFragText(pk->GetType()), kName = StdFragText(pk->GetVariable());
-        kUniforms += kType + " u_" + kName + Array(pk) + ";\n";
         kParameters += (kParameters.empty() ? "" : ", ") + kType + " " + kName + Array(pk);
-        kArguments += (kArguments.empty() ? "" : ", ") + std::string("u_") + kName;
+        std::string kLiteral = StdFragText(pk->GetDefaultValue());
+        for (const auto& kSet : kLiterals)
+            if (kSet.first == kName)
+                kLiteral = kSet.second;
+        std::string kArgument = "u_" + kName;
+        if ((kType == "int" || kType == "bool") && !kLiteral.empty())
+            kArgument = kType + kLiteral;
+        else
+            kUniforms += kType + " u_" + kName + Array(pk) + ";\n";
+        kArguments += (kArguments.empty() ? "" : ", ") + kArgument;
     }
     for (unsigned int i = 0; i < pkNode->GetOutputResourceCount(); i++)
     {
@@ -78,13 +95,20 @@ std::string StdFragProgram(NiMaterialFragmentNode* pkNode, bool bPixel)
             kSum += " + o_" + kName;
         else if (kType == "float3")
             kSum += " + float4(o_" + kName + ", 0.0)";
+        else if (kType == "float2")
+            kSum += " + float4(o_" + kName + ", 0.0, 0.0)";
         else if (kType == "float4x4")
             kSum += " + o_" + kName + "[3]";
     }
     NiCodeBlock* pkBlock = pkNode->GetCodeBlockAt(0);
-    return kUniforms + "void " + StdFragText(pkNode->GetName()) + "(" + kParameters + ")\n{\n" +
-           pkBlock->GetText().GetText() + "}\n\nfloat4 Main() : " + std::string(bPixel ? "COLOR" : "POSITION") +
-           "\n{\n" + kLocals + "    " + StdFragText(pkNode->GetName()) + "(" + kArguments + ");\n" + kSum + ";\n}\n";
+    // "9thOrderSphericalHarmonicLighting" is no identifier: its code is compiled under another
+    // name (the standard material never uses the fragment).
+    std::string kFunction = StdFragText(pkNode->GetName());
+    if (!kFunction.empty() && kFunction[0] >= '0' && kFunction[0] <= '9')
+        kFunction = "Fragment" + kFunction;
+    return kUniforms + "void " + kFunction + "(" + kParameters + ")\n{\n" + pkBlock->GetText().GetText() +
+           "}\n\nfloat4 Main() : " + std::string(bPixel ? "COLOR" : "POSITION") + "\n{\n" + kLocals + "    " +
+           kFunction + "(" + kArguments + ");\n" + kSum + ";\n}\n";
 }
 
 ::testing::AssertionResult StdFragCompiles(const std::string& kSource, const char* pcProfile)
@@ -102,6 +126,41 @@ std::string StdFragProgram(NiMaterialFragmentNode* pkNode, bool bPixel)
     if (FAILED(hr))
         return ::testing::AssertionFailure() << pcProfile << ": " << kErrors << "\n" << kSource;
     return ::testing::AssertionSuccess();
+}
+
+void StdFragCheck(NiMaterialNodeLibrary* pkLibrary, const StdFragCase& c)
+{
+    SCOPED_TRACE(c.m_pcName);
+    NiMaterialFragmentNode* pkNode =
+        NiDynamicCast(NiMaterialFragmentNode, pkLibrary->GetNode(NiFixedString(c.m_pcName)));
+    ASSERT_NE(pkNode, nullptr);
+    EXPECT_EQ(pkLibrary->GetNode(NiFixedString(c.m_pcName), 1), nullptr) << "each name once";
+    EXPECT_EQ(StdFragText(pkNode->GetType()), c.m_pcStage);
+    EXPECT_GT(pkNode->GetDescription().GetLength(), 0u);
+    StdFragExpectResources(pkNode, true, c.m_kInputs);
+    StdFragExpectResources(pkNode, false, c.m_kOutputs);
+    ASSERT_EQ(pkNode->GetCodeBlockCount(), 1u);
+    NiCodeBlock* pkBlock = pkNode->GetCodeBlockAt(0);
+    EXPECT_EQ(StdFragText(pkBlock->GetLanguage()), "hlsl/Cg");
+    EXPECT_EQ(StdFragText(pkBlock->GetPlatform()), "D3D10/DX9/Xenon/PS3");
+    EXPECT_EQ(StdFragText(pkBlock->GetTarget()), c.m_bPixelOnly ? "ps_2_0/ps_4_0" : "vs_1_1/ps_2_0/vs_4_0/ps_4_0");
+    // Indexing the bone palette by a vertex value needs an address register: the skinning
+    // fragments are for vertex programs of model 2 and up.
+    const bool bSkinning = std::strstr(c.m_pcName, "Skinned") != nullptr;
+    for (const StdFragLiterals& kVariant : c.m_kVariants)
+    {
+        std::vector<std::pair<const char*, bool>> kProfiles = {{"ps_2_0", true}, {"ps_3_0", true}};
+        if (!c.m_bPixelOnly)
+            kProfiles = {{"vs_2_0", false}, {"vs_3_0", false}, {"vs_1_1", false}, {"ps_2_0", true}};
+        for (const auto& kProfile : kProfiles)
+        {
+            if (bSkinning && std::strcmp(kProfile.first, "vs_1_1") == 0)
+                continue;
+            if (bSkinning && kProfile.second)
+                continue;
+            EXPECT_TRUE(StdFragCompiles(StdFragProgram(pkNode, kProfile.second, kVariant), kProfile.first));
+        }
+    }
 }
 } // namespace
 
@@ -149,34 +208,133 @@ TEST(StandardFragments, TransformFragmentsCarryTheirResourcesAndCompile)
     };
     NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
     for (const StdFragCase& c : akCases)
-    {
-        SCOPED_TRACE(c.m_pcName);
-        NiMaterialFragmentNode* pkNode =
-            NiDynamicCast(NiMaterialFragmentNode, spLibrary->GetNode(NiFixedString(c.m_pcName)));
-        ASSERT_NE(pkNode, nullptr);
-        EXPECT_EQ(spLibrary->GetNode(NiFixedString(c.m_pcName), 1), nullptr) << "each name once";
-        EXPECT_EQ(StdFragText(pkNode->GetType()), "Vertex/Pixel");
-        EXPECT_GT(pkNode->GetDescription().GetLength(), 0u);
-        StdFragExpectResources(pkNode, true, c.m_kInputs);
-        StdFragExpectResources(pkNode, false, c.m_kOutputs);
-        ASSERT_EQ(pkNode->GetCodeBlockCount(), 1u);
-        NiCodeBlock* pkBlock = pkNode->GetCodeBlockAt(0);
-        EXPECT_EQ(StdFragText(pkBlock->GetLanguage()), "hlsl/Cg");
-        EXPECT_EQ(StdFragText(pkBlock->GetPlatform()), "D3D10/DX9/Xenon/PS3");
-        EXPECT_EQ(StdFragText(pkBlock->GetTarget()), "vs_1_1/ps_2_0/vs_4_0/ps_4_0");
-        for (const char* pcProfile : {"vs_2_0", "vs_3_0"})
-            EXPECT_TRUE(StdFragCompiles(StdFragProgram(pkNode, false), pcProfile));
-        // Indexing the bone palette by a vertex value needs an address register: the skinning
-        // fragments are for vertex programs of model 2 and up.
-        if (std::strcmp(c.m_pcName, "TransformSkinnedPosition") != 0)
-        {
-            EXPECT_TRUE(StdFragCompiles(StdFragProgram(pkNode, false), "vs_1_1"));
-            if (std::strstr(c.m_pcName, "Skinned") == nullptr)
-            {
-                EXPECT_TRUE(StdFragCompiles(StdFragProgram(pkNode, true), "ps_2_0"));
-            }
-        }
-    }
+        StdFragCheck(spLibrary, c);
     // Names match exactly.
     EXPECT_EQ(spLibrary->GetNode(NiFixedString("transformposition")), nullptr);
+}
+
+TEST(StandardFragments, TextureFragmentsCarryTheirResourcesAndCompile)
+{
+    auto Sample = [](const char* pcName, const char* pcCoord, const char* pcSampler, const char* pcColor) {
+        return StdFragCase{pcName,
+                           {{pcCoord, "TexCoord", "", "TexCoord", 1},
+                            {pcSampler, "Texture", "", "Sampler", 1},
+                            {"bool", "", "", "Saturate", 1, "(true)"}},
+                           {{pcColor, "Color", "", "ColorOut", 1}},
+                           "Pixel",
+                           true,
+                           {{{"Saturate", "(true)"}}, {{"Saturate", "(false)"}}}};
+    };
+    auto Offset = [](const char* pcName, const char* pcType) {
+        return StdFragCase{pcName,
+                           {{pcType, "TexCoord", "", "TexCoordIn", 1}, {"float2", "TexCoord", "", "TexCoordOffset", 1}},
+                           {{pcType, "UVSet", "", "TexCoordOut", 1}}};
+    };
+    const StdFragCase akCases[] = {
+        {"CalculateNormalFromColor",
+         {{"float4", "Color", "", "NormalMap", 1},
+          {"float3", "Normal", "World", "WorldNormalIn", 1},
+          {"float3", "Binormal", "World", "WorldBinormalIn", 1},
+          {"float3", "Tangent", "World", "WorldTangentIn", 1},
+          {"int", "NormalMapType", "", "NormalMapType", 1, "(0)"}},
+         {{"float3", "Normal", "World", "WorldNormalOut", 1}},
+         "Pixel",
+         true,
+         {{{"NormalMapType", "(0)"}}, {{"NormalMapType", "(1)"}}, {{"NormalMapType", "(2)"}}}},
+        {"CalculateParallaxOffset",
+         {{"float2", "TexCoord", "", "TexCoord", 1},
+          {"float2", "Color", "", "Height", 1},
+          {"float", "ParallaxOffsetScale", "", "OffsetScale", 1, "(0.05)"},
+          {"float3", "ViewVector", "Tangent", "TangentSpaceEyeVec", 1, "(1.0, 0.0, 0.0)"}},
+         {{"float2", "TexCoord", "", "ParallaxOffsetUV", 1}},
+         "Pixel",
+         true},
+        {"CalculateBumpOffset",
+         {{"float2", "Color", "", "DuDv", 1}, {"float4", "BumpMatrix", "", "BumpMatrix", 1, "(1.0, 1.0, 1.0, 1.0)"}},
+         {{"float2", "UVSet", "", "BumpOffset", 1}},
+         "Pixel",
+         true},
+        Offset("OffsetUVFloat2", "float2"),
+        Offset("OffsetUVFloat3", "float3"),
+        Offset("OffsetUVFloat4", "float4"),
+        {"TexTransformApply",
+         {{"float2", "TexCoord", "", "TexCoord", 1}, {"float4x4", "TexTransform", "", "TexTransform", 1}},
+         {{"float2", "TexCoord", "", "TexCoordOut", 1}}},
+        {"ProjectTextureCoordinates",
+         {{"float3", "TexCoord", "", "TexCoord", 1}, {"float4x4", "TexTransform", "", "TexTransform", 1}},
+         {{"float4", "TexCoord", "", "TexCoordOut", 1}}},
+        Sample("TextureRGBSample", "float2", "sampler2D", "float3"),
+        Sample("TextureRGBASample", "float2", "sampler2D", "float4"),
+        Sample("TextureRGBProjectSample", "float3", "sampler2D", "float3"),
+        Sample("TextureRGBCubeSample", "float3", "samplerCUBE", "float3"),
+    };
+    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    for (const StdFragCase& c : akCases)
+        StdFragCheck(spLibrary, c);
+}
+
+TEST(StandardFragments, LightingFragmentsCarryTheirResourcesAndCompile)
+{
+    std::vector<StdFragLiterals> kLights;
+    for (const char* pcType : {"(0)", "(1)", "(2)"})
+        for (const char* pcSpecular : {"(false)", "(true)"})
+            kLights.push_back({{"LightType", pcType}, {"SpecularEnable", pcSpecular}});
+    const char* const pcZero = "(0.0, 0.0, 0.0)";
+    const StdFragCase akCases[] = {
+        {"9thOrderSphericalHarmonicLighting",
+         {{"float3", "Normal", "World", "WorldNormal", 1}, {"float3", "SHCoefficients", "", "SHCoefficients", 9}},
+         {{"float4", "Color", "", "DiffuseColorOut", 1}}},
+        {"WorldReflect",
+         {{"float3", "Normal", "World", "WorldNrm", 1},
+          {"float3", "ViewVector", "World", "WorldViewVector", 1},
+          {"bool", "NormalizeNormal", "", "NormalizeNormal", 1, "(true)"}},
+         {{"float3", "", "", "WorldReflect", 1}},
+         "Vertex/Pixel",
+         false,
+         {{{"NormalizeNormal", "(true)"}}, {{"NormalizeNormal", "(false)"}}}},
+        {"CalculateViewVector",
+         {{"float4", "Position", "World", "WorldPos", 1},
+          {"float3", "CameraPosition", "World", "CameraPos", 1, pcZero}},
+         {{"float3", "ViewVector", "World", "WorldViewVector", 1}}},
+        {"Light",
+         {{"float4", "Position", "World", "WorldPos", 1},
+          {"float3", "Normal", "World", "WorldNrm", 1},
+          {"int", "LightType", "", "LightType", 1, "(0)"},
+          {"bool", "Specularity", "", "SpecularEnable", 1, "(false)"},
+          {"float", "Shadow", "", "Shadow", 1, "(1.0)"},
+          {"float3", "ViewVector", "World", "WorldViewVector", 1, pcZero},
+          {"float4", "LightPos", "World", "LightPos", 1, "(0.0, 0.0, 0.0, 0.0)"},
+          {"float3", "LightAmbient", "", "LightAmbient", 1, "(1.0, 1.0, 1.0)"},
+          {"float3", "LightDiffuse", "", "LightDiffuse", 1, "(1.0, 1.0, 1.0)"},
+          {"float3", "LightSpecular", "", "LightSpecular", 1, "(1.0, 1.0, 1.0)"},
+          {"float3", "LightAttenuation", "", "LightAttenuation", 1, "(0.0, 1.0, 0.0)"},
+          {"float3", "LightSpotAttenuation", "", "LightSpotAttenuation", 1, "(-1.0, -1.0, 0.0)"},
+          {"float3", "LightDirection", "", "LightDirection", 1, "(1.0, 0.0, 0.0)"},
+          {"float4", "Color", "Specular", "SpecularPower", 1, "(1.0, 1.0, 1.0, 1.0)"},
+          {"float3", "Color", "Ambient", "AmbientAccum", 1, pcZero},
+          {"float3", "Color", "Diffuse", "DiffuseAccum", 1, pcZero},
+          {"float3", "Color", "Specular", "SpecularAccum", 1, pcZero}},
+         {{"float3", "Color", "Ambient", "AmbientAccumOut", 1},
+          {"float3", "Color", "Diffuse", "DiffuseAccumOut", 1},
+          {"float3", "Color", "Specular", "SpecularAccumOut", 1}},
+         "Vertex/Pixel",
+         false,
+         kLights},
+        {"ComputeShadingCoefficients",
+         {{"float3", "Color", "", "MatEmissive", 1, pcZero},
+          {"float3", "Color", "", "MatDiffuse", 1, pcZero},
+          {"float3", "Color", "", "MatAmbient", 1, pcZero},
+          {"float3", "Color", "", "MatSpecular", 1, pcZero},
+          {"float3", "Color", "", "LightSpecularAccum", 1, pcZero},
+          {"float3", "Color", "", "LightDiffuseAccum", 1, pcZero},
+          {"float3", "Color", "", "LightAmbientAccum", 1, pcZero},
+          {"bool", "", "", "Saturate", 1, "(true)"}},
+         {{"float3", "Color", "", "Diffuse", 1}, {"float3", "Color", "", "Specular", 1}},
+         "Pixel/Vertex",
+         false,
+         {{{"Saturate", "(true)"}}, {{"Saturate", "(false)"}}}},
+    };
+    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    for (const StdFragCase& c : akCases)
+        StdFragCheck(spLibrary, c);
 }
