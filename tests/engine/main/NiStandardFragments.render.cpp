@@ -1,0 +1,329 @@
+// The standard fragments' formulas on the drawing device: each case calls one fragment from a
+// pixel program with literal inputs, draws the whole view and reads back the colour its
+// outputs make, against values worked out by hand.
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiStandardMaterial.h"
+#include "engine/system/NiStaticDataManager.h"
+#include "platform/d3d9/D3D9.h"
+#include "platform/d3dx9/D3DX9.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct FragDrawCase
+{
+    const char* m_pcName;
+    const char* m_pcFragment;
+    // Literal arguments by input variable; other inputs take their defaults.
+    std::vector<std::pair<std::string, std::string>> m_kArguments;
+    // The pixel colour, from the outputs named o_<variable>.
+    const char* m_pcColor;
+    uint8_t m_aucExpected[3];
+};
+
+std::string FragDrawText(const NiFixedString& k)
+{
+    return k.GetString() ? k.GetString() : "";
+}
+
+std::string FragDrawProgram(NiMaterialFragmentNode* pkNode, const FragDrawCase& c)
+{
+    std::string kParameters, kLocals, kArguments;
+    for (unsigned int i = 0; i < pkNode->GetInputResourceCount(); i++)
+    {
+        NiMaterialResource* pk = pkNode->GetInputResource(i);
+        const std::string kType = FragDrawText(pk->GetType()), kName = FragDrawText(pk->GetVariable());
+        kParameters += (kParameters.empty() ? "" : ", ") + kType + " " + kName;
+        std::string kArgument = kType + FragDrawText(pk->GetDefaultValue());
+        for (const auto& kSet : c.m_kArguments)
+            if (kSet.first == kName)
+                kArgument = kSet.second;
+        kArguments += (kArguments.empty() ? "" : ", ") + kArgument;
+    }
+    for (unsigned int i = 0; i < pkNode->GetOutputResourceCount(); i++)
+    {
+        NiMaterialResource* pk = pkNode->GetOutputResource(i);
+        const std::string kType = FragDrawText(pk->GetType()), kName = FragDrawText(pk->GetVariable());
+        kParameters += ", out " + kType + " " + kName;
+        kLocals += "    " + kType + " o_" + kName + ";\n";
+        kArguments += ", o_" + kName;
+    }
+    const std::string kName = FragDrawText(pkNode->GetName());
+    return "void " + kName + "(" + kParameters + ")\n{\n" + pkNode->GetCodeBlockAt(0)->GetText().GetText() +
+           "}\n\nfloat4 main() : COLOR\n{\n" + kLocals + "    " + kName + "(" + kArguments + ");\n    return " +
+           c.m_pcColor + ";\n}\n";
+}
+
+class FragmentDraw : public testing::Test
+{
+protected:
+    static constexpr UINT SIZE = 8;
+
+    // The fragments are engine objects: the engine runs while the suite does.
+    static void SetUpTestSuite()
+    {
+        NiMainLibraryStartup();
+        NiStartUpEngine();
+    }
+    static void TearDownTestSuite() { NiShutDownEngine(); }
+
+    void SetUp() override
+    {
+        m_pkD3D = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(m_pkD3D, nullptr);
+        D3DPRESENT_PARAMETERS kParams{};
+        kParams.BackBufferWidth = SIZE;
+        kParams.BackBufferHeight = SIZE;
+        kParams.BackBufferFormat = D3DFMT_X8R8G8B8;
+        kParams.BackBufferCount = 1;
+        kParams.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        kParams.Windowed = TRUE;
+        kParams.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+        kParams.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        ASSERT_EQ(m_pkD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                                        D3DCREATE_HARDWARE_VERTEXPROCESSING, &kParams, &m_pkDevice),
+                  D3D_OK);
+        ASSERT_TRUE(Compile("float4 Main(float4 Pos : POSITION) : POSITION { return Pos; }", "Main", "vs_2_0", true));
+    }
+    void TearDown() override
+    {
+        if (m_pkDevice)
+        {
+            m_pkDevice->SetVertexShader(nullptr);
+            m_pkDevice->SetPixelShader(nullptr);
+        }
+        for (IUnknown* pk : {static_cast<IUnknown*>(m_pkVertex), static_cast<IUnknown*>(m_pkPixel),
+                             static_cast<IUnknown*>(m_pkDevice), static_cast<IUnknown*>(m_pkD3D)})
+            if (pk)
+                pk->Release();
+    }
+
+    ::testing::AssertionResult Compile(const std::string& kSource, const char* pcEntry, const char* pcProfile,
+                                       bool bVertex)
+    {
+        ID3DXBuffer* pkCode = nullptr;
+        ID3DXBuffer* pkErrors = nullptr;
+        const HRESULT hr = D3DXCompileShader(kSource.data(), static_cast<UINT>(kSource.size()), nullptr, nullptr,
+                                             pcEntry, pcProfile, 0, &pkCode, &pkErrors, nullptr);
+        const std::string kErrors = pkErrors ? static_cast<const char*>(pkErrors->GetBufferPointer()) : "";
+        if (pkErrors)
+            pkErrors->Release();
+        if (FAILED(hr))
+            return ::testing::AssertionFailure() << pcProfile << ": " << kErrors << "\n" << kSource;
+        HRESULT hrCreate;
+        if (bVertex)
+        {
+            hrCreate =
+                m_pkDevice->CreateVertexShader(static_cast<const DWORD*>(pkCode->GetBufferPointer()), &m_pkVertex);
+            m_pkDevice->SetVertexShader(m_pkVertex);
+        }
+        else
+        {
+            if (m_pkPixel)
+                m_pkPixel->Release();
+            m_pkPixel = nullptr;
+            hrCreate = m_pkDevice->CreatePixelShader(static_cast<const DWORD*>(pkCode->GetBufferPointer()), &m_pkPixel);
+            m_pkDevice->SetPixelShader(m_pkPixel);
+        }
+        pkCode->Release();
+        if (FAILED(hrCreate))
+            return ::testing::AssertionFailure() << "the device refused the " << pcProfile << " code";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The colour of the view's centre after a full-view quad.
+    uint32_t DrawCentre()
+    {
+        const float afQuad[] = {-1, 1, 0.5f, 1, 1, 0.5f, -1, -1, 0.5f, 1, -1, 0.5f};
+        m_pkDevice->SetRenderState(D3DRS_ZENABLE, FALSE);
+        m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        m_pkDevice->BeginScene();
+        m_pkDevice->SetFVF(D3DFVF_XYZ);
+        m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, afQuad, 3 * sizeof(float));
+        m_pkDevice->EndScene();
+        uint32_t uiColor = 0;
+        IDirect3DSurface9* pkBack = nullptr;
+        IDirect3DSurface9* pkCopy = nullptr;
+        if (SUCCEEDED(m_pkDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pkBack)) &&
+            SUCCEEDED(m_pkDevice->CreateOffscreenPlainSurface(SIZE, SIZE, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &pkCopy,
+                                                              nullptr)) &&
+            SUCCEEDED(m_pkDevice->GetRenderTargetData(pkBack, pkCopy)))
+        {
+            D3DLOCKED_RECT kLocked;
+            if (SUCCEEDED(pkCopy->LockRect(&kLocked, nullptr, D3DLOCK_READONLY)))
+            {
+                const uint8_t* puc =
+                    static_cast<const uint8_t*>(kLocked.pBits) + (SIZE / 2) * kLocked.Pitch + (SIZE / 2) * 4;
+                std::memcpy(&uiColor, puc, 4);
+                pkCopy->UnlockRect();
+            }
+        }
+        if (pkCopy)
+            pkCopy->Release();
+        if (pkBack)
+            pkBack->Release();
+        return uiColor;
+    }
+
+    IDirect3D9* m_pkD3D = nullptr;
+    IDirect3DDevice9* m_pkDevice = nullptr;
+    IDirect3DVertexShader9* m_pkVertex = nullptr;
+    IDirect3DPixelShader9* m_pkPixel = nullptr;
+};
+} // namespace
+
+TEST_F(FragmentDraw, FormulasOfTheEdgeCases)
+{
+    // Colours scale a value v to v * 0.25 + 0.5 (vectors) or v * 0.5 (sums) unless noted.
+    const FragDrawCase akCases[] = {
+        {"NBT under scale 2: length 2, no translation",
+         "TransformNBT",
+         {{"Normal", "float3(1.0, 0.0, 0.0)"},
+          {"Binormal", "float3(0.0, 1.0, 0.0)"},
+          {"Tangent", "float3(0.0, 0.0, 1.0)"},
+          {"World", "float4x4(2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 5, 6, 7, 1)"}},
+         "float4(length(o_WorldNrm) * 0.25, o_WorldBinormal.y * 0.25, o_WorldTangent.z * 0.25 + 0.25, 1.0)",
+         {128, 128, 191}},
+        {"world tangent into the tangent frame",
+         "WorldToTangent",
+         {{"VectorIn", "float3(0.0, 1.0, 0.0)"},
+          {"WorldNormalIn", "float3(1.0, 0.0, 0.0)"},
+          {"WorldBinormalIn", "float3(0.0, 0.0, 1.0)"},
+          {"WorldTangentIn", "float3(0.0, 1.0, 0.0)"}},
+         "float4(o_VectorOut * 0.25 + 0.5, 1.0)",
+         {191, 128, 128}},
+        {"standard texel gives the normal",
+         "CalculateNormalFromColor",
+         {{"NormalMap", "float4(0.5, 0.5, 1.0, 0.2)"},
+          {"WorldNormalIn", "float3(0.0, 0.0, 2.0)"},
+          {"WorldBinormalIn", "float3(0.0, 1.0, 0.0)"},
+          {"WorldTangentIn", "float3(1.0, 0.0, 0.0)"}},
+         "float4(o_WorldNormalOut * 0.25 + 0.5, 1.0)",
+         {128, 128, 191}},
+        {"two-channel texel rebuilds z 1",
+         "CalculateNormalFromColor",
+         {{"NormalMap", "float4(0.5, 0.5, 0.0, 0.0)"},
+          {"WorldNormalIn", "float3(0.0, 0.0, 1.0)"},
+          {"WorldBinormalIn", "float3(0.0, 1.0, 0.0)"},
+          {"WorldTangentIn", "float3(1.0, 0.0, 0.0)"},
+          {"NormalMapType", "int(1)"}},
+         "float4(o_WorldNormalOut * 0.25 + 0.5, 1.0)",
+         {128, 128, 191}},
+        {"DXT5 texel takes x from alpha, not red",
+         "CalculateNormalFromColor",
+         {{"NormalMap", "float4(1.0, 0.5, 0.0, 0.5)"},
+          {"WorldNormalIn", "float3(0.0, 0.0, 1.0)"},
+          {"WorldBinormalIn", "float3(0.0, 1.0, 0.0)"},
+          {"WorldTangentIn", "float3(1.0, 0.0, 0.0)"},
+          {"NormalMapType", "int(2)"}},
+         "float4(o_WorldNormalOut * 0.25 + 0.5, 1.0)",
+         {128, 128, 191}},
+        {"parallax defaults move u by -0.025 at height 0, never v",
+         "CalculateParallaxOffset",
+         {{"TexCoord", "float2(0.5, 0.5)"}, {"Height", "float2(0.0, 0.0)"}},
+         "float4(o_ParallaxOffsetUV, 0.0, 1.0)",
+         {121, 128, 0}},
+        {"bump offset of the default matrix",
+         "CalculateBumpOffset",
+         {{"DuDv", "float2(0.2, 0.1)"}},
+         "float4(o_BumpOffset, 0.0, 1.0)",
+         {77, 77, 0}},
+        {"texture transform: the third row has no effect",
+         "TexTransformApply",
+         {{"TexCoord", "float2(0.3, 0.6)"},
+          {"TexTransform", "float4x4(1, 0, 0, 0, 0, 1, 0, 0, 9, 9, 9, 9, 0.1, 0, 0, 1)"}},
+         "float4(o_TexCoordOut, 0.0, 1.0)",
+         {102, 153, 0}},
+        {"default light on a normal against it: full diffuse and ambient",
+         "Light",
+         {{"WorldPos", "float4(0.0, 0.0, 0.0, 1.0)"}, {"WorldNrm", "float3(-1.0, 0.0, 0.0)"}},
+         "float4(o_DiffuseAccumOut.x * 0.5, o_AmbientAccumOut.y * 0.5, o_SpecularAccumOut.z * 0.5, 1.0)",
+         {128, 128, 0}},
+        {"point light: attenuation below 1 never brightens",
+         "Light",
+         {{"WorldPos", "float4(0.0, 0.0, 0.0, 1.0)"},
+          {"WorldNrm", "float3(1.0, 0.0, 0.0)"},
+          {"LightType", "int(1)"},
+          {"LightPos", "float4(0.5, 0.0, 0.0, 1.0)"}},
+         "float4(o_DiffuseAccumOut.x * 0.5, o_AmbientAccumOut.y * 0.5, 0.0, 1.0)",
+         {128, 128, 0}},
+        {"facing away: ambient only, no specular",
+         "Light",
+         {{"WorldPos", "float4(0.0, 0.0, 0.0, 1.0)"},
+          {"WorldNrm", "float3(1.0, 0.0, 0.0)"},
+          {"SpecularEnable", "bool(true)"},
+          {"WorldViewVector", "float3(-1.0, 0.0, 0.0)"}},
+         "float4(o_DiffuseAccumOut.x * 0.5, o_AmbientAccumOut.y * 0.5, o_SpecularAccumOut.z * 0.5, 1.0)",
+         {0, 128, 0}},
+        {"shadow 0 adds nothing",
+         "Light",
+         {{"WorldPos", "float4(0.0, 0.0, 0.0, 1.0)"},
+          {"WorldNrm", "float3(-1.0, 0.0, 0.0)"},
+          {"SpecularEnable", "bool(true)"},
+          {"WorldViewVector", "float3(-1.0, 0.0, 0.0)"},
+          {"Shadow", "float(0.0)"}},
+         "float4(o_DiffuseAccumOut.x * 0.5, o_AmbientAccumOut.y * 0.5, o_SpecularAccumOut.z * 0.5, 1.0)",
+         {0, 0, 0}},
+        {"spot inside the inner cone: factor 1",
+         "Light",
+         {{"WorldPos", "float4(0.0, 0.0, 0.0, 1.0)"},
+          {"WorldNrm", "float3(1.0, 0.0, 0.0)"},
+          {"LightType", "int(2)"},
+          {"LightPos", "float4(0.5, 0.0, 0.0, 1.0)"},
+          {"LightDirection", "float3(-1.0, 0.0, 0.0)"},
+          {"LightSpotAttenuation", "float3(0.9, 0.8, 2.0)"}},
+         "float4(o_DiffuseAccumOut.x * 0.5, o_AmbientAccumOut.y * 0.5, 0.0, 1.0)",
+         {128, 128, 0}},
+        {"spot outside the outer cone: factor 0",
+         "Light",
+         {{"WorldPos", "float4(0.0, 0.0, 0.0, 1.0)"},
+          {"WorldNrm", "float3(0.0, 1.0, 0.0)"},
+          {"LightType", "int(2)"},
+          {"LightPos", "float4(0.0, 0.5, 0.0, 1.0)"},
+          {"LightDirection", "float3(-1.0, 0.0, 0.0)"},
+          {"LightSpotAttenuation", "float3(0.9, 0.8, 2.0)"}},
+         "float4(o_DiffuseAccumOut.x * 0.5, o_AmbientAccumOut.y * 0.5, 0.0, 1.0)",
+         {0, 0, 0}},
+        {"shading coefficients clamped",
+         "ComputeShadingCoefficients",
+         {{"MatEmissive", "float3(1.4, 0.0, 0.0)"}},
+         "float4(o_Diffuse * 0.5, 1.0)",
+         {128, 0, 0}},
+        {"shading coefficients unclamped",
+         "ComputeShadingCoefficients",
+         {{"MatEmissive", "float3(1.4, 0.0, 0.0)"}, {"Saturate", "bool(false)"}},
+         "float4(o_Diffuse * 0.5, 1.0)",
+         {179, 0, 0}},
+        {"reflecting the normal itself, scaled by the view length",
+         "WorldReflect",
+         {{"WorldNrm", "float3(1.0, 0.0, 0.0)"}, {"WorldViewVector", "float3(2.0, 0.0, 0.0)"}},
+         "float4(o_WorldReflect * 0.25 + 0.5, 1.0)",
+         {255, 128, 128}},
+    };
+    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    for (const FragDrawCase& c : akCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        NiMaterialFragmentNode* pkNode =
+            NiDynamicCast(NiMaterialFragmentNode, spLibrary->GetNode(NiFixedString(c.m_pcFragment)));
+        ASSERT_NE(pkNode, nullptr);
+        for (const char* pcProfile : {"ps_2_0", "ps_3_0"})
+        {
+            SCOPED_TRACE(pcProfile);
+            ASSERT_TRUE(Compile(FragDrawProgram(pkNode, c), "main", pcProfile, false));
+            const uint32_t uiColor = DrawCentre();
+            const int aiSeen[3] = {static_cast<int>((uiColor >> 16) & 0xFF), static_cast<int>((uiColor >> 8) & 0xFF),
+                                   static_cast<int>(uiColor & 0xFF)};
+            for (int i = 0; i < 3; i++)
+                EXPECT_LE(std::abs(aiSeen[i] - c.m_aucExpected[i]), 2)
+                    << "channel " << i << ": " << aiSeen[i] << " for " << int(c.m_aucExpected[i]);
+        }
+    }
+}
