@@ -9,7 +9,8 @@ NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary()
 {
     NiMaterialNodeLibrary* pkLibrary = new NiMaterialNodeLibrary;
     typedef NiStandardMaterialNodeLibrary L;
-    for (void (*pfnAdd)(NiMaterialNodeLibrary*) : {L::AddTransformNBT,
+    for (void (*pfnAdd)(NiMaterialNodeLibrary*) : {L::AddTransformNormal,
+                                                   L::AddTransformNBT,
                                                    L::AddTransformPosition,
                                                    L::AddWorldToTangent,
                                                    L::AddTransformSkinnedPosition,
@@ -32,7 +33,22 @@ NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary()
                                                    L::AddTextureRGBSample,
                                                    L::AddTextureRGBASample,
                                                    L::AddTextureRGBProjectSample,
-                                                   L::AddTextureRGBCubeSample})
+                                                   L::AddTextureRGBCubeSample,
+                                                   L::AddCalculateFog,
+                                                   L::AddClippingPlaneTest,
+                                                   L::AddApplyFog,
+                                                   L::AddApplyAlphaTest,
+                                                   L::AddSplitColorAndOpacity,
+                                                   L::AddSplitRGBA,
+                                                   L::AddCompositeFinalRGBColor,
+                                                   L::AddCompositeFinalRGBAColor,
+                                                   L::AddArithmeticFamilies,
+                                                   L::AddMultiplyScalarSatAddFloat3,
+                                                   L::AddMultiplyAddFloat3,
+                                                   L::AddFloatToFloat3,
+                                                   L::AddFloatToFloat4,
+                                                   L::AddFloat4ToFloat,
+                                                   L::AddFloat3ToFloat})
         pfnAdd(pkLibrary);
     return pkLibrary;
 }

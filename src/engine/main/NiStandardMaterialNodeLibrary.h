@@ -52,7 +52,8 @@ public:
             pkLibrary, NiFragmentDesc{pcStage, pcName, pcDescription, akInputs, NI, akOutputs, NO, pcTarget, pcCode});
     }
 
-    // Transform fragments.
+    // Transform fragments (the normal's transform is the library's first fragment).
+    static void AddTransformNormal(NiMaterialNodeLibrary* pkLibrary);
     static void AddTransformNBT(NiMaterialNodeLibrary* pkLibrary);
     static void AddTransformPosition(NiMaterialNodeLibrary* pkLibrary);
     static void AddWorldToTangent(NiMaterialNodeLibrary* pkLibrary);
@@ -81,4 +82,24 @@ public:
     static void AddTextureRGBASample(NiMaterialNodeLibrary* pkLibrary);
     static void AddTextureRGBProjectSample(NiMaterialNodeLibrary* pkLibrary);
     static void AddTextureRGBCubeSample(NiMaterialNodeLibrary* pkLibrary);
+
+    // Fog, clipping plane, alpha test and colour split fragments.
+    static void AddCalculateFog(NiMaterialNodeLibrary* pkLibrary);
+    static void AddClippingPlaneTest(NiMaterialNodeLibrary* pkLibrary);
+    static void AddApplyFog(NiMaterialNodeLibrary* pkLibrary);
+    static void AddApplyAlphaTest(NiMaterialNodeLibrary* pkLibrary);
+    static void AddSplitColorAndOpacity(NiMaterialNodeLibrary* pkLibrary);
+    static void AddSplitRGBA(NiMaterialNodeLibrary* pkLibrary);
+
+    // Composition, arithmetic and conversion fragments. The typed families (add, multiply,
+    // scale, saturate, lerp, normalize; float4 down to float) are appended in that order.
+    static void AddCompositeFinalRGBColor(NiMaterialNodeLibrary* pkLibrary);
+    static void AddCompositeFinalRGBAColor(NiMaterialNodeLibrary* pkLibrary);
+    static void AddArithmeticFamilies(NiMaterialNodeLibrary* pkLibrary);
+    static void AddMultiplyScalarSatAddFloat3(NiMaterialNodeLibrary* pkLibrary);
+    static void AddMultiplyAddFloat3(NiMaterialNodeLibrary* pkLibrary);
+    static void AddFloatToFloat3(NiMaterialNodeLibrary* pkLibrary);
+    static void AddFloatToFloat4(NiMaterialNodeLibrary* pkLibrary);
+    static void AddFloat4ToFloat(NiMaterialNodeLibrary* pkLibrary);
+    static void AddFloat3ToFloat(NiMaterialNodeLibrary* pkLibrary);
 };

@@ -97,6 +97,8 @@ std::string StdFragProgram(NiMaterialFragmentNode* pkNode, bool bPixel, const St
             kSum += " + float4(o_" + kName + ", 0.0)";
         else if (kType == "float2")
             kSum += " + float4(o_" + kName + ", 0.0, 0.0)";
+        else if (kType == "float")
+            kSum += " + float4(o_" + kName + ", 0.0, 0.0, 0.0)";
         else if (kType == "float4x4")
             kSum += " + o_" + kName + "[3]";
     }
@@ -337,4 +339,162 @@ TEST(StandardFragments, LightingFragmentsCarryTheirResourcesAndCompile)
     NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
     for (const StdFragCase& c : akCases)
         StdFragCheck(spLibrary, c);
+}
+
+TEST(StandardFragments, FogClipAlphaAndSplitFragmentsCarryTheirResourcesAndCompile)
+{
+    std::vector<StdFragLiterals> kFogs;
+    for (const char* pcType : {"(0)", "(1)", "(2)", "(3)"})
+        for (const char* pcRange : {"(false)", "(true)"})
+            kFogs.push_back({{"FogType", pcType}, {"FogRange", pcRange}});
+    const char* const pcWhite = "(1.0, 1.0, 1.0, 1.0)";
+    const StdFragCase akCases[] = {
+        {"CalculateFog",
+         {{"int", "FogType", "", "FogType", 1},
+          {"float", "FogDensity", "", "FogDensity", 1, "(1.0)"},
+          {"float4", "Position", "View", "ViewPosition", 1, "(0.0, 0.0, 0.0, 1.0)"},
+          {"bool", "FogRange", "", "FogRange", 1, "(false)"},
+          {"float2", "FogStartEnd", "", "FogStartEnd", 1, "(0.0, 1.0)"}},
+         {{"float", "Fog", "", "FogOut", 1}},
+         "Vertex/Pixel",
+         false,
+         kFogs},
+        {"ClippingPlaneTest",
+         {{"float4", "Position", "World", "WorldPos", 1},
+          {"float4", "ClippingPlane", "World", "WorldClipPlane", 1, "(1.0, 0.0, 0.0, 0.0)"},
+          {"bool", "InvertClip", "", "InvertClip", 1, "(false)"}},
+         {{"float", "Scale", "World", "Scalar", 1}},
+         "Vertex/Pixel",
+         false,
+         {{{"InvertClip", "(false)"}}, {{"InvertClip", "(true)"}}}},
+        {"ApplyFog",
+         {{"float3", "Color", "", "UnfoggedColor", 1, "(0.0, 0.0, 0.0)"},
+          {"float3", "Color", "", "FogColor", 1, "(0.0, 0.0, 0.0)"},
+          {"float", "Fog", "", "FogAmount", 1, "(1.0)"}},
+         {{"float3", "Color", "", "FoggedColor", 1}},
+         "Pixel/Vertex"},
+        {"ApplyAlphaTest",
+         {{"float", "Alpha", "", "AlphaTestValue", 1, "(1.0)"},
+          {"float3", "Function", "", "AlphaTestFunction", 1, "(0.0, 0.0, 0.0)"},
+          {"float", "AlphaTestRef", "", "AlphaTestRef", 1, "(0.0)"}},
+         {},
+         "Pixel",
+         true},
+        {"SplitColorAndOpacity",
+         {{"float4", "Color", "", "ColorAndOpacity", 1, pcWhite}},
+         {{"float3", "Color", "", "Color", 1}, {"float", "Opacity", "", "Opacity", 1}},
+         "Pixel/Vertex"},
+        {"SplitRGBA",
+         {{"float4", "Color", "", "ColorAndOpacity", 1, pcWhite}},
+         {{"float", "", "", "Red", 1},
+          {"float", "", "", "Green", 1},
+          {"float", "", "", "Blue", 1},
+          {"float", "Opacity", "", "Alpha", 1}},
+         "Pixel/Vertex"},
+    };
+    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    for (const StdFragCase& c : akCases)
+        StdFragCheck(spLibrary, c);
+}
+
+TEST(StandardFragments, ArithmeticAndConversionFragmentsCarryTheirResourcesAndCompile)
+{
+    std::vector<StdFragCase> kCases = {
+        {"TransformNormal",
+         {{"float3", "Normal", "Local", "Normal", 1}, {"float4x4", "WorldMatrix", "", "World", 1}},
+         {{"float3", "Normal", "World", "WorldNrm", 1}}},
+        {"CompositeFinalRGBColor",
+         {{"float3", "Color", "", "DiffuseColor", 1, "(0.0, 0.0, 0.0)"},
+          {"float3", "Color", "", "SpecularColor", 1, "(0.0, 0.0, 0.0)"}},
+         {{"float3", "Color", "", "OutputColor", 1}},
+         "Pixel/Vertex"},
+        {"CompositeFinalRGBAColor",
+         {{"float3", "Color", "", "FinalColor", 1, "(0.0, 0.0, 0.0)"},
+          {"float", "Color", "", "FinalOpacity", 1, "(1.0)"}},
+         {{"float4", "Color", "", "OutputColor", 1}},
+         "Pixel/Vertex"},
+        {"MultiplyScalarSatAddFloat3",
+         {{"float3", "Color", "", "V1", 1, "(1.0, 1.0, 1.0)"},
+          {"float3", "Color", "", "V2", 1, "(1.0, 1.0, 1.0)"},
+          {"float", "Scalar", "", "Scalar", 1, "(0.0)"}},
+         {{"float3", "Color", "", "Output", 1}},
+         "Pixel",
+         true},
+        {"MultiplyAddFloat3",
+         {{"float3", "Color", "", "V1", 1, "(1.0, 1.0, 1.0)"},
+          {"float3", "Color", "", "V2", 1, "(1.0, 1.0, 1.0)"},
+          {"float3", "Scalar", "", "V3", 1, "(1.0, 1.0, 1.0)"}},
+         {{"float3", "Color", "", "Output", 1}},
+         "Vertex/Pixel",
+         true},
+        {"FloatToFloat3",
+         {{"float", "", "", "Input", 1, "(1.0)"}},
+         {{"float3", "Color", "", "Output", 1}},
+         "Vertex/Pixel",
+         true},
+        {"FloatToFloat4",
+         {{"float", "", "", "Input", 1, "(1.0)"}},
+         {{"float4", "Color", "", "Output", 1}},
+         "Vertex/Pixel",
+         true},
+        {"Float4ToFloat",
+         {{"float4", "", "", "Input", 1, "(1.0, 1.0, 1.0, 1.0)"}},
+         {{"float", "Color", "", "Output", 1}},
+         "Vertex/Pixel",
+         true},
+        {"Float3ToFloat",
+         {{"float3", "", "", "Input", 1, "(1.0, 1.0, 1.0)"}},
+         {{"float", "Color", "", "Output", 1}},
+         "Vertex/Pixel",
+         true},
+    };
+    // The typed families, every member in library order.
+    const std::vector<std::string> kNames = [] {
+        std::vector<std::string> k;
+        for (const char* pcStem : {"Add", "Multiply", "Scale", "Saturate", "Lerp", "Normalize"})
+            for (const char* pcType : {"Float4", "Float3", "Float2", "Float"})
+                if (std::string(pcType) != "Float" ||
+                    (std::strcmp(pcStem, "Scale") && std::strcmp(pcStem, "Normalize")))
+                    k.push_back(std::string(pcStem) + pcType);
+        return k;
+    }();
+    // "AddFloat3" is of type "float3".
+    std::vector<std::string> kTypes;
+    for (const std::string& kName : kNames)
+        kTypes.push_back("f" + kName.substr(kName.find("Float") + 1));
+    for (size_t i = 0; i < kNames.size(); i++)
+    {
+        const std::string& kName = kNames[i];
+        const char* pcType = kTypes[i].c_str();
+        StdFragCase c{kName.c_str(), {}, {{pcType, "", "", "Output", 1}}, "Pixel/Vertex"};
+        if (kName.rfind("Normalize", 0) == 0)
+        {
+            c.m_kInputs = {{pcType, "", "", "VectorIn", 1}};
+            c.m_kOutputs = {{pcType, "", "", "VectorOut", 1}};
+            c.m_pcStage = "Vertex/Pixel";
+        }
+        else if (kName.rfind("Scale", 0) == 0)
+            c.m_kInputs = {{pcType, "", "", "V1", 1}, {"float", "", "", "Scale", 1}};
+        else if (kName.rfind("Saturate", 0) == 0)
+            c.m_kInputs = {{pcType, "", "", "V1", 1}};
+        else if (kName.rfind("Lerp", 0) == 0)
+            c.m_kInputs = {
+                {pcType, "", "", "V1", 1}, {pcType, "", "", "V2", 1}, {"float", "", "", "LerpAmount", 1, "(0.5)"}};
+        else
+            c.m_kInputs = {{pcType, "", "", "V1", 1}, {pcType, "", "", "V2", 1}};
+        kCases.push_back(c);
+    }
+    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    for (const StdFragCase& c : kCases)
+        StdFragCheck(spLibrary, c);
+    // The library's first fragment is the normal's transform; the families follow the composition
+    // fragments in the order of the table.
+    EXPECT_EQ(StdFragText(spLibrary->GetNodes().GetAt(0)->GetName()), "TransformNormal");
+    unsigned int uiAt = 0;
+    while (uiAt < spLibrary->GetNodeCount() &&
+           StdFragText(spLibrary->GetNodes().GetAt(static_cast<unsigned short>(uiAt))->GetName()) !=
+               "CompositeFinalRGBAColor")
+        uiAt++;
+    for (const std::string& kName : kNames)
+        EXPECT_EQ(StdFragText(spLibrary->GetNodes().GetAt(static_cast<unsigned short>(++uiAt))->GetName()), kName);
 }
