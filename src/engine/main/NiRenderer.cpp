@@ -32,7 +32,7 @@ NiRenderer::NiRenderer()
       m_bBatchRendering(false)
 {
     ms_pkRenderer = this;
-    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
     NiStandardMaterial* pkMaterial = new NiStandardMaterial(spLibrary, false);
     pkMaterial->AddDefaultFallbacks();
     m_spInitialDefaultMaterial = pkMaterial;

@@ -1,57 +1,8 @@
 #include "engine/main/NiStandardMaterial.h"
 
 #include "engine/main/NiRenderer.h"
-#include "engine/main/NiStandardMaterialNodeLibrary.h"
 
 NiImplementRTTI(NiStandardMaterial, NiFragmentMaterial);
-
-NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary()
-{
-    NiMaterialNodeLibrary* pkLibrary = new NiMaterialNodeLibrary;
-    typedef NiStandardMaterialNodeLibrary L;
-    for (void (*pfnAdd)(NiMaterialNodeLibrary*) : {L::AddTransformNormal,
-                                                   L::AddTransformNBT,
-                                                   L::AddTransformPosition,
-                                                   L::AddWorldToTangent,
-                                                   L::AddTransformSkinnedPosition,
-                                                   L::AddTransformSkinnedPositionNoIndices,
-                                                   L::AddProjectPositionWorldToProj,
-                                                   L::AddProjectPositionWorldToViewToProj,
-                                                   L::Add9thOrderSphericalHarmonicLighting,
-                                                   L::AddWorldReflect,
-                                                   L::AddCalculateViewVector,
-                                                   L::AddLight,
-                                                   L::AddComputeShadingCoefficients,
-                                                   L::AddCalculateNormalFromColor,
-                                                   L::AddCalculateParallaxOffset,
-                                                   L::AddCalculateBumpOffset,
-                                                   L::AddOffsetUVFloat2,
-                                                   L::AddOffsetUVFloat3,
-                                                   L::AddOffsetUVFloat4,
-                                                   L::AddTexTransformApply,
-                                                   L::AddProjectTextureCoordinates,
-                                                   L::AddTextureRGBSample,
-                                                   L::AddTextureRGBASample,
-                                                   L::AddTextureRGBProjectSample,
-                                                   L::AddTextureRGBCubeSample,
-                                                   L::AddCalculateFog,
-                                                   L::AddClippingPlaneTest,
-                                                   L::AddApplyFog,
-                                                   L::AddApplyAlphaTest,
-                                                   L::AddSplitColorAndOpacity,
-                                                   L::AddSplitRGBA,
-                                                   L::AddCompositeFinalRGBColor,
-                                                   L::AddCompositeFinalRGBAColor,
-                                                   L::AddArithmeticFamilies,
-                                                   L::AddMultiplyScalarSatAddFloat3,
-                                                   L::AddMultiplyAddFloat3,
-                                                   L::AddFloatToFloat3,
-                                                   L::AddFloatToFloat4,
-                                                   L::AddFloat4ToFloat,
-                                                   L::AddFloat3ToFloat})
-        pfnAdd(pkLibrary);
-    return pkLibrary;
-}
 
 NiStandardMaterial::NiStandardMaterial(NiMaterialNodeLibrary* pkLibrary, bool bAutoCreateCaches)
     : NiFragmentMaterial(pkLibrary, NiFixedString("NiStandardMaterial"), VERTEX_VERSION, GEOMETRY_VERSION,

@@ -1,8 +1,7 @@
 #pragma once
 // The renderer's default material: the fragment material over the standard node library.
 #include "engine/main/NiFragmentMaterial.h"
-
-NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary();
+#include "engine/main/NiStandardMaterialNodeLibrary.h"
 
 NiSmartPointer(NiStandardMaterial);
 

@@ -46,3 +46,61 @@ NiMaterialFragmentNode* NiStandardMaterialNodeLibrary::AddFragment(NiMaterialNod
     pkLibrary->AddNode(pkFragment);
     return pkFragment;
 }
+
+NiMaterialNodeLibrary* NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary()
+{
+    typedef NiStandardMaterialNodeLibrary L;
+    static void (*const s_apfnBuilders[])(NiMaterialNodeLibrary*) = {
+        L::AddTransformNormal,
+        L::AddTransformNBT,
+        L::AddTransformPosition,
+        L::AddWorldToTangent,
+        L::AddTransformSkinnedPosition,
+        L::AddTransformSkinnedPositionNoIndices,
+        L::AddProjectPositionWorldToProj,
+        L::AddProjectPositionWorldToViewToProj,
+        L::Add9thOrderSphericalHarmonicLighting,
+        L::AddCalculateNormalFromColor,
+        L::AddCalculateParallaxOffset,
+        L::AddCalculateBumpOffset,
+        L::AddOffsetUVFloat2,
+        L::AddOffsetUVFloat3,
+        L::AddOffsetUVFloat4,
+        L::AddTexTransformApply,
+        L::AddProjectTextureCoordinates,
+        L::AddTextureRGBSample,
+        L::AddTextureRGBASample,
+        L::AddTextureRGBProjectSample,
+        L::AddTextureRGBCubeSample,
+        L::AddCalculateFog,
+        L::AddWorldReflect,
+        L::AddCalculateViewVector,
+        L::AddClippingPlaneTest,
+        L::AddLight,
+        L::AddApplyFog,
+        L::AddApplyAlphaTest,
+        L::AddComputeShadingCoefficients,
+        L::AddSplitColorAndOpacity,
+        L::AddSplitRGBA,
+        L::AddCompositeFinalRGBColor,
+        L::AddCompositeFinalRGBAColor,
+        L::AddArithmeticFamilies,
+        L::AddMultiplyScalarSatAddFloat3,
+        L::AddMultiplyAddFloat3,
+        L::AddFloatToFloat3,
+        L::AddFloatToFloat4,
+        L::AddFloat4ToFloat,
+        L::AddFloat3ToFloat,
+        L::AddShadowMap,
+        L::AddVSMShadowMap,
+        L::AddPCFShadowMap,
+        L::AddSpotShadowMap,
+        L::AddSpotVSMShadowMap,
+        L::AddShadowCubeMap,
+        L::AddSpotPCFShadowMap,
+    };
+    NiMaterialNodeLibrary* pkLibrary = new NiMaterialNodeLibrary(VERSION);
+    for (void (*pfnBuild)(NiMaterialNodeLibrary*) : s_apfnBuilders)
+        pfnBuild(pkLibrary);
+    return pkLibrary;
+}

@@ -40,6 +40,14 @@ public:
     static constexpr const char* TARGETS_ANY = "vs_1_1/ps_2_0/vs_4_0/ps_4_0";
     static constexpr const char* TARGETS_PIXEL = "ps_2_0/ps_4_0";
 
+    enum
+    {
+        VERSION = 1
+    };
+
+    // The standard library of 68 fragments in library order; nobody references it yet.
+    static NiMaterialNodeLibrary* CreateStandardNodeLibrary();
+
     // Appends the fragment the description gives: node, resources in order, one code block.
     static NiMaterialFragmentNode* AddFragment(NiMaterialNodeLibrary* pkLibrary, const NiFragmentDesc& kDesc);
     template <size_t NI, size_t NO>
@@ -102,4 +110,13 @@ public:
     static void AddFloatToFloat4(NiMaterialNodeLibrary* pkLibrary);
     static void AddFloat4ToFloat(NiMaterialNodeLibrary* pkLibrary);
     static void AddFloat3ToFloat(NiMaterialNodeLibrary* pkLibrary);
+
+    // Shadow-map fragments.
+    static void AddShadowMap(NiMaterialNodeLibrary* pkLibrary);
+    static void AddVSMShadowMap(NiMaterialNodeLibrary* pkLibrary);
+    static void AddPCFShadowMap(NiMaterialNodeLibrary* pkLibrary);
+    static void AddSpotShadowMap(NiMaterialNodeLibrary* pkLibrary);
+    static void AddSpotVSMShadowMap(NiMaterialNodeLibrary* pkLibrary);
+    static void AddShadowCubeMap(NiMaterialNodeLibrary* pkLibrary);
+    static void AddSpotPCFShadowMap(NiMaterialNodeLibrary* pkLibrary);
 };

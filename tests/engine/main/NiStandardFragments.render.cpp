@@ -32,18 +32,28 @@ std::string FragDrawText(const NiFixedString& k)
     return k.GetString() ? k.GetString() : "";
 }
 
-std::string FragDrawProgram(NiMaterialFragmentNode* pkNode, const FragDrawCase& c)
+std::string FragDrawProgram(NiMaterialFragmentNode* pkNode, const FragDrawCase& c, unsigned int uiBlock = 0)
 {
-    std::string kParameters, kLocals, kArguments;
+    std::string kUniforms, kParameters, kLocals, kArguments;
     for (unsigned int i = 0; i < pkNode->GetInputResourceCount(); i++)
     {
         NiMaterialResource* pk = pkNode->GetInputResource(i);
         const std::string kType = FragDrawText(pk->GetType()), kName = FragDrawText(pk->GetVariable());
         kParameters += (kParameters.empty() ? "" : ", ") + kType + " " + kName;
         std::string kArgument = kType + FragDrawText(pk->GetDefaultValue());
+        bool bGiven = pk->GetDefaultValue().Exists();
         for (const auto& kSet : c.m_kArguments)
             if (kSet.first == kName)
+            {
                 kArgument = kSet.second;
+                bGiven = true;
+            }
+        // Inputs without a value (the samplers) become uniforms.
+        if (!bGiven)
+        {
+            kUniforms += kType + " u_" + kName + ";\n";
+            kArgument = "u_" + kName;
+        }
         kArguments += (kArguments.empty() ? "" : ", ") + kArgument;
     }
     for (unsigned int i = 0; i < pkNode->GetOutputResourceCount(); i++)
@@ -55,7 +65,7 @@ std::string FragDrawProgram(NiMaterialFragmentNode* pkNode, const FragDrawCase& 
         kArguments += ", o_" + kName;
     }
     const std::string kName = FragDrawText(pkNode->GetName());
-    return "void " + kName + "(" + kParameters + ")\n{\n" + pkNode->GetCodeBlockAt(0)->GetText().GetText() +
+    return kUniforms + "void " + kName + "(" + kParameters + ")\n{\n" + pkNode->GetCodeBlockAt(uiBlock)->GetText().GetText() +
            "}\n\nfloat4 main() : COLOR\n{\n" + kLocals + "    " + kName + "(" + kArguments + ");\n    return " +
            c.m_pcColor + ";\n}\n";
 }
@@ -98,8 +108,11 @@ protected:
             m_pkDevice->SetVertexShader(nullptr);
             m_pkDevice->SetPixelShader(nullptr);
         }
-        for (IUnknown* pk : {static_cast<IUnknown*>(m_pkVertex), static_cast<IUnknown*>(m_pkPixel),
-                             static_cast<IUnknown*>(m_pkDevice), static_cast<IUnknown*>(m_pkD3D)})
+        if (m_pkDevice)
+            m_pkDevice->SetTexture(0, nullptr);
+        for (IUnknown* pk :
+             {static_cast<IUnknown*>(m_pkTexture), static_cast<IUnknown*>(m_pkVertex),
+              static_cast<IUnknown*>(m_pkPixel), static_cast<IUnknown*>(m_pkDevice), static_cast<IUnknown*>(m_pkD3D)})
             if (pk)
                 pk->Release();
     }
@@ -172,6 +185,26 @@ protected:
         return uiColor;
     }
 
+    // A 4 x 4 texture of one colour on sampler 0.
+    void BindSolidTexture(D3DCOLOR uiColor)
+    {
+        if (m_pkTexture)
+            m_pkTexture->Release();
+        m_pkTexture = nullptr;
+        ASSERT_EQ(m_pkDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_pkTexture, nullptr),
+                  D3D_OK);
+        D3DLOCKED_RECT kLocked;
+        ASSERT_EQ(m_pkTexture->LockRect(0, &kLocked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < 4; y++)
+            for (int x = 0; x < 4; x++)
+                std::memcpy(static_cast<uint8_t*>(kLocked.pBits) + y * kLocked.Pitch + x * 4, &uiColor, 4);
+        m_pkTexture->UnlockRect(0);
+        m_pkDevice->SetTexture(0, m_pkTexture);
+        m_pkDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        m_pkDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    }
+
+    IDirect3DTexture9* m_pkTexture = nullptr;
     IDirect3D9* m_pkD3D = nullptr;
     IDirect3DDevice9* m_pkDevice = nullptr;
     IDirect3DVertexShader9* m_pkVertex = nullptr;
@@ -439,7 +472,7 @@ TEST_F(FragmentDraw, FormulasOfTheEdgeCases)
          "float4(length(o_WorldNrm) * 0.25, o_WorldNrm.y * 0.25, 0.0, 1.0)",
          {128, 128, 0}},
     };
-    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
     for (const FragDrawCase& c : akCases)
     {
         SCOPED_TRACE(c.m_pcName);
@@ -457,5 +490,149 @@ TEST_F(FragmentDraw, FormulasOfTheEdgeCases)
                 EXPECT_LE(std::abs(aiSeen[i] - c.m_aucExpected[i]), 2)
                     << "channel " << i << ": " << aiSeen[i] << " for " << int(c.m_aucExpected[i]);
         }
+    }
+}
+
+// Shadow coefficients: 0.25 shows shadowed, 0.75 lit.
+TEST_F(FragmentDraw, ShadowFragmentsOfEachLightKind)
+{
+    const char* const pcIdentity = "float4x4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)";
+    const char* const pcColor = "float4(o_ShadowOut * 0.5 + 0.25, 0.0, 0.0, 1.0)";
+    const struct
+    {
+        FragDrawCase m_kCase;
+        D3DCOLOR m_uiTexel;
+    } akCases[] = {
+        {{"a directional fragment for a point light shadows",
+          "ShadowMap",
+          {{"LightType", "int(1)"}},
+          pcColor,
+          {64, 0, 0}},
+         0xFFFFFFFF},
+        {{"a spot fragment for a directional light lights",
+          "SpotShadowMap",
+          {{"LightType", "int(0)"}},
+          pcColor,
+          {191, 0, 0}},
+         0xFF000000},
+        {{"the cube fragment for a spot light lights",
+          "ShadowCubeMap",
+          {{"LightType", "int(2)"}},
+          pcColor,
+          {191, 0, 0}},
+         0xFF000000},
+        {{"directional, map deeper than the pixel",
+          "ShadowMap",
+          {{"WorldPos", "float4(0.0, 0.0, 0.5, 1.0)"}, {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {191, 0, 0}},
+         0xFFFF0000},
+        {{"directional, map nearer than the pixel",
+          "ShadowMap",
+          {{"WorldPos", "float4(0.0, 0.0, 0.5, 1.0)"}, {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {64, 0, 0}},
+         0xFF000000},
+        {{"directional, outside the map is lit",
+          "ShadowMap",
+          {{"WorldPos", "float4(2.0, 0.0, 0.5, 1.0)"}, {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {191, 0, 0}},
+         0xFF000000},
+        {{"filtered, every tap lit",
+          "PCFShadowMap",
+          {{"WorldPos", "float4(0.1, 0.3, 0.5, 1.0)"}, {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {191, 0, 0}},
+         0xFFFF0000},
+        {{"filtered, every tap shadowed",
+          "PCFShadowMap",
+          {{"WorldPos", "float4(0.1, 0.3, 0.5, 1.0)"}, {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {64, 0, 0}},
+         0xFF000000},
+        {{"filtered, outside the map is lit",
+          "PCFShadowMap",
+          {{"WorldPos", "float4(0.0, -3.0, 0.5, 1.0)"}, {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {191, 0, 0}},
+         0xFF000000},
+        {{"variance, depth at the mean is lit",
+          "VSMShadowMap",
+          {{"WorldPos", "float4(0.0, 0.0, 0.5, 1.0)"}, {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {191, 0, 0}},
+         0xFF804000},
+        {{"variance, depth well above the mean is shadowed",
+          "VSMShadowMap",
+          {{"WorldPos", "float4(0.0, 0.0, 0.7, 1.0)"}, {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {64, 0, 0}},
+         0xFF804000},
+        {{"spot inside the cone, map deeper",
+          "SpotPCFShadowMap",
+          {{"LightType", "int(2)"},
+           {"WorldPos", "float4(0.0, 0.0, 0.5, 1.0)"},
+           {"LightPos", "float3(0.0, 0.0, -1.0)"},
+           {"LightDirection", "float3(0.0, 0.0, 1.0)"},
+           {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {191, 0, 0}},
+         0xFFFF0000},
+        {{"spot inside the cone, map nearer",
+          "SpotPCFShadowMap",
+          {{"LightType", "int(2)"},
+           {"WorldPos", "float4(0.0, 0.0, 0.5, 1.0)"},
+           {"LightPos", "float3(0.0, 0.0, -1.0)"},
+           {"LightDirection", "float3(0.0, 0.0, 1.0)"},
+           {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {64, 0, 0}},
+         0xFF000000},
+        {{"spot behind the light is shadowed unsampled",
+          "SpotPCFShadowMap",
+          {{"LightType", "int(2)"},
+           {"WorldPos", "float4(0.0, 0.0, -2.0, 1.0)"},
+           {"LightPos", "float3(0.0, 0.0, -1.0)"},
+           {"LightDirection", "float3(0.0, 0.0, 1.0)"},
+           {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {64, 0, 0}},
+         0xFFFF0000},
+        {{"single spot sample, map deeper",
+          "SpotShadowMap",
+          {{"LightType", "int(2)"},
+           {"WorldPos", "float4(0.0, 0.0, 0.5, 1.0)"},
+           {"LightPos", "float3(0.0, 0.0, -1.0)"},
+           {"LightDirection", "float3(0.0, 0.0, 1.0)"},
+           {"WorldToLightProjMat", pcIdentity}},
+          pcColor,
+          {191, 0, 0}},
+         0xFFFF0000},
+    };
+    NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
+    for (const auto& k : akCases)
+    {
+        const FragDrawCase& c = k.m_kCase;
+        SCOPED_TRACE(c.m_pcName);
+        NiMaterialFragmentNode* pkNode =
+            NiDynamicCast(NiMaterialFragmentNode, spLibrary->GetNode(NiFixedString(c.m_pcFragment)));
+        ASSERT_NE(pkNode, nullptr);
+        // The cube fragment answers without its map here; the others sample a 2D one.
+        if (std::strcmp(c.m_pcFragment, "ShadowCubeMap") != 0)
+            BindSolidTexture(k.m_uiTexel);
+        else
+            m_pkDevice->SetTexture(0, nullptr);
+        for (unsigned int uiBlock = 0; uiBlock < pkNode->GetCodeBlockCount(); uiBlock++)
+            for (const char* pcProfile : {"ps_2_0", "ps_3_0"})
+            {
+                if (pkNode->GetCodeBlockCount() == 2 && (uiBlock == 0) != (std::strcmp(pcProfile, "ps_2_0") == 0))
+                    continue;
+                SCOPED_TRACE(std::string(pcProfile) + " block " + std::to_string(uiBlock));
+                ASSERT_TRUE(Compile(FragDrawProgram(pkNode, c, uiBlock), "main", pcProfile, false));
+                const uint32_t uiColor = DrawCentre();
+                const int iRed = static_cast<int>((uiColor >> 16) & 0xFF);
+                EXPECT_LE(std::abs(iRed - c.m_aucExpected[0]), 2) << iRed << " for " << int(c.m_aucExpected[0]);
+            }
     }
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,8 @@ void StdFragExpectResources(NiMaterialNode* pkNode, bool bInputs, const std::vec
 // a program whose uniforms feed the inputs and whose result sums every output. Switch inputs
 // (int and bool) are passed as literals, as the standard material passes them: the value the
 // variant names, else the default.
-std::string StdFragProgram(NiMaterialFragmentNode* pkNode, bool bPixel, const StdFragLiterals& kLiterals)
+std::string StdFragProgram(NiMaterialFragmentNode* pkNode, bool bPixel, const StdFragLiterals& kLiterals,
+                           unsigned int uiBlock = 0)
 {
     std::string kUniforms, kParameters, kLocals, kArguments, kSum = "    return float4(0.0, 0.0, 0.0, 0.0)";
     auto Array = [](NiMaterialResource* pk) {
@@ -102,7 +105,7 @@ std::string StdFragProgram(NiMaterialFragmentNode* pkNode, bool bPixel, const St
         else if (kType == "float4x4")
             kSum += " + o_" + kName + "[3]";
     }
-    NiCodeBlock* pkBlock = pkNode->GetCodeBlockAt(0);
+    NiCodeBlock* pkBlock = pkNode->GetCodeBlockAt(uiBlock);
     // "9thOrderSphericalHarmonicLighting" is no identifier: its code is compiled under another
     // name (the standard material never uses the fragment).
     std::string kFunction = StdFragText(pkNode->GetName());
@@ -208,7 +211,7 @@ TEST(StandardFragments, TransformFragmentsCarryTheirResourcesAndCompile)
           {"float4x4", "ProjMatrix", "", "ProjTransform", 1}},
          {{"float4", "Position", "View", "ViewPos", 1}, {"float4", "Position", "Proj", "ProjPos", 1}}},
     };
-    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
     for (const StdFragCase& c : akCases)
         StdFragCheck(spLibrary, c);
     // Names match exactly.
@@ -270,7 +273,7 @@ TEST(StandardFragments, TextureFragmentsCarryTheirResourcesAndCompile)
         Sample("TextureRGBProjectSample", "float3", "sampler2D", "float3"),
         Sample("TextureRGBCubeSample", "float3", "samplerCUBE", "float3"),
     };
-    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
     for (const StdFragCase& c : akCases)
         StdFragCheck(spLibrary, c);
 }
@@ -336,7 +339,7 @@ TEST(StandardFragments, LightingFragmentsCarryTheirResourcesAndCompile)
          false,
          {{{"Saturate", "(true)"}}, {{"Saturate", "(false)"}}}},
     };
-    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
     for (const StdFragCase& c : akCases)
         StdFragCheck(spLibrary, c);
 }
@@ -392,7 +395,7 @@ TEST(StandardFragments, FogClipAlphaAndSplitFragmentsCarryTheirResourcesAndCompi
           {"float", "Opacity", "", "Alpha", 1}},
          "Pixel/Vertex"},
     };
-    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
     for (const StdFragCase& c : akCases)
         StdFragCheck(spLibrary, c);
 }
@@ -484,7 +487,7 @@ TEST(StandardFragments, ArithmeticAndConversionFragmentsCarryTheirResourcesAndCo
             c.m_kInputs = {{pcType, "", "", "V1", 1}, {pcType, "", "", "V2", 1}};
         kCases.push_back(c);
     }
-    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
     for (const StdFragCase& c : kCases)
         StdFragCheck(spLibrary, c);
     // The library's first fragment is the normal's transform; the families follow the composition
@@ -497,4 +500,187 @@ TEST(StandardFragments, ArithmeticAndConversionFragmentsCarryTheirResourcesAndCo
         uiAt++;
     for (const std::string& kName : kNames)
         EXPECT_EQ(StdFragText(spLibrary->GetNodes().GetAt(static_cast<unsigned short>(++uiAt))->GetName()), kName);
+}
+
+TEST(StandardFragments, ShadowFragmentsCarryTheirResourcesAndCompileEachBlock)
+{
+    const StdFragResource kWorldPos{"float4", "Position", "World", "WorldPos", 1};
+    const StdFragResource kType{"int", "LightType", "", "LightType", 1, "(0)"};
+    const StdFragResource kMap{"sampler2D", "Texture", "", "ShadowMap", 1};
+    const StdFragResource kSize{"float2", "", "", "ShadowMapSize", 1, "(512,512)"};
+    const StdFragResource kDirection{"float3", "LightDirection", "", "LightDirection", 1, "(1.0, 0.0, 0.0)"};
+    const StdFragResource kLightPos{"float3", "Position", "Light", "LightPos", 1};
+    const StdFragResource kCutoff{"float", "", "", "CosOfCutoff", 1, "(0.0)"};
+    const StdFragResource kToLight{"float4x4", "", "", "WorldToLightProjMat", 1};
+    const StdFragResource kBiasDirectional{"float", "", "", "ShadowBias", 1, "(0.005)"};
+    const StdFragResource kBias{"float", "", "", "ShadowBias", 1, "(0.0005)"};
+    const StdFragResource kVsm{"float2", "", "", "ShadowVSMPowerEpsilon", 1, "(10.0, 0.001)"};
+    const std::vector<StdFragResource> kDirectional = {kWorldPos, kType, kMap, kSize, kToLight, kBiasDirectional};
+    const std::vector<StdFragResource> kSpot = {kWorldPos, kType,   kMap,     kSize, kDirection,
+                                                kLightPos, kCutoff, kToLight, kBias};
+    auto With = [](std::vector<StdFragResource> k, const StdFragResource& kMore) {
+        k.push_back(kMore);
+        return k;
+    };
+    const struct
+    {
+        const char* m_pcName;
+        std::vector<StdFragResource> m_kInputs;
+        bool m_bTwoBlocks;
+    } akCases[] = {
+        {"ShadowMap", kDirectional, false},
+        {"VSMShadowMap", With(kDirectional, kVsm), false},
+        {"PCFShadowMap", kDirectional, true},
+        {"SpotShadowMap", kSpot, false},
+        {"SpotVSMShadowMap", With(kSpot, kVsm), false},
+        {"ShadowCubeMap",
+         {kWorldPos, kType, {"samplerCUBE", "Texture", "", "ShadowMap", 1}, kSize, kLightPos, kBias},
+         false},
+        {"SpotPCFShadowMap", kSpot, true},
+    };
+    NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
+    for (const auto& c : akCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        NiMaterialFragmentNode* pkNode =
+            NiDynamicCast(NiMaterialFragmentNode, spLibrary->GetNode(NiFixedString(c.m_pcName)));
+        ASSERT_NE(pkNode, nullptr);
+        EXPECT_EQ(StdFragText(pkNode->GetType()), "Pixel");
+        StdFragExpectResources(pkNode, true, c.m_kInputs);
+        StdFragExpectResources(pkNode, false, {{"float", "Shadow", "", "ShadowOut", 1}});
+        ASSERT_EQ(pkNode->GetCodeBlockCount(), c.m_bTwoBlocks ? 2u : 1u);
+        struct Block
+        {
+            const char* m_pcPlatform;
+            const char* m_pcTarget;
+            std::vector<const char*> m_kProfiles;
+        };
+        std::vector<Block> kBlocks = {{"D3D10/DX9/Xenon/PS3", "ps_2_0/ps_4_0", {"ps_2_0", "ps_3_0"}}};
+        if (c.m_bTwoBlocks)
+            kBlocks = {{"DX9", "ps_2_0", {"ps_2_0"}}, {"DX9/D3D10/Xenon/PS3", "ps_3_0/ps_4_0", {"ps_3_0"}}};
+        for (unsigned int uiBlock = 0; uiBlock < kBlocks.size(); uiBlock++)
+        {
+            NiCodeBlock* pkBlock = pkNode->GetCodeBlockAt(uiBlock);
+            EXPECT_EQ(StdFragText(pkBlock->GetLanguage()), "hlsl/Cg");
+            EXPECT_EQ(StdFragText(pkBlock->GetPlatform()), kBlocks[uiBlock].m_pcPlatform);
+            EXPECT_EQ(StdFragText(pkBlock->GetTarget()), kBlocks[uiBlock].m_pcTarget);
+            for (const char* pcType : {"(0)", "(1)", "(2)"})
+                for (const char* pcProfile : kBlocks[uiBlock].m_kProfiles)
+                    EXPECT_TRUE(
+                        StdFragCompiles(StdFragProgram(pkNode, true, {{"LightType", pcType}}, uiBlock), pcProfile))
+                        << "light type " << pcType;
+        }
+    }
+    // The configurator's choice: a model-3 program of this platform gets the sixteen taps, a
+    // model-2 one the four.
+    NiMaterialFragmentNode* pkPCF =
+        NiDynamicCast(NiMaterialFragmentNode, spLibrary->GetNode(NiFixedString("PCFShadowMap")));
+    const NiFixedString akModel3[] = {NiFixedString("ps_3_0"), NiFixedString("ps_2_0")};
+    const NiFixedString akModel2[] = {NiFixedString("ps_2_0")};
+    EXPECT_EQ(pkPCF->GetCodeBlock("hlsl", "DX9", akModel3, 2), pkPCF->GetCodeBlockAt(1));
+    EXPECT_EQ(pkPCF->GetCodeBlock("hlsl", "DX9", akModel2, 1), pkPCF->GetCodeBlockAt(0));
+    EXPECT_EQ(pkPCF->GetCodeBlock("hlsl", "D3D10", akModel2, 1), nullptr);
+}
+
+TEST(StandardFragments, TheLibraryHoldsItsSixtyEightFragmentsInOrder)
+{
+    const char* const apcOrder[] = {"TransformNormal",
+                                    "TransformNBT",
+                                    "TransformPosition",
+                                    "WorldToTangent",
+                                    "TransformSkinnedPosition",
+                                    "TransformSkinnedPositionNoIndices",
+                                    "ProjectPositionWorldToProj",
+                                    "ProjectPositionWorldToViewToProj",
+                                    "9thOrderSphericalHarmonicLighting",
+                                    "CalculateNormalFromColor",
+                                    "CalculateParallaxOffset",
+                                    "CalculateBumpOffset",
+                                    "OffsetUVFloat2",
+                                    "OffsetUVFloat3",
+                                    "OffsetUVFloat4",
+                                    "TexTransformApply",
+                                    "ProjectTextureCoordinates",
+                                    "TextureRGBSample",
+                                    "TextureRGBASample",
+                                    "TextureRGBProjectSample",
+                                    "TextureRGBCubeSample",
+                                    "CalculateFog",
+                                    "WorldReflect",
+                                    "CalculateViewVector",
+                                    "ClippingPlaneTest",
+                                    "Light",
+                                    "ApplyFog",
+                                    "ApplyAlphaTest",
+                                    "ComputeShadingCoefficients",
+                                    "SplitColorAndOpacity",
+                                    "SplitRGBA",
+                                    "CompositeFinalRGBColor",
+                                    "CompositeFinalRGBAColor",
+                                    "AddFloat4",
+                                    "AddFloat3",
+                                    "AddFloat2",
+                                    "AddFloat",
+                                    "MultiplyFloat4",
+                                    "MultiplyFloat3",
+                                    "MultiplyFloat2",
+                                    "MultiplyFloat",
+                                    "ScaleFloat4",
+                                    "ScaleFloat3",
+                                    "ScaleFloat2",
+                                    "SaturateFloat4",
+                                    "SaturateFloat3",
+                                    "SaturateFloat2",
+                                    "SaturateFloat",
+                                    "LerpFloat4",
+                                    "LerpFloat3",
+                                    "LerpFloat2",
+                                    "LerpFloat",
+                                    "NormalizeFloat4",
+                                    "NormalizeFloat3",
+                                    "NormalizeFloat2",
+                                    "MultiplyScalarSatAddFloat3",
+                                    "MultiplyAddFloat3",
+                                    "FloatToFloat3",
+                                    "FloatToFloat4",
+                                    "Float4ToFloat",
+                                    "Float3ToFloat",
+                                    "ShadowMap",
+                                    "VSMShadowMap",
+                                    "PCFShadowMap",
+                                    "SpotShadowMap",
+                                    "SpotVSMShadowMap",
+                                    "ShadowCubeMap",
+                                    "SpotPCFShadowMap"};
+    NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
+    EXPECT_EQ(spLibrary->GetVersion(), 1u);
+    ASSERT_EQ(spLibrary->GetNodeCount(), std::size(apcOrder));
+    EXPECT_EQ(spLibrary->GetNodes().GetAllocatedSize(), 100u) << "room for every fragment from the start";
+    std::map<std::string, unsigned int> kStages, kTargets;
+    for (unsigned int i = 0; i < spLibrary->GetNodeCount(); i++)
+    {
+        NiMaterialFragmentNode* pkNode =
+            NiDynamicCast(NiMaterialFragmentNode,
+                          static_cast<NiMaterialNode*>(spLibrary->GetNodes().GetAt(static_cast<unsigned short>(i))));
+        ASSERT_NE(pkNode, nullptr);
+        EXPECT_EQ(StdFragText(pkNode->GetName()), apcOrder[i]) << "position " << i + 1;
+        EXPECT_EQ(spLibrary->GetNode(pkNode->GetName(), 1), nullptr) << apcOrder[i] << " twice";
+        kStages[StdFragText(pkNode->GetType())]++;
+        for (unsigned int b = 0; b < pkNode->GetCodeBlockCount(); b++)
+            kTargets[StdFragText(pkNode->GetCodeBlockAt(b)->GetTarget())]++;
+    }
+    EXPECT_EQ(kStages,
+              (std::map<std::string, unsigned int>{{"Vertex/Pixel", 27}, {"Pixel/Vertex", 25}, {"Pixel", 16}}));
+    EXPECT_EQ(kTargets,
+              (std::map<std::string, unsigned int>{
+                  {"vs_1_1/ps_2_0/vs_4_0/ps_4_0", 47}, {"ps_2_0/ps_4_0", 19}, {"ps_2_0", 2}, {"ps_3_0/ps_4_0", 2}}));
+    // Two materials taking the same fragment get copies of their own.
+    NiMaterialNodePtr spA = spLibrary->FindNode(NiFixedString("Light"), true);
+    NiMaterialNodePtr spB = spLibrary->FindNode(NiFixedString("Light"), true);
+    ASSERT_NE(spA, nullptr);
+    EXPECT_NE(spA, spB);
+    EXPECT_NE(spA, spLibrary->GetNode(NiFixedString("Light")));
+    spA->GetInputResource(0)->SetVariable(NiFixedString("Changed"));
+    EXPECT_EQ(StdFragText(spB->GetInputResource(0)->GetVariable()), "WorldPos");
+    EXPECT_EQ(StdFragText(spLibrary->GetNode(NiFixedString("Light"))->GetInputResource(0)->GetVariable()), "WorldPos");
 }
