@@ -7,6 +7,7 @@ NiImplementRTTI(NiStandardMaterial, NiFragmentMaterial);
 NiStandardMaterial::NiStandardMaterial(NiMaterialNodeLibrary* pkLibrary, bool bAutoCreateCaches)
     : NiFragmentMaterial(pkLibrary, NiFixedString("NiStandardMaterial"), VERTEX_VERSION, GEOMETRY_VERSION,
                          PIXEL_VERSION, bAutoCreateCaches),
+      m_kDescriptorIdentifier(NiStandardMaterialDescriptor::IDENTIFIER),
       m_uiFallbacks(0)
 {}
 

@@ -32,11 +32,13 @@ public:
     NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
                                const NiDynamicEffectState* pkEffects, uint32_t uiMaterialExtraData) override;
 
-    bool GenerateDescriptor(NiGeometry*, const NiSkinInstance*, const NiPropertyState*, const NiDynamicEffectState*,
-                            NiMaterialDescriptor&) override
-    {
-        return false;
-    }
+    // The descriptor of the geometry's vertex data, properties and effects; false, writing
+    // nothing, without a property state.
+    bool GenerateDescriptor(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
+                            const NiDynamicEffectState* pkEffects, NiMaterialDescriptor& kDesc) override;
+    // The inputs the geometry supplies in declaration order, ended by the end entry.
+    bool GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_t uiMaterialExtraData,
+                                 NiShaderDeclaration::VertexInputEntry* pkInputs) override;
     ReturnCode GenerateShaderDescArray(const NiMaterialDescriptor&, RenderPassDescriptor*, unsigned int,
                                        unsigned int& uiPassCount) override
     {
@@ -45,10 +47,9 @@ public:
     }
     ReturnCode CheckProgramSet(NiGPUProgram* pkVertex, NiGPUProgram*, NiGPUProgram* pkPixel) override;
     NiShader* CreateShader(const NiMaterialDescriptor& kDesc) override;
-    bool InitializeShader(NiShader*, const NiMaterialDescriptor&, RenderPassDescriptor*, unsigned int) override
-    {
-        return true;
-    }
+    // Gives the new shader the vertex declaration of the descriptor's inputs.
+    bool InitializeShader(NiShader* pkShader, const NiMaterialDescriptor& kDesc, RenderPassDescriptor* pkPasses,
+                          unsigned int uiPassCount) override;
 
     unsigned int GetFallbackCount() const { return m_uiFallbacks; }
 
@@ -57,5 +58,6 @@ public:
     static bool GetTextureTransformMapping(unsigned int uiMap, unsigned int& uiMapping, unsigned int& uiInstance);
 
 protected:
+    NiFixedString m_kDescriptorIdentifier;
     unsigned int m_uiFallbacks;
 };
