@@ -18,11 +18,25 @@ NiShader* NiStandardMaterial::GetCurrentShader(NiGeometry* pkGeometry, const NiS
                                                const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
                                                uint32_t uiMaterialExtraData)
 {
+    NiMaterial* pkFixed = FixedFunctionMaterial();
+    return pkFixed ? pkFixed->GetCurrentShader(pkGeometry, pkSkin, pkState, pkEffects, uiMaterialExtraData) : nullptr;
+}
+
+NiMaterial* NiStandardMaterial::FixedFunctionMaterial() const
+{
     NiRenderer* pkRenderer = NiRenderer::GetRenderer();
     NiMaterial* pkFixed = pkRenderer ? pkRenderer->GetDefaultShaderMaterial() : nullptr;
-    if (!pkFixed || pkFixed == this)
-        return nullptr;
-    return pkFixed->GetCurrentShader(pkGeometry, pkSkin, pkState, pkEffects, uiMaterialExtraData);
+    return pkFixed != this ? pkFixed : nullptr;
+}
+
+bool NiStandardMaterial::GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_t uiMaterialExtraData,
+                                                 NiShaderDeclaration::VertexInputEntry* pkInputs)
+{
+    // The fixed-function draw reads the geometry's own inputs, as a material without inputs
+    // leaves them.
+    if (FixedFunctionMaterial())
+        return NiFragmentMaterial::GetVertexInputSemantics(pkGeometry, uiMaterialExtraData, pkInputs);
+    return GetStandardVertexInputs(pkGeometry, pkInputs);
 }
 
 NiFragmentMaterial::ReturnCode NiStandardMaterial::CheckProgramSet(NiGPUProgram* pkVertex, NiGPUProgram*,

@@ -36,9 +36,12 @@ public:
     // nothing, without a property state.
     bool GenerateDescriptor(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
                             const NiDynamicEffectState* pkEffects, NiMaterialDescriptor& kDesc) override;
-    // The inputs the geometry supplies in declaration order, ended by the end entry.
+    // While the material draws with the fixed-function material's shader, no inputs of its own
+    // (the geometry's are read); else those of GetStandardVertexInputs.
     bool GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_t uiMaterialExtraData,
                                  NiShaderDeclaration::VertexInputEntry* pkInputs) override;
+    // The inputs the geometry supplies in declaration order, ended by the end entry.
+    bool GetStandardVertexInputs(NiGeometry* pkGeometry, NiShaderDeclaration::VertexInputEntry* pkInputs) const;
     ReturnCode GenerateShaderDescArray(const NiMaterialDescriptor&, RenderPassDescriptor*, unsigned int,
                                        unsigned int& uiPassCount) override
     {
@@ -58,6 +61,10 @@ public:
     static bool GetTextureTransformMapping(unsigned int uiMap, unsigned int& uiMapping, unsigned int& uiInstance);
 
 protected:
+    // The renderer's fixed-function material this material draws with until it generates
+    // programs of its own; null when there is none.
+    NiMaterial* FixedFunctionMaterial() const;
+
     NiFixedString m_kDescriptorIdentifier;
     unsigned int m_uiFallbacks;
 };

@@ -267,8 +267,8 @@ bool NiStandardMaterial::GenerateDescriptor(NiGeometry* pkGeometry, const NiSkin
     return true;
 }
 
-bool NiStandardMaterial::GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_t,
-                                                 NiShaderDeclaration::VertexInputEntry* pkInputs)
+bool NiStandardMaterial::GetStandardVertexInputs(NiGeometry* pkGeometry,
+                                                 NiShaderDeclaration::VertexInputEntry* pkInputs) const
 {
     if (!pkInputs)
         return false;

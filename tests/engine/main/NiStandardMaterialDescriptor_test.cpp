@@ -402,7 +402,7 @@ TEST(StandardMaterialDescriptor, SkinningInputsAndTheShadersDeclaration)
     EXPECT_EQ(kStd.Get(SD::TRANSFORM), 2u) << "a partition without per-vertex bone indices";
 
     NiShaderDeclaration::VertexInputEntry akInputs[16];
-    ASSERT_TRUE(spMaterial->GetVertexInputSemantics(spShape, 0, akInputs));
+    ASSERT_TRUE(spMaterial->GetStandardVertexInputs(spShape, akInputs));
     std::vector<std::string> kSeen;
     for (unsigned int i = 0; i < 16 && akInputs[i].m_uiSemanticIndex != NiShaderDeclaration::VERTEX_INPUT_END; i++)
         kSeen.push_back(std::string(akInputs[i].m_kSemantic.GetString()) +
@@ -411,7 +411,7 @@ TEST(StandardMaterialDescriptor, SkinningInputsAndTheShadersDeclaration)
     EXPECT_EQ(kSeen, (std::vector<std::string>{"POSITION0/0/2", "NORMAL0/3/2", "COLOR0/4/4", "TEXCOORD0/5/1",
                                                "TEXCOORD1/6/1", "BINORMAL0/14/2", "TANGENT0/13/2"}));
     spShape->SetSkinInstance(spSkin);
-    ASSERT_TRUE(spMaterial->GetVertexInputSemantics(spShape, 0, akInputs));
+    ASSERT_TRUE(spMaterial->GetStandardVertexInputs(spShape, akInputs));
     EXPECT_STREQ(akInputs[1].m_kSemantic.GetString(), "BLENDWEIGHT");
     EXPECT_STREQ(akInputs[2].m_kSemantic.GetString(), "NORMAL") << "no bone indices without them";
 
