@@ -121,6 +121,24 @@ struct StdDescScene
     }
 };
 
+// A declaration of the asked size, kept by the shader that makes it.
+class StdDescDeclaration : public NiShaderDeclaration
+{
+public:
+    StdDescDeclaration(unsigned int uiEntries, unsigned int uiStreams) { InitStreams(uiEntries, uiStreams); }
+};
+
+class StdDescShader : public NiShader
+{
+public:
+    NiShaderDeclaration* CreateShaderDeclaration(unsigned int uiEntries, unsigned int uiStreams) override
+    {
+        m_spDecl = new StdDescDeclaration(uiEntries, uiStreams);
+        return m_spDecl;
+    }
+    NiShaderDeclarationPtr m_spDecl;
+};
+
 struct StdDescCase
 {
     const char* m_pcName;
@@ -423,4 +441,56 @@ TEST(StandardMaterialDescriptor, SkinningInputsAndTheShadersDeclaration)
     NiShaderPtr spPlain = new NiShader;
     EXPECT_FALSE(spMaterial->InitializeShader(spPlain, kDesc, nullptr, 0));
     EXPECT_EQ(spMaterial->CheckProgramSet(nullptr, nullptr, nullptr), 5u);
+
+    // A new shader's declaration: tangent frame, colours and two texture sets.
+    const struct
+    {
+        uint32_t m_uiTransform;
+        std::vector<std::pair<int, unsigned int>> m_kEntries;
+    } akDecls[] = {
+        {0,
+         {{0, NiShaderDeclaration::SPTYPE_FLOAT3},
+          {3, NiShaderDeclaration::SPTYPE_FLOAT3},
+          {4, NiShaderDeclaration::SPTYPE_UBYTECOLOR},
+          {5, NiShaderDeclaration::SPTYPE_FLOAT2},
+          {6, NiShaderDeclaration::SPTYPE_FLOAT2},
+          {14, NiShaderDeclaration::SPTYPE_FLOAT3},
+          {13, NiShaderDeclaration::SPTYPE_FLOAT3}}},
+        {1,
+         {{0, NiShaderDeclaration::SPTYPE_FLOAT3},
+          // Asked for as four floats; the declaration keeps blend weights as three.
+          {1, NiShaderDeclaration::SPTYPE_FLOAT3},
+          {2, NiShaderDeclaration::SPTYPE_UBYTE4},
+          {3, NiShaderDeclaration::SPTYPE_FLOAT3}}},
+    };
+    for (const auto& k : akDecls)
+    {
+        SD kStd;
+        kStd.Set(SD::TRANSFORM, k.m_uiTransform);
+        if (k.m_uiTransform == 0)
+        {
+            kStd.Set(SD::NORMAL, 2);
+            kStd.Set(SD::VERTEXCOLORS, 1);
+            kStd.Set(SD::INPUTUVCOUNT, 2);
+        }
+        else
+            kStd.Set(SD::NORMAL, 1);
+        NiPointer<StdDescShader> spShader = new StdDescShader;
+        ASSERT_TRUE(spMaterial->InitializeShader(spShader, kStd, nullptr, 0));
+        ASSERT_NE(spShader->m_spDecl, nullptr);
+        EXPECT_EQ(spShader->m_spDecl->GetMaxEntriesPerStream(), 15u);
+        EXPECT_EQ(spShader->m_spDecl->GetStreamCount(), 1u);
+        for (unsigned int i = 0; i < 15; i++)
+        {
+            const NiShaderDeclaration::ShaderRegisterEntry* pkEntry = spShader->m_spDecl->GetEntry(i, 0);
+            ASSERT_NE(pkEntry, nullptr);
+            if (i < k.m_kEntries.size())
+            {
+                EXPECT_EQ(pkEntry->m_iShaderParameter, k.m_kEntries[i].first) << "entry " << i;
+                EXPECT_EQ(pkEntry->m_uiType, k.m_kEntries[i].second) << "entry " << i;
+            }
+            else
+                EXPECT_FALSE(pkEntry->IsUsed()) << "entry " << i;
+        }
+    }
 }
