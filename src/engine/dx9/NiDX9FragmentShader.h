@@ -64,11 +64,6 @@ public:
         return CreateDeclaration(uiMaxEntries, uiStreams);
     }
     bool AppendRenderPass(unsigned int& uiPassIndex) override { return AddPass(uiPassIndex); }
-    bool AppendTextureStage(unsigned int uiPass, unsigned int& uiStage, const NiFixedString& kSemantic,
-                            const NiFixedString& kVariable, unsigned int uiInstance) override
-    {
-        return AddPassTextureSampler(uiPass, uiStage, kSemantic, kVariable, uiInstance);
-    }
     bool SetAlphaOverride(unsigned int uiPass, bool bBlend, bool bKeepSource, unsigned int uiSource, bool bKeepDest,
                           unsigned int uiDest) override
     {
@@ -81,6 +76,11 @@ public:
     NiShaderConstantMap* GetConstantMap(unsigned int uiPass, unsigned int uiProgramType, unsigned int) override
     {
         return GetPassConstantMap(uiPass, uiProgramType);
+    }
+    bool AppendTextureStage(unsigned int uiPass, unsigned int& uiStage, const NiFixedString& kSemantic,
+                            const NiFixedString& kVariable, unsigned int uiExtra) override
+    {
+        return AddPassTextureSampler(uiPass, uiStage, kSemantic, kVariable, uiExtra);
     }
     NiShaderInstanceDescriptor* GetShaderInstanceDescriptor() const override
     {

@@ -21,6 +21,7 @@
 
 #include "engine/main/NiColor.h"
 #include "engine/main/NiShaderProgramDirectory.h"
+#include "engine/main/NiStandardMaterial.h"
 #include "platform/d3dx9/D3DX9.h"
 #include "engine/main/NiFrustum.h"
 #include "engine/main/NiPoint3.h"

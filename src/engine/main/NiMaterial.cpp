@@ -51,8 +51,6 @@ void AppendLibrary(NiMaterialLibrary* pkLibrary)
 
 NiImplementRootRTTI(NiMaterial);
 NiImplementRTTI(NiSingleShaderMaterial, NiMaterial);
-NiImplementRTTI(NiFragmentMaterial, NiMaterial);
-NiImplementRTTI(NiStandardMaterial, NiFragmentMaterial);
 
 NiMaterial::NiMaterial(const NiFixedString& kName) : m_kMaterialName(kName)
 {
@@ -219,12 +217,6 @@ void NiMaterialLibrary::ShutdownLibraries()
 
 // ---------------------------------------------------------------------------
 
-NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary()
-{
-    return new NiMaterialNodeLibrary;
-}
-
-// ---------------------------------------------------------------------------
 
 NiSingleShaderMaterial::NiSingleShaderMaterial(const NiFixedString& kName, NiShader* pkShader, bool bKeepLoaded)
     : NiMaterial(kName),
@@ -475,132 +467,4 @@ NiShaderDesc* NiSingleShaderMaterialLibrary::GetNextMaterialDesc()
     }
     m_pkCurrentLibrary = nullptr;
     return nullptr;
-}
-
-// ---------------------------------------------------------------------------
-
-NiFragmentMaterial::NiFragmentMaterial(NiMaterialNodeLibrary* pkLibrary, const NiFixedString& kName,
-                                       uint16_t usVertexVersion, uint16_t usGeometryVersion, uint16_t usPixelVersion,
-                                       bool bAutoCreateCaches)
-    : NiMaterial(kName),
-      m_kLibraries(0, 1),
-      m_usVertexVersion(usVertexVersion),
-      m_usGeometryVersion(usGeometryVersion),
-      m_usPixelVersion(usPixelVersion)
-{
-    if (pkLibrary)
-        m_kLibraries.Add(pkLibrary);
-    if (bAutoCreateCaches && NiRenderer::GetRenderer())
-        NiRenderer::GetRenderer()->SetDefaultProgramCache(this);
-}
-
-NiFragmentMaterial::~NiFragmentMaterial()
-{}
-
-bool NiFragmentMaterial::IsShaderCurrent(NiShader*, NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
-                                         const NiDynamicEffectState*, uint32_t)
-{
-    return false;
-}
-
-NiShader* NiFragmentMaterial::GetCurrentShader(NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
-                                               const NiDynamicEffectState*, uint32_t)
-{
-    return nullptr;
-}
-
-bool NiFragmentMaterial::GetVertexInputSemantics(NiGeometry*, uint32_t, NiShaderDeclaration::VertexInputEntry* pkInputs)
-{
-    if (pkInputs)
-        pkInputs[0].m_uiSemanticIndex = NiShaderDeclaration::VERTEX_INPUT_END;
-    return false;
-}
-
-uint32_t NiFragmentMaterial::GetProgramVersion(unsigned int uiProgramType) const
-{
-    uint32_t uiVersion = 0;
-    if (uiProgramType == NiGPUProgram::PROGRAM_VERTEX)
-        uiVersion = static_cast<uint32_t>(m_usVertexVersion) << 16;
-    else if (uiProgramType == NiGPUProgram::PROGRAM_PIXEL)
-        uiVersion = static_cast<uint32_t>(m_usPixelVersion) << 16;
-    else if (uiProgramType == NiGPUProgram::PROGRAM_GEOMETRY)
-        uiVersion = static_cast<uint32_t>(m_usGeometryVersion) << 16;
-    for (const NiMaterialNodeLibraryPtr& spLibrary : m_kLibraries.Filled())
-        uiVersion += spLibrary->GetVersion();
-    return uiVersion;
-}
-
-void NiFragmentMaterial::SetProgramCache(NiGPUProgramCache* pkCache, unsigned int uiProgramType)
-{
-    if (uiProgramType >= NiGPUProgram::PROGRAM_MAX || m_aspProgramCache[uiProgramType] == pkCache)
-        return;
-    // Shaders made over the former cache's programs are not kept.
-    UnloadShaders();
-    m_aspProgramCache[uiProgramType] = pkCache;
-}
-
-NiGPUProgramCache* NiFragmentMaterial::GetProgramCache(unsigned int uiProgramType) const
-{
-    return uiProgramType < NiGPUProgram::PROGRAM_MAX ? m_aspProgramCache[uiProgramType] : nullptr;
-}
-
-void NiFragmentMaterial::LoadProgramCaches()
-{
-    for (const NiGPUProgramCachePtr& spCache : m_aspProgramCache)
-        if (spCache)
-            spCache->Load();
-}
-
-// ---------------------------------------------------------------------------
-
-NiStandardMaterial::NiStandardMaterial(NiMaterialNodeLibrary* pkLibrary, bool bAutoCreateCaches)
-    : NiFragmentMaterial(pkLibrary, NiFixedString("NiStandardMaterial"), VERTEX_VERSION, GEOMETRY_VERSION,
-                         PIXEL_VERSION, bAutoCreateCaches),
-      m_uiFallbacks(0)
-{}
-
-NiStandardMaterial::~NiStandardMaterial()
-{}
-
-NiShader* NiStandardMaterial::GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
-                                               const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
-                                               uint32_t uiMaterialExtraData)
-{
-    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
-    NiMaterial* pkFixed = pkRenderer ? pkRenderer->GetDefaultShaderMaterial() : nullptr;
-    if (!pkFixed || pkFixed == this)
-        return nullptr;
-    return pkFixed->GetCurrentShader(pkGeometry, pkSkin, pkState, pkEffects, uiMaterialExtraData);
-}
-
-void NiStandardMaterial::AddDefaultFallbacks()
-{
-    // The nine standard fallback routines belong to the shader system.
-    m_uiFallbacks = 9;
-}
-
-bool NiStandardMaterial::GetTextureTransformMapping(unsigned int uiMap, unsigned int& uiMapping,
-                                                    unsigned int& uiInstance)
-{
-    // TexTransformParallax, Base, Normal, Dark, Detail, Bump, Gloss, Glow.
-    static const unsigned int s_auiFixed[8] = {92, 37, 88, 41, 45, 57, 49, 53};
-    if (uiMap < 8)
-    {
-        uiMapping = s_auiFixed[uiMap];
-        uiInstance = 0;
-        return true;
-    }
-    if (uiMap <= 12)
-    {
-        uiMapping = 65; // TexTransformShader
-        uiInstance = uiMap - 8;
-        return true;
-    }
-    if (uiMap <= 15)
-    {
-        uiMapping = 61; // TexTransformDecal
-        uiInstance = uiMap - 13;
-        return true;
-    }
-    return false;
 }

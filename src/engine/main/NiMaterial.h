@@ -100,20 +100,6 @@ protected:
     NiFixedString m_kName;
 };
 
-NiMaterialNodeLibrary* NiCreateStandardMaterialNodeLibrary();
-
-// The light-offset record of a render pass: which lights of a category and object type the
-// pass takes, from which offset.
-class NiMaterialPassObjectOffset
-{
-public:
-    NiMaterialPassObjectOffset() : m_uiCategory(3), m_uiObjectType(0), m_uiOffset(0) {}
-
-    uint32_t m_uiCategory;
-    uint32_t m_uiObjectType;
-    uint32_t m_uiOffset;
-};
-
 NiSmartPointer(NiSingleShaderMaterial);
 
 // A material that draws with one shader of the shader factory, fetched by name.
@@ -183,87 +169,4 @@ public:
 protected:
     NiShaderLibrary* m_pkCurrentLibrary;
     unsigned int m_uiCurrentIndex;
-};
-
-NiSmartPointer(NiFragmentMaterial);
-
-// A material that builds its shaders from fragments of node libraries and keeps the programs
-// it generates in one program cache per pipeline stage.
-class NiFragmentMaterial : public NiMaterial
-{
-    NiDeclareRTTI;
-
-public:
-    NiFragmentMaterial(NiMaterialNodeLibrary* pkLibrary, const NiFixedString& kName, uint16_t usVertexVersion,
-                       uint16_t usGeometryVersion, uint16_t usPixelVersion, bool bAutoCreateCaches);
-    ~NiFragmentMaterial() override;
-
-    // The stage's version (0 vertex, 1 pixel, 2 geometry) in the high 16 bits plus the
-    // versions of every node library; another stage gives the library sum alone.
-    uint32_t GetProgramVersion(unsigned int uiProgramType) const;
-    // Replaces the stage's cache; a different cache first drops the shaders made so far.
-    virtual void SetProgramCache(NiGPUProgramCache* pkCache, unsigned int uiProgramType);
-    virtual NiGPUProgramCache* GetProgramCache(unsigned int uiProgramType) const;
-    // Loads the file of every cache the material has.
-    virtual void LoadProgramCaches();
-    virtual void AddDefaultFallbacks() {}
-
-    // Until the material generates programs it knows no shader: none is current, none is
-    // made and no inputs are read.
-    bool IsShaderCurrent(NiShader* pkShader, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
-                         const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
-                         uint32_t uiMaterialExtraData) override;
-    NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
-                               const NiDynamicEffectState* pkEffects, uint32_t uiMaterialExtraData) override;
-    bool GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_t uiMaterialExtraData,
-                                 NiShaderDeclaration::VertexInputEntry* pkInputs) override;
-    void UnloadShaders() override {}
-
-    unsigned int GetLibraryCount() const { return m_kLibraries.GetSize(); }
-    NiMaterialNodeLibrary* GetLibrary(unsigned int uiIndex = 0) const
-    {
-        return uiIndex < m_kLibraries.GetSize() ? m_kLibraries.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
-    }
-
-protected:
-    NiTObjectArray<NiMaterialNodeLibraryPtr> m_kLibraries;
-    NiGPUProgramCachePtr m_aspProgramCache[NiGPUProgram::PROGRAM_MAX];
-    uint16_t m_usVertexVersion;
-    uint16_t m_usGeometryVersion;
-    uint16_t m_usPixelVersion;
-};
-
-NiSmartPointer(NiStandardMaterial);
-
-// The descriptor-driven material over the standard node library.
-class NiStandardMaterial : public NiFragmentMaterial
-{
-    NiDeclareRTTI;
-
-public:
-    enum
-    {
-        VERTEX_VERSION = 17,
-        GEOMETRY_VERSION = 0,
-        PIXEL_VERSION = 27
-    };
-
-    NiStandardMaterial(NiMaterialNodeLibrary* pkLibrary, bool bAutoCreateCaches);
-    ~NiStandardMaterial() override;
-
-    void AddDefaultFallbacks() override;
-
-    // Until the material generates programs of its own, it draws with the shader of the
-    // renderer's fixed-function material.
-    NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
-                               const NiDynamicEffectState* pkEffects, uint32_t uiMaterialExtraData) override;
-
-    unsigned int GetFallbackCount() const { return m_uiFallbacks; }
-
-    // The predefined constant mapping holding the texture transform of a texture-map number
-    // (0 to 15) and its instance; false for other numbers.
-    static bool GetTextureTransformMapping(unsigned int uiMap, unsigned int& uiMapping, unsigned int& uiInstance);
-
-protected:
-    unsigned int m_uiFallbacks;
 };

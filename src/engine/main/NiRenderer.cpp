@@ -2,6 +2,7 @@
 
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiShaderProgramDirectory.h"
+#include "engine/main/NiStandardMaterial.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriStrips.h"
 #include "engine/main/NiViewerStrings.h"
@@ -31,7 +32,7 @@ NiRenderer::NiRenderer()
       m_bBatchRendering(false)
 {
     ms_pkRenderer = this;
-    NiMaterialNodeLibraryPtr spLibrary = NiCreateStandardMaterialNodeLibrary();
+    NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
     NiStandardMaterial* pkMaterial = new NiStandardMaterial(spLibrary, false);
     pkMaterial->AddDefaultFallbacks();
     m_spInitialDefaultMaterial = pkMaterial;

@@ -3,6 +3,7 @@
 // drives it through its pipeline steps and passes. The base holds the identity data and gives
 // the default answers the renderer's shaders rely on where they do not override.
 #include "engine/main/NiFixedString.h"
+#include "engine/main/NiMaterialDescriptor.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiSkinPartition.h"
@@ -119,7 +120,7 @@ public:
     virtual bool SetUsesRenderState(bool) { return false; }
     virtual bool SetGPUProgram(unsigned int, NiGPUProgram*, unsigned int&) { return false; }
     virtual NiShaderConstantMap* GetConstantMap(unsigned int, unsigned int, unsigned int) { return nullptr; }
-    // Pass index, stage index out, sampler semantic, sampler variable, instance.
+    // A sampler stage on the pass for the sampler's semantic and variable, its index out.
     virtual bool AppendTextureStage(unsigned int, unsigned int&, const NiFixedString&, const NiFixedString&,
                                     unsigned int)
     {
@@ -139,10 +140,19 @@ protected:
     bool m_bInitialized = false;
 };
 
-// The instance description a fragment shader copies from its material when it is made.
+// The instance description a fragment shader copies from its material when it is made: the
+// material descriptor it was built for.
 class NiFragmentShaderInstanceDescriptor : public NiShader::NiShaderInstanceDescriptor
 {
 public:
     NiFragmentShaderInstanceDescriptor() = default;
+    explicit NiFragmentShaderInstanceDescriptor(const NiMaterialDescriptor& kDesc) : m_kDescriptor(kDesc)
+    {
+        for (unsigned int i = 0; i < KEY_WORDS; i++)
+            m_auiKey[i] = kDesc.GetWord(i);
+        m_kName = kDesc.GetIdentifier();
+    }
     ~NiFragmentShaderInstanceDescriptor() override = default;
+
+    NiMaterialDescriptor m_kDescriptor;
 };

@@ -65,7 +65,11 @@ void NiTextureTransform::UpdateMatrix()
         m[4] = -sv * C;
         m[5] = S * (cu - tu) + C * (1.0f - (tv + cv)) + cv;
         break;
-    default: known = false; break;
+    default:
+        // A method no formula knows (it comes from a file) leaves the coordinates as they are.
+        known = false;
+        m_kMatrix.MakeIdentity();
+        break;
     }
     if (known)
     {

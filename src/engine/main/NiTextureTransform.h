@@ -78,8 +78,8 @@ public:
             UpdateMatrix();
         return m_kMatrix;
     }
-    // Recomputes the matrix from the five values by the method; a method outside 0-2 leaves
-    // the matrix as it was.
+    // Recomputes the matrix from the five values by the method; a method outside 0-2 gives the
+    // identity.
     void UpdateMatrix();
 
     void LoadBinary(NiStream& kStream);

@@ -9,6 +9,8 @@
 #include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/main/NiShaderFactory.h"
 #include "engine/main/NiMaterial.h"
+#include "engine/main/NiStandardMaterial.h"
+#include "support/TestFragmentMaterial.h"
 #include "platform/d3dx9/D3DX9.h"
 #include "support/ShaderFactoryAside.h"
 #include "support/TempDir.h"
@@ -506,7 +508,7 @@ TEST_F(DefaultProgramCaches, TheDeviceProfilesNameTheMaterialsCaches)
         NiStandardMaterialPtr spMaterial = new NiStandardMaterial(new NiMaterialNodeLibrary(1), false);
         renderer->SetDefaultProgramCache(spMaterial, false, false, false, false, m_kDir.Path().string().c_str());
         // The caches are named after the material.
-        NiFragmentMaterialPtr spNamed = new NiFragmentMaterial(nullptr, NiFixedString("TestCaches"), 1, 0, 2, false);
+        NiFragmentMaterialPtr spNamed = new TestFragmentMaterial("TestCaches", nullptr, 1, 0, 2);
         renderer->SetDefaultProgramCache(spNamed, false, false, false, false, m_kDir.Path().string().c_str());
         NiGPUProgramCache* pkVertex = spNamed->GetProgramCache(0);
         NiGPUProgramCache* pkPixel = spNamed->GetProgramCache(1);

@@ -11,6 +11,7 @@
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiMaterial.h"
+#include "engine/main/NiStandardMaterial.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
 

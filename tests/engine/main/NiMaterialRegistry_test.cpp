@@ -2,6 +2,7 @@
 // of the engine core, and named materials of loaded geometry.
 #include "support/PlainTestMaterial.h"
 #include "engine/main/NiMaterial.h"
+#include "engine/main/NiStandardMaterial.h"
 #include "engine/main/NiShaderLibraryDesc.h"
 #include "engine/main/NiShaderProgramDirectory.h"
 #include "engine/main/NiStream.h"
@@ -188,10 +189,10 @@ TEST(MaterialHelpers, TextureTransformMappings)
 
 TEST(MaterialHelpers, FragmentNodesAndPassOffsets)
 {
-    NiMaterialPassObjectOffset kOffset;
-    EXPECT_EQ(kOffset.m_uiCategory, 3u);
-    EXPECT_EQ(kOffset.m_uiObjectType, 0u);
-    EXPECT_EQ(kOffset.m_uiOffset, 0u);
+    NiFragmentMaterial::RenderPassDescriptor kPass;
+    EXPECT_EQ(kPass.m_uiSrcBlendMode, 6u);
+    EXPECT_EQ(kPass.m_uiDestBlendMode, 7u);
+    EXPECT_TRUE(kPass.m_kObjectOffsets.empty());
 
     NiMaterialNodeLibraryPtr spLibrary = new NiMaterialNodeLibrary(7);
     EXPECT_EQ(spLibrary->GetVersion(), 7u);

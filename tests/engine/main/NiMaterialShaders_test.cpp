@@ -4,6 +4,8 @@
 #include "engine/main/NiGPUProgramCache.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiShader.h"
+#include "engine/main/NiStandardMaterial.h"
+#include "support/TestFragmentMaterial.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +14,8 @@
 
 namespace
 {
-class UnloadCountingMaterial : public NiFragmentMaterial
-{
-public:
-    explicit UnloadCountingMaterial(const char* pcName, NiMaterialNodeLibrary* pkLibrary = nullptr)
-        : NiFragmentMaterial(pkLibrary, NiFixedString(pcName), 3, 5, 4, false)
-    {}
-    void UnloadShaders() override { m_uiUnloads++; }
-    unsigned int m_uiUnloads = 0;
-};
+// Counts its unloads; versions 3 (vertex), 5 (geometry), 4 (pixel).
+using UnloadCountingMaterial = TestFragmentMaterial;
 
 class ProgramWithVariables : public NiGPUProgram
 {
@@ -100,16 +95,24 @@ TEST(FragmentMaterial, ADifferentProgramCacheFirstDropsTheShadersMadeSoFar)
     NiGPUProgramCachePtr spVertex = new PlainCache;
     NiGPUProgramCachePtr spOther = new PlainCache;
     const unsigned int uiRefs = spVertex->GetRefCount();
+    auto BuildOne = [&](uint32_t uiWord) {
+        NiMaterialDescriptor kDesc;
+        kDesc.SetWord(0, uiWord);
+        return spMaterial->GetOrCreateShader(kDesc) != nullptr;
+    };
 
+    ASSERT_TRUE(BuildOne(1));
     spMaterial->SetProgramCache(spVertex, 0);
     EXPECT_EQ(spMaterial->GetProgramCache(0), spVertex);
     EXPECT_EQ(spVertex->GetRefCount(), uiRefs + 1);
-    EXPECT_EQ(spMaterial->m_uiUnloads, 1u);
+    EXPECT_EQ(spMaterial->GetShaderCount(), 0u);
+    ASSERT_TRUE(BuildOne(2));
     spMaterial->SetProgramCache(spVertex, 0);
-    EXPECT_EQ(spMaterial->m_uiUnloads, 1u) << "the same cache again changes nothing";
+    EXPECT_EQ(spMaterial->GetShaderCount(), 1u) << "the same cache again changes nothing";
     spMaterial->SetProgramCache(spOther, 0);
-    EXPECT_EQ(spMaterial->m_uiUnloads, 2u);
+    EXPECT_EQ(spMaterial->GetShaderCount(), 0u);
     EXPECT_EQ(spVertex->GetRefCount(), uiRefs);
+    EXPECT_EQ(spMaterial->m_uiUnloads, 0u) << "the caches keep their programs";
 
     spMaterial->SetProgramCache(spVertex, 3);
     EXPECT_EQ(spMaterial->GetProgramCache(3), nullptr);

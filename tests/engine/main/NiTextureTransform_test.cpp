@@ -1,5 +1,5 @@
 // The texture matrix of a texture transform: each method on points, the default transform's
-// flip of v, lazy recomputation, setters that change nothing, and an unknown method.
+// flip of v, lazy recomputation, setters that change nothing, an unknown method and NaN values.
 #include "engine/main/NiTextureTransform.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +73,22 @@ TEST(TextureTransform, TheMatrixFollowsChangesWhenRead)
     EXPECT_TRUE(kOther.IsMatrixDirty());
     EXPECT_FALSE(k != kOther);
 
-    // A method outside 0-2 keeps the matrix it had and counts as current.
-    k.SetTransformMethod(3);
-    const NiMatrix3 kBefore =
-        NiTextureTransform(NiPoint2(0.5f, 0), 0, NiPoint2(1, 1), NiPoint2(0.5f, 0.5f), 2).GetMatrix();
-    EXPECT_TRUE(k.GetMatrix() == kBefore);
-    EXPECT_FALSE(k.IsMatrixDirty());
+    // A method outside 0-2 (as a damaged file gives it) moves nothing: the identity, current,
+    // also after a matrix of a known method was computed.
+    for (uint32_t uiMethod : {3u, 0xFFFFFFFFu})
+    {
+        k.SetTransformMethod(2);
+        k.GetMatrix();
+        k.SetTransformMethod(uiMethod);
+        NiMatrix3 kIdentity;
+        kIdentity.MakeIdentity();
+        EXPECT_TRUE(k.GetMatrix() == kIdentity) << uiMethod;
+        EXPECT_FALSE(k.IsMatrixDirty());
+    }
+
+    // A NaN never compares equal, not even with itself.
+    NiTextureTransform kNaN(NiPoint2(0, 0), std::nanf(""), NiPoint2(1, 1), NiPoint2(0.5f, 0.5f), 2);
+    EXPECT_TRUE(kNaN != kNaN);
 }
 
 } // namespace

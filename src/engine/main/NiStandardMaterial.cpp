@@ -1,0 +1,92 @@
+#include "engine/main/NiStandardMaterial.h"
+
+#include "engine/main/NiRenderer.h"
+
+NiImplementRTTI(NiStandardMaterial, NiFragmentMaterial);
+
+NiStandardMaterial::NiStandardMaterial(NiMaterialNodeLibrary* pkLibrary, bool bAutoCreateCaches)
+    : NiFragmentMaterial(pkLibrary, NiFixedString("NiStandardMaterial"), VERTEX_VERSION, GEOMETRY_VERSION,
+                         PIXEL_VERSION, bAutoCreateCaches),
+      m_kDescriptorIdentifier(NiStandardMaterialDescriptor::IDENTIFIER),
+      m_uiFallbacks(0)
+{}
+
+NiStandardMaterial::~NiStandardMaterial()
+{}
+
+NiShader* NiStandardMaterial::GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                               const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                                               uint32_t uiMaterialExtraData)
+{
+    NiMaterial* pkFixed = FixedFunctionMaterial();
+    return pkFixed ? pkFixed->GetCurrentShader(pkGeometry, pkSkin, pkState, pkEffects, uiMaterialExtraData) : nullptr;
+}
+
+NiMaterial* NiStandardMaterial::FixedFunctionMaterial() const
+{
+    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
+    NiMaterial* pkFixed = pkRenderer ? pkRenderer->GetDefaultShaderMaterial() : nullptr;
+    return pkFixed != this ? pkFixed : nullptr;
+}
+
+bool NiStandardMaterial::GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_t uiMaterialExtraData,
+                                                 NiShaderDeclaration::VertexInputEntry* pkInputs)
+{
+    // The fixed-function draw reads the geometry's own inputs, as a material without inputs
+    // leaves them.
+    if (FixedFunctionMaterial())
+        return NiFragmentMaterial::GetVertexInputSemantics(pkGeometry, uiMaterialExtraData, pkInputs);
+    return GetStandardVertexInputs(pkGeometry, pkInputs);
+}
+
+NiFragmentMaterial::ReturnCode NiStandardMaterial::CheckProgramSet(NiGPUProgram* pkVertex, NiGPUProgram*,
+                                                                   NiGPUProgram* pkPixel)
+{
+    uint32_t uiCode = RC_SUCCESS;
+    if (!pkPixel)
+        uiCode |= RC_NO_PIXEL_PROGRAM;
+    if (!pkVertex)
+        uiCode |= RC_NO_VERTEX_PROGRAM;
+    return static_cast<ReturnCode>(uiCode);
+}
+
+NiShader* NiStandardMaterial::CreateShader(const NiMaterialDescriptor& kDesc)
+{
+    NiRenderer* pkRenderer = NiRenderer::GetRenderer();
+    if (!pkRenderer)
+        return nullptr;
+    NiFragmentShaderInstanceDescriptor kInstance(kDesc);
+    return pkRenderer->CreateFragmentShader(&kInstance);
+}
+
+void NiStandardMaterial::AddDefaultFallbacks()
+{
+    // The nine standard fallback routines belong to the shader system.
+    m_uiFallbacks = 9;
+}
+
+bool NiStandardMaterial::GetTextureTransformMapping(unsigned int uiMap, unsigned int& uiMapping,
+                                                    unsigned int& uiInstance)
+{
+    // TexTransformParallax, Base, Normal, Dark, Detail, Bump, Gloss, Glow.
+    static const unsigned int s_auiFixed[8] = {92, 37, 88, 41, 45, 57, 49, 53};
+    if (uiMap < 8)
+    {
+        uiMapping = s_auiFixed[uiMap];
+        uiInstance = 0;
+        return true;
+    }
+    if (uiMap <= 12)
+    {
+        uiMapping = 65; // TexTransformShader
+        uiInstance = uiMap - 8;
+        return true;
+    }
+    if (uiMap <= 15)
+    {
+        uiMapping = 61; // TexTransformDecal
+        uiInstance = uiMap - 13;
+        return true;
+    }
+    return false;
+}
