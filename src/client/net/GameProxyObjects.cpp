@@ -44,7 +44,7 @@ void GameProxyClearTarget()
     }
 }
 
-void GameProxyUpdateCoolTimes()
+void GameProxyProcessCoolTime()
 {
     if (CGameInfo::Exists())
         CGameInfo::Get()->UpdateCoolTimes();

@@ -50,7 +50,7 @@ CGameWorld* CGameWorld::Get()
     return ms_gameWorld;
 }
 
-CGameWorld::CGameWorld() : m_lastTime(timeGetTime())
+CGameWorld::CGameWorld() : m_pFrameServices(CWorldFrameServices::GetDefault())
 {
     m_hThreadLoadSemaphore = CreateSemaphore(nullptr, 1, 1, nullptr);
     CreateEntityThreadLoaders();
@@ -59,64 +59,20 @@ CGameWorld::CGameWorld() : m_lastTime(timeGetTime())
 
 CGameWorld::~CGameWorld()
 {
-    // The objects cancel their loads first; then the loader stops and the requests go.
-    DeleteAllGameObjects();
-    ClearThreadLoads();
-    m_modelReleaseList.clear();
-    CEffectObject::ClearModelCache();
+    Clear();
     CloseHandle(m_hThreadLoadSemaphore);
 }
 
 void CGameWorld::LoadMap(const char*, const float*, const char* worldInfoName, int32_t)
 {
+    Clear();
     SetSeamlessWorld(worldInfoName != nullptr && worldInfoName[0] != '\0');
     CGameApp* app = CGameApp::Get();
     app->SetLoading(true);
     app->SetLoading(false);
     if (CAttachMgr::Exists())
         CAttachMgr::Get()->Reset();
-    m_lastTime = timeGetTime();
 }
-
-namespace
-{
-// Cached masters nothing used for a minute leave the caches; what they hand over is deleted
-// here, on the main thread, a few per frame.
-void GameWorldReleaseIdleModels()
-{
-    const uint32_t age = 60000;
-    std::list<NiNodePtr> models;
-    if (CModelResMgr::Exists())
-    {
-        CModelResMgr::Get()->UnloadModel(age);
-        CModelResMgr::Get()->TakePendingReleases(models);
-    }
-    if (CPartsModelResMgr::Exists())
-    {
-        CPartsModelResMgr::Get()->UnloadModel(age);
-        CPartsModelResMgr::Get()->TakePendingReleases(models);
-    }
-    std::list<NiActorManagerPtr> actors;
-    if (CActorManagerPalette::Exists())
-    {
-        CActorManagerPalette::Get()->UnloadModel(age);
-        CActorManagerPalette::Get()->TakePendingReleases(actors);
-    }
-}
-} // namespace
-
-void CGameWorld::Update()
-{
-    GameProxyUpdateCoolTimes();
-    GameProxyUpdateJobChangeDelay();
-    ProcessThreadLoadRequest();
-    RunWorldFrame(m_lastTime, this, &m_worldTime);
-    GameWorldReleaseIdleModels();
-    ProcessDeleteRes();
-}
-
-void CGameWorld::Clear()
-{}
 
 void CGameWorld::RemoveAllObjects()
 {

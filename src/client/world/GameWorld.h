@@ -25,6 +25,8 @@ class CMeshEffect;
 class CRenderer;
 class CSceneObject;
 class CSeamlessWorld3X3Division;
+class CCamera;
+class CWorldFrameServices;
 
 // One entity message the world sent to an object, as recorded for tests and tools.
 struct SEntityMessageRecord
@@ -131,9 +133,41 @@ public:
 
     // Loads a map, or the seamless world named by worldInfoName, and places the player.
     void LoadMap(const char* mapName, const float startPos[3], const char* worldInfoName, int32_t areaIndex);
-    // One whole game frame; ends with the application's mode-change update.
+    // One game-mode frame: input, clock, the interface and the scene drawn (or the device
+    // recovered), attachments, PreUpdate, PostUpdate, the load hand-over, cache purge, post
+    // effects, sound, the mode-change step. The frame draws what the previous frame updated.
     void Update();
+    // The game steps before the network: objects' input, the player, buffs, cool times, the job
+    // change.
+    void PreUpdate(float time, float delta, bool pressedOutside);
+    // The network poll, the object updates and removals, the hand-over of released resources.
+    void PostUpdate(float time, float delta);
+    // The scene and the interface, between the renderer's BeginFrame and EndFrame.
+    void Render(CCamera* camera, CRenderer* renderer);
+    // The only network poll of the game mode: not while the device is lost, a mode change is
+    // queued, or in the first 24 frames after a map load. A lost connection or a protocol error
+    // shows the box of system message 0 or 1.
+    void ProcessNetwork();
+    // The hand-over of background loads and unloads; the login frame runs it too.
+    void ProcessLoadQueues();
+    void ProcessBuff();
+    void ProcessCoolTime();
+    void ProcessJobChange();
+    // Empties the world: loader threads stopped, objects and requests deleted, caches emptied.
     void Clear();
+    // Frames run by Update since the last map load.
+    uint32_t GetFrameCount() const { return m_frameCount; }
+    // The services the frame calls; null restores the program's own.
+    void SetFrameServices(CWorldFrameServices* services);
+    CWorldFrameServices* GetFrameServices() const { return m_pFrameServices; }
+    // The frame clock of the current frame (seconds), written by Update.
+    static float ms_frameTime;
+    static float ms_frameDelta;
+    // The update switch: when off the player and the game objects are not updated.
+    static uint8_t ms_bUpdate;
+    // Drawing of the player and of the other objects.
+    static uint8_t ms_bRenderDynamicObject;
+    static uint8_t ms_bShowPlayer;
 
     // Removes every object listed in the world's object map.
     void RemoveAllObjects();
@@ -453,8 +487,10 @@ private:
     std::vector<SEntityMessageRecord> m_entityMessages;
     std::vector<SWorldCallRecord> m_calls;
 
-    uint32_t m_lastTime;
-    float m_worldTime = 0.0f;
+    CWorldFrameServices* m_pFrameServices = nullptr;
+    CCamera* m_pCamera = nullptr;
+    uint32_t m_frameCount = 0;
+    bool m_bMouseOverUI = false;
     uint32_t m_objectCount = 0;
     int32_t m_lastPlayerMessage = -1;
     NiPoint3 m_playerPosition;

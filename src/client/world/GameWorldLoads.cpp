@@ -40,7 +40,7 @@ void CGameWorld::CreateEntityThreadLoaders()
 
 void CGameWorld::ProcessThreadLoadRequest()
 {
-    // The hand-off only when the load semaphore is free; the loaders are driven every frame.
+    // The hand-off only when the load semaphore is free.
     if (!m_threadLoadPendingQueue.empty() && WaitForSingleObject(m_hThreadLoadSemaphore, 0) == WAIT_OBJECT_0)
     {
         for (const auto& pending : m_threadLoadPendingQueue)
@@ -54,8 +54,6 @@ void CGameWorld::ProcessThreadLoadRequest()
         m_threadLoadPendingQueue.clear();
         ReleaseSemaphore(m_hThreadLoadSemaphore, 1, nullptr);
     }
-    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
-        m_entityThreadLoaders[static_cast<size_t>(i)]->ProcessRequestQueue();
 }
 
 void CGameWorld::ThreadLoadOnNotify(CEntityLoadNotifyTarget* pEntityLoadNotifyTarget, void* data)

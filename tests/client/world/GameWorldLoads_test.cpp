@@ -130,10 +130,10 @@ TEST_F(GameWorldLoadsTest, PendingRequestsWaitWhileTheSemaphoreIsBusy)
     World()->RequestThreadLoad(a); // filed twice: one request
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 1u);
     ASSERT_EQ(WaitForSingleObject(World()->GetThreadLoadSemaphore(), 0), 0u);
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 1u);
     ReleaseSemaphore(World()->GetThreadLoadSemaphore(), 1, nullptr);
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 0u);
     m_log.Open();
     WaitFinished();
@@ -153,7 +153,7 @@ TEST_F(GameWorldLoadsTest, CancelInEachState)
     // Requested and loading, with the semaphore busy: ask again later.
     auto* loading = new CGatedTarget(&m_log, "l", 0);
     World()->RequestThreadLoad(loading);
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     ASSERT_TRUE(m_log.WaitLoading());
     ASSERT_EQ(WaitForSingleObject(World()->GetThreadLoadSemaphore(), 0), 0u);
     EXPECT_FALSE(World()->TryThreadLoadMasterDead(loading));
@@ -187,7 +187,7 @@ TEST_F(GameWorldLoadsTest, WorldEndDeletesPendingAndInFlightRequests)
 {
     auto* flight = new CGatedTarget(&m_log, "f", 0);
     World()->RequestThreadLoad(flight);
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     ASSERT_TRUE(m_log.WaitLoading());
     World()->RequestThreadLoad(new CGatedTarget(&m_log, "p1", 0));
     World()->RequestThreadLoad(new CGatedTarget(&m_log, "p2", 0));
@@ -220,7 +220,7 @@ TEST_F(GameWorldLoadsTest, RequestsGoToTheLoadersInTurn)
         targets.push_back(new CGatedTarget(&m_log, "t" + std::to_string(i), 0));
         World()->RequestThreadLoad(targets.back());
     }
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 0u);
     // Every used loader's thread takes one request and holds it at the gate.
     ASSERT_TRUE(m_log.WaitLoadingCount(n));
