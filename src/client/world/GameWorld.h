@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -372,24 +373,25 @@ public:
     // The world's collision queries.
     CCollisionManager* GetCollisionManager() { return &m_collisionManager; }
 
-    // ---- background loads of the models, on the entity loader thread
+    // ---- background loads of the models, on the entity loader threads
     // Files a request (the world owns it from here on); a request filed twice keeps its time.
     void RequestThreadLoad(CEntityLoadNotifyTarget* target) { AddThreadLoadRequest(target); }
     void AddThreadLoadRequest(CEntityLoadNotifyTarget* target);
-    // Once a frame: hands every pending request to the loader, unless a loader thread holds the
-    // load semaphore (they wait for the next frame then).
+    // Once a frame: hands every pending request to the loaders in turn, unless a loader thread
+    // holds the load semaphore (they wait for the next frame then).
     void ProcessThreadLoadRequest();
     // Loader thread, at the end of a request's Load: its Notify under the load semaphore, then the
-    // request is deleted.
+    // request is deleted. A request the world does not hold is reported and deleted.
     void ThreadLoadOnNotify(CEntityLoadNotifyTarget* target, void* data);
-    // The owner is going: the request is cancelled. False (ask again later) only when it is not
-    // pending and the load semaphore is busy.
-    bool TryThreadLoadMasterDead(CEntityLoadNotifyTarget* target);
+    // The owner of the request with that load id is going: the request is cancelled (a finished
+    // one is gone and nothing happens). False (ask again later) only when it is not pending and
+    // the load semaphore is busy. Any thread; the unload thread calls it from destructors.
+    bool TryThreadLoadMasterDead(uint64_t loadId);
     // The same, waiting for the load semaphore.
-    void ThreadLoadMasterDead(CEntityLoadNotifyTarget* target);
-    // Stops the loader and deletes every request still pending or in flight.
+    void ThreadLoadMasterDead(uint64_t loadId);
+    // Stops the loaders and deletes every request still pending or in flight.
     void ClearThreadLoads();
-    size_t GetPendingThreadLoadCount() const { return m_threadLoadPendingQueue.size(); }
+    size_t GetPendingThreadLoadCount();
     size_t GetRequestedThreadLoadCount();
     HANDLE GetThreadLoadSemaphore() const { return m_hThreadLoadSemaphore; }
     // The entity loaders in use: processors - 2 from 3 processors on, else 1, at most six.
@@ -507,9 +509,19 @@ private:
         bool retiring = false;
     };
     std::vector<SGameObjectEntry> m_gameObjects;
-    std::map<CEntityLoadNotifyTarget*, uint32_t> m_threadLoadPendingQueue;
-    // Guarded by the load semaphore.
-    std::map<CEntityLoadNotifyTarget*, CEntityLoadNotifyTarget*> m_threadLoadRequestQueue;
+    struct SPendingThreadLoad
+    {
+        CEntityLoadNotifyTarget* target;
+        uint32_t requestTime;
+    };
+    bool CancelPendingThreadLoad(uint64_t loadId);
+    // With the load semaphore held.
+    void CancelRequestedThreadLoad(uint64_t loadId);
+    // By load id, oldest first; guarded by its own lock (owners cancel from the unload thread).
+    std::map<uint64_t, SPendingThreadLoad> m_threadLoadPendingQueue;
+    std::mutex m_threadLoadPendingLock;
+    // By load id; guarded by the load semaphore.
+    std::map<uint64_t, CEntityLoadNotifyTarget*> m_threadLoadRequestQueue;
     HANDLE m_hThreadLoadSemaphore = nullptr;
     std::array<std::unique_ptr<CEntityThreadLoader>, MAX_ENTITY_THREAD_LOADERS> m_entityThreadLoaders;
     int32_t m_numEntityThreadLoaders = 1;
