@@ -5,6 +5,7 @@
 #include "client/objects/EntityMessages.h"
 #include "client/tables/PcShape.h"
 #include "client/world/CollisionManager.h"
+#include "client/world/UnloadThread.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiObject.h"
 #include "engine/main/NiPoint3.h"
@@ -400,21 +401,25 @@ public:
     int32_t GetEntityThreadLoaderCount() const { return m_numEntityThreadLoaders; }
     CEntityThreadLoader* GetEntityThreadLoader(int32_t index) const;
 
-    // ---- the game objects: updated and drawn every frame, removed in two steps
+    // ---- the game objects: updated and drawn every frame in the order of their addresses;
+    // removed in steps, the last on the unload thread
     // The world owns the object from here on; an id of 0 is an object without one (effects,
     // names, numbers). An id already held is reported and the object deleted.
     void AddGameObject(CGameBaseObject* object, uint64_t objectId = 0);
     CGameBaseObject* FindGameObjectById(uint64_t objectId) const;
-    // Starts the removal of the object of that id: it is no longer updated, and deleted once
-    // it is ready (IsReadyToDelete, then OnRemove).
+    // Starts the removal of the object of that id (DropFromObjectList).
     void RetireGameObject(uint64_t objectId);
-    // Update of every live object (one that answers true starts its removal), then the
-    // deletion step of the retiring ones.
-    void UpdateObjects(float dt, float t);
+    // The object leaves the list (and, with alsoRemoveId, its id the id maps) and waits until
+    // it is ready to delete; false (reported) for an object the list does not hold.
+    bool DropFromObjectList(CGameBaseObject* object, bool alsoRemoveId);
+    // With the update switch on, every object's Update (one that answers true leaves the list);
+    // then each removed object that is ready to delete gets OnRemove and waits for the unload
+    // thread.
+    void UpdateDynamicObjectAndTryDelete(float delta, float time);
     void RenderObjects(CRenderer* renderer);
-    // Deletes every object at once (the world's end), waiting for nothing.
+    // Deletes every object at once (a map change, the world's end), after the unload thread
+    // has finished what it holds.
     void DeleteAllGameObjects();
-
     // ---- the scene's short-lived objects, made and added here (GameWorldEffects.cpp)
     // A foot mark of size 4 at the foot's position, laid along the direction.
     void AddFootMark(const NiPoint3& position, const NiPoint3& direction, int32_t leftFoot);
@@ -436,7 +441,9 @@ public:
     CMeshEffect* CreateEffectWithTarget(int32_t effectId, int32_t key, const NiPoint3& position, CGameObject* target,
                                         float frequency);
     size_t GetGameObjectCount() const;
+    // Objects out of the list and not yet handed to the unload thread.
     size_t GetRetiringObjectCount() const;
+    CUnloadThread& GetUnloadThread() { return m_unloadThread; }
     // The local player, null until the world holds one.
     CGameObject* GetPlayer() const { return m_pPlayer; }
     void SetPlayer(CGameObject* player, uint64_t objectId);
@@ -458,10 +465,12 @@ public:
     void SetMoveDestination(bool on) { m_bMoveDestination = on; }
     int32_t GetAutoLootContinueCount() const { return m_autoLootContinues; }
 
-    // ---- released resources: every second call the effect-model cache hands over up to two
-    // unused prototypes, and the oldest entry of the release list is let go.
+    // ---- released resources: every second call, in a frame with time to spare, the caches hand
+    // over what they released and one item goes to the unload thread: an actor manager before
+    // a model, a model before a game object ready to delete.
     void ProcessDeleteRes();
     const std::vector<NiObjectPtr>& GetModelReleaseList() const { return m_modelReleaseList; }
+    const std::vector<NiActorManagerPtr>& GetActorManagerReleaseList() const { return m_actorManagerReleaseList; }
 
     uint32_t GetObjectCount() const { return m_objectCount; }
     void SetObjectCount(uint32_t count) { m_objectCount = count; }
@@ -502,13 +511,11 @@ private:
     std::vector<std::pair<int32_t, uint8_t>> m_nameRequests;
     int32_t m_helmetPackets = 0;
     CCollisionManager m_collisionManager;
-    struct SGameObjectEntry
-    {
-        CGameBaseObject* object = nullptr;
-        uint64_t id = 0;
-        bool retiring = false;
-    };
-    std::vector<SGameObjectEntry> m_gameObjects;
+    // The id of an object without one in the object list.
+    static constexpr uint64_t NO_OBJECT_ID = ~0ull;
+    std::map<CGameBaseObject*, uint64_t> m_gameObjectList;
+    std::vector<CGameBaseObject*> m_removedObjectList;
+    std::vector<CGameBaseObject*> m_deleteReadyList;
     struct SPendingThreadLoad
     {
         CEntityLoadNotifyTarget* target;
@@ -532,8 +539,10 @@ private:
     bool m_bWaterLevel = false;
     float m_waterLevel = 0.0f;
     int32_t m_autoLootContinues = 0;
+    std::vector<NiActorManagerPtr> m_actorManagerReleaseList;
     std::vector<NiObjectPtr> m_modelReleaseList;
     bool m_bDeleteResTurn = false;
+    CUnloadThread m_unloadThread;
 
     static CGameWorld* ms_gameWorld;
 };

@@ -95,12 +95,7 @@ void CGameWorld::PostUpdate(float time, float delta)
 {
     CWorldStepScope scope(m_pFrameServices, "CGameWorld::PostUpdate()");
     ProcessNetwork();
-    if (ms_bUpdate)
-    {
-        CWorldStepScope step(m_pFrameServices,
-                             "CGameWorld::UpdateDynamicObjectAndTryDelete() for () pObject->Update()");
-        UpdateObjects(delta, time);
-    }
+    UpdateDynamicObjectAndTryDelete(delta, time);
     ProcessDeleteRes();
 }
 
@@ -124,6 +119,7 @@ void CGameWorld::ProcessLoadQueues()
     ProcessThreadLoadRequest();
     for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
         m_entityThreadLoaders[static_cast<size_t>(i)]->ProcessRequestQueue();
+    m_unloadThread.ProcessRequestQueue();
 }
 
 void CGameWorld::ProcessBuff()
@@ -179,12 +175,15 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
 void CGameWorld::Clear()
 {
     m_pSeamlessWorld.reset();
-    // The loaders end first: nothing reports to the requests while they go.
+    // Every release waiting on the unload thread is finished before anything else goes.
+    m_unloadThread.Quit();
+    // The loaders end next: nothing reports to the requests while they go.
     for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
         m_entityThreadLoaders[static_cast<size_t>(i)]->RequestQuit();
     DeleteAllGameObjects();
     RemoveAllObjects();
     m_frameCount = 0;
+    m_actorManagerReleaseList.clear();
     m_modelReleaseList.clear();
     CEffectObject::ClearModelCache();
     ClearThreadLoads();
