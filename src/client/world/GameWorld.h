@@ -86,6 +86,7 @@ struct SMakeObjectInfo
     float scale = 1.0f;
     float transparency = 1.0f;
     uint8_t color[3] = {0, 0, 0};
+    SPcShape look; // characters: the look of the enter-sight record
 };
 
 // Float arguments of recorded entity messages are kept in thousandths. The values come from the
@@ -185,7 +186,9 @@ public:
     // ---- objects by id
     // Registers an object that entered sight; false (and nothing changed) when the id is known.
     bool AddObject(uint64_t objectId, int32_t kind, const std::string& name);
-    void RemoveObject(uint64_t objectId, bool flag);
+    // Forgets what the world keeps of the id; with alsoDropFromList its game object leaves the
+    // object list too. False when the id was not in sight.
+    bool RemoveObject(uint64_t objectId, bool alsoDropFromList);
     // The player for the player's id (always present), else the object of that id, or null.
     const SWorldObject* FindGameObject(uint64_t objectId) const;
     // The kind recorded at enter-sight, -1 when unknown.
@@ -194,10 +197,12 @@ public:
     std::string GetCharacterName(uint64_t objectId) const;
     bool IsPlayer(uint64_t objectId) const;
 
-    // Creates a character (kind 6) or an NPC and sends it its set-up messages; an id already in
-    // the world is reported and the existing object kept (null then).
-    SWorldObject* MakePc(const SMakeObjectInfo& info);
-    SWorldObject* MakeNpc(const SMakeObjectInfo& info);
+    // Creates a character (kind 6) or an NPC, enters it under its id and sends it its set-up
+    // messages. An id already in sight is reported on the debug output and its object returned;
+    // an NPC model the model table lacks is reported and model 0 used. Without the engine (tools
+    // that only follow the protocol) the world records and creates no object: null then.
+    CGameObject* MakePc(const SMakeObjectInfo& info);
+    CGameObject* MakeNpc(const SMakeObjectInfo& info);
     SWorldObject* FindObject(uint64_t objectId);
 
     // ---- entity messages (missing objects are skipped)
@@ -483,7 +488,13 @@ private:
     void CreateEntityThreadLoaders();
     void RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args);
 
+    // The world object made for the id (none without the engine), and the set-up messages it
+    // gets (recorded, and delivered with their values).
+    CGameObject* CreateCharacterForId(const SMakeObjectInfo& info, bool npc);
+    void SendSetupMessages(uint64_t objectId, const SMakeObjectInfo& info);
     std::map<uint64_t, SWorldObject> m_objects;
+    // Name -> id of the characters in sight; an entry goes only with its own id.
+    std::map<std::string, uint64_t> m_idsByName;
     std::map<uint64_t, SMoveRecord> m_lastMoves;
     std::map<uint64_t, SStopRecord> m_lastStops;
     std::map<uint64_t, SServerKnockRecord> m_lastKnocks;

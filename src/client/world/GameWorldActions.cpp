@@ -250,10 +250,11 @@ uint64_t CGameWorld::FindObjectIdByName(const std::string& name) const
     const CGameInfo* info = WorldActionsGameInfo();
     if (info != nullptr && info->GetPlayerName() == name)
         return info->GetPlayerId();
-    for (const auto& entry : m_objects)
-        if (entry.second.kind == OBJECT_KIND_PC && entry.second.name == name)
-            return entry.first;
-    return 0;
+    const auto it = m_idsByName.find(name);
+    if (it == m_idsByName.end())
+        return 0;
+    const SWorldObject* object = FindGameObject(it->second);
+    return object && object->kind == OBJECT_KIND_PC ? it->second : 0;
 }
 
 void CGameWorld::SetObjectGuildName(uint64_t objectId, const std::string& guildName)
