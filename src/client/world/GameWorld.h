@@ -273,13 +273,26 @@ public:
     void PlaySkillHit(uint64_t userId, uint64_t targetId, int32_t skillId);
     // Entity messages 98 and 60 (8) to the object; the local player's casting bar closes.
     void CancelCasting(uint64_t objectId);
-    // Applies the result records of a skill or item use; the byte count is bounded by the caller.
+    // Applies the result records of a skill or item use (the list the server sent, its byte count
+    // bounded by the packet). A record whose target is not in sight is skipped by its size; an
+    // unknown kind or a cut record ends the list with a debug line.
     void ApplySkillResultsOnObject(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
     void FinishItemUse(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
                        int32_t lpCost, int32_t coolTime);
     // Entity message 116 (skill) to the user; the local player's casting bar closes.
     void PlaySkillAtPosition(uint64_t userId, int32_t skillId, const float position[3]);
     void ApplySkillResultsAtPosition(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
+    // The records of a result list: kind, target, value, critical flag, buff type and values.
+    struct SApplyResult
+    {
+        uint8_t kind = 0;
+        uint64_t targetId = 0;
+        int32_t value = 0;
+        uint8_t critical = 0;
+        int32_t buffTypeId = 0;
+        int32_t buffValue16 = 0;
+        int32_t buffValue2 = 0;
+    };
     // The costs of a finished skill use: the local player's hp, mp and lp and casting bar, another
     // object's hp and mp.
     void FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
@@ -491,6 +504,15 @@ private:
     // The world object made for the id (none without the engine), and the set-up messages it
     // gets (recorded, and delivered with their values).
     CGameObject* CreateCharacterForId(const SMakeObjectInfo& info, bool npc);
+    // One result record on its target; atPosition for the results of a skill used at a place.
+    void ApplyResult(uint64_t casterId, int32_t skillId, const SApplyResult& result, bool atPosition,
+                     int32_t& hitIndex);
+    void ApplyResultHp(uint64_t casterId, int32_t skillId, const SApplyResult& result, bool atPosition,
+                       int32_t hitIndex);
+    void ApplyResultInsertBuff(const SApplyResult& result);
+    void ApplyResultRemoveBuff(const SApplyResult& result);
+    void ApplySkillResults(uint64_t casterId, int32_t skillId, uint32_t varSize, const uint8_t* records,
+                           bool atPosition);
     void SendSetupMessages(uint64_t objectId, const SMakeObjectInfo& info);
     std::map<uint64_t, SWorldObject> m_objects;
     // Name -> id of the characters in sight; an entry goes only with its own id.

@@ -113,11 +113,6 @@ void CGameWorld::CancelCasting(uint64_t objectId)
             info->CloseCastingBar();
 }
 
-void CGameWorld::ApplySkillResultsOnObject(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t*)
-{
-    RecordCall("ApplySkillResultsOnObject", userId, {skillId, varSize});
-}
-
 void CGameWorld::FinishItemUse(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
                                int32_t lpCost, int32_t coolTime)
 {
@@ -214,11 +209,6 @@ void CGameWorld::PlaySkillAtPosition(uint64_t userId, int32_t skillId, const flo
     if (IsPlayer(userId))
         if (CGameInfo* info = WorldActionsGameInfo())
             info->CloseCastingBar();
-}
-
-void CGameWorld::ApplySkillResultsAtPosition(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t*)
-{
-    RecordCall("ApplySkillResultsAtPosition", userId, {skillId, varSize});
 }
 
 void CGameWorld::FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
