@@ -319,7 +319,9 @@ public:
     // ---- server commands and object state (missing objects are skipped)
     void SetRelation(uint64_t objectId, int32_t relation);
     int32_t GetRelation(uint64_t objectId) const;
-    // A world object of the type made at the position (kind 3: an effect); its id.
+    // The mesh effect of the type (the effect id) with the kind as its key, placed at the position
+    // and facing the direction (the ground effects of the server and of characters); the id its
+    // call is recorded under.
     uint64_t CreateObjectAtPosition(int32_t typeId, int32_t kind, const float position[3], const float facing[3],
                                     int32_t flag);
     void StartContinuousAction(uint64_t objectId, int32_t value);

@@ -154,3 +154,15 @@ TEST_F(GameWorldRegistryTest, ANamesEntryGoesOnlyWithItsOwnId)
     ASSERT_TRUE(FinishWorldUnloads(World()));
 }
 } // namespace
+
+namespace
+{
+TEST_F(GameWorldRegistryTest, AGroundEffectIsMadeAsAnObjectOfTheWorld)
+{
+    // The server's and the characters' effects on the ground are mesh effects the world owns.
+    const float at[3] = {1.0f, 2.0f, 3.0f};
+    const float facing[3] = {1.0f, 0.0f, 0.0f};
+    World()->CreateObjectAtPosition(14, 1, at, facing, 1);
+    EXPECT_EQ(World()->GetGameObjectCount(), 1u);
+}
+} // namespace
