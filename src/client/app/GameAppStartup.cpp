@@ -226,8 +226,8 @@ void CGameApp::Init()
     RegisterFonts();
     Step("ReadMouseSpeed");
     ReadMouseSpeed();
-    Step("GameThreadLoader::WaitAll");
-    m_threadLoader.WaitAll();
+    Step("GameThreadLoader::WaitingForThreadExit");
+    m_threadLoader.WaitingForThreadExit();
     // The camera's wave motion takes its switch from the table the worker has now loaded.
     if (m_pCamera)
         m_pCamera->SetWaveMotionActive(CWaveControllerInfo::ms_active);

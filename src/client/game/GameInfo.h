@@ -760,8 +760,9 @@ public:
     int32_t GetNextObjectBuffSlot(int64_t objectId) const;
     const std::map<int32_t, SBuffState>& GetPlayerBuffs() const { return m_playerBuffs; }
     const std::map<int64_t, std::deque<SBuffState>>& GetObjectBuffs() const { return m_objectBuffs; }
-    // The world's buff step: ends the player's and the other objects' buffs that ran out.
-    void RemoveExpiredBuffs();
+    // The world's buff step: ends the player's and the other objects' buffs that ran out, and
+    // hands back what it ended so that the world switches their states off.
+    std::vector<SExpiredBuff> RemoveExpiredBuffs();
 
     // ---- item making and stuff making
     void SetItemMakeInfo(int32_t skillId, int32_t neededLp, int32_t successRate, int32_t makingTime,

@@ -153,8 +153,9 @@ int32_t CGameInfo::GetNextObjectBuffSlot(int64_t objectId) const
     return it->second.back().effectSlot;
 }
 
-void CGameInfo::RemoveExpiredBuffs()
+std::vector<SExpiredBuff> CGameInfo::RemoveExpiredBuffs()
 {
+    std::vector<SExpiredBuff> removed;
     const uint32_t now = timeGetTime();
     for (auto& entry : m_objectBuffs)
     {
@@ -166,6 +167,7 @@ void CGameInfo::RemoveExpiredBuffs()
             {
                 PrintConsole("ProcessBuff %u %d", elapsed, buff->duration);
                 RemoveEffect(entry.first, buff->effectSlot);
+                removed.push_back({entry.first, buff->buffTypeId, buff->instanceId});
                 buff = buffs.erase(buff);
             }
             else
@@ -178,6 +180,7 @@ void CGameInfo::RemoveExpiredBuffs()
         if (it->second.duration != -1 && int64_t(it->second.duration) < int64_t(elapsed))
         {
             RemoveEffect(static_cast<int64_t>(m_playerId), it->second.effectSlot);
+            removed.push_back({static_cast<int64_t>(m_playerId), it->second.buffTypeId, it->second.instanceId});
             it = m_playerBuffs.erase(it);
         }
         else
@@ -185,4 +188,5 @@ void CGameInfo::RemoveExpiredBuffs()
     }
     if (!m_playerBuffs.empty())
         Send(WND_BUFF, EV_INVALIDATE);
+    return removed;
 }

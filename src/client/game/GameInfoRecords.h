@@ -193,6 +193,14 @@ struct SBuffState
     int32_t effectSlot = -1;
 };
 
+// A buff that ran out: whose it was (the player's id for the player's own) and its type.
+struct SExpiredBuff
+{
+    int64_t objectId = 0;
+    int32_t buffTypeId = 0;
+    int32_t instanceId = 0;
+};
+
 struct SItemMakeState
 {
     int32_t skillId = 0;

@@ -381,7 +381,7 @@ void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
         world->ChangeObjectJobLine(objectId, jobClass);
 }
 
-void GameProxyUpdateJobChangeDelay()
+void GameProxyProcessJobChange()
 {
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)

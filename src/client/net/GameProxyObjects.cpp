@@ -45,7 +45,7 @@ void GameProxyClearTarget()
     }
 }
 
-void GameProxyUpdateCoolTimes()
+void GameProxyProcessCoolTime()
 {
     if (CGameInfo::Exists())
         CGameInfo::Get()->UpdateCoolTimes();

@@ -184,6 +184,7 @@ void CSeparateHandler::sc_enter_sight_pc(const uint8_t* packet, uint32_t size)
     SMakeObjectInfo make;
     ReadPlacement(packet, make);
     const uint8_t* look = packet + LOOK_OFFSET;
+    make.look = SPcShape::FromAppearanceRecord(look, SPcShape::APPEARANCE_RECORD_SIZE);
     make.name = ReadText(look, LOOK_NAME_FIELD);
     make.familyNameIndex = static_cast<int8_t>(packet[164]);
     make.scale = ReadLEF32(packet + 176);

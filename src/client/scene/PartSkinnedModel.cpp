@@ -106,8 +106,8 @@ CEntity* CPartSkinnedModel::CreateEntity()
 CPartSkinnedModel::CPartSkinnedModel()
 {
     m_shape.SetNotLoaded();
-    for (auto& target : m_pPartLoadTargets)
-        target = nullptr;
+    for (auto& target : m_partLoadIds)
+        target = 0;
     for (auto& delay : m_partApplyDelay)
         delay = 0;
     m_morpher.SetGameObject(this);
@@ -147,7 +147,7 @@ bool CPartSkinnedModel::Init(const NiTransform& start, const SPcShape& given, in
     if (CGameWorld::Exists())
     {
         auto* target = new CPartKfmLoadNotifyTarget;
-        m_pKfmLoadTarget = target;
+        m_kfmLoadId = target->GetLoadId();
         target->Set(this, shape.GetKfmName(), "");
         CGameWorld::Get()->RequestThreadLoad(target);
     }
@@ -270,7 +270,7 @@ void CPartSkinnedModel::OnActorManagerLoaded(NiActorManager* actorManager)
 {
     NiActorManager* pAm = actorManager;
     KASSERT(pAm);
-    m_pKfmLoadTarget = nullptr;
+    m_kfmLoadId = 0;
     // A missing actor leaves the model unapplied: it draws nothing and keeps its messages.
     if (!pAm)
         return;
@@ -285,7 +285,7 @@ void CPartSkinnedModel::OnPartModelsLoaded(const std::vector<NiAVObjectPtr>& mod
     KASSERT(models.size());
     for (const NiAVObjectPtr& model : models)
         m_threadLoadedPartsModels[skinPart].loadedModels.push_back(model);
-    m_pPartLoadTargets[skinPart] = nullptr;
+    m_partLoadIds[skinPart] = 0;
     m_partApplyDelay[skinPart].store(PART_APPLY_DELAY, std::memory_order_release);
 }
 
@@ -389,20 +389,20 @@ void CPartSkinnedModel::ApplyThreadLoad()
 bool CPartSkinnedModel::CancelPendingLoads()
 {
     bool done = true;
-    for (auto& slot : m_pPartLoadTargets)
+    for (auto& slot : m_partLoadIds)
     {
-        CPartNifLoadNotifyTarget* target = slot.load();
+        const uint64_t target = slot.load();
         if (!target)
             continue;
         if (!CGameWorld::Exists() || CGameWorld::Get()->TryThreadLoadMasterDead(target))
-            slot = nullptr;
+            slot = 0;
         else
             done = false;
     }
-    if (CPartKfmLoadNotifyTarget* target = m_pKfmLoadTarget.load())
+    if (const uint64_t target = m_kfmLoadId.load())
     {
         if (!CGameWorld::Exists() || CGameWorld::Get()->TryThreadLoadMasterDead(target))
-            m_pKfmLoadTarget = nullptr;
+            m_kfmLoadId = 0;
         else
             done = false;
     }
@@ -411,18 +411,18 @@ bool CPartSkinnedModel::CancelPendingLoads()
 
 void CPartSkinnedModel::CancelPendingLoadsAndWait()
 {
-    for (auto& slot : m_pPartLoadTargets)
-        if (CPartNifLoadNotifyTarget* target = slot.load())
+    for (auto& slot : m_partLoadIds)
+        if (const uint64_t target = slot.load())
         {
             if (CGameWorld::Exists())
                 CGameWorld::Get()->ThreadLoadMasterDead(target);
-            slot = nullptr;
+            slot = 0;
         }
-    if (CPartKfmLoadNotifyTarget* target = m_pKfmLoadTarget.load())
+    if (const uint64_t target = m_kfmLoadId.load())
     {
         if (CGameWorld::Exists())
             CGameWorld::Get()->ThreadLoadMasterDead(target);
-        m_pKfmLoadTarget = nullptr;
+        m_kfmLoadId = 0;
     }
     CSceneObject::CancelPendingLoadsAndWait();
 }

@@ -310,7 +310,9 @@ private:
     NiNodePtr m_spSpineBone1, m_spSpineBone, m_spHeadBone, m_spRootBone;
     NiAVObjectPtr m_spRightFoot, m_spLeftFoot;
     NiAVObjectPtr m_spPartModels[PART_MODEL_SIZE];
-    std::atomic<CPartKfmLoadNotifyTarget*> m_pKfmLoadTarget{nullptr};
+    // The id of the load request in flight, 0 when none (the request itself belongs to the
+    // world and may be gone).
+    std::atomic<uint64_t> m_kfmLoadId{0};
     std::atomic<bool> m_bApplyActorManager{false};
     bool m_bActorManagerApplied = false;
     std::list<SQueuedModelMessage> m_queuedMessages;
@@ -327,7 +329,8 @@ private:
     float m_twistSpeed = 1.0f;
     float m_twistScale = 1.5f;
     std::string m_guardHandParent, m_guardHandMesh, m_guardBodyParent, m_guardBodyMesh;
-    std::array<std::atomic<CPartNifLoadNotifyTarget*>, PART_SIZE> m_pPartLoadTargets{};
+    // The ids of the part loads in flight, 0 when none.
+    std::array<std::atomic<uint64_t>, PART_SIZE> m_partLoadIds{};
     std::array<bool, PART_SIZE> m_bPartLoadPending{};
     std::array<std::atomic<int32_t>, PART_SIZE> m_partApplyDelay{};
     bool m_bAnyPartPending = false;

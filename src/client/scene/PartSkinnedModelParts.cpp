@@ -204,7 +204,7 @@ void CPartSkinnedModel::RequestPart(int32_t skinPart, const std::vector<std::str
     target->Set(this, skinPart);
     for (const std::string& name : nifNames)
         target->AddRequest(name.c_str(), tciName, false);
-    m_pPartLoadTargets[skinPart] = target;
+    m_partLoadIds[skinPart] = target->GetLoadId();
     m_bPartLoadPending[skinPart] = true;
     m_bAnyPartPending = true;
     CGameWorld::Get()->RequestThreadLoad(target);

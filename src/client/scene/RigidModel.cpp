@@ -58,11 +58,11 @@ CEntity* CRigidModel::CreateEntity()
 
 CRigidModel::~CRigidModel()
 {
-    if (CRigidModelLoadNotifyTarget* target = m_pModelLoadTarget.load())
+    if (const uint64_t target = m_modelLoadId.load())
     {
         if (CGameWorld::Exists())
             CGameWorld::Get()->ThreadLoadMasterDead(target);
-        m_pModelLoadTarget = nullptr;
+        m_modelLoadId = 0;
     }
     m_queuedMessages.clear();
     m_spModel = nullptr;
@@ -78,7 +78,7 @@ bool CRigidModel::Init(const NiTransform& start, const char* modelName, const ch
     if (CGameWorld::Exists())
     {
         auto* target = new CRigidModelLoadNotifyTarget;
-        m_pModelLoadTarget = target;
+        m_modelLoadId = target->GetLoadId();
         target->SetModel(this);
         target->SetNames(modelName, tciName);
         CGameWorld::Get()->RequestThreadLoad(target);
@@ -90,7 +90,7 @@ bool CRigidModel::Init(const NiTransform& start, const char* modelName, const ch
 void CRigidModel::SetLoadedModel(NiAVObject* model)
 {
     m_spLoadedModel = model;
-    m_pModelLoadTarget = nullptr;
+    m_modelLoadId = 0;
     m_bApplyModel.store(true, std::memory_order_release);
 }
 
@@ -269,12 +269,12 @@ void CRigidModel::SetModelPos(const NiPoint3& position)
 
 bool CRigidModel::CancelPendingLoads()
 {
-    CRigidModelLoadNotifyTarget* target = m_pModelLoadTarget.load();
+    const uint64_t target = m_modelLoadId.load();
     if (!target)
         return true;
     if (!CGameWorld::Exists() || CGameWorld::Get()->TryThreadLoadMasterDead(target))
     {
-        m_pModelLoadTarget = nullptr;
+        m_modelLoadId = 0;
         return true;
     }
     return false;
@@ -282,11 +282,11 @@ bool CRigidModel::CancelPendingLoads()
 
 void CRigidModel::CancelPendingLoadsAndWait()
 {
-    if (CRigidModelLoadNotifyTarget* target = m_pModelLoadTarget.load())
+    if (const uint64_t target = m_modelLoadId.load())
     {
         if (CGameWorld::Exists())
             CGameWorld::Get()->ThreadLoadMasterDead(target);
-        m_pModelLoadTarget = nullptr;
+        m_modelLoadId = 0;
     }
     CSceneObject::CancelPendingLoadsAndWait();
 }

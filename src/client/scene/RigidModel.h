@@ -76,7 +76,7 @@ public:
     bool IsAnimated() const { return m_bAnimated; }
     float GetModelScale() const { return m_modelScale; }
     size_t GetQueuedMessageCount() const { return m_queuedMessages.size(); }
-    bool HasPendingLoad() const { return m_pModelLoadTarget != nullptr; }
+    bool HasPendingLoad() const { return m_modelLoadId != 0; }
 
     // The root's bound never shrinks below this radius.
     static constexpr float MIN_BOUND_RADIUS = 6.0f;
@@ -94,7 +94,9 @@ private:
     std::list<SQueuedModelMessage> m_queuedMessages;
     float m_modelScale = 1.0f;
     // Written by the loader thread under the world's load semaphore when it reports back.
-    std::atomic<CRigidModelLoadNotifyTarget*> m_pModelLoadTarget{nullptr};
+    // The id of the load request in flight, 0 when none (the request itself belongs to the
+    // world and may be gone).
+    std::atomic<uint64_t> m_modelLoadId{0};
     bool m_bForceUpdate = false;
     float m_lightTimer = 0.0f;
     NiPoint3 m_lastLightPosition = NiPoint3(0, 0, 100000000.0f);

@@ -116,7 +116,7 @@ bool CSkinnedModel::Init(const NiTransform& start, const char* kfmName, const ch
     if (CGameWorld::Exists())
     {
         auto* target = new CSkinnedModelLoadNotifyTarget;
-        m_pKfmLoadTarget = target;
+        m_kfmLoadId = target->GetLoadId();
         target->SetModel(this);
         target->SetNames(kfmName, tciName);
         CGameWorld::Get()->RequestThreadLoad(target);
@@ -130,7 +130,7 @@ void CSkinnedModel::SetLoadedActorManager(NiActorManager* actorManager)
     NiActorManager* pActorManager = actorManager;
     KASSERT(pActorManager);
     m_spLoadedActorManager = actorManager;
-    m_pKfmLoadTarget = nullptr;
+    m_kfmLoadId = 0;
     // A missing actor leaves the model unapplied: it answers with 0 and draws nothing.
     if (actorManager)
         m_bApplyActorManager.store(true, std::memory_order_release);
@@ -138,12 +138,12 @@ void CSkinnedModel::SetLoadedActorManager(NiActorManager* actorManager)
 
 bool CSkinnedModel::CancelPendingLoads()
 {
-    CSkinnedModelLoadNotifyTarget* target = m_pKfmLoadTarget.load();
+    const uint64_t target = m_kfmLoadId.load();
     if (!target)
         return true;
     if (!CGameWorld::Exists() || CGameWorld::Get()->TryThreadLoadMasterDead(target))
     {
-        m_pKfmLoadTarget = nullptr;
+        m_kfmLoadId = 0;
         return true;
     }
     return false;
@@ -151,11 +151,11 @@ bool CSkinnedModel::CancelPendingLoads()
 
 void CSkinnedModel::CancelPendingLoadsAndWait()
 {
-    if (CSkinnedModelLoadNotifyTarget* target = m_pKfmLoadTarget.load())
+    if (const uint64_t target = m_kfmLoadId.load())
     {
         if (CGameWorld::Exists())
             CGameWorld::Get()->ThreadLoadMasterDead(target);
-        m_pKfmLoadTarget = nullptr;
+        m_kfmLoadId = 0;
     }
     CSceneObject::CancelPendingLoadsAndWait();
 }

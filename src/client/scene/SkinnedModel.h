@@ -111,7 +111,7 @@ public:
     bool IsShaking() const { return m_bShake; }
     int32_t GetLightId() const { return m_lightId; }
     size_t GetQueuedMessageCount() const { return m_queuedMessages.size(); }
-    bool HasPendingLoad() const { return m_pKfmLoadTarget != nullptr; }
+    bool HasPendingLoad() const { return m_kfmLoadId != 0; }
 
 private:
     NiNode* FindRootBone() const;
@@ -129,7 +129,9 @@ private:
     float m_lastAnimationTime = 0.0f;
     CSkinnedModelCallback m_callback;
     int32_t m_eTargetAnimation = -1;
-    std::atomic<CSkinnedModelLoadNotifyTarget*> m_pKfmLoadTarget{nullptr};
+    // The id of the load request in flight, 0 when none (the request itself belongs to the
+    // world and may be gone).
+    std::atomic<uint64_t> m_kfmLoadId{0};
     std::atomic<bool> m_bApplyActorManager{false};
     bool m_bActorManagerApplied = false;
     std::list<SQueuedModelMessage> m_queuedMessages;

@@ -25,11 +25,20 @@ public:
     virtual void Cancel() { m_bCancelled.store(true, std::memory_order_release); }
     bool IsCancelled() const { return m_bCancelled.load(std::memory_order_acquire); }
     int32_t GetLoadType() const { return m_loadType; }
+    // The request's id, unique in the run (never reused, unlike its address); the world files
+    // and cancels requests by it.
+    uint64_t GetLoadId() const { return m_loadId; }
 
 protected:
     int32_t m_loadType = -1;
 
 private:
+    static uint64_t NextLoadId()
+    {
+        static std::atomic<uint64_t> s_nextLoadId{1};
+        return s_nextLoadId.fetch_add(1, std::memory_order_relaxed);
+    }
+    const uint64_t m_loadId = NextLoadId();
     // Written on the main thread, read on a loader thread.
     std::atomic<bool> m_bCancelled{false};
 };

@@ -165,6 +165,11 @@ const SModelInfo* CModelsInfo::GetModelInfo(int32_t modelId) const
     return info;
 }
 
+const SModelInfo* CModelsInfo::FindModelInfo(int32_t modelId) const
+{
+    return FindSorted(m_models, modelId);
+}
+
 bool CModelsInfo::GetModelFiles(int32_t modelId, const char*& fileName, const char*& tciName, float& scale,
                                 int32_t& soundId, bool& useNif) const
 {

@@ -56,6 +56,8 @@ public:
     void Load();
 
     const SModelInfo* GetModelInfo(int32_t modelId) const;
+    // The same without a report, for ids from outside (the server's model ids).
+    const SModelInfo* FindModelInfo(int32_t modelId) const;
     bool GetModelFiles(int32_t modelId, const char*& fileName, const char*& tciName, float& scale, int32_t& soundId,
                        bool& useNif) const;
     float GetModelHeight(int32_t modelId) const;

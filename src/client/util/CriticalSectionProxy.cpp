@@ -9,20 +9,21 @@ namespace
 std::atomic<int32_t> g_semaphoreProxyMisses{0};
 } // namespace
 
-CSemaphoreProxy::CSemaphoreProxy(HANDLE semaphore, const char* name, bool trace) : m_hSemaphore(semaphore)
+CSemaphoreProxy::CSemaphoreProxy(HANDLE hSemaphore, const char* name, bool trace) : m_hSemaphore(hSemaphore)
 {
-    KASSERT(semaphore);
-    if (!semaphore)
+    KASSERT(hSemaphore);
+    if (!hSemaphore)
         return;
-    while (WaitForSingleObject(m_hSemaphore, 0) != 0)
+    if (WaitForSingleObject(m_hSemaphore, 0) == WAIT_OBJECT_0)
+        return;
+    if (trace)
     {
-        if (trace)
-        {
-            const int32_t misses = ++g_semaphoreProxyMisses;
-            DebugTrace("CSemaphoreProxy::CSemaphoreProxy() this(%p) - %s - %d", static_cast<void*>(this),
-                       name ? name : "", misses);
-        }
+        const int32_t misses = ++g_semaphoreProxyMisses;
+        DebugTrace("CSemaphoreProxy::CSemaphoreProxy() this(%p) - %s - %d", static_cast<void*>(this), name ? name : "",
+                   misses);
     }
+    // Busy: sleep until the holder releases it (a spinning wait would take a core from the holder).
+    WaitForSingleObject(m_hSemaphore, INFINITE);
 }
 
 CSemaphoreProxy::~CSemaphoreProxy()

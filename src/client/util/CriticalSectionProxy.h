@@ -1,13 +1,13 @@
 #pragma once
-// Scoped lock over a semaphore of count one: the constructor tries the semaphore again and
-// again until it has it, the destructor releases it. The guarded regions are short.
+// Scoped lock over a semaphore of count one: the constructor waits until it has the semaphore
+// (sleeping while another holds it), the destructor releases it.
 #include "platform/os/Sync.h"
 
 class CSemaphoreProxy
 {
 public:
-    // A null handle is reported and the wait goes on with it.
-    CSemaphoreProxy(HANDLE semaphore, const char* name, bool trace);
+    // A null handle is reported and nothing is waited on or released.
+    CSemaphoreProxy(HANDLE hSemaphore, const char* name, bool trace);
     ~CSemaphoreProxy();
     CSemaphoreProxy(const CSemaphoreProxy&) = delete;
     CSemaphoreProxy& operator=(const CSemaphoreProxy&) = delete;

@@ -2,6 +2,9 @@
 
 #include "client/objects/EffectObject.h"
 #include "client/objects/EntityMessages.h"
+#include "client/objects/Npc.h"
+#include "client/objects/Pc.h"
+#include "engine/system/NiStaticDataManager.h"
 
 #include "client/game/GameInfo.h"
 #include "client/net/GameProxy.h"
@@ -50,7 +53,7 @@ CGameWorld* CGameWorld::Get()
     return ms_gameWorld;
 }
 
-CGameWorld::CGameWorld() : m_lastTime(timeGetTime())
+CGameWorld::CGameWorld() : m_pFrameServices(CWorldFrameServices::GetDefault())
 {
     m_hThreadLoadSemaphore = CreateSemaphore(nullptr, 1, 1, nullptr);
     CreateEntityThreadLoaders();
@@ -59,73 +62,35 @@ CGameWorld::CGameWorld() : m_lastTime(timeGetTime())
 
 CGameWorld::~CGameWorld()
 {
-    // The objects cancel their loads first; then the loader stops and the requests go.
-    DeleteAllGameObjects();
-    ClearThreadLoads();
-    m_modelReleaseList.clear();
-    CEffectObject::ClearModelCache();
+    Clear();
     CloseHandle(m_hThreadLoadSemaphore);
 }
 
 void CGameWorld::LoadMap(const char*, const float*, const char* worldInfoName, int32_t)
 {
+    Clear();
     SetSeamlessWorld(worldInfoName != nullptr && worldInfoName[0] != '\0');
     CGameApp* app = CGameApp::Get();
     app->SetLoading(true);
     app->SetLoading(false);
     if (CAttachMgr::Exists())
         CAttachMgr::Get()->Reset();
-    m_lastTime = timeGetTime();
 }
-
-namespace
-{
-// Cached masters nothing used for a minute leave the caches; what they hand over is deleted
-// here, on the main thread, a few per frame.
-void GameWorldReleaseIdleModels()
-{
-    const uint32_t age = 60000;
-    std::list<NiNodePtr> models;
-    if (CModelResMgr::Exists())
-    {
-        CModelResMgr::Get()->UnloadModel(age);
-        CModelResMgr::Get()->TakePendingReleases(models);
-    }
-    if (CPartsModelResMgr::Exists())
-    {
-        CPartsModelResMgr::Get()->UnloadModel(age);
-        CPartsModelResMgr::Get()->TakePendingReleases(models);
-    }
-    std::list<NiActorManagerPtr> actors;
-    if (CActorManagerPalette::Exists())
-    {
-        CActorManagerPalette::Get()->UnloadModel(age);
-        CActorManagerPalette::Get()->TakePendingReleases(actors);
-    }
-}
-} // namespace
-
-void CGameWorld::Update()
-{
-    GameProxyUpdateCoolTimes();
-    GameProxyUpdateJobChangeDelay();
-    ProcessThreadLoadRequest();
-    RunWorldFrame(m_lastTime, this, &m_worldTime);
-    GameWorldReleaseIdleModels();
-    ProcessDeleteRes();
-}
-
-void CGameWorld::Clear()
-{}
 
 void CGameWorld::RemoveAllObjects()
 {
-    m_objects.clear();
+    // The ids first: each removal changes the map.
+    std::vector<uint64_t> ids;
+    for (const auto& entry : m_objects)
+        ids.push_back(entry.first);
+    for (uint64_t id : ids)
+        RemoveObject(id, true);
     m_lastMoves.clear();
     m_lastStops.clear();
     m_lastKnocks.clear();
     m_relations.clear();
     m_characterPositions.clear();
+    m_idsByName.clear();
     m_objectCount = 0;
 }
 
@@ -165,20 +130,33 @@ bool CGameWorld::AddObject(uint64_t objectId, int32_t kind, const std::string& n
     SWorldObject& object = m_objects[objectId];
     object.kind = kind;
     object.name = name;
+    if (!name.empty())
+        m_idsByName[name] = objectId;
     m_objectCount = static_cast<uint32_t>(m_objects.size());
     return true;
 }
 
-void CGameWorld::RemoveObject(uint64_t objectId, bool flag)
+bool CGameWorld::RemoveObject(uint64_t objectId, bool alsoDropFromList)
 {
     m_lastMoves.erase(objectId);
     m_lastStops.erase(objectId);
     m_lastKnocks.erase(objectId);
     m_relations.erase(objectId);
     m_characterPositions.erase(objectId);
-    if (m_objects.erase(objectId) != 0)
-        RecordCall("RemoveObject", objectId, {flag ? 1 : 0});
+    auto it = m_objects.find(objectId);
+    if (it == m_objects.end())
+        return false;
+    // Another character may carry the same name under its own id: its entry stays.
+    auto name = m_idsByName.find(it->second.name);
+    if (name != m_idsByName.end() && name->second == objectId)
+        m_idsByName.erase(name);
+    m_objects.erase(it);
     m_objectCount = static_cast<uint32_t>(m_objects.size());
+    RecordCall("RemoveObject", objectId, {alsoDropFromList ? 1 : 0});
+    if (alsoDropFromList)
+        if (CGameBaseObject* object = FindGameObjectById(objectId))
+            DropFromObjectList(object, false);
+    return true;
 }
 
 const SWorldObject* CGameWorld::FindGameObject(uint64_t objectId) const
@@ -222,41 +200,105 @@ void FillObject(SWorldObject& object, const SMakeObjectInfo& info)
     object.modelId = info.modelId;
     object.familyNameIndex = info.familyNameIndex;
 }
+
+// The models of the objects need the engine; tools that only follow the protocol run without it.
+bool GameWorldCanCreateObjects()
+{
+    return NiStaticDataManager::IsStarted();
+}
 } // namespace
 
-SWorldObject* CGameWorld::MakePc(const SMakeObjectInfo& info)
+CGameObject* CGameWorld::CreateCharacterForId(const SMakeObjectInfo& info, bool npc)
+{
+    if (!GameWorldCanCreateObjects())
+        return nullptr;
+    const NiPoint3 position(info.position[0], info.position[1], info.position[2]);
+    const NiPoint3 direction(info.direction[0], info.direction[1], info.direction[2]);
+    CGameObject* object = nullptr;
+    if (npc)
+    {
+        auto* created = static_cast<CNpc*>(CEntity::Create(&CNpc::CreateEntity));
+        if (created)
+            created->Init(position, direction, 0, info.modelId, info.kind, static_cast<int32_t>(info.setupValue),
+                          false);
+        object = created;
+    }
+    else
+    {
+        auto* created = static_cast<CPc*>(CEntity::Create(&CPc::CreateEntity));
+        if (created)
+            created->Init(position, direction, 0, info.look);
+        object = created;
+    }
+    if (!object)
+        return nullptr;
+    AddGameObject(object, info.id);
+    if (auto* character = dynamic_cast<CCharacter*>(object))
+        character->SetName(info.name);
+    return object;
+}
+
+void CGameWorld::SendSetupMessages(uint64_t objectId, const SMakeObjectInfo& info)
+{
+    SendMessageToObject(objectId, ENTM_SET_SCALE_FACTOR, EntityFloatArg(info.scale));
+    SendMessageToObject(objectId, ENTM_UNLOCK_ALPHA, info.initialState);
+    SendMessageToObject(objectId, ENTM_SET_ALPHA, EntityFloatArg(0.1f));
+    SendMessageToObject(objectId, ENTM_SET_TARGET_ALPHA, EntityFloatArg(info.transparency));
+    SetObjectColor(objectId, info.color);
+    CGameBaseObject* object = FindGameObjectById(objectId);
+    if (!object)
+        return;
+    // The object reads the values through pointers.
+    float scale = info.scale;
+    float startAlpha = 0.1f;
+    float alpha = info.transparency;
+    uint8_t color[3] = {info.color[0], info.color[1], info.color[2]};
+    const intptr_t tinted = (color[0] != 0 || color[1] != 0 || color[2] == 0) ? 1 : 0;
+    object->OnMessage(nullptr, ENTM_SET_SCALE_FACTOR, reinterpret_cast<intptr_t>(&scale), 0);
+    object->OnMessage(nullptr, ENTM_UNLOCK_ALPHA, 0, 0);
+    object->OnMessage(nullptr, ENTM_SET_ALPHA, reinterpret_cast<intptr_t>(&startAlpha), 0);
+    object->OnMessage(nullptr, ENTM_SET_TARGET_ALPHA, reinterpret_cast<intptr_t>(&alpha), 0);
+    object->OnMessage(nullptr, ENTM_SET_LIGHT_TINT, tinted, reinterpret_cast<intptr_t>(color));
+}
+
+CGameObject* CGameWorld::MakePc(const SMakeObjectInfo& info)
 {
     if (!AddObject(info.id, OBJECT_KIND_PC, info.name))
     {
         DebugTrace("MakePc() already exist pc");
-        return nullptr;
+        return dynamic_cast<CGameObject*>(FindGameObjectById(info.id));
     }
-    SWorldObject* object = FindObject(info.id);
-    FillObject(*object, info);
-    SendMessageToObject(info.id, ENTM_SET_SCALE_FACTOR, EntityFloatArg(info.scale));
-    SendMessageToObject(info.id, ENTM_UNLOCK_ALPHA, info.initialState);
-    SendMessageToObject(info.id, ENTM_SET_ALPHA, EntityFloatArg(0.1f));
-    SendMessageToObject(info.id, ENTM_SET_TARGET_ALPHA, EntityFloatArg(info.transparency));
-    SetObjectColor(info.id, info.color);
+    FillObject(*FindObject(info.id), info);
+    CGameObject* object = CreateCharacterForId(info, false);
+    SendSetupMessages(info.id, info);
     return object;
 }
 
-SWorldObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
+CGameObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
 {
     if (!AddObject(info.id, info.kind, info.name))
     {
         DebugTrace("MakeNpc() already exist npc");
-        return nullptr;
+        return dynamic_cast<CGameObject*>(FindGameObjectById(info.id));
     }
-    SWorldObject* object = FindObject(info.id);
-    FillObject(*object, info);
-    SendMessageToObject(info.id, ENTM_SET_SCALE_FACTOR, EntityFloatArg(info.scale));
-    SendMessageToObject(info.id, ENTM_UNLOCK_ALPHA, info.initialState);
-    SendMessageToObject(info.id, ENTM_SET_ALPHA, EntityFloatArg(0.1f));
-    SendMessageToObject(info.id, ENTM_SET_TARGET_ALPHA, EntityFloatArg(info.transparency));
-    SetObjectColor(info.id, info.color);
-    if (info.actionValue != -1)
-        SendMessageToObject(info.id, ENTM_PLAY_ACTION, info.actionValue);
+    // The world keeps the model the server named; the body is built from model 0 when the
+    // model table lacks it (a debug line, no box: the id comes from the server).
+    FillObject(*FindObject(info.id), info);
+    SMakeObjectInfo made = info;
+    const CGameInfo* gameInfo = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    if (gameInfo && gameInfo->GetModelsTable().FindModelInfo(made.modelId) == nullptr)
+    {
+        DebugTrace("%d번 모델이 없어서 다른 모델로 대체합니다", made.modelId);
+        made.modelId = 0;
+    }
+    CGameObject* object = CreateCharacterForId(made, true);
+    SendSetupMessages(made.id, made);
+    if (made.actionValue != -1)
+    {
+        SendMessageToObject(made.id, ENTM_PLAY_ACTION, made.actionValue);
+        if (object)
+            object->OnMessage(nullptr, ENTM_PLAY_ACTION, made.actionValue, 0);
+    }
     return object;
 }
 
@@ -479,6 +521,16 @@ void CGameWorld::PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32
         return;
     RecordCall("PlayEventEffect", objectId, {eventEffectId, arg1, arg2});
     RecordMessage(objectId, ENTM_PLAY_EVENT_EFFECT, eventEffectId, arg1);
+    // The character reads the event's effect record and the play record, never the event id.
+    CGameBaseObject* object = IsPlayer(objectId) ? m_pPlayer : FindGameObjectById(objectId);
+    const SEffectKeys* keys = CGameInfo::Exists() ? CGameInfo::Get()->GetEventEffect(eventEffectId) : nullptr;
+    if (!object || !keys)
+        return;
+    SEventEffectPlay play;
+    play.value = arg1;
+    play.playAnimation = static_cast<uint8_t>(arg2);
+    object->OnMessage(nullptr, ENTM_PLAY_EVENT_EFFECT, reinterpret_cast<intptr_t>(keys),
+                      reinterpret_cast<intptr_t>(&play));
 }
 
 void CGameWorld::SetObjectStreamState(uint64_t objectId, int32_t flag)

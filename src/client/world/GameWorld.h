@@ -5,6 +5,7 @@
 #include "client/objects/EntityMessages.h"
 #include "client/tables/PcShape.h"
 #include "client/world/CollisionManager.h"
+#include "client/world/UnloadThread.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiObject.h"
 #include "engine/main/NiPoint3.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ class CMeshEffect;
 class CRenderer;
 class CSceneObject;
 class CSeamlessWorld3X3Division;
+class CCamera;
+class CWorldFrameServices;
 
 // One entity message the world sent to an object, as recorded for tests and tools.
 struct SEntityMessageRecord
@@ -82,6 +86,7 @@ struct SMakeObjectInfo
     float scale = 1.0f;
     float transparency = 1.0f;
     uint8_t color[3] = {0, 0, 0};
+    SPcShape look; // characters: the look of the enter-sight record
 };
 
 // Float arguments of recorded entity messages are kept in thousandths. The values come from the
@@ -131,9 +136,41 @@ public:
 
     // Loads a map, or the seamless world named by worldInfoName, and places the player.
     void LoadMap(const char* mapName, const float startPos[3], const char* worldInfoName, int32_t areaIndex);
-    // One whole game frame; ends with the application's mode-change update.
+    // One game-mode frame: input, clock, the interface and the scene drawn (or the device
+    // recovered), attachments, PreUpdate, PostUpdate, the load hand-over, cache purge, post
+    // effects, sound, the mode-change step. The frame draws what the previous frame updated.
     void Update();
+    // The game steps before the network: objects' input, the player, buffs, cool times, the job
+    // change.
+    void PreUpdate(float time, float delta, bool pressedOutside);
+    // The network poll, the object updates and removals, the hand-over of released resources.
+    void PostUpdate(float time, float delta);
+    // The scene and the interface, between the renderer's BeginFrame and EndFrame.
+    void Render(CCamera* camera, CRenderer* renderer);
+    // The only network poll of the game mode: not while the device is lost, a mode change is
+    // queued, or in the first 24 frames after a map load. A lost connection or a protocol error
+    // shows the box of system message 0 or 1.
+    void ProcessNetwork();
+    // The hand-over of background loads and unloads; the login frame runs it too.
+    void ProcessLoadQueues();
+    void ProcessBuff();
+    void ProcessCoolTime();
+    void ProcessJobChange();
+    // Empties the world: loader threads stopped, objects and requests deleted, caches emptied.
     void Clear();
+    // Frames run by Update since the last map load.
+    uint32_t GetFrameCount() const { return m_frameCount; }
+    // The services the frame calls; null restores the program's own.
+    void SetFrameServices(CWorldFrameServices* services);
+    CWorldFrameServices* GetFrameServices() const { return m_pFrameServices; }
+    // The frame clock of the current frame (seconds), written by Update.
+    static float ms_frameTime;
+    static float ms_frameDelta;
+    // The update switch: when off the player and the game objects are not updated.
+    static uint8_t ms_bUpdate;
+    // Drawing of the player and of the other objects.
+    static uint8_t ms_bRenderDynamicObject;
+    static uint8_t ms_bShowPlayer;
 
     // Removes every object listed in the world's object map.
     void RemoveAllObjects();
@@ -149,7 +186,9 @@ public:
     // ---- objects by id
     // Registers an object that entered sight; false (and nothing changed) when the id is known.
     bool AddObject(uint64_t objectId, int32_t kind, const std::string& name);
-    void RemoveObject(uint64_t objectId, bool flag);
+    // Forgets what the world keeps of the id; with alsoDropFromList its game object leaves the
+    // object list too. False when the id was not in sight.
+    bool RemoveObject(uint64_t objectId, bool alsoDropFromList);
     // The player for the player's id (always present), else the object of that id, or null.
     const SWorldObject* FindGameObject(uint64_t objectId) const;
     // The kind recorded at enter-sight, -1 when unknown.
@@ -158,10 +197,12 @@ public:
     std::string GetCharacterName(uint64_t objectId) const;
     bool IsPlayer(uint64_t objectId) const;
 
-    // Creates a character (kind 6) or an NPC and sends it its set-up messages; an id already in
-    // the world is reported and the existing object kept (null then).
-    SWorldObject* MakePc(const SMakeObjectInfo& info);
-    SWorldObject* MakeNpc(const SMakeObjectInfo& info);
+    // Creates a character (kind 6) or an NPC, enters it under its id and sends it its set-up
+    // messages. An id already in sight is reported on the debug output and its object returned;
+    // an NPC model the model table lacks is reported and model 0 used. Without the engine (tools
+    // that only follow the protocol) the world records and creates no object: null then.
+    CGameObject* MakePc(const SMakeObjectInfo& info);
+    CGameObject* MakeNpc(const SMakeObjectInfo& info);
     SWorldObject* FindObject(uint64_t objectId);
 
     // ---- entity messages (missing objects are skipped)
@@ -232,13 +273,26 @@ public:
     void PlaySkillHit(uint64_t userId, uint64_t targetId, int32_t skillId);
     // Entity messages 98 and 60 (8) to the object; the local player's casting bar closes.
     void CancelCasting(uint64_t objectId);
-    // Applies the result records of a skill or item use; the byte count is bounded by the caller.
+    // Applies the result records of a skill or item use (the list the server sent, its byte count
+    // bounded by the packet). A record whose target is not in sight is skipped by its size; an
+    // unknown kind or a cut record ends the list with a debug line.
     void ApplySkillResultsOnObject(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
     void FinishItemUse(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
                        int32_t lpCost, int32_t coolTime);
     // Entity message 116 (skill) to the user; the local player's casting bar closes.
     void PlaySkillAtPosition(uint64_t userId, int32_t skillId, const float position[3]);
     void ApplySkillResultsAtPosition(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
+    // The records of a result list: kind, target, value, critical flag, buff type and values.
+    struct SApplyResult
+    {
+        uint8_t kind = 0;
+        uint64_t targetId = 0;
+        int32_t value = 0;
+        uint8_t critical = 0;
+        int32_t buffTypeId = 0;
+        int32_t buffValue16 = 0;
+        int32_t buffValue2 = 0;
+    };
     // The costs of a finished skill use: the local player's hp, mp and lp and casting bar, another
     // object's hp and mp.
     void FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
@@ -265,7 +319,9 @@ public:
     // ---- server commands and object state (missing objects are skipped)
     void SetRelation(uint64_t objectId, int32_t relation);
     int32_t GetRelation(uint64_t objectId) const;
-    // A world object of the type made at the position (kind 3: an effect); its id.
+    // The mesh effect of the type (the effect id) with the kind as its key, placed at the position
+    // and facing the direction (the ground effects of the server and of characters); the id its
+    // call is recorded under.
     uint64_t CreateObjectAtPosition(int32_t typeId, int32_t kind, const float position[3], const float facing[3],
                                     int32_t flag);
     void StartContinuousAction(uint64_t objectId, int32_t value);
@@ -350,24 +406,25 @@ public:
     static bool ms_bCameraFollowPlayer;
     // ---- end of camera processing
 
-    // ---- background loads of the models, on the entity loader thread
+    // ---- background loads of the models, on the entity loader threads
     // Files a request (the world owns it from here on); a request filed twice keeps its time.
     void RequestThreadLoad(CEntityLoadNotifyTarget* target) { AddThreadLoadRequest(target); }
     void AddThreadLoadRequest(CEntityLoadNotifyTarget* target);
-    // Once a frame: hands every pending request to the loader, unless a loader thread holds the
-    // load semaphore (they wait for the next frame then).
+    // Once a frame: hands every pending request to the loaders in turn, unless a loader thread
+    // holds the load semaphore (they wait for the next frame then).
     void ProcessThreadLoadRequest();
     // Loader thread, at the end of a request's Load: its Notify under the load semaphore, then the
-    // request is deleted.
+    // request is deleted. A request the world does not hold is reported and deleted.
     void ThreadLoadOnNotify(CEntityLoadNotifyTarget* target, void* data);
-    // The owner is going: the request is cancelled. False (ask again later) only when it is not
-    // pending and the load semaphore is busy.
-    bool TryThreadLoadMasterDead(CEntityLoadNotifyTarget* target);
+    // The owner of the request with that load id is going: the request is cancelled (a finished
+    // one is gone and nothing happens). False (ask again later) only when it is not pending and
+    // the load semaphore is busy. Any thread; the unload thread calls it from destructors.
+    bool TryThreadLoadMasterDead(uint64_t loadId);
     // The same, waiting for the load semaphore.
-    void ThreadLoadMasterDead(CEntityLoadNotifyTarget* target);
-    // Stops the loader and deletes every request still pending or in flight.
+    void ThreadLoadMasterDead(uint64_t loadId);
+    // Stops the loaders and deletes every request still pending or in flight.
     void ClearThreadLoads();
-    size_t GetPendingThreadLoadCount() const { return m_threadLoadPendingQueue.size(); }
+    size_t GetPendingThreadLoadCount();
     size_t GetRequestedThreadLoadCount();
     HANDLE GetThreadLoadSemaphore() const { return m_hThreadLoadSemaphore; }
     // The entity loaders in use: processors - 2 from 3 processors on, else 1, at most six.
@@ -376,21 +433,25 @@ public:
     int32_t GetEntityThreadLoaderCount() const { return m_numEntityThreadLoaders; }
     CEntityThreadLoader* GetEntityThreadLoader(int32_t index) const;
 
-    // ---- the game objects: updated and drawn every frame, removed in two steps
+    // ---- the game objects: updated and drawn every frame in the order of their addresses;
+    // removed in steps, the last on the unload thread
     // The world owns the object from here on; an id of 0 is an object without one (effects,
     // names, numbers). An id already held is reported and the object deleted.
     void AddGameObject(CGameBaseObject* object, uint64_t objectId = 0);
     CGameBaseObject* FindGameObjectById(uint64_t objectId) const;
-    // Starts the removal of the object of that id: it is no longer updated, and deleted once
-    // it is ready (IsReadyToDelete, then OnRemove).
+    // Starts the removal of the object of that id (DropFromObjectList).
     void RetireGameObject(uint64_t objectId);
-    // Update of every live object (one that answers true starts its removal), then the
-    // deletion step of the retiring ones.
-    void UpdateObjects(float dt, float t);
+    // The object leaves the list (and, with alsoRemoveId, its id the id maps) and waits until
+    // it is ready to delete; false (reported) for an object the list does not hold.
+    bool DropFromObjectList(CGameBaseObject* object, bool alsoRemoveId);
+    // With the update switch on, every object's Update (one that answers true leaves the list);
+    // then each removed object that is ready to delete gets OnRemove and waits for the unload
+    // thread.
+    void UpdateDynamicObjectAndTryDelete(float delta, float time);
     void RenderObjects(CRenderer* renderer);
-    // Deletes every object at once (the world's end), waiting for nothing.
+    // Deletes every object at once (a map change, the world's end), after the unload thread
+    // has finished what it holds.
     void DeleteAllGameObjects();
-
     // ---- the scene's short-lived objects, made and added here (GameWorldEffects.cpp)
     // A foot mark of size 4 at the foot's position, laid along the direction.
     void AddFootMark(const NiPoint3& position, const NiPoint3& direction, int32_t leftFoot);
@@ -412,7 +473,9 @@ public:
     CMeshEffect* CreateEffectWithTarget(int32_t effectId, int32_t key, const NiPoint3& position, CGameObject* target,
                                         float frequency);
     size_t GetGameObjectCount() const;
+    // Objects out of the list and not yet handed to the unload thread.
     size_t GetRetiringObjectCount() const;
+    CUnloadThread& GetUnloadThread() { return m_unloadThread; }
     // The local player, null until the world holds one.
     CGameObject* GetPlayer() const { return m_pPlayer; }
     void SetPlayer(CGameObject* player, uint64_t objectId);
@@ -434,10 +497,12 @@ public:
     void SetMoveDestination(bool on) { m_bMoveDestination = on; }
     int32_t GetAutoLootContinueCount() const { return m_autoLootContinues; }
 
-    // ---- released resources: every second call the effect-model cache hands over up to two
-    // unused prototypes, and the oldest entry of the release list is let go.
+    // ---- released resources: every second call, in a frame with time to spare, the caches hand
+    // over what they released and one item goes to the unload thread: an actor manager before
+    // a model, a model before a game object ready to delete.
     void ProcessDeleteRes();
     const std::vector<NiObjectPtr>& GetModelReleaseList() const { return m_modelReleaseList; }
+    const std::vector<NiActorManagerPtr>& GetActorManagerReleaseList() const { return m_actorManagerReleaseList; }
 
     uint32_t GetObjectCount() const { return m_objectCount; }
     void SetObjectCount(uint32_t count) { m_objectCount = count; }
@@ -450,7 +515,22 @@ private:
     void CreateEntityThreadLoaders();
     void RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args);
 
+    // The world object made for the id (none without the engine), and the set-up messages it
+    // gets (recorded, and delivered with their values).
+    CGameObject* CreateCharacterForId(const SMakeObjectInfo& info, bool npc);
+    // One result record on its target; atPosition for the results of a skill used at a place.
+    void ApplyResult(uint64_t casterId, int32_t skillId, const SApplyResult& result, bool atPosition,
+                     int32_t& hitIndex);
+    void ApplyResultHp(uint64_t casterId, int32_t skillId, const SApplyResult& result, bool atPosition,
+                       int32_t hitIndex);
+    void ApplyResultInsertBuff(const SApplyResult& result);
+    void ApplyResultRemoveBuff(const SApplyResult& result);
+    void ApplySkillResults(uint64_t casterId, int32_t skillId, uint32_t varSize, const uint8_t* records,
+                           bool atPosition);
+    void SendSetupMessages(uint64_t objectId, const SMakeObjectInfo& info);
     std::map<uint64_t, SWorldObject> m_objects;
+    // Name -> id of the characters in sight; an entry goes only with its own id.
+    std::map<std::string, uint64_t> m_idsByName;
     std::map<uint64_t, SMoveRecord> m_lastMoves;
     std::map<uint64_t, SStopRecord> m_lastStops;
     std::map<uint64_t, SServerKnockRecord> m_lastKnocks;
@@ -465,8 +545,10 @@ private:
     std::vector<SEntityMessageRecord> m_entityMessages;
     std::vector<SWorldCallRecord> m_calls;
 
-    uint32_t m_lastTime;
-    float m_worldTime = 0.0f;
+    CWorldFrameServices* m_pFrameServices = nullptr;
+    CCamera* m_pCamera = nullptr;
+    uint32_t m_frameCount = 0;
+    bool m_bMouseOverUI = false;
     uint32_t m_objectCount = 0;
     int32_t m_lastPlayerMessage = -1;
     NiPoint3 m_playerPosition;
@@ -484,16 +566,24 @@ private:
     float m_fCameraExtraHeight = 0.0f;
     float m_fKeepAliveTime = 0.0f;
     // ---- end of camera processing
-    struct SGameObjectEntry
+    // The id of an object without one in the object list.
+    static constexpr uint64_t NO_OBJECT_ID = ~0ull;
+    std::map<CGameBaseObject*, uint64_t> m_gameObjectList;
+    std::vector<CGameBaseObject*> m_removedObjectList;
+    std::vector<CGameBaseObject*> m_deleteReadyList;
+    struct SPendingThreadLoad
     {
-        CGameBaseObject* object = nullptr;
-        uint64_t id = 0;
-        bool retiring = false;
+        CEntityLoadNotifyTarget* target;
+        uint32_t requestTime;
     };
-    std::vector<SGameObjectEntry> m_gameObjects;
-    std::map<CEntityLoadNotifyTarget*, uint32_t> m_threadLoadPendingQueue;
-    // Guarded by the load semaphore.
-    std::map<CEntityLoadNotifyTarget*, CEntityLoadNotifyTarget*> m_threadLoadRequestQueue;
+    bool CancelPendingThreadLoad(uint64_t loadId);
+    // With the load semaphore held.
+    void CancelRequestedThreadLoad(uint64_t loadId);
+    // By load id, oldest first; guarded by its own lock (owners cancel from the unload thread).
+    std::map<uint64_t, SPendingThreadLoad> m_threadLoadPendingQueue;
+    std::mutex m_threadLoadPendingLock;
+    // By load id; guarded by the load semaphore.
+    std::map<uint64_t, CEntityLoadNotifyTarget*> m_threadLoadRequestQueue;
     HANDLE m_hThreadLoadSemaphore = nullptr;
     std::array<std::unique_ptr<CEntityThreadLoader>, MAX_ENTITY_THREAD_LOADERS> m_entityThreadLoaders;
     int32_t m_numEntityThreadLoaders = 1;
@@ -504,8 +594,10 @@ private:
     bool m_bWaterLevel = false;
     float m_waterLevel = 0.0f;
     int32_t m_autoLootContinues = 0;
+    std::vector<NiActorManagerPtr> m_actorManagerReleaseList;
     std::vector<NiObjectPtr> m_modelReleaseList;
     bool m_bDeleteResTurn = false;
+    CUnloadThread m_unloadThread;
 
     static CGameWorld* ms_gameWorld;
 };

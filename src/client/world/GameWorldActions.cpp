@@ -113,11 +113,6 @@ void CGameWorld::CancelCasting(uint64_t objectId)
             info->CloseCastingBar();
 }
 
-void CGameWorld::ApplySkillResultsOnObject(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t*)
-{
-    RecordCall("ApplySkillResultsOnObject", userId, {skillId, varSize});
-}
-
 void CGameWorld::FinishItemUse(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
                                int32_t lpCost, int32_t coolTime)
 {
@@ -216,11 +211,6 @@ void CGameWorld::PlaySkillAtPosition(uint64_t userId, int32_t skillId, const flo
             info->CloseCastingBar();
 }
 
-void CGameWorld::ApplySkillResultsAtPosition(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t*)
-{
-    RecordCall("ApplySkillResultsAtPosition", userId, {skillId, varSize});
-}
-
 void CGameWorld::FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
                                 int32_t lpCost, int32_t coolTime)
 {
@@ -250,10 +240,11 @@ uint64_t CGameWorld::FindObjectIdByName(const std::string& name) const
     const CGameInfo* info = WorldActionsGameInfo();
     if (info != nullptr && info->GetPlayerName() == name)
         return info->GetPlayerId();
-    for (const auto& entry : m_objects)
-        if (entry.second.kind == OBJECT_KIND_PC && entry.second.name == name)
-            return entry.first;
-    return 0;
+    const auto it = m_idsByName.find(name);
+    if (it == m_idsByName.end())
+        return 0;
+    const SWorldObject* object = FindGameObject(it->second);
+    return object && object->kind == OBJECT_KIND_PC ? it->second : 0;
 }
 
 void CGameWorld::SetObjectGuildName(uint64_t objectId, const std::string& guildName)

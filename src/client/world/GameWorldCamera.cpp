@@ -131,6 +131,9 @@ float CameraHeightStep(const STallInfo* tall, int32_t vehicleType, bool sitting,
 float CGameWorld::GetCameraHeight(float dt)
 {
     CPc* pc = m_pPlayer ? static_cast<CPc*>(::DynamicCast(&CPc::ms_RTTI, m_pPlayer)) : nullptr;
+    // Before the player exists (no map loaded yet) there is no shape to look up.
+    if (!pc)
+        return WORLD_CAMERA_DEFAULT_HEIGHT;
     const STallInfo* tall =
         pc && CGameInfo::Exists() ? CGameInfo::Get()->GetTallInfo(pc->GetTribeGenderType()) : nullptr;
     CGameCamera* camera = CGameApp::Get() ? CGameApp::Get()->GetCamera() : nullptr;

@@ -3,6 +3,9 @@
 // messages and recorded calls.
 #include "client/world/GameWorld.h"
 
+#include "client/scene/MeshEffect.h"
+#include "engine/system/NiStaticDataManager.h"
+
 #include "client/objects/EntityMessages.h"
 
 void CGameWorld::SetRelation(uint64_t objectId, int32_t relation)
@@ -27,6 +30,15 @@ uint64_t CGameWorld::CreateObjectAtPosition(int32_t typeId, int32_t kind, const 
     RecordCall("CreateObjectAtPosition", id,
                {typeId, kind, EntityFloatArg(position[0]), EntityFloatArg(position[1]), EntityFloatArg(position[2]),
                 EntityFloatArg(facing[0]), EntityFloatArg(facing[1]), EntityFloatArg(facing[2]), flag});
+    // The effect itself, placed at the position (its models need the engine: tools that only
+    // follow the protocol record the call).
+    if (NiStaticDataManager::IsStarted())
+    {
+        CMeshEffect* effect = new CMeshEffect;
+        effect->InitAtPosition(NiPoint3(position[0], position[1], position[2]),
+                               NiPoint3(facing[0], facing[1], facing[2]), typeId, kind, 1.0f);
+        AddGameObject(effect);
+    }
     return id;
 }
 

@@ -1,6 +1,8 @@
 // The hand-over of the models' background loads: the main thread files requests and hands them
-// to the entity loader once a frame, never waiting for the load semaphore during a frame; the
-// loader thread reports each finished load here, under that semaphore.
+// to the entity loaders once a frame, never waiting for the load semaphore during a frame; the
+// loader threads report each finished load here, under that semaphore. Requests are named by
+// their load id: an owner that goes cancels by id, so a request that finished (and whose memory
+// a new request may reuse) is never touched.
 #include "client/streaming/EntityLoadNotifyTarget.h"
 #include "client/streaming/EntityThreadLoader.h"
 #include "client/util/Assert.h"
@@ -13,7 +15,8 @@ void CGameWorld::AddThreadLoadRequest(CEntityLoadNotifyTarget* target)
 {
     if (!target)
         return;
-    m_threadLoadPendingQueue.emplace(target, timeGetTime());
+    std::lock_guard<std::mutex> guard(m_threadLoadPendingLock);
+    m_threadLoadPendingQueue.emplace(target->GetLoadId(), SPendingThreadLoad{target, timeGetTime()});
 }
 
 int32_t CGameWorld::GetEntityThreadLoaderCount(uint32_t processors)
@@ -38,79 +41,108 @@ void CGameWorld::CreateEntityThreadLoaders()
     DebugTrace("numThread %d", m_numEntityThreadLoaders);
 }
 
+size_t CGameWorld::GetPendingThreadLoadCount()
+{
+    std::lock_guard<std::mutex> guard(m_threadLoadPendingLock);
+    return m_threadLoadPendingQueue.size();
+}
+
 void CGameWorld::ProcessThreadLoadRequest()
 {
-    // The hand-off only when the load semaphore is free; the loaders are driven every frame.
-    if (!m_threadLoadPendingQueue.empty() && WaitForSingleObject(m_hThreadLoadSemaphore, 0) == WAIT_OBJECT_0)
+    if (GetPendingThreadLoadCount() == 0)
+        return;
+    // The hand-off only when the load semaphore is free; else the requests wait a frame.
+    if (WaitForSingleObject(m_hThreadLoadSemaphore, 0) != WAIT_OBJECT_0)
+        return;
     {
-        for (const auto& pending : m_threadLoadPendingQueue)
+        std::lock_guard<std::mutex> guard(m_threadLoadPendingLock);
+        for (auto it = m_threadLoadPendingQueue.begin(); it != m_threadLoadPendingQueue.end();)
         {
             if (++m_entityThreadLoaderTurn >= m_numEntityThreadLoaders)
                 m_entityThreadLoaderTurn = 0;
-            m_entityThreadLoaders[static_cast<size_t>(m_entityThreadLoaderTurn)]->RequestLoad(pending.first,
-                                                                                              pending.second);
-            m_threadLoadRequestQueue.emplace(pending.first, pending.first);
+            CEntityThreadLoader* loader = m_entityThreadLoaders[static_cast<size_t>(m_entityThreadLoaderTurn)].get();
+            if (!loader->RequestLoad(it->second.target, it->second.requestTime))
+            {
+                ++it;
+                continue;
+            }
+            m_threadLoadRequestQueue.emplace(it->first, it->second.target);
+            it = m_threadLoadPendingQueue.erase(it);
         }
-        m_threadLoadPendingQueue.clear();
-        ReleaseSemaphore(m_hThreadLoadSemaphore, 1, nullptr);
     }
-    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
-        m_entityThreadLoaders[static_cast<size_t>(i)]->ProcessRequestQueue();
+    ReleaseSemaphore(m_hThreadLoadSemaphore, 1, nullptr);
 }
 
 void CGameWorld::ThreadLoadOnNotify(CEntityLoadNotifyTarget* pEntityLoadNotifyTarget, void* data)
 {
-    CSemaphoreProxy proxy(m_hThreadLoadSemaphore, "CGameWorld::ThreadLoadOnNotify()", false);
-    auto it = m_threadLoadRequestQueue.find(pEntityLoadNotifyTarget);
-    KASSERT_TEXT(it != m_threadLoadRequestQueue.end(), "");
-    if (it == m_threadLoadRequestQueue.end())
+    if (!pEntityLoadNotifyTarget)
         return;
+    CSemaphoreProxy proxy(m_hThreadLoadSemaphore, "CGameWorld::ThreadLoadOnNotify()", false);
+    auto it = m_threadLoadRequestQueue.find(pEntityLoadNotifyTarget->GetLoadId());
+    KASSERT(it != m_threadLoadRequestQueue.end());
+    if (it == m_threadLoadRequestQueue.end())
+    {
+        // Nobody else holds it: a request the world does not know would never be freed.
+        delete pEntityLoadNotifyTarget;
+        return;
+    }
     KASSERT(pEntityLoadNotifyTarget == it->second);
     pEntityLoadNotifyTarget->Notify(data);
     delete pEntityLoadNotifyTarget;
     m_threadLoadRequestQueue.erase(it);
 }
 
-bool CGameWorld::TryThreadLoadMasterDead(CEntityLoadNotifyTarget* target)
+bool CGameWorld::CancelPendingThreadLoad(uint64_t loadId)
 {
-    CTimeChecker timeChecker("CGameWorld::TryThreadLoadMasterDead()");
-    if (m_threadLoadPendingQueue.count(target) != 0)
-    {
-        target->Cancel();
-        return true;
-    }
-    if (WaitForSingleObject(m_hThreadLoadSemaphore, 0) != 0)
+    std::lock_guard<std::mutex> guard(m_threadLoadPendingLock);
+    auto it = m_threadLoadPendingQueue.find(loadId);
+    if (it == m_threadLoadPendingQueue.end())
         return false;
-    auto it = m_threadLoadRequestQueue.find(target);
+    it->second.target->Cancel();
+    return true;
+}
+
+void CGameWorld::CancelRequestedThreadLoad(uint64_t loadId)
+{
+    auto it = m_threadLoadRequestQueue.find(loadId);
     if (it != m_threadLoadRequestQueue.end())
         it->second->Cancel();
+}
+
+bool CGameWorld::TryThreadLoadMasterDead(uint64_t loadId)
+{
+    CTimeChecker timeChecker("CGameWorld::TryThreadLoadMasterDead()", 0, false);
+    if (loadId == 0 || CancelPendingThreadLoad(loadId))
+        return true;
+    if (WaitForSingleObject(m_hThreadLoadSemaphore, 0) != WAIT_OBJECT_0)
+        return false;
+    CancelRequestedThreadLoad(loadId);
     ReleaseSemaphore(m_hThreadLoadSemaphore, 1, nullptr);
     return true;
 }
 
-void CGameWorld::ThreadLoadMasterDead(CEntityLoadNotifyTarget* target)
+void CGameWorld::ThreadLoadMasterDead(uint64_t loadId)
 {
-    if (m_threadLoadPendingQueue.count(target) != 0)
-    {
-        target->Cancel();
+    if (loadId == 0 || CancelPendingThreadLoad(loadId))
         return;
-    }
     CSemaphoreProxy proxy(m_hThreadLoadSemaphore, "CGameWorld::ThreadLoadMasterDead()", false);
-    auto it = m_threadLoadRequestQueue.find(target);
-    if (it != m_threadLoadRequestQueue.end())
-        it->second->Cancel();
+    CancelRequestedThreadLoad(loadId);
 }
 
 void CGameWorld::ClearThreadLoads()
 {
     for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
         m_entityThreadLoaders[static_cast<size_t>(i)]->RequestQuit();
-    // The loader has stopped: nothing else touches the requests now.
-    for (auto& entry : m_threadLoadRequestQueue)
-        delete entry.first;
-    m_threadLoadRequestQueue.clear();
+    // The loaders have stopped: nothing else touches the requests now.
+    {
+        CSemaphoreProxy proxy(m_hThreadLoadSemaphore, "CGameWorld::ClearThreadLoads()", false);
+        for (auto& entry : m_threadLoadRequestQueue)
+            delete entry.second;
+        m_threadLoadRequestQueue.clear();
+    }
+    std::lock_guard<std::mutex> guard(m_threadLoadPendingLock);
     for (auto& entry : m_threadLoadPendingQueue)
-        delete entry.first;
+        delete entry.second.target;
     m_threadLoadPendingQueue.clear();
 }
 

@@ -1,10 +1,11 @@
-// The game world's object list: each frame every live object is updated and drawn; an object
-// whose update answers true is retired, asked each frame whether it is ready to go, and then
-// told OnRemove and deleted.
+// The game world's object list: each frame every live object is updated and drawn, in the
+// order of their addresses; an object whose update answers true leaves the list, waits until it
+// is ready to go, is told OnRemove, and is handed to the unload thread, which deletes it.
 #include "client/objects/GameObject.h"
 #include "client/scene/SceneObject.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
+#include "client/world/WorldFrame.h"
 
 #include <algorithm>
 
@@ -20,100 +21,132 @@ void CGameWorld::AddGameObject(CGameBaseObject* object, uint64_t objectId)
         delete object;
         return;
     }
-    m_gameObjects.push_back({object, objectId, false});
+    m_gameObjectList[object] = objectId == 0 ? NO_OBJECT_ID : objectId;
 }
 
 CGameBaseObject* CGameWorld::FindGameObjectById(uint64_t objectId) const
 {
-    if (objectId == 0)
+    if (objectId == 0 || objectId == NO_OBJECT_ID)
         return nullptr;
-    for (const SGameObjectEntry& entry : m_gameObjects)
-        if (entry.id == objectId && !entry.retiring)
-            return entry.object;
+    for (const auto& entry : m_gameObjectList)
+        if (entry.second == objectId)
+            return entry.first;
     return nullptr;
 }
 
 void CGameWorld::RetireGameObject(uint64_t objectId)
 {
-    for (SGameObjectEntry& entry : m_gameObjects)
-        if (entry.id == objectId && objectId != 0)
-            entry.retiring = true;
+    if (CGameBaseObject* object = FindGameObjectById(objectId))
+        DropFromObjectList(object, true);
 }
 
-void CGameWorld::UpdateObjects(float dt, float t)
+bool CGameWorld::DropFromObjectList(CGameBaseObject* object, bool alsoRemoveId)
 {
-    // Objects made during the pass (effects, numbers) are appended and wait for the next frame.
-    const size_t count = m_gameObjects.size();
-    for (size_t i = 0; i < count; ++i)
+    auto it = m_gameObjectList.find(object);
+    if (it == m_gameObjectList.end())
     {
-        if (m_gameObjects[i].retiring)
-            continue;
-        CGameBaseObject* object = m_gameObjects[i].object;
-        if (object->Update(dt, t))
-            m_gameObjects[i].retiring = true;
+        KASSERT(false);
+        return false;
     }
-    std::vector<CGameBaseObject*> finished;
-    for (size_t i = 0; i < m_gameObjects.size();)
+    const uint64_t objectId = it->second;
+    m_gameObjectList.erase(it);
+    if (alsoRemoveId && objectId != NO_OBJECT_ID)
+        RemoveObject(objectId, false);
+    if (object == m_pPlayer)
+        m_pPlayer = nullptr;
+    m_removedObjectList.push_back(object);
+    return true;
+}
+
+void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
+{
+    if (ms_bUpdate)
     {
-        CGameBaseObject* object = m_gameObjects[i].object;
-        if (m_gameObjects[i].retiring && object->IsReadyToDelete())
+        CWorldStepScope step(m_pFrameServices,
+                             "CGameWorld::UpdateDynamicObjectAndTryDelete() for () pObject->Update()");
+        // The pass runs over the objects of the frame's start; one that an update took out of the
+        // list meanwhile (it still lives: deletion waits) is not updated.
+        std::vector<CGameBaseObject*> objects;
+        objects.reserve(m_gameObjectList.size());
+        for (const auto& entry : m_gameObjectList)
+            objects.push_back(entry.first);
+        std::vector<CGameBaseObject*> finished;
+        for (CGameBaseObject* object : objects)
+            if (m_gameObjectList.count(object) != 0 && object->Update(delta, time))
+                finished.push_back(object);
+        if (!finished.empty())
         {
-            // Taken off the list first: OnRemove may add objects (the list may grow).
-            m_gameObjects.erase(m_gameObjects.begin() + static_cast<std::ptrdiff_t>(i));
-            object->OnRemove();
-            finished.push_back(object);
-            continue;
+            CWorldStepScope remove(m_pFrameServices,
+                                   "CGameWorld::UpdateDynamicObjectAndTryDelete() for () RemoveObject(pGameObject)");
+            for (CGameBaseObject* object : finished)
+                if (m_gameObjectList.count(object) != 0)
+                    DropFromObjectList(object, true);
         }
-        ++i;
     }
-    for (CGameBaseObject* object : finished)
+    if (m_removedObjectList.empty())
+        return;
+    CWorldStepScope transfer(m_pFrameServices,
+                             "CGameWorld::UpdateDynamicObjectAndTryDelete() for () transfer pGameObject");
+    // OnRemove may add objects to the world (they join the live list) or take others out (they
+    // join the end of this list and are asked in a later frame).
+    std::vector<CGameBaseObject*> removed;
+    removed.swap(m_removedObjectList);
+    for (CGameBaseObject* object : removed)
     {
-        if (object == m_pPlayer)
-            m_pPlayer = nullptr;
-        delete object;
+        if (object->IsReadyToDelete())
+        {
+            object->OnRemove();
+            m_deleteReadyList.push_back(object);
+        }
+        else
+            m_removedObjectList.push_back(object);
     }
 }
 
 void CGameWorld::RenderObjects(CRenderer* renderer)
 {
-    // By index: nothing a drawing call does may leave a dangling entry behind.
-    const size_t count = m_gameObjects.size();
-    for (size_t i = 0; i < count && i < m_gameObjects.size(); ++i)
-    {
-        CGameBaseObject* object = m_gameObjects[i].object;
-        if (!m_gameObjects[i].retiring && !object->IsInvisible())
-            object->Render(renderer);
-    }
+    for (const auto& entry : m_gameObjectList)
+        if (!entry.first->IsInvisible())
+            entry.first->Render(renderer);
 }
 
 void CGameWorld::DeleteAllGameObjects()
 {
-    std::vector<SGameObjectEntry> objects;
-    objects.swap(m_gameObjects);
+    // What the unload thread holds goes first; then everything else, here.
+    m_unloadThread.Quit();
+    std::map<CGameBaseObject*, uint64_t> objects;
+    objects.swap(m_gameObjectList);
     m_pPlayer = nullptr;
-    for (SGameObjectEntry& entry : objects)
-        delete entry.object;
+    for (auto& entry : objects)
+        delete entry.first;
+    std::vector<CGameBaseObject*> removed;
+    removed.swap(m_removedObjectList);
+    for (CGameBaseObject* object : removed)
+        delete object;
+    std::vector<CGameBaseObject*> ready;
+    ready.swap(m_deleteReadyList);
+    for (CGameBaseObject* object : ready)
+        delete object;
 }
 
 size_t CGameWorld::GetGameObjectCount() const
 {
-    return m_gameObjects.size();
+    return m_gameObjectList.size();
 }
 
 size_t CGameWorld::GetRetiringObjectCount() const
 {
-    return static_cast<size_t>(std::count_if(m_gameObjects.begin(), m_gameObjects.end(),
-                                             [](const SGameObjectEntry& entry) { return entry.retiring; }));
+    return m_removedObjectList.size() + m_deleteReadyList.size();
 }
 
 void CGameWorld::SetPlayer(CGameObject* player, uint64_t objectId)
 {
     if (player && FindGameObjectById(objectId) != player)
     {
-        const size_t before = m_gameObjects.size();
+        const size_t before = m_gameObjectList.size();
         AddGameObject(player, objectId);
         // Refused (and deleted): the id belongs to another object.
-        if (m_gameObjects.size() == before)
+        if (m_gameObjectList.size() == before)
             player = nullptr;
     }
     m_pPlayer = player;
@@ -134,4 +167,3 @@ void CGameWorld::SetFog(CSceneObject* sceneObject)
     if (sceneObject && sceneObject->GetFogProperty())
         sceneObject->SetFog(false, NiColor(1.0f, 1.0f, 1.0f), 1.0f, 0.0f);
 }
-

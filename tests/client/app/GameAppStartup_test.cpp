@@ -128,7 +128,7 @@ const std::vector<std::string> kInitSteps = {"CPrivateHeap::Create",
                                              "UIManager::SetResolution",
                                              "RegisterFonts",
                                              "ReadMouseSpeed",
-                                             "GameThreadLoader::WaitAll"};
+                                             "GameThreadLoader::WaitingForThreadExit"};
 
 const std::vector<std::string> kShutdownSteps = {"CLoginWorld::Destroy",
                                                  "CThreadLoader::WaitingForThreadExit",

@@ -53,8 +53,11 @@ TEST_F(BuffTest, PlayerBuffsTakeTheNextSlotAndExpireOnTheClock)
     m_info->RemoveExpiredBuffs();
     EXPECT_EQ(m_info->GetPlayerBuffs().size(), 2u) << "3000 ms have not yet run past 3000";
     s_now += 1;
-    m_info->RemoveExpiredBuffs();
+    const std::vector<SExpiredBuff> expired = m_info->RemoveExpiredBuffs();
     EXPECT_EQ(m_info->GetPlayerBuffs().count(1), 0u);
+    ASSERT_EQ(expired.size(), 1u) << "what ran out is handed back for the world";
+    EXPECT_EQ(expired[0].objectId, 77);
+    EXPECT_EQ(expired[0].buffTypeId, 1);
     EXPECT_EQ(CGameWorld::Get()->GetRemovedEffects(), (std::vector<std::pair<int64_t, int32_t>>{{77, 101}}));
     s_now += 100000000;
     m_info->RemoveExpiredBuffs();
@@ -81,8 +84,12 @@ TEST_F(BuffTest, ObjectBuffsKeepTheirOrderAndExpire)
     EXPECT_EQ(m_info->RemoveObjectBuff(6, 600), -1) << "an object without a list";
 
     s_now += 1;
-    m_info->RemoveExpiredBuffs();
+    const std::vector<SExpiredBuff> expired = m_info->RemoveExpiredBuffs();
     ASSERT_EQ(m_info->GetObjectBuffs().at(5).size(), 2u) << "duration 0 ends at once";
+    ASSERT_EQ(expired.size(), 1u);
+    EXPECT_EQ(expired[0].objectId, 5);
+    EXPECT_EQ(expired[0].buffTypeId, 2);
+    EXPECT_EQ(expired[0].instanceId, 601);
     EXPECT_EQ(m_info->RemoveObjectBuffByType(5, 3), 122);
     EXPECT_EQ(m_info->RemoveObjectBuffByType(5, 3), -1);
     EXPECT_EQ(m_info->GetNextObjectBuffSlot(5), 120);

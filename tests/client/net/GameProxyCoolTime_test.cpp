@@ -39,7 +39,7 @@ TEST_F(GameProxyCoolTimeTest, RemainingPercentOverLongDurationsAndAWrappingClock
             SCOPED_TRACE(f.elapsed);
             const int before = CountEvents(UIID_SKILL, 23);
             s_now = c.start + f.elapsed;
-            GameProxyUpdateCoolTimes();
+            GameProxyProcessCoolTime();
             EXPECT_EQ(before + 1, CountEvents(UIID_SKILL, 23));
             const auto& cool = info->GetCoolTimes();
             if (f.percent < 0)
@@ -53,7 +53,7 @@ TEST_F(GameProxyCoolTimeTest, RemainingPercentOverLongDurationsAndAWrappingClock
     }
     // Nothing running: the windows are not told.
     const int before = CountEvents(UIID_SKILL, 23);
-    GameProxyUpdateCoolTimes();
+    GameProxyProcessCoolTime();
     EXPECT_EQ(before, CountEvents(UIID_SKILL, 23));
 }
 

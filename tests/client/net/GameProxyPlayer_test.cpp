@@ -81,7 +81,7 @@ TEST_F(GameProxyPlayerTest, JobLineChangeStartsADelayThatEndsAfter2000Ms)
         SCOPED_TRACE(f.now);
         ui->ClearCalls();
         s_now = f.now;
-        GameProxyUpdateJobChangeDelay();
+        GameProxyProcessJobChange();
         EXPECT_EQ(f.eventSent, UiCalled("SendEvent", UIID_STATE, EVENT_JOB_CHANGE_STATE));
     }
     EXPECT_EQ(0u, info->GetJobChangeTick());

@@ -9,6 +9,7 @@
 #include "client/render/SceneRenderServices.h"
 #include "client/scene/RigidModel.h"
 #include "client/world/GameWorld.h"
+#include "support/WorldUnloads.h"
 
 #include <cstring>
 
@@ -300,12 +301,15 @@ TEST_F(GameObjectTest, WorldDeletesInTwoSteps)
     std::vector<std::string> log;
     world->AddGameObject(new CRetiringObject(1, 2, &log), 42);
     EXPECT_NE(world->FindGameObjectById(42), nullptr);
-    world->UpdateObjects(0.016f, 0.0f);
+    world->UpdateDynamicObjectAndTryDelete(0.016f, 0.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"update", "ready?"}));
     EXPECT_EQ(world->FindGameObjectById(42), nullptr);
     EXPECT_EQ(world->GetRetiringObjectCount(), 1u);
-    world->UpdateObjects(0.016f, 0.0f);
-    world->UpdateObjects(0.016f, 0.0f);
+    world->UpdateDynamicObjectAndTryDelete(0.016f, 0.0f);
+    world->UpdateDynamicObjectAndTryDelete(0.016f, 0.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "ready?", "ready?", "ready?", "removed"}));
+    // Deleted by the unload thread, once handed over.
+    ASSERT_TRUE(FinishWorldUnloads(world));
     EXPECT_EQ(log, (std::vector<std::string>{"update", "ready?", "ready?", "ready?", "removed", "deleted"}));
     EXPECT_EQ(world->GetGameObjectCount(), 0u);
 
@@ -317,7 +321,8 @@ TEST_F(GameObjectTest, WorldDeletesInTwoSteps)
     EXPECT_EQ(world->GetGameObjectCount(), 1u);
     world->RetireGameObject(7);
     log.clear();
-    world->UpdateObjects(0.016f, 0.0f);
+    world->UpdateDynamicObjectAndTryDelete(0.016f, 0.0f);
+    ASSERT_TRUE(FinishWorldUnloads(world));
     EXPECT_EQ(log, (std::vector<std::string>{"ready?", "removed", "deleted"}));
 
     // The player is forgotten when it goes.
@@ -325,7 +330,7 @@ TEST_F(GameObjectTest, WorldDeletesInTwoSteps)
     CRetiringObject* player = new CRetiringObject(1, 0, &log);
     world->SetPlayer(player, 9);
     EXPECT_EQ(world->GetPlayer(), player);
-    world->UpdateObjects(0.016f, 0.0f);
+    world->UpdateDynamicObjectAndTryDelete(0.016f, 0.0f);
     EXPECT_EQ(world->GetPlayer(), nullptr);
     float depth = 1.0f;
     EXPECT_FALSE(world->GetWaterDepth(NiPoint3(0, 0, 0), depth));
@@ -363,9 +368,11 @@ TEST_F(GameObjectTest, ObjectsAddedWhileOthersAreRemovedWaitForTheNextFrame)
     for (int i = 0; i < 3; ++i)
         world->AddGameObject(new CRetiringObject(1000, 0, &spawned));
     world->AddGameObject(new CSpawningObject(&log, &spawned));
-    world->UpdateObjects(0.016f, 0.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"update", "ready?", "removed", "deleted"}));
+    world->UpdateDynamicObjectAndTryDelete(0.016f, 0.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "ready?", "removed"}));
     EXPECT_EQ(world->GetGameObjectCount(), 3u + 64u);
+    ASSERT_TRUE(FinishWorldUnloads(world));
+    EXPECT_EQ(log.back(), "deleted");
     CGameWorld::Destroy();
 }
 
@@ -389,7 +396,8 @@ TEST_F(GameObjectTest, WorldDrawsItsLiveVisibleObjects)
     world->RetireGameObject(1);
     world->RenderObjects(&renderer);
     EXPECT_EQ(renderer.GetSceneLists().sceneDraws, 1u);
-    world->UpdateObjects(0.016f, 0.0f); // the retired one is deleted by the world
+    world->UpdateDynamicObjectAndTryDelete(0.016f, 0.0f);
+    ASSERT_TRUE(FinishWorldUnloads(world)); // the retired one is deleted by the world
     EXPECT_EQ(world->GetGameObjectCount(), 1u);
     m_game = nullptr;
     CGameWorld::Destroy();

@@ -9,6 +9,7 @@
 #include "client/scene/Number.h"
 #include "client/util/DataPath.h"
 #include "client/util/StringUtil.h"
+#include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 #include "client/zip/ZipManager.h"
 
@@ -30,6 +31,9 @@ protected:
         CZipManager::Create();
         CDataPath::SetDataPath(KESTRAVA_SOURCE_DIR "/data/");
         CGameWorld::Create();
+        // Flat ground at 0.
+        m_world.terrain.SetFlat(0.0f);
+        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager()));
         CGameInfo::Create();
         TakeReports();
     }
@@ -37,10 +41,12 @@ protected:
     {
         CGameInfo::Destroy();
         CGameWorld::Destroy();
+        m_world.Release();
         CDataPath::SetDataPath("");
         CZipManager::Destroy();
         SceneTest::TearDown();
     }
+    CCollisionTestWorld m_world;
     static SMoveRecord Move(float speed, int32_t kind)
     {
         SMoveRecord move;

@@ -84,8 +84,8 @@ TEST_F(FootMarkTest, TheWorldMakesMarksAndRemovesThemWhenFaded)
     world->AddFootMark(NiPoint3(6, 5, 0), NiPoint3(0, 1, 0), 0);
     EXPECT_EQ(world->GetGameObjectCount(), before + 2);
     for (int i = 0; i < 4; i++)
-        world->UpdateObjects(1.0f, static_cast<float>(i));
-    world->UpdateObjects(0.1f, 5.0f);
+        world->UpdateDynamicObjectAndTryDelete(1.0f, static_cast<float>(i));
+    world->UpdateDynamicObjectAndTryDelete(0.1f, 5.0f);
     EXPECT_EQ(world->GetGameObjectCount(), before);
 }
 } // namespace

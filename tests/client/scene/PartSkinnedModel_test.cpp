@@ -196,7 +196,7 @@ protected:
     void WaitForLoads()
     {
         CGameWorld* world = CGameWorld::Get();
-        world->ProcessThreadLoadRequest();
+        world->ProcessLoadQueues();
         for (int i = 0; i < 2000 && world->GetRequestedThreadLoadCount() != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_EQ(world->GetRequestedThreadLoadCount(), 0u);

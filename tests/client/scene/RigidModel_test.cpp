@@ -59,7 +59,7 @@ protected:
     // Hands the requests over and waits until the loader has reported every one.
     void RunLoads()
     {
-        World()->ProcessThreadLoadRequest();
+        World()->ProcessLoadQueues();
         for (int i = 0; i < 500 && World()->GetRequestedThreadLoadCount() != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_EQ(World()->GetRequestedThreadLoadCount(), 0u);
@@ -205,7 +205,7 @@ TEST_F(RigidModelTest, BusySemaphoreHoldsRequestsAndDefersTheCancel)
     MakeModel("box.nif");
     ASSERT_EQ(WaitForSingleObject(World()->GetThreadLoadSemaphore(), 0), 0u);
     // A loader holds the semaphore: the hand-over waits, the request stays pending.
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 1u);
     ReleaseSemaphore(World()->GetThreadLoadSemaphore(), 1, nullptr);
 
@@ -217,7 +217,7 @@ TEST_F(RigidModelTest, BusySemaphoreHoldsRequestsAndDefersTheCancel)
     ASSERT_EQ(WaitForSingleObject(World()->GetThreadLoadSemaphore(), 0), 0u);
     // While we hold the semaphore the hand-over is refused too, so hand over first.
     ReleaseSemaphore(World()->GetThreadLoadSemaphore(), 1, nullptr);
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 0u);
     if (WaitForSingleObject(World()->GetThreadLoadSemaphore(), 0) == 0)
     {
@@ -237,7 +237,7 @@ TEST_F(RigidModelTest, DeletedWhileLoadingNeverReceivesTheModel)
     for (int i = 0; i < 20; ++i)
     {
         MakeModel("box.nif");
-        World()->ProcessThreadLoadRequest();
+        World()->ProcessLoadQueues();
         // The destructor cancels under the semaphore, whatever the loader is doing.
         m_model.reset();
     }
@@ -249,7 +249,7 @@ TEST_F(RigidModelTest, WorldEndStopsTheLoaderAndDeletesRequests)
 {
     MakeModel("box.nif");
     MakeModel("box.nif");
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     m_model.reset();
     // Destroying the world with requests pending or in flight leaks and touches nothing freed.
     CGameWorld::Destroy();

@@ -68,7 +68,7 @@ protected:
     void LoadAndApply()
     {
         CGameWorld* world = CGameWorld::Get();
-        world->ProcessThreadLoadRequest();
+        world->ProcessLoadQueues();
         for (int i = 0; i < 1000 && world->GetRequestedThreadLoadCount() != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_EQ(world->GetRequestedThreadLoadCount(), 0u);
@@ -254,7 +254,7 @@ TEST_F(SkinnedModelTest, CancelledLoadNeverApplies)
 {
     EXPECT_TRUE(m_model->CancelPendingLoads());
     CGameWorld* world = CGameWorld::Get();
-    world->ProcessThreadLoadRequest();
+    world->ProcessLoadQueues();
     for (int i = 0; i < 1000 && world->GetRequestedThreadLoadCount() != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     m_model->Update(0.0f, 0.0f);

@@ -130,10 +130,10 @@ TEST_F(GameWorldLoadsTest, PendingRequestsWaitWhileTheSemaphoreIsBusy)
     World()->RequestThreadLoad(a); // filed twice: one request
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 1u);
     ASSERT_EQ(WaitForSingleObject(World()->GetThreadLoadSemaphore(), 0), 0u);
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 1u);
     ReleaseSemaphore(World()->GetThreadLoadSemaphore(), 1, nullptr);
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 0u);
     m_log.Open();
     WaitFinished();
@@ -146,21 +146,22 @@ TEST_F(GameWorldLoadsTest, CancelInEachState)
     // Pending: cancelled at once, still loaded (without work), notified and deleted.
     auto* pending = new CGatedTarget(&m_log, "p", 0);
     World()->RequestThreadLoad(pending);
-    EXPECT_TRUE(World()->TryThreadLoadMasterDead(pending));
+    EXPECT_TRUE(World()->TryThreadLoadMasterDead(pending->GetLoadId()));
     EXPECT_TRUE(pending->IsCancelled());
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 1u);
 
     // Requested and loading, with the semaphore busy: ask again later.
     auto* loading = new CGatedTarget(&m_log, "l", 0);
+    const uint64_t loadingId = loading->GetLoadId();
     World()->RequestThreadLoad(loading);
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     ASSERT_TRUE(m_log.WaitLoading());
     ASSERT_EQ(WaitForSingleObject(World()->GetThreadLoadSemaphore(), 0), 0u);
-    EXPECT_FALSE(World()->TryThreadLoadMasterDead(loading));
+    EXPECT_FALSE(World()->TryThreadLoadMasterDead(loadingId));
     EXPECT_FALSE(loading->IsCancelled());
     ReleaseSemaphore(World()->GetThreadLoadSemaphore(), 1, nullptr);
     // The semaphore free: cancelled under it.
-    EXPECT_TRUE(World()->TryThreadLoadMasterDead(loading));
+    EXPECT_TRUE(World()->TryThreadLoadMasterDead(loadingId));
     EXPECT_TRUE(loading->IsCancelled());
     m_log.Open();
     WaitFinished();
@@ -169,25 +170,79 @@ TEST_F(GameWorldLoadsTest, CancelInEachState)
     for (const std::string& event : events)
         EXPECT_NE(event.find("cancelled"), std::string::npos) << event;
     // Finished: nothing to cancel, and nothing freed is touched.
-    EXPECT_TRUE(World()->TryThreadLoadMasterDead(loading));
-    World()->ThreadLoadMasterDead(loading);
+    EXPECT_TRUE(World()->TryThreadLoadMasterDead(loadingId));
+    World()->ThreadLoadMasterDead(loadingId);
     EXPECT_EQ(m_log.deleted, 2);
 }
 
-TEST_F(GameWorldLoadsTest, UnknownNotificationIsReportedAndLeftAlone)
+TEST_F(GameWorldLoadsTest, AFinishedRequestsIdNeverCancelsALaterOne)
 {
+    // The owner of a finished request cancels late; a new request (which may sit at the freed
+    // address) is not touched, pending or requested.
+    auto* first = new CGatedTarget(&m_log, "a", 0);
+    const uint64_t firstId = first->GetLoadId();
+    World()->RequestThreadLoad(first);
+    World()->ProcessLoadQueues();
+    m_log.Open();
+    WaitFinished();
+    auto* second = new CGatedTarget(&m_log, "b", 0);
+    EXPECT_NE(second->GetLoadId(), firstId);
+    World()->RequestThreadLoad(second);
+    EXPECT_TRUE(World()->TryThreadLoadMasterDead(firstId));
+    World()->ThreadLoadMasterDead(firstId);
+    EXPECT_FALSE(second->IsCancelled());
+    World()->ProcessLoadQueues();
+    WaitFinished();
+    EXPECT_EQ(m_log.Take(), (std::vector<std::string>{"load a", "notify a", "load b", "notify b"}));
+}
+
+TEST_F(GameWorldLoadsTest, OwnersCancelFromAnotherThreadWhileRequestsAreFiledAndHandedOver)
+{
+    // Owners' destructors run on the unload thread: their cancels meet the main thread's filing
+    // and hand-over of the pending map.
+    m_log.Open();
+    std::vector<CGatedTarget*> targets;
+    for (int i = 0; i < 200; ++i)
+        targets.push_back(new CGatedTarget(&m_log, "t", 0));
+    std::vector<uint64_t> ids;
+    for (CGatedTarget* target : targets)
+        ids.push_back(target->GetLoadId());
+    std::atomic<bool> go{false};
+    std::thread canceller([&] {
+        while (!go)
+            std::this_thread::yield();
+        for (size_t i = 0; i < ids.size(); i += 2)
+            World()->ThreadLoadMasterDead(ids[i]);
+    });
+    go = true;
+    for (size_t i = 0; i < targets.size(); ++i)
+    {
+        World()->RequestThreadLoad(targets[i]);
+        if (i % 16 == 0)
+            World()->ProcessLoadQueues();
+    }
+    canceller.join();
+    World()->ProcessLoadQueues();
+    WaitFinished();
+    EXPECT_EQ(m_log.deleted, 200);
+}
+
+TEST_F(GameWorldLoadsTest, UnknownNotificationIsReportedAndDeleted)
+{
+    // Nobody else would free a request the world does not hold.
     SLoadLog other;
-    CGatedTarget stray(&other, "s", 0);
-    World()->ThreadLoadOnNotify(&stray, nullptr);
+    auto* stray = new CGatedTarget(&other, "s", 0);
+    World()->ThreadLoadOnNotify(stray, nullptr);
     EXPECT_EQ(m_reports, std::vector<std::string>{"it != m_threadLoadRequestQueue.end()"});
-    EXPECT_TRUE(other.Take().empty());
+    EXPECT_TRUE(other.Take().empty()) << "its Notify does not run";
+    EXPECT_EQ(other.deleted, 1);
 }
 
 TEST_F(GameWorldLoadsTest, WorldEndDeletesPendingAndInFlightRequests)
 {
     auto* flight = new CGatedTarget(&m_log, "f", 0);
     World()->RequestThreadLoad(flight);
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     ASSERT_TRUE(m_log.WaitLoading());
     World()->RequestThreadLoad(new CGatedTarget(&m_log, "p1", 0));
     World()->RequestThreadLoad(new CGatedTarget(&m_log, "p2", 0));
@@ -220,7 +275,7 @@ TEST_F(GameWorldLoadsTest, RequestsGoToTheLoadersInTurn)
         targets.push_back(new CGatedTarget(&m_log, "t" + std::to_string(i), 0));
         World()->RequestThreadLoad(targets.back());
     }
-    World()->ProcessThreadLoadRequest();
+    World()->ProcessLoadQueues();
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 0u);
     // Every used loader's thread takes one request and holds it at the gate.
     ASSERT_TRUE(m_log.WaitLoadingCount(n));

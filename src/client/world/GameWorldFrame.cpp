@@ -1,0 +1,197 @@
+// The game-mode frame: its order, the game steps before and after the network, the only network
+// poll of the game mode, the scene's drawing and the world's clean-up.
+#include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
+#include "client/net/NetworkMgr.h"
+#include "client/objects/EffectObject.h"
+#include "client/objects/GameObject.h"
+#include "client/render/ModelResMgr.h"
+#include "client/render/Renderer.h"
+#include "client/streaming/EntityThreadLoader.h"
+#include "client/streaming/SeamlessWorld.h"
+#include "client/ui/core/UIManager.h"
+#include "client/world/GameWorld.h"
+#include "client/world/WorldFrame.h"
+
+float CGameWorld::ms_frameTime = 0.0f;
+float CGameWorld::ms_frameDelta = 0.0f;
+uint8_t CGameWorld::ms_bUpdate = 1;
+uint8_t CGameWorld::ms_bRenderDynamicObject = 1;
+uint8_t CGameWorld::ms_bShowPlayer = 1;
+
+namespace
+{
+// The network waits this many frames after a map load: the first frames draw the new scene.
+constexpr uint32_t GAME_WORLD_FRAMES_BEFORE_POLL = 24;
+// Cache entries nothing used for a minute leave their caches.
+constexpr uint32_t GAME_WORLD_CACHE_AGE_MS = 60000;
+// System messages of a lost connection and of a protocol error.
+constexpr int32_t GAME_WORLD_TEXT_CONNECTION_LOST = 0;
+constexpr int32_t GAME_WORLD_TEXT_PROTOCOL_ERROR = 1;
+} // namespace
+
+void CGameWorld::SetFrameServices(CWorldFrameServices* services)
+{
+    m_pFrameServices = services ? services : CWorldFrameServices::GetDefault();
+}
+
+void CGameWorld::Update()
+{
+    static CStaticTimeChecker s_profile("CGameWorld::Update()");
+    s_profile.Begin();
+    {
+        CWorldFrameServices* services = m_pFrameServices;
+        CWorldStepScope scope(services, "CGameWorld::Update()");
+        services->UpdateInput();
+        services->TickFrameClock(ms_frameTime, ms_frameDelta);
+        bool pressedOutside = false;
+        if (services->BeginFrame())
+        {
+            m_bMouseOverUI = services->UpdateInterface(ms_frameDelta, pressedOutside);
+            Render(services->GetCamera(), services->GetRenderer());
+            services->EndFrame();
+            services->DisplayFrame();
+        }
+        else
+        {
+            services->RecoverBeginFrame();
+            // The fade's time goes on while nothing is drawn.
+            services->DrawScreenFade(nullptr, ms_frameDelta);
+        }
+        services->UpdateAttachments(ms_frameDelta);
+        PreUpdate(ms_frameTime, ms_frameDelta, pressedOutside);
+        PostUpdate(ms_frameTime, ms_frameDelta);
+        ProcessLoadQueues();
+        services->PurgeCaches(GAME_WORLD_CACHE_AGE_MS);
+        services->UpdatePostEffects();
+        services->UpdateSound(ms_frameDelta);
+        services->SetSceneTime(ms_frameTime);
+        services->UpdateModeChange(ms_frameDelta);
+        ++m_frameCount;
+    }
+    s_profile.End();
+}
+
+void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
+{
+    CWorldStepScope scope(m_pFrameServices, "CGameWorld::PreUpdate()");
+    (void)time;
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - 1");
+        ProcessKeepAlive(delta);
+    }
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessCamera");
+        ProcessCamera(delta, m_bMouseOverUI, pressedOutside);
+    }
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessBuff");
+        ProcessBuff();
+    }
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessCoolTime");
+        ProcessCoolTime();
+    }
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessJobChange");
+        ProcessJobChange();
+    }
+}
+
+void CGameWorld::PostUpdate(float time, float delta)
+{
+    CWorldStepScope scope(m_pFrameServices, "CGameWorld::PostUpdate()");
+    ProcessNetwork();
+    UpdateDynamicObjectAndTryDelete(delta, time);
+    ProcessDeleteRes();
+}
+
+void CGameWorld::ProcessNetwork()
+{
+    CWorldFrameServices* services = m_pFrameServices;
+    if (services->IsDeviceLost() || services->IsModeChangeQueued() || m_frameCount < GAME_WORLD_FRAMES_BEFORE_POLL)
+        return;
+    CWorldStepScope scope(services, "CGameWorld::ProcessNetwork()");
+    int code = CNetworkMgr::POLL_OK;
+    services->PollNetwork(code);
+    if (code == CNetworkMgr::POLL_CONNECTION_LOST)
+        services->ShowSystemMessageBox(GAME_WORLD_TEXT_CONNECTION_LOST);
+    else if (code == CNetworkMgr::POLL_DROPPED)
+        services->ShowSystemMessageBox(GAME_WORLD_TEXT_PROTOCOL_ERROR);
+}
+
+void CGameWorld::ProcessLoadQueues()
+{
+    CWorldStepScope scope(m_pFrameServices, "CGameWorld::ProcessLoadQueues()");
+    ProcessThreadLoadRequest();
+    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
+        m_entityThreadLoaders[static_cast<size_t>(i)]->ProcessRequestQueue();
+    m_unloadThread.ProcessRequestQueue();
+}
+
+void CGameWorld::ProcessBuff()
+{
+    if (!CGameInfo::Exists())
+        return;
+    // What ran out loses its state on the object it was on.
+    for (const SExpiredBuff& expired : CGameInfo::Get()->RemoveExpiredBuffs())
+        NotifyBuffRemoved(static_cast<uint64_t>(expired.objectId), expired.buffTypeId);
+}
+
+void CGameWorld::ProcessCoolTime()
+{
+    GameProxyProcessCoolTime();
+}
+
+void CGameWorld::ProcessJobChange()
+{
+    GameProxyProcessJobChange();
+}
+
+void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
+{
+    CWorldStepScope scope(m_pFrameServices, "CGameWorld::Render()");
+    m_pCamera = camera;
+    if (renderer == nullptr)
+    {
+        // Nothing to draw on: the fade still takes its step.
+        m_pFrameServices->DrawScreenFade(nullptr, ms_frameDelta);
+        return;
+    }
+    if (!renderer->BeginCamera(camera, 7))
+    {
+        m_pFrameServices->DrawScreenFade(nullptr, ms_frameDelta);
+        return;
+    }
+    if (ms_bRenderDynamicObject)
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() m_gameObjectList render");
+        RenderObjects(renderer);
+    }
+    renderer->RenderDecalList();
+    renderer->RenderForceAlphaList();
+    renderer->RenderBillboardEffectList();
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() UIManager::Get()->Draw()");
+        m_pFrameServices->DrawInterface(renderer);
+    }
+    m_pFrameServices->DrawScreenFade(renderer, ms_frameDelta);
+    renderer->EndCamera();
+}
+
+void CGameWorld::Clear()
+{
+    m_pSeamlessWorld.reset();
+    // Every release waiting on the unload thread is finished before anything else goes.
+    m_unloadThread.Quit();
+    // The loaders end next: nothing reports to the requests while they go.
+    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
+        m_entityThreadLoaders[static_cast<size_t>(i)]->RequestQuit();
+    DeleteAllGameObjects();
+    RemoveAllObjects();
+    m_frameCount = 0;
+    m_actorManagerReleaseList.clear();
+    m_modelReleaseList.clear();
+    CEffectObject::ClearModelCache();
+    ClearThreadLoads();
+}

@@ -1,0 +1,168 @@
+// Objects by id: the enter-sight creation makes the characters themselves (a CPc for a player
+// character, a CNpc otherwise) under their ids; an id already in sight is reported and its
+// object returned; an unknown NPC model is reported and model 0 used; removal by id sends the
+// object to the unload steps; a name's entry goes only with its own id.
+#include "../game/GameStateFixture.h"
+#include "client/objects/Npc.h"
+#include "client/objects/Pc.h"
+#include "client/world/GameWorld.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
+#include "platform/os/Log.h"
+#include "support/WorldUnloads.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::mutex g_registryLogLock;
+std::vector<std::string> g_registryLog;
+
+void RegistryLogCapture(OsLogLevel, const char* text)
+{
+    std::lock_guard<std::mutex> guard(g_registryLogLock);
+    g_registryLog.push_back(text);
+}
+
+class GameWorldRegistryTest : public GameStateTest
+{
+protected:
+    void SetUp() override
+    {
+        GameStateTest::SetUp();
+        m_bEngineStarted = NiStaticDataManager::IsStarted();
+        if (!m_bEngineStarted)
+        {
+            NiMainLibraryStartup();
+            NiStartUpEngine();
+        }
+        CGameWorld::Create();
+        g_registryLog.clear();
+        OsSetLogCapture(&RegistryLogCapture);
+    }
+    void TearDown() override
+    {
+        OsSetLogCapture(nullptr);
+        CGameWorld::Destroy();
+        if (!m_bEngineStarted)
+            NiShutDownEngine();
+        GameStateTest::TearDown();
+    }
+    static SMakeObjectInfo Make(uint64_t id, const char* name, int32_t kind = OBJECT_KIND_MONSTER, int32_t model = 0)
+    {
+        SMakeObjectInfo make;
+        make.id = id;
+        make.name = name;
+        make.kind = kind;
+        make.modelId = model;
+        make.position[0] = 10.0f;
+        make.direction[0] = 1.0f;
+        return make;
+    }
+    static bool Logged(const std::string& text)
+    {
+        std::lock_guard<std::mutex> guard(g_registryLogLock);
+        for (const std::string& line : g_registryLog)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    CGameWorld* World() { return CGameWorld::Get(); }
+    bool m_bEngineStarted = false;
+};
+
+TEST_F(GameWorldRegistryTest, EnterSightCreatesTheCharactersUnderTheirIds)
+{
+    CGameObject* pc = World()->MakePc(Make(100, "Ann"));
+    ASSERT_NE(dynamic_cast<CPc*>(pc), nullptr);
+    CGameObject* npc = World()->MakeNpc(Make(200, "wolf", OBJECT_KIND_VILLAGER));
+    ASSERT_NE(dynamic_cast<CNpc*>(npc), nullptr);
+    EXPECT_EQ(static_cast<CNpc*>(npc)->GetNpcType(), OBJECT_KIND_VILLAGER);
+    EXPECT_EQ(World()->FindGameObjectById(100), pc);
+    EXPECT_EQ(World()->FindGameObjectById(200), npc);
+    EXPECT_EQ(World()->GetGameObjectCount(), 2u);
+    EXPECT_EQ(World()->GetObjectType(100), OBJECT_KIND_PC);
+    EXPECT_EQ(World()->GetObjectType(200), OBJECT_KIND_VILLAGER);
+    EXPECT_EQ(static_cast<CCharacter*>(pc)->GetName(), "Ann");
+}
+
+TEST_F(GameWorldRegistryTest, AnIdAlreadyInSightIsReportedAndItsObjectReturned)
+{
+    struct SCase
+    {
+        bool npc;
+        const char* report;
+    };
+    const SCase cases[] = {{false, "MakePc() already exist pc"}, {true, "MakeNpc() already exist npc"}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.report);
+        const SMakeObjectInfo make = Make(300, "twice");
+        CGameObject* first = c.npc ? World()->MakeNpc(make) : World()->MakePc(make);
+        ASSERT_NE(first, nullptr);
+        CGameObject* second = c.npc ? World()->MakeNpc(make) : World()->MakePc(make);
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(World()->GetGameObjectCount(), 1u);
+        EXPECT_TRUE(Logged(c.report));
+        EXPECT_TRUE(World()->RemoveObject(300, true));
+        ASSERT_TRUE(FinishWorldUnloads(World()));
+    }
+}
+
+TEST_F(GameWorldRegistryTest, AnUnknownModelIsReportedAndModelZeroUsed)
+{
+    // The test's model table is empty: every server model id is unknown.
+    CGameObject* npc = World()->MakeNpc(Make(400, "odd", OBJECT_KIND_MONSTER, 77));
+    ASSERT_NE(dynamic_cast<CNpc*>(npc), nullptr);
+    EXPECT_EQ(static_cast<CNpc*>(npc)->GetModelId(), 0);
+    EXPECT_TRUE(Logged("77"));
+}
+
+TEST_F(GameWorldRegistryTest, RemovalByIdSendsTheObjectToTheUnloadSteps)
+{
+    World()->MakePc(Make(500, "gone"));
+    EXPECT_FALSE(World()->RemoveObject(501, true)) << "not in sight";
+    EXPECT_TRUE(World()->RemoveObject(500, true));
+    EXPECT_EQ(World()->FindGameObjectById(500), nullptr);
+    EXPECT_EQ(World()->GetObjectType(500), -1);
+    EXPECT_EQ(World()->GetGameObjectCount(), 0u);
+    EXPECT_EQ(World()->GetRetiringObjectCount(), 1u);
+    ASSERT_TRUE(FinishWorldUnloads(World()));
+    EXPECT_EQ(World()->GetRetiringObjectCount(), 0u);
+
+    // Every object at once, as at a new zone.
+    World()->MakePc(Make(600, "a"));
+    World()->MakeNpc(Make(601, "b"));
+    World()->RemoveAllObjects();
+    EXPECT_EQ(World()->GetGameObjectCount(), 0u);
+    ASSERT_TRUE(FinishWorldUnloads(World()));
+}
+
+TEST_F(GameWorldRegistryTest, ANamesEntryGoesOnlyWithItsOwnId)
+{
+    World()->MakePc(Make(700, "Bo"));
+    World()->MakePc(Make(701, "Bo"));
+    EXPECT_EQ(World()->FindObjectIdByName("Bo"), 701u);
+    World()->RemoveObject(700, true);
+    EXPECT_EQ(World()->FindObjectIdByName("Bo"), 701u) << "the other character's entry stays";
+    World()->RemoveObject(701, true);
+    EXPECT_EQ(World()->FindObjectIdByName("Bo"), 0u);
+    ASSERT_TRUE(FinishWorldUnloads(World()));
+}
+} // namespace
+
+namespace
+{
+TEST_F(GameWorldRegistryTest, AGroundEffectIsMadeAsAnObjectOfTheWorld)
+{
+    // The server's and the characters' effects on the ground are mesh effects the world owns.
+    const float at[3] = {1.0f, 2.0f, 3.0f};
+    const float facing[3] = {1.0f, 0.0f, 0.0f};
+    World()->CreateObjectAtPosition(14, 1, at, facing, 1);
+    EXPECT_EQ(World()->GetGameObjectCount(), 1u);
+}
+} // namespace
