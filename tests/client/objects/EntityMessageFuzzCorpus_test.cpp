@@ -3,6 +3,7 @@
 // extra hits, every damage kind, knock-backs, deaths, looks of no tribe-gender, unknown models,
 // hit numbers, skills, holds, non-finite values and cut records all run to their end under the
 // sanitizers, and no value from them reaches a table's range check.
+#include "support/FuzzCorpus.h"
 #include "CharacterTestSupport.h"
 #include "fuzz/EntityMessageFuzzInput.h"
 
@@ -45,15 +46,12 @@ protected:
 
 TEST_F(EntityMessageFuzzCorpus, EveryInputRunsToItsEnd)
 {
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/entitymessage";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("entitymessage");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/entitymessage";
     unsigned int files = 0, whole = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = entry.bytes;
         SCOPED_TRACE(entry.path().filename().string());
         if (entityfuzz::Run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
             ++whole;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FuzzCorpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,13 +13,12 @@
 
 TEST(ShaderListFuzzCorpus, EveryFileReadsOrIsRefusedCleanly)
 {
-    const std::filesystem::path corpus = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/shaderlist";
-    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("shaderlist");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/shaderlist";
     unsigned int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = entry.bytes;
         const char* fault = shaderlistfuzz::Drive(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         EXPECT_EQ(fault, nullptr) << entry.path() << ": " << (fault ? fault : "");
         inputs++;

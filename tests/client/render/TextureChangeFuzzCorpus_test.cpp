@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FuzzCorpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,13 +27,12 @@ TEST(TextureChangeFuzzCorpus, EveryFileAppliesOrIsRefusedCleanly)
     const std::string savedTextures = CDataPath::GetTextureDir();
     CDataPath::SetTexturePath("textures\\");
     CTexturePalette::Create();
-    const std::filesystem::path corpus = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/texchange";
-    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("texchange");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/texchange";
     unsigned int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = entry.bytes;
         const char* fault = texchangefuzz::Drive(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         EXPECT_EQ(fault, nullptr) << entry.path() << ": " << (fault ? fault : "");
         CTexturePalette::Get()->ClearTextures();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FuzzCorpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,13 +24,12 @@ TEST(ZFileFuzzCorpus, MemoryAndDiskFilesAgreeOnEveryInput)
         NiMainLibraryStartup();
         NiStartUpEngine();
     }
-    const std::filesystem::path corpus = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/zfile";
-    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("zfile");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/zfile";
     unsigned int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = entry.bytes;
         const zfilefuzz::Input input = zfilefuzz::Split(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         if (input.image.empty())
             continue;

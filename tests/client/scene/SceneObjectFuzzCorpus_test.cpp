@@ -2,6 +2,7 @@
 // tools/fuzz/make_scene_object_corpus.py): walks, circles, missing and non-finite directions and
 // values, far-future and wrapping stamps, knock-backs, messages queued before a model and cut
 // records all run to their end under the sanitizers.
+#include "support/FuzzCorpus.h"
 #include "SceneTestSupport.h"
 #include "fuzz/SceneObjectFuzzInput.h"
 
@@ -17,15 +18,12 @@ class SceneObjectFuzzCorpus : public SceneTest
 
 TEST_F(SceneObjectFuzzCorpus, EveryInputRunsToItsEnd)
 {
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/sceneobject";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("sceneobject");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/sceneobject";
     unsigned int files = 0, whole = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = entry.bytes;
         SCOPED_TRACE(entry.path().filename().string());
         if (scenefuzz::Run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
             ++whole;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FuzzCorpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,13 +16,12 @@ using TerrainFuzzCorpus = TerrainTest;
 
 TEST_F(TerrainFuzzCorpus, EveryFileLoadsOrIsRefusedCleanly)
 {
-    const std::filesystem::path corpus = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/terrain";
-    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("terrain");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/terrain";
     unsigned int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = entry.bytes;
         const char* fault = terrainfuzz::Drive(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                                                m_dir.Path().string() + "/");
         EXPECT_EQ(fault, nullptr) << entry.path() << ": " << (fault ? fault : "");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FuzzCorpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,15 +18,12 @@ namespace
 {
 TEST(KFMFuzzCorpus, EveryFileLoadsOrFailsCleanly)
 {
-    const std::filesystem::path kDir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/kfm";
-    ASSERT_TRUE(std::filesystem::is_directory(kDir)) << kDir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("kfm");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/kfm";
     unsigned int uiFiles = 0, uiLoaded = 0;
-    for (const auto& kEntry : std::filesystem::directory_iterator(kDir))
+    for (const SFuzzCorpusInput& kEntry : corpus)
     {
-        if (!kEntry.is_regular_file())
-            continue;
-        std::ifstream kIn(kEntry.path(), std::ios::binary);
-        std::vector<char> kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+        const std::string& kBytes = kEntry.bytes;
         NiMemStream kStream(kBytes.data(), static_cast<unsigned int>(kBytes.size()));
         NiKFMToolPtr spTool = new NiKFMTool;
         unsigned int uiRC = spTool->LoadFile(kStream, static_cast<unsigned int>(kBytes.size()), "data\\x.kfm");

@@ -2,6 +2,8 @@
 // effect whose passes run, or one positioned error; some of them make effects.
 #include <gtest/gtest.h>
 
+#include "support/FuzzCorpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,15 +16,12 @@ namespace
 
 TEST(EffectFuzzCorpus, EveryInputMakesAnEffectOrFailsCleanly)
 {
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/effect";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("effect");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/effect";
     unsigned files = 0, made = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = entry.bytes;
         bool ok = false;
         EXPECT_TRUE(EffectFuzzOne(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &ok))
             << entry.path().filename();

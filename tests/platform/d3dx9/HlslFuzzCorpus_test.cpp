@@ -2,6 +2,8 @@
 // a program or one positioned error; some of them compile.
 #include <gtest/gtest.h>
 
+#include "support/FuzzCorpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,15 +16,12 @@ namespace
 
 TEST(HlslFuzzCorpus, EveryInputCompilesOrFailsCleanly)
 {
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/hlsl";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("hlsl");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/hlsl";
     unsigned files = 0, compiled = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = entry.bytes;
         bool ok = false;
         EXPECT_TRUE(HlslFuzzOne(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &ok))
             << entry.path().filename();

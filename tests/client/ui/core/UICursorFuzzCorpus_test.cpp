@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FuzzCorpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,15 +14,12 @@
 
 TEST(CursorSetFuzzCorpus, EveryFileIsReadOrRefusedWithinItsBounds)
 {
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/cursor";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("cursor");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/cursor";
     unsigned files = 0, read = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = entry.bytes;
         UICursor cursor;
         read += cursor.LoadXmlFromMemory(bytes.data(), bytes.size()) ? 1 : 0;
         ++files;

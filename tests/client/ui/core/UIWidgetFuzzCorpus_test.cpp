@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FuzzCorpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,15 +20,12 @@ class UIWidgetFuzzCorpusTest : public UiWindowFixture
 
 TEST_F(UIWidgetFuzzCorpusTest, EveryInputBuildsTakesItsEventsAndReadsBack)
 {
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/widgets";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("widgets");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/widgets";
     unsigned files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = entry.bytes;
         RunWidgetFuzzInput(bytes.data(), bytes.size());
         EXPECT_TRUE(UIManager::Get()->GetWindowList().empty()) << entry.path();
         EXPECT_EQ(UIManager::Get()->GetCapture(), nullptr) << entry.path();
