@@ -605,25 +605,15 @@ bool CCameraAnimationRecorder::StopAndSave()
 
 bool CCameraAnimationPlayer::LoadBinary(const char* fileName, CGameCamera& camera)
 {
-    m_keyframes.clear();
-    if (!camera.GetEngineCamera() || !camera.GetEngineCamera()->GetParent())
-    {
-        KASSERT(0);
-        return false;
-    }
-    std::string full;
-    CDataPath::GetCameraPath(fileName ? fileName : "", full);
-    CameraPathFile file;
-    SCameraPath path;
-    if (!file.Open(full, CameraPathFile::READ_BINARY))
-    {
-        PrintConsole("FileOpenFailed!! %s", full.c_str());
-        return false;
-    }
-    return file.ReadBinary(path) && Play(path, camera);
+    return LoadAndPlay(fileName, camera, false);
 }
 
 bool CCameraAnimationPlayer::LoadText(const char* fileName, CGameCamera& camera)
+{
+    return LoadAndPlay(fileName, camera, true);
+}
+
+bool CCameraAnimationPlayer::LoadAndPlay(const char* fileName, CGameCamera& camera, bool text)
 {
     m_keyframes.clear();
     if (!camera.GetEngineCamera() || !camera.GetEngineCamera()->GetParent())
@@ -635,12 +625,12 @@ bool CCameraAnimationPlayer::LoadText(const char* fileName, CGameCamera& camera)
     CDataPath::GetCameraPath(fileName ? fileName : "", full);
     CameraPathFile file;
     SCameraPath path;
-    if (!file.Open(full, CameraPathFile::READ_TEXT))
+    if (!file.Open(full, text ? CameraPathFile::READ_TEXT : CameraPathFile::READ_BINARY))
     {
         PrintConsole("FileOpenFailed!! %s", full.c_str());
         return false;
     }
-    return file.ReadText(path) && Play(path, camera);
+    return (text ? file.ReadText(path) : file.ReadBinary(path)) && Play(path, camera);
 }
 
 bool CCameraAnimationPlayer::Play(const SCameraPath& path, CGameCamera& camera)

@@ -158,6 +158,7 @@ public:
 
 private:
     void Restore(CGameCamera& camera);
+    bool LoadAndPlay(const char* fileName, CGameCamera& camera, bool text);
 
     NiNodePtr m_spRoot;
     float m_fDuration = 0.0f;
