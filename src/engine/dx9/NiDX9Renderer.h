@@ -472,7 +472,8 @@ protected:
         NiGeometryData* m_pkData;
         NiSkinInstance* m_pkSkin;
         NiSkinPartition::Partition* m_pkPartition;
-        NiD3DShaderDeclaration* m_pkDecl;
+        // Held: the geometry may drop or replace its declaration before the frame packs it.
+        NiPointer<NiD3DShaderDeclaration> m_pkDecl;
         unsigned int m_uiBonesPerPartition;
         unsigned int m_uiBonesPerVertex;
         NiGeometryBufferData* m_pkBuffData;

@@ -443,7 +443,18 @@ TEST_F(DX9RendererDraw, PrecachingQueuesStaticAndMutableTriangleGeometryOnly)
     EXPECT_FALSE(renderer->PrecacheGeometry(lines, 0, 0));
     EXPECT_TRUE(renderer->PrecacheGeometry(fixed, 0, 0));
     EXPECT_EQ(renderer->GetPrecacheQueueLength(), 1u);
+    // A geometry with a declaration of its own lets it go before the frame packs it: the queued
+    // request still has the one it was made with.
+    NiTriShape* declared = Quad(NiGeometryData::STATIC);
+    NiDX9ShaderDeclaration* decl = NiDX9ShaderDeclaration::Create(renderer, 2, 1);
+    ASSERT_NE(decl, nullptr);
+    decl->SetEntry(0, NiShaderDeclaration::SHADERPARAM_NI_POSITION, NiShaderDeclaration::SPTYPE_FLOAT3, 0);
+    decl->SetEntry(1, NiShaderDeclaration::SHADERPARAM_NI_NORMAL, NiShaderDeclaration::SPTYPE_FLOAT3, 0);
+    declared->SetShaderDecl(decl);
+    EXPECT_TRUE(renderer->PrecacheGeometry(declared, 0, 0));
+    declared->SetShaderDecl(nullptr);
     ASSERT_TRUE(renderer->BeginFrame());
+    EXPECT_TRUE(Buff(declared)->HasAllChips());
     EXPECT_EQ(renderer->GetPrecacheQueueLength(), 0u);
     EXPECT_TRUE(Buff(fixed)->HasAllChips());
     // Static data keeps only what its keep flags name once it is packed.
