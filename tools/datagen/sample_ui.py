@@ -111,6 +111,9 @@ CONTROL_IMAGES = {
     "btn_pushed.tga": ("60x24", "#6a7488", "#3a4458"),
     "btn_pushedout.tga": ("60x24", "#7a8498", "#4a5468"),
     "btn_disabled.tga": ("60x24", "#5a5a5a", "#3a3a3a"),
+    # The two pictures an animated button alternates.
+    "btn_flash1.tga": ("60x24", "#d0a040", "#5a6478"),
+    "btn_flash2.tga": ("60x24", "#f0d080", "#5a6478"),
     "check_on.tga": ("16x16", "#e0e0e0", "#20a020"),
     "check_off.tga": ("16x16", "#e0e0e0", "#606060"),
     "radio_on.tga": ("16x16", "#e0e0e0", "#2040c0"),
@@ -142,15 +145,15 @@ def control_wallpaper(tag, file, tile=1):
             f'colorkey="255 255 0 255" />')
 
 
-def image_button(name, x, y, text=None):
+def image_button(name, x, y, text=None, cls=None, own="", children=""):
     images = "".join(f' imagename{i + 1}="controls\\{n}"' for i, n in enumerate(
         ["btn_normal.tga", "btn_over.tga", "btn_pushed.tga", "btn_pushedout.tga", "btn_disabled.tga"]))
-    cls = "UITextButton" if text is not None else "UIImageButton"
+    cls = cls or ("UITextButton" if text is not None else "UIImageButton")
     caption = (f'<UITextButton buttontext="{text}" buttontext2="" usetextposy="0" textposy="0" textposy2="0">'
                f'{FONT}{FONT}</UITextButton>') if text is not None else ""
-    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="60" height="24">'
+    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="60" height="24">{children}'
             f'<UIButton disable="0" autoclick="0" autoclickTime="0.200000" enableDrag="0" desc="{name}" />'
-            f'<UIImageButton{images} />{caption}</Object>\n')
+            f'<UIImageButton{images} />{caption}{own}</Object>\n')
 
 
 def scrollbar(name, x, y, h):
@@ -207,8 +210,18 @@ CONTROL_OBJECTS_BUTTONS_LISTS = [
               f'</Object>' for i in range(3))
     + '<UITab numtab="3">' + control_wallpaper("UIWallpaper", "controls\\frame_m.tga") + '</UITab></Object>\n',
 ]
+# The animated button and the character label (an image button with the children its set fills).
+CONTROL_OBJECTS_IMAGE_BUTTONS = [
+    image_button("ani_button", 280, 30, cls="UIAniButton",
+                 own='<UIAniButton aniImageName1="controls\\btn_flash1.tga" '
+                     'aniImageName2="controls\\btn_flash2.tga" aniSecond="0.500000" />'),
+    image_button("character_label", 200, 270, cls="UICharacterLabel",
+                 children='<Object class="UIStaticText" name="level" x="2" y="6" width="56" height="12">'
+                          '<UIStaticText text="Lv1" aligntype="0" textoffset="0 0">' + FONT
+                          + control_wallpaper("UIWallpaper", "") + '</UIStaticText></Object>'),
+]
 # Every control class with every attribute set; the other control families add their objects.
-ALL_CONTROL_OBJECTS = CONTROL_OBJECTS_BUTTONS_LISTS
+ALL_CONTROL_OBJECTS = CONTROL_OBJECTS_BUTTONS_LISTS + CONTROL_OBJECTS_IMAGE_BUTTONS
 
 SPECIAL["comboboxlist.xml"] = (
     '<?xml version="1.0" encoding="euc-kr" ?>\n'

@@ -75,3 +75,15 @@ void UIControlSet::SaveXml(TiXmlElement* element)
     WriteXmlInt(&own, "controlHeight", m_rowStep);
     element->InsertEndChild(own);
 }
+
+void UICharacterLabel::CreateLuaObject()
+{
+    SetLuaObject(new UILuaObject(this));
+}
+
+int UICharacterLabel::Create(int x, int y, int width, int height, UIWindow* parent)
+{
+    const int result = UIImageButton::Create(x, y, width, height, parent);
+    m_className = ms_className;
+    return result;
+}

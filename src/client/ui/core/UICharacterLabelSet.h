@@ -1,8 +1,9 @@
 #pragma once
 // Control sets: a control that keeps the controls handed to it in order and places them in a
 // grid (a number to a row, fixed column and row steps, from a start offset). The character
-// label set of the game windows is the concrete one.
+// label set of the game windows is the concrete one; its labels are character labels.
 #include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIImageButton.h"
 
 #include <list>
 
@@ -36,4 +37,33 @@ protected:
     int32_t m_totalControl = 0;
     int32_t m_columnStep = 0;
     int32_t m_rowStep = 0;
+};
+
+// An image button that carries the two keys by which the character label set finds it again.
+// Its children ("level", "characterName", "class") come from the set's template.
+class UICharacterLabel : public UIImageButton
+{
+public:
+    static constexpr const char* ms_className = "UICharacterLabel";
+
+    UICharacterLabel() = default;
+    ~UICharacterLabel() override = default;
+
+    void CreateLuaObject() override;
+    // The image button's, then its own class name, so that a saved label is read back as one.
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIButton::Create;
+
+    void SetKeys(int32_t key1, int32_t key2)
+    {
+        m_key1 = key1;
+        m_key2 = key2;
+    }
+    int32_t GetKey1() const { return m_key1; }
+    int32_t GetKey2() const { return m_key2; }
+
+private:
+    // Written by the set when it fills the label.
+    int32_t m_key1 = 0;
+    int32_t m_key2 = 0;
 };

@@ -2,8 +2,10 @@
 
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/UIAlphaAniIcon.h"
+#include "client/ui/core/UIAniButton.h"
 #include "client/ui/core/UIAniGage.h"
 #include "client/ui/core/UIBufIconSet.h"
+#include "client/ui/core/UICharacterLabelSet.h"
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UICheckBox.h"
 #include "client/ui/core/UIComboBox.h"
@@ -168,6 +170,7 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     // Buttons, texts, lists, menus and tabs.
     case 1: return new UITextButton;
     case 2: return new UIImageButton;
+    case 4: return new UIAniButton;
     case 10: return new UIScrollbar;
     case 11: return new UITab;
     case 12: return new UITabpage;
@@ -194,6 +197,8 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 22: return new UISlider;
     case 82: return new UIAlphaAniIcon;
     case 83: return new UIBufIconSet;
+    // The character label; the control set itself is abstract.
+    case 89: return new UICharacterLabel;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }

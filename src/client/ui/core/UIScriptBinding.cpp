@@ -3,6 +3,7 @@
 #include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
+#include "client/ui/core/UIAniButton.h"
 #include "client/ui/core/UIAniGage.h"
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UIListBox.h"
@@ -263,6 +264,12 @@ int UIScriptGageSetAni(lua_State* state, UIWindow* window)
     UIScriptCast<UIAniGage>(state, window, "animated gauge")->SetAni(flag);
     return 0;
 }
+int UIScriptAniButtonSetAni(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UIAniButton>(state, window, "animated button")->SetAni(flag);
+    return 0;
+}
 constexpr SUIScriptMethodEntry kGageMethods[] = {{"SetGageImage", UIScriptGageSetGageImage},
                                                  {"SetPercent", UIScriptGageSetPercent}};
 constexpr SUIScriptMethodEntry kAniGageMethods[] = {{"SetPercent", UIScriptGageSetPercent},
@@ -282,6 +289,7 @@ constexpr SUIScriptMethodEntry kGameFrameMethods[] = {{"DoRefresh", UIScriptDoRe
                                                       {"SetMinimize", UIScriptSetMinimize},
                                                       {"SetPickCheckByAlpha", UIScriptSetPickCheckByAlpha}};
 constexpr SUIScriptMethodEntry kButtonMethods[] = {{"Enable", UIScriptEnable}};
+constexpr SUIScriptMethodEntry kAniButtonMethods[] = {{"Enable", UIScriptEnable}, {"SetAni", UIScriptAniButtonSetAni}};
 constexpr SUIScriptMethodEntry kStaticTextMethods[] = {{"SetText", UIScriptStaticSetText}};
 constexpr SUIScriptMethodEntry kMultilineMethods[] = {{"SetText", UIScriptMultilineSetText}};
 constexpr SUIScriptMethodEntry kNoScrollMethods[] = {{"SetText", UIScriptNoScrollSetText}};
@@ -318,7 +326,7 @@ const SUIScriptClass kScriptClasses[] = {
     // Buttons.
     UIScriptClassOf("UITextButton", kButtonMethods),
     UIScriptClassOf("UIImageButton", kButtonMethods),
-    UIScriptClassOf("UIAniButton", kButtonMethods),
+    UIScriptClassOf("UIAniButton", kAniButtonMethods),
     UIScriptClassOf("UIStaticText", kStaticTextMethods),
     UIScriptClassOf("UIStaticTextMultiline", kMultilineMethods),
     UIScriptClassOf("UIStaticTextMultilineNoScroll", kNoScrollMethods),

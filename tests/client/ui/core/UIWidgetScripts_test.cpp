@@ -1,5 +1,6 @@
 #include "UiWidgetTestSupport.h"
 
+#include "client/ui/core/UIAniButton.h"
 #include "client/ui/core/UICheckBox.h"
 #include "client/ui/core/UIListBox.h"
 #include "client/ui/core/UIRadioButton.h"
@@ -51,6 +52,8 @@ TEST_F(UIWidgetScriptsTest, EveryWidgetClassAnswersItsScriptMethods)
     radio->Create(0, 0, 10, 10, frame);
     auto* list = new UIListBox;
     list->Create(0, 0, 100, 100, frame);
+    auto* ani = new UIAniButton;
+    ani->Create(0, 0, 10, 10, frame);
     struct Case
     {
         const char* luaClass;
@@ -69,6 +72,8 @@ TEST_F(UIWidgetScriptsTest, EveryWidgetClassAnswersItsScriptMethods)
         {"UIListBox", list, "assert(w:GetCurItem() == -1) w:AddItem('a') w:AddItem('b') assert(w:GetCurItem() == 0)",
          [&] { return list->GetItemCount() == 2; }},
         {"UIListBox", list, "w:ClearItem() assert(w:GetCurItem() == -1)", [&] { return list->GetItemCount() == 0; }},
+        {"UIAniButton", ani, "w:SetAni(true)", [&] { return ani->IsAni(); }},
+        {"UIAniButton", ani, "w:SetAni(false) w:Enable(false)", [&] { return !ani->IsAni() && !ani->IsEnabled(); }},
     };
     for (const Case& c : cases)
     {

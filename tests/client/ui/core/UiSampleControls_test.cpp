@@ -86,6 +86,8 @@ TEST_F(UiSampleControlsTest, TheLayoutOfAllControlsOpensDrawsAndAnswersTheMouse)
         {"UIListBox", "list"},
         {"UIComboBox", "combo"},
         {"UITab", "tab"},
+        {"UIAniButton", "ani_button"},
+        {"UICharacterLabel", "character_label"},
     };
     for (const auto& c : classes)
         EXPECT_NE(frame->FindControl(c[0], c[1]), nullptr) << c[0];
