@@ -11,6 +11,7 @@
 #include "client/objects/CharacterScale.h"
 #include "client/objects/EffectObject.h"
 #include "client/objects/Entity.h"
+#include "client/render/PostEffect.h"
 #include "client/render/RenderServices.h"
 #include "client/render/Renderer.h"
 #include "client/scene/Morpher.h"
@@ -533,8 +534,12 @@ void CGameApp::CreateShaderSystem()
 
 void CGameApp::CreatePostEffectManager()
 {
-    if (!m_pPostEffectManager)
-        m_pPostEffectManager = new CPostEffectManager(m_config.m_bPostEffect);
+    if (m_pPostEffectManager)
+        return;
+    // The option switches the bloom and the second combine pass; the first combine pass starts off.
+    g_postEffectBloom = m_config.m_bPostEffect ? 1 : 0;
+    g_postEffectCombine1 = m_config.m_bPostEffect ? 1 : 0;
+    m_pPostEffectManager = new CPostEffectManager;
 }
 
 void CGameApp::CreateCamera()

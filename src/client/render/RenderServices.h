@@ -1,8 +1,8 @@
 #pragma once
 // The render layer's start-up services: the caches and palettes, the engine file hooks, the
-// image converter switches, the shader libraries and the post effects, and the distance
-// settings the view-distance presets write. Only what start-up and shut-down ask of them is
-// here; drawing is the renderer's.
+// image converter switches and the shader libraries, and the distance settings the
+// view-distance presets write. Only what start-up and shut-down ask of them is here; drawing is
+// the renderer's.
 #include "client/render/ImageConverter.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/SearchPath.h"
@@ -15,19 +15,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-
-
-// The post effects; the bloom chain is built when the configuration asks for it.
-class CPostEffectManager
-{
-public:
-    explicit CPostEffectManager(bool bloom) : m_bBloom(bloom) {}
-    bool IsBloomOn() const { return m_bBloom; }
-
-private:
-    bool m_bBloom;
-};
 
 // The engine file layer reads through the archives: ZFileCreateHook and ZFileAccessHook
 // (ZFile.h) become the engine's file hooks. Called once the archives are registered.
