@@ -5,6 +5,7 @@
 #include "client/input/InputDevice.h"
 #include "client/net/NetworkMgr.h"
 #include "client/render/ModelResMgr.h"
+#include "client/render/PostEffect.h"
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
 #include "client/sound/SoundHelper.h"
@@ -136,7 +137,10 @@ void CWorldFrameServices::PurgeCaches(uint32_t age)
 }
 
 void CWorldFrameServices::UpdatePostEffects()
-{}
+{
+    if (CPostEffectManager* manager = CPostEffectManager::Get())
+        manager->Update();
+}
 
 void CWorldFrameServices::UpdateSound(float delta)
 {
