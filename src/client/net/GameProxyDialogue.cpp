@@ -70,7 +70,7 @@ void DialogueTurnToNpc(uint64_t npcId)
         return;
     world->SendMessageToPlayer(ENTM_SUPPRESS_IDLE, DIALOGUE_PLAYER_TALKING, 0);
     world->FaceObject(info->GetPlayerId(), npcId);
-    world->PlayObjectAction(npcId, DIALOGUE_ACTION_TALK_START);
+    world->PlayActionById(npcId, DIALOGUE_ACTION_TALK_START);
     world->StartTalkCamera();
 }
 
@@ -229,7 +229,7 @@ void GameProxyEndNpcTalk()
         if (npcId != 0 && world->FindGameObject(npcId) != nullptr)
         {
             world->SetObjectHeading(npcId, info->GetTalkTargetHeading());
-            world->PlayObjectAction(npcId, DIALOGUE_ACTION_TALK_END);
+            world->PlayActionById(npcId, DIALOGUE_ACTION_TALK_END);
         }
         world->SendMessageToPlayer(ENTM_SUPPRESS_IDLE, 0, 0);
     }
@@ -323,7 +323,7 @@ void GameProxyShowQuestReport(uint64_t npcId, int32_t questId, const char* text)
     DialogueOpenUnlessShown(UIID_QUEST_SELECT);
     DialogueSend(UIID_QUEST_SELECT, DIALOGUE_EVENT_QUEST_REPORT);
     if (CGameWorld* world = ProxyGameWorld())
-        world->PlayObjectAction(npcId, DIALOGUE_ACTION_TALK_START);
+        world->PlayActionById(npcId, DIALOGUE_ACTION_TALK_START);
 }
 
 void GameProxyCompleteQuest(int32_t questId)

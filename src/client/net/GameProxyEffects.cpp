@@ -149,7 +149,7 @@ EMakeOutcome MakeOutcomeOf(uint8_t result)
 void MakeFinishMaker(CGameWorld* world, uint64_t makerId, bool success)
 {
     world->PlayEventEffect(makerId, success ? EFFECTS_EVENT_SUCCESS : EFFECTS_EVENT_FAILURE, 3, 1);
-    world->SetMakingPose(makerId, false);
+    world->ShowMakingResult(makerId, false);
 }
 
 void MakeRemainingCount(CGameInfo* info, int32_t remaining)
@@ -211,9 +211,9 @@ void GameProxyApplyItemMakeResult(uint64_t makerId, int32_t lp, uint8_t result, 
     case MAKE_OUTCOME_STOPPED:
         if (player)
             MakeStopped(info, UIID_ITEM_MAKE);
-        world->SetMakingPose(makerId, true);
+        world->ShowMakingResult(makerId, true);
         break;
-    case MAKE_OUTCOME_KEEP_POSE: world->SetMakingPose(makerId, true); break;
+    case MAKE_OUTCOME_KEEP_POSE: world->ShowMakingResult(makerId, true); break;
     case MAKE_OUTCOME_NONE: break;
     }
 }
@@ -246,10 +246,10 @@ void GameProxyApplyStuffMakeResult(uint64_t makerId, int32_t lp, uint8_t result)
         if (player)
         {
             MakeStopped(info, UIID_STUFF_MAKE);
-            world->SetMakingPose(makerId, true);
+            world->ShowMakingResult(makerId, true);
         }
         break;
-    case MAKE_OUTCOME_KEEP_POSE: world->SetMakingPose(makerId, true); break;
+    case MAKE_OUTCOME_KEEP_POSE: world->ShowMakingResult(makerId, true); break;
     case MAKE_OUTCOME_NONE: break;
     }
 }

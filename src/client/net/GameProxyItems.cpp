@@ -314,5 +314,5 @@ void GameProxyEndLooting(uint64_t looterId)
     }
     info->ClearLootItems();
     if (CGameWorld* world = ProxyGameWorld())
-        world->EndObjectLooting(looterId);
+        world->EndLooting(looterId);
 }

@@ -308,7 +308,7 @@ void GameProxySetStreamGaugeInUse(uint64_t objectId)
 {
     CGameWorld* world = ProxyGameWorld();
     if (world)
-        world->SetObjectStreamState(objectId, 1);
+        world->SetStreamGaugeState(objectId, 1);
     if (IsPlayerId(objectId))
     {
         CGameInfo* info = ProxyGameInfo();

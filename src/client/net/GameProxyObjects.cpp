@@ -124,7 +124,7 @@ void GameProxyPlayServerAction(uint64_t objectId, int32_t action, float)
     if (ui != nullptr && info != nullptr && ui->IsWindowShown(UIID_TALK) &&
         info->GetTalkTarget() == static_cast<int64_t>(objectId))
         return;
-    world->PlayObjectAction(objectId, action);
+    world->PlayActionById(objectId, action);
 }
 
 void GameProxyChangeModelToPc(const SPcShape& look, uint64_t objectId, float transparency, const uint8_t* colour)
@@ -132,27 +132,27 @@ void GameProxyChangeModelToPc(const SPcShape& look, uint64_t objectId, float tra
     CGameWorld* world = ObjectsWorld();
     if (world == nullptr)
         return;
-    world->ChangeModelToPc(objectId, look);
-    world->SetObjectTransparency(objectId, transparency, false);
-    world->SetObjectColor(objectId, colour);
+    world->SetModelToPcForm(objectId, look);
+    world->SetTransparency(objectId, transparency, false);
+    world->SetModelColour(objectId, colour);
 }
 
 void GameProxyChangeModelToNpc(int32_t modelId, uint64_t objectId)
 {
     if (CGameWorld* world = ObjectsWorld())
-        world->ChangeModelToNpc(objectId, modelId);
+        world->SetModelToNpcForm(objectId, modelId);
 }
 
 void GameProxySetModelSize(uint64_t objectId, float scale, uint8_t flag)
 {
     if (CGameWorld* world = ObjectsWorld())
-        world->SetObjectScale(objectId, scale, flag != 0);
+        world->SetModelSize(objectId, scale, flag != 0);
 }
 
 void GameProxySetModelTransparency(uint64_t objectId, float value, uint8_t flag)
 {
     if (CGameWorld* world = ObjectsWorld())
-        world->SetObjectTransparency(objectId, value, flag != 0);
+        world->SetTransparency(objectId, value, flag != 0);
 }
 
 void GameProxyPlayServerEffect(uint64_t objectId, int32_t effectId)
@@ -168,7 +168,7 @@ void GameProxyPlayServerEffect(uint64_t objectId, int32_t effectId)
 void GameProxyPlayServerSound(uint64_t objectId, int32_t soundId)
 {
     if (CGameWorld* world = ObjectsWorld())
-        world->PlayObjectSound(objectId, soundId);
+        world->PlaySoundById(objectId, soundId);
 }
 
 void GameProxyShowServerImage(int32_t imageId, int32_t value)

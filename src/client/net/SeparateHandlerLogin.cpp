@@ -165,7 +165,7 @@ void CSeparateHandler::sc_enter_zone(const uint8_t* packet, uint32_t)
     {
         world->ReapplyPlayerBuffEffects();
         world->RestoreSkillCoolTimes();
-        world->SendMountMessage(id, false);
+        world->SetVehicle(id, false);
     }
 }
 

@@ -112,7 +112,7 @@ void CSeparateHandler::sc_move(const uint8_t* packet, uint32_t)
     move.moveType = packet[58];
     if (CGameWorld* world = ProxyGameWorld())
     {
-        world->SendMoveMessage(id, move);
+        world->StartMoveByPacket(id, move);
         world->SetObjectSpeed(id, move.mv[1]);
     }
 }
@@ -157,7 +157,7 @@ void CSeparateHandler::sc_move_to_destination(const uint8_t* packet, uint32_t)
         stop.time = time;
         for (int i = 0; i < 3; ++i)
             stop.position[i] = start[i];
-        world->SendStopMessage(id, stop);
+        world->StopMoveByPacket(id, stop);
         return;
     }
 
@@ -171,7 +171,7 @@ void CSeparateHandler::sc_move_to_destination(const uint8_t* packet, uint32_t)
     move.mv[0] = velocity;
     move.mv[1] = 1.0f;
     move.moveType = moveType;
-    world->SendMoveMessage(id, move);
+    world->StartMoveByPacket(id, move);
     world->SetObjectSpeed(id, velocity / 45.0f);
     if (target != -1)
         world->SetObjectMoveTarget(id, target);
@@ -180,7 +180,7 @@ void CSeparateHandler::sc_move_to_destination(const uint8_t* packet, uint32_t)
     stop.time = time + static_cast<uint32_t>(travel);
     for (int i = 0; i < 3; ++i)
         stop.position[i] = destination[i];
-    world->SendStopMessage(id, stop);
+    world->StopMoveByPacket(id, stop);
     world->SetObjectMoveTiming(id, static_cast<int32_t>(time - ServerTime()), travel);
     world->ScheduleObjectEvent(id, static_cast<float>(travelMs / 1000.0));
 }
@@ -196,7 +196,7 @@ void CSeparateHandler::sc_stop(const uint8_t* packet, uint32_t)
     stop.time = ReadLE32(packet + 34);
     stop.stopType = packet[38];
     if (CGameWorld* world = ProxyGameWorld())
-        world->SendStopMessage(id, stop);
+        world->StopMoveByPacket(id, stop);
 }
 
 void CSeparateHandler::sc_jump(const uint8_t* packet, uint32_t)
@@ -215,7 +215,7 @@ void CSeparateHandler::sc_jump(const uint8_t* packet, uint32_t)
     jump.move.moveType = packet[54] != 0 ? 3 : 1;
     jump.delay = static_cast<int32_t>(jump.move.time - ServerTime());
     if (CGameWorld* world = ProxyGameWorld())
-        world->SendJumpMessage(id, jump);
+        world->JumpByPacket(id, jump);
 }
 
 void CSeparateHandler::sc_say(const uint8_t* packet, uint32_t size)
@@ -285,7 +285,7 @@ void CSeparateHandler::sc_resurrected(const uint8_t* packet, uint32_t)
     const int32_t hp = static_cast<int32_t>(ReadLE32(packet + 10));
     CGameWorld* world = ProxyGameWorld();
     if (world)
-        world->SendResurrectMessage(id);
+        world->NotifyResurrected(id);
     CGameInfo* info = ProxyGameInfo();
     if (info && info->GetPlayerId() == id)
     {

@@ -56,7 +56,7 @@ namespace
 void SetCombatStance(uint64_t id, bool on)
 {
     if (CGameWorld::Exists())
-        CGameWorld::Get()->SetObjectCombatMode(id, on);
+        CGameWorld::Get()->SetCombatStance(id, on);
     if (CGameInfo::Exists() && CGameInfo::Get()->GetPlayerId() == id)
         CGameInfo::Get()->SetInCombat(on ? 1 : 0);
 }

@@ -88,9 +88,9 @@ void CSeparateHandler::sc_changed_pc_appearance(const uint8_t* packet, uint32_t)
     const uint64_t id = ReadId64(packet + 2);
     const SPcShape look = SPcShape::FromAppearanceRecord(packet + COMMANDS_LOOK_OFFSET, CHARACTER_LOOK_SIZE);
     world->SetWeaponsAndAppearance(id, look);
-    world->SetObjectScale(id, ReadLEF32(packet + COMMANDS_LOOK_SCALE), true);
-    world->SetObjectTransparency(id, ReadLEF32(packet + COMMANDS_LOOK_TRANSPARENCY), false);
-    world->SetObjectColor(id, packet + COMMANDS_LOOK_COLOUR);
+    world->SetModelSize(id, ReadLEF32(packet + COMMANDS_LOOK_SCALE), true);
+    world->SetTransparency(id, ReadLEF32(packet + COMMANDS_LOOK_TRANSPARENCY), false);
+    world->SetModelColour(id, packet + COMMANDS_LOOK_COLOUR);
 }
 
 void CSeparateHandler::sc_do_relation(const uint8_t* packet, uint32_t)
@@ -126,7 +126,7 @@ void CSeparateHandler::sc_model_transparency(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_model_color(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->SetObjectColor(ReadId64(packet + 2), packet + 10);
+        world->SetModelColour(ReadId64(packet + 2), packet + 10);
 }
 
 void CSeparateHandler::sc_call_effect(const uint8_t* packet, uint32_t)
@@ -179,7 +179,7 @@ void CSeparateHandler::sc_start_continuous_action(const uint8_t* packet, uint32_
 void CSeparateHandler::sc_stop_continuous_action(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->StopContinuousAction(ReadId64(packet + 2));
+        world->EndContinuousAction(ReadId64(packet + 2));
 }
 
 void CSeparateHandler::sc_macro_camera(const uint8_t* packet, uint32_t)
@@ -224,26 +224,26 @@ void CSeparateHandler::sc_sat(const uint8_t* packet, uint32_t)
     // The player's own posture is driven locally.
     const uint64_t id = ReadId64(packet + 2);
     if (CGameWorld* world = ProxyGameWorld(); world != nullptr && !CommandsIsPlayer(id))
-        world->SitObject(id, CommandsI32(packet + 10));
+        world->SitDown(id, CommandsI32(packet + 10));
 }
 
 void CSeparateHandler::sc_stood_up(const uint8_t* packet, uint32_t)
 {
     const uint64_t id = ReadId64(packet + 2);
     if (CGameWorld* world = ProxyGameWorld(); world != nullptr && !CommandsIsPlayer(id))
-        world->StandObject(id, CommandsI32(packet + 10));
+        world->StandUp(id, CommandsI32(packet + 10));
 }
 
 void CSeparateHandler::sc_mounted(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->SendMountMessage(ReadId64(packet + 2), true, CommandsI32(packet + 10));
+        world->SetVehicle(ReadId64(packet + 2), true, CommandsI32(packet + 10));
 }
 
 void CSeparateHandler::sc_dismounted(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->SendMountMessage(ReadId64(packet + 2), false);
+        world->SetVehicle(ReadId64(packet + 2), false);
 }
 
 void CSeparateHandler::sc_insert_def(const uint8_t* packet, uint32_t)
@@ -293,5 +293,5 @@ void CSeparateHandler::sc_blown_away(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_helmet_show_mode(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->SetObjectHelmetMode(ReadId64(packet + 2), packet[10]);
+        world->SetHelmetDisplay(ReadId64(packet + 2), packet[10]);
 }

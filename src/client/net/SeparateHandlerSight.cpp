@@ -138,30 +138,30 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
             move.mv[3] = ReadLEF32(r + 17);
             move.moveType = r[21];
             DebugTrace("SIGHT_EXTEND::TYPE_MOVING %f %f", move.mv[0], move.mv[1]);
-            world->SendMoveMessage(objectId, move);
+            world->StartMoveByPacket(objectId, move);
             world->SendMessageToObject(objectId, ENTM_SET_ANI_RATIO, EntityFloatArg(move.mv[1]));
             break;
         }
         case TYPE_STATE: world->SendMessageToObject(objectId, ENTM_SIT_DOWN); break;
-        case TYPE_MOUNTED: world->SendMountMessage(objectId, true, static_cast<int32_t>(ReadLE32(r + 1))); break;
+        case TYPE_MOUNTED: world->SetVehicle(objectId, true, static_cast<int32_t>(ReadLE32(r + 1))); break;
         case TYPE_LOOTABLE: world->SetObjectLootable(objectId, true); break;
         case TYPE_EXPRESSION: world->SetObjectExpression(objectId, r[1]); break;
-        case TYPE_COMBAT: world->SetObjectCombatMode(objectId, true); break;
+        case TYPE_COMBAT: world->SetCombatStance(objectId, true); break;
         case TYPE_DEF: ApplyBuffRecord(world, info, objectId, r, buffOrder); break;
         case TYPE_CHANGED_TO_PC:
             if (info)
                 info->SetObjectLook(static_cast<int64_t>(objectId), r + 1, EXTEND_LOOK_SIZE);
             world->SetWeaponsAndAppearance(objectId,
                                            SPcShape::FromAppearanceRecord(r + 1, SPcShape::APPEARANCE_RECORD_SIZE));
-            world->SetObjectScale(objectId, ReadLEF32(r + 137), true);
-            world->SetObjectTransparency(objectId, ReadLEF32(r + 141), false);
-            world->SetObjectColor(objectId, r + 146);
+            world->SetModelSize(objectId, ReadLEF32(r + 137), true);
+            world->SetTransparency(objectId, ReadLEF32(r + 141), false);
+            world->SetModelColour(objectId, r + 146);
             break;
         case TYPE_CHANGED_TO_NPC:
-            world->ChangeModelToNpc(objectId, static_cast<int32_t>(ReadLE32(r + 49)));
-            world->SetObjectScale(objectId, ReadLEF32(r + 41), true);
-            world->SetObjectTransparency(objectId, ReadLEF32(r + 45), false);
-            world->SetObjectColor(objectId, r + 53);
+            world->SetModelToNpcForm(objectId, static_cast<int32_t>(ReadLE32(r + 49)));
+            world->SetModelSize(objectId, ReadLEF32(r + 41), true);
+            world->SetTransparency(objectId, ReadLEF32(r + 45), false);
+            world->SetModelColour(objectId, r + 53);
             break;
         case TYPE_ACTION_TARGET:
             GameProxySetActionTarget(objectId, ReadId64(r + 1));

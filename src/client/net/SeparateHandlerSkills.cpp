@@ -246,7 +246,7 @@ void CSeparateHandler::sc_stream_gauge_finished(const uint8_t* packet, uint32_t)
     const uint64_t objectId = ReadId64(packet + 2);
     if (CGameWorld* world = ProxyGameWorld())
     {
-        world->SetObjectStreamState(objectId, 0);
+        world->SetStreamGaugeState(objectId, 0);
         world->RemoveObjectEffect(static_cast<int64_t>(objectId), SKILLS_STREAM_EFFECT_HANDLE);
     }
     const CGameInfo* info = ProxyGameInfo();

@@ -100,16 +100,6 @@ void CGameWorld::ReapplyPlayerBuffEffects()
 void CGameWorld::RestoreSkillCoolTimes()
 {}
 
-void CGameWorld::SendMountMessage(uint64_t objectId, bool mount, int32_t rideId)
-{
-    if (IsPlayer(objectId) || objectId == 0)
-        m_lastPlayerMessage = mount ? ENTM_MOUNT : ENTM_DISMOUNT;
-    if (mount)
-        SendMessageToObject(objectId, ENTM_MOUNT, rideId, 0);
-    else
-        SendMessageToObject(objectId, ENTM_DISMOUNT, 0, 0);
-}
-
 void CGameWorld::SendMessageToPlayer(int32_t message, intptr_t arg1, intptr_t arg2)
 {
     m_lastPlayerMessage = message;
@@ -244,21 +234,18 @@ void CGameWorld::SendSetupMessages(uint64_t objectId, const SMakeObjectInfo& inf
     SendMessageToObject(objectId, ENTM_UNLOCK_ALPHA, info.initialState);
     SendMessageToObject(objectId, ENTM_SET_ALPHA, EntityFloatArg(0.1f));
     SendMessageToObject(objectId, ENTM_SET_TARGET_ALPHA, EntityFloatArg(info.transparency));
-    SetObjectColor(objectId, info.color);
-    CGameBaseObject* object = FindGameObjectById(objectId);
-    if (!object)
-        return;
-    // The object reads the values through pointers.
-    float scale = info.scale;
-    float startAlpha = 0.1f;
-    float alpha = info.transparency;
-    uint8_t color[3] = {info.color[0], info.color[1], info.color[2]};
-    const intptr_t tinted = (color[0] != 0 || color[1] != 0 || color[2] == 0) ? 1 : 0;
-    object->OnMessage(nullptr, ENTM_SET_SCALE_FACTOR, reinterpret_cast<intptr_t>(&scale), 0);
-    object->OnMessage(nullptr, ENTM_UNLOCK_ALPHA, 0, 0);
-    object->OnMessage(nullptr, ENTM_SET_ALPHA, reinterpret_cast<intptr_t>(&startAlpha), 0);
-    object->OnMessage(nullptr, ENTM_SET_TARGET_ALPHA, reinterpret_cast<intptr_t>(&alpha), 0);
-    object->OnMessage(nullptr, ENTM_SET_LIGHT_TINT, tinted, reinterpret_cast<intptr_t>(color));
+    if (CGameBaseObject* object = FindGameObjectById(objectId))
+    {
+        // The object reads the values through pointers.
+        float scale = info.scale;
+        float startAlpha = 0.1f;
+        float alpha = info.transparency;
+        object->OnMessage(nullptr, ENTM_SET_SCALE_FACTOR, reinterpret_cast<intptr_t>(&scale), 0);
+        object->OnMessage(nullptr, ENTM_UNLOCK_ALPHA, 0, 0);
+        object->OnMessage(nullptr, ENTM_SET_ALPHA, reinterpret_cast<intptr_t>(&startAlpha), 0);
+        object->OnMessage(nullptr, ENTM_SET_TARGET_ALPHA, reinterpret_cast<intptr_t>(&alpha), 0);
+    }
+    SetModelColour(objectId, info.color);
 }
 
 CGameObject* CGameWorld::MakePc(const SMakeObjectInfo& info)
@@ -311,45 +298,16 @@ void CGameWorld::SetObjectDead(uint64_t objectId)
     }
 }
 
-void CGameWorld::SendMoveMessage(uint64_t objectId, const SMoveRecord& move)
-{
-    if (FindObject(objectId) == nullptr)
-        return;
-    m_lastMoves[objectId] = move;
-    SendMessageToObject(objectId, ENTM_DELAY_START_MOVE_BY_PACKET, move.time, move.moveType);
-}
-
 const SMoveRecord* CGameWorld::GetLastMove(uint64_t objectId) const
 {
     const auto it = m_lastMoves.find(objectId);
     return it == m_lastMoves.end() ? nullptr : &it->second;
 }
 
-void CGameWorld::SendStopMessage(uint64_t objectId, const SStopRecord& stop)
-{
-    if (FindObject(objectId) == nullptr)
-        return;
-    m_lastStops[objectId] = stop;
-    SendMessageToObject(objectId, ENTM_DELAY_STOP_MOVE_BY_PACKET, stop.time, stop.stopType);
-}
-
 const SStopRecord* CGameWorld::GetLastStop(uint64_t objectId) const
 {
     const auto it = m_lastStops.find(objectId);
     return it == m_lastStops.end() ? nullptr : &it->second;
-}
-
-void CGameWorld::SendJumpMessage(uint64_t objectId, const SJumpRecord& jump)
-{
-    if (FindObject(objectId) == nullptr)
-        return;
-    m_lastMoves[objectId] = jump.move;
-    SendMessageToObject(objectId, ENTM_DELAY_JUMP_MOVE_BY_PACKET, jump.move.moveType, jump.delay);
-}
-
-void CGameWorld::SetObjectSpeed(uint64_t objectId, float speed)
-{
-    SendMessageToObject(objectId, ENTM_SET_ANI_RATIO, EntityFloatArg(speed));
 }
 
 void CGameWorld::SetObjectMoveTarget(uint64_t objectId, int32_t target)
@@ -378,13 +336,6 @@ void CGameWorld::ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t chan
 {
     if (FindObject(objectId))
         RecordCall("ShowHpChange", objectId, {static_cast<int64_t>(sourceId), change});
-}
-
-void CGameWorld::SendResurrectMessage(uint64_t objectId)
-{
-    if (SWorldObject* object = FindObject(objectId))
-        object->dead = false;
-    SendMessageToObject(objectId, ENTM_REVIVED);
 }
 
 void CGameWorld::ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
@@ -428,13 +379,6 @@ void CGameWorld::SetObjectExpression(uint64_t objectId, uint8_t expression)
     }
 }
 
-void CGameWorld::SetObjectCombatMode(uint64_t objectId, bool on)
-{
-    if (SWorldObject* object = FindObject(objectId))
-        object->combatMode = on;
-    SendMessageToObject(objectId, ENTM_COMBAT_MODE, on ? 1 : 0);
-}
-
 void CGameWorld::SetWeaponsAndAppearance(uint64_t objectId, const SPcShape& look)
 {
     if (!FindObject(objectId))
@@ -449,29 +393,6 @@ void CGameWorld::SetWeaponsAndAppearance(uint64_t objectId, const SPcShape& look
     SendMessageToObject(objectId, ENTM_SET_RIGHT_WEAPON, right);
     SendMessageToObject(objectId, ENTM_SET_LEFT_WEAPON, left);
     SendMessageToObject(objectId, ENTM_SET_SHAPE, reinterpret_cast<intptr_t>(&look));
-}
-
-void CGameWorld::SetObjectScale(uint64_t objectId, float scale, bool fade)
-{
-    SendMessageToObject(objectId, fade ? ENTM_SET_TARGET_SCALE_FACTOR : ENTM_SET_SCALE_FACTOR, EntityFloatArg(scale));
-}
-
-void CGameWorld::SetObjectTransparency(uint64_t objectId, float transparency, bool fade)
-{
-    SendMessageToObject(objectId, fade ? ENTM_SET_TARGET_ALPHA : ENTM_SET_ALPHA, EntityFloatArg(transparency));
-}
-
-void CGameWorld::SetObjectColor(uint64_t objectId, const uint8_t color[3])
-{
-    const int64_t rgb = color[0] | (color[1] << 8) | (color[2] << 16);
-    SendMessageToObject(objectId, ENTM_SET_LIGHT_TINT, 1, rgb);
-}
-
-void CGameWorld::ChangeModelToNpc(uint64_t objectId, int32_t modelId)
-{
-    if (SWorldObject* object = FindObject(objectId))
-        object->modelId = modelId;
-    SendMessageToObject(objectId, ENTM_MODEL_BY_ID, modelId);
 }
 
 void CGameWorld::SetCollectInfo(uint64_t objectId, uint32_t value)
@@ -531,11 +452,6 @@ void CGameWorld::PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32
     play.playAnimation = static_cast<uint8_t>(arg2);
     object->OnMessage(nullptr, ENTM_PLAY_EVENT_EFFECT, reinterpret_cast<intptr_t>(keys),
                       reinterpret_cast<intptr_t>(&play));
-}
-
-void CGameWorld::SetObjectStreamState(uint64_t objectId, int32_t flag)
-{
-    SendMessageToObject(objectId, ENTM_HIT_KIND_OVERRIDE, flag);
 }
 
 void CGameWorld::SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value)
@@ -663,13 +579,6 @@ void CGameWorld::SetTargetPosition(const NiPoint3* position)
     m_bHasTarget = position != nullptr;
     if (position)
         m_targetPosition = *position;
-}
-
-void CGameWorld::RemoveObjectEffect(int64_t objectId, int32_t effectSlot)
-{
-    if (effectSlot == -1)
-        return;
-    m_removedEffects.emplace_back(objectId, effectSlot);
 }
 
 int32_t CGameWorld::AttachBuffEffect(int64_t, int32_t, int32_t proposedSlot)

@@ -178,8 +178,6 @@ public:
     void ReapplyPlayerBuffEffects();
     // Restarts the remaining cool times of learned skills.
     void RestoreSkillCoolTimes();
-    // Entity message 89 (mount, with the ride) or 90 (dismount) to the object.
-    void SendMountMessage(uint64_t objectId, bool mount, int32_t rideId = 0);
     // An entity message to the player object.
     void SendMessageToPlayer(int32_t message, intptr_t arg1, intptr_t arg2);
 
@@ -205,16 +203,73 @@ public:
     CGameObject* MakeNpc(const SMakeObjectInfo& info);
     SWorldObject* FindObject(uint64_t objectId);
 
+    // ---- services on the objects by id (GameWorldServices.cpp)
+    // Each finds the object of the id (the local player for the player's id), records the
+    // message for the world's observers and delivers it to the object with the record or value
+    // the object reads; an id not in sight is a debug line and nothing is sent. The sender is the
+    // world, the object itself or none, as the object expects.
+    // 172 with the flag (fight started or stopped).
+    void SetCombatStance(uint64_t objectId, bool on);
+    // 108 with the making result: 1 keeps the making pose, 0 ends it.
+    void ShowMakingResult(uint64_t objectId, bool keep);
+    // 167 with the direction record (delivered after the object's delay).
+    void SetObjectDirection(uint64_t objectId, const SDirectionRecord& direction);
+    // 17, 18 and 20 with the move, stop and jump records (recorded with the time and the type).
+    void StartMoveByPacket(uint64_t objectId, const SMoveRecord& move);
+    void StopMoveByPacket(uint64_t objectId, const SStopRecord& stop);
+    void JumpByPacket(uint64_t objectId, const SJumpRecord& jump);
+    // 128 with the push record; 153 with the end of the knock.
+    void KnockObject(uint64_t objectId, const SServerKnockRecord& knock);
+    void ReleaseObjectKnock(uint64_t objectId, const SKnockReleaseRecord& release);
+    // 102 with the action.
+    void PlayActionById(uint64_t objectId, int32_t action);
+    // 132, or 133 with fade, with the size (recorded in thousandths).
+    void SetModelSize(uint64_t objectId, float scale, bool fade);
+    // 127 with the look; 126 with the model.
+    void SetModelToPcForm(uint64_t objectId, const SPcShape& look);
+    void SetModelToNpcForm(uint64_t objectId, int32_t modelId);
+    // 103, or 104 with fade, with the transparency (recorded in thousandths).
+    void SetTransparency(uint64_t objectId, float transparency, bool fade);
+    // 208: 1 when the first or second colour byte is non-zero or the third is zero, else 0, and
+    // the colour bytes (recorded packed, first byte lowest).
+    void SetModelColour(uint64_t objectId, const uint8_t color[3]);
+    // 106; the game state's pending automatic loot is cleared.
+    void EndLooting(uint64_t objectId);
+    // 54 (resurrected).
+    void NotifyResurrected(uint64_t objectId);
+    // 151 and 152 with the packet's value.
+    void SitDown(uint64_t objectId, int32_t value);
+    void StandUp(uint64_t objectId, int32_t value);
+    // 89 with the ride when mounting, else 90.
+    void SetVehicle(uint64_t objectId, bool mount, int32_t rideId = 0);
+    // 190 with the sound, sent by the object itself.
+    void PlaySoundById(uint64_t objectId, int32_t soundId);
+    // 183 with the flag.
+    void SetStreamGaugeState(uint64_t objectId, int32_t flag);
+    // 60 with the effect handle and 1; nothing for handle -1.
+    void RemoveObjectEffect(int64_t objectId, int32_t effectHandle);
+    // 201 with the flag.
+    void SetHelmetDisplay(uint64_t objectId, uint8_t mode);
+    // 1 with the speed (recorded in thousandths).
+    void SetObjectSpeed(uint64_t objectId, float speed);
+    // 196 with the action and 197, to a character only.
+    void StartContinuousAction(uint64_t objectId, int32_t value);
+    void EndContinuousAction(uint64_t objectId);
+    // The object's position raised by a height (the object's answer to 123 with
+    // useMessageHeight, else the given height) in pixels of the world's camera; false and 0, 0
+    // when the object is absent or the point is not on the screen.
+    bool GetObjectScreenPos(uint64_t objectId, int32_t& x, int32_t& y, bool useMessageHeight = false,
+                            float height = 0.0f) const;
+    // The camera the services project with (the frame's camera; Render sets it).
+    void SetCamera(CCamera* camera) { m_pCamera = camera; }
+    // The character of the id, null when the id is not a character in the world.
+    CCharacter* FindCharacter(uint64_t objectId) const;
+    // ---- end of services on the objects by id
+
     // ---- entity messages (missing objects are skipped)
     void SetObjectDead(uint64_t objectId);
-    // Entity message 17 with the move record (its time recorded as the argument).
-    void SendMoveMessage(uint64_t objectId, const SMoveRecord& move);
     const SMoveRecord* GetLastMove(uint64_t objectId) const;
-    void SendStopMessage(uint64_t objectId, const SStopRecord& stop);
     const SStopRecord* GetLastStop(uint64_t objectId) const;
-    void SendJumpMessage(uint64_t objectId, const SJumpRecord& jump);
-    // Entity message 1 with the speed (recorded in thousandths).
-    void SetObjectSpeed(uint64_t objectId, float speed);
     void SetObjectMoveTarget(uint64_t objectId, int32_t target);
     void SetObjectMoveTiming(uint64_t objectId, int32_t delay, int32_t travel);
     // Queues world event 8 for the object after the delay.
@@ -222,7 +277,6 @@ public:
     void ShowChatBalloon(uint64_t objectId, const char* text, int32_t value);
     // Shows an hp change over the object.
     void ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t change);
-    void SendResurrectMessage(uint64_t objectId);
     void ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
                         uint8_t first, uint8_t second, uint32_t word);
     void ApplyDoubleWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
@@ -231,16 +285,9 @@ public:
     void PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2);
     void SetObjectLootable(uint64_t objectId, bool lootable);
     void SetObjectExpression(uint64_t objectId, uint8_t expression);
-    void SetObjectCombatMode(uint64_t objectId, bool on);
     // The models of the two hand items (entity messages 155 and 156 with the item's model, 0 for
     // an unknown item), then entity message 31 with the look.
     void SetWeaponsAndAppearance(uint64_t objectId, const SPcShape& look);
-    // Entity message 132 (flag false) or 133 (flag true).
-    void SetObjectScale(uint64_t objectId, float scale, bool fade);
-    // Entity message 103 (flag false) or 104 (flag true).
-    void SetObjectTransparency(uint64_t objectId, float transparency, bool fade);
-    void SetObjectColor(uint64_t objectId, const uint8_t color[3]);
-    void ChangeModelToNpc(uint64_t objectId, int32_t modelId);
     void SetCollectInfo(uint64_t objectId, uint32_t value);
     // Starts the buff's effect on the object in that order; the effect handle, -1 when the
     // object is not in the world.
@@ -252,8 +299,6 @@ public:
     void SendStatusMessage(uint64_t objectId, int32_t statusMessage);
     // Event effect of that id: entity message 142 with the effect and the two arguments.
     void PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32_t arg1, int32_t arg2);
-    // Entity message 183 with the flag.
-    void SetObjectStreamState(uint64_t objectId, int32_t flag);
     void SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value);
     void ChangeObjectJobLine(uint64_t objectId, uint8_t jobClass);
     void ApplyPlayerAppearance();
@@ -301,10 +346,6 @@ public:
     void StartPropAction(uint64_t objectId, int32_t actionKind, int32_t propKind);
     // The sign of loot only the player may take: entity message 58 (on) or 60 (off), handle 10.
     void SetOwnLootSign(uint64_t objectId, bool on);
-    // Entity message 106 to the object; the auto-loot request is cleared.
-    void EndObjectLooting(uint64_t objectId);
-    // The object's place on the screen; false when the world does not hold it.
-    bool GetObjectScreenPos(uint64_t objectId, int32_t& x, int32_t& y) const;
 
     // The local player's id for its own name, else the id of the character in sight with that
     // name, 0 when none.
@@ -313,9 +354,6 @@ public:
     // Shows the guild name on a character's name plate; nothing for other objects.
     void SetObjectGuildName(uint64_t objectId, const std::string& guildName);
 
-    // ---- talk and server actions
-    // Plays the action on the object.
-    void PlayObjectAction(uint64_t objectId, int32_t action);
     // ---- server commands and object state (missing objects are skipped)
     void SetRelation(uint64_t objectId, int32_t relation);
     int32_t GetRelation(uint64_t objectId) const;
@@ -324,25 +362,11 @@ public:
     // call is recorded under.
     uint64_t CreateObjectAtPosition(int32_t typeId, int32_t kind, const float position[3], const float facing[3],
                                     int32_t flag);
-    void StartContinuousAction(uint64_t objectId, int32_t value);
-    void StopContinuousAction(uint64_t objectId);
-    void SetObjectDirection(uint64_t objectId, const SDirectionRecord& direction);
-    void SitObject(uint64_t objectId, int32_t value);
-    void StandObject(uint64_t objectId, int32_t value);
-    void ReleaseObjectKnock(uint64_t objectId, const SKnockReleaseRecord& release);
-    void KnockObject(uint64_t objectId, const SServerKnockRecord& knock);
     const SServerKnockRecord* GetLastKnock(uint64_t objectId) const;
-    void SetObjectHelmetMode(uint64_t objectId, uint8_t mode);
     // Entity message 58 with the effect and its kind.
     void PlayObjectEffect(uint64_t objectId, int32_t effectId, int32_t kind);
-    // Entity message 190 with the sound.
-    void PlayObjectSound(uint64_t objectId, int32_t soundId);
-    // Entity message 127 with the look.
-    void ChangeModelToPc(uint64_t objectId, const SPcShape& look);
     // Entity message 107 with the making skill (flag 1 item making, 0 material processing).
     void PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skillId);
-    // Entity message 108: 1 keeps the making pose, 0 ends it.
-    void SetMakingPose(uint64_t objectId, bool keep);
     void NotifyBuffRemoved(uint64_t objectId, int32_t buffTypeId);
     bool HasLootFlag(uint64_t objectId) const;
     const NiPoint3* GetCharacterPosition(uint64_t objectId) const;
@@ -376,8 +400,6 @@ public:
     const NiPoint3* GetTargetPosition() const;
     void SetPlayerPosition(const NiPoint3& position);
     void SetTargetPosition(const NiPoint3* position);
-    // Removes the visual effect attached under the slot (-1: nothing).
-    void RemoveObjectEffect(int64_t objectId, int32_t effectSlot);
     // Attaches the buff's effect; the slot the object took, -1 when the object is not in sight.
     int32_t AttachBuffEffect(int64_t objectId, int32_t buffTypeId, int32_t proposedSlot);
     // Floating names: of one object, and of every object of a kind (0 monster, 1 villager,
@@ -514,6 +536,12 @@ private:
     void RecordMessage(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2);
     void CreateEntityThreadLoaders();
     void RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args);
+    // The object a service addresses: the local player for the player's id, else the listed
+    // object of the id; null without one.
+    CGameBaseObject* FindServiceTarget(uint64_t objectId) const;
+    // Delivers the message to the object of the id and returns its answer; 0 without an object,
+    // and a debug line when the id is not in sight at all.
+    intptr_t DeliverToObject(uint64_t objectId, CEntity* sender, int32_t message, intptr_t arg1, intptr_t arg2);
 
     // The world object made for the id (none without the engine), and the set-up messages it
     // gets (recorded, and delivered with their values).

@@ -161,26 +161,6 @@ void CGameWorld::SetOwnLootSign(uint64_t objectId, bool on)
         SendMessageToObject(objectId, ENTM_STOP_EFFECTS, WORLD_ACTIONS_OWN_LOOT_HANDLE);
 }
 
-void CGameWorld::EndObjectLooting(uint64_t objectId)
-{
-    SendMessageToObject(objectId, ENTM_GATHER_END);
-    if (CGameInfo* info = WorldActionsGameInfo())
-        info->SetAutoLoot(0, 0);
-}
-
-bool CGameWorld::GetObjectScreenPos(uint64_t objectId, int32_t& x, int32_t& y) const
-{
-    x = 0;
-    y = 0;
-    return FindGameObject(objectId) != nullptr;
-}
-
-void CGameWorld::PlayObjectAction(uint64_t objectId, int32_t action)
-{
-    if (FindGameObject(objectId))
-        RecordCall("PlayObjectAction", objectId, {action});
-}
-
 void CGameWorld::FaceObject(uint64_t objectId, uint64_t otherId)
 {
     if (FindGameObject(objectId) && FindGameObject(otherId))

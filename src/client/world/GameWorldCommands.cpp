@@ -42,63 +42,10 @@ uint64_t CGameWorld::CreateObjectAtPosition(int32_t typeId, int32_t kind, const 
     return id;
 }
 
-void CGameWorld::StartContinuousAction(uint64_t objectId, int32_t value)
-{
-    SendMessageToObject(objectId, ENTM_PLAY_ANIMATION_EFFECTS, value);
-}
-
-void CGameWorld::StopContinuousAction(uint64_t objectId)
-{
-    SendMessageToObject(objectId, ENTM_FALL_OR_STAND_2);
-}
-
-void CGameWorld::SetObjectDirection(uint64_t objectId, const SDirectionRecord& direction)
-{
-    if (FindGameObject(objectId) == nullptr)
-        return;
-    RecordCall("SetObjectDirection", objectId,
-               {direction.value, EntityFloatArg(direction.direction[0]), EntityFloatArg(direction.direction[1]),
-                EntityFloatArg(direction.direction[2])});
-    SendMessageToObject(objectId, ENTM_DELAY_NPC_MOVE, direction.value);
-}
-
-void CGameWorld::SitObject(uint64_t objectId, int32_t value)
-{
-    SendMessageToObject(objectId, ENTM_DELAY_SIT_DOWN, value);
-}
-
-void CGameWorld::StandObject(uint64_t objectId, int32_t value)
-{
-    SendMessageToObject(objectId, ENTM_DELAY_STAND_UP, value);
-}
-
-void CGameWorld::ReleaseObjectKnock(uint64_t objectId, const SKnockReleaseRecord& release)
-{
-    if (FindGameObject(objectId) == nullptr)
-        return;
-    RecordCall("ReleaseObjectKnock", objectId,
-               {release.value, EntityFloatArg(release.position[0]), EntityFloatArg(release.position[1]),
-                EntityFloatArg(release.position[2])});
-    SendMessageToObject(objectId, ENTM_DELAY_FORCE_STAND, release.value);
-}
-
-void CGameWorld::KnockObject(uint64_t objectId, const SServerKnockRecord& knock)
-{
-    if (FindGameObject(objectId) == nullptr)
-        return;
-    m_lastKnocks[objectId] = knock;
-    SendMessageToObject(objectId, ENTM_DELAY_KNOCK_BACK, knock.value);
-}
-
 const SServerKnockRecord* CGameWorld::GetLastKnock(uint64_t objectId) const
 {
     const auto it = m_lastKnocks.find(objectId);
     return it == m_lastKnocks.end() ? nullptr : &it->second;
-}
-
-void CGameWorld::SetObjectHelmetMode(uint64_t objectId, uint8_t mode)
-{
-    SendMessageToObject(objectId, ENTM_SET_HELMET_SWITCH, mode);
 }
 
 void CGameWorld::PlayObjectEffect(uint64_t objectId, int32_t effectId, int32_t kind)
@@ -106,30 +53,9 @@ void CGameWorld::PlayObjectEffect(uint64_t objectId, int32_t effectId, int32_t k
     SendMessageToObject(objectId, ENTM_PLAY_EFFECT, effectId, kind);
 }
 
-void CGameWorld::PlayObjectSound(uint64_t objectId, int32_t soundId)
-{
-    SendMessageToObject(objectId, ENTM_PLAY_CALL_SOUND, soundId);
-}
-
-void CGameWorld::ChangeModelToPc(uint64_t objectId, const SPcShape& look)
-{
-    if (SWorldObject* object = FindObject(objectId))
-    {
-        if (!IsPlayer(objectId))
-            object->kind = OBJECT_KIND_PC;
-        RecordCall("ChangeModelToPc", objectId, {look.tribe, look.gender});
-        SendMessageToObject(objectId, ENTM_MODEL_BY_APPEARANCE, reinterpret_cast<intptr_t>(&look));
-    }
-}
-
 void CGameWorld::PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skillId)
 {
     SendMessageToObject(objectId, ENTM_CRAFT, skillId, flag);
-}
-
-void CGameWorld::SetMakingPose(uint64_t objectId, bool keep)
-{
-    SendMessageToObject(objectId, ENTM_CRAFT_END, keep ? 1 : 0);
 }
 
 void CGameWorld::NotifyBuffRemoved(uint64_t objectId, int32_t buffTypeId)

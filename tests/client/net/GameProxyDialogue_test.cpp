@@ -122,13 +122,13 @@ TEST_F(GameProxyDialogueTest, TalkTurnsToANewPartnerOnceAndBackAtTheEnd)
     EXPECT_EQ(0, info->GetTalkTarget());
     EXPECT_TRUE(HasMessage(DIALOGUE_NPC_ID, ENTM_SET_NPC_HEADING));
     EXPECT_EQ(1500, MessagesTo(DIALOGUE_NPC_ID).back().second) << "the heading kept before the talk";
-    const auto actions = Calls("PlayObjectAction");
+    const auto actions = Calls("PlayActionById");
     ASSERT_EQ(2u, actions.size());
     EXPECT_EQ(1010001, actions[0].args[0]);
     EXPECT_EQ(1020001, actions[1].args[0]);
     // Ending without a partner only tells the player.
     GameProxyEndNpcTalk();
-    EXPECT_EQ(2u, Calls("PlayObjectAction").size());
+    EXPECT_EQ(2u, Calls("PlayActionById").size());
 }
 
 TEST_F(GameProxyDialogueTest, QuestsAddedRemovedAndCompleted)

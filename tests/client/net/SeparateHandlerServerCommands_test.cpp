@@ -143,8 +143,8 @@ TEST_F(SeparateHandlerServerCommandsTest, LookPacketsApplyScaleWithFadeAndTransp
     // The NPC becomes a character: the look, then transparency at once and the colour.
     world->ClearRecords();
     EXPECT_TRUE(Dispatch(Look(1055, COMMANDS_NPC, 1.0f, 0.75f)));
-    ASSERT_EQ(1u, Calls("ChangeModelToPc").size());
-    EXPECT_EQ((std::vector<int64_t>{2, 1}), Calls("ChangeModelToPc")[0].args);
+    ASSERT_EQ(1u, Calls("SetModelToPcForm").size());
+    EXPECT_EQ((std::vector<int64_t>{2, 1}), Calls("SetModelToPcForm")[0].args);
     EXPECT_EQ(OBJECT_KIND_PC, world->GetObjectType(COMMANDS_NPC));
     EXPECT_EQ(750, Message(COMMANDS_NPC, ENTM_SET_ALPHA).first);
     EXPECT_EQ(0x1E140A, Message(COMMANDS_NPC, ENTM_SET_LIGHT_TINT).second);
@@ -161,13 +161,13 @@ TEST_F(SeparateHandlerServerCommandsTest, PlayerPostureAndTalkPartnerActionsAreL
     CGameInfo::Get()->SetTalkTarget(static_cast<int64_t>(COMMANDS_NPC), 0.0f);
     UIManager::Get()->OpenWindow(UIID_TALK);
     EXPECT_TRUE(Dispatch(PacketWriter(1051).Id64(COMMANDS_NPC).I32(3).F32(1.0f).Finish()));
-    EXPECT_TRUE(Calls("PlayObjectAction").empty());
+    EXPECT_TRUE(Calls("PlayActionById").empty());
     EXPECT_TRUE(Dispatch(PacketWriter(1051).Id64(COMMANDS_PC).I32(3).F32(1.0f).Finish()));
-    ASSERT_EQ(1u, Calls("PlayObjectAction").size());
-    EXPECT_EQ(COMMANDS_PC, Calls("PlayObjectAction")[0].objectId);
+    ASSERT_EQ(1u, Calls("PlayActionById").size());
+    EXPECT_EQ(COMMANDS_PC, Calls("PlayActionById")[0].objectId);
     UIManager::Get()->CloseWindow(UIID_TALK);
     EXPECT_TRUE(Dispatch(PacketWriter(1051).Id64(COMMANDS_NPC).I32(3).F32(1.0f).Finish()));
-    EXPECT_EQ(2u, Calls("PlayObjectAction").size());
+    EXPECT_EQ(2u, Calls("PlayActionById").size());
     EXPECT_EQ(0, world->GetRelation(COMMANDS_NPC));
     EXPECT_TRUE(Dispatch(PacketWriter(1054).Id64(COMMANDS_NPC).I32(-20).Finish()));
     EXPECT_EQ(-20, world->GetRelation(COMMANDS_NPC));
