@@ -92,6 +92,13 @@ SPECIAL = {
                            button("yes", 60, 84, 80, 26, "예")
                            + button("no", 160, 84, 80, 26, "아니오")),
     "UILogo.xml": frame("logo", 0, 0, 256, 64, ""),
+    # The input dialog shows the caller's text in its "description".
+    "UIInputDialogbox.xml": frame("inputdialog", 0, 0, 300, 120,
+                                  '  <Object class="UIStaticText" name="description" x="10" y="10" width="280" '
+                                  'height="16"><UIStaticText text="" aligntype="0" textoffset="2 0">' + FONT
+                                  + '</UIStaticText></Object>\n'
+                                  + edit("input", 10, 40, 280, 22)
+                                  + button("ok", 110, 84, 80, 26, "확인", "Frame:DeleteMe()")),
 }
 
 SCRIPTS = {

@@ -371,6 +371,7 @@ public:
     const char* GetGuildName() const { return m_guildInfo.guildName.c_str(); }
     void SetChangedGuildMember(int32_t memberId) { m_changedGuildMember = memberId; }
     void SetSelectedGuildMember(int32_t memberId) { m_selectedGuildMember = memberId; }
+    int32_t GetSelectedGuildMember() const { return m_selectedGuildMember; }
     int32_t GetAddedGuildMember() const { return m_addedGuildMember; }
     int32_t GetRemovedGuildMember() const { return m_removedGuildMember; }
     void ClearGuildInfo();

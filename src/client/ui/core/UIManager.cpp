@@ -87,20 +87,6 @@ void UIManager::CloseAllWindows()
         DeleteWindow(slot.second);
 }
 
-void UIManager::ShowMessageBox(int32_t, int32_t, const char* text, int32_t)
-{
-    m_messageBoxes.emplace_back(text ? text : "");
-    Record("ShowMessageBox", 0, 0, text);
-}
-
-void UIManager::ShowMessageBoxById(int32_t, int32_t, int32_t textId, int32_t)
-{
-    char text[16];
-    snprintf(text, sizeof(text), "#%d", textId);
-    m_messageBoxes.emplace_back(text);
-    Record("ShowMessageBoxById", textId);
-}
-
 void UIManager::AddWhisperChat(int32_t, int32_t, const char* name, const char* text, bool)
 {
     std::string line = name ? name : "";

@@ -311,8 +311,18 @@ public:
     void CloseComboBoxList();
 
     // Opens the pop-up menu (window 1) at (x, y) for the owner (may be null), closing an open one.
-    class UIMenu* OpenMenu(int32_t x, int32_t y, UIWindow* owner);
+    class UIMenu* OpenMenuFor(int32_t x, int32_t y, UIWindow* owner);
     UIWindow* GetMenuOwner() const { return m_pMenuOwner; }
+    // What a menu entry does when the menu has no owner (kinds 1-17; others nothing). Kind 17
+    // sends the player the follow message with the current target's id.
+    void ExecuteMenuCommand(int32_t kind);
+    // The sub-menu (window 104) at the pointer with the menu set; (x, y) are screen points.
+    // A negative set is refused with a report and leaves the sub-menu open and empty.
+    void OpenSubmenu(int32_t x, int32_t y, int32_t menuId);
+    void CloseMenu();
+    // The input dialog (window 109), centred when it opens, showing the text in its
+    // "description" static text; the third argument is not read.
+    void ShowInputDialog(int32_t x, int32_t y, int32_t, const char* text);
 
     // Single-window roles.
     void SetCapture(UIWindow* window) { m_pCapture = window; }
@@ -334,10 +344,16 @@ public:
     bool IsChatFocused() const { return m_pFocusEdit != nullptr; }
     bool IsLeftPressedOutside() const { return m_leftPressedOutside; }
 
-    // Message boxes: a box made and listed; the first box of a chain or one chained to it.
+    // Message boxes (style 1 yes/no, else OK): a box made and listed, centred at (-1, -1).
     UIMessageBox* CreateMessageBox(int x, int y, int style);
-    UIWindow* ShowMessageBoxChain(int x, int y, const char* text, int style);
-    // The receiver of a first box's answer.
+    // The first box of a chain, or a box chained to the last one, 20 pixels further right and
+    // down for each box before it unless that would pass the screen's margins.
+    UIWindow* ShowMessageBox(int32_t x, int32_t y, const char* text, int32_t style);
+    // The same with the system text of the id, which becomes the box's message id; centred at
+    // (-1, -1) also inside a chain.
+    UIWindow* ShowMessageBoxById(int32_t x, int32_t y, int32_t textId, int32_t style);
+    // The receiver of a first box's answer: quits, or sends the request the message id stands
+    // for (result 0 is OK); other ids only close the box.
     void OnMessageBoxReturn(UIWindow* box, int messageId, int result);
 
     // Cursor state (0..; alternate mode shows 0 as 5); the device manager is told on change.
@@ -369,8 +385,6 @@ public:
     bool IsWindowOpen(int32_t uiid) const;
     bool IsWindowShown(int32_t uiid) const;
     bool IsWindowShowed(int32_t uiid) const { return IsWindowShown(uiid); }
-    void ShowMessageBox(int32_t x, int32_t y, const char* text, int32_t owner);
-    void ShowMessageBoxById(int32_t x, int32_t y, int32_t textId, int32_t owner);
 
     // The numbered requests from outside the windows (1 delete all but the console, 2 hide,
     // 3 show, 5 combo choice, 7 menu, 8 layout tool, 9 rewrite a layout, 10 save and 11 load

@@ -404,6 +404,8 @@ int32_t UIManager::HandleCommand(int32_t command, const char* text, int32_t valu
     case 16:
         if (m_pMenuOwner)
             m_pMenuOwner->SendUIMessage(SlotWindow(UIID_MENU), 45, value, 0);
+        else
+            ExecuteMenuCommand(value);
         break;
     case 21:
         if (m_pImeCandidate)

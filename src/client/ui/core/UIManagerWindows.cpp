@@ -255,48 +255,6 @@ void UIManager::RemoveUpdatersOf(UIWindow* window)
 
 // ---- Frame ----
 
-void UIManager::OpenComboBoxList(const SComboBoxListRequest& request)
-{
-    if (m_pComboList)
-        return;
-    Record("OpenComboBoxList", request.x, request.y, nullptr, request.height);
-    auto* list = new UIComboBoxList;
-    list->Create(request.x, request.y, request.width, request.height);
-    AddWindow(list);
-    m_pComboList = list;
-    list->ClearItems();
-    if (request.texts)
-        for (const std::string& text : *request.texts)
-        {
-            if (request.selectImage)
-                list->AddImageItem(text.c_str(), request.decWidth, request.decHeight, request.selectImage,
-                                   request.textOffsetX, request.textOffsetY);
-            else
-                list->AddItem(text.c_str(), request.decWidth, request.decHeight, request.selectColor,
-                              request.textOffsetX, request.textOffsetY);
-        }
-    list->SetCurSel(request.current);
-    list->ScrollToCurrent();
-}
-
-UIMenu* UIManager::OpenMenu(int32_t x, int32_t y, UIWindow* owner)
-{
-    if (SlotWindow(UIID_MENU))
-        CloseWindow(UIID_MENU);
-    m_pMenuOwner = owner;
-    return dynamic_cast<UIMenu*>(OpenWindow(UIID_MENU, x, y));
-}
-
-void UIManager::CloseComboBoxList()
-{
-    if (!m_pComboList)
-        return;
-    Record("CloseComboBoxList", 0);
-    UIWindow* list = m_pComboList;
-    m_pComboList = nullptr;
-    DeleteWindow(list);
-}
-
 void UIManager::CloseMenusOnClick(UIWindow* target, bool leftPressed, bool rightPressed)
 {
     if (m_pComboList)
@@ -502,37 +460,6 @@ int UIManager::CenterY(int h) const
 {
     const float zoom = g_uiZoom > 0.0f ? g_uiZoom : 1.0f;
     return static_cast<int>((static_cast<float>(m_height) / zoom - static_cast<float>(h)) / 2.0f);
-}
-
-// ---- Message boxes ----
-
-UIMessageBox* UIManager::CreateMessageBox(int x, int y, int style)
-{
-    UIMessageBox* box = new UIMessageBox;
-    box->Init(x, y, style);
-    if (x == -1 && y == -1)
-        box->Move(CenterX(box->GetWidth()), CenterY(box->GetHeight()));
-    AddWindow(box);
-    return box;
-}
-
-UIWindow* UIManager::ShowMessageBoxChain(int x, int y, const char* text, int style)
-{
-    if (!m_pMessageBox)
-    {
-        UIMessageBox* box = CreateMessageBox(x, y, style);
-        box->SetOwner(nullptr);
-        box->SetText(text);
-        m_pMessageBox = box;
-        return box;
-    }
-    const int d = (x > m_width - 425 || y > m_height - 167) ? 0 : 20;
-    return m_pMessageBox->ShowModalMessageBox(x + d, y + d, text, style);
-}
-
-void UIManager::OnMessageBoxReturn(UIWindow*, int messageId, int result)
-{
-    Record("OnMessageBoxReturn", messageId, result);
 }
 
 // ---- Keys ----

@@ -1,5 +1,7 @@
 #include "client/ui/core/UIMessageBox.h"
 
+#include "client/game/GameInfo.h"
+
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/UIEventNames.h"
 #include "client/ui/core/UIBufIconSet.h"
@@ -42,7 +44,7 @@ void UIMessageBox::SetMessageId(int id)
 {
     m_messageId = id;
     std::string text;
-    SetText(GetStringText(id, text));
+    SetText(GetStringText(GetSystemTextStringId(id), text));
 }
 
 void UIMessageBox::Answer(int result)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -239,4 +240,55 @@ TEST_F(UIComboBoxTest, LayoutAttributesSaveAndReloadWithTheDummiesAsLoaded)
     EXPECT_NE(SaveReload(plain).first.find("adddummylist=\"0\""), std::string::npos);
     plain->OnLButtonDown(1, 1);
     EXPECT_EQ(OpenList(), nullptr);
+}
+
+TEST_F(UIComboBoxTest, TheManagersListShowsTheCurrentItemMidwayAndOpensOnce)
+{
+    struct Case
+    {
+        int items;
+        int height;
+        int current;
+        int firstVisible;
+        int selected;
+    };
+    // Four rows of 20 pixels in 80; first row = current - rows / 2 + 1 inside 0 .. items - rows.
+    const Case cases[] = {
+        {10, 80, 0, 0, 0},   {10, 80, 5, 4, 5}, {10, 80, 9, 6, 9}, {10, 80, -1, 0, -1},
+        {10, 80, 12, 6, -1}, {3, 80, 2, 0, 2},  {10, 40, 5, 5, 5}, {0, 80, 0, 0, -1},
+    };
+    UIManager* ui = UIManager::Get();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.items << " items, height " << c.height << ", current " << c.current);
+        std::deque<std::string> texts;
+        for (int i = 0; i < c.items; ++i)
+            texts.push_back("t" + std::to_string(i));
+        UIManager::SComboBoxListRequest request;
+        request.x = 10;
+        request.y = 20;
+        request.width = 150;
+        request.height = c.height;
+        request.texts = &texts;
+        request.current = c.current;
+        ui->OpenComboBoxList(request);
+        UIComboBoxList* list = OpenList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetItemCount(), c.items);
+        EXPECT_EQ(list->GetFirstVisible(), c.firstVisible);
+        int selected = -1;
+        for (int i = 0; i < c.items; ++i)
+            if (list->GetItem(i)->IsSelected())
+                selected = i;
+        EXPECT_EQ(selected, c.selected);
+
+        // A second list while one is open: nothing opens, the first stays.
+        request.current = 0;
+        ui->OpenComboBoxList(request);
+        EXPECT_EQ(OpenList(), list);
+        ui->CloseComboBoxList();
+        EXPECT_EQ(OpenList(), nullptr);
+        ui->FlushDeletedWindows();
+        EXPECT_FALSE(ui->IsWindowListed(list));
+    }
 }

@@ -1,6 +1,10 @@
 #include "UiWindowTestSupport.h"
 
 #include "client/ui/core/LuaScriptHost.h"
+#include "client/ui/core/UIMenu.h"
+#include "client/ui/core/UIMessageBox.h"
+#include "client/ui/core/UIStaticText.h"
+#include "client/ui/core/UISurface.h"
 #include "client/ui/core/UIXmlFrame.h"
 
 #include <lua.hpp>
@@ -164,4 +168,156 @@ TEST_F(UIManagerBuiltInTest, EventsReachOpenLayoutWindowsOnly)
         LuaScriptHost::Destroy();
     CDataPath::SetUIScriptPath("");
 }
+// The layout of a message box: 300 x 120, as the sample boxes.
+void WriteUIBoxLayouts(TempDir& folder)
+{
+    for (const char* name : {"data/ui/uixml/mes_conf.xml", "data/ui/uixml/mes_yesno.xml"})
+        folder.Write(name, "<UIXmlFrame x=\"0\" y=\"0\" width=\"300\" height=\"120\" />");
+}
+
+TEST_F(UIManagerBuiltInTest, MessageBoxChainsStepRightAndDownInsideTheScreen)
+{
+    UIManager* ui = UIManager::Get();
+    WriteUIBoxLayouts(folder);
+    struct Case
+    {
+        const char* what;
+        int x;
+        int y;
+        bool byId;
+        std::vector<std::pair<int, int>> placed;
+    };
+    const int cx = (1024 - 300) / 2;
+    const int cy = (768 - 120) / 2;
+    const Case cases[] = {
+        {"20 pixels per box before it", 100, 100, false, {{100, 100}, {120, 120}, {140, 140}}},
+        {"past the right margin: no offset", 1024 - 400, 100, false, {{624, 100}, {624, 100}, {624, 100}}},
+        {"past the bottom margin: no offset", 100, 768 - 160, false, {{100, 608}, {100, 608}}},
+        // The offset applies to -1: only the first box is centred.
+        {"centred first, then offset from -1", -1, -1, false, {{cx, cy}, {19, 19}, {39, 39}}},
+        {"by id: centred inside the chain too", -1, -1, true, {{cx, cy}, {cx, cy}, {cx, cy}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<UIWindow*> boxes;
+        for (size_t i = 0; i < c.placed.size(); ++i)
+        {
+            UIWindow* box = c.byId ? ui->ShowMessageBoxById(c.x, c.y, 7, 1) : ui->ShowMessageBox(c.x, c.y, "text", 0);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetX(), c.placed[i].first) << i;
+            EXPECT_EQ(box->GetY(), c.placed[i].second) << i;
+            EXPECT_TRUE(ui->IsWindowListed(box));
+            if (!boxes.empty())
+            {
+                EXPECT_EQ(boxes.back()->GetModalWindow(), box);
+            }
+            boxes.push_back(box);
+        }
+        EXPECT_EQ(ui->GetMessageBox(), boxes.front());
+        auto* last = dynamic_cast<UIMessageBox*>(boxes.back());
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->GetMessageId(), c.byId ? 7 : -1);
+        EXPECT_EQ(last->GetStyle(), c.byId ? 1 : 0);
+        ui->Clear();
+    }
+}
+
+TEST_F(UIManagerBuiltInTest, MenusOpenAnewAndTheSubmenuTakesItsPointAndSet)
+{
+    UIManager* ui = UIManager::Get();
+    folder.Write("data/ui/uixml/menu.xml", "<UIXmlFrame x=\"0\" y=\"0\" width=\"80\" height=\"60\" />");
+    TestUIFrame* owner = AddFrame("owner", 0, 0, 10, 10);
+
+    // A second menu replaces the first at once; the old one goes at the next update.
+    UIMenu* first = ui->OpenMenuFor(10, 20, owner);
+    ASSERT_NE(first, nullptr);
+    UIMenu* second = ui->OpenMenuFor(30, 40, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ui->GetWindow(UIID_MENU), second);
+    EXPECT_EQ(ui->GetMenuOwner(), nullptr);
+    EXPECT_EQ(second->GetX(), 30);
+    EXPECT_TRUE(ui->IsWindowListed(first));
+    Frame(-100, -100);
+    EXPECT_FALSE(ui->IsWindowListed(first));
+
+    // The sub-menu gets its point in interface units (truncated) and the menu set.
+    class SubmenuProbe : public UIFrame
+    {
+    public:
+        int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override
+        {
+            if (messageId == 60)
+            {
+                const float* point = reinterpret_cast<const float*>(a);
+                received.push_back({point[0], point[1], static_cast<float>(b)});
+            }
+            return UIFrame::SendUIMessage(sender, messageId, a, b);
+        }
+        std::vector<std::vector<float>> received;
+    };
+    auto* probe = new SubmenuProbe;
+    probe->Create(0, 0, 50, 50);
+    ui->AddWindow(probe);
+    ui->SetWindowSlot(UIID_SUB_MENU, probe);
+    const float zoom = g_uiZoom;
+    g_uiZoom = 2.0f;
+    reports.clear();
+    ui->OpenSubmenu(301, 151, 2);
+    ui->OpenSubmenu(50, 50, -1);
+    g_uiZoom = zoom;
+    EXPECT_EQ(probe->received, (std::vector<std::vector<float>>{{150.0f, 75.0f, 2.0f}}));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("UIManager::CloseMenu()"), std::string::npos) << reports[0];
+    EXPECT_EQ(reports[0][0], '!');
+    EXPECT_EQ(ui->GetWindow(UIID_SUB_MENU), probe);
+    ui->CloseMenu();
+    EXPECT_EQ(ui->GetWindow(UIID_SUB_MENU), nullptr);
+    Frame(-100, -100);
+    EXPECT_FALSE(ui->IsWindowListed(probe));
+
+    // Opened from its layout at the pointer when absent.
+    SetMouse(200, 100, 0, 0);
+    ui->OpenSubmenu(0, 0, 3);
+    UIWindow* submenu = ui->GetWindow(UIID_SUB_MENU);
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_EQ(submenu->GetX(), 200);
+    EXPECT_EQ(submenu->GetY(), 100);
+}
+
+TEST_F(UIManagerBuiltInTest, TheInputDialogOpensCentredAndShowsItsDescription)
+{
+    UIManager* ui = UIManager::Get();
+    const char* withText =
+        "<UIXmlFrame x=\"0\" y=\"0\" width=\"200\" height=\"100\">"
+        "<Object class=\"UIStaticText\" name=\"description\" x=\"4\" y=\"4\" width=\"190\" height=\"16\">"
+        "<UIStaticText text=\"\" /></Object></UIXmlFrame>";
+    folder.Write("data/ui/uixml/UIInputDialogbox.xml", withText);
+    ui->ShowInputDialog(5, 5, 0, "board name");
+    UIWindow* dialog = ui->GetWindow(UIID_INPUT_DIALOGBOX);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetX(), (1024 - 200) / 2);
+    EXPECT_EQ(dialog->GetY(), (768 - 100) / 2);
+    auto* text = dynamic_cast<UIStaticText*>(dialog->FindControl("UIStaticText", "description"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetText(), "board name");
+
+    // Open already: the same window, moved by nobody, with the new text.
+    dialog->Move(10, 10);
+    ui->ShowInputDialog(5, 5, 0, "again");
+    EXPECT_EQ(ui->GetWindow(UIID_INPUT_DIALOGBOX), dialog);
+    EXPECT_EQ(dialog->GetX(), 10);
+    EXPECT_STREQ(text->GetText(), "again");
+
+    // A layout without its description is reported and left as it is.
+    ui->CloseWindow(UIID_INPUT_DIALOGBOX);
+    Frame(-100, -100);
+    folder.Write("data/ui/uixml/UIInputDialogbox.xml", "<UIXmlFrame x=\"0\" y=\"0\" width=\"200\" height=\"100\" />");
+    reports.clear();
+    ui->ShowInputDialog(5, 5, 0, "lost");
+    EXPECT_NE(ui->GetWindow(UIID_INPUT_DIALOGBOX), nullptr);
+    EXPECT_EQ(reports, std::vector<std::string>{"pText"});
+}
+
 } // namespace

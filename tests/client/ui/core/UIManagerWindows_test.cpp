@@ -92,7 +92,7 @@ TEST_F(UIManagerWindowsTest, CaptureTakesEveryEventWithClientCoordinates)
 TEST_F(UIManagerWindowsTest, AnOpenMessageBoxIsTheOnlyTarget)
 {
     TestUIFrame* a = AddFrame("a", 0, 0, 400, 400);
-    UIWindow* box = ui()->ShowMessageBoxChain(500, 500, "hello", 0);
+    UIWindow* box = ui()->ShowMessageBox(500, 500, "hello", 0);
     ASSERT_EQ(ui()->GetMessageBox(), box);
     TakeLog();
     EXPECT_FALSE(Frame(50, 50, kPressed));
@@ -102,7 +102,7 @@ TEST_F(UIManagerWindowsTest, AnOpenMessageBoxIsTheOnlyTarget)
     (void)a;
 
     // Enter answers the last box of the chain as OK; the chain unwinds from its end.
-    UIWindow* second = ui()->ShowMessageBoxChain(500, 500, "again", 1);
+    UIWindow* second = ui()->ShowMessageBox(500, 500, "again", 1);
     EXPECT_EQ(box->GetModalWindow(), second);
     EXPECT_EQ(second->GetX(), 520);
     ui()->SetRecording(true);

@@ -52,7 +52,7 @@ protected:
 TEST_F(UIMenuTest, RowsAndSeparatorsStackWithHalfLinesAndNumberOnlyTheRows)
 {
     // Without "menu.xml" the rows and lines are made in code.
-    UIMenu* menu = UIManager::Get()->OpenMenu(30, 40, frame);
+    UIMenu* menu = UIManager::Get()->OpenMenuFor(30, 40, frame);
     ASSERT_NE(menu, nullptr);
     menu->ClearItems();
     TiXmlDocument doc;
@@ -91,11 +91,11 @@ TEST_F(UIMenuTest, RowsAndSeparatorsStackWithHalfLinesAndNumberOnlyTheRows)
 
 TEST_F(UIMenuTest, OpeningAnotherClosesTheFirstSilentlyAndOwnerlessChoicesGoToTheManager)
 {
-    UIMenu* first = UIManager::Get()->OpenMenu(0, 0, frame);
+    UIMenu* first = UIManager::Get()->OpenMenuFor(0, 0, frame);
     ASSERT_NE(first, nullptr);
     first->AddItem("x");
     TakeLog();
-    UIMenu* second = UIManager::Get()->OpenMenu(10, 10, nullptr);
+    UIMenu* second = UIManager::Get()->OpenMenuFor(10, 10, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     UIManager::Get()->FlushDeletedWindows();
@@ -110,7 +110,7 @@ TEST_F(UIMenuTest, OpeningAnotherClosesTheFirstSilentlyAndOwnerlessChoicesGoToTh
 TEST_F(UIMenuTest, TheLayoutGivesTemplateFixedRowsAndALayoutColourThatHoverDoesNotReplace)
 {
     folder.Write("data/ui/uixml/menu.xml", kMenuLayout);
-    UIMenu* menu = UIManager::Get()->OpenMenu(0, 0, frame);
+    UIMenu* menu = UIManager::Get()->OpenMenuFor(0, 0, frame);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->GetItems().size(), 1u);
     UIMenuItem* row = menu->GetItems().front();
@@ -142,7 +142,7 @@ TEST_F(UIMenuTest, TheLayoutGivesTemplateFixedRowsAndALayoutColourThatHoverDoesN
 
 TEST_F(UIMenuTest, DummyRowsComeInPairsWithALineAndTheirCountIsCapped)
 {
-    UIMenu* menu = UIManager::Get()->OpenMenu(0, 0, nullptr);
+    UIMenu* menu = UIManager::Get()->OpenMenuFor(0, 0, nullptr);
     ASSERT_NE(menu, nullptr);
     menu->ClearItems();
     menu->SetAddDummyList(2);

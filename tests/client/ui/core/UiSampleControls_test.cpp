@@ -115,7 +115,7 @@ TEST_F(UiSampleControlsTest, TheLayoutOfAllControlsOpensDrawsAndAnswersTheMouse)
 
 TEST_F(UiSampleControlsTest, TheMenuLayoutGivesItsRowsTheirTemplate)
 {
-    UIMenu* menu = UIManager::Get()->OpenMenu(50, 60, nullptr);
+    UIMenu* menu = UIManager::Get()->OpenMenuFor(50, 60, nullptr);
     ASSERT_NE(menu, nullptr);
     menu->AddItem("거래");
     menu->AddSeparator();
