@@ -1,21 +1,33 @@
 #pragma once
 // Argument records that callers hand to CNetworkMgr::SendPacket.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The movement record of the player (data of 151, 153, 154 and 156).
+// The movement record of the player (data of 151, 153, 154 and 156): thirteen 32-bit words,
+// zero where a report leaves them unfilled.
 struct SMoveInfo
 {
     uint32_t time = 0;               // server time with latency
-    float x = 0, y = 0, z = 0;       // position (154: the direction)
+    float x = 0, y = 0, z = 0;       // position (154: the facing direction)
     float vdx = 0, vdy = 0, vdz = 0; // direction, unit length
-    float moveValue = 0;             // 156: 0.0 gives direction type 0
-    uint8_t stopFlag = 0;            // 153: sent as is
-    float startValue = 0;            // 151: sent as is
-    float angle = 0;                 // move angle in radians
-    uint32_t state = 0;              // movement state
+    union
+    {
+        float moveValue = 0;  // 151, 156: the speed; 156 sends direction type 0 for 0.0
+        uint8_t stopFlag;     // 153: the in-water flag, sent as is
+    };
+    float unused = 0;     // not filled by any report
+    float reserved = 0;   // always 0
+    float startValue = 0; // 151: sent as is (always 0)
+    float angle = 0;      // move angle in radians, relative to the facing
+    uint32_t state = 0;   // 151: 1 running, 2 walking, 3 in water; 156: 3 in water, else 1
 };
+static_assert(sizeof(SMoveInfo) == 52, "thirteen 32-bit words");
+static_assert(offsetof(SMoveInfo, vdx) == 16 && offsetof(SMoveInfo, moveValue) == 28 &&
+                  offsetof(SMoveInfo, stopFlag) == 28 && offsetof(SMoveInfo, startValue) == 40 &&
+                  offsetof(SMoveInfo, angle) == 44 && offsetof(SMoveInfo, state) == 48,
+              "the words the network reads");
 
 // One attachment of a mail.
 struct SPostItem

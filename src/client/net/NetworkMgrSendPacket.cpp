@@ -274,10 +274,13 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             return false;
         if (type == 154)
             KASSERT(m_bInZone);
-        if (!IsUnitLength(m->vdx, m->vdy, m->vdz))
+        // The heading report keeps its direction where the others keep the position.
+        const bool heading = type == 154;
+        const float dx = heading ? m->x : m->vdx, dy = heading ? m->y : m->vdy, dz = heading ? m->z : m->vdz;
+        if (!IsUnitLength(dx, dy, dz))
         {
             char text[96];
-            snprintf(text, sizeof(text), "dir(%.3f %.3f %.3f)", m->vdx, m->vdy, m->vdz);
+            snprintf(text, sizeof(text), "dir(%.3f %.3f %.3f)", dx, dy, dz);
             if (type == 153)
                 KASSERT_AS(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pSI->vdx)).Length())", text);
             else if (type == 154)
