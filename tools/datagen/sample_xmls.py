@@ -67,7 +67,9 @@ def tag_text():
 
 # ---- items: the default weapon 111 and the equipment the two shapes wear
 ITEMS = [
-    # id, type, name, model id, weapon type, extra attributes
+    # id, type, name, model id, weapon type, extra attributes (ascending ids)
+    # an equipment slot with nothing in it: its model -1 is "dummy.nif" in every part
+    (-1, 0, "none", -1, 0, []),
     (111, 1, "낡은 검", 5111, 1, [("durable", 100), ("price", 250), ("isSell", 1)]),
     (112, 1, "Short bow", 5112, 4, [("durable", 80), ("price", 900), ("isSell", 1), ("isExchange", 1)]),
     (201, 2, "나무 방패", 6201, 0, [("durable", 60), ("price", 120)]),
@@ -156,7 +158,9 @@ def tribe_gender(prefix, kfm):
             meshes = [("meshName1", "LShoulder"), ("meshName2", "RShoulder")]
         else:
             meshes = [("meshName", mesh)]
-        items = []
+        # id -1: nothing worn
+        items = [element("Item", [("id", -1), ("nifName", "dummy.nif"), ("tciName", ""), ("lodid", -1)],
+                         indent=4)]
         if model_id is not None:
             hide = [("hideType", HIDE_TYPES[name])] if name in HIDE_TYPES else []
             items.append(element("Item", [("id", model_id), ("nifName", "%s/%d.nif" % (prefix, model_id)),
@@ -168,7 +172,9 @@ def tribe_gender(prefix, kfm):
                                 ("bodyR", "Bip01 Spine R"), ("zoom", "1.0")], indent=4) for m in (5111, 5112)]
     parts.append(element("WeaponEquip", [("meshName", "Weapon"), ("meshName2", "Weapon2")], weapons,
                          indent=3))
-    guards = [element("Item", [("id", 6201), ("nifName", "%s/guard6201.nif" % prefix), ("tciName", ""),
+    guards = [element("Item", [("id", -1), ("nifName", "dummy.nif"), ("tciName", ""), ("hand", "Bip01 L Hand"),
+                               ("body", "Bip01 Spine"), ("zoom", "1.0")], indent=4),
+              element("Item", [("id", 6201), ("nifName", "%s/guard6201.nif" % prefix), ("tciName", ""),
                                ("hand", "Bip01 L Hand"), ("body", "Bip01 Spine"), ("zoom", "1.0")], indent=4)]
     parts.append(element("WeaponGuardEquip", [("meshName", "Guard"), ("meshName2", "Guard2")], guards,
                          indent=3))

@@ -2,6 +2,32 @@
 
 #include "client/util/Assert.h"
 
+CSeamlessWorld3X3Division::CSeamlessWorld3X3Division() = default;
+
+CSeamlessWorld3X3Division::~CSeamlessWorld3X3Division() = default;
+
+void CSeamlessWorld3X3Division::Init(const CAreaInfo& area, const NiPoint3& startPos, int32_t, const int32_t*)
+{
+    m_area = area;
+    m_startPos = startPos;
+    m_center = startPos;
+    m_modelRoots.clear();
+    m_terrainList.Clear();
+    m_spCollisionRootA = new NiNode;
+    m_spCollisionRootA->SetName("CollisionRootA");
+    m_spCollisionRootB = new NiNode;
+    m_spCollisionRootB->SetName("CollisionRootB");
+    m_bInitialized = true;
+}
+
+bool CSeamlessWorld3X3Division::PollInitialLoad(const NiPoint3&, SInitialLoadProgress& progress)
+{
+    KASSERT(m_bInitialized);
+    // Nothing streams yet: the load is complete at the first poll.
+    progress.total = 10.0f;
+    return false;
+}
+
 int32_t CSeamlessWorld3X3Division::GetAreaBgm(int32_t band) const
 {
     if (band < 0 || band >= TIME_BANDS)

@@ -1,18 +1,59 @@
 #pragma once
 // The seamless world's 3 x 3 map division: what the network and the mini-map ask of it until
 // the streaming is built (the centre of the current division, the music of the current area,
-// and the 2 x 2 blocks of section maps the mini-map pictures are cut by).
+// and the 2 x 2 blocks of section maps the mini-map pictures are cut by), and what map loading
+// and the collision manager ask of it. Until the divisions stream, an initialised world holds
+// its area and is loaded at once: no placed models, two empty collision roots, no terrain.
+#include "client/streaming/WorldInfo.h"
+#include "client/terrain/TerrainList.h"
+#include "engine/main/NiNode.h"
 #include "engine/main/NiPoint3.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
+
+class CMapDivision;
+
+// What the initial load has done so far: per loader a count and a fraction, and the whole as a
+// value from 0 to 10 (the loading gauge's scale). All 0 before the first poll.
+struct SInitialLoadProgress
+{
+    static constexpr int32_t LOADERS = 9;
+    std::array<int32_t, LOADERS> counts{};
+    std::array<float, LOADERS> fractions{};
+    float total = 0.0f;
+};
 
 class CSeamlessWorld3X3Division
 {
 public:
     static constexpr int32_t TIME_BANDS = 4;
+    // The placed-model roots of the loaded maps, searched by the culling queries.
+    typedef std::vector<NiNodePtr> ModelRootList;
+
+    CSeamlessWorld3X3Division();
+    ~CSeamlessWorld3X3Division();
+    CSeamlessWorld3X3Division(const CSeamlessWorld3X3Division&) = delete;
+    CSeamlessWorld3X3Division& operator=(const CSeamlessWorld3X3Division&) = delete;
+
+    // Takes the area and the start position; the forced division and its three neighbours
+    // are -1 for none.
+    void Init(const CAreaInfo& area, const NiPoint3& startPos, int32_t forcedDivision, const int32_t neighbours[3]);
+    bool IsInitialized() const { return m_bInitialized; }
+    const CAreaInfo& GetArea() const { return m_area; }
+    const NiPoint3& GetStartPosition() const { return m_startPos; }
+    // True while the maps around the position still load; fills the progress.
+    bool PollInitialLoad(const NiPoint3& position, SInitialLoadProgress& progress);
+    // The division the viewer stands in, null while none is loaded.
+    CMapDivision* GetCurrentDivision() const { return nullptr; }
+    // What the collision manager is handed.
+    const ModelRootList& GetModelRootList() const { return m_modelRoots; }
+    NiNode* GetCollisionRootA() const { return m_spCollisionRootA; }
+    NiNode* GetCollisionRootB() const { return m_spCollisionRootB; }
+    const CTerrainList& GetTerrainList() const { return m_terrainList; }
 
     // The centre position of the current 3 x 3 map division.
     const NiPoint3& GetCurrentMapCenter() const { return m_center; }
@@ -45,6 +86,13 @@ private:
         float m_originY = 0.0f;
     };
     SAreaInfo m_areaInfo;
+    bool m_bInitialized = false;
+    CAreaInfo m_area;
+    NiPoint3 m_startPos{0.0f, 0.0f, 0.0f};
+    ModelRootList m_modelRoots;
+    NiNodePtr m_spCollisionRootA;
+    NiNodePtr m_spCollisionRootB;
+    CTerrainList m_terrainList;
     int32_t m_currentSectionMap = 0;
     NiPoint3 m_center{0.0f, 0.0f, 0.0f};
     std::array<int32_t, TIME_BANDS> m_areaBgms{{-1, -1, -1, -1}};

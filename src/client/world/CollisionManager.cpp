@@ -132,6 +132,12 @@ void CCollisionManager::SetCollider(CSceneObject* collider)
         if (m_spColliderRoot)
             m_pGroup->AddCollider(m_spColliderRoot, true, -1, 1);
     }
+    // A model still loading on the loader threads has no volume yet: not a fault.
+    if (!m_spColliderRoot)
+    {
+        DebugTrace("CCollisionManager::SetCollider() the collider has no collision volume yet");
+        return;
+    }
     NiCollisionData* data = CollisionDataOf(m_spColliderRoot);
     if (!data)
     {
@@ -143,6 +149,19 @@ void CCollisionManager::SetCollider(CSceneObject* collider)
     data->UpdateWorldData();
     data->SetCollideCallback(&CCollisionManager::OnCollide);
     data->SetCollideCallbackData(collider);
+}
+
+void CCollisionManager::Reset()
+{
+    ClearCollisionGroup();
+    if (m_pPicker)
+        m_pPicker->SetTarget(nullptr);
+    m_bInitialized = false;
+    m_pSceneRoots = nullptr;
+    m_pTerrain = nullptr;
+    m_spRootA = nullptr;
+    m_spRootB = nullptr;
+    m_spColliderRoot = nullptr;
 }
 
 void CCollisionManager::ClearCollisionGroup()

@@ -70,6 +70,9 @@ public:
     bool Initialize(const CSceneRootList* sceneRoots, NiNode* rootA, CSceneObject* collider, NiNode* rootB,
                     const CTerrainAccess* terrain);
     bool IsInitialized() const { return m_bInitialized; }
+    // Forgets the roots, the terrain and the collider (their world is going): queries find
+    // nothing until the next Initialize.
+    void Reset();
     // The collider becomes the scene object's collision-volume root; again when its model changes.
     void SetCollider(CSceneObject* collider);
     void ClearCollisionGroup();

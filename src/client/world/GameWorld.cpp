@@ -66,17 +66,6 @@ CGameWorld::~CGameWorld()
     CloseHandle(m_hThreadLoadSemaphore);
 }
 
-void CGameWorld::LoadMap(const char*, const float*, const char* worldInfoName, int32_t)
-{
-    Clear();
-    SetSeamlessWorld(worldInfoName != nullptr && worldInfoName[0] != '\0');
-    CGameApp* app = CGameApp::Get();
-    app->SetLoading(true);
-    app->SetLoading(false);
-    if (CAttachMgr::Exists())
-        CAttachMgr::Get()->Reset();
-}
-
 void CGameWorld::RemoveAllObjects()
 {
     // The ids first: each removal changes the map.

@@ -3,6 +3,7 @@
 // packets change in it.
 #include "client/objects/Entity.h"
 #include "client/objects/EntityMessages.h"
+#include "client/streaming/WorldInfo.h"
 #include "client/tables/PcShape.h"
 #include "client/world/CollisionManager.h"
 #include "client/world/UnloadThread.h"
@@ -12,6 +13,7 @@
 #include "platform/os/WinTypes.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -134,8 +136,6 @@ public:
     static uint8_t ms_bDayNight;
     static uint8_t ms_bShadow;
 
-    // Loads a map, or the seamless world named by worldInfoName, and places the player.
-    void LoadMap(const char* mapName, const float startPos[3], const char* worldInfoName, int32_t areaIndex);
     // One game-mode frame: input, clock, the interface and the scene drawn (or the device
     // recovered), attachments, PreUpdate, PostUpdate, the load hand-over, cache purge, post
     // effects, sound, the mode-change step. The frame draws what the previous frame updated.
@@ -180,6 +180,52 @@ public:
     void RestoreSkillCoolTimes();
     // An entity message to the player object.
     void SendMessageToPlayer(int32_t message, intptr_t arg1, intptr_t arg2);
+
+    // ---- map loading (GameWorldMap.cpp)
+    // The model pre-load of a map: the large model files to read into the model cache, the
+    // progress (0 to 10) the pre-load thread writes, and the flag it sets however it ends.
+    struct SPreLoadJob
+    {
+        std::vector<std::string> names;
+        std::atomic<float> progress{0.0f};
+        std::atomic<bool> done{false};
+    };
+    // Model files above this size (bytes, on disk) are read before the map is entered.
+    static constexpr int32_t PRELOAD_MIN_FILE_SIZE = 0x80000;
+    // A loading wait that sees no progress for this long (ms) ends with a report.
+    static constexpr uint32_t LOAD_STALL_TIMEOUT = 30000;
+    // Thread creation is tried this often; then the job runs on the caller.
+    static constexpr int32_t THREAD_CREATE_TRIES = 3;
+    // Loads the area (the world information's area of that index, or mapName alone as area
+    // "area 88" when worldInfoName is null), the seamless world, the player and the collision.
+    // An area index outside the world information, or world information that did not load,
+    // gives an empty area, reported.
+    void LoadMap(const char* mapName, const NiPoint3& startPos, const char* worldInfoName, int32_t areaIndex);
+    void LoadMap(const char* mapName, const float startPos[3], const char* worldInfoName, int32_t areaIndex);
+    // Reads the map's large model files on the pre-load thread, drawing loading frames meanwhile.
+    void StartPreLoadModels();
+    static void PreLoadModelsThread(SPreLoadJob& job);
+    static DWORD PreLoadModelsThreadMain(void* job);
+    // One frame of the interface only (the loading gauge); true when a frame was presented.
+    bool DrawLoadingFrame();
+    // The local player, a CPc of the player's look, under the player's id; the camera looks at it.
+    void CreatePlayer(const NiPoint3& position, const NiPoint3& direction);
+    // The collision manager gets the seamless world's model roots, collision roots, terrain and
+    // the player as collider.
+    void InitCollision();
+    void ResetPicker();
+    void ApplyCameraConfig();
+    const CWorldInfo& GetWorldInfo() const { return m_worldInfo; }
+    const CAreaInfo& GetAreaInfo() const { return m_areaInfo; }
+    const SPreLoadJob& GetPreLoadJob() const { return m_preLoadJob; }
+    // The point the background loads measure their distance from.
+    const NiPoint3& GetLoaderReferencePoint() const { return m_loaderReferencePoint; }
+    // How long a loading wait may see no progress (ms); tests shorten it.
+    void SetLoadStallTimeout(uint32_t milliseconds) { m_loadStallTimeout = milliseconds; }
+    // Waits, drawing loading frames, until the job is done or makes no progress for the stall
+    // time-out (reported; false then).
+    bool WaitForPreLoad(SPreLoadJob& job);
+    // ---- end of map loading
 
     // ---- objects by id
     // Registers an object that entered sight; false (and nothing changed) when the id is known.
@@ -384,7 +430,7 @@ public:
     // ---- map music: the four per-band BGM ids of the map
     int32_t GetMapBgm(int32_t band) const;
     void SetMapBgms(const int32_t bgmIds[4]);
-    // The seamless world, null on a plain map.
+    // The seamless world: every map load makes one (a plain map is its one-map area); null before.
     CSeamlessWorld3X3Division* GetSeamlessWorld() const { return m_pSeamlessWorld.get(); }
     void SetSeamlessWorld(bool seamless);
 
@@ -626,6 +672,17 @@ private:
     std::vector<NiObjectPtr> m_modelReleaseList;
     bool m_bDeleteResTurn = false;
     CUnloadThread m_unloadThread;
+    // ---- map loading (GameWorldMap.cpp)
+    // Joins a pre-load thread left running by a stalled wait.
+    void JoinPreLoadThread();
+    void LoadArea(const char* mapName, const char* worldInfoName, int32_t areaIndex);
+    CWorldInfo m_worldInfo;
+    CAreaInfo m_areaInfo;
+    SPreLoadJob m_preLoadJob;
+    HANDLE m_hPreLoadThread = nullptr;
+    NiPoint3 m_loaderReferencePoint{0.0f, 0.0f, 0.0f};
+    uint32_t m_loadStallTimeout = LOAD_STALL_TIMEOUT;
+    // ---- end of map loading
 
     static CGameWorld* ms_gameWorld;
 };

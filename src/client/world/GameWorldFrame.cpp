@@ -181,6 +181,9 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
 
 void CGameWorld::Clear()
 {
+    // The collision manager holds the seamless world's roots and terrain.
+    m_collisionManager.Reset();
+    JoinPreLoadThread();
     m_pSeamlessWorld.reset();
     // Every release waiting on the unload thread is finished before anything else goes.
     m_unloadThread.Quit();

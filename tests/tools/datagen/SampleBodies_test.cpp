@@ -374,6 +374,9 @@ TEST_F(SampleBodies, EveryFileOfTheShapeTableIsWrittenWithItsMeshes)
                     EXPECT_EQ(body->GetNIFRoot()->GetObjectByName(NiFixedString(mesh.c_str())), nullptr) << mesh;
                 for (const TiXmlElement* item = part->FirstChildElement(); item; item = item->NextSiblingElement())
                 {
+                    // "dummy.nif" wears the part empty: it carries no mesh of the part.
+                    if (std::string(item->Attribute("nifName")) == "dummy.nif")
+                        continue;
                     std::vector<std::string> files = {item->Attribute("nifName")};
                     for (const TiXmlElement* morph = item->FirstChildElement(); morph;
                          morph = morph->NextSiblingElement())
