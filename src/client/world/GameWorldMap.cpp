@@ -6,6 +6,7 @@
 #include "client/game/GameInfo.h"
 #include "client/net/NetworkMgr.h"
 #include "client/objects/Pc.h"
+#include "client/objects/Player.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/AttachMgr.h"
@@ -279,7 +280,8 @@ void CGameWorld::CreatePlayer(const NiPoint3& position, const NiPoint3& directio
         return;
     CGameInfo* info = CGameInfo::Get();
     const SPcShape appearance = *info->GetPlayerAppearance();
-    auto* player = static_cast<CPc*>(CEntity::Create(&CPc::CreateEntity));
+    // The local player: a player character that reports its own movement to the server.
+    auto* player = static_cast<CPc*>(CEntity::Create([]() -> CEntity* { return new (std::nothrow) CPlayer; }));
     if (!player)
         return;
     player->Init(position, direction, 0, appearance);

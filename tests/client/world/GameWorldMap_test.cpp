@@ -3,6 +3,7 @@
 // a missing world-information file gives; the model pre-load wait and its time-out.
 #include "../game/GameStateFixture.h"
 #include "client/objects/Pc.h"
+#include "client/objects/Player.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameWorld.h"
@@ -165,7 +166,7 @@ TEST_F(GameWorldMapTest, TheAreaComesFromTheWorldInformationOrIsTheMapAlone)
         ASSERT_NE(seamless, nullptr);
         EXPECT_TRUE(seamless->IsInitialized());
         EXPECT_EQ(seamless->GetArea().GetName(), c.areaName);
-        ASSERT_NE(dynamic_cast<CPc*>(World()->GetPlayer()), nullptr);
+        ASSERT_NE(dynamic_cast<CPlayer*>(World()->GetPlayer()), nullptr);
         EXPECT_EQ(World()->FindGameObjectById(77), World()->GetPlayer());
         EXPECT_TRUE(World()->GetCollisionManager()->IsInitialized());
         EXPECT_FALSE(Reported("m_pSeamlessWorld && m_pPlayer"));
