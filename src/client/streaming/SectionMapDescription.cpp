@@ -309,9 +309,11 @@ int32_t CSectionMapDivision::GetFloorStyle(int32_t layerIndex) const
     return floorStyle >= 0 && floorStyle < TFS_SIZE ? floorStyle : 0;
 }
 
-void CSectionMapDivision::ReadLightRoot(const TiXmlElement* root, CFileReport& report)
+template <class F>
+void CSectionMapDivision::ForEachPlacedInQuadrant(const TiXmlElement* root, const char* blockName, CFileReport& report,
+                                                  F read)
 {
-    const TiXmlElement* block = root->FirstChildElement("LightRoot");
+    const TiXmlElement* block = root->FirstChildElement(blockName);
     const int32_t depth = GetQuadTreeDepth(CountInQuadrant(block, nullptr));
     for (const TiXmlElement* child = block ? block->FirstChildElement() : nullptr; child;
          child = child->NextSiblingElement())
@@ -319,133 +321,116 @@ void CSectionMapDivision::ReadLightRoot(const TiXmlElement* root, CFileReport& r
         const CDescriptionElement e(child, report);
         float pos[3] = {0.0f, 0.0f, 0.0f};
         e.Float3("pos", pos, true);
-        if (!IsInQuadrant(pos))
-            continue;
-        const int32_t type = e.Int("type", 0, true);
-        NiLight* light = nullptr;
-        if (type == SLightTriggerInfo::LIGHT_AMBIENT)
-            light = new NiAmbientLight;
-        else if (type == SLightTriggerInfo::LIGHT_DIRECTIONAL)
-            light = new NiDirectionalLight;
-        else if (type == SLightTriggerInfo::LIGHT_POINT)
-            light = new NiPointLight;
-        if (!light)
-        {
-            // A light of an unknown kind gets no engine light and no record.
-            report.Add("a local light of type " + std::to_string(type));
-            continue;
-        }
-        NiLightPtr keep = light;
-        float rot[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        e.Float4("rot", rot, true);
-        float ambient[3] = {0.0f, 0.0f, 0.0f};
-        float diffuse[3] = {0.0f, 0.0f, 0.0f};
-        float specular[3] = {0.0f, 0.0f, 0.0f};
-        e.Float3("ambient", ambient);
-        e.Float3("diffuse", diffuse);
-        e.Float3("specular", specular);
-        const NiPoint3 local = NiPoint3(pos[0], pos[1], pos[2]) + m_quadrantOffset;
-        light->SetTranslate(local);
-        light->SetRotate(DescriptionRotation(rot));
-        light->SetAmbientColor(NiColor(ambient[0], ambient[1], ambient[2]));
-        light->SetDiffuseColor(NiColor(diffuse[0], diffuse[1], diffuse[2]));
-        light->SetSpecularColor(NiColor(specular[0], specular[1], specular[2]));
-        light->SetDimmer(e.Float("dimmer", 0.0f, true));
-        if (type == SLightTriggerInfo::LIGHT_POINT)
-        {
-            NiPointLight* point = static_cast<NiPointLight*>(light);
-            point->SetConstantAttenuation(e.Float("constAttenu", 0.0f, true));
-            point->SetLinearAttenuation(e.Float("linearAttenu", 0.0f, true));
-            point->SetQuadraticAttenuation(e.Float("quardAttenu", 0.0f, true));
-        }
-        SEditLight record;
-        record.m_range = e.Float("radius", 1.0f);
-        record.m_position = local;
-        record.m_spLight = light;
-        record.m_lightType = type;
-        record.m_name = e.Text("name");
-
-        SLightTriggerInfo info;
-        info.m_spLight = light;
-        info.m_lightType = type;
-        info.m_radius = record.m_range;
-        CLightTrigger* trigger = new CLightTrigger(info);
-        record.m_spTrigger = trigger;
-        const NiPoint3 world = GetWorldPosition(pos);
-        AddTrigger(KIND_LIGHT, trigger, world, record.m_range, depth);
-        const float square[4] = {m_center.x - HALF_LENGTH, m_center.x + HALF_LENGTH, m_center.y - HALF_LENGTH,
-                                 m_center.y + HALF_LENGTH};
-        InsertIntoQuadTree(m_triggerRoots[KIND_LIGHT], light, world, square, depth);
-        m_lights.push_back(record);
+        if (IsInQuadrant(pos))
+            read(e, child, pos, depth);
     }
+}
+
+void CSectionMapDivision::ReadLightRoot(const TiXmlElement* root, CFileReport& report)
+{
+    ForEachPlacedInQuadrant(root, "LightRoot", report,
+                            [&](const CDescriptionElement& e, const TiXmlElement*, float pos[3], int32_t depth) {
+                                const int32_t type = e.Int("type", 0, true);
+                                NiLight* light = nullptr;
+                                if (type == SLightTriggerInfo::LIGHT_AMBIENT)
+                                    light = new NiAmbientLight;
+                                else if (type == SLightTriggerInfo::LIGHT_DIRECTIONAL)
+                                    light = new NiDirectionalLight;
+                                else if (type == SLightTriggerInfo::LIGHT_POINT)
+                                    light = new NiPointLight;
+                                if (!light)
+                                {
+                                    // A light of an unknown kind gets no engine light and no record.
+                                    report.Add("a local light of type " + std::to_string(type));
+                                    return;
+                                }
+                                NiLightPtr keep = light;
+                                float rot[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+                                e.Float4("rot", rot, true);
+                                float ambient[3] = {0.0f, 0.0f, 0.0f};
+                                float diffuse[3] = {0.0f, 0.0f, 0.0f};
+                                float specular[3] = {0.0f, 0.0f, 0.0f};
+                                e.Float3("ambient", ambient);
+                                e.Float3("diffuse", diffuse);
+                                e.Float3("specular", specular);
+                                const NiPoint3 local = NiPoint3(pos[0], pos[1], pos[2]) + m_quadrantOffset;
+                                light->SetTranslate(local);
+                                light->SetRotate(DescriptionRotation(rot));
+                                light->SetAmbientColor(NiColor(ambient[0], ambient[1], ambient[2]));
+                                light->SetDiffuseColor(NiColor(diffuse[0], diffuse[1], diffuse[2]));
+                                light->SetSpecularColor(NiColor(specular[0], specular[1], specular[2]));
+                                light->SetDimmer(e.Float("dimmer", 0.0f, true));
+                                if (type == SLightTriggerInfo::LIGHT_POINT)
+                                {
+                                    NiPointLight* point = static_cast<NiPointLight*>(light);
+                                    point->SetConstantAttenuation(e.Float("constAttenu", 0.0f, true));
+                                    point->SetLinearAttenuation(e.Float("linearAttenu", 0.0f, true));
+                                    point->SetQuadraticAttenuation(e.Float("quardAttenu", 0.0f, true));
+                                }
+                                SEditLight record;
+                                record.m_range = e.Float("radius", 1.0f);
+                                record.m_position = local;
+                                record.m_spLight = light;
+                                record.m_lightType = type;
+                                record.m_name = e.Text("name");
+
+                                SLightTriggerInfo info;
+                                info.m_spLight = light;
+                                info.m_lightType = type;
+                                info.m_radius = record.m_range;
+                                CLightTrigger* trigger = new CLightTrigger(info);
+                                record.m_spTrigger = trigger;
+                                const NiPoint3 world = GetWorldPosition(pos);
+                                AddTrigger(KIND_LIGHT, trigger, world, record.m_range, depth);
+                                const float square[4] = {m_center.x - HALF_LENGTH, m_center.x + HALF_LENGTH,
+                                                         m_center.y - HALF_LENGTH, m_center.y + HALF_LENGTH};
+                                InsertIntoQuadTree(m_triggerRoots[KIND_LIGHT], light, world, square, depth);
+                                m_lights.push_back(record);
+                            });
 }
 
 void CSectionMapDivision::ReadFogVolumeRoot(const TiXmlElement* root, CFileReport& report)
 {
-    const TiXmlElement* block = root->FirstChildElement("FogVolumeRoot");
-    const int32_t depth = GetQuadTreeDepth(CountInQuadrant(block, nullptr));
-    for (const TiXmlElement* child = block ? block->FirstChildElement() : nullptr; child;
-         child = child->NextSiblingElement())
-    {
-        const CDescriptionElement e(child, report);
-        float pos[3] = {0.0f, 0.0f, 0.0f};
-        e.Float3("pos", pos, true);
-        if (!IsInQuadrant(pos))
-            continue;
-        SFogVolumeTriggerInfo info;
-        const NiPoint3 world = GetWorldPosition(pos);
-        info.m_center[0] = world.x;
-        info.m_center[1] = world.y;
-        info.m_center[2] = world.z;
-        info.m_radius = e.Float("radius", 1.0f);
-        e.Float3("fogColor", info.m_fogColor);
-        info.m_fogDepth = e.Float("fogDepth", 0.0f, true);
-        info.m_fogNearAdjust = e.Float("fogNearAdjst", 0.0f, true);
-        AddTrigger(KIND_FOG_VOLUME, new CFogVolumeTrigger(info), world, info.m_radius, depth);
-    }
+    ForEachPlacedInQuadrant(root, "FogVolumeRoot", report,
+                            [&](const CDescriptionElement& e, const TiXmlElement*, float pos[3], int32_t depth) {
+                                SFogVolumeTriggerInfo info;
+                                const NiPoint3 world = GetWorldPosition(pos);
+                                info.m_center[0] = world.x;
+                                info.m_center[1] = world.y;
+                                info.m_center[2] = world.z;
+                                info.m_radius = e.Float("radius", 1.0f);
+                                e.Float3("fogColor", info.m_fogColor);
+                                info.m_fogDepth = e.Float("fogDepth", 0.0f, true);
+                                info.m_fogNearAdjust = e.Float("fogNearAdjst", 0.0f, true);
+                                AddTrigger(KIND_FOG_VOLUME, new CFogVolumeTrigger(info), world, info.m_radius, depth);
+                            });
 }
 
 void CSectionMapDivision::ReadWaterVolumeRoot(const TiXmlElement* root, CFileReport& report)
 {
-    const TiXmlElement* block = root->FirstChildElement("WaterVolumeRoot");
-    const int32_t depth = GetQuadTreeDepth(CountInQuadrant(block, nullptr));
-    for (const TiXmlElement* child = block ? block->FirstChildElement() : nullptr; child;
-         child = child->NextSiblingElement())
-    {
-        const CDescriptionElement e(child, report);
-        float pos[3] = {0.0f, 0.0f, 0.0f};
-        e.Float3("pos", pos, true);
-        if (!IsInQuadrant(pos))
-            continue;
-        SWaterVolumeTriggerInfo info;
-        const NiPoint3 world = GetWorldPosition(pos);
-        const float boundRadius = DescriptionReadBox(e, world, info);
-        DescriptionReadTimedFog(e, info.m_fog, nullptr);
-        ReadXmlInt4(child, "waterVolumeBGM", info.m_musicId[0], info.m_musicId[1], info.m_musicId[2],
-                    info.m_musicId[3]);
-        AddTrigger(KIND_WATER_VOLUME, new CWaterVolumeTrigger(info), world, boundRadius, depth);
-    }
+    ForEachPlacedInQuadrant(root, "WaterVolumeRoot", report,
+                            [&](const CDescriptionElement& e, const TiXmlElement* child, float pos[3], int32_t depth) {
+                                SWaterVolumeTriggerInfo info;
+                                const NiPoint3 world = GetWorldPosition(pos);
+                                const float boundRadius = DescriptionReadBox(e, world, info);
+                                DescriptionReadTimedFog(e, info.m_fog, nullptr);
+                                ReadXmlInt4(child, "waterVolumeBGM", info.m_musicId[0], info.m_musicId[1],
+                                            info.m_musicId[2], info.m_musicId[3]);
+                                AddTrigger(KIND_WATER_VOLUME, new CWaterVolumeTrigger(info), world, boundRadius, depth);
+                            });
 }
 
 void CSectionMapDivision::ReadFogBoxRoot(const TiXmlElement* root, CFileReport& report)
 {
-    const TiXmlElement* block = root->FirstChildElement("FogBoxRoot");
-    const int32_t depth = GetQuadTreeDepth(CountInQuadrant(block, nullptr));
-    for (const TiXmlElement* child = block ? block->FirstChildElement() : nullptr; child;
-         child = child->NextSiblingElement())
-    {
-        const CDescriptionElement e(child, report);
-        float pos[3] = {0.0f, 0.0f, 0.0f};
-        e.Float3("pos", pos, true);
-        if (!IsInQuadrant(pos))
-            continue;
-        SFogBoxTriggerInfo info;
-        const NiPoint3 world = GetWorldPosition(pos);
-        const float boundRadius = DescriptionReadBox(e, world, info);
-        info.m_interpolationDistance = e.Float("interpolationDist", 0.0f, true);
-        DescriptionReadTimedFog(e, info.m_fog, "fognearAdjustDusk");
-        AddTrigger(KIND_FOG_BOX, new CFogBoxTrigger(info), world, boundRadius, depth);
-    }
+    ForEachPlacedInQuadrant(root, "FogBoxRoot", report,
+                            [&](const CDescriptionElement& e, const TiXmlElement*, float pos[3], int32_t depth) {
+                                SFogBoxTriggerInfo info;
+                                const NiPoint3 world = GetWorldPosition(pos);
+                                const float boundRadius = DescriptionReadBox(e, world, info);
+                                info.m_interpolationDistance = e.Float("interpolationDist", 0.0f, true);
+                                DescriptionReadTimedFog(e, info.m_fog, "fognearAdjustDusk");
+                                AddTrigger(KIND_FOG_BOX, new CFogBoxTrigger(info), world, boundRadius, depth);
+                            });
 }
 
 std::string CSectionMapDivision::GetCompanionName(const char* extension) const

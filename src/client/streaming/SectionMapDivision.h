@@ -242,6 +242,10 @@ private:
     void ReadFogBoxRoot(const TiXmlElement* root, CFileReport& report);
     void ReadPropertyRoot(const TiXmlElement* root, int32_t kind, CFileReport& report);
     int32_t CountInQuadrant(const TiXmlElement* block, const char* childName) const;
+    // Every child of the named block whose "pos" lies in this quadrant, read as one description
+    // element with its position and the quadrant tree's depth for the block's count.
+    template <class F>
+    void ForEachPlacedInQuadrant(const TiXmlElement* root, const char* blockName, CFileReport& report, F read);
     // False when a quit was asked meanwhile.
     bool RunLoadObserver();
     void CreateGlobalLights();
