@@ -32,6 +32,11 @@ endif()
 option(KESTRAVA_UNITY "Unity builds: the sources of one folder are compiled together, a few at a time" OFF)
 set(KESTRAVA_UNITY_BATCH 8 CACHE STRING "How many sources of one folder a unity batch takes at most")
 option(KESTRAVA_PCH "Precompiled headers for the standard library and GoogleTest" OFF)
+# Extra compile options for the test executables' own sources (not the libraries they test).
+# The ci preset compiles them without optimisation: their tables of cases and assertion macros
+# take the optimiser three to four times as long as at -O1, while the time the tests run is
+# spent in the libraries, which keep the build type's options.
+set(KESTRAVA_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options added to the test executables' own sources")
 
 # The standard headers that most translation units include.
 set(KESTRAVA_PCH_STD <algorithm> <array> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
@@ -131,6 +136,7 @@ function(kestrava_test_area area dir)
     endif()
     add_executable(${exe} ${${kind}})
     target_link_libraries(${exe} PRIVATE ${A_DEPS} kestrava_test_support GTest::gtest GTest::gmock)
+    target_compile_options(${exe} PRIVATE ${KESTRAVA_TEST_COMPILE_OPTIONS})
     target_compile_definitions(${exe} PRIVATE
       KESTRAVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       KESTRAVA_BINARY_DIR="${PROJECT_BINARY_DIR}")
