@@ -1,6 +1,7 @@
 #include "datagen/SampleTextures.h"
 
 #include "platform/d3dx9/D3DX9.h"
+#include "platform/d3dx9/D3DXEffect.h"
 #include "platform/os/ByteOrder.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 
@@ -534,20 +536,58 @@ int WriteSampleTextures(const std::string& sourceFolder, const std::string& outF
     return written;
 }
 
+namespace
+{
+// The files of one folder with one of the extensions, sorted; false when the folder cannot be listed.
+bool SourcesWithExtensions(const std::string& folder, std::initializer_list<const char*> extensions,
+                           std::vector<fs::path>& sources, std::string& error)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file() &&
+            std::any_of(extensions.begin(), extensions.end(),
+                        [&](const char* e) { return entry.path().extension() == e; }))
+            sources.push_back(entry.path());
+    if (ec)
+    {
+        error = "cannot list \"" + folder + "\"";
+        return false;
+    }
+    std::sort(sources.begin(), sources.end());
+    return true;
+}
+
+// The text of a D3DX error buffer, which may lack its terminating zero.
+std::string BufferMessage(ID3DXBuffer* errors)
+{
+    if (!errors)
+        return "no message";
+    const char* text = static_cast<const char*>(errors->GetBufferPointer());
+    return std::string(text, strnlen(text, errors->GetBufferSize()));
+}
+
+// The bytes of a D3DX buffer; both buffers released.
+std::string TakeBuffer(ID3DXBuffer* code, ID3DXBuffer* errors)
+{
+    std::string bytes;
+    if (code)
+    {
+        bytes.assign(static_cast<const char*>(code->GetBufferPointer()), code->GetBufferSize());
+        code->Release();
+    }
+    if (errors)
+        errors->Release();
+    return bytes;
+}
+} // namespace
+
 int WriteSamplePrograms(const std::string& sourceFolder, const std::string& outFolder, std::string& error)
 {
     std::error_code ec;
     fs::create_directories(outFolder, ec);
     std::vector<fs::path> sources;
-    for (const auto& entry : fs::directory_iterator(sourceFolder, ec))
-        if (entry.is_regular_file() && (entry.path().extension() == ".vsh" || entry.path().extension() == ".psh"))
-            sources.push_back(entry.path());
-    if (ec)
-    {
-        error = "cannot list \"" + sourceFolder + "\"";
+    if (!SourcesWithExtensions(sourceFolder, {".vsh", ".psh"}, sources, error))
         return -1;
-    }
-    std::sort(sources.begin(), sources.end());
     int written = 0;
     for (const fs::path& path : sources)
     {
@@ -560,19 +600,9 @@ int WriteSamplePrograms(const std::string& sourceFolder, const std::string& outF
         ID3DXBuffer* code = nullptr;
         ID3DXBuffer* errors = nullptr;
         const HRESULT hr = D3DXAssembleShader(text.data(), UINT(text.size()), nullptr, nullptr, 0, &code, &errors);
-        std::string bytes;
-        if (SUCCEEDED(hr) && code)
-            bytes.assign(static_cast<const char*>(code->GetBufferPointer()), code->GetBufferSize());
-        else
-            error = "\"" + path.string() + "\" does not assemble: " +
-                    (errors ? std::string(static_cast<const char*>(errors->GetBufferPointer()),
-                                          strnlen(static_cast<const char*>(errors->GetBufferPointer()),
-                                                  errors->GetBufferSize()))
-                            : std::string("no message"));
-        if (code)
-            code->Release();
-        if (errors)
-            errors->Release();
+        if (FAILED(hr) || !code)
+            error = "\"" + path.string() + "\" does not assemble: " + BufferMessage(errors);
+        const std::string bytes = TakeBuffer(code, errors);
         if (bytes.empty())
             return -1;
         const fs::path target =
@@ -586,6 +616,45 @@ int WriteSamplePrograms(const std::string& sourceFolder, const std::string& outF
     }
     return written;
 }
+
+int WriteSampleEffectFiles(const std::string& sourceFolder, const std::string& outFolder, std::string& error)
+{
+    std::error_code ec;
+    fs::create_directories(outFolder, ec);
+    std::vector<fs::path> sources;
+    if (!SourcesWithExtensions(sourceFolder, {".fx"}, sources, error))
+        return -1;
+    int written = 0;
+    for (const fs::path& path : sources)
+    {
+        ID3DXEffectCompiler* compiler = nullptr;
+        ID3DXBuffer* errors = nullptr;
+        HRESULT hr = D3DXCreateEffectCompilerFromFileA(path.string().c_str(), nullptr, nullptr, 0, &compiler, &errors);
+        ID3DXBuffer* effect = nullptr;
+        if (SUCCEEDED(hr) && compiler)
+        {
+            if (errors)
+                errors->Release();
+            errors = nullptr;
+            hr = compiler->CompileEffect(0, &effect, &errors);
+            compiler->Release();
+        }
+        if (FAILED(hr) || !effect)
+            error = "\"" + path.string() + "\" does not compile: " + BufferMessage(errors);
+        const std::string bytes = TakeBuffer(effect, errors);
+        if (bytes.empty())
+            return -1;
+        const fs::path target = fs::path(outFolder) / (path.stem().string() + ".fxo");
+        if (!TexWriteFile(target, bytes))
+        {
+            error = "cannot write \"" + target.string() + "\"";
+            return -1;
+        }
+        written++;
+    }
+    return written;
+}
+
 bool ReadPngImage(const std::string& path, RgbaImage& image, std::string& error)
 {
     return TexLoadPng(fs::path(path), image, error);

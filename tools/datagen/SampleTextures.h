@@ -37,4 +37,6 @@ std::string EncodeCubeDds(const std::vector<RgbaImage>& faces);
 int WriteSampleTextures(const std::string& sourceFolder, const std::string& outFolder, std::string& error);
 // Every "*.vsh"/"*.psh" below sourceFolder assembled into outFolder as ".vso"/".pso".
 int WriteSamplePrograms(const std::string& sourceFolder, const std::string& outFolder, std::string& error);
+// Every "*.fx" below sourceFolder compiled into outFolder as a compiled effect, ".fxo".
+int WriteSampleEffectFiles(const std::string& sourceFolder, const std::string& outFolder, std::string& error);
 } // namespace datagen

@@ -10,6 +10,7 @@
 //   datagen images <folder>                           draws the source PNGs of the sample textures
 //   datagen textures <sources> <out folder>           writes TGA, BMP and DDS textures from the PNGs
 //   datagen programs <sources> <out folder>           assembles the sample shader programs
+//   datagen effects <sources> <out folder>            compiles the sample effects into ".fxo" files
 //   datagen videos <data folder>                      writes the sample videos under bink/
 //   datagen ui <folder> <archive.ref>                  packs the interface files and cursor images
 //   datagen uiscript <folder> <archive.ref>            packs the frame scripts
@@ -67,6 +68,7 @@ int Usage()
                          "       datagen images <folder>\n"
                          "       datagen textures <sources> <out folder>\n"
                          "       datagen programs <sources> <out folder>\n"
+                         "       datagen effects <sources> <out folder>\n"
                          "       datagen videos <data folder>\n"
                          "       datagen ui <folder> <archive.ref>\n"
                          "       datagen uiscript <folder> <archive.ref>\n"
@@ -230,18 +232,18 @@ int main(int argc, char** argv)
         std::printf("datagen: %d images written into %s\n", n, argv[2]);
         return 0;
     }
-    if ((command == "textures" || command == "programs") && argc >= 4)
+    if ((command == "textures" || command == "programs" || command == "effects") && argc >= 4)
     {
         std::string error;
-        const bool textures = command == "textures";
-        const int n = textures ? datagen::WriteSampleTextures(argv[2], argv[3], error)
-                               : datagen::WriteSamplePrograms(argv[2], argv[3], error);
+        const int n = command == "textures"   ? datagen::WriteSampleTextures(argv[2], argv[3], error)
+                      : command == "programs" ? datagen::WriteSamplePrograms(argv[2], argv[3], error)
+                                              : datagen::WriteSampleEffectFiles(argv[2], argv[3], error);
         if (n < 0)
         {
             std::fprintf(stderr, "datagen: cannot write the sample %s: %s\n", command.c_str(), error.c_str());
             return 1;
         }
-        std::printf("datagen: %d %s written into %s\n", n, textures ? "textures" : "programs", argv[3]);
+        std::printf("datagen: %d %s written into %s\n", n, command.c_str(), argv[3]);
         return 0;
     }
     if (command == "videos" && argc >= 3)

@@ -295,21 +295,28 @@ TEST_F(EffectLibrary, TheLibraryEntryScansTheFolders)
     EXPECT_NE(library->GetShader(renderer, "Glow", 0), nullptr);
 }
 
-// The effect the program's shader folder ships compiles on the device and offers its shader.
-TEST_F(EffectLibrary, TheSampleEffectLoadsFromItsFolder)
+// The sample effect loads from its source folder (compiled on the device) and from beside the
+// program, where datagen wrote it compiled (".fxo"); both offer the same shader.
+TEST_F(EffectLibrary, TheSampleEffectLoadsAsSourceAndCompiled)
 {
     ASSERT_TRUE(Make());
-    std::string folder = std::string(KESTRAVA_SOURCE_DIR) + "\\data\\shaders\\";
-    for (char& c : folder)
-        if (c == '/')
-            c = '\\';
-    const char* folders[] = {folder.c_str()};
-    NiShaderLibrary* library = nullptr;
-    ASSERT_TRUE(LoadD3DXEffectShaderLibrary(renderer, 1, folders, false, &library));
-    NiShaderLibraryPtr held = library;
-    NiShader* glow = library->GetShader(renderer, "SampleGlow", 0);
-    ASSERT_NE(glow, nullptr);
-    EXPECT_TRUE(glow->Initialize());
+    for (std::string folder : {std::string(KESTRAVA_SOURCE_DIR) + "/data/shaders/",
+                               std::string(KESTRAVA_BINARY_DIR) + "/src/data/Shaders/"})
+    {
+        SCOPED_TRACE(folder);
+        for (char& c : folder)
+            if (c == '/')
+                c = '\\';
+        const char* folders[] = {folder.c_str()};
+        NiShaderLibrary* library = nullptr;
+        ASSERT_TRUE(LoadD3DXEffectShaderLibrary(renderer, 1, folders, false, &library));
+        NiShaderLibraryPtr held = library;
+        NiShader* glow = library->GetShader(renderer, "SampleGlow", 0);
+        ASSERT_NE(glow, nullptr);
+        EXPECT_TRUE(glow->Initialize());
+        held = nullptr;
+        NiD3DXEffectFactory::Shutdown();
+    }
 }
 
 } // namespace
