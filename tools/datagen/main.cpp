@@ -11,6 +11,7 @@
 //   datagen textures <sources> <out folder>           writes TGA, BMP and DDS textures from the PNGs
 //   datagen programs <sources> <out folder>           assembles the sample shader programs
 //   datagen effects <sources> <out folder>            compiles the sample effects into ".fxo" files
+//   datagen nsb <out folder>                          writes the sample binary shaders (".nsb")
 //   datagen videos <data folder>                      writes the sample videos under bink/
 //   datagen ui <folder> <archive.ref>                  packs the interface files and cursor images
 //   datagen uiscript <folder> <archive.ref>            packs the frame scripts
@@ -18,6 +19,7 @@
 #include "datagen/RefWriter.h"
 #include "datagen/SampleCameraPaths.h"
 #include "datagen/SampleAnimations.h"
+#include "datagen/SampleBinaryShaders.h"
 #include "datagen/SampleBodies.h"
 #include "datagen/SampleEffects.h"
 #include "datagen/SampleModels.h"
@@ -69,6 +71,7 @@ int Usage()
                          "       datagen textures <sources> <out folder>\n"
                          "       datagen programs <sources> <out folder>\n"
                          "       datagen effects <sources> <out folder>\n"
+                         "       datagen nsb <out folder>\n"
                          "       datagen videos <data folder>\n"
                          "       datagen ui <folder> <archive.ref>\n"
                          "       datagen uiscript <folder> <archive.ref>\n"
@@ -244,6 +247,21 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d %s written into %s\n", n, command.c_str(), argv[3]);
+        return 0;
+    }
+    if (command == "nsb" && argc >= 3)
+    {
+        std::string error;
+        NiMainLibraryStartup();
+        NiStartUpEngine(nullptr);
+        const int n = datagen::WriteSampleBinaryShaders(argv[2], error);
+        NiShutDownEngine();
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot write the sample binary shaders: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d binary shaders written into %s\n", n, argv[2]);
         return 0;
     }
     if (command == "videos" && argc >= 3)

@@ -10,6 +10,7 @@
 #include "engine/main/NiShaderFactory.h"
 #include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
 #include "engine/shaders/nsb/NSBShader.h"
+#include "engine/shaders/nsb/NSBShaderLibrary.h"
 #include "engine/system/NiSystem.h"
 
 #include <tinyxml.h>
@@ -34,11 +35,11 @@ void ShaderHelperInstallPickShader()
     NSBShader::SetCreateNiBinaryShaderCallback(&CreatePickShader);
 }
 
-bool ShaderHelperNoLibrary(NiRenderer*, unsigned int, const char* const*, bool, NiShaderLibrary** library)
+// The binary shader files (".nsb") of the shader folders.
+bool ShaderHelperLoadNSBFolders(NiRenderer* renderer, unsigned int folderCount, const char* const* folders,
+                                bool recursive, NiShaderLibrary** library)
 {
-    *library = nullptr;
-    DebugTrace("Shader libraries: no folder loader in the engine yet; nothing loaded");
-    return true;
+    return NSBShaderLibrary::LoadShaderLibrary(nullptr, renderer, folderCount, folders, recursive, library);
 }
 
 unsigned int ShaderHelperNothingToParse(const char*, bool)
@@ -49,7 +50,7 @@ unsigned int ShaderHelperNothingToParse(const char*, bool)
 
 struct SShaderHelperLoaders
 {
-    ShaderLibraryLoader nsb = &ShaderHelperNoLibrary;
+    ShaderLibraryLoader nsb = &ShaderHelperLoadNSBFolders;
     ShaderLibraryLoader fx = &LoadD3DXEffectShaderLibrary;
     ShaderParser nsf = &ShaderHelperNothingToParse;
 };
@@ -143,7 +144,7 @@ NiD3DShaderInterface* CreatePickShader(const char* className)
 void SetShaderLibraryLoaders(ShaderLibraryLoader nsbLoader, ShaderLibraryLoader fxLoader, ShaderParser nsfParser)
 {
     SShaderHelperLoaders& loaders = ShaderHelperLoaders();
-    loaders.nsb = nsbLoader ? nsbLoader : &ShaderHelperNoLibrary;
+    loaders.nsb = nsbLoader ? nsbLoader : &ShaderHelperLoadNSBFolders;
     loaders.fx = fxLoader ? fxLoader : &LoadD3DXEffectShaderLibrary;
     loaders.nsf = nsfParser ? nsfParser : &ShaderHelperNothingToParse;
 }

@@ -54,10 +54,10 @@ bool LoadFXLibrary(const char* libraryName, NiRenderer* renderer, unsigned int f
                    bool recursive, NiShaderLibrary** library);
 unsigned int RunNSFParser(const char* libraryName, NiRenderer* renderer, const char* folder, bool recursive);
 
-// The engine's folder loaders the callbacks forward to (null: the default). Effect files load
-// through the engine's effect library; binary shader files and text shaders are not read from
-// the folders yet (that default finds nothing and reports it as done, so that a folder without
-// them raises no message box).
+// The engine's folder loaders the callbacks forward to (null: the default). Effect files and
+// binary shader files load through the engine's libraries; text shaders are not read from the
+// folders yet (that default finds nothing and reports it as done, so that a folder without them
+// raises no message box).
 typedef bool (*ShaderLibraryLoader)(NiRenderer* renderer, unsigned int folderCount, const char* const* folders,
                                     bool recursive, NiShaderLibrary** library);
 typedef unsigned int (*ShaderParser)(const char* folder, bool recursive);

@@ -143,4 +143,24 @@ TEST_F(NSBLibrary, TheEntryHandsTheLibraryToADirect3D9RendererOnly)
     EXPECT_TRUE(Logged("Releasing Binary Shaders!"));
 }
 
+// The sample binary shader datagen writes beside the program loads through the library entry
+// the program's folder road calls, and its one pass draws.
+TEST_F(NSBLibrary, TheSampleBesideTheProgramLoads)
+{
+    std::string folder = std::string(KESTRAVA_BINARY_DIR) + "\\src\\data\\Shaders\\";
+    for (char& c : folder)
+        if (c == '/')
+            c = '\\';
+    const char* folders[] = {folder.c_str()};
+    ASSERT_NE(Make(), nullptr);
+    NiShaderLibrary* out = nullptr;
+    ASSERT_TRUE(NSBShaderLibrary::LoadShaderLibrary(nullptr, renderer, 1, folders, true, &out));
+    NSBShaderLibraryPtr library = static_cast<NSBShaderLibrary*>(out);
+    NiShaderPtr shader = library->GetShader(renderer, "SampleAdditive", 0);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_TRUE(shader->Initialize());
+    shader = nullptr;
+    library = nullptr;
+}
+
 } // namespace
