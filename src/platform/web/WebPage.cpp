@@ -281,8 +281,12 @@ public:
     }
     void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t*, bool) override
     {
-        if (src)
-            m_page.Want(src, OsWebResource::Image);
+        OsWebUrl checked;
+        std::string reason;
+        if (src && !OsWebCheckUrl(m_page.m_baseUrl, src, checked, reason))
+            OsLog(OsLogLevel::Debug, "Web page: picture refused (%s)", reason.c_str());
+        else if (src)
+            m_page.Want(checked.url, OsWebResource::Image);
     }
     void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*, litehtml::size& sz) override
     {
