@@ -14,6 +14,14 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswsc
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(HANGUL REQUIRED IMPORTED_TARGET libhangul)
+# Web pages (platform/web): libcurl fetches, litehtml lays out and the page draws itself.
+# The shared litehtml target carries neither its include folder nor the UTF-8 switch it was
+# built with, so both are given here.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+find_package(litehtml CONFIG REQUIRED)
+add_library(kestrava_litehtml INTERFACE)
+target_link_libraries(kestrava_litehtml INTERFACE litehtml)
+target_compile_definitions(kestrava_litehtml INTERFACE LITEHTML_UTF8)
 
 add_library(kestrava_options INTERFACE)
 target_compile_options(kestrava_options INTERFACE -Wall -Wextra -ffp-contract=off)

@@ -14,6 +14,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
   libopenal-dev libsndfile1-dev
   libhangul-dev libhangul-data
+  liblitehtml-dev libcurl4-openssl-dev ca-certificates
   zip unzip imagemagick openssl
   strace
   clang libclang-rt-14-dev

@@ -16,6 +16,7 @@
 //   datagen ui <folder> <archive.ref>                  packs the interface files and cursor images
 //   datagen uiscript <folder> <archive.ref>            packs the frame scripts
 //   datagen camera <MecrocameraInfo.xml> <data folder> writes the camera paths the macro table names
+//   datagen web <sources> <out folder>                 writes the sample web pages (data/web)
 #include "datagen/RefWriter.h"
 #include "datagen/SampleCameraPaths.h"
 #include "datagen/SampleAnimations.h"
@@ -30,6 +31,7 @@
 #include "datagen/SampleSounds.h"
 #include "datagen/SampleTextures.h"
 #include "datagen/SampleVideos.h"
+#include "datagen/SampleWebPages.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "datagen/UiArchive.h"
 #include "datagen/XmlsArchive.h"
@@ -77,7 +79,8 @@ int Usage()
                          "       datagen uiscript <folder> <archive.ref>\n"
                          "       datagen render <data folder>\n"
                          "       datagen terrain <height picture> <maps folder>\n"
-                         "       datagen camera <MecrocameraInfo.xml> <data folder>\n");
+                         "       datagen camera <MecrocameraInfo.xml> <data folder>\n"
+                         "       datagen web <sources> <out folder>\n");
     return 2;
 }
 } // namespace
@@ -274,6 +277,18 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d videos written below %s\n", n, argv[2]);
+        return 0;
+    }
+    if (command == "web" && argc >= 4)
+    {
+        std::string error;
+        const int n = datagen::WriteSampleWebPages(argv[2], argv[3], error);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot write the sample web pages: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d web files written into %s\n", n, argv[3]);
         return 0;
     }
     if (command == "render")

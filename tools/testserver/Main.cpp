@@ -1,7 +1,8 @@
 // kestrava_testserver [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N]
-//                     [--scenario FILE] [--record FILE]
+//                     [--scenario FILE] [--record FILE] [--http DIR]
 // Listens on 127.0.0.1 (port 9676 unless given; 0 picks a free one) and prints
 // "testserver: listening on 127.0.0.1:PORT" once it accepts connections.
+#include "HttpServer.h"
 #include "TestServer.h"
 
 #include <csignal>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     int errorOnLogin = -1;
     std::string scenario;
     std::string record;
+    std::string httpRoot;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -45,6 +47,11 @@ int main(int argc, char** argv)
             // Every byte sent to the client is kept in the file.
             record = argv[++i];
         }
+        else if (arg == "--http" && i + 1 < argc)
+        {
+            // Serves the folder's files over HTTP instead of playing the game server.
+            httpRoot = argv[++i];
+        }
         else if (arg == "--dump")
         {
             dump = true;
@@ -61,13 +68,22 @@ int main(int argc, char** argv)
         {
             fprintf(stderr,
                     "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N] "
-                    "[--scenario FILE] [--record FILE]\n",
+                    "[--scenario FILE] [--record FILE] [--http DIR]\n",
                     argv[0]);
             return 2;
         }
     }
     signal(SIGPIPE, SIG_IGN);
     setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (!httpRoot.empty())
+    {
+        if (!RunHttpServer(httpRoot, port))
+        {
+            fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%u\n", port);
+            return 1;
+        }
+        return 0;
+    }
 
     SPacketKey key;
     LoadPacketKey(config.c_str(), key);

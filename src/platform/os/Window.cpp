@@ -33,6 +33,9 @@ struct OsWindow
     // Child windows (the "edit" class): no SDL window of their own.
     OsWindow* parent = nullptr;
     OsEditModel* edit = nullptr;
+    // Records without a native window ("static" and CS_OS_WINDOWLESS classes): their text.
+    bool windowless = false;
+    std::u16string text;
 };
 
 namespace
@@ -42,6 +45,7 @@ struct WindowClass
     std::u16string name;
     WNDPROC proc;
     HINSTANCE instance;
+    UINT style;
 };
 
 struct QueuedMessage
@@ -59,7 +63,7 @@ int g_quitCode = 0;
 std::vector<OsWindow*> g_windows;
 
 std::vector<WindowClass> g_classes;
-OsWindow g_desktopWindow{nullptr, 0, nullptr, 0, nullptr, true, false, true, {}, false, nullptr, nullptr};
+OsWindow g_desktopWindow{nullptr, 0, nullptr, 0, nullptr, true, false, true, {}, false, nullptr, nullptr, false, {}};
 HWND g_focus = nullptr;
 bool g_videoStarted = false;
 bool g_clipped = false;
@@ -356,7 +360,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
     for (const WindowClass& c : g_classes)
         if (c.name == name)
             return 0; // already registered
-    g_classes.push_back({name, windowClass->lpfnWndProc, windowClass->hInstance});
+    g_classes.push_back({name, windowClass->lpfnWndProc, windowClass->hInstance, windowClass->style});
     return static_cast<ATOM>(0xC000 + g_classes.size());
 }
 
@@ -374,13 +378,49 @@ BOOL UnregisterClassW(const char16_t* className, HINSTANCE)
 
 namespace
 {
+// A system class name, compared without case (lower-case ASCII in expected).
+bool IsSystemClassName(const char16_t* name, const char16_t* expected)
+{
+    for (; *name && *expected; ++name, ++expected)
+        if ((*name | 0x20) != *expected)
+            return false;
+    return *name == 0 && *expected == 0;
+}
+
 bool IsEditClassName(const char16_t* name)
 {
-    const char16_t* edit = u"edit";
-    for (; *name && *edit; ++name, ++edit)
-        if ((*name | 0x20) != *edit)
-            return false;
-    return *name == 0 && *edit == 0;
+    return IsSystemClassName(name, u"edit");
+}
+
+// A window record with no native window, owned by a live window.
+HWND CreateRecordWindow(WNDPROC proc, const char16_t* windowName, DWORD style, int x, int y, int width, int height,
+                        HWND parent)
+{
+    if (!IsLiveTopLevel(parent))
+        return nullptr;
+    OsWindow* w = new OsWindow;
+    w->proc = proc;
+    w->style = style & ~WS_VISIBLE;
+    w->visible = (style & WS_VISIBLE) != 0;
+    w->parent = parent;
+    w->windowless = true;
+    w->text = windowName ? windowName : u"";
+    w->state.x = x;
+    w->state.y = y;
+    w->state.clientWidth = std::max(width, 0);
+    w->state.clientHeight = std::max(height, 0);
+    {
+        std::lock_guard lock(g_mutex);
+        g_windows.push_back(w);
+    }
+    if (Deliver(w, WM_CREATE, 0, 0) == -1)
+    {
+        DestroyWindow(w);
+        return nullptr;
+    }
+    if (IsLive(w))
+        Deliver(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->state.clientWidth, w->state.clientHeight));
+    return IsLive(w) ? w : nullptr;
 }
 
 HWND CreateEditWindow(DWORD style, int width, int height, HWND parent)
@@ -417,7 +457,13 @@ HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowNam
     auto it =
         std::find_if(g_classes.begin(), g_classes.end(), [&](const WindowClass& c) { return c.name == className; });
     if (it == g_classes.end())
+    {
+        if (IsSystemClassName(className, u"static"))
+            return CreateRecordWindow(DefWindowProcW, windowName, style, x, y, width, height, parent);
         return IsEditClassName(className) ? CreateEditWindow(style, width, height, parent) : nullptr;
+    }
+    if (it->style & CS_OS_WINDOWLESS)
+        return CreateRecordWindow(it->proc, windowName, style, x, y, width, height, parent);
     if (!StartVideo())
         return nullptr;
 
@@ -624,6 +670,63 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT f
     return TRUE;
 }
 
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
+{
+    if (!IsLiveTopLevel(window))
+        return FALSE;
+    if (!window->windowless)
+        return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER);
+    window->state.x = x;
+    window->state.y = y;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width != window->state.clientWidth || height != window->state.clientHeight)
+    {
+        window->state.clientWidth = width;
+        window->state.clientHeight = height;
+        Deliver(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+    }
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point)
+{
+    if (!point || !IsLiveTopLevel(window))
+        return FALSE;
+    if (window->windowless)
+    {
+        point->x += window->state.x;
+        point->y += window->state.y;
+        return (window->style & WS_POPUP) ? TRUE : ClientToScreen(window->parent, point);
+    }
+    if (window->parent)
+        return ClientToScreen(window->parent, point);
+    int x = window->state.x, y = window->state.y;
+    if (window->sdl)
+        SDL_GetWindowPosition(window->sdl, &x, &y);
+    point->x += x;
+    point->y += y;
+    return TRUE;
+}
+
+UINT RegisterWindowMessageW(const char16_t* name)
+{
+    static std::vector<std::u16string> registered;
+    if (!name || !*name)
+        return 0;
+    std::u16string lower = name;
+    for (char16_t& c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 0x20);
+    auto it = std::find(registered.begin(), registered.end(), lower);
+    if (it != registered.end())
+        return static_cast<UINT>(0xC000 + (it - registered.begin()));
+    if (registered.size() >= 0x4000)
+        return 0;
+    registered.push_back(lower);
+    return static_cast<UINT>(0xC000 + registered.size() - 1);
+}
+
 LONG SetWindowLongW(HWND window, int index, LONG value)
 {
     if (!IsLiveTopLevel(window) || index != GWL_STYLE)
@@ -750,6 +853,25 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!IsLiveTopLevel(window))
         return 0;
+    if (window->windowless)
+        switch (message)
+        {
+        case WM_SETTEXT:
+            window->text = lParam ? reinterpret_cast<const char16_t*>(lParam) : u"";
+            return TRUE;
+        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
+        case WM_GETTEXT:
+        {
+            const size_t count = std::min(window->text.size(), static_cast<size_t>(wParam ? wParam - 1 : 0));
+            char16_t* out = reinterpret_cast<char16_t*>(lParam);
+            if (!out || !wParam)
+                return 0;
+            std::copy_n(window->text.data(), count, out);
+            out[count] = 0;
+            return static_cast<LRESULT>(count);
+        }
+        default: break;
+        }
     switch (message)
     {
     case WM_CLOSE: DestroyWindow(window); return 0;

@@ -214,6 +214,10 @@ struct WNDCLASSEXW
     HICON hIconSm;
 };
 
+// Class style of our own: windows of the class are records without a native window (their
+// owner draws what they show), like the system "static" class here.
+constexpr UINT CS_OS_WINDOWLESS = 0x40000000u;
+
 #define MAKEINTRESOURCEW(i) (reinterpret_cast<const char16_t*>(static_cast<uintptr_t>(static_cast<WORD>(i))))
 
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);
@@ -226,6 +230,14 @@ BOOL ShowWindow(HWND window, int command);
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+// Windowless records keep the position; a popup record's is on the screen, a child's in its
+// parent's client area. repaint is ignored (nothing native is painted).
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// The screen position of a point in the window's client area.
+BOOL ClientToScreen(HWND window, POINT* point);
+// One message id per name (case-insensitive) in 0xC000..0xFFFF, the same for the whole run;
+// 0 for a null or empty name.
+UINT RegisterWindowMessageW(const char16_t* name);
 LONG SetWindowLongW(HWND window, int index, LONG value);
 LONG GetWindowLongW(HWND window, int index);
 // Subclassing: GWLP_WNDPROC replaces the window's procedure and answers the one before.

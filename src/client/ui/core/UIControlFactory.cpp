@@ -32,6 +32,7 @@
 #include "client/ui/core/UIMultiLineEditControl.h"
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIXmlFrame.h"
+#include "client/ui/UIHtmlView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,6 +200,8 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 83: return new UIBufIconSet;
     // The character label; the control set itself is abstract.
     case 89: return new UICharacterLabel;
+    // The web page view.
+    case 93: return new UIHtmlView;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }
