@@ -1,5 +1,6 @@
 #include "client/ui/core/UIControlFactory.h"
 
+#include "client/ui/UIGameFrame.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/UIAlphaAniIcon.h"
 #include "client/ui/core/UIAniButton.h"

@@ -95,6 +95,24 @@ void UIManager::AddWhisperChat(int32_t, int32_t, const char* name, const char* t
     Record("AddWhisperChat", 0, 0, line.c_str());
 }
 
+void UIManager::AddWhisperWindow(const char* name, UIWindow* window)
+{
+    if (name && *name && window)
+        m_whisperWindows[name] = window;
+}
+
+UIWindow* UIManager::FindWhisperWindow(const char* name) const
+{
+    auto found = name ? m_whisperWindows.find(name) : m_whisperWindows.end();
+    return found != m_whisperWindows.end() ? found->second : nullptr;
+}
+
+void UIManager::RemoveWhisperWindow(const char* name)
+{
+    if (name)
+        m_whisperWindows.erase(name);
+}
+
 void UIManager::ShowNotifyText(const char* text)
 {
     m_notifyText = text ? text : "";

@@ -2,6 +2,8 @@
 // open, close, show and event operations on them.
 #include "client/ui/core/UIManager.h"
 
+#include "client/ui/UIGameFrame.h"
+
 #include "client/input/InputFrameState.h"
 #include "client/tables/UiLocationInfo.h"
 #include "client/ui/UIImeCandidateWindow.h"

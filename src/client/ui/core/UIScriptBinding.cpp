@@ -1,5 +1,6 @@
 #include "client/ui/core/UIScriptBinding.h"
 
+#include "client/ui/UIGameFrame.h"
 #include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
@@ -130,7 +131,7 @@ int UIScriptGetMinimize(lua_State* state, UIWindow* window)
 int UIScriptSetMinimize(lua_State* state, UIWindow* window)
 {
     const bool flag = LuaBinder::ReadBool(state, 2);
-    UIScriptCast<UIGameFrame>(state, window, "game frame")->SetMinimize(flag);
+    UIScriptCast<UIGameFrame>(state, window, "game frame")->SetMinimize(flag, 0);
     return 0;
 }
 int UIScriptSetPickCheckByAlpha(lua_State* state, UIWindow* window)
