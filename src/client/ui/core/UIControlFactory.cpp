@@ -1,6 +1,11 @@
 #include "client/ui/core/UIControlFactory.h"
 
 #include "client/ui/UIGameFrame.h"
+#include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
+#include "client/ui/UIStaticTextMultilineOptional.h"
+#include "client/ui/UIStaticTextOptional.h"
+#include "client/ui/UIStaticTextToolTip.h"
+#include "client/ui/UITalkBalloon.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/UIAlphaAniIcon.h"
 #include "client/ui/core/UIAniButton.h"
@@ -200,6 +205,13 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 83: return new UIBufIconSet;
     // The character label; the control set itself is abstract.
     case 89: return new UICharacterLabel;
+    // Rich-text statics and the talk balloon.
+    case 26: return new UIStaticTextOptional;
+    case 97: return new UIStaticTextToolTip;
+    case 36: return new UIStaticTextMultilineOptional;
+    case 41: return new UIStaticTextMultilineNoScrollOptional;
+    case 37: return new UIStaticTextMultilineOptionalDynamicSize;
+    case 44: return new UITalkBalloon;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }

@@ -1,6 +1,8 @@
 #include "client/ui/core/UIScriptBinding.h"
 
 #include "client/ui/UIGameFrame.h"
+#include "client/ui/UIStaticTextOptional.h"
+#include "client/ui/UITalkBalloon.h"
 #include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
@@ -152,6 +154,34 @@ int UIScriptStaticSetText(lua_State* state, UIWindow* window)
     UIScriptCast<UIStaticText>(state, window, "static text")->SetText(text);
     return 0;
 }
+int UIScriptOptionalSetText(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIStaticTextOptional>(state, window, "rich static text")->SetText(text);
+    return 0;
+}
+int UIScriptBalloonSetTalkStTime(lua_State* state, UIWindow* window)
+{
+    const int32_t t = LuaBinder::ReadInt(state, 2);
+    UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->SetTalkStartTime(t);
+    return 0;
+}
+int UIScriptBalloonGetTalkStTime(lua_State* state, UIWindow* window)
+{
+    LuaBinder::PushInt(state, UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->GetTalkStartTime());
+    return 1;
+}
+int UIScriptBalloonSetTalkEndTime(lua_State* state, UIWindow* window)
+{
+    const int32_t t = LuaBinder::ReadInt(state, 2);
+    UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->SetTalkEndTime(t);
+    return 0;
+}
+int UIScriptBalloonGetTalkEndTime(lua_State* state, UIWindow* window)
+{
+    LuaBinder::PushInt(state, UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->GetTalkEndTime());
+    return 1;
+}
 int UIScriptCheckSetCheck(lua_State* state, UIWindow* window)
 {
     const bool flag = LuaBinder::ReadBool(state, 2);
@@ -294,6 +324,11 @@ constexpr SUIScriptMethodEntry kAniButtonMethods[] = {{"Enable", UIScriptEnable}
 constexpr SUIScriptMethodEntry kStaticTextMethods[] = {{"SetText", UIScriptStaticSetText}};
 constexpr SUIScriptMethodEntry kMultilineMethods[] = {{"SetText", UIScriptMultilineSetText}};
 constexpr SUIScriptMethodEntry kNoScrollMethods[] = {{"SetText", UIScriptNoScrollSetText}};
+constexpr SUIScriptMethodEntry kOptionalTextMethods[] = {{"SetText", UIScriptOptionalSetText}};
+constexpr SUIScriptMethodEntry kTalkBalloonMethods[] = {{"SetTalkStTime", UIScriptBalloonSetTalkStTime},
+                                                        {"GetTalkStTime", UIScriptBalloonGetTalkStTime},
+                                                        {"SetTalkEndTime", UIScriptBalloonSetTalkEndTime},
+                                                        {"GetTalkEndTime", UIScriptBalloonGetTalkEndTime}};
 constexpr SUIScriptMethodEntry kCheckBoxMethods[] = {{"SetCheck", UIScriptCheckSetCheck},
                                                      {"GetCheck", UIScriptCheckGetCheck}};
 constexpr SUIScriptMethodEntry kRadioMethods[] = {{"SetCheck", UIScriptRadioSetCheck}};
@@ -336,6 +371,12 @@ const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UIListBox", kListBoxMethods),
     UIScriptClassOf("UIEditControl", kEditMethods),    UIScriptClassOf("UIContainer", kContainerMethods),
     UIScriptClassOf("UIGage", kGageMethods),           UIScriptClassOf("UIAniGage", kAniGageMethods),
+    // Rich-text statics and the talk balloon.
+    UIScriptClassOf("UIStaticTextOptional", kOptionalTextMethods),
+    UIScriptClassOf("UIStaticTextToolTip", kOptionalTextMethods),
+    UIScriptClassOf("UIStaticTextMultilineOptional", kMultilineMethods),
+    UIScriptClassOf("UIStaticTextMultilineNoScrollOptional", kNoScrollMethods),
+    UIScriptClassOf("UITalkBalloon", kTalkBalloonMethods),
 };
 
 // The name a class tag points at for its whole life (box tags are compared by text).
