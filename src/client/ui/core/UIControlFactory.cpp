@@ -3,7 +3,10 @@
 #include "client/ui/UIGameFrame.h"
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "client/ui/UIStaticTextMultilineOptional.h"
+#include "client/ui/UIStaticTextClick.h"
 #include "client/ui/UIStaticTextOptional.h"
+#include "client/ui/UIStaticTextResize.h"
+#include "client/ui/UIStaticToggleText.h"
 #include "client/ui/UIStaticTextToolTip.h"
 #include "client/ui/UITalkBalloon.h"
 #include "client/ui/core/UITextButton.h"
@@ -212,6 +215,10 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 41: return new UIStaticTextMultilineNoScrollOptional;
     case 37: return new UIStaticTextMultilineOptionalDynamicSize;
     case 44: return new UITalkBalloon;
+    // Clickable, toggle and resizing statics.
+    case 38: return new UIStaticTextClick;
+    case 53: return new UIStaticToggleText;
+    case 61: return new UIStaticTextResize;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }

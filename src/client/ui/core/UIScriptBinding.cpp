@@ -1,7 +1,9 @@
 #include "client/ui/core/UIScriptBinding.h"
 
 #include "client/ui/UIGameFrame.h"
+#include "client/ui/UIStaticTextClick.h"
 #include "client/ui/UIStaticTextOptional.h"
+#include "client/ui/UIStaticToggleText.h"
 #include "client/ui/UITalkBalloon.h"
 #include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/UITextButton.h"
@@ -182,6 +184,30 @@ int UIScriptBalloonGetTalkEndTime(lua_State* state, UIWindow* window)
     LuaBinder::PushInt(state, UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->GetTalkEndTime());
     return 1;
 }
+// The data index of a clickable or toggle text.
+int UIScriptSetDataIndex(lua_State* state, UIWindow* window)
+{
+    const int32_t index = LuaBinder::ReadInt(state, 2);
+    if (auto* click = dynamic_cast<UIStaticTextClick*>(window))
+        click->SetDataIndex(index);
+    else
+        UIScriptCast<UIStaticToggleText>(state, window, "toggle text")->SetDataIndex(index);
+    return 0;
+}
+int UIScriptGetDataIndex(lua_State* state, UIWindow* window)
+{
+    if (auto* click = dynamic_cast<UIStaticTextClick*>(window))
+        LuaBinder::PushInt(state, click->GetDataIndex());
+    else
+        LuaBinder::PushInt(state, UIScriptCast<UIStaticToggleText>(state, window, "toggle text")->GetDataIndex());
+    return 1;
+}
+int UIScriptToggleSetSelect(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UIStaticToggleText>(state, window, "toggle text")->SetSelect(flag);
+    return 0;
+}
 int UIScriptCheckSetCheck(lua_State* state, UIWindow* window)
 {
     const bool flag = LuaBinder::ReadBool(state, 2);
@@ -325,6 +351,14 @@ constexpr SUIScriptMethodEntry kStaticTextMethods[] = {{"SetText", UIScriptStati
 constexpr SUIScriptMethodEntry kMultilineMethods[] = {{"SetText", UIScriptMultilineSetText}};
 constexpr SUIScriptMethodEntry kNoScrollMethods[] = {{"SetText", UIScriptNoScrollSetText}};
 constexpr SUIScriptMethodEntry kOptionalTextMethods[] = {{"SetText", UIScriptOptionalSetText}};
+constexpr SUIScriptMethodEntry kClickTextMethods[] = {{"SetText", UIScriptStaticSetText},
+                                                      {"SetDataIndex", UIScriptSetDataIndex},
+                                                      {"GetDataIndex", UIScriptGetDataIndex}};
+constexpr SUIScriptMethodEntry kToggleTextMethods[] = {{"SetText", UIScriptStaticSetText},
+                                                       {"SetDataIndex", UIScriptSetDataIndex},
+                                                       {"GetDataIndex", UIScriptGetDataIndex},
+                                                       {"SetSelect", UIScriptToggleSetSelect},
+                                                       {"Invalidate", UIScriptInvalidate}};
 constexpr SUIScriptMethodEntry kTalkBalloonMethods[] = {{"SetTalkStTime", UIScriptBalloonSetTalkStTime},
                                                         {"GetTalkStTime", UIScriptBalloonGetTalkStTime},
                                                         {"SetTalkEndTime", UIScriptBalloonSetTalkEndTime},
@@ -377,6 +411,8 @@ const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UIStaticTextMultilineOptional", kMultilineMethods),
     UIScriptClassOf("UIStaticTextMultilineNoScrollOptional", kNoScrollMethods),
     UIScriptClassOf("UITalkBalloon", kTalkBalloonMethods),
+    UIScriptClassOf("UIStaticTextClick", kClickTextMethods),
+    UIScriptClassOf("UIStaticToggleText", kToggleTextMethods),
 };
 
 // The name a class tag points at for its whole life (box tags are compared by text).
