@@ -1,5 +1,6 @@
 #include "client/ui/core/UIControlFactory.h"
 
+#include "client/ui/UIChatHistory.h"
 #include "client/ui/UIGameFrame.h"
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "client/ui/UIStaticTextMultilineOptional.h"
@@ -219,6 +220,8 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 38: return new UIStaticTextClick;
     case 53: return new UIStaticToggleText;
     case 61: return new UIStaticTextResize;
+    // The chat history.
+    case 39: return new UIChatHistory;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }

@@ -1,5 +1,7 @@
 #include "client/ui/core/UIManager.h"
 
+#include "client/ui/UIChatHistory.h"
+
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/ui/core/UIWindow.h"
 
@@ -165,6 +167,10 @@ void UIManager::AddChatMessage(const char* text, int32_t kind)
     if (CGameInfo::Exists())
         CGameInfo::Get()->SetLastChatMessage(text, kind);
     Record("AddChatMessage", kind, 0, text);
+    // The chat window's log of everything shows the line.
+    if (UIWindow* chat = SlotWindow(UIID_CHAT))
+        if (auto* history = dynamic_cast<UIChatHistory*>(chat->FindControl("UIChatHistory", "chatAll")))
+            history->SetText(text);
 }
 
 namespace

@@ -1,5 +1,6 @@
 #include "client/ui/core/UIScriptBinding.h"
 
+#include "client/ui/UIChatHistory.h"
 #include "client/ui/UIGameFrame.h"
 #include "client/ui/UIStaticTextClick.h"
 #include "client/ui/UIStaticTextOptional.h"
@@ -208,6 +209,12 @@ int UIScriptToggleSetSelect(lua_State* state, UIWindow* window)
     UIScriptCast<UIStaticToggleText>(state, window, "toggle text")->SetSelect(flag);
     return 0;
 }
+int UIScriptChatSetText(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIChatHistory>(state, window, "chat history")->SetText(text);
+    return 0;
+}
 int UIScriptCheckSetCheck(lua_State* state, UIWindow* window)
 {
     const bool flag = LuaBinder::ReadBool(state, 2);
@@ -350,6 +357,7 @@ constexpr SUIScriptMethodEntry kAniButtonMethods[] = {{"Enable", UIScriptEnable}
 constexpr SUIScriptMethodEntry kStaticTextMethods[] = {{"SetText", UIScriptStaticSetText}};
 constexpr SUIScriptMethodEntry kMultilineMethods[] = {{"SetText", UIScriptMultilineSetText}};
 constexpr SUIScriptMethodEntry kNoScrollMethods[] = {{"SetText", UIScriptNoScrollSetText}};
+constexpr SUIScriptMethodEntry kChatHistoryMethods[] = {{"SetText", UIScriptChatSetText}};
 constexpr SUIScriptMethodEntry kOptionalTextMethods[] = {{"SetText", UIScriptOptionalSetText}};
 constexpr SUIScriptMethodEntry kClickTextMethods[] = {{"SetText", UIScriptStaticSetText},
                                                       {"SetDataIndex", UIScriptSetDataIndex},
@@ -413,6 +421,7 @@ const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UITalkBalloon", kTalkBalloonMethods),
     UIScriptClassOf("UIStaticTextClick", kClickTextMethods),
     UIScriptClassOf("UIStaticToggleText", kToggleTextMethods),
+    UIScriptClassOf("UIChatHistory", kChatHistoryMethods),
 };
 
 // The name a class tag points at for its whole life (box tags are compared by text).
