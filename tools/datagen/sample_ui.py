@@ -250,6 +250,52 @@ SPECIAL["menu.xml"] = (
     '  </UIMenu>\n</UIXmlFrame>\n')
 
 
+
+# ---- Game text windows: the two message boxes, the talk balloon and the tooltip ----
+# The boxes bind their controls by name: "close", "button_confirm", "button_cancel" (the yes/no
+# box answers with these, so a click gives what Enter and Escape give) and the rich text
+# "diallog_texts". Captions are labels inside the buttons that let the mouse through.
+def game_text_caption(text):
+    return ('<Object class="UIStaticText" name="caption" x="0" y="6" width="60" height="12">'
+            '<UIWindow ignorehittest="1" vertexcolor="1.0 255 255 255" />'
+            f'<UIStaticText text="{text}" aligntype="1" textoffset="0 0">' + FONT
+            + '</UIStaticText></Object>')
+
+
+def game_text_rich(name, x, y, w, h, cls="UIStaticTextMultilineNoScrollOptional", align=1):
+    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
+            f'<UIStaticTextMultilineNoScroll lineheight="16" textoffset="4 4" text="" bgcolor="60 60 70" '
+            f'aligntype="{align}">' + FONT + '</UIStaticTextMultilineNoScroll></Object>\n')
+
+
+def game_text_box(name, buttons):
+    return frame(name, 362, 300, 300, 120,
+                 image_button("close", 276, 4, children=game_text_caption("X")).replace('width="60"', 'width="20"', 1)
+                 + game_text_rich("diallog_texts", 10, 26, 280, 50)
+                 + "".join(image_button(b, x, 84, children=game_text_caption(t)) for b, x, t in buttons))
+
+
+def game_text_tiled(name, x, y, w, h, cls="UIWallpaperTiled"):
+    pieces = "".join(control_wallpaper("UIWallpaper", f"controls\\{p}.tga") for p in FRAME_PIECES)
+    return (f'<Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
+            f'<UIWallpaperTiled>{pieces}</UIWallpaperTiled>')
+
+
+GAME_TEXT_WINDOW_LAYOUTS = {
+    "mes_conf.xml": game_text_box("mes_conf", [("button_confirm", 120, "확인")]),
+    "mes_yesno.xml": game_text_box("mes_yesno", [("button_confirm", 70, "예"), ("button_cancel", 170, "아니오")]),
+    # The balloon's text "error" over its frame "wall"; the tail is the frame's bottom piece.
+    "UITalkBalloon.xml": frame("talkballoon", 0, 0, 160, 60,
+                               "  " + game_text_tiled("wall", 0, 0, 160, 60, "UITalkBalloon")
+                               + '<UITalkBalloon>' + control_wallpaper("UIWallpaper", "controls\\frame_b.tga", 0)
+                               + '</UITalkBalloon></Object>\n'
+                               + game_text_rich("error", 0, 0, 160, 40, align=0)),
+    "UIToolTip.xml": frame("tooltip", 0, 0, 200, 40,
+                           "  " + game_text_tiled("bg", 0, 0, 200, 40) + "</Object>\n"
+                           + game_text_rich("text", 0, 0, 200, 40, align=0)),
+}
+SPECIAL.update(GAME_TEXT_WINDOW_LAYOUTS)
+
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""
     head = bytearray(18)

@@ -2,6 +2,7 @@
 // One fuzz input for the layout reader and the frame scripts: a layout document, then after a
 // line "--lua--" a script run while the frame lives and once more after it was deleted. The
 // script state has neither "os" nor "io" (the input must not reach files or the process).
+#include "client/ui/UIGameFrame.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIManager.h"

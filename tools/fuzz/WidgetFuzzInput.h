@@ -2,6 +2,7 @@
 // One fuzz input for the controls: a layout document, then after a line "--input--" mouse
 // events, four bytes each (kind, x, y, amount), sent to the window under the point as the
 // interface manager would; after that the frame is drawn, written out and read back.
+#include "client/ui/UIGameFrame.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIXmlFrame.h"
 

@@ -39,6 +39,7 @@
 #include "client/tables/ServerErrorInfo.h"
 
 #include "client/game/GameInfoRecords.h"
+#include "client/ui/core/SUtil.h"
 #include "engine/main/NiPoint3.h"
 
 #include "platform/os/Registry.h"
@@ -276,6 +277,16 @@ public:
     void SetDropItemCount(int32_t count) { m_dropItemCount = count; }
     const SItemData& GetLastInventoryItem() const { return m_lastInventoryItem; }
     const SItemData& GetLastInventoryItemCopy() const { return m_lastInventoryItemCopy; }
+    // The chat link a Shift-click picked, for the chat input to insert.
+    void SetPendingLink(const SItemData& item, const std::string& text, const UIFont& font)
+    {
+        m_pendingLinkItem = item;
+        m_pendingLinkText = text;
+        m_pendingLinkFont = font;
+    }
+    const SItemData& GetPendingLinkItem() const { return m_pendingLinkItem; }
+    const std::string& GetPendingLinkText() const { return m_pendingLinkText; }
+    const UIFont& GetPendingLinkFont() const { return m_pendingLinkFont; }
     int32_t GetInventoryCountChange() const { return m_inventoryCountChange; }
     const std::map<int32_t, SItemData>& GetInventory() const { return m_inventory; }
 
@@ -1476,6 +1487,9 @@ private:
     int32_t m_money = 0;
     SItemData m_lastInventoryItem;
     SItemData m_lastInventoryItemCopy;
+    SItemData m_pendingLinkItem;
+    std::string m_pendingLinkText;
+    UIFont m_pendingLinkFont;
     int32_t m_inventoryCountChange = 0;
     int32_t m_dropItem = 0;
     int32_t m_dropItemCount = 0;

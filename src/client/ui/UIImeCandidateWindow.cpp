@@ -1,11 +1,17 @@
 #include "client/ui/UIImeCandidateWindow.h"
 
-#include <cstdio>
+#include "client/ui/core/UIStaticText.h"
+#include "client/ui/core/UIWallpaper.h"
+#include "client/ui/core/UIXmlLayout.h"
+#include "client/tables/TableUtil.h"
+
+#include <tinyxml.h>
+
+#include <string>
 
 namespace
 {
 UIImeCandidateWindow* g_imeCandidateWindow = nullptr;
-constexpr int kImeCandidateRowHeight = 16;
 } // namespace
 
 UIImeCandidateWindow::~UIImeCandidateWindow()
@@ -26,39 +32,81 @@ bool UIImeCandidateWindow::HasInstance()
     return g_imeCandidateWindow != nullptr;
 }
 
+void UIImeCandidateWindow::CreateDefault(int x, int y, int width, int height)
+{
+    UIFrame::Create(x, y, width, height);
+    m_background = new UIWallpaper;
+    m_background->Create(0, 0, width, height, this);
+    m_background->SetWallpaper("imeback_n.bmp", 0, 0, false);
+    m_textControl = new UIStaticText;
+    m_textControl->Create(15, 8, width - 30, 20, this);
+    UIFont font;
+    font.m_height = 13;
+    font.m_faceName = KTEXT("돋움체");
+    font.m_weight = 400;
+    font.m_color[0] = font.m_color[1] = font.m_color[2] = 0;
+    font.m_color2[0] = font.m_color2[1] = font.m_color2[2] = 0;
+    m_textControl->SetFont(font);
+    m_textControl->SetText("");
+}
+
+const char* UIImeCandidateWindow::BackgroundFor(const SImeCandidatePage& page)
+{
+    const int count = static_cast<int>(page.texts.size());
+    if (page.total <= 9)
+        return "UIHanja_IME/imeback_n.bmp";
+    if (page.pageStart == 0)
+        return "UIHanja_IME/imeback_l.bmp";
+    if (count == page.total - page.pageStart)
+        return "UIHanja_IME/imeback_r.bmp";
+    return "UIHanja_IME/imeback.bmp";
+}
+
 int UIImeCandidateWindow::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == 47)
+    if (messageId == UIMSG_IME_CANDIDATES_SHOW)
     {
         const auto* page = reinterpret_cast<const SImeCandidatePage*>(a);
-        m_page = page ? *page : SImeCandidatePage();
-        const int rows = static_cast<int>(m_page.texts.size()) + 1;
-        SetRect(GetX(), GetY(), GetWidth(), rows * kImeCandidateRowHeight + 4);
+        if (!page)
+            return 0;
+        m_page = *page;
         SetShow(true);
+        if (m_background)
+            m_background->SetWallpaper(BackgroundFor(m_page), 0, 0, false);
+        m_candidateLine.clear();
+        for (size_t i = 0; i < m_page.texts.size(); ++i)
+            m_candidateLine += " " + std::to_string(i + 1) + m_page.texts[i];
+        if (m_textControl)
+            m_textControl->SetText(m_candidateLine.c_str());
         Invalidate();
         return 0;
     }
-    if (messageId == 48)
+    if (messageId == UIMSG_IME_CANDIDATES_HIDE)
     {
+        m_candidateLine.clear();
         m_page = SImeCandidatePage();
         SetShow(false);
         return 0;
     }
-    return UIFrame::SendUIMessage(sender, messageId, a, b);
+    return UIXmlFrame::SendUIMessage(sender, messageId, a, b);
 }
 
 void UIImeCandidateWindow::Draw()
 {
-    FillRect(0xE0202020u, nullptr);
-    m_font.m_color[0] = m_font.m_color[1] = m_font.m_color[2] = 0xFF;
-    int y = 2;
-    for (size_t i = 0; i < m_page.texts.size(); ++i, y += kImeCandidateRowHeight)
-    {
-        char number[8];
-        std::snprintf(number, sizeof number, "%d ", static_cast<int>(i + 1) % 10);
-        DrawText(4, y, (number + m_page.texts[i]).c_str(), m_font);
-    }
-    char place[32];
-    std::snprintf(place, sizeof place, "%d/%d", m_page.pageStart / 9 + 1, (m_page.total + 8) / 9);
-    DrawText(4, y, place, m_font);
+    if (m_wallpaper.IsLoaded())
+        m_wallpaper.Draw(this);
+    else
+        FillRect(0x00888888u, nullptr);
+}
+
+void UIImeCandidateWindow::OnXmlLoaded(TiXmlElement* root)
+{
+    UIXmlFrame::OnXmlLoaded(root);
+    LoadWallpaperXml(root, m_wallpaper, "UIXmlFrame", 0);
+}
+
+void UIImeCandidateWindow::WriteFrameXml(TiXmlElement* root)
+{
+    UIXmlFrame::WriteFrameXml(root);
+    SaveWallpaperXml(root, m_wallpaper, "UIXmlFrame");
 }

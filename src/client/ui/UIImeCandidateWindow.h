@@ -1,13 +1,22 @@
 #pragma once
-// The interface's IME candidate window: one page of Hanja candidates, numbered from 1, with
-// the page's place in the whole list. There is one at a time, made on first use.
-#include "client/ui/core/UIFrame.h"
+// The interface's IME candidate window at the top right of the screen: one line of the input
+// method's current page of candidates, each numbered from 1, over a background that shows
+// whether pages come before or after it. There is one at a time, made on first use; the
+// interface manager drives it with commands 20 (a page) and 21 (closed).
 #include "client/ui/core/UIHiddenEdit.h"
+#include "client/ui/core/UIXmlFrame.h"
 
 #include <string>
 #include <vector>
 
-class UIImeCandidateWindow : public UIFrame
+class UIStaticText;
+class UIWallpaper;
+
+// Show a page (a: the SImeCandidatePage) and close the window.
+constexpr int32_t UIMSG_IME_CANDIDATES_SHOW = 47;
+constexpr int32_t UIMSG_IME_CANDIDATES_HIDE = 48;
+
+class UIImeCandidateWindow : public UIXmlFrame
 {
 public:
     ~UIImeCandidateWindow() override;
@@ -15,18 +24,29 @@ public:
     static UIImeCandidateWindow* GetInstance();
     static bool HasInstance();
 
-    // 47: show the page (a: a pointer to the SImeCandidatePage); 48: close.
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override;
-    // The window sizes itself to its page: nothing to run.
-    int OnResized() override { return 0; }
+    // The background picture of the "UIXmlFrame" child element.
+    void OnXmlLoaded(TiXmlElement* root) override;
+    void WriteFrameXml(TiXmlElement* root) override;
+    // The frame in code: a background picture and the line's text control.
+    virtual void CreateDefault(int x, int y, int width, int height);
 
     const std::vector<std::string>& GetCandidates() const { return m_page.texts; }
     int GetPageStart() const { return m_page.pageStart; }
     int GetTotal() const { return m_page.total; }
+    const std::string& GetCandidateLine() const { return m_candidateLine; }
+    UIWallpaper* GetBackground() const { return m_background; }
+    UIStaticText* GetTextControl() const { return m_textControl; }
+    // The background picture for a page.
+    static const char* BackgroundFor(const SImeCandidatePage& page);
 
 private:
     UIImeCandidateWindow() = default;
+
+    UIWallpaperImage m_wallpaper;
+    UIWallpaper* m_background = nullptr;
+    UIStaticText* m_textControl = nullptr;
+    std::string m_candidateLine;
     SImeCandidatePage m_page;
-    UIFont m_font;
 };

@@ -408,7 +408,7 @@ void FlexibleUIString::PlaceLink(SLayoutState& state, const SFlexToken& token)
     if (state.window && state.linksMade < kFlexMaxLinksPerLayout)
     {
         auto* control = new UITagText;
-        control->SetTagData(item, text, font);
+        control->SetTag(item, text, font);
         control->Create(state.x, state.y, size.cx, size.cy, state.window);
         slot = TakeSlot(control);
         ++state.linksMade;
@@ -434,10 +434,11 @@ void FlexibleUIString::PlaceImage(SLayoutState& state, const SFlexToken& token)
     auto* control = new UITagText;
     SItemData empty;
     empty.usable = 0;
-    control->SetTagData(empty, std::string(), state.font);
+    control->SetTag(empty, std::string(), state.font);
     control->SetWallpaper(fileName ? fileName : "", 0, 0, false);
-    control->SetIgnoreHitTest(true);
     control->Create(state.x, state.y, width, height, state.window);
+    // A picture lets the mouse through to the text's owner (a link tag takes it).
+    control->SetIgnoreHitTest(true);
     const int32_t slot = TakeSlot(control);
     ++state.linksMade;
     AddPiece(state, SFlexPiece{std::string(), state.font, slot, width}, 0);

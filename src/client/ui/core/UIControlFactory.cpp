@@ -1,5 +1,15 @@
 #include "client/ui/core/UIControlFactory.h"
 
+#include "client/ui/UIChatHistory.h"
+#include "client/ui/UIGameFrame.h"
+#include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
+#include "client/ui/UIStaticTextMultilineOptional.h"
+#include "client/ui/UIStaticTextClick.h"
+#include "client/ui/UIStaticTextOptional.h"
+#include "client/ui/UIStaticTextResize.h"
+#include "client/ui/UIStaticToggleText.h"
+#include "client/ui/UIStaticTextToolTip.h"
+#include "client/ui/UITalkBalloon.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/UIAlphaAniIcon.h"
 #include "client/ui/core/UIAniButton.h"
@@ -202,6 +212,19 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 89: return new UICharacterLabel;
     // The web page view.
     case 93: return new UIHtmlView;
+    // Rich-text statics and the talk balloon.
+    case 26: return new UIStaticTextOptional;
+    case 97: return new UIStaticTextToolTip;
+    case 36: return new UIStaticTextMultilineOptional;
+    case 41: return new UIStaticTextMultilineNoScrollOptional;
+    case 37: return new UIStaticTextMultilineOptionalDynamicSize;
+    case 44: return new UITalkBalloon;
+    // Clickable, toggle and resizing statics.
+    case 38: return new UIStaticTextClick;
+    case 53: return new UIStaticToggleText;
+    case 61: return new UIStaticTextResize;
+    // The chat history.
+    case 39: return new UIChatHistory;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }

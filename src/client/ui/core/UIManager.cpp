@@ -1,5 +1,7 @@
 #include "client/ui/core/UIManager.h"
 
+#include "client/ui/UIChatHistory.h"
+
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/ui/core/UIWindow.h"
 
@@ -95,6 +97,24 @@ void UIManager::AddWhisperChat(int32_t, int32_t, const char* name, const char* t
     Record("AddWhisperChat", 0, 0, line.c_str());
 }
 
+void UIManager::AddWhisperWindow(const char* name, UIWindow* window)
+{
+    if (name && *name && window)
+        m_whisperWindows[name] = window;
+}
+
+UIWindow* UIManager::FindWhisperWindow(const char* name) const
+{
+    auto found = name ? m_whisperWindows.find(name) : m_whisperWindows.end();
+    return found != m_whisperWindows.end() ? found->second : nullptr;
+}
+
+void UIManager::RemoveWhisperWindow(const char* name)
+{
+    if (name)
+        m_whisperWindows.erase(name);
+}
+
 void UIManager::ShowNotifyText(const char* text)
 {
     m_notifyText = text ? text : "";
@@ -147,6 +167,10 @@ void UIManager::AddChatMessage(const char* text, int32_t kind)
     if (CGameInfo::Exists())
         CGameInfo::Get()->SetLastChatMessage(text, kind);
     Record("AddChatMessage", kind, 0, text);
+    // The chat window's log of everything shows the line.
+    if (UIWindow* chat = SlotWindow(UIID_CHAT))
+        if (auto* history = dynamic_cast<UIChatHistory*>(chat->FindControl("UIChatHistory", "chatAll")))
+            history->SetText(text);
 }
 
 namespace

@@ -397,6 +397,10 @@ public:
     // The Escape chain; flag: the game's own Escape step cancelled something already.
     void ProcessEscape(bool flag);
     void AddWhisperChat(int32_t x, int32_t y, const char* name, const char* text, bool flag);
+    // The whisper windows by the character name each talks to.
+    void AddWhisperWindow(const char* name, UIWindow* window);
+    UIWindow* FindWhisperWindow(const char* name) const;
+    void RemoveWhisperWindow(const char* name);
     void ShowNotifyText(const char* text);
     // Shows a line in the chat window (kind 0 ordinary, 4 party or notice).
     void AddChatMessage(const char* text, int32_t kind = 0);
@@ -453,6 +457,7 @@ private:
     UIWindow* m_pHoverWindow = nullptr;
     UIWindow* m_pMessageBox = nullptr;
     std::map<int32_t, UIWindow*> m_uiidSlots;
+    std::map<std::string, UIWindow*> m_whisperWindows;
     UIWindow* m_pComboList = nullptr;
     UIWindow* m_pImeCandidate = nullptr;
     bool m_leftPressedOutside = false;

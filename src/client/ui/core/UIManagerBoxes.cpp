@@ -70,7 +70,7 @@ std::string UIBoxesTargetName()
 UIMessageBox* UIManager::CreateMessageBox(int x, int y, int style)
 {
     UIMessageBox* box = new UIMessageBox;
-    box->Init(x, y, style);
+    box->Create(x, y, style);
     if (x == -1 && y == -1)
         box->Move(CenterX(box->GetWidth()), CenterY(box->GetHeight()));
     AddWindow(box);
@@ -100,7 +100,7 @@ UIWindow* UIManager::ShowMessageBoxById(int32_t x, int32_t y, int32_t textId, in
     UIWindow* window = ShowMessageBox(x, y, GetStringText(GetSystemTextStringId(textId), text), style);
     if (auto* box = dynamic_cast<UIMessageBox*>(window))
     {
-        box->SetMessageId(textId);
+        box->SetMessage(textId);
         if (x == -1 && y == -1)
             box->Move(CenterX(box->GetWidth()), CenterY(box->GetHeight()));
     }

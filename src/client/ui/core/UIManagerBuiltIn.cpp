@@ -2,6 +2,8 @@
 // open, close, show and event operations on them.
 #include "client/ui/core/UIManager.h"
 
+#include "client/ui/UIGameFrame.h"
+
 #include "client/input/InputFrameState.h"
 #include "client/tables/UiLocationInfo.h"
 #include "client/ui/UIImeCandidateWindow.h"
@@ -427,7 +429,7 @@ int32_t UIManager::HandleCommand(int32_t command, const SImeCandidatePage& page,
         UIImeCandidateWindow* window = UIImeCandidateWindow::GetInstance();
         if (made)
         {
-            window->Create(m_width - 284 - 1, 0, 284, 32);
+            window->CreateDefault(m_width - 285, 0, 284, 32);
             AddWindow(window);
         }
         m_pImeCandidate = window;

@@ -1,5 +1,11 @@
 #include "client/ui/core/UIScriptBinding.h"
 
+#include "client/ui/UIChatHistory.h"
+#include "client/ui/UIGameFrame.h"
+#include "client/ui/UIStaticTextClick.h"
+#include "client/ui/UIStaticTextOptional.h"
+#include "client/ui/UIStaticToggleText.h"
+#include "client/ui/UITalkBalloon.h"
 #include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
@@ -130,7 +136,7 @@ int UIScriptGetMinimize(lua_State* state, UIWindow* window)
 int UIScriptSetMinimize(lua_State* state, UIWindow* window)
 {
     const bool flag = LuaBinder::ReadBool(state, 2);
-    UIScriptCast<UIGameFrame>(state, window, "game frame")->SetMinimize(flag);
+    UIScriptCast<UIGameFrame>(state, window, "game frame")->SetMinimize(flag, 0);
     return 0;
 }
 int UIScriptSetPickCheckByAlpha(lua_State* state, UIWindow* window)
@@ -149,6 +155,64 @@ int UIScriptStaticSetText(lua_State* state, UIWindow* window)
 {
     const char* text = LuaBinder::ReadString(state, 2);
     UIScriptCast<UIStaticText>(state, window, "static text")->SetText(text);
+    return 0;
+}
+int UIScriptOptionalSetText(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIStaticTextOptional>(state, window, "rich static text")->SetText(text);
+    return 0;
+}
+int UIScriptBalloonSetTalkStTime(lua_State* state, UIWindow* window)
+{
+    const int32_t t = LuaBinder::ReadInt(state, 2);
+    UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->SetTalkStartTime(t);
+    return 0;
+}
+int UIScriptBalloonGetTalkStTime(lua_State* state, UIWindow* window)
+{
+    LuaBinder::PushInt(state, UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->GetTalkStartTime());
+    return 1;
+}
+int UIScriptBalloonSetTalkEndTime(lua_State* state, UIWindow* window)
+{
+    const int32_t t = LuaBinder::ReadInt(state, 2);
+    UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->SetTalkEndTime(t);
+    return 0;
+}
+int UIScriptBalloonGetTalkEndTime(lua_State* state, UIWindow* window)
+{
+    LuaBinder::PushInt(state, UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->GetTalkEndTime());
+    return 1;
+}
+// The data index of a clickable or toggle text.
+int UIScriptSetDataIndex(lua_State* state, UIWindow* window)
+{
+    const int32_t index = LuaBinder::ReadInt(state, 2);
+    if (auto* click = dynamic_cast<UIStaticTextClick*>(window))
+        click->SetDataIndex(index);
+    else
+        UIScriptCast<UIStaticToggleText>(state, window, "toggle text")->SetDataIndex(index);
+    return 0;
+}
+int UIScriptGetDataIndex(lua_State* state, UIWindow* window)
+{
+    if (auto* click = dynamic_cast<UIStaticTextClick*>(window))
+        LuaBinder::PushInt(state, click->GetDataIndex());
+    else
+        LuaBinder::PushInt(state, UIScriptCast<UIStaticToggleText>(state, window, "toggle text")->GetDataIndex());
+    return 1;
+}
+int UIScriptToggleSetSelect(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UIStaticToggleText>(state, window, "toggle text")->SetSelect(flag);
+    return 0;
+}
+int UIScriptChatSetText(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIChatHistory>(state, window, "chat history")->SetText(text);
     return 0;
 }
 int UIScriptCheckSetCheck(lua_State* state, UIWindow* window)
@@ -293,6 +357,20 @@ constexpr SUIScriptMethodEntry kAniButtonMethods[] = {{"Enable", UIScriptEnable}
 constexpr SUIScriptMethodEntry kStaticTextMethods[] = {{"SetText", UIScriptStaticSetText}};
 constexpr SUIScriptMethodEntry kMultilineMethods[] = {{"SetText", UIScriptMultilineSetText}};
 constexpr SUIScriptMethodEntry kNoScrollMethods[] = {{"SetText", UIScriptNoScrollSetText}};
+constexpr SUIScriptMethodEntry kChatHistoryMethods[] = {{"SetText", UIScriptChatSetText}};
+constexpr SUIScriptMethodEntry kOptionalTextMethods[] = {{"SetText", UIScriptOptionalSetText}};
+constexpr SUIScriptMethodEntry kClickTextMethods[] = {{"SetText", UIScriptStaticSetText},
+                                                      {"SetDataIndex", UIScriptSetDataIndex},
+                                                      {"GetDataIndex", UIScriptGetDataIndex}};
+constexpr SUIScriptMethodEntry kToggleTextMethods[] = {{"SetText", UIScriptStaticSetText},
+                                                       {"SetDataIndex", UIScriptSetDataIndex},
+                                                       {"GetDataIndex", UIScriptGetDataIndex},
+                                                       {"SetSelect", UIScriptToggleSetSelect},
+                                                       {"Invalidate", UIScriptInvalidate}};
+constexpr SUIScriptMethodEntry kTalkBalloonMethods[] = {{"SetTalkStTime", UIScriptBalloonSetTalkStTime},
+                                                        {"GetTalkStTime", UIScriptBalloonGetTalkStTime},
+                                                        {"SetTalkEndTime", UIScriptBalloonSetTalkEndTime},
+                                                        {"GetTalkEndTime", UIScriptBalloonGetTalkEndTime}};
 constexpr SUIScriptMethodEntry kCheckBoxMethods[] = {{"SetCheck", UIScriptCheckSetCheck},
                                                      {"GetCheck", UIScriptCheckGetCheck}};
 constexpr SUIScriptMethodEntry kRadioMethods[] = {{"SetCheck", UIScriptRadioSetCheck}};
@@ -335,6 +413,15 @@ const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UIListBox", kListBoxMethods),
     UIScriptClassOf("UIEditControl", kEditMethods),    UIScriptClassOf("UIContainer", kContainerMethods),
     UIScriptClassOf("UIGage", kGageMethods),           UIScriptClassOf("UIAniGage", kAniGageMethods),
+    // Rich-text statics and the talk balloon.
+    UIScriptClassOf("UIStaticTextOptional", kOptionalTextMethods),
+    UIScriptClassOf("UIStaticTextToolTip", kOptionalTextMethods),
+    UIScriptClassOf("UIStaticTextMultilineOptional", kMultilineMethods),
+    UIScriptClassOf("UIStaticTextMultilineNoScrollOptional", kNoScrollMethods),
+    UIScriptClassOf("UITalkBalloon", kTalkBalloonMethods),
+    UIScriptClassOf("UIStaticTextClick", kClickTextMethods),
+    UIScriptClassOf("UIStaticToggleText", kToggleTextMethods),
+    UIScriptClassOf("UIChatHistory", kChatHistoryMethods),
 };
 
 // The name a class tag points at for its whole life (box tags are compared by text).

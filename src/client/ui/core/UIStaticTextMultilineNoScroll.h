@@ -34,7 +34,7 @@ public:
     void SetAlignType(int type) { m_alignType = type; }
     const std::deque<std::string>& GetLines() const { return m_lines; }
 
-private:
+protected:
     std::string m_text;
     std::deque<std::string> m_lines;
     UIFont m_font;

@@ -360,11 +360,3 @@ void UIXmlFrame::BindScriptNames(lua_State* state, const char* name, const char*
     }
     BindWindowObject(state, global.c_str(), luaClass, target);
 }
-
-void UIGameFrame::SetMinimize(bool minimize)
-{
-    m_bMinimize = minimize;
-    for (UIWindow* child : m_children)
-        child->SetShow(!minimize);
-    Invalidate();
-}

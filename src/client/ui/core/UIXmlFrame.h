@@ -77,21 +77,5 @@ private:
     void RunScriptFile(struct lua_State* state);
 };
 
-// The fixed frames: the console, the message boxes and every other built-in window.
-class UIGameFrame : public UIXmlFrame
-{
-public:
-    UIGameFrame() { m_className = "UIGameFrame"; }
-    bool GetMinimize() const { return m_bMinimize; }
-    // Minimised, the frame hides its children.
-    void SetMinimize(bool minimize);
-    void SetPickCheckByAlpha(bool flag) { m_bPickCheckByAlpha = flag; }
-    bool IsPickCheckByAlpha() const { return m_bPickCheckByAlpha; }
-
-private:
-    bool m_bMinimize = false;
-    bool m_bPickCheckByAlpha = false;
-};
-
 // True once the first handler run in the script state has registered the script functions.
 bool AreScriptFunctionsRegistered();

@@ -174,7 +174,7 @@ protected:
     {
         size_t n = 0;
         for (UIWindow* child : window->GetChildren())
-            n += std::string(child->GetClassName()) == "UITagText" ? 1 : 0;
+            n += dynamic_cast<UITagText*>(child) ? 1 : 0;
         return n;
     }
 

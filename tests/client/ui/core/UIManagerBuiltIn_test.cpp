@@ -218,7 +218,7 @@ TEST_F(UIManagerBuiltInTest, MessageBoxChainsStepRightAndDownInsideTheScreen)
         auto* last = dynamic_cast<UIMessageBox*>(boxes.back());
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->GetMessageId(), c.byId ? 7 : -1);
-        EXPECT_EQ(last->GetStyle(), c.byId ? 1 : 0);
+        EXPECT_EQ(last->GetType(), c.byId ? 1 : 0);
         ui->Clear();
     }
 }

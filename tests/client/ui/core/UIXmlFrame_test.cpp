@@ -1,3 +1,4 @@
+#include "client/ui/UIGameFrame.h"
 #include "UiWindowTestSupport.h"
 
 #include "client/ui/core/UISingleLineEditControl.h"

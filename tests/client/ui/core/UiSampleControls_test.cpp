@@ -1,5 +1,6 @@
 // The sample layouts of the controls as datagen packs them: the layout holding every control
 // class opens from the archives with its pictures, and the drop-down and the menu use theirs.
+#include "client/ui/UIGameFrame.h"
 #include "UiWindowTestSupport.h"
 
 #include "client/ui/core/LuaScriptHost.h"

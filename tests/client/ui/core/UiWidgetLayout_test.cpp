@@ -1,5 +1,6 @@
 // The widgets of a layout file: made by the control factory from their classes, placed with
 // their class elements, and driven from a frame's handlers through their script methods.
+#include "client/ui/UIGameFrame.h"
 #include "UiWidgetPixelSupport.h"
 
 #include "client/ui/core/LuaBinder.h"

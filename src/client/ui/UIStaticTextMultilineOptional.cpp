@@ -1,0 +1,100 @@
+#include "client/ui/UIStaticTextMultilineOptional.h"
+
+#include "client/ui/core/UIScrollbar.h"
+
+#include <algorithm>
+#include <cmath>
+
+void SplitRichTextParagraphs(const std::string& text, std::vector<std::string>& pieces)
+{
+    size_t start = 0;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const bool slashN = text.compare(i, 2, "/n") == 0;
+        const bool crlf = text.compare(i, 2, "\r\n") == 0;
+        if (slashN || crlf)
+        {
+            pieces.push_back(text.substr(start, i - start));
+            i += 2;
+            start = i;
+        }
+        else
+            ++i;
+    }
+    pieces.push_back(text.substr(start));
+}
+
+void UIStaticTextMultilineOptional::Draw()
+{
+    if (m_background.IsLoaded())
+        m_background.Draw(this);
+    else
+        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_richText.DrawLines(this, m_textOffsetX, m_textOffsetY, m_firstVisible, m_visibleLines);
+}
+
+int UIStaticTextMultilineOptional::OnResized()
+{
+    m_visibleLines = m_height / std::max(1, m_lineHeight);
+    return 0;
+}
+
+int UIStaticTextMultilineOptional::Create(int x, int y, int width, int height, UIWindow* parent)
+{
+    const int result = UIStaticTextMultiline::Create(x, y, width, height, parent);
+    m_className = "UIStaticTextMultilineOptional";
+    return result;
+}
+
+int UIStaticTextMultilineOptional::GetContentLines() const
+{
+    const double lines = static_cast<double>(m_richText.GetTotalHeight()) / std::max(1, m_lineHeight);
+    return static_cast<int>(std::ceil(lines)) + 1;
+}
+
+void UIStaticTextMultilineOptional::UpdateScrollbar()
+{
+    if (m_scrollbar)
+        m_scrollbar->SetRange(m_firstVisible, m_visibleLines, GetContentLines());
+}
+
+void UIStaticTextMultilineOptional::SetText(const char* text)
+{
+    const std::string value = text ? text : "";
+    if (value == m_text)
+        return;
+    if (m_parent)
+        m_parent->Invalidate();
+    m_text = value;
+    m_richText.Clear();
+    m_lines.clear();
+    if (m_text.empty())
+    {
+        m_lines.emplace_back();
+        UpdateScrollbar();
+        return;
+    }
+    const UIFont font = m_font;
+    std::vector<std::string> pieces;
+    SplitRichTextParagraphs(m_text, pieces);
+    for (const std::string& piece : pieces)
+        m_richText.Layout(this, piece.c_str(), font, TextWidth(), m_lineHeight, true);
+    m_firstVisible = 0;
+    UpdateScrollbar();
+    Invalidate();
+}
+
+int UIStaticTextMultilineOptional::Scroll(int n)
+{
+    const int before = m_firstVisible;
+    const int64_t moved = int64_t{m_firstVisible} + n;
+    const int64_t last = std::max<int64_t>(0, int64_t{GetContentLines()} - m_visibleLines);
+    m_firstVisible = static_cast<int>(std::clamp<int64_t>(moved, 0, last));
+    if (m_firstVisible != before)
+    {
+        Invalidate();
+        UpdateScrollbar();
+    }
+    return m_firstVisible - before;
+}
