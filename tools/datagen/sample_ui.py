@@ -296,6 +296,30 @@ GAME_TEXT_WINDOW_LAYOUTS = {
 }
 SPECIAL.update(GAME_TEXT_WINDOW_LAYOUTS)
 
+# ---- The game's drop-downs and sub-menu: the rich-text combo list and the pop-up menu ----
+SPECIAL["comboboxlistex.xml"] = (
+    '<?xml version="1.0" encoding="euc-kr" ?>\n'
+    '<UIXmlFrame x="0" y="0" width="150" height="80" name="comboboxlistex" dragmove="0">\n'
+    '  <UIComboBoxListEx lineheight="20" itemwidth="150" itemoffsetx="0">\n'
+    '    <Object class="UIComboBoxListItemEx" name="row" x="0" y="0" width="136" height="20">'
+    '<UIComboBoxListItem text="" bgcolor="136 136 136" selectcolor="255 255 255">' + FONT
+    + '</UIComboBoxListItem></Object>\n    ' + scrollbar("scrollbar", 136, 0, 80) + '\n'
+    '  </UIComboBoxListEx>\n</UIXmlFrame>\n')
+# Every entry reads the "UISubmenu" element: its caption font, its button images and the
+# nine-piece background of the menu.
+SPECIAL["UISubmenu.xml"] = (
+    '<?xml version="1.0" encoding="euc-kr" ?>\n'
+    '<UIXmlFrame x="0" y="0" width="120" height="80" name="submenu" dragmove="0">\n'
+    '  <UISubmenu drawoffsetx="0" drawoffsety="6">\n'
+    '    <UIStaticText text="" aligntype="1" textoffset="0 4">' + FONT + '</UIStaticText>\n'
+    '    <UIWallpaper><UIWallpaper wallpaperfilename="controls\\frame_m.tga" x="0" y="0" tile="0" />'
+    '</UIWallpaper>\n'
+    '    <UIWallpaperTiled>'
+    + "".join(control_wallpaper("UIWallpaper", f"controls\\{piece}.tga") for piece in FRAME_PIECES)
+    + '</UIWallpaperTiled>\n'
+    '  </UISubmenu>\n</UIXmlFrame>\n')
+
+
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""
     head = bytearray(18)

@@ -38,8 +38,9 @@ public:
     void SetWallpaper(const char* fileName, int x, int y, bool tile);
     int GetItemCount() const { return static_cast<int>(m_texts.size()); }
 
-private:
-    void OpenList();
+protected:
+    // The drop-down request of this box; the extended combo box asks for the rich-text list.
+    virtual void OpenList();
 
     UIWallpaperImage m_wallpaper;
     UIColor m_bgColor;

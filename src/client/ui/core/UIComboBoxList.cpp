@@ -30,9 +30,19 @@ UIComboBoxList::~UIComboBoxList()
     delete m_scrollbarElem;
 }
 
+int UIComboBoxList::FrameType() const
+{
+    return kUIComboBoxListFrameType;
+}
+
+UIComboBoxListItem* UIComboBoxList::MakeDefaultRow()
+{
+    return new UIComboBoxListItem;
+}
+
 int UIComboBoxList::Create(int x, int y, int width, int height)
 {
-    LoadXml(GetFrameXmlFileName(kUIComboBoxListFrameType));
+    LoadXml(GetFrameXmlFileName(FrameType()));
     if (!m_scrollbar)
         MakeScrollbar();
     SetRect(x, y, width, height);
@@ -55,15 +65,16 @@ void UIComboBoxList::MakeScrollbar()
 void UIComboBoxList::ReadFrameXml(TiXmlElement* root)
 {
     UIXmlFrame::ReadFrameXml(root);
-    TiXmlElement* own = FindChildElement(root, "UIComboBoxList");
+    TiXmlElement* own = FindChildElement(root, LayoutElementName());
     if (!own)
         return;
     if (ReadXmlInt(own, "lineheight", m_lineHeight))
         m_lineHeight = std::clamp(m_lineHeight, 1, kUILayoutMaxSize);
     ReadXmlInt(own, "itemwidth", m_itemWidth);
     ReadXmlInt(own, "itemoffsetx", m_itemOffsetX);
-    ReadXmlInt(own, "itemoffsety", m_itemOffsetY);
-    CloneObjectElementByClass(own, "UIComboBoxListItem", m_pComboBoxListItemElem);
+    if (HasRowOffsetY())
+        ReadXmlInt(own, "itemoffsety", m_itemOffsetY);
+    CloneObjectElementByClass(own, RowClassName(), m_pComboBoxListItemElem);
     CloneObjectElementByClass(own, "UIScrollbar", m_scrollbarElem);
 }
 
@@ -76,13 +87,13 @@ void UIComboBoxList::OnXmlLoaded(TiXmlElement* root)
     m_pComboBoxListItemElem = nullptr;
     if (!row)
     {
-        auto* plain = new UIComboBoxListItem;
+        UIComboBoxListItem* plain = MakeDefaultRow();
         plain->Create(m_itemOffsetX, m_itemOffsetY, m_itemWidth, m_lineHeight, this);
         row = plain;
     }
     CloneControlXml(row, m_pComboBoxListItemElem);
     RemoveChild(row);
-    if (TiXmlElement* own = FindChildElement(root, "UIComboBoxList"))
+    if (TiXmlElement* own = FindChildElement(root, LayoutElementName()))
         LoadWallpaperXml(own, m_wallpaper, nullptr, 0);
     MakeScrollbar();
 }
@@ -90,11 +101,12 @@ void UIComboBoxList::OnXmlLoaded(TiXmlElement* root)
 void UIComboBoxList::WriteFrameXml(TiXmlElement* root)
 {
     UIXmlFrame::WriteFrameXml(root);
-    TiXmlElement own("UIComboBoxList");
+    TiXmlElement own(LayoutElementName());
     WriteXmlInt(&own, "lineheight", m_lineHeight);
     WriteXmlInt(&own, "itemwidth", m_itemWidth);
     WriteXmlInt(&own, "itemoffsetx", m_itemOffsetX);
-    WriteXmlInt(&own, "itemoffsety", m_itemOffsetY);
+    if (HasRowOffsetY())
+        WriteXmlInt(&own, "itemoffsety", m_itemOffsetY);
     SaveWallpaperXml(&own, m_wallpaper, nullptr);
     KASSERT(m_pComboBoxListItemElem);
     AppendXmlChild(&own, m_pComboBoxListItemElem);
@@ -127,7 +139,7 @@ UIComboBoxListItem* UIComboBoxList::MakeRow(int decWidth, int decHeight)
                      std::max(1, row->GetHeight() - decHeight));
         return row;
     }
-    row = new UIComboBoxListItem;
+    row = MakeDefaultRow();
     row->Create(m_itemOffsetX, m_itemOffsetY, std::max(1, m_width - decWidth), m_lineHeight, this);
     return row;
 }

@@ -42,7 +42,16 @@ public:
     UIComboBoxListItem* GetItem(int index) const;
     UIScrollbar* GetScrollbar() const { return m_scrollbar; }
 
-private:
+protected:
+    // The layout element, the class of the row template and a row made in code; the extended
+    // list has its own.
+    virtual const char* LayoutElementName() const { return "UIComboBoxList"; }
+    virtual const char* RowClassName() const { return "UIComboBoxListItem"; }
+    virtual UIComboBoxListItem* MakeDefaultRow();
+    // The extended list has no row y offset in its layout.
+    virtual bool HasRowOffsetY() const { return true; }
+    virtual int FrameType() const;
+
     UIComboBoxListItem* MakeRow(int decWidth, int decHeight);
     void AppendRow(UIComboBoxListItem* row, const char* text, int offsetX, int offsetY);
     void MakeScrollbar();

@@ -45,7 +45,7 @@ public:
     UIComboBoxList* m_owner = nullptr;
     int m_index = -1;
 
-private:
+protected:
     void Point(int clicked);
 
     UIWallpaperImage m_wallpaper;

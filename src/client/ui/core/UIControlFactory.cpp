@@ -43,6 +43,40 @@
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIXmlFrame.h"
 #include "client/ui/UIHtmlView.h"
+// Game slots, gauges and wallpaper toggles.
+#include "client/ui/UIComboBoxButton.h"
+#include "client/ui/UIComboBoxEx.h"
+#include "client/ui/UIComboBoxListEx.h"
+#include "client/ui/UIComboBoxListItemEx.h"
+#include "client/ui/UIFlashIcon.h"
+#include "client/ui/UIGrid.h"
+#include "client/ui/UIGuildListBox.h"
+#include "client/ui/UIGuildListBoxItem.h"
+#include "client/ui/UIIcon.h"
+#include "client/ui/UIImageRadioButton.h"
+#include "client/ui/UIImageToggleButton.h"
+#include "client/ui/UIIndexImageButton.h"
+#include "client/ui/UIItem.h"
+#include "client/ui/UIItemListBox.h"
+#include "client/ui/UIListBoxItemImageItem.h"
+#include "client/ui/UIListBoxSkillItem.h"
+#include "client/ui/UILootingListBox.h"
+#include "client/ui/UILootingListBoxItem.h"
+#include "client/ui/UIMenuItemEnable.h"
+#include "client/ui/UIPixelScrollPage.h"
+#include "client/ui/UIResizeButton.h"
+#include "client/ui/UIScreenGage.h"
+#include "client/ui/UISelectBox.h"
+#include "client/ui/UISelectBoxItem.h"
+#include "client/ui/UISkillListBoxItem.h"
+#include "client/ui/UISkillListBox.h"
+#include "client/ui/UISubmenu.h"
+#include "client/ui/UISpriteImageButton.h"
+#include "client/ui/UIUpdateFrameControl.h"
+#include "client/ui/UIVertexGage.h"
+#include "client/ui/UIWallpaperTiledToggle.h"
+#include "client/ui/UIWallpaperToggle.h"
+#include "client/ui/UIXmlAniIcon.h"
 
 #include <algorithm>
 #include <cstring>
@@ -225,6 +259,38 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 61: return new UIStaticTextResize;
     // The chat history.
     case 39: return new UIChatHistory;
+    // Game slots, gauges and wallpaper toggles.
+    case 15: return new UIItemListBox;
+    case 49: return new UIItem;
+    case 62: return new UIWallpaperToggle;
+    case 63: return new UIWallpaperTiledToggle;
+    case 66: return new UIScreenGage;
+    case 74: return new UIUpdateFrameControl;
+    case 75: return new UIVertexGage;
+    case 50: return new UIIcon;
+    case 73: return new UIFlashIcon;
+    case 81: return new UIXmlAniIcon;
+    case 3: return new UIImageRadioButton;
+    case 52: return new UIImageToggleButton;
+    case 60: return new UIResizeButton;
+    case 69: return new UISpriteImageButton;
+    case 77: return new UIIndexImageButton;
+    case 91: return new UIGuildListBox;
+    case 92: return new UIGuildListBoxItem;
+    case 16: return new UISkillListBox;
+    case 30: return new UIListBoxSkillItem;
+    case 95: return new UILootingListBox;
+    case 96: return new UILootingListBoxItem;
+    case 64: return new UISelectBox;
+    case 65: return new UISelectBoxItem;
+    case 67: return new UIGrid;
+    case 94: return new UIPixelScrollPage;
+    case 47: return new UIListBoxItemImageItem;
+    case 48: return new UISkillListBoxItem;
+    case 68: return new UIMenuItemEnable;
+    case 85: return new UIComboBoxEx;
+    case 86: return new UIComboBoxListItemEx;
+    case 87: return new UIComboBoxButton;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }
@@ -236,6 +302,8 @@ UIFrame* CreateFrameByTypeId(int frameType)
     case 8:
     case 9: return new UIMessageBox;
     case 11: return new UIMenu;
+    case 110: return new UIComboBoxListEx;
+    case 106: return new UISubmenu;
     default: return new UIGameFrame;
     }
 }

@@ -45,7 +45,7 @@ public:
     UIListBox* m_owner = nullptr;
     int m_itemIndex = 0;
 
-private:
+protected:
     void Release(int x, int y, int messageId);
 
     UIWallpaperImage m_wallpaper;

@@ -173,6 +173,7 @@ enum EventType
 };
 
 class CRenderer;
+class ScreenGageCircle;
 class UIControl;
 class UIMessageBox;
 class UIWindow;
@@ -276,6 +277,11 @@ public:
     void RemoveUpdatersOf(UIWindow* window);
     const std::list<UIWindow*>& GetUpdaterList() const { return m_updaterList; }
 
+    // The round gauges of shown screen-gauge controls, drawn after the windows.
+    void AddScreenGage(ScreenGageCircle* gage);
+    void RemoveScreenGage(ScreenGageCircle* gage);
+    const std::vector<ScreenGageCircle*>& GetScreenGages() const { return m_screenGages; }
+
     // One interface frame: deletions, updaters, mouse routing with capture, hover and drag;
     // true when a window is under the pointer or holds it, or a drag runs. outPressedOutside
     // is true while a button that went down outside every window is held.
@@ -302,6 +308,8 @@ public:
         int32_t current = -1;
         int32_t textOffsetX = 2;
         int32_t textOffsetY = 2;
+        // The rich-text list ("comboboxlistex.xml") in place of the plain one.
+        bool extended = false;
     };
     void SetComboBoxOwner(UIWindow* owner) { m_pComboOwner = owner; }
     UIWindow* GetComboBoxOwner() const { return m_pComboOwner; }
@@ -483,6 +491,7 @@ private:
     bool m_bRecording = false;
     std::vector<SUiCallRecord> m_calls;
     STooltipContent m_tooltip;
+    std::vector<ScreenGageCircle*> m_screenGages;
     void Record(const char* call, int32_t a, int32_t b = 0, const char* text = nullptr, int32_t c = 0);
 
     static UIManager* ms_uiManager;

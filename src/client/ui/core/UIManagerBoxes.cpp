@@ -7,6 +7,7 @@
 #include "client/game/GameInfo.h"
 #include "client/net/NetworkMgr.h"
 #include "client/objects/EntityMessages.h"
+#include "client/ui/UIComboBoxListEx.h"
 #include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIComboBoxList.h"
 #include "client/ui/core/UIMenu.h"
@@ -247,7 +248,7 @@ void UIManager::OpenComboBoxList(const SComboBoxListRequest& request)
     if (m_pComboList)
         return;
     Record("OpenComboBoxList", request.x, request.y, nullptr, request.height);
-    auto* list = new UIComboBoxList;
+    UIComboBoxList* list = request.extended ? new UIComboBoxListEx : new UIComboBoxList;
     m_pComboList = list;
     list->Create(request.x, request.y, request.width, request.height);
     AddWindow(list);

@@ -7,6 +7,7 @@
 #include "client/ui/core/UIHiddenEdit.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
+#include "client/ui/core/ScreenGageCircle.h"
 #include "client/ui/core/UIComboBoxList.h"
 #include "client/ui/core/UIControl.h"
 #include "client/ui/core/UIMenu.h"
@@ -402,6 +403,21 @@ void UIManager::Draw(CRenderer* renderer)
         window->Redraw();
         window->Render(renderer);
     }
+    NiRenderer* engineRenderer = renderer ? renderer->GetEngineRenderer() : nullptr;
+    for (ScreenGageCircle* gage : m_screenGages)
+        if (engineRenderer && gage->GetQuad())
+            gage->GetQuad()->RenderImmediate(engineRenderer);
+}
+
+void UIManager::AddScreenGage(ScreenGageCircle* gage)
+{
+    if (gage && std::find(m_screenGages.begin(), m_screenGages.end(), gage) == m_screenGages.end())
+        m_screenGages.push_back(gage);
+}
+
+void UIManager::RemoveScreenGage(ScreenGageCircle* gage)
+{
+    m_screenGages.erase(std::remove(m_screenGages.begin(), m_screenGages.end(), gage), m_screenGages.end());
 }
 
 void UIManager::RelayoutWindows()

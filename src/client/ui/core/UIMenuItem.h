@@ -37,7 +37,7 @@ public:
     int m_commandId = -1;
     UIMenu* m_owner = nullptr;
 
-private:
+protected:
     UIWallpaperImage m_wallpaper;
     UIWallpaperImage m_hoverWallpaper;
     UIColor m_bgColor;

@@ -20,6 +20,15 @@
 #include "client/ui/core/UIStaticTextMultiline.h"
 #include "client/ui/core/UIStaticTextMultilineNoScroll.h"
 #include "client/ui/core/UIXmlFrame.h"
+// Game slots, gauges and wallpaper toggles.
+#include "client/ui/UIIcon.h"
+#include "client/ui/UIIndexImageButton.h"
+#include "client/ui/UIItem.h"
+#include "client/ui/UIScreenGage.h"
+#include "client/ui/UIVertexGage.h"
+#include "client/ui/UIWallpaperTiledToggle.h"
+#include "client/ui/UIWallpaperToggle.h"
+#include "client/ui/UIXmlAniIcon.h"
 
 #include <lua.hpp>
 
@@ -339,6 +348,104 @@ constexpr SUIScriptMethodEntry kGageMethods[] = {{"SetGageImage", UIScriptGageSe
 constexpr SUIScriptMethodEntry kAniGageMethods[] = {{"SetPercent", UIScriptGageSetPercent},
                                                     {"SetAni", UIScriptGageSetAni}};
 
+// Game slots, gauges and wallpaper toggles.
+int UIScriptVertexGageSetPercent(lua_State* state, UIWindow* window)
+{
+    const float percent = LuaBinder::ReadFloat(state, 2);
+    UIScriptCast<UIVertexGage>(state, window, "vertex gauge")->SetPercent(percent);
+    return 0;
+}
+int UIScriptScreenGageSetWallpaperMode(lua_State* state, UIWindow* window)
+{
+    const float percent = LuaBinder::ReadFloat(state, 2);
+    UIScriptCast<UIScreenGage>(state, window, "screen gauge")->SetPercent(percent);
+    return 0;
+}
+int UIScriptToggleSetWallpaperMode(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UIWallpaperToggle>(state, window, "wallpaper toggle")->SetWallpaperMode(flag);
+    return 0;
+}
+int UIScriptTiledToggleSetWallpaperMode(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UIWallpaperTiledToggle>(state, window, "tiled wallpaper toggle")->SetWallpaperMode(flag);
+    return 0;
+}
+int UIScriptItemResetItem(lua_State* state, UIWindow* window)
+{
+    UIScriptCast<UIItem>(state, window, "item slot")->ResetItem();
+    return 0;
+}
+constexpr SUIScriptMethodEntry kVertexGageMethods[] = {{"SetPercent", UIScriptVertexGageSetPercent}};
+constexpr SUIScriptMethodEntry kScreenGageMethods[] = {{"SetWallpaperMode", UIScriptScreenGageSetWallpaperMode}};
+constexpr SUIScriptMethodEntry kWallpaperToggleMethods[] = {{"SetWallpaperMode", UIScriptToggleSetWallpaperMode}};
+constexpr SUIScriptMethodEntry kTiledToggleMethods[] = {
+    {"SetWallpaperMode", UIScriptTiledToggleSetWallpaperMode}};
+constexpr SUIScriptMethodEntry kItemMethods[] = {{"ResetItem", UIScriptItemResetItem}};
+
+// Icons.
+int UIScriptIconSetText(lua_State* state, UIWindow* window)
+{
+    const char* text = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIIcon>(state, window, "icon")->SetText(text);
+    return 0;
+}
+int UIScriptIconSetIconImage(lua_State* state, UIWindow* window)
+{
+    const char* name = LuaBinder::ReadString(state, 2);
+    UIScriptCast<UIIcon>(state, window, "icon")->SetIconImage(name);
+    return 0;
+}
+int UIScriptIconSetToggle(lua_State* state, UIWindow* window)
+{
+    const bool flag = LuaBinder::ReadBool(state, 2);
+    UIScriptCast<UIIcon>(state, window, "icon")->SetToggle(flag);
+    return 0;
+}
+int UIScriptAniIconStartAni(lua_State* state, UIWindow* window)
+{
+    UIScriptCast<UIXmlAniIcon>(state, window, "animated icon")->StartAni();
+    return 0;
+}
+int UIScriptAniIconStopAni(lua_State* state, UIWindow* window)
+{
+    UIScriptCast<UIXmlAniIcon>(state, window, "animated icon")->StopAni();
+    return 0;
+}
+int UIScriptAniIconSetLoof(lua_State* state, UIWindow* window)
+{
+    const int32_t loop = LuaBinder::ReadInt(state, 2);
+    UIScriptCast<UIXmlAniIcon>(state, window, "animated icon")->SetLoof(loop);
+    return 0;
+}
+int UIScriptAniIconPauseAni(lua_State* state, UIWindow* window)
+{
+    UIScriptCast<UIXmlAniIcon>(state, window, "animated icon")->PauseAni();
+    return 0;
+}
+int UIScriptAniIconResumeAni(lua_State* state, UIWindow* window)
+{
+    UIScriptCast<UIXmlAniIcon>(state, window, "animated icon")->ResumeAni();
+    return 0;
+}
+int UIScriptIndexButtonGetIndex(lua_State* state, UIWindow* window)
+{
+    LuaBinder::PushInt(state, UIScriptCast<UIIndexImageButton>(state, window, "index button")->GetIndex());
+    return 1;
+}
+constexpr SUIScriptMethodEntry kIndexButtonMethods[] = {{"GetIndex", UIScriptIndexButtonGetIndex}};
+constexpr SUIScriptMethodEntry kIconMethods[] = {{"SetText", UIScriptIconSetText},
+                                                 {"SetIconImage", UIScriptIconSetIconImage},
+                                                 {"SetToggle", UIScriptIconSetToggle},
+                                                 {"Invalidate", UIScriptInvalidate}};
+constexpr SUIScriptMethodEntry kXmlAniIconMethods[] = {{"StartAni", UIScriptAniIconStartAni},
+                                                       {"StopAni", UIScriptAniIconStopAni},
+                                                       {"SetLoof", UIScriptAniIconSetLoof},
+                                                       {"PauseAni", UIScriptAniIconPauseAni},
+                                                       {"ResumeAni", UIScriptAniIconResumeAni}};
+
 constexpr SUIScriptMethodEntry kManagerMethods[] = {{"SetFocusEditNull", UIScriptSetFocusEditNull},
                                                     {"DragSuccess", UIScriptDragSuccess}};
 constexpr SUIScriptMethodEntry kXmlFrameMethods[] = {{"DoRefresh", UIScriptDoRefresh},
@@ -422,6 +529,15 @@ const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UIStaticTextClick", kClickTextMethods),
     UIScriptClassOf("UIStaticToggleText", kToggleTextMethods),
     UIScriptClassOf("UIChatHistory", kChatHistoryMethods),
+    // Game slots, gauges and wallpaper toggles.
+    UIScriptClassOf("UIVertexGage", kVertexGageMethods),
+    UIScriptClassOf("UIScreenGage", kScreenGageMethods),
+    UIScriptClassOf("UIWallpaperToggle", kWallpaperToggleMethods),
+    UIScriptClassOf("UIWallpaperTiledToggle", kTiledToggleMethods),
+    UIScriptClassOf("UIItem", kItemMethods),
+    UIScriptClassOf("UIIcon", kIconMethods),
+    UIScriptClassOf("UIIndexImageButton", kIndexButtonMethods),
+    UIScriptClassOf("UIXmlAniIcon", kXmlAniIconMethods),
 };
 
 // The name a class tag points at for its whole life (box tags are compared by text).

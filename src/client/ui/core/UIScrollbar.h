@@ -56,6 +56,8 @@ public:
     UIScrollbarButton* GetDownButton() const { return m_downButton; }
     void SetWheelStep(int step) { m_wheelStep = step; }
     void SetLineStep(int step) { m_lineStep = step; }
+    int GetWheelStep() const { return m_wheelStep; }
+    int GetLineStep() const { return m_lineStep; }
 
 private:
     int TrackLength() const { return m_height - 2 * m_buttonLength; }

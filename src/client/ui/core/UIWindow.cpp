@@ -9,6 +9,7 @@
 #include "engine/main/NiPoint2.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -809,6 +810,12 @@ void UIWindow::SetSurfaceColor(float alpha, const NiColor& color)
         return;
     if (UIDeviceManager* device = Device())
         device->SetSurfaceMaterial(m_surfaceId, alpha, color);
+}
+
+void UIWindow::SetSurfaceGauge(float percent, int type)
+{
+    const float held = std::isnan(percent) ? 0.0f : std::clamp(percent, 0.0f, 100.0f);
+    SetVertexPercent(static_cast<int>(held), type);
 }
 
 void UIWindow::SetVertexPercent(int percent, int direction)

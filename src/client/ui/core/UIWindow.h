@@ -198,6 +198,8 @@ public:
     void SetZoom(float zoomX, float zoomY);
     void SetSurfaceColor(float alpha, const NiColor& color);
     void SetVertexPercent(int percent, int direction);
+    // The same with a percent that may be fractional, NaN (empty) or out of 0..100 (held to it).
+    void SetSurfaceGauge(float percent, int type);
     float GetZoomX() const { return m_zoomX; }
     float GetZoomY() const { return m_zoomY; }
     void SetVertexColor(uint32_t argb) { m_vertexColor = argb; }

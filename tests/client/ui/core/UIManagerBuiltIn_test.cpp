@@ -277,9 +277,9 @@ TEST_F(UIManagerBuiltInTest, MenusOpenAnewAndTheSubmenuTakesItsPointAndSet)
     Frame(-100, -100);
     EXPECT_FALSE(ui->IsWindowListed(probe));
 
-    // Opened from its layout at the pointer when absent.
-    SetMouse(200, 100, 0, 0);
-    ui->OpenSubmenu(0, 0, 3);
+    // Opened from its layout when absent, then placed at the point it was given.
+    SetMouse(20, 10, 0, 0);
+    ui->OpenSubmenu(200, 100, 3);
     UIWindow* submenu = ui->GetWindow(UIID_SUB_MENU);
     ASSERT_NE(submenu, nullptr);
     EXPECT_EQ(submenu->GetX(), 200);

@@ -1,0 +1,48 @@
+#include "client/ui/UIComboBoxEx.h"
+
+#include "client/ui/core/UIManager.h"
+
+int UIComboBoxEx::Create(int x, int y, int width, int height, UIWindow* parent)
+{
+    const int result = UIComboBox::Create(x, y, width, height, parent);
+    m_className = "UIComboBoxEx";
+    return result;
+}
+
+void UIComboBoxEx::Draw()
+{
+    if (m_wallpaper.IsLoaded())
+        m_wallpaper.Draw(this);
+    else
+        FillRect(m_bgColor.ToARGB(), nullptr);
+    const char* text = GetCurSelText();
+    if (m_curIndex == -1 || !text)
+        return;
+    m_richText.Clear();
+    const UIFont font = m_font;
+    m_richText.LayoutNoWrap(this, text, font, m_listHeight);
+    m_richText.DrawLines(this, m_textOffsetX, m_textOffsetY, 0, static_cast<int32_t>(m_richText.GetLineCount()));
+}
+
+void UIComboBoxEx::OpenList()
+{
+    int x = 0;
+    int y = 0;
+    ClientToScreen(x, y);
+    y += m_listShowType == 0 ? m_height : -m_listHeight;
+    UIManager::SComboBoxListRequest request;
+    request.x = x;
+    request.y = y;
+    request.width = m_width;
+    request.height = m_listHeight;
+    request.decWidth = m_decItemWidth;
+    request.decHeight = m_decItemHeight;
+    request.selectColor = m_itemSelectColor;
+    request.selectImage = m_itemSelectImageName.empty() ? nullptr : m_itemSelectImageName.c_str();
+    request.texts = &m_texts;
+    request.current = m_curIndex;
+    request.textOffsetX = m_listItemTextOffsetX;
+    request.textOffsetY = 2;
+    request.extended = true;
+    UIManager::Get()->OpenComboBoxList(request);
+}

@@ -1,0 +1,33 @@
+#include "client/ui/UIComboBoxListItemEx.h"
+
+int UIComboBoxListItemEx::Create(int x, int y, int width, int height, UIWindow* parent)
+{
+    const int result = UIComboBoxListItem::Create(x, y, width, height, parent);
+    m_className = "UIComboBoxListItemEx";
+    return result;
+}
+
+int UIComboBoxListItemEx::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
+{
+    if (messageId == UIMSG_CLICKED)
+        return 0;
+    return UIWindow::SendUIMessage(sender, messageId, a, b);
+}
+
+void UIComboBoxListItemEx::SetText(const char* text)
+{
+    UIComboBoxListItem::SetText(text);
+    m_richText.Clear();
+    const UIFont font = m_font;
+    m_richText.LayoutNoWrap(this, m_text.c_str(), font, font.m_height + m_textOffsetY);
+    Invalidate();
+}
+
+void UIComboBoxListItemEx::Draw()
+{
+    if (m_wallpaper.IsLoaded())
+        m_wallpaper.Draw(this);
+    else
+        FillRect((m_bSelected ? m_selectColor : m_bgColor).ToARGB(), nullptr);
+    m_richText.DrawLines(this, m_textOffsetX, m_textOffsetY, 0, static_cast<int32_t>(m_richText.GetLineCount()));
+}

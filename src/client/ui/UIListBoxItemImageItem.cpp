@@ -1,0 +1,35 @@
+#include "client/ui/UIListBoxItemImageItem.h"
+
+#include <tinyxml.h>
+
+UIListBoxItemImageItem::UIListBoxItemImageItem()
+{
+    m_bgColor.SetBytes(255, 0, 0, 51);
+}
+
+int UIListBoxItemImageItem::Create(int x, int y, int width, int height, UIWindow* parent)
+{
+    const int result = UIListBoxItem::Create(x, y, width, height, parent);
+    m_className = "UIListBoxItemImageItem";
+    return result;
+}
+
+void UIListBoxItemImageItem::Draw()
+{
+    if (m_bSelected)
+        FillRect(m_selectColor.ToARGB(), nullptr);
+    else if (m_bHover)
+        FillRect(m_hoverColor.ToARGB(), nullptr);
+    else if (m_wallpaper.IsLoaded())
+        m_wallpaper.Draw(this);
+    else
+        FillRect(m_bgColor.ToARGB(), nullptr);
+    DrawText(m_textOffsetX, m_textOffsetY, m_text.c_str(), m_font);
+}
+
+void UIListBoxItemImageItem::SaveXml(TiXmlElement* element)
+{
+    UIListBoxItem::SaveXml(element);
+    TiXmlElement own("UIListBoxItemImageItem");
+    element->InsertEndChild(own);
+}

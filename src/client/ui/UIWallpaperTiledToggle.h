@@ -1,0 +1,30 @@
+#pragma once
+// A nine-piece wallpaper with a second set of nine pieces; the mode picks the set drawn.
+#include "client/ui/core/UIWallpaperTiled.h"
+
+class UIWallpaperTiledToggle : public UIWallpaperTiled
+{
+public:
+    UIWallpaperTiledToggle() = default;
+    ~UIWallpaperTiledToggle() override = default;
+
+    void CreateLuaObject() override;
+    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
+    void Draw() override;
+    // The base's nine pieces, then "UIWallpaperTiledToggle" with the nine of the second set.
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
+
+    // One piece (0..8 row by row) of the second set when second is set, else of the first; a
+    // piece outside 0..8 only invalidates.
+    void SetWallpaper(bool second, const char* fileName, int piece, int x, int y, bool tile);
+    void SetWallpaperMode(bool mode);
+    bool GetWallpaperMode() const { return m_mode; }
+    UIWallpaperImage& GetSecondPiece(int piece) { return m_second[piece]; }
+
+private:
+    UIWallpaperImage m_second[PIECE_COUNT];
+    bool m_mode = false;
+};

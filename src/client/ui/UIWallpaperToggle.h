@@ -1,0 +1,30 @@
+#pragma once
+// A wallpaper with a second picture; the mode picks which one is drawn (the tooltips and the
+// object-name dialog switch it).
+#include "client/ui/core/UIWallpaper.h"
+
+class UIWallpaperToggle : public UIWallpaper
+{
+public:
+    UIWallpaperToggle() = default;
+    ~UIWallpaperToggle() override = default;
+
+    void CreateLuaObject() override;
+    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
+    void Draw() override;
+    // The base's "UIWallpaper" element, then "UIWallpaperToggle" with the second picture.
+    void LoadClassXml(TiXmlElement* element) override;
+    void SaveXml(TiXmlElement* element) override;
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;
+    using UIControl::Create;
+
+    // The second picture when second is set, else the first; colour-keyed 0xFFFF00FF.
+    void SetWallpaper(bool second, const char* fileName, int x, int y, bool tile);
+    void SetWallpaperMode(bool mode);
+    bool GetWallpaperMode() const { return m_mode; }
+    UIWallpaperImage& GetSecondWallpaper() { return m_second; }
+
+private:
+    UIWallpaperImage m_second;
+    bool m_mode = false;
+};
