@@ -32,6 +32,13 @@
 #include "client/ui/core/UIMultiLineEditControl.h"
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIXmlFrame.h"
+#include "client/ui/UIIcon.h"
+#include "client/ui/UIImageToggleButton.h"
+#include "client/ui/UIMiniMapView.h"
+#include "client/ui/UIStaticTextOptional.h"
+#include "client/ui/UIStaticToggleText.h"
+#include "client/ui/UITreeControl.h"
+#include "client/ui/UITreeView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,6 +206,18 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 83: return new UIBufIconSet;
     // The character label; the control set itself is abstract.
     case 89: return new UICharacterLabel;
+    // Trees, and the least text, icon and toggle controls their layouts hold.
+    case 26: return new UIStaticTextOptional;
+    case 50: return new UIIcon;
+    case 52: return new UIImageToggleButton;
+    case 53: return new UIStaticToggleText;
+    case 54: return new UITreeView;
+    case 55: return new UITreeViewItem;
+    case 56: return new UITreeControl;
+    case 57: return new UITreeControlItem;
+    // The mini-map and its arrows.
+    case 71: return new UIMiniMapView;
+    case 72: return new UIMiniMapArrow;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/UIAniButton.h"
+#include "client/ui/UIMiniMapView.h"
 #include "client/ui/core/UIAniGage.h"
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UIListBox.h"
@@ -270,6 +271,26 @@ int UIScriptAniButtonSetAni(lua_State* state, UIWindow* window)
     UIScriptCast<UIAniButton>(state, window, "animated button")->SetAni(flag);
     return 0;
 }
+int UIScriptMiniMapZoomIn(lua_State* state, UIWindow* window)
+{
+    UIScriptCast<UIMiniMapView>(state, window, "mini-map view")->ZoomIn();
+    return 0;
+}
+int UIScriptMiniMapZoomOut(lua_State* state, UIWindow* window)
+{
+    UIScriptCast<UIMiniMapView>(state, window, "mini-map view")->ZoomOut();
+    return 0;
+}
+int UIScriptMiniMapArrowMove(lua_State* state, UIWindow* window)
+{
+    const int32_t x = LuaBinder::ReadInt(state, 2);
+    const int32_t y = LuaBinder::ReadInt(state, 3);
+    UIScriptCast<UIMiniMapArrow>(state, window, "mini-map arrow")->Move(x, y);
+    return 0;
+}
+constexpr SUIScriptMethodEntry kMiniMapViewMethods[] = {{"ZoomInMiniMap", UIScriptMiniMapZoomIn},
+                                                        {"ZoomOutMiniMap", UIScriptMiniMapZoomOut}};
+constexpr SUIScriptMethodEntry kMiniMapArrowMethods[] = {{"Move", UIScriptMiniMapArrowMove}};
 constexpr SUIScriptMethodEntry kGageMethods[] = {{"SetGageImage", UIScriptGageSetGageImage},
                                                  {"SetPercent", UIScriptGageSetPercent}};
 constexpr SUIScriptMethodEntry kAniGageMethods[] = {{"SetPercent", UIScriptGageSetPercent},
@@ -335,6 +356,9 @@ const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UIListBox", kListBoxMethods),
     UIScriptClassOf("UIEditControl", kEditMethods),    UIScriptClassOf("UIContainer", kContainerMethods),
     UIScriptClassOf("UIGage", kGageMethods),           UIScriptClassOf("UIAniGage", kAniGageMethods),
+    // The mini-map.
+    UIScriptClassOf("UIMiniMapView", kMiniMapViewMethods),
+    UIScriptClassOf("UIMiniMapArrow", kMiniMapArrowMethods),
 };
 
 // The name a class tag points at for its whole life (box tags are compared by text).
