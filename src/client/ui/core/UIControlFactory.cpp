@@ -35,6 +35,7 @@
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIImageToggleButton.h"
 #include "client/ui/UIMiniMapView.h"
+#include "client/ui/UIRenderedTexturesView.h"
 #include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/UIStaticToggleText.h"
 #include "client/ui/UITreeControl.h"
@@ -218,6 +219,8 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     // The mini-map and its arrows.
     case 71: return new UIMiniMapView;
     case 72: return new UIMiniMapArrow;
+    // The rendered-texture view.
+    case 70: return new UIRenderedTexturesView;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/UIAniButton.h"
 #include "client/ui/UIMiniMapView.h"
+#include "client/ui/UIRenderedTexturesView.h"
 #include "client/ui/core/UIAniGage.h"
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UIListBox.h"
@@ -18,6 +19,7 @@
 
 #include <lua.hpp>
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -288,6 +290,21 @@ int UIScriptMiniMapArrowMove(lua_State* state, UIWindow* window)
     UIScriptCast<UIMiniMapArrow>(state, window, "mini-map arrow")->Move(x, y);
     return 0;
 }
+int UIScriptRenderedViewSetCameraRot(lua_State* state, UIWindow* window)
+{
+    const float x = LuaBinder::ReadFloat(state, 2);
+    const float y = LuaBinder::ReadFloat(state, 3);
+    UIScriptCast<UIRenderedTexturesView>(state, window, "rendered-texture view")->SetCameraRot(x, y);
+    return 0;
+}
+int UIScriptRenderedViewGetCameraRotX(lua_State* state, UIWindow* window)
+{
+    const float x = UIScriptCast<UIRenderedTexturesView>(state, window, "rendered-texture view")->GetCameraRotX();
+    LuaBinder::PushInt(state, std::isfinite(x) && std::fabs(x) < 2.0e9f ? static_cast<int32_t>(x) : 0);
+    return 1;
+}
+constexpr SUIScriptMethodEntry kRenderedViewMethods[] = {{"SetCameraRot", UIScriptRenderedViewSetCameraRot},
+                                                         {"GetCameraRotX", UIScriptRenderedViewGetCameraRotX}};
 constexpr SUIScriptMethodEntry kMiniMapViewMethods[] = {{"ZoomInMiniMap", UIScriptMiniMapZoomIn},
                                                         {"ZoomOutMiniMap", UIScriptMiniMapZoomOut}};
 constexpr SUIScriptMethodEntry kMiniMapArrowMethods[] = {{"Move", UIScriptMiniMapArrowMove}};
@@ -359,6 +376,7 @@ const SUIScriptClass kScriptClasses[] = {
     // The mini-map.
     UIScriptClassOf("UIMiniMapView", kMiniMapViewMethods),
     UIScriptClassOf("UIMiniMapArrow", kMiniMapArrowMethods),
+    UIScriptClassOf("UIRenderedTexturesView", kRenderedViewMethods),
 };
 
 // The name a class tag points at for its whole life (box tags are compared by text).
