@@ -35,6 +35,8 @@
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIImageToggleButton.h"
 #include "client/ui/UIMiniMapView.h"
+#include "client/ui/UIQuestProcess.h"
+#include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "client/ui/UIRenderedTexturesView.h"
 #include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/UIStaticToggleText.h"
@@ -221,6 +223,9 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 72: return new UIMiniMapArrow;
     // The rendered-texture view.
     case 70: return new UIRenderedTexturesView;
+    // The quest-progress bubble and its rich text.
+    case 76: return new UIQuestProcess;
+    case 41: return new UIStaticTextMultilineNoScrollOptional;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }
