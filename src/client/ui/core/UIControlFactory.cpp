@@ -226,6 +226,8 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     // The quest-progress bubble and its rich text.
     case 76: return new UIQuestProcess;
     case 41: return new UIStaticTextMultilineNoScrollOptional;
+    // The character label set.
+    case 90: return new UICharacterLabelSet;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }
