@@ -35,6 +35,8 @@
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIImageToggleButton.h"
 #include "client/ui/UIMiniMapView.h"
+#include "client/ui/UIDescription.h"
+#include "client/ui/UIItem.h"
 #include "client/ui/UIQuestProcess.h"
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "client/ui/UIRenderedTexturesView.h"
@@ -228,6 +230,9 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 41: return new UIStaticTextMultilineNoScrollOptional;
     // The character label set.
     case 90: return new UICharacterLabelSet;
+    // The item description panel and the least item slot it holds.
+    case 58: return new UIDescription;
+    case 49: return new UIItem;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }
