@@ -35,6 +35,7 @@
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIImageToggleButton.h"
 #include "client/ui/UIMiniMapView.h"
+#include "client/ui/UIClickBoardControl.h"
 #include "client/ui/UIDescription.h"
 #include "client/ui/UIItem.h"
 #include "client/ui/UIQuestProcess.h"
@@ -233,6 +234,8 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     // The item description panel and the least item slot it holds.
     case 58: return new UIDescription;
     case 49: return new UIItem;
+    // The click board's picture.
+    case 84: return new UIClickBoardControl;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }
