@@ -75,6 +75,11 @@ int UIRenderedTexturesView::Create(int x, int y, int width, int height, UIWindow
 void UIRenderedTexturesView::BuildRenderTarget()
 {
     m_spRenderTarget = nullptr;
+    // Only a surface drawn through a render target (a quad or a disc without the extra
+    // dynamic texture) has one to draw into.
+    const int kind = GetSurfaceKind();
+    if (kind != 1 && kind != 2)
+        return;
     UIDeviceManager* device = UIDeviceManager::Exists() ? UIDeviceManager::Get() : nullptr;
     NiRenderedTexture* texture = device && m_surfaceId ? device->GetRenderedTexture(m_surfaceId) : nullptr;
     NiRenderer* renderer = NiRenderer::GetRenderer();
@@ -146,7 +151,7 @@ int UIRenderedTexturesView::Process(float elapsed)
     if (object)
         object->Update(elapsed, m_elapsedTime);
     CRenderer* renderer = RenderedViewRenderer();
-    if (!m_camera || !renderer)
+    if (!m_camera || !renderer || !m_spRenderTarget)
         return 1;
     renderer->SetBackgroundColorAlpha(m_bgColor);
     const uint8_t fog = g_worldFogEnabled;

@@ -31,7 +31,7 @@ protected:
     UIRenderedTexturesView* Make(const std::string& own)
     {
         const std::string xml = "<Object class=\"UIRenderedTexturesView\" name=\"rt\" width=\"64\" height=\"64\" "
-                                "ownsurface=\"1\" renderedTexture=\"1\">" +
+                                "ownsurface=\"1\" renderedTexture=\"1\" extraDynamicTexture=\"0\">" +
                                 own + "</Object>";
         return FromXml<UIRenderedTexturesView>(xml.c_str());
     }
@@ -65,6 +65,7 @@ TEST_F(UIRenderedTexturesViewTest, BackgroundColourAndFrameSwitchFromTheLayout)
         EXPECT_FLOAT_EQ(colour.b, c.b) << c.own;
         EXPECT_FLOAT_EQ(colour.a, c.a) << c.own;
         EXPECT_EQ(view->IsRenderEveryFrame(), c.everyFrame) << c.own;
+        EXPECT_TRUE(reports.empty()) << c.own;
         auto [first, second] = SaveReload(view);
         EXPECT_EQ(first, second) << c.own;
         frame->RemoveChild(view);
