@@ -35,6 +35,7 @@
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIImageToggleButton.h"
 #include "client/ui/UIMiniMapView.h"
+#include "client/ui/UIDrag.h"
 #include "client/ui/UIClickBoardControl.h"
 #include "client/ui/UIDescription.h"
 #include "client/ui/UIItem.h"
@@ -236,6 +237,8 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 49: return new UIItem;
     // The click board's picture.
     case 84: return new UIClickBoardControl;
+    // The resize grip.
+    case 51: return new UIDrag;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }
