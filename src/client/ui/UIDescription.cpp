@@ -5,6 +5,7 @@
 #include "client/ui/core/UIScrollbar.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIStaticTextMultilineNoScroll.h"
+#include "client/ui/core/UIWidgetLimits.h"
 #include "client/ui/core/UIXmlLayout.h"
 #include "client/util/Assert.h"
 #include "client/util/XmlUtil.h"
@@ -99,7 +100,7 @@ void UIDescription::LoadWindowXml(TiXmlElement* element)
     ReadXmlInt2(own, "offset", m_offsetX, m_offsetY);
     for (int* value : {&m_itemOffsetX, &m_titleOffset, &m_descOffset, &m_extraOffset, &m_offsetX, &m_offsetY})
         *value = std::clamp(*value, -kUILayoutMaxSize, kUILayoutMaxSize);
-    m_lineHeight = std::clamp(m_lineHeight, 1, kUILayoutMaxSize);
+    UIClampLayoutValue(m_lineHeight, 1, kUILayoutMaxSize, "lineheight");
     CloneObjectElementByClass(own, "UIItem", m_itemTemplate);
     CloneObjectElementByClass(own, "UIStaticTextMultilineNoScroll", m_textTemplate);
     CloneObjectElementByClass(own, "UIScrollbar", m_scrollbarTemplate);

@@ -1,6 +1,7 @@
 #include "client/ui/UIDrag.h"
 
 #include "client/ui/core/UIManager.h"
+#include "client/ui/core/UIWidgetLimits.h"
 #include "client/ui/core/UIXmlLayout.h"
 #include "client/util/XmlUtil.h"
 
@@ -111,8 +112,8 @@ void UIDrag::LoadClassXml(TiXmlElement* element)
     ReadXmlInt2(own, "maxsize", m_maxWidth, m_maxHeight);
     ReadXmlInt2(own, "minsize", m_minWidth, m_minHeight);
     // Layouts are data: a step is at least a pixel, sizes stay inside the layout's bounds.
-    m_stepX = std::clamp(m_stepX, 1, kUILayoutMaxSize);
-    m_stepY = std::clamp(m_stepY, 1, kUILayoutMaxSize);
+    UIClampLayoutValue(m_stepX, 1, kUILayoutMaxSize, "dragspace");
+    UIClampLayoutValue(m_stepY, 1, kUILayoutMaxSize, "dragspace");
     for (int* size : {&m_maxWidth, &m_maxHeight, &m_minWidth, &m_minHeight})
         *size = std::clamp(*size, 0, kUILayoutMaxSize);
 }

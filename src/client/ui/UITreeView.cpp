@@ -5,6 +5,7 @@
 #include "client/ui/UIStaticToggleText.h"
 #include "client/ui/core/UIControlFactory.h"
 #include "client/ui/core/UIScrollbar.h"
+#include "client/ui/core/UIWidgetLimits.h"
 #include "client/ui/core/UIXmlLayout.h"
 #include "client/util/Assert.h"
 #include "client/util/XmlUtil.h"
@@ -25,12 +26,6 @@ void TreeViewReport(const char* message, std::atomic<bool>& ignoreAlways)
 {
     if (!ignoreAlways.load(std::memory_order_relaxed) && ReportAssertion(message, __LINE__, __FILE__, &ignoreAlways))
         AssertionBreak();
-}
-
-// Sizes read from a layout: a line is at least one pixel and at most the layout's bound.
-int TreeViewLineSize(int value)
-{
-    return std::clamp(value, 1, kUILayoutMaxSize);
 }
 
 template <typename T>
@@ -78,7 +73,8 @@ void UITreeViewItem::LoadWindowXml(TiXmlElement* element)
     ReadXmlInt(own, "lineheight", m_lineHeight);
     ReadXmlInt(own, "itemoffset", m_itemOffset);
     m_iconSize = std::clamp(m_iconSize, 0, kUILayoutMaxSize);
-    m_lineHeight = TreeViewLineSize(m_lineHeight);
+    // A line divides the view's height: at least one pixel.
+    UIClampLayoutValue(m_lineHeight, 1, kUILayoutMaxSize, "lineheight");
     CloneObjectElementByClass(own, "UIIcon", m_iconTemplate);
     CloneObjectElement(own, "UIStaticToggleText", "main", m_titleTemplate);
     CloneObjectElement(own, "UIStaticToggleText", "sub", m_entryTemplate);
@@ -236,7 +232,8 @@ void UITreeView::LoadWindowXml(TiXmlElement* element)
         return;
     ReadXmlInt(own, "lineheight", m_lineHeight);
     ReadXmlInt(own, "itemoffsetx", m_itemOffsetX);
-    m_lineHeight = TreeViewLineSize(m_lineHeight);
+    // A line divides the view's height: at least one pixel.
+    UIClampLayoutValue(m_lineHeight, 1, kUILayoutMaxSize, "lineheight");
     m_itemOffsetX = std::clamp(m_itemOffsetX, -kUILayoutMaxSize, kUILayoutMaxSize);
     if (const char* name = ReadXmlText(own, "itemclassname"))
         m_itemClassName = name;
