@@ -230,6 +230,58 @@ CONTROL_OBJECTS_IMAGE_BUTTONS = [
 # Every control class with every attribute set; the other control families add their objects.
 ALL_CONTROL_OBJECTS = CONTROL_OBJECTS_BUTTONS_LISTS + CONTROL_OBJECTS_IMAGE_BUTTONS
 
+# The trees, the mini-map arrow, the rendered-texture view, the quest bubble, the label set, the
+# description panel and the click board picture.
+TREE_ITEM_PARTS = "".join(
+    f'<Object class="{cls}" name="{name}" x="0" y="0" width="{w}" height="16" />'
+    for cls, name, w in [("UIImageToggleButton", "markerParent", 12), ("UIImageToggleButton", "boardParent", 120),
+                         ("UIImageToggleButton", "markerChild", 12), ("UIImageToggleButton", "boardChild", 120),
+                         ("UIWallpaper", "markerLine", 12), ("UIStaticTextOptional", "boardParentText", 120),
+                         ("UIStaticTextOptional", "boardChildText", 120)])
+CONTROL_OBJECTS_TREES_MAPS = [
+    '  <Object class="UITreeView" name="tree_view" x="10" y="360" width="150" height="100">'
+    '<UITreeView lineheight="16" itemoffsetx="0" itemclassname="" adddummylist="3" /></Object>\n',
+    '  <Object class="UITreeControl" name="tree_control" x="170" y="360" width="160" height="100">'
+    + scrollbar("treeScrollbar", 146, 0, 100)
+    + '<UITreeControl OnlySelectedItem="1" OffsetX="0" OffsetY="2">'
+    '<UITreeControlItem class="UITreeControlItem" name="item" x="0" y="0" width="146" height="16">'
+    + TREE_ITEM_PARTS + '</UITreeControlItem></UITreeControl></Object>\n',
+    '  <Object class="UIMiniMapArrow" name="minimap_arrow" x="340" y="360" width="16" height="16">'
+    '<UIMiniMapArrow ArrowName="" /></Object>\n',
+    '  <Object class="UIRenderedTexturesView" name="rendered_view" x="340" y="380" width="48" height="48" '
+    'ownsurface="1" renderedTexture="1" extraDynamicTexture="0"><UIRenderedTexturesView bgColor="1.000000 0.000000 0.000000 0.000000" '
+    'renderEveryFrame="0" /></Object>\n',
+    '  <Object class="UIQuestProcess" name="quest_process" x="10" y="470" width="100" height="30">'
+    '<Object class="UIWallpaperTiled" name="UIWallpaperTiled" x="0" y="0" width="100" height="30" />'
+    '<Object class="UIStaticTextMultilineNoScrollOptional" name="UIStaticTextMultilineNoScrollOptional" '
+    'x="5" y="4" width="90" height="20" /></Object>\n',
+    '  <Object class="UICharacterLabelSet" name="label_set" x="120" y="470" width="200" height="60">'
+    '<UIControlSet arrangeType="0" intervalWidth="0" intervalHeight="0" vertical="2" horizon="0" '
+    'controlWidth="100" controlHeight="30" /><UICharacterLabelSet>'
+    '<ControlObject class="UICharacterLabel" name="label" x="0" y="0" width="96" height="28">'
+    '<Object class="UIStaticText" name="level" x="2" y="2" width="40" height="12" />'
+    '<Object class="UIStaticText" name="characterName" x="42" y="2" width="50" height="12" />'
+    '<Object class="UIWallpaper" name="class" x="2" y="14" width="12" height="12" /></ControlObject>'
+    '<UIWallpaper class="UIWallpaper" name="highlight" x="0" y="0" width="100" height="30" />'
+    '</UICharacterLabelSet></Object>\n',
+    '  <Object class="UIDescription" name="description" x="10" y="510" width="200" height="60">'
+    '<UIDescription lineheight="16" itemoffsetx="0" titleoffset="0" descoffset="0" countoffset="5" '
+    'offset="4 4" /></Object>\n',
+    '  <Object class="UIClickBoardControl" name="click_board" x="220" y="540" width="32" height="32">'
+    '<UIClickBoardControl><Image imageName="controls\\check_on.tga" />'
+    '<Image imageName="controls\\check_off.tga" /></UIClickBoardControl></Object>\n',
+]
+ALL_CONTROL_OBJECTS = ALL_CONTROL_OBJECTS + CONTROL_OBJECTS_TREES_MAPS
+SPECIAL["UIClickBoard.xml"] = (
+    '<?xml version="1.0" encoding="euc-kr" ?>\n'
+    '<UIXmlFrame x="0" y="0" width="120" height="60" name="UIClickBoard" dragmove="0">\n'
+    '  <Script fileName="common.lua" />\n'
+    '  <Object class="UIClickBoardControl" name="clickboard" x="0" y="0" width="120" height="60">'
+    '<UIClickBoardControl><Image imageName="panel.tga" /></UIClickBoardControl></Object>\n'
+    '  <Object class="UIStaticText" name="text" x="4" y="20" width="112" height="16">'
+    '<UIStaticText text="" aligntype="1" textoffset="0 0">' + FONT + '</UIStaticText></Object>\n'
+    '</UIXmlFrame>\n')
+
 SPECIAL["comboboxlist.xml"] = (
     '<?xml version="1.0" encoding="euc-kr" ?>\n'
     '<UIXmlFrame x="0" y="0" width="150" height="80" name="comboboxlist" dragmove="0">\n'
@@ -403,7 +455,7 @@ def main(root):
         out.write(panel_tga())
     draw_control_images(root)
     with open(os.path.join(uixml, "allcontrols.xml"), "wb") as out:
-        out.write(frame("allcontrols", 100, 60, 400, 360, "".join(ALL_CONTROL_OBJECTS)).encode("cp949"))
+        out.write(frame("allcontrols", 100, 60, 400, 580, "".join(ALL_CONTROL_OBJECTS)).encode("cp949"))
     widget_data(root)
 
 

@@ -507,6 +507,8 @@ public:
     // names, numbers). An id already held is reported and the object deleted.
     void AddGameObject(CGameBaseObject* object, uint64_t objectId = 0);
     CGameBaseObject* FindGameObjectById(uint64_t objectId) const;
+    // The id the object is listed under (the player's id for the player); 0 when not listed.
+    uint64_t GetGameObjectId(const CGameBaseObject* object) const;
     // Starts the removal of the object of that id (DropFromObjectList).
     void RetireGameObject(uint64_t objectId);
     // The object leaves the list (and, with alsoRemoveId, its id the id maps) and waits until

@@ -1,6 +1,7 @@
 // The game world's object list: each frame every live object is updated and drawn, in the
 // order of their addresses; an object whose update answers true leaves the list, waits until it
 // is ready to go, is told OnRemove, and is handed to the unload thread, which deletes it.
+#include "client/game/GameInfo.h"
 #include "client/objects/GameObject.h"
 #include "client/scene/SceneObject.h"
 #include "client/util/Assert.h"
@@ -32,6 +33,16 @@ CGameBaseObject* CGameWorld::FindGameObjectById(uint64_t objectId) const
         if (entry.second == objectId)
             return entry.first;
     return nullptr;
+}
+
+uint64_t CGameWorld::GetGameObjectId(const CGameBaseObject* object) const
+{
+    if (!object)
+        return 0;
+    if (object == m_pPlayer)
+        return CGameInfo::Exists() ? CGameInfo::Get()->GetPlayerId() : 0;
+    auto found = m_gameObjectList.find(const_cast<CGameBaseObject*>(object));
+    return found != m_gameObjectList.end() ? found->second : 0;
 }
 
 void CGameWorld::RetireGameObject(uint64_t objectId)

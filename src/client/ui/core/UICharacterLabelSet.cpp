@@ -1,10 +1,14 @@
 #include "client/ui/core/UICharacterLabelSet.h"
 
+#include "client/ui/core/UIStaticText.h"
+#include "client/ui/core/UIWallpaper.h"
 #include "client/ui/core/UIWidgetLimits.h"
 #include "client/ui/core/UIXmlLayout.h"
 #include "client/util/Assert.h"
 #include "client/util/XmlUtil.h"
 
+#include <cstring>
+#include <string>
 #include <tinyxml.h>
 
 UIControlSet::~UIControlSet()
@@ -86,4 +90,125 @@ int UICharacterLabel::Create(int x, int y, int width, int height, UIWindow* pare
     const int result = UIImageButton::Create(x, y, width, height, parent);
     m_className = ms_className;
     return result;
+}
+
+void UICharacterLabel::SetLabel(int32_t key1, int32_t key2, const char* name, const char* classPicture, int32_t level)
+{
+    SetKeys(key1, key2);
+    if (auto* levelText = dynamic_cast<UIStaticText*>(FindControl("UIStaticText", "level")))
+        levelText->SetText(("Lv" + std::to_string(level)).c_str());
+    if (auto* nameText = dynamic_cast<UIStaticText*>(FindControl("UIStaticText", "characterName")))
+        nameText->SetText(name ? name : "");
+    if (auto* picture = dynamic_cast<UIWallpaper*>(FindControl("UIWallpaper", "class")))
+        picture->SetWallpaper(classPicture ? classPicture : "", 0, 0, true);
+}
+
+UICharacterLabelSet::~UICharacterLabelSet()
+{
+    delete m_labelTemplate;
+    m_labelTemplate = nullptr;
+}
+
+void UICharacterLabelSet::CreateLuaObject()
+{
+    KASSERT(0 == m_luaObject);
+    SetLuaObject(new UILuaObject(this));
+}
+
+int UICharacterLabelSet::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
+{
+    UIWindow::SendUIMessage(sender, messageId, a, b);
+    return 0;
+}
+
+void UICharacterLabelSet::LoadWindowXml(TiXmlElement* element)
+{
+    UIControlSet::LoadWindowXml(element);
+    m_className = ms_className;
+}
+
+void UICharacterLabelSet::LoadClassXml(TiXmlElement* element)
+{
+    UIControlSet::LoadClassXml(element);
+    TiXmlElement* own = FindChildElement(element, ms_className);
+    if (!own)
+        return;
+    if (TiXmlElement* label = own->FirstChildElement("ControlObject"))
+    {
+        delete m_labelTemplate;
+        m_labelTemplate = static_cast<TiXmlElement*>(label->Clone());
+    }
+    if (TiXmlElement* highlight = own->FirstChildElement("UIWallpaper"))
+    {
+        if (m_highlight)
+            RemoveChild(m_highlight);
+        m_highlight = CreateControlFromXml(this, highlight);
+        if (m_highlight)
+        {
+            // Written back inside the set's own element, not as a child of its own.
+            m_highlight->SetNotSaved(true);
+            m_highlight->SetShow(false);
+        }
+    }
+}
+
+void UICharacterLabelSet::SaveXml(TiXmlElement* element)
+{
+    UIControlSet::SaveXml(element);
+    TiXmlElement own(ms_className);
+    if (m_labelTemplate)
+        own.InsertEndChild(*m_labelTemplate);
+    if (m_highlight)
+    {
+        TiXmlElement highlight("UIWallpaper");
+        m_highlight->SaveXml(&highlight);
+        own.InsertEndChild(highlight);
+    }
+    element->InsertEndChild(own);
+}
+
+UICharacterLabel* UICharacterLabelSet::FindLabel(int32_t key1, int32_t key2) const
+{
+    for (UIWindow* control : m_listControl)
+    {
+        auto* label = dynamic_cast<UICharacterLabel*>(control);
+        if (label && label->GetKey1() == key1 && label->GetKey2() == key2)
+            return label;
+    }
+    return nullptr;
+}
+
+void UICharacterLabelSet::AddOrUpdateLabel(int32_t key1, int32_t key2, const char* name, const char* classPicture,
+                                           int32_t level)
+{
+    if (!m_labelTemplate)
+        return;
+    UICharacterLabel* label = FindLabel(key1, key2);
+    if (!label)
+    {
+        UIWindow* made = CreateControlFromXml(this, m_labelTemplate);
+        label = dynamic_cast<UICharacterLabel*>(made);
+        KASSERT(label && std::strcmp(label->GetClassName(), UICharacterLabel::ms_className) == 0);
+        if (!label)
+        {
+            if (made)
+                RemoveChild(made);
+            return;
+        }
+        label->SetNotSaved(true);
+        AddControl(label);
+    }
+    label->SetLabel(key1, key2, name, classPicture, level);
+    label->Invalidate();
+}
+
+void UICharacterLabelSet::SelectLabel(int32_t key1, int32_t key2)
+{
+    UICharacterLabel* label = m_highlight ? FindLabel(key1, key2) : nullptr;
+    if (!label)
+        return;
+    m_selectedKey1 = key1;
+    m_selectedKey2 = key2;
+    m_highlight->Move(label->GetX() - 10, label->GetY() - 5);
+    Invalidate();
 }

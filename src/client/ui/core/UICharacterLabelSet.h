@@ -61,9 +61,46 @@ public:
     }
     int32_t GetKey1() const { return m_key1; }
     int32_t GetKey2() const { return m_key2; }
+    // The keys, "Lv" and the level on "level", the name on "characterName" and the class
+    // picture (tiled) on "class"; a missing child is skipped.
+    void SetLabel(int32_t key1, int32_t key2, const char* name, const char* classPicture, int32_t level);
 
 private:
     // Written by the set when it fills the label.
     int32_t m_key1 = 0;
     int32_t m_key2 = 0;
+};
+
+// The arranged set of character labels: each label is made from the layout's label template
+// and found again by its two keys; a hidden highlight marks the label selected last.
+class UICharacterLabelSet : public UIControlSet
+{
+public:
+    static constexpr const char* ms_className = "UICharacterLabelSet";
+
+    UICharacterLabelSet() = default;
+    ~UICharacterLabelSet() override;
+
+    void CreateLuaObject() override;
+    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
+    void Draw() override {}
+    void LoadWindowXml(TiXmlElement* element) override;
+    // The base's, then the "UICharacterLabelSet" element: the "ControlObject" label template
+    // and the "UIWallpaper" highlight.
+    void LoadClassXml(TiXmlElement* element) override;
+    // The base's and the same element back; the labels are the program's and not written.
+    void SaveXml(TiXmlElement* element) override;
+
+    void AddOrUpdateLabel(int32_t key1, int32_t key2, const char* name, const char* classPicture, int32_t level);
+    void SelectLabel(int32_t key1, int32_t key2);
+    UICharacterLabel* FindLabel(int32_t key1, int32_t key2) const;
+    UIWindow* GetHighlight() const { return m_highlight; }
+    int32_t GetSelectedKey1() const { return m_selectedKey1; }
+    int32_t GetSelectedKey2() const { return m_selectedKey2; }
+
+private:
+    TiXmlElement* m_labelTemplate = nullptr;
+    UIWindow* m_highlight = nullptr;
+    int32_t m_selectedKey1 = 0;
+    int32_t m_selectedKey2 = 0;
 };

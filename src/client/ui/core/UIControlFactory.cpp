@@ -77,6 +77,17 @@
 #include "client/ui/UIWallpaperTiledToggle.h"
 #include "client/ui/UIWallpaperToggle.h"
 #include "client/ui/UIXmlAniIcon.h"
+#include "client/ui/UIMiniMapView.h"
+#include "client/ui/UIDrag.h"
+#include "client/ui/UIClickBoardControl.h"
+#include "client/ui/UIDescription.h"
+#include "client/ui/UIQuestProcess.h"
+#include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
+#include "client/ui/UIRenderedTexturesView.h"
+#include "client/ui/UIStaticTextOptional.h"
+#include "client/ui/UIStaticToggleText.h"
+#include "client/ui/UITreeControl.h"
+#include "client/ui/UITreeView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -291,6 +302,26 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 85: return new UIComboBoxEx;
     case 86: return new UIComboBoxListItemEx;
     case 87: return new UIComboBoxButton;
+    // Trees.
+    case 54: return new UITreeView;
+    case 55: return new UITreeViewItem;
+    case 56: return new UITreeControl;
+    case 57: return new UITreeControlItem;
+    // The mini-map and its arrows.
+    case 71: return new UIMiniMapView;
+    case 72: return new UIMiniMapArrow;
+    // The rendered-texture view.
+    case 70: return new UIRenderedTexturesView;
+    // The quest-progress bubble.
+    case 76: return new UIQuestProcess;
+    // The character label set.
+    case 90: return new UICharacterLabelSet;
+    // The item description panel.
+    case 58: return new UIDescription;
+    // The click board's picture.
+    case 84: return new UIClickBoardControl;
+    // The resize grip.
+    case 51: return new UIDrag;
     default: PrintConsole("CONTROL_TYPE_UNKNOWN"); return nullptr;
     }
 }

@@ -10,6 +10,8 @@
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/UIAniButton.h"
+#include "client/ui/UIMiniMapView.h"
+#include "client/ui/UIRenderedTexturesView.h"
 #include "client/ui/core/UIAniGage.h"
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UIListBox.h"
@@ -32,6 +34,7 @@
 
 #include <lua.hpp>
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -343,6 +346,41 @@ int UIScriptAniButtonSetAni(lua_State* state, UIWindow* window)
     UIScriptCast<UIAniButton>(state, window, "animated button")->SetAni(flag);
     return 0;
 }
+int UIScriptMiniMapZoomIn(lua_State* state, UIWindow* window)
+{
+    UIScriptCast<UIMiniMapView>(state, window, "mini-map view")->ZoomIn();
+    return 0;
+}
+int UIScriptMiniMapZoomOut(lua_State* state, UIWindow* window)
+{
+    UIScriptCast<UIMiniMapView>(state, window, "mini-map view")->ZoomOut();
+    return 0;
+}
+int UIScriptMiniMapArrowMove(lua_State* state, UIWindow* window)
+{
+    const int32_t x = LuaBinder::ReadInt(state, 2);
+    const int32_t y = LuaBinder::ReadInt(state, 3);
+    UIScriptCast<UIMiniMapArrow>(state, window, "mini-map arrow")->Move(x, y);
+    return 0;
+}
+int UIScriptRenderedViewSetCameraRot(lua_State* state, UIWindow* window)
+{
+    const float x = LuaBinder::ReadFloat(state, 2);
+    const float y = LuaBinder::ReadFloat(state, 3);
+    UIScriptCast<UIRenderedTexturesView>(state, window, "rendered-texture view")->SetCameraRot(x, y);
+    return 0;
+}
+int UIScriptRenderedViewGetCameraRotX(lua_State* state, UIWindow* window)
+{
+    const float x = UIScriptCast<UIRenderedTexturesView>(state, window, "rendered-texture view")->GetCameraRotX();
+    LuaBinder::PushInt(state, std::isfinite(x) && std::fabs(x) < 2.0e9f ? static_cast<int32_t>(x) : 0);
+    return 1;
+}
+constexpr SUIScriptMethodEntry kRenderedViewMethods[] = {{"SetCameraRot", UIScriptRenderedViewSetCameraRot},
+                                                         {"GetCameraRotX", UIScriptRenderedViewGetCameraRotX}};
+constexpr SUIScriptMethodEntry kMiniMapViewMethods[] = {{"ZoomInMiniMap", UIScriptMiniMapZoomIn},
+                                                        {"ZoomOutMiniMap", UIScriptMiniMapZoomOut}};
+constexpr SUIScriptMethodEntry kMiniMapArrowMethods[] = {{"Move", UIScriptMiniMapArrowMove}};
 constexpr SUIScriptMethodEntry kGageMethods[] = {{"SetGageImage", UIScriptGageSetGageImage},
                                                  {"SetPercent", UIScriptGageSetPercent}};
 constexpr SUIScriptMethodEntry kAniGageMethods[] = {{"SetPercent", UIScriptGageSetPercent},
@@ -538,6 +576,10 @@ const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UIIcon", kIconMethods),
     UIScriptClassOf("UIIndexImageButton", kIndexButtonMethods),
     UIScriptClassOf("UIXmlAniIcon", kXmlAniIconMethods),
+    // The mini-map.
+    UIScriptClassOf("UIMiniMapView", kMiniMapViewMethods),
+    UIScriptClassOf("UIMiniMapArrow", kMiniMapArrowMethods),
+    UIScriptClassOf("UIRenderedTexturesView", kRenderedViewMethods),
 };
 
 // The name a class tag points at for its whole life (box tags are compared by text).

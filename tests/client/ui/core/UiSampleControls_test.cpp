@@ -89,6 +89,15 @@ TEST_F(UiSampleControlsTest, TheLayoutOfAllControlsOpensDrawsAndAnswersTheMouse)
         {"UITab", "tab"},
         {"UIAniButton", "ani_button"},
         {"UICharacterLabel", "character_label"},
+        // Trees, maps and panels.
+        {"UITreeView", "tree_view"},
+        {"UITreeControl", "tree_control"},
+        {"UIMiniMapArrow", "minimap_arrow"},
+        {"UIRenderedTexturesView", "rendered_view"},
+        {"UIQuestProcess", "quest_process"},
+        {"UICharacterLabelSet", "label_set"},
+        {"UIDescription", "description"},
+        {"UIClickBoardControl", "click_board"},
     };
     for (const auto& c : classes)
         EXPECT_NE(frame->FindControl(c[0], c[1]), nullptr) << c[0];
