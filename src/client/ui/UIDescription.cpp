@@ -233,7 +233,7 @@ UIDescription::SEntry UIDescription::MakeEntry(const SItemData& item, bool repor
         entry.text->Create(reportMissing ? m_itemOffsetX : x, 0, reportMissing ? m_itemSize : m_width - x,
                            reportMissing ? m_lineHeight : m_itemSize, this);
     }
-    entry.item->SetItem(item);
+    entry.item->SetItem(&item);
     return entry;
 }
 

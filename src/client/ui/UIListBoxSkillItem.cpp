@@ -3,6 +3,7 @@
 #include "client/game/ItemData.h"
 #include "client/ui/UIIndexImageButton.h"
 #include "client/ui/UIItem.h"
+#include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "client/ui/core/UIControlFactory.h"
 #include "client/ui/core/UIStaticTextMultilineNoScroll.h"
 #include "client/util/Assert.h"
@@ -71,7 +72,10 @@ void UIListBoxSkillItem::SetSkill(const SItemData* skill, int index)
         return;
     if (m_item)
         m_item->SetItem(skill);
-    if (m_text)
+    // The tagged text lays its text out (its SetText hides the plain one).
+    if (auto* tagged = dynamic_cast<UIStaticTextMultilineNoScrollOptional*>(m_text))
+        tagged->SetText(skill->name.c_str());
+    else if (m_text)
         m_text->SetText(skill->name.c_str());
     if (m_imageButton)
     {

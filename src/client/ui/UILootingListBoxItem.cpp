@@ -2,6 +2,7 @@
 
 #include "client/game/ItemData.h"
 #include "client/ui/UIItem.h"
+#include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/core/UIControlFactory.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
@@ -59,7 +60,10 @@ void UILootingListBoxItem::SetLootingItem(const SItemData* item, const char* nam
 {
     if (m_item && item)
         m_item->SetItem(item);
-    if (m_name)
+    // The tagged text lays its text out (its SetText hides the plain one).
+    if (auto* tagged = dynamic_cast<UIStaticTextOptional*>(m_name))
+        tagged->SetText(name);
+    else if (m_name)
         m_name->SetText(name);
 }
 

@@ -1,5 +1,6 @@
 #include "client/ui/UISubmenuItemButton.h"
 
+#include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/core/UIControlFactory.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
@@ -60,6 +61,9 @@ void UISubmenuItemButton::CreateIcon(TiXmlElement* element)
 
 void UISubmenuItemButton::SetCaptionText(const char* text)
 {
-    if (m_caption)
+    // The tagged text lays its text out (its SetText hides the plain one).
+    if (auto* tagged = dynamic_cast<UIStaticTextOptional*>(m_caption))
+        tagged->SetText(text);
+    else if (m_caption)
         m_caption->SetText(text);
 }

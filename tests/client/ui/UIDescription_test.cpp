@@ -57,7 +57,7 @@ TEST_F(UIDescriptionTest, BlocksAndGridArePlacedInOrder)
     const UIDescription::SEntry& e0 = *it++;
     const UIDescription::SEntry& e1 = *it++;
     const UIDescription::SEntry& e2 = *it;
-    EXPECT_EQ(e0.item->GetItem().typeId, 100);
+    EXPECT_EQ(e0.item->GetItemData()->typeId, 100);
     EXPECT_EQ(e1.item->GetX(), 150);
     EXPECT_EQ(e1.text->GetX(), 182);
     EXPECT_EQ(e1.item->GetY(), e0.item->GetY());

@@ -11,6 +11,7 @@
 #include "client/ui/UISkillListBox.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIStaticTextMultilineNoScroll.h"
+#include "client/ui/core/UIWallpaper.h"
 
 namespace
 {

@@ -67,7 +67,7 @@ TEST_F(UITreeViewTest, GroupsAreKeptByIndexAndFilledByEntries)
     {
         five->SetExpanded(c.open);
         EXPECT_EQ(five->GetRowCount(), c.rows);
-        EXPECT_EQ(five->GetIcon()->IsToggled(), c.open);
+        EXPECT_EQ(five->GetIcon()->GetToggle(), c.open);
         EXPECT_EQ(five->GetTitle()->IsSelected(), c.open);
         EXPECT_EQ(five->GetEntry(2)->IsShowed(), c.open);
     }
