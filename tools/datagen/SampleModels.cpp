@@ -75,28 +75,38 @@ bool WriteModel(const SampleModel& model, const std::filesystem::path& path)
     kStream.InsertObject(spRoot);
     return kStream.Save(path.string().c_str());
 }
-// The sky dome of the login scene: a vertex-coloured dome of radius 1000 around the camera,
-// pale at the horizon and deep blue at the zenith, with a skirt below the horizon. It lights
-// itself (emissive vertex colours), is seen from inside (both faces) and writes no depth.
+// The sky dome of the login scene: a vertex-coloured sphere of radius 1000 around the camera,
+// pale at the horizon, deep blue at the zenith and fading below the horizon to a dim ground
+// haze (the scene's ground stands in front of it). It lights itself (emissive vertex colours),
+// is seen from inside (both faces) and writes no depth.
 constexpr int kDomeSegments = 24;
-constexpr int kDomeRings = 8;
+constexpr int kDomeRings = 8;       // from the horizon up to the zenith
+constexpr int kDomeGroundRings = 4; // from the nadir up to the horizon
 constexpr float kDomeRadius = 1000.0f;
+
+NiColorA DomeLerp(const NiColorA& a, const NiColorA& b, float t)
+{
+    return NiColorA(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f);
+}
 
 NiNode* MakeSkyDome()
 {
     const int ringVertices = kDomeSegments + 1;
-    const int rows = kDomeRings + 2; // a skirt row below the horizon, the horizon, the rings up to the zenith
+    const int rows = kDomeGroundRings + kDomeRings + 1;
     const unsigned short vertices = static_cast<unsigned short>(rows * ringVertices);
     NiPoint3* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * vertices));
     NiPoint3* normals = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * vertices));
     NiColorA* colors = static_cast<NiColorA*>(NiMemAlloc(sizeof(NiColorA) * vertices));
+    const NiColorA ground(0.30f, 0.34f, 0.30f, 1.0f);
     const NiColorA horizon(0.78f, 0.86f, 0.95f, 1.0f);
     const NiColorA zenith(0.20f, 0.40f, 0.82f, 1.0f);
     for (int row = 0; row < rows; ++row)
     {
-        // Row 0 lies 10 degrees below the horizon, row 1 on it, the last one at the zenith.
-        const float elevation = row == 0 ? -0.1745f : 1.5708f * static_cast<float>(row - 1) / kDomeRings;
-        const float t = row == 0 ? 0.0f : static_cast<float>(row - 1) / kDomeRings;
+        // Row kDomeGroundRings lies on the horizon; -1 is the nadir, +1 the zenith.
+        const float height = static_cast<float>(row - kDomeGroundRings) /
+                             static_cast<float>(row < kDomeGroundRings ? kDomeGroundRings : kDomeRings);
+        const float elevation = 1.5707963f * height;
+        const NiColorA color = height < 0.0f ? DomeLerp(horizon, ground, -height) : DomeLerp(horizon, zenith, height);
         for (int segment = 0; segment < ringVertices; ++segment)
         {
             const float azimuth = 6.2831853f * static_cast<float>(segment) / kDomeSegments;
@@ -105,8 +115,7 @@ NiNode* MakeSkyDome()
                                      std::sin(elevation));
             points[i] = direction * kDomeRadius;
             normals[i] = -direction;
-            colors[i] = NiColorA(horizon.r + (zenith.r - horizon.r) * t, horizon.g + (zenith.g - horizon.g) * t,
-                                 horizon.b + (zenith.b - horizon.b) * t, 1.0f);
+            colors[i] = color;
         }
     }
     const unsigned short triangles = static_cast<unsigned short>((rows - 1) * kDomeSegments * 2);

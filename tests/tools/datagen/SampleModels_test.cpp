@@ -142,8 +142,8 @@ TEST_F(SampleModels, StopThePlayerWalkingIntoThem)
 }
 } // namespace
 
-// The login scene's sky dome: a closed dome of radius 1000 around its origin, coloured from a
-// pale horizon to a blue zenith, drawn without depth so that the scene covers it.
+// The login scene's sky dome: a sphere of radius 1000 around its origin, coloured from a pale
+// horizon to a blue zenith, drawn without depth so that the scene covers it.
 TEST_F(SampleModels, TheSkyDomeSurroundsTheCameraFromHorizonToZenith)
 {
     ASSERT_EQ(datagen::WriteSampleModels(m_dir.Path().string()), 5);
@@ -168,7 +168,7 @@ TEST_F(SampleModels, TheSkyDomeSurroundsTheCameraFromHorizonToZenith)
         fLowest = std::min(fLowest, kPoint.z);
     }
     EXPECT_NEAR(fHighest, 1000.0f, 0.1f);
-    EXPECT_LT(fLowest, -100.0f) << "a skirt hides the seam at the horizon";
+    EXPECT_NEAR(fLowest, -1000.0f, 0.1f) << "the ground haze closes the sphere below";
     EXPECT_GT(kHorizon.r, kZenith.r);
     EXPECT_GT(kZenith.b, kZenith.r);
     const NiZBufferProperty* pkZ = NiDynamicCast(NiZBufferProperty, pkShape->GetProperty(NiProperty::ZBUFFER));
