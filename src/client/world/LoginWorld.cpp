@@ -10,6 +10,7 @@
 #include "client/render/Renderer.h"
 #include "client/streaming/DynamicModelRootNode.h"
 #include "client/streaming/MapDivision.h"
+#include "client/streaming/ModelRootNode.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/terrain/SkyManager.h"
 #include "client/ui/core/UIManager.h"
@@ -75,6 +76,14 @@ void CLoginWorld::SetFrameServices(CWorldFrameServices* services)
 
 namespace
 {
+// The scene layers' pass flag and renderer, which the models read while they are culled, are
+// set for the seamless world's layer passes and cleared after them.
+struct SLoginLayerPass
+{
+    explicit SLoginLayerPass(CRenderer* renderer) { CModelRootNode::SetSceneLayerPass(true, renderer); }
+    ~SLoginLayerPass() { CModelRootNode::SetSceneLayerPass(false, nullptr); }
+};
+
 // System messages of a lost connection and of a protocol error.
 constexpr int32_t LOGIN_WORLD_TEXT_CONNECTION_LOST = 0;
 constexpr int32_t LOGIN_WORLD_TEXT_PROTOCOL_ERROR = 1;
@@ -214,13 +223,16 @@ void CLoginWorld::RenderWorldPasses(CRenderer* renderer, CCamera* camera)
     renderer->RenderHorizonCulledTerrainSectors();
     if (world)
     {
-        world->RenderNearest(renderer, camera);
-        world->RenderGrass(renderer, camera);
-        world->RenderNear(renderer, camera);
-        world->RenderMiddle(renderer, camera);
-        world->RenderFar(renderer, camera);
-        world->RenderFarthest(renderer, camera);
-        world->RenderExtraScenes(renderer, camera);
+        {
+            SLoginLayerPass pass(renderer);
+            world->RenderNearest(renderer, camera);
+            world->RenderGrass(renderer, camera);
+            world->RenderNear(renderer, camera);
+            world->RenderMiddle(renderer, camera);
+            world->RenderFar(renderer, camera);
+            world->RenderFarthest(renderer, camera);
+            world->RenderExtraScenes(renderer, camera);
+        }
         world->RenderTerrain(renderer, camera);
     }
     renderer->AccumulateHorizonCulledAlphaGeometry();
@@ -229,10 +241,14 @@ void CLoginWorld::RenderWorldPasses(CRenderer* renderer, CCamera* camera)
     renderer->RenderImmediateArray();
     if (world)
     {
-        world->RenderWater(renderer, camera);
-        world->RenderWaterFar(renderer, camera);
-        world->RenderWaterMiddle(renderer, camera);
-        world->RenderWaterNear(renderer, camera);
+        {
+            SLoginLayerPass pass(renderer);
+            world->RenderWater(renderer, camera);
+            world->RenderWaterFar(renderer, camera);
+            world->RenderWaterMiddle(renderer, camera);
+            world->RenderWaterNear(renderer, camera);
+        }
+        SLoginLayerPass pass(renderer);
         world->RenderInPortalRoom(renderer, camera);
     }
     renderer->RenderForceAlphaList();
@@ -240,6 +256,7 @@ void CLoginWorld::RenderWorldPasses(CRenderer* renderer, CCamera* camera)
     renderer->RenderImmediateArray();
     if (world)
     {
+        SLoginLayerPass pass(renderer);
         world->RenderFarthestSecondPass(renderer, camera);
         world->RenderFarSecondPass(renderer, camera);
         world->RenderMiddleSecondPass(renderer, camera);

@@ -3,6 +3,8 @@
 // the horizon at the top of the view, the dim ground haze below it at the bottom.
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
+#include "client/streaming/ModelRootNode.h"
+#include "client/streaming/SeamlessWorld.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
@@ -103,6 +105,8 @@ TEST_F(LoginWorldSkyRender, TheSceneShowsItsSkyDomeThroughTheLoginCamera)
         CGameWorld::Create();
         CLoginWorld::Create();
         CLoginWorld::Get()->SetFrameServices(&services);
+        // A frame before the first map draws the interface and no world pass.
+        CLoginWorld::Get()->Update();
         // The first login scene of the sample: yaw 90, pitch 15, distance 80, fov 45 (radians).
         const float lookAt[3] = {0.0f, 0.0f, 10.0f};
         CLoginWorld::Get()->LoadMap(0, "login_main", lookAt, false, 1.5708f, 0.2618f, 80.0f, 0.7854f, 0);
@@ -110,6 +114,9 @@ TEST_F(LoginWorldSkyRender, TheSceneShowsItsSkyDomeThroughTheLoginCamera)
         // The dome follows the camera in the frame's last step; the next frame draws it there.
         CLoginWorld::Get()->Update();
         CLoginWorld::Get()->Update();
+        // Each frame ran the world's 17 passes; the layer flag is down between frames.
+        EXPECT_EQ(CLoginWorld::Get()->GetSeamlessWorld()->GetRenderPassCount(), 34u);
+        EXPECT_FALSE(CModelRootNode::IsSceneLayerPass());
         IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
         const uint32_t top = Pixel(device, 32, 1);
         const uint32_t low = Pixel(device, 32, 62);
