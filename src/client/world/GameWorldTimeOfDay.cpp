@@ -118,6 +118,8 @@ void CGameWorld::BlendBorderParams(CBackGroundParam& out, const CBackGroundParam
         light.cloud.cloud1Segment = own.cloud1Segment;
         light.cloud.cloud2Segment = own.cloud2Segment;
         light.cloud.starSegment = own.starSegment;
+        light.cloud.farCloudSpeedFactor = own.farCloudSpeedFactor;
+        light.cloud.farCloudSegment = own.farCloudSegment;
         light.bgm = current.m_backgroundSteps[key].bgm;
         out.m_fogSteps[key].Blend(weight, neighbour.m_fogSteps[key], current.m_fogSteps[key]);
     }

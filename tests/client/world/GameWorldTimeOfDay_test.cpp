@@ -115,6 +115,9 @@ TEST(GameWorldTimeOfDay, TheBandsTwoKeysAreBlendedWithTheCurrentMapsWeight)
         neighbour.m_backgroundSteps[key].sun.sunColor = {0.0f, 0.5f, 1.0f};
         current.m_backgroundSteps[key].cloud.cloud1Segment = 2.0f;
         neighbour.m_backgroundSteps[key].cloud.cloud1Segment = 8.0f;
+        neighbour.m_backgroundSteps[key].cloud.farCloudSegment = 8.0f;
+        neighbour.m_backgroundSteps[key].cloud.farCloudSpeedFactor = 8.0f;
+        neighbour.m_backgroundSteps[key].cloud.cloud2Speed = NiPoint2(8.0f, 8.0f);
         current.m_backgroundSteps[key].cloud.cloud1Alpha = 1.0f;
         neighbour.m_backgroundSteps[key].cloud.cloud1Alpha = 0.0f;
         current.m_backgroundSteps[key].bgm = 7;
@@ -144,6 +147,9 @@ TEST(GameWorldTimeOfDay, TheBandsTwoKeysAreBlendedWithTheCurrentMapsWeight)
             EXPECT_FLOAT_EQ(light.cloud.cloud1Alpha, blended ? 0.5f : 1.0f);
             // Cloud segments and the music stay the current map's.
             EXPECT_FLOAT_EQ(light.cloud.cloud1Segment, 2.0f);
+            EXPECT_FLOAT_EQ(light.cloud.farCloudSegment, 1.0f);
+            EXPECT_FLOAT_EQ(light.cloud.farCloudSpeedFactor, 1.0f);
+            EXPECT_FLOAT_EQ(light.cloud.cloud2Speed.x, 1.0f);
             EXPECT_EQ(light.bgm, 7);
         }
     }
