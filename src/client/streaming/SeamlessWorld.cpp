@@ -84,3 +84,42 @@ NiPoint3 CSeamlessWorld3X3Division::GetBlockCenter(int32_t blockIndex) const
     return NiPoint3(static_cast<float>(c) * BLOCK_SIZE + BLOCK_SIZE / 2.0f + m_areaInfo.m_originX,
                     static_cast<float>(r) * BLOCK_SIZE + BLOCK_SIZE / 2.0f + m_areaInfo.m_originY, 0.0f);
 }
+
+void CSeamlessWorld3X3Division::Update(const NiPoint3& viewer, CCamera*, float)
+{
+    KASSERT(m_bInitialized);
+    m_viewer = viewer;
+}
+
+void CSeamlessWorld3X3Division::UpdateModelLighting(NiAVObject*, NiAVObject*)
+{}
+
+void CSeamlessWorld3X3Division::RunRenderPass(CRenderer*, CCamera*)
+{
+    KASSERT(m_bInitialized);
+    ++m_renderPassCount;
+}
+
+#define SEAMLESS_WORLD_PASS(name)                                                                                      \
+    void CSeamlessWorld3X3Division::name(CRenderer* renderer, CCamera* camera)                                         \
+    {                                                                                                                  \
+        RunRenderPass(renderer, camera);                                                                               \
+    }
+SEAMLESS_WORLD_PASS(RenderNearest)
+SEAMLESS_WORLD_PASS(RenderGrass)
+SEAMLESS_WORLD_PASS(RenderNear)
+SEAMLESS_WORLD_PASS(RenderMiddle)
+SEAMLESS_WORLD_PASS(RenderFar)
+SEAMLESS_WORLD_PASS(RenderFarthest)
+SEAMLESS_WORLD_PASS(RenderExtraScenes)
+SEAMLESS_WORLD_PASS(RenderTerrain)
+SEAMLESS_WORLD_PASS(RenderWater)
+SEAMLESS_WORLD_PASS(RenderWaterFar)
+SEAMLESS_WORLD_PASS(RenderWaterMiddle)
+SEAMLESS_WORLD_PASS(RenderWaterNear)
+SEAMLESS_WORLD_PASS(RenderInPortalRoom)
+SEAMLESS_WORLD_PASS(RenderFarthestSecondPass)
+SEAMLESS_WORLD_PASS(RenderFarSecondPass)
+SEAMLESS_WORLD_PASS(RenderMiddleSecondPass)
+SEAMLESS_WORLD_PASS(RenderNearSecondPass)
+#undef SEAMLESS_WORLD_PASS

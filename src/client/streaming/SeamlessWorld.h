@@ -15,7 +15,10 @@
 #include <utility>
 #include <vector>
 
+class CCamera;
 class CMapDivision;
+class CRenderer;
+class NiAVObject;
 
 // What the initial load has done so far: per loader a count and a fraction, and the whole as a
 // value from 0 to 10 (the loading gauge's scale). All 0 before the first poll.
@@ -49,6 +52,38 @@ public:
     bool PollInitialLoad(const NiPoint3& position, SInitialLoadProgress& progress);
     // The division the viewer stands in, null while none is loaded.
     CMapDivision* GetCurrentDivision() const { return nullptr; }
+    // The loaded map beside the current one on a border side (1 west, 2 east, 3 north, 4 south),
+    // null when none is loaded there.
+    CMapDivision* GetNeighbourDivision(int32_t) const { return nullptr; }
+    // One frame of streaming around the viewer (the player, or the login scene's look-at point).
+    void Update(const NiPoint3& viewer, CCamera* camera, float time);
+    // The lights of the loaded divisions follow their background parameters.
+    void UpdateDivisionLights() {}
+    // The lights that reach a model root at its place (none while no division is loaded).
+    void UpdateModelLighting(NiAVObject* modelRoot, NiAVObject* cameraNode);
+    const NiPoint3& GetViewerPosition() const { return m_viewer; }
+    // The render passes over the loaded maps (each asserts the initialisation; nothing loaded
+    // draws nothing).
+    void RenderNearest(CRenderer* renderer, CCamera* camera);
+    void RenderGrass(CRenderer* renderer, CCamera* camera);
+    void RenderNear(CRenderer* renderer, CCamera* camera);
+    void RenderMiddle(CRenderer* renderer, CCamera* camera);
+    void RenderFar(CRenderer* renderer, CCamera* camera);
+    void RenderFarthest(CRenderer* renderer, CCamera* camera);
+    void RenderExtraScenes(CRenderer* renderer, CCamera* camera);
+    void RenderTerrain(CRenderer* renderer, CCamera* camera);
+    void RenderWater(CRenderer* renderer, CCamera* camera);
+    void RenderWaterFar(CRenderer* renderer, CCamera* camera);
+    void RenderWaterMiddle(CRenderer* renderer, CCamera* camera);
+    void RenderWaterNear(CRenderer* renderer, CCamera* camera);
+    void RenderInPortalRoom(CRenderer* renderer, CCamera* camera);
+    void RenderFarthestSecondPass(CRenderer* renderer, CCamera* camera);
+    void RenderFarSecondPass(CRenderer* renderer, CCamera* camera);
+    void RenderMiddleSecondPass(CRenderer* renderer, CCamera* camera);
+    void RenderNearSecondPass(CRenderer* renderer, CCamera* camera);
+    // Passes run since the world was made (tools and tests see what a frame drew).
+    uint32_t GetRenderPassCount() const { return m_renderPassCount; }
+
     // What the collision manager is handed.
     const ModelRootList& GetModelRootList() const { return m_modelRoots; }
     NiNode* GetCollisionRootA() const { return m_spCollisionRootA; }
@@ -85,8 +120,12 @@ private:
         float m_originX = 0.0f;
         float m_originY = 0.0f;
     };
+    void RunRenderPass(CRenderer* renderer, CCamera* camera);
+
     SAreaInfo m_areaInfo;
     bool m_bInitialized = false;
+    NiPoint3 m_viewer{0.0f, 0.0f, 0.0f};
+    uint32_t m_renderPassCount = 0;
     CAreaInfo m_area;
     NiPoint3 m_startPos{0.0f, 0.0f, 0.0f};
     ModelRootList m_modelRoots;

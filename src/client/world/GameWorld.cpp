@@ -11,6 +11,8 @@
 #include "client/streaming/AttachMgr.h"
 #include "client/streaming/EntityThreadLoader.h"
 #include "client/streaming/SeamlessWorld.h"
+#include "client/terrain/BackgroundParam.h"
+#include "client/terrain/SkyManager.h"
 
 #include "client/app/GameApp.h"
 #include "client/render/ModelResMgr.h"
@@ -55,6 +57,7 @@ CGameWorld* CGameWorld::Get()
 
 CGameWorld::CGameWorld() : m_pFrameServices(CWorldFrameServices::GetDefault())
 {
+    m_pSkyManager = std::make_unique<CSkyManager>();
     m_hThreadLoadSemaphore = CreateSemaphore(nullptr, 1, 1, nullptr);
     CreateEntityThreadLoaders();
     m_player.kind = OBJECT_KIND_PC;

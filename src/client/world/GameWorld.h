@@ -25,8 +25,11 @@ class CEntityLoadNotifyTarget;
 class CEntityThreadLoader;
 class CGameBaseObject;
 class CGameObject;
+class CBackGroundParam;
+class CMapDivision;
 class CMeshEffect;
 class CRenderer;
+class CSkyManager;
 class CSceneObject;
 class CSeamlessWorld3X3Division;
 class CCamera;
@@ -226,6 +229,45 @@ public:
     // time-out (reported; false then).
     bool WaitForPreLoad(SPreLoadJob& job);
     // ---- end of map loading
+
+    // ---- time of day and light blending at map borders (GameWorldTimeOfDay.cpp)
+    // Every 2000 ms of the local clock (at once the first time) the sky's time of day follows
+    // the server's clock: a game day lasts 43200 s and server time 0 is half a day.
+    void ProcessTimeOfDay();
+    // The sky's fraction of the day for the server's seconds of day, given when the seconds
+    // arrived and the clock now (ms): in [0.5, 1.5).
+    static float ComputeTimeOfDayFraction(int32_t serverSeconds, uint32_t arrivalTick, uint32_t now);
+    float GetTimeOfDay() const;
+    void SetTimeOfDay(float fraction);
+    // A map's border lies 1280 units from its centre; blending runs from 40 inside to 40 outside.
+    static constexpr float MAP_BORDER_DISTANCE = 1280.0f;
+    static constexpr float MAP_BORDER_BAND = 1240.0f;
+    static constexpr float MAP_BORDER_BLEND_WIDTH = 80.0f;
+    static constexpr int32_t MAP_BORDER_NONE = 9;
+    // The border of the current map the player stands near: 1 west, 2 east, 3 north, 4 south
+    // (the x sides first), 9 for none.
+    int32_t GetMapBorderSide() const;
+    static int32_t GetMapBorderSide(const NiPoint3& position, const NiPoint3& mapCenter);
+    // The current map's weight on that side: 1 at 1240 units from the centre, 0.5 on the border.
+    float GetBorderBlendFactor(int32_t side) const;
+    static float GetBorderBlendFactor(int32_t side, const NiPoint3& position, const NiPoint3& mapCenter);
+    // Mixes the current map's light and background with the neighbour's on that side, and
+    // updates the sky with the result. Nothing without a neighbour.
+    void BlendBorderBackground(CMapDivision* map, int32_t side);
+    // Blends the two maps' parameters with the current map's weight: the light steps and fog
+    // steps of the two keys of the band, all but the cloud speeds and segments and the music.
+    static void BlendBorderParams(CBackGroundParam& out, const CBackGroundParam& current,
+                                  const CBackGroundParam& neighbour, int32_t band, float weight);
+    // The sky with the current map's own parameters, then the border blend when the player
+    // stands near a border; then the map's global light and the divisions' lights.
+    void UpdateSkyAndBorderLight(CMapDivision* map, float time, float delta);
+    // Set while a border blend runs: the terrain takes its light colour from the blend.
+    bool IsBorderBlendActive() const { return m_bBorderBlendActive; }
+    CSkyManager* GetSkyManager() const { return m_pSkyManager.get(); }
+    // The light colour of the terrain while a border blend runs: (colour x dimmer, 1).
+    const NiColorA& GetBorderLightColour() const { return m_borderLightColour; }
+    const CBackGroundParam* GetBorderBackground() const { return m_pBorderBackground.get(); }
+    // ---- end of time of day
 
     // ---- objects by id
     // Registers an object that entered sight; false (and nothing changed) when the id is known.
@@ -685,6 +727,14 @@ private:
     NiPoint3 m_loaderReferencePoint{0.0f, 0.0f, 0.0f};
     uint32_t m_loadStallTimeout = LOAD_STALL_TIMEOUT;
     // ---- end of map loading
+    // ---- time of day (GameWorldTimeOfDay.cpp)
+    std::unique_ptr<CSkyManager> m_pSkyManager;
+    std::unique_ptr<CBackGroundParam> m_pBorderBackground;
+    NiColorA m_borderLightColour{1.0f, 1.0f, 1.0f, 1.0f};
+    bool m_bTimeOfDayStarted = false;
+    bool m_bBorderBlendActive = false;
+    uint32_t m_lastTimeOfDayUpdate = 0;
+    // ---- end of time of day
 
     static CGameWorld* ms_gameWorld;
 };

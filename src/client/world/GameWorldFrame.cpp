@@ -75,11 +75,17 @@ void CGameWorld::Update()
 void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
 {
     CWorldStepScope scope(m_pFrameServices, "CGameWorld::PreUpdate()");
-    (void)time;
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - 1");
         ProcessKeepAlive(delta);
     }
+    CMapDivision* division = m_pSeamlessWorld ? m_pSeamlessWorld->GetCurrentDivision() : nullptr;
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessTimeOfDay");
+        ProcessTimeOfDay();
+    }
+    if (division)
+        UpdateSkyAndBorderLight(division, time, delta);
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessCamera");
         ProcessCamera(delta, m_bMouseOverUI, pressedOutside);

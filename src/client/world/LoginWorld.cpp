@@ -1,27 +1,46 @@
+// The login scene: its singleton, its frame and its drawing.
 #include "client/world/LoginWorld.h"
 
 #include "client/app/GameApp.h"
+#include "client/net/NetworkMgr.h"
+#include "client/objects/Character.h"
 #include "client/objects/EffectObject.h"
+#include "client/objects/SelectPc.h"
+#include "client/render/ModelResMgr.h"
 #include "client/render/Renderer.h"
-#include "client/scene/ScreenFade.h"
-#include "client/streaming/AttachMgr.h"
+#include "client/streaming/DynamicModelRootNode.h"
+#include "client/streaming/MapDivision.h"
+#include "client/streaming/ModelRootNode.h"
+#include "client/streaming/SeamlessWorld.h"
+#include "client/terrain/SkyManager.h"
+#include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
-#include "client/net/NetworkMgr.h"
-#include "client/ui/core/UIManager.h"
 #include "client/world/WorldFrame.h"
-#include "platform/os/Time.h"
 
-#include <cstddef>
+#include <list>
+#include <new>
 
 CLoginWorld* CLoginWorld::ms_loginWorld = nullptr;
+
+ENTITY_IMPLEMENT_RTTI(CLoginWorld, CEntity);
+
+CEntity* CLoginWorld::CreateEntity()
+{
+    return new (std::nothrow) CLoginWorld;
+}
+
+intptr_t CLoginWorld::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
+{
+    return CEntity::OnMessage(sender, id, a1, a2);
+}
 
 void CLoginWorld::Create()
 {
     KASSERT(NULL == ms_loginWorld);
     if (!ms_loginWorld)
-        ms_loginWorld = new CLoginWorld;
+        ms_loginWorld = static_cast<CLoginWorld*>(CEntity::Create(&CLoginWorld::CreateEntity));
 }
 
 void CLoginWorld::Destroy()
@@ -29,8 +48,6 @@ void CLoginWorld::Destroy()
     KASSERT(ms_loginWorld);
     delete ms_loginWorld;
     ms_loginWorld = nullptr;
-    // The login scene's effect models go with it.
-    CEffectObject::ClearModelCache();
 }
 
 CLoginWorld* CLoginWorld::Get()
@@ -39,27 +56,34 @@ CLoginWorld* CLoginWorld::Get()
     return ms_loginWorld;
 }
 
-CLoginWorld::CLoginWorld() : m_pFrameServices(CWorldFrameServices::GetDefault())
+CLoginWorld::CLoginWorld()
+    : m_pSkyManager(std::make_unique<CSkyManager>()), m_pFrameServices(CWorldFrameServices::GetDefault())
 {}
+
+CLoginWorld::~CLoginWorld()
+{
+    delete m_pCustomizePc;
+    m_pCustomizePc = nullptr;
+    ClearSelectCharacters();
+    ReleaseMap();
+    m_pSkyManager.reset();
+}
 
 void CLoginWorld::SetFrameServices(CWorldFrameServices* services)
 {
     m_pFrameServices = services ? services : CWorldFrameServices::GetDefault();
 }
 
-void CLoginWorld::LoadMap(int32_t, const char*, const float*, bool orthogonal, float, float, float, float, int32_t)
-{
-    CGameApp* app = CGameApp::Get();
-    if (app->GetCamera())
-        app->GetCamera()->SetOrthographic(orthogonal);
-    app->SetLoading(true);
-    app->SetLoading(false);
-    if (CAttachMgr::Exists())
-        CAttachMgr::Get()->Reset();
-}
-
 namespace
 {
+// The scene layers' pass flag and renderer, which the models read while they are culled, are
+// set for the seamless world's layer passes and cleared after them.
+struct SLoginLayerPass
+{
+    explicit SLoginLayerPass(CRenderer* renderer) { CModelRootNode::SetSceneLayerPass(true, renderer); }
+    ~SLoginLayerPass() { CModelRootNode::SetSceneLayerPass(false, nullptr); }
+};
+
 // System messages of a lost connection and of a protocol error.
 constexpr int32_t LOGIN_WORLD_TEXT_CONNECTION_LOST = 0;
 constexpr int32_t LOGIN_WORLD_TEXT_PROTOCOL_ERROR = 1;
@@ -97,16 +121,56 @@ void CLoginWorld::Update()
         CGameWorld::Get()->ProcessLoadQueues();
 }
 
-void CLoginWorld::PreUpdate(float, float)
+void CLoginWorld::PreUpdate(float time, float delta)
 {
     CWorldStepScope scope(m_pFrameServices, "CLoginWorld::PreUpdate()");
     m_pFrameServices->UpdateInput();
+    CCamera* camera = m_pCurrentCamera ? m_pCurrentCamera : m_pFrameServices->GetCamera();
+    NiAVObject* cameraNode = camera ? camera->GetCamera() : nullptr;
+    auto updateCharacter = [&](CSelectPc* pc) {
+        pc->Update(delta, time);
+        if (m_pSeamlessWorld)
+            m_pSeamlessWorld->UpdateModelLighting(pc->GetDynamicModelRootNode(), cameraNode);
+    };
+    for (CSelectPc* pc : m_selectPcList)
+        updateCharacter(pc);
+    if (m_pCustomizePc)
+        updateCharacter(m_pCustomizePc);
+    if (!m_pSeamlessWorld)
+        return;
+    if (CMapDivision* division = m_pSeamlessWorld->GetCurrentDivision())
+    {
+        CTimeChecker checker("CGameWorld::PreUpdate() - 3", 15, true);
+        m_pSkyManager->Update(delta, time, camera, &division->GetFogRecord(), nullptr, division->GetLightRecord(), 0);
+        division->UpdateGlobalLight();
+        m_pSeamlessWorld->UpdateDivisionLights();
+    }
+    const NiPoint3 lookAt = camera ? camera->GetTarget() : m_pSeamlessWorld->GetStartPosition();
+    m_pSeamlessWorld->Update(lookAt, camera, time);
 }
 
 void CLoginWorld::PostUpdate(float, float)
 {
     CWorldStepScope scope(m_pFrameServices, "CLoginWorld::PostUpdate()");
+    ReleaseCacheEntries();
     ProcessNetwork();
+    UpdateSkyDome();
+}
+
+void CLoginWorld::ReleaseCacheEntries()
+{
+    // The login scene has no unload thread: what the caches let go is deleted here. A cache a
+    // loader thread holds is left for the next frame.
+    if (CActorManagerPalette::Exists())
+    {
+        std::list<NiActorManagerPtr> released;
+        CActorManagerPalette::Get()->TakePendingReleases(released);
+    }
+    if (CModelResMgr::Exists())
+    {
+        std::list<NiNodePtr> released;
+        CModelResMgr::Get()->TakePendingReleases(released);
+    }
 }
 
 void CLoginWorld::ProcessNetwork()
@@ -127,6 +191,8 @@ void CLoginWorld::Render(CCamera* camera, CRenderer* renderer)
 {
     CWorldStepScope scope(m_pFrameServices, "CLoginWorld::Render()");
     m_pCurrentCamera = camera;
+    if (renderer)
+        renderer->BeginHorizonCulling(camera);
     if (renderer == nullptr || !renderer->BeginCamera(camera, 7))
     {
         if (renderer)
@@ -134,10 +200,69 @@ void CLoginWorld::Render(CCamera* camera, CRenderer* renderer)
         m_pFrameServices->DrawScreenFade(nullptr, m_frameDelta);
         return;
     }
-    renderer->RenderDecalList();
-    renderer->RenderForceAlphaList();
+    m_pSkyManager->DrawSkyDome(renderer, camera, true);
+    // The login scene's own dome stands at the camera behind everything else.
+    if (m_spSkyDome)
+        renderer->RenderScene(m_spSkyDome, camera);
+    renderer->FlushAlphaSortedGeometry();
+    for (CSelectPc* pc : m_selectPcList)
+        pc->Render(renderer);
+    RenderWorldPasses(renderer, camera);
     renderer->RenderBillboardEffectList();
     m_pFrameServices->DrawInterface(renderer);
     m_pFrameServices->DrawScreenFade(renderer, m_frameDelta);
     renderer->EndCamera();
+}
+
+void CLoginWorld::RenderWorldPasses(CRenderer* renderer, CCamera* camera)
+{
+    CSeamlessWorld3X3Division* world = m_pSeamlessWorld.get();
+    renderer->RenderBatchRenderList();
+    renderer->RenderHorizonCulledFarTerrainSectors();
+    renderer->RenderHorizonCulledGeometry();
+    renderer->RenderHorizonCulledTerrainSectors();
+    if (world)
+    {
+        {
+            SLoginLayerPass pass(renderer);
+            world->RenderNearest(renderer, camera);
+            world->RenderGrass(renderer, camera);
+            world->RenderNear(renderer, camera);
+            world->RenderMiddle(renderer, camera);
+            world->RenderFar(renderer, camera);
+            world->RenderFarthest(renderer, camera);
+            world->RenderExtraScenes(renderer, camera);
+        }
+        world->RenderTerrain(renderer, camera);
+    }
+    renderer->AccumulateHorizonCulledAlphaGeometry();
+    renderer->FlushAlphaSortedGeometry();
+    renderer->RenderDecalList();
+    renderer->RenderImmediateArray();
+    if (world)
+    {
+        {
+            SLoginLayerPass pass(renderer);
+            world->RenderWater(renderer, camera);
+            world->RenderWaterFar(renderer, camera);
+            world->RenderWaterMiddle(renderer, camera);
+            world->RenderWaterNear(renderer, camera);
+        }
+        SLoginLayerPass pass(renderer);
+        world->RenderInPortalRoom(renderer, camera);
+    }
+    renderer->RenderForceAlphaList();
+    renderer->FlushAlphaSortedGeometry();
+    renderer->RenderImmediateArray();
+    if (world)
+    {
+        SLoginLayerPass pass(renderer);
+        world->RenderFarthestSecondPass(renderer, camera);
+        world->RenderFarSecondPass(renderer, camera);
+        world->RenderMiddleSecondPass(renderer, camera);
+        world->RenderNearSecondPass(renderer, camera);
+        renderer->RenderBatchRenderList();
+        renderer->RenderForceAlphaList();
+        renderer->FlushAlphaSortedGeometry();
+    }
 }

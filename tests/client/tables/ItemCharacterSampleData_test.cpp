@@ -6,6 +6,8 @@
 #include "client/ui/core/UIManager.h"
 #include "platform/os/CodePage.h"
 
+#include <cmath>
+
 namespace
 {
 class ItemCharacterSampleTest : public TableTest
@@ -98,6 +100,10 @@ TEST_F(ItemCharacterSampleTest, EverySampleReferenceIsAnswered)
         const SLoginModeCamera* camera = info->GetLoginModeCamera(scene);
         ASSERT_NE(camera, nullptr);
         EXPECT_FALSE(camera->mapName.empty());
+        // The scene's angles are radians: a field of view of 45 degrees, not 45.
+        EXPECT_NEAR(camera->fov, 0.7854f, 1e-4f);
+        EXPECT_LE(std::fabs(camera->latitude), 1.5708f);
+        EXPECT_LE(std::fabs(camera->longitude), 6.2832f);
     }
 
     // Job classes name existing skills; the experience table covers levels 1 to 98.

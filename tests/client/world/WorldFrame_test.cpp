@@ -104,6 +104,7 @@ const Calls kGameFrame = {
     "UpdateAttachments",
     "| CGameWorld::PreUpdate()",
     "| CGameWorld::PreUpdate() - 1",
+    "| CGameWorld::PreUpdate() - ProcessTimeOfDay",
     "| CGameWorld::PreUpdate() - ProcessCamera",
     "| CGameWorld::PreUpdate() - ProcessBuff",
     "| CGameWorld::PreUpdate() - ProcessCoolTime",

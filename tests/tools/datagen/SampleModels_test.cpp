@@ -9,6 +9,9 @@
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiZBufferProperty.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "support/TempDir.h"
 
@@ -71,7 +74,7 @@ protected:
 
 TEST_F(SampleModels, AreWrittenAndReadBackWithTheirVolumes)
 {
-    ASSERT_EQ(datagen::WriteSampleModels(m_dir.Path().string()), 4);
+    ASSERT_EQ(datagen::WriteSampleModels(m_dir.Path().string()), 5);
     const struct
     {
         const char* file;
@@ -103,7 +106,7 @@ TEST_F(SampleModels, AreWrittenAndReadBackWithTheirVolumes)
 
 TEST_F(SampleModels, StopThePlayerWalkingIntoThem)
 {
-    ASSERT_EQ(datagen::WriteSampleModels(m_dir.Path().string()), 4);
+    ASSERT_EQ(datagen::WriteSampleModels(m_dir.Path().string()), 5);
     const struct
     {
         const char* file;
@@ -138,3 +141,37 @@ TEST_F(SampleModels, StopThePlayerWalkingIntoThem)
     }
 }
 } // namespace
+
+// The login scene's sky dome: a sphere of radius 1000 around its origin, coloured from a pale
+// horizon to a blue zenith, drawn without depth so that the scene covers it.
+TEST_F(SampleModels, TheSkyDomeSurroundsTheCameraFromHorizonToZenith)
+{
+    ASSERT_EQ(datagen::WriteSampleModels(m_dir.Path().string()), 5);
+    NiNodePtr spDome = Load("models/skydome.nif");
+    ASSERT_TRUE(spDome);
+    ASSERT_EQ(spDome->GetArrayCount(), 1u);
+    NiTriShape* pkShape = NiDynamicCast(NiTriShape, spDome->GetAt(0));
+    ASSERT_NE(pkShape, nullptr);
+    const NiTriShapeData* pkData = NiDynamicCast(NiTriShapeData, pkShape->GetModelData());
+    ASSERT_NE(pkData, nullptr);
+    ASSERT_NE(pkData->GetColors(), nullptr);
+    float fLowest = 1e9f, fHighest = -1e9f;
+    NiColorA kZenith, kHorizon;
+    for (unsigned short i = 0; i < pkData->GetVertexCount(); i++)
+    {
+        const NiPoint3& kPoint = pkData->GetVertices()[i];
+        EXPECT_NEAR(kPoint.Length(), 1000.0f, 0.1f);
+        if (kPoint.z > fHighest)
+            fHighest = kPoint.z, kZenith = pkData->GetColors()[i];
+        if (std::fabs(kPoint.z) < 0.01f)
+            kHorizon = pkData->GetColors()[i];
+        fLowest = std::min(fLowest, kPoint.z);
+    }
+    EXPECT_NEAR(fHighest, 1000.0f, 0.1f);
+    EXPECT_NEAR(fLowest, -1000.0f, 0.1f) << "the ground haze closes the sphere below";
+    EXPECT_GT(kHorizon.r, kZenith.r);
+    EXPECT_GT(kZenith.b, kZenith.r);
+    const NiZBufferProperty* pkZ = NiDynamicCast(NiZBufferProperty, pkShape->GetProperty(NiProperty::ZBUFFER));
+    ASSERT_NE(pkZ, nullptr);
+    EXPECT_FALSE(pkZ->GetZBufferWrite());
+}

@@ -7,6 +7,8 @@ type 0 and equip-race type 0; the making skill is the gathering skill 3001 and u
 ore 902; the job classes name the skills 1001, 1002, 2001 and 3001; group texts are the
 string ids 5001 and 5002.
 """
+import math
+
 from xmlgen import element, document
 
 TRIBES = ("Pam", "Human", "Turga")
@@ -119,7 +121,8 @@ def pc_select_slot_info():
                                         ("pos", "0.0 0.0 0.0"), ("rot", "0.0 0.0 %.1f" % (180.0 + 5 * tg)),
                                         ("mapName", "login_select"), ("orthogonal", 0), ("lightType", 1),
                                         ("cameraLookAt", "0.0 0.0 %.1f" % (10.0 + tg)), ("radius", "60.0"),
-                                        ("longitude", "90.0"), ("latitude", "10.0"), ("fov", "45.0")]))
+                                        ("longitude", radians(90.0)), ("latitude", radians(10.0)),
+                                        ("fov", radians(45.0))]))
     return document("PcSelectSlotInfo", slots)
 
 
@@ -175,11 +178,16 @@ def render_target_camer_info():
 LOGIN_SCENES = [("login_main", 0), ("login_lobby", 1), ("login_select", 1), ("login_create", 2)]
 
 
+def radians(degrees):
+    """The scene cameras' angles are radians, written with four decimals."""
+    return "%.4f" % math.radians(degrees)
+
+
 def login_mode_camer_info():
     return document("LoginModeCamerInfo", [
         element("Camera", [("mapName", name), ("orthogonal", 0), ("lightType", light),
-                           ("cameraLookAt", "0.0 0.0 %.1f" % (10.0 + n)), ("radius", "80.0"), ("longitude", "90.0"),
-                           ("latitude", "15.0"), ("fov", "45.0")])
+                           ("cameraLookAt", "0.0 0.0 %.1f" % (10.0 + n)), ("radius", "80.0"),
+                           ("longitude", radians(90.0)), ("latitude", radians(15.0)), ("fov", radians(45.0))])
         for n, (name, light) in enumerate(LOGIN_SCENES)])
 
 

@@ -1,0 +1,134 @@
+// The login scene on the drawing device: with its empty sample map the frame shows the scene's
+// sky dome (the sample dome from the generator) through the login camera: the pale sky above
+// the horizon at the top of the view, the dim ground haze below it at the bottom.
+#include "client/render/DX9Renderer.h"
+#include "client/render/Renderer.h"
+#include "client/streaming/ModelRootNode.h"
+#include "client/streaming/SeamlessWorld.h"
+#include "client/util/DataPath.h"
+#include "client/world/GameCamera.h"
+#include "client/world/GameWorld.h"
+#include "client/world/LoginWorld.h"
+#include "client/world/WorldFrame.h"
+#include "datagen/SampleModels.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+class CLoginSkyServices : public CWorldFrameServices
+{
+public:
+    CRenderer* renderer = nullptr;
+    CGameCamera* camera = nullptr;
+    void UpdateInput() override {}
+    CRenderer* GetRenderer() override { return renderer; }
+    CCamera* GetCamera() override { return camera; }
+    bool PollNetwork(int& outCode) override
+    {
+        outCode = 0;
+        return false;
+    }
+};
+
+class LoginWorldSkyRender : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        NiMainLibraryStartup();
+        NiDX9RendererLibraryStartup();
+        NiStartUpEngine();
+    }
+    static void TearDownTestSuite()
+    {
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiShutDownEngine();
+    }
+    // The back buffer's pixel as 0xAARRGGBB.
+    static uint32_t Pixel(IDirect3DDevice9* device, int x, int y)
+    {
+        IDirect3DSurface9* target = nullptr;
+        IDirect3DSurface9* copy = nullptr;
+        uint32_t value = 0;
+        D3DSURFACE_DESC desc{};
+        if (SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &target)) &&
+            SUCCEEDED(target->GetDesc(&desc)) &&
+            SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                          &copy, nullptr)) &&
+            SUCCEEDED(device->GetRenderTargetData(target, copy)))
+        {
+            D3DLOCKED_RECT locked{};
+            if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+            {
+                std::memcpy(&value, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+                copy->UnlockRect();
+            }
+        }
+        if (copy)
+            copy->Release();
+        if (target)
+            target->Release();
+        return value;
+    }
+};
+} // namespace
+
+TEST_F(LoginWorldSkyRender, TheSceneShowsItsSkyDomeThroughTheLoginCamera)
+{
+    TempDir dir;
+    ASSERT_GT(datagen::WriteSampleModels(dir.Path().string()), 0);
+    CDataPath::SetModelPath((dir.Path() / "models").string().append("/").c_str());
+    {
+        CRenderer renderer;
+        SRendererDesc desc;
+        desc.width = 64;
+        desc.height = 64;
+        if (!renderer.Create(desc))
+            GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+        renderer.SetBackgroundColor(0.0f, 0.0f, 0.0f);
+        auto camera = std::make_unique<CGameCamera>();
+        camera->Init();
+        camera->SetScreenSize(64.0f, 64.0f);
+        camera->SetNearFar(3.0f, 3000.0f);
+        camera->UpdateFrustum();
+        CLoginSkyServices services;
+        services.renderer = &renderer;
+        services.camera = camera.get();
+        CGameWorld::Create();
+        CLoginWorld::Create();
+        CLoginWorld::Get()->SetFrameServices(&services);
+        // A frame before the first map draws the interface and no world pass.
+        CLoginWorld::Get()->Update();
+        // The first login scene of the sample: yaw 90, pitch 15, distance 80, fov 45 (radians).
+        const float lookAt[3] = {0.0f, 0.0f, 10.0f};
+        CLoginWorld::Get()->LoadMap(0, "login_main", lookAt, false, 1.5708f, 0.2618f, 80.0f, 0.7854f, 0);
+        ASSERT_NE(CLoginWorld::Get()->GetSkyDome(), nullptr);
+        // The dome follows the camera in the frame's last step; the next frame draws it there.
+        CLoginWorld::Get()->Update();
+        CLoginWorld::Get()->Update();
+        // Each frame ran the world's 17 passes; the layer flag is down between frames.
+        EXPECT_EQ(CLoginWorld::Get()->GetSeamlessWorld()->GetRenderPassCount(), 34u);
+        EXPECT_FALSE(CModelRootNode::IsSceneLayerPass());
+        IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
+        const uint32_t top = Pixel(device, 32, 1);
+        const uint32_t low = Pixel(device, 32, 62);
+        const auto red = [](uint32_t c) { return (c >> 16) & 0xFF; };
+        const auto blue = [](uint32_t c) { return c & 0xFF; };
+        EXPECT_GT(blue(top), 150u) << std::hex << top;
+        EXPECT_GT(blue(top), red(top)) << std::hex << top;
+        EXPECT_GT(blue(low), 40u) << std::hex << low << ": the dome covers the whole view";
+        EXPECT_LT(blue(low), blue(top)) << std::hex << low << " below " << top;
+        CLoginWorld::Destroy();
+        CGameWorld::Destroy();
+        camera.reset();
+    }
+    CDataPath::SetModelPath("");
+}
