@@ -462,6 +462,11 @@ public:
     // The world's collision queries.
     CCollisionManager* GetCollisionManager() { return &m_collisionManager; }
 
+    // ---- player input (GameWorldInput.cpp)
+    // The id the world lists the object under; 0 for an object without one or not listed.
+    uint64_t GetObjectIdOf(const CGameBaseObject* object) const;
+    // ---- end of player input
+
     // ---- camera processing and small steps (GameWorldCamera.cpp)
     // Mouse turning and zoom, the height above the player, the camera's update; once a frame.
     void ProcessCamera(float dt, bool mouseOverUI, bool pressedOutside);
