@@ -225,6 +225,12 @@ void CPlayer::ApplySpeedAndDirection(const SPlayerInput& in, bool water, bool di
     float forwardSpeed = 0.0f;
     float backSpeed = 0.0f;
     GetSpeeds(water, forwardSpeed, backSpeed);
+    // The speeds come from the server: one that is no finite number, or below 0, stops the player
+    // rather than move it to a position it cannot report.
+    if (!std::isfinite(forwardSpeed) || forwardSpeed < 0.0f)
+        forwardSpeed = 0.0f;
+    if (!std::isfinite(backSpeed) || backSpeed < 0.0f)
+        backSpeed = 0.0f;
     const bool forward = (in.leftButton && in.mouseSteer) || in.forward;
     const bool sideways = in.strafeLeft || in.strafeRight;
     float speed = 0.0f;
@@ -326,8 +332,8 @@ void CPlayer::MoveInWater(const SPlayerInput& in)
     if (!m_movedByServer && !jumping)
     {
         ApplyTurning(in, m_stepDt);
-        const bool dive =
-            (in.mouseSteer && std::fabs(m_pitch) > kSteerDivePitch) || (m_bWaterFound && m_waterDepth >= kSteerDiveDepth);
+        const bool dive = (in.mouseSteer && std::fabs(m_pitch) > kSteerDivePitch) ||
+                          (m_bWaterFound && m_waterDepth >= kSteerDiveDepth);
         ApplySpeedAndDirection(in, true, dive);
     }
     SPcMoveState record;
@@ -357,8 +363,8 @@ bool CPlayer::CollisionMove(const NiPoint3& velocity, float dt, int32_t& mode, b
 {
     bool blocked = false;
     stopped = false;
-    const bool changed = m_pSceneObject->MoveWithCollision(velocity, dt, COLLISION_NEAR_LIMIT, COLLISION_PROBE, mode,
-                                                           stopped, blocked);
+    const bool changed =
+        m_pSceneObject->MoveWithCollision(velocity, dt, COLLISION_NEAR_LIMIT, COLLISION_PROBE, mode, stopped, blocked);
     m_blocked = blocked;
     if (blocked)
         m_blockedTime += dt;

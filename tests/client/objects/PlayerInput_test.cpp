@@ -1,0 +1,339 @@
+// The local player steered by keys and the mouse pushed through the platform's input: what each
+// script of presses leaves in the player (state, speed, heading, position) and which movement
+// packets it sends, on flat ground of the collision manager.
+#include "client/game/GameInfo.h"
+#include "client/input/InputDevice.h"
+#include "client/objects/Player.h"
+#include "client/world/CollisionTestSupport.h"
+#include "client/world/GameWorld.h"
+#include "engine/main/NiMath.h"
+#include "platform/input/DIKeys.h"
+#include "platform/os/ByteOrder.h"
+
+#include "../net/NetTestFixture.h"
+#include "CharacterTestSupport.h"
+#include "support/net/PacketWriter.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class PlayerInputStream : public Network::IStream
+{
+public:
+    int Send(const void*, int size) override { return size; }
+    int Send(const void*, int size1, const void*, int size2) override { return size1 + size2; }
+    int GetSendSize() override { return 0; }
+    int Peek(void*, int) override { return 0; }
+    int Read(void*, int) override { return 0; }
+    int GetRecvSize() override { return 0; }
+    void Close() override {}
+    bool IsValid() override { return true; }
+    void Release() override {}
+};
+
+// The keys the scripts press: DIK code and SDL scan code.
+struct SPlayerInputKey
+{
+    int32_t dik;
+    SDL_Scancode scancode;
+};
+const SPlayerInputKey kPlayerInputKeys[] = {
+    {DIK_Q, SDL_SCANCODE_Q},           {DIK_E, SDL_SCANCODE_E},
+    {DIK_W, SDL_SCANCODE_W},           {DIK_S, SDL_SCANCODE_S},
+    {DIK_A, SDL_SCANCODE_A},           {DIK_D, SDL_SCANCODE_D},
+    {DIK_SPACE, SDL_SCANCODE_SPACE},   {DIK_HOME, SDL_SCANCODE_HOME},
+    {DIK_INSERT, SDL_SCANCODE_INSERT}, {DIK_NUMLOCK, SDL_SCANCODE_NUMLOCKCLEAR},
+};
+
+// The bindings the player reads, as the application installs them.
+struct SPlayerInputBinding
+{
+    int32_t index, key, secondKey;
+};
+const SPlayerInputBinding kPlayerInputBindings[] = {
+    {0, DIK_Q, -1},
+    {1, DIK_E, -1},
+    {2, DIK_UPARROW, DIK_W},
+    {3, DIK_DOWNARROW, DIK_S},
+    {4, DIK_SPACE, -1},
+    {7, DIK_HOME, -1},
+    {8, DIK_INSERT, -1},
+    {12, DIK_LEFTARROW, DIK_A},
+    {13, DIK_RIGHTARROW, DIK_D},
+    {71, DIK_NUMLOCK, -1},
+};
+
+// The player stands on flat ground at z = 5 facing heading 0, that is toward -y.
+const NiPoint3 kPlayerInputAt(10, 20, 5);
+constexpr float kPlayerInputDt = 0.02f;
+
+class PlayerInputTest : public NetTest
+{
+protected:
+    static inline std::vector<std::vector<uint8_t>> s_inputPackets;
+    PlayerInputStream m_stream;
+    CCharacterTestScene* m_scene = nullptr;
+    std::unique_ptr<CPlayer> m_player;
+    CCollisionTestWorld m_world;
+    bool m_engineStarted = false;
+    float m_time = 0.0f;
+    int16_t m_savedBindings[CInputDevice::KEY_BINDING_SIZE][2] = {};
+
+    void SetUp() override
+    {
+        NetTest::SetUp();
+        m_engineStarted = NiStaticDataManager::IsStarted();
+        if (!m_engineStarted)
+        {
+            NiMainLibraryStartup();
+            NiStartUpEngine();
+        }
+        CNetworkMgr::SetPacketObserver(
+            [](const uint8_t* p, uint32_t size) { s_inputPackets.emplace_back(p, p + size); });
+        manager->UseStream(&m_stream);
+        ASSERT_TRUE(Dispatch(PacketWriter(101).Zeros(332).Finish()));
+        // The zone entry's status record of zeros stops the player: the usual speeds instead
+        // (run 45, walk 23, back 23, swim 35, swim back 20).
+        CGameInfo::Get()->GetPcStatus()->SetDefaultPairs();
+        ASSERT_TRUE(manager->IsInZone());
+
+        CInputDevice& input = CInputDevice::Get();
+        for (int32_t i = 0; i < CInputDevice::KEY_BINDING_SIZE; ++i)
+            for (int32_t which = 0; which < 2; ++which)
+                m_savedBindings[i][which] = static_cast<int16_t>(input.GetKeyBindingKey(i, which));
+        input.GetKeyboard().m_bImmediate = TRUE;
+        input.GetMouseData().m_bImmediate = TRUE;
+        input.Init(nullptr, 800, 600, FALSE, FALSE);
+        for (int32_t i = 0; i < CInputDevice::KEY_BINDING_SIZE; ++i)
+            input.SetKeyBinding(i, -1, -1);
+        for (const SPlayerInputBinding& b : kPlayerInputBindings)
+            input.SetKeyBinding(b.index, b.key, b.secondKey);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+        MakePlayer();
+        m_world.terrain.SetFlat(kPlayerInputAt.z);
+        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager(), m_scene));
+        // Two quiet frames: every key up, the first state entered.
+        Frame(2);
+        s_inputPackets.clear();
+    }
+    void TearDown() override
+    {
+        m_player.reset();
+        CGameWorld::Get()->GetCollisionManager()->Reset();
+        m_world.Release();
+        CInputDevice& input = CInputDevice::Get();
+        input.Release();
+        for (int32_t i = 0; i < CInputDevice::KEY_BINDING_SIZE; ++i)
+            input.SetKeyBinding(i, m_savedBindings[i][0], m_savedBindings[i][1]);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        manager->UseStream(nullptr);
+        CNetworkMgr::SetPacketObserver(nullptr);
+        s_inputPackets.clear();
+        // The world's collision group is the engine's: a fresh world before the engine stops.
+        CGameWorld::Destroy();
+        CGameWorld::Create();
+        if (!m_engineStarted)
+            NiShutDownEngine();
+        NetTest::TearDown();
+    }
+
+    void MakePlayer()
+    {
+        m_player = std::make_unique<CPlayer>();
+        m_scene = new CCharacterTestScene;
+        NiTransform start;
+        start.MakeIdentity();
+        start.m_Translate = kPlayerInputAt;
+        m_scene->InitSceneObject(start, 0, 0, false);
+        m_scene->CreateABVRoot();
+        m_scene->SetGameObject(m_player.get());
+        m_player->SetSceneObject(m_scene);
+        m_player->InitStates();
+        m_scene->SetPosition(kPlayerInputAt);
+    }
+
+    static void Key(int32_t dik, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        for (const SPlayerInputKey& k : kPlayerInputKeys)
+            if (k.dik == dik)
+                e.key.keysym.scancode = k.scancode;
+        ASSERT_NE(e.key.keysym.scancode, SDL_SCANCODE_UNKNOWN) << dik;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void RightButton(bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_RIGHT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
+    // Frames of 20 ms as the program runs them: the input poll, then the player's update.
+    void Frame(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            CInputDevice::Get().Update();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            s_now += 20;
+            m_time += kPlayerInputDt;
+            m_player->Update(kPlayerInputDt, m_time);
+        }
+    }
+    std::vector<int> SentTypes()
+    {
+        std::vector<int> types;
+        for (const auto& p : s_inputPackets)
+            types.push_back(p[0] | (p[1] << 8));
+        return types;
+    }
+    const std::vector<uint8_t>* FirstSent(int type) const
+    {
+        for (const auto& p : s_inputPackets)
+            if ((p[0] | (p[1] << 8)) == type)
+                return &p;
+        return nullptr;
+    }
+};
+
+// One step of a script: keys going down before its first frame and keys going up (before the
+// first frame when none goes down, else after it); the right mouse button likewise ('R' down,
+// 'r' up). Then what the step sent and left.
+struct SPlayerInputStep
+{
+    std::vector<int32_t> down;
+    std::vector<int32_t> up;
+    const char* mouse;
+    int frames;
+    std::vector<int> packets;
+    float speed;        // ground speed of the movement vector afterwards
+    float moveAngle;    // of the first move report (151) of the step; -1: not looked at
+    int32_t reportKind; // its kind byte (1 run, 2 walk); 0: not looked at
+};
+
+struct SPlayerInputScript
+{
+    const char* name;
+    std::vector<SPlayerInputStep> steps;
+    float heading;  // afterwards; -1: not looked at
+    float movedY;   // the change of y; NAN: not looked at
+    int32_t state;  // afterwards; -1: not looked at
+    bool suspended; // message 216 first
+};
+
+const float kPlayerInputPi = NI_PI;
+
+// clang-format off
+const SPlayerInputScript kPlayerInputScripts[] = {
+    {"W runs forward until it is let go", {
+        {{DIK_W}, {}, "", 1, {151}, 45, 0, 1},
+        {{}, {}, "", 9, {}, 45, -1, 0},
+        {{}, {DIK_W}, "", 1, {153}, 0, -1, 0}},
+     0, -9.0f, CST_STAND, false},
+    {"Num Lock makes W walk", {
+        {{DIK_NUMLOCK}, {DIK_NUMLOCK}, "", 1, {}, 0, -1, 0},
+        {{DIK_W}, {}, "", 1, {151}, 23, 0, 2}},
+     0, NAN, -1, false},
+    {"S walks back", {{{DIK_S}, {}, "", 1, {151}, 23, kPlayerInputPi, 1}}, 0, 23 * 0.02f, -1, false},
+    {"W and S together stand still", {{{DIK_W, DIK_S}, {}, "", 3, {}, 0, -1, 0}}, 0, 0, CST_STAND, false},
+    {"Q steps sideways to the left", {{{DIK_Q}, {}, "", 1, {151}, 45, kPlayerInputPi / 2, 1}}, 0, 0, -1, false},
+    {"W and E run forward to the right", {{{DIK_W, DIK_E}, {}, "", 1, {151}, 45, 7 * kPlayerInputPi / 4, 1}}, 0, NAN, -1, false},
+    {"D turns right on the spot", {{{DIK_D}, {}, "", 25, {154, 154, 154}, 0, -1, 0}}, 25 * 2 * 0.02f, 0, CST_STAND, false},
+    {"A with the right button held steps left instead of turning", {
+        {{DIK_A}, {}, "R", 1, {151}, 45, kPlayerInputPi / 2, 1}},
+     0, NAN, -1, false},
+    {"Home runs on its own until W is pressed and let go", {
+        {{DIK_HOME}, {DIK_HOME}, "", 1, {151}, 45, 0, 1},
+        {{}, {}, "", 5, {}, 45, -1, 0},
+        {{DIK_W}, {}, "", 1, {}, 45, -1, 0},
+        {{}, {DIK_W}, "", 1, {153}, 0, -1, 0}},
+     0, NAN, CST_STAND, false},
+    {"Space jumps", {{{DIK_SPACE}, {DIK_SPACE}, "", 1, {156}, 0, -1, 0}}, 0, 0, CST_JUMP, false},
+    {"Insert sits down", {{{DIK_INSERT}, {DIK_INSERT}, "", 1, {164}, 0, -1, 0}}, 0, 0, CST_SIT_DOWN, false},
+    {"suspended control ignores W", {{{DIK_W}, {}, "", 3, {}, 0, -1, 0}}, 0, 0, CST_STAND, true},
+};
+// clang-format on
+
+TEST_F(PlayerInputTest, KeysMoveThePlayerAndReportEachChange)
+{
+    for (const SPlayerInputScript& script : kPlayerInputScripts)
+    {
+        SCOPED_TRACE(script.name);
+        // Each script starts from a player standing at the start with every key up.
+        MakePlayer();
+        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager(), m_scene));
+        if (script.suspended)
+            m_player->OnMessage(nullptr, ENTM_SUSPEND_CONTROL, 0, 0);
+        Frame(2);
+        s_inputPackets.clear();
+        int stepIndex = 0;
+        for (const SPlayerInputStep& step : script.steps)
+        {
+            SCOPED_TRACE(stepIndex++);
+            // Keys let go in a step that presses keys go up after its first frame.
+            auto release = [&step]() {
+                for (int32_t dik : step.up)
+                    Key(dik, false);
+                if (strchr(step.mouse, 'r'))
+                    RightButton(false);
+            };
+            for (int32_t dik : step.down)
+                Key(dik, true);
+            if (strchr(step.mouse, 'R'))
+                RightButton(true);
+            if (step.down.empty())
+                release();
+            Frame();
+            if (!step.down.empty())
+                release();
+            Frame(step.frames - 1);
+            EXPECT_EQ(step.packets, SentTypes());
+            const NiPoint3 v = m_player->GetMoveVelocity();
+            EXPECT_NEAR(step.speed, std::sqrt(v.x * v.x + v.y * v.y), 1e-3f);
+            if (const std::vector<uint8_t>* move = FirstSent(151))
+            {
+                ASSERT_EQ(39u, move->size());
+                if (step.moveAngle >= 0)
+                {
+                    EXPECT_NEAR(step.moveAngle, ReadLEF32(&(*move)[14]), 1e-5f);
+                }
+                if (step.reportKind != 0)
+                {
+                    EXPECT_EQ(step.reportKind, (*move)[38]);
+                }
+            }
+            s_inputPackets.clear();
+        }
+        for (const SPlayerInputKey& k : kPlayerInputKeys)
+            Key(k.dik, false);
+        RightButton(false);
+        if (script.heading >= 0)
+        {
+            EXPECT_NEAR(script.heading, m_player->GetHeadingValue(), 1e-4f);
+        }
+        if (!std::isnan(script.movedY))
+        {
+            EXPECT_NEAR(script.movedY, m_player->GetPosition().y - kPlayerInputAt.y, 0.05f);
+        }
+        if (script.state >= 0)
+        {
+            EXPECT_EQ(script.state, m_player->GetFsm().GetStateId());
+        }
+        Frame(2);
+        s_inputPackets.clear();
+    }
+}
+
+} // namespace
