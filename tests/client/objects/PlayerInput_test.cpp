@@ -337,3 +337,138 @@ TEST_F(PlayerInputTest, KeysMoveThePlayerAndReportEachChange)
 }
 
 } // namespace
+
+namespace
+{
+
+// A lock of the input (message 219) holds W for its time, after its delay; suspending (216)
+// holds it until the player is revived (54).
+TEST_F(PlayerInputTest, LocksAndSuspensionHoldTheKeys)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t message;
+        intptr_t delayMs, durationMs;
+        int firstMoving; // the first frame (from 1) of held W that moves the player; 0: none
+        int firstLocked; // the first frame that stands again; 0: none
+    };
+    const Case cases[] = {
+        {"a lock now for 0.1 s", ENTM_LOCK_INPUT, 0, 100, 5, 0},
+        {"a lock after 0.1 s for 0.1 s", ENTM_LOCK_INPUT, 100, 100, 1, 5},
+        {"suspended control", ENTM_SUSPEND_CONTROL, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakePlayer();
+        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager(), m_scene));
+        Frame(2);
+        EXPECT_EQ(0, m_player->OnMessage(nullptr, c.message, c.delayMs, c.durationMs)) << "never passed on";
+        Key(DIK_W, true);
+        int firstMoving = 0;
+        int firstLocked = 0;
+        for (int frame = 1; frame <= 12; ++frame)
+        {
+            Frame();
+            const bool moving = m_player->GetMoveVelocity() != NiPoint3(0, 0, 0);
+            if (moving && firstMoving == 0)
+                firstMoving = frame;
+            if (!moving && firstMoving != 0 && firstLocked == 0)
+                firstLocked = frame;
+        }
+        // The lock's end falls on a frame boundary: one frame either way is the clock's rounding.
+        EXPECT_NEAR(c.firstMoving, firstMoving, c.firstMoving ? 1 : 0);
+        EXPECT_NEAR(c.firstLocked, firstLocked, c.firstLocked ? 1 : 0);
+        if (c.message == ENTM_SUSPEND_CONTROL)
+        {
+            m_player->OnMessage(nullptr, ENTM_REVIVED, 0, 0);
+            Frame();
+            EXPECT_NE(NiPoint3(0, 0, 0), m_player->GetMoveVelocity()) << "revived, W moves again";
+        }
+        Key(DIK_W, false);
+        Frame(2);
+        s_inputPackets.clear();
+    }
+}
+
+// A jump rises at 80 a second under gravity of 196 and comes down on the ground it left: the
+// jump report, then the fall report with the speed of the landing, then a landing state.
+TEST_F(PlayerInputTest, AJumpLandsAndReportsTheFall)
+{
+    Key(DIK_SPACE, true);
+    Frame();
+    Key(DIK_SPACE, false);
+    EXPECT_EQ(std::vector<int>{156}, SentTypes());
+    EXPECT_FLOAT_EQ(80.0f, m_player->GetVertVelocity());
+    int frames = 0;
+    while (!FirstSent(200) && frames < 100)
+    {
+        Frame();
+        ++frames;
+    }
+    // 2 x 80 / 196 s in the air.
+    EXPECT_NEAR(frames, 2.0f * 80.0f / 196.0f / kPlayerInputDt, 2.0f);
+    const std::vector<uint8_t>* fall = FirstSent(200);
+    ASSERT_NE(fall, nullptr);
+    ASSERT_EQ(6u, fall->size());
+    EXPECT_NEAR(80.0f, ReadLEF32(&(*fall)[2]), 4.0f);
+    EXPECT_EQ(CST_LANDING, m_player->GetFsm().GetStateId());
+    EXPECT_NEAR(kPlayerInputAt.z, m_player->GetPosition().z, 0.5f);
+}
+
+// Message 176 walks to a ground point; a point within reach of the object it names only turns
+// the player toward it.
+TEST_F(PlayerInputTest, MoveToWalksOrOnlyTurns)
+{
+    struct Case
+    {
+        const char* name;
+        NiPoint3 point;
+        uint64_t target;
+        bool walks;
+        float heading;
+    };
+    const Case cases[] = {
+        {"a ground point ahead", NiPoint3(10, 0, 5), 0, true, 0.0f},
+        // An object 10 units to the +x side: within the reach of 19 of an object.
+        {"an object within reach", NiPoint3(20, 20, 5), 0x700000009ull, false, 3.0f * NI_PI / 2.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakePlayer();
+        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager(), m_scene));
+        Frame(2);
+        s_inputPackets.clear();
+        float record[4] = {c.point.x, c.point.y, c.point.z, 0.0f};
+        uint64_t target = c.target;
+        m_player->OnMessage(nullptr, ENTM_MOVE_TO, reinterpret_cast<intptr_t>(record),
+                            c.target ? reinterpret_cast<intptr_t>(&target) : 0);
+        EXPECT_EQ(c.walks, m_player->IsGoingToDestination());
+        EXPECT_NEAR(c.heading, m_player->GetHeadingValue(), 1e-4f);
+        int frames = 0;
+        while (m_player->IsGoingToDestination() && frames < 100)
+        {
+            Frame();
+            ++frames;
+        }
+        Frame();
+        if (c.walks)
+        {
+            EXPECT_NEAR(frames, 20.0f / (45.0f * kPlayerInputDt), 2.0f);
+            EXPECT_NEAR(c.point.y, m_player->GetPosition().y, 1.0f);
+            const std::vector<int> types = SentTypes();
+            ASSERT_EQ(2u, types.size());
+            EXPECT_EQ(151, types.front());
+            EXPECT_EQ(153, types.back());
+        }
+        else
+        {
+            EXPECT_TRUE(SentTypes().empty()) << "the player only turned";
+        }
+        s_inputPackets.clear();
+    }
+}
+
+} // namespace
