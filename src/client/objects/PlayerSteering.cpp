@@ -172,9 +172,11 @@ SPlayerInput CPlayer::ReadInput()
 
 void CPlayer::FaceDirection(const NiPoint3& direction)
 {
-    const NiPoint3 ground = SteerGround(direction);
+    NiPoint3 ground = SteerGround(direction);
     if (ground.SqrLength() == 0.0f)
         return;
+    // The angle is read from a unit direction.
+    ground.Unitize();
     m_heading = WrapIntoRange(-DirectionToAngle(ground.x, ground.y), kSteerTwoPi);
     if (m_pSceneObject)
         m_pSceneObject->SetHeading(m_heading);

@@ -472,3 +472,40 @@ TEST_F(PlayerInputTest, MoveToWalksOrOnlyTurns)
 }
 
 } // namespace
+
+namespace
+{
+
+// The player's own set-up: standing at once (not pending), facing the given direction, and a
+// body with the collision volumes the world registers as its collider.
+TEST_F(PlayerInputTest, InitStandsFacesAndGivesTheBodyItsCollisionVolumes)
+{
+    struct Case
+    {
+        NiPoint3 direction;
+        float heading;
+    };
+    const Case cases[] = {
+        {NiPoint3(0, -1, 0), 0.0f},
+        {NiPoint3(1, 0, 0), 3.0f * NI_PI / 2.0f},
+        {NiPoint3(0, 2, 5), NI_PI}, // only the ground part counts
+    };
+    for (const Case& c : cases)
+    {
+        CPlayer player;
+        SPcShape shape;
+        shape.SetDefault();
+        shape.tribe = 1;
+        shape.gender = 1;
+        player.Init(NiPoint3(1, 2, 3), c.direction, shape);
+        ASSERT_NE(player.GetSceneObject(), nullptr);
+        EXPECT_NE(player.GetSceneObject()->GetABVRoot(), nullptr);
+        EXPECT_NE(player.GetSceneObject()->GetCollisionA(), nullptr);
+        EXPECT_EQ(CST_STAND, player.GetFsm().GetCurrentStateId());
+        EXPECT_EQ(-1, player.GetFsm().GetNextStateId());
+        EXPECT_NEAR(c.heading, player.GetHeadingValue(), 1e-5f);
+        EXPECT_NEAR(c.heading, player.GetSceneObject()->GetTargetHeading(), 1e-5f);
+    }
+}
+
+} // namespace
