@@ -47,9 +47,13 @@ CPlayer::CPlayer() = default;
 
 CPlayer::~CPlayer()
 {
-    // The target may already be gone when the world deletes everything at once: the player only
-    // forgets it here (a target that leaves first tells the player itself).
-    m_pActionTarget = nullptr;
+    // A target that goes first tells the player (message 44), so one still held is alive: it
+    // forgets the player before the player's memory goes.
+    if (CGameObject* target = m_pActionTarget)
+    {
+        m_pActionTarget = nullptr;
+        target->OnMessage(this, ENTM_SELECTION_RELEASED, 0, 0);
+    }
 }
 
 void CPlayer::Init(const NiPoint3& position, const NiPoint3& direction, const SPcShape& shape)

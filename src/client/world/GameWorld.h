@@ -417,8 +417,8 @@ public:
     bool HasLootFlag(uint64_t objectId) const;
     const NiPoint3* GetCharacterPosition(uint64_t objectId) const;
     void SetCharacterPosition(uint64_t objectId, const NiPoint3& position);
-    // The player's answer to an entity query (using a skill, holding a target); until the
-    // player object is built the answers are set by whoever drives it.
+    // The player's answer to an entity query (using a skill, holding a target): the player's own
+    // once it exists, before that the answers set by whoever drives the world.
     bool OnPlayerQuery(int32_t query) const;
     void SetPlayerQueryAnswer(int32_t query, bool answer);
     // Turns the object towards the other one.

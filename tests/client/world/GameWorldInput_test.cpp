@@ -15,6 +15,7 @@
 #include "support/net/PacketWriter.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -47,12 +48,12 @@ const SWorldInputKey kWorldInputKeys[] = {
     {DIK_K, SDL_SCANCODE_K},        {DIK_H, SDL_SCANCODE_H},
     {DIK_S, SDL_SCANCODE_S},        {DIK_N, SDL_SCANCODE_N},
     {DIK_LMENU, SDL_SCANCODE_LALT}, {DIK_LCONTROL, SDL_SCANCODE_LCTRL},
-    {DIK_W, SDL_SCANCODE_W},
+    {DIK_W, SDL_SCANCODE_W},        {DIK_ESCAPE, SDL_SCANCODE_ESCAPE},
 };
 // The bindings the world and the player read, as the application installs them.
 const int32_t kWorldInputBindings[][3] = {
-    {2, DIK_UPARROW, DIK_W}, {3, DIK_DOWNARROW, DIK_S}, {9, DIK_M, -1},  {14, DIK_H, -1},     {15, DIK_I, -1},
-    {18, DIK_K, -1},         {19, DIK_S, -1},           {21, DIK_N, -1}, {30, DIK_LMENU, -1},
+    {2, DIK_UPARROW, DIK_W}, {3, DIK_DOWNARROW, DIK_S}, {5, DIK_ESCAPE, -1}, {9, DIK_M, -1},  {14, DIK_H, -1},
+    {15, DIK_I, -1},         {18, DIK_K, -1},           {19, DIK_S, -1},     {21, DIK_N, -1}, {30, DIK_LMENU, -1},
 };
 
 // The player stands on flat ground at z = 5; the camera looks down on a point 40 units ahead of
@@ -313,6 +314,67 @@ TEST_F(GameWorldInputTest, WindowKeysToggleUnderTheirModifiers)
             Key(dik, false);
         Frame(2);
         EXPECT_EQ(c.shownAfter, UIManager::Get()->IsWindowShown(c.uiid));
+    }
+}
+
+// Esc with a target and no skill in use drops the target (the player answers the world's
+// queries itself); the cancel reaches the server.
+TEST_F(GameWorldInputTest, EscapeDropsTheTarget)
+{
+    CCharacterTestScene* body = nullptr;
+    CPcUnderTest* other = MakeRecordedPc(&body, NiPoint3(10, 0, 5)).release();
+    const uint64_t otherId = 0x700000005ull;
+    CGameWorld::Get()->AddGameObject(other, otherId);
+    uint64_t id = otherId;
+    CGameWorld::Get()->SendMessageToPlayer(ENTM_CHOOSE_TARGET, reinterpret_cast<intptr_t>(&id),
+                                           reinterpret_cast<intptr_t>(static_cast<CGameObject*>(other)));
+    ASSERT_EQ(m_player->GetActionTarget(), other);
+    EXPECT_TRUE(CGameWorld::Get()->OnPlayerQuery(ENTM_HAS_TARGET));
+    TakeTypes();
+    Key(DIK_ESCAPE, true);
+    Frame();
+    Key(DIK_ESCAPE, false);
+    Frame();
+    EXPECT_EQ(m_player->GetActionTarget(), nullptr);
+    EXPECT_FALSE(CGameWorld::Get()->OnPlayerQuery(ENTM_HAS_TARGET));
+    const std::vector<int> types = TakeTypes();
+    EXPECT_NE(std::find(types.begin(), types.end(), 182), types.end()) << "the cancel of the target";
+}
+
+// The world deletes the player and the target it holds in address order: whichever goes first,
+// the other forgets it (ASan reports a read of the one gone).
+TEST_F(GameWorldInputTest, ThePlayerAndItsTargetAreDeletedTogether)
+{
+    for (int round = 0; round < 4; ++round)
+    {
+        CCharacterTestScene* body = nullptr;
+        CPcUnderTest* other = MakeRecordedPc(&body, NiPoint3(10, 0, 5)).release();
+        uint64_t id = 0x700000010ull + static_cast<uint64_t>(round);
+        CGameWorld::Get()->AddGameObject(other, id);
+        CGameWorld::Get()->SendMessageToPlayer(ENTM_CHOOSE_TARGET, reinterpret_cast<intptr_t>(&id),
+                                               reinterpret_cast<intptr_t>(static_cast<CGameObject*>(other)));
+        ASSERT_EQ(m_player->GetActionTarget(), other);
+        if (round % 2 == 0)
+        {
+            // The target goes first, as it leaves sight.
+            CGameWorld::Get()->DropFromObjectList(other, true);
+            CGameWorld::Get()->DeleteAllGameObjects();
+        }
+        else
+            CGameWorld::Get()->DeleteAllGameObjects();
+        // A new player for the next round.
+        m_player = new CPlayer;
+        m_scene = new CCharacterTestScene;
+        NiTransform start;
+        start.MakeIdentity();
+        start.m_Translate = kWorldInputPlayerAt;
+        m_scene->InitSceneObject(start, 0, 0, false);
+        m_scene->CreateABVRoot();
+        m_scene->SetGameObject(m_player);
+        m_player->SetSceneObject(m_scene);
+        m_player->InitStates();
+        CGameWorld::Get()->SetPlayer(m_player, PLAYER_ID);
+        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager(), m_scene));
     }
 }
 
