@@ -351,6 +351,10 @@ bool CTestServer::Answer(SConnection& c, const uint8_t* packet, uint32_t size)
         WriteLEF32(&zone[26], 0.0f); // start direction
         WriteLEF32(&zone[30], 1.0f);
         WriteLEF32(&zone[34], 0.0f);
+        // The status record's speeds: run, walk, back, swim, swim back.
+        const float speeds[5] = {45.0f, 23.0f, 23.0f, 35.0f, 20.0f};
+        for (int i = 0; i < 5; ++i)
+            WriteLEF32(&zone[42 + 124 + 8 * i], speeds[i]);
         memcpy(&zone[218], &list[slot][68], 27);
         WriteLE32(&zone[246], ReadLE32(&list[slot][96]));
         zone[250] = 1; // life job

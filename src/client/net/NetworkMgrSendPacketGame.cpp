@@ -116,6 +116,16 @@ bool CNetworkMgr::SendGamePacket(int type, intptr_t data, intptr_t value, bool& 
 
     switch (type)
     {
+    case 200: {
+        // The falling speed when the player reaches the ground.
+        const float* speed = reinterpret_cast<const float*>(data);
+        if (speed == nullptr)
+            return false;
+        uint8_t p[6] = {};
+        WriteLE16(p, 200);
+        WriteLEF32(p + 2, *speed);
+        return EncryptAndSend(p, sizeof(p));
+    }
     case 357: {
         uint8_t p[4] = {};
         WriteLE16(p, 357);

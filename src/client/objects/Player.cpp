@@ -3,13 +3,17 @@
 #include "client/objects/Player.h"
 
 #include "client/game/GameInfo.h"
+#include "client/objects/EntityMessages.h"
 #include "client/net/NetworkMgr.h"
+#include "client/scene/SceneObject.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
+#include "client/world/GameWorld.h"
 #include "engine/main/NiMath.h"
 #include "platform/os/Time.h"
 
+#include <algorithm>
 #include <cstdio>
 
 ENTITY_IMPLEMENT_RTTI(CPlayer, CPc);
@@ -40,15 +44,88 @@ void PlayerSend(int type, const void* record)
 } // namespace
 
 CPlayer::CPlayer() = default;
-CPlayer::~CPlayer() = default;
+
+CPlayer::~CPlayer()
+{
+    // A target that goes first tells the player (message 44), so one still held is alive: it
+    // forgets the player before the player's memory goes.
+    if (CGameObject* target = m_pActionTarget)
+    {
+        m_pActionTarget = nullptr;
+        target->OnMessage(this, ENTM_SELECTION_RELEASED, 0, 0);
+    }
+}
+
+void CPlayer::Init(const NiPoint3& position, const NiPoint3& direction, const SPcShape& shape)
+{
+    CPc::Init(position, direction, 0, shape);
+    if (m_pSceneObject && !m_pSceneObject->GetABVRoot())
+        m_pSceneObject->CreateABVRoot();
+    m_fsm.ChangeState(CST_STAND);
+    m_prevStateId = 0;
+    FaceDirection(direction);
+}
+
+bool CPlayer::UpdateBasic(float, float)
+{
+    KASSERT_TEXT(false, "do not use !!");
+    return false;
+}
 
 bool CPlayer::Update(float dt, float t)
 {
     UpdateHeadingReport(dt);
-    SaveFrameStart();
+    UpdateMoveTo();
+    UpdateFollow();
+    for (auto it = m_inputLocks.begin(); it != m_inputLocks.end();)
+    {
+        it->delay -= dt;
+        if (it->delay > 0.0f)
+        {
+            ++it;
+            continue;
+        }
+        m_inputLockTime = std::max(m_inputLockTime, it->duration + it->delay);
+        it = m_inputLocks.erase(it);
+    }
+    m_inputLockTime = std::max(0.0f, m_inputLockTime - dt);
+    m_sitToggleCooldown = std::max(0.0f, m_sitToggleCooldown - dt);
     CPc::Update(dt, t);
-    UpdateMovementReports();
+    UpdateSoundListener();
     return false;
+}
+
+void CPlayer::OnRemove()
+{
+    if (CGameObject* target = m_pActionTarget)
+    {
+        m_pActionTarget = nullptr;
+        target->OnMessage(this, ENTM_SELECTION_RELEASED, 0, 0);
+    }
+    OnMessage(this, ENTM_SUSPEND_CONTROL, 0, 0);
+    CPc::OnRemove();
+}
+
+void CPlayer::AttachCollider()
+{
+    if (!m_pSceneObject)
+        return;
+    if (!m_pSceneObject->GetABVRoot())
+        m_pSceneObject->CreateABVRoot();
+    if (CGameWorld::Exists())
+        CGameWorld::Get()->GetCollisionManager()->SetCollider(m_pSceneObject);
+}
+
+void CPlayer::SetModelById(int32_t modelId)
+{
+    CPc::SetModelById(modelId);
+    AttachCollider();
+}
+
+void CPlayer::ResetModel(const SPcShape* appearance)
+{
+    CPc::ResetModel(appearance);
+    AttachCollider();
 }
 
 int32_t CPlayer::GetCurrentStateId() const
@@ -249,6 +326,12 @@ void CPlayer::SendStandReport()
 {
     m_lastReportTime = ServerTime();
     PlayerSend(165, nullptr);
+}
+
+void CPlayer::SendFallReport()
+{
+    const float speed = -m_vertVelocity;
+    PlayerSend(200, &speed);
 }
 
 void CPlayer::QueueHeadingReport()

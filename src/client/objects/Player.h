@@ -1,14 +1,72 @@
 #pragma once
-// The character the user steers. So far it holds what its movement reports need: the frame's
-// start values, the movement vector and heading, the blocked flag of the last collision move,
-// and the reports themselves (move, jump, stop, heading, sit, stand), decided once per state
-// update and handed to the network manager.
+// The character the user steers: each frame it reads the keyboard and mouse into a movement
+// vector and a heading, moves its body with collision, walks to a clicked point or follows
+// another object, keeps the action target, and reports every change of its movement to the
+// server (move, jump, stop, heading, sit, stand, fall), decided once per state update.
 #include "client/net/ClientPackets.h"
 #include "client/objects/Pc.h"
 #include "engine/main/NiPoint3.h"
 
 #include <cstdint>
 #include <vector>
+
+class CGameObject;
+
+// The states whose handlers the local player replaces (the dying, dead and held states keep the
+// player character's).
+#define PLAYER_STATE_HANDLERS(X)                                                                                       \
+    X(CST_STAND, Stand)                                                                                                \
+    X(CST_RUN, Run)                                                                                                    \
+    X(CST_JUMP, Jump)                                                                                                  \
+    X(CST_LANDING, Landing)                                                                                            \
+    X(CST_FALL, Fall)                                                                                                  \
+    X(CST_LANDING_RUN, LandingRun)                                                                                     \
+    X(CST_LANDING_BACK, LandingBack)                                                                                   \
+    X(CST_WALK_BACK, WalkBack)                                                                                         \
+    X(CST_GATHER, Gather)                                                                                              \
+    X(CST_CRAFT, Craft)                                                                                                \
+    X(CST_SWIM_FLOAT, SwimFloat)                                                                                       \
+    X(CST_SWIM_JUMP, SwimJump)                                                                                         \
+    X(CST_SWIM_LEFT, SwimLeft)                                                                                         \
+    X(CST_SWIM_RIGHT, SwimRight)                                                                                       \
+    X(CST_SWIM_FORWARD, SwimForward)                                                                                   \
+    X(CST_SWIM_BACK, SwimBack)                                                                                         \
+    X(CST_SKILL_CAST, SkillCast)                                                                                       \
+    X(CST_SKILL_LAUNCH, SkillLaunch)                                                                                   \
+    X(CST_VEHICLE_STAND, VehicleStand)                                                                                 \
+    X(CST_VEHICLE_RUN, VehicleRun)                                                                                     \
+    X(CST_VEHICLE_JUMP, VehicleJump)                                                                                   \
+    X(CST_VEHICLE_LANDING, VehicleLanding)                                                                             \
+    X(CST_VEHICLE_LANDING_RUN, VehicleLandingRun)                                                                      \
+    X(CST_VEHICLE_LANDING_BACK, VehicleLandingBack)                                                                    \
+    X(CST_VEHICLE_WALK_BACK, VehicleWalkBack)                                                                          \
+    X(CST_RIDE_SWIM, RideSwim)                                                                                         \
+    X(CST_KNOCK_AND_FLOWN_BEGIN, KnockAndFlownBegin)                                                                   \
+    X(CST_KNOCK_AND_FLOWN, KnockAndFlown)                                                                              \
+    X(CST_KNOCK_AND_FLOWN_END, KnockAndFlownEnd)                                                                       \
+    X(CST_KNOCK_AND_FALLDOWN, KnockAndFalldown)                                                                        \
+    X(CST_KNOCK_AND_PUSHED, KnockAndPushed)                                                                            \
+    X(CST_STAND_UP_FROM_KNOCK, StandUpFromKnock)                                                                       \
+    X(CST_DEATH_MOTION, DeathMotion)                                                                                   \
+    X(CST_SIT_DOWN, SitDown)                                                                                           \
+    X(CST_STAND_UP, StandUp)                                                                                           \
+    X(CST_ACTION, Action)
+
+// What the keyboard and mouse ask of the player in one frame.
+struct SPlayerInput
+{
+    bool strafeLeft = false;
+    bool strafeRight = false;
+    bool forward = false;
+    bool backward = false;
+    bool jump = false;
+    bool mouseSteer = false;
+    bool leftButton = false;
+    bool mouseMoved = false;
+    bool turnRight = false;
+    bool turnLeft = false;
+    bool sitToggle = false;
+};
 
 class CPlayer : public CPc
 {
@@ -20,12 +78,96 @@ public:
     // Milliseconds after which an unchanged movement is reported again.
     static constexpr uint32_t MOVE_REPORT_REPEAT_MS = 1000;
 
+    // The logical buttons the player reads (the application binds their keys at start-up).
+    enum : int32_t
+    {
+        BUTTON_STRAFE_LEFT = 0,
+        BUTTON_STRAFE_RIGHT = 1,
+        BUTTON_FORWARD = 2,
+        BUTTON_BACKWARD = 3,
+        BUTTON_JUMP = 4,
+        BUTTON_AUTO_RUN = 7,
+        BUTTON_SIT = 8,
+        BUTTON_TURN_LEFT = 12,
+        BUTTON_TURN_RIGHT = 13,
+        BUTTON_WALK_MODE = 71
+    };
+    // Speeds (units per second) without a status record, the jump and gravity.
+    static constexpr float FOOT_SPEED = 45.0f;
+    static constexpr float BACK_SPEED = 23.0f;
+    static constexpr float SWIM_SPEED = 35.0f;
+    static constexpr float SWIM_BACK_SPEED = 20.0f;
+    static constexpr float JUMP_SPEED = 80.0f;
+    static constexpr float GRAVITY = -196.0f;
+    static constexpr float TURN_RATE = 2.0f; // radians per second
+    static constexpr float COLLISION_NEAR_LIMIT = 9.0f;
+    static constexpr float COLLISION_PROBE = 12.0f;
+    static constexpr float FOLLOW_DISTANCE = 15.0f;
+    static constexpr float SIT_TOGGLE_SPACING = 1.0f;
+    // Camera distances below which the player is not drawn / drawn transparent.
+    static constexpr float HIDE_DISTANCE = 6.1f;
+    static constexpr float TRANSPARENT_DISTANCE = 12.1f;
+
     CPlayer();
     ~CPlayer() override;
 
-    // Flushes the heading reports, then runs the state update between the frame's start values
-    // and its reports.
+    intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override;
+    bool UpdateBasic(float dt, float t) override;
+    // The heading flush, the destination walk, following, the input locks, the player-character
+    // update (whose state handlers move the player and report), the sound listener. Never
+    // finished: the world does not remove the player on its own.
     bool Update(float dt, float t) override;
+    int32_t Render(CRenderer* renderer) override;
+    void OnRemove() override;
+    void SetModelById(int32_t modelId) override;
+    void ResetModel(const SPcShape* appearance) override;
+    void SnapToGround() override {}
+    void UpdatePosOnGround(float dt) override;
+    void UpdatePosOnAir(float dt) override;
+    void UpdatePosOnWater(float dt) override;
+
+    // The player-character set-up, the collision volumes, standing at once, facing the direction.
+    void Init(const NiPoint3& position, const NiPoint3& direction, const SPcShape& shape);
+
+    // ---- steering
+    SPlayerInput ReadInput();
+    void MoveOnGround(const SPlayerInput& input);
+    void MoveInWater(const SPlayerInput& input);
+    void CheckWater();
+    void CheckLandingInput(const SPlayerInput& input);
+    void UpdateKnocked(const SPlayerInput& input);
+    void MoveTo(const NiPoint3& destination, float stopDistance, uint64_t targetId);
+    void StopMoveTo(bool reached);
+    void UpdateMoveTo();
+    void Follow(uint64_t objectId);
+    void StopFollow();
+    void UpdateFollow();
+    void SetActionTarget(CGameObject* object, bool ready);
+    void SetWeaponAttackReady(bool ready);
+    CGameObject* GetActionTarget() const { return m_pActionTarget; }
+    // Faces the direction (ground part): stores the heading and turns the model.
+    void FaceDirection(const NiPoint3& direction);
+    void UpdateSoundListener();
+
+    bool IsMoving() const { return m_isMoving; }
+    bool IsAutoRun() const { return m_autoRun; }
+    bool IsGoingToDestination() const { return m_goingToDestination; }
+    bool IsFollowing() const { return m_following; }
+    bool IsControlSuspended() const { return m_controlSuspended; }
+    bool IsMovedByServer() const { return m_movedByServer; }
+    bool IsWalkMode() const { return m_bWalkMode; }
+    bool IsWeaponAttackReady() const { return m_weaponAttackReady; }
+    float GetInputLockTime() const { return m_inputLockTime; }
+    const NiPoint3& GetDestination() const { return m_destination; }
+    uint32_t GetDestinationKind() const { return m_destinationKind; }
+
+    // ---- the state handlers that replace the player character's movement
+#define PLAYER_DECLARE_STATE_HANDLERS(id, word)                                                                        \
+    void OnBeginState_##word() override;                                                                               \
+    void OnUpdateState_##word(float dt) override;                                                                      \
+    void OnEndState_##word() override;
+    PLAYER_STATE_HANDLERS(PLAYER_DECLARE_STATE_HANDLERS)
+#undef PLAYER_DECLARE_STATE_HANDLERS
 
     // ---- movement reports
     void SaveFrameStart();
@@ -35,6 +177,8 @@ public:
     void SendStopReport(bool inWater);
     void SendSitReport();
     void SendStandReport();
+    // The falling speed when a fall or jump ends on the ground (negative when a rise was stopped).
+    void SendFallReport();
     void QueueHeadingReport();
     void StampKnockReport();
     void UpdateHeadingReport(float dt);
@@ -63,6 +207,31 @@ public:
     size_t GetQueuedHeadingReports() const { return m_headingReports.size(); }
 
 protected:
+    // What every replaced handler does around the player character's: the collision data chosen
+    // on entry, the state's update sequence, the tracked sound stopped on leaving work.
+    void BeginPlayerState(int32_t state);
+    void UpdatePlayerState(int32_t state, float dt);
+    void EndPlayerState(int32_t state);
+    // The frame sequences the state updates are built from.
+    void RunGroundSequence(float dt);
+    void RunWaterSequence(float dt);
+    void RunAirSequence(float dt);
+    void RunKnockedSequence(float dt, bool air);
+    // Turning by keys or by the mouse; the speed and direction of the snapshot.
+    void ApplyTurning(const SPlayerInput& input, float dt);
+    void ApplySpeedAndDirection(const SPlayerInput& input, bool water, bool dive);
+    // The speeds of the status record (or the defaults): forward, backward.
+    void GetSpeeds(bool water, float& forward, float& back) const;
+    bool CanToggleSit() const;
+    bool StateAllowsSteering() const;
+    // The move of the body by the velocity with collision; stores the blocked result.
+    bool CollisionMove(const NiPoint3& velocity, float dt, int32_t& mode, bool& stopped);
+    void ApplyServerVelocity();
+    void StandUpright();
+    void EnterLockedInput(float delay, float duration);
+    // The body's collision volumes, registered as the world's collider.
+    void AttachCollider();
+
     // The report rule of a frame whose collision move may have blocked the player.
     void ReportBlocked(bool inWater);
     bool CanToggleSitFrom(int32_t state) const;
@@ -81,4 +250,34 @@ protected:
     float m_headingReportTimer = HEADING_REPORT_PERIOD;
     uint32_t m_lastReportTime = 0;
     uint32_t m_lastMoveReportTick = 0;
+
+    struct SInputLock
+    {
+        float delay;
+        float duration;
+    };
+    bool m_isMoving = false;
+    bool m_autoRun = false;
+    bool m_autoRunToggleRequested = false;
+    bool m_sitToggleRequested = false;
+    bool m_stopRequested = false;
+    bool m_controlSuspended = false;
+    bool m_movedByServer = false;
+    bool m_goingToDestination = false;
+    uint32_t m_destinationKind = 0;
+    NiPoint3 m_destination = NiPoint3(0, 0, 0);
+    NiPoint3 m_toDestination = NiPoint3(0, 0, 0);
+    NiPoint3 m_destinationDir = NiPoint3(0, 0, 0);
+    float m_blockedTime = 0.0f;
+    float m_stopDistance = 0.0f;
+    std::vector<SInputLock> m_inputLocks;
+    float m_pitch = 0.0f;
+    CGameObject* m_pActionTarget = nullptr;
+    bool m_weaponAttackReady = false;
+    float m_inputLockTime = 0.0f;
+    uint64_t m_followTargetId = 0;
+    bool m_following = false;
+    bool m_followFar = false;
+    float m_sitToggleCooldown = 0.0f;
+    float m_stepDt = 0.0f; // the time step of the state update running now
 };

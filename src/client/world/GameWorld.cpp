@@ -97,6 +97,8 @@ void CGameWorld::SendMessageToPlayer(int32_t message, intptr_t arg1, intptr_t ar
     m_lastPlayerMessage = message;
     const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
     RecordMessage(info ? info->GetPlayerId() : 0, message, arg1, arg2);
+    if (m_pPlayer)
+        m_pPlayer->OnMessage(nullptr, message, arg1, arg2);
 }
 
 bool CGameWorld::IsPlayer(uint64_t objectId) const
@@ -540,7 +542,10 @@ void CGameWorld::Unregister()
 intptr_t CGameWorld::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
 {
     if (id == ENTM_MOVE_TO_ENDED)
+    {
         m_bMoveDestination = false;
+        m_clickMoveDest.Clear();
+    }
     else if (id == ENTM_MOVE_TO_ARRIVED)
         ++m_autoLootContinues;
     return CEntity::OnMessage(sender, id, a1, a2);

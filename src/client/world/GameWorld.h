@@ -459,8 +459,8 @@ public:
     bool HasLootFlag(uint64_t objectId) const;
     const NiPoint3* GetCharacterPosition(uint64_t objectId) const;
     void SetCharacterPosition(uint64_t objectId, const NiPoint3& position);
-    // The player's answer to an entity query (using a skill, holding a target); until the
-    // player object is built the answers are set by whoever drives it.
+    // The player's answer to an entity query (using a skill, holding a target): the player's own
+    // once it exists, before that the answers set by whoever drives the world.
     bool OnPlayerQuery(int32_t query) const;
     void SetPlayerQueryAnswer(int32_t query, bool answer);
     // Turns the object towards the other one.
@@ -503,6 +503,87 @@ public:
 
     // The world's collision queries.
     CCollisionManager* GetCollisionManager() { return &m_collisionManager; }
+
+    // ---- player input (GameWorldInput.cpp)
+    // The object under a pressed button: cleared 0.5 s after the press once the mouse moved,
+    // else after 1.2 s.
+    struct ClickTarget
+    {
+        CGameObject* object = nullptr;
+        uint8_t hover = 0;
+        float timer = 0.0f;
+        uint8_t moved = 0;
+        uint64_t objectId = 0;
+        int32_t x = 0;
+        int32_t y = 0;
+        void Update(float dt);
+        void Clear() { *this = ClickTarget(); }
+    };
+    // The click-to-move destination of the last press: inactive 0.2 s after the mouse moved,
+    // else after 1.0 s.
+    struct MouseClickMoveDest
+    {
+        uint8_t active = 0;
+        float timer = 0.0f;
+        uint8_t fading = 0;
+        uint8_t onObject = 0;
+        NiPoint3 destination{0.0f, 0.0f, 0.0f};
+        uint64_t targetId = 0;
+        int32_t x = 0;
+        int32_t y = 0;
+        bool hasDecal = false; // the marker was placed
+        void Update(float dt);
+        void Clear() { *this = MouseClickMoveDest(); }
+    };
+    // The ground-targeted skill waiting for its point, and the skill-target mode of items.
+    struct GroundSelection
+    {
+        uint8_t skillTargetMode = 0;
+        int32_t pendingId = -1;
+        int32_t mode = 0;
+        NiPoint3 position{0.0f, 0.0f, 0.0f};
+        uint8_t radiusChanged = 0;
+        float radius = 60.0f;
+        uint8_t flag = 0;
+        void Reset() { *this = GroundSelection(); }
+    };
+    // Once a frame: the keyboard and mouse into clicks, click-to-move, window keys and Esc.
+    void ProcessInput(bool pressedOutside, bool leftReleased, bool rightReleased);
+    // Walking to the point clicked in the previous frame; a ground skill's point under the cursor.
+    void ProcessMouseClickMove(bool leftReleased, bool rightReleased);
+    void ProcessGroundSelection(bool leftReleased);
+    // The character under the cursor (its id, 0 when none), kept as the picked object.
+    CGameObject* PickObjectUnderCursor(uint64_t& objectId);
+    void ApplyClickAction(uint64_t objectId, bool leftReleased, bool rightReleased, bool ctrl);
+    void ApplyClickActionByRelation(int32_t kind, uint64_t objectId, CGameObject* object, bool rightReleased);
+    void SetCursorForHover(CGameObject* object, uint64_t objectId, int32_t kind, bool ctrl);
+    void ToggleWindowByKey(int32_t uiid);
+    void SetSkillTargetMode(bool on, int32_t pendingId);
+    bool IsSkillTargetMode() const { return m_groundSelection.skillTargetMode != 0; }
+    void SetGroundSelection(int32_t mode, float radius);
+    const GroundSelection& GetGroundSelection() const { return m_groundSelection; }
+    const ClickTarget& GetClickTarget() const { return m_clickTarget; }
+    const MouseClickMoveDest& GetMouseClickMoveDest() const { return m_clickMoveDest; }
+    // The world's camera ray through the cursor against terrain and collision: the point hit.
+    bool PickGroundUnderCursor(NiPoint3& point);
+    // The id the world lists the object under; 0 for an object without one or not listed.
+    uint64_t GetObjectIdOf(const CGameBaseObject* object) const;
+
+private:
+    // One frame's mouse: the click target and destination dropped by dragging.
+    void TrackMouseDrag(bool leftPressed, bool rightPressed);
+    void ProcessKeyActions(bool ctrl, bool alt, int32_t pickedKind);
+    void ProcessEscapeKey();
+    ClickTarget m_clickTarget;
+    MouseClickMoveDest m_clickMoveDest;
+    GroundSelection m_groundSelection;
+    CGameObject* m_pPickedObject = nullptr;
+    uint64_t m_pickedObjectId = 0;
+    uint64_t m_lastClickedMonsterId = 0;
+    int32_t m_tabTargetIndex = 0;
+
+public:
+    // ---- end of player input
 
     // ---- camera processing and small steps (GameWorldCamera.cpp)
     // Mouse turning and zoom, the height above the player, the camera's update; once a frame.

@@ -86,6 +86,9 @@ void CGameWorld::SetCharacterPosition(uint64_t objectId, const NiPoint3& positio
 
 bool CGameWorld::OnPlayerQuery(int32_t query) const
 {
+    // The player answers itself once it exists.
+    if (m_pPlayer)
+        return m_pPlayer->OnMessage(nullptr, query, 0, 0) != 0;
     const auto it = m_playerQueryAnswers.find(query);
     return it != m_playerQueryAnswers.end() && it->second;
 }

@@ -1,6 +1,8 @@
 // The game-mode frame: its order, the game steps before and after the network, the only network
 // poll of the game mode, the scene's drawing and the world's clean-up.
 #include "client/game/GameInfo.h"
+#include "client/input/InputDevice.h"
+#include "client/input/InputFrameState.h"
 #include "client/net/GameProxy.h"
 #include "client/net/NetworkMgr.h"
 #include "client/objects/EffectObject.h"
@@ -75,8 +77,19 @@ void CGameWorld::Update()
 void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
 {
     CWorldStepScope scope(m_pFrameServices, "CGameWorld::PreUpdate()");
+    bool leftReleased = false;
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - 1");
+        m_clickTarget.Update(delta);
+        m_clickMoveDest.Update(delta);
+        const SInputFrameState buttons = ReadInputFrameState();
+        leftReleased = buttons.left == CInputDevice::KEY_STATE_RELEASED;
+        const bool rightReleased = buttons.right == CInputDevice::KEY_STATE_RELEASED;
+        {
+            CWorldStepScope click(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessMouseClickMove");
+            ProcessMouseClickMove(leftReleased, rightReleased);
+        }
+        ProcessInput(pressedOutside, leftReleased, rightReleased);
         ProcessKeepAlive(delta);
     }
     CMapDivision* division = m_pSeamlessWorld ? m_pSeamlessWorld->GetCurrentDivision() : nullptr;
@@ -86,9 +99,18 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
     }
     if (division)
         UpdateSkyAndBorderLight(division, time, delta);
+    if (ms_bUpdate && m_pPlayer)
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pPlayer->Update");
+        m_pPlayer->Update(delta, time);
+    }
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessCamera");
         ProcessCamera(delta, m_bMouseOverUI, pressedOutside);
+    }
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessGroundSelection");
+        ProcessGroundSelection(leftReleased);
     }
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessBuff");

@@ -281,10 +281,11 @@ void CGameWorld::CreatePlayer(const NiPoint3& position, const NiPoint3& directio
     CGameInfo* info = CGameInfo::Get();
     const SPcShape appearance = *info->GetPlayerAppearance();
     // The local player: a player character that reports its own movement to the server.
-    auto* player = static_cast<CPc*>(CEntity::Create([]() -> CEntity* { return new (std::nothrow) CPlayer; }));
+    auto* player = static_cast<CPlayer*>(CEntity::Create([]() -> CEntity* { return new (std::nothrow) CPlayer; }));
     if (!player)
         return;
-    player->Init(position, direction, 0, appearance);
+    // The player's own set-up: its collision volumes, standing at once, facing the direction.
+    player->Init(position, direction, appearance);
     player->SetName(info->GetPlayerName());
     player->SetFamilyNameIndex(info->GetFamilyNameIndex());
     SetPlayer(player, info->GetPlayerId());

@@ -79,8 +79,10 @@ void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
         // list meanwhile (it still lives: deletion waits) is not updated.
         std::vector<CGameBaseObject*> objects;
         objects.reserve(m_gameObjectList.size());
+        // The player took its step before the camera (PreUpdate).
         for (const auto& entry : m_gameObjectList)
-            objects.push_back(entry.first);
+            if (entry.first != m_pPlayer)
+                objects.push_back(entry.first);
         std::vector<CGameBaseObject*> finished;
         for (CGameBaseObject* object : objects)
             if (m_gameObjectList.count(object) != 0 && object->Update(delta, time))

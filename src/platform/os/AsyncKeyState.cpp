@@ -40,6 +40,8 @@ int16_t GetAsyncKeyState(int virtualKey)
         held = AsyncKeyHeld(keys, count, static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtualKey - 'A')));
     else if (virtualKey >= '1' && virtualKey <= '9')
         held = AsyncKeyHeld(keys, count, static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (virtualKey - '1')));
+    else if (virtualKey == int(VK_END))
+        held = AsyncKeyHeld(keys, count, SDL_SCANCODE_END);
     else if (virtualKey == '0')
         held = AsyncKeyHeld(keys, count, SDL_SCANCODE_0);
     return held ? static_cast<int16_t>(0x8000) : 0;

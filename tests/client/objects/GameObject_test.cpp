@@ -325,12 +325,15 @@ TEST_F(GameObjectTest, WorldDeletesInTwoSteps)
     ASSERT_TRUE(FinishWorldUnloads(world));
     EXPECT_EQ(log, (std::vector<std::string>{"ready?", "removed", "deleted"}));
 
-    // The player is forgotten when it goes.
+    // The player takes its step before the camera, not in the objects' pass, so an update that
+    // answers "finished" does not remove it; it is forgotten when it goes.
     log.clear();
     CRetiringObject* player = new CRetiringObject(1, 0, &log);
     world->SetPlayer(player, 9);
     EXPECT_EQ(world->GetPlayer(), player);
     world->UpdateDynamicObjectAndTryDelete(0.016f, 0.0f);
+    EXPECT_EQ(world->GetPlayer(), player);
+    world->RetireGameObject(9);
     EXPECT_EQ(world->GetPlayer(), nullptr);
     float depth = 1.0f;
     EXPECT_FALSE(world->GetWaterDepth(NiPoint3(0, 0, 0), depth));

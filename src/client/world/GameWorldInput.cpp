@@ -1,0 +1,561 @@
+// The world's keyboard and mouse handling: what a click on the ground or on an object does, the
+// click-to-move destination, the ground-targeted skill's point, the window keys and Esc.
+#include "client/app/GameApp.h"
+#include "client/game/GameInfo.h"
+#include "client/input/InputDevice.h"
+#include "client/input/InputFrameState.h"
+#include "client/net/GameProxy.h"
+#include "client/objects/Character.h"
+#include "client/objects/EntityMessages.h"
+#include "client/objects/GameObject.h"
+#include "client/scene/SceneObject.h"
+#include "client/ui/core/UIManager.h"
+#include "client/world/GameCamera.h"
+#include "client/world/GameWorld.h"
+#include "platform/os/AsyncKeyState.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr int32_t WORLD_INPUT_BINDING_ESC = 5;
+constexpr int32_t WORLD_INPUT_BINDING_LEFT_ALT = 30;
+// How far (pixels) the cursor may leave the press of a click-to-move destination.
+constexpr int32_t WORLD_INPUT_MOVE_DRAG_LIMIT = 100;
+// A villager or merchant this close turns to the player when clicked.
+constexpr float WORLD_INPUT_TURN_DISTANCE = 50.0f;
+// Object kinds and relations of the id registry.
+enum : int32_t
+{
+    WORLD_KIND_MONSTER = 0,
+    WORLD_KIND_VILLAGER = 1,
+    WORLD_KIND_QUEST_BOARD = 2,
+    WORLD_KIND_GATHERABLE = 3,
+    WORLD_KIND_MERCHANT = 4,
+    WORLD_KIND_OTHER = 5,
+    WORLD_KIND_PC = 6
+};
+// UI events the keys send.
+constexpr int32_t WORLD_EVENT_CLOSE_SLOT_USER_ITEM = 67;
+
+bool WorldInputPressed(int32_t state)
+{
+    return state == CInputDevice::KEY_STATE_PRESSED || state == CInputDevice::KEY_STATE_DOUBLE_CLICKED;
+}
+
+bool WorldInputBindingPressed(int32_t binding)
+{
+    return CInputDevice::Get().GetKeyBindingState(binding) == CInputDevice::KEY_STATE_PRESSED;
+}
+
+CGameCamera* WorldInputCamera()
+{
+    CGameApp* app = CGameApp::Get();
+    return app ? app->GetCamera() : nullptr;
+}
+
+// The window keys: binding, window, and what else must hold.
+struct SWorldWindowKey
+{
+    int32_t binding;
+    int32_t uiid;
+    enum Condition
+    {
+        ALWAYS,
+        LEFT_ALT_UP,
+        ALT_HELD,
+        NO_CTRL_OR_SHIFT
+    } condition;
+};
+const SWorldWindowKey kWorldWindowKeys[] = {
+    {9, UIID_WORLDMAP, SWorldWindowKey::ALWAYS},       {15, UIID_INVENTORY, SWorldWindowKey::LEFT_ALT_UP},
+    {14, UIID_EQUIP, SWorldWindowKey::ALWAYS},         {17, UIID_QUEST, SWorldWindowKey::ALWAYS},
+    {18, UIID_SKILL, SWorldWindowKey::ALWAYS},         {19, UIID_SYSTEM_MENU, SWorldWindowKey::ALT_HELD},
+    {20, UIID_EMOTICOM_MENU, SWorldWindowKey::ALWAYS}, {21, UIID_KEYBOARD_MENU, SWorldWindowKey::NO_CTRL_OR_SHIFT},
+    {23, UIID_MESSENGER, SWorldWindowKey::ALWAYS},     {25, UIID_ITEM_MAKE, SWorldWindowKey::ALWAYS},
+    {26, UIID_STUFF_MAKE, SWorldWindowKey::ALWAYS},
+};
+// The chat window's scroll keys: binding and UI event.
+const int32_t kWorldChatKeys[][2] = {{31, 33}, {32, 34}, {33, 31}, {34, 32}};
+} // namespace
+
+void CGameWorld::ClickTarget::Update(float dt)
+{
+    if (!object && !hover)
+        return;
+    timer += dt;
+    if (timer >= (moved ? 0.5f : 1.2f))
+    {
+        object = nullptr;
+        hover = 0;
+    }
+}
+
+void CGameWorld::MouseClickMoveDest::Update(float dt)
+{
+    if (!active)
+        return;
+    timer += dt;
+    if (timer >= (fading ? 0.2f : 1.0f))
+        active = 0;
+}
+
+uint64_t CGameWorld::GetObjectIdOf(const CGameBaseObject* object) const
+{
+    for (const auto& entry : m_gameObjectList)
+        if (entry.first == object)
+            return entry.second == NO_OBJECT_ID ? 0 : entry.second;
+    return 0;
+}
+
+void CGameWorld::SetSkillTargetMode(bool on, int32_t pendingId)
+{
+    m_groundSelection.skillTargetMode = on ? 1 : 0;
+    m_groundSelection.pendingId = pendingId;
+}
+
+void CGameWorld::SetGroundSelection(int32_t mode, float radius)
+{
+    m_groundSelection.mode = mode;
+    if (radius != m_groundSelection.radius)
+    {
+        m_groundSelection.radiusChanged = 1;
+        m_groundSelection.radius = radius;
+    }
+}
+
+bool CGameWorld::PickGroundUnderCursor(NiPoint3& point)
+{
+    const CCamera* camera = m_pCamera ? m_pCamera : WorldInputCamera();
+    if (!camera)
+        return false;
+    const SInputFrameState frame = ReadInputFrameState();
+    NiPoint3 origin;
+    NiPoint3 direction;
+    camera->ScreenPointToRay(static_cast<float>(frame.cursorX), static_cast<float>(frame.cursorY), origin, direction);
+    float distance = 0.0f;
+    if (!m_collisionManager.RayTest(origin, direction, distance, true))
+        return false;
+    point = origin + direction * distance;
+    return true;
+}
+
+CGameObject* CGameWorld::PickObjectUnderCursor(uint64_t& objectId)
+{
+    objectId = 0;
+    m_pPickedObject = nullptr;
+    m_pickedObjectId = 0;
+    const CCamera* camera = m_pCamera ? m_pCamera : WorldInputCamera();
+    if (!camera)
+        return nullptr;
+    const SInputFrameState frame = ReadInputFrameState();
+    NiPoint3 origin;
+    NiPoint3 direction;
+    camera->ScreenPointToRay(static_cast<float>(frame.cursorX), static_cast<float>(frame.cursorY), origin, direction);
+    // Nothing behind the ground or a wall is picked.
+    float limit = std::numeric_limits<float>::infinity();
+    float hit = 0.0f;
+    if (m_collisionManager.RayTest(origin, direction, hit, true))
+        limit = hit;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const auto& entry : m_gameObjectList)
+    {
+        if (entry.first == m_pPlayer || entry.second == NO_OBJECT_ID)
+            continue;
+        auto* character = static_cast<CCharacter*>(::DynamicCast(&CCharacter::ms_RTTI, entry.first));
+        CSceneObject* body = character ? character->GetSceneObject() : nullptr;
+        if (!body)
+            continue;
+        // The character's bound: in front of the ray, not beyond the limit, crossed by the ray.
+        const float radius = body->GetBoundRadius();
+        const NiPoint3 toCentre = character->GetPosition() + NiPoint3(0.0f, 0.0f, radius) - origin;
+        const float along = toCentre.Dot(direction);
+        if (along < 0.0f || toCentre.Length() - radius > limit)
+            continue;
+        const float off = toCentre.SqrLength() - along * along;
+        if (off > radius * radius || along >= nearest)
+            continue;
+        nearest = along;
+        m_pPickedObject = character;
+        m_pickedObjectId = entry.second;
+    }
+    objectId = m_pickedObjectId;
+    return m_pPickedObject;
+}
+
+void CGameWorld::SetCursorForHover(CGameObject* object, uint64_t objectId, int32_t kind, bool ctrl)
+{
+    UIManager* ui = UIManager::Get();
+    if (!ui)
+        return;
+    int cursor = 0;
+    if (object && IsSkillTargetMode())
+        cursor = 4;
+    else if (object)
+    {
+        const SWorldObject* record = FindGameObject(objectId);
+        switch (kind)
+        {
+        case WORLD_KIND_MONSTER: cursor = record && record->dead ? 4 : 1; break;
+        case WORLD_KIND_VILLAGER:
+        case WORLD_KIND_QUEST_BOARD:
+        case WORLD_KIND_OTHER: cursor = 3; break;
+        case WORLD_KIND_GATHERABLE: cursor = 4; break;
+        case WORLD_KIND_MERCHANT: cursor = 2; break;
+        case WORLD_KIND_PC: cursor = ctrl ? 1 : 2; break;
+        default: cursor = 0; break;
+        }
+    }
+    ui->SetCursor(cursor);
+}
+
+void CGameWorld::TrackMouseDrag(bool leftPressed, bool rightPressed)
+{
+    (void)leftPressed;
+    (void)rightPressed;
+    const CInputDevice::SMouse* mouse = CInputDevice::GetMouse();
+    if (!mouse || (mouse->m_x == 0 && mouse->m_y == 0))
+        return;
+    const int32_t x = static_cast<int32_t>(mouse->m_cursorX);
+    const int32_t y = static_cast<int32_t>(mouse->m_cursorY);
+    m_clickTarget.moved = 1;
+    const UIManager* ui = UIManager::Get();
+    const int32_t limit = (ui ? ui->GetScreenWidth() : 1024) * 240 / 1200;
+    if (std::abs(x - m_clickTarget.x) > limit || std::abs(y - m_clickTarget.y) > limit)
+    {
+        m_clickTarget.object = nullptr;
+        m_clickTarget.hover = 0;
+    }
+    if (m_clickMoveDest.active)
+    {
+        m_clickMoveDest.fading = 1;
+        if (std::abs(x - m_clickMoveDest.x) > WORLD_INPUT_MOVE_DRAG_LIMIT ||
+            std::abs(y - m_clickMoveDest.y) > WORLD_INPUT_MOVE_DRAG_LIMIT)
+            m_clickMoveDest.active = 0;
+    }
+}
+
+void CGameWorld::ProcessInput(bool pressedOutside, bool leftReleased, bool rightReleased)
+{
+    if (CGameCamera* camera = WorldInputCamera())
+    {
+        if (camera->GetAnimationState() == CGameCamera::ANIM_RECORDING &&
+            (GetAsyncKeyState(static_cast<int>(VK_END)) & 0x8000) != 0)
+            camera->StopRecordingAndSave();
+        // No key or mouse action while a camera animation plays.
+        if (camera->GetAnimationState() == CGameCamera::ANIM_PLAYING)
+            return;
+    }
+    const SInputFrameState frame = ReadInputFrameState();
+    const bool escape = WorldInputBindingPressed(WORLD_INPUT_BINDING_ESC);
+    const bool leftPressed = WorldInputPressed(frame.left);
+    const bool rightPressed = WorldInputPressed(frame.right);
+    TrackMouseDrag(leftPressed, rightPressed);
+
+    uint64_t pickedId = 0;
+    CGameObject* picked = nullptr;
+    if (!m_bMouseOverUI)
+        picked = PickObjectUnderCursor(pickedId);
+    UIManager* ui = UIManager::Get();
+    if (!m_bMouseOverUI && (leftPressed || rightPressed) && ui)
+    {
+        ui->SetAlternateCursor(false);
+        ui->CloseMenu();
+    }
+    int32_t pickedKind = -1;
+    if (picked)
+    {
+        pickedKind = GetObjectType(pickedId);
+        if (leftPressed || rightPressed)
+        {
+            m_clickTarget.Clear();
+            m_clickTarget.object = picked;
+            m_clickTarget.objectId = pickedId;
+            m_clickTarget.x = frame.cursorX;
+            m_clickTarget.y = frame.cursorY;
+            m_tabTargetIndex = 0;
+        }
+        if (!m_bCameraTurning)
+            GameProxySelectObject(pickedId);
+    }
+    else if (leftPressed && pressedOutside)
+    {
+        m_clickTarget.Clear();
+        m_clickTarget.hover = 1;
+        m_tabTargetIndex = 0;
+    }
+    if (frame.left >= CInputDevice::KEY_STATE_PRESSED && frame.right >= CInputDevice::KEY_STATE_PRESSED)
+    {
+        m_clickTarget.Clear();
+        m_clickMoveDest.Clear();
+        m_tabTargetIndex = 0;
+    }
+    if ((leftPressed || rightPressed) && !m_bMouseOverUI && ms_bMouseMove)
+    {
+        m_clickMoveDest.active = 1;
+        m_clickMoveDest.timer = 0.0f;
+        m_clickMoveDest.fading = 0;
+        m_clickMoveDest.onObject = picked ? 1 : 0;
+        m_clickMoveDest.destination = picked ? picked->GetPosition() : NiPoint3(0.0f, 0.0f, 0.0f);
+        m_clickMoveDest.targetId = pickedId;
+        m_clickMoveDest.x = frame.cursorX;
+        m_clickMoveDest.y = frame.cursorY;
+    }
+    if (!m_bMouseOverUI)
+        SetCursorForHover(picked, pickedId, pickedKind, frame.ctrl);
+    if (pressedOutside && ui)
+        for (int32_t uiid : {UIID_MENU, UIID_DIV_COUNT})
+            if (ui->IsWindowShown(uiid))
+                ui->CloseWindow(uiid);
+    ApplyClickAction(pickedId, leftReleased, rightReleased, frame.ctrl);
+    if ((leftReleased || rightReleased) && pickedId != 0)
+        GameProxyRequestAutoLoot(pickedId);
+    if (!m_clickTarget.object && m_clickTarget.hover && leftReleased && !m_bMouseOverUI)
+    {
+        SendMessageToPlayer(ENTM_CANCEL_TARGET, 0, 0);
+        m_clickTarget.Clear();
+    }
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ManipulateUI");
+        if (!m_bMouseOverUI && (leftPressed || rightPressed || frame.wheel != 0) && ui)
+        {
+            ui->CloseWindow(UIID_COLLECT);
+            ui->CloseWindow(UIID_MONSTER_COLLECT);
+        }
+    }
+    if (escape)
+        ProcessEscapeKey();
+    ProcessKeyActions(frame.ctrl, frame.alt, pickedKind);
+}
+
+void CGameWorld::ProcessEscapeKey()
+{
+    m_lastClickedMonsterId = 0;
+    // Without a ground skill waiting, Esc cancels the cast, or the attack and the target.
+    GameProxyCancelPlayerAction(m_groundSelection.mode != 0);
+    if (UIManager* ui = UIManager::Get())
+        ui->SetAlternateCursor(false);
+    m_groundSelection.mode = 0;
+}
+
+void CGameWorld::ProcessKeyActions(bool ctrl, bool alt, int32_t pickedKind)
+{
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    const bool guarded = !info || info->CanUseShortcutKeys();
+    const bool shift = ReadInputFrameState().shift;
+    if (WorldInputBindingPressed(6) && pickedKind == WORLD_KIND_MONSTER)
+        SendMessageToPlayer(ENTM_TOGGLE_ATTACK, 0, 0);
+    if (guarded)
+        for (const SWorldWindowKey& key : kWorldWindowKeys)
+        {
+            if (!WorldInputBindingPressed(key.binding))
+                continue;
+            if (key.condition == SWorldWindowKey::LEFT_ALT_UP &&
+                CInputDevice::Get().GetKeyBindingState(WORLD_INPUT_BINDING_LEFT_ALT) != CInputDevice::KEY_STATE_UP)
+                continue;
+            if (key.condition == SWorldWindowKey::ALT_HELD && !alt)
+                continue;
+            if (key.condition == SWorldWindowKey::NO_CTRL_OR_SHIFT && (ctrl || shift))
+                continue;
+            ToggleWindowByKey(key.uiid);
+        }
+    if (UIManager* ui = UIManager::Get())
+        for (const auto& key : kWorldChatKeys)
+            if (WorldInputBindingPressed(key[0]))
+                ui->SendEvent(UIID_CHAT, key[1]);
+}
+
+void CGameWorld::ToggleWindowByKey(int32_t uiid)
+{
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    UIManager* ui = UIManager::Get();
+    if (!ms_bCameraFollowPlayer || !ui || (info && !info->CanUseShortcutKeys()))
+        return;
+    if (ui->IsWindowShown(uiid))
+    {
+        if (uiid == UIID_INVENTORY)
+        {
+            ui->SendEvent(UIID_INVENTORY, WORLD_EVENT_CLOSE_SLOT_USER_ITEM);
+            ui->ShowWindow(UIID_INVENTORY, false);
+        }
+        else if (uiid == UIID_CHAR)
+            ui->ShowWindow(UIID_CHAR, false);
+        else if (uiid == UIID_QUEST)
+        {
+            ui->CloseWindow(UIID_QUEST);
+            ui->CloseWindow(UIID_QUEST_SELECT);
+        }
+        else
+            ui->CloseWindow(uiid);
+        ui->PlayWindowSound(uiid, false);
+        return;
+    }
+    if ((uiid == UIID_ITEM_MAKE || uiid == UIID_STUFF_MAKE) && info && info->GetJobClass() != 0)
+    {
+        // Making opens only in the life job.
+        CGameInfo::Get()->ShowSystemMessage(137);
+        return;
+    }
+    ui->ShowWindow(uiid, true);
+    if (uiid == UIID_QUEST)
+        ui->CloseWindow(UIID_TALK);
+    ui->PlayWindowSound(uiid, true);
+}
+
+void CGameWorld::ApplyClickAction(uint64_t objectId, bool leftReleased, bool rightReleased, bool ctrl)
+{
+    (void)ctrl;
+    if (!m_clickTarget.object || m_groundSelection.mode != 0)
+    {
+        if (leftReleased || rightReleased)
+            m_lastClickedMonsterId = 0;
+        return;
+    }
+    if (!leftReleased && !rightReleased)
+        return;
+    CGameBaseObject* found = FindGameObjectById(objectId);
+    auto* object = found ? static_cast<CGameObject*>(::DynamicCast(&CGameObject::ms_RTTI, found)) : nullptr;
+    const int32_t kind = GetObjectType(objectId);
+    if (object && m_pPlayer && (kind == WORLD_KIND_VILLAGER || kind == WORLD_KIND_MERCHANT))
+    {
+        const NiPoint3 d = object->GetPosition() - m_pPlayer->GetPosition();
+        if (d.SqrLength() < WORLD_INPUT_TURN_DISTANCE * WORLD_INPUT_TURN_DISTANCE)
+            object->OnMessage(m_pPlayer, ENTM_PLAY_MERCHANT_SOUND, 0, 0);
+    }
+    m_clickTarget.Clear();
+    RequestTargetState(objectId);
+    const intptr_t idArg = reinterpret_cast<intptr_t>(&objectId);
+    const intptr_t objectArg = reinterpret_cast<intptr_t>(object);
+    const bool byRelation = kind == WORLD_KIND_MONSTER || kind == WORLD_KIND_VILLAGER || kind == WORLD_KIND_PC;
+    if (rightReleased)
+    {
+        SetSkillTargetMode(false, -1);
+        if (byRelation)
+            ApplyClickActionByRelation(kind, objectId, object, true);
+        else if (kind == WORLD_KIND_QUEST_BOARD || kind == WORLD_KIND_GATHERABLE || kind == WORLD_KIND_MERCHANT)
+        {
+            SendMessageToPlayer(ENTM_CHOOSE_TARGET, idArg, objectArg);
+            if (kind == WORLD_KIND_QUEST_BOARD)
+                SendMessageToPlayer(ENTM_QUEST_BOARD, idArg, 0);
+            else if (kind == WORLD_KIND_GATHERABLE)
+                SendMessageToPlayer(ENTM_COLLECT, idArg, 0);
+            else if (CNetworkMgr* net = CNetworkMgr::Get())
+                net->SendPacket(851, idArg);
+        }
+    }
+    else
+    {
+        if (IsSkillTargetMode())
+        {
+            SendMessageToPlayer(ENTM_USE_ITEM_ON_OBJECT, idArg, m_groundSelection.pendingId);
+            SetSkillTargetMode(false, -1);
+        }
+        if (byRelation)
+            ApplyClickActionByRelation(kind, objectId, object, false);
+        else if (kind == WORLD_KIND_QUEST_BOARD || kind == WORLD_KIND_GATHERABLE || kind == WORLD_KIND_MERCHANT ||
+                 kind == WORLD_KIND_OTHER)
+        {
+            SendMessageToPlayer(ENTM_UNPREPARE_ATTACK, 0, 0);
+            SendMessageToPlayer(ENTM_CHOOSE_TARGET, idArg, objectArg);
+            if (kind == WORLD_KIND_QUEST_BOARD)
+                SendMessageToPlayer(ENTM_QUEST_BOARD, idArg, 0);
+        }
+        GameProxyClearAutoLoot();
+    }
+    if ((kind == WORLD_KIND_MONSTER || kind == WORLD_KIND_VILLAGER || kind == WORLD_KIND_MERCHANT))
+        if (UIManager* ui = UIManager::Get())
+            ui->PlaySound(3);
+}
+
+void CGameWorld::ApplyClickActionByRelation(int32_t kind, uint64_t objectId, CGameObject* object, bool rightReleased)
+{
+    const int32_t relation = GetRelation(objectId);
+    const SWorldObject* record = FindGameObject(objectId);
+    const bool dead = record && record->dead;
+    const intptr_t idArg = reinterpret_cast<intptr_t>(&objectId);
+    const intptr_t objectArg = reinterpret_cast<intptr_t>(object);
+    auto send = [&](int32_t message) {
+        const bool withObject = message == ENTM_CHOOSE_TARGET || message == ENTM_CHOOSE_TARGET_AND_ATTACK;
+        SendMessageToPlayer(message, message == ENTM_UNPREPARE_ATTACK ? 0 : idArg, withObject ? objectArg : 0);
+    };
+    if (relation == -2 || relation == -1 || (relation == 0 && kind == WORLD_KIND_MONSTER))
+    {
+        // An attackable object: a right click attacks, or loots it once it is dead.
+        if (rightReleased && !dead)
+            send(ENTM_CHOOSE_TARGET_AND_ATTACK);
+        else
+        {
+            send(ENTM_CHOOSE_TARGET);
+            if (dead)
+                send(ENTM_LOOT);
+        }
+        return;
+    }
+    if (relation == 0)
+    {
+        send(ENTM_UNPREPARE_ATTACK);
+        send(ENTM_CHOOSE_TARGET);
+        if (rightReleased && kind == WORLD_KIND_VILLAGER)
+            send(ENTM_TALK_TO);
+        return;
+    }
+    if (relation != 1 && relation != 2)
+        return;
+    if (!rightReleased)
+    {
+        send(ENTM_UNPREPARE_ATTACK);
+        send(ENTM_CHOOSE_TARGET);
+        return;
+    }
+    send(ENTM_CHOOSE_TARGET);
+    if (kind != WORLD_KIND_PC)
+        send(ENTM_TALK_TO);
+}
+
+void CGameWorld::ProcessMouseClickMove(bool leftReleased, bool rightReleased)
+{
+    if (!m_clickMoveDest.active || m_bMouseOverUI || m_groundSelection.mode != 0)
+        return;
+    if (m_clickMoveDest.onObject)
+    {
+        if (!rightReleased)
+            return;
+        float record[4] = {m_clickMoveDest.destination.x, m_clickMoveDest.destination.y, m_clickMoveDest.destination.z,
+                           0.0f};
+        uint64_t targetId = m_clickMoveDest.targetId;
+        SendMessageToPlayer(ENTM_MOVE_TO, reinterpret_cast<intptr_t>(record), reinterpret_cast<intptr_t>(&targetId));
+        m_clickMoveDest.Clear();
+        return;
+    }
+    if (rightReleased && ms_bMouseMove)
+    {
+        m_clickMoveDest.Clear();
+        SendMessageToPlayer(ENTM_CANCEL_TARGET, 0, 0);
+        NiPoint3 point;
+        if (PickGroundUnderCursor(point))
+        {
+            float record[4] = {point.x, point.y, point.z, 0.0f};
+            SendMessageToPlayer(ENTM_MOVE_TO, reinterpret_cast<intptr_t>(record), 0);
+            m_clickMoveDest.destination = point;
+            m_clickMoveDest.hasDecal = true;
+        }
+    }
+    if (leftReleased)
+        SendMessageToPlayer(ENTM_CANCEL_TARGET, 0, 0);
+}
+
+void CGameWorld::ProcessGroundSelection(bool leftReleased)
+{
+    if (m_groundSelection.mode == 0)
+        return;
+    NiPoint3 point;
+    if (PickGroundUnderCursor(point))
+        m_groundSelection.position = point;
+    if (!leftReleased || m_bMouseOverUI)
+        return;
+    m_groundSelection.mode = 0;
+    SendMessageToPlayer(ENTM_USE_GROUND_SKILL, reinterpret_cast<intptr_t>(&m_groundSelection.position),
+                        m_groundSelection.flag);
+    m_groundSelection.flag = 0;
+}

@@ -1,0 +1,381 @@
+// The world's input step with the keyboard and mouse pushed through the platform's input: a
+// right click on the ground walks the local player there (its movement packets on the way), a
+// drag or both buttons drop the click, and the window keys toggle their windows under their
+// modifier rules.
+#include "client/game/GameInfo.h"
+#include "client/input/InputDevice.h"
+#include "client/objects/Player.h"
+#include "client/render/Camera.h"
+#include "client/world/CollisionTestSupport.h"
+#include "client/world/GameWorld.h"
+#include "platform/input/DIKeys.h"
+
+#include "../net/NetTestFixture.h"
+#include "../objects/CharacterTestSupport.h"
+#include "support/net/PacketWriter.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class WorldInputStream : public Network::IStream
+{
+public:
+    int Send(const void*, int size) override { return size; }
+    int Send(const void*, int size1, const void*, int size2) override { return size1 + size2; }
+    int GetSendSize() override { return 0; }
+    int Peek(void*, int) override { return 0; }
+    int Read(void*, int) override { return 0; }
+    int GetRecvSize() override { return 0; }
+    void Close() override {}
+    bool IsValid() override { return true; }
+    void Release() override {}
+};
+
+struct SWorldInputKey
+{
+    int32_t dik;
+    SDL_Scancode scancode;
+};
+const SWorldInputKey kWorldInputKeys[] = {
+    {DIK_I, SDL_SCANCODE_I},        {DIK_M, SDL_SCANCODE_M},
+    {DIK_K, SDL_SCANCODE_K},        {DIK_H, SDL_SCANCODE_H},
+    {DIK_S, SDL_SCANCODE_S},        {DIK_N, SDL_SCANCODE_N},
+    {DIK_LMENU, SDL_SCANCODE_LALT}, {DIK_LCONTROL, SDL_SCANCODE_LCTRL},
+    {DIK_W, SDL_SCANCODE_W},        {DIK_ESCAPE, SDL_SCANCODE_ESCAPE},
+};
+// The bindings the world and the player read, as the application installs them.
+const int32_t kWorldInputBindings[][3] = {
+    {2, DIK_UPARROW, DIK_W}, {3, DIK_DOWNARROW, DIK_S}, {5, DIK_ESCAPE, -1}, {9, DIK_M, -1},  {14, DIK_H, -1},
+    {15, DIK_I, -1},         {18, DIK_K, -1},           {19, DIK_S, -1},     {21, DIK_N, -1}, {30, DIK_LMENU, -1},
+};
+
+// The player stands on flat ground at z = 5; the camera looks down on a point 40 units ahead of
+// it (toward -y), so the middle of the screen is that point.
+const NiPoint3 kWorldInputPlayerAt(10, 20, 5);
+const NiPoint3 kWorldInputGroundTarget(10, -20, 5);
+
+class GameWorldInputTest : public NetTest
+{
+protected:
+    static inline std::vector<int> s_types;
+    WorldInputStream m_stream;
+    CCharacterTestScene* m_scene = nullptr;
+    CPlayer* m_player = nullptr;
+    CCollisionTestWorld m_world;
+    std::unique_ptr<CCamera> m_camera;
+    bool m_engineStarted = false;
+    float m_time = 0.0f;
+    int16_t m_savedBindings[CInputDevice::KEY_BINDING_SIZE][2] = {};
+
+    void SetUp() override
+    {
+        NetTest::SetUp();
+        m_engineStarted = NiStaticDataManager::IsStarted();
+        if (!m_engineStarted)
+        {
+            NiMainLibraryStartup();
+            NiStartUpEngine();
+        }
+        CNetworkMgr::SetPacketObserver([](const uint8_t* p, uint32_t) { s_types.push_back(p[0] | (p[1] << 8)); });
+        manager->UseStream(&m_stream);
+        ASSERT_TRUE(Dispatch(PacketWriter(101).Zeros(332).Finish()));
+        // The zone entry's status record of zeros stops the player: the usual speeds instead
+        // (run 45, walk 23, back 23, swim 35, swim back 20).
+        CGameInfo::Get()->GetPcStatus()->SetDefaultPairs();
+
+        CInputDevice& input = CInputDevice::Get();
+        for (int32_t i = 0; i < CInputDevice::KEY_BINDING_SIZE; ++i)
+            for (int32_t which = 0; which < 2; ++which)
+                m_savedBindings[i][which] = static_cast<int16_t>(input.GetKeyBindingKey(i, which));
+        input.GetKeyboard().m_bImmediate = TRUE;
+        input.GetMouseData().m_bImmediate = TRUE;
+        input.Init(nullptr, 800, 600, FALSE, FALSE);
+        for (int32_t i = 0; i < CInputDevice::KEY_BINDING_SIZE; ++i)
+            input.SetKeyBinding(i, -1, -1);
+        for (const auto& b : kWorldInputBindings)
+            input.SetKeyBinding(b[0], b[1], b[2]);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+        CGameWorld* world = CGameWorld::Get();
+        m_player = new CPlayer;
+        m_scene = new CCharacterTestScene;
+        NiTransform start;
+        start.MakeIdentity();
+        start.m_Translate = kWorldInputPlayerAt;
+        m_scene->InitSceneObject(start, 0, 0, false);
+        m_scene->CreateABVRoot();
+        m_scene->SetGameObject(m_player);
+        m_player->SetSceneObject(m_scene);
+        m_player->InitStates();
+        m_scene->SetPosition(kWorldInputPlayerAt);
+        world->SetPlayer(m_player, PLAYER_ID);
+        ASSERT_EQ(world->GetPlayer(), m_player);
+
+        m_world.terrain.SetFlat(kWorldInputPlayerAt.z);
+        const float ground = kWorldInputPlayerAt.z;
+        m_world.terrain.ray = [ground](const NiPoint3& o, const NiPoint3& d, NiPoint3& hit) {
+            if (d.z >= 0.0f)
+                return false;
+            hit = o + d * ((ground - o.z) / d.z);
+            return true;
+        };
+        ASSERT_TRUE(m_world.Attach(*world->GetCollisionManager(), m_scene));
+
+        m_camera = std::make_unique<CCamera>();
+        m_camera->Init();
+        m_camera->SetScreenSize(800.0f, 600.0f);
+        m_camera->SetTarget(kWorldInputGroundTarget);
+        m_camera->SetPitch(1.2f);
+        m_camera->SetDistance(100.0f);
+        m_camera->UpdateTransform();
+        world->SetCamera(m_camera.get());
+        Frame(2);
+        s_types.clear();
+    }
+    void TearDown() override
+    {
+        CGameWorld* world = CGameWorld::Get();
+        world->SetCamera(nullptr);
+        m_camera.reset();
+        world->DeleteAllGameObjects();
+        world->GetCollisionManager()->Reset();
+        m_world.Release();
+        CInputDevice& input = CInputDevice::Get();
+        input.Release();
+        for (int32_t i = 0; i < CInputDevice::KEY_BINDING_SIZE; ++i)
+            input.SetKeyBinding(i, m_savedBindings[i][0], m_savedBindings[i][1]);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        manager->UseStream(nullptr);
+        CNetworkMgr::SetPacketObserver(nullptr);
+        s_types.clear();
+        // The world's collision group is the engine's: a fresh world before the engine stops.
+        CGameWorld::Destroy();
+        CGameWorld::Create();
+        if (!m_engineStarted)
+            NiShutDownEngine();
+        NetTest::TearDown();
+    }
+
+    static void Key(int32_t dik, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        for (const SWorldInputKey& k : kWorldInputKeys)
+            if (k.dik == dik)
+                e.key.keysym.scancode = k.scancode;
+        ASSERT_NE(e.key.keysym.scancode, SDL_SCANCODE_UNKNOWN) << dik;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void Button(Uint8 button, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = button;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void MoveMouse(int x, int y, int dx, int dy)
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // Frames of 20 ms: the input poll, then the world's steps before the network.
+    void Frame(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            CInputDevice::Get().Update();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            s_now += 20;
+            m_time += 0.02f;
+            CGameWorld::Get()->PreUpdate(m_time, 0.02f, true);
+        }
+    }
+    std::vector<int> TakeTypes()
+    {
+        std::vector<int> types;
+        types.swap(s_types);
+        return types;
+    }
+};
+
+TEST_F(GameWorldInputTest, RightClickOnTheGroundWalksThePlayerThere)
+{
+    MoveMouse(400, 300, 0, 0);
+    Frame();
+    Button(SDL_BUTTON_RIGHT, true);
+    Frame();
+    EXPECT_TRUE(CGameWorld::Get()->GetMouseClickMoveDest().active);
+    Button(SDL_BUTTON_RIGHT, false);
+    Frame();
+    ASSERT_TRUE(m_player->IsGoingToDestination());
+    // The point under the middle of the screen, where the camera looks.
+    EXPECT_NEAR(m_player->GetDestination().x, kWorldInputGroundTarget.x, 0.5f);
+    EXPECT_NEAR(m_player->GetDestination().y, kWorldInputGroundTarget.y, 0.5f);
+    EXPECT_EQ(m_player->GetDestinationKind(), 0u);
+    // The target cancelled (182), then the walk's start reported (151).
+    EXPECT_EQ((std::vector<int>{182, 151}), TakeTypes());
+
+    // About 40 units at 45 a second; the walk ends on the point and the stop is reported.
+    int frames = 0;
+    while (m_player->IsGoingToDestination() && frames < 200)
+    {
+        Frame();
+        ++frames;
+    }
+    Frame();
+    EXPECT_FALSE(m_player->IsGoingToDestination());
+    EXPECT_NEAR(frames, 40.0f / (45.0f * 0.02f), 3.0f);
+    EXPECT_NEAR(m_player->GetPosition().y, kWorldInputGroundTarget.y, 1.0f);
+    std::vector<int> types = TakeTypes();
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(153, types.back());
+    EXPECT_EQ(0, m_player->GetMoveVelocity().Length());
+}
+
+TEST_F(GameWorldInputTest, ADragOrBothButtonsDropTheClickMove)
+{
+    struct Case
+    {
+        const char* name;
+        int dragX; // cursor movement between press and release
+        bool both; // the left button pressed with the right
+    };
+    const Case cases[] = {
+        {"a drag of 101 pixels", 101, false},
+        {"both buttons together", 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MoveMouse(400, 300, 0, 0);
+        Frame();
+        Button(SDL_BUTTON_RIGHT, true);
+        if (c.both)
+            Button(SDL_BUTTON_LEFT, true);
+        Frame();
+        if (c.dragX)
+        {
+            MoveMouse(400 + c.dragX, 300, c.dragX, 0);
+            Frame();
+        }
+        EXPECT_FALSE(CGameWorld::Get()->GetMouseClickMoveDest().active);
+        Button(SDL_BUTTON_RIGHT, false);
+        Button(SDL_BUTTON_LEFT, false);
+        Frame(2);
+        EXPECT_FALSE(m_player->IsGoingToDestination());
+    }
+}
+
+TEST_F(GameWorldInputTest, WindowKeysToggleUnderTheirModifiers)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> held; // modifiers held around the key
+        int32_t key;
+        int32_t uiid;
+        bool shownAfter;
+    };
+    const Case cases[] = {
+        {"I opens the inventory", {}, DIK_I, UIID_INVENTORY, true},
+        {"I again closes it", {}, DIK_I, UIID_INVENTORY, false},
+        {"I with the left Alt does nothing", {DIK_LMENU}, DIK_I, UIID_INVENTORY, false},
+        {"M opens the world map", {}, DIK_M, UIID_WORLDMAP, true},
+        {"K opens the skills", {}, DIK_K, UIID_SKILL, true},
+        {"H opens the equipment", {}, DIK_H, UIID_EQUIP, true},
+        {"S alone is no system menu", {}, DIK_S, UIID_SYSTEM_MENU, false},
+        {"Alt and S open the system menu", {DIK_LMENU}, DIK_S, UIID_SYSTEM_MENU, true},
+        {"Ctrl and N are no keyboard menu", {DIK_LCONTROL}, DIK_N, UIID_KEYBOARD_MENU, false},
+        {"N opens the keyboard menu", {}, DIK_N, UIID_KEYBOARD_MENU, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int32_t dik : c.held)
+            Key(dik, true);
+        Key(c.key, true);
+        Frame();
+        Key(c.key, false);
+        for (int32_t dik : c.held)
+            Key(dik, false);
+        Frame(2);
+        EXPECT_EQ(c.shownAfter, UIManager::Get()->IsWindowShown(c.uiid));
+    }
+}
+
+// Esc with a target and no skill in use drops the target (the player answers the world's
+// queries itself); the cancel reaches the server.
+TEST_F(GameWorldInputTest, EscapeDropsTheTarget)
+{
+    CCharacterTestScene* body = nullptr;
+    CPcUnderTest* other = MakeRecordedPc(&body, NiPoint3(10, 0, 5)).release();
+    const uint64_t otherId = 0x700000005ull;
+    CGameWorld::Get()->AddGameObject(other, otherId);
+    uint64_t id = otherId;
+    CGameWorld::Get()->SendMessageToPlayer(ENTM_CHOOSE_TARGET, reinterpret_cast<intptr_t>(&id),
+                                           reinterpret_cast<intptr_t>(static_cast<CGameObject*>(other)));
+    ASSERT_EQ(m_player->GetActionTarget(), other);
+    EXPECT_TRUE(CGameWorld::Get()->OnPlayerQuery(ENTM_HAS_TARGET));
+    TakeTypes();
+    Key(DIK_ESCAPE, true);
+    Frame();
+    Key(DIK_ESCAPE, false);
+    Frame();
+    EXPECT_EQ(m_player->GetActionTarget(), nullptr);
+    EXPECT_FALSE(CGameWorld::Get()->OnPlayerQuery(ENTM_HAS_TARGET));
+    const std::vector<int> types = TakeTypes();
+    EXPECT_NE(std::find(types.begin(), types.end(), 182), types.end()) << "the cancel of the target";
+}
+
+// The world deletes the player and the target it holds in address order: whichever goes first,
+// the other forgets it (ASan reports a read of the one gone).
+TEST_F(GameWorldInputTest, ThePlayerAndItsTargetAreDeletedTogether)
+{
+    for (int round = 0; round < 4; ++round)
+    {
+        CCharacterTestScene* body = nullptr;
+        CPcUnderTest* other = MakeRecordedPc(&body, NiPoint3(10, 0, 5)).release();
+        uint64_t id = 0x700000010ull + static_cast<uint64_t>(round);
+        CGameWorld::Get()->AddGameObject(other, id);
+        CGameWorld::Get()->SendMessageToPlayer(ENTM_CHOOSE_TARGET, reinterpret_cast<intptr_t>(&id),
+                                               reinterpret_cast<intptr_t>(static_cast<CGameObject*>(other)));
+        ASSERT_EQ(m_player->GetActionTarget(), other);
+        if (round % 2 == 0)
+        {
+            // The target goes first, as it leaves sight.
+            CGameWorld::Get()->DropFromObjectList(other, true);
+            CGameWorld::Get()->DeleteAllGameObjects();
+        }
+        else
+            CGameWorld::Get()->DeleteAllGameObjects();
+        // A new player for the next round.
+        m_player = new CPlayer;
+        m_scene = new CCharacterTestScene;
+        NiTransform start;
+        start.MakeIdentity();
+        start.m_Translate = kWorldInputPlayerAt;
+        m_scene->InitSceneObject(start, 0, 0, false);
+        m_scene->CreateABVRoot();
+        m_scene->SetGameObject(m_player);
+        m_player->SetSceneObject(m_scene);
+        m_player->InitStates();
+        CGameWorld::Get()->SetPlayer(m_player, PLAYER_ID);
+        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager(), m_scene));
+    }
+}
+
+} // namespace
