@@ -69,7 +69,9 @@ RgbaImage SampleRenderFill(unsigned int size, uint8_t r, uint8_t g, uint8_t b)
     return image;
 }
 
-// Flare 0: a soft disc; 1: a ring; 2: a four-pointed star. White with the shape in alpha.
+// Flare 0: a soft disc; 1: a ring; 2: a four-pointed star. The shape is in the colour as well as
+// in alpha: the flares are added to the picture (one times source, one times destination), so
+// their colour alone shapes them.
 RgbaImage SampleRenderFlare(int kind)
 {
     const unsigned int size = 32;
@@ -90,7 +92,8 @@ RgbaImage SampleRenderFlare(int kind)
             else
                 a = 1.0f - std::min(std::fabs(dx), std::fabs(dy)) * 8.0f - r * 0.5f;
             a = std::max(0.0f, std::min(1.0f, a));
-            image.rgba.insert(image.rgba.end(), {255, 255, 255, static_cast<uint8_t>(a * 255.0f + 0.5f)});
+            const uint8_t value = static_cast<uint8_t>(a * 255.0f + 0.5f);
+            image.rgba.insert(image.rgba.end(), {value, value, value, value});
         }
     }
     return image;

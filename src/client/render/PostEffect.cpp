@@ -25,6 +25,7 @@ namespace
 {
 constexpr const char* kPostEffectShaderNames[MRTShadersEffect::PASS_COUNT] = {"MRT_BloomX", "MRT_BloomY",
                                                                               "MRT_Combine0", "MRT_Combine1"};
+constexpr const char* kPostEffectPassThroughName = "MRT_PassThrough";
 
 CPostEffectManager::KeyStateReader g_postEffectKeyReader = nullptr;
 constexpr int kPostEffectKeyF3 = static_cast<int>(VK_F1) + 2;
@@ -75,7 +76,13 @@ bool MRTShadersEffect::CreateEffect()
             pass->spMaterial = NiSingleShaderMaterial::Create(pass->shaderName.c_str(), true);
             m_passes.push_back(std::move(pass));
         }
-        m_spPassThrough = NiSingleShaderMaterial::Create("MRT_PassThrough", true);
+        m_spPassThrough = NiSingleShaderMaterial::Create(kPostEffectPassThroughName, true);
+        // Without its programs every pass would draw the error shader over the whole picture.
+        if (const char* pcMissing = FindMissingShader())
+        {
+            DebugTrace("Post effects: the shader libraries have no \"%s\"; they are off.", pcMissing);
+            return false;
+        }
     }
     if (!CreateQuad())
     {
@@ -84,6 +91,17 @@ bool MRTShadersEffect::CreateEffect()
     }
     SetShaderConstants(uiWidth, uiHeight);
     return true;
+}
+
+const char* MRTShadersEffect::FindMissingShader()
+{
+    NiShaderFactory* pkFactory = NiShaderFactory::GetInstance();
+    for (const char* pcName : kPostEffectShaderNames)
+        if (!pkFactory || !pkFactory->RetrieveShader(pcName, 0xFFFFFFFFu, false))
+            return pcName;
+    if (!pkFactory || !pkFactory->RetrieveShader(kPostEffectPassThroughName, 0xFFFFFFFFu, false))
+        return kPostEffectPassThroughName;
+    return nullptr;
 }
 
 bool MRTShadersEffect::CreateTargets(NiRenderer* pkRenderer, unsigned int uiWidth, unsigned int uiHeight)

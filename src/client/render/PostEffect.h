@@ -68,7 +68,8 @@ public:
 
     int GetEffectType() const override { return 1; }
     // False (and a report) when the adapter cannot make an X8R8G8B8 render-target texture or the
-    // quad cannot be made; the effect then has no passes.
+    // quad cannot be made (the effect then has no passes), or when the shader libraries lack one
+    // of the five pass shaders (the passes are there, the chain stays off).
     bool CreateEffect() override;
     void CleanupEffect() override;
     NiRenderTargetGroup* GetRenderTargetGroup() const override { return m_spWorkGroup; }
@@ -93,6 +94,8 @@ protected:
 private:
     bool CreateTargets(NiRenderer* pkRenderer, unsigned int uiWidth, unsigned int uiHeight);
     bool CreateQuad();
+    // The first of the five pass shaders the shader factory cannot give, or null.
+    static const char* FindMissingShader();
     static void SetShaderConstants(unsigned int uiWidth, unsigned int uiHeight);
     void MakePingTarget(NiRenderer* pkRenderer, const NiRenderTargetGroup* pkTarget);
     void SetQuadShaderMap(unsigned int uiIndex, NiRenderedTexture* pkTexture);

@@ -1,7 +1,9 @@
 #include "client/render/Renderer.h"
 
 #include "client/render/Accumulator.h"
+#include "client/render/Camera.h"
 #include "client/render/CullProcess.h"
+#include "client/render/DebugDraw.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/DisplayModes.h"
 #include "client/render/RenderLists.h"
@@ -130,7 +132,9 @@ NiMaterialProperty* GetSharedMaterialProperty()
 }
 
 CRenderer::CRenderer()
-    : m_spSceneLists(std::make_unique<SSceneLists>()), m_spDisplayModes(std::make_unique<CDisplayModeEnumerator>())
+    : m_spSceneLists(std::make_unique<SSceneLists>()),
+      m_spDebugLines(std::make_unique<SDebugLines>()),
+      m_spDisplayModes(std::make_unique<CDisplayModeEnumerator>())
 {}
 
 CRenderer::~CRenderer()
@@ -387,6 +391,7 @@ void CRenderer::Destroy()
     // pointers into the scenes, which may go too.
     ClearRenderLists();
     ReleaseEngineObjects();
+    *m_spDebugLines = SDebugLines();
     if (!m_pkRenderer)
         return;
     m_pkRenderer->RemoveResetNotificationFunc(&CRenderer::RendererResetNotification);

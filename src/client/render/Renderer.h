@@ -30,6 +30,7 @@ class NiRenderTargetGroup;
 class NiVisibleArray;
 class Ni2DString;
 struct CTwoQuad;
+struct SDebugLines;
 
 // What the application asks of the device.
 struct SRendererDesc
@@ -218,7 +219,12 @@ public:
     void RenderHorizonCulledGeometry();
     void RenderHorizonCulledFarTerrainSectors();
     void AccumulateHorizonCulledAlphaGeometry();
+    // The box's twelve edges as lines while ms_bRenderTwoQuad is on (dim: at 0.3 intensity).
     void DrawTwoQuad(const CTwoQuad& twoQuad, bool dim);
+    // While ms_renderHorizonBuffer is on: the buffer's outline as white lines 11 units in front
+    // of the camera (after the horizon-culled terrain is drawn).
+    void DrawHorizonBuffer(CCamera* camera);
+    const SDebugLines& GetDebugLines() const { return *m_spDebugLines; }
     // The horizon buffer: one screen height per column, from the bottom edge up.
     const std::vector<float>& GetHorizonBuffer() const { return m_horizon.columns; }
     // One screen segment against the buffer: hidden when no column of it is above the buffer.
@@ -298,6 +304,7 @@ private:
     unsigned int m_multisample = 0;
     std::string m_lastScreenshot;
     std::unique_ptr<SSceneLists> m_spSceneLists;
+    std::unique_ptr<SDebugLines> m_spDebugLines;
     // The debug font and the three screen texts on it (each held by one reference); none
     // without the font file.
     NiFont* m_pkFont = nullptr;

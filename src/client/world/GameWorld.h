@@ -3,6 +3,7 @@
 // packets change in it.
 #include "client/objects/Entity.h"
 #include "client/objects/EntityMessages.h"
+#include "client/render/StencilShadow.h"
 #include "client/streaming/WorldInfo.h"
 #include "client/tables/PcShape.h"
 #include "client/world/CollisionManager.h"
@@ -757,6 +758,8 @@ private:
     std::vector<std::pair<int32_t, uint8_t>> m_nameRequests;
     int32_t m_helmetPackets = 0;
     CCollisionManager m_collisionManager;
+    // Darkens what the shadow volumes marked in the stencil; made with the first drawn frame.
+    std::unique_ptr<CStencilShadowWrapper> m_spStencilShadow;
     // ---- camera processing (GameWorldCamera.cpp)
     bool m_bCameraDragStarted = false;
     bool m_bCameraTurning = false;

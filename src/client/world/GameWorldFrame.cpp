@@ -8,6 +8,8 @@
 #include "client/objects/EffectObject.h"
 #include "client/objects/GameObject.h"
 #include "client/render/ModelResMgr.h"
+#include "client/render/PostEffect.h"
+#include "client/render/RenderOptions.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/EntityThreadLoader.h"
 #include "client/streaming/SeamlessWorld.h"
@@ -186,19 +188,62 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         m_pFrameServices->DrawScreenFade(nullptr, ms_frameDelta);
         return;
     }
+    // No rooms are kept yet, so the camera is always outdoors.
+    const bool outdoors = true;
+    CRenderer::ms_outdoors = outdoors;
+    if (outdoors && camera)
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() horizon");
+        renderer->BeginHorizonCulling(camera);
+    }
+    const bool horizon = CRenderer::IsHorizonCullingActive();
     if (!renderer->BeginCamera(camera, 7))
     {
         m_pFrameServices->DrawScreenFade(nullptr, ms_frameDelta);
         return;
     }
+    if (outdoors && horizon)
+    {
+        {
+            CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() render Horizon Geometry");
+            renderer->RenderHorizonCulledGeometry();
+        }
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() render Horizon Terrain");
+        renderer->RenderHorizonCulledTerrainSectors();
+        renderer->DrawHorizonBuffer(camera);
+    }
     if (ms_bRenderDynamicObject)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() m_gameObjectList render");
         RenderObjects(renderer);
+        renderer->RenderBatchRenderList();
     }
+    if (outdoors)
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() FlushAlphaSortedGeometry - 1");
+        renderer->AccumulateHorizonCulledAlphaGeometry();
+    }
+    renderer->FlushAlphaSortedGeometry();
     renderer->RenderDecalList();
+    if (!m_spStencilShadow && renderer->GetEngineRenderer())
+        m_spStencilShadow = std::make_unique<CStencilShadowWrapper>(renderer);
+    if (m_spStencilShadow)
+        m_spStencilShadow->Draw();
     renderer->RenderForceAlphaList();
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() FlushAlphaSortedGeometry water - 2");
+        renderer->FlushAlphaSortedGeometry();
+        renderer->RenderImmediateArray();
+    }
+    renderer->RenderBatchRenderList();
+    renderer->RenderForceAlphaList();
+    renderer->FlushAlphaSortedGeometry();
     renderer->RenderBillboardEffectList();
+    if (g_bPostEffect && CPostEffectManager::Get())
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() pe end");
+        CPostEffectManager::Get()->Render(ms_frameTime);
+    }
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() UIManager::Get()->Draw()");
         m_pFrameServices->DrawInterface(renderer);

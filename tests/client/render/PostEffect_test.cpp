@@ -2,6 +2,7 @@
 // keys turn on, the ping-pong of inputs and outputs for each set of passes (with and without a
 // source texture), the blur constants for the back-buffer size, and an adapter without an
 // X8R8G8B8 render target leaving the chain off.
+#include "MrtTestShaders.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/PostEffect.h"
 #include "client/render/Renderer.h"
@@ -12,10 +13,12 @@
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
+#include "platform/os/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +80,7 @@ protected:
         CPostEffectManager::SetKeyStateReader(nullptr);
         g_postEffectBloom = g_postEffectCombine0 = g_postEffectCombine1 = 1;
         g_bDeveloperKeys = 0;
+        shaders.reset();
         renderer.Destroy();
         NiDX9Renderer::ReleaseDirect3D9();
         NiDX9Renderer::SetDirect3DCreate9Function(nullptr);
@@ -84,12 +88,17 @@ protected:
         if (!m_bEngineStarted)
             NiShutDownEngine();
     }
-    bool Make()
+    // The device and, unless told otherwise, the five pass shaders.
+    bool Make(bool withShaders = true)
     {
         SRendererDesc desc;
         desc.width = 64;
         desc.height = 48;
-        return renderer.Create(desc);
+        if (!renderer.Create(desc))
+            return false;
+        if (withShaders)
+            shaders = std::make_unique<MrtTestShaderScope>(64, 48);
+        return !shaders || shaders->Library().IsComplete();
     }
     IDirect3DDevice9* Device() const { return renderer.GetEngineRenderer()->GetD3DDevice(); }
     unsigned int Count(const char* prefix) const
@@ -110,6 +119,7 @@ protected:
     bool m_bEngineStarted = false;
     std::vector<D3D9TestAdapter> adapters;
     CRenderer renderer;
+    std::unique_ptr<MrtTestShaderScope> shaders;
 };
 std::vector<D3D9TestAdapter>* PostEffectChain::s_adapters = nullptr;
 
@@ -318,5 +328,31 @@ TEST_F(PostEffectChain, WithoutAnX8R8G8B8RenderTargetTheChainStaysOff)
     EXPECT_EQ(Count("StretchRect("), 0u);
     EXPECT_EQ(Count("Draw"), 0u);
     renderer.EndFrame();
+}
+
+TEST_F(PostEffectChain, WithoutItsPassShadersTheChainStaysOffWithOneLogLine)
+{
+    ASSERT_TRUE(Make(false)) << NiDX9Renderer::GetLastErrorString();
+    static std::vector<std::string> lines;
+    lines.clear();
+    OsSetLogCapture([](OsLogLevel, const char* text) { lines.push_back(text); });
+    {
+        CPostEffectManager manager;
+        OsSetLogCapture(nullptr);
+        EXPECT_FALSE(manager.IsCreated());
+        // The passes are there: the switches and the developer keys still find them.
+        EXPECT_EQ(Passes(*manager.GetEffect()), (std::vector<bool>{true, true, false, true}));
+        ASSERT_TRUE(renderer.BeginFrame());
+        D3D9ClearCallLog(Device());
+        manager.Render(0.25f);
+        EXPECT_EQ(Count("StretchRect("), 0u);
+        EXPECT_EQ(Count("Draw"), 0u) << "no error-shader quad over the picture";
+        renderer.EndFrame();
+    }
+    const auto named = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Post effects: the shader libraries have no \"MRT_BloomX\"; they are off.") !=
+               std::string::npos;
+    });
+    EXPECT_EQ(named, 1) << "one line naming the first missing shader";
 }
 } // namespace

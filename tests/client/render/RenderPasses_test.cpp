@@ -7,6 +7,7 @@
 #include "client/render/Accumulator.h"
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
+#include "client/render/DebugDraw.h"
 #include "client/render/RenderLists.h"
 #include "client/render/Renderer.h"
 #include "client/render/StencilShadow.h"
@@ -667,4 +668,109 @@ TEST_F(RenderPassesTest, TheShadowQuadMultipliesWhereTheStencilIsOneAndPutsTheCa
     renderer.EndCamera();
     renderer.EndFrame();
     renderer.DisplayFrame();
+}
+
+TEST_F(RenderPassesTest, TheHorizonBufferIsOutlinedElevenUnitsAheadWhileItsSwitchIsOn)
+{
+    CRenderer& renderer = MakeRenderer(64, 48);
+    CCamera& camera = MakeCamera();
+    camera.SetScreenSize(64.0f, 48.0f);
+    camera.UpdateFrustum();
+    camera.UpdateTransform();
+    const bool saved = CRenderer::ms_renderHorizonBuffer;
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    renderer.BeginHorizonCulling(&camera);
+    ASSERT_EQ(renderer.GetHorizonBuffer().size(), 64u);
+    renderer.WriteSegment(10.5f, 20.0f, 20.5f, 20.0f); // columns 10-20 at 20
+    renderer.WriteSegment(40.5f, 47.0f, 41.5f, 47.0f); // columns 40-41 at the top edge
+
+    CRenderer::ms_renderHorizonBuffer = false;
+    ClearDeviceCalls();
+    renderer.DrawHorizonBuffer(&camera);
+    EXPECT_TRUE(DeviceCalls("Draw").empty());
+    EXPECT_EQ(renderer.GetDebugLines().spHorizon, nullptr);
+
+    CRenderer::ms_renderHorizonBuffer = true;
+    renderer.DrawHorizonBuffer(&camera);
+    CRenderer::ms_renderHorizonBuffer = saved;
+    EXPECT_EQ(DeviceCalls("Draw").size(), 1u) << "one draw of all the segments";
+    const NiLines* lines = renderer.GetDebugLines().spHorizon;
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->GetModelData()->GetVertexCount(), 126u) << "two points per column after the first";
+    const NiPoint3* points = lines->GetModelData()->GetVertices();
+    // The screen point each vertex stands for: rows top-down, kept 5 pixels inside the screen.
+    auto expected = [&camera](float x, float y) {
+        NiPoint3 origin, direction;
+        camera.ScreenPointToRay(x, y, origin, direction);
+        direction.Unitize();
+        return origin + direction * 11.0f;
+    };
+    const struct
+    {
+        int vertex;
+        float x, y;
+    } cases[] = {
+        {0, 0, 42},           // buffer 0: row 48, lowered to 42
+        {2 * 10 + 1, 11, 28}, // column 11 at 20: row 28
+        {2 * 39 + 1, 40, 5},  // column 40 at 47: row 1, raised to 5
+        {125, 63, 42},
+    };
+    for (const auto& c : cases)
+    {
+        const NiPoint3 want = expected(c.x, c.y);
+        EXPECT_NEAR((points[c.vertex] - want).Length(), 0.0f, 1e-4f) << "vertex " << c.vertex;
+        EXPECT_NEAR((points[c.vertex] - camera.GetCamera()->GetWorldLocation()).Length(), 11.0f, 1e-3f);
+    }
+    EXPECT_EQ(lines->GetModelData()->GetColors()[7], NiColorA(1, 1, 1, 1));
+    renderer.EndCamera();
+    renderer.EndFrame();
+}
+
+TEST_F(RenderPassesTest, TwoQuadBoxesAreTwelveColouredEdgesWithTheClipPlanesOffMeanwhile)
+{
+    CRenderer& renderer = MakeRenderer(64, 48);
+    CCamera& camera = MakeCamera();
+    const bool saved = CRenderer::ms_bRenderTwoQuad;
+    CTwoQuad box;
+    for (int i = 0; i < 4; ++i)
+    {
+        box.upper[i] = NiPoint3(float(i & 1), float(i >> 1), 2.0f);
+        box.lower[i] = NiPoint3(float(i & 1), float(i >> 1), 0.0f);
+    }
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    renderer.SetClipPlaneEnable(1);
+    CRenderer::ms_bRenderTwoQuad = false;
+    ClearDeviceCalls();
+    renderer.DrawTwoQuad(box, false);
+    EXPECT_TRUE(DeviceCalls("Draw").empty());
+    for (bool dim : {true, false})
+    {
+        SCOPED_TRACE(dim ? "dim" : "bright");
+        CRenderer::ms_bRenderTwoQuad = true;
+        ClearDeviceCalls();
+        renderer.DrawTwoQuad(box, dim);
+        CRenderer::ms_bRenderTwoQuad = saved;
+        EXPECT_EQ(DeviceCalls("Draw").size(), 1u);
+        uint32_t clip = 0;
+        renderer.GetClipPlaneEnable(clip);
+        EXPECT_EQ(clip, 1u) << "the clip planes are put back";
+        const NiLines* lines = renderer.GetDebugLines().spTwoQuad;
+        ASSERT_NE(lines, nullptr);
+        ASSERT_EQ(lines->GetModelData()->GetVertexCount(), 24u);
+        const NiPoint3* points = lines->GetModelData()->GetVertices();
+        const NiColorA* colours = lines->GetModelData()->GetColors();
+        const float c = dim ? 0.3f : 1.0f;
+        EXPECT_EQ(points[0], box.upper[0]);
+        EXPECT_EQ(points[7], box.upper[0]) << "the upper quad closes";
+        EXPECT_EQ(points[9], box.lower[1]);
+        EXPECT_EQ(points[22], box.upper[3]);
+        EXPECT_EQ(points[23], box.lower[3]);
+        EXPECT_EQ(colours[0], NiColorA(c, 0, 0, 1)) << "upper edges red";
+        EXPECT_EQ(colours[15], NiColorA(0, 0, c, 1)) << "lower edges blue";
+        EXPECT_EQ(colours[16], NiColorA(0, c, 0, 1)) << "vertical edges green";
+    }
+    renderer.EndCamera();
+    renderer.EndFrame();
 }

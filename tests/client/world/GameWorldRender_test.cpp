@@ -1,0 +1,167 @@
+// The game world's drawing on the recording device: the render layer's passes in the frame's
+// order (horizon preparation and the horizon-culled lists only while horizon culling is on, the
+// alpha flushes, the post-effect chain only while its switch is on and its shaders exist, then
+// the interface) and a camera bracket that always closes.
+#include "../render/MrtTestShaders.h"
+#include "client/render/Camera.h"
+#include "client/render/DX9Renderer.h"
+#include "client/render/PostEffect.h"
+#include "client/render/RenderOptions.h"
+#include "client/render/Renderer.h"
+#include "client/world/GameWorld.h"
+#include "client/world/WorldFrame.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/dx9/NiDX9SystemDesc.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
+#include "platform/d3d9/D3D9Extras.h"
+#include "platform/d3d9/D3D9TestDirect3D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CRenderStepServices : public CWorldFrameServices
+{
+public:
+    std::vector<std::string> steps;
+    void DrawInterface(CRenderer*) override { steps.push_back("interface"); }
+    void DrawScreenFade(CRenderer*, float) override {}
+    void OnStep(const char* name) override { steps.push_back(name); }
+};
+
+class GameWorldRenderTest : public testing::Test
+{
+protected:
+    static IDirect3D9* Create(UINT)
+    {
+        return new D3D9TestDirect3D(std::vector<D3D9TestAdapter>{D3D9StandardTestAdapter()});
+    }
+    void SetUp() override
+    {
+        m_engineStarted = NiStaticDataManager::IsStarted();
+        if (!m_engineStarted)
+        {
+            NiMainLibraryStartup();
+            NiDX9RendererLibraryStartup();
+            NiStartUpEngine();
+        }
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiDX9Renderer::SetDirect3DCreate9Function(&Create);
+        NiDX9SystemDescription::AddDisplayFormat(D3DFMT_X8R8G8B8);
+        SRendererDesc desc;
+        desc.width = 64;
+        desc.height = 48;
+        ASSERT_TRUE(m_renderer.Create(desc)) << NiDX9Renderer::GetLastErrorString();
+        m_camera = std::make_unique<CCamera>();
+        m_camera->Init();
+        m_camera->SetScreenSize(64.0f, 48.0f);
+        m_camera->UpdateFrustum();
+        m_camera->UpdateTransform();
+        m_saved = {CRenderer::ms_horizonCulling, CRenderer::ms_horizonAngle, CRenderer::ms_outdoors};
+        m_savedPostEffect = g_bPostEffect;
+        CGameWorld::Create();
+        CGameWorld::Get()->SetFrameServices(&m_services);
+    }
+    void TearDown() override
+    {
+        CGameWorld::Destroy();
+        m_manager.reset();
+        m_shaders.reset();
+        g_bPostEffect = m_savedPostEffect;
+        CRenderer::ms_horizonCulling = m_saved[0];
+        CRenderer::ms_horizonAngle = m_saved[1];
+        CRenderer::ms_outdoors = m_saved[2];
+        m_camera.reset();
+        m_renderer.Destroy();
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiDX9Renderer::SetDirect3DCreate9Function(nullptr);
+        if (!m_engineStarted)
+            NiShutDownEngine();
+    }
+    // One frame's drawing; the steps it took after "CGameWorld::Render()".
+    std::vector<std::string> Frame()
+    {
+        m_services.steps.clear();
+        EXPECT_TRUE(m_renderer.BeginFrame());
+        D3D9ClearCallLog(Device());
+        CGameWorld::Get()->Render(m_camera.get(), &m_renderer);
+        EXPECT_EQ(m_renderer.GetCurrentCamera(), nullptr) << "the camera bracket is closed";
+        m_renderer.EndFrame();
+        m_renderer.DisplayFrame();
+        std::vector<std::string> steps;
+        for (const std::string& step : m_services.steps)
+        {
+            const std::string prefix = "CGameWorld::Render() ";
+            steps.push_back(step.rfind(prefix, 0) == 0 ? step.substr(prefix.size()) : step);
+        }
+        return steps;
+    }
+    IDirect3DDevice9* Device() const { return m_renderer.GetEngineRenderer()->GetD3DDevice(); }
+    unsigned int Count(const char* prefix) const
+    {
+        const auto& log = D3D9GetCallLog(Device());
+        return static_cast<unsigned int>(std::count_if(
+            log.begin(), log.end(), [prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
+    }
+
+    bool m_engineStarted = false;
+    CRenderer m_renderer;
+    std::unique_ptr<CCamera> m_camera;
+    CRenderStepServices m_services;
+    std::unique_ptr<MrtTestShaderScope> m_shaders;
+    std::unique_ptr<CPostEffectManager> m_manager;
+    std::vector<bool> m_saved;
+    uint8_t m_savedPostEffect = 1;
+};
+
+using Steps = std::vector<std::string>;
+} // namespace
+
+TEST_F(GameWorldRenderTest, TheLayersRunInTheFrameOrderAndTheHorizonPassesOnlyWhileCullingIsOn)
+{
+    g_bPostEffect = 0;
+    CRenderer::ms_horizonCulling = CRenderer::ms_horizonAngle = true;
+    EXPECT_EQ(Frame(), (Steps{"CGameWorld::Render()", "horizon", "render Horizon Geometry", "render Horizon Terrain",
+                              "m_gameObjectList render", "FlushAlphaSortedGeometry - 1",
+                              "FlushAlphaSortedGeometry water - 2", "UIManager::Get()->Draw()", "interface"}));
+    EXPECT_TRUE(CRenderer::ms_outdoors) << "no rooms are kept: the camera is outdoors";
+    CRenderer::ms_horizonCulling = false;
+    EXPECT_EQ(Frame(),
+              (Steps{"CGameWorld::Render()", "horizon", "m_gameObjectList render", "FlushAlphaSortedGeometry - 1",
+                     "FlushAlphaSortedGeometry water - 2", "UIManager::Get()->Draw()", "interface"}));
+}
+
+TEST_F(GameWorldRenderTest, ThePostEffectRunsBeforeTheInterfaceWhenItsSwitchIsOnAndItsShadersExist)
+{
+    CRenderer::ms_horizonCulling = false;
+    m_shaders = std::make_unique<MrtTestShaderScope>(64, 48);
+    ASSERT_TRUE(m_shaders->Library().IsComplete());
+    m_manager = std::make_unique<CPostEffectManager>();
+    ASSERT_TRUE(m_manager->IsCreated());
+    const struct
+    {
+        const char* name;
+        uint8_t option;
+        bool runs;
+    } cases[] = {{"switch on", 1, true}, {"switch off", 0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_bPostEffect = c.option;
+        const Steps steps = Frame();
+        const auto chain = std::find(steps.begin(), steps.end(), "pe end");
+        const auto ui = std::find(steps.begin(), steps.end(), "UIManager::Get()->Draw()");
+        EXPECT_EQ(chain != steps.end(), c.runs);
+        if (c.runs)
+        {
+            EXPECT_LT(chain, ui) << "the chain runs on the world's picture, before the interface";
+        }
+        EXPECT_EQ(Count("StretchRect("), c.runs ? 2u : 0u) << "the picture copied into the chain's textures";
+    }
+}
