@@ -26,6 +26,7 @@
 #include "datagen/SampleModels.h"
 #include "datagen/SampleParticles.h"
 #include "datagen/SampleScene.h"
+#include "datagen/SampleShadedModel.h"
 #include "datagen/SampleTerrain.h"
 #include "datagen/SampleRenderData.h"
 #include "datagen/SampleSounds.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv)
         std::string error;
         int n = datagen::WriteSampleModels(argv[2]);
         n = n < 0 ? n : datagen::AddWritten(n, datagen::WriteSampleParticles(argv[2]));
+        n = n < 0 ? n : datagen::AddWritten(n, datagen::WriteSampleShadedModel(argv[2]) ? 1 : -1);
         const char* sources = argc >= 4 ? argv[3] : nullptr;
         n = n < 0 || !sources ? n : datagen::AddWritten(n, datagen::WriteSampleBodies(argv[2], sources, error));
         n = n < 0 || !sources

@@ -75,6 +75,26 @@ unsigned int NiAdditionalGeometryData::GetComponentCount(unsigned int uiType)
     return (uiType - 1) % 4 + 1;
 }
 
+void NiAdditionalGeometryData::DataStreamRecord::AppendComponentSizes(uint32_t* puiSizes, unsigned int& uiCount,
+                                                                     unsigned int uiCapacity) const
+{
+    const unsigned int uiComponents = GetComponentCount(m_uiType);
+    const unsigned int uiSize = GetComponentSize(m_uiType);
+    for (unsigned int c = 0; c < uiComponents && uiCount < uiCapacity; c++)
+        puiSizes[uiCount++] = uiSize;
+}
+
+bool NiAdditionalGeometryData::NiAGDDataBlock::IsEqual(const NiAGDDataBlock& kOther) const
+{
+    if (m_uiDataBlockSize != kOther.m_uiDataBlockSize)
+        return false;
+    if (m_uiDataBlockSize == 0)
+        return true;
+    if (!m_pucDataBlock || !kOther.m_pucDataBlock)
+        return m_pucDataBlock == kOther.m_pucDataBlock;
+    return std::memcmp(m_pucDataBlock, kOther.m_pucDataBlock, m_uiDataBlockSize) == 0;
+}
+
 const char* NiAdditionalGeometryData::GetTypeName(unsigned int uiType)
 {
     return uiType <= AGD_NITYPE_COUNT ? g_apcTypeNames[uiType] : "UNKNOWN!!!";
@@ -357,7 +377,8 @@ void NiAdditionalGeometryData::SaveDataBlock(NiStream& kStream, unsigned int uiB
     struct Run
     {
         const DataStreamRecord* m_pkOpener;
-        std::vector<uint32_t> m_kSizes;
+        uint32_t m_auiSizes[MAX_COMPONENTS_PER_RUN];
+        unsigned int m_uiSizes;
     };
     std::vector<Run> kRuns;
     for (const DataStreamRecord* pkStream : kStreams)
@@ -365,9 +386,8 @@ void NiAdditionalGeometryData::SaveDataBlock(NiStream& kStream, unsigned int uiB
         if (kRuns.empty() || static_cast<uint64_t>(pkStream->m_uiBlockOffset) >
                                  static_cast<uint64_t>(kRuns.back().m_pkOpener->m_uiBlockOffset) +
                                      kRuns.back().m_pkOpener->m_uiTotalSize)
-            kRuns.push_back({pkStream, {}});
-        for (unsigned int c = 0; c < GetComponentCount(pkStream->m_uiType); c++)
-            kRuns.back().m_kSizes.push_back(GetComponentSize(pkStream->m_uiType));
+            kRuns.push_back({pkStream, {}, 0});
+        pkStream->AppendComponentSizes(kRuns.back().m_auiSizes, kRuns.back().m_uiSizes, MAX_COMPONENTS_PER_RUN);
     }
 
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(kRuns.size()));
@@ -377,10 +397,11 @@ void NiAdditionalGeometryData::SaveDataBlock(NiStream& kStream, unsigned int uiB
         NiStreamSaveBinary(kStream, kRun.m_pkOpener->m_uiBlockOffset);
     for (const Run& kRun : kRuns)
     {
-        NiStreamSaveBinary(kStream, static_cast<uint32_t>(kRun.m_kSizes.size()));
+        NiStreamSaveBinary(kStream, static_cast<uint32_t>(kRun.m_uiSizes));
         uint64_t ullVertexSize = 0;
-        for (uint32_t uiSize : kRun.m_kSizes)
+        for (unsigned int c = 0; c < kRun.m_uiSizes; c++)
         {
+            const uint32_t uiSize = kRun.m_auiSizes[c];
             NiStreamSaveBinary(kStream, uiSize);
             ullVertexSize += uiSize;
         }
@@ -415,9 +436,7 @@ bool NiAdditionalGeometryData::IsEqual(NiObject* pkObject)
         const NiAGDDataBlock* pkB = pkOther->GetDataBlock(i);
         if (!pkA && !pkB)
             continue;
-        if (!pkA || !pkB || pkA->m_uiDataBlockSize != pkB->m_uiDataBlockSize)
-            return false;
-        if (pkA->m_uiDataBlockSize && memcmp(pkA->m_pucDataBlock, pkB->m_pucDataBlock, pkA->m_uiDataBlockSize) != 0)
+        if (!pkA || !pkB || !pkA->IsEqual(*pkB))
             return false;
     }
     return true;

@@ -82,11 +82,18 @@ public:
                    m_uiTotalSize == k.m_uiTotalSize && m_uiStride == k.m_uiStride &&
                    m_uiBlockIndex == k.m_uiBlockIndex && m_uiBlockOffset == k.m_uiBlockOffset;
         }
+        // The size of each of the type's components, appended at the running count (which
+        // advances); nothing for types without data. Components past the capacity are not
+        // written.
+        void AppendComponentSizes(uint32_t* puiSizes, unsigned int& uiCount, unsigned int uiCapacity) const;
     };
 
     class NiAGDDataBlock : public NiMemObject
     {
     public:
+        // The same size and the same bytes; two empty blocks are equal.
+        bool IsEqual(const NiAGDDataBlock& kOther) const;
+
         uint32_t m_uiDataBlockSize = 0;
         uint8_t* m_pucDataBlock = nullptr;
     };

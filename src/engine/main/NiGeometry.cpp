@@ -1,5 +1,7 @@
 #include "engine/main/NiGeometry.h"
 
+#include <vector>
+
 #include "engine/main/NiCollisionObject.h"
 #include "engine/main/NiCullingProcess.h"
 #include "engine/main/NiMaterial.h"
@@ -290,18 +292,25 @@ void NiGeometry::LoadBinary(NiStream& kStream)
         NiStreamLoadBinary(kStream, uiCount);
         if (!kStream.CheckArraySize(uiCount, 8))
             return;
+        // A name no material answers to makes no slot, so the file's entries are mapped to
+        // the slots they made.
+        std::vector<int> kSlotOfEntry;
         for (uint32_t i = 0; i < uiCount && !kStream.HasFailed(); i++)
         {
             NiFixedString kName;
             kStream.LoadFixedString(kName);
             uint32_t uiExtra = 0;
             NiStreamLoadBinary(kStream, uiExtra);
-            AddMaterial(NiMaterialLibrary::CreateMaterialByName(kName), uiExtra);
+            NiMaterial* pkMaterial = NiMaterialLibrary::CreateMaterialByName(kName);
+            AddMaterial(pkMaterial, uiExtra);
+            kSlotOfEntry.push_back(pkMaterial ? FindMaterial(pkMaterial) : -1);
         }
         uint32_t uiActive = 0;
         NiStreamLoadBinary(kStream, uiActive);
-        // The active index names one of the slots made here, or none.
-        m_uiActiveMaterial = (uiActive < m_kMaterials.GetSize()) ? uiActive : NO_MATERIAL;
+        // The active index names one of the file's entries: its slot, or none.
+        m_uiActiveMaterial = (uiActive < kSlotOfEntry.size() && kSlotOfEntry[uiActive] >= 0)
+                                 ? static_cast<unsigned int>(kSlotOfEntry[uiActive])
+                                 : NO_MATERIAL;
     }
 
     if (uiVersion >= NI_STREAM_VERSION(20, 2, 0, 7))

@@ -2,24 +2,67 @@
 
 #include "engine/main/NiRenderer.h"
 
+#include <atomic>
+
 NiImplementRTTI(NiStandardMaterial, NiFragmentMaterial);
 
 NiStandardMaterial::NiStandardMaterial(NiMaterialNodeLibrary* pkLibrary, bool bAutoCreateCaches)
     : NiFragmentMaterial(pkLibrary, NiFixedString("NiStandardMaterial"), VERTEX_VERSION, GEOMETRY_VERSION,
                          PIXEL_VERSION, bAutoCreateCaches),
-      m_kDescriptorIdentifier(NiStandardMaterialDescriptor::IDENTIFIER),
-      m_uiFallbacks(0)
+      m_kDescriptorIdentifier(NiStandardMaterialDescriptor::IDENTIFIER)
 {}
 
 NiStandardMaterial::~NiStandardMaterial()
 {}
+
+namespace
+{
+std::atomic<bool>& StandardFixedFunctionOnly()
+{
+    // On until the generated programs are seen to draw as the fixed-function material does.
+    static std::atomic<bool> s_bOn{true};
+    return s_bOn;
+}
+} // namespace
+
+void NiStandardMaterial::SetFixedFunctionOnly(bool bOn)
+{
+    StandardFixedFunctionOnly() = bOn;
+}
+
+bool NiStandardMaterial::GetFixedFunctionOnly()
+{
+    return StandardFixedFunctionOnly();
+}
 
 NiShader* NiStandardMaterial::GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
                                                const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
                                                uint32_t uiMaterialExtraData)
 {
     NiMaterial* pkFixed = FixedFunctionMaterial();
+    if (DrawsItself() || !pkFixed)
+    {
+        if (NiShader* pkShader =
+                NiFragmentMaterial::GetCurrentShader(pkGeometry, pkSkin, pkState, pkEffects, uiMaterialExtraData))
+            return pkShader;
+    }
     return pkFixed ? pkFixed->GetCurrentShader(pkGeometry, pkSkin, pkState, pkEffects, uiMaterialExtraData) : nullptr;
+}
+
+bool NiStandardMaterial::DrawsItself() const
+{
+    // Programs come from the two caches a device of shader model 2.0 or better gives it.
+    return !GetFixedFunctionOnly() && GetProgramCache(NiGPUProgram::PROGRAM_VERTEX) &&
+           GetProgramCache(NiGPUProgram::PROGRAM_PIXEL);
+}
+
+bool NiStandardMaterial::IsShaderCurrent(NiShader* pkShader, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                         const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                                         uint32_t uiMaterialExtraData)
+{
+    if (!DrawsItself() && FixedFunctionMaterial())
+        return false;
+    return NiFragmentMaterial::IsShaderCurrent(pkShader, pkGeometry, pkSkin, pkState, pkEffects, uiMaterialExtraData);
 }
 
 NiMaterial* NiStandardMaterial::FixedFunctionMaterial() const
@@ -34,7 +77,7 @@ bool NiStandardMaterial::GetVertexInputSemantics(NiGeometry* pkGeometry, uint32_
 {
     // The fixed-function draw reads the geometry's own inputs, as a material without inputs
     // leaves them.
-    if (FixedFunctionMaterial())
+    if (!DrawsItself() && FixedFunctionMaterial())
         return NiFragmentMaterial::GetVertexInputSemantics(pkGeometry, uiMaterialExtraData, pkInputs);
     return GetStandardVertexInputs(pkGeometry, pkInputs);
 }
@@ -57,12 +100,6 @@ NiShader* NiStandardMaterial::CreateShader(const NiMaterialDescriptor& kDesc)
         return nullptr;
     NiFragmentShaderInstanceDescriptor kInstance(kDesc);
     return pkRenderer->CreateFragmentShader(&kInstance);
-}
-
-void NiStandardMaterial::AddDefaultFallbacks()
-{
-    // The nine standard fallback routines belong to the shader system.
-    m_uiFallbacks = 9;
 }
 
 bool NiStandardMaterial::GetTextureTransformMapping(unsigned int uiMap, unsigned int& uiMapping,

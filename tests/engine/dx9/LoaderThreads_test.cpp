@@ -1,6 +1,8 @@
 // Loading threads make source textures, precache geometry and pack it into a shared group while the
 // main thread runs frames, binds the textures, streams dynamic geometry and purges what the
-// loaders handed over; loading threads also retrieve shaders while the main thread looks them up.
+// loaders handed over; loading threads also retrieve shaders while the main thread looks them up,
+// and load models naming shaders and materials while the main thread draws with the standard
+// material and publishes global constants.
 // Also built with ThreadSanitizer (dx9_tsan_tests), which reports any unguarded access to the
 // groups' maps, lists and pools, to texture data or to the shader registry.
 #include <gtest/gtest.h>
@@ -19,6 +21,14 @@
 #include "engine/dx9/NiGeometryBufferData.h"
 #include "engine/dx9/NiGeometryGroup.h"
 #include "engine/main/NiDevImageConverter.h"
+#include "engine/main/NiMaterial.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiShaderAttributeDesc.h"
+#include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiStandardMaterial.h"
+#include "engine/main/NiStream.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
@@ -223,6 +233,111 @@ TEST_F(DX9LoaderThreads, LoadersRetrieveShadersWhileTheMainThreadLooksThemUp)
     pkFactory->RemoveAllLibraries();
     spLibrary = nullptr;
     pkFactory->RemoveAllShaders();
+}
+
+TEST_F(DX9LoaderThreads, LoadersLoadModelsNamingShadersWhileTheMainThreadDrawsAndPublishesConstants)
+{
+    // The main thread draws with the standard material's own programs.
+    const bool bWasFixedFunctionOnly = NiStandardMaterial::GetFixedFunctionOnly();
+    NiStandardMaterial::SetFixedFunctionOnly(false);
+    ASSERT_NE(Make(), nullptr);
+    NiD3DShaderFactory* pkFactory = NiD3DShaderFactory::GetD3DShaderFactory();
+    ASSERT_NE(pkFactory, nullptr);
+    NiPointer<LoaderShaderLibrary> spLibrary = new LoaderShaderLibrary;
+    pkFactory->InsertLibrary(spLibrary);
+    NiMaterial* pkStandard = renderer->GetInitialDefaultMaterial();
+    ASSERT_NE(pkStandard, nullptr);
+
+    // A lit triangle with empty property and effect states.
+    const auto kTriangle = [] {
+        NiPoint3* pkPoints = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 3));
+        NiPoint3* pkNormals = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 3));
+        unsigned short* pusIndices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 3));
+        for (unsigned short i = 0; i < 3; i++)
+        {
+            pkPoints[i] = NiPoint3(float(i == 1), float(i == 2), 0.0f);
+            pkNormals[i] = NiPoint3(0.0f, 0.0f, 1.0f);
+            pusIndices[i] = i;
+        }
+        NiTriShape* pkShape =
+            new NiTriShape(new NiTriShapeData(3, pkPoints, pkNormals, nullptr, nullptr, 0, 0, 1, pusIndices));
+        pkShape->SetPropertyState(new NiPropertyState);
+        pkShape->SetEffectState(new NiDynamicEffectState);
+        pkShape->Update(0.0f);
+        return pkShape;
+    };
+    // A model whose geometry names the standard material and a shader of the library.
+    NiMaterialPtr spNamed = NiSingleShaderMaterial::Create("LoadedModelShader", true);
+    ASSERT_NE(spNamed, nullptr);
+    std::vector<char> kModel;
+    {
+        NiNodePtr spRoot = new NiNode;
+        NiTriShape* pkShape = kTriangle();
+        pkShape->AddMaterial(pkStandard, 0);
+        pkShape->AddMaterial(spNamed, 0);
+        spRoot->AttachChild(pkShape);
+        NiStream kStream;
+        kStream.InsertObject(spRoot);
+        char* pcBuffer = nullptr;
+        int iSize = 0;
+        ASSERT_TRUE(kStream.Save(pcBuffer, iSize));
+        kModel.assign(pcBuffer, pcBuffer + iSize);
+        NiMemFree(pcBuffer);
+    }
+
+    const NiFixedString kConstant("g_LoaderThreadsValue");
+    float afValue[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant(kConstant, NiShaderAttributeDesc::ATTRIB_TYPE_POINT4,
+                                                              sizeof(afValue), afValue));
+    const int kLoaders = 2, kModels = 12;
+    std::atomic<int> failures{0}, loadersDone{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kLoaders; t++)
+    {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kModels; i++)
+            {
+                NiStream kStream;
+                NiNode* pkRoot = kStream.Load(kModel.data(), static_cast<int>(kModel.size()))
+                                     ? NiDynamicCast(NiNode, kStream.GetObjectAt(0))
+                                     : nullptr;
+                NiGeometry* pkGeometry = pkRoot ? NiDynamicCast(NiGeometry, pkRoot->GetAt(0)) : nullptr;
+                if (!pkGeometry || pkGeometry->GetMaterialCount() != 2)
+                    failures++;
+                // Shaders named by models are made on the loader, under the factory's lock.
+                const std::string kName = "LoadedModelShader" + std::to_string((i + t * 5) % kModels);
+                if (!NiSingleShaderMaterial::Create(kName.c_str(), true))
+                    failures++;
+            }
+            loadersDone++;
+        });
+    }
+    NiPointer<NiTriShape> pkDrawn = kTriangle();
+    unsigned int uiFrames = 0;
+    while (loadersDone.load() < kLoaders || uiFrames < 3)
+    {
+        afValue[0] = static_cast<float>(uiFrames);
+        NiShaderFactory::UpdateGlobalShaderConstant(kConstant, sizeof(afValue), afValue);
+        if (renderer->BeginFrame() && renderer->BeginUsingDefaultRenderTargetGroup(0))
+        {
+            pkDrawn->RenderImmediate(renderer);
+            renderer->EndUsingRenderTargetGroup();
+            renderer->EndFrame();
+            renderer->DisplayFrame();
+        }
+        uiFrames++;
+        std::this_thread::yield();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_GE(uiFrames, 3u);
+    NiShaderFactory::ReleaseGlobalShaderConstant(kConstant);
+    spNamed = nullptr;
+    pkFactory->RemoveAllLibraries();
+    spLibrary = nullptr;
+    pkFactory->RemoveAllShaders();
+    NiStandardMaterial::SetFixedFunctionOnly(bWasFixedFunctionOnly);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DX9TestRenderer.h"
+#include "engine/main/NiStandardMaterial.h"
 #include "engine/dx9/NiD3DGeometryGroupManager.h"
 #include "engine/dx9/NiD3DShader.h"
 #include "engine/dx9/NiDX9ShaderDeclaration.h"
@@ -71,11 +72,21 @@ public:
 class DX9RendererDraw : public DX9TestRenderer
 {
 protected:
+    // These cases are about the fixed-function material's draw: its formats, states and
+    // skin partitions.
+    void SetUp() override
+    {
+        m_bWasFixedFunctionOnly = NiStandardMaterial::GetFixedFunctionOnly();
+        NiStandardMaterial::SetFixedFunctionOnly(true);
+        DX9TestRenderer::SetUp();
+    }
     void TearDown() override
     {
         m_kKeep.clear();
         DX9TestRenderer::TearDown();
+        NiStandardMaterial::SetFixedFunctionOnly(m_bWasFixedFunctionOnly);
     }
+    bool m_bWasFixedFunctionOnly = true;
     bool Begin(unsigned width = 640, unsigned height = 480)
     {
         if (!Make(NiDX9Renderer::USE_STENCIL, width, height) || !renderer->BeginFrame() ||

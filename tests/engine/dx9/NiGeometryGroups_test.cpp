@@ -7,6 +7,7 @@
 
 #include "../main/NifTestSupport.h"
 #include "DX9TestRenderer.h"
+#include "engine/main/NiStandardMaterial.h"
 #include "engine/dx9/NiD3DGeometryGroupManager.h"
 #include "engine/dx9/NiDynamicGeometryGroup.h"
 #include "engine/dx9/NiGeometryBufferData.h"
@@ -25,9 +26,18 @@ class DX9GeometryGroups : public DX9TestRenderer
 protected:
     void SetUp() override
     {
+        // These cases read the fixed-function material's vertex formats.
+        m_bWasFixedFunctionOnly = NiStandardMaterial::GetFixedFunctionOnly();
+        NiStandardMaterial::SetFixedFunctionOnly(true);
         DX9TestRenderer::SetUp();
         ASSERT_NE(Make(), nullptr);
     }
+    void TearDown() override
+    {
+        DX9TestRenderer::TearDown();
+        NiStandardMaterial::SetFixedFunctionOnly(m_bWasFixedFunctionOnly);
+    }
+    bool m_bWasFixedFunctionOnly = true;
     NiD3DGeometryGroupManager* Manager() const { return renderer->GetGeometryGroupManager(); }
     static NiTriShapeData* Shape(unsigned short vertices, bool colours = false)
     {

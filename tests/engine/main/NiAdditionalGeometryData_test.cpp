@@ -213,3 +213,54 @@ TEST(AdditionalGeometryData, BadRecordsFailTheLoad)
     }
 }
 } // namespace
+
+TEST(AdditionalGeometryDataTypes, ComponentSizesAppendPerStream)
+{
+    using AGD = NiAdditionalGeometryData;
+    const struct
+    {
+        std::vector<unsigned int> kTypes;
+        std::vector<uint32_t> kExpected;
+    } akCases[] = {
+        {{AGD::AGD_NITYPE_FLOAT3}, {4, 4, 4}},
+        {{AGD::AGD_NITYPE_USHORT2}, {2, 2}},
+        {{AGD::AGD_NITYPE_BLEND4}, {1, 1, 1, 1}},
+        {{AGD::AGD_NITYPE_FLOAT3, AGD::AGD_NITYPE_UBYTE4}, {4, 4, 4, 1, 1, 1, 1}},
+        {{AGD::AGD_NITYPE_INVALID, AGD::AGD_NITYPE_COUNT, 40}, {}},
+        // Seven four-component streams fill the 25 entries and stop there.
+        {std::vector<unsigned int>(7, AGD::AGD_NITYPE_LONG4), std::vector<uint32_t>(25, 4)},
+    };
+    for (const auto& c : akCases)
+    {
+        uint32_t auiSizes[AGD::MAX_COMPONENTS_PER_RUN + 1] = {};
+        unsigned int uiCount = 0;
+        for (unsigned int uiType : c.kTypes)
+        {
+            AGD::DataStreamRecord kRecord;
+            kRecord.m_uiType = uiType;
+            kRecord.AppendComponentSizes(auiSizes, uiCount, AGD::MAX_COMPONENTS_PER_RUN);
+        }
+        ASSERT_EQ(uiCount, c.kExpected.size());
+        EXPECT_EQ(std::vector<uint32_t>(auiSizes, auiSizes + uiCount), c.kExpected);
+        EXPECT_EQ(auiSizes[AGD::MAX_COMPONENTS_PER_RUN], 0u);
+    }
+}
+
+TEST(AdditionalGeometryDataTypes, BlocksAreEqualBySizeAndBytes)
+{
+    using Block = NiAdditionalGeometryData::NiAGDDataBlock;
+    uint8_t aucA[5] = {1, 2, 3, 4, 5};
+    uint8_t aucB[5] = {1, 2, 3, 4, 6};
+    Block kEmpty1, kEmpty2, kA, kB, kShort;
+    kA.m_uiDataBlockSize = 5;
+    kA.m_pucDataBlock = aucA;
+    kB.m_uiDataBlockSize = 5;
+    kB.m_pucDataBlock = aucB;
+    kShort.m_uiDataBlockSize = 4;
+    kShort.m_pucDataBlock = aucA;
+    EXPECT_TRUE(kEmpty1.IsEqual(kEmpty2));
+    EXPECT_TRUE(kA.IsEqual(kA));
+    EXPECT_FALSE(kA.IsEqual(kB));
+    EXPECT_FALSE(kShort.IsEqual(kA));
+    EXPECT_FALSE(kA.IsEqual(kShort));
+}
