@@ -168,3 +168,79 @@ NiLines* SDebugLines::Lines(NiLinesPtr& spLines, unsigned short vertices, bool d
     spNode->Update(0.0f);
     return spLines;
 }
+
+void CRenderer::DrawTwoQuad(const CTwoQuad& twoQuad, bool dim)
+{
+    if (!ms_bRenderTwoQuad)
+        return;
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    if (!renderer)
+        return;
+    uint32_t clipPlanes = 0;
+    GetClipPlaneEnable(clipPlanes);
+    DisableClipPlanes();
+    NiLines* lines = m_spDebugLines->Lines(m_spDebugLines->spTwoQuad, 24, true);
+    NiGeometryData* data = lines->GetModelData();
+    NiPoint3* points = data->GetVertices();
+    NiColorA* colours = data->GetColors();
+    const float c = dim ? 0.3f : 1.0f;
+    const NiColorA red(c, 0.0f, 0.0f, 1.0f), blue(0.0f, 0.0f, c, 1.0f), green(0.0f, c, 0.0f, 1.0f);
+    // Upper edges red, lower edges blue, the four vertical edges green.
+    for (int i = 0; i < 4; ++i)
+    {
+        const int next = (i + 1) % 4;
+        points[2 * i] = twoQuad.upper[i];
+        points[2 * i + 1] = twoQuad.upper[next];
+        colours[2 * i] = colours[2 * i + 1] = red;
+        points[8 + 2 * i] = twoQuad.lower[i];
+        points[8 + 2 * i + 1] = twoQuad.lower[next];
+        colours[8 + 2 * i] = colours[8 + 2 * i + 1] = blue;
+        points[16 + 2 * i] = twoQuad.upper[i];
+        points[16 + 2 * i + 1] = twoQuad.lower[i];
+        colours[16 + 2 * i] = colours[16 + 2 * i + 1] = green;
+    }
+    data->MarkAsChanged(NiGeometryData::VERTEX_MASK | NiGeometryData::COLOR_MASK);
+    lines->RenderImmediate(renderer);
+    SetClipPlaneEnable(clipPlanes);
+}
+
+void CRenderer::DrawHorizonBuffer(CCamera* camera)
+{
+    if (!ms_renderHorizonBuffer || !camera)
+        return;
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    const size_t columns = m_horizon.columns.size();
+    KASSERT(static_cast<int32_t>(columns) == m_width);
+    if (!renderer || columns < 2 || columns > 0x8000)
+        return;
+    const unsigned short vertices = static_cast<unsigned short>(2 * columns - 2);
+    NiLines* lines = m_spDebugLines->Lines(m_spDebugLines->spHorizon, vertices, false);
+    NiGeometryData* data = lines->GetModelData();
+    NiPoint3* points = data->GetVertices();
+    NiColorA* colours = data->GetColors();
+    const float height = static_cast<float>(m_height);
+    // Top-down screen rows kept a few pixels inside the screen.
+    auto row = [height](float buffer) {
+        float h = height - buffer;
+        if (h <= 4.0f)
+            h = 5.0f;
+        if (h >= height - 5.0f)
+            h = height - 6.0f;
+        return h;
+    };
+    auto along = [camera](float x, float y) {
+        NiPoint3 origin(0, 0, 0), direction(0, 0, 0);
+        camera->ScreenPointToRay(x, y, origin, direction);
+        direction.Unitize();
+        return origin + direction * 11.0f;
+    };
+    for (size_t i = 1; i < columns; ++i)
+    {
+        const float x = static_cast<float>(i);
+        points[2 * (i - 1)] = along(x - 1.0f, row(m_horizon.columns[i - 1]));
+        points[2 * (i - 1) + 1] = along(x, row(m_horizon.columns[i]));
+        colours[2 * (i - 1)] = colours[2 * (i - 1) + 1] = NiColorA(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    data->MarkAsChanged(NiGeometryData::VERTEX_MASK | NiGeometryData::COLOR_MASK);
+    lines->RenderImmediate(renderer);
+}

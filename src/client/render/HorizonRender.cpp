@@ -1,0 +1,107 @@
+// The horizon-culled draw lists: terrain sectors, background geometry and far terrain drawn or
+// queued as the horizon buffer leaves them visible.
+#include "client/render/Accumulator.h"
+#include "client/render/Camera.h"
+#include "client/render/DebugDraw.h"
+#include "client/render/RenderAssert.h"
+#include "client/render/RenderLists.h"
+#include "client/render/TwoQuad.h"
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiRenderer.h"
+#include "engine/main/NiVisibleArray.h"
+#include "engine/main/NiTriStrips.h"
+#include "platform/d3dx9/D3DX9.h"
+#include <cmath>
+#include <cstring>
+
+void CRenderer::RenderHorizonCulledTerrainSectors()
+{
+    SSceneLists& lists = *m_spSceneLists;
+    if (lists.horizonCulledTerrainSectorMap.empty())
+        return;
+    for (const auto& [terrain, list] : lists.horizonCulledTerrainSectorMap)
+    {
+        (void)terrain;
+        ms_renderCount += static_cast<int32_t>(list.size());
+        HorizonDrawAll(list);
+        if (ms_bRenderTwoQuad)
+            for (NiGeometry* geometry : list)
+                if (geometry->GetExtraData("twoQuad"))
+                {
+                    const CTwoQuad* pTwoQuad = FindTwoQuad(geometry);
+                    KASSERT(pTwoQuad);
+                    if (pTwoQuad)
+                        DrawTwoQuad(*pTwoQuad, true);
+                }
+    }
+    lists.horizonCulledTerrainSectorMap.clear();
+}
+
+void CRenderer::RenderHorizonCulledGeometry()
+{
+    SSceneLists& lists = *m_spSceneLists;
+    if (!lists.horizonCulledGeometryList.empty())
+    {
+        if (ms_firstGeometryOnly)
+        {
+            HorizonDrawAll({lists.horizonCulledGeometryList.front()});
+        }
+        else
+        {
+            ms_renderCount += static_cast<int32_t>(lists.horizonCulledGeometryList.size());
+            HorizonDrawAll(lists.horizonCulledGeometryList);
+            if (ms_bRenderTwoQuad)
+                for (NiGeometry* geometry : lists.horizonCulledGeometryList)
+                    if (geometry->GetExtraData("twoQuad"))
+                    {
+                        const CTwoQuad* pTwoQuad = FindTwoQuad(geometry);
+                        KASSERT(pTwoQuad);
+                        if (pTwoQuad)
+                            DrawTwoQuad(*pTwoQuad, true);
+                    }
+        }
+        lists.horizonCulledGeometryList.clear();
+    }
+    // Nothing in the client fills the horizon-culled batches; they would be drawn as batches.
+    lists.horizonCulledBatchRenderGeometrys.clear();
+    RenderPortalFixtures();
+    if (!lists.bgModelVisibility.empty())
+    {
+        if (ms_bRenderTwoQuad)
+            for (const auto& [root, visible] : lists.bgModelVisibility)
+            {
+                (void)visible;
+                const CTwoQuad* pTwoQuad = FindTwoQuad(root);
+                KASSERT(pTwoQuad);
+                if (pTwoQuad)
+                {
+                    KASSERT(CTwoQuad::TWO_QUAD_BG_MODEL == pTwoQuad->type);
+                    DrawTwoQuad(*pTwoQuad, false);
+                }
+            }
+        lists.bgModelVisibility.clear();
+    }
+}
+
+void CRenderer::RenderHorizonCulledFarTerrainSectors()
+{
+    SSceneLists& lists = *m_spSceneLists;
+    if (lists.horizonCulledFarTerrainSectorList.empty())
+        return;
+    if (ms_renderFar)
+    {
+        ms_renderCount += static_cast<int32_t>(lists.horizonCulledFarTerrainSectorList.size());
+        KASSERT(NiDynamicCast(NiTriStrips, *lists.horizonCulledFarTerrainSectorList.begin()));
+        HorizonDrawAll(lists.horizonCulledFarTerrainSectorList);
+    }
+    lists.horizonCulledFarTerrainSectorList.clear();
+}
+
+void CRenderer::AccumulateHorizonCulledAlphaGeometry()
+{
+    SSceneLists& lists = *m_spSceneLists;
+    if (m_spAccumulator)
+        for (NiGeometry* geometry : lists.horizonCulledAlphaGeometryList)
+            m_spAccumulator->AppendToQueue(geometry);
+    lists.horizonCulledAlphaGeometryList.clear();
+}
