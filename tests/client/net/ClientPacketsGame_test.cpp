@@ -7,6 +7,7 @@
 #include "support/net/PacketWriter.h"
 
 #include "NetTestFixture.h"
+#include "support/net/AcceptingStream.h"
 
 #include <functional>
 #include <string>
@@ -14,21 +15,6 @@
 
 namespace
 {
-
-// Takes every frame and says it went out.
-class AcceptingStream : public Network::IStream
-{
-public:
-    int Send(const void*, int size) override { return size; }
-    int Send(const void*, int size1, const void*, int size2) override { return size1 + size2; }
-    int GetSendSize() override { return 0; }
-    int Peek(void*, int) override { return 0; }
-    int Read(void*, int) override { return 0; }
-    int GetRecvSize() override { return 0; }
-    void Close() override {}
-    bool IsValid() override { return true; }
-    void Release() override {}
-};
 
 class ClientPacketsTest : public NetTest
 {

@@ -13,6 +13,7 @@
 #include "../net/NetTestFixture.h"
 #include "CharacterTestSupport.h"
 #include "support/net/PacketWriter.h"
+#include "support/net/AcceptingStream.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -23,20 +24,6 @@
 
 namespace
 {
-
-class PlayerInputStream : public Network::IStream
-{
-public:
-    int Send(const void*, int size) override { return size; }
-    int Send(const void*, int size1, const void*, int size2) override { return size1 + size2; }
-    int GetSendSize() override { return 0; }
-    int Peek(void*, int) override { return 0; }
-    int Read(void*, int) override { return 0; }
-    int GetRecvSize() override { return 0; }
-    void Close() override {}
-    bool IsValid() override { return true; }
-    void Release() override {}
-};
 
 // The keys the scripts press: DIK code and SDL scan code.
 struct SPlayerInputKey
@@ -78,7 +65,7 @@ class PlayerInputTest : public NetTest
 {
 protected:
     static inline std::vector<std::vector<uint8_t>> s_inputPackets;
-    PlayerInputStream m_stream;
+    AcceptingStream m_stream;
     CCharacterTestScene* m_scene = nullptr;
     std::unique_ptr<CPlayer> m_player;
     CCollisionTestWorld m_world;

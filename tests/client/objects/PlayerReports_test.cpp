@@ -9,6 +9,7 @@
 #include "CharacterTestSupport.h"
 #include "platform/os/ByteOrder.h"
 #include "support/net/PacketWriter.h"
+#include "support/net/AcceptingStream.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,20 +19,6 @@
 
 namespace
 {
-
-class PlayerReportStream : public Network::IStream
-{
-public:
-    int Send(const void*, int size) override { return size; }
-    int Send(const void*, int size1, const void*, int size2) override { return size1 + size2; }
-    int GetSendSize() override { return 0; }
-    int Peek(void*, int) override { return 0; }
-    int Read(void*, int) override { return 0; }
-    int GetRecvSize() override { return 0; }
-    void Close() override {}
-    bool IsValid() override { return true; }
-    void Release() override {}
-};
 
 std::string PlayerReportHex(const std::vector<uint8_t>& bytes)
 {
@@ -53,7 +40,7 @@ class PlayerReportsTest : public NetTest
 {
 protected:
     static inline std::vector<std::vector<uint8_t>> s_packets;
-    PlayerReportStream m_stream;
+    AcceptingStream m_stream;
     CCharacterTestScene* m_scene = nullptr;
     std::unique_ptr<CPlayer> m_player;
     bool m_engineStarted = false;

@@ -13,6 +13,7 @@
 #include "../net/NetTestFixture.h"
 #include "../objects/CharacterTestSupport.h"
 #include "support/net/PacketWriter.h"
+#include "support/net/AcceptingStream.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -23,20 +24,6 @@
 
 namespace
 {
-
-class WorldInputStream : public Network::IStream
-{
-public:
-    int Send(const void*, int size) override { return size; }
-    int Send(const void*, int size1, const void*, int size2) override { return size1 + size2; }
-    int GetSendSize() override { return 0; }
-    int Peek(void*, int) override { return 0; }
-    int Read(void*, int) override { return 0; }
-    int GetRecvSize() override { return 0; }
-    void Close() override {}
-    bool IsValid() override { return true; }
-    void Release() override {}
-};
 
 struct SWorldInputKey
 {
@@ -65,7 +52,7 @@ class GameWorldInputTest : public NetTest
 {
 protected:
     static inline std::vector<int> s_types;
-    WorldInputStream m_stream;
+    AcceptingStream m_stream;
     CCharacterTestScene* m_scene = nullptr;
     CPlayer* m_player = nullptr;
     CCollisionTestWorld m_world;

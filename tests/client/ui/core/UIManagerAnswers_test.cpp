@@ -5,6 +5,7 @@
 #include "platform/os/ByteOrder.h"
 
 #include "../../net/NetTestFixture.h"
+#include "support/net/AcceptingStream.h"
 
 #include <cstring>
 #include <string>
@@ -12,21 +13,6 @@
 
 namespace
 {
-// Takes every packet; the packet observer keeps their plain bytes.
-class UIAnswersStream : public Network::IStream
-{
-public:
-    int Send(const void*, int size) override { return size; }
-    int Send(const void*, int size1, const void*, int size2) override { return size1 + size2; }
-    int GetSendSize() override { return 0; }
-    int Peek(void*, int) override { return 0; }
-    int Read(void*, int) override { return 0; }
-    int GetRecvSize() override { return 0; }
-    void Close() override {}
-    bool IsValid() override { return true; }
-    void Release() override {}
-};
-
 // A packet by its type and the 32-bit value after it (0 when it has none).
 struct SUIAnswerPacket
 {
@@ -44,7 +30,7 @@ class UIManagerAnswersTest : public NetTest
 {
 protected:
     static inline std::vector<std::vector<uint8_t>> s_plain;
-    UIAnswersStream m_stream;
+    AcceptingStream m_stream;
 
     static constexpr uint64_t TARGET_ID = 0x0000000200000007ull;
     static constexpr int32_t MEMBER_INDEX = 4;
