@@ -16,7 +16,7 @@ struct RenderReferenceImage
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba; // top row first, alpha 255
-    // 0xAARRGGBB of the pixel.
+    // 0xAARRGGBB of the pixel (alpha 255); 0 outside the image.
     uint32_t Argb(int x, int y) const;
 };
 

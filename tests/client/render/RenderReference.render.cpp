@@ -19,6 +19,8 @@
 
 uint32_t RenderReferenceImage::Argb(int x, int y) const
 {
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }

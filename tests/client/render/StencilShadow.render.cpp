@@ -9,6 +9,8 @@
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
+#include "client/render/RenderReference.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -29,31 +31,10 @@ protected:
         NiDX9Renderer::ReleaseDirect3D9();
         NiShutDownEngine();
     }
-    // The pixel of the back buffer at (x, y) as 0xAARRGGBB.
+    // The back buffer's pixel as 0xAARRGGBB.
     static uint32_t Pixel(IDirect3DDevice9* device, int x, int y)
     {
-        IDirect3DSurface9* target = nullptr;
-        IDirect3DSurface9* copy = nullptr;
-        uint32_t value = 0;
-        D3DSURFACE_DESC desc{};
-        if (SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &target)) &&
-            SUCCEEDED(target->GetDesc(&desc)) &&
-            SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                          &copy, nullptr)) &&
-            SUCCEEDED(device->GetRenderTargetData(target, copy)))
-        {
-            D3DLOCKED_RECT locked{};
-            if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
-            {
-                std::memcpy(&value, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
-                copy->UnlockRect();
-            }
-        }
-        if (copy)
-            copy->Release();
-        if (target)
-            target->Release();
-        return value;
+        return ReadRenderBackBuffer(device).Argb(x, y);
     }
 };
 } // namespace
