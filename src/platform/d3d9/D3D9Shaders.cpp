@@ -2,6 +2,7 @@
 #include <mojoshader/mojoshader.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/d3d9/D3D9Device.h"
 
@@ -100,6 +101,17 @@ bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out)
     for (int i = 0; i < pd->sampler_count; ++i)
         out->samplers.push_back({pd->samplers[i].index, static_cast<int>(pd->samplers[i].type), pd->samplers[i].name});
     MOJOSHADER_freeParseData(pd);
+
+    // The translator passes texture coordinate sets from the fifth on as varyings of its own
+    // naming; the fixed-function vertex stage writes every set to gl_TexCoord, so a pixel shader
+    // behind it would read nothing (and fail to link). Both sides of a shader pair take the
+    // same mapping, so they still meet.
+    for (int set = 0; set < 8; ++set)
+    {
+        const std::string name = "io_" + std::to_string(MOJOSHADER_USAGE_TEXCOORD) + "_" + std::to_string(set);
+        Replace(glsl, "varying vec4 " + name + ";\n",
+                "#define " + name + " gl_TexCoord[" + std::to_string(set) + "]\n");
+    }
 
     // Our own entry point: Direct3D's clip space and pixel centres for the vertex side, the alpha
     // test for the pixel side.
