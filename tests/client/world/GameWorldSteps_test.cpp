@@ -7,6 +7,7 @@
 #include "client/objects/GameObject.h"
 #include "client/render/Camera.h"
 #include "client/scene/SceneObject.h"
+#include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -480,6 +481,60 @@ TEST_F(GameWorldStepsTest, TabSelectsTheMonstersInViewNearestFirstAndWraps)
         EXPECT_EQ("41 " + std::to_string(id), sent.back().substr(0, sent.back().find(' ', 3))) << id;
         EXPECT_EQ(static_cast<int64_t>(id), *m_info->GetRequestedTargetId());
     }
+    World()->SetCamera(nullptr);
+}
+
+TEST_F(GameWorldStepsTest, TabSkipsAMonsterHiddenFromTheCursorsRay)
+{
+    CCamera camera;
+    camera.Init();
+    camera.SetScreenSize(800.0f, 600.0f);
+    camera.SetTarget(NiPoint3(0, 0, 0));
+    camera.SetPitch(1.2f);
+    camera.SetDistance(100.0f);
+    camera.UpdateTransform();
+    World()->SetCamera(&camera);
+    const NiPoint3 eye = camera.GetCamera()->GetWorldTranslate();
+    const NiPoint3 right = camera.GetCamera()->GetWorldTransform().m_Rotate.GetCol(2);
+    // The nearer monster stands to the right, behind a wall 10 units from the camera that only
+    // rays to the right meet; the farther one to the left.
+    const struct
+    {
+        uint64_t id;
+        float along;
+        float side;
+    } placed[] = {{41, 0.9f, 10.0f}, {42, 1.2f, -10.0f}};
+    for (const auto& p : placed)
+    {
+        World()->AddObject(p.id, OBJECT_KIND_MONSTER, "m" + std::to_string(p.id));
+        auto* monster = new CStepsProbe;
+        monster->SetSceneObject(new CStepsRootProbe(eye + (NiPoint3(0, 0, 0) - eye) * p.along + right * p.side));
+        World()->AddGameObject(monster, p.id);
+    }
+    CCollisionTestWorld walls;
+    bool everywhere = false;
+    walls.terrain.ray = [right, &everywhere](const NiPoint3& o, const NiPoint3& d, NiPoint3& hit) {
+        if (!everywhere && d.Dot(right) <= 0.0f)
+            return false;
+        hit = o + d * 10.0f;
+        return true;
+    };
+    ASSERT_TRUE(walls.Attach(*World()->GetCollisionManager()));
+    World()->ClearRecords();
+    for (int press = 0; press < 2; ++press)
+    {
+        World()->SelectNextTarget();
+        EXPECT_EQ(42, *m_info->GetRequestedTargetId()) << press;
+    }
+    EXPECT_TRUE(World()->IsTargetHidden(World()->FindGameObjectById(41)));
+    EXPECT_FALSE(World()->IsTargetHidden(World()->FindGameObjectById(42)));
+    // Every candidate hidden: the target is cleared.
+    everywhere = true;
+    World()->ClearRecords();
+    World()->SelectNextTarget();
+    EXPECT_EQ(std::vector<std::string>{"36 0 0"}, PlayerMessages());
+    World()->GetCollisionManager()->Reset();
+    walls.Release();
     World()->SetCamera(nullptr);
 }
 
