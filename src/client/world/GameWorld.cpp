@@ -316,8 +316,10 @@ void CGameWorld::SetObjectMoveTiming(uint64_t objectId, int32_t delay, int32_t t
 
 void CGameWorld::ScheduleObjectEvent(uint64_t objectId, float delaySeconds)
 {
-    if (FindObject(objectId))
-        RecordCall("ScheduleObjectEvent", objectId, {8, EntityFloatArg(delaySeconds)});
+    if (!FindObject(objectId))
+        return;
+    RecordCall("ScheduleObjectEvent", objectId, {8, EntityFloatArg(delaySeconds)});
+    QueueSpeedReset(objectId, delaySeconds);
 }
 
 void CGameWorld::ShowChatBalloon(uint64_t objectId, const char* text, int32_t value)

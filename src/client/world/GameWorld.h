@@ -586,6 +586,66 @@ private:
 public:
     // ---- end of player input
 
+    // ---- per-frame game steps and the player's use requests (GameWorldSteps.cpp)
+    // A notice that waits its delay in seconds, counted by the frames' deltas.
+    struct SDelayedEvent
+    {
+        float elapsed = 0.0f;
+        float delay = 0.0f;
+        int32_t kind = 0;
+        int32_t a = 0;
+        int32_t b = 0;
+        int32_t c = 0;
+        // Kind 5: the target selected when the event was queued (a later selection does not
+        // take the hit-point change).
+        uint64_t targetId = 0;
+    };
+    enum EDelayedEventKind
+    {
+        DELAYED_COMBO_COUNT = 0,
+        DELAYED_COMBO_COUNT_2 = 1,
+        DELAYED_PREVIEW_REFRESH = 2,
+        DELAYED_CAMERA_WAVE = 3,
+        DELAYED_CAMERA_WAVE_LIGHT = 4,
+        DELAYED_TARGET_HP = 5,
+        DELAYED_PLAYER_HP_WINDOWS = 6,
+        DELAYED_TARGET_WINDOW = 7,
+        DELAYED_SPEED_RESET = 8,
+    };
+    static constexpr float TAB_TARGET_RANGE = 200.0f;
+    void QueueDelayedEvent(float delay, int32_t kind, int32_t a = 0, int32_t b = 0, int32_t c = 0);
+    // Kind 8 for the object: its speed goes back to 1 after the delay.
+    void QueueSpeedReset(uint64_t objectId, float delay);
+    const std::vector<SDelayedEvent>& GetDelayedEvents() const { return m_delayedEvents; }
+    // One queued appearance change of the local player per frame, onto the player and the preview.
+    void ApplyAppearanceChange();
+    // Each queued event whose delay has passed runs and leaves the queue.
+    void ProcessUIDelayUpdate(float delta);
+    // Tab: the next monster inside the camera's view (200 units beyond the camera's distance),
+    // nearest first, skipping those hidden from the cursor's ray.
+    void SelectNextTarget();
+    bool IsTargetHidden(CGameBaseObject* object);
+    int32_t GetTabTargetIndex() const { return m_tabTargetIndex; }
+    // The local player's request to use a skill or an item: the cool time, then the target rules.
+    void RequestPlayerUseSkill(int32_t skillId, bool flag = false);
+    void RequestPlayerUseItem(int32_t itemTypeId, int32_t arg);
+    // The state of a buff type (entity message 173 with on) for buffs that carry one; nothing for
+    // buff type -1, a report for a buff the table lacks.
+    void ApplyBuffState(CGameBaseObject* object, bool on, int32_t buffTypeId);
+    void ApplyBuffStateById(uint64_t objectId, bool on, int32_t buffTypeId);
+    void ApplyPlayerBuffState(bool on, int32_t buffTypeId);
+    // The copy of the player the equipment window shows (null while there is none).
+    void SetRenderTargetPlayer(CGameObject* preview) { m_pRenderTargetPlayer = preview; }
+    CGameObject* GetRenderTargetPlayer() const { return m_pRenderTargetPlayer; }
+
+private:
+    std::vector<SDelayedEvent> m_delayedEvents;
+    float m_tabTargetRange = TAB_TARGET_RANGE;
+    CGameObject* m_pRenderTargetPlayer = nullptr;
+
+public:
+    // ---- end of per-frame game steps
+
     // ---- camera processing and small steps (GameWorldCamera.cpp)
     // Mouse turning and zoom, the height above the player, the camera's update; once a frame.
     void ProcessCamera(float dt, bool mouseOverUI, bool pressedOutside);

@@ -60,8 +60,11 @@ void CGameWorld::PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skill
 
 void CGameWorld::NotifyBuffRemoved(uint64_t objectId, int32_t buffTypeId)
 {
-    if (FindGameObject(objectId))
-        RecordCall("NotifyBuffRemoved", objectId, {buffTypeId});
+    if (!FindGameObject(objectId))
+        return;
+    RecordCall("NotifyBuffRemoved", objectId, {buffTypeId});
+    // The state goes off by the type of the buff that ended.
+    ApplyBuffStateById(objectId, false, buffTypeId);
 }
 
 bool CGameWorld::HasLootFlag(uint64_t objectId) const

@@ -32,6 +32,9 @@ constexpr uint32_t GAME_WORLD_CACHE_AGE_MS = 60000;
 // System messages of a lost connection and of a protocol error.
 constexpr int32_t GAME_WORLD_TEXT_CONNECTION_LOST = 0;
 constexpr int32_t GAME_WORLD_TEXT_PROTOCOL_ERROR = 1;
+// The key bindings of tab targeting.
+constexpr int32_t GAME_WORLD_BINDING_TAB = 53;
+constexpr int32_t GAME_WORLD_BINDING_LEFT_ALT = 30;
 } // namespace
 
 void CGameWorld::SetFrameServices(CWorldFrameServices* services)
@@ -84,6 +87,7 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - 1");
         m_clickTarget.Update(delta);
         m_clickMoveDest.Update(delta);
+        ApplyAppearanceChange();
         const SInputFrameState buttons = ReadInputFrameState();
         leftReleased = buttons.left == CInputDevice::KEY_STATE_RELEASED;
         const bool rightReleased = buttons.right == CInputDevice::KEY_STATE_RELEASED;
@@ -126,6 +130,10 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessJobChange");
         ProcessJobChange();
     }
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessUIDelayUpdate");
+        ProcessUIDelayUpdate(delta);
+    }
 }
 
 void CGameWorld::PostUpdate(float time, float delta)
@@ -134,6 +142,11 @@ void CGameWorld::PostUpdate(float time, float delta)
     ProcessNetwork();
     UpdateDynamicObjectAndTryDelete(delta, time);
     ProcessDeleteRes();
+    // Tab released this frame, left Alt up: the next target.
+    CInputDevice& input = CInputDevice::Get();
+    if (input.GetKeyBindingState(GAME_WORLD_BINDING_TAB) == CInputDevice::KEY_STATE_RELEASED &&
+        input.GetKeyBindingState(GAME_WORLD_BINDING_LEFT_ALT) == CInputDevice::KEY_STATE_UP)
+        SelectNextTarget();
 }
 
 void CGameWorld::ProcessNetwork()

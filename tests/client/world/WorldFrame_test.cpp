@@ -112,6 +112,7 @@ const Calls kGameFrame = {
     "| CGameWorld::PreUpdate() - ProcessBuff",
     "| CGameWorld::PreUpdate() - ProcessCoolTime",
     "| CGameWorld::PreUpdate() - ProcessJobChange",
+    "| CGameWorld::PreUpdate() - ProcessUIDelayUpdate",
     "| CGameWorld::PostUpdate()",
     "| CGameWorld::ProcessNetwork()",
     "PollNetwork",
