@@ -200,6 +200,17 @@ TEST_F(UIConsoleTest, CtrlOneInDeveloperModeOpensHidesAndShowsTheConsole)
     PressCtrl1(true);
     EXPECT_EQ(Console(), console);
     EXPECT_TRUE(console->IsShowed());
+    // The same chord as a system key (Alt held too) toggles it without moving it.
+    console->SetRect(0, 100, 600, 200);
+    Input().ctrl = true;
+    EXPECT_FALSE(ui->OnSysKeyDown('1', 0));
+    EXPECT_FALSE(console->IsShowed());
+    EXPECT_FALSE(g_bConsoleShown);
+    EXPECT_FALSE(ui->OnSysKeyDown('1', 0));
+    Input().ctrl = false;
+    EXPECT_TRUE(console->IsShowed());
+    EXPECT_EQ(console->GetY(), 100);
+    EXPECT_EQ(console->GetVisibleLines(), (200 - 32) / 32);
 
     // "/da" deletes every window but the console; "/cc" colours it, one number short nothing.
     EXPECT_TRUE(Run("/da").empty());
