@@ -123,6 +123,16 @@ NiTransform CameraPathNonNegativeScale(NiTransform t)
     t.m_fScale = std::fabs(t.m_fScale);
     return t;
 }
+
+// Camera paths are named by plain file names inside the camera folder: typed names and table
+// rows never reach another folder.
+bool CameraPathIsPlainName(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    const std::string text = name;
+    return text.find_first_of("/\\:") == std::string::npos && text.find("..") == std::string::npos;
+}
 } // namespace
 
 // ---- tokens
@@ -475,6 +485,11 @@ bool CCameraAnimationRecorder::Start(CGameCamera& camera, uint32_t frameRate, co
 {
     if (m_bRecording)
         return false;
+    if (fileName && fileName[0] && !CameraPathIsPlainName(fileName))
+    {
+        PrintConsole("camera path name refused: %s", fileName);
+        return false;
+    }
     NiCamera* engineCamera = camera.GetEngineCamera();
     if (!engineCamera || !engineCamera->GetParent() || frameRate == 0 || frameRate > SCameraPath::MAX_FRAME_RATE ||
         !fileName || !fileName[0])
@@ -621,8 +636,13 @@ bool CCameraAnimationPlayer::LoadAndPlay(const char* fileName, CGameCamera& came
         KASSERT(0);
         return false;
     }
+    if (!CameraPathIsPlainName(fileName))
+    {
+        PrintConsole("camera path name refused: %s", fileName ? fileName : "");
+        return false;
+    }
     std::string full;
-    CDataPath::GetCameraPath(fileName ? fileName : "", full);
+    CDataPath::GetCameraPath(fileName, full);
     CameraPathFile file;
     SCameraPath path;
     if (!file.Open(full, text ? CameraPathFile::READ_TEXT : CameraPathFile::READ_BINARY))

@@ -9,6 +9,8 @@
 #include "client/objects/EntityMessages.h"
 #include "client/objects/GameObject.h"
 #include "client/scene/SceneObject.h"
+#include "client/render/PostEffect.h"
+#include "client/ui/core/ConsoleCommand.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
@@ -249,6 +251,8 @@ void CGameWorld::ProcessInput(bool pressedOutside, bool leftReleased, bool right
     }
     const SInputFrameState frame = ReadInputFrameState();
     const bool escape = WorldInputBindingPressed(WORLD_INPUT_BINDING_ESC);
+    if (ProcessDeveloperChordKeys())
+        g_bDeveloperKeys = 1;
     const bool leftPressed = WorldInputPressed(frame.left);
     const bool rightPressed = WorldInputPressed(frame.right);
     TrackMouseDrag(leftPressed, rightPressed);
@@ -257,6 +261,9 @@ void CGameWorld::ProcessInput(bool pressedOutside, bool leftReleased, bool right
     CGameObject* picked = nullptr;
     if (!m_bMouseOverUI)
         picked = PickObjectUnderCursor(pickedId);
+    // Nothing below runs while the developer console is open.
+    if (g_bConsoleShown)
+        return;
     UIManager* ui = UIManager::Get();
     if (!m_bMouseOverUI && (leftPressed || rightPressed) && ui)
     {

@@ -8,6 +8,7 @@
 #include "client/objects/SelectPc.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/Renderer.h"
+#include "client/ui/core/ConsoleCommand.h"
 #include "client/streaming/DynamicModelRootNode.h"
 #include "client/streaming/MapDivision.h"
 #include "client/streaming/ModelRootNode.h"
@@ -125,6 +126,7 @@ void CLoginWorld::PreUpdate(float time, float delta)
 {
     CWorldStepScope scope(m_pFrameServices, "CLoginWorld::PreUpdate()");
     m_pFrameServices->UpdateInput();
+    ProcessDeveloperChord();
     CCamera* camera = m_pCurrentCamera ? m_pCurrentCamera : m_pFrameServices->GetCamera();
     NiAVObject* cameraNode = camera ? camera->GetCamera() : nullptr;
     auto updateCharacter = [&](CSelectPc* pc) {
@@ -147,6 +149,11 @@ void CLoginWorld::PreUpdate(float time, float delta)
     }
     const NiPoint3 lookAt = camera ? camera->GetTarget() : m_pSeamlessWorld->GetStartPosition();
     m_pSeamlessWorld->Update(lookAt, camera, time);
+}
+
+void CLoginWorld::ProcessDeveloperChord()
+{
+    ProcessDeveloperChordKeys();
 }
 
 void CLoginWorld::PostUpdate(float, float)

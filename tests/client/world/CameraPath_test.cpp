@@ -330,8 +330,19 @@ TEST_F(CameraPathTest, TheCameraStatesAroundRecordingAndPlayback)
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "camera/empty.cam"));
     EXPECT_FALSE(m_camera->GetRecorder().IsRecording());
 
-    // A save that cannot write drops the recording, so the next one starts.
-    Record("missing/walk.cam", 16, 0.5f);
+    // Only plain names inside the camera folder: the table and typed names reach no other folder.
+    for (const char* name : {"missing/walk.cam", "..\\walk.cam", "c:walk.cam", "..", "a\\b"})
+    {
+        EXPECT_FALSE(m_camera->StartRecording(name, 16)) << name;
+        EXPECT_FALSE(m_camera->LoadAnimationFile(name)) << name;
+        EXPECT_FALSE(m_camera->LoadAnimationTextFile(name)) << name;
+        EXPECT_EQ(m_camera->GetAnimationState(), CGameCamera::ANIM_NONE) << name;
+    }
+
+    // A save that cannot write (a folder stands where the file goes) drops the recording, so
+    // the next one starts.
+    std::filesystem::create_directories(m_dir.Path() / "camera/blocked.cam");
+    Record("blocked.cam", 16, 0.5f);
     m_camera->StopRecordingAndSave();
     EXPECT_EQ(LastConsoleLine(), "Save Failed");
     EXPECT_FALSE(m_camera->GetRecorder().IsRecording());

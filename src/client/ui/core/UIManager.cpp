@@ -1,5 +1,7 @@
 #include "client/ui/core/UIManager.h"
 
+#include "client/ui/core/UIConsole.h"
+
 #include "client/ui/UIChatHistory.h"
 
 #include "client/ui/core/UIDeviceManager.h"
@@ -194,9 +196,11 @@ void UIManager::AddConsoleLine(const char* text)
     if (!text)
         return;
     AppendConsoleLine(text);
-    // The console window shows the history when it is open; it refreshes itself on its draw.
-    if (UIWindow* console = SlotWindow(UIID_CONSOLE))
-        console->Invalidate();
+    // The console window shows the history when it is open and follows its newest line.
+    if (auto* console = dynamic_cast<UIConsole*>(SlotWindow(UIID_CONSOLE)))
+        console->Refresh();
+    else if (UIWindow* window = SlotWindow(UIID_CONSOLE))
+        window->Invalidate();
 }
 
 void PrintConsole(const char* format, ...)

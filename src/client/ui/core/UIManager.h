@@ -444,6 +444,9 @@ private:
     ~UIManager();
     void ClearWindowReferences(UIWindow* window);
     UIWindow* BuildBuiltInWindow(int32_t uiid, int32_t x, int32_t y);
+    UIWindow* OpenConsoleWindow();
+    // Ctrl+1 in developer mode: shows, hides or opens the console (placed when shown by a key).
+    void ToggleConsole(bool placeAndReset);
     void PlaceBuiltInWindow(int32_t uiid, UIWindow* window, int32_t x, int32_t y);
     bool OnEnterKey();
     void CloseMenusOnClick(UIWindow* target, bool leftPressed, bool rightPressed);

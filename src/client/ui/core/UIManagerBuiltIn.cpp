@@ -7,6 +7,7 @@
 #include "client/input/InputFrameState.h"
 #include "client/tables/UiLocationInfo.h"
 #include "client/ui/UIImeCandidateWindow.h"
+#include "client/ui/core/UIConsole.h"
 #include "client/ui/core/UIControlFactory.h"
 #include "client/ui/core/UIEventNames.h"
 #include "client/ui/core/UIFrame.h"
@@ -233,8 +234,10 @@ void UIManager::PlaceBuiltInWindow(int32_t uiid, UIWindow* window, int32_t x, in
 UIWindow* UIManager::OpenWindow(int32_t uiid, int32_t x, int32_t y)
 {
     Record("OpenWindow", uiid);
+    if (uiid == UIID_CONSOLE)
+        return OpenConsoleWindow();
     const bool multi = UIBuiltInIsMultiInstance(uiid);
-    if (!multi && (!UIBuiltInHasSlot(uiid) || uiid == 4 || uiid == 10 || uiid == 17 || uiid == UIID_CONSOLE))
+    if (!multi && (!UIBuiltInHasSlot(uiid) || uiid == 4 || uiid == 10 || uiid == 17))
     {
         // Ids without a window class of their own here keep the open mark only.
         if (UIBuiltInHasSlot(uiid))
@@ -265,6 +268,22 @@ UIWindow* UIManager::OpenWindow(int32_t uiid, int32_t x, int32_t y)
     }
     AddWindow(window);
     return window;
+}
+
+UIWindow* UIManager::OpenConsoleWindow()
+{
+    // One console; it is built in code over the bottom third of the screen.
+    if (SlotWindow(UIID_CONSOLE))
+        return nullptr;
+    const float zoom = g_uiZoom > 0.0f ? g_uiZoom : 1.0f;
+    auto* console = new UIConsole;
+    console->Create(0, static_cast<int>(static_cast<float>(m_height * 2 / 3) / zoom),
+                    static_cast<int>(static_cast<float>(m_width) / zoom),
+                    static_cast<int>(static_cast<float>(m_height / 3) / zoom));
+    m_uiidSlots[UIID_CONSOLE] = console;
+    m_windows[UIID_CONSOLE] = true;
+    AddWindow(console);
+    return console;
 }
 
 bool UIManager::CloseWindow(int32_t uiid)
@@ -364,6 +383,14 @@ int32_t UIManager::HandleCommand(int32_t command, const char* text, int32_t valu
     case 5:
         if (m_pComboOwner)
             m_pComboOwner->SendUIMessage(m_pComboList, 29, value, 0);
+        break;
+    case 6:
+        // The argument is the console background colour here.
+        if (auto* console = dynamic_cast<UIConsole*>(SlotWindow(UIID_CONSOLE)); console && text)
+        {
+            const auto* color = reinterpret_cast<const UIColor*>(text);
+            console->SetBackgroundColor(color->a, color->r, color->g, color->b);
+        }
         break;
     case 7: {
         // The argument is the x of the menu here.

@@ -3,6 +3,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/input/InputFrameState.h"
+#include "client/ui/core/ConsoleCommand.h"
 #include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/UIHiddenEdit.h"
 #include "client/render/DX9Renderer.h"
@@ -206,6 +207,8 @@ void UIManager::Clear()
     m_uiidSlots.clear();
     m_pComboList = nullptr;
     m_pImeCandidate = nullptr;
+    // The console goes with the rest: the player's keys must not stay blocked by it.
+    g_bConsoleShown = false;
 }
 
 UIWindow* UIManager::HitTest(int x, int y)
@@ -496,6 +499,10 @@ bool UIManager::OnKeyDown(WPARAM wParam, LPARAM)
     case VK_UP: message = 15; break;
     case VK_DOWN: message = 17; break;
     case 'A': message = ctrl ? 24 : -1; break;
+    case '1':
+        if (ctrl && g_enableCheat)
+            ToggleConsole(true);
+        return false;
     case VK_RETURN: {
         const bool consumed = OnEnterKey();
         // A multi-line edit takes the line break itself.
@@ -562,5 +569,35 @@ bool UIManager::OnChar(WPARAM wParam, LPARAM)
 
 bool UIManager::OnSysKeyDown(WPARAM wParam, LPARAM)
 {
+    if (wParam == '1' && g_enableCheat && ReadInputFrameState().ctrl)
+        ToggleConsole(false);
     return wParam == VK_MENU;
+}
+
+void UIManager::ToggleConsole(bool placeAndReset)
+{
+    UIWindow* console = SlotWindow(UIID_CONSOLE);
+    if (console && console->IsShowed())
+    {
+        console->SetShow(false);
+        g_bConsoleShown = false;
+        return;
+    }
+    if (console)
+    {
+        console->SetShow(true);
+        if (placeAndReset)
+        {
+            const float zoom = g_uiZoom > 0.0f ? g_uiZoom : 1.0f;
+            console->SetRect(0, static_cast<int>(static_cast<float>(m_height * 2 / 3) / zoom),
+                             static_cast<int>(static_cast<float>(m_width) / zoom),
+                             static_cast<int>(static_cast<float>(m_height / 3) / zoom));
+        }
+    }
+    else
+        OpenWindow(UIID_CONSOLE, 0, 0);
+    if (placeAndReset)
+        if (UIHiddenEdit* hidden = UIHiddenEdit::Get())
+            hidden->SetInputAttributes(0, 0, 0, 0, 0);
+    g_bConsoleShown = true;
 }

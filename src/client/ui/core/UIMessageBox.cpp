@@ -3,6 +3,7 @@
 #include "client/game/GameInfo.h"
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "client/ui/core/UIBufIconSet.h"
+#include "client/ui/core/UIEventNames.h"
 #include "client/ui/core/UIImageButton.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIStaticText.h"
