@@ -739,8 +739,8 @@ public:
     // The local player, null until the world holds one.
     CGameObject* GetPlayer() const { return m_pPlayer; }
     void SetPlayer(CGameObject* player, uint64_t objectId);
-    // True when water lies above the point (depth: the surface above it). No water loads with
-    // the map yet: only a surface set by SetWaterLevel is found.
+    // True when water lies above the point (depth: the surface above it): a surface set by
+    // SetWaterLevel, else a water volume of the seamless world.
     bool GetWaterDepth(const NiPoint3& point, float& depth) const;
     // A flat water surface at the height, for tests and tools until water loads with the map.
     void SetWaterLevel(bool present, float height)

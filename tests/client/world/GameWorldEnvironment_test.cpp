@@ -183,6 +183,9 @@ TEST_F(GameWorldEnvironmentTest, WaterDepthIsMeasuredToTheTopOfTheDeepestVolume)
         float depth = -1.0f;
         EXPECT_EQ(World()->GetWaterDepthAt(c.point, depth), c.found);
         EXPECT_FLOAT_EQ(depth, c.depth);
+        // The characters' own water query finds the same volumes.
+        EXPECT_EQ(World()->GetWaterDepth(c.point, depth), c.found);
+        EXPECT_FLOAT_EQ(depth, c.depth);
     }
 }
 
