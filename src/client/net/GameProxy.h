@@ -91,6 +91,10 @@ void GameProxyPlayTriggerBgm(const STriggerBgm& trigger);
 void GameProxyStartMapBgm(const SMapBgm& map);
 int32_t GameProxyGetAreaCellIndex(int32_t areaIndex, const NiPoint3& position);
 void GameProxySetLocalArea(const SLocalAreaInfo& area);
+// The local area of that name id: the game state's record of it, or one holding the id alone.
+void GameProxySetLocalArea(int32_t nameId);
+// In the game mode, the time-of-day music table's id of the current band (band 4 as 0).
+void GameProxyPlayTimeOfDayMusic();
 const SLocalAreaInfo& GameProxyGetLocalArea();
 
 // ---- targets and objects

@@ -637,11 +637,28 @@ void GameProxySetLocalArea(const SLocalAreaInfo& area)
     const bool changed = !g_localAreaSet || g_localArea.nameID != area.nameID;
     g_localArea = area;
     g_localAreaSet = true;
-    if (changed)
-    {
-        if (UIManager* ui = UI())
-            ui->OpenWindow(UIID_NOTIFY_AREAINFO);
-    }
+    // The world's trigger step sets the area every frame, also before the interface exists.
+    if (changed && UIManager::IsCreated())
+        UI()->OpenWindow(UIID_NOTIFY_AREAINFO);
+}
+
+void GameProxySetLocalArea(int32_t nameId)
+{
+    const CGameInfo* info = ProxyGameInfo();
+    const SLocalAreaInfo* known = info ? info->GetLocalAreaTable().GetLocalAreaInfo(nameId) : nullptr;
+    SLocalAreaInfo area;
+    if (known)
+        area = *known;
+    area.nameID = nameId;
+    GameProxySetLocalArea(area);
+}
+
+void GameProxyPlayTimeOfDayMusic()
+{
+    CGameInfo* info = ProxyGameInfo();
+    if (!InGameMode() || info == nullptr)
+        return;
+    info->PlayBgm(GetTimeOfDayMusic(MusicBand()));
 }
 
 const SLocalAreaInfo& GameProxyGetLocalArea()

@@ -4,6 +4,7 @@
 // and the 2 x 2 blocks of section maps the mini-map pictures are cut by), and what map loading
 // and the collision manager ask of it. Until the divisions stream, an initialised world holds
 // its area and is loaded at once: no placed models, two empty collision roots, no terrain.
+#include "client/streaming/TriggerInfo.h"
 #include "client/streaming/WorldInfo.h"
 #include "client/terrain/TerrainList.h"
 #include "engine/main/NiNode.h"
@@ -19,6 +20,8 @@ class CCamera;
 class CMapDivision;
 class CRenderer;
 class NiAVObject;
+class NiCamera;
+class NiColor;
 
 // What the initial load has done so far: per loader a count and a fraction, and the whole as a
 // value from 0 to 10 (the loading gauge's scale). All 0 before the first poll.
@@ -62,6 +65,22 @@ public:
     // The lights that reach a model root at its place (none while no division is loaded).
     void UpdateModelLighting(NiAVObject* modelRoot, NiAVObject* cameraNode);
     const NiPoint3& GetViewerPosition() const { return m_viewer; }
+
+    // ---- fog, water and triggers around the viewer
+    // The trigger records of the loaded maps (not owned; they outlive the world's use of
+    // them). None stream with the maps yet: tools and tests place them.
+    void AddTrigger(STriggerInfo* trigger);
+    void ClearTriggers() { m_triggers.clear(); }
+    // Lists the triggers whose boxes hold the position. Every water volume's current flag is
+    // cleared and set again on the nearest one holding the position; inWater tells whether the
+    // camera (the position without one) is inside a water volume, waterHeight is the top of the
+    // current volume or +infinity. The fog values are the current division's; without one they
+    // keep what they held.
+    void UpdateFogAndTriggers(const NiPoint3& position, const NiCamera* camera, bool& inWater, bool& fogOn,
+                              NiColor& fogColour, float& fogDepth, std::vector<STriggerInfo*>& triggers,
+                              float& waterHeight);
+    // True when a water volume holds the point (depth: from the point up to its top).
+    bool GetWaterDepthAt(const NiPoint3& point, const NiCamera* camera, float& depth) const;
     // The render passes over the loaded maps (each asserts the initialisation; nothing loaded
     // draws nothing).
     void RenderNearest(CRenderer* renderer, CCamera* camera);
@@ -136,4 +155,5 @@ private:
     NiPoint3 m_center{0.0f, 0.0f, 0.0f};
     std::array<int32_t, TIME_BANDS> m_areaBgms{{-1, -1, -1, -1}};
     std::map<int32_t, std::pair<int32_t, int32_t>> m_areaGrids;
+    std::vector<STriggerInfo*> m_triggers;
 };

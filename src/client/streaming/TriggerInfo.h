@@ -72,6 +72,9 @@ struct SWaterVolumeTriggerInfo : STriggerInfo
     STimedFog m_fog;
     int32_t m_musicId[TIME_COUNT] = {-1, -1, -1, -1};
     int32_t m_reserved = 0;
+    // Set by the seamless world's trigger query of this frame on the nearest water volume that
+    // holds the viewer; the world clears it once it has used it.
+    uint8_t m_bCurrentVolume = 0;
 };
 
 struct SFogBoxTriggerInfo : STriggerInfo

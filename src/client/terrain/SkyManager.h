@@ -31,6 +31,8 @@ public:
     void ResetSunAndLensFlare(CCamera* camera);
 
     const SFogRecord& GetFogRecord() const { return m_fog; }
+    // The fog colour the world found around the viewer this frame.
+    void SetFogColor(const SColor3& colour) { m_fog.fogColor = colour; }
     uint32_t GetUpdateCount() const { return m_updateCount; }
     uint32_t GetDrawCount() const { return m_drawCount; }
 

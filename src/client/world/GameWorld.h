@@ -4,6 +4,8 @@
 #include "client/objects/Entity.h"
 #include "client/objects/EntityMessages.h"
 #include "client/render/StencilShadow.h"
+#include "client/sound/SoundHelper.h"
+#include "client/streaming/TriggerInfo.h"
 #include "client/streaming/WorldInfo.h"
 #include "client/tables/PcShape.h"
 #include "client/world/CollisionManager.h"
@@ -114,6 +116,34 @@ class CCharacter;
 class CMeshEffect;
 class CName;
 class CNumber;
+
+// The looping sounds of the sound triggers the player stands in: one sound per trigger record
+// while it plays; a sound that ends takes itself out.
+class TriggerSoundHolder : public ISoundManaged
+{
+public:
+    TriggerSoundHolder() = default;
+    ~TriggerSoundHolder() override;
+    TriggerSoundHolder(const TriggerSoundHolder&) = delete;
+    TriggerSoundHolder& operator=(const TriggerSoundHolder&) = delete;
+    void OnSoundMessage(ISoundOBject* sound, int32_t message) override;
+    // Starts the trigger's sound unless the record is null, no sound trigger or already held;
+    // a sound trigger without a sound id is reported.
+    void Play(const STriggerInfo* trigger);
+    bool Contains(const STriggerInfo* trigger) const;
+    // Every held sound stopped; the list emptied.
+    void StopAll();
+    // Takes out the first entry that holds the sound.
+    void Remove(ISoundOBject* sound);
+    size_t GetCount() const { return m_sounds.size(); }
+
+private:
+    std::vector<std::pair<const STriggerInfo*, SoundHandle>> m_sounds;
+};
+
+// The music of the time-of-day bands while the player is in a water volume (-1 none).
+void SetTimeOfDayMusic(const int32_t ids[4]);
+int32_t GetTimeOfDayMusic(int32_t band);
 
 class CGameWorld : public CEntity
 {
@@ -645,6 +675,41 @@ private:
 
 public:
     // ---- end of per-frame game steps
+    // ---- fog, water, triggers, portals and model lighting (GameWorldEnvironment.cpp)
+    // One frame: the fog, water and triggers around the player (sky fog, clear colour, the
+    // under-water effect, the camera's water level), then ProcessTriggers.
+    void UpdateFogAndTrigger(const NiPoint3& playerPosition);
+    // The rooms that hold the camera, with the portal results.
+    void CheckPortal(const NiPoint3& playerPosition);
+    // Music, looping sounds and the local area from this frame's triggers, in list order.
+    void ProcessTriggers(const std::vector<STriggerInfo*>& triggers);
+    // The seamless world's water volume holding the point (asserts the seamless world).
+    bool GetWaterDepthAt(const NiPoint3& point, float& depth);
+    // The under-water effect over the owner, made once and kept; the hide drops it.
+    void ShowAreaEffect(CGameObject* owner, int32_t effectId);
+    void HideAreaEffect();
+    static constexpr int32_t UNDERWATER_EFFECT_ID = 77777;
+    bool IsInWaterVolume() const { return m_bInWaterVolume; }
+    bool IsBgmTriggerActive() const { return m_bBgmTriggerActive; }
+    CMeshEffect* GetUnderwaterEffect() const { return m_pUnderwaterEffect; }
+    TriggerSoundHolder& GetTriggerSounds() { return m_triggerSounds; }
+    const std::vector<NiNode*>& GetPortalRoomList() const { return m_portalRoomList; }
+    bool IsPortalOutdoorsVisible() const { return m_bPortalOutdoorsVisible; }
+    int32_t GetPortalCount() const { return m_portalCount; }
+    int32_t GetPortalRoomCount() const { return m_portalRoomCount; }
+
+private:
+    std::vector<NiNode*> m_portalRoomList;
+    bool m_bPortalOutdoorsVisible = false;
+    int32_t m_portalCount = 0;
+    int32_t m_portalRoomCount = 0;
+    bool m_bInWaterVolume = false;
+    bool m_bBgmTriggerActive = false;
+    CMeshEffect* m_pUnderwaterEffect = nullptr;
+    TriggerSoundHolder m_triggerSounds;
+
+public:
+    // ---- end of fog, water, triggers
 
     // ---- camera processing and small steps (GameWorldCamera.cpp)
     // Mouse turning and zoom, the height above the player, the camera's update; once a frame.
@@ -733,8 +798,8 @@ public:
     // The local player, null until the world holds one.
     CGameObject* GetPlayer() const { return m_pPlayer; }
     void SetPlayer(CGameObject* player, uint64_t objectId);
-    // True when water lies above the point (depth: the surface above it). No water loads with
-    // the map yet: only a surface set by SetWaterLevel is found.
+    // True when water lies above the point (depth: the surface above it): a surface set by
+    // SetWaterLevel, else a water volume of the seamless world.
     bool GetWaterDepth(const NiPoint3& point, float& depth) const;
     // A flat water surface at the height, for tests and tools until water loads with the map.
     void SetWaterLevel(bool present, float height)

@@ -110,9 +110,18 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pPlayer->Update");
         m_pPlayer->Update(delta, time);
     }
+    const NiPoint3 playerPosition = m_pPlayer ? m_pPlayer->GetPosition() : m_playerPosition;
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - UpdateFogAndTrigger");
+        UpdateFogAndTrigger(playerPosition);
+    }
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessCamera");
         ProcessCamera(delta, m_bMouseOverUI, pressedOutside);
+    }
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - CheckPortal");
+        CheckPortal(playerPosition);
     }
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ProcessGroundSelection");
@@ -201,8 +210,8 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         m_pFrameServices->DrawScreenFade(nullptr, ms_frameDelta);
         return;
     }
-    // No rooms are kept yet, so the camera is always outdoors.
-    const bool outdoors = true;
+    // Outside every room, or a door to the outside in view.
+    const bool outdoors = m_portalRoomList.empty() || m_bPortalOutdoorsVisible;
     CRenderer::ms_outdoors = outdoors;
     if (outdoors && camera)
     {
@@ -267,6 +276,12 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
 
 void CGameWorld::Clear()
 {
+    m_triggerSounds.StopAll();
+    m_portalRoomList.clear();
+    m_bPortalOutdoorsVisible = false;
+    m_portalRoomCount = 0;
+    m_portalCount = 0;
+    m_bBgmTriggerActive = false;
     // The collision manager holds the seamless world's roots and terrain.
     m_collisionManager.Reset();
     JoinPreLoadThread();
@@ -278,6 +293,7 @@ void CGameWorld::Clear()
         m_entityThreadLoaders[static_cast<size_t>(i)]->RequestQuit();
     DeleteAllGameObjects();
     RemoveAllObjects();
+    m_pUnderwaterEffect = nullptr;
     m_frameCount = 0;
     m_actorManagerReleaseList.clear();
     m_modelReleaseList.clear();

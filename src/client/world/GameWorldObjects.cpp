@@ -4,6 +4,7 @@
 #include "client/game/GameInfo.h"
 #include "client/objects/GameObject.h"
 #include "client/scene/SceneObject.h"
+#include "client/streaming/SeamlessWorld.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
@@ -168,10 +169,13 @@ void CGameWorld::SetPlayer(CGameObject* player, uint64_t objectId)
 bool CGameWorld::GetWaterDepth(const NiPoint3& point, float& depth) const
 {
     depth = 0.0f;
-    if (!m_bWaterLevel || !(point.z < m_waterLevel))
-        return false;
-    depth = m_waterLevel - point.z;
-    return true;
+    if (m_bWaterLevel && point.z < m_waterLevel)
+    {
+        depth = m_waterLevel - point.z;
+        return true;
+    }
+    // The water volumes the seamless world has placed.
+    return m_pSeamlessWorld && m_pSeamlessWorld->GetWaterDepthAt(point, nullptr, depth);
 }
 
 void CGameWorld::SetFog(CSceneObject* sceneObject)
