@@ -68,6 +68,7 @@
 #include "client/ui/UIScreenGage.h"
 #include "client/ui/UISelectBox.h"
 #include "client/ui/UISelectBoxItem.h"
+#include "client/ui/UISingleLineEditControlSupportedTag.h"
 #include "client/ui/UISkillListBoxItem.h"
 #include "client/ui/UISkillListBox.h"
 #include "client/ui/UISubmenu.h"
@@ -270,6 +271,7 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 61: return new UIStaticTextResize;
     // The chat history.
     case 39: return new UIChatHistory;
+    case 7: return new UISingleLineEditControlSupportedTag;
     // Game slots, gauges and wallpaper toggles.
     case 15: return new UIItemListBox;
     case 49: return new UIItem;
