@@ -5,6 +5,7 @@
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "client/ui/UIStaticTextMultilineOptional.h"
 #include "client/ui/UIStaticTextClick.h"
+#include "client/ui/UIStaticTextLineFocus.h"
 #include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/UIStaticTextResize.h"
 #include "client/ui/UIStaticToggleText.h"
@@ -68,6 +69,7 @@
 #include "client/ui/UIScreenGage.h"
 #include "client/ui/UISelectBox.h"
 #include "client/ui/UISelectBoxItem.h"
+#include "client/ui/UISingleLineEditControlSupportedTag.h"
 #include "client/ui/UISkillListBoxItem.h"
 #include "client/ui/UISkillListBox.h"
 #include "client/ui/UISubmenu.h"
@@ -268,8 +270,10 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 38: return new UIStaticTextClick;
     case 53: return new UIStaticToggleText;
     case 61: return new UIStaticTextResize;
+    case 78: return new UIStaticTextLineFocus;
     // The chat history.
     case 39: return new UIChatHistory;
+    case 7: return new UISingleLineEditControlSupportedTag;
     // Game slots, gauges and wallpaper toggles.
     case 15: return new UIItemListBox;
     case 49: return new UIItem;

@@ -431,6 +431,24 @@ void UIHiddenEdit::FollowTextChange(const std::u16string& before, const std::u16
     const int n = static_cast<int>(after.size());
     if (a == 0 || a == n || m_tags.empty())
         return;
+    // After typing, pasting or deleting, the text from the caret on is the end of the old
+    // text: the tags at or after that end moved by the change, however many characters it
+    // held.
+    int s = 0, caret = 0;
+    RawSelection(s, caret);
+    const int unchanged = n - caret;
+    if (s == caret && caret >= 0 && unchanged >= 0 && unchanged <= a &&
+        std::u16string_view(after).substr(static_cast<size_t>(caret)) ==
+            std::u16string_view(before).substr(static_cast<size_t>(a - unchanged)))
+    {
+        for (STag& t : m_tags)
+            if (t.start - 1 >= a - unchanged)
+            {
+                t.start += n - a;
+                t.end += n - a;
+            }
+        return;
+    }
     const std::u16string& shorter = a < n ? before : after;
     const std::u16string& longer = a < n ? after : before;
     const size_t ss = shorter.size(), ls = longer.size();
@@ -541,6 +559,10 @@ LRESULT UIHiddenEdit::OnChar(WPARAM c, LPARAM lParam)
     }
     if (m_noBlank && (c == 32 || c == 22))
         return 0;
+    // Several characters may come before the next read (a pasted or committed string): the
+    // tags follow each one, or the next would land inside a tag that did not move.
+    if (!m_sending && !m_tags.empty())
+        GetText();
     if (BackspaceRule(c))
         return 0;
     return PassOn(WM_CHAR, c, lParam);

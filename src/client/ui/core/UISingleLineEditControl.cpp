@@ -245,11 +245,16 @@ void UISingleLineEditControl::SetBgColor(uint8_t alpha, uint8_t red, uint8_t gre
 
 void UISingleLineEditControl::AddHistory()
 {
+    AddHistoryLine(m_text);
+}
+
+void UISingleLineEditControl::AddHistoryLine(const std::string& line)
+{
     if (!m_bHistory)
         return;
     while (!m_history.empty() && static_cast<int>(m_history.size()) >= std::max(m_historyCapacity, 1))
         m_history.pop_back();
-    m_history.push_front(m_text);
+    m_history.push_front(line);
     m_historyIndex = -1;
 }
 

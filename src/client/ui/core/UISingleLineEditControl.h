@@ -50,14 +50,17 @@ public:
 
 protected:
     const std::string& HiddenText() const override { return m_bMasked ? m_realText : m_text; }
+    // Puts a line at the history's front, dropping the oldest when full.
+    void AddHistoryLine(const std::string& line);
+
+    bool m_bHistory = true;
+    int m_historyCapacity = 40;
+    std::deque<std::string> m_history; // newest first
+    int m_historyIndex = -1;
 
 private:
     std::string MaskOf(const std::string& text) const;
 
-    bool m_bHistory = true;
-    int m_historyCapacity = 40;
-    std::deque<std::string> m_history;
-    int m_historyIndex = -1;
     bool m_bMasked = false;
     char m_maskChar = '*';
     std::string m_realText;

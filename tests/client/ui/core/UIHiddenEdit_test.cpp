@@ -195,6 +195,43 @@ TEST_F(HiddenEditTest, TagsFollowTypingBeforeThemAndSetTextDropsThem)
     EXPECT_TRUE(hidden.GetTags().empty());
 }
 
+TEST_F(HiddenEditTest, TagsFollowChangesOfSeveralCharactersBeforeThem)
+{
+    struct
+    {
+        const char* name;
+        int caret;
+        const char16_t* replacement; // put in at the caret by EM_REPLACESEL, or typed when null
+        const char* typedUtf8;
+        int selectBack; // characters before the caret replaced
+        std::u16string text;
+        int start;
+    } const cases[] = {
+        {"pasted before", 1, u"\uAC00\uB098", nullptr, 0, u"a\uAC00\uB098b[T]c", 5},
+        {"committed before", 0, nullptr, "\xEA\xB0\x80\xEB\x82\x98", 0, u"\uAC00\uB098ab[T]c", 5},
+        {"two replaced by one", 2, u"Z", nullptr, 2, u"Z[T]c", 2},
+        {"after the tag", 6, u"xy", nullptr, 0, u"ab[T]cxy", 3},
+        {"the tag's first character before it", 2, u"[", nullptr, 0, u"ab[[T]c", 4},
+    };
+    for (const auto& c : cases)
+    {
+        hidden.SetText(u"ab[T]c");
+        hidden.AddTag(3, 5, 0);
+        hidden.SetSelection(c.caret - c.selectBack, c.caret);
+        if (c.replacement)
+            SendMessageW(hidden.GetHWnd(), EM_REPLACESEL, 1, reinterpret_cast<LPARAM>(c.replacement));
+        else
+        {
+            SdlPushText(parent, c.typedUtf8);
+            SdlPumpMessages();
+        }
+        EXPECT_EQ(hidden.GetText(), c.text) << c.name;
+        ASSERT_EQ(hidden.GetTags().size(), 1u) << c.name;
+        EXPECT_EQ(hidden.GetTags()[0].start, c.start) << c.name;
+        EXPECT_EQ(hidden.GetTags()[0].end, c.start + 2) << c.name;
+    }
+}
+
 TEST_F(HiddenEditTest, KoreanModeComposesHangulAsTheControlReadsIt)
 {
     hidden.SetInputAttributes(0, 1, 0, 0, 0);
