@@ -12,6 +12,7 @@
 #include "client/ui/core/UIFrame.h"
 #include "client/ui/core/UISurface.h"
 #include "client/ui/core/UIXmlFrame.h"
+#include "client/ui/core/UIXmlLayout.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
 
@@ -356,6 +357,12 @@ bool UIManager::IsWindowShown(int32_t uiid) const
 int32_t UIManager::HandleCommand(int32_t command, const char* text, int32_t value)
 {
     Record("HandleCommand", command, value, text);
+    // The layout tools write and read only bare names inside the layout folder.
+    if (UIBuiltInIn(command, {4, 9, 10, 11}) && text && *text && !IsBareLayoutName(text))
+    {
+        PrintConsole("xml name refused !! : %s", text);
+        return 0;
+    }
     switch (command)
     {
     case 1: DeleteAllWindows(); break;
