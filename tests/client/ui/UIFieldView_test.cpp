@@ -7,12 +7,14 @@
 #include "client/ui/UIFieldView.h"
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIResizeButton.h"
+#include "client/ui/core/UIScriptBinding.h"
 #include "client/ui/core/UIScrollbar.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/util/Assert.h"
 
 #include <climits>
+#include <lua.hpp>
 
 namespace
 {
@@ -255,4 +257,21 @@ TEST_F(UIFieldViewTest, BrokenLayoutsAndTheRoundTrip)
     EXPECT_EQ(first.find("kept out"), std::string::npos) << first;
     EXPECT_NE(first.find("class=\"UIStaticTextResize\""), std::string::npos) << first;
     EXPECT_NE(first.find("class=\"UIScrollbar\""), std::string::npos) << first;
+}
+
+TEST_F(UIFieldViewTest, ScriptsFillAndReadTheView)
+{
+    UIFieldView* view = ThreeColumns();
+    ASSERT_NE(view, nullptr);
+    lua_State* state = luaL_newstate();
+    luaL_openlibs(state);
+    BindWindowObject(state, "w", "UIFieldView", view);
+    const char* chunk = "w:SetFieldName(1, 'Level') w:SetText(0, 0, 'Ari') w:SetText(0, 1, '12') w:SetText(9, 1, '30')";
+    EXPECT_EQ(luaL_dostring(state, chunk), 0) << lua_tostring(state, -1);
+    EXPECT_EQ(view->GetHeaders()[1]->GetButtonText(), "Level");
+    EXPECT_EQ(Column(view, 1), (std::vector<std::string>{"12", "30"}));
+    view->SelectRow(1);
+    EXPECT_EQ(luaL_dostring(state, "assert(w:GetText(1) == '30') assert(w:GetText(0) == '')"), 0)
+        << lua_tostring(state, -1);
+    lua_close(state);
 }
