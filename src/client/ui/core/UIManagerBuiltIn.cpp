@@ -2,6 +2,7 @@
 // open, close, show and event operations on them.
 #include "client/ui/core/UIManager.h"
 
+#include "client/ui/UIDragIcon.h"
 #include "client/ui/UIGameFrame.h"
 
 #include "client/input/InputFrameState.h"
@@ -92,15 +93,6 @@ float UIBuiltInZoom()
 {
     return g_uiZoom > 0.0f ? g_uiZoom : 1.0f;
 }
-
-// The drag icon follows the pointer and lets every hit through to what lies below it.
-class UIDragIcon : public UIFrame
-{
-public:
-    UIDragIcon() { m_bIgnoreHitTest = true; }
-    void Draw() override { FillRect(0x80FFFFFF, nullptr); }
-    void OnLButtonDown(int, int) override {}
-};
 } // namespace
 
 int UIManager::ScaleX(int v) const
