@@ -372,6 +372,21 @@ SPECIAL["UISubmenu.xml"] = (
     '  </UISubmenu>\n</UIXmlFrame>\n')
 
 
+# The layout tool: a name field and a button for each of its four actions, the name of the layout
+# last loaded and a close button.
+def xml_edit_tool():
+    rows = [("samplesavexmlfilename", "makesample", "make sample"), ("resavexmlfilename", "resavexml", "resave"),
+            ("loadresavename", "loadresavexml", "load"), ("saveresavename", "saveresavexml", "save")]
+    body = "".join(edit(field, 10, 30 + 30 * k, 200, 22) + button(action, 220, 30 + 30 * k, 90, 22, text)
+                   for k, (field, action, text) in enumerate(rows))
+    body += ('  <Object class="UIStaticText" name="lastloadedxmlname" x="10" y="154" width="300" height="16">'
+             '<UIStaticText text="" aligntype="0" textoffset="2 0">' + FONT + '</UIStaticText></Object>\n')
+    body = body.replace('maxtext="24"', 'maxtext="64"') + button("close", 296, 4, 20, 20, "X")
+    return frame("xmledittool", 100, 100, 320, 180, body)
+
+
+SPECIAL["xmledittool.xml"] = xml_edit_tool()
+
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""
     head = bytearray(18)

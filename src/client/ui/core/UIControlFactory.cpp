@@ -81,6 +81,8 @@
 #include "client/ui/UIXmlAniIcon.h"
 #include "client/ui/UIMiniMapView.h"
 #include "client/ui/UIDrag.h"
+#include "client/ui/UIFieldView.h"
+#include "client/ui/UIXmlEditTool.h"
 #include "client/ui/UIClickBoardControl.h"
 #include "client/ui/UIDescription.h"
 #include "client/ui/UIQuestProcess.h"
@@ -322,6 +324,8 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 90: return new UICharacterLabelSet;
     // The item description panel.
     case 58: return new UIDescription;
+    // The sortable table with resizable columns.
+    case 59: return new UIFieldView;
     // The click board's picture.
     case 84: return new UIClickBoardControl;
     // The resize grip.
@@ -334,6 +338,7 @@ UIFrame* CreateFrameByTypeId(int frameType)
 {
     switch (frameType)
     {
+    case 1: return new UIXmlEditTool;
     case 8:
     case 9: return new UIMessageBox;
     case 11: return new UIMenu;

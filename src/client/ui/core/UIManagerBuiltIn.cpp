@@ -2,6 +2,7 @@
 // open, close, show and event operations on them.
 #include "client/ui/core/UIManager.h"
 
+#include "client/ui/UIDragIcon.h"
 #include "client/ui/UIGameFrame.h"
 
 #include "client/input/InputFrameState.h"
@@ -13,6 +14,7 @@
 #include "client/ui/core/UIFrame.h"
 #include "client/ui/core/UISurface.h"
 #include "client/ui/core/UIXmlFrame.h"
+#include "client/ui/core/UIXmlLayout.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
 
@@ -92,15 +94,6 @@ float UIBuiltInZoom()
 {
     return g_uiZoom > 0.0f ? g_uiZoom : 1.0f;
 }
-
-// The drag icon follows the pointer and lets every hit through to what lies below it.
-class UIDragIcon : public UIFrame
-{
-public:
-    UIDragIcon() { m_bIgnoreHitTest = true; }
-    void Draw() override { FillRect(0x80FFFFFF, nullptr); }
-    void OnLButtonDown(int, int) override {}
-};
 } // namespace
 
 int UIManager::ScaleX(int v) const
@@ -375,6 +368,12 @@ bool UIManager::IsWindowShown(int32_t uiid) const
 int32_t UIManager::HandleCommand(int32_t command, const char* text, int32_t value)
 {
     Record("HandleCommand", command, value, text);
+    // The layout tools write and read only bare names inside the layout folder.
+    if (UIBuiltInIn(command, {4, 9, 10, 11}) && text && *text && !IsBareLayoutName(text))
+    {
+        PrintConsole("xml name refused !! : %s", text);
+        return 0;
+    }
     switch (command)
     {
     case 1: DeleteAllWindows(); break;

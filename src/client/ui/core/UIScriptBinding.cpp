@@ -23,6 +23,7 @@
 #include "client/ui/core/UIStaticTextMultilineNoScroll.h"
 #include "client/ui/core/UIXmlFrame.h"
 // Game slots, gauges and wallpaper toggles.
+#include "client/ui/UIFieldView.h"
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIIndexImageButton.h"
 #include "client/ui/UIItem.h"
@@ -473,6 +474,31 @@ int UIScriptIndexButtonGetIndex(lua_State* state, UIWindow* window)
     LuaBinder::PushInt(state, UIScriptCast<UIIndexImageButton>(state, window, "index button")->GetIndex());
     return 1;
 }
+int UIScriptFieldViewSetFieldName(lua_State* state, UIWindow* window)
+{
+    const int32_t column = LuaBinder::ReadInt(state, 2);
+    const char* text = LuaBinder::ReadString(state, 3);
+    UIScriptCast<UIFieldView>(state, window, "field view")->SetFieldName(column, text);
+    return 0;
+}
+int UIScriptFieldViewSetText(lua_State* state, UIWindow* window)
+{
+    const int32_t row = LuaBinder::ReadInt(state, 2);
+    const int32_t column = LuaBinder::ReadInt(state, 3);
+    const char* text = LuaBinder::ReadString(state, 4);
+    UIScriptCast<UIFieldView>(state, window, "field view")->SetText(row, column, text);
+    return 0;
+}
+int UIScriptFieldViewGetText(lua_State* state, UIWindow* window)
+{
+    const int32_t column = LuaBinder::ReadInt(state, 2);
+    const std::string text = UIScriptCast<UIFieldView>(state, window, "field view")->GetText(column);
+    LuaBinder::PushString(state, text.c_str());
+    return 1;
+}
+constexpr SUIScriptMethodEntry kFieldViewMethods[] = {{"SetFieldName", UIScriptFieldViewSetFieldName},
+                                                      {"SetText", UIScriptFieldViewSetText},
+                                                      {"GetText", UIScriptFieldViewGetText}};
 constexpr SUIScriptMethodEntry kIndexButtonMethods[] = {{"GetIndex", UIScriptIndexButtonGetIndex}};
 constexpr SUIScriptMethodEntry kIconMethods[] = {{"SetText", UIScriptIconSetText},
                                                  {"SetIconImage", UIScriptIconSetIconImage},
@@ -580,6 +606,8 @@ const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UIMiniMapView", kMiniMapViewMethods),
     UIScriptClassOf("UIMiniMapArrow", kMiniMapArrowMethods),
     UIScriptClassOf("UIRenderedTexturesView", kRenderedViewMethods),
+    // The sortable table.
+    UIScriptClassOf("UIFieldView", kFieldViewMethods),
 };
 
 // The name a class tag points at for its whole life (box tags are compared by text).

@@ -453,3 +453,11 @@ bool LoadUILayoutDocument(TiXmlDocument& document, const std::string& path)
     std::fclose(file);
     return ok;
 }
+
+bool IsBareLayoutName(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    const std::string text(name);
+    return text.find_first_of("/\\:") == std::string::npos && text.find("..") == std::string::npos;
+}

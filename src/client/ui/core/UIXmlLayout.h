@@ -35,6 +35,10 @@ constexpr int kUILayoutMaxBuiltControls = 256;
 // reported once per reporting site (the flag) on the debug output.
 int BoundLayoutCount(int value, const char* what, bool& reported);
 
+// A layout file name the developer tools accept: not empty, no folder ('/', '\\'), no drive
+// or stream (':') and no "..".
+bool IsBareLayoutName(const char* name);
+
 // The "UIWindow" element's attributes into a window, and the common attributes out of it.
 void ReadWindowElementXml(TiXmlElement* windowElement, UIWindow* window);
 
