@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,9 @@ protected:
             NiStartUpEngine();
         }
         OsSetMessageBoxHook([](const char*, const char*, UINT) { return IDNO; });
+        // Loader threads report too (a model whose animation set fails to load).
         SetAssertionRecorder([this](const char* e, const char* text, const char*, int32_t) {
+            std::lock_guard lock(m_reportsMutex);
             m_reports.push_back(text && text[0] ? std::string(e) + ": " + text : std::string(e));
         });
         SceneTestClock() = 100000;
@@ -60,10 +63,12 @@ protected:
     std::vector<std::string> TakeReports()
     {
         std::vector<std::string> taken;
+        std::lock_guard lock(m_reportsMutex);
         taken.swap(m_reports);
         return taken;
     }
 
+    std::mutex m_reportsMutex;
     std::vector<std::string> m_reports;
     bool m_bStarted = false;
 };
