@@ -116,11 +116,8 @@ void UIChatHistory::LoadWindowXml(TiXmlElement* element)
     if (!own)
         return;
     // A line height below 1 would divide the visible height by 0.
-    if (ReadXmlInt(own, "lineheight", m_lineHeight) && m_lineHeight < 1)
-    {
-        OsLog(OsLogLevel::Debug, "UIChatHistory: lineheight %d raised to 1", m_lineHeight);
-        m_lineHeight = 1;
-    }
+    if (ReadXmlInt(own, "lineheight", m_lineHeight))
+        RaiseLayoutDivisor("UIChatHistory", m_lineHeight, "lineheight");
     m_lineHeight = std::min(m_lineHeight, kUILayoutMaxSize);
     if (ReadXmlInt(own, "visibleheight", m_visibleHeight))
     {

@@ -27,15 +27,6 @@ constexpr int kFieldViewScrolledMessage = 25;
 constexpr int kFieldViewCellPressedMessage = 49;
 constexpr int kFieldViewSeparatorDraggedMessage = 52;
 
-// A layout value below 1 that divides becomes 1, with one debug line naming it.
-void FieldViewRaiseDivisor(int& value, const char* what)
-{
-    if (value >= 1)
-        return;
-    OsLog(OsLogLevel::Warning, "UIFieldView: \"%s\" %d raised to 1", what, value);
-    value = 1;
-}
-
 // A header button's name as a column number; -1 when it is not one.
 int FieldViewColumnOfName(const char* name)
 {
@@ -460,8 +451,8 @@ void UIFieldView::LoadWindowXml(TiXmlElement* element)
         CloneObjectElementByClass(own, "UIStaticTextResize", m_textElem);
         CloneObjectElementByClass(own, "UIScrollbar", m_scrollBarElem);
     }
-    FieldViewRaiseDivisor(m_lineHeight, "lineheight");
-    FieldViewRaiseDivisor(m_fieldCount, "fieldcount");
+    RaiseLayoutDivisor("UIFieldView", m_lineHeight, "lineheight");
+    RaiseLayoutDivisor("UIFieldView", m_fieldCount, "fieldcount");
     bool reported = false;
     m_fieldCount = std::max(1, BoundLayoutCount(m_fieldCount, "fieldcount", reported));
 }

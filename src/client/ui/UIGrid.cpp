@@ -26,15 +26,6 @@ constexpr int kGridScrolledMessage = 25;
 constexpr int kGridCellPressedMessage = 49;
 constexpr int kGridSeparatorDraggedMessage = 52;
 
-// A layout value below 1 that divides becomes 1, with one debug line naming it.
-void GridRaiseDivisor(int& value, const char* what)
-{
-    if (value >= 1)
-        return;
-    OsLog(OsLogLevel::Warning, "UIGrid: \"%s\" %d raised to 1", what, value);
-    value = 1;
-}
-
 // The resizing text when the factory has it, else the plain text it derives from.
 UIStaticText* GridMakeTextCell()
 {
@@ -436,8 +427,8 @@ void UIGrid::LoadWindowXml(TiXmlElement* element)
         CloneObjectElementByClass(own, "UIComboBox", m_comboElem);
         CloneObjectElementByClass(own, "UIScrollbar", m_scrollBarElem);
     }
-    GridRaiseDivisor(m_lineHeight, "lineheight");
-    GridRaiseDivisor(m_fieldCount, "fieldcount");
+    RaiseLayoutDivisor("UIGrid", m_lineHeight, "lineheight");
+    RaiseLayoutDivisor("UIGrid", m_fieldCount, "fieldcount");
     bool reported = false;
     m_fieldCount = std::max(1, BoundLayoutCount(m_fieldCount, "fieldcount", reported));
 }

@@ -17,14 +17,6 @@ namespace
 constexpr int kItemListBoxScrollbarWidth = 14;
 constexpr int kItemListBoxScrolledMessage = 25;
 
-// A layout divisor below 1 becomes 1, with one debug line naming it.
-void ItemListBoxRaiseDivisor(const char* box, int& value, const char* what)
-{
-    if (value >= 1)
-        return;
-    OsLog(OsLogLevel::Warning, "%s: \"%s\" %d raised to 1", box, what, value);
-    value = 1;
-}
 } // namespace
 
 UIItemListBoxBase::UIItemListBoxBase(const SItemListBoxKind& kind)
@@ -293,8 +285,8 @@ void UIItemListBoxBase::LoadWindowXml(TiXmlElement* element)
         CloneObjectElementByClass(own, m_kind.itemClassName, m_itemTemplate);
         CloneObjectElementByClass(own, "UIScrollbar", m_scrollBarTemplate);
     }
-    ItemListBoxRaiseDivisor(m_kind.className, m_lineHeight, "lineheight");
-    ItemListBoxRaiseDivisor(m_kind.className, m_itemWidth, "itemwidth");
+    RaiseLayoutDivisor(m_kind.className, m_lineHeight, "lineheight");
+    RaiseLayoutDivisor(m_kind.className, m_itemWidth, "itemwidth");
 }
 
 void UIItemListBoxBase::LoadClassXml(TiXmlElement* element)

@@ -358,11 +358,7 @@ void UISelectBox::LoadWindowXml(TiXmlElement* element)
         CloneObjectElementByClass(own, "UISelectBoxItem", m_pSelectBoxItemElem);
         CloneObjectElementByClass(own, "UIScrollbar", m_scrollBarTemplate);
     }
-    if (m_lineHeight < 1)
-    {
-        OsLog(OsLogLevel::Warning, "UISelectBox: \"lineheight\" %d raised to 1", m_lineHeight);
-        m_lineHeight = 1;
-    }
+    RaiseLayoutDivisor("UISelectBox", m_lineHeight, "lineheight");
 }
 
 void UISelectBox::LoadClassXml(TiXmlElement* element)

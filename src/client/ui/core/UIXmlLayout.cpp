@@ -275,6 +275,14 @@ int BoundLayoutCount(int value, const char* what, bool& reported)
     return value < 0 ? 0 : kUILayoutMaxBuiltControls;
 }
 
+void RaiseLayoutDivisor(const char* owner, int& value, const char* what)
+{
+    if (value >= 1)
+        return;
+    OsLog(OsLogLevel::Warning, "%s: \"%s\" %d raised to 1", owner ? owner : "?", what ? what : "?", value);
+    value = 1;
+}
+
 void AppendXmlChild(TiXmlElement* element, const TiXmlElement* child)
 {
     if (element && child)

@@ -34,6 +34,9 @@ constexpr int kUILayoutMaxBuiltControls = 256;
 // A count read from a layout bounded to 0 .. kUILayoutMaxBuiltControls; a value outside is
 // reported once per reporting site (the flag) on the debug output.
 int BoundLayoutCount(int value, const char* what, bool& reported);
+// A layout value that divides ("lineheight", "itemwidth", "fieldcount") below 1 becomes 1, with
+// one debug line naming the control class and the attribute.
+void RaiseLayoutDivisor(const char* owner, int& value, const char* what);
 
 // A layout file name the developer tools accept: not empty, no folder ('/', '\\'), no drive
 // or stream (':') and no "..".
