@@ -15,6 +15,8 @@
 #include "platform/d3d9/D3D9TestDirect3D.h"
 #include "platform/os/CodePage.h"
 
+#include "UIBenchDevice.h"
+
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -28,17 +30,6 @@ constexpr int kChatBenchLinesPerFrame = 50;
 constexpr int kChatBenchWidth = 300;
 constexpr int kChatBenchLineHeight = 14;
 
-IDirect3D9* ChatBenchDirect3D(UINT)
-{
-    return new D3D9TestDirect3D(std::vector<D3D9TestAdapter>{D3D9StandardTestAdapter()});
-}
-
-IDirect3DDevice9*& ChatBenchDevice()
-{
-    static IDirect3DDevice9* device = nullptr;
-    return device;
-}
-
 struct SChatBench
 {
     NiDX9RendererPtr renderer;
@@ -50,19 +41,9 @@ struct SChatBench
 
     bool Make()
     {
-        NiMainLibraryStartup();
-        NiDX9RendererLibraryStartup();
-        NiStartUpEngine(nullptr);
-        NiDX9Renderer::SetDirect3DCreate9Function(&ChatBenchDirect3D);
-        NiDX9SystemDescription::AddDisplayFormat(D3DFMT_X8R8G8B8);
-        NiDX9SystemDescription::AddDisplayFormat(D3DFMT_A8R8G8B8);
-        renderer = NiDX9Renderer::Create(1024, 768, 0, nullptr, nullptr, 0, NiDX9Renderer::DEVDESC_HAL_HWVERTEX);
+        renderer = MakeUIBenchRenderer();
         if (!renderer)
             return false;
-        ChatBenchDevice() = renderer->GetD3DDevice();
-        UIDeviceManager::SetDeviceSource([]() { return ChatBenchDevice(); });
-        UIDeviceManager::Create();
-        UIManager::Create();
         frame = new UIFrame;
         frame->Create(0, 0, 400, 600);
         UIManager::Get()->AddWindow(frame);

@@ -14,6 +14,8 @@
 #include "platform/d3d9/D3D9TestDirect3D.h"
 #include "platform/os/CodePage.h"
 
+#include "UIBenchDevice.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,17 +26,6 @@ namespace
 constexpr int kRichTextLines = 500;
 constexpr int kRichTextWidth = 300;
 
-IDirect3D9* RichTextBenchDirect3D(UINT)
-{
-    return new D3D9TestDirect3D(std::vector<D3D9TestAdapter>{D3D9StandardTestAdapter()});
-}
-
-IDirect3DDevice9*& RichTextBenchDevice()
-{
-    static IDirect3DDevice9* device = nullptr;
-    return device;
-}
-
 struct SRichTextBench
 {
     NiDX9RendererPtr renderer;
@@ -44,19 +35,9 @@ struct SRichTextBench
 
     bool Make()
     {
-        NiMainLibraryStartup();
-        NiDX9RendererLibraryStartup();
-        NiStartUpEngine(nullptr);
-        NiDX9Renderer::SetDirect3DCreate9Function(&RichTextBenchDirect3D);
-        NiDX9SystemDescription::AddDisplayFormat(D3DFMT_X8R8G8B8);
-        NiDX9SystemDescription::AddDisplayFormat(D3DFMT_A8R8G8B8);
-        renderer = NiDX9Renderer::Create(1024, 768, 0, nullptr, nullptr, 0, NiDX9Renderer::DEVDESC_HAL_HWVERTEX);
+        renderer = MakeUIBenchRenderer();
         if (!renderer)
             return false;
-        RichTextBenchDevice() = renderer->GetD3DDevice();
-        UIDeviceManager::SetDeviceSource([]() { return RichTextBenchDevice(); });
-        UIDeviceManager::Create();
-        UIManager::Create();
         frame = new UIFrame;
         frame->Create(0, 0, 400, 600);
         UIManager::Get()->AddWindow(frame);

@@ -14,6 +14,8 @@
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
 
+#include "UIBenchDevice.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,17 +27,6 @@ namespace
 constexpr int kUIFrameButtons = 600;
 constexpr int kUIFrameFrames = 30;
 
-IDirect3D9* UIFrameBenchDirect3D(UINT)
-{
-    return new D3D9TestDirect3D(std::vector<D3D9TestAdapter>{D3D9StandardTestAdapter()});
-}
-
-IDirect3DDevice9*& UIFrameBenchDevice()
-{
-    static IDirect3DDevice9* device = nullptr;
-    return device;
-}
-
 struct SUIFrameBench
 {
     NiDX9RendererPtr renderer;
@@ -44,19 +35,9 @@ struct SUIFrameBench
 
     bool Make()
     {
-        NiMainLibraryStartup();
-        NiDX9RendererLibraryStartup();
-        NiStartUpEngine(nullptr);
-        NiDX9Renderer::SetDirect3DCreate9Function(&UIFrameBenchDirect3D);
-        NiDX9SystemDescription::AddDisplayFormat(D3DFMT_X8R8G8B8);
-        NiDX9SystemDescription::AddDisplayFormat(D3DFMT_A8R8G8B8);
-        renderer = NiDX9Renderer::Create(1024, 768, 0, nullptr, nullptr, 0, NiDX9Renderer::DEVDESC_HAL_HWVERTEX);
+        renderer = MakeUIBenchRenderer();
         if (!renderer)
             return false;
-        UIFrameBenchDevice() = renderer->GetD3DDevice();
-        UIDeviceManager::SetDeviceSource([]() { return UIFrameBenchDevice(); });
-        UIDeviceManager::Create();
-        UIManager::Create();
         UIManager::Get()->SetResolution(1024, 768);
         frame = new UIFrame;
         frame->Create(0, 0, 1024, 768);
