@@ -55,6 +55,23 @@ NiMaterialNode* ProgramsConsumer(const char* pcName, const char* pcKind)
 {
     return new NiMaterialResourceConsumerNode(NiFixedString(pcName), NiFixedString(pcKind));
 }
+// The descriptor's key in the cache of one program kind. Answers the cached program; else null,
+// with bBuild set when the program is to be built under kKey (not without a cache or key, nor
+// when an earlier build of that key failed).
+NiGPUProgram* ProgramsFindCached(NiGPUProgramCache* pkCache, const NiMaterialDescriptor& kDesc,
+                                 NiGPUProgramCache::ResourceList& kUniforms, NiFixedString& kKey, bool& bBuild)
+{
+    bBuild = false;
+    char acKey[NiStandardMaterial::KEY_TEXT_BYTES];
+    if (!pkCache || !kDesc.GetKeyString(acKey, sizeof(acKey)))
+        return nullptr;
+    kKey = acKey;
+    bool bFailed = false;
+    if (NiGPUProgram* pkProgram = pkCache->FindProgram(kKey, kUniforms, bFailed))
+        return pkProgram;
+    bBuild = !bFailed;
+    return nullptr;
+}
 } // namespace
 
 bool NiStandardMaterial::GetMapSamplerName(unsigned int uiKind, const char*& pcName, unsigned int& uiIndex)
@@ -99,14 +116,11 @@ bool NiStandardMaterial::GetMapSamplerName(unsigned int uiKind, const char*& pcN
 NiGPUProgram* NiStandardMaterial::GetVertexProgram(const NiMaterialDescriptor& kDesc, ResourceList& kUniforms)
 {
     NiGPUProgramCache* pkCache = GetProgramCache(NiGPUProgram::PROGRAM_VERTEX);
-    char acKey[KEY_TEXT_BYTES];
-    if (!pkCache || !kDesc.GetKeyString(acKey, sizeof(acKey)))
-        return nullptr;
-    const NiFixedString kKey(acKey);
-    bool bFailed = false;
-    if (NiGPUProgram* pkProgram = pkCache->FindProgram(kKey, kUniforms, bFailed))
-        return pkProgram;
-    if (bFailed)
+    NiFixedString kKey;
+    bool bBuild = false;
+    if (NiGPUProgram* pkCached = ProgramsFindCached(pkCache, kDesc, kUniforms, kKey, bBuild))
+        return pkCached;
+    if (!bBuild)
         return nullptr;
 
     const ProgVtx kV = ProgramsVertex(kDesc);
@@ -545,14 +559,11 @@ bool NiStandardMaterial::HandleTexGen(ShadeTreeContext& kContext, Res pkWorldPos
 NiGPUProgram* NiStandardMaterial::GetPixelProgram(const NiMaterialDescriptor& kDesc, ResourceList& kUniforms)
 {
     NiGPUProgramCache* pkCache = GetProgramCache(NiGPUProgram::PROGRAM_PIXEL);
-    char acKey[KEY_TEXT_BYTES];
-    if (!pkCache || !kDesc.GetKeyString(acKey, sizeof(acKey)))
-        return nullptr;
-    const NiFixedString kKey(acKey);
-    bool bFailed = false;
-    if (NiGPUProgram* pkProgram = pkCache->FindProgram(kKey, kUniforms, bFailed))
-        return pkProgram;
-    if (bFailed)
+    NiFixedString kKey;
+    bool bBuild = false;
+    if (NiGPUProgram* pkCached = ProgramsFindCached(pkCache, kDesc, kUniforms, kKey, bBuild))
+        return pkCached;
+    if (!bBuild)
         return nullptr;
 
     const ProgPix kX = ProgramsPixel(kDesc);
