@@ -222,7 +222,13 @@ TEST_F(GameWorldLoadsTest, OwnersCancelFromAnotherThreadWhileRequestsAreFiledAnd
             World()->ProcessLoadQueues();
     }
     canceller.join();
-    World()->ProcessLoadQueues();
+    // The hand-over only tries the semaphore: while the loader holds it, what is pending waits
+    // for a later frame.
+    for (int i = 0; i < 2500 && World()->GetPendingThreadLoadCount() != 0; ++i)
+    {
+        World()->ProcessLoadQueues();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     WaitFinished();
     EXPECT_EQ(m_log.deleted, 200);
 }
