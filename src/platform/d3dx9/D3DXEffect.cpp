@@ -55,6 +55,8 @@ void FxData::Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) co
     case Base::Sampler2D: item.type = D3DXPT_SAMPLER2D; break;
     case Base::Sampler3D: item.type = D3DXPT_SAMPLER3D; break;
     case Base::SamplerCube: item.type = D3DXPT_SAMPLERCUBE; break;
+    case Base::VertexShader: item.type = D3DXPT_VERTEXSHADER; break;
+    case Base::PixelShader: item.type = D3DXPT_PIXELSHADER; break;
     default: Fail(at, "unsupported: effect parameter of type " + hlsl::TypeName(t));
     }
     if (!item.IsNumeric())
@@ -137,6 +139,8 @@ std::unique_ptr<FxItem> FxData::MakeParameter(const hlsl::VarDecl& d)
     Describe(*item, d.type, d.pos);
     item->text = d.stringValue;
     item->samplerStates = d.samplerStates;
+    if (item->IsShader() && d.shaderValue.kind == EffectValue::Kind::Compile)
+        item->shader = CompileShader(d.shaderValue, item->type == D3DXPT_PIXELSHADER);
     if (d.init && item->IsNumeric())
     {
         // Literal initialisers only: numbers, true/false, constructors and lists of them.
@@ -222,9 +226,22 @@ FxState FxData::ResolveState(const hlsl::StateAssignment& s, bool inSampler) con
     const EffectValue& v = s.value;
     if (st.row->target == Target::VertexShader || st.row->target == Target::PixelShader)
     {
-        // The shader itself is compiled by the pass that sets it.
+        // The shader itself is compiled by the pass that sets it, or is a shader parameter's.
+        if (v.kind == EffectValue::Kind::Reference || v.kind == EffectValue::Kind::Name)
+        {
+            const D3DXPARAMETER_TYPE wanted =
+                st.row->target == Target::PixelShader ? D3DXPT_PIXELSHADER : D3DXPT_VERTEXSHADER;
+            for (auto& p : parameters)
+                if (p->name == v.text)
+                    st.parameter = p.get();
+            if (!st.parameter)
+                Fail(v.pos, "'" + v.text + "' is no shader parameter");
+            if (st.parameter->type != wanted)
+                Fail(v.pos, "parameter '" + v.text + "' does not fit " + s.name);
+            return st;
+        }
         if (v.kind != EffectValue::Kind::Compile && v.kind != EffectValue::Kind::Null)
-            Fail(v.pos, "unsupported: a shader other than 'compile' or NULL");
+            Fail(v.pos, "unsupported: a shader other than 'compile', a shader parameter or NULL");
         return st;
     }
     if (v.kind == EffectValue::Kind::Reference || v.kind == EffectValue::Kind::Name)
@@ -306,8 +323,11 @@ bool FxData::Build(std::string& errors)
                     const bool pixel = st.row->target == fxstates::Target::PixelShader;
                     if (pixel || st.row->target == fxstates::Target::VertexShader)
                     {
-                        const int shader =
-                            s.value.kind == EffectValue::Kind::Compile ? CompileShader(s.value, pixel) : -1;
+                        int shader = -1;
+                        if (s.value.kind == EffectValue::Kind::Compile)
+                            shader = CompileShader(s.value, pixel);
+                        else if (st.parameter)
+                            shader = st.parameter->shader;
                         (pixel ? pass->pixelShader : pass->vertexShader) = shader;
                         (pixel ? pass->setsPixelShader : pass->setsVertexShader) = true;
                     }

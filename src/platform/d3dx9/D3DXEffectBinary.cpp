@@ -143,7 +143,7 @@ private:
     };
     const FxData& m_fx;
     std::vector<uint8_t> m_area, m_body;
-    std::vector<std::pair<uint32_t, std::string>> m_small;
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> m_small; // strings with their 0, shader code
     std::vector<Large> m_large;
     uint32_t m_objects = 1; // object 0 is never used
     std::string m_error;
@@ -197,6 +197,13 @@ private:
     void Annotations(const std::vector<std::unique_ptr<FxItem>>& annotations);
     void State(const FxState& st, uint32_t index, uint32_t technique, uint32_t pass, uint32_t state);
     void Shader(bool pixel, int shader, uint32_t technique, uint32_t pass, uint32_t state);
+    std::vector<uint8_t> CodeBytes(int shader) const
+    {
+        std::vector<uint8_t> bytes;
+        for (uint32_t w : m_fx.shaders[static_cast<size_t>(shader)]->code)
+            Word(bytes, w);
+        return bytes;
+    }
     void ParameterName(const FxItem* parameter, uint32_t technique, uint32_t pass, uint32_t state)
     {
         if (!parameter)
@@ -246,6 +253,9 @@ void FxbWriter::State(const FxState& st, uint32_t index, uint32_t technique, uin
         Word(m_body, v);
 }
 
+// A pass's shader: its code, or NULL. A pass naming a shader parameter carries the parameter's
+// code as its own, the form every reader of compiled effects takes; a reader that finds a
+// parameter named instead takes that parameter's shader.
 void FxbWriter::Shader(bool pixel, int shader, uint32_t technique, uint32_t pass, uint32_t state)
 {
     const uint32_t type = TypeOf(pixel ? D3DXPT_PIXELSHADER : D3DXPT_VERTEXSHADER, D3DXPC_OBJECT, "", "", 0);
@@ -253,12 +263,8 @@ void FxbWriter::Shader(bool pixel, int shader, uint32_t technique, uint32_t pass
     for (uint32_t v : {pixel ? kFxbPixelShaderOp : kFxbVertexShaderOp, 0u, type, value})
         Word(m_body, v);
     if (shader < 0)
-        return; // NULL: no code
-    const std::vector<uint32_t>& code = m_fx.shaders[static_cast<size_t>(shader)]->code;
-    Large large{technique, pass, state, kFxbLargeShader, {}};
-    for (uint32_t w : code)
-        Word(large.bytes, w);
-    m_large.push_back(std::move(large));
+        return;
+    m_large.push_back({technique, pass, state, kFxbLargeShader, CodeBytes(shader)});
 }
 
 void FxbWriter::ItemValue(const FxItem& item, uint32_t parameterIndex, uint32_t& type, uint32_t& value)
@@ -275,8 +281,17 @@ void FxbWriter::ItemValue(const FxItem& item, uint32_t parameterIndex, uint32_t&
     {
         const uint32_t object = NewObject();
         value = Words({object});
-        if (item.type == D3DXPT_STRING || !item.text.empty())
-            m_small.push_back({object, item.text});
+        if (item.IsShader())
+        {
+            if (item.shader >= 0)
+                m_small.push_back({object, CodeBytes(item.shader)});
+        }
+        else if (item.type == D3DXPT_STRING || !item.text.empty())
+        {
+            std::vector<uint8_t> text(item.text.begin(), item.text.end());
+            text.push_back(0);
+            m_small.push_back({object, std::move(text)});
+        }
         return;
     }
     // A sampler: its states, each a number or the texture or parameter it reads.
@@ -363,12 +378,11 @@ bool FxbWriter::Write(std::vector<uint8_t>& out, std::string& errors)
     }
     Word(m_body, static_cast<uint32_t>(m_small.size()));
     Word(m_body, static_cast<uint32_t>(m_large.size()));
-    for (const auto& [object, text] : m_small)
+    for (const auto& [object, bytes] : m_small)
     {
         Word(m_body, object);
-        Word(m_body, static_cast<uint32_t>(text.size() + 1));
-        m_body.insert(m_body.end(), text.begin(), text.end());
-        m_body.push_back(0);
+        Word(m_body, static_cast<uint32_t>(bytes.size()));
+        m_body.insert(m_body.end(), bytes.begin(), bytes.end());
         Pad(m_body);
     }
     for (const Large& large : m_large)
@@ -473,7 +487,24 @@ private:
     bool ReadObjects();
     bool ApplyLarge(uint32_t technique, uint32_t index, uint32_t state, uint32_t type, const uint8_t* bytes,
                     uint32_t length);
+    bool AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& shader);
 };
+
+// Shader code from the file, checked before the device or the table reader sees it.
+bool FxbReader::AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& shader)
+{
+    if (length == 0 || length % 4 || length > hlsl::kMaxSourceBytes)
+        return Fail("shader code of " + std::to_string(length) + " bytes");
+    std::vector<uint32_t> code(length / 4);
+    std::memcpy(code.data(), bytes, length);
+    const uint32_t version = code[0] >> 16;
+    if (version != (pixel ? 0xFFFFu : 0xFFFEu))
+        return Fail("a shader of the wrong kind");
+    if (!FxbCodeIsWhole(code))
+        return Fail("shader code whose tokens leave it");
+    shader = m_fx.AddShader(pixel, std::move(code));
+    return true;
+}
 
 bool FxbReader::ReadType(uint32_t at, FxItem& item)
 {
@@ -492,7 +523,7 @@ bool FxbReader::ReadType(uint32_t at, FxItem& item)
     {
         item.rows = item.cols = 1;
         const bool known = (item.type >= D3DXPT_STRING && item.type <= D3DXPT_TEXTURECUBE) ||
-                           (item.type >= D3DXPT_SAMPLER && item.type <= D3DXPT_SAMPLERCUBE);
+                           (item.type >= D3DXPT_SAMPLER && item.type <= D3DXPT_SAMPLERCUBE) || item.IsShader();
         if (!known || item.elements)
             return Fail("unsupported object parameter '" + item.name + "'");
         return true;
@@ -578,8 +609,8 @@ bool FxbReader::ReadAnnotations(uint32_t count, std::vector<std::unique_ptr<FxIt
         a->flags = D3DX_PARAMETER_ANNOTATION;
         if (!ReadValue(type, value, *a))
             return false;
-        if (a->type >= D3DXPT_SAMPLER && a->type <= D3DXPT_SAMPLERCUBE)
-            return Fail("a sampler annotation");
+        if ((a->type >= D3DXPT_SAMPLER && a->type <= D3DXPT_SAMPLERCUBE) || a->IsShader())
+            return Fail("a sampler or shader annotation");
         into.push_back(std::move(a));
     }
     return true;
@@ -686,17 +717,15 @@ bool FxbReader::ApplyLarge(uint32_t technique, uint32_t index, uint32_t state, u
     const Slot& slot = m_slots[technique][index][state];
     if (type == kFxbLargeShader && slot.kind != Slot::PassState)
     {
-        if (length == 0 || length % 4 || length > hlsl::kMaxSourceBytes)
-            return Fail("shader code of " + std::to_string(length) + " bytes");
-        std::vector<uint32_t> code(length / 4);
-        std::memcpy(code.data(), bytes, length);
         const bool pixel = slot.kind == Slot::PixelShader;
-        const uint32_t version = code[0] >> 16;
-        if (version != (pixel ? 0xFFFFu : 0xFFFEu))
-            return Fail("a shader of the wrong kind");
-        if (!FxbCodeIsWhole(code))
-            return Fail("shader code whose tokens leave it");
-        (pixel ? pass.pixelShader : pass.vertexShader) = m_fx.AddShader(pixel, std::move(code));
+        return AddCode(bytes, length, pixel, pixel ? pass.pixelShader : pass.vertexShader);
+    }
+    if (type == kFxbLargeParameter && slot.kind != Slot::PassState)
+    {
+        const bool pixel = slot.kind == Slot::PixelShader;
+        if (parameter->type != (pixel ? D3DXPT_PIXELSHADER : D3DXPT_VERTEXSHADER))
+            return Fail("parameter '" + name + "' does not fit " + (pixel ? "PixelShader" : "VertexShader"));
+        (pixel ? pass.pixelShader : pass.vertexShader) = parameter->shader;
         return true;
     }
     if (type == kFxbLargeParameter && slot.kind == Slot::PassState)
@@ -722,9 +751,18 @@ bool FxbReader::ReadObjects()
         if (!Next(object) || !Next(length) || !Object(object))
             return false;
         const uint64_t padded = (uint64_t(length) + 3) & ~uint64_t(3);
-        if (length > kFxbMaxText || padded > m_size - m_at)
+        FxItem* item = m_objectItems[object];
+        const bool code = item && item->IsShader();
+        if ((!code && length > kFxbMaxText) || padded > m_size - m_at)
             return Fail("an object past the end");
-        if (FxItem* item = m_objectItems[object])
+        if (code)
+        {
+            if (item->shader >= 0)
+                return Fail("two shaders for '" + item->name + "'");
+            if (!AddCode(m_data + m_at, length, item->type == D3DXPT_PIXELSHADER, item->shader))
+                return false;
+        }
+        else if (item)
         {
             const char* p = reinterpret_cast<const char*>(m_data + m_at);
             item->text.assign(p, strnlen(p, length));

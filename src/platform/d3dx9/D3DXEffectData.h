@@ -33,6 +33,7 @@ struct FxItem
     std::vector<uint32_t> words;
     std::string text;
     IDirect3DBaseTexture9* texture = nullptr; // one reference, in the owner
+    int shader = -1;                          // a shader parameter's code: index into the shaders
     std::vector<hlsl::StateAssignment> samplerStates;
     std::vector<std::unique_ptr<FxItem>> annotations;
     std::vector<std::unique_ptr<FxItem>> members; // elements of an array
@@ -49,6 +50,7 @@ struct FxItem
     size_t WordCount() const { return ElementWords() * std::max<UINT>(1, elements); }
     uint32_t* Words() { return owner->words.data() + first; }
     bool IsNumeric() const { return type == D3DXPT_BOOL || type == D3DXPT_INT || type == D3DXPT_FLOAT; }
+    bool IsShader() const { return type == D3DXPT_VERTEXSHADER || type == D3DXPT_PIXELSHADER; }
 };
 
 // One state of a pass or sampler, resolved: a constant value, or a parameter read when sent.

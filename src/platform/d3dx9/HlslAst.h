@@ -80,7 +80,9 @@ enum class Base : uint8_t
     Sampler2D,
     Sampler3D,
     SamplerCube,
-    Struct
+    Struct,
+    VertexShader, // effect globals only: compiled shaders a pass can name
+    PixelShader
 };
 
 struct Type
@@ -215,6 +217,7 @@ struct VarDecl
     std::vector<Annotation> annotations;
     std::vector<StateAssignment> samplerStates;
     std::string stringValue;
+    EffectValue shaderValue; // VertexShader/PixelShader globals: compile ... or NULL
 };
 
 enum class St : uint8_t

@@ -15,8 +15,9 @@ namespace hlsl
 
 std::string TypeName(const Type& t)
 {
-    static const char* const kBase[] = {"void",    "bool",      "int",       "float",     "string",      "texture",
-                                        "sampler", "sampler1D", "sampler2D", "sampler3D", "samplerCUBE", "struct"};
+    static const char* const kBase[] = {"void",        "bool",    "int",          "float",      "string",
+                                        "texture",     "sampler", "sampler1D",    "sampler2D",  "sampler3D",
+                                        "samplerCUBE", "struct",  "VertexShader", "PixelShader"};
     std::string s = kBase[static_cast<int>(t.base)];
     if (t.matrix)
         s += std::to_string(t.rows) + "x" + std::to_string(t.cols);
@@ -136,7 +137,11 @@ private:
                                                              {"sampler2D", Base::Sampler2D},
                                                              {"sampler3D", Base::Sampler3D},
                                                              {"samplerCUBE", Base::SamplerCube},
-                                                             {"sampler_state", Base::Sampler}};
+                                                             {"sampler_state", Base::Sampler},
+                                                             {"VertexShader", Base::VertexShader},
+                                                             {"vertexshader", Base::VertexShader},
+                                                             {"PixelShader", Base::PixelShader},
+                                                             {"pixelshader", Base::PixelShader}};
         auto it = kObjects.find(s);
         if (it != kObjects.end())
         {
@@ -576,6 +581,8 @@ private:
                 Next();
                 d.samplerStates = StateBlock();
             }
+            else if (d.type.base == Base::VertexShader || d.type.base == Base::PixelShader)
+                ShaderGlobal(d);
             else if (d.type.base == Base::String && Is("=") && Ahead(1).kind == Tok::String)
             {
                 Next();
@@ -594,6 +601,20 @@ private:
                 break;
         }
         Expect(";");
+    }
+
+    // "VertexShader vs = compile vs_2_0 Main();": one shader, or NULL without a value.
+    void ShaderGlobal(VarDecl& d)
+    {
+        d.shaderValue.kind = EffectValue::Kind::Null;
+        d.shaderValue.pos = d.pos;
+        if (d.type.arraySize)
+            m_files.Fail(d.pos, "unsupported: arrays of " + TypeName(d.type.Element()));
+        if (!Accept("="))
+            return;
+        d.shaderValue = EffectRightSide();
+        if (d.shaderValue.kind != EffectValue::Kind::Compile && d.shaderValue.kind != EffectValue::Kind::Null)
+            m_files.Fail(d.shaderValue.pos, "unsupported: a shader other than 'compile' or NULL");
     }
 
     void SkipInitializer()

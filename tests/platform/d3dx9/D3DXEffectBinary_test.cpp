@@ -198,6 +198,82 @@ TEST(D3DXEffectBinary, ACompiledEffectReadsBackAsTheSameEffect)
     device->Release();
 }
 
+// Shaders compiled into parameters and named by passes: one shader however many passes name
+// it, a parameter without a value sets no shader, and the compiled form keeps all of it.
+constexpr char kShaderParameterSource[] = R"(
+float4 g_Colour = {1, 0.5, 0.25, 1};
+float4 VMain(float4 p : POSITION) : POSITION { return p; }
+float4 PMain() : COLOR { return g_Colour; }
+VertexShader g_Vertex = compile vs_2_0 VMain();
+PixelShader g_Pixel < string Note = "shared"; > = compile ps_2_0 PMain();
+PixelShader g_None;
+technique Named
+{
+    pass First { VertexShader = (g_Vertex); PixelShader = <g_Pixel>; }
+    pass Second { VertexShader = <g_Vertex>; PixelShader = (g_None); ZEnable = false; }
+    pass Own { PixelShader = compile ps_2_0 PMain(); }
+}
+)";
+
+TEST(D3DXEffectBinary, ShaderParametersAreNamedByPassesAndKeptInTheCompiledForm)
+{
+    const std::string source = kShaderParameterSource;
+    const std::vector<uint8_t> binary = Compile(source);
+    ASSERT_GT(binary.size(), 8u);
+    ID3DXEffectCompiler* fromSource = nullptr;
+    ID3DXEffectCompiler* fromBinary = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(source.data(), static_cast<UINT>(source.size()), nullptr, nullptr, 0,
+                                               &fromSource, &errors))
+        << BufferText(errors);
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0,
+                                               &fromBinary, &errors))
+        << BufferText(errors);
+    const std::vector<std::string> expected = Describe(fromSource);
+    EXPECT_EQ(expected, Describe(fromBinary));
+    const std::vector<std::string> head = {
+        "effect 4 1",
+        "param0 g_Colour : c1 t3 1x4[0] f0 b16 = 1065353216 1056964608 1048576000 1065353216",
+        "param1 g_Vertex : c4 t16 1x1[0] f0 b4 =",
+        "param2 g_Pixel : c4 t15 1x1[0] f0 b4 =",
+        "param2<0> Note : c4 t4 1x1[0] f4 b4 = \"shared\"",
+        "param3 g_None : c4 t15 1x1[0] f0 b4 =",
+        "technique Named 3",
+        "pass First vs ps",
+        "pass Second vs",
+        "pass Own ps",
+    };
+    EXPECT_EQ(head, expected);
+    ID3DXBuffer* again = nullptr;
+    ASSERT_EQ(D3D_OK, fromBinary->CompileEffect(0, &again, nullptr));
+    ASSERT_EQ(binary.size(), again->GetBufferSize());
+    EXPECT_EQ(0, std::memcmp(binary.data(), again->GetBufferPointer(), binary.size()));
+    again->Release();
+    fromSource->Release();
+    fromBinary->Release();
+
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    const std::vector<std::string> sourceCalls = PassCalls(device, source.data(), source.size());
+    EXPECT_EQ(sourceCalls, PassCalls(device, binary.data(), binary.size()));
+    // The passes naming g_Vertex set a shader; g_None sets none (the constants go again at the
+    // commit that follows each pass's start).
+    const std::vector<std::string> calls = {"pass 0.0",
+                                            "SetVertexShader(1, 0)",
+                                            "SetPixelShader(1, 0)",
+                                            "PF(0: 1 0.5 0.25 1)",
+                                            "PF(0: 1 0.5 0.25 1)",
+                                            "pass 0.1",
+                                            "SetRenderState(7, 0)",
+                                            "SetVertexShader(1, 0)",
+                                            "SetPixelShader(0, 0)",
+                                            "pass 0.2",
+                                            "SetPixelShader(1, 0)",
+                                            "PF(0: 1 0.5 0.25 1)",
+                                            "PF(0: 1 0.5 0.25 1)"};
+    EXPECT_EQ(calls, sourceCalls);
+    device->Release();
+}
+
 // MojoShader's reader, with shaders it only parses.
 struct MojoShaders
 {
@@ -283,6 +359,36 @@ TEST(D3DXEffectBinary, AnotherReaderFindsTheSameEffect)
     EXPECT_EQ(MOJOSHADER_RS_ZWRITEENABLE, blended.states[3].type);
     EXPECT_STREQ("FixedFunction", fx->techniques[2].name);
     // Every shader a pass sets, handed over as the code it is.
+    EXPECT_EQ((std::vector<int>{MOJOSHADER_TYPE_VERTEX, MOJOSHADER_TYPE_PIXEL, MOJOSHADER_TYPE_VERTEX,
+                                MOJOSHADER_TYPE_PIXEL, MOJOSHADER_TYPE_VERTEX, MOJOSHADER_TYPE_PIXEL}),
+              MojoShaders::s_compiled);
+    MOJOSHADER_deleteEffect(fx);
+}
+
+TEST(D3DXEffectBinary, AnotherReaderFindsShaderParameters)
+{
+    const std::vector<uint8_t> binary = Compile(kShaderParameterSource);
+    ASSERT_FALSE(binary.empty());
+    MOJOSHADER_effectShaderContext ctx{};
+    ctx.compileShader = MojoShaders::Compile;
+    ctx.shaderAddRef = MojoShaders::AddRef;
+    ctx.deleteShader = MojoShaders::Delete;
+    ctx.getParseData = MojoShaders::ParseData;
+    ctx.bindShaders = MojoShaders::Bind;
+    ctx.getBoundShaders = MojoShaders::Bound;
+    ctx.mapUniformBufferMemory = MojoShaders::Map;
+    ctx.unmapUniformBufferMemory = MojoShaders::Unmap;
+    ctx.getError = MojoShaders::Error;
+    MojoShaders::s_compiled.clear();
+    MOJOSHADER_effect* fx =
+        MOJOSHADER_compileEffect(binary.data(), static_cast<unsigned int>(binary.size()), nullptr, 0, nullptr, 0, &ctx);
+    ASSERT_NE(nullptr, fx);
+    ASSERT_EQ(0, fx->error_count) << fx->errors[0].error;
+    ASSERT_EQ(4, fx->param_count);
+    EXPECT_STREQ("g_Vertex", fx->params[1].value.name);
+    EXPECT_EQ(MOJOSHADER_SYMTYPE_VERTEXSHADER, fx->params[1].value.type.parameter_type);
+    EXPECT_EQ(MOJOSHADER_SYMTYPE_PIXELSHADER, fx->params[2].value.type.parameter_type);
+    // The two parameters' code, then each pass's shaders.
     EXPECT_EQ((std::vector<int>{MOJOSHADER_TYPE_VERTEX, MOJOSHADER_TYPE_PIXEL, MOJOSHADER_TYPE_VERTEX,
                                 MOJOSHADER_TYPE_PIXEL, MOJOSHADER_TYPE_VERTEX, MOJOSHADER_TYPE_PIXEL}),
               MojoShaders::s_compiled);

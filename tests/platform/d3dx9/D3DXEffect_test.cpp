@@ -355,6 +355,18 @@ TEST(D3DXEffect, BadEffectsNameTheirLineAndColumn)
         {"float g < string Name = 4; >;", "memory(1,11): error: annotation 'Name' needs a string"},
         {"sampler2D s = sampler_state { CullMode = CCW; };", "memory(1,31): error: unsupported state 'CullMode'"},
         {"float g = sin(1.0);", "memory(1,11): error: unsupported: initial value of 'g' is not a literal"},
+        // Shader parameters: named by passes of their own kind only.
+        {"float4 Main() : COLOR { return 1; }\nPixelShader ps = compile ps_2_0 Main();\n"
+         "technique T { pass P { VertexShader = (ps); } }",
+         "memory(3,39): error: parameter 'ps' does not fit VertexShader"},
+        {"technique T { pass P { PixelShader = <nothing>; } }",
+         "memory(1,38): error: 'nothing' is no shader parameter"},
+        {"float4 f;\ntechnique T { pass P { PixelShader = (f); } }",
+         "memory(2,38): error: parameter 'f' does not fit PixelShader"},
+        {"VertexShader shaders[2];", "memory(1,14): error: unsupported: arrays of VertexShader"},
+        {"VertexShader vs = 3;", "memory(1,19): error: unsupported: a shader other than 'compile' or NULL"},
+        {"float4 Main() : COLOR { return 1; }\nPixelShader ps = compile vs_2_0 Main();",
+         "memory(2,18): error: profile 'vs_2_0' does not fit a pixel shader"},
     };
     IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
     for (const SCase& c : cases)
