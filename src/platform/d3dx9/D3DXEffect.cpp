@@ -37,9 +37,54 @@ using namespace fxdata;
 namespace fxdata
 {
 
+// A struct parameter: its numeric members, each a parameter of its own over the struct's words.
+void FxData::DescribeStruct(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const
+{
+    if (t.arraySize)
+        Fail(at, "unsupported: arrays of " + hlsl::TypeName(t.Element()));
+    const hlsl::StructDef& def = source.program.structs[static_cast<size_t>(t.structId)];
+    item.type = D3DXPT_VOID;
+    item.cls = D3DXPC_STRUCT;
+    for (const hlsl::StructMember& m : def.members)
+    {
+        if (!m.type.IsNumeric())
+            Fail(m.pos, "unsupported: member '" + m.name + "' of a struct parameter");
+        auto member = std::make_unique<FxItem>();
+        member->name = m.name;
+        member->semantic = m.semantic;
+        Describe(*member, m.type, m.pos);
+        item.members.push_back(std::move(member));
+    }
+    AdoptMembers(item);
+}
+
+void FxData::AdoptMembers(FxItem& structure)
+{
+    size_t words = 0;
+    for (auto& m : structure.members)
+    {
+        m->owner = &structure;
+        m->first = words;
+        m->words.clear();
+        MakeElements(*m);
+        for (auto& e : m->members)
+        {
+            e->owner = &structure;
+            e->first += words;
+        }
+        words += m->WordCount();
+    }
+    structure.rows = 1;
+    structure.cols = static_cast<UINT>(words);
+    structure.elements = 0;
+    structure.words.assign(words, 0);
+}
+
 void FxData::Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const
 {
     using hlsl::Base;
+    if (t.base == Base::Struct)
+        return DescribeStruct(item, t, at);
     item.rows = static_cast<UINT>(t.rows);
     item.cols = static_cast<UINT>(t.cols);
     item.elements = static_cast<UINT>(t.arraySize);
@@ -77,17 +122,31 @@ void FxData::Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) co
 // Initial values in the parameter's type; fewer values leave the rest 0.
 void FxData::SetNumbers(FxItem& item, const std::vector<double>& numbers) const
 {
-    size_t n = std::min(numbers.size(), item.words.size());
+    if (item.cls == D3DXPC_STRUCT)
+    {
+        // Member by member, each in its own type.
+        size_t at = 0;
+        for (auto& m : item.members)
+        {
+            const size_t from = std::min(at, numbers.size()), to = std::min(at + m->WordCount(), numbers.size());
+            SetNumbers(*m, std::vector<double>(numbers.begin() + static_cast<std::ptrdiff_t>(from),
+                                               numbers.begin() + static_cast<std::ptrdiff_t>(to)));
+            at += m->WordCount();
+        }
+        return;
+    }
+    size_t n = std::min(numbers.size(), item.WordCount());
+    uint32_t* words = item.Words();
     for (size_t i = 0; i < n; ++i)
     {
         double v = numbers[i];
         if (item.type == D3DXPT_FLOAT)
-            item.words[i] = FxFloatBits(static_cast<float>(v));
+            words[i] = FxFloatBits(static_cast<float>(v));
         else if (item.type == D3DXPT_INT)
-            item.words[i] = static_cast<uint32_t>(
+            words[i] = static_cast<uint32_t>(
                 static_cast<int32_t>(std::isfinite(v) ? std::clamp(v, -2147483648.0, 2147483647.0) : 0.0));
         else
-            item.words[i] = v != 0.0 ? 1u : 0u;
+            words[i] = v != 0.0 ? 1u : 0u;
     }
 }
 
@@ -141,7 +200,7 @@ std::unique_ptr<FxItem> FxData::MakeParameter(const hlsl::VarDecl& d)
     item->samplerStates = d.samplerStates;
     if (item->IsShader() && d.shaderValue.kind == EffectValue::Kind::Compile)
         item->shader = CompileShader(d.shaderValue, item->type == D3DXPT_PIXELSHADER);
-    if (d.init && item->IsNumeric())
+    if (d.init && item->HoldsWords())
     {
         // Literal initialisers only: numbers, true/false, constructors and lists of them.
         std::vector<double> numbers;
@@ -211,7 +270,30 @@ void FxData::BindShader(FxShader& shader)
             continue;
         for (auto& p : parameters)
             if (p->name == desc.Name)
-                shader.uses.push_back({p.get(), desc});
+                BindConstant(shader, *p, c, desc);
+    }
+}
+
+// A constant and the parameter of its name; a struct by its members, each at its registers.
+void FxData::BindConstant(FxShader& shader, FxItem& parameter, D3DXHANDLE constant, const D3DXCONSTANT_DESC& desc)
+{
+    if (desc.Class != D3DXPC_STRUCT)
+    {
+        shader.uses.push_back({&parameter, desc});
+        return;
+    }
+    if (parameter.cls != D3DXPC_STRUCT)
+        return;
+    for (UINT i = 0; i < desc.StructMembers; ++i)
+    {
+        D3DXHANDLE m = shader.table->GetConstant(constant, i);
+        D3DXCONSTANT_DESC md{};
+        UINT count = 1;
+        if (!m || FAILED(shader.table->GetConstantDesc(m, &md, &count)) || !md.Name)
+            continue;
+        for (auto& member : parameter.members)
+            if (member->name == md.Name)
+                shader.uses.push_back({member.get(), md});
     }
 }
 
@@ -448,9 +530,9 @@ public:
         desc->Columns = item->cols;
         desc->Elements = item->elements;
         desc->Annotations = static_cast<UINT>(item->annotations.size());
-        desc->StructMembers = 0;
+        desc->StructMembers = item->cls == D3DXPC_STRUCT ? static_cast<UINT>(item->members.size()) : 0;
         desc->Flags = item->flags;
-        desc->Bytes = item->IsNumeric() ? static_cast<UINT>(item->WordCount() * 4) : 4;
+        desc->Bytes = item->HoldsWords() ? static_cast<UINT>(item->WordCount() * 4) : 4;
         return D3D_OK;
     }
     HRESULT GetTechniqueDesc(D3DXHANDLE h, D3DXTECHNIQUE_DESC* desc) override
@@ -493,6 +575,12 @@ public:
                     if (m->name == name)
                         return FxData::HandleOf(m->name);
             return nullptr;
+        }
+        // "parameter.member" names a struct's member.
+        if (std::strchr(name, '.'))
+        {
+            FxItem* member = m_data->Item(name);
+            return member ? FxData::HandleOf(member->name) : nullptr;
         }
         for (auto& p : m_data->parameters)
             if (p->name == name)
@@ -561,7 +649,7 @@ public:
         if (item->type == D3DXPT_TEXTURE)
             return bytes >= sizeof(void*) ? SetTexture(h, *static_cast<IDirect3DBaseTexture9* const*>(data))
                                           : D3DERR_INVALIDCALL;
-        if (!item->IsNumeric() || bytes > item->WordCount() * 4)
+        if (!item->HoldsWords() || bytes > item->WordCount() * 4)
             return D3DERR_INVALIDCALL;
         std::memcpy(item->Words(), data, bytes);
         return D3D_OK;
@@ -581,7 +669,7 @@ public:
                 return GetTexture(h, static_cast<IDirect3DBaseTexture9**>(data));
             return D3D_OK;
         }
-        if (!item->IsNumeric() || bytes > item->WordCount() * 4)
+        if (!item->HoldsWords() || bytes > item->WordCount() * 4)
             return D3DERR_INVALIDCALL;
         std::memcpy(data, item->Words(), bytes);
         return D3D_OK;

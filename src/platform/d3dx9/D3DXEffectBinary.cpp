@@ -184,6 +184,27 @@ private:
         }
         return at;
     }
+    // A struct's type: its record, the member count, then each member's record in turn (their
+    // names written first, so the records follow one another).
+    uint32_t StructType(const FxItem& item)
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> names;
+        for (const auto& m : item.members)
+            names.push_back({Name(m->name), Name(m->semantic)});
+        const uint32_t nameAt = Name(item.name), semanticAt = Name(item.semantic);
+        const uint32_t at = Here();
+        for (uint32_t v : {static_cast<uint32_t>(D3DXPT_VOID), static_cast<uint32_t>(D3DXPC_STRUCT), nameAt, semanticAt,
+                           0u, static_cast<uint32_t>(item.members.size())})
+            Word(m_area, v);
+        for (size_t i = 0; i < item.members.size(); ++i)
+        {
+            const FxItem& m = *item.members[i];
+            for (uint32_t v : {static_cast<uint32_t>(m.type), static_cast<uint32_t>(m.cls), names[i].first,
+                               names[i].second, m.elements, m.cols, m.rows})
+                Word(m_area, v);
+        }
+        return at;
+    }
     uint32_t Words(const std::vector<uint32_t>& words)
     {
         const uint32_t at = Here();
@@ -272,6 +293,12 @@ void FxbWriter::ItemValue(const FxItem& item, uint32_t parameterIndex, uint32_t&
     if (item.IsNumeric())
     {
         type = TypeOf(item.type, item.cls, item.name, item.semantic, item.elements, item.cols, item.rows);
+        value = Words(item.words);
+        return;
+    }
+    if (item.cls == D3DXPC_STRUCT)
+    {
+        type = StructType(item);
         value = Words(item.words);
         return;
     }
@@ -481,6 +508,7 @@ private:
     bool ReadType(uint32_t at, FxItem& item);
     bool ReadValue(uint32_t type, uint32_t value, FxItem& item);
     bool ReadSampler(uint32_t value, FxItem& item);
+    bool ReadStructType(uint32_t at, FxItem& item);
     bool ReadAnnotations(uint32_t count, std::vector<std::unique_ptr<FxItem>>& into);
     bool ReadStateValue(uint32_t type, uint32_t value, const fxstates::Row& row, DWORD& out);
     bool ReadTechniques(uint32_t count);
@@ -519,6 +547,8 @@ bool FxbReader::ReadType(uint32_t at, FxItem& item)
     if (w[4] > kFxbMaxElements)
         return Fail("too many elements in '" + item.name + "'");
     item.elements = w[4];
+    if (item.cls == D3DXPC_STRUCT)
+        return ReadStructType(at, item);
     if (item.cls == D3DXPC_OBJECT)
     {
         item.rows = item.cols = 1;
@@ -536,6 +566,28 @@ bool FxbReader::ReadType(uint32_t at, FxItem& item)
         return Fail("parameter '" + item.name + "' of " + std::to_string(w[6]) + " x " + std::to_string(w[5]));
     item.cols = w[5];
     item.rows = w[6];
+    return true;
+}
+
+// A struct of numeric members (no arrays of structs): the member records follow the count.
+bool FxbReader::ReadStructType(uint32_t at, FxItem& item)
+{
+    uint32_t count = 0;
+    if (item.type != D3DXPT_VOID || item.elements || !AreaWord(at + 20, count))
+        return Fail("unsupported struct parameter '" + item.name + "'");
+    if (count == 0 || count > 256 || count > (m_areaSize - std::min<size_t>(m_areaSize, at + 24)) / 28)
+        return Fail("struct '" + item.name + "' with " + std::to_string(count) + " members");
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        auto member = std::make_unique<FxItem>();
+        const uint32_t record = at + 24 + 28 * i;
+        if (!ReadType(record, *member))
+            return false;
+        if (!member->IsNumeric())
+            return Fail("a member of struct '" + item.name + "' that is no number");
+        item.members.push_back(std::move(member));
+    }
+    FxData::AdoptMembers(item);
     return true;
 }
 
@@ -576,7 +628,7 @@ bool FxbReader::ReadValue(uint32_t type, uint32_t value, FxItem& item)
 {
     if (!ReadType(type, item))
         return false;
-    if (item.IsNumeric())
+    if (item.HoldsWords())
     {
         item.words.assign(item.WordCount(), 0);
         if (value > m_areaSize || (m_areaSize - value) / 4 < item.words.size())

@@ -36,7 +36,7 @@ struct FxItem
     int shader = -1;                          // a shader parameter's code: index into the shaders
     std::vector<hlsl::StateAssignment> samplerStates;
     std::vector<std::unique_ptr<FxItem>> annotations;
-    std::vector<std::unique_ptr<FxItem>> members; // elements of an array
+    std::vector<std::unique_ptr<FxItem>> members; // elements of an array, members of a struct
 
     FxItem() = default;
     FxItem(const FxItem&) = delete;
@@ -51,6 +51,8 @@ struct FxItem
     uint32_t* Words() { return owner->words.data() + first; }
     bool IsNumeric() const { return type == D3DXPT_BOOL || type == D3DXPT_INT || type == D3DXPT_FLOAT; }
     bool IsShader() const { return type == D3DXPT_VERTEXSHADER || type == D3DXPT_PIXELSHADER; }
+    // Numbers, or a struct of numbers: what has words to set and read.
+    bool HoldsWords() const { return IsNumeric() || cls == D3DXPC_STRUCT; }
 };
 
 // One state of a pass or sampler, resolved: a constant value, or a parameter read when sent.
@@ -159,9 +161,27 @@ public:
     void Index();
     // The elements of an array parameter, sharing its values.
     static void MakeElements(FxItem& item);
+    // Makes numeric members a struct's: their words (and their elements') in the struct's, one
+    // member after another, in the order given.
+    static void AdoptMembers(FxItem& structure);
 
     // What a handle names, by address first, then as a top-level name.
-    FxItem* Item(D3DXHANDLE h) const { return FxFind(m_items, parameters, h); }
+    FxItem* Item(D3DXHANDLE h) const
+    {
+        if (FxItem* item = FxFind(m_items, parameters, h))
+            return item;
+        // "parameter.member": a struct's member by name.
+        const char* dot = h ? std::strchr(h, '.') : nullptr;
+        if (!dot)
+            return nullptr;
+        FxItem* parent = FxFind(m_items, parameters, std::string(h, dot).c_str());
+        if (!parent || parent->cls != D3DXPC_STRUCT)
+            return nullptr;
+        for (auto& m : parent->members)
+            if (m->name == dot + 1)
+                return m.get();
+        return nullptr;
+    }
     FxTechnique* Technique(D3DXHANDLE h) const { return FxFind(m_techniques, techniques, h); }
     FxPass* Pass(D3DXHANDLE h) const
     {
@@ -199,9 +219,11 @@ private:
     std::unique_ptr<FxItem> MakeParameter(const hlsl::VarDecl& d);
     std::unique_ptr<FxItem> MakeAnnotation(const hlsl::Annotation& a);
     void Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const;
+    void DescribeStruct(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const;
     void SetNumbers(FxItem& item, const std::vector<double>& numbers) const;
     int CompileShader(const EffectValue& v, bool pixel);
     void BindShader(FxShader& shader);
+    void BindConstant(FxShader& shader, FxItem& parameter, D3DXHANDLE constant, const D3DXCONSTANT_DESC& desc);
 
 public:
     // A state of a pass or sampler from its source form; throws hlsl::Error.

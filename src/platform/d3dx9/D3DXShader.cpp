@@ -1,7 +1,9 @@
 // Shader assembly (MojoShader's assembler) and the constant table of shader bytecode.
 #include <mojoshader/mojoshader.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,72 +42,130 @@ void SetErrors(ID3DXBuffer** errors, const std::string& text)
 
 struct Constant
 {
-    std::string name;
+    std::string name; // a member's own name
+    std::string path; // what finds it: the name, or "constant.member"
     D3DXCONSTANT_DESC desc{};
+    std::vector<Constant> members; // of a struct
 };
 
-class ConstantTable final : public kd3d::Counted<ID3DXConstantTable> {
- public:
-  ConstantTable(std::vector<uint8_t> bytes, std::vector<Constant> constants, DWORD version, std::string creator)
-      : m_bytes(std::move(bytes)), m_constants(std::move(constants)), m_version(version), m_creator(std::move(creator)) {
-    for (auto& c : m_constants) c.desc.Name = c.name.c_str();
-  }
-  void* GetBufferPointer() override { return m_bytes.data(); }
-  DWORD GetBufferSize() override { return static_cast<DWORD>(m_bytes.size()); }
-  HRESULT GetDesc(D3DXCONSTANTTABLE_DESC* desc) override {
-    if (!desc) return D3DERR_INVALIDCALL;
-    desc->Creator = m_creator.c_str();
-    desc->Version = m_version;
-    desc->Constants = static_cast<UINT>(m_constants.size());
-    return D3D_OK;
-  }
-  const Constant* Find(D3DXHANDLE h) const {
-    for (const auto& c : m_constants)
-      if (h == c.name.c_str() || (h && c.name == h)) return &c;
+void NameConstants(std::vector<Constant>& constants)
+{
+    for (auto& c : constants)
+    {
+        c.desc.Name = c.name.c_str();
+        NameConstants(c.members);
+    }
+}
+
+const Constant* FindConstant(const std::vector<Constant>& constants, D3DXHANDLE h)
+{
+    for (const auto& c : constants)
+    {
+        if (h == c.path.c_str() || (h && c.path == h))
+            return &c;
+        if (const Constant* m = FindConstant(c.members, h))
+            return m;
+    }
     return nullptr;
-  }
-  HRESULT GetConstantDesc(D3DXHANDLE h, D3DXCONSTANT_DESC* desc, UINT* count) override {
-    const Constant* c = Find(h);
-    if (!c) return D3DERR_INVALIDCALL;
-    if (desc) *desc = c->desc;
-    if (count) *count = 1;
-    return D3D_OK;
-  }
-  UINT GetSamplerIndex(D3DXHANDLE h) override {
-    const Constant* c = Find(h);
-    return c && c->desc.RegisterSet == D3DXRS_SAMPLER ? c->desc.RegisterIndex : static_cast<UINT>(-1);
-  }
-  D3DXHANDLE GetConstant(D3DXHANDLE parent, UINT index) override {
-    if (parent || index >= m_constants.size()) return nullptr;
-    return m_constants[index].name.c_str();
-  }
-  D3DXHANDLE GetConstantByName(D3DXHANDLE parent, const char* name) override {
-    if (parent || !name) return nullptr;
-    const Constant* c = Find(name);
-    return c ? c->name.c_str() : nullptr;
-  }
-  HRESULT SetFloatArray(IDirect3DDevice9* device, D3DXHANDLE h, const float* values, UINT count) override {
-    const Constant* c = Find(h);
-    if (!device || !c || !values || c->desc.RegisterSet != D3DXRS_FLOAT4) return D3DERR_INVALIDCALL;
-    UINT registers = std::min<UINT>(c->desc.RegisterCount, (count + 3) / 4);
-    std::vector<float> data(static_cast<size_t>(registers) * 4, 0.0f);
-    std::memcpy(data.data(), values, sizeof(float) * std::min<size_t>(count, data.size()));
-    bool pixel = (m_version & 0xFFFF0000u) == 0xFFFF0000u;
-    return pixel ? device->SetPixelShaderConstantF(c->desc.RegisterIndex, data.data(), registers)
-                 : device->SetVertexShaderConstantF(c->desc.RegisterIndex, data.data(), registers);
-  }
-  HRESULT SetVector(IDirect3DDevice9* device, D3DXHANDLE h, const D3DXVECTOR4* v) override {
-    if (!v) return D3DERR_INVALIDCALL;
-    return SetFloatArray(device, h, &v->x, 4);
-  }
-  HRESULT SetMatrix(IDirect3DDevice9* device, D3DXHANDLE h, const D3DXMATRIX* m) override {
-    const Constant* c = Find(h);
-    if (!m || !c) return D3DERR_INVALIDCALL;
-    // Column-major matrices go in transposed.
-    D3DXMATRIX t = *m;
-    if (c->desc.Class == D3DXPC_MATRIX_COLUMNS) D3DXMatrixTranspose(&t, m);
-    return SetFloatArray(device, h, &t._11, 16);
-  }
+}
+
+class ConstantTable final : public kd3d::Counted<ID3DXConstantTable>
+{
+public:
+    ConstantTable(std::vector<uint8_t> bytes, std::vector<Constant> constants, DWORD version, std::string creator)
+        : m_bytes(std::move(bytes)),
+          m_constants(std::move(constants)),
+          m_version(version),
+          m_creator(std::move(creator))
+    {
+        NameConstants(m_constants);
+    }
+    void* GetBufferPointer() override { return m_bytes.data(); }
+    DWORD GetBufferSize() override { return static_cast<DWORD>(m_bytes.size()); }
+    HRESULT GetDesc(D3DXCONSTANTTABLE_DESC* desc) override
+    {
+        if (!desc)
+            return D3DERR_INVALIDCALL;
+        desc->Creator = m_creator.c_str();
+        desc->Version = m_version;
+        desc->Constants = static_cast<UINT>(m_constants.size());
+        return D3D_OK;
+    }
+    const Constant* Find(D3DXHANDLE h) const { return h ? FindConstant(m_constants, h) : nullptr; }
+    HRESULT GetConstantDesc(D3DXHANDLE h, D3DXCONSTANT_DESC* desc, UINT* count) override
+    {
+        const Constant* c = Find(h);
+        if (!c)
+            return D3DERR_INVALIDCALL;
+        if (desc)
+            *desc = c->desc;
+        if (count)
+            *count = 1;
+        return D3D_OK;
+    }
+    UINT GetSamplerIndex(D3DXHANDLE h) override
+    {
+        const Constant* c = Find(h);
+        return c && c->desc.RegisterSet == D3DXRS_SAMPLER ? c->desc.RegisterIndex : static_cast<UINT>(-1);
+    }
+    D3DXHANDLE GetConstant(D3DXHANDLE parent, UINT index) override
+    {
+        const std::vector<Constant>* list = &m_constants;
+        if (parent)
+        {
+            const Constant* p = Find(parent);
+            list = p ? &p->members : nullptr;
+        }
+        if (!list || index >= list->size())
+            return nullptr;
+        return (*list)[index].path.c_str();
+    }
+    D3DXHANDLE GetConstantByName(D3DXHANDLE parent, const char* name) override
+    {
+        if (!name)
+            return nullptr;
+        if (parent)
+        {
+            const Constant* p = Find(parent);
+            if (!p)
+                return nullptr;
+            for (const auto& m : p->members)
+                if (m.name == name)
+                    return m.path.c_str();
+            return nullptr;
+        }
+        const Constant* c = Find(name);
+        return c ? c->path.c_str() : nullptr;
+    }
+    HRESULT SetFloatArray(IDirect3DDevice9* device, D3DXHANDLE h, const float* values, UINT count) override
+    {
+        const Constant* c = Find(h);
+        if (!device || !c || !values || c->desc.RegisterSet != D3DXRS_FLOAT4)
+            return D3DERR_INVALIDCALL;
+        UINT registers = std::min<UINT>(c->desc.RegisterCount, (count + 3) / 4);
+        std::vector<float> data(static_cast<size_t>(registers) * 4, 0.0f);
+        std::memcpy(data.data(), values, sizeof(float) * std::min<size_t>(count, data.size()));
+        bool pixel = (m_version & 0xFFFF0000u) == 0xFFFF0000u;
+        return pixel ? device->SetPixelShaderConstantF(c->desc.RegisterIndex, data.data(), registers)
+                     : device->SetVertexShaderConstantF(c->desc.RegisterIndex, data.data(), registers);
+    }
+    HRESULT SetVector(IDirect3DDevice9* device, D3DXHANDLE h, const D3DXVECTOR4* v) override
+    {
+        if (!v)
+            return D3DERR_INVALIDCALL;
+        return SetFloatArray(device, h, &v->x, 4);
+    }
+    HRESULT SetMatrix(IDirect3DDevice9* device, D3DXHANDLE h, const D3DXMATRIX* m) override
+    {
+        const Constant* c = Find(h);
+        if (!m || !c)
+            return D3DERR_INVALIDCALL;
+        // Column-major matrices go in transposed.
+        D3DXMATRIX t = *m;
+        if (c->desc.Class == D3DXPC_MATRIX_COLUMNS)
+            D3DXMatrixTranspose(&t, m);
+        return SetFloatArray(device, h, &t._11, 16);
+    }
 
 private:
     std::vector<uint8_t> m_bytes;
@@ -228,6 +288,53 @@ HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** t
         out->assign(reinterpret_cast<const char*>(ctab + at), end - at);
         return true;
     };
+    // A type record: class, type, rows, columns, elements, member count, member records. The
+    // members of a struct constant (one level) each get a constant of their own.
+    std::function<bool(uint32_t, Constant&, bool)> readType = [&](uint32_t at, Constant& k, bool withMembers) {
+        uint32_t cls, type, rows, cols, elements, members;
+        if (!u16(at, &cls) || !u16(at + 2, &type) || !u16(at + 4, &rows) || !u16(at + 6, &cols) ||
+            !u16(at + 8, &elements) || !u16(at + 10, &members))
+            return false;
+        k.desc.Class = static_cast<D3DXPARAMETER_CLASS>(cls);
+        k.desc.Type = static_cast<D3DXPARAMETER_TYPE>(type);
+        k.desc.Rows = rows;
+        k.desc.Columns = cols;
+        k.desc.Elements = elements ? elements : 1;
+        k.desc.StructMembers = members;
+        k.desc.Bytes = 4 * rows * cols * k.desc.Elements;
+        if (!withMembers || cls != D3DXPC_STRUCT || members == 0)
+            return true;
+        uint32_t memberInfo = 0;
+        if (members > 256 || !u32(at + 12, &memberInfo))
+            return false;
+        for (uint32_t m = 0; m < members; ++m)
+        {
+            uint32_t nameAt = 0, typeAt = 0;
+            Constant member;
+            if (!u32(memberInfo + 8 * m, &nameAt) || !u32(memberInfo + 8 * m + 4, &typeAt) ||
+                !text(nameAt, &member.name) || !readType(typeAt, member, false))
+                return false;
+            k.members.push_back(std::move(member));
+        }
+        return true;
+    };
+    // Members follow one another, each from a register of its own, within the struct's count.
+    auto placeMembers = [](Constant& k) {
+        uint32_t offset = 0;
+        for (Constant& m : k.members)
+        {
+            const D3DXCONSTANT_DESC& d = m.desc;
+            const uint32_t per = d.Class == D3DXPC_MATRIX_ROWS      ? d.Rows
+                                 : d.Class == D3DXPC_MATRIX_COLUMNS ? d.Columns
+                                                                    : 1;
+            const uint32_t regs = per * d.Elements;
+            m.path = k.path + "." + m.name;
+            m.desc.RegisterSet = k.desc.RegisterSet;
+            m.desc.RegisterIndex = k.desc.RegisterIndex + offset;
+            m.desc.RegisterCount = offset >= k.desc.RegisterCount ? 0 : std::min(regs, k.desc.RegisterCount - offset);
+            offset += regs;
+        }
+    };
     uint32_t size, creatorOffset, ver, count, infoOffset;
     if (!u32(0, &size) || size != 28 || !u32(4, &creatorOffset) || !u32(8, &ver) || !u32(12, &count) ||
         !u32(16, &infoOffset))
@@ -247,22 +354,13 @@ HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** t
         Constant k;
         if (!text(nameOffset, &k.name))
             return D3DXERR_INVALIDDATA;
-        uint32_t cls, type, rows, cols, elements, members;
-        if (!u16(typeOffset, &cls) || !u16(typeOffset + 2, &type) || !u16(typeOffset + 4, &rows) ||
-            !u16(typeOffset + 6, &cols) || !u16(typeOffset + 8, &elements) || !u16(typeOffset + 10, &members))
+        if (set > D3DXRS_SAMPLER || !readType(typeOffset, k, true))
             return D3DXERR_INVALIDDATA;
-        if (set > D3DXRS_SAMPLER)
-            return D3DXERR_INVALIDDATA;
+        k.path = k.name;
         k.desc.RegisterSet = static_cast<D3DXREGISTER_SET>(set);
         k.desc.RegisterIndex = index;
         k.desc.RegisterCount = regCount;
-        k.desc.Class = static_cast<D3DXPARAMETER_CLASS>(cls);
-        k.desc.Type = static_cast<D3DXPARAMETER_TYPE>(type);
-        k.desc.Rows = rows;
-        k.desc.Columns = cols;
-        k.desc.Elements = elements ? elements : 1;
-        k.desc.StructMembers = members;
-        k.desc.Bytes = 4 * rows * cols * k.desc.Elements;
+        placeMembers(k);
         constants.push_back(std::move(k));
     }
     std::vector<uint8_t> bytes(ctab, ctab + ctabSize);

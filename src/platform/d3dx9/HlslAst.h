@@ -289,6 +289,7 @@ struct Symbol
     int set = 2; // 0 bool, 1 int4, 2 float4, 3 sampler
     int index = 0, count = 1;
     int cls = 0, type = 3, rows = 1, cols = 1, elements = 1;
+    std::vector<Symbol> members; // a struct's members (name and type only), in order
 };
 
 struct Generated

@@ -642,7 +642,35 @@ bool Builder::IsSelfMove(const Ins& ins) const
     return true;
 }
 
-Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder)
+// The type of a numeric constant or struct member as the constant table gives it.
+void Builder::NumericSymbol(const Type& t, Symbol& s)
+{
+    s.rows = t.rows;
+    s.cols = t.cols;
+    s.elements = std::max(1, t.arraySize);
+    s.cls = t.matrix ? (t.pack == 1 ? 2 : 3) : t.vector ? 1 : 0;
+    s.type = t.base == Base::Bool ? 1 : t.base == Base::Int ? 2 : 3;
+}
+
+// A struct constant: class struct, its members' types in order, one row of all their values.
+void Builder::StructSymbol(const Type& t, const std::vector<StructDef>& structs, Symbol& s)
+{
+    const StructDef& def = structs[static_cast<size_t>(t.structId)];
+    s.cls = 5;
+    s.type = 0;
+    s.rows = 1;
+    s.cols = 0;
+    for (const StructMember& m : def.members)
+    {
+        Symbol member;
+        member.name = m.name;
+        NumericSymbol(m.type, member);
+        s.cols += member.rows * member.cols * member.elements;
+        s.members.push_back(std::move(member));
+    }
+}
+
+Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, const std::vector<StructDef>& structs)
 {
     Dce();
     auto fail = [&](const std::string& text) { throw Error(m_files.Where(at) + ": error: " + text); };
@@ -878,8 +906,10 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder)
             int total = u.regsPerElement * std::max(1, u.t.arraySize);
             s.set = 2;
             s.count = u.relative ? total : std::min(total, u.maxOffset + 1);
-            s.cls = u.t.matrix ? (u.t.pack == 1 ? 2 : 3) : u.t.vector ? 1 : 0;
-            s.type = u.t.base == Base::Bool ? 1 : u.t.base == Base::Int ? 2 : 3;
+            if (u.t.base == Base::Struct)
+                StructSymbol(u.t, structs, s);
+            else
+                NumericSymbol(u.t, s);
         }
         g.symbols.push_back(s);
     }

@@ -125,7 +125,7 @@ public:
         if (!main)
             throw Error(m_files.Where({0, 1, 1}) + ": error: entry point '" + entry + "' not found");
         Entry(*main);
-        return m_b.Finish(main->pos, m_samplerOrder);
+        return m_b.Finish(main->pos, m_samplerOrder, m_prog.structs);
     }
 
 private:
@@ -279,18 +279,23 @@ private:
     Comp UniformComp(int id, int element, int r, int c, int rel) const
     {
         const Uniform& u = m_b.Uniforms()[static_cast<size_t>(id)];
+        return UniformCompAt(id, u.t, element * u.regsPerElement, r, c, rel);
+    }
+
+    // Component (r, c) of a value of type t whose first register is base within uniform id.
+    static Comp UniformCompAt(int id, const Type& t, int base, int r, int c, int rel)
+    {
         Comp k;
         k.isConst = false;
         k.reg.file = RegFile::Uniform;
         k.reg.index = id;
         k.reg.rel = rel;
-        int base = element * u.regsPerElement;
-        if (u.t.matrix && u.t.pack != 1)
+        if (t.matrix && t.pack != 1)
         {
             k.reg.offset = base + c;
             k.c = static_cast<uint8_t>(r);
         }
-        else if (u.t.matrix)
+        else if (t.matrix)
         {
             k.reg.offset = base + r;
             k.c = static_cast<uint8_t>(c);
@@ -334,18 +339,13 @@ private:
             AddVar(name, v, true, g.pos);
             return;
         }
-        if (!type.IsNumeric())
+        if (type.base == Base::Struct)
         {
-            if (type.base == Base::Struct)
-            {
-                // Struct constants are not offered; their name stays known for a clear error.
-                Value v;
-                v.t = type;
-                AddVar(name, v, true, g.pos);
-                m_unsupported.insert(name);
-            }
+            StructUniform(u, type, g.pos);
             return;
         }
+        if (!type.IsNumeric())
+            return;
         u.boolRegister = m_branchBools.count(name) != 0 && type.base == Base::Bool && !type.arraySize;
         if (u.explicitSet != (u.boolRegister ? 'b' : 'c'))
             u.explicitReg = -1;
@@ -364,6 +364,60 @@ private:
             v = UniformElement(id, 0, -1);
         v.t = type;
         m_vars[static_cast<size_t>(AddVar(name, v, true, g.pos))].uniform = id;
+    }
+
+    static int RegistersOf(const Type& t) { return t.matrix ? (t.pack == 1 ? t.rows : t.cols) : 1; }
+
+    // A struct constant: its members one after another in float registers, each from a register
+    // of its own. Members are numbers (arrays of them too); a whole array of structs or a struct
+    // in a struct is not offered, their name stays known for a clear error.
+    void StructUniform(Uniform& u, const Type& type, const Pos& at)
+    {
+        const StructDef& def = m_prog.structs[static_cast<size_t>(type.structId)];
+        bool plain = !type.arraySize;
+        for (const StructMember& m : def.members)
+            plain = plain && m.type.IsNumeric();
+        if (!plain)
+        {
+            Value v;
+            v.t = type;
+            AddVar(u.name, v, true, at);
+            m_unsupported.insert(u.name);
+            return;
+        }
+        if (u.explicitSet != 'c')
+            u.explicitReg = -1;
+        const int id = static_cast<int>(m_b.Uniforms().size());
+        Value v;
+        v.t = type;
+        int base = 0;
+        for (const StructMember& m : def.members)
+        {
+            const int regs = RegistersOf(m.type);
+            Type element = m.type.Element();
+            auto one = [&](int first) {
+                Value e;
+                e.t = element;
+                for (int r = 0; r < element.rows; ++r)
+                    for (int c = 0; c < element.cols; ++c)
+                        e.comps.push_back(UniformCompAt(id, element, first, r, c, -1));
+                return e;
+            };
+            if (m.type.arraySize)
+            {
+                Value a;
+                a.t = m.type;
+                for (int e = 0; e < m.type.arraySize; ++e)
+                    a.parts.push_back(one(base + e * regs));
+                v.parts.push_back(std::move(a));
+            }
+            else
+                v.parts.push_back(one(base));
+            base += regs * std::max(1, m.type.arraySize);
+        }
+        u.regsPerElement = base;
+        m_b.Uniforms().push_back(u);
+        m_vars[static_cast<size_t>(AddVar(u.name, v, true, at))].uniform = id;
     }
 
     void Global(const VarDecl& g)

@@ -178,9 +178,12 @@ public:
     size_t Count() const { return m_ins.size(); }
 
     // Dead code removal, register allocation and the assembly text; fails at the limits.
-    Generated Finish(const Pos& at, const std::vector<int>& samplerOrder);
+    // structs: the program's struct definitions, for the members of struct constants.
+    Generated Finish(const Pos& at, const std::vector<int>& samplerOrder, const std::vector<StructDef>& structs);
 
 private:
+    static void NumericSymbol(const Type& t, Symbol& s);
+    static void StructSymbol(const Type& t, const std::vector<StructDef>& structs, Symbol& s);
     Src LiteralOperand(const std::vector<float>& values);
     Src Gather(const std::vector<Comp>& v, bool ordered);
     static std::string Key(const std::vector<Comp>& comps, char kind);

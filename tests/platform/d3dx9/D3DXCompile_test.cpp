@@ -128,6 +128,13 @@ TEST_P(ConstantTableCases, ListsWhatTheCodeUses)
         EXPECT_EQ(c.table->GetConstantByName(nullptr, a), nullptr) << a;
 }
 
+// A struct constant: members one after another, each from a register of its own; the last one
+// unused, so the count ends before it. A struct no code reads is absent.
+constexpr char kStructSource[] = "struct Light { float3 dir; float4x4 m; float4 colour; float unused; };\n"
+                                 "Light g_Light; Light g_Off; float4 k;\n"
+                                 "float4 main(float4 p : POSITION) : POSITION\n"
+                                 "{ return mul(p, g_Light.m) + g_Light.colour * dot(g_Light.dir, p.xyz) + k; }";
+
 const TableCase kTableCases[] = {
     {"VectorsScalarsAndUnused",
      "ps_2_0",
@@ -241,10 +248,64 @@ const TableCase kTableCases[] = {
      0,
      {{"on", D3DXRS_FLOAT4, 0, 1, D3DXPC_SCALAR, 1, 1, 1}, {"count", D3DXRS_FLOAT4, 1, 1, D3DXPC_SCALAR, 1, 1, 1}},
      {}},
+    {"StructConstantCountsToItsLastUsedMember",
+     "vs_2_0",
+     kStructSource,
+     0,
+     {{"g_Light", D3DXRS_FLOAT4, 0, 6, D3DXPC_STRUCT, 1, 24, 1}, {"k", D3DXRS_FLOAT4, 6, 1, D3DXPC_VECTOR, 1, 4, 1}},
+     {"g_Off"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(D3DXCompile, ConstantTableCases, ::testing::ValuesIn(kTableCases),
                          [](const ::testing::TestParamInfo<TableCase>& i) { return std::string(i.param.label); });
+
+// The members of a struct constant are constants of their own: found by their parent or by
+// "constant.member", each at its register within the struct's count.
+TEST(D3DXCompile, StructMembersAreConstantsOfTheirOwn)
+{
+    Compiled c;
+    CompileInto(c, kStructSource, "vs_2_0");
+    ASSERT_EQ(c.hr, D3D_OK) << c.errors;
+    D3DXHANDLE light = c.table->GetConstantByName(nullptr, "g_Light");
+    ASSERT_NE(light, nullptr);
+    struct Member
+    {
+        const char* name;
+        UINT index, count;
+        D3DXPARAMETER_CLASS cls;
+        UINT rows, cols;
+    };
+    const Member members[] = {{"dir", 0, 1, D3DXPC_VECTOR, 1, 3},
+                              {"m", 1, 4, D3DXPC_MATRIX_COLUMNS, 4, 4},
+                              {"colour", 5, 1, D3DXPC_VECTOR, 1, 4},
+                              {"unused", 6, 0, D3DXPC_SCALAR, 1, 1}};
+    D3DXCONSTANT_DESC d;
+    UINT n = 1;
+    ASSERT_EQ(c.table->GetConstantDesc(light, &d, &n), D3D_OK);
+    EXPECT_EQ(d.StructMembers, 4u);
+    for (UINT i = 0; i < 4; ++i)
+    {
+        const Member& m = members[i];
+        SCOPED_TRACE(m.name);
+        D3DXHANDLE h = c.table->GetConstant(light, i);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h, c.table->GetConstantByName(light, m.name));
+        EXPECT_EQ(h, c.table->GetConstantByName(nullptr, ("g_Light." + std::string(m.name)).c_str()));
+        ASSERT_EQ(c.table->GetConstantDesc(h, &d, &n), D3D_OK);
+        EXPECT_STREQ(d.Name, m.name);
+        EXPECT_EQ(d.RegisterSet, D3DXRS_FLOAT4);
+        EXPECT_EQ(d.RegisterIndex, m.index);
+        EXPECT_EQ(d.RegisterCount, m.count);
+        EXPECT_EQ(d.Class, m.cls);
+        EXPECT_EQ(d.Rows, m.rows);
+        EXPECT_EQ(d.Columns, m.cols);
+    }
+    EXPECT_EQ(c.table->GetConstant(light, 4), nullptr);
+    EXPECT_EQ(c.table->GetConstantByName(light, "missing"), nullptr);
+    // Struct constants are drawn from: the assembly reads the members' registers.
+    const std::string text = Assembly(kStructSource, "vs_2_0");
+    EXPECT_NE(text.find("c5"), std::string::npos) << text;
+}
 
 // ---- profile limits: one step over fails on ps_2_0, naming the limit, and passes on ps_3_0 ----
 

@@ -274,6 +274,91 @@ TEST(D3DXEffectBinary, ShaderParametersAreNamedByPassesAndKeptInTheCompiledForm)
     device->Release();
 }
 
+// A struct parameter: its members are parameters of their own over the struct's values, sent
+// to the registers the shader's table gives each member.
+constexpr char kStructParameterSource[] = R"(
+struct Light { float3 dir; float4x4 m; float4 colour[2]; int steps; };
+Light g_Light = { 0, 0, 1,  1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1,  1, 0.5, 0.25, 1,  0, 1, 0, 1,  3 };
+float4 VMain(float4 p : POSITION) : POSITION
+{
+    return mul(p, g_Light.m) + g_Light.colour[1] * dot(g_Light.dir, p.xyz) * g_Light.steps;
+}
+technique T { pass P { VertexShader = compile vs_2_0 VMain(); } }
+)";
+
+TEST(D3DXEffectBinary, StructParametersReachTheirMembersRegisters)
+{
+    const std::string source = kStructParameterSource;
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, source.data(), static_cast<UINT>(source.size()), nullptr, nullptr, 0,
+                                       nullptr, &effect, &errors))
+        << BufferText(errors);
+    D3DXHANDLE light = effect->GetParameterByName(nullptr, "g_Light");
+    D3DXPARAMETER_DESC d{};
+    ASSERT_EQ(D3D_OK, effect->GetParameterDesc(light, &d));
+    EXPECT_EQ(D3DXPC_STRUCT, d.Class);
+    EXPECT_EQ(4u, d.StructMembers);
+    EXPECT_EQ(4u * (3 + 16 + 8 + 1), d.Bytes);
+    const char* names[] = {"dir", "m", "colour", "steps"};
+    for (UINT i = 0; i < 4; ++i)
+    {
+        D3DXHANDLE m = effect->GetParameter(light, i);
+        ASSERT_EQ(D3D_OK, effect->GetParameterDesc(m, &d));
+        EXPECT_STREQ(names[i], d.Name);
+        EXPECT_EQ(m, effect->GetParameterByName(light, names[i]));
+        EXPECT_EQ(m, effect->GetParameterByName(nullptr, ("g_Light." + std::string(names[i])).c_str()));
+    }
+    EXPECT_EQ(nullptr, effect->GetParameterByName(nullptr, "g_Light.missing"));
+    INT steps = 0;
+    ASSERT_EQ(D3D_OK, effect->GetInt("g_Light.steps", &steps));
+    EXPECT_EQ(3, steps);
+    D3DXVECTOR4 blue{0, 0, 1, 1};
+    ASSERT_EQ(D3D_OK, effect->SetVector(effect->GetParameterElement("g_Light.colour", 1), &blue));
+    ASSERT_EQ(D3D_OK, effect->SetInt("g_Light.steps", 2));
+    std::vector<float> all(28);
+    ASSERT_EQ(D3D_OK, effect->GetValue(light, all.data(), 28 * 4));
+    EXPECT_EQ(1.0f, all[26]);
+    EXPECT_EQ(D3DERR_INVALIDCALL, effect->GetValue(light, all.data(), 29 * 4));
+
+    RecordingStateManager manager;
+    effect->SetStateManager(&manager);
+    UINT passes = 0;
+    effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
+    effect->BeginPass(0);
+    // dir in c0, the matrix by columns in c1-c4, the two colours in c5-c6, the count in c7.
+    const std::vector<std::string> expected = {
+        "SetVertexShader(1, 0)",       "VF(0: 0 0 1 0)", "VF(1: 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1)",
+        "VF(5: 1 0.5 0.25 1 0 0 1 1)", "VF(7: 2 0 0 0)",
+    };
+    EXPECT_EQ(expected, manager.calls);
+    effect->EndPass();
+    effect->End();
+    effect->SetStateManager(nullptr);
+    effect->Release();
+
+    // The compiled form keeps the struct: the same description and the same calls.
+    const std::vector<uint8_t> binary = Compile(source);
+    ASSERT_FALSE(binary.empty());
+    ID3DXEffectCompiler* fromSource = nullptr;
+    ID3DXEffectCompiler* fromBinary = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(source.data(), static_cast<UINT>(source.size()), nullptr, nullptr, 0,
+                                               &fromSource, nullptr));
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0,
+                                               &fromBinary, &errors))
+        << BufferText(errors);
+    EXPECT_EQ(Describe(fromSource), Describe(fromBinary));
+    D3DXHANDLE readColour = fromBinary->GetParameterByName(nullptr, "g_Light.colour");
+    ASSERT_EQ(D3D_OK, fromBinary->GetParameterDesc(readColour, &d));
+    EXPECT_EQ(2u, d.Elements);
+    EXPECT_EQ(D3DXPC_VECTOR, d.Class);
+    fromSource->Release();
+    fromBinary->Release();
+    EXPECT_EQ(PassCalls(device, source.data(), source.size()), PassCalls(device, binary.data(), binary.size()));
+    device->Release();
+}
+
 // MojoShader's reader, with shaders it only parses.
 struct MojoShaders
 {
@@ -362,6 +447,34 @@ TEST(D3DXEffectBinary, AnotherReaderFindsTheSameEffect)
     EXPECT_EQ((std::vector<int>{MOJOSHADER_TYPE_VERTEX, MOJOSHADER_TYPE_PIXEL, MOJOSHADER_TYPE_VERTEX,
                                 MOJOSHADER_TYPE_PIXEL, MOJOSHADER_TYPE_VERTEX, MOJOSHADER_TYPE_PIXEL}),
               MojoShaders::s_compiled);
+    MOJOSHADER_deleteEffect(fx);
+}
+
+TEST(D3DXEffectBinary, AnotherReaderFindsStructMembers)
+{
+    const std::vector<uint8_t> binary = Compile(kStructParameterSource);
+    ASSERT_FALSE(binary.empty());
+    MOJOSHADER_effectShaderContext ctx{};
+    ctx.compileShader = MojoShaders::Compile;
+    ctx.shaderAddRef = MojoShaders::AddRef;
+    ctx.deleteShader = MojoShaders::Delete;
+    ctx.getParseData = MojoShaders::ParseData;
+    ctx.bindShaders = MojoShaders::Bind;
+    ctx.getBoundShaders = MojoShaders::Bound;
+    ctx.mapUniformBufferMemory = MojoShaders::Map;
+    ctx.unmapUniformBufferMemory = MojoShaders::Unmap;
+    ctx.getError = MojoShaders::Error;
+    MOJOSHADER_effect* fx =
+        MOJOSHADER_compileEffect(binary.data(), static_cast<unsigned int>(binary.size()), nullptr, 0, nullptr, 0, &ctx);
+    ASSERT_NE(nullptr, fx);
+    ASSERT_EQ(0, fx->error_count) << fx->errors[0].error;
+    ASSERT_EQ(1, fx->param_count);
+    const MOJOSHADER_symbolTypeInfo& type = fx->params[0].value.type;
+    EXPECT_EQ(MOJOSHADER_SYMCLASS_STRUCT, type.parameter_class);
+    ASSERT_EQ(4u, type.member_count);
+    EXPECT_STREQ("colour", type.members[2].name);
+    EXPECT_EQ(2u, type.members[2].info.elements);
+    EXPECT_EQ(4u, type.members[1].info.rows);
     MOJOSHADER_deleteEffect(fx);
 }
 
