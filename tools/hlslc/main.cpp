@@ -81,8 +81,9 @@ const char* TypeName(D3DXPARAMETER_TYPE t)
 {
     static const char* const kNames[] = {"void",    "bool",      "int",       "float",     "string",
                                          "texture", "texture1D", "texture2D", "texture3D", "textureCUBE",
-                                         "sampler", "sampler1D", "sampler2D", "sampler3D", "samplerCUBE"};
-    return t <= D3DXPT_SAMPLERCUBE ? kNames[t] : "?";
+                                         "sampler", "sampler1D", "sampler2D", "sampler3D", "samplerCUBE",
+                                         "PixelShader", "VertexShader"};
+    return t <= D3DXPT_VERTEXSHADER ? kNames[t] : "?";
 }
 
 void ListAnnotations(ID3DXEffectCompiler* fx, D3DXHANDLE object, UINT count, const char* indent)
