@@ -126,6 +126,23 @@ bool FxbCodeIsWhole(const std::vector<uint32_t>& code)
     return false;
 }
 
+// Whether whole code carries a preshader: a comment block tagged "PRES" before the
+// instructions. Its constants would be computed from parameters when a pass is set; code that
+// has one is refused rather than drawn with those constants left unset.
+bool FxbHasPreshader(const std::vector<uint32_t>& code)
+{
+    constexpr uint32_t preshaderTag = 0x53455250; // "PRES"
+    size_t i = 1;
+    while (i < code.size() && (code[i] & 0xFFFF) == 0xFFFE)
+    {
+        const size_t words = (code[i] >> 16) & 0x7FFF;
+        if (words >= 1 && i + 1 < code.size() && code[i + 1] == preshaderTag)
+            return true;
+        i += 1 + words;
+    }
+    return false;
+}
+
 // ---- writing ----
 
 class FxbWriter
@@ -530,6 +547,8 @@ bool FxbReader::AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& 
         return Fail("a shader of the wrong kind");
     if (!FxbCodeIsWhole(code))
         return Fail("shader code whose tokens leave it");
+    if (FxbHasPreshader(code))
+        return Fail("a shader with a preshader, which this reader does not evaluate");
     shader = m_fx.AddShader(pixel, std::move(code));
     return true;
 }

@@ -4,6 +4,7 @@
 // code in it, and damaged files are refused with a report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -357,6 +358,23 @@ TEST(D3DXEffectBinary, StructParametersReachTheirMembersRegisters)
     fromBinary->Release();
     EXPECT_EQ(PassCalls(device, source.data(), source.size()), PassCalls(device, binary.data(), binary.size()));
     device->Release();
+}
+
+// Code with a preshader (a "PRES" comment) is refused by name, not drawn with the constants it
+// would compute left unset.
+TEST(D3DXEffectBinary, CodeWithAPreshaderIsRefused)
+{
+    std::vector<uint8_t> binary = Compile(kShaderParameterSource);
+    const std::string tag = "CTAB";
+    auto at = std::search(binary.begin(), binary.end(), tag.begin(), tag.end());
+    ASSERT_NE(binary.end(), at);
+    std::copy_n("PRES", 4, at);
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXCreateEffectCompiler(binary.data(), static_cast<UINT>(binary.size()), nullptr,
+                                                            nullptr, 0, &compiler, &errors));
+    EXPECT_EQ(nullptr, compiler);
+    EXPECT_NE(std::string::npos, BufferText(errors).find("a shader with a preshader"));
 }
 
 // MojoShader's reader, with shaders it only parses.
