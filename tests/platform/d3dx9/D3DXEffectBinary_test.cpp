@@ -399,10 +399,9 @@ struct MojoShaders
     static inline std::vector<int> s_compiled;
 };
 
-TEST(D3DXEffectBinary, AnotherReaderFindsTheSameEffect)
+// A compiled effect read by MojoShader; the shaders it hands over are listed in s_compiled.
+MOJOSHADER_effect* MojoRead(const std::vector<uint8_t>& binary)
 {
-    const std::vector<uint8_t> binary = Compile(BinarySource());
-    ASSERT_FALSE(binary.empty());
     MOJOSHADER_effectShaderContext ctx{};
     ctx.compileShader = MojoShaders::Compile;
     ctx.shaderAddRef = MojoShaders::AddRef;
@@ -414,8 +413,15 @@ TEST(D3DXEffectBinary, AnotherReaderFindsTheSameEffect)
     ctx.unmapUniformBufferMemory = MojoShaders::Unmap;
     ctx.getError = MojoShaders::Error;
     MojoShaders::s_compiled.clear();
-    MOJOSHADER_effect* fx =
-        MOJOSHADER_compileEffect(binary.data(), static_cast<unsigned int>(binary.size()), nullptr, 0, nullptr, 0, &ctx);
+    return MOJOSHADER_compileEffect(binary.data(), static_cast<unsigned int>(binary.size()), nullptr, 0, nullptr, 0,
+                                    &ctx);
+}
+
+TEST(D3DXEffectBinary, AnotherReaderFindsTheSameEffect)
+{
+    const std::vector<uint8_t> binary = Compile(BinarySource());
+    ASSERT_FALSE(binary.empty());
+    MOJOSHADER_effect* fx = MojoRead(binary);
     ASSERT_NE(nullptr, fx);
     ASSERT_EQ(0, fx->error_count) << fx->errors[0].error;
     ASSERT_EQ(10, fx->param_count);
@@ -472,18 +478,7 @@ TEST(D3DXEffectBinary, AnotherReaderFindsStructMembers)
 {
     const std::vector<uint8_t> binary = Compile(kStructParameterSource);
     ASSERT_FALSE(binary.empty());
-    MOJOSHADER_effectShaderContext ctx{};
-    ctx.compileShader = MojoShaders::Compile;
-    ctx.shaderAddRef = MojoShaders::AddRef;
-    ctx.deleteShader = MojoShaders::Delete;
-    ctx.getParseData = MojoShaders::ParseData;
-    ctx.bindShaders = MojoShaders::Bind;
-    ctx.getBoundShaders = MojoShaders::Bound;
-    ctx.mapUniformBufferMemory = MojoShaders::Map;
-    ctx.unmapUniformBufferMemory = MojoShaders::Unmap;
-    ctx.getError = MojoShaders::Error;
-    MOJOSHADER_effect* fx =
-        MOJOSHADER_compileEffect(binary.data(), static_cast<unsigned int>(binary.size()), nullptr, 0, nullptr, 0, &ctx);
+    MOJOSHADER_effect* fx = MojoRead(binary);
     ASSERT_NE(nullptr, fx);
     ASSERT_EQ(0, fx->error_count) << fx->errors[0].error;
     ASSERT_EQ(1, fx->param_count);
@@ -500,19 +495,7 @@ TEST(D3DXEffectBinary, AnotherReaderFindsShaderParameters)
 {
     const std::vector<uint8_t> binary = Compile(kShaderParameterSource);
     ASSERT_FALSE(binary.empty());
-    MOJOSHADER_effectShaderContext ctx{};
-    ctx.compileShader = MojoShaders::Compile;
-    ctx.shaderAddRef = MojoShaders::AddRef;
-    ctx.deleteShader = MojoShaders::Delete;
-    ctx.getParseData = MojoShaders::ParseData;
-    ctx.bindShaders = MojoShaders::Bind;
-    ctx.getBoundShaders = MojoShaders::Bound;
-    ctx.mapUniformBufferMemory = MojoShaders::Map;
-    ctx.unmapUniformBufferMemory = MojoShaders::Unmap;
-    ctx.getError = MojoShaders::Error;
-    MojoShaders::s_compiled.clear();
-    MOJOSHADER_effect* fx =
-        MOJOSHADER_compileEffect(binary.data(), static_cast<unsigned int>(binary.size()), nullptr, 0, nullptr, 0, &ctx);
+    MOJOSHADER_effect* fx = MojoRead(binary);
     ASSERT_NE(nullptr, fx);
     ASSERT_EQ(0, fx->error_count) << fx->errors[0].error;
     ASSERT_EQ(4, fx->param_count);
