@@ -5,6 +5,7 @@
 #include "client/ui/UIDragIcon.h"
 #include "client/ui/UIGameFrame.h"
 
+#include "client/net/GameProxy.h"
 #include "client/input/InputFrameState.h"
 #include "client/tables/UiLocationInfo.h"
 #include "client/ui/UIImeCandidateWindow.h"
@@ -346,15 +347,17 @@ bool UIManager::IsWindowOpen(int32_t uiid) const
 
 void UIManager::ShowTooltip(const char* text, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (m_bDrag || !text || !*text)
+    if (m_dragInfo.m_bDrag || !text || !*text)
         return;
     Record("ShowTooltip", x, y, text, width);
-    if (!IsWindowShown(UIID_TOOLTIP))
-        OpenWindow(UIID_TOOLTIP);
-    m_tooltip.mode = 0;
-    m_tooltip.text = text;
-    // Beside the rectangle, above it for a wide one.
-    MoveWindow(UIID_TOOLTIP, x + width, height > 0 && width / height > 1 ? y - height : y);
+    GameProxyShowTooltipText(text, x, y, width, height);
+}
+
+void UIManager::MoveWindow(int32_t uiid, int32_t x, int32_t y)
+{
+    Record("MoveWindow", uiid, x, nullptr, y);
+    if (UIWindow* window = SlotWindow(uiid))
+        window->Move(x, y);
 }
 
 bool UIManager::IsWindowShown(int32_t uiid) const
