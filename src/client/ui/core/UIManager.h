@@ -448,9 +448,9 @@ public:
     bool IsWindowShowed(int32_t uiid) const { return IsWindowShown(uiid); }
 
     // The numbered requests from outside the windows (1 delete all but the console, 2 hide,
-    // 3 show, 5 combo choice, 7 menu, 8 layout tool, 9 rewrite a layout, 10 save and 11 load
-    // the layout window, 16 menu choice, 21 close the candidates, 25 Escape); the text is the
-    // kind's file name or choice, the value its number.
+    // 3 show, 4 the sample frame, 5 combo choice, 7 menu, 8 layout tool, 9 rewrite a layout, 10 save
+    // and 11 load the layout window, 16 menu choice, 21 close the candidates, 25 Escape); the text
+    // is the kind's file name or choice, the value its number.
     int32_t HandleCommand(int32_t command, const char* text = nullptr, int32_t value = 0);
     // Kind 20: the hidden edit's IME candidate page for the candidate window (made on first
     // use); 1 when the window exists.

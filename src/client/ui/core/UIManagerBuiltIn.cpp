@@ -4,6 +4,7 @@
 
 #include "client/ui/UIDragIcon.h"
 #include "client/ui/UIGameFrame.h"
+#include "client/ui/UISampleFrame.h"
 
 #include "client/net/GameProxy.h"
 #include "client/input/InputFrameState.h"
@@ -382,6 +383,15 @@ int32_t UIManager::HandleCommand(int32_t command, const char* text, int32_t valu
     case 1: DeleteAllWindows(); break;
     case 2: HideAllWindows(); break;
     case 3: ShowAllWindows(); break;
+    case 4: {
+        // The sample frame of every basic control; saved as a new layout, never over one.
+        auto* sample = new UISampleFrame;
+        sample->BuildControls();
+        AddWindow(sample);
+        if (text && *text)
+            sample->SaveXml(text, false);
+        break;
+    }
     case 5:
         if (m_pComboOwner)
             m_pComboOwner->SendUIMessage(m_pComboList, 29, value, 0);
