@@ -4,6 +4,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/ui/UIChatHistory.h"
+#include "client/ui/UIIcon.h"
 #include "client/ui/UIGameFrame.h"
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "client/ui/UIStaticTextOptional.h"
@@ -292,5 +293,24 @@ TEST_F(UIManagerChatTest, TheComboCounterShowsFromThreeHits)
         ui->ShowComboCount();
         EXPECT_EQ(ui->IsWindowShown(UIID_COMBO_COUNT), count >= 3) << count;
     }
+}
+
+TEST_F(UIManagerChatTest, TheCombatIconAndTheLanguageMarkerReachTheirWindows)
+{
+    UIManager* ui = UIManager::Get();
+    ui->SetCombatIconToggle(true); // no quick window: nothing
+    WriteLayout("UIQuickMenu.xml", ChatTestFrame("<Object class=\"UIIcon\" name=\"combat\" x=\"0\" y=\"0\" "
+                                                 "width=\"20\" height=\"20\" />"));
+    ASSERT_NE(ui->OpenWindow(UIID_QUICK), nullptr);
+    auto* icon = dynamic_cast<UIIcon*>(ui->GetWindow(UIID_QUICK)->FindControl("UIIcon", "combat"));
+    ASSERT_NE(icon, nullptr);
+    for (const bool on : {true, false, true})
+    {
+        ui->SetCombatIconToggle(on);
+        EXPECT_EQ(icon->GetToggle(), on);
+    }
+    ui->ClearSentEvents();
+    EXPECT_TRUE(ui->NotifyImeModeChanged());
+    EXPECT_EQ(ui->GetSentEvents(), (std::vector<std::pair<int32_t, int32_t>>{{UIID_CHAT, 50}}));
 }
 } // namespace

@@ -6,10 +6,12 @@
 #include "client/game/GameInfo.h"
 #include "client/input/InputDevice.h"
 #include "client/ui/UIDragIcon.h"
+#include "client/ui/core/UIScriptBinding.h"
 #include "client/zip/ZipManager.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <string>
 #include <vector>
@@ -347,5 +349,23 @@ TEST_F(UIManagerDragTest, SuccessGoesToTheOpenSourceWindowOfTheKind)
     TakeLog();
     ui->DragSuccess();
     EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(UIManagerDragTest, ADropTargetsScriptReportsSuccessThroughTheManager)
+{
+    UIManager* ui = UIManager::Get();
+    auto* inventory = new DragTargetFrame("inventory");
+    inventory->Create(0, 0, 10, 10);
+    ui->AddWindow(inventory);
+    ui->SetWindowSlot(UIID_INVENTORY, inventory);
+    SDragInfo info = Drag(UIDRAG_ITEM, 501, 1);
+    ui->StartDrag(&info);
+    TakeLog();
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    BindManagerObject(L, "Manager");
+    EXPECT_EQ(luaL_dostring(L, "Manager:DragSuccess()"), 0) << lua_tostring(L, -1);
+    lua_close(L);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"inventory:DragSuccess"}));
 }
 } // namespace
