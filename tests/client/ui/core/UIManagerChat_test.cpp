@@ -9,7 +9,10 @@
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/UITalkBalloon.h"
+#include "client/render/Camera.h"
 #include "client/world/GameWorld.h"
+
+#include "../../objects/CharacterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -312,5 +315,45 @@ TEST_F(UIManagerChatTest, TheCombatIconAndTheLanguageMarkerReachTheirWindows)
     ui->ClearSentEvents();
     EXPECT_TRUE(ui->NotifyImeModeChanged());
     EXPECT_EQ(ui->GetSentEvents(), (std::vector<std::pair<int32_t, int32_t>>{{UIID_CHAT, 50}}));
+}
+
+TEST_F(UIManagerChatTest, AChatLineOverACharacterReplacesItsBalloon)
+{
+    const bool worldExisted = CGameWorld::Exists();
+    if (!worldExisted)
+        CGameWorld::Create();
+    CGameWorld* world = CGameWorld::Get();
+    constexpr uint64_t kSpeaker = 0x0000000300000005ull;
+    CCharacterTestScene* scene = nullptr;
+    std::unique_ptr<CPcUnderTest> pc = MakeRecordedPc(&scene);
+    CPcUnderTest* speaker = pc.get();
+    world->AddGameObject(pc.release(), kSpeaker);
+    CCamera camera;
+    world->SetCamera(&camera);
+    UIManager* ui = UIManager::Get();
+
+    world->ShowChatBalloon(kSpeaker, "hello", 2400);
+    auto* first = reinterpret_cast<UIWindow*>(speaker->OnMessage(nullptr, ENTM_GET_CHAT_BALLOON, 0, 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(ui->IsTalkBalloon(first));
+    auto* wall = dynamic_cast<UITalkBalloon*>(first->FindControl("UITalkBalloon", "wall"));
+    ASSERT_NE(wall, nullptr);
+    int a = 0;
+    int b = 0;
+    wall->GetSpeaker(a, b);
+    EXPECT_EQ((std::vector<int>{a, b, wall->GetTalkEndTime()}), (std::vector<int>{5, 3, 2400}));
+
+    world->ShowChatBalloon(kSpeaker, "again", 2400);
+    auto* second = reinterpret_cast<UIWindow*>(speaker->OnMessage(nullptr, ENTM_GET_CHAT_BALLOON, 0, 0));
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(ui->IsTalkBalloon(second));
+    EXPECT_FALSE(ui->IsTalkBalloon(first)) << "one balloon a speaker";
+    NextFrame();
+    // Nobody by that id: nothing.
+    world->ShowChatBalloon(0x99, "nobody", 2400);
+    world->SetCamera(nullptr);
+    world->DeleteAllGameObjects();
+    if (!worldExisted)
+        CGameWorld::Destroy();
 }
 } // namespace
