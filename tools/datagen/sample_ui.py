@@ -336,17 +336,36 @@ def game_text_tiled(name, x, y, w, h, cls="UIWallpaperTiled"):
 GAME_TEXT_WINDOW_LAYOUTS = {
     "mes_conf.xml": game_text_box("mes_conf", [("button_confirm", 120, "확인")]),
     "mes_yesno.xml": game_text_box("mes_yesno", [("button_confirm", 70, "예"), ("button_cancel", 170, "아니오")]),
-    # The balloon's text "error" over its frame "wall"; the tail is the frame's bottom piece.
+    # The balloon's text "error" over its frame "wall"; the tail is the frame's bottom piece. The
+    # manager sizes the balloon to the text with the text's position as its margins.
     "UITalkBalloon.xml": frame("talkballoon", 0, 0, 160, 60,
                                "  " + game_text_tiled("wall", 0, 0, 160, 60, "UITalkBalloon")
                                + '<UITalkBalloon>' + control_wallpaper("UIWallpaper", "controls\\frame_b.tga", 0)
                                + '</UITalkBalloon></Object>\n'
-                               + game_text_rich("error", 0, 0, 160, 40, align=0)),
+                               + game_text_rich("error", 8, 6, 144, 40, align=0)),
     "UIToolTip.xml": frame("tooltip", 0, 0, 200, 40,
                            "  " + game_text_tiled("bg", 0, 0, 200, 40) + "</Object>\n"
                            + game_text_rich("text", 0, 0, 200, 40, align=0)),
 }
 SPECIAL.update(GAME_TEXT_WINDOW_LAYOUTS)
+
+
+# ---- Chat into windows: the whisper window and the notify subtitle ----
+# A whisper window's lines go to its "UIChatHistory" "Chat_Box"; the subtitle's text to its
+# "UIStaticTextOptional" "error".
+CHAT_WINDOW_LAYOUTS = {
+    "UIWhisperChat.xml": frame("whisperchat", 0, 0, 260, 180,
+                               button("close", 236, 4, 20, 20, "X", "Frame:DeleteMe()")
+                               + '  <Object class="UIChatHistory" name="Chat_Box" x="6" y="28" width="248" '
+                               'height="120"><UIChatHistory lineheight="16" visibleheight="120" textoffset="2 2" '
+                               'bgcolor="240 240 240">' + FONT + '</UIChatHistory></Object>\n'
+                               + edit("input", 6, 152, 248, 22)),
+    "notifySubtitles.xml": frame("notifysubtitles", 0, 0, 600, 24,
+                                 '  <Object class="UIStaticTextOptional" name="error" x="0" y="2" width="600" '
+                                 'height="20"><UIStaticText text="" aligntype="1" textoffset="0 2">' + FONT
+                                 + '</UIStaticText></Object>\n'),
+}
+SPECIAL.update(CHAT_WINDOW_LAYOUTS)
 
 # ---- The game's drop-downs and sub-menu: the rich-text combo list and the pop-up menu ----
 SPECIAL["comboboxlistex.xml"] = (

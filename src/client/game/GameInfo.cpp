@@ -434,7 +434,7 @@ void CGameInfo::ShowSystemMessage(int32_t messageId)
 void CGameInfo::ShowMessage(const char* text)
 {
     if (UIManager::IsCreated())
-        UIManager::Get()->ShowNotifyText(text);
+        UIManager::Get()->ShowErrorMessage(text);
 }
 
 int32_t GetSystemTextStringId(int32_t messageId)

@@ -1,5 +1,6 @@
 #include "client/ui/UIImeCandidateWindow.h"
 
+#include "client/ui/UIImeCandidateListBox.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "client/ui/core/UIXmlLayout.h"
@@ -78,6 +79,12 @@ int UIImeCandidateWindow::SendUIMessage(UIWindow* sender, int messageId, intptr_
             m_candidateLine += " " + std::to_string(i + 1) + m_page.texts[i];
         if (m_textControl)
             m_textControl->SetText(m_candidateLine.c_str());
+        // A layout's candidate list shows the page one candidate a row.
+        if (UIImeCandidateListBox* list = CandidateList())
+        {
+            list->SetTexts(m_page.texts);
+            list->SetShow(true);
+        }
         Invalidate();
         return 0;
     }
@@ -85,10 +92,17 @@ int UIImeCandidateWindow::SendUIMessage(UIWindow* sender, int messageId, intptr_
     {
         m_candidateLine.clear();
         m_page = SImeCandidatePage();
+        if (UIImeCandidateListBox* list = CandidateList())
+            list->Hide();
         SetShow(false);
         return 0;
     }
     return UIXmlFrame::SendUIMessage(sender, messageId, a, b);
+}
+
+UIImeCandidateListBox* UIImeCandidateWindow::CandidateList()
+{
+    return dynamic_cast<UIImeCandidateListBox*>(FindControl("UIImeCandidateListBox", "candidate"));
 }
 
 void UIImeCandidateWindow::Draw()

@@ -2,13 +2,15 @@
 // The interface's IME candidate window at the top right of the screen: one line of the input
 // method's current page of candidates, each numbered from 1, over a background that shows
 // whether pages come before or after it. There is one at a time, made on first use; the
-// interface manager drives it with commands 20 (a page) and 21 (closed).
+// interface manager drives it with commands 20 (a page) and 21 (closed). Built from a layout
+// it may hold a candidate list that shows the page as rows.
 #include "client/ui/core/UIHiddenEdit.h"
 #include "client/ui/core/UIXmlFrame.h"
 
 #include <string>
 #include <vector>
 
+class UIImeCandidateListBox;
 class UIStaticText;
 class UIWallpaper;
 
@@ -40,6 +42,9 @@ public:
     UIStaticText* GetTextControl() const { return m_textControl; }
     // The background picture for a page.
     static const char* BackgroundFor(const SImeCandidatePage& page);
+
+    // A layout's "UIImeCandidateListBox" named "candidate", which shows the page too.
+    UIImeCandidateListBox* CandidateList();
 
 private:
     UIImeCandidateWindow() = default;

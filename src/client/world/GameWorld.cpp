@@ -1,5 +1,6 @@
 #include "client/world/GameWorld.h"
 
+#include "client/objects/Character.h"
 #include "client/objects/EffectObject.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/Npc.h"
@@ -15,9 +16,11 @@
 #include "client/terrain/SkyManager.h"
 
 #include "client/app/GameApp.h"
+#include "client/render/Camera.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
+#include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
 #include "client/world/WorldFrame.h"
@@ -326,6 +329,20 @@ void CGameWorld::ShowChatBalloon(uint64_t objectId, const char* text, int32_t va
 {
     if (FindObject(objectId))
         RecordCall("ShowChatBalloon", objectId, {value, static_cast<int64_t>(text ? strlen(text) : 0)});
+    // Over a character's head: the one balloon it had goes, a new one takes its place.
+    auto* character = dynamic_cast<CCharacter*>(FindGameObjectById(objectId));
+    if (!character || !m_pCamera || !UIManager::IsCreated())
+        return;
+    NiPoint3 head = character->GetPosition();
+    head.z += static_cast<float>(character->OnMessage(nullptr, ENTM_GET_HEIGHT, 0, 0));
+    float x = 0.0f;
+    float y = 0.0f;
+    m_pCamera->WorldToScreen(head, x, y);
+    UIManager* ui = UIManager::Get();
+    ui->DeleteTalkBalloon(reinterpret_cast<UIWindow*>(character->OnMessage(nullptr, ENTM_GET_CHAT_BALLOON, 0, 0)));
+    UIWindow* balloon =
+        ui->CreateTalkBalloon(static_cast<int32_t>(x), static_cast<int32_t>(y), text, 0, value, objectId);
+    character->OnMessage(nullptr, ENTM_SET_CHAT_BALLOON, reinterpret_cast<intptr_t>(balloon), 0);
 }
 
 void CGameWorld::ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t change)

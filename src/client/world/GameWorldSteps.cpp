@@ -24,7 +24,6 @@ namespace
 {
 // Interface events and windows of the steps.
 constexpr int32_t STEPS_EVENT_PLAYER_EQUIP_CHANGED = 27;
-constexpr int32_t STEPS_COMBO_SHOWN_FROM = 3;
 constexpr int32_t STEPS_TAB_TARGET_SOUND = 3;
 // The preview is refreshed again this long after a refresh that found its model still loading.
 constexpr float STEPS_PREVIEW_RETRY = 0.2f;
@@ -195,9 +194,7 @@ void CGameWorld::ProcessUIDelayUpdate(float delta)
         case DELAYED_COMBO_COUNT_2:
             if (ui)
             {
-                const CGameInfo* info = StepsGameInfo();
-                if (info && info->GetComboCount() >= STEPS_COMBO_SHOWN_FROM)
-                    ui->ShowWindow(UIID_COMBO_COUNT, true);
+                ui->ShowComboCount();
                 ui->SendEvent(UIID_COMBO_COUNT, EVENT_REFRESH_HP);
             }
             break;

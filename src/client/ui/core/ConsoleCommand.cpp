@@ -208,7 +208,7 @@ void ConsoleInterface(const SConsoleArgs& args, int number)
     case 6:
         if (args.count > 1 && !ConsoleFileNameAccepted(args.Token(1)))
             break;
-        ConsoleNotAvailable(args);
+        ui->HandleCommand(4, args.count > 1 ? args.Token(1) : nullptr, 0);
         break;
     case 7:
         if (args.count >= 5)

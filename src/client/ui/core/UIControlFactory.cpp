@@ -6,6 +6,7 @@
 #include "client/ui/UIStaticTextMultilineOptional.h"
 #include "client/ui/UIStaticTextClick.h"
 #include "client/ui/UIStaticTextLineFocus.h"
+#include "client/ui/UIImeCandidateListBox.h"
 #include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/UIStaticTextResize.h"
 #include "client/ui/UIStaticToggleText.h"
@@ -273,6 +274,9 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 53: return new UIStaticToggleText;
     case 61: return new UIStaticTextResize;
     case 78: return new UIStaticTextLineFocus;
+    // The input method's candidate list and its rows.
+    case 79: return new UIImeCandidateListBox;
+    case 80: return new UIImeCandidateListBoxItem;
     // The chat history.
     case 39: return new UIChatHistory;
     case 7: return new UISingleLineEditControlSupportedTag;

@@ -16,8 +16,6 @@ WNDPROC g_hiddenEditPreviousProc = nullptr;
 UIHiddenEdit* g_hiddenEditOwner = nullptr;
 
 constexpr DWORD kHiddenEditStyle = 0x500010C4u;
-constexpr int kHiddenEditChat = 6;               // UIID_CHAT
-constexpr int kHiddenEditLanguageMarkEvent = 50; // "CheckLanguageMarker"
 
 UIManager* HiddenEditManager()
 {
@@ -650,7 +648,7 @@ bool UIHiddenEdit::ImeNotify(WPARAM command, LPARAM, LRESULT&)
         break;
     case IMN_SETCONVERSIONMODE:
         if (ui)
-            ui->SendEvent(kHiddenEditChat, kHiddenEditLanguageMarkEvent);
+            ui->NotifyImeModeChanged();
         EnforceConversionMode();
         break;
     case IMN_SETOPENSTATUS: consumed = EnforceConversionMode(); break;

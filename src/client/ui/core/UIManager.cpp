@@ -91,14 +91,6 @@ void UIManager::CloseAllWindows()
         DeleteWindow(slot.second);
 }
 
-void UIManager::AddWhisperChat(int32_t, int32_t, const char* name, const char* text, bool)
-{
-    std::string line = name ? name : "";
-    line += ": ";
-    line += text ? text : "";
-    Record("AddWhisperChat", 0, 0, line.c_str());
-}
-
 void UIManager::AddWhisperWindow(const char* name, UIWindow* window)
 {
     if (name && *name && window)
@@ -115,11 +107,6 @@ void UIManager::RemoveWhisperWindow(const char* name)
 {
     if (name)
         m_whisperWindows.erase(name);
-}
-
-void UIManager::ShowNotifyText(const char* text)
-{
-    m_notifyText = text ? text : "";
 }
 
 void UIManager::PlaySound(int32_t soundId)

@@ -131,6 +131,7 @@ enum UIID
 // Window ids without a name.
 constexpr int32_t UIID_LOGIN_BACKGROUND = 45;
 constexpr int32_t UIID_CHARACTER_MAKE = 50;
+constexpr int32_t UIID_TALK_BALLOON = 42;
 
 // Interface events sent to windows.
 enum EventType
@@ -159,6 +160,7 @@ enum EventType
     EVENT_GUILD_MEMBER_SECEDED = 44,
     EVENT_GUILD_MEMBER_UPDATE = 45,
     EVENT_CHECK_BROKEN_ITEM = 47,
+    EVENT_DELETE_ITEM = 48,
     EVENT_REPAIR_COST = 49,
     EVENT_UNSELECT_ALL = 53,
     EVENT_DELETE_ALL_PARTY_MEMBERS = 54,
@@ -190,6 +192,44 @@ struct SUiCallRecord
 
 struct SImeCandidatePage;
 
+// The kinds of a drag: what is dragged and from where.
+enum UIDragKind
+{
+    UIDRAG_ITEM = 0,
+    UIDRAG_EQUIP = 1,
+    UIDRAG_SKILL = 2,
+    UIDRAG_QUICK_SLOT = 3,
+    UIDRAG_MERCHANT = 4,
+    UIDRAG_TRADE = 5,
+    UIDRAG_LOOTING = 6,
+    UIDRAG_STUFF_MAKE = 7,
+    UIDRAG_SEND_POST = 8,
+    UIDRAG_POST_DETAIL = 9,
+    UIDRAG_COMMAND_MENU = 10,
+    UIDRAG_COMMAND_SLOT = 11,
+    UIDRAG_STUFF_MAKE_ITEM = 12,
+    UIDRAG_BANK = 13,
+};
+
+// The quick-slot entry that stands for a learned skill.
+constexpr int32_t UIDRAG_SKILL_SLOT = 100;
+
+// One drag as its source describes it; the manager keeps a copy while it runs, and the drop
+// target reads it from there.
+struct SDragInfo
+{
+    // The source's slot or index (the command slot for kind 11; 100 for a quick-slot skill).
+    int32_t slot = 0;
+    bool m_bDrag = false;
+    int32_t kind = 0;
+    // The kind the item-count window acts for after a drop on no window.
+    int32_t pendingKind = 0;
+    int32_t typeId = 0;
+    int32_t count = 0;
+    // For the drop targets; a quick-slot drag carries its page in [4] and its slot in [5].
+    int32_t extra[7] = {};
+};
+
 class UIManager
 {
 public:
@@ -201,7 +241,8 @@ public:
     void SetResolution(int32_t width, int32_t height);
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
-    void MoveWindow(int32_t uiid, int32_t x, int32_t y) { Record("MoveWindow", uiid, x, nullptr, y); }
+    // Moves the open window of the id.
+    void MoveWindow(int32_t uiid, int32_t x, int32_t y);
     // What the tooltip window holds: a text (mode 0) or an item (mode 1, by item id and serial).
     struct STooltipContent
     {
@@ -291,6 +332,18 @@ public:
     void RelayoutWindows();
     // The left and right buttons exchanged (the system's swap-buttons setting).
     void SetSwapButtons(bool swap) { m_bSwapButtons = swap; }
+
+    // ---- Drag and drop: the record copied whole; with m_bDrag set the drag icon (window 39)
+    // follows the pointer until the left button is released, over a window (its OnDrop) or
+    // over none (DropOutside), each followed by EndDrag.
+    void StartDrag(const SDragInfo* info);
+    SDragInfo* GetDragInfo() { return &m_dragInfo; }
+    bool IsDragging() const { return m_dragInfo.m_bDrag; }
+    void EndDrag();
+    // The drag's source window (inventory, equipment or bank) hears OnDragSuccess when open.
+    void DragSuccess();
+    // The rules of a release over no window, by kind.
+    void DropOutside();
 
     // The drop-down of a combo box: at most one open, above every window, with its owner.
     struct SComboBoxListRequest
@@ -395,21 +448,43 @@ public:
     bool IsWindowShowed(int32_t uiid) const { return IsWindowShown(uiid); }
 
     // The numbered requests from outside the windows (1 delete all but the console, 2 hide,
-    // 3 show, 5 combo choice, 7 menu, 8 layout tool, 9 rewrite a layout, 10 save and 11 load
-    // the layout window, 16 menu choice, 21 close the candidates, 25 Escape); the text is the
-    // kind's file name or choice, the value its number.
+    // 3 show, 4 the sample frame, 5 combo choice, 7 menu, 8 layout tool, 9 rewrite a layout, 10 save
+    // and 11 load the layout window, 16 menu choice, 21 close the candidates, 25 Escape); the text
+    // is the kind's file name or choice, the value its number.
     int32_t HandleCommand(int32_t command, const char* text = nullptr, int32_t value = 0);
     // Kind 20: the hidden edit's IME candidate page for the candidate window (made on first
     // use); 1 when the window exists.
     int32_t HandleCommand(int32_t command, const SImeCandidatePage& page, int32_t value);
     // The Escape chain; flag: the game's own Escape step cancelled something already.
     void ProcessEscape(bool flag);
-    void AddWhisperChat(int32_t x, int32_t y, const char* name, const char* text, bool flag);
+    // A whisper line into the name's window; a new name opens one when the player lets
+    // whispers pop up or forceOpen is set (at most kMaxWhisperWindows), else the line is dropped.
+    // The first two arguments are not read.
+    void AddWhisperChat(int32_t x, int32_t y, const char* name, const char* text, bool forceOpen);
+    static constexpr size_t kMaxWhisperWindows = 16;
     // The whisper windows by the character name each talks to.
     void AddWhisperWindow(const char* name, UIWindow* window);
     UIWindow* FindWhisperWindow(const char* name) const;
     void RemoveWhisperWindow(const char* name);
-    void ShowNotifyText(const char* text);
+    // A fresh notify-subtitles window (41) with the text in its "error" child; the one shown
+    // before goes at the next update.
+    void ShowErrorMessage(const char* text);
+    // The talk balloon (window 42) over a speaker, sized to its laid-out text and centred on
+    // (x, y); start and end are the balloon's talk times, owner the speaker's id. A layout
+    // without its "error" text or "wall" balloon is reported and deleted: null.
+    UIWindow* CreateTalkBalloon(int32_t x, int32_t y, const char* text, int32_t start, int32_t end, uint64_t owner);
+    // Only a registered balloon is deleted.
+    void DeleteTalkBalloon(UIWindow* balloon);
+    bool IsTalkBalloon(const UIWindow* balloon) const
+    {
+        return m_balloonSet.count(const_cast<UIWindow*>(balloon)) != 0;
+    }
+    // The combo counter (72) from three hits on.
+    void ShowComboCount();
+    // The quick window's (18) "combat" icon.
+    void SetCombatIconToggle(bool on);
+    // The chat window checks its language marker (event 50).
+    bool NotifyImeModeChanged();
     // Shows a line in the chat window (kind 0 ordinary, 4 party or notice).
     void AddChatMessage(const char* text, int32_t kind = 0);
     const std::string& GetLastChatMessage() const { return m_lastChatMessage; }
@@ -460,7 +535,7 @@ private:
     bool m_editInputPending = false;
     int32_t m_lastMouseX = -1;
     int32_t m_lastMouseY = -1;
-    bool m_bDrag = false;
+    SDragInfo m_dragInfo;
     int32_t m_cursorState = 0;
     UIWindow* m_pCapture = nullptr;
     UIWindow* m_pComboOwner = nullptr;

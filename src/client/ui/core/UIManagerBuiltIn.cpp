@@ -4,7 +4,9 @@
 
 #include "client/ui/UIDragIcon.h"
 #include "client/ui/UIGameFrame.h"
+#include "client/ui/UISampleFrame.h"
 
+#include "client/net/GameProxy.h"
 #include "client/input/InputFrameState.h"
 #include "client/tables/UiLocationInfo.h"
 #include "client/ui/UIImeCandidateWindow.h"
@@ -346,15 +348,17 @@ bool UIManager::IsWindowOpen(int32_t uiid) const
 
 void UIManager::ShowTooltip(const char* text, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (m_bDrag || !text || !*text)
+    if (m_dragInfo.m_bDrag || !text || !*text)
         return;
     Record("ShowTooltip", x, y, text, width);
-    if (!IsWindowShown(UIID_TOOLTIP))
-        OpenWindow(UIID_TOOLTIP);
-    m_tooltip.mode = 0;
-    m_tooltip.text = text;
-    // Beside the rectangle, above it for a wide one.
-    MoveWindow(UIID_TOOLTIP, x + width, height > 0 && width / height > 1 ? y - height : y);
+    GameProxyShowTooltipText(text, x, y, width, height);
+}
+
+void UIManager::MoveWindow(int32_t uiid, int32_t x, int32_t y)
+{
+    Record("MoveWindow", uiid, x, nullptr, y);
+    if (UIWindow* window = SlotWindow(uiid))
+        window->Move(x, y);
 }
 
 bool UIManager::IsWindowShown(int32_t uiid) const
@@ -379,6 +383,15 @@ int32_t UIManager::HandleCommand(int32_t command, const char* text, int32_t valu
     case 1: DeleteAllWindows(); break;
     case 2: HideAllWindows(); break;
     case 3: ShowAllWindows(); break;
+    case 4: {
+        // The sample frame of every basic control; saved as a new layout, never over one.
+        auto* sample = new UISampleFrame;
+        sample->BuildControls();
+        AddWindow(sample);
+        if (text && *text)
+            sample->SaveXml(text, false);
+        break;
+    }
     case 5:
         if (m_pComboOwner)
             m_pComboOwner->SendUIMessage(m_pComboList, 29, value, 0);

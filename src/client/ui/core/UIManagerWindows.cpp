@@ -307,10 +307,10 @@ void UIManager::RouteMouse(UIWindow* target, int x, int y, int wheel, int left, 
     }
     if (left == kUIManagerReleased)
     {
-        if (m_bDrag)
+        if (m_dragInfo.m_bDrag)
         {
             target->OnDrop();
-            m_bDrag = false;
+            EndDrag();
         }
         else
             target->OnLButtonUp(cx, cy);
@@ -357,7 +357,7 @@ bool UIManager::Update(float elapsedSeconds, bool& outPressedOutside)
     if (m_bSwapButtons)
         std::swap(left, right);
 
-    if (m_bDrag)
+    if (m_dragInfo.m_bDrag)
         if (UIWindow* icon = SlotWindow(UIID_DRAG_ICON))
             icon->Move(x - kUIManagerDragIconOffset, y - kUIManagerDragIconOffset);
 
@@ -371,8 +371,11 @@ bool UIManager::Update(float elapsedSeconds, bool& outPressedOutside)
             m_leftPressedOutside = true;
         if (right == kUIManagerPressed)
             m_rightPressedOutside = true;
-        if (m_bDrag && left == kUIManagerReleased)
-            m_bDrag = false;
+        if (m_dragInfo.m_bDrag && left == kUIManagerReleased)
+        {
+            DropOutside();
+            EndDrag();
+        }
     }
     if (left == kUIManagerReleased)
         m_leftPressedOutside = false;
@@ -393,7 +396,7 @@ bool UIManager::Update(float elapsedSeconds, bool& outPressedOutside)
     m_lastMouseY = y;
     m_pHoverWindow = target;
     outPressedOutside = m_leftPressedOutside || m_rightPressedOutside;
-    return target != nullptr || m_bDrag;
+    return target != nullptr || m_dragInfo.m_bDrag;
 }
 
 void UIManager::Draw(CRenderer* renderer)

@@ -317,6 +317,8 @@ int UIScriptSetFocusEditNull(lua_State*, UIWindow*)
 }
 int UIScriptDragSuccess(lua_State*, UIWindow*)
 {
+    if (UIManager::IsCreated())
+        UIManager::Get()->DragSuccess();
     return 0;
 }
 
