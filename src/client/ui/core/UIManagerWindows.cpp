@@ -209,6 +209,8 @@ void UIManager::Clear()
     m_pImeCandidate = nullptr;
     // The console goes with the rest: the player's keys must not stay blocked by it.
     g_bConsoleShown = false;
+    // So does a drag: its icon is gone, and the next release in the new mode must not drop it.
+    m_dragInfo.m_bDrag = false;
 }
 
 UIWindow* UIManager::HitTest(int x, int y)

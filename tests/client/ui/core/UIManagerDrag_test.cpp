@@ -284,6 +284,22 @@ TEST_F(UIManagerDragTest, AReleaseOverNoWindowRunsTheRuleOfItsKind)
     }
 }
 
+// Clearing the interface (a mode change) ends a drag: the release that follows drops nothing.
+TEST_F(UIManagerDragTest, ClearingTheInterfaceEndsADrag)
+{
+    UIManager* ui = UIManager::Get();
+    ui->Clear();
+    Step();
+    StartAt(900, 700, Drag(UIDRAG_ITEM, 501, 1));
+    ASSERT_TRUE(ui->IsDragging());
+    ui->Clear();
+    EXPECT_FALSE(ui->IsDragging());
+    CGameInfo::Get()->SetDropItemCount(-1);
+    ReleaseAt(905, 705);
+    EXPECT_FALSE(ui->IsWindowOpen(UIID_ITEM_DEL_SELECT));
+    EXPECT_EQ(CGameInfo::Get()->GetDropItemCount(), -1);
+}
+
 TEST_F(UIManagerDragTest, QuickSlotPostAndCommandDropsTellTheirWindows)
 {
     UIManager* ui = UIManager::Get();
