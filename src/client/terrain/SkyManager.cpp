@@ -64,7 +64,12 @@ void CSkyManager::Update(float step, float time, CCamera* camera, CBackGroundPar
 void CSkyManager::DrawSkyDome(CRenderer* renderer, CCamera* camera, bool draw)
 {
     m_pSkyDome->Draw(renderer, camera, draw);
-    if (renderer && draw)
+}
+
+void CSkyManager::DrawLensFlare(CRenderer* renderer)
+{
+    // A hidden flare leaves the frame's camera as it is.
+    if (renderer && m_pLensFlare->GetVisibility() > 0.0f)
         m_pLensFlare->Draw(renderer);
 }
 

@@ -37,6 +37,9 @@ public:
     void Update(float step, float time, CCamera* camera, CBackGroundParam* param, CCollisionRayTester* tester,
                 NiDirectionalLight* globalDirLight);
     void DrawSkyDome(CRenderer* renderer, CCamera* camera, bool draw);
+    // The flare over the finished scene (screen space: the caller's camera is replaced, so it
+    // comes after the scene's passes and before the interface).
+    void DrawLensFlare(CRenderer* renderer);
     // Ten lines of sun and time statistics from the row after row; row ends on the last line.
     void DrawScatteringStats(CRenderer* renderer, int32_t& row);
 

@@ -275,6 +275,8 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     renderer->RenderForceAlphaList();
     renderer->FlushAlphaSortedGeometry();
     renderer->RenderBillboardEffectList();
+    // The sun's flare over the finished scene.
+    m_pSkyManager->DrawLensFlare(renderer);
     if (g_bPostEffect && CPostEffectManager::Get())
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() pe end");

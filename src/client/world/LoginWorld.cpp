@@ -223,6 +223,7 @@ void CLoginWorld::Render(CCamera* camera, CRenderer* renderer)
         pc->Render(renderer);
     RenderWorldPasses(renderer, camera);
     renderer->RenderBillboardEffectList();
+    m_pSkyManager->DrawLensFlare(renderer);
     m_pFrameServices->DrawInterface(renderer);
     m_pFrameServices->DrawScreenFade(renderer, m_frameDelta);
     renderer->EndCamera();
