@@ -5,14 +5,15 @@
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiUnionBV.h"
+#include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiStream.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiTriStrips.h"
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiZBufferProperty.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -75,79 +76,132 @@ bool WriteModel(const SampleModel& model, const std::filesystem::path& path)
     kStream.InsertObject(spRoot);
     return kStream.Save(path.string().c_str());
 }
-// The sky dome of the login scene: a vertex-coloured sphere of radius 1000 around the camera,
-// pale at the horizon, deep blue at the zenith and fading below the horizon to a dim ground
-// haze (the scene's ground stands in front of it). It lights itself (emissive vertex colours),
-// is seen from inside (both faces) and writes no depth.
+// The sky dome: three strip meshes named as the sky-dome list names them, drawn in this order
+// around the camera. "stars" is the whole vertex-coloured sphere of radius 1000, pale at the
+// horizon, deep blue at the zenith and fading below the horizon to a dim ground haze; "clouds"
+// is a faint white cap over it and "farclouds" a faint band along the horizon, both blended
+// over the sphere. Each row of a mesh is one strip; texture set 0 runs once around (u) and from
+// the mesh's lowest to its highest row (v). They light themselves (emissive vertex colours), are
+// seen from inside (both faces) and write no depth.
 constexpr int kDomeSegments = 24;
-constexpr int kDomeRings = 8;       // from the horizon up to the zenith
-constexpr int kDomeGroundRings = 4; // from the nadir up to the horizon
 constexpr float kDomeRadius = 1000.0f;
+
+struct SDomeBand
+{
+    const char* name;
+    float radius;
+    float lowElevation, highElevation; // fractions of a quarter turn, -1 nadir to +1 zenith
+    int rows;                          // rows of strips between them
+    bool blended;
+    NiColorA (*color)(float elevation);
+};
 
 NiColorA DomeLerp(const NiColorA& a, const NiColorA& b, float t)
 {
-    return NiColorA(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f);
+    return NiColorA(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
+}
+
+NiColorA DomeSkyColor(float height)
+{
+    const NiColorA ground(0.30f, 0.34f, 0.30f, 1.0f);
+    const NiColorA horizon(0.78f, 0.86f, 0.95f, 1.0f);
+    const NiColorA zenith(0.20f, 0.40f, 0.82f, 1.0f);
+    return height < 0.0f ? DomeLerp(horizon, ground, -height) : DomeLerp(horizon, zenith, height);
+}
+
+NiColorA DomeCloudColor(float height)
+{
+    // Thickest half-way up, gone at the cap's rim.
+    const float a = 0.2f * std::sin(3.1415927f * std::min(1.0f, std::max(0.0f, (height - 0.25f) / 0.75f)));
+    return NiColorA(1.0f, 1.0f, 1.0f, a);
+}
+
+NiColorA DomeFarCloudColor(float height)
+{
+    const float a = 0.25f * std::sin(3.1415927f * std::min(1.0f, std::max(0.0f, height / 0.2f)));
+    return NiColorA(0.92f, 0.94f, 0.97f, a);
+}
+
+const SDomeBand kDomeBands[] = {
+    {"stars", kDomeRadius, -1.0f, 1.0f, 12, false, DomeSkyColor},
+    {"clouds", kDomeRadius * 0.98f, 0.25f, 1.0f, 6, true, DomeCloudColor},
+    {"farclouds", kDomeRadius * 0.96f, 0.0f, 0.2f, 2, true, DomeFarCloudColor},
+};
+
+NiTriStrips* MakeDomeBand(const SDomeBand& band)
+{
+    const int ringVertices = kDomeSegments + 1;
+    const int rings = band.rows + 1;
+    const unsigned short vertices = static_cast<unsigned short>(rings * ringVertices);
+    NiPoint3* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * vertices));
+    NiPoint3* normals = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * vertices));
+    NiColorA* colors = static_cast<NiColorA*>(NiMemAlloc(sizeof(NiColorA) * vertices));
+    NiPoint2* uvs = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * vertices));
+    for (int ring = 0; ring < rings; ++ring)
+    {
+        const float v = static_cast<float>(ring) / static_cast<float>(band.rows);
+        const float height = band.lowElevation + (band.highElevation - band.lowElevation) * v;
+        const float elevation = 1.5707963f * height;
+        const NiColorA color = band.color(height);
+        for (int segment = 0; segment < ringVertices; ++segment)
+        {
+            const float u = static_cast<float>(segment) / kDomeSegments;
+            const float azimuth = 6.2831853f * u;
+            const int i = ring * ringVertices + segment;
+            const NiPoint3 direction(std::cos(elevation) * std::cos(azimuth), std::cos(elevation) * std::sin(azimuth),
+                                     std::sin(elevation));
+            points[i] = direction * band.radius;
+            normals[i] = -direction;
+            colors[i] = color;
+            uvs[i] = NiPoint2(u, 1.0f - v);
+        }
+    }
+    // One strip per row: lower and upper ring vertex in turn.
+    const unsigned short stripLength = static_cast<unsigned short>(2 * ringVertices);
+    unsigned short* lengths = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * band.rows));
+    unsigned short* list = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * stripLength * band.rows));
+    unsigned short* out = list;
+    for (int row = 0; row < band.rows; ++row)
+    {
+        lengths[row] = stripLength;
+        for (int segment = 0; segment < ringVertices; ++segment)
+        {
+            *out++ = static_cast<unsigned short>(row * ringVertices + segment);
+            *out++ = static_cast<unsigned short>((row + 1) * ringVertices + segment);
+        }
+    }
+    const unsigned short triangles = static_cast<unsigned short>((stripLength - 2) * band.rows);
+    NiTriStrips* strips = new NiTriStrips(vertices, points, normals, colors, uvs, 1, 0, triangles,
+                                          static_cast<unsigned short>(band.rows), lengths, list);
+    strips->SetName(band.name);
+    NiVertexColorProperty* vertexColor = new NiVertexColorProperty;
+    vertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    vertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    strips->AttachProperty(vertexColor);
+    NiStencilProperty* stencil = new NiStencilProperty;
+    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    strips->AttachProperty(stencil);
+    NiZBufferProperty* zbuffer = new NiZBufferProperty;
+    zbuffer->SetZBufferTest(false);
+    zbuffer->SetZBufferWrite(false);
+    strips->AttachProperty(zbuffer);
+    if (band.blended)
+    {
+        NiAlphaProperty* alpha = new NiAlphaProperty;
+        alpha->SetAlphaBlending(true);
+        alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+        alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+        strips->AttachProperty(alpha);
+    }
+    return strips;
 }
 
 NiNode* MakeSkyDome()
 {
-    const int ringVertices = kDomeSegments + 1;
-    const int rows = kDomeGroundRings + kDomeRings + 1;
-    const unsigned short vertices = static_cast<unsigned short>(rows * ringVertices);
-    NiPoint3* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * vertices));
-    NiPoint3* normals = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * vertices));
-    NiColorA* colors = static_cast<NiColorA*>(NiMemAlloc(sizeof(NiColorA) * vertices));
-    const NiColorA ground(0.30f, 0.34f, 0.30f, 1.0f);
-    const NiColorA horizon(0.78f, 0.86f, 0.95f, 1.0f);
-    const NiColorA zenith(0.20f, 0.40f, 0.82f, 1.0f);
-    for (int row = 0; row < rows; ++row)
-    {
-        // Row kDomeGroundRings lies on the horizon; -1 is the nadir, +1 the zenith.
-        const float height = static_cast<float>(row - kDomeGroundRings) /
-                             static_cast<float>(row < kDomeGroundRings ? kDomeGroundRings : kDomeRings);
-        const float elevation = 1.5707963f * height;
-        const NiColorA color = height < 0.0f ? DomeLerp(horizon, ground, -height) : DomeLerp(horizon, zenith, height);
-        for (int segment = 0; segment < ringVertices; ++segment)
-        {
-            const float azimuth = 6.2831853f * static_cast<float>(segment) / kDomeSegments;
-            const int i = row * ringVertices + segment;
-            const NiPoint3 direction(std::cos(elevation) * std::cos(azimuth), std::cos(elevation) * std::sin(azimuth),
-                                     std::sin(elevation));
-            points[i] = direction * kDomeRadius;
-            normals[i] = -direction;
-            colors[i] = color;
-        }
-    }
-    const unsigned short triangles = static_cast<unsigned short>((rows - 1) * kDomeSegments * 2);
-    unsigned short* list = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * triangles * 3));
-    unsigned short* out = list;
-    for (int row = 0; row + 1 < rows; ++row)
-        for (int segment = 0; segment < kDomeSegments; ++segment)
-        {
-            const unsigned short a = static_cast<unsigned short>(row * ringVertices + segment);
-            const unsigned short b = static_cast<unsigned short>(a + 1);
-            const unsigned short c = static_cast<unsigned short>(a + ringVertices);
-            const unsigned short d = static_cast<unsigned short>(c + 1);
-            *out++ = a, *out++ = c, *out++ = b;
-            *out++ = b, *out++ = c, *out++ = d;
-        }
-    NiTriShape* shape =
-        new NiTriShape(new NiTriShapeData(vertices, points, normals, colors, nullptr, 0, 0, triangles, list));
-    shape->SetName("SkyDome");
-    NiVertexColorProperty* vertexColor = new NiVertexColorProperty;
-    vertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-    vertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-    shape->AttachProperty(vertexColor);
-    NiStencilProperty* stencil = new NiStencilProperty;
-    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
-    shape->AttachProperty(stencil);
-    NiZBufferProperty* zbuffer = new NiZBufferProperty;
-    zbuffer->SetZBufferTest(false);
-    zbuffer->SetZBufferWrite(false);
-    shape->AttachProperty(zbuffer);
     NiNode* root = new NiNode;
     root->SetName("skydome");
-    root->AttachChild(shape);
+    for (const SDomeBand& band : kDomeBands)
+        root->AttachChild(MakeDomeBand(band));
     return root;
 }
 

@@ -23,6 +23,7 @@
 #include "client/tables/PreloadTables.h"
 #include "client/terrain/Terrain.h"
 #include "client/terrain/TerrainSectorBank.h"
+#include "client/terrain/SkyDomeList.h"
 #include "client/terrain/TerrainServices.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIServices.h"
@@ -624,7 +625,7 @@ void CGameApp::PreLoad()
     CWaveControllerInfo::Load();
     LoadStringTableInfo();
     CPcCombatStandAniInfo::Load();
-    CSkyDome::LoadList();
+    LoadSkyDomeList();
     LoadUICharacterLight();
 }
 

@@ -5,6 +5,7 @@
 #include "client/terrain/BackgroundParam.h"
 #include "client/terrain/SunManager.h"
 #include "client/util/Assert.h"
+#include "engine/main/NiDirectionalLight.h"
 
 class CMapDivision
 {
@@ -19,8 +20,12 @@ public:
     // Blends the background's current values for the sky's time of day.
     void UpdateGlobalLight() { BlendBackgroundParams(m_background); }
     void SetLightLoadFinished(bool finished) { m_bLigntLoadFinished = finished; }
+    // The map's global directional light (the sun's orientation), null when it has none.
+    NiDirectionalLight* GetGlobalDirLight() const { return m_spGlobalDirLight; }
+    void SetGlobalDirLight(NiDirectionalLight* light) { m_spGlobalDirLight = light; }
 
 private:
     CBackGroundParam m_background;
     bool m_bLigntLoadFinished = false;
+    NiDirectionalLightPtr m_spGlobalDirLight;
 };

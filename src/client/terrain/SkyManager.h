@@ -1,44 +1,65 @@
 #pragma once
-// The sky of a scene: the time of day as a fraction of the day, the sky's fog record, and the
-// dome pass. Until the sky's domes load from the sky-dome list, the dome pass draws nothing
-// and the fog record follows the fog of the division the viewer stands in.
+// The sky of a world: the sky dome, the sun and the lens flare. A world initialises it after
+// each map load, updates it once a frame with its time of day and the current map's background
+// parameters, and draws the dome behind its scene.
 #include "client/terrain/BackgroundRecords.h"
 
 #include <cstdint>
+#include <memory>
 
 class CBackGroundParam;
 class CCamera;
+class CCollisionRayTester;
+class CLensFlare;
 class CRenderer;
+class CSkyDome;
+class CSunManager;
+class NiColor;
+class NiDirectionalLight;
+class NiPoint3;
 
 class CSkyManager
 {
 public:
-    CSkyManager() = default;
-    ~CSkyManager() = default;
+    CSkyManager();
+    ~CSkyManager();
     CSkyManager(const CSkyManager&) = delete;
     CSkyManager& operator=(const CSkyManager&) = delete;
 
-    // One frame of the sky: the fog of the division the viewer stands in (null keeps the last)
-    // and its light record; the second fog record and the last value serve the blending at map
-    // borders.
-    void Update(float step, float time, CCamera* camera, const SFogRecord* fog, const SFogRecord* secondFog,
-                CBackGroundParam* lightRecord, int32_t blend);
+    // The game world after a map load: the flare for the camera, the sun from the map's global
+    // directional light and background parameters, the dome with the current fog colour.
+    void Init(CRenderer* renderer, CCamera* camera, CBackGroundParam* param, NiDirectionalLight* globalDirLight);
+    // The login world after its map load: the flare and a dome on a grey clear colour; the sun
+    // keeps its defaults.
+    void InitForLogin(CCamera* camera);
+    // Once a frame: sun, then dome (which blends the parameters to the band), then the flare. The
+    // tester and the light may be null (the login world has no collision).
+    void Update(float step, float time, CCamera* camera, CBackGroundParam* param, CCollisionRayTester* tester,
+                NiDirectionalLight* globalDirLight);
     void DrawSkyDome(CRenderer* renderer, CCamera* camera, bool draw);
-    // The time of day, a fraction of the day held in [0, 1).
-    void SetTimeOfDay(float fraction);
-    float GetTimeOfDay() const { return m_timeOfDay; }
-    // The sun and the lens flare start again from the camera (a new map).
-    void ResetSunAndLensFlare(CCamera* camera);
+    // The flare over the finished scene (screen space: the caller's camera is replaced, so it
+    // comes after the scene's passes and before the interface).
+    void DrawLensFlare(CRenderer* renderer);
+    // Ten lines of sun and time statistics from the row after row; row ends on the last line.
+    void DrawScatteringStats(CRenderer* renderer, int32_t& row);
 
+    float GetTimeOfDay() const;
+    void SetTimeOfDay(float fraction);
+    NiColor& GetVolumeFogColor();
+    float& GetVolumeFogAmount();
+    bool& GetTouchFogVolume();
+    const NiPoint3& GetSunDirection() const;
+
+    // The fog of the parameters of the last update (the map's current values).
     const SFogRecord& GetFogRecord() const { return m_fog; }
-    // The fog colour the world found around the viewer this frame.
-    void SetFogColor(const SColor3& colour) { m_fog.fogColor = colour; }
-    uint32_t GetUpdateCount() const { return m_updateCount; }
-    uint32_t GetDrawCount() const { return m_drawCount; }
+
+    CSkyDome* GetSkyDome() const { return m_pSkyDome.get(); }
+    CSunManager* GetSunManager() const { return m_pSunManager.get(); }
+    CLensFlare* GetLensFlare() const { return m_pLensFlare.get(); }
 
 private:
-    float m_timeOfDay = 0.0f;
+    std::unique_ptr<CSkyDome> m_pSkyDome;
+    std::unique_ptr<CSunManager> m_pSunManager;
+    std::unique_ptr<CLensFlare> m_pLensFlare;
     SFogRecord m_fog;
-    uint32_t m_updateCount = 0;
-    uint32_t m_drawCount = 0;
 };

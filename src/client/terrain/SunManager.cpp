@@ -78,6 +78,11 @@ void CSunManager::SetTime(float t)
     if (m_time < 0.0f)
         m_time += 1.0f;
     m_time = std::fmod(m_time, 1.0f);
+    // More than a day back still lands inside the day.
+    if (m_time < 0.0f)
+        m_time += 1.0f;
+    if (m_time >= 1.0f)
+        m_time = 0.0f;
 }
 
 void CSunManager::Update(float, float)

@@ -1,7 +1,5 @@
 #include "client/terrain/TerrainServices.h"
 
-#include "client/terrain/SkyDomeList.h"
-
 #include "client/app/GameApp.h"
 #include "client/tables/TableUtil.h"
 #include "client/zip/ZipManager.h"
@@ -9,7 +7,6 @@
 #include <tinyxml.h>
 
 float TerrainFarDistance = 3000.0f;
-bool CSkyDome::ms_bListLoaded = false;
 
 namespace
 {
@@ -23,10 +20,4 @@ void CreateTerrainStatics()
 void ReleaseTerrainStatics()
 {
     g_terrainStatics = false;
-}
-
-void CSkyDome::LoadList()
-{
-    LoadSkyDomeList();
-    ms_bListLoaded = !GetSkyDomeList().empty();
 }

@@ -16,11 +16,11 @@ const STimeOfDayBand* GetTimeOfDayBands()
 
 int32_t GetTimeOfDayBand(float t)
 {
-    int32_t band = 0;
-    for (int32_t b = 1; b < TIME_OF_DAY_BAND_COUNT; ++b)
-        if (kTimeOfDayBands[b].start <= t)
-            band = b;
-    return band;
+    // The first band whose span holds t; the rest of the number line, NaN too, is band 4.
+    for (int32_t b = 0; b + 1 < TIME_OF_DAY_BAND_COUNT; ++b)
+        if (kTimeOfDayBands[b].start <= t && t < kTimeOfDayBands[b + 1].start)
+            return b;
+    return TIME_OF_DAY_BAND_COUNT - 1;
 }
 
 float GetTimeOfDayBandBlend(int32_t band, float t)
@@ -28,7 +28,8 @@ float GetTimeOfDayBandBlend(int32_t band, float t)
     if (band < 0 || band >= TIME_OF_DAY_BAND_COUNT)
         return 1.0f;
     const STimeOfDayBand& b = kTimeOfDayBands[band];
-    if (t < b.start)
+    // Before the band's start (a negative time in band 4), or no number at all: not begun.
+    if (!(t >= b.start))
         return 0.0f;
     if (t >= b.start + b.fade)
         return 1.0f;

@@ -14,9 +14,10 @@ struct STimeOfDayBand
 };
 constexpr int32_t TIME_OF_DAY_BAND_COUNT = 5;
 const STimeOfDayBand* GetTimeOfDayBands();
-// The last band whose start is not above t (band 0 below 0.21, band 4 from 0.83).
+// The band whose span holds t (band 0 from 0 to 0.21); from 0.83 on, below 0 and NaN band 4.
 int32_t GetTimeOfDayBand(float t);
-// 0 before the band's start, 1 from start + fade, linear between (band 0 is always 1).
+// 0 before the band's start (and for NaN), 1 from start + fade, linear between (band 0 is
+// always 1 for its own times).
 float GetTimeOfDayBandBlend(int32_t band, float t);
 
 int32_t GetTimeOfDayIndex();

@@ -292,6 +292,8 @@ public:
     // The sky with the current map's own parameters, then the border blend when the player
     // stands near a border; then the map's global light and the divisions' lights.
     void UpdateSkyAndBorderLight(CMapDivision* map, float time, float delta);
+    // The sky from the current map's background and global directional light (after a load).
+    void InitSky();
     // Set while a border blend runs: the terrain takes its light colour from the blend.
     bool IsBorderBlendActive() const { return m_bBorderBlendActive; }
     CSkyManager* GetSkyManager() const { return m_pSkyManager.get(); }

@@ -144,7 +144,7 @@ void CGameWorld::UpdateFogAndTrigger(const NiPoint3& playerPosition)
     m_pSeamlessWorld->UpdateFogAndTriggers(playerPosition, EnvironmentEngineCamera(), m_bInWaterVolume, fogOn,
                                            fogColour, fogDepth, triggers, waterHeight);
     if (m_pSkyManager)
-        m_pSkyManager->SetFogColor(SColor3{fogColour.r, fogColour.g, fogColour.b});
+        m_pSkyManager->GetVolumeFogColor() = fogColour;
     if (CRenderer* renderer = m_pFrameServices->GetRenderer())
         renderer->SetBackgroundColorAlpha(NiColorA(fogColour.r, fogColour.g, fogColour.b, 1.0f));
     if (m_bInWaterVolume)

@@ -13,6 +13,8 @@
 #include "client/render/Renderer.h"
 #include "client/streaming/EntityThreadLoader.h"
 #include "client/streaming/SeamlessWorld.h"
+#include "client/terrain/SkyDomeList.h"
+#include "client/terrain/SkyManager.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
@@ -219,10 +221,22 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         renderer->BeginHorizonCulling(camera);
     }
     const bool horizon = CRenderer::IsHorizonCullingActive();
+    // Under water the sky is one colour: the terrain's fog colour.
+    const bool singleColourSky = m_bInWaterVolume;
+    if (singleColourSky)
+        renderer->SetBackgroundColor(GetTerrainFogColor());
     if (!renderer->BeginCamera(camera, 7))
     {
         m_pFrameServices->DrawScreenFade(nullptr, ms_frameDelta);
         return;
+    }
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() drawSkyDome() - 2");
+        if (outdoors && !singleColourSky)
+        {
+            m_pSkyManager->DrawSkyDome(renderer, camera, true);
+            renderer->FlushAlphaSortedGeometry();
+        }
     }
     if (outdoors && horizon)
     {
@@ -261,6 +275,8 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     renderer->RenderForceAlphaList();
     renderer->FlushAlphaSortedGeometry();
     renderer->RenderBillboardEffectList();
+    // The sun's flare over the finished scene.
+    m_pSkyManager->DrawLensFlare(renderer);
     if (g_bPostEffect && CPostEffectManager::Get())
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() pe end");

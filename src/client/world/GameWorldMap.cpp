@@ -10,7 +10,9 @@
 #include "client/render/ModelResMgr.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/AttachMgr.h"
+#include "client/streaming/MapDivision.h"
 #include "client/streaming/SeamlessWorld.h"
+#include "client/terrain/SkyManager.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
@@ -140,7 +142,7 @@ void CGameWorld::LoadMap(const char* mapName, const NiPoint3& startPos, const ch
     CreatePlayer(position, direction);
     m_loaderReferencePoint = position;
     InitCollision();
-    // The sky is set up from the current section map's light once the divisions stream.
+    InitSky();
     if (CAttachMgr::Exists())
         CAttachMgr::Get()->Reset();
     m_frameCount = 0;
@@ -308,6 +310,16 @@ void CGameWorld::CreatePlayer(const NiPoint3& position, const NiPoint3& directio
     m_pPlayer->OnMessage(nullptr, ENTM_UNLOCK_ALPHA, 0, 0);
     m_pPlayer->OnMessage(nullptr, ENTM_SET_ALPHA, reinterpret_cast<intptr_t>(&startAlpha), 0);
     PrintConsole("CreatePlayer %s", info->GetGuildName());
+}
+
+void CGameWorld::InitSky()
+{
+    CMapDivision* map = m_pSeamlessWorld ? m_pSeamlessWorld->GetCurrentDivision() : nullptr;
+    if (!map)
+        return;
+    // A map without a global directional light keeps the sky of the last initialisation.
+    if (NiDirectionalLight* light = map->GetGlobalDirLight())
+        m_pSkyManager->Init(m_pFrameServices->GetRenderer(), m_pCamera, map->GetLightRecord(), light);
 }
 
 void CGameWorld::InitCollision()

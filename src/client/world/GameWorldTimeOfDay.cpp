@@ -144,8 +144,8 @@ void CGameWorld::BlendBorderBackground(CMapDivision* map, int32_t side)
     if (!m_pBorderBackground)
         m_pBorderBackground = std::make_unique<CBackGroundParam>();
     BlendBorderParams(*m_pBorderBackground, *current, *other, GetTimeOfDayIndex(), t);
-    m_pSkyManager->Update(ms_frameDelta, ms_frameTime, m_pCamera, &m_pBorderBackground->m_fog, nullptr,
-                          m_pBorderBackground.get(), 1);
+    m_pSkyManager->Update(ms_frameDelta, ms_frameTime, m_pCamera, m_pBorderBackground.get(), &m_collisionManager,
+                          map->GetGlobalDirLight());
 }
 
 void CGameWorld::UpdateSkyAndBorderLight(CMapDivision* map, float time, float delta)
@@ -153,7 +153,7 @@ void CGameWorld::UpdateSkyAndBorderLight(CMapDivision* map, float time, float de
     CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - 3");
     CBackGroundParam* light = map->GetLightRecord();
     const int32_t side = GetMapBorderSide();
-    m_pSkyManager->Update(delta, time, m_pCamera, &map->GetFogRecord(), nullptr, light, 0);
+    m_pSkyManager->Update(delta, time, m_pCamera, light, &m_collisionManager, map->GetGlobalDirLight());
     m_bBorderBlendActive = side != MAP_BORDER_NONE;
     if (m_bBorderBlendActive)
         BlendBorderBackground(map, side);

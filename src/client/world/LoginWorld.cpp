@@ -13,6 +13,7 @@
 #include "client/streaming/MapDivision.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/streaming/SeamlessWorld.h"
+#include "client/terrain/SkyDome.h"
 #include "client/terrain/SkyManager.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
@@ -143,12 +144,22 @@ void CLoginWorld::PreUpdate(float time, float delta)
     if (CMapDivision* division = m_pSeamlessWorld->GetCurrentDivision())
     {
         CTimeChecker checker("CGameWorld::PreUpdate() - 3", 15, true);
-        m_pSkyManager->Update(delta, time, camera, &division->GetFogRecord(), nullptr, division->GetLightRecord(), 0);
+        m_pSkyManager->Update(delta, time, camera, division->GetLightRecord(), nullptr, division->GetGlobalDirLight());
         division->UpdateGlobalLight();
         m_pSeamlessWorld->UpdateDivisionLights();
     }
+    else
+    {
+        // No map streamed in yet: the sky still turns and follows the camera.
+        m_pSkyManager->Update(delta, time, camera, nullptr, nullptr, nullptr);
+    }
     const NiPoint3 lookAt = camera ? camera->GetTarget() : m_pSeamlessWorld->GetStartPosition();
     m_pSeamlessWorld->Update(lookAt, camera, time);
+}
+
+NiNode* CLoginWorld::GetSkyDome() const
+{
+    return m_pSkyManager ? m_pSkyManager->GetSkyDome()->GetSkyRoot() : nullptr;
 }
 
 void CLoginWorld::ProcessDeveloperChord()
@@ -161,7 +172,6 @@ void CLoginWorld::PostUpdate(float, float)
     CWorldStepScope scope(m_pFrameServices, "CLoginWorld::PostUpdate()");
     ReleaseCacheEntries();
     ProcessNetwork();
-    UpdateSkyDome();
 }
 
 void CLoginWorld::ReleaseCacheEntries()
@@ -208,14 +218,12 @@ void CLoginWorld::Render(CCamera* camera, CRenderer* renderer)
         return;
     }
     m_pSkyManager->DrawSkyDome(renderer, camera, true);
-    // The login scene's own dome stands at the camera behind everything else.
-    if (m_spSkyDome)
-        renderer->RenderScene(m_spSkyDome, camera);
     renderer->FlushAlphaSortedGeometry();
     for (CSelectPc* pc : m_selectPcList)
         pc->Render(renderer);
     RenderWorldPasses(renderer, camera);
     renderer->RenderBillboardEffectList();
+    m_pSkyManager->DrawLensFlare(renderer);
     m_pFrameServices->DrawInterface(renderer);
     m_pFrameServices->DrawScreenFade(renderer, m_frameDelta);
     renderer->EndCamera();

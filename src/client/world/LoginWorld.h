@@ -86,7 +86,8 @@ public:
     const CWorldInfo& GetWorldInfo() const { return m_worldInfo; }
     NiNode* GetDynamicObjRoot() const { return m_spDynamicObjRoot; }
     CSkyManager* GetSkyManager() const { return m_pSkyManager.get(); }
-    NiNode* GetSkyDome() const { return m_spSkyDome; }
+    // The sky manager's dome (null until a map load found it).
+    NiNode* GetSkyDome() const;
 
 private:
     CLoginWorld();
@@ -97,8 +98,6 @@ private:
     void ProcessDeveloperChord();
     void ReleaseCacheEntries();
     // "skydome.nif" of the models folder, kept at the camera and drawn in the sky pass.
-    void LoadSkyDome();
-    void UpdateSkyDome();
     void RenderWorldPasses(CRenderer* renderer, CCamera* camera);
 
     std::unique_ptr<CSeamlessWorld3X3Division> m_pSeamlessWorld;
@@ -110,7 +109,6 @@ private:
     std::vector<CSelectPc*> m_selectPcList;
     CSelectPc* m_pCustomizePc = nullptr;
     std::unique_ptr<CSkyManager> m_pSkyManager;
-    NiNodePtr m_spSkyDome;
 
     CWorldFrameServices* m_pFrameServices;
     float m_frameDelta = 0.0f;

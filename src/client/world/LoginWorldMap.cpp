@@ -18,9 +18,6 @@
 #include "client/util/DataPath.h"
 #include "client/world/GameCamera.h"
 #include "client/world/WorldFrame.h"
-#include "engine/main/NiFogProperty.h"
-#include "engine/main/NiStream.h"
-#include "engine/system/NiStaticDataManager.h"
 #include "platform/os/Sync.h"
 #include "platform/os/Time.h"
 
@@ -32,17 +29,6 @@ void LoginMapSetLoadingProgress(float progress)
         CGameInfo::Get()->SetLoadingProgress(progress);
 }
 
-// The dome is drawn behind the scene and takes no fog.
-void LoginDomeDisableFog(NiAVObject* object)
-{
-    if (!object)
-        return;
-    if (NiFogProperty* fog = NiDynamicCast(NiFogProperty, object->GetProperty(NiProperty::FOG)))
-        fog->SetFog(false);
-    if (NiNode* node = NiDynamicCast(NiNode, object))
-        for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
-            LoginDomeDisableFog(node->GetAt(i));
-}
 } // namespace
 
 float CLoginWorld::GetTimeOfDayFraction(int32_t kind)
@@ -103,7 +89,6 @@ void CLoginWorld::LoadMap(int32_t areaIndex, const char* mapName, const float lo
 
     KASSERT(0 == m_spDynamicObjRoot);
     m_spDynamicObjRoot = new NiNode;
-    LoadSkyDome();
     KASSERT(0 == m_pSeamlessWorld);
     m_pSeamlessWorld = std::make_unique<CSeamlessWorld3X3Division>();
 
@@ -134,7 +119,7 @@ void CLoginWorld::LoadMap(int32_t areaIndex, const char* mapName, const float lo
     }
     if (UIManager::IsCreated())
         UIManager::Get()->CloseWindow(UIID_LOADING_SCREEN_GAGE);
-    m_pSkyManager->ResetSunAndLensFlare(m_pFrameServices->GetCamera());
+    m_pSkyManager->InitForLogin(m_pFrameServices->GetCamera());
     SetTimeOfDay(lightType);
     if (CAttachMgr::Exists())
         CAttachMgr::Get()->Reset();
@@ -171,7 +156,6 @@ void CLoginWorld::RenderLoadingFrame()
 void CLoginWorld::ReleaseMap()
 {
     m_pSeamlessWorld.reset();
-    m_spSkyDome = nullptr;
     if (CTexturePalette::Exists())
         CTexturePalette::Get()->ClearTextures();
     if (CActorManagerPalette::Exists())
@@ -186,39 +170,4 @@ void CLoginWorld::ReleaseMap()
     LuaScriptHost::CollectGarbage();
     m_spDynamicObjRoot = nullptr;
     m_mapName.clear();
-}
-
-void CLoginWorld::LoadSkyDome()
-{
-    m_spSkyDome = nullptr;
-    // Tools that only follow the protocol run without the engine and draw no scene.
-    if (!NiStaticDataManager::IsStarted())
-        return;
-    std::string path;
-    CDataPath::GetModelPath("skydome.nif", path);
-    NiStream stream;
-    if (CTexturePalette::Exists())
-        stream.SetTexturePalette(CTexturePalette::Get());
-    const bool bLoaded = stream.Load(path.c_str());
-    KASSERT_TEXT(bLoaded, "skydome.nif no found!!");
-    if (!bLoaded || stream.GetObjectCount() == 0)
-        return;
-    NiNode* dome = NiDynamicCast(NiNode, stream.GetObjectAt(0));
-    if (!dome)
-        return;
-    m_spSkyDome = dome;
-    LoginDomeDisableFog(dome);
-    dome->Update(0.0f, true);
-    dome->UpdateProperties();
-    dome->UpdateEffects();
-    dome->UpdateNodeBound();
-}
-
-void CLoginWorld::UpdateSkyDome()
-{
-    CCamera* camera = m_pCurrentCamera ? m_pCurrentCamera : m_pFrameServices->GetCamera();
-    if (!m_spSkyDome || !camera)
-        return;
-    m_spSkyDome->SetTranslate(camera->GetPosition());
-    m_spSkyDome->Update(0.0f, true);
 }

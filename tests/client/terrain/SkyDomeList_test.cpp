@@ -27,8 +27,7 @@ TEST_F(SkyDomeListTest, EntriesCarryOverAndSortByID)
     </SkyDome>
   </SkyDomeRoot>
 </SkyDomeList>)");
-    CSkyDome::LoadList();
-    EXPECT_TRUE(CSkyDome::IsListLoaded());
+    LoadSkyDomeList();
     const std::vector<SSkyDomeInfo>& list = GetSkyDomeList();
     ASSERT_EQ(3u, list.size());
     EXPECT_EQ(0, list[0].id);
@@ -68,10 +67,10 @@ TEST_F(SkyDomeListTest, EntriesCarryOverAndSortByID)
 
 TEST_F(SkyDomeListTest, AMissingOrBrokenFileLeavesTheListEmpty)
 {
-    CSkyDome::LoadList();
-    EXPECT_FALSE(CSkyDome::IsListLoaded());
+    LoadSkyDomeList();
+    EXPECT_TRUE(GetSkyDomeList().empty());
     WriteXml("SkyDomeListInfo.xml", "<SkyDomeList><SkyDomeRoot><Sky ID=\"1\"");
-    CSkyDome::LoadList();
+    LoadSkyDomeList();
     EXPECT_TRUE(GetSkyDomeList().empty());
     std::string name;
     EXPECT_FALSE(GetSkyDomeFileName(0, name));

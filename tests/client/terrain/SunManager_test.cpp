@@ -79,7 +79,14 @@ TEST_F(SunManagerTest, TimesWrapIntoTheDay)
 {
     CSunManager sun;
     EXPECT_EQ(1.0f, sun.GetTime());
-    for (auto [in, out] : {std::pair{1.25f, 0.25f}, {-0.25f, 0.75f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {NAN, 0.0f}})
+    for (auto [in, out] : {std::pair{1.25f, 0.25f},
+                           {-0.25f, 0.75f},
+                           {1.0f, 0.0f},
+                           {0.5f, 0.5f},
+                           {NAN, 0.0f},
+                           {-1.25f, 0.75f},
+                           {-3.0f, 0.0f},
+                           {2.5f, 0.5f}})
     {
         sun.SetTime(in);
         EXPECT_FLOAT_EQ(out, sun.GetTime()) << in;

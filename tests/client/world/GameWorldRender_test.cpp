@@ -127,14 +127,14 @@ TEST_F(GameWorldRenderTest, TheLayersRunInTheFrameOrderAndTheHorizonPassesOnlyWh
 {
     g_bPostEffect = 0;
     CRenderer::ms_horizonCulling = CRenderer::ms_horizonAngle = true;
-    EXPECT_EQ(Frame(), (Steps{"CGameWorld::Render()", "horizon", "render Horizon Geometry", "render Horizon Terrain",
-                              "m_gameObjectList render", "FlushAlphaSortedGeometry - 1",
+    EXPECT_EQ(Frame(), (Steps{"CGameWorld::Render()", "horizon", "drawSkyDome() - 2", "render Horizon Geometry",
+                              "render Horizon Terrain", "m_gameObjectList render", "FlushAlphaSortedGeometry - 1",
                               "FlushAlphaSortedGeometry water - 2", "UIManager::Get()->Draw()", "interface"}));
     EXPECT_TRUE(CRenderer::ms_outdoors) << "no rooms are kept: the camera is outdoors";
     CRenderer::ms_horizonCulling = false;
-    EXPECT_EQ(Frame(),
-              (Steps{"CGameWorld::Render()", "horizon", "m_gameObjectList render", "FlushAlphaSortedGeometry - 1",
-                     "FlushAlphaSortedGeometry water - 2", "UIManager::Get()->Draw()", "interface"}));
+    EXPECT_EQ(Frame(), (Steps{"CGameWorld::Render()", "horizon", "drawSkyDome() - 2", "m_gameObjectList render",
+                              "FlushAlphaSortedGeometry - 1", "FlushAlphaSortedGeometry water - 2",
+                              "UIManager::Get()->Draw()", "interface"}));
 }
 
 TEST_F(GameWorldRenderTest, ThePostEffectRunsBeforeTheInterfaceWhenItsSwitchIsOnAndItsShadersExist)

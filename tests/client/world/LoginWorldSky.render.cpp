@@ -1,15 +1,20 @@
-// The login scene on the drawing device: with its empty sample map the frame shows the scene's
-// sky dome (the sample dome from the generator) through the login camera: the pale sky above
-// the horizon at the top of the view, the dim ground haze below it at the bottom.
+// The login scene on the drawing device: with its empty sample map the frame shows the sky
+// manager's dome (the sample dome from the generator, found through the sample sky-dome list)
+// through the login camera: the pale sky above the horizon at the top of the view, the dim ground
+// haze below it at the bottom.
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/streaming/SeamlessWorld.h"
+#include "client/terrain/SkyDome.h"
+#include "client/terrain/SkyDomeList.h"
+#include "client/terrain/SkyManager.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
 #include "client/world/LoginWorld.h"
 #include "client/world/WorldFrame.h"
+#include "client/zip/ZipManager.h"
 #include "datagen/SampleModels.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
@@ -55,10 +60,7 @@ protected:
         NiShutDownEngine();
     }
     // The back buffer's pixel as 0xAARRGGBB.
-    static uint32_t Pixel(IDirect3DDevice9* device, int x, int y)
-    {
-        return ReadRenderBackBuffer(device).Argb(x, y);
-    }
+    static uint32_t Pixel(IDirect3DDevice9* device, int x, int y) { return ReadRenderBackBuffer(device).Argb(x, y); }
 };
 } // namespace
 
@@ -67,6 +69,11 @@ TEST_F(LoginWorldSkyRender, TheSceneShowsItsSkyDomeThroughTheLoginCamera)
     TempDir dir;
     ASSERT_GT(datagen::WriteSampleModels(dir.Path().string()), 0);
     CDataPath::SetModelPath((dir.Path() / "models").string().append("/").c_str());
+    // The sky manager finds the dome through the program's sky-dome list.
+    CZipManager::Create();
+    CDataPath::SetDataPath((std::string(KESTRAVA_SOURCE_DIR) + "/data/").c_str());
+    LoadSkyDomeList();
+    ASSERT_FALSE(GetSkyDomeList().empty());
     {
         CRenderer renderer;
         SRendererDesc desc;
@@ -91,7 +98,7 @@ TEST_F(LoginWorldSkyRender, TheSceneShowsItsSkyDomeThroughTheLoginCamera)
         // The first login scene of the sample: yaw 90, pitch 15, distance 80, fov 45 (radians).
         const float lookAt[3] = {0.0f, 0.0f, 10.0f};
         CLoginWorld::Get()->LoadMap(0, "login_main", lookAt, false, 1.5708f, 0.2618f, 80.0f, 0.7854f, 0);
-        ASSERT_NE(CLoginWorld::Get()->GetSkyDome(), nullptr);
+        ASSERT_NE(CLoginWorld::Get()->GetSkyManager()->GetSkyDome()->GetSkyRoot(), nullptr);
         // The dome follows the camera in the frame's last step; the next frame draws it there.
         CLoginWorld::Get()->Update();
         CLoginWorld::Get()->Update();
@@ -111,5 +118,8 @@ TEST_F(LoginWorldSkyRender, TheSceneShowsItsSkyDomeThroughTheLoginCamera)
         CGameWorld::Destroy();
         camera.reset();
     }
+    ClearSkyDomeList();
+    CDataPath::SetDataPath("");
+    CZipManager::Destroy();
     CDataPath::SetModelPath("");
 }

@@ -75,14 +75,19 @@ protected:
         const float lookAt[3] = {1.0f, 2.0f, 10.0f};
         CLoginWorld::Get()->LoadMap(0, map, lookAt, false, kLoginPi / 2, kLoginPi / 12, radius, kLoginPi / 4,
                                     lightType);
-        // Without the sample data a new map's sky dome is missing, reported once. (A character
-        // removed by the load reports its body's missing animations; not ours.)
+        // Without the sample data a new map's sky dome is missing from the list and the disk,
+        // each reported once. (A character removed by the load reports its body's missing
+        // animations; not ours.)
         const std::vector<std::string> reports = TakeReports();
-        const auto dome = std::count(reports.begin(), reports.end(), "bLoaded: skydome.nif no found!!");
-        EXPECT_LE(dome, 1);
+        for (const char* dome : {"0: GetSkyDomefileName Error", "bLoaded: skydome.nif no found!!"})
+            EXPECT_LE(std::count(reports.begin(), reports.end(), dome), 1) << dome;
         for (const std::string& report : reports)
-            EXPECT_TRUE(report.find("skydome") == std::string::npos || report == "bLoaded: skydome.nif no found!!")
+        {
+            if (report.find("SkyDome") == std::string::npos && report.find("skydome") == std::string::npos)
+                continue;
+            EXPECT_TRUE(report == "0: GetSkyDomefileName Error" || report == "bLoaded: skydome.nif no found!!")
                 << report;
+        }
     }
     CLoginTestFrameServices m_services;
     SPcShape m_shape;

@@ -9,8 +9,9 @@
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiTriStrips.h"
+#include "engine/main/NiTriStripsData.h"
 #include "engine/main/NiZBufferProperty.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "support/TempDir.h"
@@ -142,36 +143,60 @@ TEST_F(SampleModels, StopThePlayerWalkingIntoThem)
 }
 } // namespace
 
-// The login scene's sky dome: a sphere of radius 1000 around its origin, coloured from a pale
-// horizon to a blue zenith, drawn without depth so that the scene covers it.
-TEST_F(SampleModels, TheSkyDomeSurroundsTheCameraFromHorizonToZenith)
+// The sky dome: three triangle-strip meshes named as the sky-dome list names them. "stars" is a
+// sphere of radius 1000 around its origin, coloured from a pale horizon to a blue zenith;
+// "clouds" and "farclouds" lie just inside it above the horizon and are blended over it. None
+// writes depth, so the scene covers them.
+TEST_F(SampleModels, TheSkyDomeIsThreeNamedStripMeshesAroundTheCamera)
 {
     ASSERT_EQ(datagen::WriteSampleModels(m_dir.Path().string()), 5);
     NiNodePtr spDome = Load("models/skydome.nif");
     ASSERT_TRUE(spDome);
-    ASSERT_EQ(spDome->GetArrayCount(), 1u);
-    NiTriShape* pkShape = NiDynamicCast(NiTriShape, spDome->GetAt(0));
-    ASSERT_NE(pkShape, nullptr);
-    const NiTriShapeData* pkData = NiDynamicCast(NiTriShapeData, pkShape->GetModelData());
-    ASSERT_NE(pkData, nullptr);
-    ASSERT_NE(pkData->GetColors(), nullptr);
-    float fLowest = 1e9f, fHighest = -1e9f;
-    NiColorA kZenith, kHorizon;
-    for (unsigned short i = 0; i < pkData->GetVertexCount(); i++)
+    ASSERT_EQ(spDome->GetArrayCount(), 3u);
+    const struct
     {
-        const NiPoint3& kPoint = pkData->GetVertices()[i];
-        EXPECT_NEAR(kPoint.Length(), 1000.0f, 0.1f);
-        if (kPoint.z > fHighest)
-            fHighest = kPoint.z, kZenith = pkData->GetColors()[i];
-        if (std::fabs(kPoint.z) < 0.01f)
-            kHorizon = pkData->GetColors()[i];
-        fLowest = std::min(fLowest, kPoint.z);
+        const char* name;
+        float radius;
+        bool blended;
+    } kMeshes[] = {{"stars", 1000.0f, false}, {"clouds", 980.0f, true}, {"farclouds", 960.0f, true}};
+    for (unsigned int m = 0; m < 3; m++)
+    {
+        SCOPED_TRACE(kMeshes[m].name);
+        NiTriStrips* pkStrips = NiDynamicCast(NiTriStrips, spDome->GetAt(m));
+        ASSERT_NE(pkStrips, nullptr);
+        EXPECT_STREQ(pkStrips->GetName(), kMeshes[m].name);
+        const NiTriStripsData* pkData = NiDynamicCast(NiTriStripsData, pkStrips->GetModelData());
+        ASSERT_NE(pkData, nullptr);
+        ASSERT_NE(pkData->GetColors(), nullptr);
+        ASSERT_NE(pkData->GetTextures(), nullptr) << "texture set 0 for the sky effects";
+        EXPECT_GT(pkData->GetStripCount(), 0u);
+        float fLowest = 1e9f, fHighest = -1e9f;
+        NiColorA kZenith, kHorizon;
+        for (unsigned short i = 0; i < pkData->GetVertexCount(); i++)
+        {
+            const NiPoint3& kPoint = pkData->GetVertices()[i];
+            EXPECT_NEAR(kPoint.Length(), kMeshes[m].radius, 0.1f);
+            if (kPoint.z > fHighest)
+                fHighest = kPoint.z, kZenith = pkData->GetColors()[i];
+            if (std::fabs(kPoint.z) < 0.01f)
+                kHorizon = pkData->GetColors()[i];
+            fLowest = std::min(fLowest, kPoint.z);
+        }
+        if (m == 0)
+        {
+            EXPECT_NEAR(fHighest, 1000.0f, 0.1f);
+            EXPECT_NEAR(fLowest, -1000.0f, 0.1f) << "the ground haze closes the sphere below";
+            EXPECT_GT(kHorizon.r, kZenith.r);
+            EXPECT_GT(kZenith.b, kZenith.r);
+        }
+        else
+        {
+            EXPECT_GE(fLowest, -0.01f) << "above the horizon";
+        }
+        const NiZBufferProperty* pkZ = NiDynamicCast(NiZBufferProperty, pkStrips->GetProperty(NiProperty::ZBUFFER));
+        ASSERT_NE(pkZ, nullptr);
+        EXPECT_FALSE(pkZ->GetZBufferWrite());
+        const NiAlphaProperty* pkAlpha = NiDynamicCast(NiAlphaProperty, pkStrips->GetProperty(NiProperty::ALPHA));
+        EXPECT_EQ(pkAlpha != nullptr && pkAlpha->GetAlphaBlending(), kMeshes[m].blended);
     }
-    EXPECT_NEAR(fHighest, 1000.0f, 0.1f);
-    EXPECT_NEAR(fLowest, -1000.0f, 0.1f) << "the ground haze closes the sphere below";
-    EXPECT_GT(kHorizon.r, kZenith.r);
-    EXPECT_GT(kZenith.b, kZenith.r);
-    const NiZBufferProperty* pkZ = NiDynamicCast(NiZBufferProperty, pkShape->GetProperty(NiProperty::ZBUFFER));
-    ASSERT_NE(pkZ, nullptr);
-    EXPECT_FALSE(pkZ->GetZBufferWrite());
 }

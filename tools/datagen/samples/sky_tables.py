@@ -1,22 +1,20 @@
 """The sky-dome list: the sample dome's scene and its three strip meshes (stars, clouds, far
-clouds) with the effects of the normal and the under-water dome."""
+clouds) with the effects of the normal and the under-water dome. The strips bring their own
+colours and list no textures: until the sky effects exist, they draw as the scene made them."""
 from xmlgen import element, document
 
 
 def sky_dome_list_info():
     meshes = [
         element("Mesh", [("MeshName", "stars"), ("SkyEffectName", "sky_stars"), ("WaterEffectName", "water_sky"),
-                         ("Enable", 1), ("RenderOrder", 0), ("TextureCount", 1),
-                         ("TextureName0", "sample\\glow.dds"), ("ClampMode0", 0)], indent=3),
+                         ("Enable", 1), ("RenderOrder", 0), ("TextureCount", 0)], indent=3),
         element("Mesh", [("MeshName", "clouds"), ("SkyEffectName", "sky_clouds"), ("WaterEffectName", "water_sky"),
-                         ("Enable", 1), ("RenderOrder", 1), ("TextureCount", 2),
-                         ("TextureName0", "sample\\checker.dds"), ("ClampMode0", 0),
-                         ("TextureName1", "sample\\checker.dds"), ("ClampMode1", 1)], indent=3),
+                         ("Enable", 1), ("RenderOrder", 1), ("TextureCount", 0)], indent=3),
         element("Mesh", [("MeshName", "farclouds"), ("SkyEffectName", "sky_far_clouds"),
-                         ("WaterEffectName", "water_sky"), ("Enable", 1), ("RenderOrder", 2), ("TextureCount", 1),
-                         ("TextureName0", "sample\\bricks.dds"), ("ClampMode0", 0)], indent=3),
+                         ("WaterEffectName", "water_sky"), ("Enable", 1), ("RenderOrder", 2), ("TextureCount", 0)],
+                indent=3),
     ]
-    dome = element("SkyDome", [("ID", 0), ("Name", "sky\\skydome.nif"), ("MeshCount", 3)], meshes, indent=2)
+    dome = element("SkyDome", [("ID", 0), ("Name", "skydome.nif"), ("MeshCount", 3)], meshes, indent=2)
     return document("SkyDomeListInfo", [element("SkyDomeRoot", [("count", 1)], [dome])])
 
 
