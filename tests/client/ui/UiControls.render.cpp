@@ -1,0 +1,239 @@
+// The interface's controls drawn on the drawing device through the program's own path (the
+// window surfaces uploaded and drawn by UIManager::Draw inside a renderer frame) against
+// reference images in tests/data/render (KESTRAVA_UPDATE_RENDER=1 rewrites them). The windows
+// come from the sample layouts as datagen packs them, a handful of controls per picture.
+#include "client/render/RenderReference.h"
+#include "client/render/Camera.h"
+#include "client/render/DX9Renderer.h"
+#include "client/render/Renderer.h"
+#include "client/input/InputFrameState.h"
+#include "client/ui/UIGameFrame.h"
+#include "client/ui/UIMiniMapView.h"
+#include "client/ui/UITreeControl.h"
+#include "client/ui/core/UIAniButton.h"
+#include "client/ui/core/UICheckBox.h"
+#include "client/ui/core/UIComboBox.h"
+#include "client/ui/core/UIListBox.h"
+#include "client/ui/core/UIMenu.h"
+#include "client/ui/core/UIRadioButton.h"
+#include "client/ui/core/UIStaticTextMultiline.h"
+#include "client/ui/core/UITab.h"
+#include "client/ui/core/LuaScriptHost.h"
+#include "client/ui/core/UIDeviceManager.h"
+#include "client/ui/core/UIManager.h"
+#include "client/util/DataPath.h"
+#include "client/zip/ZipManager.h"
+#include "datagen/UiArchive.h"
+#include "support/TempDir.h"
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
+#include "client/render/RenderServices.h"
+#include "client/render/TextureUtil.h"
+#include "engine/system/NiFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace
+{
+SInputFrameState& UiRenderInput()
+{
+    static SInputFrameState input;
+    return input;
+}
+
+IDirect3DDevice9*& UiRenderDevice()
+{
+    static IDirect3DDevice9* device = nullptr;
+    return device;
+}
+
+class UiControlsRender : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        NiMainLibraryStartup();
+        NiDX9RendererLibraryStartup();
+        // The program's own start-up: its image converter reads the DDS pictures, the engine's
+        // files come through the archives.
+        StartUpEngine();
+        InstallZFileHooks();
+    }
+    static void TearDownTestSuite()
+    {
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiFile::SetFileCreateFunc(nullptr);
+        NiFile::SetAccessFunc(nullptr);
+        ShutDownEngine();
+    }
+    void SetUp() override
+    {
+        // The interface files as datagen packs them (with the cursor images).
+        const std::filesystem::path source(KESTRAVA_SOURCE_DIR);
+        const std::string data = m_dir.Path().string() + "/";
+        ASSERT_GT(datagen::WriteUiArchive((source / "data/ui").string(), m_dir.File("ui.ref")), 100);
+        CDataPath::GetDataPath("", m_dataPath);
+        CDataPath::GetUIPath("", m_uiPath);
+        CDataPath::GetUIXmlPath("", m_xmlPath);
+        CZipManager::Create();
+        CZipManager::Get()->SetDataPath(data.c_str());
+        CZipManager::Get()->RegisterZip(m_dir.File("ui.ref").c_str(), false);
+        CDataPath::SetDataPath(data.c_str());
+        CDataPath::SetUIPath((data + "ui\\").c_str());
+        CDataPath::SetUIXmlPath((data + "ui\\uixml\\").c_str());
+        UiRenderInput() = SInputFrameState{};
+        UiRenderInput().cursorX = UiRenderInput().cursorY = -100;
+        SetInputFrameSource([]() { return UiRenderInput(); });
+        m_bHostExisted = LuaScriptHost::Exists();
+        if (!m_bHostExisted)
+            LuaScriptHost::Create();
+    }
+    void TearDown() override
+    {
+        SetInputFrameSource(nullptr);
+        if (!m_bHostExisted)
+            LuaScriptHost::Destroy();
+        CDataPath::SetDataPath(m_dataPath.c_str());
+        CDataPath::SetUIPath(m_uiPath.c_str());
+        CDataPath::SetUIXmlPath(m_xmlPath.c_str());
+        CZipManager::Destroy();
+    }
+    // A device of the given size with the interface on it; the windows the set-up opens, one
+    // frame drawn over a dark grey clear, the back buffer read.
+    RenderReferenceImage Draw(int width, int height, const std::function<void()>& setUp)
+    {
+        RenderReferenceImage image;
+        CRenderer renderer;
+        SRendererDesc desc;
+        desc.width = width;
+        desc.height = height;
+        if (!renderer.Create(desc))
+            return image;
+        UiRenderDevice() = renderer.GetEngineRenderer()->GetD3DDevice();
+        UIDeviceManager::SetDeviceSource([]() { return UiRenderDevice(); });
+        UIDeviceManager::Create();
+        UIManager::Create();
+        UIManager::Get()->SetResolution(width, height);
+        UIDeviceManager::Get()->ShowCursor(false);
+        setUp();
+        renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
+        CCamera camera;
+        // The game world draws the interface last inside its camera bracket.
+        if (renderer.BeginFrame())
+        {
+            if (renderer.BeginCamera(&camera, 7))
+            {
+                UIManager::Get()->Draw(&renderer);
+                image = ReadRenderBackBuffer(UiRenderDevice());
+            }
+            renderer.EndCamera();
+            renderer.EndFrame();
+            renderer.DisplayFrame();
+        }
+        UIManager::Get()->Clear();
+        UIManager::Destroy();
+        UIDeviceManager::Destroy();
+        UIDeviceManager::SetDeviceSource(nullptr);
+        UiRenderDevice() = nullptr;
+        renderer.Destroy();
+        return image;
+    }
+    // A sample layout as a game frame at (x, y).
+    static UIGameFrame* Open(const char* layout, int x, int y)
+    {
+        auto* frame = new UIGameFrame;
+        if (!frame->LoadXml(layout))
+        {
+            delete frame;
+            ADD_FAILURE() << layout;
+            return nullptr;
+        }
+        UIManager::Get()->AddWindow(frame);
+        frame->Move(x, y);
+        return frame;
+    }
+
+    // One interface frame with the pointer at (x, y) and the left button state (2 pressed, 1
+    // released).
+    static void PointAt(int x, int y, int left = 0)
+    {
+        UiRenderInput().cursorX = x;
+        UiRenderInput().cursorY = y;
+        UiRenderInput().left = left;
+        bool outside = false;
+        UIManager::Get()->Update(0.016f, outside);
+    }
+    template <typename T>
+    static T* Find(UIWindow* frame, const char* className, const char* name)
+    {
+        auto* control = dynamic_cast<T*>(frame ? frame->FindControl(className, name) : nullptr);
+        if (!control)
+            ADD_FAILURE() << className << " " << name;
+        return control;
+    }
+
+    TempDir m_dir;
+    std::string m_dataPath, m_uiPath, m_xmlPath;
+    bool m_bHostExisted = false;
+};
+
+TEST_F(UiControlsRender, TheLayoutOfAllControlsAsLoaded)
+{
+    const RenderReferenceImage image = Draw(400, 580, [] { Open("allcontrols.xml", 0, 0); });
+    if (image.width == 0)
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    EXPECT_TRUE(MatchesRenderReference(image, "ui_controls_loaded"));
+}
+
+// The same layout after use: a disabled image button, the
+// animated button flashing, the boxes checked, a list row and a tab chosen, the combo box open
+// with a choice shown, the multi-line text scrolled, tree lines under an expanded root, the
+// mini-map arrow turned, and a pop-up menu with a separator and the pointer over its first row.
+TEST_F(UiControlsRender, TheLayoutOfAllControlsInUse)
+{
+    const RenderReferenceImage image = Draw(400, 580, [] {
+        UIGameFrame* frame = Open("allcontrols.xml", 0, 0);
+        ASSERT_NE(frame, nullptr);
+        Find<UIButton>(frame, "UIImageButton", "image_button")->Enable(false);
+        Find<UIAniButton>(frame, "UIAniButton", "ani_button")->SetAni(true);
+        Find<UICheckBox>(frame, "UICheckBox", "check")->SetCheck(true);
+        Find<UIRadioButton>(frame, "UIRadioButton", "radio2")->SetCheck(true);
+        Find<UIListBox>(frame, "UIListBox", "list")->SetCurSel(2);
+        Find<UITab>(frame, "UITab", "tab")->SetCurTab(2);
+        Find<UIStaticTextMultiline>(frame, "UIStaticTextMultiline", "multiline")->Scroll(1);
+        auto* tree = Find<UITreeControl>(frame, "UITreeControl", "tree_control");
+        UITreeControlItem* root = tree->AddRootItem("\xC1\xF6\xBF\xAA", nullptr, 1); // 지역
+        tree->AddItem(root, "first", nullptr, 2);
+        UITreeControlItem* second = tree->AddItem(root, "second", nullptr, 3);
+        tree->AddItem(second, "inner", nullptr, 4);
+        tree->AddRootItem("other", nullptr, 5);
+        tree->ExpandAll();
+        Find<UIMiniMapArrow>(frame, "UIMiniMapArrow", "minimap_arrow")
+            ->SetArrow("ui/MiniMap/UI_play_miniMap_location_me_IMG.dds", 0.785f);
+        auto* combo = Find<UIComboBox>(frame, "UIComboBox", "combo");
+        for (const char* item : {"\xC7\xCF\xB3\xAA", "two", "three"}) // 하나
+            combo->AddItem(item);
+        combo->SetCurSel(1);
+        // A click opens the drop-down.
+        PointAt(185, 165);
+        PointAt(185, 165, 2);
+        PointAt(185, 165, 1);
+        UIMenu* menu = UIManager::Get()->OpenMenuFor(250, 470, nullptr);
+        ASSERT_NE(menu, nullptr);
+        menu->AddItem("\xB0\xC5\xB7\xA1"); // 거래
+        menu->AddSeparator();
+        menu->AddItem("\xB0\xF8\xB0\xDD"); // 공격
+        // The pointer over the menu's first row.
+        PointAt(270, 480);
+    });
+    if (image.width == 0)
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    EXPECT_TRUE(MatchesRenderReference(image, "ui_controls_in_use"));
+}
+} // namespace
