@@ -303,6 +303,10 @@ SPECIAL["menu.xml"] = (
 
 
 
+# ---- The render test's panel: an empty titled panel the test fills with controls in code ----
+SPECIAL["rendervalues.xml"] = frame("rendervalues", 0, 0, 400, 300, "")
+
+
 # ---- Game text windows: the two message boxes, the talk balloon and the tooltip ----
 # The boxes bind their controls by name: "close", "button_confirm", "button_cancel" (the yes/no
 # box answers with these, so a click gives what Enter and Escape give) and the rich text
@@ -459,7 +463,7 @@ def main(root):
     scripts = os.path.join(root, "uiscript")
     os.makedirs(uixml, exist_ok=True)
     os.makedirs(scripts, exist_ok=True)
-    for file in sorted(set(LAYOUTS.values())):
+    for file in sorted(set(LAYOUTS.values()) | {"rendervalues.xml"}):
         text = SPECIAL.get(file) or generic(file)
         with open(os.path.join(uixml, file), "wb") as out:
             out.write(text.encode("cp949"))

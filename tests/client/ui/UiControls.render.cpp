@@ -7,7 +7,16 @@
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
 #include "client/input/InputFrameState.h"
+#include "client/ui/UIChatHistory.h"
 #include "client/ui/UIGameFrame.h"
+#include "client/ui/UIScreenGage.h"
+#include "client/ui/UIStaticTextOptional.h"
+#include "client/ui/core/UIAlphaAniIcon.h"
+#include "client/ui/core/UIGage.h"
+#include "client/ui/core/UIMultiLineEditor.h"
+#include "client/ui/core/UIMultiLineEditControl.h"
+#include "client/ui/core/UISingleLineEditControl.h"
+#include "client/ui/core/UISlider.h"
 #include "client/ui/UIMiniMapView.h"
 #include "client/ui/UITreeControl.h"
 #include "client/ui/core/UIAniButton.h"
@@ -235,5 +244,89 @@ TEST_F(UiControlsRender, TheLayoutOfAllControlsInUse)
     if (image.width == 0)
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
     EXPECT_TRUE(MatchesRenderReference(image, "ui_controls_in_use"));
+}
+
+// Controls that show values, built in code on a sample panel: a plain and a masked edit field,
+// the text area with its scroll bar, three-part bar gauges at 0, 35 and 100 percent and single-picture gauges cut from the
+// right, the left and the bottom,
+// a slider part way, the pulsing icon, rich text with colours, the chat history with coloured
+// lines and the round gauge at 60 percent.
+TEST_F(UiControlsRender, ValuesOfEditsGaugesSlidersAndTexts)
+{
+    const RenderReferenceImage image = Draw(400, 300, [] {
+        UIGameFrame* frame = Open("rendervalues.xml", 0, 0);
+        ASSERT_NE(frame, nullptr);
+
+        auto* plain = new UISingleLineEditControl;
+        plain->Create(10, 10, 180, 22, frame);
+        plain->SetText("\xC7\xD1\xB1\xDB Korean"); // 한글
+        auto* masked = new UISingleLineEditControl;
+        masked->Create(10, 40, 180, 22, frame);
+        masked->SetMaskChar('*');
+        masked->SetText("secret");
+        auto* editor = new UIMultiLineEditor;
+        editor->Create(10, 70, 180, 60, frame);
+        editor->GetEditControl()->SetText("first line\r\nsecond line\r\nthird\r\nfourth");
+
+        // Three-part bars from the left at 0, 35 and 100 percent; one picture cut from the
+        // right, from the left and from the bottom.
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* bar = new UIGage;
+            bar->Create(210, 10 + 14 * i, 100, 10, frame);
+            bar->SetPattern(1);
+            bar->SetGageImages("gage\\gage_left.tga", "gage\\gage_middle.tga", "gage\\gage_right.tga");
+            bar->SetWallpaper("gage\\gage_back.tga", 0, 0, false);
+            bar->SetPercent(i == 0 ? 0.0f : i == 1 ? 35.0f : 100.0f);
+        }
+        const struct
+        {
+            int pattern, y, width, height;
+            const char* picture;
+            float percent;
+        } pictures[] = {{2, 52, 100, 10, "controls\\tab_strip.tga", 35.0f},
+                        {3, 66, 100, 10, "controls\\tab_strip.tga", 70.0f},
+                        {0, 10, 16, 16, "controls\\check_on.tga", 50.0f}};
+        for (const auto& p : pictures)
+        {
+            auto* cut = new UIGage;
+            cut->Create(p.pattern == 0 ? 316 : 210, p.y, p.width, p.height, frame);
+            cut->SetPattern(p.pattern);
+            cut->SetGageImages(nullptr, p.picture, nullptr);
+            cut->SetPercent(p.percent);
+        }
+        auto* slider = new UISlider;
+        slider->Create(210, 80, 120, 16, frame);
+        slider->SetWallpaper("gage\\gage_back.tga", 0, 3, false);
+        slider->SetIndicatorImage("controls\\thumb_top.tga");
+        slider->SetRange(3, 10);
+
+        auto* icon = new UIAlphaAniIcon;
+        icon->Create(340, 10, 32, 32, frame);
+        icon->SetImage("controls\\btn_flash2.tga");
+        icon->Start();
+
+        auto* rich = new UIStaticTextOptional;
+        rich->Create(10, 140, 380, 20, frame);
+        rich->SetText("{{color:FF4040}}red {{color:40FF40}}green {{color:8080FF}}blue \xC7\xD1\xB1\xDB");
+        auto* chat = new UIChatHistory;
+        chat->Create(10, 170, 250, 120, frame);
+        chat->SetText("{{color:FFFF00}}[notice] server restarts at 6");
+        chat->SetText("player: \xBE\xC8\xB3\xE7"); // 안녕
+        chat->SetText("{{color:80FFFF}}whisper: a long line of chat that wraps onto the next line of the history");
+
+        auto* round = new UIScreenGage;
+        round->Create(300, 170, 64, 64, frame);
+        round->SetImageName("ui/gage/gauge_disc.tga");
+        round->SetPercent(60.0f);
+        // The round gauge joins the manager's list when its window is shown and is placed when
+        // the window moves, as a window opened from its layout is.
+        frame->SetShow(false);
+        frame->SetShow(true);
+        frame->Move(0, 0);
+    });
+    if (image.width == 0)
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    EXPECT_TRUE(MatchesRenderReference(image, "ui_controls_values"));
 }
 } // namespace
