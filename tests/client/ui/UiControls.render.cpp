@@ -9,6 +9,10 @@
 #include "client/input/InputFrameState.h"
 #include "client/ui/UIChatHistory.h"
 #include "client/ui/UIGameFrame.h"
+#include "client/game/ItemData.h"
+#include "client/ui/UIItem.h"
+#include "client/streaming/SeamlessWorld.h"
+#include "client/world/GameWorld.h"
 #include "client/ui/UIScreenGage.h"
 #include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/core/UIAlphaAniIcon.h"
@@ -30,6 +34,7 @@
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/ui/core/UIManager.h"
+#include "client/ui/core/UIXmlLayout.h"
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
 #include "datagen/UiArchive.h"
@@ -43,6 +48,7 @@
 #include "engine/system/NiFile.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <filesystem>
 #include <functional>
@@ -187,6 +193,19 @@ protected:
         return control;
     }
 
+    // A control of an "Object" element in the window.
+    template <typename T>
+    static T* Build(UIWindow* parent, const std::string& xml)
+    {
+        TiXmlDocument document;
+        document.Parse(xml.c_str());
+        auto* control =
+            document.Error() ? nullptr : dynamic_cast<T*>(CreateControlFromXml(parent, document.RootElement()));
+        if (!control)
+            ADD_FAILURE() << xml;
+        return control;
+    }
+
     TempDir m_dir;
     std::string m_dataPath, m_uiPath, m_xmlPath;
     bool m_bHostExisted = false;
@@ -328,5 +347,58 @@ TEST_F(UiControlsRender, ValuesOfEditsGaugesSlidersAndTexts)
     if (image.width == 0)
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
     EXPECT_TRUE(MatchesRenderReference(image, "ui_controls_values"));
+}
+
+// The game's windows and slots: item slots with an icon, a count and their cool-time and
+// disabled gauges (alone and together), the mini-map view's circle (a map without a picture
+// leaves it untextured) at its window's place and size, and, from their sample layouts, the
+// nine-piece frame of the tooltip and the yes/no message box.
+TEST_F(UiControlsRender, GameSlotsViewsAndFramedWindows)
+{
+    CGameWorld::Create();
+    CGameWorld::Get()->SetSeamlessWorld(true);
+    CGameWorld::Get()->GetSeamlessWorld()->SetAreaInfo(8, 0.0f, 0.0f);
+    CGameWorld::Get()->GetSeamlessWorld()->SetCurrentSectionMap(0);
+    const RenderReferenceImage image = Draw(400, 300, [] {
+        UIGameFrame* frame = Open("rendervalues.xml", 0, 0);
+        ASSERT_NE(frame, nullptr);
+        const std::string slot =
+            "<Object class=\"UIItem\" name=\"slot\" x=\"0\" y=\"0\" width=\"32\" height=\"32\">"
+            "<UIItem imagename1=\"controls\\check_off.tga\" imagename2=\"controls\\check_on.tga\" "
+            "imagename3=\"ui\\controls\\btn_disabled.tga\"><Font fontheight=\"12\"/>"
+            "<Object class=\"UIVertexGage\" name=\"gauge\" x=\"0\" y=\"0\" width=\"32\" height=\"32\" "
+            "ownsurface=\"1\" renderedTexture=\"1\"><UIVertexGage gageType=\"0\" "
+            "imageName=\"ui\\gage\\gauge_disc.tga\"/></Object></UIItem></Object>";
+        SItemData item;
+        item.typeId = 1050;
+        item.itemType = 50;
+        item.count = 7;
+        item.imageName = "controls\\btn_flash2.tga";
+        const struct
+        {
+            float coolTime, disabled;
+        } slots[] = {{0.0f, 0.0f}, {40.0f, 0.0f}, {0.0f, 100.0f}, {65.0f, 30.0f}};
+        int x = 10;
+        for (const auto& c : slots)
+        {
+            auto* made = Build<UIItem>(frame, slot);
+            if (!made)
+                return;
+            made->Move(x, 10);
+            made->SetItem(&item);
+            made->SetCoolTime(c.coolTime);
+            made->SetDisableGauge(c.disabled);
+            x += 40;
+        }
+        Build<UIWindow>(frame, "<Object class=\"UIMiniMapView\" name=\"map\" x=\"10\" y=\"60\" width=\"96\" "
+                               "height=\"96\" ownsurface=\"1\" renderedTextureCircle=\"1\"/>");
+        Open("UIToolTip.xml", 190, 130);
+        Open("mes_yesno.xml", 90, 175);
+        PointAt(-100, -100);
+    });
+    CGameWorld::Destroy();
+    if (image.width == 0)
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    EXPECT_TRUE(MatchesRenderReference(image, "ui_game_controls"));
 }
 } // namespace
