@@ -16,6 +16,7 @@
 #include "client/ui/UIScreenGage.h"
 #include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/core/UIAlphaAniIcon.h"
+#include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIGage.h"
 #include "client/ui/core/UIMultiLineEditor.h"
 #include "client/ui/core/UIMultiLineEditControl.h"
@@ -351,7 +352,8 @@ TEST_F(UiControlsRender, ValuesOfEditsGaugesSlidersAndTexts)
 
 // The game's windows and slots: item slots with an icon, a count and their cool-time and
 // disabled gauges (alone and together), the mini-map view's circle (a map without a picture
-// leaves it untextured) at its window's place and size, and, from their sample layouts, the
+// leaves it untextured) at its window's place and size, the mini-map arrow at four headings,
+// the buff grid with its time labels, and, from their sample layouts, the
 // nine-piece frame of the tooltip and the yes/no message box.
 TEST_F(UiControlsRender, GameSlotsViewsAndFramedWindows)
 {
@@ -392,6 +394,27 @@ TEST_F(UiControlsRender, GameSlotsViewsAndFramedWindows)
         }
         Build<UIWindow>(frame, "<Object class=\"UIMiniMapView\" name=\"map\" x=\"10\" y=\"60\" width=\"96\" "
                                "height=\"96\" ownsurface=\"1\" renderedTextureCircle=\"1\"/>");
+        // The arrow at four headings.
+        x = 120;
+        for (float heading : {0.0f, 1.5707964f, 3.1415927f, -0.7853982f})
+        {
+            auto* arrow = new UIMiniMapArrow;
+            arrow->Create(x, 60, 24, 24, frame);
+            arrow->SetArrow("", heading);
+            x += 32;
+        }
+        // The buff grid: 2 x 4 slots of 20 pixels with their time labels, fed 6 buffs.
+        auto* buffs = new UIBufIconSet;
+        buffs->Create(250, 60, 100, 60, frame);
+        TiXmlDocument grid;
+        grid.Parse(
+            "<Object><UIBufIconSet slotHeight=\"2\" slotWidth=\"4\" slotSizeWidth=\"20\" "
+            "slotSizeHeight=\"20\" aniStartTime=\"10\" arrange=\"0\"><UIAlphaAniIcon alphaAniType=\"1\" defaultEmittance=\"1 1 1\"/>"
+            "<UIStaticText><Font fontheight=\"10\"/></UIStaticText></UIBufIconSet></Object>");
+        buffs->LoadClassXml(grid.RootElement());
+        const char* pictures[] = {"controls\\check_on.tga", "controls\\radio_on.tga", "controls\\btn_flash1.tga"};
+        for (int key = 1; key <= 6; ++key)
+            buffs->SetBuff(pictures[key % 3], "buff", key, 30.0 * key, key == 2 ? 3 : 1);
         Open("UIToolTip.xml", 190, 130);
         Open("mes_yesno.xml", 90, 175);
         PointAt(-100, -100);
