@@ -134,6 +134,11 @@ CONTROL_IMAGES = {
 FRAME_PIECES = ["frame_tl", "frame_t", "frame_tr", "frame_l", "frame_m", "frame_r", "frame_bl", "frame_b", "frame_br"]
 
 
+# convert writes the rows of a new picture top first but marks a TGA as stored bottom up unless
+# told its orientation: every reader would show it upside down.
+TGA_TOP_FIRST = ["-orient", "TopLeft"]
+
+
 def draw_control_images(root):
     """The control pictures through ImageMagick's convert: a filled box with a darker border."""
     import subprocess
@@ -144,7 +149,8 @@ def draw_control_images(root):
     for name, (size, fill, edge) in {**CONTROL_IMAGES, **pieces}.items():
         w, h = (int(v) for v in size.split("x"))
         subprocess.run(["convert", "-size", size, f"xc:{fill}", "-fill", "none", "-stroke", edge,
-                        "-draw", f"rectangle 0,0 {w - 1},{h - 1}", os.path.join(folder, name)], check=True)
+                        "-draw", f"rectangle 0,0 {w - 1},{h - 1}"] + TGA_TOP_FIRST + [os.path.join(folder, name)],
+                       check=True)
 
 
 def control_wallpaper(tag, file, tile=1):
@@ -455,7 +461,8 @@ def widget_data(root):
     for name, arguments in WIDGET_PICTURES:
         path = os.path.join(root, *name.split("/"))
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        subprocess.run(["convert"] + arguments + [path], check=True)
+        subprocess.run(["convert"] + arguments + (TGA_TOP_FIRST if path.endswith(".tga") else []) + [path],
+                       check=True)
 
 
 def main(root):

@@ -22,6 +22,7 @@
 #include "client/ui/core/UIMultiLineEditControl.h"
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UISlider.h"
+#include "client/ui/core/UISpriteSheet.h"
 #include "client/ui/UIMiniMapView.h"
 #include "client/ui/UITreeControl.h"
 #include "client/ui/core/UIAniButton.h"
@@ -53,6 +54,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace
@@ -207,6 +209,7 @@ protected:
         return control;
     }
 
+    std::unique_ptr<UISpriteSheet> m_sheet;
     TempDir m_dir;
     std::string m_dataPath, m_uiPath, m_xmlPath;
     bool m_bHostExisted = false;
@@ -270,10 +273,10 @@ TEST_F(UiControlsRender, TheLayoutOfAllControlsInUse)
 // the text area with its scroll bar, three-part bar gauges at 0, 35 and 100 percent and single-picture gauges cut from the
 // right, the left and the bottom,
 // a slider part way, the pulsing icon, rich text with colours, the chat history with coloured
-// lines and the round gauge at 60 percent.
+// lines, the round gauge at 60 percent and one frame of the sprite sheet.
 TEST_F(UiControlsRender, ValuesOfEditsGaugesSlidersAndTexts)
 {
-    const RenderReferenceImage image = Draw(400, 300, [] {
+    const RenderReferenceImage image = Draw(400, 300, [this] {
         UIGameFrame* frame = Open("rendervalues.xml", 0, 0);
         ASSERT_NE(frame, nullptr);
 
@@ -339,6 +342,15 @@ TEST_F(UiControlsRender, ValuesOfEditsGaugesSlidersAndTexts)
         round->Create(300, 170, 64, 64, frame);
         round->SetImageName("ui/gage/gauge_disc.tga");
         round->SetPercent(60.0f);
+        // Frame 5 of the 4 x 2 sprite sheet (second row, second column: five dots) on a
+        // window's own quad.
+        auto* sprite = Build<UIWindow>(frame, "<Object class=\"UIContainer\" name=\"sprite\" x=\"300\" y=\"240\" "
+                                              "width=\"48\" height=\"48\" ownsurface=\"1\" renderedTexture=\"1\"/>");
+        ASSERT_NE(sprite, nullptr);
+        m_sheet = std::make_unique<UISpriteSheet>();
+        ASSERT_TRUE(m_sheet->SetTexture("sprite_sheet.tga", 64, 64));
+        m_sheet->SetGeometry(UIDeviceManager::Get()->GetRenderedElement(sprite->GetSurfaceId()));
+        m_sheet->SetFrame(5);
         // The round gauge joins the manager's list when its window is shown and is placed when
         // the window moves, as a window opened from its layout is.
         frame->SetShow(false);
@@ -347,6 +359,7 @@ TEST_F(UiControlsRender, ValuesOfEditsGaugesSlidersAndTexts)
     });
     if (image.width == 0)
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    m_sheet.reset();
     EXPECT_TRUE(MatchesRenderReference(image, "ui_controls_values"));
 }
 
