@@ -154,6 +154,8 @@ protected:
             renderer.EndFrame();
             renderer.DisplayFrame();
         }
+        // What the test holds of the engine's objects goes while the device still exists.
+        m_sheet.reset();
         UIManager::Get()->Clear();
         UIManager::Destroy();
         UIDeviceManager::Destroy();
@@ -359,7 +361,6 @@ TEST_F(UiControlsRender, ValuesOfEditsGaugesSlidersAndTexts)
     });
     if (image.width == 0)
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
-    m_sheet.reset();
     EXPECT_TRUE(MatchesRenderReference(image, "ui_controls_values"));
 }
 
