@@ -278,6 +278,16 @@ CONTROL_OBJECTS_TREES_MAPS = [
     '<Image imageName="controls\\check_off.tga" /></UIClickBoardControl></Object>\n',
 ]
 ALL_CONTROL_OBJECTS = ALL_CONTROL_OBJECTS + CONTROL_OBJECTS_TREES_MAPS
+# The text area beside its scroll bar, both kept inside the editor's element.
+CONTROL_OBJECTS_TEXT_AREA = [
+    '  <Object class="UIMultiLineEditor" name="editor" x="270" y="290" width="120" height="64">'
+    '<UIMultiLineEditor><Object class="UIMultiLineEditControl" name="text" x="0" y="0" width="106" height="64">'
+    '<UIEditControl maxtext="2400" textoffset="3 1" cursorcolor="255 0 0" selectioncolor="51 51 255">' + FONT
+    + '</UIEditControl><UIMultiLineEditControl lineheight="16" bgcolor="255 240 240 240">'
+    + control_wallpaper("UIWallpaper", "") + '</UIMultiLineEditControl></Object>'
+    + scrollbar("bar", 106, 0, 64) + '</UIMultiLineEditor></Object>\n',
+]
+ALL_CONTROL_OBJECTS = ALL_CONTROL_OBJECTS + CONTROL_OBJECTS_TEXT_AREA
 SPECIAL["UIClickBoard.xml"] = (
     '<?xml version="1.0" encoding="euc-kr" ?>\n'
     '<UIXmlFrame x="0" y="0" width="120" height="60" name="UIClickBoard" dragmove="0">\n'

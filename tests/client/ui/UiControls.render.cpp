@@ -227,7 +227,7 @@ TEST_F(UiControlsRender, TheLayoutOfAllControlsAsLoaded)
 
 // The same layout after use: a disabled image button, the
 // animated button flashing, the boxes checked, a list row and a tab chosen, the combo box open
-// with a choice shown, the multi-line text scrolled, tree lines under an expanded root, the
+// with a choice shown, the multi-line text and the text area scrolled, tree lines under an expanded root, the
 // mini-map arrow turned, and a pop-up menu with a separator and the pointer over its first row.
 TEST_F(UiControlsRender, TheLayoutOfAllControlsInUse)
 {
@@ -241,6 +241,9 @@ TEST_F(UiControlsRender, TheLayoutOfAllControlsInUse)
         Find<UIListBox>(frame, "UIListBox", "list")->SetCurSel(2);
         Find<UITab>(frame, "UITab", "tab")->SetCurTab(2);
         Find<UIStaticTextMultiline>(frame, "UIStaticTextMultiline", "multiline")->Scroll(1);
+        auto* area = Find<UIMultiLineEditControl>(frame, "UIMultiLineEditControl", "text");
+        area->SetText("\xC3\xB9 \xC1\xD9 first line\r\nsecond\r\nthird\r\nfourth\r\nfifth"); // 첫 줄
+        area->SetFirstLine(1);
         auto* tree = Find<UITreeControl>(frame, "UITreeControl", "tree_control");
         UITreeControlItem* root = tree->AddRootItem("\xC1\xF6\xBF\xAA", nullptr, 1); // 지역
         tree->AddItem(root, "first", nullptr, 2);
