@@ -134,6 +134,11 @@ CONTROL_IMAGES = {
 FRAME_PIECES = ["frame_tl", "frame_t", "frame_tr", "frame_l", "frame_m", "frame_r", "frame_bl", "frame_b", "frame_br"]
 
 
+# convert writes the rows of a new picture top first but marks a TGA as stored bottom up unless
+# told its orientation: every reader would show it upside down.
+TGA_TOP_FIRST = ["-orient", "TopLeft"]
+
+
 def draw_control_images(root):
     """The control pictures through ImageMagick's convert: a filled box with a darker border."""
     import subprocess
@@ -144,7 +149,8 @@ def draw_control_images(root):
     for name, (size, fill, edge) in {**CONTROL_IMAGES, **pieces}.items():
         w, h = (int(v) for v in size.split("x"))
         subprocess.run(["convert", "-size", size, f"xc:{fill}", "-fill", "none", "-stroke", edge,
-                        "-draw", f"rectangle 0,0 {w - 1},{h - 1}", os.path.join(folder, name)], check=True)
+                        "-draw", f"rectangle 0,0 {w - 1},{h - 1}"] + TGA_TOP_FIRST + [os.path.join(folder, name)],
+                       check=True)
 
 
 def control_wallpaper(tag, file, tile=1):
@@ -272,6 +278,16 @@ CONTROL_OBJECTS_TREES_MAPS = [
     '<Image imageName="controls\\check_off.tga" /></UIClickBoardControl></Object>\n',
 ]
 ALL_CONTROL_OBJECTS = ALL_CONTROL_OBJECTS + CONTROL_OBJECTS_TREES_MAPS
+# The text area beside its scroll bar, both kept inside the editor's element.
+CONTROL_OBJECTS_TEXT_AREA = [
+    '  <Object class="UIMultiLineEditor" name="editor" x="270" y="290" width="120" height="64">'
+    '<UIMultiLineEditor><Object class="UIMultiLineEditControl" name="text" x="0" y="0" width="106" height="64">'
+    '<UIEditControl maxtext="2400" textoffset="3 1" cursorcolor="255 0 0" selectioncolor="51 51 255">' + FONT
+    + '</UIEditControl><UIMultiLineEditControl lineheight="16" bgcolor="255 240 240 240">'
+    + control_wallpaper("UIWallpaper", "") + '</UIMultiLineEditControl></Object>'
+    + scrollbar("bar", 106, 0, 64) + '</UIMultiLineEditor></Object>\n',
+]
+ALL_CONTROL_OBJECTS = ALL_CONTROL_OBJECTS + CONTROL_OBJECTS_TEXT_AREA
 SPECIAL["UIClickBoard.xml"] = (
     '<?xml version="1.0" encoding="euc-kr" ?>\n'
     '<UIXmlFrame x="0" y="0" width="120" height="60" name="UIClickBoard" dragmove="0">\n'
@@ -301,6 +317,10 @@ SPECIAL["menu.xml"] = (
     '<UIMenuItemSeperator bgcolor="255 136 136 136" linecolor="255 0 0 0" /></Object>\n'
     '  </UIMenu>\n</UIXmlFrame>\n')
 
+
+
+# ---- The render test's panel: an empty titled panel the test fills with controls in code ----
+SPECIAL["rendervalues.xml"] = frame("rendervalues", 0, 0, 400, 300, "")
 
 
 # ---- Game text windows: the two message boxes, the talk balloon and the tooltip ----
@@ -470,7 +490,8 @@ def widget_data(root):
     for name, arguments in WIDGET_PICTURES:
         path = os.path.join(root, *name.split("/"))
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        subprocess.run(["convert"] + arguments + [path], check=True)
+        subprocess.run(["convert"] + arguments + (TGA_TOP_FIRST if path.endswith(".tga") else []) + [path],
+                       check=True)
 
 
 def main(root):
@@ -478,7 +499,7 @@ def main(root):
     scripts = os.path.join(root, "uiscript")
     os.makedirs(uixml, exist_ok=True)
     os.makedirs(scripts, exist_ok=True)
-    for file in sorted(set(LAYOUTS.values())):
+    for file in sorted(set(LAYOUTS.values()) | {"rendervalues.xml"}):
         text = SPECIAL.get(file) or generic(file)
         with open(os.path.join(uixml, file), "wb") as out:
             out.write(text.encode("cp949"))

@@ -5,6 +5,7 @@
 #include "client/ui/core/UIXmlLayout.h"
 #include "client/util/Assert.h"
 #include "client/util/XmlUtil.h"
+#include "engine/main/NiScreenElements.h"
 
 #include <tinyxml.h>
 
@@ -14,6 +15,27 @@ NiScreenElements* MiniMapViewElement(UIWindow* window)
 {
     UIDeviceManager* device = UIDeviceManager::Exists() ? UIDeviceManager::Get() : nullptr;
     return device && window->GetSurfaceId() ? device->GetRenderedElement(window->GetSurfaceId()) : nullptr;
+}
+
+// The map and arrow pictures place and scale their quad as a unit shape on the screen; the
+// window's own surface quad already has the window's size and place in screen units, so the
+// interface keeps that placement after the picture set-up (a scale of 0.015 on it would shrink
+// the arrow to a fraction of a pixel, the map's box placement would move it to the screen's
+// corner).
+template <typename SetUp>
+void MiniMapKeepPlacement(NiScreenElements* quad, SetUp setUp)
+{
+    if (!quad)
+    {
+        setUp();
+        return;
+    }
+    const NiPoint3 translate = quad->GetTranslate();
+    const float scale = quad->GetScale();
+    setUp();
+    quad->SetTranslate(translate);
+    quad->SetScale(scale);
+    quad->Update(0.0f, true);
 }
 } // namespace
 
@@ -51,7 +73,8 @@ int UIMiniMapView::Create(int x, int y, int width, int height, UIWindow* parent)
 
 void UIMiniMapView::AttachSurface()
 {
-    m_renderer.Create(MiniMapViewElement(this));
+    NiScreenElements* quad = MiniMapViewElement(this);
+    MiniMapKeepPlacement(quad, [&] { m_renderer.Create(quad); });
 }
 
 int UIMiniMapView::Process(float)
@@ -128,7 +151,8 @@ void UIMiniMapArrow::SetArrow(const char* imageName, float angle)
 {
     m_imageName = imageName ? imageName : "";
     m_angle = angle;
-    m_renderer.Create(MiniMapViewElement(this), m_imageName.c_str(), m_angle);
+    NiScreenElements* quad = MiniMapViewElement(this);
+    MiniMapKeepPlacement(quad, [&] { m_renderer.Create(quad, m_imageName.c_str(), m_angle); });
 }
 
 void UIMiniMapArrow::SetTooltipText(const char* text)

@@ -3,6 +3,7 @@
 #include "core/UiWidgetTestSupport.h"
 
 #include "client/ui/UIMiniMapView.h"
+#include "client/ui/core/UIDeviceManager.h"
 #include "client/world/GameWorld.h"
 #include "engine/main/NiScreenElementsData.h"
 
@@ -93,6 +94,40 @@ TEST_F(UIMiniMapViewTest, ArrowTurnsAboutThePictureCentre)
             EXPECT_NEAR(Uv(arrow, i).y, 0.5f - (oy * c - ox * s), 1e-5f) << angle << " " << i;
         }
     }
+}
+
+// The pictures' set-up must not move or shrink the window's own surface quad, which already
+// has the window's size and place on the screen (a scale of 0.015 left the arrow a fraction of
+// a pixel wide, the map's box placement moved the view to the screen's corner).
+TEST_F(UIMiniMapViewTest, PicturesKeepTheirWindowsPlacement)
+{
+    auto* arrow = new UIMiniMapArrow;
+    arrow->Create(30, 40, 16, 16, frame);
+    const NiScreenElements* quad = UIDeviceManager::Get()->GetRenderedElement(arrow->GetSurfaceId());
+    ASSERT_TRUE(quad);
+    const NiPoint3 placed = quad->GetTranslate();
+    const float scale = quad->GetScale();
+    arrow->SetArrow("ui/MiniMap/quest.dds", 0.5f);
+    EXPECT_EQ(arrow->GetRenderer().GetQuad(), quad);
+    EXPECT_FLOAT_EQ(quad->GetScale(), scale);
+    EXPECT_FLOAT_EQ(quad->GetTranslate().x, placed.x);
+    EXPECT_FLOAT_EQ(quad->GetTranslate().y, placed.y);
+    EXPECT_NE(quad->GetProperty(NiProperty::TEXTURING), nullptr);
+
+    CGameWorld::Get()->SetSeamlessWorld(true);
+    auto* view = FromXml<UIMiniMapView>(
+        "<Object class=\"UIMiniMapView\" name=\"map\" x=\"20\" y=\"30\" width=\"148\" height=\"148\" "
+        "ownsurface=\"1\" renderedTextureCircle=\"1\"/>");
+    ASSERT_TRUE(view);
+    const NiScreenElements* circle = view->GetRenderer().GetQuad();
+    ASSERT_TRUE(circle);
+    const NiPoint3 circlePlaced = circle->GetTranslate();
+    const float circleScale = circle->GetScale();
+    view->OnDeviceReset(); // sets the picture up again
+    EXPECT_FLOAT_EQ(view->GetRenderer().GetQuad()->GetScale(), circleScale);
+    EXPECT_FLOAT_EQ(view->GetRenderer().GetQuad()->GetTranslate().x, circlePlaced.x);
+    EXPECT_NEAR(circleScale, 1.0f, 1e-6f) << "the window's own zoom, not the box's 74 / width";
+    CGameWorld::Get()->SetSeamlessWorld(false);
 }
 
 TEST_F(UIMiniMapViewTest, ArrowTooltipOnlyWithText)

@@ -42,6 +42,7 @@
 #include "client/ui/core/UIWallpaper.h"
 #include "client/ui/core/UIWallpaperTiled.h"
 #include "client/ui/core/UIMultiLineEditControl.h"
+#include "client/ui/core/UIMultiLineEditor.h"
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIXmlFrame.h"
 #include "client/ui/UIHtmlView.h"
@@ -249,6 +250,7 @@ UIControl* CreateControlByTypeId(int controlTypeId)
     case 40: return new UIStaticTextMultilineNoScroll;
     case 6: return new UISingleLineEditControl;
     case 8: return new UIMultiLineEditControl;
+    case 9: return new UIMultiLineEditor;
     case 13: return new UIContainer;
     // Pictures, gauges, the slider, the pulsing icon and the buff set.
     case 5: return new UIWallpaper;

@@ -98,6 +98,9 @@ TEST_F(UiSampleControlsTest, TheLayoutOfAllControlsOpensDrawsAndAnswersTheMouse)
         {"UICharacterLabelSet", "label_set"},
         {"UIDescription", "description"},
         {"UIClickBoardControl", "click_board"},
+        // The text area with its bar.
+        {"UIMultiLineEditor", "editor"},
+        {"UIMultiLineEditControl", "text"},
     };
     for (const auto& c : classes)
         EXPECT_NE(frame->FindControl(c[0], c[1]), nullptr) << c[0];
