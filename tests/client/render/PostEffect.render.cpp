@@ -1,7 +1,7 @@
-// The post-effect chain on the drawing device with the test pass shaders: a picture of a white
-// 2 x 2 square on grey goes through no pass (the pass-through copy), the two blurs, and the two
-// blurs and the second combine, and the frame is read back against values worked out from the
-// shaders' formulas.
+// The post-effect chain on the drawing device, with the test's pass shaders and with the data
+// folder's effect file: a picture of a white 2 x 2 square on grey goes through no pass (the
+// pass-through copy), the two blurs, and the two blurs and the second combine, and the frame is
+// read back against values worked out from the shaders' formulas.
 #include "MrtTestShaders.h"
 #include "RenderReference.h"
 #include "client/render/DX9Renderer.h"
@@ -9,6 +9,8 @@
 #include "client/render/Renderer.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/shaders/effects/NiD3DXEffectFactory.h"
+#include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -32,21 +36,88 @@ float BloomPicture(int x, int y)
     return (x == 32 || x == 33) && (y == 24 || y == 25) ? 1.0f : kBloomGrey;
 }
 
-// The three-tap blur in x, then in y, clamped at the edges as the samplers are.
-float BloomBlurred(int x, int y)
+// The blur along x, then along y, with the taps' weights centred on the texel, clamped at the
+// edges as the samplers are.
+float BloomBlurred(const std::vector<float>& taps, int x, int y)
 {
-    const auto blurX = [](int px, int py) {
-        return 0.25f * BloomPicture(px - 1, py) + 0.5f * BloomPicture(px, py) + 0.25f * BloomPicture(px + 1, py);
+    const int half = static_cast<int>(taps.size() / 2);
+    const auto blurX = [&](int py) {
+        float sum = 0.0f;
+        for (int i = 0; i < static_cast<int>(taps.size()); ++i)
+            sum += taps[i] * BloomPicture(x + i - half, py);
+        return sum;
     };
-    const auto clampY = [](int py) { return std::clamp(py, 0, kBloomHeight - 1); };
-    return 0.25f * blurX(x, clampY(y - 1)) + 0.5f * blurX(x, y) + 0.25f * blurX(x, clampY(y + 1));
+    float sum = 0.0f;
+    for (int i = 0; i < static_cast<int>(taps.size()); ++i)
+        sum += taps[i] * blurX(std::clamp(y + i - half, 0, kBloomHeight - 1));
+    return sum;
 }
+
+enum class BloomShaders
+{
+    TestLibrary, // the test's pass shaders: three taps 1/4, 1/2, 1/4
+    EffectFile,  // "PostEffect.fx" of the data folder: seven taps 1 6 15 20 15 6 1 over 64
+};
 
 struct BloomCase
 {
     const char* name;
+    BloomShaders shaders;
     bool passes[MRTShadersEffect::PASS_COUNT];
-    float (*expected)(int x, int y);
+    int blurred; // 0 the picture, 1 blurred, 2 the picture with half the blurred one added
+};
+
+float BloomExpected(const BloomCase& c, int x, int y)
+{
+    const std::vector<float> taps =
+        c.shaders == BloomShaders::TestLibrary
+            ? std::vector<float>{0.25f, 0.5f, 0.25f}
+            : std::vector<float>{1 / 64.0f, 6 / 64.0f, 15 / 64.0f, 20 / 64.0f, 15 / 64.0f, 6 / 64.0f, 1 / 64.0f};
+    if (c.blurred == 0)
+        return BloomPicture(x, y);
+    if (c.blurred == 1)
+        return BloomBlurred(taps, x, y);
+    return std::min(1.0f, BloomPicture(x, y) + 0.5f * BloomBlurred(taps, x, y));
+}
+
+// The effect file's shaders in the shader factory while it lives.
+class BloomEffectFileScope
+{
+public:
+    explicit BloomEffectFileScope(NiRenderer* renderer)
+    {
+        std::string folder = std::string(KESTRAVA_SOURCE_DIR) + "/data/shaders/";
+        std::replace(folder.begin(), folder.end(), '/', '\\');
+        const char* folders[] = {folder.c_str()};
+        NiShaderLibrary* library = nullptr;
+        if (LoadD3DXEffectShaderLibrary(renderer, 1, folders, false, &library) && library)
+        {
+            m_spLibrary = library;
+            if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
+                factory->InsertLibrary(m_spLibrary);
+        }
+    }
+    ~BloomEffectFileScope()
+    {
+        if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
+        {
+            for (const char* name : {"MRT_BloomX", "MRT_BloomY", "MRT_Combine0", "MRT_Combine1", "MRT_PassThrough"})
+            {
+                factory->RemoveShader(name, static_cast<unsigned int>(-1));
+                factory->RemoveShader(name, 0);
+            }
+            if (m_spLibrary)
+                factory->RemoveLibrary(m_spLibrary->GetName());
+        }
+        m_spLibrary = nullptr;
+        NiD3DXEffectFactory::Shutdown();
+    }
+    BloomEffectFileScope(const BloomEffectFileScope&) = delete;
+    BloomEffectFileScope& operator=(const BloomEffectFileScope&) = delete;
+    bool Loaded() const { return m_spLibrary != nullptr; }
+
+private:
+    NiShaderLibraryPtr m_spLibrary;
 };
 
 class PostEffectRender : public testing::TestWithParam<BloomCase>
@@ -76,9 +147,20 @@ TEST_P(PostEffectRender, PassesReadThePictureAndWriteTheFrame)
     if (!renderer.Create(desc))
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
     {
-        MrtTestShaderScope shaders(kBloomWidth, kBloomHeight);
-        ASSERT_TRUE(shaders.Library().IsComplete());
+        std::unique_ptr<MrtTestShaderScope> testShaders;
+        std::unique_ptr<BloomEffectFileScope> effectFile;
+        if (c.shaders == BloomShaders::TestLibrary)
+        {
+            testShaders = std::make_unique<MrtTestShaderScope>(kBloomWidth, kBloomHeight);
+            ASSERT_TRUE(testShaders->Library().IsComplete());
+        }
+        else
+        {
+            effectFile = std::make_unique<BloomEffectFileScope>(renderer.GetEngineRenderer());
+            ASSERT_TRUE(effectFile->Loaded());
+        }
         CPostEffectManager manager;
+        ASSERT_TRUE(manager.IsCreated()) << "a pass shader is missing";
         MRTShadersEffect* effect = manager.GetEffect();
         ASSERT_NE(effect, nullptr);
         for (int key = 0; key < MRTShadersEffect::PASS_COUNT; ++key)
@@ -103,7 +185,7 @@ TEST_P(PostEffectRender, PassesReadThePictureAndWriteTheFrame)
         for (int y = 0; y < kBloomHeight; ++y)
             for (int x = 0; x < kBloomWidth; ++x)
             {
-                const int want = static_cast<int>(std::lround(std::min(1.0f, c.expected(x, y)) * 255.0f));
+                const int want = static_cast<int>(std::lround(BloomExpected(c, x, y) * 255.0f));
                 const int got = static_cast<int>(frame.Argb(x, y) & 0xFF);
                 if (std::abs(got - want) > 3 && wrong++ < 4)
                     ADD_FAILURE() << "(" << x << ", " << y << "): " << got << " against " << want;
@@ -114,11 +196,12 @@ TEST_P(PostEffectRender, PassesReadThePictureAndWriteTheFrame)
 }
 
 const BloomCase kBloomCases[] = {
-    {"no_pass", {false, false, false, false}, [](int x, int y) { return BloomPicture(x, y); }},
-    {"two_blurs", {true, true, false, false}, &BloomBlurred},
-    {"blurs_and_combine",
-     {true, true, false, true},
-     [](int x, int y) { return BloomPicture(x, y) + 0.5f * BloomBlurred(x, y); }},
+    {"no_pass", BloomShaders::TestLibrary, {false, false, false, false}, 0},
+    {"two_blurs", BloomShaders::TestLibrary, {true, true, false, false}, 1},
+    {"blurs_and_combine", BloomShaders::TestLibrary, {true, true, false, true}, 2},
+    {"effect_file_no_pass", BloomShaders::EffectFile, {false, false, false, false}, 0},
+    {"effect_file_two_blurs", BloomShaders::EffectFile, {true, true, false, false}, 1},
+    {"effect_file_blurs_and_combine", BloomShaders::EffectFile, {true, true, false, true}, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bloom, PostEffectRender, testing::ValuesIn(kBloomCases),
