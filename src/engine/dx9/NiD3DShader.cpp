@@ -251,6 +251,38 @@ NiGeometryBufferData* NiD3DShader::PrepareGeometry(NiGeometry* pkGeometry,
     return pkBuffData;
 }
 
+bool NiD3DShader::GetVertexInputSemantics(NiShaderDeclaration::VertexInputEntry* pkInputs)
+{
+    if (!pkInputs)
+        return false;
+    if (!m_spShaderDecl)
+    {
+        pkInputs[0].m_uiSemanticIndex = NiShaderDeclaration::VERTEX_INPUT_NO_DECLARATION;
+        return false;
+    }
+    unsigned int uiCount = 0;
+    const unsigned int uiLast = NiShaderDeclaration::VERTEX_INPUT_LIST_SIZE - 1;
+    for (unsigned int s = 0; s < m_spShaderDecl->GetStreamCount() && uiCount < uiLast; s++)
+    {
+        const NiShaderDeclaration::ShaderRegisterStream* pkStream = m_spShaderDecl->GetStream(s);
+        for (unsigned int e = 0; pkStream && e < pkStream->m_kEntries.size() && uiCount < uiLast; e++)
+        {
+            const NiShaderDeclaration::ShaderRegisterEntry& kEntry = pkStream->m_kEntries[e];
+            if (!kEntry.IsUsed())
+                continue;
+            NiShaderDeclaration::VertexInputEntry& kInput = pkInputs[uiCount++];
+            kInput.m_uiStream = s;
+            kInput.m_uiInput = static_cast<uint32_t>(kEntry.m_iShaderParameter);
+            kInput.m_uiType = kEntry.m_uiType;
+            kInput.m_kSemantic = kEntry.m_kUsageName;
+            kInput.m_uiSemanticIndex = kEntry.m_uiUsageIndex;
+            kInput.m_uiExtra = kEntry.m_uiMethod;
+        }
+    }
+    pkInputs[uiCount].m_uiSemanticIndex = NiShaderDeclaration::VERTEX_INPUT_END;
+    return true;
+}
+
 bool NiD3DShader::SetupGeometry(NiGeometry* pkGeometry)
 {
     if (!pkGeometry)

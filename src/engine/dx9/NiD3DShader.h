@@ -73,6 +73,9 @@ public:
     }
     bool SetUsesRenderStateProperties(bool bUses) { return SetUsesRenderState(bUses); }
     NiShaderDeclaration* GetShaderDecl() const override { return m_spShaderDecl; }
+    // The inputs of the shader's declaration, stream by stream; without one, false and a first
+    // entry telling so (the geometry is then packed with its own inputs).
+    bool GetVertexInputSemantics(NiShaderDeclaration::VertexInputEntry* pkInputs) override;
     virtual void SetShaderDecl(NiShaderDeclaration* pkDecl) { m_spShaderDecl = pkDecl; }
 
     void DestroyRendererData() override;

@@ -215,7 +215,9 @@ NiDX9SourceTextureData* NiDX9SourceTextureData::Create(NiSourceTexture* pkTextur
     }
 
     pkTexture->SetRendererData(pkThis);
-    if (NiSourceTexture::GetDestroyAppDataFlag())
+    // Only a static texture's pixels stay as uploaded; a texture whose pixels change keeps them
+    // for the next upload.
+    if (NiSourceTexture::GetDestroyAppDataFlag() && pkTexture->GetStatic())
         pkTexture->DestroyAppPixelData();
     return pkThis;
 }

@@ -19,8 +19,9 @@ namespace
 {
 std::atomic<bool>& StandardFixedFunctionOnly()
 {
-    // On until the generated programs are seen to draw as the fixed-function material does.
-    static std::atomic<bool> s_bOn{true};
+    // Off: geometry is drawn by the generated programs wherever the device has the two program
+    // caches; tests of the fixed-function draw turn it on.
+    static std::atomic<bool> s_bOn{false};
     return s_bOn;
 }
 } // namespace

@@ -72,15 +72,17 @@ unsigned int PassesMin(unsigned int a, unsigned int b)
     return a < b ? a : b;
 }
 
-// The offset at which the added pass addresses the lights of one object type: past those the
-// passes before it used, and past those the failing pass keeps.
-void PassesAddOffset(StdPass* pkPasses, unsigned int uiCountBefore, StdPass& kAdded, uint32_t uiProgramType,
+// The offset at which the added pass addresses the lights of one object type: past the first
+// light the failing pass addresses, and past those it keeps. Only the failing pass and those
+// before it count: passes after it (made by earlier splits) address later lights, and counting
+// their offsets would draw some lights twice and others never.
+void PassesAddOffset(StdPass* pkPasses, unsigned int uiFailedPass, StdPass& kAdded, uint32_t uiProgramType,
                      uint32_t uiObjectType, unsigned int uiKept)
 {
     NiFragmentMaterial::ObjectOffset kOffset;
     kOffset.m_uiProgramType = uiProgramType;
     kOffset.m_uiObjectType = uiObjectType;
-    kOffset.m_uiOffset = NiFragmentMaterial::GetMaxObjectOffset(uiObjectType, pkPasses, uiCountBefore) + uiKept;
+    kOffset.m_uiOffset = NiFragmentMaterial::GetMaxObjectOffset(uiObjectType, pkPasses, uiFailedPass + 1) + uiKept;
     kAdded.m_kObjectOffsets.push_back(kOffset);
 }
 
@@ -370,7 +372,6 @@ bool NiStandardMaterial::SplitPerPixelLights(const NiMaterialDescriptor&, Return
     const unsigned int uiT = uiP + uiS + uiD;
     if (uiT == 0 || (uiT == 1 && kFail.kX.Get(StdPix::APPLYAMBIENT) == 0))
         return false;
-    const unsigned int uiCountBefore = uiPassCount;
     if (!PassesInsertAdded(pkPasses, uiFailedPass, uiMaxPasses, uiPassCount))
         return false;
     RenderPassDescriptor& kAddedPass = pkPasses[uiFailedPass + 1];
@@ -424,11 +425,11 @@ bool NiStandardMaterial::SplitPerPixelLights(const NiMaterialDescriptor&, Return
     kAdded.kX.Set(StdPix::SHADOWMAPFORLIGHT, uiAddedMask);
     kAdded.Store(kAddedPass);
     if (uiDm)
-        PassesAddOffset(pkPasses, uiCountBefore, kAddedPass, 1, PASSES_OBJECT_DIRECTIONAL, uiD - uiDm);
+        PassesAddOffset(pkPasses, uiFailedPass, kAddedPass, 1, PASSES_OBJECT_DIRECTIONAL, uiD - uiDm);
     if (uiSm)
-        PassesAddOffset(pkPasses, uiCountBefore, kAddedPass, 1, PASSES_OBJECT_SPOT, uiS - uiSm);
+        PassesAddOffset(pkPasses, uiFailedPass, kAddedPass, 1, PASSES_OBJECT_SPOT, uiS - uiSm);
     if (uiPm)
-        PassesAddOffset(pkPasses, uiCountBefore, kAddedPass, 1, PASSES_OBJECT_POINT, uiP - uiPm);
+        PassesAddOffset(pkPasses, uiFailedPass, kAddedPass, 1, PASSES_OBJECT_POINT, uiP - uiPm);
 
     kFail.kX.Set(StdPix::POINTLIGHTCOUNT, uiP - uiPm);
     kFail.kX.Set(StdPix::SPOTLIGHTCOUNT, uiS - uiSm);
@@ -481,7 +482,6 @@ bool NiStandardMaterial::SplitPerVertexLights(const NiMaterialDescriptor&, Retur
     const unsigned int uiT = uiP + uiS + uiD;
     if (uiT == 0)
         return false;
-    const unsigned int uiCountBefore = uiPassCount;
     if (!PassesInsertAdded(pkPasses, uiFailedPass, uiMaxPasses, uiPassCount))
         return false;
     RenderPassDescriptor& kAddedPass = pkPasses[uiFailedPass + 1];
@@ -501,11 +501,11 @@ bool NiStandardMaterial::SplitPerVertexLights(const NiMaterialDescriptor&, Retur
     kAdded.kV.Set(StdVtx::DIRLIGHTCOUNT, uiDm);
     kAdded.Store(kAddedPass);
     if (uiDm)
-        PassesAddOffset(pkPasses, uiCountBefore, kAddedPass, 0, PASSES_OBJECT_DIRECTIONAL, uiD - uiDm);
+        PassesAddOffset(pkPasses, uiFailedPass, kAddedPass, 0, PASSES_OBJECT_DIRECTIONAL, uiD - uiDm);
     if (uiSm)
-        PassesAddOffset(pkPasses, uiCountBefore, kAddedPass, 0, PASSES_OBJECT_SPOT, uiS - uiSm);
+        PassesAddOffset(pkPasses, uiFailedPass, kAddedPass, 0, PASSES_OBJECT_SPOT, uiS - uiSm);
     if (uiPm)
-        PassesAddOffset(pkPasses, uiCountBefore, kAddedPass, 0, PASSES_OBJECT_POINT, uiP - uiPm);
+        PassesAddOffset(pkPasses, uiFailedPass, kAddedPass, 0, PASSES_OBJECT_POINT, uiP - uiPm);
 
     kFail.kV.Set(StdVtx::POINTLIGHTCOUNT, uiP - uiPm);
     kFail.kV.Set(StdVtx::SPOTLIGHTCOUNT, uiS - uiSm);

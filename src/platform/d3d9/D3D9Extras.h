@@ -32,3 +32,8 @@ D3D9Counters D3D9GetCounters(IDirect3DDevice9* device);
 // The device can no longer present (a full-screen window lost its focus or was minimised):
 // TestCooperativeLevel answers D3DERR_DEVICELOST, or D3DERR_DEVICENOTRESET when canReset.
 void D3D9MarkDeviceLost(IDirect3DDevice9* device, bool canReset);
+
+// The shader models the adapter and its devices report (D3DVS_VERSION/D3DPS_VERSION values), for
+// tests of what a smaller device draws; 0 restores the device's own (3.0). Read when capabilities
+// are asked for, so a device made afterwards reports them.
+void D3D9SetReportedShaderVersions(DWORD vertexVersion, DWORD pixelVersion);

@@ -13,6 +13,20 @@
 namespace kd3d
 {
 
+namespace
+{
+struct ReportedShaderVersions
+{
+    DWORD vertex = 0;
+    DWORD pixel = 0;
+};
+ReportedShaderVersions& ReportedVersions()
+{
+    static ReportedShaderVersions s_versions;
+    return s_versions;
+}
+} // namespace
+
 D3DCAPS9 MakeCaps()
 {
     D3DCAPS9 c{};
@@ -71,6 +85,10 @@ D3DCAPS9 MakeCaps()
     c.PS20Caps = {0x1F, 24, 32, 4, 512};
     c.MaxVShaderInstructionsExecuted = c.MaxPShaderInstructionsExecuted = 65535;
     c.MaxVertexShader30InstructionSlots = c.MaxPixelShader30InstructionSlots = 512;
+    if (ReportedVersions().vertex)
+        c.VertexShaderVersion = ReportedVersions().vertex;
+    if (ReportedVersions().pixel)
+        c.PixelShaderVersion = ReportedVersions().pixel;
     return c;
 }
 
@@ -362,4 +380,10 @@ void D3D9MarkDeviceLost(IDirect3DDevice9* device, bool canReset)
 {
     if (auto* d = kd3d::Base(device))
         d->MarkLost(canReset);
+}
+
+void D3D9SetReportedShaderVersions(DWORD vertexVersion, DWORD pixelVersion)
+{
+    kd3d::ReportedVersions().vertex = vertexVersion;
+    kd3d::ReportedVersions().pixel = pixelVersion;
 }

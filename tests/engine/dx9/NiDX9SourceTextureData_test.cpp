@@ -11,6 +11,7 @@
 #include "engine/dx9/NiDX9PersistentSrcTextureRendererData.h"
 #include "engine/dx9/NiDX9SourceCubeMapData.h"
 #include "engine/dx9/NiDX9SourceTextureData.h"
+#include "engine/dx9/NiDX9TextureManager.h"
 #include "engine/main/NiDevImageConverter.h"
 #include "engine/main/NiSourceCubeMap.h"
 #include "engine/main/NiSourceTexture.h"
@@ -387,6 +388,34 @@ TEST_F(DX9Textures, ChangedPixelDataIsUploadedAgain)
     EXPECT_EQ(FirstByte(Data(t)->GetD3DTexture(), 0), 0x55);
     EXPECT_EQ(Data(t)->GetSourceRevision(), pixels->GetRevisionID());
     NiSourceTexture::SetDestroyAppDataFlag(destroy);
+}
+
+TEST_F(DX9Textures, OnlyStaticTexturesLoseTheirPixelDataToTheRenderer)
+{
+    ASSERT_NE(Make(), nullptr);
+    ASSERT_TRUE(NiSourceTexture::GetDestroyAppDataFlag());
+    const bool preload = NiSourceTexture::GetUsePreloading();
+    NiSourceTexture::SetUsePreloading(false);
+    for (bool isStatic : {true, false})
+    {
+        SCOPED_TRACE(isStatic ? "static" : "changing");
+        NiPixelDataPtr pixels = Image(4, 4);
+        NiSourceTexturePtr t = NiSourceTexture::Create(pixels, MakePrefs(Prefs::LAYOUT_COLOR_32, 2, Prefs::MIPMAP_NO));
+        ASSERT_NE(t, nullptr);
+        t->SetStatic(isStatic);
+        // The first draw makes the data through the texture manager.
+        bool changed = false, mipmap = false, nonPow2 = false;
+        ASSERT_NE(renderer->GetTextureManager()->PrepareTexture(t, changed, mipmap, nonPow2), nullptr);
+        EXPECT_EQ(t->GetSourcePixelData() != nullptr, !isStatic);
+        if (isStatic)
+            continue;
+        // A texture whose pixels change shows them at its next draw.
+        std::memset(pixels->GetPixels(), 0x55, pixels->GetSizeInBytes(0));
+        pixels->MarkAsChanged();
+        ASSERT_NE(renderer->GetTextureManager()->PrepareTexture(t, changed, mipmap, nonPow2), nullptr);
+        EXPECT_EQ(FirstByte(Data(t)->GetD3DTexture(), 0), 0x55);
+    }
+    NiSourceTexture::SetUsePreloading(preload);
 }
 
 TEST_F(DX9Textures, ScenesLoadPersistentDataInItsDirect3DFormWhileTheRendererLives)

@@ -162,6 +162,58 @@ TEST_F(PassesFixture, SplitPerPixelLightsHalvesByKindWithOffsets)
     EXPECT_EQ(kAdded.m_uiDestBlendMode, 0u);
 }
 
+TEST_F(PassesFixture, RepeatedSplitsAddressEveryLightOnce)
+{
+    // Eight point lights, split as the fallbacks split them on a device whose programs fit one
+    // light beside the first pass's ambient, emissive and maps and two in an added pass: the
+    // first failing pass each time, so the first pass is split again while added passes follow
+    // it. Each light belongs to exactly one pass.
+    const struct
+    {
+        const char* pcName;
+        bool bPerVertex;
+        decltype(&SM::SplitPerPixelLights) pfnSplit;
+        SM::ReturnCode eCode;
+    } akCases[] = {
+        {"per pixel", false, &SM::SplitPerPixelLights, SM::RC_NO_PIXEL_PROGRAM},
+        {"per vertex", true, &SM::SplitPerVertexLights, SM::RC_NO_VERTEX_PROGRAM},
+    };
+    for (const auto& c : akCases)
+    {
+        SCOPED_TRACE(c.pcName);
+        unsigned int uiCount = Generate(PassesLit(8, 0, 0, c.bPerVertex));
+        const auto kLights = [&](const SPass& kPass) {
+            return c.bPerVertex ? PassVtx(kPass, SVtx::POINTLIGHTCOUNT) : PassPix(kPass, SPix::POINTLIGHTCOUNT);
+        };
+        unsigned int uiData = 0;
+        for (bool bSplit = true; bSplit;)
+        {
+            bSplit = false;
+            for (unsigned int i = 0; i < uiCount && !bSplit; i++)
+                if (kLights(m_kPasses[i]) > (i == 0 ? 1u : 2u))
+                {
+                    ASSERT_TRUE(c.pfnSplit(SMat(), c.eCode, i, m_kPasses.data(), SM::MAX_PASSES, uiCount, uiData));
+                    bSplit = true;
+                }
+        }
+        ASSERT_EQ(uiCount, 5u);
+        std::vector<unsigned int> kDrawn(8, 0);
+        unsigned int uiFirst = 0;
+        for (unsigned int i = 0; i < uiCount; i++)
+        {
+            // A pass addresses the lights from its offset on, or from the offset it carries over.
+            for (const auto& kOffset : m_kPasses[i].m_kObjectOffsets)
+                uiFirst = kOffset.m_uiOffset;
+            if (m_kPasses[i].m_bResetObjectOffsets)
+                uiFirst = 0;
+            for (unsigned int j = 0; j < kLights(m_kPasses[i]); j++)
+                if (uiFirst + j < 8)
+                    kDrawn[uiFirst + j]++;
+        }
+        EXPECT_EQ(kDrawn, std::vector<unsigned int>(8, 1));
+    }
+}
+
 TEST_F(PassesFixture, SplitsGiveUpWhereNothingCanMove)
 {
     const struct

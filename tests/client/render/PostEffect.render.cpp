@@ -1,0 +1,208 @@
+// The post-effect chain on the drawing device, with the test's pass shaders and with the data
+// folder's effect file: a picture of a white 2 x 2 square on grey goes through no pass (the
+// pass-through copy), the two blurs, and the two blurs and the second combine, and the frame is
+// read back against values worked out from the shaders' formulas.
+#include "MrtTestShaders.h"
+#include "RenderReference.h"
+#include "client/render/DX9Renderer.h"
+#include "client/render/PostEffect.h"
+#include "client/render/Renderer.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/shaders/effects/NiD3DXEffectFactory.h"
+#include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
+#include "engine/system/NiStaticDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kBloomWidth = 64;
+constexpr int kBloomHeight = 48;
+constexpr float kBloomGrey = 0x40 / 255.0f;
+
+// The picture: grey with a white square whose top-left texel is (32, 24).
+float BloomPicture(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= kBloomWidth || y >= kBloomHeight)
+        return BloomPicture(std::clamp(x, 0, kBloomWidth - 1), std::clamp(y, 0, kBloomHeight - 1));
+    return (x == 32 || x == 33) && (y == 24 || y == 25) ? 1.0f : kBloomGrey;
+}
+
+// The blur along x, then along y, with the taps' weights centred on the texel, clamped at the
+// edges as the samplers are.
+float BloomBlurred(const std::vector<float>& taps, int x, int y)
+{
+    const int half = static_cast<int>(taps.size() / 2);
+    const auto blurX = [&](int py) {
+        float sum = 0.0f;
+        for (int i = 0; i < static_cast<int>(taps.size()); ++i)
+            sum += taps[i] * BloomPicture(x + i - half, py);
+        return sum;
+    };
+    float sum = 0.0f;
+    for (int i = 0; i < static_cast<int>(taps.size()); ++i)
+        sum += taps[i] * blurX(std::clamp(y + i - half, 0, kBloomHeight - 1));
+    return sum;
+}
+
+enum class BloomShaders
+{
+    TestLibrary, // the test's pass shaders: three taps 1/4, 1/2, 1/4
+    EffectFile,  // "PostEffect.fx" of the data folder: seven taps 1 6 15 20 15 6 1 over 64
+};
+
+struct BloomCase
+{
+    const char* name;
+    BloomShaders shaders;
+    bool passes[MRTShadersEffect::PASS_COUNT];
+    int blurred; // 0 the picture, 1 blurred, 2 the picture with half the blurred one added
+};
+
+float BloomExpected(const BloomCase& c, int x, int y)
+{
+    const std::vector<float> taps =
+        c.shaders == BloomShaders::TestLibrary
+            ? std::vector<float>{0.25f, 0.5f, 0.25f}
+            : std::vector<float>{1 / 64.0f, 6 / 64.0f, 15 / 64.0f, 20 / 64.0f, 15 / 64.0f, 6 / 64.0f, 1 / 64.0f};
+    if (c.blurred == 0)
+        return BloomPicture(x, y);
+    if (c.blurred == 1)
+        return BloomBlurred(taps, x, y);
+    return std::min(1.0f, BloomPicture(x, y) + 0.5f * BloomBlurred(taps, x, y));
+}
+
+// The effect file's shaders in the shader factory while it lives.
+class BloomEffectFileScope
+{
+public:
+    explicit BloomEffectFileScope(NiRenderer* renderer)
+    {
+        std::string folder = std::string(KESTRAVA_SOURCE_DIR) + "/data/shaders/";
+        std::replace(folder.begin(), folder.end(), '/', '\\');
+        const char* folders[] = {folder.c_str()};
+        NiShaderLibrary* library = nullptr;
+        if (LoadD3DXEffectShaderLibrary(renderer, 1, folders, false, &library) && library)
+        {
+            m_spLibrary = library;
+            if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
+                factory->InsertLibrary(m_spLibrary);
+        }
+    }
+    ~BloomEffectFileScope()
+    {
+        if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
+        {
+            for (const char* name : {"MRT_BloomX", "MRT_BloomY", "MRT_Combine0", "MRT_Combine1", "MRT_PassThrough"})
+            {
+                factory->RemoveShader(name, static_cast<unsigned int>(-1));
+                factory->RemoveShader(name, 0);
+            }
+            if (m_spLibrary)
+                factory->RemoveLibrary(m_spLibrary->GetName());
+        }
+        m_spLibrary = nullptr;
+        NiD3DXEffectFactory::Shutdown();
+    }
+    BloomEffectFileScope(const BloomEffectFileScope&) = delete;
+    BloomEffectFileScope& operator=(const BloomEffectFileScope&) = delete;
+    bool Loaded() const { return m_spLibrary != nullptr; }
+
+private:
+    NiShaderLibraryPtr m_spLibrary;
+};
+
+class PostEffectRender : public testing::TestWithParam<BloomCase>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        NiMainLibraryStartup();
+        NiDX9RendererLibraryStartup();
+        NiStartUpEngine();
+    }
+    static void TearDownTestSuite()
+    {
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiShutDownEngine();
+    }
+};
+} // namespace
+
+TEST_P(PostEffectRender, PassesReadThePictureAndWriteTheFrame)
+{
+    const BloomCase& c = GetParam();
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = kBloomWidth;
+    desc.height = kBloomHeight;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    {
+        std::unique_ptr<MrtTestShaderScope> testShaders;
+        std::unique_ptr<BloomEffectFileScope> effectFile;
+        if (c.shaders == BloomShaders::TestLibrary)
+        {
+            testShaders = std::make_unique<MrtTestShaderScope>(kBloomWidth, kBloomHeight);
+            ASSERT_TRUE(testShaders->Library().IsComplete());
+        }
+        else
+        {
+            effectFile = std::make_unique<BloomEffectFileScope>(renderer.GetEngineRenderer());
+            ASSERT_TRUE(effectFile->Loaded());
+        }
+        CPostEffectManager manager;
+        ASSERT_TRUE(manager.IsCreated()) << "a pass shader is missing";
+        MRTShadersEffect* effect = manager.GetEffect();
+        ASSERT_NE(effect, nullptr);
+        for (int key = 0; key < MRTShadersEffect::PASS_COUNT; ++key)
+            effect->SetPassEnabled(key, c.passes[key]);
+
+        NiDX9Renderer* engine = renderer.GetEngineRenderer();
+        IDirect3DDevice9* device = engine->GetD3DDevice();
+        engine->SetBackgroundColor(NiColorA(kBloomGrey, kBloomGrey, kBloomGrey, 1.0f));
+        ASSERT_TRUE(engine->BeginFrame());
+        ASSERT_TRUE(engine->BeginUsingDefaultRenderTargetGroup(7));
+        const D3DRECT square = {32, 24, 34, 26};
+        ASSERT_EQ(device->Clear(1, &square, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
+        manager.Render(0.0f);
+        const RenderReferenceImage frame = ReadRenderBackBuffer(device);
+        if (engine->IsRenderTargetGroupActive())
+            engine->EndUsingRenderTargetGroup();
+        engine->EndFrame();
+        engine->DisplayFrame();
+        ASSERT_EQ(frame.width, kBloomWidth);
+        ASSERT_EQ(frame.height, kBloomHeight);
+        unsigned int wrong = 0;
+        for (int y = 0; y < kBloomHeight; ++y)
+            for (int x = 0; x < kBloomWidth; ++x)
+            {
+                const int want = static_cast<int>(std::lround(BloomExpected(c, x, y) * 255.0f));
+                const int got = static_cast<int>(frame.Argb(x, y) & 0xFF);
+                if (std::abs(got - want) > 3 && wrong++ < 4)
+                    ADD_FAILURE() << "(" << x << ", " << y << "): " << got << " against " << want;
+            }
+        EXPECT_EQ(wrong, 0u);
+    }
+    renderer.Destroy();
+}
+
+const BloomCase kBloomCases[] = {
+    {"no_pass", BloomShaders::TestLibrary, {false, false, false, false}, 0},
+    {"two_blurs", BloomShaders::TestLibrary, {true, true, false, false}, 1},
+    {"blurs_and_combine", BloomShaders::TestLibrary, {true, true, false, true}, 2},
+    {"effect_file_no_pass", BloomShaders::EffectFile, {false, false, false, false}, 0},
+    {"effect_file_two_blurs", BloomShaders::EffectFile, {true, true, false, false}, 1},
+    {"effect_file_blurs_and_combine", BloomShaders::EffectFile, {true, true, false, true}, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bloom, PostEffectRender, testing::ValuesIn(kBloomCases),
+                         [](const testing::TestParamInfo<BloomCase>& info) { return info.param.name; });

@@ -1,0 +1,303 @@
+// The standard material's generated programs on the drawing device: geometry without a
+// shader of its own is drawn through the renderer and the frame read back. A texture made from
+// pixel data survives a reset; eight per-pixel lights on a shader model 2.0 device are split into
+// passes that add up to the model 3.0 picture; a second renderer over the same cache folder draws
+// from the cache files and generates nothing.
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9FragmentShader.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiColor.h"
+#include "engine/main/NiDevImageConverter.h"
+#include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiPixelData.h"
+#include "engine/main/NiPointLight.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiShaderProgramDirectory.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiStandardMaterial.h"
+#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/system/NiStaticDataManager.h"
+#include "platform/d3d9/D3D9Extras.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+template <class T>
+T* StdDrawArray(std::initializer_list<T> values)
+{
+    T* out = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
+    std::copy(values.begin(), values.end(), out);
+    return out;
+}
+
+class StandardMaterialDraw : public testing::Test
+{
+protected:
+    static constexpr unsigned int SIZE = 32;
+
+    static void SetUpTestSuite()
+    {
+        NiMainLibraryStartup();
+        NiDX9RendererLibraryStartup();
+        NiStartUpEngine();
+    }
+    static void TearDownTestSuite()
+    {
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiShutDownEngine();
+    }
+    void SetUp() override
+    {
+        m_bWasFixedFunctionOnly = NiStandardMaterial::GetFixedFunctionOnly();
+        NiStandardMaterial::SetFixedFunctionOnly(false);
+        m_spOldConverter = NiImageConverter::GetImageConverter();
+        NiImageConverter::SetImageConverter(new NiDevImageConverter);
+        // The generated programs' caches go to this case's own folder.
+        NiShaderProgramDirectory::Set(m_kCaches.Path().string().c_str());
+        if (!MakeRenderer())
+            GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    }
+    void TearDown() override
+    {
+        m_spRoot = nullptr;
+        renderer = nullptr;
+        D3D9SetReportedShaderVersions(0, 0);
+        NiShaderProgramDirectory::Set(nullptr);
+        NiImageConverter::SetImageConverter(m_spOldConverter);
+        NiStandardMaterial::SetFixedFunctionOnly(m_bWasFixedFunctionOnly);
+    }
+    bool MakeRenderer()
+    {
+        // Geometry keeps the shaders of the renderer that drew it: it goes first.
+        m_spRoot = nullptr;
+        renderer = nullptr;
+        renderer = NiDX9Renderer::Create(
+            SIZE, SIZE, NiDX9Renderer::USE_STENCIL, nullptr, nullptr, 0, NiDX9Renderer::DEVDESC_HAL_HWVERTEX, 0, 0,
+            NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE, NiDX9Renderer::SWAPEFFECT_DEFAULT, 1);
+        return renderer != nullptr;
+    }
+
+    static NiSourceTexture* SolidTexture(uint32_t uiTexel)
+    {
+        NiPixelData* pkPixels = new NiPixelData(4, 4, NiPixelFormat::RGBA32);
+        for (unsigned int i = 0; i < 16; i++)
+            std::memcpy(pkPixels->GetPixels() + i * 4, &uiTexel, 4);
+        return NiSourceTexture::Create(pkPixels);
+    }
+
+    // A quad over the whole view facing the camera, with a tangent frame, under a new root.
+    NiTriShape* Quad()
+    {
+        auto* pkData = new NiTriShapeData(4, StdDrawArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}),
+                                          // Normals, then binormals, then tangents.
+                                          StdDrawArray<NiPoint3>({{0, 0, 1},
+                                                                  {0, 0, 1},
+                                                                  {0, 0, 1},
+                                                                  {0, 0, 1},
+                                                                  {0, 1, 0},
+                                                                  {0, 1, 0},
+                                                                  {0, 1, 0},
+                                                                  {0, 1, 0},
+                                                                  {1, 0, 0},
+                                                                  {1, 0, 0},
+                                                                  {1, 0, 0},
+                                                                  {1, 0, 0}}),
+                                          nullptr, StdDrawArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0x1000,
+                                          2, StdDrawArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+        NiTriShape* pkShape = new NiTriShape(pkData);
+        m_spRoot = new NiNode;
+        m_spRoot->AttachChild(pkShape);
+        return pkShape;
+    }
+    void Finish()
+    {
+        m_spRoot->Update(0.0f);
+        m_spRoot->UpdateProperties();
+        m_spRoot->UpdateEffects();
+    }
+
+    // Emissive white, modulated by a base map made from pixel data.
+    NiTriShape* TexturedQuad(uint32_t uiTexel)
+    {
+        NiTriShape* pkShape = Quad();
+        NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+        pkTexturing->SetBaseTexture(SolidTexture(uiTexel));
+        NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+        pkMaterial->SetEmittance(NiColor(1, 1, 1));
+        pkMaterial->SetAmbientColor(NiColor(0, 0, 0));
+        pkMaterial->SetDiffuseColor(NiColor(0, 0, 0));
+        pkShape->AttachProperty(pkTexturing);
+        pkShape->AttachProperty(pkMaterial);
+        Finish();
+        return pkShape;
+    }
+
+    // A white diffuse quad with a flat normal map (so lit per pixel) under eight coloured point
+    // lights above different points of it.
+    NiTriShape* LitQuad()
+    {
+        NiTriShape* pkShape = Quad();
+        NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+        pkTexturing->SetBaseTexture(SolidTexture(0xFFFFFFFFu));
+        pkTexturing->SetNormalMap(new NiTexturingProperty::Map(SolidTexture(0xFFFF8080u), 0));
+        NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+        pkMaterial->SetEmittance(NiColor(0, 0, 0));
+        pkMaterial->SetAmbientColor(NiColor(0, 0, 0));
+        pkMaterial->SetDiffuseColor(NiColor(1, 1, 1));
+        pkShape->AttachProperty(pkTexturing);
+        pkShape->AttachProperty(pkMaterial);
+        const NiColor akColors[8] = {{0.5f, 0, 0},    {0, 0.5f, 0},    {0, 0, 0.5f},       {0.3f, 0.3f, 0},
+                                     {0, 0.3f, 0.3f}, {0.3f, 0, 0.3f}, {0.2f, 0.2f, 0.2f}, {0.4f, 0.1f, 0}};
+        for (unsigned int i = 0; i < 8; i++)
+        {
+            NiPointLight* pkLight = new NiPointLight;
+            pkLight->SetDiffuseColor(akColors[i]);
+            pkLight->SetAmbientColor(NiColor(0, 0, 0));
+            pkLight->SetSpecularColor(NiColor(0, 0, 0));
+            pkLight->SetConstantAttenuation(0.5f);
+            pkLight->SetLinearAttenuation(0.0f);
+            pkLight->SetQuadraticAttenuation(1.0f);
+            pkLight->SetTranslate(NiPoint3(-0.75f + 0.5f * float(i % 4), i < 4 ? -0.5f : 0.5f, 0.6f));
+            pkLight->AttachAffectedNode(m_spRoot);
+            m_spRoot->AttachChild(pkLight);
+        }
+        Finish();
+        return pkShape;
+    }
+
+    // The frame after drawing the geometry, as 0xRRGGBB values row by row (empty when unread).
+    std::vector<uint32_t> Draw(NiGeometry* pkGeometry)
+    {
+        std::vector<uint32_t> kPixels;
+        renderer->SetBackgroundColor(NiColorA(0, 0, 0, 1));
+        if (!renderer->BeginFrame() || !renderer->BeginUsingDefaultRenderTargetGroup(7))
+            return kPixels;
+        renderer->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                                   NiFrustum(-1, 1, 1, -1, 1, 100, true), NiRect<float>(0, 1, 1, 0));
+        pkGeometry->RenderImmediate(renderer);
+        renderer->EndUsingRenderTargetGroup();
+        renderer->EndFrame();
+        NiPixelDataPtr spImage = renderer->TakeScreenShot(nullptr, nullptr);
+        if (spImage && spImage->GetPixelStride() == 4)
+        {
+            kPixels.resize(SIZE * SIZE);
+            for (unsigned int i = 0; i < SIZE * SIZE; i++)
+            {
+                std::memcpy(&kPixels[i], spImage->GetPixels() + i * 4, 4);
+                kPixels[i] &= 0xFFFFFF;
+            }
+        }
+        renderer->DisplayFrame();
+        return kPixels;
+    }
+    uint32_t DrawCentre(NiGeometry* pkGeometry)
+    {
+        const std::vector<uint32_t> kPixels = Draw(pkGeometry);
+        return kPixels.empty() ? ~0u : kPixels[(SIZE / 2) * SIZE + SIZE / 2];
+    }
+    // The passes of the generated shader the renderer's default material gives the geometry (0
+    // when it gives another, such as the fixed-function one).
+    unsigned int PassesDrawn(NiGeometry* pkGeometry)
+    {
+        NiMaterial* pkActive = pkGeometry->GetActiveMaterial();
+        pkGeometry->AddAndActivateMaterial(renderer->GetDefaultMaterial(), 0xFFFFFFFF);
+        auto* pkShader = dynamic_cast<NiDX9FragmentShader*>(pkGeometry->GetShaderFromActiveMaterial());
+        const unsigned int uiPasses = pkShader ? pkShader->GetPassCount() : 0;
+        pkGeometry->AddAndActivateMaterial(pkActive, 0xFFFFFFFF);
+        return uiPasses;
+    }
+    std::vector<std::filesystem::path> CacheFiles() const
+    {
+        std::vector<std::filesystem::path> kFiles;
+        for (const auto& kEntry : std::filesystem::recursive_directory_iterator(m_kCaches.Path()))
+            if (kEntry.is_regular_file() && kEntry.path().extension() == ".cache")
+                kFiles.push_back(kEntry.path());
+        return kFiles;
+    }
+
+    bool m_bWasFixedFunctionOnly = true;
+    NiImageConverterPtr m_spOldConverter;
+    TempDir m_kCaches;
+    NiDX9RendererPtr renderer;
+    NiNodePtr m_spRoot;
+};
+
+TEST_F(StandardMaterialDraw, ABaseMapFromPixelDataDrawsItsTexelsBeforeAndAfterAReset)
+{
+    // RGBA32 bytes in memory order: red 0x40, green 0x80, blue 0xC0.
+    NiTriShape* pkQuad = TexturedQuad(0xFFC08040u);
+    EXPECT_EQ(DrawCentre(pkQuad), 0x4080C0u);
+    EXPECT_EQ(PassesDrawn(pkQuad), 1u);
+    ASSERT_TRUE(renderer->ResetDevice());
+    EXPECT_EQ(DrawCentre(pkQuad), 0x4080C0u);
+}
+
+TEST_F(StandardMaterialDraw, EightPixelLightsOnAModel2DeviceAddUpToTheModel3Picture)
+{
+    NiTriShape* pkQuad = LitQuad();
+    const std::vector<uint32_t> kModel3 = Draw(pkQuad);
+    ASSERT_EQ(kModel3.size(), size_t(SIZE) * SIZE);
+    const unsigned int uiModel3Passes = PassesDrawn(pkQuad);
+    EXPECT_EQ(uiModel3Passes, 1u);
+    // Lit: the light colours sum to more than black everywhere and differ across the quad.
+    EXPECT_NE(kModel3[0], 0u);
+    EXPECT_NE(kModel3[0], kModel3[SIZE * SIZE - 1]);
+
+    D3D9SetReportedShaderVersions(D3DVS_VERSION(2, 0), D3DPS_VERSION(2, 0));
+    ASSERT_TRUE(MakeRenderer());
+    ASSERT_EQ(renderer->GetPixelShaderVersion(), static_cast<unsigned int>(D3DPS_VERSION(2, 0)));
+    pkQuad = LitQuad();
+    const std::vector<uint32_t> kModel2 = Draw(pkQuad);
+    ASSERT_EQ(kModel2.size(), kModel3.size());
+    EXPECT_GT(PassesDrawn(pkQuad), 1u) << "eight pixel lights fit one model 2.0 program";
+    // Each added pass rounds to the target's 8 bits once more.
+    unsigned int uiWrong = 0;
+    for (size_t i = 0; i < kModel3.size(); i++)
+        for (int iShift : {0, 8, 16})
+            if (std::abs(int((kModel3[i] >> iShift) & 0xFF) - int((kModel2[i] >> iShift) & 0xFF)) > 3)
+            {
+                if (uiWrong++ < 4)
+                    ADD_FAILURE() << "pixel " << i << ": " << std::hex << kModel2[i] << " against " << kModel3[i];
+            }
+    EXPECT_EQ(uiWrong, 0u);
+}
+
+TEST_F(StandardMaterialDraw, ASecondRendererDrawsFromTheCacheFilesAndGeneratesNothing)
+{
+    std::vector<uint32_t> kFirst = Draw(LitQuad());
+    ASSERT_FALSE(kFirst.empty());
+    // The programs are written as they are made; the renderer's going saves nothing new.
+    m_spRoot = nullptr;
+    renderer = nullptr;
+    const std::vector<std::filesystem::path> kFiles = CacheFiles();
+    ASSERT_EQ(kFiles.size(), 2u) << "a vertex and a pixel program cache";
+    std::vector<std::string> kBytes;
+    for (const auto& kFile : kFiles)
+    {
+        kBytes.push_back(ReadWholeFile(kFile.string()));
+        EXPECT_GT(kBytes.back().size(), 64u) << kFile;
+    }
+
+    ASSERT_TRUE(MakeRenderer());
+    NiTriShape* pkQuad = LitQuad();
+    EXPECT_EQ(Draw(pkQuad), kFirst);
+    EXPECT_GE(PassesDrawn(pkQuad), 1u);
+    // A program made again would have been appended to its file.
+    ASSERT_EQ(CacheFiles(), kFiles);
+    for (size_t i = 0; i < kFiles.size(); i++)
+        EXPECT_EQ(ReadWholeFile(kFiles[i].string()), kBytes[i]) << kFiles[i];
+}
+} // namespace
