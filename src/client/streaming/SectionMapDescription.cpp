@@ -4,7 +4,10 @@
 // value is skipped, and each file's problems make one debug-output line.
 #include "client/streaming/SectionMapDivision.h"
 
+#include "client/render/RenderOptions.h"
 #include "client/streaming/FileReport.h"
+#include "client/streaming/ModelInstanceDivision.h"
+#include "client/streaming/ModelInstanceInfo.h"
 #include "client/streaming/SectionMapDivisionAssert.h"
 #include "client/streaming/Trigger.h"
 #include "client/util/Assert.h"
@@ -136,6 +139,34 @@ float DescriptionReadBox(const CDescriptionElement& e, const NiPoint3& world, BO
     e.Float3("extent", info.m_extent);
     e.Float4("rot", info.m_rotation, true);
     return e.Float("boundRadius", 0.0f, true);
+}
+// An inline model instance: the attributes of a model-instance record with their defaults.
+SModelInstanceInfo DescriptionReadModelInstance(const CDescriptionElement& e)
+{
+    SModelInstanceInfo info;
+    const int32_t cullingType = e.Int("cullingType", CULLING_TYPE_MIDDLE);
+    info.cullingType = static_cast<uint8_t>(cullingType >= 0 && cullingType <= 255 ? cullingType : 255);
+    e.Float3("pos", info.pos, true);
+    e.Float3("niBoundDeltaPos", info.niBoundDeltaPos);
+    info.name = e.Text("name");
+    info.resName = e.Text("resName");
+    info.relativeDir = e.Text("relativeDir");
+    e.Float4("rot", info.rot, true);
+    info.scale = e.Float("scale", 0.0f, true);
+    info.niBoundRadius = e.Float("niBoundRadius", 20.0f);
+    info.SetBit(SModelInstanceInfo::BIT_POLYGON_PICK, e.Int("polygonPick", 0) != 0);
+    info.SetBit(SModelInstanceInfo::BIT_STATIC_VERTEX_LIGHTING, e.Int("staticVertexLighting", 0) != 0);
+    info.SetBit(SModelInstanceInfo::BIT_APPLY_FOG, e.Int("applyFog", 1) != 0);
+    info.SetBit(SModelInstanceInfo::BIT_UPDATE_CONTROLLER, e.Int("updateController", 0) != 0);
+    info.inTheLightmapShadow = e.Int("inTheLightmapShadow", 0);
+    info.SetBit(SModelInstanceInfo::BIT_APPLY_SILHOUETTE, e.Int("applySilhouette", 1) != 0);
+    info.SetBit(SModelInstanceInfo::BIT_DISABLE_PORTAL_CULLING, e.Int("disablePortalCulling", 0) != 0);
+    info.SetBit(SModelInstanceInfo::BIT_DISABLE_VERTEX_COLOR, e.Int("disableVertexColor", 0) != 0);
+    const int32_t water = e.Int("water", cullingType == CULLING_TYPE_WATER ? 1 : 0);
+    info.water = static_cast<uint8_t>(water >= 0 && water <= 255 ? water : 255);
+    info.textureChangeInfoFile = e.Text("textureChangeInfoFile");
+    info.SetBit2(SModelInstanceInfo::BIT2_ALPHA_APPEARANCE, e.Int("alphaAppearance", 1) != 0);
+    return info;
 }
 } // namespace
 
@@ -276,6 +307,109 @@ void CSectionMapDivision::ReadModelVertexColorRoot(const TiXmlElement* root, CFi
     }
     CDataPath::GetMapPath(fileName, path);
     m_modelVertexColors.Load(path.c_str());
+}
+
+void CSectionMapDivision::ReadModelInstanceRoot(const TiXmlElement* root, CFileReport& report)
+{
+    ReadModelInstanceBlock(root, false, report);
+}
+
+void CSectionMapDivision::ReadGrassModelInstanceRoot(const TiXmlElement* root, CFileReport& report)
+{
+    if (g_bGrassLoad)
+        ReadModelInstanceBlock(root, true, report);
+}
+
+// The instances of one block, from its files or inline. A file named per quadrant holds only
+// this quadrant's instances; otherwise a placed model is taken when pos + niBoundDeltaPos lies
+// in the quadrant, grass when pos does. The percent follows the k-th instance of n.
+void CSectionMapDivision::ReadModelInstanceBlock(const TiXmlElement* root, bool grass, CFileReport& report)
+{
+    const TiXmlElement* block = root->FirstChildElement(grass ? "GrassModelInstanceRoot" : "ModelInstanceRoot");
+    if (!block)
+        return;
+    const float base = grass ? 75.0f : 5.0f;
+    const float span = grass ? 20.0f : 70.0f;
+    auto wanted = [&](const SModelInstanceInfo& info, bool wholeFile) {
+        if (!grass && info.cullingType == CULLING_TYPE_GRASS && !g_bGrassLoad)
+            return false;
+        if (wholeFile)
+            return true;
+        const float pos[3] = {info.pos[0] + (grass ? 0.0f : info.niBoundDeltaPos[0]),
+                              info.pos[1] + (grass ? 0.0f : info.niBoundDeltaPos[1]), info.pos[2]};
+        return IsInQuadrant(pos);
+    };
+    auto add = [&](const SModelInstanceInfo& info, const char* grassCheck, size_t k, size_t n) {
+        if (grass && info.cullingType != CULLING_TYPE_GRASS)
+            report.Add(std::string(grassCheck) + " (culling type " + std::to_string(info.cullingType) + ")");
+        AddModelInstance(info);
+        SetLoadingPercent(static_cast<float>(k) * span / static_cast<float>(n) + base);
+    };
+
+    if (const char* fileName = ReadXmlText(block, "fileName"))
+    {
+        const bool perQuadrant = block->Attribute("quadrant") != nullptr;
+        std::string name = fileName;
+        if (perQuadrant)
+            name += std::to_string(m_quadrantType);
+        if (!IsDataRelativeName(name))
+        {
+            report.Add("refused file name \"" + name + "\"");
+            return;
+        }
+        std::string path;
+        CDataPath::GetMapPath(name.c_str(), path);
+        CModelInstanceInfos infos;
+        infos.Load(path.c_str());
+        const size_t n = infos.m_modelInstanceInfos.size();
+        for (size_t k = 0; k < n && !IsQuitRequested(); ++k)
+        {
+            const SModelInstanceInfo& info = infos.m_modelInstanceInfos[k];
+            if (wanted(info, perQuadrant))
+                add(info, "CULLING_TYPE_GRASS==modelInstanceInfo.cullingType", k + 1, n);
+        }
+        return;
+    }
+    size_t n = 0;
+    for (const TiXmlNode* node = block->FirstChild(); node; node = node->NextSibling())
+        ++n;
+    size_t k = 0;
+    for (const TiXmlElement* child = block->FirstChildElement(); child && !IsQuitRequested();
+         child = child->NextSiblingElement())
+    {
+        const SModelInstanceInfo info = DescriptionReadModelInstance(CDescriptionElement(child, report));
+        if (wanted(info, false))
+            add(info, "CULLING_TYPE_GRASS==iCullingType", ++k, n);
+    }
+}
+
+void CSectionMapDivision::AddModelInstance(const SModelInstanceInfo& record)
+{
+    const int32_t modelIndex = static_cast<int32_t>(m_models.size());
+    auto instance = std::make_unique<CModelInstanceDivision>(this);
+    SModelInstanceInfo info = record;
+    // Names from the data stay below the data folders: a refused model is the error model, a
+    // refused texture-change file is none.
+    std::string model = info.relativeDir + info.resName;
+    std::string modelPath;
+    if (!info.resName.empty() && IsDataRelativeName(model))
+        CDataPath::GetModelSubPath(info.resName.c_str(), info.relativeDir.c_str(), modelPath);
+    else
+    {
+        CFileReport("Section map", m_mapName.c_str()).Add("refused model name \"" + model + "\"");
+        info.relativeDir.clear();
+        CDataPath::GetModelSubPath("error.nif", "", modelPath);
+    }
+    if (!info.textureChangeInfoFile.empty() && !IsDataRelativeName(info.textureChangeInfoFile))
+    {
+        CFileReport("Section map", m_mapName.c_str())
+            .Add("refused texture change file \"" + info.textureChangeInfoFile + "\"");
+        info.textureChangeInfoFile.clear();
+    }
+    const NiPoint3 local = NiPoint3(info.pos[0], info.pos[1], info.pos[2]) + m_quadrantOffset;
+    instance->Load(modelPath, local, GetWorldPosition(info.pos), info, modelIndex);
+    CountModelInstance(info.cullingType, info.GetBit(SModelInstanceInfo::BIT_DISABLE_PORTAL_CULLING), info.water);
+    m_models.push_back(std::move(instance));
 }
 
 void CSectionMapDivision::ReadTerrainFloorStyles(const TiXmlElement* root, CFileReport& report)
@@ -550,7 +684,14 @@ void CSectionMapDivision::ReadDescriptionRoot(const TiXmlElement* root, CFileRep
     ReadModelVertexColorRoot(root, report);
     if (IsQuitRequested() || !RunLoadObserver())
         return;
+    ReadModelInstanceRoot(root, report);
+    if (IsQuitRequested())
+        return;
+    ReadGrassModelInstanceRoot(root, report);
+    if (IsQuitRequested())
+        return;
     ComputeLayerDepths();
+    AttachModelInstances();
     SetLoadingPercent(96.0f);
     if (IsQuitRequested())
         return;

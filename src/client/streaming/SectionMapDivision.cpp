@@ -2,6 +2,7 @@
 
 #include "client/render/CullProcess.h"
 #include "client/render/Renderer.h"
+#include "client/streaming/ModelInstanceDivision.h"
 #include "client/streaming/SectionMapDivisionAssert.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/streaming/Trigger.h"
@@ -60,6 +61,18 @@ int32_t DivisionWaterRow(int32_t waterType)
 const char* const g_divisionTriggerRootNames[CSectionMapDivision::KIND_COUNT] = {
     "m_spLightRoot", "m_spFogVolumeRoot", "m_spWaterVolumeRoot", "m_spFogBoxRoot", "m_spSoundRoot", "m_spAreaInfoRoot"};
 
+// The serial numbers of divisions; 0 (no division) and 0xFFFFFFFF (the default light's marker)
+// are skipped.
+uint32_t NextDivisionId()
+{
+    static std::atomic<uint32_t> next{0};
+    uint32_t id = 0;
+    do
+        id = next.fetch_add(1, std::memory_order_relaxed) + 1;
+    while (id == 0 || id == 0xFFFFFFFFu);
+    return id;
+}
+
 std::mutex& DivisionObserverLock()
 {
     static std::mutex lock;
@@ -82,7 +95,7 @@ void CTriggerNotifierDivision::Notify(void* argument)
     (m_pOwner->*m_handler)(static_cast<const STriggerInfo*>(argument));
 }
 
-CSectionMapDivision::CSectionMapDivision()
+CSectionMapDivision::CSectionMapDivision() : m_id(NextDivisionId())
 {
     const CTriggerNotifierDivision::Handler handlers[KIND_COUNT] = {
         &CSectionMapDivision::OnLightTriggered,       &CSectionMapDivision::OnFogVolumeTriggered,
@@ -99,6 +112,8 @@ CSectionMapDivision::CSectionMapDivision()
 CSectionMapDivision::~CSectionMapDivision()
 {
     m_lights.clear();
+    m_models.clear();
+    m_shaderApplied.clear();
 }
 
 void CSectionMapDivision::SetLoadObserver(LoadObserver observer)
@@ -338,6 +353,79 @@ void CSectionMapDivision::CountModelInstance(int32_t cullingType, bool disablePo
     const int32_t layer = GetCountLayer(cullingType, waterType);
     if (layer != LAYER_NONE)
         ++m_layerCounts[layer];
+}
+
+void CSectionMapDivision::AttachModelInstances()
+{
+    for (const std::unique_ptr<CModelInstanceDivision>& instance : m_models)
+    {
+        // An instance whose model could not be built keeps its slot but has nothing to file.
+        if (!instance || !instance->HasModel())
+            continue;
+        AttachToLayer(instance->GetModel(), instance->GetModelWorldBound().GetCenter(), instance->GetCullingType(),
+                      instance->IsDisablePortalCulling(), instance->GetWaterType());
+    }
+}
+
+void CSectionMapDivision::AttachToWireABVPickNode(NiAVObject* object)
+{
+    if (object && m_spWireABVPickNode)
+        m_spWireABVPickNode->AttachChild(object);
+}
+
+void CSectionMapDivision::AttachToPolyPickNode(NiAVObject* object)
+{
+    if (object && m_spPolyPickNode)
+        m_spPolyPickNode->AttachChild(object);
+}
+
+CModelInstanceDivision* CSectionMapDivision::GetModelInstance(size_t index) const
+{
+    return index < m_models.size() ? m_models[index].get() : nullptr;
+}
+
+void CSectionMapDivision::Update(float, CCamera*)
+{
+    CTimeChecker timeChecker("CSectionMapDivision::Update()");
+    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    DIVISION_ASSERT(m_spRootNode, "m_spRootNode");
+    if (!IsLoadFinished() || !m_spRootNode)
+        return;
+    ProcessApplyShaders();
+}
+
+bool CSectionMapDivision::ProcessApplyShaders()
+{
+    CTimeChecker timeChecker("CSectionMapDivision::ProcessApplyShaders");
+    const int32_t numModels = static_cast<int32_t>(m_models.size());
+    DIVISION_ASSERT(m_numShaderApplied <= numModels, "m_numShaderApplied <= numModels");
+    if (m_numShaderApplied >= numModels)
+        return false;
+    int32_t done = 0;
+    for (int32_t i = m_numShaderApplied; i < numModels && done < SHADERS_PER_CALL; ++i, ++done)
+    {
+        CModelInstanceDivision* instance = m_models[static_cast<size_t>(i)].get();
+        DIVISION_ASSERT(instance, "m_models[i]");
+        if (!instance)
+            continue;
+        instance->ApplyShaders();
+        DIVISION_ASSERT(instance->GetModelIndex() == i, "m_models[i]->GetModelIndex() == i");
+        MoveToShaderAppliedList(i);
+    }
+    m_numShaderApplied += done;
+    return true;
+}
+
+void CSectionMapDivision::MoveToShaderAppliedList(int32_t modelIndex)
+{
+    const bool inside = modelIndex >= 0 && modelIndex < int32_t(m_models.size());
+    DIVISION_ASSERT(inside, "modelIndex >= 0 && modelIndex < int(m_models.size())");
+    if (!inside)
+        return;
+    std::unique_ptr<CModelInstanceDivision>& slot = m_models[static_cast<size_t>(modelIndex)];
+    DIVISION_ASSERT(slot, "pModelCopied");
+    if (slot)
+        m_shaderApplied.push_back(std::move(slot));
 }
 
 void CSectionMapDivision::ComputeLayerDepths()
