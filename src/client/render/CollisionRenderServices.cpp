@@ -34,8 +34,7 @@ NiNode* CreateCollisionWire(NiNode* node, const NiColor& color, float scale, con
 
 namespace
 {
-void CollisionWireModelCollect(NiAVObject* object, const NiColor& color, float scale, NiNode*& wire,
-                               const char* name)
+void CollisionWireModelCollect(NiAVObject* object, const NiColor& color, float scale, NiNode*& wire, const char* name)
 {
     if (!object)
         return;

@@ -1,7 +1,8 @@
-// The section-map description as far as the division builds it here: the map-wide switches,
-// the local lights and the five kinds of trigger volumes, with the sound and zone files of
-// later revisions. Descriptions come from outside: a missing required attribute reads 0, a bad
-// value is skipped, and each file's problems make one debug-output line.
+// The section-map description as the division reads it: the map-wide switches, the global and
+// local lights, the placed and grass models, the terrain, the five kinds of trigger volumes with
+// the sound and zone files of later revisions, and the background parameters with the music file.
+// Descriptions come from outside: a missing required attribute reads 0, a bad value is skipped,
+// and each file's problems make one debug-output line.
 #include "client/streaming/SectionMapDivision.h"
 
 #include "client/render/RenderOptions.h"
@@ -17,6 +18,7 @@
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiPointLight.h"
+#include "engine/system/NiFile.h"
 
 #include <tinyxml.h>
 
@@ -225,9 +227,23 @@ void CSectionMapDivision::ReadWorldInfoRoot(const TiXmlElement* root)
 // whose type is not its slot's is reported and sets only what both types have.
 void CSectionMapDivision::ReadGlobalLightRoot(const TiXmlElement* root, CFileReport& report)
 {
+    m_backgroundParam.ResetLights();
     const TiXmlElement* block = root->FirstChildElement("GlobalLightRoot");
     if (!block)
         return;
+    if (m_revision <= 0)
+    {
+        float ambient[3], diffuse[3];
+        const bool hasAmbient = ReadXmlFloat3(block, "characterAmbient", ambient[0], ambient[1], ambient[2]) != nullptr;
+        const bool hasDiffuse = ReadXmlFloat3(block, "characterDiffuse", diffuse[0], diffuse[1], diffuse[2]) != nullptr;
+        for (int32_t t = 0; t < CBackGroundParam::TIME_IDX_COUNT; ++t)
+        {
+            if (hasAmbient)
+                m_backgroundParam.SetCharacterAmbient(t, ambient[0], ambient[1], ambient[2]);
+            if (hasDiffuse)
+                m_backgroundParam.SetCharacterDiffuse(t, diffuse[0], diffuse[1], diffuse[2]);
+        }
+    }
     int32_t n = 0;
     for (const TiXmlNode* node = block->FirstChild(); node && n < GL_SIZE; node = node->NextSibling(), ++n)
     {
@@ -265,8 +281,35 @@ void CSectionMapDivision::ReadGlobalLightRoot(const TiXmlElement* root, CFileRep
             e.Float("quardAttenu", 0.0f, true);
             radius = e.Float("radius", 0.0f, true);
         }
+        m_backgroundParam.ReadLightSteps(child, m_revision, n, m_globalLights[GL_CHARACTER_DIRECTIONAL].m_spLight);
         if (n == GL_AMBIENT && ambient[0] == 0.0f && ambient[1] == 0.0f && ambient[2] == 0.0f)
             ambient[0] = ambient[1] = ambient[2] = 1.0f;
+        CBackGroundParam& bg = m_backgroundParam;
+        if (!ownColours)
+        {
+            // Later revisions keep the colours in the background steps: Noon of light 0.
+            const SStepLightRecord& noon = bg.m_light0Steps[CBackGroundParam::TIME_NOON];
+            DescriptionCopy3(ambient, &noon.ambient.r);
+            DescriptionCopy3(diffuse, &noon.diffuse.r);
+            DescriptionCopy3(specular, &noon.specular.r);
+            dimmer = noon.dimmer;
+        }
+        else
+        {
+            const std::string stepName = name ? name : "";
+            const SColor3 a = {ambient[0], ambient[1], ambient[2]};
+            for (int32_t t = 0; t < CBackGroundParam::TIME_IDX_COUNT; ++t)
+            {
+                if (type == SLightTriggerInfo::LIGHT_DIRECTIONAL)
+                    bg.m_light0Steps[t] = {a,
+                                           {diffuse[0], diffuse[1], diffuse[2]},
+                                           {specular[0], specular[1], specular[2]},
+                                           dimmer,
+                                           stepName};
+                else if (type == SLightTriggerInfo::LIGHT_AMBIENT)
+                    bg.m_light1Steps[t] = bg.m_light3Steps[t] = {a, dimmer, stepName};
+            }
+        }
 
         SEditLight& slot = m_globalLights[static_cast<size_t>(n)];
         slot.m_name = name ? name : "";
@@ -280,17 +323,21 @@ void CSectionMapDivision::ReadGlobalLightRoot(const TiXmlElement* root, CFileRep
         light->SetTranslate(NiPoint3(pos[0], pos[1], pos[2]));
         if (sameType && type == SLightTriggerInfo::LIGHT_DIRECTIONAL)
             light->SetRotate(DescriptionRotation(rot));
-        if (ownColours)
-        {
-            light->SetAmbientColor(NiColor(ambient[0], ambient[1], ambient[2]));
-            light->SetDiffuseColor(NiColor(diffuse[0], diffuse[1], diffuse[2]));
-            light->SetSpecularColor(NiColor(specular[0], specular[1], specular[2]));
-            light->SetDimmer(dimmer);
-        }
+        light->SetAmbientColor(NiColor(ambient[0], ambient[1], ambient[2]));
+        light->SetDiffuseColor(NiColor(diffuse[0], diffuse[1], diffuse[2]));
+        light->SetSpecularColor(NiColor(specular[0], specular[1], specular[2]));
+        light->SetDimmer(dimmer);
         if (sameType && type == SLightTriggerInfo::LIGHT_POINT)
             slot.m_range = radius;
         light->Update(0.0f);
     }
+    // Before revision 7 the lightmap-shadow ambient light followed the ambient light.
+    if (m_revision < 7)
+        for (int32_t t = 0; t < CBackGroundParam::TIME_IDX_COUNT; ++t)
+        {
+            m_backgroundParam.m_light3Steps[t].ambient = m_backgroundParam.m_light1Steps[t].ambient;
+            m_backgroundParam.m_light3Steps[t].dimmer = m_backgroundParam.m_light1Steps[t].dimmer * 0.65f;
+        }
 }
 
 void CSectionMapDivision::ReadModelVertexColorRoot(const TiXmlElement* root, CFileReport& report)
@@ -410,6 +457,35 @@ void CSectionMapDivision::AddModelInstance(const SModelInstanceInfo& record)
     instance->Load(modelPath, local, GetWorldPosition(info.pos), info, modelIndex);
     CountModelInstance(info.cullingType, info.GetBit(SModelInstanceInfo::BIT_DISABLE_PORTAL_CULLING), info.water);
     m_models.push_back(std::move(instance));
+}
+
+void CSectionMapDivision::ReadTerrain(const TiXmlElement* root, CFileReport& report)
+{
+    const TiXmlElement* terrain = root->FirstChildElement("Terrain");
+    if (!terrain)
+        return;
+    const char* fileName = ReadXmlText(terrain, "terrainFileName");
+    if (fileName)
+    {
+        std::string name = fileName;
+        int32_t quadrant = m_quadrantType;
+        if (terrain->Attribute("quadrant"))
+        {
+            // One file per quadrant, each read whole.
+            DIVISION_ASSERT(m_quadrantType != CClientTerrainDivision2::QT_ALL,
+                            "seamlessWorld::QT_ALL != m_quadrantType");
+            name += std::to_string(m_quadrantType);
+            quadrant = CClientTerrainDivision2::QT_ALL;
+            std::string path;
+            CDataPath::GetMapPath(name.c_str(), path);
+            if (!IsDataRelativeName(name) || !NiFile::Access(path.c_str(), NiFile::READ_ONLY))
+                report.Add("NiFile::Access(CDataPath::GetMapPath(quadrantFileName.c_str()), NiFile::READ_ONLY) (" +
+                           name + ")");
+        }
+        // The terrain refuses names that leave the maps folder.
+        m_terrain.Load(name.c_str(), m_center, quadrant);
+    }
+    ReadTerrainFloorStyles(root, report);
 }
 
 void CSectionMapDivision::ReadTerrainFloorStyles(const TiXmlElement* root, CFileReport& report)
@@ -695,7 +771,8 @@ void CSectionMapDivision::ReadDescriptionRoot(const TiXmlElement* root, CFileRep
     SetLoadingPercent(96.0f);
     if (IsQuitRequested())
         return;
-    ReadTerrainFloorStyles(root, report);
+    ReadTerrain(root, report);
+    m_backgroundParam.ReadFogParam(root, m_revision, m_spFogProperty);
     SetLoadingPercent(97.0f);
     if (IsQuitRequested())
         return;
@@ -705,4 +782,10 @@ void CSectionMapDivision::ReadDescriptionRoot(const TiXmlElement* root, CFileRep
     ReadPropertyRoot(root, KIND_SOUND, report);
     ReadPropertyRoot(root, KIND_AREA_INFO, report);
     SetLoadingPercent(98.0f);
+    if (IsQuitRequested())
+        return;
+    m_backgroundParam.ReadBackGroundRoot(root, m_revision);
+    if (IsQuitRequested())
+        return;
+    m_backgroundParam.ReadBgmFile(m_mapName.c_str(), m_revision);
 }

@@ -1,5 +1,6 @@
 #include "client/streaming/SectionMapDivision.h"
 
+#include "client/render/Camera.h"
 #include "client/render/CullProcess.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/ModelInstanceDivision.h"
@@ -107,6 +108,7 @@ CSectionMapDivision::CSectionMapDivision() : m_id(NextDivisionId())
         m_triggerCullers[kind] = std::make_unique<CDistCullProcess>(&m_triggerVisible, true);
     }
     m_threadLoader.SetOwner(this);
+    m_terrain.SetOwner(this);
 }
 
 CSectionMapDivision::~CSectionMapDivision()
@@ -133,6 +135,7 @@ void CSectionMapDivision::RequestLoad(const char* mapName, int32_t quadrant, con
 void CSectionMapDivision::RequestQuit()
 {
     m_bQuit.store(true, std::memory_order_release);
+    m_terrain.RequestQuit();
     m_threadLoader.CreateQuitThread();
 }
 
@@ -206,6 +209,7 @@ void CSectionMapDivision::FinishLoad()
 {
     m_bWaitingToAttach = true;
     SetLoadingPercent(100.0f);
+    m_terrain.SetLoadingFinished();
     // Last: every write of the read is published by this store.
     m_bLoadFinished.store(true, std::memory_order_release);
 }
@@ -384,14 +388,64 @@ CModelInstanceDivision* CSectionMapDivision::GetModelInstance(size_t index) cons
     return index < m_models.size() ? m_models[index].get() : nullptr;
 }
 
-void CSectionMapDivision::Update(float, CCamera*)
+void CSectionMapDivision::Update(float, CCamera* camera)
 {
     CTimeChecker timeChecker("CSectionMapDivision::Update()");
     DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
     DIVISION_ASSERT(m_spRootNode, "m_spRootNode");
     if (!IsLoadFinished() || !m_spRootNode)
         return;
+    m_terrain.Update(camera ? camera->GetCamera() : nullptr);
+    ApplyGlobalLights();
     ProcessApplyShaders();
+}
+
+void CSectionMapDivision::ApplyGlobalLights()
+{
+    const bool ready = IsLoadFinished() && m_globalLights[GL_AMBIENT].m_spLight;
+    DIVISION_ASSERT(ready, "m_bLoadFinished && m_globalLights[GL_AMBIENT].m_spLight");
+    if (!ready)
+        return;
+    auto light = [this](int32_t slot) -> NiLight* { return m_globalLights[static_cast<size_t>(slot)].m_spLight; };
+    const CBackGroundParam& bg = m_backgroundParam;
+    bg.ApplyLight1(light(GL_AMBIENT));
+    bg.ApplyLight0(light(GL_DIRECTIONAL), true);
+    bg.ApplyLight2(light(GL_CHARACTER_DIRECTIONAL));
+    bg.ApplyLight3(light(GL_LIGHTMAP_SHADOW_AMBIENT));
+    bg.ApplyLight4(light(GL_INDOOR_DIRECTIONAL), true);
+    bg.ApplyLight5(light(GL_CHARACTER_INDOOR_DIRECTIONAL), true);
+    bg.ApplyLight6(light(GL_WATER_DIRECTIONAL), true);
+    bg.ApplyLight7(light(GL_EFFECT_DIRECTIONAL), true);
+    if (NiLight* shadow = m_lightmapShadowLight.m_spLight)
+    {
+        shadow->SetAmbientColor(light(GL_LIGHTMAP_SHADOW_AMBIENT)->GetAmbientColor());
+        shadow->SetDimmer(light(GL_LIGHTMAP_SHADOW_AMBIENT)->GetDimmer());
+    }
+    bg.ApplyLight8(light(GL_CHARACTER_AMBIENT));
+}
+
+int32_t CSectionMapDivision::GetBgmId(int32_t timeOfDay) const
+{
+    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    if (timeOfDay < 0 || timeOfDay >= CBackGroundParam::TIME_IDX_COUNT)
+        return 0;
+    return m_backgroundParam.m_backgroundSteps[timeOfDay].bgm;
+}
+
+bool CSectionMapDivision::GetFogSwitch() const
+{
+    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    return m_backgroundParam.m_bFog;
+}
+
+void CSectionMapDivision::GetFogParams(float color[3], float& depth) const
+{
+    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    const SFogRecord& fog = m_backgroundParam.m_fog;
+    color[0] = fog.fogColor.r;
+    color[1] = fog.fogColor.g;
+    color[2] = fog.fogColor.b;
+    depth = fog.fogDepth;
 }
 
 bool CSectionMapDivision::ProcessApplyShaders()

@@ -8,6 +8,8 @@
 #include "client/streaming/NotifyTarget.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/streaming/TriggerInfo.h"
+#include "client/terrain/BackgroundParam.h"
+#include "client/terrain/ClientTerrainDivision2.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiLight.h"
 #include "engine/main/NiNode.h"
@@ -131,6 +133,7 @@ public:
     bool IsLoadFinished() const { return m_bLoadFinished.load(std::memory_order_acquire); }
     bool IsQuitRequested() const { return m_bQuit.load(std::memory_order_acquire); }
     float GetLoadingPercent() const { return m_loadingPercent.load(std::memory_order_acquire); }
+    float GetTerrainLoadingPercent() const { return m_terrain.GetLoadingPercent(); }
     // Waiting to be attached -> attached (true); otherwise false. SetDetached the other way.
     bool SetAttached();
     bool SetDetached();
@@ -139,6 +142,12 @@ public:
     // Sets the shaders of up to SHADERS_PER_CALL more model instances, in model order; false
     // when none was left.
     bool ProcessApplyShaders();
+    // The background parameters' current light values into the global lights.
+    void ApplyGlobalLights();
+    // The music id of a time of day (0..3) and the current fog of the background parameters.
+    int32_t GetBgmId(int32_t timeOfDay) const;
+    bool GetFogSwitch() const;
+    void GetFogParams(float color[3], float& depth) const;
     void SetFog(bool on, const float color[3], float depth, float fogNear, float fogFar, float nearAdjust);
     void SetWireframe(bool on);
     void SetTerrainWireframe(bool on);
@@ -236,6 +245,8 @@ public:
     bool IsIgnoreAlphaEnterBg() const { return m_bIgnoreAlphaEnterBg; }
     bool IsInitScene() const { return m_bInitScene; }
     const CModelVertexColors& GetModelVertexColors() const { return m_modelVertexColors; }
+    CClientTerrainDivision2& GetTerrain() { return m_terrain; }
+    CBackGroundParam& GetBackGroundParam() { return m_backgroundParam; }
     // The model list by model index (a slot is null once its shaders are set) and the
     // instances whose shaders are set.
     size_t GetModelCount() const { return m_models.size(); }
@@ -267,6 +278,10 @@ private:
     void MoveToShaderAppliedList(int32_t modelIndex);
     // The terrain's layer floor styles (the terrain itself is set up by the terrain).
     void ReadTerrainFloorStyles(const TiXmlElement* root, CFileReport& report);
+    // Sets up the terrain from the "Terrain" block (whole file, or this quadrant's file).
+    void ReadTerrain(const TiXmlElement* root, CFileReport& report);
+    // The background parameters' light steps of the global lights, by revision.
+    void ReadGlobalLightSteps(const TiXmlElement* light, int32_t n, int32_t type, SEditLight& slot);
     void ReadLightRoot(const TiXmlElement* root, CFileReport& report);
     void ReadFogVolumeRoot(const TiXmlElement* root, CFileReport& report);
     void ReadWaterVolumeRoot(const TiXmlElement* root, CFileReport& report);
@@ -327,6 +342,8 @@ private:
     std::list<std::unique_ptr<CModelInstanceDivision>> m_shaderApplied;
     int32_t m_numShaderApplied = 0;
     std::vector<int32_t> m_terrainLayerFloorStyles;
+    CClientTerrainDivision2 m_terrain;
+    CBackGroundParam m_backgroundParam;
     std::array<int32_t, LAYER_COUNT> m_layerCounts{};
     std::array<int32_t, LAYER_COUNT> m_layerDepths{};
 
