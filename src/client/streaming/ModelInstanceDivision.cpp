@@ -125,7 +125,8 @@ bool CModelInstanceDivision::Load(const std::string& modelFileName, const NiPoin
     NiNodePtr spNode;
     if (CModelResMgr::Exists())
         spNode = CModelResMgr::Get()->GetModel(m_modelFileName.c_str(), m_bStaticVertexLighting, false);
-    DIVISION_ASSERT(spNode, "spNode");
+    if (!spNode)
+        m_pSectionMap->ReportDataProblem("spNode", m_modelFileName);
     if (spNode)
         BuildModel(spNode);
     AttachModelToSceneByTrigger();
@@ -190,7 +191,7 @@ void CModelInstanceDivision::BuildModel(NiNode* model)
     {
         const std::string text = "CULLING_TYPE_WATER면서 effect type인 모델 modelName(" + m_modelFileName +
                                  "), CULLING_TYPE_FARTHEST로 바꿔주세요.";
-        DIVISION_ASSERT_TEXT(false, "CULLING_TYPE_WATER!=m_cullingType", text.c_str());
+        m_pSectionMap->ReportDataProblem("CULLING_TYPE_WATER!=m_cullingType", text);
     }
 }
 
@@ -241,7 +242,7 @@ void CModelInstanceDivision::BuildPolygonPick(NiNode* model, bool portalModel)
     {
         const std::string text =
             "polygon pick true로 설정된 모델은 포탈설정이 되어있으면 안됩니다!!\n" + m_modelFileName;
-        DIVISION_ASSERT_TEXT(false, "!bPotalModel", text.c_str());
+        m_pSectionMap->ReportDataProblem("!bPotalModel", text);
     }
     m_spPolygonPickModel = NiDynamicCast(NiNode, model->Clone());
     if (!m_spPolygonPickModel)
@@ -255,8 +256,6 @@ void CModelInstanceDivision::BuildPolygonPick(NiNode* model, bool portalModel)
     m_spPolygonPickModel->UpdateNodeBound();
     m_spPolygonPickModel->UpdateWorldBound();
     m_spPolygonPickModel->SetTranslate(m_localPos);
-    DIVISION_ASSERT(m_spPolygonPickModel->GetWorldBound().GetRadius() != 0.0f,
-                    "m_spPolygonPickModel->GetWorldBound().GetRadius() != 0.0f");
 }
 
 void CModelInstanceDivision::AddTwoQuads(NiNode* model)
@@ -451,8 +450,9 @@ void CModelInstanceDivision::AttachModelToSceneByTrigger()
     if (m_spPolygonPickModel)
     {
         m_pSectionMap->AttachToPolyPickNode(m_spPolygonPickModel);
-        DIVISION_ASSERT(m_spPolygonPickModel->GetWorldBound().GetRadius() != 0.0f,
-                        "m_spPolygonPickModel->GetWorldBound().GetRadius() != 0.0f");
+        if (m_spPolygonPickModel->GetWorldBound().GetRadius() == 0.0f)
+            m_pSectionMap->ReportDataProblem("m_spPolygonPickModel->GetWorldBound().GetRadius() != 0.0f",
+                                             m_modelFileName);
         m_spPolygonPickModel = nullptr;
     }
 }

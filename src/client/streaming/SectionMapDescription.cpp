@@ -443,14 +443,13 @@ void CSectionMapDivision::AddModelInstance(const SModelInstanceInfo& record)
         CDataPath::GetModelSubPath(info.resName.c_str(), info.relativeDir.c_str(), modelPath);
     else
     {
-        CFileReport("Section map", m_mapName.c_str()).Add("refused model name \"" + model + "\"");
+        ReportDataProblem("refused model name", "\"" + model + "\"");
         info.relativeDir.clear();
         CDataPath::GetModelSubPath("error.nif", "", modelPath);
     }
     if (!info.textureChangeInfoFile.empty() && !IsDataRelativeName(info.textureChangeInfoFile))
     {
-        CFileReport("Section map", m_mapName.c_str())
-            .Add("refused texture change file \"" + info.textureChangeInfoFile + "\"");
+        ReportDataProblem("refused texture change file", "\"" + info.textureChangeInfoFile + "\"");
         info.textureChangeInfoFile.clear();
     }
     const NiPoint3 local = NiPoint3(info.pos[0], info.pos[1], info.pos[2]) + m_quadrantOffset;
@@ -741,6 +740,13 @@ void CSectionMapDivision::ReadDescriptionRoot(const TiXmlElement* root, CFileRep
         report.Add("pRootNode");
         return;
     }
+    // The data's problems found while building go to this file's report.
+    struct SDataReportScope
+    {
+        CFileReport*& slot;
+        ~SDataReportScope() { slot = nullptr; }
+    } scope{m_pDataReport};
+    m_pDataReport = &report;
     ReadXmlInt(root, "revision", m_revision);
     SetLoadingPercent(2.0f);
     if (IsQuitRequested())

@@ -3,6 +3,7 @@
 #include "client/render/Camera.h"
 #include "client/render/CullProcess.h"
 #include "client/render/Renderer.h"
+#include "client/streaming/FileReport.h"
 #include "client/streaming/ModelInstanceDivision.h"
 #include "client/streaming/SectionMapDivisionAssert.h"
 #include "client/streaming/StreamingServices.h"
@@ -339,7 +340,8 @@ int32_t CSectionMapDivision::GetAttachLayer(int32_t cullingType, int32_t waterTy
 void CSectionMapDivision::CountModelInstance(int32_t cullingType, bool disablePortalCulling, int32_t waterType)
 {
     const bool known = cullingType >= 0 && cullingType < CULLING_TYPE_LAST;
-    DIVISION_ASSERT(known, "cullingType >=0 && cullingType < CULLING_TYPE_LAST");
+    if (!known)
+        ReportDataProblem("cullingType >=0 && cullingType < CULLING_TYPE_LAST", "");
     if (disablePortalCulling)
     {
         ++m_layerCounts[LAYER_IN_PORTAL_ROOM];
@@ -347,11 +349,11 @@ void CSectionMapDivision::CountModelInstance(int32_t cullingType, bool disablePo
     }
     const int32_t row = DivisionWaterRow(waterType);
     if (row == 2 && cullingType == 6)
-        KASSERT_TEXT(false, "이팩트타입으로 셋팅된 워터모델. FARTHEST로 셋팅해주세요.");
+        ReportDataProblem("false", "이팩트타입으로 셋팅된 워터모델. FARTHEST로 셋팅해주세요.");
     if (!known)
     {
         if (row != 0)
-            KASSERT(false);
+            ReportDataProblem("false", "");
         return;
     }
     const int32_t layer = GetCountLayer(cullingType, waterType);
@@ -369,6 +371,16 @@ void CSectionMapDivision::AttachModelInstances()
         AttachToLayer(instance->GetModel(), instance->GetModelWorldBound().GetCenter(), instance->GetCullingType(),
                       instance->IsDisablePortalCulling(), instance->GetWaterType());
     }
+}
+
+void CSectionMapDivision::ReportDataProblem(const char* expression, const std::string& text)
+{
+    if (m_pDataReport)
+    {
+        m_pDataReport->Add(text.empty() ? std::string(expression) : std::string(expression) + ": " + text);
+        return;
+    }
+    DIVISION_ASSERT_TEXT(false, expression, text.c_str());
 }
 
 void CSectionMapDivision::AttachToWireABVPickNode(NiAVObject* object)
@@ -497,7 +509,7 @@ void CSectionMapDivision::AttachToLayer(NiAVObject* object, const NiPoint3& poin
     int32_t depth = layer == LAYER_NONE ? 0 : m_layerDepths[layer];
     if (layer == LAYER_NONE)
     {
-        KASSERT(false);
+        ReportDataProblem("false", "");
         layer = LAYER_FARTHEST;
     }
     const float square[4] = {m_center.x - HALF_LENGTH, m_center.x + HALF_LENGTH, m_center.y - HALF_LENGTH,

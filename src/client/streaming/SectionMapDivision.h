@@ -194,6 +194,9 @@ public:
     void AttachModelInstances();
     // The model instances hand over their pick models.
     void AttachToWireABVPickNode(NiAVObject* object);
+    // A problem of the data: while the description is read, a line of its file's report (one
+    // debug line per file, never a dialog); outside a read, the assertion of the expression.
+    void ReportDataProblem(const char* expression, const std::string& text);
     void AttachToPolyPickNode(NiAVObject* object);
     void ComputeLayerDepths();
     // Files a model node into its layer's quadtree at the point (world coordinates).
@@ -322,6 +325,7 @@ private:
     bool m_bTerrainWireframe = false;
     bool m_bSolidUnderWire = false;
     std::atomic<float> m_loadingPercent{0.0f};
+    CFileReport* m_pDataReport = nullptr;
 
     NiNodePtr m_spRootNode;
     std::array<NiNodePtr, LAYER_COUNT> m_layers;

@@ -526,7 +526,7 @@ TEST_F(ModelInstanceDivisionTest, StaticallyLitAndMissingModels)
     std::unique_ptr<CMID> missing = Build(InstanceRecord("missing2.nif"));
     EXPECT_FALSE(missing->HasModel());
     missing->ApplyShaders();
-    EXPECT_EQ(Reports(), std::vector<std::string>{"spNode"});
+    EXPECT_EQ(Reports(), std::vector<std::string>{"spNode | models\\missing2.nif"});
 }
 
 TEST_F(ModelInstanceDivisionTest, ShadersAreSetSixtyFourInstancesACall)
@@ -578,9 +578,10 @@ TEST_F(ModelInstanceDivisionTest, DescriptionBlocksByQuadrantFileAndGrassSetting
     EXPECT_EQ(above->GetModelInstance(0)->GetModelFileName(), "models\\town\\house.nif");
     {
         std::lock_guard<std::mutex> guard(InstanceLineLock());
-        ASSERT_EQ(InstanceLines().size(), 2u) << "the refused name and the grass check of quadrant 0";
-        EXPECT_NE(InstanceLines()[0].find("refused model name \"../../etc/secret.nif\""), std::string::npos);
-        EXPECT_NE(InstanceLines()[1].find("CULLING_TYPE_GRASS==iCullingType (culling type 1)"), std::string::npos);
+        ASSERT_EQ(InstanceLines().size(), 1u) << "one line for the file: the refused name and the grass check";
+        EXPECT_NE(InstanceLines()[0].find("refused model name: \"../../etc/secret.nif\" (and 1 more)"),
+                  std::string::npos)
+            << InstanceLines()[0];
     }
 
     // Files: "quadrant" names one file per quadrant, read whole; without it the whole map's
