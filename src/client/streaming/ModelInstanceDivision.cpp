@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -136,9 +137,14 @@ bool CModelInstanceDivision::Load(const std::string& modelFileName, const NiPoin
 void CModelInstanceDivision::BuildModel(NiNode* model)
 {
     const bool portalModel = ContainsPortal(model) || ContainsRoomGroup(model);
-    for (NiGeometry* geometry : InstanceGeometries(model))
-        if (NiGeometryData* data = geometry->GetModelData())
-            data->SetKeepFlags(g_instanceKeepFlags);
+    {
+        // Clones share their geometry data with the cache and with the other instances that
+        // loader threads build at the same time: the flags are set once, under the cache's lock.
+        std::lock_guard<std::mutex> guard(CModelResMgr::GetModelLoadLock());
+        for (NiGeometry* geometry : InstanceGeometries(model))
+            if (NiGeometryData* data = geometry->GetModelData(); data && data->GetKeepFlags() != g_instanceKeepFlags)
+                data->SetKeepFlags(g_instanceKeepFlags);
+    }
 
     const bool culledForAlpha = m_cullingType >= CULLING_TYPE_NEAR && m_cullingType <= CULLING_TYPE_NEAREST;
     const bool alphaEligible = culledForAlpha && m_water == BG_MODEL_TYPE_NORMAL &&

@@ -8,6 +8,7 @@
 #include "client/render/RenderOptions.h"
 #include "client/render/TwoQuad.h"
 #include "client/streaming/SectionMapDivision.h"
+#include "client/streaming/Trigger.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -627,4 +629,40 @@ TEST_F(ModelInstanceDivisionTest, LoadingPercentFollowsTheInstances)
     EXPECT_EQ(division->GetModelCount(), 6u);
     EXPECT_EQ(division->GetLoadingPercent(), 100.0f);
     EXPECT_TRUE(Reports().empty()) << Reports()[0];
+}
+
+TEST_F(ModelInstanceDivisionTest, ParallelReadsShareTheModelCache)
+{
+    std::string xml = "<SectionMap><ModelInstanceRoot>";
+    for (const char* model : {"vc.nif", "anim.nif", "pair.nif", "indr.nif", "portal.nif"})
+        for (int i = 0; i < 6; ++i)
+            xml += std::string("<M resName=\"") + model + "\" pos=\"" + std::to_string(-100 - 50 * i) +
+                   " -100 0\" rot=\"0 0 0 1\" scale=\"1\" cullingType=\"" + std::to_string(1 + i % 5) + "\"/>";
+    xml += "</ModelInstanceRoot></SectionMap>";
+    m_dir.Write("maps/shared.xml", xml);
+    g_serializeMapLoad = false;
+    std::vector<CSectionMapDivision*> divisions;
+    for (int i = 0; i < 6; ++i)
+    {
+        divisions.push_back(new CSectionMapDivision);
+        m_loaded.push_back(divisions.back());
+        divisions.back()->RequestLoad("shared.xml", 0, NiPoint3(2560.0f * static_cast<float>(i), 0, 0));
+    }
+    for (CSectionMapDivision* division : divisions)
+    {
+        for (int i = 0; i < 5000 && !division->IsLoadFinished(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(division->IsLoadFinished());
+        ASSERT_EQ(division->GetModelCount(), 30u);
+        for (size_t k = 0; k < division->GetModelCount(); ++k)
+            EXPECT_TRUE(division->GetModelInstance(k)->HasModel());
+        while (division->ProcessApplyShaders())
+        {
+        }
+    }
+    g_serializeMapLoad = true;
+    std::vector<std::string> loads = InstanceLoads();
+    std::sort(loads.begin(), loads.end());
+    EXPECT_EQ(std::unique(loads.begin(), loads.end()) - loads.begin(), 5) << "each file read once for all";
+    EXPECT_TRUE(Reports().empty());
 }
