@@ -141,6 +141,8 @@ TEST_F(SampleWorldTest, EveryDivisionOfTheAreaLoadsItsContentWithoutAReport)
     std::map<std::string, int> modelsByName;
     std::set<int32_t> layers;
     int staticallyLit = 0;
+    int animated = 0;
+    int portals = 0;
     for (CSectionMapDivision* division : m_divisions)
     {
         for (int i = 0; i < 20000 && !division->IsLoadFinished(); ++i)
@@ -160,6 +162,8 @@ TEST_F(SampleWorldTest, EveryDivisionOfTheAreaLoadsItsContentWithoutAReport)
             ++modelsByName[path.substr(path.find_last_of('\\') + 1)];
             layers.insert(CSectionMapDivision::GetAttachLayer(instance->GetCullingType(), instance->GetWaterType()));
             staticallyLit += instance->GetOwnAmbientLight() != nullptr;
+            animated += instance->GetModel()->GetUpdateController();
+            portals += instance->GetModel()->GetExtraData("portal") != nullptr;
         }
         while (division->ProcessApplyShaders())
         {}
@@ -167,6 +171,8 @@ TEST_F(SampleWorldTest, EveryDivisionOfTheAreaLoadsItsContentWithoutAReport)
     EXPECT_EQ(modelsByName.size(), datagen::SampleBackgroundModelFiles().size());
     EXPECT_EQ(modelsByName["grass.nif"], 9 * 48);
     EXPECT_EQ(staticallyLit, 9) << "one statue a map";
+    EXPECT_EQ(animated, 18) << "the windmill and the campfire keep their controllers through the file";
+    EXPECT_EQ(portals, 9) << "the shrine's portal";
     EXPECT_EQ(layers.count(CSectionMapDivision::LAYER_WATER), 1u);
     EXPECT_EQ(layers.count(CSectionMapDivision::LAYER_EFFECT_NEAR), 1u);
     EXPECT_EQ(layers.count(CSectionMapDivision::LAYER_GRASS), 1u);
