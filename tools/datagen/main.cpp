@@ -17,6 +17,8 @@
 //   datagen uiscript <folder> <archive.ref>            packs the frame scripts
 //   datagen camera <MecrocameraInfo.xml> <data folder> writes the camera paths the macro table names
 //   datagen web <sources> <out folder>                 writes the sample web pages (data/web)
+//   datagen world <sources> <data folder>              writes the sample world's maps (data/maps) and
+//                                                     background models beside the terrains
 #include "datagen/RefWriter.h"
 #include "datagen/SampleCameraPaths.h"
 #include "datagen/SampleAnimations.h"
@@ -33,11 +35,13 @@
 #include "datagen/SampleTextures.h"
 #include "datagen/SampleVideos.h"
 #include "datagen/SampleWebPages.h"
+#include "datagen/SampleWorld.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "datagen/UiArchive.h"
 #include "datagen/XmlsArchive.h"
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/particle/NiParticleLibrary.h"
+#include "engine/portal/NiPortalSDM.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -80,6 +84,7 @@ int Usage()
                          "       datagen uiscript <folder> <archive.ref>\n"
                          "       datagen render <data folder>\n"
                          "       datagen terrain <height picture> <maps folder>\n"
+                         "       datagen world <sources> <data folder>\n"
                          "       datagen camera <MecrocameraInfo.xml> <data folder>\n"
                          "       datagen web <sources> <out folder>\n");
     return 2;
@@ -174,6 +179,23 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d camera path files written below %s\n", n, argv[3]);
+        return 0;
+    }
+    if (command == "world" && argc >= 4)
+    {
+        NiMainLibraryStartup();
+        NiAnimationLibraryStartup();
+        NiPortalLibraryStartup();
+        NiStartUpEngine(nullptr);
+        std::string error;
+        const int n = datagen::WriteSampleWorld(argv[2], argv[3], error);
+        NiShutDownEngine();
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d sample world files written below %s\n", n, argv[3]);
         return 0;
     }
     if (command == "terrain" && argc >= 4)

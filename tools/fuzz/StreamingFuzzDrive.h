@@ -3,6 +3,7 @@
 // file, a section-map description, a model-instance info file or a model vertex-colours file,
 // each read from memory. Nothing may crash, and what is kept must hold the readers' bounds.
 #include "client/streaming/FileReport.h"
+#include "client/streaming/ModelInstanceDivision.h"
 #include "client/streaming/ModelInstanceInfo.h"
 #include "client/streaming/ModelVertexColors.h"
 #include "client/streaming/SectionMapDivision.h"
@@ -75,6 +76,13 @@ inline const char* DriveDescription(const uint8_t* data, size_t size)
     }
     division.FinalUpdateScene();
     division.FinishLoad();
+    // Every model instance keeps its slot and index, and shader setting ends.
+    for (size_t i = 0; i < division.GetModelCount(); ++i)
+        if (!division.GetModelInstance(i) || division.GetModelInstance(i)->GetModelIndex() != static_cast<int32_t>(i))
+            return "a model instance out of its slot";
+    for (size_t calls = 0; division.ProcessApplyShaders(); ++calls)
+        if (calls > division.GetModelCount())
+            return "shader setting did not end";
     NiCameraPtr camera = new NiCamera;
     const NiPoint3 points[] = {NiPoint3(0, 0, 0), NiPoint3(-200, -200, 0), NiPoint3(-1000, -50, 10),
                                NiPoint3(-2559, -2559, -100)};

@@ -220,6 +220,11 @@ const char* SelectAlphaShader(NiGeometry* pGeom, bool ignoreColours, bool alpha,
     return name;
 }
 
+const char* SelectMaterialName(NiGeometry* pGeom, bool ignoreColours, const char*, bool apply)
+{
+    return SelectDefaultShader(pGeom, ignoreColours, apply);
+}
+
 void SetDefaultShaderRecursive(NiAVObject* object, bool ignoreColours)
 {
     ShaderForEachVisibleGeometry(object,

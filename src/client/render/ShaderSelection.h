@@ -12,6 +12,11 @@ void SetShaderByName(NiGeometry* geom, const char* shaderName);
 // The name of the default shader for the geometry, applied when asked; null without a choice.
 const char* SelectDefaultShader(NiGeometry* pGeom, bool ignoreColours, bool apply);
 void SetDefaultShaderRecursive(NiAVObject* object, bool ignoreColours);
+// The shader name a background geometry is given: null for app-culled geometry and geometry
+// tagged "wpnGrd" or "prtSkn", else the "Df_" name of the default selection for its skinning,
+// vertex layout and tags (the base name is the family the caller asks for, which the default
+// selection derives itself); applied only when asked.
+const char* SelectMaterialName(NiGeometry* pGeom, bool ignoreColours, const char* baseName, bool apply);
 // The alpha shader (depth-only or plain), or the default one when alpha is not set.
 const char* SelectAlphaShader(NiGeometry* pGeom, bool ignoreColours, bool alpha, bool depthOnly, bool apply);
 void SetAlphaShaderRecursive(NiAVObject* object, bool ignoreColours, bool alpha, bool depthOnly);

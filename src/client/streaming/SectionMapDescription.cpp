@@ -1,10 +1,14 @@
-// The section-map description as far as the division builds it here: the map-wide switches,
-// the local lights and the five kinds of trigger volumes, with the sound and zone files of
-// later revisions. Descriptions come from outside: a missing required attribute reads 0, a bad
-// value is skipped, and each file's problems make one debug-output line.
+// The section-map description as the division reads it: the map-wide switches, the global and
+// local lights, the placed and grass models, the terrain, the five kinds of trigger volumes with
+// the sound and zone files of later revisions, and the background parameters with the music file.
+// Descriptions come from outside: a missing required attribute reads 0, a bad value is skipped,
+// and each file's problems make one debug-output line.
 #include "client/streaming/SectionMapDivision.h"
 
+#include "client/render/RenderOptions.h"
 #include "client/streaming/FileReport.h"
+#include "client/streaming/ModelInstanceDivision.h"
+#include "client/streaming/ModelInstanceInfo.h"
 #include "client/streaming/SectionMapDivisionAssert.h"
 #include "client/streaming/Trigger.h"
 #include "client/util/Assert.h"
@@ -14,6 +18,7 @@
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiPointLight.h"
+#include "engine/system/NiFile.h"
 
 #include <tinyxml.h>
 
@@ -137,6 +142,34 @@ float DescriptionReadBox(const CDescriptionElement& e, const NiPoint3& world, BO
     e.Float4("rot", info.m_rotation, true);
     return e.Float("boundRadius", 0.0f, true);
 }
+// An inline model instance: the attributes of a model-instance record with their defaults.
+SModelInstanceInfo DescriptionReadModelInstance(const CDescriptionElement& e)
+{
+    SModelInstanceInfo info;
+    const int32_t cullingType = e.Int("cullingType", CULLING_TYPE_MIDDLE);
+    info.cullingType = static_cast<uint8_t>(cullingType >= 0 && cullingType <= 255 ? cullingType : 255);
+    e.Float3("pos", info.pos, true);
+    e.Float3("niBoundDeltaPos", info.niBoundDeltaPos);
+    info.name = e.Text("name");
+    info.resName = e.Text("resName");
+    info.relativeDir = e.Text("relativeDir");
+    e.Float4("rot", info.rot, true);
+    info.scale = e.Float("scale", 0.0f, true);
+    info.niBoundRadius = e.Float("niBoundRadius", 20.0f);
+    info.SetBit(SModelInstanceInfo::BIT_POLYGON_PICK, e.Int("polygonPick", 0) != 0);
+    info.SetBit(SModelInstanceInfo::BIT_STATIC_VERTEX_LIGHTING, e.Int("staticVertexLighting", 0) != 0);
+    info.SetBit(SModelInstanceInfo::BIT_APPLY_FOG, e.Int("applyFog", 1) != 0);
+    info.SetBit(SModelInstanceInfo::BIT_UPDATE_CONTROLLER, e.Int("updateController", 0) != 0);
+    info.inTheLightmapShadow = e.Int("inTheLightmapShadow", 0);
+    info.SetBit(SModelInstanceInfo::BIT_APPLY_SILHOUETTE, e.Int("applySilhouette", 1) != 0);
+    info.SetBit(SModelInstanceInfo::BIT_DISABLE_PORTAL_CULLING, e.Int("disablePortalCulling", 0) != 0);
+    info.SetBit(SModelInstanceInfo::BIT_DISABLE_VERTEX_COLOR, e.Int("disableVertexColor", 0) != 0);
+    const int32_t water = e.Int("water", cullingType == CULLING_TYPE_WATER ? 1 : 0);
+    info.water = static_cast<uint8_t>(water >= 0 && water <= 255 ? water : 255);
+    info.textureChangeInfoFile = e.Text("textureChangeInfoFile");
+    info.SetBit2(SModelInstanceInfo::BIT2_ALPHA_APPEARANCE, e.Int("alphaAppearance", 1) != 0);
+    return info;
+}
 } // namespace
 
 int32_t CSectionMapDivision::GetPositionQuadrant(const float pos[3])
@@ -194,9 +227,23 @@ void CSectionMapDivision::ReadWorldInfoRoot(const TiXmlElement* root)
 // whose type is not its slot's is reported and sets only what both types have.
 void CSectionMapDivision::ReadGlobalLightRoot(const TiXmlElement* root, CFileReport& report)
 {
+    m_backgroundParam.ResetLights();
     const TiXmlElement* block = root->FirstChildElement("GlobalLightRoot");
     if (!block)
         return;
+    if (m_revision <= 0)
+    {
+        float ambient[3], diffuse[3];
+        const bool hasAmbient = ReadXmlFloat3(block, "characterAmbient", ambient[0], ambient[1], ambient[2]) != nullptr;
+        const bool hasDiffuse = ReadXmlFloat3(block, "characterDiffuse", diffuse[0], diffuse[1], diffuse[2]) != nullptr;
+        for (int32_t t = 0; t < CBackGroundParam::TIME_IDX_COUNT; ++t)
+        {
+            if (hasAmbient)
+                m_backgroundParam.SetCharacterAmbient(t, ambient[0], ambient[1], ambient[2]);
+            if (hasDiffuse)
+                m_backgroundParam.SetCharacterDiffuse(t, diffuse[0], diffuse[1], diffuse[2]);
+        }
+    }
     int32_t n = 0;
     for (const TiXmlNode* node = block->FirstChild(); node && n < GL_SIZE; node = node->NextSibling(), ++n)
     {
@@ -234,8 +281,35 @@ void CSectionMapDivision::ReadGlobalLightRoot(const TiXmlElement* root, CFileRep
             e.Float("quardAttenu", 0.0f, true);
             radius = e.Float("radius", 0.0f, true);
         }
+        m_backgroundParam.ReadLightSteps(child, m_revision, n, m_globalLights[GL_CHARACTER_DIRECTIONAL].m_spLight);
         if (n == GL_AMBIENT && ambient[0] == 0.0f && ambient[1] == 0.0f && ambient[2] == 0.0f)
             ambient[0] = ambient[1] = ambient[2] = 1.0f;
+        CBackGroundParam& bg = m_backgroundParam;
+        if (!ownColours)
+        {
+            // Later revisions keep the colours in the background steps: Noon of light 0.
+            const SStepLightRecord& noon = bg.m_light0Steps[CBackGroundParam::TIME_NOON];
+            DescriptionCopy3(ambient, &noon.ambient.r);
+            DescriptionCopy3(diffuse, &noon.diffuse.r);
+            DescriptionCopy3(specular, &noon.specular.r);
+            dimmer = noon.dimmer;
+        }
+        else
+        {
+            const std::string stepName = name ? name : "";
+            const SColor3 a = {ambient[0], ambient[1], ambient[2]};
+            for (int32_t t = 0; t < CBackGroundParam::TIME_IDX_COUNT; ++t)
+            {
+                if (type == SLightTriggerInfo::LIGHT_DIRECTIONAL)
+                    bg.m_light0Steps[t] = {a,
+                                           {diffuse[0], diffuse[1], diffuse[2]},
+                                           {specular[0], specular[1], specular[2]},
+                                           dimmer,
+                                           stepName};
+                else if (type == SLightTriggerInfo::LIGHT_AMBIENT)
+                    bg.m_light1Steps[t] = bg.m_light3Steps[t] = {a, dimmer, stepName};
+            }
+        }
 
         SEditLight& slot = m_globalLights[static_cast<size_t>(n)];
         slot.m_name = name ? name : "";
@@ -249,17 +323,21 @@ void CSectionMapDivision::ReadGlobalLightRoot(const TiXmlElement* root, CFileRep
         light->SetTranslate(NiPoint3(pos[0], pos[1], pos[2]));
         if (sameType && type == SLightTriggerInfo::LIGHT_DIRECTIONAL)
             light->SetRotate(DescriptionRotation(rot));
-        if (ownColours)
-        {
-            light->SetAmbientColor(NiColor(ambient[0], ambient[1], ambient[2]));
-            light->SetDiffuseColor(NiColor(diffuse[0], diffuse[1], diffuse[2]));
-            light->SetSpecularColor(NiColor(specular[0], specular[1], specular[2]));
-            light->SetDimmer(dimmer);
-        }
+        light->SetAmbientColor(NiColor(ambient[0], ambient[1], ambient[2]));
+        light->SetDiffuseColor(NiColor(diffuse[0], diffuse[1], diffuse[2]));
+        light->SetSpecularColor(NiColor(specular[0], specular[1], specular[2]));
+        light->SetDimmer(dimmer);
         if (sameType && type == SLightTriggerInfo::LIGHT_POINT)
             slot.m_range = radius;
         light->Update(0.0f);
     }
+    // Before revision 7 the lightmap-shadow ambient light followed the ambient light.
+    if (m_revision < 7)
+        for (int32_t t = 0; t < CBackGroundParam::TIME_IDX_COUNT; ++t)
+        {
+            m_backgroundParam.m_light3Steps[t].ambient = m_backgroundParam.m_light1Steps[t].ambient;
+            m_backgroundParam.m_light3Steps[t].dimmer = m_backgroundParam.m_light1Steps[t].dimmer * 0.65f;
+        }
 }
 
 void CSectionMapDivision::ReadModelVertexColorRoot(const TiXmlElement* root, CFileReport& report)
@@ -276,6 +354,137 @@ void CSectionMapDivision::ReadModelVertexColorRoot(const TiXmlElement* root, CFi
     }
     CDataPath::GetMapPath(fileName, path);
     m_modelVertexColors.Load(path.c_str());
+}
+
+void CSectionMapDivision::ReadModelInstanceRoot(const TiXmlElement* root, CFileReport& report)
+{
+    ReadModelInstanceBlock(root, false, report);
+}
+
+void CSectionMapDivision::ReadGrassModelInstanceRoot(const TiXmlElement* root, CFileReport& report)
+{
+    if (g_bGrassLoad)
+        ReadModelInstanceBlock(root, true, report);
+}
+
+// The instances of one block, from its files or inline. A file named per quadrant holds only
+// this quadrant's instances; otherwise a placed model is taken when pos + niBoundDeltaPos lies
+// in the quadrant, grass when pos does. The percent follows the k-th instance of n.
+void CSectionMapDivision::ReadModelInstanceBlock(const TiXmlElement* root, bool grass, CFileReport& report)
+{
+    const TiXmlElement* block = root->FirstChildElement(grass ? "GrassModelInstanceRoot" : "ModelInstanceRoot");
+    if (!block)
+        return;
+    const float base = grass ? 75.0f : 5.0f;
+    const float span = grass ? 20.0f : 70.0f;
+    auto wanted = [&](const SModelInstanceInfo& info, bool wholeFile) {
+        if (!grass && info.cullingType == CULLING_TYPE_GRASS && !g_bGrassLoad)
+            return false;
+        if (wholeFile)
+            return true;
+        const float pos[3] = {info.pos[0] + (grass ? 0.0f : info.niBoundDeltaPos[0]),
+                              info.pos[1] + (grass ? 0.0f : info.niBoundDeltaPos[1]), info.pos[2]};
+        return IsInQuadrant(pos);
+    };
+    auto add = [&](const SModelInstanceInfo& info, const char* grassCheck, size_t k, size_t n) {
+        if (grass && info.cullingType != CULLING_TYPE_GRASS)
+            report.Add(std::string(grassCheck) + " (culling type " + std::to_string(info.cullingType) + ")");
+        AddModelInstance(info);
+        SetLoadingPercent(static_cast<float>(k) * span / static_cast<float>(n) + base);
+    };
+
+    if (const char* fileName = ReadXmlText(block, "fileName"))
+    {
+        const bool perQuadrant = block->Attribute("quadrant") != nullptr;
+        std::string name = fileName;
+        if (perQuadrant)
+            name += std::to_string(m_quadrantType);
+        if (!IsDataRelativeName(name))
+        {
+            report.Add("refused file name \"" + name + "\"");
+            return;
+        }
+        std::string path;
+        CDataPath::GetMapPath(name.c_str(), path);
+        CModelInstanceInfos infos;
+        infos.Load(path.c_str());
+        const size_t n = infos.m_modelInstanceInfos.size();
+        for (size_t k = 0; k < n && !IsQuitRequested(); ++k)
+        {
+            const SModelInstanceInfo& info = infos.m_modelInstanceInfos[k];
+            if (wanted(info, perQuadrant))
+                add(info, "CULLING_TYPE_GRASS==modelInstanceInfo.cullingType", k + 1, n);
+        }
+        return;
+    }
+    size_t n = 0;
+    for (const TiXmlNode* node = block->FirstChild(); node; node = node->NextSibling())
+        ++n;
+    size_t k = 0;
+    for (const TiXmlElement* child = block->FirstChildElement(); child && !IsQuitRequested();
+         child = child->NextSiblingElement())
+    {
+        const SModelInstanceInfo info = DescriptionReadModelInstance(CDescriptionElement(child, report));
+        if (wanted(info, false))
+            add(info, "CULLING_TYPE_GRASS==iCullingType", ++k, n);
+    }
+}
+
+void CSectionMapDivision::AddModelInstance(const SModelInstanceInfo& record)
+{
+    const int32_t modelIndex = static_cast<int32_t>(m_models.size());
+    auto instance = std::make_unique<CModelInstanceDivision>(this);
+    SModelInstanceInfo info = record;
+    // Names from the data stay below the data folders: a refused model is the error model, a
+    // refused texture-change file is none.
+    std::string model = info.relativeDir + info.resName;
+    std::string modelPath;
+    if (!info.resName.empty() && IsDataRelativeName(model))
+        CDataPath::GetModelSubPath(info.resName.c_str(), info.relativeDir.c_str(), modelPath);
+    else
+    {
+        ReportDataProblem("refused model name", "\"" + model + "\"");
+        info.relativeDir.clear();
+        CDataPath::GetModelSubPath("error.nif", "", modelPath);
+    }
+    if (!info.textureChangeInfoFile.empty() && !IsDataRelativeName(info.textureChangeInfoFile))
+    {
+        ReportDataProblem("refused texture change file", "\"" + info.textureChangeInfoFile + "\"");
+        info.textureChangeInfoFile.clear();
+    }
+    const NiPoint3 local = NiPoint3(info.pos[0], info.pos[1], info.pos[2]) + m_quadrantOffset;
+    instance->Load(modelPath, local, GetWorldPosition(info.pos), info, modelIndex);
+    CountModelInstance(info.cullingType, info.GetBit(SModelInstanceInfo::BIT_DISABLE_PORTAL_CULLING), info.water);
+    m_models.push_back(std::move(instance));
+}
+
+void CSectionMapDivision::ReadTerrain(const TiXmlElement* root, CFileReport& report)
+{
+    const TiXmlElement* terrain = root->FirstChildElement("Terrain");
+    if (!terrain)
+        return;
+    const char* fileName = ReadXmlText(terrain, "terrainFileName");
+    if (fileName)
+    {
+        std::string name = fileName;
+        int32_t quadrant = m_quadrantType;
+        if (terrain->Attribute("quadrant"))
+        {
+            // One file per quadrant, each read whole.
+            DIVISION_ASSERT(m_quadrantType != CClientTerrainDivision2::QT_ALL,
+                            "seamlessWorld::QT_ALL != m_quadrantType");
+            name += std::to_string(m_quadrantType);
+            quadrant = CClientTerrainDivision2::QT_ALL;
+            std::string path;
+            CDataPath::GetMapPath(name.c_str(), path);
+            if (!IsDataRelativeName(name) || !NiFile::Access(path.c_str(), NiFile::READ_ONLY))
+                report.Add("NiFile::Access(CDataPath::GetMapPath(quadrantFileName.c_str()), NiFile::READ_ONLY) (" +
+                           name + ")");
+        }
+        // The terrain refuses names that leave the maps folder.
+        m_terrain.Load(name.c_str(), m_center, quadrant);
+    }
+    ReadTerrainFloorStyles(root, report);
 }
 
 void CSectionMapDivision::ReadTerrainFloorStyles(const TiXmlElement* root, CFileReport& report)
@@ -531,6 +740,13 @@ void CSectionMapDivision::ReadDescriptionRoot(const TiXmlElement* root, CFileRep
         report.Add("pRootNode");
         return;
     }
+    // The data's problems found while building go to this file's report.
+    struct SDataReportScope
+    {
+        CFileReport*& slot;
+        ~SDataReportScope() { slot = nullptr; }
+    } scope{m_pDataReport};
+    m_pDataReport = &report;
     ReadXmlInt(root, "revision", m_revision);
     SetLoadingPercent(2.0f);
     if (IsQuitRequested())
@@ -550,11 +766,19 @@ void CSectionMapDivision::ReadDescriptionRoot(const TiXmlElement* root, CFileRep
     ReadModelVertexColorRoot(root, report);
     if (IsQuitRequested() || !RunLoadObserver())
         return;
+    ReadModelInstanceRoot(root, report);
+    if (IsQuitRequested())
+        return;
+    ReadGrassModelInstanceRoot(root, report);
+    if (IsQuitRequested())
+        return;
     ComputeLayerDepths();
+    AttachModelInstances();
     SetLoadingPercent(96.0f);
     if (IsQuitRequested())
         return;
-    ReadTerrainFloorStyles(root, report);
+    ReadTerrain(root, report);
+    m_backgroundParam.ReadFogParam(root, m_revision, m_spFogProperty);
     SetLoadingPercent(97.0f);
     if (IsQuitRequested())
         return;
@@ -564,4 +788,10 @@ void CSectionMapDivision::ReadDescriptionRoot(const TiXmlElement* root, CFileRep
     ReadPropertyRoot(root, KIND_SOUND, report);
     ReadPropertyRoot(root, KIND_AREA_INFO, report);
     SetLoadingPercent(98.0f);
+    if (IsQuitRequested())
+        return;
+    m_backgroundParam.ReadBackGroundRoot(root, m_revision);
+    if (IsQuitRequested())
+        return;
+    m_backgroundParam.ReadBgmFile(m_mapName.c_str(), m_revision);
 }

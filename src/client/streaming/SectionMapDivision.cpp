@@ -1,7 +1,10 @@
 #include "client/streaming/SectionMapDivision.h"
 
+#include "client/render/Camera.h"
 #include "client/render/CullProcess.h"
 #include "client/render/Renderer.h"
+#include "client/streaming/FileReport.h"
+#include "client/streaming/ModelInstanceDivision.h"
 #include "client/streaming/SectionMapDivisionAssert.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/streaming/Trigger.h"
@@ -60,6 +63,18 @@ int32_t DivisionWaterRow(int32_t waterType)
 const char* const g_divisionTriggerRootNames[CSectionMapDivision::KIND_COUNT] = {
     "m_spLightRoot", "m_spFogVolumeRoot", "m_spWaterVolumeRoot", "m_spFogBoxRoot", "m_spSoundRoot", "m_spAreaInfoRoot"};
 
+// The serial numbers of divisions; 0 (no division) and 0xFFFFFFFF (the default light's marker)
+// are skipped.
+uint32_t NextDivisionId()
+{
+    static std::atomic<uint32_t> next{0};
+    uint32_t id = 0;
+    do
+        id = next.fetch_add(1, std::memory_order_relaxed) + 1;
+    while (id == 0 || id == 0xFFFFFFFFu);
+    return id;
+}
+
 std::mutex& DivisionObserverLock()
 {
     static std::mutex lock;
@@ -82,7 +97,7 @@ void CTriggerNotifierDivision::Notify(void* argument)
     (m_pOwner->*m_handler)(static_cast<const STriggerInfo*>(argument));
 }
 
-CSectionMapDivision::CSectionMapDivision()
+CSectionMapDivision::CSectionMapDivision() : m_id(NextDivisionId())
 {
     const CTriggerNotifierDivision::Handler handlers[KIND_COUNT] = {
         &CSectionMapDivision::OnLightTriggered,       &CSectionMapDivision::OnFogVolumeTriggered,
@@ -94,11 +109,14 @@ CSectionMapDivision::CSectionMapDivision()
         m_triggerCullers[kind] = std::make_unique<CDistCullProcess>(&m_triggerVisible, true);
     }
     m_threadLoader.SetOwner(this);
+    m_terrain.SetOwner(this);
 }
 
 CSectionMapDivision::~CSectionMapDivision()
 {
     m_lights.clear();
+    m_models.clear();
+    m_shaderApplied.clear();
 }
 
 void CSectionMapDivision::SetLoadObserver(LoadObserver observer)
@@ -118,6 +136,7 @@ void CSectionMapDivision::RequestLoad(const char* mapName, int32_t quadrant, con
 void CSectionMapDivision::RequestQuit()
 {
     m_bQuit.store(true, std::memory_order_release);
+    m_terrain.RequestQuit();
     m_threadLoader.CreateQuitThread();
 }
 
@@ -191,6 +210,7 @@ void CSectionMapDivision::FinishLoad()
 {
     m_bWaitingToAttach = true;
     SetLoadingPercent(100.0f);
+    m_terrain.SetLoadingFinished();
     // Last: every write of the read is published by this store.
     m_bLoadFinished.store(true, std::memory_order_release);
 }
@@ -320,7 +340,8 @@ int32_t CSectionMapDivision::GetAttachLayer(int32_t cullingType, int32_t waterTy
 void CSectionMapDivision::CountModelInstance(int32_t cullingType, bool disablePortalCulling, int32_t waterType)
 {
     const bool known = cullingType >= 0 && cullingType < CULLING_TYPE_LAST;
-    DIVISION_ASSERT(known, "cullingType >=0 && cullingType < CULLING_TYPE_LAST");
+    if (!known)
+        ReportDataProblem("cullingType >=0 && cullingType < CULLING_TYPE_LAST", "");
     if (disablePortalCulling)
     {
         ++m_layerCounts[LAYER_IN_PORTAL_ROOM];
@@ -328,16 +349,149 @@ void CSectionMapDivision::CountModelInstance(int32_t cullingType, bool disablePo
     }
     const int32_t row = DivisionWaterRow(waterType);
     if (row == 2 && cullingType == 6)
-        KASSERT_TEXT(false, "이팩트타입으로 셋팅된 워터모델. FARTHEST로 셋팅해주세요.");
+        ReportDataProblem("false", "이팩트타입으로 셋팅된 워터모델. FARTHEST로 셋팅해주세요.");
     if (!known)
     {
         if (row != 0)
-            KASSERT(false);
+            ReportDataProblem("false", "");
         return;
     }
     const int32_t layer = GetCountLayer(cullingType, waterType);
     if (layer != LAYER_NONE)
         ++m_layerCounts[layer];
+}
+
+void CSectionMapDivision::AttachModelInstances()
+{
+    for (const std::unique_ptr<CModelInstanceDivision>& instance : m_models)
+    {
+        // An instance whose model could not be built keeps its slot but has nothing to file.
+        if (!instance || !instance->HasModel())
+            continue;
+        AttachToLayer(instance->GetModel(), instance->GetModelWorldBound().GetCenter(), instance->GetCullingType(),
+                      instance->IsDisablePortalCulling(), instance->GetWaterType());
+    }
+}
+
+void CSectionMapDivision::ReportDataProblem(const char* expression, const std::string& text)
+{
+    if (m_pDataReport)
+    {
+        m_pDataReport->Add(text.empty() ? std::string(expression) : std::string(expression) + ": " + text);
+        return;
+    }
+    DIVISION_ASSERT_TEXT(false, expression, text.c_str());
+}
+
+void CSectionMapDivision::AttachToWireABVPickNode(NiAVObject* object)
+{
+    if (object && m_spWireABVPickNode)
+        m_spWireABVPickNode->AttachChild(object);
+}
+
+void CSectionMapDivision::AttachToPolyPickNode(NiAVObject* object)
+{
+    if (object && m_spPolyPickNode)
+        m_spPolyPickNode->AttachChild(object);
+}
+
+CModelInstanceDivision* CSectionMapDivision::GetModelInstance(size_t index) const
+{
+    return index < m_models.size() ? m_models[index].get() : nullptr;
+}
+
+void CSectionMapDivision::Update(float, CCamera* camera)
+{
+    CTimeChecker timeChecker("CSectionMapDivision::Update()");
+    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    DIVISION_ASSERT(m_spRootNode, "m_spRootNode");
+    if (!IsLoadFinished() || !m_spRootNode)
+        return;
+    m_terrain.Update(camera ? camera->GetCamera() : nullptr);
+    ApplyGlobalLights();
+    ProcessApplyShaders();
+}
+
+void CSectionMapDivision::ApplyGlobalLights()
+{
+    const bool ready = IsLoadFinished() && m_globalLights[GL_AMBIENT].m_spLight;
+    DIVISION_ASSERT(ready, "m_bLoadFinished && m_globalLights[GL_AMBIENT].m_spLight");
+    if (!ready)
+        return;
+    auto light = [this](int32_t slot) -> NiLight* { return m_globalLights[static_cast<size_t>(slot)].m_spLight; };
+    const CBackGroundParam& bg = m_backgroundParam;
+    bg.ApplyLight1(light(GL_AMBIENT));
+    bg.ApplyLight0(light(GL_DIRECTIONAL), true);
+    bg.ApplyLight2(light(GL_CHARACTER_DIRECTIONAL));
+    bg.ApplyLight3(light(GL_LIGHTMAP_SHADOW_AMBIENT));
+    bg.ApplyLight4(light(GL_INDOOR_DIRECTIONAL), true);
+    bg.ApplyLight5(light(GL_CHARACTER_INDOOR_DIRECTIONAL), true);
+    bg.ApplyLight6(light(GL_WATER_DIRECTIONAL), true);
+    bg.ApplyLight7(light(GL_EFFECT_DIRECTIONAL), true);
+    if (NiLight* shadow = m_lightmapShadowLight.m_spLight)
+    {
+        shadow->SetAmbientColor(light(GL_LIGHTMAP_SHADOW_AMBIENT)->GetAmbientColor());
+        shadow->SetDimmer(light(GL_LIGHTMAP_SHADOW_AMBIENT)->GetDimmer());
+    }
+    bg.ApplyLight8(light(GL_CHARACTER_AMBIENT));
+}
+
+int32_t CSectionMapDivision::GetBgmId(int32_t timeOfDay) const
+{
+    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    if (timeOfDay < 0 || timeOfDay >= CBackGroundParam::TIME_IDX_COUNT)
+        return 0;
+    return m_backgroundParam.m_backgroundSteps[timeOfDay].bgm;
+}
+
+bool CSectionMapDivision::GetFogSwitch() const
+{
+    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    return m_backgroundParam.m_bFog;
+}
+
+void CSectionMapDivision::GetFogParams(float color[3], float& depth) const
+{
+    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    const SFogRecord& fog = m_backgroundParam.m_fog;
+    color[0] = fog.fogColor.r;
+    color[1] = fog.fogColor.g;
+    color[2] = fog.fogColor.b;
+    depth = fog.fogDepth;
+}
+
+bool CSectionMapDivision::ProcessApplyShaders()
+{
+    CTimeChecker timeChecker("CSectionMapDivision::ProcessApplyShaders");
+    const int32_t numModels = static_cast<int32_t>(m_models.size());
+    DIVISION_ASSERT(m_numShaderApplied <= numModels, "m_numShaderApplied <= numModels");
+    if (m_numShaderApplied >= numModels)
+        return false;
+    int32_t done = 0;
+    for (int32_t i = m_numShaderApplied; i < numModels && done < SHADERS_PER_CALL; ++i, ++done)
+    {
+        CModelInstanceDivision* instance = m_models[static_cast<size_t>(i)].get();
+        DIVISION_ASSERT(instance, "m_models[i]");
+        if (!instance)
+            continue;
+        instance->ApplyShaders();
+        DIVISION_ASSERT(instance->GetModelIndex() == i, "m_models[i]->GetModelIndex() == i");
+        MoveToShaderAppliedList(i);
+    }
+    m_numShaderApplied += done;
+    return true;
+}
+
+void CSectionMapDivision::MoveToShaderAppliedList(int32_t modelIndex)
+{
+    const bool inside = modelIndex >= 0 && modelIndex < int32_t(m_models.size());
+    DIVISION_ASSERT(inside, "modelIndex >= 0 && modelIndex < int(m_models.size())");
+    if (!inside)
+        return;
+    std::unique_ptr<CModelInstanceDivision>& slot = m_models[static_cast<size_t>(modelIndex)];
+    DIVISION_ASSERT(slot, "pModelCopied");
+    if (slot)
+        m_shaderApplied.push_back(std::move(slot));
 }
 
 void CSectionMapDivision::ComputeLayerDepths()
@@ -355,7 +509,7 @@ void CSectionMapDivision::AttachToLayer(NiAVObject* object, const NiPoint3& poin
     int32_t depth = layer == LAYER_NONE ? 0 : m_layerDepths[layer];
     if (layer == LAYER_NONE)
     {
-        KASSERT(false);
+        ReportDataProblem("false", "");
         layer = LAYER_FARTHEST;
     }
     const float square[4] = {m_center.x - HALF_LENGTH, m_center.x + HALF_LENGTH, m_center.y - HALF_LENGTH,

@@ -8,6 +8,8 @@
 #include "client/streaming/NotifyTarget.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/streaming/TriggerInfo.h"
+#include "client/terrain/BackgroundParam.h"
+#include "client/terrain/ClientTerrainDivision2.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiLight.h"
 #include "engine/main/NiNode.h"
@@ -25,6 +27,8 @@
 
 class CCamera;
 class CDistCullProcess;
+class CModelInstanceDivision;
+struct SModelInstanceInfo;
 class CRenderer;
 class CFileReport;
 class CSectionMapDivision;
@@ -109,6 +113,7 @@ public:
         GL_SIZE = 9
     };
     static constexpr int32_t CULLING_TYPE_LAST = 8;
+    static constexpr int32_t SHADERS_PER_CALL = 64;
     // The number of terrain floor styles.
     static constexpr int32_t TFS_SIZE = 10;
     static constexpr float HALF_LENGTH = 1280.0f;
@@ -128,9 +133,21 @@ public:
     bool IsLoadFinished() const { return m_bLoadFinished.load(std::memory_order_acquire); }
     bool IsQuitRequested() const { return m_bQuit.load(std::memory_order_acquire); }
     float GetLoadingPercent() const { return m_loadingPercent.load(std::memory_order_acquire); }
+    float GetTerrainLoadingPercent() const { return m_terrain.GetLoadingPercent(); }
     // Waiting to be attached -> attached (true); otherwise false. SetDetached the other way.
     bool SetAttached();
     bool SetDetached();
+    // The per-frame step of a loaded division: the shaders of a few more model instances.
+    void Update(float frameTime, CCamera* camera);
+    // Sets the shaders of up to SHADERS_PER_CALL more model instances, in model order; false
+    // when none was left.
+    bool ProcessApplyShaders();
+    // The background parameters' current light values into the global lights.
+    void ApplyGlobalLights();
+    // The music id of a time of day (0..3) and the current fog of the background parameters.
+    int32_t GetBgmId(int32_t timeOfDay) const;
+    bool GetFogSwitch() const;
+    void GetFogParams(float color[3], float& depth) const;
     void SetFog(bool on, const float color[3], float depth, float fogNear, float fogFar, float nearAdjust);
     void SetWireframe(bool on);
     void SetTerrainWireframe(bool on);
@@ -169,6 +186,18 @@ public:
     // it joins the kind's record list and quadtree.
     void AddTrigger(int32_t kind, CTrigger* trigger, const NiPoint3& worldCenter, float radius, int32_t depth);
     void CountModelInstance(int32_t cullingType, bool disablePortalCulling, int32_t waterType);
+    // Builds a model instance of the record (its "pos" relative to the map's centre) with the
+    // next model index, counts it for its layer and appends it to the model list, whether or
+    // not its model could be loaded.
+    void AddModelInstance(const SModelInstanceInfo& record);
+    // Files every instance's root into its layer's quadtree at the centre of its world bound.
+    void AttachModelInstances();
+    // The model instances hand over their pick models.
+    void AttachToWireABVPickNode(NiAVObject* object);
+    // A problem of the data: while the description is read, a line of its file's report (one
+    // debug line per file, never a dialog); outside a read, the assertion of the expression.
+    void ReportDataProblem(const char* expression, const std::string& text);
+    void AttachToPolyPickNode(NiAVObject* object);
     void ComputeLayerDepths();
     // Files a model node into its layer's quadtree at the point (world coordinates).
     void AttachToLayer(NiAVObject* object, const NiPoint3& point, int32_t cullingType, bool disablePortalCulling,
@@ -195,6 +224,9 @@ public:
     std::string GetCompanionName(const char* extension) const;
 
     // ---- accessors
+    // The division's serial number, never 0 or 0xFFFFFFFF: the owner the renderer and the model
+    // lighting compare ("ls" records, UpdateModelLighting).
+    uint32_t GetId() const { return m_id; }
     const std::string& GetMapName() const { return m_mapName; }
     int32_t GetQuadrant() const { return m_quadrantType; }
     const NiPoint3& GetCenter() const { return m_center; }
@@ -216,6 +248,14 @@ public:
     bool IsIgnoreAlphaEnterBg() const { return m_bIgnoreAlphaEnterBg; }
     bool IsInitScene() const { return m_bInitScene; }
     const CModelVertexColors& GetModelVertexColors() const { return m_modelVertexColors; }
+    CClientTerrainDivision2& GetTerrain() { return m_terrain; }
+    CBackGroundParam& GetBackGroundParam() { return m_backgroundParam; }
+    // The model list by model index (a slot is null once its shaders are set) and the
+    // instances whose shaders are set.
+    size_t GetModelCount() const { return m_models.size(); }
+    CModelInstanceDivision* GetModelInstance(size_t index) const;
+    size_t GetShaderAppliedCount() const { return m_shaderApplied.size(); }
+    int32_t GetNumShaderApplied() const { return m_numShaderApplied; }
     // The floor style of a terrain layer; 0, reported, for a layer the description has not.
     int32_t GetFloorStyle(int32_t layerIndex) const;
     size_t GetFloorStyleCount() const { return m_terrainLayerFloorStyles.size(); }
@@ -234,8 +274,17 @@ private:
     void ReadWorldInfoRoot(const TiXmlElement* root);
     void ReadGlobalLightRoot(const TiXmlElement* root, CFileReport& report);
     void ReadModelVertexColorRoot(const TiXmlElement* root, CFileReport& report);
+    // The placed models and the grass: inline, or from model-instance info files.
+    void ReadModelInstanceRoot(const TiXmlElement* root, CFileReport& report);
+    void ReadGrassModelInstanceRoot(const TiXmlElement* root, CFileReport& report);
+    void ReadModelInstanceBlock(const TiXmlElement* root, bool grass, CFileReport& report);
+    void MoveToShaderAppliedList(int32_t modelIndex);
     // The terrain's layer floor styles (the terrain itself is set up by the terrain).
     void ReadTerrainFloorStyles(const TiXmlElement* root, CFileReport& report);
+    // Sets up the terrain from the "Terrain" block (whole file, or this quadrant's file).
+    void ReadTerrain(const TiXmlElement* root, CFileReport& report);
+    // The background parameters' light steps of the global lights, by revision.
+    void ReadGlobalLightSteps(const TiXmlElement* light, int32_t n, int32_t type, SEditLight& slot);
     void ReadLightRoot(const TiXmlElement* root, CFileReport& report);
     void ReadFogVolumeRoot(const TiXmlElement* root, CFileReport& report);
     void ReadWaterVolumeRoot(const TiXmlElement* root, CFileReport& report);
@@ -258,6 +307,7 @@ private:
     void OnSoundTriggered(const STriggerInfo* record) { OnTriggered(KIND_SOUND, record); }
     void OnAreaInfoTriggered(const STriggerInfo* record) { OnTriggered(KIND_AREA_INFO, record); }
 
+    uint32_t m_id;
     std::string m_mapName;
     NiPoint3 m_center{0.0f, 0.0f, 0.0f};
     NiPoint3 m_quadrantOffset{0.0f, 0.0f, 0.0f};
@@ -275,6 +325,7 @@ private:
     bool m_bTerrainWireframe = false;
     bool m_bSolidUnderWire = false;
     std::atomic<float> m_loadingPercent{0.0f};
+    CFileReport* m_pDataReport = nullptr;
 
     NiNodePtr m_spRootNode;
     std::array<NiNodePtr, LAYER_COUNT> m_layers;
@@ -291,7 +342,12 @@ private:
     std::array<SEditLight, GL_SIZE> m_globalLights;
     SEditLight m_lightmapShadowLight;
     CModelVertexColors m_modelVertexColors;
+    std::vector<std::unique_ptr<CModelInstanceDivision>> m_models;
+    std::list<std::unique_ptr<CModelInstanceDivision>> m_shaderApplied;
+    int32_t m_numShaderApplied = 0;
     std::vector<int32_t> m_terrainLayerFloorStyles;
+    CClientTerrainDivision2 m_terrain;
+    CBackGroundParam m_backgroundParam;
     std::array<int32_t, LAYER_COUNT> m_layerCounts{};
     std::array<int32_t, LAYER_COUNT> m_layerDepths{};
 

@@ -145,19 +145,38 @@ void NiFixedStringTable::ReleaseString(GlobalStringHandle kHandle)
 {
     if (!kHandle)
         return;
-    if (InterlockedDecrement(RefCountOf(kHandle)) == 1 && ms_pkTable)
+    // While other references stay, the count drops without the lock. The last user's release
+    // (the table holds one reference of its own) takes the lock first: once its count reaches
+    // the table's alone, another thread may find the text again or free it, so nothing of the
+    // text is read outside the lock.
+    volatile LONG* pRefCount = RefCountOf(kHandle);
+    // An exchange of 0 for 0 reads the count atomically.
+    for (LONG lCount = InterlockedCompareExchange(pRefCount, 0, 0); lCount > 2;)
+    {
+        const LONG lSeen = InterlockedCompareExchange(pRefCount, lCount - 1, lCount);
+        if (lSeen == lCount)
+            return;
+        lCount = lSeen;
+    }
+    if (!ms_pkTable)
+    {
+        InterlockedDecrement(pRefCount);
+        return;
+    }
+    ms_pkTable->Lock();
+    if (InterlockedDecrement(pRefCount) == 1)
         ms_pkTable->RemoveString(kHandle, GetBucket(kHandle));
+    ms_pkTable->Unlock();
 }
 
+// Called with the table locked.
 void NiFixedStringTable::RemoveString(GlobalStringHandle kHandle, unsigned int uiBucket)
 {
-    Lock();
     NiTPrimitiveArray<GlobalStringHandle>& kBucket = m_akBuckets[uiBucket];
     for (unsigned int i = 0; i < kBucket.GetSize(); i++)
     {
         if (kBucket.GetAt(i) != kHandle)
             continue;
-        // Another thread may have found the text again since the release.
         if (InterlockedCompareExchange(RefCountOf(kHandle), 0, 1) == 1)
         {
             kBucket.RemoveAt(i);
@@ -165,7 +184,6 @@ void NiFixedStringTable::RemoveString(GlobalStringHandle kHandle, unsigned int u
         }
         break;
     }
-    Unlock();
 }
 
 unsigned int NiFixedStringTable::GetLength(GlobalStringHandle kHandle)

@@ -148,6 +148,23 @@ TEST_F(KestravaProgram, StartsClosesAndMakesItsFolders)
     }
 }
 
+TEST_F(KestravaProgram, FindsTheSampleWorldBesideIt)
+{
+    // Area 0 of "world.area" is the 3 x 3 sample world; area 1 its centre map alone.
+    for (const char* area : {"0", "1"})
+    {
+        SCOPED_TRACE(std::string("area ") + area);
+        RunResult r = RunProgram(m_program, {"-s", "sample_11.xml", "0", "0", "0", "world.area", area, "h"},
+                                 {"KESTRAVA_CLOSE_AFTER_FRAMES=5"});
+        ASSERT_FALSE(r.timedOut) << r.err;
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("did not load"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("is not in"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Section map "), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Assertion"), std::string::npos) << r.err;
+    }
+}
+
 // A 2 x 2 uncompressed 24-bit image, top row first; the first pixel is red 0x30, green 0x20,
 // blue 0x10.
 std::string TwoByTwoTga()

@@ -8,6 +8,7 @@
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
 #include "datagen/SectionMapFiles.h"
+#include "datagen/TerrainFiles.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiPointLight.h"
@@ -364,4 +365,74 @@ TEST_F(SectionMapDescriptionTest, GlobalLightsTakeTheirSlotsByPosition)
     EXPECT_EQ(newer->GetGlobalLights()[3].m_name, "shadow") << "from revision 6 it is one more light";
     EXPECT_EQ(newer->GetGlobalLights()[4].m_name, "lamp");
     EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(SectionMapDescriptionTest, TerrainFogLightStepsAndMusicOfTheDescription)
+{
+    datagen::STrnContent flat;
+    flat.shift = 4;
+    datagen::TrnDeriveFromHeights(flat, [](int, int, void*) { return 5.0f; }, nullptr);
+    ASSERT_TRUE(datagen::WriteSectionMapFile(m_dir.File("maps/t.trn"), datagen::TrnBytes(flat)));
+    ASSERT_TRUE(datagen::WriteSectionMapFile(m_dir.File("maps/q.trn0"), datagen::TrnBytes(flat)));
+    const char* const body = R"(
+  <GlobalLightRoot>
+    <Light name="sun" type="1" pos="0 0 100" rot="0 0 0 1">
+      <StepLight ambient="0.5 0.5 0.5" diffuse="1 1 1" specular="0 0 0" dimmer="0.75"/>
+    </Light>
+    <Light name="sky" type="0" pos="0 0 0">
+      <StepLight ambient="0.2 0.4 0.6" dimmer="0.5"/><StepLight ambient="0.1 0.1 0.1" dimmer="1"/>
+    </Light>
+  </GlobalLightRoot>
+  <FogParam bFog="1">
+    <StepFog fogColor="0 0 1" fogDepth="0.25"/><StepFog fogDepth="0.5"/><StepFog/><StepFog/>
+  </FogParam>)";
+    m_dir.Write("maps/t.xml", std::string("<SectionMap revision=\"11\"><Terrain terrainFileName=\"t.trn\"/>") + body +
+                                  "</SectionMap>");
+    m_dir.Write("maps/t.bgm", R"(<GlobalBgmData><Noon bgm="7"/><Dusk bgm="8"/></GlobalBgmData>)");
+    m_dir.Write("maps/q.xml", std::string("<SectionMap revision=\"6\"><Terrain terrainFileName=\"q.trn\" "
+                                          "quadrant=\"\"/>") +
+                                  body + "</SectionMap>");
+
+    CSectionMapDivision* division = Load("t.xml", 0);
+    EXPECT_TRUE(division->GetTerrain().IsInitialized());
+    EXPECT_EQ(division->GetTerrainLoadingPercent(), 100.0f);
+    EXPECT_TRUE(division->GetFogSwitch());
+    EXPECT_EQ(division->GetFogProperty()->GetDepth(), 0.25f) << "the Noon step sets the fog";
+    EXPECT_EQ(division->GetFogProperty()->GetFogColor(), NiColor(0, 0, 1));
+    EXPECT_EQ(division->GetBgmId(CBackGroundParam::TIME_NOON), 7);
+    EXPECT_EQ(division->GetBgmId(CBackGroundParam::TIME_DUSK), 8);
+    // From revision 1 the global lights take the Noon step of light 0.
+    NiLight* sun = division->GetGlobalLights()[0].m_spLight;
+    EXPECT_EQ(sun->GetDimmer(), 0.75f);
+    EXPECT_EQ(sun->GetAmbientColor(), NiColor(0.5f, 0.5f, 0.5f));
+    const CBackGroundParam& steps = division->GetBackGroundParam();
+    EXPECT_EQ(steps.m_light1Steps[1].dimmer, 1.0f);
+    EXPECT_EQ(steps.m_light3Steps[1].dimmer, 1.0f) << "revision 7 and later keep light 3's own steps";
+
+    // The background's current values reach the global lights.
+    division->GetBackGroundParam().BlendLights(0.0f, CBackGroundParam::TIME_NOON, CBackGroundParam::TIME_DUSK);
+    division->ApplyGlobalLights();
+    EXPECT_EQ(division->GetGlobalLights()[CSectionMapDivision::GL_AMBIENT].m_spLight->GetAmbientColor(),
+              NiColor(0.2f, 0.4f, 0.6f));
+    EXPECT_EQ(division->GetLightmapShadowLight().m_spLight->GetDimmer(),
+              division->GetGlobalLights()[CSectionMapDivision::GL_LIGHTMAP_SHADOW_AMBIENT].m_spLight->GetDimmer());
+
+    // A terrain split by quadrant reads this quadrant's file whole; revision 6 makes light 3's
+    // steps from light 1's.
+    CSectionMapDivision* quadrant0 = Load("q.xml", 0);
+    EXPECT_TRUE(quadrant0->GetTerrain().IsInitialized());
+    EXPECT_FLOAT_EQ(quadrant0->GetBackGroundParam().m_light3Steps[1].dimmer, 0.65f);
+    EXPECT_EQ(quadrant0->GetBackGroundParam().m_light3Steps[0].ambient.b, 0.6f);
+    {
+        std::lock_guard<std::mutex> guard(g_descriptionLineLock);
+        g_descriptionLines.clear();
+    }
+    CSectionMapDivision* quadrant1 = Load("q.xml", 1);
+    EXPECT_FALSE(quadrant1->GetTerrain().IsInitialized());
+    std::lock_guard<std::mutex> guard(g_descriptionLineLock);
+    ASSERT_EQ(g_descriptionLines.size(), 1u);
+    EXPECT_NE(g_descriptionLines[0].find("NiFile::Access(CDataPath::GetMapPath(quadrantFileName.c_str()), "
+                                         "NiFile::READ_ONLY) (q.trn1)"),
+              std::string::npos)
+        << g_descriptionLines[0];
 }

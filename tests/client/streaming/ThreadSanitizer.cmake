@@ -1,7 +1,8 @@
 # The streaming's loader threads under ThreadSanitizer: section-map reads serialised and in
 # parallel, a quit during a read, the entity loaders' order, restart and quit with a load
-# running. Built over the sources they need, compiled with it (the area libraries may carry
-# AddressSanitizer, which cannot be combined with it).
+# running, model instances built by parallel reads through the model cache. Built over the
+# sources they need, compiled with it (the area libraries may carry AddressSanitizer, which
+# cannot be combined with it).
 option(KESTRAVA_STREAMING_TSAN "Build the ThreadSanitizer test of the streaming's loader threads" ON)
 if(KESTRAVA_STREAMING_TSAN)
   set(streaming_tsan_dir ${CMAKE_CURRENT_LIST_DIR})
@@ -11,12 +12,31 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/platform/os/*.cpp
     ${PROJECT_SOURCE_DIR}/src/engine/animation/*.cpp
     ${PROJECT_SOURCE_DIR}/src/engine/portal/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/engine/collision/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/video/*.cpp)
-  add_executable(streaming_tsan_tests ${streaming_tsan_sources}
+  # The terrain asks the program for its configuration when there is one; here there is none.
+  set(streaming_tsan_stubs ${CMAKE_CURRENT_BINARY_DIR}/streaming_tsan_stubs.cpp)
+  file(WRITE ${streaming_tsan_stubs}.in
+    "#include \"client/app/GameApp.h\"\n// No program runs in this test.\nCGameApp* CGameApp::ms_pGameApp = nullptr;\n")
+  configure_file(${streaming_tsan_stubs}.in ${streaming_tsan_stubs} COPYONLY)
+  add_executable(streaming_tsan_tests ${streaming_tsan_sources} ${streaming_tsan_stubs}
     ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDivision.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDescription.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/FileReport.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelVertexColors.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelInstanceDivision.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelInstanceInfo.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/BackgroundParam.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/BackgroundRecords.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainDivision2.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainSectionDivision2.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/Terrain.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/ModelResMgr.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/ResourceKey.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/CollisionRenderServices.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/LightUtil.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/TexturePalette.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/RenderOptions.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/SectionMapDivisionThreadLoader.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/Trigger.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/EntityThreadLoader.cpp
@@ -41,10 +61,13 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/client/zip/ZipCustomLoader.cpp
     ${streaming_tsan_dir}/SectionMapDivision_test.cpp
     ${streaming_tsan_dir}/EntityThreadLoader_test.cpp
+    ${streaming_tsan_dir}/ModelInstanceDivision_test.cpp
+    ${PROJECT_SOURCE_DIR}/tools/datagen/SectionMapFiles.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/TempDir.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   set_target_properties(streaming_tsan_tests PROPERTIES UNITY_BUILD OFF)
-  target_include_directories(streaming_tsan_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_include_directories(streaming_tsan_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
+    ${PROJECT_SOURCE_DIR}/tools)
   target_compile_options(streaming_tsan_tests PRIVATE -fsanitize=thread -fno-omit-frame-pointer -g -O1 -Wall -Wextra)
   target_link_options(streaming_tsan_tests PRIVATE -fsanitize=thread)
   target_link_libraries(streaming_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::HANGUL PkgConfig::FREETYPE PkgConfig::FONTCONFIG

@@ -1,0 +1,28 @@
+#pragma once
+// The sample world's section maps beside the terrains of "datagen terrain": "world.area" (the
+// 3 x 3 area and the 1 x 1 one), the nine descriptions made from data/maps/sample_map.xml with
+// their ".bgm", ".sound" and ".zone" files, the model-instance files ("Mdi", per quadrant for the
+// maps on the diagonal, whole for the others, and one of grass per map), one vertex-colours file
+// ("Mvc") per map, and the background models, saved with the engine's NIF writer.
+#include "client/streaming/ModelInstanceInfo.h"
+
+#include <string>
+#include <vector>
+
+namespace datagen
+{
+// "sample_<x><y>", x and y 0 to 2; the description is this name + ".xml".
+std::string SampleMapName(int x, int y);
+// The background models below the data folder ("models/world/bg/house.nif"...), in the order
+// they are written.
+const std::vector<std::string>& SampleBackgroundModelFiles();
+// The placed models of map (x, y) in file order (positions relative to the map's centre, heights
+// on the sample terrain from the height picture) and its grass.
+std::vector<SModelInstanceInfo> SampleMapModels(int x, int y, const std::string& heightPicture);
+std::vector<SModelInstanceInfo> SampleMapGrass(int x, int y, const std::string& heightPicture);
+
+// Writes the maps into dataFolder/maps and the models below dataFolder/models from the sources
+// in sourceFolder (data/maps); the number of files written, or -1 with a message. The engine must
+// be started with its main, animation and portal libraries.
+int WriteSampleWorld(const std::string& sourceFolder, const std::string& dataFolder, std::string& error);
+} // namespace datagen
