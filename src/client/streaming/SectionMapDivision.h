@@ -128,6 +128,11 @@ public:
     bool IsLoadFinished() const { return m_bLoadFinished.load(std::memory_order_acquire); }
     bool IsQuitRequested() const { return m_bQuit.load(std::memory_order_acquire); }
     float GetLoadingPercent() const { return m_loadingPercent.load(std::memory_order_acquire); }
+    // The division's terrain is not read apart from it yet: it is done when the division is.
+    float GetTerrainLoadingPercent() const { return IsLoadFinished() ? 100.0f : 0.0f; }
+    // Gives the next models of a loaded division their shaders; false when none was left (no
+    // model asks for one yet).
+    bool ProcessApplyShaders() { return false; }
     // Waiting to be attached -> attached (true); otherwise false. SetDetached the other way.
     bool SetAttached();
     bool SetDetached();
