@@ -126,9 +126,29 @@ public:
     void UpdateDivisionLights() {}
     // The lights that reach a model root at its place (none while no division is loaded).
     void UpdateModelLighting(NiAVObject* modelRoot, NiAVObject* cameraNode);
+    // The light codes of the model lighting below.
+    enum
+    {
+        LIGHT_CODE_CHARACTER = 12,
+        LIGHT_CODE_UNCHANGED = 13,
+        LIGHT_CODE_CHARACTER_AMBIENT = 14,
+        LIGHT_CODE_CHARACTER_INDOOR = 15,
+        LIGHT_CODE_DEFAULT_A = 16,
+        LIGHT_CODE_DEFAULT_B = 17,
+    };
+    // Lights a model: default light 0 or 1 copies default light A (white ambient) or B (red
+    // ambient) into the model light (out division -1); -1 lets the light triggers' point lights
+    // reaching the model affect it and copies the character light of the division it stands in
+    // (its ambient only, or the indoor one) into the model light. The code is -1 when a point
+    // light reached the model or noCode is set; out division is the division used (0 for none).
+    void UpdateModelLighting(NiAVObject* model, const NiCamera* camera, NiDirectionalLight* modelLight,
+                             bool ambientOnly, intptr_t& outDivision, int32_t& lightCode, bool noCode, bool indoor,
+                             int32_t defaultLight);
+    NiFogProperty* GetFogProperty() const { return m_spFogProperty; }
 
     // ---- fog, water and triggers around the viewer
-    // Records placed besides the divisions' own (not owned; tools and tests place them).
+    // Records placed besides the divisions' own (not owned; tools and tests place them). The
+    // queries below run over the loaded divisions' records and these.
     void AddTrigger(STriggerInfo* trigger);
     void ClearTriggers() { m_triggers.clear(); }
     // Lists the triggers whose boxes hold the position. Every water volume's current flag is
@@ -235,6 +255,10 @@ private:
     // The world's fog property (fog off, (0.4, 0.5, 0.6), depth 3) and the default lights A
     // (white ambient) and B (red ambient), made with the first Init.
     void CreateFogAndDefaultLights();
+    // The slot of the 3 x 3 block a position lies in; the current slot outside the block.
+    int32_t GetSlotOfPosition(const NiPoint3& position) const;
+    void LightModelFromDivisions(NiAVObject* model, const NiCamera* camera, NiDirectionalLight* modelLight,
+                                 bool ambientOnly, bool indoor, intptr_t& outDivision, int32_t& lightCode);
     void MoveFarTerrainMaps(int32_t previousIndex);
     void MoveMaps(int32_t previousIndex);
     CSectionMapDivision* CreateMap(int32_t index) const;
@@ -247,6 +271,10 @@ private:
     int32_t ColumnOf(int32_t index) const { return index % m_areaInfo.GetWidth(); }
     int32_t RowOf(int32_t index) const { return index / m_areaInfo.GetWidth(); }
 
+    // The trigger records of the loaded divisions (water volumes reaching the eye, then the
+    // volumes reaching the position; only the water with waterOnly), then the placed ones.
+    void CollectTriggerRecords(const NiPoint3& eye, const NiPoint3& position, const NiCamera* camera, bool waterOnly,
+                               std::vector<STriggerInfo*>& records) const;
     // The loaded divisions' layer nodes in slot order.
     std::vector<NiAVObject*> GatherLayer(int32_t layer) const;
     std::vector<NiAVObject*> GatherTerrains() const;

@@ -418,3 +418,67 @@ TEST_F(SeamlessWorldTest, AnAreaWithoutMapsLeavesTheWorldUninitialised)
     EXPECT_FALSE(world.Update(NiPoint3(0, 0, 0), nullptr, 0.0f));
     EXPECT_EQ(Reports(), std::vector<std::string>{"false"});
 }
+
+TEST_F(SeamlessWorldTest, ModelLightingCopiesTheDivisionsCharacterLightOrADefaultLight)
+{
+    SW& world = MakeWorld(1, 1, NiPoint3(-1280.0f, -1280.0f, 0.0f));
+    SLoadInfo info;
+    ASSERT_TRUE(LoadAll(world, info));
+    const intptr_t centre = reinterpret_cast<intptr_t>(world.GetMap(seamlessWorld::ST_CENTER));
+    const intptr_t right = reinterpret_cast<intptr_t>(world.GetMap(seamlessWorld::ST_RIGHT));
+    struct Case
+    {
+        const char* name;
+        NiPoint3 at;
+        bool ambientOnly, noCode, indoor;
+        int32_t defaultLight;
+        int32_t code;
+        intptr_t division;
+        NiColor ambient, diffuse;
+    };
+    const NiColor black(0, 0, 0);
+    const NiColor grey(0.8f, 0.8f, 0.8f);
+    const NiColor dim(0.2f, 0.2f, 0.2f);
+    const Case cases[] = {
+        {"default light A", {-1280, -1280, 0}, false, false, false, 0, 16, -1, NiColor(1, 1, 1), black},
+        {"default light B", {-1280, -1280, 0}, false, false, false, 1, 17, -1, NiColor(1, 0, 0), black},
+        {"default light B without a code", {-1280, -1280, 0}, false, true, false, 1, -1, -1, NiColor(1, 0, 0), black},
+        {"another default value only marks the division",
+         {-1280, -1280, 0},
+         false,
+         false,
+         false,
+         4,
+         -1,
+         -1,
+         NiColor(0.5f, 0.5f, 0.5f),
+         NiColor(0.5f, 0.5f, 0.5f)},
+        {"the character light of the division", {-1280, -1280, 0}, false, false, false, -1, 12, centre, grey, dim},
+        {"the division beside it", {1280, -1280, 0}, false, false, false, -1, 12, right, grey, dim},
+        {"outside the area: the current division", {-90000, 0, 0}, false, false, false, -1, 12, centre, grey, dim},
+        {"its ambient part only", {-1280, -1280, 0}, true, false, false, -1, 14, centre, grey, black},
+        {"indoors", {-1280, -1280, 0}, false, false, true, -1, 15, centre, grey, dim},
+        {"no code asked", {-1280, -1280, 0}, false, true, false, -1, -1, centre, grey, dim},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NiNodePtr model = new NiNode;
+        model->SetTranslate(c.at);
+        model->Update(0.0f);
+        NiPointer<NiDirectionalLight> light = new NiDirectionalLight;
+        light->SetAmbientColor(NiColor(0.5f, 0.5f, 0.5f));
+        light->SetDiffuseColor(NiColor(0.5f, 0.5f, 0.5f));
+        intptr_t division = 12345;
+        int32_t code = 0;
+        world.UpdateModelLighting(model, nullptr, light, c.ambientOnly, division, code, c.noCode, c.indoor,
+                                  c.defaultLight);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(division, c.division);
+        EXPECT_EQ(light->GetAmbientColor(), c.ambient);
+        EXPECT_EQ(light->GetDiffuseColor(), c.diffuse);
+        const bool affected = light->GetAffectedNodeList().FindPos(model) != nullptr;
+        EXPECT_EQ(affected, c.defaultLight <= 1) << "the model light affects the model";
+    }
+    EXPECT_TRUE(Reports().empty());
+}
