@@ -9,9 +9,13 @@
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/terrain/FarTerrainMap.h"
 #include "client/util/Assert.h"
+#include "client/util/DataPath.h"
+#include "client/zip/ZipManager.h"
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/os/Time.h"
+#include "support/TempDir.h"
 
 #include <tinyxml.h>
 
@@ -480,5 +484,70 @@ TEST_F(SeamlessWorldTest, ModelLightingCopiesTheDivisionsCharacterLightOrADefaul
         const bool affected = light->GetAffectedNodeList().FindPos(model) != nullptr;
         EXPECT_EQ(affected, c.defaultLight <= 1) << "the model light affects the model";
     }
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(SeamlessWorldTest, TheQueriesFindTheWaterAndSoundsOfTheLoadedDivisions)
+{
+    TempDir dir;
+    CZipManager::Create();
+    CDataPath::SetMapPath((dir.Path().string() + "/maps/").c_str());
+    // One section map: a water box 100 high around (-200, -200, 0) and a sound area beside it.
+    dir.Write("maps/lake.xml", R"(<SectionMap revision="8">
+  <WaterVolumeRoot>
+    <Water pos="-200 -200 0" extent="100 100 100" rot="0 0 0 1" boundRadius="90"/>
+  </WaterVolumeRoot>
+  <SoundPropertyRoot>
+    <SoundProperty pos="-600 -200 0" extent="50 50 50" rot="0 0 0 1" radius="40" loop="0" third="0" bgm="1"/>
+  </SoundPropertyRoot>
+</SectionMap>)");
+    CAreaInfo area;
+    area.InitSingle("lake", "map", "lake.xml", "");
+    m_world = std::make_unique<SW>();
+    m_world->Init(area, NiPoint3(-200.0f, -200.0f, 0.0f));
+    SLoadInfo info;
+    ASSERT_TRUE(LoadAll(*m_world, info));
+    m_world->Update(NiPoint3(-200.0f, -200.0f, 0.0f), nullptr, 0.0f);
+    NiCameraPtr camera = new NiCamera;
+    struct Case
+    {
+        const char* name;
+        NiPoint3 at;
+        bool inWater;
+        int32_t triggerType; // -1: none
+        bool depthFound;
+        float depth;
+    };
+    const Case cases[] = {
+        {"in the water", {-200, -200, 0}, true, STriggerInfo::TYPE_WATER, true, 50.0f},
+        {"near its bottom", {-190, -210, -40}, true, STriggerInfo::TYPE_WATER, true, 90.0f},
+        {"above it", {-200, -200, 70}, false, -1, false, 0.0f},
+        {"in the sound area", {-600, -200, 0}, false, STriggerInfo::TYPE_SOUND, false, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        camera->SetTranslate(c.at);
+        camera->Update(0.0f);
+        bool inWater = false;
+        bool fogOn = false;
+        NiColor fogColour;
+        float fogDepth = 1.0f;
+        float waterHeight = 0.0f;
+        std::vector<STriggerInfo*> triggers;
+        m_world->UpdateFogAndTriggers(c.at, camera, inWater, fogOn, fogColour, fogDepth, triggers, waterHeight);
+        EXPECT_EQ(inWater, c.inWater);
+        ASSERT_EQ(triggers.size(), c.triggerType == -1 ? 0u : 1u);
+        if (c.triggerType != -1)
+        {
+            EXPECT_EQ(triggers[0]->m_type, c.triggerType);
+        }
+        float depth = -1.0f;
+        EXPECT_EQ(m_world->GetWaterDepthAt(c.at, camera, depth), c.depthFound);
+        EXPECT_FLOAT_EQ(depth, c.depth);
+    }
+    m_world.reset();
+    CDataPath::SetMapPath("");
+    CZipManager::Destroy();
     EXPECT_TRUE(Reports().empty());
 }
