@@ -115,7 +115,10 @@ void CGameWorld::LoadMap(const char* mapName, const NiPoint3& startPos, const ch
 
     KASSERT(0 == m_pSeamlessWorld);
     m_pSeamlessWorld = std::make_unique<CSeamlessWorld3X3Division>();
-    m_pSeamlessWorld->Init(m_areaInfo, position);
+    // An empty area (its world information did not load) was reported already: the world stays
+    // empty, with nothing to stream.
+    if (m_areaInfo.GetNumMaps() > 0)
+        m_pSeamlessWorld->Init(m_areaInfo, position);
     SLoadInfo progress;
     CMapLoadStallWatch watch(m_loadStallTimeout);
     while (m_pSeamlessWorld->IsInitialized() && m_pSeamlessWorld->UpdateLoading(progress))
@@ -310,6 +313,11 @@ void CGameWorld::CreatePlayer(const NiPoint3& position, const NiPoint3& directio
 
 void CGameWorld::InitCollision()
 {
+    if (m_pSeamlessWorld && !m_pSeamlessWorld->IsInitialized())
+    {
+        DebugTrace("CGameWorld::InitCollision: the area has no maps; nothing collides");
+        return;
+    }
     const bool ready = m_pSeamlessWorld && m_pPlayer && m_pPlayer->GetSceneObject();
     KASSERT_TEXT(ready, "m_pSeamlessWorld && m_pPlayer");
     if (!ready)
