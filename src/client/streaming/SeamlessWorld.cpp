@@ -355,6 +355,7 @@ bool CSeamlessWorld3X3Division::Update(const NiPoint3& position, CCamera* camera
             MoveMaps(previous);
         }
         PurgeCache();
+        UpdateLightConstants(changed);
         NiCamera* engineCamera = SeamlessEngineCamera(camera);
         for (CSectionMapDivision* map : m_pMaps)
             if (map && map->IsLoadFinished() && map->SetAttached())

@@ -146,6 +146,20 @@ public:
                              int32_t defaultLight);
     NiFogProperty* GetFogProperty() const { return m_spFogProperty; }
 
+    // The light direction and intensity every shader reads ("lightDir", "I_s"), published again
+    // when the current division changed or was marked dirty and has loaded. While overridden
+    // (the game world blends the neighbours' lights near a border) the intensity is the game
+    // world's and only republished.
+    struct SLightConstants
+    {
+        float direction[3] = {1.0f, 0.0f, 0.0f};
+        float intensity[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        bool dirty = true;
+        bool overridden = false;
+    };
+    static SLightConstants ms_lightConstants;
+    void UpdateLightConstants(bool changed);
+
     // ---- fog, water and triggers around the viewer
     // Records placed besides the divisions' own (not owned; tools and tests place them). The
     // queries below run over the loaded divisions' records and these.

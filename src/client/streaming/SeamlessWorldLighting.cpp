@@ -3,6 +3,7 @@
 // default lights), copied into the model's own directional light.
 #include "client/streaming/SeamlessWorld.h"
 #include "client/streaming/SectionMapDivision.h"
+#include "client/terrain/Terrain.h"
 #include "client/util/Assert.h"
 #include "engine/main/NiPointLight.h"
 
@@ -26,6 +27,40 @@ void AffectModel(NiDynamicEffect* light, NiAVObject* model)
         light->AttachAffectedNode(node);
 }
 } // namespace
+
+CSeamlessWorld3X3Division::SLightConstants CSeamlessWorld3X3Division::ms_lightConstants;
+
+void CSeamlessWorld3X3Division::UpdateLightConstants(bool changed)
+{
+    SLightConstants& c = ms_lightConstants;
+    if (changed)
+        c.dirty = true;
+    CSectionMapDivision* map = m_pMaps[static_cast<size_t>(m_curMapArrayIndex)];
+    if (!c.dirty || !map || !map->IsLoadFinished())
+        return;
+    c.dirty = false;
+    if (!c.overridden)
+    {
+        if (NiLight* light = map->GetGlobalLights()[CSectionMapDivision::GL_DIRECTIONAL].m_spLight)
+        {
+            const NiPoint3 direction = light->GetWorldRotate().GetCol(0);
+            c.direction[0] = direction.x;
+            c.direction[1] = direction.y;
+            c.direction[2] = direction.z;
+            if (NiIsKindOf(NiDirectionalLight, light))
+            {
+                const NiColor& specular = light->GetSpecularColor();
+                const float dimmer = light->GetDimmer();
+                c.intensity[0] = specular.r * dimmer;
+                c.intensity[1] = specular.g * dimmer;
+                c.intensity[2] = specular.b * dimmer;
+                c.intensity[3] = 1.0f;
+            }
+        }
+    }
+    CTerrain::SetGlobalShaderConstant("lightDir", sizeof(c.direction), c.direction);
+    CTerrain::SetGlobalShaderConstant("I_s", sizeof(c.intensity), c.intensity);
+}
 
 int32_t CSeamlessWorld3X3Division::GetSlotOfPosition(const NiPoint3& position) const
 {

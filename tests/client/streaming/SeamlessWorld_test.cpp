@@ -13,8 +13,10 @@
 #include "client/zip/ZipManager.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiShaderFactory.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/os/Time.h"
+#include "support/ShaderFactoryAside.h"
 #include "support/TempDir.h"
 
 #include <tinyxml.h>
@@ -24,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -549,5 +552,48 @@ TEST_F(SeamlessWorldTest, TheQueriesFindTheWaterAndSoundsOfTheLoadedDivisions)
     m_world.reset();
     CDataPath::SetMapPath("");
     CZipManager::Destroy();
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(SeamlessWorldTest, TheLightConstantsFollowTheCurrentDivisionOnceItHasLoaded)
+{
+    ShaderFactoryAside aside;
+    NiShaderFactory factory;
+    const float zero[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("lightDir", 0, 12, zero));
+    ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("I_s", 0, 16, zero));
+    const SW::SLightConstants saved = SW::ms_lightConstants;
+    SW::ms_lightConstants = SW::SLightConstants();
+    auto read = [](const char* name, size_t n) {
+        std::vector<float> v(n);
+        std::memcpy(v.data(), NiShaderFactory::GetGlobalShaderConstantEntry(name)->GetDataSource(), n * sizeof(float));
+        return v;
+    };
+    SW& world = MakeWorld(1, 1, NiPoint3(-1280.0f, -1280.0f, 0.0f));
+    SLoadInfo info;
+    ASSERT_TRUE(LoadAll(world, info));
+    NiLight* sun = world.GetCurrentMap()->GetGlobalLights()[CSectionMapDivision::GL_DIRECTIONAL].m_spLight;
+    ASSERT_NE(sun, nullptr);
+    sun->SetSpecularColor(NiColor(0.5f, 0.25f, 1.0f));
+    sun->SetDimmer(2.0f);
+    world.Update(NiPoint3(-1280.0f, -1280.0f, 0.0f), nullptr, 0.0f);
+    const NiPoint3 d = sun->GetWorldRotate().GetCol(0);
+    EXPECT_EQ(read("lightDir", 3), (std::vector<float>{d.x, d.y, d.z}));
+    EXPECT_EQ(read("I_s", 4), (std::vector<float>{1.0f, 0.5f, 2.0f, 1.0f}));
+    EXPECT_FALSE(SW::ms_lightConstants.dirty);
+
+    // Not dirty and no move: nothing is published; overridden, only the direction follows.
+    sun->SetDimmer(4.0f);
+    world.Update(NiPoint3(-1280.0f, -1280.0f, 0.0f), nullptr, 0.0f);
+    EXPECT_EQ(read("I_s", 4), (std::vector<float>{1.0f, 0.5f, 2.0f, 1.0f}));
+    SW::ms_lightConstants.overridden = true;
+    SW::ms_lightConstants.intensity[0] = 9.0f;
+    world.Update(NiPoint3(1280.0f, -1280.0f, 0.0f), nullptr, 0.0f); // into division 1: changed
+    EXPECT_EQ(read("I_s", 4), (std::vector<float>{9.0f, 0.5f, 2.0f, 1.0f}));
+
+    SW::ms_lightConstants = saved;
+    m_world.reset();
+    NiShaderFactory::ReleaseGlobalShaderConstant("lightDir");
+    NiShaderFactory::ReleaseGlobalShaderConstant("I_s");
     EXPECT_TRUE(Reports().empty());
 }
