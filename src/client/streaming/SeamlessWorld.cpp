@@ -472,6 +472,29 @@ void CSeamlessWorld3X3Division::Release()
         CTerrainSectorBank::Get()->SetPushMode(false);
 }
 
+// ---- developer switches
+
+void CSeamlessWorld3X3Division::SetWireframe(bool on)
+{
+    for (CSectionMapDivision* map : m_pMaps)
+        if (map && map->IsLoadFinished())
+            map->SetWireframe(on);
+}
+
+void CSeamlessWorld3X3Division::ToggleWireframe()
+{
+    m_bWireframe = !m_bWireframe;
+    SetWireframe(m_bWireframe);
+}
+
+void CSeamlessWorld3X3Division::SetTerrainWireframe(bool on)
+{
+    m_bTerrainWireframe = on;
+    for (CSectionMapDivision* map : m_pMaps)
+        if (map && map->IsLoadFinished())
+            map->SetTerrainWireframe(on);
+}
+
 // ---- divisions by slot
 
 CSectionMapDivision* CSeamlessWorld3X3Division::GetCurrentMap() const

@@ -222,6 +222,15 @@ public:
     // One list draw per layer over every loaded division instead of one draw per division.
     static bool bBgModelBatchRender;
 
+    // ---- developer switches over the loaded divisions
+    void SetWireframe(bool on);
+    // Flips the wireframe flag (on at start) and gives it to the loaded divisions.
+    void ToggleWireframe();
+    // Each switching on alternates whether the terrain is drawn solid under its wires.
+    void SetTerrainWireframe(bool on);
+    bool IsWireframe() const { return m_bWireframe; }
+    bool IsTerrainWireframe() const { return m_bTerrainWireframe; }
+
     // ---- what the collision manager is handed: exactly the attached divisions
     const ModelRootList& GetModelRootList() const { return m_attachedRoots; }
     NiNode* GetPolyPickRoot() const { return m_spPolyPickRoot; }

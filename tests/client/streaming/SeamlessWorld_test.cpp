@@ -597,3 +597,37 @@ TEST_F(SeamlessWorldTest, TheLightConstantsFollowTheCurrentDivisionOnceItHasLoad
     NiShaderFactory::ReleaseGlobalShaderConstant("I_s");
     EXPECT_TRUE(Reports().empty());
 }
+
+TEST_F(SeamlessWorldTest, WireframeSwitchesReachEveryLoadedDivision)
+{
+    SW& world = MakeWorld(1, 1, NiPoint3(-1280.0f, -1280.0f, 0.0f));
+    SLoadInfo info;
+    ASSERT_TRUE(LoadAll(world, info));
+    auto wires = [&world] {
+        std::vector<bool> on;
+        for (int32_t slot : {0, 2, 4, 8})
+            on.push_back(world.GetMap(slot)->GetWireframeProperty()->GetWireframe());
+        return on;
+    };
+    EXPECT_TRUE(world.IsWireframe());
+    world.ToggleWireframe();
+    EXPECT_FALSE(world.IsWireframe());
+    EXPECT_EQ(wires(), std::vector<bool>(4, false));
+    world.ToggleWireframe();
+    EXPECT_EQ(wires(), std::vector<bool>(4, true));
+    world.SetWireframe(false);
+    EXPECT_EQ(wires(), std::vector<bool>(4, false));
+    EXPECT_TRUE(world.IsWireframe()) << "setting leaves the flag";
+
+    // Each switching on of the terrain wires alternates the solid pass under them.
+    CSectionMapDivision* centre = world.GetCurrentMap();
+    const bool solid = centre->GetSolidUnderWire();
+    world.SetTerrainWireframe(true);
+    EXPECT_EQ(centre->GetSolidUnderWire(), !solid);
+    world.SetTerrainWireframe(false);
+    EXPECT_EQ(centre->GetSolidUnderWire(), !solid);
+    world.SetTerrainWireframe(true);
+    EXPECT_EQ(centre->GetSolidUnderWire(), solid);
+    EXPECT_TRUE(world.IsTerrainWireframe());
+    EXPECT_TRUE(Reports().empty());
+}
