@@ -1,9 +1,11 @@
 // The seamless world's fog, water and trigger queries around the viewer.
 #include "client/streaming/SeamlessWorld.h"
+#include "client/streaming/SectionMapDivision.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiMatrix3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -69,6 +71,30 @@ float TriggerDistanceSquared(const STriggerBox& box, const NiPoint3& point)
 }
 } // namespace
 
+void CSeamlessWorld3X3Division::CollectTriggerRecords(const NiPoint3& eye, const NiPoint3& position,
+                                                      const NiCamera* camera, bool waterOnly,
+                                                      std::vector<STriggerInfo*>& records) const
+{
+    records.clear();
+    CSectionMapDivision::TriggerList found;
+    for (CSectionMapDivision* map : m_pMaps)
+    {
+        if (!map || !map->IsLoadFinished())
+            continue;
+        map->QueryWaterVolumes(eye, camera, found);
+        if (!waterOnly)
+            map->QueryVolumes(position, camera, found);
+    }
+    // The records belong to their loaded divisions, which only the main thread touches after the
+    // load: the query marks the current water volume in them.
+    for (const STriggerInfo* record : found)
+        if (std::find(records.begin(), records.end(), record) == records.end())
+            records.push_back(const_cast<STriggerInfo*>(record));
+    for (STriggerInfo* record : m_triggers)
+        if (std::find(records.begin(), records.end(), record) == records.end())
+            records.push_back(record);
+}
+
 void CSeamlessWorld3X3Division::AddTrigger(STriggerInfo* trigger)
 {
     if (trigger)
@@ -89,7 +115,9 @@ void CSeamlessWorld3X3Division::UpdateFogAndTriggers(const NiPoint3& position, c
     const NiPoint3 eye = camera ? camera->GetWorldTranslate() : position;
     SWaterVolumeTriggerInfo* current = nullptr;
     float currentDistance = 0.0f;
-    for (STriggerInfo* trigger : m_triggers)
+    std::vector<STriggerInfo*> records;
+    CollectTriggerRecords(eye, position, camera, false, records);
+    for (STriggerInfo* trigger : records)
     {
         STriggerBox box{};
         if (!TriggerBoxOf(*trigger, box))
@@ -120,10 +148,11 @@ void CSeamlessWorld3X3Division::UpdateFogAndTriggers(const NiPoint3& position, c
 
 bool CSeamlessWorld3X3Division::GetWaterDepthAt(const NiPoint3& point, const NiCamera* camera, float& depth) const
 {
-    (void)camera;
     depth = 0.0f;
     bool found = false;
-    for (const STriggerInfo* trigger : m_triggers)
+    std::vector<STriggerInfo*> records;
+    CollectTriggerRecords(point, point, camera, true, records);
+    for (const STriggerInfo* trigger : records)
     {
         STriggerBox box{};
         if (trigger->m_type != STriggerInfo::TYPE_WATER || !TriggerBoxOf(*trigger, box) || !TriggerBoxHolds(box, point))

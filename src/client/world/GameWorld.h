@@ -181,6 +181,8 @@ public:
     void PostUpdate(float time, float delta);
     // The scene and the interface, between the renderer's BeginFrame and EndFrame.
     void Render(CCamera* camera, CRenderer* renderer);
+    // The seamless world's horizon collection (when the horizon is culled) and its far pass.
+    void RenderWorldHorizonAndFar(CSeamlessWorld3X3Division* world, CRenderer* renderer, CCamera* camera, bool horizon);
     // The only network poll of the game mode: not while the device is lost, a mode change is
     // queued, or in the first 24 frames after a map load. A lost connection or a protocol error
     // shows the box of system message 0 or 1.

@@ -12,12 +12,26 @@
 #include "client/render/RenderOptions.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/EntityThreadLoader.h"
+#include "client/streaming/ModelRootNode.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/terrain/SkyDomeList.h"
 #include "client/terrain/SkyManager.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
+
+namespace
+{
+// The scene layers' pass flag and renderer, which the models read while they are culled, are
+// set around the seamless world's layer passes and cleared after them.
+struct CGameWorldLayerPass
+{
+    explicit CGameWorldLayerPass(CRenderer* renderer) { CModelRootNode::SetSceneLayerPass(true, renderer); }
+    ~CGameWorldLayerPass() { CModelRootNode::SetSceneLayerPass(false, nullptr); }
+    CGameWorldLayerPass(const CGameWorldLayerPass&) = delete;
+    CGameWorldLayerPass& operator=(const CGameWorldLayerPass&) = delete;
+};
+} // namespace
 
 float CGameWorld::ms_frameTime = 0.0f;
 float CGameWorld::ms_frameDelta = 0.0f;
@@ -113,6 +127,11 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         m_pPlayer->Update(delta, time);
     }
     const NiPoint3 playerPosition = m_pPlayer ? m_pPlayer->GetPosition() : m_playerPosition;
+    if (m_pSeamlessWorld)
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pSeamlessWorld->Update");
+        m_pSeamlessWorld->Update(playerPosition, m_pFrameServices->GetCamera(), delta);
+    }
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - UpdateFogAndTrigger");
         UpdateFogAndTrigger(playerPosition);
@@ -238,6 +257,21 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
             renderer->FlushAlphaSortedGeometry();
         }
     }
+    CSeamlessWorld3X3Division* world =
+        m_pSeamlessWorld && m_pSeamlessWorld->IsInitialized() ? m_pSeamlessWorld.get() : nullptr;
+    if (world && outdoors)
+        RenderWorldHorizonAndFar(world, renderer, camera, horizon);
+    if (world)
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() scene layers");
+        CGameWorldLayerPass pass(renderer);
+        world->RenderGrass(renderer, camera);
+        world->RenderNearest(renderer, camera);
+        world->RenderNear(renderer, camera);
+        world->RenderMiddle(renderer, camera);
+        world->RenderFar(renderer, camera);
+        world->RenderFarthest(renderer, camera);
+    }
     if (outdoors && horizon)
     {
         {
@@ -248,12 +282,16 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         renderer->RenderHorizonCulledTerrainSectors();
         renderer->DrawHorizonBuffer(camera);
     }
+    if (world)
+        world->RenderTerrain(renderer, camera);
     if (ms_bRenderDynamicObject)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() m_gameObjectList render");
         RenderObjects(renderer);
         renderer->RenderBatchRenderList();
     }
+    if (world)
+        world->RenderBoundingVolumes(renderer, camera);
     if (outdoors)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() FlushAlphaSortedGeometry - 1");
@@ -266,10 +304,27 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     if (m_spStencilShadow)
         m_spStencilShadow->Draw();
     renderer->RenderForceAlphaList();
+    if (world)
+    {
+        CGameWorldLayerPass pass(renderer);
+        world->RenderWater(renderer, camera);
+        world->RenderWaterFar(renderer, camera);
+        world->RenderWaterMiddle(renderer, camera);
+        world->RenderWaterNear(renderer, camera);
+        world->RenderInPortalRoom(renderer, camera);
+    }
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() FlushAlphaSortedGeometry water - 2");
         renderer->FlushAlphaSortedGeometry();
         renderer->RenderImmediateArray();
+    }
+    if (world)
+    {
+        CGameWorldLayerPass pass(renderer);
+        world->RenderEffectFarthest(renderer, camera);
+        world->RenderEffectFar(renderer, camera);
+        world->RenderEffectMiddle(renderer, camera);
+        world->RenderEffectNear(renderer, camera);
     }
     renderer->RenderBatchRenderList();
     renderer->RenderForceAlphaList();
@@ -288,6 +343,32 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     }
     m_pFrameServices->DrawScreenFade(renderer, ms_frameDelta);
     renderer->EndCamera();
+}
+
+void CGameWorld::RenderWorldHorizonAndFar(CSeamlessWorld3X3Division* world, CRenderer* renderer, CCamera* camera,
+                                          bool horizon)
+{
+    const bool far = CRenderer::ms_renderFar && CSeamlessWorld3X3Division::ms_layerSwitches.farTerrain;
+    if (horizon)
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() collect for horizon");
+        if (CRenderer::ms_modelHorizon)
+        {
+            CGameWorldLayerPass pass(renderer);
+            world->CollectMiddleForHorizon(renderer, camera);
+            world->CollectFarForHorizon(renderer, camera);
+            world->CollectFarthestForHorizon(renderer, camera);
+        }
+        world->CollectTerrainForHorizon(renderer, camera);
+        if (far)
+            world->CollectFarTerrainForHorizon(renderer, camera);
+    }
+    if (far)
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() far terrain");
+        renderer->RenderHorizonCulledFarTerrainSectors();
+        world->RenderFarTerrain(renderer, camera);
+    }
 }
 
 void CGameWorld::Clear()

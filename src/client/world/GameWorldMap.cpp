@@ -117,13 +117,14 @@ void CGameWorld::LoadMap(const char* mapName, const NiPoint3& startPos, const ch
 
     KASSERT(0 == m_pSeamlessWorld);
     m_pSeamlessWorld = std::make_unique<CSeamlessWorld3X3Division>();
-    const int32_t noNeighbours[3] = {-1, -1, -1};
-    m_pSeamlessWorld->Init(m_areaInfo, position, -1, noNeighbours);
-    SInitialLoadProgress progress;
+    // An empty area (its world information did not load) was reported already: the world stays
+    // empty, with nothing to stream.
+    if (m_areaInfo.GetNumMaps() > 0)
+        m_pSeamlessWorld->Init(m_areaInfo, position);
+    SLoadInfo progress;
     CMapLoadStallWatch watch(m_loadStallTimeout);
-    while (m_pSeamlessWorld->PollInitialLoad(position, progress))
+    while (m_pSeamlessWorld->IsInitialized() && m_pSeamlessWorld->UpdateLoading(progress))
     {
-        Sleep(1);
         MapSetLoadingProgress(progress.total);
         DrawLoadingFrame();
         if (watch.Stalled(progress.total))
@@ -324,12 +325,17 @@ void CGameWorld::InitSky()
 
 void CGameWorld::InitCollision()
 {
+    if (m_pSeamlessWorld && !m_pSeamlessWorld->IsInitialized())
+    {
+        DebugTrace("CGameWorld::InitCollision: the area has no maps; nothing collides");
+        return;
+    }
     const bool ready = m_pSeamlessWorld && m_pPlayer && m_pPlayer->GetSceneObject();
     KASSERT_TEXT(ready, "m_pSeamlessWorld && m_pPlayer");
     if (!ready)
         return;
-    m_collisionManager.Initialize(&m_pSeamlessWorld->GetModelRootList(), m_pSeamlessWorld->GetCollisionRootA(),
-                                  m_pPlayer->GetSceneObject(), m_pSeamlessWorld->GetCollisionRootB(),
+    m_collisionManager.Initialize(&m_pSeamlessWorld->GetModelRootList(), m_pSeamlessWorld->GetPolyPickRoot(),
+                                  m_pPlayer->GetSceneObject(), m_pSeamlessWorld->GetWireABVPickRoot(),
                                   &m_pSeamlessWorld->GetTerrainList());
     m_collisionManager.SetDefaultHeight(-999000000.0f);
 }

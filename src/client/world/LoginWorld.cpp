@@ -246,7 +246,7 @@ void CLoginWorld::RenderWorldPasses(CRenderer* renderer, CCamera* camera)
             world->RenderMiddle(renderer, camera);
             world->RenderFar(renderer, camera);
             world->RenderFarthest(renderer, camera);
-            world->RenderExtraScenes(renderer, camera);
+            world->RenderBoundingVolumes(renderer, camera);
         }
         world->RenderTerrain(renderer, camera);
     }
@@ -272,10 +272,10 @@ void CLoginWorld::RenderWorldPasses(CRenderer* renderer, CCamera* camera)
     if (world)
     {
         SLoginLayerPass pass(renderer);
-        world->RenderFarthestSecondPass(renderer, camera);
-        world->RenderFarSecondPass(renderer, camera);
-        world->RenderMiddleSecondPass(renderer, camera);
-        world->RenderNearSecondPass(renderer, camera);
+        world->RenderEffectFarthest(renderer, camera);
+        world->RenderEffectFar(renderer, camera);
+        world->RenderEffectMiddle(renderer, camera);
+        world->RenderEffectNear(renderer, camera);
         renderer->RenderBatchRenderList();
         renderer->RenderForceAlphaList();
         renderer->FlushAlphaSortedGeometry();

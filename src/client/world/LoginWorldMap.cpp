@@ -98,14 +98,12 @@ void CLoginWorld::LoadMap(int32_t areaIndex, const char* mapName, const float lo
     m_areaInfo.InitSingle("area 88", "map 0", mapName, "");
     m_worldInfo.InitWithArea(m_areaInfo);
 
-    const int32_t noNeighbours[3] = {-1, -1, -1};
-    m_pSeamlessWorld->Init(m_areaInfo, startPos, -1, noNeighbours);
+    m_pSeamlessWorld->Init(m_areaInfo, startPos);
     if (app)
         app->SetLoading(true);
-    SInitialLoadProgress progress;
-    while (m_pSeamlessWorld->PollInitialLoad(startPos, progress))
+    SLoadInfo progress;
+    while (m_pSeamlessWorld->IsInitialized() && m_pSeamlessWorld->UpdateLoading(progress))
     {
-        Sleep(1);
         LoginMapSetLoadingProgress(progress.total);
         RenderLoadingFrame();
     }

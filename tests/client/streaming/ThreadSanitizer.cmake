@@ -6,6 +6,11 @@
 option(KESTRAVA_STREAMING_TSAN "Build the ThreadSanitizer test of the streaming's loader threads" ON)
 if(KESTRAVA_STREAMING_TSAN)
   set(streaming_tsan_dir ${CMAKE_CURRENT_LIST_DIR})
+  # The terrain asks for the application, which this test does not make (the application's own
+  # source would bring the whole program).
+  set(streaming_tsan_app_stub ${CMAKE_CURRENT_BINARY_DIR}/StreamingTsanApp.cpp)
+  file(WRITE ${streaming_tsan_app_stub}
+    "#include \"client/app/GameApp.h\"\nCGameApp* CGameApp::ms_pGameApp = nullptr;\n")
   file(GLOB streaming_tsan_sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/engine/system/*.cpp
     ${PROJECT_SOURCE_DIR}/src/engine/main/*.cpp
@@ -59,7 +64,24 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/client/util/XmlUtil.cpp
     ${PROJECT_SOURCE_DIR}/src/client/zip/ZipManager.cpp
     ${PROJECT_SOURCE_DIR}/src/client/zip/ZipCustomLoader.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/SeamlessWorld.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/SeamlessWorldTriggers.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/SeamlessWorldLighting.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/WorldInfo.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/FarTerrainMap.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/FarTerrain.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/TerrainSectorBank.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/TerrainList.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/Terrain.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainDivision2.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainSectionDivision2.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelInstanceInfo.cpp
+    ${PROJECT_SOURCE_DIR}/src/engine/collision/NiPick.cpp
+    ${PROJECT_SOURCE_DIR}/src/engine/collision/NiRayTriangle.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/render/TexturePalette.cpp ${PROJECT_SOURCE_DIR}/src/client/render/ResourceKey.cpp
+    ${streaming_tsan_app_stub}
     ${streaming_tsan_dir}/SectionMapDivision_test.cpp
+    ${streaming_tsan_dir}/SeamlessWorldThreads_test.cpp
     ${streaming_tsan_dir}/EntityThreadLoader_test.cpp
     ${streaming_tsan_dir}/ModelInstanceDivision_test.cpp
     ${PROJECT_SOURCE_DIR}/tools/datagen/SectionMapFiles.cpp

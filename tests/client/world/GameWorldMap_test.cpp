@@ -161,14 +161,19 @@ TEST_F(GameWorldMapTest, TheAreaComesFromTheWorldInformationOrIsTheMapAlone)
             EXPECT_EQ(World()->GetWorldInfo().GetNumAreas(), 1);
         }
 
-        // Whatever the area, the world loads, the player stands at the start and collides.
+        // Whatever the area, the player stands at the start; an area with maps streams and
+        // collides, an empty one leaves the seamless world uninitialised (reported).
+        const bool empty = *c.areaName == '\0';
         CSeamlessWorld3X3Division* seamless = World()->GetSeamlessWorld();
         ASSERT_NE(seamless, nullptr);
-        EXPECT_TRUE(seamless->IsInitialized());
-        EXPECT_EQ(seamless->GetArea().GetName(), c.areaName);
+        EXPECT_EQ(seamless->IsInitialized(), !empty);
+        if (!empty)
+        {
+            EXPECT_EQ(seamless->GetArea().GetName(), c.areaName);
+        }
         ASSERT_NE(dynamic_cast<CPlayer*>(World()->GetPlayer()), nullptr);
         EXPECT_EQ(World()->FindGameObjectById(77), World()->GetPlayer());
-        EXPECT_TRUE(World()->GetCollisionManager()->IsInitialized());
+        EXPECT_EQ(World()->GetCollisionManager()->IsInitialized(), !empty);
         EXPECT_FALSE(Reported("m_pSeamlessWorld && m_pPlayer"));
         EXPECT_FALSE(Reported("0==m_pSeamlessWorld"));
         // The player's body loads in the background: no collision volume yet is no fault.

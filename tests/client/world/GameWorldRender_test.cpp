@@ -1,18 +1,26 @@
 // The game world's drawing on the recording device: the render layer's passes in the frame's
 // order (horizon preparation and the horizon-culled lists only while horizon culling is on, the
 // alpha flushes, the post-effect chain only while its switch is on and its shaders exist, then
-// the interface) and a camera bracket that always closes.
+// the interface), the seamless world's layers in the game's order, and a camera bracket that
+// always closes.
 #include "../render/MrtTestShaders.h"
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/PostEffect.h"
 #include "client/render/RenderOptions.h"
 #include "client/render/Renderer.h"
+#include "client/streaming/SeamlessWorld.h"
+#include "client/streaming/SectionMapDivision.h"
+#include "client/streaming/SectionMapDivisionThreadLoader.h"
+#include "client/streaming/StreamingServices.h"
+#include "client/terrain/FarTerrainMap.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
@@ -164,4 +172,86 @@ TEST_F(GameWorldRenderTest, ThePostEffectRunsBeforeTheInterfaceWhenItsSwitchIsOn
         }
         EXPECT_EQ(Count("StretchRect("), c.runs ? 2u : 0u) << "the picture copied into the chain's textures";
     }
+}
+
+namespace
+{
+std::vector<std::string>& WorldLayerDrawLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+template <class T>
+T* WorldLayerArray(std::initializer_list<T> values)
+{
+    T* array = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
+    size_t i = 0;
+    for (const T& value : values)
+        array[i++] = value;
+    return array;
+}
+
+// A quad that writes its name when drawn.
+class WorldLayerShape : public NiTriShape
+{
+public:
+    using NiTriShape::NiTriShape;
+    void RenderImmediate(NiRenderer*) override { WorldLayerDrawLog().push_back(static_cast<const char*>(GetName())); }
+};
+} // namespace
+
+TEST_F(GameWorldRenderTest, TheSeamlessWorldsLayersRunInTheGameOrder)
+{
+    g_bPostEffect = 0;
+    CRenderer::ms_horizonCulling = false;
+    CSectionMapDivisionThreadLoader::InitMapLoadLock();
+    CGameWorld::Get()->SetSeamlessWorld(true);
+    CSeamlessWorld3X3Division* world = CGameWorld::Get()->GetSeamlessWorld();
+    CAreaInfo area;
+    area.InitSingle("one", "map", "", "");
+    world->Init(area, NiPoint3(0, 0, 0));
+    SLoadInfo info;
+    for (int i = 0; i < 5000 && world->UpdateLoading(info); ++i)
+    {}
+    ASSERT_EQ(info.total, 100.0f);
+    // One quad per layer of the centre division, named after the layer, in front of the camera.
+    m_camera->SetNearFar(3.0f, 2200.0f);
+    m_camera->SetTarget(NiPoint3(0, 100, 10));
+    m_camera->SetYaw(0.0f);
+    m_camera->SetPitch(0.0f);
+    m_camera->SetDistance(100.0f);
+    m_camera->UpdateFrustum();
+    m_camera->UpdateTransform();
+    CSectionMapDivision* centre = world->GetCurrentMap();
+    ASSERT_NE(centre, nullptr);
+    const char* const names[CSectionMapDivision::LAYER_COUNT] = {
+        "portal room", "grass",           "near",       "middle",        "far",
+        "farthest",    "nearest",         "water",      "water far",     "water middle",
+        "water near",  "effect farthest", "effect far", "effect middle", "effect near"};
+    for (int32_t layer = 0; layer < CSectionMapDivision::LAYER_COUNT; ++layer)
+    {
+        NiNode* node = centre->GetLayer(layer);
+        ASSERT_NE(node, nullptr);
+        auto* data =
+            new NiTriShapeData(4, WorldLayerArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
+                               nullptr, nullptr, 0, 0, 2, WorldLayerArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+        NiTriShapePtr shape = new WorldLayerShape(data);
+        shape->SetName(names[layer]);
+        node->AttachChild(shape);
+        node->Update(0.0f);
+        shape->SetTranslate(NiPoint3(0, 100, 10) - node->GetWorldTranslate());
+        shape->Update(0.0f);
+    }
+    WorldLayerDrawLog().clear();
+    const Steps steps = Frame();
+    EXPECT_EQ(WorldLayerDrawLog(),
+              (Steps{"grass", "nearest", "near", "middle", "far", "farthest", "water", "water far", "water middle",
+                     "water near", "portal room", "effect farthest", "effect far", "effect middle", "effect near"}));
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "scene layers"), steps.end());
+    EXPECT_EQ(m_camera->GetFar(), g_worldPassDistances.farPlane) << "the preset's far plane is back";
+    CGameWorld::Get()->SetSeamlessWorld(false);
+    CSectionMapDivisionThreadLoader::WaitingForThreadExit();
+    CFarTerrainMapThreadLoader::WaitingForThreadExit();
+    CSectionMapDivisionThreadLoader::DeleteMapLoadLock();
 }

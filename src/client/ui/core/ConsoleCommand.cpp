@@ -7,6 +7,7 @@
 #include "client/objects/Pc.h"
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
+#include "client/streaming/SeamlessWorld.h"
 #include "client/tables/TableUtil.h"
 #include "client/ui/core/SUtil.h"
 #include "client/ui/core/UIManager.h"
@@ -255,6 +256,26 @@ void ConsoleRenderSwitch(int number)
     }
 }
 
+// The seamless world's layer switches.
+void ConsoleLayerSwitch(int number)
+{
+    CSeamlessWorld3X3Division::SLayerSwitches& s = CSeamlessWorld3X3Division::ms_layerSwitches;
+    switch (number)
+    {
+    case 30: ConsoleToggle(s.terrainHidden, "terrain hidden = %d"); break;
+    case 31: ConsoleToggle(s.farTerrain, "far terrain = %d"); break;
+    case 32: ConsoleToggle(s.grass, "grass = %d"); break;
+    case 33: ConsoleToggle(s.nearest, "nearest = %d"); break;
+    case 34: ConsoleToggle(s.nearLayer, "near = %d"); break;
+    case 35: ConsoleToggle(s.middle, "middle = %d"); break;
+    case 36: ConsoleToggle(s.farLayer, "far = %d"); break;
+    case 37: ConsoleToggle(s.farthest, "farthest = %d"); break;
+    case 38: ConsoleToggle(s.water, "water = %d"); break;
+    case 56: ConsoleToggle(CSeamlessWorld3X3Division::bBgModelBatchRender, "bBgModelBatchRender = %d"); break;
+    default: break;
+    }
+}
+
 // The world's commands; true when the number is one of them.
 bool ConsoleWorld(const SConsoleArgs& args, int number)
 {
@@ -359,6 +380,8 @@ void ConsoleRun(const SConsoleArgs& args, int number)
         return;
     else if ((number >= 46 && number <= 50) || number == 53 || number == 54)
         ConsoleRenderSwitch(number);
+    else if ((number >= 30 && number <= 38) || number == 56)
+        ConsoleLayerSwitch(number);
     else if (!ConsoleWorld(args, number))
         ConsoleMisc(args, number);
 }

@@ -5,6 +5,7 @@
 #include "client/app/GameApp.h"
 #include "client/objects/Pc.h"
 #include "client/render/Renderer.h"
+#include "client/streaming/SeamlessWorld.h"
 #include "client/ui/core/ConsoleCommand.h"
 #include "client/ui/core/UIConsole.h"
 #include "client/ui/core/UIScrollbar.h"
@@ -124,7 +125,12 @@ TEST_F(UIConsoleTest, CommandLinesAnswerWithTheirEffectOrARefusal)
         {"/update", {"update = 0"}, [] { return CGameWorld::ms_bUpdate == 0; }},
         {"/ssm 3", {"CGameApp::ms_screenShotMode = 3"}, [] { return CGameApp::ms_screenShotMode == 3; }},
         {"/ssm", {}, [] { return CGameApp::ms_screenShotMode == 3; }},
-        {"/trn", {"/trn: not available in this client yet"}, nullptr},
+        {"/trn", {"terrain hidden = 1"}, [] { return CSeamlessWorld3X3Division::ms_layerSwitches.terrainHidden; }},
+        {"/trn", {"terrain hidden = 0"}, [] { return !CSeamlessWorld3X3Division::ms_layerSwitches.terrainHidden; }},
+        {"/far", {"far = 0"}, [] { return !CSeamlessWorld3X3Division::ms_layerSwitches.farLayer; }},
+        {"/far", {"far = 1"}, [] { return CSeamlessWorld3X3Division::ms_layerSwitches.farLayer; }},
+        {"/br", {"bBgModelBatchRender = 1"}, [] { return CSeamlessWorld3X3Division::bBgModelBatchRender; }},
+        {"/br", {"bBgModelBatchRender = 0"}, [] { return !CSeamlessWorld3X3Division::bBgModelBatchRender; }},
         {"/pcspeed 3", {"/pcspeed: not available in this client yet"}, nullptr},
         // Camera and sample-frame names stay plain names inside their folder.
         {"/scam 16 ../up", {"file name refused (a plain name is needed): ../up"}, nullptr},

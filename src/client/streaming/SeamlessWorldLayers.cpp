@@ -1,0 +1,262 @@
+// The seamless world's scene layers: one drawing operation per division layer and per terrain
+// kind, each with its own far-plane distance from the view-distance preset and its console
+// switches; the camera gets the preset's planes back after every call.
+#include "client/render/Camera.h"
+#include "client/render/Renderer.h"
+#include "client/streaming/SeamlessWorld.h"
+#include "client/streaming/SectionMapDivision.h"
+#include "client/streaming/StreamingServices.h"
+#include "client/terrain/FarTerrainMap.h"
+#include "client/util/Assert.h"
+
+CSeamlessWorld3X3Division::SLayerSwitches CSeamlessWorld3X3Division::ms_layerSwitches;
+bool CSeamlessWorld3X3Division::bBgModelBatchRender = false;
+
+namespace
+{
+typedef CSectionMapDivision SeamlessLayers;
+// The in-portal-room layer's fixed far plane.
+constexpr float kLayerPortalRoomFar = 800.0f;
+// A far distance below 0: the layer keeps the camera's far plane.
+constexpr float kLayerKeepFar = -1.0f;
+
+// Sets the layer's far plane for one call and gives the camera the preset's planes back after it.
+class CLayerPlanes
+{
+public:
+    CLayerPlanes(CCamera* camera, float nearPlane, float farPlane) : m_pCamera(camera)
+    {
+        if (m_pCamera && farPlane >= 0.0f)
+            m_pCamera->SetNearFar(nearPlane, farPlane);
+    }
+    ~CLayerPlanes()
+    {
+        if (m_pCamera)
+            m_pCamera->SetNearFar(g_worldPassDistances.nearPlane, g_worldPassDistances.farPlane);
+    }
+    CLayerPlanes(const CLayerPlanes&) = delete;
+    CLayerPlanes& operator=(const CLayerPlanes&) = delete;
+
+private:
+    CCamera* m_pCamera;
+};
+} // namespace
+
+std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherLayer(int32_t layer) const
+{
+    std::vector<NiAVObject*> list;
+    for (CSectionMapDivision* map : m_pMaps)
+        if (map && map->IsLoadFinished())
+            if (NiNode* node = map->GetLayer(layer))
+                list.push_back(node);
+    return list;
+}
+
+std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherTerrains() const
+{
+    // The divisions do not read their terrain yet: there is none to gather.
+    return {};
+}
+
+std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherFarTerrains() const
+{
+    std::vector<NiAVObject*> list;
+    for (CFarTerrainMap* map : m_farTerrainMaps)
+        if (map && map->IsLoadFinished())
+            if (NiNode* root = map->GetFarTerrain().GetRootNode())
+                list.push_back(root);
+    return list;
+}
+
+void CSeamlessWorld3X3Division::RenderLayer(int32_t layer, float farDistance, CRenderer* renderer, CCamera* camera)
+{
+    KASSERT(m_bInitialized);
+    ++m_renderPassCount;
+    CLayerPlanes planes(camera, g_worldPassDistances.nearPlane, farDistance);
+    if (!renderer)
+        return;
+    if (bBgModelBatchRender)
+    {
+        const std::vector<NiAVObject*> list = GatherLayer(layer);
+        if (!list.empty())
+            renderer->RenderSceneList(list, camera);
+        return;
+    }
+    for (CSectionMapDivision* map : m_pMaps)
+        if (map && map->IsLoadFinished())
+            map->RenderLayer(layer, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::CollectLayerForHorizon(int32_t layer, float farDistance, CRenderer* renderer,
+                                                       CCamera* camera)
+{
+    KASSERT(m_bInitialized);
+    const std::vector<NiAVObject*> list = GatherLayer(layer);
+    CLayerPlanes planes(camera, g_worldPassDistances.nearPlane, farDistance);
+    if (renderer && !list.empty())
+        renderer->RenderSceneListCollect(list, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderInPortalRoom(CRenderer* renderer, CCamera* camera)
+{
+    RenderLayer(SeamlessLayers::LAYER_IN_PORTAL_ROOM, kLayerPortalRoomFar, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderNearest(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.nearest)
+        RenderLayer(SeamlessLayers::LAYER_NEAREST, g_worldPassDistances.nearest, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderGrass(CRenderer* renderer, CCamera* camera)
+{
+    if (!ms_layerSwitches.grass)
+        return;
+    // Grass is cut at the camera's clip depth, in both forms of drawing.
+    if (renderer)
+        renderer->SetHeightClipPlane(camera ? camera->GetClipDepth() : 0.0f, -1.0f);
+    RenderLayer(SeamlessLayers::LAYER_GRASS, g_worldPassDistances.grass, renderer, camera);
+    if (renderer)
+        renderer->DisableClipPlanes();
+}
+
+void CSeamlessWorld3X3Division::RenderNear(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.nearLayer)
+        RenderLayer(SeamlessLayers::LAYER_NEAR, g_worldPassDistances.nearPass, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderMiddle(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.middle)
+        RenderLayer(SeamlessLayers::LAYER_MIDDLE, g_worldPassDistances.middle, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderFar(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.farLayer)
+        RenderLayer(SeamlessLayers::LAYER_FAR, g_worldPassDistances.farPass, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderFarthest(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.farthest)
+        RenderLayer(SeamlessLayers::LAYER_FARTHEST, kLayerKeepFar, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderWater(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.water)
+        RenderLayer(SeamlessLayers::LAYER_WATER, kLayerKeepFar, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderWaterFar(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.water && ms_layerSwitches.farLayer)
+        RenderLayer(SeamlessLayers::LAYER_WATER_FAR, g_worldPassDistances.farPass, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderWaterMiddle(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.water && ms_layerSwitches.middle)
+        RenderLayer(SeamlessLayers::LAYER_WATER_MIDDLE, g_worldPassDistances.middle, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderWaterNear(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.water && ms_layerSwitches.nearLayer)
+        RenderLayer(SeamlessLayers::LAYER_WATER_NEAR, g_worldPassDistances.nearPass, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderEffectFarthest(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.farthest)
+        RenderLayer(SeamlessLayers::LAYER_EFFECT_FARTHEST, g_worldPassDistances.farthest, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderEffectFar(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.farLayer)
+        RenderLayer(SeamlessLayers::LAYER_EFFECT_FAR, g_worldPassDistances.farPass, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderEffectMiddle(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.middle)
+        RenderLayer(SeamlessLayers::LAYER_EFFECT_MIDDLE, g_worldPassDistances.middle, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderEffectNear(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.nearLayer)
+        RenderLayer(SeamlessLayers::LAYER_EFFECT_NEAR, g_worldPassDistances.nearPass, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::CollectMiddleForHorizon(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.middle)
+        CollectLayerForHorizon(SeamlessLayers::LAYER_MIDDLE, g_worldPassDistances.middle, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::CollectFarForHorizon(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.farLayer)
+        CollectLayerForHorizon(SeamlessLayers::LAYER_FAR, g_worldPassDistances.farPass, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::CollectFarthestForHorizon(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.farthest)
+        CollectLayerForHorizon(SeamlessLayers::LAYER_FARTHEST, kLayerKeepFar, renderer, camera);
+}
+
+void CSeamlessWorld3X3Division::CollectTerrainForHorizon(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.terrainHidden)
+        return;
+    const std::vector<NiAVObject*> list = GatherTerrains();
+    if (renderer && !list.empty())
+        renderer->RenderSceneListCollect(list, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderTerrain(CRenderer* renderer, CCamera* camera)
+{
+    if (ms_layerSwitches.terrainHidden)
+        return;
+    if (renderer && camera)
+        renderer->BeginHorizonCulling(camera);
+    KASSERT(m_bInitialized);
+    ++m_renderPassCount;
+    const std::vector<NiAVObject*> list = GatherTerrains();
+    if (renderer && !list.empty())
+        renderer->RenderSceneList(list, camera);
+}
+
+void CSeamlessWorld3X3Division::CollectFarTerrainForHorizon(CRenderer* renderer, CCamera* camera)
+{
+    if (!ms_layerSwitches.farTerrain)
+        return;
+    const std::vector<NiAVObject*> list = GatherFarTerrains();
+    CLayerPlanes planes(camera, g_worldPassDistances.farTerrainNear, g_worldPassDistances.farTerrainFar);
+    if (renderer && !list.empty())
+        renderer->RenderSceneListCollect(list, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderFarTerrain(CRenderer* renderer, CCamera* camera)
+{
+    if (!ms_layerSwitches.farTerrain)
+        return;
+    const std::vector<NiAVObject*> list = GatherFarTerrains();
+    CLayerPlanes planes(camera, g_worldPassDistances.farTerrainNear, g_worldPassDistances.farTerrainFar);
+    if (renderer && !list.empty())
+        renderer->RenderSceneList(list, camera);
+}
+
+void CSeamlessWorld3X3Division::RenderBoundingVolumes(CRenderer* renderer, CCamera* camera)
+{
+    KASSERT(m_bInitialized);
+    ++m_renderPassCount;
+    for (CSectionMapDivision* map : m_pMaps)
+        if (map && map->IsLoadFinished())
+            map->RenderWireABV(renderer, camera);
+}
