@@ -3,3 +3,5 @@
 // header per window family. The functions are registered from the one table of
 // LuaGlueTable.cpp; LuaGlueUtil.h holds what the families share.
 #include "client/script/LuaGlueFrame.h"
+#include "client/script/LuaGlueLogin.h"
+#include "client/script/LuaGlueChat.h"

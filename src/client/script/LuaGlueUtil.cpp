@@ -1,5 +1,6 @@
 #include "client/script/LuaGlueUtil.h"
 
+#include "client/game/GameInfo.h"
 #include "client/script/LuaGlueFrame.h"
 #include "client/ui/core/UIWindow.h"
 #include "platform/os/CodePage.h"
@@ -135,4 +136,14 @@ std::string LuaGlueCutText(const char* text, size_t maxBytes)
         return std::string();
     const std::string whole(text);
     return whole.substr(0, LuaGlueUtilBoundary(whole.data(), whole.size(), maxBytes));
+}
+
+std::string LuaGlueSystemText(int32_t messageId)
+{
+    const CGameInfo* info = CGameInfo::Get();
+    if (!info)
+        return std::string();
+    const int32_t stringId = info->GetSystemTextStringId(messageId);
+    const char* text = stringId >= 0 ? info->GetString(stringId) : nullptr;
+    return text ? text : "";
 }

@@ -66,3 +66,6 @@ std::string LuaGlueFillText(const char* format, std::initializer_list<LuaGlueTex
 
 // The text cut to at most maxBytes bytes without splitting a two-byte character; null is "".
 std::string LuaGlueCutText(const char* text, size_t maxBytes);
+
+// The text of a system message (by its system-text id); "" when the tables have none.
+std::string LuaGlueSystemText(int32_t messageId);

@@ -143,6 +143,9 @@ void LuaGlueTest::EnterZone()
     ASSERT_TRUE(Dispatch(load));
     ASSERT_TRUE(manager->IsInZone());
     s_packets.clear();
+    // Entering the zone deletes every window: the frame is built again.
+    frame = nullptr;
+    LoadFrame(Layout());
 }
 
 std::vector<std::vector<uint8_t>> LuaGlueTest::TakePackets()

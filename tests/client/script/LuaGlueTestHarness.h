@@ -40,7 +40,8 @@ protected:
     // Builds the frame again from a layout text and binds it as "Frame".
     void LoadFrame(const std::string& layout);
 
-    // Marks the manager as in the zone (the zone-only packets go out) and forgets the packets.
+    // Enters the zone (the zone-only packets go out; every window is deleted, so the frame is
+    // built again from Layout()) and forgets the packets.
     void EnterZone();
     // The packets sent since the last call, each as its plain bytes.
     std::vector<std::vector<uint8_t>> TakePackets();
