@@ -5,3 +5,4 @@
 #include "client/script/LuaGlueFrame.h"
 #include "client/script/LuaGlueLogin.h"
 #include "client/script/LuaGlueChat.h"
+#include "client/script/LuaGlueCharSelect.h"
