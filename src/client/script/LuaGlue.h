@@ -6,3 +6,4 @@
 #include "client/script/LuaGlueLogin.h"
 #include "client/script/LuaGlueChat.h"
 #include "client/script/LuaGlueCharSelect.h"
+#include "client/script/LuaGlueCharCustom.h"

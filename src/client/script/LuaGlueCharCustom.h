@@ -1,0 +1,25 @@
+#pragma once
+// The script functions of the character-creation pages and the naming rule of a new
+// character's first name.
+class UILuaObject;
+
+namespace LuaGlue
+{
+void CharCustomChangeLifeJob(UILuaObject* frame, int lifeJob);
+void CharCustomCancel();
+// Checks the first name and sends the creation request with the creation record.
+void CharCustomMake(UILuaObject* frame, const char* name);
+void uiCharCustom_HairStyleSelected(UILuaObject* frame);
+void uiCharCustom_HairColorTypeSelected(UILuaObject* frame);
+void uiCharCustom_EarTypeSelected(UILuaObject* frame);
+void uiCharCustom_SkinColorTypeSelected(UILuaObject* frame);
+void uiCharCustom_EyeColorTypeSelected(UILuaObject* frame);
+void uiCharCustom_EyeBrowColorTypeSelected(UILuaObject* frame);
+void uiCharCustom_UnderWearStyleSelected(UILuaObject* frame);
+// True when the name may be used (always, unless the input language is Korean); a refusal is
+// shown in a message box.
+bool CheckKoreaNamingRule(const char* name, int minimumBytes);
+int PartDataSize(int partKind);
+const char* GetPartImageName(UILuaObject* frame, int a, int b);
+void PageMake();
+} // namespace LuaGlue
