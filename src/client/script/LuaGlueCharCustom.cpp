@@ -73,7 +73,7 @@ void CharCustomSystemBox(int32_t messageId)
 // The part type id of the combo box's current item goes into the record's byte of the kind.
 void CharCustomPartSelected(UILuaObject* frame, int kind)
 {
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     LUAGLUE_FIND(UIComboBox, pComboBox, LuaGlueWindowOf(frame), "UIComboBox", kCharCustomParts[kind].combo);
     if (!pComboBox || !info)
         return;
@@ -149,7 +149,7 @@ const char* GetPartImageName(UILuaObject*, int, int)
 
 void PageMake()
 {
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     if (!info || !UIManager::IsCreated())
         return;
     UIManager* ui = UIManager::Get();
@@ -178,7 +178,7 @@ void PageMake()
 
 void CharCustomChangeLifeJob(UILuaObject* frame, int lifeJob)
 {
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     if (!info)
         return;
     info->GetCharacterCreation().choices[CHAR_CUSTOM_LIFE_JOB] = static_cast<uint8_t>(lifeJob);
@@ -192,7 +192,7 @@ void CharCustomChangeLifeJob(UILuaObject* frame, int lifeJob)
 
 void CharCustomCancel()
 {
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     if (!info || !UIManager::IsCreated())
         return;
     UIManager::Get()->PlaySound(0);
@@ -205,7 +205,7 @@ void CharCustomCancel()
 
 void CharCustomMake(UILuaObject* frame, const char* name)
 {
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     if (!info || !UIManager::IsCreated())
         return;
     UIManager::Get()->PlaySound(0);

@@ -5,6 +5,7 @@
 #include "client/game/CharacterInfo.h"
 #include "client/game/GameInfo.h"
 #include "client/net/NetworkMgr.h"
+#include "client/script/LuaGlueUtil.h"
 #include "client/ui/core/UIManager.h"
 
 #include <cstdint>
@@ -33,8 +34,8 @@ void CharSelectClose(int32_t uiid)
 // The screens of the step are shown by the login mode when it starts again.
 void CharSelectGoToStep(int32_t step)
 {
-    if (CGameInfo::Get())
-        CGameInfo::Get()->SetLoginStep(step);
+    if (LuaGlueGameInfo())
+        LuaGlueGameInfo()->SetLoginStep(step);
     if (CGameApp::Get())
         CGameApp::Get()->RequestModeChange(CGameApp::MODE_TYPE_LOGIN);
 }
@@ -65,13 +66,13 @@ void lobbyExit()
 
 const char* GetCharacterRegName()
 {
-    return CGameInfo::Get() ? CGameInfo::Get()->ReadRegistryString("SOFTWARE\\Morvath", "AutoPlayer") : nullptr;
+    return LuaGlueGameInfo() ? LuaGlueGameInfo()->ReadRegistryString("SOFTWARE\\Morvath", "AutoPlayer") : nullptr;
 }
 
 void StartGame()
 {
     CharSelectSound();
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     if (!info || info->GetCharacterList().empty())
         return;
     const int32_t index = info->GetSelectedCharacterIndex();
@@ -95,8 +96,8 @@ void CharacterDel()
 void CharacterMakeSelset()
 {
     CharSelectSound();
-    if (CGameInfo::Get())
-        CGameInfo::Get()->SetSelectedCharacterIndex(-1);
+    if (LuaGlueGameInfo())
+        LuaGlueGameInfo()->SetSelectedCharacterIndex(-1);
     CharSelectClose(UIID_CHARACTER_SELECT);
     CharSelectClose(UIID_GAME_START_BUTTON);
     CharSelectGoToStep(LOGIN_STEP_CHARACTER_CREATE);
@@ -114,7 +115,7 @@ void ClickedLogin()
 
 void CharacterNameMake(const char* name)
 {
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     if (!name || !info || !UIManager::IsCreated())
         return;
     info->GetCharacterCreation().name = name;

@@ -57,7 +57,7 @@ int ChatHistoriesOfLineType(int type)
 
 int ChatChannel()
 {
-    return CGameInfo::Get() ? static_cast<int>(CGameInfo::Get()->GetChatSendType()) : 0;
+    return LuaGlueGameInfo() ? static_cast<int>(LuaGlueGameInfo()->GetChatSendType()) : 0;
 }
 
 void ChatAddLine(UIWindow* frame, const char* line)
@@ -66,10 +66,10 @@ void ChatAddLine(UIWindow* frame, const char* line)
     LUAGLUE_FIND(UIChatHistory, pChatPlaceName, frame, "UIChatHistory", "chatLocalZone");
     LUAGLUE_FIND(UIChatHistory, pChatSystem, frame, "UIChatHistory", "chatSystem");
     LUAGLUE_FIND(UIChatHistory, pChatParty, frame, "UIChatHistory", "chatParty");
-    if (!pChatAll || !pChatPlaceName || !pChatSystem || !pChatParty || !CGameInfo::Get())
+    if (!pChatAll || !pChatPlaceName || !pChatSystem || !pChatParty || !LuaGlueGameInfo())
         return;
     UIChatHistory* histories[4] = {pChatAll, pChatPlaceName, pChatSystem, pChatParty};
-    const int mask = ChatHistoriesOfLineType(CGameInfo::Get()->GetLastChatType());
+    const int mask = ChatHistoriesOfLineType(LuaGlueGameInfo()->GetLastChatType());
     for (int i = 0; i < 4; ++i)
         if (mask & (1 << i))
             histories[i]->SetText(line);
@@ -88,7 +88,7 @@ void ChatScroll(UILuaObject* frame, int lines)
 // Talk on the current channel: the balloon, then shout, party talk or talk with its echo.
 void ChatTalk(UIChatHistory* all, const std::string& text)
 {
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     if (CGameWorld::Exists())
         CGameWorld::Get()->ShowChatBalloon(info->GetPlayerId(), text.c_str(), kChatShowTime);
     const int channel = ChatChannel();
@@ -140,7 +140,7 @@ void EnterChat(UILuaObject* frame)
 void SendChat(UILuaObject* frame, const char*)
 {
     UIWindow* window = LuaGlueWindowOf(frame);
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     LUAGLUE_FIND(UIChatHistory, pChatAll, window, "UIChatHistory", "chatAll");
     LUAGLUE_FIND(UIChatHistory, pChatSystem, window, "UIChatHistory", "chatSystem");
     LUAGLUE_FIND(UIChatHistory, pChatPlaceName, window, "UIChatHistory", "chatLocalZone");
@@ -186,12 +186,12 @@ void SendChat(UILuaObject* frame, const char*)
 
 const char* ChatText()
 {
-    return CGameInfo::Get() ? CGameInfo::Get()->GetLastChatMessage().c_str() : nullptr;
+    return LuaGlueGameInfo() ? LuaGlueGameInfo()->GetLastChatMessage().c_str() : nullptr;
 }
 
 bool chat_GetChatFocus()
 {
-    return CGameInfo::Get() && CGameInfo::Get()->IsChatFocused();
+    return LuaGlueGameInfo() && LuaGlueGameInfo()->IsChatFocused();
 }
 
 void ChatFocusEvent()
@@ -236,8 +236,8 @@ void ClickedChatType(UILuaObject* frame, int channel)
             return;
         pChatRButton->SetCheck(true);
     }
-    if (CGameInfo::Get())
-        CGameInfo::Get()->SetChatSendType(static_cast<uint32_t>(channel));
+    if (LuaGlueGameInfo())
+        LuaGlueGameInfo()->SetChatSendType(static_cast<uint32_t>(channel));
 }
 
 void chat_UpTabKey(UILuaObject* frame)
@@ -282,9 +282,9 @@ void chat_AddTagText(UILuaObject* frame)
 {
     LUAGLUE_FIND(UISingleLineEditControlSupportedTag, pEdit, LuaGlueWindowOf(frame),
                  "UISingleLineEditControlSupportedTag", "line");
-    if (!pEdit || !CGameInfo::Get())
+    if (!pEdit || !LuaGlueGameInfo())
         return;
-    const SChatLink& link = CGameInfo::Get()->GetChatLink();
+    const SChatLink& link = LuaGlueGameInfo()->GetChatLink();
     pEdit->InsertTag(link.item, link.text, pEdit->GetFont());
 }
 } // namespace LuaGlue

@@ -38,7 +38,7 @@ namespace LuaGlue
 void ServerListView(UILuaObject* frame)
 {
     UIComboBox* combo = LoginServerCombo(frame);
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     if (!combo || !info)
         return;
     const std::string remembered = info->ReadRegistryString(kLoginGameKey, "AutoServer");
@@ -65,10 +65,10 @@ void ServerListView(UILuaObject* frame)
 void SetSelectServer(UILuaObject* frame)
 {
     UIComboBox* combo = LoginServerCombo(frame);
-    if (!combo || !CGameInfo::Get() || combo->GetCurSel() < 0)
+    if (!combo || !LuaGlueGameInfo() || combo->GetCurSel() < 0)
         return;
     if (const char* name = combo->GetCurSelText())
-        CGameInfo::Get()->SelectServer(name);
+        LuaGlueGameInfo()->SelectServer(name);
 }
 
 void login_Init(UILuaObject* frame)
@@ -82,7 +82,7 @@ void Login(UILuaObject* account, UILuaObject* password)
 {
     auto* accountEdit = LuaGlueObjectAs<UIEditControl>(account, "Login", "UIEditControl");
     auto* passwordEdit = LuaGlueObjectAs<UIEditControl>(password, "Login", "UIEditControl");
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     if (!accountEdit || !passwordEdit || !info)
         return;
     const std::string accountText = accountEdit->GetText();
@@ -115,18 +115,18 @@ void LoginCancel()
 
 const char* GetServerName()
 {
-    const SServerInfo* server = CGameInfo::Get() ? CGameInfo::Get()->GetSelectedServer() : nullptr;
+    const SServerInfo* server = LuaGlueGameInfo() ? LuaGlueGameInfo()->GetSelectedServer() : nullptr;
     return server ? server->name.c_str() : nullptr;
 }
 
 const char* GetRegId(const char* keyPath, const char* valueName)
 {
-    return CGameInfo::Get() ? CGameInfo::Get()->ReadRegistryString(keyPath, valueName) : nullptr;
+    return LuaGlueGameInfo() ? LuaGlueGameInfo()->ReadRegistryString(keyPath, valueName) : nullptr;
 }
 
 const char* GetRegServer(const char* keyPath, const char* valueName)
 {
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     if (!info)
         return nullptr;
     const char* text = info->ReadRegistryString(keyPath, valueName);

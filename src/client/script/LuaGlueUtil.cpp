@@ -140,10 +140,15 @@ std::string LuaGlueCutText(const char* text, size_t maxBytes)
 
 std::string LuaGlueSystemText(int32_t messageId)
 {
-    const CGameInfo* info = CGameInfo::Get();
+    const CGameInfo* info = LuaGlueGameInfo();
     if (!info)
         return std::string();
     const int32_t stringId = info->GetSystemTextStringId(messageId);
     const char* text = stringId >= 0 ? info->GetString(stringId) : nullptr;
     return text ? text : "";
+}
+
+CGameInfo* LuaGlueGameInfo()
+{
+    return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
 }

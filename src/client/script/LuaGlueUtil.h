@@ -69,3 +69,7 @@ std::string LuaGlueCutText(const char* text, size_t maxBytes);
 
 // The text of a system message (by its system-text id); "" when the tables have none.
 std::string LuaGlueSystemText(int32_t messageId);
+
+class CGameInfo;
+// The game state, or null while there is none (its own accessor asserts then).
+CGameInfo* LuaGlueGameInfo();

@@ -83,13 +83,13 @@ void ProcessChatSend(int32_t type, const std::string& text, intptr_t value = 0)
 
 void ProcessChatBalloon(const char* text)
 {
-    if (CGameWorld::Exists() && CGameInfo::Get())
-        CGameWorld::Get()->ShowChatBalloon(CGameInfo::Get()->GetPlayerId(), text, kChatShowTime);
+    if (CGameWorld::Exists() && LuaGlueGameInfo())
+        CGameWorld::Get()->ShowChatBalloon(LuaGlueGameInfo()->GetPlayerId(), text, kChatShowTime);
 }
 
 void ProcessChatWhisper(const UITokenizer& tokens, UIChatHistory* all)
 {
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     const std::string name = LuaGlueCutText(tokens.GetToken(1), kProcessChatNameBytes);
     const bool self = name == info->GetPlayerName();
     if (tokens.GetTokenCount() == 2)
@@ -120,7 +120,7 @@ void ProcessChatWhisper(const UITokenizer& tokens, UIChatHistory* all)
 
 void ProcessChatRun(int32_t command, const UITokenizer& tokens, UIChatHistory* all)
 {
-    CGameInfo* info = CGameInfo::Get();
+    CGameInfo* info = LuaGlueGameInfo();
     const int n = tokens.GetTokenCount();
     // Every command below but the whisper and escape needs a word after it.
     if (command != CHAT_COMMAND_WHISPER && command != CHAT_COMMAND_ESCAPE && n < 2)
@@ -195,7 +195,7 @@ void SendChatModeEvent(int32_t code, const char* text, int32_t kind)
 
 bool ProcessChat(const char* text, UIWindow* chatWindow)
 {
-    if (!text || !*text || !CGameInfo::Get())
+    if (!text || !*text || !LuaGlueGameInfo())
         return false;
     UITokenizer tokens(text);
     if (tokens.GetTokenCount() == 0)
