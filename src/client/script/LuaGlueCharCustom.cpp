@@ -240,8 +240,10 @@ void CharCustomMake(UILuaObject* frame, const char* name)
         else if (CNetworkMgr::Exists())
             CNetworkMgr::Get()->SendPacket(kCharCustomCreatePacket, reinterpret_cast<intptr_t>(&record));
     }
-    // The hair style is kept as its part type id, as the hair-style choice stores it.
-    CharCustomPartSelected(frame, 0);
+    // The hair style is kept as its part type id, as the hair-style choice stores it; a page
+    // without the combo box is left alone quietly.
+    if (LuaGlueFindControl<UIComboBox>(window, "UIComboBox", kCharCustomParts[0].combo))
+        CharCustomPartSelected(frame, 0);
 }
 
 void uiCharCustom_HairStyleSelected(UILuaObject* frame)

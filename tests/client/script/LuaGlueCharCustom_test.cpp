@@ -146,6 +146,17 @@ TEST_F(LuaGlueCharCustomTest, TheCreationRequestAndItsRefusals)
     expected[32] = 0; // gender
     expected[33] = 3; // life job; the part bytes, the underwear style and the colours stay 0
     EXPECT_EQ(packets[0], expected);
+    // The request reports nothing of its own (the page has its family-name and hair-style boxes);
+    // without a hair-style box the hair style is left alone quietly.
+    EXPECT_TRUE(TakeReports().empty());
+    LoadFrame("<UIXmlFrame name='custom' x='0' y='0' width='400' height='300'>"
+              "<Object class='UISingleLineEditControl' name='FirstName' x='10' y='40' width='150' height='20'>"
+              "<UIEditControl maxtext='64'/><UISingleLineEditControl/></Object></UIXmlFrame>");
+    FirstName()->SetText("abcd");
+    Run("CharCustomMake(Frame, 'abcd')");
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"pComboBox"}); // the family-name box only
+    EXPECT_EQ(TakePackets().size(), 1u);
+    LoadFrame(kLuaGlueCharCustomLayout);
     // A first name that fails the rule is emptied and nothing is sent.
     FirstName()->SetText("\xC7\xD1");
     Run("CharCustomMake(Frame, 'x')");
