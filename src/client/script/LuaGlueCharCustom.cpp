@@ -6,7 +6,9 @@
 #include "client/game/GameInfo.h"
 #include "client/net/NetworkMgr.h"
 #include "client/script/LuaGlueUtil.h"
+#include "client/ui/UIRenderedTexturesView.h"
 #include "client/ui/UIStaticTextMultilineOptional.h"
+#include "client/ui/core/UIRadioButton.h"
 #include "client/ui/core/UIComboBox.h"
 #include "client/ui/core/UIHiddenEdit.h"
 #include "client/ui/core/UIManager.h"
@@ -86,7 +88,79 @@ void CharCustomPartSelected(UILuaObject* frame, int kind)
         static_cast<uint8_t>(info->GetCustomizingPartTypeId(kind, tribeGender, index));
 }
 
-// The first byte pair of the name that is an incomplete Hangul letter, or "".
+// The parts, the underwear style and the last five bytes back to their start values.
+void CharCustomResetParts(SCharacterCreation& record)
+{
+    for (int i = 3; i <= 6; ++i)
+        record.choices[i] = 0;
+    record.choices[CHAR_CUSTOM_UNDERWEAR] = 255;
+    for (int i = CHAR_CUSTOM_MAKE_FLAG; i <= CHAR_CUSTOM_EYE; ++i)
+        record.choices[i] = 0;
+}
+
+void CharCustomShowClassDescription(UIWindow* window, int tribeGender)
+{
+    LUAGLUE_FIND(UIStaticTextMultilineOptional, pTribeText, window, "UIStaticTextMultilineOptional",
+                 "ClassDescription");
+    if (!pTribeText)
+        return;
+    const SJobClassInfo* tribeClass = LuaGlueGameInfo()->GetJobClassInfo(2, tribeGender);
+    pTribeText->SetText(tribeClass ? tribeClass->exp.c_str() : "");
+}
+
+void CharCustomShowFamilyNames(UIWindow* window, int tribe)
+{
+    if (tribe != 1 && tribe != 2)
+        return;
+    LUAGLUE_FIND(UIComboBox, pHumanComboBox, window, "UIComboBox", "LastNameHumanComboBox");
+    LUAGLUE_FIND(UIComboBox, pTurgaComboBox, window, "UIComboBox", "LastNameTurgaComboBox");
+    if (pHumanComboBox)
+        pHumanComboBox->SetShow(tribe == 1);
+    if (pTurgaComboBox)
+        pTurgaComboBox->SetShow(tribe == 2);
+}
+
+void CharCustomFillFamilyNames(UIComboBox* combo, int tribeGender)
+{
+    const CGameInfo* info = LuaGlueGameInfo();
+    combo->ClearItems();
+    combo->AddItem(LuaGlueSystemText(35).c_str());
+    const int count = info->GetFamilyNameCount(tribeGender);
+    for (int i = 1; i < count; ++i)
+        if (const char* name = info->GetFamilyName(i, tribeGender))
+            combo->AddItem(name);
+}
+
+void CharCustomFillLists(UIWindow* window)
+{
+    CGameInfo* info = LuaGlueGameInfo();
+    LUAGLUE_FIND(UIComboBox, pTurgaComboBox, window, "UIComboBox", "LastNameTurgaComboBox");
+    if (pTurgaComboBox)
+        CharCustomFillFamilyNames(pTurgaComboBox, 4);
+    LUAGLUE_FIND(UIComboBox, pHumanComboBox, window, "UIComboBox", "LastNameHumanComboBox");
+    if (pHumanComboBox)
+        CharCustomFillFamilyNames(pHumanComboBox, 2);
+    const SCharacterCreation& record = info->GetCharacterCreation();
+    const int tribeGender = CharCustomTribeGender(record);
+    for (int kind = 0; kind < 7; ++kind)
+    {
+        LUAGLUE_FIND(UIComboBox, pComboBox, window, "UIComboBox", kCharCustomParts[kind].combo);
+        if (!pComboBox)
+            continue;
+        pComboBox->ClearItems();
+        const int count = info->GetCustomizingPartCount(kind, tribeGender);
+        for (int k = 0; k < count; ++k)
+        {
+            const char* name = info->GetCustomizingPartName(kind, tribeGender, k);
+            pComboBox->AddItem(name ? name : "");
+            if (info->GetCustomizingPartTypeId(kind, tribeGender, k) ==
+                record.choices[kCharCustomParts[kind].recordByte])
+                pComboBox->SetCurSel(k);
+        }
+    }
+}
+
+// What the scan of a first name found.
 struct SCharCustomScan
 {
     bool blank = false;
@@ -174,6 +248,52 @@ void PageMake()
         break;
     default: break;
     }
+}
+
+void CharCustomInit(UILuaObject* frame)
+{
+    CGameInfo* info = LuaGlueGameInfo();
+    UIWindow* window = LuaGlueWindowOf(frame);
+    if (!info || !window)
+        return;
+    SCharacterCreation& record = info->GetCharacterCreation();
+    const int tribeGender = CharCustomTribeGender(record);
+    LUAGLUE_FIND(UIRadioButton, pHumanRadiobutton, window, "UIRadioButton", "Human");
+    LUAGLUE_FIND(UIRadioButton, pMaleRadiobutton, window, "UIRadioButton", "Male");
+    if (pHumanRadiobutton)
+        pHumanRadiobutton->SetCheck(true);
+    if (pMaleRadiobutton)
+        pMaleRadiobutton->SetCheck(true);
+    CharCustomShowClassDescription(window, tribeGender);
+    if (LuaGlueFindControl<UIRenderedTexturesView>(window, "UIRenderedTexturesView", "playerView"))
+    {
+        record.choices[CHAR_CUSTOM_TRIBE] = 1;
+        record.choices[CHAR_CUSTOM_GENDER] = 0;
+        record.choices[CHAR_CUSTOM_LIFE_JOB] = 255;
+        CharCustomResetParts(record);
+    }
+    CharCustomFillLists(window);
+    CharCustomShowFamilyNames(window, record.choices[CHAR_CUSTOM_TRIBE]);
+}
+
+void CharTribeGender(UILuaObject* frame, int gender, int tribe)
+{
+    CGameInfo* info = LuaGlueGameInfo();
+    UIWindow* window = LuaGlueWindowOf(frame);
+    if (!info || !window)
+        return;
+    SCharacterCreation& record = info->GetCharacterCreation();
+    if (LuaGlueFindControl<UIRenderedTexturesView>(window, "UIRenderedTexturesView", "playerView"))
+    {
+        if (tribe >= 0 && LuaGlueInRange(tribe, 0, 256, "CharTribeGender", "tribe"))
+            record.choices[CHAR_CUSTOM_TRIBE] = static_cast<uint8_t>(tribe);
+        if (gender >= 0)
+            record.choices[CHAR_CUSTOM_GENDER] = gender ? 1 : 0;
+        CharCustomResetParts(record);
+        CharCustomShowClassDescription(window, CharCustomTribeGender(record));
+    }
+    CharCustomShowFamilyNames(window, record.choices[CHAR_CUSTOM_TRIBE]);
+    CharCustomFillLists(window);
 }
 
 void CharCustomChangeLifeJob(UILuaObject* frame, int lifeJob)

@@ -5,6 +5,12 @@ class UILuaObject;
 
 namespace LuaGlue
 {
+// Starts the creation page: the radio buttons, the class description, the record reset when
+// the page shows the model, the part and family-name lists.
+void CharCustomInit(UILuaObject* frame);
+// Tribe and gender (a negative value keeps the current one) while the page shows the model;
+// then the family-name list of the tribe and the part lists.
+void CharTribeGender(UILuaObject* frame, int gender, int tribe);
 void CharCustomChangeLifeJob(UILuaObject* frame, int lifeJob);
 void CharCustomCancel();
 // Checks the first name and sends the creation request with the creation record.

@@ -102,8 +102,8 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"CharacterNameCancel", "()", 105, &LuaGlueBind<&LuaGlue::CharacterNameCancel>},
     {"InitCharSelectPage", "(o)", 105, &LuaGlueBind<&LuaGlue::InitCharSelectPage>},
     // 106 Character creation and the naming rule
-    {"CharCustomInit", "(o)", 106, nullptr},
-    {"CharTribeGender", "(o,i,i)", 106, nullptr},
+    {"CharCustomInit", "(o)", 106, &LuaGlueBind<&LuaGlue::CharCustomInit>},
+    {"CharTribeGender", "(o,i,i)", 106, &LuaGlueBind<&LuaGlue::CharTribeGender>},
     {"CharCustomChangeLifeJob", "(o,i)", 106, &LuaGlueBind<&LuaGlue::CharCustomChangeLifeJob>},
     {"CharCustomCancel", "()", 106, &LuaGlueBind<&LuaGlue::CharCustomCancel>},
     {"CharCustomMake", "(o,s)", 106, &LuaGlueBind<&LuaGlue::CharCustomMake>},

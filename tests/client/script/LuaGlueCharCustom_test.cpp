@@ -6,6 +6,7 @@
 #include "client/game/CharacterInfo.h"
 #include "client/game/GameInfo.h"
 #include "client/script/LuaGlueCharCustom.h"
+#include "client/ui/core/UIComboBox.h"
 #include "client/ui/core/UIHiddenEdit.h"
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "platform/os/Window.h"
@@ -202,5 +203,89 @@ TEST_F(LuaGlueCharCustomTest, PartChoicesWithoutTheirTableChangeNothing)
     // Combo boxes the page lacks are reported by their pointer.
     Run("uiCharCustom_EyeColorTypeSelected(Frame)");
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"pComboBox"});
+}
+} // namespace
+
+namespace
+{
+const char* const kLuaGlueCharCustomPartsLayout =
+    "<UIXmlFrame name='parts' x='0' y='0' width='400' height='300'>"
+    "<Object class='UIRadioButton' name='Human' x='0' y='0' width='16' height='16'><UIRadioButton/></Object>"
+    "<Object class='UIRadioButton' name='Male' x='20' y='0' width='16' height='16'><UIRadioButton/></Object>"
+    "<Object class='UIStaticTextMultilineOptional' name='ClassDescription' x='0' y='20' width='200' height='40'/>"
+    "<Object class='UIComboBox' name='LastNameHumanComboBox' x='0' y='70' width='150' height='20'><UIComboBox/></Object>"
+    "<Object class='UIComboBox' name='LastNameTurgaComboBox' x='0' y='70' width='150' height='20'><UIComboBox/></Object>"
+    "<Object class='UIComboBox' name='HairStyleComboBox' x='0' y='100' width='150' height='20'><UIComboBox/></Object>"
+    "<Object class='UIComboBox' name='UnderWearStyleComboBox' x='0' y='100' width='150' height='20'><UIComboBox/>"
+    "</Object>"
+    "<Object class='UIComboBox' name='HairColorComboBox' x='0' y='100' width='150' height='20'><UIComboBox/></Object>"
+    "<Object class='UIComboBox' name='PointComboBox' x='0' y='100' width='150' height='20'><UIComboBox/></Object>"
+    "<Object class='UIComboBox' name='FaceColorComboBox' x='0' y='100' width='150' height='20'><UIComboBox/></Object>"
+    "<Object class='UIComboBox' name='EyeStyleComboBox' x='0' y='100' width='150' height='20'><UIComboBox/></Object>"
+    "<Object class='UIComboBox' name='EyeBrowStyleComboBox' x='0' y='100' width='150' height='20'><UIComboBox/></Object>"
+    "<Object class='UIRenderedTexturesView' name='playerView' x='200' y='0' width='200' height='300'/>"
+    "</UIXmlFrame>";
+
+class LuaGlueCharPartsTest : public LuaGlueTest
+{
+protected:
+    std::string Layout() const override { return kLuaGlueCharCustomPartsLayout; }
+    std::vector<std::pair<int, std::string>> Messages() const override { return {{35, "family name"}}; }
+    UIComboBox* Combo(const char* name) { return dynamic_cast<UIComboBox*>(frame->FindControl("UIComboBox", name)); }
+};
+
+TEST_F(LuaGlueCharPartsTest, TribesSwitchTheirFamilyNameListsWhichNeverGrow)
+{
+    m_info->GetCharacterCreation().choices[2] = 7;
+    Run("CharCustomInit(Frame)");
+    EXPECT_TRUE(TakeReports().empty());
+    const SCharacterCreation& record = m_info->GetCharacterCreation();
+    EXPECT_EQ(record.choices[0], 1);
+    EXPECT_EQ(record.choices[2], 255); // the life job starts unchosen
+    EXPECT_EQ(record.choices[7], 255); // the underwear style too
+    EXPECT_TRUE(Combo("LastNameHumanComboBox")->IsShowed());
+    struct Case
+    {
+        const char* call;
+        int tribe;
+        int gender;
+    };
+    const Case cases[] = {{"CharTribeGender(Frame, 1, 2)", 2, 1},
+                          {"CharTribeGender(Frame, -1, 1)", 1, 1},
+                          {"CharTribeGender(Frame, 0, -1)", 1, 0},
+                          {"CharTribeGender(Frame, 5, 2)", 2, 1},
+                          {"CharTribeGender(Frame, -2147483648, -2147483648)", 2, 1},
+                          {"CharTribeGender(Frame, 0, 2147483647)", 2, 0},
+                          {"CharTribeGender(Frame, 0, 200)", 200, 0}};
+    for (const Case& c : cases)
+    {
+        Run(c.call);
+        EXPECT_EQ(record.choices[0], c.tribe) << c.call;
+        EXPECT_EQ(record.choices[1], c.gender) << c.call;
+        // A tribe without a family-name list leaves the shown one.
+        const int shown = c.tribe == 200 ? 2 : c.tribe;
+        EXPECT_EQ(Combo("LastNameHumanComboBox")->IsShowed(), shown == 1) << c.call;
+        EXPECT_EQ(Combo("LastNameTurgaComboBox")->IsShowed(), shown == 2) << c.call;
+        for (const char* name : {"LastNameHumanComboBox", "LastNameTurgaComboBox"})
+        {
+            ASSERT_GE(Combo(name)->GetItemCount(), 1) << name;
+            Combo(name)->SetCurSel(0);
+            EXPECT_STREQ(Combo(name)->GetCurSelText(), "family name") << name;
+            EXPECT_EQ(Combo(name)->GetItemCount(), 1) << c.call; // the sample state has no family names
+        }
+    }
+    EXPECT_EQ(record.choices[2], 255); // kept through the switches
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(LuaGlueCharPartsTest, WithoutTheModelViewTribeAndGenderStay)
+{
+    LoadFrame("<UIXmlFrame name='parts' x='0' y='0' width='400' height='300'/>");
+    Run("CharTribeGender(Frame, 1, 2)");
+    EXPECT_EQ(m_info->GetCharacterCreation().choices[0], 1);
+    // Every list the page lacks is reported by its pointer.
+    const std::vector<std::string> reports = TakeReports();
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), "pComboBox"), 7);
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), "pHumanComboBox"), 2);
 }
 } // namespace
