@@ -437,6 +437,81 @@ SPECIAL["chat.xml"] = frame(
     script="chat.lua",
     handlers="<OnInit>chat_Init(Frame); ClickedChatType(Frame, 0)</OnInit><OnProcessEnter>chat_CheckedLanguageMarker(Frame)</OnProcessEnter>")
 
+def road_combo(name, x, y, w, handlers=""):
+    scripts = f"<Scripts>{handlers}</Scripts>" if handlers else ""
+    return (f'  <Object class="UIComboBox" name="{name}" x="{x}" y="{y}" width="{w}" height="20">{scripts}'
+            f'<UIComboBox>{FONT}</UIComboBox></Object>\n')
+
+
+def road_text(name, x, y, w, h, cls="UIStaticTextMultilineOptional"):
+    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
+            f'<UIStaticText text="" aligntype="0" textoffset="2 0">{FONT}</UIStaticText></Object>\n')
+
+
+def road_choice(name, x, y, text, script, group):
+    return (f'  <Object class="UIRadioButton" name="{name}" x="{x}" y="{y}" width="16" height="16">'
+            f'<Scripts><OnClick>{script}</OnClick></Scripts>'
+            '<UIRadioButton checkimagename="controls\\radio_on.tga" uncheckimagename="controls\\radio_off.tga" '
+            f'desctext="{text}" desctextpos="20 0" groupid="{group}">{FONT}</UIRadioButton></Object>\n')
+
+
+ROAD_PARTS = [("HairStyleComboBox", "uiCharCustom_HairStyleSelected"),
+              ("UnderWearStyleComboBox", "uiCharCustom_UnderWearStyleSelected"),
+              ("HairColorComboBox", "uiCharCustom_HairColorTypeSelected"),
+              ("PointComboBox", "uiCharCustom_EarTypeSelected"),
+              ("FaceColorComboBox", "uiCharCustom_SkinColorTypeSelected"),
+              ("EyeStyleComboBox", "uiCharCustom_EyeColorTypeSelected"),
+              ("EyeBrowStyleComboBox", "uiCharCustom_EyeBrowColorTypeSelected")]
+
+SPECIAL["Lobby.xml"] = frame(
+    "lobby", 352, 300, 320, 110,
+    button("select", 20, 40, 130, 28, "캐릭터 선택", "CharacterSelset()")
+    + button("exit", 170, 40, 130, 28, "나가기", "lobbyExit()"),
+    handlers="<OnInit>InitMenu(Frame)</OnInit>")
+
+SPECIAL["UICharacterSelect_Connect.xml"] = frame(
+    "charselect_connect", 352, 640, 320, 40,
+    button("start", 4, 6, 74, 28, "시작", "StartGame()")
+    + button("delete", 82, 6, 74, 28, "삭제", "CharacterDel()")
+    + button("make", 160, 6, 74, 28, "생성", "CharacterMakeSelset()")
+    + button("back", 238, 6, 74, 28, "로그인", "ClickedLogin()"))
+
+SPECIAL["UIPcNameMake.xml"] = frame(
+    "pcnamemake", 352, 300, 320, 110,
+    road_edit("name", 20, 40, 280, 22)
+    + '  <Object class="UITextButton" name="ok" x="60" y="72" width="80" height="28">'
+      '<Scripts><OnClick>CharacterNameMake(UISingleLineEditControl_name:GetText())'
+      '<Register class="UISingleLineEditControl" name="name" /></OnClick></Scripts>'
+      f'<UITextButton buttontext="확인">{FONT}</UITextButton></Object>\n'
+    + button("cancel", 180, 72, 80, 28, "취소", "CharacterNameCancel()"))
+
+SPECIAL["UIPcSelectPage.xml"] = frame(
+    "pcselectpage", 40, 60, 300, 420,
+    road_choice("Human", 20, 10, "인간", "CharTribeGender(Frame, -1, 1)", 1)
+    + road_choice("Turga", 120, 10, "투르가", "CharTribeGender(Frame, -1, 2)", 1)
+    + road_choice("Male", 20, 34, "남", "CharTribeGender(Frame, 0, -1)", 2)
+    + road_choice("Female", 120, 34, "여", "CharTribeGender(Frame, 1, -1)", 2)
+    + road_text("ClassDescription", 20, 58, 260, 40)
+    + road_text("JobDescription", 20, 102, 260, 40)
+    + button("job1", 20, 146, 80, 24, "채집", "CharCustomChangeLifeJob(Frame, 1)")
+    + button("job2", 110, 146, 80, 24, "제작", "CharCustomChangeLifeJob(Frame, 2)")
+    + road_combo("LastNameHumanComboBox", 20, 176, 260) + road_combo("LastNameTurgaComboBox", 20, 176, 260)
+    + "".join(road_combo(name, 20, 204 + 26 * i, 260, f"<OnEvent>{script}(Frame)</OnEvent>")
+              for i, (name, script) in enumerate(ROAD_PARTS))
+    + button("next", 110, 388, 80, 26, "다음", "PageMake()"),
+    handlers="<OnInit>CharCustomInit(Frame)</OnInit>")
+
+SPECIAL["UIPcCustomLastPage.xml"] = frame(
+    "pccustomlastpage", 352, 300, 320, 140,
+    road_edit("FirstName", 20, 40, 280, 22)
+    + road_combo("LastNameHumanComboBox", 20, 70, 280) + road_combo("LastNameTurgaComboBox", 20, 70, 280)
+    + road_combo("HairStyleComboBox", 20, 70, 0)
+    + '  <Object class="UITextButton" name="make" x="60" y="104" width="80" height="28">'
+      '<Scripts><OnClick>CharCustomMake(Frame, UISingleLineEditControl_FirstName:GetText())'
+      '<Register class="UISingleLineEditControl" name="FirstName" /></OnClick></Scripts>'
+      f'<UITextButton buttontext="생성">{FONT}</UITextButton></Object>\n'
+    + button("cancel", 180, 104, 80, 28, "취소", "CharCustomCancel()"))
+
 SCRIPTS["login.lua"] = (
     "-- The server list's and the login window's handlers.\n"
     "function LoginClicked()\n"
