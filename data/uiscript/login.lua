@@ -1,7 +1,4 @@
--- The login window's handlers.
-function LoginInit()
-  LogConsole('login window ready')
-end
+-- The server list's and the login window's handlers.
 function LoginClicked()
-  LogConsole('login pressed')
+  Login(UISingleLineEditControl_id, UISingleLineEditControl_pass)
 end

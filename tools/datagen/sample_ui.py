@@ -81,12 +81,6 @@ def generic(file):
 
 
 SPECIAL = {
-    "login.xml": frame("login", 0, 500, 320, 150,
-                       button("title", 10, 6, 300, 24, "로그인 Login")
-                       + edit("account", 20, 40, 280, 22) + edit("password", 20, 70, 280, 22, masked=True)
-                       + button("ok", 120, 104, 80, 28, "확인", "LoginClicked()"),
-                       script="login.lua",
-                       handlers="<OnInit>LoginInit()</OnInit>"),
     "mes_conf.xml": frame("mes_conf", 362, 300, 300, 120, button("ok", 110, 84, 80, 26, "확인")),
     "mes_yesno.xml": frame("mes_yesno", 362, 300, 300, 120,
                            button("yes", 60, 84, 80, 26, "예")
@@ -103,9 +97,6 @@ SPECIAL = {
 
 SCRIPTS = {
     "common.lua": "-- Shared by the sample windows: nothing runs before their handlers yet.\n",
-    "login.lua": ("-- The login window's handlers.\n"
-                  "function LoginInit()\n  LogConsole('login window ready')\nend\n"
-                  "function LoginClicked()\n  LogConsole('login pressed')\nend\n"),
 }
 
 
@@ -425,6 +416,147 @@ def xml_edit_tool():
 
 
 SPECIAL["xmledittool.xml"] = xml_edit_tool()
+
+
+# ---- The main road's windows and their scripts: the server list, the login window and the chat ----
+# Their scripts call the interface's script functions; control names are the ones those functions
+# look up.
+def road_edit(name, x, y, w, h, masked=False, cls="UISingleLineEditControl", handlers=""):
+    mask = ' usemaskchar="1" maskchar="*"' if masked else ""
+    own = f"<{cls}{mask} />" if cls == "UISingleLineEditControl" else ""
+    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
+            + (f"<Scripts>{handlers}</Scripts>" if handlers else "")
+            + f'<UIEditControl maxtext="24" textoffset="4 4">{FONT}</UIEditControl>{own}</Object>\n')
+
+
+def road_radio(name, x, y, channel, text):
+    return (f'  <Object class="UIRadioButton" name="{name}" x="{x}" y="{y}" width="16" height="16">'
+            f'<Scripts><OnClick>ClickedChatType(Frame, {channel})</OnClick></Scripts>'
+            '<UIRadioButton checkimagename="controls\\radio_on.tga" uncheckimagename="controls\\radio_off.tga" '
+            f'desctext="{text}" desctextpos="20 0" groupid="1">{FONT}</UIRadioButton></Object>\n')
+
+
+def road_history(name):
+    return (f'  <Object class="UIChatHistory" name="{name}" x="4" y="4" width="392" height="120">'
+            '<UIChatHistory lineheight="14" visibleheight="120" textoffset="3 2" bgcolor="20 20 30" /></Object>\n')
+
+
+SPECIAL["UISeverSelect.xml"] = frame(
+    "severselect", 352, 300, 320, 110,
+    button("title", 10, 6, 300, 24, "서버 선택 Server")
+    + '  <Object class="UIComboBox" name="serverComboBox" x="20" y="40" width="280" height="20">'
+      '<Scripts><OnEvent>SetSelectServer(Frame)</OnEvent></Scripts><UIComboBox>' + FONT + '</UIComboBox></Object>\n'
+    + button("ok", 120, 72, 80, 28, "선택", "SetSelectServer(Frame)"),
+    script="login.lua", handlers="<OnInit>ServerListView(Frame)</OnInit>")
+
+SPECIAL["login.xml"] = frame(
+    "login", 0, 500, 320, 150,
+    button("title", 10, 6, 300, 24, "로그인 Login")
+    + road_edit("id", 20, 40, 280, 22) + road_edit("pass", 20, 70, 280, 22, masked=True)
+    + '  <Object class="UITextButton" name="ok" x="60" y="104" width="80" height="28">'
+      '<Scripts><OnClick>LoginClicked()<Register class="UISingleLineEditControl" name="id" />'
+      '<Register class="UISingleLineEditControl" name="pass" /></OnClick></Scripts>'
+      f'<UITextButton buttontext="확인">{FONT}</UITextButton></Object>\n'
+    + button("cancel", 180, 104, 80, 28, "취소", "LoginCancel()"),
+    script="login.lua", handlers="<OnInit>login_Init(Frame)</OnInit>")
+
+SPECIAL["chat.xml"] = frame(
+    "chat", 0, 560, 400, 200,
+    road_history("chatAll") + road_history("chatSystem") + road_history("chatLocalZone")
+    + road_history("chatParty")
+    + road_radio("chatAll", 4, 130, 0, "전체") + road_radio("chatLocalZone", 74, 130, 1, "지역")
+    + road_radio("chatSystem", 144, 130, 2, "시스템") + road_radio("chatParty", 214, 130, 4, "파티")
+    + '  <Object class="UICheckBox" name="Language" x="300" y="130" width="16" height="16">'
+      '<Scripts><OnClick>chat_CheckedLanguage(Frame, UICheckBox_Language)'
+      '<Register class="UICheckBox" name="Language" /></OnClick></Scripts>'
+      '<UICheckBox checkimagename="controls\\check_on.tga" uncheckimagename="controls\\check_off.tga" '
+      f'desctext="A" desctextpos="20 0">{FONT}</UICheckBox></Object>\n'
+    + road_edit("line", 4, 160, 392, 22, cls="UISingleLineEditControlSupportedTag",
+                handlers="<OnEvent>EnterChat(Frame)</OnEvent>"),
+    script="chat.lua",
+    handlers="<OnInit>chat_Init(Frame); ClickedChatType(Frame, 0)</OnInit><OnProcessEnter>chat_CheckedLanguageMarker(Frame)</OnProcessEnter>")
+
+def road_combo(name, x, y, w, handlers=""):
+    scripts = f"<Scripts>{handlers}</Scripts>" if handlers else ""
+    return (f'  <Object class="UIComboBox" name="{name}" x="{x}" y="{y}" width="{w}" height="20">{scripts}'
+            f'<UIComboBox>{FONT}</UIComboBox></Object>\n')
+
+
+def road_text(name, x, y, w, h, cls="UIStaticTextMultilineOptional"):
+    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
+            f'<UIStaticText text="" aligntype="0" textoffset="2 0">{FONT}</UIStaticText></Object>\n')
+
+
+def road_choice(name, x, y, text, script, group):
+    return (f'  <Object class="UIRadioButton" name="{name}" x="{x}" y="{y}" width="16" height="16">'
+            f'<Scripts><OnClick>{script}</OnClick></Scripts>'
+            '<UIRadioButton checkimagename="controls\\radio_on.tga" uncheckimagename="controls\\radio_off.tga" '
+            f'desctext="{text}" desctextpos="20 0" groupid="{group}">{FONT}</UIRadioButton></Object>\n')
+
+
+ROAD_PARTS = [("HairStyleComboBox", "uiCharCustom_HairStyleSelected"),
+              ("UnderWearStyleComboBox", "uiCharCustom_UnderWearStyleSelected"),
+              ("HairColorComboBox", "uiCharCustom_HairColorTypeSelected"),
+              ("PointComboBox", "uiCharCustom_EarTypeSelected"),
+              ("FaceColorComboBox", "uiCharCustom_SkinColorTypeSelected"),
+              ("EyeStyleComboBox", "uiCharCustom_EyeColorTypeSelected"),
+              ("EyeBrowStyleComboBox", "uiCharCustom_EyeBrowColorTypeSelected")]
+
+SPECIAL["Lobby.xml"] = frame(
+    "lobby", 352, 300, 320, 110,
+    button("select", 20, 40, 130, 28, "캐릭터 선택", "CharacterSelset()")
+    + button("exit", 170, 40, 130, 28, "나가기", "lobbyExit()"),
+    handlers="<OnInit>InitMenu(Frame)</OnInit>")
+
+SPECIAL["UICharacterSelect_Connect.xml"] = frame(
+    "charselect_connect", 352, 640, 320, 40,
+    button("start", 4, 6, 74, 28, "시작", "StartGame()")
+    + button("delete", 82, 6, 74, 28, "삭제", "CharacterDel()")
+    + button("make", 160, 6, 74, 28, "생성", "CharacterMakeSelset()")
+    + button("back", 238, 6, 74, 28, "로그인", "ClickedLogin()"))
+
+SPECIAL["UIPcNameMake.xml"] = frame(
+    "pcnamemake", 352, 300, 320, 110,
+    road_edit("name", 20, 40, 280, 22)
+    + '  <Object class="UITextButton" name="ok" x="60" y="72" width="80" height="28">'
+      '<Scripts><OnClick>CharacterNameMake(UISingleLineEditControl_name:GetText())'
+      '<Register class="UISingleLineEditControl" name="name" /></OnClick></Scripts>'
+      f'<UITextButton buttontext="확인">{FONT}</UITextButton></Object>\n'
+    + button("cancel", 180, 72, 80, 28, "취소", "CharacterNameCancel()"))
+
+SPECIAL["UIPcSelectPage.xml"] = frame(
+    "pcselectpage", 40, 60, 300, 420,
+    road_choice("Human", 20, 10, "인간", "CharTribeGender(Frame, -1, 1)", 1)
+    + road_choice("Turga", 120, 10, "투르가", "CharTribeGender(Frame, -1, 2)", 1)
+    + road_choice("Male", 20, 34, "남", "CharTribeGender(Frame, 0, -1)", 2)
+    + road_choice("Female", 120, 34, "여", "CharTribeGender(Frame, 1, -1)", 2)
+    + road_text("ClassDescription", 20, 58, 260, 40)
+    + road_text("JobDescription", 20, 102, 260, 40)
+    + button("job1", 20, 146, 80, 24, "채집", "CharCustomChangeLifeJob(Frame, 1)")
+    + button("job2", 110, 146, 80, 24, "제작", "CharCustomChangeLifeJob(Frame, 2)")
+    + road_combo("LastNameHumanComboBox", 20, 176, 260) + road_combo("LastNameTurgaComboBox", 20, 176, 260)
+    + "".join(road_combo(name, 20, 204 + 26 * i, 260, f"<OnEvent>{script}(Frame)</OnEvent>")
+              for i, (name, script) in enumerate(ROAD_PARTS))
+    + button("next", 110, 388, 80, 26, "다음", "PageMake()"),
+    handlers="<OnInit>CharCustomInit(Frame)</OnInit>")
+
+SPECIAL["UIPcCustomLastPage.xml"] = frame(
+    "pccustomlastpage", 352, 300, 320, 140,
+    road_edit("FirstName", 20, 40, 280, 22)
+    + road_combo("LastNameHumanComboBox", 20, 70, 280) + road_combo("LastNameTurgaComboBox", 20, 70, 280)
+    + road_combo("HairStyleComboBox", 20, 70, 0)
+    + '  <Object class="UITextButton" name="make" x="60" y="104" width="80" height="28">'
+      '<Scripts><OnClick>CharCustomMake(Frame, UISingleLineEditControl_FirstName:GetText())'
+      '<Register class="UISingleLineEditControl" name="FirstName" /></OnClick></Scripts>'
+      f'<UITextButton buttontext="생성">{FONT}</UITextButton></Object>\n'
+    + button("cancel", 180, 104, 80, 28, "취소", "CharCustomCancel()"))
+
+SCRIPTS["login.lua"] = (
+    "-- The server list's and the login window's handlers.\n"
+    "function LoginClicked()\n"
+    "  Login(UISingleLineEditControl_id, UISingleLineEditControl_pass)\n"
+    "end\n")
+SCRIPTS["chat.lua"] = "-- The chat window's handlers call the chat functions directly.\n"
 
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""

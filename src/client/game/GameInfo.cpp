@@ -445,34 +445,43 @@ int32_t GetSystemTextStringId(int32_t messageId)
 
 // ---- registry
 
+namespace
+{
+// Opens (creating it when needed) "SOFTWARE\Morvath" into key, the key the writes go to.
+bool GameInfoOpenGameRegistryKey(HKEY& key)
+{
+    if (key)
+        return true;
+    DWORD disposition = 0;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Morvath", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, &disposition) != ERROR_SUCCESS)
+        key = nullptr;
+    return key != nullptr;
+}
+} // namespace
+
+// Reads open the key they name only for the read: the key the game's own values are written to
+// is always "SOFTWARE\Morvath", whatever a script read before.
 const char* CGameInfo::ReadRegistryString(const char* subKey, const char* valueName)
 {
-    if (m_hRegKey)
+    m_registryText.clear();
+    HKEY key = nullptr;
+    if (!subKey || RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
     {
-        RegCloseKey(m_hRegKey);
-        m_hRegKey = nullptr;
-    }
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, KEY_ALL_ACCESS, &m_hRegKey) != ERROR_SUCCESS)
-    {
-        m_hRegKey = nullptr;
-        DWORD disposition = 0;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Morvath", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                            nullptr, &m_hRegKey, &disposition) != ERROR_SUCCESS)
-            m_hRegKey = nullptr;
-        m_registryText.clear();
+        GameInfoOpenGameRegistryKey(m_hRegKey);
         return m_registryText.c_str();
     }
     BYTE buffer[1024];
     DWORD size = sizeof(buffer);
     DWORD type = 0;
-    m_registryText.clear();
-    if (RegQueryValueExA(m_hRegKey, valueName, nullptr, &type, buffer, &size) == ERROR_SUCCESS)
+    if (RegQueryValueExA(key, valueName, nullptr, &type, buffer, &size) == ERROR_SUCCESS)
     {
         size_t length = 0;
         while (length < size && length < sizeof(buffer) && buffer[length] != 0)
             ++length;
         m_registryText.assign(reinterpret_cast<const char*>(buffer), length);
     }
+    RegCloseKey(key);
     return m_registryText.c_str();
 }
 
@@ -480,6 +489,8 @@ LSTATUS CGameInfo::WriteRegistryString(const char* valueName, const char* text)
 {
     if (!text)
         text = "";
+    if (!GameInfoOpenGameRegistryKey(m_hRegKey))
+        return ERROR_ACCESS_DENIED;
     return RegSetValueExA(m_hRegKey, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                           static_cast<DWORD>(std::strlen(text) + 1));
 }

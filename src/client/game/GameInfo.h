@@ -230,6 +230,7 @@ public:
 
     // ---- server list
     void AddServer(const SServerInfo& server) { m_servers.push_back(server); }
+    const std::deque<SServerInfo>& GetServers() const { return m_servers; }
     // Empties the list; the selection goes with it.
     void ClearServers();
     void SelectServer(const char* name);

@@ -45,7 +45,7 @@ void LoginTypingFrames(CAppMode*)
     ++g_loginTypingFrame;
     if (g_loginTypingFrame == 3)
     {
-        UISingleLineEditControl* account = LoginTypingField("account");
+        UISingleLineEditControl* account = LoginTypingField("id");
         g_loginTypingFound = account != nullptr;
         if (!account)
         {
@@ -64,9 +64,9 @@ void LoginTypingFrames(CAppMode*)
     }
     if (g_loginTypingFrame == 6)
     {
-        if (UISingleLineEditControl* account = LoginTypingField("account"))
+        if (UISingleLineEditControl* account = LoginTypingField("id"))
             g_loginTypedAccount = account->GetText();
-        if (UISingleLineEditControl* password = LoginTypingField("password"))
+        if (UISingleLineEditControl* password = LoginTypingField("pass"))
             g_loginTypedPassword = password->GetShownText() + "|" + password->GetText();
         app->Close();
     }

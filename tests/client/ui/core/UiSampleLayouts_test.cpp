@@ -50,11 +50,15 @@ TEST_F(UiSampleLayoutsTest, EveryBuiltInWindowOpensFromTheArchives)
         EXPECT_TRUE(reports.empty()) << reports.front();
         UIWindow* login = ui->GetWindow(UIID_LOGIN);
         ASSERT_NE(login, nullptr);
-        EXPECT_NE(dynamic_cast<UIEditControl*>(login->FindControl("UISingleLineEditControl", "account")), nullptr);
-        bool ready = false;
-        for (const std::string& line : ConsoleLines())
-            ready = ready || line == "login window ready";
-        EXPECT_TRUE(ready); // the login script's OnInit ran
+        EXPECT_NE(dynamic_cast<UIEditControl*>(login->FindControl("UISingleLineEditControl", "id")), nullptr);
+        EXPECT_NE(dynamic_cast<UIEditControl*>(login->FindControl("UISingleLineEditControl", "pass")), nullptr);
+        // The chat script's OnInit ran its functions: the first channel's history alone is shown.
+        UIWindow* chat = ui->GetWindow(UIID_CHAT);
+        ASSERT_NE(chat, nullptr);
+        UIWindow* system = chat->FindControl("UIChatHistory", "chatSystem");
+        ASSERT_NE(system, nullptr);
+        EXPECT_FALSE(system->IsShowed());
+        EXPECT_TRUE(chat->FindControl("UIChatHistory", "chatAll")->IsShowed());
         ui->Draw(nullptr);
         ui->Clear();
     }

@@ -1,0 +1,1 @@
+-- The chat window's handlers call the chat functions directly.
