@@ -45,14 +45,6 @@ float HorizonFastInverseSqrt(float value)
     return guess * (1.5f - 0.5f * value * guess * guess);
 }
 
-void HorizonDrawAll(const std::vector<NiGeometry*>& list)
-{
-    NiRenderer* renderer = NiRenderer::GetRenderer();
-    if (!renderer)
-        return;
-    for (NiGeometry* geometry : list)
-        geometry->RenderImmediate(renderer);
-}
 } // namespace
 
 void UpdateHorizonCullingAngle(NiCamera* pCamera)

@@ -14,6 +14,19 @@
 #include <cmath>
 #include <cstring>
 
+namespace
+{
+// Draws each geometry of a list at once, as the horizon buffer left it.
+void HorizonDrawAll(const std::vector<NiGeometry*>& list)
+{
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    if (!renderer)
+        return;
+    for (NiGeometry* geometry : list)
+        geometry->RenderImmediate(renderer);
+}
+} // namespace
+
 void CRenderer::RenderHorizonCulledTerrainSectors()
 {
     SSceneLists& lists = *m_spSceneLists;

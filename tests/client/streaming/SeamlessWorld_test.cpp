@@ -574,12 +574,15 @@ TEST_F(SeamlessWorldTest, TheLightConstantsFollowTheCurrentDivisionOnceItHasLoad
     SW& world = MakeWorld(1, 1, NiPoint3(-1280.0f, -1280.0f, 0.0f));
     SLoadInfo info;
     ASSERT_TRUE(LoadAll(world, info));
+    // The frame applies the current division's global lights before the world's update, which
+    // publishes what they hold then (the division's own step afterwards applies them again).
+    world.GetCurrentMap()->ApplyGlobalLights();
     NiLight* sun = world.GetCurrentMap()->GetGlobalLights()[CSectionMapDivision::GL_DIRECTIONAL].m_spLight;
     ASSERT_NE(sun, nullptr);
     sun->SetSpecularColor(NiColor(0.5f, 0.25f, 1.0f));
     sun->SetDimmer(2.0f);
-    world.Update(NiPoint3(-1280.0f, -1280.0f, 0.0f), nullptr, 0.0f);
     const NiPoint3 d = sun->GetWorldRotate().GetCol(0);
+    world.Update(NiPoint3(-1280.0f, -1280.0f, 0.0f), nullptr, 0.0f);
     EXPECT_EQ(read("lightDir", 3), (std::vector<float>{d.x, d.y, d.z}));
     EXPECT_EQ(read("I_s", 4), (std::vector<float>{1.0f, 0.5f, 2.0f, 1.0f}));
     EXPECT_FALSE(SW::ms_lightConstants.dirty);

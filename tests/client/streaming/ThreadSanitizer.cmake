@@ -6,11 +6,6 @@
 option(KESTRAVA_STREAMING_TSAN "Build the ThreadSanitizer test of the streaming's loader threads" ON)
 if(KESTRAVA_STREAMING_TSAN)
   set(streaming_tsan_dir ${CMAKE_CURRENT_LIST_DIR})
-  # The terrain asks for the application, which this test does not make (the application's own
-  # source would bring the whole program).
-  set(streaming_tsan_app_stub ${CMAKE_CURRENT_BINARY_DIR}/StreamingTsanApp.cpp)
-  file(WRITE ${streaming_tsan_app_stub}
-    "#include \"client/app/GameApp.h\"\nCGameApp* CGameApp::ms_pGameApp = nullptr;\n")
   file(GLOB streaming_tsan_sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/engine/system/*.cpp
     ${PROJECT_SOURCE_DIR}/src/engine/main/*.cpp
@@ -79,7 +74,6 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/engine/collision/NiPick.cpp
     ${PROJECT_SOURCE_DIR}/src/engine/collision/NiRayTriangle.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/TexturePalette.cpp ${PROJECT_SOURCE_DIR}/src/client/render/ResourceKey.cpp
-    ${streaming_tsan_app_stub}
     ${streaming_tsan_dir}/SectionMapDivision_test.cpp
     ${streaming_tsan_dir}/SeamlessWorldThreads_test.cpp
     ${streaming_tsan_dir}/EntityThreadLoader_test.cpp

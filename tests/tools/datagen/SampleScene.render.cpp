@@ -10,6 +10,7 @@
 #include "engine/main/NiDrawSceneUtility.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiStandardMaterial.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiVisibleArray.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -91,6 +92,9 @@ protected:
             GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
         savedUnits = NiD3DPass::GetMaxSimultaneousTextures();
         savedStages = NiD3DPass::GetMaxTextureBlendStages();
+        // The references are the fixed-function material's pictures of each texturing mode.
+        savedFixedFunction = NiStandardMaterial::GetFixedFunctionOnly();
+        NiStandardMaterial::SetFixedFunctionOnly(true);
     }
     void TearDown() override
     {
@@ -98,6 +102,7 @@ protected:
         {
             NiD3DPass::SetMaxSimultaneousTextures(savedUnits);
             NiD3DPass::SetMaxTextureBlendStages(savedStages);
+            NiStandardMaterial::SetFixedFunctionOnly(savedFixedFunction);
         }
         scene = nullptr;
         renderer = nullptr;
@@ -226,6 +231,7 @@ protected:
     NiDX9RendererPtr renderer;
     NiNodePtr scene;
     unsigned savedUnits = 0;
+    bool savedFixedFunction = false;
     unsigned savedStages = 0;
 };
 
