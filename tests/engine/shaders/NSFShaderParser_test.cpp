@@ -358,4 +358,22 @@ TEST_F(NSFFolder, CompiledTextReadsBackThroughTheBinaryShaderReader)
     ASSERT_NE(read->GetUserDefinedDataSet()->GetBlock("Tags", false), nullptr);
 }
 
+TEST_F(NSFFolder, TheSampleTextCompilesIntoABinaryShaderWithItsValues)
+{
+    const std::filesystem::path source = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/shaders/SampleTinted.nsf";
+    std::filesystem::copy_file(source, m_dir.Path() / "SampleTinted.nsf");
+    ASSERT_EQ(RunParser(Folder().c_str(), false), 1u);
+    EXPECT_TRUE(NSFReports().empty()) << NSFReports()[0];
+    NSBShaderPtr read = new NSBShader;
+    ASSERT_TRUE(read->Load((m_dir.Path() / "SampleTinted.NSB").string().c_str()));
+    EXPECT_STREQ(read->GetName(), "SampleTinted");
+    EXPECT_EQ(read->GetAttributeTable()->GetAttributeCount(), 4u);
+    EXPECT_EQ(read->GetGlobalAttributeTable()->GetAttributeCount(), 1u);
+    uint32_t slot = 9;
+    const char* file = nullptr;
+    ASSERT_TRUE(read->GetAttributeTable()->GetAttributeByName("BaseMap")->GetValue_Texture(slot, file));
+    EXPECT_EQ(slot, 0u);
+    EXPECT_STREQ(file, "textures/sample/base.dds");
+}
+
 } // namespace
