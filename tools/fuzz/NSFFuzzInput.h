@@ -2,7 +2,7 @@
 // What the NSF-compiler fuzzer does with one input, shared with the test that replays its
 // corpus: the bytes are compiled as NSF text; every shader of a text that compiles without
 // error is written as a binary shader, which must read back and write the same bytes.
-#include "../../tools/fuzz/NSBFuzzInput.h"
+#include "NSBFuzzInput.h"
 #include "engine/shaders/nsf/NSFShaderParser.h"
 
 #include <cstddef>
