@@ -12,6 +12,8 @@
 //   datagen programs <sources> <out folder>           assembles the sample shader programs
 //   datagen effects <sources> <out folder>            compiles the sample effects into ".fxo" files
 //   datagen nsb <out folder>                          writes the sample binary shaders (".nsb")
+//   datagen nsf <sources> <out folder>                copies the NSF shader texts and compiles them
+//                                                     with the engine's NSF compiler (".NSB" beside them)
 //   datagen videos <data folder>                      writes the sample videos under bink/
 //   datagen ui <folder> <archive.ref>                  packs the interface files and cursor images
 //   datagen uiscript <folder> <archive.ref>            packs the frame scripts
@@ -23,6 +25,7 @@
 #include "datagen/SampleCameraPaths.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleBinaryShaders.h"
+#include "engine/shaders/nsf/NSFShaderParser.h"
 #include "datagen/SampleBodies.h"
 #include "datagen/SampleEffects.h"
 #include "datagen/SampleModels.h"
@@ -45,8 +48,10 @@
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace datagen
@@ -79,6 +84,7 @@ int Usage()
                          "       datagen programs <sources> <out folder>\n"
                          "       datagen effects <sources> <out folder>\n"
                          "       datagen nsb <out folder>\n"
+                         "       datagen nsf <sources> <out folder>\n"
                          "       datagen videos <data folder>\n"
                          "       datagen ui <folder> <archive.ref>\n"
                          "       datagen uiscript <folder> <archive.ref>\n"
@@ -289,6 +295,39 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d binary shaders written into %s\n", n, argv[2]);
+        return 0;
+    }
+    if (command == "nsf" && argc >= 4)
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(argv[3], ec);
+        unsigned int copied = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(argv[2], ec))
+        {
+            std::string ext = entry.path().extension().string();
+            for (char& c : ext)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (!entry.is_regular_file() || ext != ".nsf")
+                continue;
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(argv[3]) / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec)
+            {
+                std::fprintf(stderr, "datagen: cannot copy %s\n", entry.path().string().c_str());
+                return 1;
+            }
+            copied++;
+        }
+        NiMainLibraryStartup();
+        NiStartUpEngine(nullptr);
+        const unsigned int n = RunParser(argv[3], false);
+        NiShutDownEngine();
+        if (copied && !n)
+        {
+            std::fprintf(stderr, "datagen: none of the %u NSF shader texts compiled\n", copied);
+            return 1;
+        }
+        std::printf("datagen: %u NSF shader texts compiled into %u binary shaders in %s\n", copied, n, argv[3]);
         return 0;
     }
     if (command == "videos" && argc >= 3)

@@ -11,6 +11,7 @@
 #include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
 #include "engine/shaders/nsb/NSBShader.h"
 #include "engine/shaders/nsb/NSBShaderLibrary.h"
+#include "engine/shaders/nsf/NSFShaderParser.h"
 #include "engine/system/NiSystem.h"
 
 #include <tinyxml.h>
@@ -42,17 +43,11 @@ bool ShaderHelperLoadNSBFolders(NiRenderer* renderer, unsigned int folderCount, 
     return NSBShaderLibrary::LoadShaderLibrary(nullptr, renderer, folderCount, folders, recursive, library);
 }
 
-unsigned int ShaderHelperNothingToParse(const char*, bool)
-{
-    DebugTrace("Shader libraries: no text-shader parser in the engine yet; nothing parsed");
-    return 1;
-}
-
 struct SShaderHelperLoaders
 {
     ShaderLibraryLoader nsb = &ShaderHelperLoadNSBFolders;
     ShaderLibraryLoader fx = &LoadD3DXEffectShaderLibrary;
-    ShaderParser nsf = &ShaderHelperNothingToParse;
+    ShaderParser nsf = &RunParser;
 };
 
 SShaderHelperLoaders& ShaderHelperLoaders()
@@ -146,7 +141,7 @@ void SetShaderLibraryLoaders(ShaderLibraryLoader nsbLoader, ShaderLibraryLoader 
     SShaderHelperLoaders& loaders = ShaderHelperLoaders();
     loaders.nsb = nsbLoader ? nsbLoader : &ShaderHelperLoadNSBFolders;
     loaders.fx = fxLoader ? fxLoader : &LoadD3DXEffectShaderLibrary;
-    loaders.nsf = nsfParser ? nsfParser : &ShaderHelperNothingToParse;
+    loaders.nsf = nsfParser ? nsfParser : &RunParser;
 }
 
 bool LoadNSBLibrary(const char*, NiRenderer* renderer, unsigned int folderCount, const char* const* folders,

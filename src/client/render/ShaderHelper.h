@@ -55,9 +55,8 @@ bool LoadFXLibrary(const char* libraryName, NiRenderer* renderer, unsigned int f
 unsigned int RunNSFParser(const char* libraryName, NiRenderer* renderer, const char* folder, bool recursive);
 
 // The engine's folder loaders the callbacks forward to (null: the default). Effect files and
-// binary shader files load through the engine's libraries; text shaders are not read from the
-// folders yet (that default finds nothing and reports it as done, so that a folder without them
-// raises no message box).
+// binary shader files load through the engine's libraries; text shaders (".NSF") are compiled
+// by the engine's NSF compiler into binary shader files beside them.
 typedef bool (*ShaderLibraryLoader)(NiRenderer* renderer, unsigned int folderCount, const char* const* folders,
                                     bool recursive, NiShaderLibrary** library);
 typedef unsigned int (*ShaderParser)(const char* folder, bool recursive);

@@ -249,12 +249,13 @@ TEST_F(ShaderHelperTest, WithoutEffectFilesTheShaderFoldersAreLoaded)
     EXPECT_EQ(ShaderTestBoxes(), (std::vector<std::string>{"ERROR: FX shader library failed to load any shaders!"}));
     EXPECT_NE(NiShaderFactory::GetInstance()->FindLibrary("FolderNSB"), nullptr) << "the loaded library is registered";
 
-    // By default binary shader and effect files load through the engine's libraries (a folder
-    // without them says so); text shaders are not read from folders yet and raise nothing.
+    // By default text shaders are compiled and binary shader and effect files load through the
+    // engine's libraries; a folder without any of them says so for each.
     SetShaderLibraryLoaders(nullptr, nullptr, nullptr);
     ShaderTestBoxes().clear();
     EXPECT_TRUE(SetUpShaders());
-    EXPECT_EQ(ShaderTestBoxes(), (std::vector<std::string>{"ERROR: NSB shader library failed to load any shaders!",
+    EXPECT_EQ(ShaderTestBoxes(), (std::vector<std::string>{"ERROR: NSF parser library failed to parse any shaders!",
+                                                           "ERROR: NSB shader library failed to load any shaders!",
                                                            "ERROR: FX shader library failed to load any shaders!"}));
 }
 

@@ -1,0 +1,598 @@
+%{
+// Grammar of the NSF shader language. The actions build the shaders through the helpers of
+// NSFParserActions.h; identifiers, paths and quoted strings are freed once used.
+#include "engine/shaders/nsf/NSFParseContext.h"
+#include "engine/shaders/nsf/NSFParserActions.h"
+
+#include <cstdlib>
+%}
+
+%define api.prefix {nsf}
+%define parse.error verbose
+
+%code provides {
+int nsflex();
+void nsferror(const char* pcMessage);
+}
+
+%union {
+    int32_t iValue;
+    float fValue;
+    uint8_t bValue;
+    char* pcValue;
+}
+
+%token NSF_END 0 "$end"
+%token EOLN
+%token <pcValue> PATH
+%token L_ACCOLADE
+%token R_ACCOLADE
+%token L_PARENTHESE
+%token R_PARENTHESE
+%token L_BRACKET
+%token R_BRACKET
+%token L_ANGLEBRACKET
+%token R_ANGLEBRACKET
+%token OR
+%token ASSIGN
+%token COMMA
+%token UNDERSCORE
+%token ASTERIK
+%token FORWARDSLASH
+%token PLUS
+%token MINUS
+%token <iValue> N_HEX
+%token <fValue> N_FLOAT
+%token <iValue> N_INT
+%token <pcValue> N_STRING
+%token <pcValue> N_QUOTE
+%token <bValue> N_BOOL
+%token <iValue> N_VERSION
+%token NSFSHADER
+%token ARTIST
+%token HIDDEN
+%token SAVE
+%token ATTRIBUTES
+%token GLOBALATTRIBUTES
+%token ATTRIB
+%token ATTRIB_BOOL
+%token ATTRIB_STRING
+%token ATTRIB_UINT
+%token ATTRIB_FLOAT
+%token ATTRIB_POINT2
+%token ATTRIB_POINT3
+%token ATTRIB_POINT4
+%token ATTRIB_MATRIX3
+%token ATTRIB_TRANSFORM
+%token ATTRIB_COLOR
+%token ATTRIB_TEXTURE
+%token PACKINGDEF
+%token PD_STREAM
+%token PD_FIXEDFUNCTION
+%token PDP_POSITION
+%token PDP_BLENDWEIGHTS
+%token PDP_BLENDINDICES
+%token PDP_NORMAL
+%token PDP_POINTSIZE
+%token PDP_COLOR
+%token PDP_COLOR2
+%token PDP_TEXCOORD0
+%token PDP_TEXCOORD1
+%token PDP_TEXCOORD2
+%token PDP_TEXCOORD3
+%token PDP_TEXCOORD4
+%token PDP_TEXCOORD5
+%token PDP_TEXCOORD6
+%token PDP_TEXCOORD7
+%token PDP_POSITION2
+%token PDP_NORMAL2
+%token PDP_TANGENT
+%token PDP_BINORMAL
+%token PDP_EXTRADATA
+%token PDT_FLOAT1
+%token PDT_FLOAT2
+%token PDT_FLOAT3
+%token PDT_FLOAT4
+%token PDT_UBYTECOLOR
+%token PDT_SHORT1
+%token PDT_SHORT2
+%token PDT_SHORT3
+%token PDT_SHORT4
+%token PDT_UBYTE4
+%token PDT_NORMSHORT1
+%token PDT_NORMSHORT2
+%token PDT_NORMSHORT3
+%token PDT_NORMSHORT4
+%token PDT_NORMPACKED3
+%token PDT_PBYTE1
+%token PDT_PBYTE2
+%token PDT_PBYTE3
+%token PDT_PBYTE4
+%token PDT_FLOAT2H
+%token PDT_NORMUBYTE4
+%token PDT_NORMUSHORT2
+%token PDT_NORMUSHORT4
+%token PDT_UDEC3
+%token PDT_NORMDEC3
+%token PDT_FLOAT16_2
+%token PDT_FLOAT16_4
+%token PDTESS_DEFAULT
+%token PDTESS_PARTIALU
+%token PDTESS_PARTIALV
+%token PDTESS_CROSSUV
+%token PDTESS_UV
+%token PDTESS_LOOKUP
+%token PDTESS_LOOKUPPRESAMPLED
+%token PDU_POSITION
+%token PDU_BLENDWEIGHT
+%token PDU_BLENDINDICES
+%token PDU_NORMAL
+%token PDU_PSIZE
+%token PDU_TEXCOORD
+%token PDU_TANGENT
+%token PDU_BINORMAL
+%token PDU_TESSFACTOR
+%token PDU_POSITIONT
+%token PDU_COLOR
+%token PDU_FOG
+%token PDU_DEPTH
+%token PDU_SAMPLE
+%token RENDERSTATES
+%token CMDEFINED
+%token CMATTRIBUTE
+%token CMCONSTANT
+%token CMGLOBAL
+%token CMOPERATOR
+%token VSCONSTANTMAP
+%token VSPROGRAM
+%token GSCONSTANTMAP
+%token GSPROGRAM
+%token PSCONSTANTMAP
+%token PSPROGRAM
+%token PROGRAM
+%token ENTRYPOINT
+%token SHADERTARGET
+%token SOFTWAREVP
+%token BONEMATRIX3
+%token BONEMATRIX4
+%token SKINBONEMATRIX3
+%token SKINBONEMATRIX4
+%token REQUIREMENTS
+%token VSVERSION
+%token GSVERSION
+%token PSVERSION
+%token USERVERSION
+%token PLATFORM
+%token BONESPERPARTITION
+%token BINORMALTANGENTMETHOD
+%token BINORMALTANGENTUVSOURCE
+%token NBTMETHOD_NONE
+%token NBTMETHOD_NI
+%token NBTMETHOD_MAX
+%token NBTMETHOD_ATI
+%token USERDEFINEDDATA
+%token IMPLEMENTATION
+%token CLASSNAME
+%token PASS
+%token STAGE
+%token TSS_TEXTURE
+%token TSS_COLOROP
+%token TSS_COLORARG0
+%token TSS_COLORARG1
+%token TSS_COLORARG2
+%token TSS_ALPHAOP
+%token TSS_ALPHAARG0
+%token TSS_ALPHAARG1
+%token TSS_ALPHAARG2
+%token TSS_RESULTARG
+%token TSS_CONSTANT_DEPRECATED
+%token TSS_BUMPENVMAT00
+%token TSS_BUMPENVMAT01
+%token TSS_BUMPENVMAT10
+%token TSS_BUMPENVMAT11
+%token TSS_BUMPENVLSCALE
+%token TSS_BUMPENVLOFFSET
+%token TSS_TEXCOORDINDEX
+%token TSS_TEXTURETRANSFORMFLAGS
+%token TSS_TEXTRANSMATRIX
+%token TTFF_DISABLE
+%token TTFF_COUNT1
+%token TTFF_COUNT2
+%token TTFF_COUNT3
+%token TTFF_COUNT4
+%token TTFF_PROJECTED
+%token PROJECTED
+%token USEMAPINDEX
+%token INVERSE
+%token TRANSPOSE
+%token TTSRC_GLOBAL
+%token TTSRC_CONSTANT
+%token TT_WORLD_PARALLEL
+%token TT_WORLD_PERSPECTIVE
+%token TT_WORLD_SPHERE_MAP
+%token TT_CAMERA_SPHERE_MAP
+%token TT_SPECULAR_CUBE_MAP
+%token TT_DIFFUSE_CUBE_MAP
+%token TCI_PASSTHRU
+%token TCI_CAMERASPACENORMAL
+%token TCI_CAMERASPACEPOSITION
+%token TCI_CAMERASPACEREFLECT
+%token TCI_SPHEREMAP
+%token TOP_DISABLE
+%token TOP_SELECTARG1
+%token TOP_SELECTARG2
+%token TOP_MODULATE
+%token TOP_MODULATE2X
+%token TOP_MODULATE4X
+%token TOP_ADD
+%token TOP_ADDSIGNED
+%token TOP_ADDSIGNED2X
+%token TOP_SUBTRACT
+%token TOP_ADDSMOOTH
+%token TOP_BLENDDIFFUSEALPHA
+%token TOP_BLENDTEXTUREALPHA
+%token TOP_BLENDFACTORALPHA
+%token TOP_BLENDTEXTUREALPHAPM
+%token TOP_BLENDCURRENTALPHA
+%token TOP_PREMODULATE
+%token TOP_MODULATEALPHA_ADDCOLOR
+%token TOP_MODULATECOLOR_ADDALPHA
+%token TOP_MODULATEINVALPHA_ADDCOLOR
+%token TOP_MODULATEINVCOLOR_ADDALPHA
+%token TOP_BUMPENVMAP
+%token TOP_BUMPENVMAPLUMINANCE
+%token TOP_DOTPRODUCT3
+%token TOP_MULTIPLYADD
+%token TOP_LERP
+%token TA_CURRENT
+%token TA_DIFFUSE
+%token TA_SELECTMASK
+%token TA_SPECULAR
+%token TA_TEMP
+%token TA_TEXTURE
+%token TA_TFACTOR
+%token TA_ALPHAREPLICATE
+%token TA_COMPLEMENT
+%token NTM_BASE
+%token NTM_DARK
+%token NTM_DETAIL
+%token NTM_GLOSS
+%token NTM_GLOW
+%token NTM_BUMP
+%token NTM_NORMAL
+%token NTM_PARALLAX
+%token NTM_DECAL
+%token SAMPLER
+%token TSAMP_ADDRESSU
+%token TSAMP_ADDRESSV
+%token TSAMP_ADDRESSW
+%token TSAMP_BORDERCOLOR
+%token TSAMP_MAGFILTER
+%token TSAMP_MINFILTER
+%token TSAMP_MIPFILTER
+%token TSAMP_MIPMAPLODBIAS
+%token TSAMP_MAXMIPLEVEL
+%token TSAMP_MAXANISOTROPY
+%token TSAMP_SRGBTEXTURE
+%token TSAMP_ELEMENTINDEX
+%token TSAMP_DMAPOFFSET
+%token TSAMP_ALPHAKILL_DEPRECATED
+%token TSAMP_COLORKEYOP_DEPRECATED
+%token TSAMP_COLORSIGN_DEPRECATED
+%token TSAMP_COLORKEYCOLOR_DEPRECATED
+%token TADDR_WRAP
+%token TADDR_MIRROR
+%token TADDR_CLAMP
+%token TADDR_BORDER
+%token TADDR_MIRRORONCE
+%token TADDR_CLAMPTOEDGE_DEPRECATED
+%token TEXF_NONE
+%token TEXF_POINT
+%token TEXF_LINEAR
+%token TEXF_ANISOTROPIC
+%token TEXF_PYRAMIDALQUAD
+%token TEXF_GAUSSIANQUAD
+%token TEXF_FLATCUBIC_DEPRECATED
+%token TEXF_GAUSSIANCUBIC_DEPRECATED
+%token TEXF_QUINCUNX_DEPRECATED
+%token TEXF_MAX_DEPRECATED
+%token TAK_DISABLE_DEPRECATED
+%token TAK_ENABLE_DEPRECATED
+%token TCKOP_DISABLE_DEPRECATED
+%token TCKOP_ALPHA_DEPRECATED
+%token TCKOP_RGBA_DEPRECATED
+%token TCKOP_KILL_DEPRECATED
+%token TEXTURE
+%token TEXTURE_SOURCE
+%token OBJECTS
+%token EFFECT_GENERALLIGHT
+%token EFFECT_POINTLIGHT
+%token EFFECT_DIRECTIONALLIGHT
+%token EFFECT_SPOTLIGHT
+%token EFFECT_SHADOWPOINTLIGHT
+%token EFFECT_SHADOWDIRECTIONALLIGHT
+%token EFFECT_SHADOWSPOTLIGHT
+%token EFFECT
+%token EFFECT_ENVIRONMENTMAP
+%token EFFECT_PROJECTEDSHADOWMAP
+%token EFFECT_PROJECTEDLIGHTMAP
+%token EFFECT_FOGMAP
+%token USEMAPVALUE
+%token CMOBJECT
+
+%type <pcValue> description opt_description string_or_quote opt_file_name
+%type <iValue> artist opt_multiplicity object_type opt_slot
+
+%destructor { NSFFreeText($$); } <pcValue>
+
+%%
+
+file
+    : shader
+    | file shader
+    ;
+
+shader
+    : NSFSHADER N_STRING L_ACCOLADE { NSFBeginShader($2); NSFFreeText($2); $2 = nullptr; }
+      opt_description { NSFSetShaderDescription($5); NSFFreeText($5); $5 = nullptr; }
+      shader_components R_ACCOLADE { NSFEndShader(); }
+    ;
+
+opt_description
+    : %empty { $$ = nullptr; }
+    | description { $$ = $1; }
+    ;
+
+description
+    : N_QUOTE { $$ = NSFCutDescription($1); }
+    | description N_QUOTE { $$ = NSFJoinDescription($1, $2); }
+    ;
+
+shader_components
+    : %empty
+    | shader_components shader_component
+    ;
+
+shader_component
+    : attribute_table
+    | global_attribute_table
+    | object_table
+    | user_data_block
+    ;
+
+string_or_quote
+    : N_STRING { $$ = $1; }
+    | N_QUOTE { $$ = $1; }
+    ;
+
+opt_file_name
+    : %empty { $$ = nullptr; }
+    | N_QUOTE { $$ = $1; }
+    | PATH { $$ = $1; }
+    ;
+
+float_list
+    : N_FLOAT { NSFPushFloat($1); }
+    | float_list COMMA N_FLOAT { NSFPushFloat($3); }
+    ;
+
+artist
+    : ARTIST { $$ = 1; }
+    | HIDDEN { $$ = 0; }
+    ;
+
+opt_multiplicity
+    : %empty { $$ = 0; }
+    | L_BRACKET N_INT R_BRACKET { $$ = $2; }
+    ;
+
+/* Attribute tables */
+
+attribute_table
+    : ATTRIBUTES L_ACCOLADE { NSFBeginAttributeTable(false); } attribute_list R_ACCOLADE { NSFEndAttributeTable(); }
+    ;
+
+global_attribute_table
+    : GLOBALATTRIBUTES L_ACCOLADE { NSFBeginAttributeTable(true); } attribute_list R_ACCOLADE { NSFEndAttributeTable(); }
+    ;
+
+attribute_list
+    : attribute
+    | attribute_list attribute
+    ;
+
+attribute
+    : ATTRIB_BOOL N_STRING artist N_BOOL { NSFAddBool($2, $3, $4); NSFFreeText($2); }
+    | ATTRIB_UINT { NSFClearLists(); } N_STRING artist N_INT opt_uint_range
+      { NSFAddUnsignedInt($3, $4, static_cast<uint32_t>($5)); NSFFreeText($3); }
+    | ATTRIB_FLOAT { NSFClearLists(); } N_STRING opt_multiplicity artist float_list opt_float_range
+      { NSFAddFloats(4, $3, $4, $5); NSFFreeText($3); }
+    | ATTRIB_POINT2 { NSFClearLists(); } N_STRING opt_multiplicity artist float_list opt_point2_range
+      { NSFAddFloats(5, $3, $4, $5); NSFFreeText($3); }
+    | ATTRIB_POINT3 { NSFClearLists(); } N_STRING opt_multiplicity artist float_list opt_point3_range
+      { NSFAddFloats(6, $3, $4, $5); NSFFreeText($3); }
+    | ATTRIB_POINT4 { NSFClearLists(); } N_STRING opt_multiplicity artist float_list opt_point4_range
+      { NSFAddFloats(7, $3, $4, $5); NSFFreeText($3); }
+    | ATTRIB_MATRIX3 { NSFClearLists(); } N_STRING opt_multiplicity artist float_list
+      { NSFAddFloats(8, $3, $4, $5); NSFFreeText($3); }
+    | ATTRIB_TRANSFORM { NSFClearLists(); } N_STRING opt_multiplicity artist float_list
+      { NSFAddFloats(9, $3, $4, $5); NSFFreeText($3); }
+    | ATTRIB_COLOR { NSFClearLists(); } N_STRING artist float_list opt_color_range
+      { NSFAddColor($3, $4); NSFFreeText($3); }
+    | ATTRIB_TEXTURE N_STRING artist opt_slot opt_file_name
+      { NSFAddTexture($2, $3, $4, $5); NSFFreeText($2); NSFFreeText($5); }
+    ;
+
+opt_slot
+    : %empty { $$ = -1; }
+    | N_INT { $$ = $1 < 0 ? 0 : $1; }
+    ;
+
+opt_uint_range
+    : %empty { NSFSetRangePresent(false); }
+    | L_BRACKET N_INT N_INT R_BRACKET { NSFPushRange(static_cast<float>($2), static_cast<float>($3)); }
+    | L_BRACKET N_FLOAT N_FLOAT R_BRACKET { NSFPushRange($2, $3); }
+    ;
+
+opt_float_range
+    : %empty { NSFSetRangePresent(false); }
+    | L_BRACKET N_FLOAT N_FLOAT R_BRACKET { NSFPushRange($2, $3); }
+    ;
+
+opt_point2_range
+    : %empty { NSFSetRangePresent(false); }
+    | L_BRACKET low2 high2 R_BRACKET { NSFSetRangePresent(true); }
+    ;
+
+opt_point3_range
+    : %empty { NSFSetRangePresent(false); }
+    | L_BRACKET low3 high3 R_BRACKET { NSFSetRangePresent(true); }
+    ;
+
+opt_point4_range
+    : %empty { NSFSetRangePresent(false); }
+    | L_BRACKET low4 high4 R_BRACKET { NSFSetRangePresent(true); }
+    ;
+
+opt_color_range
+    : %empty { NSFSetRangePresent(false); }
+    | L_BRACKET low3 high3 R_BRACKET { NSFSetRangePresent(true); }
+    | L_BRACKET low4 high4 R_BRACKET { NSFSetRangePresent(true); }
+    ;
+
+low2
+    : L_PARENTHESE N_FLOAT COMMA N_FLOAT R_PARENTHESE { NSFPushLow($2); NSFPushLow($4); }
+    ;
+high2
+    : L_PARENTHESE N_FLOAT COMMA N_FLOAT R_PARENTHESE { NSFPushHigh($2); NSFPushHigh($4); }
+    ;
+low3
+    : L_PARENTHESE N_FLOAT COMMA N_FLOAT COMMA N_FLOAT R_PARENTHESE { NSFPushLow($2); NSFPushLow($4); NSFPushLow($6); }
+    ;
+high3
+    : L_PARENTHESE N_FLOAT COMMA N_FLOAT COMMA N_FLOAT R_PARENTHESE { NSFPushHigh($2); NSFPushHigh($4); NSFPushHigh($6); }
+    ;
+low4
+    : L_PARENTHESE N_FLOAT COMMA N_FLOAT COMMA N_FLOAT COMMA N_FLOAT R_PARENTHESE
+      { NSFPushLow($2); NSFPushLow($4); NSFPushLow($6); NSFPushLow($8); }
+    ;
+high4
+    : L_PARENTHESE N_FLOAT COMMA N_FLOAT COMMA N_FLOAT COMMA N_FLOAT R_PARENTHESE
+      { NSFPushHigh($2); NSFPushHigh($4); NSFPushHigh($6); NSFPushHigh($8); }
+    ;
+
+/* Object table */
+
+object_table
+    : OBJECTS L_ACCOLADE { NSFBeginObjectTable(); } object_list R_ACCOLADE { NSFEndObjectTable(); }
+    ;
+
+object_list
+    : object
+    | object_list object
+    ;
+
+object
+    : object_type N_INT N_STRING { NSFAddObject($3, $1, $2); NSFFreeText($3); }
+    ;
+
+object_type
+    : EFFECT_GENERALLIGHT { $$ = 1; }
+    | EFFECT_POINTLIGHT { $$ = 2; }
+    | EFFECT_DIRECTIONALLIGHT { $$ = 3; }
+    | EFFECT_SPOTLIGHT { $$ = 4; }
+    | EFFECT_SHADOWPOINTLIGHT { $$ = 5; }
+    | EFFECT_SHADOWDIRECTIONALLIGHT { $$ = 6; }
+    | EFFECT_SHADOWSPOTLIGHT { $$ = 7; }
+    | EFFECT_ENVIRONMENTMAP { $$ = 8; }
+    | EFFECT_PROJECTEDSHADOWMAP { $$ = 9; }
+    | EFFECT_PROJECTEDLIGHTMAP { $$ = 10; }
+    | EFFECT_FOGMAP { $$ = 11; }
+    ;
+
+/* User data */
+
+user_data_block
+    : USERDEFINEDDATA N_STRING L_ACCOLADE { NSFBeginUserData($2); NSFFreeText($2); $2 = nullptr; }
+      user_data_entries R_ACCOLADE { NSFEndUserData(); }
+    ;
+
+user_data_entries
+    : user_data_entry
+    | user_data_entries user_data_entry
+    ;
+
+user_data_entry
+    : string_or_quote ASSIGN N_INT { NSFAddUserDataInt($1, $3); NSFFreeText($1); }
+    | string_or_quote ASSIGN N_BOOL { NSFAddUserDataBool($1, $3); NSFFreeText($1); }
+    | string_or_quote ASSIGN float_list { NSFAddUserDataFloats($1); NSFFreeText($1); }
+    | string_or_quote ASSIGN string_or_quote { NSFAddUserDataText($1, $3); NSFFreeText($1); NSFFreeText($3); }
+    ;
+
+%%
+
+void nsferror(const char* pcMessage)
+{
+    NSFReportParseError(pcMessage);
+}
+
+int NSFRunGrammar()
+{
+    return nsfparse();
+}
+
+void NSFDrainTokens()
+{
+    for (;;)
+    {
+        const int iToken = nsflex();
+        if (iToken <= 0)
+            break;
+        if (iToken == N_STRING || iToken == PATH || iToken == N_QUOTE)
+            NSFFreeText(nsflval.pcValue);
+    }
+}
+
+const char* NSFTokenName(int iSymbol)
+{
+    if (iSymbol < 0 || iSymbol >= YYNTOKENS)
+        return nullptr;
+    const char* pcName = yytname[iSymbol];
+    return pcName[0] == '"' ? (iSymbol == 0 ? "$end" : "$undefined") : pcName;
+}
+
+std::vector<NSFToken> NSFScanText(const char* pcText, size_t uiSize)
+{
+    NSFParseState& kState = NSFState();
+    kState.pcText = pcText;
+    kState.uiSize = pcText ? uiSize : 0;
+    kState.uiPosition = 0;
+    kState.iLine = 1;
+    NSFScannerReset();
+    std::vector<NSFToken> kTokens;
+    for (;;)
+    {
+        const int iCode = nsflex();
+        NSFToken kToken;
+        kToken.iSymbol = iCode <= 0 ? 0 : static_cast<int>(YYTRANSLATE(iCode));
+        kToken.iLine = kState.iLine;
+        if (iCode == N_INT || iCode == N_HEX || iCode == N_VERSION)
+            kToken.iValue = nsflval.iValue;
+        else if (iCode == N_FLOAT)
+            kToken.fValue = nsflval.fValue;
+        else if (iCode == N_BOOL)
+            kToken.iValue = nsflval.bValue;
+        else if (iCode == N_STRING || iCode == PATH || iCode == N_QUOTE)
+        {
+            kToken.kText = nsflval.pcValue;
+            NSFFreeText(nsflval.pcValue);
+        }
+        kTokens.push_back(kToken);
+        if (iCode <= 0)
+            break;
+    }
+    NSFScannerReset();
+    kState.pcText = nullptr;
+    kState.uiSize = 0;
+    return kTokens;
+}
