@@ -190,6 +190,27 @@ struct SUiCallRecord
 
 struct SImeCandidatePage;
 
+// The record of the item, skill or command being dragged between windows. Source kinds: 0
+// inventory, 1 equipment, 2 skill window, 3 quick slot, 4 merchant, 5 trade list, 6 looting,
+// 7 processing list, 8 mail being written, 9 received mail, 10 command menu, 11 command slot,
+// 12 processing window, 13 bank. Count action 4: the item-count window sells to the merchant.
+struct SDragInfo
+{
+    int32_t itemType = 0;
+    bool m_bDrag = false;
+    int32_t sourceKind = 0;
+    int32_t countAction = 0;
+    int32_t typeId = 0;
+    int32_t count = 0;
+    int32_t durability = 0;
+    int32_t maxDurability = 0;
+    int32_t slot = 0;
+    int32_t slot2 = 0;
+    int32_t extra1 = 0;
+    int32_t extra2 = 0;
+    bool enabled = false;
+};
+
 class UIManager
 {
 public:
@@ -386,6 +407,11 @@ public:
     int AlignBottom(int h, int margin) const;
     int AnchorBottomY(int y, bool keep) const;
     void GetMousePos(int* x, int* y) const;
+    // Keeps the record; with its drag flag set the drag runs: the drag icon opens at the
+    // pointer with the dragged object's picture, and the next left release drops it.
+    void StartDrag(const SDragInfo& info);
+    const SDragInfo& GetDragInfo() const { return m_dragInfo; }
+    bool IsDragging() const { return m_bDrag; }
     void CloseAllWindows();
     // Delivers the event to the open window of that id; nothing reaches a window that is not
     // open.
@@ -461,6 +487,7 @@ private:
     int32_t m_lastMouseX = -1;
     int32_t m_lastMouseY = -1;
     bool m_bDrag = false;
+    SDragInfo m_dragInfo;
     int32_t m_cursorState = 0;
     UIWindow* m_pCapture = nullptr;
     UIWindow* m_pComboOwner = nullptr;

@@ -311,6 +311,7 @@ void UIManager::RouteMouse(UIWindow* target, int x, int y, int wheel, int left, 
         {
             target->OnDrop();
             m_bDrag = false;
+            CloseWindow(UIID_DRAG_ICON);
         }
         else
             target->OnLButtonUp(cx, cy);
@@ -372,7 +373,10 @@ bool UIManager::Update(float elapsedSeconds, bool& outPressedOutside)
         if (right == kUIManagerPressed)
             m_rightPressedOutside = true;
         if (m_bDrag && left == kUIManagerReleased)
+        {
             m_bDrag = false;
+            CloseWindow(UIID_DRAG_ICON);
+        }
     }
     if (left == kUIManagerReleased)
         m_leftPressedOutside = false;
