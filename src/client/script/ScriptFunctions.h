@@ -1,12 +1,18 @@
 #pragma once
-// The game's script functions as Lua globals, and the built-in window ids as integer globals.
-// The library grows with the game windows; what the interface framework itself needs is here.
+// The interface's script functions as Lua globals (the rows of LuaGlueTable.cpp), then the
+// built-in window ids as integer globals.
+#include <cstdint>
+
 struct lua_State;
 
 // Registers the script functions and the "UIID_*" globals; the first handler run calls it.
 void RegisterScriptFunctions(lua_State* state);
 
-// "_ALERT": one line of a script error report: to the debug output and an assertion report.
-void ScriptAlert(const char* text);
-// "LogConsole": a line in the interface console; the text is never a format.
-void ScriptLogConsole(const char* text);
+namespace LuaGlue
+{
+// "SetEditorAttribute": the input attributes of the hidden edit window; then its limit becomes
+// the focused edit control's own maximum length.
+void SetEditorAttribute(bool noBlank, bool korean, bool numbersOnly, bool lettersDigitsOnly, bool english);
+// "TimeGetTime": the program clock in milliseconds.
+uint32_t TimeGetTime();
+} // namespace LuaGlue

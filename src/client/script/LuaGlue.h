@@ -1,0 +1,5 @@
+#pragma once
+// Every script function of the interface as a typed free function under its script name, one
+// header per window family. The functions are registered from the one table of
+// LuaGlueTable.cpp; LuaGlueUtil.h holds what the families share.
+#include "client/script/LuaGlueFrame.h"
