@@ -6,7 +6,8 @@
 #include "client/net/ClientPackets.h"
 #include "client/net/GameProxy.h"
 #include "client/net/NetworkMgr.h"
-#include "client/script/LuaGlueSupport.h"
+#include "client/script/LuaGlueItemSlots.h"
+#include "client/script/LuaGlueUtil.h"
 #include "client/tables/TableUtil.h"
 #include "client/ui/UIGameFrame.h"
 #include "client/ui/UIItem.h"
@@ -154,11 +155,9 @@ UIWindow* InventoryFocusIcon(UIItem* item)
 
 void InventoryRemoveFocus(UIItem* item)
 {
+    // Removing a child deletes it.
     while (UIWindow* focus = InventoryFocusIcon(item))
-    {
         item->RemoveChild(focus);
-        delete focus;
-    }
 }
 } // namespace
 
@@ -171,7 +170,7 @@ int32_t GetInventoryCategoryFilter()
 
 void SetInventoryItemInit(UILuaObject* frame)
 {
-    UIWindow* window = LuaGlueSupport::WindowOf(frame);
+    UIWindow* window = LuaGlueWindowOf(frame);
     CGameInfo* info = InventoryInfo();
     if (!window || !info)
         return;
@@ -180,11 +179,11 @@ void SetInventoryItemInit(UILuaObject* frame)
     const int32_t slots = InventorySlotCount(info);
     if (slots == 0)
         return;
-    auto* pMiddle = LuaGlueSupport::Find<UIWallpaper>(window, "UIWallpaper", "UIInven_WP_Middle");
+    auto* pMiddle = LuaGlueFindControl<UIWallpaper>(window, "UIWallpaper", "UIInven_WP_Middle");
     KASSERT(pMiddle);
-    auto* pEnd = LuaGlueSupport::Find<UIWallpaper>(window, "UIWallpaper", "UIInven_WP_End");
+    auto* pEnd = LuaGlueFindControl<UIWallpaper>(window, "UIWallpaper", "UIInven_WP_End");
     KASSERT(pEnd);
-    auto* pTabAll = LuaGlueSupport::Find<UIRadioButton>(window, "UIRadioButton", "Tab_All");
+    auto* pTabAll = LuaGlueFindControl<UIRadioButton>(window, "UIRadioButton", "Tab_All");
     KASSERT(pTabAll);
     if (!pMiddle || !pEnd || !pTabAll)
         return;
@@ -195,11 +194,11 @@ void SetInventoryItemInit(UILuaObject* frame)
     window->SetRect(window->GetX(), window->GetY(), kInventoryWidth, 127 + rows * kInventoryRowHeight);
     pTabAll->SetCheck(true);
     s_inventoryFilter = -1;
-    if (auto* list = LuaGlueSupport::Find<UIItemListBox>(window, "UIItemListBox", "All"))
+    if (auto* list = LuaGlueFindControl<UIItemListBox>(window, "UIItemListBox", "All"))
         list->SetItemCount(slots - 1, "");
     for (int32_t s = 1; s <= slots; ++s)
     {
-        UIItem* item = LuaGlueSupport::FindSlotItem(window, s);
+        UIItem* item = LuaGlueSlotItem(window, s);
         if (!item)
             continue;
         const SItemData* record = info->GetInventoryItem(s);
@@ -207,13 +206,13 @@ void SetInventoryItemInit(UILuaObject* frame)
         item->SetItem(record ? record : &empty);
         item->SetEnable(record ? record->usable != 0 : true);
     }
-    LuaGlueSupport::ShowMoney(window, info->GetMoney(), "pe", "rn");
+    LuaGlueShowMoney(window, info->GetMoney(), "pe", "rn");
     uiInventory_UpdateUseItem(frame);
 }
 
 void SetInventoryItem(UILuaObject* frame)
 {
-    UIWindow* window = LuaGlueSupport::WindowOf(frame);
+    UIWindow* window = LuaGlueWindowOf(frame);
     CGameInfo* info = InventoryInfo();
     if (!window || !info)
         return;
@@ -221,7 +220,7 @@ void SetInventoryItem(UILuaObject* frame)
     if (record.serial != 0)
     {
         PrintConsole("%s", KTEXT("아이템업데이트"));
-        if (UIItem* item = LuaGlueSupport::FindSlotItem(window, record.serial))
+        if (UIItem* item = LuaGlueSlotItem(window, record.serial))
         {
             item->SetItem(&record);
             bool decided = true;
@@ -231,15 +230,15 @@ void SetInventoryItem(UILuaObject* frame)
         }
     }
     else
-        LuaGlueSupport::ShowMoney(window, info->GetMoney(), "pe", "rn");
+        LuaGlueShowMoney(window, info->GetMoney(), "pe", "rn");
     window->DoRefresh();
 }
 
 void uiInventory_ItemSort(UILuaObject* frame, int32_t category)
 {
     s_inventoryFilter = category;
-    UIWindow* window = LuaGlueSupport::WindowOf(frame);
-    auto* pItemListBox = LuaGlueSupport::Find<UIItemListBox>(window, "UIItemListBox", "All");
+    UIWindow* window = LuaGlueWindowOf(frame);
+    auto* pItemListBox = LuaGlueFindControl<UIItemListBox>(window, "UIItemListBox", "All");
     KASSERT(pItemListBox);
     CGameInfo* info = InventoryInfo();
     if (!pItemListBox || !info)
@@ -247,7 +246,7 @@ void uiInventory_ItemSort(UILuaObject* frame, int32_t category)
     const int32_t slots = InventorySlotCount(info);
     for (int32_t s = 1; s <= slots; ++s)
     {
-        UIItem* item = LuaGlueSupport::FindSlotItem(window, s);
+        UIItem* item = LuaGlueSlotItem(window, s);
         if (!item)
             continue;
         const SItemData* record = info->GetInventoryItem(s);
@@ -266,7 +265,7 @@ void uiInventory_ItemSort(UILuaObject* frame, int32_t category)
 
 void ItemDragStart(UILuaObject* item)
 {
-    auto* control = LuaGlueSupport::ObjectAs<UIItem>(item, "UIItem");
+    auto* control = LuaGlueObjectAs<UIItem>(item, "ItemDragStart", "UIItem");
     CGameInfo* info = InventoryInfo();
     UIManager* ui = InventoryUi();
     if (!control || !info || !ui)
@@ -290,7 +289,7 @@ void ItemDragStart(UILuaObject* item)
 
 void ItemDrop(UILuaObject* item)
 {
-    auto* control = dynamic_cast<UIItem*>(LuaGlueSupport::WindowOf(item));
+    auto* control = dynamic_cast<UIItem*>(LuaGlueWindowOf(item));
     CGameInfo* info = InventoryInfo();
     UIManager* ui = InventoryUi();
     if (!control)
@@ -336,7 +335,7 @@ void ItemDrop(UILuaObject* item)
 void uiInventory_ItemClick(UILuaObject* item)
 {
     PrintConsole("ItemClick");
-    auto* control = LuaGlueSupport::ObjectAs<UIItem>(item, "UIItem");
+    auto* control = LuaGlueObjectAs<UIItem>(item, "uiInventory_ItemClick", "UIItem");
     CGameInfo* info = InventoryInfo();
     if (!control || !info)
         return;
@@ -355,15 +354,14 @@ void uiInventory_ItemClick(UILuaObject* item)
 
 void ItemInfoSelect(UILuaObject* item)
 {
-    auto* pItem = LuaGlueSupport::ObjectAs<UIItem>(item, "UIItem");
-    KASSERT(pItem);
+    auto* pItem = LuaGlueObjectAs<UIItem>(item, "ItemInfoSelect", "UIItem");
     if (pItem)
         InventoryRepair(*pItem->GetItemData());
 }
 
 void CheckStuffItem(UILuaObject* frame)
 {
-    UIWindow* window = LuaGlueSupport::WindowOf(frame);
+    UIWindow* window = LuaGlueWindowOf(frame);
     CGameInfo* info = InventoryInfo();
     if (!window || !info)
         return;
@@ -373,7 +371,7 @@ void CheckStuffItem(UILuaObject* frame)
     const int32_t accepted = known ? info->GetStuffType(skillId) : 0;
     for (const auto& entry : info->GetInventory())
     {
-        UIItem* item = LuaGlueSupport::FindSlotItem(window, entry.first);
+        UIItem* item = LuaGlueSlotItem(window, entry.first);
         if (!item)
             continue;
         item->SetEnable(false);
@@ -385,7 +383,7 @@ void CheckStuffItem(UILuaObject* frame)
 
 void ResetInventoryEnable(UILuaObject* frame)
 {
-    auto* pTabAll = LuaGlueSupport::Find<UIRadioButton>(LuaGlueSupport::WindowOf(frame), "UIRadioButton", "Tab_All");
+    auto* pTabAll = LuaGlueFindControl<UIRadioButton>(LuaGlueWindowOf(frame), "UIRadioButton", "Tab_All");
     KASSERT(pTabAll);
     if (!pTabAll)
         return;
@@ -395,13 +393,13 @@ void ResetInventoryEnable(UILuaObject* frame)
 
 void uiInventory_UpdateUseItem(UILuaObject* frame)
 {
-    UIWindow* window = LuaGlueSupport::WindowOf(frame);
+    UIWindow* window = LuaGlueWindowOf(frame);
     CGameInfo* info = InventoryInfo();
     CGameWorld* world = CGameWorld::Get();
     if (!window || !info || !world)
         return;
     for (const auto& entry : info->GetInventory())
-        if (UIItem* item = LuaGlueSupport::FindSlotItem(window, entry.first))
+        if (UIItem* item = LuaGlueSlotItem(window, entry.first))
             item->SetEnable(world->CanPlayerUseItem(entry.second.typeId));
 }
 
@@ -410,15 +408,14 @@ void DeleteItem(UILuaObject* frame)
     CGameInfo* info = InventoryInfo();
     if (!info)
         return;
-    if (UIItem* item =
-            LuaGlueSupport::FindSlotItem(LuaGlueSupport::WindowOf(frame), info->GetLastInventoryItem().serial))
+    if (UIItem* item = LuaGlueSlotItem(LuaGlueWindowOf(frame), info->GetLastInventoryItem().serial))
         item->ResetItem();
 }
 
 void ItemRClick(UILuaObject* item, UILuaObject* frame)
 {
     PrintConsole("ItemRClick");
-    auto* control = dynamic_cast<UIItem*>(LuaGlueSupport::WindowOf(item));
+    auto* control = dynamic_cast<UIItem*>(LuaGlueWindowOf(item));
     CGameInfo* info = InventoryInfo();
     UIManager* ui = InventoryUi();
     if (!control || !info || !ui)
@@ -455,7 +452,7 @@ void ItemRClick(UILuaObject* item, UILuaObject* frame)
 
 void uiInventory_UpdateCoolTime(UILuaObject* frame)
 {
-    UIWindow* window = LuaGlueSupport::WindowOf(frame);
+    UIWindow* window = LuaGlueWindowOf(frame);
     CGameInfo* info = InventoryInfo();
     if (!window || !info)
         return;
@@ -465,7 +462,7 @@ void uiInventory_UpdateCoolTime(UILuaObject* frame)
             const SItemInfo* table = info->FindItemInfo(entry.second.typeId);
             if (!table || table->skillId != cool.first)
                 continue;
-            if (UIItem* item = LuaGlueSupport::FindSlotItem(window, entry.first))
+            if (UIItem* item = LuaGlueSlotItem(window, entry.first))
                 item->SetCoolTime(static_cast<float>(cool.second.percent));
         }
 }
@@ -475,7 +472,7 @@ void uiInventory_StartSlotUserItem(UILuaObject* frame)
     CGameInfo* info = InventoryInfo();
     if (!info)
         return;
-    UIItem* pItem = LuaGlueSupport::FindSlotItem(LuaGlueSupport::WindowOf(frame), info->GetUsingSlotItem());
+    UIItem* pItem = LuaGlueSlotItem(LuaGlueWindowOf(frame), info->GetUsingSlotItem());
     KASSERT(pItem);
     if (!pItem)
         return;
@@ -496,7 +493,7 @@ void uiInventory_CloseSlotUserItem(UILuaObject* frame)
     CGameInfo* info = InventoryInfo();
     if (!info)
         return;
-    if (UIItem* item = LuaGlueSupport::FindSlotItem(LuaGlueSupport::WindowOf(frame), info->GetUsingSlotItem()))
+    if (UIItem* item = LuaGlueSlotItem(LuaGlueWindowOf(frame), info->GetUsingSlotItem()))
         InventoryRemoveFocus(item);
     info->SetUsingSlotItem(-1, 0);
 }

@@ -6,7 +6,8 @@
 #include "client/net/NetworkMgr.h"
 #include "client/tables/PcShape.h"
 #include "client/objects/Character.h"
-#include "client/script/LuaGlueSupport.h"
+#include "client/script/LuaGlueItemSlots.h"
+#include "client/script/LuaGlueUtil.h"
 #include "client/tables/UiLocationInfo.h"
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIRenderedTexturesView.h"
@@ -61,6 +62,26 @@ void StatusSetLevelText(UIStaticText* text, int32_t level)
     text->SetText(buffer);
 }
 } // namespace
+
+void LuaGlueShowPlayer(UIRenderedTexturesView* view, int32_t cameraType)
+{
+    CGameInfo* info = StatusInfo();
+    if (!view || !info)
+        return;
+    const SPcShape* shape = info->GetPlayerAppearance();
+    // The appearance comes from the server: the camera table asserts on a pair it lacks.
+    const bool known = shape->tribe >= 0 && shape->tribe < SPcShape::TRIBE_SIZE && shape->gender >= 0 &&
+                       shape->gender < SPcShape::GENDER_SIZE;
+    const SRenderTargetCamera* camera =
+        known ? info->GetRenderTargetCamera(shape->tribe * 2 + shape->gender, cameraType) : nullptr;
+    if (camera)
+        view->SetCamera(NiPoint3(camera->lookAt[0], camera->lookAt[1], camera->lookAt[2]), camera->longitude,
+                        camera->latitude, camera->radius, camera->resolution[0], camera->resolution[1], camera->fov,
+                        camera->orthogonal != 0);
+    // The world keeps no separate preview copy of the player: the view shows the player.
+    if (CGameWorld* world = CGameWorld::Get())
+        view->SetRenderObject(world->GetPlayer());
+}
 
 namespace LuaGlue
 {
@@ -234,7 +255,7 @@ int32_t GetMaxGage()
 
 void SaveXmlFrameLocation(UILuaObject* frame, int32_t uiid)
 {
-    UIWindow* window = LuaGlueSupport::WindowOf(frame);
+    UIWindow* window = LuaGlueWindowOf(frame);
     if (!window)
         return;
     CUiLocationInfo::Set(uiid, window->GetX(), window->GetY());
@@ -242,7 +263,7 @@ void SaveXmlFrameLocation(UILuaObject* frame, int32_t uiid)
 
 void LoadXmlFrameLocation(UILuaObject* frame, int32_t uiid)
 {
-    UIWindow* window = LuaGlueSupport::WindowOf(frame);
+    UIWindow* window = LuaGlueWindowOf(frame);
     if (!window || !UIManager::IsCreated())
         return;
     int32_t x = 0;
@@ -284,45 +305,26 @@ void SendNeedRepairAllCostPacket()
 
 void PlayerEquipChanged(UILuaObject* frame)
 {
-    auto* view = LuaGlueSupport::Find<UIRenderedTexturesView>(LuaGlueSupport::WindowOf(frame), "UIRenderedTexturesView",
-                                                              "playerView");
+    auto* view =
+        LuaGlueFindControl<UIRenderedTexturesView>(LuaGlueWindowOf(frame), "UIRenderedTexturesView", "playerView");
     if (view)
         view->PreDraw();
 }
 
 void PlayerStatusView(UILuaObject* frame)
 {
-    UIWindow* window = LuaGlueSupport::WindowOf(frame);
-    auto* view = LuaGlueSupport::Find<UIRenderedTexturesView>(window, "UIRenderedTexturesView", "playerView");
-    CGameInfo* info = StatusInfo();
-    if (view && info)
-    {
-        const SPcShape* shape = info->GetPlayerAppearance();
-        // The appearance comes from the server: the camera table asserts on a pair it lacks.
-        const bool known = shape->tribe >= 0 && shape->tribe < SPcShape::TRIBE_SIZE && shape->gender >= 0 &&
-                           shape->gender < SPcShape::GENDER_SIZE;
-        const SRenderTargetCamera* camera =
-            known ? info->GetRenderTargetCamera(shape->tribe * 2 + shape->gender, 1) : nullptr;
-        if (camera)
-            view->SetCamera(NiPoint3(camera->lookAt[0], camera->lookAt[1], camera->lookAt[2]), camera->longitude,
-                            camera->latitude, camera->radius, camera->resolution[0], camera->resolution[1], camera->fov,
-                            camera->orthogonal != 0);
-        // The world keeps no separate preview copy of the player: the view shows the player.
-        if (CGameWorld* world = CGameWorld::Get())
-            view->SetRenderObject(world->GetPlayer());
-    }
+    UIWindow* window = LuaGlueWindowOf(frame);
+    auto* view = LuaGlueFindControl<UIRenderedTexturesView>(window, "UIRenderedTexturesView", "playerView");
+    LuaGlueShowPlayer(view, 1);
     StremaCheck(frame);
     JobButtonEnable(frame);
 }
 
 void ChangeGage(UILuaObject* gauge, UILuaObject* icon, UILuaObject* text)
 {
-    auto* pGage = LuaGlueSupport::ObjectAs<UIGage>(gauge, "UIGage");
-    KASSERT(pGage);
-    auto* pIcon = LuaGlueSupport::ObjectAs<UIIcon>(icon, "UIIcon");
-    KASSERT(pIcon);
-    auto* pText = LuaGlueSupport::ObjectAs<UIStaticText>(text, "UIStaticText");
-    KASSERT(pText);
+    auto* pGage = LuaGlueObjectAs<UIGage>(gauge, "ChangeGage", "UIGage");
+    auto* pIcon = LuaGlueObjectAs<UIIcon>(icon, "ChangeGage", "UIIcon");
+    auto* pText = LuaGlueObjectAs<UIStaticText>(text, "ChangeGage", "UIStaticText");
     CGameInfo* info = StatusInfo();
     if (!pGage || !pIcon || !pText || !info)
         return;
@@ -342,8 +344,7 @@ void ChangeGage(UILuaObject* gauge, UILuaObject* icon, UILuaObject* text)
 
 void JobButtonEnable(UILuaObject* frame)
 {
-    auto* pJobButton =
-        LuaGlueSupport::Find<UIImageButton>(LuaGlueSupport::WindowOf(frame), "UIImageButton", "jobChange");
+    auto* pJobButton = LuaGlueFindControl<UIImageButton>(LuaGlueWindowOf(frame), "UIImageButton", "jobChange");
     KASSERT(pJobButton);
     CGameInfo* info = StatusInfo();
     if (!pJobButton || !info)
@@ -383,8 +384,7 @@ void JobChangeButtonClick()
 
 void StremaCheck(UILuaObject* frame)
 {
-    auto* pUIIcon =
-        LuaGlueSupport::Find<UIImageButton>(LuaGlueSupport::WindowOf(frame), "UIImageButton", "StreamGaugeOn");
+    auto* pUIIcon = LuaGlueFindControl<UIImageButton>(LuaGlueWindowOf(frame), "UIImageButton", "StreamGaugeOn");
     KASSERT(pUIIcon);
     CGameInfo* info = StatusInfo();
     if (!pUIIcon || !info)
@@ -398,8 +398,7 @@ void StremaCheck(UILuaObject* frame)
 
 void StremaOff(UILuaObject* frame)
 {
-    auto* pUIIcon =
-        LuaGlueSupport::Find<UIImageButton>(LuaGlueSupport::WindowOf(frame), "UIImageButton", "StreamGaugeOn");
+    auto* pUIIcon = LuaGlueFindControl<UIImageButton>(LuaGlueWindowOf(frame), "UIImageButton", "StreamGaugeOn");
     KASSERT(pUIIcon);
     if (pUIIcon)
         pUIIcon->SetShow(false);
@@ -412,7 +411,7 @@ void SelectPlayer()
 
 void CheckBrokenItem(UILuaObject* frame)
 {
-    auto* pBrokenItem = LuaGlueSupport::Find<UIIcon>(LuaGlueSupport::WindowOf(frame), "UIIcon", "brokenItem");
+    auto* pBrokenItem = LuaGlueFindControl<UIIcon>(LuaGlueWindowOf(frame), "UIIcon", "brokenItem");
     KASSERT(pBrokenItem);
     CGameInfo* info = StatusInfo();
     if (pBrokenItem && info)
@@ -421,8 +420,7 @@ void CheckBrokenItem(UILuaObject* frame)
 
 void pcInfo_max_SetPlayerJobLevel(UILuaObject* text)
 {
-    auto* pText = LuaGlueSupport::ObjectAs<UIStaticText>(text, "UIStaticText");
-    KASSERT(pText);
+    auto* pText = LuaGlueObjectAs<UIStaticText>(text, "pcInfo_max_SetPlayerJobLevel", "UIStaticText");
     CGameInfo* info = StatusInfo();
     if (!pText || !info)
         return;

@@ -5,6 +5,11 @@
 #include <cstdint>
 
 class UILuaObject;
+class UIRenderedTexturesView;
+
+// Gives the view the render-target camera of the player's tribe and gender (of that camera
+// type) and the player to draw.
+void LuaGlueShowPlayer(UIRenderedTexturesView* view, int32_t cameraType);
 
 namespace LuaGlue
 {
