@@ -109,6 +109,123 @@ SCRIPTS = {
 }
 
 
+# ---- Player windows: status, inventory, equipment (their script functions in src/client/script) ----
+def player_obj(cls, name, x, y, w, h, inner="", scripts=""):
+    handlers = f"<Scripts>{scripts}</Scripts>" if scripts else ""
+    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
+            f'{handlers}{inner}</Object>\n')
+
+
+def player_text(name, x, y, w, text="", cls="UIStaticText"):
+    return player_obj(cls, name, x, y, w, 14,
+                      f'<UIStaticText text="{text}" aligntype="0" textoffset="2 0">{FONT}</UIStaticText>')
+
+
+def player_item(name, x, y, drag, drop, click="", rclick=""):
+    scripts = f"<OnDragStart>{drag}</OnDragStart><OnDrop>{drop}</OnDrop>"
+    if click:
+        scripts += f"<OnClick>{click}</OnClick>"
+    if rclick:
+        scripts += f"<OnRClick>{rclick}</OnRClick>"
+    return player_obj("UIItem", name, x, y, 32, 32, "<UIItem />", scripts)
+
+
+def player_status_layout():
+    body = (player_obj("UIImageButton", "jobChange", 10, 30, 24, 24, "", "<OnClick>JobChangeButtonClick()</OnClick>")
+            + player_obj("UIImageButton", "StreamGaugeOn", 40, 30, 24, 24, "", "<OnClick>UseStreamGaugeClick()</OnClick>")
+            + player_obj("UIIcon", "brokenItem", 70, 30, 24, 24, "<UIIcon />")
+            + player_obj("UIGage", "jobGage", 10, 60, 200, 10, "<UIGage />")
+            + player_obj("UIIcon", "jobIcon", 10, 74, 24, 24, "<UIIcon />")
+            + player_text("jobLevel", 40, 78, 60, "Lv.1")
+            + player_obj("UIRenderedTexturesView", "playerView", 120, 74, 64, 64, "")
+            + button("close", 216, 4, 20, 20, "X", "SaveXmlFrameLocation(Frame, UIID_STATE); Frame:DeleteMe()"))
+    return frame("playerStatus", 10, 10, 240, 150, body, script="status.lua",
+                 handlers="<OnInit>StatusInit()</OnInit><OnEventCheckBrokenItem>CheckBrokenItem(Frame)"
+                          "</OnEventCheckBrokenItem>")
+
+
+def inventory_layout():
+    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35,
+                       '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54,
+                         '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIRadioButton", "Tab_All", 10, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiInventory_ItemSort(Frame, -1)</OnClick>")
+            + player_obj("UIRadioButton", "Tab_Use", 40, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiInventory_ItemSort(Frame, 2)</OnClick>")
+            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0"))
+    for slot in range(48):
+        body += player_item(str(slot), 8 + (slot % 8) * 40, 76 + (slot // 8) * 35, "ItemDragStart(Self)",
+                            "ItemDrop(Self)", "uiInventory_ItemClick(Self)", "ItemRClick(Self, Frame)")
+    return frame("inventory", 600, 100, 336, 162, body, script="inventory.lua",
+                 handlers="<OnInit>SetInventoryItemInit(Frame)</OnInit>"
+                          "<OnEventInvalidate>SetInventoryItem(Frame)</OnEventInvalidate>"
+                          "<OnEventUpdateCoolTime>uiInventory_UpdateCoolTime(Frame)</OnEventUpdateCoolTime>"
+                          "<OnEventStartSlotUserItem>uiInventory_StartSlotUserItem(Frame)</OnEventStartSlotUserItem>"
+                          "<OnEventCloseSlotUserItem>uiInventory_CloseSlotUserItem(Frame)</OnEventCloseSlotUserItem>")
+
+
+EQUIP_STAT_LINES = ["strtext", "inttext", "dextext", "agitext", "vittext", "spitext", "hitSpeedRatio", "meleeAtk",
+                    "spellAtk", "meleeDefense", "spellDefense", "meleeHitRate", "dodge", "parry", "block",
+                    "criticalRate", "velocities", "ideatext", "sencetext", "crafttext", "collectSucessRate",
+                    "collectionIncreaseRate", "makeTimeDecreaseAmount"]
+
+
+def equipment_layout():
+    body = (player_obj("UIRenderedTexturesView", "playerView", 100, 40, 120, 160, "")
+            + player_obj("UIRadioButton", "combatequipButton", 10, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>SetEquipTabMode(1); uiEquip_CheckJobEquip(Frame, 1)</OnClick>")
+            + player_obj("UIRadioButton", "lifeequipButton", 40, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>SetEquipTabMode(0); uiEquip_CheckJobEquip(Frame, 0)</OnClick>")
+            + player_obj("UIRadioButton", "titleequipButton", 70, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiEquip_CheckJobEquip(Frame, 2)</OnClick>")
+            + player_obj("UIWallpaper", "Combat_Equip", 0, 210, 320, 80, '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIWallpaper", "Life_Equip", 0, 210, 320, 80, '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIWallpaper", "Title_Equip", 0, 210, 320, 80, '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIContainer", "equipView", 0, 40, 100, 160, "<UIContainer />")
+            + player_text("combatLevel", 230, 40, 40) + player_text("lifeLevel", 230, 56, 40)
+            + player_text("combatJob", 270, 40, 60) + player_text("lifeJob", 270, 56, 60)
+            + player_text("statuslife", 230, 72, 40)
+            + player_obj("UIImageButton", "lifeconfcomb", 280, 72, 40, 16, "",
+                         "<OnClick>uiEquip_SendLifeStatusPoint()</OnClick>"))
+    for position in range(1, 15):
+        body += player_item(f"equip{position}", 8 + ((position - 1) % 7) * 44, 212 + ((position - 1) // 7) * 36,
+                            "EquipDragStart(Self, Frame)", "EquipDrop(Self)", "RepairEquipItem(Self)")
+        body += player_item(f"equipLife{position}", 8 + ((position - 1) % 7) * 44, 212 + ((position - 1) // 7) * 36,
+                            "EquipDragStart(Self, Frame)", "EquipDrop(Self)", "RepairEquipItem(Self)")
+    for i, name in enumerate(EQUIP_STAT_LINES):
+        body += player_obj("UIStaticTextToolTip", name, 230 + (i // 12) * 90, 90 + (i % 12) * 14, 80, 14,
+                           f'<UIStaticText text="" aligntype="0" textoffset="2 0">{FONT}</UIStaticText>')
+    return frame("equipment", 200, 100, 420, 300, body, script="equipment.lua",
+                 handlers="<OnInit>EquipInit()</OnInit><OnEventInvalidate>EquipInvalidate(Frame)</OnEventInvalidate>"
+                          "<OnEventChangedStatus>uiEquip_ChangedStatus(Frame)</OnEventChangedStatus>")
+
+
+SPECIAL.update({
+    "playerStatus.xml": player_status_layout(),
+    "UIInventory.xml": inventory_layout(),
+    "UIEquipment.xml": equipment_layout(),
+})
+
+SCRIPTS.update({
+    "status.lua": ("-- The player status window: gauge, level, buttons and its place on the screen.\n"
+                   "function StatusInit()\n"
+                   "  LoadXmlFrameLocation(Frame, UIID_STATE)\n"
+                   "  PlayerStatusView(Frame)\n"
+                   "  CheckBrokenItem(Frame)\n"
+                   "  LogConsole('hp ' .. GetPlayerHp() .. '/' .. GetPlayerMaxHp() .. ' gauge ' .. GetGage() .. '/'"
+                   " .. GetMaxGage())\n"
+                   "end\n"),
+    "inventory.lua": "-- The inventory window's handlers call the inventory script functions directly.\n",
+    "equipment.lua": ("-- The equipment window: the combat page first, statistics and both sets.\n"
+                      "function EquipInit()\n"
+                      "  uiEquip_CheckJobEquip(Frame, GetEquipTabMode())\n"
+                      "  uiEquip_CharacterStatusView(Frame)\n"
+                      "  EquipListView(Frame)\n"
+                      "end\n"),
+})
+
+
 # ---- Buttons, texts, check boxes, scroll bars, lists, combo boxes, menus and tabs ----
 # Their pictures are drawn with ImageMagick into data/ui/controls; the layouts below use them.
 CONTROL_IMAGES = {
