@@ -1,5 +1,6 @@
 #include "client/script/ScriptFunctions.h"
 
+#include "client/game/GameInfo.h"
 #include "client/script/LuaGlueTable.h"
 #include "client/ui/core/LuaFunctionBinding.h"
 #include "client/ui/core/UIIDTable.h"
@@ -7,8 +8,11 @@
 
 namespace LuaGlue
 {
+// The server's clock (the program clock before the server has told its time), in milliseconds.
 uint32_t TimeGetTime()
 {
+    if (CGameInfo::Exists())
+        return static_cast<uint32_t>(CGameInfo::Get()->GetServerTime());
     return static_cast<uint32_t>(timeGetTime());
 }
 } // namespace LuaGlue

@@ -10,6 +10,6 @@ void RegisterScriptFunctions(lua_State* state);
 
 namespace LuaGlue
 {
-// "TimeGetTime": the program clock in milliseconds.
+// "TimeGetTime": the server clock in milliseconds.
 uint32_t TimeGetTime();
 } // namespace LuaGlue
