@@ -5,6 +5,7 @@
 #include "client/script/LuaGlueFrame.h"
 #include "client/script/LuaGlueEquip.h"
 #include "client/script/LuaGlueInventory.h"
+#include "client/script/LuaGlueSkill.h"
 #include "client/script/LuaGlueSkillSlot.h"
 #include "client/script/LuaGlueStatus.h"
 #include "client/script/LuaGlueWindows.h"
