@@ -226,6 +226,79 @@ SCRIPTS.update({
 })
 
 
+def skill_slot_layout():
+    body = (player_text("numSlot_page", 4, 4, 20, "0") + player_text("miniMap_text", 420, 4, 120)
+            + player_obj("UIGage", "CharacterEXP", 4, 60, 280, 6, "<UIGage />")
+            + player_obj("UIGage", "JobEXP", 300, 60, 280, 6, "<UIGage />")
+            + player_obj("UIImageButton", "up", 24, 4, 16, 16, "", "<OnClick>uiSkillSlot_ClickedSlotUp(Frame)</OnClick>")
+            + player_obj("UIImageButton", "down", 24, 22, 16, 16, "",
+                         "<OnClick>uiSkillSlot_ClickedSlotDown(Frame)</OnClick>")
+            + player_obj("UIWallpaper", "Alt_number", 44, -36, 20, 14, '<UIWallpaper wallpaperfilename="panel.tga" />')
+            + player_obj("UIWallpaper", "Alt_Img", 4, -36, 36, 14, '<UIWallpaper wallpaperfilename="panel.tga" />')
+            + player_obj("UIWallpaper", "Shift_Img", 4, -72, 36, 14, '<UIWallpaper wallpaperfilename="panel.tga" />')
+            + player_obj("UIAniButton", "Email", 560, 4, 24, 24, "")
+            + player_obj("UIIcon", "TimeIcon", 590, 4, 24, 24, "<UIIcon />"))
+    for row, y, kind in (("num", 20, "GetSlotTab()"), ("text", -36, "4"), ("ctrl", -72, "5")):
+        for s in range(12):
+            body += player_obj("UIItem", f"{row}{s}", 44 + s * 36, y, 32, 32, "<UIItem />",
+                               f"<OnDragStart>SlotDragStart(Self, {s}, {kind})</OnDragStart>"
+                               f"<OnDrop>SlotDrop(Self, Frame, {s}, {kind})</OnDrop>"
+                               f"<OnDoubleClick>SlotDoubleClick(Frame, {s}, {kind})</OnDoubleClick>"
+                               "<OnRClick>uiSkillSlot_RClickQuickSlot(Self)</OnRClick>")
+    for i in range(6):
+        body += player_obj("UIImageButton", f"CommandSlot{i}", 480 + i * 26, 34, 24, 24, "",
+                           f"<OnClick>uiSkillSlot_ClickedCommandmenu({i})</OnClick>"
+                           f"<OnDragStart>uiSkillSlot_CommandDragStart({i})</OnDragStart>"
+                           f"<OnDrop>uiSkillSlot_CommandDrop(Frame, {i})</OnDrop>")
+    return frame("skillslot", 200, 700, 640, 68, body, script="skillslot.lua",
+                 handlers="<OnInit>SkillSlotInit()</OnInit>"
+                          "<OnEventInvalidate>UpdateSlotItem(Frame)</OnEventInvalidate>"
+                          "<OnEventUpdateCoolTime>UpdateCoolTime(Frame)</OnEventUpdateCoolTime>")
+
+
+def skill_window_layout():
+    body = (player_obj("UIRadioButton", "LifeBtn", 10, 30, 16, 16, "<UIRadioButton />",
+                       "<OnClick>uiSkill_SkillTypeRadioButtonCheck(Frame, 0)</OnClick>")
+            + player_obj("UIRadioButton", "CombatBtn", 40, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiSkill_SkillTypeRadioButtonCheck(Frame, 1)</OnClick>")
+            + player_obj("UIRadioButton", "TrainingBtn", 70, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiSkill_SkillTypeRadioButtonCheck(Frame, 3)</OnClick>")
+            + player_text("combatAllPage", 100, 470, 60, "1 / 1")
+            + player_obj("UIImageButton", "prev", 70, 468, 20, 16, "", "<OnClick>uiSkill_PreviousPage(Frame)</OnClick>")
+            + player_obj("UIImageButton", "next", 170, 468, 20, 16, "", "<OnClick>uiSkill_NextPage(Frame)</OnClick>"))
+    for r in range(12):
+        y = 52 + r * 34
+        body += (player_obj("UIWallpaper", f"Skill_Icon_list{r}", 6, y, 228, 32,
+                            '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+                 + player_obj("UIItem", f"Skill{r}", 8, y, 32, 32, "<UIItem />",
+                              f"<OnDragStart>SkillDragStart(Self)</OnDragStart>"
+                              f"<OnDoubleClick>SkillDoubleClick(Frame, Self, {r})</OnDoubleClick>")
+                 + player_text(f"Level{r}", 44, y + 2, 30)
+                 + player_text(f"Name{r}", 80, y + 2, 140, cls="UIStaticTextOptional")
+                 + player_obj("UIRadioButton", f"Selection{r}", 216, y + 8, 14, 14, "<UIRadioButton />"))
+    return frame("skill", 300, 120, 240, 490, body, script="skill.lua",
+                 handlers="<OnInit>uiSkill_Init(Frame)</OnInit>"
+                          "<OnEventInvalidate>uiSkill_UpdateSkillItem(Frame)</OnEventInvalidate>"
+                          "<OnEventUpdateCoolTime>uiSkill_UpdateCoolTime(Frame)</OnEventUpdateCoolTime>")
+
+
+SPECIAL.update({
+    "UISkillSlot.xml": skill_slot_layout(),
+    "UISkill.xml": skill_window_layout(),
+})
+
+SCRIPTS.update({
+    "skillslot.lua": ("-- The skill slot bar: the remembered page, the command buttons, the mail and the time icons.\n"
+                      "function SkillSlotInit()\n"
+                      "  SetSlotItem(Frame, GetSlotTab())\n"
+                      "  uiSkillSlot_SetCommandMenu(Frame)\n"
+                      "  uiSkillSlot_NewPostAni(Frame)\n"
+                      "  uiSkillSlot_UpdateTime(Frame)\n"
+                      "end\n"),
+    "skill.lua": "-- The skill window's handlers call the skill window's script functions directly.\n",
+})
+
+
 # ---- Buttons, texts, check boxes, scroll bars, lists, combo boxes, menus and tabs ----
 # Their pictures are drawn with ImageMagick into data/ui/controls; the layouts below use them.
 CONTROL_IMAGES = {
