@@ -3,6 +3,7 @@
 // header per window family. The functions are registered from the one table of
 // LuaGlueTable.cpp; LuaGlueUtil.h holds what the families share.
 #include "client/script/LuaGlueFrame.h"
+#include "client/script/LuaGlueBuff.h"
 #include "client/script/LuaGlueEquip.h"
 #include "client/script/LuaGlueInventory.h"
 #include "client/script/LuaGlueSkill.h"
