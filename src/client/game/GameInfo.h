@@ -275,6 +275,7 @@ public:
     uint8_t GetInventoryListFlag() const { return m_inventoryListFlag; }
     void SetDropItem(int32_t serial) { m_dropItem = serial; }
     void SetDropItemCount(int32_t count) { m_dropItemCount = count; }
+    int32_t GetDropItemCount() const { return m_dropItemCount; }
     const SItemData& GetLastInventoryItem() const { return m_lastInventoryItem; }
     const SItemData& GetLastInventoryItemCopy() const { return m_lastInventoryItemCopy; }
     // The chat link a Shift-click picked, for the chat input to insert.
