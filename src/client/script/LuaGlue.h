@@ -6,6 +6,7 @@
 #include "client/script/LuaGlueBuff.h"
 #include "client/script/LuaGlueEquip.h"
 #include "client/script/LuaGlueInventory.h"
+#include "client/script/LuaGlueLooting.h"
 #include "client/script/LuaGlueSkill.h"
 #include "client/script/LuaGlueSkillSlot.h"
 #include "client/script/LuaGlueStatus.h"
