@@ -20,6 +20,7 @@
 #include "client/world/GameWorld.h"
 
 #include <atomic>
+#include <map>
 #include <string>
 
 namespace
@@ -56,9 +57,8 @@ void InventorySend(int type, intptr_t data = 0, intptr_t value = 0)
 
 // The slot count the server granted, held to what a layout can hold; a count of 0 or below
 // (nothing granted yet) gives 0, reported once.
-int32_t InventorySlotCount(const CGameInfo* info)
+int32_t InventoryClampSlots(int32_t count)
 {
-    const int32_t count = info->GetInventorySlotCount();
     if (count <= 0)
     {
         static std::atomic<bool> reported{false};
@@ -133,16 +133,161 @@ void InventoryDropFromLooting(const SDragInfo& drag, const SItemData& target, CG
     InventorySend(704, reinterpret_cast<intptr_t>(&loot), target.serial);
 }
 
-void InventoryMove(uint32_t fromKind, const SDragInfo& drag, const SItemData& target)
+void InventoryMove(uint32_t fromKind, uint32_t toKind, const SDragInfo& drag, const SItemData& target)
 {
     SSlotMove from;
     from.kind = fromKind;
     from.slot = static_cast<uint32_t>(drag.slot);
     from.count = drag.count;
     SSlotRef to;
-    to.kind = 0;
+    to.kind = toKind;
     to.slot = static_cast<uint32_t>(target.serial);
     InventorySend(607, reinterpret_cast<intptr_t>(&from), reinterpret_cast<intptr_t>(&to));
+}
+
+// The inventory or the bank: the same window rules over their own records, money and filter.
+struct SInventoryContainer
+{
+    const std::map<int32_t, SItemData>& records;
+    int32_t slotCount;
+    int64_t money;
+    const SItemData& lastChanged;
+    int32_t& filter;
+};
+
+int32_t s_bankFilter = -1;
+
+SInventoryContainer InventoryOf(CGameInfo* info)
+{
+    return {info->GetInventory(), info->GetInventorySlotCount(), info->GetMoney(), info->GetLastInventoryItem(),
+            s_inventoryFilter};
+}
+
+SInventoryContainer BankOf(CGameInfo* info)
+{
+    return {info->GetBank(), info->GetBankSlotCount(), info->GetBankMoney(), info->GetLastBankItem(), s_bankFilter};
+}
+
+const SItemData* InventoryRecord(const SInventoryContainer& c, int32_t slot)
+{
+    const auto it = c.records.find(slot);
+    return it == c.records.end() ? nullptr : &it->second;
+}
+
+// False when nothing was laid out (no slots granted, or a part of the window missing).
+bool InventoryLayOut(UIWindow* window, const SInventoryContainer& c)
+{
+    if (!window)
+        return false;
+    if (auto* gameFrame = dynamic_cast<UIGameFrame*>(window))
+        gameFrame->SetPickCheckByAlpha(true);
+    const int32_t slots = InventoryClampSlots(c.slotCount);
+    if (slots == 0)
+        return false;
+    auto* pMiddle = LuaGlueFindControl<UIWallpaper>(window, "UIWallpaper", "UIInven_WP_Middle");
+    KASSERT(pMiddle);
+    auto* pEnd = LuaGlueFindControl<UIWallpaper>(window, "UIWallpaper", "UIInven_WP_End");
+    KASSERT(pEnd);
+    auto* pTabAll = LuaGlueFindControl<UIRadioButton>(window, "UIRadioButton", "Tab_All");
+    KASSERT(pTabAll);
+    if (!pMiddle || !pEnd || !pTabAll)
+        return false;
+    // A partly filled last row still gets its row.
+    const int32_t rows = (slots + kInventoryRowSlots - 1) / kInventoryRowSlots;
+    pMiddle->SetRect(0, 73, kInventoryWidth, rows * kInventoryRowHeight);
+    pEnd->SetRect(0, 73 + rows * kInventoryRowHeight, kInventoryWidth, 54);
+    window->SetRect(window->GetX(), window->GetY(), kInventoryWidth, 127 + rows * kInventoryRowHeight);
+    pTabAll->SetCheck(true);
+    c.filter = -1;
+    if (auto* list = LuaGlueFindControl<UIItemListBox>(window, "UIItemListBox", "All"))
+        list->SetItemCount(slots - 1, "");
+    for (int32_t s = 1; s <= slots; ++s)
+    {
+        UIItem* item = LuaGlueSlotItem(window, s);
+        if (!item)
+            continue;
+        const SItemData* record = InventoryRecord(c, s);
+        const SItemData empty = SItemData::MakeEmpty(s);
+        item->SetItem(record ? record : &empty);
+        item->SetEnable(record ? record->usable != 0 : true);
+    }
+    LuaGlueShowMoney(window, c.money, "pe", "rn");
+    return true;
+}
+
+void InventoryRefresh(UIWindow* window, const SInventoryContainer& c)
+{
+    CGameInfo* info = InventoryInfo();
+    if (!window || !info)
+        return;
+    const SItemData& record = c.lastChanged;
+    if (record.serial != 0)
+    {
+        PrintConsole("%s", KTEXT("아이템업데이트"));
+        if (UIItem* item = LuaGlueSlotItem(window, record.serial))
+        {
+            item->SetItem(&record);
+            bool decided = true;
+            const bool enable = InventoryFilterEnables(info, record, c.filter, decided);
+            if (decided)
+                item->SetEnable(enable);
+        }
+    }
+    else
+        LuaGlueShowMoney(window, c.money, "pe", "rn");
+    window->DoRefresh();
+}
+
+void InventorySort(UIWindow* window, const SInventoryContainer& c, int32_t category)
+{
+    c.filter = category;
+    auto* pItemListBox = LuaGlueFindControl<UIItemListBox>(window, "UIItemListBox", "All");
+    KASSERT(pItemListBox);
+    CGameInfo* info = InventoryInfo();
+    if (!pItemListBox || !info)
+        return;
+    const int32_t slots = InventoryClampSlots(c.slotCount);
+    for (int32_t s = 1; s <= slots; ++s)
+    {
+        UIItem* item = LuaGlueSlotItem(window, s);
+        if (!item)
+            continue;
+        const SItemData* record = InventoryRecord(c, s);
+        if (!record)
+        {
+            if (category != -1)
+                item->SetEnable(true);
+            continue;
+        }
+        bool decided = true;
+        const bool enable = InventoryFilterEnables(info, *record, category, decided);
+        if (decided)
+            item->SetEnable(enable);
+    }
+}
+
+void InventoryStartDrag(UILuaObject* item, const char* function, int32_t sourceKind)
+{
+    auto* control = LuaGlueObjectAs<UIItem>(item, function, "UIItem");
+    CGameInfo* info = InventoryInfo();
+    UIManager* ui = InventoryUi();
+    if (!control || !info || !ui)
+        return;
+    const SItemData& record = *control->GetItemData();
+    if (record.itemType == gameInfo::ITEM_TYPE_EMPTY || !info->FindItemInfo(record.typeId))
+        return;
+    SDragInfo drag;
+    drag.itemType = record.itemType;
+    drag.m_bDrag = true;
+    drag.sourceKind = sourceKind;
+    drag.typeId = record.typeId;
+    drag.count = record.count;
+    drag.durability = record.durability;
+    drag.maxDurability = record.maxDurability;
+    drag.slot = record.serial;
+    drag.slot2 = record.container;
+    drag.enabled = record.usable != 0;
+    ui->StartDrag(drag);
 }
 
 UIWindow* InventoryFocusIcon(UIItem* item)
@@ -168,123 +313,87 @@ int32_t GetInventoryCategoryFilter()
     return s_inventoryFilter;
 }
 
+int32_t GetBankCategoryFilter()
+{
+    return s_bankFilter;
+}
+
 void SetInventoryItemInit(UILuaObject* frame)
 {
-    UIWindow* window = LuaGlueWindowOf(frame);
     CGameInfo* info = InventoryInfo();
-    if (!window || !info)
-        return;
-    if (auto* gameFrame = dynamic_cast<UIGameFrame*>(window))
-        gameFrame->SetPickCheckByAlpha(true);
-    const int32_t slots = InventorySlotCount(info);
-    if (slots == 0)
-        return;
-    auto* pMiddle = LuaGlueFindControl<UIWallpaper>(window, "UIWallpaper", "UIInven_WP_Middle");
-    KASSERT(pMiddle);
-    auto* pEnd = LuaGlueFindControl<UIWallpaper>(window, "UIWallpaper", "UIInven_WP_End");
-    KASSERT(pEnd);
-    auto* pTabAll = LuaGlueFindControl<UIRadioButton>(window, "UIRadioButton", "Tab_All");
-    KASSERT(pTabAll);
-    if (!pMiddle || !pEnd || !pTabAll)
-        return;
-    // A partly filled last row still gets its row.
-    const int32_t rows = (slots + kInventoryRowSlots - 1) / kInventoryRowSlots;
-    pMiddle->SetRect(0, 73, kInventoryWidth, rows * kInventoryRowHeight);
-    pEnd->SetRect(0, 73 + rows * kInventoryRowHeight, kInventoryWidth, 54);
-    window->SetRect(window->GetX(), window->GetY(), kInventoryWidth, 127 + rows * kInventoryRowHeight);
-    pTabAll->SetCheck(true);
-    s_inventoryFilter = -1;
-    if (auto* list = LuaGlueFindControl<UIItemListBox>(window, "UIItemListBox", "All"))
-        list->SetItemCount(slots - 1, "");
-    for (int32_t s = 1; s <= slots; ++s)
-    {
-        UIItem* item = LuaGlueSlotItem(window, s);
-        if (!item)
-            continue;
-        const SItemData* record = info->GetInventoryItem(s);
-        const SItemData empty = SItemData::MakeEmpty(s);
-        item->SetItem(record ? record : &empty);
-        item->SetEnable(record ? record->usable != 0 : true);
-    }
-    LuaGlueShowMoney(window, info->GetMoney(), "pe", "rn");
-    uiInventory_UpdateUseItem(frame);
+    if (info && InventoryLayOut(LuaGlueWindowOf(frame), InventoryOf(info)))
+        uiInventory_UpdateUseItem(frame);
 }
 
 void SetInventoryItem(UILuaObject* frame)
 {
-    UIWindow* window = LuaGlueWindowOf(frame);
-    CGameInfo* info = InventoryInfo();
-    if (!window || !info)
-        return;
-    const SItemData& record = info->GetLastInventoryItem();
-    if (record.serial != 0)
-    {
-        PrintConsole("%s", KTEXT("아이템업데이트"));
-        if (UIItem* item = LuaGlueSlotItem(window, record.serial))
-        {
-            item->SetItem(&record);
-            bool decided = true;
-            const bool enable = InventoryFilterEnables(info, record, s_inventoryFilter, decided);
-            if (decided)
-                item->SetEnable(enable);
-        }
-    }
-    else
-        LuaGlueShowMoney(window, info->GetMoney(), "pe", "rn");
-    window->DoRefresh();
+    if (CGameInfo* info = InventoryInfo())
+        InventoryRefresh(LuaGlueWindowOf(frame), InventoryOf(info));
 }
 
 void uiInventory_ItemSort(UILuaObject* frame, int32_t category)
 {
-    s_inventoryFilter = category;
-    UIWindow* window = LuaGlueWindowOf(frame);
-    auto* pItemListBox = LuaGlueFindControl<UIItemListBox>(window, "UIItemListBox", "All");
-    KASSERT(pItemListBox);
-    CGameInfo* info = InventoryInfo();
-    if (!pItemListBox || !info)
-        return;
-    const int32_t slots = InventorySlotCount(info);
-    for (int32_t s = 1; s <= slots; ++s)
+    if (CGameInfo* info = InventoryInfo())
+        InventorySort(LuaGlueWindowOf(frame), InventoryOf(info), category);
+    else
+        s_inventoryFilter = category;
+}
+
+void uiBank_Init(UILuaObject* frame)
+{
+    if (CGameInfo* info = InventoryInfo())
+        InventoryLayOut(LuaGlueWindowOf(frame), BankOf(info));
+}
+
+void uiBank_SetBankItem(UILuaObject* frame)
+{
+    if (CGameInfo* info = InventoryInfo())
+        InventoryRefresh(LuaGlueWindowOf(frame), BankOf(info));
+}
+
+void uiBank_ItemSort(UILuaObject* frame, int32_t category)
+{
+    if (CGameInfo* info = InventoryInfo())
+        InventorySort(LuaGlueWindowOf(frame), BankOf(info), category);
+    else
+        s_bankFilter = category;
+}
+
+void uiBank_DragStart(UILuaObject* item)
+{
+    InventoryStartDrag(item, "uiBank_DragStart", 13);
+}
+
+void uiBank_Drop(UILuaObject* item)
+{
+    auto* control = dynamic_cast<UIItem*>(LuaGlueWindowOf(item));
+    UIManager* ui = InventoryUi();
+    if (!control)
     {
-        UIItem* item = LuaGlueSlotItem(window, s);
-        if (!item)
-            continue;
-        const SItemData* record = info->GetInventoryItem(s);
-        if (!record)
-        {
-            if (category != -1)
-                item->SetEnable(true);
-            continue;
-        }
-        bool decided = true;
-        const bool enable = InventoryFilterEnables(info, *record, category, decided);
-        if (decided)
-            item->SetEnable(enable);
+        PrintConsole("!tempItem");
+        return;
     }
+    if (!ui)
+        return;
+    const SItemData& target = *control->GetItemData();
+    const SDragInfo drag = ui->GetDragInfo();
+    if (drag.sourceKind == 13 && target.serial == drag.slot)
+    {
+        PrintConsole("Self drop %d %d", target.serial, drag.slot);
+        return;
+    }
+    if (drag.sourceKind == 0)
+    {
+        PrintConsole(KTEXT("아이템이동%d %d"), drag.slot, target.serial);
+        InventoryMove(0, 1, drag, target);
+    }
+    else if (drag.sourceKind == 13)
+        InventoryMove(1, 1, drag, target);
 }
 
 void ItemDragStart(UILuaObject* item)
 {
-    auto* control = LuaGlueObjectAs<UIItem>(item, "ItemDragStart", "UIItem");
-    CGameInfo* info = InventoryInfo();
-    UIManager* ui = InventoryUi();
-    if (!control || !info || !ui)
-        return;
-    const SItemData& record = *control->GetItemData();
-    if (record.itemType == gameInfo::ITEM_TYPE_EMPTY || !info->FindItemInfo(record.typeId))
-        return;
-    SDragInfo drag;
-    drag.itemType = record.itemType;
-    drag.m_bDrag = true;
-    drag.sourceKind = 0;
-    drag.typeId = record.typeId;
-    drag.count = record.count;
-    drag.durability = record.durability;
-    drag.maxDurability = record.maxDurability;
-    drag.slot = record.serial;
-    drag.slot2 = record.container;
-    drag.enabled = record.usable != 0;
-    ui->StartDrag(drag);
+    InventoryStartDrag(item, "ItemDragStart", 0);
 }
 
 void ItemDrop(UILuaObject* item)
@@ -310,9 +419,9 @@ void ItemDrop(UILuaObject* item)
     {
     case 0:
         PrintConsole(KTEXT("아이템이동%d %d"), drag.slot, target.serial);
-        InventoryMove(0, drag, target);
+        InventoryMove(0, 0, drag, target);
         break;
-    case 13: InventoryMove(1, drag, target); break;
+    case 13: InventoryMove(1, 0, drag, target); break;
     case 1: InventoryDropFromEquipment(drag, target, info); break;
     case 4: {
         SDragInfo copy = drag;

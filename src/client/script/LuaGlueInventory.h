@@ -24,6 +24,14 @@ void uiInventory_UpdateCoolTime(UILuaObject* frame);
 void uiInventory_StartSlotUserItem(UILuaObject* frame);
 void uiInventory_CloseSlotUserItem(UILuaObject* frame);
 
+// The bank window: the inventory's rules over the bank's records, money and own filter.
+void uiBank_Init(UILuaObject* frame);
+void uiBank_SetBankItem(UILuaObject* frame);
+void uiBank_ItemSort(UILuaObject* frame, int32_t category);
+void uiBank_DragStart(UILuaObject* item);
+void uiBank_Drop(UILuaObject* item);
+
 // The category the inventory shows (-1: all).
 int32_t GetInventoryCategoryFilter();
+int32_t GetBankCategoryFilter();
 } // namespace LuaGlue

@@ -352,11 +352,11 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"InitSkillGage", "(o)", 124, nullptr},
     {"UpdateSkillGage", "(o)", 124, nullptr},
     // 125 Bank
-    {"uiBank_Init", "(o)", 125, nullptr},
-    {"uiBank_SetBankItem", "(o)", 125, nullptr},
-    {"uiBank_ItemSort", "(o,i)", 125, nullptr},
-    {"uiBank_DragStart", "(o)", 125, nullptr},
-    {"uiBank_Drop", "(o)", 125, nullptr},
+    {"uiBank_Init", "(o)", 125, &LuaGlueBind<&LuaGlue::uiBank_Init>},
+    {"uiBank_SetBankItem", "(o)", 125, &LuaGlueBind<&LuaGlue::uiBank_SetBankItem>},
+    {"uiBank_ItemSort", "(o,i)", 125, &LuaGlueBind<&LuaGlue::uiBank_ItemSort>},
+    {"uiBank_DragStart", "(o)", 125, &LuaGlueBind<&LuaGlue::uiBank_DragStart>},
+    {"uiBank_Drop", "(o)", 125, &LuaGlueBind<&LuaGlue::uiBank_Drop>},
     // 126 Skill learning
     {"skillLearn_Init", "(o,i)", 126, nullptr},
     {"skillLearn_View", "(o,i)", 126, nullptr},

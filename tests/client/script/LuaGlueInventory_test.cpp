@@ -297,3 +297,44 @@ TEST_F(LuaGlueInventoryTest, AnItemAppliedToAnotherSlotShowsOneFocusUntilTheClic
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"pItem"});
 }
 } // namespace
+
+namespace
+{
+TEST_F(LuaGlueInventoryTest, TheBankHasTheInventorysRulesOverItsOwnSlotsAndFilter)
+{
+    CGameInfo* info = CGameInfo::Get();
+    info->SetBankSlotCount(24);
+    info->AddBankItem(901, 3, 0, 0, 2, 0, 1, SItemOptionBlock());
+    Run("uiBank_Init(Frame)");
+    EXPECT_EQ(frame->FindControl("UIWallpaper", "UIInven_WP_Middle")->GetHeight(), 105);
+    EXPECT_EQ(frame->GetHeight(), 232);
+    EXPECT_EQ(Slot(2)->GetItemData()->typeId, 901);
+    // Sorting the bank leaves the inventory's filter alone.
+    Run("uiInventory_ItemSort(Frame, -1); uiBank_ItemSort(Frame, 1)");
+    EXPECT_EQ(LuaGlue::GetBankCategoryFilter(), 1);
+    EXPECT_EQ(LuaGlue::GetInventoryCategoryFilter(), -1);
+    // A bank item on its own slot: a line, nothing sent. An inventory item on the bank slot of
+    // the same number moves into the bank; a bank item within the bank stays in the bank.
+    SDragInfo drag;
+    drag.sourceKind = 13;
+    drag.slot = 2;
+    drag.count = 3;
+    UIManager::Get()->StartDrag(drag);
+    Run("uiBank_Drop(Item2)");
+    EXPECT_TRUE(TakePackets().empty());
+    EXPECT_EQ(GetConsoleHistory().back(), "Self drop 2 2");
+    drag.sourceKind = 0;
+    UIManager::Get()->StartDrag(drag);
+    Run("uiBank_Drop(Item2)");
+    drag.sourceKind = 13;
+    drag.slot = 5;
+    UIManager::Get()->StartDrag(drag);
+    Run("uiBank_Drop(Item2)");
+    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x5F, 0x02, 0, 2, 0, 0, 0, 1, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0},
+                                                 {0x5F, 0x02, 1, 5, 0, 0, 0, 1, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}}));
+    // A bank drag starts from bank items only.
+    Run("uiBank_DragStart(Item2)");
+    EXPECT_EQ(UIManager::Get()->GetDragInfo().sourceKind, 13);
+    EXPECT_EQ(UIManager::Get()->GetDragInfo().typeId, 901);
+}
+} // namespace
