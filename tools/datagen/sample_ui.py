@@ -299,6 +299,44 @@ SCRIPTS.update({
 })
 
 
+def bank_layout():
+    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35,
+                       '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54,
+                         '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIRadioButton", "Tab_All", 10, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiBank_ItemSort(Frame, -1)</OnClick>")
+            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0"))
+    for slot in range(48):
+        body += player_item(str(slot), 8 + (slot % 8) * 40, 76 + (slot // 8) * 35, "uiBank_DragStart(Self)",
+                            "uiBank_Drop(Self)")
+    return frame("bank", 200, 100, 336, 162, body, script="bank.lua",
+                 handlers="<OnInit>uiBank_Init(Frame)</OnInit>"
+                          "<OnEventInvalidate>uiBank_SetBankItem(Frame)</OnEventInvalidate>")
+
+
+def looting_layout():
+    body = (player_obj("UILootingListBox", "lootingList", 8, 30, 200, 140, "")
+            + player_obj("UIImageButton", "up", 212, 30, 16, 16, "", "<OnClick>ClickLootingUpButton()</OnClick>")
+            + player_obj("UIImageButton", "down", 212, 154, 16, 16, "", "<OnClick>ClickLootingDownButton()</OnClick>")
+            + button("all", 20, 176, 90, 20, "모두 줍기", "uiLooting_ClickedLootingAll()")
+            + button("exit", 130, 176, 90, 20, "닫기", "ExitLooting()"))
+    return frame("looting", 400, 200, 240, 200, body, script="looting.lua",
+                 handlers="<OnInit>SetLootingItem(Frame)</OnInit>"
+                          "<OnEventInvalidate>SetLootingItem(Frame)</OnEventInvalidate>")
+
+
+SPECIAL.update({
+    "UIBank.xml": bank_layout(),
+    "UILooting.xml": looting_layout(),
+})
+
+SCRIPTS.update({
+    "bank.lua": "-- The bank window's handlers call the bank script functions directly.\n",
+    "looting.lua": "-- The looting window's handlers call the looting script functions directly.\n",
+})
+
+
 # ---- Buttons, texts, check boxes, scroll bars, lists, combo boxes, menus and tabs ----
 # Their pictures are drawn with ImageMagick into data/ui/controls; the layouts below use them.
 CONTROL_IMAGES = {
