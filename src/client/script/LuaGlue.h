@@ -10,5 +10,6 @@
 #include "client/script/LuaGlueSkill.h"
 #include "client/script/LuaGlueSkillSlot.h"
 #include "client/script/LuaGlueStatus.h"
+#include "client/script/LuaGlueStatusPoints.h"
 #include "client/script/LuaGlueTarget.h"
 #include "client/script/LuaGlueWindows.h"

@@ -233,6 +233,27 @@ int32_t EquipLifePoint(UILuaObject* valueText, UILuaObject* remainingText, bool 
 }
 } // namespace
 
+int32_t LuaGlueLifePoint(UILuaObject* valueText, UILuaObject* remainingText, bool plus, ELuaGlueLifeStat stat,
+                         const char* function)
+{
+    CGameInfo* info = EquipInfo();
+    if (!info)
+        return 0;
+    const SPcStatus& s = *info->GetPcStatus();
+    switch (stat)
+    {
+    case ELuaGlueLifeStat::Idea:
+        return EquipLifePoint(valueText, remainingText, plus, s.idea, kEquipPlanIdea, function);
+    case ELuaGlueLifeStat::Sense:
+        return EquipLifePoint(valueText, remainingText, plus, s.sense, kEquipPlanSense, function);
+    case ELuaGlueLifeStat::Craft:
+        return EquipLifePoint(valueText, remainingText, plus, s.craft, kEquipPlanCraft, function);
+    case ELuaGlueLifeStat::Mind:
+        return EquipLifePoint(valueText, remainingText, plus, s.mind, kEquipPlanMind, function);
+    }
+    return 0;
+}
+
 namespace LuaGlue
 {
 void uiEquip_CharacterStatusView(UILuaObject* frame)
@@ -491,30 +512,22 @@ void uiEquip_CheckJobEquip(UILuaObject* frame, int32_t kind)
 
 int32_t uiEquip_SetIdeaPoint(UILuaObject* valueText, UILuaObject* remainingText, bool plus)
 {
-    CGameInfo* info = EquipInfo();
-    const uint16_t current = info ? info->GetPcStatus()->idea : 0;
-    return EquipLifePoint(valueText, remainingText, plus, current, kEquipPlanIdea, "uiEquip_SetIdeaPoint");
+    return LuaGlueLifePoint(valueText, remainingText, plus, ELuaGlueLifeStat::Idea, "uiEquip_SetIdeaPoint");
 }
 
 int32_t uiEquip_SetSencePoint(UILuaObject* valueText, UILuaObject* remainingText, bool plus)
 {
-    CGameInfo* info = EquipInfo();
-    const uint16_t current = info ? info->GetPcStatus()->sense : 0;
-    return EquipLifePoint(valueText, remainingText, plus, current, kEquipPlanSense, "uiEquip_SetSencePoint");
+    return LuaGlueLifePoint(valueText, remainingText, plus, ELuaGlueLifeStat::Sense, "uiEquip_SetSencePoint");
 }
 
 int32_t uiEquip_SetCraftPoint(UILuaObject* valueText, UILuaObject* remainingText, bool plus)
 {
-    CGameInfo* info = EquipInfo();
-    const uint16_t current = info ? info->GetPcStatus()->craft : 0;
-    return EquipLifePoint(valueText, remainingText, plus, current, kEquipPlanCraft, "uiEquip_SetCraftPoint");
+    return LuaGlueLifePoint(valueText, remainingText, plus, ELuaGlueLifeStat::Craft, "uiEquip_SetCraftPoint");
 }
 
 int32_t uiEquip_SetMindPoint(UILuaObject* valueText, UILuaObject* remainingText, bool plus)
 {
-    CGameInfo* info = EquipInfo();
-    const uint16_t current = info ? info->GetPcStatus()->mind : 0;
-    return EquipLifePoint(valueText, remainingText, plus, current, kEquipPlanMind, "uiEquip_SetMindPoint");
+    return LuaGlueLifePoint(valueText, remainingText, plus, ELuaGlueLifeStat::Mind, "uiEquip_SetMindPoint");
 }
 
 void uiEquip_SetButtonMode(UILuaObject* frame, int32_t, bool show)

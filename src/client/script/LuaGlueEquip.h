@@ -6,6 +6,19 @@
 
 class UILuaObject;
 
+// One life status point added to (plus) or taken back from a life stat, in the pending
+// distribution that packet 460 sends: a stat rises to 99 at most. Shows the stat's new value
+// and the points left in the two texts; gives 1 while something is pending, else 0.
+enum class ELuaGlueLifeStat
+{
+    Idea,
+    Sense,
+    Craft,
+    Mind
+};
+int32_t LuaGlueLifePoint(UILuaObject* valueText, UILuaObject* remainingText, bool plus, ELuaGlueLifeStat stat,
+                         const char* function);
+
 namespace LuaGlue
 {
 void uiEquip_CharacterStatusView(UILuaObject* frame);

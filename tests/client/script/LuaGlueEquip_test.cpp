@@ -264,3 +264,31 @@ TEST_F(LuaGlueEquipTest, PagesShowTheirParts)
                                                        "pLifeEquip", "pCombatEquip", "pTitleEquip", "pEquipView"}));
 }
 } // namespace
+
+namespace
+{
+// The character-status window hands out life points by the same rule; its combat stats hand
+// out nothing.
+TEST_F(LuaGlueEquipTest, StatusWindowPointsAndTheCombatStatsThatSendNothing)
+{
+    CGameInfo* info = CGameInfo::Get();
+    info->GetPcStatus()->sense = 10;
+    info->GetPcStatus()->lifeStatusPoints = 0;
+    Run("uiEquip_CharacterStatusView(Frame)");
+    // No points left and none granted: refused, 0.
+    EXPECT_EQ(Number("SetSencePoint(Idea, Left, true)"), 0);
+    info->GetPcStatus()->lifeStatusPoints = 3;
+    Run("uiEquip_CharacterStatusView(Frame)");
+    EXPECT_EQ(Number("SetSencePoint(Idea, Left, true)"), 1);
+    EXPECT_EQ(Number("SetSencePoint(Idea, Left, true)"), 1);
+    EXPECT_EQ(Number("SetSencePoint(Idea, Left, false)"), 1);
+    // Taking back what was never added to craft: refused, but another change is pending.
+    EXPECT_EQ(Number("SetCraftPoint(Idea, Left, false)"), 1);
+    Run("SendLifeStatusPoint()");
+    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0xCC, 0x01, 0, 0, 1, 0, 0, 0, 0, 0}}));
+    for (const char* f : {"SetStrPoint", "SetIntPoint", "SetDexPoint", "SetAgiPoint", "SetVitPoint", "SetSpiPoint"})
+        EXPECT_EQ(Number(std::string(f) + "(Idea, Left, true)"), 1) << f;
+    Run("SendCombStatusPoint()");
+    EXPECT_TRUE(TakePackets().empty());
+}
+} // namespace
