@@ -110,10 +110,19 @@ SCRIPTS = {
 
 
 # ---- Player windows: status, inventory, equipment (their script functions in src/client/script) ----
+PLAYER_BUTTON_IMAGES = "".join(f' imagename{i + 1}="controls\\{n}"' for i, n in enumerate(
+    ["btn_normal.tga", "btn_over.tga", "btn_pushed.tga", "btn_pushedout.tga", "btn_disabled.tga"]))
+
+
 def player_obj(cls, name, x, y, w, h, inner="", scripts=""):
     handlers = f"<Scripts>{scripts}</Scripts>" if scripts else ""
+    if cls in ("UIImageButton", "UIAniButton") and not inner:
+        inner = f"<UIImageButton{PLAYER_BUTTON_IMAGES} />"
     return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
             f'{handlers}{inner}</Object>\n')
+
+
+PLAYER_ITEM_CLASS = '<UIItem imagename1="controls\\btn_normal.tga" imagename2="controls\\btn_over.tga" />'
 
 
 def player_text(name, x, y, w, text="", cls="UIStaticText"):
@@ -127,7 +136,7 @@ def player_item(name, x, y, drag, drop, click="", rclick=""):
         scripts += f"<OnClick>{click}</OnClick>"
     if rclick:
         scripts += f"<OnRClick>{rclick}</OnRClick>"
-    return player_obj("UIItem", name, x, y, 32, 32, "<UIItem />", scripts)
+    return player_obj("UIItem", name, x, y, 32, 32, PLAYER_ITEM_CLASS, scripts)
 
 
 def player_status_layout():
@@ -240,7 +249,7 @@ def skill_slot_layout():
             + player_obj("UIIcon", "TimeIcon", 590, 4, 24, 24, "<UIIcon />"))
     for row, y, kind in (("num", 20, "GetSlotTab()"), ("text", -36, "4"), ("ctrl", -72, "5")):
         for s in range(12):
-            body += player_obj("UIItem", f"{row}{s}", 44 + s * 36, y, 32, 32, "<UIItem />",
+            body += player_obj("UIItem", f"{row}{s}", 44 + s * 36, y, 32, 32, PLAYER_ITEM_CLASS,
                                f"<OnDragStart>SlotDragStart(Self, {s}, {kind})</OnDragStart>"
                                f"<OnDrop>SlotDrop(Self, Frame, {s}, {kind})</OnDrop>"
                                f"<OnDoubleClick>SlotDoubleClick(Frame, {s}, {kind})</OnDoubleClick>"
@@ -270,7 +279,7 @@ def skill_window_layout():
         y = 52 + r * 34
         body += (player_obj("UIWallpaper", f"Skill_Icon_list{r}", 6, y, 228, 32,
                             '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
-                 + player_obj("UIItem", f"Skill{r}", 8, y, 32, 32, "<UIItem />",
+                 + player_obj("UIItem", f"Skill{r}", 8, y, 32, 32, PLAYER_ITEM_CLASS,
                               f"<OnDragStart>SkillDragStart(Self)</OnDragStart>"
                               f"<OnDoubleClick>SkillDoubleClick(Frame, Self, {r})</OnDoubleClick>")
                  + player_text(f"Level{r}", 44, y + 2, 30)
@@ -324,6 +333,23 @@ def looting_layout():
     return frame("looting", 400, 200, 240, 200, body, script="looting.lua",
                  handlers="<OnInit>SetLootingItem(Frame)</OnInit>"
                           "<OnEventInvalidate>SetLootingItem(Frame)</OnEventInvalidate>")
+
+
+# The pictures the skill slot bar's functions name: the time-of-day icons and the command
+# menu's buttons (five states each) of the sample command table.
+PLAYER_PICTURES = [
+    ("ui/UISkillSlot/Time_Noon.dds", ["-size", "32x32", "xc:#F0C040"]),
+    ("ui/UISkillSlot/Time_Night.dds", ["-size", "32x32", "xc:#203060"]),
+] + [(f"ui/cmd_{c}_{k}.dds", ["-size", "32x32", f"xc:#{40 + c * 12:02X}{60 + k * 30:02X}80"])
+     for c in (0, 1, 3, 4, 12, 13) for k in range(1, 6)]
+
+
+def player_pictures(root):
+    for name, arguments in PLAYER_PICTURES:
+        path = os.path.join(root, *name.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        # The interface's loader reads a picture by its content: these are written as PNG.
+        subprocess.run(["convert"] + arguments + ["png:" + path], check=True)
 
 
 SPECIAL.update({
@@ -700,6 +726,7 @@ def main(root):
     with open(os.path.join(uixml, "allcontrols.xml"), "wb") as out:
         out.write(frame("allcontrols", 100, 60, 400, 580, "".join(ALL_CONTROL_OBJECTS)).encode("cp949"))
     widget_data(root)
+    player_pictures(root)
 
 
 if __name__ == "__main__":
