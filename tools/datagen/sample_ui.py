@@ -100,6 +100,260 @@ SCRIPTS = {
 }
 
 
+# ---- Player windows: status, inventory, equipment (their script functions in src/client/script) ----
+PLAYER_BUTTON_IMAGES = "".join(f' imagename{i + 1}="controls\\{n}"' for i, n in enumerate(
+    ["btn_normal.tga", "btn_over.tga", "btn_pushed.tga", "btn_pushedout.tga", "btn_disabled.tga"]))
+
+
+def player_obj(cls, name, x, y, w, h, inner="", scripts=""):
+    handlers = f"<Scripts>{scripts}</Scripts>" if scripts else ""
+    if cls in ("UIImageButton", "UIAniButton") and not inner:
+        inner = f"<UIImageButton{PLAYER_BUTTON_IMAGES} />"
+    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
+            f'{handlers}{inner}</Object>\n')
+
+
+PLAYER_ITEM_CLASS = '<UIItem imagename1="controls\\btn_normal.tga" imagename2="controls\\btn_over.tga" />'
+
+
+def player_text(name, x, y, w, text="", cls="UIStaticText"):
+    return player_obj(cls, name, x, y, w, 14,
+                      f'<UIStaticText text="{text}" aligntype="0" textoffset="2 0">{FONT}</UIStaticText>')
+
+
+def player_item(name, x, y, drag, drop, click="", rclick=""):
+    scripts = f"<OnDragStart>{drag}</OnDragStart><OnDrop>{drop}</OnDrop>"
+    if click:
+        scripts += f"<OnClick>{click}</OnClick>"
+    if rclick:
+        scripts += f"<OnRClick>{rclick}</OnRClick>"
+    return player_obj("UIItem", name, x, y, 32, 32, PLAYER_ITEM_CLASS, scripts)
+
+
+def player_status_layout():
+    body = (player_obj("UIImageButton", "jobChange", 10, 30, 24, 24, "", "<OnClick>JobChangeButtonClick()</OnClick>")
+            + player_obj("UIImageButton", "StreamGaugeOn", 40, 30, 24, 24, "", "<OnClick>UseStreamGaugeClick()</OnClick>")
+            + player_obj("UIIcon", "brokenItem", 70, 30, 24, 24, "<UIIcon />")
+            + player_obj("UIGage", "jobGage", 10, 60, 200, 10, "<UIGage />")
+            + player_obj("UIIcon", "jobIcon", 10, 74, 24, 24, "<UIIcon />")
+            + player_text("jobLevel", 40, 78, 60, "Lv.1")
+            + player_obj("UIRenderedTexturesView", "playerView", 120, 74, 64, 64, "")
+            + button("close", 216, 4, 20, 20, "X", "SaveXmlFrameLocation(Frame, UIID_STATE); Frame:DeleteMe()"))
+    return frame("playerStatus", 10, 10, 240, 150, body, script="status.lua",
+                 handlers="<OnInit>StatusInit()</OnInit><OnEventCheckBrokenItem>CheckBrokenItem(Frame)"
+                          "</OnEventCheckBrokenItem>")
+
+
+def inventory_layout():
+    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35,
+                       '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54,
+                         '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIRadioButton", "Tab_All", 10, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiInventory_ItemSort(Frame, -1)</OnClick>")
+            + player_obj("UIRadioButton", "Tab_Use", 40, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiInventory_ItemSort(Frame, 2)</OnClick>")
+            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0"))
+    for slot in range(48):
+        body += player_item(str(slot), 8 + (slot % 8) * 40, 76 + (slot // 8) * 35, "ItemDragStart(Self)",
+                            "ItemDrop(Self)", "uiInventory_ItemClick(Self)", "ItemRClick(Self, Frame)")
+    return frame("inventory", 600, 100, 336, 162, body, script="inventory.lua",
+                 handlers="<OnInit>SetInventoryItemInit(Frame)</OnInit>"
+                          "<OnEventInvalidate>SetInventoryItem(Frame)</OnEventInvalidate>"
+                          "<OnEventUpdateCoolTime>uiInventory_UpdateCoolTime(Frame)</OnEventUpdateCoolTime>"
+                          "<OnEventStartSlotUserItem>uiInventory_StartSlotUserItem(Frame)</OnEventStartSlotUserItem>"
+                          "<OnEventCloseSlotUserItem>uiInventory_CloseSlotUserItem(Frame)</OnEventCloseSlotUserItem>")
+
+
+EQUIP_STAT_LINES = ["strtext", "inttext", "dextext", "agitext", "vittext", "spitext", "hitSpeedRatio", "meleeAtk",
+                    "spellAtk", "meleeDefense", "spellDefense", "meleeHitRate", "dodge", "parry", "block",
+                    "criticalRate", "velocities", "ideatext", "sencetext", "crafttext", "collectSucessRate",
+                    "collectionIncreaseRate", "makeTimeDecreaseAmount"]
+
+
+def equipment_layout():
+    body = (player_obj("UIRenderedTexturesView", "playerView", 100, 40, 120, 160, "")
+            + player_obj("UIRadioButton", "combatequipButton", 10, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>SetEquipTabMode(1); uiEquip_CheckJobEquip(Frame, 1)</OnClick>")
+            + player_obj("UIRadioButton", "lifeequipButton", 40, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>SetEquipTabMode(0); uiEquip_CheckJobEquip(Frame, 0)</OnClick>")
+            + player_obj("UIRadioButton", "titleequipButton", 70, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiEquip_CheckJobEquip(Frame, 2)</OnClick>")
+            + player_obj("UIWallpaper", "Combat_Equip", 0, 210, 320, 80, '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIWallpaper", "Life_Equip", 0, 210, 320, 80, '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIWallpaper", "Title_Equip", 0, 210, 320, 80, '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIContainer", "equipView", 0, 40, 100, 160, "<UIContainer />")
+            + player_text("combatLevel", 230, 40, 40) + player_text("lifeLevel", 230, 56, 40)
+            + player_text("combatJob", 270, 40, 60) + player_text("lifeJob", 270, 56, 60)
+            + player_text("statuslife", 230, 72, 40)
+            + player_obj("UIImageButton", "lifeconfcomb", 280, 72, 40, 16, "",
+                         "<OnClick>uiEquip_SendLifeStatusPoint()</OnClick>"))
+    for position in range(1, 15):
+        body += player_item(f"equip{position}", 8 + ((position - 1) % 7) * 44, 212 + ((position - 1) // 7) * 36,
+                            "EquipDragStart(Self, Frame)", "EquipDrop(Self)", "RepairEquipItem(Self)")
+        body += player_item(f"equipLife{position}", 8 + ((position - 1) % 7) * 44, 212 + ((position - 1) // 7) * 36,
+                            "EquipDragStart(Self, Frame)", "EquipDrop(Self)", "RepairEquipItem(Self)")
+    for i, name in enumerate(EQUIP_STAT_LINES):
+        body += player_obj("UIStaticTextToolTip", name, 230 + (i // 12) * 90, 90 + (i % 12) * 14, 80, 14,
+                           f'<UIStaticText text="" aligntype="0" textoffset="2 0">{FONT}</UIStaticText>')
+    return frame("equipment", 200, 100, 420, 300, body, script="equipment.lua",
+                 handlers="<OnInit>EquipInit()</OnInit><OnEventInvalidate>EquipInvalidate(Frame)</OnEventInvalidate>"
+                          "<OnEventChangedStatus>uiEquip_ChangedStatus(Frame)</OnEventChangedStatus>")
+
+
+SPECIAL.update({
+    "playerStatus.xml": player_status_layout(),
+    "UIInventory.xml": inventory_layout(),
+    "UIEquipment.xml": equipment_layout(),
+})
+
+SCRIPTS.update({
+    "status.lua": ("-- The player status window: gauge, level, buttons and its place on the screen.\n"
+                   "function StatusInit()\n"
+                   "  LoadXmlFrameLocation(Frame, UIID_STATE)\n"
+                   "  PlayerStatusView(Frame)\n"
+                   "  CheckBrokenItem(Frame)\n"
+                   "  LogConsole('hp ' .. GetPlayerHp() .. '/' .. GetPlayerMaxHp() .. ' gauge ' .. GetGage() .. '/'"
+                   " .. GetMaxGage())\n"
+                   "end\n"),
+    "inventory.lua": "-- The inventory window's handlers call the inventory script functions directly.\n",
+    "equipment.lua": ("-- The equipment window: the combat page first, statistics and both sets.\n"
+                      "function EquipInit()\n"
+                      "  uiEquip_CheckJobEquip(Frame, GetEquipTabMode())\n"
+                      "  uiEquip_CharacterStatusView(Frame)\n"
+                      "  EquipListView(Frame)\n"
+                      "end\n"),
+})
+
+
+def skill_slot_layout():
+    body = (player_text("numSlot_page", 4, 4, 20, "0") + player_text("miniMap_text", 420, 4, 120)
+            + player_obj("UIGage", "CharacterEXP", 4, 60, 280, 6, "<UIGage />")
+            + player_obj("UIGage", "JobEXP", 300, 60, 280, 6, "<UIGage />")
+            + player_obj("UIImageButton", "up", 24, 4, 16, 16, "", "<OnClick>uiSkillSlot_ClickedSlotUp(Frame)</OnClick>")
+            + player_obj("UIImageButton", "down", 24, 22, 16, 16, "",
+                         "<OnClick>uiSkillSlot_ClickedSlotDown(Frame)</OnClick>")
+            + player_obj("UIWallpaper", "Alt_number", 44, -36, 20, 14, '<UIWallpaper wallpaperfilename="panel.tga" />')
+            + player_obj("UIWallpaper", "Alt_Img", 4, -36, 36, 14, '<UIWallpaper wallpaperfilename="panel.tga" />')
+            + player_obj("UIWallpaper", "Shift_Img", 4, -72, 36, 14, '<UIWallpaper wallpaperfilename="panel.tga" />')
+            + player_obj("UIAniButton", "Email", 560, 4, 24, 24, "")
+            + player_obj("UIIcon", "TimeIcon", 590, 4, 24, 24, "<UIIcon />"))
+    for row, y, kind in (("num", 20, "GetSlotTab()"), ("text", -36, "4"), ("ctrl", -72, "5")):
+        for s in range(12):
+            body += player_obj("UIItem", f"{row}{s}", 44 + s * 36, y, 32, 32, PLAYER_ITEM_CLASS,
+                               f"<OnDragStart>SlotDragStart(Self, {s}, {kind})</OnDragStart>"
+                               f"<OnDrop>SlotDrop(Self, Frame, {s}, {kind})</OnDrop>"
+                               f"<OnDoubleClick>SlotDoubleClick(Frame, {s}, {kind})</OnDoubleClick>"
+                               "<OnRClick>uiSkillSlot_RClickQuickSlot(Self)</OnRClick>")
+    for i in range(6):
+        body += player_obj("UIImageButton", f"CommandSlot{i}", 480 + i * 26, 34, 24, 24, "",
+                           f"<OnClick>uiSkillSlot_ClickedCommandmenu({i})</OnClick>"
+                           f"<OnDragStart>uiSkillSlot_CommandDragStart({i})</OnDragStart>"
+                           f"<OnDrop>uiSkillSlot_CommandDrop(Frame, {i})</OnDrop>")
+    return frame("skillslot", 200, 700, 640, 68, body, script="skillslot.lua",
+                 handlers="<OnInit>SkillSlotInit()</OnInit>"
+                          "<OnEventInvalidate>UpdateSlotItem(Frame)</OnEventInvalidate>"
+                          "<OnEventUpdateCoolTime>UpdateCoolTime(Frame)</OnEventUpdateCoolTime>")
+
+
+def skill_window_layout():
+    body = (player_obj("UIRadioButton", "LifeBtn", 10, 30, 16, 16, "<UIRadioButton />",
+                       "<OnClick>uiSkill_SkillTypeRadioButtonCheck(Frame, 0)</OnClick>")
+            + player_obj("UIRadioButton", "CombatBtn", 40, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiSkill_SkillTypeRadioButtonCheck(Frame, 1)</OnClick>")
+            + player_obj("UIRadioButton", "TrainingBtn", 70, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiSkill_SkillTypeRadioButtonCheck(Frame, 3)</OnClick>")
+            + player_text("combatAllPage", 100, 470, 60, "1 / 1")
+            + player_obj("UIImageButton", "prev", 70, 468, 20, 16, "", "<OnClick>uiSkill_PreviousPage(Frame)</OnClick>")
+            + player_obj("UIImageButton", "next", 170, 468, 20, 16, "", "<OnClick>uiSkill_NextPage(Frame)</OnClick>"))
+    for r in range(12):
+        y = 52 + r * 34
+        body += (player_obj("UIWallpaper", f"Skill_Icon_list{r}", 6, y, 228, 32,
+                            '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+                 + player_obj("UIItem", f"Skill{r}", 8, y, 32, 32, PLAYER_ITEM_CLASS,
+                              f"<OnDragStart>SkillDragStart(Self)</OnDragStart>"
+                              f"<OnDoubleClick>SkillDoubleClick(Frame, Self, {r})</OnDoubleClick>")
+                 + player_text(f"Level{r}", 44, y + 2, 30)
+                 + player_text(f"Name{r}", 80, y + 2, 140, cls="UIStaticTextOptional")
+                 + player_obj("UIRadioButton", f"Selection{r}", 216, y + 8, 14, 14, "<UIRadioButton />"))
+    return frame("skill", 300, 120, 240, 490, body, script="skill.lua",
+                 handlers="<OnInit>uiSkill_Init(Frame)</OnInit>"
+                          "<OnEventInvalidate>uiSkill_UpdateSkillItem(Frame)</OnEventInvalidate>"
+                          "<OnEventUpdateCoolTime>uiSkill_UpdateCoolTime(Frame)</OnEventUpdateCoolTime>")
+
+
+SPECIAL.update({
+    "UISkillSlot.xml": skill_slot_layout(),
+    "UISkill.xml": skill_window_layout(),
+})
+
+SCRIPTS.update({
+    "skillslot.lua": ("-- The skill slot bar: the remembered page, the command buttons, the mail and the time icons.\n"
+                      "function SkillSlotInit()\n"
+                      "  SetSlotItem(Frame, GetSlotTab())\n"
+                      "  uiSkillSlot_SetCommandMenu(Frame)\n"
+                      "  uiSkillSlot_NewPostAni(Frame)\n"
+                      "  uiSkillSlot_UpdateTime(Frame)\n"
+                      "end\n"),
+    "skill.lua": "-- The skill window's handlers call the skill window's script functions directly.\n",
+})
+
+
+def bank_layout():
+    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35,
+                       '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54,
+                         '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIRadioButton", "Tab_All", 10, 30, 16, 16, "<UIRadioButton />",
+                         "<OnClick>uiBank_ItemSort(Frame, -1)</OnClick>")
+            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0"))
+    for slot in range(48):
+        body += player_item(str(slot), 8 + (slot % 8) * 40, 76 + (slot // 8) * 35, "uiBank_DragStart(Self)",
+                            "uiBank_Drop(Self)")
+    return frame("bank", 200, 100, 336, 162, body, script="bank.lua",
+                 handlers="<OnInit>uiBank_Init(Frame)</OnInit>"
+                          "<OnEventInvalidate>uiBank_SetBankItem(Frame)</OnEventInvalidate>")
+
+
+def looting_layout():
+    body = (player_obj("UILootingListBox", "lootingList", 8, 30, 200, 140, "")
+            + player_obj("UIImageButton", "up", 212, 30, 16, 16, "", "<OnClick>ClickLootingUpButton()</OnClick>")
+            + player_obj("UIImageButton", "down", 212, 154, 16, 16, "", "<OnClick>ClickLootingDownButton()</OnClick>")
+            + button("all", 20, 176, 90, 20, "모두 줍기", "uiLooting_ClickedLootingAll()")
+            + button("exit", 130, 176, 90, 20, "닫기", "ExitLooting()"))
+    return frame("looting", 400, 200, 240, 200, body, script="looting.lua",
+                 handlers="<OnInit>SetLootingItem(Frame)</OnInit>"
+                          "<OnEventInvalidate>SetLootingItem(Frame)</OnEventInvalidate>")
+
+
+# The pictures the skill slot bar's functions name: the time-of-day icons and the command
+# menu's buttons (five states each) of the sample command table.
+PLAYER_PICTURES = [
+    ("ui/UISkillSlot/Time_Noon.dds", ["-size", "32x32", "xc:#F0C040"]),
+    ("ui/UISkillSlot/Time_Night.dds", ["-size", "32x32", "xc:#203060"]),
+] + [(f"ui/cmd_{c}_{k}.dds", ["-size", "32x32", f"xc:#{40 + c * 12:02X}{60 + k * 30:02X}80"])
+     for c in (0, 1, 3, 4, 12, 13) for k in range(1, 6)]
+
+
+def player_pictures(root):
+    for name, arguments in PLAYER_PICTURES:
+        path = os.path.join(root, *name.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        # The interface's loader reads a picture by its content: these are written as PNG.
+        subprocess.run(["convert"] + arguments + ["png:" + path], check=True)
+
+
+SPECIAL.update({
+    "UIBank.xml": bank_layout(),
+    "UILooting.xml": looting_layout(),
+})
+
+SCRIPTS.update({
+    "bank.lua": "-- The bank window's handlers call the bank script functions directly.\n",
+    "looting.lua": "-- The looting window's handlers call the looting script functions directly.\n",
+})
+
+
 # ---- Buttons, texts, check boxes, scroll bars, lists, combo boxes, menus and tabs ----
 # Their pictures are drawn with ImageMagick into data/ui/controls; the layouts below use them.
 CONTROL_IMAGES = {
@@ -644,6 +898,7 @@ def main(root):
     with open(os.path.join(uixml, "allcontrols.xml"), "wb") as out:
         out.write(frame("allcontrols", 100, 60, 400, 580, "".join(ALL_CONTROL_OBJECTS)).encode("cp949"))
     widget_data(root)
+    player_pictures(root)
 
 
 if __name__ == "__main__":

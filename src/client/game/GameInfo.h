@@ -610,6 +610,9 @@ public:
     void FillDefaultItemOptions(int32_t itemId, SItemOptionBlock& block) const;
     void ShowItemChangeNotice();
     void SetJewelItem(const SItemData* item);
+    // The inventory slot a looted stack goes to once the item-count window has its count.
+    void SetPendingLootSlot(int32_t slot) { m_pendingLootSlot = slot; }
+    int32_t GetPendingLootSlot() const { return m_pendingLootSlot; }
     SItemData* GetJewelItem() { return &m_jewelItem; }
     void SetUsingSlotItem(int32_t serial, uint8_t flag);
     uint8_t IsUsingSlotItem() const { return m_bUsingSlotItem; }
@@ -1097,6 +1100,7 @@ public:
     int32_t GetItemSkillGroupId(int32_t skillId) const { return m_itemMakeInfo.GetItemSkillGroupId(skillId); }
     int32_t GetItemSkillMotionId(int32_t skillId) const { return m_itemMakeInfo.GetItemSkillMotionId(skillId); }
     int32_t GetStuffType(int32_t skillId) const { return m_itemMakeInfo.GetStuffType(skillId); }
+    bool HasStuffSkill(int32_t skillId) const { return m_itemMakeInfo.HasStuffSkill(skillId); }
     int32_t GetStuffSkillGroupId(int32_t skillId) const { return m_itemMakeInfo.GetStuffSkillGroupId(skillId); }
     int32_t GetStuffSkillMotionId(int32_t skillId) const { return m_itemMakeInfo.GetStuffSkillMotionId(skillId); }
     int32_t GetMakingGroupStringId(int32_t groupId) const { return m_itemMakeInfo.GetGroupStringId(groupId); }
@@ -1366,6 +1370,7 @@ private:
     int32_t m_comboCount = 0;
     int32_t m_comboGauge = 0;
     int32_t m_streamGaugeState = 0;
+    int32_t m_pendingLootSlot = -1;
     uint8_t m_bCanChangeJob = 1;
     int32_t m_warpValue = 0;
     uint8_t m_bInCombat = 0;

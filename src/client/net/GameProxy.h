@@ -226,6 +226,10 @@ void GameProxyApplyStuffMakeResult(uint64_t makerId, int32_t lp, uint8_t result)
 void RequestTargetState(uint64_t objectId);
 void GameProxySelectObject(uint64_t objectId);
 void GameProxyNotifyPlayer();
+// The player uses an inventory item or a learned skill: equipment is put on (packets 652 and
+// 659), consumables and jewels are used through the world, skills start.
+struct SItemData;
+void UseInventoryItem(const SItemData* item);
 void GameProxyCancelPlayerAction(bool blocked);
 void GameProxyRequestAutoLoot(uint64_t objectId);
 void GameProxyLootTarget();

@@ -1,31 +1,19 @@
 #include "client/script/ScriptFunctions.h"
 
+#include "client/game/GameInfo.h"
 #include "client/script/LuaGlueTable.h"
 #include "client/ui/core/LuaFunctionBinding.h"
-#include "client/ui/core/UIEditControl.h"
-#include "client/ui/core/UIHiddenEdit.h"
 #include "client/ui/core/UIIDTable.h"
-#include "client/ui/core/UIManager.h"
 #include "platform/os/Time.h"
 
 namespace LuaGlue
 {
+// The server's clock (the program clock before the server has told its time), in milliseconds.
 uint32_t TimeGetTime()
 {
+    if (CGameInfo::Exists())
+        return static_cast<uint32_t>(CGameInfo::Get()->GetServerTime());
     return static_cast<uint32_t>(timeGetTime());
-}
-
-void SetEditorAttribute(bool noBlank, bool korean, bool numbersOnly, bool lettersDigitsOnly, bool english)
-{
-    UIHiddenEdit* hidden = UIHiddenEdit::Get();
-    if (!hidden)
-        return;
-    hidden->SetInputAttributes(noBlank, korean, numbersOnly, lettersDigitsOnly && hidden->GetLanguageKind() == 1,
-                               english);
-    if (!UIManager::IsCreated())
-        return;
-    if (auto* edit = dynamic_cast<UIEditControl*>(UIManager::Get()->GetFocusEdit()))
-        hidden->SetInputLimit(edit->GetMaxText());
 }
 } // namespace LuaGlue
 

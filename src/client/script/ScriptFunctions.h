@@ -10,9 +10,6 @@ void RegisterScriptFunctions(lua_State* state);
 
 namespace LuaGlue
 {
-// "SetEditorAttribute": the input attributes of the hidden edit window; then its limit becomes
-// the focused edit control's own maximum length.
-void SetEditorAttribute(bool noBlank, bool korean, bool numbersOnly, bool lettersDigitsOnly, bool english);
-// "TimeGetTime": the program clock in milliseconds.
+// "TimeGetTime": the server clock in milliseconds.
 uint32_t TimeGetTime();
 } // namespace LuaGlue

@@ -1,0 +1,1 @@
+-- The bank window's handlers call the bank script functions directly.

@@ -1,0 +1,1 @@
+-- The inventory window's handlers call the inventory script functions directly.

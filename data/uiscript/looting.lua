@@ -1,0 +1,1 @@
+-- The looting window's handlers call the looting script functions directly.

@@ -1,0 +1,1 @@
+-- The skill window's handlers call the skill window's script functions directly.

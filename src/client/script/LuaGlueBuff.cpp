@@ -1,0 +1,134 @@
+// The buff bar's, the pet naming window's and the combo counter's script functions.
+#include "client/script/LuaGlueBuff.h"
+
+#include "client/game/GameInfo.h"
+#include "client/game/ItemData.h"
+#include "client/net/GameProxy.h"
+#include "client/script/LuaGlueUtil.h"
+#include "client/tables/BuffInfo.h"
+#include "client/ui/UIIcon.h"
+#include "client/ui/UIItem.h"
+#include "client/ui/core/UIBufIconSet.h"
+#include "client/ui/core/UIManager.h"
+#include "platform/os/Time.h"
+
+#include <string>
+
+namespace
+{
+constexpr int32_t kBuffComboDigits = 4;
+
+CGameInfo* BuffGameInfo()
+{
+    return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+}
+} // namespace
+
+double LuaGlueBuffSecondsLeft(const SBuffState& buff, uint32_t now)
+{
+    if (buff.duration == -1)
+        return 4294967296.0;
+    const uint32_t end = buff.startTick + static_cast<uint32_t>(buff.duration);
+    return static_cast<double>(static_cast<int32_t>(end - now)) / 1000.0;
+}
+
+namespace LuaGlue
+{
+void PetNameMake()
+{
+    if (UIManager::IsCreated())
+        UIManager::Get()->ShowWindow(UIID_PET_NAME_MAKE, true);
+}
+
+void ItemInfoView()
+{}
+
+void BuffView(UILuaObject* frame)
+{
+    UIWindow* window = LuaGlueWindowOf(frame);
+    auto* pBufSet = LuaGlueFindControl<UIBufIconSet>(window, "UIBufIconSet", "buff");
+    KASSERT(pBufSet);
+    auto* pDeBufSet = LuaGlueFindControl<UIBufIconSet>(window, "UIBufIconSet", "debuff");
+    KASSERT(pDeBufSet);
+    CGameInfo* info = BuffGameInfo();
+    if (!pBufSet || !pDeBufSet || !info)
+        return;
+    const uint32_t now = static_cast<uint32_t>(timeGetTime());
+    pBufSet->ClearSeen();
+    pDeBufSet->ClearSeen();
+    for (const auto& entry : info->GetPlayerBuffs())
+    {
+        const SBuffState& buff = entry.second;
+        const SBuffInfo* record = info->GetBuff(buff.buffTypeId);
+        const double left = LuaGlueBuffSecondsLeft(buff, now);
+        // A buff that has ended is left unseen, so its icon goes.
+        if (!record || left <= 0.0)
+            continue;
+        // The level comes from the server: the detail list asserts on one it does not hold.
+        const int32_t level = buff.extraValue;
+        const bool listed = level >= 0 && level < static_cast<int32_t>(record->detailList.size());
+        if (!listed)
+            LuaGlueReportOnce("BuffView level " + std::to_string(buff.buffTypeId) + " " + std::to_string(level),
+                              "BuffView: a buff level without a detail text");
+        const char* detail = listed ? info->GetBuffDetail(buff.buffTypeId, level) : "";
+        UIBufIconSet* set = record->buffType == 1 ? pDeBufSet : pBufSet;
+        set->SetBuff(record->imageName.c_str(), detail, buff.instanceId, left, 1);
+    }
+    pBufSet->RemoveUnseen();
+    pDeBufSet->RemoveUnseen();
+}
+
+void UpdataBuff(UILuaObject*, int32_t)
+{}
+
+void InitComboCount(UILuaObject* frame)
+{
+    CGameInfo* info = BuffGameInfo();
+    if (UIManager::IsCreated())
+        UIManager::Get()->PlaySound(52);
+    if (!info || info->GetComboSkill() < 0)
+        return;
+    auto* pComboSkill = LuaGlueFindControl<UIItem>(LuaGlueWindowOf(frame), "UIItem", "comboSkill");
+    KASSERT(pComboSkill);
+    if (!pComboSkill)
+        return;
+    if (const SItemData* skill = info->GetLearnedSkill(info->GetComboSkill()))
+        pComboSkill->SetItem(skill);
+}
+
+void UpdateComboCount(UILuaObject*)
+{}
+
+void UpdateComboNumber(UILuaObject* frame)
+{
+    CGameInfo* info = BuffGameInfo();
+    if (!info)
+        return;
+    int32_t count = info->GetComboCount();
+    if (count < 3)
+    {
+        if (UIManager::IsCreated())
+            UIManager::Get()->CloseWindow(UIID_COMBO_COUNT);
+        return;
+    }
+    // Four digit icons: a larger count shows its last four digits.
+    UIWindow* window = LuaGlueWindowOf(frame);
+    for (int32_t i = 0; i < kBuffComboDigits && count > 0; ++i, count /= 10)
+    {
+        auto* pNumberIcon = LuaGlueFindControl<UIIcon>(window, "UIIcon", std::to_string(i).c_str());
+        KASSERT(pNumberIcon);
+        if (pNumberIcon)
+            pNumberIcon->SetIconImage(("UIComboCount\\combo_number_" + std::to_string(count % 10) + ".dds").c_str());
+    }
+}
+
+void UpdateComboSkill(UILuaObject*)
+{}
+
+void ClickedComboSkill(UILuaObject* item)
+{
+    auto* control = LuaGlueObjectAs<UIItem>(item, "ClickedComboSkill", "UIItem");
+    if (control && control->GetItemData()->itemType != gameInfo::ITEM_TYPE_EMPTY && control->GetItemData()->typeId != 0)
+        UseInventoryItem(control->GetItemData());
+}
+} // namespace LuaGlue

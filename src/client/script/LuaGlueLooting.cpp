@@ -1,0 +1,144 @@
+// The looting window's and the collect choice's script functions.
+#include "client/script/LuaGlueLooting.h"
+
+#include "client/game/GameInfo.h"
+#include "client/game/ItemData.h"
+#include "client/input/InputDevice.h"
+#include "client/net/ClientPackets.h"
+#include "client/net/NetworkMgr.h"
+#include "client/script/LuaGlueUtil.h"
+#include "client/ui/UIItem.h"
+#include "client/ui/UILootingListBox.h"
+#include "client/ui/core/UIManager.h"
+#include "client/world/GameWorld.h"
+#include "platform/input/DIKeys.h"
+
+namespace
+{
+constexpr int32_t kLootingSound = 34;
+constexpr int32_t kLootingPropType = 3;
+
+CGameInfo* LootingInfo()
+{
+    return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+}
+
+void LootingTake(const SItemData& item)
+{
+    SLootRequest loot;
+    loot.serial = static_cast<uint32_t>(item.serial);
+    loot.count = item.count;
+    if (CNetworkMgr::Exists())
+        CNetworkMgr::Get()->SendPacket(704, reinterpret_cast<intptr_t>(&loot), -1);
+}
+
+void LootingPlaySound()
+{
+    if (UIManager::IsCreated())
+        UIManager::Get()->PlaySound(kLootingSound);
+}
+
+bool LootingIsEmpty(const SItemData& item)
+{
+    return item.itemType == gameInfo::ITEM_TYPE_EMPTY || item.typeId == 0;
+}
+} // namespace
+
+namespace LuaGlue
+{
+void SetLootingItem(UILuaObject* frame)
+{
+    UIWindow* window = LuaGlueWindowOf(frame);
+    auto* pLootingList = LuaGlueFindControl<UILootingListBox>(window, "UILootingListBox", "lootingList");
+    KASSERT(pLootingList);
+    CGameInfo* info = LootingInfo();
+    if (!pLootingList || !info)
+        return;
+    pLootingList->ClearItem();
+    for (const auto& entry : info->GetLootItems())
+        pLootingList->AddLootingItem(&entry.second, entry.second.name.c_str());
+    window->DoRefresh();
+    if (info->IsAutoLootOn() && !info->IsAutoLootShiftOnly())
+        uiLooting_ClickedLootingAll();
+}
+
+void ExitLooting()
+{
+    if (CNetworkMgr::Exists())
+        CNetworkMgr::Get()->SendPacket(707);
+}
+
+void LootingItemDoubleClick(UILuaObject* item)
+{
+    auto* control = LuaGlueObjectAs<UIItem>(item, "LootingItemDoubleClick", "UIItem");
+    if (!control || LootingIsEmpty(*control->GetItemData()))
+        return;
+    if (CInputDevice::Get().IsPressed(DIK_LSHIFT))
+    {
+        uiLooting_ClickedLootingAll();
+        return;
+    }
+    LootingPlaySound();
+    LootingTake(*control->GetItemData());
+}
+
+void ClickLootingUpButton()
+{
+    if (CGameInfo* info = LootingInfo())
+        info->ScrollLoot(-1);
+}
+
+void ClickLootingDownButton()
+{
+    if (CGameInfo* info = LootingInfo())
+        info->ScrollLoot(1);
+}
+
+void LootingItmeDragStart(UILuaObject* item, UILuaObject*)
+{
+    auto* control = LuaGlueObjectAs<UIItem>(item, "LootingItmeDragStart", "UIItem");
+    if (!control || !UIManager::IsCreated() || LootingIsEmpty(*control->GetItemData()))
+        return;
+    const SItemData& record = *control->GetItemData();
+    SDragInfo drag;
+    drag.slot = record.itemType;
+    drag.m_bDrag = true;
+    drag.kind = 6;
+    drag.pendingKind = 0;
+    drag.typeId = record.typeId;
+    drag.count = record.count;
+    drag.extra[0] = record.durability;
+    drag.extra[1] = record.maxDurability;
+    drag.extra[2] = record.serial;
+    UIManager::Get()->StartDrag(&drag);
+}
+
+// Every item goes out at once: the requests are queued, nothing waits between them.
+void uiLooting_ClickedLootingAll()
+{
+    CGameInfo* info = LootingInfo();
+    if (!info)
+        return;
+    LootingPlaySound();
+    const std::map<int32_t, SItemData> items = info->GetLootItems();
+    for (const auto& entry : items)
+        LootingTake(entry.second);
+    ExitLooting();
+}
+
+void LootingSelect(int32_t action, int32_t skillId)
+{
+    CGameInfo* info = LootingInfo();
+    CGameWorld* world = CGameWorld::Get();
+    if (!info || !world ||
+        world->GetObjectType(static_cast<uint64_t>(*info->GetSelectedObjectId())) != kLootingPropType)
+        return;
+    if (action >= 0 && action <= 3)
+        world->RequestPlayerUseSkill(skillId);
+    if (UIManager::IsCreated())
+    {
+        UIManager::Get()->CloseWindow(UIID_COLLECT);
+        UIManager::Get()->CloseWindow(UIID_MONSTER_COLLECT);
+    }
+}
+} // namespace LuaGlue
