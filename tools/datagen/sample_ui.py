@@ -340,7 +340,8 @@ def player_pictures(root):
         path = os.path.join(root, *name.split("/"))
         os.makedirs(os.path.dirname(path), exist_ok=True)
         # The interface's loader reads a picture by its content: these are written as PNG.
-        subprocess.run(["convert"] + arguments + ["png:" + path], check=True)
+        # Without the date and time chunks the bytes are the same at every run.
+        subprocess.run(["convert"] + arguments + ["-define", "png:exclude-chunks=date,time", "png:" + path], check=True)
 
 
 SPECIAL.update({
