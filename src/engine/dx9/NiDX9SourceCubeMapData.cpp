@@ -38,7 +38,11 @@ NiDX9SourceCubeMapData* NiDX9SourceCubeMapData::Create(NiSourceCubeMap* pkCubeMa
     NiPersistentSrcTextureRendererData* pkPersist = pkCubeMap->GetPersistentRendererData();
     NiPixelDataPtr spPixels = pkCubeMap->GetSourcePixelData();
     const NiTexture::FormatPrefs& kPrefs = pkCubeMap->GetFormatPreferences();
-    const char* pcName = pkCubeMap->GetFilename().Exists() ? static_cast<const char*>(pkCubeMap->GetFilename()) : "";
+    // The file is opened under its platform name: the path the stream found through the search
+    // path (the bare file name is only where it was first looked for).
+    const NiFixedString& kOpenName =
+        pkCubeMap->GetPlatformFilename().Exists() ? pkCubeMap->GetPlatformFilename() : pkCubeMap->GetFilename();
+    const char* pcName = kOpenName.Exists() ? static_cast<const char*>(kOpenName) : "";
     const unsigned int uiMaxW = pkRenderer->GetDeviceCaps().MaxTextureWidth;
     const unsigned int uiMaxH = pkRenderer->GetDeviceCaps().MaxTextureHeight;
 

@@ -83,7 +83,11 @@ NiDX9SourceTextureData* NiDX9SourceTextureData::Create(NiSourceTexture* pkTextur
     NiPersistentSrcTextureRendererData* pkPersist = pkTexture->GetPersistentRendererData();
     NiPixelDataPtr spPixels = pkTexture->GetSourcePixelData();
     const NiTexture::FormatPrefs& kPrefs = pkTexture->GetFormatPreferences();
-    const char* pcName = pkTexture->GetFilename().Exists() ? static_cast<const char*>(pkTexture->GetFilename()) : "";
+    // The file is opened under its platform name: the path the stream found through the search
+    // path (the bare file name is only where it was first looked for).
+    const NiFixedString& kOpenName =
+        pkTexture->GetPlatformFilename().Exists() ? pkTexture->GetPlatformFilename() : pkTexture->GetFilename();
+    const char* pcName = kOpenName.Exists() ? static_cast<const char*>(kOpenName) : "";
 
     if (!pkPersist && !spPixels)
     {

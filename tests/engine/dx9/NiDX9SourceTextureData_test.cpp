@@ -16,6 +16,10 @@
 #include "engine/main/NiSourceCubeMap.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"
+#include "engine/system/NiSearchPath.h"
+#include "support/TempDir.h"
+
+#include <fstream>
 
 namespace
 {
@@ -429,6 +433,37 @@ TEST_F(DX9Textures, ScenesLoadPersistentDataInItsDirect3DFormWhileTheRendererLiv
     made = NiStream::GetLoader("NiPersistentSrcTextureRendererData")();
     EXPECT_FALSE(NiIsKindOf(NiDX9PersistentSrcTextureRendererData, made));
     delete made;
+}
+
+TEST_F(DX9Textures, ExternalTexturesAreReadWhereTheSceneFoundThem)
+{
+    // A scene names its texture by the bare file name; the stream finds the file in the default
+    // texture folder and keeps that path as the platform name, which is what gets opened.
+    TempDir dir;
+    std::vector<uint8_t> tga(18 + 4 * 4 * 4, 0x80);
+    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 32, 0x28};
+    std::memcpy(tga.data(), header, sizeof(header));
+    dir.Write("maps/crate_a.tga", std::string(tga.begin(), tga.end()));
+    {
+        NiStream out;
+        out.InsertObject(NiSourceTexture::Create(NiFixedString("crate_a.tga"), MakePrefs(Prefs::LAYOUT_COLOR_32, 2)));
+        ASSERT_TRUE(out.Save((dir.Path() / "crate.nif").string().c_str()));
+    }
+    const std::string oldDefault = NiSearchPath::GetDefaultPath();
+    NiSearchPath::SetDefaultPath((dir.Path() / "maps").string().append("/").c_str());
+    NiStream in;
+    const bool loaded = in.Load((dir.Path() / "crate.nif").string().c_str());
+    NiSearchPath::SetDefaultPath(oldDefault.c_str());
+    ASSERT_TRUE(loaded);
+    NiSourceTexturePtr texture = NiDynamicCast(NiSourceTexture, in.GetObjectAt(0));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetFilename(), "crate_a.tga");
+    EXPECT_STRNE(texture->GetPlatformFilename(), "crate_a.tga");
+
+    ASSERT_NE(Make(), nullptr);
+    ASSERT_TRUE(renderer->CreateSourceTextureRendererData(texture));
+    EXPECT_FALSE(Data(texture)->IsReplacement());
+    EXPECT_EQ(Data(texture)->GetWidth(), 4u);
 }
 
 } // namespace
