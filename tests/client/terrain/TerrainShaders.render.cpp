@@ -1,7 +1,8 @@
 // The terrain's effects of the sample shaders ("Terrain.fx") on the drawing device, against
 // reference images: a terrain of two layers (green checks on the left, red stripes on the right,
 // blended in a band between them), lit by a lightmap that brightens northwards, with one cell cut
-// out as a hole, seen from above and aslant; and the wireframe shader over the same terrain.
+// out as a hole, seen from above and aslant; the wireframe shader over the same terrain; and a
+// far terrain's strip (a ridge) with its normal and its under-water shader.
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/RenderReference.h"
@@ -10,6 +11,7 @@
 #include "client/render/TextureUtil.h"
 #include "client/terrain/ClientTerrainDivision2.h"
 #include "client/terrain/ClientTerrainSectionDivision2.h"
+#include "client/terrain/FarTerrain.h"
 #include "client/terrain/support/TerrainEffectScope.h"
 #include "client/terrain/Terrain.h"
 #include "client/util/DataPath.h"
@@ -83,12 +85,32 @@ datagen::STrnContent TerrainShadedContent()
     return c;
 }
 
+enum class TerrainDrawn
+{
+    Sectors,
+    Wire,     // the sectors with the terrain's wire switch on
+    Far,      // the far terrain's strip
+    FarWater, // the far strip with the alternate (under-water) shader
+};
+
 struct TerrainShaderRenderCase
 {
     const char* name;
     float pitch;
-    bool wire;
+    TerrainDrawn drawn;
 };
+
+// A far terrain of 8 x 8 sectors, 160 units each: a ridge along the middle row of corners.
+datagen::SFtrnContent TerrainFarContent()
+{
+    datagen::SFtrnContent c;
+    c.shift = 6;
+    c.spacing = 20.0f;
+    for (int y = 0; y <= 8; ++y)
+        for (int x = 0; x <= 8; ++x)
+            c.heights.push_back(y == 4 ? 200.0f : 0.0f);
+    return c;
+}
 
 class TerrainShaderRender : public testing::TestWithParam<TerrainShaderRenderCase>
 {
@@ -139,6 +161,12 @@ protected:
         m_dir.Write("maps/shaded.trn", std::string(bytes.begin(), bytes.end()));
         return terrain.Load("shaded.trn", NiPoint3(0.0f, 0.0f, 0.0f), 4);
     }
+    bool LoadFarTerrain(CFarTerrain& far)
+    {
+        const std::vector<uint8_t> bytes = datagen::FtrnBytes(TerrainFarContent());
+        m_dir.Write("maps/far.ftrn", std::string(bytes.begin(), bytes.end()));
+        return far.Load("far.ftrn", NiPoint3(0.0f, 0.0f, 0.0f));
+    }
 
     TempDir m_dir;
     bool m_bTablesMade = false;
@@ -161,12 +189,27 @@ TEST_P(TerrainShaderRender, MatchesItsReference)
         TerrainEffectScope effects;
         ASSERT_TRUE(effects.IsComplete());
         CClientTerrainDivision2 terrain;
-        ASSERT_TRUE(LoadShadedTerrain(terrain));
-        terrain.ProcessApplyShaders();
-        EXPECT_EQ("trn_sil_01", terrain.GetSection(1, 1)->GetShaderName());
-        if (c.wire)
-            terrain.SetWire(true);
-        NiNode* root = terrain.GetRootNode();
+        CFarTerrain far;
+        NiNode* root = nullptr;
+        if (c.drawn == TerrainDrawn::Sectors || c.drawn == TerrainDrawn::Wire)
+        {
+            ASSERT_TRUE(LoadShadedTerrain(terrain));
+            terrain.ProcessApplyShaders();
+            EXPECT_EQ("trn_sil_01", terrain.GetSection(1, 1)->GetShaderName());
+            terrain.SetWire(c.drawn == TerrainDrawn::Wire);
+            root = terrain.GetRootNode();
+        }
+        else
+        {
+            ASSERT_TRUE(LoadFarTerrain(far));
+            far.ApplyShaderOnce(nullptr);
+            if (c.drawn == TerrainDrawn::FarWater)
+            {
+                const float white[3] = {1.0f, 1.0f, 1.0f};
+                far.SetShader(true, white);
+            }
+            root = far.GetRootNode();
+        }
         ASSERT_NE(nullptr, root);
         root->Update(0.0f, true);
         root->UpdateProperties();
@@ -196,9 +239,9 @@ TEST_P(TerrainShaderRender, MatchesItsReference)
 }
 
 const TerrainShaderRenderCase kTerrainShaderRenderCases[] = {
-    {"from_above", 1.55f, false},
-    {"aslant", 0.6f, false},
-    {"wire", 1.55f, true},
+    {"from_above", 1.55f, TerrainDrawn::Sectors}, {"aslant", 0.6f, TerrainDrawn::Sectors},
+    {"wire", 1.55f, TerrainDrawn::Wire},          {"far", 0.4f, TerrainDrawn::Far},
+    {"far_water", 0.4f, TerrainDrawn::FarWater},
 };
 
 INSTANTIATE_TEST_SUITE_P(Views, TerrainShaderRender, testing::ValuesIn(kTerrainShaderRenderCases),
