@@ -1,6 +1,7 @@
 """The sky-dome list: the sample dome's scene and its three strip meshes (stars, clouds, far
 clouds) with the effects of the normal and the under-water dome. The strips bring their own
-colours and list no textures: until the sky effects exist, they draw as the scene made them."""
+colours and list no textures; the effects ("SkyDome.fx" among the sample shaders) colour and move
+them."""
 from xmlgen import element, document
 
 
