@@ -272,6 +272,7 @@ TEST(D3D10RendererServices, ARendererHoldsTheDeviceAndItsMatrices)
         EXPECT_EQ(NiRenderer::GetRenderer(), &kRenderer);
         EXPECT_EQ(kRenderer.GetD3DDevice(), pkDevice);
         EXPECT_EQ(kRenderer.GetStageBindings()->GetDevice(), pkDevice);
+        EXPECT_NE(kRenderer.GetRenderStateManager(), nullptr);
         NiTransform kTransform;
         kTransform.MakeIdentity();
         kTransform.m_Translate = NiPoint3(1.0f, 2.0f, 3.0f);

@@ -7,6 +7,7 @@
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiColor.h"
 #include "engine/shaders/d3d10/NiD3D10Error.h"
+#include "engine/shaders/d3d10/NiD3D10RenderStateManager.h"
 
 NiImplementRTTI(NiD3D10Renderer, NiRenderer);
 
@@ -34,6 +35,7 @@ NiD3D10Renderer::NiD3D10Renderer(ID3D10Device* pkDevice)
 {
     if (m_pkD3DDevice)
         m_pkD3DDevice->AddRef();
+    m_pkRenderStateManager = new NiD3D10RenderStateManager;
     D3DXMatrixIdentity(&m_kView);
     D3DXMatrixIdentity(&m_kInvView);
     D3DXMatrixIdentity(&m_kProjection);
@@ -45,6 +47,7 @@ NiD3D10Renderer::~NiD3D10Renderer()
     m_kConstantBufferSlots.Clear();
     m_kStageBindings.SetDevice(nullptr);
     m_kShaderInterfaces.RemoveAll();
+    delete m_pkRenderStateManager;
     if (m_pkD3DDevice)
         m_pkD3DDevice->Release();
 }
@@ -91,6 +94,20 @@ void NiD3D10Renderer::ComposeReport(char* pcBuffer, size_t uiSize, const char* p
     }
 }
 
+namespace
+{
+NiD3D10Renderer::WarningHook& D3D10WarningHook()
+{
+    static NiD3D10Renderer::WarningHook s_pfnHook = nullptr;
+    return s_pfnHook;
+}
+} // namespace
+
+void NiD3D10Renderer::SetWarningHook(WarningHook pfnHook)
+{
+    D3D10WarningHook() = pfnHook;
+}
+
 void NiD3D10Renderer::ReportWarning(const char* pcFormat, ...)
 {
     char acBuffer[1024];
@@ -98,6 +115,8 @@ void NiD3D10Renderer::ReportWarning(const char* pcFormat, ...)
     va_start(kArgs, pcFormat);
     ComposeReport(acBuffer, sizeof(acBuffer), "NiD3D10Renderer WARNING: ", pcFormat, kArgs);
     va_end(kArgs);
+    if (WarningHook pfnHook = D3D10WarningHook())
+        pfnHook(acBuffer);
 }
 
 void NiD3D10Renderer::ReportError(uint32_t uiCode, const char* pcFormat, ...)

@@ -105,6 +105,9 @@ public:
 
     // "NiD3D10Renderer WARNING: " and the caller's text: composed and dropped.
     static void ReportWarning(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
+    // Tests see the composed warnings through a hook (none by default).
+    typedef void (*WarningHook)(const char* pcText);
+    static void SetWarningHook(WarningHook pfnHook);
     // Stores the code and puts "NiD3D10Renderer ERROR: " with the code's text and the caller's
     // into the renderer's last-error text; nothing while the error record does not exist.
     static void ReportError(uint32_t uiCode, const char* pcFormat, ...) __attribute__((format(printf, 2, 3)));
