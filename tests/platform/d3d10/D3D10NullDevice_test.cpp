@@ -124,8 +124,9 @@ TEST_F(D3D10NullDeviceTest, ShadersFromAnyBytesAndTheirBindingsAreLogged)
     ASSERT_EQ(m_device->CreatePixelShader(code, 1, &ps), S_OK);
     const D3D10_SO_DECLARATION_ENTRY entry{"POSITION", 0, 0, 4, 0};
     ASSERT_EQ(m_device->CreateGeometryShaderWithStreamOutput(code, 2, &entry, 1, 16, &gs), S_OK);
-    EXPECT_EQ(m_device->CreateVertexShader(code, 0, &vs), D3D10_INVALIDARG_RESULT);
-    EXPECT_EQ(vs, nullptr);
+    ID3D10VertexShader* empty = vs;
+    EXPECT_EQ(m_device->CreateVertexShader(code, 0, &empty), D3D10_INVALIDARG_RESULT);
+    EXPECT_EQ(empty, nullptr);
 
     ID3D10ShaderResourceView* view = D3D10CreateNullResourceView(m_device);
     ID3D10ShaderResourceView* views[2] = {view, nullptr};
@@ -143,6 +144,7 @@ TEST_F(D3D10NullDeviceTest, ShadersFromAnyBytesAndTheirBindingsAreLogged)
     EXPECT_EQ(owner, m_device);
     owner->Release();
     view->Release();
+    vs->Release();
     ps->Release();
     gs->Release();
 }
