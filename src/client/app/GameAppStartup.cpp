@@ -43,6 +43,7 @@
 #include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
 #include "engine/shaders/nsb/NSBShaderLibrary.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/shaders/d3d10/NiD3D10RendererSDM.h"
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiSearchPath.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -95,6 +96,7 @@ void AddEngineLibraries()
     NiCollisionLibraryStartup();
     NiAnimationLibraryStartup();
     NiParticleLibraryStartup();
+    NiD3D10RendererLibraryStartup(); // before the Direct3D 9 renderer library
     NiDX9RendererLibraryStartup();
     NiNSBShaderLibraryStartup();
     NiD3DXEffectShaderLibraryStartup();

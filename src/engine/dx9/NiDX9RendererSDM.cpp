@@ -9,6 +9,7 @@
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiD3DTextureStage.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/shaders/d3d10/NiD3D10RendererSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
 bool NiDX9RendererSDM::ms_bInitialized = false;
@@ -18,6 +19,9 @@ NiD3DShaderProgramCreatorObj* NiDX9RendererSDM::ms_pkObjCreator = nullptr;
 
 void NiDX9RendererLibraryStartup()
 {
+    // The Direct3D 10 library comes first: its factory is the global one until this library's
+    // factory takes it over at renderer set-up, and it shuts down after this library.
+    NiD3D10RendererLibraryStartup();
     static const bool s_bAdded = NiStaticDataManager::AddLibrary(&NiDX9RendererSDM::Init, &NiDX9RendererSDM::Shutdown);
     (void)s_bAdded;
     NiStaticDataManager::RunPendingInits();

@@ -142,6 +142,9 @@ protected:
         DX9TestRenderer::SetUp();
         factory = NiD3DShaderFactory::GetD3DShaderFactory();
         ASSERT_NE(factory, nullptr); // made at renderer library start-up
+        // Until a renderer is set up the Direct3D 10 library's factory may be the global one;
+        // renderer set-up takes it over as here.
+        factory->TakeOverGlobalFactory();
         ASSERT_EQ(NiShaderFactory::GetInstance(), factory);
         FactoryReports().clear();
         NiShaderFactory::SetErrorCallback(RecordFactoryReport);

@@ -6,6 +6,7 @@
 #include "engine/collision/NiCollisionLibrary.h"
 #include "engine/particle/NiParticleLibrary.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/shaders/d3d10/NiD3D10RendererSDM.h"
 #include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
 #include "engine/shaders/nsb/NSBShaderLibrary.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -24,6 +25,7 @@ public:
         NiCollisionLibraryStartup();
         NiAnimationLibraryStartup();
         NiParticleLibraryStartup();
+        NiD3D10RendererLibraryStartup(); // before the Direct3D 9 renderer library
         NiDX9RendererLibraryStartup();
         NiNSBShaderLibraryStartup();
         NiD3DXEffectShaderLibraryStartup();

@@ -1,0 +1,35 @@
+#include "engine/shaders/d3d10/NiD3D10RendererSDM.h"
+
+#include "engine/shaders/d3d10/NiD3D10Error.h"
+#include "engine/shaders/d3d10/NiD3D10Renderer.h"
+#include "engine/shaders/d3d10/NiD3D10ShaderFactory.h"
+#include "engine/system/NiStaticDataManager.h"
+
+bool NiD3D10RendererSDM::ms_bInitialized = false;
+
+void NiD3D10RendererLibraryStartup()
+{
+    static const bool s_bAdded =
+        NiStaticDataManager::AddLibrary(&NiD3D10RendererSDM::Init, &NiD3D10RendererSDM::Shutdown);
+    (void)s_bAdded;
+    NiStaticDataManager::RunPendingInits();
+}
+
+void NiD3D10RendererSDM::Init()
+{
+    if (ms_bInitialized)
+        return;
+    ms_bInitialized = true;
+    NiD3D10Error::Create();
+    NiD3D10ShaderFactory::Create();
+}
+
+void NiD3D10RendererSDM::Shutdown()
+{
+    if (!ms_bInitialized)
+        return;
+    ms_bInitialized = false;
+    NiD3D10Renderer::ReleaseD3D10Library();
+    NiD3D10ShaderFactory::Destroy();
+    NiD3D10Error::Destroy();
+}
