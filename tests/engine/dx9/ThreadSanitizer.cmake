@@ -7,6 +7,8 @@ if(KESTRAVA_TSAN)
     ${PROJECT_SOURCE_DIR}/src/engine/system/*.cpp
     ${PROJECT_SOURCE_DIR}/src/engine/main/*.cpp
     ${PROJECT_SOURCE_DIR}/src/engine/dx9/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/engine/shaders/d3d10/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/d3d10/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/d3d9/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/d3dx9/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/gdi/*.cpp
