@@ -5,6 +5,17 @@
 #include "engine/shaders/nsf/NSFParserActions.h"
 
 #include <cstdlib>
+#include <cstring>
+
+namespace
+{
+uint32_t NSFFloatBits(float fValue)
+{
+    uint32_t uiBits = 0;
+    std::memcpy(&uiBits, &fValue, sizeof(uiBits));
+    return uiBits;
+}
+} // namespace
 %}
 
 %define api.prefix {nsf}
@@ -320,8 +331,10 @@ void nsferror(const char* pcMessage);
 %token USEMAPVALUE
 %token CMOBJECT
 
-%type <pcValue> description opt_description string_or_quote opt_file_name
+%type <pcValue> description opt_description string_or_quote opt_file_name attribute_reference program_file
 %type <iValue> artist opt_multiplicity object_type opt_slot
+%type <iValue> packing_parameter packing_type opt_packing_type packing_tesselator packing_usage
+%type <iValue> platform_name platform_list binormal_method bone_keyword map_operator opt_inverse opt_transpose
 
 %destructor { NSFFreeText($$); } <pcValue>
 
@@ -358,6 +371,8 @@ shader_component
     | global_attribute_table
     | object_table
     | user_data_block
+    | packing_definition
+    | implementation
     ;
 
 string_or_quote
@@ -479,6 +494,335 @@ low4
 high4
     : L_PARENTHESE N_FLOAT COMMA N_FLOAT COMMA N_FLOAT COMMA N_FLOAT R_PARENTHESE
       { NSFPushHigh($2); NSFPushHigh($4); NSFPushHigh($6); NSFPushHigh($8); }
+    ;
+
+attribute_reference
+    : L_ANGLEBRACKET N_STRING R_ANGLEBRACKET { $$ = $2; }
+    ;
+
+/* Packing definitions */
+
+packing_definition
+    : PACKINGDEF N_STRING L_ACCOLADE { NSFBeginPackingDef($2); NSFFreeText($2); $2 = nullptr; }
+      packing_entries R_ACCOLADE { NSFEndPackingDef(); }
+    ;
+
+packing_entries
+    : packing_entry
+    | packing_entries packing_entry
+    ;
+
+packing_entry
+    : PD_STREAM N_INT { NSFSetPackingStream($2); }
+    | PD_FIXEDFUNCTION N_BOOL { NSFSetPackingFixedFunction($2); }
+    | PDP_EXTRADATA N_INT N_INT opt_packing_type opt_packing_usage
+      { NSFAddPackingEntry(0x80000000u | static_cast<uint32_t>($2), $3, static_cast<uint32_t>($4)); }
+    | packing_parameter N_INT opt_packing_type opt_packing_usage
+      { NSFAddPackingEntry(static_cast<uint32_t>($1), $2, static_cast<uint32_t>($3)); }
+    ;
+
+opt_packing_type
+    : %empty { $$ = 0x7FFFFFFF; }
+    | packing_type { $$ = $1; }
+    ;
+
+opt_packing_usage
+    : %empty { NSFResetPackingUsage(); }
+    | packing_tesselator packing_usage N_INT
+      { NSFSetPackingUsage(static_cast<uint32_t>($1), static_cast<uint32_t>($2), $3); }
+    ;
+
+packing_parameter
+    : PDP_POSITION { $$ = 0; }
+    | PDP_BLENDWEIGHTS { $$ = 1; }
+    | PDP_BLENDINDICES { $$ = 2; }
+    | PDP_NORMAL { $$ = 3; }
+    | PDP_POINTSIZE { $$ = 0; }
+    | PDP_COLOR { $$ = 4; }
+    | PDP_COLOR2 { $$ = 0; }
+    | PDP_TEXCOORD0 { $$ = 5; }
+    | PDP_TEXCOORD1 { $$ = 6; }
+    | PDP_TEXCOORD2 { $$ = 7; }
+    | PDP_TEXCOORD3 { $$ = 8; }
+    | PDP_TEXCOORD4 { $$ = 9; }
+    | PDP_TEXCOORD5 { $$ = 10; }
+    | PDP_TEXCOORD6 { $$ = 11; }
+    | PDP_TEXCOORD7 { $$ = 12; }
+    | PDP_POSITION2 { $$ = 0; }
+    | PDP_NORMAL2 { $$ = 0; }
+    | PDP_TANGENT { $$ = 13; }
+    | PDP_BINORMAL { $$ = 14; }
+    ;
+
+packing_type
+    : PDT_FLOAT1 { $$ = 0; }
+    | PDT_FLOAT2 { $$ = 1; }
+    | PDT_FLOAT3 { $$ = 2; }
+    | PDT_FLOAT4 { $$ = 3; }
+    | PDT_UBYTECOLOR { $$ = 4; }
+    | PDT_UBYTE4 { $$ = 5; }
+    | PDT_SHORT1 { $$ = 6; }
+    | PDT_SHORT2 { $$ = 7; }
+    | PDT_SHORT3 { $$ = 8; }
+    | PDT_SHORT4 { $$ = 9; }
+    | PDT_NORMSHORT1 { $$ = 10; }
+    | PDT_NORMSHORT2 { $$ = 11; }
+    | PDT_NORMSHORT3 { $$ = 12; }
+    | PDT_NORMSHORT4 { $$ = 13; }
+    | PDT_NORMPACKED3 { $$ = 14; }
+    | PDT_PBYTE1 { $$ = 15; }
+    | PDT_PBYTE2 { $$ = 16; }
+    | PDT_PBYTE3 { $$ = 17; }
+    | PDT_PBYTE4 { $$ = 18; }
+    | PDT_FLOAT2H { $$ = 19; }
+    | PDT_NORMUBYTE4 { $$ = 20; }
+    | PDT_NORMUSHORT2 { $$ = 21; }
+    | PDT_NORMUSHORT4 { $$ = 22; }
+    | PDT_UDEC3 { $$ = 23; }
+    | PDT_NORMDEC3 { $$ = 24; }
+    | PDT_FLOAT16_2 { $$ = 25; }
+    | PDT_FLOAT16_4 { $$ = 26; }
+    ;
+
+packing_tesselator
+    : PDTESS_DEFAULT { $$ = 0; }
+    | PDTESS_PARTIALU { $$ = 1; }
+    | PDTESS_PARTIALV { $$ = 2; }
+    | PDTESS_CROSSUV { $$ = 3; }
+    | PDTESS_UV { $$ = 4; }
+    | PDTESS_LOOKUP { $$ = 5; }
+    | PDTESS_LOOKUPPRESAMPLED { $$ = 6; }
+    ;
+
+packing_usage
+    : PDU_POSITION { $$ = 0; }
+    | PDU_BLENDWEIGHT { $$ = 1; }
+    | PDU_BLENDINDICES { $$ = 2; }
+    | PDU_NORMAL { $$ = 3; }
+    | PDU_PSIZE { $$ = 4; }
+    | PDU_TEXCOORD { $$ = 5; }
+    | PDU_TANGENT { $$ = 6; }
+    | PDU_BINORMAL { $$ = 7; }
+    | PDU_TESSFACTOR { $$ = 8; }
+    | PDU_POSITIONT { $$ = 9; }
+    | PDU_COLOR { $$ = 10; }
+    | PDU_FOG { $$ = 11; }
+    | PDU_DEPTH { $$ = 12; }
+    | PDU_SAMPLE { $$ = 13; }
+    ;
+
+/* Implementations */
+
+implementation
+    : IMPLEMENTATION N_STRING L_ACCOLADE { NSFBeginImplementation($2); NSFFreeText($2); $2 = nullptr; }
+      opt_description { NSFSetImplementationDescription($5); NSFFreeText($5); $5 = nullptr; }
+      implementation_components R_ACCOLADE { NSFEndImplementation(); }
+    ;
+
+implementation_components
+    : %empty
+    | implementation_components implementation_component
+    ;
+
+implementation_component
+    : render_state_list
+    | PACKINGDEF N_STRING { NSFReferencePackingDef($2); NSFFreeText($2); }
+    | CLASSNAME ASSIGN string_or_quote { NSFSetClassName($3); NSFFreeText($3); }
+    | requirements
+    | pass
+    | constant_map
+    | user_data_block
+    ;
+
+requirements
+    : REQUIREMENTS L_ACCOLADE { NSFBeginRequirements(); } requirement_list R_ACCOLADE { NSFEndRequirements(); }
+    ;
+
+requirement_list
+    : requirement
+    | requirement_list requirement
+    ;
+
+requirement
+    : VSVERSION ASSIGN N_VERSION { NSFSetRequiredVersion(0, $3); }
+    | PSVERSION ASSIGN N_VERSION { NSFSetRequiredVersion(1, $3); }
+    | USERVERSION ASSIGN N_VERSION { NSFSetRequiredVersion(3, $3); }
+    | PLATFORM ASSIGN platform_list { NSFSetRequiredPlatforms(static_cast<uint32_t>($3)); }
+    | N_STRING ASSIGN N_BOOL { NSFSetRequiredFlag($1, $3); NSFFreeText($1); }
+    | BONESPERPARTITION ASSIGN N_INT { NSFSetBonesPerPartition($3); }
+    | BINORMALTANGENTUVSOURCE ASSIGN N_INT { NSFSetBinormalTangentUVSource($3); }
+    | BINORMALTANGENTMETHOD ASSIGN binormal_method { NSFSetBinormalTangentMethod(static_cast<uint32_t>($3)); }
+    ;
+
+binormal_method
+    : NBTMETHOD_NONE { $$ = 0; }
+    | NBTMETHOD_NI { $$ = 0x1000; }
+    | NBTMETHOD_ATI { $$ = 0x3000; }
+    | NBTMETHOD_MAX { NSFReportDeprecatedTangentMethod(); $$ = 0x1000; }
+    ;
+
+platform_name
+    : N_STRING { $$ = static_cast<int32_t>(NSFPlatformFlag($1)); NSFFreeText($1); }
+    ;
+
+platform_list
+    : platform_name { $$ = $1; }
+    | platform_name OR platform_name { $$ = $1 | $3; }
+    | platform_name OR platform_name OR platform_name { $$ = $1 | $3 | $5; }
+    | platform_name OR platform_name OR platform_name OR platform_name { $$ = $1 | $3 | $5 | $7; }
+    ;
+
+/* Render states */
+
+render_state_list
+    : RENDERSTATES L_ACCOLADE { NSFBeginRenderStates(); } render_state_items R_ACCOLADE { NSFEndRenderStates(); }
+    ;
+
+render_state_items
+    : render_state_item
+    | render_state_items render_state_item
+    ;
+
+render_state_item
+    : render_state_entry { NSFApplyPendingState(false); }
+    | render_state_entry SAVE { NSFApplyPendingState(true); }
+    ;
+
+render_state_entry
+    : N_STRING ASSIGN attribute_reference { NSFRenderStateAttribute($1); NSFFreeText($1); NSFFreeText($3); }
+    | N_STRING ASSIGN N_STRING { NSFRenderStateNamed($1, $3); NSFFreeText($1); NSFFreeText($3); }
+    | N_STRING ASSIGN N_BOOL { NSFRenderStateValue($1, $3 ? 1u : 0u); NSFFreeText($1); }
+    | N_STRING ASSIGN N_FLOAT { NSFRenderStateValue($1, NSFFloatBits($3)); NSFFreeText($1); }
+    | N_STRING ASSIGN N_HEX { NSFRenderStateValue($1, static_cast<uint32_t>($3)); NSFFreeText($1); }
+    | N_STRING ASSIGN N_INT { NSFRenderStateValue($1, static_cast<uint32_t>($3)); NSFFreeText($1); }
+    ;
+
+/* Passes and programs */
+
+pass
+    : PASS opt_pass_name L_ACCOLADE { NSFBeginPass(); } pass_components R_ACCOLADE { NSFEndPass(); }
+    ;
+
+opt_pass_name
+    : %empty
+    | N_STRING { NSFFreeText($1); }
+    ;
+
+pass_components
+    : pass_component
+    | pass_components pass_component
+    ;
+
+pass_component
+    : render_state_list
+    | vertex_program
+    | pixel_program
+    | constant_map
+    | user_data_block
+    ;
+
+program_file
+    : PATH { $$ = $1; }
+    | N_STRING { $$ = $1; }
+    | N_QUOTE { $$ = $1; }
+    ;
+
+vertex_program
+    : VSPROGRAM program_file { NSFSetProgramShort(0, $2, nullptr, nullptr); NSFFreeText($2); }
+    | VSPROGRAM program_file N_STRING { NSFSetProgramShort(0, $2, $3, nullptr); NSFFreeText($2); NSFFreeText($3); }
+    | VSPROGRAM program_file N_STRING N_STRING
+      { NSFSetProgramShort(0, $2, $3, $4); NSFFreeText($2); NSFFreeText($3); NSFFreeText($4); }
+    | VSPROGRAM L_ACCOLADE { NSFSetProgramKind(0); } PLATFORM ASSIGN platform_list
+      { NSFSetPlatformMask(static_cast<uint32_t>($6)); } vertex_settings R_ACCOLADE
+    ;
+
+pixel_program
+    : PSPROGRAM program_file { NSFSetProgramShort(1, $2, nullptr, nullptr); NSFFreeText($2); }
+    | PSPROGRAM program_file N_STRING { NSFSetProgramShort(1, $2, $3, nullptr); NSFFreeText($2); NSFFreeText($3); }
+    | PSPROGRAM program_file N_STRING N_STRING
+      { NSFSetProgramShort(1, $2, $3, $4); NSFFreeText($2); NSFFreeText($3); NSFFreeText($4); }
+    | PSPROGRAM L_ACCOLADE { NSFSetProgramKind(1); } PLATFORM ASSIGN platform_list
+      { NSFSetPlatformMask(static_cast<uint32_t>($6)); } program_settings R_ACCOLADE
+    ;
+
+vertex_settings
+    : vertex_setting
+    | vertex_settings vertex_setting
+    ;
+
+vertex_setting
+    : program_setting
+    | SOFTWAREVP ASSIGN N_BOOL { NSFSetSoftwareVP($3); }
+    ;
+
+program_settings
+    : program_setting
+    | program_settings program_setting
+    ;
+
+program_setting
+    : PROGRAM ASSIGN program_file { NSFSetProgramFile($3); NSFFreeText($3); }
+    | ENTRYPOINT ASSIGN N_STRING { NSFSetProgramEntryPoint($3); NSFFreeText($3); }
+    | SHADERTARGET ASSIGN N_STRING { NSFSetProgramTarget($3); NSFFreeText($3); }
+    ;
+
+/* Constant maps */
+
+constant_map
+    : VSCONSTANTMAP L_ACCOLADE { NSFBeginConstantMap(0); } map_entries R_ACCOLADE { NSFEndConstantMap(); }
+    | PSCONSTANTMAP L_ACCOLADE { NSFBeginConstantMap(1); } map_entries R_ACCOLADE { NSFEndConstantMap(); }
+    ;
+
+map_entries
+    : map_entry
+    | map_entries map_entry
+    ;
+
+map_entry
+    : CMDEFINED bone_keyword N_INT N_INT N_INT { NSFAddBoneMatrixEntry(static_cast<unsigned int>($2), nullptr, $3, $4, $5); }
+    | CMDEFINED bone_keyword string_or_quote N_INT N_INT
+      { NSFAddBoneMatrixEntry(static_cast<unsigned int>($2), $3, 0, $4, $5); NSFFreeText($3); }
+    | CMDEFINED string_or_quote N_INT N_INT { NSFAddDefinedEntry($2, nullptr, $3, $4); NSFFreeText($2); }
+    | CMDEFINED string_or_quote string_or_quote N_INT
+      { NSFAddDefinedEntry($2, $3, 0, $4); NSFFreeText($2); NSFFreeText($3); }
+    | CMOBJECT N_STRING N_STRING N_INT { NSFAddObjectEntry($2, $3, nullptr, $4); NSFFreeText($2); NSFFreeText($3); }
+    | CMOBJECT N_STRING N_STRING N_STRING
+      { NSFAddObjectEntry($2, $3, $4, 0); NSFFreeText($2); NSFFreeText($3); NSFFreeText($4); }
+    | CMATTRIBUTE string_or_quote N_INT N_INT N_INT { NSFAddAttributeEntry($2, $3, $4, $5, false); NSFFreeText($2); }
+    | CMCONSTANT string_or_quote N_INT N_INT { NSFState().kFloats.clear(); } float_list
+      { NSFAddConstantEntry($2, $3, $4); NSFFreeText($2); }
+    | CMGLOBAL string_or_quote N_INT N_INT { NSFAddAttributeEntry($2, $3, $4, 0, true); NSFFreeText($2); }
+    | CMOPERATOR N_STRING N_INT N_INT N_STRING map_operator N_STRING opt_inverse opt_transpose
+      {
+          NSFAddOperatorEntry($2, $3, $4, $5, static_cast<uint32_t>($6), $7, $8 != 0, $9 != 0);
+          NSFFreeText($2); NSFFreeText($5); NSFFreeText($7);
+      }
+    | L_ACCOLADE PLATFORM ASSIGN platform_list { NSFBeginMapPlatformBlock(static_cast<uint32_t>($4)); }
+      map_entries R_ACCOLADE { NSFEndMapPlatformBlock(); }
+    ;
+
+bone_keyword
+    : BONEMATRIX3 { $$ = 0; }
+    | BONEMATRIX4 { $$ = 1; }
+    | SKINBONEMATRIX3 { $$ = 2; }
+    | SKINBONEMATRIX4 { $$ = 3; }
+    ;
+
+map_operator
+    : ASTERIK { $$ = 0x10000000; }
+    | FORWARDSLASH { $$ = 0x20000000; }
+    | PLUS { $$ = 0x30000000; }
+    | MINUS { $$ = 0x40000000; }
+    ;
+
+opt_inverse
+    : %empty { $$ = 0; }
+    | INVERSE { $$ = 1; }
+    ;
+
+opt_transpose
+    : %empty { $$ = 0; }
+    | TRANSPOSE { $$ = 1; }
     ;
 
 /* Object table */
