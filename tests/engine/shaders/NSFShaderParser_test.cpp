@@ -389,6 +389,11 @@ TEST_F(NSFFolder, TheSampleTextCompilesIntoABinaryShaderWithItsValues)
     EXPECT_EQ(pass->m_kPixelProgram.m_akFile[NSBProgramNames::DX9], "Tinted.pso");
     ASSERT_NE(pass->PeekRenderStateGroup(), nullptr);
     EXPECT_EQ(pass->PeekRenderStateGroup()->GetStateCount(), 2u);
+    const NSBTextureStage* stage = implementation->GetPass(0, false)->GetStage(0, false);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->m_uiTextureFlags, 0x2000000u) << "the base map's slot 0";
+    ASSERT_NE(stage->PeekSamplerStageGroup(), nullptr);
+    EXPECT_EQ(stage->PeekSamplerStageGroup()->GetStateCount(), 4u);
 }
 
 } // namespace

@@ -15,6 +15,8 @@ class NSBPass;
 class NSBRequirements;
 class NSBShader;
 class NSBStateGroup;
+class NSBTexture;
+class NSBTextureStage;
 class NSBUserDefinedDataBlock;
 class NSBUserDefinedDataSet;
 class NSFParsedShader;
@@ -90,6 +92,12 @@ struct NSFParseState
     unsigned int uiPassPixelMaps = 0;
     unsigned int uiImplementationVertexMaps = 0;
     unsigned int uiImplementationPixelMaps = 0;
+
+    NSBTextureStage* pkStage = nullptr;
+    NSBTexture* pkTexture = nullptr;
+    // Where applied state entries go: 0 the render-state group, 1 the current stage's stage
+    // states, 2 its sampler states.
+    unsigned int uiStateTarget = 0;
 
     // The state entry being read, applied to the current group when the entry ends.
     uint32_t uiPendingState = 0;

@@ -332,9 +332,13 @@ void nsferror(const char* pcMessage);
 %token CMOBJECT
 
 %type <pcValue> description opt_description string_or_quote opt_file_name attribute_reference program_file
+%type <pcValue> opt_block_name
 %type <iValue> artist opt_multiplicity object_type opt_slot
 %type <iValue> packing_parameter packing_type opt_packing_type packing_tesselator packing_usage
 %type <iValue> platform_name platform_list binormal_method bone_keyword map_operator opt_inverse opt_transpose
+%type <iValue> map_keyword stage_operation stage_argument argument_keyword stage_argument_state bump_state
+%type <iValue> opt_coordinate_flag transform_count opt_transform_kind address_value filter_value address_state
+%type <iValue> filter_state number_state
 
 %destructor { NSFFreeText($$); } <pcValue>
 
@@ -718,6 +722,9 @@ pass_component
     | vertex_program
     | pixel_program
     | constant_map
+    | stage
+    | sampler
+    | texture
     | user_data_block
     ;
 
@@ -823,6 +830,281 @@ opt_inverse
 opt_transpose
     : %empty { $$ = 0; }
     | TRANSPOSE { $$ = 1; }
+    ;
+
+/* Texture stages, samplers and textures */
+
+opt_block_name
+    : %empty { $$ = nullptr; }
+    | N_STRING { $$ = $1; }
+    ;
+
+stage
+    : STAGE N_INT opt_block_name L_ACCOLADE { NSFBeginStage($2); NSFFreeText($3); $3 = nullptr; }
+      stage_items R_ACCOLADE { NSFEndStage(); }
+    ;
+
+stage_items
+    : %empty
+    | stage_items stage_item
+    ;
+
+stage_item
+    : texture_source
+    | transform_matrix
+    | stage_entry { NSFApplyPendingState(false); }
+    | stage_entry SAVE { NSFApplyPendingState(true); }
+    ;
+
+texture_source
+    : TSS_TEXTURE ASSIGN source_value
+    ;
+
+source_value
+    : map_keyword { NSFSourceMap(static_cast<uint32_t>($1)); }
+    | NTM_DECAL N_INT { NSFSourceDecal($2); }
+    | attribute_reference { NSFSourceAttribute($1); NSFFreeText($1); }
+    | N_STRING { NSFSourceObject($1); NSFFreeText($1); }
+    ;
+
+map_keyword
+    : NTM_BASE { $$ = 0x200000; }
+    | NTM_DARK { $$ = 0x300000; }
+    | NTM_DETAIL { $$ = 0x400000; }
+    | NTM_GLOSS { $$ = 0x500000; }
+    | NTM_GLOW { $$ = 0x600000; }
+    | NTM_BUMP { $$ = 0x700000; }
+    | NTM_NORMAL { $$ = 0x800000; }
+    | NTM_PARALLAX { $$ = 0x900000; }
+    ;
+
+stage_entry
+    : TSS_COLOROP ASSIGN stage_operation { NSFSetStageState(0, static_cast<uint32_t>($3)); }
+    | TSS_ALPHAOP ASSIGN stage_operation { NSFSetStageState(4, static_cast<uint32_t>($3)); }
+    | stage_argument_state ASSIGN stage_argument
+      { NSFSetStageState(static_cast<uint32_t>($1), static_cast<uint32_t>($3)); }
+    | TSS_CONSTANT_DEPRECATED ASSIGN N_HEX { NSFReportDeprecatedStageConstant(); }
+    | bump_state ASSIGN N_FLOAT { NSFSetStageState(static_cast<uint32_t>($1), NSFFloatBits($3)); }
+    | bump_state ASSIGN attribute_reference { NSFInvalidatePendingState(); NSFFreeText($3); }
+    | TSS_TEXCOORDINDEX ASSIGN opt_coordinate_flag N_INT
+      { NSFSetTexCoordIndex(static_cast<uint32_t>($3) | static_cast<uint32_t>($4), false); }
+    | TSS_TEXCOORDINDEX ASSIGN opt_coordinate_flag USEMAPINDEX
+      { NSFSetTexCoordIndex(static_cast<uint32_t>($3), true); }
+    | TSS_TEXTURETRANSFORMFLAGS ASSIGN transform_count { NSFSetTextureTransformFlags(static_cast<uint32_t>($3)); }
+    | TSS_TEXTURETRANSFORMFLAGS ASSIGN transform_count TTFF_PROJECTED
+      { NSFSetTextureTransformFlags(static_cast<uint32_t>($3) | 0x100u); }
+    | TSS_TEXTURETRANSFORMFLAGS ASSIGN TTFF_PROJECTED { NSFSetTextureTransformFlags(0x100u); }
+    | TSS_TEXTURETRANSFORMFLAGS ASSIGN TTFF_DISABLE { NSFSetTextureTransformFlags(0); }
+    ;
+
+stage_operation
+    : TOP_DISABLE { $$ = 0; }
+    | TOP_SELECTARG1 { $$ = 1; }
+    | TOP_SELECTARG2 { $$ = 2; }
+    | TOP_MODULATE { $$ = 3; }
+    | TOP_MODULATE2X { $$ = 4; }
+    | TOP_MODULATE4X { $$ = 5; }
+    | TOP_ADD { $$ = 6; }
+    | TOP_ADDSIGNED { $$ = 7; }
+    | TOP_ADDSIGNED2X { $$ = 8; }
+    | TOP_SUBTRACT { $$ = 9; }
+    | TOP_ADDSMOOTH { $$ = 10; }
+    | TOP_BLENDDIFFUSEALPHA { $$ = 11; }
+    | TOP_BLENDTEXTUREALPHA { $$ = 12; }
+    | TOP_BLENDFACTORALPHA { $$ = 13; }
+    | TOP_BLENDTEXTUREALPHAPM { $$ = 14; }
+    | TOP_BLENDCURRENTALPHA { $$ = 15; }
+    | TOP_PREMODULATE { $$ = 16; }
+    | TOP_MODULATEALPHA_ADDCOLOR { $$ = 17; }
+    | TOP_MODULATECOLOR_ADDALPHA { $$ = 18; }
+    | TOP_MODULATEINVALPHA_ADDCOLOR { $$ = 19; }
+    | TOP_MODULATEINVCOLOR_ADDALPHA { $$ = 20; }
+    | TOP_BUMPENVMAP { $$ = 21; }
+    | TOP_BUMPENVMAPLUMINANCE { $$ = 22; }
+    | TOP_DOTPRODUCT3 { $$ = 23; }
+    | TOP_MULTIPLYADD { $$ = 24; }
+    | TOP_LERP { $$ = 25; }
+    ;
+
+stage_argument_state
+    : TSS_COLORARG0 { $$ = 1; }
+    | TSS_COLORARG1 { $$ = 2; }
+    | TSS_COLORARG2 { $$ = 3; }
+    | TSS_ALPHAARG0 { $$ = 5; }
+    | TSS_ALPHAARG1 { $$ = 6; }
+    | TSS_ALPHAARG2 { $$ = 7; }
+    | TSS_RESULTARG { $$ = 8; }
+    ;
+
+stage_argument
+    : argument_keyword { $$ = $1; }
+    | argument_keyword TA_ALPHAREPLICATE { $$ = static_cast<int32_t>(static_cast<uint32_t>($1) | 0x40000000u); }
+    | argument_keyword TA_COMPLEMENT { $$ = static_cast<int32_t>(static_cast<uint32_t>($1) | 0x80000000u); }
+    | argument_keyword TA_ALPHAREPLICATE TA_COMPLEMENT
+      { $$ = static_cast<int32_t>(static_cast<uint32_t>($1) | 0xC0000000u); }
+    | argument_keyword TA_COMPLEMENT TA_ALPHAREPLICATE
+      { $$ = static_cast<int32_t>(static_cast<uint32_t>($1) | 0xC0000000u); }
+    ;
+
+argument_keyword
+    : TA_CURRENT { $$ = 0; }
+    | TA_DIFFUSE { $$ = 1; }
+    | TA_SELECTMASK { $$ = 2; }
+    | TA_SPECULAR { $$ = 3; }
+    | TA_TEMP { $$ = 4; }
+    | TA_TEXTURE { $$ = 5; }
+    | TA_TFACTOR { $$ = 6; }
+    ;
+
+bump_state
+    : TSS_BUMPENVMAT00 { $$ = 9; }
+    | TSS_BUMPENVMAT01 { $$ = 10; }
+    | TSS_BUMPENVMAT10 { $$ = 11; }
+    | TSS_BUMPENVMAT11 { $$ = 12; }
+    | TSS_BUMPENVLSCALE { $$ = 13; }
+    | TSS_BUMPENVLOFFSET { $$ = 14; }
+    ;
+
+opt_coordinate_flag
+    : %empty { $$ = 0; }
+    | TCI_PASSTHRU { $$ = 0; }
+    | TCI_CAMERASPACENORMAL { $$ = 0x10000000; }
+    | TCI_CAMERASPACEPOSITION { $$ = 0x20000000; }
+    | TCI_CAMERASPACEREFLECT { $$ = 0x30000000; }
+    | TCI_SPHEREMAP { $$ = 0x40000000; }
+    ;
+
+transform_count
+    : TTFF_COUNT1 { $$ = 1; }
+    | TTFF_COUNT2 { $$ = 2; }
+    | TTFF_COUNT3 { $$ = 3; }
+    | TTFF_COUNT4 { $$ = 4; }
+    ;
+
+transform_matrix
+    : TSS_TEXTRANSMATRIX ASSIGN TTSRC_GLOBAL opt_transform_kind N_STRING
+      { NSFSetTransformGlobal(static_cast<uint32_t>($4), $5); NSFFreeText($5); }
+    | TSS_TEXTRANSMATRIX ASSIGN TTSRC_CONSTANT { NSFState().kFloats.clear(); } opt_transform_kind sixteen_floats
+      { NSFSetTransformConstant(static_cast<uint32_t>($5)); }
+    ;
+
+opt_transform_kind
+    : %empty { $$ = 0; }
+    | TT_WORLD_PARALLEL { $$ = 1; }
+    | TT_WORLD_PERSPECTIVE { $$ = 2; }
+    | TT_WORLD_SPHERE_MAP { $$ = 3; }
+    | TT_CAMERA_SPHERE_MAP { $$ = 4; }
+    | TT_SPECULAR_CUBE_MAP { $$ = 5; }
+    | TT_DIFFUSE_CUBE_MAP { $$ = 6; }
+    ;
+
+sixteen_floats
+    : four_floats COMMA four_floats COMMA four_floats COMMA four_floats
+    ;
+
+four_floats
+    : N_FLOAT COMMA N_FLOAT COMMA N_FLOAT COMMA N_FLOAT
+      { NSFPushFloat($1); NSFPushFloat($3); NSFPushFloat($5); NSFPushFloat($7); }
+    ;
+
+sampler
+    : SAMPLER N_INT opt_block_name L_ACCOLADE { NSFBeginSampler($2, $3); NSFFreeText($3); $3 = nullptr; }
+      sampler_items R_ACCOLADE { NSFEndStage(); }
+    | SAMPLER opt_block_name L_ACCOLADE { NSFBeginSampler(-1, $2); NSFFreeText($2); $2 = nullptr; }
+      sampler_items R_ACCOLADE { NSFEndStage(); }
+    ;
+
+sampler_items
+    : %empty
+    | sampler_items sampler_item
+    ;
+
+sampler_item
+    : texture_source
+    | sampler_entry { NSFApplyPendingState(false); }
+    | sampler_entry SAVE { NSFApplyPendingState(true); }
+    ;
+
+sampler_entry
+    : address_state ASSIGN address_value { NSFSetSamplerChoice(static_cast<uint32_t>($1), $3); }
+    | filter_state ASSIGN filter_value { NSFSetSamplerChoice(static_cast<uint32_t>($1), $3); }
+    | TSAMP_BORDERCOLOR ASSIGN N_HEX { NSFSetSamplerState(3, static_cast<uint32_t>($3)); }
+    | TSAMP_BORDERCOLOR ASSIGN attribute_reference { NSFInvalidatePendingState(); NSFFreeText($3); }
+    | number_state ASSIGN N_INT { NSFSetSamplerState(static_cast<uint32_t>($1), static_cast<uint32_t>($3)); }
+    | number_state ASSIGN attribute_reference { NSFInvalidatePendingState(); NSFFreeText($3); }
+    | TSAMP_ALPHAKILL_DEPRECATED ASSIGN TAK_DISABLE_DEPRECATED { NSFReportDeprecatedSamplerState("TSAMP_ALPHAKILL"); }
+    | TSAMP_ALPHAKILL_DEPRECATED ASSIGN TAK_ENABLE_DEPRECATED { NSFReportDeprecatedSamplerState("TSAMP_ALPHAKILL"); }
+    | TSAMP_ALPHAKILL_DEPRECATED ASSIGN attribute_reference
+      { NSFReportDeprecatedSamplerState("TSAMP_ALPHAKILL"); NSFFreeText($3); }
+    | TSAMP_COLORKEYOP_DEPRECATED ASSIGN color_key_operation { NSFReportDeprecatedSamplerState("TSAMP_COLORKEYOP"); }
+    | TSAMP_COLORSIGN_DEPRECATED ASSIGN N_STRING { NSFReportDeprecatedSamplerState("TSAMP_COLORSIGN"); NSFFreeText($3); }
+    | TSAMP_COLORKEYCOLOR_DEPRECATED ASSIGN N_HEX { NSFReportDeprecatedSamplerState("TSAMP_COLORKEYCOLOR"); }
+    | TSAMP_COLORKEYCOLOR_DEPRECATED ASSIGN attribute_reference
+      { NSFReportDeprecatedSamplerState("TSAMP_COLORKEYCOLOR"); NSFFreeText($3); }
+    ;
+
+color_key_operation
+    : TCKOP_DISABLE_DEPRECATED
+    | TCKOP_ALPHA_DEPRECATED
+    | TCKOP_RGBA_DEPRECATED
+    | TCKOP_KILL_DEPRECATED
+    ;
+
+address_state
+    : TSAMP_ADDRESSU { $$ = 0; }
+    | TSAMP_ADDRESSV { $$ = 1; }
+    | TSAMP_ADDRESSW { $$ = 2; }
+    ;
+
+address_value
+    : TADDR_WRAP { $$ = 0; }
+    | TADDR_MIRROR { $$ = 1; }
+    | TADDR_CLAMP { $$ = 2; }
+    | TADDR_BORDER { $$ = 3; }
+    | TADDR_MIRRORONCE { $$ = 4; }
+    | TADDR_CLAMPTOEDGE_DEPRECATED { $$ = -1; }
+    | USEMAPVALUE { $$ = -2; }
+    ;
+
+filter_state
+    : TSAMP_MAGFILTER { $$ = 4; }
+    | TSAMP_MINFILTER { $$ = 5; }
+    | TSAMP_MIPFILTER { $$ = 6; }
+    ;
+
+filter_value
+    : TEXF_NONE { $$ = 0; }
+    | TEXF_POINT { $$ = 1; }
+    | TEXF_LINEAR { $$ = 2; }
+    | TEXF_ANISOTROPIC { $$ = 3; }
+    | TEXF_PYRAMIDALQUAD { $$ = 4; }
+    | TEXF_GAUSSIANQUAD { $$ = 5; }
+    | TEXF_QUINCUNX_DEPRECATED { $$ = -1; }
+    | TEXF_FLATCUBIC_DEPRECATED { $$ = -1; }
+    | TEXF_GAUSSIANCUBIC_DEPRECATED { $$ = -1; }
+    | TEXF_MAX_DEPRECATED { $$ = -1; }
+    | USEMAPVALUE { $$ = -2; }
+    ;
+
+number_state
+    : TSAMP_MIPMAPLODBIAS { $$ = 7; }
+    | TSAMP_MAXMIPLEVEL { $$ = 8; }
+    | TSAMP_MAXANISOTROPY { $$ = 9; }
+    | TSAMP_SRGBTEXTURE { $$ = 10; }
+    | TSAMP_ELEMENTINDEX { $$ = 11; }
+    | TSAMP_DMAPOFFSET { $$ = 12; }
+    ;
+
+texture
+    : TEXTURE N_INT opt_block_name L_ACCOLADE { NSFBeginTexture($2, $3); NSFFreeText($3); $3 = nullptr; }
+      texture_entries R_ACCOLADE { NSFEndTexture(); }
+    | TEXTURE opt_block_name L_ACCOLADE { NSFBeginTexture(-1, $2); NSFFreeText($2); $2 = nullptr; }
+      texture_entries R_ACCOLADE { NSFEndTexture(); }
+    ;
+
+texture_entries
+    : %empty
+    | texture_entries TEXTURE_SOURCE ASSIGN source_value
     ;
 
 /* Object table */

@@ -111,3 +111,26 @@ void NSFAddConstantEntry(const char* pcName, int32_t iRegister, int32_t iCount);
 void NSFAddOperatorEntry(const char* pcKey, int32_t iRegister, int32_t iCount, const char* pcFirst, uint32_t uiOperator,
                          const char* pcSecond, bool bInverse, bool bTranspose);
 
+// ---- texture stages, samplers and textures ----
+void NSFBeginStage(int32_t iStage);
+// iStage -1: the stage one past the highest in use.
+void NSFBeginSampler(int32_t iStage, const char* pcName);
+void NSFEndStage();
+void NSFBeginTexture(int32_t iTexture, const char* pcName);
+void NSFEndTexture();
+// Texture sources of the current stage, or of the current texture.
+void NSFSourceMap(uint32_t uiMap);
+void NSFSourceDecal(int32_t iDecal);
+void NSFSourceAttribute(const char* pcName);
+void NSFSourceObject(const char* pcName);
+void NSFSetStageState(uint32_t uiState, uint32_t uiValue);
+void NSFReportDeprecatedStageConstant();
+void NSFSetTexCoordIndex(uint32_t uiValue, bool bUseMapIndex);
+void NSFSetTextureTransformFlags(uint32_t uiValue);
+void NSFSetTransformGlobal(uint32_t uiKind, const char* pcName);
+// The sixteen values are the float list.
+void NSFSetTransformConstant(uint32_t uiKind);
+// iValue -1: a deprecated value; -2: "USEMAPVALUE".
+void NSFSetSamplerChoice(uint32_t uiState, int32_t iValue);
+void NSFSetSamplerState(uint32_t uiState, uint32_t uiValue);
+void NSFReportDeprecatedSamplerState(const char* pcName);

@@ -311,8 +311,17 @@ void NSFInvalidatePendingState()
 void NSFApplyPendingState(bool bSave)
 {
     NSFParseState& kState = NSFState();
-    if (kState.bPendingValid && kState.pkStateGroup)
-        kState.pkStateGroup->SetState(kState.uiPendingState, kState.uiPendingValue, bSave, kState.bPendingUseMapValue);
+    NSBStateGroup* pkGroup = kState.pkStateGroup;
+    if (kState.uiStateTarget != 0)
+    {
+        pkGroup = nullptr;
+        // The stage's groups are made only when an entry reaches them.
+        if (kState.bPendingValid && kState.pkStage)
+            pkGroup = kState.uiStateTarget == 1 ? kState.pkStage->GetTextureStageGroup()
+                                                : kState.pkStage->GetSamplerStageGroup();
+    }
+    if (kState.bPendingValid && pkGroup)
+        pkGroup->SetState(kState.uiPendingState, kState.uiPendingValue, bSave, kState.bPendingUseMapValue);
     kState.bPendingUseMapValue = false;
 }
 

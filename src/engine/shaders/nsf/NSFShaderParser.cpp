@@ -73,6 +73,9 @@ void NSFParseState::ClearContext()
     pkStateGroup = nullptr;
     pkPass = nullptr;
     pkConstantMap = nullptr;
+    pkStage = nullptr;
+    pkTexture = nullptr;
+    uiStateTarget = 0;
     uiPassVertexMaps = 0;
     uiPassPixelMaps = 0;
     uiImplementationVertexMaps = 0;
