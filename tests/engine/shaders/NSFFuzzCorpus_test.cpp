@@ -28,8 +28,8 @@ TEST(NSFFuzzCorpus, EveryTextCompilesConsistentlyOrCountsItsErrors)
         errors[entry.path().filename().string()] = nsffuzz::CompileText(bytes.data(), bytes.size(), consistent);
         EXPECT_TRUE(consistent) << entry.path().filename();
     }
-    for (const char* whole :
-         {"full.nsf", "duplicate.nsf", "high_bytes.nsf", "huge_numbers.nsf", "long_description.nsf", "deep_floats.nsf"})
+    for (const char* whole : {"full.nsf", "duplicate.nsf", "high_bytes.nsf", "huge_numbers.nsf", "long_description.nsf",
+                              "deep_floats.nsf", "passes.nsf"})
         EXPECT_EQ(errors[whole], 0) << whole;
     for (const char* broken : {"empty.nsf", "int_in_floats.nsf"})
         EXPECT_EQ(errors[broken], 1) << broken;

@@ -374,6 +374,26 @@ TEST_F(NSFFolder, TheSampleTextCompilesIntoABinaryShaderWithItsValues)
     ASSERT_TRUE(read->GetAttributeTable()->GetAttributeByName("BaseMap")->GetValue_Texture(slot, file));
     EXPECT_EQ(slot, 0u);
     EXPECT_STREQ(file, "textures/sample/base.dds");
+
+    ASSERT_EQ(read->GetImplementationCount(), 1u);
+    NSBImplementation* implementation = read->GetImplementationByIndex(0);
+    ASSERT_NE(implementation, nullptr);
+    EXPECT_STREQ(implementation->GetPackingDef(), "PositionColorUV");
+    ASSERT_NE(read->GetPackingDef("PositionColorUV", false), nullptr);
+    EXPECT_EQ(read->GetPackingDef("PositionColorUV", false)->GetEntryCount(), 3u);
+    EXPECT_EQ(read->GetMinVertexShaderVersion(), 0xFFFE0101u);
+    EXPECT_EQ(read->GetMaxPixelShaderVersion(), 0xFFFF0200u);
+    ASSERT_EQ(implementation->GetPassCount(), 1u);
+    const NSBPass* pass = implementation->GetPass(0, false);
+    EXPECT_EQ(pass->m_kVertexProgram.m_akFile[NSBProgramNames::DX9], "Transform.vso");
+    EXPECT_EQ(pass->m_kPixelProgram.m_akFile[NSBProgramNames::DX9], "Tinted.pso");
+    ASSERT_NE(pass->PeekRenderStateGroup(), nullptr);
+    EXPECT_EQ(pass->PeekRenderStateGroup()->GetStateCount(), 2u);
+    const NSBTextureStage* stage = implementation->GetPass(0, false)->GetStage(0, false);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->m_uiTextureFlags, 0x2000000u) << "the base map's slot 0";
+    ASSERT_NE(stage->PeekSamplerStageGroup(), nullptr);
+    EXPECT_EQ(stage->PeekSamplerStageGroup()->GetStateCount(), 4u);
 }
 
 } // namespace

@@ -185,8 +185,11 @@ public:
     static CREATENIBINARYSHADER GetCreateNiBinaryShaderCallback() { return ms_pfnCreateNiBinaryShader; }
     static NiD3DShaderInterface* DefaultCreateNiBinaryShader(const char* pcClassName);
 
-private:
+    // Widens the version ranges and platform flags by one implementation's requirements (as
+    // files of the given version carry them); a version never given lowers its minimum to 0.
     void WidenRanges(const NSBRequirements& kRequirements, uint32_t uiVersion);
+
+private:
     NSBImplementation* PickBest(const NSBHardwareDesc& kHardware);
 
     std::string m_kName;

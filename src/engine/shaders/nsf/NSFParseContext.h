@@ -7,8 +7,16 @@
 #include <vector>
 
 class NSBAttributeTable;
+class NSBConstantMap;
+class NSBImplementation;
 class NSBObjectTable;
+class NSBPackingDef;
+class NSBPass;
+class NSBRequirements;
 class NSBShader;
+class NSBStateGroup;
+class NSBTexture;
+class NSBTextureStage;
 class NSBUserDefinedDataBlock;
 class NSBUserDefinedDataSet;
 class NSFParsedShader;
@@ -57,6 +65,45 @@ struct NSFParseState
     NSBObjectTable* pkObjectTable = nullptr;
     NSBUserDefinedDataSet* pkUserDataSet = nullptr;
     NSBUserDefinedDataBlock* pkUserDataBlock = nullptr;
+
+    NSBPackingDef* pkPackingDef = nullptr;
+    // Kept from one packing definition to the next of the same shader.
+    uint32_t uiStream = 0;
+    // Tesselator, usage and usage index of the packing entry being read.
+    uint32_t uiPackingTesselator = 0;
+    uint32_t uiPackingUsage = 14;
+    uint32_t uiPackingUsageIndex = 0;
+    NSBImplementation* pkImplementation = nullptr;
+    unsigned int uiPassIndex = 0;
+    NSBRequirements* pkRequirements = nullptr;
+    NSBStateGroup* pkStateGroup = nullptr;
+    NSBPass* pkPass = nullptr;
+    // Platform flags of the last platform list of a program or constant-map block; kept after it.
+    uint32_t uiPlatformMask = 0;
+    // The program kind of an open program block: 0 vertex, 1 pixel.
+    unsigned int uiProgramKind = 0;
+
+    // The constant map being filled, its program kind (0 vertex, 1 pixel) and the maps opened
+    // so far in the current pass and at the current implementation's level.
+    NSBConstantMap* pkConstantMap = nullptr;
+    unsigned int uiMapKind = 0;
+    bool bPlatformBlock = false;
+    unsigned int uiPassVertexMaps = 0;
+    unsigned int uiPassPixelMaps = 0;
+    unsigned int uiImplementationVertexMaps = 0;
+    unsigned int uiImplementationPixelMaps = 0;
+
+    NSBTextureStage* pkStage = nullptr;
+    NSBTexture* pkTexture = nullptr;
+    // Where applied state entries go: 0 the render-state group, 1 the current stage's stage
+    // states, 2 its sampler states.
+    unsigned int uiStateTarget = 0;
+
+    // The state entry being read, applied to the current group when the entry ends.
+    uint32_t uiPendingState = 0;
+    uint32_t uiPendingValue = 0;
+    bool bPendingValid = false;
+    bool bPendingUseMapValue = false;
 
     // The objects of the table at a shader's opening brace.
     void ClearContext();

@@ -337,15 +337,30 @@ void NSFBeginUserData(const char* pcName)
     NSFClearLists();
     kState.pkUserDataSet = nullptr;
     kState.pkUserDataBlock = nullptr;
-    NSBShader* pkShader = kState.pkShader;
-    if (!pkShader)
-        return;
-    NSBUserDefinedDataSet* pkSet = pkShader->GetUserDefinedDataSet();
-    if (!pkSet)
+    NSBUserDefinedDataSet* pkSet = nullptr;
+    if (kState.pkPass)
     {
-        pkSet = new NSBUserDefinedDataSet;
-        pkShader->SetUserDefinedDataSet(pkSet);
+        if (!kState.pkPass->m_spUserDefinedDataSet)
+            kState.pkPass->m_spUserDefinedDataSet = new NSBUserDefinedDataSet;
+        pkSet = kState.pkPass->m_spUserDefinedDataSet;
     }
+    else if (kState.pkImplementation)
+    {
+        if (!kState.pkImplementation->m_spUserDefinedDataSet)
+            kState.pkImplementation->m_spUserDefinedDataSet = new NSBUserDefinedDataSet;
+        pkSet = kState.pkImplementation->m_spUserDefinedDataSet;
+    }
+    else if (NSBShader* pkShader = kState.pkShader)
+    {
+        pkSet = pkShader->GetUserDefinedDataSet();
+        if (!pkSet)
+        {
+            pkSet = new NSBUserDefinedDataSet;
+            pkShader->SetUserDefinedDataSet(pkSet);
+        }
+    }
+    if (!pkSet)
+        return;
     kState.pkUserDataSet = pkSet;
     NSBUserDefinedDataBlock* pkBlock = pkSet->GetBlock(pcName, false);
     if (pkBlock)

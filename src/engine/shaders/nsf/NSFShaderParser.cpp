@@ -65,6 +65,21 @@ void NSFParseState::ClearContext()
     pkObjectTable = nullptr;
     pkUserDataSet = nullptr;
     pkUserDataBlock = nullptr;
+    pkPackingDef = nullptr;
+    uiStream = 0;
+    pkImplementation = nullptr;
+    uiPassIndex = 0;
+    pkRequirements = nullptr;
+    pkStateGroup = nullptr;
+    pkPass = nullptr;
+    pkConstantMap = nullptr;
+    pkStage = nullptr;
+    pkTexture = nullptr;
+    uiStateTarget = 0;
+    uiPassVertexMaps = 0;
+    uiPassPixelMaps = 0;
+    uiImplementationVertexMaps = 0;
+    uiImplementationPixelMaps = 0;
 }
 
 NSFParseState& NSFState()
