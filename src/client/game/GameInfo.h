@@ -1255,6 +1255,9 @@ public:
     void ClearObjectBuffs() { m_objectBuffs.clear(); }
     void SetStuffMakeRefresh(bool refresh) { m_bStuffMakeRefresh = refresh; }
     void SetStreamGaugeState(int32_t state) { m_streamGaugeState = state; }
+    // The data of the item use last sent to the server (packet 628), until its answer.
+    void SetPendingItemUse(intptr_t data) { m_pendingItemUse = data; }
+    intptr_t GetPendingItemUse() const { return m_pendingItemUse; }
     // Zone entry: the quest-NPC icons, their free slots and the villager icons go.
     void ResetZoneCollections();
     // Zone entry empties the learned-skill list and the player's continuous effects (buffs);
@@ -1371,6 +1374,7 @@ private:
     int32_t m_comboGauge = 0;
     int32_t m_streamGaugeState = 0;
     int32_t m_pendingLootSlot = -1;
+    intptr_t m_pendingItemUse = 0;
     uint8_t m_bCanChangeJob = 1;
     int32_t m_warpValue = 0;
     uint8_t m_bInCombat = 0;

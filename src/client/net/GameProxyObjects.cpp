@@ -229,8 +229,11 @@ void GameProxyNotifyPlayer()
         SERVER_INPUT_REPORT("pPlayer: GameProxyNotifyPlayer without a player");
         return;
     }
+    // Message 35 reads the id through its first argument and takes the object as the second.
+    uint64_t playerId = info->GetPlayerId();
     world->SendMessageToPlayer(ENTM_CANCEL_TARGET, 0, 0);
-    world->SendMessageToPlayer(ENTM_CHOOSE_TARGET, static_cast<intptr_t>(info->GetPlayerId()), 0);
+    world->SendMessageToPlayer(ENTM_CHOOSE_TARGET, reinterpret_cast<intptr_t>(&playerId),
+                               reinterpret_cast<intptr_t>(world->GetPlayer()));
 }
 
 void GameProxyCancelPlayerAction(bool blocked)

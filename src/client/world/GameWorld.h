@@ -27,6 +27,7 @@
 class CEntityLoadNotifyTarget;
 class CEntityThreadLoader;
 class CGameBaseObject;
+class CGameInfo;
 class CGameObject;
 class CBackGroundParam;
 class CMapDivision;
@@ -608,13 +609,31 @@ private:
     // One frame's mouse: the click target and destination dropped by dragging.
     void TrackMouseDrag(bool leftPressed, bool rightPressed);
     void ProcessKeyActions(bool ctrl, bool alt, int32_t pickedKind);
+    // Z, C, F1, F5 and R: the stream gauge, the job line, the combo skill, selecting oneself, looting.
+    void ProcessActionKeys(const CGameInfo* info);
     void ProcessEscapeKey();
+    // Developer mode's keys before the developer chord (R, F11) and after it (N, U, P, Y).
+    void ProcessDeveloperKeys(bool ctrl, bool shift);
+    void ProcessDeveloperCheatKeys(bool ctrl, bool shift);
+
+public:
+    // Ctrl+P: with Shift the player mounts a random vehicle kind, else it dismounts.
+    void DeveloperVehicleTest(bool shift);
+    const int32_t* GetDeveloperToggles() const { return m_developerToggle; }
+    bool IsDebugDisplayOn() const { return m_bDebugDisplay; }
+
+private:
     ClickTarget m_clickTarget;
     MouseClickMoveDest m_clickMoveDest;
     GroundSelection m_groundSelection;
     CGameObject* m_pPickedObject = nullptr;
     uint64_t m_pickedObjectId = 0;
     uint64_t m_lastClickedMonsterId = 0;
+    // Developer mode's switches: the pair flipped by Ctrl+U and Ctrl+Y, and the seamless
+    // world's debug display flipped by Ctrl+R.
+    int32_t m_developerToggle[2] = {0, 0};
+    bool m_bDebugDisplay = false;
+    bool m_bDeveloperF11Held = false; // F11 acts on its press
     int32_t m_tabTargetIndex = 0;
 
 public:

@@ -5,24 +5,41 @@
 #include "client/input/InputDevice.h"
 #include "client/input/InputFrameState.h"
 #include "client/net/GameProxy.h"
+#include "client/net/NetworkMgr.h"
 #include "client/objects/Character.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/GameObject.h"
 #include "client/scene/SceneObject.h"
+#include "client/streaming/SeamlessWorld.h"
 #include "client/render/PostEffect.h"
 #include "client/ui/core/ConsoleCommand.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
+#include "client/world/WorldFrame.h"
 #include "platform/os/AsyncKeyState.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace
 {
 constexpr int32_t WORLD_INPUT_BINDING_ESC = 5;
 constexpr int32_t WORLD_INPUT_BINDING_LEFT_ALT = 30;
+// F11, read apart from the bindings.
+constexpr int WORLD_INPUT_VK_F11 = 0x7A;
+// The developer keys' bindings (R, N, U, Y by default).
+constexpr int32_t WORLD_INPUT_BINDING_DEBUG_DISPLAY = 55;
+constexpr int32_t WORLD_INPUT_BINDING_NEXT_ANIMATION = 57;
+constexpr int32_t WORLD_INPUT_BINDING_TOGGLE_1 = 66;
+constexpr int32_t WORLD_INPUT_BINDING_TOGGLE_2 = 67;
+// The action keys' bindings (Z, C, F1, F5, R by default).
+constexpr int32_t WORLD_INPUT_BINDING_STREAM = 10;
+constexpr int32_t WORLD_INPUT_BINDING_JOB_LINE = 40;
+constexpr int32_t WORLD_INPUT_BINDING_COMBO_SKILL = 35;
+constexpr int32_t WORLD_INPUT_BINDING_SELECT_SELF = 39;
+constexpr int32_t WORLD_INPUT_BINDING_LOOT = 70;
 // How far (pixels) the cursor may leave the press of a click-to-move destination.
 constexpr int32_t WORLD_INPUT_MOVE_DRAG_LIMIT = 100;
 // A villager or merchant this close turns to the player when clicked.
@@ -251,8 +268,12 @@ void CGameWorld::ProcessInput(bool pressedOutside, bool leftReleased, bool right
     }
     const SInputFrameState frame = ReadInputFrameState();
     const bool escape = WorldInputBindingPressed(WORLD_INPUT_BINDING_ESC);
+    if (g_enableCheat)
+        ProcessDeveloperKeys(frame.ctrl, frame.shift);
     if (ProcessDeveloperChordKeys())
         g_bDeveloperKeys = 1;
+    if (g_enableCheat)
+        ProcessDeveloperCheatKeys(frame.ctrl, frame.shift);
     const bool leftPressed = WorldInputPressed(frame.left);
     const bool rightPressed = WorldInputPressed(frame.right);
     TrackMouseDrag(leftPressed, rightPressed);
@@ -336,6 +357,46 @@ void CGameWorld::ProcessInput(bool pressedOutside, bool leftReleased, bool right
     ProcessKeyActions(frame.ctrl, frame.alt, pickedKind);
 }
 
+void CGameWorld::ProcessDeveloperKeys(bool ctrl, bool shift)
+{
+    if (WorldInputBindingPressed(WORLD_INPUT_BINDING_DEBUG_DISPLAY))
+    {
+        // Ctrl: the loaded divisions drawn as wires; Shift: the terrain solid under them or not.
+        if (ctrl)
+        {
+            m_bDebugDisplay = !m_bDebugDisplay;
+            if (m_pSeamlessWorld)
+                m_pSeamlessWorld->SetWireframe(m_bDebugDisplay);
+        }
+        else if (shift && m_pSeamlessWorld)
+            m_pSeamlessWorld->SetTerrainWireframe(!m_pSeamlessWorld->IsTerrainWireframe());
+    }
+    const bool f11 = (GetAsyncKeyState(WORLD_INPUT_VK_F11) & 0x8000) != 0;
+    if (f11 && !m_bDeveloperF11Held && ctrl)
+        ConsoleCommand("/trn");
+    m_bDeveloperF11Held = f11;
+}
+
+void CGameWorld::ProcessDeveloperCheatKeys(bool ctrl, bool shift)
+{
+    if (WorldInputBindingPressed(WORLD_INPUT_BINDING_NEXT_ANIMATION) && (ctrl || shift))
+        SendMessageToPlayer(ENTM_DEBUG_NEXT_ANIMATION, ctrl ? 1 : 0, 0);
+    if (WorldInputBindingPressed(WORLD_INPUT_BINDING_TOGGLE_1) && ctrl)
+        m_developerToggle[0] = !m_developerToggle[0];
+    if ((GetAsyncKeyState('P') & 0x8000) != 0 && ctrl)
+        DeveloperVehicleTest(shift);
+    if (WorldInputBindingPressed(WORLD_INPUT_BINDING_TOGGLE_2) && ctrl)
+        m_developerToggle[1] = !m_developerToggle[1];
+}
+
+void CGameWorld::DeveloperVehicleTest(bool shift)
+{
+    if (shift)
+        SendMessageToPlayer(ENTM_MOUNT, rand() % 4, 0);
+    else
+        SendMessageToPlayer(ENTM_DISMOUNT, 0, 0);
+}
+
 void CGameWorld::ProcessEscapeKey()
 {
     m_lastClickedMonsterId = 0;
@@ -354,6 +415,8 @@ void CGameWorld::ProcessKeyActions(bool ctrl, bool alt, int32_t pickedKind)
     if (WorldInputBindingPressed(6) && pickedKind == WORLD_KIND_MONSTER)
         SendMessageToPlayer(ENTM_TOGGLE_ATTACK, 0, 0);
     if (guarded)
+        ProcessActionKeys(info);
+    if (guarded)
         for (const SWorldWindowKey& key : kWorldWindowKeys)
         {
             if (!WorldInputBindingPressed(key.binding))
@@ -371,6 +434,34 @@ void CGameWorld::ProcessKeyActions(bool ctrl, bool alt, int32_t pickedKind)
         for (const auto& key : kWorldChatKeys)
             if (WorldInputBindingPressed(key[0]))
                 ui->SendEvent(UIID_CHAT, key[1]);
+}
+
+void CGameWorld::ProcessActionKeys(const CGameInfo* info)
+{
+    CNetworkMgr* net = CNetworkMgr::Get();
+    // Z: the stream gauge, once it is full.
+    if (WorldInputBindingPressed(WORLD_INPUT_BINDING_STREAM) && info && info->GetStreamGaugeState() == 1)
+    {
+        PrintConsole("%s", "스트림 사용합니다");
+        if (net)
+            net->SendPacket(308);
+    }
+    // C: the other job line, for a player with a combat job who is not riding.
+    const auto* player = static_cast<const CCharacter*>(::DynamicCast(&CCharacter::ms_RTTI, m_pPlayer));
+    if (WorldInputBindingPressed(WORLD_INPUT_BINDING_JOB_LINE) && info && net && info->GetCombatJob() != 0 && player &&
+        !player->GetVehicle() && info->GetJobClass() <= 1)
+        net->SendPacket(190, info->GetJobClass() == 0 ? 1 : 0);
+    // F1: the combo skill while its counter shows.
+    const UIManager* ui = UIManager::Get();
+    if (WorldInputBindingPressed(WORLD_INPUT_BINDING_COMBO_SKILL) && info && ui &&
+        ui->IsWindowShown(UIID_COMBO_COUNT) && info->GetComboSkill() >= 0)
+        RequestPlayerUseSkill(info->GetComboSkill(), true);
+    // F5: the player selects itself.
+    if (WorldInputBindingPressed(WORLD_INPUT_BINDING_SELECT_SELF))
+        GameProxyNotifyPlayer();
+    // R: loot the selected target once it is dead.
+    if (WorldInputBindingPressed(WORLD_INPUT_BINDING_LOOT))
+        GameProxyLootTarget();
 }
 
 void CGameWorld::ToggleWindowByKey(int32_t uiid)

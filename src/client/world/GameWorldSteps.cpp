@@ -459,6 +459,7 @@ void CGameWorld::RequestPlayerUseItem(int32_t itemTypeId, int32_t arg)
     case 5:
         if (CNetworkMgr* net = CNetworkMgr::Get())
             net->SendPacket(STEPS_PACKET_ITEM_USE, arg);
+        info->SetPendingItemUse(arg);
         return;
     default: return;
     }

@@ -6,6 +6,7 @@
 #include "client/input/InputDevice.h"
 #include "client/objects/Player.h"
 #include "client/render/Camera.h"
+#include "client/ui/core/ConsoleCommand.h"
 #include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 #include "platform/input/DIKeys.h"
@@ -36,11 +37,18 @@ const SWorldInputKey kWorldInputKeys[] = {
     {DIK_S, SDL_SCANCODE_S},        {DIK_N, SDL_SCANCODE_N},
     {DIK_LMENU, SDL_SCANCODE_LALT}, {DIK_LCONTROL, SDL_SCANCODE_LCTRL},
     {DIK_W, SDL_SCANCODE_W},        {DIK_ESCAPE, SDL_SCANCODE_ESCAPE},
+    {DIK_Z, SDL_SCANCODE_Z},        {DIK_C, SDL_SCANCODE_C},
+    {DIK_F1, SDL_SCANCODE_F1},      {DIK_F5, SDL_SCANCODE_F5},
+    {DIK_R, SDL_SCANCODE_R},        {DIK_U, SDL_SCANCODE_U},
+    {DIK_Y, SDL_SCANCODE_Y},        {DIK_G, SDL_SCANCODE_G},
 };
-// The bindings the world and the player read, as the application installs them.
+// The bindings the world and the player read, as the application installs them (the debug
+// display's 55 on G: R, its default, is the loot key's 70 here).
 const int32_t kWorldInputBindings[][3] = {
-    {2, DIK_UPARROW, DIK_W}, {3, DIK_DOWNARROW, DIK_S}, {5, DIK_ESCAPE, -1}, {9, DIK_M, -1},  {14, DIK_H, -1},
-    {15, DIK_I, -1},         {18, DIK_K, -1},           {19, DIK_S, -1},     {21, DIK_N, -1}, {30, DIK_LMENU, -1},
+    {2, DIK_UPARROW, DIK_W}, {3, DIK_DOWNARROW, DIK_S}, {5, DIK_ESCAPE, -1}, {9, DIK_M, -1},   {14, DIK_H, -1},
+    {15, DIK_I, -1},         {18, DIK_K, -1},           {19, DIK_S, -1},     {21, DIK_N, -1},  {30, DIK_LMENU, -1},
+    {10, DIK_Z, -1},         {40, DIK_C, -1},           {35, DIK_F1, -1},    {39, DIK_F5, -1}, {70, DIK_R, -1},
+    {55, DIK_G, -1},         {66, DIK_U, -1},           {67, DIK_Y, -1},
 };
 
 // The player stands on flat ground at z = 5; the camera looks down on a point 40 units ahead of
@@ -52,6 +60,7 @@ class GameWorldInputTest : public NetTest
 {
 protected:
     static inline std::vector<int> s_types;
+    static inline std::vector<uint8_t> s_last; // the last packet sent
     AcceptingStream m_stream;
     CCharacterTestScene* m_scene = nullptr;
     CPlayer* m_player = nullptr;
@@ -70,7 +79,10 @@ protected:
             NiMainLibraryStartup();
             NiStartUpEngine();
         }
-        CNetworkMgr::SetPacketObserver([](const uint8_t* p, uint32_t) { s_types.push_back(p[0] | (p[1] << 8)); });
+        CNetworkMgr::SetPacketObserver([](const uint8_t* p, uint32_t size) {
+            s_types.push_back(p[0] | (p[1] << 8));
+            s_last.assign(p, p + size);
+        });
         manager->UseStream(&m_stream);
         ASSERT_TRUE(Dispatch(PacketWriter(101).Zeros(332).Finish()));
         // The zone entry's status record of zeros stops the player: the usual speeds instead
@@ -363,6 +375,125 @@ TEST_F(GameWorldInputTest, ThePlayerAndItsTargetAreDeletedTogether)
         CGameWorld::Get()->SetPlayer(m_player, PLAYER_ID);
         ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager(), m_scene));
     }
+}
+
+// The action keys act only when their state allows: Z with a full stream gauge, C with a combat job
+// (the line flips: life 0 asks for 1, combat 1 for 0), F5 selects the player itself, R loots the
+// selected target once it is lootable and the target window shows.
+TEST_F(GameWorldInputTest, ActionKeysUnderTheirConditions)
+{
+    CGameInfo* info = CGameInfo::Get();
+    const uint64_t deadId = 0x700000020ull;
+    CGameWorld* world = CGameWorld::Get();
+    ASSERT_TRUE(world->AddObject(deadId, 0, "dead monster"));
+    struct Case
+    {
+        const char* name;
+        int32_t key;
+        int32_t gauge;      // stream gauge state
+        uint8_t combatJob;  // 0: none
+        uint8_t jobClass;   // 0 life, 1 combat
+        bool lootable;      // the selected object
+        bool targetShown;   // the target window
+        int expectedPacket; // -1: none
+        int expectedByte;   // the packet's third byte, -1: not checked
+        bool selfTarget;    // the player targets itself afterwards
+        bool lootRequested; // the auto-loot request names the selected object
+    };
+    const Case cases[] = {
+        {"Z with a full gauge", DIK_Z, 1, 0, 0, false, false, 308, -1, false, false},
+        {"Z with a filling gauge", DIK_Z, 0, 0, 0, false, false, -1, -1, false, false},
+        {"C from the life line", DIK_C, 0, 3, 0, false, false, 190, 1, false, false},
+        {"C from the combat line", DIK_C, 0, 3, 1, false, false, 190, 0, false, false},
+        {"C without a combat job", DIK_C, 0, 0, 0, false, false, -1, -1, false, false},
+        {"C in an unknown job class", DIK_C, 0, 3, 7, false, false, -1, -1, false, false},
+        {"F5 selects the player", DIK_F5, 0, 0, 0, false, false, -1, -1, true, false},
+        {"R on a lootable target", DIK_R, 0, 0, 0, true, true, -1, -1, false, true},
+        {"R without the target window", DIK_R, 0, 0, 0, true, false, -1, -1, false, false},
+        {"R on a target not lootable", DIK_R, 0, 0, 0, false, true, -1, -1, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        info->SetStreamGaugeState(c.gauge);
+        info->SetCombatJob(c.combatJob);
+        info->SetJobClass(c.jobClass);
+        info->SetAutoLootOption(true);
+        info->SetAutoLoot(0, 0);
+        info->SetSelectedObjectId(static_cast<int64_t>(deadId));
+        world->SetObjectLootable(deadId, c.lootable);
+        // Dropping the target closes the target window: shown or not after that.
+        m_player->OnMessage(m_player, ENTM_CANCEL_TARGET, 0, 0);
+        UIManager::Get()->ShowWindow(UIID_TARGET, c.targetShown);
+        TakeTypes();
+        s_last.clear();
+        Key(c.key, true);
+        Frame();
+        Key(c.key, false);
+        Frame();
+        const std::vector<int> types = TakeTypes();
+        for (int type : {308, 190})
+            EXPECT_EQ(type == c.expectedPacket, std::count(types.begin(), types.end(), type) == 1) << type;
+        if (c.expectedByte >= 0)
+        {
+            ASSERT_EQ(s_last.size(), 3u);
+            EXPECT_EQ(c.expectedByte, s_last[2]);
+        }
+        EXPECT_EQ(c.selfTarget, m_player->GetActionTarget() == m_player);
+        EXPECT_EQ(c.lootRequested, info->GetAutoLootTarget() == static_cast<int64_t>(deadId));
+    }
+    UIManager::Get()->ShowWindow(UIID_TARGET, false);
+    info->SetAutoLoot(0, 0);
+    info->SetAutoLootOption(false);
+    info->SetStreamGaugeState(0);
+    info->SetCombatJob(0);
+    info->SetJobClass(0);
+    m_player->OnMessage(m_player, ENTM_CANCEL_TARGET, 0, 0);
+}
+
+// The developer keys need developer mode and Ctrl; each press flips its switch once.
+TEST_F(GameWorldInputTest, DeveloperKeysFlipTheirSwitchesInDeveloperModeOnly)
+{
+    const bool savedCheat = g_enableCheat;
+    struct Case
+    {
+        const char* name;
+        bool developer;
+        bool ctrl;
+        int32_t key;
+        int32_t toggle1, toggle2; // the switches afterwards
+        bool debugDisplay;
+    };
+    const Case cases[] = {
+        {"Ctrl+U outside developer mode", false, true, DIK_U, 0, 0, false},
+        {"U without Ctrl", true, false, DIK_U, 0, 0, false},
+        {"Ctrl+U", true, true, DIK_U, 1, 0, false},
+        {"Ctrl+Y", true, true, DIK_Y, 1, 1, false},
+        {"Ctrl+U again", true, true, DIK_U, 0, 1, false},
+        {"Ctrl+debug display outside developer mode", false, true, DIK_G, 0, 1, false},
+        {"Ctrl+debug display", true, true, DIK_G, 0, 1, true},
+        {"Ctrl+debug display again", true, true, DIK_G, 0, 1, false},
+    };
+    const CGameWorld* world = CGameWorld::Get();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_enableCheat = c.developer;
+        if (c.ctrl)
+            Key(DIK_LCONTROL, true);
+        Key(c.key, true);
+        Frame();
+        // Held keys do not act again.
+        Frame(2);
+        Key(c.key, false);
+        if (c.ctrl)
+            Key(DIK_LCONTROL, false);
+        Frame();
+        EXPECT_EQ(c.toggle1, world->GetDeveloperToggles()[0]);
+        EXPECT_EQ(c.toggle2, world->GetDeveloperToggles()[1]);
+        EXPECT_EQ(c.debugDisplay, world->IsDebugDisplayOn());
+    }
+    g_enableCheat = savedCheat;
 }
 
 } // namespace

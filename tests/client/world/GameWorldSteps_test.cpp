@@ -400,15 +400,16 @@ TEST_F(GameWorldStepsTest, ItemRequestsByUseKindAndCoolTime)
         std::vector<std::string> expected;
         int32_t groundMode; // after the request, from 1
         bool targetMode;
+        intptr_t pending; // the item use remembered for the server's answer, from 0
     };
     const SCase cases[] = {
-        {"unknown item", 999, {}, 1, false},
-        {"on self", 901, {"161 901 5"}, 0, false},
-        {"on a target to pick", 902, {}, 0, true},
-        {"on the target", 903, {"163 903 5"}, 0, false},
-        {"slot mode keeps the ground selection", 904, {"164 904 5"}, 1, false},
-        {"sent to the server", 905, {}, 1, false},
-        {"other kind", 906, {}, 1, false},
+        {"unknown item", 999, {}, 1, false, 0},
+        {"on self", 901, {"161 901 5"}, 0, false, 0},
+        {"on a target to pick", 902, {}, 0, true, 0},
+        {"on the target", 903, {"163 903 5"}, 0, false, 0},
+        {"slot mode keeps the ground selection", 904, {"164 904 5"}, 1, false, 0},
+        {"sent to the server", 905, {}, 1, false, 5},
+        {"other kind", 906, {}, 1, false, 0},
     };
     for (const SCase& c : cases)
     {
@@ -416,8 +417,10 @@ TEST_F(GameWorldStepsTest, ItemRequestsByUseKindAndCoolTime)
         World()->SetSkillTargetMode(false, -1);
         World()->SetGroundSelection(1, 60.0f);
         World()->ClearRecords();
+        m_info->SetPendingItemUse(0);
         World()->RequestPlayerUseItem(c.item, 5);
         EXPECT_EQ(c.expected, PlayerMessages());
+        EXPECT_EQ(c.pending, m_info->GetPendingItemUse());
         EXPECT_EQ(c.groundMode, World()->GetGroundSelection().mode);
         EXPECT_EQ(c.targetMode, World()->IsSkillTargetMode());
         if (c.targetMode)
