@@ -366,17 +366,55 @@ SPECIAL.update(GAME_TEXT_WINDOW_LAYOUTS)
 # "UIStaticTextOptional" "error".
 CHAT_WINDOW_LAYOUTS = {
     "UIWhisperChat.xml": frame("whisperchat", 0, 0, 260, 180,
-                               button("close", 236, 4, 20, 20, "X", "Frame:DeleteMe()")
+                               button("close", 236, 4, 20, 20, "X", "uiWhisperChat_Exit(Frame)")
+                               + '  <Object class="UIStaticText" name="SendName" x="6" y="6" width="220" height="18">'
+                               '<UIStaticText text="" aligntype="0" textoffset="2 2">' + FONT + '</UIStaticText></Object>\n'
                                + '  <Object class="UIChatHistory" name="Chat_Box" x="6" y="28" width="248" '
                                'height="120"><UIChatHistory lineheight="16" visibleheight="120" textoffset="2 2" '
                                'bgcolor="240 240 240">' + FONT + '</UIChatHistory></Object>\n'
-                               + edit("input", 6, 152, 248, 22)),
+                               + '  <Object class="UISingleLineEditControl" name="line" x="6" y="152" width="248" '
+                               'height="22"><Scripts><OnEvent>uiWhisperChat_SendChat(Frame)</OnEvent>'
+                               '<OnClick>uiWhisperChat_Focus(Frame)</OnClick></Scripts>'
+                               '<UIEditControl maxtext="200" textoffset="4 4">' + FONT + '</UIEditControl>'
+                               '<UISingleLineEditControl bgcolor="255 240 240 240" /></Object>\n',
+                               handlers="<OnInit>uiWhisperChat_Init(Frame)</OnInit>"),
     "notifySubtitles.xml": frame("notifysubtitles", 0, 0, 600, 24,
                                  '  <Object class="UIStaticTextOptional" name="error" x="0" y="2" width="600" '
                                  'height="20"><UIStaticText text="" aligntype="1" textoffset="0 2">' + FONT
                                  + '</UIStaticText></Object>\n'),
 }
 SPECIAL.update(CHAT_WINDOW_LAYOUTS)
+
+# ---- The conversation-room dialog and the input dialog ----
+# The room dialog's title and password fields, its member-limit and public/password choices; the
+# password field masks what is typed.
+def room_combo(name, x, y, w):
+    return (f'  <Object class="UIComboBoxButton" name="{name}" x="{x}" y="{y}" width="{w}" height="20">'
+            f'<UIComboBoxButton textX="4" textY="2" textWidth="{w - 24}" textHeight="16" lineHeight="18">'
+            '<UIImageButton imagename1="controls\\btn_normal.tga" imagename2="controls\\btn_over.tga" '
+            'imagename3="controls\\btn_pushed.tga" />'
+            f'<UIStaticText text="" aligntype="0">{FONT}</UIStaticText></UIComboBoxButton></Object>\n')
+
+
+ROOM_WINDOW_LAYOUTS = {
+    "UIConversationRoomInfoDialog.xml": frame(
+        "conversationroominfodialog", 0, 0, 280, 200,
+        '  <Object class="UIStaticText" name="dialogName" x="8" y="6" width="264" height="18">'
+        f'<UIStaticText text="" aligntype="1" textoffset="0 2">{FONT}</UIStaticText></Object>\n'
+        + edit("roomTitle", 8, 32, 264, 22).replace('maxtext="24"', 'maxtext="40"')
+        + room_combo("totalEntrance", 8, 62, 120)
+        + room_combo("isPublic", 136, 62, 136)
+        + edit("roomPassword", 8, 92, 264, 22, masked=True).replace('maxtext="24"', 'maxtext="7"')
+        + button("ok", 60, 160, 70, 26, "OK", "ApplyConversationRoomInfo(Frame)")
+        + button("cancel", 150, 160, 70, 26, "X", "CheckButtonClose(UIID_CONVERSATION_ROOM_INFO_DIALOG)"),
+        handlers="<OnInit>InitConversationRoomInfoDialog(Frame)</OnInit>"
+                 "<OnShowed>InitConversationRoomInfo(Frame)</OnShowed>"),
+    "UIInputDialogbox.xml": frame(
+        "inputdialogbox", 0, 0, 240, 110,
+        edit("input", 8, 30, 224, 22)
+        + button("ok", 84, 72, 70, 26, "OK", "ApplyInputDialog(Frame)")),
+}
+SPECIAL.update(ROOM_WINDOW_LAYOUTS)
 
 # ---- The game's drop-downs and sub-menu: the rich-text combo list and the pop-up menu ----
 SPECIAL["comboboxlistex.xml"] = (

@@ -7,3 +7,4 @@
 #include "client/script/LuaGlueChat.h"
 #include "client/script/LuaGlueCharSelect.h"
 #include "client/script/LuaGlueCharCustom.h"
+#include "client/script/LuaGlueConversationRoom.h"
