@@ -596,6 +596,94 @@ SCRIPTS["login.lua"] = (
     "end\n")
 SCRIPTS["chat.lua"] = "-- The chat window's handlers call the chat functions directly.\n"
 
+# ---- The party windows: the messenger's nine rows, the name and invitation windows, the member
+# state window's nine slots with gauges and two rows of buff icons, and the loot option ----
+def party_wall(name, x, y, w, h, image="", children=""):
+    return (f'  <Object class="UIWallpaper" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">{children}'
+            f'<UIWallpaper wallpaperfilename="{image}" tile="0" /></Object>\n')
+
+
+def party_text(name, x, y, w, cls="UIStaticText", scripts=""):
+    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="16">{scripts}'
+            f'<UIStaticText text="" aligntype="0" textoffset="2 1">{FONT}</UIStaticText></Object>\n')
+
+
+def party_icon(name, x, y, size=16):
+    return f'  <Object class="UIIcon" name="{name}" x="{x}" y="{y}" width="{size}" height="{size}" />\n'
+
+
+def party_row(n):
+    y = 60 + 22 * n
+    select = (f"<Scripts><OnClick>uiPartysMsn_PartyMemberSelected(Frame, {n}, false)</OnClick>"
+              f"<OnRClick>uiPartysMsn_PartyMemberSelected(Frame, {n}, true)</OnRClick></Scripts>")
+    return (party_wall("Party_Chief0" if n == 0 else f"Party_Login{n}", 6, y, 228, 20,
+                       "UIMSN\\Messenger_Party_Normal.dds")
+            + party_icon(f"JobIcon{n}", 10, y + 2)
+            + party_text(f"NickName{n}", 30, y + 2, 140, cls="UIStaticToggleText", scripts=select)
+            + party_text(f"Level{n}", 176, y + 2, 50))
+
+
+def party_slot(n):
+    icons = "".join(party_icon(f"buff{k}", 18 * k, 0) for k in range(5))
+    body = ('<Object class="UICheckBox" name="normal%d" x="0" y="0" width="200" height="40">'
+            '<Scripts><OnClick>uiPartyMemberState_ClickPartyMember(%d, false, Frame)</OnClick>'
+            '<OnRClick>uiPartyMemberState_ClickPartyMember(%d, true, Frame)</OnRClick></Scripts>'
+            '<UICheckBox checkimagename="UIMSN\\Combat_Selection_Box.dds" '
+            'uncheckimagename="UIMSN\\Combat_normal_Box.dds" /></Object>\n' % (n, n, n)
+            + party_icon(f"JobIcon{n}", 4, 4)
+            + party_text(f"NickName{n}", 24, 2, 120) + party_text(f"Level{n}", 150, 2, 40)
+            + ''.join(f'  <Object class="UIGage" name="{g}{n}" x="24" y="{y}" width="160" height="6">'
+                      f'<UIGage pattern="0" /></Object>\n' for g, y in (("hpgage", 20), ("mpgage", 28)))
+            + party_wall(f"Buff_Icon_up{n}", 200, 0, 90, 18, children=icons)
+            + party_wall(f"Buff_Icon_down{n}", 200, 20, 90, 18, children=icons))
+    return party_wall(f"buff{n}", 0, 20 + 44 * n, 300, 42, children=body)
+
+
+PARTY_WINDOW_LAYOUTS = {
+    "UIMSN.xml": frame(
+        "msn", 0, 0, 240, 320,
+        party_wall("PartyBefore_Join", 6, 60, 228, 196, "UIMSN\\Messenger_Party_Normal.dds")
+        + "".join(road_choice(n, 6 + 58 * i, 6, t, "uiPartysMsn_View(Frame)", 3)
+                  for i, (n, t) in enumerate((("Party_Btn", "P"), ("Friend_Btn", "F"), ("Guild_Btn", "G"),
+                                             ("Intercept_Btn", "X"))))
+        + party_text("PartyTitle", 6, 34, 228)
+        + "".join(party_row(n) for n in range(9))
+        + "".join(image_button(n, 6 + 46 * i, 262, own=f"<Scripts><OnClick>{s}</OnClick></Scripts>")
+                  for i, (n, s) in enumerate((("Make_Btn", "PartyMake()"), ("Ask_Btn", "PartyInvitation()"),
+                                             ("Expulsion_Btn", "PartyExpulsion()"),
+                                             ("Secession_Btn", "uiPartysMsn_Disband(Frame)"),
+                                             ("PartyLookBtn", "TogglePartyBattleInfo()"))))
+        + button("setting", 6, 292, 100, 22, "Setting", "PartySetting()"),
+        handlers="<OnInit>uiPartysMsn_Init(Frame)</OnInit><OnRefresh>uiPartysMsn_View(Frame)</OnRefresh>"),
+    "UIPartyNameMake.xml": frame(
+        "partynamemake", 0, 0, 240, 100,
+        edit("name", 8, 30, 224, 22).replace('maxtext="24"', 'maxtext="39"')
+        + '  <Object class="UITextButton" name="ok" x="84" y="64" width="70" height="26"><Scripts><OnClick>'
+          'PartyNameMake(UISingleLineEditControl_name)<Register class="UISingleLineEditControl" name="name" />'
+          f'</OnClick></Scripts><UITextButton buttontext="OK">{FONT}</UITextButton></Object>\n'),
+    "UIPartyInvitation.xml": frame(
+        "partyinvitation", 0, 0, 240, 100,
+        edit("name", 8, 30, 224, 22)
+        + '  <Object class="UITextButton" name="ok" x="84" y="64" width="70" height="26"><Scripts><OnClick>'
+          'uiPartyInvitation_PcInvitation(UISingleLineEditControl_name:GetText())'
+          '<Register class="UISingleLineEditControl" name="name" />'
+          f'</OnClick></Scripts><UITextButton buttontext="OK">{FONT}</UITextButton></Object>\n'),
+    "UIPartyMemberState.xml": frame(
+        "partymemberstate", 0, 0, 300, 420,
+        party_wall("UIWallpaper", 0, 0, 300, 18) + "".join(party_slot(n) for n in range(9)),
+        handlers="<OnInit>uiPartyMemberState_Init(Frame)</OnInit>"
+                 "<OnRefresh>uiPartyMemberState_View(Frame)</OnRefresh>"),
+    "UIPartySetting.xml": frame(
+        "partysetting", 0, 0, 200, 100,
+        party_text("itemDishtext", 40, 30, 120)
+        + button("down", 8, 28, 24, 20, "<", "uiPartySetting_SelectItemDivision(Frame, false)")
+        + button("up", 168, 28, 24, 20, ">", "uiPartySetting_SelectItemDivision(Frame, true)")
+        + button("ok", 64, 64, 70, 26, "OK", "uiPartySetting_Conclusion()"),
+        handlers="<OnInit>uiPartySetting_Init(Frame)</OnInit>"),
+}
+SPECIAL.update(PARTY_WINDOW_LAYOUTS)
+
+
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""
     head = bytearray(18)

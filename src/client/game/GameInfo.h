@@ -1062,6 +1062,8 @@ public:
     const std::vector<int32_t>* GetSkillDamageEffectList(int32_t skillId) const;
     int32_t GetSkillMixMotionId(int32_t skillId) const;
     const SBuffInfo* GetBuff(int32_t buffId) const;
+    // The buff, or null without a report (buff types that come from the server).
+    const SBuffInfo* FindBuff(int32_t buffId) const { return m_buffInfo.FindBuff(buffId); }
     const char* GetBuffDetail(int32_t buffId, int32_t buffLv) const;
     const SEffectInfo* GetEffectInfo(int32_t effectTypeId) const;
     const std::vector<int32_t>* GetResultStateEffectList(int32_t resultKind, int32_t attribute) const;

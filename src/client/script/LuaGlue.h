@@ -8,3 +8,4 @@
 #include "client/script/LuaGlueCharSelect.h"
 #include "client/script/LuaGlueCharCustom.h"
 #include "client/script/LuaGlueConversationRoom.h"
+#include "client/script/LuaGlueParty.h"
