@@ -684,6 +684,17 @@ PARTY_WINDOW_LAYOUTS = {
 SPECIAL.update(PARTY_WINDOW_LAYOUTS)
 
 
+# The quest process window: the tracked quests' text over its tiled background, which the frame
+# takes the size of.
+SPECIAL["UIQuestProcess.xml"] = frame(
+    "questprocess", 760, 200, 220, 120,
+    '  <Object class="UIQuestProcess" name="process" x="0" y="0" width="220" height="120">'
+    '<Object class="UIWallpaperTiled" name="UIWallpaperTiled" x="0" y="0" width="220" height="120" />'
+    '<Object class="UIStaticTextMultilineNoScrollOptional" name="UIStaticTextMultilineNoScrollOptional" '
+    f'x="6" y="4" width="208" height="112"><UIStaticText text="" aligntype="0">{FONT}</UIStaticText>'
+    '</Object></Object>\n',
+    handlers="<OnInit>InitQuestProcess(Frame)</OnInit>")
+
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""
     head = bytearray(18)

@@ -9,3 +9,4 @@
 #include "client/script/LuaGlueCharCustom.h"
 #include "client/script/LuaGlueConversationRoom.h"
 #include "client/script/LuaGlueParty.h"
+#include "client/script/LuaGlueQuestProcess.h"

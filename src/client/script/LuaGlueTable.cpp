@@ -196,8 +196,8 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"LootingSelect", "(i,i)", 112, nullptr},
     {"LottingInit", "(o)", 112, nullptr},
     // 113 Quest process view
-    {"InitQuestProcess", "(o)", 113, nullptr},
-    {"SetQuestProcess", "(o)", 113, nullptr},
+    {"InitQuestProcess", "(o)", 113, &LuaGlueBind<&LuaGlue::InitQuestProcess>},
+    {"SetQuestProcess", "(o)", 113, &LuaGlueBind<&LuaGlue::SetQuestProcess>},
     // 114 Target frame, item count and deletion, status buttons
     {"TargetInit", "(o,i)", 114, nullptr},
     {"UpdateTarget", "(o)", 114, nullptr},
