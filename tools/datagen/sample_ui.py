@@ -621,17 +621,55 @@ SPECIAL.update(GAME_TEXT_WINDOW_LAYOUTS)
 # "UIStaticTextOptional" "error".
 CHAT_WINDOW_LAYOUTS = {
     "UIWhisperChat.xml": frame("whisperchat", 0, 0, 260, 180,
-                               button("close", 236, 4, 20, 20, "X", "Frame:DeleteMe()")
+                               button("close", 236, 4, 20, 20, "X", "uiWhisperChat_Exit(Frame)")
+                               + '  <Object class="UIStaticText" name="SendName" x="6" y="6" width="220" height="18">'
+                               '<UIStaticText text="" aligntype="0" textoffset="2 2">' + FONT + '</UIStaticText></Object>\n'
                                + '  <Object class="UIChatHistory" name="Chat_Box" x="6" y="28" width="248" '
                                'height="120"><UIChatHistory lineheight="16" visibleheight="120" textoffset="2 2" '
                                'bgcolor="240 240 240">' + FONT + '</UIChatHistory></Object>\n'
-                               + edit("input", 6, 152, 248, 22)),
+                               + '  <Object class="UISingleLineEditControl" name="line" x="6" y="152" width="248" '
+                               'height="22"><Scripts><OnEvent>uiWhisperChat_SendChat(Frame)</OnEvent>'
+                               '<OnClick>uiWhisperChat_Focus(Frame)</OnClick></Scripts>'
+                               '<UIEditControl maxtext="200" textoffset="4 4">' + FONT + '</UIEditControl>'
+                               '<UISingleLineEditControl bgcolor="255 240 240 240" /></Object>\n',
+                               handlers="<OnInit>uiWhisperChat_Init(Frame)</OnInit>"),
     "notifySubtitles.xml": frame("notifysubtitles", 0, 0, 600, 24,
                                  '  <Object class="UIStaticTextOptional" name="error" x="0" y="2" width="600" '
                                  'height="20"><UIStaticText text="" aligntype="1" textoffset="0 2">' + FONT
                                  + '</UIStaticText></Object>\n'),
 }
 SPECIAL.update(CHAT_WINDOW_LAYOUTS)
+
+# ---- The conversation-room dialog and the input dialog ----
+# The room dialog's title and password fields, its member-limit and public/password choices; the
+# password field masks what is typed.
+def room_combo(name, x, y, w):
+    return (f'  <Object class="UIComboBoxButton" name="{name}" x="{x}" y="{y}" width="{w}" height="20">'
+            f'<UIComboBoxButton textX="4" textY="2" textWidth="{w - 24}" textHeight="16" lineHeight="18">'
+            '<UIImageButton imagename1="controls\\btn_normal.tga" imagename2="controls\\btn_over.tga" '
+            'imagename3="controls\\btn_pushed.tga" />'
+            f'<UIStaticText text="" aligntype="0">{FONT}</UIStaticText></UIComboBoxButton></Object>\n')
+
+
+ROOM_WINDOW_LAYOUTS = {
+    "UIConversationRoomInfoDialog.xml": frame(
+        "conversationroominfodialog", 0, 0, 280, 200,
+        '  <Object class="UIStaticText" name="dialogName" x="8" y="6" width="264" height="18">'
+        f'<UIStaticText text="" aligntype="1" textoffset="0 2">{FONT}</UIStaticText></Object>\n'
+        + edit("roomTitle", 8, 32, 264, 22).replace('maxtext="24"', 'maxtext="40"')
+        + room_combo("totalEntrance", 8, 62, 120)
+        + room_combo("isPublic", 136, 62, 136)
+        + edit("roomPassword", 8, 92, 264, 22, masked=True).replace('maxtext="24"', 'maxtext="7"')
+        + button("ok", 60, 160, 70, 26, "OK", "ApplyConversationRoomInfo(Frame)")
+        + button("cancel", 150, 160, 70, 26, "X", "CheckButtonClose(UIID_CONVERSATION_ROOM_INFO_DIALOG)"),
+        handlers="<OnInit>InitConversationRoomInfoDialog(Frame)</OnInit>"
+                 "<OnShowed>InitConversationRoomInfo(Frame)</OnShowed>"),
+    "UIInputDialogbox.xml": frame(
+        "inputdialogbox", 0, 0, 240, 110,
+        edit("input", 8, 30, 224, 22)
+        + button("ok", 84, 72, 70, 26, "OK", "ApplyInputDialog(Frame)")),
+}
+SPECIAL.update(ROOM_WINDOW_LAYOUTS)
 
 # ---- The game's drop-downs and sub-menu: the rich-text combo list and the pop-up menu ----
 SPECIAL["comboboxlistex.xml"] = (
@@ -812,6 +850,105 @@ SCRIPTS["login.lua"] = (
     "  Login(UISingleLineEditControl_id, UISingleLineEditControl_pass)\n"
     "end\n")
 SCRIPTS["chat.lua"] = "-- The chat window's handlers call the chat functions directly.\n"
+
+# ---- The party windows: the messenger's nine rows, the name and invitation windows, the member
+# state window's nine slots with gauges and two rows of buff icons, and the loot option ----
+def party_wall(name, x, y, w, h, image="", children=""):
+    return (f'  <Object class="UIWallpaper" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">{children}'
+            f'<UIWallpaper wallpaperfilename="{image}" tile="0" /></Object>\n')
+
+
+def party_text(name, x, y, w, cls="UIStaticText", scripts=""):
+    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="16">{scripts}'
+            f'<UIStaticText text="" aligntype="0" textoffset="2 1">{FONT}</UIStaticText></Object>\n')
+
+
+def party_icon(name, x, y, size=16):
+    return f'  <Object class="UIIcon" name="{name}" x="{x}" y="{y}" width="{size}" height="{size}" />\n'
+
+
+def party_row(n):
+    y = 60 + 22 * n
+    select = (f"<Scripts><OnClick>uiPartysMsn_PartyMemberSelected(Frame, {n}, false)</OnClick>"
+              f"<OnRClick>uiPartysMsn_PartyMemberSelected(Frame, {n}, true)</OnRClick></Scripts>")
+    return (party_wall("Party_Chief0" if n == 0 else f"Party_Login{n}", 6, y, 228, 20,
+                       "UIMSN\\Messenger_Party_Normal.dds")
+            + party_icon(f"JobIcon{n}", 10, y + 2)
+            + party_text(f"NickName{n}", 30, y + 2, 140, cls="UIStaticToggleText", scripts=select)
+            + party_text(f"Level{n}", 176, y + 2, 50))
+
+
+def party_slot(n):
+    icons = "".join(party_icon(f"buff{k}", 18 * k, 0) for k in range(5))
+    body = ('<Object class="UICheckBox" name="normal%d" x="0" y="0" width="200" height="40">'
+            '<Scripts><OnClick>uiPartyMemberState_ClickPartyMember(%d, false, Frame)</OnClick>'
+            '<OnRClick>uiPartyMemberState_ClickPartyMember(%d, true, Frame)</OnRClick></Scripts>'
+            '<UICheckBox checkimagename="UIMSN\\Combat_Selection_Box.dds" '
+            'uncheckimagename="UIMSN\\Combat_normal_Box.dds" /></Object>\n' % (n, n, n)
+            + party_icon(f"JobIcon{n}", 4, 4)
+            + party_text(f"NickName{n}", 24, 2, 120) + party_text(f"Level{n}", 150, 2, 40)
+            + ''.join(f'  <Object class="UIGage" name="{g}{n}" x="24" y="{y}" width="160" height="6">'
+                      f'<UIGage pattern="0" /></Object>\n' for g, y in (("hpgage", 20), ("mpgage", 28)))
+            + party_wall(f"Buff_Icon_up{n}", 200, 0, 90, 18, children=icons)
+            + party_wall(f"Buff_Icon_down{n}", 200, 20, 90, 18, children=icons))
+    return party_wall(f"buff{n}", 0, 20 + 44 * n, 300, 42, children=body)
+
+
+PARTY_WINDOW_LAYOUTS = {
+    "UIMSN.xml": frame(
+        "msn", 0, 0, 240, 320,
+        party_wall("PartyBefore_Join", 6, 60, 228, 196, "UIMSN\\Messenger_Party_Normal.dds")
+        + "".join(road_choice(n, 6 + 58 * i, 6, t, "uiPartysMsn_View(Frame)", 3)
+                  for i, (n, t) in enumerate((("Party_Btn", "P"), ("Friend_Btn", "F"), ("Guild_Btn", "G"),
+                                             ("Intercept_Btn", "X"))))
+        + party_text("PartyTitle", 6, 34, 228)
+        + "".join(party_row(n) for n in range(9))
+        + "".join(image_button(n, 6 + 46 * i, 262, own=f"<Scripts><OnClick>{s}</OnClick></Scripts>")
+                  for i, (n, s) in enumerate((("Make_Btn", "PartyMake()"), ("Ask_Btn", "PartyInvitation()"),
+                                             ("Expulsion_Btn", "PartyExpulsion()"),
+                                             ("Secession_Btn", "uiPartysMsn_Disband(Frame)"),
+                                             ("PartyLookBtn", "TogglePartyBattleInfo()"))))
+        + button("setting", 6, 292, 100, 22, "Setting", "PartySetting()"),
+        handlers="<OnInit>uiPartysMsn_Init(Frame)</OnInit><OnRefresh>uiPartysMsn_View(Frame)</OnRefresh>"),
+    "UIPartyNameMake.xml": frame(
+        "partynamemake", 0, 0, 240, 100,
+        edit("name", 8, 30, 224, 22).replace('maxtext="24"', 'maxtext="39"')
+        + '  <Object class="UITextButton" name="ok" x="84" y="64" width="70" height="26"><Scripts><OnClick>'
+          'PartyNameMake(UISingleLineEditControl_name)<Register class="UISingleLineEditControl" name="name" />'
+          f'</OnClick></Scripts><UITextButton buttontext="OK">{FONT}</UITextButton></Object>\n'),
+    "UIPartyInvitation.xml": frame(
+        "partyinvitation", 0, 0, 240, 100,
+        edit("name", 8, 30, 224, 22)
+        + '  <Object class="UITextButton" name="ok" x="84" y="64" width="70" height="26"><Scripts><OnClick>'
+          'uiPartyInvitation_PcInvitation(UISingleLineEditControl_name:GetText())'
+          '<Register class="UISingleLineEditControl" name="name" />'
+          f'</OnClick></Scripts><UITextButton buttontext="OK">{FONT}</UITextButton></Object>\n'),
+    "UIPartyMemberState.xml": frame(
+        "partymemberstate", 0, 0, 300, 420,
+        party_wall("UIWallpaper", 0, 0, 300, 18) + "".join(party_slot(n) for n in range(9)),
+        handlers="<OnInit>uiPartyMemberState_Init(Frame)</OnInit>"
+                 "<OnRefresh>uiPartyMemberState_View(Frame)</OnRefresh>"),
+    "UIPartySetting.xml": frame(
+        "partysetting", 0, 0, 200, 100,
+        party_text("itemDishtext", 40, 30, 120)
+        + button("down", 8, 28, 24, 20, "<", "uiPartySetting_SelectItemDivision(Frame, false)")
+        + button("up", 168, 28, 24, 20, ">", "uiPartySetting_SelectItemDivision(Frame, true)")
+        + button("ok", 64, 64, 70, 26, "OK", "uiPartySetting_Conclusion()"),
+        handlers="<OnInit>uiPartySetting_Init(Frame)</OnInit>"),
+}
+SPECIAL.update(PARTY_WINDOW_LAYOUTS)
+
+
+# The quest process window: the tracked quests' text over its tiled background, which the frame
+# takes the size of.
+SPECIAL["UIQuestProcess.xml"] = frame(
+    "questprocess", 760, 200, 220, 120,
+    '  <Object class="UIQuestProcess" name="process" x="0" y="0" width="220" height="120">'
+    '<Object class="UIWallpaperTiled" name="UIWallpaperTiled" x="0" y="0" width="220" height="120" />'
+    '<Object class="UIStaticTextMultilineNoScrollOptional" name="UIStaticTextMultilineNoScrollOptional" '
+    f'x="6" y="4" width="208" height="112"><UIStaticText text="" aligntype="0">{FONT}</UIStaticText>'
+    '</Object></Object>\n',
+    handlers="<OnInit>InitQuestProcess(Frame)</OnInit>")
 
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""

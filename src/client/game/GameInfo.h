@@ -183,6 +183,20 @@ struct SGuildInfo
     uint8_t rights[16] = {};
 };
 
+// The private conversation room the player last opened or is about to open.
+struct SConversationRoom
+{
+    // 1 public, 2 with a password; 3 and 4 the same for a player of life job 101.
+    int32_t kind = 0;
+    // The text of "dialogName" when the room was applied; the room's name in its request.
+    std::string kindName;
+    std::string title;
+    // The password typed, "" for none. Kept here only: never shown in another field.
+    std::string password;
+    int32_t memberLimit = 0;
+    int32_t publicFlag = 0;
+};
+
 class CGameInfo
 {
 public:
@@ -518,6 +532,7 @@ public:
     void ApplyEquipmentToAppearance(uint8_t jobClass);
     uint8_t* GetJobClassAddress() { return &m_jobClass; }
     uint8_t GetLifeJob() const { return m_lifeJob; }
+    SConversationRoom& GetConversationRoom() { return m_conversationRoom; }
     void SetComboCount(int32_t count) { m_comboCount = count; }
     int32_t GetComboCount() const { return m_comboCount; }
     void SetComboGauge(int32_t gauge) { m_comboGauge = gauge; }
@@ -1050,6 +1065,8 @@ public:
     const std::vector<int32_t>* GetSkillDamageEffectList(int32_t skillId) const;
     int32_t GetSkillMixMotionId(int32_t skillId) const;
     const SBuffInfo* GetBuff(int32_t buffId) const;
+    // The buff, or null without a report (buff types that come from the server).
+    const SBuffInfo* FindBuff(int32_t buffId) const { return m_buffInfo.FindBuff(buffId); }
     const char* GetBuffDetail(int32_t buffId, int32_t buffLv) const;
     const SEffectInfo* GetEffectInfo(int32_t effectTypeId) const;
     const std::vector<int32_t>* GetResultStateEffectList(int32_t resultKind, int32_t attribute) const;
@@ -1370,6 +1387,7 @@ private:
     uint8_t m_jobClass = 1;
     uint8_t m_combatJob = 0;
     uint8_t m_lifeJob = 0;
+    SConversationRoom m_conversationRoom;
     int32_t m_comboCount = 0;
     int32_t m_comboGauge = 0;
     int32_t m_streamGaugeState = 0;

@@ -17,3 +17,6 @@
 #include "client/script/LuaGlueStatusPoints.h"
 #include "client/script/LuaGlueTarget.h"
 #include "client/script/LuaGlueWindows.h"
+#include "client/script/LuaGlueConversationRoom.h"
+#include "client/script/LuaGlueParty.h"
+#include "client/script/LuaGlueQuestProcess.h"

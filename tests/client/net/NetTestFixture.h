@@ -42,15 +42,21 @@ protected:
                "<Skill id='12' type='1' name='guard' imageName='guard.dds' chainSkill='-1'/>";
     }
 
-    void SetUp() override
+    // The buff rows of "BuffInfo.xml".
+    virtual std::string Buffs() const
     {
-        setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
-        std::string buffs = "<R>";
+        std::string buffs;
         for (int id : {500, 501})
             buffs += "<buff id='" + std::to_string(id) +
                      "' buffExp='b' imageName='i' smallImageName='s' buffType='0' "
                      "stun='0'/>";
-        WriteXml("BuffInfo.xml", buffs + "</R>");
+        return buffs;
+    }
+
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
+        WriteXml("BuffInfo.xml", "<R>" + Buffs() + "</R>");
         GameStateTest::SetUp();
         CScreenFade::Create();
         CGameWorld::Create();
