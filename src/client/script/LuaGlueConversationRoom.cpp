@@ -3,6 +3,7 @@
 #include "client/game/GameInfo.h"
 #include "client/net/ClientPackets.h"
 #include "client/net/NetworkMgr.h"
+#include "client/script/LuaGlueStatus.h"
 #include "client/script/LuaGlueUtil.h"
 #include "client/script/ScriptFunctions.h"
 #include "client/ui/UIChatHistory.h"
