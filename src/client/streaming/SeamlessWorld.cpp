@@ -382,6 +382,8 @@ void CSeamlessWorld3X3Division::AttachMap(CSectionMapDivision* map)
         m_spWireABVPickRoot->AttachChild(map->GetWireABVPickNode());
     if (m_spPolyPickRoot && map->GetPolyPickNode())
         m_spPolyPickRoot->AttachChild(map->GetPolyPickNode());
+    // Ground questions see exactly the attached divisions' terrains.
+    m_terrainList.Add(&map->GetTerrain());
     // A division attached later shows the same fog as the others.
     map->SetFog(m_bFogOn, m_fogColor, m_fogDepth, g_worldPassDistances.nearPlane, g_worldPassDistances.farPlane,
                 m_fogNearAdjust);
@@ -395,6 +397,7 @@ void CSeamlessWorld3X3Division::DetachMap(CSectionMapDivision* map)
         m_spWireABVPickRoot->DetachChild(map->GetWireABVPickNode());
     if (m_spPolyPickRoot && map->GetPolyPickNode())
         m_spPolyPickRoot->DetachChild(map->GetPolyPickNode());
+    m_terrainList.Remove(&map->GetTerrain());
 }
 
 // ---- cache of divisions that left the block

@@ -18,6 +18,7 @@ public:
     void Remove(CClientTerrainDivision2* pTerrain);
     void Clear() { m_terrains.clear(); }
     bool IsEmpty() const { return m_terrains.empty(); }
+    size_t GetSize() const { return m_terrains.size(); }
     size_t GetCount() const { return m_terrains.size(); }
 
     // The stored height of the vertex at or below-left of (x, y); -3000000 when a cell around it

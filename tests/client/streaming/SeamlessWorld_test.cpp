@@ -378,8 +378,10 @@ TEST_F(SeamlessWorldTest, FinishedDivisionsAttachOnceAndLeaveThePickRootsWhenThe
     SLoadInfo info;
     ASSERT_TRUE(LoadAll(world, info));
     EXPECT_TRUE(world.GetModelRootList().empty()) << "nothing attaches before the first frame";
+    EXPECT_TRUE(world.GetTerrainList().IsEmpty());
     world.Update(SeamlessDivisionCentre(7, 6, 6), nullptr, 0.0f);
     EXPECT_EQ(world.GetModelRootList().size(), 9u);
+    EXPECT_EQ(world.GetTerrainList().GetSize(), 9u) << "ground questions see the attached terrains";
     EXPECT_EQ(world.GetPolyPickRoot()->GetChildCount(), 9u);
     EXPECT_EQ(world.GetWireABVPickRoot()->GetChildCount(), 9u);
     world.Update(SeamlessDivisionCentre(7, 6, 6), nullptr, 0.0f);
@@ -397,6 +399,7 @@ TEST_F(SeamlessWorldTest, FinishedDivisionsAttachOnceAndLeaveThePickRootsWhenThe
     }
     EXPECT_EQ(world.GetModelRootList().size(), 9u);
     EXPECT_EQ(world.GetPolyPickRoot()->GetChildCount(), 9u);
+    EXPECT_EQ(world.GetTerrainList().GetSize(), 9u) << "the three that left took their terrains along";
     EXPECT_TRUE(Reports().empty());
 }
 
