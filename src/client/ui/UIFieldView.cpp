@@ -1,5 +1,6 @@
 #include "client/ui/UIFieldView.h"
 
+#include "client/ui/UIFieldLayout.h"
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIResizeButton.h"
 #include "client/ui/UIStaticTextResize.h"
@@ -441,20 +442,14 @@ void UIFieldView::LoadWindowXml(TiXmlElement* element)
     LoadControlXml(element);
     if (TiXmlElement* own = FindChildElement(element, "UIFieldView"))
     {
-        ReadXmlInt(own, "lineheight", m_lineHeight);
-        ReadXmlInt(own, "itemwidth", m_itemWidth);
-        ReadXmlInt(own, "itemoffsetx", m_itemOffsetX);
-        ReadXmlInt(own, "fieldcount", m_fieldCount);
+        ReadFieldLayout(own, m_lineHeight, m_itemWidth, m_itemOffsetX, m_fieldCount);
         CloneObjectElementByClass(own, "UIIcon", m_highlightElem);
         CloneObjectElementByClass(own, "UITextButton", m_headerElem);
         CloneObjectElementByClass(own, "UIResizeButton", m_separatorElem);
         CloneObjectElementByClass(own, "UIStaticTextResize", m_textElem);
         CloneObjectElementByClass(own, "UIScrollbar", m_scrollBarElem);
     }
-    RaiseLayoutDivisor("UIFieldView", m_lineHeight, "lineheight");
-    RaiseLayoutDivisor("UIFieldView", m_fieldCount, "fieldcount");
-    bool reported = false;
-    m_fieldCount = std::max(1, BoundLayoutCount(m_fieldCount, "fieldcount", reported));
+    BoundFieldLayout("UIFieldView", m_lineHeight, m_fieldCount);
 }
 
 void UIFieldView::LoadClassXml(TiXmlElement* element)
@@ -471,11 +466,7 @@ void UIFieldView::SaveXml(TiXmlElement* element)
 {
     SaveControlXml(element);
     TiXmlElement own("UIFieldView");
-    WriteXmlInt(&own, "lineheight", m_lineHeight);
-    WriteXmlInt(&own, "itemwidth", m_itemWidth);
-    WriteXmlInt(&own, "itemoffsetx", m_itemOffsetX);
-    WriteXmlInt(&own, "fieldcount", m_fieldCount);
-    WriteXmlInt2(&own, "fieldsize", m_minFieldWidth, m_maxFieldWidth);
+    WriteFieldLayout(&own, m_lineHeight, m_itemWidth, m_itemOffsetX, m_fieldCount, m_minFieldWidth, m_maxFieldWidth);
     SaveWallpaperXml(&own, m_wallpaper, "UIWallpaper");
     KASSERT(m_textElem);
     // The scroll bar is written from the live control.

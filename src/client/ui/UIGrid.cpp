@@ -1,5 +1,6 @@
 #include "client/ui/UIGrid.h"
 
+#include "client/ui/UIFieldLayout.h"
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIResizeButton.h"
 #include "client/ui/core/UIComboBox.h"
@@ -417,20 +418,14 @@ void UIGrid::LoadWindowXml(TiXmlElement* element)
     LoadControlXml(element);
     if (TiXmlElement* own = FindChildElement(element, "UIGrid"))
     {
-        ReadXmlInt(own, "lineheight", m_lineHeight);
-        ReadXmlInt(own, "itemwidth", m_itemWidth);
-        ReadXmlInt(own, "itemoffsetx", m_itemOffsetX);
-        ReadXmlInt(own, "fieldcount", m_fieldCount);
+        ReadFieldLayout(own, m_lineHeight, m_itemWidth, m_itemOffsetX, m_fieldCount);
         CloneObjectElementByClass(own, "UIIcon", m_highlightElem);
         CloneObjectElementByClass(own, "UIResizeButton", m_separatorElem);
         CloneObjectElementByClass(own, "UIStaticTextResize", m_textElem);
         CloneObjectElementByClass(own, "UIComboBox", m_comboElem);
         CloneObjectElementByClass(own, "UIScrollbar", m_scrollBarElem);
     }
-    RaiseLayoutDivisor("UIGrid", m_lineHeight, "lineheight");
-    RaiseLayoutDivisor("UIGrid", m_fieldCount, "fieldcount");
-    bool reported = false;
-    m_fieldCount = std::max(1, BoundLayoutCount(m_fieldCount, "fieldcount", reported));
+    BoundFieldLayout("UIGrid", m_lineHeight, m_fieldCount);
 }
 
 void UIGrid::LoadClassXml(TiXmlElement* element)
@@ -447,11 +442,7 @@ void UIGrid::SaveXml(TiXmlElement* element)
 {
     SaveControlXml(element);
     TiXmlElement own("UIGrid");
-    WriteXmlInt(&own, "lineheight", m_lineHeight);
-    WriteXmlInt(&own, "itemwidth", m_itemWidth);
-    WriteXmlInt(&own, "itemoffsetx", m_itemOffsetX);
-    WriteXmlInt(&own, "fieldcount", m_fieldCount);
-    WriteXmlInt2(&own, "fieldsize", m_minColumnWidth, m_maxColumnWidth);
+    WriteFieldLayout(&own, m_lineHeight, m_itemWidth, m_itemOffsetX, m_fieldCount, m_minColumnWidth, m_maxColumnWidth);
     SaveWallpaperXml(&own, m_wallpaper, "UIWallpaper");
     KASSERT(m_textElem);
     // A template that is not kept is written from the live control and then dropped.

@@ -1,0 +1,34 @@
+#include "client/ui/UIFieldLayout.h"
+
+#include "client/ui/core/UIXmlLayout.h"
+#include "client/util/XmlUtil.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+
+void ReadFieldLayout(const TiXmlElement* own, int& lineHeight, int& itemWidth, int& itemOffsetX, int& fieldCount)
+{
+    ReadXmlInt(own, "lineheight", lineHeight);
+    ReadXmlInt(own, "itemwidth", itemWidth);
+    ReadXmlInt(own, "itemoffsetx", itemOffsetX);
+    ReadXmlInt(own, "fieldcount", fieldCount);
+}
+
+void BoundFieldLayout(const char* owner, int& lineHeight, int& fieldCount)
+{
+    RaiseLayoutDivisor(owner, lineHeight, "lineheight");
+    RaiseLayoutDivisor(owner, fieldCount, "fieldcount");
+    bool reported = false;
+    fieldCount = std::max(1, BoundLayoutCount(fieldCount, "fieldcount", reported));
+}
+
+void WriteFieldLayout(TiXmlElement* own, int lineHeight, int itemWidth, int itemOffsetX, int fieldCount,
+                      int minFieldWidth, int maxFieldWidth)
+{
+    WriteXmlInt(own, "lineheight", lineHeight);
+    WriteXmlInt(own, "itemwidth", itemWidth);
+    WriteXmlInt(own, "itemoffsetx", itemOffsetX);
+    WriteXmlInt(own, "fieldcount", fieldCount);
+    WriteXmlInt2(own, "fieldsize", minFieldWidth, maxFieldWidth);
+}
