@@ -120,8 +120,7 @@ private:
 
 std::string PacketBenchDataFolder()
 {
-    std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-    return (here / ".." / "data").lexically_normal().string() + "/";
+    return (std::filesystem::path(KESTRAVA_BENCH_SOURCE_DIR) / "data").lexically_normal().string() + "/";
 }
 
 void BM_SeparateAndDispatch(benchmark::State& state)
@@ -130,6 +129,10 @@ void BM_SeparateAndDispatch(benchmark::State& state)
     // texts and names come from the tables).
     CZipManager::Create();
     CDataPath::SetDataPath(PacketBenchDataFolder().c_str());
+    // The windows the handlers open (a notice's subtitle window) load their layouts and scripts
+    // from the interface folders, as in the game.
+    CDataPath::SetUIXmlPath((PacketBenchDataFolder() + "ui/uixml/").c_str());
+    CDataPath::SetUIScriptPath((PacketBenchDataFolder() + "uiscript/").c_str());
     // The handlers' debug lines (a trace per entering character, per status change) are the
     // debug output's cost, not the path's: timed with warnings and errors only.
     OsSetLogLevel(OsLogLevel::Warning);
@@ -154,6 +157,9 @@ void BM_SeparateAndDispatch(benchmark::State& state)
         {
             if (!separator.Process(CNetworkMgr::PACKET_BUDGET))
                 state.SkipWithError("a recorded packet was refused");
+            // The frame's interface update deletes the windows the handlers replaced (a notice
+            // replaces the subtitle window), as the game does once a frame.
+            UIManager::Get()->FlushDeletedWindows();
         }
         packets += kPacketCount;
     }

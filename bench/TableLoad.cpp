@@ -23,8 +23,7 @@ namespace
 {
 std::string SampleDataFolder()
 {
-    std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-    return (here / ".." / "data").lexically_normal().string() + "/";
+    return (std::filesystem::path(KESTRAVA_BENCH_SOURCE_DIR) / "data").lexically_normal().string() + "/";
 }
 
 void LoadEverything()
