@@ -1,5 +1,6 @@
 #include "datagen/SampleRenderData.h"
 
+#include "datagen/SampleFont.h"
 #include "datagen/SampleTextures.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
@@ -106,6 +107,7 @@ const std::vector<std::string>& SampleRenderFiles()
         "models/error.nif",       "textures/empty.bmp",      "textures/Flare0.dds",
         "textures/Flare1.dds",    "textures/Flare2.dds",     "textures/crate_a.dds",
         "textures/crate_red.dds", "models/sample/crate.nif", "models/sample/crate_red.xml",
+        "CourierNew10.NFF",
     };
     return s_files;
 }
@@ -164,6 +166,11 @@ int WriteSampleRenderData(const std::string& dataFolder)
                                 "    <Texture name=\"crate_a.dds\" changeName=\"crate_red.dds\" />\n"
                                 "</TextureChange>\n";
     if (!count(SampleRenderWrite(data / "models/sample/crate_red.xml", changes)))
+        return -1;
+
+    // The debug font the render layer's screen texts are drawn with.
+    const std::vector<uint8_t> font = EncodeSampleDebugFont();
+    if (font.empty() || !count(SampleRenderWrite(data / "CourierNew10.NFF", std::string(font.begin(), font.end()))))
         return -1;
     return written;
 }

@@ -3,7 +3,8 @@
 // (a magenta box), the blank texture "textures/empty.bmp", the lens-flare textures
 // "textures/Flare0.dds" to "textures/Flare2.dds", and a model with a texture-change file
 // ("models/sample/crate.nif" whose base texture "crate_a.dds" the file
-// "models/sample/crate_red.xml" turns into "crate_red.dds", both textures beside the others).
+// "models/sample/crate_red.xml" turns into "crate_red.dds", both textures beside the others),
+// and the debug font "CourierNew10.NFF" of the screen texts.
 #include <string>
 #include <vector>
 

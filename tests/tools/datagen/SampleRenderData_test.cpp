@@ -5,6 +5,7 @@
 #include "client/zip/ZipManager.h"
 #include "datagen/SampleRenderData.h"
 #include "engine/main/NiDevImageConverter.h"
+#include "engine/main/NiFont.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPixelData.h"
@@ -104,4 +105,36 @@ TEST_F(SampleRenderData, TheCratesChangeFileTurnsItsBaseTexture)
     CDataPath::SetModelPath(savedModels.c_str());
     CDataPath::SetTexturePath(savedTextures.c_str());
     NiSourceTexture::SetUsePreloading(preload);
+}
+
+// The debug font reads through the engine's font reader; every printable character has its own
+// glyph, drawn (letters cover texels, the space none), and one fixed advance.
+TEST_F(SampleRenderData, TheDebugFontHasADrawnGlyphForEveryPrintableCharacter)
+{
+    NiFontPtr font = NiFont::Create(nullptr, m_dir.File("CourierNew10.NFF").c_str());
+    ASSERT_TRUE(font);
+    EXPECT_STREQ(font->GetName(), "CourierNew10");
+    EXPECT_EQ(font->GetGlyphCount(), 95u);
+    EXPECT_GE(font->GetCharHeight(), 13u);
+    EXPECT_EQ(font->GetGlyphIndex('?'), 0);
+    NiPixelData* page = font->GetTexture(0)->GetSourcePixelData();
+    ASSERT_NE(page, nullptr);
+    auto covered = [&](unsigned short code) {
+        const unsigned short* rect = font->GetTextureCoordinates() + 4 * font->GetGlyphIndex(code);
+        int texels = 0;
+        for (unsigned y = rect[1]; y < rect[3]; y++)
+            for (unsigned x = rect[0]; x < rect[2]; x++)
+                texels += page->GetPixels()[(y * page->GetWidth(0) + x) * 4 + 3] > 128;
+        return texels;
+    };
+    const unsigned short* first = font->GetTextureCoordinates();
+    for (unsigned short c = '!'; c <= '~'; c++)
+    {
+        SCOPED_TRACE(static_cast<char>(c));
+        const unsigned short* rect = font->GetTextureCoordinates() + 4 * font->GetGlyphIndex(c);
+        EXPECT_TRUE(c == '?' || font->GetGlyphIndex(c) != 0);
+        EXPECT_GT(covered(c), 0);
+        EXPECT_EQ(rect[2] - rect[0], first[2] - first[0]);
+    }
+    EXPECT_EQ(covered(' '), 0);
 }
