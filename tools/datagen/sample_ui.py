@@ -609,11 +609,55 @@ GAME_TEXT_WINDOW_LAYOUTS = {
                                + '<UITalkBalloon>' + control_wallpaper("UIWallpaper", "controls\\frame_b.tga", 0)
                                + '</UITalkBalloon></Object>\n'
                                + game_text_rich("error", 8, 6, 144, 40, align=0)),
-    "UIToolTip.xml": frame("tooltip", 0, 0, 200, 40,
-                           "  " + game_text_tiled("bg", 0, 0, 200, 40) + "</Object>\n"
-                           + game_text_rich("text", 0, 0, 200, 40, align=0)),
 }
 SPECIAL.update(GAME_TEXT_WINDOW_LAYOUTS)
+
+
+# ---- The tooltip: its builder stacks the sections of "mainBoard" from the top and sizes the
+# frame, "MainFrame" and the board to what they show, the board's position being the margins.
+def tooltip_text(name, x, y, w, cls="UIStaticTextOptional"):
+    if cls == "UIStaticTextOptional":
+        return (f'<Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="16">'
+                f'<UIStaticText text="" aligntype="0" textoffset="2 1">{FONT}</UIStaticText></Object>')
+    return (f'<Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="16">'
+            f'<UIStaticTextMultilineNoScroll lineheight="16" textoffset="2 1" text="" aligntype="0">{FONT}'
+            '</UIStaticTextMultilineNoScroll>'
+            f'<UIStaticTextMultilineOptionalDynamicSize minSize="16" maxSize="{w}" /></Object>')
+
+
+def tooltip_section(name, children):
+    return (f'<Object class="UIWallpaper" name="{name}" x="0" y="0" width="208" height="16">{children}'
+            '<UIWallpaper wallpaperfilename="" tile="0" /></Object>')
+
+
+TOOLTIP_DYNAMIC = "UIStaticTextMultilineOptionalDynamicSize"
+TOOLTIP_SECTIONS = [
+    tooltip_section("ItemTitleSection", tooltip_text("ItemName", 0, 0, 208, TOOLTIP_DYNAMIC)
+                    + tooltip_text("enhanceGrade", 150, 0, 50) + tooltip_text("classification", 0, 0, 208)),
+    tooltip_section("RequiredSection", tooltip_text("requiredLevel", 0, 0, 100)
+                    + tooltip_text("requiredJobClass", 0, 0, 208)),
+    tooltip_section("StatusSection", "".join(tooltip_text(f"status_{k}", 0, 0, 140, TOOLTIP_DYNAMIC)
+                                             + tooltip_text(f"additional_status_{k}", 140, 0, 60)
+                                             for k in range(20))
+                    + tooltip_text("durability", 0, 0, 208)),
+    tooltip_section("SoketSlotSection", "".join(
+        f'<Object class="UIWallpaper" name="soketSlot_{n}" x="0" y="0" width="208" height="18">'
+        '<Object class="UIWallpaperToggle" name="soketImage" x="0" y="1" width="16" height="16">'
+        '<UIWallpaper wallpaperfilename="controls\\check_off.tga" tile="0" />'
+        '<UIWallpaperToggle><UIWallpaper wallpaperfilename="controls\\check_on.tga" tile="0" /></UIWallpaperToggle>'
+        '</Object>' + tooltip_text("soketText", 20, 1, 188)
+        + '<UIWallpaper wallpaperfilename="" tile="0" /></Object>' for n in range(6))),
+    tooltip_section("DescriptionSection", tooltip_text("description", 0, 0, 208, TOOLTIP_DYNAMIC)),
+    tooltip_section("PriceSection", tooltip_text("price", 0, 0, 208)),
+    tooltip_section("RestrictSection", tooltip_text("restrict", 0, 0, 208)),
+]
+SPECIAL["UIToolTip.xml"] = frame(
+    "tooltip", 0, 0, 220, 120,
+    "  " + game_text_tiled("MainFrame", 0, 0, 220, 120) + "</Object>\n"
+    '  <Object class="UIWallpaper" name="mainBoard" x="6" y="6" width="208" height="108">'
+    + tooltip_text("MainDescription", 0, 0, 208, TOOLTIP_DYNAMIC) + "".join(TOOLTIP_SECTIONS)
+    + '<UIWallpaper wallpaperfilename="" tile="0" /></Object>\n',
+    handlers="<OnInit>InitToolTip(Frame)</OnInit><OnEventInvalidate>InitToolTip(Frame)</OnEventInvalidate>")
 
 
 # ---- Chat into windows: the whisper window and the notify subtitle ----

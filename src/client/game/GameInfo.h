@@ -901,6 +901,16 @@ public:
     // ---- tooltip texts
     const char* MakeItemTooltip(int32_t itemId, int32_t durability, int32_t maxDurability);
     const char* MakeSkillTooltip(int32_t skillId, int32_t level);
+    // What the tooltip window is to show, written by the request side (the hovered control) and
+    // read by the window's builder: kind 0 the text, kind 1 the item or skill; any other kind
+    // shows nothing.
+    struct STooltipRequest
+    {
+        int32_t kind = -1;
+        std::string text;
+        SItemData item;
+    };
+    STooltipRequest& GetTooltipRequest() { return m_tooltipRequest; }
 
     // ---- table access: item, skill, sound and model tables
     int32_t FindItemId(int32_t modelId, int32_t key) const { return m_itemInfo.FindItemId(modelId, key); }
@@ -1640,6 +1650,7 @@ private:
     int32_t m_repairAllCost = 0;
     int32_t m_repairCost = 0;
     SItemData m_jewelItem;
+    STooltipRequest m_tooltipRequest;
     uint8_t m_bUsingSlotItem = 0;
     int32_t m_usingSlotItem = -1;
     int32_t m_compositionItem = -1;

@@ -39,6 +39,7 @@ SItemData& SItemData::operator=(const SItemData& other)
     sourceKind = other.sourceKind;
     usable = other.usable;
     optionBlock = other.optionBlock;
+    enhanceGrade = other.enhanceGrade;
     container = keepContainer;
     coolTimePercent = keepCoolTime;
     return *this;

@@ -54,6 +54,7 @@ struct SItemData
     int32_t sourceKind = 0;
     uint8_t usable = 1;
     SItemOptionBlock optionBlock;
+    int32_t enhanceGrade = 0; // shown as " + N" after the name in the tooltip when 1 or more
 
     SItemData() = default;
     SItemData(const SItemData& other) = default;

@@ -373,14 +373,22 @@ void GameProxyShowTooltipText(const char* text, int32_t x, int32_t y, int32_t wi
     UIManager* ui = ObjectsUi();
     if (ui == nullptr)
         return;
-    UIManager::STooltipContent& content = ui->GetTooltipContent();
+    // Without a game state there is no request to keep: the window is opened and told, and its
+    // builder finds nothing to show.
+    CGameInfo* info = ObjectsInfo();
     const std::string newText = text ? text : "";
-    if (!ui->IsWindowShown(UIID_TOOLTIP))
-        ui->OpenWindow(UIID_TOOLTIP);
-    if (content.mode != 0 || content.text != newText)
+    const bool shown = ui->IsWindowShown(UIID_TOOLTIP);
+    // The same text in the open window is not laid out again.
+    if (!shown || !info || info->GetTooltipRequest().kind != 0 || info->GetTooltipRequest().text != newText)
     {
-        content.mode = 0;
-        content.text = newText;
+        if (!shown)
+            ui->ShowWindow(UIID_TOOLTIP, true);
+        if (info)
+        {
+            info->GetTooltipRequest().kind = 0;
+            info->GetTooltipRequest().text = newText;
+        }
+        ui->SendEvent(UIID_TOOLTIP, EVENT_INVALIDATE);
     }
     ObjectsMoveTooltip(ui, x, y, width, height);
 }
@@ -390,15 +398,20 @@ void GameProxyShowItemTooltip(const SItemData& item, int32_t x, int32_t y, int32
     UIManager* ui = ObjectsUi();
     if (ui == nullptr)
         return;
-    UIManager::STooltipContent& content = ui->GetTooltipContent();
+    CGameInfo* info = ObjectsInfo();
     const bool hidden = !ui->IsWindowShown(UIID_TOOLTIP);
     if (hidden)
-        ui->OpenWindow(UIID_TOOLTIP);
-    if (hidden || content.mode != 1 || content.itemId != item.typeId || content.serial != item.serial)
+        ui->ShowWindow(UIID_TOOLTIP, true);
+    // Another record of the same item type and type id keeps the open tooltip as it is.
+    const CGameInfo::STooltipRequest* request = info ? &info->GetTooltipRequest() : nullptr;
+    if (hidden || !request || request->kind != 1 || request->item.itemType != item.itemType ||
+        request->item.typeId != item.typeId)
     {
-        content.mode = 1;
-        content.itemId = item.typeId;
-        content.serial = item.serial;
+        if (info)
+        {
+            info->GetTooltipRequest().kind = 1;
+            info->GetTooltipRequest().item = item;
+        }
         ui->SendEvent(UIID_TOOLTIP, EVENT_INVALIDATE);
     }
     ObjectsMoveTooltip(ui, x, y, width, height);

@@ -16,6 +16,7 @@
 #include "client/script/LuaGlueStatus.h"
 #include "client/script/LuaGlueStatusPoints.h"
 #include "client/script/LuaGlueTarget.h"
+#include "client/script/LuaGlueToolTip.h"
 #include "client/script/LuaGlueWindows.h"
 #include "client/script/LuaGlueConversationRoom.h"
 #include "client/script/LuaGlueParty.h"

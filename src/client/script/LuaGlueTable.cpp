@@ -475,7 +475,7 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"BreathGaugeBar_Init", "(o)", 132, nullptr},
     {"BreathGaugeBar_UpdateGauge", "(o)", 132, nullptr},
     // 133 Tooltip builder
-    {"InitToolTip", "(o)", 133, nullptr},
+    {"InitToolTip", "(o)", 133, &LuaGlueBind<&LuaGlue::InitToolTip>},
     // 134 System, graphics, sound and game options
     {"systemMenu_Init", "()", 134, nullptr},
     {"MakeQuitMessageBox", "()", 134, nullptr},

@@ -196,19 +196,32 @@ TEST_F(GameProxyInterfaceTest, TooltipsStayOnTheScreen)
     UIManager* ui = UIManager::Get();
     GameProxyShowTooltipText("a sword", 10, 10, 40, 40);
     EXPECT_TRUE(ui->IsWindowOpen(UIID_TOOLTIP));
-    EXPECT_EQ(0, ui->GetTooltipContent().mode);
-    EXPECT_EQ("a sword", ui->GetTooltipContent().text);
+    CGameInfo::STooltipRequest& request = CGameInfo::Get()->GetTooltipRequest();
+    EXPECT_EQ(0, request.kind);
+    EXPECT_EQ("a sword", request.text);
+    ui->ClearSentEvents();
+    GameProxyShowTooltipText("a sword", 12, 10, 40, 40);
+    EXPECT_EQ(0, CountEvents(UIID_TOOLTIP, EVENT_INVALIDATE)) << "the same text is not laid out again";
+    GameProxyShowTooltipText("a shield", 12, 10, 40, 40);
+    EXPECT_EQ(1, CountEvents(UIID_TOOLTIP, EVENT_INVALIDATE));
     SItemData item;
     item.typeId = 111;
+    item.itemType = 3;
     item.serial = 5;
     ui->ClearSentEvents();
     GameProxyShowItemTooltip(item, 10, 10, 40, 40);
     GameProxyShowItemTooltip(item, 12, 10, 40, 40);
-    EXPECT_EQ(1, ui->GetTooltipContent().mode);
+    EXPECT_EQ(1, request.kind);
     EXPECT_EQ(1, CountEvents(UIID_TOOLTIP, EVENT_INVALIDATE)) << "the same item is not sent again";
     item.serial = 6;
+    item.durability = 700;
+    GameProxyShowItemTooltip(item, 12, 10, 40, 40);
+    EXPECT_EQ(1, CountEvents(UIID_TOOLTIP, EVENT_INVALIDATE)) << "nor another of the same type and type id";
+    EXPECT_EQ(5, request.item.serial);
+    item.typeId = 112;
     GameProxyShowItemTooltip(item, 12, 10, 40, 40);
     EXPECT_EQ(2, CountEvents(UIID_TOOLTIP, EVENT_INVALIDATE));
+    EXPECT_EQ(112, request.item.typeId);
 }
 
 TEST_F(GameProxyInterfaceTest, GradeTextsAndColours)

@@ -99,7 +99,7 @@ TEST_F(UITagTextTest, RestingOnAnItemLinkShowsItsTooltipAndLeavingClosesIt)
     ASSERT_NE(link, nullptr);
     link->OnMouseHover(2, 2);
     EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_TOOLTIP));
-    EXPECT_EQ(UIManager::Get()->GetTooltipContent().itemId, 501);
+    EXPECT_EQ(CGameInfo::Get()->GetTooltipRequest().item.typeId, 501);
     link->OnMouseHover(link->GetWidth(), 2);
     EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_TOOLTIP));
     link->OnMouseHover(2, 2);

@@ -243,15 +243,6 @@ public:
     int32_t GetHeight() const { return m_height; }
     // Moves the open window of the id.
     void MoveWindow(int32_t uiid, int32_t x, int32_t y);
-    // What the tooltip window holds: a text (mode 0) or an item (mode 1, by item id and serial).
-    struct STooltipContent
-    {
-        int32_t mode = -1;
-        std::string text;
-        int32_t itemId = 0;
-        int32_t serial = 0;
-    };
-    STooltipContent& GetTooltipContent() { return m_tooltip; }
     // The text tooltip beside a rectangle (screen coordinates); nothing during a drag or for an
     // empty text.
     void ShowTooltip(const char* text, int32_t x, int32_t y, int32_t width, int32_t height);
@@ -568,7 +559,6 @@ private:
     int32_t m_lastSound = -1;
     bool m_bRecording = false;
     std::vector<SUiCallRecord> m_calls;
-    STooltipContent m_tooltip;
     std::vector<ScreenGageCircle*> m_screenGages;
     void Record(const char* call, int32_t a, int32_t b = 0, const char* text = nullptr, int32_t c = 0);
 
