@@ -21,3 +21,4 @@
 #include "client/script/LuaGlueParty.h"
 #include "client/script/LuaGlueQuestProcess.h"
 #include "client/script/LuaGlueStuffMake.h"
+#include "client/script/LuaGlueItemMake.h"
