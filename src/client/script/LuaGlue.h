@@ -22,3 +22,4 @@
 #include "client/script/LuaGlueQuestProcess.h"
 #include "client/script/LuaGlueStuffMake.h"
 #include "client/script/LuaGlueItemMake.h"
+#include "client/script/LuaGlueJewel.h"
