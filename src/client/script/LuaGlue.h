@@ -23,3 +23,4 @@
 #include "client/script/LuaGlueStuffMake.h"
 #include "client/script/LuaGlueItemMake.h"
 #include "client/script/LuaGlueJewel.h"
+#include "client/script/LuaGlueOptions.h"
