@@ -124,7 +124,7 @@ def jewel_layout():
     return ui.frame("jewelbox", 300, 200, 240, 164, body, script="jewel.lua",
                     handlers="<OnInit>InitJewelComposition(Frame)</OnInit>"
                              "<OnDrop>JewelSlotDrop(Frame, Frame)</OnDrop>"
-                             "<OnEventInvalidate>SetJewelSlotFromInventory(Frame)</OnEventInvalidate>")
+                             "<OnEventJewelInvenRClick>SetJewelSlotFromInventory(Frame)</OnEventJewelInvenRClick>")
 
 
 # ---- the option windows

@@ -338,7 +338,8 @@ void OptionsSwitchSound(int32_t on, bool music)
     if (music)
     {
         SetBgmVolume(volume);
-        PrintConsole("SetBgSound %f", volume);
+        if (on)
+            PrintConsole("SetBgSound %f", volume);
         record.bgSound = on != 0;
     }
     else
