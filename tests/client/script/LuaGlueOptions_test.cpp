@@ -566,3 +566,42 @@ TEST_F(LuaGlueOptionsTest, ChosenValuesReachSystemXmlAlsoWithoutApplying)
     EXPECT_NE(text.str().find("shadow=\"1\""), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("lightmapReduceCount=\"2\""), std::string::npos) << text.str();
 }
+
+// The sample windows of the making, jewel and option functions hold every control the functions
+// look for: their handlers run without a report.
+TEST_F(LuaGlueOptionsTest, TheSampleWindowsHoldEveryControlTheirFunctionsFind)
+{
+    struct SCase
+    {
+        const char* layout;
+        const char* calls;
+    };
+    const SCase cases[] = {
+        {"UIStuffMake.xml", "StuffMake_Init(Frame) StuffMake_RefreshStuffMake(Frame) StuffMake_SelectUnable(Frame) "
+                            "StuffMake_SelectAble(Frame) StuffMake_UpStuffItem(Frame, 4) "
+                            "StuffMake_AllStuffItem(Frame, 0)"},
+        {"UIItemMake.xml", "ItemMakeing_Init(Frame) ItemMaking_RefreshItemMake(Frame) "
+                           "ItemMakeing_PlusMakingClicked(Frame) ItemMaking_SelectUnable(Frame)"},
+        {"UIJewelBox.xml", "InitJewelComposition(Frame) SetJewelSlotFromInventory(Frame) "
+                           "jewelComposition_StartJewelComposition(Frame)"},
+        {"UIGraphicMenu.xml", "GraphicMenuInit(Frame) SelectResolution(Frame) SelectMultisample(Frame)"},
+        {"UISoundMenu.xml", "SoundMenuInit(Frame) SetBgSound(Frame, 10) SetEffectSound(Frame, -10)"},
+        {"UISystemMenuSet.xml", "SystemMenuSetInit(Frame) SystemMenuSetItemClick(Frame, 5, false) "
+                                "SystemMenuSetItemClick(Frame, 6, false) SystemMenuSetItemClick(Frame, 7, true)"},
+        {"UISystemMenu.xml", "systemMenu_Init()"},
+    };
+    m_info->SetItemMakeInfo(0, 1, 100, 2000, 111, 1, 5000, 5000);
+    for (const SCase& c : cases)
+    {
+        std::ifstream in(std::string(KESTRAVA_SOURCE_DIR) + "/data/ui/uixml/" + c.layout, std::ios::binary);
+        ASSERT_TRUE(in.good()) << c.layout;
+        std::stringstream text;
+        text << in.rdbuf();
+        LoadFrame(text.str());
+        TakeReports();
+        EXPECT_TRUE(Run(c.calls).empty()) << c.layout;
+        const std::vector<std::string> reports = TakeReports();
+        EXPECT_TRUE(reports.empty()) << c.layout << ": " << (reports.empty() ? "" : reports.front());
+    }
+    TakePackets();
+}
