@@ -561,8 +561,8 @@ void ResolutionUp(UILuaObject*)
     if (!info)
         return;
     const int32_t n = OptionsOfferedCount();
-    const int32_t index = std::min(info->GetGraphicOptions()->screenMode + 1, n - 1);
-    OptionsStoreResolution(index);
+    const int64_t index = std::min<int64_t>(int64_t(info->GetGraphicOptions()->screenMode) + 1, n - 1);
+    OptionsStoreResolution(static_cast<int32_t>(index));
 }
 
 void ResolutionDown(UILuaObject*)
@@ -570,8 +570,8 @@ void ResolutionDown(UILuaObject*)
     CGameInfo* info = LuaGlueGameInfo();
     if (!info)
         return;
-    const int32_t index = std::max(info->GetGraphicOptions()->screenMode - 1, 0);
-    OptionsStoreResolution(index);
+    const int64_t index = std::max<int64_t>(int64_t(info->GetGraphicOptions()->screenMode) - 1, 0);
+    OptionsStoreResolution(static_cast<int32_t>(index));
 }
 
 void ChangedSystem()

@@ -16,6 +16,8 @@
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -372,8 +374,11 @@ void StuffMake_AllStuffItem(UILuaObject* frame, int32_t index)
     if (!item || !info || StuffMakeIsEmpty(*item))
         return;
     const SItemData* inventory = info->GetInventoryItem(item->serial);
-    if (inventory && inventory->count > item->count)
-        StuffMakeSend(562, item->serial, inventory->count - item->count);
+    if (!inventory || inventory->count <= item->count)
+        return;
+    // Counts come from the server: the rest of the stack is worked out without overflow.
+    const int64_t rest = std::min<int64_t>(int64_t(inventory->count) - item->count, INT32_MAX);
+    StuffMakeSend(562, item->serial, static_cast<intptr_t>(rest));
 }
 
 void StuffMake_StuffItemRClick(UILuaObject* item)

@@ -400,3 +400,15 @@ TEST_F(LuaGlueStuffMakeTest, MissingControlsAreReportedByTheirPointers)
         EXPECT_NE(std::find(reports.begin(), reports.end(), c.expression), reports.end()) << c.without;
     }
 }
+
+TEST_F(LuaGlueStuffMakeTest, AnEntryCountFromTheServerBeyondTheStackSendsNoWrappedCount)
+{
+    AddItem(801, 1, 2147483647);
+    m_info->SetStuffMakeInfo(2001, 40, 1, 3000);
+    m_info->AddStuffItem(1, -2147483647 - 1);
+    EXPECT_TRUE(Run("StuffMake_RefreshStuffMake(Frame)").empty());
+    TakePackets();
+    EXPECT_TRUE(Run("StuffMake_AllStuffItem(Frame, 0) StuffMake_UpStuffItem(Frame, 0)").empty());
+    EXPECT_EQ(TakePackets(),
+              (std::vector<std::vector<uint8_t>>{StuffPacket(562, 1, 2147483647), StuffPacket(562, 1, 1)}));
+}
