@@ -994,6 +994,8 @@ SPECIAL["UIQuestProcess.xml"] = frame(
     '</Object></Object>\n',
     handlers="<OnInit>InitQuestProcess(Frame)</OnInit>")
 
+import sample_ui_s30d  # noqa: E402,F401  (the making, jewel and option windows)
+
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""
     head = bytearray(18)

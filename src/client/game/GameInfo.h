@@ -1344,6 +1344,11 @@ public:
     int32_t GetWarpValue() const { return m_warpValue; }
     // ---- end of the network stand-ins
 
+    // The live mouse-move switch (also the world's) and the 1:1 chat pop-up switch, as the game
+    // options menu clicks them.
+    void SetMouseMove(uint8_t move);
+    void SetWhisperPopup(uint8_t popup) { m_bWhisperPopup = popup; }
+
 private:
     explicit CGameInfo(const SGameInfoStartSettings& settings);
     ~CGameInfo();

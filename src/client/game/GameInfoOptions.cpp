@@ -315,3 +315,9 @@ bool CGameInfo::IsTargetFartherThan(float distance) const
     const NiPoint3 difference = *world->GetPlayerPosition() - *world->GetTargetPosition();
     return distance < std::fabs(difference.Length());
 }
+
+void CGameInfo::SetMouseMove(uint8_t move)
+{
+    m_bMouseMove = move;
+    CGameWorld::ms_bMouseMove = move;
+}

@@ -41,7 +41,7 @@ void CDisplayModeEnumerator::Init(bool fullScreen, int32_t)
     for (unsigned int i = 0; i < modeCount; i++)
     {
         const NiDX9AdapterDesc::ModeDesc* mode = m_adapters[0]->GetMode(i);
-        if (!mode)
+        if (!mode || IsListedMode(*mode))
             continue;
         if (mode->m_uiWidth == 640 && mode->m_uiHeight == 480)
         {
@@ -54,6 +54,15 @@ void CDisplayModeEnumerator::Init(bool fullScreen, int32_t)
     }
     if (!m_modes.empty())
         m_chosenMode = vga32 >= 0 ? vga32 : (vga16 >= 0 ? vga16 : 0);
+}
+
+bool CDisplayModeEnumerator::IsListedMode(const NiDX9AdapterDesc::ModeDesc& mode) const
+{
+    for (const NiDX9AdapterDesc::ModeDesc* listed : m_modes)
+        if (listed->m_uiWidth == mode.m_uiWidth && listed->m_uiHeight == mode.m_uiHeight &&
+            listed->m_uiBPP == mode.m_uiBPP)
+            return true;
+    return false;
 }
 
 const NiDX9AdapterDesc::ModeDesc* CDisplayModeEnumerator::GetMode(int32_t index) const

@@ -1,7 +1,8 @@
 #pragma once
 // The adapters and display modes the renderer is created from: the usable adapters (any, or
-// those that draw into a window for a windowed start), the modes of the first one with the
-// 640 x 480 mode chosen, and the fit of a full-screen size to an existing mode.
+// those that draw into a window for a windowed start), the modes of the first one (each size
+// once per bit depth, in the adapter's order) with the 640 x 480 mode chosen, and the fit of a
+// full-screen size to an existing mode.
 #include "engine/dx9/NiDX9SystemDesc.h"
 
 #include <cstdint>
@@ -27,6 +28,10 @@ public:
     bool IsFullScreen() const { return m_bFullScreen; }
 
 private:
+    // The adapter lists a size once per display format; the list holds it once per bit depth,
+    // so that it is the sizes of one depth followed by those of the next.
+    bool IsListedMode(const NiDX9AdapterDesc::ModeDesc& mode) const;
+
     std::deque<const NiDX9AdapterDesc*> m_adapters;
     std::deque<const NiDX9AdapterDesc::ModeDesc*> m_modes;
     int32_t m_chosenAdapter = -1;

@@ -21,3 +21,7 @@
 #include "client/script/LuaGlueConversationRoom.h"
 #include "client/script/LuaGlueParty.h"
 #include "client/script/LuaGlueQuestProcess.h"
+#include "client/script/LuaGlueStuffMake.h"
+#include "client/script/LuaGlueItemMake.h"
+#include "client/script/LuaGlueJewel.h"
+#include "client/script/LuaGlueOptions.h"

@@ -164,6 +164,14 @@ void DropSelectItemCount(int32_t count)
         TargetSend(704, reinterpret_cast<intptr_t>(&loot), info->GetPendingLootSlot());
         break;
     }
+    case 7: {
+        // Into the processing list: never more than the inventory stack holds.
+        const SItemData* inventory = info->GetInventoryItem(drag.extra[2]);
+        const SItemData* entry = info->FindStuffItem(drag.extra[2]);
+        if (!inventory || !entry || int64_t(inventory->count) >= int64_t(entry->count) + count)
+            TargetSend(562, drag.extra[2], count);
+        break;
+    }
     case 13:
         info->SetDropItemCount(count);
         TargetOpenAtMouse(ui, kTargetDeleteWindow);

@@ -170,3 +170,29 @@ TEST_F(DisplayModesTest, MultisampleTypesAreThoseTheAdapterSupportsInOrder)
     none.GetMultiSampleTypes(types, true);
     EXPECT_TRUE(types.empty());
 }
+
+TEST_F(DisplayModesTest, TheListHoldsEachSizeOncePerDepthThirtyTwoBitsFirst)
+{
+    NiDX9SystemDescription::AddDisplayFormat(D3DFMT_X1R5G5B5);
+    // One size set under the 32-bit format and under both 16-bit formats: the options menus
+    // offer the first half of the list, which is then the 32-bit sizes.
+    Modes({{800, 600, D3DFMT_X8R8G8B8},
+           {1024, 768, D3DFMT_X8R8G8B8},
+           {1280, 1024, D3DFMT_X8R8G8B8},
+           {800, 600, D3DFMT_X1R5G5B5},
+           {1024, 768, D3DFMT_X1R5G5B5},
+           {1280, 1024, D3DFMT_X1R5G5B5},
+           {800, 600, D3DFMT_R5G6B5},
+           {1024, 768, D3DFMT_R5G6B5},
+           {1280, 1024, D3DFMT_R5G6B5}});
+    ASSERT_TRUE(Make());
+    const CDisplayModeEnumerator& modes = renderer->GetDisplayModes();
+    ASSERT_EQ(renderer->GetDisplayModeCount(), 6);
+    const unsigned int widths[] = {800, 1024, 1280, 800, 1024, 1280};
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        ASSERT_NE(modes.GetMode(i), nullptr);
+        EXPECT_EQ(modes.GetMode(i)->m_uiWidth, widths[i]) << i;
+        EXPECT_EQ(modes.GetMode(i)->m_uiBPP, i < 3 ? 32u : 16u) << i;
+    }
+}

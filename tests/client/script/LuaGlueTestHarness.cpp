@@ -50,6 +50,7 @@ std::string LuaGlueHarnessGood(const std::string& type)
 void LuaGlueTest::SetUp()
 {
     NetTest::SetUp();
+    m_optionSwitches.Take();
     s_packets.clear();
     CNetworkMgr::SetPacketObserver([](const uint8_t* p, uint32_t size) { s_packets.emplace_back(p, p + size); });
     manager->UseStream(&m_stream);
@@ -76,6 +77,7 @@ void LuaGlueTest::TearDown()
     LuaGlueResetReports();
     manager->UseStream(nullptr);
     CNetworkMgr::SetPacketObserver(nullptr);
+    m_optionSwitches.Restore();
     NetTest::TearDown();
 }
 

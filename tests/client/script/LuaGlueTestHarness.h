@@ -4,6 +4,7 @@
 // built from a layout text bound as "Frame", the plain client packets recorded before the
 // cipher, and the script error lines and assertion reports of each call.
 #include "../net/NetTestFixture.h"
+#include "LuaGlueOptionSwitches.h"
 #include "client/ui/core/UIXmlFrame.h"
 #include "support/net/AcceptingStream.h"
 
@@ -20,6 +21,8 @@ protected:
     UIXmlFrame* frame = nullptr;
     AcceptingStream m_stream;
     static inline std::vector<std::vector<uint8_t>> s_packets;
+    // The option switches the option functions apply, put back after each test.
+    SLuaGlueOptionSwitches m_optionSwitches;
 
     void SetUp() override;
     void TearDown() override;

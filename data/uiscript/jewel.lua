@@ -1,0 +1,1 @@
+-- The jewel composition window calls its functions from its handlers.

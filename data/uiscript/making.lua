@@ -1,0 +1,1 @@
+-- The making windows call the making functions from their handlers.

@@ -1,0 +1,1 @@
+-- The option windows; the system menu opens the others with CheckButtonClose.
