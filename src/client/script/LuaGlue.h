@@ -20,3 +20,7 @@
 #include "client/script/LuaGlueConversationRoom.h"
 #include "client/script/LuaGlueParty.h"
 #include "client/script/LuaGlueQuestProcess.h"
+#include "client/script/LuaGlueTrade.h"
+#include "client/script/LuaGlueMerchant.h"
+#include "client/script/LuaGluePost.h"
+#include "client/script/LuaGlueGuild.h"
