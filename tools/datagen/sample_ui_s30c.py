@@ -67,7 +67,7 @@ def trade_layout():
              + text("frompe", 170, 246, 70) + text("fromre", 246, 246, 40)
              + wall("AlphaBox", 0, 46, 160, 192)
              + image_button("ready", 8, 270, 70, 24, "Ready", "SetReadyMode(Frame)")
-             + image_button("cancle", 8, 270, 70, 24, "Again", "uiTrade_ReadyCancle(Frame)")
+             + image_button("cancle", 8, 270, 70, 24, "Again", "uiTrade_ReadyCancle(Frame) AgainTrade(Frame)")
              + image_button("trade", 90, 270, 70, 24, "Trade", "SetReadyMode(Frame)")
              + button("close", 300, 4, 20, 20, "X", "CloseTrade()"))
     handlers = ("<OnInit>TradeInit(Frame) AgainTrade(Frame) TradeMyView(Frame) TradeOthersView(Frame)</OnInit>"
