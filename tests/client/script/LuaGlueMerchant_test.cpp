@@ -291,6 +291,12 @@ TEST_F(LuaGlueMerchantTest, DragsAndDropsOfTheMerchantWindow)
     Run("MerchantDragStart(Priced)");
     EXPECT_EQ(UIManager::Get()->GetDragInfo()->kind, 4);
     EXPECT_EQ(UIManager::Get()->GetDragInfo()->count, 50) << "what the money pays for";
+    // Dropped on the inventory, the goods are bought once their count is chosen.
+    UIManager::Get()->ClearCalls();
+    Run("ItemDrop(Empty)");
+    EXPECT_TRUE(UiCalled("OpenWindow", 67));
+    LuaGlue::DropSelectItemCount(2);
+    EXPECT_EQ(TakePackets(), MerchantPackets{MerchantBuy(901, 2)});
     Run("MerchantDragStart(Free)");
     EXPECT_EQ(UIManager::Get()->GetDragInfo()->count, 7) << "a price of 0 drags one stack";
     UIManager::Get()->EndDrag();

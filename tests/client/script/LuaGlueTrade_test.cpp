@@ -313,6 +313,9 @@ TEST_F(LuaGlueTradeTest, DraggingAnOfferCarriesItsSlot)
     EXPECT_EQ(drag->typeId, 901);
     EXPECT_EQ(drag->count, 3);
     EXPECT_EQ(drag->extra[2], 4);
+    // Dropped on the inventory, the offer is taken out of the trade.
+    Run("ItemDrop(Empty)");
+    EXPECT_EQ(TakePackets(), TradePackets{TradeMoneyPacket(811, 4, 3)});
     UIManager::Get()->EndDrag();
 }
 } // namespace
