@@ -995,6 +995,7 @@ SPECIAL["UIQuestProcess.xml"] = frame(
     handlers="<OnInit>InitQuestProcess(Frame)</OnInit>")
 
 import sample_ui_s30d  # noqa: E402,F401  (the making, jewel and option windows)
+import sample_ui_s30c  # noqa: E402,F401  (the trade, merchant, post and guild windows)
 
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""

@@ -535,6 +535,43 @@ std::vector<uint8_t> PostList(const CBuilderFields& f)
     return p.Finish();
 }
 
+// A whole mail (116): its number, sender, subject, "SLOT:TYPE:COUNT" attachments (slot 10 is
+// the money, TYPE 0) and the body after the eleven attachment records.
+std::vector<uint8_t> Post(const CBuilderFields& f)
+{
+    CServerPacket p(116, 85 + 11 * 324, true);
+    p.U32(4, static_cast<uint32_t>(f.Int("number")))
+        .Text(8, f.Text("sender", ""), 26)
+        .Text(34, f.Text("title", ""), 51);
+    for (const std::string& attachment : SplitList(f.Text("attachments", ""), ','))
+    {
+        const std::vector<std::string> parts = SplitList(attachment, ':');
+        if (parts.size() != 3)
+            throw SBuildError("an attachment is SLOT:TYPE:COUNT, not " + attachment);
+        const uint64_t slot = f.ParseId(parts[0], "attachment slot");
+        if (slot > 10)
+            throw SBuildError("an attachment slot is 0 to 10, not " + parts[0]);
+        const uint32_t at = 85 + static_cast<uint32_t>(slot) * 324;
+        p.U32(at, f.ParseId(parts[1], "attachment type")).U32(at + 4, f.ParseId(parts[2], "attachment count"));
+    }
+    return p.AppendText(f.Text("body", "")).Finish();
+}
+
+std::vector<uint8_t> PostItemTaken(const CBuilderFields& f)
+{
+    return CServerPacket(118, 6).U32(2, static_cast<uint32_t>(f.Int("slot"))).Finish();
+}
+
+std::vector<uint8_t> PostDeleted(const CBuilderFields& f)
+{
+    return CServerPacket(120, 6).U32(2, static_cast<uint32_t>(f.Int("number"))).Finish();
+}
+
+std::vector<uint8_t> PostSent(const CBuilderFields& f)
+{
+    return CServerPacket(122, 3).U8(2, static_cast<uint32_t>(f.Int("result", 1))).Finish();
+}
+
 // ---- the other families, one packet each
 
 std::vector<uint8_t> NaturalRecoveryHp(const CBuilderFields& f)
@@ -654,6 +691,10 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"quest_acquired", QuestAcquired},
         {"post_alarm", PostAlarm},
         {"post_list", PostList},
+        {"post", Post},
+        {"post_item_taken", PostItemTaken},
+        {"post_deleted", PostDeleted},
+        {"post_sent", PostSent},
         {"reenter_lobby", [](const CBuilderFields&) { return Bare(52); }},
         {"natural_recovery_hp", NaturalRecoveryHp},
         {"insert_slot_item", InsertSlotItem},

@@ -401,6 +401,8 @@ public:
     int32_t GetSelectedGuildMember() const { return m_selectedGuildMember; }
     int32_t GetAddedGuildMember() const { return m_addedGuildMember; }
     int32_t GetRemovedGuildMember() const { return m_removedGuildMember; }
+    int32_t GetChangedGuildMember() const { return m_changedGuildMember; }
+    const std::map<int32_t, SGuildMember>& GetGuildMembers() const { return m_guildMembers; }
     void ClearGuildInfo();
 
     // The application modes' view of the game state: the current map, the login scenes, the
@@ -664,11 +666,15 @@ public:
     uint8_t IsTradeItemChanged() const { return m_bTradeItemChanged; }
     void SetTradePartner(int64_t partner) { m_tradePartner = partner; }
     int64_t GetTradePartner() const { return m_tradePartner; }
+    const std::map<int32_t, SItemData>& GetOwnTradeItems() const { return m_ownTradeItems; }
+    const std::map<int32_t, SItemData>& GetOtherTradeItems() const { return m_otherTradeItems; }
     void AddMerchantItem(int32_t itemTypeId, int32_t count, int32_t price, int32_t durability, int32_t maxDurability,
                          int32_t extraValue);
     void ClearSlotList() { m_merchantItems.clear(); }
     SItemData* GetMerchantItem(int32_t index);
     int32_t GetMerchantItemCount() const { return int32_t(m_merchantItems.size()); }
+    // The goods of one page of the merchant window.
+    static constexpr int32_t MERCHANT_PAGE_SIZE = 10;
     int32_t GetMerchantPageCount() const;
     void SetSlotSelectionA(int32_t itemTypeId) { m_merchantSelectedItem = itemTypeId; }
     int32_t GetSlotSelectionA() const { return m_merchantSelectedItem; }

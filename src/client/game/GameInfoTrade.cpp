@@ -266,5 +266,5 @@ SItemData* CGameInfo::GetMerchantItem(int32_t index)
 int32_t CGameInfo::GetMerchantPageCount() const
 {
     const int32_t count = static_cast<int32_t>(m_merchantItems.size());
-    return count / 12 + (count % 12 > 0 ? 1 : 0);
+    return count / MERCHANT_PAGE_SIZE + (count % MERCHANT_PAGE_SIZE > 0 ? 1 : 0);
 }

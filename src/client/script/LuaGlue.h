@@ -25,3 +25,7 @@
 #include "client/script/LuaGlueItemMake.h"
 #include "client/script/LuaGlueJewel.h"
 #include "client/script/LuaGlueOptions.h"
+#include "client/script/LuaGlueTrade.h"
+#include "client/script/LuaGlueMerchant.h"
+#include "client/script/LuaGluePost.h"
+#include "client/script/LuaGlueGuild.h"

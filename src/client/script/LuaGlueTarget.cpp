@@ -172,6 +172,15 @@ void DropSelectItemCount(int32_t count)
             TargetSend(562, drag.extra[2], count);
         break;
     }
+    case 8:
+        // The attachment waiting in the send window takes the count chosen.
+        if (SItemData* pending = info->GetSendPostItem(); pending->typeId != 0)
+        {
+            pending->count = count;
+            pending->stackFlag = count > 1 ? 1 : 0;
+            ui->SendEvent(UIID_SEND_POST, 57);
+        }
+        break;
     case 13:
         info->SetDropItemCount(count);
         TargetOpenAtMouse(ui, kTargetDeleteWindow);

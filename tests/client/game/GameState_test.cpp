@@ -279,17 +279,22 @@ TEST_F(GameStateGroups, TradeOffersAndMoney)
 
 TEST_F(GameStateGroups, MerchantPages)
 {
-    for (int i = 0; i < 13; ++i)
+    // Ten goods a page, as the merchant window shows them.
+    for (int i = 0; i < 21; ++i)
     {
-        if (i == 12)
+        if (i == 10)
         {
             EXPECT_EQ(m_info->GetMerchantPageCount(), 1);
         }
+        if (i == 11)
+        {
+            EXPECT_EQ(m_info->GetMerchantPageCount(), 2);
+        }
         m_info->AddMerchantItem(901, 1, 50, 0, 0, 0);
     }
-    EXPECT_EQ(m_info->GetMerchantPageCount(), 2);
+    EXPECT_EQ(m_info->GetMerchantPageCount(), 3);
     EXPECT_EQ(m_info->GetMerchantItem(0)->name, "potion");
-    EXPECT_EQ(m_info->GetMerchantItem(13), nullptr);
+    EXPECT_EQ(m_info->GetMerchantItem(21), nullptr);
     EXPECT_EQ(m_info->GetMerchantItem(-1), nullptr);
     m_info->AddMerchantItem(4444, 1, 50, 0, 0, 0);
     EXPECT_EQ(Expressions(), std::vector<std::string>{"tradeItem"});

@@ -1,6 +1,6 @@
 // The test server's scenario: lines parsed into steps or refused with their reason, packets laid
 // out at their offsets from the step's fields, "player" standing for the client's character, and
-// every step of the sample scenario building its packet.
+// every step of the sample scenarios building its packet.
 #include "testserver/Scenario.h"
 
 #include "platform/os/ByteOrder.h"
@@ -120,6 +120,25 @@ TEST(Scenario, PacketsAreLaidOutAtTheirOffsets)
     EXPECT_EQ(0, invite[27]);
 }
 
+TEST(Scenario, AMailCarriesItsAttachmentsAndBodyAfterTheElevenRecords)
+{
+    const std::vector<uint8_t> mail =
+        Build("on 115: post number=7 sender=Ayla title=Hi body=\"come by\" attachments=\"2:901:3,10:0:1500\"");
+    ASSERT_EQ(3649u + 8u, mail.size());
+    EXPECT_EQ(116u, ReadLE16(&mail[0]));
+    EXPECT_EQ(mail.size(), ReadLE16(&mail[2]));
+    EXPECT_EQ(7u, ReadLE32(&mail[4]));
+    EXPECT_EQ(0, memcmp(&mail[8], "Ayla\0", 5));
+    EXPECT_EQ(0, memcmp(&mail[34], "Hi\0", 3));
+    EXPECT_EQ(901u, ReadLE32(&mail[85 + 2 * 324]));
+    EXPECT_EQ(3u, ReadLE32(&mail[85 + 2 * 324 + 4]));
+    EXPECT_EQ(1500u, ReadLE32(&mail[85 + 10 * 324 + 4]));
+    EXPECT_EQ(0, memcmp(&mail[3649], "come by\0", 8));
+    EXPECT_EQ((std::vector<uint8_t>{118, 0, 2, 0, 0, 0}), Build("on 117: post_item_taken slot=2"));
+    EXPECT_EQ((std::vector<uint8_t>{120, 0, 7, 0, 0, 0}), Build("on 119: post_deleted number=7"));
+    EXPECT_EQ((std::vector<uint8_t>{122, 0, 1}), Build("on 121: post_sent"));
+}
+
 TEST(Scenario, MissingOrMalformedFieldsAreReportedAndNothingIsBuilt)
 {
     const char* lines[] = {
@@ -129,6 +148,9 @@ TEST(Scenario, MissingOrMalformedFieldsAreReportedAndNothingIsBuilt)
         "on 1: enter_pc id=3 name=A tails=flying", // no such tail record
         "on 1: skill_results user=1 target=2 skill=3 results=\"2\"",
         "on 1: move id=3 velocity=fast",
+        "on 1: post title=Hi",                          // no mail number
+        "on 1: post number=1 attachments=\"11:901:1\"", // past the money slot
+        "on 1: post number=1 attachments=\"2:901\"",    // no count
     };
     for (const char* line : lines)
     {
@@ -140,22 +162,29 @@ TEST(Scenario, MissingOrMalformedFieldsAreReportedAndNothingIsBuilt)
     }
 }
 
-TEST(Scenario, EveryStepOfTheSampleScenarioBuildsItsPacket)
+TEST(Scenario, EveryStepOfTheSampleScenariosBuildsItsPacket)
 {
+    for (const char* file : {"village.txt", "trade.txt", "mail.txt"})
+    {
+        SCOPED_TRACE(file);
+        std::vector<SScenarioStep> steps;
+        std::string error;
+        ASSERT_TRUE(LoadScenario(std::string(KESTRAVA_SOURCE_DIR "/tools/testserver/scenarios/") + file, steps, error))
+            << error;
+        EXPECT_FALSE(steps.empty());
+        SScenarioContext context;
+        context.playerId = SCENARIO_PLAYER;
+        for (const SScenarioStep& step : steps)
+        {
+            if (step.builder == "character_list")
+                continue;
+            std::vector<uint8_t> packet;
+            EXPECT_TRUE(BuildScenarioPacket(step, context, packet, error)) << "line " << step.line << ": " << error;
+            EXPECT_GE(packet.size(), 2u);
+        }
+    }
     std::vector<SScenarioStep> steps;
     std::string error;
-    ASSERT_TRUE(LoadScenario(KESTRAVA_SOURCE_DIR "/tools/testserver/scenarios/village.txt", steps, error)) << error;
-    EXPECT_FALSE(steps.empty());
-    SScenarioContext context;
-    context.playerId = SCENARIO_PLAYER;
-    for (const SScenarioStep& step : steps)
-    {
-        if (step.builder == "character_list")
-            continue;
-        std::vector<uint8_t> packet;
-        EXPECT_TRUE(BuildScenarioPacket(step, context, packet, error)) << "line " << step.line << ": " << error;
-        EXPECT_GE(packet.size(), 2u);
-    }
     EXPECT_FALSE(LoadScenario(KESTRAVA_SOURCE_DIR "/tools/testserver/scenarios/none.txt", steps, error));
 }
 

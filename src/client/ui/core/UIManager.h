@@ -284,6 +284,8 @@ public:
 
     UIControl* GetFocusEdit() const { return m_pFocusEdit; }
     void SetFocusEdit(UIControl* edit);
+    // True when the focused edit control lies inside the guild window.
+    bool IsFocusInGuildWindow() const;
 
     // ---- Top-level windows (owned from AddWindow until the flush after DeleteWindow) ----
     void AddWindow(UIWindow* window);

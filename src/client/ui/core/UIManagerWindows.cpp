@@ -463,6 +463,17 @@ void UIManager::SetFocusEdit(UIControl* edit)
         old->SendUIMessage(nullptr, UIMSG_FOCUS, 0, 0);
 }
 
+bool UIManager::IsFocusInGuildWindow() const
+{
+    const UIWindow* guild = GetWindow(UIID_GUILD_BOARD);
+    if (!guild)
+        return false;
+    for (const UIWindow* w = m_pFocusEdit; w; w = w->GetParent())
+        if (w == guild)
+            return true;
+    return false;
+}
+
 void UIManager::SetCursor(int state)
 {
     if (m_bAlternateCursor && state == 0)
