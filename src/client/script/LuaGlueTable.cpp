@@ -350,8 +350,8 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"uiSkillSlot_DelPartyMemberIcon", "(o)", 123, nullptr},
     {"uiSkillSlot_SetMapName", "(o)", 123, nullptr},
     // 124 Skill gauge
-    {"InitSkillGage", "(o)", 124, nullptr},
-    {"UpdateSkillGage", "(o)", 124, nullptr},
+    {"InitSkillGage", "(o)", 124, &LuaGlueBind<&LuaGlue::InitSkillGage>},
+    {"UpdateSkillGage", "(o)", 124, &LuaGlueBind<&LuaGlue::UpdateSkillGage>},
     // 125 Bank
     {"uiBank_Init", "(o)", 125, &LuaGlueBind<&LuaGlue::uiBank_Init>},
     {"uiBank_SetBankItem", "(o)", 125, &LuaGlueBind<&LuaGlue::uiBank_SetBankItem>},
