@@ -22,3 +22,5 @@
 #include "client/script/LuaGlueQuestProcess.h"
 #include "client/script/LuaGlueSkillGage.h"
 #include "client/script/LuaGlueSkillLearn.h"
+#include "client/script/LuaGlueMiniMap.h"
+#include "client/script/LuaGlueWorldMap.h"
