@@ -24,3 +24,4 @@
 #include "client/script/LuaGlueSkillLearn.h"
 #include "client/script/LuaGlueMiniMap.h"
 #include "client/script/LuaGlueWorldMap.h"
+#include "client/script/LuaGlueAreaMap.h"

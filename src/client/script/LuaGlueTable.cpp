@@ -467,13 +467,13 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"GuildInvite", "()", 131, nullptr},
     {"uiGuildMake_ClickedGuildMake", "(o)", 131, nullptr},
     // 132 Area maps and breath gauge
-    {"NowAreaMap_Init", "(o)", 132, nullptr},
-    {"NowAreaMap_UpdateNowAreaMap", "(o,o)", 132, nullptr},
-    {"NowAreaMap_UpdateNpcIcon", "(o)", 132, nullptr},
-    {"SmallVillageMap_Init", "(o)", 132, nullptr},
-    {"BigVillageAreaMap_Init", "(o)", 132, nullptr},
-    {"BreathGaugeBar_Init", "(o)", 132, nullptr},
-    {"BreathGaugeBar_UpdateGauge", "(o)", 132, nullptr},
+    {"NowAreaMap_Init", "(o)", 132, &LuaGlueBind<&LuaGlue::NowAreaMap_Init>},
+    {"NowAreaMap_UpdateNowAreaMap", "(o,o)", 132, &LuaGlueBind<&LuaGlue::NowAreaMap_UpdateNowAreaMap>},
+    {"NowAreaMap_UpdateNpcIcon", "(o)", 132, &LuaGlueBind<&LuaGlue::NowAreaMap_UpdateNpcIcon>},
+    {"SmallVillageMap_Init", "(o)", 132, &LuaGlueBind<&LuaGlue::SmallVillageMap_Init>},
+    {"BigVillageAreaMap_Init", "(o)", 132, &LuaGlueBind<&LuaGlue::BigVillageAreaMap_Init>},
+    {"BreathGaugeBar_Init", "(o)", 132, &LuaGlueBind<&LuaGlue::BreathGaugeBar_Init>},
+    {"BreathGaugeBar_UpdateGauge", "(o)", 132, &LuaGlueBind<&LuaGlue::BreathGaugeBar_UpdateGauge>},
     // 133 Tooltip builder
     {"InitToolTip", "(o)", 133, nullptr},
     // 134 System, graphics, sound and game options
