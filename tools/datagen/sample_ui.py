@@ -950,6 +950,8 @@ SPECIAL["UIQuestProcess.xml"] = frame(
     '</Object></Object>\n',
     handlers="<OnInit>InitQuestProcess(Frame)</OnInit>")
 
+import sample_ui_s30b  # noqa: E402,F401  (fills LAYOUTS, SPECIAL and SCRIPTS)
+
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""
     head = bytearray(18)
