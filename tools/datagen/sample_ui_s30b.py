@@ -146,3 +146,20 @@ SCRIPTS.update({
                      "end\n"),
     "areamap.lua": "-- The area, village and breath windows' handlers call their functions directly.\n",
 })
+
+# The interface pictures these windows name (written as PNG by the generator).
+_MAP_PICTURES = [
+    ("ui/UIMiniMap/quest_mapon.dds", ["-size", "20x20", "xc:none", "-fill", "#FFD030", "-draw", "circle 10,10 10,2"]),
+    ("ui/UISkillSlot/Arrow_Party_Mark.dds", ["-size", "20x20", "xc:none", "-fill", "#40E060",
+                                             "-draw", "circle 10,10 10,3"]),
+] + [(f"ui/MiniMap/{name}.dds", ["-size", "64x64", f"xc:{colour}"]) for name, colour in (
+    ("dm_wo032_greencoral", "#3F8F5F"), ("dm_no022_kuniba", "#8F7F4F"), ("dm_wo032_bluecoral", "#3F5F9F"),
+    ("dm_no022_karakunta", "#7F5F3F"),
+    # The area map's pictures of the sample mini-map images (the prefix over their first 11
+    # characters): "minimap_village_00.dds", "minimap_village_01.dds", "minimap_field_00.dds".
+    ("dm_lage_00", "#4F7F3F"), ("dm_lage_01", "#5F8F4F"), ("dm_ld_00", "#6F8F3F"))] + [
+    (f"ui/{name}.dds", ["-size", "64x48", f"xc:{colour}"]) for name, colour in (
+        ("worldmap_continent", "#305070"), ("worldmap_frame", "#202020"), ("world_village", "#507040"),
+        ("world_village_frame", "#303030"), ("world_field", "#708040"), ("world_field_frame", "#303030"))]
+ui.PLAYER_PICTURES.extend(_MAP_PICTURES)
+
