@@ -5,3 +5,11 @@ function SkillSlotInit()
   uiSkillSlot_NewPostAni(Frame)
   uiSkillSlot_UpdateTime(Frame)
 end
+-- The mini-map's symbols follow the player every frame.
+function MiniMapUpdate(Frame)
+  uiSkillSlot_UpdateMapQuestCheckNpcIcon(Frame)
+  uiSkillSlot_UpdateMapQuestIcon(Frame)
+  uiSkillSlot_UpdateMapTargetIcon(Frame)
+  uiSkillSlot_UpdateMapPartyIcon(Frame)
+  uiSkillSlot_SetMapName(Frame)
+end

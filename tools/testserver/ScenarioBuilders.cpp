@@ -471,6 +471,29 @@ std::vector<uint8_t> SkillCasting(const CBuilderFields& f)
         .Finish();
 }
 
+// The trainer's offer (772): kind 1 for the combat window, any other the life one; each entry
+// SKILL:LEVEL:PRICE:LEARNABLE (the level is also the value shown in the row).
+std::vector<uint8_t> LearnableSkills(const CBuilderFields& f)
+{
+    CServerPacket p(772, 5, true);
+    p.U8(4, static_cast<uint32_t>(f.Int("kind", 1)));
+    for (const std::string& entry : SplitList(f.Text("skills"), ','))
+    {
+        const std::vector<std::string> parts = SplitList(entry, ':');
+        if (parts.size() != 4)
+            throw SBuildError("a learnable skill is SKILL:LEVEL:PRICE:LEARNABLE, not " + entry);
+        const uint64_t level = f.ParseId(parts[1], "level");
+        CServerPacket record(0, 20);
+        record.U32(0, f.ParseId(parts[0], "skill"))
+            .U32(4, level)
+            .U32(8, level)
+            .U32(12, f.ParseId(parts[2], "price"))
+            .U8(16, static_cast<uint32_t>(f.ParseId(parts[3], "learnable")));
+        p.Append(record.Finish());
+    }
+    return p.Finish();
+}
+
 std::vector<uint8_t> SkillResults(const CBuilderFields& f)
 {
     CServerPacket p(766, 36, true);
@@ -686,6 +709,7 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"merchant_items", MerchantItems},
         {"skill_casting", SkillCasting},
         {"skill_results", SkillResults},
+        {"learnable_skills", LearnableSkills},
         {"talk", Talk},
         {"talk_end", [](const CBuilderFields&) { return Bare(358); }},
         {"quest_acquired", QuestAcquired},

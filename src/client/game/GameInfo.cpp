@@ -895,6 +895,7 @@ void CGameInfo::RemovePartyMember(int32_t index)
         return;
     }
     m_removedPartyMember = it->second;
+    m_bHasRemovedPartyMember = true;
     m_partyMembers.erase(it);
 }
 
@@ -1121,6 +1122,14 @@ int32_t GetItemCategory(int32_t type)
     if (type >= 97 && type <= 103)
         return type;
     return -1;
+}
+
+void CGameInfo::SetSavedWorldMapSelection(int32_t naming, int32_t building, int32_t bulletin, int32_t abilityNpc)
+{
+    m_savedWorldMapSelection[0] = naming;
+    m_savedWorldMapSelection[1] = building;
+    m_savedWorldMapSelection[2] = bulletin;
+    m_savedWorldMapSelection[3] = abilityNpc;
 }
 
 void CGameInfo::SetCurrentMapInfo(const SMapInfo& info)

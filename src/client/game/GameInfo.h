@@ -1354,6 +1354,17 @@ public:
     // options menu clicks them.
     void SetMouseMove(uint8_t move);
     void SetWhisperPopup(uint8_t popup) { m_bWhisperPopup = popup; }
+    // ---- map windows
+    // The party members by member index, the player's own entry included.
+    const std::map<int32_t, SPartyMemberInfo>& GetPartyMembers() const { return m_partyMembers; }
+    // Whether a member has left the party (its copy is GetRemovedPartyMember).
+    bool HasRemovedPartyMember() const { return m_bHasRemovedPartyMember; }
+    // The world map's saved combo selections: naming, building, bulletin and ability NPC.
+    void SetSavedWorldMapSelection(int32_t naming, int32_t building, int32_t bulletin, int32_t abilityNpc);
+    const int32_t* GetSavedWorldMapSelection() const { return m_savedWorldMapSelection; }
+    // The mini-map and world area table (its lists' sizes bound the look-ups).
+    const CMinimapInfo& GetMinimapTable() const { return m_minimapInfo; }
+    // ---- end of map windows
 
 private:
     explicit CGameInfo(const SGameInfoStartSettings& settings);
@@ -1744,6 +1755,8 @@ private:
     bool m_bStuffMakeRefresh = false;
     uint64_t m_playerId = 0;
     // ---- end of the network stand-ins
+    bool m_bHasRemovedPartyMember = false;
+    int32_t m_savedWorldMapSelection[4] = {0, 0, 0, 0};
 };
 
 // The string id of a system message, through the game state.

@@ -29,3 +29,8 @@
 #include "client/script/LuaGlueMerchant.h"
 #include "client/script/LuaGluePost.h"
 #include "client/script/LuaGlueGuild.h"
+#include "client/script/LuaGlueSkillGage.h"
+#include "client/script/LuaGlueSkillLearn.h"
+#include "client/script/LuaGlueMiniMap.h"
+#include "client/script/LuaGlueWorldMap.h"
+#include "client/script/LuaGlueAreaMap.h"

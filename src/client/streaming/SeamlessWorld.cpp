@@ -589,5 +589,16 @@ NiPoint3 CSeamlessWorld3X3Division::GetBlockCenter(int32_t blockIndex) const
                     static_cast<float>(r) * BLOCK_SIZE + BLOCK_SIZE / 2.0f + m_blockArea.m_originY, 0.0f);
 }
 
+NiPoint3 CSeamlessWorld3X3Division::GetBlockOrigin(int32_t n) const
+{
+    KASSERT(m_blockArea.m_bInit);
+    const int32_t rowLength = m_blockArea.m_rowLength > 0 ? m_blockArea.m_rowLength : 1;
+    const int32_t c = n >= 0 ? n % rowLength : 0;
+    const int32_t r = n >= 0 ? n / rowLength : 0;
+    return NiPoint3(static_cast<float>(c) * kSeamlessDivisionLenF + kSeamlessDivisionHalfLen + m_blockArea.m_originX,
+                    static_cast<float>(r) * kSeamlessDivisionLenF + kSeamlessDivisionHalfLen + m_blockArea.m_originY,
+                    0.0f);
+}
+
 void CSeamlessWorld3X3Division::UpdateModelLighting(NiAVObject*, NiAVObject*)
 {}

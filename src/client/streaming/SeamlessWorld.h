@@ -260,6 +260,13 @@ public:
     int32_t GetCurrentMapBlockIndex() const;
     // The world centre of a block (z 0); reports a call before the area is loaded.
     NiPoint3 GetBlockCenter(int32_t blockIndex) const;
+    // The divisions in a row of the block numbering (twice the 2 x 2 groups in a row).
+    int32_t GetBlockRowLength() const { return m_blockArea.m_rowLength; }
+    // Whether the block numbering has its area (SetAreaInfo has run).
+    bool IsBlockAreaLoaded() const { return m_blockArea.m_bInit; }
+    // The world centre of division n of the block numbering (z 0); reports a call before the
+    // area is loaded.
+    NiPoint3 GetBlockOrigin(int32_t n) const;
 
 private:
     struct SAreaInfo

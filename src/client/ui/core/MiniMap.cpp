@@ -91,7 +91,8 @@ void MiniMap::AttachPicture()
 bool MiniMap::SelectPicture(bool force)
 {
     CSeamlessWorld3X3Division* world = MiniMapWorld();
-    if (!world)
+    // A seamless world whose area is not loaded yet has no blocks to show.
+    if (!world || !world->IsBlockAreaLoaded())
         return false;
     const int32_t block = world->GetCurrentMapBlockIndex();
     CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;

@@ -37,6 +37,9 @@ public:
     void SetAddDummyList(int count);
     void SetWallpaper(const char* fileName, int x, int y, bool tile);
     int GetItemCount() const { return static_cast<int>(m_texts.size()); }
+    // 1 ignores the presses (a locked list), 0 takes them.
+    void SetDisable(int disable) { m_disable = disable; }
+    int GetDisable() const { return m_disable; }
 
 protected:
     // The drop-down request of this box; the extended combo box asks for the rich-text list.

@@ -1,0 +1,1 @@
+-- The area, village and breath windows' handlers call their functions directly.

@@ -1,0 +1,1 @@
+-- The casting bar's handlers call the skill gauge functions directly.

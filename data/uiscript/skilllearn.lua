@@ -1,0 +1,1 @@
+-- The skill-learning windows' handlers call their script functions directly.
