@@ -20,3 +20,4 @@
 #include "client/script/LuaGlueConversationRoom.h"
 #include "client/script/LuaGlueParty.h"
 #include "client/script/LuaGlueQuestProcess.h"
+#include "client/script/LuaGlueQuest.h"

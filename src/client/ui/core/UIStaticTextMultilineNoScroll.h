@@ -29,6 +29,7 @@ public:
     using UIControl::Create;
 
     virtual void SetText(const char* text);
+    const char* GetText() const { return m_text.c_str(); }
     void SetFont(const UIFont& font);
     void GetFont(UIFont& font) const { font = m_font; }
     void SetAlignType(int type) { m_alignType = type; }
