@@ -21,3 +21,4 @@
 #include "client/script/LuaGlueParty.h"
 #include "client/script/LuaGlueQuestProcess.h"
 #include "client/script/LuaGlueQuest.h"
+#include "client/script/LuaGlueQuestDialog.h"
