@@ -22,3 +22,4 @@
 #include "client/script/LuaGlueQuestProcess.h"
 #include "client/script/LuaGlueQuest.h"
 #include "client/script/LuaGlueQuestDialog.h"
+#include "client/script/LuaGlueTalk.h"

@@ -180,11 +180,11 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"QuestCancelClick", "()", 110, &LuaGlueBind<&LuaGlue::QuestCancelClick>},
     {"QuestUIPressEnterKey", "()", 110, &LuaGlueBind<&LuaGlue::QuestUIPressEnterKey>},
     // 111 NPC talk dialogs
-    {"InitTalkDialog", "(o)", 111, nullptr},
-    {"MakeTalkDialog", "(o)", 111, nullptr},
-    {"ConfirmTalkDialog", "(o)", 111, nullptr},
-    {"SelectDialogAnswer", "(o)", 111, nullptr},
-    {"SelectQuestAnswer", "(o)", 111, nullptr},
+    {"InitTalkDialog", "(o)", 111, &LuaGlueBind<&LuaGlue::InitTalkDialog>},
+    {"MakeTalkDialog", "(o)", 111, &LuaGlueBind<&LuaGlue::MakeTalkDialog>},
+    {"ConfirmTalkDialog", "(o)", 111, &LuaGlueBind<&LuaGlue::ConfirmTalkDialog>},
+    {"SelectDialogAnswer", "(o)", 111, &LuaGlueBind<&LuaGlue::SelectDialogAnswer>},
+    {"SelectQuestAnswer", "(o)", 111, &LuaGlueBind<&LuaGlue::SelectQuestAnswer>},
     // 112 Looting
     {"SetLootingItem", "(o)", 112, &LuaGlueBind<&LuaGlue::SetLootingItem>},
     {"ExitLooting", "()", 112, &LuaGlueBind<&LuaGlue::ExitLooting>},
