@@ -23,3 +23,4 @@
 #include "client/script/LuaGlueQuest.h"
 #include "client/script/LuaGlueQuestDialog.h"
 #include "client/script/LuaGlueTalk.h"
+#include "client/script/LuaGlueTicketing.h"

@@ -240,12 +240,12 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"LoadingScreenGage_Init", "(o)", 116, nullptr},
     {"UpdataLoadingGage", "(o)", 116, &LuaGlueBind<&LuaGlue::UpdataLoadingGage>},
     // 117 Mission-zone ticketing and combat-job choice
-    {"TicketingCount", "(o)", 117, nullptr},
-    {"SetMissionZoneTicketingCount", "(o)", 117, nullptr},
-    {"CloseMissionZoneTicketing", "()", 117, nullptr},
-    {"ChoiceCombatJob_Init", "(o)", 117, nullptr},
-    {"ClickedCombatJob", "()", 117, nullptr},
-    {"SelectCombatJob", "(o,i)", 117, nullptr},
+    {"TicketingCount", "(o)", 117, &LuaGlueBind<&LuaGlue::TicketingCount>},
+    {"SetMissionZoneTicketingCount", "(o)", 117, &LuaGlueBind<&LuaGlue::SetMissionZoneTicketingCount>},
+    {"CloseMissionZoneTicketing", "()", 117, &LuaGlueBind<&LuaGlue::CloseMissionZoneTicketing>},
+    {"ChoiceCombatJob_Init", "(o)", 117, &LuaGlueBind<&LuaGlue::ChoiceCombatJob_Init>},
+    {"ClickedCombatJob", "()", 117, &LuaGlueBind<&LuaGlue::ClickedCombatJob>},
+    {"SelectCombatJob", "(o,i)", 117, &LuaGlueBind<&LuaGlue::SelectCombatJob>},
     // 118 Logo, notices and object brief tooltip
     {"Logo_Init", "(o)", 118, nullptr},
     {"notifySubtitles_Init", "()", 118, nullptr},
