@@ -24,3 +24,5 @@
 #include "client/script/LuaGlueQuestDialog.h"
 #include "client/script/LuaGlueTalk.h"
 #include "client/script/LuaGlueTicketing.h"
+#include "client/script/LuaGlueNotice.h"
+#include "client/script/LuaGlueServerImage.h"

@@ -247,16 +247,16 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"ClickedCombatJob", "()", 117, &LuaGlueBind<&LuaGlue::ClickedCombatJob>},
     {"SelectCombatJob", "(o,i)", 117, &LuaGlueBind<&LuaGlue::SelectCombatJob>},
     // 118 Logo, notices and object brief tooltip
-    {"Logo_Init", "(o)", 118, nullptr},
-    {"notifySubtitles_Init", "()", 118, nullptr},
-    {"notifySubtitles_Update", "(o)", 118, nullptr},
-    {"objectBriefTooltip_Init", "(o)", 118, nullptr},
-    {"objectBriefTooltip_Update", "(o)", 118, nullptr},
-    {"objectBriefTooltip_ResetFadeTime", "(o)", 118, nullptr},
-    {"objectBriefTooltip_Refresh", "(o)", 118, nullptr},
-    {"notifyAreaInfo_Init", "(o)", 118, nullptr},
-    {"notifyAreaInfo_Update", "(o)", 118, nullptr},
-    {"notifyAreaInfo_Refresh", "(o)", 118, nullptr},
+    {"Logo_Init", "(o)", 118, &LuaGlueBind<&LuaGlue::Logo_Init>},
+    {"notifySubtitles_Init", "()", 118, &LuaGlueBind<&LuaGlue::notifySubtitles_Init>},
+    {"notifySubtitles_Update", "(o)", 118, &LuaGlueBind<&LuaGlue::notifySubtitles_Update>},
+    {"objectBriefTooltip_Init", "(o)", 118, &LuaGlueBind<&LuaGlue::objectBriefTooltip_Init>},
+    {"objectBriefTooltip_Update", "(o)", 118, &LuaGlueBind<&LuaGlue::objectBriefTooltip_Update>},
+    {"objectBriefTooltip_ResetFadeTime", "(o)", 118, &LuaGlueBind<&LuaGlue::objectBriefTooltip_ResetFadeTime>},
+    {"objectBriefTooltip_Refresh", "(o)", 118, &LuaGlueBind<&LuaGlue::objectBriefTooltip_Refresh>},
+    {"notifyAreaInfo_Init", "(o)", 118, &LuaGlueBind<&LuaGlue::notifyAreaInfo_Init>},
+    {"notifyAreaInfo_Update", "(o)", 118, &LuaGlueBind<&LuaGlue::notifyAreaInfo_Update>},
+    {"notifyAreaInfo_Refresh", "(o)", 118, &LuaGlueBind<&LuaGlue::notifyAreaInfo_Refresh>},
     // 119 Equipment window and life status points
     {"uiEquip_CharacterStatusView", "(o)", 119, &LuaGlueBind<&LuaGlue::uiEquip_CharacterStatusView>},
     {"EquipListView", "(o)", 119, &LuaGlueBind<&LuaGlue::EquipListView>},
@@ -572,10 +572,10 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"jewelComposition_StartJewelComposition", "(o)", 138, nullptr},
     {"jewelComposition_JewelBoxClose", "()", 138, nullptr},
     // 139 Server image
-    {"serverImage_Init", "(o)", 139, nullptr},
-    {"serverImage_Update", "(o)", 139, nullptr},
-    {"serverImageFull_Init", "(o)", 139, nullptr},
-    {"serverImageFull_Update", "(o)", 139, nullptr},
+    {"serverImage_Init", "(o)", 139, &LuaGlueBind<&LuaGlue::serverImage_Init>},
+    {"serverImage_Update", "(o)", 139, &LuaGlueBind<&LuaGlue::serverImage_Update>},
+    {"serverImageFull_Init", "(o)", 139, &LuaGlueBind<&LuaGlue::serverImageFull_Init>},
+    {"serverImageFull_Update", "(o)", 139, &LuaGlueBind<&LuaGlue::serverImageFull_Update>},
 };
 
 // The function of a row not bound yet: the Lua error names the row.
