@@ -426,3 +426,32 @@ TEST_F(LuaGlueQuestListTest, TheTreeSortsQuestsUnderTwoRootsAndTracksByItsButton
     EXPECT_EQ(TakeReports(), std::vector<std::string>{});
 }
 } // namespace
+
+namespace
+{
+TEST_F(LuaGlueQuestListTest, ClickingAQuestOpensItsCurrentDraft)
+{
+    m_info->AddQuest(701, 2);
+    m_info->AddQuest(702, 2);
+    Run("QuestListDialogInit(Frame)");
+    UITreeControlItem* story = Tree()->GetRootItems().front();
+    ASSERT_EQ(story->GetChildItems().size(), 2u);
+    UITreeControlItem* herbs = story->GetChildItems().front();
+    UITreeControlItem* bare = story->GetChildItems().back();
+    // A root (no quest) and a quest without subjects open nothing.
+    for (UITreeControlItem* item : {story, bare})
+    {
+        story->Select(item);
+        Run("QuestListItemClick(Frame)");
+    }
+    EXPECT_EQ(CountEvents(UIID_QUEST_SELECT, 65), 0);
+    story->Select(herbs);
+    Run("QuestListItemClick(Frame)");
+    EXPECT_EQ(CountEvents(UIID_QUEST_SELECT, 65), 1);
+    int32_t questId = 0;
+    EXPECT_EQ(m_info->GetQuestDialogText(questId), "pick herbs");
+    EXPECT_EQ(questId, 701);
+    EXPECT_EQ(m_info->IsQuestDialogInfoMode(), 1);
+    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_QUEST_SELECT));
+}
+} // namespace
