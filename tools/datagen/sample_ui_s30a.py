@@ -105,18 +105,19 @@ def quest_list_layout():
             + obj("UIStaticTextOptional", "boardChildText", 18, 2, 150, 14,
                   f'<UIStaticText text="" aligntype="0">{FONT}</UIStaticText>'
                   + obj("UIImageRadioButton", "QuestCheckBox", 136, 0, 14, 14, RADIO,
-                        "<OnClick>QuestListCheckBoxClick(QuestCheckBox)</OnClick>"))
+                        "<OnClick>QuestListCheckBoxClick(Self)</OnClick>"))
             + "</UITreeControlItem>")
     body = obj("UITreeControl", "ContentTree", 10, 30, 220, 240,
-               '<UITreeControl OnlySelectedItem="1" OffsetX="0" OffsetY="2">' + item + "</UITreeControl>",
+               ui.scrollbar("treeScrollbar", 206, 0, 240)
+               + '<UITreeControl OnlySelectedItem="1" OffsetX="0" OffsetY="2">' + item + "</UITreeControl>",
                "<OnItemSelected>QuestListItemClick(Frame)</OnItemSelected>")
     return frame("questhistory", 60, 60, 240, 280, body, script="quest.lua",
                  handlers="<OnInit>QuestListDialogInit(Frame)</OnInit>"
                           "<OnEventInvalidate>QuestListDialogInit(Frame)</OnEventInvalidate>")
 
 
-def reward_slot(name, x, cls="UIWallpaper", own=""):
-    return obj(cls, name, x, 0, 32, 32, own + obj("UIItem", "RewardItem", 0, 0, 32, 32, ITEM))
+def reward_slot(name, x, cls="UIWallpaper", own="", scripts=""):
+    return obj(cls, name, x, 0, 32, 32, own + obj("UIItem", "RewardItem", 0, 0, 32, 32, ITEM), scripts)
 
 
 def quest_select_layout():
@@ -131,7 +132,8 @@ def quest_select_layout():
         page += reward_slot(f"BasicReward_Slot_{n}", 4)
     page += wall("ChoiceReward", 0, 0, 256, 18)
     page += reward_slot("ChoiceReward_Slot", 4, "UIImageRadioButton",
-                        RADIO + '<UIImageRadioButton StoreMakeInfo="1" GroupIndex="1" />')
+                        RADIO + '<UIImageRadioButton StoreMakeInfo="1" GroupIndex="1" />',
+                        "<OnClick>RewardSlotClick(Frame, Self)</OnClick>")
     body = (text("QuestLevel", 10, 6, 30, cls="UIStaticTextOptional")
             + text("QuestTitle", 44, 6, 200, cls="UIStaticTextOptional")
             + obj("UIPixelScrollPage", "MainView", 8, 26, 276, 200,
@@ -162,10 +164,10 @@ def talk_layout():
             + wall("DialogSeparator", 0, 0, 256, 6) + wall("QuestSeparator", 0, 0, 256, 6)
             + obj("UIImageRadioButton", "DialogChoice", 4, 0, 248, 18,
                   RADIO + '<UIImageRadioButton StoreMakeInfo="1" />' + dialog,
-                  "<OnClick>SelectDialogAnswer(DialogChoice)</OnClick>")
+                  "<OnClick>SelectDialogAnswer(Self)</OnClick>")
             + obj("UIImageRadioButton", "QuestChoice", 4, 0, 248, 18,
                   RADIO + '<UIImageRadioButton StoreMakeInfo="1" />' + quest,
-                  "<OnClick>SelectQuestAnswer(QuestChoice)</OnClick>"))
+                  "<OnClick>SelectQuestAnswer(Self)</OnClick>"))
     body = (wall("ObjectName", 8, 4, 200, 20, text("NPCName", 4, 3, 190, cls="UIStaticTextOptional"))
             + obj("UIPixelScrollPage", "MainView", 8, 28, 276, 200,
                   '<UIPixelScrollPage ButtonScrollIncreaseValue="10" WheelScrollIncreaseValue="10" />' + page)

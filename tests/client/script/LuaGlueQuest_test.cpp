@@ -405,8 +405,8 @@ TEST_F(LuaGlueQuestListTest, TheTreeSortsQuestsUnderTwoRootsAndTracksByItsButton
     EXPECT_EQ(level->GetText(), std::string("1"));
     // Herbs is one level above the player (white), Wolves five above the combat level (red).
     EXPECT_EQ(level->GetFont().m_color[1], 255);
-    auto* wolves = dynamic_cast<UIStaticText*>(story->GetChildItems().front()->FindControl("UIStaticTextOptional",
-                                                                                            "boardChildText"));
+    auto* wolves = dynamic_cast<UIStaticText*>(
+        story->GetChildItems().front()->FindControl("UIStaticTextOptional", "boardChildText"));
     EXPECT_EQ(wolves->GetFont().m_color[0], 255);
     EXPECT_EQ(wolves->GetFont().m_color[1], 0);
     // Tracking from the buttons: the seventh tracked quest is refused and its button unchecked.
