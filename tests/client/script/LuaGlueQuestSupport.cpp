@@ -22,12 +22,13 @@ void WriteQuestTestTables(TempDir& dir, const std::vector<SQuestTestQuest>& ques
     }
     dir.Write("xmls/quest/q.xml", file + "</QuestFile>");
     // Level colours 2 (five and more above the player) to 5 (below): red, orange, white, grey.
-    dir.Write("xmls/ColorTableInfo.xml",
-              "<R><ColorTable TypeID='2' ColorIndex='0'/><ColorTable TypeID='3' ColorIndex='1'/>"
-              "<ColorTable TypeID='4' ColorIndex='2'/><ColorTable TypeID='5' ColorIndex='3'/>"
-              "<ColorIndex Index='0' Red='255' Green='0' Blue='0'/><ColorIndex Index='1' Red='255' Green='128' Blue='0'/>"
-              "<ColorIndex Index='2' Red='255' Green='255' Blue='255'/>"
-              "<ColorIndex Index='3' Red='128' Green='128' Blue='128'/></R>");
+    dir.Write(
+        "xmls/ColorTableInfo.xml",
+        "<R><ColorTable TypeID='2' ColorIndex='0'/><ColorTable TypeID='3' ColorIndex='1'/>"
+        "<ColorTable TypeID='4' ColorIndex='2'/><ColorTable TypeID='5' ColorIndex='3'/>"
+        "<ColorIndex Index='0' Red='255' Green='0' Blue='0'/><ColorIndex Index='1' Red='255' Green='128' Blue='0'/>"
+        "<ColorIndex Index='2' Red='255' Green='255' Blue='255'/>"
+        "<ColorIndex Index='3' Red='128' Green='128' Blue='128'/></R>");
     dir.Write("xmls/QuestInfo.xml",
               "<R><QuestIcon><Group typeId='1' imageName='main.dds'/>"
               "<Group typeId='150' imageName='sub.dds'/><Group typeId='200' imageName='normal.dds'/>"
