@@ -3,6 +3,7 @@
 #include "LuaGlueQuestSupport.h"
 
 #include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
 #include "client/script/LuaGlueQuest.h"
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIImageRadioButton.h"
@@ -354,6 +355,27 @@ TEST_F(LuaGlueQuestTest, TrackingCountsEachMapIconOnce)
     Run("CheckQuestProcess(700, true)");
     EXPECT_FALSE(m_info->IsQuestChecked(700));
     EXPECT_TRUE(m_info->GetQuestIconNpcs().empty());
+}
+
+TEST_F(LuaGlueQuestTest, QuestLevelColoursFollowTheLevelOfTheQuestsJob)
+{
+    struct Case
+    {
+        int32_t quest;
+        uint8_t combatLevel;
+        std::vector<int> colour;
+    };
+    // Wolves: level 5 of the combat job. Herbs: level 1 of no job.
+    const Case cases[] = {{700, 0, {255, 0, 0}},     {700, 2, {255, 128, 0}},   {700, 5, {255, 255, 255}},
+                          {700, 6, {128, 128, 128}}, {701, 9, {255, 255, 255}}, {4242, 0, {1, 2, 3}}};
+    for (const Case& c : cases)
+    {
+        m_info->GetPcStatus()->combatLevel = c.combatLevel;
+        uint8_t rgb[3] = {1, 2, 3};
+        GameProxyGetQuestLevelColor(c.quest, rgb[0], rgb[1], rgb[2]);
+        EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), c.colour) << c.quest << " " << int(c.combatLevel);
+    }
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{}) << "a quest without record is no dialog";
 }
 
 class LuaGlueQuestListTest : public LuaGlueQuestTest
