@@ -130,6 +130,14 @@ UIWindow* LuaGlueQuestTemplateCopy(UIWindow* page, UIWindow* origin, size_t n)
 {
     if (!page || !origin)
         return nullptr;
+    // The count comes from the server's talk text or the quest table: bounded like a layout's.
+    if (n >= size_t(kUILayoutMaxBuiltControls))
+    {
+        const std::string line = std::string("more than ") + std::to_string(kUILayoutMaxBuiltControls) +
+                                 " copies of " + origin->GetName() + " refused";
+        LuaGlueReportOnce(line, line.c_str());
+        return nullptr;
+    }
     const std::vector<UIWindow*> copies = QuestCommonCopies(page, origin);
     if (n < copies.size())
         return copies[n];

@@ -31,7 +31,7 @@ bool LuaGlueQuestCanUse(int32_t itemTypeId);
 // The n-th button (0 the template itself) of the template's class and name among the page's
 // children: a hidden copy of an earlier build when there is one, else a new copy made from the
 // template's layout element (or its saved form). Copies are never saved with the layout. Null
-// when no copy can be made.
+// when no copy can be made or n reaches the most controls a layout may build (reported once).
 UIWindow* LuaGlueQuestTemplateCopy(UIWindow* page, UIWindow* origin, size_t n);
 // False, after the assertion report naming the pointer (what) that a look-up left null; each
 // name is its own report site with its own ignore-always switch.

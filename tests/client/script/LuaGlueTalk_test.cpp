@@ -205,3 +205,16 @@ TEST_F(LuaGlueTalkTest, ChildCountStaysFlatOverManyTalks)
     EXPECT_EQ(Buttons("DialogChoice", false).size(), 3u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(LuaGlueTalkTest, AFloodOfChoicesStopsAtTheControlBound)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "[[DialogChoice:" + std::to_string(i) + ":x]]";
+    Talk(text.c_str());
+    EXPECT_EQ(Buttons("DialogChoice").size(), 256u);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{});
+}
+} // namespace
