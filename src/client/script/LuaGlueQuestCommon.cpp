@@ -133,8 +133,8 @@ UIWindow* LuaGlueQuestTemplateCopy(UIWindow* page, UIWindow* origin, size_t n)
     // The count comes from the server's talk text or the quest table: bounded like a layout's.
     if (n >= size_t(kUILayoutMaxBuiltControls))
     {
-        const std::string line = std::string("more than ") + std::to_string(kUILayoutMaxBuiltControls) +
-                                 " copies of " + origin->GetName() + " refused";
+        const std::string line = std::string("more than ") + std::to_string(kUILayoutMaxBuiltControls) + " copies of " +
+                                 origin->GetName() + " refused";
         LuaGlueReportOnce(line, line.c_str());
         return nullptr;
     }
