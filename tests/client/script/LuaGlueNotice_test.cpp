@@ -279,3 +279,29 @@ TEST_F(LuaGlueNoticeTest, AShortServerImageShowsUnchangedUntilItsTime)
     EXPECT_TRUE(UiCalled("CloseWindow", UIID_SERVER_IMAGE));
 }
 } // namespace
+
+namespace
+{
+TEST_F(LuaGlueNoticeTest, ASecondServerImageRequestRestartsTheHold)
+{
+    m_info->GetServerImage()->imageId = 5;
+    m_info->GetServerImage()->value = 5000;
+    At(0);
+    Run("serverImageFull_Init(Frame)");
+    At(3000);
+    Run("serverImageFull_Update(Frame)");
+    EXPECT_FLOAT_EQ(LuaGlue::ServerImageFullAlpha(), 0.5f);
+    Run("serverImageFull_Init(Frame)");
+    EXPECT_FLOAT_EQ(LuaGlue::ServerImageFullAlpha(), 1.0f);
+    At(3900);
+    Run("serverImageFull_Update(Frame)");
+    EXPECT_FLOAT_EQ(LuaGlue::ServerImageFullAlpha(), 1.0f);
+    UIManager::Get()->ClearCalls();
+    At(7999);
+    Run("serverImageFull_Update(Frame)");
+    EXPECT_FALSE(UiCalled("CloseWindow", UIID_SERVER_IMAGE_FULL));
+    At(8000);
+    Run("serverImageFull_Update(Frame)");
+    EXPECT_TRUE(UiCalled("CloseWindow", UIID_SERVER_IMAGE_FULL));
+}
+} // namespace
