@@ -1066,6 +1066,10 @@ def widget_data(root):
                        check=True)
 
 
+# ---- The sample modules of the script function families (each fills the tables above) ----
+import sample_ui_s30a  # noqa: E402,F401
+
+
 def main(root):
     uixml = os.path.join(root, "ui", "uixml")
     scripts = os.path.join(root, "uiscript")

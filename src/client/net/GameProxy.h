@@ -169,6 +169,8 @@ void GameProxyAddQuest(int32_t questId, const char* text);
 void GameProxyRemoveQuest(int32_t questId);
 void GameProxyShowQuestReport(uint64_t npcId, int32_t questId, const char* text);
 void GameProxyCompleteQuest(int32_t questId);
+// The colour of the quest's level against the player's level of its job; a quest without record
+// leaves r, g and b as they are.
 void GameProxyGetQuestLevelColor(int32_t questId, uint8_t& r, uint8_t& g, uint8_t& b);
 void GameProxyGetLevelColor(int32_t level, uint8_t& r, uint8_t& g, uint8_t& b);
 

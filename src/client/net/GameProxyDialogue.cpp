@@ -349,15 +349,21 @@ void GameProxyGetQuestLevelColor(int32_t questId, uint8_t& r, uint8_t& g, uint8_
     const CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    const SQuestInfo* quest = info->GetQuestInfo(questId);
+    // Quest ids come from the server: one the table lacks is reported once and leaves the colour.
+    const SQuestInfo* quest = info->FindQuestInfo(questId);
+    if (quest == nullptr)
+    {
+        SERVER_INPUT_REPORT("GameProxyGetQuestLevelColor: quest %d has no quest record", questId);
+        return;
+    }
     const SPcStatus* status = info->GetPcStatus();
     int32_t level = 0;
-    if (quest != nullptr && quest->relativeJob == 1)
+    if (quest->relativeJob == 1)
         level = status->lifeLevel;
-    else if (quest != nullptr && quest->relativeJob == 2)
+    else if (quest->relativeJob == 2)
         level = status->combatLevel;
     static const int32_t colors[4] = {2, 3, 4, 5};
-    DialogueLevelColor((quest ? quest->lv : 0) - level, colors, r, g, b);
+    DialogueLevelColor(quest->lv - level, colors, r, g, b);
 }
 
 void GameProxyGetLevelColor(int32_t level, uint8_t& r, uint8_t& g, uint8_t& b)

@@ -130,7 +130,8 @@ def loading_screen_info():
     ])
 
 
-# ---- quests: the list names two quest files below xmls\quest\; rewards are sample items.
+# ---- quests: the list names two quest files below xmls\quest\; rewards are sample items after
+# the money (type id 2100000000), which is always a quest's first basic reward.
 def quest(type_id, name, group, lv, job, subjects, basic, choice=None, limit=1):
     children = [element("BasicReward", [("typeID", t), ("count", c)], indent=2) for t, c in basic]
     children += [element("ChoiceReward", [("typeID", t), ("count", c)], indent=2) for t, c in (choice or [])]
@@ -152,16 +153,18 @@ def quest_main():
         quest(1001, "마을의 부탁", 1, 1, "COMBAT",
               [("Talk to the smith", "대장장이와 이야기하십시오.", "Smith", [("Smith", 2)]),
                ("Read the board", "게시판을 읽으십시오.", "", [("Board", 3)])],
-              [(111, 1)], [(201, 1), (301, 1)]),
+              [(2100000000, 1500), (111, 1)], [(201, 1), (301, 1)]),
         quest(1002, "First hunt", 1, 3, "COMBAT",
-              [("Hunt wolves", "늑대 다섯 마리를 잡으십시오.", "", [("Wolf", 4)])], [(901, 5)]),
+              [("Hunt wolves", "늑대 다섯 마리를 잡으십시오.", "", [("Wolf", 4)])],
+              [(2100000000, 3000), (901, 5)]),
     ])
 
 
 def quest_life():
     return document("QuestFile", [
         quest(2001, "약초 캐기", 2, 2, "LIFE",
-              [("Gather herbs", "약초 세 개를 캐십시오.", "상인 아란", [("Herb", 4), ("Aran", 5)])], [(902, 3)]),
+              [("Gather herbs", "약초 세 개를 캐십시오.", "상인 아란", [("Herb", 4), ("Aran", 5)])],
+              [(2100000000, 800), (902, 3)]),
     ])
 
 

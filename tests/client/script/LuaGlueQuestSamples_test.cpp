@@ -1,0 +1,92 @@
+// The sample layouts of the quest, talk, ticketing and notice windows hold every control their
+// script functions look up: each built from data/ and driven once without a report.
+#include "LuaGlueQuestSupport.h"
+
+#include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
+#include "platform/os/ByteOrder.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+class LuaGlueQuestSamplesTest : public LuaGlueTest
+{
+protected:
+    LuaGlueQuestSamplesTest()
+    {
+        WriteQuestTestTables(m_dir, {{700,
+                                      "Wolves",
+                                      1,
+                                      1,
+                                      "",
+                                      {{2100000000, 1500}, {111, 1}},
+                                      {{901, 1}, {902, 2}},
+                                      {{"hunt", "Garo"}},
+                                      10,
+                                      5,
+                                      5},
+                                     {800, "Errand", 200, 1, "", {}, {}, {{"go", "Lin"}}}});
+        WriteXml("LocalAreaInfo.xml", "<R><AreaInfoPos posX='0.5' posY='0.25'/><AreaInfo name='Meadow' nameID='3' "
+                                      "wallpapername='panel.tga' showtime='6000' width='0' height='0'/></R>");
+        WriteXml("ServerImageInfo.xml", "<R><Image id='5' image='panel.tga' uiType='1'/></R>");
+    }
+    void SetUp() override
+    {
+        LuaGlueTest::SetUp();
+        EnterZone();
+        ClearReports();
+    }
+    void Sample(const char* file)
+    {
+        std::ifstream in(SampleDataFolder() + "ui/uixml/" + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        std::stringstream text;
+        text << in.rdbuf();
+        LoadFrame(text.str());
+        // The frame's script file lives in the script archive, which this data folder lacks;
+        // UiSampleLayoutsTest opens the windows with it.
+        ClearReports();
+    }
+};
+
+TEST_F(LuaGlueQuestSamplesTest, EverySampleWindowHoldsWhatItsFunctionsFind)
+{
+    std::vector<uint8_t> board(16);
+    WriteLE32(board.data(), 700);
+    WriteLE32(board.data() + 8, 800);
+    m_info->SetBoardQuests(board.data(), 2);
+    m_info->AddQuest(700, 2);
+    m_info->AddQuest(800, 2);
+    m_info->SetOfferedQuestSelection(700);
+    m_info->SetCurrentLocalArea(std::vector<int32_t>{3}.data());
+    m_info->GetServerImage()->imageId = 5;
+    m_info->GetServerImage()->value = 3000;
+    const std::pair<const char*, const char*> cases[] = {
+        {"UIBoard.xml", "QuestBoardView(Frame, 0); uiBoard_ResetQuestCheckbox(Frame)"},
+        {"UIBoardquest.xml", "QuestDetailView(Frame)"},
+        {"UIQuest.xml",
+         "MyQuestView(Frame); AddMyQuest(Frame); MyDetailSend(Frame, 'main0', 0); uiQuest_QuestCur(Frame)"},
+        {"t_questhis.xml", "QuestListDialogInit(Frame); QuestListItemClick(Frame)"},
+        {"UIQuestselect.xml", "MakeUIQuestCompleteDialog(Frame); MakeUIQusetAcceptDialog(Frame); "
+                              "MakeUIQusetInfoDialog(Frame)"},
+        {"UITalk.xml", "InitTalkDialog(Frame); MakeTalkDialog(Frame); ConfirmTalkDialog(Frame)"},
+        {"MissionZoneTicketing.xml", "TicketingCount(Frame)"},
+        {"UIChoiceCombatJob.xml", "ChoiceCombatJob_Init(Frame); SelectCombatJob(Frame, 1)"},
+        {"ObjectBriefTooltip.xml", "objectBriefTooltip_Init(Frame); objectBriefTooltip_Update(Frame)"},
+        {"notifyAreaInfo.xml", "notifyAreaInfo_Init(Frame); notifyAreaInfo_Update(Frame)"},
+        {"UIServerImage.xml", "serverImage_Init(Frame); serverImage_Update(Frame)"},
+        {"UIServerImageFull.xml", "serverImageFull_Init(Frame); serverImageFull_Update(Frame)"},
+    };
+    for (const auto& [file, calls] : cases)
+    {
+        GameProxyParseServerText("Hello [[DialogChoice:1:Yes]][[DialogChoice:2:No]][[Quest:700:0:3]]",
+                                 m_info->GetTalkData());
+        m_info->SetQuestDialogText(700, "Well done.");
+        Sample(file);
+        EXPECT_EQ(Run(calls), std::vector<std::string>{}) << file;
+        EXPECT_EQ(TakeReports(), std::vector<std::string>{}) << file;
+    }
+}
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// The quest tables of the quest window tests: quests of each class with money, items, choice
+// rewards and subjects, their group icons, and the layout pieces the quest windows share.
+#include "LuaGlueTestHarness.h"
+
+#include <string>
+#include <vector>
+
+struct SQuestTestQuest
+{
+    int id;
+    const char* name;
+    int group;
+    int lv;
+    const char* relativeJob; // "" none
+    std::vector<std::pair<int, int>> basic;
+    std::vector<std::pair<int, int>> choice;
+    std::vector<std::pair<std::string, std::string>> subjects; // {draft, npc}
+    int rewardExp = 0, rewardCombatExp = 0, rewardLifeExp = 0;
+};
+
+// The quest list file, the quest file with the quests and the icon table.
+void WriteQuestTestTables(TempDir& dir, const std::vector<SQuestTestQuest>& quests);
+// An "Object" of a class and name with an optional body.
+std::string QuestTestObject(const char* cls, const std::string& name, const std::string& body = "", int x = 0,
+                            int y = 0, int width = 40, int height = 16);
