@@ -2,13 +2,16 @@
 // shader of its own is drawn through the renderer and the frame read back. A texture made from
 // pixel data survives a reset; eight per-pixel lights on a shader model 2.0 device are split into
 // passes that add up to the model 3.0 picture; a second renderer over the same cache folder draws
-// from the cache files and generates nothing.
+// from the cache files and generates nothing; texture effects, fog and ambient lights brighter than
+// white are drawn as the material's lighting defines them.
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9FragmentShader.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiColor.h"
+#include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiDevImageConverter.h"
 #include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiFogProperty.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
@@ -18,6 +21,7 @@
 #include "engine/main/NiShaderProgramDirectory.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStandardMaterial.h"
+#include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
@@ -129,6 +133,20 @@ protected:
         m_spRoot->UpdateEffects();
     }
 
+    // A 4 x 4 texture of four colours by quadrant: red at the first two texels of the first two
+    // rows, green right of it, blue below it, white in the last quadrant.
+    static NiSourceTexture* QuadrantTexture()
+    {
+        NiPixelData* pkPixels = new NiPixelData(4, 4, NiPixelFormat::RGBA32);
+        for (unsigned int y = 0; y < 4; y++)
+            for (unsigned int x = 0; x < 4; x++)
+            {
+                const uint32_t auiQuadrants[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+                std::memcpy(pkPixels->GetPixels() + (y * 4 + x) * 4, &auiQuadrants[(y / 2) * 2 + x / 2], 4);
+            }
+        return NiSourceTexture::Create(pkPixels);
+    }
+
     // Emissive white, modulated by a base map made from pixel data.
     NiTriShape* TexturedQuad(uint32_t uiTexel)
     {
@@ -176,6 +194,19 @@ protected:
         }
         Finish();
         return pkShape;
+    }
+
+    // The pixel of the frame at a column and row (~0 when unread).
+    static uint32_t At(const std::vector<uint32_t>& kPixels, unsigned int uiColumn, unsigned int uiRow)
+    {
+        return kPixels.size() == size_t(SIZE) * SIZE ? kPixels[uiRow * SIZE + uiColumn] : ~0u;
+    }
+    static bool Near(uint32_t uiA, uint32_t uiB, int iTolerance)
+    {
+        for (int iShift : {0, 8, 16})
+            if (std::abs(int((uiA >> iShift) & 0xFF) - int((uiB >> iShift) & 0xFF)) > iTolerance)
+                return false;
+        return true;
     }
 
     // The frame after drawing the geometry, as 0xRRGGBB values row by row (empty when unread).
@@ -299,5 +330,105 @@ TEST_F(StandardMaterialDraw, ASecondRendererDrawsFromTheCacheFilesAndGeneratesNo
     ASSERT_EQ(CacheFiles(), kFiles);
     for (size_t i = 0; i < kFiles.size(); i++)
         EXPECT_EQ(ReadWholeFile(kFiles[i].string()), kBytes[i]) << kFiles[i];
+}
+
+// A projected light's coordinates are the effect's projection of the world position plus its
+// translation: over the quad from -1 to 1 the projection x / 2 + 0.5 spreads the texture once,
+// each quadrant of the texture over its own quarter of the view (the first texture row at the
+// bottom, where v is 0). The texture colour is the light times the white base map.
+TEST_F(StandardMaterialDraw, AProjectedLightLandsWhereTheEffectProjectsTheQuad)
+{
+    NiTriShape* pkQuad = TexturedQuad(0xFFFFFFFFu);
+    NiTextureEffect* pkEffect = new NiTextureEffect;
+    pkEffect->SetEffectTexture(QuadrantTexture());
+    pkEffect->SetTextureType(NiTextureEffect::PROJECTED_LIGHT);
+    pkEffect->SetTextureCoordGen(NiTextureEffect::WORLD_PARALLEL);
+    NiMatrix3 kHalf;
+    kHalf.MakeIdentity();
+    pkEffect->SetModelProjectionMatrix(kHalf * 0.5f);
+    pkEffect->SetModelProjectionTranslation(NiPoint3(0.5f, 0.5f, 0.0f));
+    pkEffect->AttachAffectedNode(m_spRoot);
+    m_spRoot->AttachEffect(pkEffect);
+    m_spRoot->AttachChild(pkEffect);
+    Finish();
+    const std::vector<uint32_t> kPixels = Draw(pkQuad);
+    ASSERT_EQ(PassesDrawn(pkQuad), 1u);
+    const struct
+    {
+        unsigned int uiColumn, uiRow;
+        uint32_t uiExpected;
+    } akCases[] = {
+        {6, SIZE - 7, 0xFF0000u},        // bottom left: first rows, first columns
+        {SIZE - 7, SIZE - 7, 0x00FF00u}, // bottom right
+        {6, 6, 0x0000FFu},               // top left: last rows
+        {SIZE - 7, 6, 0xFFFFFFu},
+    };
+    for (const auto& c : akCases)
+        EXPECT_TRUE(Near(At(kPixels, c.uiColumn, c.uiRow), c.uiExpected, 8))
+            << "at " << c.uiColumn << ", " << c.uiRow << ": " << std::hex << At(kPixels, c.uiColumn, c.uiRow)
+            << " against " << c.uiExpected;
+}
+
+// Fog of a model 3.0 device is applied by the pixel program from the vertex program's fog
+// output: the two must meet, and fog the quad as the fixed-function material does.
+TEST_F(StandardMaterialDraw, FoggedGeometryDrawsAsTheFixedFunctionMaterialFogsIt)
+{
+    const auto kFoggedQuad = [this] {
+        NiTriShape* pkQuad = TexturedQuad(0xFFC08040u);
+        NiFogProperty* pkFog = new NiFogProperty;
+        pkFog->SetFog(true);
+        // Fog from the near plane on: the quad, 10 away, is partly fogged.
+        pkFog->SetDepth(1.0f);
+        pkFog->SetFogColor(NiColor(0.0f, 1.0f, 0.0f));
+        pkQuad->AttachProperty(pkFog);
+        Finish();
+        return pkQuad;
+    };
+    NiTriShape* pkQuad = kFoggedQuad();
+    const uint32_t uiGenerated = DrawCentre(pkQuad);
+    EXPECT_EQ(PassesDrawn(pkQuad), 1u);
+    NiStandardMaterial::SetFixedFunctionOnly(true);
+    ASSERT_TRUE(MakeRenderer());
+    const uint32_t uiFixed = DrawCentre(kFoggedQuad());
+    // Neither the clear colour nor the unfogged texel.
+    EXPECT_NE(uiFixed, 0u);
+    EXPECT_NE(uiFixed, 0x4080C0u);
+    EXPECT_TRUE(Near(uiGenerated, uiFixed, 6)) << std::hex << uiGenerated << " against " << uiFixed;
+}
+
+// The ambient light constant is the sum of the ambient lights' colours times their dimmers,
+// not held to white: a dimmer of 2 over the default material's ambient of 0.5 gives the texel
+// its own colour (as name plates and glyphs are lit). The fixed-function device keeps its
+// ambient colour in bytes, so there the same quad is drawn at half its colour.
+TEST_F(StandardMaterialDraw, AnAmbientLightBrighterThanWhiteLightsTheDefaultMaterialFully)
+{
+    const struct
+    {
+        const char* pcName;
+        bool bFixedFunction;
+        uint32_t uiExpected;
+    } akCases[] = {
+        {"generated programs", false, 0x4080C0u},
+        {"fixed-function material", true, 0x204060u},
+    };
+    for (const auto& c : akCases)
+    {
+        SCOPED_TRACE(c.pcName);
+        NiStandardMaterial::SetFixedFunctionOnly(c.bFixedFunction);
+        ASSERT_TRUE(MakeRenderer());
+        NiTriShape* pkQuad = Quad();
+        NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+        pkTexturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+        pkTexturing->SetBaseTexture(SolidTexture(0xFFC08040u));
+        pkQuad->AttachProperty(pkTexturing);
+        NiAmbientLight* pkLight = new NiAmbientLight;
+        pkLight->SetAmbientColor(NiColor(1.0f, 1.0f, 1.0f));
+        pkLight->SetDimmer(2.0f);
+        pkLight->AttachAffectedNode(m_spRoot);
+        m_spRoot->AttachChild(pkLight);
+        Finish();
+        const uint32_t uiCentre = DrawCentre(pkQuad);
+        EXPECT_TRUE(Near(uiCentre, c.uiExpected, 2)) << std::hex << uiCentre << " against " << c.uiExpected;
+    }
 }
 } // namespace
