@@ -25,6 +25,7 @@
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiVertexColorProperty.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "support/TempDir.h"
@@ -102,25 +103,29 @@ protected:
         return NiSourceTexture::Create(pkPixels);
     }
 
-    // A quad over the whole view facing the camera, with a tangent frame, under a new root.
-    NiTriShape* Quad()
+    // A quad over the whole view facing the camera, with a tangent frame, under a new root; with
+    // a colour, every vertex has it.
+    NiTriShape* Quad(const NiColorA* pkVertexColor = nullptr)
     {
-        auto* pkData = new NiTriShapeData(4, StdDrawArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}),
-                                          // Normals, then binormals, then tangents.
-                                          StdDrawArray<NiPoint3>({{0, 0, 1},
-                                                                  {0, 0, 1},
-                                                                  {0, 0, 1},
-                                                                  {0, 0, 1},
-                                                                  {0, 1, 0},
-                                                                  {0, 1, 0},
-                                                                  {0, 1, 0},
-                                                                  {0, 1, 0},
-                                                                  {1, 0, 0},
-                                                                  {1, 0, 0},
-                                                                  {1, 0, 0},
-                                                                  {1, 0, 0}}),
-                                          nullptr, StdDrawArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0x1000,
-                                          2, StdDrawArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+        auto* pkData = new NiTriShapeData(
+            4, StdDrawArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}),
+            // Normals, then binormals, then tangents.
+            StdDrawArray<NiPoint3>({{0, 0, 1},
+                                    {0, 0, 1},
+                                    {0, 0, 1},
+                                    {0, 0, 1},
+                                    {0, 1, 0},
+                                    {0, 1, 0},
+                                    {0, 1, 0},
+                                    {0, 1, 0},
+                                    {1, 0, 0},
+                                    {1, 0, 0},
+                                    {1, 0, 0},
+                                    {1, 0, 0}}),
+            pkVertexColor ? StdDrawArray<NiColorA>({*pkVertexColor, *pkVertexColor, *pkVertexColor, *pkVertexColor})
+                          : nullptr,
+            StdDrawArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0x1000, 2,
+            StdDrawArray<unsigned short>({0, 1, 2, 2, 1, 3}));
         NiTriShape* pkShape = new NiTriShape(pkData);
         m_spRoot = new NiNode;
         m_spRoot->AttachChild(pkShape);
@@ -429,6 +434,59 @@ TEST_F(StandardMaterialDraw, AnAmbientLightBrighterThanWhiteLightsTheDefaultMate
         Finish();
         const uint32_t uiCentre = DrawCentre(pkQuad);
         EXPECT_TRUE(Near(uiCentre, c.uiExpected, 2)) << std::hex << uiCentre << " against " << c.uiExpected;
+    }
+}
+
+// The vertex colour's place in the lighting by source mode and lighting mode, under an ambient
+// light and no other: ignored, the emissive term, or the ambient and diffuse terms; with
+// emissive-only lighting the ambient light adds nothing. The generated programs give what the
+// fixed-function material gives (every term stays below white, where the two agree).
+TEST_F(StandardMaterialDraw, VertexColoursTakeThePlaceTheirSourceModeGives)
+{
+    const struct
+    {
+        NiVertexColorProperty::SourceVertexMode eSource;
+        NiVertexColorProperty::LightingMode eLighting;
+        // Emissive (0.1, 0.2, 0.1), ambient and diffuse 0.5, the light 0.4, the vertices
+        // (0.25, 0.5, 0.75).
+        uint32_t uiExpected;
+    } akCases[] = {
+        {NiVertexColorProperty::SOURCE_IGNORE, NiVertexColorProperty::LIGHTING_E, 0x1A331Au},
+        {NiVertexColorProperty::SOURCE_IGNORE, NiVertexColorProperty::LIGHTING_E_A_D, 0x4C664Cu},
+        {NiVertexColorProperty::SOURCE_EMISSIVE, NiVertexColorProperty::LIGHTING_E, 0x4080BFu},
+        {NiVertexColorProperty::SOURCE_EMISSIVE, NiVertexColorProperty::LIGHTING_E_A_D, 0x73B3F2u},
+        {NiVertexColorProperty::SOURCE_AMB_DIFF, NiVertexColorProperty::LIGHTING_E, 0x1A331Au},
+        {NiVertexColorProperty::SOURCE_AMB_DIFF, NiVertexColorProperty::LIGHTING_E_A_D, 0x336666u},
+    };
+    const NiColorA kVertexColor(0.25f, 0.5f, 0.75f, 1.0f);
+    for (const auto& c : akCases)
+    {
+        SCOPED_TRACE(testing::Message() << "source " << int(c.eSource) << ", lighting " << int(c.eLighting));
+        uint32_t auiCentres[2] = {0, 0};
+        for (bool bFixedFunction : {false, true})
+        {
+            NiStandardMaterial::SetFixedFunctionOnly(bFixedFunction);
+            ASSERT_TRUE(MakeRenderer());
+            NiTriShape* pkQuad = Quad(&kVertexColor);
+            NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+            pkMaterial->SetEmittance(NiColor(0.1f, 0.2f, 0.1f));
+            pkMaterial->SetAmbientColor(NiColor(0.5f, 0.5f, 0.5f));
+            pkMaterial->SetDiffuseColor(NiColor(0.5f, 0.5f, 0.5f));
+            pkQuad->AttachProperty(pkMaterial);
+            NiVertexColorProperty* pkVertexColors = new NiVertexColorProperty;
+            pkVertexColors->SetSourceMode(c.eSource);
+            pkVertexColors->SetLightingMode(c.eLighting);
+            pkQuad->AttachProperty(pkVertexColors);
+            NiAmbientLight* pkLight = new NiAmbientLight;
+            pkLight->SetAmbientColor(NiColor(0.4f, 0.4f, 0.4f));
+            pkLight->AttachAffectedNode(m_spRoot);
+            m_spRoot->AttachChild(pkLight);
+            Finish();
+            auiCentres[bFixedFunction ? 1 : 0] = DrawCentre(pkQuad);
+        }
+        EXPECT_TRUE(Near(auiCentres[0], c.uiExpected, 2)) << std::hex << auiCentres[0] << " against " << c.uiExpected;
+        EXPECT_TRUE(Near(auiCentres[1], c.uiExpected, 2))
+            << "fixed-function: " << std::hex << auiCentres[1] << " against " << c.uiExpected;
     }
 }
 } // namespace
