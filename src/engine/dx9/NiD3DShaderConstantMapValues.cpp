@@ -672,17 +672,27 @@ NiTransform ConstantValueEffectTransform(const NiDynamicEffect* pkEffect)
     return kTransform;
 }
 
-// A texture effect's projection as rows of four: rotation rows with the translation column.
-void ConstantValueProjection(const NiMatrix3& kRotation, const NiPoint3* pkTranslation, unsigned int uiRows,
-                             float afOut[16])
+// A texture effect's projection matrix as three rows of four, without translation.
+void ConstantValueProjectionRows(const NiMatrix3& kRotation, float afOut[16])
 {
     ConstantValueIdentity(afOut);
-    for (unsigned int r = 0; r < 3 && r < uiRows; r++)
+    for (unsigned int r = 0; r < 3; r++)
     {
         for (unsigned int c = 0; c < 3; c++)
             afOut[r * 4 + c] = kRotation.GetEntry(r, c);
-        afOut[r * 4 + 3] = pkTranslation ? (&pkTranslation->x)[r] : 0.0f;
+        afOut[r * 4 + 3] = 0.0f;
     }
+}
+
+// A texture effect's projection with its translation as a 4x4 matrix for row vectors, like every
+// other 4x4 value: (p, 1) times it is the projection of p plus the translation.
+void ConstantValueProjectionTransform(const NiMatrix3& kRotation, const NiPoint3& kTranslation, float afOut[16])
+{
+    ConstantValueIdentity(afOut);
+    for (unsigned int r = 0; r < 3; r++)
+        for (unsigned int c = 0; c < 3; c++)
+            afOut[r * 4 + c] = kRotation.GetEntry(c, r);
+    ConstantValueSet4(afOut + 12, kTranslation.x, kTranslation.y, kTranslation.z, 1.0f);
 }
 
 } // namespace
@@ -801,8 +811,10 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
             kRotation = kWorld.m_Rotate.TransposeTimes(kRotation);
             kTranslation = kInvWorld * kTranslation;
         }
-        bool bWithTranslation = uiMapping >= 23;
-        ConstantValueProjection(kRotation, bWithTranslation ? &kTranslation : nullptr, 3, afValue);
+        if (uiMapping >= 23)
+            ConstantValueProjectionTransform(kRotation, kTranslation, afValue);
+        else
+            ConstantValueProjectionRows(kRotation, afValue);
         return true;
     }
     case 18:

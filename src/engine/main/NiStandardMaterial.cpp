@@ -19,10 +19,9 @@ namespace
 {
 std::atomic<bool>& StandardFixedFunctionOnly()
 {
-    // On: the generated programs still lose vertex colours of unlit geometry (trails, name
-    // plates) and draw environment maps otherwise than the fixed-function material, so geometry
-    // is drawn by the fixed-function material; tests of the generated programs turn it off.
-    static std::atomic<bool> s_bOn{true};
+    // Off: geometry is drawn by the generated programs wherever the device has the two program
+    // caches; tests of the fixed-function draw turn it on.
+    static std::atomic<bool> s_bOn{false};
     return s_bOn;
 }
 } // namespace

@@ -112,6 +112,14 @@ bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out)
         Replace(glsl, "varying vec4 " + name + ";\n",
                 "#define " + name + " gl_TexCoord[" + std::to_string(set) + "]\n");
     }
+    // A model 3.0 vertex shader writes its fog output to the built-in fog coordinate, while a
+    // model 3.0 pixel shader would read a fog input from a varying of its own naming, which no
+    // vertex shader writes (the pair fails to link): the pixel side reads the built-in too.
+    if (!vertex)
+    {
+        const std::string fog = "io_" + std::to_string(MOJOSHADER_USAGE_FOG) + "_0";
+        Replace(glsl, "varying vec4 " + fog + ";\n", "#define " + fog + " vec4(gl_FogFragCoord)\n");
+    }
 
     // Our own entry point: Direct3D's clip space and pixel centres for the vertex side, the alpha
     // test for the pixel side.

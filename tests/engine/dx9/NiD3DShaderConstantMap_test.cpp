@@ -26,6 +26,7 @@
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSkinPartition.h"
+#include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTransform.h"
 #include "platform/d3dx9/D3DX9.h"
 
@@ -507,4 +508,56 @@ TEST_F(ShaderConstantMaps, SkinnedValuesComeFromTheSkinInstance)
     // A partition naming bone 7 of a three-bone skin is refused.
     partition.m_pusBones[0] = 7;
     EXPECT_FALSE(draw(skin, &partition));
+}
+
+// Programs multiply a row vector by a 4x4 value, (p, 1) x M: a texture effect's projection
+// transform must then give the effect's coordinates of p, translation included, as the
+// fixed-function stages compute them; the three-row form carries the matrix rows alone.
+TEST(ShaderConstantObjectValues, TextureEffectProjectionsGiveTheEffectsCoordinates)
+{
+    const struct
+    {
+        const char* name;
+        NiTextureEffect::CoordGenType eCoords;
+        float fTurn;
+        NiPoint3 kTranslate;
+    } cases[] = {
+        {"world parallel, turned and moved", NiTextureEffect::WORLD_PARALLEL, 0.6f, NiPoint3(3.0f, -1.0f, 2.0f)},
+        {"world perspective at the origin", NiTextureEffect::WORLD_PERSPECTIVE, 0.0f, NiPoint3(0, 0, 0)},
+        {"sphere map (translation 0.5, 0.5)", NiTextureEffect::SPHERE_MAP, 0.3f, NiPoint3(5.0f, 0, 0)},
+    };
+    const NiPoint3 kPoint(0.5f, -1.0f, 2.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NiPointer<NiTextureEffect> spEffect = new NiTextureEffect;
+        NiMatrix3 kTurn;
+        kTurn.MakeZRotation(c.fTurn);
+        spEffect->SetRotate(kTurn);
+        spEffect->SetTranslate(c.kTranslate);
+        spEffect->SetTextureCoordGen(c.eCoords);
+        spEffect->SetModelProjectionMatrix(NiMatrix3(1, 0, 0, 0, 0.5f, 0, 0, 0, 2));
+        spEffect->SetModelProjectionTranslation(NiPoint3(0.25f, 0.75f, 0.0f));
+        spEffect->Update(0.0f);
+        const NiMatrix3& kProjection = spEffect->GetWorldProjectionMatrix();
+        const NiPoint3 kExpected = kProjection * kPoint + spEffect->GetWorldProjectionTranslation();
+
+        float afValue[16];
+        ASSERT_TRUE(NiD3DShaderConstantMap::ComputeObjectValue(23, spEffect, NiTransform(), NiBound(), afValue));
+        const float afIn[4] = {kPoint.x, kPoint.y, kPoint.z, 1.0f};
+        float afOut[4] = {0, 0, 0, 0};
+        for (unsigned int j = 0; j < 4; j++)
+            for (unsigned int i = 0; i < 4; i++)
+                afOut[j] += afIn[i] * afValue[i * 4 + j];
+        EXPECT_NEAR(afOut[0], kExpected.x, 1e-4f);
+        EXPECT_NEAR(afOut[1], kExpected.y, 1e-4f);
+        EXPECT_NEAR(afOut[2], kExpected.z, 1e-4f);
+        EXPECT_FLOAT_EQ(afOut[3], 1.0f);
+
+        ASSERT_TRUE(NiD3DShaderConstantMap::ComputeObjectValue(16, spEffect, NiTransform(), NiBound(), afValue));
+        for (unsigned int r = 0; r < 3; r++)
+            EXPECT_EQ((std::vector<float>(afValue + r * 4, afValue + r * 4 + 4)),
+                      (std::vector<float>{kProjection.GetEntry(r, 0), kProjection.GetEntry(r, 1),
+                                          kProjection.GetEntry(r, 2), 0.0f}));
+    }
 }

@@ -2,13 +2,16 @@
 // shader of its own is drawn through the renderer and the frame read back. A texture made from
 // pixel data survives a reset; eight per-pixel lights on a shader model 2.0 device are split into
 // passes that add up to the model 3.0 picture; a second renderer over the same cache folder draws
-// from the cache files and generates nothing.
+// from the cache files and generates nothing; texture effects, fog and ambient lights brighter than
+// white are drawn as the material's lighting defines them.
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9FragmentShader.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiColor.h"
+#include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiDevImageConverter.h"
 #include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiFogProperty.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
@@ -18,9 +21,11 @@
 #include "engine/main/NiShaderProgramDirectory.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStandardMaterial.h"
+#include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiVertexColorProperty.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "support/TempDir.h"
@@ -98,25 +103,29 @@ protected:
         return NiSourceTexture::Create(pkPixels);
     }
 
-    // A quad over the whole view facing the camera, with a tangent frame, under a new root.
-    NiTriShape* Quad()
+    // A quad over the whole view facing the camera, with a tangent frame, under a new root; with
+    // a colour, every vertex has it.
+    NiTriShape* Quad(const NiColorA* pkVertexColor = nullptr)
     {
-        auto* pkData = new NiTriShapeData(4, StdDrawArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}),
-                                          // Normals, then binormals, then tangents.
-                                          StdDrawArray<NiPoint3>({{0, 0, 1},
-                                                                  {0, 0, 1},
-                                                                  {0, 0, 1},
-                                                                  {0, 0, 1},
-                                                                  {0, 1, 0},
-                                                                  {0, 1, 0},
-                                                                  {0, 1, 0},
-                                                                  {0, 1, 0},
-                                                                  {1, 0, 0},
-                                                                  {1, 0, 0},
-                                                                  {1, 0, 0},
-                                                                  {1, 0, 0}}),
-                                          nullptr, StdDrawArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0x1000,
-                                          2, StdDrawArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+        auto* pkData = new NiTriShapeData(
+            4, StdDrawArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}),
+            // Normals, then binormals, then tangents.
+            StdDrawArray<NiPoint3>({{0, 0, 1},
+                                    {0, 0, 1},
+                                    {0, 0, 1},
+                                    {0, 0, 1},
+                                    {0, 1, 0},
+                                    {0, 1, 0},
+                                    {0, 1, 0},
+                                    {0, 1, 0},
+                                    {1, 0, 0},
+                                    {1, 0, 0},
+                                    {1, 0, 0},
+                                    {1, 0, 0}}),
+            pkVertexColor ? StdDrawArray<NiColorA>({*pkVertexColor, *pkVertexColor, *pkVertexColor, *pkVertexColor})
+                          : nullptr,
+            StdDrawArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0x1000, 2,
+            StdDrawArray<unsigned short>({0, 1, 2, 2, 1, 3}));
         NiTriShape* pkShape = new NiTriShape(pkData);
         m_spRoot = new NiNode;
         m_spRoot->AttachChild(pkShape);
@@ -127,6 +136,20 @@ protected:
         m_spRoot->Update(0.0f);
         m_spRoot->UpdateProperties();
         m_spRoot->UpdateEffects();
+    }
+
+    // A 4 x 4 texture of four colours by quadrant: red at the first two texels of the first two
+    // rows, green right of it, blue below it, white in the last quadrant.
+    static NiSourceTexture* QuadrantTexture()
+    {
+        NiPixelData* pkPixels = new NiPixelData(4, 4, NiPixelFormat::RGBA32);
+        for (unsigned int y = 0; y < 4; y++)
+            for (unsigned int x = 0; x < 4; x++)
+            {
+                const uint32_t auiQuadrants[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+                std::memcpy(pkPixels->GetPixels() + (y * 4 + x) * 4, &auiQuadrants[(y / 2) * 2 + x / 2], 4);
+            }
+        return NiSourceTexture::Create(pkPixels);
     }
 
     // Emissive white, modulated by a base map made from pixel data.
@@ -176,6 +199,19 @@ protected:
         }
         Finish();
         return pkShape;
+    }
+
+    // The pixel of the frame at a column and row (~0 when unread).
+    static uint32_t At(const std::vector<uint32_t>& kPixels, unsigned int uiColumn, unsigned int uiRow)
+    {
+        return kPixels.size() == size_t(SIZE) * SIZE ? kPixels[uiRow * SIZE + uiColumn] : ~0u;
+    }
+    static bool Near(uint32_t uiA, uint32_t uiB, int iTolerance)
+    {
+        for (int iShift : {0, 8, 16})
+            if (std::abs(int((uiA >> iShift) & 0xFF) - int((uiB >> iShift) & 0xFF)) > iTolerance)
+                return false;
+        return true;
     }
 
     // The frame after drawing the geometry, as 0xRRGGBB values row by row (empty when unread).
@@ -299,5 +335,158 @@ TEST_F(StandardMaterialDraw, ASecondRendererDrawsFromTheCacheFilesAndGeneratesNo
     ASSERT_EQ(CacheFiles(), kFiles);
     for (size_t i = 0; i < kFiles.size(); i++)
         EXPECT_EQ(ReadWholeFile(kFiles[i].string()), kBytes[i]) << kFiles[i];
+}
+
+// A projected light's coordinates are the effect's projection of the world position plus its
+// translation: over the quad from -1 to 1 the projection x / 2 + 0.5 spreads the texture once,
+// each quadrant of the texture over its own quarter of the view (the first texture row at the
+// bottom, where v is 0). The texture colour is the light times the white base map.
+TEST_F(StandardMaterialDraw, AProjectedLightLandsWhereTheEffectProjectsTheQuad)
+{
+    NiTriShape* pkQuad = TexturedQuad(0xFFFFFFFFu);
+    NiTextureEffect* pkEffect = new NiTextureEffect;
+    pkEffect->SetEffectTexture(QuadrantTexture());
+    pkEffect->SetTextureType(NiTextureEffect::PROJECTED_LIGHT);
+    pkEffect->SetTextureCoordGen(NiTextureEffect::WORLD_PARALLEL);
+    NiMatrix3 kHalf;
+    kHalf.MakeIdentity();
+    pkEffect->SetModelProjectionMatrix(kHalf * 0.5f);
+    pkEffect->SetModelProjectionTranslation(NiPoint3(0.5f, 0.5f, 0.0f));
+    pkEffect->AttachAffectedNode(m_spRoot);
+    m_spRoot->AttachEffect(pkEffect);
+    m_spRoot->AttachChild(pkEffect);
+    Finish();
+    const std::vector<uint32_t> kPixels = Draw(pkQuad);
+    ASSERT_EQ(PassesDrawn(pkQuad), 1u);
+    const struct
+    {
+        unsigned int uiColumn, uiRow;
+        uint32_t uiExpected;
+    } akCases[] = {
+        {6, SIZE - 7, 0xFF0000u},        // bottom left: first rows, first columns
+        {SIZE - 7, SIZE - 7, 0x00FF00u}, // bottom right
+        {6, 6, 0x0000FFu},               // top left: last rows
+        {SIZE - 7, 6, 0xFFFFFFu},
+    };
+    for (const auto& c : akCases)
+        EXPECT_TRUE(Near(At(kPixels, c.uiColumn, c.uiRow), c.uiExpected, 8))
+            << "at " << c.uiColumn << ", " << c.uiRow << ": " << std::hex << At(kPixels, c.uiColumn, c.uiRow)
+            << " against " << c.uiExpected;
+}
+
+// Fog of a model 3.0 device is applied by the pixel program from the vertex program's fog
+// output: the two must meet, and fog the quad as the fixed-function material does.
+TEST_F(StandardMaterialDraw, FoggedGeometryDrawsAsTheFixedFunctionMaterialFogsIt)
+{
+    const auto kFoggedQuad = [this] {
+        NiTriShape* pkQuad = TexturedQuad(0xFFC08040u);
+        NiFogProperty* pkFog = new NiFogProperty;
+        pkFog->SetFog(true);
+        // Fog from the near plane on: the quad, 10 away, is partly fogged.
+        pkFog->SetDepth(1.0f);
+        pkFog->SetFogColor(NiColor(0.0f, 1.0f, 0.0f));
+        pkQuad->AttachProperty(pkFog);
+        Finish();
+        return pkQuad;
+    };
+    NiTriShape* pkQuad = kFoggedQuad();
+    const uint32_t uiGenerated = DrawCentre(pkQuad);
+    EXPECT_EQ(PassesDrawn(pkQuad), 1u);
+    NiStandardMaterial::SetFixedFunctionOnly(true);
+    ASSERT_TRUE(MakeRenderer());
+    const uint32_t uiFixed = DrawCentre(kFoggedQuad());
+    // Neither the clear colour nor the unfogged texel.
+    EXPECT_NE(uiFixed, 0u);
+    EXPECT_NE(uiFixed, 0x4080C0u);
+    EXPECT_TRUE(Near(uiGenerated, uiFixed, 6)) << std::hex << uiGenerated << " against " << uiFixed;
+}
+
+// The ambient light constant is the sum of the ambient lights' colours times their dimmers,
+// not held to white: a dimmer of 2 over the default material's ambient of 0.5 gives the texel
+// its own colour (as name plates and glyphs are lit). The fixed-function device keeps its
+// ambient colour in bytes, so there the same quad is drawn at half its colour.
+TEST_F(StandardMaterialDraw, AnAmbientLightBrighterThanWhiteLightsTheDefaultMaterialFully)
+{
+    const struct
+    {
+        const char* pcName;
+        bool bFixedFunction;
+        uint32_t uiExpected;
+    } akCases[] = {
+        {"generated programs", false, 0x4080C0u},
+        {"fixed-function material", true, 0x204060u},
+    };
+    for (const auto& c : akCases)
+    {
+        SCOPED_TRACE(c.pcName);
+        NiStandardMaterial::SetFixedFunctionOnly(c.bFixedFunction);
+        ASSERT_TRUE(MakeRenderer());
+        NiTriShape* pkQuad = Quad();
+        NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+        pkTexturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+        pkTexturing->SetBaseTexture(SolidTexture(0xFFC08040u));
+        pkQuad->AttachProperty(pkTexturing);
+        NiAmbientLight* pkLight = new NiAmbientLight;
+        pkLight->SetAmbientColor(NiColor(1.0f, 1.0f, 1.0f));
+        pkLight->SetDimmer(2.0f);
+        pkLight->AttachAffectedNode(m_spRoot);
+        m_spRoot->AttachChild(pkLight);
+        Finish();
+        const uint32_t uiCentre = DrawCentre(pkQuad);
+        EXPECT_TRUE(Near(uiCentre, c.uiExpected, 2)) << std::hex << uiCentre << " against " << c.uiExpected;
+    }
+}
+
+// The vertex colour's place in the lighting by source mode and lighting mode, under an ambient
+// light and no other: ignored, the emissive term, or the ambient and diffuse terms; with
+// emissive-only lighting the ambient light adds nothing. The generated programs give what the
+// fixed-function material gives (every term stays below white, where the two agree).
+TEST_F(StandardMaterialDraw, VertexColoursTakeThePlaceTheirSourceModeGives)
+{
+    const struct
+    {
+        NiVertexColorProperty::SourceVertexMode eSource;
+        NiVertexColorProperty::LightingMode eLighting;
+        // Emissive (0.1, 0.2, 0.1), ambient and diffuse 0.5, the light 0.4, the vertices
+        // (0.25, 0.5, 0.75).
+        uint32_t uiExpected;
+    } akCases[] = {
+        {NiVertexColorProperty::SOURCE_IGNORE, NiVertexColorProperty::LIGHTING_E, 0x1A331Au},
+        {NiVertexColorProperty::SOURCE_IGNORE, NiVertexColorProperty::LIGHTING_E_A_D, 0x4C664Cu},
+        {NiVertexColorProperty::SOURCE_EMISSIVE, NiVertexColorProperty::LIGHTING_E, 0x4080BFu},
+        {NiVertexColorProperty::SOURCE_EMISSIVE, NiVertexColorProperty::LIGHTING_E_A_D, 0x73B3F2u},
+        {NiVertexColorProperty::SOURCE_AMB_DIFF, NiVertexColorProperty::LIGHTING_E, 0x1A331Au},
+        {NiVertexColorProperty::SOURCE_AMB_DIFF, NiVertexColorProperty::LIGHTING_E_A_D, 0x336666u},
+    };
+    const NiColorA kVertexColor(0.25f, 0.5f, 0.75f, 1.0f);
+    for (const auto& c : akCases)
+    {
+        SCOPED_TRACE(testing::Message() << "source " << int(c.eSource) << ", lighting " << int(c.eLighting));
+        uint32_t auiCentres[2] = {0, 0};
+        for (bool bFixedFunction : {false, true})
+        {
+            NiStandardMaterial::SetFixedFunctionOnly(bFixedFunction);
+            ASSERT_TRUE(MakeRenderer());
+            NiTriShape* pkQuad = Quad(&kVertexColor);
+            NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+            pkMaterial->SetEmittance(NiColor(0.1f, 0.2f, 0.1f));
+            pkMaterial->SetAmbientColor(NiColor(0.5f, 0.5f, 0.5f));
+            pkMaterial->SetDiffuseColor(NiColor(0.5f, 0.5f, 0.5f));
+            pkQuad->AttachProperty(pkMaterial);
+            NiVertexColorProperty* pkVertexColors = new NiVertexColorProperty;
+            pkVertexColors->SetSourceMode(c.eSource);
+            pkVertexColors->SetLightingMode(c.eLighting);
+            pkQuad->AttachProperty(pkVertexColors);
+            NiAmbientLight* pkLight = new NiAmbientLight;
+            pkLight->SetAmbientColor(NiColor(0.4f, 0.4f, 0.4f));
+            pkLight->AttachAffectedNode(m_spRoot);
+            m_spRoot->AttachChild(pkLight);
+            Finish();
+            auiCentres[bFixedFunction ? 1 : 0] = DrawCentre(pkQuad);
+        }
+        EXPECT_TRUE(Near(auiCentres[0], c.uiExpected, 2)) << std::hex << auiCentres[0] << " against " << c.uiExpected;
+        EXPECT_TRUE(Near(auiCentres[1], c.uiExpected, 2))
+            << "fixed-function: " << std::hex << auiCentres[1] << " against " << c.uiExpected;
+    }
 }
 } // namespace

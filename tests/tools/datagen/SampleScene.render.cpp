@@ -43,7 +43,9 @@ constexpr unsigned kSceneSize = 64;
 struct SceneCase
 {
     const char* object;
-    // Texture units the passes may use (0: the device's own); fewer force several passes.
+    // Texture units the passes may use (0: the device's own); fewer force the fixed-function
+    // material to draw in several passes. Such a case is drawn by that material: the generated
+    // programs sample every map in one pass whatever the units of the fixed-function stages.
     unsigned textureUnits;
 };
 
@@ -92,9 +94,7 @@ protected:
             GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
         savedUnits = NiD3DPass::GetMaxSimultaneousTextures();
         savedStages = NiD3DPass::GetMaxTextureBlendStages();
-        // The references are the fixed-function material's pictures of each texturing mode.
         savedFixedFunction = NiStandardMaterial::GetFixedFunctionOnly();
-        NiStandardMaterial::SetFixedFunctionOnly(true);
     }
     void TearDown() override
     {
@@ -241,6 +241,7 @@ TEST_P(SampleSceneRender, ObjectMatchesItsReference)
     ASSERT_TRUE(LoadScene());
     if (c.textureUnits)
     {
+        NiStandardMaterial::SetFixedFunctionOnly(true);
         NiD3DPass::SetMaxSimultaneousTextures(c.textureUnits);
         NiD3DPass::SetMaxTextureBlendStages(c.textureUnits);
     }
