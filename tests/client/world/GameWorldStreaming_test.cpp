@@ -3,6 +3,7 @@
 // player over a division border: the divisions ahead are read and attached, those behind wait in
 // the cache, and walking back takes them from the cache without reading them again.
 #include "../game/GameStateFixture.h"
+#include "client/objects/GameObject.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/RenderOptions.h"
 #include "client/streaming/SeamlessWorld.h"
