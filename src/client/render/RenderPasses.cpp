@@ -168,6 +168,15 @@ void CRenderer::RenderSceneListCollect(const std::vector<NiAVObject*>& roots, CC
     RunScenePass(roots, camera, *m_cullingProcess);
 }
 
+void CRenderer::CollectFarTerrainList(const std::vector<NiAVObject*>& roots, CCamera* pCameraForCulling)
+{
+    KASSERT(pCameraForCulling);
+    if (!m_pkRenderer || !pCameraForCulling)
+        return;
+    m_spAccumulator->SetCollect(IsHorizonCullingActive());
+    RunScenePass(roots, pCameraForCulling, *m_horizonCullingProcess);
+}
+
 void CRenderer::RenderSceneListBatched(const std::vector<NiAVObject*>& roots, CCamera* camera)
 {
     if (!m_pkRenderer)

@@ -179,6 +179,9 @@ public:
     void RenderSceneListHorizon(const std::vector<NiAVObject*>& roots, CCamera* camera = nullptr);
     void RenderSceneListCollect(const std::vector<NiAVObject*>& roots, CCamera* camera = nullptr);
     void RenderSceneListBatched(const std::vector<NiAVObject*>& roots, CCamera* camera = nullptr);
+    // The far terrain's horizon pass: the roots culled with the horizon culling process (which
+    // honours its raised plane) into the horizon-culled lists.
+    void CollectFarTerrainList(const std::vector<NiAVObject*>& roots, CCamera* camera);
     // Cull into the sort array (appending) without drawing; SortSceneForHorizon sorts and draws it.
     void CullSceneList(const std::vector<NiAVObject*>& roots, CCamera* camera);
     void CullSceneListHorizon(const std::vector<NiAVObject*>& roots, CCamera* camera);

@@ -385,8 +385,9 @@ void CSeamlessWorld3X3Division::AttachMap(CSectionMapDivision* map)
     // Ground questions see exactly the attached divisions' terrains.
     m_terrainList.Add(&map->GetTerrain());
     // A division attached later shows the same fog as the others.
-    map->SetFog(m_bFogOn, m_fogColor, m_fogDepth, g_worldPassDistances.nearPlane, g_worldPassDistances.farPlane,
-                m_fogNearAdjust);
+    const float fogColour[3] = {m_fogState.colour.r, m_fogState.colour.g, m_fogState.colour.b};
+    map->SetFog(m_fogState.on, fogColour, m_fogState.depth, g_worldPassDistances.nearPlane,
+                g_worldPassDistances.farPlane, m_fogState.nearAdjust);
 }
 
 void CSeamlessWorld3X3Division::DetachMap(CSectionMapDivision* map)
@@ -531,19 +532,6 @@ CFarTerrainMap* CSeamlessWorld3X3Division::GetFarTerrainMap(int32_t slot) const
 }
 
 // ---- places for the world-map windows and the network
-
-int32_t CSeamlessWorld3X3Division::GetAreaBgm(int32_t band) const
-{
-    if (band < 0 || band >= TIME_BANDS)
-        return -1;
-    return m_areaBgms[static_cast<size_t>(band)];
-}
-
-void CSeamlessWorld3X3Division::SetAreaBgm(int32_t band, int32_t bgmId)
-{
-    if (band >= 0 && band < TIME_BANDS)
-        m_areaBgms[static_cast<size_t>(band)] = bgmId;
-}
 
 bool CSeamlessWorld3X3Division::GetAreaGrid(int32_t areaIndex, int32_t& width, int32_t& height) const
 {

@@ -9,6 +9,8 @@
 #include "client/streaming/TriggerInfo.h"
 #include "client/streaming/WorldInfo.h"
 #include "client/terrain/TerrainList.h"
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiColor.h"
 #include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiNode.h"
@@ -160,21 +162,52 @@ public:
     static SLightConstants ms_lightConstants;
     void UpdateLightConstants(bool changed);
 
-    // ---- fog, water and triggers around the viewer
+    // ---- fog, water and triggers around the viewer (SeamlessWorldFog.cpp)
     // Records placed besides the divisions' own (not owned; tools and tests place them). The
-    // queries below run over the loaded divisions' records and these.
+    // queries below run over the loaded divisions' records and then these, kind by kind.
     void AddTrigger(STriggerInfo* trigger);
     void ClearTriggers() { m_triggers.clear(); }
-    // Lists the triggers whose boxes hold the position. Every water volume's current flag is
-    // cleared and set again on the nearest one holding the position; inWater tells whether the
-    // camera (the position without one) is inside a water volume, waterHeight is the top of the
-    // current volume or +infinity. The fog values are the current division's; without one they
-    // keep what they held.
-    void UpdateFogAndTriggers(const NiPoint3& position, const NiCamera* camera, bool& inWater, bool& fogOn,
-                              NiColor& fogColour, float& fogDepth, std::vector<STriggerInfo*>& triggers,
-                              float& waterHeight);
-    // True when a water volume holds the point (depth: from the point up to its top).
+    // The trigger passes: the water reaching a point, the combined pass (fog volumes, water, fog
+    // boxes, sounds, area information) at a point, the fog volumes at a point.
+    enum TriggerPass
+    {
+        PASS_WATER,
+        PASS_COMBINED,
+        PASS_FOG_VOLUMES,
+    };
+    // The game world's per-frame step. The camera (its position; the player position without
+    // one) decides whether it is under water and its depth below the nearest water top
+    // (+infinity over no water); the water volume nearest the player that holds it gets its
+    // player-inside byte. The fog follows the water, the first fog volume and the fog boxes
+    // around the player, else the current division's fog (blend 1 then; 0 under water or at a
+    // fog volume's centre). Lights and water reaching the player, and the sound and
+    // area-information zones holding it, go to the trigger list. True when the fog changed and
+    // was given to the world's fog property, the loaded divisions, the terrain and the sky.
+    bool UpdateFogAndTriggers(const NiPoint3& position, CCamera* camera, bool& underWater, bool& fogOn,
+                              NiColor& fogColour, float& blend, std::vector<STriggerInfo*>& triggers,
+                              float& depthBelowWaterTop);
+    // The same fog for the login world, without triggers; the fog volume's blend is the one left
+    // by the previous call.
+    bool UpdateFog(const NiPoint3& position, CCamera* camera, bool& underWater, bool& fogOn, NiColor& fogColour,
+                   float& blend);
+    // True when a water volume holds the point (depth: from the point up to its top; the first
+    // volume holding it counts).
     bool GetWaterDepthAt(const NiPoint3& point, const NiCamera* camera, float& depth) const;
+    // The fog the world applied last: switch, colour, depth and near adjustment.
+    struct SFogState
+    {
+        bool on = false;
+        NiColor colour{0.0f, 0.0f, 0.0f};
+        float depth = 1.0f;
+        float nearAdjust = 0.0f;
+    };
+    const SFogState& GetFogState() const { return m_fogState; }
+    // The current division's music of a time of day (0 noon, 1 dusk, 2 midnight, 3 dawn); 0 while
+    // it has not loaded. Other values are reported.
+    int32_t GetGlobalBgm(int32_t band) const;
+    // Every frame: the loaded divisions around the current one take their background parameters
+    // for the time of day and refresh their global lights from them.
+    void UpdateBackgroundParams();
 
     // ---- scene layers (SeamlessWorldLayers.cpp): each asserts the initialisation and draws the
     // loaded divisions' layer with its own far plane, restoring the preset's planes after it
@@ -241,9 +274,6 @@ public:
     // The centre of the current division.
     const NiPoint3& GetCurrentMapCenter() const { return m_curMapCenter; }
     void SetCurrentMapCenter(const NiPoint3& center) { m_curMapCenter = center; }
-    // The BGM id of the current area for a time-of-day band 0 to 3; -1 outside the bands.
-    int32_t GetAreaBgm(int32_t band) const;
-    void SetAreaBgm(int32_t band, int32_t bgmId);
     // The cell grid of an area of the world information; false when the area is missing.
     bool GetAreaGrid(int32_t areaIndex, int32_t& width, int32_t& height) const;
     void SetAreaGrid(int32_t areaIndex, int32_t width, int32_t height);
@@ -301,10 +331,14 @@ private:
     int32_t ColumnOf(int32_t index) const { return index % m_areaInfo.GetWidth(); }
     int32_t RowOf(int32_t index) const { return index / m_areaInfo.GetWidth(); }
 
-    // The trigger records of the loaded divisions (water volumes reaching the eye, then the
-    // volumes reaching the position; only the water with waterOnly), then the placed ones.
-    void CollectTriggerRecords(const NiPoint3& eye, const NiPoint3& position, const NiCamera* camera, bool waterOnly,
+    // The trigger passes over the loaded divisions, then the placed records of the same kinds.
+    void CollectTriggerRecords(TriggerPass pass, const NiPoint3& point, const NiCamera* camera,
                                std::vector<STriggerInfo*>& records) const;
+    const NiCamera* QueryCamera(const NiCamera* camera) const;
+    // The current division's fog, or the defaults while it has not loaded.
+    SFogState GetMapFog() const;
+    // Stores and applies a fog that differs from the stored one; false when it is the same.
+    bool ApplyFog(const SFogState& fog, CCamera* camera);
     // The loaded divisions' layer nodes in slot order.
     std::vector<NiAVObject*> GatherLayer(int32_t layer) const;
     std::vector<NiAVObject*> GatherTerrains() const;
@@ -334,10 +368,9 @@ private:
     CTerrainList m_terrainList;
     ModelRootList m_attachedRoots;
     std::array<CFarTerrainMap*, SLOTS> m_farTerrainMaps{};
-    bool m_bFogOn = false;
-    float m_fogColor[3] = {0.0f, 0.0f, 0.0f};
-    float m_fogDepth = 1.0f;
-    float m_fogNearAdjust = 0.0f;
+    SFogState m_fogState;
+    // The camera of trigger passes asked without one (the passes cull against a camera).
+    NiCameraPtr m_spQueryCamera;
     NiFogPropertyPtr m_spFogProperty;
     NiDirectionalLightPtr m_spDefaultLightA;
     NiDirectionalLightPtr m_spDefaultLightB;
@@ -348,7 +381,6 @@ private:
     CAreaInfo m_area;
     NiPoint3 m_startPos{0.0f, 0.0f, 0.0f};
     int32_t m_currentSectionMap = 0;
-    std::array<int32_t, TIME_BANDS> m_areaBgms{{-1, -1, -1, -1}};
     std::map<int32_t, std::pair<int32_t, int32_t>> m_areaGrids;
     std::vector<STriggerInfo*> m_triggers;
 };

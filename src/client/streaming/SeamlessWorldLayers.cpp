@@ -2,6 +2,7 @@
 // kind, each with its own far-plane distance from the view-distance preset and its console
 // switches; the camera gets the preset's planes back after every call.
 #include "client/render/Camera.h"
+#include "client/render/CullProcess.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/streaming/SectionMapDivision.h"
@@ -19,6 +20,8 @@ typedef CSectionMapDivision SeamlessLayers;
 constexpr float kLayerPortalRoomFar = 800.0f;
 // A far distance below 0: the layer keeps the camera's far plane.
 constexpr float kLayerKeepFar = -1.0f;
+// The far-terrain passes raise the horizon process's plane this far below the eye.
+constexpr float kLayerFarTerrainPlaneOffset = -200.0f;
 
 // Sets the layer's far plane for one call and gives the camera the preset's planes back after it.
 class CLayerPlanes
@@ -238,8 +241,10 @@ void CSeamlessWorld3X3Division::CollectFarTerrainForHorizon(CRenderer* renderer,
         return;
     const std::vector<NiAVObject*> list = GatherFarTerrains();
     CLayerPlanes planes(camera, g_worldPassDistances.farTerrainNear, g_worldPassDistances.farTerrainFar);
+    // Far terrain well below the eye is hidden by the near ground: the horizon process culls it.
+    CRaisedPlaneScope raised(kLayerFarTerrainPlaneOffset);
     if (renderer && !list.empty())
-        renderer->RenderSceneListCollect(list, camera);
+        renderer->CollectFarTerrainList(list, camera);
 }
 
 void CSeamlessWorld3X3Division::RenderFarTerrain(CRenderer* renderer, CCamera* camera)
@@ -248,8 +253,9 @@ void CSeamlessWorld3X3Division::RenderFarTerrain(CRenderer* renderer, CCamera* c
         return;
     const std::vector<NiAVObject*> list = GatherFarTerrains();
     CLayerPlanes planes(camera, g_worldPassDistances.farTerrainNear, g_worldPassDistances.farTerrainFar);
+    CRaisedPlaneScope raised(kLayerFarTerrainPlaneOffset);
     if (renderer && !list.empty())
-        renderer->RenderSceneList(list, camera);
+        renderer->RenderSceneListHorizon(list, camera);
 }
 
 void CSeamlessWorld3X3Division::RenderBoundingVolumes(CRenderer* renderer, CCamera* camera)

@@ -130,33 +130,29 @@ void CGameWorld::UpdateFogAndTrigger(const NiPoint3& playerPosition)
 {
     if (!m_pSeamlessWorld)
         return;
-    bool fogOn = true;
-    NiColor fogColour(0.5f, 0.5f, 0.5f);
-    float fogDepth = 1.0f;
-    if (m_pSkyManager)
-    {
-        const SFogRecord& fog = m_pSkyManager->GetFogRecord();
-        fogColour = NiColor(fog.fogColor.r, fog.fogColor.g, fog.fogColor.b);
-        fogDepth = fog.fogDepth;
-    }
+    CGameApp* app = CGameApp::Get();
+    CGameCamera* camera = app ? app->GetCamera() : nullptr;
+    // The sky dome reads the volume fog's colour, whether it touches the view and how much of
+    // the view it leaves (the blend: 1 none, 0 at a fog volume's centre or under water).
+    bool fogOn = false;
+    float blend = 1.0f;
+    NiColor fogColour(0.0f, 0.0f, 0.0f);
+    bool& touch = m_pSkyManager ? m_pSkyManager->GetTouchFogVolume() : fogOn;
+    float& amount = m_pSkyManager ? m_pSkyManager->GetVolumeFogAmount() : blend;
+    NiColor& colour = m_pSkyManager ? m_pSkyManager->GetVolumeFogColor() : fogColour;
     std::vector<STriggerInfo*> triggers;
-    float waterHeight = std::numeric_limits<float>::infinity();
-    m_pSeamlessWorld->UpdateFogAndTriggers(playerPosition, EnvironmentEngineCamera(), m_bInWaterVolume, fogOn,
-                                           fogColour, fogDepth, triggers, waterHeight);
-    if (m_pSkyManager)
-        m_pSkyManager->GetVolumeFogColor() = fogColour;
+    float depthBelowWaterTop = std::numeric_limits<float>::infinity();
+    m_pSeamlessWorld->UpdateFogAndTriggers(playerPosition, camera, m_bInWaterVolume, touch, colour, amount, triggers,
+                                           depthBelowWaterTop);
     if (CRenderer* renderer = m_pFrameServices->GetRenderer())
-        renderer->SetBackgroundColorAlpha(NiColorA(fogColour.r, fogColour.g, fogColour.b, 1.0f));
+        renderer->SetBackgroundColorAlpha(NiColorA(colour.r, colour.g, colour.b, 1.0f));
     if (m_bInWaterVolume)
         ShowAreaEffect(m_pPlayer, UNDERWATER_EFFECT_ID);
     else
         HideAreaEffect();
-    if (!std::isinf(waterHeight))
-    {
-        CGameApp* app = CGameApp::Get();
-        if (CGameCamera* camera = app ? app->GetCamera() : nullptr)
-            camera->SetWaterOffset(waterHeight);
-    }
+    // The camera keeps its eye above the water's surface, which lies this far above it.
+    if (camera && !std::isinf(depthBelowWaterTop))
+        camera->SetWaterOffset(depthBelowWaterTop);
     ProcessTriggers(triggers);
 }
 

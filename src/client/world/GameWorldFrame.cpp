@@ -121,6 +121,12 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
     }
     if (division)
         UpdateSkyAndBorderLight(division, time, delta);
+    if (m_pSeamlessWorld)
+    {
+        // The divisions around the current one follow the time of day with their own parameters.
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - UpdateBackgroundParams");
+        m_pSeamlessWorld->UpdateBackgroundParams();
+    }
     if (ms_bUpdate && m_pPlayer)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pPlayer->Update");

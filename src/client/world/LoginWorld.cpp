@@ -153,6 +153,7 @@ void CLoginWorld::PreUpdate(float time, float delta)
         // No map streamed in yet: the sky still turns and follows the camera.
         m_pSkyManager->Update(delta, time, camera, nullptr, nullptr, nullptr);
     }
+    m_pSeamlessWorld->UpdateBackgroundParams();
     const NiPoint3 lookAt = camera ? camera->GetTarget() : m_pSeamlessWorld->GetStartPosition();
     m_pSeamlessWorld->Update(lookAt, camera, time);
 }

@@ -675,8 +675,12 @@ Ni2DBuffer* NiDX9Renderer::GetDefaultBackBuffer() const
 }
 void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial)
 {
-    if (pkMaterial)
-        NiDX9RenderState::PurgeMaterial(pkMaterial);
+    if (!pkMaterial)
+        return;
+    // Materials may go on any thread (with a streamed division, on its own thread).
+    LockPrecacheMutex();
+    NiDX9RenderState::PurgeMaterial(pkMaterial);
+    UnlockPrecacheMutex();
 }
 void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*)
 {}

@@ -60,7 +60,12 @@ bool NiDX9Renderer::Do_BeginFrame()
         return false;
     m_kBuffersToUseAtDisplayFrame.RemoveAll();
     if (m_pkLightManager)
+    {
+        // Lights deleted on other threads leave the manager under the same locks.
+        LockPrecacheMutex();
         m_pkLightManager->DisableActiveLights();
+        UnlockPrecacheMutex();
+    }
     PerformPrecache();
     return true;
 }

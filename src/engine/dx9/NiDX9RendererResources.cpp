@@ -161,7 +161,12 @@ void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture* pkScreenText
 
 void NiDX9Renderer::PurgeEffect(NiDynamicEffect* pkEffect)
 {
-    if (m_pkLightManager && NiIsKindOf(NiLight, pkEffect))
-        m_pkLightManager->RemoveLight(static_cast<NiLight*>(pkEffect));
+    if (!m_pkLightManager || !NiIsKindOf(NiLight, pkEffect))
+        return;
+    // Lights may go on any thread (with a streamed division, on its own thread): the light
+    // manager is changed only under the renderer and precache locks.
+    LockPrecacheMutex();
+    m_pkLightManager->RemoveLight(static_cast<NiLight*>(pkEffect));
+    UnlockPrecacheMutex();
 }
 

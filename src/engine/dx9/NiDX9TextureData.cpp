@@ -203,13 +203,19 @@ NiDX9TextureData::NiDX9TextureData(NiTexture* pkTexture, NiDX9Renderer* pkRender
 
 NiDX9TextureData::~NiDX9TextureData()
 {
-    if (m_pkD3DTexture)
-    {
-        if (m_pkRenderer && m_pkRenderer->GetRenderState())
-            m_pkRenderer->GetRenderState()->ClearTexture(m_pkD3DTexture);
-        m_pkD3DTexture->Release();
-        m_pkD3DTexture = nullptr;
-    }
+    if (!m_pkD3DTexture)
+        return;
+    // A texture may go on any thread (a streamed division is deleted on a thread of its own):
+    // its stage bindings are cleared and it is released under the renderer and precache locks,
+    // as purged geometry is, so that no frame draws with it meanwhile.
+    if (m_pkRenderer)
+        m_pkRenderer->LockPrecacheMutex();
+    if (m_pkRenderer && m_pkRenderer->GetRenderState())
+        m_pkRenderer->GetRenderState()->ClearTexture(m_pkD3DTexture);
+    m_pkD3DTexture->Release();
+    m_pkD3DTexture = nullptr;
+    if (m_pkRenderer)
+        m_pkRenderer->UnlockPrecacheMutex();
 }
 
 void NiDX9TextureData::SetD3DTexture(IDirect3DBaseTexture9* pkTexture)

@@ -4,6 +4,7 @@
 // form draws all divisions in one list; switched-off layers draw nothing.
 #include "../../engine/dx9/DX9TestRenderer.h"
 #include "client/render/Camera.h"
+#include "client/render/CullProcess.h"
 #include "client/render/RenderLists.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/SeamlessWorld.h"
@@ -12,11 +13,15 @@
 #include "client/streaming/StreamingServices.h"
 #include "client/terrain/FarTerrainMap.h"
 #include "client/util/Assert.h"
+#include "client/util/DataPath.h"
+#include "client/zip/ZipManager.h"
+#include "datagen/TerrainFiles.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +36,22 @@ typedef CSeamlessWorld3X3Division SWL;
 typedef CSectionMapDivision SWLDivision;
 typedef void (SWL::*LayerOperation)(CRenderer*, CCamera*);
 
-// What was drawn: the shape's name, the camera's far plane and the clip-plane switch then.
+// What was drawn: the shape's name, the camera's far plane, the clip-plane switch and the
+// horizon process's raised plane (its offset, 0 when lowered) then.
 struct SLayerDraw
 {
     std::string name;
     float farPlane;
     uint32_t clip;
-    bool operator==(const SLayerDraw& o) const { return name == o.name && farPlane == o.farPlane && clip == o.clip; }
+    float raisedPlane = 0.0f;
+    bool operator==(const SLayerDraw& o) const
+    {
+        return name == o.name && farPlane == o.farPlane && clip == o.clip && raisedPlane == o.raisedPlane;
+    }
 };
 std::ostream& operator<<(std::ostream& out, const SLayerDraw& d)
 {
-    return out << d.name << "@" << d.farPlane << (d.clip ? " clipped" : "");
+    return out << d.name << "@" << d.farPlane << (d.clip ? " clipped" : "") << " plane " << d.raisedPlane;
 }
 
 struct SLayerDrawLog
@@ -77,7 +87,10 @@ public:
         uint32_t clip = 0;
         if (log.renderer)
             log.renderer->GetClipPlaneEnable(clip);
-        log.draws.push_back({static_cast<const char*>(GetName()), log.camera ? log.camera->GetFar() : -1.0f, clip});
+        const float raised =
+            CHorizonCullingProcess::IsPlaneRaised() ? CHorizonCullingProcess::GetRaisedPlaneOffset() : 0.0f;
+        log.draws.push_back(
+            {static_cast<const char*>(GetName()), log.camera ? log.camera->GetFar() : -1.0f, clip, raised});
     }
 };
 
@@ -341,4 +354,71 @@ TEST_F(SeamlessWorldLayersTest, NothingLoadedDrawsNothingAndStillRestoresThePlan
     SWL idle;
     idle.RenderNear(m_renderer.get(), m_camera.get());
     EXPECT_EQ(m_reports, std::vector<std::string>{"m_bInitialized"});
+}
+
+TEST_F(SeamlessWorldLayersTest, TheFarTerrainPassesRaiseTheHorizonPlaneBelowTheEye)
+{
+    // One section map with a far terrain: its files beside the description.
+    TempDir dir;
+    CZipManager::Create();
+    CDataPath::SetMapPath((dir.Path().string() + "/maps/").c_str());
+    struct SFarTerrainFolders
+    {
+        ~SFarTerrainFolders()
+        {
+            CDataPath::SetMapPath("");
+            CZipManager::Destroy();
+        }
+    } folders;
+    dir.Write("maps/far.xml", "<SectionMap revision=\"8\"/>");
+    dir.Write("maps/far.trn", "present");
+    const std::vector<uint8_t> ftrn = datagen::FtrnBytes(datagen::SFtrnContent());
+    dir.Write("maps/far.ftrn", std::string(ftrn.begin(), ftrn.end()));
+    Preset(false);
+    // Near enough for shapes in front of the camera (the preset keeps its far pair otherwise).
+    g_worldPassDistances.farTerrainNear = 3.0f;
+    g_worldPassDistances.farTerrainFar = 4120.0f;
+    m_world = std::make_unique<SWL>();
+    CAreaInfo area;
+    area.InitSingle("one", "map", "far.xml", "");
+    m_world->Init(area, NiPoint3(-100.0f, -100.0f, 0.0f));
+    SLoadInfo info;
+    for (int i = 0; i < 5000 && m_world->UpdateLoading(info); ++i)
+    {}
+    // The far-terrain block's centre slot (its slots go row by row).
+    CFarTerrainMap* farMap = m_world->GetFarTerrainMap(4);
+    ASSERT_NE(farMap, nullptr);
+    for (int i = 0; i < 5000 && !farMap->IsLoadFinished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    NiNode* root = farMap->GetFarTerrain().GetRootNode();
+    ASSERT_NE(root, nullptr);
+    farMap->GetFarTerrain().GetGrid()->SetAppCulled(true);
+    // The eye is at height 10: the plane lies at -190. One shape above it, one below.
+    const struct
+    {
+        const char* name;
+        float z;
+    } shapes[] = {{"far/above", -150.0f}, {"far/below", -250.0f}};
+    for (const auto& placed : shapes)
+    {
+        NiTriShapePtr shape = MakeLayerShape(placed.name);
+        root->AttachChild(shape);
+        root->Update(0.0f);
+        shape->SetTranslate(NiPoint3(0, 100, placed.z) - root->GetWorldTranslate());
+        shape->Update(0.0f);
+    }
+    const std::vector<SLayerDraw> expected = {{"far/above", 4120.0f, 0u, -200.0f}};
+    for (LayerOperation operation : {&SWL::RenderFarTerrain, &SWL::CollectFarTerrainForHorizon})
+    {
+        EXPECT_EQ(Draw(operation), expected);
+        EXPECT_FALSE(CHorizonCullingProcess::IsPlaneRaised()) << "lowered after the pass";
+        EXPECT_EQ(m_camera->GetNear(), 3.0f);
+        EXPECT_EQ(m_camera->GetFar(), 2200.0f);
+    }
+    // The far-terrain switch off: both return at once.
+    SWL::ms_layerSwitches.farTerrain = false;
+    EXPECT_TRUE(Draw(&SWL::RenderFarTerrain).empty());
+    EXPECT_TRUE(Draw(&SWL::CollectFarTerrainForHorizon).empty());
+    m_world.reset();
+    EXPECT_TRUE(m_reports.empty()) << m_reports.front();
 }

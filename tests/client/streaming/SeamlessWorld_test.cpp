@@ -5,6 +5,7 @@
 // far-terrain maps name no files: each finishes empty on its own thread.
 #include "client/streaming/SeamlessWorld.h"
 
+#include "client/render/Camera.h"
 #include "client/streaming/SectionMapDivision.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/terrain/FarTerrainMap.h"
@@ -516,43 +517,49 @@ TEST_F(SeamlessWorldTest, TheQueriesFindTheWaterAndSoundsOfTheLoadedDivisions)
     SLoadInfo info;
     ASSERT_TRUE(LoadAll(*m_world, info));
     m_world->Update(NiPoint3(-200.0f, -200.0f, 0.0f), nullptr, 0.0f);
-    NiCameraPtr camera = new NiCamera;
+    CCamera camera;
+    camera.Init();
     struct Case
     {
         const char* name;
         NiPoint3 at;
         bool inWater;
-        int32_t triggerType; // -1: none
+        std::vector<int32_t> triggerTypes;
         bool depthFound;
         float depth;
     };
+    // The water reaching the player is listed whether or not it holds the player (the sphere of
+    // radius 90 reaches 70 above the centre); a sound zone only while it holds the player.
     const Case cases[] = {
-        {"in the water", {-200, -200, 0}, true, STriggerInfo::TYPE_WATER, true, 50.0f},
-        {"near its bottom", {-190, -210, -40}, true, STriggerInfo::TYPE_WATER, true, 90.0f},
-        {"above it", {-200, -200, 70}, false, -1, false, 0.0f},
-        {"in the sound area", {-600, -200, 0}, false, STriggerInfo::TYPE_SOUND, false, 0.0f},
+        {"in the water", {-200, -200, 0}, true, {STriggerInfo::TYPE_WATER}, true, 50.0f},
+        {"near its bottom", {-190, -210, -40}, true, {STriggerInfo::TYPE_WATER}, true, 90.0f},
+        {"above it", {-200, -200, 70}, false, {STriggerInfo::TYPE_WATER}, false, 0.0f},
+        {"in the sound area", {-600, -200, 0}, false, {STriggerInfo::TYPE_SOUND}, false, 0.0f},
+        {"far from both", {-400, -600, 0}, false, {}, false, 0.0f},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        camera->SetTranslate(c.at);
-        camera->Update(0.0f);
+        camera.SetPosition(c.at);
+        camera.GetCamera()->SetTranslate(c.at);
+        camera.GetCamera()->Update(0.0f);
         bool inWater = false;
         bool fogOn = false;
         NiColor fogColour;
-        float fogDepth = 1.0f;
-        float waterHeight = 0.0f;
+        float blend = 1.0f;
+        float depthBelowTop = 0.0f;
         std::vector<STriggerInfo*> triggers;
-        m_world->UpdateFogAndTriggers(c.at, camera, inWater, fogOn, fogColour, fogDepth, triggers, waterHeight);
+        m_world->UpdateFogAndTriggers(c.at, &camera, inWater, fogOn, fogColour, blend, triggers, depthBelowTop);
         EXPECT_EQ(inWater, c.inWater);
-        ASSERT_EQ(triggers.size(), c.triggerType == -1 ? 0u : 1u);
-        if (c.triggerType != -1)
-        {
-            EXPECT_EQ(triggers[0]->m_type, c.triggerType);
-        }
+        std::vector<int32_t> types;
+        for (const STriggerInfo* trigger : triggers)
+            types.push_back(trigger->m_type);
+        EXPECT_EQ(types, c.triggerTypes);
         float depth = -1.0f;
-        EXPECT_EQ(m_world->GetWaterDepthAt(c.at, camera, depth), c.depthFound);
+        EXPECT_EQ(m_world->GetWaterDepthAt(c.at, camera.GetCamera(), depth), c.depthFound);
         EXPECT_FLOAT_EQ(depth, c.depth);
+        // Without a camera the characters' own question finds the same water.
+        EXPECT_EQ(m_world->GetWaterDepthAt(c.at, nullptr, depth), c.depthFound);
     }
     m_world.reset();
     CDataPath::SetMapPath("");

@@ -1,19 +1,34 @@
 # The streaming's loader threads under ThreadSanitizer: section-map reads serialised and in
 # parallel, a quit during a read, the entity loaders' order, restart and quit with a load
-# running, model instances built by parallel reads through the model cache. Built over the
+# running, model instances built by parallel reads through the model cache, a drawn division
+# deleted on its quit thread. Built over the
 # sources they need, compiled with it (the area libraries may carry AddressSanitizer, which
 # cannot be combined with it).
 option(KESTRAVA_STREAMING_TSAN "Build the ThreadSanitizer test of the streaming's loader threads" ON)
 if(KESTRAVA_STREAMING_TSAN)
   set(streaming_tsan_dir ${CMAKE_CURRENT_LIST_DIR})
-  file(GLOB streaming_tsan_sources CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/src/engine/system/*.cpp
-    ${PROJECT_SOURCE_DIR}/src/engine/main/*.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/os/*.cpp
-    ${PROJECT_SOURCE_DIR}/src/engine/animation/*.cpp
-    ${PROJECT_SOURCE_DIR}/src/engine/portal/*.cpp
-    ${PROJECT_SOURCE_DIR}/src/engine/collision/*.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/video/*.cpp)
+  if(TARGET dx9_tsan_engine)
+    # A drawn division deleted on its quit thread: drawn on the recording device, so the
+    # renderer's ThreadSanitizer library brings the engine's system and main, the renderer and
+    # the platform.
+    file(GLOB streaming_tsan_sources CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/src/engine/animation/*.cpp
+      ${PROJECT_SOURCE_DIR}/src/engine/portal/*.cpp
+      ${PROJECT_SOURCE_DIR}/src/engine/collision/*.cpp)
+    set(streaming_tsan_drawn ${streaming_tsan_dir}/SectionMapDivisionDrawn_test.cpp)
+    set(streaming_tsan_math "")
+  else()
+    file(GLOB streaming_tsan_sources CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/src/engine/system/*.cpp
+      ${PROJECT_SOURCE_DIR}/src/engine/main/*.cpp
+      ${PROJECT_SOURCE_DIR}/src/platform/os/*.cpp
+      ${PROJECT_SOURCE_DIR}/src/engine/animation/*.cpp
+      ${PROJECT_SOURCE_DIR}/src/engine/portal/*.cpp
+      ${PROJECT_SOURCE_DIR}/src/engine/collision/*.cpp
+      ${PROJECT_SOURCE_DIR}/src/platform/video/*.cpp)
+    set(streaming_tsan_drawn "")
+    set(streaming_tsan_math ${PROJECT_SOURCE_DIR}/src/platform/d3dx9/D3DXMath.cpp)
+  endif()
   # The terrain asks the program for its configuration when there is one; here there is none.
   set(streaming_tsan_stubs ${CMAKE_CURRENT_BINARY_DIR}/streaming_tsan_stubs.cpp)
   file(WRITE ${streaming_tsan_stubs}.in
@@ -49,7 +64,7 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/client/render/SceneUtil.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/SceneQuery.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/RenderHelpers.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/d3dx9/D3DXMath.cpp
+    ${streaming_tsan_math}
     ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelRootNode.cpp
     ${PROJECT_SOURCE_DIR}/src/client/util/Assert.cpp
     ${PROJECT_SOURCE_DIR}/src/client/util/CriticalSectionProxy.cpp
@@ -78,6 +93,7 @@ if(KESTRAVA_STREAMING_TSAN)
     ${streaming_tsan_dir}/SeamlessWorldThreads_test.cpp
     ${streaming_tsan_dir}/EntityThreadLoader_test.cpp
     ${streaming_tsan_dir}/ModelInstanceDivision_test.cpp
+    ${streaming_tsan_drawn}
     ${PROJECT_SOURCE_DIR}/tools/datagen/SectionMapFiles.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/TempDir.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
@@ -86,6 +102,9 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/tools)
   target_compile_options(streaming_tsan_tests PRIVATE -fsanitize=thread -fno-omit-frame-pointer -g -O1 -Wall -Wextra)
   target_link_options(streaming_tsan_tests PRIVATE -fsanitize=thread)
+  if(TARGET dx9_tsan_engine)
+    target_link_libraries(streaming_tsan_tests PRIVATE dx9_tsan_engine)
+  endif()
   target_link_libraries(streaming_tsan_tests PRIVATE PkgConfig::SDL2 PkgConfig::HANGUL PkgConfig::FREETYPE PkgConfig::FONTCONFIG
     PkgConfig::ZLIB PkgConfig::FFMPEG PkgConfig::TINYXML Threads::Threads GTest::gtest)
   add_test(NAME streaming_tsan COMMAND streaming_tsan_tests)

@@ -159,7 +159,7 @@ TEST_F(GameWorldEnvironmentTest, TheNearestWaterVolumeHoldingThePlayerGivesTheMu
     }
 }
 
-TEST_F(GameWorldEnvironmentTest, WaterDepthIsMeasuredToTheTopOfTheDeepestVolume)
+TEST_F(GameWorldEnvironmentTest, WaterDepthIsMeasuredToTheTopOfTheFirstVolumeHoldingThePoint)
 {
     SWaterVolumeTriggerInfo shallow = MakeWater(NiPoint3(0, 0, 0), 100.0f, 0);
     SWaterVolumeTriggerInfo deep = MakeWater(NiPoint3(0, 0, 30), 40.0f, 0); // top at 50
@@ -172,7 +172,8 @@ TEST_F(GameWorldEnvironmentTest, WaterDepthIsMeasuredToTheTopOfTheDeepestVolume)
         float depth;
     } cases[] = {
         {{0, 0, 0}, true, 20.0f},  // only the wide volume reaches down here
-        {{0, 0, 15}, true, 35.0f}, // both: the higher top counts
+        {{0, 0, 15}, true, 5.0f},  // both: the first one placed counts
+        {{0, 0, 30}, true, 20.0f}, // only the narrow one reaches up here
         {{40, 0, 15}, true, 5.0f}, // outside the narrow one
         {{0, 0, 60}, false, 0.0f}, // above both
         {{80, 0, 0}, false, 0.0f}, // beside both

@@ -1,0 +1,206 @@
+// The game world streaming the sample world as the program does: the map load reads the nine
+// divisions around the start to the end of the loading screen, and the world's frames follow the
+// player over a division border: the divisions ahead are read and attached, those behind wait in
+// the cache, and walking back takes them from the cache without reading them again.
+#include "../game/GameStateFixture.h"
+#include "client/objects/GameObject.h"
+#include "client/render/ModelResMgr.h"
+#include "client/render/RenderOptions.h"
+#include "client/streaming/SeamlessWorld.h"
+#include "client/streaming/SectionMapDivision.h"
+#include "client/streaming/SectionMapDivisionThreadLoader.h"
+#include "client/terrain/Terrain.h"
+#include "client/util/DataPath.h"
+#include "client/world/GameWorld.h"
+#include "client/world/WorldFrame.h"
+#include "client/zip/ZipManager.h"
+#include "datagen/SampleTerrain.h"
+#include "datagen/SampleWorld.h"
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/portal/NiPortalSDM.h"
+#include "engine/system/NiStaticDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// The divisions read, by section-map file and quadrant.
+std::mutex g_streamingReadLock;
+std::map<std::pair<std::string, int32_t>, int> g_streamingReads;
+
+// Frames without a renderer.
+class CStreamingFrames : public CWorldFrameServices
+{
+public:
+    void TickFrameClock(float& time, float& delta) override
+    {
+        time += 0.016f;
+        delta = 0.016f;
+    }
+    CRenderer* GetRenderer() override { return nullptr; }
+    CCamera* GetCamera() override { return nullptr; }
+    bool BeginFrame() override { return true; }
+    void EndFrame() override {}
+    void DisplayFrame() override {}
+    void RecoverBeginFrame() override {}
+    bool UpdateInterface(float, bool& pressedOutside) override
+    {
+        pressedOutside = false;
+        return false;
+    }
+    void DrawInterface(CRenderer*) override {}
+};
+
+class GameWorldStreamingTest : public GameStateTest
+{
+protected:
+    void SetUp() override
+    {
+        GameStateTest::SetUp();
+        m_bEngineStarted = NiStaticDataManager::IsStarted();
+        if (!m_bEngineStarted)
+        {
+            NiMainLibraryStartup();
+            NiStartUpEngine();
+        }
+        NiAnimationLibraryStartup();
+        NiPortalLibraryStartup();
+        CTerrain::CreateIndexTables();
+        std::string error;
+        const std::string sources = std::string(KESTRAVA_SOURCE_DIR) + "/data/maps";
+        ASSERT_GT(datagen::WriteSampleTerrains(sources + "/sample_heights.png", m_dir.File("maps"), error), 0) << error;
+        ASSERT_GT(datagen::WriteSampleWorld(sources, m_dir.Path().string(), error), 0) << error;
+        m_bZipCreated = !CZipManager::Exists();
+        if (m_bZipCreated)
+            CZipManager::Create();
+        CDataPath::GetModelPath("", m_savedModels);
+        CDataPath::SetMapPath((m_dir.Path().string() + "/maps/").c_str());
+        CDataPath::SetModelPath((m_dir.Path().string() + "/models/").c_str());
+        m_bCacheCreated = !CModelResMgr::Exists();
+        if (m_bCacheCreated)
+            CModelResMgr::Create();
+        CSectionMapDivisionThreadLoader::InitMapLoadLock();
+        {
+            std::lock_guard<std::mutex> guard(g_streamingReadLock);
+            g_streamingReads.clear();
+        }
+        CSectionMapDivision::SetLoadObserver([](CSectionMapDivision* division) {
+            std::lock_guard<std::mutex> guard(g_streamingReadLock);
+            ++g_streamingReads[{division->GetMapName(), division->GetQuadrant()}];
+        });
+        m_info->SetPlayerId(77);
+        CGameWorld::Create();
+        CGameWorld::Get()->SetFrameServices(&m_frames);
+    }
+    void TearDown() override
+    {
+        if (CGameWorld::Exists())
+        {
+            CGameWorld::Get()->SetFrameServices(nullptr);
+            CGameWorld::Destroy();
+        }
+        CSectionMapDivision::SetLoadObserver(nullptr);
+        CSectionMapDivisionThreadLoader::WaitingForThreadExit();
+        CSectionMapDivisionThreadLoader::DeleteMapLoadLock();
+        if (m_bCacheCreated)
+            CModelResMgr::Destroy();
+        CDataPath::SetMapPath("");
+        CDataPath::SetModelPath(m_savedModels.c_str());
+        if (m_bZipCreated)
+            CZipManager::Destroy();
+        CTerrain::DestroyIndexTables();
+        if (!m_bEngineStarted)
+            NiShutDownEngine();
+        GameStateTest::TearDown();
+    }
+    static int Reads()
+    {
+        std::lock_guard<std::mutex> guard(g_streamingReadLock);
+        int total = 0;
+        for (const auto& entry : g_streamingReads)
+            total += entry.second;
+        return total;
+    }
+    static int MostReadsOfOne()
+    {
+        std::lock_guard<std::mutex> guard(g_streamingReadLock);
+        int most = 0;
+        for (const auto& entry : g_streamingReads)
+            most = std::max(most, entry.second);
+        return most;
+    }
+    // Frames of the world with the player at the position until every slot's division has
+    // loaded and attached (or five seconds pass).
+    static bool WalkTo(const NiPoint3& position)
+    {
+        CGameWorld* world = CGameWorld::Get();
+        CSeamlessWorld3X3Division* seamless = world->GetSeamlessWorld();
+        for (int i = 0; i < 5000; ++i)
+        {
+            world->GetPlayer()->SetPosition(position);
+            world->Update();
+            bool all = true;
+            for (int32_t slot = 0; slot < CSeamlessWorld3X3Division::SLOTS; ++slot)
+                if (seamless->GetNeighbourIndices()[static_cast<size_t>(slot)] != -1 && !seamless->GetMap(slot))
+                    all = false;
+            if (all && seamless->GetModelRootList().size() == 9u)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    CStreamingFrames m_frames;
+    bool m_bEngineStarted = false;
+    bool m_bZipCreated = false;
+    bool m_bCacheCreated = false;
+    std::string m_savedModels;
+};
+} // namespace
+
+TEST_F(GameWorldStreamingTest, TheSampleWorldLoadsAndStreamsOverADivisionBorder)
+{
+    // The 3 x 3 maps are 6 x 6 divisions from -7680 to 7680; the start lies in division 14
+    // (column 2, row 2), the next division east is 15.
+    const NiPoint3 start(-1280.0f, -1280.0f, 0.0f);
+    const NiPoint3 east(1280.0f, -1280.0f, 0.0f);
+    CGameWorld* world = CGameWorld::Get();
+    world->LoadMap("", start, "world.area", 0);
+    CSeamlessWorld3X3Division* seamless = world->GetSeamlessWorld();
+    ASSERT_NE(seamless, nullptr);
+    ASSERT_TRUE(seamless->IsInitialized());
+    // The loading screen ended with every division of the block loaded.
+    EXPECT_EQ(seamless->GetCurrentMapIndex(), 14);
+    SLoadInfo progress;
+    EXPECT_FALSE(seamless->UpdateLoading(progress));
+    EXPECT_EQ(progress.total, 100.0f);
+    EXPECT_EQ(Reads(), 9);
+    ASSERT_TRUE(WalkTo(start)) << "the nine divisions attach";
+    EXPECT_EQ(world->GetCollisionManager()->IsInitialized(), true);
+
+    // Over the border: the column ahead is read and attached, the one behind is cached.
+    ASSERT_TRUE(WalkTo(east));
+    EXPECT_EQ(seamless->GetCurrentMapIndex(), 15);
+    EXPECT_EQ(Reads(), 12);
+    EXPECT_EQ(seamless->GetCacheSize(), 3u);
+    for (int32_t index : {7, 13, 19})
+        EXPECT_TRUE(seamless->IsCached(index)) << index;
+
+    // Back again: the divisions behind come from the cache unread; those ahead are cached.
+    ASSERT_TRUE(WalkTo(start));
+    EXPECT_EQ(seamless->GetCurrentMapIndex(), 14);
+    EXPECT_EQ(Reads(), 12);
+    EXPECT_EQ(MostReadsOfOne(), 1) << "no division was read twice";
+    for (int32_t index : {10, 16, 22})
+        EXPECT_TRUE(seamless->IsCached(index)) << index;
+    EXPECT_EQ(seamless->GetCacheSize(), 3u);
+}
