@@ -24,6 +24,8 @@ class NiGeometryData;
 class NiLinesData;
 class NiParticlesData;
 class NiSkinInstance;
+class NiD3D10ShaderProgram;
+class NiD3D10ShaderConstantMap;
 
 // Constant buffers bound per stage: 15 referenced slots each for the vertex, geometry and pixel
 // stages.
@@ -120,6 +122,11 @@ public:
     // and row count; in world-space mode also its skin-to-world matrix.
     void ComputeBoneMatrices(NiSkinInstance* pkSkin, const NiTransform& kWorld, bool bTranspose, unsigned int uiRows,
                              bool bWorldSpace);
+
+    // Puts the map's buffer into the program's stage slot: the slot the map's layout recorded,
+    // else the program's buffer of the map's name ("$Globals" without one). Nothing without a
+    // buffer or a matching name.
+    void SetProgramConstantBuffer(NiD3D10ShaderProgram* pkProgram, NiD3D10ShaderConstantMap* pkMap);
 
     // Every live Direct3D 10 shader interface, newest first.
     void RegisterShaderInterface(NiD3D10ShaderInterface* pkInterface);

@@ -3,6 +3,7 @@
 #include "engine/shaders/d3d10/NiD3D10Error.h"
 #include "engine/shaders/d3d10/NiD3D10GeometryPacker.h"
 #include "engine/shaders/d3d10/NiD3D10Renderer.h"
+#include "engine/shaders/d3d10/NiD3D10Shader.h"
 #include "engine/shaders/d3d10/NiD3D10ShaderFactory.h"
 #include "engine/shaders/d3d10/NiD3D10ShaderProgramCreatorHLSL.h"
 #include "engine/shaders/d3d10/NiD3D10ShaderProgramFactory.h"
@@ -25,6 +26,7 @@ void NiD3D10RendererSDM::Init()
     ms_bInitialized = true;
     NiD3D10Error::Create();
     NiD3D10GeometryPacker::CreateTable();
+    NiD3D10Shader::_SDMInit();
     NiD3D10ShaderFactory::Create();
     NiD3D10ShaderProgramFactory::Create();
     NiD3D10ShaderProgramCreatorHLSL::Startup();
@@ -40,5 +42,6 @@ void NiD3D10RendererSDM::Shutdown()
     NiD3D10ShaderProgramFactory::Shutdown();
     NiD3D10GeometryPacker::DestroyTable();
     NiD3D10ShaderFactory::Destroy();
+    NiD3D10Shader::_SDMShutdown();
     NiD3D10Error::Destroy();
 }
