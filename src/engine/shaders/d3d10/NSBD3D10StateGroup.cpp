@@ -189,9 +189,19 @@ void NSBD3D10StateGroup::UnpackColor(uint32_t uiValue, float afColor[4])
 
 bool NSBD3D10StateGroup::SetupRenderStateGroup(NiD3D10RenderStateGroup& kGroup)
 {
-    if (GetStateCount() == 0)
+    return TranslateRenderStates(*this, kGroup);
+}
+
+bool NSBD3D10StateGroup::SetupSamplerStates(NiD3D10RenderStateGroup& kGroup, unsigned int uiSampler)
+{
+    return TranslateSamplerStates(*this, kGroup, uiSampler);
+}
+
+bool NSBD3D10StateGroup::TranslateRenderStates(NSBStateGroup& kStates, NiD3D10RenderStateGroup& kGroup)
+{
+    if (kStates.GetStateCount() == 0)
         return false;
-    for (NSBSGEntry* pkEntry = GetFirstState(); pkEntry; pkEntry = GetNextState())
+    for (NSBSGEntry* pkEntry = kStates.GetFirstState(); pkEntry; pkEntry = kStates.GetNextState())
     {
         if (!NSB10Skipped(*pkEntry))
             NSB10ApplyRenderState(kGroup, pkEntry->m_uiState, pkEntry->m_uiValue);
@@ -199,13 +209,14 @@ bool NSBD3D10StateGroup::SetupRenderStateGroup(NiD3D10RenderStateGroup& kGroup)
     return true;
 }
 
-bool NSBD3D10StateGroup::SetupSamplerStates(NiD3D10RenderStateGroup& kGroup, unsigned int uiSampler)
+bool NSBD3D10StateGroup::TranslateSamplerStates(NSBStateGroup& kStates, NiD3D10RenderStateGroup& kGroup,
+                                                unsigned int uiSampler)
 {
-    if (GetStateCount() == 0)
+    if (kStates.GetStateCount() == 0)
         return false;
     const unsigned int uiStage = NiD3D10RenderStateGroup::PIXEL_STAGE;
     uint32_t auiFilters[3] = {0, 0, 0}; // magnification, minification, mip
-    for (NSBSGEntry* pkEntry = GetFirstState(); pkEntry; pkEntry = GetNextState())
+    for (NSBSGEntry* pkEntry = kStates.GetFirstState(); pkEntry; pkEntry = kStates.GetNextState())
     {
         if (NSB10Skipped(*pkEntry))
             continue;

@@ -16,6 +16,9 @@ public:
     // A texture stage's sampler states into pixel sampler uiSampler of the group; the filter
     // and the maximum LOD are always set. False for a group without entries.
     bool SetupSamplerStates(NiD3D10RenderStateGroup& kGroup, unsigned int uiSampler);
+    // The same for a group read as the Direct3D 9 record.
+    static bool TranslateRenderStates(NSBStateGroup& kStates, NiD3D10RenderStateGroup& kGroup);
+    static bool TranslateSamplerStates(NSBStateGroup& kStates, NiD3D10RenderStateGroup& kGroup, unsigned int uiSampler);
 
     // Value conversions of the NSB (Direct3D 9) vocabulary; false: the entry is ignored.
     static bool ConvertFillMode(uint32_t uiValue, uint32_t& uiOut);
