@@ -52,6 +52,7 @@ public:
     unsigned int GetBoneMatrixRows() const { return m_uiBoneMatrixRows; }
     void SetBoneMatrixRows(unsigned int uiRows) { m_uiBoneMatrixRows = uiRows; }
     float* GetBoneMatrices() const { return m_pfBoneMatrices; }
+    size_t GetBoneMatrixBytes() const { return m_pfBoneMatrices ? m_stBoneMatrixBytes : 0; }
     // Grows the palette to at least the bytes asked (its contents are not kept); false when
     // memory cannot be had.
     bool ReserveBoneMatrices(size_t stBytes);

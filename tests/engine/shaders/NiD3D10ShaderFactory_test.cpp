@@ -263,7 +263,8 @@ TEST(D3D10ShaderInterface, RegistersWithTheRendererAndHoldsItsVertexDescription)
         ASSERT_EQ(kRenderer.GetShaderInterfaces().GetSize(), 1u);
         EXPECT_EQ(kRenderer.GetShaderInterfaces().GetHead(), spFirst);
 
-        NiD3D10VertexDescriptionPtr spDescription = new NiD3D10VertexDescription;
+        NiD3D10VertexDescriptionPtr spDescription;
+        ASSERT_TRUE(NiD3D10VertexDescription::Create(1, 1, spDescription));
         spFirst->SetVertexDescription(spDescription);
         spFirst->SetVertexDescription(spDescription);
         EXPECT_EQ(spDescription->GetRefCount(), 2u);

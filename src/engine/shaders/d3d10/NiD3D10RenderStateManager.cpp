@@ -1,5 +1,7 @@
 #include "engine/shaders/d3d10/NiD3D10RenderStateManager.h"
 
+#include "engine/shaders/d3d10/NiD3D10RenderStateGroup.h"
+
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiStencilProperty.h"
@@ -350,4 +352,39 @@ void NiD3D10RenderStateManager::SetBlendFactor(const float afFactor[4])
 {
     for (unsigned int i = 0; i < 4; ++i)
         m_afBlendFactor[i] = afFactor[i];
+}
+
+bool NiD3D10RenderStateManager::SetRenderStateGroup(const NiD3D10RenderStateGroup* pkGroup)
+{
+    if (!pkGroup)
+        return true;
+    uint32_t uiMask = 0;
+    D3D10_BLEND_DESC kBlend;
+    pkGroup->GetBlendStateDesc(kBlend, uiMask);
+    SetBlendDesc(kBlend, uiMask);
+    float afFactor[4];
+    if (pkGroup->GetBlendFactor(afFactor))
+        SetBlendFactor(afFactor);
+    uint32_t uiValue = 0;
+    if (pkGroup->GetSampleMask(uiValue))
+        m_uiSampleMask = uiValue;
+    D3D10_DEPTH_STENCIL_DESC kDepthStencil;
+    pkGroup->GetDepthStencilStateDesc(kDepthStencil, uiMask);
+    SetDepthStencilDesc(kDepthStencil, uiMask);
+    if (pkGroup->GetStencilRef(uiValue))
+        m_uiStencilRef = uiValue;
+    D3D10_RASTERIZER_DESC kRasterizer;
+    pkGroup->GetRasterizerStateDesc(kRasterizer, uiMask);
+    SetRasterizerDesc(kRasterizer, uiMask);
+    for (unsigned int uiStage = 0; uiStage < STAGE_COUNT; ++uiStage)
+    {
+        const uint8_t* pucMap = pkGroup->GetSamplerMapping(uiStage);
+        for (unsigned int j = 0; j < SAMPLER_COUNT; ++j)
+        {
+            D3D10_SAMPLER_DESC kSampler;
+            if (pucMap[j] < SAMPLER_COUNT && pkGroup->GetSamplerDesc(uiStage, pucMap[j], kSampler, uiMask))
+                SetSamplerDesc(uiStage, j, kSampler, uiMask);
+        }
+    }
+    return true;
 }

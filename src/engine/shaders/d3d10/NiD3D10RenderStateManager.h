@@ -6,6 +6,7 @@
 #include "platform/d3d10/D3D10.h"
 
 class NiAlphaProperty;
+class NiD3D10RenderStateGroup;
 class NiPropertyState;
 class NiStencilProperty;
 class NiWireframeProperty;
@@ -45,6 +46,10 @@ public:
     // A stage of 3 or more, or a sampler of 16 or more, changes nothing.
     void SetSamplerDesc(unsigned int uiStage, unsigned int uiSampler, const D3D10_SAMPLER_DESC& kSource,
                         uint32_t uiMask);
+
+    // Merges the fields the group sets; each stage's sampler slot j takes the description the
+    // group's sampler map names for j (none for a number of 16 or more). True.
+    bool SetRenderStateGroup(const NiD3D10RenderStateGroup* pkGroup);
 
     const D3D10_BLEND_DESC& GetBlendDesc() const { return m_kBlendDesc; }
     const D3D10_DEPTH_STENCIL_DESC& GetDepthStencilDesc() const { return m_kDepthStencilDesc; }

@@ -1,5 +1,8 @@
 #include "engine/shaders/d3d10/NiD3D10Renderer.h"
 
+#include "engine/shaders/d3d10/NiD3D10ShaderConstantMap.h"
+#include "engine/shaders/d3d10/NiD3D10ShaderProgram.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -257,4 +260,31 @@ bool NiD3D10Renderer::ReleaseD3D10Library()
     }
     kLock.Unlock();
     return true;
+}
+
+void NiD3D10Renderer::SetProgramConstantBuffer(NiD3D10ShaderProgram* pkProgram, NiD3D10ShaderConstantMap* pkMap)
+{
+    NiD3D10ShaderConstantData* pkData = pkMap ? pkMap->GetConstantData() : nullptr;
+    if (!pkProgram || !pkData || !pkData->GetBuffer())
+        return;
+    int iSlot = pkData->GetBufferIndex();
+    if (iSlot == -1)
+    {
+        const char* pcName = pkMap->GetConstantBufferName();
+        const NiFixedString kName(pcName && *pcName ? pcName : "$Globals");
+        for (unsigned int i = 0; i < pkProgram->GetConstantBufferCount() && iSlot == -1; i++)
+        {
+            NiFixedString kBuffer;
+            if (pkProgram->GetConstantBufferName(i, kBuffer) && kBuffer == kName)
+                iSlot = static_cast<int>(i);
+        }
+        if (iSlot == -1)
+            return;
+    }
+    NiD3D10ConstantBufferSlots::Stage eStage = NiD3D10ConstantBufferSlots::STAGE_VERTEX;
+    if (pkProgram->GetProgramType() == NiGPUProgram::PROGRAM_PIXEL)
+        eStage = NiD3D10ConstantBufferSlots::STAGE_PIXEL;
+    else if (pkProgram->GetProgramType() == NiGPUProgram::PROGRAM_GEOMETRY)
+        eStage = NiD3D10ConstantBufferSlots::STAGE_GEOMETRY;
+    m_kConstantBufferSlots.Set(eStage, static_cast<unsigned int>(iSlot), pkData->GetBuffer());
 }

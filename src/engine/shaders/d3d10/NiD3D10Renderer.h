@@ -5,6 +5,7 @@
 // answer as a renderer without a device (false, null, nothing done). The program makes no
 // Direct3D 10 renderer; tests make one over the recording null device.
 #include <cstdarg>
+#include <vector>
 
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiTPointerList.h"
@@ -17,6 +18,14 @@
 class NiD3D10ShaderInterface;
 class NiD3D10RenderStateManager;
 class NiD3D10GeometryPacker;
+class NiD3D10GeometryData;
+class NiD3D10VertexDescription;
+class NiGeometryData;
+class NiLinesData;
+class NiParticlesData;
+class NiSkinInstance;
+class NiD3D10ShaderProgram;
+class NiD3D10ShaderConstantMap;
 
 // Constant buffers bound per stage: 15 referenced slots each for the vertex, geometry and pixel
 // stages.
@@ -97,6 +106,27 @@ public:
     D3DXMATRIX* GetWorldMatrix() { return &m_kWorld; }
     void SetModelTransform(const NiTransform& kWorld);
     void SetFrameID(unsigned int uiFrameID) { m_uiFrameID = uiFrameID; }
+
+    // Brings the renderer data of a geometry up to date with its engine data for the vertex
+    // description: streams made or grown, entries packed, indices built, the data's dirty flags
+    // cleared. False when the renderer data, the engine data or the description is null.
+    bool PrepareTriGeometryData(NiD3D10GeometryData* pkRendererData, NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                                NiD3D10VertexDescription* pkDescription, bool bForce);
+    bool PrepareLineGeometryData(NiD3D10GeometryData* pkRendererData, NiLinesData* pkData,
+                                 NiD3D10VertexDescription* pkDescription, bool bForce);
+    // Each particle becomes a quad facing the camera's right and up axes (in model space).
+    bool PrepareParticleGeometryData(NiD3D10GeometryData* pkRendererData, NiParticlesData* pkData,
+                                     NiD3D10VertexDescription* pkDescription, const NiPoint3& kRight,
+                                     const NiPoint3& kUp, bool bForce);
+    // Fills the skin's bone-matrix palette (3 rows, always transposed, or 4 rows) once per frame
+    // and row count; in world-space mode also its skin-to-world matrix.
+    void ComputeBoneMatrices(NiSkinInstance* pkSkin, const NiTransform& kWorld, bool bTranspose, unsigned int uiRows,
+                             bool bWorldSpace);
+
+    // Puts the map's buffer into the program's stage slot: the slot the map's layout recorded,
+    // else the program's buffer of the map's name ("$Globals" without one). Nothing without a
+    // buffer or a matching name.
+    void SetProgramConstantBuffer(NiD3D10ShaderProgram* pkProgram, NiD3D10ShaderConstantMap* pkMap);
 
     // Every live Direct3D 10 shader interface, newest first.
     void RegisterShaderInterface(NiD3D10ShaderInterface* pkInterface);
@@ -233,6 +263,10 @@ private:
     NiD3D10RenderStateManager* m_pkRenderStateManager = nullptr;
     NiD3D10BufferCreator m_kBufferCreator;
     NiD3D10ConstantBufferSlots m_kConstantBufferSlots;
+    // Scratch arrays of the particle preparation, grown to a capacity in particles.
+    std::vector<NiPoint3> m_kParticleCorners;
+    std::vector<float> m_kParticleUVs;
+    std::vector<NiColorA> m_kParticleColors;
     float m_fNear = 0.1f;
     float m_fFar = 1000.0f;
     float m_fMaxFogFactor = 1.0f;

@@ -1,8 +1,12 @@
 #include "engine/shaders/d3d10/NiD3D10RendererSDM.h"
 
 #include "engine/shaders/d3d10/NiD3D10Error.h"
+#include "engine/shaders/d3d10/NiD3D10GeometryPacker.h"
 #include "engine/shaders/d3d10/NiD3D10Renderer.h"
+#include "engine/shaders/d3d10/NiD3D10Shader.h"
 #include "engine/shaders/d3d10/NiD3D10ShaderFactory.h"
+#include "engine/shaders/d3d10/NiD3D10ShaderProgramCreatorHLSL.h"
+#include "engine/shaders/d3d10/NiD3D10ShaderProgramFactory.h"
 #include "engine/system/NiStaticDataManager.h"
 
 bool NiD3D10RendererSDM::ms_bInitialized = false;
@@ -21,7 +25,11 @@ void NiD3D10RendererSDM::Init()
         return;
     ms_bInitialized = true;
     NiD3D10Error::Create();
+    NiD3D10GeometryPacker::CreateTable();
+    NiD3D10Shader::_SDMInit();
     NiD3D10ShaderFactory::Create();
+    NiD3D10ShaderProgramFactory::Create();
+    NiD3D10ShaderProgramCreatorHLSL::Startup();
 }
 
 void NiD3D10RendererSDM::Shutdown()
@@ -30,6 +38,10 @@ void NiD3D10RendererSDM::Shutdown()
         return;
     ms_bInitialized = false;
     NiD3D10Renderer::ReleaseD3D10Library();
+    NiD3D10ShaderProgramCreatorHLSL::Shutdown();
+    NiD3D10ShaderProgramFactory::Shutdown();
+    NiD3D10GeometryPacker::DestroyTable();
     NiD3D10ShaderFactory::Destroy();
+    NiD3D10Shader::_SDMShutdown();
     NiD3D10Error::Destroy();
 }

@@ -1,5 +1,7 @@
 #include "engine/shaders/d3d10/NiD3D10ShaderFactory.h"
 
+#include "engine/shaders/d3d10/NiD3D10ShaderProgramFactory.h"
+
 #include <vector>
 
 #include "engine/shaders/d3d10/NiD3D10Renderer.h"
@@ -257,4 +259,19 @@ void NiD3D10ShaderFactory::NotifyDeviceReset()
         if (!pkShader->IsInitialized())
             pkShader->RecreateRendererData();
     });
+}
+
+void NiD3D10ShaderFactory::AddProgramDirectory(const char* pcDirectory)
+{
+    NiD3D10ShaderProgramFactory::AddProgramDirectory(pcDirectory);
+}
+
+void NiD3D10ShaderFactory::RemoveProgramDirectory(const char* pcDirectory)
+{
+    NiD3D10ShaderProgramFactory::RemoveProgramDirectory(pcDirectory);
+}
+
+void NiD3D10ShaderFactory::RemoveAllProgramDirectories()
+{
+    NiD3D10ShaderProgramFactory::RemoveAllProgramDirectories();
 }

@@ -61,6 +61,10 @@ public:
     uint32_t GetMinorPixelShaderVersion(uint32_t uiVersion) override { return uiVersion & 0xFF; }
     uint32_t CreatePixelShaderVersion(uint32_t uiMajor, uint32_t uiMinor) override;
     const char* GetPlatformName() override { return "D3D10"; }
+    // The program directories of the Direct3D 10 program factory (nothing without it).
+    void AddProgramDirectory(const char* pcDirectory) override;
+    void RemoveProgramDirectory(const char* pcDirectory) override;
+    void RemoveAllProgramDirectories() override;
 
     ClassCreateCallback GetDefaultClassCreateCallback() const override { return nullptr; }
     RunParserCallback GetDefaultRunParserCallback() const override { return nullptr; }

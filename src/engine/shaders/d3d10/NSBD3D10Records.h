@@ -1,0 +1,35 @@
+#pragma once
+// The Direct3D 10 set-up of NSB records read by the NSB readers: a texture becomes a pass
+// texture, a texture stage a pixel sampler of the pass, and a packing definition a Direct3D 10
+// vertex description.
+#include "engine/shaders/d3d10/NiD3D10Pass.h"
+#include "engine/shaders/d3d10/NiD3D10VertexDescription.h"
+#include "engine/shaders/nsb/NSBPackingDef.h"
+#include "engine/shaders/nsb/NSBPass.h"
+
+class NSBD3D10Texture
+{
+public:
+    // The pass texture's source word (the map kind in bits 20-23) and index from NSB texture
+    // flags: 0 nothing; a kind 1-9 in bits 20-23; else 1 or 2 in bits 24-27 a decal or shader
+    // map with the low 16 bits as index. False for any other value.
+    static bool ConvertTextureFlags(uint32_t uiFlags, uint32_t& uiSource, uint32_t& uiIndex);
+    // Adds the texture to the pass; false when its flags cannot be converted or the pass holds
+    // 16 textures.
+    static bool SetupTexture(const NSBTexture& kTexture, NiD3D10Pass* pkPass);
+};
+
+class NSBD3D10TextureStage
+{
+public:
+    // The stage becomes the pass's next sampler (named after it); its sampler states go into the
+    // pass's render-state group (made when the pass has none) for that sampler.
+    static bool SetupSampler(const NSBTextureStage& kStage, NiD3D10Pass* pkPass);
+};
+
+class NSBD3D10PackingDef
+{
+public:
+    // Null, with a report, for a stream of 16 or more or a type without declaration type.
+    static NiD3D10VertexDescriptionPtr GetVertexDescription(const NSBPackingDef& kDefinition);
+};
