@@ -54,8 +54,13 @@ std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherLayer(int32_t layer) c
 
 std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherTerrains() const
 {
-    // The divisions do not read their terrain yet: there is none to gather.
-    return {};
+    // The root of each loaded division's terrain once it is initialised.
+    std::vector<NiAVObject*> list;
+    for (CSectionMapDivision* map : m_pMaps)
+        if (map && map->IsLoadFinished() && map->GetTerrain().IsInitialized())
+            if (NiNode* root = map->GetTerrain().GetRootNode())
+                list.push_back(root);
+    return list;
 }
 
 std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherFarTerrains() const

@@ -1,0 +1,173 @@
+// The seamless world over the sample world on the recording device, as the game frame uses it:
+// the terrain passes draw the loaded divisions' terrain sectors.
+#include "../../engine/dx9/DX9TestRenderer.h"
+#include "client/render/Camera.h"
+#include "client/render/ModelResMgr.h"
+#include "client/render/RenderOptions.h"
+#include "client/render/Renderer.h"
+#include "client/streaming/SeamlessWorld.h"
+#include "client/streaming/SectionMapDivision.h"
+#include "client/streaming/StreamingServices.h"
+#include "client/streaming/WorldInfo.h"
+#include "client/terrain/FarTerrainMap.h"
+#include "client/terrain/Terrain.h"
+#include "client/util/Assert.h"
+#include "client/util/DataPath.h"
+#include "client/zip/ZipManager.h"
+#include "datagen/SampleTerrain.h"
+#include "datagen/SampleWorld.h"
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/portal/NiPortalSDM.h"
+#include "engine/system/NiStaticDataManager.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+class SeamlessWorldSampleTest : public DX9TestRenderer
+{
+protected:
+    void SetUp() override
+    {
+        m_engineStarted = NiStaticDataManager::IsStarted();
+        if (!m_engineStarted)
+        {
+            NiMainLibraryStartup();
+            NiDX9RendererLibraryStartup();
+            NiStartUpEngine();
+        }
+        NiAnimationLibraryStartup();
+        NiPortalLibraryStartup();
+        DX9TestRenderer::SetUp();
+        CTerrain::CreateIndexTables();
+        std::string error;
+        const std::string sources = std::string(KESTRAVA_SOURCE_DIR) + "/data/maps";
+        ASSERT_GT(datagen::WriteSampleTerrains(sources + "/sample_heights.png", m_dir.File("maps"), error), 0) << error;
+        ASSERT_GT(datagen::WriteSampleWorld(sources, m_dir.Path().string(), error), 0) << error;
+        CZipManager::Create();
+        CDataPath::GetModelPath("", m_savedModels);
+        CDataPath::SetMapPath((m_dir.Path().string() + "/maps/").c_str());
+        CDataPath::SetModelPath((m_dir.Path().string() + "/models/").c_str());
+        m_createdCache = !CModelResMgr::Exists();
+        if (m_createdCache)
+            CModelResMgr::Create();
+        CSectionMapDivisionThreadLoader::InitMapLoadLock();
+        m_savedSwitches = CSeamlessWorld3X3Division::ms_layerSwitches;
+        SetAssertionRecorder(
+            [this](const char* expression, const char*, const char*, int32_t) { m_reports.push_back(expression); });
+
+        m_renderer = std::make_unique<CRenderer>();
+        SRendererDesc desc;
+        desc.width = 320;
+        desc.height = 240;
+        ASSERT_TRUE(m_renderer->Create(desc)) << NiDX9Renderer::GetLastErrorString();
+        m_camera = std::make_unique<CCamera>();
+        m_camera->Init();
+        m_camera->SetScreenSize(320.0f, 240.0f);
+        m_camera->SetNearFar(3.0f, 2200.0f);
+    }
+    void TearDown() override
+    {
+        m_world.reset();
+        CSectionMapDivisionThreadLoader::WaitingForThreadExit();
+        CFarTerrainMapThreadLoader::WaitingForThreadExit();
+        CSectionMapDivisionThreadLoader::DeleteMapLoadLock();
+        m_camera.reset();
+        if (m_renderer)
+            m_renderer->ClearRenderLists();
+        m_renderer.reset();
+        SetAssertionRecorder(AssertionRecorder());
+        CSeamlessWorld3X3Division::ms_layerSwitches = m_savedSwitches;
+        if (m_createdCache)
+            CModelResMgr::Destroy();
+        CDataPath::SetMapPath("");
+        CDataPath::SetModelPath(m_savedModels.c_str());
+        CZipManager::Destroy();
+        CTerrain::DestroyIndexTables();
+        DX9TestRenderer::TearDown();
+        if (!m_engineStarted)
+            NiShutDownEngine();
+    }
+    // Area 0 of the sample world, loaded around the position.
+    CSeamlessWorld3X3Division& LoadSampleWorld(const NiPoint3& position)
+    {
+        CWorldInfo info;
+        info.Load("world.area");
+        EXPECT_TRUE(info.IsInitialized());
+        m_world = std::make_unique<CSeamlessWorld3X3Division>();
+        m_world->Init(*info.GetArea(0), position);
+        SLoadInfo progress;
+        for (int i = 0; i < 100000 && m_world->UpdateLoading(progress); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(progress.total, 100.0f);
+        // The terrains take their shaders a few sectors a frame.
+        for (int frame = 0; frame < 8; ++frame)
+            m_world->Update(position, m_camera.get(), 0.0f);
+        return *m_world;
+    }
+    // The camera above the point looking along (1, 1) and down a little.
+    void LookFrom(const NiPoint3& target)
+    {
+        m_camera->SetTarget(target);
+        m_camera->SetYaw(-0.7853982f);
+        m_camera->SetPitch(0.35f);
+        m_camera->SetDistance(150.0f);
+        m_camera->UpdateFrustum();
+        m_camera->UpdateTransform();
+    }
+    // The objects sent for drawing by the operation inside a frame.
+    int32_t Draw(void (CSeamlessWorld3X3Division::*operation)(CRenderer*, CCamera*))
+    {
+        EXPECT_TRUE(m_renderer->BeginFrame());
+        EXPECT_TRUE(m_renderer->BeginCamera(m_camera.get(), 7));
+        const int32_t before = CRenderer::GetRenderCount();
+        (m_world.get()->*operation)(m_renderer.get(), m_camera.get());
+        m_renderer->FlushAlphaSortedGeometry();
+        const int32_t drawn = CRenderer::GetRenderCount() - before;
+        m_renderer->EndCamera();
+        m_renderer->EndFrame();
+        m_renderer->DisplayFrame();
+        return drawn;
+    }
+
+    bool m_engineStarted = false;
+    TempDir m_dir;
+    std::string m_savedModels;
+    bool m_createdCache = false;
+    CSeamlessWorld3X3Division::SLayerSwitches m_savedSwitches;
+    std::vector<std::string> m_reports;
+    std::unique_ptr<CRenderer> m_renderer;
+    std::unique_ptr<CCamera> m_camera;
+    std::unique_ptr<CSeamlessWorld3X3Division> m_world;
+};
+} // namespace
+
+TEST_F(SeamlessWorldSampleTest, TheTerrainPassesDrawTheLoadedDivisionsTerrain)
+{
+    CSeamlessWorld3X3Division& world = LoadSampleWorld(NiPoint3(0.0f, 0.0f, 300.0f));
+    for (int32_t slot = 0; slot < CSeamlessWorld3X3Division::SLOTS; ++slot)
+    {
+        CSectionMapDivision* division = world.GetMap(slot);
+        ASSERT_TRUE(!division || division->GetTerrain().IsInitialized()) << slot;
+    }
+    LookFrom(NiPoint3(0.0f, 0.0f, 320.0f));
+    const int32_t drawn = Draw(&CSeamlessWorld3X3Division::RenderTerrain);
+    EXPECT_GT(drawn, 8) << "the sectors in view of nine divisions of 16 sectors each";
+    EXPECT_LT(drawn, 9 * 16) << "the frustum keeps the sectors behind the camera out";
+    // The horizon pass gathers the same terrains.
+    EXPECT_GT(Draw(&CSeamlessWorld3X3Division::CollectTerrainForHorizon), 0);
+    // Hidden terrain: both passes draw nothing.
+    CSeamlessWorld3X3Division::ms_layerSwitches.terrainHidden = true;
+    EXPECT_EQ(Draw(&CSeamlessWorld3X3Division::RenderTerrain), 0);
+    EXPECT_EQ(Draw(&CSeamlessWorld3X3Division::CollectTerrainForHorizon), 0);
+    EXPECT_TRUE(m_reports.empty()) << m_reports.front();
+}
