@@ -513,6 +513,21 @@ CSectionMapDivision* CSeamlessWorld3X3Division::GetCurrentMap() const
     return map && map->IsLoadFinished() ? map : nullptr;
 }
 
+CMapDivision* CSeamlessWorld3X3Division::GetCurrentDivision() const
+{
+    return m_bInitialized ? GetCurrentMap() : nullptr;
+}
+
+CMapDivision* CSeamlessWorld3X3Division::GetNeighbourDivision(int32_t side) const
+{
+    // Rows grow with y: north is the bottom row of the block.
+    static constexpr int32_t kSlotBySide[] = {-1, seamlessWorld::ST_LEFT, seamlessWorld::ST_RIGHT,
+                                              seamlessWorld::ST_BOTTOM, seamlessWorld::ST_TOP};
+    if (!m_bInitialized || side < 1 || side > 4)
+        return nullptr;
+    return GetMap(kSlotBySide[side]);
+}
+
 CSectionMapDivision* CSeamlessWorld3X3Division::GetMap(int32_t slot) const
 {
     KASSERT(m_bInitialized);

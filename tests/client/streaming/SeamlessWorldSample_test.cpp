@@ -1,10 +1,13 @@
 // The seamless world over the sample world on the recording device, as the game frame uses it:
-// the terrain passes draw the loaded divisions' terrain sectors.
+// the terrain passes draw the loaded divisions' terrain sectors, and the current division and
+// its neighbours by border side are the loaded divisions of the block with their background
+// parameters and global directional light (which the sky and the time of day read).
 #include "../../engine/dx9/DX9TestRenderer.h"
 #include "client/render/Camera.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/RenderOptions.h"
 #include "client/render/Renderer.h"
+#include "client/streaming/MapDivision.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/streaming/SectionMapDivision.h"
 #include "client/streaming/StreamingServices.h"
@@ -169,5 +172,42 @@ TEST_F(SeamlessWorldSampleTest, TheTerrainPassesDrawTheLoadedDivisionsTerrain)
     CSeamlessWorld3X3Division::ms_layerSwitches.terrainHidden = true;
     EXPECT_EQ(Draw(&CSeamlessWorld3X3Division::RenderTerrain), 0);
     EXPECT_EQ(Draw(&CSeamlessWorld3X3Division::CollectTerrainForHorizon), 0);
+    EXPECT_TRUE(m_reports.empty()) << m_reports.front();
+}
+
+TEST_F(SeamlessWorldSampleTest, TheCurrentDivisionAndItsBorderNeighboursAreTheLoadedDivisions)
+{
+    CSeamlessWorld3X3Division idle;
+    EXPECT_EQ(idle.GetCurrentDivision(), nullptr) << "before Init";
+    EXPECT_EQ(idle.GetNeighbourDivision(1), nullptr);
+
+    // (0, 0) is the corner of four divisions of the 6 x 6 grid: the one north-east of it holds it.
+    CSeamlessWorld3X3Division& world = LoadSampleWorld(NiPoint3(10.0f, 10.0f, 300.0f));
+    CMapDivision* current = world.GetCurrentDivision();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current, static_cast<CMapDivision*>(world.GetCurrentMap()));
+    const NiPoint3 centre = world.GetCurrentMap()->GetCenter();
+    EXPECT_EQ(centre, NiPoint3(1280.0f, 1280.0f, 0.0f));
+    ASSERT_NE(current->GetGlobalDirLight(), nullptr) << "the sky and the lens flare need the sun's light";
+    EXPECT_EQ(current->GetGlobalDirLight(),
+              world.GetCurrentMap()->GetGlobalLights()[CSectionMapDivision::GL_DIRECTIONAL].m_spLight);
+    ASSERT_NE(current->GetLightRecord(), nullptr);
+    EXPECT_TRUE(current->GetLightRecord()->m_bFog) << "the sample map's background parameters";
+    struct SSide
+    {
+        int32_t side;
+        float dx, dy;
+    };
+    // 1 west, 2 east, 3 north (larger y), 4 south.
+    const SSide sides[] = {{1, -2560.0f, 0.0f}, {2, 2560.0f, 0.0f}, {3, 0.0f, 2560.0f}, {4, 0.0f, -2560.0f}};
+    for (const SSide& s : sides)
+    {
+        SCOPED_TRACE(s.side);
+        auto* neighbour = static_cast<CSectionMapDivision*>(world.GetNeighbourDivision(s.side));
+        ASSERT_NE(neighbour, nullptr);
+        EXPECT_EQ(neighbour->GetCenter(), NiPoint3(centre.x + s.dx, centre.y + s.dy, 0.0f));
+    }
+    for (int32_t side : {0, 5, 9, -1})
+        EXPECT_EQ(world.GetNeighbourDivision(side), nullptr) << side;
     EXPECT_TRUE(m_reports.empty()) << m_reports.front();
 }
