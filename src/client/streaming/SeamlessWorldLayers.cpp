@@ -40,6 +40,20 @@ public:
 private:
     CCamera* m_pCamera;
 };
+
+// The horizon pass of a list: culled into the renderer's sort array and sorted into its
+// horizon-culled lists, which the main pass draws; nothing is drawn here. The far terrain is
+// culled with the horizon culling process.
+void SeamlessLayersCollect(CRenderer* renderer, const std::vector<NiAVObject*>& list, CCamera* camera, bool farTerrain)
+{
+    if (!renderer || !camera || list.empty())
+        return;
+    if (farTerrain)
+        renderer->CullSceneListHorizon(list, camera);
+    else
+        renderer->CullSceneList(list, camera);
+    renderer->SortSceneForHorizon(camera);
+}
 } // namespace
 
 std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherLayer(int32_t layer) const
@@ -98,8 +112,7 @@ void CSeamlessWorld3X3Division::CollectLayerForHorizon(int32_t layer, float farD
     KASSERT(m_bInitialized);
     const std::vector<NiAVObject*> list = GatherLayer(layer);
     CLayerPlanes planes(camera, g_worldPassDistances.nearPlane, farDistance);
-    if (renderer && !list.empty())
-        renderer->RenderSceneListCollect(list, camera);
+    SeamlessLayersCollect(renderer, list, camera, false);
 }
 
 void CSeamlessWorld3X3Division::RenderInPortalRoom(CRenderer* renderer, CCamera* camera)
@@ -219,9 +232,7 @@ void CSeamlessWorld3X3Division::CollectTerrainForHorizon(CRenderer* renderer, CC
 {
     if (ms_layerSwitches.terrainHidden)
         return;
-    const std::vector<NiAVObject*> list = GatherTerrains();
-    if (renderer && !list.empty())
-        renderer->RenderSceneListCollect(list, camera);
+    SeamlessLayersCollect(renderer, GatherTerrains(), camera, false);
 }
 
 void CSeamlessWorld3X3Division::RenderTerrain(CRenderer* renderer, CCamera* camera)
@@ -243,8 +254,7 @@ void CSeamlessWorld3X3Division::CollectFarTerrainForHorizon(CRenderer* renderer,
         return;
     const std::vector<NiAVObject*> list = GatherFarTerrains();
     CLayerPlanes planes(camera, g_worldPassDistances.farTerrainNear, g_worldPassDistances.farTerrainFar);
-    if (renderer && !list.empty())
-        renderer->RenderSceneListCollect(list, camera);
+    SeamlessLayersCollect(renderer, list, camera, true);
 }
 
 void CSeamlessWorld3X3Division::RenderFarTerrain(CRenderer* renderer, CCamera* camera)

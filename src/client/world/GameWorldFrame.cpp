@@ -281,6 +281,10 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         renderer->SetBackgroundColor(GetTerrainFogColor());
     CSeamlessWorld3X3Division* world =
         m_pSeamlessWorld && m_pSeamlessWorld->IsInitialized() ? m_pSeamlessWorld.get() : nullptr;
+    // The horizon pass sorts what it culls into the renderer's horizon lists; the far pass and
+    // the main pass draw them.
+    if (world && outdoors)
+        RenderWorldHorizonAndFar(world, renderer, camera, horizon);
     const bool farPass = world && CRenderer::ms_renderFar && CSeamlessWorld3X3Division::ms_layerSwitches.farTerrain;
     const bool farBegun = farPass && GameWorldFramePassFar(m_pFrameServices, *m_pSkyManager, *world, renderer, camera,
                                                            outdoors, !singleColourSky);
@@ -298,8 +302,6 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
             renderer->FlushAlphaSortedGeometry();
         }
     }
-    if (world && outdoors)
-        RenderWorldHorizonAndFar(world, renderer, camera, horizon);
     if (world)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() scene layers");
@@ -307,9 +309,13 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         world->RenderGrass(renderer, camera);
         world->RenderNearest(renderer, camera);
         world->RenderNear(renderer, camera);
-        world->RenderMiddle(renderer, camera);
-        world->RenderFar(renderer, camera);
-        world->RenderFarthest(renderer, camera);
+        // The horizon pass has sorted these layers' models into the horizon-culled list.
+        if (!(CRenderer::ms_modelHorizon && horizon && outdoors))
+        {
+            world->RenderMiddle(renderer, camera);
+            world->RenderFar(renderer, camera);
+            world->RenderFarthest(renderer, camera);
+        }
     }
     if (outdoors && horizon)
     {
@@ -384,8 +390,7 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     renderer->EndCamera();
 }
 
-// The horizon pass of the models, the terrain and the far terrain (the far terrain itself was
-// drawn in the far pass).
+// The horizon pass of the models, the terrain and the far terrain, before the far pass.
 void CGameWorld::RenderWorldHorizonAndFar(CSeamlessWorld3X3Division* world, CRenderer* renderer, CCamera* camera,
                                           bool horizon)
 {

@@ -5,6 +5,7 @@
 #include "../../engine/dx9/DX9TestRenderer.h"
 #include "client/render/Camera.h"
 #include "client/render/ModelResMgr.h"
+#include "client/render/RenderLists.h"
 #include "client/render/RenderOptions.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/MapDivision.h"
@@ -166,12 +167,29 @@ TEST_F(SeamlessWorldSampleTest, TheTerrainPassesDrawTheLoadedDivisionsTerrain)
     const int32_t drawn = Draw(&CSeamlessWorld3X3Division::RenderTerrain);
     EXPECT_GT(drawn, 8) << "the sectors in view of nine divisions of 16 sectors each";
     EXPECT_LT(drawn, 9 * 16) << "the frustum keeps the sectors behind the camera out";
-    // The horizon pass gathers the same terrains.
-    EXPECT_GT(Draw(&CSeamlessWorld3X3Division::CollectTerrainForHorizon), 0);
-    // Hidden terrain: both passes draw nothing.
+    // The horizon pass draws nothing: it sorts the same terrains' sectors into the renderer's
+    // horizon-culled list, which the main pass draws.
+    const bool saved[3] = {CRenderer::ms_horizonCulling, CRenderer::ms_horizonAngle, CRenderer::ms_outdoors};
+    CRenderer::ms_horizonCulling = CRenderer::ms_horizonAngle = CRenderer::ms_outdoors = true;
+    const auto sectors = [this]() {
+        size_t count = 0;
+        for (const auto& entry : m_renderer->GetSceneLists().horizonCulledTerrainSectorMap)
+            count += entry.second.size();
+        return count;
+    };
+    m_renderer->BeginHorizonCulling(m_camera.get());
+    EXPECT_EQ(Draw(&CSeamlessWorld3X3Division::CollectTerrainForHorizon), 0);
+    EXPECT_GT(sectors(), 0u);
+    EXPECT_LE(sectors(), static_cast<size_t>(drawn)) << "at most the sectors in view";
+    m_renderer->BeginHorizonCulling(m_camera.get());
+    // Hidden terrain: both passes draw and gather nothing.
     CSeamlessWorld3X3Division::ms_layerSwitches.terrainHidden = true;
     EXPECT_EQ(Draw(&CSeamlessWorld3X3Division::RenderTerrain), 0);
     EXPECT_EQ(Draw(&CSeamlessWorld3X3Division::CollectTerrainForHorizon), 0);
+    EXPECT_EQ(sectors(), 0u);
+    CRenderer::ms_horizonCulling = saved[0];
+    CRenderer::ms_horizonAngle = saved[1];
+    CRenderer::ms_outdoors = saved[2];
     EXPECT_TRUE(m_reports.empty()) << m_reports.front();
 }
 
