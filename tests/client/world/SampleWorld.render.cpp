@@ -2,7 +2,8 @@
 // "world.area" from the generator's files (terrains, descriptions, background models, textures,
 // the sky dome) with the program's effects, runs its frames through its own update and render
 // steps, and each fixed camera's frame (noon sky, ground, background models, trees, the pond's
-// water, a far view with the far terrain) matches its reference image.
+// water, a far view with the far terrain) matches its reference image, with the horizon
+// occlusion pass (the program's default) and without it.
 #include "client/render/DX9Renderer.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/RenderOptions.h"
@@ -245,15 +246,18 @@ TEST_P(SampleWorldRender, MatchesItsReference)
         camera->UpdateFrustum();
         camera->UpdateTransform();
         world->SetTimeOfDay(0.0f);
-        // Drawn without the horizon occlusion pass: with it the near terrain sectors it should
-        // keep are lost to the far terrain behind them (still open).
-        const bool savedHorizon = CRenderer::ms_horizonCulling;
-        CRenderer::ms_horizonCulling = false;
         // The first frames attach the divisions and give every model and sector its shaders.
-        for (int frame = 0; frame < 12; ++frame)
-            world->Update();
+        // With and without the horizon occlusion pass the frame is the same.
+        const bool savedHorizon = CRenderer::ms_horizonCulling;
+        for (bool horizon : {true, false})
+        {
+            SCOPED_TRACE(horizon ? "horizon occlusion" : "no horizon occlusion");
+            CRenderer::ms_horizonCulling = horizon;
+            for (int frame = 0; frame < (horizon ? 12 : 2); ++frame)
+                world->Update();
+            EXPECT_TRUE(MatchesRenderReference(services.frame, std::string("sample_world_") + view.name));
+        }
         CRenderer::ms_horizonCulling = savedHorizon;
-        EXPECT_TRUE(MatchesRenderReference(services.frame, std::string("sample_world_") + view.name));
         world->SetFrameServices(nullptr);
         CGameWorld::Destroy();
         camera.reset();
