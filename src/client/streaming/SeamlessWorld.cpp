@@ -513,9 +513,18 @@ CSectionMapDivision* CSeamlessWorld3X3Division::GetCurrentMap() const
     return map && map->IsLoadFinished() ? map : nullptr;
 }
 
+namespace
+{
+// A division is a map for the worlds once its lights and background parameters are read.
+CMapDivision* SeamlessWorldMapOf(CSectionMapDivision* division)
+{
+    return division && division->IsLightLoadFinished() ? division : nullptr;
+}
+} // namespace
+
 CMapDivision* CSeamlessWorld3X3Division::GetCurrentDivision() const
 {
-    return m_bInitialized ? GetCurrentMap() : nullptr;
+    return m_bInitialized ? SeamlessWorldMapOf(GetCurrentMap()) : nullptr;
 }
 
 CMapDivision* CSeamlessWorld3X3Division::GetNeighbourDivision(int32_t side) const
@@ -525,7 +534,7 @@ CMapDivision* CSeamlessWorld3X3Division::GetNeighbourDivision(int32_t side) cons
                                               seamlessWorld::ST_BOTTOM, seamlessWorld::ST_TOP};
     if (!m_bInitialized || side < 1 || side > 4)
         return nullptr;
-    return GetMap(kSlotBySide[side]);
+    return SeamlessWorldMapOf(GetMap(kSlotBySide[side]));
 }
 
 CSectionMapDivision* CSeamlessWorld3X3Division::GetMap(int32_t slot) const

@@ -120,8 +120,8 @@ public:
     const NiPoint3& GetStartPosition() const { return m_startPos; }
     const NiPoint3& GetViewerPosition() const { return m_viewer; }
     // The current division (the centre slot's) and the neighbour on a border side (1 west,
-    // 2 east, 3 north: towards larger y, 4 south), each once it has finished loading; null
-    // before Init and for any other side.
+    // 2 east, 3 north: towards larger y, 4 south), each once it has finished loading with its
+    // lights and background parameters; null before Init and for any other side.
     CMapDivision* GetCurrentDivision() const;
     CMapDivision* GetNeighbourDivision(int32_t side) const;
     void UpdateDivisionLights() {}

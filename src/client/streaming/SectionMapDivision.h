@@ -248,6 +248,9 @@ public:
     bool IsSingleColorSky() const { return m_bSingleColorSky; }
     bool IsIgnoreAlphaEnterBg() const { return m_bIgnoreAlphaEnterBg; }
     bool IsInitScene() const { return m_bInitScene; }
+    // The light list, the global lights and the background parameters are read (a division
+    // whose description could not be read finishes loading without them).
+    bool IsLightLoadFinished() const { return m_bLigntLoadFinished; }
     const CModelVertexColors& GetModelVertexColors() const { return m_modelVertexColors; }
     CClientTerrainDivision2& GetTerrain() { return m_terrain; }
     CBackGroundParam& GetBackGroundParam() { return m_backgroundParam; }

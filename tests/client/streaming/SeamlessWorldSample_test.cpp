@@ -228,4 +228,19 @@ TEST_F(SeamlessWorldSampleTest, TheCurrentDivisionAndItsBorderNeighboursAreTheLo
     for (int32_t side : {0, 5, 9, -1})
         EXPECT_EQ(world.GetNeighbourDivision(side), nullptr) << side;
     EXPECT_TRUE(m_reports.empty()) << m_reports.front();
+
+    // A map whose description is missing finishes loading without lights: it is no map for the
+    // worlds' sky and time of day, and asking reports nothing.
+    m_world.reset();
+    CAreaInfo missing;
+    missing.InitSingle("one", "missing.xml", "", "");
+    m_world = std::make_unique<CSeamlessWorld3X3Division>();
+    m_world->Init(missing, NiPoint3(10.0f, 10.0f, 0.0f));
+    SLoadInfo progress;
+    for (int i = 0; i < 100000 && m_world->UpdateLoading(progress); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(m_world->GetCurrentMap(), nullptr);
+    EXPECT_EQ(m_world->GetCurrentDivision(), nullptr);
+    EXPECT_EQ(m_world->GetNeighbourDivision(2), nullptr);
+    EXPECT_TRUE(m_reports.empty()) << m_reports.front();
 }
