@@ -31,6 +31,9 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainDivision2.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainSectionDivision2.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/Terrain.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/SunManager.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/TimeOfDay.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/util/MathUtil.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/ModelResMgr.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/ResourceKey.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/CollisionRenderServices.cpp
@@ -68,6 +71,9 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/client/terrain/TerrainSectorBank.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/TerrainList.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/Terrain.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/SunManager.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/TimeOfDay.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/util/MathUtil.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainDivision2.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainSectionDivision2.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelInstanceInfo.cpp
