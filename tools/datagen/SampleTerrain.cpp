@@ -121,9 +121,10 @@ int WriteSampleTerrains(const std::string& heightPicture, const std::string& map
     for (size_t i = 0; i < picture.rgba.size(); i += 4)
         heights.values.push_back(static_cast<float>(picture.rgba[i]) * kSampleHeightScale);
 
-    static const char* const layers[8] = {"sample\\checker.dds", "sample\\bricks.dds", "sample\\glow.dds",
-                                          "sample\\checker.tga", "sample\\bricks.tga", "sample\\glow.tga",
-                                          "sample\\checker.bmp", "sample\\bricks.bmp"};
+    // Layer textures by the names the texture generator writes below "textures\sample".
+    static const char* const layers[8] = {
+        "sample\\checker_dxt1.dds", "sample\\bricks_dxt1.dds", "sample\\glow_dxt5.dds", "sample\\checker.tga",
+        "sample\\bricks.tga",       "sample\\glow.tga",        "sample\\checker.bmp",   "sample\\bricks.bmp"};
     int written = 0;
     for (int my = 0; my < 3; ++my)
         for (int mx = 0; mx < 3; ++mx)

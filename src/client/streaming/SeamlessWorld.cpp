@@ -514,6 +514,30 @@ CSectionMapDivision* CSeamlessWorld3X3Division::GetCurrentMap() const
     return map && map->IsLoadFinished() ? map : nullptr;
 }
 
+namespace
+{
+// A division is a map for the worlds once its lights and background parameters are read.
+CMapDivision* SeamlessWorldMapOf(CSectionMapDivision* division)
+{
+    return division && division->IsLightLoadFinished() ? division : nullptr;
+}
+} // namespace
+
+CMapDivision* CSeamlessWorld3X3Division::GetCurrentDivision() const
+{
+    return m_bInitialized ? SeamlessWorldMapOf(GetCurrentMap()) : nullptr;
+}
+
+CMapDivision* CSeamlessWorld3X3Division::GetNeighbourDivision(int32_t side) const
+{
+    // Rows grow with y: north is the bottom row of the block.
+    static constexpr int32_t kSlotBySide[] = {-1, seamlessWorld::ST_LEFT, seamlessWorld::ST_RIGHT,
+                                              seamlessWorld::ST_BOTTOM, seamlessWorld::ST_TOP};
+    if (!m_bInitialized || side < 1 || side > 4)
+        return nullptr;
+    return SeamlessWorldMapOf(GetMap(kSlotBySide[side]));
+}
+
 CSectionMapDivision* CSeamlessWorld3X3Division::GetMap(int32_t slot) const
 {
     KASSERT(m_bInitialized);

@@ -121,10 +121,11 @@ public:
     const CAreaInfo& GetArea() const { return m_area; }
     const NiPoint3& GetStartPosition() const { return m_startPos; }
     const NiPoint3& GetViewerPosition() const { return m_viewer; }
-    // The background parameters of the current map and of a neighbour on a border side
-    // (1 west, 2 east, 3 north, 4 south): none stream with the divisions yet.
-    CMapDivision* GetCurrentDivision() const { return nullptr; }
-    CMapDivision* GetNeighbourDivision(int32_t) const { return nullptr; }
+    // The current division (the centre slot's) and the neighbour on a border side (1 west,
+    // 2 east, 3 north: towards larger y, 4 south), each once it has finished loading with its
+    // lights and background parameters; null before Init and for any other side.
+    CMapDivision* GetCurrentDivision() const;
+    CMapDivision* GetNeighbourDivision(int32_t side) const;
     void UpdateDivisionLights() {}
     // The lights that reach a model root at its place (none while no division is loaded).
     void UpdateModelLighting(NiAVObject* modelRoot, NiAVObject* cameraNode);

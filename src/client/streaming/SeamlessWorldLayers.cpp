@@ -43,6 +43,20 @@ public:
 private:
     CCamera* m_pCamera;
 };
+
+// The horizon pass of a list: culled into the renderer's sort array and sorted into its
+// horizon-culled lists, which the main pass draws; nothing is drawn here. The far terrain is
+// culled with the horizon culling process.
+void SeamlessLayersCollect(CRenderer* renderer, const std::vector<NiAVObject*>& list, CCamera* camera, bool farTerrain)
+{
+    if (!renderer || !camera || list.empty())
+        return;
+    if (farTerrain)
+        renderer->CullSceneListHorizon(list, camera);
+    else
+        renderer->CullSceneList(list, camera);
+    renderer->SortSceneForHorizon(camera);
+}
 } // namespace
 
 std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherLayer(int32_t layer) const
@@ -57,8 +71,13 @@ std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherLayer(int32_t layer) c
 
 std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherTerrains() const
 {
-    // The divisions do not read their terrain yet: there is none to gather.
-    return {};
+    // The root of each loaded division's terrain once it is initialised.
+    std::vector<NiAVObject*> list;
+    for (CSectionMapDivision* map : m_pMaps)
+        if (map && map->IsLoadFinished() && map->GetTerrain().IsInitialized())
+            if (NiNode* root = map->GetTerrain().GetRootNode())
+                list.push_back(root);
+    return list;
 }
 
 std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherFarTerrains() const
@@ -96,8 +115,7 @@ void CSeamlessWorld3X3Division::CollectLayerForHorizon(int32_t layer, float farD
     KASSERT(m_bInitialized);
     const std::vector<NiAVObject*> list = GatherLayer(layer);
     CLayerPlanes planes(camera, g_worldPassDistances.nearPlane, farDistance);
-    if (renderer && !list.empty())
-        renderer->RenderSceneListCollect(list, camera);
+    SeamlessLayersCollect(renderer, list, camera, false);
 }
 
 void CSeamlessWorld3X3Division::RenderInPortalRoom(CRenderer* renderer, CCamera* camera)
@@ -217,9 +235,7 @@ void CSeamlessWorld3X3Division::CollectTerrainForHorizon(CRenderer* renderer, CC
 {
     if (ms_layerSwitches.terrainHidden)
         return;
-    const std::vector<NiAVObject*> list = GatherTerrains();
-    if (renderer && !list.empty())
-        renderer->RenderSceneListCollect(list, camera);
+    SeamlessLayersCollect(renderer, GatherTerrains(), camera, false);
 }
 
 void CSeamlessWorld3X3Division::RenderTerrain(CRenderer* renderer, CCamera* camera)
@@ -243,8 +259,7 @@ void CSeamlessWorld3X3Division::CollectFarTerrainForHorizon(CRenderer* renderer,
     CLayerPlanes planes(camera, g_worldPassDistances.farTerrainNear, g_worldPassDistances.farTerrainFar);
     // Far terrain well below the eye is hidden by the near ground: the horizon process culls it.
     CRaisedPlaneScope raised(kLayerFarTerrainPlaneOffset);
-    if (renderer && !list.empty())
-        renderer->CollectFarTerrainList(list, camera);
+    SeamlessLayersCollect(renderer, list, camera, true);
 }
 
 void CSeamlessWorld3X3Division::RenderFarTerrain(CRenderer* renderer, CCamera* camera)

@@ -8,6 +8,7 @@
 #include "client/streaming/SectionMapDivisionAssert.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/streaming/Trigger.h"
+#include "client/terrain/SunManager.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "engine/main/NiCamera.h"
@@ -625,6 +626,23 @@ void CSectionMapDivision::SetTerrainWireframe(bool on)
     m_bTerrainWireframe = on;
     if (on)
         m_bSolidUnderWire = !m_bSolidUnderWire;
+}
+
+CBackGroundParam* CSectionMapDivision::GetLightRecord()
+{
+    DIVISION_ASSERT(m_bLigntLoadFinished, "m_bLigntLoadFinished");
+    return &m_backgroundParam;
+}
+
+void CSectionMapDivision::UpdateGlobalLight()
+{
+    BlendBackgroundParams(m_backgroundParam);
+}
+
+NiDirectionalLight* CSectionMapDivision::GetGlobalDirLight() const
+{
+    NiLight* light = m_globalLights[GL_DIRECTIONAL].m_spLight;
+    return light ? NiDynamicCast(NiDirectionalLight, light) : nullptr;
 }
 
 bool CSectionMapDivision::GetSolidUnderWire() const

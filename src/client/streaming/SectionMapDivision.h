@@ -4,6 +4,7 @@
 // flag is set, attached, updated and queried by the main thread; it is deleted on a one-shot
 // quit thread. The loaded flag is the whole hand-over: the loader thread writes it last (release
 // order) and the main thread touches no content before it has seen it (acquire order).
+#include "client/streaming/MapDivision.h"
 #include "client/streaming/ModelVertexColors.h"
 #include "client/streaming/NotifyTarget.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
@@ -63,7 +64,7 @@ private:
     Handler m_handler;
 };
 
-class CSectionMapDivision
+class CSectionMapDivision final : public CMapDivision
 {
 public:
     // The scene layers. The grass layer is not below the root; layers 11-14 hold effect models.
@@ -247,9 +248,18 @@ public:
     bool IsSingleColorSky() const { return m_bSingleColorSky; }
     bool IsIgnoreAlphaEnterBg() const { return m_bIgnoreAlphaEnterBg; }
     bool IsInitScene() const { return m_bInitScene; }
+    // The light list, the global lights and the background parameters are read (a division
+    // whose description could not be read finishes loading without them).
+    bool IsLightLoadFinished() const { return m_bLigntLoadFinished; }
     const CModelVertexColors& GetModelVertexColors() const { return m_modelVertexColors; }
     CClientTerrainDivision2& GetTerrain() { return m_terrain; }
     CBackGroundParam& GetBackGroundParam() { return m_backgroundParam; }
+    // The map as the worlds see it: the background parameters (asserting that the lights are
+    // read), their fog, their blend for the time of day and the global directional light.
+    CBackGroundParam* GetLightRecord() override;
+    const SFogRecord& GetFogRecord() const override { return m_backgroundParam.m_fog; }
+    void UpdateGlobalLight() override;
+    NiDirectionalLight* GetGlobalDirLight() const override;
     // The model list by model index (a slot is null once its shaders are set) and the
     // instances whose shaders are set.
     size_t GetModelCount() const { return m_models.size(); }

@@ -3,6 +3,7 @@
 // finite leaves the map without a grid, with one debug line.
 #include "client/terrain/FarTerrain.h"
 
+#include "client/render/TwoQuad.h"
 #include "client/streaming/FileReport.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
@@ -10,6 +11,7 @@
 #include "engine/system/NiFile.h"
 #include "engine/system/NiMemObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -157,6 +159,32 @@ void CFarTerrain::MakeStripIndices(int32_t n, std::vector<uint16_t>& indices)
     }
 }
 
+// The grid's horizon-occlusion box as a far-terrain record: the renderer's horizon pass then
+// sorts the grid into its far-terrain list (drawn in the far pass) instead of the list of
+// background geometry, which the main pass draws with the near planes over the near ground.
+namespace
+{
+void FarTerrainAttachTwoQuad(NiTriStrips* grid, const std::vector<float>& heights, float x0, float y0, float x1,
+                             float y1)
+{
+    if (heights.empty() || !grid)
+        return;
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    CTwoQuad record;
+    record.type = CTwoQuad::TWO_QUAD_FAR_TRN;
+    const float corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i)
+    {
+        record.upper[i] = NiPoint3(corners[i][0], corners[i][1], *high);
+        record.lower[i] = NiPoint3(corners[i][0], corners[i][1], *low);
+    }
+    record.centerX = (x0 + x1) / 2.0f;
+    record.centerY = (y0 + y1) / 2.0f;
+    record.halfHeight = (*high - *low) / 2.0f;
+    AttachTwoQuad(grid, record);
+}
+} // namespace
+
 void CFarTerrain::BuildGrid(const std::vector<float>& heights)
 {
     if (m_spGridNew)
@@ -183,6 +211,7 @@ void CFarTerrain::BuildGrid(const std::vector<float>& heights)
     auto* data = new NiTriStripsData(static_cast<unsigned short>(heights.size()), vertices, nullptr, nullptr, nullptr,
                                      0, 0, static_cast<unsigned short>(strip.size() - 2), 1, lengths, indices);
     m_spGridNew = new NiTriStrips(data);
+    FarTerrainAttachTwoQuad(m_spGridNew, heights, m_pos.x - half, m_pos.y - half, m_pos.x + half, m_pos.y + half);
     data->SetCompressFlags(31);
     SetGeometryDataConsistency(m_spGridNew, NiGeometryData::STATIC);
     m_spGridNew->UpdateProperties();

@@ -9,6 +9,7 @@
 #include "client/objects/Pc.h"
 #include "client/objects/PcState.h"
 #include "client/scene/SceneObject.h"
+#include "client/streaming/DynamicModelRootNode.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
@@ -82,10 +83,12 @@ void CGameWorld::ProcessCamera(float dt, bool mouseOverUI, bool pressedOutside)
         camera->ZoomDesired(mouse->m_z > 0 ? 1 : -1, WORLD_CAMERA_ZOOM_STEP);
 
     const float height = GetCameraHeight(dt);
-    // The free camera (the switch off) keeps its own target.
+    // The free camera (the switch off) keeps its own target. The camera follows the player's
+    // model root node, which carries its place in the world (the model below it sits at the
+    // root's origin).
     CSceneObject* body = m_pPlayer ? m_pPlayer->GetSceneObject() : nullptr;
-    if (ms_bCameraFollowPlayer && body && body->GetModelRoot())
-        camera->SetTargetFromObject(body->GetModelRoot(), height);
+    if (ms_bCameraFollowPlayer && body)
+        camera->SetTargetFromObject(body->GetDynamicModelRootNode(), height);
     camera->Update(dt, &m_collisionManager, true);
     g_cameraPosition = camera->GetPosition();
 }

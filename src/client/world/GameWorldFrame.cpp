@@ -14,6 +14,7 @@
 #include "client/streaming/EntityThreadLoader.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/streaming/SeamlessWorld.h"
+#include "client/streaming/StreamingServices.h"
 #include "client/terrain/SkyDomeList.h"
 #include "client/terrain/SkyManager.h"
 #include "client/ui/core/UIManager.h"
@@ -31,6 +32,40 @@ struct CGameWorldLayerPass
     CGameWorldLayerPass(const CGameWorldLayerPass&) = delete;
     CGameWorldLayerPass& operator=(const CGameWorldLayerPass&) = delete;
 };
+
+// The far pass: in a camera bracket of its own, with the far-terrain planes, the sky dome and
+// the far terrain; the main pass then clears only the depth, so the far terrain never hides the
+// near ground it lies under. The camera gets the normal planes back whether or not the bracket
+// began. True when it began.
+bool GameWorldFramePassFar(CWorldFrameServices* services, CSkyManager& sky, CSeamlessWorld3X3Division& world,
+                           CRenderer* renderer, CCamera* camera, bool outdoors, bool skyDome)
+{
+    CWorldStepScope step(services, "CGameWorld::Render() far");
+    if (camera)
+        camera->SetNearFar(g_worldPassDistances.farTerrainNear, g_worldPassDistances.farTerrainFar);
+    const bool begun = renderer->BeginCamera(camera, 7);
+    if (begun)
+    {
+        {
+            CWorldStepScope dome(services, "CGameWorld::Render() drawSkyDome() - 1");
+            if (outdoors && skyDome)
+            {
+                sky.DrawSkyDome(renderer, camera, true);
+                renderer->FlushAlphaSortedGeometry();
+            }
+        }
+        if (outdoors)
+        {
+            CWorldStepScope far(services, "CGameWorld::Render() far terrain");
+            renderer->RenderHorizonCulledFarTerrainSectors();
+            world.RenderFarTerrain(renderer, camera);
+        }
+        renderer->EndCamera();
+    }
+    if (camera)
+        camera->SetNearFar(g_worldPassDistances.nearPlane, g_worldPassDistances.farPlane);
+    return begun;
+}
 } // namespace
 
 float CGameWorld::ms_frameTime = 0.0f;
@@ -250,11 +285,21 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     const bool singleColourSky = m_bInWaterVolume;
     if (singleColourSky)
         renderer->SetBackgroundColor(GetTerrainFogColor());
-    if (!renderer->BeginCamera(camera, 7))
+    CSeamlessWorld3X3Division* world =
+        m_pSeamlessWorld && m_pSeamlessWorld->IsInitialized() ? m_pSeamlessWorld.get() : nullptr;
+    // The horizon pass sorts what it culls into the renderer's horizon lists; the far pass and
+    // the main pass draw them.
+    if (world && outdoors)
+        RenderWorldHorizonAndFar(world, renderer, camera, horizon);
+    const bool farPass = world && CRenderer::ms_renderFar && CSeamlessWorld3X3Division::ms_layerSwitches.farTerrain;
+    const bool farBegun = farPass && GameWorldFramePassFar(m_pFrameServices, *m_pSkyManager, *world, renderer, camera,
+                                                           outdoors, !singleColourSky);
+    if (!renderer->BeginCamera(camera, farBegun ? 4 : 7))
     {
         m_pFrameServices->DrawScreenFade(nullptr, ms_frameDelta);
         return;
     }
+    if (!farPass)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() drawSkyDome() - 2");
         if (outdoors && !singleColourSky)
@@ -263,10 +308,6 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
             renderer->FlushAlphaSortedGeometry();
         }
     }
-    CSeamlessWorld3X3Division* world =
-        m_pSeamlessWorld && m_pSeamlessWorld->IsInitialized() ? m_pSeamlessWorld.get() : nullptr;
-    if (world && outdoors)
-        RenderWorldHorizonAndFar(world, renderer, camera, horizon);
     if (world)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() scene layers");
@@ -274,9 +315,13 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         world->RenderGrass(renderer, camera);
         world->RenderNearest(renderer, camera);
         world->RenderNear(renderer, camera);
-        world->RenderMiddle(renderer, camera);
-        world->RenderFar(renderer, camera);
-        world->RenderFarthest(renderer, camera);
+        // The horizon pass has sorted these layers' models into the horizon-culled list.
+        if (!(CRenderer::ms_modelHorizon && horizon && outdoors))
+        {
+            world->RenderMiddle(renderer, camera);
+            world->RenderFar(renderer, camera);
+            world->RenderFarthest(renderer, camera);
+        }
     }
     if (outdoors && horizon)
     {
@@ -351,30 +396,23 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     renderer->EndCamera();
 }
 
+// The horizon pass of the models, the terrain and the far terrain, before the far pass.
 void CGameWorld::RenderWorldHorizonAndFar(CSeamlessWorld3X3Division* world, CRenderer* renderer, CCamera* camera,
                                           bool horizon)
 {
-    const bool far = CRenderer::ms_renderFar && CSeamlessWorld3X3Division::ms_layerSwitches.farTerrain;
-    if (horizon)
+    if (!horizon)
+        return;
+    CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() collect for horizon");
+    if (CRenderer::ms_modelHorizon)
     {
-        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() collect for horizon");
-        if (CRenderer::ms_modelHorizon)
-        {
-            CGameWorldLayerPass pass(renderer);
-            world->CollectMiddleForHorizon(renderer, camera);
-            world->CollectFarForHorizon(renderer, camera);
-            world->CollectFarthestForHorizon(renderer, camera);
-        }
-        world->CollectTerrainForHorizon(renderer, camera);
-        if (far)
-            world->CollectFarTerrainForHorizon(renderer, camera);
+        CGameWorldLayerPass pass(renderer);
+        world->CollectMiddleForHorizon(renderer, camera);
+        world->CollectFarForHorizon(renderer, camera);
+        world->CollectFarthestForHorizon(renderer, camera);
     }
-    if (far)
-    {
-        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() far terrain");
-        renderer->RenderHorizonCulledFarTerrainSectors();
-        world->RenderFarTerrain(renderer, camera);
-    }
+    world->CollectTerrainForHorizon(renderer, camera);
+    if (CRenderer::ms_renderFar && CSeamlessWorld3X3Division::ms_layerSwitches.farTerrain)
+        world->CollectFarTerrainForHorizon(renderer, camera);
 }
 
 void CGameWorld::Clear()

@@ -46,6 +46,9 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainDivision2.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainSectionDivision2.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/Terrain.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/SunManager.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/TimeOfDay.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/util/MathUtil.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/ModelResMgr.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/ResourceKey.cpp
     ${PROJECT_SOURCE_DIR}/src/client/render/CollisionRenderServices.cpp
@@ -83,6 +86,9 @@ if(KESTRAVA_STREAMING_TSAN)
     ${PROJECT_SOURCE_DIR}/src/client/terrain/TerrainSectorBank.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/TerrainList.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/Terrain.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/SunManager.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/terrain/TimeOfDay.cpp
+    ${PROJECT_SOURCE_DIR}/src/client/util/MathUtil.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainDivision2.cpp
     ${PROJECT_SOURCE_DIR}/src/client/terrain/ClientTerrainSectionDivision2.cpp
     ${PROJECT_SOURCE_DIR}/src/client/streaming/ModelInstanceInfo.cpp

@@ -1,6 +1,7 @@
 // The far terrain: the strip over its grid, the grid around the map's centre, version reports,
 // damaged files (no grid, one line), abort, its shaders; and the far-terrain maps with their
 // load and quit threads, the ".trn"/".trn0" probe and the map-load lock.
+#include "client/render/TwoQuad.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/terrain/FarTerrain.h"
@@ -101,6 +102,16 @@ TEST_F(FarTerrainTest, TheGridIsCentredOnTheMap)
     EXPECT_EQ(NiPoint3(pos.x + 2560.0f, pos.y + 2560.0f, c.heights.back()), v[65 * 65 - 1]);
     // Row i runs along y, column j along x.
     EXPECT_EQ(NiPoint3(pos.x - 2560.0f + 80.0f * 3, pos.y - 2560.0f + 80.0f * 2, c.heights[65 * 2 + 3]), v[65 * 2 + 3]);
+    // The grid's horizon box is a far-terrain record: the horizon pass sorts the grid into the
+    // far-terrain list (drawn in the far pass), never into the main pass's geometry list.
+    const CTwoQuad* box = FindTwoQuad(t.GetGrid());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->type, CTwoQuad::TWO_QUAD_FAR_TRN);
+    EXPECT_EQ(box->lower[0], NiPoint3(pos.x - 2560.0f, pos.y - 2560.0f, 0.0f));
+    EXPECT_EQ(box->upper[2], NiPoint3(pos.x + 2560.0f, pos.y + 2560.0f, c.heights.back()));
+    EXPECT_EQ(box->centerX, pos.x);
+    EXPECT_EQ(box->centerY, pos.y);
+    EXPECT_EQ(box->halfHeight, c.heights.back() / 2.0f);
     EXPECT_TRUE(TakeFarLines().empty());
 }
 

@@ -5,9 +5,13 @@
 #include "client/terrain/ClientTerrainSectionDivision2.h"
 #include "client/terrain/FarTerrain.h"
 #include "datagen/SampleTerrain.h"
+#include "datagen/SampleTextures.h"
 #include "support/TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 using SampleTerrainTest = TerrainTest;
 
@@ -48,4 +52,33 @@ TEST_F(SampleTerrainTest, TheSampleWorldLoadsWhole)
         }
     EXPECT_TRUE(TakeLines().empty());
     EXPECT_TRUE(m_asserts.empty());
+}
+
+TEST_F(SampleTerrainTest, EveryLayerTextureIsOneTheTextureGeneratorWrites)
+{
+    // A layer naming a texture that is not there draws the error image over the whole ground.
+    std::string error;
+    ASSERT_GT(datagen::WriteSampleTerrains(std::string(KESTRAVA_SOURCE_DIR) + "/data/maps/sample_heights.png",
+                                           m_dir.Path().string(), error),
+              0)
+        << error;
+    ASSERT_GT(datagen::WriteSampleTextures(std::string(KESTRAVA_SOURCE_DIR) + "/data/textures",
+                                           m_dir.File("textures/sample"), error),
+              0)
+        << error;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+        {
+            const std::string name = datagen::SampleTerrainName(x, y);
+            SCOPED_TRACE(name);
+            CClientTerrainDivision2 terrain;
+            ASSERT_TRUE(terrain.Load(name.c_str(), NiPoint3(0, 0, 0), 4));
+            for (int layer = 0; layer < CTerrainSection::NUM_LAYER; ++layer)
+            {
+                std::string texture = terrain.GetLayerTextureName(layer);
+                ASSERT_FALSE(texture.empty()) << layer;
+                std::replace(texture.begin(), texture.end(), '\\', '/');
+                EXPECT_TRUE(std::filesystem::is_regular_file(m_dir.Path() / "textures" / texture)) << texture;
+            }
+        }
 }

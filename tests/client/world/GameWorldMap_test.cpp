@@ -2,10 +2,12 @@
 // local player under its id and the collision manager set up on them; what a bad area index or
 // a missing world-information file gives; the model pre-load wait and its time-out.
 #include "../game/GameStateFixture.h"
+#include "client/app/GameApp.h"
 #include "client/objects/Pc.h"
 #include "client/objects/Player.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/util/DataPath.h"
+#include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
 #include "engine/main/NiMainSDM.h"
@@ -202,6 +204,26 @@ TEST_F(GameWorldMapTest, WithoutAConnectionThePlayerStartsAtThePositionGivenFaci
     // An empty world: no terrain under the player, the collision manager's default height.
     EXPECT_FLOAT_EQ(World()->GetCollisionManager()->GetDefaultHeight(), -999000000.0f);
     EXPECT_FLOAT_EQ(World()->GetCollisionManager()->GetTerrainHeight(start.x, start.y), -999000000.0f);
+}
+
+TEST_F(GameWorldMapTest, TheCameraFollowsThePlayerWhereItStands)
+{
+    // The application's game camera (the application frees it at shut-down, which does not run
+    // here).
+    CGameApp app;
+    app.CreateCamera();
+    const NiPoint3 start(-40.0f, 60.0f, 305.0f);
+    World()->LoadMap("plain01", start, nullptr, 0);
+    ASSERT_NE(World()->GetPlayer(), nullptr);
+    World()->ProcessCamera(0.0f, false, false);
+    // The target is above the player's place, not above the world's origin.
+    const NiPoint3 target = app.GetCamera()->GetTarget();
+    EXPECT_FLOAT_EQ(target.x, start.x);
+    EXPECT_FLOAT_EQ(target.y, start.y);
+    EXPECT_GT(target.z, start.z);
+    EXPECT_LT(target.z, start.z + 40.0f);
+    World()->Clear();
+    delete app.GetCamera();
 }
 
 TEST_F(GameWorldMapTest, ClearLeavesNoCollisionWorldBehind)

@@ -249,6 +249,14 @@ TEST_F(GameWorldRenderTest, TheSeamlessWorldsLayersRunInTheGameOrder)
               (Steps{"grass", "nearest", "near", "middle", "far", "farthest", "water", "water far", "water middle",
                      "water near", "portal room", "effect farthest", "effect far", "effect middle", "effect near"}));
     EXPECT_NE(std::find(steps.begin(), steps.end(), "scene layers"), steps.end());
+    // The sky and the far terrain come first in a bracket of their own, so the far terrain
+    // never covers the near ground; the main bracket then clears only the depth.
+    const auto far = std::find(steps.begin(), steps.end(), "far");
+    const auto dome = std::find(steps.begin(), steps.end(), "drawSkyDome() - 1");
+    const auto farTerrain = std::find(steps.begin(), steps.end(), "far terrain");
+    const auto layers = std::find(steps.begin(), steps.end(), "scene layers");
+    EXPECT_TRUE(far < dome && dome < farTerrain && farTerrain < layers) << ::testing::PrintToString(steps);
+    EXPECT_EQ(std::find(steps.begin(), steps.end(), "drawSkyDome() - 2"), steps.end());
     EXPECT_EQ(m_camera->GetFar(), g_worldPassDistances.farPlane) << "the preset's far plane is back";
     CGameWorld::Get()->SetSeamlessWorld(false);
     CSectionMapDivisionThreadLoader::WaitingForThreadExit();

@@ -1,0 +1,282 @@
+// The sample world in the game frame on the drawing device: the game world loads area 0 of
+// "world.area" from the generator's files (terrains, descriptions, background models, textures,
+// the sky dome) with the program's effects, runs its frames through its own update and render
+// steps, and each fixed camera's frame (noon sky, ground, background models, trees, the pond's
+// water, a far view with the far terrain) matches its reference image, with the horizon
+// occlusion pass (the program's default) and without it.
+#include "client/render/DX9Renderer.h"
+#include "client/render/ModelResMgr.h"
+#include "client/render/RenderOptions.h"
+#include "client/render/RenderReference.h"
+#include "client/render/Renderer.h"
+#include "client/render/TexturePalette.h"
+#include "client/render/TextureUtil.h"
+#include "client/streaming/SeamlessWorld.h"
+#include "client/streaming/SectionMapDivision.h"
+#include "client/streaming/SectionMapDivisionThreadLoader.h"
+#include "client/streaming/StreamingServices.h"
+#include "client/terrain/FarTerrainMap.h"
+#include "client/terrain/SkyDomeList.h"
+#include "client/terrain/SkyManager.h"
+#include "client/terrain/Terrain.h"
+#include "client/terrain/support/SkyEffectScope.h"
+#include "client/terrain/support/TerrainEffectScope.h"
+#include "client/util/Assert.h"
+#include "client/util/DataPath.h"
+#include "client/world/GameCamera.h"
+#include "client/world/GameWorld.h"
+#include "client/world/WorldFrame.h"
+#include "client/zip/ZipManager.h"
+#include "datagen/SampleModels.h"
+#include "datagen/SampleTerrain.h"
+#include "datagen/SampleTextures.h"
+#include "datagen/SampleWorld.h"
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/portal/NiPortalSDM.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kSampleWorldWidth = 256;
+constexpr int kSampleWorldHeight = 192;
+
+// The game frame's services over a test renderer and a fixed camera: a fixed frame step, no
+// input, interface, network or sound; the frame is read where the interface would be drawn.
+class CSampleWorldServices : public CWorldFrameServices
+{
+public:
+    CRenderer* renderer = nullptr;
+    CCamera* camera = nullptr;
+    RenderReferenceImage frame;
+    float time = 0.0f;
+    void UpdateInput() override {}
+    void TickFrameClock(float& outTime, float& delta) override
+    {
+        delta = 1.0f / 30.0f;
+        time += delta;
+        outTime = time;
+    }
+    CRenderer* GetRenderer() override { return renderer; }
+    CCamera* GetCamera() override { return camera; }
+    bool BeginFrame() override { return renderer->BeginFrame(); }
+    void EndFrame() override { renderer->EndFrame(); }
+    void DisplayFrame() override { renderer->DisplayFrame(); }
+    void RecoverBeginFrame() override { renderer->RecoverBeginFrame(); }
+    bool UpdateInterface(float, bool& pressedOutside) override
+    {
+        pressedOutside = false;
+        return false;
+    }
+    void DrawInterface(CRenderer*) override
+    {
+        frame = ReadRenderBackBuffer(renderer->GetEngineRenderer()->GetD3DDevice());
+    }
+    void DrawScreenFade(CRenderer*, float) override {}
+    void UpdateAttachments(float) override {}
+    bool IsDeviceLost() override { return false; }
+    bool IsModeChangeQueued() override { return false; }
+    bool PollNetwork(int& outCode) override
+    {
+        outCode = 0;
+        return false;
+    }
+    void ShowSystemMessageBox(int32_t) override {}
+    void PurgeCaches(uint32_t) override {}
+    void UpdatePostEffects() override {}
+    void UpdateSound(float) override {}
+    void SetSceneTime(float) override {}
+    void UpdateModeChange(float) override {}
+};
+
+struct SSampleWorldView
+{
+    const char* name;
+    float x, y;     // the point looked at, on the ground
+    float above;    // its height above the ground
+    float dx, dy;   // the horizontal direction looked in
+    float pitch;    // radians down
+    float distance; // from the point
+};
+
+// The sample maps' models stand relative to the centre map's centre (0, 0): the house and the
+// statue south-west of it, the trees north-east, the pond south-east (Sample world data).
+const SSampleWorldView kSampleWorldViews[] = {
+    {"house", -1480.0f, -1380.0f, 25.0f, -1.0f, -1.0f, 0.3f, 260.0f},
+    {"trees", 1300.0f, 1300.0f, 30.0f, 1.0f, 1.0f, 0.25f, 320.0f},
+    {"pond", 1200.0f, -1300.0f, 0.0f, 0.0f, -1.0f, 0.45f, 420.0f},
+    {"far", 0.0f, 0.0f, 300.0f, 1.0f, 0.3f, 0.35f, 600.0f},
+};
+
+class SampleWorldRender : public testing::TestWithParam<SSampleWorldView>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        NiMainLibraryStartup();
+        NiDX9RendererLibraryStartup();
+        StartUpEngine();
+        NiAnimationLibraryStartup();
+        NiPortalLibraryStartup();
+    }
+    static void TearDownTestSuite()
+    {
+        NiDX9Renderer::ReleaseDirect3D9();
+        ShutDownEngine();
+    }
+    void SetUp() override
+    {
+        std::string error;
+        const std::string sources = std::string(KESTRAVA_SOURCE_DIR) + "/data";
+        ASSERT_GT(datagen::WriteSampleTerrains(sources + "/maps/sample_heights.png", m_dir.File("maps"), error), 0)
+            << error;
+        ASSERT_GT(datagen::WriteSampleWorld(sources + "/maps", m_dir.Path().string(), error), 0) << error;
+        ASSERT_GT(datagen::WriteSampleTextures(sources + "/textures", m_dir.File("textures/sample"), error), 0)
+            << error;
+        ASSERT_GT(datagen::WriteSampleModels(m_dir.Path().string()), 0);
+        CDataPath::GetModelPath("", m_savedModels);
+        CDataPath::GetTexturePath("", m_savedTextures);
+        CDataPath::SetMapPath((m_dir.Path().string() + "/maps/").c_str());
+        CDataPath::SetModelPath((m_dir.Path().string() + "/models/").c_str());
+        CDataPath::SetTexturePath((m_dir.Path().string() + "/textures/").c_str());
+        CDataPath::SetDataPath((sources + "/").c_str());
+        CZipManager::Create();
+        LoadSkyDomeList();
+        CTexturePalette::Create();
+        CModelResMgr::Create();
+        CTerrain::CreateIndexTables();
+        m_savedGrass = g_bGrassLoad;
+        g_bGrassLoad = 1;
+        CSectionMapDivisionThreadLoader::InitMapLoadLock();
+        // The game's view distances (the program's preset for the game mode).
+        m_savedDistances = g_worldPassDistances;
+        SWorldPassDistances& d = g_worldPassDistances;
+        d.farPlane = 2200.0f;
+        d.nearest = 300.0f;
+        d.grass = 400.0f;
+        d.nearPass = 600.0f;
+        d.middle = 1300.0f;
+        d.farPass = 1600.0f;
+        d.farthest = 2200.0f;
+        d.farTerrainNear = 2200.0f - 350.0f;
+        SetAssertionRecorder(
+            [this](const char* expression, const char*, const char*, int32_t) { m_reports.push_back(expression); });
+    }
+    void TearDown() override
+    {
+        SetAssertionRecorder(AssertionRecorder());
+        CSectionMapDivisionThreadLoader::WaitingForThreadExit();
+        CSectionMapDivisionThreadLoader::DeleteMapLoadLock();
+        g_worldPassDistances = m_savedDistances;
+        g_bGrassLoad = m_savedGrass;
+        CTerrain::DestroyIndexTables();
+        if (CModelResMgr::Exists())
+            CModelResMgr::Destroy();
+        if (CTexturePalette::Exists())
+            CTexturePalette::Destroy();
+        ClearSkyDomeList();
+        CZipManager::Destroy();
+        CDataPath::SetDataPath("");
+        CDataPath::SetMapPath("");
+        CDataPath::SetModelPath(m_savedModels.c_str());
+        CDataPath::SetTexturePath(m_savedTextures.c_str());
+    }
+    // The ground's height at the point from the loaded division whose terrain holds it.
+    static float GroundHeight(const CSeamlessWorld3X3Division& world, float x, float y)
+    {
+        for (int32_t slot = 0; slot < CSeamlessWorld3X3Division::SLOTS; ++slot)
+            if (CSectionMapDivision* division = world.GetMap(slot))
+            {
+                const CClientTerrainDivision2& terrain = division->GetTerrain();
+                if (terrain.IsInitialized() && terrain.Contains(x, y))
+                    return terrain.GetHeight(x, y);
+            }
+        ADD_FAILURE() << "no loaded terrain at " << x << ", " << y;
+        return 0.0f;
+    }
+
+    TempDir m_dir;
+    std::string m_savedModels;
+    std::string m_savedTextures;
+    uint8_t m_savedGrass = 1;
+    SWorldPassDistances m_savedDistances;
+    std::vector<std::string> m_reports;
+};
+} // namespace
+
+TEST_P(SampleWorldRender, MatchesItsReference)
+{
+    const SSampleWorldView& view = GetParam();
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = kSampleWorldWidth;
+    desc.height = kSampleWorldHeight;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    {
+        TerrainEffectScope effects;
+        ASSERT_TRUE(effects.IsComplete());
+        auto camera = std::make_unique<CGameCamera>();
+        camera->Init();
+        camera->SetScreenSize(float(kSampleWorldWidth), float(kSampleWorldHeight));
+        camera->SetNearFar(g_worldPassDistances.nearPlane, g_worldPassDistances.farPlane);
+        CSampleWorldServices services;
+        services.renderer = &renderer;
+        services.camera = camera.get();
+        CGameWorld::Create();
+        CGameWorld* world = CGameWorld::Get();
+        world->SetFrameServices(&services);
+        // The world streams around the point looked at; no player stands in it (no game state).
+        world->LoadMap("sample_11.xml", NiPoint3(view.x, view.y, 0.0f), "world.area", 0);
+        ASSERT_NE(world->GetSeamlessWorld(), nullptr);
+        ASSERT_TRUE(world->GetSeamlessWorld()->IsInitialized());
+        const float ground = GroundHeight(*world->GetSeamlessWorld(), view.x, view.y);
+        camera->SetTarget(NiPoint3(view.x, view.y, ground + view.above));
+        camera->SetYaw(std::atan2(-view.dx, view.dy));
+        camera->SetPitch(view.pitch);
+        camera->SetDistance(view.distance);
+        camera->UpdateFrustum();
+        camera->UpdateTransform();
+        world->SetTimeOfDay(0.0f);
+        // The first frames attach the divisions and give every model and sector its shaders.
+        // With and without the horizon occlusion pass the frame is the same.
+        const bool savedHorizon = CRenderer::ms_horizonCulling;
+        for (bool horizon : {true, false})
+        {
+            SCOPED_TRACE(horizon ? "horizon occlusion" : "no horizon occlusion");
+            CRenderer::ms_horizonCulling = horizon;
+            for (int frame = 0; frame < (horizon ? 12 : 2); ++frame)
+                world->Update();
+            EXPECT_TRUE(MatchesRenderReference(services.frame, std::string("sample_world_") + view.name));
+        }
+        CRenderer::ms_horizonCulling = savedHorizon;
+        world->SetFrameServices(nullptr);
+        CGameWorld::Destroy();
+        camera.reset();
+        // Everything drawn goes before the device: the divisions' quit threads, the model cache
+        // and the texture palette.
+        CSectionMapDivisionThreadLoader::WaitingForThreadExit();
+        CFarTerrainMapThreadLoader::WaitingForThreadExit();
+        CModelResMgr::Destroy();
+        CTexturePalette::Destroy();
+        // The sky's effects came with the same library: they leave the factory with it.
+        if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
+            for (const char* name : SkyEffectScope::kShaders)
+            {
+                factory->RemoveShader(name, static_cast<unsigned int>(-1));
+                factory->RemoveShader(name, 0);
+            }
+    }
+    renderer.Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, SampleWorldRender, testing::ValuesIn(kSampleWorldViews),
+                         [](const testing::TestParamInfo<SSampleWorldView>& info) { return info.param.name; });
