@@ -232,6 +232,9 @@ void GameProxyNotifyPlayer();
 // 659), consumables and jewels are used through the world, skills start.
 struct SItemData;
 void UseInventoryItem(const SItemData* item);
+// The number keys: uses the item or skill of quick slot 0..11 of a row (0..5, or -1 for the
+// current page) and clears the pending auto-loot request.
+void GameProxyUseQuickSlot(int32_t slot, int32_t row);
 void GameProxyCancelPlayerAction(bool blocked);
 void GameProxyRequestAutoLoot(uint64_t objectId);
 void GameProxyLootTarget();

@@ -14,6 +14,8 @@ namespace
 constexpr int32_t USEITEM_CATEGORY_EQUIPMENT = 20;
 constexpr int32_t USEITEM_JOB_COMBAT = 1;
 constexpr int32_t USEITEM_JOB_BOTH = 2;
+// Twelve slots on each quick-slot row.
+constexpr int32_t USEITEM_QUICK_SLOTS = 12;
 
 // The equipment position to put the item on: its own type, or its second type when the two
 // differ and the first is taken by an item that is not of types 9 to 14.
@@ -71,4 +73,19 @@ void UseInventoryItem(const SItemData* item)
         world->RequestPlayerUseItem(item->typeId, item->serial);
     else if (category == 100)
         world->RequestPlayerUseSkill(item->typeId);
+}
+
+void GameProxyUseQuickSlot(int32_t slot, int32_t row)
+{
+    CGameInfo* info = ProxyGameInfo();
+    if (info == nullptr)
+        return;
+    if (row == -1)
+        row = info->GetQuickSlotTab();
+    if (slot < 0 || slot >= USEITEM_QUICK_SLOTS || row < 0 || row >= gameInfo::QUICK_SLOT_TYPE_SIZE)
+        return;
+    const SItemData* record = info->GetQuickSlotItem(slot, row);
+    if (record != nullptr && record->typeId != -1 && record->itemType != gameInfo::ITEM_TYPE_EMPTY)
+        UseInventoryItem(record);
+    info->SetAutoLoot(0, 0);
 }

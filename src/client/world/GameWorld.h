@@ -8,6 +8,7 @@
 #include "client/streaming/TriggerInfo.h"
 #include "client/streaming/WorldInfo.h"
 #include "client/tables/PcShape.h"
+#include "client/scene/Decal.h"
 #include "client/world/CollisionManager.h"
 #include "client/world/UnloadThread.h"
 #include "engine/main/NiColor.h"
@@ -352,6 +353,8 @@ public:
     // 127 with the look; 126 with the model.
     void SetModelToPcForm(uint64_t objectId, const SPcShape& look);
     void SetModelToNpcForm(uint64_t objectId, int32_t modelId);
+    // Message 100: the object takes the model (and the second value).
+    void SendDeveloperMonsterSetup(int32_t modelId, int32_t value, uint64_t objectId);
     // 103, or 104 with fade, with the transparency (recorded in thousandths).
     void SetTransparency(uint64_t objectId, float transparency, bool fade);
     // 208: 1 when the first or second colour byte is non-zero or the third is zero, else 0, and
@@ -567,7 +570,8 @@ public:
         uint64_t targetId = 0;
         int32_t x = 0;
         int32_t y = 0;
-        bool hasDecal = false; // the marker was placed
+        // The destination's mark on the ground, made at the first walk to a point.
+        std::unique_ptr<CMouseClickMoveDestDecal> decal;
         void Update(float dt);
         void Clear() { *this = MouseClickMoveDest(); }
     };
@@ -581,6 +585,8 @@ public:
         uint8_t radiusChanged = 0;
         float radius = 60.0f;
         uint8_t flag = 0;
+        // The circle under the cursor, made when the first point is found.
+        std::unique_ptr<CGroundSelectionDecal> decal;
         void Reset() { *this = GroundSelection(); }
     };
     // Once a frame: the keyboard and mouse into clicks, click-to-move, window keys and Esc.
@@ -588,8 +594,16 @@ public:
     // Walking to the point clicked in the previous frame; a ground skill's point under the cursor.
     void ProcessMouseClickMove(bool leftReleased, bool rightReleased);
     void ProcessGroundSelection(bool leftReleased);
+    // Makes the ground-selection circle (sized by the radius) or resizes it, then moves it there.
+    void UpdateGroundSelectionDecal(const NiPoint3& position);
+    // The ground-selection circle while a ground skill waits, and the click-to-move mark.
+    void RenderInputDecals(CRenderer* renderer);
     // The character under the cursor (its id, 0 when none), kept as the picked object.
     CGameObject* PickObjectUnderCursor(uint64_t& objectId);
+    static bool IsPickCandidate(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction, float limit);
+    // The distance along the ray to the first triangle of the character's model it crosses.
+    bool PickCharacterModel(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction,
+                            float& distance);
     void ApplyClickAction(uint64_t objectId, bool leftReleased, bool rightReleased, bool ctrl);
     void ApplyClickActionByRelation(int32_t kind, uint64_t objectId, CGameObject* object, bool rightReleased);
     void SetCursorForHover(CGameObject* object, uint64_t objectId, int32_t kind, bool ctrl);
@@ -627,6 +641,8 @@ private:
     MouseClickMoveDest m_clickMoveDest;
     GroundSelection m_groundSelection;
     CGameObject* m_pPickedObject = nullptr;
+    // The picker cast through the characters' models under the cursor.
+    NiPick m_pick{0, 8};
     uint64_t m_pickedObjectId = 0;
     uint64_t m_lastClickedMonsterId = 0;
     // Developer mode's switches: the pair flipped by Ctrl+U and Ctrl+Y, and the seamless
@@ -682,6 +698,14 @@ public:
     // The local player's request to use a skill or an item: the cool time, then the target rules.
     void RequestPlayerUseSkill(int32_t skillId, bool flag = false);
     void RequestPlayerUseItem(int32_t itemTypeId, int32_t arg);
+    // Developer: steps the developer monster's model down (previous) or up through the model
+    // table, making the monster (id 3000) at the player on the first call.
+    void MakeMonsterByCheatKey(bool previous);
+    static constexpr uint64_t DEVELOPER_MONSTER_ID = 3000;
+    // The developer monster's model index (-1 before the first step) and whether it is still to
+    // be made.
+    static int32_t ms_developerModelIndex;
+    static bool ms_bDeveloperMonsterToMake;
     // The state of a buff type (entity message 173 with on) for buffs that carry one; nothing for
     // buff type -1, a report for a buff the table lacks.
     void ApplyBuffState(CGameBaseObject* object, bool on, int32_t buffTypeId);

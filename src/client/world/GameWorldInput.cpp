@@ -31,6 +31,7 @@ constexpr int32_t WORLD_INPUT_BINDING_LEFT_ALT = 30;
 constexpr int WORLD_INPUT_VK_F11 = 0x7A;
 // The developer keys' bindings (R, N, U, Y by default).
 constexpr int32_t WORLD_INPUT_BINDING_DEBUG_DISPLAY = 55;
+constexpr int32_t WORLD_INPUT_BINDING_DEVELOPER_MONSTER = 56;
 constexpr int32_t WORLD_INPUT_BINDING_NEXT_ANIMATION = 57;
 constexpr int32_t WORLD_INPUT_BINDING_TOGGLE_1 = 66;
 constexpr int32_t WORLD_INPUT_BINDING_TOGGLE_2 = 67;
@@ -40,8 +41,16 @@ constexpr int32_t WORLD_INPUT_BINDING_JOB_LINE = 40;
 constexpr int32_t WORLD_INPUT_BINDING_COMBO_SKILL = 35;
 constexpr int32_t WORLD_INPUT_BINDING_SELECT_SELF = 39;
 constexpr int32_t WORLD_INPUT_BINDING_LOOT = 70;
+// The number keys 1 to 8, 9, 0, minus and equals: quick slots 0 to 11.
+constexpr int32_t WORLD_INPUT_BINDING_QUICK_SLOT_0 = 41;
+constexpr int32_t WORLD_INPUT_QUICK_SLOTS = 12;
+// The quick-slot rows of the Alt and Ctrl keys.
+constexpr int32_t WORLD_INPUT_ROW_ALT = 4;
+constexpr int32_t WORLD_INPUT_ROW_CTRL = 5;
 // How far (pixels) the cursor may leave the press of a click-to-move destination.
 constexpr int32_t WORLD_INPUT_MOVE_DRAG_LIMIT = 100;
+// The click-to-move mark's size.
+constexpr float WORLD_INPUT_MOVE_DECAL_SIZE = 7.0f;
 // A villager or merchant this close turns to the player when clicked.
 constexpr float WORLD_INPUT_TURN_DISTANCE = 50.0f;
 // Object kinds and relations of the id registry.
@@ -177,30 +186,52 @@ CGameObject* CGameWorld::PickObjectUnderCursor(uint64_t& objectId)
     float hit = 0.0f;
     if (m_collisionManager.RayTest(origin, direction, hit, true))
         limit = hit;
+    // The nearest character whose model the ray crosses: the front-most under the cursor.
     float nearest = std::numeric_limits<float>::infinity();
     for (const auto& entry : m_gameObjectList)
     {
         if (entry.first == m_pPlayer || entry.second == NO_OBJECT_ID)
             continue;
         auto* character = static_cast<CCharacter*>(::DynamicCast(&CCharacter::ms_RTTI, entry.first));
-        CSceneObject* body = character ? character->GetSceneObject() : nullptr;
-        if (!body)
+        if (!character || !character->GetSceneObject() || !IsPickCandidate(*character, origin, direction, limit))
             continue;
-        // The character's bound: in front of the ray, not beyond the limit, crossed by the ray.
-        const float radius = body->GetBoundRadius();
-        const NiPoint3 toCentre = character->GetPosition() + NiPoint3(0.0f, 0.0f, radius) - origin;
-        const float along = toCentre.Dot(direction);
-        if (along < 0.0f || toCentre.Length() - radius > limit)
+        float distance = 0.0f;
+        if (!PickCharacterModel(*character, origin, direction, distance) || distance >= nearest)
             continue;
-        const float off = toCentre.SqrLength() - along * along;
-        if (off > radius * radius || along >= nearest)
-            continue;
-        nearest = along;
+        nearest = distance;
         m_pPickedObject = character;
         m_pickedObjectId = entry.second;
     }
     objectId = m_pickedObjectId;
     return m_pPickedObject;
+}
+
+bool CGameWorld::IsPickCandidate(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction, float limit)
+{
+    // In front of the ray's origin, its bound not beyond the ground or wall the ray meets.
+    const NiPoint3 toObject = character.GetPosition() - origin;
+    if (toObject.Dot(direction) < 0.0f)
+        return false;
+    return toObject.Length() - character.GetBoundRadius() <= limit;
+}
+
+bool CGameWorld::PickCharacterModel(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction,
+                                    float& distance)
+{
+    m_pick.SetPickType(NiPick::PICK_FIRST);
+    m_pick.SetSortType(NiPick::SORT_BY_DISTANCE);
+    m_pick.SetIntersectType(NiPick::TRIANGLE_HITS);
+    m_pick.SetCoordinateType(NiPick::WORLD_SPACE);
+    m_pick.SetReturnNormal(false);
+    m_pick.ClearResultsArray();
+    character.SetPickRoot(&m_pick);
+    const bool hit = m_pick.GetTarget() && m_pick.PickObjects(origin, direction);
+    if (hit)
+        distance = m_pick.GetResults().GetRecord(0)->GetDistance();
+    // The picker keeps no model alive between picks.
+    m_pick.SetTarget(nullptr);
+    m_pick.ClearResultsArray();
+    return hit;
 }
 
 void CGameWorld::SetCursorForHover(CGameObject* object, uint64_t objectId, int32_t kind, bool ctrl)
@@ -379,6 +410,9 @@ void CGameWorld::ProcessDeveloperKeys(bool ctrl, bool shift)
 
 void CGameWorld::ProcessDeveloperCheatKeys(bool ctrl, bool shift)
 {
+    // Numpad minus: the developer monster's next model, or its previous one with Shift.
+    if (WorldInputBindingPressed(WORLD_INPUT_BINDING_DEVELOPER_MONSTER) && (ctrl || shift))
+        MakeMonsterByCheatKey(shift);
     if (WorldInputBindingPressed(WORLD_INPUT_BINDING_NEXT_ANIMATION) && (ctrl || shift))
         SendMessageToPlayer(ENTM_DEBUG_NEXT_ANIMATION, ctrl ? 1 : 0, 0);
     if (WorldInputBindingPressed(WORLD_INPUT_BINDING_TOGGLE_1) && ctrl)
@@ -416,6 +450,10 @@ void CGameWorld::ProcessKeyActions(bool ctrl, bool alt, int32_t pickedKind)
         SendMessageToPlayer(ENTM_TOGGLE_ATTACK, 0, 0);
     if (guarded)
         ProcessActionKeys(info);
+    if (guarded)
+        for (int32_t slot = 0; slot < WORLD_INPUT_QUICK_SLOTS; ++slot)
+            if (WorldInputBindingPressed(WORLD_INPUT_BINDING_QUICK_SLOT_0 + slot))
+                GameProxyUseQuickSlot(slot, ctrl ? WORLD_INPUT_ROW_CTRL : alt ? WORLD_INPUT_ROW_ALT : -1);
     if (guarded)
         for (const SWorldWindowKey& key : kWorldWindowKeys)
         {
@@ -636,7 +674,12 @@ void CGameWorld::ProcessMouseClickMove(bool leftReleased, bool rightReleased)
             float record[4] = {point.x, point.y, point.z, 0.0f};
             SendMessageToPlayer(ENTM_MOVE_TO, reinterpret_cast<intptr_t>(record), 0);
             m_clickMoveDest.destination = point;
-            m_clickMoveDest.hasDecal = true;
+            if (!m_clickMoveDest.decal)
+            {
+                m_clickMoveDest.decal = std::make_unique<CMouseClickMoveDestDecal>();
+                m_clickMoveDest.decal->Init(WORLD_INPUT_MOVE_DECAL_SIZE, 1.0f);
+            }
+            m_clickMoveDest.decal->SetPosition(point);
         }
     }
     if (leftReleased)
@@ -649,11 +692,44 @@ void CGameWorld::ProcessGroundSelection(bool leftReleased)
         return;
     NiPoint3 point;
     if (PickGroundUnderCursor(point))
+    {
         m_groundSelection.position = point;
+        UpdateGroundSelectionDecal(point);
+    }
     if (!leftReleased || m_bMouseOverUI)
         return;
     m_groundSelection.mode = 0;
     SendMessageToPlayer(ENTM_USE_GROUND_SKILL, reinterpret_cast<intptr_t>(&m_groundSelection.position),
                         m_groundSelection.flag);
     m_groundSelection.flag = 0;
+}
+
+void CGameWorld::UpdateGroundSelectionDecal(const NiPoint3& position)
+{
+    if (!m_groundSelection.decal)
+    {
+        m_groundSelection.decal = std::make_unique<CGroundSelectionDecal>();
+        m_groundSelection.decal->Init(m_groundSelection.radius, 1.0f);
+        m_groundSelection.radiusChanged = 0;
+    }
+    else if (m_groundSelection.radiusChanged)
+    {
+        m_groundSelection.radiusChanged = 0;
+        m_groundSelection.decal->Reinit(m_groundSelection.radius, 1.0f);
+    }
+    m_groundSelection.decal->SetPosition(position);
+}
+
+void CGameWorld::RenderInputDecals(CRenderer* renderer)
+{
+    if (m_groundSelection.mode != 0 && m_groundSelection.decal)
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() render GroundSelection");
+        m_groundSelection.decal->Render(renderer);
+    }
+    if (m_clickMoveDest.decal)
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() render MouseClickMoveDest");
+        m_clickMoveDest.decal->Render(renderer);
+    }
 }

@@ -119,6 +119,7 @@ void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
 
 void CGameWorld::RenderObjects(CRenderer* renderer)
 {
+    RenderInputDecals(renderer);
     for (const auto& entry : m_gameObjectList)
         if (!entry.first->IsInvisible())
             entry.first->Render(renderer);

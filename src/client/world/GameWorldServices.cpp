@@ -165,6 +165,12 @@ void CGameWorld::SetModelToNpcForm(uint64_t objectId, int32_t modelId)
     DeliverToObject(objectId, nullptr, ENTM_MODEL_BY_ID, modelId, 0);
 }
 
+void CGameWorld::SendDeveloperMonsterSetup(int32_t modelId, int32_t value, uint64_t objectId)
+{
+    SendMessageToObject(objectId, ENTM_CHANGE_MODEL, modelId, value);
+    DeliverToObject(objectId, nullptr, ENTM_CHANGE_MODEL, modelId, value);
+}
+
 void CGameWorld::SetTransparency(uint64_t objectId, float transparency, bool fade)
 {
     const int32_t message = fade ? ENTM_SET_TARGET_ALPHA : ENTM_SET_ALPHA;

@@ -464,3 +464,47 @@ void CGameWorld::RequestPlayerUseItem(int32_t itemTypeId, int32_t arg)
     default: return;
     }
 }
+
+int32_t CGameWorld::ms_developerModelIndex = -1;
+bool CGameWorld::ms_bDeveloperMonsterToMake = true;
+
+void CGameWorld::MakeMonsterByCheatKey(bool previous)
+{
+    const int32_t largest = CModelsInfo::ms_maxModelId;
+    int32_t& index = ms_developerModelIndex;
+    if (previous)
+        index = index - 1 < 0 ? largest : index - 1;
+    else
+        index = index + 1 > largest ? 0 : index + 1;
+    if (ms_bDeveloperMonsterToMake && m_pPlayer)
+    {
+        ms_bDeveloperMonsterToMake = false;
+        SMakeObjectInfo info;
+        const NiPoint3 at = m_pPlayer->GetPosition();
+        const NiPoint3 facing = m_pPlayer->GetDirection();
+        info.position[0] = at.x;
+        info.position[1] = at.y;
+        info.position[2] = at.z;
+        info.direction[0] = facing.x;
+        info.direction[1] = facing.y;
+        info.direction[2] = facing.z;
+        info.id = DEVELOPER_MONSTER_ID;
+        info.modelId = index;
+        info.kind = 0;
+        info.name = "몬스터";
+        MakeNpc(info);
+        SetRelation(DEVELOPER_MONSTER_ID, -2);
+    }
+    // The table is read again, so that edits to it show without a restart.
+    if (CGameInfo::Exists())
+        CGameInfo::Get()->ReloadModelsInfo();
+    PrintConsole("MakeMonsterByCheatKey() modelId(%d)", index);
+    SendDeveloperMonsterSetup(index, 0, DEVELOPER_MONSTER_ID);
+    if (FindGameObjectById(DEVELOPER_MONSTER_ID) == nullptr)
+        return;
+    const float start = 0.1f;
+    const float end = 1.0f;
+    DeliverToObject(DEVELOPER_MONSTER_ID, nullptr, ENTM_UNLOCK_ALPHA, 0, 0);
+    DeliverToObject(DEVELOPER_MONSTER_ID, this, ENTM_SET_ALPHA, reinterpret_cast<intptr_t>(&start), 0);
+    DeliverToObject(DEVELOPER_MONSTER_ID, this, ENTM_SET_TARGET_ALPHA, reinterpret_cast<intptr_t>(&end), 0);
+}

@@ -32,15 +32,30 @@ struct SWorldInputKey
     SDL_Scancode scancode;
 };
 const SWorldInputKey kWorldInputKeys[] = {
-    {DIK_I, SDL_SCANCODE_I},        {DIK_M, SDL_SCANCODE_M},
-    {DIK_K, SDL_SCANCODE_K},        {DIK_H, SDL_SCANCODE_H},
-    {DIK_S, SDL_SCANCODE_S},        {DIK_N, SDL_SCANCODE_N},
-    {DIK_LMENU, SDL_SCANCODE_LALT}, {DIK_LCONTROL, SDL_SCANCODE_LCTRL},
-    {DIK_W, SDL_SCANCODE_W},        {DIK_ESCAPE, SDL_SCANCODE_ESCAPE},
-    {DIK_Z, SDL_SCANCODE_Z},        {DIK_C, SDL_SCANCODE_C},
-    {DIK_F1, SDL_SCANCODE_F1},      {DIK_F5, SDL_SCANCODE_F5},
-    {DIK_R, SDL_SCANCODE_R},        {DIK_U, SDL_SCANCODE_U},
-    {DIK_Y, SDL_SCANCODE_Y},        {DIK_G, SDL_SCANCODE_G},
+    {DIK_I, SDL_SCANCODE_I},
+    {DIK_M, SDL_SCANCODE_M},
+    {DIK_K, SDL_SCANCODE_K},
+    {DIK_H, SDL_SCANCODE_H},
+    {DIK_S, SDL_SCANCODE_S},
+    {DIK_N, SDL_SCANCODE_N},
+    {DIK_LMENU, SDL_SCANCODE_LALT},
+    {DIK_LCONTROL, SDL_SCANCODE_LCTRL},
+    {DIK_W, SDL_SCANCODE_W},
+    {DIK_ESCAPE, SDL_SCANCODE_ESCAPE},
+    {DIK_Z, SDL_SCANCODE_Z},
+    {DIK_C, SDL_SCANCODE_C},
+    {DIK_F1, SDL_SCANCODE_F1},
+    {DIK_F5, SDL_SCANCODE_F5},
+    {DIK_R, SDL_SCANCODE_R},
+    {DIK_U, SDL_SCANCODE_U},
+    {DIK_Y, SDL_SCANCODE_Y},
+    {DIK_G, SDL_SCANCODE_G},
+    {DIK_1, SDL_SCANCODE_1},
+    {DIK_2, SDL_SCANCODE_2},
+    {DIK_EQUALS, SDL_SCANCODE_EQUALS},
+    {DIK_LSHIFT, SDL_SCANCODE_LSHIFT},
+    {DIK_NUMPADMINUS, SDL_SCANCODE_KP_MINUS},
+    {DIK_RSHIFT, SDL_SCANCODE_RSHIFT},
 };
 // The bindings the world and the player read, as the application installs them (the debug
 // display's 55 on G: R, its default, is the loot key's 70 here).
@@ -48,7 +63,8 @@ const int32_t kWorldInputBindings[][3] = {
     {2, DIK_UPARROW, DIK_W}, {3, DIK_DOWNARROW, DIK_S}, {5, DIK_ESCAPE, -1}, {9, DIK_M, -1},   {14, DIK_H, -1},
     {15, DIK_I, -1},         {18, DIK_K, -1},           {19, DIK_S, -1},     {21, DIK_N, -1},  {30, DIK_LMENU, -1},
     {10, DIK_Z, -1},         {40, DIK_C, -1},           {35, DIK_F1, -1},    {39, DIK_F5, -1}, {70, DIK_R, -1},
-    {55, DIK_G, -1},         {66, DIK_U, -1},           {67, DIK_Y, -1},
+    {55, DIK_G, -1},         {66, DIK_U, -1},           {67, DIK_Y, -1},     {41, DIK_1, -1},  {42, DIK_2, -1},
+    {52, DIK_EQUALS, -1},    {56, DIK_NUMPADMINUS, -1},
 };
 
 // The player stands on flat ground at z = 5; the camera looks down on a point 40 units ahead of
@@ -69,6 +85,13 @@ protected:
     bool m_engineStarted = false;
     float m_time = 0.0f;
     int16_t m_savedBindings[CInputDevice::KEY_BINDING_SIZE][2] = {};
+
+    // An item used on a target the player picks next: its use puts the world into target mode
+    // with the item's serial.
+    std::string Items() const override
+    {
+        return "<Item id='902' type='97' name='elixir' imageName='e.dds' userType='1' skillId='3002'/>";
+    }
 
     void SetUp() override
     {
@@ -225,6 +248,8 @@ TEST_F(GameWorldInputTest, RightClickOnTheGroundWalksThePlayerThere)
     EXPECT_NEAR(m_player->GetDestination().x, kWorldInputGroundTarget.x, 0.5f);
     EXPECT_NEAR(m_player->GetDestination().y, kWorldInputGroundTarget.y, 0.5f);
     EXPECT_EQ(m_player->GetDestinationKind(), 0u);
+    // The destination is marked on the ground.
+    EXPECT_TRUE(CGameWorld::Get()->GetMouseClickMoveDest().decal);
     // The target cancelled (182), then the walk's start reported (151).
     EXPECT_EQ((std::vector<int>{182, 151}), TakeTypes());
 
@@ -243,6 +268,33 @@ TEST_F(GameWorldInputTest, RightClickOnTheGroundWalksThePlayerThere)
     ASSERT_FALSE(types.empty());
     EXPECT_EQ(153, types.back());
     EXPECT_EQ(0, m_player->GetMoveVelocity().Length());
+}
+
+// While a ground skill waits, its circle follows the ground point under the cursor, takes a new
+// radius when the skill's changes, and a left click uses the skill there.
+TEST_F(GameWorldInputTest, TheGroundSelectionCircleFollowsTheCursorUntilTheClick)
+{
+    CGameWorld* world = CGameWorld::Get();
+    MoveMouse(400, 300, 0, 0);
+    Frame();
+    EXPECT_FALSE(world->GetGroundSelection().decal);
+    world->SetGroundSelection(1, 30.0f);
+    Frame();
+    ASSERT_TRUE(world->GetGroundSelection().decal);
+    const float small = world->GetGroundSelection().decal->GetRadius();
+    EXPECT_NEAR(world->GetGroundSelection().position.x, kWorldInputGroundTarget.x, 0.5f);
+    EXPECT_NEAR(world->GetGroundSelection().position.y, kWorldInputGroundTarget.y, 0.5f);
+    EXPECT_EQ(0, world->GetGroundSelection().radiusChanged);
+    world->SetGroundSelection(1, 90.0f);
+    Frame();
+    EXPECT_GT(world->GetGroundSelection().decal->GetRadius(), small);
+    EXPECT_EQ(0, world->GetGroundSelection().radiusChanged);
+    Button(SDL_BUTTON_LEFT, true);
+    Frame();
+    EXPECT_EQ(1, world->GetGroundSelection().mode);
+    Button(SDL_BUTTON_LEFT, false);
+    Frame();
+    EXPECT_EQ(0, world->GetGroundSelection().mode);
 }
 
 TEST_F(GameWorldInputTest, ADragOrBothButtonsDropTheClickMove)
@@ -451,6 +503,130 @@ TEST_F(GameWorldInputTest, ActionKeysUnderTheirConditions)
     m_player->OnMessage(m_player, ENTM_CANCEL_TARGET, 0, 0);
 }
 
+// The object under the cursor is the character whose model's triangles the ray meets first; a
+// character without triangles under the cursor, or one under the ground, is not picked.
+TEST_F(GameWorldInputTest, PicksTheNearestCharacterModelTheCursorRayCrosses)
+{
+    CGameWorld* world = CGameWorld::Get();
+    // Each character: its place, and the top of its model (a square of half-size s at height h
+    // above it; s = 0: no triangles).
+    struct SPickCharacter
+    {
+        uint64_t id;
+        NiPoint3 at;
+        float h, s;
+    };
+    const SPickCharacter characters[] = {
+        {0x700000101ull, NiPoint3(0, -20, 5), 1.0f, 2.0f},
+        {0x700000102ull, NiPoint3(20, -20, 5), 1.0f, 2.0f},
+        {0x700000103ull, NiPoint3(20, -20, 5), 4.0f, 6.0f}, // over 102, nearer the camera
+        {0x700000104ull, NiPoint3(10, -40, 5), 0.0f, 0.0f},
+        {0x700000105ull, NiPoint3(30, -40, -20), 1.0f, 2.0f}, // under the ground
+    };
+    for (const SPickCharacter& c : characters)
+    {
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakeRecordedPc(&body, c.at);
+        if (c.s > 0.0f)
+            body->GetDynamicModelRootNode()->AttachChild(CollisionTestFloor(0, 0, c.h, c.s));
+        body->GetDynamicModelRootNode()->Update(0.0f);
+        world->AddGameObject(pc.release(), c.id);
+    }
+    struct Case
+    {
+        const char* name;
+        NiPoint3 cursorOn; // the world point under the cursor
+        uint64_t expected; // 0: nothing
+    };
+    const Case cases[] = {
+        {"a model alone", NiPoint3(0, -20, 6), 0x700000101ull},
+        {"the nearer of two models", NiPoint3(20, -20, 6), 0x700000103ull},
+        {"a character without triangles", NiPoint3(10, -40, 5), 0},
+        {"a model under the ground", NiPoint3(30, -40, -19), 0},
+        {"the bare ground", NiPoint3(10, -5, 5), 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        float x = 0.0f, y = 0.0f;
+        ASSERT_TRUE(m_camera->WorldToScreen(c.cursorOn, x, y));
+        MoveMouse(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), 0, 0);
+        Frame();
+        uint64_t id = 1;
+        CGameObject* picked = world->PickObjectUnderCursor(id);
+        EXPECT_EQ(c.expected, id);
+        EXPECT_EQ(c.expected != 0, picked != nullptr);
+        if (picked)
+        {
+            EXPECT_EQ(picked, world->FindGameObjectById(c.expected));
+        }
+    }
+}
+
+// The number keys use their quick slot on the current page, on the Alt row with Alt and on the
+// Ctrl row with Ctrl (Ctrl first); the slot's serial shows which record was used.
+TEST_F(GameWorldInputTest, NumberKeysUseTheirQuickSlotOfTheRowTheModifiersChoose)
+{
+    CGameInfo* info = CGameInfo::Get();
+    const int32_t page = 2;
+    info->SetQuickSlotTab(page);
+    // Serial = 100 * row + slot; slot 1 of the page is left empty.
+    for (int32_t row : {page, 4, 5})
+        for (int32_t slot : {0, 1, 11})
+        {
+            if (row == page && slot == 1)
+                continue;
+            SItemData record;
+            record.typeId = 902;
+            record.itemType = 97;
+            record.serial = 100 * row + slot;
+            record.quickSlotIndex = slot;
+            info->SetQuickSlotItem(record, row);
+        }
+    struct Case
+    {
+        const char* name;
+        int32_t key;
+        bool ctrl, alt;
+        int32_t serial; // -1: nothing used
+    };
+    const Case cases[] = {
+        {"1 on the page", DIK_1, false, false, 200}, {"= is the twelfth slot", DIK_EQUALS, false, false, 211},
+        {"an empty slot", DIK_2, false, false, -1},  {"Alt+1", DIK_1, false, true, 400},
+        {"Ctrl+=", DIK_EQUALS, true, false, 511},    {"Ctrl wins over Alt", DIK_2, true, true, 501},
+    };
+    CGameWorld* world = CGameWorld::Get();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        world->SetSkillTargetMode(false, -1);
+        info->SetAutoLoot(1, 77);
+        if (c.ctrl)
+            Key(DIK_LCONTROL, true);
+        if (c.alt)
+            Key(DIK_LMENU, true);
+        Key(c.key, true);
+        Frame();
+        Key(c.key, false);
+        if (c.ctrl)
+            Key(DIK_LCONTROL, false);
+        if (c.alt)
+            Key(DIK_LMENU, false);
+        Frame();
+        EXPECT_EQ(c.serial >= 0, world->IsSkillTargetMode());
+        if (c.serial >= 0)
+        {
+            EXPECT_EQ(c.serial, world->GetGroundSelection().pendingId);
+        }
+        EXPECT_EQ(0, info->GetAutoLootTarget());
+    }
+    world->SetSkillTargetMode(false, -1);
+    for (int32_t row : {page, 4, 5})
+        for (int32_t slot : {0, 1, 11})
+            info->RemoveQuickSlotItem(slot, row);
+    info->SetQuickSlotTab(0);
+}
+
 // The developer keys need developer mode and Ctrl; each press flips its switch once.
 TEST_F(GameWorldInputTest, DeveloperKeysFlipTheirSwitchesInDeveloperModeOnly)
 {
@@ -494,6 +670,77 @@ TEST_F(GameWorldInputTest, DeveloperKeysFlipTheirSwitchesInDeveloperModeOnly)
         EXPECT_EQ(c.debugDisplay, world->IsDebugDisplayOn());
     }
     g_enableCheat = savedCheat;
+}
+
+// Numpad minus with Ctrl steps the developer monster's model up, with Shift down, wrapping over
+// the model table's ids; the first step makes the monster (attackable) at the player.
+TEST_F(GameWorldInputTest, NumpadMinusStepsTheDeveloperMonsterThroughTheModels)
+{
+    const bool savedCheat = g_enableCheat;
+    const int32_t savedLargest = CModelsInfo::ms_maxModelId;
+    const int32_t savedIndex = CGameWorld::ms_developerModelIndex;
+    const bool savedToMake = CGameWorld::ms_bDeveloperMonsterToMake;
+    CModelsInfo::ms_maxModelId = 2;
+    CGameWorld::ms_developerModelIndex = -1;
+    CGameWorld::ms_bDeveloperMonsterToMake = true;
+    CGameWorld* world = CGameWorld::Get();
+    world->SetRecording(true);
+    struct Case
+    {
+        const char* name;
+        bool developer, ctrl, shift;
+        int32_t model; // the model index afterwards; -1: no step yet
+    };
+    const Case cases[] = {
+        {"outside developer mode", false, true, false, -1},
+        {"without a modifier", true, false, false, -1},
+        {"the first step makes the monster", true, true, false, 0},
+        {"up", true, true, false, 1},
+        {"up to the largest id", true, true, false, 2},
+        {"past the largest id wraps to 0", true, true, false, 0},
+        {"down from 0 wraps to the largest id", true, false, true, 2},
+        {"down", true, false, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_enableCheat = c.developer;
+        world->ClearRecords();
+        if (c.ctrl)
+            Key(DIK_LCONTROL, true);
+        if (c.shift)
+            Key(DIK_LSHIFT, true);
+        Key(DIK_NUMPADMINUS, true);
+        Frame();
+        Key(DIK_NUMPADMINUS, false);
+        if (c.ctrl)
+            Key(DIK_LCONTROL, false);
+        if (c.shift)
+            Key(DIK_LSHIFT, false);
+        Frame();
+        EXPECT_EQ(c.model, CGameWorld::ms_developerModelIndex);
+        const SWorldObject* monster = world->FindGameObject(CGameWorld::DEVELOPER_MONSTER_ID);
+        ASSERT_EQ(c.model >= 0, monster != nullptr);
+        if (!monster)
+            continue;
+        EXPECT_EQ(0, world->GetObjectType(CGameWorld::DEVELOPER_MONSTER_ID));
+        EXPECT_EQ(-2, world->GetRelation(CGameWorld::DEVELOPER_MONSTER_ID));
+        // The model change went to the monster once.
+        int changes = 0;
+        for (const SEntityMessageRecord& m : world->GetEntityMessages())
+            if (m.objectId == CGameWorld::DEVELOPER_MONSTER_ID && m.message == ENTM_CHANGE_MODEL)
+            {
+                ++changes;
+                EXPECT_EQ(c.model, m.arg1);
+            }
+        EXPECT_EQ(1, changes);
+    }
+    world->SetRecording(false);
+    world->ClearRecords();
+    g_enableCheat = savedCheat;
+    CModelsInfo::ms_maxModelId = savedLargest;
+    CGameWorld::ms_developerModelIndex = savedIndex;
+    CGameWorld::ms_bDeveloperMonsterToMake = savedToMake;
 }
 
 } // namespace
