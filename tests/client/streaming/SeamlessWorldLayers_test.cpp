@@ -407,10 +407,13 @@ TEST_F(SeamlessWorldLayersTest, TheFarTerrainPassesRaiseTheHorizonPlaneBelowTheE
         shape->SetTranslate(NiPoint3(0, 100, placed.z) - root->GetWorldTranslate());
         shape->Update(0.0f);
     }
+    // The draw pass draws what lies above the plane; the horizon collect only sorts into the
+    // horizon lists (drawn by the horizon pass), so it draws nothing itself.
     const std::vector<SLayerDraw> expected = {{"far/above", 4120.0f, 0u, -200.0f}};
     for (LayerOperation operation : {&SWL::RenderFarTerrain, &SWL::CollectFarTerrainForHorizon})
     {
-        EXPECT_EQ(Draw(operation), expected);
+        EXPECT_EQ(Draw(operation),
+                  operation == &SWL::RenderFarTerrain ? expected : std::vector<SLayerDraw>{});
         EXPECT_FALSE(CHorizonCullingProcess::IsPlaneRaised()) << "lowered after the pass";
         EXPECT_EQ(m_camera->GetNear(), 3.0f);
         EXPECT_EQ(m_camera->GetFar(), 2200.0f);
