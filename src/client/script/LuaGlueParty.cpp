@@ -10,6 +10,7 @@
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIStaticToggleText.h"
 #include "client/ui/core/UIButton.h"
+#include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/UICheckBox.h"
 #include "client/ui/core/UIGage.h"
 #include "client/ui/core/UIHiddenEdit.h"
