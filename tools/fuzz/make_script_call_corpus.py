@@ -37,6 +37,22 @@ def write(name, layout, calls):
             f.write(bytes([(layout + start // CALLS_PER_FILE) % LAYOUTS]) + b"".join(chunk))
 
 
+# Inputs that found faults: (file, layout index, [(row name, [argument bytes])]).
+REGRESSIONS = [
+    # The chat tab keys counted the neighbour of the largest and smallest channel past int.
+    ("chat_tab_past_the_ends", 12, [("ClickedChatType", [0, 0x80 + 14]), ("chat_UpTabKey", [0]),
+                                    ("ClickedChatType", [0, 0x80 + 9]), ("chat_DownTabKey", [0])]),
+]
+
+
+def write_regressions(table):
+    names = [name for name, _ in table]
+    for file, layout, calls in REGRESSIONS:
+        data = bytes([layout]) + b"".join(call(names.index(n), 0, args) for n, args in calls)
+        with open(os.path.join(OUT, file), "wb") as f:
+            f.write(data)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for old in os.listdir(OUT):
@@ -54,6 +70,7 @@ def main():
         # Nothing at all, and one more argument than the row takes.
         counts.append(call(index, 0x80, []))
         counts.append(call(index, 0x80 | min(n + 1, 7), [0] * n + [0x80 + index % ODD_VALUES]))
+    write_regressions(table)
     write("good", 0, good)
     write("odd", 3, odd)
     write("counts", 7, counts)
