@@ -729,6 +729,7 @@ SPECIAL["comboboxlistex.xml"] = (
 SPECIAL["UISubmenu.xml"] = (
     '<?xml version="1.0" encoding="euc-kr" ?>\n'
     '<UIXmlFrame x="0" y="0" width="120" height="80" name="submenu" dragmove="0">\n'
+    '  <Script fileName="common.lua" />\n'
     '  <Scripts><OnInit>InitSubmenu(Frame)</OnInit></Scripts>\n'
     '  <UISubmenu drawoffsetx="0" drawoffsety="6">\n'
     '    <UIStaticText text="" aligntype="1" textoffset="0 4">' + FONT + '</UIStaticText>\n'
