@@ -729,6 +729,8 @@ SPECIAL["comboboxlistex.xml"] = (
 SPECIAL["UISubmenu.xml"] = (
     '<?xml version="1.0" encoding="euc-kr" ?>\n'
     '<UIXmlFrame x="0" y="0" width="120" height="80" name="submenu" dragmove="0">\n'
+    '  <Script fileName="common.lua" />\n'
+    '  <Scripts><OnInit>InitSubmenu(Frame)</OnInit></Scripts>\n'
     '  <UISubmenu drawoffsetx="0" drawoffsety="6">\n'
     '    <UIStaticText text="" aligntype="1" textoffset="0 4">' + FONT + '</UIStaticText>\n'
     '    <UIWallpaper><UIWallpaper wallpaperfilename="controls\\frame_m.tga" x="0" y="0" tile="0" />'
@@ -851,6 +853,25 @@ SPECIAL["UICharacterSelect_Connect.xml"] = frame(
     + button("delete", 82, 6, 74, 28, "삭제", "CharacterDel()")
     + button("make", 160, 6, 74, 28, "생성", "CharacterMakeSelset()")
     + button("back", 238, 6, 74, 28, "로그인", "ClickedLogin()"))
+
+def char_select_slot(i):
+    y = 40 + i * 50
+    return (road_choice(f"Slot{i}", 10, y + 4, "", f"MyCharacterSelect(Frame, {i})", 1)
+            + road_text(f"NickName{i}", 34, y, 200, 16, cls="UIStaticText")
+            + road_text(f"Level{i}", 34, y + 16, 60, 16, cls="UIStaticText")
+            + road_text(f"Job{i}", 100, y + 16, 180, 16, cls="UIStaticText")
+            + road_text(f"Zone{i}", 34, y + 32, 200, 16, cls="UIStaticText"))
+
+
+# The six slots of a page of characters and the paging buttons; the screen starts on the page of
+# the remembered character.
+SPECIAL["UICharacterSelect.xml"] = frame(
+    "UICharacterSelect", 20, 60, 300, 380,
+    "".join(char_select_slot(i) for i in range(6))
+    + image_button("PagePrev", 60, 344, children="<Scripts><OnClick>uiCharSelect_PreviousPage(Frame)</OnClick></Scripts>")
+    + image_button("PageNext", 180, 344, children="<Scripts><OnClick>uiCharSelect_NextPage(Frame)</OnClick></Scripts>"),
+    handlers="<OnInit>CharacterSelectInit(Frame)</OnInit>")
+
 
 SPECIAL["UIPcNameMake.xml"] = frame(
     "pcnamemake", 352, 300, 320, 110,

@@ -7,6 +7,8 @@ namespace LuaGlue
 {
 void InitMenu(UILuaObject* frame);
 void SelectMenu(int menuId);
+// Makes the sub-menu's items from the menu table, then hides them and the menu.
+void InitSubmenu(UILuaObject* frame);
 void CharacterSelset();
 void lobbyExit();
 const char* GetCharacterRegName();
@@ -20,4 +22,11 @@ void ClickedLogin();
 void CharacterNameMake(const char* name);
 void CharacterNameCancel();
 void InitCharSelectPage(UILuaObject* frame);
+// Starts the selection screen on the page of the remembered character (a character the server
+// just reported as added, else "AutoPlayer"), six characters a page.
+void CharacterSelectInit(UILuaObject* frame);
+// Selects the character shown in the slot: its scene, the slot's button and its tribe's music.
+void MyCharacterSelect(UILuaObject* frame, int slot);
+void uiCharSelect_PreviousPage(UILuaObject* frame);
+void uiCharSelect_NextPage(UILuaObject* frame);
 } // namespace LuaGlue

@@ -240,18 +240,19 @@ void ClickedChatType(UILuaObject* frame, int channel)
         LuaGlueGameInfo()->SetChatSendType(static_cast<uint32_t>(channel));
 }
 
+// The channel a script set may be any integer: the neighbour is counted without overflow.
 void chat_UpTabKey(UILuaObject* frame)
 {
-    const int next = ChatChannel() + 1;
+    const int64_t next = int64_t(ChatChannel()) + 1;
     if (next < kChatChannels)
-        ClickedChatType(frame, next);
+        ClickedChatType(frame, static_cast<int>(next));
 }
 
 void chat_DownTabKey(UILuaObject* frame)
 {
-    const int next = ChatChannel() - 1;
+    const int64_t next = int64_t(ChatChannel()) - 1;
     if (next >= 0)
-        ClickedChatType(frame, next);
+        ClickedChatType(frame, static_cast<int>(next));
 }
 
 void chat_UpKey(UILuaObject* frame)

@@ -19,6 +19,8 @@ constexpr int32_t kWindowsServerSelect = 45;
 constexpr int32_t kWindowsDefaultTitleHeight = 16;
 constexpr float kWindowsCloseDistance = 60.0f;
 constexpr int32_t kWindowsEventUpdateTab = 19;
+// The question of the input dialog a click board asks.
+constexpr int32_t kWindowsClickBoardQuestion = 49;
 constexpr int32_t kWindowsJobLife = 0;
 
 UIManager* WindowsUi()
@@ -241,6 +243,14 @@ void ExitClickBoard(UILuaObject* frame)
     int32_t b = 0;
     board->GetObjectId(a, b);
     WindowsSendToObject(WindowsObjectId(a, b), ENTM_DELETE_TALK_BALLOON);
+}
+
+void ClickBoardEnter(UILuaObject* frame)
+{
+    auto* board = LuaGlueFindControl<UIClickBoardControl>(LuaGlueWindowOf(frame), "UIClickBoardControl", "clickboard");
+    if (!board || board->GetBoard().values[0] != 0 || !UIManager::IsCreated())
+        return;
+    UIManager::Get()->ShowInputDialog(-1, -1, 0, LuaGlueSystemText(kWindowsClickBoardQuestion).c_str());
 }
 
 void HavePlayerAction(int32_t action)

@@ -17,6 +17,8 @@ void AdjustTalkBalloonPos(UILuaObject* frame, UILuaObject* balloon);
 void ExitTalkBalloon(UILuaObject* balloon);
 void AdjustClickBoardPos(UILuaObject* frame);
 void ExitClickBoard(UILuaObject* frame);
+// Asks for the board's entry (the input dialog with system text 49) unless it was entered.
+void ClickBoardEnter(UILuaObject* frame);
 void HavePlayerAction(int32_t action);
 void UpdataLoadingGage(UILuaObject* frame);
 } // namespace LuaGlue

@@ -28,6 +28,14 @@ public:
     // "UISubmenu" element.
     UISubmenuItemButton* AddEntry(int menuId, const char* caption, const char* image1, const char* image2,
                                   const char* image3, const char* image4, const char* image5);
+    // The menu script's calls: an item per entry of the menu table, then every item made since
+    // the last reset detached and hidden with the menu, until it opens with a set.
+    UISubmenuItemButton* AddMenuItem(int index, const char* text, const char* image1, const char* image2,
+                                     const char* image3, const char* image4, const char* image5)
+    {
+        return AddEntry(index, text, image1, image2, image3, image4, image5);
+    }
+    void ResetItems() { ClearColumn(); }
     void Open(int x, int y, int setIndex);
     void Close();
 

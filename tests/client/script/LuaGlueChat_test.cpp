@@ -271,7 +271,10 @@ TEST_F(LuaGlueChatTest, ChannelsSwitchHistoriesAndTabKeysStopAtTheEnds)
         {"chat_DownTabKey(Frame)", 0, ""},
         {"ClickedChatType(Frame, 1)", 1, "chatLocalZone"},
         {"ClickedChatType(Frame, -2147483648)", -2147483648, ""},
+        {"chat_DownTabKey(Frame)", -2147483648, ""},
         {"ClickedChatType(Frame, 2147483647)", 2147483647, ""},
+        // The neighbour of the largest channel is not counted past it.
+        {"chat_UpTabKey(Frame)", 2147483647, ""},
     };
     for (const Case& c : cases)
     {
