@@ -2,8 +2,7 @@
 // opens the combat skill-learning window; the window's script functions list it, select the
 // second row and ask to learn it (773), which the server decrypts; its answer, the offer
 // without the learned skill, refreshes the list.
-#include "../net/TestServerProcess.h"
-#include "../tables/TableTestSupport.h"
+#include "LuaGlueE2eFixture.h"
 
 #include "client/app/GameApp.h"
 #include "client/app/GameMode.h"
@@ -32,8 +31,6 @@
 
 namespace
 {
-constexpr int kSkillLearnE2eTimeoutMs = 20000;
-
 std::string SkillLearnE2eLayout()
 {
     std::string layout = "<UIXmlFrame name='learn' x='0' y='0' width='300' height='300'>";
@@ -47,85 +44,9 @@ std::string SkillLearnE2eLayout()
     return layout + "</UIXmlFrame>";
 }
 
-class SkillLearnE2eTest : public testing::Test
+class SkillLearnE2eTest : public LuaGlueE2eTest
 {
 protected:
-    TempDir m_configDir;
-    CGameApp m_app;
-    UIXmlFrame* m_frame = nullptr;
-
-    void SetUp() override
-    {
-        setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
-        CZipManager::Create();
-        CDataPath::SetDataPath(SampleDataFolder().c_str());
-        CGameInfo::Create();
-        UIManager::Create();
-        CScreenFade::Create();
-        CGameWorld::Create();
-        CNetworkMgr::Create();
-        UIManager::Get()->SetRecording(true);
-        LuaScriptHost::Create();
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            UIManager::Get()->DeleteWindow(m_frame);
-        LuaScriptHost::Destroy();
-        CNetworkMgr::Destroy();
-        CGameWorld::Destroy();
-        CScreenFade::Destroy();
-        UIManager::Destroy();
-        CGameInfo::Destroy();
-        CDataPath::SetDataPath("");
-        CZipManager::Destroy();
-        unsetenv("XDG_CONFIG_HOME");
-        CNetworkMgr::ms_bRegionPacketMode = false;
-        CGameMode::ms_bSendCRReady = false;
-    }
-
-    bool PollUntil(const std::function<bool()>& done)
-    {
-        const DWORD start = timeGetTime();
-        while (timeGetTime() - start < static_cast<DWORD>(kSkillLearnE2eTimeoutMs))
-        {
-            int code = 0;
-            CNetworkMgr::Get()->Poll(code);
-            if (code != 0)
-                return false;
-            if (done())
-                return true;
-            Sleep(1);
-        }
-        return false;
-    }
-
-    void LogInAndEnter(CTestServerProcess& server)
-    {
-        SServerInfo entry;
-        entry.name = "loopback";
-        entry.address = "127.0.0.1";
-        entry.port = server.GetPort();
-        CGameInfo* info = CGameInfo::Get();
-        info->ClearServers();
-        info->AddServer(entry);
-        info->SelectServer(entry.name.c_str());
-        CNetworkMgr* net = CNetworkMgr::Get();
-        net->Connect();
-        ASSERT_TRUE(net->SendPacket(53, reinterpret_cast<intptr_t>("tester"), reinterpret_cast<intptr_t>("pw")));
-        ASSERT_TRUE(PollUntil([&] { return info->GetLoginStep() == LOGIN_STEP_CHARACTER_SELECT; }));
-        info->GetCharacterCreation().name = "Hero";
-        ASSERT_TRUE(net->SendPacket(56, reinterpret_cast<intptr_t>(&info->GetCharacterCreation()), 0));
-        ASSERT_TRUE(PollUntil([&] { return info->GetCharacterList().size() == 1; }));
-        ASSERT_TRUE(net->SendPacket(60, 0, 0));
-        ASSERT_TRUE(PollUntil([&] { return net->IsInZone(); }));
-        while (m_app.IsModeChangeQueued())
-            m_app.UpdateModeChange(1.0f);
-        CGameMode::ms_bSendCRReady = true;
-        ASSERT_TRUE(net->SendPacket(102, 0, 0));
-        ASSERT_TRUE(PollUntil([&] { return info->GetPlayerId() != 0; }));
-    }
-
     int32_t RowSkill(int r)
     {
         auto* item = dynamic_cast<UIItem*>(m_frame->FindControl("UIItem", ("Skill" + std::to_string(r)).c_str()));
@@ -137,7 +58,7 @@ TEST_F(SkillLearnE2eTest, ATrainersSkillIsListedChosenAndAskedFor)
 {
     CTestServerProcess server({"--scenario", KESTRAVA_SOURCE_DIR "/tools/testserver/scenarios/trainer.txt"});
     ASSERT_NE(0, server.GetPort()) << server.GetLog();
-    ASSERT_NO_FATAL_FAILURE(LogInAndEnter(server));
+    ASSERT_NO_FATAL_FAILURE(LogInAndEnter(server.GetPort()));
     CGameInfo* info = CGameInfo::Get();
     ASSERT_TRUE(PollUntil([&] { return info->GetLearnSkills().size() == 3; })) << server.GetLog();
     ASSERT_TRUE(PollUntil([&] {
@@ -147,13 +68,7 @@ TEST_F(SkillLearnE2eTest, ATrainersSkillIsListedChosenAndAskedFor)
         return false;
     }));
 
-    lua_State* L = LuaScriptHost::Get()->GetState();
-    RegisterScriptFunctions(L);
-    const std::string layout = SkillLearnE2eLayout();
-    m_frame = new UIXmlFrame;
-    m_frame->LoadXmlFromMemory(layout.data(), layout.size(), "learn.xml");
-    UIManager::Get()->AddWindow(m_frame);
-    BindWindowObject(L, "Frame", "UIXmlFrame", m_frame);
+    LoadFrame(SkillLearnE2eLayout(), "learn.xml");
     // Kind 0 lists every offered skill; the one that cannot be learned yet comes last.
     LuaBinder::RunString(L, "skillLearn_Init(Frame, 0)");
     EXPECT_EQ(RowSkill(0), 1002);

@@ -1,8 +1,7 @@
 // The elder's talk of the village scenario driven by the talk and quest windows' script
 // functions over tools/testserver: the sample talk window lists the elder's answer, confirming
 // sends it, the quest it gives shows in the sample quest window with its rewards.
-#include "../net/TestServerProcess.h"
-#include "../tables/TableTestSupport.h"
+#include "LuaGlueE2eFixture.h"
 
 #include "client/app/GameApp.h"
 #include "client/app/GameMode.h"
@@ -35,61 +34,20 @@ namespace
 {
 constexpr uint64_t kTalkE2eElder = 0x700000010ull;
 
-class LuaGlueTalkE2eTest : public testing::Test
+class LuaGlueTalkE2eTest : public LuaGlueE2eTest
 {
 protected:
-    TempDir m_configDir;
-    CGameApp m_app;
-    lua_State* L = nullptr;
-    UIXmlFrame* m_frame = nullptr;
     std::vector<std::string> m_reports;
 
     void SetUp() override
     {
-        setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
+        LuaGlueE2eTest::SetUp();
         SetAssertionRecorder([this](const char* e, const char*, const char*, int32_t) { m_reports.emplace_back(e); });
-        CZipManager::Create();
-        CDataPath::SetDataPath(SampleDataFolder().c_str());
-        CGameInfo::Create();
-        UIManager::Create();
-        CScreenFade::Create();
-        CGameWorld::Create();
-        CNetworkMgr::Create();
-        CGameWorld::Get()->SetRecording(true);
-        UIManager::Get()->SetRecording(true);
-        LuaScriptHost::Create();
-        L = LuaScriptHost::Get()->GetState();
-        RegisterScriptFunctions(L);
     }
     void TearDown() override
     {
-        LuaScriptHost::Destroy();
-        CNetworkMgr::Destroy();
-        CGameWorld::Destroy();
-        CScreenFade::Destroy();
-        UIManager::Destroy();
-        CGameInfo::Destroy();
-        CDataPath::SetDataPath("");
-        CZipManager::Destroy();
         SetAssertionRecorder(nullptr);
-        unsetenv("XDG_CONFIG_HOME");
-        CNetworkMgr::ms_bRegionPacketMode = false;
-        CGameMode::ms_bSendCRReady = false;
-    }
-    bool PollUntil(const std::function<bool()>& done)
-    {
-        const DWORD start = timeGetTime();
-        while (timeGetTime() - start < 20000)
-        {
-            int code = 0;
-            CNetworkMgr::Get()->Poll(code);
-            if (code != 0)
-                return false;
-            if (done())
-                return true;
-            Sleep(1);
-        }
-        return false;
+        LuaGlueE2eTest::TearDown();
     }
     // A sample window of data/ as "Frame".
     void Sample(const char* file)
@@ -98,34 +56,7 @@ protected:
         ASSERT_TRUE(in) << file;
         std::stringstream text;
         text << in.rdbuf();
-        m_frame = new UIXmlFrame;
-        m_frame->LoadXmlFromMemory(text.str().data(), text.str().size(), file);
-        UIManager::Get()->AddWindow(m_frame);
-        BindWindowObject(L, "Frame", "UIXmlFrame", m_frame);
-    }
-    void LogInAndEnter(uint16_t port)
-    {
-        SServerInfo entry;
-        entry.name = "loopback";
-        entry.address = "127.0.0.1";
-        entry.port = port;
-        CGameInfo* info = CGameInfo::Get();
-        info->AddServer(entry);
-        info->SelectServer(entry.name.c_str());
-        CNetworkMgr* net = CNetworkMgr::Get();
-        net->Connect();
-        ASSERT_TRUE(net->SendPacket(53, reinterpret_cast<intptr_t>("tester"), reinterpret_cast<intptr_t>("pw")));
-        ASSERT_TRUE(PollUntil([&] { return info->GetLoginStep() == LOGIN_STEP_CHARACTER_SELECT; }));
-        info->GetCharacterCreation().name = "Hero";
-        ASSERT_TRUE(net->SendPacket(56, reinterpret_cast<intptr_t>(&info->GetCharacterCreation()), 0));
-        ASSERT_TRUE(PollUntil([&] { return info->GetCharacterList().size() == 1; }));
-        ASSERT_TRUE(net->SendPacket(60, 0, 0));
-        ASSERT_TRUE(PollUntil([&] { return net->IsInZone(); }));
-        while (m_app.IsModeChangeQueued())
-            m_app.UpdateModeChange(1.0f);
-        CGameMode::ms_bSendCRReady = true;
-        ASSERT_TRUE(net->SendPacket(102, 0, 0));
-        ASSERT_TRUE(PollUntil([&] { return info->GetPlayerId() != 0; }));
+        LoadFrame(text.str(), file);
     }
 };
 

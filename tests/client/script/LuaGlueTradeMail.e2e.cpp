@@ -2,8 +2,7 @@
 // trade and mail scenarios: accepting Ayla's request, putting in an item and typed money,
 // ready and trade to the end; reading a mail, taking its attachment, writing and sending one
 // with an item stack and money. The server logs the bytes of every packet it decrypts.
-#include "../net/TestServerProcess.h"
-#include "../tables/TableTestSupport.h"
+#include "LuaGlueE2eFixture.h"
 
 #include "client/app/GameApp.h"
 #include "client/app/GameMode.h"
@@ -67,97 +66,9 @@ std::string TradeMailHex(const std::vector<uint8_t>& bytes)
     return hex;
 }
 
-class LuaGlueTradeMailE2eTest : public testing::Test
+class LuaGlueTradeMailE2eTest : public LuaGlueE2eTest
 {
 protected:
-    TempDir m_configDir;
-    CGameApp m_app;
-    UIXmlFrame* m_frame = nullptr;
-    lua_State* L = nullptr;
-
-    void SetUp() override
-    {
-        setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
-        CZipManager::Create();
-        CDataPath::SetDataPath(SampleDataFolder().c_str());
-        CGameInfo::Create();
-        UIManager::Create();
-        CScreenFade::Create();
-        CGameWorld::Create();
-        CNetworkMgr::Create();
-        CGameWorld::Get()->SetRecording(true);
-        UIManager::Get()->SetRecording(true);
-        LuaScriptHost::Create();
-        L = LuaScriptHost::Get()->GetState();
-        RegisterScriptFunctions(L);
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            UIManager::Get()->DeleteWindow(m_frame);
-        LuaScriptHost::Destroy();
-        CNetworkMgr::Destroy();
-        CGameWorld::Destroy();
-        CScreenFade::Destroy();
-        UIManager::Destroy();
-        CGameInfo::Destroy();
-        CDataPath::SetDataPath("");
-        CZipManager::Destroy();
-        unsetenv("XDG_CONFIG_HOME");
-        CNetworkMgr::ms_bRegionPacketMode = false;
-        CGameMode::ms_bSendCRReady = false;
-    }
-    bool PollUntil(const std::function<bool()>& done)
-    {
-        const DWORD start = timeGetTime();
-        while (timeGetTime() - start < 20000)
-        {
-            int code = 0;
-            CNetworkMgr::Get()->Poll(code);
-            if (code != 0)
-                return false;
-            if (done())
-                return true;
-            Sleep(1);
-        }
-        return false;
-    }
-    void LogInAndEnter(CTestServerProcess& server)
-    {
-        SServerInfo entry;
-        entry.name = "loopback";
-        entry.address = "127.0.0.1";
-        entry.port = server.GetPort();
-        CGameInfo* info = CGameInfo::Get();
-        info->ClearServers();
-        info->AddServer(entry);
-        info->SelectServer(entry.name.c_str());
-        CNetworkMgr* net = CNetworkMgr::Get();
-        net->Connect();
-        ASSERT_TRUE(net->SendPacket(53, reinterpret_cast<intptr_t>("tester"), reinterpret_cast<intptr_t>("pw")));
-        ASSERT_TRUE(PollUntil([&] { return info->GetLoginStep() == LOGIN_STEP_CHARACTER_SELECT; }));
-        info->GetCharacterCreation().name = "Hero";
-        ASSERT_TRUE(net->SendPacket(56, reinterpret_cast<intptr_t>(&info->GetCharacterCreation()), 0));
-        ASSERT_TRUE(PollUntil([&] { return info->GetCharacterList().size() == 1; }));
-        ASSERT_TRUE(net->SendPacket(60, 0, 0));
-        ASSERT_TRUE(PollUntil([&] { return net->IsInZone(); }));
-        m_app.RequestModeChange(CGameApp::MODE_TYPE_GAME);
-        while (m_app.IsModeChangeQueued())
-            m_app.UpdateModeChange(1.0f);
-        CGameMode::ms_bSendCRReady = true;
-        ASSERT_TRUE(net->SendPacket(102, 0, 0));
-        ASSERT_TRUE(PollUntil([&] { return info->GetPlayerId() != 0; }));
-    }
-    // The frame of the layout, bound as "Frame" (windows of the zone entry are gone by now).
-    void Load(const std::string& layout)
-    {
-        if (m_frame)
-            UIManager::Get()->DeleteWindow(m_frame);
-        m_frame = new UIXmlFrame;
-        m_frame->LoadXmlFromMemory(layout.data(), layout.size(), "e2e.xml");
-        UIManager::Get()->AddWindow(m_frame);
-        BindWindowObject(L, "Frame", "UIXmlFrame", m_frame);
-    }
     void Run(const std::string& code) { LuaBinder::RunString(L, code.c_str()); }
     void Drag(int32_t serial, int32_t typeId, int32_t count)
     {
@@ -182,7 +93,7 @@ TEST_F(LuaGlueTradeMailE2eTest, TradeAnItemAndMoney)
 {
     CTestServerProcess server({"--dump", "--scenario", KESTRAVA_SOURCE_DIR "/tools/testserver/scenarios/trade.txt"});
     ASSERT_NE(0, server.GetPort()) << server.GetLog();
-    ASSERT_NO_FATAL_FAILURE(LogInAndEnter(server));
+    ASSERT_NO_FATAL_FAILURE(LogInAndEnter(server.GetPort(), true));
     CGameInfo* info = CGameInfo::Get();
     ASSERT_TRUE(PollUntil([&] { return info->GetMoney() == 12000 && info->GetInventoryItem(5) != nullptr; }));
     ASSERT_TRUE(PollUntil([&] { return UIManager::Get()->IsWindowOpen(UIID_TRADE_ACCEPT); }));
@@ -193,7 +104,7 @@ TEST_F(LuaGlueTradeMailE2eTest, TradeAnItemAndMoney)
     std::string layout = TradeMailEdit("pe") + TradeMailEdit("re") + TradeMailObject("UIWallpaper", "AlphaBox");
     for (const char* b : {"ready", "cancle", "trade"})
         layout += TradeMailObject("UIImageButton", b);
-    Load(TradeMailFrame(layout));
+    LoadFrame(TradeMailFrame(layout));
 
     // The sword dropped on the window, then 3 thousands typed as "3x".
     Drag(5, 111, 1);
@@ -219,7 +130,7 @@ TEST_F(LuaGlueTradeMailE2eTest, SendAndReadAMail)
 {
     CTestServerProcess server({"--dump", "--scenario", KESTRAVA_SOURCE_DIR "/tools/testserver/scenarios/mail.txt"});
     ASSERT_NE(0, server.GetPort()) << server.GetLog();
-    ASSERT_NO_FATAL_FAILURE(LogInAndEnter(server));
+    ASSERT_NO_FATAL_FAILURE(LogInAndEnter(server.GetPort(), true));
     CGameInfo* info = CGameInfo::Get();
     ASSERT_TRUE(PollUntil([&] { return info->GetPosts().size() == 2 && info->GetMoney() == 50000; }));
 
@@ -229,7 +140,7 @@ TEST_F(LuaGlueTradeMailE2eTest, SendAndReadAMail)
         list += TradeMailObject("UIStaticTextClick", "SendSubject_" + std::to_string(n), "<UIStaticText/>") +
                 TradeMailObject("UIStaticTextClick", "SendName_" + std::to_string(n), "<UIStaticText/>") +
                 TradeMailObject("UICheckBox", "MailIcon_" + std::to_string(n), "<UICheckBox/>");
-    Load(TradeMailFrame(list));
+    LoadFrame(TradeMailFrame(list));
     Run("Post_Init(Frame)");
     Run("Post_DetailSend(1)");
     ASSERT_TRUE(server.WaitForLog("testserver: bytes 115 730001000000"));
@@ -239,12 +150,12 @@ TEST_F(LuaGlueTradeMailE2eTest, SendAndReadAMail)
     std::string items;
     for (int n = 0; n < 10; ++n)
         items += TradeMailObject("UIItem", "item_" + std::to_string(n));
-    Load(TradeMailFrame(TradeMailObject("UIStaticTextMultilineOptional", "Text") +
-                        TradeMailObject("UIStaticText", "SendSubject", "<UIStaticText/>") +
-                        TradeMailObject("UIStaticText", "SendName", "<UIStaticText/>") +
-                        TradeMailObject("UIStaticText", "pe", "<UIStaticText/>") +
-                        TradeMailObject("UIStaticText", "rn", "<UIStaticText/>") +
-                        TradeMailObject("UIImageButton", "Receive_Btn") + items));
+    LoadFrame(TradeMailFrame(TradeMailObject("UIStaticTextMultilineOptional", "Text") +
+                             TradeMailObject("UIStaticText", "SendSubject", "<UIStaticText/>") +
+                             TradeMailObject("UIStaticText", "SendName", "<UIStaticText/>") +
+                             TradeMailObject("UIStaticText", "pe", "<UIStaticText/>") +
+                             TradeMailObject("UIStaticText", "rn", "<UIStaticText/>") +
+                             TradeMailObject("UIImageButton", "Receive_Btn") + items));
     Run("PostDetail_View(Frame)");
     UIItem* potions = Control<UIItem>("UIItem", "item_2");
     ASSERT_EQ(potions->GetItemData()->typeId, 901);
@@ -259,8 +170,8 @@ TEST_F(LuaGlueTradeMailE2eTest, SendAndReadAMail)
     EXPECT_EQ(potions->GetItemData()->itemType, 96);
 
     // A new mail to Ayla with two of the five potions and 1250 in money.
-    Load(TradeMailFrame(TradeMailEdit("SendName") + TradeMailEdit("SendSubject") + TradeMailEdit("pe") +
-                        TradeMailEdit("rn") + TradeMailObject("UIMultiLineEditControl", "Text") + items));
+    LoadFrame(TradeMailFrame(TradeMailEdit("SendName") + TradeMailEdit("SendSubject") + TradeMailEdit("pe") +
+                             TradeMailEdit("rn") + TradeMailObject("UIMultiLineEditControl", "Text") + items));
     Run("SendPost_Init(Frame)");
     Control<UISingleLineEditControl>("UISingleLineEditControl", "SendName")->SetText("Ayla");
     Control<UISingleLineEditControl>("UISingleLineEditControl", "SendSubject")->SetText("Re");
