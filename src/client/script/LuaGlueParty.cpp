@@ -11,6 +11,7 @@
 #include "client/ui/UIStaticToggleText.h"
 #include "client/ui/core/UIButton.h"
 #include "client/ui/core/UICheckBox.h"
+#include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/UIGage.h"
 #include "client/ui/core/UIHiddenEdit.h"
 #include "client/ui/core/UIImageButton.h"
