@@ -425,12 +425,13 @@ int UIScriptItemResetItem(lua_State* state, UIWindow* window)
 int UIScriptItemSetItem(lua_State* state, UIWindow* window)
 {
     LuaObjectBox* source = LuaBinder::ReadBox(state, 2);
-    UIItem* from = source->m_classTag && std::strcmp(source->m_classTag, "UIItem") == 0
-                       ? dynamic_cast<UIItem*>(UIWindow::FromHandle(source->m_handle))
-                       : nullptr;
-    if (!from)
+    const bool slotObject = source->m_classTag && std::strcmp(source->m_classTag, "UIItem") == 0;
+    if (!slotObject)
         return luaL_error(state, "SetItem takes an item slot, not a %s object",
                           source->m_classTag ? source->m_classTag : "?");
+    UIItem* from = dynamic_cast<UIItem*>(UIWindow::FromHandle(source->m_handle));
+    if (!from)
+        return luaL_error(state, "the item slot given to SetItem has no window");
     UIItem* slot = UIScriptCast<UIItem>(state, window, "item slot");
     if (slot != from)
     {
