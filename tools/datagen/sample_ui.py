@@ -484,12 +484,7 @@ ALL_CONTROL_OBJECTS = CONTROL_OBJECTS_BUTTONS_LISTS + CONTROL_OBJECTS_IMAGE_BUTT
 
 # The trees, the mini-map arrow, the rendered-texture view, the quest bubble, the label set, the
 # description panel and the click board picture.
-TREE_ITEM_PARTS = "".join(
-    f'<Object class="{cls}" name="{name}" x="0" y="0" width="{w}" height="16" />'
-    for cls, name, w in [("UIImageToggleButton", "markerParent", 12), ("UIImageToggleButton", "boardParent", 120),
-                         ("UIImageToggleButton", "markerChild", 12), ("UIImageToggleButton", "boardChild", 120),
-                         ("UIWallpaper", "markerLine", 12), ("UIStaticTextOptional", "boardParentText", 120),
-                         ("UIStaticTextOptional", "boardChildText", 120)])
+from sample_ui_s21c import TREE_ITEM_PARTS  # noqa: E402  (the tree items' parts and their pictures)
 CONTROL_OBJECTS_TREES_MAPS = [
     '  <Object class="UITreeView" name="tree_view" x="10" y="360" width="150" height="100">'
     '<UITreeView lineheight="16" itemoffsetx="0" itemclassname="" adddummylist="3" /></Object>\n',

@@ -1,10 +1,14 @@
 // The item slot: count texts and the durability warning, the drag start once per press, hover
-// and the tooltip, right clicks, enabling, reset, the press sound and its layout round trip.
+// and the tooltip, right clicks, enabling, reset, the press sound, its layout round trip and its
+// script methods.
 #include "UiGameControlsTestSupport.h"
 
 #include "client/ui/UIItem.h"
 #include "client/ui/UIVertexGage.h"
+#include "client/ui/core/UIScriptBinding.h"
 #include "client/ui/core/UIStaticText.h"
+
+#include <lua.hpp>
 
 namespace
 {
@@ -214,4 +218,61 @@ TEST_F(UIItemTest, ASavedSlotReadsBackWithItsGauges)
     EXPECT_EQ(again->GetCoolTimeGage()->GetImageName(), "ui\\cool.dds");
     EXPECT_EQ(again->GetDisableGage()->GetImageName(), "ui\\disabled.dds");
     EXPECT_STREQ(again->GetFrameImage().GetFileName(), "frame.tga");
+}
+
+// "SetItem" from a script takes the record of another item slot; any other argument is refused
+// before the slot changes, and "ResetItem" empties the slot.
+TEST_F(UIItemTest, ScriptsSetAndResetTheSlotFromAnotherSlot)
+{
+    UIItem* source = CodeSlot();
+    UIItem* target = CodeSlot();
+    UIItem* gone = CodeSlot();
+    auto* text = new UIStaticText;
+    text->Create(0, 0, 50, 10, host);
+    const SItemData record = MakeItemRecord(50, 5);
+    source->SetItem(&record);
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    BindWindowObject(L, "source", "UIItem", source);
+    BindWindowObject(L, "target", "UIItem", target);
+    BindWindowObject(L, "gone", "UIItem", gone);
+    BindWindowObject(L, "text", "UIStaticText", text);
+    host->RemoveChild(gone); // deleted: its object outlives it
+    struct Case
+    {
+        const char* chunk;
+        const char* error; // a part of the error text, or null when the chunk runs
+        const char* count; // the target's count text afterwards
+        int32_t itemType;
+    };
+    const Case cases[] = {
+        {"target:SetItem(text)", "not a UIStaticText object", "", UIItem::ITEM_TYPE_EMPTY},
+        {"target:SetItem(nil)", "no class at first argument", "", UIItem::ITEM_TYPE_EMPTY},
+        {"target:SetItem(5)", "no class at first argument", "", UIItem::ITEM_TYPE_EMPTY},
+        {"target:SetItem(gone)", "has no window", "", UIItem::ITEM_TYPE_EMPTY},
+        {"target:SetItem(UIItem())", "has no window", "", UIItem::ITEM_TYPE_EMPTY},
+        {"target.SetItem(source)", "no class at first argument", "", UIItem::ITEM_TYPE_EMPTY},
+        {"target:SetItem(source)", nullptr, "5", 50},
+        {"target:SetItem(target)", nullptr, "5", 50},
+        {"target:ResetItem()", nullptr, "", UIItem::ITEM_TYPE_EMPTY},
+    };
+    target->ResetItem();
+    for (const Case& c : cases)
+    {
+        const bool failed = luaL_dostring(L, c.chunk) != 0;
+        const std::string error = failed ? lua_tostring(L, -1) : "";
+        if (failed)
+            lua_pop(L, 1);
+        if (c.error)
+        {
+            EXPECT_TRUE(failed) << c.chunk;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.chunk << ": " << error;
+        }
+        else
+            EXPECT_FALSE(failed) << c.chunk << ": " << error;
+        EXPECT_STREQ(target->GetCountText()->GetText(), c.count) << c.chunk;
+        EXPECT_EQ(target->GetItemData()->itemType, c.itemType) << c.chunk;
+    }
+    EXPECT_EQ(source->GetItemData()->count, 5);
+    lua_close(L);
 }

@@ -3,6 +3,14 @@
 // reference images in tests/data/render (KESTRAVA_UPDATE_RENDER=1 rewrites them). The windows
 // come from the sample layouts as datagen packs them, a handful of controls per picture.
 #include "client/render/RenderReference.h"
+#include "client/app/GameApp.h"
+#include "client/objects/GameObject.h"
+#include "client/scene/Morpher.h"
+#include "client/ui/UIRenderedTexturesView.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
@@ -53,7 +61,9 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -126,18 +136,27 @@ protected:
     // frame drawn over a dark grey clear, the back buffer read.
     RenderReferenceImage Draw(int width, int height, const std::function<void()>& setUp)
     {
-        RenderReferenceImage image;
         CRenderer renderer;
         SRendererDesc desc;
         desc.width = width;
         desc.height = height;
         if (!renderer.Create(desc))
-            return image;
+            return RenderReferenceImage{};
+        RenderReferenceImage image = DrawOn(renderer, setUp, nullptr);
+        renderer.Destroy();
+        return image;
+    }
+    // The same on a renderer that exists already; `inFrame` runs after the frame has begun and
+    // before the interface is drawn, where the game updates its interface.
+    RenderReferenceImage DrawOn(CRenderer& renderer, const std::function<void()>& setUp,
+                                const std::function<void()>& inFrame)
+    {
+        RenderReferenceImage image;
         UiRenderDevice() = renderer.GetEngineRenderer()->GetD3DDevice();
         UIDeviceManager::SetDeviceSource([]() { return UiRenderDevice(); });
         UIDeviceManager::Create();
         UIManager::Create();
-        UIManager::Get()->SetResolution(width, height);
+        UIManager::Get()->SetResolution(renderer.GetWidth(), renderer.GetHeight());
         UIDeviceManager::Get()->ShowCursor(false);
         setUp();
         renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
@@ -145,6 +164,8 @@ protected:
         // The game world draws the interface last inside its camera bracket.
         if (renderer.BeginFrame())
         {
+            if (inFrame)
+                inFrame();
             if (renderer.BeginCamera(&camera, 7))
             {
                 UIManager::Get()->Draw(&renderer);
@@ -161,7 +182,6 @@ protected:
         UIDeviceManager::Destroy();
         UIDeviceManager::SetDeviceSource(nullptr);
         UiRenderDevice() = nullptr;
-        renderer.Destroy();
         return image;
     }
     // A sample layout as a game frame at (x, y).
@@ -440,5 +460,150 @@ TEST_F(UiControlsRender, GameSlotsViewsAndFramedWindows)
     if (image.width == 0)
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
     EXPECT_TRUE(MatchesRenderReference(image, "ui_game_controls"));
+}
+
+// The tree control of the sample layout with its outline pictures, opened by clicks: a root
+// open over a child that has children of its own and a last child, and a closed root; branch
+// connectors where a sibling follows, corners on the last children, the vertical line beside
+// the grandchildren (their parent has a sibling below) and the board of the row chosen.
+TEST_F(UiControlsRender, TreeLinesOfAnOpenOutline)
+{
+    const RenderReferenceImage image = Draw(170, 120, [] {
+        // The tree sits at (170, 360) in the layout: at (10, 10) on this device.
+        UIGameFrame* frame = Open("allcontrols.xml", -160, -350);
+        ASSERT_NE(frame, nullptr);
+        auto* tree = Find<UITreeControl>(frame, "UITreeControl", "tree_control");
+        ASSERT_NE(tree, nullptr);
+        UITreeControlItem* root = tree->AddRootItem("\xC1\xF6\xBF\xAA", nullptr, 1); // 지역
+        UITreeControlItem* first = tree->AddItem(root, "first", nullptr, 2);
+        tree->AddItem(first, "inner one", nullptr, 3);
+        tree->AddItem(first, "inner two", nullptr, 4);
+        tree->AddItem(root, "last", nullptr, 5);
+        tree->AddRootItem("closed", nullptr, 6);
+        tree->AddItem(tree->GetRootItems().back(), "hidden", nullptr, 7);
+        // Clicks on the root's expander, on the first child's, then on the board of the second
+        // grandchild (the fourth row).
+        for (const auto& [x, y] : {std::pair{16, 20}, std::pair{28, 36}, std::pair{100, 68}})
+        {
+            PointAt(x, y);
+            PointAt(x, y, 2);
+            PointAt(x, y, 1);
+        }
+        PointAt(-100, -100);
+        EXPECT_TRUE(root->IsExpanded());
+        EXPECT_TRUE(first->IsExpanded());
+        // The first child has a sibling below: its line passes both grandchildren.
+        for (UITreeControlItem* inner : first->GetChildItems())
+            EXPECT_EQ(inner->GetLineLevels(), std::vector<int>{1});
+        int value = 0;
+        void* data = nullptr;
+        tree->GetSelectedData(data, value);
+        EXPECT_EQ(value, 4);
+    });
+    if (image.width == 0)
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    EXPECT_TRUE(MatchesRenderReference(image, "ui_tree_lines"));
+}
+
+// A game object that draws two crossed upright squares in its own colour, seen from both sides.
+class CRenderedViewSquares : public CGameObject
+{
+public:
+    explicit CRenderedViewSquares(const NiColor& colour)
+    {
+        m_root = new NiNode;
+        const float h = 2.0f;
+        const NiPoint3 planes[2][4] = {{{-h, 0, -h}, {h, 0, -h}, {-h, 0, h}, {h, 0, h}},
+                                       {{0, -h, -h}, {0, h, -h}, {0, -h, h}, {0, h, h}}};
+        for (const auto& corners : planes)
+        {
+            auto* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 4));
+            std::copy(corners, corners + 4, points);
+            auto* indices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 12));
+            const unsigned short both[12] = {0, 1, 2, 2, 1, 3, 2, 1, 0, 3, 1, 2};
+            std::copy(both, both + 12, indices);
+            auto* shape = new NiTriShape(new NiTriShapeData(4, points, nullptr, nullptr, nullptr, 0, 0, 4, indices));
+            m_root->AttachChild(shape);
+        }
+        auto* material = new NiMaterialProperty;
+        material->SetEmittance(colour);
+        material->SetDiffuseColor(NiColor(0, 0, 0));
+        material->SetAmbientColor(NiColor(0, 0, 0));
+        m_root->AttachProperty(material);
+        m_root->UpdateProperties();
+        m_root->Update(0.0f);
+    }
+    int32_t Render(CRenderer* renderer) override
+    {
+        renderer->RenderScene(m_root);
+        ++renders;
+        return 1;
+    }
+    NiNodePtr m_root;
+    int renders = 0;
+};
+
+// The rendered-texture view drawn through the program's renderer, one view per "bgColor" case:
+// opaque black behind a red object, transparent white with no object (only the clear, the panel
+// shows through), and a half-transparent blue behind a green object turned by the camera drag.
+TEST_F(UiControlsRender, RenderedTextureViewsByBackgroundColour)
+{
+    CGameApp app; // the view draws with the program's renderer
+    app.InstallDeviceHooks();
+    CRenderer* renderer = app.GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    SRendererDesc desc;
+    desc.width = 240;
+    desc.height = 90;
+    RenderReferenceImage image;
+    std::unique_ptr<CRenderedViewSquares> red, green;
+    if (renderer->Create(desc))
+    {
+        std::vector<UIRenderedTexturesView*> views;
+        image = DrawOn(
+            *renderer,
+            [&] {
+                UIGameFrame* frame = Open("rendervalues.xml", 0, 0);
+                ASSERT_NE(frame, nullptr);
+                red = std::make_unique<CRenderedViewSquares>(NiColor(1.0f, 0.1f, 0.1f));
+                green = std::make_unique<CRenderedViewSquares>(NiColor(0.1f, 1.0f, 0.2f));
+                const char* backgrounds[] = {"1 0 0 0", "0 1 1 1", "0.5 0.1 0.2 0.9"};
+                CGameObject* objects[] = {red.get(), nullptr, green.get()};
+                for (int i = 0; i < 3; ++i)
+                {
+                    auto* view = Build<UIRenderedTexturesView>(
+                        frame, "<Object class=\"UIRenderedTexturesView\" name=\"view" + std::to_string(i) + "\" x=\"" +
+                                   std::to_string(12 + 76 * i) +
+                                   "\" y=\"13\" width=\"64\" height=\"64\" "
+                                   "ownsurface=\"1\" renderedTexture=\"1\" extraDynamicTexture=\"0\">"
+                                   "<UIRenderedTexturesView bgColor=\"" +
+                                   backgrounds[i] + "\" renderEveryFrame=\"0\" /></Object>");
+                    ASSERT_NE(view, nullptr);
+                    view->SetRenderObject(objects[i]);
+                    view->SetCamera(NiPoint3(0.0f, 0.0f, 0.0f), 0.6f, 0.3f, 12.0f, 64.0f, 64.0f, 0.8f, false);
+                    views.push_back(view);
+                }
+                views[2]->SetCameraRot(60.0f, 0.0f);
+            },
+            [] {
+                bool outside = false;
+                UIManager::Get()->Update(0.016f, outside);
+            });
+        if (image.width != 0)
+        {
+            EXPECT_EQ(red->renders, 1);
+            EXPECT_EQ(green->renders, 1);
+        }
+        red.reset();
+        green.reset();
+        renderer->Destroy();
+    }
+    delete renderer;
+    SetDeviceLostHook(nullptr);
+    SetDeviceResetHook(nullptr);
+    CMorpher::SetMorphEndCallback(nullptr);
+    if (image.width == 0)
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    EXPECT_TRUE(MatchesRenderReference(image, "ui_rendered_texture_views"));
 }
 } // namespace

@@ -419,12 +419,34 @@ int UIScriptItemResetItem(lua_State* state, UIWindow* window)
     UIScriptCast<UIItem>(state, window, "item slot")->ResetItem();
     return 0;
 }
+// The argument is read as a bound object; the one bound object that carries an item record is
+// an item slot, whose record is the one it designates. Any other object (or a slot whose window
+// is gone) is refused before the slot changes.
+int UIScriptItemSetItem(lua_State* state, UIWindow* window)
+{
+    LuaObjectBox* source = LuaBinder::ReadBox(state, 2);
+    const bool slotObject = source->m_classTag && std::strcmp(source->m_classTag, "UIItem") == 0;
+    if (!slotObject)
+        return luaL_error(state, "SetItem takes an item slot, not a %s object",
+                          source->m_classTag ? source->m_classTag : "?");
+    UIItem* from = dynamic_cast<UIItem*>(UIWindow::FromHandle(source->m_handle));
+    if (!from)
+        return luaL_error(state, "the item slot given to SetItem has no window");
+    UIItem* slot = UIScriptCast<UIItem>(state, window, "item slot");
+    if (slot != from)
+    {
+        const SItemData record = *from->GetItemData();
+        slot->SetItem(&record);
+    }
+    return 0;
+}
 constexpr SUIScriptMethodEntry kVertexGageMethods[] = {{"SetPercent", UIScriptVertexGageSetPercent}};
 constexpr SUIScriptMethodEntry kScreenGageMethods[] = {{"SetWallpaperMode", UIScriptScreenGageSetWallpaperMode}};
 constexpr SUIScriptMethodEntry kWallpaperToggleMethods[] = {{"SetWallpaperMode", UIScriptToggleSetWallpaperMode}};
 constexpr SUIScriptMethodEntry kTiledToggleMethods[] = {
     {"SetWallpaperMode", UIScriptTiledToggleSetWallpaperMode}};
-constexpr SUIScriptMethodEntry kItemMethods[] = {{"ResetItem", UIScriptItemResetItem}};
+constexpr SUIScriptMethodEntry kItemMethods[] = {{"SetItem", UIScriptItemSetItem},
+                                                 {"ResetItem", UIScriptItemResetItem}};
 
 // Icons.
 int UIScriptIconSetText(lua_State* state, UIWindow* window)

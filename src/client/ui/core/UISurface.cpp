@@ -260,8 +260,12 @@ void UISurface::CreateRenderedElement(NiRenderer* renderer)
     if (!spScreenElements || !spTexture)
         return;
     AttachTexture(spScreenElements, spTexture);
-    spScreenElements->SetTranslate(static_cast<float>(m_width / 2 + m_x * g) / sw,
-                                   static_cast<float>(m_height / 2 + m_y * g) / sh, ms_depth);
+    // A disc is built about its centre, a quad from its top-left corner: each is placed where
+    // a move to the same point places it, so a surface never moved is not drawn half its size
+    // off.
+    const bool disc = m_mode == 2 || m_mode == 4;
+    spScreenElements->SetTranslate(static_cast<float>((disc ? m_width / 2 : 0) + m_x * g) / sw,
+                                   static_cast<float>((disc ? m_height / 2 : 0) + m_y * g) / sh, ms_depth);
     spScreenElements->SetScale(std::fabs(m_zoomX * g));
     spScreenElements->UpdateProperties();
     spScreenElements->Update(0.0f);

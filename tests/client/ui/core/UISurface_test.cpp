@@ -176,9 +176,10 @@ TEST_F(UISurfaceTest, RenderedElementsArePlacedAsQuadOrDisc)
         float createdX, createdY, movedX, movedY;
     };
     const Case cases[] = {
-        {1, true, 50.0f / 1024, 50.0f / 768, 0.0f, 0.0f},
+        // A quad is placed by its corner and a disc by its centre, at creation as after a move.
+        {1, true, 0.0f, 0.0f, 0.0f, 0.0f},
         {2, true, 50.0f / 1024, 50.0f / 768, 50.0f / 1024, 50.0f / 768},
-        {3, false, 50.0f / 1024, 50.0f / 768, 0.0f, 0.0f},
+        {3, false, 0.0f, 0.0f, 0.0f, 0.0f},
         {4, false, 50.0f / 1024, 50.0f / 768, 50.0f / 1024, 50.0f / 768},
     };
     for (const Case& c : cases)
