@@ -10,6 +10,8 @@ class NiFogProperty;
 class NiLight;
 class TiXmlElement;
 
+class CRenderer;
+
 class CBackGroundParam
 {
 public:
@@ -40,6 +42,8 @@ public:
 
     // Main thread, every frame.
     void BlendBackground(float x, int32_t from, int32_t to);
+    // The developer overlay's line of the current fog colour, one row below the counter.
+    void DrawFogStats(CRenderer* renderer, int32_t& row) const;
     void BlendFog(float x, int32_t from, int32_t to);
     void BlendLights(float x, int32_t from, int32_t to);
     void ApplyLight0(NiLight* light, bool update) const;

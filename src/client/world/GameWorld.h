@@ -633,6 +633,10 @@ private:
 public:
     // Ctrl+P: with Shift the player mounts a random vehicle kind, else it dismounts.
     void DeveloperVehicleTest(bool shift);
+    // The developer light overlay: the sun's scattering lines and the current map's fog colour
+    // from row 20, then the number of objects drawn.
+    void DrawLightDebugText(CRenderer* renderer);
+    bool IsLightTextShown() const { return m_bShowLightText != 0; }
     const int32_t* GetDeveloperToggles() const { return m_developerToggle; }
     bool IsDebugDisplayOn() const { return m_bDebugDisplay; }
 
@@ -650,6 +654,8 @@ private:
     int32_t m_developerToggle[2] = {0, 0};
     bool m_bDebugDisplay = false;
     bool m_bDeveloperF11Held = false; // F11 acts on its press
+    bool m_bDeveloper3Held = false;   // so does 3
+    int32_t m_bShowLightText = 0;     // the light overlay, flipped by Ctrl+3 in developer mode
     int32_t m_tabTargetIndex = 0;
 
 public:

@@ -12,14 +12,18 @@
 #include "client/render/RenderOptions.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/EntityThreadLoader.h"
+#include "client/streaming/MapDivision.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/streaming/StreamingServices.h"
+#include "client/terrain/BackgroundParam.h"
 #include "client/terrain/SkyDomeList.h"
 #include "client/terrain/SkyManager.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -388,6 +392,8 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() pe end");
         CPostEffectManager::Get()->Render(ms_frameTime);
     }
+    if (m_bShowLightText)
+        DrawLightDebugText(renderer);
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() UIManager::Get()->Draw()");
         m_pFrameServices->DrawInterface(renderer);
@@ -440,4 +446,24 @@ void CGameWorld::Clear()
     m_modelReleaseList.clear();
     CEffectObject::ClearModelCache();
     ClearThreadLoads();
+}
+
+void CGameWorld::DrawLightDebugText(CRenderer* renderer)
+{
+    if (!renderer)
+        return;
+    // Each line puts the renderer into its screen-space camera before it draws.
+    int32_t row = 20;
+    m_pSkyManager->DrawScatteringStats(renderer, row);
+    CMapDivision* current = m_pSeamlessWorld ? m_pSeamlessWorld->GetCurrentDivision() : nullptr;
+    if (const CBackGroundParam* background = current ? current->GetLightRecord() : nullptr)
+        background->DrawFogStats(renderer, row);
+    char text[64];
+    std::snprintf(text, sizeof(text), "numRenderCount(%d)", CRenderer::GetRenderCount());
+    SDebugText line;
+    line.color = NiColorA(0.0f, 0.0f, 1.0f, 1.0f);
+    line.x = 10;
+    line.line = static_cast<int16_t>(++row);
+    line.text = text;
+    renderer->DrawDebugText(line);
 }

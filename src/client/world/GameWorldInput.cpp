@@ -406,6 +406,11 @@ void CGameWorld::ProcessDeveloperKeys(bool ctrl, bool shift)
     if (f11 && !m_bDeveloperF11Held && ctrl)
         ConsoleCommand("/trn");
     m_bDeveloperF11Held = f11;
+    // Ctrl+3: the light overlay on or off.
+    const bool three = (GetAsyncKeyState('3') & 0x8000) != 0;
+    if (three && !m_bDeveloper3Held && ctrl)
+        m_bShowLightText = !m_bShowLightText;
+    m_bDeveloper3Held = three;
 }
 
 void CGameWorld::ProcessDeveloperCheatKeys(bool ctrl, bool shift)
