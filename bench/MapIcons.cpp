@@ -1,7 +1,8 @@
 // One frame of the map windows' symbols from the scripts: the skill slot bar's mini-map places
 // the icons and rim arrows of 40 quest NPCs and 7 party members (8 with the player), and the
-// open world map places the same NPCs' and members' icons on its area picture, each through
-// its script function called from Lua. Timed against as many calls of an empty bound function
+// open world map places the same NPCs' and members' icons on its area picture, and the guild
+// window lists its 200 members afresh and sorts them by name (turning the order each frame),
+// each through its script function called from Lua. Timed against as many calls of an empty bound function
 // (ShowMiniMap) in the same run, so the ratio is the functions' own cost over the call
 // through the binding. The player walks a little every frame, so icons move and arrows turn,
 // come and go. The counter gives the milliseconds of one frame ("ms/frame=0.12s" reads
@@ -9,6 +10,7 @@
 #include "client/game/GameInfo.h"
 #include "client/script/ScriptFunctions.h"
 #include "client/streaming/SeamlessWorld.h"
+#include "client/ui/UIGuildListBox.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIManager.h"
@@ -33,6 +35,7 @@ namespace
 {
 constexpr int kMapBenchNpcs = 40;
 constexpr int kMapBenchMembers = 8;
+constexpr int kMapBenchGuildMembers = 200;
 
 std::filesystem::path MapBenchSampleData()
 {
@@ -80,11 +83,34 @@ const char* const kMapBenchWorldLayout = "<UIXmlFrame name='world' x='0' y='0' w
                                          "<Object class='UIWallpaper' name='worldView' x='0' y='20' width='512' "
                                          "height='384'/></UIXmlFrame>";
 
+// The guild window's member list, pages, buttons and texts that the view fills.
+std::string MapBenchGuildLayout()
+{
+    std::string xml = "<UIXmlFrame name='guild' x='0' y='0' width='400' height='400'>"
+                      "<Object class='UIGuildListBox' name='GuildList' x='0' y='100' width='300' height='200'/>";
+    const auto object = [&xml](const char* cls, const char* name, const char* body) {
+        xml += std::string("<Object class='") + cls + "' name='" + name + "' x='0' y='0' width='60' height='16'>" +
+               body + "</Object>";
+    };
+    for (const char* page : {"Basic_lnformation", "Team_lnformation", "Establish_Show"})
+        object("UIWallpaper", page, "");
+    for (const char* button : {"GuildSecession_Btn", "GuildMessage_Btn"})
+        object("UIImageButton", button, "");
+    for (const char* tab : {"Tap_Basic_Btn", "Tap_Team_Btn"})
+        object("UIRadioButton", tab, "<UIRadioButton groupid='1'/>");
+    for (const char* text :
+         {"Guild_Name", "Guild_Renown", "Guild_Point", "Login_Member", "Guild_Entry", "GuildCreation", "Chief_Name"})
+        object("UIStaticText", text, "<UIStaticText/>");
+    object("UIMultiLineEditControl", "Guild_Inform_Text", "");
+    return xml + "</UIXmlFrame>";
+}
+
 struct SMapBench
 {
     lua_State* L = nullptr;
     UIXmlFrame* slots = nullptr;
     UIXmlFrame* world = nullptr;
+    UIXmlFrame* guild = nullptr;
     float step = 0.0f;
 
     UIXmlFrame* MakeFrame(const char* layout, const char* global)
@@ -107,6 +133,19 @@ struct SMapBench
         WriteLE32(e + 80, static_cast<uint32_t>(y));
         CGameInfo::Get()->AddPartyMember(e, sizeof(e));
     }
+    // A guild of 200 members, every third one offline, with names, life and combat levels
+    // scattered so the sorts move rows.
+    void MakeGuild()
+    {
+        CGameInfo* info = CGameInfo::Get();
+        const uint8_t founded[16] = {0xEA, 0x07, 12, 0, 16, 0};
+        info->SetGuildInfo(1, 1, "Ironhold", "meet at dawn", 40, 7, 1, 1, founded);
+        for (int i = 1; i <= kMapBenchGuildMembers; ++i)
+        {
+            const std::string name = "Member" + std::to_string((i * 37) % 211);
+            info->AddGuildMember(0, i, i % 3 != 0 ? 1 : 0, name.c_str(), 0, 0, (i * 13) % 50, (i * 29) % 60);
+        }
+    }
     void Make()
     {
         OsSetLogLevel(OsLogLevel::Warning);
@@ -120,12 +159,14 @@ struct SMapBench
         RegisterScriptFunctions(L);
         slots = MakeFrame(kMapBenchSlotLayout, "Slots");
         world = MakeFrame(kMapBenchWorldLayout, "World");
+        guild = MakeFrame(MapBenchGuildLayout().c_str(), "Guild");
         CGameInfo* info = CGameInfo::Get();
         for (int i = 0; i < kMapBenchNpcs; ++i)
             info->AddQuestIconNpc(100 + i);
         info->SetMyPartyIndex(0);
         for (int i = 0; i < kMapBenchMembers; ++i)
             AddMember(i, 0x1000 + i, -3000 + 800 * i, 400 * (i % 3));
+        MakeGuild();
         CGameWorld::Get()->SetSeamlessWorld(true);
         CGameWorld::Get()->GetSeamlessWorld()->SetAreaInfo(4, 0.0f, 0.0f);
         CGameWorld::Get()->GetSeamlessWorld()->SetCurrentSectionMap(0);
@@ -135,9 +176,12 @@ struct SMapBench
                                 "  uiSkillSlot_UpdateMapPartyIcon(Slots)\n"
                                 "  uiWorldMap_UpdateNpcIcon(World)\n"
                                 "  uiWorldMap_UpdateMapPartyIcon(World)\n"
+                                "  uiGuild_View(Guild)\n"
+                                "  uiGuild_ClickedMemberNameSort(Guild)\n"
                                 "end\n"
                                 "function EmptyFrame()\n"
                                 "  ShowMiniMap(true) ShowMiniMap(true) ShowMiniMap(true) ShowMiniMap(true)\n"
+                                "  ShowMiniMap(true) ShowMiniMap(true)\n"
                                 "end\n");
     }
     void Walk()
@@ -172,6 +216,9 @@ void MapBenchCounters(benchmark::State& state)
         static_cast<double>(bench.slots->FindControl("UIMiniMapView", "miniMap")->GetChildren().size());
     state.counters["world"] =
         static_cast<double>(bench.world->FindControl("UIWallpaper", "worldView")->GetChildren().size());
+    // The guild list's rows after the last view.
+    state.counters["guild"] = static_cast<double>(
+        dynamic_cast<UIGuildListBox*>(bench.guild->FindControl("UIGuildListBox", "GuildList"))->GetItemCount());
 }
 
 void BM_MapIconsFrame(benchmark::State& state)

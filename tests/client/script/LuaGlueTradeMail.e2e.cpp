@@ -1,19 +1,24 @@
-// A trade and the post driven by the interface's script functions against tools/testserver's
-// trade and mail scenarios: accepting Ayla's request, putting in an item and typed money,
-// ready and trade to the end; reading a mail, taking its attachment, writing and sending one
-// with an item stack and money. The server logs the bytes of every packet it decrypts.
+// A trade, the post and a party driven by the interface's script functions against
+// tools/testserver's trade, mail and party scenarios: accepting Ayla's request, putting in an
+// item and typed money, ready and trade to the end; reading a mail, taking its attachment,
+// writing and sending one with an item stack and money; making a party from the messenger and
+// inviting Ayla into it. The server logs the bytes of every packet it decrypts.
 #include "LuaGlueE2eFixture.h"
 
 #include "client/app/GameApp.h"
 #include "client/app/GameMode.h"
 #include "client/game/GameInfo.h"
 #include "client/net/NetworkMgr.h"
+#include "client/script/LuaGlueParty.h"
 #include "client/scene/ScreenFade.h"
 #include "client/script/LuaGlueTarget.h"
 #include "client/script/ScriptFunctions.h"
 #include "client/ui/UIItem.h"
+#include "client/ui/UIStaticToggleText.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/LuaScriptHost.h"
+#include "client/ui/core/UIControlFactory.h"
+#include "client/ui/core/UIImageButton.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIMultiLineEditControl.h"
 #include "client/ui/core/UIScriptBinding.h"
@@ -64,6 +69,27 @@ std::string TradeMailHex(const std::vector<uint8_t>& bytes)
         hex += b;
     }
     return hex;
+}
+
+// The messenger's party page: its buttons, title and nine member rows, and the party-making
+// window's name edit.
+std::string TradeMailMessenger()
+{
+    std::string body = TradeMailObject("UIWallpaper", "PartyBefore_Join") + TradeMailEdit("PartyName");
+    for (const char* b : {"Make_Btn", "Ask_Btn", "Expulsion_Btn", "Secession_Btn", "PartyLookBtn"})
+        body += TradeMailObject("UIImageButton", b);
+    body += TradeMailObject("UIStaticText", "PartyTitle", "<UIStaticText/>");
+    for (const char* r : {"Party_Btn", "Friend_Btn", "Guild_Btn", "Intercept_Btn"})
+        body += TradeMailObject("UIRadioButton", r, "<UIRadioButton groupid='1'/>");
+    for (int n = 0; n < 9; ++n)
+    {
+        const std::string i = std::to_string(n);
+        body += TradeMailObject("UIStaticToggleText", "NickName" + i, "<UIStaticText/>") +
+                TradeMailObject("UIStaticText", "Level" + i, "<UIStaticText/>") +
+                TradeMailObject("UIWallpaper", n == 0 ? "Party_Chief0" : "Party_Login" + i) +
+                TradeMailObject("UIIcon", "JobIcon" + i);
+    }
+    return TradeMailFrame(body);
 }
 
 class LuaGlueTradeMailE2eTest : public LuaGlueE2eTest
@@ -191,5 +217,58 @@ TEST_F(LuaGlueTradeMailE2eTest, SendAndReadAMail)
         mail.I32(-1).I32(0).I32(0).I32(0);
     mail.I32(0).I32(0).I32(1250).I32(0).U16(7).CString("thanks");
     ASSERT_TRUE(server.WaitForLog("testserver: bytes 121 " + TradeMailHex(mail.Finish())));
+}
+
+TEST_F(LuaGlueTradeMailE2eTest, MakeAPartyAndInvite)
+{
+    CTestServerProcess server({"--dump", "--scenario", KESTRAVA_SOURCE_DIR "/tools/testserver/scenarios/party.txt"});
+    ASSERT_NE(0, server.GetPort()) << server.GetLog();
+    ASSERT_NO_FATAL_FAILURE(LogInAndEnter(server.GetPort(), true));
+    CGameInfo* info = CGameInfo::Get();
+    LoadFrame(TradeMailMessenger());
+    UIWindow* nameEdit = m_frame->FindControl("UISingleLineEditControl", "PartyName");
+    bool known = false;
+    BindWindowObject(L, "PartyName", GetLuaClassOfControlType(GetControlTypeId(nameEdit->GetClassName()), known),
+                     nameEdit);
+    const auto button = [this](const char* name) { return Control<UIImageButton>("UIImageButton", name); };
+
+    // Outside a party only making one is offered; the name typed goes out cut to its field.
+    Run("uiPartysMsn_View(Frame)");
+    EXPECT_TRUE(button("Make_Btn")->IsEnabled());
+    EXPECT_FALSE(button("Ask_Btn")->IsEnabled());
+    Run("PartyMake()");
+    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_PARTY_NAME_MAKE));
+    Control<UISingleLineEditControl>("UISingleLineEditControl", "PartyName")->SetText("Brave");
+    Run("PartyNameMake(PartyName)");
+    ASSERT_TRUE(
+        server.WaitForLog("testserver: bytes 901 " + TradeMailHex(PacketWriter(901).Text("Brave", 40).U8(0).Finish())));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_PARTY_NAME_MAKE));
+
+    // The party comes back led by the player: the leader may invite.
+    ASSERT_TRUE(PollUntil([&] { return info->IsInParty() != 0 && info->GetPartyMemberCount() == 1; }));
+    EXPECT_TRUE(info->IsPartyLeader());
+    EXPECT_STREQ(LuaGlue::GetPartyName(), "Brave");
+    Run("uiPartysMsn_View(Frame)");
+    EXPECT_FALSE(button("Make_Btn")->IsEnabled());
+    EXPECT_TRUE(button("Ask_Btn")->IsEnabled());
+    EXPECT_STREQ(Control<UIStaticText>("UIStaticText", "PartyTitle")->GetText(), "Brave");
+
+    const auto row = [this](int n) {
+        return std::string(
+            Control<UIStaticToggleText>("UIStaticToggleText", "NickName" + std::to_string(n))->GetText());
+    };
+    EXPECT_EQ(row(0), "") << "the rows list the other members";
+
+    // The invitation window from the messenger, Ayla's name sent, and she joins as the first row.
+    Run("uiPartysMsn_ClickedExile(Frame)");
+    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_PARTY_INVITATION));
+    Run("uiPartyInvitation_PcInvitation('Ayla')");
+    ASSERT_TRUE(
+        server.WaitForLog("testserver: bytes 910 " + TradeMailHex(PacketWriter(910).Text("Ayla", 25).U8(0).Finish())));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_PARTY_INVITATION));
+    ASSERT_TRUE(PollUntil([&] { return info->GetPartyMemberCount() == 2; }));
+    Run("uiPartysMsn_View(Frame)");
+    EXPECT_EQ(row(0), "Ayla");
+    EXPECT_EQ(row(1), "");
 }
 } // namespace
