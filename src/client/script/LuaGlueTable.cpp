@@ -223,7 +223,7 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"UpdateComboNumber", "(o)", 115, &LuaGlueBind<&LuaGlue::UpdateComboNumber>},
     {"UpdateComboSkill", "(o)", 115, &LuaGlueBind<&LuaGlue::UpdateComboSkill>},
     {"ClickedComboSkill", "(o)", 115, &LuaGlueBind<&LuaGlue::ClickedComboSkill>},
-    {"InitItemAddMessage", "(o)", 115, nullptr},
+    {"InitItemAddMessage", "(o)", 115, &LuaGlueBind<&LuaGlue::InitItemAddMessage>},
     // 116 Window utilities, talk balloons, click board and loading gauge
     {"TimeGetTime", "()->u", 116, &LuaGlueBind<&LuaGlue::TimeGetTime>},
     {"OnAccess", "(i)", 116, &LuaGlueBind<&LuaGlue::OnAccess>},
