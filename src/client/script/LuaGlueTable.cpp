@@ -194,7 +194,7 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"LootingItmeDragStart", "(o,o)", 112, &LuaGlueBind<&LuaGlue::LootingItmeDragStart>},
     {"uiLooting_ClickedLootingAll", "()", 112, &LuaGlueBind<&LuaGlue::uiLooting_ClickedLootingAll>},
     {"LootingSelect", "(i,i)", 112, &LuaGlueBind<&LuaGlue::LootingSelect>},
-    {"LottingInit", "(o)", 112, nullptr},
+    {"LottingInit", "(o)", 112, &LuaGlueBind<&LuaGlue::LottingInit>},
     // 113 Quest process view
     {"InitQuestProcess", "(o)", 113, &LuaGlueBind<&LuaGlue::InitQuestProcess>},
     {"SetQuestProcess", "(o)", 113, &LuaGlueBind<&LuaGlue::SetQuestProcess>},
