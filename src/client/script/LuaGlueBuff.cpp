@@ -6,8 +6,10 @@
 #include "client/net/GameProxy.h"
 #include "client/script/LuaGlueUtil.h"
 #include "client/tables/BuffInfo.h"
+#include "client/tables/ItemInfo.h"
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIItem.h"
+#include "client/ui/UIStaticTextMultilineOptional.h"
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "client/ui/UITalkBalloon.h"
 #include "client/ui/core/UIBufIconSet.h"
@@ -67,6 +69,18 @@ void PetNameMake()
 
 void ItemInfoView()
 {}
+
+void InitItemInfo(UILuaObject* frame)
+{
+    CGameInfo* info = BuffGameInfo();
+    const SItemInfo* item = info ? info->FindItemInfo(info->GetItemInfoTypeId()) : nullptr;
+    if (!item)
+        return;
+    auto* itemName = LuaGlueFindControl<UIStaticTextMultilineOptional>(LuaGlueWindowOf(frame),
+                                                                       "UIStaticTextMultilineOptional", "itemName");
+    if (itemName)
+        itemName->SetText(item->name.c_str());
+}
 
 void BuffView(UILuaObject* frame)
 {

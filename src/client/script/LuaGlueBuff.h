@@ -9,6 +9,7 @@ namespace LuaGlue
 {
 void PetNameMake();
 void ItemInfoView();
+void InitItemInfo(UILuaObject* frame);
 void BuffView(UILuaObject* frame);
 void UpdataBuff(UILuaObject* frame, int32_t ignored);
 void InitComboCount(UILuaObject* frame);

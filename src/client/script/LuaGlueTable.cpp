@@ -214,7 +214,7 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"uiLifeButton_ButtonClick", "()", 114, &LuaGlueBind<&LuaGlue::uiLifeButton_ButtonClick>},
     // 115 Item info, pet naming, buffs and combo counter
     {"PetNameMake", "()", 115, &LuaGlueBind<&LuaGlue::PetNameMake>},
-    {"InitItemInfo", "(o)", 115, nullptr},
+    {"InitItemInfo", "(o)", 115, &LuaGlueBind<&LuaGlue::InitItemInfo>},
     {"ItemInfoView", "()", 115, &LuaGlueBind<&LuaGlue::ItemInfoView>},
     {"BuffView", "(o)", 115, &LuaGlueBind<&LuaGlue::BuffView>},
     {"UpdataBuff", "(o,i)", 115, &LuaGlueBind<&LuaGlue::UpdataBuff>},
