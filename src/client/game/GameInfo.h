@@ -736,6 +736,9 @@ public:
     int64_t GetAutoLootTarget() const { return m_autoLootTarget; }
     uint8_t IsAutoLootShiftOnly() const { return m_bAutoLootShiftOnly; }
     void SetAutoLootShiftOnly(bool on) { m_bAutoLootShiftOnly = on ? 1 : 0; }
+    // The item type id the item information window shows.
+    void SetItemInfoTypeId(int32_t typeId) { m_itemInfoTypeId = typeId; }
+    int32_t GetItemInfoTypeId() const { return m_itemInfoTypeId; }
     void SetComboSkill(int32_t skillId) { m_comboSkill = skillId; }
     int32_t GetComboSkill() const { return m_comboSkill; }
     void SetLoadingProgress(float progress) { m_loadingProgress = progress; }
@@ -1684,6 +1687,7 @@ private:
     std::map<int32_t, SBuffState> m_playerBuffs;
     std::map<int64_t, std::deque<SBuffState>> m_objectBuffs;
     int32_t m_comboSkill = -1;
+    int32_t m_itemInfoTypeId = 0;
     float m_loadingProgress = 0.0f;
     SGraphicOptions m_appliedGraphicOptions;
     SGraphicOptions m_graphicOptions;

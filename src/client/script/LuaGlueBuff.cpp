@@ -6,12 +6,18 @@
 #include "client/net/GameProxy.h"
 #include "client/script/LuaGlueUtil.h"
 #include "client/tables/BuffInfo.h"
+#include "client/tables/ItemInfo.h"
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIItem.h"
+#include "client/ui/UIStaticTextMultilineOptional.h"
+#include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
+#include "client/ui/UITalkBalloon.h"
 #include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 #include "platform/os/Time.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 namespace
@@ -22,6 +28,20 @@ CGameInfo* BuffGameInfo()
 {
     return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
 }
+
+// The gain or loss line of the last inventory change (slot 0 is money) and its sound.
+std::string BuffItemAddText(const SItemData& item, int32_t amount, int& sound)
+{
+    if (item.serial != 0)
+    {
+        sound = amount > 0 ? 22 : 23;
+        // The smallest count has no absolute value that fits: it is shown as it is.
+        const int32_t shown = amount > 0 || amount == INT_MIN ? amount : -amount;
+        return LuaGlueFillText(LuaGlueSystemText(amount > 0 ? 88 : 89).c_str(), {item.name, shown});
+    }
+    sound = amount > 0 ? 32 : 33;
+    return LuaGlueFillText(LuaGlueSystemText(amount > 0 ? 90 : 91).c_str(), {amount});
+}
 } // namespace
 
 double LuaGlueBuffSecondsLeft(const SBuffState& buff, uint32_t now)
@@ -30,6 +50,13 @@ double LuaGlueBuffSecondsLeft(const SBuffState& buff, uint32_t now)
         return 4294967296.0;
     const uint32_t end = buff.startTick + static_cast<uint32_t>(buff.duration);
     return static_cast<double>(static_cast<int32_t>(end - now)) / 1000.0;
+}
+
+void LuaGlueItemAddSize(int textWidth, int textHeight, int marginX, int marginY, int edge, int maxWidth, int& width,
+                        int& height)
+{
+    height = std::max(textHeight + 2 * marginY, (edge / 2) * 3);
+    width = std::max(std::min(maxWidth, textWidth + 2 * marginX), 2 * edge);
 }
 
 namespace LuaGlue
@@ -42,6 +69,18 @@ void PetNameMake()
 
 void ItemInfoView()
 {}
+
+void InitItemInfo(UILuaObject* frame)
+{
+    CGameInfo* info = BuffGameInfo();
+    const SItemInfo* item = info ? info->FindItemInfo(info->GetItemInfoTypeId()) : nullptr;
+    if (!item)
+        return;
+    auto* itemName = LuaGlueFindControl<UIStaticTextMultilineOptional>(LuaGlueWindowOf(frame),
+                                                                       "UIStaticTextMultilineOptional", "itemName");
+    if (itemName)
+        itemName->SetText(item->name.c_str());
+}
 
 void BuffView(UILuaObject* frame)
 {
@@ -130,5 +169,39 @@ void ClickedComboSkill(UILuaObject* item)
     auto* control = LuaGlueObjectAs<UIItem>(item, "ClickedComboSkill", "UIItem");
     if (control && control->GetItemData()->itemType != gameInfo::ITEM_TYPE_EMPTY && control->GetItemData()->typeId != 0)
         UseInventoryItem(control->GetItemData());
+}
+
+void InitItemAddMessage(UILuaObject* frame)
+{
+    CGameInfo* info = BuffGameInfo();
+    if (!info)
+        return;
+    int sound = 0;
+    const std::string text = BuffItemAddText(info->GetLastInventoryItem(), info->GetInventoryCountChange(), sound);
+    if (UIManager::IsCreated())
+        UIManager::Get()->PlaySound(sound);
+    UIWindow* window = LuaGlueWindowOf(frame);
+    auto* error = LuaGlueFindControl<UIStaticTextMultilineNoScrollOptional>(
+        window, "UIStaticTextMultilineNoScrollOptional", "error");
+    auto* wall = LuaGlueFindControl<UITalkBalloon>(window, "UITalkBalloon", "wall");
+    if (!error || !wall)
+    {
+        KASSERT(false);
+        return;
+    }
+    error->SetText(text.c_str());
+    if (UIManager::IsCreated())
+        UIManager::Get()->AddChatMessage(text.c_str(), 2);
+    const int edge = wall->GetEdgeSize();
+    int marginX = 0;
+    int marginY = 0;
+    error->GetMargins(marginX, marginY);
+    int width = 0;
+    int height = 0;
+    LuaGlueItemAddSize(error->GetTextWidth(), error->GetTextHeight(), marginX, marginY, edge, error->GetWidth(), width,
+                       height);
+    window->SetRect(532 - width / 2, window->GetY(), width + 40, height + edge + 12);
+    wall->SetRect(0, 0, width + 40, height + edge + 12);
+    error->SetRect(16, 6, width, height);
 }
 } // namespace LuaGlue

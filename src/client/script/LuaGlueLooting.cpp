@@ -7,11 +7,16 @@
 #include "client/net/ClientPackets.h"
 #include "client/net/NetworkMgr.h"
 #include "client/script/LuaGlueUtil.h"
+#include "client/tables/ActivePropInfo.h"
+#include "client/ui/UIGameFrame.h"
 #include "client/ui/UIItem.h"
 #include "client/ui/UILootingListBox.h"
+#include "client/ui/core/UIImageButton.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 #include "platform/input/DIKeys.h"
+
+#include <iterator>
 
 namespace
 {
@@ -31,6 +36,12 @@ void LootingTake(const SItemData& item)
     if (CNetworkMgr::Exists())
         CNetworkMgr::Get()->SendPacket(704, reinterpret_cast<intptr_t>(&loot), -1);
 }
+
+// The gathering buttons of the collect window, the skill that shows each and the prop's action
+// that enables it.
+constexpr int32_t kLootingGatherSkills[] = {200003, 200000, 200002, 200001};
+constexpr int32_t SActivePropInfo::*kLootingGatherActions[] = {&SActivePropInfo::search, &SActivePropInfo::dig,
+                                                               &SActivePropInfo::cut, &SActivePropInfo::gather};
 
 void LootingPlaySound()
 {
@@ -140,5 +151,35 @@ void LootingSelect(int32_t action, int32_t skillId)
         UIManager::Get()->CloseWindow(UIID_COLLECT);
         UIManager::Get()->CloseWindow(UIID_MONSTER_COLLECT);
     }
+}
+
+void LottingInit(UILuaObject* frame)
+{
+    UIWindow* window = LuaGlueWindowOf(frame);
+    if (auto* gameFrame = dynamic_cast<UIGameFrame*>(window))
+        gameFrame->SetPickCheckByAlpha(true);
+    CGameInfo* info = LootingInfo();
+    if (!info)
+        return;
+    LUAGLUE_FIND(UIImageButton, pFindButton, window, "UIImageButton", "find");
+    LUAGLUE_FIND(UIImageButton, pGrubButton, window, "UIImageButton", "grub");
+    LUAGLUE_FIND(UIImageButton, pCutButton, window, "UIImageButton", "cut");
+    LUAGLUE_FIND(UIImageButton, pCollectButton, window, "UIImageButton", "collect");
+    UIImageButton* const buttons[] = {pFindButton, pGrubButton, pCutButton, pCollectButton};
+    for (UIImageButton* button : buttons)
+        if (!button)
+            return;
+    for (size_t i = 0; i < std::size(buttons); ++i)
+        buttons[i]->SetShow(info->GetLearnedSkill(kLootingGatherSkills[i]) != nullptr);
+    const CGameWorld* world = CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
+    if (!world)
+        return;
+    const int32_t typeId = world->GetObjectTypeId(static_cast<uint64_t>(*info->GetSelectedObjectId()));
+    const SActivePropInfo* prop = info->GetActivePropTable().Find(typeId);
+    if (!prop)
+        return;
+    for (size_t i = 0; i < std::size(buttons); ++i)
+        if (prop->*kLootingGatherActions[i] == 0)
+            buttons[i]->Enable(false);
 }
 } // namespace LuaGlue

@@ -15,4 +15,5 @@ void ClickLootingDownButton();
 void LootingItmeDragStart(UILuaObject* item, UILuaObject* ignored);
 void uiLooting_ClickedLootingAll();
 void LootingSelect(int32_t action, int32_t skillId);
+void LottingInit(UILuaObject* frame);
 } // namespace LuaGlue

@@ -194,7 +194,7 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"LootingItmeDragStart", "(o,o)", 112, &LuaGlueBind<&LuaGlue::LootingItmeDragStart>},
     {"uiLooting_ClickedLootingAll", "()", 112, &LuaGlueBind<&LuaGlue::uiLooting_ClickedLootingAll>},
     {"LootingSelect", "(i,i)", 112, &LuaGlueBind<&LuaGlue::LootingSelect>},
-    {"LottingInit", "(o)", 112, nullptr},
+    {"LottingInit", "(o)", 112, &LuaGlueBind<&LuaGlue::LottingInit>},
     // 113 Quest process view
     {"InitQuestProcess", "(o)", 113, &LuaGlueBind<&LuaGlue::InitQuestProcess>},
     {"SetQuestProcess", "(o)", 113, &LuaGlueBind<&LuaGlue::SetQuestProcess>},
@@ -214,7 +214,7 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"uiLifeButton_ButtonClick", "()", 114, &LuaGlueBind<&LuaGlue::uiLifeButton_ButtonClick>},
     // 115 Item info, pet naming, buffs and combo counter
     {"PetNameMake", "()", 115, &LuaGlueBind<&LuaGlue::PetNameMake>},
-    {"InitItemInfo", "(o)", 115, nullptr},
+    {"InitItemInfo", "(o)", 115, &LuaGlueBind<&LuaGlue::InitItemInfo>},
     {"ItemInfoView", "()", 115, &LuaGlueBind<&LuaGlue::ItemInfoView>},
     {"BuffView", "(o)", 115, &LuaGlueBind<&LuaGlue::BuffView>},
     {"UpdataBuff", "(o,i)", 115, &LuaGlueBind<&LuaGlue::UpdataBuff>},
@@ -223,7 +223,7 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"UpdateComboNumber", "(o)", 115, &LuaGlueBind<&LuaGlue::UpdateComboNumber>},
     {"UpdateComboSkill", "(o)", 115, &LuaGlueBind<&LuaGlue::UpdateComboSkill>},
     {"ClickedComboSkill", "(o)", 115, &LuaGlueBind<&LuaGlue::ClickedComboSkill>},
-    {"InitItemAddMessage", "(o)", 115, nullptr},
+    {"InitItemAddMessage", "(o)", 115, &LuaGlueBind<&LuaGlue::InitItemAddMessage>},
     // 116 Window utilities, talk balloons, click board and loading gauge
     {"TimeGetTime", "()->u", 116, &LuaGlueBind<&LuaGlue::TimeGetTime>},
     {"OnAccess", "(i)", 116, &LuaGlueBind<&LuaGlue::OnAccess>},

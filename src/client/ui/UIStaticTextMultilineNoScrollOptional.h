@@ -23,7 +23,10 @@ public:
         x = m_textOffsetX;
         y = m_textOffsetY;
     }
+    // The space kept between the control's edges and its text.
+    void GetMargins(int& x, int& y) const { GetTextOffset(x, y); }
     int GetTextHeight() const { return m_richText.GetTotalHeight(); }
+    int GetTextWidth() const { return m_richText.GetWidest(); }
     int GetLineHeight() const { return m_lineHeight; }
     const FlexibleUIString& GetRichText() const { return m_richText; }
 

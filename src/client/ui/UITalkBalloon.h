@@ -29,6 +29,14 @@ public:
         b = m_speakerId[1];
     }
     int GetTailHalfHeight() const { return m_tailHalfHeight; }
+    // Half the height of the frame's pictures (the first corner's), the room its edge takes.
+    int GetEdgeSize()
+    {
+        int w = 0;
+        int h = 0;
+        GetPiece(0).GetSize(w, h);
+        return h / 2;
+    }
     void SetTailPicture(const char* fileName);
     UIWallpaperImage& GetTailPicture() { return m_tailPicture; }
     void SetTalkStartTime(int t) { m_talkStartTime = t; }

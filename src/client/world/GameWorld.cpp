@@ -160,6 +160,12 @@ int32_t CGameWorld::GetObjectType(uint64_t objectId) const
     return object ? object->kind : OBJECT_KIND_UNKNOWN;
 }
 
+int32_t CGameWorld::GetObjectTypeId(uint64_t objectId) const
+{
+    const SWorldObject* object = FindGameObject(objectId);
+    return object ? object->modelId : -1;
+}
+
 std::string CGameWorld::GetCharacterName(uint64_t objectId) const
 {
     if (IsPlayer(objectId))

@@ -316,6 +316,8 @@ public:
     const SWorldObject* FindGameObject(uint64_t objectId) const;
     // The kind recorded at enter-sight, -1 when unknown.
     int32_t GetObjectType(uint64_t objectId) const;
+    // The type id recorded at enter-sight (an NPC's or a prop's model type), -1 when unknown.
+    int32_t GetObjectTypeId(uint64_t objectId) const;
     // The character's name, empty when absent.
     std::string GetCharacterName(uint64_t objectId) const;
     bool IsPlayer(uint64_t objectId) const;
@@ -602,8 +604,7 @@ public:
     CGameObject* PickObjectUnderCursor(uint64_t& objectId);
     static bool IsPickCandidate(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction, float limit);
     // The distance along the ray to the first triangle of the character's model it crosses.
-    bool PickCharacterModel(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction,
-                            float& distance);
+    bool PickCharacterModel(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction, float& distance);
     void ApplyClickAction(uint64_t objectId, bool leftReleased, bool rightReleased, bool ctrl);
     void ApplyClickActionByRelation(int32_t kind, uint64_t objectId, CGameObject* object, bool rightReleased);
     void SetCursorForHover(CGameObject* object, uint64_t objectId, int32_t kind, bool ctrl);

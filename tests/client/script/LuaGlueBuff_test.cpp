@@ -1,9 +1,13 @@
-// The buff bar's time left across the clock's wrap, and the combo counter's digits.
+// The buff bar's time left across the clock's wrap, the combo counter's digits and the item
+// information window's name.
 #include "LuaGlueTestHarness.h"
 
 #include "client/game/GameInfo.h"
 #include "client/script/LuaGlueBuff.h"
 #include "client/ui/UIIcon.h"
+#include "client/ui/UIStaticTextMultilineOptional.h"
+
+#include <climits>
 
 namespace
 {
@@ -75,6 +79,46 @@ TEST_F(LuaGlueComboTest, DigitsFromTheUnitsUp)
     info->SetComboCount(2);
     Run("UpdateComboNumber(Frame)");
     EXPECT_EQ(Icon(0), "UIComboCount\\combo_number_6.dds");
+    EXPECT_TRUE(TakeReports().empty());
+}
+} // namespace
+
+namespace
+{
+class LuaGlueItemInfoTest : public LuaGlueTest
+{
+protected:
+    std::string Layout() const override
+    {
+        return "<UIXmlFrame name='itemInfo' x='0' y='0' width='200' height='100'>"
+               "<Object class='UIStaticTextMultilineOptional' name='itemName' x='0' y='0' width='200' height='40'/>"
+               "</UIXmlFrame>";
+    }
+};
+
+TEST_F(LuaGlueItemInfoTest, TheNameOfAKnownItemTypeOnly)
+{
+    struct Case
+    {
+        int32_t typeId;
+        const char* name; // what "itemName" shows after the call
+    };
+    const Case cases[] = {
+        {111, "sword"}, {901, "potion"}, {0, "potion"}, {-1, "potion"}, {INT_MAX, "potion"}, {902, "elixir"},
+    };
+    auto* itemName =
+        dynamic_cast<UIStaticTextMultilineOptional*>(frame->FindControl("UIStaticTextMultilineOptional", "itemName"));
+    ASSERT_NE(itemName, nullptr);
+    for (const Case& c : cases)
+    {
+        CGameInfo::Get()->SetItemInfoTypeId(c.typeId);
+        Run("InitItemInfo(Frame)");
+        EXPECT_STREQ(itemName->GetText(), c.name) << c.typeId;
+    }
+    // The control is optional.
+    LoadFrame("");
+    CGameInfo::Get()->SetItemInfoTypeId(111);
+    EXPECT_TRUE(Run("InitItemInfo(Frame)").empty());
     EXPECT_TRUE(TakeReports().empty());
 }
 } // namespace

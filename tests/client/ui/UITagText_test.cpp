@@ -125,9 +125,12 @@ TEST_F(UITagTextTest, ABalloonFramesItsBoxAboveTheTail)
         WriteTga("data/ui/p" + std::to_string(i) + ".tga", 4, 6, std::vector<uint32_t>(24, 0xFF000000u + i));
         balloon->GetPiece(i).Set(("p" + std::to_string(i) + ".tga").c_str(), 0, 0, true, true, 0xFFFF00FF);
     }
+    // The edge is half the frame pictures' height, apart from the tail's.
+    EXPECT_EQ(balloon->GetEdgeSize(), 3);
     WriteTga("data/ui/tail.tga", 10, 16, std::vector<uint32_t>(160, 0xFF00FF00u));
     balloon->SetTailPicture("tail.tga");
     EXPECT_EQ(balloon->GetTailHalfHeight(), 8);
+    EXPECT_EQ(balloon->GetEdgeSize(), 3);
     const std::vector<std::string> painted = Paint(balloon);
     // The bottom corners end 8 pixels above the control's bottom; the tail starts 16 above it.
     auto has = [&](const std::string& line) {
