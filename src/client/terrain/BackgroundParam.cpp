@@ -1,6 +1,5 @@
 #include "client/terrain/BackgroundParam.h"
 
-#include "client/render/Renderer.h"
 #include "client/streaming/FileReport.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
@@ -9,7 +8,6 @@
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiLight.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -358,19 +356,4 @@ void ApplyBackgroundParamByTime(CBackGroundParam& param, int32_t band, float x)
     param.BlendBackground(x, from, to);
     param.BlendFog(x, from, to);
     param.BlendLights(x, from, to);
-}
-
-void CBackGroundParam::DrawFogStats(CRenderer* renderer, int32_t& row) const
-{
-    if (!renderer)
-        return;
-    char text[256];
-    std::snprintf(text, sizeof(text), "FogColor (%.4f, %.4f, %.4f)", m_fog.fogColor.r, m_fog.fogColor.g,
-                  m_fog.fogColor.b);
-    SDebugText line;
-    line.color = NiColorA(1.0f, 0.0f, 0.0f, 1.0f);
-    line.x = 10;
-    line.line = static_cast<int16_t>(++row);
-    line.text = text;
-    renderer->DrawDebugText(line);
 }

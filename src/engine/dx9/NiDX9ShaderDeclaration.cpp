@@ -76,14 +76,20 @@ NiDX9ShaderDeclaration::~NiDX9ShaderDeclaration()
 
 void NiDX9ShaderDeclaration::ReleaseDeclaration()
 {
+    if (!m_pkDeclaration)
+        return;
     // A later declaration may be made at the same address: the render state forgets this one.
-    NiDX9RenderState* pkState =
-        m_pkRenderer && NiRenderer::GetRenderer() == m_pkRenderer ? m_pkRenderer->GetRenderState() : nullptr;
-    if (pkState && m_pkDeclaration)
+    // Geometry may go on any thread (a streamed division is deleted on a thread of its own), so
+    // this happens under the renderer and precache locks, as for textures, while no frame draws.
+    NiDX9Renderer* pkRenderer = m_pkRenderer && NiRenderer::GetRenderer() == m_pkRenderer ? m_pkRenderer : nullptr;
+    if (pkRenderer)
+        pkRenderer->LockPrecacheMutex();
+    if (NiDX9RenderState* pkState = pkRenderer ? pkRenderer->GetRenderState() : nullptr)
         pkState->ForgetDeclaration(m_pkDeclaration);
-    if (m_pkDeclaration)
-        m_pkDeclaration->Release();
+    m_pkDeclaration->Release();
     m_pkDeclaration = nullptr;
+    if (pkRenderer)
+        pkRenderer->UnlockPrecacheMutex();
 }
 
 void NiDX9ShaderDeclaration::SetModified()
