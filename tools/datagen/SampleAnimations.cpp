@@ -275,7 +275,7 @@ KEY* AnimNewKeys(NiAnimationKey::KeyContent content, unsigned int count)
 }
 
 // A swing of the bone about z over the sequence, larger for later bones; the model root
-// also moves forward.
+// also moves forward, SAMPLE_ACTOR_SCALE units a second.
 NiTransformInterpolator* AnimBoneInterpolator(const AnimSequence& sequence, size_t boneIndex, bool root)
 {
     NiTransformDataPtr data = new NiTransformData;
@@ -289,8 +289,8 @@ NiTransformInterpolator* AnimBoneInterpolator(const AnimSequence& sequence, size
     if (root)
     {
         auto* positions = AnimNewKeys<NiAnimationKey::KeyPos>(NiAnimationKey::KEY_POSITION, 2);
-        positions[0] = {0.0f, NiPoint3(0.0f, 0.0f, 1.0f)};
-        positions[1] = {sequence.length, NiPoint3(sequence.length, 0.0f, 1.0f)};
+        positions[0] = {0.0f, NiPoint3(0.0f, 0.0f, SAMPLE_ACTOR_SCALE)};
+        positions[1] = {sequence.length, NiPoint3(sequence.length * SAMPLE_ACTOR_SCALE, 0.0f, SAMPLE_ACTOR_SCALE)};
         data->SetPosKeys(positions, 2, NiAnimationKey::INTERP_LINEAR);
     }
     return new NiTransformInterpolator(data);
@@ -708,7 +708,7 @@ NiNodePtr MakeAnimModel(const AnimSource& source)
     scene->SetName(NiFixedString("Scene Root"));
     NiNodePtr root = new NiNode;
     root->SetName(NiFixedString(source.modelRoot.c_str()));
-    root->SetTranslate(0.0f, 0.0f, 1.0f);
+    root->SetTranslate(0.0f, 0.0f, SAMPLE_ACTOR_SCALE);
     scene->AttachChild(root);
     std::map<std::string, NiNode*> nodes = {{source.modelRoot, root}};
     float height = 0.0f;
@@ -728,7 +728,7 @@ NiNodePtr MakeAnimModel(const AnimSource& source)
         {
             // Bones the model line lists without a place stand in a column above the root.
             node->SetTranslate(0.0f, 0.0f, height);
-            height += 0.3f;
+            height += 0.3f * SAMPLE_ACTOR_SCALE;
         }
         parent->AttachChild(node);
         nodes[bone] = node;

@@ -10,6 +10,10 @@
 
 namespace datagen
 {
+// The sample actors stand at the world's size: a character about 15 units tall, its root
+// ("Bip01", the pelvis) 7.5 above its feet. Body meshes are drawn up in the proportions of a
+// figure two units tall and built at this scale.
+constexpr float SAMPLE_ACTOR_SCALE = 7.5f;
 struct AnimSource;
 
 // Reads one source; false with a message naming the line when it is malformed.

@@ -33,9 +33,12 @@ T* BodyArray(size_t count)
 }
 
 // A box of 8 corners and 12 triangles about a centre, in the frame of the node it hangs under;
-// a material property named as given ("12"...) tells hidden parts apart.
-NiTriShapePtr BodyBox(const char* name, const NiPoint3& centre, const NiPoint3& half, const char* material)
+// a material property named as given ("12"...) tells hidden parts apart. Centre and half sizes
+// are given in the proportions of a figure two units tall and built at the actors' scale.
+NiTriShapePtr BodyBox(const char* name, const NiPoint3& bodyCentre, const NiPoint3& bodyHalf, const char* material)
 {
+    const NiPoint3 centre = bodyCentre * SAMPLE_ACTOR_SCALE;
+    const NiPoint3 half = bodyHalf * SAMPLE_ACTOR_SCALE;
     NiPoint3* vertices = BodyArray<NiPoint3>(8);
     NiPoint3* normals = BodyArray<NiPoint3>(8);
     NiPoint2* uvs = BodyArray<NiPoint2>(8);
@@ -166,12 +169,13 @@ bool BodyAddMesh(NiNode* scene, const BodyMesh& mesh, const std::string& body)
     return true;
 }
 
-// A named node that places a weapon or guard copy (its local transform is copied).
+// A named node that places a weapon or guard copy (its local transform is copied); the place
+// is given in the body's proportions, as the boxes are.
 void BodyPlacement(NiNode* scene, const char* name, const NiPoint3& at, float turn)
 {
     NiNodePtr node = new NiNode;
     node->SetName(NiFixedString(name));
-    node->SetTranslate(at);
+    node->SetTranslate(at * SAMPLE_ACTOR_SCALE);
     NiMatrix3 rotation;
     rotation.MakeXRotation(turn);
     node->SetRotate(rotation);

@@ -14,6 +14,7 @@
 #include "client/util/DataPath.h"
 #include "client/world/GameWorld.h"
 #include "client/zip/ZipManager.h"
+#include "datagen/SampleAnimations.h"
 #include "datagen/SampleBodies.h"
 #include "datagen/SampleRenderData.h"
 #include "engine/animation/NiAnimationLibrary.h"
@@ -160,12 +161,14 @@ TEST_P(SceneBodyRender, MatchesItsReference)
     CCamera camera;
     camera.Init();
     camera.SetScreenSize(float(kBodyScreen), float(kBodyScreen));
-    camera.SetNearFar(0.1f, 100.0f);
+    // The whole view at the body's scale: the body fills the same part of the picture.
+    const float scale = datagen::SAMPLE_ACTOR_SCALE;
+    camera.SetNearFar(0.1f * scale, 100.0f * scale);
     camera.SetFOV(0.6f);
-    camera.SetTarget(NiPoint3(0.0f, 0.0f, 1.0f));
+    camera.SetTarget(NiPoint3(0.0f, 0.0f, 1.0f * scale));
     camera.SetYaw(c.yaw);
     camera.SetPitch(0.2f);
-    camera.SetDistance(4.2f);
+    camera.SetDistance(4.2f * scale);
     camera.UpdateFrustum();
     camera.UpdateTransform();
     {

@@ -193,10 +193,12 @@ TEST_F(SampleAnimations, TheSkinnedBodyFollowsTheWalkAtFixedTimes)
             for (int r = 0; r < 3; r++)
                 for (int c = 0; c < 3; c++)
                     EXPECT_NEAR(pkBone->GetRotate().GetEntry(r, c), kExpected.GetEntry(r, c), 5e-4f);
-            EXPECT_EQ(pkBone->GetTranslate(), NiPoint3(0.0f, 0.0f, 0.3f * static_cast<float>(i - 1)));
+            EXPECT_EQ(pkBone->GetTranslate(),
+                      NiPoint3(0.0f, 0.0f, 0.3f * datagen::SAMPLE_ACTOR_SCALE * static_cast<float>(i - 1)));
             // In the root's space the vertex is the bone's place plus its turned x offset.
             const NiPoint3 kLocal =
-                NiPoint3(0.0f, 0.0f, 0.3f * static_cast<float>(i - 1)) + kExpected * NiPoint3(0.1f, 0.0f, 0.0f);
+                NiPoint3(0.0f, 0.0f, 0.3f * datagen::SAMPLE_ACTOR_SCALE * static_cast<float>(i - 1)) +
+                kExpected * NiPoint3(0.1f, 0.0f, 0.0f);
             const NiPoint3 kWorld = pkRoot->GetWorldTransform() * kLocal;
             EXPECT_NEAR((kSkinned[i] - kWorld).Length(), 0.0f, 1e-4f);
             // The same vertex through the engine's own bone transform, exactly.

@@ -402,6 +402,42 @@ TEST_F(SampleBodies, EveryFileOfTheShapeTableIsWrittenWithItsMeshes)
     EXPECT_GT(checked, 0);
 }
 
+// Both player bodies, dressed, stand as tall as the characters' collision capsule (15 units
+// above the feet): feet on the ground, the top of the hair within a fifth of the capsule's top.
+// A body built at another scale would be drawn a few pixels tall, or towering, in the world.
+TEST_F(SampleBodies, DressedBodiesAreAsTallAsTheCollisionCapsule)
+{
+    ASSERT_GT(ms_written, 0) << *ms_error;
+    constexpr float capsuleTop = 15.0f;
+    for (const std::string body : {"pc/pm", "pc/hf"})
+    {
+        SCOPED_TRACE(body);
+        float lowest = 1e9f, highest = -1e9f;
+        for (const char* part : {"/head0.nif", "/hairtype0.nif", "/7303.nif", "/7304.nif"})
+        {
+            NiNodePtr model = LoadModel(body + part);
+            ASSERT_TRUE(model) << part;
+            model->Update(0.0f);
+            NiAVObject* root = model->GetObjectByName(NiFixedString("Bip01"));
+            ASSERT_TRUE(root) << part;
+            ForEachGeometry(model, [&](NiGeometry* geometry) {
+                // Skinned vertices are given in the skeleton root's frame, rigid ones in their own.
+                const NiTransform& frame =
+                    geometry->GetSkinInstance() ? root->GetWorldTransform() : geometry->GetWorldTransform();
+                const NiPoint3* vertices = geometry->GetModelData()->GetVertices();
+                for (unsigned short i = 0; i < geometry->GetModelData()->GetVertexCount(); i++)
+                {
+                    const float z = (frame * vertices[i]).z;
+                    lowest = std::min(lowest, z);
+                    highest = std::max(highest, z);
+                }
+            });
+        }
+        EXPECT_NEAR(lowest, 0.0f, 0.2f * capsuleTop);
+        EXPECT_NEAR(highest, capsuleTop, 0.2f * capsuleTop);
+    }
+}
+
 // A missing source folder or a body without its source is a failure with a message.
 TEST(SampleBodySources, AMissingSourceFolderWritesNothing)
 {
