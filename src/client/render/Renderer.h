@@ -169,6 +169,16 @@ public:
     void UpdateInfoTexts(const NiPoint3& position, float heading, const void* room);
     void DrawInfoTexts();
     void DrawDebugText(SDebugText text);
+    // One line of a debug overlay at column 10 of the row after the counter, which advances.
+    void DrawDebugRow(const NiColorA& color, int32_t& row, const char* text)
+    {
+        SDebugText line;
+        line.color = color;
+        line.x = 10;
+        line.line = static_cast<int16_t>(++row);
+        line.text = text;
+        DrawDebugText(line);
+    }
     const char* GetInfoText() const;
     const char* GetInfoText2() const;
 

@@ -82,10 +82,14 @@ struct SToolTipStack
     // A section with lines is set below the stack with the gap under it; an empty one stays.
     void Close(UIWindow* window)
     {
-        if (section == 0)
-            return;
+        if (section != 0)
+            Stack(window, width);
+    }
+    // The section, with the gap under it, set below the stack at the given width.
+    void Stack(UIWindow* window, int sectionWidth)
+    {
         section += kToolTipGap;
-        window->SetRect(window->GetX(), running, width, section);
+        window->SetRect(window->GetX(), running, sectionWidth, section);
         running += section;
         section = 0;
         rowTop = 0;
@@ -378,11 +382,7 @@ bool ToolTipSockets(UIWindow* frame, const SItemData& item, const SItemInfo& rec
 void ToolTipOneLineSection(UIWindow* section, UIWindow* line, int sectionWidth, SToolTipStack& stack)
 {
     stack.Place(line);
-    stack.section += kToolTipGap;
-    section->SetRect(section->GetX(), stack.running, sectionWidth, stack.section);
-    stack.running += stack.section;
-    stack.section = 0;
-    stack.rowTop = 0;
+    stack.Stack(section, sectionWidth);
 }
 
 bool ToolTipDescription(UIWindow* frame, const SItemInfo& record, SToolTipStack& stack)

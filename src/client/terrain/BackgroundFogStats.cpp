@@ -12,10 +12,5 @@ void CBackGroundParam::DrawFogStats(CRenderer* renderer, int32_t& row) const
     char text[256];
     std::snprintf(text, sizeof(text), "FogColor (%.4f, %.4f, %.4f)", m_fog.fogColor.r, m_fog.fogColor.g,
                   m_fog.fogColor.b);
-    SDebugText line;
-    line.color = NiColorA(1.0f, 0.0f, 0.0f, 1.0f);
-    line.x = 10;
-    line.line = static_cast<int16_t>(++row);
-    line.text = text;
-    renderer->DrawDebugText(line);
+    renderer->DrawDebugRow(NiColorA(1.0f, 0.0f, 0.0f, 1.0f), row, text);
 }

@@ -82,14 +82,7 @@ void CSkyManager::DrawScatteringStats(CRenderer* renderer, int32_t& row)
     const CSunManager& sun = *m_pSunManager;
     const NiPoint3& dir = sun.GetSunDirection();
     char text[256];
-    auto line = [&](const NiColorA& colour) {
-        SDebugText debugText;
-        debugText.color = colour;
-        debugText.x = 10;
-        debugText.line = static_cast<int16_t>(++row);
-        debugText.text = text;
-        renderer->DrawDebugText(debugText);
-    };
+    auto line = [&](const NiColorA& colour) { renderer->DrawDebugRow(colour, row, text); };
     auto colourLine = [&](const char* label, int32_t time) {
         const float* w = sun.GetWavelengths(time);
         std::snprintf(text, sizeof(text), "%s (%.4f, %.4f, %.4f)", label, w[0], w[1], w[2]);

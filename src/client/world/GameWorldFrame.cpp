@@ -460,10 +460,5 @@ void CGameWorld::DrawLightDebugText(CRenderer* renderer)
         background->DrawFogStats(renderer, row);
     char text[64];
     std::snprintf(text, sizeof(text), "numRenderCount(%d)", CRenderer::GetRenderCount());
-    SDebugText line;
-    line.color = NiColorA(0.0f, 0.0f, 1.0f, 1.0f);
-    line.x = 10;
-    line.line = static_cast<int16_t>(++row);
-    line.text = text;
-    renderer->DrawDebugText(line);
+    renderer->DrawDebugRow(NiColorA(0.0f, 0.0f, 1.0f, 1.0f), row, text);
 }

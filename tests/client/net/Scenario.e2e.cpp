@@ -4,6 +4,7 @@
 // skill with its results; the elder's dialogue giving a quest; the mail list; the lobby and the
 // zone again. Every wait is bounded; the client's debug output holds no refused packet and the
 // server's log holds the client's answers.
+#include "ClientE2eFixture.h"
 #include "TestServerProcess.h"
 
 #include "../tables/TableTestSupport.h"
@@ -33,7 +34,6 @@
 namespace
 {
 
-constexpr int kScenarioTimeoutMs = 20000;
 constexpr uint64_t kAyla = 0x700000003ull;
 constexpr uint64_t kBren = 0x700000004ull;
 constexpr uint64_t kElder = 0x700000010ull;
@@ -49,61 +49,24 @@ void CaptureScenarioLog(OsLogLevel, const char* text)
     g_scenarioLog.emplace_back(text ? text : "");
 }
 
-class ScenarioE2eTest : public testing::Test
+class ScenarioE2eTest : public ClientE2eTest
 {
 protected:
-    TempDir m_configDir;
     TempDir m_recordDir;
-    CGameApp m_app;
 
     void SetUp() override
     {
-        setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
         {
             std::lock_guard<std::mutex> lock(g_scenarioLogMutex);
             g_scenarioLog.clear();
         }
         OsSetLogCapture(CaptureScenarioLog);
-        CZipManager::Create();
-        CDataPath::SetDataPath(SampleDataFolder().c_str());
-        CGameInfo::Create();
-        UIManager::Create();
-        CScreenFade::Create();
-        CGameWorld::Create();
-        CNetworkMgr::Create();
-        CGameWorld::Get()->SetRecording(true);
-        UIManager::Get()->SetRecording(true);
+        ClientE2eTest::SetUp();
     }
     void TearDown() override
     {
-        CNetworkMgr::Destroy();
-        CGameWorld::Destroy();
-        CScreenFade::Destroy();
-        UIManager::Destroy();
-        CGameInfo::Destroy();
-        CDataPath::SetDataPath("");
-        CZipManager::Destroy();
+        ClientE2eTest::TearDown();
         OsSetLogCapture(nullptr);
-        unsetenv("XDG_CONFIG_HOME");
-        CNetworkMgr::ms_bRegionPacketMode = false;
-        CGameMode::ms_bSendCRReady = false;
-    }
-
-    // Polls until the condition holds; false after the time-out or when the connection ends.
-    bool PollUntil(const std::function<bool()>& done, int timeoutMs = kScenarioTimeoutMs)
-    {
-        const DWORD start = timeGetTime();
-        while (timeGetTime() - start < static_cast<DWORD>(timeoutMs))
-        {
-            int code = 0;
-            CNetworkMgr::Get()->Poll(code);
-            if (code != 0)
-                return false;
-            if (done())
-                return true;
-            Sleep(1);
-        }
-        return false;
     }
 
     bool ChatShown(const std::string& line) const
@@ -136,33 +99,6 @@ protected:
                 out.push_back(line);
         return out;
     }
-
-    // Log-in, a character, the zone, the game mode and the client's ready.
-    void LogInAndEnter(CTestServerProcess& server)
-    {
-        SServerInfo entry;
-        entry.name = "loopback";
-        entry.address = "127.0.0.1";
-        entry.port = server.GetPort();
-        CGameInfo* info = CGameInfo::Get();
-        info->ClearServers();
-        info->AddServer(entry);
-        info->SelectServer(entry.name.c_str());
-        CNetworkMgr* net = CNetworkMgr::Get();
-        net->Connect();
-        ASSERT_TRUE(net->SendPacket(53, reinterpret_cast<intptr_t>("tester"), reinterpret_cast<intptr_t>("pw")));
-        ASSERT_TRUE(PollUntil([&] { return info->GetLoginStep() == LOGIN_STEP_CHARACTER_SELECT; }));
-        info->GetCharacterCreation().name = "Hero";
-        ASSERT_TRUE(net->SendPacket(56, reinterpret_cast<intptr_t>(&info->GetCharacterCreation()), 0));
-        ASSERT_TRUE(PollUntil([&] { return info->GetCharacterList().size() == 1; }));
-        ASSERT_TRUE(net->SendPacket(60, 0, 0));
-        ASSERT_TRUE(PollUntil([&] { return net->IsInZone(); }));
-        while (m_app.IsModeChangeQueued())
-            m_app.UpdateModeChange(1.0f);
-        CGameMode::ms_bSendCRReady = true;
-        ASSERT_TRUE(net->SendPacket(102, 0, 0));
-        ASSERT_TRUE(PollUntil([&] { return info->GetPlayerId() != 0; }));
-    }
 };
 
 TEST_F(ScenarioE2eTest, TheVillageScenarioPlaysEveryOtherSide)
@@ -171,7 +107,7 @@ TEST_F(ScenarioE2eTest, TheVillageScenarioPlaysEveryOtherSide)
     CTestServerProcess server(
         {"--scenario", KESTRAVA_SOURCE_DIR "/tools/testserver/scenarios/village.txt", "--record", record});
     ASSERT_NE(0, server.GetPort()) << server.GetLog();
-    ASSERT_NO_FATAL_FAILURE(LogInAndEnter(server));
+    ASSERT_NO_FATAL_FAILURE(LogInAndEnter(server.GetPort()));
     CNetworkMgr* net = CNetworkMgr::Get();
     CGameInfo* info = CGameInfo::Get();
     CGameWorld* world = CGameWorld::Get();
