@@ -1059,6 +1059,8 @@ private:
             const FxShader& s = *m_data->shaders[static_cast<size_t>(index)];
             for (const FxShader::Use& use : s.uses)
                 SendConstant(s.pixel, *use.parameter, use.desc);
+            if (s.preshader)
+                SendPreshader(s);
         }
     }
 
@@ -1096,12 +1098,32 @@ private:
         }
         if (!p.IsNumeric() || d.RegisterCount == 0)
             return;
+        std::vector<uint32_t> regs(static_cast<size_t>(d.RegisterCount) * 4, 0);
+        PackRegisters(p, d, regs.data());
+        const UINT n = d.RegisterCount;
+        if (d.RegisterSet == D3DXRS_FLOAT4)
+            pixel ? PixelF(d.RegisterIndex, reinterpret_cast<const float*>(regs.data()), n)
+                  : VertexF(d.RegisterIndex, reinterpret_cast<const float*>(regs.data()), n);
+        else if (d.RegisterSet == D3DXRS_INT4)
+            pixel ? PixelI(d.RegisterIndex, reinterpret_cast<const int*>(regs.data()), n)
+                  : VertexI(d.RegisterIndex, reinterpret_cast<const int*>(regs.data()), n);
+        else if (d.RegisterSet == D3DXRS_BOOL)
+        {
+            std::vector<BOOL> bools(n);
+            for (UINT i = 0; i < n; ++i)
+                bools[i] = regs[i * 4] ? 1 : 0;
+            pixel ? PixelB(d.RegisterIndex, bools.data(), n) : VertexB(d.RegisterIndex, bools.data(), n);
+        }
+    }
+
+    // A numeric parameter in the registers of its constant: d.RegisterCount * 4 words.
+    static void PackRegisters(FxItem& p, const D3DXCONSTANT_DESC& d, uint32_t* regs)
+    {
         // Registers of four values: each row (row-major packing) or column (column-major) of
         // each element in turn; vectors and scalars take one register an element.
         const bool columns = d.Class == D3DXPC_MATRIX_COLUMNS;
         const UINT perElement = d.Class == D3DXPC_MATRIX_ROWS ? p.rows : columns ? p.cols : 1;
         const UINT elements = std::max<UINT>(1, p.elements);
-        std::vector<uint32_t> regs(static_cast<size_t>(d.RegisterCount) * 4, 0);
         const uint32_t* w = p.Words();
         for (UINT r = 0; r < d.RegisterCount; ++r)
         {
@@ -1121,19 +1143,36 @@ private:
                 regs[r * 4 + c] = RegisterWord(p, d.RegisterSet, word);
             }
         }
-        const UINT n = d.RegisterCount;
-        if (d.RegisterSet == D3DXRS_FLOAT4)
-            pixel ? PixelF(d.RegisterIndex, reinterpret_cast<const float*>(regs.data()), n)
-                  : VertexF(d.RegisterIndex, reinterpret_cast<const float*>(regs.data()), n);
-        else if (d.RegisterSet == D3DXRS_INT4)
-            pixel ? PixelI(d.RegisterIndex, reinterpret_cast<const int*>(regs.data()), n)
-                  : VertexI(d.RegisterIndex, reinterpret_cast<const int*>(regs.data()), n);
-        else if (d.RegisterSet == D3DXRS_BOOL)
+    }
+
+    // A preshader's inputs from the parameters' values, its program run, and the registers it
+    // writes sent, a run of neighbouring registers at a time.
+    void SendPreshader(const FxShader& s)
+    {
+        const FxPreshader& pre = *s.preshader;
+        std::vector<float> inputs(static_cast<size_t>(pre.inputRegisters) * 4, 0.0f);
+        for (size_t i = 0; i < pre.inputs.size(); ++i)
         {
-            std::vector<BOOL> bools(n);
-            for (UINT i = 0; i < n; ++i)
-                bools[i] = regs[i * 4] ? 1 : 0;
-            pixel ? PixelB(d.RegisterIndex, bools.data(), n) : VertexB(d.RegisterIndex, bools.data(), n);
+            const D3DXCONSTANT_DESC& d = pre.inputs[i].desc;
+            std::vector<uint32_t> regs(static_cast<size_t>(d.RegisterCount) * 4, 0);
+            PackRegisters(*s.preshaderInputs[i], d, regs.data());
+            std::memcpy(inputs.data() + static_cast<size_t>(d.RegisterIndex) * 4, regs.data(), regs.size() * 4);
+        }
+        std::vector<float> outputs(pre.written.size() * 4, 0.0f);
+        pre.Run(inputs.data(), outputs.data());
+        for (size_t r = 0; r < pre.written.size();)
+        {
+            if (!pre.written[r])
+            {
+                ++r;
+                continue;
+            }
+            size_t end = r;
+            while (end < pre.written.size() && pre.written[end])
+                ++end;
+            const UINT at = static_cast<UINT>(r), n = static_cast<UINT>(end - r);
+            s.pixel ? PixelF(at, outputs.data() + r * 4, n) : VertexF(at, outputs.data() + r * 4, n);
+            r = end;
         }
     }
 

@@ -126,23 +126,6 @@ bool FxbCodeIsWhole(const std::vector<uint32_t>& code)
     return false;
 }
 
-// Whether whole code carries a preshader: a comment block tagged "PRES" before the
-// instructions. Its constants would be computed from parameters when a pass is set; code that
-// has one is refused rather than drawn with those constants left unset.
-bool FxbHasPreshader(const std::vector<uint32_t>& code)
-{
-    constexpr uint32_t preshaderTag = 0x53455250; // "PRES"
-    size_t i = 1;
-    while (i < code.size() && (code[i] & 0xFFFF) == 0xFFFE)
-    {
-        const size_t words = (code[i] >> 16) & 0x7FFF;
-        if (words >= 1 && i + 1 < code.size() && code[i + 1] == preshaderTag)
-            return true;
-        i += 1 + words;
-    }
-    return false;
-}
-
 // ---- writing ----
 
 class FxbWriter
@@ -547,9 +530,31 @@ bool FxbReader::AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& 
         return Fail("a shader of the wrong kind");
     if (!FxbCodeIsWhole(code))
         return Fail("shader code whose tokens leave it");
-    if (FxbHasPreshader(code))
-        return Fail("a shader with a preshader, which this reader does not evaluate");
+    std::shared_ptr<FxPreshader> preshader;
+    size_t first = 0, count = 0;
+    if (FxFindPreshader(code, first, count))
+    {
+        preshader = std::make_shared<FxPreshader>();
+        std::string why;
+        if (!FxReadPreshader(code.data() + first, count, *preshader, why))
+            return Fail(why);
+    }
     shader = m_fx.AddShader(pixel, std::move(code));
+    if (!preshader)
+        return true;
+    // Each input of the preshader reads the numeric parameter of its name.
+    FxShader& added = *m_fx.shaders[static_cast<size_t>(shader)];
+    for (const FxPreshader::Input& input : preshader->inputs)
+    {
+        FxItem* parameter = nullptr;
+        for (auto& p : m_fx.parameters)
+            if (p->name == input.name && p->IsNumeric())
+                parameter = p.get();
+        if (!parameter)
+            return Fail("the preshader reads '" + input.name + "', which is no numeric parameter");
+        added.preshaderInputs.push_back(parameter);
+    }
+    added.preshader = std::move(preshader);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // shaders the passes set.
 #include "platform/d3dx9/D3DXEffect.h"
 #include "platform/d3dx9/D3DXEffectStates.h"
+#include "platform/d3dx9/D3DXPreshader.h"
 #include "platform/d3dx9/HlslAst.h"
 
 #include <algorithm>
@@ -79,6 +80,9 @@ struct FxShader
         D3DXCONSTANT_DESC desc;
     };
     std::vector<Use> uses;
+    // The preshader of code from a compiled effect, with the parameter of each of its inputs.
+    std::shared_ptr<const FxPreshader> preshader;
+    std::vector<FxItem*> preshaderInputs;
 };
 
 struct FxPass

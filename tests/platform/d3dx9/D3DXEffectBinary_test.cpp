@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #define MOJOSHADER_EFFECT_SUPPORT
@@ -360,21 +361,243 @@ TEST(D3DXEffectBinary, StructParametersReachTheirMembersRegisters)
     device->Release();
 }
 
-// Code with a preshader (a "PRES" comment) is refused by name, not drawn with the constants it
-// would compute left unset.
-TEST(D3DXEffectBinary, CodeWithAPreshaderIsRefused)
+// ---- preshaders ----
+
+// The pixel shader returns c0 (g_Result, which the effect sends first); its preshader reads
+// g_A, g_B and g_C from its own c0, c1 and c2 and writes the shader's c0 after it.
+constexpr char kPreshaderSource[] = R"(
+float4 g_A;
+float4 g_B;
+float4 g_C;
+float4 g_Result;
+texture g_Texture;
+float4 PMain() : COLOR { return g_Result; }
+technique T { pass P { PixelShader = compile ps_2_0 PMain(); } }
+)";
+
+const std::vector<PresTestInput> kPresInputs = {{"g_A", 0, 1}, {"g_B", 1, 1}, {"g_C", 2, 1}};
+constexpr PresTestOperand kPresA{2, 0}, kPresB{2, 4}, kPresC{2, 8}, kPresLit{1, 0}, kPresTemp{7, 0}, kPresOut{4, 0};
+
+// A compiled effect whose pixel shader carries the preshader.
+std::vector<uint8_t> PreshaderEffect(const std::vector<uint32_t>& block)
 {
-    std::vector<uint8_t> binary = Compile(kShaderParameterSource);
-    const std::string tag = "CTAB";
-    auto at = std::search(binary.begin(), binary.end(), tag.begin(), tag.end());
-    ASSERT_NE(binary.end(), at);
-    std::copy_n("PRES", 4, at);
-    ID3DXEffectCompiler* compiler = nullptr;
+    std::vector<uint8_t> binary = Compile(kPreshaderSource);
+    EXPECT_TRUE(PresTestInsert(binary, 0xFFFF0200, block));
+    return binary;
+}
+
+// The values the last write of the pixel shader's c0 carried in one pass, or why none came.
+std::vector<float> PreshaderResult(IDirect3DDevice9* device, const std::vector<uint8_t>& binary, const float (&a)[4],
+                                   const float (&b)[4], const float (&c)[4], std::string& errors)
+{
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* buffer = nullptr;
+    if (FAILED(D3DXCreateEffect(device, binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0, nullptr,
+                                &effect, &buffer)))
+    {
+        errors = BufferText(buffer);
+        return {};
+    }
+    RecordingStateManager manager;
+    effect->SetStateManager(&manager);
+    effect->SetFloatArray("g_A", a, 4);
+    effect->SetFloatArray("g_B", b, 4);
+    effect->SetFloatArray("g_C", c, 4);
+    UINT passes = 0;
+    effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
+    effect->BeginPass(0);
+    effect->EndPass();
+    effect->End();
+    effect->SetStateManager(nullptr);
+    effect->Release();
+    std::vector<float> v(4, -99.0f);
+    for (const std::string& call : manager.calls)
+        if (call.rfind("PF(0:", 0) == 0)
+            std::sscanf(call.c_str(), "PF(0: %g %g %g %g", &v[0], &v[1], &v[2], &v[3]);
+    return v;
+}
+
+constexpr float kPresPi = 3.14159265f;
+
+struct PresCase
+{
+    const char* what;
+    std::vector<PresTestInstruction> code;
+    std::vector<double> literals;
+    float a[4], b[4], c[4];
+    float expected[4];
+};
+
+// Every operation the reader runs, on values whose results are worked out by hand; the
+// sources are g_A, g_B, g_C in order, the result the shader's c0.
+// clang-format off
+const PresCase kPresCases[] = {
+    {"mov", {{0x1000, 4, {kPresA}, kPresOut}}, {0}, {1, -2, 0.5f, 4}, {}, {}, {1, -2, 0.5f, 4}},
+    {"neg", {{0x1010, 4, {kPresA}, kPresOut}}, {0}, {1, -2, 0.5f, 4}, {}, {}, {-1, 2, -0.5f, -4}},
+    {"rcp", {{0x1030, 4, {kPresA}, kPresOut}}, {0}, {2, 4, -0.5f, 0.25f}, {}, {}, {0.5f, 0.25f, -2, 4}},
+    {"frc", {{0x1040, 4, {kPresA}, kPresOut}}, {0}, {1.25f, -0.25f, 3, 0.5f}, {}, {}, {0.25f, 0.75f, 0, 0.5f}},
+    {"exp (base 2)", {{0x1050, 4, {kPresA}, kPresOut}}, {0}, {0, 1, 3, -1}, {}, {}, {1, 2, 8, 0.5f}},
+    {"log (base 2)", {{0x1060, 4, {kPresA}, kPresOut}}, {0}, {1, 2, 8, 0.5f}, {}, {}, {0, 1, 3, -1}},
+    {"rsq", {{0x1070, 4, {kPresA}, kPresOut}}, {0}, {4, 16, 0.25f, 1}, {}, {}, {0.5f, 0.25f, 2, 1}},
+    {"sin", {{0x1080, 4, {kPresA}, kPresOut}}, {0}, {0, kPresPi / 2, kPresPi, -kPresPi / 2}, {}, {}, {0, 1, 0, -1}},
+    {"cos", {{0x1090, 4, {kPresA}, kPresOut}}, {0}, {0, kPresPi, kPresPi / 2, 2 * kPresPi}, {}, {}, {1, -1, 0, 1}},
+    {"asin", {{0x10A0, 4, {kPresA}, kPresOut}}, {0}, {0, 1, -1, 0.5f}, {}, {}, {0, kPresPi / 2, -kPresPi / 2, kPresPi / 6}},
+    {"acos", {{0x10B0, 4, {kPresA}, kPresOut}}, {0}, {1, 0, -1, 0.5f}, {}, {}, {0, kPresPi / 2, kPresPi, kPresPi / 3}},
+    {"atan", {{0x10C0, 4, {kPresA}, kPresOut}}, {0}, {0, 1, -1, 0}, {}, {}, {0, kPresPi / 4, -kPresPi / 4, 0}},
+    {"min", {{0x2000, 4, {kPresA, kPresB}, kPresOut}}, {0}, {1, 5, -3, 2}, {4, 2, -1, 2}, {}, {1, 2, -3, 2}},
+    {"max", {{0x2010, 4, {kPresA, kPresB}, kPresOut}}, {0}, {1, 5, -3, 2}, {4, 2, -1, 2}, {}, {4, 5, -1, 2}},
+    {"lt", {{0x2020, 4, {kPresA, kPresB}, kPresOut}}, {0}, {1, 5, -3, 2}, {4, 2, -1, 2}, {}, {1, 0, 1, 0}},
+    {"ge", {{0x2030, 4, {kPresA, kPresB}, kPresOut}}, {0}, {1, 5, -3, 2}, {4, 2, -1, 2}, {}, {0, 1, 0, 1}},
+    {"add", {{0x2040, 4, {kPresA, kPresB}, kPresOut}}, {0}, {1, 5, -3, 2}, {4, 2, -1, 2}, {}, {5, 7, -4, 4}},
+    {"mul", {{0x2050, 4, {kPresA, kPresB}, kPresOut}}, {0}, {1, 5, -3, 2}, {4, 2, -1, 2}, {}, {4, 10, 3, 4}},
+    {"atan2", {{0x2060, 4, {kPresA, kPresB}, kPresOut}}, {0}, {1, 1, -1, 0}, {1, 0, -1, 1}, {},
+     {kPresPi / 4, kPresPi / 2, -3 * kPresPi / 4, 0}},
+    {"div", {{0x2080, 4, {kPresA, kPresB}, kPresOut}}, {0}, {1, 5, -3, 2}, {4, 2, -1, 2}, {}, {0.25f, 2.5f, 3, 1}},
+    {"cmp (a >= 0)", {{0x3000, 4, {kPresA, kPresB, kPresC}, kPresOut}}, {0}, {1, -1, 0, -0.5f}, {10, 20, 30, 40},
+     {-10, -20, -30, -40}, {10, -20, 30, -40}},
+    {"movc (a != 0)", {{0x3010, 4, {kPresA, kPresB, kPresC}, kPresOut}}, {0}, {1, 0, -2, 0}, {10, 20, 30, 40},
+     {-10, -20, -30, -40}, {10, -20, 30, -40}},
+    {"dot of four", {{0x5000, 4, {kPresA, kPresB}, kPresOut}}, {0}, {1, 2, 3, 4}, {5, 6, 7, 8}, {}, {70, 0, 0, 0}},
+    {"dot of three", {{0x5000, 3, {kPresA, kPresB}, kPresOut}}, {0}, {1, 2, 3, 4}, {5, 6, 7, 8}, {}, {38, 0, 0, 0}},
+    {"min, scalar first", {{0xA000, 4, {kPresA, kPresB}, kPresOut}}, {0}, {2, 9, 9, 9}, {1, 2, 3, 4}, {}, {1, 2, 2, 2}},
+    {"max, scalar first", {{0xA010, 4, {kPresA, kPresB}, kPresOut}}, {0}, {2, 9, 9, 9}, {1, 2, 3, 4}, {}, {2, 2, 3, 4}},
+    {"lt, scalar first", {{0xA020, 4, {kPresA, kPresB}, kPresOut}}, {0}, {2, 9, 9, 9}, {1, 2, 3, 4}, {}, {0, 0, 1, 1}},
+    {"ge, scalar first", {{0xA030, 4, {kPresA, kPresB}, kPresOut}}, {0}, {2, 9, 9, 9}, {1, 2, 3, 4}, {}, {1, 1, 0, 0}},
+    {"add, scalar first", {{0xA040, 4, {kPresA, kPresB}, kPresOut}}, {0}, {2, 9, 9, 9}, {1, 2, 3, 4}, {}, {3, 4, 5, 6}},
+    {"mul, scalar first", {{0xA050, 4, {kPresA, kPresB}, kPresOut}}, {0}, {3, 9, 9, 9}, {1, 2, 3, 4}, {}, {3, 6, 9, 12}},
+    {"atan2, scalar first", {{0xA060, 4, {kPresA, kPresB}, kPresOut}}, {0}, {1, 9, 9, 9}, {1, 0, -1, 1}, {},
+     {kPresPi / 4, kPresPi / 2, 3 * kPresPi / 4, kPresPi / 4}},
+    {"div, scalar first", {{0xA080, 4, {kPresA, kPresB}, kPresOut}}, {0}, {12, 9, 9, 9}, {1, 2, 3, 4}, {}, {12, 6, 4, 3}},
+    {"dot, scalar first", {{0xD000, 4, {kPresA, kPresB}, kPresOut}}, {0}, {2, 9, 9, 9}, {1, 2, 3, 4}, {}, {20, 0, 0, 0}},
+    {"literals", {{0x2040, 4, {kPresA, kPresLit}, kPresOut}}, {0.5, 0.25, -1, 100}, {1, 2, 3, 4}, {}, {},
+     {1.5f, 2.25f, 2, 104}},
+    {"temporaries between instructions",
+     {{0x2050, 4, {kPresA, kPresB}, kPresTemp}, {0x2040, 4, {kPresTemp, kPresC}, kPresOut}}, {0}, {1, 2, 3, 4},
+     {2, 2, 2, 2}, {1, 0, -1, 0}, {3, 4, 5, 8}},
+    {"one component of an input, two of the result",
+     {{0x1000, 2, {{2, 1}}, {4, 2}}}, {0}, {1, 2, 3, 4}, {}, {}, {0, 0, 2, 3}},
+};
+// clang-format on
+
+TEST(D3DXEffectBinary, PreshadersComputeTheirRegistersFromTheParameters)
+{
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ASSERT_NE(nullptr, device);
+    for (const PresCase& k : kPresCases)
+    {
+        std::string errors;
+        const std::vector<float> v = PreshaderResult(
+            device, PreshaderEffect(PresTestBlock(kPresInputs, k.literals, k.code)), k.a, k.b, k.c, errors);
+        ASSERT_EQ(4u, v.size()) << k.what << ": " << errors;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(k.expected[i], v[i], 1e-5) << k.what << " component " << i;
+    }
+    device->Release();
+}
+
+// A preshader's results follow its inputs: a value set inside a pass is computed again when
+// committed.
+TEST(D3DXEffectBinary, PreshadersRunAgainWhenChangesAreCommitted)
+{
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ASSERT_NE(nullptr, device);
+    const std::vector<uint8_t> binary =
+        PreshaderEffect(PresTestBlock(kPresInputs, {0}, {{0x2040, 4, {kPresA, kPresB}, kPresOut}}));
+    ID3DXEffect* effect = nullptr;
     ID3DXBuffer* errors = nullptr;
-    EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXCreateEffectCompiler(binary.data(), static_cast<UINT>(binary.size()), nullptr,
-                                                            nullptr, 0, &compiler, &errors));
-    EXPECT_EQ(nullptr, compiler);
-    EXPECT_NE(std::string::npos, BufferText(errors).find("a shader with a preshader"));
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0,
+                                       nullptr, &effect, &errors))
+        << BufferText(errors);
+    RecordingStateManager manager;
+    effect->SetStateManager(&manager);
+    const float one[4] = {1, 1, 1, 1}, two[4] = {2, 2, 2, 2};
+    effect->SetFloatArray("g_A", one, 4);
+    effect->SetFloatArray("g_B", one, 4);
+    UINT passes = 0;
+    effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
+    effect->BeginPass(0);
+    effect->SetFloatArray("g_B", two, 4);
+    effect->CommitChanges();
+    effect->EndPass();
+    effect->End();
+    effect->SetStateManager(nullptr);
+    effect->Release();
+    std::vector<std::string> results;
+    for (const std::string& call : manager.calls)
+        if (call.rfind("PF(0:", 0) == 0)
+            results.push_back(call);
+    // Each time: g_Result's own value, then the preshader's.
+    const std::vector<std::string> expected = {"PF(0: 0 0 0 0)", "PF(0: 2 2 2 2)", "PF(0: 0 0 0 0)", "PF(0: 3 3 3 3)"};
+    EXPECT_EQ(expected, results);
+    device->Release();
+}
+
+// Preshaders the reader cannot run are refused with what is wrong, before the parser (which
+// stops the process on some of them) sees the bytes.
+TEST(D3DXEffectBinary, PreshadersThatCannotRunAreRefusedWithAReport)
+{
+    struct Bad
+    {
+        const char* report;
+        std::vector<PresTestInstruction> code;
+        std::vector<PresTestInput> inputs;
+        int patchWord; // a word of the block to set (its index from the comment token), or -1
+        uint32_t patchValue;
+    };
+    const std::vector<Bad> cases = {
+        {"unsupported preshader instruction 0x7000", {{0x7000, 4, {kPresA}, kPresOut}}, kPresInputs, -1, 0},
+        {"unsupported preshader instruction 0x5020", {{0x5020, 4, {kPresA, kPresB}, kPresOut}}, kPresInputs, -1, 0},
+        {"a preshader operand of kind 3", {{0x1000, 4, {{3, 0}}, kPresOut}}, kPresInputs, -1, 0},
+        {"a preshader operand of kind 4", {{0x1000, 4, {{4, 0}}, kPresOut}}, kPresInputs, -1, 0},
+        {"preshader cmp of 1 components and 4 sources",
+         {{0x3000, 1, {kPresA, kPresA, kPresA, kPresA}, kPresOut}},
+         kPresInputs,
+         -1,
+         0},
+        {"preshader mov of 0 components", {{0x1000, 0, {kPresA}, kPresOut}}, kPresInputs, -1, 0},
+        {"outside its registers", {{0x1000, 4, {{2, 12}}, kPresOut}}, kPresInputs, -1, 0},
+        {"outside its registers", {{0x1000, 4, {{1, 1}}, kPresOut}}, kPresInputs, -1, 0},
+        {"outside its registers", {{0x1000, 4, {kPresA}, {4, 1023}}}, kPresInputs, -1, 0},
+        {"which is no numeric parameter", {{0x1000, 4, {kPresA}, kPresOut}}, {{"g_Missing", 0, 1}}, -1, 0},
+        {"which is no numeric parameter",
+         {{0x1000, 4, {kPresA}, kPresOut}},
+         {{"g_A", 0, 1}, {"g_Texture", 1, 1}},
+         -1,
+         0},
+        // Word 2 is the version token; the constant table's comment token and tag follow it.
+        {"a preshader of version 0x46580100", {{0x1000, 4, {kPresA}, kPresOut}}, kPresInputs, 2, 0x46580100},
+        {"leaves the preshader", {{0x1000, 4, {kPresA}, kPresOut}}, kPresInputs, 3, 0x7FFFFFFE},
+        {"constant table, literals and code", {{0x1000, 4, {kPresA}, kPresOut}}, kPresInputs, 4, 0x54494C43},
+    };
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ASSERT_NE(nullptr, device);
+    for (const Bad& k : cases)
+    {
+        std::vector<uint32_t> block = PresTestBlock(k.inputs, {0}, k.code);
+        if (k.patchWord >= 0)
+            block[static_cast<size_t>(k.patchWord)] = k.patchValue;
+        std::string errors;
+        const float zero[4] = {};
+        EXPECT_TRUE(PreshaderResult(device, PreshaderEffect(block), zero, zero, zero, errors).empty()) << k.report;
+        EXPECT_NE(std::string::npos, errors.find(k.report)) << k.report << " / " << errors;
+    }
+    // The instruction count says two, the code holds one; a relatively addressed source.
+    std::vector<uint32_t> block = PresTestBlock(kPresInputs, {0}, {{0x1000, 4, {kPresA}, kPresOut}});
+    const std::vector<uint32_t> fxlcTag = {PresTestTag("FXLC")};
+    auto fxlc = std::search(block.begin(), block.end(), fxlcTag.begin(), fxlcTag.end());
+    ASSERT_NE(block.end(), fxlc);
+    for (const auto& [offset, value, report] :
+         {std::tuple<int, uint32_t, const char*>{1, 2, "preshader code that ends early"},
+          {4, 1, "unsupported: a relatively addressed preshader operand"}})
+    {
+        std::vector<uint32_t> bad = block;
+        bad[static_cast<size_t>(fxlc - block.begin() + offset)] = value;
+        std::string errors;
+        const float zero[4] = {};
+        EXPECT_TRUE(PreshaderResult(device, PreshaderEffect(bad), zero, zero, zero, errors).empty()) << report;
+        EXPECT_NE(std::string::npos, errors.find(report)) << report << " / " << errors;
+    }
+    device->Release();
 }
 
 // MojoShader's reader, with shaders it only parses.

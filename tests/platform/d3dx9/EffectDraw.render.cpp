@@ -1,9 +1,12 @@
 // An effect drawn on the OpenGL device: its first pass draws a textured, tinted quad through
 // the transform parameter, its second adds a colour with additive blending. The pixels are the
-// values worked out from the parameters.
+// values worked out from the parameters. A compiled effect whose pixel shader has a preshader
+// draws the values the preshader computes.
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "EffectTestSupport.h"
 #include "platform/d3d9/RenderFixture.h"
 #include "platform/d3dx9/D3DXEffect.h"
 
@@ -114,5 +117,86 @@ TEST_F(RenderTest, EffectPassesDrawWithTheirParameters)
     device->SetPixelShader(nullptr);
     device->SetTexture(0, nullptr);
     grey->Release();
+    effect->Release();
+}
+
+namespace
+{
+
+const char kPreshaderDrawn[] = R"(
+float4 g_A;
+float4 g_B;
+float4 g_Result;
+float4 VMain(float3 p : POSITION) : POSITION { return float4(p, 1); }
+float4 PMain() : COLOR { return g_Result; }
+technique T
+{
+    pass P
+    {
+        VertexShader = compile vs_2_0 VMain();
+        PixelShader = compile ps_2_0 PMain();
+        ZEnable = false;
+        CullMode = None;
+    }
+}
+)";
+
+// The compiled form of the effect, its pixel shader given a preshader writing c0 = g_A * g_B.
+std::vector<uint8_t> PreshaderDrawnBinary()
+{
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* out = nullptr;
+    if (FAILED(D3DXCreateEffectCompiler(kPreshaderDrawn, sizeof(kPreshaderDrawn) - 1, nullptr, nullptr, 0, &compiler,
+                                        nullptr)))
+        return {};
+    const bool ok = SUCCEEDED(compiler->CompileEffect(0, &out, nullptr));
+    compiler->Release();
+    if (!ok)
+        return {};
+    const auto* p = static_cast<const uint8_t*>(out->GetBufferPointer());
+    std::vector<uint8_t> binary(p, p + out->GetBufferSize());
+    out->Release();
+    const std::vector<uint32_t> block =
+        PresTestBlock({{"g_A", 0, 1}, {"g_B", 1, 1}}, {0}, {{0x2050, 4, {{2, 0}, {2, 4}}, {4, 0}}});
+    if (!PresTestInsert(binary, 0xFFFF0200, block))
+        return {};
+    return binary;
+}
+
+} // namespace
+
+TEST_F(RenderTest, EffectPreshaderResultsAreDrawn)
+{
+    const std::vector<uint8_t> binary = PreshaderDrawnBinary();
+    ASSERT_FALSE(binary.empty());
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0,
+                                       nullptr, &effect, &errors))
+        << BufferText(errors);
+    const D3DXVECTOR4 a{1.0f, 0.5f, 0.25f, 1.0f}, b{0.5f, 1.0f, 2.0f, 1.0f}, red{1.0f, 0.0f, 0.0f, 1.0f};
+    effect->SetVector("g_A", &a);
+    effect->SetVector("g_B", &b);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+    device->SetFVF(D3DFVF_XYZ);
+    UINT passes = 0;
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, D3DXFX_DONOTSAVESTATE));
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    ASSERT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0])));
+    // (1, 0.5, 0.25) x (0.5, 1, 2): half of each channel.
+    EXPECT_TRUE(ColorNear(Pixel(32, 32), 0xFF808080, 4)) << std::hex << Pixel(32, 32);
+    // A change committed inside the pass is computed again and drawn.
+    effect->SetVector("g_A", &red);
+    effect->SetVector("g_B", &red);
+    ASSERT_EQ(D3D_OK, effect->CommitChanges());
+    ASSERT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0])));
+    EXPECT_TRUE(ColorNear(Pixel(32, 32), 0xFFFF0000, 4)) << std::hex << Pixel(32, 32);
+    effect->EndPass();
+    effect->End();
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
     effect->Release();
 }

@@ -2,7 +2,9 @@
 // Test support of the effect tests.
 #include "platform/d3dx9/D3DXEffect.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -164,3 +166,137 @@ private:
         return D3D_OK;
     }
 };
+
+// ---- preshaders ----
+// The preshader block of a compiled shader, written word by word: a comment tagged "PRES"
+// holding the version token, a constant table of the inputs ("CTAB"), the literals ("CLIT",
+// doubles) and the code ("FXLC": per instruction the operation code and component count,
+// the number of sources, then each source and the result as relative-address count, kind and
+// index, the index counting scalars). Kinds: 1 literal, 2 input, 4 result register, 7 temporary.
+struct PresTestOperand
+{
+    uint32_t kind, index;
+};
+struct PresTestInstruction
+{
+    uint32_t code, elements;
+    std::vector<PresTestOperand> sources;
+    PresTestOperand out;
+};
+// A float input of the preshader's constant table: class 1 vector, 2 rows, 3 columns.
+struct PresTestInput
+{
+    std::string name;
+    uint16_t reg, count, cls = 1, rows = 1, cols = 4;
+};
+
+inline uint32_t PresTestTag(const char* s)
+{
+    return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |
+           uint32_t(uint8_t(s[3])) << 24;
+}
+
+inline void PresTestComment(std::vector<uint32_t>& out, const std::vector<uint32_t>& body)
+{
+    out.push_back(0xFFFE | static_cast<uint32_t>(body.size()) << 16);
+    out.insert(out.end(), body.begin(), body.end());
+}
+
+inline std::vector<uint32_t> PresTestTable(const std::vector<PresTestInput>& inputs)
+{
+    std::vector<uint8_t> b(28 + 20 * inputs.size() + 16 * inputs.size(), 0);
+    auto put = [&](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    auto text = [&](const std::string& s) {
+        const size_t at = b.size();
+        b.insert(b.end(), s.begin(), s.end());
+        b.push_back(0);
+        return static_cast<uint32_t>(at);
+    };
+    const uint32_t types = static_cast<uint32_t>(28 + 20 * inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i)
+    {
+        const PresTestInput& in = inputs[i];
+        const size_t info = 28 + 20 * i, type = types + 16 * i;
+        put(info, text(in.name), 4);
+        put(info + 4, 2, 2); // float registers
+        put(info + 6, in.reg, 2);
+        put(info + 8, in.count, 2);
+        put(info + 12, static_cast<uint32_t>(type), 4);
+        // class, type (float), rows, columns, elements, members
+        const uint32_t fields[] = {in.cls, 3u, in.rows, in.cols, 1u, 0u};
+        for (size_t f = 0; f < 6; ++f)
+            put(type + 2 * f, fields[f], 2);
+    }
+    const uint32_t creator = text("test"), target = text("fx_2_0");
+    // size, creator, version, constants, where the constants start, flags, target
+    const uint32_t header[] = {28u, creator, 0x46580200u, static_cast<uint32_t>(inputs.size()), 28u, 0u, target};
+    for (size_t i = 0; i < 7; ++i)
+        put(4 * i, header[i], 4);
+    while (b.size() % 4)
+        b.push_back(0);
+    std::vector<uint32_t> words{PresTestTag("CTAB")};
+    for (size_t i = 0; i < b.size(); i += 4)
+        words.push_back(uint32_t(b[i]) | uint32_t(b[i + 1]) << 8 | uint32_t(b[i + 2]) << 16 | uint32_t(b[i + 3]) << 24);
+    return words;
+}
+
+// The whole comment, from its comment token.
+inline std::vector<uint32_t> PresTestBlock(const std::vector<PresTestInput>& inputs,
+                                           const std::vector<double>& literals,
+                                           const std::vector<PresTestInstruction>& code)
+{
+    std::vector<uint32_t> pres{PresTestTag("PRES"), 0x46580200};
+    PresTestComment(pres, PresTestTable(inputs));
+    std::vector<uint32_t> clit{PresTestTag("CLIT"), static_cast<uint32_t>(literals.size())};
+    for (double d : literals)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &d, 8);
+        clit.push_back(static_cast<uint32_t>(bits));
+        clit.push_back(static_cast<uint32_t>(bits >> 32));
+    }
+    PresTestComment(pres, clit);
+    std::vector<uint32_t> fxlc{PresTestTag("FXLC"), static_cast<uint32_t>(code.size())};
+    for (const PresTestInstruction& ins : code)
+    {
+        fxlc.push_back(ins.code << 16 | ins.elements);
+        fxlc.push_back(static_cast<uint32_t>(ins.sources.size()));
+        for (const PresTestOperand& o : ins.sources)
+            fxlc.insert(fxlc.end(), {0u, o.kind, o.index});
+        fxlc.insert(fxlc.end(), {0u, ins.out.kind, ins.out.index});
+    }
+    PresTestComment(pres, fxlc);
+    pres.push_back(0x0000FFFF);
+    std::vector<uint32_t> out;
+    PresTestComment(out, pres);
+    return out;
+}
+
+// Puts a preshader comment into the first shader of the given version token in a compiled
+// effect, right after that token, and grows the length word before the code to match.
+inline bool PresTestInsert(std::vector<uint8_t>& binary, uint32_t version, const std::vector<uint32_t>& comment)
+{
+    auto word = [&](size_t at) {
+        return uint32_t(binary[at]) | uint32_t(binary[at + 1]) << 8 | uint32_t(binary[at + 2]) << 16 |
+               uint32_t(binary[at + 3]) << 24;
+    };
+    for (size_t at = 4; at + 4 <= binary.size(); at += 4)
+    {
+        const uint32_t length = word(at - 4);
+        if (word(at) != version || length % 4 || length < 8 || length > binary.size() - at)
+            continue;
+        std::vector<uint8_t> bytes;
+        for (uint32_t w : comment)
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(static_cast<uint8_t>(w >> (8 * i)));
+        binary.insert(binary.begin() + static_cast<std::ptrdiff_t>(at + 4), bytes.begin(), bytes.end());
+        const uint32_t grown = length + static_cast<uint32_t>(bytes.size());
+        for (int i = 0; i < 4; ++i)
+            binary[at - 4 + i] = static_cast<uint8_t>(grown >> (8 * i));
+        return true;
+    }
+    return false;
+}
