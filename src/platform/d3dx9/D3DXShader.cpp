@@ -289,8 +289,11 @@ HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** t
         return true;
     };
     // A type record: class, type, rows, columns, elements, member count, member records. The
-    // members of a struct constant (one level) each get a constant of their own.
-    std::function<bool(uint32_t, Constant&, bool)> readType = [&](uint32_t at, Constant& k, bool withMembers) {
+    // members of a struct constant (and of the structs in it, to a bounded depth) each get a
+    // constant of their own.
+    constexpr int kMemberDepth = 8;
+    size_t memberBudget = 4096; // members in all: records may share a type, so depth alone is no bound
+    std::function<bool(uint32_t, Constant&, int)> readType = [&](uint32_t at, Constant& k, int depth) {
         uint32_t cls, type, rows, cols, elements, members;
         if (!u16(at, &cls) || !u16(at + 2, &type) || !u16(at + 4, &rows) || !u16(at + 6, &cols) ||
             !u16(at + 8, &elements) || !u16(at + 10, &members))
@@ -302,37 +305,50 @@ HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** t
         k.desc.Elements = elements ? elements : 1;
         k.desc.StructMembers = members;
         k.desc.Bytes = 4 * rows * cols * k.desc.Elements;
-        if (!withMembers || cls != D3DXPC_STRUCT || members == 0)
+        if (cls != D3DXPC_STRUCT || members == 0)
             return true;
-        uint32_t memberInfo = 0;
-        if (members > 256 || !u32(at + 12, &memberInfo))
+        if (depth >= kMemberDepth)
             return false;
+        uint32_t memberInfo = 0;
+        if (members > 256 || members > memberBudget || !u32(at + 12, &memberInfo))
+            return false;
+        memberBudget -= members;
         for (uint32_t m = 0; m < members; ++m)
         {
             uint32_t nameAt = 0, typeAt = 0;
             Constant member;
             if (!u32(memberInfo + 8 * m, &nameAt) || !u32(memberInfo + 8 * m + 4, &typeAt) ||
-                !text(nameAt, &member.name) || !readType(typeAt, member, false))
+                !text(nameAt, &member.name) || !readType(typeAt, member, depth + 1))
                 return false;
             k.members.push_back(std::move(member));
         }
         return true;
     };
-    // Members follow one another, each from a register of its own, within the struct's count.
-    auto placeMembers = [](Constant& k) {
+    // The registers of a constant's type: a struct's members one after another, each from a
+    // register of its own; an array's elements one after another.
+    std::function<uint32_t(const Constant&)> span = [&](const Constant& k) -> uint32_t {
+        const D3DXCONSTANT_DESC& d = k.desc;
+        uint32_t one = d.Class == D3DXPC_MATRIX_ROWS ? d.Rows : d.Class == D3DXPC_MATRIX_COLUMNS ? d.Columns : 1;
+        if (d.Class == D3DXPC_STRUCT)
+        {
+            one = 0;
+            for (const Constant& m : k.members)
+                one = std::min<uint32_t>(one + span(m), 1u << 16);
+        }
+        return std::min<uint32_t>(one * d.Elements, 1u << 16);
+    };
+    // Members follow one another within the struct's count (an array's first element).
+    std::function<void(Constant&)> placeMembers = [&](Constant& k) {
         uint32_t offset = 0;
         for (Constant& m : k.members)
         {
-            const D3DXCONSTANT_DESC& d = m.desc;
-            const uint32_t per = d.Class == D3DXPC_MATRIX_ROWS      ? d.Rows
-                                 : d.Class == D3DXPC_MATRIX_COLUMNS ? d.Columns
-                                                                    : 1;
-            const uint32_t regs = per * d.Elements;
+            const uint32_t regs = span(m);
             m.path = k.path + "." + m.name;
             m.desc.RegisterSet = k.desc.RegisterSet;
             m.desc.RegisterIndex = k.desc.RegisterIndex + offset;
             m.desc.RegisterCount = offset >= k.desc.RegisterCount ? 0 : std::min(regs, k.desc.RegisterCount - offset);
             offset += regs;
+            placeMembers(m);
         }
     };
     uint32_t size, creatorOffset, ver, count, infoOffset;
@@ -354,7 +370,7 @@ HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** t
         Constant k;
         if (!text(nameOffset, &k.name))
             return D3DXERR_INVALIDDATA;
-        if (set > D3DXRS_SAMPLER || !readType(typeOffset, k, true))
+        if (set > D3DXRS_SAMPLER || !readType(typeOffset, k, 0))
             return D3DXERR_INVALIDDATA;
         k.path = k.name;
         k.desc.RegisterSet = static_cast<D3DXREGISTER_SET>(set);

@@ -652,7 +652,8 @@ void Builder::NumericSymbol(const Type& t, Symbol& s)
     s.type = t.base == Base::Bool ? 1 : t.base == Base::Int ? 2 : 3;
 }
 
-// A struct constant: class struct, its members' types in order, one row of all their values.
+// A struct constant: class struct, its members' types in order (structs in it with their own
+// members), one row of all their values; an array of them counts its elements.
 void Builder::StructSymbol(const Type& t, const std::vector<StructDef>& structs, Symbol& s)
 {
     const StructDef& def = structs[static_cast<size_t>(t.structId)];
@@ -660,11 +661,15 @@ void Builder::StructSymbol(const Type& t, const std::vector<StructDef>& structs,
     s.type = 0;
     s.rows = 1;
     s.cols = 0;
+    s.elements = std::max(1, t.arraySize);
     for (const StructMember& m : def.members)
     {
         Symbol member;
         member.name = m.name;
-        NumericSymbol(m.type, member);
+        if (m.type.base == Base::Struct)
+            StructSymbol(m.type, structs, member);
+        else
+            NumericSymbol(m.type, member);
         s.cols += member.rows * member.cols * member.elements;
         s.members.push_back(std::move(member));
     }

@@ -357,6 +357,7 @@ private:
         if (type.arraySize)
         {
             v.uniformArray = id;
+            v.uniformStride = u.regsPerElement;
             for (int e = 0; e < type.arraySize; ++e)
                 v.parts.push_back(UniformElement(id, e, -1));
         }
@@ -368,54 +369,63 @@ private:
 
     static int RegistersOf(const Type& t) { return t.matrix ? (t.pack == 1 ? t.rows : t.cols) : 1; }
 
-    // A struct constant: its members one after another in float registers, each from a register
-    // of its own. Members are numbers (arrays of them too); a whole array of structs or a struct
-    // in a struct is not offered, their name stays known for a clear error.
+    // The float registers a constant of type t takes: each struct member from a register of its
+    // own, one after another; the elements of an array one after another.
+    int RegisterSpan(const Type& t) const
+    {
+        int one = 0;
+        if (t.base == Base::Struct)
+            for (size_t m = 0; m < m_prog.structs[static_cast<size_t>(t.structId)].members.size(); ++m)
+                one += RegisterSpan(MemberType(t, m));
+        else
+            one = RegistersOf(t);
+        return one * std::max(1, t.arraySize);
+    }
+
+    // The value of a part of constant id of type t whose first register is base: numbers, the
+    // members of a struct, the elements of an array (which a non-constant index can pick).
+    Value UniformValueAt(int id, const Type& t, int base, int rel) const
+    {
+        Value v;
+        v.t = t;
+        if (t.arraySize)
+        {
+            const Type element = t.Element();
+            const int span = RegisterSpan(element);
+            for (int e = 0; e < t.arraySize; ++e)
+                v.parts.push_back(UniformValueAt(id, element, base + e * span, rel));
+            v.uniformArray = id;
+            v.uniformBase = base;
+            v.uniformStride = span;
+            v.uniformRel = rel;
+            return v;
+        }
+        if (t.base == Base::Struct)
+        {
+            int offset = 0;
+            for (size_t m = 0; m < m_prog.structs[static_cast<size_t>(t.structId)].members.size(); ++m)
+            {
+                const Type member = MemberType(t, m);
+                v.parts.push_back(UniformValueAt(id, member, base + offset, rel));
+                offset += RegisterSpan(member);
+            }
+            return v;
+        }
+        for (int r = 0; r < t.rows; ++r)
+            for (int c = 0; c < t.cols; ++c)
+                v.comps.push_back(UniformCompAt(id, t, base, r, c, rel));
+        return v;
+    }
+
+    // A struct constant (an array of them, structs in it): float registers, every member from
+    // a register of its own. Members are numbers or structs of numbers.
     void StructUniform(Uniform& u, const Type& type, const Pos& at)
     {
-        const StructDef& def = m_prog.structs[static_cast<size_t>(type.structId)];
-        bool plain = !type.arraySize;
-        for (const StructMember& m : def.members)
-            plain = plain && m.type.IsNumeric();
-        if (!plain)
-        {
-            Value v;
-            v.t = type;
-            AddVar(u.name, v, true, at);
-            m_unsupported.insert(u.name);
-            return;
-        }
         if (u.explicitSet != 'c')
             u.explicitReg = -1;
         const int id = static_cast<int>(m_b.Uniforms().size());
-        Value v;
-        v.t = type;
-        int base = 0;
-        for (const StructMember& m : def.members)
-        {
-            const int regs = RegistersOf(m.type);
-            Type element = m.type.Element();
-            auto one = [&](int first) {
-                Value e;
-                e.t = element;
-                for (int r = 0; r < element.rows; ++r)
-                    for (int c = 0; c < element.cols; ++c)
-                        e.comps.push_back(UniformCompAt(id, element, first, r, c, -1));
-                return e;
-            };
-            if (m.type.arraySize)
-            {
-                Value a;
-                a.t = m.type;
-                for (int e = 0; e < m.type.arraySize; ++e)
-                    a.parts.push_back(one(base + e * regs));
-                v.parts.push_back(std::move(a));
-            }
-            else
-                v.parts.push_back(one(base));
-            base += regs * std::max(1, m.type.arraySize);
-        }
-        u.regsPerElement = base;
+        Value v = UniformValueAt(id, type, 0, -1);
+        u.regsPerElement = RegisterSpan(type.Element());
         m_b.Uniforms().push_back(u);
         m_vars[static_cast<size_t>(AddVar(u.name, v, true, at))].uniform = id;
     }
@@ -924,8 +934,6 @@ private:
             int id = Lookup(e.name);
             if (id < 0)
                 Fail(e.pos, "undeclared identifier '" + e.name + "'");
-            if (m_unsupported.count(e.name) && m_vars[id].readOnly && Lookup(e.name) == id)
-                Fail(e.pos, "unsupported: struct constant '" + e.name + "'");
             return m_vars[id].v;
         }
         case Ex::Member: return Member(Eval(*e.kids[0]), e.name, e.pos, nullptr);
@@ -1138,18 +1146,25 @@ private:
                 Fail(at, "unsupported: a non-constant index into a local array");
             if (P().pixel || P().major < 2)
                 Fail(at, "unsupported: a non-constant array index in " + P().name);
+            if (v.uniformRel >= 0)
+                Fail(at, "unsupported: a non-constant index inside an element picked by one");
             Value one;
             one.t = ScalarType(idx.t.base);
             one.comps = {idx.comps[0]};
             if (idx.t.base == Base::Float)
                 one = Truncate(one);
-            const Uniform& u = m_b.Uniforms()[static_cast<size_t>(v.uniformArray)];
-            if (u.regsPerElement > 1)
-                one = Arith("*", one, Splat(ScalarType(Base::Float), static_cast<float>(u.regsPerElement)), at);
+            const int stride = std::max(1, v.uniformStride);
+            if (stride > 1)
+                one = Arith("*", one, Splat(ScalarType(Base::Float), static_cast<float>(stride)), at);
             if (one.comps[0].isConst)
-                return UniformElement(v.uniformArray, static_cast<int>(one.comps[0].k) / u.regsPerElement, -1);
+            {
+                const int k = static_cast<int>(one.comps[0].k) / stride;
+                if (k < 0 || k >= v.t.arraySize)
+                    Fail(at, "array index " + std::to_string(k) + " out of bounds");
+                return v.parts[static_cast<size_t>(k)];
+            }
             int rel = m_b.AddRel(one.comps[0]);
-            return UniformElement(v.uniformArray, 0, rel);
+            return UniformValueAt(v.uniformArray, v.t.Element(), v.uniformBase, rel);
         }
         if (!v.t.IsNumeric() || (!v.t.matrix && !v.t.vector))
             Fail(at, "'[]' needs an array, a vector or a matrix");
@@ -1887,7 +1902,6 @@ private:
     std::vector<Value> m_masks;
     std::vector<size_t> m_loops;
     std::vector<int> m_samplerOrder;
-    std::set<std::string> m_unsupported;
     std::set<std::string> m_branchBools;
     int m_steps = 0;
 };

@@ -56,6 +56,9 @@ struct Value
     std::vector<Value> parts; // struct members or array elements
     int sampler = -1;         // uniform id of a sampler
     int uniformArray = -1;    // uniform id of a whole uniform array
+    int uniformBase = 0;      // its first element's register within the uniform
+    int uniformStride = 1;    // registers from one element to the next
+    int uniformRel = -1;      // the relative index its elements are read through, if any
     bool operator==(const Value& o) const { return comps == o.comps && parts == o.parts && sampler == o.sampler; }
 };
 

@@ -135,6 +135,21 @@ constexpr char kStructSource[] = "struct Light { float3 dir; float4x4 m; float4 
                                  "float4 main(float4 p : POSITION) : POSITION\n"
                                  "{ return mul(p, g_Light.m) + g_Light.colour * dot(g_Light.dir, p.xyz) + k; }";
 
+// An array of structs: element after element, each member from a register of its own.
+// g_Lights[0].colour is register 0, g_Lights[2].dir register 5.
+constexpr char kStructArraySource[] = "struct Light { float4 colour; float3 dir; };\n"
+                                      "Light g_Lights[4];\n"
+                                      "float4 main(float3 n : TEXCOORD0) : COLOR\n"
+                                      "{ return g_Lights[0].colour * dot(g_Lights[2].dir, n); }";
+
+// A struct in a struct: its members in the outer one's registers (tint 0, fog.colour 1,
+// fog.range 2, m 3-5); the matrix unused, so the count ends at fog.
+constexpr char kNestedStructSource[] = "struct Fog { float4 colour; float2 range; };\n"
+                                       "struct Sky { float4 tint; Fog fog; float4x3 m; };\n"
+                                       "Sky g_Sky; float4 k;\n"
+                                       "float4 main() : COLOR\n"
+                                       "{ return g_Sky.tint + g_Sky.fog.colour * g_Sky.fog.range.y + k; }";
+
 const TableCase kTableCases[] = {
     {"VectorsScalarsAndUnused",
      "ps_2_0",
@@ -254,6 +269,38 @@ const TableCase kTableCases[] = {
      0,
      {{"g_Light", D3DXRS_FLOAT4, 0, 6, D3DXPC_STRUCT, 1, 24, 1}, {"k", D3DXRS_FLOAT4, 6, 1, D3DXPC_VECTOR, 1, 4, 1}},
      {"g_Off"}},
+    {"ArrayOfStructsCountsToTheLastUsedElement",
+     "ps_2_0",
+     kStructArraySource,
+     0,
+     {{"g_Lights", D3DXRS_FLOAT4, 0, 6, D3DXPC_STRUCT, 1, 7, 4}},
+     {}},
+    {"StructInAStructTakesItsMembersRegisters",
+     "ps_2_0",
+     kNestedStructSource,
+     0,
+     {{"g_Sky", D3DXRS_FLOAT4, 0, 3, D3DXPC_STRUCT, 1, 22, 1}, {"k", D3DXRS_FLOAT4, 3, 1, D3DXPC_VECTOR, 1, 4, 1}},
+     {}},
+    {"RelativelyIndexedArrayOfStructsListedWhole",
+     "vs_2_0",
+     "struct Bone { float4x3 m; float4 scale; };\n"
+     "Bone g_Bones[8]; float4x4 ViewProj;\n"
+     "float4 main(float4 p : POSITION, float4 i : BLENDINDICES) : POSITION\n"
+     "{ int4 idx = D3DCOLORtoUBYTE4(i);\n"
+     "  return mul(float4(mul(p, g_Bones[idx.x].m), 1) * g_Bones[idx.x].scale, ViewProj); }",
+     0,
+     {{"g_Bones", D3DXRS_FLOAT4, 0, 32, D3DXPC_STRUCT, 1, 16, 8},
+      {"ViewProj", D3DXRS_FLOAT4, 32, 4, D3DXPC_MATRIX_COLUMNS, 4, 4, 1}},
+     {}},
+    {"RelativelyIndexedMemberArrayListsItsStructWhole",
+     "vs_2_0",
+     "struct Set { float4 first; float4 k[3]; float4 last; };\n"
+     "Set g_Set;\n"
+     "float4 main(float4 p : POSITION, float4 i : BLENDINDICES) : POSITION\n"
+     "{ int4 idx = D3DCOLORtoUBYTE4(i); return p + g_Set.k[idx.x]; }",
+     0,
+     {{"g_Set", D3DXRS_FLOAT4, 0, 5, D3DXPC_STRUCT, 1, 20, 1}},
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(D3DXCompile, ConstantTableCases, ::testing::ValuesIn(kTableCases),
@@ -305,6 +352,46 @@ TEST(D3DXCompile, StructMembersAreConstantsOfTheirOwn)
     // Struct constants are drawn from: the assembly reads the members' registers.
     const std::string text = Assembly(kStructSource, "vs_2_0");
     EXPECT_NE(text.find("c5"), std::string::npos) << text;
+}
+
+// Structs in structs and arrays of structs: every member is a constant of its own, a struct
+// member with its own members; the members of an array's struct are those of its first element.
+TEST(D3DXCompile, MembersOfNestedStructsAndOfArraysOfStructs)
+{
+    struct Member
+    {
+        const char* source;
+        const char* path;
+        UINT index, count;
+        D3DXPARAMETER_CLASS cls;
+        UINT cols, members;
+    };
+    const Member members[] = {
+        {kNestedStructSource, "g_Sky.tint", 0, 1, D3DXPC_VECTOR, 4, 0},
+        {kNestedStructSource, "g_Sky.fog", 1, 2, D3DXPC_STRUCT, 6, 2},
+        {kNestedStructSource, "g_Sky.fog.colour", 1, 1, D3DXPC_VECTOR, 4, 0},
+        {kNestedStructSource, "g_Sky.fog.range", 2, 1, D3DXPC_VECTOR, 2, 0},
+        {kNestedStructSource, "g_Sky.m", 3, 0, D3DXPC_MATRIX_COLUMNS, 3, 0},
+        {kStructArraySource, "g_Lights.colour", 0, 1, D3DXPC_VECTOR, 4, 0},
+        {kStructArraySource, "g_Lights.dir", 1, 1, D3DXPC_VECTOR, 3, 0},
+    };
+    for (const Member& m : members)
+    {
+        SCOPED_TRACE(m.path);
+        Compiled c;
+        CompileInto(c, m.source, "ps_2_0");
+        ASSERT_EQ(c.hr, D3D_OK) << c.errors;
+        D3DXHANDLE h = c.table->GetConstantByName(nullptr, m.path);
+        ASSERT_NE(h, nullptr);
+        D3DXCONSTANT_DESC d;
+        UINT n = 1;
+        ASSERT_EQ(c.table->GetConstantDesc(h, &d, &n), D3D_OK);
+        EXPECT_EQ(d.RegisterIndex, m.index);
+        EXPECT_EQ(d.RegisterCount, m.count);
+        EXPECT_EQ(d.Class, m.cls);
+        EXPECT_EQ(d.Columns, m.cols);
+        EXPECT_EQ(d.StructMembers, m.members);
+    }
 }
 
 // ---- profile limits: one step over fails on ps_2_0, naming the limit, and passes on ps_3_0 ----

@@ -468,3 +468,65 @@ TEST_F(RenderTest, HlslBoolConstantBranches)
             Finish(device, p);
         }
 }
+
+// An array of structs with a struct inside, read through the vertex's own index: each quad
+// takes its offset and its tinted colour from its element.
+TEST_F(RenderTest, HlslArrayOfStructsIndexedPerVertex)
+{
+    const char vs[] = "struct Tint { float4 colour; float scale; };\n"
+                      "struct Light { float2 offset; Tint tint; };\n"
+                      "Light g_Lights[4];\n"
+                      "struct Input { float3 Pos : POSITION; float4 Indices : BLENDINDICES; };\n"
+                      "struct Output { float4 Pos : POSITION; float4 Color : COLOR0; };\n"
+                      "Output Main(Input In)\n{\n    Output Out;\n"
+                      "    int4 idx = D3DCOLORtoUBYTE4(In.Indices);\n"
+                      "    Out.Pos = float4(In.Pos.xy + g_Lights[idx.x].offset, In.Pos.z, 1);\n"
+                      "    Out.Color = g_Lights[idx.x].tint.colour * g_Lights[idx.x].tint.scale;\n"
+                      "    return Out;\n}\n";
+    struct IndexedVertex
+    {
+        float x, y, z;
+        D3DCOLOR indices;
+    };
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_BLENDINDICES, 0},
+        D3DDECL_END()};
+    IDirect3DVertexDeclaration9* decl = nullptr;
+    ASSERT_EQ(device->CreateVertexDeclaration(elements, &decl), D3D_OK);
+    // Three registers an element: offset, tint.colour, tint.scale. Element 1 moves left and is
+    // red at half strength (alpha 2 x 0.5), element 2 moves right and is green; 0 and 3 would be seen white.
+    const float lights[4][12] = {{0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0},
+                                 {-0.5f, 0, 0, 0, 1, 0, 0, 2, 0.5f, 0, 0, 0},
+                                 {0.5f, 0, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0},
+                                 {0, 0.5f, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0}};
+    auto quad = [](D3DCOLOR index, IndexedVertex* out) {
+        const float corners[4][2] = {{-0.25f, 0.5f}, {0.25f, 0.5f}, {-0.25f, -0.5f}, {0.25f, -0.5f}};
+        for (int i = 0; i < 4; ++i)
+            out[i] = {corners[i][0], corners[i][1], 0.5f, index};
+    };
+    IndexedVertex left[4], right[4];
+    quad(1, left);
+    quad(2, right);
+    for (const char* profile : {"vs_2_0", "vs_3_0"})
+    {
+        SCOPED_TRACE(profile);
+        Program p;
+        ASSERT_TRUE(Build(device, vs, profile, kColorPs, profile[3] == '3' ? "ps_3_0" : "ps_2_0", 0, &p));
+        D3DXHANDLE h = p.vsTable->GetConstantByName(nullptr, "g_Lights");
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(p.vsTable->SetFloatArray(device, h, &lights[0][0], 48), D3D_OK);
+        Prepare(device);
+        device->SetVertexDeclaration(decl);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, left, sizeof(IndexedVertex)), D3D_OK);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, right, sizeof(IndexedVertex)), D3D_OK);
+        // Left quad over x -0.75..-0.25 (pixels 8-24), right over 0.25..0.75 (40-56).
+        EXPECT_TRUE(ColorNear(Pixel(16, 32), 0xFF800000, 4)) << std::hex << Pixel(16, 32);
+        EXPECT_TRUE(ColorNear(Pixel(48, 32), 0xFF00FF00, 4)) << std::hex << Pixel(48, 32);
+        EXPECT_TRUE(ColorNear(Pixel(32, 32), 0xFF000000)) << std::hex << Pixel(32, 32);
+        EXPECT_TRUE(ColorNear(Pixel(16, 8), 0xFF000000)) << "no quad moved up";
+        Finish(device, p);
+    }
+    device->SetVertexDeclaration(nullptr);
+    decl->Release();
+}
