@@ -21,7 +21,8 @@ constexpr int kMaxUnroll = 1024; // iterations of one loop
 constexpr int kMaxInlineDepth = 32;
 constexpr size_t kMaxInstructions = 65536; // before register allocation
 constexpr int kMaxArray = 1024;
-constexpr int kMaxSteps = 200000; // statements run while inlining and unrolling
+constexpr size_t kMaxValueNumbers = 65536; // numbers in one value (arrays of structs of arrays multiply)
+constexpr int kMaxSteps = 200000;          // statements run while inlining and unrolling
 
 struct Pos
 {

@@ -167,10 +167,31 @@ private:
 
     Type MemberType(const Type& t, size_t m) const { return m_prog.structs[t.structId].members[m].type; }
 
+    // The numbers a value of type t holds, counted up to one past the bound.
+    size_t NumberCount(const Type& t) const
+    {
+        constexpr size_t cap = kMaxValueNumbers + 1;
+        size_t one = 0;
+        if (t.base == Base::Struct)
+            for (size_t m = 0; m < m_prog.structs[static_cast<size_t>(t.structId)].members.size(); ++m)
+                one = std::min(cap, one + NumberCount(MemberType(t, m)));
+        else
+            one = static_cast<size_t>(std::max(1, t.Count()));
+        return std::min(cap, one * static_cast<size_t>(std::max(1, t.arraySize)));
+    }
+
+    // Values are made part by part, so one of a size no profile holds is refused first.
+    void CheckValueSize(const Type& t, const Pos& at) const
+    {
+        if (NumberCount(t) > kMaxValueNumbers)
+            Fail(at, "unsupported: a value of more than " + std::to_string(kMaxValueNumbers) + " numbers");
+    }
+
     // A value of the type whose numbers come from fill(index of the scalar).
     template <class F>
     Value Build(const Type& t, F& fill, const Pos& at) const
     {
+        CheckValueSize(t, at);
         Value v;
         v.t = t;
         if (t.arraySize)
@@ -421,6 +442,7 @@ private:
     // a register of its own. Members are numbers or structs of numbers.
     void StructUniform(Uniform& u, const Type& type, const Pos& at)
     {
+        CheckValueSize(type, at);
         if (u.explicitSet != 'c')
             u.explicitReg = -1;
         const int id = static_cast<int>(m_b.Uniforms().size());

@@ -619,6 +619,21 @@ TEST(D3DXCompile, DeepInputIsAnErrorNotAStackOverflow)
     Compiled fan;
     CompileInto(fan, calls + "float4 main() : COLOR { return f29(1); }", "ps_3_0");
     EXPECT_NE(fan.errors.find("program too long"), std::string::npos) << fan.errors;
+    // Arrays of structs of arrays multiply: a constant, a static or a local far beyond any
+    // profile's registers is refused where it is declared, before its parts are made.
+    const std::string nest = "struct A { float4x4 m[1024]; }; struct B { A a[1024]; }; struct C { B b[1024]; };\n";
+    for (const auto& [declared, at] :
+         {std::pair<const char*, const char*>{"C g_Huge;\nfloat4 main() : COLOR { return 1; }", "memory(2,3)"},
+          {"static B s_Huge;\nfloat4 main() : COLOR { return 1; }", "memory(2,10)"},
+          {"float4 main() : COLOR {\n B local; return 1; }", "memory(3,4)"}})
+    {
+        Compiled huge;
+        CompileInto(huge, nest + declared, "ps_3_0");
+        EXPECT_EQ(huge.hr, D3DXERR_INVALIDDATA) << declared;
+        EXPECT_NE(huge.errors.find(std::string(at) + ": error: unsupported: a value of more than 65536 numbers"),
+                  std::string::npos)
+            << huge.errors;
+    }
 }
 
 TEST(D3DXCompile, MacroDefinitionsMayEndInALineEnd)
