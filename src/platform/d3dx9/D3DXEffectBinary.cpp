@@ -220,9 +220,15 @@ private:
     void Shader(bool pixel, int shader, uint32_t technique, uint32_t pass, uint32_t state);
     std::vector<uint8_t> CodeBytes(int shader) const
     {
+        const FxShader& s = *m_fx.shaders[static_cast<size_t>(shader)];
         std::vector<uint8_t> bytes;
-        for (uint32_t w : m_fx.shaders[static_cast<size_t>(shader)]->code)
-            Word(bytes, w);
+        for (size_t i = 0; i < s.code.size(); ++i)
+        {
+            Word(bytes, s.code[i]);
+            if (i == 0) // the version token; a preshader read from a file follows it
+                for (uint32_t w : s.preshaderComment)
+                    Word(bytes, w);
+        }
         return bytes;
     }
     void ParameterName(const FxItem* parameter, uint32_t technique, uint32_t pass, uint32_t state)
@@ -530,7 +536,10 @@ bool FxbReader::AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& 
         return Fail("a shader of the wrong kind");
     if (!FxbCodeIsWhole(code))
         return Fail("shader code whose tokens leave it");
+    // A preshader is the effect's to run: the code the device and other readers get goes
+    // without it, and the compiled form writes it back.
     std::shared_ptr<FxPreshader> preshader;
+    std::vector<uint32_t> comment;
     size_t first = 0, count = 0;
     if (FxFindPreshader(code, first, count))
     {
@@ -538,6 +547,10 @@ bool FxbReader::AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& 
         std::string why;
         if (!FxReadPreshader(code.data() + first, count, *preshader, why))
             return Fail(why);
+        const auto from = code.begin() + static_cast<std::ptrdiff_t>(first - 2);
+        const auto to = code.begin() + static_cast<std::ptrdiff_t>(first + count);
+        comment.assign(from, to);
+        code.erase(from, to);
     }
     shader = m_fx.AddShader(pixel, std::move(code));
     if (!preshader)
@@ -555,6 +568,7 @@ bool FxbReader::AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& 
         added.preshaderInputs.push_back(parameter);
     }
     added.preshader = std::move(preshader);
+    added.preshaderComment = std::move(comment);
     return true;
 }
 

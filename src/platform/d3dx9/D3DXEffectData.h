@@ -80,9 +80,11 @@ struct FxShader
         D3DXCONSTANT_DESC desc;
     };
     std::vector<Use> uses;
-    // The preshader of code from a compiled effect, with the parameter of each of its inputs.
+    // The preshader of code from a compiled effect, with the parameter of each of its inputs,
+    // and its comment as the file held it (the code above goes without it).
     std::shared_ptr<const FxPreshader> preshader;
     std::vector<FxItem*> preshaderInputs;
+    std::vector<uint32_t> preshaderComment;
 };
 
 struct FxPass

@@ -1,7 +1,7 @@
 // Preshaders of compiled shaders, read with MojoShader's preshader parser and run here. The
-// parser trusts its input (an unknown operand kind or a count past the end stops the process),
-// so the block is walked and every instruction checked first; the parser then only meets
-// blocks this walk accepts.
+// parser trusts its input (an unknown operand kind, a count past the end or a constant table
+// it does not like stops the process), so the block is walked and every part checked first,
+// and the parser is given the preshader as written again from that reading.
 #include "platform/d3dx9/D3DXPreshader.h"
 
 #include <mojoshader/mojoshader.h>
@@ -135,7 +135,10 @@ bool PresInputs(const PresBlock& ctab, FxPreshader& out, std::string& error)
         UINT one = 1;
         D3DXHANDLE h = table->GetConstant(nullptr, i);
         ok = h && SUCCEEDED(table->GetConstantDesc(h, &d, &one)) && d.Name;
-        if (ok && (d.RegisterSet != D3DXRS_FLOAT4 || d.Class == D3DXPC_STRUCT || d.Class == D3DXPC_OBJECT ||
+        // Numbers in float registers only: the parser behind the reader takes nothing else.
+        const bool number = d.Type == D3DXPT_BOOL || d.Type == D3DXPT_INT || d.Type == D3DXPT_FLOAT;
+        if (ok && (d.RegisterSet != D3DXRS_FLOAT4 || d.Class > D3DXPC_MATRIX_COLUMNS || !number || d.StructMembers ||
+                   d.Rows < 1 || d.Rows > 4 || d.Columns < 1 || d.Columns > 4 || d.RegisterCount < 1 ||
                    d.RegisterIndex + d.RegisterCount > kPresMaxRegisters))
         {
             error = std::string("preshader input '") + d.Name + "' is no float constant";
@@ -321,6 +324,98 @@ float PresApply(FxPreshader::Op op, float a, float b, float c)
     return 0.0f;
 }
 
+void PresComment(std::vector<uint32_t>& out, uint32_t tag, const std::vector<uint32_t>& body)
+{
+    out.push_back(0xFFFE | static_cast<uint32_t>((body.size() + 1) << 16));
+    out.push_back(tag);
+    out.insert(out.end(), body.begin(), body.end());
+}
+
+// The inputs as a constant table of our own writing: header, constant records, type records,
+// then the names. What the parser reads is then only what the reader has understood.
+std::vector<uint32_t> PresTable(const FxPreshader& pre)
+{
+    const size_t n = pre.inputs.size();
+    std::vector<uint8_t> b(28 + 20 * n + 16 * n, 0);
+    auto put = [&](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    auto text = [&](const std::string& t) {
+        const size_t at = b.size();
+        b.insert(b.end(), t.begin(), t.end());
+        b.push_back(0);
+        return static_cast<uint32_t>(at);
+    };
+    const uint32_t creator = text(""), target = text("fx_2_0");
+    const uint32_t header[] = {28, creator, kPresVersion, static_cast<uint32_t>(n), 28, 0, target};
+    for (size_t i = 0; i < 7; ++i)
+        put(4 * i, header[i], 4);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const D3DXCONSTANT_DESC& d = pre.inputs[i].desc;
+        const size_t info = 28 + 20 * i, type = 28 + 20 * n + 16 * i;
+        put(info, text(pre.inputs[i].name), 4);
+        put(info + 4, D3DXRS_FLOAT4, 2);
+        put(info + 6, d.RegisterIndex, 2);
+        put(info + 8, d.RegisterCount, 2);
+        put(info + 12, static_cast<uint32_t>(type), 4);
+        const uint32_t fields[] = {d.Class, d.Type, d.Rows, d.Columns, d.Elements, 0};
+        for (size_t f = 0; f < 6; ++f)
+            put(type + 2 * f, fields[f], 2);
+    }
+    while (b.size() % 4)
+        b.push_back(0);
+    std::vector<uint32_t> words(b.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<uint32_t>(b[4 * i]) | static_cast<uint32_t>(b[4 * i + 1]) << 8 |
+                   static_cast<uint32_t>(b[4 * i + 2]) << 16 | static_cast<uint32_t>(b[4 * i + 3]) << 24;
+    return words;
+}
+
+uint32_t PresKindWord(FxPreshader::Where where)
+{
+    switch (where)
+    {
+    case FxPreshader::Where::Literal: return 1;
+    case FxPreshader::Where::Input: return 2;
+    case FxPreshader::Where::Output: return 4;
+    case FxPreshader::Where::Temp: return 7;
+    }
+    return 0;
+}
+
+uint32_t PresCodeWord(const FxPreshader::Instruction& ins)
+{
+    for (const PresOpRow& row : kPresOps)
+        if (row.op == ins.op && row.scalar == ins.scalar)
+            return row.code << 16 | ins.elements;
+    return 0;
+}
+
+// The whole preshader again from what the walk read: the constant table, the literals as the
+// file holds them, and the code.
+std::vector<uint32_t> PresRewrite(const FxPreshader& pre, const PresBlock& clit)
+{
+    std::vector<uint32_t> out{kPresVersion};
+    PresComment(out, kPresCtab, PresTable(pre));
+    PresComment(out, kPresClit, std::vector<uint32_t>(clit.body, clit.body + 1 + 2 * size_t(clit.body[0])));
+    std::vector<uint32_t> code{static_cast<uint32_t>(pre.code.size())};
+    for (const FxPreshader::Instruction& ins : pre.code)
+    {
+        code.push_back(PresCodeWord(ins));
+        code.push_back(ins.sources);
+        for (uint32_t k = 0; k <= ins.sources; ++k)
+        {
+            const FxPreshader::Operand& o = k < ins.sources ? ins.in[k] : ins.out;
+            code.insert(code.end(), {0u, PresKindWord(o.where), o.index});
+        }
+    }
+    PresComment(out, kPresFxlc, code);
+    out.push_back(kPresEnd);
+    return out;
+}
+
 } // namespace
 
 bool FxFindPreshader(const std::vector<uint32_t>& code, size_t& first, size_t& count)
@@ -357,10 +452,12 @@ bool FxReadPreshader(const uint32_t* words, size_t count, FxPreshader& out, std:
     }
     if (!PresBounds(out, clit.body[0], false, error))
         return false;
-    // The walk has checked what the parser trusts; its reading gives the literals and the
-    // program's temporaries, and must agree with the walk.
-    std::unique_ptr<const MOJOSHADER_preshader, PresFree> parsed(MOJOSHADER_parsePreshader(
-        reinterpret_cast<const unsigned char*>(words), static_cast<unsigned>(count * 4), nullptr, nullptr, nullptr));
+    // The parser reads the preshader as written again from the walk's reading; its reading
+    // gives the literals and the program's temporaries, and must agree with the walk.
+    const std::vector<uint32_t> rewritten = PresRewrite(out, clit);
+    std::unique_ptr<const MOJOSHADER_preshader, PresFree> parsed(
+        MOJOSHADER_parsePreshader(reinterpret_cast<const unsigned char*>(rewritten.data()),
+                                  static_cast<unsigned>(rewritten.size() * 4), nullptr, nullptr, nullptr));
     if (!parsed || parsed->instruction_count != out.code.size() || parsed->literal_count != clit.body[0])
     {
         error = "a preshader the preshader reader refuses";

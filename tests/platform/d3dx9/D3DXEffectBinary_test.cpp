@@ -532,6 +532,36 @@ TEST(D3DXEffectBinary, PreshadersRunAgainWhenChangesAreCommitted)
     device->Release();
 }
 
+// An effect read with a preshader writes it back in its compiled form, and the code the
+// device gets goes without it.
+TEST(D3DXEffectBinary, APreshaderReadIsWrittenBackAndKeptFromTheDevice)
+{
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ASSERT_NE(nullptr, device);
+    const std::vector<uint8_t> binary =
+        PreshaderEffect(PresTestBlock(kPresInputs, {0}, {{0x2040, 4, {kPresA, kPresB}, kPresOut}}));
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0,
+                                               &compiler, &errors))
+        << BufferText(errors);
+    D3DXPASS_DESC pass{};
+    ASSERT_EQ(D3D_OK, compiler->GetPassDesc(compiler->GetPass(compiler->GetTechnique(0), 0), &pass));
+    ASSERT_NE(nullptr, pass.pPixelShaderFunction);
+    EXPECT_NE(0x53455250u, pass.pPixelShaderFunction[2]) << "the first comment is no preshader";
+    ID3DXBuffer* again = nullptr;
+    ASSERT_EQ(D3D_OK, compiler->CompileEffect(0, &again, &errors)) << BufferText(errors);
+    compiler->Release();
+    const auto* p = static_cast<const uint8_t*>(again->GetBufferPointer());
+    const std::vector<uint8_t> rewritten(p, p + again->GetBufferSize());
+    again->Release();
+    EXPECT_EQ(binary, rewritten);
+    std::string why;
+    const float a[4] = {1, 2, 3, 4}, b[4] = {10, 20, 30, 40}, zero[4] = {};
+    EXPECT_EQ((std::vector<float>{11, 22, 33, 44}), PreshaderResult(device, rewritten, a, b, zero, why)) << why;
+    device->Release();
+}
+
 // Preshaders the reader cannot run are refused with what is wrong, before the parser (which
 // stops the process on some of them) sees the bytes.
 TEST(D3DXEffectBinary, PreshadersThatCannotRunAreRefusedWithAReport)
@@ -597,6 +627,59 @@ TEST(D3DXEffectBinary, PreshadersThatCannotRunAreRefusedWithAReport)
         EXPECT_TRUE(PreshaderResult(device, PreshaderEffect(bad), zero, zero, zero, errors).empty()) << report;
         EXPECT_NE(std::string::npos, errors.find(report)) << report << " / " << errors;
     }
+    device->Release();
+}
+
+// Every word of a preshader block changed to each of a few telling values: the effect is made
+// or refused with a report, and the process goes on (the parser behind the reader stops the
+// process on some damaged blocks, so the reader's own checks are what keeps it alive).
+TEST(D3DXEffectBinary, EveryDamagedPreshaderWordIsReadOrRefused)
+{
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ASSERT_NE(nullptr, device);
+    const std::vector<uint32_t> block =
+        PresTestBlock(kPresInputs, {0.5, 2.0},
+                      {{0x2050, 4, {kPresA, kPresB}, kPresTemp}, {0x3000, 2, {kPresTemp, kPresLit, kPresC}, kPresOut}});
+    const std::vector<uint8_t> clean = Compile(kPreshaderSource);
+    unsigned made = 0, refused = 0;
+    for (size_t w = 2; w < block.size(); ++w)
+        for (uint32_t value : {0u,
+                               1u,
+                               2u,
+                               3u,
+                               4u,
+                               5u,
+                               7u,
+                               28u,
+                               0xFFFFu,
+                               0x10000u,
+                               0xFFFFFFFFu,
+                               0x7FFFFFFEu,
+                               block[w] + 1,
+                               block[w] - 1,
+                               block[w] + 0x10000u,
+                               block[w] ^ 0x80000000u,
+                               block[w] | 0xFFFFu,
+                               block[w] | 0xFFFF0000u,
+                               block[w] & 0xFFFFu,
+                               block[w] & 0xFFFF0000u})
+        {
+            std::vector<uint32_t> bad = block;
+            bad[w] = value;
+            std::vector<uint8_t> binary = clean;
+            ASSERT_TRUE(PresTestInsert(binary, 0xFFFF0200, bad));
+            std::string errors;
+            const float zero[4] = {};
+            if (PreshaderResult(device, binary, zero, zero, zero, errors).empty())
+            {
+                ++refused;
+                EXPECT_EQ(0u, errors.rfind("memory: compiled effect: ", 0)) << w << " " << value << ": " << errors;
+            }
+            else
+                ++made;
+        }
+    EXPECT_GT(made, 0u);
+    EXPECT_GT(refused, 0u);
     device->Release();
 }
 
