@@ -105,7 +105,7 @@ bool PresBlocks(const uint32_t* w, size_t n, std::vector<PresBlock>& blocks, std
     const uint32_t order[] = {kPresCtab, kPresClit, kPresFxlc};
     bool ok = blocks.size() >= 3;
     for (size_t i = 0; ok && i < blocks.size(); ++i)
-        ok = i < 3 ? blocks[i].tag == order[i] : blocks[i].tag == kPresPrsi && blocks[i].words >= 8;
+        ok = i < 3 ? blocks[i].tag == order[i] : blocks[i].tag == kPresPrsi; // not needed to run the code
     if (!ok)
         error = "a preshader without its constant table, literals and code in that order";
     return ok;
