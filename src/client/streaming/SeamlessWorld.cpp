@@ -369,6 +369,7 @@ bool CSeamlessWorld3X3Division::Update(const NiPoint3& position, CCamera* camera
             if (map && map->IsLoadFinished())
                 map->Update(frameTime, engineCamera);
         CFarTerrainMapThreadLoader::CloseEndedThreads();
+        CSectionMapDivisionThreadLoader::CloseEndedThreads();
     }
     s_profile.End();
     return changed;

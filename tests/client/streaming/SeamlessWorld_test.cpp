@@ -404,6 +404,30 @@ TEST_F(SeamlessWorldTest, FinishedDivisionsAttachOnceAndLeaveThePickRootsWhenThe
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(SeamlessWorldTest, TheFramesCloseTheHandlesOfEndedLoaderThreads)
+{
+    CSectionMapDivisionThreadLoader::WaitingForThreadExit();
+    SW& world = MakeWorld(3, 3, SeamlessDivisionCentre(7, 6, 6));
+    EXPECT_EQ(CSectionMapDivisionThreadLoader::GetThreadHandleCount(), 9u) << "one load thread a division";
+    SLoadInfo info;
+    ASSERT_TRUE(LoadAll(world, info));
+    // Each frame closes the threads that have ended: the loaded divisions' and, after a move,
+    // those of the column read ahead.
+    for (int32_t division : {7, 8})
+    {
+        SCOPED_TRACE(division);
+        world.Update(SeamlessDivisionCentre(division, 6, 6), nullptr, 0.0f);
+        for (int i = 0; i < 5000 && CSectionMapDivisionThreadLoader::GetThreadHandleCount() > 0; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            world.Update(SeamlessDivisionCentre(division, 6, 6), nullptr, 0.0f);
+        }
+        EXPECT_EQ(CSectionMapDivisionThreadLoader::GetThreadHandleCount(), 0u);
+        EXPECT_EQ(world.GetCurrentMapIndex(), division);
+    }
+    EXPECT_EQ(world.GetCacheSize(), 3u);
+}
+
 TEST_F(SeamlessWorldTest, APositionThatIsNotFiniteKeepsTheCurrentDivision)
 {
     SW& world = MakeWorld(3, 3, SeamlessDivisionCentre(7, 6, 6));
