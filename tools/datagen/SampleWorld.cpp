@@ -544,8 +544,19 @@ int WriteSampleWorld(const std::string& sourceFolder, const std::string& dataFol
                 error = "\"" + sourceFolder + "/sample_map.xml\" lacks a block datagen fills";
                 return -1;
             }
+            // The music of noon, dusk, midnight and dawn; the east column has its own.
+            std::string mapMusic = music;
+            const int musicBase = x == 2 ? 3 : 0;
+            const int bandMusic[4] = {1, 2, 3, 1};
+            const char* bands[4] = {"Noon", "Dusk", "MidNight", "Dawn"};
+            for (int band = 0; band < 4; ++band)
+                if (!WorldFill(mapMusic, bands[band], "\"" + std::to_string(musicBase + bandMusic[band]) + "\""))
+                {
+                    error = "\"" + sourceFolder + "/sample_map.bgm\" lacks the music datagen fills";
+                    return -1;
+                }
             if (!WorldWriteText(maps + name + ".xml", text, written, error) ||
-                !WorldWriteText(maps + name + ".bgm", music, written, error) ||
+                !WorldWriteText(maps + name + ".bgm", mapMusic, written, error) ||
                 !WorldWriteText(maps + name + ".sound", sounds, written, error) ||
                 !WorldWriteText(maps + name + ".zone", zones, written, error))
                 return -1;
