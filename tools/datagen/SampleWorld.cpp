@@ -388,6 +388,14 @@ bool WorldFill(std::string& text, const std::string& element, const std::string&
     return true;
 }
 
+// A volume's position attribute, quoted.
+std::string WorldVolumePosition(float x, float y, float z)
+{
+    std::ostringstream out;
+    out << '"' << x << ' ' << y << ' ' << z << '"';
+    return out.str();
+}
+
 bool WorldSaveModel(NiNode* root, const std::filesystem::path& path)
 {
     std::error_code code;
@@ -490,6 +498,7 @@ int WriteSampleWorld(const std::string& sourceFolder, const std::string& dataFol
 
     const SVersion version{2, 0};
     const SWorldMesh statue = WorldStatueMesh();
+    const RgbaImage picture = WorldPicture(heightPicture);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
         {
@@ -530,6 +539,12 @@ int WriteSampleWorld(const std::string& sourceFolder, const std::string& dataFol
                 ++written;
             }
 
+            // The volumes stand on the ground; the water's centre lies 20 below the pond's surface.
+            const auto ground = [&](float px, float py) { return WorldGroundHeight(picture, x, y, px, py); };
+            float pondGround = ground(1200.0f, -1300.0f);
+            for (const SModelInstanceInfo& r : placed)
+                if (r.name == "pond.nif")
+                    pondGround = r.pos[2];
             std::string text = description;
             const std::string terrain = SampleTerrainName(x, y);
             const bool filled =
@@ -538,14 +553,29 @@ int WriteSampleWorld(const std::string& sourceFolder, const std::string& dataFol
                 WorldFill(text, "GrassModelInstanceRoot", "\"" + name + "_grass.mdi\"") &&
                 WorldFill(text, "Terrain",
                           "\"" + terrain + "\"" + (perQuadrant ? std::string(" quadrant=\"1\"") : std::string())) &&
-                WorldFill(text, "ModelVertexColorRoot", "\"" + name + ".mvc\"");
+                WorldFill(text, "ModelVertexColorRoot", "\"" + name + ".mvc\"") &&
+                WorldFill(text, "FogVolume",
+                          WorldVolumePosition(-1300.0f, 1300.0f, ground(-1300.0f, 1300.0f) + 40.0f)) &&
+                WorldFill(text, "WaterVolume", WorldVolumePosition(1200.0f, -1300.0f, pondGround - 20.0f)) &&
+                WorldFill(text, "FogBox", WorldVolumePosition(-1200.0f, -1200.0f, ground(-1200.0f, -1200.0f) + 100.0f));
             if (!filled)
             {
                 error = "\"" + sourceFolder + "/sample_map.xml\" lacks a block datagen fills";
                 return -1;
             }
+            // The music of noon, dusk, midnight and dawn; the east column has its own.
+            std::string mapMusic = music;
+            const int musicBase = x == 2 ? 3 : 0;
+            const int bandMusic[4] = {1, 2, 3, 1};
+            const char* bands[4] = {"Noon", "Dusk", "MidNight", "Dawn"};
+            for (int band = 0; band < 4; ++band)
+                if (!WorldFill(mapMusic, bands[band], "\"" + std::to_string(musicBase + bandMusic[band]) + "\""))
+                {
+                    error = "\"" + sourceFolder + "/sample_map.bgm\" lacks the music datagen fills";
+                    return -1;
+                }
             if (!WorldWriteText(maps + name + ".xml", text, written, error) ||
-                !WorldWriteText(maps + name + ".bgm", music, written, error) ||
+                !WorldWriteText(maps + name + ".bgm", mapMusic, written, error) ||
                 !WorldWriteText(maps + name + ".sound", sounds, written, error) ||
                 !WorldWriteText(maps + name + ".zone", zones, written, error))
                 return -1;

@@ -369,6 +369,7 @@ bool CSeamlessWorld3X3Division::Update(const NiPoint3& position, CCamera* camera
             if (map && map->IsLoadFinished())
                 map->Update(frameTime, engineCamera);
         CFarTerrainMapThreadLoader::CloseEndedThreads();
+        CSectionMapDivisionThreadLoader::CloseEndedThreads();
     }
     s_profile.End();
     return changed;
@@ -502,6 +503,14 @@ void CSeamlessWorld3X3Division::SetTerrainWireframe(bool on)
     for (CSectionMapDivision* map : m_pMaps)
         if (map && map->IsLoadFinished())
             map->SetTerrainWireframe(on);
+    // The far terrains take their wire shader (drawn white) or their own.
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    for (CFarTerrainMap* map : m_farTerrainMaps)
+        if (map && map->IsLoadFinished())
+        {
+            map->SetAlternateShader(on);
+            map->GetFarTerrain().SetShader(on, white);
+        }
 }
 
 // ---- divisions by slot

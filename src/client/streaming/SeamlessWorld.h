@@ -344,6 +344,8 @@ private:
     std::vector<NiAVObject*> GatherLayer(int32_t layer) const;
     std::vector<NiAVObject*> GatherTerrains() const;
     std::vector<NiAVObject*> GatherFarTerrains() const;
+    // Every initialised terrain of a loaded division drawn as wires or solid.
+    void SetTerrainsWire(bool wire);
     // A layer operation: far < 0 keeps the far plane.
     void RenderLayer(int32_t layer, float farDistance, CRenderer* renderer, CCamera* camera);
     void CollectLayerForHorizon(int32_t layer, float farDistance, CRenderer* renderer, CCamera* camera);

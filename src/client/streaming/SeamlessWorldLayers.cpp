@@ -247,8 +247,28 @@ void CSeamlessWorld3X3Division::RenderTerrain(CRenderer* renderer, CCamera* came
     KASSERT(m_bInitialized);
     ++m_renderPassCount;
     const std::vector<NiAVObject*> list = GatherTerrains();
-    if (renderer && !list.empty())
+    if (!renderer || list.empty())
+        return;
+    renderer->RenderSceneList(list, camera);
+    if (!m_bTerrainWireframe)
+        return;
+    // The terrain drawn as wires above; the last loaded division says whether the solid ground
+    // is drawn beneath them. The terrains go back to wires without drawing.
+    bool solidUnderWire = false;
+    for (CSectionMapDivision* map : m_pMaps)
+        if (map && map->IsLoadFinished())
+            solidUnderWire = map->GetSolidUnderWire();
+    SetTerrainsWire(false);
+    if (solidUnderWire)
         renderer->RenderSceneList(list, camera);
+    SetTerrainsWire(m_bTerrainWireframe);
+}
+
+void CSeamlessWorld3X3Division::SetTerrainsWire(bool wire)
+{
+    for (CSectionMapDivision* map : m_pMaps)
+        if (map && map->IsLoadFinished() && map->GetTerrain().IsInitialized())
+            map->GetTerrain().SetWire(wire);
 }
 
 void CSeamlessWorld3X3Division::CollectFarTerrainForHorizon(CRenderer* renderer, CCamera* camera)

@@ -626,6 +626,8 @@ void CSectionMapDivision::SetTerrainWireframe(bool on)
     m_bTerrainWireframe = on;
     if (on)
         m_bSolidUnderWire = !m_bSolidUnderWire;
+    if (m_terrain.IsInitialized())
+        m_terrain.SetWire(on);
 }
 
 CBackGroundParam* CSectionMapDivision::GetLightRecord()

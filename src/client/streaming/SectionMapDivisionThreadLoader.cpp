@@ -5,6 +5,8 @@
 #include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/Time.h"
 
+#include <algorithm>
+
 std::atomic<bool> g_serializeMapLoad{true};
 CRITICAL_SECTION CSectionMapDivisionThreadLoader::ms_mapLoadCriticalSection;
 std::vector<HANDLE> CSectionMapDivisionThreadLoader::ms_threadList;
@@ -23,6 +25,18 @@ void CSectionMapDivisionThreadLoader::AddThreadHandle(HANDLE thread)
 {
     if (thread)
         ms_threadList.push_back(thread);
+}
+
+void CSectionMapDivisionThreadLoader::CloseEndedThreads()
+{
+    ms_threadList.erase(std::remove_if(ms_threadList.begin(), ms_threadList.end(),
+                                       [](HANDLE thread) {
+                                           if (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0)
+                                               return false;
+                                           CloseHandle(thread);
+                                           return true;
+                                       }),
+                        ms_threadList.end());
 }
 
 void CSectionMapDivisionThreadLoader::WaitingForThreadExit()

@@ -44,6 +44,9 @@ public:
     // the handles in creation order and empties the list.
     static void WaitingForThreadExit();
 
+    // Main thread, every frame of the world: closes the handles of the threads that have ended
+    // and takes them from the list (a division keeps its handle values only as "made" marks).
+    static void CloseEndedThreads();
     // Main thread only: a created thread's handle joins the list.
     static void AddThreadHandle(HANDLE thread);
     static size_t GetThreadHandleCount() { return ms_threadList.size(); }

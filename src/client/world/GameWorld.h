@@ -737,6 +737,10 @@ public:
     void CheckPortal(const NiPoint3& playerPosition);
     // Music, looping sounds and the local area from this frame's triggers, in list order.
     void ProcessTriggers(const std::vector<STriggerInfo*>& triggers);
+    // The map's music is the current division's: when the player is in a division other than
+    // the one whose music ids were installed last (the first after a map load, or the next one
+    // over a border) and it has loaded, its four ids become the map's (SetMapBgms).
+    void UpdateMapBgms();
     // The seamless world's water volume holding the point (asserts the seamless world).
     bool GetWaterDepthAt(const NiPoint3& point, float& depth);
     // The under-water effect over the owner, made once and kept; the hide drops it.
@@ -759,6 +763,8 @@ private:
     int32_t m_portalRoomCount = 0;
     bool m_bInWaterVolume = false;
     bool m_bBgmTriggerActive = false;
+    // The division whose music ids the map plays; -1 none since the map load.
+    int32_t m_mapBgmDivision = -1;
     CMeshEffect* m_pUnderwaterEffect = nullptr;
     TriggerSoundHolder m_triggerSounds;
 

@@ -153,7 +153,22 @@ void CGameWorld::UpdateFogAndTrigger(const NiPoint3& playerPosition)
     // The camera keeps its eye above the water's surface, which lies this far above it.
     if (camera && !std::isinf(depthBelowWaterTop))
         camera->SetWaterOffset(depthBelowWaterTop);
+    UpdateMapBgms();
     ProcessTriggers(triggers);
+}
+
+void CGameWorld::UpdateMapBgms()
+{
+    if (!m_pSeamlessWorld || !m_pSeamlessWorld->IsInitialized())
+        return;
+    const int32_t division = m_pSeamlessWorld->GetCurrentMapIndex();
+    if (division == m_mapBgmDivision || m_pSeamlessWorld->GetCurrentMap() == nullptr)
+        return;
+    int32_t ids[4];
+    for (int32_t band = 0; band < 4; ++band)
+        ids[band] = m_pSeamlessWorld->GetGlobalBgm(band);
+    SetMapBgms(ids);
+    m_mapBgmDivision = division;
 }
 
 void CGameWorld::ProcessTriggers(const std::vector<STriggerInfo*>& triggers)

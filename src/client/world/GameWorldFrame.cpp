@@ -429,6 +429,7 @@ void CGameWorld::Clear()
     m_portalRoomCount = 0;
     m_portalCount = 0;
     m_bBgmTriggerActive = false;
+    m_mapBgmDivision = -1;
     // The collision manager holds the seamless world's roots and terrain.
     m_collisionManager.Reset();
     JoinPreLoadThread();

@@ -123,8 +123,10 @@ void CGameWorld::LoadMap(const char* mapName, const NiPoint3& startPos, const ch
         m_pSeamlessWorld->Init(m_areaInfo, position);
     SLoadInfo progress;
     CMapLoadStallWatch watch(m_loadStallTimeout);
-    while (m_pSeamlessWorld->IsInitialized() && m_pSeamlessWorld->UpdateLoading(progress))
+    bool loading = m_pSeamlessWorld->IsInitialized();
+    while (loading && (loading = m_pSeamlessWorld->UpdateLoading(progress)))
     {
+        Sleep(1);
         MapSetLoadingProgress(progress.total);
         DrawLoadingFrame();
         if (watch.Stalled(progress.total))
@@ -133,6 +135,12 @@ void CGameWorld::LoadMap(const char* mapName, const NiPoint3& startPos, const ch
                   m_loadStallTimeout, progress.total);
             break;
         }
+    }
+    // The last poll found every division loaded: its total is 100, and the gauge shows it full.
+    if (m_pSeamlessWorld->IsInitialized() && !loading)
+    {
+        MapSetLoadingProgress(progress.total);
+        DrawLoadingFrame();
     }
 
     if (app)

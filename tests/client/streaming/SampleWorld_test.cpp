@@ -152,7 +152,8 @@ TEST_F(SampleWorldTest, EveryDivisionOfTheAreaLoadsItsContentWithoutAReport)
         EXPECT_TRUE(division->GetTerrain().IsInitialized());
         EXPECT_EQ(division->GetRevision(), 11);
         EXPECT_GE(division->GetModelCount(), 13u) << "models and grass";
-        EXPECT_EQ(division->GetBgmId(0), 1);
+        // The east column's maps play their own music.
+        EXPECT_EQ(division->GetBgmId(0), division->GetMapName().rfind("sample_2", 0) == 0 ? 4 : 1);
         EXPECT_TRUE(division->GetFogSwitch());
         for (size_t k = 0; k < division->GetModelCount(); ++k)
         {

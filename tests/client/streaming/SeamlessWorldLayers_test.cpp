@@ -1,7 +1,8 @@
 // The seamless world's scene layers on the recording null device: every layer operation draws
 // its layer of each loaded division with the preset's far distance (game and login presets) and
 // gives the camera the preset's planes back; the clip plane is on only around grass; the list
-// form draws all divisions in one list; switched-off layers draw nothing.
+// form draws all divisions in one list; switched-off layers draw nothing; the terrain wireframe
+// draws the wires, and under them the solid ground every second time it is switched on.
 #include "../../engine/dx9/DX9TestRenderer.h"
 #include "client/render/Camera.h"
 #include "client/render/CullProcess.h"
@@ -11,10 +12,12 @@
 #include "client/streaming/SectionMapDivision.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/streaming/StreamingServices.h"
+#include "client/terrain/ClientTerrainDivision2.h"
 #include "client/terrain/FarTerrainMap.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
+#include "datagen/SectionMapFiles.h"
 #include "datagen/TerrainFiles.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
@@ -36,22 +39,26 @@ typedef CSeamlessWorld3X3Division SWL;
 typedef CSectionMapDivision SWLDivision;
 typedef void (SWL::*LayerOperation)(CRenderer*, CCamera*);
 
-// What was drawn: the shape's name, the camera's far plane, the clip-plane switch and the
-// horizon process's raised plane (its offset, 0 when lowered) then.
+// What was drawn: the shape's name, the camera's far plane, the clip-plane switch, the
+// horizon process's raised plane (its offset, 0 when lowered) and, for a shape under a
+// terrain, whether that terrain was in wire mode then.
 struct SLayerDraw
 {
     std::string name;
     float farPlane;
     uint32_t clip;
     float raisedPlane = 0.0f;
+    bool wire = false;
     bool operator==(const SLayerDraw& o) const
     {
-        return name == o.name && farPlane == o.farPlane && clip == o.clip && raisedPlane == o.raisedPlane;
+        return name == o.name && farPlane == o.farPlane && clip == o.clip && raisedPlane == o.raisedPlane &&
+               wire == o.wire;
     }
 };
 std::ostream& operator<<(std::ostream& out, const SLayerDraw& d)
 {
-    return out << d.name << "@" << d.farPlane << (d.clip ? " clipped" : "") << " plane " << d.raisedPlane;
+    return out << d.name << "@" << d.farPlane << (d.clip ? " clipped" : "") << " plane " << d.raisedPlane
+               << (d.wire ? " wire" : "");
 }
 
 struct SLayerDrawLog
@@ -94,14 +101,35 @@ public:
     }
 };
 
+NiTriShapeData* MakeLayerShapeData()
+{
+    return new NiTriShapeData(4, LayerArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
+                              nullptr, nullptr, 0, 0, 2, LayerArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+}
+
 NiTriShapePtr MakeLayerShape(const std::string& name)
 {
-    auto* data = new NiTriShapeData(4, LayerArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
-                                    nullptr, nullptr, 0, 0, 2, LayerArray<unsigned short>({0, 1, 2, 2, 1, 3}));
-    NiTriShapePtr shape = new LayerShape(data);
+    NiTriShapePtr shape = new LayerShape(MakeLayerShapeData());
     shape->SetName(name.c_str());
     return shape;
 }
+
+// A layer shape under a division's terrain: it also notes the terrain's wire mode.
+class TerrainLayerShape : public LayerShape
+{
+public:
+    TerrainLayerShape(NiTriShapeData* data, const CClientTerrainDivision2* terrain)
+        : LayerShape(data), m_pTerrain(terrain)
+    {}
+    void RenderImmediate(NiRenderer* renderer) override
+    {
+        LayerShape::RenderImmediate(renderer);
+        LayerDrawLog().draws.back().wire = m_pTerrain->IsWire();
+    }
+
+private:
+    const CClientTerrainDivision2* m_pTerrain;
+};
 
 class SeamlessWorldLayersTest : public DX9TestRenderer
 {
@@ -424,4 +452,97 @@ TEST_F(SeamlessWorldLayersTest, TheFarTerrainPassesRaiseTheHorizonPlaneBelowTheE
     EXPECT_TRUE(Draw(&SWL::CollectFarTerrainForHorizon).empty());
     m_world.reset();
     EXPECT_TRUE(m_reports.empty()) << m_reports.front();
+}
+
+TEST_F(SeamlessWorldLayersTest, TheTerrainWireframeDrawsWiresAndTheSolidGroundEverySecondSwitch)
+{
+    // One section map with a flat terrain and a far terrain beside its description.
+    TempDir dir;
+    CZipManager::Create();
+    CDataPath::SetMapPath((dir.Path().string() + "/maps/").c_str());
+    struct SWireFolders
+    {
+        ~SWireFolders()
+        {
+            CDataPath::SetMapPath("");
+            CZipManager::Destroy();
+        }
+    } folders;
+    datagen::STrnContent flat;
+    flat.shift = 4;
+    datagen::TrnDeriveFromHeights(flat, [](int, int, void*) { return 5.0f; }, nullptr);
+    ASSERT_TRUE(datagen::WriteSectionMapFile(dir.File("maps/wire.trn"), datagen::TrnBytes(flat)));
+    const std::vector<uint8_t> ftrn = datagen::FtrnBytes(datagen::FtrnFromTerrain(flat));
+    dir.Write("maps/wire.ftrn", std::string(ftrn.begin(), ftrn.end()));
+    dir.Write("maps/wire.xml", "<SectionMap revision=\"11\"><Terrain terrainFileName=\"wire.trn\"/></SectionMap>");
+    Preset(false);
+    m_world = std::make_unique<SWL>();
+    CAreaInfo area;
+    area.InitSingle("one", "map", "wire.xml", "");
+    m_world->Init(area, NiPoint3(-100.0f, -100.0f, 0.0f));
+    SLoadInfo info;
+    for (int i = 0; i < 5000 && m_world->UpdateLoading(info); ++i)
+    {}
+    ASSERT_EQ(info.total, 100.0f);
+    CFarTerrainMap* farMap = m_world->GetFarTerrainMap(4);
+    ASSERT_NE(farMap, nullptr);
+    for (int i = 0; i < 5000 && !farMap->IsLoadFinished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(farMap->IsLoadFinished());
+    // Each loaded division's terrain root holds a shape "terrain/<slot>" in front of the camera.
+    std::vector<std::string> slots;
+    for (int32_t slot = 0; slot < SWL::SLOTS; ++slot)
+    {
+        SWLDivision* division = m_world->GetMap(slot);
+        if (!division)
+            continue;
+        ASSERT_TRUE(division->GetTerrain().IsInitialized()) << slot;
+        NiNode* root = division->GetTerrain().GetRootNode();
+        const std::string name = "terrain/" + std::to_string(slot);
+        NiTriShapePtr shape = new TerrainLayerShape(MakeLayerShapeData(), &division->GetTerrain());
+        shape->SetName(name.c_str());
+        root->AttachChild(shape);
+        root->Update(0.0f);
+        shape->SetTranslate(NiPoint3(0, 100, 10) - root->GetWorldTranslate());
+        shape->Update(0.0f);
+        slots.push_back(name);
+    }
+    ASSERT_EQ(slots.size(), 4u);
+    auto pass = [&](bool wire) {
+        std::vector<SLayerDraw> draws;
+        for (const std::string& name : slots)
+            draws.push_back({name, 2200.0f, 0u, 0.0f, wire});
+        return draws;
+    };
+    auto concat = [](std::vector<SLayerDraw> a, const std::vector<SLayerDraw>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct
+    {
+        const char* what;
+        bool switchTo;
+        std::vector<SLayerDraw> draws;
+    } steps[] = {
+        {"the first switch on: the wires, then the solid ground", true, concat(pass(true), pass(false))},
+        {"off: the solid ground once", false, pass(false)},
+        {"the second switch on: the wires alone", true, pass(true)},
+        {"the third: wires and ground again", true, concat(pass(true), pass(false))},
+    };
+    EXPECT_EQ(Draw(&SWL::RenderTerrain), pass(false)) << "no wireframe: the terrains once";
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        m_world->SetTerrainWireframe(step.switchTo);
+        EXPECT_EQ(Draw(&SWL::RenderTerrain), step.draws);
+        for (int32_t slot = 0; slot < SWL::SLOTS; ++slot)
+        {
+            SWLDivision* division = m_world->GetMap(slot);
+            if (!division)
+                continue;
+            EXPECT_EQ(division->GetTerrain().IsWire(), step.switchTo) << "back to the switch after the draw";
+        }
+        EXPECT_EQ(farMap->IsAlternateShader(), step.switchTo) << "the far terrain follows";
+    }
+    m_world.reset();
 }

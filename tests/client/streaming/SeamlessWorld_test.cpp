@@ -404,6 +404,30 @@ TEST_F(SeamlessWorldTest, FinishedDivisionsAttachOnceAndLeaveThePickRootsWhenThe
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(SeamlessWorldTest, TheFramesCloseTheHandlesOfEndedLoaderThreads)
+{
+    CSectionMapDivisionThreadLoader::WaitingForThreadExit();
+    SW& world = MakeWorld(3, 3, SeamlessDivisionCentre(7, 6, 6));
+    EXPECT_EQ(CSectionMapDivisionThreadLoader::GetThreadHandleCount(), 9u) << "one load thread a division";
+    SLoadInfo info;
+    ASSERT_TRUE(LoadAll(world, info));
+    // Each frame closes the threads that have ended: the loaded divisions' and, after a move,
+    // those of the column read ahead.
+    for (int32_t division : {7, 8})
+    {
+        SCOPED_TRACE(division);
+        world.Update(SeamlessDivisionCentre(division, 6, 6), nullptr, 0.0f);
+        for (int i = 0; i < 5000 && CSectionMapDivisionThreadLoader::GetThreadHandleCount() > 0; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            world.Update(SeamlessDivisionCentre(division, 6, 6), nullptr, 0.0f);
+        }
+        EXPECT_EQ(CSectionMapDivisionThreadLoader::GetThreadHandleCount(), 0u);
+        EXPECT_EQ(world.GetCurrentMapIndex(), division);
+    }
+    EXPECT_EQ(world.GetCacheSize(), 3u);
+}
+
 TEST_F(SeamlessWorldTest, APositionThatIsNotFiniteKeepsTheCurrentDivision)
 {
     SW& world = MakeWorld(3, 3, SeamlessDivisionCentre(7, 6, 6));
@@ -452,6 +476,7 @@ TEST_F(SeamlessWorldTest, ModelLightingCopiesTheDivisionsCharacterLightOrADefaul
     const NiColor black(0, 0, 0);
     const NiColor grey(0.8f, 0.8f, 0.8f);
     const NiColor dim(0.2f, 0.2f, 0.2f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {"default light A", {-1280, -1280, 0}, false, false, false, 0, 16, -1, NiColor(1, 1, 1), black},
         {"default light B", {-1280, -1280, 0}, false, false, false, 1, 17, -1, NiColor(1, 0, 0), black},
@@ -469,6 +494,7 @@ TEST_F(SeamlessWorldTest, ModelLightingCopiesTheDivisionsCharacterLightOrADefaul
         {"the character light of the division", {-1280, -1280, 0}, false, false, false, -1, 12, centre, grey, dim},
         {"the division beside it", {1280, -1280, 0}, false, false, false, -1, 12, right, grey, dim},
         {"outside the area: the current division", {-90000, 0, 0}, false, false, false, -1, 12, centre, grey, dim},
+        {"not a number: the current division", {nan, 0, 0}, false, false, false, -1, 12, centre, grey, dim},
         {"its ambient part only", {-1280, -1280, 0}, true, false, false, -1, 14, centre, grey, black},
         {"indoors", {-1280, -1280, 0}, false, false, true, -1, 15, centre, grey, dim},
         {"no code asked", {-1280, -1280, 0}, false, true, false, -1, -1, centre, grey, dim},

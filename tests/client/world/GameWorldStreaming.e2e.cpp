@@ -219,6 +219,7 @@ TEST_F(GameWorldStreamingE2eTest, EntersTheSampleWorldAndStreamsOverADivisionBor
     ASSERT_NE(seamless, nullptr);
     ASSERT_TRUE(seamless->IsInitialized());
     EXPECT_EQ(seamless->GetCurrentMapIndex(), 21);
+    EXPECT_EQ(info->GetLoadingProgress(), 100.0f) << "the loading gauge ends full";
     SLoadInfo progress;
     EXPECT_FALSE(seamless->UpdateLoading(progress));
     EXPECT_EQ(progress.total, 100.0f) << "the loading screen ends at 100";

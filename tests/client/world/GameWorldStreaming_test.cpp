@@ -3,13 +3,18 @@
 // player over a division border: the divisions ahead are read and attached, those behind wait in
 // the cache, and walking back takes them from the cache without reading them again.
 #include "../game/GameStateFixture.h"
+#include "../sound/SoundTestSupport.h"
+#include "client/app/GameApp.h"
 #include "client/objects/GameObject.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/RenderOptions.h"
+#include "client/scene/ScreenFade.h"
+#include "client/sound/FmodSystem.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/streaming/SectionMapDivision.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/terrain/Terrain.h"
+#include "client/terrain/TimeOfDay.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
@@ -65,7 +70,13 @@ class GameWorldStreamingTest : public GameStateTest
 protected:
     void SetUp() override
     {
+        // The sample music, each with a fade, as the sample sound table has it.
+        std::string music = "<R><BGMRoot bLoop='1' bStream='1'>";
+        for (int i = 0; i < 8; ++i)
+            music += "<LocalBGM BGMIndex='" + std::to_string(i) + "' SoundName='" + MusicName(i) + "' fade='2.0'/>";
+        WriteXml("SoundInfo.xml", music + "</BGMRoot></R>");
         GameStateTest::SetUp();
+        m_bSoundSystemBefore = PeekSoundSystem() != nullptr;
         m_bEngineStarted = NiStaticDataManager::IsStarted();
         if (!m_bEngineStarted)
         {
@@ -108,6 +119,9 @@ protected:
             CGameWorld::Get()->SetFrameServices(nullptr);
             CGameWorld::Destroy();
         }
+        // The world's sounds made the sound system on first use: it goes with the test.
+        if (!m_bSoundSystemBefore && PeekSoundSystem())
+            ShutdownSoundSystem();
         CSectionMapDivision::SetLoadObserver(nullptr);
         CSectionMapDivisionThreadLoader::WaitingForThreadExit();
         CSectionMapDivisionThreadLoader::DeleteMapLoadLock();
@@ -122,6 +136,7 @@ protected:
             NiShutDownEngine();
         GameStateTest::TearDown();
     }
+    static std::string MusicName(int id) { return "bgm_0" + std::to_string(id) + ".ogg"; }
     static int Reads()
     {
         std::lock_guard<std::mutex> guard(g_streamingReadLock);
@@ -160,6 +175,7 @@ protected:
     }
 
     CStreamingFrames m_frames;
+    bool m_bSoundSystemBefore = false;
     bool m_bEngineStarted = false;
     bool m_bZipCreated = false;
     bool m_bCacheCreated = false;
@@ -203,4 +219,60 @@ TEST_F(GameWorldStreamingTest, TheSampleWorldLoadsAndStreamsOverADivisionBorder)
     for (int32_t index : {10, 16, 22})
         EXPECT_TRUE(seamless->IsCached(index)) << index;
     EXPECT_EQ(seamless->GetCacheSize(), 3u);
+}
+
+TEST_F(GameWorldStreamingTest, EnteringOrCrossingIntoADivisionPlaysItsMusic)
+{
+    // The music of a division outside every music trigger is its map's: the centre map plays
+    // 1, 2, 3, 1 at noon, dusk, midnight and dawn, the east map 4, 5, 6, 4 (the sample data).
+    SoundTestScope sound;
+    // The musics made on the sound device, in order, by file name.
+    auto musicMade = [&sound] {
+        std::vector<std::string> names;
+        for (const std::string& call : sound.Device()->CallsStartingWith("create"))
+        {
+            const size_t begin = call.find(' ') + 1;
+            std::string name = call.substr(begin, call.find(' ', begin) - begin);
+            name = name.substr(name.find_last_of("/\\") + 1);
+            if (name.rfind("bgm_", 0) == 0)
+                names.push_back(name);
+        }
+        return names;
+    };
+    CScreenFade::Create();
+    {
+        CGameApp app;
+        app.RequestModeChange(CGameApp::MODE_TYPE_GAME);
+        while (app.IsModeChangeQueued())
+            app.UpdateModeChange(1.0f);
+        // Division 21 is the centre map's north-east quadrant, 20 its north-west one, 22 the
+        // east map's north-west one; none lies in a music trigger.
+        const NiPoint3 start(1280.0f, 1280.0f, 0.0f);
+        const NiPoint3 west(-1280.0f, 1280.0f, 0.0f);
+        const NiPoint3 east(3840.0f, 1280.0f, 0.0f);
+        CGameWorld* world = CGameWorld::Get();
+        world->LoadMap("", start, "world.area", 0);
+        ASSERT_NE(world->GetSeamlessWorld(), nullptr);
+        ASSERT_TRUE(WalkTo(start));
+        EXPECT_EQ(world->GetSeamlessWorld()->GetCurrentMapIndex(), 21);
+        // The clock stands still: the time of day the first frame took stays.
+        const int32_t band = GetTimeOfDayIndex() == 4 ? 0 : GetTimeOfDayIndex();
+        const int32_t bandMusic[4] = {1, 2, 3, 1};
+        const std::string centre = MusicName(bandMusic[band]);
+        const std::string eastMusic = MusicName(bandMusic[band] + 3);
+        EXPECT_EQ(musicMade(), (std::vector<std::string>{centre})) << "entering the world";
+
+        ASSERT_TRUE(WalkTo(west));
+        EXPECT_EQ(world->GetSeamlessWorld()->GetCurrentMapIndex(), 20);
+        EXPECT_EQ(musicMade(), (std::vector<std::string>{centre})) << "a division of the same music: not restarted";
+
+        ASSERT_TRUE(WalkTo(start));
+        ASSERT_TRUE(WalkTo(east));
+        EXPECT_EQ(world->GetSeamlessWorld()->GetCurrentMapIndex(), 22);
+        EXPECT_EQ(musicMade(), (std::vector<std::string>{centre, eastMusic})) << "over the map border";
+        world->SetFrameServices(nullptr);
+        CGameWorld::Destroy();
+    }
+    CScreenFade::Destroy();
+    SetTimeOfDayCallback(nullptr);
 }

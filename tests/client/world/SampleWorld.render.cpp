@@ -2,8 +2,8 @@
 // "world.area" from the generator's files (terrains, descriptions, background models, textures,
 // the sky dome) with the program's effects, runs its frames through its own update and render
 // steps, and each fixed camera's frame (noon sky, ground, background models, trees, the pond's
-// water, a far view with the far terrain) matches its reference image, with the horizon
-// occlusion pass (the program's default) and without it.
+// water, a far view with the far terrain, the camera in a fog volume and under water) matches
+// its reference image, with the horizon occlusion pass (the program's default) and without it.
 #include "client/render/DX9Renderer.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/RenderOptions.h"
@@ -105,6 +105,11 @@ struct SSampleWorldView
     float dx, dy;   // the horizontal direction looked in
     float pitch;    // radians down
     float distance; // from the point
+    // The fog and water queries ask at the camera's eye (the player stands there), else at the
+    // world's origin.
+    bool queriesAtEye = false;
+    bool underWater = false;  // the world finds the camera under water
+    float minFogDepth = 0.0f; // the fog it applies is at least this thick (the map's: 0.5-0.55)
 };
 
 // The sample maps' models stand relative to the centre map's centre (0, 0): the house and the
@@ -114,6 +119,10 @@ const SSampleWorldView kSampleWorldViews[] = {
     {"trees", 1300.0f, 1300.0f, 30.0f, 1.0f, 1.0f, 0.25f, 320.0f},
     {"pond", 1200.0f, -1300.0f, 0.0f, 0.0f, -1.0f, 0.45f, 420.0f},
     {"far", 0.0f, 0.0f, 300.0f, 1.0f, 0.3f, 0.35f, 600.0f},
+    // Inside the north-west hollow's fog volume, looking south towards the shrine.
+    {"fog", -1300.0f, 1300.0f, 30.0f, 0.0f, -1.0f, 0.2f, 80.0f, true, false, 0.6f},
+    // Under the pond's water, just above its ground, looking east over the pond.
+    {"under_water", 1200.0f, -1300.0f, 5.0f, 1.0f, 0.0f, 0.0f, 30.0f, true, true, 0.85f},
 };
 
 class SampleWorldRender : public testing::TestWithParam<SSampleWorldView>
@@ -245,6 +254,8 @@ TEST_P(SampleWorldRender, MatchesItsReference)
         camera->SetDistance(view.distance);
         camera->UpdateFrustum();
         camera->UpdateTransform();
+        if (view.queriesAtEye)
+            world->SetPlayerPosition(camera->GetPosition());
         world->SetTimeOfDay(0.0f);
         // The first frames attach the divisions and give every model and sector its shaders.
         // With and without the horizon occlusion pass the frame is the same.
@@ -255,6 +266,8 @@ TEST_P(SampleWorldRender, MatchesItsReference)
             CRenderer::ms_horizonCulling = horizon;
             for (int frame = 0; frame < (horizon ? 12 : 2); ++frame)
                 world->Update();
+            EXPECT_EQ(world->IsInWaterVolume(), view.underWater);
+            EXPECT_GE(world->GetSeamlessWorld()->GetFogState().depth, view.minFogDepth);
             EXPECT_TRUE(MatchesRenderReference(services.frame, std::string("sample_world_") + view.name));
         }
         CRenderer::ms_horizonCulling = savedHorizon;
