@@ -775,4 +775,24 @@ TEST_F(GameWorldInputTest, AppearanceKeysStepThePlayersPartsThroughTheShapeTable
     hairs = savedHairs;
 }
 
+// The ping goes out once 20 s of frame time have added up (the fixture's first frames count),
+// then after every further 20 s; one long frame counts once.
+TEST_F(GameWorldInputTest, ThePingFollowsTwentySecondsOfFrameTime)
+{
+    CGameWorld* world = CGameWorld::Get();
+    TakeTypes();
+    const struct
+    {
+        float dt;
+        int pings;
+    } steps[] = {{19.0f, 0}, {0.5f, 0}, {0.6f, 1}, {19.0f, 0}, {1.5f, 1}, {45.0f, 1}, {19.0f, 0}, {1.5f, 1}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.dt);
+        world->ProcessKeepAlive(step.dt);
+        const std::vector<int> types = TakeTypes();
+        EXPECT_EQ(step.pings, std::count(types.begin(), types.end(), 106));
+    }
+}
+
 } // namespace
