@@ -17,6 +17,7 @@
 
 #include "client/app/GameApp.h"
 #include "client/render/Camera.h"
+#include "client/render/ColorPicker.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
@@ -64,6 +65,7 @@ CGameWorld::CGameWorld() : m_pFrameServices(CWorldFrameServices::GetDefault())
     m_hThreadLoadSemaphore = CreateSemaphore(nullptr, 1, 1, nullptr);
     CreateEntityThreadLoaders();
     m_player.kind = OBJECT_KIND_PC;
+    CreateColorPicker();
 }
 
 CGameWorld::~CGameWorld()

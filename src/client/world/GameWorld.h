@@ -14,6 +14,7 @@
 #include "engine/main/NiColor.h"
 #include "engine/main/NiObject.h"
 #include "engine/main/NiPoint3.h"
+#include "engine/main/NiSmartPointer.h"
 #include "platform/os/WinTypes.h"
 
 #include <array>
@@ -39,6 +40,7 @@ class CSceneObject;
 class CSeamlessWorld3X3Division;
 class CCamera;
 class CWorldFrameServices;
+class ColorPicker;
 
 // One entity message the world sent to an object, as recorded for tests and tools.
 struct SEntityMessageRecord
@@ -600,11 +602,20 @@ public:
     void UpdateGroundSelectionDecal(const NiPoint3& position);
     // The ground-selection circle while a ground skill waits, and the click-to-move mark.
     void RenderInputDecals(CRenderer* renderer);
-    // The character under the cursor (its id, 0 when none), kept as the picked object.
+    // The character under the cursor (its id, 0 when none), kept as the picked object: of the
+    // characters whose model the cursor ray meets, the one drawn under the cursor.
     CGameObject* PickObjectUnderCursor(uint64_t& objectId);
+    // The colour-ID picker of the renderer's default target size; true when it exists.
+    bool CreateColorPicker();
+    ColorPicker* GetColorPicker() const { return m_spColorPicker; }
+    // Clears the flag and the renderer that the model roots read while drawing.
+    static void ResetModelDrawOverride();
     static bool IsPickCandidate(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction, float limit);
-    // The distance along the ray to the first triangle of the character's model it crosses.
-    bool PickCharacterModel(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction, float& distance);
+    // True when the ray crosses a triangle of the character's model.
+    bool PickCharacterModel(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction);
+    // Of the candidates, the one whose model is drawn under the cursor; null when none is or
+    // the renderer cannot open a secondary frame (then `drawn` is false).
+    CCharacter* PickByColor(const std::vector<CCharacter*>& candidates, int32_t cursorX, int32_t cursorY, bool& drawn);
     void ApplyClickAction(uint64_t objectId, bool leftReleased, bool rightReleased, bool ctrl);
     void ApplyClickActionByRelation(int32_t kind, uint64_t objectId, CGameObject* object, bool rightReleased);
     void SetCursorForHover(CGameObject* object, uint64_t objectId, int32_t kind, bool ctrl);
@@ -634,6 +645,13 @@ private:
 public:
     // Ctrl+P: with Shift the player mounts a random vehicle kind, else it dismounts.
     void DeveloperVehicleTest(bool shift);
+    // Numpad 1 to 8 released: the player's upper body, lower body, feet, hands, shoulders, belt,
+    // hair or helmet steps to the next model the shape table offers, shown on a copy of the
+    // player's appearance (message 32).
+    void ProcessDeveloperAppearanceKeys();
+    // The model each of those keys showed last (0 before the first).
+    static constexpr int32_t DEVELOPER_APPEARANCE_KEYS = 8;
+    const int32_t* GetDeveloperAppearanceValues() const { return m_developerAppearance; }
     // The developer light overlay: the sun's scattering lines and the current map's fog colour
     // from row 20, then the number of objects drawn.
     void DrawLightDebugText(CRenderer* renderer);
@@ -648,12 +666,16 @@ private:
     CGameObject* m_pPickedObject = nullptr;
     // The picker cast through the characters' models under the cursor.
     NiPick m_pick{0, 8};
+    // The picker that draws the remaining candidates in colours of their own.
+    NiPointer<ColorPicker> m_spColorPicker;
     uint64_t m_pickedObjectId = 0;
     uint64_t m_lastClickedMonsterId = 0;
     // Developer mode's switches: the pair flipped by Ctrl+U and Ctrl+Y, and the seamless
     // world's debug display flipped by Ctrl+R.
     int32_t m_developerToggle[2] = {0, 0};
+    int32_t m_developerAppearance[DEVELOPER_APPEARANCE_KEYS] = {};
     bool m_bDebugDisplay = false;
+    bool m_bDeveloperF9Held = false;  // F9 acts on its press
     bool m_bDeveloperF11Held = false; // F11 acts on its press
     bool m_bDeveloper3Held = false;   // so does 3
     int32_t m_bShowLightText = 0;     // the light overlay, flipped by Ctrl+3 in developer mode

@@ -32,7 +32,7 @@ namespace
 struct CGameWorldLayerPass
 {
     explicit CGameWorldLayerPass(CRenderer* renderer) { CModelRootNode::SetSceneLayerPass(true, renderer); }
-    ~CGameWorldLayerPass() { CModelRootNode::SetSceneLayerPass(false, nullptr); }
+    ~CGameWorldLayerPass() { CGameWorld::ResetModelDrawOverride(); }
     CGameWorldLayerPass(const CGameWorldLayerPass&) = delete;
     CGameWorldLayerPass& operator=(const CGameWorldLayerPass&) = delete;
 };

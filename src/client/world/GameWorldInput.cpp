@@ -11,7 +11,11 @@
 #include "client/objects/GameObject.h"
 #include "client/scene/SceneObject.h"
 #include "client/streaming/SeamlessWorld.h"
+#include "client/render/ColorPicker.h"
 #include "client/render/PostEffect.h"
+#include "client/render/Renderer.h"
+#include "client/streaming/ModelRootNode.h"
+#include "client/tables/PcShape.h"
 #include "client/ui/core/ConsoleCommand.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameCamera.h"
@@ -19,6 +23,7 @@
 #include "client/world/WorldFrame.h"
 #include "platform/os/AsyncKeyState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -27,7 +32,8 @@ namespace
 {
 constexpr int32_t WORLD_INPUT_BINDING_ESC = 5;
 constexpr int32_t WORLD_INPUT_BINDING_LEFT_ALT = 30;
-// F11, read apart from the bindings.
+// F9 and F11, read apart from the bindings.
+constexpr int WORLD_INPUT_VK_F9 = 0x78;
 constexpr int WORLD_INPUT_VK_F11 = 0x7A;
 // The developer keys' bindings (R, N, U, Y by default).
 constexpr int32_t WORLD_INPUT_BINDING_DEBUG_DISPLAY = 55;
@@ -103,6 +109,27 @@ const SWorldWindowKey kWorldWindowKeys[] = {
     {20, UIID_EMOTICOM_MENU, SWorldWindowKey::ALWAYS}, {21, UIID_KEYBOARD_MENU, SWorldWindowKey::NO_CTRL_OR_SHIFT},
     {23, UIID_MESSENGER, SWorldWindowKey::ALWAYS},     {25, UIID_ITEM_MAKE, SWorldWindowKey::ALWAYS},
     {26, UIID_STUFF_MAKE, SWorldWindowKey::ALWAYS},
+};
+// The appearance keys (numpad 1 to 8): the shape table's model type stepped through, the item
+// type of the item that model is shown by (-1: the model id itself), the appearance part the
+// player is told of and its field.
+constexpr int32_t WORLD_INPUT_BINDING_APPEARANCE_0 = 58;
+struct SWorldAppearanceKey
+{
+    int32_t modelType;
+    int32_t itemType;
+    int32_t part;
+    int32_t SPcShape::*field;
+};
+const SWorldAppearanceKey kWorldAppearanceKeys[CGameWorld::DEVELOPER_APPEARANCE_KEYS] = {
+    {SPcShape::MODEL_UPPER, 11, 9, &SPcShape::upperEquip},
+    {SPcShape::MODEL_UNDER, 14, 10, &SPcShape::underEquip},
+    {SPcShape::MODEL_FOOT, 15, 11, &SPcShape::footEquip},
+    {SPcShape::MODEL_HAND, 12, 12, &SPcShape::handEquip},
+    {SPcShape::MODEL_SHOULDER, 10, 14, &SPcShape::shoulderEquip},
+    {SPcShape::MODEL_BELT, 13, 13, &SPcShape::beltEquip},
+    {SPcShape::MODEL_HAIR, -1, 1, &SPcShape::hairType},
+    {SPcShape::MODEL_HELMET, 5, 4, &SPcShape::helmetEquip},
 };
 // The chat window's scroll keys: binding and UI event.
 const int32_t kWorldChatKeys[][2] = {{31, 33}, {32, 34}, {33, 31}, {34, 32}};
@@ -186,8 +213,10 @@ CGameObject* CGameWorld::PickObjectUnderCursor(uint64_t& objectId)
     float hit = 0.0f;
     if (m_collisionManager.RayTest(origin, direction, hit, true))
         limit = hit;
-    // The nearest character whose model the ray crosses: the front-most under the cursor.
-    float nearest = std::numeric_limits<float>::infinity();
+    // The characters in front whose bounds reach the ray within the limit and whose model's
+    // triangles it crosses, with their ids.
+    std::vector<CCharacter*> candidates;
+    std::vector<uint64_t> candidateIds;
     for (const auto& entry : m_gameObjectList)
     {
         if (entry.first == m_pPlayer || entry.second == NO_OBJECT_ID)
@@ -195,15 +224,61 @@ CGameObject* CGameWorld::PickObjectUnderCursor(uint64_t& objectId)
         auto* character = static_cast<CCharacter*>(::DynamicCast(&CCharacter::ms_RTTI, entry.first));
         if (!character || !character->GetSceneObject() || !IsPickCandidate(*character, origin, direction, limit))
             continue;
-        float distance = 0.0f;
-        if (!PickCharacterModel(*character, origin, direction, distance) || distance >= nearest)
+        if (!PickCharacterModel(*character, origin, direction))
             continue;
-        nearest = distance;
-        m_pPickedObject = character;
-        m_pickedObjectId = entry.second;
+        candidates.push_back(character);
+        candidateIds.push_back(entry.second);
     }
+    if (candidates.empty())
+        return nullptr;
+    // The one drawn under the cursor wins. Without a secondary frame only an NPC picked by its
+    // bounds could be chosen, and no character is marked so: nothing is picked.
+    bool drawn = false;
+    CCharacter* chosen = PickByColor(candidates, frame.cursorX, frame.cursorY, drawn);
+    for (size_t i = 0; chosen && i < candidates.size(); ++i)
+        if (candidates[i] == chosen)
+        {
+            m_pPickedObject = chosen;
+            m_pickedObjectId = candidateIds[i];
+        }
     objectId = m_pickedObjectId;
     return m_pPickedObject;
+}
+
+CCharacter* CGameWorld::PickByColor(const std::vector<CCharacter*>& candidates, int32_t cursorX, int32_t cursorY,
+                                    bool& drawn)
+{
+    drawn = false;
+    KASSERT(m_spColorPicker);
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    const CCamera* camera = m_pCamera ? m_pCamera : WorldInputCamera();
+    if (!m_spColorPicker || !renderer || !camera || !camera->GetCamera() || !renderer->BeginSecondaryFrame())
+        return nullptr;
+    drawn = true;
+    m_spColorPicker->BeginPick(camera->GetCamera(), static_cast<unsigned int>(std::max(cursorX, 0)),
+                               static_cast<unsigned int>(std::max(cursorY, 0)));
+    for (CCharacter* character : candidates)
+        m_spColorPicker->AddObject(character->GetSceneObject()->GetDynamicModelRootNode());
+    const NiNode* root = m_spColorPicker->Pick();
+    renderer->EndSecondaryFrame();
+    for (CCharacter* character : candidates)
+        if (root && root == character->GetSceneObject()->GetDynamicModelRootNode())
+            return character;
+    return nullptr;
+}
+
+bool CGameWorld::CreateColorPicker()
+{
+    NiRenderer* renderer = NiRenderer::GetRenderer();
+    const NiRenderTargetGroup* group = renderer ? renderer->GetDefaultRenderTargetGroup() : nullptr;
+    if (group)
+        m_spColorPicker = new ColorPicker(renderer, group->GetWidth(0), group->GetHeight(0));
+    return m_spColorPicker != nullptr;
+}
+
+void CGameWorld::ResetModelDrawOverride()
+{
+    CModelRootNode::SetSceneLayerPass(false, nullptr);
 }
 
 bool CGameWorld::IsPickCandidate(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction, float limit)
@@ -215,8 +290,7 @@ bool CGameWorld::IsPickCandidate(CCharacter& character, const NiPoint3& origin, 
     return toObject.Length() - character.GetBoundRadius() <= limit;
 }
 
-bool CGameWorld::PickCharacterModel(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction,
-                                    float& distance)
+bool CGameWorld::PickCharacterModel(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction)
 {
     m_pick.SetPickType(NiPick::PICK_FIRST);
     m_pick.SetSortType(NiPick::SORT_BY_DISTANCE);
@@ -226,8 +300,6 @@ bool CGameWorld::PickCharacterModel(CCharacter& character, const NiPoint3& origi
     m_pick.ClearResultsArray();
     character.SetPickRoot(&m_pick);
     const bool hit = m_pick.GetTarget() && m_pick.PickObjects(origin, direction);
-    if (hit)
-        distance = m_pick.GetResults().GetRecord(0)->GetDistance();
     // The picker keeps no model alive between picks.
     m_pick.SetTarget(nullptr);
     m_pick.ClearResultsArray();
@@ -402,6 +474,11 @@ void CGameWorld::ProcessDeveloperKeys(bool ctrl, bool shift)
         else if (shift && m_pSeamlessWorld)
             m_pSeamlessWorld->SetTerrainWireframe(!m_pSeamlessWorld->IsTerrainWireframe());
     }
+    // Ctrl+F9: the renderer's horizon buffer outline shown or not.
+    const bool f9 = (GetAsyncKeyState(WORLD_INPUT_VK_F9) & 0x8000) != 0;
+    if (f9 && !m_bDeveloperF9Held && ctrl)
+        CRenderer::ms_renderHorizonBuffer = !CRenderer::ms_renderHorizonBuffer;
+    m_bDeveloperF9Held = f9;
     const bool f11 = (GetAsyncKeyState(WORLD_INPUT_VK_F11) & 0x8000) != 0;
     if (f11 && !m_bDeveloperF11Held && ctrl)
         ConsoleCommand("/trn");
@@ -426,6 +503,27 @@ void CGameWorld::ProcessDeveloperCheatKeys(bool ctrl, bool shift)
         DeveloperVehicleTest(shift);
     if (WorldInputBindingPressed(WORLD_INPUT_BINDING_TOGGLE_2) && ctrl)
         m_developerToggle[1] = !m_developerToggle[1];
+    ProcessDeveloperAppearanceKeys();
+}
+
+void CGameWorld::ProcessDeveloperAppearanceKeys()
+{
+    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    if (!info)
+        return;
+    for (int32_t i = 0; i < DEVELOPER_APPEARANCE_KEYS; ++i)
+    {
+        if (CInputDevice::Get().GetKeyBindingState(WORLD_INPUT_BINDING_APPEARANCE_0 + i) !=
+            CInputDevice::KEY_STATE_RELEASED)
+            continue;
+        const SWorldAppearanceKey& key = kWorldAppearanceKeys[i];
+        SPcShape shape = *info->GetPlayerAppearance();
+        const int32_t value =
+            SPcShape::GetNextModelId(m_developerAppearance[i], shape.GetTribeGenderType(), key.modelType);
+        m_developerAppearance[i] = value;
+        shape.*key.field = key.itemType < 0 ? value : info->FindItemId(value, key.itemType);
+        SendMessageToPlayer(ENTM_SET_SHAPE_PART, reinterpret_cast<intptr_t>(&shape), key.part);
+    }
 }
 
 void CGameWorld::DeveloperVehicleTest(bool shift)

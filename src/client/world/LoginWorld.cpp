@@ -83,7 +83,7 @@ namespace
 struct SLoginLayerPass
 {
     explicit SLoginLayerPass(CRenderer* renderer) { CModelRootNode::SetSceneLayerPass(true, renderer); }
-    ~SLoginLayerPass() { CModelRootNode::SetSceneLayerPass(false, nullptr); }
+    ~SLoginLayerPass() { CGameWorld::ResetModelDrawOverride(); }
 };
 
 // System messages of a lost connection and of a protocol error.

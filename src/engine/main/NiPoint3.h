@@ -52,6 +52,15 @@ public:
         return *this;
     }
 
+    // Multiplies each coordinate by the other point's coordinate of the same axis.
+    NiPoint3& ComponentMultiply(const NiPoint3& kPt)
+    {
+        x *= kPt.x;
+        y *= kPt.y;
+        z *= kPt.z;
+        return *this;
+    }
+
     float Dot(const NiPoint3& kPt) const { return x * kPt.x + y * kPt.y + z * kPt.z; }
     NiPoint3 Cross(const NiPoint3& kPt) const
     {

@@ -203,6 +203,10 @@ public:
     bool DisplayFrame();
     bool BeginOffScreenFrame();
     bool EndOffScreenFrame();
+    // The secondary frame is the off-screen frame (state 2): picking and other drawing into
+    // targets of its own between displayed frames.
+    bool BeginSecondaryFrame() { return BeginOffScreenFrame(); }
+    bool EndSecondaryFrame() { return EndOffScreenFrame(); }
     bool IsFrameOpen() const
     {
         return m_eFrameState == FRAMESTATE_INSIDE_FRAME || m_eFrameState == FRAMESTATE_INSIDE_OFFSCREEN_FRAME;

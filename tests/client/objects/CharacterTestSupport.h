@@ -20,6 +20,8 @@ public:
     intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override
     {
         seen.push_back({id, a1, a2, {}});
+        if (id == ENTM_SET_SHAPE_PART && a1 != 0)
+            shapes.push_back(*reinterpret_cast<const SPcShape*>(a1));
         if (id == ENTM_DEACTIVATE_MIX_ANIMATION && a2 != 0)
             blendTimes.push_back(*reinterpret_cast<const float*>(a2));
         if (id == ENTM_GET_ANIMATION_DURATION && a2 != 0)
@@ -66,6 +68,7 @@ public:
     }
 
     std::vector<SSeenMessage> seen;
+    std::vector<SPcShape> shapes; // the appearance records of message 32, as they came
     std::vector<float> blendTimes;
     std::vector<NiPoint3> modelPositions;
     std::vector<float> yawOffsets;

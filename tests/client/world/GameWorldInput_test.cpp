@@ -7,6 +7,7 @@
 #include "client/objects/Player.h"
 #include "client/render/Camera.h"
 #include "client/ui/core/ConsoleCommand.h"
+#include "client/util/Assert.h"
 #include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 #include "platform/input/DIKeys.h"
@@ -56,15 +57,18 @@ const SWorldInputKey kWorldInputKeys[] = {
     {DIK_LSHIFT, SDL_SCANCODE_LSHIFT},
     {DIK_NUMPADMINUS, SDL_SCANCODE_KP_MINUS},
     {DIK_RSHIFT, SDL_SCANCODE_RSHIFT},
+    {DIK_NUMPAD1, SDL_SCANCODE_KP_1},
+    {DIK_NUMPAD7, SDL_SCANCODE_KP_7},
 };
 // The bindings the world and the player read, as the application installs them (the debug
 // display's 55 on G: R, its default, is the loot key's 70 here).
 const int32_t kWorldInputBindings[][3] = {
-    {2, DIK_UPARROW, DIK_W}, {3, DIK_DOWNARROW, DIK_S}, {5, DIK_ESCAPE, -1}, {9, DIK_M, -1},   {14, DIK_H, -1},
-    {15, DIK_I, -1},         {18, DIK_K, -1},           {19, DIK_S, -1},     {21, DIK_N, -1},  {30, DIK_LMENU, -1},
-    {10, DIK_Z, -1},         {40, DIK_C, -1},           {35, DIK_F1, -1},    {39, DIK_F5, -1}, {70, DIK_R, -1},
-    {55, DIK_G, -1},         {66, DIK_U, -1},           {67, DIK_Y, -1},     {41, DIK_1, -1},  {42, DIK_2, -1},
-    {52, DIK_EQUALS, -1},    {56, DIK_NUMPADMINUS, -1},
+    {2, DIK_UPARROW, DIK_W}, {3, DIK_DOWNARROW, DIK_S}, {5, DIK_ESCAPE, -1},   {9, DIK_M, -1},
+    {14, DIK_H, -1},         {15, DIK_I, -1},           {18, DIK_K, -1},       {19, DIK_S, -1},
+    {21, DIK_N, -1},         {30, DIK_LMENU, -1},       {10, DIK_Z, -1},       {40, DIK_C, -1},
+    {35, DIK_F1, -1},        {39, DIK_F5, -1},          {70, DIK_R, -1},       {55, DIK_G, -1},
+    {66, DIK_U, -1},         {67, DIK_Y, -1},           {41, DIK_1, -1},       {42, DIK_2, -1},
+    {52, DIK_EQUALS, -1},    {56, DIK_NUMPADMINUS, -1}, {58, DIK_NUMPAD1, -1}, {64, DIK_NUMPAD7, -1},
 };
 
 // The player stands on flat ground at z = 5; the camera looks down on a point 40 units ahead of
@@ -90,7 +94,10 @@ protected:
     // with the item's serial.
     std::string Items() const override
     {
-        return "<Item id='902' type='97' name='elixir' imageName='e.dds' userType='1' skillId='3002'/>";
+        return "<Item id='902' type='97' name='elixir' imageName='e.dds' userType='1' skillId='3002'/>"
+               // Upper-body pieces shown by models 300 and 301.
+               "<Item id='5010' type='11' name='coat' imageName='c.dds' modelId='300'/>"
+               "<Item id='5011' type='11' name='robe' imageName='r.dds' modelId='301'/>";
     }
 
     void SetUp() override
@@ -503,64 +510,27 @@ TEST_F(GameWorldInputTest, ActionKeysUnderTheirConditions)
     m_player->OnMessage(m_player, ENTM_CANCEL_TARGET, 0, 0);
 }
 
-// The object under the cursor is the character whose model's triangles the ray meets first; a
-// character without triangles under the cursor, or one under the ground, is not picked.
-TEST_F(GameWorldInputTest, PicksTheNearestCharacterModelTheCursorRayCrosses)
+// The character under the cursor is chosen by drawing (see GameWorldPick.render.cpp): with no
+// renderer to draw in, and so no colour picker (a report), a model under the cursor is not picked
+// and the click goes on as over the ground.
+TEST_F(GameWorldInputTest, WithoutARendererNoCharacterIsPicked)
 {
     CGameWorld* world = CGameWorld::Get();
-    // Each character: its place, and the top of its model (a square of half-size s at height h
-    // above it; s = 0: no triangles).
-    struct SPickCharacter
-    {
-        uint64_t id;
-        NiPoint3 at;
-        float h, s;
-    };
-    const SPickCharacter characters[] = {
-        {0x700000101ull, NiPoint3(0, -20, 5), 1.0f, 2.0f},
-        {0x700000102ull, NiPoint3(20, -20, 5), 1.0f, 2.0f},
-        {0x700000103ull, NiPoint3(20, -20, 5), 4.0f, 6.0f}, // over 102, nearer the camera
-        {0x700000104ull, NiPoint3(10, -40, 5), 0.0f, 0.0f},
-        {0x700000105ull, NiPoint3(30, -40, -20), 1.0f, 2.0f}, // under the ground
-    };
-    for (const SPickCharacter& c : characters)
-    {
-        CCharacterTestScene* body = nullptr;
-        auto pc = MakeRecordedPc(&body, c.at);
-        if (c.s > 0.0f)
-            body->GetDynamicModelRootNode()->AttachChild(CollisionTestFloor(0, 0, c.h, c.s));
-        body->GetDynamicModelRootNode()->Update(0.0f);
-        world->AddGameObject(pc.release(), c.id);
-    }
-    struct Case
-    {
-        const char* name;
-        NiPoint3 cursorOn; // the world point under the cursor
-        uint64_t expected; // 0: nothing
-    };
-    const Case cases[] = {
-        {"a model alone", NiPoint3(0, -20, 6), 0x700000101ull},
-        {"the nearer of two models", NiPoint3(20, -20, 6), 0x700000103ull},
-        {"a character without triangles", NiPoint3(10, -40, 5), 0},
-        {"a model under the ground", NiPoint3(30, -40, -19), 0},
-        {"the bare ground", NiPoint3(10, -5, 5), 0},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        float x = 0.0f, y = 0.0f;
-        ASSERT_TRUE(m_camera->WorldToScreen(c.cursorOn, x, y));
-        MoveMouse(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), 0, 0);
-        Frame();
-        uint64_t id = 1;
-        CGameObject* picked = world->PickObjectUnderCursor(id);
-        EXPECT_EQ(c.expected, id);
-        EXPECT_EQ(c.expected != 0, picked != nullptr);
-        if (picked)
-        {
-            EXPECT_EQ(picked, world->FindGameObjectById(c.expected));
-        }
-    }
+    ASSERT_EQ(world->GetColorPicker(), nullptr);
+    CCharacterTestScene* body = nullptr;
+    auto pc = MakeRecordedPc(&body, NiPoint3(0, -20, 5));
+    body->GetDynamicModelRootNode()->AttachChild(CollisionTestFloor(0, 0, 1.0f, 2.0f));
+    body->GetDynamicModelRootNode()->Update(0.0f);
+    world->AddGameObject(pc.release(), 0x700000101ull);
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(m_camera->WorldToScreen(NiPoint3(0, -20, 6), x, y));
+    MoveMouse(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), 0, 0);
+    Frame();
+    const uint32_t reports = GetAssertionReportCount();
+    uint64_t id = 1;
+    EXPECT_EQ(world->PickObjectUnderCursor(id), nullptr);
+    EXPECT_EQ(id, 0u);
+    EXPECT_EQ(GetAssertionReportCount(), reports + 1) << "the missing picker";
 }
 
 // The number keys use their quick slot on the current page, on the Alt row with Alt and on the
@@ -741,6 +711,88 @@ TEST_F(GameWorldInputTest, NumpadMinusStepsTheDeveloperMonsterThroughTheModels)
     CModelsInfo::ms_maxModelId = savedLargest;
     CGameWorld::ms_developerModelIndex = savedIndex;
     CGameWorld::ms_bDeveloperMonsterToMake = savedToMake;
+}
+
+// The developer appearance keys act on their release in developer mode: numpad 1 steps the
+// upper body through the shape table's models (from the first, wrapping after the last) and
+// shows the item of that model, numpad 7 the hair by the model id itself; each goes to the
+// player as message 32 with a copy of its appearance and the part.
+TEST_F(GameWorldInputTest, AppearanceKeysStepThePlayersPartsThroughTheShapeTable)
+{
+    const bool savedCheat = g_enableCheat;
+    const SPcShape before = *CGameInfo::Get()->GetPlayerAppearance();
+    const int32_t tgt = before.GetTribeGenderType();
+    ASSERT_TRUE(tgt >= 0 && tgt < SPcShape::TGT_SIZE);
+    std::vector<SPcModelInfo>& uppers = SPcShape::ms_modelNames[tgt][SPcShape::MODEL_UPPER];
+    std::vector<SPcModelInfo>& hairs = SPcShape::ms_modelNames[tgt][SPcShape::MODEL_HAIR];
+    const std::vector<SPcModelInfo> savedUppers = uppers, savedHairs = hairs;
+    uppers.assign(2, SPcModelInfo());
+    uppers[0].id = 300;
+    uppers[1].id = 301;
+    hairs.assign(2, SPcModelInfo());
+    hairs[0].id = 2;
+    hairs[1].id = 5;
+    struct Case
+    {
+        const char* name;
+        bool developer;
+        int32_t key;
+        int32_t part;  // of message 32; 0: none sent
+        int32_t value; // the part's field in the record sent
+    };
+    const Case cases[] = {
+        {"outside developer mode", false, DIK_NUMPAD1, 0, 0},
+        {"the first upper body", true, DIK_NUMPAD1, 9, 5010},
+        {"the next one", true, DIK_NUMPAD1, 9, 5011},
+        {"after the last, the first again", true, DIK_NUMPAD1, 9, 5010},
+        {"the hair by its model id", true, DIK_NUMPAD7, 1, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_enableCheat = c.developer;
+        m_scene->shapes.clear();
+        Key(c.key, true);
+        Frame();
+        EXPECT_TRUE(m_scene->shapes.empty()) << "nothing on the press";
+        Key(c.key, false);
+        Frame();
+        ASSERT_EQ(m_scene->shapes.size(), c.part ? 1u : 0u);
+        if (!c.part)
+            continue;
+        const SPcShape& sent = m_scene->shapes[0];
+        EXPECT_EQ(c.part == 9 ? sent.upperEquip : sent.hairType, c.value);
+        // The rest is the player's record; the game state keeps its own.
+        EXPECT_EQ(c.part == 9 ? sent.hairType : sent.upperEquip, c.part == 9 ? before.hairType : before.upperEquip);
+        EXPECT_EQ(CGameInfo::Get()->GetPlayerAppearance()->upperEquip, before.upperEquip);
+        bool partSent = false;
+        for (const auto& m : m_scene->seen)
+            partSent = partSent || (m.id == ENTM_SET_SHAPE_PART && m.a2 == c.part);
+        EXPECT_TRUE(partSent);
+    }
+    g_enableCheat = savedCheat;
+    uppers = savedUppers;
+    hairs = savedHairs;
+}
+
+// The ping goes out once 20 s of frame time have added up (the fixture's first frames count),
+// then after every further 20 s; one long frame counts once.
+TEST_F(GameWorldInputTest, ThePingFollowsTwentySecondsOfFrameTime)
+{
+    CGameWorld* world = CGameWorld::Get();
+    TakeTypes();
+    const struct
+    {
+        float dt;
+        int pings;
+    } steps[] = {{19.0f, 0}, {0.5f, 0}, {0.6f, 1}, {19.0f, 0}, {1.5f, 1}, {45.0f, 1}, {19.0f, 0}, {1.5f, 1}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.dt);
+        world->ProcessKeepAlive(step.dt);
+        const std::vector<int> types = TakeTypes();
+        EXPECT_EQ(step.pings, std::count(types.begin(), types.end(), 106));
+    }
 }
 
 } // namespace

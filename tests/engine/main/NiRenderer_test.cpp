@@ -95,6 +95,22 @@ TEST(Renderer, FrameStates)
     EXPECT_FALSE(spRenderer->EndFrame());
     EXPECT_TRUE(spRenderer->EndOffScreenFrame());
     EXPECT_EQ(spRenderer->GetFrameID(), 1u);
+
+    // The secondary frame is that frame: a second begin fails and leaves it open, and it ends
+    // only as itself.
+    ASSERT_TRUE(spRenderer->BeginSecondaryFrame());
+    EXPECT_FALSE(spRenderer->BeginSecondaryFrame());
+    EXPECT_FALSE(spRenderer->BeginFrame());
+    EXPECT_EQ(spRenderer->GetFrameState(), NiRenderer::FRAMESTATE_INSIDE_OFFSCREEN_FRAME);
+    EXPECT_FALSE(spRenderer->EndFrame());
+    EXPECT_TRUE(spRenderer->EndSecondaryFrame());
+    EXPECT_EQ(spRenderer->GetFrameState(), NiRenderer::FRAMESTATE_OUTSIDE_FRAME);
+    EXPECT_FALSE(spRenderer->EndSecondaryFrame());
+    ASSERT_TRUE(spRenderer->BeginFrame());
+    EXPECT_FALSE(spRenderer->BeginSecondaryFrame()) << "a main frame is open";
+    EXPECT_FALSE(spRenderer->EndSecondaryFrame());
+    ASSERT_TRUE(spRenderer->EndFrame());
+    ASSERT_TRUE(spRenderer->DisplayFrame());
 }
 
 TEST(Renderer, RenderTargetGroupsHoldTheLock)
