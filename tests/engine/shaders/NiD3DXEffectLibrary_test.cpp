@@ -268,6 +268,29 @@ TEST_F(EffectLibrary, DeviceLossIsHandledOncePerReset)
     EXPECT_LE(log.size(), 2u);
 }
 
+// An effect made from memory (a packaged one) has no file to be read again: after its effect
+// is released it is compiled again from the bytes it was made from.
+TEST_F(EffectLibrary, AnEffectMadeFromMemoryIsRebuiltFromItsBytes)
+{
+    ASSERT_TRUE(Make());
+    NiD3DXEffectFactory::GetInstance(true);
+    NiD3DXEffectFactory::SetRenderer(renderer);
+    const std::string source = kLibraryEffect;
+    NiD3DXEffectFile* file =
+        NiD3DXEffectFactory::GetEffectFromMemory("Packed.fx", static_cast<unsigned int>(source.size()), source.data());
+    ASSERT_NE(file, nullptr);
+    m_spLibrary = new NiD3DXEffectShaderLibrary;
+    m_spLibrary->SetRenderer(renderer);
+    m_spLibrary->AddEffectFile(file);
+    EXPECT_TRUE(file->HasSourceBytes());
+    ASSERT_TRUE(file->IsReady());
+    file->ReleaseEffect();
+    EXPECT_FALSE(file->IsReady());
+    EXPECT_TRUE(file->Recreate(renderer));
+    EXPECT_TRUE(file->IsReady());
+    EXPECT_NE(Shader("Glow", 0), nullptr);
+}
+
 TEST_F(EffectLibrary, TheLibraryEntryScansTheFolders)
 {
     // Not a Direct3D 9 renderer: success with no library.
@@ -300,8 +323,8 @@ TEST_F(EffectLibrary, TheLibraryEntryScansTheFolders)
 TEST_F(EffectLibrary, TheSampleEffectLoadsAsSourceAndCompiled)
 {
     ASSERT_TRUE(Make());
-    for (std::string folder : {std::string(KESTRAVA_SOURCE_DIR) + "/data/shaders/",
-                               std::string(KESTRAVA_BINARY_DIR) + "/src/data/Shaders/"})
+    for (std::string folder :
+         {std::string(KESTRAVA_SOURCE_DIR) + "/data/shaders/", std::string(KESTRAVA_BINARY_DIR) + "/src/data/Shaders/"})
     {
         SCOPED_TRACE(folder);
         for (char& c : folder)

@@ -232,8 +232,27 @@ bool NiD3DXEffectFile::Recreate(NiRenderer* pkRenderer)
 {
     NiD3DXEffectFactory::GetInstance(true);
     NiD3DXEffectFactory::SetRenderer(pkRenderer);
-    NiD3DXEffectFactory::GetEffectFile(m_kName.c_str());
+    if (m_kSourceBytes.empty())
+    {
+        NiD3DXEffectFactory::GetEffectFile(m_kName.c_str());
+    }
+    else if (!IsReady() && NiD3DXEffectFactory::GetDevice())
+    {
+        // A file made from memory is compiled again from its kept bytes.
+        NiD3DXEffectFile* pkSelf = this;
+        const std::vector<char> kBytes = m_kSourceBytes;
+        NiD3DXEffectFactory::CompileEffectFromMemory(m_kName.c_str(), static_cast<unsigned int>(kBytes.size()),
+                                                     kBytes.data(), pkSelf);
+    }
     return LinkHandles();
+}
+
+void NiD3DXEffectFile::KeepSourceBytes(const void* pvBytes, unsigned int uiSize)
+{
+    if (!pvBytes || uiSize == 0)
+        return;
+    const char* pcBytes = static_cast<const char*>(pvBytes);
+    m_kSourceBytes.assign(pcBytes, pcBytes + uiSize);
 }
 
 NiD3DXEffectTechniqueSet* NiD3DXEffectFile::GetTechniqueSet(const char* pcName) const
@@ -520,6 +539,7 @@ bool NiD3DXEffectFactory::CompileEffectFromMemory(const char* pcName, unsigned i
     }
     if (!pkFile)
         pkFile = new NiD3DXEffectFile(pcName);
+    pkFile->KeepSourceBytes(pvBytes, uiSize);
     pkFile->SetEffect(pkEffect, ms_pkDevice);
     return true;
 }
