@@ -1,0 +1,161 @@
+// A binary shader of two passes on the drawing device: the first pass draws the base map, the
+// second adds the glow map through blending (one and one), and the frame read back holds the
+// sum of both.
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiDevImageConverter.h"
+#include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiMaterial.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiPixelData.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/shaders/nsb/NSBShader.h"
+#include "engine/system/NiStaticDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+template <class T>
+T* NSBDrawArray(std::initializer_list<T> values)
+{
+    T* out = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
+    std::copy(values.begin(), values.end(), out);
+    return out;
+}
+
+class NSBShaderRender : public testing::Test
+{
+protected:
+    static constexpr unsigned int SIZE = 32;
+
+    static void SetUpTestSuite()
+    {
+        NiMainLibraryStartup();
+        NiDX9RendererLibraryStartup();
+        NiStartUpEngine();
+    }
+    static void TearDownTestSuite()
+    {
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiShutDownEngine();
+    }
+    void SetUp() override
+    {
+        m_spOldConverter = NiImageConverter::GetImageConverter();
+        NiImageConverter::SetImageConverter(new NiDevImageConverter);
+        m_spRenderer = NiDX9Renderer::Create(
+            SIZE, SIZE, NiDX9Renderer::USE_STENCIL, nullptr, nullptr, 0, NiDX9Renderer::DEVDESC_HAL_HWVERTEX, 0, 0,
+            NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE, NiDX9Renderer::SWAPEFFECT_DEFAULT, 1);
+        if (!m_spRenderer)
+            GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    }
+    void TearDown() override
+    {
+        m_spRoot = nullptr;
+        m_spRenderer = nullptr;
+        NiImageConverter::SetImageConverter(m_spOldConverter);
+    }
+
+    static NiSourceTexture* SolidTexture(uint32_t uiTexel)
+    {
+        NiPixelData* pkPixels = new NiPixelData(4, 4, NiPixelFormat::RGBA32);
+        for (unsigned int i = 0; i < 16; i++)
+            std::memcpy(pkPixels->GetPixels() + i * 4, &uiTexel, 4);
+        return NiSourceTexture::Create(pkPixels);
+    }
+
+    // One pass whose stage 0 shows the texture of a map of the texturing property.
+    static void TexturePass(NSBPass* pkPass, uint32_t uiTextureFlags)
+    {
+        NSBTextureStage* pkStage = pkPass->GetStage(0, true);
+        pkStage->m_uiTextureFlags = uiTextureFlags;
+        // Colour operation SELECTARG1 of the texture.
+        pkStage->GetTextureStageGroup()->SetState(0, 1, false);
+        pkStage->GetTextureStageGroup()->SetState(2, 5, false);
+    }
+
+    // The base map (red) in the first pass, the glow map (green) added in the second.
+    static NSBShaderPtr TwoPassShader()
+    {
+        NSBShaderPtr spShader = new NSBShader;
+        spShader->SetName("BaseAndGlow");
+        NSBImplementation* pkImplementation = spShader->GetImplementation("FixedFunction", true, 0);
+        TexturePass(pkImplementation->GetPass(0, true), 0x00200000u);
+        NSBPass* pkGlow = pkImplementation->GetPass(1, true);
+        TexturePass(pkGlow, 0x00600000u);
+        // Engine render states 13 ALPHABLENDENABLE, 6 SRCBLEND, 7 DESTBLEND; blend factor 1 ONE.
+        pkGlow->GetRenderStateGroup()->SetState(13, 1, true);
+        pkGlow->GetRenderStateGroup()->SetState(6, 1, false);
+        pkGlow->GetRenderStateGroup()->SetState(7, 1, false);
+        return spShader;
+    }
+
+    NiTriShape* Quad()
+    {
+        auto* pkData = new NiTriShapeData(4, NSBDrawArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}),
+                                          nullptr, nullptr, NSBDrawArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1,
+                                          0, 2, NSBDrawArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+        NiTriShape* pkShape = new NiTriShape(pkData);
+        m_spRoot = new NiNode;
+        m_spRoot->AttachChild(pkShape);
+        return pkShape;
+    }
+
+    // The centre pixel of the frame as 0xRRGGBB (~0 when unread).
+    uint32_t DrawCentre(NiGeometry* pkGeometry)
+    {
+        m_spRenderer->SetBackgroundColor(NiColorA(0, 0, 0, 1));
+        if (!m_spRenderer->BeginFrame() || !m_spRenderer->BeginUsingDefaultRenderTargetGroup(7))
+            return ~0u;
+        m_spRenderer->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                                       NiFrustum(-1, 1, 1, -1, 1, 100, true), NiRect<float>(0, 1, 1, 0));
+        pkGeometry->RenderImmediate(m_spRenderer);
+        m_spRenderer->EndUsingRenderTargetGroup();
+        m_spRenderer->EndFrame();
+        NiPixelDataPtr spImage = m_spRenderer->TakeScreenShot(nullptr, nullptr);
+        m_spRenderer->DisplayFrame();
+        if (!spImage || spImage->GetPixelStride() != 4)
+            return ~0u;
+        uint32_t uiPixel = 0;
+        std::memcpy(&uiPixel, spImage->GetPixels() + ((SIZE / 2) * SIZE + SIZE / 2) * 4, 4);
+        return uiPixel & 0xFFFFFF;
+    }
+
+    NiDX9RendererPtr m_spRenderer;
+    NiNodePtr m_spRoot;
+    NiImageConverterPtr m_spOldConverter;
+};
+
+TEST_F(NSBShaderRender, TheSecondPassAddsItsMapToTheFirst)
+{
+    NSBShaderPtr spNSB = TwoPassShader();
+    NiShaderPtr spShader = spNSB->GetD3DShader(m_spRenderer, 0);
+    ASSERT_NE(spShader, nullptr);
+    NiSingleShaderMaterialPtr spMaterial =
+        NiDynamicCast(NiSingleShaderMaterial, NiSingleShaderMaterial::Create(spShader, false));
+    ASSERT_NE(spMaterial, nullptr);
+
+    NiTriShape* pkShape = Quad();
+    NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+    pkTexturing->SetBaseMap(new NiTexturingProperty::Map(SolidTexture(0xFF0000FFu), 0)); // red
+    pkTexturing->SetGlowMap(new NiTexturingProperty::Map(SolidTexture(0xFF00FF00u), 0)); // green
+    pkShape->AttachProperty(pkTexturing);
+    pkShape->AddAndActivateMaterial(spMaterial, spShader->GetImplementation());
+    m_spRoot->Update(0.0f);
+    m_spRoot->UpdateProperties();
+    m_spRoot->UpdateEffects();
+
+    const uint32_t uiPixel = DrawCentre(pkShape);
+    EXPECT_EQ(uiPixel, 0xFFFF00u) << std::hex << uiPixel << ": red from the first pass plus green from the second";
+    spMaterial->SetCachedShader(nullptr);
+}
+} // namespace
