@@ -248,6 +248,32 @@ TEST_F(EffectLibrary, IncludesAreReadBesideTheEffect)
     NiD3DXEffectFile* file = Load("inc/uses.fx", source);
     ASSERT_NE(file, nullptr);
     EXPECT_NE(file->GetParameter("g_Included"), nullptr);
+
+    // An include that is not there, or that would leave the data folder, fails the compile.
+    m_dir.Write("outside.fxh", "float4 g_Outside : ATTRIBUTE = {1, 0, 0, 1};\n");
+    struct Case
+    {
+        const char* pcName;
+        const char* pcInclude;
+        const char* pcReport;
+    };
+    const Case akCases[] = {
+        {"a missing include", "missing.fxh", "could not be read"},
+        {"a parent reference", "..\\outside.fxh", "refused: outside the data folder"},
+        {"an absolute name", "/etc/outside.fxh", "refused: outside the data folder"},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.pcName);
+        EffectLibraryLog().clear();
+        const std::string text = std::string("#include \"") + k.pcInclude +
+                                 "\"\nfloat4 PMain() : COLOR { return g_Outside; }\n"
+                                 "technique T { pass P0 { PixelShader = compile ps_2_0 PMain(); } }\n";
+        const std::string name = std::string("inc/") + k.pcName + ".fx";
+        m_dir.Write(name, text);
+        EXPECT_EQ(NiD3DXEffectFactory::GetEffectFile(EffectGamePath(m_dir, name).c_str()), nullptr);
+        EXPECT_TRUE(Logged(k.pcReport));
+    }
 }
 
 TEST_F(EffectLibrary, DeviceLossIsHandledOncePerReset)

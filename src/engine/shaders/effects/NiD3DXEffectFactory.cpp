@@ -71,19 +71,24 @@ HRESULT NiD3DXInclude::Open(D3DXINCLUDE_TYPE, const char* pcFileName, const void
     if (puiBytes)
         *puiBytes = 0;
     if (!pcFileName || !ppvData || !puiBytes)
-        return S_OK;
-    char acPath[260];
-    if (NiPath::IsRelative(pcFileName))
+        return E_FAIL;
+    // An include stays beside the effect, below the data folder; one that cannot be read fails
+    // the compile.
+    if (!NiD3DXEffectParameter::IsDataPathAllowed(pcFileName))
     {
-        if (NiPath::ConvertToAbsolute(acPath, sizeof(acPath), pcFileName, m_acBase) == 0)
-            return S_OK;
+        EffectReport("Effect include %s refused: outside the data folder\n", pcFileName);
+        return E_FAIL;
     }
-    else
-        std::snprintf(acPath, sizeof(acPath), "%s", pcFileName);
+    char acPath[260];
+    if (NiPath::ConvertToAbsolute(acPath, sizeof(acPath), pcFileName, m_acBase) == 0)
+        return E_FAIL;
     NiPath::Standardize(acPath);
     std::vector<char> kBytes;
     if (!EffectReadFile(acPath, kBytes) || kBytes.empty())
-        return S_OK;
+    {
+        EffectReport("Effect include %s could not be read\n", acPath);
+        return E_FAIL;
+    }
     char* pcData = new char[kBytes.size()];
     std::memcpy(pcData, kBytes.data(), kBytes.size());
     *ppvData = pcData;
