@@ -1,6 +1,7 @@
-// A binary shader of two passes on the drawing device: the first pass draws the base map, the
-// second adds the glow map through blending (one and one), and the frame read back holds the
-// sum of both.
+// Binary shaders on the drawing device, the frame read back: two passes, the first drawing the
+// base map and the second adding the glow map through blending (one and one); and a vertex
+// program whose texture coordinates move with the geometry's time through a time constant.
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiDevImageConverter.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -110,12 +112,13 @@ protected:
         return pkShape;
     }
 
-    // The centre pixel of the frame as 0xRRGGBB (~0 when unread).
-    uint32_t DrawCentre(NiGeometry* pkGeometry)
+    // The frame as 0xRRGGBB values row by row (empty when unread).
+    std::vector<uint32_t> Draw(NiGeometry* pkGeometry)
     {
+        std::vector<uint32_t> kPixels;
         m_spRenderer->SetBackgroundColor(NiColorA(0, 0, 0, 1));
         if (!m_spRenderer->BeginFrame() || !m_spRenderer->BeginUsingDefaultRenderTargetGroup(7))
-            return ~0u;
+            return kPixels;
         m_spRenderer->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
                                        NiFrustum(-1, 1, 1, -1, 1, 100, true), NiRect<float>(0, 1, 1, 0));
         pkGeometry->RenderImmediate(m_spRenderer);
@@ -124,10 +127,49 @@ protected:
         NiPixelDataPtr spImage = m_spRenderer->TakeScreenShot(nullptr, nullptr);
         m_spRenderer->DisplayFrame();
         if (!spImage || spImage->GetPixelStride() != 4)
-            return ~0u;
-        uint32_t uiPixel = 0;
-        std::memcpy(&uiPixel, spImage->GetPixels() + ((SIZE / 2) * SIZE + SIZE / 2) * 4, 4);
-        return uiPixel & 0xFFFFFF;
+            return kPixels;
+        kPixels.resize(SIZE * SIZE);
+        for (unsigned int i = 0; i < SIZE * SIZE; i++)
+        {
+            std::memcpy(&kPixels[i], spImage->GetPixels() + i * 4, 4);
+            kPixels[i] &= 0xFFFFFF;
+        }
+        return kPixels;
+    }
+    static uint32_t At(const std::vector<uint32_t>& kPixels, unsigned int uiColumn, unsigned int uiRow)
+    {
+        return kPixels.size() == size_t(SIZE) * SIZE ? kPixels[uiRow * SIZE + uiColumn] : ~0u;
+    }
+
+    // A 4 x 4 texture of four colours by quadrant.
+    static NiSourceTexture* QuadrantTexture()
+    {
+        NiPixelData* pkPixels = new NiPixelData(4, 4, NiPixelFormat::RGBA32);
+        const uint32_t auiQuadrants[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+        for (unsigned int y = 0; y < 4; y++)
+            for (unsigned int x = 0; x < 4; x++)
+                std::memcpy(pkPixels->GetPixels() + (y * 4 + x) * 4, &auiQuadrants[(y / 2) * 2 + x / 2], 4);
+        return NiSourceTexture::Create(pkPixels);
+    }
+
+    // One pass of the sample program that adds the constant in c4 to the texture coordinates,
+    // with the transform in c0-c3 and the time in c4; the base map shown.
+    static NSBShaderPtr ScrollingShader()
+    {
+        NSBShaderPtr spShader = new NSBShader;
+        spShader->SetName("Scrolling");
+        NSBPackingDef* pkDef = spShader->GetPackingDef("PositionUV", true);
+        pkDef->AddPackingEntry(0, 0, NiShaderDeclaration::SHADERPARAM_NI_POSITION, 2, 0, NSBPackingDef::USAGE_NONE, 0);
+        pkDef->AddPackingEntry(0, 1, NiShaderDeclaration::SHADERPARAM_NI_TEXCOORD0, 1, 0, NSBPackingDef::USAGE_NONE, 0);
+        NSBImplementation* pkImplementation = spShader->GetImplementation("Scroll", true, 0);
+        pkImplementation->SetPackingDef("PositionUV");
+        pkImplementation->GetRequirements()->m_uiVSVersion = 0xFFFE0200u;
+        NSBPass* pkPass = pkImplementation->GetPass(0, true);
+        pkPass->m_kVertexProgram.m_akFile[NSBProgramNames::DX9] = "Scroll.vso";
+        pkPass->GetVertexConstantMap(0)->AddEntry("WorldViewProj", 0x20000000, 0, 0, 4, nullptr, 0, 0, nullptr);
+        pkPass->GetVertexConstantMap(0)->AddEntry("time", 0x20000000, 0, 4, 1, nullptr, 0, 0, nullptr);
+        TexturePass(pkPass, 0x00200000u);
+        return spShader;
     }
 
     NiDX9RendererPtr m_spRenderer;
@@ -154,8 +196,49 @@ TEST_F(NSBShaderRender, TheSecondPassAddsItsMapToTheFirst)
     m_spRoot->UpdateProperties();
     m_spRoot->UpdateEffects();
 
-    const uint32_t uiPixel = DrawCentre(pkShape);
+    const uint32_t uiPixel = At(Draw(pkShape), SIZE / 2, SIZE / 2);
     EXPECT_EQ(uiPixel, 0xFFFF00u) << std::hex << uiPixel << ": red from the first pass plus green from the second";
+    spMaterial->SetCachedShader(nullptr);
+}
+
+TEST_F(NSBShaderRender, ATimeConstantMovesTheTextureWithTheGeometrysTime)
+{
+    std::string kPrograms = std::string(KESTRAVA_BINARY_DIR) + "\\src\\data\\Shaders\\DX9\\";
+    for (char& c : kPrograms)
+        if (c == '/')
+            c = '\\';
+    NiD3DShaderProgramFactory::AddProgramDirectory(kPrograms.c_str());
+    NSBShaderPtr spNSB = ScrollingShader();
+    NiShaderPtr spShader = spNSB->GetD3DShader(m_spRenderer, 0);
+    NiD3DShaderProgramFactory::RemoveProgramDirectory(kPrograms.c_str());
+    ASSERT_NE(spShader, nullptr);
+    NiSingleShaderMaterialPtr spMaterial =
+        NiDynamicCast(NiSingleShaderMaterial, NiSingleShaderMaterial::Create(spShader, false));
+    ASSERT_NE(spMaterial, nullptr);
+
+    NiTriShape* pkShape = Quad();
+    NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+    pkTexturing->SetBaseMap(new NiTexturingProperty::Map(QuadrantTexture(), 0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                         NiTexturingProperty::FILTER_NEAREST));
+    pkShape->AttachProperty(pkTexturing);
+    pkShape->AddAndActivateMaterial(spMaterial, spShader->GetImplementation());
+    // The geometry's set-up for the shader: its time map gives it a time controller.
+    spShader->SetupGeometry(pkShape);
+    m_spRoot->UpdateProperties();
+    m_spRoot->UpdateEffects();
+
+    m_spRoot->Update(0.0f);
+    const std::vector<uint32_t> kStill = Draw(pkShape);
+    m_spRoot->Update(0.5f);
+    const std::vector<uint32_t> kMoved = Draw(pkShape);
+    ASSERT_FALSE(kStill.empty());
+    ASSERT_FALSE(kMoved.empty());
+    // Half a texture further in both directions: the quadrant a quarter in shows what three
+    // quarters in showed before.
+    EXPECT_NE(At(kStill, SIZE / 4, SIZE / 4), At(kStill, 3 * SIZE / 4, 3 * SIZE / 4));
+    EXPECT_EQ(At(kMoved, SIZE / 4, SIZE / 4), At(kStill, 3 * SIZE / 4, 3 * SIZE / 4))
+        << std::hex << At(kMoved, SIZE / 4, SIZE / 4);
+    EXPECT_EQ(At(kMoved, 3 * SIZE / 4, SIZE / 4), At(kStill, SIZE / 4, 3 * SIZE / 4));
     spMaterial->SetCachedShader(nullptr);
 }
 } // namespace
