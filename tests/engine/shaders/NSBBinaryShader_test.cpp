@@ -328,6 +328,16 @@ TEST_F(BinaryShaders, PackingStreamsNumberTheirOwnEntries)
     EXPECT_EQ(decl->GetEntry(0, 0)->m_iShaderParameter, 0);
     EXPECT_EQ(decl->GetEntry(1, 0)->m_iShaderParameter, 5);
     EXPECT_EQ(decl->GetEntry(0, 1)->m_iShaderParameter, 3);
+
+    // Streams 0 and 2: the declaration reaches stream 2, whose entry is kept.
+    NSBPackingDef gap("Gap");
+    gap.AddPackingEntry(0, 0, 0, 2, 0, 0, 0);
+    gap.AddPackingEntry(2, 1, 3, 2, 0, 3, 0);
+    NiShaderDeclarationPtr gapDecl = gap.GetShaderDeclaration(renderer);
+    ASSERT_NE(gapDecl, nullptr);
+    EXPECT_EQ(gapDecl->GetStreamCount(), 3u);
+    ASSERT_NE(gapDecl->GetEntry(0, 2), nullptr);
+    EXPECT_EQ(gapDecl->GetEntry(0, 2)->m_iShaderParameter, 3);
 }
 
 TEST_F(BinaryShaders, GeometryGetsAlphaAndOneTimeController)

@@ -375,14 +375,16 @@ TEST_F(NSFFolder, TheSampleTextCompilesIntoABinaryShaderWithItsValues)
     EXPECT_EQ(slot, 0u);
     EXPECT_STREQ(file, "textures/sample/base.dds");
 
-    ASSERT_EQ(read->GetImplementationCount(), 1u);
+    ASSERT_EQ(read->GetImplementationCount(), 2u);
+    ASSERT_NE(read->GetImplementationByIndex(1)->PeekRequirements(), nullptr);
+    EXPECT_EQ(read->GetImplementationByIndex(1)->PeekRequirements()->m_uiPlatformFlags, 0x20u) << "D3D10";
     NSBImplementation* implementation = read->GetImplementationByIndex(0);
     ASSERT_NE(implementation, nullptr);
     EXPECT_STREQ(implementation->GetPackingDef(), "PositionColorUV");
     ASSERT_NE(read->GetPackingDef("PositionColorUV", false), nullptr);
     EXPECT_EQ(read->GetPackingDef("PositionColorUV", false)->GetEntryCount(), 3u);
     EXPECT_EQ(read->GetMinVertexShaderVersion(), 0xFFFE0101u);
-    EXPECT_EQ(read->GetMaxPixelShaderVersion(), 0xFFFF0200u);
+    EXPECT_EQ(read->GetMaxPixelShaderVersion(), 0xFFFF0400u) << "the Direct3D 10 implementation's";
     ASSERT_EQ(implementation->GetPassCount(), 1u);
     const NSBPass* pass = implementation->GetPass(0, false);
     EXPECT_EQ(pass->m_kVertexProgram.m_akFile[NSBProgramNames::DX9], "Transform.vso");

@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiDirectionalLight.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiFloatExtraData.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSpotLight.h"
+#include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/shaders/d3d10/NiD3D10Renderer.h"
@@ -324,9 +328,11 @@ TEST_F(D3D10ConstantMapTest, PredefinedAndOperatorValues)
         SCOPED_TRACE(k.pcName);
         const std::string kKey = std::string("op ") + k.pcName;
         const unsigned int uiExtra = (k.uiOp << 28) | (unsigned(k.iRight) << 12) | unsigned(k.iLeft);
-        ASSERT_EQ(kMap.AddEntry(kKey.c_str(), unsigned(Entry::SCME_MAP_OPERATOR) | unsigned(NiShaderAttributeDesc::ATTRIB_TYPE_POINT4),
-                                uiExtra, kCMapPlaced, 0, nullptr, 0, 0, nullptr, false),
-                  0u);
+        ASSERT_EQ(
+            kMap.AddEntry(kKey.c_str(),
+                          unsigned(Entry::SCME_MAP_OPERATOR) | unsigned(NiShaderAttributeDesc::ATTRIB_TYPE_POINT4),
+                          uiExtra, kCMapPlaced, 0, nullptr, 0, 0, nullptr, false),
+            0u);
         const float* pfValue = kMap.GetEntryValue(kMap.GetEntry(kKey.c_str()), m_kContext, afScratch, uiFloats);
         if (k.kValue.empty())
         {
@@ -336,6 +342,99 @@ TEST_F(D3D10ConstantMapTest, PredefinedAndOperatorValues)
         ASSERT_NE(pfValue, nullptr);
         for (unsigned int i = 0; i < k.kValue.size(); i++)
             EXPECT_FLOAT_EQ(pfValue[i], k.kValue[i]) << i;
+    }
+}
+
+// Object values of present lights and texture effects, and the fallbacks of a missing object
+// or one of another kind.
+TEST_F(D3D10ConstantMapTest, ObjectValuesComeFromTheEffectState)
+{
+    NiPointer<NiSpotLight> spSpot = new NiSpotLight;
+    spSpot->SetSpotAngle(60.0f);
+    spSpot->SetInnerSpotAngle(30.0f);
+    spSpot->SetSpotExponent(2.0f);
+    spSpot->SetDiffuseColor(NiColor(1.0f, 0.5f, 0.25f));
+    spSpot->SetDimmer(0.5f);
+    spSpot->SetTranslate(NiPoint3(0, 0, 10));
+    spSpot->Update(0.0f);
+    NiPointer<NiPointLight> spPoint = new NiPointLight;
+    spPoint->SetConstantAttenuation(1.0f);
+    spPoint->SetLinearAttenuation(0.5f);
+    spPoint->SetQuadraticAttenuation(0.25f);
+    spPoint->SetTranslate(NiPoint3(3, 0, 0));
+    spPoint->Update(0.0f);
+    NiPointer<NiDirectionalLight> spSun = new NiDirectionalLight;
+    spSun->Update(0.0f);
+    NiPointer<NiTextureEffect> spEnvironment = new NiTextureEffect;
+    spEnvironment->SetTextureType(NiTextureEffect::ENVIRONMENT_MAP);
+    spEnvironment->SetTextureCoordGen(NiTextureEffect::WORLD_PERSPECTIVE);
+    spEnvironment->Update(0.0f);
+    NiDynamicEffectStatePtr spEffects = new NiDynamicEffectState;
+    for (NiDynamicEffect* pkEffect : std::initializer_list<NiDynamicEffect*>{spSpot, spPoint, spSun, spEnvironment})
+        spEffects->AddEffect(pkEffect);
+    NiTransform kWorld;
+    kWorld.m_Translate = NiPoint3(1, 2, 3);
+    m_kContext.m_pkEffects = spEffects;
+    m_kContext.m_pkWorld = &kWorld;
+    m_kContext.m_kWorldReference = NiPoint3(3, 4, 0);
+
+    const NiPoint3 kSunDirection = spSun->GetWorldDirection() * -1048576.0f;
+    const NiPoint3& kProjection = spEnvironment->GetWorldProjectionTranslation();
+    struct Case
+    {
+        const char* pcName;
+        const char* pcKey;
+        Entry::ObjectType eType;
+        unsigned int uiIndex;
+        std::vector<float> kValue;
+    };
+    const Case akCases[] = {
+        {"a dimmed colour", "Diffuse", Entry::OT_EFFECT_SPOTLIGHT, 0, {0.5f, 0.25f, 0.125f, 1}},
+        {"the colour undimmed", "UndimmedDiffuse", Entry::OT_EFFECT_SPOTLIGHT, 0, {1, 0.5f, 0.25f, 1}},
+        {"the dimmer", "Dimmer", Entry::OT_EFFECT_SPOTLIGHT, 0, {0.5f, 0, 0, 0}},
+        {"a spot's cones", "SpotAttenuation", Entry::OT_EFFECT_SPOTLIGHT, 0, {0.8660254f, 0.5f, 2, 0}},
+        {"a point light's attenuation", "Attenuation", Entry::OT_EFFECT_POINTLIGHT, 0, {1, 0.5f, 0.25f, 0}},
+        {"a point light's position", "WorldPosition", Entry::OT_EFFECT_POINTLIGHT, 0, {3, 0, 0, 1}},
+        {"in model space", "ModelPosition", Entry::OT_EFFECT_POINTLIGHT, 0, {2, -2, -3, 1}},
+        {"towards the reference point", "WorldDirection", Entry::OT_EFFECT_POINTLIGHT, 0, {0, 1, 0, 1}},
+        {"the sun far behind its direction",
+         "WorldPosition",
+         Entry::OT_EFFECT_DIRECTIONALLIGHT,
+         0,
+         {kSunDirection.x, kSunDirection.y, kSunDirection.z, 1}},
+        {"a spot's world transform",
+         "WorldTransform",
+         Entry::OT_EFFECT_SPOTLIGHT,
+         0,
+         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 10, 1}},
+        {"coordinates of a perspective projection", "TexCoordGen", Entry::OT_EFFECT_ENVIRONMENTMAP, 0, {2, 0, 0, 0}},
+        {"the projection's translation",
+         "WorldProjectionTranslation",
+         Entry::OT_EFFECT_ENVIRONMENTMAP,
+         0,
+         {kProjection.x, kProjection.y, kProjection.z, 1}},
+        {"no clipping plane", "WorldClippingPlane", Entry::OT_EFFECT_ENVIRONMENTMAP, 0, {0, 0, 0, 0}},
+        {"a second spot that is not there", "Diffuse", Entry::OT_EFFECT_SPOTLIGHT, 1, {0, 0, 0, 1}},
+        {"a colour of a texture effect", "Ambient", Entry::OT_EFFECT_ENVIRONMENTMAP, 0, {0, 0, 0, 1}},
+        {"cones of a point light", "SpotAttenuation", Entry::OT_EFFECT_POINTLIGHT, 0, {-1, -1, 0, 0}},
+        {"attenuation of the sun", "Attenuation", Entry::OT_EFFECT_DIRECTIONALLIGHT, 0, {1, 0, 0, 0}},
+        {"a direction of a texture effect", "WorldDirection", Entry::OT_EFFECT_ENVIRONMENTMAP, 0, {1, 0, 0, 1}},
+        {"a projection of a light", "WorldProjectionMatrix", Entry::OT_EFFECT_SPOTLIGHT, 0,
+         std::vector<float>(16, 0.0f)},
+        {"no shadow generator", "ShadowBias", Entry::OT_EFFECT_SPOTLIGHT, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.pcName);
+        Map kMap(NiGPUProgram::PROGRAM_PIXEL);
+        ASSERT_EQ(kMap.AddObjectEntry(k.pcKey, kCMapPlaced, nullptr, k.uiIndex, k.eType), 0u);
+        float afScratch[16];
+        unsigned int uiFloats = 0;
+        const float* pfValue = kMap.GetEntryValue(kMap.GetEntry(k.pcKey), m_kContext, afScratch, uiFloats);
+        ASSERT_NE(pfValue, nullptr);
+        ASSERT_GE(uiFloats, k.kValue.size());
+        for (unsigned int i = 0; i < k.kValue.size(); i++)
+            EXPECT_NEAR(pfValue[i], k.kValue[i], 1e-5f) << i;
     }
 }
 

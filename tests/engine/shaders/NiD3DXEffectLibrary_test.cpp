@@ -248,6 +248,32 @@ TEST_F(EffectLibrary, IncludesAreReadBesideTheEffect)
     NiD3DXEffectFile* file = Load("inc/uses.fx", source);
     ASSERT_NE(file, nullptr);
     EXPECT_NE(file->GetParameter("g_Included"), nullptr);
+
+    // An include that is not there, or that would leave the data folder, fails the compile.
+    m_dir.Write("outside.fxh", "float4 g_Outside : ATTRIBUTE = {1, 0, 0, 1};\n");
+    struct Case
+    {
+        const char* pcName;
+        const char* pcInclude;
+        const char* pcReport;
+    };
+    const Case akCases[] = {
+        {"a missing include", "missing.fxh", "could not be read"},
+        {"a parent reference", "..\\outside.fxh", "refused: outside the data folder"},
+        {"an absolute name", "/etc/outside.fxh", "refused: outside the data folder"},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.pcName);
+        EffectLibraryLog().clear();
+        const std::string text = std::string("#include \"") + k.pcInclude +
+                                 "\"\nfloat4 PMain() : COLOR { return g_Outside; }\n"
+                                 "technique T { pass P0 { PixelShader = compile ps_2_0 PMain(); } }\n";
+        const std::string name = std::string("inc/") + k.pcName + ".fx";
+        m_dir.Write(name, text);
+        EXPECT_EQ(NiD3DXEffectFactory::GetEffectFile(EffectGamePath(m_dir, name).c_str()), nullptr);
+        EXPECT_TRUE(Logged(k.pcReport));
+    }
 }
 
 TEST_F(EffectLibrary, DeviceLossIsHandledOncePerReset)
@@ -266,6 +292,29 @@ TEST_F(EffectLibrary, DeviceLossIsHandledOncePerReset)
     // to the device twice. The stamps stop the second shader.
     const std::vector<std::string> log = Log();
     EXPECT_LE(log.size(), 2u);
+}
+
+// An effect made from memory (a packaged one) has no file to be read again: after its effect
+// is released it is compiled again from the bytes it was made from.
+TEST_F(EffectLibrary, AnEffectMadeFromMemoryIsRebuiltFromItsBytes)
+{
+    ASSERT_TRUE(Make());
+    NiD3DXEffectFactory::GetInstance(true);
+    NiD3DXEffectFactory::SetRenderer(renderer);
+    const std::string source = kLibraryEffect;
+    NiD3DXEffectFile* file =
+        NiD3DXEffectFactory::GetEffectFromMemory("Packed.fx", static_cast<unsigned int>(source.size()), source.data());
+    ASSERT_NE(file, nullptr);
+    m_spLibrary = new NiD3DXEffectShaderLibrary;
+    m_spLibrary->SetRenderer(renderer);
+    m_spLibrary->AddEffectFile(file);
+    EXPECT_TRUE(file->HasSourceBytes());
+    ASSERT_TRUE(file->IsReady());
+    file->ReleaseEffect();
+    EXPECT_FALSE(file->IsReady());
+    EXPECT_TRUE(file->Recreate(renderer));
+    EXPECT_TRUE(file->IsReady());
+    EXPECT_NE(Shader("Glow", 0), nullptr);
 }
 
 TEST_F(EffectLibrary, TheLibraryEntryScansTheFolders)
@@ -300,8 +349,8 @@ TEST_F(EffectLibrary, TheLibraryEntryScansTheFolders)
 TEST_F(EffectLibrary, TheSampleEffectLoadsAsSourceAndCompiled)
 {
     ASSERT_TRUE(Make());
-    for (std::string folder : {std::string(KESTRAVA_SOURCE_DIR) + "/data/shaders/",
-                               std::string(KESTRAVA_BINARY_DIR) + "/src/data/Shaders/"})
+    for (std::string folder :
+         {std::string(KESTRAVA_SOURCE_DIR) + "/data/shaders/", std::string(KESTRAVA_BINARY_DIR) + "/src/data/Shaders/"})
     {
         SCOPED_TRACE(folder);
         for (char& c : folder)

@@ -1,11 +1,16 @@
 #pragma once
-// The Direct3D 10 set-up of NSB records read by the NSB readers: a texture becomes a pass
-// texture, a texture stage a pixel sampler of the pass, and a packing definition a Direct3D 10
-// vertex description.
+// The Direct3D 10 set-up of NSB records read by the NSB readers: an implementation fills a
+// Direct3D 10 binary shader, a pass a Direct3D 10 pass, a texture becomes a pass texture, a
+// texture stage a pixel sampler of the pass, and a packing definition a Direct3D 10 vertex
+// description.
 #include "engine/shaders/d3d10/NiD3D10Pass.h"
 #include "engine/shaders/d3d10/NiD3D10VertexDescription.h"
 #include "engine/shaders/nsb/NSBPackingDef.h"
 #include "engine/shaders/nsb/NSBPass.h"
+
+class NiD3D10BinaryShader;
+class NiShaderDesc;
+class NSBImplementation;
 
 class NSBD3D10Texture
 {
@@ -32,4 +37,23 @@ class NSBD3D10PackingDef
 public:
     // Null, with a report, for a stream of 16 or more or a type without declaration type.
     static NiD3D10VertexDescriptionPtr GetVertexDescription(const NSBPackingDef& kDefinition);
+};
+
+class NSBD3D10Pass
+{
+public:
+    // The pass's render states, constant maps of the three stages, Direct3D 10 program names,
+    // samplers (at most 16) and textures (made from the stages for files without texture
+    // records); false when one of them cannot be set up.
+    static bool SetupNiD3D10Pass(const NSBPass& kSource, NiD3D10Pass& kPass, NiShaderDesc* pkDesc);
+};
+
+class NSBD3D10Implementation
+{
+public:
+    // The requirements, shader-wide constant maps and render states, and one pass per NSB pass;
+    // false (the shader is then unusable) when a step fails. The implementation holds the shader
+    // as its last one built.
+    static bool SetupNiD3D10BinaryShader(NSBImplementation& kImplementation, NiD3D10BinaryShader& kShader,
+                                         NiShaderDesc* pkDesc, const char* pcShaderName);
 };

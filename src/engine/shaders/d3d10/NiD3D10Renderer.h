@@ -100,6 +100,19 @@ public:
         m_fNear = fNear;
         m_fFar = fFar;
     }
+    // The shader versions (maximum, minimum, current of each kind; 0xFFFE0000 | major << 8 |
+    // minor for vertex programs, 0xFFFF0000 | ... for pixel programs) and the platform flags the
+    // renderer reports for the choice of shader implementations; by default those of Direct3D 10
+    // hardware (programs up to 4.0, platform "D3D10").
+    struct ShaderCaps
+    {
+        uint32_t m_uiVSMax = 0xFFFE0400u, m_uiVSMin = 0xFFFE0000u, m_uiVSCurrent = 0xFFFE0400u;
+        uint32_t m_uiPSMax = 0xFFFF0400u, m_uiPSMin = 0xFFFF0000u, m_uiPSCurrent = 0xFFFF0400u;
+        uint32_t m_uiUserMax = 0xFFFE0000u, m_uiUserMin = 0xFFFE0000u, m_uiUserCurrent = 0xFFFE0000u;
+        uint32_t m_uiPlatformFlags = 0x20;
+    };
+    const ShaderCaps& GetShaderCaps() const { return m_kShaderCaps; }
+    void SetShaderCaps(const ShaderCaps& kCaps) { m_kShaderCaps = kCaps; }
     D3DXMATRIX* GetProjectionMatrix() { return &m_kProjection; }
     D3DXMATRIX* GetViewMatrix() { return &m_kView; }
     D3DXMATRIX* GetInvViewMatrix() { return &m_kInvView; }
@@ -267,6 +280,7 @@ private:
     std::vector<NiPoint3> m_kParticleCorners;
     std::vector<float> m_kParticleUVs;
     std::vector<NiColorA> m_kParticleColors;
+    ShaderCaps m_kShaderCaps;
     float m_fNear = 0.1f;
     float m_fFar = 1000.0f;
     float m_fMaxFogFactor = 1.0f;

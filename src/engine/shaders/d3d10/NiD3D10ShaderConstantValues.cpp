@@ -1,12 +1,15 @@
 // The values a Direct3D 10 constant map writes: predefined engine values (matrices, material,
 // fog, time ...), attributes from the geometry's extra data, operators over two other entries,
-// and properties of lights and texture effects (the fallbacks when the object is missing).
+// and properties of lights and texture effects (fallbacks when the object is missing or of
+// another kind).
 #include <cmath>
 #include <cstring>
 
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiBooleanExtraData.h"
 #include "engine/main/NiColorExtraData.h"
+#include "engine/main/NiDirectionalLight.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiFloatExtraData.h"
 #include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiFogProperty.h"
@@ -17,7 +20,10 @@
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiRTTI.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSpotLight.h"
+#include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTexturingProperty.h"
+#include "engine/dx9/NiDX9Renderer.h"
 #include "engine/shaders/d3d10/NiD3D10Renderer.h"
 #include "engine/shaders/d3d10/NiD3D10ShaderConstantMap.h"
 
@@ -395,6 +401,203 @@ const float* CValObjectFallback(unsigned int uiID, float* pf, unsigned int& uiFl
         uiFloats = 16;
     return pf;
 }
+
+// The effect's world transform; a directional light sits at a point far behind it.
+NiTransform CValEffectTransform(const NiDynamicEffect* pkEffect)
+{
+    NiTransform kTransform = pkEffect->GetWorldTransform();
+    if (const NiDirectionalLight* pkDir = NiDynamicCast(NiDirectionalLight, const_cast<NiDynamicEffect*>(pkEffect)))
+        kTransform.m_Translate = pkDir->GetWorldDirection() * -1048576.0f;
+    return kTransform;
+}
+
+void CValTransformMatrix(float* pf, const NiTransform& kTransform, bool bTransposed)
+{
+    D3DXMATRIX kMatrix;
+    NiDX9Renderer::WorldMatrixFromTransform(kTransform, kMatrix);
+    CValVariant(pf, kMatrix, false, bTransposed);
+}
+
+// A texture effect's projection: three rows of four without translation, or with the
+// translation as the last row.
+void CValProjection(float* pf, const NiMatrix3& kRotation, const NiPoint3* pkTranslation)
+{
+    std::memset(pf, 0, 64);
+    pf[15] = 1.0f;
+    for (unsigned int r = 0; r < 3; r++)
+        for (unsigned int c = 0; c < 3; c++)
+            pf[r * 4 + c] = pkTranslation ? kRotation.GetEntry(c, r) : kRotation.GetEntry(r, c);
+    if (pkTranslation)
+        CValSet4(pf + 12, pkTranslation->x, pkTranslation->y, pkTranslation->z, 1.0f);
+}
+
+// Light values (ids 1-15); false when the effect is not a light of the kind the id needs.
+bool CValLight(unsigned int uiID, const NiDynamicEffect* pkEffect, const NiTransform& kInvWorld,
+               const NiPoint3& kReference, bool bTransposed, float* pf, unsigned int& uiFloats)
+{
+    const NiLight* pkLight = NiDynamicCast(NiLight, const_cast<NiDynamicEffect*>(pkEffect));
+    const unsigned int uiType = pkEffect->GetEffectType();
+    const bool bPoint = uiType == 2 || uiType == 5, bDirectional = uiType == 3 || uiType == 6,
+               bSpot = uiType == 4 || uiType == 7;
+    uiFloats = 4;
+    switch (uiID)
+    {
+    case 1: CValSet4(pf, pkLight ? pkLight->GetDimmer() : 0.0f, 0, 0, 0); return true;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7: {
+        if (!pkLight)
+            return false;
+        const unsigned int uiColor = (uiID - 2) % 3;
+        const NiColor& kColor = uiColor == 0   ? pkLight->GetAmbientColor()
+                                : uiColor == 1 ? pkLight->GetDiffuseColor()
+                                               : pkLight->GetSpecularColor();
+        const float fScale = uiID >= 5 ? pkLight->GetDimmer() : 1.0f;
+        CValSet4(pf, kColor.r * fScale, kColor.g * fScale, kColor.b * fScale, 1.0f);
+        return true;
+    }
+    case 8:
+    case 9: {
+        NiPoint3 kPosition = CValEffectTransform(pkEffect).m_Translate;
+        if (uiID == 9)
+            kPosition = kInvWorld * kPosition;
+        CValSet4(pf, kPosition.x, kPosition.y, kPosition.z, 1.0f);
+        return true;
+    }
+    case 10:
+    case 11: {
+        NiPoint3 kDirection;
+        if (bPoint)
+        {
+            kDirection = kReference - pkEffect->GetWorldTranslate();
+            kDirection.Unitize();
+        }
+        else if (bDirectional && NiIsKindOf(NiDirectionalLight, pkLight))
+            kDirection = static_cast<const NiDirectionalLight*>(pkLight)->GetWorldDirection();
+        else if (bSpot && NiIsKindOf(NiSpotLight, pkLight))
+            kDirection = static_cast<const NiSpotLight*>(pkLight)->GetWorldDirection();
+        else
+            return false;
+        if (uiID == 11)
+            kDirection = kInvWorld.m_Rotate * kDirection;
+        CValSet4(pf, kDirection.x, kDirection.y, kDirection.z, 1.0f);
+        return true;
+    }
+    case 12:
+    case 13: {
+        NiTransform kTransform = CValEffectTransform(pkEffect);
+        if (uiID == 13)
+            kTransform = kInvWorld * kTransform;
+        CValTransformMatrix(pf, kTransform, bTransposed);
+        uiFloats = 16;
+        return true;
+    }
+    case 14: {
+        if (!bSpot || !NiIsKindOf(NiSpotLight, pkLight))
+            return false;
+        const NiSpotLight* pkSpot = static_cast<const NiSpotLight*>(pkLight);
+        CValSet4(pf, pkSpot->GetInnerSpotAngleCos(), pkSpot->GetSpotAngleCos(), pkSpot->GetSpotExponent(), 0.0f);
+        return true;
+    }
+    case 15: {
+        if (!(bPoint || bSpot) || !NiIsKindOf(NiPointLight, pkLight))
+            return false;
+        const NiPointLight* pkPoint = static_cast<const NiPointLight*>(pkLight);
+        CValSet4(pf, pkPoint->GetConstantAttenuation(), pkPoint->GetLinearAttenuation(),
+                 pkPoint->GetQuadraticAttenuation(), 0.0f);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// Texture-effect values (ids 16-24); false for another effect.
+bool CValTextureEffect(unsigned int uiID, const NiDynamicEffect* pkEffect, const NiTransform& kWorld,
+                       const NiTransform& kInvWorld, float* pf, unsigned int& uiFloats)
+{
+    const NiTextureEffect* pkTexture = NiDynamicCast(NiTextureEffect, const_cast<NiDynamicEffect*>(pkEffect));
+    if (!pkTexture)
+        return false;
+    uiFloats = 4;
+    NiMatrix3 kRotation = pkTexture->GetWorldProjectionMatrix();
+    NiPoint3 kTranslation = pkTexture->GetWorldProjectionTranslation();
+    const bool bModel = uiID == 17 || uiID == 19 || uiID == 21 || uiID == 24;
+    if (bModel)
+    {
+        kRotation = kWorld.m_Rotate.TransposeTimes(kRotation);
+        kTranslation = kInvWorld * kTranslation;
+    }
+    switch (uiID)
+    {
+    case 16:
+    case 17:
+        CValProjection(pf, kRotation, nullptr);
+        uiFloats = 16;
+        return true;
+    case 23:
+    case 24:
+        CValProjection(pf, kRotation, &kTranslation);
+        uiFloats = 16;
+        return true;
+    case 18:
+    case 19: CValSet4(pf, kTranslation.x, kTranslation.y, kTranslation.z, 1.0f); return true;
+    case 20:
+    case 21: {
+        CValSet4(pf, 0, 0, 0, 0);
+        if (!pkTexture->GetClippingPlaneEnable())
+            return true;
+        const NiPlane& kPlane = pkTexture->GetWorldClippingPlane();
+        NiPoint3 kNormal = kPlane.GetNormal();
+        float fConstant = kPlane.GetConstant();
+        if (bModel && kWorld.m_fScale != 0.0f)
+        {
+            // n.(sRx + T) = c  ->  (R^T n).x = (c - n.T) / s
+            fConstant = (fConstant - kNormal.Dot(kWorld.m_Translate)) / kWorld.m_fScale;
+            kNormal = kWorld.m_Rotate.Transpose() * kNormal;
+        }
+        CValSet4(pf, kNormal.x, kNormal.y, kNormal.z, fConstant);
+        return true;
+    }
+    case 22: {
+        const unsigned int uiMode = static_cast<unsigned int>(pkTexture->GetTextureCoordGen());
+        CValSet4(pf, uiMode <= 1 ? 2.0f : uiMode <= 3 ? 3.0f : uiMode == 4 ? 1.0f : 0.0f, 0, 0, 0);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// Object values: the light or texture effect the entry's object type and index select in the
+// effect state; the fallback when it is missing or of another kind. The shadow values have no
+// shadow generator to come from and stay at their fallbacks.
+const float* CValObject(const NiShaderConstantMapEntry* pkEntry, bool bTransposed,
+                        const NiD3D10ShaderConstantMap::UpdateContext& k, float* pf, unsigned int& uiFloats)
+{
+    const unsigned int uiID = pkEntry->GetMappingID();
+    const float* pfFallback = CValObjectFallback(uiID, pf, uiFloats);
+    if (!pfFallback || uiID > 24)
+        return pfFallback;
+    const NiDynamicEffect* pkEffect = NiDynamicEffectState::GetEffectOfObjectType(
+        k.m_pkEffects, Entry::GetObjectType(pkEntry->GetFlags()), pkEntry->GetExtra());
+    if (!pkEffect)
+        return pfFallback;
+    const NiTransform kWorld = k.m_pkWorld ? *k.m_pkWorld : NiTransform();
+    NiTransform kInvWorld;
+    kWorld.Invert(kInvWorld);
+    float afValue[16] = {};
+    unsigned int uiValueFloats = 0;
+    const bool bFound =
+        uiID <= 15 ? CValLight(uiID, pkEffect, kInvWorld, k.m_kWorldReference, bTransposed, afValue, uiValueFloats)
+                   : CValTextureEffect(uiID, pkEffect, kWorld, kInvWorld, afValue, uiValueFloats);
+    if (!bFound)
+        return pfFallback;
+    std::memcpy(pf, afValue, sizeof(afValue));
+    uiFloats = uiValueFloats;
+    return pf;
+}
 } // namespace
 
 const float* NiD3D10ShaderConstantMap::GetEntryValue(const NiShaderConstantMapEntry* pkEntry,
@@ -413,7 +616,7 @@ const float* NiD3D10ShaderConstantMap::GetEntryValue(const NiShaderConstantMapEn
     case Entry::SCME_MAP_DEFINED:
         return CValPredefined(pkEntry, IsEntryTransposed(pkEntry), kContext, pfScratch, uiFloats);
     case Entry::SCME_MAP_ATTRIBUTE: return CValAttribute(pkEntry, kContext.m_pkGeometry, pfScratch, uiFloats);
-    case Entry::SCME_MAP_OBJECT: return CValObjectFallback(pkEntry->GetMappingID(), pfScratch, uiFloats);
+    case Entry::SCME_MAP_OBJECT: return CValObject(pkEntry, IsEntryTransposed(pkEntry), kContext, pfScratch, uiFloats);
     case Entry::SCME_MAP_OPERATOR: break;
     default: return nullptr;
     }

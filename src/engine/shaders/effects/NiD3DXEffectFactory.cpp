@@ -71,19 +71,24 @@ HRESULT NiD3DXInclude::Open(D3DXINCLUDE_TYPE, const char* pcFileName, const void
     if (puiBytes)
         *puiBytes = 0;
     if (!pcFileName || !ppvData || !puiBytes)
-        return S_OK;
-    char acPath[260];
-    if (NiPath::IsRelative(pcFileName))
+        return E_FAIL;
+    // An include stays beside the effect, below the data folder; one that cannot be read fails
+    // the compile.
+    if (!NiD3DXEffectParameter::IsDataPathAllowed(pcFileName))
     {
-        if (NiPath::ConvertToAbsolute(acPath, sizeof(acPath), pcFileName, m_acBase) == 0)
-            return S_OK;
+        EffectReport("Effect include %s refused: outside the data folder\n", pcFileName);
+        return E_FAIL;
     }
-    else
-        std::snprintf(acPath, sizeof(acPath), "%s", pcFileName);
+    char acPath[260];
+    if (NiPath::ConvertToAbsolute(acPath, sizeof(acPath), pcFileName, m_acBase) == 0)
+        return E_FAIL;
     NiPath::Standardize(acPath);
     std::vector<char> kBytes;
     if (!EffectReadFile(acPath, kBytes) || kBytes.empty())
-        return S_OK;
+    {
+        EffectReport("Effect include %s could not be read\n", acPath);
+        return E_FAIL;
+    }
     char* pcData = new char[kBytes.size()];
     std::memcpy(pcData, kBytes.data(), kBytes.size());
     *ppvData = pcData;
@@ -232,8 +237,27 @@ bool NiD3DXEffectFile::Recreate(NiRenderer* pkRenderer)
 {
     NiD3DXEffectFactory::GetInstance(true);
     NiD3DXEffectFactory::SetRenderer(pkRenderer);
-    NiD3DXEffectFactory::GetEffectFile(m_kName.c_str());
+    if (m_kSourceBytes.empty())
+    {
+        NiD3DXEffectFactory::GetEffectFile(m_kName.c_str());
+    }
+    else if (!IsReady() && NiD3DXEffectFactory::GetDevice())
+    {
+        // A file made from memory is compiled again from its kept bytes.
+        NiD3DXEffectFile* pkSelf = this;
+        const std::vector<char> kBytes = m_kSourceBytes;
+        NiD3DXEffectFactory::CompileEffectFromMemory(m_kName.c_str(), static_cast<unsigned int>(kBytes.size()),
+                                                     kBytes.data(), pkSelf);
+    }
     return LinkHandles();
+}
+
+void NiD3DXEffectFile::KeepSourceBytes(const void* pvBytes, unsigned int uiSize)
+{
+    if (!pvBytes || uiSize == 0)
+        return;
+    const char* pcBytes = static_cast<const char*>(pvBytes);
+    m_kSourceBytes.assign(pcBytes, pcBytes + uiSize);
 }
 
 NiD3DXEffectTechniqueSet* NiD3DXEffectFile::GetTechniqueSet(const char* pcName) const
@@ -520,6 +544,7 @@ bool NiD3DXEffectFactory::CompileEffectFromMemory(const char* pcName, unsigned i
     }
     if (!pkFile)
         pkFile = new NiD3DXEffectFile(pcName);
+    pkFile->KeepSourceBytes(pvBytes, uiSize);
     pkFile->SetEffect(pkEffect, ms_pkDevice);
     return true;
 }

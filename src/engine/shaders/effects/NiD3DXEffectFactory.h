@@ -51,6 +51,10 @@ public:
     void ReleaseEffect();
     // Reloads the effect on the renderer's device and relinks it.
     bool Recreate(NiRenderer* pkRenderer);
+    // The bytes an effect made from memory was compiled from, kept so that it is rebuilt from
+    // them (it has no file to be read again from).
+    void KeepSourceBytes(const void* pvBytes, unsigned int uiSize);
+    bool HasSourceBytes() const { return !m_kSourceBytes.empty(); }
 
     ID3DXBaseEffect* GetEffect() const { return m_pkEffect; }
     bool IsReady() const { return m_bReady; }
@@ -74,6 +78,7 @@ public:
 
 private:
     std::string m_kName;
+    std::vector<char> m_kSourceBytes;
     std::map<std::string, NiD3DXEffectTechniqueSetPtr> m_kSets;
     std::vector<std::unique_ptr<NiD3DXEffectParameter>> m_kParameters;
     NiD3DXEffectAttributeList m_kAttributes;

@@ -184,9 +184,9 @@ IDirect3DBaseTexture9* EffectDeviceTexture(NiTexture* pkTexture)
     return pkRenderer->GetTextureManager()->PrepareTexture(pkTexture, bChanged, bMipmap, bNonPow2);
 }
 
-// Effect files name their textures as game paths below the data folder; anything that could
-// leave it (absolute, drive-prefixed, parent references) is refused.
-bool EffectTexturePathAllowed(const std::string& kPath)
+} // namespace
+
+bool NiD3DXEffectParameter::IsDataPathAllowed(const std::string& kPath)
 {
     if (kPath.empty() || kPath[0] == '/' || kPath[0] == '\\' || kPath.find(':') != std::string::npos)
         return false;
@@ -204,8 +204,6 @@ bool EffectTexturePathAllowed(const std::string& kPath)
     }
     return true;
 }
-
-} // namespace
 
 NiD3DXEffectParameter::~NiD3DXEffectParameter()
 {
@@ -677,7 +675,7 @@ IDirect3DBaseTexture9* NiD3DXEffectParameter::FileTexture()
     IDirect3DDevice9* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
     if (!pkDevice)
         return nullptr;
-    if (!EffectTexturePathAllowed(m_kFile))
+    if (!IsDataPathAllowed(m_kFile))
     {
         NiShaderFactory::ReportError(1, false, "Effect texture \"%s\" is outside the data folder\n", m_kFile.c_str());
         m_kTarget = "refused"; // asked once, never loaded

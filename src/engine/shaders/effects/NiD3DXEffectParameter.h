@@ -28,6 +28,10 @@ typedef std::list<NiShaderAttributeDescPtr> NiD3DXEffectAttributeList;
 class NiD3DXEffectParameter : public NiMemObject
 {
 public:
+    // Effect files name their textures and includes as game paths below the data folder;
+    // anything that could leave it (absolute, drive-prefixed, parent references) is refused.
+    static bool IsDataPathAllowed(const std::string& kPath);
+
     // SetParameter's answers.
     enum : unsigned int
     {

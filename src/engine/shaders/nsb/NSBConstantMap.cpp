@@ -184,8 +184,8 @@ NiD3DShaderConstantMap* NSBConstantMap::GetPixelConstantMap(NiShaderDesc* pkDesc
     return MakeD3DMap(1, pkDesc, "GetPixelConstantMap");
 }
 
-bool NSBConstantMap::ProcessEntry(NiDX9Renderer* pkRenderer, NiShaderDesc* pkDesc, NSBCM_Entry* pkEntry,
-                                  NiD3DShaderConstantMap* pkMap)
+bool NSBConstantMap::ProcessEntry(NiRenderer* pkRenderer, NiShaderDesc* pkDesc, NSBCM_Entry* pkEntry,
+                                  NiShaderConstantMap* pkMap)
 {
     if (!pkEntry || !pkMap || !pkRenderer)
         return false;
@@ -195,7 +195,7 @@ bool NSBConstantMap::ProcessEntry(NiDX9Renderer* pkRenderer, NiShaderDesc* pkDes
     switch (uiFlags & NSBMapEntry::SCME_MAP_MASK)
     {
     case NSBMapEntry::SCME_MAP_GLOBAL: {
-        // The Direct3D map registers the global itself and keeps that registration while it
+        // The renderer's map registers the global itself and keeps that registration while it
         // holds the entry, so the global outlives the map's use of it.
         NiShaderFactory::RegisterGlobalShaderConstant(kKey, uiFlags & NSBMapEntry::SCME_ATTRIB_MASK,
                                                       pkEntry->GetDataSize(), pkEntry->GetDataSource());
@@ -410,15 +410,13 @@ bool NSBUserDefinedDataBlock::AddEntry(const char* pcKey, uint32_t uiFlags, uint
     if (FindInList(m_kEntries, pcKey))
     {
         NiShaderFactory::ReportError(1, 1,
-                                     "* ERROR: NSBUserDefinedDataBlock::AddEntry\n    Failed to add entry %s\n"
-                                     "    It already exists!\n",
-                                     pcKey ? pcKey : "");
+                                     "* ERROR: %s::AddEntry\n    Failed to add entry %s\n    It already exists!\n",
+                                     ReportName(), pcKey ? pcKey : "");
         return false;
     }
     if (!pcKey || !pcKey[0])
     {
-        NiShaderFactory::ReportError(1, 1,
-                                     "* ERROR: NSBUserDefinedDataBlock::AddEntry\n    Failed to create entry %s\n", "");
+        NiShaderFactory::ReportError(1, 1, "* ERROR: %s::AddEntry\n    Failed to create entry %s\n", ReportName(), "");
         return false;
     }
     m_kEntries.push_back(
@@ -436,6 +434,28 @@ bool NSBUserDefinedDataBlock::LoadBinary(NiBinaryStream& kStream)
     return NSBUtility::ReadString(kStream, m_kName) && NSBConstantMap::LoadBinary(kStream);
 }
 
+namespace
+{
+NSBUserDefinedDataSet::Maker& NSBReadingMakerSlot()
+{
+    static NSBUserDefinedDataSet::Maker s_pfnMaker = nullptr;
+    return s_pfnMaker;
+}
+} // namespace
+
+NSBUserDefinedDataSet* NSBUserDefinedDataSet::MakeForReading()
+{
+    NSBUserDefinedDataSet::Maker pfnMaker = NSBReadingMakerSlot();
+    return pfnMaker ? pfnMaker() : new NSBUserDefinedDataSet;
+}
+
+NSBUserDefinedDataSet::Maker NSBUserDefinedDataSet::SetReadingMaker(Maker pfnMaker)
+{
+    const Maker pfnPrevious = NSBReadingMakerSlot();
+    NSBReadingMakerSlot() = pfnMaker;
+    return pfnPrevious;
+}
+
 NSBUserDefinedDataBlock* NSBUserDefinedDataSet::GetBlock(const char* pcName, bool bCreate)
 {
     for (const NSBUserDefinedDataBlockPtr& spBlock : m_kBlocks)
@@ -445,15 +465,15 @@ NSBUserDefinedDataBlock* NSBUserDefinedDataSet::GetBlock(const char* pcName, boo
         {
             if (bCreate)
                 NiShaderFactory::ReportError(1, 1,
-                                             "* WARNING: NSBUserDefinedDataSet::GetBlock\n    Block %s already in "
+                                             "* WARNING: %s::GetBlock\n    Block %s already in "
                                              "set\n    Create was true - POTENTIAL OVERWRITE ISSUE!\n",
-                                             pcName);
+                                             ReportName(), pcName);
             return spBlock;
         }
     }
     if (!bCreate)
         return nullptr;
-    m_kBlocks.push_back(new NSBUserDefinedDataBlock(pcName));
+    m_kBlocks.push_back(MakeBlock(pcName));
     return m_kBlocks.back();
 }
 
@@ -465,8 +485,7 @@ bool NSBUserDefinedDataSet::SaveBinary(NiBinaryStream& kStream) const
     {
         if (!spBlock->SaveBinary(kStream))
         {
-            NiShaderFactory::ReportError(1, 1,
-                                         "* ERROR: NSBUserDefinedDataSet::SaveBinary\n    Failed to write block %s!\n",
+            NiShaderFactory::ReportError(1, 1, "* ERROR: %s::SaveBinary\n    Failed to write block %s!\n", ReportName(),
                                          spBlock->GetName() ? spBlock->GetName() : "");
             return false;
         }
@@ -481,11 +500,11 @@ bool NSBUserDefinedDataSet::LoadBinary(NiBinaryStream& kStream)
         return false;
     for (uint32_t i = 0; i < uiCount; i++)
     {
-        NSBUserDefinedDataBlockPtr spBlock = new NSBUserDefinedDataBlock;
+        NSBUserDefinedDataBlockPtr spBlock = MakeBlock(nullptr);
         if (!spBlock->LoadBinary(kStream))
         {
-            NiShaderFactory::ReportError(
-                1, 0, "* ERROR: NSBUserDefinedDataSet::LoadBinary\n    Failed to read block %2d of %2d\n", i, uiCount);
+            NiShaderFactory::ReportError(1, 0, "* ERROR: %s::LoadBinary\n    Failed to read block %2d of %2d\n",
+                                         ReportName(), i, uiCount);
             return false;
         }
         m_kBlocks.push_back(spBlock);

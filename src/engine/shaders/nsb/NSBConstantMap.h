@@ -12,7 +12,8 @@
 #include <vector>
 
 class NiD3DShaderConstantMap;
-class NiDX9Renderer;
+class NiRenderer;
+class NiShaderConstantMap;
 class NiShaderDesc;
 
 NiSmartPointer(NSBConstantMap);
@@ -65,14 +66,16 @@ public:
     {
         return uiIndex < m_kEntries.size() ? m_kEntries[uiIndex] : nullptr;
     }
+    const std::vector<NSBCM_EntryPtr>& GetEntries() const { return m_kEntries; }
     const std::vector<NSBCM_EntryPtr>* GetPlatformList(uint32_t uiPlatform) const;
 
     virtual bool SaveBinary(NiBinaryStream& kStream) const;
     virtual bool LoadBinary(NiBinaryStream& kStream);
 
-    // Adds one entry to a Direct3D map as its mapping kind asks; false when it cannot.
-    static bool ProcessEntry(NiDX9Renderer* pkRenderer, NiShaderDesc* pkDesc, NSBCM_Entry* pkEntry,
-                             NiD3DShaderConstantMap* pkMap);
+    // Adds one entry to a renderer's constant map (of either Direct3D side) as its mapping kind
+    // asks; false without a renderer or when the map refuses it.
+    static bool ProcessEntry(NiRenderer* pkRenderer, NiShaderDesc* pkDesc, NSBCM_Entry* pkEntry,
+                             NiShaderConstantMap* pkMap);
     // The unit in which an entry's data is byte-swapped.
     static unsigned int DataUnit(uint32_t uiFlags);
 
@@ -109,6 +112,10 @@ public:
     bool SaveBinary(NiBinaryStream& kStream) const override;
     bool LoadBinary(NiBinaryStream& kStream) override;
 
+protected:
+    // The class name the block's reports carry.
+    virtual const char* ReportName() const { return "NSBUserDefinedDataBlock"; }
+
 private:
     std::string m_kName;
 };
@@ -118,6 +125,13 @@ NiSmartPointer(NSBUserDefinedDataSet);
 class NSBUserDefinedDataSet : public NiRefObject
 {
 public:
+    typedef NSBUserDefinedDataSet* (*Maker)();
+
+    // The set the file readers make: of the class the reader of the file being read installed
+    // (a plain set by default). Answers the previous maker.
+    static NSBUserDefinedDataSet* MakeForReading();
+    static Maker SetReadingMaker(Maker pfnMaker);
+
     // The block of the name (case ignored); with bCreate a missing one is appended (an existing
     // one is reported as a possible overwrite and returned).
     NSBUserDefinedDataBlock* GetBlock(const char* pcName, bool bCreate);
@@ -129,6 +143,11 @@ public:
 
     bool SaveBinary(NiBinaryStream& kStream) const;
     bool LoadBinary(NiBinaryStream& kStream);
+
+protected:
+    // The class name the set's reports carry, and the blocks it makes.
+    virtual const char* ReportName() const { return "NSBUserDefinedDataSet"; }
+    virtual NSBUserDefinedDataBlock* MakeBlock(const char* pcName) const { return new NSBUserDefinedDataBlock(pcName); }
 
 private:
     std::vector<NSBUserDefinedDataBlockPtr> m_kBlocks;

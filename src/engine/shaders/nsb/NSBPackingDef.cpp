@@ -128,9 +128,11 @@ NiDX9ShaderDeclaration* NSBPackingDef::GetShaderDeclaration(NiDX9Renderer* pkRen
                                          m_kName.c_str(), kEntry.m_uiStream, kEntry.m_uiRegister, kEntry.m_uiType);
             return nullptr;
         }
-        if (auiPerStream[kEntry.m_uiStream]++ == 0)
-            uiStreams++;
-        if (auiPerStream[kEntry.m_uiStream] > uiMostEntries)
+        // Entries are placed by their stream number, so the declaration holds every stream up
+        // to the highest one used.
+        if (kEntry.m_uiStream + 1 > uiStreams)
+            uiStreams = kEntry.m_uiStream + 1;
+        if (++auiPerStream[kEntry.m_uiStream] > uiMostEntries)
             uiMostEntries = auiPerStream[kEntry.m_uiStream];
     }
     NiDX9ShaderDeclaration* pkDecl = NiDX9ShaderDeclaration::Create(pkRenderer, uiMostEntries, uiStreams);

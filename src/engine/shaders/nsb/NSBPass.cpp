@@ -299,7 +299,7 @@ bool NSBPass::LoadOptionalUserData(NiBinaryStream& kStream, NSBUserDefinedDataSe
         return false;
     if (!uiPresent)
         return true;
-    spSet = new NSBUserDefinedDataSet;
+    spSet = NSBUserDefinedDataSet::MakeForReading();
     return spSet->LoadBinary(kStream);
 }
 

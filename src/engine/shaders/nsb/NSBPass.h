@@ -106,6 +106,14 @@ public:
     // Makes every missing stage (texture) up to the index when bCreate is set.
     NSBTextureStage* GetStage(unsigned int uiIndex, bool bCreate);
     NSBTexture* GetTexture(unsigned int uiIndex, bool bCreate);
+    const NSBTextureStage* PeekStage(unsigned int uiIndex) const
+    {
+        return uiIndex < m_kStages.size() ? m_kStages[uiIndex].get() : nullptr;
+    }
+    const NSBTexture* PeekTexture(unsigned int uiIndex) const
+    {
+        return uiIndex < m_kTextures.size() ? m_kTextures[uiIndex].get() : nullptr;
+    }
     unsigned int GetStageArraySize() const { return static_cast<unsigned int>(m_kStages.size()); }
     unsigned int GetStageCount() const;
     unsigned int GetTextureArraySize() const { return static_cast<unsigned int>(m_kTextures.size()); }
@@ -118,6 +126,9 @@ public:
     NSBConstantMap* PeekVertexConstantMap(unsigned int uiIndex) const { return Peek(m_kVertexMaps, uiIndex); }
     NSBConstantMap* PeekPixelConstantMap(unsigned int uiIndex) const { return Peek(m_kPixelMaps, uiIndex); }
     NSBConstantMap* PeekGeometryConstantMap(unsigned int uiIndex) const { return Peek(m_kGeometryMaps, uiIndex); }
+    unsigned int GetVertexConstantMapArraySize() const { return static_cast<unsigned int>(m_kVertexMaps.size()); }
+    unsigned int GetGeometryConstantMapArraySize() const { return static_cast<unsigned int>(m_kGeometryMaps.size()); }
+    unsigned int GetPixelConstantMapArraySize() const { return static_cast<unsigned int>(m_kPixelMaps.size()); }
 
     bool SetupNiD3DPass(NiD3DPass& kPass, NiShaderDesc* pkDesc) const;
     bool SaveBinary(NiBinaryStream& kStream) const;

@@ -116,6 +116,13 @@ NiBinaryShader* NSBImplementation::GetLastShader() const
     return m_spLastShader;
 }
 
+bool NSBImplementation::ReleaseD3D10Shader()
+{
+    const bool bHeld = m_spLastD3D10Shader != nullptr;
+    m_spLastD3D10Shader = nullptr;
+    return bHeld;
+}
+
 bool NSBImplementation::SetupNiBinaryShader(NiBinaryShader& kShader, NiShaderDesc* pkDesc, const char* pcShaderName)
 {
     NSBRequirements kNone;

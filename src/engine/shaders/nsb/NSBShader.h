@@ -3,6 +3,7 @@
 // implementations, each a complete way of drawing with its own hardware requirements, passes
 // and constant maps. Asked for a Direct3D 9 shader, it picks the implementation the hardware
 // can run (the requested one when possible, else the best) and builds a binary shader from it.
+#include "engine/main/NiShader.h"
 #include "engine/main/NiShaderDesc.h"
 #include "engine/shaders/nsb/NSBAttributeDesc.h"
 #include "engine/shaders/nsb/NSBPackingDef.h"
@@ -95,12 +96,23 @@ public:
     NSBConstantMap* GetGeometryConstantMap(unsigned int uiIndex) { return NSBPass::MapAt(m_kGeometryMaps, uiIndex, 2); }
     NSBConstantMap* PeekVertexConstantMap(unsigned int uiIndex) const { return NSBPass::Peek(m_kVertexMaps, uiIndex); }
     NSBConstantMap* PeekPixelConstantMap(unsigned int uiIndex) const { return NSBPass::Peek(m_kPixelMaps, uiIndex); }
+    NSBConstantMap* PeekGeometryConstantMap(unsigned int uiIndex) const
+    {
+        return NSBPass::Peek(m_kGeometryMaps, uiIndex);
+    }
+    unsigned int GetVertexConstantMapArraySize() const { return static_cast<unsigned int>(m_kVertexMaps.size()); }
+    unsigned int GetGeometryConstantMapArraySize() const { return static_cast<unsigned int>(m_kGeometryMaps.size()); }
+    unsigned int GetPixelConstantMapArraySize() const { return static_cast<unsigned int>(m_kPixelMaps.size()); }
 
     // Fills a binary shader from the implementation; false when a step fails.
     bool SetupNiBinaryShader(NiBinaryShader& kShader, NiShaderDesc* pkDesc, const char* pcShaderName);
     // Whether a last-built shader was held; drops it.
     bool ReleaseShader();
     NiBinaryShader* GetLastShader() const;
+    // The last Direct3D 10 shader built from the implementation (held), and its release.
+    void SetLastD3D10Shader(NiShader* pkShader) { m_spLastD3D10Shader = pkShader; }
+    NiShader* GetLastD3D10Shader() const { return m_spLastD3D10Shader; }
+    bool ReleaseD3D10Shader();
 
     bool SaveBinary(NiBinaryStream& kStream) const;
     bool LoadBinary(NiBinaryStream& kStream);
@@ -117,6 +129,7 @@ private:
     std::vector<NSBConstantMapPtr> m_kGeometryMaps;
     std::vector<std::unique_ptr<NSBPass>> m_kPasses;
     NiBinaryShaderPtr m_spLastShader;
+    NiShaderPtr m_spLastD3D10Shader;
 };
 
 NiSmartPointer(NSBShader);
@@ -138,7 +151,7 @@ public:
     // The file through the engine file layer; false when it cannot be opened or read.
     bool Load(const char* pcFileName);
     bool Save(const char* pcFileName, bool bSwap = false);
-    bool LoadBinary(NiBinaryStream& kStream);
+    virtual bool LoadBinary(NiBinaryStream& kStream);
     // Writes the current version; bSwap writes the other byte order.
     bool SaveBinary(NiBinaryStream& kStream, bool bSwap = false);
 

@@ -3,6 +3,8 @@
 #include "engine/dx9/NiD3DUtility.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiShaderLibraryDesc.h"
+#include "engine/shaders/d3d10/NSBD3D10ShaderLibrary.h"
+#include "engine/shaders/d3d10/NiD3D10Renderer.h"
 #include "engine/shaders/nsb/NiBinaryShader.h"
 #include "engine/system/NiPath.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -121,22 +123,34 @@ bool NSBShaderLibrary::LoadShaderLibrary(const char*, NiRenderer* pkRenderer, un
 {
     if (ppkLibrary)
         *ppkLibrary = nullptr;
+    NiShaderLibrary* pkLibrary = nullptr;
     if (NiIsKindOf(NiDX9Renderer, pkRenderer))
     {
-        NSBShaderLibrary* pkLibrary = LoadNSBShaders(uiDirectoryCount, apcDirectories, bRecurse);
-        if (pkLibrary)
-            pkLibrary->SetRenderer(pkRenderer);
-        if (ppkLibrary)
-            *ppkLibrary = pkLibrary;
-        else if (pkLibrary)
-            NSBShaderLibraryPtr spDrop = pkLibrary;
-        return pkLibrary != nullptr;
+        NSBShaderLibrary* pkDX9 = LoadNSBShaders(uiDirectoryCount, apcDirectories, bRecurse);
+        if (pkDX9)
+            pkDX9->SetRenderer(pkRenderer);
+        pkLibrary = pkDX9;
     }
-    // Without a Direct3D 9 renderer the library is built and dropped: nothing can draw with it.
-    NSBShaderLibraryPtr spLibrary = LoadNSBShaders(uiDirectoryCount, apcDirectories, bRecurse);
-    if (spLibrary)
-        spLibrary->SetRenderer(pkRenderer);
-    return spLibrary != nullptr;
+    else if (NiIsKindOf(NiD3D10Renderer, pkRenderer))
+    {
+        pkLibrary = NSBD3D10ShaderLibrary::LoadNSBD3D10Shaders(uiDirectoryCount, apcDirectories, bRecurse);
+    }
+    else
+    {
+        // Without a renderer of either kind both libraries are built and dropped: nothing can
+        // draw with them.
+        NSBShaderLibraryPtr spDX9 = LoadNSBShaders(uiDirectoryCount, apcDirectories, bRecurse);
+        if (spDX9)
+            spDX9->SetRenderer(pkRenderer);
+        NSBD3D10ShaderLibraryPtr spD3D10 =
+            NSBD3D10ShaderLibrary::LoadNSBD3D10Shaders(uiDirectoryCount, apcDirectories, bRecurse);
+        return spDX9 != nullptr || spD3D10 != nullptr;
+    }
+    if (ppkLibrary)
+        *ppkLibrary = pkLibrary;
+    else if (pkLibrary)
+        NiShaderLibraryPtr spDrop = pkLibrary;
+    return pkLibrary != nullptr;
 }
 
 NSBShaderFileCollector* NSBShaderFileCollector::GetCollector()
@@ -208,19 +222,23 @@ unsigned int NSBShaderFileCollector::FindFiles(const char* pcDirectory, const ch
     return uiFound;
 }
 
-bool NSBShaderFileCollector::LoadAll(NSBShaderLibrary* pkLibrary)
+namespace
 {
-    if (m_kFiles.empty())
+// Loads every collected file not yet held by name into a library of either side.
+template <class Library, class Shader>
+bool NSBCollectorLoadAll(const std::vector<std::string>& kFiles, Library* pkLibrary)
+{
+    if (kFiles.empty())
         return true;
     unsigned int uiInserted = 0;
     bool bFailed = false;
-    for (const std::string& kPath : m_kFiles)
+    for (const std::string& kPath : kFiles)
     {
         char acName[260];
         NiD3DUtility::SplitPath(kPath.c_str(), nullptr, nullptr, acName, nullptr);
         if (pkLibrary->FindNSBShader(acName))
             continue;
-        NSBShaderPtr spShader = new NSBShader;
+        NiPointer<Shader> spShader = new Shader;
         if (spShader->Load(kPath.c_str()) && pkLibrary->InsertNSBShader(spShader))
         {
             uiInserted++;
@@ -233,4 +251,15 @@ bool NSBShaderFileCollector::LoadAll(NSBShaderLibrary* pkLibrary)
         bFailed = true;
     }
     return uiInserted > 0 || !bFailed;
+}
+} // namespace
+
+bool NSBShaderFileCollector::LoadAll(NSBShaderLibrary* pkLibrary)
+{
+    return NSBCollectorLoadAll<NSBShaderLibrary, NSBShader>(m_kFiles, pkLibrary);
+}
+
+bool NSBShaderFileCollector::LoadAll(NSBD3D10ShaderLibrary* pkLibrary)
+{
+    return NSBCollectorLoadAll<NSBD3D10ShaderLibrary, NSBD3D10Shader>(m_kFiles, pkLibrary);
 }

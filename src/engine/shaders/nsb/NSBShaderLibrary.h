@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class NSBD3D10ShaderLibrary;
+
 NiSmartPointer(NSBShaderLibrary);
 
 class NSBShaderLibrary : public NiD3DShaderLibrary
@@ -31,8 +33,9 @@ public:
         return uiIndex < m_kShaders.size() ? m_kShaders[uiIndex] : nullptr;
     }
 
-    // The library entry the shader factory calls with the current renderer; the library is
-    // handed out only for a Direct3D 9 renderer.
+    // The library entry the shader factory calls with the current renderer: the Direct3D 9
+    // library for a Direct3D 9 renderer, the Direct3D 10 one for a Direct3D 10 renderer; for
+    // any other renderer (or none) both are built and none is handed out.
     static bool LoadShaderLibrary(const char* pcLibName, NiRenderer* pkRenderer, unsigned int uiDirectoryCount,
                                   const char* const* apcDirectories, bool bRecurse, NiShaderLibrary** ppkLibrary);
     // A library of every shader the folders hold, or null when none loaded.
@@ -62,6 +65,7 @@ public:
     // Loads every collected file not yet held by name; true when one was inserted or none
     // failed.
     bool LoadAll(NSBShaderLibrary* pkLibrary);
+    bool LoadAll(NSBD3D10ShaderLibrary* pkLibrary);
     const std::vector<std::string>& GetFiles() const { return m_kFiles; }
 
 private:
