@@ -1084,6 +1084,7 @@ def widget_data(root):
 
 # ---- The sample modules of the script function families (each fills the tables above) ----
 import sample_ui_s30a  # noqa: E402,F401
+import sample_ui_s29e  # noqa: E402,F401  (the target windows and the loading screen)
 
 
 def main(root):

@@ -55,6 +55,8 @@ inline const std::vector<std::string>& ScriptCallFuzzLayouts()
         "UIJewelBox.xml",
         "UICharacter.xml",
         "allcontrols.xml",
+        "UICollectTarget.xml",
+        "LoadingScreenGage.xml",
     };
     return layouts;
 }

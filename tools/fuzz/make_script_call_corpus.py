@@ -10,7 +10,7 @@ import struct
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "tests/data/fuzz/scriptcalls")
-LAYOUTS = 26  # the layouts the input header lists
+LAYOUTS = 28  # the layouts the input header lists
 ODD_VALUES = 28  # the odd values it lists
 CALLS_PER_FILE = 64
 

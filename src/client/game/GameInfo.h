@@ -976,6 +976,10 @@ public:
         m_modelsInfo.GetAttackAniIds(modelId, index, aniId, mixAniId);
     }
     const char* GetModelTypeName(int32_t typeId) const { return m_modelsTypeInfo.GetTypeName(typeId); }
+    // The NPC kind of a model (its model type), 0 for a model the table lacks; the kind's name,
+    // "" when unknown. Neither reports: model ids come from the server.
+    int32_t GetNpcTypeOfModel(int32_t modelId) const { return m_modelsInfo.GetModelType(modelId); }
+    const char* GetNpcTypeName(int32_t npcKind) const { return m_modelsTypeInfo.GetTypeName(npcKind); }
     const SEffectKeys* GetNpcModelEffectKeys(int32_t typeId) const
     {
         return m_npcModelEffectInfo.GetEffectKeys(typeId);
@@ -1176,6 +1180,8 @@ public:
     {
         return m_pcJobClassInfo.GetJobClass(kind, typeId);
     }
+    // The job class record of a player's job (kind 0 life, 1 combat), null when unknown.
+    const SJobClassInfo* GetPcJobClass(int32_t kind, int32_t jobId) const { return GetJobClassInfo(kind, jobId); }
     int32_t GetGageType(int32_t kind, int32_t typeId) const { return m_pcJobClassInfo.GetGageType(kind, typeId); }
     int32_t GetLevelExp(int32_t level, int32_t levelType) const { return m_pcLvStatusInfo.GetExp(level, levelType); }
 

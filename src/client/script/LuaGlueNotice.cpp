@@ -105,7 +105,7 @@ void Logo_Init(UILuaObject* frame)
     const UIManager* ui = UIManager::Get();
     const float scale = std::min(static_cast<float>(ui->GetScreenHeight()) / static_cast<float>(window->GetHeight()),
                                  static_cast<float>(ui->GetScreenWidth()) / static_cast<float>(window->GetWidth()));
-    window->SetZoom(scale, scale);
+    window->SetScale(scale, scale);
 }
 
 void notifySubtitles_Init()
@@ -160,17 +160,23 @@ void objectBriefTooltip_Refresh(UILuaObject* frame)
     const std::string name = world ? world->GetCharacterName(id) : std::string();
     const int32_t kind = world ? world->GetObjectType(id) : -1;
     const std::string kindText = NoticeKindName(kind);
+    // An NPC's kind name (by its model) is the second part of the kind line.
+    const bool npc = kind >= 0 && kind < OBJECT_KIND_PC;
+    const std::string npcName = npc ? info->GetNpcTypeName(info->GetNpcTypeOfModel(world->GetObjectTypeId(id))) : "";
     const SObjectStatus* status = info->FindObjectStatus(static_cast<int64_t>(id));
     const std::string level = status ? "Lv." + std::to_string(status->head & 0xFF) : std::string();
     UIFont font;
     nameStatic->GetFont(font);
-    const int width = std::max(
-        {NoticeWidth(window, name, font), NoticeWidth(window, kindText, font), NoticeWidth(window, level, font)});
+    const int width =
+        std::max({NoticeWidth(window, name, font), NoticeWidth(window, npc ? kindText + " " + npcName : kindText, font),
+                  NoticeWidth(window, level, font)});
     // The name is the server's (another player's): it shows as typed, never as codes.
     std::string text = EscapeFlexText(name.c_str());
     if (!level.empty())
         text += (name.empty() ? "" : "/n") + std::string("^#ffffff") + level;
     text += (text.empty() ? "" : "/n") + std::string(NoticeKindColour(kind)) + kindText;
+    if (!npcName.empty())
+        text += " ^#ffffff" + npcName;
     nameStatic->SetRect(nameStatic->GetX(), nameStatic->GetY(), width, nameStatic->GetHeight());
     nameStatic->SetText(text.c_str());
     const int tooltipWidth = nameStatic->GetWidth() + 2 * nameStatic->GetX();

@@ -199,7 +199,7 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"InitQuestProcess", "(o)", 113, &LuaGlueBind<&LuaGlue::InitQuestProcess>},
     {"SetQuestProcess", "(o)", 113, &LuaGlueBind<&LuaGlue::SetQuestProcess>},
     // 114 Target frame, item count and deletion, status buttons
-    {"TargetInit", "(o,i)", 114, nullptr},
+    {"TargetInit", "(o,i)", 114, &LuaGlueBind<&LuaGlue::TargetInit>},
     {"UpdateTarget", "(o)", 114, &LuaGlueBind<&LuaGlue::UpdateTarget>},
     {"TargetUISubMenu", "(o)", 114, &LuaGlueBind<&LuaGlue::TargetUISubMenu>},
     {"uiTarget_GetGage", "()->i", 114, &LuaGlueBind<&LuaGlue::uiTarget_GetGage>},
@@ -237,7 +237,7 @@ const LuaGlueRow kLuaGlueRows[] = {
     {"ExitClickBoard", "(o)", 116, &LuaGlueBind<&LuaGlue::ExitClickBoard>},
     {"ClickBoardEnter", "(o)", 116, &LuaGlueBind<&LuaGlue::ClickBoardEnter>},
     {"HavePlayerAction", "(i)", 116, &LuaGlueBind<&LuaGlue::HavePlayerAction>},
-    {"LoadingScreenGage_Init", "(o)", 116, nullptr},
+    {"LoadingScreenGage_Init", "(o)", 116, &LuaGlueBind<&LuaGlue::LoadingScreenGage_Init>},
     {"UpdataLoadingGage", "(o)", 116, &LuaGlueBind<&LuaGlue::UpdataLoadingGage>},
     // 117 Mission-zone ticketing and combat-job choice
     {"TicketingCount", "(o)", 117, &LuaGlueBind<&LuaGlue::TicketingCount>},

@@ -4,13 +4,18 @@
 
 #include "client/game/GameInfo.h"
 #include "client/net/ClientPackets.h"
+#include "client/net/GameProxy.h"
 #include "client/net/NetworkMgr.h"
 #include "client/objects/EntityMessages.h"
 #include "client/script/LuaGlueBuff.h"
+#include "client/script/LuaGlueFrame.h"
 #include "client/script/LuaGlueStatus.h"
 #include "client/script/LuaGlueUtil.h"
 #include "client/tables/BuffInfo.h"
+#include "client/ui/UIIcon.h"
+#include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/core/UIBufIconSet.h"
+#include "client/ui/core/UIGage.h"
 #include "client/ui/core/UIHiddenEdit.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UISingleLineEditControl.h"
@@ -18,6 +23,7 @@
 #include "client/world/GameWorld.h"
 #include "platform/os/Time.h"
 
+#include <iterator>
 #include <string>
 
 namespace
@@ -55,6 +61,137 @@ bool TargetIsKnownPc(CGameInfo* info)
            info->FindSightCharacter(static_cast<int64_t>(target));
 }
 
+constexpr int32_t kTargetModeProp = 1;
+constexpr int32_t kTargetSoundProp = 20;
+constexpr int32_t kTargetSoundCharacter = 50;
+
+// The level colour of the target (against the player's combat level) on a text.
+void TargetColourText(UIStaticText* text, int32_t level)
+{
+    uint8_t rgb[3] = {0, 0, 0};
+    GameProxyGetLevelColor(level, rgb[0], rgb[1], rgb[2]);
+    UIFont font;
+    text->GetFont(font);
+    for (int i = 0; i < 3; ++i)
+        font.m_color[i] = rgb[i];
+    text->SetFont(font);
+}
+
+// The job ids of a player character. The player's own are the game state's; another
+// player's sight record carries none, so its job icons keep their pictures.
+bool TargetPcJobs(CGameInfo* info, uint64_t target, int32_t& lifeJob, int32_t& combatJob)
+{
+    if (target != info->GetPlayerId())
+        return false;
+    lifeJob = info->GetLifeJob();
+    combatJob = info->GetCombatJob();
+    return true;
+}
+
+void TargetSetJobIcon(CGameInfo* info, UIIcon* icon, int32_t kind, int32_t jobId)
+{
+    if (const SJobClassInfo* job = info->GetPcJobClass(kind, jobId))
+    {
+        icon->SetIconImage(job->pcInfoImageName.c_str());
+        icon->SetText(job->typeName.c_str());
+    }
+}
+
+// "type" of the target window: an NPC's kind name (by its model); other objects leave it.
+// False when the text is missing.
+bool UpdateTargetTypeText(UIWindow* window, CGameInfo* info)
+{
+    LUAGLUE_FIND(UIStaticText, pTypeText, window, "UIStaticText", "type");
+    if (!pTypeText)
+        return false;
+    const CGameWorld* world = CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
+    const uint64_t target = TargetSelected(info);
+    const int32_t kind = world ? world->GetObjectType(target) : OBJECT_KIND_UNKNOWN;
+    if (kind >= 0 && kind < OBJECT_KIND_PC)
+        pTypeText->SetText(info->GetNpcTypeName(info->GetNpcTypeOfModel(world->GetObjectTypeId(target))));
+    return true;
+}
+
+// Mode 0: jobs, gauges and kind text by the character's kind. False when a control is missing.
+bool TargetInitCharacter(UIWindow* window, CGameInfo* info)
+{
+    LUAGLUE_FIND(UIIcon, pLifeIcon, window, "UIIcon", "lifeJob");
+    LUAGLUE_FIND(UIIcon, pCombaIcon, window, "UIIcon", "combatJob");
+    LUAGLUE_FIND(UIGage, phpgage, window, "UIGage", "hpgage");
+    LUAGLUE_FIND(UIGage, pmpgage, window, "UIGage", "mpgage");
+    LUAGLUE_FIND(UIStaticText, phpgageper, window, "UIStaticText", "hpgageper");
+    LUAGLUE_FIND(UIStaticText, pmpgageper, window, "UIStaticText", "mpgageper");
+    LUAGLUE_FIND(UIStaticText, pTypeText, window, "UIStaticText", "type");
+    if (!pLifeIcon || !pCombaIcon || !phpgage || !pmpgage || !phpgageper || !pmpgageper || !pTypeText)
+        return false;
+    const uint64_t target = TargetSelected(info);
+    const CGameWorld* world = CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
+    const int32_t kind = world ? world->GetObjectType(target) : OBJECT_KIND_UNKNOWN;
+    UIWindow* const icons[] = {pLifeIcon, pCombaIcon};
+    UIWindow* const gauges[] = {phpgage, pmpgage, phpgageper, pmpgageper};
+    auto show = [](UIWindow* const* windows, size_t count, bool visible) {
+        for (size_t i = 0; i < count; ++i)
+            windows[i]->SetShow(visible);
+    };
+    switch (kind)
+    {
+    case OBJECT_KIND_MONSTER:
+        show(icons, std::size(icons), false);
+        show(gauges, std::size(gauges), true);
+        UpdateTargetTypeText(window, info);
+        break;
+    case OBJECT_KIND_VILLAGER:
+        show(icons, std::size(icons), false);
+        show(gauges, std::size(gauges), false);
+        UpdateTargetTypeText(window, info);
+        break;
+    case OBJECT_KIND_PC: {
+        int32_t lifeJob = 0;
+        int32_t combatJob = 0;
+        if (TargetPcJobs(info, target, lifeJob, combatJob))
+        {
+            TargetSetJobIcon(info, pCombaIcon, 1, combatJob);
+            TargetSetJobIcon(info, pLifeIcon, 0, lifeJob);
+        }
+        pTypeText->SetText("");
+        show(icons, std::size(icons), true);
+        show(gauges, std::size(gauges), true);
+        break;
+    }
+    default: break;
+    }
+    return true;
+}
+
+// Mode 1: the collecting actions the prop offers. False when a control is missing.
+bool TargetInitProp(UIWindow* window, CGameInfo* info)
+{
+    const CGameWorld* world = CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
+    const SActivePropInfo* prop =
+        world ? info->GetActivePropTable().Find(world->GetObjectTypeId(TargetSelected(info))) : nullptr;
+    LUAGLUE_FIND(UIIcon, pGather, window, "UIIcon", "collect0");
+    LUAGLUE_FIND(UIIcon, pCut, window, "UIIcon", "collect1");
+    LUAGLUE_FIND(UIIcon, pDig, window, "UIIcon", "collect2");
+    LUAGLUE_FIND(UIIcon, pSearch, window, "UIIcon", "collect3");
+    if (!pGather || !pCut || !pDig || !pSearch || !UpdateTargetTypeText(window, info))
+        return false;
+    if (!prop)
+    {
+        for (UIIcon* icon : {pGather, pCut, pDig, pSearch})
+            icon->SetShow(false);
+        return true;
+    }
+    if (prop->dig == 0)
+        pDig->SetShow(false);
+    if (prop->cut == 0)
+        pCut->SetShow(false);
+    if (prop->gather == 0)
+        pGather->SetShow(false);
+    if (prop->search == 0)
+        pSearch->SetShow(false);
+    return true;
+}
+
 void TargetOpenAtMouse(UIManager* ui, int32_t uiid)
 {
     int x = 0;
@@ -66,6 +203,36 @@ void TargetOpenAtMouse(UIManager* ui, int32_t uiid)
 
 namespace LuaGlue
 {
+void TargetInit(UILuaObject* frame, int32_t mode)
+{
+    UIWindow* window = LuaGlueWindowOf(frame);
+    CGameInfo* info = TargetInfo();
+    UIManager* ui = TargetUi();
+    if (!window || !info || !ui)
+        return;
+    ui->PlaySound(mode == kTargetModeProp ? kTargetSoundProp : kTargetSoundCharacter);
+    LogConsole("TargetInitTargetInitTargetInit");
+    const uint64_t target = TargetSelected(info);
+    const SObjectStatus* status = info->FindObjectStatus(static_cast<int64_t>(target));
+    const int32_t level = status ? (status->head & 0xFF) : 1;
+    const CGameWorld* world = CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
+    if (auto* name = LuaGlueFindControl<UIStaticTextOptional>(window, "UIStaticTextOptional", "name"))
+    {
+        TargetColourText(name, level);
+        name->SetText(world ? world->GetCharacterName(target).c_str() : "");
+    }
+    if (auto* levelText = LuaGlueFindControl<UIStaticText>(window, "UIStaticText", "level"))
+    {
+        levelText->SetText(("Lv " + std::to_string(level)).c_str());
+        TargetColourText(levelText, level);
+    }
+    const bool filled = mode == 0                 ? TargetInitCharacter(window, info)
+                        : mode == kTargetModeProp ? TargetInitProp(window, info)
+                                                  : true;
+    if (filled)
+        ui->AddUpdater(window);
+}
+
 void UpdateTarget(UILuaObject* frame)
 {
     UIWindow* window = LuaGlueWindowOf(frame);

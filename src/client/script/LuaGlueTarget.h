@@ -7,6 +7,8 @@ class UILuaObject;
 
 namespace LuaGlue
 {
+// Fills the target window for a character (mode 0) or a prop (mode 1) and updates it each frame.
+void TargetInit(UILuaObject* frame, int32_t mode);
 void UpdateTarget(UILuaObject* frame);
 void TargetUISubMenu(UILuaObject* frame);
 int32_t uiTarget_GetGage();

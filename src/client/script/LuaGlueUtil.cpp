@@ -2,6 +2,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/script/LuaGlueFrame.h"
+#include "client/tables/TableUtil.h"
 #include "client/ui/core/UIWindow.h"
 #include "platform/os/CodePage.h"
 
@@ -151,4 +152,10 @@ std::string LuaGlueSystemText(int32_t messageId)
 CGameInfo* LuaGlueGameInfo()
 {
     return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+}
+
+int32_t LuaGlue::Random(int32_t num)
+{
+    // One generator and one pick for the library and the tables (the sound table's choices).
+    return RandomBelow(num);
 }

@@ -73,3 +73,10 @@ std::string LuaGlueSystemText(int32_t messageId);
 class CGameInfo;
 // The game state, or null while there is none (its own accessor asserts then).
 CGameInfo* LuaGlueGameInfo();
+
+namespace LuaGlue
+{
+// The library's shared random pick: the run-time generator's next value below num (0 to
+// num - 1). 0 reports and gives 0.
+int32_t Random(int32_t num);
+} // namespace LuaGlue

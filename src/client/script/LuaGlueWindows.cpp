@@ -2,16 +2,22 @@
 #include "client/script/LuaGlueWindows.h"
 
 #include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
 #include "client/net/NetworkMgr.h"
 #include "client/objects/EntityMessages.h"
 #include "client/script/LuaGlueStatus.h"
 #include "client/script/LuaGlueUtil.h"
 #include "client/ui/UIClickBoardControl.h"
 #include "client/ui/UIGameFrame.h"
+#include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/UITalkBalloon.h"
 #include "client/ui/core/UIGage.h"
 #include "client/ui/core/UIManager.h"
+#include "client/ui/core/UIWallpaper.h"
 #include "client/world/GameWorld.h"
+#include "engine/main/NiPoint3.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -258,6 +264,45 @@ void HavePlayerAction(int32_t action)
     CGameWorld* world = CGameWorld::Get();
     if (world && world->GetPlayer())
         world->SendMessageToPlayer(ENTM_SET_ANIMATION, action, 0);
+}
+
+void LoadingScreenGage_Init(UILuaObject* frame)
+{
+    UIWindow* window = LuaGlueWindowOf(frame);
+    LUAGLUE_FIND(UIGage, pLoadingGage, window, "UIGage", "loadingGage");
+    LUAGLUE_FIND(UIWallpaper, pScreen, window, "UIWallpaper", "screen");
+    LUAGLUE_FIND(UIStaticTextOptional, pHelpText, window, "UIStaticTextOptional", "help");
+    UIManager* ui = WindowsUi();
+    CGameInfo* info = WindowsInfo();
+    if (!pLoadingGage || !pScreen || !pHelpText || !ui || !info)
+        return;
+    // The frame fitted to the screen, its proportions kept.
+    if (window->GetWidth() > 0 && window->GetHeight() > 0)
+    {
+        const float scale =
+            std::min(static_cast<float>(ui->GetScreenHeight()) / static_cast<float>(window->GetHeight()),
+                     static_cast<float>(ui->GetScreenWidth()) / static_cast<float>(window->GetWidth()));
+        window->SetScale(scale, scale);
+    }
+    // The picture of the map block the player starts in. A block outside the mini-map table
+    // (a start position from the server) has no entry and shows no picture.
+    const SMapInfo* map = info->GetCurrentMapInfo();
+    const NiPoint3 start(map->startPos[0], map->startPos[1], map->startPos[2]);
+    const int32_t mapTypeId =
+        info->GetMinimapMapTypeId(map->areaIndex, GameProxyGetAreaCellIndex(map->areaIndex, start));
+    if (const char* image = mapTypeId >= 0 ? info->GetLoadingImageName(mapTypeId) : nullptr)
+        pScreen->SetWallpaper(image, 0, 0, true);
+    if (map->areaIndex == 0)
+    {
+        pHelpText->SetText("");
+        return;
+    }
+    // A help text picked at random; without any the text stays as it is.
+    const int32_t count = info->GetLoadingHelpDetailCount();
+    if (count <= 0)
+        return;
+    if (const char* help = info->GetLoadingHelpDetail(Random(count)))
+        pHelpText->SetText(help);
 }
 
 void UpdataLoadingGage(UILuaObject* frame)

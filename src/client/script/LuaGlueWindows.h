@@ -20,5 +20,7 @@ void ExitClickBoard(UILuaObject* frame);
 // Asks for the board's entry (the input dialog with system text 49) unless it was entered.
 void ClickBoardEnter(UILuaObject* frame);
 void HavePlayerAction(int32_t action);
+// Fits the loading screen to the screen and shows the start block's picture and a help text.
+void LoadingScreenGage_Init(UILuaObject* frame);
 void UpdataLoadingGage(UILuaObject* frame);
 } // namespace LuaGlue

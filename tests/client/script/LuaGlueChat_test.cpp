@@ -169,6 +169,29 @@ TEST_F(LuaGlueChatTest, OrdinaryTalkByChannel)
     EXPECT_TRUE(UiCalled("AddChatMessage", 0));
 }
 
+TEST_F(LuaGlueChatTest, LongTalkIsCutAt2046BytesOnACharacterBoundary)
+{
+    std::string syllables;
+    for (int i = 0; i < 1400; ++i)
+        syllables += "\xC7\xD1";
+    struct Case
+    {
+        std::string typed;
+        size_t sent;
+    };
+    const Case cases[] = {
+        {syllables, 2046},        // 1023 of the 1400 syllables
+        {"a" + syllables, 2045},  // the next syllable would be split: it stays out
+        {"ab" + syllables, 2046}, // two letters and 1022 syllables
+    };
+    for (const Case& c : cases)
+    {
+        Say(c.typed);
+        EXPECT_EQ(TakePackets(), std::vector<std::vector<uint8_t>>{Talk(157, c.typed.substr(0, c.sent), 0)})
+            << c.typed.size();
+    }
+}
+
 TEST_F(LuaGlueChatTest, CommandWordsAndTheirPackets)
 {
     struct Case

@@ -30,6 +30,9 @@ protected:
                                       "showtime='800' width='0' height='0'/></R>");
         WriteXml("ServerImageInfo.xml", "<R><Image id='5' image='tutor\\one.dds' uiType='1'/>"
                                         "<Image id='6' image='tutor\\two.dds' uiType='0'/></R>");
+        // Model 7 is of the NPC kind "Beast".
+        WriteXml("ModelsInfo.xml", LuaGlueModelsTable({{7, 1}}));
+        WriteXml("ModelsTypeInfo.xml", "<R><ModelsType typeId='1' typeName='Beast'/></R>");
     }
     std::string Layout() const override
     {
@@ -190,16 +193,20 @@ TEST_F(LuaGlueNoticeTest, TheBriefTooltipNamesTheObjectWithLevelAndKind)
         int32_t kind;
         const char* name;
         bool status;
+        int32_t model;
         const char* text;
     };
     const Case cases[] = {
-        {0x501, 0, "Wolf", true, "Wolf/n^#ffffffLv.12/n^#ff0000Monster"},
-        {0x502, 6, "Bad^#ff0000guy/n", false, "Bad^/@#ff0000guy//@n/n^#00ffffPlayer"},
-        {0x503, 9, "", false, ""},
+        {0x501, 0, "Wolf", true, 0, "Wolf/n^#ffffffLv.12/n^#ff0000Monster"},
+        {0x502, 6, "Bad^#ff0000guy/n", false, 7, "Bad^/@#ff0000guy//@n/n^#00ffffPlayer"},
+        {0x503, 9, "", false, 7, ""},
+        // An NPC's kind name (by its model) follows its kind.
+        {0x504, 0, "Boar", true, 7, "Boar/n^#ffffffLv.12/n^#ff0000Monster ^#ffffffBeast"},
     };
     for (const Case& c : cases)
     {
         ASSERT_TRUE(CGameWorld::Get()->AddObject(c.id, c.kind, c.name));
+        CGameWorld::Get()->FindObject(c.id)->modelId = c.model;
         if (c.status)
         {
             SObjectStatus status;

@@ -1,7 +1,9 @@
 // The main road driven by the interface's script functions against tools/testserver: the
-// server list remembering "AutoServer", the login request, a new character, the game start
+// server list remembering "AutoServer", the login request, names the naming rule refuses, a new
+// character, its selection in the sample selection window as the remembered one, the game start
 // and, in the zone, the chat commands, as the server decrypts them.
 #include "../net/TestServerProcess.h"
+#include "../tables/TableTestSupport.h"
 
 #include "client/app/GameApp.h"
 #include "client/app/GameMode.h"
@@ -13,6 +15,7 @@
 #include "client/script/ScriptFunctions.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/LuaScriptHost.h"
+#include "client/ui/core/UIHiddenEdit.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIScriptBinding.h"
 #include "client/ui/core/UISingleLineEditControl.h"
@@ -20,14 +23,17 @@
 #include "client/world/GameWorld.h"
 #include "client/world/LoginWorld.h"
 #include "platform/os/Time.h"
+#include "platform/os/Window.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -52,6 +58,35 @@ const char* const kLuaGlueRoadLayout =
     "<Object class='UISingleLineEditControlSupportedTag' name='line' x='0' y='200' width='400' height='20'>"
     "<UIEditControl maxtext='200'/></Object>"
     "</UIXmlFrame>";
+
+LRESULT LuaGlueRoadParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The hidden edit on a window of its own, in Korean input (its start state): names meet the
+// naming rule.
+struct LuaGlueRoadKoreanInput
+{
+    HWND parent = nullptr;
+    UIHiddenEdit hidden;
+    LuaGlueRoadKoreanInput()
+    {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = LuaGlueRoadParentProc;
+        wc.lpszClassName = u"LuaGlueRoadParent";
+        RegisterClassExW(&wc);
+        parent =
+            CreateWindowExW(0, u"LuaGlueRoadParent", u"road", 0, 0, 0, 320, 200, nullptr, nullptr, nullptr, nullptr);
+        hidden.Create(parent, nullptr);
+    }
+    ~LuaGlueRoadKoreanInput()
+    {
+        DestroyWindow(parent);
+        UnregisterClassW(u"LuaGlueRoadParent", nullptr);
+    }
+};
 
 class LuaGlueRoadE2eTest : public testing::Test
 {
@@ -153,14 +188,52 @@ TEST_F(LuaGlueRoadE2eTest, ScriptsLogInCreateStartAndChat)
     ASSERT_TRUE(PollUntil([&] { return info->GetLoginStep() == LOGIN_STEP_CHARACTER_SELECT; }));
     EXPECT_EQ(std::string(info->ReadRegistryString("SOFTWARE\\Morvath", "AutoID")), "tester");
 
-    // A new character: the naming rule, the life job, then packet 56 with the name.
-    Edit("FirstName")->SetText("Hero");
-    LuaBinder::RunString(L, "CharCustomChangeLifeJob(Frame, 1); CharCustomMake(Frame, 'Hero')");
+    // A new character. Names the naming rule refuses and one over the request's field each get
+    // a message box and send nothing; then the life job and packet 56 with the name.
+    UIManager::Get()->SetRecording(true);
+    {
+        LuaGlueRoadKoreanInput korean;
+        ASSERT_EQ(UIHiddenEdit::Get(), &korean.hidden);
+        ASSERT_EQ(korean.hidden.GetLanguageKind(), 1);
+        LuaBinder::RunString(L, "CharCustomChangeLifeJob(Frame, 1)");
+        const std::pair<std::string, std::string> refused[] = {
+            {"ab", "Hero"},                           // too short
+            {"abcd efgh", "Hero"},                    // a blank
+            {std::string("\xC7\xD1") + "ab", "Hero"}, // Hangul and Latin mixed
+            {"Hero", std::string(30, 'a')},           // over the 25 bytes of the request
+        };
+        for (const auto& [firstName, name] : refused)
+        {
+            UIManager::Get()->ClearCalls();
+            Edit("FirstName")->SetText(firstName.c_str());
+            LuaBinder::RunString(L, ("CharCustomMake(Frame, '" + name + "')").c_str());
+            int boxes = 0;
+            for (const SUiCallRecord& r : UIManager::Get()->GetCalls())
+                boxes += r.call == "ShowMessageBox";
+            EXPECT_EQ(boxes, 1) << firstName << " " << name;
+        }
+        Edit("FirstName")->SetText("Hero");
+        LuaBinder::RunString(L, "CharCustomMake(Frame, 'Hero')");
+    }
     ASSERT_TRUE(server.WaitForLog("testserver: bytes 56 3800"));
     ASSERT_TRUE(PollUntil([&] { return info->GetCharacterList().size() == 1; }));
+    const std::string log = server.GetLog();
+    EXPECT_EQ(log.find("character creation:"), log.rfind("character creation:")) << "one creation only";
+    EXPECT_NE(log.find("character creation: \"Hero\""), std::string::npos);
 
-    // The game start with the selected character, and into the zone.
-    info->SetSelectedCharacterIndex(0);
+    // The sample selection window selects the remembered character (the one just made), and the
+    // game start takes it into the zone.
+    info->WriteRegistryString("AutoPlayer", "Hero");
+    std::ifstream in(SampleDataFolder() + "ui/uixml/UICharacterSelect.xml", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream selectLayout;
+    selectLayout << in.rdbuf();
+    auto* select = new UIXmlFrame;
+    select->LoadXmlFromMemory(selectLayout.str().data(), selectLayout.str().size(), "UICharacterSelect.xml");
+    UIManager::Get()->AddWindow(select);
+    BindWindowObject(L, "Select", "UIXmlFrame", select);
+    LuaBinder::RunString(L, "CharacterSelectInit(Select)");
+    EXPECT_EQ(info->GetSelectedCharacterIndex(), 0);
     LuaBinder::RunString(L, "StartGame()");
     ASSERT_TRUE(server.WaitForLog("game start: slot 0"));
     ASSERT_TRUE(PollUntil([&] { return CNetworkMgr::Get()->IsInZone(); }));

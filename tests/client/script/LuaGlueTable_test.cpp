@@ -36,6 +36,8 @@ TEST(LuaGlueTable, RowsAndSignaturesAreTheScriptsOwn)
         EXPECT_LE(rows[i].part, 139);
         previousPart = rows[i].part;
         EXPECT_EQ(FindLuaGlueRow(rows[i].name), &rows[i]);
+        // Every row the interface's scripts call is bound.
+        EXPECT_NE(rows[i].bind, nullptr) << rows[i].name;
     }
     const std::map<std::string, int> expected = {
         {"(o)", 281},       {"()", 78},     {"()->i", 36},    {"(o,i)", 31}, {"(i)", 24},        {"(o,o)", 15},

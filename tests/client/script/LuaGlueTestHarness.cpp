@@ -205,3 +205,16 @@ std::string LuaGlueTypedArguments(const std::string& signature)
         values.push_back(LuaGlueHarnessGood(t));
     return LuaGlueHarnessJoin(values);
 }
+
+std::string LuaGlueModelsTable(const std::vector<std::pair<int, int>>& models)
+{
+    std::string table = "<R realShadowWeight='1' sphereShadowWeight='1' shadowBlock='4' modelShadowVertexCount='8' "
+                        "modelShadowDepth='2' modelShadowTextureSize='64'>";
+    for (const auto& [id, type] : models)
+        table += "<Model typeId='" + std::to_string(id) +
+                 "' fileName='f' nifName='n' tciName='t' height='2' scale='1' actorRadius='1' autoEffectScale='1' "
+                 "autoEffectPos='0 0 1' runFreq='1' walkFreq='1' selectDecalZoom='1' soundId='0' noAni='0' "
+                 "noShadow='0' type='" +
+                 std::to_string(type) + "' weaponType='0' useNif='0' grass='0'/>";
+    return table + "</R>";
+}

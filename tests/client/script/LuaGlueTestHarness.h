@@ -9,6 +9,7 @@
 #include "support/net/AcceptingStream.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class UIWindow;
@@ -59,3 +60,5 @@ std::vector<std::string> LuaGlueOddArguments(const std::string& signature);
 // Good-typed arguments for a signature: "Frame" for objects, 1 for integers, true for booleans,
 // "a" for strings.
 std::string LuaGlueTypedArguments(const std::string& signature);
+// The model table "ModelsInfo.xml" with one model per (model id, model type) pair.
+std::string LuaGlueModelsTable(const std::vector<std::pair<int, int>>& models);

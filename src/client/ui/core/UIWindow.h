@@ -196,6 +196,9 @@ public:
 
     // The own surface's look on the screen (no repaint).
     void SetZoom(float zoomX, float zoomY);
+    // The window's scale on the screen, both ways: its own surface's zoom (frames fitted to the
+    // screen by their scripts).
+    void SetScale(float scaleX, float scaleY) { SetZoom(scaleX, scaleY); }
     void SetSurfaceColor(float alpha, const NiColor& color);
     void SetVertexPercent(int percent, int direction);
     // The same with a percent that may be fractional, NaN (empty) or out of 0..100 (held to it).
