@@ -274,8 +274,8 @@ KEY* AnimNewKeys(NiAnimationKey::KeyContent content, unsigned int count)
     return static_cast<KEY*>(NiAnimationKey::NewKeys(content, NiAnimationKey::INTERP_LINEAR, count));
 }
 
-// A swing of the bone about z over the sequence, larger for later bones; the model root
-// also moves forward, SAMPLE_ACTOR_SCALE units a second.
+// A swing of the bone about z over the sequence, larger for later bones; a moving root also
+// moves forward, SAMPLE_ACTOR_SCALE units a second.
 NiTransformInterpolator* AnimBoneInterpolator(const AnimSequence& sequence, size_t boneIndex, bool root)
 {
     NiTransformDataPtr data = new NiTransformData;
@@ -588,7 +588,7 @@ NiControllerSequencePtr AnimMakeSequence(const AnimSource& source, const AnimSeq
     std::vector<std::string> bones = {source.modelRoot};
     bones.insert(bones.end(), source.bones.begin(), source.bones.end());
     for (size_t i = 0; i < bones.size(); i++)
-        result->AddInterpolator(AnimBoneInterpolator(sequence, i, i == 0),
+        result->AddInterpolator(AnimBoneInterpolator(sequence, i, i == 0 && !source.rootInPlace),
                                 NiControllerSequence::IDTag(NiFixedString(bones[i].c_str()), NiFixedString(),
                                                             NiFixedString("NiTransformController"), NiFixedString(),
                                                             NiFixedString()));

@@ -105,5 +105,9 @@ struct AnimSource
     std::vector<AnimSequence> sequences;
     std::vector<AnimTransition> transitions;
     std::vector<AnimGroup> groups;
+    // The model root keeps its place in every sequence instead of moving forward: the actors
+    // the game shows are moved by the game, and their actor managers do not accumulate the
+    // root's motion (a moving root would slide the body ahead and snap it back every loop).
+    bool rootInPlace = false;
 };
 } // namespace datagen

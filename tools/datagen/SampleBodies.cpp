@@ -437,6 +437,7 @@ int WriteSampleBodies(const std::string& dataFolder, const std::string& sourceFo
         AnimSource source;
         if (!BodyReadSource(path, source, error))
             return -1;
+        source.rootInPlace = true;
         std::filesystem::path kfm = std::filesystem::relative(path, sourceFolder, code);
         kfm.replace_extension(".kfm");
         NiNodePtr model = MakeAnimModel(source);

@@ -1,5 +1,6 @@
 #include "datagen/SampleEffects.h"
 
+#include "datagen/SampleParticles.h"
 #include "datagen/SampleTextures.h"
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiTransformController.h"
@@ -270,7 +271,8 @@ int WriteSampleEffects(const std::string& dataFolder, const std::string& effectT
     int written = 0;
     for (const SampleEffectRow& row : rows)
     {
-        if (row.motion == 8 || row.motion == 9)
+        // Decals and trails have no model; the particle effects are the particle writer's.
+        if (row.motion == 8 || row.motion == 9 || IsSampleParticleFile(row.fileName))
             continue;
         const std::string name = std::filesystem::path(row.fileName).stem().string();
         if (!EffectSave(EffectModel(name, SampleEffectLength(row), row.loop), effects / row.fileName, error))

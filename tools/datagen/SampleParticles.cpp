@@ -1,5 +1,7 @@
 #include "datagen/SampleParticles.h"
 
+#include "datagen/SampleAnimations.h"
+
 #include "engine/animation/NiAnimationKey.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NiNode.h"
@@ -18,6 +20,7 @@
 #include "engine/particle/NiPSysUpdateCtlr.h"
 #include "engine/particle/NiParticleSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <utility>
@@ -127,8 +130,9 @@ NiNodePtr MakeHitSparks()
     pk->AddModifier(new NiPSysGravityModifier(NiFixedString("gravity"), pkObj, NiPoint3(0, 0, -1), 0, 6.0f,
                                               NiPSysGravityModifier::FORCE_PLANAR, 0, 1));
     Finish(pk);
+    // The effect lives until the last spark born at 0.3 s has died (life 0.6 +- 0.2 s).
     DriveEmitter(pk, "sparks", FloatKeys({{0.0f, 120.0f}, {0.3f, 0.0f}}), BoolKeys({{0.0f, true}, {0.3f, false}}),
-                 1.0f);
+                 1.2f);
     return spRoot;
 }
 
@@ -209,8 +213,9 @@ NiNodePtr MakeCriticalSparks()
                                                       NiPoint3(1, 0, 0), NiPoint3(0, 1, 0)));
     pk->AddModifier(pkColliders);
     Finish(pk);
+    // The effect lives until the last spark born at 0.2 s has died (life 0.8 +- 0.2 s).
     DriveEmitter(pk, "sparks", FloatKeys({{0.0f, 200.0f}, {0.2f, 0.0f}}), BoolKeys({{0.0f, true}, {0.2f, false}}),
-                 1.0f);
+                 1.3f);
     return spRoot;
 }
 
@@ -310,16 +315,42 @@ const std::vector<std::string>& SampleParticleFiles()
     return s_files;
 }
 
+bool IsSampleParticleFile(const std::string& file)
+{
+    const std::vector<std::string>& files = SampleParticleFiles();
+    return std::find(files.begin(), files.end(), file) != files.end();
+}
+
+NiNodePtr SampleParticleModel(const std::string& file)
+{
+    for (const SampleEffect& effect : kEffects)
+    {
+        if (file != effect.file)
+            continue;
+        // The effects are built at the size of a character two units tall; they hang below a
+        // node that brings them to the size the sample actors stand at. The root keeps the
+        // effect's name and takes the scale of its table row when the effect is placed.
+        NiNodePtr spBuilt = effect.make();
+        NiNodePtr spRoot = new NiNode;
+        spRoot->SetName(spBuilt->GetName());
+        spBuilt->SetName(NiFixedString((std::string(spBuilt->GetName()) + " at actor size").c_str()));
+        spBuilt->SetScale(SAMPLE_ACTOR_SCALE);
+        spRoot->AttachChild(spBuilt);
+        return spRoot;
+    }
+    return nullptr;
+}
+
 int WriteSampleParticles(const std::string& dataFolder)
 {
     int written = 0;
     for (const SampleEffect& effect : kEffects)
     {
-        const std::filesystem::path path = std::filesystem::path(dataFolder) / effect.file;
+        const std::filesystem::path path = std::filesystem::path(dataFolder) / "models" / "eff" / effect.file;
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
         NiStream kStream;
-        kStream.InsertObject(effect.make());
+        kStream.InsertObject(SampleParticleModel(effect.file));
         if (!kStream.Save(path.string().c_str()))
             return -1;
         written++;

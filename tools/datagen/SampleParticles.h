@@ -3,15 +3,25 @@
 // authored and saved with the engine's own NIF writer: sparks from a box with keyed birth rate
 // and emitter-active keys, gravity, grow/fade and colour keys; sphere and cylinder emitters; a
 // mesh emitter on a skinned mesh; a planar collider; a vortex field; a mesh particle system.
+#include "engine/main/NiNode.h"
+
 #include <string>
 #include <vector>
 
 namespace datagen
 {
-// The files below the data folder, in the order they are written ("effect/hit_normal.nif"...).
+// The files as the effect table names them, in the order they are written
+// ("effect/hit_normal.nif"...); they go below the effect folder, <data>/models/eff, where the
+// game looks for the table's files.
 const std::vector<std::string>& SampleParticleFiles();
 
-// Writes every sample effect below dataFolder; the number written, or -1 when one could not be
-// saved. The engine must be started with its main, animation and particle libraries.
+bool IsSampleParticleFile(const std::string& file);
+
+// The model of one of those files (its root named after the effect), or null for any other.
+NiNodePtr SampleParticleModel(const std::string& file);
+
+// Writes every sample effect below dataFolder's effect folder; the number written, or -1 when
+// one could not be saved. The engine must be started with its main, animation and particle
+// libraries.
 int WriteSampleParticles(const std::string& dataFolder);
 } // namespace datagen

@@ -534,6 +534,66 @@ TEST_F(PartSkinnedModelTest, TwistTargets)
     }
 }
 
+// Where the skin puts a vertex: the weighted sum of its bones' world transforms after their
+// skin-to-bone offsets (the skin's own root transform left out: it does not change with time).
+NiPoint3 PartSkinnedVertex(NiGeometry* geometry, unsigned short vertex)
+{
+    NiSkinInstance* skin = geometry->GetSkinInstance();
+    NiSkinData* data = skin->GetSkinData();
+    const NiPoint3 local = geometry->GetModelData()->GetVertices()[vertex];
+    NiPoint3 sum(0.0f, 0.0f, 0.0f);
+    for (unsigned int b = 0; b < data->GetBoneCount(); ++b)
+    {
+        const NiSkinData::BoneData& bone = data->GetBoneData()[b];
+        for (unsigned short i = 0; i < bone.m_usVerts; ++i)
+            if (bone.m_pkBoneVertData[i].m_usVert == vertex)
+                sum += (skin->GetBones()[b]->GetWorldTransform() * bone.m_kSkinToBone * local) *
+                       bone.m_pkBoneVertData[i].m_fWeight;
+    }
+    return sum;
+}
+
+// The body as the game drives it, on the 1/60 s clock: the target animation goes from standing
+// to running (a blend) and back, and on every frame of the run the actor moves the legs, so the
+// skinned garment's vertices move from frame to frame while the model root stays over the feet.
+TEST_F(PartSkinnedModelTest, RunningMovesTheBonesAndSkinnedVerticesEveryFrame)
+{
+    constexpr int32_t stand = 1020001, run = 1070001;
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_TRUE(m_model->IsLoaded());
+    std::vector<NiGeometry*> pieces;
+    CollectGeometries(m_model->GetUnder(), pieces);
+    ASSERT_FALSE(pieces.empty());
+    NiGeometry* trousers = pieces.front();
+    ASSERT_NE(trousers->GetSkinInstance(), nullptr);
+    NiAVObject* foot = m_model->GetFootBone(true);
+    NiAVObject* root = Find("Bip01");
+    ASSERT_TRUE(foot && root);
+    const NiPoint3 rootPlace = root->GetTranslate();
+    float t = 0.0f;
+    for (int32_t target : {stand, run, stand})
+    {
+        SCOPED_TRACE(target);
+        Send(ENTM_SET_ANIMATION, target);
+        EXPECT_EQ(Send(ENTM_GET_TARGET_ANIMATION), target);
+        int moved = 0, skinMoved = 0;
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            const NiPoint3 footBefore = foot->GetWorldTranslate();
+            const NiPoint3 vertexBefore = PartSkinnedVertex(trousers, 0);
+            t += 1.0f / 60.0f;
+            m_model->Update(1.0f / 60.0f, t);
+            moved += (foot->GetWorldTranslate() - footBefore).Length() > 1e-4f ? 1 : 0;
+            skinMoved += (PartSkinnedVertex(trousers, 0) - vertexBefore).Length() > 1e-4f ? 1 : 0;
+            EXPECT_NEAR((root->GetTranslate() - rootPlace).Length(), 0.0f, 1e-4f);
+        }
+        EXPECT_GT(moved, 50) << "the foot moves in nearly every frame";
+        EXPECT_GT(skinMoved, 50) << "and the skin with it";
+    }
+    ExpectOnlyTableReports();
+}
+
 TEST_F(PartSkinnedModelTest, BodyTwistTurnsTheRootBoneTowardTheStrafe)
 {
     Create(DressedShape());

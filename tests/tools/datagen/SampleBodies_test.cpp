@@ -402,6 +402,50 @@ TEST_F(SampleBodies, EveryFileOfTheShapeTableIsWrittenWithItsMeshes)
     EXPECT_GT(checked, 0);
 }
 
+// The player bodies on the 1/60 s clock: standing, then walking, then running (the transitions
+// blend): the legs swing from frame to frame while the model root keeps its place above the
+// feet, as the game moves the body itself (a root that moved would slide the body ahead of the
+// character and snap it back at every loop).
+TEST_F(SampleBodies, BodiesSwingTheirLegsWithTheRootInPlace)
+{
+    ASSERT_GT(ms_written, 0) << *ms_error;
+    constexpr uint32_t stand = 1020001, walk = 1060001, run = 1070001;
+    for (const std::string body : {"pc/pm.kfm", "pc/hf.kfm"})
+    {
+        SCOPED_TRACE(body);
+        NiActorManagerPtr manager = LoadActor(body);
+        ASSERT_TRUE(manager);
+        NiAVObject* root = manager->GetNIFRoot()->GetObjectByName(NiFixedString("Bip01"));
+        NiAVObject* thigh = manager->GetNIFRoot()->GetObjectByName(NiFixedString("Bip01 L Thigh"));
+        ASSERT_TRUE(root && thigh);
+        const NiPoint3 rootPlace = root->GetTranslate();
+        float time = 0.0f;
+        float largestStep = 0.0f;
+        int swung = 0;
+        for (uint32_t target : {stand, walk, run})
+        {
+            ASSERT_TRUE(manager->SetTargetAnimation(target)) << target;
+            for (int frame = 0; frame < 60; frame++)
+            {
+                const NiMatrix3 before = thigh->GetRotate();
+                time += 1.0f / 60.0f;
+                manager->Update(time);
+                manager->GetNIFRoot()->Update(time);
+                EXPECT_NEAR((root->GetTranslate() - rootPlace).Length(), 0.0f, 1e-4f) << target << " at " << time;
+                float step = 0.0f;
+                for (int r = 0; r < 3; r++)
+                    for (int c = 0; c < 3; c++)
+                        step = std::max(step, std::fabs(thigh->GetRotate().GetEntry(r, c) - before.GetEntry(r, c)));
+                largestStep = std::max(largestStep, step);
+                swung += step > 1e-5f ? 1 : 0;
+            }
+            EXPECT_EQ(manager->GetCurAnimation(), target) << "reached within a second";
+        }
+        EXPECT_GT(swung, 150) << "the legs move in nearly every frame";
+        EXPECT_LT(largestStep, 0.2f) << "no jump between frames (a swing is up to 0.7), the transitions blend";
+    }
+}
+
 // Both player bodies, dressed, stand as tall as the characters' collision capsule (15 units
 // above the feet): feet on the ground, the top of the hair within a fifth of the capsule's top.
 // A body built at another scale would be drawn a few pixels tall, or towering, in the world.

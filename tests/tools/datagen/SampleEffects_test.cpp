@@ -3,6 +3,7 @@
 // effects loaded at start-up, the ids the characters play by number and one row per motion
 // exist; the scene textures are 32 x 32 DDS files; malformed table rows are refused.
 #include "datagen/SampleEffects.h"
+#include "datagen/SampleParticles.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
@@ -86,6 +87,12 @@ TEST_F(SampleEffects, EveryModelRowHasATimedModel)
         if (row.motion == 8 || row.motion == 9)
             continue;
         SCOPED_TRACE(row.fileName);
+        if (datagen::IsSampleParticleFile(row.fileName))
+        {
+            // The particle writer's file: this writer leaves it alone.
+            EXPECT_FALSE(LoadEffect(row.fileName));
+            continue;
+        }
         NiNodePtr model = LoadEffect(row.fileName);
         ASSERT_TRUE(model);
         float end = 0.0f;

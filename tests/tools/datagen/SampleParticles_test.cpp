@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -32,10 +33,13 @@ protected:
     TempDir m_dir;
 };
 
-NiParticleSystem* FirstSystem(NiNode* pkRoot)
+NiParticleSystem* FirstSystem(NiAVObject* pkObject)
 {
-    for (unsigned int i = 0; pkRoot && i < pkRoot->GetArrayCount(); i++)
-        if (NiParticleSystem* pk = NiDynamicCast(NiParticleSystem, pkRoot->GetAt(i)))
+    if (NiParticleSystem* pk = NiDynamicCast(NiParticleSystem, pkObject))
+        return pk;
+    NiNode* pkNode = NiDynamicCast(NiNode, pkObject);
+    for (unsigned int i = 0; pkNode && i < pkNode->GetArrayCount(); i++)
+        if (NiParticleSystem* pk = FirstSystem(pkNode->GetAt(i)))
             return pk;
     return nullptr;
 }
@@ -64,8 +68,12 @@ TEST_F(SampleParticles, AreWrittenReadBackAndEmit)
     {
         SCOPED_TRACE(c.file);
         NiStream kStream;
-        ASSERT_TRUE(kStream.Load(m_dir.File(c.file).c_str())) << kStream.GetLastErrorMessage();
+        // Where the game reads the effect table's files: below the effect folder.
+        ASSERT_TRUE(kStream.Load(m_dir.File(std::string("models/eff/") + c.file).c_str()))
+            << kStream.GetLastErrorMessage();
         NiNode* pkRoot = NiDynamicCast(NiNode, kStream.GetObjectAt(0));
+        ASSERT_NE(pkRoot, nullptr);
+        EXPECT_STREQ(pkRoot->GetName(), std::filesystem::path(c.file).stem().string().c_str());
         NiParticleSystem* pkSystem = FirstSystem(pkRoot);
         ASSERT_NE(pkSystem, nullptr);
         NiPSysModifier* pkModifier = pkSystem->GetModifierByName(NiFixedString(c.modifier));
