@@ -1032,6 +1032,33 @@ TEST(D3DXEffectBinary, AnotherReaderFindsShaderParameters)
 
 // Cut short or with a byte changed anywhere, a compiled effect either reads or is refused with
 // "compiled effect: ...": no crash, no read outside the bytes.
+// Expressions keep the layout of the file: MojoShader's reader takes the effect with them as
+// it takes the one with the references they replace, state for state.
+TEST(D3DXEffectBinary, AnotherReaderTakesExpressionStates)
+{
+    std::vector<std::vector<unsigned>> states;
+    for (const std::vector<uint8_t>& binary : {Compile(kExpressionSource), ExpressionEffect(kExprTwice, kExprLess)})
+    {
+        MOJOSHADER_effect* fx = MojoRead(binary);
+        ASSERT_NE(nullptr, fx);
+        ASSERT_EQ(0, fx->error_count) << fx->errors[0].error;
+        ASSERT_EQ(1, fx->technique_count);
+        ASSERT_EQ(4, fx->param_count);
+        ASSERT_EQ(1u, fx->techniques[0].pass_count);
+        const MOJOSHADER_effectPass& pass = fx->techniques[0].passes[0];
+        std::vector<unsigned> types;
+        for (unsigned i = 0; i < pass.state_count; ++i)
+            types.push_back(static_cast<unsigned>(pass.states[i].type));
+        types.push_back(fx->params[3].value.value_count); // the sampler's states
+        states.push_back(types);
+        MOJOSHADER_deleteEffect(fx);
+    }
+    EXPECT_EQ(
+        (std::vector<unsigned>{MOJOSHADER_RS_ALPHATESTENABLE, MOJOSHADER_RS_ALPHAREF, MOJOSHADER_RS_PIXELSHADER, 3}),
+        states[0]);
+    EXPECT_EQ(states[0], states[1]);
+}
+
 TEST(D3DXEffectBinary, DamagedFilesAreRefusedWithAReport)
 {
     const std::vector<uint8_t> binary = Compile(BinarySource());
