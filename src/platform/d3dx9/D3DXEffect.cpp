@@ -891,7 +891,7 @@ public:
         for (auto& p : t->passes)
         {
             for (const FxState& st : p->states)
-                if (st.parameter == top)
+                if (st.parameter == top || ExpressionReads(st.expression.get(), top))
                     return TRUE;
             for (int s : {p->vertexShader, p->pixelShader})
                 if (s >= 0)
@@ -930,7 +930,7 @@ public:
         if (!m_pass)
             return D3DERR_INVALIDCALL;
         for (const FxState& st : m_pass->states)
-            if (st.parameter)
+            if (st.parameter || st.expression)
                 SendState(st, st.index);
         SendParameters();
         return D3D_OK;
@@ -993,11 +993,28 @@ private:
             if ((s.value.kind == EffectValue::Kind::Reference || s.value.kind == EffectValue::Kind::Name) &&
                 s.value.text == texture->name)
                 return true;
+        for (const auto& expression : sampler.samplerExpressions)
+            if (ExpressionReads(expression.get(), texture))
+                return true;
         return false;
+    }
+    static bool ExpressionReads(const FxExpression* expression, const FxItem* parameter)
+    {
+        return expression &&
+               std::find(expression->inputs.begin(), expression->inputs.end(), parameter) != expression->inputs.end();
     }
 
     DWORD StateValue(const FxState& st) const
     {
+        if (st.expression)
+        {
+            // The first component of the result, as the state takes a value of a float parameter.
+            const std::vector<float> result = RunProgram(st.expression->program, st.expression->inputs);
+            const float v = result.empty() ? 0.0f : result[0];
+            if (st.row->form == fxstates::Form::Float)
+                return FxFloatBits(v);
+            return static_cast<DWORD>(FxClampInt(v));
+        }
         if (!st.parameter)
             return st.value;
         const FxItem& p = *st.parameter;
@@ -1069,13 +1086,20 @@ private:
         if (d.RegisterSet == D3DXRS_SAMPLER)
         {
             UINT stage = d.RegisterIndex + (pixel ? 0 : kFxVertexSamplerBase);
-            for (const hlsl::StateAssignment& a : p.samplerStates)
+            for (size_t i = 0; i < p.samplerStates.size(); ++i)
             {
+                const hlsl::StateAssignment& a = p.samplerStates[i];
                 const fxstates::Row* row = fxstates::FindState(a.name);
                 if (!row)
                     continue;
                 FxState st;
                 st.row = row;
+                if (i < p.samplerExpressions.size() && p.samplerExpressions[i])
+                {
+                    st.expression = p.samplerExpressions[i];
+                    SendState(st, stage);
+                    continue;
+                }
                 if (row->target == fxstates::Target::Texture)
                 {
                     FxItem* texture = m_data->Item(a.value.text.c_str());
@@ -1150,16 +1174,7 @@ private:
     void SendPreshader(const FxShader& s)
     {
         const FxPreshader& pre = *s.preshader;
-        std::vector<float> inputs(static_cast<size_t>(pre.inputRegisters) * 4, 0.0f);
-        for (size_t i = 0; i < pre.inputs.size(); ++i)
-        {
-            const D3DXCONSTANT_DESC& d = pre.inputs[i].desc;
-            std::vector<uint32_t> regs(static_cast<size_t>(d.RegisterCount) * 4, 0);
-            PackRegisters(*s.preshaderInputs[i], d, regs.data());
-            std::memcpy(inputs.data() + static_cast<size_t>(d.RegisterIndex) * 4, regs.data(), regs.size() * 4);
-        }
-        std::vector<float> outputs(pre.written.size() * 4, 0.0f);
-        pre.Run(inputs.data(), outputs.data());
+        const std::vector<float> outputs = RunProgram(pre, s.preshaderInputs);
         for (size_t r = 0; r < pre.written.size();)
         {
             if (!pre.written[r])
@@ -1174,6 +1189,23 @@ private:
             s.pixel ? PixelF(at, outputs.data() + r * 4, n) : VertexF(at, outputs.data() + r * 4, n);
             r = end;
         }
+    }
+
+    // A preshader program run on the parameters' current values: the registers it writes, four
+    // values each (components it leaves are 0).
+    static std::vector<float> RunProgram(const FxPreshader& pre, const std::vector<FxItem*>& parameters)
+    {
+        std::vector<float> inputs(static_cast<size_t>(pre.inputRegisters) * 4, 0.0f);
+        for (size_t i = 0; i < pre.inputs.size(); ++i)
+        {
+            const D3DXCONSTANT_DESC& d = pre.inputs[i].desc;
+            std::vector<uint32_t> regs(static_cast<size_t>(d.RegisterCount) * 4, 0);
+            PackRegisters(*parameters[i], d, regs.data());
+            std::memcpy(inputs.data() + static_cast<size_t>(d.RegisterIndex) * 4, regs.data(), regs.size() * 4);
+        }
+        std::vector<float> outputs(pre.written.size() * 4, 0.0f);
+        pre.Run(inputs.data(), outputs.data());
+        return outputs;
     }
 
     // A value as its register set holds it.

@@ -2,7 +2,9 @@
 // descriptions, values and names, each at a 4-byte aligned offset from the area's start), then
 // the parameters, the techniques with their passes and states, and the objects: strings
 // ("small" objects, by object number) and the shaders and parameter names that states carry
-// ("large" objects, by technique, pass and state). Every word is little-endian.
+// ("large" objects, by technique, pass and state). A large object of code for a state that
+// takes a value is an expression: a preshader program worked out from parameters when the state
+// is sent. Every word is little-endian.
 //
 // States are numbered by their place in the effect state table: the render states 0-102, the
 // texture stage states from 103, the shaders 146 and 147, the sampler states from 0xA4
@@ -24,7 +26,7 @@ constexpr uint32_t kFxbTextureOp = 0xA4;
 constexpr uint32_t kFxbVertexShaderOp = 146;
 constexpr uint32_t kFxbPixelShaderOp = 147;
 constexpr uint32_t kFxbStageOpBase = 103;
-constexpr uint32_t kFxbLargeShader = 0;    // a large object holding shader code
+constexpr uint32_t kFxbLargeShader = 0;    // a large object holding shader code or an expression
 constexpr uint32_t kFxbLargeParameter = 1; // a large object naming the parameter a state reads
 constexpr uint32_t kFxbNoTechnique = 0xFFFFFFFF;
 // What a reader accepts: names, element counts and objects of a size no effect file needs.
@@ -240,6 +242,16 @@ private:
         large.bytes.push_back(0);
         m_large.push_back(std::move(large));
     }
+    // An expression read from a compiled effect, written back as it was read.
+    void Expression(const FxExpression* expression, uint32_t technique, uint32_t pass, uint32_t state)
+    {
+        if (!expression)
+            return;
+        Large large{technique, pass, state, kFxbLargeShader, {}};
+        for (uint32_t w : expression->words)
+            Word(large.bytes, w);
+        m_large.push_back(std::move(large));
+    }
 };
 
 void FxbWriter::Annotations(const std::vector<std::unique_ptr<FxItem>>& annotations)
@@ -276,6 +288,7 @@ void FxbWriter::State(const FxState& st, uint32_t index, uint32_t technique, uin
         value = Words({st.value});
     }
     ParameterName(st.parameter, technique, pass, state);
+    Expression(st.expression.get(), technique, pass, state);
     for (uint32_t v : {op, index, type, value})
         Word(m_body, v);
 }
@@ -357,6 +370,8 @@ void FxbWriter::ItemValue(const FxItem& item, uint32_t parameterIndex, uint32_t&
             stValue = Words({st.value});
         }
         ParameterName(st.parameter, kFxbNoTechnique, parameterIndex, static_cast<uint32_t>(i));
+        if (i < item.samplerExpressions.size())
+            Expression(item.samplerExpressions[i].get(), kFxbNoTechnique, parameterIndex, static_cast<uint32_t>(i));
         for (uint32_t v : {op, 0u, stType, stValue})
             Word(states, v);
     }
@@ -522,7 +537,52 @@ private:
     bool ApplyLarge(uint32_t technique, uint32_t index, uint32_t state, uint32_t type, const uint8_t* bytes,
                     uint32_t length);
     bool AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& shader);
+    bool ReadExpression(const uint8_t* bytes, uint32_t length, const std::string& state,
+                        std::shared_ptr<const FxExpression>& out);
+    bool BindInputs(const FxPreshader& program, const std::string& what, std::vector<FxItem*>& inputs);
 };
+
+// The parameter each input of a preshader program reads: the numeric parameter of its name.
+bool FxbReader::BindInputs(const FxPreshader& program, const std::string& what, std::vector<FxItem*>& inputs)
+{
+    for (const FxPreshader::Input& input : program.inputs)
+    {
+        FxItem* parameter = nullptr;
+        for (auto& p : m_fx.parameters)
+            if (p->name == input.name && p->IsNumeric())
+                parameter = p.get();
+        if (!parameter)
+            return Fail(what + " reads '" + input.name + "', which is no numeric parameter");
+        inputs.push_back(parameter);
+    }
+    return true;
+}
+
+// The expression of a state: a preshader program of its own (version token, constant table,
+// literals, code), read by the same checked reader as a shader's, giving the state's value in
+// the first component of its first result register.
+bool FxbReader::ReadExpression(const uint8_t* bytes, uint32_t length, const std::string& state,
+                               std::shared_ptr<const FxExpression>& out)
+{
+    const std::string what = "the expression of state '" + state + "'";
+    if (out)
+        return Fail("two expressions for state '" + state + "'");
+    if (length == 0 || length % 4 || length > hlsl::kMaxSourceBytes)
+        return Fail(what + " of " + std::to_string(length) + " bytes");
+    auto expression = std::make_shared<FxExpression>();
+    expression->words.resize(length / 4);
+    std::memcpy(expression->words.data(), bytes, length);
+    std::string why;
+    if (!FxReadPreshader(expression->words.data(), expression->words.size(), expression->program, why))
+        return Fail(what + ": " + why);
+    const std::vector<bool>& written = expression->program.written;
+    if (written.empty() || !written[0])
+        return Fail(what + " gives no value");
+    if (!BindInputs(expression->program, what, expression->inputs))
+        return false;
+    out = std::move(expression);
+    return true;
+}
 
 // Shader code from the file, checked before the device or the table reader sees it.
 bool FxbReader::AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& shader)
@@ -555,18 +615,9 @@ bool FxbReader::AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& 
     shader = m_fx.AddShader(pixel, std::move(code));
     if (!preshader)
         return true;
-    // Each input of the preshader reads the numeric parameter of its name.
     FxShader& added = *m_fx.shaders[static_cast<size_t>(shader)];
-    for (const FxPreshader::Input& input : preshader->inputs)
-    {
-        FxItem* parameter = nullptr;
-        for (auto& p : m_fx.parameters)
-            if (p->name == input.name && p->IsNumeric())
-                parameter = p.get();
-        if (!parameter)
-            return Fail("the preshader reads '" + input.name + "', which is no numeric parameter");
-        added.preshaderInputs.push_back(parameter);
-    }
+    if (!BindInputs(*preshader, "the preshader", added.preshaderInputs))
+        return false;
     added.preshader = std::move(preshader);
     added.preshaderComment = std::move(comment);
     return true;
@@ -793,9 +844,20 @@ bool FxbReader::ApplyLarge(uint32_t technique, uint32_t index, uint32_t state, u
     if (technique == kFxbNoTechnique)
     {
         if (index >= m_fx.parameters.size() || state >= m_fx.parameters[index]->samplerStates.size() ||
-            type != kFxbLargeParameter)
+            (type != kFxbLargeParameter && type != kFxbLargeShader))
             return Fail("an object for no sampler state");
-        hlsl::EffectValue& v = m_fx.parameters[index]->samplerStates[state].value;
+        FxItem& sampler = *m_fx.parameters[index];
+        const hlsl::StateAssignment& assignment = sampler.samplerStates[state];
+        if (type == kFxbLargeShader)
+        {
+            if (assignment.value.kind != EffectValue::Kind::Numbers)
+                return Fail("an expression for state '" + assignment.name + "' of sampler '" + sampler.name + "'");
+            sampler.samplerExpressions.resize(sampler.samplerStates.size());
+            return ReadExpression(bytes, length, assignment.name, sampler.samplerExpressions[state]);
+        }
+        if (state < sampler.samplerExpressions.size() && sampler.samplerExpressions[state])
+            return Fail("two objects for state '" + assignment.name + "' of sampler '" + sampler.name + "'");
+        hlsl::EffectValue& v = sampler.samplerStates[state].value;
         v.kind = EffectValue::Kind::Reference;
         v.text = name;
         v.numbers.clear();
@@ -824,8 +886,19 @@ bool FxbReader::ApplyLarge(uint32_t technique, uint32_t index, uint32_t state, u
         const bool texture = parameter->type == D3DXPT_TEXTURE;
         if ((st.row->target == fxstates::Target::Texture) != texture)
             return Fail("parameter '" + name + "' does not fit " + st.row->name);
+        if (st.expression)
+            return Fail(std::string("two objects for state '") + st.row->name + "'");
         st.parameter = parameter;
         return true;
+    }
+    if (type == kFxbLargeShader && slot.kind == Slot::PassState)
+    {
+        FxState& st = pass.states[slot.state];
+        if (st.row->target == fxstates::Target::Texture)
+            return Fail(std::string("an expression for state '") + st.row->name + "'");
+        if (st.parameter)
+            return Fail(std::string("two objects for state '") + st.row->name + "'");
+        return ReadExpression(bytes, length, st.row->name, st.expression);
     }
     return Fail("an object of kind " + std::to_string(type) + " for that state");
 }

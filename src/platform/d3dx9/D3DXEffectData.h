@@ -20,6 +20,18 @@ namespace fxdata
 
 using hlsl::EffectValue;
 
+struct FxItem;
+
+// A state whose value is worked out when it is sent: a preshader program over parameters (the
+// first component of its first result register is the value), the parameter each of its inputs
+// reads, and its words as the compiled file held them (the compiled form writes them back).
+struct FxExpression
+{
+    FxPreshader program;
+    std::vector<FxItem*> inputs;
+    std::vector<uint32_t> words;
+};
+
 // A parameter, an element of an array parameter, or an annotation. Numeric values are kept as
 // 32-bit words in the parameter's own type (float bits, int, BOOL 0/1), matrices row by row.
 struct FxItem
@@ -36,6 +48,9 @@ struct FxItem
     IDirect3DBaseTexture9* texture = nullptr; // one reference, in the owner
     int shader = -1;                          // a shader parameter's code: index into the shaders
     std::vector<hlsl::StateAssignment> samplerStates;
+    // The expressions of a sampler's states read from a compiled effect, by state (null: the
+    // state's own value); empty when there are none.
+    std::vector<std::shared_ptr<const FxExpression>> samplerExpressions;
     std::vector<std::unique_ptr<FxItem>> annotations;
     std::vector<std::unique_ptr<FxItem>> members; // elements of an array, members of a struct
 
@@ -56,14 +71,16 @@ struct FxItem
     bool HoldsWords() const { return IsNumeric() || cls == D3DXPC_STRUCT; }
 };
 
-// One state of a pass or sampler, resolved: a constant value, or a parameter read when sent.
+// One state of a pass or sampler, resolved: a constant value, a parameter read when sent, or
+// an expression of a compiled effect worked out when sent.
 struct FxState
 {
     const fxstates::Row* row = nullptr;
     UINT index = 0;
     DWORD value = 0;
     FxItem* parameter = nullptr; // Texture = <t>, AlphaRef = <ref>...
-    int shader = -1;             // VertexShader/PixelShader: index into the shaders, -1 none
+    std::shared_ptr<const FxExpression> expression;
+    int shader = -1; // VertexShader/PixelShader: index into the shaders, -1 none
 };
 
 struct FxShader

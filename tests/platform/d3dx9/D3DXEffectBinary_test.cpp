@@ -630,6 +630,32 @@ TEST(D3DXEffectBinary, PreshadersThatCannotRunAreRefusedWithAReport)
     device->Release();
 }
 
+// The values a damaged word is given: small counts, kinds and indices, the ends of the range,
+// and the word with a bit or a half changed.
+std::vector<uint32_t> DamagedWordValues(uint32_t word)
+{
+    return {0u,
+            1u,
+            2u,
+            3u,
+            4u,
+            5u,
+            7u,
+            28u,
+            0xFFFFu,
+            0x10000u,
+            0xFFFFFFFFu,
+            0x7FFFFFFEu,
+            word + 1,
+            word - 1,
+            word + 0x10000u,
+            word ^ 0x80000000u,
+            word | 0xFFFFu,
+            word | 0xFFFF0000u,
+            word & 0xFFFFu,
+            word & 0xFFFF0000u};
+}
+
 // Every word of a preshader block changed to each of a few telling values: the effect is made
 // or refused with a report, and the process goes on (the parser behind the reader stops the
 // process on some damaged blocks, so the reader's own checks are what keeps it alive).
@@ -643,26 +669,7 @@ TEST(D3DXEffectBinary, EveryDamagedPreshaderWordIsReadOrRefused)
     const std::vector<uint8_t> clean = Compile(kPreshaderSource);
     unsigned made = 0, refused = 0;
     for (size_t w = 2; w < block.size(); ++w)
-        for (uint32_t value : {0u,
-                               1u,
-                               2u,
-                               3u,
-                               4u,
-                               5u,
-                               7u,
-                               28u,
-                               0xFFFFu,
-                               0x10000u,
-                               0xFFFFFFFFu,
-                               0x7FFFFFFEu,
-                               block[w] + 1,
-                               block[w] - 1,
-                               block[w] + 0x10000u,
-                               block[w] ^ 0x80000000u,
-                               block[w] | 0xFFFFu,
-                               block[w] | 0xFFFF0000u,
-                               block[w] & 0xFFFFu,
-                               block[w] & 0xFFFF0000u})
+        for (uint32_t value : DamagedWordValues(block[w]))
         {
             std::vector<uint32_t> bad = block;
             bad[w] = value;
@@ -671,6 +678,214 @@ TEST(D3DXEffectBinary, EveryDamagedPreshaderWordIsReadOrRefused)
             std::string errors;
             const float zero[4] = {};
             if (PreshaderResult(device, binary, zero, zero, zero, errors).empty())
+            {
+                ++refused;
+                EXPECT_EQ(0u, errors.rfind("memory: compiled effect: ", 0)) << w << " " << value << ": " << errors;
+            }
+            else
+                ++made;
+        }
+    EXPECT_GT(made, 0u);
+    EXPECT_GT(refused, 0u);
+    device->Release();
+}
+
+// ---- state expressions ----
+
+// AlphaRef and the sampler's MipMapLodBias read parameters; the tests turn those references
+// into expressions over the parameters.
+constexpr char kExpressionSource[] = R"(
+float g_Ref = 50;
+float g_Bias = 0.25;
+texture g_Texture;
+sampler2D g_Sampler = sampler_state { Texture = <g_Texture>; MipMapLodBias = <g_Bias>; MinFilter = Linear; };
+float4 PMain(float2 uv : TEXCOORD0) : COLOR { return tex2D(g_Sampler, uv); }
+technique T { pass P { AlphaTestEnable = true; AlphaRef = <g_Ref>; PixelShader = compile ps_2_0 PMain(); } }
+)";
+
+const std::vector<PresTestInput> kExprRef = {{"g_Ref", 0, 1, 0, 1, 1}};
+const std::vector<PresTestInput> kExprBias = {{"g_Bias", 0, 1, 0, 1, 1}};
+constexpr PresTestOperand kExprIn{2, 0}, kExprLit{1, 0}, kExprOut{4, 0};
+
+// AlphaRef = g_Ref * 2; MipMapLodBias = g_Bias - 1.
+std::vector<uint8_t> ExpressionEffect(const std::vector<uint32_t>& alphaRef, const std::vector<uint32_t>& lodBias)
+{
+    std::vector<uint8_t> binary = Compile(kExpressionSource);
+    EXPECT_TRUE(ExprTestReplace(binary, "g_Ref", alphaRef));
+    EXPECT_TRUE(ExprTestReplace(binary, "g_Bias", lodBias));
+    return binary;
+}
+const std::vector<uint32_t> kExprTwice = ExprTestWords(kExprRef, {2}, {{0x2050, 1, {kExprIn, kExprLit}, kExprOut}});
+const std::vector<uint32_t> kExprLess = ExprTestWords(kExprBias, {-1}, {{0x2040, 1, {kExprIn, kExprLit}, kExprOut}});
+
+uint32_t ExprBits(float f)
+{
+    uint32_t u = 0;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+// The AlphaRef and MipMapLodBias calls of a pass begun with the given values, then committed
+// after both are changed; empty with the report when the effect is refused.
+std::vector<std::string> ExpressionCalls(IDirect3DDevice9* device, const std::vector<uint8_t>& binary, float ref,
+                                         float bias, float ref2, float bias2, std::string& errors)
+{
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* buffer = nullptr;
+    if (FAILED(D3DXCreateEffect(device, binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0, nullptr,
+                                &effect, &buffer)))
+    {
+        errors = BufferText(buffer);
+        return {};
+    }
+    RecordingStateManager manager;
+    effect->SetStateManager(&manager);
+    effect->SetFloat("g_Ref", ref);
+    effect->SetFloat("g_Bias", bias);
+    UINT passes = 0;
+    effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
+    effect->BeginPass(0);
+    manager.calls.push_back("commit");
+    effect->SetFloat("g_Ref", ref2);
+    effect->SetFloat("g_Bias", bias2);
+    effect->CommitChanges();
+    effect->EndPass();
+    effect->End();
+    effect->SetStateManager(nullptr);
+    effect->Release();
+    std::vector<std::string> kept;
+    for (const std::string& call : manager.calls)
+        if (call == "commit" || call.rfind("SetRenderState(24,", 0) == 0 || call.rfind("SetSamplerState(0, 8,", 0) == 0)
+            kept.push_back(call);
+    return kept;
+}
+
+std::string ExprCall(const char* state, uint32_t value)
+{
+    return std::string(state) + std::to_string(value) + ")";
+}
+
+// A state's expression is worked out from the parameters' values when the pass begins and
+// again at each commit; an integer state takes the result as it takes a float parameter's
+// value (cut towards zero, held inside the int range), a float state takes it as it is.
+TEST(D3DXEffectBinary, ExpressionStatesFollowTheParametersTheyRead)
+{
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ASSERT_NE(nullptr, device);
+    const std::vector<uint8_t> binary = ExpressionEffect(kExprTwice, kExprLess);
+    struct Case
+    {
+        float ref, bias, ref2, bias2;
+        uint32_t alphaRef, alphaRef2;
+    };
+    const Case cases[] = {
+        {50, 0.25f, 100, 3, 100, 200},
+        {50.7f, 0, -1.5f, -2, 101, static_cast<uint32_t>(-3)},
+        {3e9f, 1, -3e9f, 1, 2147483647u, 0x80000000u},
+    };
+    for (const Case& k : cases)
+    {
+        std::string errors;
+        const std::vector<std::string> expected = {ExprCall("SetRenderState(24, ", k.alphaRef),
+                                                   ExprCall("SetSamplerState(0, 8, ", ExprBits(k.bias - 1)), "commit",
+                                                   ExprCall("SetRenderState(24, ", k.alphaRef2),
+                                                   ExprCall("SetSamplerState(0, 8, ", ExprBits(k.bias2 - 1))};
+        EXPECT_EQ(expected, ExpressionCalls(device, binary, k.ref, k.bias, k.ref2, k.bias2, errors))
+            << k.ref << " " << errors;
+    }
+    // The references the expressions stand in for: the parameters' own values.
+    std::string errors;
+    const std::vector<std::string> plain = {
+        ExprCall("SetRenderState(24, ", 50), ExprCall("SetSamplerState(0, 8, ", ExprBits(0.25f)), "commit",
+        ExprCall("SetRenderState(24, ", 100), ExprCall("SetSamplerState(0, 8, ", ExprBits(3))};
+    EXPECT_EQ(plain, ExpressionCalls(device, Compile(kExpressionSource), 50, 0.25f, 100, 3, errors)) << errors;
+    device->Release();
+}
+
+// An effect read with expressions writes them back in its compiled form, and says that the
+// parameters they read are used.
+TEST(D3DXEffectBinary, ExpressionsReadAreWrittenBackAndCountAsUses)
+{
+    const std::vector<uint8_t> binary = ExpressionEffect(kExprTwice, kExprLess);
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0,
+                                               &compiler, &errors))
+        << BufferText(errors);
+    ID3DXBuffer* again = nullptr;
+    ASSERT_EQ(D3D_OK, compiler->CompileEffect(0, &again, &errors)) << BufferText(errors);
+    compiler->Release();
+    const auto* p = static_cast<const uint8_t*>(again->GetBufferPointer());
+    EXPECT_EQ(binary, std::vector<uint8_t>(p, p + again->GetBufferSize()));
+    again->Release();
+
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ASSERT_NE(nullptr, device);
+    ID3DXEffect* effect = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0,
+                                       nullptr, &effect, &errors))
+        << BufferText(errors);
+    EXPECT_TRUE(effect->IsParameterUsed("g_Ref", "T"));
+    EXPECT_TRUE(effect->IsParameterUsed("g_Bias", "T"));
+    effect->Release();
+    device->Release();
+}
+
+// Expressions the reader cannot take are refused with what is wrong.
+TEST(D3DXEffectBinary, ExpressionsThatCannotRunAreRefusedWithAReport)
+{
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ASSERT_NE(nullptr, device);
+    const std::vector<uint32_t> move = ExprTestWords(kExprRef, {0}, {{0x1000, 1, {kExprIn}, kExprOut}});
+    std::vector<uint32_t> version = move;
+    version[0] = 0x46580100;
+    struct Bad
+    {
+        const char* name; // the parameter reference the expression replaces
+        std::vector<uint32_t> words;
+        const char* report;
+    };
+    const Bad cases[] = {
+        {"g_Texture", move, "compiled effect: an expression for state 'Texture' of sampler 'g_Sampler'"},
+        {"g_Ref", ExprTestWords(kExprRef, {0}, {{0x1000, 1, {kExprIn}, {4, 4}}}),
+         "compiled effect: the expression of state 'AlphaRef' gives no value"},
+        {"g_Ref", ExprTestWords({{"g_Texture", 0, 1, 0, 1, 1}}, {0}, {{0x1000, 1, {kExprIn}, kExprOut}}),
+         "compiled effect: the expression of state 'AlphaRef' reads 'g_Texture', which is no numeric parameter"},
+        {"g_Ref", version, "compiled effect: the expression of state 'AlphaRef': a preshader of version 0x46580100"},
+        {"g_Bias", ExprTestWords(kExprBias, {0}, {{0x1000, 1, {{2, 4}}, kExprOut}}),
+         "compiled effect: the expression of state 'MipMapLodBias': a preshader operand outside its registers"},
+    };
+    for (const Bad& k : cases)
+    {
+        std::vector<uint8_t> binary = Compile(kExpressionSource);
+        ASSERT_TRUE(ExprTestReplace(binary, k.name, k.words)) << k.report;
+        std::string errors;
+        EXPECT_TRUE(ExpressionCalls(device, binary, 0, 0, 0, 0, errors).empty()) << k.report;
+        EXPECT_NE(std::string::npos, errors.find(k.report)) << k.report << " / " << errors;
+    }
+    device->Release();
+}
+
+// Every word of an expression changed to each of a few telling values: the effect is made or
+// refused with a report, and the process goes on.
+TEST(D3DXEffectBinary, EveryDamagedExpressionWordIsReadOrRefused)
+{
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ASSERT_NE(nullptr, device);
+    const std::vector<uint32_t> words =
+        ExprTestWords(kExprRef, {2, 0.5},
+                      {{0x2050, 1, {kExprIn, kExprLit}, {7, 0}}, {0x3000, 1, {{7, 0}, {1, 1}, kExprIn}, kExprOut}});
+    const std::vector<uint8_t> clean = Compile(kExpressionSource);
+    unsigned made = 0, refused = 0;
+    for (size_t w = 0; w < words.size(); ++w)
+        for (uint32_t value : DamagedWordValues(words[w]))
+        {
+            std::vector<uint32_t> bad = words;
+            bad[w] = value;
+            std::vector<uint8_t> binary = clean;
+            ASSERT_TRUE(ExprTestReplace(binary, "g_Ref", bad));
+            std::string errors;
+            if (ExpressionCalls(device, binary, 1, 1, 2, 2, errors).empty())
             {
                 ++refused;
                 EXPECT_EQ(0u, errors.rfind("memory: compiled effect: ", 0)) << w << " " << value << ": " << errors;
@@ -817,6 +1032,33 @@ TEST(D3DXEffectBinary, AnotherReaderFindsShaderParameters)
 
 // Cut short or with a byte changed anywhere, a compiled effect either reads or is refused with
 // "compiled effect: ...": no crash, no read outside the bytes.
+// Expressions keep the layout of the file: MojoShader's reader takes the effect with them as
+// it takes the one with the references they replace, state for state.
+TEST(D3DXEffectBinary, AnotherReaderTakesExpressionStates)
+{
+    std::vector<std::vector<unsigned>> states;
+    for (const std::vector<uint8_t>& binary : {Compile(kExpressionSource), ExpressionEffect(kExprTwice, kExprLess)})
+    {
+        MOJOSHADER_effect* fx = MojoRead(binary);
+        ASSERT_NE(nullptr, fx);
+        ASSERT_EQ(0, fx->error_count) << fx->errors[0].error;
+        ASSERT_EQ(1, fx->technique_count);
+        ASSERT_EQ(4, fx->param_count);
+        ASSERT_EQ(1u, fx->techniques[0].pass_count);
+        const MOJOSHADER_effectPass& pass = fx->techniques[0].passes[0];
+        std::vector<unsigned> types;
+        for (unsigned i = 0; i < pass.state_count; ++i)
+            types.push_back(static_cast<unsigned>(pass.states[i].type));
+        types.push_back(fx->params[3].value.value_count); // the sampler's states
+        states.push_back(types);
+        MOJOSHADER_deleteEffect(fx);
+    }
+    EXPECT_EQ(
+        (std::vector<unsigned>{MOJOSHADER_RS_ALPHATESTENABLE, MOJOSHADER_RS_ALPHAREF, MOJOSHADER_RS_PIXELSHADER, 3}),
+        states[0]);
+    EXPECT_EQ(states[0], states[1]);
+}
+
 TEST(D3DXEffectBinary, DamagedFilesAreRefusedWithAReport)
 {
     const std::vector<uint8_t> binary = Compile(BinarySource());

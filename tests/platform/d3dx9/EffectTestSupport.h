@@ -300,3 +300,50 @@ inline bool PresTestInsert(std::vector<uint8_t>& binary, uint32_t version, const
     }
     return false;
 }
+
+// ---- state expressions ----
+// Turns the last large object naming a parameter (what "State = <name>" is compiled to) into an
+// expression: the object's kind becomes code and its bytes the given preshader words (the
+// version token onwards, as in a preshader block after its "PRES" tag).
+inline bool ExprTestReplace(std::vector<uint8_t>& binary, const std::string& name, const std::vector<uint32_t>& words)
+{
+    auto word = [&](size_t at) {
+        return uint32_t(binary[at]) | uint32_t(binary[at + 1]) << 8 | uint32_t(binary[at + 2]) << 16 |
+               uint32_t(binary[at + 3]) << 24;
+    };
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            binary[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    // From the end: the large objects come last, and the data area holds the same name.
+    const size_t padded = (name.size() + 1 + 3) & ~size_t(3);
+    if (binary.size() < 24 + padded)
+        return false;
+    for (size_t at = (binary.size() - padded) & ~size_t(3); at >= 24; at -= 4)
+    {
+        // technique, pass or parameter, 0, state, kind 1 (a parameter's name), length, name
+        if (word(at - 8) != 1 || word(at - 4) != name.size() + 1 ||
+            std::memcmp(&binary[at], name.c_str(), name.size() + 1))
+            continue;
+        put(at - 8, 0);
+        put(at - 4, static_cast<uint32_t>(words.size() * 4));
+        std::vector<uint8_t> bytes;
+        for (uint32_t w : words)
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(static_cast<uint8_t>(w >> (8 * i)));
+        binary.erase(binary.begin() + static_cast<std::ptrdiff_t>(at),
+                     binary.begin() + static_cast<std::ptrdiff_t>(at + padded));
+        binary.insert(binary.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin(), bytes.end());
+        return true;
+    }
+    return false;
+}
+
+// The preshader words of an expression: a preshader block without its comment token and tag.
+inline std::vector<uint32_t> ExprTestWords(const std::vector<PresTestInput>& inputs,
+                                           const std::vector<double>& literals,
+                                           const std::vector<PresTestInstruction>& code)
+{
+    const std::vector<uint32_t> block = PresTestBlock(inputs, literals, code);
+    return std::vector<uint32_t>(block.begin() + 2, block.end());
+}
