@@ -202,6 +202,11 @@ SAMPLE_ACTOR_SCALE = 7.5
 MODEL_HEIGHT = 1.8 * SAMPLE_ACTOR_SCALE
 MODEL_RADIUS = 0.5 * SAMPLE_ACTOR_SCALE
 MODEL_EFFECT_HEIGHT = 1.0 * SAMPLE_ACTOR_SCALE
+# The shadow under a character is its shadow block (also the grid radius of the shadow's
+# receivers) times the weight of the shadow kind, in whole units, and reaches the depth below.
+MODEL_SPHERE_SHADOW_WEIGHT = round(1 * SAMPLE_ACTOR_SCALE)
+MODEL_REAL_SHADOW_WEIGHT = round(3 * SAMPLE_ACTOR_SCALE)
+MODEL_SHADOW_DEPTH = 2.0 * SAMPLE_ACTOR_SCALE
 MODELS = [(1, "늑대", 1, 15), (2, "Forest spider", 1, 16), (3, "촌장", 2, 17), (4, "Merchant", 3, 18)]
 
 
@@ -221,8 +226,10 @@ def models_info():
         if type_id == 2:
             attrs.append(("shadowBlock", 2))
         children.append(element("Model", attrs, anis))
-    return document("ModelsInfo", children, [("realShadowWeight", 3), ("sphereShadowWeight", 1), ("shadowBlock", 1),
-                                            ("modelShadowVertexCount", 8), ("modelShadowDepth", "2.0"),
+    return document("ModelsInfo", children, [("realShadowWeight", MODEL_REAL_SHADOW_WEIGHT),
+                                            ("sphereShadowWeight", MODEL_SPHERE_SHADOW_WEIGHT), ("shadowBlock", 1),
+                                            ("modelShadowVertexCount", 8),
+                                            ("modelShadowDepth", "%.1f" % MODEL_SHADOW_DEPTH),
                                             ("modelShadowTextureSize", 128)])
 
 

@@ -137,13 +137,17 @@ float SampleBodyTop(NiAVObject* pkObject)
 
 // The sample models table gives each monster and villager the size of its sample body: the
 // name plate stands at the table's height, a little above the head; the automatic effects sit
-// within the body; the radius is a fraction of the height. A table left at another scale than
-// the bodies puts plates and effects at the knees, or far above.
+// within the body; the radius is a fraction of the height; the shadow (the table's blocks of one
+// unit, round shadows) is about as wide as the body is tall. A table left at another scale than
+// the bodies puts plates and effects at the knees, or far above, and shadows of a dot.
 TEST_F(SampleAnimations, TheModelsTableFitsTheSampleBodies)
 {
     ASSERT_EQ(ms_iWritten, 9) << *ms_pkError;
     TiXmlDocument kDoc;
     ASSERT_TRUE(kDoc.LoadFile(KESTRAVA_SOURCE_DIR "/data/xmls/ModelsInfo.xml"));
+    int iDefaultBlock = 0, iSphereWeight = 0;
+    ASSERT_TRUE(kDoc.RootElement()->Attribute("shadowBlock", &iDefaultBlock));
+    ASSERT_TRUE(kDoc.RootElement()->Attribute("sphereShadowWeight", &iSphereWeight));
     int iModels = 0;
     for (TiXmlElement* pkModel = kDoc.RootElement()->FirstChildElement("Model"); pkModel;
          pkModel = pkModel->NextSiblingElement("Model"))
@@ -167,6 +171,11 @@ TEST_F(SampleAnimations, TheModelsTableFitsTheSampleBodies)
         EXPECT_LT(afEffect[2], fTop);
         EXPECT_GT(dRadius, 0.1 * fTop);
         EXPECT_LT(dRadius, 0.5 * fTop);
+        int iBlock = iDefaultBlock;
+        pkModel->Attribute("shadowBlock", &iBlock);
+        const float fShadow = static_cast<float>(iBlock * iSphereWeight);
+        EXPECT_GT(fShadow, 0.3f * fTop);
+        EXPECT_LT(fShadow, 1.5f * fTop);
         iModels++;
     }
     EXPECT_GT(iModels, 0);
