@@ -122,13 +122,14 @@ endfunction()
 
 # kestrava_test_area(<area> <dir> DEPS ...)
 # The tests of one area: <area>_tests (label unit) from every *.cpp below <dir>,
-# except *.render.cpp (into <area>_render_tests, label render) and *.e2e.cpp
-# (into <area>_e2e_tests, label e2e).
+# except *.render.cpp (into <area>_render_tests, label render), *.e2e.cpp
+# (into <area>_e2e_tests, label e2e) and *.tsan.cpp (only in the ThreadSanitizer target that
+# lists it).
 function(kestrava_test_area area dir)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(unit ${all})
-  list(FILTER unit EXCLUDE REGEX "\\.(render|e2e)\\.cpp$")
+  list(FILTER unit EXCLUDE REGEX "\\.(render|e2e|tsan)\\.cpp$")
   set(render ${all})
   list(FILTER render INCLUDE REGEX "\\.render\\.cpp$")
   set(e2e ${all})

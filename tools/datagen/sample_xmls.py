@@ -196,6 +196,17 @@ def pc_shape_info():
 
 
 # ---- models: monsters and villagers, each naming a sound entry
+# The sample characters are made at world size, scaled by this factor (datagen::SAMPLE_ACTOR_SCALE
+# of SampleAnimations.h): the table's height, radius and effect place are given at that size.
+SAMPLE_ACTOR_SCALE = 7.5
+MODEL_HEIGHT = 1.8 * SAMPLE_ACTOR_SCALE
+MODEL_RADIUS = 0.5 * SAMPLE_ACTOR_SCALE
+MODEL_EFFECT_HEIGHT = 1.0 * SAMPLE_ACTOR_SCALE
+# The shadow under a character is its shadow block (also the grid radius of the shadow's
+# receivers) times the weight of the shadow kind, in whole units, and reaches the depth below.
+MODEL_SPHERE_SHADOW_WEIGHT = round(1 * SAMPLE_ACTOR_SCALE)
+MODEL_REAL_SHADOW_WEIGHT = round(3 * SAMPLE_ACTOR_SCALE)
+MODEL_SHADOW_DEPTH = 2.0 * SAMPLE_ACTOR_SCALE
 MODELS = [(1, "늑대", 1, 15), (2, "Forest spider", 1, 16), (3, "촌장", 2, 17), (4, "Merchant", 3, 18)]
 
 
@@ -206,16 +217,19 @@ def models_info():
                                 ("duration", "%.2f" % (0.8 + 0.1 * n)), ("hitTime", "%.2f" % (0.4 + 0.05 * n))],
                         indent=2) for n in range(3)]
         attrs = [("typeId", type_id), ("fileName", "monster/m%d.kfm" % type_id),
-                 ("nifName", "monster/m%d.nif" % type_id), ("tciName", ""), ("height", "1.8"), ("scale", "1.0"),
-                 ("actorRadius", "0.5"), ("autoEffectScale", "1.0"), ("autoEffectPos", "0.0 0.0 1.0"),
+                 ("nifName", "monster/m%d.nif" % type_id), ("tciName", ""), ("height", "%.2f" % MODEL_HEIGHT),
+                 ("scale", "1.0"), ("actorRadius", "%.2f" % MODEL_RADIUS), ("autoEffectScale", "1.0"),
+                 ("autoEffectPos", "0.0 0.0 %.1f" % MODEL_EFFECT_HEIGHT),
                  ("runFreq", "1.2"), ("walkFreq", "0.9"), ("selectDecalZoom", "1.0"), ("soundId", sound_id),
                  ("noAni", 0), ("noShadow", 0), ("type", model_type), ("weaponType", 3), ("useNif", type_id % 2),
                  ("grass", 0)]
         if type_id == 2:
             attrs.append(("shadowBlock", 2))
         children.append(element("Model", attrs, anis))
-    return document("ModelsInfo", children, [("realShadowWeight", 3), ("sphereShadowWeight", 1), ("shadowBlock", 1),
-                                            ("modelShadowVertexCount", 8), ("modelShadowDepth", "2.0"),
+    return document("ModelsInfo", children, [("realShadowWeight", MODEL_REAL_SHADOW_WEIGHT),
+                                            ("sphereShadowWeight", MODEL_SPHERE_SHADOW_WEIGHT), ("shadowBlock", 1),
+                                            ("modelShadowVertexCount", 8),
+                                            ("modelShadowDepth", "%.1f" % MODEL_SHADOW_DEPTH),
                                             ("modelShadowTextureSize", 128)])
 
 

@@ -3,9 +3,11 @@
 #include "client/scene/ShadowGeometry.h"
 
 #include "client/app/AppMode.h"
+#include "client/app/GameApp.h"
 #include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/GameObject.h"
+#include "client/world/GameCamera.h"
 #include "client/render/RenderServices.h"
 #include "client/render/SceneRenderServices.h"
 #include "client/render/ModelResMgr.h"

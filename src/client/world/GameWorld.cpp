@@ -263,6 +263,11 @@ CGameObject* CGameWorld::MakePc(const SMakeObjectInfo& info)
     FillObject(*FindObject(info.id), info);
     CGameObject* object = CreateCharacterForId(info, false);
     SendSetupMessages(info.id, info);
+    // Other players' name plates, when the game state's option for them is on.
+    const CGameInfo* gameInfo = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    if (auto* character = dynamic_cast<CCharacter*>(object); character && gameInfo && gameInfo->IsShowPcName())
+        CreateName(character, info.name, info.guildName, 0, info.look.GetTribeGenderType(), false, GetRelation(info.id),
+                   false);
     return object;
 }
 
@@ -285,6 +290,17 @@ CGameObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
     }
     CGameObject* object = CreateCharacterForId(made, true);
     SendSetupMessages(made.id, made);
+    // The name plate: none for gatherables; monsters, villagers and merchants by the game
+    // state's option of their kind; any other kind always.
+    bool named = made.kind != OBJECT_KIND_COLLECT;
+    if (gameInfo && made.kind == OBJECT_KIND_MONSTER)
+        named = gameInfo->IsShowMonsterName() != 0;
+    else if (gameInfo && made.kind == OBJECT_KIND_VILLAGER)
+        named = gameInfo->IsShowVillagerName() != 0;
+    else if (gameInfo && made.kind == OBJECT_KIND_MERCHANT)
+        named = gameInfo->IsShowMerchantName() != 0;
+    if (auto* character = dynamic_cast<CCharacter*>(object); character && named)
+        CreateName(character, made.name, "", 1, made.kind, false, GetRelation(made.id), made.byteValue != 0);
     if (made.actionValue != -1)
     {
         SendMessageToObject(made.id, ENTM_PLAY_ACTION, made.actionValue);

@@ -1,8 +1,10 @@
 // The assembled character model over the sample bodies written by the data generator, loaded
-// on the real entity loader thread: the three-update delay, the deferred look requests, the
+// on the real entity loader thread: the three-update delay, the deferred look requests, owners
+// leaving while their loads are pending, handed over or being read, the
 // parts hung on the skeleton with their LOD copies and markers, hide types of the garment pairs
 // and the helmet, colour letters (only 'a' to 'z' reach a file name), parts worn empty, missing
 // or null part models, the messages held until the actor arrives, and the twist targets.
+#include "SceneLoadTestSupport.h"
 #include "SceneTestSupport.h"
 #include "support/TempDir.h"
 
@@ -47,6 +49,30 @@ const char* const kExtraWeaponRows = "<Item id=\"5199\" nifName=\"dummy.nif\" tc
 // A second weapon worn in the guard slot.
 const char* const kExtraGuardRows = "<Item id=\"5112\" nifName=\"pc/pm/weapon5112.nif\" tciName=\"\" "
                                     "hand=\"Bip01 L Hand\" body=\"Bip01 Spine L\" />";
+
+// A belt and a pair of shoulder pads, each only in its own list: skin part 13 (belt) reads the
+// shape's model type 14 and skin part 14 (shoulders) model type 13.
+const char* const kExtraBeltRows = "<Item id=\"7390\" nifName=\"pc/pm/belt7390.nif\" tciName=\"\" lodid=\"-1\" />";
+const char* const kExtraShoulderRows =
+    "<Item id=\"7391\" nifName=\"pc/pm/shoulder7391.nif\" tciName=\"\" lodid=\"-1\" />";
+
+// A rigid part file: the named meshes under a node named like the skeleton's spine.
+bool PartTestWriteRigidPart(const std::string& path, std::initializer_list<const char*> meshes)
+{
+    NiNodePtr root = new NiNode;
+    NiNodePtr spine = new NiNode;
+    spine->SetName("Bip01 Spine");
+    root->AttachChild(spine);
+    for (const char* name : meshes)
+    {
+        NiNodePtr mesh = new NiNode;
+        mesh->SetName(name);
+        spine->AttachChild(mesh);
+    }
+    NiStream stream;
+    stream.InsertObject(root);
+    return stream.Save(path.c_str());
+}
 
 std::string PartTestInsertAfter(std::string text, const std::string& marker, const std::string& rows)
 {
@@ -128,7 +154,13 @@ protected:
         table = PartTestInsertAfter(table, "<WeaponEquip meshName=\"Weapon\" meshName2=\"Weapon2\">", kExtraWeaponRows);
         table =
             PartTestInsertAfter(table, "<WeaponGuardEquip meshName=\"Guard\" meshName2=\"Guard2\">", kExtraGuardRows);
+        table = PartTestInsertAfter(table, "<BeltEquip meshName=\"Belt\">", kExtraBeltRows);
+        table = PartTestInsertAfter(table, "<ShoulderEquip meshName1=\"LShoulder\" meshName2=\"RShoulder\">",
+                                    kExtraShoulderRows);
         ms_dir->Write("xmls/pcShapeInfo.xml", table);
+        if (!PartTestWriteRigidPart(ms_dir->File("models/pc/pm/belt7390.nif"), {"Belt"}) ||
+            !PartTestWriteRigidPart(ms_dir->File("models/pc/pm/shoulder7391.nif"), {"LShoulder", "RShoulder"}))
+            ms_written = 0;
         if (!started)
             NiShutDownEngine();
     }
@@ -193,14 +225,7 @@ protected:
         m_model->Init(start, shape, 0, 0, false);
     }
     // Every queued load finished and handed over (the model is not updated).
-    void WaitForLoads()
-    {
-        CGameWorld* world = CGameWorld::Get();
-        world->ProcessLoadQueues();
-        for (int i = 0; i < 2000 && world->GetRequestedThreadLoadCount() != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_EQ(world->GetRequestedThreadLoadCount(), 0u);
-    }
+    void WaitForLoads() { ASSERT_TRUE(RunSceneLoadFrames(CGameWorld::Get())); }
     void LoadAll(int updates = 8)
     {
         for (int round = 0; round < updates; ++round)
@@ -501,6 +526,90 @@ TEST_F(PartSkinnedModelTest, CancellingBeforeTheLoadsArriveReachesNothing)
     EXPECT_FALSE(m_model->IsActorManagerApplied());
     EXPECT_TRUE(m_model->CancelPendingLoads());
     m_model.reset();
+    TakeReports();
+}
+
+// Owners going at every stage of their loads while the loader threads read: before the
+// hand-over, just after it (requested, or being read), and while the world's load semaphore is
+// busy (the cancel is refused until it is free, then done); one body beside them loads and is
+// dressed. A few rounds, so the stages meet the loaders at different points of their reads.
+TEST_F(PartSkinnedModelTest, OwnersLeavingAtEveryStageOfTheirLoads)
+{
+    CGameWorld* world = CGameWorld::Get();
+    auto make = [this] {
+        auto model = std::make_unique<CPartSkinnedModel>();
+        model->SetGameObject(&m_game);
+        NiTransform start;
+        start.MakeIdentity();
+        model->Init(start, DressedShape(), 0, 0, false);
+        return model;
+    };
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        Create(DressedShape());
+        auto pending = make();
+        auto handedOver = make();
+        auto busy = make();
+        pending.reset();
+        world->ProcessLoadQueues();
+        handedOver.reset();
+        // The semaphore is free between two reports of the loaders.
+        bool held = false;
+        for (int i = 0; i < 5000 && !held; ++i)
+            held = WaitForSingleObject(world->GetThreadLoadSemaphore(), 0) == WAIT_OBJECT_0;
+        ASSERT_TRUE(held);
+        // Every request of this owner was handed over: while the semaphore is held, a request
+        // not yet reported cannot be cancelled, so the owner must ask again later.
+        bool cancelled = busy->CancelPendingLoads();
+        ReleaseSemaphore(world->GetThreadLoadSemaphore(), 1, nullptr);
+        for (int i = 0; i < 5000 && !cancelled; ++i)
+        {
+            world->ProcessLoadQueues();
+            cancelled = busy->CancelPendingLoads();
+        }
+        EXPECT_TRUE(cancelled);
+        busy.reset();
+        LoadAll(6);
+        EXPECT_TRUE(m_model->IsLoaded());
+        EXPECT_TRUE(m_model->ArePartsReady());
+        EXPECT_TRUE(RunSceneLoadFrames(world));
+        m_model.reset();
+    }
+    TakeReports();
+}
+
+// Skin parts 13 and 14 cross the shape's model types: the belt's id is looked up in the belt
+// list (model type 14), the shoulder pads' in the shoulder list (model type 13); an id given in
+// the other's slot is in neither list it is looked up in, so nothing is worn.
+TEST_F(PartSkinnedModelTest, BeltAndShoulderPadsReadTheirOwnLists)
+{
+    struct Row
+    {
+        int32_t belt, shoulder;
+        bool worn;
+    };
+    const Row rows[] = {{7390, 7391, true}, {7391, 7390, false}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.belt);
+        SPcShape shape = DressedShape();
+        shape.beltEquip = row.belt;
+        shape.shoulderEquip = row.shoulder;
+        Create(shape);
+        LoadAll();
+        ASSERT_TRUE(m_model->IsLoaded());
+        for (const char* mesh : {"Belt", "LShoulder", "RShoulder"})
+        {
+            NiAVObject* found = Find(mesh);
+            EXPECT_EQ(found != nullptr, row.worn) << mesh;
+            if (found)
+            {
+                EXPECT_STREQ(found->GetParent()->GetName(), "Bip01 Spine") << mesh;
+            }
+        }
+        m_model.reset();
+    }
     TakeReports();
 }
 

@@ -1,6 +1,7 @@
 // The rigid model over the world's load hand-over and the real entity loader thread: a model
 // file saved here is loaded in the background and attached in an update; messages wait for it;
 // cancelled, missing and busy cases.
+#include "SceneLoadTestSupport.h"
 #include "SceneTestSupport.h"
 #include "support/TempDir.h"
 
@@ -57,13 +58,7 @@ protected:
         m_model->Init(start, name, "", 0, 0, false);
     }
     // Hands the requests over and waits until the loader has reported every one.
-    void RunLoads()
-    {
-        World()->ProcessLoadQueues();
-        for (int i = 0; i < 500 && World()->GetRequestedThreadLoadCount() != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_EQ(World()->GetRequestedThreadLoadCount(), 0u);
-    }
+    void RunLoads() { ASSERT_TRUE(RunSceneLoadFrames(World())); }
 
     TempDir m_dir;
     std::string m_savedModelPath;

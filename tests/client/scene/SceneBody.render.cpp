@@ -1,6 +1,7 @@
 // A sample body dressed from the shape table (head, hair, helmet, garments, a weapon in the hand
 // and a guard), loaded on the entity loader thread and drawn on the drawing device against a
 // reference image, from a fixed camera in front of it and one beside it.
+#include "SceneLoadTestSupport.h"
 #include "SceneTestSupport.h"
 #include "client/objects/EntityMessages.h"
 #include "client/render/Camera.h"
@@ -133,10 +134,7 @@ protected:
         CGameWorld* world = CGameWorld::Get();
         for (int round = 0; round < updates; ++round)
         {
-            world->ProcessLoadQueues();
-            for (int i = 0; i < 2000 && world->GetRequestedThreadLoadCount() != 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            ASSERT_EQ(world->GetRequestedThreadLoadCount(), 0u);
+            ASSERT_TRUE(RunSceneLoadFrames(world));
             model.Update(0.0f, 0.0f);
         }
     }

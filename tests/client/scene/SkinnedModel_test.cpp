@@ -1,6 +1,7 @@
 // The skinned model over an actor written by the animation generator (a riding animal: stand
 // 1, walk 2, run 3), loaded on the real entity loader thread: queued and dropped messages, the
 // target kept only when the actor takes it, restarts, locks, durations, callbacks and twist.
+#include "SceneLoadTestSupport.h"
 #include "SceneTestSupport.h"
 #include "support/TempDir.h"
 
@@ -67,11 +68,7 @@ protected:
     }
     void LoadAndApply()
     {
-        CGameWorld* world = CGameWorld::Get();
-        world->ProcessLoadQueues();
-        for (int i = 0; i < 1000 && world->GetRequestedThreadLoadCount() != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_EQ(world->GetRequestedThreadLoadCount(), 0u);
+        ASSERT_TRUE(RunSceneLoadFrames(CGameWorld::Get()));
         m_model->Update(0.0f, 0.0f);
         ASSERT_TRUE(m_model->IsLoaded());
     }
@@ -253,10 +250,7 @@ TEST_F(SkinnedModelTest, TwistTurnsTowardTheStrafingSide)
 TEST_F(SkinnedModelTest, CancelledLoadNeverApplies)
 {
     EXPECT_TRUE(m_model->CancelPendingLoads());
-    CGameWorld* world = CGameWorld::Get();
-    world->ProcessLoadQueues();
-    for (int i = 0; i < 1000 && world->GetRequestedThreadLoadCount() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(RunSceneLoadFrames(CGameWorld::Get()));
     m_model->Update(0.0f, 0.0f);
     EXPECT_FALSE(m_model->IsLoaded());
     EXPECT_TRUE(m_model->IsInvisible());

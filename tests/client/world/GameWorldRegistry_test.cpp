@@ -1,7 +1,8 @@
 // Objects by id: the enter-sight creation makes the characters themselves (a CPc for a player
 // character, a CNpc otherwise) under their ids; an id already in sight is reported and its
 // object returned; an unknown NPC model is reported and model 0 used; removal by id sends the
-// object to the unload steps; a name's entry goes only with its own id.
+// object to the unload steps; a name's entry goes only with its own id; the name plates made
+// at enter-sight.
 #include "../game/GameStateFixture.h"
 #include "client/objects/Npc.h"
 #include "client/objects/Pc.h"
@@ -84,10 +85,55 @@ TEST_F(GameWorldRegistryTest, EnterSightCreatesTheCharactersUnderTheirIds)
     EXPECT_EQ(static_cast<CNpc*>(npc)->GetNpcType(), OBJECT_KIND_VILLAGER);
     EXPECT_EQ(World()->FindGameObjectById(100), pc);
     EXPECT_EQ(World()->FindGameObjectById(200), npc);
-    EXPECT_EQ(World()->GetGameObjectCount(), 2u);
+    // The two characters and their name plates.
+    EXPECT_EQ(World()->GetGameObjectCount(), 4u);
     EXPECT_EQ(World()->GetObjectType(100), OBJECT_KIND_PC);
     EXPECT_EQ(World()->GetObjectType(200), OBJECT_KIND_VILLAGER);
     EXPECT_EQ(static_cast<CCharacter*>(pc)->GetName(), "Ann");
+}
+
+// Name plates at enter-sight: other players and monsters, villagers and merchants by the game
+// state's option of their kind, quest boards and the like always, gatherables never; a
+// character without a name gets none.
+TEST_F(GameWorldRegistryTest, EnterSightMakesTheNamePlatesTheOptionsAsk)
+{
+    struct SCase
+    {
+        int32_t kind;
+        void (CGameInfo::*option)(uint8_t);
+        uint8_t shown;
+        const char* name;
+        size_t plates;
+    };
+    const SCase cases[] = {
+        {OBJECT_KIND_PC, &CGameInfo::SetShowPcName, 1, "Ann", 1},
+        {OBJECT_KIND_PC, &CGameInfo::SetShowPcName, 0, "Ann", 0},
+        {OBJECT_KIND_PC, &CGameInfo::SetShowPcName, 1, "", 0},
+        {OBJECT_KIND_MONSTER, &CGameInfo::SetShowMonsterName, 1, "wolf", 1},
+        {OBJECT_KIND_MONSTER, &CGameInfo::SetShowMonsterName, 0, "wolf", 0},
+        {OBJECT_KIND_VILLAGER, &CGameInfo::SetShowVillagerName, 1, "elder", 1},
+        {OBJECT_KIND_VILLAGER, &CGameInfo::SetShowVillagerName, 0, "elder", 0},
+        {OBJECT_KIND_MERCHANT, &CGameInfo::SetShowMerchantName, 1, "trader", 1},
+        {OBJECT_KIND_MERCHANT, &CGameInfo::SetShowMerchantName, 0, "trader", 0},
+        {OBJECT_KIND_QUEST_BOARD, &CGameInfo::SetShowMonsterName, 0, "board", 1},
+        {OBJECT_KIND_COLLECT, &CGameInfo::SetShowMonsterName, 1, "herb", 0},
+    };
+    uint64_t id = 500;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.name + " " + std::to_string(c.shown));
+        (CGameInfo::Get()->*c.option)(c.shown);
+        const SMakeObjectInfo make = Make(++id, c.name, c.kind);
+        const size_t before = World()->GetGameObjectCount();
+        CGameObject* object = c.kind == OBJECT_KIND_PC ? World()->MakePc(make) : World()->MakeNpc(make);
+        auto* character = dynamic_cast<CCharacter*>(object);
+        ASSERT_NE(character, nullptr);
+        EXPECT_EQ(character->GetNames().size(), c.plates);
+        // The plate is an object of the world beside its master.
+        EXPECT_EQ(World()->GetGameObjectCount(), before + 1u + c.plates);
+        EXPECT_TRUE(World()->RemoveObject(id, true));
+        ASSERT_TRUE(FinishWorldUnloads(World()));
+    }
 }
 
 TEST_F(GameWorldRegistryTest, AnIdAlreadyInSightIsReportedAndItsObjectReturned)
@@ -106,7 +152,8 @@ TEST_F(GameWorldRegistryTest, AnIdAlreadyInSightIsReportedAndItsObjectReturned)
         ASSERT_NE(first, nullptr);
         CGameObject* second = c.npc ? World()->MakeNpc(make) : World()->MakePc(make);
         EXPECT_EQ(second, first);
-        EXPECT_EQ(World()->GetGameObjectCount(), 1u);
+        // One character with its one name plate.
+        EXPECT_EQ(World()->GetGameObjectCount(), 2u);
         EXPECT_TRUE(Logged(c.report));
         EXPECT_TRUE(World()->RemoveObject(300, true));
         ASSERT_TRUE(FinishWorldUnloads(World()));
@@ -124,6 +171,9 @@ TEST_F(GameWorldRegistryTest, AnUnknownModelIsReportedAndModelZeroUsed)
 
 TEST_F(GameWorldRegistryTest, RemovalByIdSendsTheObjectToTheUnloadSteps)
 {
+    // Without name plates, which stay in the list until their next update after the master goes.
+    CGameInfo::Get()->SetShowPcName(0);
+    CGameInfo::Get()->SetShowMonsterName(0);
     World()->MakePc(Make(500, "gone"));
     EXPECT_FALSE(World()->RemoveObject(501, true)) << "not in sight";
     EXPECT_TRUE(World()->RemoveObject(500, true));

@@ -20,10 +20,13 @@
 #include "engine/system/NiStaticDataManager.h"
 #include "support/TempDir.h"
 
+#include <tinyxml.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -119,6 +122,63 @@ TEST_F(SampleAnimations, EverySetLoadsWithAllItsSequences)
         ASSERT_TRUE(spClone);
         EXPECT_NE(spClone->GetSequence(1), nullptr);
     }
+}
+
+// The highest point of a body standing in its first pose: its bones' world positions.
+float SampleBodyTop(NiAVObject* pkObject)
+{
+    float fTop = pkObject->GetWorldTranslate().z;
+    if (NiNode* pkNode = NiDynamicCast(NiNode, pkObject))
+        for (unsigned int ui = 0; ui < pkNode->GetArrayCount(); ui++)
+            if (NiAVObject* pkChild = pkNode->GetAt(ui))
+                fTop = std::max(fTop, SampleBodyTop(pkChild));
+    return fTop;
+}
+
+// The sample models table gives each monster and villager the size of its sample body: the
+// name plate stands at the table's height, a little above the head; the automatic effects sit
+// within the body; the radius is a fraction of the height; the shadow (the table's blocks of one
+// unit, round shadows) is about as wide as the body is tall. A table left at another scale than
+// the bodies puts plates and effects at the knees, or far above, and shadows of a dot.
+TEST_F(SampleAnimations, TheModelsTableFitsTheSampleBodies)
+{
+    ASSERT_EQ(ms_iWritten, 9) << *ms_pkError;
+    TiXmlDocument kDoc;
+    ASSERT_TRUE(kDoc.LoadFile(KESTRAVA_SOURCE_DIR "/data/xmls/ModelsInfo.xml"));
+    int iDefaultBlock = 0, iSphereWeight = 0;
+    ASSERT_TRUE(kDoc.RootElement()->Attribute("shadowBlock", &iDefaultBlock));
+    ASSERT_TRUE(kDoc.RootElement()->Attribute("sphereShadowWeight", &iSphereWeight));
+    int iModels = 0;
+    for (TiXmlElement* pkModel = kDoc.RootElement()->FirstChildElement("Model"); pkModel;
+         pkModel = pkModel->NextSiblingElement("Model"))
+    {
+        const char* pcKfm = pkModel->Attribute("fileName");
+        ASSERT_TRUE(pcKfm);
+        SCOPED_TRACE(pcKfm);
+        NiActorManagerPtr sp = Load(pcKfm);
+        ASSERT_TRUE(sp);
+        sp->GetNIFRoot()->Update(0.0f);
+        const float fTop = SampleBodyTop(sp->GetNIFRoot());
+        double dHeight = 0.0, dRadius = 0.0;
+        ASSERT_TRUE(pkModel->Attribute("height", &dHeight));
+        ASSERT_TRUE(pkModel->Attribute("actorRadius", &dRadius));
+        float afEffect[3] = {0.0f, 0.0f, 0.0f};
+        ASSERT_EQ(
+            std::sscanf(pkModel->Attribute("autoEffectPos"), "%f %f %f", &afEffect[0], &afEffect[1], &afEffect[2]), 3);
+        EXPECT_GE(dHeight, fTop);
+        EXPECT_LE(dHeight, 1.5 * fTop);
+        EXPECT_GT(afEffect[2], 0.25f * fTop);
+        EXPECT_LT(afEffect[2], fTop);
+        EXPECT_GT(dRadius, 0.1 * fTop);
+        EXPECT_LT(dRadius, 0.5 * fTop);
+        int iBlock = iDefaultBlock;
+        pkModel->Attribute("shadowBlock", &iBlock);
+        const float fShadow = static_cast<float>(iBlock * iSphereWeight);
+        EXPECT_GT(fShadow, 0.3f * fTop);
+        EXPECT_LT(fShadow, 1.5f * fTop);
+        iModels++;
+    }
+    EXPECT_GT(iModels, 0);
 }
 
 TEST_F(SampleAnimations, TheMaleCharacterWalksRunsAndSits)
