@@ -171,8 +171,7 @@ TEST_F(SoundInfoTest, TheSampleTableHasASoundForEveryPlayerCharacterVoiceAndActi
         for (int32_t voice = 0; voice < soundinfo::PC_COMBAT_SIZE; ++voice)
             EXPECT_NE(m_table.GetPcCombatVoice(tribeGender, voice, p), nullptr) << tribeGender << " voice " << voice;
         for (int32_t action = 0; action < soundinfo::PC_ACTION_SIZE; ++action)
-            EXPECT_NE(m_table.GetPcActionSound(tribeGender, action, p), nullptr)
-                << tribeGender << " action " << action;
+            EXPECT_NE(m_table.GetPcActionSound(tribeGender, action, p), nullptr) << tribeGender << " action " << action;
     }
     EXPECT_TRUE(m_reports.empty()) << (m_reports.empty() ? "" : m_reports[0].expression);
 }
