@@ -563,6 +563,17 @@ int WriteSampleWorld(const std::string& sourceFolder, const std::string& dataFol
                 error = "\"" + sourceFolder + "/sample_map.xml\" lacks a block datagen fills";
                 return -1;
             }
+            // The sound areas stand on the ground at their centres, in the file's order: the
+            // stream by the pond, the birds of the glade, the music of the south-west quarter.
+            std::string mapSounds = sounds;
+            const float soundCentres[3][2] = {{1200.0f, -1300.0f}, {1250.0f, 1300.0f}, {-1280.0f, -1280.0f}};
+            for (const auto& centre : soundCentres)
+                if (!WorldFill(mapSounds, "SoundProperty",
+                               WorldVolumePosition(centre[0], centre[1], ground(centre[0], centre[1]))))
+                {
+                    error = "\"" + sourceFolder + "/sample_map.sound\" lacks a sound area datagen places";
+                    return -1;
+                }
             // The music of noon, dusk, midnight and dawn; the east column has its own.
             std::string mapMusic = music;
             const int musicBase = x == 2 ? 3 : 0;
@@ -576,7 +587,7 @@ int WriteSampleWorld(const std::string& sourceFolder, const std::string& dataFol
                 }
             if (!WorldWriteText(maps + name + ".xml", text, written, error) ||
                 !WorldWriteText(maps + name + ".bgm", mapMusic, written, error) ||
-                !WorldWriteText(maps + name + ".sound", sounds, written, error) ||
+                !WorldWriteText(maps + name + ".sound", mapSounds, written, error) ||
                 !WorldWriteText(maps + name + ".zone", zones, written, error))
                 return -1;
         }

@@ -274,13 +274,17 @@ def sound_info():
     effect = element("EffectRoot", None, [element("Effect", [("EffectID", 301), ("OwnType", 2), ("SoundID", "21"),
                                                              ("Category", 1), ("b3DSound", 1)], indent=2)])
     textkey = element("TextKeyRoot", None, [element("Key", [("KeyIndex", 1), ("SoundID", "22")], indent=2)])
+    # Every character kind has a voice for each of the 4 combat voices and a sound for each of
+    # the 10 actions the characters play (landing, actions, idle clips and the rest).
     pcs = []
+    action_sounds = ("11", "22", "8", "9", "8", "9", "5", "6", "7", "3")
     for tg, attack in ((0, "12"), (3, "10")):
+        voices = (attack, attack, "11", "11")
         pcs.append(element("TribeGender", [("TribeGenderID", tg), ("RunType", 2), ("WalkType", 1)], [
-            element("Combat", None, [element("Voice", [("VoiceTypeID", 0), ("SoundID", attack)], indent=4)],
-                    indent=3),
-            element("Action", None, [element("Action", [("ActionTypeID", 0), ("SoundID", "11")], indent=4)],
-                    indent=3),
+            element("Combat", None, [element("Voice", [("VoiceTypeID", i), ("SoundID", v)], indent=4)
+                                     for i, v in enumerate(voices)], indent=3),
+            element("Action", None, [element("Action", [("ActionTypeID", i), ("SoundID", a)], indent=4)
+                                     for i, a in enumerate(action_sounds)], indent=3),
             element("Message", None, [element("Msg", [("MessageTypeID", 3), ("SoundID", "11")], indent=4)],
                     indent=3),
             element("SaySkill", [("SkillTypeID", 1001)], [element("Voice", [("VoiceTypeID", 0), ("SoundID", attack)],

@@ -62,7 +62,7 @@ void CModelRootNode::OnVisible(NiCullingProcess& kCuller)
             if (ms_pRenderer)
             {
                 const float alpha = b < 0.0f ? 0.0f : (b < FADE_BAND ? b / FADE_BAND : 1.0f);
-                ms_pRenderer->AddForceAlphaObject(this, false, alpha, true);
+                ms_pRenderer->AddForceAlphaObject(this, m_bDisableVertexColor, alpha, true);
                 m_bAlphaApplied = true;
                 return;
             }

@@ -130,6 +130,20 @@ TEST_F(ModelRootNodeTest, TheFarPlaneFadesARootWithinOneRadiusOfItsCentre)
     EXPECT_TRUE(m_reports.empty());
 }
 
+TEST_F(ModelRootNodeTest, AFadedRootHandsItsVertexColourFlagToTheList)
+{
+    CModelRootNode::SetSceneLayerPass(true, &m_renderer);
+    for (bool disableVertexColor : {false, true})
+    {
+        NiPointer<CModelRootNode> root = new CModelRootNode(false, true, disableVertexColor);
+        root->SetWorldBound(NiBound(NiPoint3(0, 0, 0), 30.0f));
+        Faded().clear();
+        Visit(root, 10);
+        ASSERT_EQ(Faded().size(), 1u);
+        EXPECT_EQ(Faded()[0].ignoreColours, disableVertexColor);
+    }
+}
+
 TEST_F(ModelRootNodeTest, AFadedRootIsResetOnceWhenItIsBackInside)
 {
     CModelRootNode::SetSceneLayerPass(true, &m_renderer);

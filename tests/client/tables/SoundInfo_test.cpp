@@ -157,3 +157,21 @@ TEST_F(SoundInfoTest, LookupsOfAbsentKeysReportAndLeaveTheParameters)
     EXPECT_EQ(seen, (std::set<std::string>{"one.wav", "seven.wav"}));
     EXPECT_EQ(m_table.GetSoundNameCount(), 8u);
 }
+
+TEST_F(SoundInfoTest, TheSampleTableHasASoundForEveryPlayerCharacterVoiceAndAction)
+{
+    // The player characters ask for combat voices 0-3 and actions 0-9 (landing, actions, the two
+    // idle clips and the rest) of their kind; an entry without candidates reports "total".
+    CDataPath::SetDataPath(SampleDataFolder().c_str());
+    m_table.Load();
+    ClearReports();
+    for (int32_t tribeGender : {0, 3})
+    {
+        SoundParam p;
+        for (int32_t voice = 0; voice < soundinfo::PC_COMBAT_SIZE; ++voice)
+            EXPECT_NE(m_table.GetPcCombatVoice(tribeGender, voice, p), nullptr) << tribeGender << " voice " << voice;
+        for (int32_t action = 0; action < soundinfo::PC_ACTION_SIZE; ++action)
+            EXPECT_NE(m_table.GetPcActionSound(tribeGender, action, p), nullptr) << tribeGender << " action " << action;
+    }
+    EXPECT_TRUE(m_reports.empty()) << (m_reports.empty() ? "" : m_reports[0].expression);
+}

@@ -13,6 +13,7 @@
 #include "client/streaming/SeamlessWorld.h"
 #include "client/streaming/SectionMapDivision.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
+#include "client/terrain/ClientTerrainDivision2.h"
 #include "client/terrain/Terrain.h"
 #include "client/terrain/TimeOfDay.h"
 #include "client/util/DataPath.h"
@@ -74,7 +75,10 @@ protected:
         std::string music = "<R><BGMRoot bLoop='1' bStream='1'>";
         for (int i = 0; i < 8; ++i)
             music += "<LocalBGM BGMIndex='" + std::to_string(i) + "' SoundName='" + MusicName(i) + "' fade='2.0'/>";
-        WriteXml("SoundInfo.xml", music + "</BGMRoot></R>");
+        // The sounds of the sample maps' stream and birds areas.
+        music += "</BGMRoot><SoundNameRoot><SoundName id='1' name='stream.wav'/>"
+                 "<SoundName id='2' name='birds.wav'/></SoundNameRoot>";
+        WriteXml("SoundInfo.xml", music + "</R>");
         GameStateTest::SetUp();
         m_bSoundSystemBefore = PeekSoundSystem() != nullptr;
         m_bEngineStarted = NiStaticDataManager::IsStarted();
@@ -171,6 +175,22 @@ protected:
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        return false;
+    }
+
+    // The ground's height at the point from the loaded division whose terrain holds it.
+    static bool GroundHeight(const CSeamlessWorld3X3Division& world, float x, float y, float& height)
+    {
+        for (int32_t slot = 0; slot < CSeamlessWorld3X3Division::SLOTS; ++slot)
+            if (CSectionMapDivision* division = world.GetMap(slot))
+            {
+                const CClientTerrainDivision2& terrain = division->GetTerrain();
+                if (terrain.IsInitialized() && terrain.Contains(x, y))
+                {
+                    height = terrain.GetHeight(x, y);
+                    return true;
+                }
+            }
         return false;
     }
 
@@ -275,4 +295,57 @@ TEST_F(GameWorldStreamingTest, EnteringOrCrossingIntoADivisionPlaysItsMusic)
     }
     CScreenFade::Destroy();
     SetTimeOfDayCallback(nullptr);
+}
+
+TEST_F(GameWorldStreamingTest, APlayerOnTheGroundAtASoundAreasCentreIsInIt)
+{
+    // The sample maps' sound areas (the centre map's, at its own coordinates): the stream by
+    // the pond and the birds of the glade play their sounds, the south-west quarter's music
+    // area takes over the music.
+    SoundTestScope sound;
+    struct
+    {
+        const char* name;
+        float x, y;
+        int32_t soundId;
+        bool music;
+    } cases[] = {
+        {"stream", 1200.0f, -1300.0f, 1, false},
+        {"birds", 1250.0f, 1300.0f, 2, false},
+        {"music", -1280.0f, -1280.0f, 3, true},
+    };
+    CGameWorld* world = CGameWorld::Get();
+    world->LoadMap("", NiPoint3(0.0f, 0.0f, 0.0f), "world.area", 0);
+    CSeamlessWorld3X3Division* seamless = world->GetSeamlessWorld();
+    ASSERT_NE(seamless, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Under the ground at the area's centre the player is outside it.
+        ASSERT_TRUE(WalkTo(NiPoint3(c.x, c.y, -1000.0f)));
+        EXPECT_FALSE(world->IsBgmTriggerActive());
+        const size_t soundsBefore = world->GetTriggerSounds().GetCount();
+        float ground = 0.0f;
+        ASSERT_TRUE(GroundHeight(*seamless, c.x, c.y, ground));
+        EXPECT_GT(ground, 200.0f) << "the sample ground lies high";
+        // Standing on the ground there, the world's trigger step finds the area.
+        const NiPoint3 standing(c.x, c.y, ground);
+        ASSERT_TRUE(WalkTo(standing));
+        EXPECT_EQ(world->IsBgmTriggerActive(), c.music);
+        EXPECT_EQ(world->GetTriggerSounds().GetCount(), soundsBefore + (c.music ? 0u : 1u));
+        // The same step's query of the seamless world names the area.
+        bool underWater = false;
+        bool fogOn = false;
+        NiColor fogColour;
+        float blend = 1.0f;
+        float depthBelowWaterTop = 0.0f;
+        std::vector<STriggerInfo*> triggers;
+        seamless->UpdateFogAndTriggers(standing, nullptr, underWater, fogOn, fogColour, blend, triggers,
+                                       depthBelowWaterTop);
+        bool found = false;
+        for (const STriggerInfo* trigger : triggers)
+            if (trigger && trigger->m_type == STriggerInfo::TYPE_SOUND)
+                found = found || static_cast<const SSoundTriggerInfo*>(trigger)->m_soundId == c.soundId;
+        EXPECT_TRUE(found) << "sound " << c.soundId;
+    }
 }

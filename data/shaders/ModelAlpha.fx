@@ -1,0 +1,421 @@
+// Written by tools/datagen/model_alpha_effects.py: edit the generator, not this file.
+//
+// The fade effects of rigid models (the renderer's forced-alpha list). "Alpha_Rigid<suffix>"
+// draws the base map times the vertex colours and the material's light (emissive, ambient
+// times the ambient light and the diffuse colour lit from above) at alpha g_AlphaModeAlpha
+// over what is behind; "Alpha_Rigid<suffix>_ZOnly" writes the depth alone first, so a model
+// fades as one surface. The suffix names the vertex data the effect reads: "_Pos_Nor",
+// "_Pos_Color", "_Pos_UV", "_Pos_Nor_Color", "_Pos_Nor_UV", "_Pos_Color_UV", or none for all
+// three (and for none of them).
+row_major float4x4 g_MdlWorldViewProj : WorldViewProj;
+row_major float4x4 g_MdlWorld : World;
+float4 g_MdlDiffuse : MaterialDiffuse;
+float4 g_MdlAmbient : MaterialAmbient;
+float4 g_MdlEmissive : MaterialEmissive;
+float4 g_MdlAmbientLight : AmbientLight;
+float g_AlphaModeAlpha : GLOBAL = 1.0;
+texture g_MdlBase < string NTM = "base"; >;
+
+sampler MdlBaseSampler = sampler_state
+{
+    Texture = <g_MdlBase>;
+    MinFilter = Linear;
+    MagFilter = Linear;
+    MipFilter = Linear;
+};
+
+struct MdlPosNorIn
+{
+    float4 position : POSITION;
+    float3 normal : NORMAL;
+};
+
+struct MdlPosNorOut
+{
+    float4 position : POSITION;
+    float4 color : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+
+MdlPosNorOut MdlPosNorVertex(MdlPosNorIn input)
+{
+    MdlPosNorOut output;
+    output.position = mul(input.position, g_MdlWorldViewProj);
+    float3 n = normalize(mul(float4(input.normal, 0.0), g_MdlWorld).xyz);
+    float lit = 0.5 + 0.5 * n.z;
+    float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb * lit);
+    output.color = float4(light, g_MdlDiffuse.a) * float4(1.0, 1.0, 1.0, 1.0);
+    output.uv = float2(0.0, 0.0);
+    return output;
+}
+
+struct MdlPosColorIn
+{
+    float4 position : POSITION;
+    float4 color : COLOR0;
+};
+
+struct MdlPosColorOut
+{
+    float4 position : POSITION;
+    float4 color : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+
+MdlPosColorOut MdlPosColorVertex(MdlPosColorIn input)
+{
+    MdlPosColorOut output;
+    output.position = mul(input.position, g_MdlWorldViewProj);
+    float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb);
+    output.color = float4(light, g_MdlDiffuse.a) * input.color;
+    output.uv = float2(0.0, 0.0);
+    return output;
+}
+
+struct MdlPosUVIn
+{
+    float4 position : POSITION;
+    float2 uv : TEXCOORD0;
+};
+
+struct MdlPosUVOut
+{
+    float4 position : POSITION;
+    float4 color : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+
+MdlPosUVOut MdlPosUVVertex(MdlPosUVIn input)
+{
+    MdlPosUVOut output;
+    output.position = mul(input.position, g_MdlWorldViewProj);
+    float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb);
+    output.color = float4(light, g_MdlDiffuse.a) * float4(1.0, 1.0, 1.0, 1.0);
+    output.uv = input.uv;
+    return output;
+}
+
+struct MdlPosNorColorIn
+{
+    float4 position : POSITION;
+    float3 normal : NORMAL;
+    float4 color : COLOR0;
+};
+
+struct MdlPosNorColorOut
+{
+    float4 position : POSITION;
+    float4 color : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+
+MdlPosNorColorOut MdlPosNorColorVertex(MdlPosNorColorIn input)
+{
+    MdlPosNorColorOut output;
+    output.position = mul(input.position, g_MdlWorldViewProj);
+    float3 n = normalize(mul(float4(input.normal, 0.0), g_MdlWorld).xyz);
+    float lit = 0.5 + 0.5 * n.z;
+    float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb * lit);
+    output.color = float4(light, g_MdlDiffuse.a) * input.color;
+    output.uv = float2(0.0, 0.0);
+    return output;
+}
+
+struct MdlPosNorUVIn
+{
+    float4 position : POSITION;
+    float3 normal : NORMAL;
+    float2 uv : TEXCOORD0;
+};
+
+struct MdlPosNorUVOut
+{
+    float4 position : POSITION;
+    float4 color : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+
+MdlPosNorUVOut MdlPosNorUVVertex(MdlPosNorUVIn input)
+{
+    MdlPosNorUVOut output;
+    output.position = mul(input.position, g_MdlWorldViewProj);
+    float3 n = normalize(mul(float4(input.normal, 0.0), g_MdlWorld).xyz);
+    float lit = 0.5 + 0.5 * n.z;
+    float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb * lit);
+    output.color = float4(light, g_MdlDiffuse.a) * float4(1.0, 1.0, 1.0, 1.0);
+    output.uv = input.uv;
+    return output;
+}
+
+struct MdlPosColorUVIn
+{
+    float4 position : POSITION;
+    float4 color : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+
+struct MdlPosColorUVOut
+{
+    float4 position : POSITION;
+    float4 color : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+
+MdlPosColorUVOut MdlPosColorUVVertex(MdlPosColorUVIn input)
+{
+    MdlPosColorUVOut output;
+    output.position = mul(input.position, g_MdlWorldViewProj);
+    float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb);
+    output.color = float4(light, g_MdlDiffuse.a) * input.color;
+    output.uv = input.uv;
+    return output;
+}
+
+struct MdlAllIn
+{
+    float4 position : POSITION;
+    float3 normal : NORMAL;
+    float4 color : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+
+struct MdlAllOut
+{
+    float4 position : POSITION;
+    float4 color : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+
+MdlAllOut MdlAllVertex(MdlAllIn input)
+{
+    MdlAllOut output;
+    output.position = mul(input.position, g_MdlWorldViewProj);
+    float3 n = normalize(mul(float4(input.normal, 0.0), g_MdlWorld).xyz);
+    float lit = 0.5 + 0.5 * n.z;
+    float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb * lit);
+    output.color = float4(light, g_MdlDiffuse.a) * input.color;
+    output.uv = input.uv;
+    return output;
+}
+
+float4 MdlTexturedPixel(float4 color : COLOR0, float2 uv : TEXCOORD0) : COLOR
+{
+    float4 base = tex2D(MdlBaseSampler, uv);
+    return float4(base.rgb * color.rgb, base.a * color.a * g_AlphaModeAlpha);
+}
+
+float4 MdlPlainPixel(float4 color : COLOR0, float2 uv : TEXCOORD0) : COLOR
+{
+    return float4(color.rgb, color.a * g_AlphaModeAlpha);
+}
+
+technique AlphaRigidPosNorZOnly < string ShaderName = "Alpha_Rigid_Pos_Nor_ZOnly"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosNorVertex();
+        PixelShader = compile ps_2_0 MdlPlainPixel();
+        AlphaBlendEnable = false;
+        ColorWriteEnable = 0;
+        ZEnable = true;
+        ZWriteEnable = true;
+    }
+}
+
+technique AlphaRigidPosNor < string ShaderName = "Alpha_Rigid_Pos_Nor"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosNorVertex();
+        PixelShader = compile ps_2_0 MdlPlainPixel();
+        AlphaBlendEnable = true;
+        SrcBlend = SrcAlpha;
+        DestBlend = InvSrcAlpha;
+        ZEnable = true;
+        ZWriteEnable = false;
+        ZFunc = LessEqual;
+    }
+}
+
+technique AlphaRigidPosColorZOnly < string ShaderName = "Alpha_Rigid_Pos_Color_ZOnly"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosColorVertex();
+        PixelShader = compile ps_2_0 MdlPlainPixel();
+        AlphaBlendEnable = false;
+        ColorWriteEnable = 0;
+        ZEnable = true;
+        ZWriteEnable = true;
+    }
+}
+
+technique AlphaRigidPosColor < string ShaderName = "Alpha_Rigid_Pos_Color"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosColorVertex();
+        PixelShader = compile ps_2_0 MdlPlainPixel();
+        AlphaBlendEnable = true;
+        SrcBlend = SrcAlpha;
+        DestBlend = InvSrcAlpha;
+        ZEnable = true;
+        ZWriteEnable = false;
+        ZFunc = LessEqual;
+    }
+}
+
+technique AlphaRigidPosUVZOnly < string ShaderName = "Alpha_Rigid_Pos_UV_ZOnly"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosUVVertex();
+        PixelShader = compile ps_2_0 MdlTexturedPixel();
+        AlphaBlendEnable = false;
+        ColorWriteEnable = 0;
+        ZEnable = true;
+        ZWriteEnable = true;
+    }
+}
+
+technique AlphaRigidPosUV < string ShaderName = "Alpha_Rigid_Pos_UV"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosUVVertex();
+        PixelShader = compile ps_2_0 MdlTexturedPixel();
+        AlphaBlendEnable = true;
+        SrcBlend = SrcAlpha;
+        DestBlend = InvSrcAlpha;
+        ZEnable = true;
+        ZWriteEnable = false;
+        ZFunc = LessEqual;
+    }
+}
+
+technique AlphaRigidPosNorColorZOnly < string ShaderName = "Alpha_Rigid_Pos_Nor_Color_ZOnly"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosNorColorVertex();
+        PixelShader = compile ps_2_0 MdlPlainPixel();
+        AlphaBlendEnable = false;
+        ColorWriteEnable = 0;
+        ZEnable = true;
+        ZWriteEnable = true;
+    }
+}
+
+technique AlphaRigidPosNorColor < string ShaderName = "Alpha_Rigid_Pos_Nor_Color"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosNorColorVertex();
+        PixelShader = compile ps_2_0 MdlPlainPixel();
+        AlphaBlendEnable = true;
+        SrcBlend = SrcAlpha;
+        DestBlend = InvSrcAlpha;
+        ZEnable = true;
+        ZWriteEnable = false;
+        ZFunc = LessEqual;
+    }
+}
+
+technique AlphaRigidPosNorUVZOnly < string ShaderName = "Alpha_Rigid_Pos_Nor_UV_ZOnly"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosNorUVVertex();
+        PixelShader = compile ps_2_0 MdlTexturedPixel();
+        AlphaBlendEnable = false;
+        ColorWriteEnable = 0;
+        ZEnable = true;
+        ZWriteEnable = true;
+    }
+}
+
+technique AlphaRigidPosNorUV < string ShaderName = "Alpha_Rigid_Pos_Nor_UV"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosNorUVVertex();
+        PixelShader = compile ps_2_0 MdlTexturedPixel();
+        AlphaBlendEnable = true;
+        SrcBlend = SrcAlpha;
+        DestBlend = InvSrcAlpha;
+        ZEnable = true;
+        ZWriteEnable = false;
+        ZFunc = LessEqual;
+    }
+}
+
+technique AlphaRigidPosColorUVZOnly < string ShaderName = "Alpha_Rigid_Pos_Color_UV_ZOnly"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosColorUVVertex();
+        PixelShader = compile ps_2_0 MdlTexturedPixel();
+        AlphaBlendEnable = false;
+        ColorWriteEnable = 0;
+        ZEnable = true;
+        ZWriteEnable = true;
+    }
+}
+
+technique AlphaRigidPosColorUV < string ShaderName = "Alpha_Rigid_Pos_Color_UV"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlPosColorUVVertex();
+        PixelShader = compile ps_2_0 MdlTexturedPixel();
+        AlphaBlendEnable = true;
+        SrcBlend = SrcAlpha;
+        DestBlend = InvSrcAlpha;
+        ZEnable = true;
+        ZWriteEnable = false;
+        ZFunc = LessEqual;
+    }
+}
+
+technique AlphaRigidZOnly < string ShaderName = "Alpha_Rigid_ZOnly"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlAllVertex();
+        PixelShader = compile ps_2_0 MdlTexturedPixel();
+        AlphaBlendEnable = false;
+        ColorWriteEnable = 0;
+        ZEnable = true;
+        ZWriteEnable = true;
+    }
+}
+
+technique AlphaRigid < string ShaderName = "Alpha_Rigid"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlAllVertex();
+        PixelShader = compile ps_2_0 MdlTexturedPixel();
+        AlphaBlendEnable = true;
+        SrcBlend = SrcAlpha;
+        DestBlend = InvSrcAlpha;
+        ZEnable = true;
+        ZWriteEnable = false;
+        ZFunc = LessEqual;
+    }
+}
+
+technique AlphaRigidSilShader < string ShaderName = "Alpha_Rigid_SilShader"; int Implementation = 0; >
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 MdlAllVertex();
+        PixelShader = compile ps_2_0 MdlTexturedPixel();
+        AlphaBlendEnable = true;
+        SrcBlend = SrcAlpha;
+        DestBlend = InvSrcAlpha;
+        ZEnable = true;
+        ZWriteEnable = false;
+        ZFunc = LessEqual;
+    }
+}

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Writes data/shaders/ModelAlpha.fx, the fade effects of rigid models.
+
+A model handed to the renderer's forced-alpha list is drawn twice: first with the depth-only
+effect of its family ("Alpha_Rigid" + the vertex-data suffix + "_ZOnly"), which writes depth and
+no colour, then blended with the plain one ("Alpha_Rigid" + suffix, or "Alpha_Rigid_SilShader"
+for geometry tagged "silShdr") at the global alpha g_AlphaModeAlpha the renderer sets before the
+second draw. The suffix names the vertex data the geometry has (normals, colours, texture set
+0); every combination has its own pair, so an effect reads only the streams its geometry has.
+Run from the repository root:
+    python3 tools/datagen/model_alpha_effects.py data/shaders/ModelAlpha.fx
+"""
+import sys
+
+HEADER = """\
+// Written by tools/datagen/model_alpha_effects.py: edit the generator, not this file.
+//
+// The fade effects of rigid models (the renderer's forced-alpha list). "Alpha_Rigid<suffix>"
+// draws the base map times the vertex colours and the material's light (emissive, ambient
+// times the ambient light and the diffuse colour lit from above) at alpha g_AlphaModeAlpha
+// over what is behind; "Alpha_Rigid<suffix>_ZOnly" writes the depth alone first, so a model
+// fades as one surface. The suffix names the vertex data the effect reads: "_Pos_Nor",
+// "_Pos_Color", "_Pos_UV", "_Pos_Nor_Color", "_Pos_Nor_UV", "_Pos_Color_UV", or none for all
+// three (and for none of them).
+row_major float4x4 g_MdlWorldViewProj : WorldViewProj;
+row_major float4x4 g_MdlWorld : World;
+float4 g_MdlDiffuse : MaterialDiffuse;
+float4 g_MdlAmbient : MaterialAmbient;
+float4 g_MdlEmissive : MaterialEmissive;
+float4 g_MdlAmbientLight : AmbientLight;
+float g_AlphaModeAlpha : GLOBAL = 1.0;
+texture g_MdlBase < string NTM = "base"; >;
+
+sampler MdlBaseSampler = sampler_state
+{
+    Texture = <g_MdlBase>;
+    MinFilter = Linear;
+    MagFilter = Linear;
+    MipFilter = Linear;
+};
+"""
+
+# (suffix, normals, colours, texture set 0); the empty suffix is the full set (and the bare one).
+VARIANTS = [
+    ("_Pos_Nor", True, False, False),
+    ("_Pos_Color", False, True, False),
+    ("_Pos_UV", False, False, True),
+    ("_Pos_Nor_Color", True, True, False),
+    ("_Pos_Nor_UV", True, False, True),
+    ("_Pos_Color_UV", False, True, True),
+    ("", True, True, True),
+]
+
+
+def ident(suffix):
+    return "Mdl" + (suffix.replace("_", "") or "All")
+
+
+def vertex_program(suffix, normals, colours, uv):
+    name = ident(suffix)
+    inputs = ["    float4 position : POSITION;"]
+    if normals:
+        inputs.append("    float3 normal : NORMAL;")
+    if colours:
+        inputs.append("    float4 color : COLOR0;")
+    if uv:
+        inputs.append("    float2 uv : TEXCOORD0;")
+    light = "g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb"
+    if normals:
+        body = [
+            "    float3 n = normalize(mul(float4(input.normal, 0.0), g_MdlWorld).xyz);",
+            "    float lit = 0.5 + 0.5 * n.z;",
+            "    float3 light = saturate(%s + g_MdlDiffuse.rgb * lit);" % light,
+        ]
+    else:
+        body = ["    float3 light = saturate(%s + g_MdlDiffuse.rgb);" % light]
+    colour = "input.color" if colours else "float4(1.0, 1.0, 1.0, 1.0)"
+    body.append("    output.color = float4(light, g_MdlDiffuse.a) * %s;" % colour)
+    body.append("    output.uv = %s;" % ("input.uv" if uv else "float2(0.0, 0.0)"))
+    return """\
+struct {n}In
+{{
+{inputs}
+}};
+
+struct {n}Out
+{{
+    float4 position : POSITION;
+    float4 color : COLOR0;
+    float2 uv : TEXCOORD0;
+}};
+
+{n}Out {n}Vertex({n}In input)
+{{
+    {n}Out output;
+    output.position = mul(input.position, g_MdlWorldViewProj);
+{body}
+    return output;
+}}
+
+""".format(n=name, inputs="\n".join(inputs), body="\n".join(body))
+
+
+def technique(shader, name, pixel, depth_only):
+    if depth_only:
+        states = """\
+        AlphaBlendEnable = false;
+        ColorWriteEnable = 0;
+        ZEnable = true;
+        ZWriteEnable = true;"""
+    else:
+        states = """\
+        AlphaBlendEnable = true;
+        SrcBlend = SrcAlpha;
+        DestBlend = InvSrcAlpha;
+        ZEnable = true;
+        ZWriteEnable = false;
+        ZFunc = LessEqual;"""
+    return """\
+technique {t} < string ShaderName = "{shader}"; int Implementation = 0; >
+{{
+    pass P0
+    {{
+        VertexShader = compile vs_2_0 {name}Vertex();
+        PixelShader = compile ps_2_0 {pixel}();
+{states}
+    }}
+}}
+
+""".format(t=shader.replace("_", ""), shader=shader, name=name, pixel=pixel, states=states)
+
+
+def write(out):
+    parts = [HEADER, "\n"]
+    for suffix, normals, colours, uv in VARIANTS:
+        parts.append(vertex_program(suffix, normals, colours, uv))
+    parts.append("""\
+float4 MdlTexturedPixel(float4 color : COLOR0, float2 uv : TEXCOORD0) : COLOR
+{
+    float4 base = tex2D(MdlBaseSampler, uv);
+    return float4(base.rgb * color.rgb, base.a * color.a * g_AlphaModeAlpha);
+}
+
+float4 MdlPlainPixel(float4 color : COLOR0, float2 uv : TEXCOORD0) : COLOR
+{
+    return float4(color.rgb, color.a * g_AlphaModeAlpha);
+}
+
+""")
+    for suffix, normals, colours, uv in VARIANTS:
+        name = ident(suffix)
+        pixel = "MdlTexturedPixel" if uv else "MdlPlainPixel"
+        parts.append(technique("Alpha_Rigid%s_ZOnly" % suffix, name, pixel, True))
+        parts.append(technique("Alpha_Rigid%s" % suffix, name, pixel, False))
+    parts.append(technique("Alpha_Rigid_SilShader", "MdlAll", "MdlTexturedPixel", False))
+    with open(out, "w", newline="\n") as f:
+        f.write("".join(parts).rstrip("\n") + "\n")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.stderr.write("usage: model_alpha_effects.py <out .fx>\n")
+        return 2
+    write(sys.argv[1])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
