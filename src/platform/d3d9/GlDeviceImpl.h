@@ -110,6 +110,7 @@ struct Program
     ShaderCode* ps = nullptr;
     GLuint vsName = 0, psName = 0; // the shaders' GL objects (0 for generated ones)
     bool vertexFog = false;        // the vertex side writes a fog value (fixed function, or a shader's oFog)
+    uint64_t constantsTaken = 0;   // the device's constants generation at this program's last upload
     GLint U(const char* n) const
     {
         auto it = uniforms.find(n);

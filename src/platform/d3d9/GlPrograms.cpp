@@ -513,6 +513,11 @@ bool GlDevice::LightsUnchanged() const
 
 void GlDevice::SetShaderUniforms(Program& p)
 {
+    // A program keeps its uniforms while another is in use: with no constant set since its last
+    // upload there is nothing to gather.
+    if (p.constantsTaken == m_state.constantsGeneration)
+        return;
+    p.constantsTaken = m_state.constantsGeneration;
     auto upload = [&](const ShaderCode* c, Uniform& fu, Uniform& iu, Uniform& bu, const std::vector<float>& F,
                       const std::vector<int>& I, const std::vector<BOOL>& B) {
         if (!c)
