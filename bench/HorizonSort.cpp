@@ -1,15 +1,19 @@
-// The horizon-culled frame on the recording null device: one quadrant of a terrain file (1,024
-// sectors, written by datagen, loaded by the client's terrain) with a ridge across it, and 1,000
-// background models (a root with its box and one mesh each) scattered over it, seen from the
-// ground in front of the ridge. Each frame culls both roots into the horizon sort, sorts, and
-// draws the horizon-culled geometry and terrain lists and the alpha lists. Reported: CPU time a
-// frame and the draws the device received, with horizon culling on and, in the same run, off.
+// The horizon-culled frame on the recording null device: 33 x 33 terrain sectors with ridges
+// across them and 1,000 background models (a root with its box and one mesh each) scattered over
+// them, seen from the ground in front of the first ridge. The sectors are the bench's own grid:
+// the first 33 rows and columns of the 64 x 64 sectors of a terrain file (written by datagen,
+// loaded whole by the client's terrain), each sector handed to the cull as a root of its own, as
+// terrain sector grids come in powers of two. Each frame culls the roots into the horizon sort,
+// sorts, and draws the horizon-culled geometry and terrain lists and the alpha lists. Reported:
+// CPU time a frame and the draws the device received (one an object), with horizon culling on
+// and, in the same run, off.
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
 #include "client/render/TwoQuad.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/terrain/ClientTerrainDivision2.h"
+#include "client/terrain/ClientTerrainSectionDivision2.h"
 #include "client/util/DataPath.h"
 #include "datagen/SectionMapFiles.h"
 #include "datagen/TerrainFiles.h"
@@ -89,10 +93,14 @@ NiNode* HorizonBenchModel(const NiPoint3& at)
     return root;
 }
 
+// Sectors along each side of the grid.
+constexpr int kHorizonBenchGrid = 33;
+
 struct HorizonBenchScene
 {
     CRenderer renderer;
     std::unique_ptr<CClientTerrainDivision2> terrain;
+    std::vector<NiAVObject*> sectors; // the grid's sector geometry, row by row
     NiNodePtr models;
     CCamera camera;
     bool ready = false;
@@ -134,13 +142,29 @@ HorizonBenchScene& HorizonScene()
     datagen::WriteSectionMapFile(dir + "/horizon.trn", datagen::TrnBytes(c));
     CDataPath::SetMapPath((dir + "/").c_str());
     s.terrain = std::make_unique<CClientTerrainDivision2>();
-    if (!s.terrain->Load("horizon.trn", NiPoint3(0, 0, 0), 3) || !s.terrain->GetRootNode())
+    if (!s.terrain->Load("horizon.trn", NiPoint3(0, 0, 0), CClientTerrainDivision2::QT_ALL) ||
+        !s.terrain->GetRootNode() || s.terrain->GetNumSectorX() < kHorizonBenchGrid ||
+        s.terrain->GetNumSectorY() < kHorizonBenchGrid)
         return s;
+    // Every sector gets its shaders before the timing (the terrain hands out a few a frame).
+    while (s.terrain->GetNumShaderApplied() < s.terrain->GetSectorCount())
+        s.terrain->ProcessApplyShaders();
+    for (int sy = 0; sy < kHorizonBenchGrid; ++sy)
+        for (int sx = 0; sx < kHorizonBenchGrid; ++sx)
+        {
+            CClientTerrainSectionDivision2* section = s.terrain->GetSection(sx, sy);
+            if (!section || !section->GetGrid())
+                return s;
+            s.sectors.push_back(section->GetGrid());
+        }
+    const NiPoint3 low = s.terrain->GetSection(0, 0)->GetVertex(0, 0);
+    const NiPoint3 high =
+        s.terrain->GetSection(kHorizonBenchGrid - 1, kHorizonBenchGrid - 1)
+            ->GetVertex(CClientTerrainSectionDivision2::NUM_CELL, CClientTerrainSectionDivision2::NUM_CELL);
+    const NiPoint3 centre((low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, 0.0f);
+    const float radius = (high.x - low.x) * 0.5f * 0.9f;
 
-    // The models on a 40 x 25 grid over the quadrant, most of them behind the ridge.
-    const NiBound& bound = s.terrain->GetTerrainBound();
-    const NiPoint3 centre = bound.GetCenter();
-    const float radius = bound.GetRadius() * 0.6f;
+    // The models on a 40 x 25 grid over the sectors, most of them behind the first ridge.
     s.models = new NiNode;
     for (int i = 0; i < 1000; ++i)
     {
@@ -198,15 +222,17 @@ void BM_HorizonSortFrame(benchmark::State& state)
     }
     const bool saved = CRenderer::ms_horizonCulling;
     CRenderer::ms_horizonCulling = state.range(0) != 0;
-    const std::vector<NiAVObject*> roots = {s.terrain->GetRootNode(), s.models};
+    std::vector<NiAVObject*> roots = s.sectors;
+    roots.push_back(s.models);
     IDirect3DDevice9* device = s.renderer.GetEngineRenderer()->GetD3DDevice();
     HorizonBenchFrame(s, roots); // loads what the first frame makes
     const uint64_t before = D3D9GetCounters(device).draws;
     for (auto _ : state)
         HorizonBenchFrame(s, roots);
+    // Every object here is drawn in one draw call: the draws are the objects drawn.
     const uint64_t draws = D3D9GetCounters(device).draws - before;
     state.counters["draws_a_frame"] = static_cast<double>(draws) / static_cast<double>(state.iterations());
-    state.counters["sectors"] = s.terrain->GetSectorCount();
+    state.counters["sectors"] = static_cast<double>(s.sectors.size());
     state.counters["horizon_active"] = CRenderer::IsHorizonCullingActive() ? 1 : 0;
     CRenderer::ms_horizonCulling = saved;
 }

@@ -417,6 +417,9 @@ struct DeviceState
     std::vector<float> psF = std::vector<float>(kPixelFloatConstants * 4);
     std::vector<int> psI = std::vector<int>(16 * 4);
     std::vector<BOOL> psB = std::vector<BOOL>(16);
+    // Counts every change of the shader constants above: a program that took them at this count
+    // holds them still.
+    uint64_t constantsGeneration = 1;
     std::array<Surface*, kMaxRenderTargets> renderTargets{};
     Surface* depthStencil = nullptr;
     bool softwareVP = false;

@@ -257,6 +257,7 @@ void DeviceBase::SetDefaultState()
     std::fill(s.psI.begin(), s.psI.end(), 0);
     std::fill(s.vsB.begin(), s.vsB.end(), 0);
     std::fill(s.psB.begin(), s.psB.end(), 0);
+    ++s.constantsGeneration;
 }
 
 // ---- device ----
@@ -1071,43 +1072,45 @@ HRESULT DeviceBase::GetVertexShader(IDirect3DVertexShader9** shader)
 }
 
 template <class T>
-static HRESULT CopyConstants(std::vector<T>& to, UINT width, UINT start, const T* data, UINT count)
+static HRESULT CopyConstants(std::vector<T>& to, UINT width, UINT start, const T* data, UINT count,
+                             uint64_t& generation)
 {
     if (!data || static_cast<uint64_t>(start) + count > to.size() / width)
         return D3DERR_INVALIDCALL;
     std::copy(data, data + static_cast<size_t>(count) * width, to.begin() + static_cast<ptrdiff_t>(start) * width);
+    ++generation;
     return D3D_OK;
 }
 
 HRESULT DeviceBase::SetVertexShaderConstantF(UINT start, const float* data, UINT count)
 {
     Record("SetVertexShaderConstantF(%u, %u)", start, count);
-    return CopyConstants(m_state.vsF, 4, start, data, count);
+    return CopyConstants(m_state.vsF, 4, start, data, count, m_state.constantsGeneration);
 }
 HRESULT DeviceBase::SetVertexShaderConstantI(UINT start, const int* data, UINT count)
 {
     Record("SetVertexShaderConstantI(%u, %u)", start, count);
-    return CopyConstants(m_state.vsI, 4, start, data, count);
+    return CopyConstants(m_state.vsI, 4, start, data, count, m_state.constantsGeneration);
 }
 HRESULT DeviceBase::SetVertexShaderConstantB(UINT start, const BOOL* data, UINT count)
 {
     Record("SetVertexShaderConstantB(%u, %u)", start, count);
-    return CopyConstants(m_state.vsB, 1, start, data, count);
+    return CopyConstants(m_state.vsB, 1, start, data, count, m_state.constantsGeneration);
 }
 HRESULT DeviceBase::SetPixelShaderConstantF(UINT start, const float* data, UINT count)
 {
     Record("SetPixelShaderConstantF(%u, %u)", start, count);
-    return CopyConstants(m_state.psF, 4, start, data, count);
+    return CopyConstants(m_state.psF, 4, start, data, count, m_state.constantsGeneration);
 }
 HRESULT DeviceBase::SetPixelShaderConstantI(UINT start, const int* data, UINT count)
 {
     Record("SetPixelShaderConstantI(%u, %u)", start, count);
-    return CopyConstants(m_state.psI, 4, start, data, count);
+    return CopyConstants(m_state.psI, 4, start, data, count, m_state.constantsGeneration);
 }
 HRESULT DeviceBase::SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count)
 {
     Record("SetPixelShaderConstantB(%u, %u)", start, count);
-    return CopyConstants(m_state.psB, 1, start, data, count);
+    return CopyConstants(m_state.psB, 1, start, data, count, m_state.constantsGeneration);
 }
 
 HRESULT DeviceBase::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride)

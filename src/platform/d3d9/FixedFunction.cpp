@@ -256,7 +256,8 @@ std::string FfVertexSource(const FfKey& k)
         else
             s += Fmt("\tgl_TexCoord[%d] = ", i) + in + ";\n";
     }
-    s += "\tgl_ClipVertex = clip;\n";
+    if (k.clipPlane)
+        s += "\tgl_ClipVertex = clip;\n";
     s +=
         "\tgl_Position = vec4(clip.x + kd_posfix.x * clip.w, -clip.y + kd_posfix.y * clip.w, 2.0 * clip.z - clip.w, clip.w);\n";
     s += "}\n";

@@ -24,6 +24,7 @@ struct FfKey
     uint8_t lighting, normalize, localViewer, specular, colorVertex;
     uint8_t diffuseSource, ambientSource, specularSource, emissiveSource;
     uint8_t fogVertex, fogTable, rangeFog;
+    uint8_t clipPlane;  // user clip plane 0 is enabled: the program hands over gl_ClipVertex
     uint8_t texSize[8]; // components of each texture coordinate set in the vertex, 0 when absent
     uint8_t lights[8];  // D3DLIGHTTYPE of each enabled light, 0 for none
     // Pixel side (all zero when a pixel shader is bound).

@@ -91,6 +91,8 @@ HRESULT GlDevice::BackendReset()
     m_fboValid = false;
     m_rsValid = false;
     m_viewportValid = false;
+    m_scissorValid = false;
+    m_clipPlaneValid = false;
     for (bool& v : m_samplersValid)
         v = false;
     if (m_window_sdl && !m_ownWindow)
@@ -150,6 +152,8 @@ void GlDevice::BackendDeleteQueued()
                 {
                     if (m_currentProgram == it->second.name)
                         m_currentProgram = 0;
+                    if (m_lastProgram == &it->second)
+                        m_lastProgram = nullptr;
                     glDeleteProgram(it->second.name);
                     it = m_programs.erase(it);
                 }
@@ -393,10 +397,18 @@ void GlDevice::BindFbo(const FboKey& key, GLenum target)
 
 void GlDevice::BindTargets()
 {
+    // The same surfaces as at the last binding need nothing: they hold the GL objects they held
+    // then (a bound surface is never released, and a reset or copy makes the binding invalid).
+    std::array<Surface*, kMaxRenderTargets + 1> surfaces;
+    std::copy(m_state.renderTargets.begin(), m_state.renderTargets.end(), surfaces.begin());
+    surfaces[kMaxRenderTargets] = m_state.depthStencil;
+    if (m_fboValid && surfaces == m_boundSurfaces)
+        return;
     FboKey key;
     for (UINT i = 0; i < kMaxRenderTargets; ++i)
         key.color[i] = AttachmentOf(m_state.renderTargets[i]);
     key.depth = AttachmentOf(m_state.depthStencil);
+    m_boundSurfaces = surfaces;
     if (m_fboValid && key == m_boundKey)
         return;
     BindFbo(key, GL_FRAMEBUFFER);
@@ -415,24 +427,28 @@ void GlDevice::ApplyRenderStates()
         m_appliedViewport = v;
         m_viewportValid = true;
     }
-    if (rs[D3DRS_SCISSORTESTENABLE])
+    if (rs[D3DRS_SCISSORTESTENABLE] &&
+        (!m_scissorValid || std::memcmp(&m_appliedScissor, &m_state.scissor, sizeof m_appliedScissor) != 0))
     {
         const RECT& r = m_state.scissor;
         glScissor(r.left, r.top, std::max(0, static_cast<int>(r.right - r.left)),
                   std::max(0, static_cast<int>(r.bottom - r.top)));
+        m_appliedScissor = r;
+        m_scissorValid = true;
     }
     ApplyClipPlane();
     bool depth = m_state.depthStencil != nullptr;
-    if (m_rsValid && depth == m_appliedDepthBound &&
+    if (m_rsValid && !m_anyStale && depth == m_appliedDepthBound &&
         std::memcmp(m_appliedRs.data(), rs.data(), sizeof(DWORD) * rs.size()) == 0)
         return;
-    // Only the groups of GL state whose Direct3D states changed are set again.
+    // Only the groups of GL state whose Direct3D states changed, or that a clear or copy set
+    // otherwise, are set again.
     const bool all = !m_rsValid || depth != m_appliedDepthBound;
     auto changed = [&](std::initializer_list<D3DRENDERSTATETYPE> states) {
         if (all)
             return true;
         for (D3DRENDERSTATETYPE st : states)
-            if (m_appliedRs[st] != rs[st])
+            if (m_appliedRs[st] != rs[st] || m_staleRs[st])
                 return true;
         return false;
     };
@@ -577,6 +593,18 @@ void GlDevice::ApplyRenderStates()
     m_appliedRs = rs;
     m_appliedDepthBound = depth;
     m_rsValid = true;
+    if (m_anyStale)
+    {
+        m_staleRs.fill(false);
+        m_anyStale = false;
+    }
+}
+
+void GlDevice::MarkStale(std::initializer_list<D3DRENDERSTATETYPE> states)
+{
+    for (D3DRENDERSTATETYPE st : states)
+        m_staleRs[st] = true;
+    m_anyStale = true;
 }
 
 void GlDevice::ApplySamplers(UINT unit)
@@ -616,17 +644,19 @@ void GlDevice::ApplySamplers(UINT unit)
 }
 
 // User clip plane 0 as Direct3D applies it: against the clip-space position before its depth
-// remap (z in [0, w]), which every vertex program hands over in gl_ClipVertex. The modelview
-// matrix stays the identity, so the plane is taken as given. The plane may change without a
-// render state, so it is set again at every draw while enabled.
+// remap (z in [0, w]), which the vertex programs hand over in gl_ClipVertex (the fixed-function
+// ones while the plane is enabled). The modelview matrix stays the identity, so the plane is taken as given. The plane
+// may change without a render state: it is set again when its values differ from those set.
 void GlDevice::ApplyClipPlane()
 {
     const bool enabled = (m_state.rs[D3DRS_CLIPPLANEENABLE] & 1u) != 0;
-    if (enabled)
+    const std::array<float, 4>& plane = m_state.clipPlanes[0];
+    if (enabled && (!m_clipPlaneValid || plane != m_appliedClipPlane))
     {
-        const std::array<float, 4>& plane = m_state.clipPlanes[0];
         const GLdouble equation[4] = {plane[0], plane[1], plane[2], plane[3]};
         glClipPlane(GL_CLIP_PLANE0, equation);
+        m_appliedClipPlane = plane;
+        m_clipPlaneValid = true;
     }
     if (!m_rsValid || enabled != m_clipPlaneApplied)
     {
@@ -800,7 +830,11 @@ HRESULT GlDevice::BackendClear(DWORD count, const D3DRECT* rects, DWORD flags, D
         return D3DERR_INVALIDCALL;
     BackendDeleteQueued();
     BindTargets();
-    m_rsValid = false;
+    // The clear writes every channel, depth and stencil bit within scissor rectangles of its own:
+    // the states behind those are set again at the next draw.
+    MarkStale({D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3,
+               D3DRS_ZWRITEENABLE, D3DRS_STENCILWRITEMASK, D3DRS_SCISSORTESTENABLE});
+    m_scissorValid = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (GLuint i = 0; i < 4; ++i)
         glColorMaski(i, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -871,7 +905,7 @@ HRESULT GlDevice::BackendPresent()
                       w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(m_window_sdl);
     m_fboValid = false;
-    m_rsValid = false;
+    MarkStale({D3DRS_SCISSORTESTENABLE});
     return D3D_OK;
 }
 
@@ -953,7 +987,8 @@ HRESULT GlDevice::BackendStretch(Surface* src, const RECT& sr, Surface* dst, con
         ForgetTexture(temp);
     }
     m_fboValid = false;
-    m_rsValid = false;
+    MarkStale({D3DRS_SCISSORTESTENABLE, D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2,
+               D3DRS_COLORWRITEENABLE3});
     return D3D_OK;
 }
 

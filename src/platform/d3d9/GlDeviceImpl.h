@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -109,6 +110,7 @@ struct Program
     ShaderCode* ps = nullptr;
     GLuint vsName = 0, psName = 0; // the shaders' GL objects (0 for generated ones)
     bool vertexFog = false;        // the vertex side writes a fog value (fixed function, or a shader's oFog)
+    uint64_t constantsTaken = 0;   // the device's constants generation at this program's last upload
     GLint U(const char* n) const
     {
         auto it = uniforms.find(n);
@@ -295,13 +297,19 @@ private:
     void BindFbo(const FboKey& key, GLenum target);
     void ApplyRenderStates();
     void ApplyClipPlane();
+    // GL state that a clear or copy set otherwise: the groups of these render states are set
+    // again at the next draw.
+    void MarkStale(std::initializer_list<D3DRENDERSTATETYPE> states);
     void ApplySamplers(UINT unit);
     Program* GetProgram(const FfKey& key, bool& miss);
+    // Keeps the program as the one the next draw with the same key and shaders takes.
+    Program* RememberProgram(const FfKey& key, const uint32_t ids[2], Program* program);
     GLuint CompileShader(GLenum type, const std::string& source);
     void BuildKey(FfKey* key);
     void SetFfUniforms(Program& p, const FfKey& key);
     // The light uniforms of the current lights and view; made again only when those change.
     const FfLights& LightUniforms();
+    bool LightsUnchanged() const;
     void SetShaderUniforms(Program& p);
     void SetVertexArrays(const Program& p, const Draw& draw);
 
@@ -328,12 +336,19 @@ private:
     FboKey m_boundKey{};
     GLuint m_boundFbo = 0;
     bool m_fboValid = false;
+    std::array<Surface*, kMaxRenderTargets + 1> m_boundSurfaces{}; // the targets and depth of m_boundKey
     std::unordered_map<std::string, Program> m_programs;
     std::unordered_map<std::string, GLuint> m_ffShaders;
     std::array<DWORD, kD3DRenderStateCount> m_appliedRs{};
     bool m_rsValid = false;
     bool m_appliedDepthBound = false;
+    std::array<bool, kD3DRenderStateCount> m_staleRs{};
+    bool m_anyStale = false;
     bool m_clipPlaneApplied = false; // GL_CLIP_PLANE0 is enabled
+    std::array<float, 4> m_appliedClipPlane{};
+    bool m_clipPlaneValid = false;
+    RECT m_appliedScissor{};
+    bool m_scissorValid = false;
     bool m_blendApplied = false; // the blend function matches the states of m_appliedRs
     D3DVIEWPORT9 m_appliedViewport{};
     bool m_viewportValid = false;
@@ -343,6 +358,10 @@ private:
     FfLights m_ffLights;
     bool m_ffLightsValid = false;
     std::string m_keyBytes;
+    // The program of the last draw, its key and shader ids; null when none is kept.
+    Program* m_lastProgram = nullptr;
+    FfKey m_lastKey{};
+    uint32_t m_lastShaderIds[2] = {};
     std::vector<float> m_scratchF;
     std::vector<int> m_scratchI;
     bool m_reportedLinkError = false;

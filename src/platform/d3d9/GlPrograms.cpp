@@ -47,6 +47,7 @@ void GlDevice::BuildKey(FfKey* k)
         k->blendMatrices = blend >= D3DVBF_1WEIGHTS && blend <= D3DVBF_3WEIGHTS ? static_cast<uint8_t>(blend + 1) : 1;
         k->lighting = rs[D3DRS_LIGHTING] ? 1 : 0;
         k->normalize = rs[D3DRS_NORMALIZENORMALS] ? 1 : 0;
+        k->clipPlane = (rs[D3DRS_CLIPPLANEENABLE] & 1u) ? 1 : 0;
         k->localViewer = rs[D3DRS_LOCALVIEWER] ? 1 : 0;
         k->specular = rs[D3DRS_SPECULARENABLE] ? 1 : 0;
         k->colorVertex = rs[D3DRS_COLORVERTEX] ? 1 : 0;
@@ -117,14 +118,22 @@ void GlDevice::BuildKey(FfKey* k)
 
 Program* GlDevice::GetProgram(const FfKey& key, bool& miss)
 {
+    const uint32_t ids[2] = {m_state.vs ? m_state.vs->Code().id : 0, m_state.ps ? m_state.ps->Code().id : 0};
+    // Most draws use the program of the draw before: the same key needs no look-up.
+    if (m_lastProgram && std::memcmp(&m_lastKey, &key, sizeof key) == 0 &&
+        std::memcmp(m_lastShaderIds, ids, sizeof ids) == 0)
+    {
+        miss = false;
+        return m_lastProgram;
+    }
+    m_lastProgram = nullptr;
     m_keyBytes.assign(reinterpret_cast<const char*>(&key), sizeof key);
-    uint32_t ids[2] = {m_state.vs ? m_state.vs->Code().id : 0, m_state.ps ? m_state.ps->Code().id : 0};
     m_keyBytes.append(reinterpret_cast<const char*>(ids), sizeof ids);
     auto it = m_programs.find(m_keyBytes);
     if (it != m_programs.end())
     {
         miss = false;
-        return it->second.name ? &it->second : nullptr;
+        return RememberProgram(key, ids, it->second.name ? &it->second : nullptr);
     }
     miss = true;
     Program p;
@@ -172,7 +181,7 @@ Program* GlDevice::GetProgram(const FfKey& key, bool& miss)
     if (!vs || !ps)
     {
         m_programs.emplace(m_keyBytes, p);
-        return nullptr;
+        return RememberProgram(key, ids, nullptr);
     }
     p.name = glCreateProgram();
     glAttachShader(p.name, vs);
@@ -214,7 +223,7 @@ Program* GlDevice::GetProgram(const FfKey& key, bool& miss)
         glDeleteProgram(p.name);
         p.name = 0;
         m_programs.emplace(m_keyBytes, p);
-        return nullptr;
+        return RememberProgram(key, ids, nullptr);
     }
     GLint count = 0;
     glGetProgramiv(p.name, GL_ACTIVE_UNIFORMS, &count);
@@ -249,7 +258,19 @@ Program* GlDevice::GetProgram(const FfKey& key, bool& miss)
     for (int i = 0; i < kUniformSlots; ++i)
         p.slots[i].location = p.U(kUniformNames[i]);
     auto result = m_programs.emplace(m_keyBytes, std::move(p));
-    return &result.first->second;
+    return RememberProgram(key, ids, &result.first->second);
+}
+
+Program* GlDevice::RememberProgram(const FfKey& key, const uint32_t ids[2], Program* program)
+{
+    // A key without a program (it failed to compile or link) is looked up again each time.
+    m_lastProgram = program;
+    if (program)
+    {
+        m_lastKey = key;
+        std::memcpy(m_lastShaderIds, ids, sizeof m_lastShaderIds);
+    }
+    return program;
 }
 
 namespace
@@ -426,6 +447,8 @@ void GlDevice::SetFfUniforms(Program& p, const FfKey& key)
 
 const FfLights& GlDevice::LightUniforms()
 {
+    if (m_ffLightsValid && LightsUnchanged())
+        return m_ffLights;
     FfLights now{};
     now.view = m_state.transforms[D3DTS_VIEW];
     for (size_t i = 0; i < m_state.enabledLights.size() && i < now.lights.size(); ++i)
@@ -434,9 +457,6 @@ const FfLights& GlDevice::LightUniforms()
         if (it != m_state.lights.end())
             now.lights[i] = it->second;
     }
-    if (m_ffLightsValid && std::memcmp(&now.view, &m_ffLights.view, sizeof now.view) == 0 &&
-        std::memcmp(now.lights.data(), m_ffLights.lights.data(), sizeof now.lights) == 0)
-        return m_ffLights;
     float* d = now.arrays[0];
     float* s = now.arrays[1];
     float* a = now.arrays[2];
@@ -468,8 +488,36 @@ const FfLights& GlDevice::LightUniforms()
     return m_ffLights;
 }
 
+// Whether the enabled lights and the view are those the light uniforms were made from, compared
+// where they stand (no copy of the lights per draw).
+bool GlDevice::LightsUnchanged() const
+{
+    if (std::memcmp(&m_state.transforms[D3DTS_VIEW], &m_ffLights.view, sizeof m_ffLights.view) != 0)
+        return false;
+    const size_t enabled = std::min(m_state.enabledLights.size(), m_ffLights.lights.size());
+    static const D3DLIGHT9 kNoLight{};
+    for (size_t i = 0; i < m_ffLights.lights.size(); ++i)
+    {
+        const D3DLIGHT9* light = &kNoLight;
+        if (i < enabled)
+        {
+            auto it = m_state.lights.find(m_state.enabledLights[i]);
+            if (it != m_state.lights.end())
+                light = &it->second;
+        }
+        if (std::memcmp(light, &m_ffLights.lights[i], sizeof *light) != 0)
+            return false;
+    }
+    return true;
+}
+
 void GlDevice::SetShaderUniforms(Program& p)
 {
+    // A program keeps its uniforms while another is in use: with no constant set since its last
+    // upload there is nothing to gather.
+    if (p.constantsTaken == m_state.constantsGeneration)
+        return;
+    p.constantsTaken = m_state.constantsGeneration;
     auto upload = [&](const ShaderCode* c, Uniform& fu, Uniform& iu, Uniform& bu, const std::vector<float>& F,
                       const std::vector<int>& I, const std::vector<BOOL>& B) {
         if (!c)

@@ -12,8 +12,9 @@ void Sleep(DWORD milliseconds);
 typedef DWORD (*OsTimeSource)();
 void OsSetTimeSource(OsTimeSource source);
 
-// Milliseconds of the real clock since the program started (its static initialisation); not
-// affected by OsSetTimeSource. The start-up report uses it.
+// Milliseconds of the real clock since the process started (as the kernel counts it, to its
+// clock tick; from the program's static initialisation where that cannot be read); not affected
+// by OsSetTimeSource. The start-up report uses it.
 double OsMillisecondsSinceStart();
 
 // Time spent loading and starting the OpenGL driver (the video subsystem, the driver library,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "DX9TestRenderer.h"
@@ -63,8 +64,10 @@ protected:
         ASSERT_TRUE(Make());
         ProgramReports().clear();
         NiShaderFactory::SetErrorCallback(RecordProgramReport);
-        m_kDir = std::filesystem::temp_directory_path() /
-                 ("kestrava-programs-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // The process id too: copies of this suite run side by side may place the fixture at
+        // the same address.
+        m_kDir = std::filesystem::temp_directory_path() / ("kestrava-programs-" + std::to_string(getpid()) + "-" +
+                                                           std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(m_kDir);
         NiD3DShaderProgramFactory::AddProgramDirectory(m_kDir.string().c_str());
     }

@@ -93,3 +93,67 @@ TEST_F(RenderTest, FixedFunctionProgramsComeFromTheCacheWhenTheStateRepeats)
     DrawScreenQuad(0, 0, 8, 8, 0xFFFFFFFF);
     EXPECT_EQ(D3D9GetCounters(device).programCacheMisses, same.programCacheMisses + 1);
 }
+
+// A clear, a present and a copy set scissoring and write masks of their own in OpenGL; the next
+// draw still takes the scissor rectangle and the colour write mask the application set.
+TEST_F(RenderTest, ScissorAndColourWriteMaskHoldAcrossClearsPresentsAndCopies)
+{
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    IDirect3DSurface9* copy = nullptr;
+    ASSERT_EQ(
+        device->CreateRenderTarget(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &copy, nullptr),
+        D3D_OK);
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    const RECT scissor{8, 8, 40, 40};
+    const D3DRECT cleared{12, 12, 16, 16}; // inside the scissor rectangle
+    enum Between
+    {
+        kClear,
+        kPresent,
+        kCopy
+    };
+    for (Between between : {kClear, kPresent, kCopy})
+    {
+        SCOPED_TRACE(testing::Message() << "between the draws: "
+                                        << (between == kClear     ? "a clear"
+                                            : between == kPresent ? "a present"
+                                                                  : "a copy"));
+        device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+        device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+        device->SetScissorRect(&scissor);
+        device->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED);
+        DrawScreenQuad(0, 0, 64, 64, 0xFFFFFFFF);
+        if (between == kClear)
+        {
+            device->Clear(1, &cleared, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+        }
+        else if (between == kPresent)
+        {
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+        else
+        {
+            ASSERT_EQ(device->StretchRect(back, nullptr, copy, nullptr, D3DTEXF_NONE), D3D_OK);
+        }
+        DrawScreenQuad(0, 0, 64, 64, 0xFFFFFFFF);
+        RgbaImage image = BackBuffer();
+        EXPECT_TRUE(ColorNear(image.Argb(20, 20), 0xFFFF0000)); // red only, inside the rectangle
+        EXPECT_TRUE(ColorNear(image.Argb(4, 4), 0xFF000000));   // outside it
+        EXPECT_TRUE(ColorNear(image.Argb(50, 50), 0xFF000000));
+        if (between == kClear)
+        {
+            EXPECT_TRUE(ColorNear(image.Argb(13, 13), 0xFFFF00FF)); // the clear's blue, then red written
+        }
+    }
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    back->Release();
+    copy->Release();
+}

@@ -200,6 +200,24 @@ TEST_F(RenderTest, AssembledVertexAndPixelShadersWithConstants)
     EXPECT_TRUE(ColorNear(image.Argb(48, 10), 0xFF000000));
     ExpectMatchesReference("shader_pair");
 
+    // Constants set between two draws of the same pair reach it, and so do constants set while
+    // another program (the fixed-function one) draws.
+    const float tint2[4] = {0.0f, 1.0f, 1.0f, 1.0f};
+    device->SetVertexShaderConstantF(4, tint2, 1);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V)), D3D_OK);
+    EXPECT_TRUE(ColorNear(Pixel(48, 32), D3DCOLOR_XRGB(0, 255, 255), 2));
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V)), D3D_OK);
+    const float bias2[4] = {0.5f, 0.0f, 0.0f, 0.0f};
+    device->SetPixelShaderConstantF(5, bias2, 1);
+    device->SetVertexShader(vs);
+    device->SetPixelShader(ps);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V)), D3D_OK);
+    EXPECT_TRUE(ColorNear(Pixel(48, 32), D3DCOLOR_XRGB(128, 255, 255), 2));
+
     // Shader text with a mistake reports it and makes nothing.
     ID3DXBuffer* bad = nullptr;
     const char* wrong = "vs_2_0\nbogus r0, v0\n";
