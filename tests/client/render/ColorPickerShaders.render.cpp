@@ -1,6 +1,6 @@
 // Picking with the sample pick shaders on the drawing device: the program's shader set-up over a
-// copy of the build's shader folder makes both programmable pick shaders of their class (with
-// their programs loaded), and of two overlapping objects, one drawn through the skinned shader
+// copy of the build's shader folder, with the build's shader archive, makes both programmable pick
+// shaders of their class (their programs read from the archive), and of two overlapping objects, one drawn through the skinned shader
 // (its quad moved into place by its bone) and one through the non-skinned one, the pixel under
 // the pointer names the one in front; no shader is reported missing.
 #include "client/render/ColorPicker.h"
@@ -44,11 +44,7 @@ std::vector<std::string>& ShaderPickReports()
 
 unsigned int ShaderPickRecordReport(const char* text, unsigned int, unsigned int)
 {
-    // The pick shader looks for its programs in the archives first; the copied folder has none,
-    // and the engine's loader then finds them in the program folders.
-    const std::string report = text ? text : "";
-    if (report.rfind("Shader program file not found ", 0) != 0)
-        ShaderPickReports().push_back(report);
+    ShaderPickReports().emplace_back(text ? text : "");
     return 0;
 }
 
@@ -131,8 +127,11 @@ protected:
     }
     void SetUp() override
     {
-        const std::filesystem::path samples = std::filesystem::path(KESTRAVA_BINARY_DIR) / "src" / "data" / "Shaders";
+        const std::filesystem::path built = std::filesystem::path(KESTRAVA_BINARY_DIR) / "src" / "data";
+        const std::filesystem::path samples = built / "Shaders";
+        const std::filesystem::path archive = built / "ref" / "shaders.ref";
         ASSERT_TRUE(std::filesystem::is_directory(samples)) << samples;
+        ASSERT_TRUE(std::filesystem::is_regular_file(archive)) << archive;
         m_renderer =
             NiDX9Renderer::Create(kShaderPickScreen, kShaderPickScreen, NiDX9Renderer::USE_STENCIL, nullptr, nullptr, 0,
                                   NiDX9Renderer::DEVDESC_HAL_HWVERTEX, 0, 0, NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE,
@@ -147,6 +146,8 @@ protected:
         CZipManager::Create();
         CZipManager::Get()->SetDataPath(m_data.c_str());
         CDataPath::SetDataPath(m_data.c_str());
+        // The pick shaders read their programs from the shader archive, as in the program.
+        CZipManager::Get()->RegisterZip(archive.string().c_str(), false);
         ShaderPickReports().clear();
         m_previousReport = NiShaderFactory::GetInstance()->GetErrorCallback();
         NiShaderFactory::SetErrorCallback(&ShaderPickRecordReport);
