@@ -586,7 +586,7 @@ int WriteSamplePrograms(const std::string& sourceFolder, const std::string& outF
     std::error_code ec;
     fs::create_directories(outFolder, ec);
     std::vector<fs::path> sources;
-    if (!SourcesWithExtensions(sourceFolder, {".vsh", ".psh"}, sources, error))
+    if (!SourcesWithExtensions(sourceFolder, {".vsh", ".psh", ".vhlsl"}, sources, error))
         return -1;
     int written = 0;
     for (const fs::path& path : sources)
@@ -599,14 +599,20 @@ int WriteSamplePrograms(const std::string& sourceFolder, const std::string& outF
         }
         ID3DXBuffer* code = nullptr;
         ID3DXBuffer* errors = nullptr;
-        const HRESULT hr = D3DXAssembleShader(text.data(), UINT(text.size()), nullptr, nullptr, 0, &code, &errors);
+        // Vertex programs in HLSL carry the constant table the device needs for a palette
+        // indexed by the vertex, which assembled programs lack.
+        const bool hlsl = path.extension() == ".vhlsl";
+        const HRESULT hr =
+            hlsl ? D3DXCompileShader(text.data(), UINT(text.size()), nullptr, nullptr, "main", "vs_2_0", 0, &code,
+                                     &errors, nullptr)
+                 : D3DXAssembleShader(text.data(), UINT(text.size()), nullptr, nullptr, 0, &code, &errors);
         if (FAILED(hr) || !code)
-            error = "\"" + path.string() + "\" does not assemble: " + BufferMessage(errors);
+            error = "\"" + path.string() + "\" does not " + (hlsl ? "compile: " : "assemble: ") + BufferMessage(errors);
         const std::string bytes = TakeBuffer(code, errors);
         if (bytes.empty())
             return -1;
         const fs::path target =
-            fs::path(outFolder) / (path.stem().string() + (path.extension() == ".vsh" ? ".vso" : ".pso"));
+            fs::path(outFolder) / (path.stem().string() + (path.extension() == ".psh" ? ".pso" : ".vso"));
         if (!TexWriteFile(target, bytes))
         {
             error = "cannot write \"" + target.string() + "\"";

@@ -35,7 +35,8 @@ std::string EncodeCubeDds(const std::vector<RgbaImage>& faces);
 // Every PNG below sourceFolder written below outFolder; the number of files written or -1
 // with a message.
 int WriteSampleTextures(const std::string& sourceFolder, const std::string& outFolder, std::string& error);
-// Every "*.vsh"/"*.psh" below sourceFolder assembled into outFolder as ".vso"/".pso".
+// Every "*.vsh"/"*.psh" below sourceFolder assembled into outFolder as ".vso"/".pso", and every
+// "*.vhlsl" (a vertex program in HLSL, entry "main") compiled for vs_2_0 into ".vso".
 int WriteSamplePrograms(const std::string& sourceFolder, const std::string& outFolder, std::string& error);
 // Every "*.fx" below sourceFolder compiled into outFolder as a compiled effect, ".fxo".
 int WriteSampleEffectFiles(const std::string& sourceFolder, const std::string& outFolder, std::string& error);

@@ -9,7 +9,7 @@
 //   datagen animations <sources> <out folder>         writes the sample characters' KFM, KF and model files
 //   datagen images <folder>                           draws the source PNGs of the sample textures
 //   datagen textures <sources> <out folder>           writes TGA, BMP and DDS textures from the PNGs
-//   datagen programs <sources> <out folder>           assembles the sample shader programs
+//   datagen programs <sources> <out folder>           assembles (or compiles) the sample shader programs
 //   datagen effects <sources> <out folder>            compiles the sample effects into ".fxo" files
 //   datagen nsb <out folder>                          writes the sample binary shaders (".nsb")
 //   datagen nsf <sources> <out folder>                copies the NSF shader texts and compiles them

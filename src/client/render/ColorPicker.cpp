@@ -305,15 +305,21 @@ void ObjectPickMaterial::CreateShaders()
         return;
     if (m_bProgrammable)
     {
+        // Every draw of a candidate asks again while a shader is missing: the factory reports
+        // the missing shaders at the first attempt only.
         NiShaderFactory* factory = NiShaderFactory::GetInstance();
+        const bool report = !m_bReportedMissing;
         auto* nonSkinned = factory ? dynamic_cast<ObjectPickBinaryShader*>(
-                                         factory->RetrieveShader("ObjectPickNonSkinnedShader", 0xFFFFFFFFu, true))
+                                         factory->RetrieveShader("ObjectPickNonSkinnedShader", 0xFFFFFFFFu, report))
                                    : nullptr;
         auto* skinned = factory ? dynamic_cast<ObjectPickBinaryShader*>(
-                                      factory->RetrieveShader("ObjectPickSkinnedShader", 0xFFFFFFFFu, true))
+                                      factory->RetrieveShader("ObjectPickSkinnedShader", 0xFFFFFFFFu, report))
                                 : nullptr;
         if (!nonSkinned || !skinned)
+        {
+            m_bReportedMissing = true;
             return;
+        }
         m_spNonSkinnedShader = nonSkinned;
         m_spSkinnedShader = skinned;
         nonSkinned->SetPicker(m_pPicker);

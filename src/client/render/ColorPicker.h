@@ -119,6 +119,7 @@ protected:
     ColorPicker* m_pPicker;
     bool m_bReady = false;
     bool m_bProgrammable = false;
+    bool m_bReportedMissing = false; // the missing pick shaders were reported once
 };
 
 class ColorPicker : public NiRefObject

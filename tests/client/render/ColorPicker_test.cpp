@@ -43,6 +43,18 @@ NiTriShape* PickerQuad(const char* name)
     return shape;
 }
 
+std::vector<std::string>& PickerReports()
+{
+    static std::vector<std::string> s_reports;
+    return s_reports;
+}
+
+unsigned int RecordPickerReport(const char* text, unsigned int, unsigned int)
+{
+    PickerReports().emplace_back(text ? text : "");
+    return 0;
+}
+
 // The lists are the picker's own; the test reads them.
 class ListedPicker : public ColorPicker
 {
@@ -254,11 +266,20 @@ TEST_F(ColorPickerTest, TheProgrammableMaterialTakesItsShadersFromTheLibraries)
 {
     ASSERT_NE(MakeWithShaderModel(3), nullptr);
     {
-        // Without the pick shaders in any library the material stays without a shader.
+        // Without the pick shaders in any library the material stays without a shader; each
+        // draw asks again, but the missing shaders are reported at the first attempt only.
+        PickerReports().clear();
+        const NiShaderFactory::ErrorCallback previous = NiShaderFactory::GetInstance()->GetErrorCallback();
+        NiShaderFactory::SetErrorCallback(&RecordPickerReport);
         ColorPickerPtr picker = new ColorPicker(renderer, 640, 480);
         EXPECT_TRUE(picker->GetMaterial()->IsProgrammable());
         EXPECT_FALSE(picker->GetMaterial()->IsReady());
-        EXPECT_EQ(picker->GetMaterial()->GetCurrentShader(nullptr, nullptr, nullptr, nullptr, 0), nullptr);
+        for (int attempt = 0; attempt < 3; attempt++)
+            EXPECT_EQ(picker->GetMaterial()->GetCurrentShader(nullptr, nullptr, nullptr, nullptr, 0), nullptr);
+        NiShaderFactory::SetErrorCallback(previous);
+        EXPECT_EQ(PickerReports(),
+                  (std::vector<std::string>{"Failed to find shader ObjectPickNonSkinnedShader, Implementation -1\n",
+                                            "Failed to find shader ObjectPickSkinnedShader, Implementation -1\n"}));
     }
     InstallPickLibrary();
     ColorPickerPtr picker = new ColorPicker(renderer, 640, 480);

@@ -246,6 +246,9 @@ TEST_F(SampleTextures, EveryAssembledProgramIsMadeByTheFactory)
         {"Scroll.vso", 0xFFFE0200u},
         {"Modulate.pso", 0xFFFF0101u},
         {"Tinted.pso", 0xFFFF0200u},
+        {"ObjectPick.vso", 0xFFFE0200u},
+        {"ObjectPickSkinned.vso", 0xFFFE0200u}, // compiled from HLSL
+        {"ObjectPick.pso", 0xFFFF0200u},
     };
     ASSERT_EQ(datagen::WriteSamplePrograms(Source("shaders"), out, error), int(std::size(cases))) << error;
     ASSERT_NE(Make(), nullptr);
@@ -278,11 +281,18 @@ TEST_F(SampleTextures, EveryAssembledProgramIsMadeByTheFactory)
         EXPECT_EQ(std::memcmp(program->GetCode(), bytes.data(), bytes.size()), 0);
     }
 
-    // A source that does not assemble is reported by name and nothing is counted.
-    TempDir bad;
-    bad.Write("Broken.vsh", "vs_1_1\nnot_an_instruction r0\n");
-    EXPECT_EQ(datagen::WriteSamplePrograms(bad.Path().string(), bad.File("out"), error), -1);
-    EXPECT_NE(error.find("Broken.vsh"), std::string::npos) << error;
+    // A source that does not assemble or compile is reported by name and nothing is counted.
+    const std::pair<const char*, const char*> broken[] = {
+        {"Broken.vsh", "vs_1_1\nnot_an_instruction r0\n"},
+        {"Broken.vhlsl", "float4 main() : POSITION { return undeclared; }\n"},
+    };
+    for (const auto& [name, text] : broken)
+    {
+        TempDir bad;
+        bad.Write(name, text);
+        EXPECT_EQ(datagen::WriteSamplePrograms(bad.Path().string(), bad.File("out"), error), -1);
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+    }
 }
 
 TEST(SampleTextureSources, TheCommittedPngsAreTheGeneratorsOwn)
