@@ -166,7 +166,7 @@ TEST_F(RemoteWalkTest, AWalkAndAStopByTheServerMoveTheBodyEachFrameBySpeedTimesF
             Frame(*body.character);
             xs.push_back(body.character->GetPosition().x);
             // The server passes each heading report of the walker on: the same path again, from
-            // where it has the walker by then, up to five times a second.
+            // where it has the walker by then (every 12 frames is five times a second).
             if (c.repeat != 0 && i % c.repeat == c.repeat - 1)
             {
                 const uint32_t time = ServerNow() - c.latency;
@@ -213,6 +213,43 @@ TEST_F(RemoteWalkTest, AWalkAndAStopByTheServerMoveTheBodyEachFrameBySpeedTimesF
             EXPECT_NEAR(xs.back(), stopX, 0.01f);
         }
         EXPECT_FLOAT_EQ(body.character->GetPosition().y, start.y);
+        body.character->OnRemove();
+    }
+}
+
+// Stamps far from the client's server clock are the server's word: a walk stamped long ago
+// (a record left at time 0) is placed as far along its path as it would have walked since; one
+// stamped far ahead waits in the queue (at most 20 s) and then holds at its start until its
+// time comes. The body stays on the path's line with finite coordinates.
+TEST_F(RemoteWalkTest, AWalkStampedFarFromTheClientsClockFollowsItsPath)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t stampOffset; // the record's time minus the client's server clock, in ms
+        uint32_t waitMs;     // client time before the first frame after the record
+        float expectedAdvance;
+    };
+    const Case cases[] = {
+        {"stamped at 0, 26.1 s ago", -26100, 17, REMOTE_WALK_SPEED * 26.117f},
+        {"stamped 30 s ahead, the queue gives up after 20 s", 30000, 20000, 0.0f},
+        {"stamped 30 s ahead, then its time comes", 30000, 30500, REMOTE_WALK_SPEED * 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetClock(100000);
+        CGameInfo::Get()->SetServerTime(26100u);
+        const NiPoint3 start(100, 200, 0);
+        SRemoteBody body = MakeRemotePc(start);
+        SMoveRecord move = Walk(static_cast<uint32_t>(static_cast<int32_t>(ServerNow()) + c.stampOffset), start);
+        body.character->OnMessage(nullptr, ENTM_DELAY_START_MOVE_BY_PACKET, reinterpret_cast<intptr_t>(&move), 0);
+        AdvanceClock(c.waitMs);
+        body.character->Update(REMOTE_WALK_FRAME, 0.0f);
+        const NiPoint3 at = body.character->GetPosition();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        EXPECT_NEAR(at.x - start.x, c.expectedAdvance, 0.05f);
+        EXPECT_FLOAT_EQ(at.y, start.y);
         body.character->OnRemove();
     }
 }
