@@ -182,8 +182,14 @@ void CPc::ApplyMoveState(const SPcMoveState& record)
     ApplyPcMoveChoice(m_fsm, choice);
 }
 
+// The server's messages that came due go first in a frame. A move or stop puts the body at the
+// record's position, where the server had the character when it stamped the record (a network
+// delay and up to a frame ago); the state's step of the same frame then carries it along the
+// server's path to the present. Stepping first would draw that older position for one frame:
+// the body would jump back and forth at every movement message.
 bool CPc::UpdateBasic(float dt, float t)
 {
+    ProcessDelayedMessages();
     m_fsm.Update(dt);
     return CCharacter::UpdateBasic(dt, t);
 }
@@ -223,6 +229,7 @@ void CPc::HandShadowReceivers(bool airborne)
 
 bool CPc::Update(float dt, float t)
 {
+    ProcessDelayedMessages();
     m_fsm.Update(dt);
     const bool finished = CCharacter::Update(dt, t);
     CTimeChecker scope("CPc shadow", 25);

@@ -125,6 +125,12 @@ TEST_F(ScenarioE2eTest, TheVillageScenarioPlaysEveryOtherSide)
 
     // They move, say, whisper and shout; Bren leaves sight.
     ASSERT_TRUE(PollUntil([&] { return world->GetLastMove(kAyla) != nullptr; }));
+    // The server stamps Ayla's path on the clock the client took at zone entry: the path starts
+    // about now (a stamp far off would put her far along it at once).
+    const int32_t moveAge =
+        static_cast<int32_t>(static_cast<uint32_t>(info->GetServerTime()) - world->GetLastMove(kAyla)->time);
+    EXPECT_GE(moveAge, -200);
+    EXPECT_LE(moveAge, 2000);
     ASSERT_TRUE(PollUntil([&] { return ChatShown("Ayla: well met"); }));
     ASSERT_TRUE(PollUntil([&] { return ChatShown("Bren (whisper): over here"); }));
     ASSERT_TRUE(PollUntil([&] { return ChatShown("Bren (shout): for the village"); }));
