@@ -1,14 +1,20 @@
 #include "datagen/SampleParticles.h"
 
 #include "datagen/SampleAnimations.h"
+#include "datagen/SampleTextures.h"
 
 #include "engine/animation/NiAnimationKey.h"
 #include "engine/animation/NiValueInterpolators.h"
+#include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
+#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/NiZBufferProperty.h"
 #include "engine/particle/NiPSysAppearanceModifiers.h"
 #include "engine/particle/NiPSysColliders.h"
 #include "engine/particle/NiPSysEmitter.h"
@@ -21,7 +27,9 @@
 #include "engine/particle/NiParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <utility>
 
@@ -102,6 +110,51 @@ void Finish(NiParticleSystem* pkSystem)
     (new NiPSysUpdateCtlr)->SetTarget(pkSystem);
 }
 
+// The look of point particles: each a soft round spot (the texture, white, so the particle's
+// colour is the spot's), giving its colour as light of its own (unlit: the colour keys show as
+// keyed), added to what lies behind by its alpha (a spark fades as its alpha falls), hidden by
+// nearer geometry but hiding nothing itself.
+void DressSparks(NiParticleSystem* pkSystem)
+{
+    NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+    pkTexturing->SetBaseTexture(NiSourceTexture::Create(NiFixedString(SampleParticleTextureFile())));
+    pkTexturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+    pkSystem->AttachProperty(pkTexturing);
+    NiVertexColorProperty* pkVertexColors = new NiVertexColorProperty;
+    pkVertexColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    pkVertexColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    pkSystem->AttachProperty(pkVertexColors);
+    NiAlphaProperty* pkAlpha = new NiAlphaProperty;
+    pkAlpha->SetAlphaBlending(true);
+    pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+    pkSystem->AttachProperty(pkAlpha);
+    NiZBufferProperty* pkDepth = new NiZBufferProperty;
+    pkDepth->SetZBufferTest(true);
+    pkDepth->SetZBufferWrite(false);
+    pkSystem->AttachProperty(pkDepth);
+}
+
+// The spot: white, opaque at the centre and fading to nothing at the rim.
+RgbaImage SparkImage()
+{
+    RgbaImage image;
+    image.width = 32;
+    image.height = 32;
+    image.rgba.resize(32 * 32 * 4);
+    for (unsigned int y = 0; y < 32; y++)
+        for (unsigned int x = 0; x < 32; x++)
+        {
+            const float u = (static_cast<float>(x) + 0.5f) / 16.0f - 1.0f;
+            const float v = (static_cast<float>(y) + 0.5f) / 16.0f - 1.0f;
+            const float fRim = std::clamp(1.0f - std::sqrt(u * u + v * v), 0.0f, 1.0f);
+            uint8_t* pixel = &image.rgba[(y * 32 + x) * 4];
+            pixel[0] = pixel[1] = pixel[2] = 0xFF;
+            pixel[3] = static_cast<uint8_t>(std::lround(std::min(1.0f, fRim * 1.6f) * 255.0f));
+        }
+    return image;
+}
+
 NiNodePtr Root(const char* pcName, NiNode*& pkEmitterObj)
 {
     NiNodePtr spRoot = new NiNode;
@@ -120,6 +173,7 @@ NiNodePtr MakeHitSparks()
     NiNodePtr spRoot = Root("hit_normal", pkObj);
     NiParticleSystem* pk = new NiParticleSystem(new NiPSysData(64, true, false), false);
     spRoot->AttachChild(pk);
+    DressSparks(pk);
     pk->AddModifier(new NiPSysBoxEmitter(NiFixedString("sparks"), pkObj, 0.4f, 0.4f, 0.4f, 4.0f, 2.0f, 0.6f, 0.4f, 0.0f,
                                          3.1415927f, NiColorA(1, 1, 1, 1), 0.1f, 0.6f, 0.2f, 0.05f));
     pk->AddModifier(new NiPSysGrowFadeModifier(NiFixedString("grow fade"), 0.05f, 0, 0.3f, 0));
@@ -143,6 +197,7 @@ NiNodePtr MakeCastGlow()
     NiNodePtr spRoot = Root("skill_cast", pkObj);
     NiParticleSystem* pk = new NiParticleSystem(new NiPSysData(48, true, false), false);
     spRoot->AttachChild(pk);
+    DressSparks(pk);
     NiPSysSphereEmitter* pkSphere = new NiPSysSphereEmitter;
     pkSphere->SetName("glow");
     pkSphere->SetEmitterObj(pkObj);
@@ -167,6 +222,7 @@ NiNodePtr MakeCastColumn()
     NiNodePtr spRoot = Root("skill_cast_loop", pkObj);
     NiParticleSystem* pk = new NiParticleSystem(new NiPSysData(64, true, true), false);
     spRoot->AttachChild(pk);
+    DressSparks(pk);
     NiPSysCylinderEmitter* pkCylinder = new NiPSysCylinderEmitter;
     pkCylinder->SetName("column");
     pkCylinder->SetEmitterObj(pkObj);
@@ -203,6 +259,7 @@ NiNodePtr MakeCriticalSparks()
     spRoot->AttachChild(pkGround);
     NiParticleSystem* pk = new NiParticleSystem(new NiPSysData(64, true, false), false);
     spRoot->AttachChild(pk);
+    DressSparks(pk);
     pkObj->SetTranslate(0, 0, 1.0f);
     pk->AddModifier(new NiPSysBoxEmitter(NiFixedString("sparks"), pkObj, 0.2f, 0.2f, 0.2f, 5.0f, 2.0f, 0.5f, 0.5f, 0.0f,
                                          3.1415927f, NiColorA(1, 0.9f, 0.3f, 1), 0.08f, 0.8f, 0.2f, 0.02f));
@@ -253,6 +310,7 @@ NiNodePtr MakeHealLight()
 
     NiParticleSystem* pk = new NiParticleSystem(new NiPSysData(64, true, false), true);
     spRoot->AttachChild(pk);
+    DressSparks(pk);
     NiPSysMeshEmitter* pkEmitter = new NiPSysMeshEmitter;
     pkEmitter->SetName("body light");
     pkEmitter->SetEmissionType(NiPSysMeshEmitter::NI_EMIT_FROM_FACE_SURFACE);
@@ -303,6 +361,11 @@ const SampleEffect kEffects[] = {
     {"effect/heal_light.nif", MakeHealLight},       {"effect/buff_haste.nif", MakeHasteMeshes},
 };
 } // namespace
+
+const char* SampleParticleTextureFile()
+{
+    return "spark.dds";
+}
 
 const std::vector<std::string>& SampleParticleFiles()
 {
@@ -355,6 +418,13 @@ int WriteSampleParticles(const std::string& dataFolder)
             return -1;
         written++;
     }
-    return written;
+    const std::filesystem::path texture = std::filesystem::path(dataFolder) / "textures" / SampleParticleTextureFile();
+    std::error_code error;
+    std::filesystem::create_directories(texture.parent_path(), error);
+    std::ofstream out(texture, std::ios::binary);
+    out << EncodeDxtDds(SparkImage(), true);
+    if (!out)
+        return -1;
+    return written + 1;
 }
 } // namespace datagen

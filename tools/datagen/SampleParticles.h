@@ -1,7 +1,8 @@
 #pragma once
 // The sample particle effects of rows of data/xmls/effectInfo.xml, built as the effects are
 // authored and saved with the engine's own NIF writer: sparks from a box with keyed birth rate
-// and emitter-active keys, gravity, grow/fade and colour keys; sphere and cylinder emitters; a
+// and emitter-active keys, gravity, grow/fade and colour keys, drawn as soft spots added to the
+// frame; sphere and cylinder emitters; a
 // mesh emitter on a skinned mesh; a planar collider; a vortex field; a mesh particle system.
 #include "engine/main/NiNode.h"
 
@@ -20,8 +21,11 @@ bool IsSampleParticleFile(const std::string& file);
 // The model of one of those files (its root named after the effect), or null for any other.
 NiNodePtr SampleParticleModel(const std::string& file);
 
-// Writes every sample effect below dataFolder's effect folder; the number written, or -1 when
-// one could not be saved. The engine must be started with its main, animation and particle
+// The texture of the point particles ("spark.dds"), found in the texture folder.
+const char* SampleParticleTextureFile();
+
+// Writes every sample effect below dataFolder's effect folder and their texture below its
+// texture folder; the number of files written, or -1 when one could not be saved. The engine must be started with its main, animation and particle
 // libraries.
 int WriteSampleParticles(const std::string& dataFolder);
 } // namespace datagen

@@ -2,9 +2,14 @@
 // modifiers and controllers, and each emits particles on a fixed clock.
 #include "datagen/SampleParticles.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/NiZBufferProperty.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
 #include "engine/particle/NiParticleLibrary.h"
 #include "engine/particle/NiParticleSystem.h"
@@ -44,10 +49,37 @@ NiParticleSystem* FirstSystem(NiAVObject* pkObject)
     return nullptr;
 }
 
+// A point system's look as loaded: the soft spot as its base map, its colours as unlit light,
+// added to the frame by their alpha, depth tested but never written.
+void ExpectSparkLook(NiParticleSystem* pkSystem)
+{
+    auto* pkTexturing = static_cast<NiTexturingProperty*>(pkSystem->GetProperty(NiProperty::TEXTURING));
+    ASSERT_NE(pkTexturing, nullptr);
+    auto* pkTexture = NiDynamicCast(NiSourceTexture, pkTexturing->GetBaseTexture());
+    ASSERT_NE(pkTexture, nullptr);
+    EXPECT_STREQ(pkTexture->GetFilename(), datagen::SampleParticleTextureFile());
+    EXPECT_EQ(pkTexturing->GetApplyMode(), NiTexturingProperty::APPLY_MODULATE);
+    auto* pkColors = static_cast<NiVertexColorProperty*>(pkSystem->GetProperty(NiProperty::VERTEX_COLOR));
+    ASSERT_NE(pkColors, nullptr);
+    EXPECT_EQ(pkColors->GetSourceMode(), NiVertexColorProperty::SOURCE_EMISSIVE);
+    EXPECT_EQ(pkColors->GetLightingMode(), NiVertexColorProperty::LIGHTING_E);
+    auto* pkAlpha = static_cast<NiAlphaProperty*>(pkSystem->GetProperty(NiProperty::ALPHA));
+    ASSERT_NE(pkAlpha, nullptr);
+    EXPECT_TRUE(pkAlpha->GetAlphaBlending());
+    EXPECT_EQ(pkAlpha->GetSrcBlendMode(), NiAlphaProperty::ALPHA_SRCALPHA);
+    EXPECT_EQ(pkAlpha->GetDestBlendMode(), NiAlphaProperty::ALPHA_ONE);
+    auto* pkDepth = static_cast<NiZBufferProperty*>(pkSystem->GetProperty(NiProperty::ZBUFFER));
+    ASSERT_NE(pkDepth, nullptr);
+    EXPECT_TRUE(pkDepth->GetZBufferTest());
+    EXPECT_FALSE(pkDepth->GetZBufferWrite());
+}
+
 TEST_F(SampleParticles, AreWrittenReadBackAndEmit)
 {
+    // The effects and their texture, where the game finds textures.
     ASSERT_EQ(datagen::WriteSampleParticles(m_dir.Path().string()),
-              static_cast<int>(datagen::SampleParticleFiles().size()));
+              static_cast<int>(datagen::SampleParticleFiles().size()) + 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_dir.Path() / "textures" / datagen::SampleParticleTextureFile()));
     struct Case
     {
         const char* file;
@@ -80,6 +112,8 @@ TEST_F(SampleParticles, AreWrittenReadBackAndEmit)
         ASSERT_NE(pkModifier, nullptr);
         EXPECT_STREQ(pkModifier->GetRTTI()->GetName(), c.kind);
         EXPECT_EQ(NiIsKindOf(NiMeshParticleSystem, pkSystem), c.mesh);
+        if (!c.mesh)
+            ExpectSparkLook(pkSystem);
         for (int i = 0; i <= 8; i++)
             pkRoot->Update(0.03125f * static_cast<float>(i));
         EXPECT_GT(pkSystem->GetPSysData()->GetNumParticles(), 0u) << "the effect emits";
