@@ -17,6 +17,8 @@
 //   datagen videos <data folder>                      writes the sample videos under bink/
 //   datagen ui <folder> <archive.ref>                  packs the interface files and cursor images
 //   datagen uiscript <folder> <archive.ref>            packs the frame scripts
+//   datagen shaders <shader folder> <archive.ref>      packs the compiled effects and binary shaders
+//                                                     with their list "xmls\ShaderListInfo.xml"
 //   datagen camera <MecrocameraInfo.xml> <data folder> writes the camera paths the macro table names
 //   datagen web <sources> <out folder>                 writes the sample web pages (data/web)
 //   datagen world <sources> <data folder>              writes the sample world's maps (data/maps) and
@@ -25,6 +27,7 @@
 #include "datagen/SampleCameraPaths.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleBinaryShaders.h"
+#include "datagen/ShaderArchive.h"
 #include "engine/shaders/nsf/NSFShaderParser.h"
 #include "datagen/SampleBodies.h"
 #include "datagen/SampleEffects.h"
@@ -88,6 +91,7 @@ int Usage()
                          "       datagen videos <data folder>\n"
                          "       datagen ui <folder> <archive.ref>\n"
                          "       datagen uiscript <folder> <archive.ref>\n"
+                         "       datagen shaders <shader folder> <archive.ref>\n"
                          "       datagen render <data folder>\n"
                          "       datagen terrain <height picture> <maps folder>\n"
                          "       datagen world <sources> <data folder>\n"
@@ -137,6 +141,18 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d script files packed into %s\n", n, argv[3]);
+        return 0;
+    }
+    if (command == "shaders" && argc >= 4)
+    {
+        std::string error;
+        const int n = datagen::WriteShaderArchive(argv[2], argv[3], error);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: cannot pack the shaders: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d shader files packed into %s\n", n, argv[3]);
         return 0;
     }
     if (command == "xmls" && argc >= 4)

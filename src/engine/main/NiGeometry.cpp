@@ -214,15 +214,31 @@ NiShader* NiGeometry::GetShaderFromActiveMaterial()
     if (m_uiActiveMaterial == NO_MATERIAL || m_uiActiveMaterial >= m_kMaterials.GetSize())
         return nullptr;
     NiMaterialSlot* pkSlot = m_kMaterials.GetAt(m_uiActiveMaterial);
-    NiMaterial* pkMaterial = pkSlot ? static_cast<NiMaterial*>(pkSlot->m_spMaterial) : nullptr;
-    if (!pkMaterial)
+    if (!pkSlot)
         return nullptr;
-    if (pkSlot->m_uiState != NiMaterialSlot::NEEDS_UPDATE && pkSlot->m_spCachedShader &&
-        pkMaterial->IsShaderCurrent(pkSlot->m_spCachedShader, this, m_spSkinInstance, m_spPropertyState,
-                                    m_spEffectState, pkSlot->m_uiExtraData))
+    NiMaterial* pkMaterial = pkSlot->m_spMaterial;
+    if (!pkMaterial)
         return pkSlot->m_spCachedShader;
-    pkSlot->m_spCachedShader = pkMaterial->GetCurrentShader(this, m_spSkinInstance, m_spPropertyState,
-                                                            m_spEffectState, pkSlot->m_uiExtraData);
+    const bool bFlagged = pkSlot->m_uiState == NiMaterialSlot::NEEDS_UPDATE ||
+                          (pkSlot->m_uiState == NiMaterialSlot::CURRENT && m_bDefaultMaterialDirtyFlag);
+    if (!bFlagged && pkSlot->m_spCachedShader)
+    {
+        pkSlot->m_uiState = NiMaterialSlot::CURRENT;
+        return pkSlot->m_spCachedShader;
+    }
+    if (!pkSlot->m_spCachedShader ||
+        !pkMaterial->IsShaderCurrent(pkSlot->m_spCachedShader, this, m_spSkinInstance, m_spPropertyState,
+                                     m_spEffectState, pkSlot->m_uiExtraData))
+    {
+        NiShader* pkShader = pkMaterial->GetCurrentShader(this, m_spSkinInstance, m_spPropertyState, m_spEffectState,
+                                                          pkSlot->m_uiExtraData);
+        if (!pkShader)
+            return nullptr;
+        // A shader newly taken for this geometry prepares it once (alpha property, time
+        // controller, declaration); a kept shader is not set up again each frame.
+        pkSlot->m_spCachedShader = pkShader;
+        pkShader->SetupGeometry(this);
+    }
     pkSlot->m_uiState = NiMaterialSlot::CURRENT;
     return pkSlot->m_spCachedShader;
 }

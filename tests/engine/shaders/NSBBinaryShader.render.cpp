@@ -222,8 +222,8 @@ TEST_F(NSBShaderRender, ATimeConstantMovesTheTextureWithTheGeometrysTime)
                                                          NiTexturingProperty::FILTER_NEAREST));
     pkShape->AttachProperty(pkTexturing);
     pkShape->AddAndActivateMaterial(spMaterial, spShader->GetImplementation());
-    // The geometry's set-up for the shader: its time map gives it a time controller.
-    spShader->SetupGeometry(pkShape);
+    // The material sets the geometry up for the shader at its first draw: the time map gives it
+    // a time controller.
     m_spRoot->UpdateProperties();
     m_spRoot->UpdateEffects();
 

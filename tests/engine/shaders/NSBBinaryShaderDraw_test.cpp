@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/dx9/DX9TestRenderer.h"
+#include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiPropertyState.h"
@@ -16,6 +17,7 @@
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
+#include "engine/shaders/effects/NiTimeSyncController.h"
 #include "engine/shaders/nsb/NSBShader.h"
 #include "support/ShaderFactoryAside.h"
 
@@ -140,6 +142,58 @@ TEST_F(BinaryShaderDraw, PassesSendTheirConvertedStatesOnceAndRestoreTheSavedOne
     EXPECT_EQ(Count("SetRenderState(27, 1)"), 1u) << "restored states are set again";
     End();
     material->SetCachedShader(nullptr);
+}
+
+// A shader the material hands a geometry for the first time prepares the geometry: a blending
+// first pass gives it an alpha property, a time constant a time controller. The preparation runs
+// once for the shader taken, not on every draw that keeps it.
+TEST_F(BinaryShaderDraw, TheMaterialSetsUpTheGeometryOnceForTheShaderItTakes)
+{
+    struct Case
+    {
+        const char* name;
+        bool blend;
+        bool time;
+    };
+    const Case cases[] = {
+        {"Blends", true, false},
+        {"Times", false, true},
+        {"BlendsAndTimes", true, true},
+        {"Plain", false, false},
+    };
+    ASSERT_TRUE(Begin());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NSBShaderPtr nsb = new NSBShader;
+        nsb->SetName(c.name);
+        NSBPass* pass = nsb->GetImplementation("Only", true, 0)->GetPass(0, true);
+        if (c.blend)
+            pass->GetRenderStateGroup()->SetState(13, 1, true);
+        if (c.time)
+            pass->GetVertexConstantMap(0)->AddEntry("time", 0x20000000, 0, 4, 1, nullptr, 0, 0, nullptr);
+        NiShaderPtr shader = nsb->GetD3DShader(renderer, 0);
+        ASSERT_NE(shader, nullptr);
+        NiSingleShaderMaterialPtr material =
+            NiDynamicCast(NiSingleShaderMaterial, NiSingleShaderMaterial::Create(shader, false));
+        ASSERT_NE(material, nullptr);
+
+        NiTriShape* shape = Quad(new NiTexturingProperty);
+        shape->AddAndActivateMaterial(material, shader->GetImplementation());
+        renderer->Do_RenderShape(shape);
+        const auto* alpha = static_cast<NiAlphaProperty*>(shape->GetProperty(NiProperty::ALPHA));
+        EXPECT_EQ(alpha != nullptr, c.blend);
+        EXPECT_TRUE(!alpha || alpha->GetAlphaBlending());
+        EXPECT_EQ(NiTimeSyncController::HasController(shape), c.time);
+
+        // Kept on later draws, the shader does not prepare the geometry again.
+        shape->RemoveProperty(NiProperty::ALPHA);
+        renderer->Do_RenderShape(shape);
+        renderer->Do_RenderShape(shape);
+        EXPECT_EQ(shape->GetProperty(NiProperty::ALPHA), nullptr);
+        material->SetCachedShader(nullptr);
+    }
+    End();
 }
 
 } // namespace
