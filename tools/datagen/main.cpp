@@ -15,6 +15,7 @@
 //   datagen nsf <sources> <out folder>                copies the NSF shader texts and compiles them
 //                                                     with the engine's NSF compiler (".NSB" beside them)
 //   datagen videos <data folder>                      writes the sample videos under bink/
+//   datagen config <data folder>                      writes the sample configuration (config.ini)
 //   datagen ui <folder> <archive.ref>                  packs the interface files and cursor images
 //   datagen uiscript <folder> <archive.ref>            packs the frame scripts
 //   datagen shaders <shader folder> <archive.ref>      packs the compiled effects and binary shaders
@@ -25,6 +26,7 @@
 //                                                     background models beside the terrains
 #include "datagen/RefWriter.h"
 #include "datagen/SampleCameraPaths.h"
+#include "datagen/SampleConfig.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleBinaryShaders.h"
 #include "datagen/ShaderArchive.h"
@@ -89,6 +91,7 @@ int Usage()
                          "       datagen nsb <out folder>\n"
                          "       datagen nsf <sources> <out folder>\n"
                          "       datagen videos <data folder>\n"
+                         "       datagen config <data folder>\n"
                          "       datagen ui <folder> <archive.ref>\n"
                          "       datagen uiscript <folder> <archive.ref>\n"
                          "       datagen shaders <shader folder> <archive.ref>\n"
@@ -230,6 +233,17 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d terrain files written into %s\n", n, argv[3]);
+        return 0;
+    }
+    if (command == "config" && argc >= 3)
+    {
+        std::string error;
+        if (!datagen::WriteSampleConfig(argv[2], error))
+        {
+            std::fprintf(stderr, "datagen: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: config.ini written into %s\n", argv[2]);
         return 0;
     }
     if (command == "scene" && argc >= 3)

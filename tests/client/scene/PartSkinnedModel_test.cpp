@@ -30,7 +30,10 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTexturingProperty.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -699,6 +702,78 @@ TEST_F(PartSkinnedModelTest, RunningMovesTheBonesAndSkinnedVerticesEveryFrame)
         }
         EXPECT_GT(moved, 50) << "the foot moves in nearly every frame";
         EXPECT_GT(skinMoved, 50) << "and the skin with it";
+    }
+    ExpectOnlyTableReports();
+}
+
+// Grows box (min, max) by where the renderer draws the skinned pieces below object: each bone's
+// world transform after its skin-to-bone offset, carried from the skin's root parent back into
+// the geometry's own world frame, as the bone matrices are made for drawing. Rigid pieces (the
+// weapons) are left out; hidden ones (the LOD copies) too.
+void PartDrawnSkinBox(NiAVObject* object, NiPoint3& min, NiPoint3& max)
+{
+    if (!object || object->GetAppCulled())
+        return;
+    if (NiNode* node = NiDynamicCast(NiNode, object))
+    {
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+            PartDrawnSkinBox(node->GetAt(i), min, max);
+        return;
+    }
+    NiGeometry* geometry = NiDynamicCast(NiGeometry, object);
+    NiSkinInstance* skin = geometry ? geometry->GetSkinInstance() : nullptr;
+    if (!skin || !skin->GetSkinData() || !skin->GetRootParent() || !geometry->GetModelData())
+        return;
+    NiTransform rootInverse;
+    skin->GetRootParent()->GetWorldTransform().Invert(rootInverse);
+    const NiTransform toWorld =
+        geometry->GetWorldTransform() * (skin->GetSkinData()->GetRootParentToSkin() * rootInverse);
+    const NiPoint3* vertices = geometry->GetModelData()->GetVertices();
+    for (unsigned int b = 0; b < skin->GetSkinData()->GetBoneCount(); ++b)
+    {
+        const NiSkinData::BoneData& bone = skin->GetSkinData()->GetBoneData()[b];
+        const NiTransform m = toWorld * (skin->GetBones()[b]->GetWorldTransform() * bone.m_kSkinToBone);
+        for (unsigned short i = 0; i < bone.m_usVerts; ++i)
+        {
+            const NiPoint3 p = m * vertices[bone.m_pkBoneVertData[i].m_usVert];
+            min = NiPoint3(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
+            max = NiPoint3(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
+        }
+    }
+}
+
+// The dressed body placed away from the origin and turned, standing, walking and running on
+// the 1/60 s clock: in every frame the drawn body stands over the object's position (its box's
+// centre within a unit in x and y) with its feet on it, as the shadow and the camera, which
+// sit at the position, expect. The body is about five units wide and fifteen tall.
+TEST_F(PartSkinnedModelTest, TheDrawnBodyStandsOverTheObjectsPositionInEveryAnimation)
+{
+    constexpr int32_t stand = 1020001, walk = 1060001, run = 1070001;
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_TRUE(m_model->IsLoaded());
+    const NiPoint3 place(40.0f, -25.0f, 3.0f);
+    m_model->SetPosition(place);
+    m_model->SetCurrentAndTargetHeading(1.0f);
+    float t = 0.0f;
+    for (int32_t target : {stand, walk, run, stand})
+    {
+        SCOPED_TRACE(target);
+        Send(ENTM_SET_ANIMATION, target);
+        float worst = 0.0f;
+        for (int frame = 0; frame < 90; ++frame)
+        {
+            t += 1.0f / 60.0f;
+            m_model->Update(1.0f / 60.0f, t);
+            NiPoint3 min(FLT_MAX, FLT_MAX, FLT_MAX), max(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+            PartDrawnSkinBox(m_model->GetModelRoot(), min, max);
+            ASSERT_LT(min.x, max.x) << "nothing skinned is drawn";
+            const NiPoint3 centre = (min + max) * 0.5f;
+            worst = std::max({worst, std::fabs(centre.x - place.x), std::fabs(centre.y - place.y)});
+            EXPECT_NEAR(min.z, place.z, 1.0f) << "frame " << frame;
+            EXPECT_GT(max.z - min.z, 10.0f) << "frame " << frame;
+        }
+        EXPECT_LT(worst, 1.0f) << "the drawn body's centre strays from the position";
     }
     ExpectOnlyTableReports();
 }
