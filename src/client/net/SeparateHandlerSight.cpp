@@ -195,6 +195,7 @@ void CSeparateHandler::sc_enter_sight_pc(const uint8_t* packet, uint32_t size)
     make.guildName = ReadText(packet + GUILD_NAME_OFFSET, GUILD_NAME_FIELD);
     world->MakePc(make);
     info->SetObjectLook(static_cast<int64_t>(make.id), look, CGameInfo::OBJECT_LOOK_SIZE);
+    info->AddSightCharacter(static_cast<int64_t>(make.id), look, CGameInfo::OBJECT_LOOK_SIZE);
     DebugTrace("sc_enter_sight_pc transparent(%f) scale(%f)", make.transparency, make.scale);
     // The separator never cuts a packet below its registered head of 248 bytes.
     if (size > PC_HEAD)
@@ -332,6 +333,7 @@ void RemoveCharacterRecords(uint64_t id)
     {
         info->RemoveObjectBuffs(static_cast<int64_t>(id));
         info->RemoveObjectLook(static_cast<int64_t>(id));
+        info->RemoveSightCharacter(static_cast<int64_t>(id));
     }
 }
 
@@ -344,7 +346,10 @@ void CSeparateHandler::sc_leave_sight_pc(const uint8_t* packet, uint32_t)
         info->RemoveObjectBuffs(static_cast<int64_t>(id));
     RemoveFromWorldAndStatus(id);
     if (CGameInfo* info = ProxyGameInfo())
+    {
         info->RemoveObjectLook(static_cast<int64_t>(id));
+        info->RemoveSightCharacter(static_cast<int64_t>(id));
+    }
 }
 
 void CSeparateHandler::sc_leave_sight_monster(const uint8_t* packet, uint32_t)

@@ -52,6 +52,10 @@ TEST_F(SightTest, PlayerHeadWithoutTailCreatesTheCharacter)
     EXPECT_EQ(77u, o->value);
     EXPECT_EQ(-2, o->familyNameIndex);
     EXPECT_NE(nullptr, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(SIGHT_PC_ID)));
+    // The target window's gauges read the record of a character in sight.
+    const std::vector<uint8_t>* sight = CGameInfo::Get()->FindSightCharacter(static_cast<int64_t>(SIGHT_PC_ID));
+    ASSERT_NE(nullptr, sight);
+    EXPECT_EQ('A', (*sight)[0]);
     const auto m = MessagesTo(SIGHT_PC_ID);
     const std::vector<std::pair<int32_t, int64_t>> expected = {{ENTM_SET_SCALE_FACTOR, 1500},
                                                                {ENTM_UNLOCK_ALPHA, 5},
@@ -236,16 +240,20 @@ TEST_F(SightTest, LeavingSightRemovesTheObjectAndItsRecords)
         SCOPED_TRACE(testing::Message() << c.leaveId << " kind " << c.kind);
         ASSERT_TRUE(World()->AddObject(SIGHT_NPC_ID, c.kind, "x"));
         CGameInfo::Get()->SetObjectLook(static_cast<int64_t>(SIGHT_NPC_ID), nullptr, 0);
+        const std::vector<uint8_t> record(CGameInfo::OBJECT_LOOK_SIZE, 1);
+        CGameInfo::Get()->AddSightCharacter(static_cast<int64_t>(SIGHT_NPC_ID), record.data(), record.size());
         World()->ClearRecords();
         EXPECT_TRUE(Dispatch(PacketWriter(c.leaveId).Id64(SIGHT_NPC_ID).Finish()));
         EXPECT_EQ(nullptr, World()->FindGameObject(SIGHT_NPC_ID));
         EXPECT_EQ(1u, Calls("RemoveObject").size());
         const bool lookGone = c.kind == OBJECT_KIND_PC;
         EXPECT_EQ(lookGone, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(SIGHT_NPC_ID)) == nullptr);
+        EXPECT_EQ(lookGone, CGameInfo::Get()->FindSightCharacter(static_cast<int64_t>(SIGHT_NPC_ID)) == nullptr);
         // Gatherables stop their effects before they go, and so do monsters leaving the zone.
         const bool stops = c.leaveId == 260 || (c.leaveId == 271 && c.kind != OBJECT_KIND_PC);
         EXPECT_EQ(stops, HasMessage(SIGHT_NPC_ID, ENTM_STOP_EFFECTS));
         CGameInfo::Get()->RemoveObjectLook(static_cast<int64_t>(SIGHT_NPC_ID));
+        CGameInfo::Get()->RemoveSightCharacter(static_cast<int64_t>(SIGHT_NPC_ID));
     }
     // An id the world does not know: nothing but the removal, which finds nothing.
     World()->ClearRecords();
