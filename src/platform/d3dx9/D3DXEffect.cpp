@@ -894,10 +894,18 @@ public:
                 if (st.parameter == top || ExpressionReads(st.expression.get(), top))
                     return TRUE;
             for (int s : {p->vertexShader, p->pixelShader})
-                if (s >= 0)
-                    for (const FxShader::Use& use : m_data->shaders[static_cast<size_t>(s)]->uses)
-                        if (use.parameter == top || SamplerReads(*use.parameter, top))
-                            return TRUE;
+            {
+                if (s < 0)
+                    continue;
+                const FxShader& shader = *m_data->shaders[static_cast<size_t>(s)];
+                for (const FxShader::Use& use : shader.uses)
+                    if (use.parameter == top || SamplerReads(*use.parameter, top))
+                        return TRUE;
+                // A parameter only the shader's preshader reads is used as well.
+                if (std::find(shader.preshaderInputs.begin(), shader.preshaderInputs.end(), top) !=
+                    shader.preshaderInputs.end())
+                    return TRUE;
+            }
         }
         return FALSE;
     }

@@ -521,6 +521,9 @@ TEST(D3DXEffectBinary, PreshadersRunAgainWhenChangesAreCommitted)
     effect->EndPass();
     effect->End();
     effect->SetStateManager(nullptr);
+    // The preshader's inputs are used although no program reads them.
+    EXPECT_TRUE(effect->IsParameterUsed("g_A", effect->GetTechnique(0)));
+    EXPECT_TRUE(effect->IsParameterUsed("g_B", effect->GetTechnique(0)));
     effect->Release();
     std::vector<std::string> results;
     for (const std::string& call : manager.calls)
