@@ -4,6 +4,7 @@
 // unload thread. Only this test's executable links it, in place of the world's own sources.
 #include "client/app/GameApp.h"
 #include "client/objects/Character.h"
+#include "client/render/ColorPicker.h"
 #include "client/render/StencilShadow.h"
 #include "client/streaming/EntityThreadLoader.h"
 #include "client/streaming/SeamlessWorld.h"
