@@ -65,6 +65,26 @@ int WriteShaderArchive(const std::string& shaderFolder, const std::string& archi
         (ShaderArchiveExtension(path) == ".fxo" ? effects : binaries) +=
             (ShaderArchiveExtension(path) == ".fxo" ? "  <ShaderData name=\"" : "  <NSBData name=\"") + name + "\"/>\n";
     }
+    // The assembled programs at the archive's root, where the pick shaders look for theirs.
+    std::vector<fs::path> programs;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(shaderFolder) / "DX9", ec))
+    {
+        const std::string ext = ShaderArchiveExtension(entry.path());
+        if (entry.is_regular_file() && (ext == ".vso" || ext == ".pso"))
+            programs.push_back(entry.path());
+    }
+    ec.clear(); // a folder without programs packs none
+    std::sort(programs.begin(), programs.end());
+    for (const fs::path& path : programs)
+    {
+        std::string contents;
+        if (!ShaderArchiveRead(path, contents))
+        {
+            error = "cannot read " + path.string();
+            return -1;
+        }
+        writer.AddFile(path.filename().string(), contents);
+    }
     const std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "<ShaderListInfo active=\"1\" foldername=\"shaders\\\">\n"
                              "  <Directory name=\"data\\Shaders\\\"/>\n"

@@ -30,7 +30,8 @@ TEST(ShaderArchive, TheListNamesTheFolderShadersTheProgramReadsFromTheArchive)
     dir.Write("Shaders/Glow.fxo", "effect bytes");
     dir.Write("Shaders/Tinted.NSB", "binary shader bytes");
     dir.Write("Shaders/additive.nsb", "other binary shader bytes");
-    for (const char* other : {"Shaders/Tinted.nsf", "Shaders/Glow.fx", "Shaders/readme.txt", "Shaders/DX9/Scroll.vso"})
+    dir.Write("Shaders/DX9/Scroll.vso", "program bytes");
+    for (const char* other : {"Shaders/Tinted.nsf", "Shaders/Glow.fx", "Shaders/readme.txt", "Shaders/DX9/.written"})
         dir.Write(other, "not packed");
     const std::string archive = dir.File("data/ref/shaders.ref");
     std::string error;
@@ -50,6 +51,9 @@ TEST(ShaderArchive, TheListNamesTheFolderShadersTheProgramReadsFromTheArchive)
     EXPECT_EQ(ShaderArchiveEntry("shaders\\Glow.fxo"), "effect bytes");
     EXPECT_EQ(ShaderArchiveEntry("shaders\\Tinted.NSB"), "binary shader bytes");
     EXPECT_EQ(ShaderArchiveEntry("shaders\\Tinted.nsf"), "");
+    // The programs lie at the root, where the pick shaders look for theirs; nothing else of DX9.
+    EXPECT_EQ(ShaderArchiveEntry("Scroll.vso"), "program bytes");
+    EXPECT_EQ(ShaderArchiveEntry(".written"), "");
     ClearShaderListNames();
     CZipManager::Destroy();
     CDataPath::SetDataPath(savedData.c_str());
