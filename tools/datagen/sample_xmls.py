@@ -164,7 +164,7 @@ def tribe_gender(prefix, kfm):
         if model_id is not None:
             hide = [("hideType", HIDE_TYPES[name])] if name in HIDE_TYPES else []
             items.append(element("Item", [("id", model_id), ("nifName", "%s/%d.nif" % (prefix, model_id)),
-                                          ("tciName", "%s/%d.tci" % (prefix, model_id)), ("lodid", 0)] + hide,
+                                          ("tciName", ""), ("lodid", 0)] + hide,
                                  indent=4))
         parts.append(element(name, meshes, items, indent=3))
     weapons = [element("Item", [("id", m), ("nifName", "%s/weapon%d.nif" % (prefix, m)), ("tciName", ""),
