@@ -10,6 +10,7 @@
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +18,12 @@ namespace
 {
 constexpr unsigned int kPickScreen = 64;
 
-template <class T>
-T* PickRenderArray(std::initializer_list<T> values)
-{
-    T* array = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    size_t i = 0;
-    for (const T& value : values)
-        array[i++] = value;
-    return array;
-}
-
 // A root holding one quad [x0, x1] x [y0, y1] at height z.
 NiNodePtr PickRenderRoot(float x0, float x1, float y0, float y1, float z)
 {
     auto* data =
-        new NiTriShapeData(4, PickRenderArray<NiPoint3>({{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}}), nullptr,
-                           nullptr, nullptr, 0, 0, 2, PickRenderArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+        new NiTriShapeData(4, EngineArray<NiPoint3>({{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}}), nullptr,
+                           nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
     NiNodePtr root = new NiNode;
     NiNode* inner = new NiNode; // the result is the topmost ancestor, not the geometry's parent
     root->AttachChild(inner);

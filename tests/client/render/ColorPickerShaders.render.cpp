@@ -25,6 +25,7 @@
 #include "engine/system/NiStaticDataManager.h"
 #include "engine/system/NiSystem.h"
 #include "support/TempDir.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
@@ -54,20 +55,10 @@ int ShaderPickRecordBox(const char* text, const char* caption, void*)
     return 0;
 }
 
-template <class T>
-T* ShaderPickArray(std::initializer_list<T> values)
-{
-    T* array = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    size_t i = 0;
-    for (const T& value : values)
-        array[i++] = value;
-    return array;
-}
-
 NiTriShapeData* ShaderPickQuadData(float x0, float x1, float y0, float y1, float z)
 {
-    return new NiTriShapeData(4, ShaderPickArray<NiPoint3>({{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}}),
-                              nullptr, nullptr, nullptr, 0, 0, 2, ShaderPickArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+    return new NiTriShapeData(4, EngineArray<NiPoint3>({{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}}),
+                              nullptr, nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
 }
 
 // A root holding one quad [x0, x1] x [y0, y1] at height z.

@@ -15,6 +15,7 @@
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +24,11 @@
 
 namespace
 {
-template <class T>
-T* PickerArray(std::initializer_list<T> values)
-{
-    T* array = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    size_t i = 0;
-    for (const T& value : values)
-        array[i++] = value;
-    return array;
-}
-
 // A quad of side 2 around the origin (the tests read calls, not pixels).
 NiTriShape* PickerQuad(const char* name)
 {
-    auto* data = new NiTriShapeData(4, PickerArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}), nullptr,
-                                    nullptr, nullptr, 0, 0, 2, PickerArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+    auto* data = new NiTriShapeData(4, EngineArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}), nullptr,
+                                    nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
     auto* shape = new NiTriShape(data);
     shape->SetName(name);
     return shape;

@@ -29,6 +29,7 @@
 #include "engine/portal/NiPortal.h"
 #include "engine/portal/NiRoom.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
@@ -51,20 +52,10 @@ public:
     void RenderImmediate(NiRenderer*) override { PassDrawLog().push_back(static_cast<const char*>(GetName())); }
 };
 
-template <class T>
-T* PassArray(std::initializer_list<T> values)
-{
-    T* array = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    size_t i = 0;
-    for (const T& value : values)
-        array[i++] = value;
-    return array;
-}
-
 LoggedShape* PassShape(const char* name, const NiPoint3& at, bool blended = false)
 {
-    auto* data = new NiTriShapeData(4, PassArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
-                                    nullptr, nullptr, 0, 0, 2, PassArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+    auto* data = new NiTriShapeData(4, EngineArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
+                                    nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
     auto* shape = new LoggedShape(data);
     shape->SetName(name);
     shape->SetTranslate(at);
@@ -482,7 +473,7 @@ TEST_F(RenderPassesTest, RoomsBehindVisibleDoorsHaveTheirFixturesDrawnOnce)
     room->AttachFixture(PassShape("lamp", NiPoint3(0, 0, 0)));
     auto door = [&](const char* name, float x, NiAVObject* adjoiner) {
         NiPortal* portal =
-            new NiPortal(4, PassArray<NiPoint3>({{x - 5, 200, 0}, {x + 5, 200, 0}, {x + 5, 200, 20}, {x - 5, 200, 20}}),
+            new NiPortal(4, EngineArray<NiPoint3>({{x - 5, 200, 0}, {x + 5, 200, 0}, {x + 5, 200, 20}, {x - 5, 200, 20}}),
                          adjoiner, false);
         portal->SetName(name);
         return portal;

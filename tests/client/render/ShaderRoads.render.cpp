@@ -29,6 +29,7 @@
 #include "engine/system/NiStaticDataManager.h"
 #include "engine/system/NiSystem.h"
 #include "support/TempDir.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,6 @@ namespace fs = std::filesystem;
 
 constexpr unsigned int kRoadScreen = 96;
 const char* const kRoadShaders[] = {"SampleAdditive", "SampleGlow"};
-
-template <class T>
-T* RoadArray(std::initializer_list<T> values)
-{
-    T* out = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    std::copy(values.begin(), values.end(), out);
-    return out;
-}
 
 std::vector<std::string>& RoadBoxes()
 {
@@ -171,11 +164,11 @@ protected:
         {
             const float x0 = left[i], x1 = left[i] + 0.8f;
             auto* data = new NiTriShapeData(
-                4, RoadArray<NiPoint3>({{x0, -0.6f, 0}, {x1, -0.6f, 0}, {x0, 0.6f, 0}, {x1, 0.6f, 0}}), nullptr,
-                RoadArray<NiColorA>(
+                4, EngineArray<NiPoint3>({{x0, -0.6f, 0}, {x1, -0.6f, 0}, {x0, 0.6f, 0}, {x1, 0.6f, 0}}), nullptr,
+                EngineArray<NiColorA>(
                     {{0.2f, 0.2f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 1}}),
-                RoadArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0, 2,
-                RoadArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+                EngineArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0, 2,
+                EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
             NiTriShape* shape = new NiTriShape(data);
             auto* texturing = new NiTexturingProperty;
             texturing->SetBaseMap(new NiTexturingProperty::Map(

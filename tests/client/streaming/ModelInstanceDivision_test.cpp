@@ -31,6 +31,7 @@
 #include "platform/os/ByteOrder.h"
 #include "platform/os/Log.h"
 #include "support/TempDir.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
@@ -48,21 +49,11 @@ namespace
 {
 typedef CModelInstanceDivision CMID;
 
-template <typename T>
-T* InstanceArray(std::initializer_list<T> values)
-{
-    T* p = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    size_t i = 0;
-    for (const T& v : values)
-        p[i++] = v;
-    return p;
-}
-
 // A textured (flat) triangle whose bound is the sphere of radius 10 around the origin.
 NiTriShape* InstanceTriangle()
 {
-    auto* shape = new NiTriShape(3, InstanceArray<NiPoint3>({{-10, 0, 0}, {10, 0, 0}, {0, 0, 0}}), nullptr, nullptr,
-                                 nullptr, 0, 0, 1, InstanceArray<unsigned short>({0, 1, 2}));
+    auto* shape = new NiTriShape(3, EngineArray<NiPoint3>({{-10, 0, 0}, {10, 0, 0}, {0, 0, 0}}), nullptr, nullptr,
+                                 nullptr, 0, 0, 1, EngineArray<unsigned short>({0, 1, 2}));
     shape->AttachProperty(new NiTexturingProperty("base.dds"));
     return shape;
 }

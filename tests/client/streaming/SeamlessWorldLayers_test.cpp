@@ -25,6 +25,7 @@
 #include "engine/main/NiTriShapeData.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "support/TempDir.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
@@ -73,16 +74,6 @@ SLayerDrawLog& LayerDrawLog()
     return log;
 }
 
-template <class T>
-T* LayerArray(std::initializer_list<T> values)
-{
-    T* array = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    size_t i = 0;
-    for (const T& value : values)
-        array[i++] = value;
-    return array;
-}
-
 // A quad that logs its name, the camera's far plane and the clip switch when drawn.
 class LayerShape : public NiTriShape
 {
@@ -103,8 +94,8 @@ public:
 
 NiTriShapeData* MakeLayerShapeData()
 {
-    return new NiTriShapeData(4, LayerArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
-                              nullptr, nullptr, 0, 0, 2, LayerArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+    return new NiTriShapeData(4, EngineArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
+                              nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
 }
 
 NiTriShapePtr MakeLayerShape(const std::string& name)

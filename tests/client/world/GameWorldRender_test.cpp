@@ -24,6 +24,7 @@
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
@@ -182,16 +183,6 @@ std::vector<std::string>& WorldLayerDrawLog()
     return log;
 }
 
-template <class T>
-T* WorldLayerArray(std::initializer_list<T> values)
-{
-    T* array = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    size_t i = 0;
-    for (const T& value : values)
-        array[i++] = value;
-    return array;
-}
-
 // A quad that writes its name when drawn.
 class WorldLayerShape : public NiTriShape
 {
@@ -234,8 +225,8 @@ TEST_F(GameWorldRenderTest, TheSeamlessWorldsLayersRunInTheGameOrder)
         NiNode* node = centre->GetLayer(layer);
         ASSERT_NE(node, nullptr);
         auto* data =
-            new NiTriShapeData(4, WorldLayerArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
-                               nullptr, nullptr, 0, 0, 2, WorldLayerArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+            new NiTriShapeData(4, EngineArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
+                               nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
         NiTriShapePtr shape = new WorldLayerShape(data);
         shape->SetName(names[layer]);
         node->AttachChild(shape);

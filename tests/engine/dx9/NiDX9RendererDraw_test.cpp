@@ -34,17 +34,10 @@
 #include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiTriStrips.h"
 #include "engine/main/NiTriStripsData.h"
+#include "support/EngineArray.h"
 
 namespace
 {
-
-template <class T>
-T* DrawArray(std::initializer_list<T> values)
-{
-    T* out = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    std::copy(values.begin(), values.end(), out);
-    return out;
-}
 
 // A shader of one empty pass that counts the draws it sets up.
 class CountingShader : public NiD3DShader
@@ -114,10 +107,10 @@ protected:
     }
     NiTriShape* Quad(NiGeometryData::Consistency consistency = NiGeometryData::MUTABLE)
     {
-        auto* data = new NiTriShapeData(4, DrawArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}),
-                                        DrawArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}), nullptr,
-                                        DrawArray<NiPoint2>({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), 1, 0, 2,
-                                        DrawArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+        auto* data = new NiTriShapeData(4, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}),
+                                        EngineArray<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}), nullptr,
+                                        EngineArray<NiPoint2>({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), 1, 0, 2,
+                                        EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
         data->SetConsistency(consistency);
         return Keep(new NiTriShape(data));
     }
@@ -290,8 +283,8 @@ TEST_F(DX9RendererDraw, StripsDrawOneCallPerStripAfterTheLastOnesIndices)
     ASSERT_TRUE(Begin());
     // Two strips of 4 and 5 indices: 2 and 3 triangles.
     auto* data = new NiTriStripsData(
-        6, DrawArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}}), nullptr, nullptr,
-        nullptr, 0, 0, 5, 2, DrawArray<unsigned short>({4, 5}), DrawArray<unsigned short>({0, 1, 2, 3, 1, 4, 3, 5, 2}));
+        6, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}}), nullptr, nullptr,
+        nullptr, 0, 0, 5, 2, EngineArray<unsigned short>({4, 5}), EngineArray<unsigned short>({0, 1, 2, 3, 1, 4, 3, 5, 2}));
     NiTriStrips* strips = Keep(new NiTriStrips(data));
     renderer->Do_RenderTristrips(strips);
     EXPECT_EQ(Calls({"DrawIndexedPrimitive"}), (std::vector<std::string>{"DrawIndexedPrimitive(5, 0, 0, 6, 0, 2)",
@@ -318,10 +311,10 @@ TEST_F(DX9RendererDraw, ParticlesAreCameraFacingQuads)
     {
         SCOPED_TRACE(c.name);
         // Radius 2 and size 0.5 at the origin: half a side of 1.
-        auto* data = new NiParticlesData(1, DrawArray<NiPoint3>({{0, 0, 0}}), nullptr, nullptr, nullptr,
-                                         c.rotated ? DrawArray<float>({c.angle}) : nullptr, nullptr);
-        data->SetRadii(DrawArray<float>({2.0f}));
-        data->SetSizes(DrawArray<float>({0.5f}));
+        auto* data = new NiParticlesData(1, EngineArray<NiPoint3>({{0, 0, 0}}), nullptr, nullptr, nullptr,
+                                         c.rotated ? EngineArray<float>({c.angle}) : nullptr, nullptr);
+        data->SetRadii(EngineArray<float>({2.0f}));
+        data->SetSizes(EngineArray<float>({0.5f}));
         NiParticles* particles = Keep(new NiParticles(data));
         ClearLog();
         renderer->Do_RenderPoints(particles);
@@ -367,7 +360,7 @@ TEST_F(DX9RendererDraw, LinesFollowTheirConnectFlags)
         auto* flags = static_cast<uint8_t*>(NiMemAlloc(3));
         std::memcpy(flags, c.flags.data(), 3);
         NiLines* lines =
-            Keep(new NiLines(3, DrawArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), nullptr, nullptr, 0, 0, flags));
+            Keep(new NiLines(3, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), nullptr, nullptr, 0, 0, flags));
         ClearLog();
         renderer->Do_RenderLines(lines);
         EXPECT_EQ(Calls({"DrawIndexedPrimitive"}), c.expected);
@@ -448,7 +441,7 @@ TEST_F(DX9RendererDraw, PrecachingQueuesStaticAndMutableTriangleGeometryOnly)
     NiTriShape* moving = Quad(NiGeometryData::VOLATILE);
     auto* flags = static_cast<uint8_t*>(NiMemAlloc(2));
     flags[0] = flags[1] = 1;
-    NiLines* lines = Keep(new NiLines(2, DrawArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}}), nullptr, nullptr, 0, 0, flags));
+    NiLines* lines = Keep(new NiLines(2, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}}), nullptr, nullptr, 0, 0, flags));
     EXPECT_TRUE(renderer->PrecacheGeometry(moving, 0, 0));
     EXPECT_EQ(renderer->GetPrecacheQueueLength(), 0u);
     EXPECT_FALSE(renderer->PrecacheGeometry(lines, 0, 0));
@@ -552,8 +545,8 @@ TEST_F(DX9RendererDraw, SkinnedPartsWithMoreBonesThanTheDeviceBlendsAreLeftOutBy
         adapters[0].hal.caps.MaxVertexBlendMatrices = c.blendMatrices;
         ASSERT_TRUE(Begin());
         auto* data = new NiTriShapeData(
-            6, DrawArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {3, 0, 0}, {2, 1, 0}}), nullptr,
-            nullptr, nullptr, 0, 0, 2, DrawArray<unsigned short>({0, 1, 2, 3, 4, 5}));
+            6, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {3, 0, 0}, {2, 1, 0}}), nullptr,
+            nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 3, 4, 5}));
         NiTriShape* shape = Keep(new NiTriShape(data));
         NiNodePtr root = new NiNode;
         NiAVObject** bones = new NiAVObject*[3];
@@ -634,7 +627,7 @@ TEST_F(DX9RendererDraw, DeclarationsPackTheStreamsTheirFlagsName)
         NiTriShape* shape = Quad();
         NiGeometryData* data = shape->GetModelData();
         data->ReplaceData(4, data->GetVertices(), nullptr,
-                          DrawArray<NiColorA>({{1.5f, 0.5f, -0.25f, 1.0f}, {0, 0, 0, 0}, {1, 1, 1, 1}, {0, 1, 0, 1}}),
+                          EngineArray<NiColorA>({{1.5f, 0.5f, -0.25f, 1.0f}, {0, 0, 0, 0}, {1, 1, 1, 1}, {0, 1, 0, 1}}),
                           nullptr, 0, 0);
         renderer->GetGeometryGroupManager()->AddObjectToGroup(renderer->GetDefaultGeometryGroup(), data, nullptr);
         NiGeometryBufferData* buff = Buff(shape);

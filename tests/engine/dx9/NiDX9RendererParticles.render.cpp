@@ -21,6 +21,7 @@
 #include "engine/main/NiZBufferProperty.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "support/TempDir.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,6 @@
 
 namespace
 {
-template <class T>
-T* ParticleDrawArray(std::initializer_list<T> values)
-{
-    T* out = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    std::copy(values.begin(), values.end(), out);
-    return out;
-}
-
 // One particle of the test cloud: where it is, its colour and alpha, its radius and size.
 struct DrawnParticle
 {

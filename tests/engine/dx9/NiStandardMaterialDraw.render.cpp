@@ -29,6 +29,7 @@
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "support/TempDir.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
@@ -40,14 +41,6 @@
 
 namespace
 {
-template <class T>
-T* StdDrawArray(std::initializer_list<T> values)
-{
-    T* out = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    std::copy(values.begin(), values.end(), out);
-    return out;
-}
-
 class StandardMaterialDraw : public testing::Test
 {
 protected:
@@ -108,9 +101,9 @@ protected:
     NiTriShape* Quad(const NiColorA* pkVertexColor = nullptr)
     {
         auto* pkData = new NiTriShapeData(
-            4, StdDrawArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}),
+            4, EngineArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}),
             // Normals, then binormals, then tangents.
-            StdDrawArray<NiPoint3>({{0, 0, 1},
+            EngineArray<NiPoint3>({{0, 0, 1},
                                     {0, 0, 1},
                                     {0, 0, 1},
                                     {0, 0, 1},
@@ -122,10 +115,10 @@ protected:
                                     {1, 0, 0},
                                     {1, 0, 0},
                                     {1, 0, 0}}),
-            pkVertexColor ? StdDrawArray<NiColorA>({*pkVertexColor, *pkVertexColor, *pkVertexColor, *pkVertexColor})
+            pkVertexColor ? EngineArray<NiColorA>({*pkVertexColor, *pkVertexColor, *pkVertexColor, *pkVertexColor})
                           : nullptr,
-            StdDrawArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0x1000, 2,
-            StdDrawArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+            EngineArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0x1000, 2,
+            EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
         NiTriShape* pkShape = new NiTriShape(pkData);
         m_spRoot = new NiNode;
         m_spRoot->AttachChild(pkShape);

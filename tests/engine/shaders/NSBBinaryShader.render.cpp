@@ -17,6 +17,7 @@
 #include "engine/main/NiTriShapeData.h"
 #include "engine/shaders/nsb/NSBShader.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,6 @@
 
 namespace
 {
-template <class T>
-T* NSBDrawArray(std::initializer_list<T> values)
-{
-    T* out = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    std::copy(values.begin(), values.end(), out);
-    return out;
-}
-
 class NSBShaderRender : public testing::Test
 {
 protected:
@@ -103,9 +96,9 @@ protected:
 
     NiTriShape* Quad()
     {
-        auto* pkData = new NiTriShapeData(4, NSBDrawArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}),
-                                          nullptr, nullptr, NSBDrawArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1,
-                                          0, 2, NSBDrawArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+        auto* pkData = new NiTriShapeData(4, EngineArray<NiPoint3>({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}),
+                                          nullptr, nullptr, EngineArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1,
+                                          0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
         NiTriShape* pkShape = new NiTriShape(pkData);
         m_spRoot = new NiNode;
         m_spRoot->AttachChild(pkShape);

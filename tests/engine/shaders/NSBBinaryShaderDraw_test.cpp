@@ -20,17 +20,10 @@
 #include "engine/shaders/effects/NiTimeSyncController.h"
 #include "engine/shaders/nsb/NSBShader.h"
 #include "support/ShaderFactoryAside.h"
+#include "support/EngineArray.h"
 
 namespace
 {
-
-template <class T>
-T* DrawnArray(std::initializer_list<T> values)
-{
-    T* out = static_cast<T*>(NiMemAlloc(sizeof(T) * values.size()));
-    std::copy(values.begin(), values.end(), out);
-    return out;
-}
 
 // Two fixed-function passes: the first blends (enable saved, factors not), with an adding
 // stage 0 whose filters come from the map; the second draws with a stencil.
@@ -79,9 +72,9 @@ protected:
     }
     NiTriShape* Quad(NiTexturingProperty* texturing)
     {
-        auto* data = new NiTriShapeData(4, DrawnArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}), nullptr,
-                                        nullptr, DrawnArray<NiPoint2>({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), 1, 0, 2,
-                                        DrawnArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+        auto* data = new NiTriShapeData(4, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}), nullptr,
+                                        nullptr, EngineArray<NiPoint2>({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), 1, 0, 2,
+                                        EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
         NiTriShape* shape = new NiTriShape(data);
         m_kKeep.push_back(shape);
         shape->AttachProperty(texturing);
