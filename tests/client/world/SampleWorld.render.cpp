@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,6 +213,69 @@ protected:
         return 0.0f;
     }
 
+    // The renderer, the program's effects, a game camera and the game world loaded at the view's
+    // point and aimed as it says; then the frames, and everything drawn goes before the device.
+    void RunView(const SSampleWorldView& view,
+                 const std::function<void(CGameWorld&, CGameCamera&, CSampleWorldServices&)>& frames)
+    {
+        CRenderer renderer;
+        SRendererDesc desc;
+        desc.width = kSampleWorldWidth;
+        desc.height = kSampleWorldHeight;
+        if (!renderer.Create(desc))
+            GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+        {
+            TerrainEffectScope effects;
+            ASSERT_TRUE(effects.IsComplete());
+            auto camera = std::make_unique<CGameCamera>();
+            camera->Init();
+            camera->SetScreenSize(float(kSampleWorldWidth), float(kSampleWorldHeight));
+            camera->SetNearFar(g_worldPassDistances.nearPlane, g_worldPassDistances.farPlane);
+            CSampleWorldServices services;
+            services.renderer = &renderer;
+            services.camera = camera.get();
+            CGameWorld::Create();
+            CGameWorld* world = CGameWorld::Get();
+            world->SetFrameServices(&services);
+            // The world streams around the point looked at; no player stands in it (no game state).
+            world->LoadMap("sample_11.xml", NiPoint3(view.x, view.y, 0.0f), "world.area", 0);
+            ASSERT_NE(world->GetSeamlessWorld(), nullptr);
+            ASSERT_TRUE(world->GetSeamlessWorld()->IsInitialized());
+            const float ground = GroundHeight(*world->GetSeamlessWorld(), view.x, view.y);
+            Aim(*camera, NiPoint3(view.x, view.y, ground + view.above), view);
+            if (view.queriesAtEye)
+                world->SetPlayerPosition(camera->GetPosition());
+            world->SetTimeOfDay(0.0f);
+            frames(*world, *camera, services);
+            world->SetFrameServices(nullptr);
+            CGameWorld::Destroy();
+            camera.reset();
+            // Everything drawn goes before the device: the divisions' quit threads, the model
+            // cache and the texture palette.
+            CSectionMapDivisionThreadLoader::WaitingForThreadExit();
+            CFarTerrainMapThreadLoader::WaitingForThreadExit();
+            CModelResMgr::Destroy();
+            CTexturePalette::Destroy();
+            // The sky's effects came with the same library: they leave the factory with it.
+            if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
+                for (const char* name : SkyEffectScope::kShaders)
+                {
+                    factory->RemoveShader(name, static_cast<unsigned int>(-1));
+                    factory->RemoveShader(name, 0);
+                }
+        }
+        renderer.Destroy();
+    }
+    static void Aim(CGameCamera& camera, const NiPoint3& target, const SSampleWorldView& view)
+    {
+        camera.SetTarget(target);
+        camera.SetYaw(std::atan2(-view.dx, view.dy));
+        camera.SetPitch(view.pitch);
+        camera.SetDistance(view.distance);
+        camera.UpdateFrustum();
+        camera.UpdateTransform();
+    }
+
     TempDir m_dir;
     std::string m_savedModels;
     std::string m_savedTextures;
@@ -224,39 +288,7 @@ protected:
 TEST_P(SampleWorldRender, MatchesItsReference)
 {
     const SSampleWorldView& view = GetParam();
-    CRenderer renderer;
-    SRendererDesc desc;
-    desc.width = kSampleWorldWidth;
-    desc.height = kSampleWorldHeight;
-    if (!renderer.Create(desc))
-        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
-    {
-        TerrainEffectScope effects;
-        ASSERT_TRUE(effects.IsComplete());
-        auto camera = std::make_unique<CGameCamera>();
-        camera->Init();
-        camera->SetScreenSize(float(kSampleWorldWidth), float(kSampleWorldHeight));
-        camera->SetNearFar(g_worldPassDistances.nearPlane, g_worldPassDistances.farPlane);
-        CSampleWorldServices services;
-        services.renderer = &renderer;
-        services.camera = camera.get();
-        CGameWorld::Create();
-        CGameWorld* world = CGameWorld::Get();
-        world->SetFrameServices(&services);
-        // The world streams around the point looked at; no player stands in it (no game state).
-        world->LoadMap("sample_11.xml", NiPoint3(view.x, view.y, 0.0f), "world.area", 0);
-        ASSERT_NE(world->GetSeamlessWorld(), nullptr);
-        ASSERT_TRUE(world->GetSeamlessWorld()->IsInitialized());
-        const float ground = GroundHeight(*world->GetSeamlessWorld(), view.x, view.y);
-        camera->SetTarget(NiPoint3(view.x, view.y, ground + view.above));
-        camera->SetYaw(std::atan2(-view.dx, view.dy));
-        camera->SetPitch(view.pitch);
-        camera->SetDistance(view.distance);
-        camera->UpdateFrustum();
-        camera->UpdateTransform();
-        if (view.queriesAtEye)
-            world->SetPlayerPosition(camera->GetPosition());
-        world->SetTimeOfDay(0.0f);
+    RunView(view, [&](CGameWorld& world, CGameCamera&, CSampleWorldServices& services) {
         // The first frames attach the divisions and give every model and sector its shaders.
         // With and without the horizon occlusion pass the frame is the same.
         const bool savedHorizon = CRenderer::ms_horizonCulling;
@@ -265,30 +297,13 @@ TEST_P(SampleWorldRender, MatchesItsReference)
             SCOPED_TRACE(horizon ? "horizon occlusion" : "no horizon occlusion");
             CRenderer::ms_horizonCulling = horizon;
             for (int frame = 0; frame < (horizon ? 12 : 2); ++frame)
-                world->Update();
-            EXPECT_EQ(world->IsInWaterVolume(), view.underWater);
-            EXPECT_GE(world->GetSeamlessWorld()->GetFogState().depth, view.minFogDepth);
+                world.Update();
+            EXPECT_EQ(world.IsInWaterVolume(), view.underWater);
+            EXPECT_GE(world.GetSeamlessWorld()->GetFogState().depth, view.minFogDepth);
             EXPECT_TRUE(MatchesRenderReference(services.frame, std::string("sample_world_") + view.name));
         }
         CRenderer::ms_horizonCulling = savedHorizon;
-        world->SetFrameServices(nullptr);
-        CGameWorld::Destroy();
-        camera.reset();
-        // Everything drawn goes before the device: the divisions' quit threads, the model cache
-        // and the texture palette.
-        CSectionMapDivisionThreadLoader::WaitingForThreadExit();
-        CFarTerrainMapThreadLoader::WaitingForThreadExit();
-        CModelResMgr::Destroy();
-        CTexturePalette::Destroy();
-        // The sky's effects came with the same library: they leave the factory with it.
-        if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
-            for (const char* name : SkyEffectScope::kShaders)
-            {
-                factory->RemoveShader(name, static_cast<unsigned int>(-1));
-                factory->RemoveShader(name, 0);
-            }
-    }
-    renderer.Destroy();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, SampleWorldRender, testing::ValuesIn(kSampleWorldViews),
