@@ -4,6 +4,7 @@
 // steps, and each fixed camera's frame (noon sky, ground, background models, trees, the pond's
 // water, a far view with the far terrain, the camera in a fog volume and under water) matches
 // its reference image, with the horizon occlusion pass (the program's default) and without it.
+// With the fade switch on, a background model near its layer's far plane goes to the fade pass.
 #include "client/render/DX9Renderer.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/RenderOptions.h"
@@ -11,6 +12,7 @@
 #include "client/render/Renderer.h"
 #include "client/render/TexturePalette.h"
 #include "client/render/TextureUtil.h"
+#include "client/streaming/ModelRootNode.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/streaming/SectionMapDivision.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
@@ -39,10 +41,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -308,3 +314,145 @@ TEST_P(SampleWorldRender, MatchesItsReference)
 
 INSTANTIATE_TEST_SUITE_P(Views, SampleWorldRender, testing::ValuesIn(kSampleWorldViews),
                          [](const testing::TestParamInfo<SSampleWorldView>& info) { return info.param.name; });
+
+namespace
+{
+class SampleWorldFade : public SampleWorldRender
+{
+protected:
+    // The tree models of the node's subtree.
+    static void FindTrees(NiAVObject* object, std::vector<CModelRootNode*>& trees)
+    {
+        if (auto* root = NiDynamicCast(CModelRootNode, object))
+        {
+            if (root->GetArrayCount() > 0 && root->GetAt(0) && root->GetAt(0)->GetName() == NiFixedString("tree"))
+                trees.push_back(root);
+            return;
+        }
+        if (auto* node = NiDynamicCast(NiNode, object))
+            for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+                FindTrees(node->GetAt(i), trees);
+    }
+    // The near-layer tree of the loaded maps closest to the point.
+    static CModelRootNode* NearTree(const CSeamlessWorld3X3Division& world, const NiPoint3& near)
+    {
+        CModelRootNode* best = nullptr;
+        float bestDistance = 0.0f;
+        std::vector<CModelRootNode*> trees;
+        for (int32_t slot = 0; slot < CSeamlessWorld3X3Division::SLOTS; ++slot)
+            if (CSectionMapDivision* division = world.GetMap(slot))
+                FindTrees(division->GetLayer(CSectionMapDivision::LAYER_NEAR), trees);
+        for (CModelRootNode* tree : trees)
+        {
+            const NiPoint3 centre = tree->GetWorldBound().GetCenter();
+            const float distance = (NiPoint3(centre.x, centre.y, 0.0f) - near).Length();
+            if (!best || distance < bestDistance)
+            {
+                best = tree;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+    struct SPixel
+    {
+        int x = 0, y = 0;
+    };
+    // The frame's pixel where the point is seen (rows from the top).
+    static SPixel Project(CGameCamera& camera, const NiPoint3& point)
+    {
+        float px = 0.0f, py = 0.0f;
+        EXPECT_TRUE(camera.GetCamera()->ProjectToPort(point, px, py));
+        return {std::clamp(static_cast<int>(px * kSampleWorldWidth), 0, kSampleWorldWidth - 1),
+                std::clamp(static_cast<int>((1.0f - py) * kSampleWorldHeight), 0, kSampleWorldHeight - 1)};
+    }
+    static const uint8_t* Pixel(const RenderReferenceImage& image, int x, int y)
+    {
+        return &image.rgba[4 * (static_cast<size_t>(y) * static_cast<size_t>(image.width) + x)];
+    }
+};
+} // namespace
+
+// With the fade switch on, a near-layer tree just inside its layer's far plane goes to the
+// forced-alpha pass and the rest of the frame is drawn as without the tree; nearer, out of the
+// fade band, the tree has its own shaders again.
+TEST_F(SampleWorldFade, ANearTreeAtItsLayersFarPlaneFadesWithoutLosingTheFrame)
+{
+    // Looking north at the tree north-east of the centre map's centre.
+    const SSampleWorldView view = {"fade", 1200.0f, 1250.0f, 30.0f, 0.0f, 1.0f, 0.08f, 300.0f};
+    const bool savedAlpha = g_sectionMapSwitches.enableAlpha;
+    RunView(view, [&](CGameWorld& world, CGameCamera& camera, CSampleWorldServices& services) {
+        g_sectionMapSwitches.enableAlpha = false;
+        // The divisions load their models on the loader threads.
+        CModelRootNode* tree = nullptr;
+        for (int frame = 0; frame < 2000 && !tree; ++frame)
+        {
+            world.Update();
+            tree = NearTree(*world.GetSeamlessWorld(), NiPoint3(view.x, view.y, 0.0f));
+            if (!tree)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_NE(tree, nullptr);
+        // The camera looks at the tree's centre from so far that the centre lies half a fade
+        // band beyond the point where the fade begins.
+        const NiBound bound = tree->GetWorldBound();
+        SSampleWorldView aimed = view;
+        aimed.distance = g_worldPassDistances.nearPass + CModelRootNode::FADE_FACTOR * bound.GetRadius() -
+                         CModelRootNode::FADE_BAND / 2;
+        Aim(camera, bound.GetCenter(), aimed);
+        const SPixel at = Project(camera, bound.GetCenter());
+        const int x = at.x;
+        const int y = at.y;
+
+        for (int frame = 0; frame < 8; ++frame)
+            world.Update();
+        EXPECT_FALSE(tree->IsAlphaApplied());
+        tree->SetAppCulled(true);
+        for (int frame = 0; frame < 2; ++frame)
+            world.Update();
+        const RenderReferenceImage behind = services.frame;
+        tree->SetAppCulled(false);
+        g_sectionMapSwitches.enableAlpha = true;
+        for (int frame = 0; frame < 2; ++frame)
+            world.Update();
+        const RenderReferenceImage faded = services.frame;
+        EXPECT_TRUE(tree->IsAlphaApplied());
+        // The fade passes leave the device as the frame's other draws expect: away from the tree
+        // the frame is the one without it (the depth-only pass once left the colour writes off,
+        // and every later draw of the frame was lost).
+        ASSERT_EQ(behind.rgba.size(), faded.rgba.size());
+        int differing = 0;
+        for (int py = 0; py < kSampleWorldHeight; ++py)
+            for (int px = 0; px < kSampleWorldWidth; ++px)
+            {
+                if (std::abs(px - x) < 24 && std::abs(py - y) < 24)
+                    continue;
+                const uint8_t* a = Pixel(faded, px, py);
+                const uint8_t* b = Pixel(behind, px, py);
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(a[c] - b[c]) > 8)
+                    {
+                        ++differing;
+                        break;
+                    }
+            }
+        EXPECT_LT(differing, kSampleWorldWidth * kSampleWorldHeight / 100);
+        // Nearer, out of the fade band, the tree gets its own shaders back: it looks as it does
+        // with the switch off.
+        SSampleWorldView nearer = aimed;
+        nearer.distance = aimed.distance / 2;
+        Aim(camera, bound.GetCenter(), nearer);
+        const SPixel centre = Project(camera, bound.GetCenter());
+        for (int frame = 0; frame < 2; ++frame)
+            world.Update();
+        EXPECT_FALSE(tree->IsAlphaApplied());
+        const RenderReferenceImage restored = services.frame;
+        g_sectionMapSwitches.enableAlpha = false;
+        for (int frame = 0; frame < 2; ++frame)
+            world.Update();
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(Pixel(restored, centre.x, centre.y)[c], Pixel(services.frame, centre.x, centre.y)[c], 4)
+                << "channel " << c;
+    });
+    g_sectionMapSwitches.enableAlpha = savedAlpha;
+}
