@@ -10,7 +10,9 @@
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/portal/NiPortal.h"
@@ -32,6 +34,10 @@ constexpr int g_worldMapCells = 64;
 constexpr float g_worldCellSize = 80.0f;
 constexpr float g_worldHeightScale = 3.0f;
 const char* const g_worldModelDir = "world\\bg\\";
+// The background models' base textures, beside the program's other textures.
+const char* const g_worldStone = "bg_stone.dds";
+const char* const g_worldWood = "bg_wood.dds";
+const char* const g_worldLeaves = "bg_leaves.dds";
 
 // ---- geometry
 
@@ -47,6 +53,7 @@ struct SWorldMesh
 {
     std::vector<NiPoint3> vertices, normals;
     std::vector<NiColorA> colours;
+    std::vector<NiPoint2> uvs; // each quad holds the whole texture once
     std::vector<unsigned short> triangles;
 
     void Quad(const NiPoint3& a, const NiPoint3& b, const NiPoint3& c, const NiPoint3& d, const NiColorA& colour)
@@ -59,6 +66,8 @@ struct SWorldMesh
             normals.push_back(n);
             colours.push_back(colour);
         }
+        for (const NiPoint2& uv : {NiPoint2(0, 1), NiPoint2(1, 1), NiPoint2(1, 0), NiPoint2(0, 0)})
+            uvs.push_back(uv);
         for (unsigned short i : {0, 1, 2, 0, 2, 3})
             triangles.push_back(static_cast<unsigned short>(base + i));
     }
@@ -74,17 +83,22 @@ struct SWorldMesh
         Quad(p[2], p[3], p[7], p[6], colour);
         Quad(p[3], p[0], p[4], p[7], colour);
     }
-    NiTriShapePtr Shape(const char* name, const NiColor& colour, bool vertexColours) const
+    // With a texture file the shape has one set of texture coordinates and that base texture,
+    // which the material's colour tints.
+    NiTriShapePtr Shape(const char* name, const NiColor& colour, bool vertexColours,
+                        const char* texture = nullptr) const
     {
-        NiTriShapePtr shape =
-            new NiTriShape(static_cast<unsigned short>(vertices.size()), WorldArray(vertices), WorldArray(normals),
-                           vertexColours ? WorldArray(colours) : nullptr, nullptr, 0, 0,
-                           static_cast<unsigned short>(triangles.size() / 3), WorldArray(triangles));
+        NiTriShapePtr shape = new NiTriShape(static_cast<unsigned short>(vertices.size()), WorldArray(vertices),
+                                             WorldArray(normals), vertexColours ? WorldArray(colours) : nullptr,
+                                             texture ? WorldArray(uvs) : nullptr, texture ? 1 : 0, 0,
+                                             static_cast<unsigned short>(triangles.size() / 3), WorldArray(triangles));
         shape->SetName(NiFixedString(name));
         NiMaterialPropertyPtr material = new NiMaterialProperty;
         material->SetAmbientColor(colour);
         material->SetDiffuseColor(colour);
         shape->AttachProperty(material);
+        if (texture)
+            shape->AttachProperty(new NiTexturingProperty(texture));
         return shape;
     }
 };
@@ -129,12 +143,12 @@ NiNodePtr WorldHouse()
     walls.Box(0, 0, 40, 30, 0, 35, NiColorA(0.7f, 0.5f, 0.4f, 1));
     roof.Box(0, 0, 44, 34, 35, 42, NiColorA(0.5f, 0.2f, 0.15f, 1));
     NiNodePtr outside = WorldNode("outside");
-    outside->AttachChild(walls.Shape("walls", NiColor(0.7f, 0.5f, 0.4f), false));
-    outside->AttachChild(roof.Shape("roof", NiColor(0.5f, 0.2f, 0.15f), false));
+    outside->AttachChild(walls.Shape("walls", NiColor(0.7f, 0.5f, 0.4f), false, g_worldStone));
+    outside->AttachChild(roof.Shape("roof", NiColor(0.5f, 0.2f, 0.15f), false, g_worldWood));
     root->AttachChild(outside);
     // The room inside is lit as indoors.
     floor.Quad({-38, -28, 1}, {38, -28, 1}, {38, 28, 1}, {-38, 28, 1}, NiColorA(0.6f, 0.55f, 0.4f, 1));
-    NiTriShapePtr inside = floor.Shape("room floor", NiColor(0.6f, 0.55f, 0.4f), false);
+    NiTriShapePtr inside = floor.Shape("room floor", NiColor(0.6f, 0.55f, 0.4f), false, g_worldWood);
     inside->AddExtraData("tag", new NiStringExtraData("indr"));
     root->AttachChild(inside);
     return root;
@@ -147,10 +161,10 @@ NiNodePtr WorldWindmill()
     tower.Box(0, 0, 10, 10, 0, 70, NiColorA(0.8f, 0.8f, 0.75f, 1));
     blades.Quad({-4, -40, -4}, {-4, 40, -4}, {-4, 40, 4}, {-4, -40, 4}, NiColorA(0.9f, 0.9f, 0.9f, 1));
     blades.Quad({-4, -4, -40}, {-4, 4, -40}, {-4, 4, 40}, {-4, -4, 40}, NiColorA(0.9f, 0.9f, 0.9f, 1));
-    root->AttachChild(tower.Shape("tower", NiColor(0.8f, 0.8f, 0.75f), false));
+    root->AttachChild(tower.Shape("tower", NiColor(0.8f, 0.8f, 0.75f), false, g_worldStone));
     NiNodePtr hub = WorldNode("blades");
     hub->SetTranslate(NiPoint3(-11, 0, 60));
-    hub->AttachChild(blades.Shape("sails", NiColor(0.9f, 0.9f, 0.9f), false));
+    hub->AttachChild(blades.Shape("sails", NiColor(0.9f, 0.9f, 0.9f), false, g_worldWood));
     root->AttachChild(hub);
     WorldPulse(hub, 4.0f, 2.0f, 1.1f);
     return root;
@@ -163,7 +177,7 @@ NiNodePtr WorldShrine()
     walls.Box(-20, 0, 4, 20, 0, 30, NiColorA(0.6f, 0.6f, 0.65f, 1));
     walls.Box(20, 0, 4, 20, 0, 30, NiColorA(0.6f, 0.6f, 0.65f, 1));
     walls.Box(0, 20, 24, 4, 0, 30, NiColorA(0.6f, 0.6f, 0.65f, 1));
-    root->AttachChild(walls.Shape("walls", NiColor(0.6f, 0.6f, 0.65f), false));
+    root->AttachChild(walls.Shape("walls", NiColor(0.6f, 0.6f, 0.65f), false, g_worldStone));
     root->AttachChild(new NiPortal);
     return root;
 }
@@ -221,7 +235,7 @@ SWorldMesh WorldStatueMesh()
 NiNodePtr WorldStatue()
 {
     NiNodePtr root = WorldNode("statue");
-    NiTriShapePtr shape = WorldStatueMesh().Shape("stone", NiColor(1, 1, 1), true);
+    NiTriShapePtr shape = WorldStatueMesh().Shape("stone", NiColor(1, 1, 1), true, g_worldStone);
     NiVertexColorPropertyPtr colours = new NiVertexColorProperty;
     colours->SetSourceMode(NiVertexColorProperty::SOURCE_AMB_DIFF);
     colours->SetLightingMode(NiVertexColorProperty::LIGHTING_E_A_D);
@@ -236,7 +250,7 @@ NiNodePtr WorldRock()
     SWorldMesh rock;
     rock.Box(0, 0, 30, 22, -5, 25, NiColorA(0.45f, 0.43f, 0.4f, 1));
     rock.Box(10, 5, 14, 12, 25, 38, NiColorA(0.45f, 0.43f, 0.4f, 1));
-    root->AttachChild(rock.Shape("rock", NiColor(0.45f, 0.43f, 0.4f), false));
+    root->AttachChild(rock.Shape("rock", NiColor(0.45f, 0.43f, 0.4f), false, g_worldStone));
     return root;
 }
 
@@ -246,8 +260,8 @@ NiNodePtr WorldTree()
     SWorldMesh trunk, crown;
     trunk.Box(0, 0, 3, 3, 0, 30, NiColorA(0.4f, 0.28f, 0.15f, 1));
     crown.Box(0, 0, 16, 16, 26, 58, NiColorA(0.2f, 0.5f, 0.2f, 1));
-    root->AttachChild(trunk.Shape("trunk", NiColor(0.4f, 0.28f, 0.15f), false));
-    root->AttachChild(crown.Shape("crown", NiColor(0.2f, 0.5f, 0.2f), false));
+    root->AttachChild(trunk.Shape("trunk", NiColor(0.4f, 0.28f, 0.15f), false, g_worldWood));
+    root->AttachChild(crown.Shape("crown", NiColor(0.2f, 0.5f, 0.2f), false, g_worldLeaves));
     return root;
 }
 
@@ -396,6 +410,67 @@ std::string WorldVolumePosition(float x, float y, float z)
     return out.str();
 }
 
+// ---- the background models' textures: light patterns (32 x 32) that the materials tint
+
+// Stone blocks, every other course shifted half a block, with dark mortar between.
+uint8_t WorldStoneShade(unsigned int x, unsigned int y)
+{
+    const unsigned int shifted = (y / 8) % 2 ? x + 8 : x;
+    if (y % 8 == 0 || shifted % 16 == 0)
+        return 140;
+    return static_cast<uint8_t>(225 + 10 * (((shifted / 16) + (y / 8)) % 3));
+}
+// Boards running along the texture's height, with a darker grain line in each.
+uint8_t WorldWoodShade(unsigned int x, unsigned int y)
+{
+    if (x % 8 == 0)
+        return 130;
+    return static_cast<uint8_t>((x + y / 4) % 8 == 3 ? 190 : 235);
+}
+// Scattered darker leaves.
+uint8_t WorldLeavesShade(unsigned int x, unsigned int y)
+{
+    const unsigned int hash = (x * 37u + y * 91u) ^ (x * y * 13u);
+    return static_cast<uint8_t>(hash % 5 == 0 ? 150 : (hash % 7 == 0 ? 200 : 240));
+}
+
+struct SWorldTexture
+{
+    const char* file;
+    uint8_t (*shade)(unsigned int x, unsigned int y);
+};
+const SWorldTexture g_worldTextures[] = {
+    {g_worldStone, WorldStoneShade},
+    {g_worldWood, WorldWoodShade},
+    {g_worldLeaves, WorldLeavesShade},
+};
+
+bool WorldWriteTexture(const SWorldTexture& texture, const std::filesystem::path& folder, std::string& error)
+{
+    RgbaImage image;
+    image.width = 32;
+    image.height = 32;
+    image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 255);
+    for (unsigned int y = 0; y < image.height; ++y)
+        for (unsigned int x = 0; x < image.width; ++x)
+        {
+            const uint8_t shade = texture.shade(x, y);
+            uint8_t* pixel = &image.rgba[4 * (static_cast<size_t>(y) * image.width + x)];
+            pixel[0] = pixel[1] = pixel[2] = shade;
+        }
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    const std::filesystem::path path = folder / texture.file;
+    std::ofstream out(path, std::ios::binary);
+    out << EncodeDxtDds(image, false);
+    if (!out)
+    {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
 bool WorldSaveModel(NiNode* root, const std::filesystem::path& path)
 {
     std::error_code code;
@@ -482,6 +557,12 @@ int WriteSampleWorld(const std::string& sourceFolder, const std::string& dataFol
             error = "cannot write " + (models / model.file).string();
             return -1;
         }
+        ++written;
+    }
+    for (const SWorldTexture& texture : g_worldTextures)
+    {
+        if (!WorldWriteTexture(texture, std::filesystem::path(dataFolder) / "textures", error))
+            return -1;
         ++written;
     }
 

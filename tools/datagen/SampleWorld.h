@@ -3,7 +3,9 @@
 // 3 x 3 area and the 1 x 1 one), the nine descriptions made from data/maps/sample_map.xml with
 // their ".bgm", ".sound" and ".zone" files, the model-instance files ("Mdi", per quadrant for the
 // maps on the diagonal, whole for the others, and one of grass per map), one vertex-colours file
-// ("Mvc") per map, and the background models, saved with the engine's NIF writer.
+// ("Mvc") per map, and the background models, saved with the engine's NIF writer; the house,
+// windmill, shrine, statue, rock and tree are textured from "bg_stone.dds", "bg_wood.dds" and
+// "bg_leaves.dds", written into the data folder's textures.
 #include "client/streaming/ModelInstanceInfo.h"
 
 #include <string>
@@ -21,7 +23,8 @@ const std::vector<std::string>& SampleBackgroundModelFiles();
 std::vector<SModelInstanceInfo> SampleMapModels(int x, int y, const std::string& heightPicture);
 std::vector<SModelInstanceInfo> SampleMapGrass(int x, int y, const std::string& heightPicture);
 
-// Writes the maps into dataFolder/maps and the models below dataFolder/models from the sources
+// Writes the maps into dataFolder/maps, the models below dataFolder/models and their textures
+// into dataFolder/textures from the sources
 // in sourceFolder (data/maps); the number of files written, or -1 with a message. The engine must
 // be started with its main, animation and portal libraries.
 int WriteSampleWorld(const std::string& sourceFolder, const std::string& dataFolder, std::string& error);

@@ -109,8 +109,11 @@ def technique(shader, name, pixel, depth_only):
         ZEnable = true;
         ZWriteEnable = true;"""
     else:
+        # The effects keep no device state across draws: the blended pass writes the colour
+        # channels again, which the depth-only pass before it (and any model after) relies on.
         states = """\
         AlphaBlendEnable = true;
+        ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
         ZEnable = true;

@@ -15,6 +15,8 @@
 #include "datagen/SampleWorld.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiGeometryData.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/portal/NiPortalSDM.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -37,6 +40,28 @@ namespace
 {
 std::mutex g_sampleWorldLineLock;
 std::vector<std::string> g_sampleWorldLines;
+
+// Every shape below the object has texture coordinates and a base texture (false without shapes);
+// lights and portals are passed over.
+bool SampleWorldTexturedThroughout(NiAVObject* object)
+{
+    if (auto* geometry = NiDynamicCast(NiGeometry, object))
+    {
+        auto* texturing = static_cast<NiTexturingProperty*>(geometry->GetProperty(NiProperty::TEXTURING));
+        return geometry->GetModelData() && geometry->GetModelData()->GetTextureSets() > 0 && texturing &&
+               texturing->GetBaseTexture();
+    }
+    auto* node = NiDynamicCast(NiNode, object);
+    bool any = false;
+    for (unsigned int i = 0; node && i < node->GetArrayCount(); ++i)
+        if (NiAVObject* child = node->GetAt(i); child && (NiIsKindOf(NiGeometry, child) || NiIsKindOf(NiNode, child)))
+        {
+            if (!SampleWorldTexturedThroughout(child))
+                return false;
+            any = true;
+        }
+    return any;
+}
 
 class SampleWorldTest : public testing::Test
 {
@@ -143,6 +168,7 @@ TEST_F(SampleWorldTest, EveryDivisionOfTheAreaLoadsItsContentWithoutAReport)
     int staticallyLit = 0;
     int animated = 0;
     int portals = 0;
+    std::set<std::string> textured;
     for (CSectionMapDivision* division : m_divisions)
     {
         for (int i = 0; i < 20000 && !division->IsLoadFinished(); ++i)
@@ -160,7 +186,10 @@ TEST_F(SampleWorldTest, EveryDivisionOfTheAreaLoadsItsContentWithoutAReport)
             CModelInstanceDivision* instance = division->GetModelInstance(k);
             ASSERT_TRUE(instance && instance->HasModel());
             const std::string& path = instance->GetModelFileName();
-            ++modelsByName[path.substr(path.find_last_of('\\') + 1)];
+            const std::string name = path.substr(path.find_last_of('\\') + 1);
+            ++modelsByName[name];
+            if (SampleWorldTexturedThroughout(instance->GetModel()))
+                textured.insert(name);
             layers.insert(CSectionMapDivision::GetAttachLayer(instance->GetCullingType(), instance->GetWaterType()));
             staticallyLit += instance->GetOwnAmbientLight() != nullptr;
             animated += instance->GetModel()->GetUpdateController();
@@ -174,6 +203,11 @@ TEST_F(SampleWorldTest, EveryDivisionOfTheAreaLoadsItsContentWithoutAReport)
     EXPECT_EQ(staticallyLit, 9) << "one statue a map";
     EXPECT_EQ(animated, 18) << "the windmill and the campfire keep their controllers through the file";
     EXPECT_EQ(portals, 9) << "the shrine's portal";
+    // The buildings, statue, rock and trees are drawn textured; their textures lie beside them.
+    EXPECT_EQ(textured,
+              (std::set<std::string>{"house.nif", "rock.nif", "shrine.nif", "statue.nif", "tree.nif", "windmill.nif"}));
+    for (const char* texture : {"bg_stone.dds", "bg_wood.dds", "bg_leaves.dds"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(m_dir.File("textures") + "/" + texture)) << texture;
     EXPECT_EQ(layers.count(CSectionMapDivision::LAYER_WATER), 1u);
     EXPECT_EQ(layers.count(CSectionMapDivision::LAYER_EFFECT_NEAR), 1u);
     EXPECT_EQ(layers.count(CSectionMapDivision::LAYER_GRASS), 1u);

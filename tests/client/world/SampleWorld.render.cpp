@@ -4,6 +4,7 @@
 // steps, and each fixed camera's frame (noon sky, ground, background models, trees, the pond's
 // water, a far view with the far terrain, the camera in a fog volume and under water) matches
 // its reference image, with the horizon occlusion pass (the program's default) and without it.
+// With the fade switch on, a background model near its layer's far plane goes to the fade pass.
 #include "client/render/DX9Renderer.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/RenderOptions.h"
@@ -11,6 +12,7 @@
 #include "client/render/Renderer.h"
 #include "client/render/TexturePalette.h"
 #include "client/render/TextureUtil.h"
+#include "client/streaming/ModelRootNode.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/streaming/SectionMapDivision.h"
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
@@ -39,9 +41,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -212,6 +219,69 @@ protected:
         return 0.0f;
     }
 
+    // The renderer, the program's effects, a game camera and the game world loaded at the view's
+    // point and aimed as it says; then the frames, and everything drawn goes before the device.
+    void RunView(const SSampleWorldView& view,
+                 const std::function<void(CGameWorld&, CGameCamera&, CSampleWorldServices&)>& frames)
+    {
+        CRenderer renderer;
+        SRendererDesc desc;
+        desc.width = kSampleWorldWidth;
+        desc.height = kSampleWorldHeight;
+        if (!renderer.Create(desc))
+            GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+        {
+            TerrainEffectScope effects;
+            ASSERT_TRUE(effects.IsComplete());
+            auto camera = std::make_unique<CGameCamera>();
+            camera->Init();
+            camera->SetScreenSize(float(kSampleWorldWidth), float(kSampleWorldHeight));
+            camera->SetNearFar(g_worldPassDistances.nearPlane, g_worldPassDistances.farPlane);
+            CSampleWorldServices services;
+            services.renderer = &renderer;
+            services.camera = camera.get();
+            CGameWorld::Create();
+            CGameWorld* world = CGameWorld::Get();
+            world->SetFrameServices(&services);
+            // The world streams around the point looked at; no player stands in it (no game state).
+            world->LoadMap("sample_11.xml", NiPoint3(view.x, view.y, 0.0f), "world.area", 0);
+            ASSERT_NE(world->GetSeamlessWorld(), nullptr);
+            ASSERT_TRUE(world->GetSeamlessWorld()->IsInitialized());
+            const float ground = GroundHeight(*world->GetSeamlessWorld(), view.x, view.y);
+            Aim(*camera, NiPoint3(view.x, view.y, ground + view.above), view);
+            if (view.queriesAtEye)
+                world->SetPlayerPosition(camera->GetPosition());
+            world->SetTimeOfDay(0.0f);
+            frames(*world, *camera, services);
+            world->SetFrameServices(nullptr);
+            CGameWorld::Destroy();
+            camera.reset();
+            // Everything drawn goes before the device: the divisions' quit threads, the model
+            // cache and the texture palette.
+            CSectionMapDivisionThreadLoader::WaitingForThreadExit();
+            CFarTerrainMapThreadLoader::WaitingForThreadExit();
+            CModelResMgr::Destroy();
+            CTexturePalette::Destroy();
+            // The sky's effects came with the same library: they leave the factory with it.
+            if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
+                for (const char* name : SkyEffectScope::kShaders)
+                {
+                    factory->RemoveShader(name, static_cast<unsigned int>(-1));
+                    factory->RemoveShader(name, 0);
+                }
+        }
+        renderer.Destroy();
+    }
+    static void Aim(CGameCamera& camera, const NiPoint3& target, const SSampleWorldView& view)
+    {
+        camera.SetTarget(target);
+        camera.SetYaw(std::atan2(-view.dx, view.dy));
+        camera.SetPitch(view.pitch);
+        camera.SetDistance(view.distance);
+        camera.UpdateFrustum();
+        camera.UpdateTransform();
+    }
+
     TempDir m_dir;
     std::string m_savedModels;
     std::string m_savedTextures;
@@ -224,39 +294,7 @@ protected:
 TEST_P(SampleWorldRender, MatchesItsReference)
 {
     const SSampleWorldView& view = GetParam();
-    CRenderer renderer;
-    SRendererDesc desc;
-    desc.width = kSampleWorldWidth;
-    desc.height = kSampleWorldHeight;
-    if (!renderer.Create(desc))
-        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
-    {
-        TerrainEffectScope effects;
-        ASSERT_TRUE(effects.IsComplete());
-        auto camera = std::make_unique<CGameCamera>();
-        camera->Init();
-        camera->SetScreenSize(float(kSampleWorldWidth), float(kSampleWorldHeight));
-        camera->SetNearFar(g_worldPassDistances.nearPlane, g_worldPassDistances.farPlane);
-        CSampleWorldServices services;
-        services.renderer = &renderer;
-        services.camera = camera.get();
-        CGameWorld::Create();
-        CGameWorld* world = CGameWorld::Get();
-        world->SetFrameServices(&services);
-        // The world streams around the point looked at; no player stands in it (no game state).
-        world->LoadMap("sample_11.xml", NiPoint3(view.x, view.y, 0.0f), "world.area", 0);
-        ASSERT_NE(world->GetSeamlessWorld(), nullptr);
-        ASSERT_TRUE(world->GetSeamlessWorld()->IsInitialized());
-        const float ground = GroundHeight(*world->GetSeamlessWorld(), view.x, view.y);
-        camera->SetTarget(NiPoint3(view.x, view.y, ground + view.above));
-        camera->SetYaw(std::atan2(-view.dx, view.dy));
-        camera->SetPitch(view.pitch);
-        camera->SetDistance(view.distance);
-        camera->UpdateFrustum();
-        camera->UpdateTransform();
-        if (view.queriesAtEye)
-            world->SetPlayerPosition(camera->GetPosition());
-        world->SetTimeOfDay(0.0f);
+    RunView(view, [&](CGameWorld& world, CGameCamera&, CSampleWorldServices& services) {
         // The first frames attach the divisions and give every model and sector its shaders.
         // With and without the horizon occlusion pass the frame is the same.
         const bool savedHorizon = CRenderer::ms_horizonCulling;
@@ -265,31 +303,156 @@ TEST_P(SampleWorldRender, MatchesItsReference)
             SCOPED_TRACE(horizon ? "horizon occlusion" : "no horizon occlusion");
             CRenderer::ms_horizonCulling = horizon;
             for (int frame = 0; frame < (horizon ? 12 : 2); ++frame)
-                world->Update();
-            EXPECT_EQ(world->IsInWaterVolume(), view.underWater);
-            EXPECT_GE(world->GetSeamlessWorld()->GetFogState().depth, view.minFogDepth);
+                world.Update();
+            EXPECT_EQ(world.IsInWaterVolume(), view.underWater);
+            EXPECT_GE(world.GetSeamlessWorld()->GetFogState().depth, view.minFogDepth);
             EXPECT_TRUE(MatchesRenderReference(services.frame, std::string("sample_world_") + view.name));
         }
         CRenderer::ms_horizonCulling = savedHorizon;
-        world->SetFrameServices(nullptr);
-        CGameWorld::Destroy();
-        camera.reset();
-        // Everything drawn goes before the device: the divisions' quit threads, the model cache
-        // and the texture palette.
-        CSectionMapDivisionThreadLoader::WaitingForThreadExit();
-        CFarTerrainMapThreadLoader::WaitingForThreadExit();
-        CModelResMgr::Destroy();
-        CTexturePalette::Destroy();
-        // The sky's effects came with the same library: they leave the factory with it.
-        if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
-            for (const char* name : SkyEffectScope::kShaders)
-            {
-                factory->RemoveShader(name, static_cast<unsigned int>(-1));
-                factory->RemoveShader(name, 0);
-            }
-    }
-    renderer.Destroy();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, SampleWorldRender, testing::ValuesIn(kSampleWorldViews),
                          [](const testing::TestParamInfo<SSampleWorldView>& info) { return info.param.name; });
+
+namespace
+{
+class SampleWorldFade : public SampleWorldRender
+{
+protected:
+    // The tree models of the node's subtree.
+    static void FindTrees(NiAVObject* object, std::vector<CModelRootNode*>& trees)
+    {
+        if (auto* root = NiDynamicCast(CModelRootNode, object))
+        {
+            if (root->GetArrayCount() > 0 && root->GetAt(0) && root->GetAt(0)->GetName() == NiFixedString("tree"))
+                trees.push_back(root);
+            return;
+        }
+        if (auto* node = NiDynamicCast(NiNode, object))
+            for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+                FindTrees(node->GetAt(i), trees);
+    }
+    // The near-layer tree of the loaded maps closest to the point.
+    static CModelRootNode* NearTree(const CSeamlessWorld3X3Division& world, const NiPoint3& near)
+    {
+        CModelRootNode* best = nullptr;
+        float bestDistance = 0.0f;
+        std::vector<CModelRootNode*> trees;
+        for (int32_t slot = 0; slot < CSeamlessWorld3X3Division::SLOTS; ++slot)
+            if (CSectionMapDivision* division = world.GetMap(slot))
+                FindTrees(division->GetLayer(CSectionMapDivision::LAYER_NEAR), trees);
+        for (CModelRootNode* tree : trees)
+        {
+            const NiPoint3 centre = tree->GetWorldBound().GetCenter();
+            const float distance = (NiPoint3(centre.x, centre.y, 0.0f) - near).Length();
+            if (!best || distance < bestDistance)
+            {
+                best = tree;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+    struct SPixel
+    {
+        int x = 0, y = 0;
+    };
+    // The frame's pixel where the point is seen (rows from the top).
+    static SPixel Project(CGameCamera& camera, const NiPoint3& point)
+    {
+        float px = 0.0f, py = 0.0f;
+        EXPECT_TRUE(camera.GetCamera()->ProjectToPort(point, px, py));
+        return {std::clamp(static_cast<int>(px * kSampleWorldWidth), 0, kSampleWorldWidth - 1),
+                std::clamp(static_cast<int>((1.0f - py) * kSampleWorldHeight), 0, kSampleWorldHeight - 1)};
+    }
+    static const uint8_t* Pixel(const RenderReferenceImage& image, int x, int y)
+    {
+        return &image.rgba[4 * (static_cast<size_t>(y) * static_cast<size_t>(image.width) + x)];
+    }
+};
+} // namespace
+
+// With the fade switch on, a near-layer tree just inside its layer's far plane goes to the
+// forced-alpha pass and the rest of the frame is drawn as without the tree; nearer, out of the
+// fade band, the tree has its own shaders again.
+TEST_F(SampleWorldFade, ANearTreeAtItsLayersFarPlaneFadesWithoutLosingTheFrame)
+{
+    // Looking north at the tree north-east of the centre map's centre.
+    const SSampleWorldView view = {"fade", 1200.0f, 1250.0f, 30.0f, 0.0f, 1.0f, 0.08f, 300.0f};
+    const bool savedAlpha = g_sectionMapSwitches.enableAlpha;
+    RunView(view, [&](CGameWorld& world, CGameCamera& camera, CSampleWorldServices& services) {
+        g_sectionMapSwitches.enableAlpha = false;
+        // The divisions load their models on the loader threads.
+        CModelRootNode* tree = nullptr;
+        for (int frame = 0; frame < 2000 && !tree; ++frame)
+        {
+            world.Update();
+            tree = NearTree(*world.GetSeamlessWorld(), NiPoint3(view.x, view.y, 0.0f));
+            if (!tree)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_NE(tree, nullptr);
+        // The camera looks at the tree's centre from so far that the centre lies half a fade
+        // band beyond the point where the fade begins.
+        const NiBound bound = tree->GetWorldBound();
+        SSampleWorldView aimed = view;
+        aimed.distance = g_worldPassDistances.nearPass + CModelRootNode::FADE_FACTOR * bound.GetRadius() -
+                         CModelRootNode::FADE_BAND / 2;
+        Aim(camera, bound.GetCenter(), aimed);
+        const SPixel at = Project(camera, bound.GetCenter());
+        const int x = at.x;
+        const int y = at.y;
+
+        for (int frame = 0; frame < 8; ++frame)
+            world.Update();
+        EXPECT_FALSE(tree->IsAlphaApplied());
+        tree->SetAppCulled(true);
+        for (int frame = 0; frame < 2; ++frame)
+            world.Update();
+        const RenderReferenceImage behind = services.frame;
+        tree->SetAppCulled(false);
+        g_sectionMapSwitches.enableAlpha = true;
+        for (int frame = 0; frame < 2; ++frame)
+            world.Update();
+        const RenderReferenceImage faded = services.frame;
+        EXPECT_TRUE(tree->IsAlphaApplied());
+        // The fade passes leave the device as the frame's other draws expect: away from the tree
+        // the frame is the one without it (the depth-only pass once left the colour writes off,
+        // and every later draw of the frame was lost).
+        ASSERT_EQ(behind.rgba.size(), faded.rgba.size());
+        int differing = 0;
+        for (int py = 0; py < kSampleWorldHeight; ++py)
+            for (int px = 0; px < kSampleWorldWidth; ++px)
+            {
+                if (std::abs(px - x) < 24 && std::abs(py - y) < 24)
+                    continue;
+                const uint8_t* a = Pixel(faded, px, py);
+                const uint8_t* b = Pixel(behind, px, py);
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(a[c] - b[c]) > 8)
+                    {
+                        ++differing;
+                        break;
+                    }
+            }
+        EXPECT_LT(differing, kSampleWorldWidth * kSampleWorldHeight / 100);
+        // Nearer, out of the fade band, the tree gets its own shaders back: it looks as it does
+        // with the switch off.
+        SSampleWorldView nearer = aimed;
+        nearer.distance = aimed.distance / 2;
+        Aim(camera, bound.GetCenter(), nearer);
+        const SPixel centre = Project(camera, bound.GetCenter());
+        for (int frame = 0; frame < 2; ++frame)
+            world.Update();
+        EXPECT_FALSE(tree->IsAlphaApplied());
+        const RenderReferenceImage restored = services.frame;
+        g_sectionMapSwitches.enableAlpha = false;
+        for (int frame = 0; frame < 2; ++frame)
+            world.Update();
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(Pixel(restored, centre.x, centre.y)[c], Pixel(services.frame, centre.x, centre.y)[c], 4)
+                << "channel " << c;
+    });
+    g_sectionMapSwitches.enableAlpha = savedAlpha;
+}
