@@ -6,6 +6,7 @@
 #include "client/net/NetworkMgr.h"
 #include "client/script/LuaGlueStatus.h"
 #include "client/script/LuaGlueUtil.h"
+#include "client/script/LuaGlueDrag.h"
 #include "client/tables/TableUtil.h"
 #include "client/ui/UIItem.h"
 #include "client/ui/UIRenderedTexturesView.h"
@@ -327,15 +328,8 @@ void EquipDragStart(UILuaObject* item, UILuaObject*)
     const SItemData& record = *control->GetItemData();
     if (record.itemType == gameInfo::ITEM_TYPE_EMPTY)
         return;
-    SDragInfo drag;
-    drag.slot = record.itemType;
-    drag.m_bDrag = true;
-    drag.kind = 1;
-    drag.typeId = record.typeId;
+    SDragInfo drag = LuaGlueItemDrag(record, 1);
     drag.count = 1;
-    drag.extra[0] = record.durability;
-    drag.extra[1] = record.maxDurability;
-    drag.extra[2] = record.serial;
     ui->StartDrag(&drag);
 }
 

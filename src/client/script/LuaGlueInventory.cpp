@@ -8,6 +8,7 @@
 #include "client/net/NetworkMgr.h"
 #include "client/script/LuaGlueItemSlots.h"
 #include "client/script/LuaGlueUtil.h"
+#include "client/script/LuaGlueDrag.h"
 #include "client/tables/TableUtil.h"
 #include "client/ui/UIGameFrame.h"
 #include "client/ui/UIItem.h"
@@ -276,15 +277,7 @@ void InventoryStartDrag(UILuaObject* item, const char* function, int32_t sourceK
     const SItemData& record = *control->GetItemData();
     if (record.itemType == gameInfo::ITEM_TYPE_EMPTY || !info->FindItemInfo(record.typeId))
         return;
-    SDragInfo drag;
-    drag.slot = record.itemType;
-    drag.m_bDrag = true;
-    drag.kind = sourceKind;
-    drag.typeId = record.typeId;
-    drag.count = record.count;
-    drag.extra[0] = record.durability;
-    drag.extra[1] = record.maxDurability;
-    drag.extra[2] = record.serial;
+    SDragInfo drag = LuaGlueItemDrag(record, sourceKind);
     drag.extra[3] = record.container;
     drag.extra[6] = record.usable != 0;
     ui->StartDrag(&drag);
@@ -541,16 +534,8 @@ void ItemRClick(UILuaObject* item, UILuaObject* frame)
     {
         if (record.itemType == gameInfo::ITEM_TYPE_EMPTY || !info->FindItemInfo(record.typeId))
             return;
-        SDragInfo sale;
-        sale.slot = record.itemType;
-        sale.m_bDrag = false;
-        sale.kind = 0;
+        SDragInfo sale = LuaGlueItemDrag(record, 0, false);
         sale.pendingKind = 4;
-        sale.typeId = record.typeId;
-        sale.count = record.count;
-        sale.extra[0] = record.durability;
-        sale.extra[1] = record.maxDurability;
-        sale.extra[2] = record.serial;
         sale.extra[6] = record.usable != 0;
         ui->StartDrag(&sale);
         InventoryOpenCountWindow(ui);

@@ -7,6 +7,7 @@
 #include "client/net/ClientPackets.h"
 #include "client/net/NetworkMgr.h"
 #include "client/script/LuaGlueUtil.h"
+#include "client/script/LuaGlueDrag.h"
 #include "client/tables/ActivePropInfo.h"
 #include "client/ui/UIGameFrame.h"
 #include "client/ui/UIItem.h"
@@ -111,16 +112,7 @@ void LootingItmeDragStart(UILuaObject* item, UILuaObject*)
     if (!control || !UIManager::IsCreated() || LootingIsEmpty(*control->GetItemData()))
         return;
     const SItemData& record = *control->GetItemData();
-    SDragInfo drag;
-    drag.slot = record.itemType;
-    drag.m_bDrag = true;
-    drag.kind = 6;
-    drag.pendingKind = 0;
-    drag.typeId = record.typeId;
-    drag.count = record.count;
-    drag.extra[0] = record.durability;
-    drag.extra[1] = record.maxDurability;
-    drag.extra[2] = record.serial;
+    SDragInfo drag = LuaGlueItemDrag(record, 6);
     UIManager::Get()->StartDrag(&drag);
 }
 

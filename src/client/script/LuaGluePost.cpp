@@ -6,6 +6,7 @@
 #include "common/PacketIds.h"
 #include "client/script/LuaGlueMoney.h"
 #include "client/script/LuaGlueUtil.h"
+#include "client/script/LuaGlueDrag.h"
 #include "client/ui/UIItem.h"
 #include "client/ui/UIStaticTextClick.h"
 #include "client/ui/UIStaticTextMultilineOptional.h"
@@ -95,15 +96,7 @@ void PostStartDrag(UILuaObject* item, const char* function, int32_t kind)
     const SItemData& record = *control->GetItemData();
     if (record.itemType == gameInfo::ITEM_TYPE_EMPTY || !info->FindItemInfo(record.typeId))
         return;
-    SDragInfo drag;
-    drag.slot = record.itemType;
-    drag.m_bDrag = true;
-    drag.kind = kind;
-    drag.typeId = record.typeId;
-    drag.count = record.count;
-    drag.extra[0] = record.durability;
-    drag.extra[1] = record.maxDurability;
-    drag.extra[2] = record.serial;
+    SDragInfo drag = LuaGlueItemDrag(record, kind);
     drag.extra[4] = record.quickSlotIndex;
     drag.extra[6] = record.usable != 0;
     UIManager::Get()->StartDrag(&drag);

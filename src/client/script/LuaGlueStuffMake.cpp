@@ -7,6 +7,7 @@
 #include "client/script/LuaGlueStatus.h"
 #include "client/script/LuaGlueMissing.h"
 #include "client/script/LuaGlueUtil.h"
+#include "client/script/LuaGlueDrag.h"
 #include "client/ui/UIItem.h"
 #include "client/ui/UIItemListBox.h"
 #include "client/ui/UIStaticTextOptional.h"
@@ -108,18 +109,16 @@ void StuffMakeDragFrom(const SItemData& record, int32_t kind, bool withState)
     UIManager* ui = StuffMakeUi();
     if (!ui)
         return;
-    SDragInfo drag;
-    drag.slot = record.itemType;
-    drag.m_bDrag = true;
-    drag.kind = kind;
-    drag.typeId = record.typeId;
-    drag.count = record.count;
-    drag.extra[2] = record.serial;
+    SDragInfo drag = LuaGlueItemDrag(record, kind);
     if (withState)
     {
-        drag.extra[0] = record.durability;
-        drag.extra[1] = record.maxDurability;
         drag.extra[6] = record.usable != 0;
+    }
+    else
+    {
+        // Without the item's state the drag carries its serial alone.
+        drag.extra[0] = 0;
+        drag.extra[1] = 0;
     }
     ui->StartDrag(&drag);
 }
