@@ -24,6 +24,7 @@
 #include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTransform.h"
+#include "engine/dx9/NiD3DTransformFamily.h"
 #include "platform/d3dx9/D3DX9.h"
 
 #include <cmath>
@@ -157,21 +158,7 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
     {
         unsigned int uiBase = uiMapping <= 12 ? uiMapping : uiMapping - 12;
         unsigned int uiVariant = (uiBase - 1) % 2 + (uiMapping > 12 ? 2 : 0);
-        D3DXMATRIX kMatrix;
-        switch ((uiBase - 1) / 2)
-        {
-        case 0: kMatrix = kProj; break;
-        case 1: kMatrix = kView; break;
-        case 2: kMatrix = kWorld; break;
-        case 3: D3DXMatrixMultiply(&kMatrix, &kWorld, &kView); break;
-        case 4: D3DXMatrixMultiply(&kMatrix, &kView, &kProj); break;
-        default: {
-            D3DXMATRIX kWorldView;
-            D3DXMatrixMultiply(&kWorldView, &kWorld, &kView);
-            D3DXMatrixMultiply(&kMatrix, &kWorldView, &kProj);
-            break;
-        }
-        }
+        const D3DXMATRIX kMatrix = NiD3DTransformOfFamily((uiBase - 1) / 2, kProj, kView, kWorld);
         ConstantValueVariant(kMatrix, uiVariant, afValue);
         return true;
     }

@@ -26,6 +26,7 @@
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/shaders/d3d10/NiD3D10Renderer.h"
 #include "engine/shaders/d3d10/NiD3D10ShaderConstantMap.h"
+#include "engine/dx9/NiD3DTransformFamily.h"
 
 namespace
 {
@@ -145,21 +146,7 @@ const float* CValPredefined(const NiShaderConstantMapEntry* pkEntry, bool bTrans
         const D3DXMATRIX& kProj = *pkRenderer->GetProjectionMatrix();
         const D3DXMATRIX& kView = *pkRenderer->GetViewMatrix();
         const D3DXMATRIX& kWorld = *pkRenderer->GetWorldMatrix();
-        D3DXMATRIX kMatrix;
-        switch (kFamily.m_uiFamily)
-        {
-        case 0: kMatrix = kProj; break;
-        case 1: kMatrix = kView; break;
-        case 2: kMatrix = kWorld; break;
-        case 3: D3DXMatrixMultiply(&kMatrix, &kWorld, &kView); break;
-        case 4: D3DXMatrixMultiply(&kMatrix, &kView, &kProj); break;
-        default: {
-            D3DXMATRIX kWorldView;
-            D3DXMatrixMultiply(&kWorldView, &kWorld, &kView);
-            D3DXMatrixMultiply(&kMatrix, &kWorldView, &kProj);
-            break;
-        }
-        }
+        const D3DXMATRIX kMatrix = NiD3DTransformOfFamily(kFamily.m_uiFamily, kProj, kView, kWorld);
         CValVariant(pf, kMatrix, kFamily.m_bInverse, kFamily.m_bTranspose != bTransposed);
         uiFloats = 16;
         return pf;
