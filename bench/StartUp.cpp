@@ -1,13 +1,18 @@
-// Start-up of the client to its first frame, and the reference in the same run: `cat` of the
-// files the client reads before that frame. The client is started as it is run (its own folder
-// as the working folder, "-x"), is timed from the start of the process to the line "first frame
-// after N ms (M ms of them loading the OpenGL driver)" on its debug output, and is then killed.
-// Counters give the client's own figures: N ("first_frame_ms") and M ("driver_ms"), and the
-// wall time without the driver's load ("without_driver_ms").
+// Start-up of the client to its first frame and to the login screen, and the references in the
+// same run: `cat` of the files the client reads before its first frame, and `cat` of every
+// archive it registers (each read once). The client is started as it is run (its own folder as
+// the working folder, "-x"), is timed from the start of the process to a line of its debug
+// output, and is then killed: "first frame after N ms (M ms of them loading the OpenGL driver)"
+// for the first frame, "login screen after L ms" for the first frame that shows the login window
+// (under the fade-in that starts with it). Counters give the client's own figures: N
+// ("first_frame_ms"), M ("driver_ms"), L ("login_screen_ms"), and the wall time without the
+// driver's load ("without_driver_ms").
 //
-// The reference's file list comes from one start of the client under strace (opens up to the
+// The references' file lists come from one start of the client under strace (opens up to the
 // first frame's line): the regular files of the client's own folders and its configuration;
 // system files (libraries, the GL driver, fonts, locale data) belong to the process's loading.
+// The archives are the files of that list named "*.ref" (the program registers them all before
+// it makes its renderer).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +37,7 @@
 namespace
 {
 const char kMarker[] = "first frame after ";
+const char kLoginMarker[] = "login screen after ";
 constexpr int kMarkerTimeoutMs = 30000;
 
 // The client as built, or another build of it named by KESTRAVA_BENCH_CLIENT (to compare two
@@ -105,13 +111,13 @@ void KillAndReap(Child& child)
 
 // Reads the child's error output up to the line holding the marker; that line, or "" when the
 // output ends or the time runs out first.
-std::string ReadUpToMarker(int fd)
+std::string ReadUpToMarker(int fd, const char* marker = kMarker)
 {
     std::string buffer;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMarkerTimeoutMs);
     for (;;)
     {
-        const size_t found = buffer.find(kMarker);
+        const size_t found = buffer.find(marker);
         if (found != std::string::npos)
         {
             const size_t end = buffer.find('\n', found);
@@ -137,9 +143,23 @@ std::string ReadUpToMarker(int fd)
         buffer.append(chunk, static_cast<size_t>(n));
         // Only the tail can still hold the start of the marker's line.
         const size_t keep = 4096;
-        if (buffer.size() > 4 * keep && buffer.find(kMarker) == std::string::npos)
+        if (buffer.size() > 4 * keep && buffer.find(marker) == std::string::npos)
             buffer.erase(0, buffer.size() - keep);
     }
+}
+
+// One start of the client up to the line holding the marker: the line ("" when the client did
+// not start or showed no such line) and the wall time to it in seconds.
+std::string StartUpTo(const char* marker, double& wall)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Child child = Spawn({ClientPath(), "-x"}, ClientFolder(), true);
+    if (child.pid <= 0)
+        return "";
+    const std::string line = ReadUpToMarker(child.errorOutput, marker);
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    KillAndReap(child);
+    return line;
 }
 
 void BM_StartUpToFirstFrame(benchmark::State& state)
@@ -147,16 +167,8 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
     double firstFrame = 0, driver = 0, withoutDriver = 0;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
-        Child child = Spawn({ClientPath(), "-x"}, ClientFolder(), true);
-        if (child.pid <= 0)
-        {
-            state.SkipWithError("the client could not be started");
-            break;
-        }
-        const std::string line = ReadUpToMarker(child.errorOutput);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        KillAndReap(child);
+        double wall = 0;
+        const std::string line = StartUpTo(kMarker, wall);
         double n = 0, m = 0;
         if (line.empty() || std::sscanf(line.c_str(), "first frame after %lf ms (%lf ms", &n, &m) != 2)
         {
@@ -232,15 +244,38 @@ std::vector<std::string> StartUpFiles(std::string& error)
     return files;
 }
 
-void BM_CatStartUpFiles(benchmark::State& state)
+void BM_StartUpToLoginScreen(benchmark::State& state)
 {
-    static std::string error;
-    static const std::vector<std::string> files = StartUpFiles(error);
-    if (files.empty())
+    double loginScreen = 0;
+    for (auto _ : state)
     {
-        state.SkipWithError(error.c_str());
-        return;
+        double wall = 0;
+        const std::string line = StartUpTo(kLoginMarker, wall);
+        double n = 0;
+        if (line.empty() || std::sscanf(line.c_str(), "login screen after %lf ms", &n) != 1)
+        {
+            state.SkipWithError("the client showed no login screen");
+            break;
+        }
+        state.SetIterationTime(wall);
+        loginScreen += n;
     }
+    const double count = state.iterations() ? double(state.iterations()) : 1.0;
+    state.counters["login_screen_ms"] = loginScreen / count;
+}
+
+// The start-up files (once per run) and the error that left the list empty.
+const std::vector<std::string>& StartUpFileList(std::string& error)
+{
+    static std::string s_error;
+    static const std::vector<std::string> s_files = StartUpFiles(s_error);
+    error = s_error;
+    return s_files;
+}
+
+// The time of `cat` of the files to /dev/null.
+void CatFiles(benchmark::State& state, const std::vector<std::string>& files)
+{
     std::vector<std::string> arguments{"cat"};
     arguments.insert(arguments.end(), files.begin(), files.end());
     for (auto _ : state)
@@ -259,10 +294,44 @@ void BM_CatStartUpFiles(benchmark::State& state)
     }
     state.counters["files"] = double(files.size());
 }
+
+void BM_CatStartUpFiles(benchmark::State& state)
+{
+    std::string error;
+    const std::vector<std::string>& files = StartUpFileList(error);
+    if (files.empty())
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    CatFiles(state, files);
+}
+
+void BM_CatArchives(benchmark::State& state)
+{
+    std::string error;
+    std::vector<std::string> archives;
+    uintmax_t bytes = 0;
+    for (const std::string& file : StartUpFileList(error))
+        if (std::filesystem::path(file).extension() == ".ref")
+        {
+            archives.push_back(file);
+            bytes += std::filesystem::file_size(file);
+        }
+    if (archives.empty())
+    {
+        state.SkipWithError(error.empty() ? "the client opened no archive before its first frame" : error.c_str());
+        return;
+    }
+    CatFiles(state, archives);
+    state.counters["MB"] = double(bytes) / (1024.0 * 1024.0);
+}
 } // namespace
 
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_StartUpToLoginScreen)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_CatStartUpFiles)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CatArchives)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {

@@ -8101,6 +8101,7 @@ technique TrnFar < string ShaderName = "trn_far"; int Implementation = 0; >
         VertexShader = compile vs_2_0 TrnFarVertex();
         PixelShader = compile ps_2_0 TrnFarPixel();
         AlphaBlendEnable = false;
+        StencilEnable = false;
     }
 }
 
@@ -8111,5 +8112,6 @@ technique TrnFarW < string ShaderName = "trn_far_w"; int Implementation = 0; >
         VertexShader = compile vs_2_0 TrnFarVertex();
         PixelShader = compile ps_2_0 TrnFarWaterPixel();
         AlphaBlendEnable = false;
+        StencilEnable = false;
     }
 }

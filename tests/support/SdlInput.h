@@ -86,3 +86,73 @@ inline void SdlTypeLetters(HWND window, const char* letters)
             SdlPushKeyEvent(window, false, scancode, lower, mod);
     }
 }
+
+// The pointer moved to the point of the window's client area.
+inline void SdlPushMouseMove(HWND window, int x, int y)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SdlWindowIdOf(window);
+    e.motion.x = x;
+    e.motion.y = y;
+    EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// The left button pressed or released at the point.
+inline void SdlPushMouseButton(HWND window, bool down, int x, int y)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SdlWindowIdOf(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// Events of no window, as the input devices read them from the queue.
+inline void SdlPushQueued(SDL_Event& e)
+{
+    EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+inline void SdlPushQueuedKey(SDL_Scancode scancode, bool down, bool repeat = false)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = scancode;
+    SdlPushQueued(e);
+}
+
+// The pointer at (x, y), moved by (dx, dy).
+inline void SdlPushQueuedMotion(int x, int y, int dx, int dy)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    SdlPushQueued(e);
+}
+
+inline void SdlPushQueuedWheel(int y, bool flipped = false)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    SdlPushQueued(e);
+}
+
+inline void SdlPushQueuedFocus(bool gained)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SdlPushQueued(e);
+}

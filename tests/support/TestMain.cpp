@@ -1,4 +1,6 @@
 // Entry point of every test executable: tests never show a dialog.
+#include "platform/os/SanitizerDefaults.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -33,7 +33,12 @@ bool WriteSampleConfig(const std::string& dataFolder, std::string& error)
     std::string text = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n<config>\r\n    <playerShape";
     for (const SampleLookField& field : SampleStartLook())
         text += std::string(" ") + field.name + "=\"" + std::to_string(field.value) + "\"";
-    text += " />\r\n</config>\r\n";
+    text += " />\r\n";
+    // The start after a log-in: the sample world, which the server's zone entry places the
+    // player in (its area and position replace these).
+    text += "    <startMap startSeamless=\"1\" mapName=\"sample_11.xml\" worldInfoName=\"world.area\" "
+            "startPos=\"0 0 294\" areaIndex=\"0\" />\r\n";
+    text += "</config>\r\n";
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (std::fclose(file) != 0 || !written)
     {

@@ -2,7 +2,8 @@
 // The sample configuration "config.ini" at the top of the data folder. It gives the player the
 // sample world is entered with (the program's `-s` start, and any start before a server sends a
 // look) a dressed look out of the sample shape table: the bodies have no skin under their
-// garments, so a look that wears nothing shows only a head and a weapon.
+// garments, so a look that wears nothing shows only a head and a weapon. Its start map is the
+// sample world, so that a log-in enters it.
 #include <string>
 #include <vector>
 

@@ -102,10 +102,14 @@ struct {n}Out
 
 
 def technique(shader, name, pixel, depth_only):
+    # The effects do not apply the engine's render state, so each pass sets what it relies on:
+    # the stencil test off (the game frame's shadow quad, drawn just before the forced-alpha
+    # list, leaves it on with "equal 1", which kept every faded pixel out where no shadow lies).
     if depth_only:
         states = """\
         AlphaBlendEnable = false;
         ColorWriteEnable = 0;
+        StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = true;"""
     else:
@@ -116,6 +120,7 @@ def technique(shader, name, pixel, depth_only):
         ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
+        StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = false;
         ZFunc = LessEqual;"""

@@ -808,7 +808,12 @@ SPECIAL["chat.xml"] = frame(
     + road_edit("line", 4, 160, 392, 22, cls="UISingleLineEditControlSupportedTag",
                 handlers="<OnEvent>EnterChat(Frame)</OnEvent>"),
     script="chat.lua",
-    handlers="<OnInit>chat_Init(Frame); ClickedChatType(Frame, 0)</OnInit><OnProcessEnter>chat_CheckedLanguageMarker(Frame)</OnProcessEnter>")
+    # Enter in the game opens the input: the line takes the keyboard, and the language box shows
+    # the input method the line starts in.
+    handlers="<OnInit>chat_Init(Frame); ClickedChatType(Frame, 0)</OnInit>"
+             "<OnProcessEnter>UISingleLineEditControlSupportedTag_line:AcquireFocus(); "
+             "chat_CheckedLanguageMarker(Frame)"
+             '<Register class="UISingleLineEditControlSupportedTag" name="line" /></OnProcessEnter>')
 
 def road_combo(name, x, y, w, handlers=""):
     scripts = f"<Scripts>{handlers}</Scripts>" if handlers else ""
@@ -893,9 +898,13 @@ SPECIAL["UIPcSelectPage.xml"] = frame(
     + button("next", 110, 388, 80, 26, "다음", "PageMake()"),
     handlers="<OnInit>CharCustomInit(Frame)</OnInit>")
 
+# The creation screen opens on this page: the life job is chosen here too (the request is
+# refused without one).
 SPECIAL["UIPcCustomLastPage.xml"] = frame(
     "pccustomlastpage", 352, 300, 320, 140,
-    road_edit("FirstName", 20, 40, 280, 22)
+    button("job1", 20, 10, 80, 24, "채집", "CharCustomChangeLifeJob(Frame, 1)")
+    + button("job2", 110, 10, 80, 24, "제작", "CharCustomChangeLifeJob(Frame, 2)")
+    + road_edit("FirstName", 20, 40, 280, 22)
     + road_combo("LastNameHumanComboBox", 20, 70, 280) + road_combo("LastNameTurgaComboBox", 20, 70, 280)
     + road_combo("HairStyleComboBox", 20, 70, 0)
     + '  <Object class="UITextButton" name="make" x="60" y="104" width="80" height="28">'

@@ -184,6 +184,8 @@ def tribe_gender(prefix, kfm):
 def pc_shape_info():
     hf_attrs, hf_parts = tribe_gender("pc/hf", "pc/hf.kfm")
     pm_attrs, pm_parts = tribe_gender("pc/pm", "pc/pm.kfm")
+    # The human man, the creation page's first choice, wears the Pam man's body and parts.
+    hm_attrs, hm_parts = tribe_gender("pc/pm", "pc/pm.kfm")
     hide = element("PartsHideInfos", None, [
         element("PartsHideInfo", [("type", 0)], [element("HideMaterial", [("name", "12")], indent=3),
                                                  element("HideMaterial", [("name", "13")], indent=3)], indent=2)])
@@ -191,7 +193,8 @@ def pc_shape_info():
                                        element("LodModel", [("id", 1), ("nifName", "pc/lod1.nif")], indent=2)])
     return document("PcShapeInfo", [
         element("Pam", None, [element("Male", pm_attrs, pm_parts, indent=2)]),
-        element("Human", None, [element("Female", hf_attrs, hf_parts, indent=2)]),
+        element("Human", None, [element("Male", hm_attrs, hm_parts, indent=2),
+                                element("Female", hf_attrs, hf_parts, indent=2)]),
         hide, lods])
 
 
@@ -278,7 +281,8 @@ def sound_info():
     # the 10 actions the characters play (landing, actions, idle clips and the rest).
     pcs = []
     action_sounds = ("11", "22", "8", "9", "8", "9", "5", "6", "7", "3")
-    for tg, attack in ((0, "12"), (3, "10")):
+    # The three bodies of the sample: the Pam man, the human man (as the Pam man) and woman.
+    for tg, attack in ((0, "12"), (2, "12"), (3, "10")):
         voices = (attack, attack, "11", "11")
         pcs.append(element("TribeGender", [("TribeGenderID", tg), ("RunType", 2), ("WalkType", 1)], [
             element("Combat", None, [element("Voice", [("VoiceTypeID", i), ("SoundID", v)], indent=4)
@@ -310,13 +314,19 @@ def sound_info():
     bgm = element("BGMRoot", [("bLoop", 1), ("bStream", 1)], [
         element("LocalBGM", [("BGMIndex", i), ("SoundName", "bgm_%02d.ogg" % i), ("fade", "2.0")], indent=2)
         for i in range(8)])
-    npc = element("NpcRoot", None, [
-        element("Monster", [("MonsterTypeID", 1), ("RunType", 2), ("WalkType", 1), ("WeaponType", 3),
-                            ("ArmorMaterialType", 0)], [
+    # A monster's sounds are found by its model's sound id (ModelsInfo.xml); any model may walk as
+    # a monster, and each plays its voices 0 to 3 (waiting, two idle clips, death).
+    def monster_sounds(type_id, actions):
+        return element("Monster", [("MonsterTypeID", type_id), ("RunType", 2), ("WalkType", 1), ("WeaponType", 3),
+                                   ("ArmorMaterialType", 0)], [
             element("Combat", None, [element("C", [("CombatTypeID", 0), ("SoundID", "15")], indent=4)], indent=3),
-            element("Action", None, [element("A", [("ActionTypeID", 1), ("SoundID", "16")], indent=4)], indent=3),
+            element("Action", None, [element("A", [("ActionTypeID", a), ("SoundID", "16")], indent=4)
+                                     for a in actions], indent=3),
             element("SaySkill", None, [element("Skill", [("SkillTypeID", 1001)], [
-                element("S", [("TypeID", 0), ("SoundID", "15")], indent=5)], indent=4)], indent=3)], indent=2),
+                element("S", [("TypeID", 0), ("SoundID", "15")], indent=5)], indent=4)], indent=3)], indent=2)
+
+    monsters = [monster_sounds(1, [1])] + [monster_sounds(sound_id, range(4)) for _, _, _, sound_id in MODELS]
+    npc = element("NpcRoot", None, monsters + [
         element("Villager", None, [element("Type", [("VillagerTypeID", 3)], [
             element("GreetingVoice", [("categoryIndex", 0), ("soundID", "17")], indent=4),
             element("Action", None, [element("A", [("ActionTypeID", 0), ("SoundID", "17")], indent=5)], indent=4)],

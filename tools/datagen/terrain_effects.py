@@ -160,8 +160,12 @@ def effect_text():
         techniques.append(technique(shader, "TrnVertex", pixel_name, HOLES))
     techniques.append(technique("Terrain_V_P_SHADER_W_MONO", "TrnVertex", "TrnWirePixel",
                                 HOLES + ["FillMode = Wireframe"]))
-    techniques.append(technique("trn_far", "TrnFarVertex", "TrnFarPixel", ["AlphaBlendEnable = false"]))
-    techniques.append(technique("trn_far_w", "TrnFarVertex", "TrnFarWaterPixel", ["AlphaBlendEnable = false"]))
+    # The far terrain is drawn first in a frame, after the last frame's shadow quad left the
+    # stencil test on ("equal 1" over a cleared stencil): the effects do not apply the engine's
+    # render state, so they turn it off themselves.
+    far = ["AlphaBlendEnable = false", "StencilEnable = false"]
+    techniques.append(technique("trn_far", "TrnFarVertex", "TrnFarPixel", far))
+    techniques.append(technique("trn_far_w", "TrnFarVertex", "TrnFarWaterPixel", far))
     parts.append("\n".join(techniques))
     return "".join(parts)
 

@@ -11,6 +11,27 @@
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3dx9/D3DXEffect.h"
 
+// The members and elements below a parameter, a few of each at every level: described, read
+// whole, set and read by value.
+inline void EffectFuzzWalkParts(ID3DXEffect* effect, D3DXHANDLE h, int depth)
+{
+    D3DXPARAMETER_DESC pd{};
+    if (depth > 10 || FAILED(effect->GetParameterDesc(h, &pd)))
+        return;
+    unsigned char bytes[256] = {};
+    effect->GetValue(h, bytes, pd.Bytes < sizeof bytes ? pd.Bytes : sizeof bytes);
+    effect->SetValue(h, bytes, pd.Bytes < sizeof bytes ? pd.Bytes : sizeof bytes);
+    const UINT parts = pd.Elements ? pd.Elements : pd.StructMembers;
+    for (UINT i = 0; i < parts && i < 4; ++i)
+    {
+        D3DXHANDLE part = effect->GetParameter(h, i);
+        D3DXPARAMETER_DESC md{};
+        if (part && SUCCEEDED(effect->GetParameterDesc(part, &md)) && md.Name)
+            effect->GetParameterByName(h, md.Name);
+        EffectFuzzWalkParts(effect, part, depth + 1);
+    }
+}
+
 inline void EffectFuzzWalk(ID3DXEffect* effect)
 {
     D3DXEFFECT_DESC d{};
@@ -35,6 +56,7 @@ inline void EffectFuzzWalk(ID3DXEffect* effect)
         }
         for (UINT e = 0; e < pd.Elements && e < 8; ++e)
             effect->SetFloat(effect->GetParameterElement(h, e), 1.0f);
+        EffectFuzzWalkParts(effect, h, 0);
     }
     for (UINT t = 0; t < d.Techniques; ++t)
     {

@@ -1,10 +1,13 @@
 // kestrava_testserver [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N]
-//                     [--scenario FILE] [--record FILE] [--http DIR]
+//                     [--scenario FILE] [--record FILE] [--record-received FILE] [--http DIR]
+//                     [--world] [--characters N] [--monsters N] [--ground PICTURE] [--time-of-day HH:MM]
+//                     [--hostile SECONDS [--seed N]]
 // Listens on 127.0.0.1 (port 9676 unless given; 0 picks a free one) and prints
 // "testserver: listening on 127.0.0.1:PORT" once it accepts connections.
 #include "HttpServer.h"
 #include "TestServer.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +23,13 @@ int main(int argc, char** argv)
     int errorOnLogin = -1;
     std::string scenario;
     std::string record;
+    std::string recordReceived;
     std::string httpRoot;
+    bool world = false;
+    SWorldSettings worldSettings;
+    std::string ground = KESTRAVA_SAMPLE_HEIGHTS;
+    long hostileSeconds = -1;
+    uint32_t hostileSeed = 1;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -47,10 +56,56 @@ int main(int argc, char** argv)
             // Every byte sent to the client is kept in the file.
             record = argv[++i];
         }
+        else if (arg == "--record-received" && i + 1 < argc)
+        {
+            // Every decrypted client packet is kept in the file, one line each.
+            recordReceived = argv[++i];
+        }
         else if (arg == "--http" && i + 1 < argc)
         {
             // Serves the folder's files over HTTP instead of playing the game server.
             httpRoot = argv[++i];
+        }
+        else if (arg == "--world")
+        {
+            // Plays the sample world around the player (World.h).
+            world = true;
+        }
+        else if ((arg == "--characters" || arg == "--monsters") && i + 1 < argc)
+        {
+            world = true;
+            const int count = std::clamp(atoi(argv[++i]), 0, CTestWorld::MAX_MOVERS);
+            (arg == "--characters" ? worldSettings.characters : worldSettings.monsters) = count;
+        }
+        else if (arg == "--time-of-day" && i + 1 < argc)
+        {
+            // The world's clock starts at HH:MM instead of the machine's local time.
+            int hours = 0, minutes = 0;
+            if (sscanf(argv[++i], "%d:%d", &hours, &minutes) != 2 || hours < 0 || hours > 23 || minutes < 0 ||
+                minutes > 59)
+            {
+                fprintf(stderr, "testserver: --time-of-day takes HH:MM\n");
+                return 1;
+            }
+            world = true;
+            worldSettings.dayStartSecond = hours * 3600 + minutes * 60;
+        }
+        else if (arg == "--ground" && i + 1 < argc)
+        {
+            // The height picture the world's characters walk on.
+            ground = argv[++i];
+        }
+        else if (arg == "--hostile")
+        {
+            // After the zone entry, damaged packets of every family, floods, stalls and
+            // disconnects for the seconds given (60 without a number).
+            hostileSeconds = 60;
+            if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9')
+                hostileSeconds = atol(argv[++i]);
+        }
+        else if (arg == "--seed" && i + 1 < argc)
+        {
+            hostileSeed = static_cast<uint32_t>(strtoul(argv[++i], nullptr, 10));
         }
         else if (arg == "--dump")
         {
@@ -68,7 +123,9 @@ int main(int argc, char** argv)
         {
             fprintf(stderr,
                     "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N] "
-                    "[--scenario FILE] [--record FILE] [--http DIR]\n",
+                    "[--scenario FILE] [--record FILE] [--record-received FILE] [--http DIR] [--world] "
+                    "[--characters N] [--monsters N] [--ground PICTURE] [--time-of-day HH:MM] "
+                    "[--hostile SECONDS [--seed N]]\n",
                     argv[0]);
             return 2;
         }
@@ -105,7 +162,27 @@ int main(int argc, char** argv)
         fprintf(stderr, "testserver: cannot write %s\n", record.c_str());
         return 1;
     }
+    if (world)
+    {
+        CWorldGround heights;
+        std::string error;
+        if (!heights.Load(ground, error))
+        {
+            fprintf(stderr, "testserver: %s\n", error.c_str());
+            return 2;
+        }
+        server.SetWorld(worldSettings, heights);
+        printf("testserver: world: %d characters and %d monsters on %s\n", worldSettings.characters,
+               worldSettings.monsters, ground.c_str());
+    }
+    if (!recordReceived.empty() && !server.SetRecordReceived(recordReceived))
+    {
+        fprintf(stderr, "testserver: cannot write %s\n", recordReceived.c_str());
+        return 1;
+    }
     server.SetDump(dump);
+    if (hostileSeconds >= 0)
+        server.SetHostile(static_cast<uint32_t>(hostileSeconds), hostileSeed);
     if (errorOnLogin >= 0 && errorOnLogin <= 0xFFFF)
         server.SetErrorOnLogin(errorOnLogin);
     ClearPacketKey(key);

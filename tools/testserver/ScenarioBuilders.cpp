@@ -229,12 +229,32 @@ std::vector<uint8_t> SightTail(const CBuilderFields& f)
     return tail;
 }
 
+// The look record's fields a step may give (record offsets, the record at 40): tribe, gender and
+// the item ids worn; a field not given stays 0.
+constexpr struct
+{
+    const char* name;
+    uint32_t at;
+    bool byte;
+} PC_LOOK_FIELDS[] = {{"tribe", 28, false}, {"gender", 34, true},  {"weapon", 48, false}, {"upper", 88, false},
+                      {"hand", 92, false},  {"under", 100, false}, {"foot", 104, false}};
+
 std::vector<uint8_t> EnterSightPc(const CBuilderFields& f)
 {
     CServerPacket p(251, 248, true);
+    for (const auto& look : PC_LOOK_FIELDS)
+    {
+        if (!f.Has(look.name))
+            continue;
+        const int64_t value = f.Int(look.name);
+        if (look.byte)
+            p.U8(40 + look.at, static_cast<uint32_t>(value));
+        else
+            p.U32(40 + look.at, static_cast<uint64_t>(value));
+    }
     p.Id(4, f.Id("id"))
         .Vec(12, f.Float("x", 100), f.Float("y", 205), f.Float("z", 10))
-        .Vec(24, 0, 1, 0)
+        .Vec(24, f.Float("dx", 0), f.Float("dy", 1), 0)
         .Text(40, f.Text("name"), 28)
         .F32(176, f.Float("scale", 1))
         .F32(180, f.Float("transparency", 1))
@@ -270,7 +290,7 @@ std::vector<uint8_t> EnterSightNpc(const CBuilderFields& f)
     const bool boardLike = kind.enter == 257;
     p.Id(4, f.Id("id"))
         .Vec(12, f.Float("x", 104), f.Float("y", 200), f.Float("z", 10))
-        .Vec(24, 0, -1, 0)
+        .Vec(24, f.Float("dx", 0), f.Float("dy", -1), 0)
         .Text(36, f.Text("name"), 32)
         .U32(68, boardLike ? 0xFFFFFFFFu : static_cast<uint32_t>(f.Int("action", -1)))
         .F32(76, 1)
@@ -606,6 +626,88 @@ std::vector<uint8_t> NaturalRecoveryHp(const CBuilderFields& f)
         .Finish();
 }
 
+std::vector<uint8_t> NaturalRecoveryMp(const CBuilderFields& f)
+{
+    return CServerPacket(456, 14)
+        .Id(2, f.Id("id"))
+        .U16(10, static_cast<uint32_t>(f.Int("mp", 0)))
+        .U16(12, static_cast<uint32_t>(f.Int("amount", 0)))
+        .Finish();
+}
+
+std::vector<uint8_t> ChangedHp(const CBuilderFields& f)
+{
+    return CServerPacket(464, 26)
+        .Id(2, f.Id("id"))
+        .U32(10, static_cast<uint32_t>(f.Int("hp")))
+        .U32(14, static_cast<uint32_t>(f.Int("change", 0)))
+        .Id(18, f.Id("by", 0))
+        .Finish();
+}
+
+std::vector<uint8_t> Died(const CBuilderFields& f)
+{
+    return CServerPacket(184, 10).Id(2, f.Id("id")).Finish();
+}
+
+// The learned skills (751), each SKILL:LEVEL.
+std::vector<uint8_t> SkillList(const CBuilderFields& f)
+{
+    CServerPacket p(751, 4, true);
+    for (const std::string& entry : SplitList(f.Text("skills", ""), ','))
+    {
+        const std::vector<std::string> parts = SplitList(entry, ':');
+        if (parts.size() != 2)
+            throw SBuildError("a learned skill is SKILL:LEVEL, not " + entry);
+        p.Append(CServerPacket(0, 12)
+                     .U32(0, f.ParseId(parts[0], "skill"))
+                     .U16(4, static_cast<uint32_t>(f.ParseId(parts[1], "level")))
+                     .Finish());
+    }
+    return p.Finish();
+}
+
+std::vector<uint8_t> UpdateSlotItem(const CBuilderFields& f)
+{
+    return CServerPacket(605, 15)
+        .U8(2, static_cast<uint32_t>(f.Int("container", 0)))
+        .U32(3, static_cast<uint32_t>(f.Int("serial")))
+        .U32(7, static_cast<uint32_t>(f.Int("count")))
+        .Finish();
+}
+
+std::vector<uint8_t> DeleteSlotItem(const CBuilderFields& f)
+{
+    return CServerPacket(606, 7)
+        .U8(2, static_cast<uint32_t>(f.Int("container", 0)))
+        .U32(3, static_cast<uint32_t>(f.Int("serial")))
+        .Finish();
+}
+
+// An item used on an object and its results at once (625); results as for skill_results.
+std::vector<uint8_t> UseItemResult(const CBuilderFields& f)
+{
+    CServerPacket p(625, 36, true);
+    p.Id(4, f.Id("user"))
+        .Id(12, f.Id("target"))
+        .U32(20, static_cast<uint32_t>(f.Int("item")))
+        .U16(26, static_cast<uint32_t>(f.Int("hpcost", 0)))
+        .U16(28, static_cast<uint32_t>(f.Int("mpcost", 0)))
+        .U16(30, static_cast<uint32_t>(f.Int("lpcost", 0)))
+        .U32(32, static_cast<uint32_t>(f.Int("cooltime", 0)));
+    for (const std::string& result : SplitList(f.Text("results", ""), ','))
+    {
+        const std::vector<std::string> parts = SplitList(result, ':');
+        if (parts.size() != 2)
+            throw SBuildError("an item result is TARGET:VALUE, not " + result);
+        p.Append(CServerPacket(0, 16)
+                     .Id(0, f.ParseId(parts[0], "result target"))
+                     .U32(8, static_cast<uint32_t>(f.ParseId(parts[1], "value")))
+                     .Finish());
+    }
+    return p.Finish();
+}
+
 std::vector<uint8_t> InsertSlotItem(const CBuilderFields& f)
 {
     return CServerPacket(604, 335)
@@ -721,6 +823,15 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"post_sent", PostSent},
         {"reenter_lobby", [](const CBuilderFields&) { return Bare(52); }},
         {"natural_recovery_hp", NaturalRecoveryHp},
+        {"natural_recovery_mp", NaturalRecoveryMp},
+        {"changed_hp", ChangedHp},
+        {"died", Died},
+        {"skill_list", SkillList},
+        {"update_slot_item", UpdateSlotItem},
+        {"delete_slot_item", DeleteSlotItem},
+        {"use_item_result", UseItemResult},
+        {"trade_failed", [](const CBuilderFields&) { return Bare(823); }},
+        {"party_disbanded", [](const CBuilderFields&) { return Bare(904); }},
         {"insert_slot_item", InsertSlotItem},
         {"repair_all_cost", RepairAllCost},
         {"guild_notice", GuildNotice},

@@ -93,6 +93,8 @@ CTestServer::~CTestServer()
         close(m_listenFd);
     if (m_record != nullptr)
         fclose(m_record);
+    if (m_recordReceived != nullptr)
+        fclose(m_recordReceived);
     ClearPacketKey(m_key);
 }
 
@@ -102,6 +104,34 @@ bool CTestServer::SetRecord(const std::string& path)
         fclose(m_record);
     m_record = fopen(path.c_str(), "wb");
     return m_record != nullptr;
+}
+
+bool CTestServer::SetRecordReceived(const std::string& path)
+{
+    if (m_recordReceived != nullptr)
+        fclose(m_recordReceived);
+    m_recordReceived = fopen(path.c_str(), "wb");
+    return m_recordReceived != nullptr;
+}
+
+void CTestServer::RecordReceived(const uint8_t* packet, uint32_t size)
+{
+    if (m_recordReceived == nullptr || size < 2)
+        return;
+    // The login request's password field (25 bytes from byte 32) is never written.
+    const uint16_t id = ReadLE16(packet);
+    const uint32_t maskFrom = id == 53 ? 32 : size;
+    const uint32_t maskTo = id == 53 ? 32 + 25 : size;
+    fprintf(m_recordReceived, "%u %u ", id, size);
+    for (uint32_t i = 0; i < size; ++i)
+    {
+        if (i >= maskFrom && i < maskTo)
+            fputs("**", m_recordReceived);
+        else
+            fprintf(m_recordReceived, "%02x", packet[i]);
+    }
+    fputc('\n', m_recordReceived);
+    fflush(m_recordReceived);
 }
 
 bool CTestServer::Listen(uint16_t port)
@@ -141,6 +171,12 @@ void CTestServer::Run()
 {
     for (;;)
     {
+        int wait = PlayTimedSteps();
+        if (m_hostile)
+        {
+            const int hostileWait = PlayHostile();
+            wait = wait < 0 ? hostileWait : hostileWait < 0 ? wait : std::min(wait, hostileWait);
+        }
         std::vector<pollfd> fds;
         if (m_fault != EFaultMode::Silent)
             fds.push_back({m_listenFd, POLLIN, 0});
@@ -151,7 +187,6 @@ void CTestServer::Run()
             pause();
             continue;
         }
-        const int wait = PlayTimedSteps();
         if (poll(fds.data(), fds.size(), wait) < 0)
         {
             if (errno == EINTR)
@@ -167,13 +202,16 @@ void CTestServer::Run()
         }
         // Connections accepted just now are not in fds yet.
         std::vector<int> closing;
+        for (const SConnection& c : m_connections)
+            if (c.dropNow)
+                closing.push_back(c.fd);
         for (; i < fds.size(); ++i)
         {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             for (SConnection& c : m_connections)
             {
-                if (c.fd == fds[i].fd && !OnReadable(c))
+                if (c.fd == fds[i].fd && !c.dropNow && !OnReadable(c))
                     closing.push_back(c.fd);
             }
         }
@@ -264,9 +302,16 @@ bool CTestServer::OnFrame(SConnection& c, const uint8_t* cipherText, uint32_t le
 
 bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
 {
+    RecordReceived(packet, size);
     const bool keep = Answer(c, packet, size);
     if (keep)
         PlayPacketSteps(c, ReadLE16(packet));
+    if (keep && c.world)
+    {
+        CTestWorld::Packets out;
+        c.world->Answer(packet, size, ServerClock(), out);
+        SendAll(c, out);
+    }
     return keep;
 }
 
@@ -308,6 +353,15 @@ bool CTestServer::Answer(SConnection& c, const uint8_t* packet, uint32_t size)
         std::vector<uint8_t> result = Packet(54, 10);
         WriteLE32(&result[2], 2); // logged in
         Send(c, result);
+        if (m_hostile && m_characters[c.account].empty())
+        {
+            // The hostile play starts at the zone: every account has a character to enter with.
+            std::vector<uint8_t> record(220, 0);
+            PutText(record, 68, "Hostile", 28);
+            WriteLE32(&record[96], 1); // the sample's human woman
+            record[102] = 1;
+            m_characters[c.account].push_back(record);
+        }
         SendCharacterList(c);
         return true;
     }
@@ -357,12 +411,21 @@ bool CTestServer::Answer(SConnection& c, const uint8_t* packet, uint32_t size)
             WriteLEF32(&zone[42 + 124 + 8 * i], speeds[i]);
         memcpy(&zone[218], &list[slot][68], 27);
         WriteLE32(&zone[246], ReadLE32(&list[slot][96]));
+        zone[252] = list[slot][102]; // gender
+        // Nothing worn: every equipment slot of the look takes this one value (-1: the body's own).
+        WriteLE16(&zone[258], 0xFFFF);
         zone[250] = 1; // life job
         zone[251] = 2; // combat job
         zone[257] = 1; // job class: combat
-        WriteLEF32(&zone[266], 1.5f);
-        WriteLEF32(&zone[270], 2.5f);
+        // The player's transparency and model scale: opaque, at its own size.
+        WriteLEF32(&zone[266], 1.0f);
+        WriteLEF32(&zone[270], 1.0f);
         PutText(zone, 274, "Testers", 51);
+        if (m_bWorld)
+        {
+            c.world = std::make_shared<CTestWorld>(m_worldSettings, m_ground);
+            c.world->FillZoneEntry(zone);
+        }
         Send(c, zone);
         return true;
     }
@@ -378,6 +441,14 @@ bool CTestServer::Answer(SConnection& c, const uint8_t* packet, uint32_t size)
         c.inZone = true;
         c.zoneEntryTick = ServerClock();
         c.timedSent.assign(m_scenario.size(), false);
+        if (c.world)
+        {
+            CTestWorld::Packets out;
+            c.world->Enter(c.playerId, c.characterName, ServerClock(), out);
+            SendAll(c, out);
+        }
+        if (m_hostile)
+            StartHostile(c);
         return true;
     }
     case 110: {
@@ -410,6 +481,15 @@ int CTestServer::PlayTimedSteps()
     {
         if (!c.inZone)
             continue;
+        if (c.world)
+        {
+            CTestWorld::Packets out;
+            c.world->Update(now, out);
+            SendAll(c, out);
+            const int left = c.world->MillisecondsToNext(now);
+            if (left >= 0)
+                wait = wait < 0 ? left : std::min(wait, left);
+        }
         const uint32_t elapsed = now - c.zoneEntryTick;
         for (size_t i = 0; i < m_scenario.size() && i < c.timedSent.size(); ++i)
         {
@@ -456,6 +536,12 @@ void CTestServer::PlayStep(SConnection& c, const SScenarioStep& step)
     }
     printf("testserver: scenario line %d: %s\n", step.line, step.builder.c_str());
     Send(c, packet);
+}
+
+void CTestServer::SendAll(SConnection& c, const CTestWorld::Packets& packets)
+{
+    for (const std::vector<uint8_t>& packet : packets)
+        Send(c, packet);
 }
 
 void CTestServer::SendCharacterList(SConnection& c)
@@ -523,6 +609,8 @@ void CTestServer::SendFault(SConnection& c)
 
 void CTestServer::Send(SConnection& c, const std::vector<uint8_t>& packet)
 {
+    if (HoldForStall(c, packet))
+        return;
     size_t sent = 0;
     while (sent < packet.size())
     {

@@ -3,13 +3,16 @@
 // setting, logs what it decrypted (never a password) and answers the log-in, the character
 // list, character creation and zone entry with the server packets the client reads. A fault
 // mode makes it misbehave in one way for the client's tests.
+#include "Hostile.h"
 #include "Scenario.h"
+#include "World.h"
 #include "common/PacketKey.h"
 
 #include <cstdio>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,8 +41,21 @@ public:
     void SetErrorOnLogin(int error) { m_errorOnLogin = error; }
     // The steps played for every connection besides the answers of the log-in and the zone.
     void SetScenario(std::vector<SScenarioStep> steps) { m_scenario = std::move(steps); }
+    // Every connection plays a world of its own on that ground (World.h), entered at its place.
+    void SetWorld(const SWorldSettings& settings, const CWorldGround& ground)
+    {
+        m_bWorld = true;
+        m_worldSettings = settings;
+        m_ground = ground;
+    }
     // Every byte sent to a client is appended to the file (false when it cannot be opened).
     bool SetRecord(const std::string& path);
+    // Every decrypted client packet is appended to the file as one line "ID SIZE HEX" (false
+    // when it cannot be opened); the login request's password field is written as "**" bytes.
+    bool SetRecordReceived(const std::string& path);
+    // From the first zone entry on, for the seconds given, every connection in the zone gets the
+    // seeded hostile play (Hostile.h); accounts get a character at log-in, reconnects are served.
+    void SetHostile(uint32_t seconds, uint32_t seed);
     ~CTestServer();
 
     // Listens on 127.0.0.1:port (0 picks a free port); false when that fails.
@@ -60,6 +76,14 @@ private:
         bool inZone = false;
         uint32_t zoneEntryTick = 0;
         std::vector<bool> timedSent;
+        std::shared_ptr<CTestWorld> world;
+        // Hostile play: the next action's time; during a stall nothing is sent until
+        // stallUntil and what would have been is held.
+        bool hostile = false;
+        uint32_t hostileNext = 0;
+        uint32_t stallUntil = 0;
+        std::vector<uint8_t> held;
+        bool dropNow = false;
     };
 
     void Accept();
@@ -70,6 +94,7 @@ private:
     // The server's own answer to the packet.
     bool Answer(SConnection& c, const uint8_t* packet, uint32_t size);
     void Send(SConnection& c, const std::vector<uint8_t>& packet);
+    void RecordReceived(const uint8_t* packet, uint32_t size);
     void SendFault(SConnection& c);
     void SendCharacterList(SConnection& c);
     // The steps of the client packet, after the server's own answer.
@@ -77,6 +102,14 @@ private:
     // The timed steps that are due; the milliseconds until the next one (-1 none).
     int PlayTimedSteps();
     void PlayStep(SConnection& c, const SScenarioStep& step);
+    void SendAll(SConnection& c, const CTestWorld::Packets& packets);
+    // Hostile.cpp's play: the milliseconds until the next action (-1 none); connections to be
+    // closed are marked dropNow.
+    int PlayHostile();
+    void StartHostile(SConnection& c);
+    void PlayHostileAction(SConnection& c, uint32_t now);
+    bool HoldForStall(SConnection& c, const std::vector<uint8_t>& packet);
+    void SendRaw(SConnection& c, const std::vector<uint8_t>& bytes);
 
     SPacketKey m_key;
     EFaultMode m_fault;
@@ -91,4 +124,13 @@ private:
     uint64_t m_nextObjectId = 0x0000000100000001ull;
     std::vector<SScenarioStep> m_scenario;
     FILE* m_record = nullptr;
+    bool m_bWorld = false;
+    SWorldSettings m_worldSettings;
+    CWorldGround m_ground;
+    FILE* m_recordReceived = nullptr;
+    std::unique_ptr<CHostilePlan> m_hostile;
+    uint32_t m_hostileSeconds = 0;
+    bool m_hostileStarted = false;
+    bool m_hostileEnded = false;
+    uint32_t m_hostileEnd = 0;
 };

@@ -14,6 +14,7 @@
 #include "client/world/GameCamera.h"
 #include "client/world/LoginWorld.h"
 #include "client/zip/ZipManager.h"
+#include "platform/os/Time.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,17 @@ constexpr int32_t kCharacterCreateWindow = 50;
 // Packets of the login.
 constexpr int32_t kPacketLogin = 53;
 constexpr int32_t kPacketStartGame = 60;
+
+// Start-up is also measured up to the first frame that shows the login window (drawn under the
+// fade-in that begins with it), counted from the process's start as the first frame's is.
+void ReportFirstLoginScreen()
+{
+    static bool s_reported = false;
+    if (s_reported || !UIManager::IsCreated() || !UIManager::Get()->IsWindowShown(UIID_LOGIN))
+        return;
+    s_reported = true;
+    DebugTrace("login screen after %.0f ms", OsMillisecondsSinceStart());
+}
 } // namespace
 
 CLoginMode::CLoginMode() : m_backgroundColor{0.0f, 0.0f, 0.0f}
@@ -179,7 +191,10 @@ void CLoginMode::SetScene(int32_t loginType)
 void CLoginMode::Frame()
 {
     if (!g_bWindowDestroyed)
+    {
         CLoginWorld::Get()->Update();
+        ReportFirstLoginScreen();
+    }
     EndFrame();
     if (!PumpMessages())
         CGameApp::Get()->Quit();

@@ -2,6 +2,7 @@
 // application object does the rest.
 #include "client/app/GameApp.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/SanitizerDefaults.h"
 
 #include <string>
 

@@ -1317,19 +1317,6 @@ public:
     void RemoveObjectLook(int64_t objectId) { m_objectLooks.erase(objectId); }
     const std::array<uint8_t, OBJECT_LOOK_SIZE>* FindObjectLook(int64_t objectId) const;
     void RemoveObjectBuffs(int64_t objectId) { RemoveAllObjectBuffs(objectId); }
-    // The emotion commands of the chat ("/word"): the emotion and its two values.
-    struct SEmotion
-    {
-        int32_t emotion = 0;
-        int32_t value1 = 0;
-        int32_t value2 = 0;
-    };
-    void AddEmotion(const std::string& word, const SEmotion& emotion) { m_emotions[word] = emotion; }
-    const SEmotion* FindEmotion(const std::string& word) const
-    {
-        const auto it = m_emotions.find(word);
-        return it == m_emotions.end() ? nullptr : &it->second;
-    }
     // The two life stats the life-job stat-point packet carries (at 6 and 10).
     void SetLifeStats(uint16_t stat336, uint16_t stat332)
     {
@@ -1440,7 +1427,6 @@ private:
     uint16_t m_lifeStat336 = 0;
     uint16_t m_lifeStat332 = 0;
     std::map<int64_t, std::array<uint8_t, BASIC_STATUS_SIZE>> m_basicStatus;
-    std::map<std::string, SEmotion> m_emotions;
     std::map<int64_t, std::array<uint8_t, OBJECT_LOOK_SIZE>> m_objectLooks;
     uint32_t m_jobChangeTick = 0;
     const SJobClassInfo* m_pCombatJobClass = nullptr;

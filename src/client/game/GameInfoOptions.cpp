@@ -162,7 +162,7 @@ void CGameInfo::SetShowPlayerName(uint8_t show)
 {
     m_bShowPlayerName = show;
     if (CGameWorld::Exists())
-        CGameWorld::Get()->ShowObjectName(static_cast<int64_t>(m_playerId), show);
+        CGameWorld::Get()->RefreshObjectName(m_playerId, show != 0);
 }
 
 namespace
@@ -170,7 +170,7 @@ namespace
 void ShowNamesOfKind(int32_t kind, uint8_t show)
 {
     if (CGameWorld::Exists())
-        CGameWorld::Get()->ShowNamesOfKind(kind, show);
+        CGameWorld::Get()->RefreshNamesOfKind(kind, show != 0);
 }
 } // namespace
 

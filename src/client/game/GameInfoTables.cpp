@@ -19,7 +19,7 @@ const char* CGameInfo::GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int3
 
 const char* CGameInfo::GetPcMessageSound(int32_t messageType, SoundParam& param) const
 {
-    return m_soundInfo.GetPcMessageSound(m_playerShape.tribe * 2 + m_playerShape.gender, messageType, param);
+    return m_soundInfo.GetPcMessageSound(m_playerShape.GetTribeGenderType(), messageType, param);
 }
 
 const char* CGameInfo::GetMoveSound(int32_t moveType, int32_t floorType, uint8_t flag, SoundParam& param) const

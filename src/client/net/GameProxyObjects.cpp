@@ -65,10 +65,13 @@ bool GameProxyPlayChatEmotion(uint64_t speakerId, const char* text)
     const std::string word = end ? std::string(text + 1, end) : std::string(text + 1);
     if (word.empty())
         return false;
-    const CGameInfo::SEmotion* emotion = CGameInfo::Get()->FindEmotion(word);
-    if (emotion == nullptr)
+    // The emoticon table names each command without its slash; a word it lacks is chat text.
+    int32_t effectId = -1;
+    int32_t motionId = 0;
+    const int32_t emoticon = CGameInfo::Get()->FindEmoticon(word.c_str(), effectId, motionId);
+    if (emoticon == 0)
         return false;
-    CGameWorld::Get()->PlayObjectEmotion(speakerId, emotion->emotion, emotion->value1, emotion->value2);
+    CGameWorld::Get()->PlayObjectEmotion(speakerId, emoticon, effectId, motionId);
     return true;
 }
 

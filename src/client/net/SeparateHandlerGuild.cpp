@@ -246,7 +246,7 @@ void CSeparateHandler::sc_guild_name_update_sight(const uint8_t* packet, uint32_
     const std::string name = ReadText(packet + 2, GUILD_NAME_FIELD);
     DebugTrace("PACKET_SC_GUILD_NAME_UPDATE_SIGHT %s", name.c_str());
     if (CGameWorld* world = ProxyGameWorld())
-        world->SetObjectGuildName(ReadId64(packet + 53), name);
+        world->UpdateGuildName(ReadId64(packet + 53), name);
 }
 
 void CSeparateHandler::sc_guild_say(const uint8_t* packet, uint32_t size)

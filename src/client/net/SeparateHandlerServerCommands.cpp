@@ -98,7 +98,7 @@ void CSeparateHandler::sc_do_relation(const uint8_t* packet, uint32_t)
     const int32_t relation = CommandsI32(packet + 10);
     DebugTrace("PACKET_SC_DO_RELATION %d ", relation);
     if (CGameWorld* world = ProxyGameWorld())
-        world->SetRelation(ReadId64(packet + 2), relation);
+        world->UpdateRelation(ReadId64(packet + 2), relation);
 }
 
 void CSeparateHandler::sc_change_model_to_pc(const uint8_t* packet, uint32_t)

@@ -139,7 +139,7 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
             move.moveType = r[21];
             DebugTrace("SIGHT_EXTEND::TYPE_MOVING %f %f", move.mv[0], move.mv[1]);
             world->StartMoveByPacket(objectId, move);
-            world->SendMessageToObject(objectId, ENTM_SET_ANI_RATIO, EntityFloatArg(move.mv[1]));
+            world->SetObjectSpeed(objectId, move.mv[1]);
             break;
         }
         case TYPE_STATE: world->SendMessageToObject(objectId, ENTM_SIT_DOWN); break;

@@ -7,6 +7,7 @@
 #include "client/scene/PartSkinnedModel.h"
 #include "client/scene/RigidModel.h"
 #include "client/scene/SkinnedModel.h"
+#include "client/tables/PcShape.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
 #include "client/world/CollisionManager.h"
@@ -155,7 +156,9 @@ bool CCharacter::InitSceneObjectWithPartSkinnedModel(const SPcShape& shape, cons
                                  {shape.weaponGuardEquip, ENTM_SET_LEFT_WEAPON}};
     for (const auto& hand : hands)
     {
-        const SItemInfo* item = CGameInfo::Exists() ? CGameInfo::Get()->GetItemInfo(hand[0]) : nullptr;
+        // An empty hand holds no item: weapon type 0 without a look-up.
+        const bool held = CGameInfo::Exists() && !SPcShape::IsEmptyItem(hand[0]);
+        const SItemInfo* item = held ? CGameInfo::Get()->GetItemInfo(hand[0]) : nullptr;
         OnMessage(this, hand[1], item ? item->weaponType : 0, 0);
     }
     return true;

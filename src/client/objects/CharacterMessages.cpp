@@ -2,6 +2,7 @@
 // objects, numbers, names and effects kept two-sided; pending hits landed when their delay has
 // run; a few queries and values. What it does not consume goes on to the game object.
 #include "client/objects/Character.h"
+#include "client/game/GameInfo.h"
 #include "client/scene/MeshEffect.h"
 #include "client/scene/Name.h"
 
@@ -270,7 +271,12 @@ intptr_t CCharacter::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_
     case ENTM_CLEAR_CHAT_BALLOON: m_pChatBalloon = nullptr; break;
     case ENTM_SET_CHAT_BALLOON: m_pChatBalloon = reinterpret_cast<void*>(a1); break;
     case ENTM_GET_CHAT_BALLOON: return reinterpret_cast<intptr_t>(m_pChatBalloon);
-    case ENTM_DELETE_TALK_BALLOON: m_pTalkBalloon = nullptr; break;
+    case ENTM_DELETE_TALK_BALLOON:
+        // The interface deletes only a balloon it still holds.
+        if (m_pTalkBalloon && UIManager::IsCreated())
+            UIManager::Get()->DeleteTalkBalloon(static_cast<UIWindow*>(m_pTalkBalloon));
+        m_pTalkBalloon = nullptr;
+        break;
     case ENTM_SET_TALK_BALLOON: m_pTalkBalloon = reinterpret_cast<void*>(a1); break;
     case ENTM_GET_TALK_BALLOON: return reinterpret_cast<intptr_t>(m_pTalkBalloon);
     case ENTM_GET_HEIGHT: return static_cast<intptr_t>(static_cast<int32_t>(m_height));

@@ -109,7 +109,7 @@ void CPc::Init(const NiPoint3& position, const NiPoint3& direction, int32_t star
     const float shadowDepth = info ? static_cast<float>(info->GetDefaultShadowDepth()) : 0.0f;
     const int32_t shadowVertices = info ? info->GetDefaultShadowVertexCount() : 0;
     SetShadow(false, 1.0f, shadowBlock, shadowDepth, shadowVertices);
-    m_tribeGenderType = appearance.tribe * 2 + appearance.gender;
+    m_tribeGenderType = appearance.GetTribeGenderType();
     if (!(m_tribeGenderType >= 0 && m_tribeGenderType < SPcShape::TGT_SIZE))
     {
         // The look comes from the server: a debug line (once), and nothing is indexed by it here.

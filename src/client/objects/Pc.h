@@ -147,6 +147,8 @@ public:
     // ---- voices, footsteps, ripples, landing dust, faces, event effects and hit numbers
     void PlayVoice(int32_t kind);
     void PlayActionSound(int32_t kind);
+    // The sound of an emotion (message 192) in the character's own voice.
+    void PlayObjectSound(int32_t id);
     void PlayBodyJumpSound();
     // The item's defence sound; the item table keeps no sound of its own yet, so nothing plays.
     void SetItemSound(int32_t itemTypeId);

@@ -418,6 +418,7 @@ intptr_t CPc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
     case ENTM_GET_LEFT_WEAPON: return m_leftWeaponType;
     case ENTM_GET_ATTACK_WEAPON: return GetAttackWeaponType();
     case ENTM_PLAY_EVENT_EFFECT_2: PlayEventEffect(); break;
+    case ENTM_PLAY_OBJECT_SOUND: PlayObjectSound(static_cast<int32_t>(a1)); break;
     case ENTM_HIT_NUMBER_RECORD: {
         int32_t words[4] = {};
         if (!PcReadRecord(a1, words))

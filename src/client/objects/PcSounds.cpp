@@ -61,6 +61,15 @@ void CPc::PlayActionSound(int32_t kind)
     }
 }
 
+void CPc::PlayObjectSound(int32_t id)
+{
+    if (CGameInfo* info = PcGameInfo())
+    {
+        SoundParam param;
+        PlayManagedSound(info->GetPcEmoticonSound(m_tribeGenderType, id, param), param, PC_SOUND_KEY_OBJECT, 1);
+    }
+}
+
 void CPc::PlayGuardSound()
 {
     SetItemSound(m_appearance.weaponGuardEquip);

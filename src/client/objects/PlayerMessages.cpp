@@ -212,6 +212,21 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
         }
         break;
     case ENTM_HALT: SendStopReport(m_bOnWater); break;
+    case ENTM_LAUNCH_SKILL:
+        // A skill with a casting time holds the player where it stands while it is launched.
+        if (a1 != 0 && CGameInfo::Exists())
+        {
+            int32_t skillId = 0;
+            std::memcpy(&skillId, reinterpret_cast<const void*>(a1), sizeof(skillId));
+            const SSkillInfo* skill = CGameInfo::Get()->FindSkillInfo(skillId);
+            if (skill && skill->castingTime != 0)
+                m_moveVelocity = NiPoint3(0.0f, 0.0f, 0.0f);
+        }
+        break;
+    case ENTM_GATHER:
+        if (m_vertVelocity == 0.0f)
+            PlaySkillSound(static_cast<int32_t>(a2));
+        break;
     case ENTM_MOVE_TO:
         if (a1 != 0)
         {
@@ -251,6 +266,11 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
         m_controlSuspended = true;
         StopFollow();
         return 0;
+    case ENTM_PLAY_EVENT_EFFECT_2:
+        // The job line changed: the player lets its action target go, then plays the effect.
+        if (m_pActionTarget)
+            OnMessage(sender, ENTM_CANCEL_TARGET, a1, a2);
+        break;
     case ENTM_LOCK_INPUT:
         EnterLockedInput(static_cast<float>(a1) / 1000.0f, static_cast<float>(a2) / 1000.0f);
         return 0;

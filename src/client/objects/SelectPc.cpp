@@ -17,7 +17,7 @@ CEntity* CSelectPc::CreateEntity()
 
 int32_t CSelectPc::Init(const NiPoint3& position, const NiPoint3& direction, const SPcShape& appearance)
 {
-    m_tribeGenderType = appearance.tribe * 2 + appearance.gender;
+    m_tribeGenderType = appearance.GetTribeGenderType();
     const int32_t shadowBlock = CGameInfo::Exists() ? CGameInfo::Get()->GetDefaultShadowBlock() : 0;
     const int32_t shadowTextureSize = CGameInfo::Exists() ? CGameInfo::Get()->GetDefaultShadowTextureSize() : 0;
     if (!InitSceneObjectWithPartSkinnedModel(appearance, position, direction, shadowBlock, shadowTextureSize, 1))

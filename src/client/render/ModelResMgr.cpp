@@ -108,10 +108,17 @@ NiAVObject* TModelCache<NiActorManager>::RootOf(NiActorManager* master)
 }
 
 template <class Master>
-void TModelCache<Master>::Insert(const CResourceKey& key, const Entry& entry)
+typename TModelCache<Master>::MasterPtr TModelCache<Master>::Insert(const CResourceKey& key, const Entry& entry)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_map.emplace(key, entry);
+    const auto result = m_map.emplace(key, entry);
+    Entry& kept = result.first->second;
+    if (!result.second)
+    {
+        kept.used = true;
+        kept.lastUse = entry.lastUse;
+    }
+    return kept.master;
 }
 
 template <class Master>
@@ -312,7 +319,6 @@ NiNodePtr CModelResMgr::LoadModel(const char* name, bool deepCopy, bool preLoade
     }
     const bool deepCopyFlag = ContainsPortal(master) || ContainsRoomGroup(master);
     const bool cloned = !(deepCopy || deepCopyFlag || preLoaded);
-    NiNodePtr model = cloned ? Clone(master) : master;
     if (cloned || preLoaded)
     {
         Entry entry;
@@ -321,8 +327,9 @@ NiNodePtr CModelResMgr::LoadModel(const char* name, bool deepCopy, bool preLoade
         entry.used = true;
         entry.lastUse = timeGetTime();
         entry.master = master;
-        Insert(CResourceKey(lower), entry);
+        master = Insert(CResourceKey(lower), entry);
     }
+    NiNodePtr model = cloned ? Clone(master) : master;
     ModelResPrepare(model);
     return model;
 }
@@ -407,13 +414,13 @@ NiNodePtr CPartsModelResMgr::LoadModel(const char* name, bool preLoaded, bool de
         DebugTrace("spModel: no model for \"%s\"", lower.c_str());
         return nullptr;
     }
-    NiNodePtr model = deepCopy ? CModelResMgr::DeepCopy(master) : (preLoaded ? master : CModelResMgr::Clone(master));
     Entry entry;
     entry.preLoaded = preLoaded;
     entry.used = true;
     entry.lastUse = timeGetTime();
     entry.master = master;
-    Insert(CResourceKey(lower), entry);
+    master = Insert(CResourceKey(lower), entry);
+    NiNodePtr model = deepCopy ? CModelResMgr::DeepCopy(master) : (preLoaded ? master : CModelResMgr::Clone(master));
     ModelResPrepare(model);
     return model;
 }
@@ -502,8 +509,8 @@ NiActorManager* CActorManagerPalette::LoadActorManager(const char* name, bool pr
     entry.used = true;
     entry.lastUse = timeGetTime();
     entry.master = manager;
-    NiActorManager* result = preLoaded ? manager : ModelResCloneActors(manager);
-    Insert(CResourceKey(lower), entry);
+    const MasterPtr kept = Insert(CResourceKey(lower), entry);
+    NiActorManager* result = preLoaded ? static_cast<NiActorManager*>(kept) : ModelResCloneActors(kept);
     if (!result)
         DebugTrace("pNewActorManager: \"%s\" cannot be copied", lower.c_str());
     return result;

@@ -57,8 +57,10 @@ protected:
     void Sweep(uint32_t age, const SweepRules& rules);
     void TakePending(std::list<MasterPtr>& out, size_t limit);
     size_t Clear();
-    // Inserts unless the key exists (another thread loaded the same name meanwhile).
-    void Insert(const CResourceKey& key, const Entry& entry);
+    // Inserts unless the key exists (another thread loaded the same name meanwhile); the master
+    // the cache keeps for the key, which copies are to be made from: a copy's skins refer to
+    // its master's nodes, and a master that lost the race is released when its loader returns.
+    MasterPtr Insert(const CResourceKey& key, const Entry& entry);
     static NiAVObject* RootOf(Master* master);
 
     std::mutex m_lock;

@@ -41,7 +41,7 @@ void SetAlphaShaderRecursive(NiAVObject* node, const SAlphaShaderSettings& setti
     if (off)
         g_alphaShaderRemovals.fetch_add(1, std::memory_order_relaxed);
     // Off: the model goes back to its default shaders; else it fades with the plain alpha ones.
-    SetAlphaShaderRecursive(node, false, !off, false);
+    SetAlphaShaderRecursive(node, settings.ignoreColours, !off, false);
 }
 
 uint32_t GetAlphaShaderRemovalCount()

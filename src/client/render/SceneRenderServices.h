@@ -13,11 +13,13 @@
 class NiGeometry;
 class NiNode;
 
-// Settings of the fade shader; all zero takes the shader off.
+// Settings of the fade shader; all zero takes the shader off. Vertex colours are left out of
+// the shader choice when ignoreColours is set (a model whose colours are disabled).
 struct SAlphaShaderSettings
 {
     float alpha = 0.0f;
     float reference = 0.0f;
+    bool ignoreColours = false;
 };
 
 // Applies or removes (all-zero settings: the default shaders again) the fade shader on every

@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 
 // Whether the silhouette families are chosen (the shader set-up may turn them off).
@@ -44,10 +45,13 @@ const char* ShaderSuffix(bool normals, bool colours, bool texture)
     return kSuffixes[(normals ? 4 : 0) | (colours ? 2 : 0) | (texture ? 1 : 0)];
 }
 
-// Names live for the process: the selection hands out stable pointers.
+// Names live for the process: the selection hands out stable pointers. Section maps and
+// characters choose their shaders on their loader threads too, so the table is locked.
 const char* ShaderInterned(const std::string& name)
 {
+    static std::mutex s_namesMutex;
     static std::map<std::string, std::string> s_names;
+    std::lock_guard lock(s_namesMutex);
     return s_names.emplace(name, name).first->second.c_str();
 }
 

@@ -329,6 +329,11 @@ void CDecal::AttachDecalProperties(NiAVObject* shape) const
     depth->SetZBufferWrite(false);
     depth->SetTestFunction(NiZBufferProperty::TEST_LESSEQUAL);
     shape->AttachProperty(depth);
+
+    // The decal's properties and light are its own and never change in place; every rebuild or
+    // re-texturing updates the root, which flags the shapes' materials. The shader chosen is
+    // therefore kept between those updates instead of being checked again on every draw.
+    shape->SetDefaultMaterialNeedsUpdateFlag(false);
 }
 
 void CDecal::UpdateRoot()

@@ -77,6 +77,14 @@ public:
     int32_t GetSubNameHeight() const { return m_subNameHeight; }
     float GetHeightOffset() const { return m_heightOffset; }
     bool IsPermanent() const { return m_bPermanent; }
+    // What Init was given.
+    const std::string& GetText() const { return m_name; }
+    const std::string& GetSubName() const { return m_subName; }
+    int32_t GetNameKind() const { return m_nameKind; }
+    int32_t GetNameType() const { return m_nameType; }
+    bool IsGray() const { return m_bGray; }
+    int32_t GetRaceRelationState() const { return m_raceRelationState; }
+    int32_t GetTypeFlag() const { return m_typeFlag; }
     // The colour the text was last drawn in (0x00BBGGRR), 0 before the first draw.
     uint32_t GetDrawnColor() const { return m_drawnColor; }
 

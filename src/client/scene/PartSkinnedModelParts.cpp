@@ -3,6 +3,7 @@
 // out of the loaded files and hangs them on the skeleton, with hide types, colour letters, the
 // helmet/band switch and the weapon's hand/body switch.
 #include "client/scene/PartSkinnedModel.h"
+#include "client/net/ServerInputReport.h"
 
 #include "client/render/SceneQuery.h"
 #include "client/render/TexturePalette.h"
@@ -122,6 +123,15 @@ void PartsScaleByZoom(NiAVObject* copy, float zoom)
 
 bool CPartSkinnedModel::LookUpPart(const SPcShape& shape, int32_t skinPart, SPartFiles& files)
 {
+    // The look comes from the server: a part the tables do not hold is left as it is, reported
+    // in the debug output rather than in a box.
+    if (!SPcShape::HasModelInfo(GetPartModelId(shape, skinPart), shape.GetTribeGenderType(), PartsModelType(skinPart)))
+    {
+        SERVER_INPUT_REPORT("CPartSkinnedModel: part %d of the look has id %d, which tribe and gender %d do not have; "
+                            "the part is left as it is",
+                            skinPart, GetPartModelId(shape, skinPart), shape.GetTribeGenderType());
+        return false;
+    }
     return SPcShape::GetModelInfo(GetPartModelId(shape, skinPart), shape.GetTribeGenderType(), PartsModelType(skinPart),
                                   files.nifName, files.tciName, files.hideType, files.lodId);
 }
@@ -323,7 +333,12 @@ void CPartSkinnedModel::SetWeapon(const SPcShape& shape, bool force, bool dual)
         return;
     const char *nif = nullptr, *tci = nullptr, *left = nullptr, *right = nullptr, *bodyL = nullptr, *bodyR = nullptr;
     float zoom = 1.0f;
-    if (!SPcShape::GetWeaponInfo(shape.weaponEquip, shape.GetTribeGenderType(), nif, tci, left, right, bodyL, bodyR,
+    if (!SPcShape::HasWeaponInfo(shape.weaponEquip, shape.GetTribeGenderType()))
+        SERVER_INPUT_REPORT("CPartSkinnedModel: the look's weapon %d is not a weapon of tribe and gender %d; none is "
+                            "shown",
+                            shape.weaponEquip, shape.GetTribeGenderType());
+    if (!SPcShape::HasWeaponInfo(shape.weaponEquip, shape.GetTribeGenderType()) ||
+        !SPcShape::GetWeaponInfo(shape.weaponEquip, shape.GetTribeGenderType(), nif, tci, left, right, bodyL, bodyR,
                                  zoom) ||
         PartsIsDummy(nif))
         RemoveWeapon();
@@ -338,7 +353,12 @@ void CPartSkinnedModel::SetWeaponGuard(const SPcShape& shape, bool force)
         return;
     const char *nif = nullptr, *tci = nullptr, *hand = nullptr, *body = nullptr;
     float zoom = 1.0f;
-    if (!SPcShape::GetWeaponGuardInfo(shape.weaponGuardEquip, shape.GetTribeGenderType(), nif, tci, hand, body, zoom) ||
+    if (!SPcShape::HasWeaponGuardInfo(shape.weaponGuardEquip, shape.GetTribeGenderType()))
+        SERVER_INPUT_REPORT("CPartSkinnedModel: the look's weapon guard %d is not one of tribe and gender %d; none is "
+                            "shown",
+                            shape.weaponGuardEquip, shape.GetTribeGenderType());
+    if (!SPcShape::HasWeaponGuardInfo(shape.weaponGuardEquip, shape.GetTribeGenderType()) ||
+        !SPcShape::GetWeaponGuardInfo(shape.weaponGuardEquip, shape.GetTribeGenderType(), nif, tci, hand, body, zoom) ||
         PartsIsDummy(nif))
         RemoveWeaponGuard();
     else
@@ -630,7 +650,8 @@ void CPartSkinnedModel::ApplyWeapon()
     DetachMesh(meshName, m_bDualWeapon ? 4 : 2);
     const char *nif = nullptr, *tci = nullptr, *left = nullptr, *right = nullptr, *bodyL = nullptr, *bodyR = nullptr;
     float zoom = 1.0f;
-    if (!SPcShape::GetWeaponInfo(m_shape.weaponEquip, m_shape.GetTribeGenderType(), nif, tci, left, right, bodyL, bodyR,
+    if (!SPcShape::HasWeaponInfo(m_shape.weaponEquip, m_shape.GetTribeGenderType()) ||
+        !SPcShape::GetWeaponInfo(m_shape.weaponEquip, m_shape.GetTribeGenderType(), nif, tci, left, right, bodyL, bodyR,
                                  zoom))
         return;
     const int32_t skinPart = PART_WEAPON;

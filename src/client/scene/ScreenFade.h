@@ -46,6 +46,11 @@ public:
     float GetDuration() const { return m_rate != 0.0f ? 1.0f / m_rate : 0.0f; }
     float GetAlpha() const { return m_color[3]; }
     uint32_t GetFadeDrawCount() const { return m_fadeDraws; }
+    // The frames the open video has shown so far; -1 while no video is open.
+    int32_t GetVideoFrame() const
+    {
+        return m_spVideoDecoder ? static_cast<int32_t>(m_spVideoDecoder->GetCurrentFrame()) : -1;
+    }
     NiScreenElements* GetVideoElement() const { return m_spVideoElement; }
 
     // The fade texel: each channel times 255, cut toward zero, its low 8 bits; A R G B.

@@ -205,7 +205,7 @@ void CharSelectTurnTo(UILuaObject* frame, int32_t page)
 void CharSelectShowScene(CGameInfo& info, const SCharacterInfo& character)
 {
     const SPcShape look = SPcShape::FromAppearanceRecord(character.record + kCharSelectLookOffset, kCharSelectLookSize);
-    const SPcSlot* slot = info.GetSelectSlotInfo(look.tribe * 2 + look.gender);
+    const SPcSlot* slot = info.GetSelectSlotInfo(look.GetTribeGenderType());
     if (!slot || !CLoginWorld::Exists())
         return;
     CLoginWorld* world = CLoginWorld::Get();

@@ -73,7 +73,7 @@ void LuaGlueShowPlayer(UIRenderedTexturesView* view, int32_t cameraType)
     const bool known = shape->tribe >= 0 && shape->tribe < SPcShape::TRIBE_SIZE && shape->gender >= 0 &&
                        shape->gender < SPcShape::GENDER_SIZE;
     const SRenderTargetCamera* camera =
-        known ? info->GetRenderTargetCamera(shape->tribe * 2 + shape->gender, cameraType) : nullptr;
+        known ? info->GetRenderTargetCamera(shape->GetTribeGenderType(), cameraType) : nullptr;
     if (camera)
         view->SetCamera(NiPoint3(camera->lookAt[0], camera->lookAt[1], camera->lookAt[2]), camera->longitude,
                         camera->latitude, camera->radius, camera->resolution[0], camera->resolution[1], camera->fov,

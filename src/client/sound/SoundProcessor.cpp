@@ -176,6 +176,10 @@ void SoundProcessor::EndPlay(ISoundInstance* instance)
         RestartInstance(instance);
     m_countdown = m_interval;
     m_state = STATE_PLAYING;
+    // A looping sound without an interval plays again at once. Waiting for a countdown of 0
+    // would leave it paused at its end for good: the playing state only fades that end out again.
+    if (!m_stopAfterFade && m_loop && !(m_interval > 0.0f))
+        Setup();
 }
 
 int32_t SoundProcessor::OnProcess(float dt)

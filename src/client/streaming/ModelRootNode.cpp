@@ -70,7 +70,9 @@ void CModelRootNode::OnVisible(NiCullingProcess& kCuller)
         else if (m_bAlphaApplied)
         {
             m_bAlphaApplied = false;
-            SetAlphaShaderRecursive(this, SAlphaShaderSettings());
+            SAlphaShaderSettings reset;
+            reset.ignoreColours = m_bDisableVertexColor;
+            SetAlphaShaderRecursive(this, reset);
         }
     }
     NiNode::OnVisible(kCuller);

@@ -597,6 +597,47 @@ bool SPcShape::GetModelInfo(int32_t id, int32_t tribeGenderType, int32_t modelTy
     return true;
 }
 
+namespace
+{
+// The model id of an item without a report; false when the item table lacks it.
+bool FindItemModelId(int32_t itemId, int32_t& modelId)
+{
+    CGameInfo* gameInfo = CGameInfo::Get();
+    if (!gameInfo)
+    {
+        modelId = itemId;
+        return true;
+    }
+    const SItemInfo* item = gameInfo->GetItemTable().FindItemInfo(itemId);
+    modelId = item ? item->modelId : itemId;
+    return item != nullptr;
+}
+} // namespace
+
+bool SPcShape::HasModelInfo(int32_t id, int32_t tribeGenderType, int32_t modelType)
+{
+    if (!IsShapeTribeGender(tribeGenderType) || modelType < 0 || modelType >= MODEL_SIZE)
+        return false;
+    int32_t modelId = id;
+    if (modelType > MODEL_EAR && !FindItemModelId(id, modelId))
+        return false;
+    return FindById(ms_modelNames[tribeGenderType][modelType], modelId) != nullptr;
+}
+
+bool SPcShape::HasWeaponInfo(int32_t itemId, int32_t tribeGenderType)
+{
+    int32_t modelId = itemId;
+    return IsShapeTribeGender(tribeGenderType) && FindItemModelId(itemId, modelId) &&
+           FindById(ms_weaponInfos[tribeGenderType], modelId) != nullptr;
+}
+
+bool SPcShape::HasWeaponGuardInfo(int32_t itemId, int32_t tribeGenderType)
+{
+    int32_t modelId = itemId;
+    return IsShapeTribeGender(tribeGenderType) && FindItemModelId(itemId, modelId) &&
+           FindById(ms_weaponGuardInfos[tribeGenderType], modelId) != nullptr;
+}
+
 bool SPcShape::GetWeaponInfo(int32_t itemId, int32_t tribeGenderType, const char*& nifName, const char*& tciName,
                              const char*& left, const char*& right, const char*& bodyL, const char*& bodyR, float& zoom)
 {

@@ -81,6 +81,10 @@ struct SPcShape
     // Bytes of the records the server sends that the constructors read.
     static constexpr size_t APPEARANCE_RECORD_SIZE = 152;
     static constexpr size_t ENTER_ZONE_RECORD_SIZE = 325;
+    // An equipment slot worn empty: -1 in the client's own records (the shape table holds it
+    // as a part of its own), 0 in a look record of the server. Neither is an item.
+    static constexpr int32_t EMPTY_ITEM = -1;
+    static constexpr bool IsEmptyItem(int32_t itemId) { return itemId == EMPTY_ITEM || itemId == 0; }
 
     struct SPcMorphInfo
     {
@@ -207,6 +211,11 @@ struct SPcShape
                               float& zoom);
     static bool GetWeaponGuardInfo(int32_t itemId, int32_t tribeGenderType, const char*& nifName, const char*& tciName,
                                    const char*& hand, const char*& body, float& zoom);
+    // Whether the lookups above would find the part, without a report: a character's look comes
+    // from the server, whose ids the tables need not hold.
+    static bool HasModelInfo(int32_t id, int32_t tribeGenderType, int32_t modelType);
+    static bool HasWeaponInfo(int32_t itemId, int32_t tribeGenderType);
+    static bool HasWeaponGuardInfo(int32_t itemId, int32_t tribeGenderType);
     static int32_t GetNextModelId(int32_t modelId, int32_t tribeGenderType, int32_t modelType);
     // The material numbers of the hide type, or null after a report.
     static const std::vector<int32_t>* GetMeshHideInfo(int32_t hideType);

@@ -15,7 +15,11 @@ namespace
 {
 const char kAssertCaption[] = "Assertion Failed : Yes(Debug), No(Ignore), Cancel(Ignore Always)";
 
-std::mutex g_recorderMutex;
+// Held while the recorder is called: reports come from loader threads too, and a recorder
+// (a test's list of reports) is called by one thread at a time; setting another recorder waits
+// for the call under way, so the old one is never called after it was replaced. Recursive, for
+// a recorder that reports in turn.
+std::recursive_mutex g_recorderMutex;
 AssertionRecorder g_recorder;
 std::atomic<uint32_t> g_reportCount{0};
 std::atomic<TimeCheckerFrameSource> g_frameSource{nullptr};
@@ -23,13 +27,9 @@ std::atomic<TimeCheckerFrameSource> g_frameSource{nullptr};
 void Record(const char* expression, const char* text, const char* file, int32_t line)
 {
     g_reportCount.fetch_add(1);
-    AssertionRecorder recorder;
-    {
-        std::lock_guard lock(g_recorderMutex);
-        recorder = g_recorder;
-    }
-    if (recorder)
-        recorder(expression, text, file, line);
+    std::lock_guard lock(g_recorderMutex);
+    if (g_recorder)
+        g_recorder(expression, text, file, line);
 }
 
 bool AskUser(const char* text, std::atomic<bool>* ignoreAlways)
@@ -37,7 +37,14 @@ bool AskUser(const char* text, std::atomic<bool>* ignoreAlways)
     // Without a display the box itself writes its text to standard error, where the
     // log goes too: the report is written once.
     if (!OsIsHeadless())
+    {
         OsLogText(OsLogLevel::Error, text);
+        // Many reports come from what the server or a data file sent; a modal box for each would
+        // stop the game on bad input. The box is for a developer who can take over in a debugger;
+        // otherwise the report stays in the log and the caller goes on as after No.
+        if (!IsDebuggerAttached())
+            return false;
+    }
     int answer = MessageBoxA(nullptr, text, kAssertCaption, MB_YESNOCANCEL | MB_ICONWARNING);
     switch (answer)
     {

@@ -9,6 +9,8 @@
 
 #include "client/game/GameInfo.h"
 #include "client/net/GameProxy.h"
+#include "client/net/NetworkMgr.h"
+#include "client/net/ServerInputReport.h"
 #include "client/streaming/AttachMgr.h"
 #include "client/streaming/EntityThreadLoader.h"
 #include "client/streaming/SeamlessWorld.h"
@@ -28,11 +30,24 @@
 #include "platform/os/Sync.h"
 #include "platform/os/Time.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <new>
 
 CGameWorld* CGameWorld::ms_gameWorld = nullptr;
+
+namespace
+{
+// The effect slots of an object that the world's services fill and empty.
+constexpr int32_t OBJECT_SLOT_QUEST_ICON = 2;
+constexpr int32_t OBJECT_SLOT_ACTION_EFFECT = 3;
+constexpr int32_t OBJECT_SLOT_GATHER_PROP = 9;
+constexpr int32_t OBJECT_SLOT_OWN_LOOT = 10;
+// The preview copy of the player is refreshed this long after its look changed (seconds).
+constexpr float OBJECT_PREVIEW_REFRESH_DELAY = 0.2f;
+constexpr int WORLD_PACKET_HELMET_SHOWN = 198;
+} // namespace
 uint8_t CGameWorld::ms_bMouseMove = 1;
 uint8_t CGameWorld::ms_bRenderABV = 0;
 uint8_t CGameWorld::ms_bWireframe = 0;
@@ -92,7 +107,16 @@ void CGameWorld::RemoveAllObjects()
 }
 
 void CGameWorld::ReapplyPlayerBuffEffects()
-{}
+{
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    if (!m_pPlayer || !info)
+        return;
+    // Each buff's effect on the player again, under the key its entry keeps (the handle the
+    // effect is removed by is that key).
+    const uint64_t player = info->GetPlayerId();
+    for (const auto& entry : info->GetPlayerBuffs())
+        StartObjectBuffEffect(player, entry.second.buffTypeId, entry.second.effectSlot);
+}
 
 void CGameWorld::RestoreSkillCoolTimes()
 {}
@@ -235,10 +259,10 @@ CGameObject* CGameWorld::CreateCharacterForId(const SMakeObjectInfo& info, bool 
 
 void CGameWorld::SendSetupMessages(uint64_t objectId, const SMakeObjectInfo& info)
 {
-    SendMessageToObject(objectId, ENTM_SET_SCALE_FACTOR, EntityFloatArg(info.scale));
-    SendMessageToObject(objectId, ENTM_UNLOCK_ALPHA, info.initialState);
-    SendMessageToObject(objectId, ENTM_SET_ALPHA, EntityFloatArg(0.1f));
-    SendMessageToObject(objectId, ENTM_SET_TARGET_ALPHA, EntityFloatArg(info.transparency));
+    RecordObjectMessage(objectId, ENTM_SET_SCALE_FACTOR, EntityFloatArg(info.scale));
+    RecordObjectMessage(objectId, ENTM_UNLOCK_ALPHA, info.initialState);
+    RecordObjectMessage(objectId, ENTM_SET_ALPHA, EntityFloatArg(0.1f));
+    RecordObjectMessage(objectId, ENTM_SET_TARGET_ALPHA, EntityFloatArg(info.transparency));
     if (CGameBaseObject* object = FindGameObjectById(objectId))
     {
         // The object reads the values through pointers.
@@ -263,11 +287,21 @@ CGameObject* CGameWorld::MakePc(const SMakeObjectInfo& info)
     FillObject(*FindObject(info.id), info);
     CGameObject* object = CreateCharacterForId(info, false);
     SendSetupMessages(info.id, info);
-    // Other players' name plates, when the game state's option for them is on.
+    // The plate and the effects over the head stand at the heights of the character's shape.
     const CGameInfo* gameInfo = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-    if (auto* character = dynamic_cast<CCharacter*>(object); character && gameInfo && gameInfo->IsShowPcName())
-        CreateName(character, info.name, info.guildName, 0, info.look.GetTribeGenderType(), false, GetRelation(info.id),
-                   false);
+    if (auto* character = dynamic_cast<CCharacter*>(object))
+    {
+        if (gameInfo)
+        {
+            character->SetHeight(gameInfo->GetNameHeight(info.look.GetTribeGenderType()));
+            character->SetSize(gameInfo->GetNameScale(info.look.GetTribeGenderType()));
+        }
+        character->SetFamilyNameIndex(info.familyNameIndex);
+    }
+    // Other players' name plates (name and family name, the guild above), when the game
+    // state's option for them is on.
+    if (IsNameShownFor(info.id))
+        CreateObjectName(info.id);
     return object;
 }
 
@@ -290,20 +324,21 @@ CGameObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
     }
     CGameObject* object = CreateCharacterForId(made, true);
     SendSetupMessages(made.id, made);
+    // The sizes from the model record before the plate is made: it stands at the name height.
+    auto* npc = dynamic_cast<CCharacter*>(object);
+    if (const SModelInfo* model = npc && gameInfo ? gameInfo->GetModelsTable().FindModelInfo(made.modelId) : nullptr)
+    {
+        npc->SetHeight(gameInfo->GetModelHeight(made.modelId));
+        npc->SetSize(model->autoEffectScale);
+        npc->SetEffectOffset(NiPoint3(model->autoEffectPos[0], model->autoEffectPos[1], model->autoEffectPos[2]));
+    }
     // The name plate: none for gatherables; monsters, villagers and merchants by the game
     // state's option of their kind; any other kind always.
-    bool named = made.kind != OBJECT_KIND_COLLECT;
-    if (gameInfo && made.kind == OBJECT_KIND_MONSTER)
-        named = gameInfo->IsShowMonsterName() != 0;
-    else if (gameInfo && made.kind == OBJECT_KIND_VILLAGER)
-        named = gameInfo->IsShowVillagerName() != 0;
-    else if (gameInfo && made.kind == OBJECT_KIND_MERCHANT)
-        named = gameInfo->IsShowMerchantName() != 0;
-    if (auto* character = dynamic_cast<CCharacter*>(object); character && named)
-        CreateName(character, made.name, "", 1, made.kind, false, GetRelation(made.id), made.byteValue != 0);
+    if (IsNameShownFor(made.id))
+        CreateObjectName(made.id);
     if (made.actionValue != -1)
     {
-        SendMessageToObject(made.id, ENTM_PLAY_ACTION, made.actionValue);
+        RecordObjectMessage(made.id, ENTM_PLAY_ACTION, made.actionValue);
         if (object)
             object->OnMessage(nullptr, ENTM_PLAY_ACTION, made.actionValue, 0);
     }
@@ -312,10 +347,37 @@ CGameObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
 
 void CGameWorld::SetObjectDead(uint64_t objectId)
 {
-    if (SWorldObject* object = FindObject(objectId))
+    PrintConsole("%s", "HaveObjectDead 1");
+    SWorldObject* object = FindObject(objectId);
+    if (object == nullptr)
+        return;
+    PrintConsole("%s", "HaveObjectDead 2");
+    RecordCall("SetObjectDead", objectId, {});
+    // Quest boards, gatherables and the other kind have no death to play.
+    const int32_t kind = object->kind;
+    if (kind != OBJECT_KIND_QUEST_BOARD && kind != OBJECT_KIND_COLLECT && kind != 5)
     {
-        object->dead = true;
-        RecordCall("SetObjectDead", objectId, {});
+        RecordObjectMessage(objectId, ENTM_DEAD);
+        DeliverToObject(objectId, nullptr, ENTM_DEAD, 0, 0);
+    }
+    // The player hears of the death (it asks whether the dead object is its target).
+    if (CGameBaseObject* dead = FindServiceTarget(objectId))
+        SendMessageToPlayer(ENTM_IS_TARGET, reinterpret_cast<intptr_t>(dead), 0);
+    // Characters keep the flag too: a click on a dead character must not attack it.
+    object->dead = true;
+    // The player and other players' characters die through the game state's death step.
+    if (IsPlayer(objectId) || kind == OBJECT_KIND_PC)
+    {
+        GameProxyApplyPlayerDeath(objectId);
+        return;
+    }
+    // A dead monster's plate turns grey and neutral (relation 3) while its name is shown.
+    if (kind == OBJECT_KIND_MONSTER)
+    {
+        RemoveObjectName(objectId);
+        auto* character = dynamic_cast<CCharacter*>(FindGameObjectById(objectId));
+        if (character && IsNameShownFor(objectId))
+            CreateName(character, object->name, "", 1, object->kind, true, 3, object->byteValue != 0);
     }
 }
 
@@ -333,12 +395,16 @@ const SStopRecord* CGameWorld::GetLastStop(uint64_t objectId) const
 
 void CGameWorld::SetObjectMoveTarget(uint64_t objectId, int32_t target)
 {
-    SendMessageToObject(objectId, ENTM_NEXT_RUN_ANIMATION, target);
+    RecordObjectMessage(objectId, ENTM_NEXT_RUN_ANIMATION, target);
+    if (CCharacter* character = FindCharacter(objectId))
+        character->OnMessage(this, ENTM_NEXT_RUN_ANIMATION, target, 0);
 }
 
 void CGameWorld::SetObjectMoveTiming(uint64_t objectId, int32_t delay, int32_t travel)
 {
-    SendMessageToObject(objectId, ENTM_LOCK_INPUT, delay, travel);
+    RecordObjectMessage(objectId, ENTM_LOCK_INPUT, delay, travel);
+    if (CCharacter* character = FindCharacter(objectId))
+        character->OnMessage(this, ENTM_LOCK_INPUT, delay, travel);
 }
 
 void CGameWorld::ScheduleObjectEvent(uint64_t objectId, float delaySeconds)
@@ -373,29 +439,57 @@ void CGameWorld::ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t chan
 {
     if (FindObject(objectId))
         RecordCall("ShowHpChange", objectId, {static_cast<int64_t>(sourceId), change});
+    // A number shows only between the local player and another object, both in sight: a gain in
+    // style 2, a loss by its size in style 0.
+    if (change == 0 || (!IsPlayer(sourceId) && !IsPlayer(objectId)) || FindGameObject(sourceId) == nullptr ||
+        FindGameObject(objectId) == nullptr)
+        return;
+    const int32_t size = change > 0 ? change : (change == INT32_MIN ? INT32_MAX : -change);
+    const int32_t number[4] = {size, change > 0 ? 2 : 0, -1, 0};
+    RecordObjectMessage(objectId, ENTM_HIT_NUMBER_RECORD, number[0], number[1]);
+    DeliverToObject(objectId, FindServiceTarget(sourceId), ENTM_HIT_NUMBER_RECORD, reinterpret_cast<intptr_t>(number),
+                    0);
 }
 
-void CGameWorld::ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
-                                uint8_t first, uint8_t second, uint32_t word)
+void CGameWorld::ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float speed,
+                                int32_t playMotion, uint8_t detailKind, uint8_t hasDelay, uint32_t delay)
 {
-    if (FindObject(attacker) && FindObject(target))
-        RecordCall("ApplyWeaponHit", attacker,
-                   {static_cast<int64_t>(target), hit.word0, EntityFloatArg(value), one, first, second, word});
+    if (!FindObject(attacker) || !FindObject(target))
+        return;
+    RecordCall(
+        "ApplyWeaponHit", attacker,
+        {static_cast<int64_t>(target), hit.word0, EntityFloatArg(speed), playMotion, detailKind, hasDelay, delay});
+    ApplyAttackHits(attacker, target, &hit, 1, speed, playMotion, detailKind, hasDelay, delay);
 }
 
 void CGameWorld::ApplyDoubleWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
-                                      float value, int32_t one, uint8_t first, uint8_t second, uint32_t word)
+                                      float speed, int32_t playMotion, uint8_t detailKind, uint8_t hasDelay,
+                                      uint32_t delay)
 {
-    if (FindObject(attacker) && FindObject(target))
-        RecordCall(
-            "ApplyDoubleWeaponHit", attacker,
-            {static_cast<int64_t>(target), hit.word0, hit2.word0, EntityFloatArg(value), one, first, second, word});
+    if (!FindObject(attacker) || !FindObject(target))
+        return;
+    RecordCall("ApplyDoubleWeaponHit", attacker,
+               {static_cast<int64_t>(target), hit.word0, hit2.word0, EntityFloatArg(speed), playMotion, detailKind,
+                hasDelay, delay});
+    const SWeaponHit hands[2] = {hit, hit2};
+    ApplyAttackHits(attacker, target, hands, 2, speed, playMotion, detailKind, hasDelay, delay);
 }
 
 void CGameWorld::PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2)
 {
-    if (FindObject(objectId))
-        RecordCall("PlayObjectEmotion", objectId, {emotion, value1, value2});
+    if (!FindObject(objectId))
+        return;
+    RecordCall("PlayObjectEmotion", objectId, {emotion, value1, value2});
+    // The emotion's effect in the action slot, its animation (the idle clock starts again) and
+    // its sound; an effect or animation below 0 is none.
+    if (value1 >= 0)
+        DeliverToObject(objectId, nullptr, ENTM_PLAY_EFFECT, value1, OBJECT_SLOT_ACTION_EFFECT);
+    if (value2 >= 0)
+    {
+        DeliverToObject(objectId, nullptr, ENTM_EMOTION, value2, 0);
+        DeliverToObject(objectId, nullptr, ENTM_RESET_IDLE, 0, 0);
+    }
+    DeliverToObject(objectId, nullptr, ENTM_PLAY_OBJECT_SOUND, emotion, 0);
 }
 
 void CGameWorld::SetObjectLootable(uint64_t objectId, bool lootable)
@@ -409,44 +503,113 @@ void CGameWorld::SetObjectLootable(uint64_t objectId, bool lootable)
 
 void CGameWorld::SetObjectExpression(uint64_t objectId, uint8_t expression)
 {
-    if (SWorldObject* object = FindObject(objectId))
-    {
-        object->expression = expression;
-        RecordCall("SetObjectExpression", objectId, {expression});
-    }
+    DebugTrace("MakeEffectQuestIcon %d", expression);
+    SWorldObject* object = FindObject(objectId);
+    if (!object)
+        return;
+    object->expression = expression;
+    RecordCall("SetObjectExpression", objectId, {expression});
+    // The quest icon over the object: the old one goes (and its count on the maps), a new one
+    // takes slot 2; icon 1 is counted as the villager's again.
+    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    DeliverToObject(objectId, nullptr, ENTM_STOP_EFFECTS, OBJECT_SLOT_QUEST_ICON, 1);
+    if (info)
+        info->DelVillagerIcon(static_cast<int64_t>(objectId));
+    if (expression == 0)
+        return;
+    DeliverToObject(objectId, nullptr, ENTM_PLAY_EFFECT, expression, OBJECT_SLOT_QUEST_ICON);
+    if (expression == 1 && info)
+        info->AddVillagerIcon(static_cast<int64_t>(objectId));
 }
 
 void CGameWorld::SetWeaponsAndAppearance(uint64_t objectId, const SPcShape& look)
 {
     if (!FindObject(objectId))
         return;
-    auto handModel = [](int32_t itemId) -> int64_t {
-        const SItemInfo* item = CGameInfo::Exists() ? CGameInfo::Get()->GetItemInfo(itemId) : nullptr;
-        return item ? item->modelId : 0;
+    // The character reads the weapon type of each hand's item (0 for none or an unknown item),
+    // as its own set-up and the player's equipment change give it.
+    auto handWeapon = [](int32_t itemId) -> int64_t {
+        const SItemInfo* item = CGameInfo::Exists() ? CGameInfo::Get()->FindItemInfo(itemId) : nullptr;
+        return item ? item->weaponType : 0;
     };
-    const int64_t right = handModel(look.weaponEquip);
-    const int64_t left = handModel(look.weaponGuardEquip);
+    const int64_t right = handWeapon(look.weaponEquip);
+    const int64_t left = handWeapon(look.weaponGuardEquip);
     RecordCall("SetWeaponsAndAppearance", objectId, {look.tribe, look.gender, right, left});
-    SendMessageToObject(objectId, ENTM_SET_RIGHT_WEAPON, right);
-    SendMessageToObject(objectId, ENTM_SET_LEFT_WEAPON, left);
-    SendMessageToObject(objectId, ENTM_SET_SHAPE, reinterpret_cast<intptr_t>(&look));
+    RecordObjectMessage(objectId, ENTM_SET_RIGHT_WEAPON, right);
+    RecordObjectMessage(objectId, ENTM_SET_LEFT_WEAPON, left);
+    RecordObjectMessage(objectId, ENTM_SET_SHAPE, reinterpret_cast<intptr_t>(&look));
+    // The look is the caller's: the model copies it while the message runs.
+    DeliverToObject(objectId, nullptr, ENTM_SET_RIGHT_WEAPON, static_cast<intptr_t>(right), 0);
+    DeliverToObject(objectId, nullptr, ENTM_SET_LEFT_WEAPON, static_cast<intptr_t>(left), 0);
+    DeliverToObject(objectId, nullptr, ENTM_SET_SHAPE, reinterpret_cast<intptr_t>(&look), 0);
 }
 
 void CGameWorld::SetCollectInfo(uint64_t objectId, uint32_t value)
 {
-    if (SWorldObject* object = FindObject(objectId))
+    SWorldObject* object = FindObject(objectId);
+    if (!object)
+        return;
+    object->collectValue = value;
+    object->gatherProp = true;
+    RecordCall("SetCollectInfo", objectId, {value});
+    // A gatherable shows the effect of its prop (slot 9); a prop the table lacks shows none.
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    const SActivePropInfo* prop =
+        info ? info->GetActivePropTable().Find(static_cast<int32_t>(value)) : nullptr;
+    if (!prop)
     {
-        object->collectValue = value;
-        RecordCall("SetCollectInfo", objectId, {value});
+        DebugTrace("CGameWorld: prop type %u of object %llu is not in the prop table", value,
+                   static_cast<unsigned long long>(objectId));
+        return;
     }
+    if (dynamic_cast<CNpc*>(FindServiceTarget(objectId)))
+        DeliverToObject(objectId, nullptr, ENTM_PLAY_EFFECT, prop->effectID, OBJECT_SLOT_GATHER_PROP);
+}
+
+int32_t CGameWorld::GetGatherState(uint64_t objectId) const
+{
+    const SWorldObject* object = FindGameObject(objectId);
+    return object && object->gatherProp ? static_cast<int32_t>(object->collectValue) : -1;
+}
+
+void CGameWorld::SetOwnLootSign(uint64_t objectId, bool on)
+{
+    const int32_t propType = GetGatherState(objectId);
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    const SActivePropInfo* prop = propType != -1 && info ? info->GetActivePropTable().Find(propType) : nullptr;
+    if (!prop)
+        return;
+    const int64_t effect = on ? prop->questEffectID : OBJECT_SLOT_OWN_LOOT;
+    const int64_t slot = on ? OBJECT_SLOT_OWN_LOOT : 0;
+    const int32_t message = on ? ENTM_PLAY_EFFECT : ENTM_STOP_EFFECTS;
+    RecordObjectMessage(objectId, message, effect, slot);
+    if (dynamic_cast<CNpc*>(FindServiceTarget(objectId)))
+        DeliverToObject(objectId, nullptr, message, static_cast<intptr_t>(effect), static_cast<intptr_t>(slot));
 }
 
 int32_t CGameWorld::StartObjectBuffEffect(uint64_t objectId, int32_t buffTypeId, int32_t order)
 {
     if (FindObject(objectId) == nullptr)
         return -1;
-    SendMessageToObject(objectId, ENTM_PLAY_EFFECT, buffTypeId, order);
-    return order;
+    RecordObjectMessage(objectId, ENTM_PLAY_EFFECT, buffTypeId, order);
+    // The buff's effect keys play with the order as their key; the handle is the value the object
+    // leaves in the play record (the effect is removed by it later). A buff type the table lacks
+    // shows nothing.
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    const SBuffInfo* buff = info ? info->FindBuff(buffTypeId) : nullptr;
+    if (!buff)
+    {
+        DebugTrace("CGameWorld: buff type %d is not in the buff table", buffTypeId);
+        return -1;
+    }
+    SEventEffectPlay play;
+    play.value = order;
+    play.playAnimation = 1;
+    DeliverToObject(objectId, nullptr, ENTM_PLAY_EVENT_EFFECT, reinterpret_cast<intptr_t>(&buff->effectKeys),
+                    reinterpret_cast<intptr_t>(&play));
+    if (buff->stun)
+        ApplyBuffStateById(objectId, true, buffTypeId);
+    return play.value;
 }
 
 void CGameWorld::SetObjectActionTarget(uint64_t objectId, uint64_t targetId)
@@ -455,10 +618,13 @@ void CGameWorld::SetObjectActionTarget(uint64_t objectId, uint64_t targetId)
     if (object == nullptr)
         return;
     object->actionTarget = (targetId != 0 && FindObject(targetId)) ? targetId : 0;
-    SendMessageToObject(objectId, ENTM_LINK_TO, static_cast<int64_t>(object->actionTarget));
+    RecordObjectMessage(objectId, ENTM_LINK_TO, static_cast<int64_t>(object->actionTarget));
+    // The character links to the target's object (none for id 0 or an object out of sight).
+    CEntity* target = object->actionTarget != 0 ? FindServiceTarget(object->actionTarget) : nullptr;
+    DeliverToObject(objectId, nullptr, ENTM_LINK_TO, reinterpret_cast<intptr_t>(target), 0);
 }
 
-void CGameWorld::SendMessageToObject(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2)
+void CGameWorld::RecordObjectMessage(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2)
 {
     if (FindGameObject(objectId) == nullptr)
         return;
@@ -467,10 +633,19 @@ void CGameWorld::SendMessageToObject(uint64_t objectId, int32_t message, int64_t
     RecordMessage(objectId, message, arg1, arg2);
 }
 
+intptr_t CGameWorld::SendMessageToObject(uint64_t objectId, int32_t message, intptr_t arg1, intptr_t arg2)
+{
+    RecordObjectMessage(objectId, message, arg1, arg2);
+    return DeliverToObject(objectId, nullptr, message, arg1, arg2);
+}
+
 void CGameWorld::SendStatusMessage(uint64_t objectId, int32_t statusMessage)
 {
-    if (FindGameObject(objectId))
-        RecordCall("SendStatusMessage", objectId, {statusMessage});
+    if (!FindGameObject(objectId))
+        return;
+    RecordCall("SendStatusMessage", objectId, {statusMessage});
+    // The object sounds the notice of its kind (level-ups, a making cast).
+    DeliverToObject(objectId, nullptr, ENTM_PLAY_UI_SOUND, statusMessage, 0);
 }
 
 void CGameWorld::PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32_t arg1, int32_t arg2)
@@ -491,22 +666,58 @@ void CGameWorld::PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32
                       reinterpret_cast<intptr_t>(&play));
 }
 
-void CGameWorld::SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value)
+void CGameWorld::SendSkillMessageToObject(uint64_t objectId, int32_t eventId, int32_t value, int32_t value2)
 {
-    if (FindGameObject(objectId))
-        RecordCall("SendSkillMessageToObject", objectId, {phase, state, value});
+    if (FindGameObject(objectId) == nullptr)
+        return;
+    RecordCall("SendSkillMessageToObject", objectId, {eventId, value, value2});
+    // The effect is the player characters' own for the event and the character's shape.
+    CGameBaseObject* object = FindServiceTarget(objectId);
+    if (object == nullptr)
+        return;
+    auto* pc = dynamic_cast<CPc*>(object);
+    if (pc == nullptr)
+    {
+        SERVER_INPUT_REPORT("CGameWorld: skill event %d for object %llu that is no player character", eventId,
+                            static_cast<unsigned long long>(objectId));
+        return;
+    }
+    const SEffectKeys* keys =
+        CGameInfo::Exists() ? CGameInfo::Get()->GetPcEventEffect(eventId, pc->GetTribeGenderType()) : nullptr;
+    if (keys == nullptr)
+        return;
+    SEventEffectPlay play;
+    play.value = value;
+    play.playAnimation = static_cast<uint8_t>(value2);
+    RecordMessage(objectId, ENTM_PLAY_EVENT_EFFECT, eventId, value);
+    DeliverToObject(objectId, this, ENTM_PLAY_EVENT_EFFECT, reinterpret_cast<intptr_t>(keys),
+                    reinterpret_cast<intptr_t>(&play));
 }
 
 void CGameWorld::ChangeObjectJobLine(uint64_t objectId, uint8_t jobClass)
 {
-    if (FindGameObject(objectId))
-        RecordCall("ChangeObjectJobLine", objectId, {jobClass});
+    if (!FindGameObject(objectId))
+        return;
+    RecordCall("ChangeObjectJobLine", objectId, {jobClass});
+    DeliverToObject(objectId, this, ENTM_PLAY_EVENT_EFFECT_2, 0, 0);
 }
 
 void CGameWorld::ApplyPlayerAppearance()
 {
-    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
     RecordCall("ApplyPlayerAppearance", info ? info->GetPlayerId() : 0, {});
+    if (!m_pPlayer || !info)
+        return;
+    // The game state's record outlives the messages; the preview copy follows the player and is
+    // refreshed until its model has loaded.
+    const intptr_t look = reinterpret_cast<intptr_t>(info->GetPlayerAppearance());
+    m_pPlayer->OnMessage(nullptr, ENTM_SET_SHAPE, look, 0);
+    if (m_pRenderTargetPlayer)
+    {
+        m_pRenderTargetPlayer->OnMessage(nullptr, ENTM_SET_SHAPE, look, 0);
+        m_pRenderTargetPlayer->Update(0.0f, 0.0f);
+    }
+    QueueDelayedEvent(OBJECT_PREVIEW_REFRESH_DELAY, DELAYED_PREVIEW_REFRESH);
 }
 
 void CGameWorld::TeleportObject(uint64_t objectId, const float position[3], const float direction[3],
@@ -514,14 +725,30 @@ void CGameWorld::TeleportObject(uint64_t objectId, const float position[3], cons
 {
     if (FindGameObject(objectId) == nullptr)
         return;
-    if (IsPlayer(objectId))
-        m_playerPosition = NiPoint3(position[0], position[1], position[2]);
-    (void)direction;
     // Whole units, the fraction cut (rounding the thousandths of EntityFloatArg down to units),
     // so a server position beyond the range or NaN records within it.
     auto units = [](float v) { return EntityFloatArg(v) / 1000; };
     RecordCall("TeleportObject", objectId,
                {units(position[0]), units(position[1]), units(position[2]), static_cast<int64_t>(serverTime)});
+    // A destination that is no place (NaN, infinite) is not applied: the object stays.
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(position[i]) || !std::isfinite(direction[i]))
+        {
+            SERVER_INPUT_REPORT("CGameWorld::TeleportObject: object %llu warped to no place",
+                                static_cast<unsigned long long>(objectId));
+            return;
+        }
+    if (IsPlayer(objectId))
+        m_playerPosition = NiPoint3(position[0], position[1], position[2]);
+    // The warp waits in the object's queue until the server time, then places and turns it.
+    SStopRecord warp;
+    warp.time = static_cast<uint32_t>(serverTime);
+    for (int i = 0; i < 3; ++i)
+    {
+        warp.position[i] = position[i];
+        warp.direction[i] = direction[i];
+    }
+    DeliverToObject(objectId, this, ENTM_DELAY_WARP_MOVE_BY_PACKET, reinterpret_cast<intptr_t>(&warp), 0);
 }
 
 int32_t CGameWorld::GetMapBgm(int32_t band) const
@@ -621,23 +848,23 @@ void CGameWorld::SetTargetPosition(const NiPoint3* position)
         m_targetPosition = *position;
 }
 
-int32_t CGameWorld::AttachBuffEffect(int64_t, int32_t, int32_t proposedSlot)
+int32_t CGameWorld::AttachBuffEffect(int64_t objectId, int32_t buffTypeId, int32_t proposedSlot)
 {
-    return proposedSlot;
-}
-
-void CGameWorld::ShowObjectName(int64_t, uint8_t show)
-{
-    m_nameRequests.emplace_back(OBJECT_KIND_PC, show);
-}
-
-void CGameWorld::ShowNamesOfKind(int32_t kind, uint8_t show)
-{
-    m_nameRequests.emplace_back(kind, show);
+    return StartObjectBuffEffect(static_cast<uint64_t>(objectId), buffTypeId, proposedSlot);
 }
 
 void CGameWorld::SetPlayerHelmetShown(uint8_t show)
 {
-    SendMessageToPlayer(201, show, 0);
+    SendMessageToPlayer(ENTM_SET_HELMET_SWITCH, show, 0);
+    // The preview copy shows the same, refreshed until its model has loaded; the server keeps the
+    // choice.
+    if (m_pRenderTargetPlayer)
+    {
+        m_pRenderTargetPlayer->OnMessage(nullptr, ENTM_SET_HELMET_SWITCH, show, 0);
+        m_pRenderTargetPlayer->Update(0.0f, 0.0f);
+        QueueDelayedEvent(OBJECT_PREVIEW_REFRESH_DELAY, DELAYED_PREVIEW_REFRESH);
+    }
     ++m_helmetPackets;
+    if (CNetworkMgr* net = CNetworkMgr::Get())
+        net->SendPacket(WORLD_PACKET_HELMET_SHOWN, show);
 }

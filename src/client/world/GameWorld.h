@@ -70,7 +70,8 @@ struct SWorldObject
     uint32_t setupValue = 0; // the NPC value handed at set-up
     int32_t modelId = 0;
     int32_t familyNameIndex = 0;
-    uint32_t collectValue = 0;
+    uint32_t collectValue = 0; // a gatherable's prop type
+    bool gatherProp = false;   // a prop type was registered: the object can be gathered
     uint8_t expression = 0;
     bool lootable = false;
     bool dead = false;
@@ -100,6 +101,13 @@ struct SMakeObjectInfo
     uint8_t color[3] = {0, 0, 0};
     SPcShape look; // characters: the look of the enter-sight record
 };
+
+// A record handed to an object with a message: the object reads it while the message runs.
+template <typename T>
+intptr_t EntityRecordArg(const T& record)
+{
+    return reinterpret_cast<intptr_t>(&record);
+}
 
 // Float arguments of recorded entity messages are kept in thousandths. The values come from the
 // server: one beyond the 64-bit range is held at its end and NaN gives 0.
@@ -412,28 +420,43 @@ public:
                         uint8_t first, uint8_t second, uint32_t word);
     void ApplyDoubleWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
                               float value, int32_t one, uint8_t first, uint8_t second, uint32_t word);
-    // Plays an emotion on a character.
+    // An emotion on a character: the effect (58 in slot 3) and the animation (209, then 202) when
+    // they are 0 or more, then the emotion's sound (192).
     void PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2);
     void SetObjectLootable(uint64_t objectId, bool lootable);
+    // The quest icon over the object: 60 empties slot 2 (and the game state's villager icon
+    // goes), a non-zero icon plays in slot 2 (58); icon 1 counts the villager icon again.
     void SetObjectExpression(uint64_t objectId, uint8_t expression);
-    // The models of the two hand items (entity messages 155 and 156 with the item's model, 0 for
-    // an unknown item), then entity message 31 with the look.
+    // The weapon types of the two hand items (entity messages 155 and 156, 0 for none or an
+    // unknown item), then entity message 31 with the look.
     void SetWeaponsAndAppearance(uint64_t objectId, const SPcShape& look);
+    // The prop type of a gatherable: kept, and the prop's effect shown in slot 9 (58).
     void SetCollectInfo(uint64_t objectId, uint32_t value);
-    // Starts the buff's effect on the object in that order; the effect handle, -1 when the
-    // object is not in the world.
+    // The registered prop type of a gatherable, -1 for an object without one or not in the world.
+    int32_t GetGatherState(uint64_t objectId) const;
+    // Starts the buff's effect on the object in that order (142 with the buff's effect keys and
+    // {order, 1}; 173 for a buff that holds); the effect handle, -1 when the object is not in the
+    // world or the buff table lacks the type.
     int32_t StartObjectBuffEffect(uint64_t objectId, int32_t buffTypeId, int32_t order);
-    // Entity message 222 with the target (0 when the world does not hold it).
+    // Entity message 222 with the target's object (none for id 0 or a target out of sight);
+    // recorded with the target's id.
     void SetObjectActionTarget(uint64_t objectId, uint64_t targetId);
-    void SendMessageToObject(uint64_t objectId, int32_t message, int64_t arg1 = 0, int64_t arg2 = 0);
-    // Status message 13 (life level-up) or 14 (combat level-up).
+    // Forwards the message with its two values to the object of the id (the local player for the
+    // player's id) and returns the object's answer, recorded as sent; 0 and nothing recorded for
+    // an id out of sight. Messages that hand a record go through the services above.
+    intptr_t SendMessageToObject(uint64_t objectId, int32_t message, intptr_t arg1 = 0, intptr_t arg2 = 0);
+    // Status message 13 (life level-up), 14 (combat level-up) or 29 (a making cast): the object
+    // sounds it (191).
     void SendStatusMessage(uint64_t objectId, int32_t statusMessage);
     // Event effect of that id: entity message 142 with the effect and the two arguments.
     void PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32_t arg1, int32_t arg2);
     void SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value);
+    // 160 from the world: the object plays its job-change effect.
     void ChangeObjectJobLine(uint64_t objectId, uint8_t jobClass);
+    // The game state's look of the player (31) on the player and its preview copy.
     void ApplyPlayerAppearance();
-    // Moves the object to the destination at the server time.
+    // Moves the object to the destination at the server time (19 with the warp record); a
+    // destination that is no place (NaN, infinite) is reported and not applied.
     void TeleportObject(uint64_t objectId, const float position[3], const float direction[3], uint64_t serverTime);
 
     // ---- casting, skill and item use, looting (missing objects are skipped)
@@ -475,18 +498,22 @@ public:
                         int32_t lpCost, int32_t coolTime);
     // Entity messages 60 (8), 204, 150 and 105 with the prop animation of the action.
     void StartPropAction(uint64_t objectId, int32_t actionKind, int32_t propKind);
-    // The sign of loot only the player may take: entity message 58 (on) or 60 (off), handle 10.
+    // The sign of loot only the player may take, on a gatherable whose prop the prop table knows:
+    // entity message 58 with the prop's quest effect in slot 10 (on), or 60 for slot 10 (off).
     void SetOwnLootSign(uint64_t objectId, bool on);
 
     // The local player's id for its own name, else the id of the character in sight with that
     // name, 0 when none.
     uint64_t FindObjectIdByName(const std::string& name) const;
 
-    // Shows the guild name on a character's name plate; nothing for other objects.
-    void SetObjectGuildName(uint64_t objectId, const std::string& guildName);
+    // A character's guild (the game state's for the player's own id): kept, and the name plate
+    // made again with it while the plate's option is on; nothing for other objects.
+    void UpdateGuildName(uint64_t objectId, const std::string& guildName);
 
     // ---- server commands and object state (missing objects are skipped)
-    void SetRelation(uint64_t objectId, int32_t relation);
+    // Kept for the object; monsters', villagers' and other players' plates are made again in the
+    // relation's colours.
+    void UpdateRelation(uint64_t objectId, int32_t relation);
     int32_t GetRelation(uint64_t objectId) const;
     // The mesh effect of the type (the effect id) with the kind as its key, placed at the position
     // and facing the direction (the ground effects of the server and of characters); the id its
@@ -496,7 +523,8 @@ public:
     const SServerKnockRecord* GetLastKnock(uint64_t objectId) const;
     // Entity message 58 with the effect and its kind.
     void PlayObjectEffect(uint64_t objectId, int32_t effectId, int32_t kind);
-    // Entity message 107 with the making skill (flag 1 item making, 0 material processing).
+    // Entity message 107 with the making skill's motion and the skill (flag 1 item making, 0
+    // material processing); nothing for a skill the making tables lack.
     void PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skillId);
     void NotifyBuffRemoved(uint64_t objectId, int32_t buffTypeId);
     bool HasLootFlag(uint64_t objectId) const;
@@ -531,12 +559,23 @@ public:
     const NiPoint3* GetTargetPosition() const;
     void SetPlayerPosition(const NiPoint3& position);
     void SetTargetPosition(const NiPoint3* position);
-    // Attaches the buff's effect; the slot the object took, -1 when the object is not in sight.
+    // Attaches the buff's effect (StartObjectBuffEffect); the slot the object took, -1 when the
+    // object is not in sight.
     int32_t AttachBuffEffect(int64_t objectId, int32_t buffTypeId, int32_t proposedSlot);
     // Floating names: of one object, and of every object of a kind (0 monster, 1 villager,
-    // 4 merchant, 6 player character).
-    void ShowObjectName(int64_t objectId, uint8_t show);
-    void ShowNamesOfKind(int32_t kind, uint8_t show);
+    // 4 merchant, 6 player character). The plate shown goes; with show a new one is made as at
+    // enter-sight (the player's own id gets the player's plate).
+    void RefreshObjectName(uint64_t objectId, bool show);
+    void RefreshNamesOfKind(int32_t kind, bool show);
+    // Every plate ends (the player's and those of the objects in the list).
+    void RemoveAllNames();
+    // The name a player character's plate shows: the name, and with a family-name index the
+    // family name after one blank.
+    static std::string GetDisplayedName(const std::string& name, int32_t familyNameIndex, int32_t tribeGender);
+    // Whether the game state's options show the plate of the object (its kind's option; the
+    // player's own name option for the player; quest boards and other kinds always; gatherables
+    // never).
+    bool IsNameShownFor(uint64_t objectId) const;
     // Entity message 201 to the player and its interface copy, then packet 198 to the server.
     void SetPlayerHelmetShown(uint8_t show);
     // What the world was asked to do for the game state, for tests until the objects exist.
@@ -859,6 +898,12 @@ public:
     // A name plate over the master (nothing for an empty text); the master gets message 65.
     CName* CreateName(CCharacter* master, const std::string& name, const std::string& subName, int32_t nameKind,
                       int32_t nameType, bool gray, int32_t raceRelationState, bool typeFlag);
+    // The local player's own plate: its full name, the game state's guild, relation 3.
+    CName* CreatePlayerFloatingName();
+    // The plate of the object as enter-sight makes it, by its kind; null when it gets none.
+    CName* CreateObjectName(uint64_t objectId);
+    // Message 62 to the object: its plates end at their next update.
+    void RemoveObjectName(uint64_t objectId);
     // The level-up notice over the local player (nothing for an empty text or no player).
     CName* CreateLevelUpNotice(const std::string& text);
     // A floating number over the master, which gets message 52.
@@ -898,9 +943,9 @@ public:
     void SetMoveDestination(bool on) { m_bMoveDestination = on; }
     int32_t GetAutoLootContinueCount() const { return m_autoLootContinues; }
 
-    // ---- released resources: every second call, in a frame with time to spare, the caches hand
-    // over what they released and one item goes to the unload thread: an actor manager before
-    // a model, a model before a game object ready to delete.
+    // ---- released resources: every second call, in a frame with time to spare (or with over 256
+    // objects ready), the caches hand over what they released and the unload thread gets one actor
+    // manager, else one model, else the oldest quarter (at least one) of the objects ready to delete.
     void ProcessDeleteRes();
     const std::vector<NiObjectPtr>& GetModelReleaseList() const { return m_modelReleaseList; }
     const std::vector<NiActorManagerPtr>& GetActorManagerReleaseList() const { return m_actorManagerReleaseList; }
@@ -913,6 +958,9 @@ private:
     CGameWorld();
     ~CGameWorld() override;
     void RecordMessage(uint64_t objectId, int32_t message, int64_t arg1, int64_t arg2);
+    // Records the message as sent to the object of the id (nothing for an id out of sight); the
+    // services deliver it themselves with the record the object reads.
+    void RecordObjectMessage(uint64_t objectId, int32_t message, int64_t arg1 = 0, int64_t arg2 = 0);
     void CreateEntityThreadLoaders();
     void RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args);
     // The object a service addresses: the local player for the player's id, else the listed
@@ -934,6 +982,11 @@ private:
     void ApplyResultRemoveBuff(const SApplyResult& result);
     void ApplySkillResults(uint64_t casterId, int32_t skillId, uint32_t varSize, const uint8_t* records,
                            bool atPosition);
+    // A weapon attack's result (packet 306) for one hand or two: the hit times from the attack
+    // tables, the camera shake, the damage at once, the delayed window refreshes, and message 22
+    // or 23 to the attacker from the target (GameWorldActions.cpp).
+    void ApplyAttackHits(uint64_t attackerId, uint64_t targetId, const SWeaponHit* hits, int32_t hands, float speed,
+                         int32_t playMotion, uint8_t detailKind, uint8_t hasDelay, uint32_t delay);
     void SendSetupMessages(uint64_t objectId, const SMakeObjectInfo& info);
     std::map<uint64_t, SWorldObject> m_objects;
     // Name -> id of the characters in sight; an entry goes only with its own id.

@@ -1,21 +1,13 @@
 // The world's services for the server's commands on objects and their state changes: each
-// finds the object by id and skips a missing one; until the objects are built they are entity
-// messages and recorded calls.
+// finds the object by id and skips a missing one, records what it sent and delivers it to the
+// object.
 #include "client/world/GameWorld.h"
 
 #include "client/scene/MeshEffect.h"
 #include "engine/system/NiStaticDataManager.h"
 
+#include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
-
-void CGameWorld::SetRelation(uint64_t objectId, int32_t relation)
-{
-    const SWorldObject* object = FindGameObject(objectId);
-    if (object == nullptr)
-        return;
-    m_relations[objectId] = relation;
-    RecordCall("SetRelation", objectId, {relation});
-}
 
 int32_t CGameWorld::GetRelation(uint64_t objectId) const
 {
@@ -50,12 +42,27 @@ const SServerKnockRecord* CGameWorld::GetLastKnock(uint64_t objectId) const
 
 void CGameWorld::PlayObjectEffect(uint64_t objectId, int32_t effectId, int32_t kind)
 {
-    SendMessageToObject(objectId, ENTM_PLAY_EFFECT, effectId, kind);
+    RecordObjectMessage(objectId, ENTM_PLAY_EFFECT, effectId, kind);
+    DeliverToObject(objectId, nullptr, ENTM_PLAY_EFFECT, effectId, kind);
 }
 
 void CGameWorld::PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skillId)
 {
-    SendMessageToObject(objectId, ENTM_CRAFT, skillId, flag);
+    RecordObjectMessage(objectId, ENTM_CRAFT, skillId, flag);
+    if (FindGameObject(objectId) == nullptr)
+        return;
+    // The maker plays the making skill's motion and sounds the skill; a skill the making tables
+    // lack (the server's id) leaves the maker as it is.
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    const bool known = info && (flag != 0 ? info->GetMaterialList(skillId) != nullptr : info->HasStuffSkill(skillId));
+    const int32_t motion =
+        !known ? 0 : (flag != 0 ? info->GetItemSkillMotionId(skillId) : info->GetStuffSkillMotionId(skillId));
+    if (motion == 0)
+    {
+        DebugTrace("CGameWorld: making skill %d has no motion", skillId);
+        return;
+    }
+    DeliverToObject(objectId, nullptr, ENTM_CRAFT, motion, skillId);
 }
 
 void CGameWorld::NotifyBuffRemoved(uint64_t objectId, int32_t buffTypeId)

@@ -398,6 +398,9 @@ void CGameWorld::ProcessInput(bool pressedOutside, bool leftReleased, bool right
     if (picked)
     {
         pickedKind = GetObjectType(pickedId);
+        // A gatherable without a registered prop takes no click, no hover and no cursor.
+        if (pickedKind == OBJECT_KIND_COLLECT && GetGatherState(pickedId) == -1)
+            return;
         if (leftPressed || rightPressed)
         {
             m_clickTarget.Clear();

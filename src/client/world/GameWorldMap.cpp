@@ -297,6 +297,10 @@ void CGameWorld::CreatePlayer(const NiPoint3& position, const NiPoint3& directio
         return;
     // The player's own set-up: its collision volumes, standing at once, facing the direction.
     player->Init(position, direction, appearance);
+    // The plate and the effects over the head stand at the heights of the player's own shape.
+    const int32_t tribeGender = appearance.GetTribeGenderType();
+    player->SetHeight(info->GetNameHeight(tribeGender));
+    player->SetSize(info->GetNameScale(tribeGender));
     player->SetName(info->GetPlayerName());
     player->SetFamilyNameIndex(info->GetFamilyNameIndex());
     SetPlayer(player, info->GetPlayerId());
@@ -311,14 +315,28 @@ void CGameWorld::CreatePlayer(const NiPoint3& position, const NiPoint3& directio
             camera->SetTarget(position);
             camera->SetYaw(static_cast<float>(M_PI) - m_pPlayer->GetHeading());
             camera->SetPitch(0.2617994f);
+            // The distance the camera eases toward too: it stays at the player instead of
+            // drifting out to the farthest distance allowed.
             camera->SetDistance(120.1f);
+            camera->SetDesiredDistance(120.1f);
         }
 
-    // The player reads the values through pointers.
+    // The player reads the values through pointers: it fades in from 0.1 to the transparency of
+    // its zone-entry record, takes the record's other value and its colour (the rule of every
+    // object's colour).
     float startAlpha = 0.1f;
+    float transparency = info->GetPlayerFloat1();
+    float scale = info->GetPlayerFloat2();
+    uint8_t* colour = info->GetPlayerExtraBytes();
+    const intptr_t tinted = (colour[0] != 0 || colour[1] != 0 || colour[2] == 0) ? 1 : 0;
     m_pPlayer->OnMessage(nullptr, ENTM_UNLOCK_ALPHA, 0, 0);
     m_pPlayer->OnMessage(nullptr, ENTM_SET_ALPHA, reinterpret_cast<intptr_t>(&startAlpha), 0);
+    m_pPlayer->OnMessage(nullptr, ENTM_SET_TARGET_ALPHA, reinterpret_cast<intptr_t>(&transparency), 0);
+    m_pPlayer->OnMessage(nullptr, ENTM_SET_SCALE, reinterpret_cast<intptr_t>(&scale), 0);
+    m_pPlayer->OnMessage(nullptr, ENTM_SET_LIGHT_TINT, tinted, reinterpret_cast<intptr_t>(colour));
     PrintConsole("CreatePlayer %s", info->GetGuildName());
+    if (info->IsShowPlayerName())
+        CreatePlayerFloatingName();
 }
 
 void CGameWorld::InitSky()

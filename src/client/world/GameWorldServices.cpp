@@ -39,26 +39,17 @@ CCharacter* CGameWorld::FindCharacter(uint64_t objectId) const
     return dynamic_cast<CCharacter*>(FindServiceTarget(objectId));
 }
 
-namespace
-{
-template <typename T>
-intptr_t WorldServiceRecord(const T& record)
-{
-    return reinterpret_cast<intptr_t>(&record);
-}
-} // namespace
-
 void CGameWorld::SetCombatStance(uint64_t objectId, bool on)
 {
     if (SWorldObject* object = FindObject(objectId))
         object->combatMode = on;
-    SendMessageToObject(objectId, ENTM_COMBAT_MODE, on ? 1 : 0);
+    RecordObjectMessage(objectId, ENTM_COMBAT_MODE, on ? 1 : 0);
     DeliverToObject(objectId, nullptr, ENTM_COMBAT_MODE, on ? 1 : 0, 0);
 }
 
 void CGameWorld::ShowMakingResult(uint64_t objectId, bool keep)
 {
-    SendMessageToObject(objectId, ENTM_CRAFT_END, keep ? 1 : 0);
+    RecordObjectMessage(objectId, ENTM_CRAFT_END, keep ? 1 : 0);
     DeliverToObject(objectId, nullptr, ENTM_CRAFT_END, keep ? 1 : 0, 0);
 }
 
@@ -72,8 +63,8 @@ void CGameWorld::SetObjectDirection(uint64_t objectId, const SDirectionRecord& d
     RecordCall("SetObjectDirection", objectId,
                {direction.value, EntityFloatArg(direction.direction[0]), EntityFloatArg(direction.direction[1]),
                 EntityFloatArg(direction.direction[2])});
-    SendMessageToObject(objectId, ENTM_DELAY_NPC_MOVE, direction.value);
-    DeliverToObject(objectId, this, ENTM_DELAY_NPC_MOVE, WorldServiceRecord(direction), 0);
+    RecordObjectMessage(objectId, ENTM_DELAY_NPC_MOVE, direction.value);
+    DeliverToObject(objectId, this, ENTM_DELAY_NPC_MOVE, EntityRecordArg(direction), 0);
 }
 
 void CGameWorld::StartMoveByPacket(uint64_t objectId, const SMoveRecord& move)
@@ -81,9 +72,9 @@ void CGameWorld::StartMoveByPacket(uint64_t objectId, const SMoveRecord& move)
     if (FindObject(objectId) != nullptr)
     {
         m_lastMoves[objectId] = move;
-        SendMessageToObject(objectId, ENTM_DELAY_START_MOVE_BY_PACKET, move.time, move.moveType);
+        RecordObjectMessage(objectId, ENTM_DELAY_START_MOVE_BY_PACKET, move.time, move.moveType);
     }
-    DeliverToObject(objectId, this, ENTM_DELAY_START_MOVE_BY_PACKET, WorldServiceRecord(move), 0);
+    DeliverToObject(objectId, this, ENTM_DELAY_START_MOVE_BY_PACKET, EntityRecordArg(move), 0);
 }
 
 void CGameWorld::StopMoveByPacket(uint64_t objectId, const SStopRecord& stop)
@@ -91,9 +82,9 @@ void CGameWorld::StopMoveByPacket(uint64_t objectId, const SStopRecord& stop)
     if (FindObject(objectId) != nullptr)
     {
         m_lastStops[objectId] = stop;
-        SendMessageToObject(objectId, ENTM_DELAY_STOP_MOVE_BY_PACKET, stop.time, stop.stopType);
+        RecordObjectMessage(objectId, ENTM_DELAY_STOP_MOVE_BY_PACKET, stop.time, stop.stopType);
     }
-    DeliverToObject(objectId, this, ENTM_DELAY_STOP_MOVE_BY_PACKET, WorldServiceRecord(stop), 0);
+    DeliverToObject(objectId, this, ENTM_DELAY_STOP_MOVE_BY_PACKET, EntityRecordArg(stop), 0);
 }
 
 void CGameWorld::JumpByPacket(uint64_t objectId, const SJumpRecord& jump)
@@ -101,10 +92,10 @@ void CGameWorld::JumpByPacket(uint64_t objectId, const SJumpRecord& jump)
     if (FindObject(objectId) != nullptr)
     {
         m_lastMoves[objectId] = jump.move;
-        SendMessageToObject(objectId, ENTM_DELAY_JUMP_MOVE_BY_PACKET, jump.move.moveType, jump.delay);
+        RecordObjectMessage(objectId, ENTM_DELAY_JUMP_MOVE_BY_PACKET, jump.move.moveType, jump.delay);
     }
     // The object queues the move record at the head of the jump record.
-    DeliverToObject(objectId, this, ENTM_DELAY_JUMP_MOVE_BY_PACKET, WorldServiceRecord(jump.move), 0);
+    DeliverToObject(objectId, this, ENTM_DELAY_JUMP_MOVE_BY_PACKET, EntityRecordArg(jump.move), 0);
 }
 
 void CGameWorld::KnockObject(uint64_t objectId, const SServerKnockRecord& knock)
@@ -112,10 +103,10 @@ void CGameWorld::KnockObject(uint64_t objectId, const SServerKnockRecord& knock)
     if (FindGameObject(objectId) != nullptr)
     {
         m_lastKnocks[objectId] = knock;
-        SendMessageToObject(objectId, ENTM_DELAY_KNOCK_BACK, knock.value);
+        RecordObjectMessage(objectId, ENTM_DELAY_KNOCK_BACK, knock.value);
     }
     static_assert(sizeof(SServerKnockRecord) >= sizeof(SKnockRecord), "the object copies its knock record");
-    DeliverToObject(objectId, this, ENTM_DELAY_KNOCK_BACK, WorldServiceRecord(knock), 0);
+    DeliverToObject(objectId, this, ENTM_DELAY_KNOCK_BACK, EntityRecordArg(knock), 0);
 }
 
 void CGameWorld::ReleaseObjectKnock(uint64_t objectId, const SKnockReleaseRecord& release)
@@ -125,10 +116,10 @@ void CGameWorld::ReleaseObjectKnock(uint64_t objectId, const SKnockReleaseRecord
         RecordCall("ReleaseObjectKnock", objectId,
                    {release.value, EntityFloatArg(release.position[0]), EntityFloatArg(release.position[1]),
                     EntityFloatArg(release.position[2])});
-        SendMessageToObject(objectId, ENTM_DELAY_FORCE_STAND, release.value);
+        RecordObjectMessage(objectId, ENTM_DELAY_FORCE_STAND, release.value);
     }
     static_assert(sizeof(SKnockReleaseRecord) == sizeof(SPositionRecord), "the object copies a position record");
-    DeliverToObject(objectId, this, ENTM_DELAY_FORCE_STAND, WorldServiceRecord(release), 0);
+    DeliverToObject(objectId, this, ENTM_DELAY_FORCE_STAND, EntityRecordArg(release), 0);
 }
 
 void CGameWorld::PlayActionById(uint64_t objectId, int32_t action)
@@ -141,8 +132,8 @@ void CGameWorld::PlayActionById(uint64_t objectId, int32_t action)
 void CGameWorld::SetModelSize(uint64_t objectId, float scale, bool fade)
 {
     const int32_t message = fade ? ENTM_SET_TARGET_SCALE_FACTOR : ENTM_SET_SCALE_FACTOR;
-    SendMessageToObject(objectId, message, EntityFloatArg(scale));
-    DeliverToObject(objectId, this, message, WorldServiceRecord(scale), 0);
+    RecordObjectMessage(objectId, message, EntityFloatArg(scale));
+    DeliverToObject(objectId, this, message, EntityRecordArg(scale), 0);
 }
 
 void CGameWorld::SetModelToPcForm(uint64_t objectId, const SPcShape& look)
@@ -152,30 +143,30 @@ void CGameWorld::SetModelToPcForm(uint64_t objectId, const SPcShape& look)
         if (!IsPlayer(objectId))
             object->kind = OBJECT_KIND_PC;
         RecordCall("SetModelToPcForm", objectId, {look.tribe, look.gender});
-        SendMessageToObject(objectId, ENTM_MODEL_BY_APPEARANCE, reinterpret_cast<intptr_t>(&look));
+        RecordObjectMessage(objectId, ENTM_MODEL_BY_APPEARANCE, reinterpret_cast<intptr_t>(&look));
     }
-    DeliverToObject(objectId, nullptr, ENTM_MODEL_BY_APPEARANCE, WorldServiceRecord(look), 0);
+    DeliverToObject(objectId, nullptr, ENTM_MODEL_BY_APPEARANCE, EntityRecordArg(look), 0);
 }
 
 void CGameWorld::SetModelToNpcForm(uint64_t objectId, int32_t modelId)
 {
     if (SWorldObject* object = FindObject(objectId))
         object->modelId = modelId;
-    SendMessageToObject(objectId, ENTM_MODEL_BY_ID, modelId);
+    RecordObjectMessage(objectId, ENTM_MODEL_BY_ID, modelId);
     DeliverToObject(objectId, nullptr, ENTM_MODEL_BY_ID, modelId, 0);
 }
 
 void CGameWorld::SendDeveloperMonsterSetup(int32_t modelId, int32_t value, uint64_t objectId)
 {
-    SendMessageToObject(objectId, ENTM_CHANGE_MODEL, modelId, value);
+    RecordObjectMessage(objectId, ENTM_CHANGE_MODEL, modelId, value);
     DeliverToObject(objectId, nullptr, ENTM_CHANGE_MODEL, modelId, value);
 }
 
 void CGameWorld::SetTransparency(uint64_t objectId, float transparency, bool fade)
 {
     const int32_t message = fade ? ENTM_SET_TARGET_ALPHA : ENTM_SET_ALPHA;
-    SendMessageToObject(objectId, message, EntityFloatArg(transparency));
-    DeliverToObject(objectId, nullptr, message, WorldServiceRecord(transparency), 0);
+    RecordObjectMessage(objectId, message, EntityFloatArg(transparency));
+    DeliverToObject(objectId, nullptr, message, EntityRecordArg(transparency), 0);
 }
 
 void CGameWorld::SetModelColour(uint64_t objectId, const uint8_t color[3])
@@ -183,14 +174,14 @@ void CGameWorld::SetModelColour(uint64_t objectId, const uint8_t color[3])
     uint8_t bytes[3] = {color[0], color[1], color[2]};
     const int64_t tinted = (bytes[0] != 0 || bytes[1] != 0 || bytes[2] == 0) ? 1 : 0;
     const int64_t rgb = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16);
-    SendMessageToObject(objectId, ENTM_SET_LIGHT_TINT, tinted, rgb);
+    RecordObjectMessage(objectId, ENTM_SET_LIGHT_TINT, tinted, rgb);
     DeliverToObject(objectId, nullptr, ENTM_SET_LIGHT_TINT, static_cast<intptr_t>(tinted),
                     reinterpret_cast<intptr_t>(bytes));
 }
 
 void CGameWorld::EndLooting(uint64_t objectId)
 {
-    SendMessageToObject(objectId, ENTM_GATHER_END);
+    RecordObjectMessage(objectId, ENTM_GATHER_END);
     DeliverToObject(objectId, this, ENTM_GATHER_END, 0, 0);
     if (CGameInfo::Exists())
         CGameInfo::Get()->SetAutoLoot(0, 0);
@@ -200,19 +191,19 @@ void CGameWorld::NotifyResurrected(uint64_t objectId)
 {
     if (SWorldObject* object = FindObject(objectId))
         object->dead = false;
-    SendMessageToObject(objectId, ENTM_REVIVED);
+    RecordObjectMessage(objectId, ENTM_REVIVED);
     DeliverToObject(objectId, this, ENTM_REVIVED, 0, 0);
 }
 
 void CGameWorld::SitDown(uint64_t objectId, int32_t value)
 {
-    SendMessageToObject(objectId, ENTM_DELAY_SIT_DOWN, value);
+    RecordObjectMessage(objectId, ENTM_DELAY_SIT_DOWN, value);
     DeliverToObject(objectId, this, ENTM_DELAY_SIT_DOWN, value, 0);
 }
 
 void CGameWorld::StandUp(uint64_t objectId, int32_t value)
 {
-    SendMessageToObject(objectId, ENTM_DELAY_STAND_UP, value);
+    RecordObjectMessage(objectId, ENTM_DELAY_STAND_UP, value);
     DeliverToObject(objectId, this, ENTM_DELAY_STAND_UP, value, 0);
 }
 
@@ -222,13 +213,13 @@ void CGameWorld::SetVehicle(uint64_t objectId, bool mount, int32_t rideId)
         m_lastPlayerMessage = mount ? ENTM_MOUNT : ENTM_DISMOUNT;
     const int32_t message = mount ? ENTM_MOUNT : ENTM_DISMOUNT;
     const int32_t value = mount ? rideId : 0;
-    SendMessageToObject(objectId, message, value, 0);
+    RecordObjectMessage(objectId, message, value, 0);
     DeliverToObject(objectId, this, message, value, 0);
 }
 
 void CGameWorld::PlaySoundById(uint64_t objectId, int32_t soundId)
 {
-    SendMessageToObject(objectId, ENTM_PLAY_CALL_SOUND, soundId);
+    RecordObjectMessage(objectId, ENTM_PLAY_CALL_SOUND, soundId);
     if (FindGameObject(objectId) == nullptr)
     {
         DeliverToObject(objectId, nullptr, ENTM_PLAY_CALL_SOUND, soundId, 0);
@@ -240,7 +231,7 @@ void CGameWorld::PlaySoundById(uint64_t objectId, int32_t soundId)
 
 void CGameWorld::SetStreamGaugeState(uint64_t objectId, int32_t flag)
 {
-    SendMessageToObject(objectId, ENTM_HIT_KIND_OVERRIDE, flag);
+    RecordObjectMessage(objectId, ENTM_HIT_KIND_OVERRIDE, flag);
     DeliverToObject(objectId, nullptr, ENTM_HIT_KIND_OVERRIDE, flag, 0);
 }
 
@@ -261,26 +252,26 @@ void CGameWorld::RemoveObjectEffect(int64_t objectId, int32_t effectHandle)
 
 void CGameWorld::SetHelmetDisplay(uint64_t objectId, uint8_t mode)
 {
-    SendMessageToObject(objectId, ENTM_SET_HELMET_SWITCH, mode);
+    RecordObjectMessage(objectId, ENTM_SET_HELMET_SWITCH, mode);
     DeliverToObject(objectId, nullptr, ENTM_SET_HELMET_SWITCH, mode, 0);
 }
 
 void CGameWorld::SetObjectSpeed(uint64_t objectId, float speed)
 {
-    SendMessageToObject(objectId, ENTM_SET_ANI_RATIO, EntityFloatArg(speed));
-    DeliverToObject(objectId, this, ENTM_SET_ANI_RATIO, WorldServiceRecord(speed), 0);
+    RecordObjectMessage(objectId, ENTM_SET_ANI_RATIO, EntityFloatArg(speed));
+    DeliverToObject(objectId, this, ENTM_SET_ANI_RATIO, EntityRecordArg(speed), 0);
 }
 
 void CGameWorld::StartContinuousAction(uint64_t objectId, int32_t value)
 {
-    SendMessageToObject(objectId, ENTM_PLAY_ANIMATION_EFFECTS, value);
+    RecordObjectMessage(objectId, ENTM_PLAY_ANIMATION_EFFECTS, value);
     if (CCharacter* character = FindCharacter(objectId))
         character->OnMessage(this, ENTM_PLAY_ANIMATION_EFFECTS, value, 0);
 }
 
 void CGameWorld::EndContinuousAction(uint64_t objectId)
 {
-    SendMessageToObject(objectId, ENTM_FALL_OR_STAND_2);
+    RecordObjectMessage(objectId, ENTM_FALL_OR_STAND_2);
     if (CCharacter* character = FindCharacter(objectId))
         character->OnMessage(this, ENTM_FALL_OR_STAND_2, 0, 0);
 }

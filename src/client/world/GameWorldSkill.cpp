@@ -7,6 +7,9 @@
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
+#include "platform/os/ByteOrder.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -48,28 +51,22 @@ uint32_t ApplyResultRecordSize(uint8_t kind)
     }
 }
 
-uint32_t ApplyResultRead32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
 CGameWorld::SApplyResult ApplyResultRead(const uint8_t* record, uint32_t size)
 {
     CGameWorld::SApplyResult result;
     result.kind = record[0];
-    result.targetId = static_cast<uint64_t>(ApplyResultRead32(record + 8)) |
-                      static_cast<uint64_t>(ApplyResultRead32(record + 12)) << 32;
+    result.targetId = static_cast<uint64_t>(ReadLE32(record + 8)) |
+                      static_cast<uint64_t>(ReadLE32(record + 12)) << 32;
     if (size >= 24)
     {
-        result.value = static_cast<int32_t>(ApplyResultRead32(record + 16));
+        result.value = static_cast<int32_t>(ReadLE32(record + 16));
         result.critical = record[20];
     }
     if (size >= 32)
     {
-        result.buffTypeId = static_cast<int32_t>(ApplyResultRead32(record + 20));
+        result.buffTypeId = static_cast<int32_t>(ReadLE32(record + 20));
         result.buffValue16 = static_cast<int16_t>(record[24] | record[25] << 8);
-        result.buffValue2 = static_cast<int32_t>(ApplyResultRead32(record + 28));
+        result.buffValue2 = static_cast<int32_t>(ReadLE32(record + 28));
     }
     return result;
 }
@@ -77,6 +74,33 @@ CGameWorld::SApplyResult ApplyResultRead(const uint8_t* record, uint32_t size)
 CGameInfo* ApplyResultGameInfo()
 {
     return CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+}
+
+// The amount a damage record shows: the value turned positive, the most negative one included.
+int32_t ApplyResultDamage(int32_t value)
+{
+    return static_cast<int32_t>(std::min<int64_t>(-static_cast<int64_t>(value), INT32_MAX));
+}
+
+// The skill hit the caster plays on the target (messages 92 to 94): the skill, the critical
+// byte and the number.
+SSkillHitRecord ApplyResultSkillHit(int32_t skillId, uint8_t critical, int32_t value)
+{
+    SSkillHitRecord hit;
+    hit.skillId = skillId;
+    hit.critical = critical;
+    hit.value = value;
+    return hit;
+}
+
+// What a target hit by a skill used at a position shows itself (messages 96 and 125).
+SPcHitRecord ApplyResultTargetHit(int32_t skillId, int32_t value, int32_t hitKind)
+{
+    SPcHitRecord hit;
+    hit.value = value;
+    hit.hitKind = hitKind;
+    hit.detailId = skillId;
+    return hit;
 }
 } // namespace
 
@@ -128,8 +152,14 @@ void CGameWorld::ApplyResult(uint64_t casterId, int32_t skillId, const SApplyRes
                              int32_t& hitIndex)
 {
     const uint64_t target = result.targetId;
+    CEntity* casterObject = FindServiceTarget(casterId);
+    CEntity* targetObject = FindServiceTarget(target);
     if (!atPosition)
-        SendMessageToObject(casterId, ENTM_LAUNCH_SKILL, static_cast<int64_t>(target), skillId);
+    {
+        RecordObjectMessage(casterId, ENTM_LAUNCH_SKILL, static_cast<int64_t>(target), skillId);
+        const SSkillHitRecord launch = ApplyResultSkillHit(skillId, 0, 0);
+        DeliverToObject(casterId, targetObject, ENTM_LAUNCH_SKILL, EntityRecordArg(launch), 1);
+    }
     switch (result.kind)
     {
     case APPLY_RESULT_UPDATE_HP:
@@ -142,24 +172,19 @@ void CGameWorld::ApplyResult(uint64_t casterId, int32_t skillId, const SApplyRes
     case APPLY_RESULT_UPDATE_LP:
         if (atPosition)
             break;
-        if (result.value > 0)
-            SendMessageToObject(casterId, ENTM_SKILL_EFFECT, skillId, result.value);
-        else
-            SendMessageToObject(casterId, ENTM_SKILL_HIT, -static_cast<int64_t>(result.value), hitIndex);
-        if (IsPlayer(target))
-            if (CGameInfo* info = ApplyResultGameInfo())
-            {
-                if (result.kind == APPLY_RESULT_UPDATE_MP)
-                    info->ChangePlayerMp(result.value, false);
-                else
-                    info->ChangePlayerLp(result.value, false);
-            }
+        ApplyResultHp(casterId, skillId, result, atPosition, hitIndex);
         break;
     case APPLY_RESULT_START_LOOTING:
         if (atPosition)
-            SendMessageToObject(target, ENTM_FALL_OR_STAND);
+        {
+            RecordObjectMessage(target, ENTM_FALL_OR_STAND);
+            DeliverToObject(target, this, ENTM_FALL_OR_STAND, 0, 0);
+        }
         else
-            SendMessageToObject(casterId, ENTM_STOP_EFFECTS, APPLY_RESULT_CASTING_EFFECT, 1);
+        {
+            RecordObjectMessage(casterId, ENTM_STOP_EFFECTS, APPLY_RESULT_CASTING_EFFECT, 1);
+            DeliverToObject(casterId, nullptr, ENTM_STOP_EFFECTS, APPLY_RESULT_CASTING_EFFECT, 1);
+        }
         if (IsPlayer(atPosition ? target : casterId) && CNetworkMgr::Exists())
         {
             uint64_t id = target;
@@ -167,39 +192,78 @@ void CGameWorld::ApplyResult(uint64_t casterId, int32_t skillId, const SApplyRes
         }
         break;
     case APPLY_RESULT_INSERT_DEF: ApplyResultInsertBuff(result); break;
-    case APPLY_RESULT_SET_VEHICLE: SendMessageToObject(atPosition ? target : casterId, ENTM_MOUNT, result.value); break;
-    case APPLY_RESULT_REMOVE_DEF: ApplyResultRemoveBuff(result); break;
-    default:
-        SendMessageToObject(target, ENTM_HIT_NUMBER_ONLY,
-                            APPLY_RESULT_REACTIONS[result.kind - APPLY_RESULT_FIRST_REACTION]);
+    case APPLY_RESULT_SET_VEHICLE: {
+        const uint64_t rider = atPosition ? target : casterId;
+        RecordObjectMessage(rider, ENTM_MOUNT, result.value);
+        DeliverToObject(rider, nullptr, ENTM_MOUNT, result.value, 0);
         break;
+    }
+    case APPLY_RESULT_REMOVE_DEF: ApplyResultRemoveBuff(result); break;
+    default: {
+        const int32_t reaction = APPLY_RESULT_REACTIONS[result.kind - APPLY_RESULT_FIRST_REACTION];
+        RecordObjectMessage(target, ENTM_HIT_NUMBER_ONLY, reaction);
+        DeliverToObject(target, casterObject, ENTM_HIT_NUMBER_ONLY, reaction, 0);
+        break;
+    }
     }
 }
 
+// The number of a hit-point, mana or life-point record; only hit points change here, the other
+// two at the caller.
 void CGameWorld::ApplyResultHp(uint64_t casterId, int32_t skillId, const SApplyResult& result, bool atPosition,
                                int32_t hitIndex)
 {
     const uint64_t target = result.targetId;
+    const int32_t damage = ApplyResultDamage(result.value);
     if (atPosition)
     {
+        // The target shows the number itself, from the caster.
+        CEntity* casterObject = FindServiceTarget(casterId);
         if (result.value > 0)
-            SendMessageToObject(target, ENTM_HEALED_BY_SKILL, result.value, skillId);
+        {
+            RecordObjectMessage(target, ENTM_HEALED_BY_SKILL, result.value, skillId);
+            const SPcHitRecord heal = ApplyResultTargetHit(skillId, result.value, result.critical ? 5 : 6);
+            DeliverToObject(target, casterObject, ENTM_HEALED_BY_SKILL, EntityRecordArg(heal), 0);
+        }
         else
-            SendMessageToObject(target, ENTM_DAMAGED_BY_SKILL, -static_cast<int64_t>(result.value), skillId);
-    }
-    else if (result.value > 0)
-    {
-        SendMessageToObject(casterId, ENTM_SKILL_EFFECT, skillId, result.value);
+        {
+            RecordObjectMessage(target, ENTM_DAMAGED_BY_SKILL, damage, skillId);
+            const SPcHitRecord hit = ApplyResultTargetHit(skillId, damage, result.critical ? 3 : 2);
+            DeliverToObject(target, casterObject, ENTM_DAMAGED_BY_SKILL, EntityRecordArg(hit), 0);
+        }
     }
     else
     {
-        // A heal of 0 is damage 0; the hit index counts the hit-point records before this one.
-        SendMessageToObject(casterId, ENTM_SKILL_HIT, -static_cast<int64_t>(result.value), hitIndex);
+        // The caster plays the hit on the target. A heal of 0 is damage 0; the hit index counts
+        // the hit-point records before this one.
+        CEntity* targetObject = FindServiceTarget(target);
+        if (result.value > 0)
+        {
+            RecordObjectMessage(casterId, ENTM_SKILL_EFFECT, skillId, result.value);
+            const SSkillHitRecord heal = ApplyResultSkillHit(skillId, 0, result.value);
+            DeliverToObject(casterId, targetObject, ENTM_SKILL_EFFECT, EntityRecordArg(heal), 0);
+        }
+        else
+        {
+            RecordObjectMessage(casterId, ENTM_SKILL_HIT, damage, hitIndex);
+            const SSkillHitRecord hit = ApplyResultSkillHit(skillId, result.critical, damage);
+            DeliverToObject(casterId, targetObject, ENTM_SKILL_HIT, EntityRecordArg(hit), hitIndex);
+        }
     }
     CGameInfo* info = ApplyResultGameInfo();
     if (!info)
         return;
-    if (IsPlayer(target))
+    if (result.kind == APPLY_RESULT_UPDATE_MP)
+    {
+        if (IsPlayer(target))
+            info->ChangePlayerMp(result.value, false);
+    }
+    else if (result.kind == APPLY_RESULT_UPDATE_LP)
+    {
+        if (IsPlayer(target))
+            info->ChangePlayerLp(result.value, false);
+    }
+    else if (IsPlayer(target))
         info->ChangePlayerHp(result.value, false);
     else
         info->ChangeObjectHp(static_cast<int64_t>(target), result.value, false);

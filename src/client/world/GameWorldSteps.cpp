@@ -493,7 +493,7 @@ void CGameWorld::MakeMonsterByCheatKey(bool previous)
         info.kind = 0;
         info.name = "몬스터";
         MakeNpc(info);
-        SetRelation(DEVELOPER_MONSTER_ID, -2);
+        UpdateRelation(DEVELOPER_MONSTER_ID, -2);
     }
     // The table is read again, so that edits to it show without a restart.
     if (CGameInfo::Exists())

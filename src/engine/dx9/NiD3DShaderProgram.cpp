@@ -172,9 +172,10 @@ constexpr unsigned int SHADER_PROGRAM_FIRST_BONE_MAPPING = 33;
 constexpr unsigned int SHADER_PROGRAM_LAST_BONE_MAPPING = 36;
 
 // Finds the entry's variable in the table; an entry not bound before takes the variable's
-// register and register count.
-bool ShaderProgramBindVariable(ID3DXConstantTable* pkTable, const char* pcFunction, const char* pcProgramName,
-                               NiShaderConstantMapEntry* pkEntry, D3DXCONSTANT_DESC& kDesc)
+// register and register count. The report names the function as "class::function"; the name is
+// put together only when there is something to report (this runs on every draw).
+bool ShaderProgramBindVariable(ID3DXConstantTable* pkTable, const char* pcClassName, const char* pcFunction,
+                               const char* pcProgramName, NiShaderConstantMapEntry* pkEntry, D3DXCONSTANT_DESC& kDesc)
 {
     if (!pkEntry->IsVariableHookupValid() && !pkEntry->GetVariableName().Exists())
         pkEntry->SetVariableName(pkEntry->GetKey());
@@ -183,7 +184,9 @@ bool ShaderProgramBindVariable(ID3DXConstantTable* pkTable, const char* pcFuncti
     UINT uiCount = 1;
     if (!hConstant || FAILED(pkTable->GetConstantDesc(hConstant, &kDesc, &uiCount)))
     {
-        NiD3DUtility::Log("%s - %s - variable %s not found\n", pcFunction, pcProgramName ? pcProgramName : "",
+        char acFunction[96];
+        NiSafeSprintf(acFunction, sizeof(acFunction), "%s::%s", pcClassName, pcFunction);
+        NiD3DUtility::Log("%s - %s - variable %s not found\n", acFunction, pcProgramName ? pcProgramName : "",
                           pcVariable ? pcVariable : "");
         return false;
     }
@@ -220,10 +223,8 @@ bool NiD3DShaderProgram::WriteTableConstant(ID3DXConstantTable* pkTable, const c
         pvData = pkEntry->GetDataSource();
     if (!pkEntry->IsVariableHookupValid())
     {
-        char acFunction[96];
-        NiSafeSprintf(acFunction, sizeof(acFunction), "%s::SetShaderConstant", pcClassName);
         D3DXCONSTANT_DESC kDesc;
-        if (!ShaderProgramBindVariable(pkTable, acFunction, m_pcName, pkEntry, kDesc))
+        if (!ShaderProgramBindVariable(pkTable, pcClassName, "SetShaderConstant", m_pcName, pkEntry, kDesc))
             return false;
     }
     if (!pvData)
@@ -270,10 +271,9 @@ bool NiD3DShaderProgram::WriteTableConstantArray(ID3DXConstantTable* pkTable, co
         return false;
     if (!pvData)
         pvData = pkEntry->GetDataSource();
-    char acFunction[96];
-    NiSafeSprintf(acFunction, sizeof(acFunction), "%s::SetShaderConstantArray", pcClassName);
     D3DXCONSTANT_DESC kDesc;
-    if (!ShaderProgramBindVariable(pkTable, acFunction, m_pcName, pkEntry, kDesc) || !pvData)
+    if (!ShaderProgramBindVariable(pkTable, pcClassName, "SetShaderConstantArray", m_pcName, pkEntry, kDesc) ||
+        !pvData)
         return false;
 
     bool bPixel = m_eProgramType == PROGRAM_PIXEL;

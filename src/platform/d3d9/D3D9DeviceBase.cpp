@@ -528,6 +528,14 @@ HRESULT DeviceBase::BackendStretch(Surface* src, const RECT& sr, Surface* dst, c
     for (LONG y = 0; y < dh; ++y)
     {
         LONG sy = sr.top + y * sh / dh;
+        // A row of the same width is one copy (the frame copies of the post effects).
+        if (dw == sw)
+        {
+            std::memcpy(&to.bytes[static_cast<size_t>(dr.top + y) * to.pitch + static_cast<size_t>(dr.left) * bpp],
+                        &from.bytes[static_cast<size_t>(sy) * from.pitch + static_cast<size_t>(sr.left) * bpp],
+                        static_cast<size_t>(dw) * bpp);
+            continue;
+        }
         for (LONG x = 0; x < dw; ++x)
         {
             LONG sx = sr.left + x * sw / dw;

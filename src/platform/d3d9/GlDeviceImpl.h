@@ -176,6 +176,12 @@ public:
     {
         DriverEntry entry = Enter();
         FollowDestroyedWindow();
+        // Another device's context that is current now is current again afterwards: releasing
+        // this one must not leave that device drawing without a context.
+        SDL_Window* otherWindow = SDL_GL_GetCurrentWindow();
+        SDL_GLContext otherContext = SDL_GL_GetCurrentContext();
+        if (otherContext == m_context)
+            otherContext = nullptr;
         if (m_context)
         {
             SDL_GL_MakeCurrent(m_window_sdl, m_context);
@@ -198,8 +204,12 @@ public:
         DropSurfacesNow();
         if (m_context)
             SDL_GL_DeleteContext(m_context);
+        if (m_ownWindow && m_ownWindow == otherWindow)
+            otherContext = nullptr;
         if (m_ownWindow)
             SDL_DestroyWindow(m_ownWindow);
+        if (otherContext && otherWindow)
+            SDL_GL_MakeCurrent(otherWindow, otherContext);
     }
 
     HRESULT TestCooperativeLevel() override

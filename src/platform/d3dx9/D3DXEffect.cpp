@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -37,54 +38,192 @@ using namespace fxdata;
 namespace fxdata
 {
 
-// A struct parameter: its numeric members, each a parameter of its own over the struct's words.
-void FxData::DescribeStruct(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const
+namespace
 {
-    if (t.arraySize)
-        Fail(at, "unsupported: arrays of " + hlsl::TypeName(t.Element()));
-    const hlsl::StructDef& def = source.program.structs[static_cast<size_t>(t.structId)];
+
+// A copy of an item's type: name, semantic, shape and members (no values, no annotations).
+std::unique_ptr<FxItem> FxCloneShape(const FxItem& from)
+{
+    auto item = std::make_unique<FxItem>();
+    item->name = from.name;
+    item->semantic = from.semantic;
+    item->cls = from.cls;
+    item->type = from.type;
+    item->rows = from.rows;
+    item->cols = from.cols;
+    item->elements = from.elements;
+    item->flags = from.flags;
+    for (const auto& m : from.members)
+        item->members.push_back(FxCloneShape(*m));
+    return item;
+}
+
+// Where one item's words begin in its top-level parameter's; the words it spans.
+size_t FxPlace(FxItem& item, FxItem& top, size_t first)
+{
+    item.owner = &top;
+    item.first = first;
+    if (&item != &top)
+        item.words.clear();
+    if (item.cls != D3DXPC_STRUCT)
+    {
+        for (size_t e = 0; e < item.members.size(); ++e)
+        {
+            item.members[e]->owner = &top;
+            item.members[e]->first = first + e * item.ElementWords();
+        }
+        return item.HoldsWords() ? item.WordCount() : 0;
+    }
+    size_t at = first;
+    for (auto& m : item.members)
+        at += FxPlace(*m, top, at);
+    const size_t words = at - first;
+    item.rows = 1;
+    item.cols = static_cast<UINT>(item.elements ? words / item.elements : words);
+    return words;
+}
+
+std::string FxStructBounds()
+{
+    return "more than " + std::to_string(kFxMaxParameterParts) + " members and elements or " +
+           std::to_string(kFxMaxParameterNumbers) + " numbers";
+}
+
+} // namespace
+
+size_t FxData::Parts(const FxItem& item)
+{
+    size_t n = 0;
+    for (const auto& m : item.members)
+        n += 1 + Parts(*m);
+    return n;
+}
+
+size_t FxData::Numbers(const FxItem& item)
+{
+    if (item.cls != D3DXPC_STRUCT)
+        return item.IsNumeric() ? item.WordCount() : 0;
+    size_t n = 0;
+    for (const auto& m : item.members)
+        n += Numbers(*m);
+    return n;
+}
+
+bool FxData::MakeStruct(FxItem& item, FxItem& shape, UINT elements, std::string& why)
+{
     item.type = D3DXPT_VOID;
     item.cls = D3DXPC_STRUCT;
+    item.elements = elements;
+    item.members.clear();
+    size_t numbers = 0;
+    for (const auto& m : shape.members)
+        numbers += Numbers(*m);
+    const size_t parts = Parts(shape), n = std::max<UINT>(1, elements);
+    if ((elements ? n * (parts + 1) : parts) > kFxMaxParameterParts || n * numbers > kFxMaxParameterNumbers)
+    {
+        why = "struct parameter '" + item.name + "' of " + FxStructBounds();
+        return false;
+    }
+    if (!elements)
+    {
+        item.members = std::move(shape.members);
+        return true;
+    }
+    for (UINT e = 0; e < elements; ++e)
+    {
+        auto element = std::make_unique<FxItem>();
+        element->name = item.name + "[" + std::to_string(e) + "]";
+        element->semantic = item.semantic;
+        element->type = D3DXPT_VOID;
+        element->cls = D3DXPC_STRUCT;
+        for (const auto& m : shape.members)
+            element->members.push_back(FxCloneShape(*m));
+        item.members.push_back(std::move(element));
+    }
+    return true;
+}
+
+void FxData::LayOut(FxItem& top)
+{
+    const size_t words = FxPlace(top, top, 0);
+    top.words.assign(words, 0);
+}
+
+FxItem* FxData::Path(FxItem* from, const char* path)
+{
+    while (from && *path)
+    {
+        if (*path == '.')
+        {
+            const size_t length = std::strcspn(path + 1, ".[");
+            const std::string name(path + 1, length);
+            FxItem* found = nullptr;
+            if (from->cls == D3DXPC_STRUCT && !from->elements)
+                for (auto& m : from->members)
+                    if (m->name == name)
+                        found = m.get();
+            from = found;
+            path += 1 + length;
+        }
+        else if (*path == '[')
+        {
+            char* close = nullptr;
+            const unsigned long index = std::strtoul(path + 1, &close, 10);
+            if (close == path + 1 || *close != ']' || !from->elements || index >= from->members.size())
+                return nullptr;
+            from = from->members[index].get();
+            path = close + 1;
+        }
+        else
+            return nullptr;
+    }
+    return from;
+}
+
+// A struct parameter: its members (numbers, or structs of their own), each a parameter over
+// the struct's words; an array of structs has elements, each with such members.
+void FxData::DescribeStruct(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at, int depth) const
+{
+    if (depth >= kFxMaxStructDepth)
+        Fail(at, "unsupported: structs nested more than " + std::to_string(kFxMaxStructDepth) +
+                     " deep in an effect parameter");
+    const hlsl::StructDef& def = source.program.structs[static_cast<size_t>(t.structId)];
+    if (def.members.empty() || def.members.size() > kFxMaxStructMembers)
+        Fail(at, "unsupported: a struct parameter of " + std::to_string(def.members.size()) + " members");
+    FxItem shape;
+    size_t parts = 0, numbers = 0;
     for (const hlsl::StructMember& m : def.members)
     {
-        if (!m.type.IsNumeric())
-            Fail(m.pos, "unsupported: member '" + m.name + "' of a struct parameter");
         auto member = std::make_unique<FxItem>();
         member->name = m.name;
         member->semantic = m.semantic;
-        Describe(*member, m.type, m.pos);
-        item.members.push_back(std::move(member));
-    }
-    AdoptMembers(item);
-}
-
-void FxData::AdoptMembers(FxItem& structure)
-{
-    size_t words = 0;
-    for (auto& m : structure.members)
-    {
-        m->owner = &structure;
-        m->first = words;
-        m->words.clear();
-        MakeElements(*m);
-        for (auto& e : m->members)
+        if (m.type.base == hlsl::Base::Struct)
+            DescribeStruct(*member, m.type, m.pos, depth + 1);
+        else if (!m.type.IsNumeric())
+            Fail(m.pos, "unsupported: member '" + m.name + "' of a struct parameter");
+        else
         {
-            e->owner = &structure;
-            e->first += words;
+            Describe(*member, m.type, m.pos, depth + 1);
+            MakeElements(*member);
         }
-        words += m->WordCount();
+        parts += 1 + Parts(*member);
+        numbers += Numbers(*member);
+        if (parts > kFxMaxParameterParts || numbers > kFxMaxParameterNumbers)
+            Fail(m.pos, "unsupported: an effect parameter of " + FxStructBounds());
+        shape.members.push_back(std::move(member));
     }
-    structure.rows = 1;
-    structure.cols = static_cast<UINT>(words);
-    structure.elements = 0;
-    structure.words.assign(words, 0);
+    std::string why;
+    if (!MakeStruct(item, shape, static_cast<UINT>(t.arraySize), why))
+        Fail(at, "unsupported: " + why);
+    if (depth == 0)
+        LayOut(item);
 }
 
-void FxData::Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const
+void FxData::Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at, int depth) const
 {
     using hlsl::Base;
     if (t.base == Base::Struct)
-        return DescribeStruct(item, t, at);
+        return DescribeStruct(item, t, at, depth);
     item.rows = static_cast<UINT>(t.rows);
     item.cols = static_cast<UINT>(t.cols);
     item.elements = static_cast<UINT>(t.arraySize);
@@ -152,6 +291,8 @@ void FxData::SetNumbers(FxItem& item, const std::vector<double>& numbers) const
 
 void FxData::MakeElements(FxItem& item)
 {
+    if (item.cls == D3DXPC_STRUCT)
+        return;
     for (UINT e = 0; e < item.elements; ++e)
     {
         auto m = std::make_unique<FxItem>();
@@ -282,18 +423,71 @@ void FxData::BindConstant(FxShader& shader, FxItem& parameter, D3DXHANDLE consta
         shader.uses.push_back({&parameter, desc});
         return;
     }
-    if (parameter.cls != D3DXPC_STRUCT)
-        return;
-    for (UINT i = 0; i < desc.StructMembers; ++i)
+    BindMembers(shader, parameter, constant, 0, desc.RegisterIndex + desc.RegisterCount);
+}
+
+namespace
+{
+
+// The registers one value of a constant's type takes: a struct's members one after another,
+// each from a register of its own; an array's elements one after another.
+UINT FxSpan(ID3DXConstantTable& table, D3DXHANDLE constant, int depth = 0)
+{
+    D3DXCONSTANT_DESC d{};
+    UINT count = 1;
+    if (depth > kFxMaxStructDepth || FAILED(table.GetConstantDesc(constant, &d, &count)))
+        return 0;
+    UINT one = d.Class == D3DXPC_MATRIX_ROWS ? d.Rows : d.Class == D3DXPC_MATRIX_COLUMNS ? d.Columns : 1;
+    if (d.Class == D3DXPC_STRUCT)
     {
-        D3DXHANDLE m = shader.table->GetConstant(constant, i);
-        D3DXCONSTANT_DESC md{};
-        UINT count = 1;
-        if (!m || FAILED(shader.table->GetConstantDesc(m, &md, &count)) || !md.Name)
-            continue;
-        for (auto& member : parameter.members)
-            if (member->name == md.Name)
-                shader.uses.push_back({member.get(), md});
+        one = 0;
+        for (UINT i = 0; i < d.StructMembers; ++i)
+            one = std::min<UINT>(one + FxSpan(table, table.GetConstant(constant, i), depth + 1), 1u << 16);
+    }
+    return std::min<UINT>(one * std::max<UINT>(1, d.Elements), 1u << 16);
+}
+
+} // namespace
+
+// The numeric members of a struct constant's value, element by element: each member's
+// registers as the table places them in the first element, moved on by the elements before
+// (shift), and cut at the end of the constant's registers.
+void FxData::BindMembers(FxShader& shader, FxItem& item, D3DXHANDLE constant, UINT shift, UINT end)
+{
+    D3DXCONSTANT_DESC d{};
+    UINT count = 1;
+    if (FAILED(shader.table->GetConstantDesc(constant, &d, &count)))
+        return;
+    if (d.Class != D3DXPC_STRUCT)
+    {
+        const UINT at = d.RegisterIndex + shift;
+        if (!item.IsNumeric() || at >= end)
+            return;
+        d.RegisterIndex = at;
+        d.RegisterCount = std::min(FxSpan(*shader.table, constant), end - at);
+        shader.uses.push_back({&item, d});
+        return;
+    }
+    if (item.cls != D3DXPC_STRUCT)
+        return;
+    const UINT one = FxSpan(*shader.table, constant) / std::max<UINT>(1, d.Elements);
+    const UINT elements = std::min<UINT>(std::max<UINT>(1, item.elements), std::max<UINT>(1, d.Elements));
+    for (UINT e = 0; e < elements; ++e)
+    {
+        const UINT elementShift = shift + e * one;
+        if (d.RegisterIndex + elementShift >= end)
+            break;
+        FxItem& instance = item.elements ? *item.members[e] : item;
+        for (UINT i = 0; i < d.StructMembers; ++i)
+        {
+            D3DXHANDLE m = shader.table->GetConstant(constant, i);
+            D3DXCONSTANT_DESC md{};
+            if (!m || FAILED(shader.table->GetConstantDesc(m, &md, &count)) || !md.Name)
+                continue;
+            for (auto& member : instance.members)
+                if (member->name == md.Name)
+                    BindMembers(shader, *member, m, elementShift, end);
+        }
     }
 }
 
@@ -381,11 +575,18 @@ bool FxData::Build(std::string& errors)
 {
     try
     {
+        FxBudget budget;
         for (const hlsl::VarDecl& d : source.program.globals)
         {
             if (d.isStatic)
                 continue;
             parameters.push_back(MakeParameter(d));
+            bool within = budget.Spend(*parameters.back());
+            for (const auto& a : parameters.back()->annotations)
+                within = budget.Spend(*a) && within;
+            if (!within)
+                Fail(d.pos, "unsupported: parameters of more than " + std::to_string(kFxMaxEffectParts) +
+                                " handles or " + std::to_string(kFxMaxEffectNumbers) + " numbers in one effect");
         }
         for (const hlsl::EffectTechnique& t : source.program.techniques)
         {
@@ -530,7 +731,7 @@ public:
         desc->Columns = item->cols;
         desc->Elements = item->elements;
         desc->Annotations = static_cast<UINT>(item->annotations.size());
-        desc->StructMembers = item->cls == D3DXPC_STRUCT ? static_cast<UINT>(item->members.size()) : 0;
+        desc->StructMembers = item->cls == D3DXPC_STRUCT ? static_cast<UINT>(FxData::Shape(*item).members.size()) : 0;
         desc->Flags = item->flags;
         desc->Bytes = item->HoldsWords() ? static_cast<UINT>(item->WordCount() * 4) : 4;
         return D3D_OK;
@@ -569,15 +770,14 @@ public:
             return nullptr;
         if (parent)
         {
+            // A member of a struct, or a path below it ("inner.value", "colour[1]").
             FxItem* item = m_data->Item(parent);
-            if (item)
-                for (auto& m : item->members)
-                    if (m->name == name)
-                        return FxData::HandleOf(m->name);
-            return nullptr;
+            FxItem* found =
+                item && *name != '.' && *name != '[' ? FxData::Path(item, ("." + std::string(name)).c_str()) : nullptr;
+            return found ? FxData::HandleOf(found->name) : nullptr;
         }
-        // "parameter.member" names a struct's member.
-        if (std::strchr(name, '.'))
+        // "parameter.member", "parameter[1].member": a path from a parameter.
+        if (std::strpbrk(name, ".["))
         {
             FxItem* member = m_data->Item(name);
             return member ? FxData::HandleOf(member->name) : nullptr;
@@ -899,7 +1099,7 @@ public:
                     continue;
                 const FxShader& shader = *m_data->shaders[static_cast<size_t>(s)];
                 for (const FxShader::Use& use : shader.uses)
-                    if (use.parameter == top || SamplerReads(*use.parameter, top))
+                    if (use.parameter->owner == top || SamplerReads(*use.parameter, top))
                         return TRUE;
                 // A parameter only the shader's preshader reads is used as well.
                 if (std::find(shader.preshaderInputs.begin(), shader.preshaderInputs.end(), top) !=

@@ -186,26 +186,48 @@ private:
         }
         return at;
     }
-    // A struct's type: its record, the member count, then each member's record in turn (their
-    // names written first, so the records follow one another).
+    // A struct's type: its record (elements for an array of structs), the member count, then
+    // each member's record in turn, a struct member's with its own members after it. Every
+    // name is written first, so the records follow one another.
     uint32_t StructType(const FxItem& item)
     {
         std::vector<std::pair<uint32_t, uint32_t>> names;
-        for (const auto& m : item.members)
-            names.push_back({Name(m->name), Name(m->semantic)});
+        MemberNames(FxData::Shape(item), names);
         const uint32_t nameAt = Name(item.name), semanticAt = Name(item.semantic);
         const uint32_t at = Here();
-        for (uint32_t v : {static_cast<uint32_t>(D3DXPT_VOID), static_cast<uint32_t>(D3DXPC_STRUCT), nameAt, semanticAt,
-                           0u, static_cast<uint32_t>(item.members.size())})
-            Word(m_area, v);
-        for (size_t i = 0; i < item.members.size(); ++i)
+        size_t next = 0;
+        StructRecord(item, nameAt, semanticAt, names, next);
+        return at;
+    }
+    void MemberNames(const FxItem& shape, std::vector<std::pair<uint32_t, uint32_t>>& names)
+    {
+        for (const auto& m : shape.members)
         {
-            const FxItem& m = *item.members[i];
-            for (uint32_t v : {static_cast<uint32_t>(m.type), static_cast<uint32_t>(m.cls), names[i].first,
-                               names[i].second, m.elements, m.cols, m.rows})
+            names.push_back({Name(m->name), Name(m->semantic)});
+            if (m->cls == D3DXPC_STRUCT)
+                MemberNames(FxData::Shape(*m), names);
+        }
+    }
+    void StructRecord(const FxItem& item, uint32_t nameAt, uint32_t semanticAt,
+                      const std::vector<std::pair<uint32_t, uint32_t>>& names, size_t& next)
+    {
+        const FxItem& shape = FxData::Shape(item);
+        for (uint32_t v : {static_cast<uint32_t>(D3DXPT_VOID), static_cast<uint32_t>(D3DXPC_STRUCT), nameAt, semanticAt,
+                           item.elements, static_cast<uint32_t>(shape.members.size())})
+            Word(m_area, v);
+        for (const auto& member : shape.members)
+        {
+            const FxItem& m = *member;
+            const auto [memberName, memberSemantic] = names[next++];
+            if (m.cls == D3DXPC_STRUCT)
+            {
+                StructRecord(m, memberName, memberSemantic, names, next);
+                continue;
+            }
+            for (uint32_t v : {static_cast<uint32_t>(m.type), static_cast<uint32_t>(m.cls), memberName, memberSemantic,
+                               m.elements, m.cols, m.rows})
                 Word(m_area, v);
         }
-        return at;
     }
     uint32_t Words(const std::vector<uint32_t>& words)
     {
@@ -483,6 +505,7 @@ private:
     std::string m_error;
     std::vector<FxItem*> m_objectItems; // the item whose text a string object holds
     std::vector<std::vector<std::vector<Slot>>> m_slots;
+    FxBudget m_budget;
 
     bool Fail(const std::string& why)
     {
@@ -526,10 +549,15 @@ private:
         return true;
     }
     bool Object(uint32_t id) { return (id > 0 && id < m_objects) || Fail("an object number outside the table"); }
-    bool ReadType(uint32_t at, FxItem& item);
+    bool ReadType(uint32_t at, FxItem& item, int depth = 0, uint32_t* end = nullptr);
     bool ReadValue(uint32_t type, uint32_t value, FxItem& item);
     bool ReadSampler(uint32_t value, FxItem& item);
-    bool ReadStructType(uint32_t at, FxItem& item);
+    bool ReadStructType(uint32_t at, FxItem& item, int depth, uint32_t* end);
+    bool Spend(const FxItem& item)
+    {
+        return m_budget.Spend(item) || Fail("parameters of more than " + std::to_string(kFxMaxEffectParts) +
+                                            " handles or " + std::to_string(kFxMaxEffectNumbers) + " numbers");
+    }
     bool ReadAnnotations(uint32_t count, std::vector<std::unique_ptr<FxItem>>& into);
     bool ReadStateValue(uint32_t type, uint32_t value, const fxstates::Row& row, DWORD& out);
     bool ReadTechniques(uint32_t count);
@@ -623,7 +651,8 @@ bool FxbReader::AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& 
     return true;
 }
 
-bool FxbReader::ReadType(uint32_t at, FxItem& item)
+// A type record; end (when asked) is where the record ends: after a struct's members.
+bool FxbReader::ReadType(uint32_t at, FxItem& item, int depth, uint32_t* end)
 {
     uint32_t w[7] = {};
     for (uint32_t i = 0; i < 5; ++i)
@@ -637,7 +666,9 @@ bool FxbReader::ReadType(uint32_t at, FxItem& item)
         return Fail("too many elements in '" + item.name + "'");
     item.elements = w[4];
     if (item.cls == D3DXPC_STRUCT)
-        return ReadStructType(at, item);
+        return ReadStructType(at, item, depth, end);
+    if (end)
+        *end = at + (item.cls == D3DXPC_OBJECT ? 20 : 28);
     if (item.cls == D3DXPC_OBJECT)
     {
         item.rows = item.cols = 1;
@@ -658,25 +689,42 @@ bool FxbReader::ReadType(uint32_t at, FxItem& item)
     return true;
 }
 
-// A struct of numeric members (no arrays of structs): the member records follow the count.
-bool FxbReader::ReadStructType(uint32_t at, FxItem& item)
+// A struct, or an array of structs: the member count, then the member records, numbers or
+// structs of their own (to a bounded depth); the elements of an array take that shape.
+bool FxbReader::ReadStructType(uint32_t at, FxItem& item, int depth, uint32_t* end)
 {
     uint32_t count = 0;
-    if (item.type != D3DXPT_VOID || item.elements || !AreaWord(at + 20, count))
+    if (item.type != D3DXPT_VOID || !AreaWord(at + 20, count))
         return Fail("unsupported struct parameter '" + item.name + "'");
-    if (count == 0 || count > 256 || count > (m_areaSize - std::min<size_t>(m_areaSize, at + 24)) / 28)
+    if (depth >= kFxMaxStructDepth)
+        return Fail("struct '" + item.name + "' nested more than " + std::to_string(kFxMaxStructDepth) + " deep");
+    if (count == 0 || count > kFxMaxStructMembers || count > (m_areaSize - std::min<size_t>(m_areaSize, at + 24)) / 28)
         return Fail("struct '" + item.name + "' with " + std::to_string(count) + " members");
+    FxItem shape;
+    size_t parts = 0, numbers = 0;
+    uint32_t next = at + 24;
     for (uint32_t i = 0; i < count; ++i)
     {
         auto member = std::make_unique<FxItem>();
-        const uint32_t record = at + 24 + 28 * i;
-        if (!ReadType(record, *member))
+        if (!ReadType(next, *member, depth + 1, &next))
             return false;
-        if (!member->IsNumeric())
+        if (!member->IsNumeric() && member->cls != D3DXPC_STRUCT)
             return Fail("a member of struct '" + item.name + "' that is no number");
-        item.members.push_back(std::move(member));
+        FxData::MakeElements(*member);
+        parts += 1 + FxData::Parts(*member);
+        numbers += FxData::Numbers(*member);
+        if (parts > kFxMaxParameterParts || numbers > kFxMaxParameterNumbers)
+            return Fail("struct '" + item.name + "' of more than " + std::to_string(kFxMaxParameterParts) +
+                        " members and elements or " + std::to_string(kFxMaxParameterNumbers) + " numbers");
+        shape.members.push_back(std::move(member));
     }
-    FxData::AdoptMembers(item);
+    if (end)
+        *end = next;
+    std::string why;
+    if (!FxData::MakeStruct(item, shape, item.elements, why))
+        return Fail(why);
+    if (depth == 0)
+        FxData::LayOut(item);
     return true;
 }
 
@@ -748,7 +796,7 @@ bool FxbReader::ReadAnnotations(uint32_t count, std::vector<std::unique_ptr<FxIt
             return false;
         auto a = std::make_unique<FxItem>();
         a->flags = D3DX_PARAMETER_ANNOTATION;
-        if (!ReadValue(type, value, *a))
+        if (!ReadValue(type, value, *a) || !Spend(*a))
             return false;
         if ((a->type >= D3DXPT_SAMPLER && a->type <= D3DXPT_SAMPLERCUBE) || a->IsShader())
             return Fail("a sampler or shader annotation");
@@ -759,7 +807,11 @@ bool FxbReader::ReadAnnotations(uint32_t count, std::vector<std::unique_ptr<FxIt
 
 bool FxbReader::ReadStateValue(uint32_t type, uint32_t value, const fxstates::Row& row, DWORD& out)
 {
+    // A state's value is one number: a struct's members are not read at all.
     FxItem probe;
+    uint32_t cls = 0;
+    if (AreaWord(type + 4, cls) && cls == D3DXPC_STRUCT)
+        return Fail(std::string("state '") + row.name + "' of an unsupported type");
     if (!ReadType(type, probe))
         return false;
     if (!probe.IsNumeric() || probe.WordCount() != 1)
@@ -974,8 +1026,8 @@ bool FxbReader::Read(std::string& errors)
             break;
         item->flags = flags & (D3DX_PARAMETER_SHARED | D3DX_PARAMETER_LITERAL);
         uint32_t annotations = 0;
-        ok = Next(annotations) && ReadAnnotations(annotations, item->annotations);
         FxData::MakeElements(*item);
+        ok = Spend(*item) && Next(annotations) && ReadAnnotations(annotations, item->annotations);
         m_fx.parameters.push_back(std::move(item));
     }
     ok = ok && ReadTechniques(techniques) && ReadObjects();

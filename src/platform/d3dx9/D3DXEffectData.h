@@ -149,6 +149,18 @@ T* FxFind(const std::unordered_map<const void*, T*>& byAddress, const std::vecto
     return nullptr;
 }
 
+// Bounds on what parameters of struct type hold, so a short file cannot ask for a great many
+// handles or values: structs within structs, members of one struct, members and elements of
+// one parameter (every level counted), numbers of one parameter; and, over all parameters and
+// annotations of an effect (compiled files may share one type record among many parameters),
+// handles and numbers in all.
+constexpr int kFxMaxStructDepth = 8;
+constexpr size_t kFxMaxStructMembers = 256;
+constexpr size_t kFxMaxParameterParts = 16384;
+constexpr size_t kFxMaxParameterNumbers = hlsl::kMaxValueNumbers;
+constexpr size_t kFxMaxEffectParts = 65536;
+constexpr size_t kFxMaxEffectNumbers = 1u << 20;
+
 // The effect's contents, shared by the effect and the compiler forms.
 class FxData
 {
@@ -182,29 +194,42 @@ public:
     int AddShader(bool pixel, std::vector<uint32_t> code);
     // Makes the handles of every parameter, annotation, technique and pass findable.
     void Index();
-    // The elements of an array parameter, sharing its values.
+    // The elements of a numeric array parameter, sharing its values (a struct's are made with
+    // its members).
     static void MakeElements(FxItem& item);
-    // Makes numeric members a struct's: their words (and their elements') in the struct's, one
-    // member after another, in the order given.
-    static void AdoptMembers(FxItem& structure);
+    // Gives a parameter of struct type its members (one instance's, as given in shape), or, for
+    // an array of them, its elements, each with members of that shape; false with the reason
+    // when the parameter would hold more than its bounds.
+    static bool MakeStruct(FxItem& item, FxItem& shape, UINT elements, std::string& why);
+    // Places every member and element of a parameter in the parameter's own words, one after
+    // another in declaration order (an array's elements in turn), and sizes those words.
+    static void LayOut(FxItem& top);
+    // The members of one instance of a struct parameter (its first element's for an array).
+    static const FxItem& Shape(const FxItem& structure)
+    {
+        return structure.elements && !structure.members.empty() ? *structure.members[0] : structure;
+    }
+    // Members and elements below an item, at every level; the numbers it holds.
+    static size_t Parts(const FxItem& item);
+    static size_t Numbers(const FxItem& item);
 
-    // What a handle names, by address first, then as a top-level name.
+    // What a handle names, by address first, then as a top-level name or a path from one:
+    // "light.colour", "lights[1].colour[0]", "outer.inner.value".
     FxItem* Item(D3DXHANDLE h) const
     {
         if (FxItem* item = FxFind(m_items, parameters, h))
             return item;
-        // "parameter.member": a struct's member by name.
-        const char* dot = h ? std::strchr(h, '.') : nullptr;
-        if (!dot)
+        if (!h)
             return nullptr;
-        FxItem* parent = FxFind(m_items, parameters, std::string(h, dot).c_str());
-        if (!parent || parent->cls != D3DXPC_STRUCT)
+        const size_t head = std::strcspn(h, ".[");
+        if (h[head] == 0)
             return nullptr;
-        for (auto& m : parent->members)
-            if (m->name == dot + 1)
-                return m.get();
-        return nullptr;
+        FxItem* top = FxFind(m_items, parameters, std::string(h, head).c_str());
+        return top ? Path(top, h + head) : nullptr;
     }
+    // From an item down a path of ".member" and "[element]" steps; null when a step finds
+    // nothing.
+    static FxItem* Path(FxItem* from, const char* path);
     FxTechnique* Technique(D3DXHANDLE h) const { return FxFind(m_techniques, techniques, h); }
     FxPass* Pass(D3DXHANDLE h) const
     {
@@ -241,16 +266,29 @@ private:
     }
     std::unique_ptr<FxItem> MakeParameter(const hlsl::VarDecl& d);
     std::unique_ptr<FxItem> MakeAnnotation(const hlsl::Annotation& a);
-    void Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const;
-    void DescribeStruct(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at) const;
+    void Describe(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at, int depth = 0) const;
+    void DescribeStruct(FxItem& item, const hlsl::Type& t, const hlsl::Pos& at, int depth) const;
     void SetNumbers(FxItem& item, const std::vector<double>& numbers) const;
     int CompileShader(const EffectValue& v, bool pixel);
     void BindShader(FxShader& shader);
     void BindConstant(FxShader& shader, FxItem& parameter, D3DXHANDLE constant, const D3DXCONSTANT_DESC& desc);
+    void BindMembers(FxShader& shader, FxItem& item, D3DXHANDLE constant, UINT shift, UINT end);
 
 public:
     // A state of a pass or sampler from its source form; throws hlsl::Error.
     FxState ResolveState(const hlsl::StateAssignment& s, bool inSampler) const;
+};
+
+// What an effect's parameters and annotations hold so far; false once past the bounds.
+struct FxBudget
+{
+    size_t parts = 0, numbers = 0;
+    bool Spend(const FxItem& item)
+    {
+        parts += 1 + FxData::Parts(item);
+        numbers += item.words.size();
+        return parts <= kFxMaxEffectParts && numbers <= kFxMaxEffectNumbers;
+    }
 };
 
 // Whether the bytes begin like a compiled effect.

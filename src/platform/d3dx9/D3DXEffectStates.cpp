@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace fxstates
 {
@@ -203,14 +205,34 @@ bool SameTextIgnoringCase(const char* a, const char* b)
     return *a == *b;
 }
 
+std::string StateNameInCapitals(const char* name)
+{
+    std::string capitals;
+    for (; *name; ++name)
+        capitals += static_cast<char>(std::toupper(static_cast<unsigned char>(*name)));
+    return capitals;
+}
+
+// The rows by their names in capitals, the first row of a name where several share it. A pass
+// looks its samplers' states up by name every time it sends them.
+const std::unordered_map<std::string, const Row*>& RowsByName()
+{
+    static const std::unordered_map<std::string, const Row*> s_rows = [] {
+        std::unordered_map<std::string, const Row*> rows;
+        for (const Row& row : kRows)
+            rows.emplace(StateNameInCapitals(row.name), &row);
+        return rows;
+    }();
+    return s_rows;
+}
+
 } // namespace
 
 const Row* FindState(const std::string& name)
 {
-    for (const Row& row : kRows)
-        if (SameTextIgnoringCase(row.name, name.c_str()))
-            return &row;
-    return nullptr;
+    const auto& rows = RowsByName();
+    const auto found = rows.find(StateNameInCapitals(name.c_str()));
+    return found == rows.end() ? nullptr : found->second;
 }
 
 const Row* FindState(Target target, uint32_t id)

@@ -1,5 +1,7 @@
 #include "platform/sound/OpenAlSound.h"
 
+#include "platform/os/Log.h"
+#include "platform/os/Time.h"
 #include "platform/sound/SoundDecoder.h"
 
 #include <AL/al.h>
@@ -11,12 +13,18 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <sndfile.h>
 #include <thread>
 
 namespace
 {
 constexpr size_t kOpenAlStreamBufferFrames = 4096;
 constexpr size_t kOpenAlStreamBuffers = 4;
+// A capture keeps at most this much of the mix (about 2.5 minutes at 48 kHz, 29 MB); longer
+// runs keep their start and say so once.
+constexpr size_t kOpenAlCaptureMaxFrames = 48000u * 150u;
+// A frame step longer than this (a stall, a debugger) is captured as this much.
+constexpr uint32_t kOpenAlCaptureMaxStepMs = 500;
 
 struct OpenAlQueued
 {
@@ -61,6 +69,7 @@ public:
 
     ~OsOpenAlSoundDevice() override
     {
+        WriteCapture();
         {
             std::lock_guard lock(m_wakeLock);
             m_stop = true;
@@ -257,6 +266,48 @@ public:
         return true;
     }
 
+    // From now on each update renders the mix of the time since the one before into memory;
+    // the device writes it as a 16-bit stereo WAV file when it closes.
+    void StartCapture(const std::string& path, int rate)
+    {
+        m_capturePath = path;
+        m_captureRate = rate;
+        m_captureLast = timeGetTime();
+    }
+
+    void OnUpdate() override
+    {
+        if (m_capturePath.empty() || !m_render)
+            return;
+        const uint32_t now = timeGetTime();
+        const uint32_t step = std::min(now - m_captureLast, kOpenAlCaptureMaxStepMs);
+        m_captureLast = now;
+        m_captureCarry += static_cast<uint64_t>(step) * static_cast<uint64_t>(m_captureRate);
+        size_t frames = static_cast<size_t>(m_captureCarry / 1000u);
+        m_captureCarry %= 1000u;
+        const size_t have = m_captured.size() / 2;
+        if (have + frames > kOpenAlCaptureMaxFrames)
+        {
+            if (!m_captureFull)
+                OsLog(OsLogLevel::Warning, "Sound capture: full after %zu s; the rest is not kept",
+                      kOpenAlCaptureMaxFrames / static_cast<size_t>(m_captureRate));
+            m_captureFull = true;
+            frames = kOpenAlCaptureMaxFrames - std::min(have, kOpenAlCaptureMaxFrames);
+        }
+        if (frames == 0)
+            return;
+        m_captured.resize((have + frames) * 2);
+        // In steps of at most one stream buffer, refilled between them: a longer step would
+        // play a stream's queue dry and stop it.
+        for (size_t done = 0; done < frames;)
+        {
+            const size_t part = std::min(frames - done, kOpenAlStreamBufferFrames);
+            RefillAll();
+            m_render(m_device, m_captured.data() + (have + done) * 2, static_cast<ALCsizei>(part));
+            done += part;
+        }
+    }
+
 private:
     void ApplyPitch(int index)
     {
@@ -408,6 +459,27 @@ private:
         }
     }
 
+    void WriteCapture()
+    {
+        if (m_capturePath.empty())
+            return;
+        SF_INFO info{};
+        info.samplerate = m_captureRate;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(m_capturePath.c_str(), SFM_WRITE, &info);
+        const sf_count_t frames = static_cast<sf_count_t>(m_captured.size() / 2);
+        bool written = file && sf_writef_short(file, m_captured.data(), frames) == frames;
+        if (file)
+            written = sf_close(file) == 0 && written;
+        if (written)
+            OsLog(OsLogLevel::Debug, "Sound capture: %lld frames written to \"%s\"", static_cast<long long>(frames),
+                  m_capturePath.c_str());
+        else
+            OsLog(OsLogLevel::Error, "Sound capture: cannot write \"%s\" (%s)", m_capturePath.c_str(),
+                  sf_strerror(file));
+    }
+
     ALCdevice* m_device;
     ALCcontext* m_context;
     bool m_loopback;
@@ -419,6 +491,12 @@ private:
     std::mutex m_wakeLock;
     std::condition_variable m_wake;
     bool m_stop = false;
+    std::string m_capturePath;
+    int m_captureRate = 0;
+    uint32_t m_captureLast = 0;
+    uint64_t m_captureCarry = 0;
+    bool m_captureFull = false;
+    std::vector<int16_t> m_captured;
 };
 
 std::unique_ptr<OsSoundDevice> OpenAlMakeDevice(ALCdevice* device, const ALCint* attributes, bool loopback,
@@ -482,6 +560,14 @@ std::unique_ptr<OsSoundDevice> OsOpenOpenAlLoopbackDevice(int rate, std::string*
                                  255,
                                  0};
     return OpenAlMakeDevice(device, attributes, true, why);
+}
+
+std::unique_ptr<OsSoundDevice> OsOpenOpenAlCaptureDevice(const std::string& path, int rate, std::string* why)
+{
+    std::unique_ptr<OsSoundDevice> device = OsOpenOpenAlLoopbackDevice(rate, why);
+    if (device)
+        static_cast<OsOpenAlSoundDevice*>(device.get())->StartCapture(path, rate);
+    return device;
 }
 
 bool OsRenderSoundLoopback(int16_t* out, int frames)

@@ -21,6 +21,7 @@ bool g_soundDeviceSilentOnce = false;
 std::atomic<OsSoundDevice*> g_soundDeviceCurrent{nullptr};
 
 constexpr int kSoundDeviceMaxSlots = 4096;
+constexpr int kSoundDeviceCaptureRate = 44100;
 
 std::unique_ptr<OsSoundDevice> SoundDeviceSilent(const char* why)
 {
@@ -30,6 +31,18 @@ std::unique_ptr<OsSoundDevice> SoundDeviceSilent(const char* why)
 
 std::unique_ptr<OsSoundDevice> SoundDeviceDefault()
 {
+    // KESTRAVA_SOUND_CAPTURE=<file.wav>: play into memory instead of the output and write what
+    // was heard when the sound system shuts down (headless runs too).
+    const char* capture = std::getenv("KESTRAVA_SOUND_CAPTURE");
+    if (capture && *capture)
+    {
+        std::string why;
+        std::unique_ptr<OsSoundDevice> device = OsOpenOpenAlCaptureDevice(capture, kSoundDeviceCaptureRate, &why);
+        if (device)
+            return device;
+        OsLog(OsLogLevel::Error, "Sound capture to \"%s\" is not possible (%s)", capture, why.c_str());
+        return SoundDeviceSilent(why.c_str());
+    }
     const char* headless = std::getenv("KESTRAVA_HEADLESS");
     if (headless && std::strcmp(headless, "1") == 0)
         return SoundDeviceSilent("KESTRAVA_HEADLESS=1");

@@ -9,6 +9,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 #include "client/world/LoginWorld.h"
+#include "client/zip/ZipManager.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Time.h"
@@ -127,6 +128,8 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeIsReported)
 TEST(GameApp, ModeChangeQueue)
 {
     CGameApp app;
+    // The tables are read as the program reads them: through the archive manager.
+    CZipManager::Create();
     CGameInfo::Create();
     CScreenFade::Create();
     CScreenFade* fade = CScreenFade::Get();
@@ -161,6 +164,7 @@ TEST(GameApp, ModeChangeQueue)
 
     CScreenFade::Destroy();
     CGameInfo::Destroy();
+    CZipManager::Destroy();
 }
 
 // The whole run of "kestrava -x", driven frame by frame.

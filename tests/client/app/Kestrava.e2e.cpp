@@ -9,14 +9,19 @@
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/portal/NiRoom.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "platform/sound/SoundDecoder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -36,7 +41,7 @@ struct RunResult
 
 // Runs the program with the arguments and extra environment; standard error is collected.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& extraEnv)
+                     const std::vector<std::string>& extraEnv, int timeoutSeconds = 30)
 {
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e)
@@ -76,7 +81,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
         while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
             result.err.append(buffer, static_cast<size_t>(n));
     });
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0)
     {
@@ -298,4 +303,170 @@ TEST_F(KestravaProgram, DrawsAFrameAndWritesItAsAScreenshot)
     EXPECT_EQ(static_cast<unsigned char>(bmp[pixels]), 0xBF);
     EXPECT_EQ(static_cast<unsigned char>(bmp[pixels + 1]), 0x80);
     EXPECT_EQ(static_cast<unsigned char>(bmp[pixels + 2]), 0x40);
+}
+
+namespace
+{
+// The level of one frequency over both channels of a stretch of interleaved stereo (Goertzel).
+double CapturedLevel(const std::vector<int16_t>& stereo, size_t first, size_t frames, int rate, double frequency)
+{
+    const double w = 2.0 * 3.14159265358979 * frequency / rate;
+    double s1 = 0.0;
+    double s2 = 0.0;
+    for (size_t i = first; i < first + frames; ++i)
+    {
+        double s = (stereo[2 * i] + stereo[2 * i + 1]) / 65534.0 + 2.0 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    double power = s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
+    return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(frames);
+}
+
+double CapturedRms(const std::vector<int16_t>& stereo, size_t first, size_t frames)
+{
+    double sum = 0.0;
+    for (size_t i = 2 * first; i < 2 * (first + frames); ++i)
+        sum += (stereo[i] / 32767.0) * (stereo[i] / 32767.0);
+    return std::sqrt(sum / static_cast<double>(2 * frames));
+}
+} // namespace
+
+// What the program plays, heard through a capture of its mix: the music of the division and
+// the time of day (each sample music has a pitch of its own, from 220 to 440 Hz) and, above
+// every music, the effects (the stream's sound area, a sweep from 700 Hz, steps, voices).
+TEST_F(KestravaProgram, TheSampleWorldsMusicAndSoundsAreHeard)
+{
+    struct Heard
+    {
+        double music = 0.0;
+        double effect = 0.0;
+        double rms = 0.0;
+    };
+    auto listen = [&](const char* x, const char* y, Heard& heard) {
+        const std::string wav = m_dir.File(std::string("heard_") + x + ".wav");
+        RunResult r = RunProgram(m_program, {"-s", "sample_11.xml", x, y, "300", "world.area", "0", "h"},
+                                 {"KESTRAVA_CLOSE_AFTER_FRAMES=60", "KESTRAVA_SOUND_CAPTURE=" + wav}, 240);
+        ASSERT_FALSE(r.timedOut) << r.err;
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("Assertion"), std::string::npos) << r.err;
+        auto bytes = std::make_shared<std::vector<uint8_t>>();
+        const std::string whole = ReadWholeFile(wav);
+        bytes->assign(whole.begin(), whole.end());
+        std::string error;
+        std::unique_ptr<OsSoundDecoder> decoder = OsSoundDecoder::Open(bytes, &error);
+        ASSERT_TRUE(decoder) << error << "\n" << r.err;
+        ASSERT_EQ(decoder->Channels(), 2);
+        std::vector<int16_t> pcm;
+        const size_t frames = static_cast<size_t>(decoder->ReadAll(pcm));
+        const int rate = decoder->Rate();
+        ASSERT_GT(frames, static_cast<size_t>(rate)) << "more than a second was captured";
+        // The loudest quarter second of each; the sweep is looked for in 40 Hz steps.
+        const size_t window = static_cast<size_t>(rate) / 4;
+        for (size_t from = 0; from + window <= frames; from += window)
+        {
+            for (double pitch : {220.0, 247.0, 262.0, 294.0, 330.0, 349.0, 392.0, 440.0})
+                heard.music = std::max(heard.music, CapturedLevel(pcm, from, window, rate, pitch));
+            for (double f = 560.0; f < 1000.0; f += 40.0)
+                heard.effect = std::max(heard.effect, CapturedLevel(pcm, from, window / 2, rate, f));
+            heard.rms = std::max(heard.rms, CapturedRms(pcm, from, window));
+        }
+    };
+    Heard byStream;
+    listen("1200", "-1300", byStream);
+    EXPECT_GT(byStream.rms, 0.01) << "not silence";
+    EXPECT_GT(byStream.music, 0.03) << "the music";
+    EXPECT_GT(byStream.effect, 0.0025) << "effects above the music";
+}
+
+namespace
+{
+
+// The generated shader programs and their caches below a user folder: each file's size and
+// last-write time, by path.
+std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>>
+GeneratedPrograms(const std::filesystem::path& user)
+{
+    std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> files;
+    const std::filesystem::path folder = user / "Shaders" / "Generated";
+    if (!std::filesystem::is_directory(folder))
+        return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).generic_string()] = {entry.file_size(),
+                                                                               entry.last_write_time()};
+    return files;
+}
+
+// The lines of a run's report, numbers left out, without the reports of slow scopes.
+std::set<std::string> ReportLines(const std::string& err)
+{
+    std::set<std::string> lines;
+    size_t at = 0;
+    while (at < err.size())
+    {
+        size_t end = err.find('\n', at);
+        if (end == std::string::npos)
+            end = err.size();
+        std::string line;
+        for (size_t i = at; i < end; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(err[i])))
+                line += err[i];
+        if (line.find("CTimeChecker") == std::string::npos)
+            lines.insert(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+// A new user's first start writes the generated shader programs into "user\Shaders\Generated\"
+// and reports no missing shader; later starts read them from there: no program is compiled
+// again, and a start that meets no new material writes nothing and reports nothing new.
+TEST_F(KestravaProgram, ASecondStartReusesTheGeneratedShaderPrograms)
+{
+    const std::vector<std::string> args = {"-s", "sample_11.xml", "0", "0", "294", "world.area", "0", "h"};
+    const std::vector<std::string> env = {"KESTRAVA_CLOSE_AFTER_FRAMES=5",
+                                          "XDG_CONFIG_HOME=" + (m_dir.Path() / "config").string()};
+    const std::filesystem::path user = m_dir.Path() / "user";
+    ASSERT_FALSE(std::filesystem::exists(user));
+    std::vector<RunResult> runs;
+    std::vector<std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>>> programs;
+    for (int start = 0; start < 3; ++start)
+    {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        runs.push_back(RunProgram(m_program, args, env));
+        const RunResult& r = runs.back();
+        ASSERT_FALSE(r.timedOut) << r.err;
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        for (const char* missing : {"Failed to find shader", "failed to load any shaders", "Failed to compile",
+                                    "Failed to load", "Assertion"})
+            EXPECT_EQ(r.err.find(missing), std::string::npos) << missing << "\n" << r.err;
+        programs.push_back(GeneratedPrograms(user));
+    }
+    // The first start wrote both caches and the programs' text.
+    ASSERT_FALSE(programs[0].empty());
+    size_t caches = 0;
+    for (const auto& [path, file] : programs[0])
+        if (path.size() > 6 && path.compare(path.size() - 6, 6, ".cache") == 0 && file.first > 0)
+            ++caches;
+    EXPECT_EQ(caches, 2u);
+    // No program of an earlier start is compiled again (its text would be written anew).
+    for (int start = 1; start < 3; ++start)
+        for (const auto& [path, file] : programs[start - 1])
+        {
+            ASSERT_TRUE(programs[start].count(path)) << path;
+            if (path.find(".cache") == std::string::npos)
+            {
+                EXPECT_EQ(programs[start].at(path), file) << path << " written again by start " << start + 1;
+            }
+        }
+    // The second start may meet materials the first did not (the options file written at the end
+    // of the first start sets the window size); the third meets none and writes nothing.
+    EXPECT_EQ(programs[2], programs[1]);
+    const std::set<std::string> first = ReportLines(runs[0].err);
+    for (int start = 1; start < 3; ++start)
+        for (const std::string& line : ReportLines(runs[start].err))
+            EXPECT_TRUE(first.count(line)) << "new in start " << start + 1 << ": " << line;
 }

@@ -3,6 +3,7 @@
 #include "client/util/Assert.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Time.h"
+#include "support/SdlInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -194,28 +195,17 @@ SDL_Scancode ScancodeOf(int32_t dik)
 
 void Push(SDL_Event& e)
 {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    SdlPushQueued(e);
 }
 
 void Key(int32_t dik, bool down, bool repeat = false)
 {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.scancode = ScancodeOf(dik);
-    Push(e);
+    SdlPushQueuedKey(ScancodeOf(dik), down, repeat);
 }
 
 void MouseMove(int x, int y, int dx, int dy)
 {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = dx;
-    e.motion.yrel = dy;
-    Push(e);
+    SdlPushQueuedMotion(x, y, dx, dy);
 }
 
 void MouseButton(Uint8 button, bool down)
@@ -229,19 +219,12 @@ void MouseButton(Uint8 button, bool down)
 
 void Wheel(int y)
 {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = y;
-    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    Push(e);
+    SdlPushQueuedWheel(y);
 }
 
 void Focus(bool gained)
 {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    Push(e);
+    SdlPushQueuedFocus(gained);
 }
 
 std::string g_boxText;

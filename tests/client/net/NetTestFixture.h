@@ -138,4 +138,13 @@ protected:
         return false;
     }
     bool Sent(int type) const { return std::find(s_sent.begin(), s_sent.end(), type) != s_sent.end(); }
+    // The lines the chat window was given, in order.
+    std::vector<std::string> ChatLines() const
+    {
+        std::vector<std::string> lines;
+        for (const SUiCallRecord& c : UIManager::Get()->GetCalls())
+            if (c.call == "AddChatMessage")
+                lines.push_back(c.text);
+        return lines;
+    }
 };

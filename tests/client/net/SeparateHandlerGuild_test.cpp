@@ -35,14 +35,6 @@ protected:
             Member(w, id, id == 2 ? "Friend" : "Hero", id == 2 ? GUILD_FRIEND_ID : PLAYER_ID, 1);
         return w.Zeros(extra).Finish();
     }
-    std::vector<std::string> ChatLines() const
-    {
-        std::vector<std::string> lines;
-        for (const SUiCallRecord& c : UIManager::Get()->GetCalls())
-            if (c.call == "AddChatMessage")
-                lines.push_back(c.text);
-        return lines;
-    }
 };
 
 TEST_F(SeparateHandlerGuildTest, GuildInformationWholeOrRefused)

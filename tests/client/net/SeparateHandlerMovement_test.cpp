@@ -18,6 +18,8 @@ class MovementTest : public NetTest
 protected:
     void SetUp() override
     {
+        // "/wave" is emoticon 4 with effect 1 and motion 2.
+        WriteXml("EmoticonInfo.xml", "<R><Emoticon id='4' name='wave' effectId='1' motionID='2'/></R>");
         NetTest::SetUp();
         ASSERT_TRUE(CGameWorld::Get()->AddObject(PC_ID, OBJECT_KIND_PC, "Alice"));
     }
@@ -33,14 +35,6 @@ protected:
             .I32(target)
             .U8(moveType)
             .Finish();
-    }
-    std::vector<std::string> ChatLines() const
-    {
-        std::vector<std::string> lines;
-        for (const SUiCallRecord& c : UIManager::Get()->GetCalls())
-            if (c.call == "AddChatMessage")
-                lines.push_back(c.text);
-        return lines;
     }
 };
 
@@ -147,7 +141,6 @@ TEST_F(MovementTest, MoveToDestinationTravelsAndAZeroVelocityStaysInPlace)
 
 TEST_F(MovementTest, ChatByKindWithTextsBoundedByThePacket)
 {
-    CGameInfo::Get()->AddEmotion("wave", CGameInfo::SEmotion{4, 1, 2});
     const struct
     {
         const char* name;

@@ -21,11 +21,9 @@ protected:
     }
     void SetUp() override
     {
+        WriteXml("EmoticonInfo.xml", "<R><Emoticon id='3' name='wave' effectId='-1' motionID='0'/></R>");
         NetTest::SetUp();
         ASSERT_TRUE(CGameWorld::Get()->AddObject(PARTY_FRIEND_ID, OBJECT_KIND_PC, "Friend"));
-        CGameInfo::SEmotion wave;
-        wave.emotion = 3;
-        CGameInfo::Get()->AddEmotion("wave", wave);
     }
     static PacketWriter& Member(PacketWriter& w, int32_t index, const std::string& name, uint64_t id)
     {
@@ -40,14 +38,6 @@ protected:
         Member(w, 1, "Hero", PLAYER_ID);
         Member(w, 2, "Friend", PARTY_FRIEND_ID);
         return w.Zeros(extra).Finish();
-    }
-    std::vector<std::string> ChatLines() const
-    {
-        std::vector<std::string> lines;
-        for (const SUiCallRecord& c : UIManager::Get()->GetCalls())
-            if (c.call == "AddChatMessage")
-                lines.push_back(c.text);
-        return lines;
     }
 };
 

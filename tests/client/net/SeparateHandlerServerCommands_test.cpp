@@ -33,8 +33,9 @@ protected:
     // and colour.
     std::string Items() const override
     {
-        return NetTest::Items() + "<Item id='112' type='1' name='bow' imageName='bow.dds' modelId='5112'/>"
-                                  "<Item id='201' type='2' name='shield' imageName='shield.dds' modelId='6201'/>";
+        return NetTest::Items() +
+               "<Item id='112' type='1' name='bow' imageName='bow.dds' modelId='5112' weaponType='4'/>"
+               "<Item id='201' type='2' name='shield' imageName='shield.dds' modelId='6201' weaponType='23'/>";
     }
     static std::vector<uint8_t> Look(uint16_t id, uint64_t object, float scale, float alpha, int32_t right = 112,
                                      int32_t left = 201)
@@ -126,20 +127,20 @@ TEST_F(SeparateHandlerServerCommandsTest, LookPacketsApplyScaleWithFadeAndTransp
 {
     CGameWorld* world = CGameWorld::Get();
     EXPECT_TRUE(Dispatch(Look(1052, COMMANDS_PC, 1.25f, 0.5f)));
-    // The hand items' models, then the look built from the record.
-    EXPECT_EQ(5112, Message(COMMANDS_PC, ENTM_SET_RIGHT_WEAPON).first);
-    EXPECT_EQ(6201, Message(COMMANDS_PC, ENTM_SET_LEFT_WEAPON).first);
+    // The hand items' weapon types (not their models), then the look built from the record.
+    EXPECT_EQ(4, Message(COMMANDS_PC, ENTM_SET_RIGHT_WEAPON).first);
+    EXPECT_EQ(23, Message(COMMANDS_PC, ENTM_SET_LEFT_WEAPON).first);
     EXPECT_NE(-1, Message(COMMANDS_PC, ENTM_SET_SHAPE).first);
     ASSERT_EQ(1u, Calls("SetWeaponsAndAppearance").size());
-    EXPECT_EQ((std::vector<int64_t>{2, 1, 5112, 6201}), Calls("SetWeaponsAndAppearance")[0].args);
+    EXPECT_EQ((std::vector<int64_t>{2, 1, 4, 23}), Calls("SetWeaponsAndAppearance")[0].args);
     EXPECT_EQ(1250, Message(COMMANDS_PC, ENTM_SET_TARGET_SCALE_FACTOR).first);
     EXPECT_EQ(500, Message(COMMANDS_PC, ENTM_SET_ALPHA).first);
     EXPECT_EQ(0x1E140A, Message(COMMANDS_PC, ENTM_SET_LIGHT_TINT).second);
-    // A hand item the table lacks has no model.
+    // A hand item the table lacks is no weapon.
     world->ClearRecords();
     EXPECT_TRUE(Dispatch(Look(1052, COMMANDS_PC, 1.0f, 1.0f, 999, 201)));
     EXPECT_EQ(0, Message(COMMANDS_PC, ENTM_SET_RIGHT_WEAPON).first);
-    EXPECT_EQ(6201, Message(COMMANDS_PC, ENTM_SET_LEFT_WEAPON).first);
+    EXPECT_EQ(23, Message(COMMANDS_PC, ENTM_SET_LEFT_WEAPON).first);
     // The NPC becomes a character: the look, then transparency at once and the colour.
     world->ClearRecords();
     EXPECT_TRUE(Dispatch(Look(1055, COMMANDS_NPC, 1.0f, 0.75f)));

@@ -105,7 +105,7 @@ TEST_F(SightTest, TailsApplyWholeRecordsInOrder)
          0},
         {"dead, then an unknown type ends it",
          cat({PacketWriter(0).U8(0).Finish(), PacketWriter(0).U8(15).U8(6).Finish()}),
-         {ENTM_LIE_DEAD},
+         {ENTM_DEAD, ENTM_LIE_DEAD},
          false,
          false,
          true,

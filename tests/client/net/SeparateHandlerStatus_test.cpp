@@ -23,14 +23,6 @@ protected:
         CGameInfo::Get()->GetPcStatus()->hp = 500;
     }
     int32_t OtherHp() { return CGameInfo::Get()->FindObjectStatus(static_cast<int64_t>(STATUS_OTHER_ID))->hp; }
-    std::vector<std::string> ChatLines() const
-    {
-        std::vector<std::string> lines;
-        for (const SUiCallRecord& c : UIManager::Get()->GetCalls())
-            if (c.call == "AddChatMessage")
-                lines.push_back(c.text);
-        return lines;
-    }
 };
 
 TEST_F(StatusTest, HpOfThePlayerIsReplacedAndOfOthersSetOrRecovered)

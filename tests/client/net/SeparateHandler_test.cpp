@@ -11,6 +11,7 @@
 #include "client/net/PacketReader.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
+#include "client/zip/ZipManager.h"
 #include "common/ClientServerPacketTable.h"
 #include "platform/os/Time.h"
 
@@ -44,6 +45,8 @@ protected:
     {
         // The game's registry values go to a scratch folder, never to the user's settings.
         setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
+        // The tables are read as the program reads them: through the archive manager.
+        CZipManager::Create();
         CGameInfo::Create();
         UIManager::Create();
         CScreenFade::Create();
@@ -57,6 +60,7 @@ protected:
         CScreenFade::Destroy();
         UIManager::Destroy();
         CGameInfo::Destroy();
+        CZipManager::Destroy();
         unsetenv("XDG_CONFIG_HOME");
         CNetworkMgr::ms_bRegionPacketMode = false;
         CGameMode::ms_bSendCRReady = false;

@@ -3,8 +3,13 @@
 // body twists and shadow receivers that reach it, and answers the text keys of one animation.
 #include "../scene/SceneTestSupport.h"
 
+#include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/Pc.h"
+#include "client/util/DataPath.h"
+#include "client/world/CollisionTestSupport.h"
+#include "client/world/GameWorld.h"
+#include "client/zip/ZipManager.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 
 #include <map>
@@ -118,3 +123,41 @@ inline std::unique_ptr<CPcUnderTest> MakeRecordedPc(CCharacterTestScene** scene,
     *scene = body;
     return pc;
 }
+
+// Characters in a game world on flat ground at 0, with the game state; with the sample data
+// (the build's tables, read from data/) when the test is made with it.
+class CharacterWorldTest : public SceneTest
+{
+protected:
+    explicit CharacterWorldTest(bool sampleData = false) : m_sampleData(sampleData) {}
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        if (m_sampleData)
+        {
+            CZipManager::Create();
+            CDataPath::SetDataPath(KESTRAVA_SOURCE_DIR "/data/");
+        }
+        CGameWorld::Create();
+        m_world.terrain.SetFlat(0.0f);
+        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager()));
+        CGameInfo::Create();
+        TakeReports();
+    }
+    void TearDown() override
+    {
+        CGameInfo::Destroy();
+        CGameWorld::Destroy();
+        m_world.Release();
+        if (m_sampleData)
+        {
+            CDataPath::SetDataPath("");
+            CZipManager::Destroy();
+        }
+        SceneTest::TearDown();
+    }
+    CCollisionTestWorld m_world;
+
+private:
+    bool m_sampleData;
+};

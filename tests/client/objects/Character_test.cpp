@@ -174,6 +174,52 @@ TEST_F(CharacterTest, APartSkinnedBodyAsksForBothHandsAndASecondSetUpIsReported)
     EXPECT_EQ(character.GetSceneObject(), first) << "the first body stays";
 }
 
+// An empty hand (-1 in the client's records, 0 in a server's look) holds no item: it is not
+// looked up, while an item the table lacks keeps its report; both give weapon type 0.
+TEST_F(CharacterTest, EmptyHandsAreNotLookedUpAsItems)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t weapon;
+        int32_t guard;
+        std::vector<int32_t> reported;
+    };
+    const Case cases[] = {
+        {"both hands empty in the client's records", -1, -1, {}},
+        {"both hands empty in a server's look", 0, 0, {}},
+        {"a weapon the table lacks, no guard", 99999991, -1, {99999991}},
+        {"no weapon, a guard the table lacks", 0, 99999992, {99999992}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCharacterUnderTest character;
+        SPcShape shape;
+        shape.SetDefault();
+        shape.weaponEquip = c.weapon;
+        shape.weaponGuardEquip = c.guard;
+        TakeReports();
+        ASSERT_TRUE(
+            character.InitSceneObjectWithPartSkinnedModel(shape, NiPoint3(1, 2, 3), NiPoint3(0, -1, 0), 0, 0, 1));
+        std::vector<intptr_t> types;
+        for (const SSeenMessage& m : character.received)
+            if (m.id == ENTM_SET_RIGHT_WEAPON || m.id == ENTM_SET_LEFT_WEAPON)
+                types.push_back(m.a1);
+        EXPECT_EQ(types, (std::vector<intptr_t>{0, 0}));
+        // The item table's own report ends with " itemId <id>".
+        std::vector<int32_t> reported;
+        for (const std::string& report : TakeReports())
+            for (int32_t id : {c.weapon, c.guard})
+            {
+                const std::string tail = " itemId " + std::to_string(id);
+                if (report.size() >= tail.size() && report.compare(report.size() - tail.size(), tail.size(), tail) == 0)
+                    reported.push_back(id);
+            }
+        EXPECT_EQ(reported, c.reported);
+    }
+}
+
 TEST_F(CharacterTest, ShadowAndSelectionMarks)
 {
     CCharacterTestScene* body = nullptr;

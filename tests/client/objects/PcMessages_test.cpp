@@ -21,32 +21,11 @@
 
 namespace
 {
-class PcMessagesTest : public SceneTest
+class PcMessagesTest : public CharacterWorldTest
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        // The sample tables: attack times, hit effects and sounds.
-        CZipManager::Create();
-        CDataPath::SetDataPath(KESTRAVA_SOURCE_DIR "/data/");
-        CGameWorld::Create();
-        // Flat ground at 0.
-        m_world.terrain.SetFlat(0.0f);
-        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager()));
-        CGameInfo::Create();
-        TakeReports();
-    }
-    void TearDown() override
-    {
-        CGameInfo::Destroy();
-        CGameWorld::Destroy();
-        m_world.Release();
-        CDataPath::SetDataPath("");
-        CZipManager::Destroy();
-        SceneTest::TearDown();
-    }
-    CCollisionTestWorld m_world;
+    // The sample tables: attack times, hit effects and sounds.
+    PcMessagesTest() : CharacterWorldTest(true) {}
     static SMoveRecord Move(float speed, int32_t kind)
     {
         SMoveRecord move;

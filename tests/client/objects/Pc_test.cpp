@@ -17,27 +17,9 @@
 
 namespace
 {
-class PcTest : public SceneTest
+class PcTest : public CharacterWorldTest
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        CGameWorld::Create();
-        // Flat ground at 0.
-        m_world.terrain.SetFlat(0.0f);
-        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager()));
-        CGameInfo::Create();
-        TakeReports();
-    }
-    void TearDown() override
-    {
-        CGameInfo::Destroy();
-        CGameWorld::Destroy();
-        m_world.Release();
-        SceneTest::TearDown();
-    }
-    CCollisionTestWorld m_world;
     std::unique_ptr<CPcUnderTest> MakePc(CCharacterTestScene** scene, const NiPoint3& at = NiPoint3(0, 0, 0))
     {
         return MakeRecordedPc(scene, at);

@@ -3,6 +3,7 @@
 // packets it sends, on flat ground of the collision manager.
 #include "client/game/GameInfo.h"
 #include "client/input/InputDevice.h"
+#include "client/objects/Npc.h"
 #include "client/objects/Player.h"
 #include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
@@ -16,6 +17,7 @@
 #include "support/net/AcceptingStream.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -72,6 +74,13 @@ protected:
     bool m_engineStarted = false;
     float m_time = 0.0f;
     int16_t m_savedBindings[CInputDevice::KEY_BINDING_SIZE][2] = {};
+
+    // Skill 11 takes a casting time.
+    std::string Skills() const override
+    {
+        return "<Skill id='10' type='1' name='slash' imageName='slash.dds' chainSkill='-1'/>"
+               "<Skill id='11' type='2' name='bolt' imageName='bolt.dds' chainSkill='-1' castingTime='1500'/>";
+    }
 
     void SetUp() override
     {
@@ -377,6 +386,37 @@ TEST_F(PlayerInputTest, LocksAndSuspensionHoldTheKeys)
         Frame(2);
         s_inputPackets.clear();
     }
+}
+
+// A launched skill with a casting time holds the player where it stands; one without leaves its
+// walk alone.
+TEST_F(PlayerInputTest, ALaunchedSkillWithACastingTimeStopsTheWalk)
+{
+    const NiPoint3 walk(3, 4, 0);
+    for (const auto& [skillId, stops] : {std::pair{10, false}, std::pair{11, true}, std::pair{999, false}})
+    {
+        SCOPED_TRACE(skillId);
+        m_player->SetMoveVelocity(walk);
+        SSkillHitRecord launch;
+        launch.skillId = skillId;
+        m_player->OnMessage(nullptr, ENTM_LAUNCH_SKILL, reinterpret_cast<intptr_t>(&launch), 1);
+        EXPECT_EQ(m_player->GetMoveVelocity(), stops ? NiPoint3(0, 0, 0) : walk);
+    }
+}
+
+// The job line changed (message 160): the player lets its action target go and tells the server
+// (packet 182); without a target nothing is sent.
+TEST_F(PlayerInputTest, AJobLineChangeLetsTheActionTargetGo)
+{
+    CNpc target;
+    m_player->SetActionTarget(&target, false);
+    s_sent.clear();
+    m_player->OnMessage(CGameWorld::Get(), ENTM_PLAY_EVENT_EFFECT_2, 0, 0);
+    EXPECT_EQ(m_player->GetActionTarget(), nullptr);
+    EXPECT_EQ(std::count(s_sent.begin(), s_sent.end(), 182), 1);
+    s_sent.clear();
+    m_player->OnMessage(CGameWorld::Get(), ENTM_PLAY_EVENT_EFFECT_2, 0, 0);
+    EXPECT_EQ(std::count(s_sent.begin(), s_sent.end(), 182), 0);
 }
 
 // A jump rises at 80 a second under gravity of 196 and comes down on the ground it left: the

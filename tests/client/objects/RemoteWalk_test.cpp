@@ -23,30 +23,11 @@ namespace
 constexpr float REMOTE_WALK_SPEED = 45.0f;
 constexpr float REMOTE_WALK_FRAME = 1.0f / 60.0f;
 
-class RemoteWalkTest : public SceneTest
+class RemoteWalkTest : public CharacterWorldTest
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        // The sample model table (monster 1's sizes and hit times).
-        CZipManager::Create();
-        CDataPath::SetDataPath(KESTRAVA_SOURCE_DIR "/data/");
-        CGameWorld::Create();
-        m_world.terrain.SetFlat(0.0f);
-        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager()));
-        CGameInfo::Create();
-        TakeReports();
-    }
-    void TearDown() override
-    {
-        CGameInfo::Destroy();
-        CGameWorld::Destroy();
-        m_world.Release();
-        CDataPath::SetDataPath("");
-        CZipManager::Destroy();
-        SceneTest::TearDown();
-    }
+    // The sample model table (monster 1's sizes and hit times).
+    RemoteWalkTest() : CharacterWorldTest(true) {}
 
     static uint32_t ServerNow() { return static_cast<uint32_t>(CGameInfo::Get()->GetServerTime()); }
 
@@ -85,7 +66,6 @@ protected:
         return stop;
     }
 
-    CCollisionTestWorld m_world;
     int64_t m_frames = 0;
     uint32_t m_frameMs = 0;
 };

@@ -4,6 +4,7 @@
 // (its quad moved into place by its bone) and one through the non-skinned one, the pixel under
 // the pointer names the one in front; no shader is reported missing.
 #include "client/render/ColorPicker.h"
+#include "SampleShaderSystem.h"
 #include "client/render/ShaderHelper.h"
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
@@ -36,24 +37,6 @@
 namespace
 {
 constexpr unsigned int kShaderPickScreen = 64;
-
-std::vector<std::string>& ShaderPickReports()
-{
-    static std::vector<std::string> s_reports;
-    return s_reports;
-}
-
-unsigned int ShaderPickRecordReport(const char* text, unsigned int, unsigned int)
-{
-    ShaderPickReports().emplace_back(text ? text : "");
-    return 0;
-}
-
-int ShaderPickRecordBox(const char* text, const char* caption, void*)
-{
-    ShaderPickReports().push_back(std::string(caption ? caption : "") + ": " + (text ? text : ""));
-    return 0;
-}
 
 NiTriShapeData* ShaderPickQuadData(float x0, float x1, float y0, float y1, float z)
 {
@@ -118,62 +101,28 @@ protected:
     }
     void SetUp() override
     {
-        const std::filesystem::path built = std::filesystem::path(KESTRAVA_BINARY_DIR) / "src" / "data";
-        const std::filesystem::path samples = built / "Shaders";
-        const std::filesystem::path archive = built / "ref" / "shaders.ref";
-        ASSERT_TRUE(std::filesystem::is_directory(samples)) << samples;
-        ASSERT_TRUE(std::filesystem::is_regular_file(archive)) << archive;
         m_renderer =
             NiDX9Renderer::Create(kShaderPickScreen, kShaderPickScreen, NiDX9Renderer::USE_STENCIL, nullptr, nullptr, 0,
                                   NiDX9Renderer::DEVDESC_HAL_HWVERTEX, 0, 0, NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE,
                                   NiDX9Renderer::SWAPEFFECT_DEFAULT, 1);
         if (!m_renderer)
             GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
-        // The program's set-up over its own copy of the shader folder (the NSF compiler writes
-        // its NSB files beside the texts).
-        std::filesystem::create_directories(m_dir.Path() / "data");
-        std::filesystem::copy(samples, m_dir.Path() / "data" / "Shaders", std::filesystem::copy_options::recursive);
-        m_data = (m_dir.Path() / "data").string() + "/";
-        CZipManager::Create();
-        CZipManager::Get()->SetDataPath(m_data.c_str());
-        CDataPath::SetDataPath(m_data.c_str());
-        // The pick shaders read their programs from the shader archive, as in the program.
-        CZipManager::Get()->RegisterZip(archive.string().c_str(), false);
-        ShaderPickReports().clear();
-        m_previousReport = NiShaderFactory::GetInstance()->GetErrorCallback();
-        NiShaderFactory::SetErrorCallback(&ShaderPickRecordReport);
-        NiSetMessageBoxFunction(&ShaderPickRecordBox);
-        const std::string shaders = m_data + "Shaders\\";
-        const std::string dx9 = m_data + "Shaders\\DX9\\";
-        const char* programFolders[] = {shaders.c_str(), dx9.c_str()};
-        const char* shaderFolders[] = {shaders.c_str()};
-        ShaderHelper helper;
-        ASSERT_TRUE(helper.SetupShaderSystem(programFolders, 2, shaderFolders, 1));
+        std::string error;
+        ASSERT_TRUE(m_shaders.SetUp(m_dir.Path(), error)) << error;
     }
     void TearDown() override
     {
         m_picker = nullptr;
         if (!m_renderer)
             return;
-        NiShaderFactory* factory = NiShaderFactory::GetInstance();
-        factory->RemoveAllShaders();
-        factory->RemoveAllLibraries();
-        NiShaderFactory::SetErrorCallback(m_previousReport);
-        NiSetMessageBoxFunction(nullptr);
-        NSBShader::SetCreateNiBinaryShaderCallback(nullptr);
-        NiD3DShaderProgramFactory::RemoveAllProgramDirectories();
-        ClearShaderListNames();
-        if (CZipManager::Exists())
-            CZipManager::Destroy();
-        CDataPath::SetDataPath("");
+        m_shaders.TearDown();
         m_renderer = nullptr;
     }
 
     NiDX9RendererPtr m_renderer;
     ColorPickerPtr m_picker;
     TempDir m_dir;
-    std::string m_data;
-    NiShaderFactory::ErrorCallback m_previousReport = nullptr;
+    SampleShaderSystem m_shaders;
 };
 } // namespace
 
@@ -232,5 +181,5 @@ TEST_F(ColorPickerShadersRender, TheSampleShadersPickTheSkinnedAndThePlainObject
         EXPECT_EQ(m_picker->Pick(), c.expected) << c.where;
         EXPECT_TRUE(m_renderer->EndFrame());
     }
-    EXPECT_EQ(ShaderPickReports(), std::vector<std::string>{}) << "nothing reported missing or failed";
+    EXPECT_EQ(SampleShaderSystem::Reports(), std::vector<std::string>{}) << "nothing reported missing or failed";
 }

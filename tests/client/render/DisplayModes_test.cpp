@@ -8,6 +8,7 @@
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
+#include "support/TestDirect3DHook.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@ namespace
 class DisplayModesTest : public testing::Test
 {
 protected:
-    static IDirect3D9* Create(UINT) { return Adapters() ? new D3D9TestDirect3D(*Adapters()) : nullptr; }
-    static std::vector<D3D9TestAdapter>*& Adapters()
-    {
-        static std::vector<D3D9TestAdapter>* s_adapters = nullptr;
-        return s_adapters;
-    }
     void SetUp() override
     {
         m_engineStarted = NiStaticDataManager::IsStarted();
@@ -33,19 +28,13 @@ protected:
             NiDX9RendererLibraryStartup();
             NiStartUpEngine();
         }
-        NiDX9Renderer::ReleaseDirect3D9();
         adapters = {D3D9StandardTestAdapter()};
-        Adapters() = &adapters;
-        NiDX9Renderer::SetDirect3DCreate9Function(&Create);
-        for (D3DFORMAT f : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
-            NiDX9SystemDescription::AddDisplayFormat(f);
+        CTestDirect3DHook::Install(adapters, {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5});
     }
     void TearDown() override
     {
         renderer.reset();
-        NiDX9Renderer::ReleaseDirect3D9();
-        NiDX9Renderer::SetDirect3DCreate9Function(nullptr);
-        Adapters() = nullptr;
+        CTestDirect3DHook::Uninstall();
         if (!m_engineStarted)
             NiShutDownEngine();
     }

@@ -15,6 +15,7 @@
 #include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiZBufferProperty.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/EngineReportsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +24,9 @@
 
 namespace
 {
-class LightUtilTest : public testing::Test
+class LightUtilTest : public EngineReportsTest
 {
 protected:
-    void SetUp() override
-    {
-        m_engineStarted = NiStaticDataManager::IsStarted();
-        if (!m_engineStarted)
-        {
-            NiMainLibraryStartup();
-            NiStartUpEngine();
-        }
-        SetAssertionRecorder(
-            [this](const char* expression, const char*, const char*, int32_t) { reports.push_back(expression); });
-    }
-    void TearDown() override
-    {
-        SetAssertionRecorder(AssertionRecorder());
-        if (!m_engineStarted)
-            NiShutDownEngine();
-    }
     static NiTriShape* Shape(const char* name)
     {
         auto* vertices = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 3));
@@ -66,8 +50,6 @@ protected:
         light->SetDimmer(dimmer);
         return light;
     }
-    bool m_engineStarted = false;
-    std::vector<std::string> reports;
 };
 
 void ExpectColor(const NiColor& c, float r, float g, float b)
@@ -121,7 +103,7 @@ TEST_F(LightUtilTest, BlendsPutBrightnessAboveOneIntoTheDimmer)
     }
     BlendDirectionalLights(nullptr, nullptr, 0.5f, nullptr);
     BlendAmbientLights(nullptr, nullptr, 0.5f, nullptr);
-    EXPECT_EQ(reports, (std::vector<std::string>{"pDirLight1 && pDirLight2 && pDirLight3",
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"pDirLight1 && pDirLight2 && pDirLight3",
                                                  "pAmbientLight1 && pAmbientLight2 && pAmbientLight3"}));
 }
 
@@ -186,10 +168,10 @@ TEST_F(LightUtilTest, FogDepthBufferingAndProperties)
     EXPECT_EQ(body->GetProperty(NiProperty::ZBUFFER), shared);
     ReplaceProperty(hand, shared);
     EXPECT_EQ(hand->GetProperty(NiProperty::ZBUFFER), shared) << "replacing a property by itself keeps it";
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(m_reports.empty());
     ReplaceProperty(nullptr, shared);
     ReplacePropertyRecursive(root, nullptr);
-    EXPECT_EQ(reports, (std::vector<std::string>{"pGeom", "pProperty"}));
+    EXPECT_EQ(m_reports, (std::vector<std::string>{"pGeom", "pProperty"}));
 }
 
 TEST_F(LightUtilTest, DarkAndGlowMapsAreMadeOrRetextured)

@@ -1,16 +1,31 @@
 // The fade of models on the drawing device: the program's effects (data/shaders, compiled from
 // source) hold every shader the renderer's forced-alpha list gives a rigid model, depth-only
-// and blended; without them the faded model keeps its own material and is drawn whole.
+// and blended; without them the faded model keeps its own material and is drawn whole. A model
+// on the forced-alpha list is drawn over what is behind it at its alpha.
+#include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
+#include "client/render/RenderReference.h"
 #include "client/render/Renderer.h"
+#include "client/render/StencilShadow.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiDevImageConverter.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiPixelData.h"
 #include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
 #include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/EngineArray.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -97,5 +112,128 @@ TEST_F(ModelFadeEffectsRender, TheProgramsEffectsHoldEveryFadeShaderOfARigidMode
         for (const std::string& name : FadeShaderNames())
             EXPECT_NE(effects.GetLibrary()->FindTechniqueSet(name.c_str()), nullptr) << name;
     }
+    renderer.Destroy();
+}
+
+namespace
+{
+// A white 2 x 2 texture.
+NiSourceTexture* FadeWhiteTexture()
+{
+    NiPixelData* pixels = new NiPixelData(2, 2, NiPixelFormat::RGBA32);
+    std::memset(pixels->GetPixels(), 0xFF, 2 * 2 * 4);
+    return NiSourceTexture::Create(pixels);
+}
+
+// A model root holding one textured quad with normals and texture coordinates (no colours:
+// "Alpha_Rigid_Pos_Nor_UV"), across x and z at y 0 facing -y, lit by its emissive colour alone.
+NiNodePtr FadeQuadModel(const NiColor& emissive)
+{
+    auto* data = new NiTriShapeData(
+        4, EngineArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}),
+        EngineArray<NiPoint3>({{0, -1, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}}), nullptr,
+        EngineArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+    NiTriShape* shape = new NiTriShape(data);
+    auto* texturing = new NiTexturingProperty;
+    texturing->SetBaseMap(new NiTexturingProperty::Map(FadeWhiteTexture(), 0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                       NiTexturingProperty::FILTER_NEAREST));
+    shape->AttachProperty(texturing);
+    auto* material = new NiMaterialProperty;
+    material->SetEmittance(emissive);
+    material->SetAmbientColor(NiColor(0, 0, 0));
+    material->SetDiffuseColor(NiColor(0, 0, 0));
+    material->SetAlpha(1.0f);
+    shape->AttachProperty(material);
+    NiNodePtr root = new NiNode;
+    root->AttachChild(shape);
+    root->Update(0.0f);
+    root->UpdateProperties();
+    root->UpdateEffects();
+    return root;
+}
+} // namespace
+
+// The quad on the forced-alpha list at alphas 1, 0.5 and 0 over a dark background: the depth-only
+// draw writes no colour, the blended one mixes the quad's colour with the background by the
+// entry's alpha; the frame around the quad keeps the background. So it is after the game
+// frame's shadow quad, whose stencil test the fade effects turn off.
+TEST_F(ModelFadeEffectsRender, AModelOnTheForcedAlphaListIsDrawnAtItsAlpha)
+{
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = kFadeSize;
+    desc.height = kFadeSize;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
+    // The quad's texture is made from its pixels, not from a file.
+    NiImageConverterPtr converter = NiImageConverter::GetImageConverter();
+    NiImageConverter::SetImageConverter(new NiDevImageConverter);
+    {
+        FadeEffectScope effects;
+        ASSERT_NE(effects.GetLibrary(), nullptr);
+        // Looking along +y at the quad from 4 away: it covers the middle of the frame.
+        CCamera camera;
+        camera.Init();
+        camera.SetScreenSize(float(kFadeSize), float(kFadeSize));
+        camera.SetNearFar(1.0f, 100.0f);
+        camera.SetTarget(NiPoint3(0, 0, 0));
+        camera.SetYaw(0.0f);
+        camera.SetPitch(0.0f);
+        camera.SetDistance(4.0f);
+        camera.UpdateFrustum();
+        camera.UpdateTransform();
+        NiNodePtr model = FadeQuadModel(NiColor(1.0f, 0.8f, 0.4f));
+        // Drawn first with its own material, as a model is before it reaches its fade.
+        renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
+        ASSERT_TRUE(renderer.BeginFrame());
+        ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+        if (auto* shape = NiDynamicCast(NiGeometry, model->GetAt(0)))
+            shape->RenderImmediate(renderer.GetEngineRenderer());
+        const RenderReferenceImage own = ReadRenderBackBuffer(device);
+        renderer.EndCamera();
+        renderer.EndFrame();
+        renderer.DisplayFrame();
+        EXPECT_NE(own.Argb(kFadeSize / 2, kFadeSize / 2), 0xFF333333u) << "drawn with its own material";
+        const struct
+        {
+            float alpha;
+            int red, green, blue; // the centre pixel: the quad's colour over (0.2, 0.2, 0.2)
+        } cases[] = {
+            {1.0f, 255, 204, 102},
+            {0.5f, 153, 128, 77},
+            {0.0f, 51, 51, 51},
+        };
+        // The game frame draws its shadow quad just before the forced-alpha list: the quad
+        // tests the stencil for "equal 1" and, as an engine-state draw, leaves that on the
+        // device for the fade effects (the cleared stencil holds 0: no pixel is in shadow).
+        CStencilShadowWrapper shadow(&renderer);
+        for (const bool afterShadow : {false, true})
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "alpha " << c.alpha << (afterShadow ? ", after the shadow quad" : ""));
+                renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
+                ASSERT_TRUE(renderer.BeginFrame());
+                ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+                if (afterShadow)
+                    shadow.Draw();
+                renderer.AddForceAlphaObject(model, false, c.alpha, true);
+                renderer.RenderForceAlphaList();
+                const RenderReferenceImage frame = ReadRenderBackBuffer(device);
+                renderer.EndCamera();
+                renderer.EndFrame();
+                renderer.DisplayFrame();
+                ASSERT_EQ(frame.width, kFadeSize);
+                const uint32_t centre = frame.Argb(kFadeSize / 2, kFadeSize / 2);
+                const int expected[3] = {c.red, c.green, c.blue};
+                for (int channel = 0; channel < 3; channel++)
+                    EXPECT_NEAR(int((centre >> (16 - 8 * channel)) & 0xFF), expected[channel], 3)
+                        << "channel " << channel;
+                EXPECT_EQ(frame.Argb(1, 1), 0xFF333333u) << "the corner keeps the background";
+            }
+    }
+    if (converter)
+        NiImageConverter::SetImageConverter(converter);
     renderer.Destroy();
 }

@@ -256,6 +256,40 @@ TEST_F(ModelResTest, ALiveCloneKeepsItsMaster)
     EXPECT_FALSE(Models().IsCached("statue.nif"));
 }
 
+// A load that finds its name cached when it is done (another loader thread read the same file
+// meanwhile) copies the master the cache keeps: a copy of its own master, which nothing keeps,
+// pointed at nodes that were freed with it (the skins of a character part were rebound to them).
+TEST_F(ModelResTest, ALoadThatFindsItsNameCachedCopiesTheCachedMaster)
+{
+    struct SCase
+    {
+        const char* cache;
+        NiNodePtr (*get)(const char*);
+        NiNodePtr (*load)(const char*);
+    };
+    const SCase cases[] = {
+        {"models", [](const char* n) { return Models().GetModel(n, false, false); },
+         [](const char* n) { return Models().LoadModel(n, false, false); }},
+        {"parts", [](const char* n) { return Parts().GetModel(n, false, false); },
+         [](const char* n) { return Parts().LoadModel(n, false, false); }},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.cache);
+        const NiNodePtr first = c.get("twice.nif");
+        const NiNodePtr late = c.load("twice.nif");
+        const NiNodePtr later = c.get("twice.nif");
+        ASSERT_TRUE(first && late && later);
+        auto* firstShape = NiDynamicCast(NiTriShape, first->GetAt(0));
+        auto* lateShape = NiDynamicCast(NiTriShape, late->GetAt(0));
+        auto* laterShape = NiDynamicCast(NiTriShape, later->GetAt(0));
+        ASSERT_TRUE(firstShape && lateShape && laterShape);
+        EXPECT_EQ(firstShape->GetModelData(), laterShape->GetModelData()) << "copies share the master's data";
+        EXPECT_EQ(lateShape->GetModelData(), laterShape->GetModelData())
+            << "the late load's copy is of the cached master";
+    }
+}
+
 TEST_F(ModelResTest, PendingReleasesComeInBatchesOfEight)
 {
     for (int i = 0; i < 20; i++)

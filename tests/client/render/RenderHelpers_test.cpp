@@ -13,6 +13,7 @@
 #include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiVisibleArray.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/EngineReportsTest.h"
 #include "engine/system/NiSystem.h"
 
 #include <gtest/gtest.h>
@@ -36,28 +37,8 @@ int RenderHelpersVsnprintf(char* buffer, size_t size, size_t count, const char* 
     return result;
 }
 
-class RenderHelpers : public testing::Test
+class RenderHelpers : public EngineReportsTest
 {
-protected:
-    void SetUp() override
-    {
-        m_engineStarted = NiStaticDataManager::IsStarted();
-        if (!m_engineStarted)
-        {
-            NiMainLibraryStartup();
-            NiStartUpEngine();
-        }
-        SetAssertionRecorder(
-            [this](const char* expression, const char*, const char*, int32_t) { m_reports.push_back(expression); });
-    }
-    void TearDown() override
-    {
-        SetAssertionRecorder({});
-        if (!m_engineStarted)
-            NiShutDownEngine();
-    }
-    bool m_engineStarted = false;
-    std::vector<std::string> m_reports;
 };
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/EngineReportsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -45,28 +46,8 @@ NiTriShape* SceneQueryShape(NiGeometryData* data, NiNode* parent)
     return shape;
 }
 
-class SceneQuery : public testing::Test
+class SceneQuery : public EngineReportsTest
 {
-protected:
-    void SetUp() override
-    {
-        m_engineStarted = NiStaticDataManager::IsStarted();
-        if (!m_engineStarted)
-        {
-            NiMainLibraryStartup();
-            NiStartUpEngine();
-        }
-        SetAssertionRecorder(
-            [this](const char* expression, const char*, const char*, int32_t) { m_reports.push_back(expression); });
-    }
-    void TearDown() override
-    {
-        SetAssertionRecorder({});
-        if (!m_engineStarted)
-            NiShutDownEngine();
-    }
-    bool m_engineStarted = false;
-    std::vector<std::string> m_reports;
 };
 } // namespace
 

@@ -3,7 +3,9 @@
 // compiled effects) and the packaged shaders of "shaders.ref" with their list. The additive
 // binary shader (blending) and the glow effect (time) side by side, through their materials as
 // the program draws them, the second frame a quarter second later: both set-ups give the same
-// frame, and the frame matches its reference.
+// frame, and the frame matches its reference. The tinted binary shader compiled from its NSF
+// text (vertex and pixel programs with their constants) draws a strip above them, and the frames
+// drawn after it without the strip are those drawn without it ever.
 #include "client/render/RenderReference.h"
 #include "client/render/ShaderHelper.h"
 #include "client/util/Assert.h"
@@ -43,7 +45,7 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr unsigned int kRoadScreen = 96;
-const char* const kRoadShaders[] = {"SampleAdditive", "SampleGlow"};
+const char* const kRoadShaders[] = {"SampleAdditive", "SampleGlow", "SampleTinted"};
 
 std::vector<std::string>& RoadBoxes()
 {
@@ -155,16 +157,20 @@ protected:
         EXPECT_TRUE(helper.SetupShaderSystem(programFolders, 2, shaderFolders, 1));
     }
 
-    // One quad for each sample shader, through a material holding the factory's shader.
-    NiNodePtr Scene()
+    // One quad for each of the first two sample shaders, through a material holding the
+    // factory's shader; with the tinted one a strip above them as well.
+    NiNodePtr Scene(bool tinted = false)
     {
         NiNodePtr root = new NiNode;
-        const float left[2] = {-0.9f, 0.1f};
-        for (unsigned int i = 0; i < 2; i++)
+        struct
         {
-            const float x0 = left[i], x1 = left[i] + 0.8f;
+            float x0, x1, y0, y1;
+        } const quads[3] = {{-0.9f, -0.1f, -0.6f, 0.6f}, {0.1f, 0.9f, -0.6f, 0.6f}, {-0.9f, 0.9f, 0.65f, 0.95f}};
+        for (unsigned int i = 0; i < (tinted ? 3u : 2u); i++)
+        {
+            const float x0 = quads[i].x0, x1 = quads[i].x1, y0 = quads[i].y0, y1 = quads[i].y1;
             auto* data = new NiTriShapeData(
-                4, EngineArray<NiPoint3>({{x0, -0.6f, 0}, {x1, -0.6f, 0}, {x0, 0.6f, 0}, {x1, 0.6f, 0}}), nullptr,
+                4, EngineArray<NiPoint3>({{x0, y0, 0}, {x1, y0, 0}, {x0, y1, 0}, {x1, y1, 0}}), nullptr,
                 EngineArray<NiColorA>(
                     {{0.2f, 0.2f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 1}}),
                 EngineArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0, 2,
@@ -262,5 +268,47 @@ TEST_F(ShaderRoadsRender, TheFolderAndTheArchiveDrawTheSampleShadersAlike)
     const uint32_t background = images[0].Argb(2, 2);
     for (int column : {int(kRoadScreen) / 4, int(kRoadScreen) * 3 / 4})
         EXPECT_NE(images[0].Argb(column, int(kRoadScreen) / 2 + 3), background) << "column " << column;
+}
+
+// The tinted shader's strip: its vertex program places it (the world-view-projection matrix in
+// its first constants), its pixel program tints the base map by the artist colour (1, 0.5, 0.25);
+// the strip once drew nothing and every later frame of the device stayed empty.
+TEST_F(ShaderRoadsRender, TheTintedShaderDrawsAndLeavesTheLaterFramesAlone)
+{
+    RenderReferenceImage tinted[2];
+    for (bool packaged : {false, true})
+    {
+        SCOPED_TRACE(packaged ? "packaged shaders" : "shader folder");
+        SetUpRoad(packaged);
+        for (const char* name : kRoadShaders)
+            EXPECT_NE(NiShaderFactory::GetInstance()->RetrieveShader(name, 0xFFFFFFFFu, false), nullptr) << name;
+        NiNodePtr root = Scene(true);
+        RenderReferenceImage& image = tinted[packaged ? 1 : 0];
+        image = Draw(root);
+        ASSERT_EQ(image.width, int(kRoadScreen));
+        // The strip spans rows 2-16 (y 0.95 to 0.65); its upper half shows the texture's top
+        // row: red (192, 32, 32) on the left, green (32, 160, 32) on the right, tinted.
+        const struct
+        {
+            int x;
+            uint32_t argb;
+        } strip[] = {{int(kRoadScreen) / 4, 0xFFC01008u}, {int(kRoadScreen) * 3 / 4, 0xFF205008u}};
+        for (const auto& c : strip)
+        {
+            const uint32_t got = image.Argb(c.x, 5);
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(int((got >> shift) & 0xFF), int((c.argb >> shift) & 0xFF), 3)
+                    << "column " << c.x << " is " << std::hex << got;
+        }
+        // Without the strip the frames are the two quads' own.
+        root = Scene();
+        const RenderReferenceImage after = Draw(root);
+        EXPECT_TRUE(MatchesRenderReference(after, "shader_roads"));
+        root = nullptr;
+    }
+    EXPECT_TRUE(RoadBoxes().empty()) << RoadBoxes().front();
+    EXPECT_TRUE(m_reports.empty()) << m_reports.front();
+    EXPECT_TRUE(tinted[0].rgba == tinted[1].rgba) << "the two set-ups draw differently";
+    EXPECT_TRUE(MatchesRenderReference(tinted[0], "shader_roads_tinted"));
 }
 } // namespace

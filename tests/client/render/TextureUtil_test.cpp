@@ -8,6 +8,7 @@
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/EngineReportsTest.h"
 #include "platform/d3d9/D3D9Extras.h"
 
 #include <gtest/gtest.h>
@@ -39,28 +40,8 @@ uint32_t TextureUtilPixel(const NiPixelData& data, unsigned int x, unsigned int 
     return v;
 }
 
-class TextureUtil : public testing::Test
+class TextureUtil : public EngineReportsTest
 {
-protected:
-    void SetUp() override
-    {
-        m_engineStarted = NiStaticDataManager::IsStarted();
-        if (!m_engineStarted)
-        {
-            NiMainLibraryStartup();
-            NiStartUpEngine();
-        }
-        SetAssertionRecorder(
-            [this](const char* expression, const char*, const char*, int32_t) { m_reports.push_back(expression); });
-    }
-    void TearDown() override
-    {
-        SetAssertionRecorder({});
-        if (!m_engineStarted)
-            NiShutDownEngine();
-    }
-    bool m_engineStarted = false;
-    std::vector<std::string> m_reports;
 };
 } // namespace
 

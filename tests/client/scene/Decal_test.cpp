@@ -15,10 +15,13 @@
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiGeometryData.h"
 #include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiShader.h"
 #include "engine/system/NiMemObject.h"
+#include "support/PlainTestMaterial.h"
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -46,6 +49,31 @@ NiTriShape* DecalFlatShape(float x, float y, float z, unsigned short triangles =
     const NiPoint3 corners[3] = {NiPoint3(x - 1, y - 1, z), NiPoint3(x + 1, y - 1, z), NiPoint3(x, y + 1, z)};
     return DecalTestShape(corners, triangles);
 }
+
+// A material that counts the checks of the shader a geometry keeps and makes a new shader
+// whenever one is asked for.
+class DecalCountingMaterial : public PlainTestMaterial
+{
+public:
+    DecalCountingMaterial() : PlainTestMaterial(NiFixedString("DecalCounting")) {}
+    bool IsShaderCurrent(NiShader*, NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                         const NiDynamicEffectState*, uint32_t) override
+    {
+        ++checks;
+        return current;
+    }
+    NiShader* GetCurrentShader(NiGeometry*, const NiSkinInstance*, const NiPropertyState*, const NiDynamicEffectState*,
+                               uint32_t) override
+    {
+        ++made;
+        shaders.push_back(new NiShader);
+        return shaders.back();
+    }
+    int checks = 0;
+    int made = 0;
+    bool current = true;
+    std::vector<NiShaderPtr> shaders;
+};
 
 class DecalTest : public SceneTest
 {
@@ -531,3 +559,50 @@ TEST_F(DecalTest, OversizedAndInvalidInputStaysInBounds)
     EXPECT_EQ(none.GetModelShape(), nullptr);
 }
 } // namespace
+
+// A decal's shapes keep the shader they were given while nothing about them changes (no check
+// on every draw); a move that re-textures or rebuilds them flags them, and the material is
+// asked again, so a shader the material no longer makes for them is replaced.
+TEST_F(DecalTest, ShapesKeepTheirShaderUntilTheDecalIsUpdated)
+{
+    CDecal decal;
+    InitDecal(decal, 14.0f);
+    decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    NiTriShape* shape = decal.GetTerrainShape();
+    ASSERT_NE(shape, nullptr);
+    NiPointer<DecalCountingMaterial> material = new DecalCountingMaterial;
+    ASSERT_TRUE(shape->AddAndActivateMaterial(material, 0));
+    NiShader* first = shape->GetShaderFromActiveMaterial();
+    ASSERT_NE(first, nullptr);
+    for (int draw = 0; draw < 5; ++draw)
+        EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
+    EXPECT_EQ(material->checks, 0);
+    EXPECT_EQ(material->made, 1);
+
+    // Colours and alpha change no shader input: still no check.
+    decal.SetAlpha(0.5f);
+    EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
+    EXPECT_EQ(material->checks, 0);
+
+    // A move within the cell range re-textures the same shape: one check, the shader kept while
+    // the material calls it current, replaced when it does not.
+    decal.SetPosition(NiPoint3(1.0f, 0.0f, 0.0f));
+    ASSERT_EQ(decal.GetTerrainShape(), shape);
+    EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
+    EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
+    EXPECT_EQ(material->checks, 1);
+    material->current = false;
+    decal.SetPosition(NiPoint3(2.0f, 0.0f, 0.0f));
+    NiShader* second = shape->GetShaderFromActiveMaterial();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(shape->GetShaderFromActiveMaterial(), second);
+    EXPECT_EQ(material->checks, 2);
+    EXPECT_EQ(material->made, 2);
+
+    // A move to other cells builds a new shape, which keeps its shader in the same way.
+    decal.SetPosition(NiPoint3(100.0f, 0.0f, 0.0f));
+    NiTriShape* rebuilt = decal.GetTerrainShape();
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_NE(rebuilt, shape);
+    EXPECT_FALSE(rebuilt->GetDefaultMaterialNeedsUpdateFlag());
+}

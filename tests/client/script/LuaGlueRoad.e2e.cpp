@@ -22,6 +22,7 @@
 #include "client/ui/core/UIXmlFrame.h"
 #include "client/world/GameWorld.h"
 #include "client/world/LoginWorld.h"
+#include "client/zip/ZipManager.h"
 #include "platform/os/Time.h"
 #include "platform/os/Window.h"
 #include "support/TempDir.h"
@@ -100,6 +101,8 @@ protected:
     void SetUp() override
     {
         setenv("XDG_CONFIG_HOME", (m_configDir.Path() / "config").c_str(), 1);
+        // The tables are read as the program reads them: through the archive manager.
+        CZipManager::Create();
         CGameInfo::Create();
         UIManager::Create();
         CScreenFade::Create();
@@ -129,6 +132,7 @@ protected:
         CScreenFade::Destroy();
         UIManager::Destroy();
         CGameInfo::Destroy();
+        CZipManager::Destroy();
         unsetenv("XDG_CONFIG_HOME");
         CNetworkMgr::ms_bRegionPacketMode = false;
         CGameMode::ms_bSendCRReady = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,43 @@ TEST_F(SoundProcessorTest, ALoopingSoundFadesOutPausesAtItsEndAndStartsAgainAfte
     EXPECT_LE(waited, 0.5f + 2 * step);
     EXPECT_LT(frames[again].position, 0.01f);
     EXPECT_LT(frames[again].volume, 1.0f) << "fading in again";
+    EXPECT_TRUE(soundhelper::FindObject(handle));
+}
+
+// Music is made this way: looping, with a fade and no delay, so no interval. Each play fades
+// out over its end and the next one fades in from the start; before, the sound stayed paused at
+// its end after the first play.
+TEST_F(SoundProcessorTest, ALoopingSoundWithoutAnIntervalPlaysAgainAtOnce)
+{
+    SoundHandle handle = Play("music.ogg", true, 0.8f, 0.0f, 0.25f);
+    ASSERT_NE(FindSoundProcessor(soundhelper::FindObject(handle)), nullptr);
+    std::vector<float> volumes;
+    std::vector<bool> paused;
+    for (int i = 0; i < 40; ++i) // five plays of 1 s
+    {
+        sound.Frame(kStepMs);
+        volumes.push_back(sound.Volume("music.ogg"));
+        paused.push_back(sound.Paused("music.ogg"));
+    }
+    int loud = 0;
+    int restarts = 0;
+    for (size_t i = 0; i < volumes.size(); ++i)
+    {
+        loud += volumes[i] > 0.79f ? 1 : 0;
+        if (i > 0 && volumes[i] > volumes[i - 1] + 0.01f)
+            ++restarts;
+    }
+    EXPECT_GE(restarts, 3) << "each play fades in again";
+    EXPECT_GE(loud, 15) << "and is heard at its volume";
+    EXPECT_GT(volumes.back() + volumes[volumes.size() - 2], 0.0f) << "still heard at the end";
+    int pausedRun = 0;
+    int longest = 0;
+    for (bool p : paused)
+    {
+        pausedRun = p ? pausedRun + 1 : 0;
+        longest = std::max(longest, pausedRun);
+    }
+    EXPECT_LE(longest, 1) << "never held paused for more than a frame";
     EXPECT_TRUE(soundhelper::FindObject(handle));
 }
 

@@ -2,12 +2,18 @@
 // reset once a faded node is back, the first child's controllers, clones and the dynamic form.
 #include "client/streaming/DynamicModelRootNode.h"
 
+#include "support/PlainTestMaterial.h"
 #include "client/render/Renderer.h"
 #include "client/render/SceneRenderServices.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/util/Assert.h"
 #include "engine/main/NiCullingProcess.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiVisibleArray.h"
 #include "engine/system/NiStaticDataManager.h"
 
@@ -158,6 +164,69 @@ TEST_F(ModelRootNodeTest, AFadedRootIsResetOnceWhenItIsBackInside)
     Visit(root, 300);
     EXPECT_EQ(GetAlphaShaderRemovalCount(), before + 1) << "reset exactly once";
     EXPECT_EQ(m_child->visits, 2);
+}
+
+namespace
+{
+template <class T>
+T* RootArray(unsigned int count)
+{
+    T* array = static_cast<T*>(NiMemAlloc(sizeof(T) * count));
+    for (unsigned int i = 0; i < count; i++)
+        new (&array[i]) T();
+    return array;
+}
+
+// A textured triangle with normals and vertex colours, with a property state holding a
+// vertex-colour property (what the default shader choice checks).
+NiTriShape* RootColouredGeometry()
+{
+    auto* data = new NiTriShapeData(3, RootArray<NiPoint3>(3), RootArray<NiPoint3>(3), RootArray<NiColorA>(3),
+                                    RootArray<NiPoint2>(3), 1, 0, 1, RootArray<unsigned short>(3));
+    auto* shape = new NiTriShape(data);
+    shape->AttachProperty(new NiTexturingProperty("base.dds"));
+    NiPropertyState* state = new NiPropertyState;
+    state->SetProperty(new NiVertexColorProperty);
+    shape->SetPropertyState(state);
+    return shape;
+}
+} // namespace
+
+// A root leaving the fade gets its default shaders back chosen with its own vertex-colour
+// flag: with colours disabled, a geometry with normals, colours and texture coordinates takes
+// the normals-and-texture name, not the one of all three.
+TEST_F(ModelRootNodeTest, AResetRootChoosesItsDefaultShadersWithItsVertexColourFlag)
+{
+    CModelRootNode::SetSceneLayerPass(true, &m_renderer);
+    const NiMaterialPtr all = new PlainTestMaterial("Df_Rigid_No_Sil_0");
+    const NiMaterialPtr withoutColours = new PlainTestMaterial("Df_Rigid_No_Sil_Pos_Nor_UV_0");
+    const struct
+    {
+        bool disableVertexColor;
+        const char* name;
+    } cases[] = {
+        {false, "Df_Rigid_No_Sil_0"},
+        {true, "Df_Rigid_No_Sil_Pos_Nor_UV_0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NiPointer<CModelRootNode> root = new CModelRootNode(false, true, c.disableVertexColor);
+        NiTriShape* geometry = RootColouredGeometry();
+        root->AttachChild(geometry);
+        root->SetWorldBound(NiBound(NiPoint3(0, 0, 0), 30.0f));
+        Visit(root, 10);
+        ASSERT_TRUE(root->IsAlphaApplied());
+        Visit(root, 200);
+        ASSERT_FALSE(root->IsAlphaApplied());
+        const NiMaterial* active = geometry->GetActiveMaterial();
+        ASSERT_NE(active, nullptr);
+        EXPECT_STREQ(static_cast<const char*>(active->GetName()), c.name);
+        Faded().clear();
+    }
+    // The geometry reached the culler's array: its storage goes while the engine runs.
+    m_culler.m_visible.SetAllocatedSize(0);
+    EXPECT_TRUE(m_reports.empty()) << m_reports.front();
 }
 
 TEST_F(ModelRootNodeTest, OnlyTheSceneLayerPassWithAlphaOnFadesAndRunsControllers)

@@ -22,6 +22,7 @@
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/os/Log.h"
+#include "support/SampleWorldFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -77,10 +78,7 @@ protected:
         NiAnimationLibraryStartup();
         NiPortalLibraryStartup();
         CTerrain::CreateIndexTables();
-        std::string error;
-        const std::string sources = std::string(KESTRAVA_SOURCE_DIR) + "/data/maps";
-        ASSERT_GT(datagen::WriteSampleTerrains(sources + "/sample_heights.png", m_dir.File("maps"), error), 0) << error;
-        ASSERT_GT(datagen::WriteSampleWorld(sources, m_dir.Path().string(), error), 0) << error;
+        ASSERT_TRUE(WriteSampleWorldFiles(m_dir));
         CZipManager::Create();
         std::string saved;
         m_savedModels = CDataPath::GetModelPath("", saved);

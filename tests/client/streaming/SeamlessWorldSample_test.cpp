@@ -18,13 +18,12 @@
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
-#include "datagen/SampleTerrain.h"
-#include "datagen/SampleWorld.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/SampleWorldFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -53,10 +52,7 @@ protected:
         NiPortalLibraryStartup();
         DX9TestRenderer::SetUp();
         CTerrain::CreateIndexTables();
-        std::string error;
-        const std::string sources = std::string(KESTRAVA_SOURCE_DIR) + "/data/maps";
-        ASSERT_GT(datagen::WriteSampleTerrains(sources + "/sample_heights.png", m_dir.File("maps"), error), 0) << error;
-        ASSERT_GT(datagen::WriteSampleWorld(sources, m_dir.Path().string(), error), 0) << error;
+        ASSERT_TRUE(WriteSampleWorldFiles(m_dir));
         CZipManager::Create();
         CDataPath::GetModelPath("", m_savedModels);
         CDataPath::SetMapPath((m_dir.Path().string() + "/maps/").c_str());

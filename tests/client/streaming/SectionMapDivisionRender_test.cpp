@@ -7,6 +7,7 @@
 #include "client/util/Assert.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/EngineReportsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,29 +18,10 @@ namespace
 {
 typedef CSectionMapDivision SMDR;
 
-class SectionMapDivisionRenderTest : public testing::Test
+class SectionMapDivisionRenderTest : public EngineReportsTest
 {
 protected:
-    void SetUp() override
-    {
-        m_engineStarted = NiStaticDataManager::IsStarted();
-        if (!m_engineStarted)
-        {
-            NiMainLibraryStartup();
-            NiStartUpEngine();
-        }
-        SetAssertionRecorder(
-            [this](const char* expression, const char*, const char*, int32_t) { m_reports.push_back(expression); });
-    }
-    void TearDown() override
-    {
-        SetAssertionRecorder(nullptr);
-        if (!m_engineStarted)
-            NiShutDownEngine();
-    }
     std::vector<std::string> Reports() const { return m_reports; }
-    bool m_engineStarted = false;
-    std::vector<std::string> m_reports;
 };
 } // namespace
 

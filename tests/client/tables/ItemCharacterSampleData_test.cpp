@@ -77,6 +77,8 @@ TEST_F(ItemCharacterSampleTest, EverySampleReferenceIsAnswered)
         const SPcSlot* slot = info->GetSelectSlotInfo(tg);
         ASSERT_NE(slot, nullptr);
         EXPECT_FALSE(slot->mapName.empty());
+        // The character is placed facing "rot": a horizontal unit direction.
+        EXPECT_NEAR(1.0f, std::hypot(slot->rot[0], slot->rot[1]), 1e-4f);
         for (int32_t state = -2; state <= 2; ++state)
             EXPECT_NE(info->GetNameInfo(0, tg, state), nullptr);
         EXPECT_GT(info->GetNameHeight(tg), 0.0f);

@@ -98,7 +98,7 @@ TEST_F(WorldSampleDataTest, LoadsAndHangsTogether)
     for (int32_t type = 0; type < 50; ++type)
         info->GetTableColor(type, r, g, b);
     int32_t effect = 0, motion = 0;
-    EXPECT_EQ(info->FindEmoticon("/smile", effect, motion), 2);
+    EXPECT_EQ(info->FindEmoticon("smile", effect, motion), 2);
     EXPECT_NE(info->FindAniImageInfo("loading_spin"), nullptr);
     EXPECT_NE(info->GetServerErrorInfo(1), nullptr);
     EXPECT_NE(info->GetServerImageInfo(2), nullptr);

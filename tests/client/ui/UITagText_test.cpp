@@ -7,6 +7,7 @@
 #include "client/game/GameInfo.h"
 #include "client/ui/UITalkBalloon.h"
 #include "client/ui/core/FlexibleUIString.h"
+#include "client/zip/ZipManager.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,11 @@ protected:
         UiWidgetFixture::SetUp();
         m_bInfoExisted = CGameInfo::Exists();
         if (!m_bInfoExisted)
+        {
+            // The tables are read as the program reads them: through the archive manager.
+            CZipManager::Create();
             CGameInfo::Create();
+        }
         FlexibleUIString::SetMeasurer(&TagTextFixedAdvance);
         TagTextInput() = SInputFrameState{};
         SetInputFrameSource([]() { return TagTextInput(); });
@@ -44,7 +49,10 @@ protected:
         FlexibleUIString::SetMeasurer(nullptr);
         UIManager::Get()->Clear();
         if (!m_bInfoExisted)
+        {
             CGameInfo::Destroy();
+            CZipManager::Destroy();
+        }
         UiWidgetFixture::TearDown();
     }
     std::vector<std::string> Events(int uiid)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <fstream>
@@ -67,6 +68,7 @@ void SiteWithText(bool ok, const char* text) { KASSERT_TEXT(ok, text); }
 void SiteShared(bool ok) { KASSERT(ok); }
 void SiteRecorded(bool ok) { KASSERT(ok); }
 void SiteHeadless(bool ok) { KASSERT(ok); }
+void SiteWithDisplay(bool ok) { KASSERT(ok); }
 void SiteSideEffect(int& calls) { KASSERT(++calls < 0); }
 
 bool TracedByDebugger()
@@ -97,6 +99,44 @@ TEST_F(AssertTest, HeadlessAnswerIsNoAndNothingBlocks)
          at = err.find("Expression: mAssert(ok);", at + 1))
         ++reports;
     EXPECT_EQ(reports, 3u);
+}
+
+// With a display and no debugger the report goes to the log and no box stops the program: most
+// reports come from what a server or a data file sent.
+TEST_F(AssertTest, WithADisplayReportsAreLoggedWithoutABox)
+{
+    if (TracedByDebugger())
+        GTEST_SKIP() << "running under a debugger";
+    struct SavedVariable
+    {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<SavedVariable> saved;
+    for (const char* name : {"KESTRAVA_HEADLESS", "SDL_VIDEODRIVER", "DISPLAY"})
+    {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? value : "", value != nullptr});
+    }
+    setenv("KESTRAVA_HEADLESS", "0", 1);
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", ":99", 1);
+    ASSERT_FALSE(OsIsHeadless());
+    testing::internal::CaptureStderr();
+    SiteWithDisplay(false);
+    SiteWithDisplay(false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const SavedVariable& v : saved)
+    {
+        if (v.set)
+            setenv(v.name, v.value.c_str(), 1);
+        else
+            unsetenv(v.name);
+    }
+    EXPECT_EQ(g_boxCount.load(), 0) << "no box";
+    EXPECT_EQ(GetAssertionReportCount(), 2u) << "each report counted; the site is not silenced";
+    EXPECT_NE(err.find("Expression: mAssert(ok);"), std::string::npos) << err;
 }
 
 TEST_F(AssertTest, PassingCheckReportsNothing)
@@ -199,6 +239,34 @@ TEST_F(AssertTest, RecorderSeesEveryReport)
     EXPECT_GT(seen[0].line, 0);
     EXPECT_EQ(seen[1].text, "motion(7)");
     EXPECT_EQ(GetAssertionReportCount(), 2u);
+}
+
+// Loader threads report too: a recorder that keeps a plain list (as the table tests' does) is
+// called by one thread at a time, and replacing it waits for a call under way.
+TEST_F(AssertTest, RecorderIsCalledByOneThreadAtATime)
+{
+    constexpr int kThreads = 4;
+    constexpr int kCalls = 300;
+    std::vector<std::string> seen;
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    SetAssertionRecorder([&](const char* e, const char*, const char*, int32_t) {
+        if (inside.fetch_add(1) != 0)
+            overlapped = true;
+        seen.push_back(e);
+        inside.fetch_sub(1);
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < kCalls; ++i)
+                ReportAssertion("from a thread", 1, "t.cpp", nullptr);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    SetAssertionRecorder(nullptr);
+    EXPECT_FALSE(overlapped.load());
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kThreads * kCalls));
 }
 
 TEST_F(AssertTest, TextsOfTheReports)

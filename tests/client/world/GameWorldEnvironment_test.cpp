@@ -5,6 +5,7 @@
 #include "client/streaming/SeamlessWorld.h"
 #include "client/terrain/TimeOfDay.h"
 #include "client/world/GameWorld.h"
+#include "client/zip/ZipManager.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,8 @@ class GameWorldEnvironmentTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // The tables are read as the program reads them: through the archive manager.
+        CZipManager::Create();
         CGameInfo::Create();
         CGameWorld::Create();
         World()->SetSeamlessWorld(true);
@@ -64,6 +67,7 @@ protected:
     {
         CGameWorld::Destroy();
         CGameInfo::Destroy();
+        CZipManager::Destroy();
         SetTimeOfDayCallback(nullptr);
         const int32_t none[4] = {-1, -1, -1, -1};
         SetTimeOfDayMusic(none);

@@ -13,6 +13,7 @@
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/os/Log.h"
+#include "support/HeadlessWorldFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ void MapLogCapture(OsLogLevel, const char* text)
 
 // Loading frames without a renderer: each frame moves the test clock on and runs the test's
 // per-frame step.
-class CMapLoadingFrames : public CWorldFrameServices
+class CMapLoadingFrames : public CHeadlessWorldFrames
 {
 public:
     int frames = 0;
@@ -52,18 +53,7 @@ public:
         time = 0.0f;
         delta = 0.0f;
     }
-    CRenderer* GetRenderer() override { return nullptr; }
-    CCamera* GetCamera() override { return nullptr; }
     bool BeginFrame() override { return beginFrame; }
-    void EndFrame() override {}
-    void DisplayFrame() override {}
-    void RecoverBeginFrame() override {}
-    bool UpdateInterface(float, bool& pressedOutside) override
-    {
-        pressedOutside = false;
-        return false;
-    }
-    void DrawInterface(CRenderer*) override {}
 };
 
 class GameWorldMapTest : public GameStateTest

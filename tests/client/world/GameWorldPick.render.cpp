@@ -1,7 +1,9 @@
 // The world's pick on the drawing device: the characters whose models the cursor ray crosses are
 // drawn in colours of their own and the one under the cursor is picked, so of two overlapping
 // models the one in front wins; a character without triangles, one under the ground and the bare
-// ground give nothing.
+// ground give nothing. The pick shaders are the program's own (its shader set-up over the build's
+// shaders).
+#include "../render/SampleShaderSystem.h"
 #include "client/objects/Character.h"
 #include "client/render/Camera.h"
 #include "client/render/ColorPicker.h"
@@ -12,7 +14,10 @@
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
+#include "engine/shaders/nsb/NSBShaderLibrary.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/TempDir.h"
 
 #include "../scene/SceneTestSupport.h"
 
@@ -20,23 +25,12 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
 constexpr unsigned int kWorldPickScreen = 256;
-
-// The pick material of hardware below shader model 2.0, registered before the world's picker
-// looks for one.
-class WorldPickFixedFunctionMaterial : public ObjectPickMaterial
-{
-public:
-    WorldPickFixedFunctionMaterial() : ObjectPickMaterial(nullptr)
-    {
-        UnloadShaders();
-        m_bProgrammable = false;
-        CreateShaders();
-    }
-};
 
 // The cursor the world reads.
 SInputFrameState& WorldPickCursor()
@@ -56,29 +50,45 @@ protected:
     {
         NiMainLibraryStartup();
         NiDX9RendererLibraryStartup();
+        NiNSBShaderLibraryStartup();
+        NiD3DXEffectShaderLibraryStartup();
         NiStartUpEngine();
+        // One device and one shader set-up for the suite: the shader programs the set-up makes
+        // belong to the device they were made on, as in the program.
+        ms_renderer =
+            NiDX9Renderer::Create(kWorldPickScreen, kWorldPickScreen, NiDX9Renderer::USE_STENCIL, nullptr, nullptr, 0,
+                                  NiDX9Renderer::DEVDESC_HAL_HWVERTEX, 0, 0, NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE,
+                                  NiDX9Renderer::SWAPEFFECT_DEFAULT, 1);
+        if (!ms_renderer)
+            return;
+        ms_dir = new TempDir;
+        ms_shadersReady = ms_shaders.SetUp(ms_dir->Path(), ms_shadersError);
     }
     static void TearDownTestSuite()
     {
+        ms_shaders.TearDown();
+        ms_renderer = nullptr;
+        delete ms_dir;
+        ms_dir = nullptr;
         NiDX9Renderer::ReleaseDirect3D9();
         NiShutDownEngine();
     }
     void SetUp() override
     {
-        m_renderer =
-            NiDX9Renderer::Create(kWorldPickScreen, kWorldPickScreen, NiDX9Renderer::USE_STENCIL, nullptr, nullptr, 0,
-                                  NiDX9Renderer::DEVDESC_HAL_HWVERTEX, 0, 0, NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE,
-                                  NiDX9Renderer::SWAPEFFECT_DEFAULT, 1);
+        m_renderer = ms_renderer;
         if (!m_renderer)
             GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
-        m_material = new WorldPickFixedFunctionMaterial;
-        ASSERT_TRUE(m_material->IsReady());
-        // The world made now has a picker of the renderer's size.
+        ASSERT_TRUE(ms_shadersReady) << ms_shadersError;
+        SampleShaderSystem::Reports().clear();
+        // The world made now has a picker of the renderer's size, with the pick shaders.
         m_hadWorld = CGameWorld::Exists();
         if (m_hadWorld)
             CGameWorld::Destroy();
         CGameWorld::Create();
-        ASSERT_NE(CGameWorld::Get()->GetColorPicker(), nullptr);
+        ColorPicker* picker = CGameWorld::Get()->GetColorPicker();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->GetMaterial()->IsProgrammable()) << "the device runs shader model 2.0 or later";
+        ASSERT_TRUE(picker->GetMaterial()->IsReady()) << "both pick shaders are in the libraries";
 
         // Flat ground at z = 0 under the collision manager.
         m_collision.terrain.SetFlat(0.0f);
@@ -115,7 +125,6 @@ protected:
                 CGameWorld::Create();
         }
         m_camera.reset();
-        m_material = nullptr;
         m_renderer = nullptr;
     }
 
@@ -139,12 +148,21 @@ protected:
         CGameWorld::Get()->AddGameObject(character, id);
     }
 
+    static NiDX9RendererPtr ms_renderer;
+    static TempDir* ms_dir;
+    static SampleShaderSystem ms_shaders;
+    static bool ms_shadersReady;
+    static std::string ms_shadersError;
     NiDX9RendererPtr m_renderer;
-    ObjectPickMaterialPtr m_material;
     CCollisionTestWorld m_collision;
     std::unique_ptr<CCamera> m_camera;
     bool m_hadWorld = false;
 };
+NiDX9RendererPtr GameWorldPickRender::ms_renderer;
+TempDir* GameWorldPickRender::ms_dir = nullptr;
+SampleShaderSystem GameWorldPickRender::ms_shaders;
+bool GameWorldPickRender::ms_shadersReady = false;
+std::string GameWorldPickRender::ms_shadersError;
 } // namespace
 
 TEST_F(GameWorldPickRender, TheCharacterDrawnUnderTheCursorIsPicked)
@@ -186,6 +204,7 @@ TEST_F(GameWorldPickRender, TheCharacterDrawnUnderTheCursorIsPicked)
         EXPECT_EQ(c.expected == 0 ? nullptr : world->FindGameObjectById(c.expected), picked);
         EXPECT_EQ(m_renderer->GetFrameState(), NiRenderer::FRAMESTATE_OUTSIDE_FRAME) << "the pick's frame is closed";
     }
+    EXPECT_EQ(SampleShaderSystem::Reports(), std::vector<std::string>{}) << "nothing reported missing or failed";
 }
 
 // While a frame is open no secondary frame can begin: nothing is picked, and the open frame is

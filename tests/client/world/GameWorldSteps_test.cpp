@@ -360,7 +360,7 @@ TEST_F(GameWorldStepsTest, SkillRequestsByTargetKindRelationAndCoolTime)
         SCOPED_TRACE(c.name);
         m_info->SetHasTarget(c.target != 0);
         m_info->SetTargetId(static_cast<int64_t>(c.target));
-        World()->SetRelation(c.target, c.relation);
+        World()->UpdateRelation(c.target, c.relation);
         World()->SetGroundSelection(1, 60.0f);
         World()->ClearRecords();
         World()->RequestPlayerUseSkill(c.skill, true);

@@ -20,13 +20,14 @@
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
 #include "client/zip/ZipManager.h"
-#include "datagen/SampleTerrain.h"
-#include "datagen/SampleWorld.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/os/Time.h"
+#include "support/DivisionReads.h"
+#include "support/HeadlessWorldFrames.h"
+#include "support/SampleWorldFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -42,11 +43,8 @@
 
 namespace
 {
-std::mutex g_e2eStreamingReadLock;
-std::map<std::pair<std::string, int32_t>, int> g_e2eStreamingReads;
-
 // Frames without a renderer; the network is polled by the world's own frame.
-class CE2eStreamingFrames : public CWorldFrameServices
+class CE2eStreamingFrames : public CHeadlessWorldFrames
 {
 public:
     void TickFrameClock(float& time, float& delta) override
@@ -54,18 +52,6 @@ public:
         time += 0.016f;
         delta = 0.016f;
     }
-    CRenderer* GetRenderer() override { return nullptr; }
-    CCamera* GetCamera() override { return nullptr; }
-    bool BeginFrame() override { return true; }
-    void EndFrame() override {}
-    void DisplayFrame() override {}
-    void RecoverBeginFrame() override {}
-    bool UpdateInterface(float, bool& pressedOutside) override
-    {
-        pressedOutside = false;
-        return false;
-    }
-    void DrawInterface(CRenderer*) override {}
 };
 
 class GameWorldStreamingE2eTest : public testing::Test
@@ -83,24 +69,14 @@ protected:
         NiAnimationLibraryStartup();
         NiPortalLibraryStartup();
         CTerrain::CreateIndexTables();
-        std::string error;
-        const std::string sources = std::string(KESTRAVA_SOURCE_DIR) + "/data/maps";
-        ASSERT_GT(datagen::WriteSampleTerrains(sources + "/sample_heights.png", m_dir.File("maps"), error), 0) << error;
-        ASSERT_GT(datagen::WriteSampleWorld(sources, m_dir.Path().string(), error), 0) << error;
+        ASSERT_TRUE(WriteSampleWorldFiles(m_dir));
         CZipManager::Create();
         CDataPath::GetModelPath("", m_savedModels);
         CDataPath::SetMapPath((m_dir.Path().string() + "/maps/").c_str());
         CDataPath::SetModelPath((m_dir.Path().string() + "/models/").c_str());
         CModelResMgr::Create();
         CSectionMapDivisionThreadLoader::InitMapLoadLock();
-        {
-            std::lock_guard<std::mutex> guard(g_e2eStreamingReadLock);
-            g_e2eStreamingReads.clear();
-        }
-        CSectionMapDivision::SetLoadObserver([](CSectionMapDivision* division) {
-            std::lock_guard<std::mutex> guard(g_e2eStreamingReadLock);
-            ++g_e2eStreamingReads[{division->GetMapName(), division->GetQuadrant()}];
-        });
+        m_reads.Observe();
         CGameInfo::Create();
         UIManager::Create();
         CScreenFade::Create();
@@ -144,45 +120,15 @@ protected:
         }
         return false;
     }
-    static int Reads()
-    {
-        std::lock_guard<std::mutex> guard(g_e2eStreamingReadLock);
-        int total = 0;
-        for (const auto& entry : g_e2eStreamingReads)
-            total += entry.second;
-        return total;
-    }
-    static int MostReadsOfOne()
-    {
-        std::lock_guard<std::mutex> guard(g_e2eStreamingReadLock);
-        int most = 0;
-        for (const auto& entry : g_e2eStreamingReads)
-            most = std::max(most, entry.second);
-        return most;
-    }
+    int Reads() { return m_reads.Total(); }
+    int MostReadsOfOne() { return m_reads.MostOfOne(); }
     // The world's frames with the player at the position until every slot's division has
     // loaded and attached (or ten seconds pass).
-    static bool WalkTo(const NiPoint3& position)
-    {
-        CGameWorld* world = CGameWorld::Get();
-        CSeamlessWorld3X3Division* seamless = world->GetSeamlessWorld();
-        for (int i = 0; i < 10000; ++i)
-        {
-            world->GetPlayer()->SetPosition(position);
-            world->Update();
-            bool all = true;
-            for (int32_t slot = 0; slot < CSeamlessWorld3X3Division::SLOTS; ++slot)
-                if (seamless->GetNeighbourIndices()[static_cast<size_t>(slot)] != -1 && !seamless->GetMap(slot))
-                    all = false;
-            if (all && seamless->GetModelRootList().size() == 9u)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    static bool WalkTo(const NiPoint3& position) { return WalkWorldPlayerTo(position, 10000); }
 
     TempDir m_dir;
     CGameApp m_app;
+    CDivisionReads m_reads;
     CE2eStreamingFrames m_frames;
     bool m_bEngineStarted = false;
     std::string m_savedModels;

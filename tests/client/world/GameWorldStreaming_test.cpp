@@ -20,12 +20,13 @@
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
 #include "client/zip/ZipManager.h"
-#include "datagen/SampleTerrain.h"
-#include "datagen/SampleWorld.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/DivisionReads.h"
+#include "support/SampleWorldFiles.h"
+#include "support/HeadlessWorldFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,8 @@
 
 namespace
 {
-// The divisions read, by section-map file and quadrant.
-std::mutex g_streamingReadLock;
-std::map<std::pair<std::string, int32_t>, int> g_streamingReads;
-
 // Frames without a renderer.
-class CStreamingFrames : public CWorldFrameServices
+class CStreamingFrames : public CHeadlessWorldFrames
 {
 public:
     void TickFrameClock(float& time, float& delta) override
@@ -52,18 +49,6 @@ public:
         time += 0.016f;
         delta = 0.016f;
     }
-    CRenderer* GetRenderer() override { return nullptr; }
-    CCamera* GetCamera() override { return nullptr; }
-    bool BeginFrame() override { return true; }
-    void EndFrame() override {}
-    void DisplayFrame() override {}
-    void RecoverBeginFrame() override {}
-    bool UpdateInterface(float, bool& pressedOutside) override
-    {
-        pressedOutside = false;
-        return false;
-    }
-    void DrawInterface(CRenderer*) override {}
 };
 
 class GameWorldStreamingTest : public GameStateTest
@@ -90,10 +75,7 @@ protected:
         NiAnimationLibraryStartup();
         NiPortalLibraryStartup();
         CTerrain::CreateIndexTables();
-        std::string error;
-        const std::string sources = std::string(KESTRAVA_SOURCE_DIR) + "/data/maps";
-        ASSERT_GT(datagen::WriteSampleTerrains(sources + "/sample_heights.png", m_dir.File("maps"), error), 0) << error;
-        ASSERT_GT(datagen::WriteSampleWorld(sources, m_dir.Path().string(), error), 0) << error;
+        ASSERT_TRUE(WriteSampleWorldFiles(m_dir));
         m_bZipCreated = !CZipManager::Exists();
         if (m_bZipCreated)
             CZipManager::Create();
@@ -104,14 +86,7 @@ protected:
         if (m_bCacheCreated)
             CModelResMgr::Create();
         CSectionMapDivisionThreadLoader::InitMapLoadLock();
-        {
-            std::lock_guard<std::mutex> guard(g_streamingReadLock);
-            g_streamingReads.clear();
-        }
-        CSectionMapDivision::SetLoadObserver([](CSectionMapDivision* division) {
-            std::lock_guard<std::mutex> guard(g_streamingReadLock);
-            ++g_streamingReads[{division->GetMapName(), division->GetQuadrant()}];
-        });
+        m_reads.Observe();
         m_info->SetPlayerId(77);
         CGameWorld::Create();
         CGameWorld::Get()->SetFrameServices(&m_frames);
@@ -141,42 +116,11 @@ protected:
         GameStateTest::TearDown();
     }
     static std::string MusicName(int id) { return "bgm_0" + std::to_string(id) + ".ogg"; }
-    static int Reads()
-    {
-        std::lock_guard<std::mutex> guard(g_streamingReadLock);
-        int total = 0;
-        for (const auto& entry : g_streamingReads)
-            total += entry.second;
-        return total;
-    }
-    static int MostReadsOfOne()
-    {
-        std::lock_guard<std::mutex> guard(g_streamingReadLock);
-        int most = 0;
-        for (const auto& entry : g_streamingReads)
-            most = std::max(most, entry.second);
-        return most;
-    }
+    int Reads() { return m_reads.Total(); }
+    int MostReadsOfOne() { return m_reads.MostOfOne(); }
     // Frames of the world with the player at the position until every slot's division has
     // loaded and attached (or five seconds pass).
-    static bool WalkTo(const NiPoint3& position)
-    {
-        CGameWorld* world = CGameWorld::Get();
-        CSeamlessWorld3X3Division* seamless = world->GetSeamlessWorld();
-        for (int i = 0; i < 5000; ++i)
-        {
-            world->GetPlayer()->SetPosition(position);
-            world->Update();
-            bool all = true;
-            for (int32_t slot = 0; slot < CSeamlessWorld3X3Division::SLOTS; ++slot)
-                if (seamless->GetNeighbourIndices()[static_cast<size_t>(slot)] != -1 && !seamless->GetMap(slot))
-                    all = false;
-            if (all && seamless->GetModelRootList().size() == 9u)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    static bool WalkTo(const NiPoint3& position) { return WalkWorldPlayerTo(position, 5000); }
 
     // The ground's height at the point from the loaded division whose terrain holds it.
     static bool GroundHeight(const CSeamlessWorld3X3Division& world, float x, float y, float& height)
@@ -195,6 +139,7 @@ protected:
     }
 
     CStreamingFrames m_frames;
+    CDivisionReads m_reads;
     bool m_bSoundSystemBefore = false;
     bool m_bEngineStarted = false;
     bool m_bZipCreated = false;

@@ -4,6 +4,7 @@
 #include "client/terrain/BackgroundParam.h"
 #include "client/terrain/SkyManager.h"
 #include "client/world/GameWorld.h"
+#include "client/zip/ZipManager.h"
 #include "platform/os/Time.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,8 @@ TEST(GameWorldTimeOfDay, TheSkyMovesInStepsOfTwoSeconds)
 {
     g_timeOfDayClock = 50000;
     OsSetTimeSource(&TimeOfDayTestTime);
+    // The tables are read as the program reads them: through the archive manager.
+    CZipManager::Create();
     CGameInfo::Create();
     CGameWorld::Create();
     CGameInfo::Get()->GetServerClock()->Set(6, 0, 0); // 21600 s at 50000 ms
@@ -75,6 +78,7 @@ TEST(GameWorldTimeOfDay, TheSkyMovesInStepsOfTwoSeconds)
     }
     CGameWorld::Destroy();
     CGameInfo::Destroy();
+    CZipManager::Destroy();
     OsSetTimeSource(nullptr);
 }
 

@@ -370,6 +370,46 @@ protected:
     {
         return &image.rgba[4 * (static_cast<size_t>(y) * static_cast<size_t>(image.width) + x)];
     }
+    // The pixels near (x, y) where the opaque tree hides what is behind it, and how the faded
+    // frame shows them: between the two frames (each channel within a small margin of the range,
+    // and away from both ends in the channel that changes most), as what is behind alone, or as
+    // the whole tree.
+    struct SFadeBlend
+    {
+        int treePixels = 0, between = 0, lost = 0, whole = 0;
+    };
+    static SFadeBlend CompareFade(const RenderReferenceImage& behind, const RenderReferenceImage& opaque,
+                                  const RenderReferenceImage& faded, int x, int y, int reach)
+    {
+        SFadeBlend blend;
+        for (int py = std::max(0, y - reach); py < std::min(kSampleWorldHeight, y + reach); ++py)
+            for (int px = std::max(0, x - reach); px < std::min(kSampleWorldWidth, x + reach); ++px)
+            {
+                const uint8_t* b = Pixel(behind, px, py);
+                const uint8_t* o = Pixel(opaque, px, py);
+                const uint8_t* f = Pixel(faded, px, py);
+                int channel = 0;
+                for (int c = 1; c < 3; ++c)
+                    if (std::abs(o[c] - b[c]) > std::abs(o[channel] - b[channel]))
+                        channel = c;
+                const int span = std::abs(o[channel] - b[channel]);
+                if (span <= 32)
+                    continue;
+                ++blend.treePixels;
+                bool inside = true;
+                for (int c = 0; c < 3; ++c)
+                    inside = inside && f[c] >= std::min(b[c], o[c]) - 12 && f[c] <= std::max(b[c], o[c]) + 12;
+                const int fromBehind = std::abs(f[channel] - b[channel]);
+                const int fromOpaque = std::abs(f[channel] - o[channel]);
+                if (fromBehind * 5 < span)
+                    ++blend.lost;
+                else if (fromOpaque * 5 < span)
+                    ++blend.whole;
+                else if (inside)
+                    ++blend.between;
+            }
+        return blend;
+    }
 };
 } // namespace
 
@@ -407,6 +447,7 @@ TEST_F(SampleWorldFade, ANearTreeAtItsLayersFarPlaneFadesWithoutLosingTheFrame)
         for (int frame = 0; frame < 8; ++frame)
             world.Update();
         EXPECT_FALSE(tree->IsAlphaApplied());
+        const RenderReferenceImage opaque = services.frame;
         tree->SetAppCulled(true);
         for (int frame = 0; frame < 2; ++frame)
             world.Update();
@@ -437,6 +478,14 @@ TEST_F(SampleWorldFade, ANearTreeAtItsLayersFarPlaneFadesWithoutLosingTheFrame)
                     }
             }
         EXPECT_LT(differing, kSampleWorldWidth * kSampleWorldHeight / 100);
+        // Around the tree, where it hides what is behind it, the faded tree lies between the
+        // two: half-transparent, neither lost nor opaque.
+        const SFadeBlend blend = CompareFade(behind, opaque, faded, x, y, 24);
+        // The tree covers about 40 pixels of the frame.
+        EXPECT_GE(blend.treePixels, 30);
+        EXPECT_GE(blend.between, blend.treePixels * 9 / 10)
+            << blend.lost << " pixels show only what is behind, " << blend.whole << " the whole tree";
+        EXPECT_TRUE(MatchesRenderReference(faded, "sample_world_fade"));
         // Nearer, out of the fade band, the tree gets its own shaders back: it looks as it does
         // with the switch off.
         SSampleWorldView nearer = aimed;

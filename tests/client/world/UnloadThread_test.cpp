@@ -1,15 +1,26 @@
 // The unload thread and the world steps that feed it: an object that finishes goes through
 // removed, ready, handed and applied before the unload thread deletes it; an object still
-// loading waits; one item is handed every second frame; the update switch off leaves objects
-// alone but lets removed ones go; Quit finishes the requests on the calling thread.
+// loading waits; every second frame one item is handed, or a share of the ready objects, so a
+// steady stream of finished foot marks cannot outgrow the hand-over; the update switch off leaves objects
+// alone but lets removed ones go; Quit finishes the requests on the calling thread; a released
+// actor manager goes before a released model before a ready object.
 #include "client/objects/GameObject.h"
+#include "client/render/ModelResMgr.h"
+#include "client/scene/FootMark.h"
+#include "client/streaming/AttachMgr.h"
 #include "client/world/GameWorld.h"
 #include "client/world/UnloadThread.h"
+#include "engine/animation/NiKFMTool.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiStream.h"
+#include "engine/system/NiStaticDataManager.h"
+#include "platform/os/Time.h"
 #include "support/WorldUnloads.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -70,12 +81,33 @@ private:
     NiPoint3 m_position;
 };
 
+// The caches' clock and files for the hand-over order: a model of one node, an animation set
+// without a model.
+std::atomic<uint32_t> g_unloadCacheNow{1000};
+DWORD UnloadCacheClock()
+{
+    return g_unloadCacheNow.load();
+}
+bool UnloadCacheLoadModel(NiStream& stream, const char* path)
+{
+    NiNode* root = new NiNode;
+    root->SetName(path);
+    stream.InsertObject(root);
+    return true;
+}
+NiActorManager* UnloadCacheCreateActors(const char*)
+{
+    return NiActorManager::Create(new NiKFMTool(nullptr), nullptr, false, false);
+}
+
 class UnloadThreadTest : public testing::Test
 {
 protected:
     void SetUp() override { CGameWorld::Create(); }
     void TearDown() override
     {
+        if (CAttachMgr::Exists())
+            CAttachMgr::Destroy();
         CGameWorld::ms_bUpdate = 1;
         CGameWorld::Destroy();
     }
@@ -129,6 +161,89 @@ TEST_F(UnloadThreadTest, OneObjectIsHandedEverySecondFrame)
     ASSERT_TRUE(FinishWorldUnloads(World()));
 }
 
+// A long list goes a quarter at a time (rounded up), down to one a call.
+TEST_F(UnloadThreadTest, ReadyObjectsAreHandedAQuarterOfTheListAtATime)
+{
+    for (int i = 0; i < 12; ++i)
+        World()->AddGameObject(new CUnloadObject(&m_log, 1), static_cast<uint64_t>(40 + i));
+    World()->UpdateDynamicObjectAndTryDelete(0.016f, 1.0f);
+    std::vector<size_t> handed;
+    for (int frame = 0; frame < 16; ++frame)
+    {
+        World()->ProcessDeleteRes();
+        if (frame % 2 == 1)
+            handed.push_back(World()->GetUnloadThread().GetRequestCount());
+    }
+    EXPECT_EQ(handed, (std::vector<size_t>{3, 6, 8, 9, 10, 11, 12, 12}));
+    ASSERT_TRUE(FinishWorldUnloads(World()));
+}
+
+// Walkers leave foot marks every frame, each ending three seconds later. Whatever the rate, the
+// marks waiting for the unload thread stay within a few frames' worth, and once the walking
+// stops they are all deleted within a short while; one mark every second frame would leave
+// nearly all of them waiting. Frames that all take the frame clock's longest step (0.1 s) are
+// each refused by the frame watch; the marks then wait until a few hundred have piled up.
+TEST_F(UnloadThreadTest, FinishedFootMarksDoNotPileUpUnderASteadyStream)
+{
+    struct SStream
+    {
+        int marksPerFrame;
+        int frames;
+        bool slowFrames;    // every frame 0.1 s, the frame watch refusing each
+        size_t mostWaiting; // marks out of the list and not yet handed, at any frame
+    };
+    const SStream streams[] = {{1, 400, false, 12},   {8, 400, false, 72}, {60, 150, false, 500},
+                               {150, 90, false, 1210}, {1, 600, true, 260}, {30, 150, true, 500}};
+    constexpr float kFrameStep = 0.05f; // a mark ends about sixty updates after it was made
+    for (const SStream& stream : streams)
+    {
+        SCOPED_TRACE(std::to_string(stream.marksPerFrame) + " marks a frame for " + std::to_string(stream.frames) +
+                     (stream.slowFrames ? " slow" : "") + " frames");
+        if (stream.slowFrames)
+        {
+            CAttachMgr::Create();
+            for (int i = 0; i < 30; ++i)
+                CAttachMgr::Get()->Update(1.0f / 60.0f);
+        }
+        size_t mostWaiting = 0;
+        int made = 0;
+        const auto frame = [&](int newMarks) {
+            for (int i = 0; i < newMarks; ++i, ++made)
+                World()->AddGameObject(new CFootMark);
+            if (CAttachMgr::Exists())
+            {
+                CAttachMgr::Get()->Update(0.1f);
+                ASSERT_FALSE(CAttachMgr::Get()->IsAttachable());
+            }
+            World()->UpdateDynamicObjectAndTryDelete(kFrameStep, 0.0f);
+            World()->ProcessDeleteRes();
+            World()->ProcessLoadQueues();
+            mostWaiting = std::max(mostWaiting, World()->GetRetiringObjectCount());
+        };
+        for (int f = 0; f < stream.frames; ++f)
+            frame(stream.marksPerFrame);
+        EXPECT_LE(mostWaiting, stream.mostWaiting);
+        // The last marks end about sixty frames after they were made; the list then empties
+        // within a few dozen frames (a quarter every second frame), or, with every frame
+        // refused, comes down to the backlog that may wait for a lighter frame.
+        for (int f = 0; f < 62; ++f)
+            frame(0);
+        EXPECT_EQ(World()->GetGameObjectCount(), 0u) << "every mark ended";
+        const size_t left = stream.slowFrames ? 256 : 0;
+        int drainFrames = 0;
+        while (World()->GetRetiringObjectCount() > left && drainFrames < 1000)
+        {
+            frame(0);
+            ++drainFrames;
+        }
+        EXPECT_LE(drainFrames, 80) << made << " marks made";
+        if (CAttachMgr::Exists())
+            CAttachMgr::Destroy();
+        ASSERT_TRUE(FinishWorldUnloads(World()));
+        EXPECT_EQ(World()->GetUnloadThread().GetRequestCount(), 0u);
+    }
+}
+
 TEST_F(UnloadThreadTest, WithTheUpdateSwitchOffRemovedObjectsStillGo)
 {
     auto* waiting = new CUnloadObject(&m_log, 1, false);
@@ -180,5 +295,69 @@ TEST_F(UnloadThreadTest, AppliedWorkIsDoneByTheThreadAndQuitWaitsForIt)
     unload.Quit();
     EXPECT_EQ(m_log.Take(), (std::vector<std::string>{"deleted", "deleted"}));
     EXPECT_EQ(unload.GetThreadWorkCount(), 0u);
+}
+// With a released actor manager, a released model and a ready object all waiting, the hand-over
+// (every second call) gives the actor manager first, then the model, then the object; the
+// unload thread drops the last references and deletes the object.
+TEST_F(UnloadThreadTest, AnActorManagerGoesBeforeAModelBeforeAnObject)
+{
+    const bool engineStarted = NiStaticDataManager::IsStarted();
+    if (!engineStarted)
+    {
+        NiMainLibraryStartup();
+        NiStartUpEngine();
+    }
+    OsSetTimeSource(&UnloadCacheClock);
+    CModelResMgr::SetStreamLoadFunction(&UnloadCacheLoadModel);
+    CModelResMgr::SetActorManagerCreateFunction(&UnloadCacheCreateActors);
+    CModelResMgr::Create();
+    CActorManagerPalette::Create();
+    {
+        NiNodePtr model = CModelResMgr::Get()->GetModel("unload.nif", false, false);
+        ASSERT_NE(model, nullptr);
+        NiActorManagerPtr actors = CActorManagerPalette::Get()->GetActorManager("unload.kfm", false);
+        ASSERT_NE(actors, nullptr);
+    }
+    // Two sweeps an age apart release each master (the first only marks it unused).
+    for (int sweep = 0; sweep < 2; ++sweep)
+    {
+        g_unloadCacheNow += 60000;
+        CModelResMgr::Get()->UnloadModel(30000);
+        CActorManagerPalette::Get()->UnloadModel(30000);
+    }
+    ASSERT_EQ(CModelResMgr::Get()->GetPendingCount(), 1u);
+    ASSERT_EQ(CActorManagerPalette::Get()->GetPendingCount(), 1u);
+    World()->AddGameObject(new CUnloadObject(&m_log, 1), 30);
+    World()->UpdateDynamicObjectAndTryDelete(0.016f, 1.0f);
+    ASSERT_EQ(World()->GetRetiringObjectCount(), 1u);
+
+    struct SHanded
+    {
+        size_t requests;       // items handed to the unload thread so far
+        size_t modelsInCache;  // the model cache's releases not yet taken by the world
+        size_t objectsWaiting; // ready objects not yet handed
+    };
+    const SHanded expected[] = {{0, 1, 1}, {1, 1, 1}, {1, 1, 1}, {2, 0, 1}, {2, 0, 1}, {3, 0, 0}};
+    for (size_t call = 0; call < std::size(expected); ++call)
+    {
+        SCOPED_TRACE("call " + std::to_string(call + 1));
+        World()->ProcessDeleteRes();
+        EXPECT_EQ(World()->GetUnloadThread().GetRequestCount(), expected[call].requests);
+        EXPECT_EQ(CModelResMgr::Get()->GetPendingCount(), expected[call].modelsInCache);
+        EXPECT_EQ(World()->GetRetiringObjectCount(), expected[call].objectsWaiting);
+        EXPECT_TRUE(World()->GetActorManagerReleaseList().empty());
+        EXPECT_TRUE(World()->GetModelReleaseList().empty());
+    }
+    EXPECT_EQ(CActorManagerPalette::Get()->GetPendingCount(), 0u);
+    ASSERT_TRUE(FinishWorldUnloads(World()));
+    EXPECT_EQ(m_log.Take(), (std::vector<std::string>{"update", "removed", "deleted"}));
+    EXPECT_NE(m_log.deletedOn, std::this_thread::get_id());
+    CActorManagerPalette::Destroy();
+    CModelResMgr::Destroy();
+    CModelResMgr::SetActorManagerCreateFunction(nullptr);
+    CModelResMgr::SetStreamLoadFunction(nullptr);
+    OsSetTimeSource(nullptr);
+    if (!engineStarted)
+        NiShutDownEngine();
 }
 } // namespace

@@ -12,43 +12,22 @@
 #include "engine/dx9/NiDX9TextureData.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
+#include "support/TestDirect3DHook.h"
 
 class DX9TestRenderer : public testing::Test
 {
 protected:
-    static IDirect3D9* Create(UINT)
-    {
-        if (!Adapters())
-            return nullptr;
-        Made() = new D3D9TestDirect3D(*Adapters());
-        return Made();
-    }
-    static std::vector<D3D9TestAdapter>*& Adapters()
-    {
-        static std::vector<D3D9TestAdapter>* s_adapters = nullptr;
-        return s_adapters;
-    }
-    static D3D9TestDirect3D*& Made()
-    {
-        static D3D9TestDirect3D* s_made = nullptr;
-        return s_made;
-    }
+    static D3D9TestDirect3D*& Made() { return CTestDirect3DHook::Made(); }
     void SetUp() override
     {
-        NiDX9Renderer::ReleaseDirect3D9();
         adapters = {D3D9StandardTestAdapter()};
-        Adapters() = &adapters;
-        Made() = nullptr;
-        NiDX9Renderer::SetDirect3DCreate9Function(&Create);
-        for (D3DFORMAT f : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5})
-            NiDX9SystemDescription::AddDisplayFormat(f);
+        CTestDirect3DHook::Install(adapters,
+                                   {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5});
     }
     void TearDown() override
     {
         renderer = nullptr;
-        NiDX9Renderer::ReleaseDirect3D9();
-        NiDX9Renderer::SetDirect3DCreate9Function(nullptr);
-        Adapters() = nullptr;
+        CTestDirect3DHook::Uninstall();
     }
     NiDX9Renderer* Make(unsigned flags = NiDX9Renderer::USE_STENCIL, unsigned width = 640, unsigned height = 480)
     {

@@ -22,21 +22,10 @@
 #include "engine/system/NiStaticDataManager.h"
 #include "support/TempDir.h"
 #include "support/EngineArray.h"
+#include "support/ScreenReference.h"
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cmath>
@@ -227,41 +216,20 @@ protected:
     void ExpectMatchesReference(const std::vector<uint32_t>& kPixels, const std::string& kName)
     {
         ASSERT_EQ(kPixels.size(), size_t(SIZE) * SIZE);
-        std::vector<uint8_t> kRgba(kPixels.size() * 4);
+        ScreenImage kImage;
+        kImage.width = SIZE;
+        kImage.height = SIZE;
+        kImage.rgba.resize(kPixels.size() * 4);
         for (size_t i = 0; i < kPixels.size(); i++)
         {
-            kRgba[i * 4 + 0] = static_cast<uint8_t>(kPixels[i] >> 16);
-            kRgba[i * 4 + 1] = static_cast<uint8_t>(kPixels[i] >> 8);
-            kRgba[i * 4 + 2] = static_cast<uint8_t>(kPixels[i]);
-            kRgba[i * 4 + 3] = 0xFF;
+            kImage.rgba[i * 4 + 0] = static_cast<uint8_t>(kPixels[i] >> 16);
+            kImage.rgba[i * 4 + 1] = static_cast<uint8_t>(kPixels[i] >> 8);
+            kImage.rgba[i * 4 + 2] = static_cast<uint8_t>(kPixels[i]);
+            kImage.rgba[i * 4 + 3] = 0xFF;
         }
-        const std::string kPath = std::string(KESTRAVA_SOURCE_DIR) + "/tests/data/render/" + kName + ".png";
-        const char* pcUpdate = std::getenv("KESTRAVA_UPDATE_RENDER");
-        if (pcUpdate && *pcUpdate == '1')
-        {
-            ASSERT_NE(stbi_write_png(kPath.c_str(), SIZE, SIZE, 4, kRgba.data(), SIZE * 4), 0);
-            return;
-        }
-        int iWidth = 0, iHeight = 0, iChannels = 0;
-        unsigned char* pucExpected = stbi_load(kPath.c_str(), &iWidth, &iHeight, &iChannels, 4);
-        ASSERT_NE(pucExpected, nullptr) << "no reference image " << kPath << " (KESTRAVA_UPDATE_RENDER=1 makes it)";
-        ASSERT_EQ(iWidth, int(SIZE));
-        ASSERT_EQ(iHeight, int(SIZE));
-        unsigned int uiBad = 0;
-        for (size_t i = 0; i < kRgba.size(); i += 4)
-            for (size_t c = 0; c < 3; c++)
-                if (std::abs(int(kRgba[i + c]) - int(pucExpected[i + c])) > 3)
-                {
-                    uiBad++;
-                    break;
-                }
-        stbi_image_free(pucExpected);
-        if (uiBad)
-        {
-            const std::string kOut = std::string(KESTRAVA_BINARY_DIR) + "/" + kName + ".actual.png";
-            stbi_write_png(kOut.c_str(), SIZE, SIZE, 4, kRgba.data(), SIZE * 4);
-            ADD_FAILURE() << kName << ": " << uiBad << " pixels differ; actual image in " << kOut;
-        }
+        EXPECT_TRUE(MatchesReferenceImage(kImage,
+                                          std::string(KESTRAVA_SOURCE_DIR) + "/tests/data/render/" + kName + ".png", 3,
+                                          0, std::string(KESTRAVA_BINARY_DIR) + "/" + kName + ".actual.png"));
     }
 
     bool m_bWasFixedFunctionOnly = true;

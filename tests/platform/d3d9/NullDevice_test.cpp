@@ -229,3 +229,73 @@ TEST_F(NullDeviceTest, TheCallLogCanBeSwitchedOffAndStaysBounded)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "SetRenderState(" + std::to_string(D3DRS_ALPHAREF) + ", " + std::to_string(calls - 1) + ")");
 }
+
+namespace
+{
+struct SNullStretchCase
+{
+    const char* name;
+    RECT source, dest;
+};
+
+// An 8 x 4 source whose texel (x, y) is 0xFF0000yx, stretched into a 10 x 6 target cleared to 0.
+const SNullStretchCase kNullStretchCases[] = {
+    {"same size at the origin", {0, 0, 8, 4}, {0, 0, 8, 4}},
+    {"a part of the same width, moved", {2, 1, 6, 3}, {5, 3, 9, 5}},
+    {"one row", {0, 2, 8, 3}, {1, 0, 9, 1}},
+    {"twice as wide", {0, 0, 4, 2}, {0, 0, 8, 2}},
+    {"half as wide and twice as high", {0, 0, 8, 2}, {2, 1, 6, 5}},
+};
+
+uint32_t NullStretchTexel(LONG x, LONG y)
+{
+    return 0xFF000000u | static_cast<uint32_t>(y << 4) | static_cast<uint32_t>(x);
+}
+} // namespace
+
+TEST_F(NullDeviceTest, StretchRectCopiesTheNearestTexelOfEveryRow)
+{
+    for (const SNullStretchCase& c : kNullStretchCases)
+    {
+        SCOPED_TRACE(c.name);
+        IDirect3DSurface9* source = nullptr;
+        IDirect3DSurface9* target = nullptr;
+        ASSERT_EQ(device->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &source, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(device->CreateRenderTarget(10, 6, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &target, nullptr),
+                  D3D_OK);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(source->LockRect(&locked, nullptr, 0), D3D_OK);
+        for (LONG y = 0; y < 4; ++y)
+            for (LONG x = 0; x < 8; ++x)
+            {
+                const uint32_t texel = NullStretchTexel(x, y);
+                std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &texel, 4);
+            }
+        source->UnlockRect();
+        ASSERT_EQ(target->LockRect(&locked, nullptr, 0), D3D_OK);
+        for (LONG y = 0; y < 6; ++y)
+            std::memset(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, 0, 40);
+        target->UnlockRect();
+
+        ASSERT_EQ(device->StretchRect(source, &c.source, target, &c.dest, D3DTEXF_NONE), D3D_OK);
+        ASSERT_EQ(target->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const LONG sw = c.source.right - c.source.left, sh = c.source.bottom - c.source.top;
+        const LONG dw = c.dest.right - c.dest.left, dh = c.dest.bottom - c.dest.top;
+        for (LONG y = 0; y < 6; ++y)
+            for (LONG x = 0; x < 10; ++x)
+            {
+                const bool inside = x >= c.dest.left && x < c.dest.right && y >= c.dest.top && y < c.dest.bottom;
+                const uint32_t expected =
+                    inside ? NullStretchTexel(c.source.left + (x - c.dest.left) * sw / dw,
+                                              c.source.top + (y - c.dest.top) * sh / dh)
+                           : 0u;
+                uint32_t texel = 0;
+                std::memcpy(&texel, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+                EXPECT_EQ(texel, expected) << "at " << x << ", " << y;
+            }
+        target->UnlockRect();
+        source->Release();
+        target->Release();
+    }
+}

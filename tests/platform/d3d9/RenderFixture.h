@@ -9,11 +9,10 @@
 
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Extras.h"
+#include "support/ScreenReference.h"
 
-struct RgbaImage
+struct RgbaImage : ScreenImage
 {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
     uint32_t Argb(int x, int y) const;
 };
 

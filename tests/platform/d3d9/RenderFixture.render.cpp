@@ -3,15 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "support/SurfaceImage.h"
 
 uint32_t RgbaImage::Argb(int x, int y) const
 {
@@ -22,55 +14,18 @@ uint32_t RgbaImage::Argb(int x, int y) const
 RgbaImage ReadSurface(IDirect3DDevice9* device, IDirect3DSurface9* surface)
 {
     RgbaImage image;
-    D3DSURFACE_DESC desc;
-    surface->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    if (FAILED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                   nullptr)))
-        return image;
-    if (FAILED(device->GetRenderTargetData(surface, copy)))
-    {
-        copy->Release();
-        return image;
-    }
-    D3DLOCKED_RECT lr;
-    if (SUCCEEDED(copy->LockRect(&lr, nullptr, D3DLOCK_READONLY)))
-    {
-        image.width = static_cast<int>(desc.Width);
-        image.height = static_cast<int>(desc.Height);
-        image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-            {
-                const uint8_t* s = static_cast<const uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4;
-                uint8_t* d = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-                d[0] = s[2];
-                d[1] = s[1];
-                d[2] = s[0];
-                d[3] = desc.Format == D3DFMT_X8R8G8B8 ? 0xFF : s[3];
-            }
-        copy->UnlockRect();
-    }
-    copy->Release();
+    ReadSurfaceImage(device, surface, image, SurfaceAlpha::Stored);
     return image;
 }
 
 bool ReadPng(const std::string& path, RgbaImage* out)
 {
-    int w, h, n;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data)
-        return false;
-    out->width = w;
-    out->height = h;
-    out->rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
-    return true;
+    return LoadScreenImage(path, *out);
 }
 
 bool WritePng(const std::string& path, const RgbaImage& image)
 {
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+    return SaveScreenImagePng(path, image);
 }
 
 ::testing::AssertionResult ColorNear(uint32_t actual, uint32_t expected, int tolerance)

@@ -200,3 +200,73 @@ TEST_F(RenderTest, EffectPreshaderResultsAreDrawn)
     device->SetPixelShader(nullptr);
     effect->Release();
 }
+
+namespace
+{
+
+// An array of lights of structs: the pixel shader draws the colour of one light scaled by a
+// member of a struct inside another, each a register of its own.
+const char kStructDrawn[] = R"(
+struct Scale { float k; float unused; };
+struct Light { float4 colour; Scale scale; };
+Light g_Lights[3];
+float4 VMain(float3 p : POSITION) : POSITION { return float4(p, 1); }
+float4 PMain() : COLOR { return float4(g_Lights[2].colour.rgb * g_Lights[1].scale.k, 1); }
+technique T
+{
+    pass P
+    {
+        VertexShader = compile vs_2_0 VMain();
+        PixelShader = compile ps_2_0 PMain();
+        ZEnable = false;
+        CullMode = None;
+    }
+}
+)";
+
+} // namespace
+
+TEST_F(RenderTest, EffectStructMembersChangeThePicture)
+{
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, kStructDrawn, sizeof(kStructDrawn) - 1, nullptr, nullptr, 0, nullptr,
+                                       &effect, &errors))
+        << BufferText(errors);
+    const D3DXVECTOR4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, other{0, 0, 1, 1};
+    ASSERT_EQ(D3D_OK, effect->SetVector("g_Lights[2].colour", &red));
+    ASSERT_EQ(D3D_OK, effect->SetVector("g_Lights[1].colour", &other));
+    ASSERT_EQ(D3D_OK, effect->SetFloat("g_Lights[1].scale.k", 0.5f));
+    ASSERT_EQ(D3D_OK, effect->SetFloat("g_Lights[2].scale.k", 0.0f));
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+    device->SetFVF(D3DFVF_XYZ);
+    UINT passes = 0;
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, D3DXFX_DONOTSAVESTATE));
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    ASSERT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0])));
+    // Red at half: the third light's colour, the second light's scale.
+    EXPECT_TRUE(ColorNear(Pixel(32, 32), 0xFF800000, 4)) << std::hex << Pixel(32, 32);
+    // A member changed inside the pass and committed is drawn.
+    ASSERT_EQ(D3D_OK, effect->SetVector(
+                          effect->GetParameterByName(effect->GetParameterElement("g_Lights", 2), "colour"), &green));
+    ASSERT_EQ(D3D_OK, effect->SetFloat("g_Lights[1].scale.k", 1.0f));
+    ASSERT_EQ(D3D_OK, effect->CommitChanges());
+    ASSERT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0])));
+    EXPECT_TRUE(ColorNear(Pixel(32, 32), 0xFF00FF00, 4)) << std::hex << Pixel(32, 32);
+    // The whole array set at once: the third light's colour is words 12-15.
+    std::vector<float> all(18, 0.0f);
+    all[10] = 0.25f; // the second light's scale
+    all[12] = all[13] = all[14] = all[15] = 1.0f;
+    ASSERT_EQ(D3D_OK, effect->SetValue("g_Lights", all.data(), static_cast<UINT>(all.size() * 4)));
+    ASSERT_EQ(D3D_OK, effect->CommitChanges());
+    ASSERT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0])));
+    EXPECT_TRUE(ColorNear(Pixel(32, 32), 0xFF404040, 4)) << std::hex << Pixel(32, 32);
+    effect->EndPass();
+    effect->End();
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
+    effect->Release();
+}

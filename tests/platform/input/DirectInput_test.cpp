@@ -2,6 +2,7 @@
 
 #include "platform/input/Cursor.h"
 #include "platform/input/ScanCodes.h"
+#include "support/SdlInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,28 +13,17 @@ namespace
 {
 void Push(SDL_Event& e)
 {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    SdlPushQueued(e);
 }
 
 void Key(SDL_Scancode sc, bool down, bool repeat = false)
 {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.scancode = sc;
-    Push(e);
+    SdlPushQueuedKey(sc, down, repeat);
 }
 
 void Motion(int x, int y, int dx, int dy)
 {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = dx;
-    e.motion.yrel = dy;
-    Push(e);
+    SdlPushQueuedMotion(x, y, dx, dy);
 }
 
 void Button(Uint8 button, bool down)
@@ -46,19 +36,12 @@ void Button(Uint8 button, bool down)
 
 void Wheel(int y, bool flipped)
 {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = y;
-    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
-    Push(e);
+    SdlPushQueuedWheel(y, flipped);
 }
 
 void Focus(bool gained)
 {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    Push(e);
+    SdlPushQueuedFocus(gained);
 }
 
 DIPROPDWORD BufferSize(DWORD events)

@@ -102,6 +102,29 @@ TEST(SampleConfig, TheStartLookWearsItemsOfTheSampleTables)
     }
 }
 
+// A log-in enters the game mode at the configuration's start map: the sample world's seamless
+// area, which the test server's zone entry names by its index.
+TEST(SampleConfig, TheStartMapIsTheSampleWorld)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(datagen::WriteSampleConfig(dir.Path().string(), error)) << error;
+    TiXmlDocument written;
+    ASSERT_TRUE(written.LoadFile(dir.File("config.ini").c_str(), TIXML_ENCODING_LEGACY)) << written.ErrorDesc();
+    CGameConfig config;
+    config.ApplyConfig(written.RootElement());
+    EXPECT_TRUE(config.m_bStartSeamless);
+    EXPECT_EQ("world.area", config.m_startWorldInfoName);
+    EXPECT_EQ("sample_11.xml", config.m_startMapName);
+    EXPECT_EQ(0, config.m_startAreaIndex);
+    EXPECT_FLOAT_EQ(294.0f, config.m_startPos[2]);
+    // The world description it names is the sample one, with the area in it.
+    TiXmlDocument world;
+    ASSERT_TRUE(world.LoadFile(KESTRAVA_SOURCE_DIR "/data/maps/world.area", TIXML_ENCODING_LEGACY));
+    ASSERT_NE(nullptr, world.RootElement());
+    EXPECT_NE(nullptr, world.RootElement()->FirstChildElement("Area"));
+}
+
 TEST(SampleConfig, AnUnwritableFolderIsReported)
 {
     TempDir dir;

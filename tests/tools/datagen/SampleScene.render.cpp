@@ -14,22 +14,11 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiVisibleArray.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/SurfaceImage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <cstdlib>
 #include <cstring>
@@ -158,74 +147,18 @@ protected:
     // The back buffer as RGBA bytes, top row first.
     std::vector<uint8_t> BackBuffer()
     {
-        std::vector<uint8_t> rgba;
-        IDirect3DDevice9* device = renderer->GetD3DDevice();
-        IDirect3DSurface9* back = nullptr;
-        if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
-            return rgba;
-        D3DSURFACE_DESC desc;
-        back->GetDesc(&desc);
-        IDirect3DSurface9* copy = nullptr;
-        if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                          &copy, nullptr)) &&
-            SUCCEEDED(device->GetRenderTargetData(back, copy)))
-        {
-            D3DLOCKED_RECT locked;
-            if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
-            {
-                rgba.resize(size_t(desc.Width) * desc.Height * 4);
-                for (unsigned y = 0; y < desc.Height; y++)
-                    for (unsigned x = 0; x < desc.Width; x++)
-                    {
-                        const uint8_t* s = static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4;
-                        uint8_t* d = &rgba[(size_t(y) * desc.Width + x) * 4];
-                        d[0] = s[2];
-                        d[1] = s[1];
-                        d[2] = s[0];
-                        d[3] = 0xFF;
-                    }
-                copy->UnlockRect();
-            }
-        }
-        if (copy)
-            copy->Release();
-        back->Release();
-        return rgba;
+        ScreenImage image;
+        ReadBackBufferImage(renderer->GetD3DDevice(), image);
+        return image.rgba;
     }
     void ExpectMatchesReference(const std::string& name, int tolerance = 6)
     {
-        const std::vector<uint8_t> actual = BackBuffer();
-        ASSERT_EQ(actual.size(), size_t(kSceneSize) * kSceneSize * 4);
-        const std::string path = std::string(KESTRAVA_SOURCE_DIR) + "/tests/data/render/" + name + ".png";
-        const char* update = std::getenv("KESTRAVA_UPDATE_RENDER");
-        if (update && *update == '1')
-        {
-            ASSERT_NE(stbi_write_png(path.c_str(), kSceneSize, kSceneSize, 4, actual.data(), kSceneSize * 4), 0);
-            return;
-        }
-        int w = 0, h = 0, n = 0;
-        unsigned char* expected = stbi_load(path.c_str(), &w, &h, &n, 4);
-        ASSERT_NE(expected, nullptr) << "no reference image " << path << " (KESTRAVA_UPDATE_RENDER=1 makes it)";
-        ASSERT_EQ(w, int(kSceneSize));
-        ASSERT_EQ(h, int(kSceneSize));
-        int bad = 0;
-        std::string first;
-        for (size_t i = 0; i < actual.size(); i += 4)
-            for (int c = 0; c < 3; c++)
-                if (std::abs(int(actual[i + c]) - int(expected[i + c])) > tolerance)
-                {
-                    if (!bad++)
-                        first = "pixel " + std::to_string(i / 4) + " channel " + std::to_string(c) + ": " +
-                                std::to_string(actual[i + c]) + " against " + std::to_string(expected[i + c]);
-                    break;
-                }
-        stbi_image_free(expected);
-        if (bad)
-        {
-            const std::string out = std::string(KESTRAVA_BINARY_DIR) + "/" + name + ".actual.png";
-            stbi_write_png(out.c_str(), kSceneSize, kSceneSize, 4, actual.data(), kSceneSize * 4);
-            ADD_FAILURE() << name << ": " << bad << " pixels differ, first " << first << "; actual image in " << out;
-        }
+        ScreenImage actual;
+        ReadBackBufferImage(renderer->GetD3DDevice(), actual);
+        ASSERT_EQ(actual.rgba.size(), size_t(kSceneSize) * kSceneSize * 4);
+        EXPECT_TRUE(MatchesReferenceImage(actual,
+                                          std::string(KESTRAVA_SOURCE_DIR) + "/tests/data/render/" + name + ".png",
+                                          tolerance, 0, std::string(KESTRAVA_BINARY_DIR) + "/" + name + ".actual.png"));
     }
 
     NiDX9RendererPtr renderer;

@@ -113,12 +113,13 @@ def pc_customizing_info():
     return document("PcCustomizingInfo", [race, life, element("CustomizingPart", None, parts)])
 
 
-# ---- character selection: one slot per tribe-gender
+# ---- character selection: one slot per tribe-gender; "rot" is the direction the character
+# faces, a horizontal unit vector (heading 0)
 def pc_select_slot_info():
     slots = []
     for tg in range(6):
         slots.append(element("PcSlot", [("tribeGender", "%s%s" % (TRIBES[tg // 2], GENDERS[tg % 2])),
-                                        ("pos", "0.0 0.0 0.0"), ("rot", "0.0 0.0 %.1f" % (180.0 + 5 * tg)),
+                                        ("pos", "0.0 0.0 0.0"), ("rot", "0.0 -1.0 0.0"),
                                         ("mapName", "login_select"), ("orthogonal", 0), ("lightType", 1),
                                         ("cameraLookAt", "0.0 0.0 %.1f" % (10.0 + tg)), ("radius", "60.0"),
                                         ("longitude", radians(90.0)), ("latitude", radians(10.0)),
@@ -135,11 +136,13 @@ def name_style(tag, color, size):
 RELATIONS = [(255, 64, 64), (255, 160, 0), (255, 255, 255), (128, 255, 128), (64, 160, 255)]
 # Non-player styles have one more relation state, 3: the notices over the local player (level up).
 NPC_RELATIONS = RELATIONS + [(255, 230, 90)]
+# Player styles too: state 3 is the local player's own plate.
+PC_RELATIONS = RELATIONS + [(255, 255, 160)]
 
 
 def name_info():
     pcs = [element("Name", [("type", "tg%d" % tg), ("height", "%.1f" % (2.0 + 0.1 * tg)), ("scale", "1.0")],
-                   [name_style("PcName", c, "1.0") for c in RELATIONS], indent=2) for tg in range(6)]
+                   [name_style("PcName", c, "1.0") for c in PC_RELATIONS], indent=2) for tg in range(6)]
     npcs = [element("Name", [("type", "kind%d" % k)], [name_style("NpcName", c, "0.9") for c in NPC_RELATIONS], indent=2)
             for k in range(7)]
 

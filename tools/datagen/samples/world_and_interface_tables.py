@@ -223,7 +223,8 @@ def ani_image_info():
 
 
 def emoticon_info():
-    faces = [(1, "/인사", 901, 301), (2, "/smile", 902, 302), (3, "/춤", 903, 303), (4, "/sit", -1, 304)]
+    # The names are the chat commands without their slash: "/smile" plays emoticon 2.
+    faces = [(1, "인사", 901, 301), (2, "smile", 902, 302), (3, "춤", 903, 303), (4, "sit", -1, 304)]
     return document("EmoticonInfo", [
         element("Emoticon", [("id", i), ("name", name), ("effectId", effect), ("motionID", motion)])
         for i, name, effect, motion in faces])

@@ -361,6 +361,10 @@ void ConsoleMisc(const SConsoleArgs& args, int number)
             if (CGameInfo* info = CGameInfo::Get())
                 info->GetServerClock()->Set(args.Int(1), args.Int(2), 0);
         break;
+    case 74:
+        if (CGameWorld::Exists())
+            CGameWorld::Get()->RemoveAllNames();
+        break;
     case 75:
     case 76:
         if (CScreenFade::Exists())

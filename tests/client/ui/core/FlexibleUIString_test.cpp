@@ -8,6 +8,7 @@
 #include "client/game/ItemData.h"
 #include "client/ui/UITagText.h"
 #include "client/ui/core/FlexibleUIString.h"
+#include "client/zip/ZipManager.h"
 #include "platform/os/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -363,6 +364,8 @@ TEST_F(FlexibleUIStringTest, RemovedLinesFreeTheirSlotsForTheNextLinks)
 TEST_F(FlexibleUIStringTest, HostileLinesStayBoundedAndSilent)
 {
     // Unknown colour-table and image ids: no report box, nothing changes.
+    // The tables are read as the program reads them: through the archive manager.
+    CZipManager::Create();
     CGameInfo::Create();
     reports.clear(); // the tables this test does not write
     std::string many;
@@ -389,6 +392,7 @@ TEST_F(FlexibleUIStringTest, HostileLinesStayBoundedAndSilent)
     EXPECT_NE(LineString(flex).find("[99]"), std::string::npos);
     flex.Clear();
     CGameInfo::Destroy();
+    CZipManager::Destroy();
 }
 
 TEST(FlexibleUIStringLinks, AppendParseReadRoundTrip)

@@ -11,6 +11,7 @@
 #include "client/ui/UITalkBalloon.h"
 #include "client/render/Camera.h"
 #include "client/world/GameWorld.h"
+#include "client/zip/ZipManager.h"
 
 #include "../../objects/CharacterTestSupport.h"
 
@@ -49,6 +50,8 @@ protected:
         UiWidgetFixture::SetUp();
         CDataPath::GetUIXmlPath("", m_xmlPath);
         CDataPath::SetUIXmlPath("data\\ui\\uixml\\");
+        // The tables are read as the program reads them: through the archive manager.
+        CZipManager::Create();
         CGameInfo::Create();
         reports.clear();
         WriteLayout("UIWhisperChat.xml", ChatTestFrame(kChatTestHistory));
@@ -60,6 +63,7 @@ protected:
     {
         UIManager::Get()->Clear();
         CGameInfo::Destroy();
+        CZipManager::Destroy();
         CDataPath::SetUIXmlPath(m_xmlPath.c_str());
         UiWidgetFixture::TearDown();
     }

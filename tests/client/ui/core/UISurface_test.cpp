@@ -3,6 +3,7 @@
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/util/DataPath.h"
 #include "support/TempDir.h"
+#include "support/TestDirect3DHook.h"
 
 #include "client/ui/core/DxUtilForUI.h"
 #include "client/util/Assert.h"
@@ -26,12 +27,6 @@ namespace
 class UISurfaceTest : public testing::Test
 {
 protected:
-    static IDirect3D9* Create(UINT) { return Adapters() ? new D3D9TestDirect3D(*Adapters()) : nullptr; }
-    static std::vector<D3D9TestAdapter>*& Adapters()
-    {
-        static std::vector<D3D9TestAdapter>* adapters = nullptr;
-        return adapters;
-    }
     void SetUp() override
     {
         m_bEngineStarted = NiStaticDataManager::IsStarted();
@@ -41,12 +36,8 @@ protected:
             NiDX9RendererLibraryStartup();
             NiStartUpEngine();
         }
-        NiDX9Renderer::ReleaseDirect3D9();
         adapters = {D3D9StandardTestAdapter()};
-        Adapters() = &adapters;
-        NiDX9Renderer::SetDirect3DCreate9Function(&Create);
-        for (D3DFORMAT f : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
-            NiDX9SystemDescription::AddDisplayFormat(f);
+        CTestDirect3DHook::Install(adapters, {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5});
         renderer = NiDX9Renderer::Create(1024, 768, 0, nullptr, nullptr, 0, NiDX9Renderer::DEVDESC_HAL_HWVERTEX);
         ASSERT_NE(renderer, nullptr);
         SetAssertionRecorder([this](const char* e, const char*, const char*, int32_t) { reports.push_back(e); });
@@ -56,9 +47,7 @@ protected:
         SetAssertionRecorder(nullptr);
         surface.reset();
         renderer = nullptr;
-        NiDX9Renderer::ReleaseDirect3D9();
-        NiDX9Renderer::SetDirect3DCreate9Function(nullptr);
-        Adapters() = nullptr;
+        CTestDirect3DHook::Uninstall();
         g_uiZoom = 1.0f;
         if (!m_bEngineStarted)
             NiShutDownEngine();

@@ -14,6 +14,7 @@
 #include "engine/main/NiMainSDM.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "support/TestDirect3DHook.h"
 
 #include <string>
 #include <vector>
@@ -164,12 +165,8 @@ protected:
             NiStartUpEngine();
         }
         // The interface surfaces live on a renderer over the recording test device.
-        NiDX9Renderer::ReleaseDirect3D9();
         adapters = {D3D9StandardTestAdapter()};
-        Adapters() = &adapters;
-        NiDX9Renderer::SetDirect3DCreate9Function(&CreateTestDirect3D);
-        for (D3DFORMAT f : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
-            NiDX9SystemDescription::AddDisplayFormat(f);
+        CTestDirect3DHook::Install(adapters, {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5});
         renderer = NiDX9Renderer::Create(1024, 768, 0, nullptr, nullptr, 0, NiDX9Renderer::DEVDESC_HAL_HWVERTEX);
         ASSERT_NE(renderer, nullptr);
         RendererDevice() = renderer->GetD3DDevice();
@@ -190,9 +187,7 @@ protected:
         UIDeviceManager::SetDeviceSource(nullptr);
         RendererDevice() = nullptr;
         renderer = nullptr;
-        NiDX9Renderer::ReleaseDirect3D9();
-        NiDX9Renderer::SetDirect3DCreate9Function(nullptr);
-        Adapters() = nullptr;
+        CTestDirect3DHook::Uninstall();
         if (!m_bEngineStarted)
             NiShutDownEngine();
         UiWindowLog().clear();
@@ -235,12 +230,6 @@ protected:
         return log;
     }
 
-    static IDirect3D9* CreateTestDirect3D(UINT) { return Adapters() ? new D3D9TestDirect3D(*Adapters()) : nullptr; }
-    static std::vector<D3D9TestAdapter>*& Adapters()
-    {
-        static std::vector<D3D9TestAdapter>* list = nullptr;
-        return list;
-    }
     static IDirect3DDevice9*& RendererDevice()
     {
         static IDirect3DDevice9* d = nullptr;

@@ -1,0 +1,441 @@
+// The game world's frame with other players in sight, run by the program itself: the client as
+// built is started in this process from its own folder (its data, archives and "config.ini"),
+// in the game mode on the sample zone ("-s sample_11.xml 0 0 294 world.area 0"), and each
+// benchmark iteration is one frame of the game mode (`CGameWorld::Update`, the frame count and
+// the message pump). Characters enter sight as the sight packets' handler makes them
+// (`CGameWorld::MakePc` with the player's look, a name and a guild) on a grid in front of the
+// camera, and every 250 ms each is given a move from where it stands (`StartMoveByPacket`,
+// stamped 100 ms ahead of the server clock), heading round a circle of its own. The cases are
+// 0, 200 and 500 characters in the same run; the empty world is the reference of the others.
+//
+// The device is the quiet null device (drawing nothing, recording nothing: the cost of the code
+// in front of the device) unless "--world_device=gl" asks for the OpenGL device (over llvmpipe
+// with LP_NUM_THREADS=0 the rasterising is done on the main thread, inside the present).
+//
+// Counters, in milliseconds of the main thread's CPU time per frame:
+//   frame      the whole frame;
+//   update     everything outside the render bracket: the world's updates before and after the
+//              network (the characters, the streaming, camera, sound), the load queues, caches;
+//   cull       the horizon pass (the horizon buffer and the collection of the models, terrain
+//              and far terrain culled against it);
+//   submit     the rest of the render bracket: the passes' culling and drawing, the lists, the
+//              effects, the post effects (the device's own work on the GL device);
+//   present    the end of the frame and the present (on llvmpipe: the rasterising);
+//   interface  the interface's update and drawing;
+//   budget     the frame's share of the 16.7 ms of one frame at 60 frames a second;
+// "retiring", the game objects out of sight and not yet handed to the unload thread;
+// "RSS_MB", the resident memory (VmRSS) with the zone and the characters loaded; "heap_MB",
+// what of it the C allocator has handed out and not had back (RSS far above it is memory freed
+// but kept by the allocator, not memory still held); "objects", the engine objects alive; and
+// "visible", the geometry the renderer drew in the last frame. Repetitions with random
+// interleaving make characters enter and leave sight again and again: heap_MB and objects then
+// show what each cycle leaves behind. "--world_sequence=200,0,200,0" runs the cases in that
+// order instead (each count once, a count again whenever it is listed again), so that the
+// characters' coming and going is the same from run to run.
+#include "client/app/GameApp.h"
+#include "client/app/GameMode.h"
+#include "client/game/GameInfo.h"
+#include "client/objects/EntityMessages.h"
+#include "client/objects/GameObject.h"
+#include "client/render/Renderer.h"
+#include "client/scene/SceneObject.h"
+#include "client/world/GameCamera.h"
+#include "client/world/GameWorld.h"
+#include "client/world/WorldFrame.h"
+#include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9SystemDesc.h"
+#include "engine/main/NiRefObject.h"
+#include "platform/d3d9/D3D9TestDirect3D.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Time.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint64_t kFirstCharacterId = 0x5000000000ull;
+constexpr uint32_t kMovePeriodMs = 250;
+constexpr float kBudgetMs = 1000.0f / 60.0f;
+// Frames after every body has loaded and before the timing starts.
+constexpr int kSettleFrames = 30;
+// Frames a case may wait for its bodies (the entity loader threads).
+constexpr int kLoadFrames = 3000;
+
+double ThreadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+// VmRSS of /proc/self/status in megabytes (0 when it cannot be read).
+double ResidentMegabytes()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0.0;
+}
+
+// The bytes the C allocator has handed out and not had back, in megabytes.
+double HeapMegabytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The program's frame services, timed: what the game world asks of the client is done as the
+// program does it, and the main thread's CPU time is added to the frame's parts.
+class CTimedFrameServices : public CWorldFrameServices
+{
+public:
+    struct SParts
+    {
+        double renderBracket = 0, cull = 0, present = 0, interface = 0;
+    };
+    SParts parts;
+
+    bool BeginFrame() override
+    {
+        m_bracketStart = ThreadMilliseconds();
+        return CWorldFrameServices::BeginFrame();
+    }
+    bool UpdateInterface(float delta, bool& pressedOutside) override
+    {
+        const double start = ThreadMilliseconds();
+        const bool over = CWorldFrameServices::UpdateInterface(delta, pressedOutside);
+        parts.interface += ThreadMilliseconds() - start;
+        return over;
+    }
+    void DrawInterface(CRenderer* renderer) override
+    {
+        const double start = ThreadMilliseconds();
+        CWorldFrameServices::DrawInterface(renderer);
+        parts.interface += ThreadMilliseconds() - start;
+    }
+    void EndFrame() override
+    {
+        m_presentStart = ThreadMilliseconds();
+        CWorldFrameServices::EndFrame();
+    }
+    void DisplayFrame() override
+    {
+        CWorldFrameServices::DisplayFrame();
+        const double end = ThreadMilliseconds();
+        parts.present += end - m_presentStart;
+        parts.renderBracket += end - m_bracketStart;
+    }
+    // The horizon pass runs from its own step through the collection step to whichever step
+    // comes next.
+    void OnStep(const char* name) override
+    {
+        const bool collect = std::strcmp(name, "CGameWorld::Render() collect for horizon") == 0;
+        if (m_bHorizon && !collect)
+        {
+            parts.cull += ThreadMilliseconds() - m_horizonStart;
+            m_bHorizon = false;
+        }
+        if (std::strcmp(name, "CGameWorld::Render() horizon") == 0)
+        {
+            m_horizonStart = ThreadMilliseconds();
+            m_bHorizon = true;
+        }
+    }
+
+private:
+    double m_bracketStart = 0, m_presentStart = 0, m_horizonStart = 0;
+    bool m_bHorizon = false;
+};
+
+IDirect3D9* WorldBenchNullDirect3D(UINT)
+{
+    auto* direct3D = new D3D9TestDirect3D(std::vector<D3D9TestAdapter>{D3D9StandardTestAdapter()});
+    direct3D->recordingDevices = false;
+    return direct3D;
+}
+
+bool g_worldBenchNullDevice = true;
+
+// The null device goes in place of the OpenGL one just before the program makes its renderer.
+void WorldBenchStep(const char* step)
+{
+    if (g_worldBenchNullDevice && std::strcmp(step, "CreateRenderer") == 0)
+    {
+        NiDX9Renderer::SetDirect3DCreate9Function(&WorldBenchNullDirect3D);
+        NiDX9SystemDescription::AddDisplayFormat(D3DFMT_X8R8G8B8);
+        NiDX9SystemDescription::AddDisplayFormat(D3DFMT_A8R8G8B8);
+    }
+}
+
+class CWorldBench
+{
+public:
+    bool Start()
+    {
+        OsSetModuleFileName(KESTRAVA_CLIENT_PATH);
+        CGameApp::SetStepObserver(&WorldBenchStep);
+        m_app = std::make_unique<CGameApp>();
+        if (!m_app->Create(nullptr, SW_SHOWDEFAULT, u"-s sample_11.xml 0 0 294 world.area 0"))
+            return false;
+        m_app->Init();
+        CGameApp::SetStepObserver(nullptr);
+        if (!m_app->GetRenderer() || m_app->GetRenderer()->GetWidth() == 0)
+            return false;
+        m_mode = std::make_unique<CGameMode>();
+        CGameWorld* world = CGameWorld::Get();
+        if (!world || !world->GetPlayer())
+            return false;
+        world->SetFrameServices(&m_services);
+        // The world comes into view and the camera settles behind the player.
+        for (int i = 0; i < 60; ++i)
+            m_mode->Frame();
+        return true;
+    }
+    void Stop()
+    {
+        SetCharacters(0);
+        if (CGameWorld::Exists())
+            CGameWorld::Get()->SetFrameServices(nullptr);
+        m_mode.reset();
+        m_app->Shutdown();
+        m_app.reset();
+    }
+
+    // Characters enter or leave sight until `count` are in it, then frames run until every
+    // body has loaded.
+    bool SetCharacters(int count)
+    {
+        CGameWorld* world = CGameWorld::Get();
+        while (static_cast<int>(m_ids.size()) > count)
+        {
+            world->RemoveObject(m_ids.back(), true);
+            m_ids.pop_back();
+        }
+        while (static_cast<int>(m_ids.size()) < count)
+            Enter(static_cast<int>(m_ids.size()));
+        for (int frame = 0; frame < kLoadFrames && !AllLoaded(); ++frame)
+            Frame();
+        if (!AllLoaded())
+            return false;
+        for (int frame = 0; frame < kSettleFrames; ++frame)
+            Frame();
+        return true;
+    }
+
+    // One frame of the game mode, the moves given first when they are due.
+    void Frame()
+    {
+        GiveMovesWhenDue();
+        m_mode->Frame();
+    }
+
+    CTimedFrameServices& Services() { return m_services; }
+
+private:
+    // The grid is laid out once, in front of the camera as it stands after the start: 25
+    // columns 8 units apart, rows 8 units apart from 30 units ahead of the player.
+    NiPoint3 GridPoint(int index)
+    {
+        CGameWorld* world = CGameWorld::Get();
+        if (!m_bGridSet)
+        {
+            m_origin = world->GetPlayer()->GetPosition();
+            NiPoint3 look(0.0f, 1.0f, 0.0f);
+            if (CGameCamera* camera = m_app->GetCamera())
+                camera->GetWorldDirection(look);
+            look.z = 0.0f;
+            const float length = std::sqrt(look.x * look.x + look.y * look.y);
+            m_ahead = length > 0.01f ? NiPoint3(look.x / length, look.y / length, 0.0f) : NiPoint3(0, 1, 0);
+            m_side = NiPoint3(m_ahead.y, -m_ahead.x, 0.0f);
+            m_bGridSet = true;
+        }
+        const float column = static_cast<float>(index % 25) - 12.0f;
+        const float row = static_cast<float>(index / 25);
+        return m_origin + m_ahead * (30.0f + 8.0f * row) + m_side * (8.0f * column);
+    }
+
+    void Enter(int index)
+    {
+        CGameWorld* world = CGameWorld::Get();
+        SMakeObjectInfo make;
+        const NiPoint3 at = GridPoint(index);
+        make.position[0] = at.x;
+        make.position[1] = at.y;
+        make.position[2] = at.z;
+        make.direction[0] = m_ahead.x;
+        make.direction[1] = m_ahead.y;
+        make.id = kFirstCharacterId + static_cast<uint64_t>(index);
+        make.name = "Walker" + std::to_string(index);
+        make.guildName = "Bench";
+        make.look = *CGameInfo::Get()->GetPlayerAppearance();
+        world->MakePc(make);
+        m_ids.push_back(make.id);
+    }
+
+    bool AllLoaded()
+    {
+        for (uint64_t id : m_ids)
+        {
+            auto* object = dynamic_cast<CGameObject*>(CGameWorld::Get()->FindGameObjectById(id));
+            if (!object || !object->GetSceneObject() || !object->GetSceneObject()->IsLoaded())
+                return false;
+        }
+        return true;
+    }
+
+    // Every period of the clock each character gets a move from where it stands, its heading
+    // turning 1.5 radians a second from a start of its own.
+    void GiveMovesWhenDue()
+    {
+        const uint32_t now = timeGetTime();
+        if (m_bMovesStarted && static_cast<int32_t>(now - m_nextMove) < 0)
+            return;
+        m_bMovesStarted = true;
+        m_nextMove = now + kMovePeriodMs;
+        CGameWorld* world = CGameWorld::Get();
+        const uint32_t server = static_cast<uint32_t>(CGameInfo::Get()->GetServerTime());
+        const float seconds = static_cast<float>(now) / 1000.0f;
+        for (size_t i = 0; i < m_ids.size(); ++i)
+        {
+            auto* object = dynamic_cast<CGameObject*>(world->FindGameObjectById(m_ids[i]));
+            if (!object)
+                continue;
+            SMoveRecord move;
+            move.time = server + 100;
+            const NiPoint3& at = object->GetPosition();
+            move.position[0] = at.x;
+            move.position[1] = at.y;
+            move.position[2] = at.z;
+            const float heading = static_cast<float>(i) * 0.7f + 1.5f * seconds;
+            move.direction[0] = std::sin(heading);
+            move.direction[1] = -std::cos(heading);
+            move.mv[0] = 45.0f;
+            move.mv[1] = 1.0f;
+            world->StartMoveByPacket(m_ids[i], move);
+        }
+    }
+
+    std::unique_ptr<CGameApp> m_app;
+    std::unique_ptr<CGameMode> m_mode;
+    CTimedFrameServices m_services;
+    std::vector<uint64_t> m_ids;
+    bool m_bGridSet = false;
+    NiPoint3 m_origin, m_ahead, m_side;
+    bool m_bMovesStarted = false;
+    uint32_t m_nextMove = 0;
+};
+
+CWorldBench* g_worldBench = nullptr;
+
+void BM_WorldFrame(benchmark::State& state)
+{
+    CWorldBench& bench = *g_worldBench;
+    const int characters = static_cast<int>(state.range(0));
+    if (!bench.SetCharacters(characters))
+    {
+        state.SkipWithError("the characters' bodies did not load");
+        return;
+    }
+    CTimedFrameServices& services = bench.Services();
+    services.parts = CTimedFrameServices::SParts();
+    double frameTotal = 0;
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        const double start = ThreadMilliseconds();
+        bench.Frame();
+        frameTotal += ThreadMilliseconds() - start;
+        ++frames;
+    }
+    const CTimedFrameServices::SParts& p = services.parts;
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    const auto ms = [&](double total) { return benchmark::Counter(total / n); };
+    state.counters["frame"] = ms(frameTotal);
+    state.counters["update"] = ms(frameTotal - p.renderBracket);
+    state.counters["cull"] = ms(p.cull);
+    state.counters["submit"] = ms(p.renderBracket - p.cull - p.present - p.interface);
+    state.counters["present"] = ms(p.present);
+    state.counters["interface"] = ms(p.interface);
+    state.counters["budget"] = benchmark::Counter(frameTotal / n / kBudgetMs);
+    state.counters["RSS_MB"] = benchmark::Counter(ResidentMegabytes());
+    state.counters["heap_MB"] = benchmark::Counter(HeapMegabytesInUse());
+    state.counters["objects"] = benchmark::Counter(NiRefObject::GetTotalObjectCount());
+    state.counters["retiring"] = benchmark::Counter(static_cast<double>(CGameWorld::Get()->GetRetiringObjectCount()));
+    state.counters["visible"] = benchmark::Counter(CRenderer::GetRenderCount());
+    state.SetLabel(g_worldBenchNullDevice ? "null device" : "GL device");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // "--world_device=gl" draws on the OpenGL device, "--world_sequence=" lists the cases; the
+    // rest is google-benchmark's.
+    std::vector<int> sequence{0, 200, 500};
+    const char* sequenceFlag = "--world_sequence=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--world_device=gl") == 0)
+            g_worldBenchNullDevice = false;
+        else if (std::strcmp(argv[i], "--world_device=null") == 0)
+            g_worldBenchNullDevice = true;
+        else if (std::strncmp(argv[i], sequenceFlag, std::strlen(sequenceFlag)) == 0)
+        {
+            sequence.clear();
+            for (const char* p = argv[i] + std::strlen(sequenceFlag); *p;)
+            {
+                char* end = nullptr;
+                const long count = std::strtol(p, &end, 10);
+                if (end == p || count < 0 || count > 2000)
+                {
+                    std::fprintf(stderr, "--world_sequence: counts of characters from 0 to 2000, comma-separated\n");
+                    return 1;
+                }
+                sequence.push_back(static_cast<int>(count));
+                p = *end == ',' ? end + 1 : end;
+            }
+        }
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    // No window on the screen and no sound unless the caller asks for them.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("KESTRAVA_HEADLESS", "1", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    timeBeginPeriod(1);
+    CWorldBench bench;
+    if (!bench.Start())
+    {
+        std::fprintf(stderr, "the client did not start in the game mode on the sample zone\n");
+        return 1;
+    }
+    g_worldBench = &bench;
+    const int iterations = g_worldBenchNullDevice ? 120 : 20;
+    for (int count : sequence)
+        benchmark::RegisterBenchmark("BM_WorldFrame", BM_WorldFrame)
+            ->ArgName("characters")
+            ->Arg(count)
+            ->Iterations(iterations)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    g_worldBench = nullptr;
+    bench.Stop();
+    benchmark::Shutdown();
+    return 0;
+}

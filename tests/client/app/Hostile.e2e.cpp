@@ -1,0 +1,391 @@
+// The whole program (its application, modes, worlds, interface and network) against the test
+// server's hostile play for a minute: damaged packets of every family, floods, stalls and
+// disconnects after each zone entry. The program logs in through its login mode's event (what
+// the login window's script raises), starts the character the server lists, and when the
+// connection is lost it takes the road back to the login the character window offers, and logs
+// in again. Frames keep coming throughout (a watchdog stops a hung run), no message box is asked
+// for, the bad packets are reported in the debug output, the disconnection notices are shown in
+// the interface, and the user's files are intact afterwards.
+#include "client/net/TestServerProcess.h"
+
+#include "client/app/AppMode.h"
+#include "client/app/GameApp.h"
+#include "client/app/GameConfig.h"
+#include "client/game/GameInfo.h"
+#include "client/net/NetworkMgr.h"
+#include "client/script/LuaGlueCharSelect.h"
+#include "client/ui/core/UIManager.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Window.h"
+#include "platform/os/Log.h"
+#include "platform/os/MessageBox.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace
+{
+constexpr int kHostileSeconds = 60;
+// A frame may wait out the 3-second connection time-out or a map load; nothing waits longer.
+constexpr int64_t kHostileHungMs = 30000;
+constexpr int64_t kHostileGiveUpMs = (kHostileSeconds + 90) * 1000;
+
+int64_t HostileNow()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct SHostileRun
+{
+    CTestServerProcess* server = nullptr;
+    uint16_t port = 0;
+    int64_t start = 0;
+    std::atomic<int64_t> lastFrame{0};
+    std::atomic<bool> finished{false};
+    int64_t maxGap = 0;
+    uint32_t frames = 0;
+    uint32_t gameFrames = 0;
+    int64_t lastAction = 0;
+    int64_t lostAt = 0;
+    int logins = 0;
+    int starts = 0;
+    int returns = 0;
+    int lostInGame = 0;
+    size_t boxesAtLoss = 0;
+    int noticesAfterLoss = 0;
+    bool ended = false;
+    int64_t endCheckedAt = 0;
+    int64_t connectedInZoneSince = 0;
+    bool enteredAfterEnd = false;
+
+    std::mutex mutex; // the log and the boxes come from any thread
+    std::vector<std::string> modalBoxes;
+    std::map<std::string, int> reports;
+    std::vector<std::string> reportSamples;
+};
+SHostileRun* g_hostileRun = nullptr;
+
+int HostileBoxHook(const char* text, const char* caption, UINT)
+{
+    std::lock_guard lock(g_hostileRun->mutex);
+    g_hostileRun->modalBoxes.push_back(std::string(caption ? caption : "") + ": " + (text ? text : ""));
+    return 0; // the headless box: logged and answered
+}
+
+void HostileLog(OsLogLevel, const char* text)
+{
+    if (!text || !g_hostileRun)
+        return;
+    static const char* const kinds[] = {"unknown packet", "packet refused", "CPacketSeparator exception",
+                                        "a packet was refused"};
+    for (const char* kind : kinds)
+    {
+        if (std::strstr(text, kind) == nullptr)
+            continue;
+        std::lock_guard lock(g_hostileRun->mutex);
+        if (g_hostileRun->reports[kind]++ < 3)
+            g_hostileRun->reportSamples.emplace_back(text);
+    }
+}
+
+void HostileLogIn(SHostileRun& run, CAppMode* mode)
+{
+    CGameInfo* info = CGameInfo::Get();
+    // The server chosen in the login window's list.
+    if (info->GetSelectedServer() == nullptr || info->GetSelectedServer()->name != "hostile")
+    {
+        SServerInfo server;
+        server.name = "hostile";
+        server.address = "127.0.0.1";
+        server.port = run.port;
+        info->AddServer(server);
+        info->SelectServer("hostile");
+    }
+    mode->OnEvent(0, reinterpret_cast<intptr_t>("hostile"), reinterpret_cast<intptr_t>("secret"));
+    ++run.logins;
+}
+
+// The road back from a lost connection: the character window's way to the login.
+void HostileBackToLogin(SHostileRun& run)
+{
+    LuaGlue::ClickedLogin();
+    ++run.returns;
+}
+
+void HostileFrame(CAppMode* mode)
+{
+    SHostileRun& run = *g_hostileRun;
+    const int64_t now = HostileNow();
+    run.maxGap = std::max(run.maxGap, now - run.lastFrame.load());
+    run.lastFrame = now;
+    ++run.frames;
+    CGameApp* app = CGameApp::Get();
+    if (now - run.start > kHostileGiveUpMs)
+    {
+        app->Close();
+        return;
+    }
+    if (!run.ended && now - run.endCheckedAt > 500)
+    {
+        run.endCheckedAt = now;
+        run.ended = run.server->GetLog().find("hostile: ended") != std::string::npos;
+    }
+    if (app->IsModeChangeQueued())
+        return;
+    CNetworkMgr* net = CNetworkMgr::Get();
+    UIManager* ui = UIManager::Get();
+    CGameInfo* info = CGameInfo::Get();
+    const bool connected = net->GetStreamState();
+    if (app->GetModeType() == CGameApp::MODE_TYPE_GAME)
+    {
+        ++run.gameFrames;
+        if (connected)
+        {
+            run.lostAt = 0;
+            run.boxesAtLoss = ui->GetMessageBoxes().size();
+            if (run.connectedInZoneSince == 0)
+                run.connectedInZoneSince = now;
+            // After the hostile minute a quiet session in the zone ends the run.
+            if (run.ended && info->GetPlayerId() != 0 && now - run.connectedInZoneSince > 3000)
+            {
+                run.enteredAfterEnd = true;
+                app->Close();
+            }
+            return;
+        }
+        run.connectedInZoneSince = 0;
+        if (run.lostAt == 0)
+        {
+            // The poll that found the loss may have shown its notice in this very frame: the
+            // boxes are counted from the last frame that was still connected.
+            run.lostAt = now;
+            ++run.lostInGame;
+            return;
+        }
+        // The notice comes with the world's poll that finds the loss; then back to the login.
+        const bool notice = ui->GetMessageBoxes().size() > run.boxesAtLoss;
+        if ((notice && now - run.lostAt > 200) || now - run.lostAt > 5000)
+        {
+            if (notice)
+                ++run.noticesAfterLoss;
+            run.lostAt = 0;
+            run.lastAction = now;
+            HostileBackToLogin(run);
+        }
+        return;
+    }
+    run.connectedInZoneSince = 0;
+    if (now - run.lastAction < 500)
+        return;
+    if (!connected && ui->IsWindowShown(UIID_LOGIN))
+    {
+        run.lastAction = now;
+        HostileLogIn(run, mode);
+    }
+    else if (connected && !info->GetCharacterList().empty() && ui->IsWindowOpen(UIID_CHARACTER_SELECT))
+    {
+        if (info->GetSelectedCharacterIndex() < 0)
+            info->SetSelectedCharacterIndex(0);
+        run.lastAction = now;
+        LuaGlue::StartGame();
+        ++run.starts;
+    }
+    else if (now - run.lastAction > 8000)
+    {
+        // Lost, refused or stuck on the way in: back to the login.
+        run.lastAction = now;
+        HostileBackToLogin(run);
+    }
+}
+
+std::string HostileReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void HostileXmlElements(const TiXmlElement* e, int depth, std::vector<std::string>& shape)
+{
+    if (depth > 32)
+        return;
+    std::string line = e->Value();
+    for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next())
+        line += std::string(" ") + a->Name() + "=" + a->Value();
+    shape.push_back(line);
+    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
+        HostileXmlElements(c, depth + 1, shape);
+}
+
+// Every element's name and attributes, in document order.
+bool HostileXmlShape(const std::string& text, std::vector<std::string>& shape)
+{
+    TiXmlDocument doc;
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (doc.Error() || doc.RootElement() == nullptr)
+        return false;
+    HostileXmlElements(doc.RootElement(), 0, shape);
+    return true;
+}
+
+TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact)
+{
+    CTestServerProcess server({"--hostile", std::to_string(kHostileSeconds), "--seed", "37"});
+    ASSERT_NE(0, server.GetPort()) << server.GetLog();
+
+    TempDir dir;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::copy(std::filesystem::path(KESTRAVA_BINARY_DIR) / "src" / "data", dir.Path() / "data",
+                          std::filesystem::copy_options::recursive);
+    setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
+    // The player's options, set apart from every default.
+    std::filesystem::create_directories(dir.Path() / "user" / "character");
+    SSystemValues options{800, 600, false, true, false, true, false, 2, 1, 1, false, 0, true, false,
+                          0.25f, 0.75f, true, false, true, false, true, false, true, true, false, true,
+                          false, true, false};
+    ASSERT_TRUE(CGameConfig::WriteSystemFile(options, (dir.Path() / "user" / "system.xml").string()));
+    const std::string optionsBefore = HostileReadFile(dir.Path() / "user" / "system.xml");
+    std::vector<std::string> optionsShape;
+    ASSERT_TRUE(HostileXmlShape(optionsBefore, optionsShape));
+
+    SHostileRun run;
+    run.server = &server;
+    run.port = server.GetPort();
+    run.start = HostileNow();
+    run.lastFrame = run.start;
+    g_hostileRun = &run;
+    OsSetMessageBoxHook(HostileBoxHook);
+    OsSetLogCapture(HostileLog);
+    CAppMode::SetFrameHook(HostileFrame);
+    OsSetModuleFileName((dir.Path() / "kestrava").string());
+    // A hung program never ends its frame: stop it with what is known.
+    std::thread watchdog([&run] {
+        while (!run.finished)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (!run.finished && HostileNow() - run.lastFrame > kHostileHungMs)
+            {
+                std::fprintf(stderr, "hostile: no frame for %lld ms after %u frames: the program hangs\n",
+                             static_cast<long long>(kHostileHungMs), run.frames);
+                std::abort();
+            }
+        }
+    });
+    int exitCode = -1;
+    {
+        CGameApp app;
+        ASSERT_TRUE(app.Create(nullptr, SW_SHOWDEFAULT, u"-x"));
+        exitCode = app.Run();
+    }
+    run.finished = true;
+    watchdog.join();
+    CAppMode::SetFrameHook(nullptr);
+    OsSetLogCapture(nullptr);
+    OsSetMessageBoxHook(nullptr);
+    OsSetModuleFileName("");
+    std::filesystem::current_path(cwd);
+    unsetenv("XDG_CONFIG_HOME");
+    g_hostileRun = nullptr;
+
+    const std::string log = server.GetLog();
+    std::ostringstream summary;
+    summary << "frames " << run.frames << " (" << run.gameFrames << " in the game), longest frame " << run.maxGap
+            << " ms, logins " << run.logins << ", game starts " << run.starts << ", lost in the game "
+            << run.lostInGame << " (notice shown " << run.noticesAfterLoss << "), back to the login " << run.returns;
+    for (const auto& r : run.reports)
+        summary << "\n  reported " << r.second << " x " << r.first;
+    for (const std::string& s : run.reportSamples)
+        summary << "\n  e.g. " << s;
+    std::printf("%s\n", summary.str().c_str());
+
+    EXPECT_EQ(0, exitCode);
+    // It ran the whole minute and came back into the zone after it, and it never stopped for long.
+    EXPECT_NE(std::string::npos, log.find("hostile: ended")) << summary.str();
+    EXPECT_TRUE(run.enteredAfterEnd) << summary.str();
+    EXPECT_LT(run.maxGap, kHostileHungMs) << summary.str();
+    // The server reached every family of its table.
+    const size_t endLine = log.find("hostile: ended");
+    if (endLine != std::string::npos)
+    {
+        EXPECT_EQ(std::string::npos, log.find("missing", endLine)) << log.substr(endLine, 300);
+    }
+    // It was thrown out and came back more than once.
+    EXPECT_GT(run.lostInGame, 1) << summary.str();
+    EXPECT_GT(run.logins, 2) << summary.str();
+    EXPECT_EQ(run.lostInGame, run.noticesAfterLoss) << "every loss in the game shows its notice\n" << summary.str();
+    // No message box was asked for: each would have stopped a player's program. Assertion
+    // reports are not boxes in the program (with a display and no debugger they go to the log;
+    // headless, as here, the box layer answers them at once): they are counted, and the ones
+    // known to come from the server's data are named; any other box fails.
+    {
+        static const char kAssertionCaption[] = "Assertion Failed : Yes(Debug), No(Ignore), Cancel(Ignore Always)";
+        static const char* const kKnownReports[] = {
+            "itemId 0)", "itemId -", "m_spSpineBone", "m_spHeadBone", "m_spRightFoot", "m_spLeftFoot",
+            "x(0.000000) y(0.000000)",
+        };
+        std::string boxes;
+        std::string unknownReports;
+        size_t others = 0;
+        size_t assertions = 0;
+        size_t known = 0;
+        for (const std::string& box : run.modalBoxes)
+        {
+            if (box.rfind(kAssertionCaption, 0) != 0)
+            {
+                if (others++ < 10)
+                    boxes += box + "\n";
+                continue;
+            }
+            ++assertions;
+            bool isKnown = false;
+            for (const char* report : kKnownReports)
+                isKnown = isKnown || box.find(report) != std::string::npos;
+            known += isKnown ? 1 : 0;
+            if (!isKnown && unknownReports.size() < 2000)
+                unknownReports += box + "\n";
+        }
+        std::printf("%zu assertion reports (%zu of the known open ones), %zu other message boxes\n%s", assertions,
+                    known, others, unknownReports.c_str());
+        EXPECT_EQ(0u, others) << boxes;
+    }
+    // The bad packets were reported in words.
+    EXPECT_GT(run.reports["unknown packet"], 0) << summary.str();
+    EXPECT_GT(run.reports["CPacketSeparator exception"], 0) << summary.str();
+
+    // The options are the player's still: the same bytes, or the same values rewritten.
+    const std::string optionsAfter = HostileReadFile(dir.Path() / "user" / "system.xml");
+    if (optionsAfter != optionsBefore)
+    {
+        std::vector<std::string> shape;
+        EXPECT_TRUE(HostileXmlShape(optionsAfter, shape)) << optionsAfter;
+        EXPECT_EQ(optionsShape, shape);
+    }
+    // Whatever else the program wrote for the player (quick slots, window places) reads as XML.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path() / "user"))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml")
+            continue;
+        std::vector<std::string> shape;
+        EXPECT_TRUE(HostileXmlShape(HostileReadFile(entry.path()), shape)) << entry.path();
+    }
+    // The remembered character is the one played.
+    const std::string registry = HostileReadFile(dir.Path() / "config" / "kestrava" / "registry.ini");
+    EXPECT_NE(std::string::npos, registry.find("AutoPlayer=1:Hostile")) << registry;
+}
+} // namespace

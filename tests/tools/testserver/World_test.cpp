@@ -1,0 +1,541 @@
+// The test server's world play: the ground read from the sample height picture, everyone placed
+// on it at the zone entry, the characters and monsters walking their paths with moves and stops
+// that meet, the packets of each second, the answers to the client's chat, party, trade, item,
+// skill and quest packets, truncated client packets, and every packet of a session laid out at
+// the size the packet table gives it.
+#include "testserver/World.h"
+
+#include "common/ClientServerPacketTable.h"
+#include "platform/os/ByteOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace
+{
+
+constexpr uint64_t WORLD_TEST_PLAYER = 0x0000000100000001ull;
+constexpr uint32_t WORLD_TEST_START = 100000;
+
+uint64_t WorldTestId(const std::vector<uint8_t>& p, size_t at)
+{
+    return uint64_t(ReadLE32(&p[at])) | (uint64_t(ReadLE32(&p[at + 4])) << 32);
+}
+
+uint16_t WorldTestType(const std::vector<uint8_t>& p)
+{
+    return ReadLE16(&p[0]);
+}
+
+std::vector<uint8_t> WorldTestPacket(uint16_t id, uint32_t size)
+{
+    std::vector<uint8_t> p(size, 0);
+    WriteLE16(&p[0], id);
+    return p;
+}
+
+void WorldTestPutId(std::vector<uint8_t>& p, size_t at, uint64_t id)
+{
+    WriteLE32(&p[at], static_cast<uint32_t>(id));
+    WriteLE32(&p[at + 4], static_cast<uint32_t>(id >> 32));
+}
+
+// A client packet with a text at `at` (a variable one carries its length at 2).
+std::vector<uint8_t> WorldTestText(uint16_t id, uint32_t at, const std::string& text, bool variable = true)
+{
+    std::vector<uint8_t> p = WorldTestPacket(id, at);
+    p.insert(p.end(), text.begin(), text.end());
+    p.push_back(0);
+    if (variable)
+        WriteLE16(&p[2], static_cast<uint32_t>(p.size()));
+    return p;
+}
+
+class WorldTest : public testing::Test
+{
+protected:
+    CWorldGround m_ground;
+    uint32_t m_now = WORLD_TEST_START;
+    CTestWorld::Packets m_sent;
+
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(m_ground.Load(KESTRAVA_SOURCE_DIR "/data/maps/sample_heights.png", error)) << error;
+        CClientServerPacketTable::Instance().RegisterAll();
+    }
+
+    CTestWorld::Packets Enter(CTestWorld& world)
+    {
+        CTestWorld::Packets out;
+        world.Enter(WORLD_TEST_PLAYER, "Hero", m_now, out);
+        m_sent.insert(m_sent.end(), out.begin(), out.end());
+        return out;
+    }
+    // Runs the world's clock on in steps of `step` ms for `ms` ms.
+    CTestWorld::Packets Run(CTestWorld& world, uint32_t ms, uint32_t step = 50)
+    {
+        CTestWorld::Packets out;
+        for (uint32_t t = 0; t < ms; t += step)
+        {
+            m_now += step;
+            world.Update(m_now, out);
+        }
+        m_sent.insert(m_sent.end(), out.begin(), out.end());
+        return out;
+    }
+    CTestWorld::Packets Answer(CTestWorld& world, const std::vector<uint8_t>& packet)
+    {
+        CTestWorld::Packets out;
+        world.Answer(packet.data(), static_cast<uint32_t>(packet.size()), m_now, out);
+        m_sent.insert(m_sent.end(), out.begin(), out.end());
+        return out;
+    }
+    static std::vector<uint16_t> Types(const CTestWorld::Packets& packets)
+    {
+        std::vector<uint16_t> types;
+        for (const auto& p : packets)
+            types.push_back(WorldTestType(p));
+        return types;
+    }
+    static const std::vector<uint8_t>* First(const CTestWorld::Packets& packets, uint16_t type)
+    {
+        for (const auto& p : packets)
+            if (WorldTestType(p) == type)
+                return &p;
+        return nullptr;
+    }
+    static size_t Count(const CTestWorld::Packets& packets, uint16_t type)
+    {
+        size_t n = 0;
+        for (const auto& p : packets)
+            n += WorldTestType(p) == type;
+        return n;
+    }
+};
+
+TEST_F(WorldTest, TheGroundIsTheSampleHeightPicture)
+{
+    // At whole samples the height is the grey value times three; between them it runs straight.
+    EXPECT_FLOAT_EQ(294.0f, m_ground.HeightAt(0, 0)) << "the sample world's start";
+    const float a = m_ground.HeightAt(0, 0);
+    const float b = m_ground.HeightAt(80, 0);
+    EXPECT_NEAR((a + b) / 2, m_ground.HeightAt(40, 0), 0.01f);
+    const float c = m_ground.HeightAt(0, 80);
+    EXPECT_NEAR((a + c) / 2, m_ground.HeightAt(0, 40), 0.01f);
+    // Far outside the picture the edge holds.
+    EXPECT_FLOAT_EQ(m_ground.HeightAt(-7680.0f - 80 * 500, 0), m_ground.HeightAt(-7680.0f - 80 * 600, 0));
+
+    CWorldGround flat;
+    flat.SetFlatHeight(12.0f);
+    EXPECT_FLOAT_EQ(12.0f, flat.HeightAt(5000, -300));
+    std::string error;
+    EXPECT_FALSE(flat.Load(KESTRAVA_SOURCE_DIR "/data/maps/world.area", error));
+    EXPECT_NE(std::string::npos, error.find("world.area")) << error;
+    EXPECT_FALSE(flat.IsLoaded()) << "a failed load keeps the ground as it was";
+}
+
+TEST_F(WorldTest, TheZoneEntryPlacesThePlayerOnTheGround)
+{
+    SWorldSettings settings;
+    settings.entryX = 400.0f;
+    settings.entryY = 160.0f;
+    CTestWorld world(settings, m_ground);
+    std::vector<uint8_t> zone = WorldTestPacket(101, 334);
+    WriteLE32(&zone[2], 1);
+    world.FillZoneEntry(zone);
+    EXPECT_EQ(0u, ReadLE32(&zone[2])) << "the sample world's area";
+    EXPECT_FLOAT_EQ(400.0f, ReadLEF32(&zone[14]));
+    EXPECT_FLOAT_EQ(160.0f, ReadLEF32(&zone[18]));
+    EXPECT_FLOAT_EQ(m_ground.HeightAt(400, 160), ReadLEF32(&zone[22]));
+    // Hit points below their maximum, so that recovery shows.
+    EXPECT_LT(ReadLE32(&zone[46]), ReadLE32(&zone[50]));
+    EXPECT_GT(ReadLE32(&zone[46]), 0u);
+
+    std::vector<uint8_t> tooShort = WorldTestPacket(101, 40);
+    world.FillZoneEntry(tooShort);
+    EXPECT_EQ(40u, tooShort.size());
+}
+
+TEST_F(WorldTest, EveryoneComesIntoSightOnTheGround)
+{
+    const struct
+    {
+        int characters, monsters;
+        size_t pcs, npcs; // expected 251 and 253 packets
+    } cases[] = {{0, 0, 0, 0}, {6, 4, 6, 4}, {30, 1, 30, 1}, {500, -3, CTestWorld::MAX_MOVERS, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.characters) + " characters, " + std::to_string(c.monsters) + " monsters");
+        SWorldSettings settings;
+        settings.characters = c.characters;
+        settings.monsters = c.monsters;
+        CTestWorld world(settings, m_ground);
+        const CTestWorld::Packets entry = Enter(world);
+        EXPECT_EQ(c.pcs, Count(entry, 251));
+        EXPECT_EQ(c.npcs, Count(entry, 253));
+        EXPECT_EQ(1u, Count(entry, 255)) << "the elder";
+        EXPECT_EQ(1u, Count(entry, 751)) << "the player's skills";
+        EXPECT_EQ(3u, Count(entry, 604)) << "money, the sword and the potions";
+        EXPECT_EQ(1u, Count(entry, 112)) << "the time of day";
+        std::set<uint64_t> ids;
+        for (const auto& p : entry)
+        {
+            const uint16_t type = WorldTestType(p);
+            if (type != 251 && type != 253 && type != 255)
+                continue;
+            ids.insert(WorldTestId(p, 4));
+            const float x = ReadLEF32(&p[12]), y = ReadLEF32(&p[16]), z = ReadLEF32(&p[20]);
+            EXPECT_NEAR(m_ground.HeightAt(x, y), z, 0.01f) << "on the ground at " << x << " " << y;
+            EXPECT_NEAR(1.0f, std::hypot(ReadLEF32(&p[24]), ReadLEF32(&p[28])), 0.001f) << "a unit direction";
+            EXPECT_FLOAT_EQ(0.0f, ReadLEF32(&p[32]));
+            if (type == 251)
+            {
+                EXPECT_EQ(1u, ReadLE32(&p[40 + 28])) << "the sample tribe";
+                EXPECT_EQ(302u, ReadLE32(&p[40 + 88])) << "in the sample shirt";
+            }
+        }
+        // Nobody walks over the pit of cut cells in the centre map (cells 26-29 and 27-28 of its
+        // sample sector 27: x -480..-160, y -400..-240).
+        for (const auto& m : world.GetMovers())
+            for (size_t k = 0; k < m.path.size(); ++k)
+            {
+                const auto& a = m.path[k];
+                const auto& b = m.path[(k + 1) % m.path.size()];
+                for (float t = 0; t <= 1.0f; t += 0.01f)
+                {
+                    const float x = a.first + (b.first - a.first) * t, y = a.second + (b.second - a.second) * t;
+                    EXPECT_FALSE(x > -480 && x < -160 && y > -400 && y < -240) << m.name << " at " << x << " " << y;
+                }
+            }
+        EXPECT_EQ(c.pcs + c.npcs + 1, ids.size()) << "every id its own";
+        EXPECT_EQ(0u, ids.count(WORLD_TEST_PLAYER));
+    }
+}
+
+TEST_F(WorldTest, TheyWalkTheirPathsWithMovesAndStopsThatMeet)
+{
+    SWorldSettings settings;
+    settings.characters = 5;
+    settings.monsters = 3;
+    CTestWorld world(settings, m_ground);
+    Enter(world);
+    const CTestWorld::Packets played = Run(world, 30000);
+
+    struct SLast
+    {
+        bool walking = false;
+        float x = 0, y = 0, dx = 0, dy = 0, velocity = 0;
+        uint32_t time = 0;
+        int legs = 0;
+    };
+    std::map<uint64_t, SLast> last;
+    for (const auto& p : played)
+    {
+        const uint16_t type = WorldTestType(p);
+        if (type != 166 && type != 169)
+            continue;
+        const uint64_t id = WorldTestId(p, 2);
+        SLast& l = last[id];
+        const float x = ReadLEF32(&p[10]), y = ReadLEF32(&p[14]), z = ReadLEF32(&p[18]);
+        EXPECT_NEAR(m_ground.HeightAt(x, y), z, 0.01f);
+        EXPECT_NEAR(1.0f, std::hypot(ReadLEF32(&p[22]), ReadLEF32(&p[26])), 0.001f);
+        if (type == 166)
+        {
+            EXPECT_FALSE(l.walking) << "a move starts from a stand";
+            l.walking = true;
+            l.x = x;
+            l.y = y;
+            l.dx = ReadLEF32(&p[22]);
+            l.dy = ReadLEF32(&p[26]);
+            l.velocity = ReadLEF32(&p[42]);
+            l.time = ReadLE32(&p[38]);
+            EXPECT_GT(l.velocity, 1.0f);
+            EXPECT_NEAR(l.velocity / 45.0f, ReadLEF32(&p[54]), 0.001f) << "the speed value";
+            ++l.legs;
+        }
+        else
+        {
+            ASSERT_TRUE(l.walking) << "a stop ends a move";
+            l.walking = false;
+            // It stops where walking from the move's start for the time between them brings it.
+            const float walked = l.velocity * static_cast<float>(ReadLE32(&p[34]) - l.time) / 1000.0f;
+            EXPECT_NEAR(l.x + l.dx * walked, x, l.velocity * 0.06f);
+            EXPECT_NEAR(l.y + l.dy * walked, y, l.velocity * 0.06f);
+        }
+    }
+    EXPECT_EQ(8u, last.size()) << "every character and monster walks";
+    for (const auto& [id, l] : last)
+        EXPECT_GE(l.legs, 3) << std::hex << id;
+}
+
+TEST_F(WorldTest, EachSecondTheTimeRecoveryAndThePartysPlaces)
+{
+    SWorldSettings settings;
+    settings.characters = 2;
+    settings.monsters = 0;
+    CTestWorld world(settings, m_ground);
+    Enter(world);
+    const int hp = world.GetPlayerHp();
+    CTestWorld::Packets played = Run(world, 5000);
+    EXPECT_EQ(5u, Count(played, 112)) << "the time of day once a second";
+    EXPECT_EQ(5u, Count(played, 455));
+    EXPECT_EQ(hp + 10, world.GetPlayerHp());
+    EXPECT_EQ(hp + 10, ReadLE16(&(*std::find_if(played.rbegin(), played.rend(), [](const auto& p) {
+                                    return WorldTestType(p) == 455;
+                                }))[10]))
+        << "the player's new value";
+    EXPECT_EQ(0u, Count(played, 930)) << "no party yet";
+
+    Answer(world, WorldTestText(910, 2, "Ayla", false));
+    played = Run(world, 3000);
+    EXPECT_EQ(3u, Count(played, 930));
+    // A stall of ten seconds brings one round, not ten.
+    m_now += 10000;
+    CTestWorld::Packets stalled;
+    world.Update(m_now, stalled);
+    EXPECT_EQ(1u, Count(stalled, 112));
+    EXPECT_GT(world.MillisecondsToNext(m_now), 0);
+    EXPECT_LE(world.MillisecondsToNext(m_now), 1000);
+}
+
+TEST_F(WorldTest, ASetTimeOfDayRunsOnWithTheServerClock)
+{
+    SWorldSettings settings;
+    settings.characters = 0;
+    settings.monsters = 0;
+    settings.dayStartSecond = 23 * 3600 + 59 * 60 + 58; // two seconds before midnight
+    CTestWorld world(settings, m_ground);
+    const CTestWorld::Packets entry = Enter(world);
+    const std::vector<uint8_t>* entered = First(entry, 112);
+    ASSERT_NE(nullptr, entered);
+    EXPECT_EQ((std::vector<uint8_t>{23, 59, 58}), std::vector<uint8_t>(entered->begin() + 2, entered->end()));
+    std::vector<std::vector<uint8_t>> times;
+    for (const auto& p : Run(world, 3000))
+        if (WorldTestType(p) == 112)
+            times.emplace_back(p.begin() + 2, p.end());
+    const std::vector<std::vector<uint8_t>> expected = {{23, 59, 59}, {0, 0, 0}, {0, 0, 1}};
+    EXPECT_EQ(expected, times) << "a second each, over midnight";
+}
+
+TEST_F(WorldTest, TheWorldAnswersTheClient)
+{
+    SWorldSettings settings;
+    settings.characters = 3;
+    settings.monsters = 2;
+    CTestWorld world(settings, m_ground);
+    Enter(world);
+
+    // Talk comes back at once as the player's own; the nearest character replies a little later.
+    std::vector<uint8_t> say = WorldTestText(157, 12, "hello all");
+    CTestWorld::Packets out = Answer(world, say);
+    ASSERT_EQ(std::vector<uint16_t>{171}, Types(out));
+    EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(out[0], 4));
+    EXPECT_EQ(0, memcmp(&out[0][20], "hello all\0", 10));
+    out = Run(world, 1000);
+    const std::vector<uint8_t>* reply = First(out, 171);
+    ASSERT_NE(nullptr, reply);
+    EXPECT_NE(WORLD_TEST_PLAYER, WorldTestId(*reply, 4));
+    EXPECT_NE(std::string::npos, std::string(reinterpret_cast<const char*>(&(*reply)[20])).find("Hero"));
+
+    // A whisper to a character of the world is answered by it; to no one, by nobody.
+    std::vector<uint8_t> whisper = WorldTestPacket(162, 30);
+    memcpy(&whisper[4], "Bren", 4);
+    whisper.insert(whisper.end(), {'h', 'i', 0});
+    WriteLE16(&whisper[2], static_cast<uint32_t>(whisper.size()));
+    EXPECT_TRUE(Answer(world, whisper).empty());
+    out = Run(world, 1000);
+    ASSERT_NE(nullptr, First(out, 176));
+    EXPECT_EQ(0, memcmp(&(*First(out, 176))[4], "Bren\0", 5));
+    memcpy(&whisper[4], "Zed\0", 4);
+    Answer(world, whisper);
+    EXPECT_EQ(0u, Count(Run(world, 1000), 176));
+    EXPECT_EQ(std::vector<uint16_t>{177}, Types(Answer(world, WorldTestText(163, 4, "for the village"))));
+
+    // The party: the first invitation makes one with the player leading, the next adds a member,
+    // an unknown name adds nobody, leaving ends it.
+    Answer(world, WorldTestText(910, 2, "Ayla", false));
+    out = Run(world, 1000);
+    ASSERT_NE(nullptr, First(out, 906));
+    EXPECT_EQ(54u + 2 * 96u, First(out, 906)->size());
+    EXPECT_EQ(1u, ReadLE32(&(*First(out, 906))[49])) << "the player leads";
+    EXPECT_EQ(1u, Count(out, 927));
+    Answer(world, WorldTestText(910, 2, "Cora", false));
+    Answer(world, WorldTestText(910, 2, "Cora", false));
+    Answer(world, WorldTestText(910, 2, "Nobody", false));
+    out = Run(world, 1000);
+    EXPECT_EQ(1u, Count(out, 907)) << "one member added, once";
+    EXPECT_EQ(3u, ReadLE32(&(*First(out, 907))[2])) << "as the third";
+    EXPECT_EQ(std::vector<uint16_t>{909}, Types(Answer(world, WorldTestPacket(908, 2))));
+    EXPECT_TRUE(Answer(world, WorldTestPacket(908, 2)).empty()) << "out of a party already";
+
+    // A trade with the chosen character: started, the sword put in and confirmed, the partner's
+    // potions, both ready, done: the sword leaves the bag and the potions come in.
+    std::vector<uint8_t> choose = WorldTestPacket(180, 10);
+    WorldTestPutId(choose, 2, CTestWorld::FIRST_CHARACTER_ID + 1);
+    Answer(world, choose);
+    out = Answer(world, WorldTestPacket(802, 2));
+    ASSERT_EQ(std::vector<uint16_t>{807}, Types(out));
+    EXPECT_EQ(CTestWorld::FIRST_CHARACTER_ID + 1, WorldTestId(out[0], 2));
+    EXPECT_EQ(std::vector<uint16_t>{823}, Types(Answer(world, WorldTestPacket(802, 2)))) << "one trade at a time";
+    std::vector<uint8_t> put = WorldTestPacket(808, 14);
+    WriteLE32(&put[2], 5);
+    WriteLE32(&put[6], 1);
+    EXPECT_EQ(std::vector<uint16_t>{809}, Types(Answer(world, put)));
+    WriteLE32(&put[2], 6);
+    WriteLE32(&put[6], 50);
+    EXPECT_TRUE(Answer(world, put).empty()) << "more potions than the bag holds";
+    EXPECT_EQ(1u, Count(Run(world, 1000), 810));
+    EXPECT_EQ((std::vector<uint16_t>{815, 816}), Types(Answer(world, WorldTestPacket(814, 2))));
+    out = Answer(world, WorldTestPacket(819, 2));
+    EXPECT_EQ((std::vector<uint16_t>{820, 822, 606, 604}), Types(out));
+    EXPECT_EQ(5u, ReadLE32(&(*First(out, 606))[3]));
+    EXPECT_EQ(901u, ReadLE32(&(*First(out, 604))[7]));
+    EXPECT_TRUE(Answer(world, WorldTestPacket(819, 2)).empty()) << "no trade open";
+
+    // A potion on oneself: its use, one less in the bag, hit points back (never past the top).
+    std::vector<uint8_t> use = WorldTestPacket(613, 6);
+    WriteLE32(&use[2], 6);
+    const int hp = world.GetPlayerHp();
+    out = Answer(world, use);
+    EXPECT_EQ((std::vector<uint16_t>{625, 605, 464}), Types(out));
+    EXPECT_EQ(4u, ReadLE32(&(*First(out, 605))[7]));
+    EXPECT_EQ(static_cast<uint32_t>(std::min(120, hp + 30)), ReadLE32(&(*First(out, 464))[10]));
+    WriteLE32(&use[2], 5);
+    EXPECT_TRUE(Answer(world, use).empty()) << "the sword was traded away";
+    WriteLE32(&use[2], 4242);
+    EXPECT_TRUE(Answer(world, use).empty()) << "nothing of that serial";
+
+    // The slash at a monster until it dies; it leaves sight and comes back whole.
+    const uint64_t monster = CTestWorld::FIRST_MONSTER_ID;
+    std::vector<uint8_t> skill = WorldTestPacket(754, 15);
+    WorldTestPutId(skill, 2, monster);
+    WriteLE32(&skill[10], 1001);
+    bool died = false;
+    for (int i = 0; i < 10 && !died; ++i)
+    {
+        out = Answer(world, skill);
+        ASSERT_EQ(std::vector<uint16_t>{759}, Types(out));
+        out = Run(world, 600);
+        const std::vector<uint8_t>* results = First(out, 766);
+        ASSERT_NE(nullptr, results);
+        ASSERT_EQ(36u + 16u, results->size());
+        EXPECT_EQ(monster, WorldTestId(*results, 36));
+        died = First(out, 184) != nullptr;
+        // Mana runs short after a while: wait for it to come back.
+        Run(world, 3000);
+    }
+    ASSERT_TRUE(died);
+    EXPECT_TRUE(Answer(world, skill).empty()) << "a dead monster takes no more hits";
+    out = Run(world, 6000);
+    ASSERT_NE(nullptr, First(out, 254));
+    EXPECT_EQ(monster, WorldTestId(*First(out, 254), 2));
+    out = Run(world, 12000);
+    ASSERT_NE(nullptr, First(out, 253));
+    EXPECT_EQ(monster, WorldTestId(*First(out, 253), 4));
+    EXPECT_EQ(100, std::as_const(world).FindMover(monster)->hp);
+    // On oneself it is cast without results; at the chosen target, a character, not at all.
+    std::vector<uint8_t> self = WorldTestPacket(755, 7);
+    WriteLE32(&self[2], 1001);
+    EXPECT_EQ(std::vector<uint16_t>{759}, Types(Answer(world, self)));
+    std::vector<uint8_t> atTarget = WorldTestPacket(753, 7);
+    WriteLE32(&atTarget[2], 1001);
+    EXPECT_TRUE(Answer(world, atTarget).empty());
+
+    // The elder's talk and the quest it gives; other ids are not talked to.
+    std::vector<uint8_t> talk = WorldTestPacket(351, 10);
+    WorldTestPutId(talk, 2, CTestWorld::ELDER_ID);
+    out = Answer(world, talk);
+    ASSERT_EQ(std::vector<uint16_t>{353}, Types(out));
+    EXPECT_NE(std::string::npos,
+              std::string(out[0].begin() + 12, out[0].end()).find("[[DialogChoice:1:"));
+    std::vector<uint8_t> choice = WorldTestPacket(357, 4);
+    WriteLE16(&choice[2], 1);
+    EXPECT_EQ((std::vector<uint16_t>{408, 358}), Types(Answer(world, choice)));
+    WorldTestPutId(talk, 2, monster);
+    EXPECT_TRUE(Answer(world, talk).empty());
+}
+
+// Client packets cut short anywhere are read as far as they go: nothing past their end.
+TEST_F(WorldTest, ShortClientPacketsAreReadNoFurtherThanTheyGo)
+{
+    SWorldSettings settings;
+    settings.characters = 2;
+    settings.monsters = 1;
+    CTestWorld world(settings, m_ground);
+    Enter(world);
+    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802,
+                              801, 808, 611, 612, 613, 753, 754, 755, 351, 357};
+    for (uint16_t type : types)
+        for (uint32_t size : {0u, 1u, 2u, 3u, 5u, 9u, 13u})
+        {
+            SCOPED_TRACE(std::to_string(type) + " of " + std::to_string(size) + " bytes");
+            // The bytes past the size are poison the world must not read.
+            std::vector<uint8_t> p(64, 0xEE);
+            WriteLE16(&p[0], type);
+            std::vector<uint8_t> cut(p.begin(), p.begin() + size);
+            CTestWorld::Packets out;
+            world.Answer(cut.data(), size, m_now, out);
+            for (const auto& packet : out)
+                EXPECT_GE(packet.size(), 2u);
+        }
+}
+
+// What a session of world play sends, every packet at the size the packet table registers
+// (a variable one at least its head, with its own length at 2).
+TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
+{
+    SWorldSettings settings;
+    settings.characters = 3;
+    settings.monsters = 2;
+    CTestWorld world(settings, m_ground);
+    Enter(world);
+    Answer(world, WorldTestText(157, 12, "hi"));
+    Answer(world, WorldTestText(910, 2, "Ayla", false));
+    Answer(world, WorldTestPacket(802, 2));
+    std::vector<uint8_t> put = WorldTestPacket(808, 14);
+    WriteLE32(&put[2], 0);
+    WriteLE32(&put[6], 100);
+    Answer(world, put);
+    Answer(world, WorldTestPacket(814, 2));
+    Answer(world, WorldTestPacket(819, 2));
+    std::vector<uint8_t> use = WorldTestPacket(613, 6);
+    WriteLE32(&use[2], 6);
+    Answer(world, use);
+    std::vector<uint8_t> skill = WorldTestPacket(754, 15);
+    WorldTestPutId(skill, 2, CTestWorld::FIRST_MONSTER_ID);
+    WriteLE32(&skill[10], 1001);
+    Answer(world, skill);
+    std::vector<uint8_t> talk = WorldTestPacket(351, 10);
+    WorldTestPutId(talk, 2, CTestWorld::ELDER_ID);
+    Answer(world, talk);
+    Run(world, 8000);
+    std::set<uint16_t> seen;
+    for (const auto& p : m_sent)
+    {
+        const uint16_t type = WorldTestType(p);
+        seen.insert(type);
+        const PACKET_INFO* info = CClientServerPacketTable::Instance().Find(type);
+        ASSERT_NE(nullptr, info) << type;
+        if (info->variable)
+        {
+            EXPECT_GE(p.size(), info->size) << type;
+            EXPECT_EQ(p.size(), ReadLE16(&p[2])) << type;
+        }
+        else
+        {
+            EXPECT_EQ(info->size, p.size()) << type;
+        }
+    }
+    for (uint16_t type : {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810, 815, 816, 820,
+                          822, 625, 464, 759, 766, 353, 906, 927, 930})
+        EXPECT_EQ(1u, seen.count(static_cast<uint16_t>(type))) << type << " was not sent";
+}
+
+} // namespace

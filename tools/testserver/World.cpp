@@ -1,0 +1,816 @@
+#include "World.h"
+
+#include "platform/os/ByteOrder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+
+namespace
+{
+
+constexpr const char* WORLD_CHARACTER_NAMES[] = {"Ayla", "Bren", "Cora", "Dain", "Edda", "Finn", "Gale", "Hild"};
+constexpr const char* WORLD_MONSTER_NAMES[] = {"Wolf", "Boar", "Crow"};
+constexpr const char* WORLD_REPLIES[] = {"Well met, %s!", "Fine weather for the road, %s.",
+                                         "The elder was asking for you, %s.", "Mind the wolves, %s."};
+
+// Sample tables: models of the villager and the monster, the potion, the sword, the skills, the
+// quest and the look of the sample human (items the shape table wears).
+constexpr int WORLD_VILLAGER_MODEL = 1;
+constexpr int WORLD_MONSTER_MODEL = 3;
+constexpr uint32_t WORLD_POTION = 901;
+constexpr uint32_t WORLD_SWORD = 111;
+constexpr uint32_t WORLD_SLASH = 1001;
+constexpr uint32_t WORLD_QUEST = 1001;
+constexpr int WORLD_POTION_HEAL = 30;
+constexpr int WORLD_SKILL_MP = 5;
+constexpr int WORLD_MONSTER_HP = 100;
+
+constexpr float WORLD_CHARACTER_SPEED = 45.0f; // the run speed of the player's status record
+constexpr float WORLD_MONSTER_SPEED = 23.0f;   // its walk speed
+constexpr float WORLD_SPEED_UNIT = 45.0f;      // the speed value is the velocity over this
+constexpr float WORLD_PI = 3.14159265f;
+
+// The pit of cut terrain cells in the sample world's centre map, with a margin: nobody's path
+// runs through it.
+constexpr float WORLD_PIT_LEFT = -560.0f, WORLD_PIT_RIGHT = -80.0f;
+constexpr float WORLD_PIT_BOTTOM = -480.0f, WORLD_PIT_TOP = -160.0f;
+
+bool WorldPathCrossesPit(const std::vector<std::pair<float, float>>& path)
+{
+    for (size_t k = 0; k < path.size(); ++k)
+    {
+        const auto& a = path[k];
+        const auto& b = path[(k + 1) % path.size()];
+        for (int step = 0; step <= 20; ++step)
+        {
+            const float t = static_cast<float>(step) / 20.0f;
+            const float x = a.first + (b.first - a.first) * t;
+            const float y = a.second + (b.second - a.second) * t;
+            if (x > WORLD_PIT_LEFT && x < WORLD_PIT_RIGHT && y > WORLD_PIT_BOTTOM && y < WORLD_PIT_TOP)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Near enough to the player to hear its talk and to trade.
+constexpr float WORLD_HEARING = 600.0f;
+// How long the answers of the world's characters take.
+constexpr uint32_t WORLD_REPLY_DELAY = 700;
+constexpr uint32_t WORLD_CORPSE_TIME = 4000;
+constexpr uint32_t WORLD_RESPAWN_TIME = 10000;
+
+std::string WorldId(uint64_t id)
+{
+    char text[32];
+    snprintf(text, sizeof(text), "0x%llx", static_cast<unsigned long long>(id));
+    return text;
+}
+
+std::string WorldNumber(double value)
+{
+    char text[32];
+    snprintf(text, sizeof(text), "%.3f", value);
+    return text;
+}
+
+// A zero-terminated text at `at` within the packet, at most `field` bytes.
+std::string WorldText(const uint8_t* packet, uint32_t size, uint32_t at, uint32_t field)
+{
+    if (at >= size)
+        return std::string();
+    const uint32_t n = std::min(field, size - at);
+    const char* text = reinterpret_cast<const char*>(packet + at);
+    return std::string(text, strnlen(text, n));
+}
+
+uint64_t WorldId64(const uint8_t* packet, uint32_t size, uint32_t at)
+{
+    if (at + 8 > size)
+        return 0;
+    return uint64_t(ReadLE32(packet + at)) | (uint64_t(ReadLE32(packet + at + 4)) << 32);
+}
+
+uint32_t WorldU32(const uint8_t* packet, uint32_t size, uint32_t at)
+{
+    return at + 4 <= size ? ReadLE32(packet + at) : 0;
+}
+
+// Ids of the client's packets the world plays.
+enum : uint16_t
+{
+    CS_USE_SKILL_TARGET = 753,
+    CS_USE_SKILL_OBJECT = 754,
+    CS_USE_SKILL_SELF = 755,
+};
+
+} // namespace
+
+// ---- world
+
+CTestWorld::CTestWorld(const SWorldSettings& settings, const CWorldGround& ground)
+    : m_settings(settings), m_ground(ground), m_random(settings.seed)
+{
+    m_settings.characters = std::clamp(m_settings.characters, 0, MAX_MOVERS);
+    m_settings.monsters = std::clamp(m_settings.monsters, 0, MAX_MOVERS);
+    m_bag = {{0, 0, 5000}, {5, WORLD_SWORD, 1}, {6, WORLD_POTION, 5}};
+    Spawn();
+}
+
+void CTestWorld::FillZoneEntry(std::vector<uint8_t>& zone) const
+{
+    if (zone.size() < 42 + 28)
+        return;
+    WriteLE32(&zone[2], m_settings.area);
+    WriteLEF32(&zone[14], m_settings.entryX);
+    WriteLEF32(&zone[18], m_settings.entryY);
+    WriteLEF32(&zone[22], m_ground.HeightAt(m_settings.entryX, m_settings.entryY));
+    // The status record: hp, mp and lp with their maximums.
+    const int values[6] = {m_hp, m_maxHp, m_mp, m_maxMp, 50, 50};
+    for (int i = 0; i < 6; ++i)
+        WriteLE32(&zone[42 + 4 + 4 * i], static_cast<uint32_t>(values[i]));
+}
+
+std::vector<std::pair<float, float>> CTestWorld::MakePath(float homeX, float homeY)
+{
+    // Four corners of a square turned at random around the home, 80 to 200 units from it.
+    std::uniform_real_distribution<float> radius(80.0f, 200.0f);
+    std::uniform_real_distribution<float> turn(0.0f, WORLD_PI / 2);
+    const float r = radius(m_random);
+    const float a = turn(m_random);
+    std::vector<std::pair<float, float>> path;
+    for (int k = 0; k < 4; ++k)
+    {
+        const float angle = a + static_cast<float>(k) * WORLD_PI / 2;
+        path.emplace_back(homeX + r * std::cos(angle), homeY + r * std::sin(angle));
+    }
+    return path;
+}
+
+void CTestWorld::Spawn()
+{
+    // Homes on rings around the entry: characters nearer, monsters further out.
+    std::uniform_real_distribution<float> jitter(-40.0f, 40.0f);
+    std::uniform_int_distribution<uint32_t> pause(500, 3000);
+    auto place = [&](int index, float ring, bool monster) {
+        SMover m;
+        m.monster = monster;
+        m.id = (monster ? FIRST_MONSTER_ID : FIRST_CHARACTER_ID) + static_cast<uint64_t>(index);
+        const auto& names = monster ? WORLD_MONSTER_NAMES : WORLD_CHARACTER_NAMES;
+        const size_t nameCount = monster ? std::size(WORLD_MONSTER_NAMES) : std::size(WORLD_CHARACTER_NAMES);
+        m.name = names[static_cast<size_t>(index) % nameCount];
+        if (static_cast<size_t>(index) >= nameCount)
+            m.name += std::to_string(static_cast<size_t>(index) / nameCount + 1);
+        // Each ring holds twelve; further rings lie further out.
+        float angle = 2 * WORLD_PI * static_cast<float>(index % 12) / 12.0f + (monster ? 0.26f : 0.0f);
+        const float r = ring + 260.0f * static_cast<float>(index / 12);
+        const float dx = jitter(m_random), dy = jitter(m_random);
+        // A path through the pit is turned a quarter round the entry, until it is clear of it.
+        for (int turn = 0; turn < 4; ++turn, angle += WORLD_PI / 2)
+        {
+            m.path = MakePath(m_settings.entryX + r * std::cos(angle) + dx, m_settings.entryY + r * std::sin(angle) + dy);
+            if (!WorldPathCrossesPit(m.path))
+                break;
+        }
+        m.x = m.path[0].first;
+        m.y = m.path[0].second;
+        m.z = m_ground.HeightAt(m.x, m.y);
+        m.next = 1;
+        m.velocity = monster ? WORLD_MONSTER_SPEED : WORLD_CHARACTER_SPEED;
+        m.maxHp = m.hp = monster ? WORLD_MONSTER_HP : 200;
+        m.dueAt = pause(m_random);
+        m_movers.push_back(m);
+    };
+    for (int i = 0; i < m_settings.characters; ++i)
+        place(i, 300.0f, false);
+    for (int i = 0; i < m_settings.monsters; ++i)
+        place(i, 700.0f, true);
+}
+
+const CTestWorld::SMover* CTestWorld::FindMover(uint64_t id) const
+{
+    for (const SMover& m : m_movers)
+        if (m.id == id)
+            return &m;
+    return nullptr;
+}
+
+CTestWorld::SMover* CTestWorld::FindMover(uint64_t id)
+{
+    return const_cast<SMover*>(static_cast<const CTestWorld*>(this)->FindMover(id));
+}
+
+CTestWorld::SMover* CTestWorld::Nearest(bool monster)
+{
+    SMover* best = nullptr;
+    float bestDistance = 0;
+    for (SMover& m : m_movers)
+    {
+        if (m.monster != monster || m.gone)
+            continue;
+        const float d = std::hypot(m.x - m_playerX, m.y - m_playerY);
+        if (best == nullptr || d < bestDistance)
+        {
+            best = &m;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+CTestWorld::SMover* CTestWorld::FindCharacter(const std::string& name)
+{
+    for (SMover& m : m_movers)
+        if (!m.monster && m.name == name)
+            return &m;
+    return nullptr;
+}
+
+CTestWorld::SBagItem* CTestWorld::FindItem(uint32_t serial)
+{
+    for (SBagItem& item : m_bag)
+        if (item.serial == serial)
+            return &item;
+    return nullptr;
+}
+
+void CTestWorld::Build(const std::string& builder, std::vector<std::pair<std::string, std::string>> fields,
+                       uint32_t now, Packets& out)
+{
+    SScenarioStep step;
+    step.builder = builder;
+    for (auto& field : fields)
+        step.fields[field.first] = std::move(field.second);
+    SScenarioContext context;
+    context.playerId = m_playerId;
+    context.playerName = m_playerName;
+    context.serverTime = now;
+    std::vector<uint8_t> packet;
+    std::string error;
+    if (!BuildScenarioPacket(step, context, packet, error))
+    {
+        printf("testserver: world: %s not sent: %s\n", builder.c_str(), error.c_str());
+        return;
+    }
+    out.push_back(std::move(packet));
+}
+
+void CTestWorld::Later(uint32_t at, Packets packets)
+{
+    for (auto& packet : packets)
+        m_delayed.push_back({at, std::move(packet)});
+}
+
+void CTestWorld::SendSight(const SMover& m, Packets& out)
+{
+    const std::string dx = WorldNumber(m.dirX), dy = WorldNumber(m.dirY);
+    const std::string x = WorldNumber(m.x), y = WorldNumber(m.y), z = WorldNumber(m.z);
+    if (m.monster)
+    {
+        Build("enter_npc",
+              {{"kind", "monster"},
+               {"id", WorldId(m.id)},
+               {"name", m.name},
+               {"model", std::to_string(WORLD_MONSTER_MODEL)},
+               {"x", x},
+               {"y", y},
+               {"z", z},
+               {"dx", dx},
+               {"dy", dy}},
+              0, out);
+        return;
+    }
+    // The sample human in the sample clothes, women and men in turn.
+    const std::string gender = (m.id - FIRST_CHARACTER_ID) % 2 == 0 ? "1" : "0";
+    Build("enter_pc",
+          {{"id", WorldId(m.id)}, {"name", m.name}, {"x", x},          {"y", y},          {"z", z},
+           {"dx", dx},            {"dy", dy},     {"tribe", "1"},    {"gender", gender}, {"upper", "302"},
+           {"under", "303"},      {"foot", "304"}, {"hand", "305"},  {"weapon", "111"}},
+          0, out);
+}
+
+void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_t now, Packets& out)
+{
+    m_playerId = playerId;
+    m_playerName = playerName;
+    m_playerX = m_settings.entryX;
+    m_playerY = m_settings.entryY;
+    m_inZone = true;
+    m_nextSecond = now + 1000;
+    m_delayed.clear();
+    m_tradePartner = 0;
+    m_inParty = false;
+    m_party.clear();
+    for (SMover& m : m_movers)
+        m.dueAt = now + (m.dueAt % 3000);
+
+    for (const SBagItem& item : m_bag)
+        Build("insert_slot_item",
+              {{"serial", std::to_string(item.serial)},
+               {"type", std::to_string(item.type)},
+               {"count", std::to_string(item.count)}},
+              now, out);
+    Build("skill_list", {{"skills", std::to_string(WORLD_SLASH) + ":1"}}, now, out);
+    SendTimeOfDay(now, out);
+    // The elder stands a little north of the entry, facing it.
+    const float elderX = m_settings.entryX + 60.0f;
+    const float elderY = m_settings.entryY + 120.0f;
+    Build("enter_npc",
+          {{"kind", "villager"},
+           {"id", WorldId(ELDER_ID)},
+           {"name", "Elder"},
+           {"model", std::to_string(WORLD_VILLAGER_MODEL)},
+           {"x", WorldNumber(elderX)},
+           {"y", WorldNumber(elderY)},
+           {"z", WorldNumber(m_ground.HeightAt(elderX, elderY))}},
+          now, out);
+    for (const SMover& m : m_movers)
+        if (!m.gone)
+            SendSight(m, out);
+}
+
+void CTestWorld::StepMover(SMover& m, uint32_t now, Packets& out)
+{
+    if (m.gone)
+    {
+        // Back at its home at full health.
+        m.gone = m.dead = false;
+        m.hp = m.maxHp;
+        m.x = m.path[0].first;
+        m.y = m.path[0].second;
+        m.z = m_ground.HeightAt(m.x, m.y);
+        m.next = 1;
+        m.walking = false;
+        m.dueAt = now + 2000;
+        SendSight(m, out);
+        return;
+    }
+    if (m.dead)
+    {
+        Build("leave", {{"kind", "monster"}, {"id", WorldId(m.id)}}, now, out);
+        m.gone = true;
+        m.dueAt = now + WORLD_RESPAWN_TIME;
+        return;
+    }
+    std::uniform_int_distribution<uint32_t> pause(1000, 4000);
+    if (m.walking)
+    {
+        // The end of the leg: it stops on the waypoint.
+        m.x = m.path[m.next].first;
+        m.y = m.path[m.next].second;
+        m.z = m_ground.HeightAt(m.x, m.y);
+        m.walking = false;
+        m.next = (m.next + 1) % m.path.size();
+        Build("stop",
+              {{"id", WorldId(m.id)},
+               {"x", WorldNumber(m.x)},
+               {"y", WorldNumber(m.y)},
+               {"z", WorldNumber(m.z)},
+               {"dx", WorldNumber(m.dirX)},
+               {"dy", WorldNumber(m.dirY)},
+               {"dz", "0"}},
+              now, out);
+        m.dueAt = now + pause(m_random);
+        return;
+    }
+    // A new leg toward the next waypoint, along the ground.
+    const float tx = m.path[m.next].first;
+    const float ty = m.path[m.next].second;
+    const float length = std::hypot(tx - m.x, ty - m.y);
+    if (length < 1.0f)
+    {
+        m.next = (m.next + 1) % m.path.size();
+        m.dueAt = now + pause(m_random);
+        return;
+    }
+    m.dirX = (tx - m.x) / length;
+    m.dirY = (ty - m.y) / length;
+    m.walking = true;
+    m.legStart = now;
+    m.dueAt = now + static_cast<uint32_t>(length / m.velocity * 1000.0f);
+    Build("move",
+          {{"id", WorldId(m.id)},
+           {"x", WorldNumber(m.x)},
+           {"y", WorldNumber(m.y)},
+           {"z", WorldNumber(m.z)},
+           {"dx", WorldNumber(m.dirX)},
+           {"dy", WorldNumber(m.dirY)},
+           {"dz", "0"},
+           {"velocity", WorldNumber(m.velocity)},
+           {"speed", WorldNumber(m.velocity / WORLD_SPEED_UNIT)}},
+          now, out);
+}
+
+void CTestWorld::SendTimeOfDay(uint32_t now, Packets& out)
+{
+    int hours = 0, minutes = 0, seconds = 0;
+    if (m_settings.dayStartSecond >= 0)
+    {
+        // A set time of day runs on with the server clock from the world's first packet.
+        if (!m_dayClockStarted)
+        {
+            m_dayClockStart = now;
+            m_dayClockStarted = true;
+        }
+        const uint32_t second =
+            (static_cast<uint32_t>(m_settings.dayStartSecond) + (now - m_dayClockStart) / 1000) % 86400;
+        hours = static_cast<int>(second / 3600);
+        minutes = static_cast<int>(second / 60 % 60);
+        seconds = static_cast<int>(second % 60);
+    }
+    else
+    {
+        time_t wall = time(nullptr);
+        tm local{};
+        localtime_r(&wall, &local);
+        hours = local.tm_hour;
+        minutes = local.tm_min;
+        seconds = local.tm_sec;
+    }
+    Build(
+        "server_time",
+        {{"hours", std::to_string(hours)}, {"minutes", std::to_string(minutes)}, {"seconds", std::to_string(seconds)}},
+        now, out);
+}
+
+void CTestWorld::EverySecond(uint32_t now, Packets& out)
+{
+    SendTimeOfDay(now, out);
+    if (m_hp < m_maxHp)
+    {
+        m_hp = std::min(m_maxHp, m_hp + 2);
+        Build("natural_recovery_hp", {{"id", "player"}, {"hp", std::to_string(m_hp)}}, now, out);
+    }
+    if (m_mp < m_maxMp)
+    {
+        m_mp = std::min(m_maxMp, m_mp + 2);
+        Build("natural_recovery_mp", {{"id", "player"}, {"mp", std::to_string(m_mp)}}, now, out);
+    }
+    for (SMover& m : m_movers)
+    {
+        if (!m.monster || m.dead || m.hp >= m.maxHp)
+            continue;
+        const int amount = std::min(m.maxHp - m.hp, 3);
+        m.hp += amount;
+        Build("natural_recovery_hp", {{"id", WorldId(m.id)}, {"amount", std::to_string(amount)}}, now, out);
+    }
+    // The party's members where they are now.
+    for (size_t i = 0; i < m_party.size(); ++i)
+    {
+        const SMover* m = FindMover(m_party[i]);
+        if (m == nullptr)
+            continue;
+        float x = m->x, y = m->y;
+        if (m->walking)
+        {
+            const float walked = m->velocity * static_cast<float>(now - m->legStart) / 1000.0f;
+            x += m->dirX * walked;
+            y += m->dirY * walked;
+        }
+        Build("party_member_positions",
+              {{"index", std::to_string(i + 2)},
+               {"x", WorldNumber(x)},
+               {"y", WorldNumber(y)},
+               {"z", WorldNumber(m_ground.HeightAt(x, y))},
+               {"value", "1"}},
+              now, out);
+    }
+}
+
+void CTestWorld::Update(uint32_t now, Packets& out)
+{
+    if (!m_inZone)
+        return;
+    for (size_t i = 0; i < m_delayed.size();)
+    {
+        if (static_cast<int32_t>(now - m_delayed[i].at) >= 0)
+        {
+            out.push_back(std::move(m_delayed[i].packet));
+            m_delayed.erase(m_delayed.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        else
+            ++i;
+    }
+    for (SMover& m : m_movers)
+        if (static_cast<int32_t>(now - m.dueAt) >= 0)
+            StepMover(m, now, out);
+    // A long stall sends one round of the periodic packets, not one for each second missed.
+    if (static_cast<int32_t>(now - m_nextSecond) >= 0)
+    {
+        EverySecond(now, out);
+        m_nextSecond += 1000;
+        if (static_cast<int32_t>(now - m_nextSecond) >= 0)
+            m_nextSecond = now + 1000;
+    }
+}
+
+int CTestWorld::MillisecondsToNext(uint32_t now) const
+{
+    if (!m_inZone)
+        return -1;
+    int32_t wait = static_cast<int32_t>(m_nextSecond - now);
+    for (const SMover& m : m_movers)
+        wait = std::min(wait, static_cast<int32_t>(m.dueAt - now));
+    for (const SDelayed& d : m_delayed)
+        wait = std::min(wait, static_cast<int32_t>(d.at - now));
+    return std::max(0, static_cast<int>(wait));
+}
+
+// ---- the client's packets
+
+void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out)
+{
+    if (size < 2)
+        return;
+    const uint16_t id = ReadLE16(packet);
+    if (id == 110)
+        m_inZone = false;
+    if (!m_inZone)
+        return;
+    switch (id)
+    {
+    case 157:
+    case 158:
+    case 159: OnChat(packet, size, now, out); break;
+    case 162: OnWhisper(packet, size, now, out); break;
+    case 163: OnShout(packet, size, now, out); break;
+    case 151:
+    case 153:
+        // Where the player starts or stops walking: who is near it.
+        if (size >= 10)
+        {
+            m_playerX = ReadLEF32(packet + 2);
+            m_playerY = ReadLEF32(packet + 6);
+        }
+        break;
+    case 180:
+    case 452: m_target = WorldId64(packet, size, 2); break;
+    case 182: m_target = 0; break;
+    case 901:
+        m_inParty = true;
+        m_party.clear();
+        Build("party_joined", {{"party", WorldText(packet, size, 2, 40)}, {"local", "1"}, {"leader", "1"},
+                                {"members", "1:" + m_playerName + ":player"}},
+              now, out);
+        break;
+    case 910: OnPartyInvite(WorldText(packet, size, 2, 25), now, out); break;
+    case 903:
+    case 908:
+        if (m_inParty)
+            Build(id == 903 ? "party_disbanded" : "party_seceded", {{"index", "1"}}, now, out);
+        m_inParty = false;
+        m_party.clear();
+        break;
+    case 801: m_target = WorldId64(packet, size, 2); OnTradeRequest(now, out); break;
+    case 802: OnTradeRequest(now, out); break;
+    case 808: OnTradeItem(WorldU32(packet, size, 2), static_cast<int>(WorldU32(packet, size, 6)), now, out); break;
+    case 814:
+        if (m_tradePartner != 0)
+        {
+            Build("trade_partner_ready", {}, now, out);
+            Build("trade_all_ready", {}, now, out);
+        }
+        break;
+    case 819: OnTradeComplete(now, out); break;
+    case 806:
+    case 821:
+        if (m_tradePartner != 0)
+            Build("trade_failed", {}, now, out);
+        m_tradePartner = 0;
+        m_tradeGiven.clear();
+        break;
+    case 611: OnUseItem(WorldU32(packet, size, 2), WorldId64(packet, size, 6), now, out); break;
+    case 612: OnUseItem(WorldU32(packet, size, 2), m_target, now, out); break;
+    case 613: OnUseItem(WorldU32(packet, size, 2), m_playerId, now, out); break;
+    case CS_USE_SKILL_TARGET: OnUseSkill(WorldU32(packet, size, 2), m_target, now, out); break;
+    case CS_USE_SKILL_OBJECT: OnUseSkill(WorldU32(packet, size, 10), WorldId64(packet, size, 2), now, out); break;
+    case CS_USE_SKILL_SELF: OnUseSkill(WorldU32(packet, size, 2), m_playerId, now, out); break;
+    case 351: OnTalk(WorldId64(packet, size, 2), now, out); break;
+    case 357:
+        Build("quest_acquired",
+              {{"quest", std::to_string(WORLD_QUEST)}, {"text", "[[Talk to the smith]]{{0/1}}"}}, now, out);
+        Build("talk_end", {}, now, out);
+        break;
+    case 354: Build("talk_end", {}, now, out); break;
+    default: break;
+    }
+}
+
+void CTestWorld::OnChat(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out)
+{
+    const std::string text = WorldText(packet, size, 12, size);
+    if (text.empty())
+        return;
+    // The client's own line comes back as everyone near hears it.
+    Build("say", {{"id", "player"}, {"text", text}}, now, out);
+    SMover* speaker = Nearest(false);
+    if (speaker == nullptr || std::hypot(speaker->x - m_playerX, speaker->y - m_playerY) > WORLD_HEARING)
+        return;
+    char reply[160];
+    snprintf(reply, sizeof(reply), WORLD_REPLIES[static_cast<size_t>(m_replies++) % std::size(WORLD_REPLIES)],
+             m_playerName.c_str());
+    Packets later;
+    Build("say", {{"id", WorldId(speaker->id)}, {"text", reply}}, now, later);
+    Later(now + WORLD_REPLY_DELAY, std::move(later));
+}
+
+void CTestWorld::OnWhisper(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out)
+{
+    (void)out;
+    const std::string name = WorldText(packet, size, 4, 26);
+    const std::string text = WorldText(packet, size, 30, size);
+    if (FindCharacter(name) == nullptr || text.empty())
+        return;
+    Packets later;
+    Build("whisper", {{"from", name}, {"text", "You said: " + text}}, now, later);
+    Later(now + WORLD_REPLY_DELAY, std::move(later));
+}
+
+void CTestWorld::OnShout(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out)
+{
+    const std::string text = WorldText(packet, size, 4, size);
+    if (!text.empty())
+        Build("shout", {{"id", "player"}, {"name", m_playerName}, {"text", text}}, now, out);
+}
+
+void CTestWorld::OnPartyInvite(const std::string& name, uint32_t now, Packets& out)
+{
+    // The answer comes a little later, as from someone who reads the invitation first.
+    (void)out;
+    SMover* member = FindCharacter(name);
+    if (member == nullptr || std::find(m_party.begin(), m_party.end(), member->id) != m_party.end())
+        return;
+    m_party.push_back(member->id);
+    const std::string index = std::to_string(m_party.size() + 1);
+    Packets later;
+    if (!m_inParty)
+    {
+        // No party yet: one is made with the player as its leader and the invited one in it.
+        m_inParty = true;
+        Build("party_joined",
+              {{"party", m_playerName + "'s party"},
+               {"local", "1"},
+               {"leader", "1"},
+               {"members", "1:" + m_playerName + ":player," + index + ":" + name + ":" + WorldId(member->id)}},
+              now, later);
+    }
+    else
+        Build("party_member_added", {{"member", index + ":" + name + ":" + WorldId(member->id)}}, now, later);
+    Build("party_member_hp",
+          {{"index", index}, {"hp", std::to_string(member->hp)}, {"max", std::to_string(member->maxHp)}}, now, later);
+    Later(now + WORLD_REPLY_DELAY, std::move(later));
+}
+
+void CTestWorld::OnTradeRequest(uint32_t now, Packets& out)
+{
+    SMover* partner = FindMover(m_target);
+    if (partner == nullptr || partner->monster)
+        partner = Nearest(false);
+    if (partner == nullptr || m_tradePartner != 0)
+    {
+        Build("trade_failed", {}, now, out);
+        return;
+    }
+    m_tradePartner = partner->id;
+    m_tradeGiven.clear();
+    m_partnerOffered = false;
+    Build("trade_started", {{"partner", WorldId(partner->id)}}, now, out);
+}
+
+void CTestWorld::OnTradeItem(uint32_t serial, int count, uint32_t now, Packets& out)
+{
+    const SBagItem* item = FindItem(serial);
+    if (m_tradePartner == 0 || item == nullptr || count <= 0 || count > item->count)
+        return;
+    m_tradeGiven.emplace_back(serial, count);
+    Build("trade_item_added",
+          {{"type", std::to_string(item->type)}, {"serial", std::to_string(serial)}, {"count", std::to_string(count)}},
+          now, out);
+    if (m_partnerOffered)
+        return;
+    // The partner answers the first offer with two potions of its own.
+    m_partnerOffered = true;
+    Packets later;
+    Build("trade_partner_item_added", {{"type", std::to_string(WORLD_POTION)}, {"serial", "77"}, {"count", "2"}},
+          now, later);
+    Later(now + WORLD_REPLY_DELAY, std::move(later));
+}
+
+void CTestWorld::OnTradeComplete(uint32_t now, Packets& out)
+{
+    if (m_tradePartner == 0)
+        return;
+    Build("trade_partner_completed", {}, now, out);
+    Build("trade_succeeded", {}, now, out);
+    // What the player gave leaves its bag (money and stacks whole), the partner's potions come in.
+    for (const auto& [serial, count] : m_tradeGiven)
+    {
+        auto it = std::find_if(m_bag.begin(), m_bag.end(), [&](const SBagItem& b) { return b.serial == serial; });
+        if (it == m_bag.end())
+            continue;
+        it->count = std::max(0, it->count - count);
+        // The money entry stays, at what is left; an item given whole leaves the bag.
+        if (serial == 0 || it->count > 0)
+            Build("update_slot_item", {{"serial", std::to_string(serial)}, {"count", std::to_string(it->count)}}, now,
+                  out);
+        else
+        {
+            Build("delete_slot_item", {{"serial", std::to_string(serial)}}, now, out);
+            m_bag.erase(it);
+        }
+    }
+    if (m_partnerOffered)
+    {
+        const uint32_t serial = m_nextSerial++;
+        m_bag.push_back({serial, WORLD_POTION, 2});
+        Build("insert_slot_item", {{"serial", std::to_string(serial)}, {"type", std::to_string(WORLD_POTION)},
+                                   {"count", "2"}},
+              now, out);
+    }
+    m_tradePartner = 0;
+    m_tradeGiven.clear();
+}
+
+void CTestWorld::OnUseItem(uint32_t serial, uint64_t target, uint32_t now, Packets& out)
+{
+    SBagItem* item = FindItem(serial);
+    if (item == nullptr || item->type != WORLD_POTION || item->count <= 0)
+        return;
+    if (target == 0)
+        target = m_playerId;
+    Build("use_item_result",
+          {{"user", "player"}, {"target", WorldId(target)}, {"item", std::to_string(item->type)}, {"cooltime", "3000"}},
+          now, out);
+    if (--item->count > 0)
+        Build("update_slot_item", {{"serial", std::to_string(serial)}, {"count", std::to_string(item->count)}}, now,
+              out);
+    else
+    {
+        Build("delete_slot_item", {{"serial", std::to_string(serial)}}, now, out);
+        m_bag.erase(m_bag.begin() + (item - m_bag.data()));
+    }
+    if (target == m_playerId)
+    {
+        const int before = m_hp;
+        m_hp = std::min(m_maxHp, m_hp + WORLD_POTION_HEAL);
+        Build("changed_hp",
+              {{"id", "player"}, {"hp", std::to_string(m_hp)}, {"change", std::to_string(m_hp - before)},
+               {"by", "player"}},
+              now, out);
+    }
+}
+
+void CTestWorld::OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packets& out)
+{
+    if (skill != WORLD_SLASH || m_mp < WORLD_SKILL_MP)
+        return;
+    // At a live monster, or at the player itself; anything else is not a target of the slash.
+    SMover* monster = FindMover(target);
+    if (monster != nullptr && (!monster->monster || monster->dead || monster->gone))
+        return;
+    if (monster == nullptr && target != m_playerId)
+        return;
+    m_mp -= WORLD_SKILL_MP;
+    const std::string targetId = monster != nullptr ? WorldId(monster->id) : std::string("player");
+    Build("skill_casting", {{"caster", "player"}, {"target", targetId}, {"skill", std::to_string(skill)},
+                            {"time", "500"}},
+          now, out);
+    std::uniform_int_distribution<int> damage(20, 35);
+    const int done = monster != nullptr ? damage(m_random) : 0;
+    Packets later;
+    Build("skill_results",
+          {{"user", "player"},
+           {"target", targetId},
+           {"skill", std::to_string(skill)},
+           {"mpcost", std::to_string(WORLD_SKILL_MP)},
+           {"cooltime", "3000"},
+           {"results", monster != nullptr ? targetId + ":" + std::to_string(done) : std::string()}},
+          now, later);
+    if (monster != nullptr)
+    {
+        monster->hp = std::max(0, monster->hp - done);
+        if (monster->hp == 0)
+        {
+            Build("died", {{"id", targetId}}, now, later);
+            monster->dead = true;
+            monster->walking = false;
+            monster->dueAt = now + 500 + WORLD_CORPSE_TIME;
+        }
+    }
+    Later(now + 500, std::move(later));
+}
+
+void CTestWorld::OnTalk(uint64_t npc, uint32_t now, Packets& out)
+{
+    if (npc != ELDER_ID)
+        return;
+    Build("talk",
+          {{"npc", WorldId(ELDER_ID)},
+           {"text", "Welcome, " + m_playerName + ". The smith has not been seen for days. "
+                                                 "[[DialogChoice:1:I will look for him.]]"}},
+          now, out);
+}

@@ -1,0 +1,170 @@
+#pragma once
+// World play of the test server: the other side of a session in the sample world. Around the
+// player's entry position it keeps other characters and monsters that walk their paths on the
+// ground, a village elder who gives a quest, the player's own status, bag and skills; it answers
+// the client's chat, party, trade, item, skill and quest packets and sends, once a second, what
+// a live server sends on its own (the time of day, recovery, party members' places).
+//
+// One world serves one connection. Every call takes the server clock in milliseconds and
+// appends the server packets to send to `out`, in order; nothing here touches a socket.
+#include "Scenario.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+// The ground of the world: heights from a grey height picture (one sample every 80 units, three
+// units a grey step, its rows running down), the world's origin at sample (96, 96), the middle of
+// the 3 x 3 maps of 64 samples that the sample terrain is made of; flat when no picture was read.
+class CWorldGround
+{
+public:
+    // False with the reason when the picture cannot be read; the ground stays as it was.
+    bool Load(const std::string& path, std::string& error);
+    // The height under (x, y), between the four samples around it; outside the picture the edge.
+    float HeightAt(float x, float y) const;
+    bool IsLoaded() const { return m_width > 0; }
+    void SetFlatHeight(float height) { m_flat = height; }
+
+    static constexpr float SAMPLE_SPACING = 80.0f;
+    static constexpr float HEIGHT_STEP = 3.0f;
+    static constexpr float ORIGIN_SAMPLE = 96.0f;
+
+private:
+    float Sample(int x, int y) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint8_t> m_samples;
+    float m_flat = 0.0f;
+};
+
+struct SWorldSettings
+{
+    int characters = 4;
+    int monsters = 3;
+    // Where the player enters the zone (the height comes from the ground).
+    float entryX = 0.0f;
+    float entryY = 0.0f;
+    // The area index of the zone the player enters.
+    uint32_t area = 0;
+    uint32_t seed = 7;
+    // The time of day the world starts at, in seconds after midnight; the machine's local time
+    // when negative.
+    int dayStartSecond = -1;
+};
+
+class CTestWorld
+{
+public:
+    using Packets = std::vector<std::vector<uint8_t>>;
+
+    CTestWorld(const SWorldSettings& settings, const CWorldGround& ground);
+
+    // The player's entry: its position on the ground and its status values, written into the
+    // zone-load packet (101) in place of the server's defaults.
+    void FillZoneEntry(std::vector<uint8_t>& zone) const;
+    // The client is ready in the zone: the player's bag and skills and everyone in sight.
+    void Enter(uint64_t playerId, const std::string& playerName, uint32_t now, Packets& out);
+    // What falls due by now: steps along the paths, delayed answers, the packets of each second.
+    void Update(uint32_t now, Packets& out);
+    // Milliseconds until the next thing falls due (0 when something is due now).
+    int MillisecondsToNext(uint32_t now) const;
+    // The world's answer to a packet of the client (nothing for a packet it does not play).
+    void Answer(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out);
+
+    struct SMover
+    {
+        uint64_t id = 0;
+        std::string name;
+        bool monster = false;
+        // Where it stands, or where its current leg began.
+        float x = 0, y = 0, z = 0;
+        float dirX = 1, dirY = 0;
+        std::vector<std::pair<float, float>> path;
+        size_t next = 0; // the waypoint it walks to next
+        bool walking = false;
+        uint32_t legStart = 0;
+        uint32_t dueAt = 0; // the end of its leg or of its pause
+        float velocity = 0;
+        int hp = 0;
+        int maxHp = 0;
+        // A monster that died: gone from sight, and back at full health later.
+        bool dead = false;
+        bool gone = false;
+    };
+    const std::vector<SMover>& GetMovers() const { return m_movers; }
+    const SMover* FindMover(uint64_t id) const;
+    int GetPlayerHp() const { return m_hp; }
+    int GetPlayerMp() const { return m_mp; }
+
+    static constexpr uint64_t FIRST_CHARACTER_ID = 0x0000000700000100ull;
+    static constexpr uint64_t FIRST_MONSTER_ID = 0x0000000700000200ull;
+    static constexpr uint64_t ELDER_ID = 0x0000000700000300ull;
+    static constexpr int MAX_MOVERS = 200;
+
+private:
+    struct SDelayed
+    {
+        uint32_t at = 0;
+        std::vector<uint8_t> packet;
+    };
+    struct SBagItem
+    {
+        uint32_t serial = 0;
+        uint32_t type = 0;
+        int count = 0;
+    };
+
+    void Spawn();
+    std::vector<std::pair<float, float>> MakePath(float homeX, float homeY);
+    void SendSight(const SMover& m, Packets& out);
+    void StepMover(SMover& m, uint32_t now, Packets& out);
+    void EverySecond(uint32_t now, Packets& out);
+    void SendTimeOfDay(uint32_t now, Packets& out);
+    SMover* FindMover(uint64_t id);
+    SMover* Nearest(bool monster);
+    SMover* FindCharacter(const std::string& name);
+    SBagItem* FindItem(uint32_t serial);
+    // One packet from a builder of the scenario and its fields ("player" is the player's id).
+    void Build(const std::string& builder, std::vector<std::pair<std::string, std::string>> fields, uint32_t now,
+               Packets& out);
+    void Later(uint32_t at, Packets packets);
+
+    void OnChat(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out);
+    void OnWhisper(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out);
+    void OnShout(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out);
+    void OnPartyInvite(const std::string& name, uint32_t now, Packets& out);
+    void OnTradeRequest(uint32_t now, Packets& out);
+    void OnTradeItem(uint32_t serial, int count, uint32_t now, Packets& out);
+    void OnTradeComplete(uint32_t now, Packets& out);
+    void OnUseItem(uint32_t serial, uint64_t target, uint32_t now, Packets& out);
+    void OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packets& out);
+    void OnTalk(uint64_t npc, uint32_t now, Packets& out);
+
+    SWorldSettings m_settings;
+    const CWorldGround& m_ground;
+    std::mt19937 m_random;
+    std::vector<SMover> m_movers;
+    std::vector<SDelayed> m_delayed;
+    std::vector<SBagItem> m_bag;
+    uint64_t m_playerId = 0;
+    std::string m_playerName;
+    bool m_inZone = false;
+    bool m_dayClockStarted = false;
+    uint32_t m_dayClockStart = 0;
+    uint32_t m_nextSecond = 0;
+    float m_playerX = 0, m_playerY = 0;
+    int m_hp = 100, m_maxHp = 120;
+    int m_mp = 60, m_maxMp = 80;
+    // The object the client last chose (180, 452), the partner of a trade, the party's members.
+    uint64_t m_target = 0;
+    uint64_t m_tradePartner = 0;
+    std::vector<std::pair<uint32_t, int>> m_tradeGiven; // serials and counts the player put in
+    bool m_partnerOffered = false;
+    std::vector<uint64_t> m_party;      // the world's members, index 2 onwards
+    bool m_inParty = false;
+    uint32_t m_nextSerial = 100;
+    int m_replies = 0;
+};
