@@ -44,12 +44,6 @@ NiCollisionData* CollisionDataOf(const NiAVObject* object)
 {
     return object ? NiDynamicCast(NiCollisionData, object->GetCollisionObject()) : nullptr;
 }
-
-CPortal& CollisionScratchPortal()
-{
-    static CPortal portal;
-    return portal;
-}
 } // namespace
 
 bool CCollisionRayTester::ClipSegment(const NiPoint3& from, const NiPoint3& to, NiPoint3& end)
@@ -94,6 +88,7 @@ void CCollisionManager::CreateEngineParts()
     m_pPortalVisible = std::make_unique<NiVisibleArray>(1024, 1024);
     m_pPortalCuller = std::make_unique<CPortalCullProcess>(m_pPortalVisible.get());
     m_spCullCamera = new NiCamera;
+    m_spScratchPortal = new CPortal;
 }
 
 bool CCollisionManager::Initialize(const CSceneRootList* sceneRoots, NiNode* rootA, CSceneObject* collider,
@@ -627,7 +622,7 @@ bool CCollisionManager::FindPortalRooms(const NiCamera* camera, bool& outdoorVis
     rooms.clear();
     if (!camera || !m_bInitialized)
         return false;
-    CPortal& scratch = CollisionScratchPortal();
+    CPortal& scratch = *m_spScratchPortal;
     const NiPoint3 eye = camera->GetWorldTranslate();
     CullSceneRoots(eye, 1.0f, camera);
     std::map<NiRoomGroup*, NiNode*> groups;

@@ -158,4 +158,7 @@ private:
     std::unique_ptr<CPortalCullProcess> m_pPortalCuller;
     // The camera of the box culls when the caller has none (the box ignores the frustum).
     NiCameraPtr m_spCullCamera;
+    // The outdoor-door test's copy of each door: its vertices are engine memory, so it lives
+    // and goes with the manager, not past the engine.
+    NiPointer<CPortal> m_spScratchPortal;
 };

@@ -118,6 +118,9 @@ void CGameWorld::ReapplyPlayerBuffEffects()
         StartObjectBuffEffect(player, entry.second.buffTypeId, entry.second.effectSlot);
 }
 
+// Running cool times live in the game state's cool-time map, which a zone change leaves as it
+// is: they keep counting from their start tick, the per-frame update keeps the gauges and the
+// use checks read them. Nothing stopped, so there is nothing to start again here.
 void CGameWorld::RestoreSkillCoolTimes()
 {}
 

@@ -961,6 +961,8 @@ private:
     // Records the message as sent to the object of the id (nothing for an id out of sight); the
     // services deliver it themselves with the record the object reads.
     void RecordObjectMessage(uint64_t objectId, int32_t message, int64_t arg1 = 0, int64_t arg2 = 0);
+    // After the player's own skill or item use: the windows that show its points read them again.
+    void RefreshPlayerPointWindows();
     void CreateEntityThreadLoaders();
     void RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args);
     // The object a service addresses: the local player for the player's id, else the listed

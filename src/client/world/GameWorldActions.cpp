@@ -225,6 +225,19 @@ void CGameWorld::CancelCasting(uint64_t objectId)
     }
 }
 
+// The status window shows hit, mana and stream points, the equipment window hit and life points.
+void CGameWorld::RefreshPlayerPointWindows()
+{
+    UIManager* ui = UIManager::Get();
+    if (!ui)
+        return;
+    ui->SendEvent(UIID_STATE, EVENT_REFRESH_HP);
+    ui->SendEvent(UIID_STATE, EVENT_REFRESH_MP);
+    ui->SendEvent(UIID_STATE, EVENT_REFRESH_SP);
+    ui->SendEvent(UIID_EQUIP, EVENT_REFRESH_HP);
+    ui->SendEvent(UIID_EQUIP, EVENT_REFRESH_LP);
+}
+
 void CGameWorld::FinishItemUse(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
                                int32_t lpCost, int32_t coolTime)
 {
@@ -235,10 +248,14 @@ void CGameWorld::FinishItemUse(uint64_t userId, int32_t itemTypeId, int32_t hpCo
         return;
     if (CGameInfo* info = WorldActionsGameInfo())
     {
+        DebugTrace("PlayerSkillFinish %d %d %d %d %d", hpCost, mpCost, loggedValue, lpCost, coolTime);
+        // An item's cool time holds only its own group: no global cool time.
+        info->SetCoolTime(itemTypeId, coolTime, 0, false, 0);
         info->ChangePlayerHp(-hpCost, false);
         info->ChangePlayerMp(-mpCost, false);
         info->ChangePlayerLp(-lpCost, false);
         info->CloseCastingBar();
+        RefreshPlayerPointWindows();
     }
 }
 
@@ -311,11 +328,13 @@ void CGameWorld::FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost
         return;
     if (IsPlayer(userId))
     {
-        DebugTrace("PlayerSkillFinish %d %d %d %d", skillId, hpCost, mpCost, coolTime);
+        DebugTrace("PlayerSkillFinish %d %d %d %d", hpCost, mpCost, loggedValue, lpCost);
+        info->SetCoolTime(skillId, coolTime, 0, true, 1);
         info->ChangePlayerHp(-hpCost, false);
         info->ChangePlayerMp(-mpCost, false);
         info->ChangePlayerLp(-lpCost, false);
         info->CloseCastingBar();
+        RefreshPlayerPointWindows();
         return;
     }
     info->ChangeObjectHp(static_cast<int64_t>(userId), -hpCost, false);

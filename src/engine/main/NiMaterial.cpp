@@ -12,6 +12,7 @@
 #include "engine/system/NiMemObject.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -23,6 +24,16 @@ NiCriticalSection& RegistryLock()
 }
 
 NiTPointerMap<const char*, NiMaterial*>* g_pkMaterials = nullptr;
+
+// Held from the look-up of a name to the registration of the material made for it: two loader
+// threads naming one shader at once would otherwise both make a material, and the first, pushed
+// out of the registry by the second, would never be released. Recursive: making a material may
+// load its shader, and a shader library may make the materials it needs.
+std::recursive_mutex& CreationLock()
+{
+    static std::recursive_mutex s_kLock;
+    return s_kLock;
+}
 
 NiMaterialLibrary** g_ppkLibraries = nullptr;
 unsigned int g_uiLibraries = 0;
@@ -244,6 +255,7 @@ NiMaterial* NiSingleShaderMaterial::Create(NiShader* pkShader, bool bKeepLoaded)
 {
     if (!pkShader)
         return nullptr;
+    std::lock_guard<std::recursive_mutex> kCreating(CreationLock());
     if (NiMaterial* pkMaterial = NiMaterial::GetMaterial(pkShader->GetName()))
         return pkMaterial;
     return new NiSingleShaderMaterial(pkShader->GetName(), pkShader, bKeepLoaded);
@@ -252,6 +264,7 @@ NiMaterial* NiSingleShaderMaterial::Create(NiShader* pkShader, bool bKeepLoaded)
 NiMaterial* NiSingleShaderMaterial::Create(const char* pcShaderName, bool bLoadNow)
 {
     const NiFixedString kName(pcShaderName);
+    std::lock_guard<std::recursive_mutex> kCreating(CreationLock());
     if (NiMaterial* pkMaterial = NiMaterial::GetMaterial(kName))
         return pkMaterial;
     return new NiSingleShaderMaterial(kName, pcShaderName, bLoadNow);

@@ -174,6 +174,27 @@ TEST_F(SeparateHandlerSkillsTest, SkillUseReachesTheWorldWithItsCosts)
     EXPECT_EQ(6, Calls("ApplySkillResultsAtPosition").back().args[1]);
 }
 
+// The player's own skill use starts the skill's cool time, with the global cool time on the
+// other skills of the quick slots; another object's use starts none. A zone change leaves the
+// running cool times counting: the skill used just before it is still cooling after it.
+TEST_F(SeparateHandlerSkillsTest, SkillUseStartsACoolTimeThatRunsOnAcrossAZoneChange)
+{
+    CGameInfo* info = CGameInfo::Get();
+    auto fired = [](uint64_t user, int32_t skill, int32_t coolTime) {
+        return PacketWriter(762).Id64(user).Id64(SKILLS_OTHER_ID).I32(skill).U16(0).U16(0).U16(0).U16(0).I32(coolTime)
+            .Zeros(16).Finish();
+    };
+    ASSERT_TRUE(Dispatch(fired(SKILLS_OTHER_ID, 11, 60000)));
+    EXPECT_EQ(0u, info->GetCoolTimes().count(11));
+    ASSERT_TRUE(Dispatch(fired(PLAYER_ID, 10, 60000)));
+    ASSERT_EQ(1u, info->GetCoolTimes().count(10));
+    const SCoolTime before = info->GetCoolTimes().at(10);
+    EXPECT_EQ(60000, before.duration);
+    EXPECT_TRUE(Dispatch(PacketWriter(103).Id64(PLAYER_ID).Finish()));
+    ASSERT_EQ(1u, info->GetCoolTimes().count(10));
+    EXPECT_EQ(before.startTick, info->GetCoolTimes().at(10).startTick);
+}
+
 TEST_F(SeparateHandlerSkillsTest, CastsDelaysCancelsAndTheStreamGauge)
 {
     CGameInfo* info = CGameInfo::Get();

@@ -340,4 +340,34 @@ TEST_F(DX9LoaderThreads, LoadersLoadModelsNamingShadersWhileTheMainThreadDrawsAn
     NiStandardMaterial::SetFixedFunctionOnly(bWasFixedFunctionOnly);
 }
 
+// Two loaders naming one new shader at the same moment get one material: a second one would push
+// the first out of the registry, and nothing would ever release the first.
+TEST_F(DX9LoaderThreads, LoadersNamingOneNewShaderAtOnceGetOneMaterial)
+{
+    ASSERT_NE(Make(), nullptr);
+    const int kRounds = 150;
+    std::vector<NiMaterialPtr> akMade[2];
+    std::atomic<int> iArrived{0};
+    auto loader = [&](int t) {
+        for (int i = 0; i < kRounds; i++)
+        {
+            // Both threads wait for each other before every round, then race for the name.
+            iArrived++;
+            while (iArrived.load() < 2 * (i + 1))
+                std::this_thread::yield();
+            const std::string kName = "RacedMaterial" + std::to_string(i);
+            akMade[t].push_back(NiSingleShaderMaterial::Create(kName.c_str(), false));
+        }
+    };
+    std::thread kOther(loader, 1);
+    loader(0);
+    kOther.join();
+    int iTwins = 0;
+    for (int i = 0; i < kRounds; i++)
+        iTwins += akMade[0][i] != akMade[1][i];
+    EXPECT_EQ(iTwins, 0) << "names that made two materials";
+    for (int i = 0; i < kRounds; i++)
+        EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString(("RacedMaterial" + std::to_string(i)).c_str())), akMade[0][i]);
+}
+
 } // namespace
