@@ -288,17 +288,25 @@ TEST_F(SectionMapDivisionTest, ReadsRunOneAtATimeOnlyWhileSerialised)
 {
     std::atomic<int32_t> running{0};
     std::atomic<int32_t> most{0};
+    std::atomic<bool> serialised{true};
+    // Each read waits for the other to start: 60 ms while serialised (long enough to show an
+    // overlap that should not be), up to 10 s in parallel (a loaded machine may start the second
+    // loader late).
     CSectionMapDivision::SetLoadObserver([&](CSectionMapDivision*) {
         const int32_t now = ++running;
         int32_t seen = most.load();
         while (now > seen && !most.compare_exchange_weak(seen, now))
         {}
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(serialised ? 60 : 10000);
+        while (most.load() < 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         --running;
     });
     for (bool serialise : {true, false})
     {
         g_serializeMapLoad = serialise;
+        serialised = serialise;
         most = 0;
         CSectionMapDivision* a = new CSectionMapDivision;
         CSectionMapDivision* b = new CSectionMapDivision;
