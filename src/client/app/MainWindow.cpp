@@ -36,6 +36,9 @@ bool CMainWindow::Create(HINSTANCE instance, int showCommand)
     m_windowWidth = 800;
     m_windowHeight = 600;
     m_style = kWindowedStyle;
+    // A window made after an earlier one closed is live: the modes skip their updates while
+    // this is set.
+    g_bWindowDestroyed = false;
     m_hWnd = CreateWindowExW(0, kClassName, kWindowName, m_style, 0, 0, m_windowWidth, m_windowHeight, nullptr, nullptr,
                              instance, nullptr);
     // Text input goes through the hidden edit, which owns the input method.

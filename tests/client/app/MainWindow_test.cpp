@@ -36,7 +36,6 @@ protected:
     {
         m_cwd = std::filesystem::current_path();
         OsSetModuleFileName((m_dir.Path() / "kestrava").string());
-        g_bWindowDestroyed = false;
         ASSERT_TRUE(m_app.Create(nullptr, SW_SHOWDEFAULT, u"-x"));
         m_window = m_app.GetWindow().GetHWnd();
         ASSERT_NE(m_window, nullptr);
@@ -94,6 +93,21 @@ TEST_F(MainWindowTest, SystemCommandFilter)
     SendMessageW(m_window, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(g_windowMessages, (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_ACTIVATE, WM_KILLFOCUS, WM_DESTROY}));
     EXPECT_TRUE(g_bWindowDestroyed);
+}
+
+// The modes skip their world and interface updates once the window is gone; a window made
+// after that is live again.
+TEST_F(MainWindowTest, AWindowMadeAfterAnEarlierOneClosedIsLive)
+{
+    EXPECT_FALSE(g_bWindowDestroyed);
+    DestroyWindow(m_window);
+    Drain();
+    EXPECT_TRUE(g_bWindowDestroyed);
+    CMainWindow second;
+    ASSERT_TRUE(second.Create(nullptr, SW_SHOWDEFAULT));
+    EXPECT_FALSE(g_bWindowDestroyed);
+    DestroyWindow(second.GetHWnd());
+    Drain();
 }
 
 TEST_F(MainWindowTest, CursorIsFreedOnDeactivationAndConfinedOnReturn)
