@@ -3,8 +3,8 @@
 // weights 1 6 15 20 15 6 1 (over 64), one texel apart (the kernel offsets the render layer
 // publishes for the back buffer's size); Combine0 softens the input over the five diagonal taps
 // with their published weights; Combine1 adds the glow to the picture: half of what the blurred
-// input holds above the bright-pass threshold (0.6), so that bright parts shine a little brighter
-// while the darker and middle tones, and most of a light sky, stay as they were; the
+// input holds above the bright-pass threshold (0.6), so that the bright parts (a light sky among
+// them) shine a little brighter while the darker and middle tones stay as they were; the
 // pass-through copies the input. Every pass covers the whole target and leaves the depth buffer
 // alone (no depth test, no depth writes): what is drawn after the chain (the interface) is tested
 // against the scene's depth, not against the quads'.
