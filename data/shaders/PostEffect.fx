@@ -2,8 +2,12 @@
 // shader map 2 the unprocessed picture. The blurs take seven texels along their axis with the
 // weights 1 6 15 20 15 6 1 (over 64), one texel apart (the kernel offsets the render layer
 // publishes for the back buffer's size); Combine0 softens the input over the five diagonal taps
-// with their published weights; Combine1 adds half the blurred input to the picture (the glow);
-// the pass-through copies the input.
+// with their published weights; Combine1 adds the glow to the picture: half of what the blurred
+// input holds above the bright-pass threshold (0.6), so that the bright parts (a light sky among
+// them) shine a little brighter while the darker and middle tones stay as they were; the
+// pass-through copies the input. Every pass covers the whole target and leaves the depth buffer
+// alone (no depth test, no depth writes): what is drawn after the chain (the interface) is tested
+// against the scene's depth, not against the quads'.
 float4x4 g_WorldViewProj : WorldViewProj;
 float2 g_vKernelOffsetX[7] : GLOBAL;
 float2 g_vKernelOffsetY[7] : GLOBAL;
@@ -89,7 +93,7 @@ float4 Combine0Pixel(float2 uv : TEXCOORD0) : COLOR
 
 float4 Combine1Pixel(float2 uv : TEXCOORD0) : COLOR
 {
-    return tex2D(SceneSampler, uv) + tex2D(InputSampler, uv) * 0.5;
+    return tex2D(SceneSampler, uv) + max(tex2D(InputSampler, uv) - 0.6, 0.0) * 0.5;
 }
 
 float4 PassThroughPixel(float2 uv : TEXCOORD0) : COLOR
@@ -104,6 +108,8 @@ technique BloomX < string ShaderName = "MRT_BloomX"; int Implementation = 0; >
         VertexShader = compile vs_2_0 QuadVertex();
         PixelShader = compile ps_2_0 BlurXPixel();
         AlphaBlendEnable = false;
+        ZEnable = false;
+        ZWriteEnable = false;
     }
 }
 
@@ -114,6 +120,8 @@ technique BloomY < string ShaderName = "MRT_BloomY"; int Implementation = 0; >
         VertexShader = compile vs_2_0 QuadVertex();
         PixelShader = compile ps_2_0 BlurYPixel();
         AlphaBlendEnable = false;
+        ZEnable = false;
+        ZWriteEnable = false;
     }
 }
 
@@ -124,6 +132,8 @@ technique Combine0 < string ShaderName = "MRT_Combine0"; int Implementation = 0;
         VertexShader = compile vs_2_0 QuadVertex();
         PixelShader = compile ps_2_0 Combine0Pixel();
         AlphaBlendEnable = false;
+        ZEnable = false;
+        ZWriteEnable = false;
     }
 }
 
@@ -134,6 +144,8 @@ technique Combine1 < string ShaderName = "MRT_Combine1"; int Implementation = 0;
         VertexShader = compile vs_2_0 QuadVertex();
         PixelShader = compile ps_2_0 Combine1Pixel();
         AlphaBlendEnable = false;
+        ZEnable = false;
+        ZWriteEnable = false;
     }
 }
 
@@ -144,5 +156,7 @@ technique PassThrough < string ShaderName = "MRT_PassThrough"; int Implementatio
         VertexShader = compile vs_2_0 QuadVertex();
         PixelShader = compile ps_2_0 PassThroughPixel();
         AlphaBlendEnable = false;
+        ZEnable = false;
+        ZWriteEnable = false;
     }
 }

@@ -1,16 +1,17 @@
 // The post-effect chain on the drawing device, with the test's pass shaders and with the data
-// folder's effect file: a picture of a white 2 x 2 square on grey goes through no pass (the
-// pass-through copy), the two blurs, and the two blurs and the second combine, and the frame is
-// read back against values worked out from the shaders' formulas.
+// folder's effect file: a picture of a white 2 x 2 square and a light 8 x 8 square on grey goes
+// through no pass (the pass-through copy), the two blurs, and the two blurs and the second
+// combine, and the frame is read back against values worked out from the shaders' formulas. The
+// effect file's combine adds only what the blur holds above its threshold: the light square
+// brightens, the small white one (whose blur stays under it) and the grey stay as they were.
 #include "MrtTestShaders.h"
+#include "PostEffectFileScope.h"
 #include "RenderReference.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/PostEffect.h"
 #include "client/render/Renderer.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
-#include "engine/shaders/effects/NiD3DXEffectFactory.h"
-#include "engine/shaders/effects/NiD3DXEffectShaderLibrary.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,19 @@ namespace
 constexpr int kBloomWidth = 64;
 constexpr int kBloomHeight = 48;
 constexpr float kBloomGrey = 0x40 / 255.0f;
+constexpr float kBloomLight = 0xCC / 255.0f;
+// The effect file's combine adds half of what the blurred input holds above this.
+constexpr float kBloomThreshold = 0.6f;
 
-// The picture: grey with a white square whose top-left texel is (32, 24).
+// The picture: grey with a white 2 x 2 square whose top-left texel is (32, 24) and a light
+// 8 x 8 square whose top-left texel is (8, 8).
 float BloomPicture(int x, int y)
 {
     if (x < 0 || y < 0 || x >= kBloomWidth || y >= kBloomHeight)
         return BloomPicture(std::clamp(x, 0, kBloomWidth - 1), std::clamp(y, 0, kBloomHeight - 1));
-    return (x == 32 || x == 33) && (y == 24 || y == 25) ? 1.0f : kBloomGrey;
+    if ((x == 32 || x == 33) && (y == 24 || y == 25))
+        return 1.0f;
+    return x >= 8 && x < 16 && y >= 8 && y < 16 ? kBloomLight : kBloomGrey;
 }
 
 // The blur along x, then along y, with the taps' weights centred on the texel, clamped at the
@@ -64,7 +71,7 @@ struct BloomCase
     const char* name;
     BloomShaders shaders;
     bool passes[MRTShadersEffect::PASS_COUNT];
-    int blurred; // 0 the picture, 1 blurred, 2 the picture with half the blurred one added
+    int blurred; // 0 the picture, 1 blurred, 2 the picture with the glow of the blurred one added
 };
 
 float BloomExpected(const BloomCase& c, int x, int y)
@@ -77,48 +84,10 @@ float BloomExpected(const BloomCase& c, int x, int y)
         return BloomPicture(x, y);
     if (c.blurred == 1)
         return BloomBlurred(taps, x, y);
-    return std::min(1.0f, BloomPicture(x, y) + 0.5f * BloomBlurred(taps, x, y));
+    const float blurred = BloomBlurred(taps, x, y);
+    const float glow = c.shaders == BloomShaders::TestLibrary ? blurred : std::max(blurred - kBloomThreshold, 0.0f);
+    return std::min(1.0f, BloomPicture(x, y) + 0.5f * glow);
 }
-
-// The effect file's shaders in the shader factory while it lives.
-class BloomEffectFileScope
-{
-public:
-    explicit BloomEffectFileScope(NiRenderer* renderer)
-    {
-        std::string folder = std::string(KESTRAVA_SOURCE_DIR) + "/data/shaders/";
-        std::replace(folder.begin(), folder.end(), '/', '\\');
-        const char* folders[] = {folder.c_str()};
-        NiShaderLibrary* library = nullptr;
-        if (LoadD3DXEffectShaderLibrary(renderer, 1, folders, false, &library) && library)
-        {
-            m_spLibrary = library;
-            if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
-                factory->InsertLibrary(m_spLibrary);
-        }
-    }
-    ~BloomEffectFileScope()
-    {
-        if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
-        {
-            for (const char* name : {"MRT_BloomX", "MRT_BloomY", "MRT_Combine0", "MRT_Combine1", "MRT_PassThrough"})
-            {
-                factory->RemoveShader(name, static_cast<unsigned int>(-1));
-                factory->RemoveShader(name, 0);
-            }
-            if (m_spLibrary)
-                factory->RemoveLibrary(m_spLibrary->GetName());
-        }
-        m_spLibrary = nullptr;
-        NiD3DXEffectFactory::Shutdown();
-    }
-    BloomEffectFileScope(const BloomEffectFileScope&) = delete;
-    BloomEffectFileScope& operator=(const BloomEffectFileScope&) = delete;
-    bool Loaded() const { return m_spLibrary != nullptr; }
-
-private:
-    NiShaderLibraryPtr m_spLibrary;
-};
 
 class PostEffectRender : public testing::TestWithParam<BloomCase>
 {
@@ -148,7 +117,7 @@ TEST_P(PostEffectRender, PassesReadThePictureAndWriteTheFrame)
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
     {
         std::unique_ptr<MrtTestShaderScope> testShaders;
-        std::unique_ptr<BloomEffectFileScope> effectFile;
+        std::unique_ptr<PostEffectFileScope> effectFile;
         if (c.shaders == BloomShaders::TestLibrary)
         {
             testShaders = std::make_unique<MrtTestShaderScope>(kBloomWidth, kBloomHeight);
@@ -156,7 +125,7 @@ TEST_P(PostEffectRender, PassesReadThePictureAndWriteTheFrame)
         }
         else
         {
-            effectFile = std::make_unique<BloomEffectFileScope>(renderer.GetEngineRenderer());
+            effectFile = std::make_unique<PostEffectFileScope>(renderer.GetEngineRenderer());
             ASSERT_TRUE(effectFile->Loaded());
         }
         CPostEffectManager manager;
@@ -173,6 +142,8 @@ TEST_P(PostEffectRender, PassesReadThePictureAndWriteTheFrame)
         ASSERT_TRUE(engine->BeginUsingDefaultRenderTargetGroup(7));
         const D3DRECT square = {32, 24, 34, 26};
         ASSERT_EQ(device->Clear(1, &square, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
+        const D3DRECT lightSquare = {8, 8, 16, 16};
+        ASSERT_EQ(device->Clear(1, &lightSquare, D3DCLEAR_TARGET, 0xFFCCCCCC, 1.0f, 0), D3D_OK);
         manager.Render(0.0f);
         const RenderReferenceImage frame = ReadRenderBackBuffer(device);
         if (engine->IsRenderTargetGroupActive())

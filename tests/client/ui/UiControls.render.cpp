@@ -2,7 +2,9 @@
 // window surfaces uploaded and drawn by UIManager::Draw inside a renderer frame) against
 // reference images in tests/data/render (KESTRAVA_UPDATE_RENDER=1 rewrites them). The windows
 // come from the sample layouts as datagen packs them, a handful of controls per picture.
+#include "client/render/PostEffectFileScope.h"
 #include "client/render/RenderReference.h"
+#include "client/render/PostEffect.h"
 #include "client/app/GameApp.h"
 #include "client/objects/GameObject.h"
 #include "client/scene/Morpher.h"
@@ -147,9 +149,11 @@ protected:
         return image;
     }
     // The same on a renderer that exists already; `inFrame` runs after the frame has begun and
-    // before the interface is drawn, where the game updates its interface.
+    // before the interface is drawn, where the game updates its interface; `inCamera` runs in
+    // the camera bracket just before the interface, where the game world ends its scene (the
+    // post effect).
     RenderReferenceImage DrawOn(CRenderer& renderer, const std::function<void()>& setUp,
-                                const std::function<void()>& inFrame)
+                                const std::function<void()>& inFrame, const std::function<void()>& inCamera = nullptr)
     {
         RenderReferenceImage image;
         UiRenderDevice() = renderer.GetEngineRenderer()->GetD3DDevice();
@@ -168,6 +172,8 @@ protected:
                 inFrame();
             if (renderer.BeginCamera(&camera, 7))
             {
+                if (inCamera)
+                    inCamera();
                 UIManager::Get()->Draw(&renderer);
                 image = ReadRenderBackBuffer(UiRenderDevice());
             }
@@ -542,6 +548,41 @@ public:
     NiNodePtr m_root;
     int renders = 0;
 };
+
+// The game world runs the post effect (the data folder's passes, the game's default chain of
+// both blurs and the glow) over its scene just before it draws the interface: the windows drawn
+// then look as they do without the post effect. The passes' screen quads must leave the depth
+// buffer alone, or the windows drawn after them fail the depth test and are not seen. The dark
+// clear is under the glow's threshold, so the whole frame is the same.
+TEST_F(UiControlsRender, WindowsDrawnAfterThePostEffectLookAsWithoutIt)
+{
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = 400;
+    desc.height = 300;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    const auto open = [] { Open("allcontrols.xml", 0, 0); };
+    const RenderReferenceImage without = DrawOn(renderer, open, nullptr);
+    RenderReferenceImage with;
+    {
+        PostEffectFileScope effectFile(renderer.GetEngineRenderer());
+        ASSERT_TRUE(effectFile.Loaded());
+        CPostEffectManager manager;
+        ASSERT_TRUE(manager.IsCreated()) << "a pass shader is missing";
+        with = DrawOn(renderer, open, nullptr, [&manager] { manager.Render(0.0f); });
+    }
+    renderer.Destroy();
+    ASSERT_EQ(without.width, 400);
+    ASSERT_EQ(with.width, 400);
+    // The windows are drawn at all: most of the frame is not the clear's grey.
+    size_t drawn = 0;
+    for (int y = 0; y < without.height; ++y)
+        for (int x = 0; x < without.width; ++x)
+            drawn += (without.Argb(x, y) & 0xFFFFFF) != 0x333333 ? 1 : 0;
+    EXPECT_GT(drawn, static_cast<size_t>(without.width * without.height / 2));
+    EXPECT_EQ(CountDifferingPixels(with, without, 2), 0u);
+}
 
 // The rendered-texture view drawn through the program's renderer, one view per "bgColor" case:
 // opaque black behind a red object, transparent white with no object (only the clear, the panel
