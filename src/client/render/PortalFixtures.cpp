@@ -26,8 +26,13 @@ void CRenderer::AddPortalCandidate(NiGeometry* geometry)
 {
     // The world's current room and portal are not kept yet: every model is a candidate.
     CModelRootNode* root = geometry ? FindModelRootNode(geometry) : nullptr;
-    if (root && root->GetExtraData("portal"))
-        m_spSceneLists->portalSet.emplace(root, root);
+    if (!root)
+        return;
+    SSceneLists& lists = *m_spSceneLists;
+    if (!lists.portalExtraDataName.Exists())
+        lists.portalExtraDataName = "portal";
+    if (root->GetExtraData(lists.portalExtraDataName))
+        lists.portalSet.emplace(root, root);
 }
 
 void CRenderer::RenderPortalFixtures()

@@ -3,6 +3,7 @@
 // fixed points of it. Geometry in the horizon lists is held by plain pointers (the scene graph
 // just culled keeps it alive); decals, billboard effects and batches hold counted references.
 #include "client/render/Renderer.h"
+#include "engine/main/NiFixedString.h"
 #include "engine/main/NiGeometry.h"
 
 #include <cstdint>
@@ -47,8 +48,10 @@ struct CRenderer::SSceneLists
     std::vector<NiGeometry*> horizonCulledAlphaGeometryList;
     // Background models seen this frame: 1 shown, 0 hidden by the horizon.
     std::map<const NiAVObject*, uint8_t> bgModelVisibility;
-    // Model roots with doors into rooms drawn this frame.
+    // Model roots with doors into rooms drawn this frame, and the name of the extra data that
+    // marks such a root (made at the first candidate: every visible geometry asks for it).
     std::map<CModelRootNode*, CModelRootNode*> portalSet;
+    NiFixedString portalExtraDataName;
     // Batches by key: drawn as one when the key has a second "ls" value and more than one geometry.
     std::map<SBatchKey, std::vector<NiGeometryPtr>> batchRenderMap;
     std::map<SBatchKey, std::vector<NiGeometryPtr>> batchRenderMap2;

@@ -136,7 +136,7 @@ IDirect3DVertexDeclaration9* NiDX9ShaderDeclaration::GetD3DDeclaration()
             kEntry.m_uiOffset = uiOffset;
             unsigned int uiUsage = 0;
             for (unsigned int u = 0; u < SPUSAGE_COUNT; u++)
-                if (const char* pcName = GetSemanticName(u); pcName && kEntry.m_kUsageName == NiFixedString(pcName))
+                if (const char* pcName = GetSemanticName(u); pcName && kEntry.m_kUsageName.Equals(pcName))
                     uiUsage = u;
             D3DVERTEXELEMENT9 kElement{};
             kElement.Stream = static_cast<WORD>(uiStream);

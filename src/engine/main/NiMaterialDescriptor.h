@@ -114,6 +114,9 @@ public:
     static const char* const IDENTIFIER;
 
     NiStandardMaterialDescriptor() { SetIdentifier(NiFixedString(IDENTIFIER)); }
+    // With an identifier the caller already holds: no look-up in the string table (the
+    // material's check of its shader makes one descriptor per draw).
+    explicit NiStandardMaterialDescriptor(const NiFixedString& kIdentifier) { SetIdentifier(kIdentifier); }
 
     uint32_t Get(Field eField) const { return GetField(GetFieldInfo(eField)); }
     void Set(Field eField, uint32_t uiValue) { SetField(GetFieldInfo(eField), uiValue); }

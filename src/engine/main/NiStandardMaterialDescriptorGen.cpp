@@ -206,10 +206,9 @@ bool NiStandardMaterial::GenerateDescriptor(NiGeometry* pkGeometry, const NiSkin
 {
     if (!pkState)
         return false;
-    SMDesc kDesc;
+    SMDesc kDesc(m_kDescriptorIdentifier);
     for (unsigned int i = 0; i < 4; i++)
         kDesc.SetWord(i, kOut.GetWord(i));
-    kDesc.SetIdentifier(m_kDescriptorIdentifier);
 
     kDesc.Set(SMDesc::TRANSFORM, StdMatSkinning(pkSkin));
     if (StdMatHasTangentFrame(pkGeometry))
