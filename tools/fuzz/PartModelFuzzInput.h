@@ -122,6 +122,7 @@ inline void Finish()
     if (!state.prepared)
         return;
     CEffectObject::ClearModelCache();
+    CMeshEffect::ReleaseDefaultLights();
     SPcShape::Release();
     CGameInfo::Destroy();
     CZipManager::Destroy();

@@ -15,6 +15,8 @@
 #include "client/tables/WaveControllerInfo.h"
 #include "platform/os/CodePage.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace
@@ -27,9 +29,49 @@ struct WorldCase
     std::function<void()> check;      // loads and looks up; may add reports of its own
 };
 
+// The decal and camera-wave settings are process-wide: the cases' files replace them, so the
+// suite puts back what it found for the tests that run after it in the same process.
+struct SSavedWorldSettings
+{
+    std::string shadowTexture = CDecalInfo::ms_shadowTextureName;
+    std::string selectionTexture = CDecalInfo::ms_selectionTextureName;
+    std::string groundSelectionTexture = CDecalInfo::ms_groundSelectionTextureName;
+    std::string moveDestTexture = CDecalInfo::ms_mouseClickMoveDestTextureName;
+    float shadowDimmer = CDecalInfo::ms_shadowDimmer;
+    std::array<float, 3> highlight = {CDecalInfo::ms_selectionHighlight[0], CDecalInfo::ms_selectionHighlight[1],
+                                      CDecalInfo::ms_selectionHighlight[2]};
+    std::array<CDecalInfo::SColor, CDecalInfo::DECAL_COLOR_SIZE> colors = [] {
+        std::array<CDecalInfo::SColor, CDecalInfo::DECAL_COLOR_SIZE> all;
+        std::copy(std::begin(CDecalInfo::ms_decalColors), std::end(CDecalInfo::ms_decalColors), all.begin());
+        return all;
+    }();
+    bool waveActive = CWaveControllerInfo::ms_active;
+    std::vector<SWaveMotion> waveMotions = CWaveControllerInfo::ms_motions;
+
+    void Restore() const
+    {
+        CDecalInfo::ms_shadowTextureName = shadowTexture;
+        CDecalInfo::ms_selectionTextureName = selectionTexture;
+        CDecalInfo::ms_groundSelectionTextureName = groundSelectionTexture;
+        CDecalInfo::ms_mouseClickMoveDestTextureName = moveDestTexture;
+        CDecalInfo::ms_shadowDimmer = shadowDimmer;
+        std::copy(highlight.begin(), highlight.end(), std::begin(CDecalInfo::ms_selectionHighlight));
+        std::copy(colors.begin(), colors.end(), std::begin(CDecalInfo::ms_decalColors));
+        CWaveControllerInfo::ms_active = waveActive;
+        CWaveControllerInfo::ms_motions = waveMotions;
+    }
+};
+
 class WorldTableTest : public TableTest
 {
 protected:
+    void TearDown() override
+    {
+        m_saved.Restore();
+        TableTest::TearDown();
+    }
+    SSavedWorldSettings m_saved;
+
     void Run(const std::vector<WorldCase>& cases)
     {
         for (const WorldCase& c : cases)

@@ -208,3 +208,8 @@ const std::deque<std::string>& GetConsoleHistory()
 {
     return g_consoleHistory;
 }
+
+void ClearConsoleHistory()
+{
+    g_consoleHistory.clear();
+}

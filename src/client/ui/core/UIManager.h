@@ -577,3 +577,5 @@ std::string FillNames(const char* format, const std::string* names, size_t count
 // One line in the interface console (at most 1023 characters); the history keeps 2000 lines.
 void PrintConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
 const std::deque<std::string>& GetConsoleHistory();
+// The history emptied (tests: each case starts with no lines).
+void ClearConsoleHistory();

@@ -1,0 +1,34 @@
+// Every case of the client tests starts from the same process-wide state, whichever suites ran
+// before it in the same process: an empty console history (its newest 2000 lines would hide
+// what a case prints, and "nothing printed" checks would see nothing either way), no script
+// report remembered as already given, and no sound system that an earlier case's sounds made
+// on first use and left behind.
+#include "client/script/LuaGlueFrame.h"
+#include "client/script/LuaGlueUtil.h"
+#include "client/sound/FmodSystem.h"
+#include "client/sound/SoundHelperEx.h"
+#include "client/ui/core/UIManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CaseStartReset : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        ClearConsoleHistory();
+        LuaGlueResetReports();
+        LuaGlue::ResetAlertReports();
+        if (PeekSoundSystem())
+            ShutdownSoundSystem();
+    }
+};
+
+// Registered before main runs the tests; GoogleTest owns the listener from here on.
+[[maybe_unused]] const bool kRegistered = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new CaseStartReset);
+    return true;
+}();
+} // namespace
