@@ -715,4 +715,8 @@ void CGameApp::OnClientSizeChanged(WPARAM sizeType, int32_t width, int32_t heigh
     m_height = m_pRenderer->GetHeight();
     if (m_pCamera)
         m_pCamera->SetScreenSize(m_width, m_height);
+    // The interface is laid out and the cursor moves in the new back buffer's pixels.
+    CInputDevice::Get().SetScreenSize(m_width, m_height);
+    if (UIManager::IsCreated())
+        UIManager::Get()->SetResolution(m_width, m_height);
 }

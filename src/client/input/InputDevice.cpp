@@ -251,6 +251,12 @@ CInputDevice::~CInputDevice()
         ms_pMouse = nullptr;
 }
 
+void CInputDevice::SetScreenSize(int32_t width, int32_t height)
+{
+    m_mouse.m_width = width;
+    m_mouse.m_height = height;
+}
+
 bool CInputDevice::Init(HWND window, int32_t width, int32_t height, BOOL fullScreen, BOOL exclusiveMouse)
 {
     m_hWnd = window;

@@ -94,6 +94,8 @@ public:
     // Creates DirectInput and sets up the keyboard, the mouse and the first game
     // controller; true when all three are there.
     bool Init(HWND window, int32_t width, int32_t height, BOOL fullScreen, BOOL exclusiveMouse);
+    // The screen the cursor moves on, after the device was remade at another size.
+    void SetScreenSize(int32_t width, int32_t height);
     void Update();
     void Release();
 

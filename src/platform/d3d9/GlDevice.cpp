@@ -14,6 +14,7 @@
 
 #include "platform/d3d9/GlDeviceImpl.h"
 #include "platform/d3d9/GlTables.h"
+#include "platform/os/PresentSpace.h"
 #include "platform/os/Time.h"
 #include "platform/os/Window.h"
 
@@ -77,7 +78,43 @@ HRESULT GlDevice::BackendInit()
     glFrontFace(GL_CCW);
     glEnable(GL_PROGRAM_POINT_SIZE);
     glDisable(GL_DITHER);
+    ApplyWindowMode();
     return D3D_OK;
+}
+
+// A full-screen device's window covers the display; a windowed one's leaves full screen.
+void GlDevice::ApplyWindowMode()
+{
+    if (!m_window_sdl || m_ownWindow)
+        return;
+    if (!m_params.Windowed)
+    {
+        // At the desktop's own size no display mode changes: the window covers the desktop.
+        SDL_DisplayMode desktop{};
+        const int display = SDL_GetWindowDisplayIndex(m_window_sdl);
+        if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) == 0 &&
+            desktop.w == static_cast<int>(m_params.BackBufferWidth) &&
+            desktop.h == static_cast<int>(m_params.BackBufferHeight))
+        {
+            // Covered first as a window, for a desktop without a window manager, which would
+            // leave a full-screen window at its old size while SDL takes it as covering all.
+            SDL_SetWindowPosition(m_window_sdl, 0, 0);
+            SDL_SetWindowSize(m_window_sdl, desktop.w, desktop.h);
+            SDL_SetWindowFullscreen(m_window_sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        else
+        {
+            SDL_DisplayMode mode{SDL_PIXELFORMAT_RGB888, static_cast<int>(m_params.BackBufferWidth),
+                                 static_cast<int>(m_params.BackBufferHeight),
+                                 static_cast<int>(m_params.FullScreen_RefreshRateInHz), nullptr};
+            SDL_SetWindowDisplayMode(m_window_sdl, &mode);
+            SDL_SetWindowFullscreen(m_window_sdl, SDL_WINDOW_FULLSCREEN);
+        }
+    }
+    else if (SDL_GetWindowFlags(m_window_sdl) & SDL_WINDOW_FULLSCREEN)
+    {
+        SDL_SetWindowFullscreen(m_window_sdl, 0);
+    }
 }
 
 HRESULT GlDevice::BackendReset()
@@ -95,21 +132,7 @@ HRESULT GlDevice::BackendReset()
     m_clipPlaneValid = false;
     for (bool& v : m_samplersValid)
         v = false;
-    if (m_window_sdl && !m_ownWindow)
-    {
-        if (!m_params.Windowed)
-        {
-            SDL_DisplayMode mode{SDL_PIXELFORMAT_RGB888, static_cast<int>(m_params.BackBufferWidth),
-                                 static_cast<int>(m_params.BackBufferHeight),
-                                 static_cast<int>(m_params.FullScreen_RefreshRateInHz), nullptr};
-            SDL_SetWindowDisplayMode(m_window_sdl, &mode);
-            SDL_SetWindowFullscreen(m_window_sdl, SDL_WINDOW_FULLSCREEN);
-        }
-        else if (SDL_GetWindowFlags(m_window_sdl) & SDL_WINDOW_FULLSCREEN)
-        {
-            SDL_SetWindowFullscreen(m_window_sdl, 0);
-        }
-    }
+    ApplyWindowMode();
     SDL_GL_SetSwapInterval(m_params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     return D3D_OK;
 }
@@ -904,6 +927,10 @@ HRESULT GlDevice::BackendPresent()
     glBlitFramebuffer(0, 0, static_cast<GLint>(BackBuffer()->Width()), static_cast<GLint>(BackBuffer()->Height()), 0, h,
                       w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(m_window_sdl);
+    // The picture now covers the window: pointer positions on it are the back buffer's pixels.
+    if (m_window_sdl != m_ownWindow)
+        OsSetPresentSpace(m_window_sdl, static_cast<int>(BackBuffer()->Width()),
+                          static_cast<int>(BackBuffer()->Height()), !m_params.Windowed);
     m_fboValid = false;
     MarkStale({D3DRS_SCISSORTESTENABLE});
     return D3D_OK;

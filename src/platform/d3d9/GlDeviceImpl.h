@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/os/PresentSpace.h"
 #include "platform/os/Window.h"
 
 #include <array>
@@ -176,6 +177,8 @@ public:
     {
         DriverEntry entry = Enter();
         FollowDestroyedWindow();
+        if (m_window_sdl && m_window_sdl != m_ownWindow)
+            OsForgetPresentSpace(m_window_sdl);
         // Another device's context that is current now is current again afterwards: releasing
         // this one must not leave that device drawing without a context.
         SDL_Window* otherWindow = SDL_GL_GetCurrentWindow();
@@ -225,6 +228,7 @@ public:
 protected:
     HRESULT BackendInit() override;
     HRESULT BackendReset() override;
+    void ApplyWindowMode();
     HRESULT BackendClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                          DWORD stencil) override;
     HRESULT BackendDraw(const Draw& draw) override;

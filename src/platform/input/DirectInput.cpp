@@ -2,6 +2,7 @@
 
 #include "platform/input/Cursor.h"
 #include "platform/input/ScanCodes.h"
+#include "platform/os/PresentSpace.h"
 #include "platform/os/Time.h"
 
 #include <SDL.h>
@@ -231,11 +232,9 @@ void InputHub::OnEvent(const SDL_Event& event)
         return;
     }
     case SDL_MOUSEMOTION: {
-        int wx = 0, wy = 0;
-        if (SDL_Window* window = SDL_GetWindowFromID(event.motion.windowID))
-            SDL_GetWindowPosition(window, &wx, &wy);
-        cursorX = wx + event.motion.x;
-        cursorY = wy + event.motion.y;
+        // In the game's screen space: the pixels of the window's back buffer.
+        OsWindowToScreen(SDL_GetWindowFromID(event.motion.windowID), event.motion.x, event.motion.y, cursorX,
+                         cursorY);
         cursorWindow = event.motion.windowID;
         if (warpPending)
         {
@@ -903,15 +902,15 @@ BOOL SetCursorPos(int x, int y)
             window = SDL_GetMouseFocus();
         if (window)
         {
-            SDL_GetWindowPosition(window, &wx, &wy);
+            OsScreenToWindow(window, x, y, wx, wy);
             hub.warpPending = true;
-            hub.warpX = x - wx;
-            hub.warpY = y - wy;
+            hub.warpX = wx;
+            hub.warpY = wy;
         }
     }
     // Outside the lock: the warp reports a motion event, which comes back to the hub.
     if (window)
-        SDL_WarpMouseInWindow(window, x - wx, y - wy);
+        SDL_WarpMouseInWindow(window, wx, wy);
     return TRUE;
 }
 

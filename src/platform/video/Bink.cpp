@@ -97,7 +97,13 @@ struct BinkPlayer
     bool m_bDecoderEnded = false;
     uint32_t m_uiDecoded = 0; // frames received since the start or the last restart
     bool m_bHaveFrame = false;
-    std::vector<uint8_t> m_kBGRA; // the last decoded frame, Width x Height x 4
+    // The last decoded frame in BGRA, m_iConvertedPitch bytes a row. The scaler's vector code
+    // writes whole blocks of pixels, past the end of a row whose width is no multiple of its
+    // block (124 pixels are written as 128): each row is padded to a multiple of
+    // CONVERT_ALIGN bytes and the buffer ends with as much again, so nothing lands outside it.
+    static constexpr int CONVERT_ALIGN = 64;
+    std::vector<uint8_t> m_kBGRA;
+    int m_iConvertedPitch = 0;
     bool m_bConverted = false;
 
     bool m_bClockStarted = false;
@@ -322,7 +328,9 @@ HBINK BinkOpen(const char* name, uint32_t flags)
     pkBink->FrameRate = static_cast<uint32_t>(kRate.num);
     pkBink->FrameRateDiv = static_cast<uint32_t>(kRate.den);
     pkBink->m_pkPlayer = pkPlayer;
-    pkPlayer->m_kBGRA.resize(static_cast<size_t>(iWidth) * static_cast<size_t>(iHeight) * 4);
+    pkPlayer->m_iConvertedPitch = FFALIGN(iWidth * 4, BinkPlayer::CONVERT_ALIGN);
+    pkPlayer->m_kBGRA.resize(static_cast<size_t>(pkPlayer->m_iConvertedPitch) * static_cast<size_t>(iHeight) +
+                             BinkPlayer::CONVERT_ALIGN);
     return pkBink;
 }
 
@@ -376,7 +384,7 @@ int32_t BinkCopyToBuffer(HBINK bink, void* dest, int32_t destPitch, uint32_t des
         if (!pkPlayer->m_pkScale)
             return -1;
         uint8_t* apucDest[4] = {pkPlayer->m_kBGRA.data(), nullptr, nullptr, nullptr};
-        int aiPitch[4] = {static_cast<int>(bink->Width * 4), 0, 0, 0};
+        int aiPitch[4] = {pkPlayer->m_iConvertedPitch, 0, 0, 0};
         sws_scale(pkPlayer->m_pkScale, pkFrame->data, pkFrame->linesize, 0, pkFrame->height, apucDest, aiPitch);
         pkPlayer->m_bConverted = true;
     }
@@ -389,7 +397,8 @@ int32_t BinkCopyToBuffer(HBINK bink, void* dest, int32_t destPitch, uint32_t des
     for (uint32_t y = 0; y < uiRows; y++)
     {
         memcpy(pucDest + static_cast<size_t>(destY + y) * static_cast<size_t>(destPitch) + destX * 4u,
-               pkPlayer->m_kBGRA.data() + static_cast<size_t>(y) * bink->Width * 4u, uiColumns * 4u);
+               pkPlayer->m_kBGRA.data() + static_cast<size_t>(y) * static_cast<size_t>(pkPlayer->m_iConvertedPitch),
+               uiColumns * 4u);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/input/Cursor.h"
 #include "platform/input/ScanCodes.h"
+#include "platform/os/PresentSpace.h"
 #include "support/SdlInput.h"
 
 #include <SDL.h>
@@ -423,4 +424,61 @@ TEST_F(DirectInputTest, GameControllerAxesHatsButtonsAndUnplugging)
     EXPECT_EQ(joy->Acquire(), DIERR_UNPLUGGED);
     joy->Release();
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+namespace
+{
+// A window shown at one size while its device draws at another, and where the pointer is on it.
+struct PresentSpaceCase
+{
+    const char* what;
+    int backWidth, backHeight;
+    bool fullScreen;
+    int windowX, windowY; // a pointer position in the window's own coordinates
+    LONG screenX, screenY; // what the game is told, before the window's origin is added
+};
+} // namespace
+
+TEST_F(DirectInputTest, PointerPositionsAreInTheBackBuffersPixelsWhateverTheWindowsSize)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("space", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window, &wx, &wy);
+    const PresentSpaceCase cases[] = {
+        {"a desktop-sized full-screen picture in a smaller window", 1280, 1024, true, 400, 300, 640, 512},
+        {"the same, at the window's far corner", 1280, 1024, true, 799, 599, 1278, 1022},
+        {"a picture smaller than its window", 640, 480, false, 400, 300, 320, 240},
+        {"a picture as large as its window", 800, 600, false, 123, 456, 123, 456},
+    };
+    Mouse();
+    for (const PresentSpaceCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OsSetPresentSpace(window, c.backWidth, c.backHeight, c.fullScreen);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window);
+        e.motion.x = c.windowX;
+        e.motion.y = c.windowY;
+        Push(e);
+        POINT p{};
+        ASSERT_TRUE(GetCursorPos(&p));
+        const LONG originX = c.fullScreen ? 0 : wx, originY = c.fullScreen ? 0 : wy;
+        EXPECT_EQ(p.x, originX + c.screenX);
+        EXPECT_EQ(p.y, originY + c.screenY);
+        // And back: the pixel the game puts the pointer on is the window pixel that shows it.
+        int x = 0, y = 0;
+        OsScreenToWindow(window, p.x, p.y, x, y);
+        EXPECT_NEAR(x, c.windowX, 1);
+        EXPECT_NEAR(y, c.windowY, 1);
+    }
+    OsForgetPresentSpace(window);
+    LONG sx = 0, sy = 0;
+    OsWindowToScreen(window, 10, 20, sx, sy);
+    EXPECT_EQ(sx, wx + 10) << "a window without a device's space maps one to one";
+    EXPECT_EQ(sy, wy + 20);
+    SDL_DestroyWindow(window);
 }
