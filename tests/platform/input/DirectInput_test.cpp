@@ -442,7 +442,9 @@ struct PresentSpaceCase
 TEST_F(DirectInputTest, PointerPositionsAreInTheBackBuffersPixelsWhateverTheWindowsSize)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
+    {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
     SDL_Window* window = SDL_CreateWindow("space", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     int wx = 0, wy = 0;

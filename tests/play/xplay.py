@@ -1,0 +1,479 @@
+#!/usr/bin/env python3
+"""The program a user runs, played as a person plays it.
+
+An X server of its own (Xvfb) with a small window manager, the test server playing the sample
+world, and the client started from a program folder of its own the way ./run.sh starts it; then
+only real X input (XTEST through xdotool) with a hand's timing: every key and button is held for
+several frames. At each step the X screen is compared with a reference picture (tests/data/xplay,
+compared at half size with a tolerance; KESTRAVA_UPDATE_PLAY=1 writes them), waiting until it
+matches or the step's time runs out. At the end the client must have exited by itself with 0, and
+the server's record must hold the packets the steps make.
+
+  xplay.py --build BUILD_DIR [--source SOURCE_DIR] [--out DIR] [--slow FACTOR]
+
+Exits 0 when the play passed, 1 when it failed, 77 when the build has no program to play or the
+machine has no X server (the test is then skipped).
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+WIDTH, HEIGHT = 1024, 768
+
+# Where the sample layouts place what the steps click (the centre of each), on the 1024 x 768
+# screen the client takes as its desktop-sized full screen.
+ACCOUNT_FIELD = (512, 551)
+PASSWORD_FIELD = (512, 581)
+LOGIN_OK = (452, 618)
+SERVER_OK = (512, 386)
+MAKE_CHARACTER = (548, 688)
+LIFE_JOB_1 = (412, 336)
+FIRST_NAME_FIELD = (512, 365)
+CREATE_MAKE = (452, 432)
+FIRST_SLOT = (718, 416)
+START_GAME = (392, 688)
+SYSTEM_MENU_QUIT = (512, 394)
+# Parts of the game screen (x, y, width, height): the chat history's lines (the typed line and the
+# answer show there), the quick-slot bar, the inventory, the world map, the system menu and the
+# message box that asks before quitting.
+CHAT_HISTORY = (0, 0, 390, 130)
+QUICK_SLOTS = (194, 700, 636, 68)
+INVENTORY = (600, 100, 334, 160)
+WORLD_MAP = (186, 170, 650, 424)
+SYSTEM_MENU = (416, 244, 192, 196)
+QUIT_BOX = (366, 326, 292, 112)
+
+
+class PlayFailed(Exception):
+    pass
+
+
+def log(text):
+    print("xplay: " + text, flush=True)
+
+
+class Display:
+    """Xvfb on a free display number, with openbox when it is installed."""
+
+    def __init__(self, workdir):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(workdir, "xvfb.log"), "w"))
+        os.close(write_fd)
+        number = b""
+        deadline = time.time() + 30
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_fd)
+        if not number.strip():
+            raise PlayFailed("Xvfb did not start (see xvfb.log)")
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("SDL_VIDEODRIVER", None)
+        self.wm = None
+        if shutil.which("openbox"):
+            self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            time.sleep(0.5)
+
+    def close(self):
+        for p in (self.wm, self.xvfb):
+            if p and p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+
+
+class Screen:
+    """Pictures of the X screen and their comparison with the references."""
+
+    def __init__(self, display, references, out, update):
+        self.display = display
+        self.references = references
+        self.out = out
+        self.update = update
+        self.previous = None
+        self.stable = 0
+
+    def grab(self, path):
+        subprocess.run(["import", "-display", self.display.name, "-window", "root", path], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    @staticmethod
+    def pixels(path, crop=None):
+        """The picture at half the screen's size as RGB bytes; with a crop (x, y, w, h in screen
+        pixels), that part of it."""
+        size = ["-resize", "%dx%d!" % (WIDTH // 2, HEIGHT // 2)]
+        if crop:
+            size = ["-resize", "%dx%d!" % (WIDTH // 2, HEIGHT // 2), "-crop",
+                    "%dx%d+%d+%d" % (crop[2] // 2, crop[3] // 2, crop[0] // 2, crop[1] // 2), "+repage"]
+        result = subprocess.run(["convert", path] + size + ["-depth", "8", "rgb:-"], check=True,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return result.stdout
+
+    @staticmethod
+    def difference(a, b, threshold):
+        """The share of pixels one of whose channels differs by more than the threshold."""
+        if len(a) != len(b):
+            return 1.0
+        differing = 0
+        for i in range(0, len(a), 3):
+            if (abs(a[i] - b[i]) > threshold or abs(a[i + 1] - b[i + 1]) > threshold
+                    or abs(a[i + 2] - b[i + 2]) > threshold):
+                differing += 1
+        return differing / (len(a) // 3)
+
+    def matches(self, name, share, threshold=40, regions=None):
+        """Grabs the screen and compares it with the reference; the picture is kept in out. The
+        world's steps compare only the interface's parts that show the step (regions): where a
+        person walked and turned in real time is never the same twice."""
+        shot = os.path.join(self.out, name + ".png")
+        self.grab(shot)
+        reference = os.path.join(self.references, name + ".png")
+        if self.update:
+            # A new reference is the screen once it has settled: two grabs in a row alike.
+            now = self.pixels(shot)
+            if self.previous is not None and self.difference(now, self.previous, 12) < 0.01:
+                self.stable += 1
+            else:
+                self.stable = 0
+            self.previous = now
+            if self.stable < 4:
+                time.sleep(0.3)
+                return False, 1.0
+            self.previous = None
+            self.stable = 0
+            os.makedirs(self.references, exist_ok=True)
+            subprocess.run(["convert", shot, "-resize", "%dx%d!" % (WIDTH // 2, HEIGHT // 2), reference], check=True)
+            return True, 0.0
+        if not os.path.exists(reference):
+            return False, 1.0
+        if not regions:
+            d = self.difference(self.pixels(shot), self.pixels(reference), threshold)
+            return d <= share, d
+        d = 0.0
+        for region in regions:
+            d = max(d, self.difference(self.pixels(shot, crop=region), self.pixels(reference, crop=region), threshold))
+        return d <= share, d
+
+    def dominated_by(self, colour, share, tolerance=24):
+        """Whether at least the share of the screen's pixels has about this colour."""
+        shot = os.path.join(self.out, "probe.png")
+        self.grab(shot)
+        data = self.pixels(shot)
+        near = 0
+        for i in range(0, len(data), 3):
+            if (abs(data[i] - colour[0]) <= tolerance and abs(data[i + 1] - colour[1]) <= tolerance
+                    and abs(data[i + 2] - colour[2]) <= tolerance):
+                near += 1
+        return near / (len(data) // 3) >= share
+
+
+class Hand:
+    """Real X input with a person's timing: presses last several frames."""
+
+    def __init__(self, display, slow):
+        self.env = display.env
+        self.hold = 0.25 * slow
+        self.gap = 0.15 * slow
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + list(args), env=self.env, check=True)
+
+    def click(self, at):
+        self.xdotool("mousemove", str(at[0]), str(at[1]))
+        time.sleep(self.gap)
+        self.xdotool("mousedown", "1")
+        time.sleep(self.hold)
+        self.xdotool("mouseup", "1")
+        time.sleep(self.gap)
+
+    def key(self, name, held=None):
+        self.xdotool("keydown", name)
+        time.sleep(held if held is not None else self.hold)
+        self.xdotool("keyup", name)
+        time.sleep(self.gap)
+
+    def chord(self, modifier, name):
+        self.xdotool("keydown", modifier)
+        time.sleep(self.gap)
+        self.key(name)
+        self.xdotool("keyup", modifier)
+        time.sleep(self.gap)
+
+    def type(self, text):
+        for letter in text:
+            self.key("space" if letter == " " else letter, held=0.08)
+
+
+def read_received(path):
+    """The server's record of what it received: (id, size, hex) a line."""
+    packets = []
+    try:
+        with open(path) as f:
+            for line in f:
+                fields = line.split()
+                if len(fields) >= 3:
+                    packets.append((int(fields[0]), int(fields[1]), fields[2]))
+    except FileNotFoundError:
+        pass
+    return packets
+
+
+def make_program_folder(build, folder, port):
+    """The program with the sample data beside it, a server list of the one loopback server."""
+    program = os.path.join(build, "src", "kestrava")
+    data = os.path.join(build, "src", "data")
+    os.makedirs(os.path.join(folder, "data", "xmls"))
+    try:
+        os.link(program, os.path.join(folder, "kestrava"))
+    except OSError:
+        shutil.copy2(program, os.path.join(folder, "kestrava"))
+    for entry in os.listdir(data):
+        if entry == "xmls":
+            for table in os.listdir(os.path.join(data, "xmls")):
+                if table != "ServerList.xml":
+                    os.symlink(os.path.join(data, "xmls", table), os.path.join(folder, "data", "xmls", table))
+            continue
+        os.symlink(os.path.join(data, entry), os.path.join(folder, "data", entry))
+    with open(os.path.join(folder, "data", "xmls", "ServerList.xml"), "w") as f:
+        f.write('<?xml version="1.0" encoding="euc-kr" ?>\n<ServerList>\n'
+                '    <server name="Sample world" ip="127.0.0.1" port="%d" state="" />\n</ServerList>\n' % port)
+
+
+def start_server(build, source, workdir, received):
+    server = os.path.join(build, "tools", "testserver", "kestrava_testserver")
+    log_path = os.path.join(workdir, "testserver.log")
+    process = subprocess.Popen(
+        [server, "--port", "0", "--world", "--characters", "0", "--monsters", "1", "--time-of-day", "16:30",
+         "--scenario", os.path.join(source, "tools", "testserver", "scenarios", "play.txt"),
+         "--record-received", received],
+        stdout=open(log_path, "w"), stderr=subprocess.STDOUT)
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        with open(log_path) as f:
+            for line in f:
+                if "listening on 127.0.0.1:" in line:
+                    return process, int(line.rsplit(":", 1)[1]), log_path
+        if process.poll() is not None:
+            break
+        time.sleep(0.1)
+    raise PlayFailed("the test server did not start: " + open(log_path).read())
+
+
+class Play:
+    def __init__(self, args, workdir):
+        self.args = args
+        self.workdir = workdir
+        self.out = args.out
+        self.slow = args.slow
+        self.display = Display(workdir)
+        self.screen = Screen(self.display, os.path.join(args.source, "tests", "data", "xplay"), self.out,
+                             os.environ.get("KESTRAVA_UPDATE_PLAY") == "1")
+        self.hand = Hand(self.display, self.slow)
+        self.received = os.path.join(workdir, "received.txt")
+        self.server, port, self.server_log = start_server(args.build, args.source, workdir, self.received)
+        self.folder = os.path.join(workdir, "program")
+        make_program_folder(args.build, self.folder, port)
+        self.client_log = os.path.join(self.out, "client.log")
+        env = dict(self.display.env, XDG_CONFIG_HOME=os.path.join(workdir, "config"))
+        env.pop("KESTRAVA_HEADLESS", None)
+        self.client = subprocess.Popen([os.path.join(self.folder, "kestrava"), "-x"], cwd=self.folder, env=env,
+                                       stdout=open(self.client_log, "w"), stderr=subprocess.STDOUT)
+
+    def close(self):
+        if self.client.poll() is None:
+            self.client.kill()
+            self.client.wait()
+        if self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait()
+        self.display.close()
+
+    def alive(self):
+        if self.client.poll() is not None:
+            raise PlayFailed("the client ended with %d before the play did (its output: %s)" %
+                             (self.client.returncode, self.client_log))
+
+    def wait_for(self, what, condition, seconds):
+        deadline = time.time() + seconds * self.slow
+        while time.time() < deadline:
+            self.alive()
+            if condition():
+                return
+            time.sleep(0.2)
+        raise PlayFailed("%s: not within %d s" % (what, seconds * self.slow))
+
+    def received_ids(self):
+        return [p[0] for p in read_received(self.received)]
+
+    def wait_received(self, what, packet_id, seconds=60):
+        self.wait_for("%s (packet %d at the server)" % (what, packet_id), lambda: packet_id in self.received_ids(),
+                      seconds)
+
+    def step(self, name, share=0.02, seconds=60, regions=None):
+        """Waits until the screen matches the step's reference."""
+        last = [1.0]
+
+        def matched():
+            ok, d = self.screen.matches(name, share, regions=regions)
+            last[0] = d
+            return ok
+
+        try:
+            self.wait_for("step " + name, matched, seconds)
+        except PlayFailed:
+            raise PlayFailed("step %s: the screen differs from its reference in %.1f %% of its pixels (at most %.1f "
+                             "%%); the picture is %s" % (name, 100 * last[0], 100 * share,
+                                                          os.path.join(self.out, name + ".png")))
+        log("step %s (%.2f %% of the pixels differ)" % (name, 100 * last[0]))
+
+    def run(self):
+        # The start-up videos: the logo shows (the sample clips are dark blue with a light bar), and
+        # a key skips what plays; then the login screen.
+        self.wait_for("a start-up video on the screen", lambda: self.screen.dominated_by((0x20, 0x20, 0x60), 0.3), 90)
+        log("step 00_video")
+        shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, "00_video.png"))
+        self.hand.key("Escape")
+        self.step("01_login", seconds=90)
+
+        self.hand.click(SERVER_OK)
+        self.hand.click(ACCOUNT_FIELD)
+        self.hand.type("tester")
+        self.hand.click(PASSWORD_FIELD)
+        self.hand.type("pw1234")
+        self.step("02_typed")
+
+        self.hand.click(LOGIN_OK)
+        self.wait_received("the login", 53)
+        self.step("03_character_select")
+
+        self.hand.click(MAKE_CHARACTER)
+        self.step("04_create")
+
+        self.hand.click(LIFE_JOB_1)
+        self.hand.click(FIRST_NAME_FIELD)
+        self.hand.type("Xplayer")
+        self.step("05_name")
+
+        self.hand.click(CREATE_MAKE)
+        self.wait_received("the creation", 56)
+        self.step("06_created")
+
+        self.hand.click(FIRST_SLOT)
+        time.sleep(0.3 * self.slow)
+        self.hand.click(START_GAME)
+        self.wait_received("the game start", 60)
+        # A new character's first start plays the prologue: a key skips it too.
+        self.wait_for("the prologue video", lambda: self.screen.dominated_by((0x20, 0x20, 0x60), 0.3), 90)
+        log("step 06_prologue")
+        shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, "06_prologue.png"))
+        self.hand.key("Escape")
+        self.wait_received("the client ready in the zone", 102, 120)
+        self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
+
+        self.hand.key("w", held=1.5 * self.slow)
+        self.hand.key("d", held=0.4 * self.slow)
+        self.hand.key("w", held=1.0 * self.slow)
+        self.wait_received("the walk's moves", 151)
+        self.wait_received("the walk's stop", 153)
+        self.step("08_walked", share=0.06, regions=[QUICK_SLOTS])
+
+        self.hand.key("Return")
+        self.hand.type("hello there")
+        self.hand.key("Return")
+        self.wait_received("the talk", 157)
+        self.step("09_chat", share=0.06, regions=[CHAT_HISTORY, QUICK_SLOTS])
+
+        self.hand.key("i")
+        self.step("10_inventory", share=0.06, regions=[INVENTORY])
+        self.hand.key("i")
+        time.sleep(0.3 * self.slow)
+        self.hand.key("m")
+        self.step("11_map", share=0.06, regions=[WORLD_MAP])
+        self.hand.key("m")
+        time.sleep(0.3 * self.slow)
+
+        # Quit from the system menu: the program closes by itself.
+        self.hand.chord("alt", "s")
+        self.step("12_system_menu", share=0.06, regions=[SYSTEM_MENU])
+        self.hand.click(SYSTEM_MENU_QUIT)
+        self.step("13_quit_asked", share=0.06, regions=[QUIT_BOX])
+        self.hand.key("Return")
+        deadline = time.time() + 60 * self.slow
+        while self.client.poll() is None and time.time() < deadline:
+            time.sleep(0.2)
+        if self.client.poll() is None:
+            raise PlayFailed("the client did not exit after quitting from the menu")
+        if self.client.returncode != 0:
+            raise PlayFailed("the client exited with %d (its output: %s)" % (self.client.returncode,
+                                                                          self.client_log))
+        log("step 14_quit: the client exited with 0")
+
+        # What the server received, in order: the login, the creation, the game start, the
+        # client's ready and the talk (keep-alive pings and moves between them not counted).
+        ids = [i for i in self.received_ids() if i in (53, 56, 60, 102, 157)]
+        if ids != [53, 56, 60, 102, 157]:
+            raise PlayFailed("the server received %s, not the login, creation, start, ready and talk" % ids)
+        login = next(p for p in read_received(self.received) if p[0] == 53)
+        if "tester".encode().hex() not in login[2] or "pw1234".encode().hex() in login[2]:
+            raise PlayFailed("the login packet does not carry the typed account, or carries the password in clear")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--source", default=os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(
+        __file__)))))
+    parser.add_argument("--out", default=None)
+    parser.add_argument("--slow", type=float, default=1.0, help="time factor for a slow (sanitized) build")
+    args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
+    args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))
+    if not os.path.exists(os.path.join(args.build, "src", "kestrava")):
+        log("no program in %s: skipped" % args.build)
+        return 77
+    for tool in ("Xvfb", "xdotool", "import", "convert"):
+        if not shutil.which(tool):
+            log("%s is not installed (tools/setup.sh installs it): skipped" % tool)
+            return 77
+    shutil.rmtree(args.out, ignore_errors=True)
+    os.makedirs(args.out)
+    workdir = tempfile.mkdtemp(prefix="xplay-")
+    play = None
+    try:
+        play = Play(args, workdir)
+        play.run()
+        log("passed")
+        return 0
+    except PlayFailed as failure:
+        log("FAILED: %s" % failure)
+        for path in (os.path.join(args.out, "client.log"), os.path.join(workdir, "testserver.log")):
+            if os.path.exists(path):
+                with open(path, errors="replace") as f:
+                    tail = f.readlines()[-30:]
+                log("last lines of %s:\n%s" % (path, "".join(tail)))
+        return 1
+    finally:
+        if play:
+            play.close()
+        shutil.copy(os.path.join(workdir, "testserver.log"), args.out) if os.path.exists(
+            os.path.join(workdir, "testserver.log")) else None
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    sys.exit(main())
