@@ -13,6 +13,9 @@ trap report_time EXIT
 tools/setup.sh
 cmake --preset ci
 cmake --build --preset ci
+# The program a user runs, which the play test (label play) drives on an X server of its own.
+cmake --preset release
+cmake --build --preset release
 export KESTRAVA_HEADLESS=1
 export SDL_VIDEODRIVER=offscreen
 # Settings the client keeps for the user (registry values) go to a scratch folder.
