@@ -193,7 +193,12 @@ size_t FlexTryBrace(const char* text, size_t length, size_t at, SFlexToken& toke
 // True when the two bytes at p form one character of the system code page.
 bool FlexIsDoubleByte(const char* p, size_t left)
 {
-    if (left < 2 || static_cast<unsigned char>(p[0]) < 0x80)
+    // Only a lead byte followed by a possible trail byte can make one; the converter is asked
+    // about those alone.
+    const auto lead = static_cast<unsigned char>(p[0]);
+    const auto trail = left < 2 ? 0 : static_cast<unsigned char>(p[1]);
+    if (left < 2 || !OsIsCp949LeadByte(lead) ||
+        !((trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) || (trail >= 0x81 && trail <= 0xFE)))
         return false;
     return MultiByteToWideChar(CP_ACP, MB_COMPOSITE, p, 2, nullptr, 0) == 1;
 }

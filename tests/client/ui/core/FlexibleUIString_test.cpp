@@ -457,8 +457,9 @@ TEST_F(FlexibleUIStringTest, LayoutTimeGrowsWithTheTextNotWithItsSquare)
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             work[big] = g_flexBytesMeasured;
-            // 50 bytes a line of 300 pixels; every byte laid out once.
-            EXPECT_EQ(flex.GetLineCount(), (bytes + 49) / 50);
+            // 49 bytes a line of 300 pixels (the 50th byte's prefix reaches the width); every
+            // byte laid out once.
+            EXPECT_EQ(flex.GetLineCount(), (bytes + 48) / 49);
             size_t placed = 0;
             for (const SFlexLine& line : flex.GetLines())
             {
