@@ -1,6 +1,8 @@
 #include "common/PacketSeparator.h"
 #include "platform/os/ByteOrder.h"
 
+#include <chrono>
+
 namespace
 {
 // Each packet is read here before it is dispatched; one buffer per thread.
@@ -33,8 +35,9 @@ void CPacketSeparator::Clear()
     m_pTable = nullptr;
 }
 
-bool CPacketSeparator::Process(uint32_t count)
+bool CPacketSeparator::Process(uint32_t count, uint32_t timeBudgetMs)
 {
+    const auto started = std::chrono::steady_clock::now();
     if (m_pHandler == nullptr || m_pTable == nullptr)
         ConfirmFailAndAbort("PacketSeparator.cpp", 36);
 
@@ -103,5 +106,7 @@ bool CPacketSeparator::Process(uint32_t count)
         if (count == 0)
             return true;
         --count;
+        if (timeBudgetMs != 0 && std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(timeBudgetMs))
+            return true;
     }
 }

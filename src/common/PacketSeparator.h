@@ -55,10 +55,12 @@ public:
     void Clear();
     bool IsSet() const { return m_pHandler != nullptr && m_pTable != nullptr; }
 
-    // Dispatches whole packets, at most count + 1 of them. False when the handler yields fewer
-    // bytes than it counted or a dispatch refuses its packet; throws EXCEPTION on a protocol
-    // error. Bytes of a packet not yet complete stay with the handler.
-    bool Process(uint32_t count);
+    // Dispatches whole packets, at most count + 1 of them, and with a time budget (milliseconds,
+    // 0 for none) no more once the packets of this call have taken that long: the rest wait,
+    // whole, for the next call. False when the handler yields fewer bytes than it counted or a
+    // dispatch refuses its packet; throws EXCEPTION on a protocol error. Bytes of a packet not
+    // yet complete stay with the handler.
+    bool Process(uint32_t count, uint32_t timeBudgetMs = 0);
 
 private:
     ISeparateHandler* m_pHandler;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -192,3 +194,42 @@ TEST_F(PacketSeparatorTest, BudgetRefusalsAndShortReads)
 }
 
 } // namespace
+
+TEST_F(PacketSeparatorTest, ATimeBudgetLeavesTheRestWholeForTheNextCallInOrder)
+{
+    // 40 packets of 2 ms of handling each, the last one still arriving: a call of 10 ms stops
+    // after about five, each next call goes on where the last one stopped.
+    class CSlowHandler : public CBufferHandler
+    {
+    public:
+        bool Dispatch(const uint8_t* packet, uint32_t size) override
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return CBufferHandler::Dispatch(packet, size);
+        }
+    } slow;
+    separator.Set(&CClientServerPacketTable::Instance(), &slow);
+    std::vector<std::vector<uint8_t>> sent;
+    for (int i = 0; i < 40; ++i)
+    {
+        sent.push_back(i % 2 ? MakePacket(54, 10, false) : MakePacket(55, 5 + static_cast<uint32_t>(i), true));
+        slow.stream.insert(slow.stream.end(), sent.back().begin(), sent.back().end());
+    }
+    slow.arrived = slow.stream.size() - 3;
+    size_t calls = 0;
+    while (slow.packets.size() < 39 && calls < 100)
+    {
+        const size_t before = slow.packets.size();
+        ASSERT_TRUE(separator.Process(12000, 10));
+        ++calls;
+        EXPECT_GE(slow.packets.size(), before + 1) << "every call handles at least one packet";
+        EXPECT_LE(slow.packets.size(), before + 6) << "the budget ends the call";
+    }
+    EXPECT_GE(calls, 7u);
+    EXPECT_EQ(slow.packets.size(), 39u);
+    EXPECT_TRUE(separator.Process(12000, 10)) << "the cut packet waits";
+    slow.arrived = slow.stream.size();
+    EXPECT_TRUE(separator.Process(12000, 10));
+    EXPECT_EQ(slow.packets, sent);
+    EXPECT_EQ(slow.consumed, slow.stream.size());
+}

@@ -27,6 +27,7 @@
 #include "datagen/RefWriter.h"
 #include "datagen/SampleCameraPaths.h"
 #include "datagen/SampleConfig.h"
+#include "datagen/SampleIcons.h"
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleBinaryShaders.h"
 #include "datagen/ShaderArchive.h"
@@ -285,6 +286,18 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("datagen: %d animation sets written below %s\n", n, argv[3]);
+        return 0;
+    }
+    if (command == "icons" && argc >= 4)
+    {
+        std::string error;
+        const int n = datagen::WriteSampleItemIcons(argv[2], argv[3], error);
+        if (n < 0)
+        {
+            std::fprintf(stderr, "datagen: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("datagen: %d item icons written into %s\n", n, argv[3]);
         return 0;
     }
     if (command == "images" && argc >= 3)

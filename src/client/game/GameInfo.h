@@ -419,7 +419,9 @@ public:
     void LoadQuickSlotItem();
     void RelinkQuickSlotItems(int32_t kind);
     void RestoreCheckedQuests();
-    // False when the file was not written (a refused name, a failed write); the old file stays.
+    // Writes the slots to the file of the name they were loaded for (not the name the player has
+    // now). False when the file was not written (no slots loaded under an accepted name, nothing
+    // to write over a file that had slots, a failed write); the old file stays.
     bool SaveQuickSlotItem();
     QuickSlotMap& GetQuickSlotMap(int32_t slotType);
     void SetHasTarget(bool hasTarget) { m_bHasTarget = hasTarget; }
@@ -1382,6 +1384,8 @@ private:
                       int32_t count, const SItemData* source);
     void RemoveTradeItem(std::map<int32_t, SItemData>& items, int32_t& money, int32_t serial, int32_t count);
     bool WriteQuickSlotFile(const std::string& path) const;
+    // The slot entries a save would write.
+    size_t CountQuickSlotEntries() const;
     // The map target of a quest target name under the quest's current subject; -1 when none.
     int32_t GetQuestTargetId(const SQuestState& quest, const std::string& name) const;
     bool IsKnownMapTarget(int32_t mapTargetId) const;
@@ -1632,6 +1636,12 @@ private:
     std::vector<int32_t> m_commandSlots;
     std::deque<SSavedQuickSlot> m_savedQuickSlots;
     bool m_bQuickSlotFileMissing = true;
+    // The name the slots were last loaded for (empty: none, or a refused name), how many slot
+    // entries its file held, and whether a slot has been taken off a bar since (by the player, or
+    // with the item or skill it held).
+    std::string m_quickSlotOwner;
+    size_t m_quickSlotsLoaded = 0;
+    bool m_bQuickSlotRemoved = false;
 
     // cool times and casting
     std::map<int32_t, SCoolTime> m_coolTimes;

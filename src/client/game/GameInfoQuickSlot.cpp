@@ -44,6 +44,7 @@ bool CGameInfo::RemoveQuickSlotItem(int32_t slotIndex, int32_t bar)
     m_lastQuickSlotIndex = it->second.quickSlotIndex;
     m_lastQuickSlotBar = it->second.quickSlotBar;
     m_quickSlots[bar].erase(it);
+    m_bQuickSlotRemoved = true;
     return true;
 }
 
@@ -99,6 +100,7 @@ void CGameInfo::RemoveQuickSlotsWhere(Match match)
             it->second.itemType = gameInfo::ITEM_TYPE_EMPTY;
             Send(WND_QUICK_SLOT, EV_INVALIDATE);
             it = slots.erase(it);
+            m_bQuickSlotRemoved = true;
         }
     }
 }
@@ -225,6 +227,9 @@ void CGameInfo::LoadQuickSlotItem()
     m_checkedQuests.clear();
     for (QuickSlotMap& slots : m_quickSlots)
         slots.clear();
+    m_quickSlotOwner.clear();
+    m_quickSlotsLoaded = 0;
+    m_bQuickSlotRemoved = false;
 
     std::string relative;
     if (!GetQuickSlotFileName(relative))
@@ -233,6 +238,8 @@ void CGameInfo::LoadQuickSlotItem()
         m_bQuickSlotFileMissing = true;
         return;
     }
+    // The slots now belong to this name, whether its file exists or not.
+    m_quickSlotOwner = m_playerName;
     PrintConsole("LoadQuickSlotItem %s", relative.c_str());
     std::string path;
     CDataPath::GetUserPath(relative.c_str(), path);
@@ -275,6 +282,7 @@ void CGameInfo::LoadQuickSlotItem()
                     saved.key = typeId;
                     saved.bar = slotId;
                     m_savedQuickSlots.push_back(saved);
+                    ++m_quickSlotsLoaded;
                 }
             }
         }
@@ -365,12 +373,34 @@ bool CGameInfo::WriteQuickSlotFile(const std::string& path) const
     return SaveDocumentReplacing(doc, path);
 }
 
+size_t CGameInfo::CountQuickSlotEntries() const
+{
+    size_t entries = 0;
+    for (int32_t bar = 0; bar < gameInfo::QUICK_SLOT_TYPE_SIZE; ++bar)
+        for (int32_t index = 0; index < gameInfo::QUICK_SLOT_INDEX_SIZE; ++index)
+        {
+            bool held = m_quickSlots[bar].count(index) != 0;
+            for (const SSavedQuickSlot& saved : m_savedQuickSlots)
+                held = held || (!saved.linked && saved.bar == bar && saved.slotIndex == index);
+            entries += held ? 1 : 0;
+        }
+    return entries;
+}
+
 bool CGameInfo::SaveQuickSlotItem()
 {
-    std::string relative;
-    if (!GetQuickSlotFileName(relative))
+    // The slots held are those loaded for m_quickSlotOwner: a zone load may have given the
+    // player another name since, and those slots must not land in that name's file.
+    if (m_quickSlotOwner.empty())
     {
         PrintConsole("SaveQuickSlotItem: refused character name; nothing written");
+        return false;
+    }
+    const std::string relative = "character/" + m_quickSlotOwner + ".xml";
+    if (m_quickSlotsLoaded > 0 && !m_bQuickSlotRemoved && CountQuickSlotEntries() == 0)
+    {
+        PrintConsole("SaveQuickSlotItem %s: the slots read from it are gone, not by the player; the file is kept",
+                     relative.c_str());
         return false;
     }
     std::string path;

@@ -121,6 +121,13 @@ void CNetworkMgr::Connect()
     Network::DestroyConnector(connector);
 }
 
+void CNetworkMgr::UseStream(Network::IStream* stream)
+{
+    m_pStream = stream;
+    if (m_pStream != nullptr)
+        m_separator.Set(&CClientServerPacketTable::Instance(), &m_separateHandler);
+}
+
 bool CNetworkMgr::GetStreamState() const
 {
     return m_pStream != nullptr && m_pStream->IsValid();
@@ -146,7 +153,7 @@ bool CNetworkMgr::Poll(int& outCode)
 
     try
     {
-        if (m_separator.Process(PACKET_BUDGET))
+        if (m_separator.Process(PACKET_BUDGET, PACKET_TIME_BUDGET_MS))
             return true;
         DebugTrace("CNetworkMgr::Poll: a packet was refused; the connection is dropped");
     }

@@ -23,6 +23,9 @@ public:
 
     static constexpr uint32_t CONNECT_TIMEOUT_MS = 3000;
     static constexpr uint32_t PACKET_BUDGET = 12000;
+    // Milliseconds of packet handling a poll may take; what is left is handled by the next
+    // frames' polls, in order.
+    static constexpr uint32_t PACKET_TIME_BUDGET_MS = 8;
     static constexpr uint32_t RECV_QUEUE_SIZE = 1048576;
     static constexpr uint32_t SEND_QUEUE_SIZE = 1048576;
     static constexpr uint32_t RECV_BUFFER_SIZE = 524288;
@@ -45,9 +48,9 @@ public:
     // Sees every plain client packet handed to the cipher (tests and tools).
     typedef void (*PacketObserver)(const uint8_t* packet, uint32_t size);
     static void SetPacketObserver(PacketObserver observer) { ms_packetObserver = observer; }
-    // Sends through this stream instead of a connected one (tests); the caller keeps it alive
-    // until Close.
-    void UseStream(Network::IStream* stream) { m_pStream = stream; }
+    // Sends through and polls this stream instead of a connected one (tests); the caller keeps
+    // it alive until Close.
+    void UseStream(Network::IStream* stream);
 
     CNetworkMgr();
     ~CNetworkMgr();

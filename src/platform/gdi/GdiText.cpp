@@ -89,8 +89,11 @@ std::vector<GdiChar> GdiDecode(const char* text, int count)
         }
         if (p[i] >= 0x81 && p[i] <= 0xFE && i + 1 < count && GdiIsTrail(p[i + 1]))
         {
-            std::u16string wide = OsCp949ToUtf16(std::string_view(text + i, 2));
-            char32_t code = wide.size() == 1 && wide[0] != 0xFFFD ? wide[0] : 0;
+            // The converter kept for the thread: opening one for every character would make
+            // measuring a long text take seconds.
+            char16_t wide[2] = {0, 0};
+            const int units = MultiByteToWideChar(CP_CP949, 0, text + i, 2, wide, 2);
+            char32_t code = units == 1 && wide[0] != 0xFFFD ? wide[0] : 0;
             out.push_back({code});
             i += 2;
             continue;

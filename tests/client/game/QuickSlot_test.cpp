@@ -47,6 +47,7 @@ protected:
 TEST_F(QuickSlotTest, SaveWritesEveryBarTheQuestsComboAndCommands)
 {
     m_info->SetPlayerName("Hero");
+    m_info->LoadQuickSlotItem(); // the zone entry: no file yet
     FillBars();
     m_info->AddQuest(400, 2);
     m_info->SetQuestChecked(400, 0);
@@ -74,6 +75,7 @@ TEST_F(QuickSlotTest, SaveWritesEveryBarTheQuestsComboAndCommands)
 TEST_F(QuickSlotTest, LoadThenRelinkWhenTheItemsAndSkillsArrive)
 {
     m_info->SetPlayerName("Hero");
+    m_info->LoadQuickSlotItem();
     FillBars();
     m_info->SetCommandSlot(2, 40);
     ASSERT_TRUE(m_info->SaveQuickSlotItem());
@@ -149,15 +151,68 @@ TEST_F(QuickSlotTest, RefusedNamesWriteAndReadNothing)
     EXPECT_EQ(files, 0u) << "nothing is written anywhere";
 
     m_info->SetPlayerName("\xc8\xab\xb1\xe6\xb5\xbf"); // a CP949 name
+    m_info->LoadQuickSlotItem();
     std::string relative;
     EXPECT_TRUE(m_info->GetQuickSlotFileName(relative));
     EXPECT_EQ(relative, "character/\xc8\xab\xb1\xe6\xb5\xbf.xml");
     EXPECT_TRUE(m_info->SaveQuickSlotItem());
 }
 
+TEST_F(QuickSlotTest, SlotsAreSavedOnlyUnderTheNameTheyWereLoadedFor)
+{
+    // Each zone load names the player, then the game mode saves the slots it held (its stop)
+    // and loads the new name's (its start).
+    auto zoneLoad = [this](const char* name) {
+        m_info->SetPlayerName(name);
+        const bool saved = m_info->SaveQuickSlotItem();
+        m_info->LoadQuickSlotItem();
+        return saved;
+    };
+    m_info->SetPlayerName("Hero");
+    m_info->LoadQuickSlotItem();
+    FillBars();
+    ASSERT_TRUE(m_info->SaveQuickSlotItem());
+    const std::string heroFile = ReadFile(FilePath("Hero"));
+    ASSERT_NE(heroFile.find("typeId=\"7\""), std::string::npos);
+
+    // A name the client refuses, then the real one: the refused session's empty bars are
+    // nobody's, and the real character's file keeps its slots.
+    EXPECT_TRUE(zoneLoad("../Hero"));
+    EXPECT_EQ(ReadFile(FilePath("Hero")), heroFile) << "saved as it was loaded";
+    EXPECT_FALSE(zoneLoad("Hero"));
+    EXPECT_EQ(ReadFile(FilePath("Hero")), heroFile);
+    EXPECT_EQ(m_info->GetSavedQuickSlots().size(), 4u);
+    EXPECT_FALSE(m_info->IsQuickSlotFileMissing());
+
+    // Another accepted name: Hero's slots go to Hero's file, none to Ayla's.
+    EXPECT_TRUE(zoneLoad("Ayla"));
+    EXPECT_EQ(ReadFile(FilePath("Hero")), heroFile);
+    EXPECT_FALSE(std::filesystem::exists(FilePath("Ayla")));
+    EXPECT_TRUE(zoneLoad("Hero"));
+    EXPECT_TRUE(std::filesystem::exists(FilePath("Ayla"))) << "Ayla's own, empty, bars";
+    EXPECT_EQ(m_info->GetSavedQuickSlots().size(), 4u);
+
+    // Bars emptied without the player taking anything off them are not written over the file.
+    m_info->RelinkQuickSlotItems(0);
+    m_info->RelinkQuickSlotItems(1);
+    for (int32_t bar = 0; bar < gameInfo::QUICK_SLOT_TYPE_SIZE; ++bar)
+        m_info->GetQuickSlotMap(bar).clear();
+    EXPECT_FALSE(m_info->SaveQuickSlotItem());
+    EXPECT_NE(ReadFile(FilePath("Hero")).find("typeId=\"7\""), std::string::npos);
+    // What the player takes off is gone from the file.
+    m_info->LoadQuickSlotItem();
+    m_info->RelinkQuickSlotItems(0);
+    m_info->RelinkQuickSlotItems(1);
+    for (const auto& [bar, index] : {std::pair{0, 0}, {0, 1}, {2, 11}, {5, 4}})
+        EXPECT_TRUE(m_info->RemoveQuickSlotItem(index, bar)) << bar << " " << index;
+    EXPECT_TRUE(m_info->SaveQuickSlotItem());
+    EXPECT_EQ(ReadFile(FilePath("Hero")).find("slotSelect"), std::string::npos);
+}
+
 TEST_F(QuickSlotTest, AFailedWriteKeepsTheOldFileAndIsReported)
 {
     m_info->SetPlayerName("Hero");
+    m_info->LoadQuickSlotItem();
     FillBars();
     ASSERT_TRUE(m_info->SaveQuickSlotItem());
     const std::string before = ReadFile(FilePath("Hero"));

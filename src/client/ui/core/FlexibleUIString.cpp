@@ -193,7 +193,12 @@ size_t FlexTryBrace(const char* text, size_t length, size_t at, SFlexToken& toke
 // True when the two bytes at p form one character of the system code page.
 bool FlexIsDoubleByte(const char* p, size_t left)
 {
-    if (left < 2 || static_cast<unsigned char>(p[0]) < 0x80)
+    // Only a lead byte followed by a possible trail byte can make one; the converter is asked
+    // about those alone.
+    const auto lead = static_cast<unsigned char>(p[0]);
+    const auto trail = left < 2 ? 0 : static_cast<unsigned char>(p[1]);
+    if (left < 2 || !OsIsCp949LeadByte(lead) ||
+        !((trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) || (trail >= 0x81 && trail <= 0xFE)))
         return false;
     return MultiByteToWideChar(CP_ACP, MB_COMPOSITE, p, 2, nullptr, 0) == 1;
 }
@@ -337,50 +342,77 @@ void FlexibleUIString::BreakLine(SLayoutState& state)
 
 void FlexibleUIString::PlaceText(SLayoutState& state, std::string text)
 {
+    // The text left to place is text[from..]; lines are cut off its front without moving it.
+    size_t from = 0;
     for (;;)
     {
-        const TextSize whole = Measure(text.data(), static_cast<int>(text.size()), state.font);
-        if (!state.wrap || state.line.width + whole.cx <= state.maxWidth || text.empty())
+        const char* rest = text.data() + from;
+        const size_t left = text.size() - from;
+        if (!state.wrap || left == 0)
         {
-            AddPiece(state, SFlexPiece{text, state.font, -1, whole.cx}, whole.cy);
+            const TextSize whole = Measure(rest, static_cast<int>(left), state.font);
+            AddPiece(state, SFlexPiece{text.substr(from), state.font, -1, whole.cx}, whole.cy);
             state.x += whole.cx;
             return;
         }
         const int32_t room = state.maxWidth - state.line.width;
         // The first character whose prefix is at least room wide. Prefix widths only grow with
-        // the prefix, so the search halves the characters instead of measuring every prefix.
-        std::vector<size_t> ends;
-        for (size_t at = 0; at < text.size();)
+        // the prefix: the prefixes of 1, 2, 4, ... characters are measured until one reaches
+        // room (or the text ends), then the search halves the characters of the last step. A
+        // line costs what its own characters cost, never what the rest of the text does.
+        std::vector<size_t> ends; // byte count of the prefix of i + 1 characters
+        auto walkTo = [&](size_t count) {
+            size_t at = ends.empty() ? 0 : ends.back();
+            while (ends.size() < count && at < left)
+            {
+                at += FlexIsDoubleByte(rest + at, left - at) ? 2 : 1;
+                ends.push_back(at);
+            }
+        };
+        auto widthOf = [&](size_t characters) {
+            return Measure(rest, static_cast<int>(ends[characters - 1]), state.font);
+        };
+        size_t low = 0; // prefixes of low characters are narrower than room
+        size_t high = 0; // the prefix of high characters reaches room (0: none found)
+        TextSize last{0, 0};
+        for (size_t probe = 1;; probe *= 2)
         {
-            at += FlexIsDoubleByte(text.data() + at, text.size() - at) ? 2 : 1;
-            ends.push_back(at);
+            walkTo(probe);
+            const size_t count = std::min(probe, ends.size());
+            last = widthOf(count);
+            if (last.cx >= room)
+            {
+                high = count;
+                break;
+            }
+            low = count;
+            if (ends.back() == left)
+                break;
         }
-        size_t low = 0;
-        size_t high = ends.size();
-        while (low < high)
+        // Whole text at most room wide: placed whole, as it measured.
+        if (high == 0 || (ends[high - 1] == left && state.line.width + last.cx <= state.maxWidth))
         {
-            const size_t middle = low + (high - low) / 2;
-            if (Measure(text.data(), static_cast<int>(ends[middle]), state.font).cx >= room)
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        size_t split = std::string::npos;
-        if (low < ends.size())
-            split = low == 0 ? 0 : ends[low - 1];
-        if (split == std::string::npos)
-        {
-            AddPiece(state, SFlexPiece{text, state.font, -1, whole.cx}, whole.cy);
-            state.x += whole.cx;
+            AddPiece(state, SFlexPiece{text.substr(from), state.font, -1, last.cx}, last.cy);
+            state.x += last.cx;
             return;
         }
+        while (low + 1 < high)
+        {
+            const size_t middle = low + (high - low) / 2;
+            if (widthOf(middle).cx >= room)
+                high = middle;
+            else
+                low = middle;
+        }
+        // high characters reach room: the line takes the high - 1 before the last of them.
+        size_t split = high == 1 ? 0 : ends[high - 2];
         if (split == 0 && state.line.pieces.empty())
-            split = FlexIsDoubleByte(text.data(), text.size()) ? 2 : 1;
-        std::string head = text.substr(0, split);
+            split = ends[0];
+        std::string head(rest, split);
         const TextSize headSize = Measure(head.data(), static_cast<int>(head.size()), state.font);
         AddPiece(state, SFlexPiece{std::move(head), state.font, -1, headSize.cx}, headSize.cy);
         BreakLine(state);
-        text.erase(0, split);
+        from += split;
     }
 }
 

@@ -381,7 +381,9 @@ TextSize MeasureTextGDI(const char* text, int numChar, int height, const char* f
                         int italic)
 {
     TextSize size{0, 0};
-    if (!text || !*text || numChar <= 0 || numChar >= 8192 || static_cast<size_t>(numChar) > std::strlen(text))
+    // A zero byte among the bytes measured ends the text there: nothing to measure. Only the
+    // bytes measured are looked at (the text may run on far beyond them).
+    if (!text || !*text || numChar <= 0 || numChar >= 8192 || std::memchr(text, 0, static_cast<size_t>(numChar)))
         return size;
     HDC dc = CreateCompatibleDC(nullptr);
     HFONT font = TextCreateFont(height, faceName, underline, weight, italic, false);

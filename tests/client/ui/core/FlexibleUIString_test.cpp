@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -393,6 +394,87 @@ TEST_F(FlexibleUIStringTest, HostileLinesStayBoundedAndSilent)
     flex.Clear();
     CGameInfo::Destroy();
     CZipManager::Destroy();
+}
+
+// A measurer that walks every byte it is given, as the device's does: 6 pixels a byte, and the
+// bytes walked are counted.
+namespace
+{
+size_t g_flexBytesMeasured = 0;
+TextSize FlexWalkingAdvance(const char* text, int numBytes, const UIFont& font)
+{
+    int32_t width = 0;
+    for (int i = 0; i < numBytes; ++i)
+        width += text[i] == '\0' ? 0 : 6;
+    g_flexBytesMeasured += static_cast<size_t>(numBytes);
+    return TextSize{width, font.m_height};
+}
+} // namespace
+
+TEST_F(FlexibleUIStringTest, LayoutTimeGrowsWithTheTextNotWithItsSquare)
+{
+    FlexibleUIString::SetMeasurer(&FlexWalkingAdvance);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const double limitMs = 150.0; // the sanitizers' run time; the scaling below holds regardless
+#else
+    const double limitMs = 5.0;
+#endif
+    struct Case
+    {
+        const char* name;
+        std::string (*make)(size_t);
+        size_t bytes;
+    };
+    auto word = [](size_t n) { return std::string(n, 'w'); };
+    // Bytes no code page character starts with, and lead bytes with no valid trail byte.
+    auto invalid = [](size_t n) {
+        std::string text(n, '\xFF');
+        for (size_t i = 0; i < n; i += 3)
+            text[i] = '\x80';
+        for (size_t i = 1; i + 1 < n; i += 7)
+        {
+            text[i] = '\xC8';
+            text[i + 1] = '\x01';
+        }
+        return text;
+    };
+    const Case cases[] = {
+        {"a word of 100,000 letters", word, 100000},
+        {"64 KiB of invalid double-byte text", invalid, 65536},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        size_t work[2] = {0, 0};
+        for (int big = 0; big < 2; ++big)
+        {
+            const size_t bytes = big ? c.bytes : c.bytes / 10;
+            const std::string text = c.make(bytes);
+            flex.Clear();
+            g_flexBytesMeasured = 0;
+            const auto start = std::chrono::steady_clock::now();
+            flex.Layout(window, text.c_str(), font, 300, 10, true);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            work[big] = g_flexBytesMeasured;
+            // 49 bytes a line of 300 pixels (the 50th byte's prefix reaches the width); every
+            // byte laid out once.
+            EXPECT_EQ(flex.GetLineCount(), (bytes + 48) / 49);
+            size_t placed = 0;
+            for (const SFlexLine& line : flex.GetLines())
+            {
+                EXPECT_LE(line.width, 300);
+                for (const SFlexPiece& piece : line.pieces)
+                    placed += piece.text.size();
+            }
+            EXPECT_EQ(placed, bytes);
+            if (big)
+                EXPECT_LT(ms, limitMs) << bytes << " bytes";
+        }
+        // Ten times the text: about ten times the measuring, not a hundred.
+        EXPECT_LT(work[1], 15 * work[0]) << work[0] << " then " << work[1] << " bytes measured";
+    }
+    flex.Clear();
 }
 
 TEST(FlexibleUIStringLinks, AppendParseReadRoundTrip)

@@ -1,0 +1,60 @@
+// The sample item icons: one picture and one small picture for every item of the sample item
+// table, each a DDS the interface's image loader reads, no two alike.
+#include "datagen/SampleIcons.h"
+#include "platform/d3dx9/D3DX9.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace
+{
+std::string IconFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+} // namespace
+
+TEST(SampleIcons, EveryItemOfTheSampleTableHasBothIconsInTheFormatTheInterfaceReads)
+{
+    const std::string table = std::string(KESTRAVA_SOURCE_DIR) + "/data/xmls/itemInfo.xml";
+    std::ifstream in(table, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::vector<datagen::SIconItem> items = datagen::ReadIconItems(text.str());
+    ASSERT_GE(items.size(), 5u);
+
+    TempDir dir;
+    std::string error;
+    const int written = datagen::WriteSampleItemIcons(table, dir.Path().string(), error);
+    ASSERT_EQ(written, static_cast<int>(2 * items.size())) << error;
+    std::set<std::string> pictures;
+    for (const datagen::SIconItem& item : items)
+    {
+        SCOPED_TRACE(item.id);
+        EXPECT_EQ(item.imageName, "item_" + std::to_string(item.id) + ".dds");
+        const std::pair<std::string, UINT> icons[] = {{item.imageName, 32u}, {item.smallImageName, 16u}};
+        for (const auto& [name, side] : icons)
+        {
+            const std::filesystem::path path = dir.Path() / name;
+            D3DXIMAGE_INFO info{};
+            ASSERT_EQ(D3DXGetImageInfoFromFileA(path.string().c_str(), &info), D3D_OK) << path;
+            EXPECT_EQ(info.Width, side);
+            EXPECT_EQ(info.Height, side);
+            EXPECT_EQ(info.ImageFileFormat, D3DXIFF_DDS);
+            if (side == 32u)
+                pictures.insert(IconFileBytes(path));
+        }
+    }
+    EXPECT_EQ(pictures.size(), items.size()) << "no two items share a picture";
+
+    EXPECT_EQ(datagen::WriteSampleItemIcons(table + ".missing", dir.Path().string(), error), -1);
+    EXPECT_NE(error.find("itemInfo.xml.missing"), std::string::npos) << error;
+}
