@@ -379,6 +379,41 @@ void CrashPutThreadName(CrashWriter& out, int tid)
     }
 }
 
+// Whether the thread blocks the signal that asks for its frames (the GL driver's workers
+// block every signal): "SigBlk:" of its status, a mask in hexadecimal.
+bool CrashThreadBlocksDump(int tid)
+{
+    char path[64] = "/proc/self/task/";
+    CrashAppendDec(path, sizeof path, tid, 0);
+    CrashAppend(path, sizeof path, "/status");
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char status[4096];
+    ssize_t length = read(fd, status, sizeof status - 1);
+    close(fd);
+    if (length <= 0)
+        return false;
+    status[length] = '\0';
+    const char* mask = std::strstr(status, "SigBlk:");
+    if (!mask)
+        return false;
+    mask += 7;
+    while (*mask == ' ' || *mask == '\t')
+        ++mask;
+    const char* end = mask;
+    while ((*end >= '0' && *end <= '9') || (*end >= 'a' && *end <= 'f'))
+        ++end;
+    // Bit n - 1 stands for signal n, counted from the last digit.
+    const int bit = g_crashDumpSignal - 1;
+    const long digit = static_cast<long>(end - mask) - 1 - bit / 4;
+    if (digit < 0)
+        return false;
+    const char c = mask[digit];
+    const int value = c <= '9' ? c - '0' : c - 'a' + 10;
+    return (value >> (bit % 4)) & 1;
+}
+
 // Another thread, asked by the report: its own frames into the report file.
 void CrashDumpHandler(int, siginfo_t*, void* context)
 {
@@ -438,6 +473,11 @@ void CrashWriteOtherThreads(CrashWriter& out, int self)
             out.Put("\n");
             CrashPutThreadName(out, tid);
             out.Put(":\n");
+            if (g_crashDumpSignal && CrashThreadBlocksDump(tid))
+            {
+                out.Put("  (blocks the signal that would ask for its frames)\n");
+                continue;
+            }
             out.Flush();
             g_crashDumpTarget.store(tid);
             if (g_crashDumpSignal == 0 || syscall(SYS_tgkill, getpid(), tid, g_crashDumpSignal) != 0)

@@ -140,7 +140,9 @@ TEST(CrashReport, AFatalSignalWritesOneReportInTheUserFolderAndEndsTheProcessWit
         const size_t function = report.find(c.function, crashed);
         EXPECT_NE(function, std::string::npos) << report;
         if (c.signal == SIGSEGV)
+        {
             EXPECT_LT(function, report.find('\n', firstFrame)) << report;
+        }
         EXPECT_NE(report.find("CrashTestWaitingThread"), std::string::npos) << report;
         EXPECT_GE(CrashTestCount(report, "\nThread "), 2u) << report;
         EXPECT_NE(report.find("  crash test: first line before the crash\n  crash test: last line before the crash\n"),
