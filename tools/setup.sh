@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev liblua5.1-0-dev libtinyxml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
-  libepoxy-dev libfreetype-dev libfontconfig-dev fonts-nanum
+  libepoxy-dev libfreetype-dev libfontconfig-dev fonts-nanum fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   libmojoshader-dev libpng-dev libjpeg-dev libstb-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg

@@ -3,6 +3,7 @@
 // test can see a failed verification without ending. A verification on any other thread, or
 // outside a trap, aborts the test program loudly instead of ending it with exit code 0.
 #include "framework/base/BaseRoutines.h"
+#include "platform/crash/BugTrap.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,8 @@ public:
     {
         std::strcpy(m_saved, g_reportFolder);
         snprintf(g_reportFolder, sizeof g_reportFolder, "/tmp/kestrava_verify_%d", static_cast<int>(getpid()));
+        // The crash reporter's report and log of a failed verification go there too.
+        OsCrashSetReportFolder(g_reportFolder);
         Owner() = std::this_thread::get_id();
         SetExitProcessHook(&Throw);
     }
@@ -41,6 +44,7 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(g_reportFolder, ignored);
         std::strcpy(g_reportFolder, m_saved);
+        OsCrashSetReportFolder(nullptr);
     }
 
 private:

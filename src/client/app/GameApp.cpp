@@ -17,6 +17,7 @@
 #include "client/world/GameWorld.h"
 #include "client/world/LoginWorld.h"
 #include "client/zip/ZipManager.h"
+#include "platform/crash/BugTrap.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/MessageBox.h"
@@ -273,9 +274,20 @@ void CGameApp::ReadMouseSpeed()
     m_mouseSpeed = static_cast<float>(speed) / 10.0f;
 }
 
+void SetUpCrashReporter()
+{
+    // The build's time stamp, "Mon Apr 26 21:03:55 2010".
+    char version[64];
+    snprintf(version, sizeof version, "%s", __TIMESTAMP__);
+    BT_SetAppName("Kestrava");
+    BT_SetAppVersion(version);
+    BT_SetFlags(183);
+}
+
 int wWinMain(HINSTANCE instance, HINSTANCE, char16_t* commandLine, int showCommand)
 {
     timeBeginPeriod(1);
+    SetUpCrashReporter();
     CGameApp* app = CGameApp::Get();
     if (app && app->Create(instance, showCommand, commandLine))
         app->Run();

@@ -180,3 +180,5 @@ private:
 
 // The process entry: the command line without the program name.
 int wWinMain(HINSTANCE instance, HINSTANCE previous, char16_t* commandLine, int showCommand);
+// The crash reporter's name, version (the build's time stamp) and flags, from the entry.
+void SetUpCrashReporter();

@@ -1,6 +1,9 @@
 #include "framework/base/BaseRoutines.h"
 
+#include "framework/base/SnapshopCaptor.h"
+#include "platform/crash/BugTrap.h"
 #include "platform/net/CompletionPort.h"
+#include "platform/os/Console.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Log.h"
 
@@ -12,6 +15,7 @@
 #include <ctime>
 
 char g_reportFolder[260] = "user";
+char g_supportEMail[128] = "support@kestrava.example";
 
 namespace
 {
@@ -161,8 +165,34 @@ void ReportFailure(const char* title, const char* text)
     OsLog(OsLogLevel::Error, "\n\n%s\n%s\n%s\n", kRule, built.c_str(), kRule);
     OsLog(OsLogLevel::Error, "\n\n예외가 발생했습니다만, 예외 핸들러가 미설정상태입니다");
     OsLog(OsLogLevel::Error, "따라서, 자동 보고가 불가능함으로 지금 바로 당담자를 찾아서 문제를 해결해 주세요");
-    // No console key is awaited: the report file above is the trace, and the caller ends
-    // the process.
+
+    // A running snapshot thread leaves the console to this prompt.
+    ExceptionReporter::g_bConsolePrompt.store(true);
+    int key = -1;
+    if (OsConsoleCanWait())
+    {
+        OsLog(OsLogLevel::Error, "아무키나 누르면 디버깅 정보를 수집합니다.");
+        OsLog(OsLogLevel::Error, "만약 디버깅 정보 수집을 취소하려면, 'c'키를 눌러주세요.");
+        fflush(stdout);
+        key = _getch();
+    }
+    // Headless or without a terminal nobody can answer: the crash reporter takes its report.
+    if (key == 27 || key == 'C' || key == 'c')
+    {
+        fflush(stdout);
+        return;
+    }
+    BT_SetSupportEMail(g_supportEMail);
+    BT_SetFlags(183);
+    INT_PTR log = BT_OpenLogFile(nullptr, 2);
+    BT_ClearLog(log);
+    BT_SetLogSizeInEntries(log, 100);
+    BT_SetLogFlags(log, 2);
+    BT_SetLogEchoMode(log, 6);
+    BT_AddLogFile(BT_GetLogFileName(log));
+    BT_InsLogEntry(log, 4, built.c_str());
+    BT_CloseLogFile(log);
+    BT_CallSehFilter();
     fflush(stdout);
 }
 } // namespace Network

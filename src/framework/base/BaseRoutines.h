@@ -3,9 +3,11 @@
 // warnings, system error texts, and the small helpers the framework shares.
 //
 // A failed verification writes its report into the report folder (g_reportFolder, "user"
-// by default, below the current directory) and ends the process with ExitProcess(0). It
-// never waits for a key. Report texts hold expressions, file names and values, never a
-// secret: callers pass no password or key into them.
+// by default, below the current directory), waits for one console key (only when standard
+// input is a terminal and the run is not headless), hands the report to the crash reporter
+// unless the key was Escape, 'C' or 'c', and ends the process with ExitProcess(0).
+// Report texts hold expressions, file names and values, never a secret: callers pass no
+// password or key into them.
 #include "platform/os/WinTypes.h"
 
 #include <cstdint>
@@ -13,6 +15,8 @@
 
 // Folder of the report files; a game path. Empty means "user".
 extern char g_reportFolder[260];
+// The support address the crash reporter is given; a setting.
+extern char g_supportEMail[128];
 
 namespace Network
 {

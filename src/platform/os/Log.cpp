@@ -1,5 +1,6 @@
 #include "platform/os/Log.h"
 
+#include "platform/crash/BugTrap.h"
 #include "platform/os/CodePage.h"
 
 #include <atomic>
@@ -39,6 +40,8 @@ void OsLogText(OsLogLevel level, const char* text)
         capture(level, text);
     if (level < g_minimum.load())
         return;
+    // What was written is also kept for a crash report.
+    OsCrashLogLine(text);
     std::lock_guard lock(g_logMutex);
     if (IsUtf8(text))
         std::fputs(text, stderr);

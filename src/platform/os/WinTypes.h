@@ -11,6 +11,7 @@ typedef uint8_t BYTE;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
+typedef intptr_t INT_PTR;
 
 #ifndef TRUE
 #define TRUE 1

@@ -12,7 +12,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdlib>
 #include <deque>
+#include <dlfcn.h>
+#include <mutex>
 #include <sndfile.h>
 #include <thread>
 
@@ -499,6 +503,31 @@ private:
     std::vector<int16_t> m_captured;
 };
 
+// ALSA's error handler: (file, line, function, error, format, ...).
+typedef void (*OpenAlAlsaErrorHandler)(const char*, int, const char*, int, const char*, ...);
+void OpenAlAlsaSilent(const char*, int, const char*, int, const char*, ...) {}
+
+// With no audio device the libraries print their own errors (OpenAL Soft's "AL lib: (EE)"
+// lines, ALSA's "ALSA lib ..." lines) before ours says that sound is off: the user sees one
+// line, ours. OpenAL Soft reads its log level once, at its first call; a level the user set
+// is kept. ALSA is the library OpenAL Soft opens for its ALSA back-end (the same loaded
+// object), so its error handler is set here before that.
+void OpenAlQuietLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!std::getenv("ALSOFT_LOGLEVEL"))
+            setenv("ALSOFT_LOGLEVEL", "0", 0);
+        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL))
+        {
+            typedef int (*SetHandler)(OpenAlAlsaErrorHandler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+                set(&OpenAlAlsaSilent);
+            // Kept loaded: the handler lives in it for the rest of the process.
+        }
+    });
+}
+
 std::unique_ptr<OsSoundDevice> OpenAlMakeDevice(ALCdevice* device, const ALCint* attributes, bool loopback,
                                                 std::string* why)
 {
@@ -518,6 +547,7 @@ std::unique_ptr<OsSoundDevice> OpenAlMakeDevice(ALCdevice* device, const ALCint*
 
 std::unique_ptr<OsSoundDevice> OsOpenOpenAlSoundDevice(std::string* why)
 {
+    OpenAlQuietLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device)
     {
@@ -532,6 +562,7 @@ std::unique_ptr<OsSoundDevice> OsOpenOpenAlSoundDevice(std::string* why)
 
 std::unique_ptr<OsSoundDevice> OsOpenOpenAlLoopbackDevice(int rate, std::string* why)
 {
+    OpenAlQuietLibraries();
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE)
     {
         if (why)

@@ -1,5 +1,6 @@
 #include "framework/base/BaseRoutines.h"
 #include "framework/VerifyTrap.h"
+#include "platform/crash/BugTrap.h"
 #include "platform/os/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,17 @@ protected:
     }
     static void Throw(UINT code) { throw VerifyExit{code}; }
 
-    // The report files now in the folder: name -> content.
-    std::vector<std::pair<std::string, std::string>> Reports(const fs::path& folder)
+    // The framework's report files ("[time] title.txt") now in the folder: name -> content;
+    // with everything, the crash reporter's report and log too.
+    std::vector<std::pair<std::string, std::string>> Reports(const fs::path& folder, bool everything = false)
     {
         std::vector<std::pair<std::string, std::string>> found;
         if (!fs::exists(folder))
             return found;
         for (const auto& entry : fs::directory_iterator(folder))
         {
+            if (!everything && entry.path().filename().string().rfind("[", 0) != 0)
+                continue;
             std::ifstream in(entry.path(), std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
@@ -91,6 +95,34 @@ TEST_F(ReportTest, FailedVerificationWritesTheReportInTheUserFolderAndExitsWithZ
     EXPECT_NE(text.find(")\r\nFuncName: VerifiedFunction\r\nExpression: 0 < value"), std::string::npos) << text;
     // Nothing beside the user folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(ReportTest, FailedVerificationWithNoConsoleHandsItsTextToTheCrashReporterWithoutWaiting)
+{
+    // Headless, as the tests run: no key is awaited and the crash reporter takes its report.
+    setenv("KESTRAVA_HEADLESS", "1", 1);
+    EXPECT_THROW(VerifiedFunction(-1), VerifyExit);
+    std::string report;
+    std::string log;
+    for (const auto& [name, text] : Reports(m_dir / "user", true))
+    {
+        if (name.rfind("Kestrava-report-", 0) == 0)
+            report = text;
+        if (name == "Kestrava.log")
+            log = text;
+    }
+    // The log of the hand-off holds the built text, time-stamped.
+    EXPECT_NE(log.find("] Veriy fail\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("FuncName: VerifiedFunction\r\nExpression: 0 < value"), std::string::npos) << log;
+    ASSERT_FALSE(report.empty());
+    EXPECT_NE(report.find("Reason: the program asked for a report"), std::string::npos) << report;
+    EXPECT_NE(report.find("Support: support@kestrava.example"), std::string::npos) << report;
+    EXPECT_NE(report.find("Flags: 0xb7"), std::string::npos) << report;
+    // The asking thread's frames run through the failure report; the log file's end is there.
+    EXPECT_NE(report.find("ReportFailure"), std::string::npos) << report;
+    EXPECT_NE(report.find("Expression: 0 < value"), std::string::npos) << report;
+    EXPECT_EQ(Reports(m_dir / "user").size(), 1u);
+    BT_SetFlags(0);
 }
 
 TEST_F(ReportTest, ReportKindsAndTheirTexts)
