@@ -429,7 +429,7 @@ void CGameApp::OnDeviceReset()
     if (UIManager::IsCreated())
     {
         UIManager::Get()->OnDeviceReset();
-        UIManager::Get()->Relayout();
+        UIManager::Get()->RelayoutWindows();
     }
     CName::OnResetDeviceAll();
     app->m_bDeviceLost = false;

@@ -36,7 +36,7 @@ constexpr int32_t kPacketStartGame = 60;
 void ReportFirstLoginScreen()
 {
     static bool s_reported = false;
-    if (s_reported || !UIManager::IsCreated() || !UIManager::Get()->IsWindowShown(UIID_LOGIN))
+    if (s_reported || !UIManager::IsCreated() || !UIManager::Get()->IsWindowShowed(UIID_LOGIN))
         return;
     s_reported = true;
     DebugTrace("login screen after %.0f ms", OsMillisecondsSinceStart());

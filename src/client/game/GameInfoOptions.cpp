@@ -302,9 +302,7 @@ bool CGameInfo::IsChatFocused() const
 
 bool CGameInfo::IsOtherEditFocused() const
 {
-    // The interface does not tell the chat's edit from the others yet: any focused edit
-    // outside the chat counts once it does.
-    return false;
+    return UIManager::IsCreated() && UIManager::Get()->IsDialogEditFocused();
 }
 
 bool CGameInfo::IsTargetFartherThan(float distance) const
@@ -312,7 +310,7 @@ bool CGameInfo::IsTargetFartherThan(float distance) const
     if (!CGameWorld::Exists())
         return false;
     const CGameWorld* world = CGameWorld::Get();
-    const NiPoint3 difference = *world->GetPlayerPosition() - *world->GetTargetPosition();
+    const NiPoint3 difference = *world->GetPlayerPosition() - *world->GetPlayerTargetPosition();
     return distance < std::fabs(difference.Length());
 }
 

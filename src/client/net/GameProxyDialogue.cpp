@@ -6,6 +6,7 @@
 #include "client/net/ServerInputReport.h"
 
 #include "client/game/GameInfo.h"
+#include "client/objects/Character.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 #include "platform/os/ByteOrder.h"
@@ -69,9 +70,9 @@ void DialogueTurnToNpc(uint64_t npcId)
     if (world == nullptr || info == nullptr)
         return;
     world->SendMessageToPlayer(ENTM_SUPPRESS_IDLE, DIALOGUE_PLAYER_TALKING, 0);
-    world->FaceObject(info->GetPlayerId(), npcId);
+    world->FaceTowards(info->GetPlayerId(), npcId);
     world->PlayActionById(npcId, DIALOGUE_ACTION_TALK_START);
-    world->StartTalkCamera();
+    world->NotifyPlayerTalk();
 }
 
 STalkEntry::Kind DialogueCommandKind(const std::string& word, bool& known)
@@ -200,8 +201,8 @@ bool GameProxySetTalkTarget(uint64_t npcId)
         return false;
     float heading = 0.0f;
     if (const CGameWorld* world = ProxyGameWorld())
-        if (const SWorldObject* npc = world->FindGameObject(npcId))
-            heading = npc->heading;
+        if (CCharacter* npc = world->FindCharacter(npcId))
+            heading = npc->GetHeading();
     info->SetTalkTarget(static_cast<int64_t>(npcId), heading);
     return true;
 }

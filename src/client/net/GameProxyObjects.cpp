@@ -110,7 +110,7 @@ CGameInfo* ObjectsInfo()
 // content.
 void ObjectsReopen(UIManager* ui, int32_t uiid)
 {
-    if (ui->IsWindowShown(uiid))
+    if (ui->IsWindowShowed(uiid))
         ui->CloseWindow(uiid);
     ui->OpenWindow(uiid);
 }
@@ -124,7 +124,7 @@ void GameProxyPlayServerAction(uint64_t objectId, int32_t action, float)
         return;
     const UIManager* ui = ObjectsUi();
     const CGameInfo* info = ObjectsInfo();
-    if (ui != nullptr && info != nullptr && ui->IsWindowShown(UIID_TALK) &&
+    if (ui != nullptr && info != nullptr && ui->IsWindowShowed(UIID_TALK) &&
         info->GetTalkTarget() == static_cast<int64_t>(objectId))
         return;
     world->PlayActionById(objectId, action);
@@ -210,7 +210,7 @@ void GameProxySelectObject(uint64_t objectId)
         return;
     const int64_t previous = *info->GetSelectedObjectId();
     info->SetSelectedObjectId(static_cast<int64_t>(objectId));
-    const bool shown = ui->IsWindowShown(OBJECTS_SELECT_WINDOW);
+    const bool shown = ui->IsWindowShowed(OBJECTS_SELECT_WINDOW);
     if (shown)
     {
         ui->SendEvent(OBJECTS_SELECT_WINDOW, EVENT_RESET_TIME);
@@ -275,7 +275,7 @@ void GameProxyRequestAutoLoot(uint64_t objectId)
     {
         const NiPoint3* object = world->GetCharacterPosition(objectId);
         const NiPoint3* player = world->GetPlayerPosition();
-        if (object != nullptr && player != nullptr && (*object - *player).Length() < OBJECTS_AUTO_LOOT_NEAR)
+        if (world->FindCharacter(objectId) && (*object - *player).Length() < OBJECTS_AUTO_LOOT_NEAR)
             return;
     }
     int32_t kind = info->GetAutoLootKind();
@@ -296,7 +296,7 @@ void GameProxyLootTarget()
     CGameInfo* info = ObjectsInfo();
     CGameWorld* world = ObjectsWorld();
     const UIManager* ui = ObjectsUi();
-    if (info == nullptr || world == nullptr || ui == nullptr || !ui->IsWindowShown(UIID_TARGET))
+    if (info == nullptr || world == nullptr || ui == nullptr || !ui->IsWindowShowed(UIID_TARGET))
         return;
     const uint64_t selected = static_cast<uint64_t>(*info->GetSelectedObjectId());
     if (!world->HasLootFlag(selected))
@@ -380,7 +380,7 @@ void GameProxyShowTooltipText(const char* text, int32_t x, int32_t y, int32_t wi
     // builder finds nothing to show.
     CGameInfo* info = ObjectsInfo();
     const std::string newText = text ? text : "";
-    const bool shown = ui->IsWindowShown(UIID_TOOLTIP);
+    const bool shown = ui->IsWindowShowed(UIID_TOOLTIP);
     // The same text in the open window is not laid out again.
     if (!shown || !info || info->GetTooltipRequest().kind != 0 || info->GetTooltipRequest().text != newText)
     {
@@ -402,7 +402,7 @@ void GameProxyShowItemTooltip(const SItemData& item, int32_t x, int32_t y, int32
     if (ui == nullptr)
         return;
     CGameInfo* info = ObjectsInfo();
-    const bool hidden = !ui->IsWindowShown(UIID_TOOLTIP);
+    const bool hidden = !ui->IsWindowShowed(UIID_TOOLTIP);
     if (hidden)
         ui->ShowWindow(UIID_TOOLTIP, true);
     // Another record of the same item type and type id keeps the open tooltip as it is.

@@ -268,11 +268,11 @@ void CPlayer::SendMoveReport(bool inWater)
     if (!ui)
         return;
     for (int32_t uiid : {UIID_MENU, UIID_COLLECT, UIID_MONSTER_COLLECT})
-        if (ui->IsWindowShown(uiid))
+        if (ui->IsWindowShowed(uiid))
             ui->CloseWindow(uiid);
-    if (ui->IsWindowShown(UIID_LOOTING))
+    if (ui->IsWindowShowed(UIID_LOOTING))
         PlayerSend(707, nullptr);
-    if (ui->IsWindowShown(UIID_NPC_INFO_MENU))
+    if (ui->IsWindowShowed(UIID_NPC_INFO_MENU))
         ui->CloseWindow(UIID_NPC_INFO_MENU);
 }
 
@@ -295,7 +295,7 @@ void CPlayer::SendJumpReport(bool inWater)
     r.state = inWater ? 3 : 1;
     m_lastReportTime = r.time;
     PlayerSend(156, &r);
-    if (UIManager* ui = UIManager::Get(); ui && ui->IsWindowShown(UIID_LOOTING))
+    if (UIManager* ui = UIManager::Get(); ui && ui->IsWindowShowed(UIID_LOOTING))
         PlayerSend(707, nullptr);
 }
 

@@ -27,7 +27,7 @@ void PlayerMessageSend(int type, const void* data = nullptr)
 bool PlayerMessageWindowShown(int32_t uiid)
 {
     UIManager* ui = UIManager::Get();
-    return ui && ui->IsWindowShown(uiid);
+    return ui && ui->IsWindowShowed(uiid);
 }
 
 CGameObject* PlayerMessageObject(intptr_t pointer)

@@ -253,7 +253,7 @@ public:
     static bool ms_renderFar;
     static bool ms_ftrnHorizon;
     static bool ms_horizonAngle; // set by UpdateHorizonCullingAngle
-    static bool ms_outdoors;     // set every frame by the game world
+    static bool ms_outdoors;     // the game world clears it while the player stands in a cave
     static bool ms_firstGeometryOnly;
     static float ms_horizonNear;
 

@@ -196,11 +196,8 @@ bool chat_GetChatFocus()
 
 void ChatFocusEvent()
 {
-    if (!UIManager::IsCreated())
-        return;
-    UIWindow* chat = UIManager::Get()->GetWindow(UIID_CHAT);
-    if (chat && chat->IsShowed())
-        chat->OnProcessEnter();
+    if (UIManager::IsCreated())
+        UIManager::Get()->ProcessChatEnter();
 }
 
 void SetChatHistory(UILuaObject* frame, const char* text)

@@ -204,7 +204,7 @@ void EquipSetText(UIStaticText* text, const std::string& value)
 bool EquipIsRepairable(const SItemData& record)
 {
     UIManager* ui = EquipUi();
-    return ui && ui->IsAlternateCursor() && record.typeId != 0 && GetItemCategory(record.itemType) == 20;
+    return ui && ui->GetAlternateCursor() && record.typeId != 0 && GetItemCategory(record.itemType) == 20;
 }
 
 // One life status point added to or taken from a value: the rule of the four point buttons.

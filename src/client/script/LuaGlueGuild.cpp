@@ -294,7 +294,7 @@ void uiGuild_ClickedMessageFocus(UILuaObject* frame)
     if (!pGuildInformText || !UIManager::IsCreated())
         return;
     UIManager* ui = UIManager::Get();
-    if (ui->IsFocusInGuildWindow())
+    if (ui->IsGuildBoardFocused())
     {
         ui->SetFocusEdit(nullptr);
         GuildSendText(kGuildNoticePacket, LuaGlueCutText(pGuildInformText->GetText(), kGuildNoticeBytes));

@@ -103,7 +103,7 @@ bool InventoryIsEquipment(const SItemData& record)
 void InventoryRepair(const SItemData& record)
 {
     UIManager* ui = InventoryUi();
-    if (ui && ui->IsAlternateCursor() && InventoryIsEquipment(record))
+    if (ui && ui->GetAlternateCursor() && InventoryIsEquipment(record))
         InventorySend(671, 0, record.serial);
 }
 

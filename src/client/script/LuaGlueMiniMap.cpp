@@ -175,9 +175,8 @@ NiPoint3 MiniMapMemberPosition(const SPartyMemberInfo& member)
 {
     const int64_t id = member.GetObjectId();
     CGameWorld* world = LuaGlueGameWorld();
-    if (world && id != 0 && world->FindGameObject(static_cast<uint64_t>(id)))
-        if (const NiPoint3* at = world->GetCharacterPosition(static_cast<uint64_t>(id)))
-            return *at;
+    if (world && id != 0 && world->FindCharacter(static_cast<uint64_t>(id)))
+        return *world->GetCharacterPosition(static_cast<uint64_t>(id));
     return NiPoint3(static_cast<float>(member.GetWord(76)), static_cast<float>(member.GetWord(80)), 0.0f);
 }
 
@@ -263,11 +262,7 @@ CGameWorld* LuaGlueGameWorld()
 float LuaGlueMapPlayerHeading()
 {
     CGameWorld* world = LuaGlueGameWorld();
-    CGameInfo* info = LuaGlueGameInfo();
-    if (!world || !info)
-        return 0.0f;
-    const SWorldObject* player = world->FindGameObject(info->GetPlayerId());
-    return player ? player->heading : 0.0f;
+    return world ? world->GetPlayerHeading() : 0.0f;
 }
 
 bool LuaGlueMapPlayerArea(int32_t& area)
@@ -291,9 +286,9 @@ void uiSkillSlot_UpdateMapQuestCheckNpcIcon(UILuaObject* frame)
     CGameWorld* world = LuaGlueGameWorld();
     for (const auto& [objectId, icon] : LuaGlueGameInfo()->GetVillagerIcons())
     {
-        const NiPoint3* at = world->GetCharacterPosition(static_cast<uint64_t>(objectId));
-        if (!at)
+        if (!world->FindCharacter(static_cast<uint64_t>(objectId)))
             continue;
+        const NiPoint3* at = world->GetCharacterPosition(static_cast<uint64_t>(objectId));
         const std::string name = world->GetCharacterName(static_cast<uint64_t>(objectId));
         const SMiniMapPlace place = MiniMapPlaceOf(f, kMiniMapNpcFactor, at->x, at->y);
         const std::string iconName = MiniMapName("questCheckNpc", icon.slot);

@@ -306,7 +306,7 @@ void QuestDetailSend(UILuaObject* frame, int32_t row)
     pQuestCheck->SetCheck(true);
     if (UIManager* ui = QuestUi())
     {
-        if (!ui->IsWindowShown(UIID_BOARD_QUEST))
+        if (!ui->IsWindowShowed(UIID_BOARD_QUEST))
             ui->ShowWindow(UIID_BOARD_QUEST, true);
         ui->SendEvent(UIID_BOARD_QUEST, kQuestEventInvalidate);
     }

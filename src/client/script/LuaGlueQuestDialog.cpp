@@ -267,7 +267,7 @@ bool QuestDialogBuild(UIWindow* window)
     QuestDialogBasic(pPage, *pQuest, at);
     QuestDialogChoice(pPage, *pQuest, at, *info);
     pPage->UpdateScrollRange();
-    if (ui->IsWindowShown(UIID_TALK))
+    if (ui->IsWindowShowed(UIID_TALK))
     {
         ui->ShowWindow(UIID_TALK, false);
         if (UIWindow* talk = ui->GetWindow(UIID_TALK))
@@ -290,7 +290,7 @@ void QuestDialogLockChoices(UIWindow* window)
 // held above the screen's bottom.
 void QuestDialogPlaceBesideQuestWindow(UIWindow* window, UIManager& ui)
 {
-    UIWindow* quest = ui.IsWindowShown(UIID_QUEST) ? ui.GetWindow(UIID_QUEST) : nullptr;
+    UIWindow* quest = ui.IsWindowShowed(UIID_QUEST) ? ui.GetWindow(UIID_QUEST) : nullptr;
     if (!quest)
         return;
     int x = quest->GetX() + quest->GetWidth() + 30;

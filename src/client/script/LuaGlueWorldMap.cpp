@@ -321,7 +321,7 @@ void uiWorldMap_UpdateMapQuestCheckNpcIcon(UILuaObject* frame)
         const NiPoint3* at = world->GetCharacterPosition(static_cast<uint64_t>(objectId));
         int32_t px = 0;
         int32_t py = 0;
-        if (!here || !record || !at ||
+        if (!here || !record || !world->FindCharacter(static_cast<uint64_t>(objectId)) ||
             !LuaGlueWorldMapPosition(*record, view->GetWidth(), view->GetHeight(), at->x, at->y, px, py))
         {
             LuaGlueMapRemove(view, "UIIcon", name.c_str());
@@ -423,9 +423,8 @@ void uiWorldMap_UpdateMapPartyIcon(UILuaObject* frame)
         const std::string name = WorldMapName("party", index);
         NiPoint3 at(static_cast<float>(member.GetWord(76)), static_cast<float>(member.GetWord(80)), 0.0f);
         const uint64_t id = static_cast<uint64_t>(member.GetObjectId());
-        if (id != 0 && world->FindGameObject(id))
-            if (const NiPoint3* position = world->GetCharacterPosition(id))
-                at = *position;
+        if (id != 0 && world->FindCharacter(id))
+            at = *world->GetCharacterPosition(id);
         const int32_t memberMap = member.GetWord(88);
         const int32_t memberArea =
             member.IsConnected() ? info->GetMinimapMapTypeId(memberMap, GameProxyGetAreaCellIndex(memberMap, at)) : -1;

@@ -99,7 +99,7 @@ void UIFlashIcon::OnMouseLeave()
 {
     if (m_parent)
         m_parent->OnMouseLeave();
-    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShown(UIID_TOOLTIP))
+    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(UIID_TOOLTIP))
         UIManager::Get()->CloseWindow(UIID_TOOLTIP);
     Invalidate();
 }

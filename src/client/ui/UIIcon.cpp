@@ -88,7 +88,7 @@ void UIIcon::OnMouseHover(int x, int y)
 
 void UIIcon::OnMouseLeave()
 {
-    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShown(UIID_TOOLTIP))
+    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(UIID_TOOLTIP))
         UIManager::Get()->CloseWindow(UIID_TOOLTIP);
 }
 

@@ -103,7 +103,7 @@ void UIImageRadioButton::ForwardToChildren(int x, int y, void (UIWindow::*handle
 void UIImageRadioButton::OnMouseLeave()
 {
     UIImageToggleButton::OnMouseLeave();
-    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShown(UIID_TOOLTIP))
+    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(UIID_TOOLTIP))
         UIManager::Get()->CloseWindow(UIID_TOOLTIP);
 }
 

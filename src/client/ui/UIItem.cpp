@@ -238,7 +238,7 @@ void UIItem::ShowTooltip()
 
 void UIItem::CloseTooltip()
 {
-    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShown(UIID_TOOLTIP))
+    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(UIID_TOOLTIP))
         UIManager::Get()->CloseWindow(UIID_TOOLTIP);
 }
 

@@ -97,7 +97,7 @@ void UIScreenGage::OnMouseHover(int x, int y)
 
 void UIScreenGage::OnMouseLeave()
 {
-    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShown(UIID_TOOLTIP))
+    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(UIID_TOOLTIP))
         UIManager::Get()->CloseWindow(UIID_TOOLTIP);
 }
 

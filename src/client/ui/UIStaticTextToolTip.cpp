@@ -17,7 +17,7 @@ void UIStaticTextToolTip::OnMouseLeave()
     if (!UIManager::IsCreated())
         return;
     UIManager* manager = UIManager::Get();
-    if (manager->IsWindowShown(UIID_TOOLTIP))
+    if (manager->IsWindowShowed(UIID_TOOLTIP))
         manager->CloseWindow(UIID_TOOLTIP);
 }
 

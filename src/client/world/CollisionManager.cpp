@@ -9,6 +9,7 @@
 #include "client/terrain/TerrainAccess.h"
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
+#include "client/world/GameWorld.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/main/NiTriBasedGeom.h"
 #include "engine/portal/NiRoom.h"
@@ -527,6 +528,9 @@ void CCollisionManager::UpdateCollisionGroup(const NiBound& sphere)
     m_pBoxVisible->RemoveAll();
     for (NiAVObject* model : models)
         AddCollidee(model);
+    // The non-player characters that block, near the sphere: the world's own group only.
+    if (CGameWorld::Exists() && CGameWorld::Get()->GetCollisionManager() == this)
+        CGameWorld::Get()->FindNpcsInSphere(sphere);
 }
 
 void CCollisionManager::AddCollidee(NiAVObject* object)

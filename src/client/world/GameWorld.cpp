@@ -5,6 +5,7 @@
 #include "client/objects/EntityMessages.h"
 #include "client/objects/Npc.h"
 #include "client/objects/Pc.h"
+#include "client/objects/Player.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include "client/game/GameInfo.h"
@@ -101,7 +102,6 @@ void CGameWorld::RemoveAllObjects()
     m_lastStops.clear();
     m_lastKnocks.clear();
     m_relations.clear();
-    m_characterPositions.clear();
     m_idsByName.clear();
     m_objectCount = 0;
 }
@@ -158,7 +158,6 @@ bool CGameWorld::RemoveObject(uint64_t objectId, bool alsoDropFromList)
     m_lastStops.erase(objectId);
     m_lastKnocks.erase(objectId);
     m_relations.erase(objectId);
-    m_characterPositions.erase(objectId);
     auto it = m_objects.find(objectId);
     if (it == m_objects.end())
         return false;
@@ -741,8 +740,6 @@ void CGameWorld::TeleportObject(uint64_t objectId, const float position[3], cons
                                 static_cast<unsigned long long>(objectId));
             return;
         }
-    if (IsPlayer(objectId))
-        m_playerPosition = NiPoint3(position[0], position[1], position[2]);
     // The warp waits in the object's queue until the server time, then places and turns it.
     SStopRecord warp;
     warp.time = static_cast<uint32_t>(serverTime);
@@ -826,29 +823,30 @@ intptr_t CGameWorld::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_
 
 namespace
 {
+// What the position look-ups answer where no object is.
 const NiPoint3 g_origin(0.0f, 0.0f, 0.0f);
 } // namespace
 
 const NiPoint3* CGameWorld::GetPlayerPosition() const
 {
-    return &m_playerPosition;
+    return m_pPlayer ? &m_pPlayer->GetPosition() : &g_origin;
 }
 
-const NiPoint3* CGameWorld::GetTargetPosition() const
+const NiPoint3* CGameWorld::GetPlayerTargetPosition() const
 {
-    return m_bHasTarget ? &m_targetPosition : &g_origin;
+    const auto* player = dynamic_cast<const CPlayer*>(m_pPlayer);
+    CGameObject* target = player ? player->GetActionTarget() : nullptr;
+    // A target that has left the object list since it was chosen is no target.
+    if (!target || m_gameObjectList.count(target) == 0)
+        return &g_origin;
+    return &target->GetPosition();
 }
 
-void CGameWorld::SetPlayerPosition(const NiPoint3& position)
+float CGameWorld::GetPlayerHeading() const
 {
-    m_playerPosition = position;
-}
-
-void CGameWorld::SetTargetPosition(const NiPoint3* position)
-{
-    m_bHasTarget = position != nullptr;
-    if (position)
-        m_targetPosition = *position;
+    if (const auto* player = dynamic_cast<const CPlayer*>(m_pPlayer))
+        return player->GetHeadingValue();
+    return m_pPlayer ? m_pPlayer->GetHeading() : 0.0f;
 }
 
 int32_t CGameWorld::AttachBuffEffect(int64_t objectId, int32_t buffTypeId, int32_t proposedSlot)

@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CEntityLoadNotifyTarget;
@@ -77,7 +78,6 @@ struct SWorldObject
     bool dead = false;
     bool combatMode = false;
     uint64_t actionTarget = 0;
-    float heading = 0.0f; // radians
 };
 
 // What the enter-sight packets hand the world to create a character or an NPC.
@@ -528,17 +528,28 @@ public:
     void PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skillId);
     void NotifyBuffRemoved(uint64_t objectId, int32_t buffTypeId);
     bool HasLootFlag(uint64_t objectId) const;
+    // {found, the name-style byte of the enter-sight packet}; {found, the lootable flag}; the NPC
+    // value of the enter-sight packet, -1 for an id not in sight.
+    std::pair<bool, uint8_t> GetFlagByte(uint64_t objectId) const;
+    std::pair<bool, bool> IsLootable(uint64_t objectId) const;
+    int32_t GetNpcExtraValue(uint64_t objectId) const;
+    // Where the character of the id stands (the player's own id included); the shared zero
+    // vector, never null, for an id without a character.
     const NiPoint3* GetCharacterPosition(uint64_t objectId) const;
-    void SetCharacterPosition(uint64_t objectId, const NiPoint3& position);
     // The player's answer to an entity query (using a skill, holding a target): the player's own
     // once it exists, before that the answers set by whoever drives the world.
     bool OnPlayerQuery(int32_t query) const;
     void SetPlayerQueryAnswer(int32_t query, bool answer);
-    // Turns the object towards the other one.
-    void FaceObject(uint64_t objectId, uint64_t otherId);
-    void StartTalkCamera();
-    // Entity message 166 with the heading (thousandths of a radian).
+    // When both are in the world, the second object is sent 166 with the heading that faces
+    // it toward the first (on the ground plane) and 1: the NPC talked to turns to the player.
+    void FaceTowards(uint64_t objectId, uint64_t otherId);
+    // 174 to the player (no sender): a talk window opened, the player plays its talk motion.
+    void NotifyPlayerTalk();
+    // Entity message 166 with the heading (radians) and 1: the object turns to it.
     void SetObjectHeading(uint64_t objectId, float heading);
+    // Developer: a monster of the model (kind 0, named "몬스터", relation -2) at the player,
+    // facing the player's direction, under the next developer id.
+    void MakeDeveloperMonster(int32_t modelId);
 
     // ---- map music: the four per-band BGM ids of the map
     int32_t GetMapBgm(int32_t band) const;
@@ -554,11 +565,12 @@ public:
     const std::vector<SWorldCallRecord>& GetCalls() const { return m_calls; }
     void ClearRecords();
 
-    // The player's position, and the position of the player's target; (0, 0, 0) without them.
+    // Where the player stands, and where the target the player keeps stands: the shared zero
+    // vector, never null, without a player or a target.
     const NiPoint3* GetPlayerPosition() const;
-    const NiPoint3* GetTargetPosition() const;
-    void SetPlayerPosition(const NiPoint3& position);
-    void SetTargetPosition(const NiPoint3* position);
+    const NiPoint3* GetPlayerTargetPosition() const;
+    // The player's heading in radians, 0 without a player.
+    float GetPlayerHeading() const;
     // Attaches the buff's effect (StartObjectBuffEffect); the slot the object took, -1 when the
     // object is not in sight.
     int32_t AttachBuffEffect(int64_t objectId, int32_t buffTypeId, int32_t proposedSlot);
@@ -585,6 +597,9 @@ public:
 
     // The world's collision queries.
     CCollisionManager* GetCollisionManager() { return &m_collisionManager; }
+    // Every NPC in the world that blocks (neither passable flag set) and whose model root's
+    // world bound overlaps the sphere joins the collision group as a collidee.
+    void FindNpcsInSphere(const NiBound& sphere);
 
     // ---- player input (GameWorldInput.cpp)
     // The object under a pressed button: cleared 0.5 s after the press once the mouse moved,
@@ -770,6 +785,8 @@ public:
     // table, making the monster (id 3000) at the player on the first call.
     void MakeMonsterByCheatKey(bool previous);
     static constexpr uint64_t DEVELOPER_MONSTER_ID = 3000;
+    // The id the next monster of the console's developer command takes.
+    static uint64_t ms_nextDeveloperMonsterId;
     // The developer monster's model index (-1 before the first step) and whether it is still to
     // be made.
     static int32_t ms_developerModelIndex;
@@ -997,7 +1014,6 @@ private:
     std::map<uint64_t, SStopRecord> m_lastStops;
     std::map<uint64_t, SServerKnockRecord> m_lastKnocks;
     std::map<uint64_t, int32_t> m_relations;
-    std::map<uint64_t, NiPoint3> m_characterPositions;
     std::map<int32_t, bool> m_playerQueryAnswers;
     uint64_t m_nextPlacedObjectId = 0xFFFF000000000001ull;
     SWorldObject m_player;
@@ -1013,9 +1029,6 @@ private:
     bool m_bMouseOverUI = false;
     uint32_t m_objectCount = 0;
     int32_t m_lastPlayerMessage = -1;
-    NiPoint3 m_playerPosition;
-    NiPoint3 m_targetPosition;
-    bool m_bHasTarget = false;
     std::vector<std::pair<int64_t, int32_t>> m_removedEffects;
     std::vector<std::pair<int32_t, uint8_t>> m_nameRequests;
     int32_t m_helmetPackets = 0;

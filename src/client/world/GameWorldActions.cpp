@@ -12,6 +12,7 @@
 #include "client/objects/Npc.h"
 #include "client/objects/Pc.h"
 #include "client/ui/core/UIManager.h"
+#include "client/util/StringUtil.h"
 #include "platform/os/ByteOrder.h"
 
 #include <cmath>
@@ -284,22 +285,61 @@ void CGameWorld::StartPropAction(uint64_t objectId, int32_t actionKind, int32_t 
     DeliverToObject(objectId, nullptr, ENTM_GATHER, animation, actionKind);
 }
 
-void CGameWorld::FaceObject(uint64_t objectId, uint64_t otherId)
+void CGameWorld::FaceTowards(uint64_t objectId, uint64_t otherId)
 {
-    if (FindGameObject(objectId) && FindGameObject(otherId))
-        RecordCall("FaceObject", objectId, {static_cast<int64_t>(otherId)});
+    CGameBaseObject* a = FindGameObject(objectId) ? FindServiceTarget(objectId) : nullptr;
+    CGameBaseObject* b = FindGameObject(otherId) ? FindServiceTarget(otherId) : nullptr;
+    if (!a || !b)
+        return;
+    // The second object turns to look at the first.
+    NiPoint3 toFirst = a->GetPosition() - b->GetPosition();
+    toFirst.z = 0.0f;
+    const float length = toFirst.Length();
+    if (length > 0.0f)
+        toFirst = toFirst * (1.0f / length);
+    const float heading = -DirectionToAngle(toFirst.x, toFirst.y);
+    RecordCall("FaceTowards", objectId, {static_cast<int64_t>(otherId)});
+    RecordObjectMessage(otherId, ENTM_SET_NPC_HEADING, EntityFloatArg(heading), 1);
+    b->OnMessage(this, ENTM_SET_NPC_HEADING, EntityRecordArg(heading), 1);
 }
 
-void CGameWorld::StartTalkCamera()
+void CGameWorld::NotifyPlayerTalk()
 {
-    RecordCall("StartTalkCamera", 0, {});
+    RecordObjectMessage(CGameInfo::Exists() ? CGameInfo::Get()->GetPlayerId() : 0, ENTM_TALK_MOTION);
+    if (m_pPlayer)
+        m_pPlayer->OnMessage(nullptr, ENTM_TALK_MOTION, 0, 0);
+}
+
+uint64_t CGameWorld::ms_nextDeveloperMonsterId = CGameWorld::DEVELOPER_MONSTER_ID + 1;
+
+void CGameWorld::MakeDeveloperMonster(int32_t modelId)
+{
+    if (!m_pPlayer)
+        return;
+    const uint64_t id = ms_nextDeveloperMonsterId++;
+    SMakeObjectInfo info;
+    const NiPoint3 at = m_pPlayer->GetPosition();
+    const NiPoint3 facing = m_pPlayer->GetDirection();
+    for (int i = 0; i < 3; ++i)
+    {
+        info.position[i] = at[i];
+        info.direction[i] = facing[i];
+    }
+    info.id = id;
+    info.modelId = modelId;
+    info.kind = 0;
+    info.name = "몬스터";
+    info.scale = 1.0f;
+    info.transparency = 1.0f;
+    info.actionValue = -1;
+    MakeNpc(info);
+    UpdateRelation(id, -2);
 }
 
 void CGameWorld::SetObjectHeading(uint64_t objectId, float heading)
 {
-    if (SWorldObject* object = FindObject(objectId))
-        object->heading = heading;
-    RecordObjectMessage(objectId, ENTM_SET_NPC_HEADING, EntityFloatArg(heading));
+    RecordObjectMessage(objectId, ENTM_SET_NPC_HEADING, EntityFloatArg(heading), 1);
+    DeliverToObject(objectId, this, ENTM_SET_NPC_HEADING, EntityRecordArg(heading), 1);
 }
 
 void CGameWorld::PlaySkillAtPosition(uint64_t userId, int32_t skillId, const float position[3])

@@ -7,6 +7,7 @@
 #include "engine/system/NiStaticDataManager.h"
 
 #include "client/game/GameInfo.h"
+#include "client/objects/Character.h"
 #include "client/objects/EntityMessages.h"
 
 int32_t CGameWorld::GetRelation(uint64_t objectId) const
@@ -80,18 +81,29 @@ bool CGameWorld::HasLootFlag(uint64_t objectId) const
     return object != nullptr && object->lootable;
 }
 
-const NiPoint3* CGameWorld::GetCharacterPosition(uint64_t objectId) const
+std::pair<bool, uint8_t> CGameWorld::GetFlagByte(uint64_t objectId) const
 {
-    if (IsPlayer(objectId))
-        return GetPlayerPosition();
-    const auto it = m_characterPositions.find(objectId);
-    return it == m_characterPositions.end() ? nullptr : &it->second;
+    const auto it = m_objects.find(objectId);
+    return it == m_objects.end() ? std::make_pair(false, uint8_t(0)) : std::make_pair(true, it->second.byteValue);
 }
 
-void CGameWorld::SetCharacterPosition(uint64_t objectId, const NiPoint3& position)
+std::pair<bool, bool> CGameWorld::IsLootable(uint64_t objectId) const
 {
-    if (FindGameObject(objectId) != nullptr && !IsPlayer(objectId))
-        m_characterPositions[objectId] = position;
+    const auto it = m_objects.find(objectId);
+    return it == m_objects.end() ? std::make_pair(false, false) : std::make_pair(true, it->second.lootable);
+}
+
+int32_t CGameWorld::GetNpcExtraValue(uint64_t objectId) const
+{
+    const auto it = m_objects.find(objectId);
+    return it == m_objects.end() ? -1 : static_cast<int32_t>(it->second.setupValue);
+}
+
+const NiPoint3* CGameWorld::GetCharacterPosition(uint64_t objectId) const
+{
+    static const NiPoint3 nowhere(0.0f, 0.0f, 0.0f);
+    CCharacter* character = FindCharacter(objectId);
+    return character ? &character->GetPosition() : &nowhere;
 }
 
 bool CGameWorld::OnPlayerQuery(int32_t query) const

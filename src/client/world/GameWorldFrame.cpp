@@ -10,6 +10,7 @@
 #include "client/render/ModelResMgr.h"
 #include "client/render/PostEffect.h"
 #include "client/render/RenderOptions.h"
+#include "client/render/Camera.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/EntityThreadLoader.h"
 #include "client/streaming/MapDivision.h"
@@ -171,11 +172,17 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pPlayer->Update");
         m_pPlayer->Update(delta, time);
     }
-    const NiPoint3 playerPosition = m_pPlayer ? m_pPlayer->GetPosition() : m_playerPosition;
+    const NiPoint3 playerPosition = *GetPlayerPosition();
     if (m_pSeamlessWorld)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pSeamlessWorld->Update");
         m_pSeamlessWorld->Update(playerPosition, m_pFrameServices->GetCamera(), delta);
+    }
+    {
+        // Horizon culling is off while the player stands on cave geometry.
+        const CCamera* camera = m_pFrameServices->GetCamera();
+        CRenderer::ms_outdoors =
+            !m_collisionManager.IsInCave(playerPosition, camera ? camera->GetCamera() : nullptr, 1.0f);
     }
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - UpdateFogAndTrigger");
@@ -278,13 +285,12 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     }
     // Outside every room, or a door to the outside in view.
     const bool outdoors = m_portalRoomList.empty() || m_bPortalOutdoorsVisible;
-    CRenderer::ms_outdoors = outdoors;
     if (outdoors && camera)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() horizon");
         renderer->BeginHorizonCulling(camera);
     }
-    const bool horizon = CRenderer::IsHorizonCullingActive();
+    const bool horizon = outdoors && CRenderer::IsHorizonCullingActive();
     // Under water the sky is one colour: the terrain's fog colour.
     const bool singleColourSky = m_bInWaterVolume;
     if (singleColourSky)

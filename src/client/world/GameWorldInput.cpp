@@ -440,7 +440,7 @@ void CGameWorld::ProcessInput(bool pressedOutside, bool leftReleased, bool right
         SetCursorForHover(picked, pickedId, pickedKind, frame.ctrl);
     if (pressedOutside && ui)
         for (int32_t uiid : {UIID_MENU, UIID_DIV_COUNT})
-            if (ui->IsWindowShown(uiid))
+            if (ui->IsWindowShowed(uiid))
                 ui->CloseWindow(uiid);
     ApplyClickAction(pickedId, leftReleased, rightReleased, frame.ctrl);
     if ((leftReleased || rightReleased) && pickedId != 0)
@@ -598,7 +598,7 @@ void CGameWorld::ProcessActionKeys(const CGameInfo* info)
     // F1: the combo skill while its counter shows.
     const UIManager* ui = UIManager::Get();
     if (WorldInputBindingPressed(WORLD_INPUT_BINDING_COMBO_SKILL) && info && ui &&
-        ui->IsWindowShown(UIID_COMBO_COUNT) && info->GetComboSkill() >= 0)
+        ui->IsWindowShowed(UIID_COMBO_COUNT) && info->GetComboSkill() >= 0)
         RequestPlayerUseSkill(info->GetComboSkill(), true);
     // F5: the player selects itself.
     if (WorldInputBindingPressed(WORLD_INPUT_BINDING_SELECT_SELF))
@@ -614,7 +614,7 @@ void CGameWorld::ToggleWindowByKey(int32_t uiid)
     UIManager* ui = UIManager::Get();
     if (!ms_bCameraFollowPlayer || !ui || (info && !info->CanUseShortcutKeys()))
         return;
-    if (ui->IsWindowShown(uiid))
+    if (ui->IsWindowShowed(uiid))
     {
         if (uiid == UIID_INVENTORY)
         {

@@ -306,7 +306,6 @@ void CGameWorld::CreatePlayer(const NiPoint3& position, const NiPoint3& directio
     SetPlayer(player, info->GetPlayerId());
     if (!m_pPlayer)
         return;
-    SetPlayerPosition(position);
 
     if (CGameApp* app = CGameApp::Get())
         if (CGameCamera* camera = app->GetCamera())

@@ -3,6 +3,8 @@
 // is ready to go, is told OnRemove, and is handed to the unload thread, which deletes it.
 #include "client/game/GameInfo.h"
 #include "client/objects/GameObject.h"
+#include "client/objects/Npc.h"
+#include "client/streaming/DynamicModelRootNode.h"
 #include "client/scene/SceneObject.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/util/Assert.h"
@@ -114,6 +116,25 @@ void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
         }
         else
             m_removedObjectList.push_back(object);
+    }
+}
+
+void CGameWorld::FindNpcsInSphere(const NiBound& sphere)
+{
+    for (const auto& entry : m_gameObjectList)
+    {
+        if (entry.second == NO_OBJECT_ID)
+            continue;
+        auto* npc = dynamic_cast<CNpc*>(entry.first);
+        if (!npc || npc->IsPassable() || !npc->GetSceneObject())
+            continue;
+        CDynamicModelRootNode* root = npc->GetSceneObject()->GetDynamicModelRootNode();
+        if (!root)
+            continue;
+        const NiBound& bound = root->GetWorldBound();
+        const float reach = bound.GetRadius() + sphere.GetRadius();
+        if ((bound.GetCenter() - sphere.GetCenter()).SqrLength() <= reach * reach)
+            m_collisionManager.AddCollidee(root);
     }
 }
 

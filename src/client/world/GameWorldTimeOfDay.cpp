@@ -90,14 +90,14 @@ int32_t CGameWorld::GetMapBorderSide() const
 {
     if (!m_pSeamlessWorld)
         return MAP_BORDER_NONE;
-    return GetMapBorderSide(m_playerPosition, m_pSeamlessWorld->GetCurrentMapCenter());
+    return GetMapBorderSide(*GetPlayerPosition(), m_pSeamlessWorld->GetCurrentMapCenter());
 }
 
 float CGameWorld::GetBorderBlendFactor(int32_t side) const
 {
     if (!m_pSeamlessWorld)
         return 0.0f;
-    return GetBorderBlendFactor(side, m_playerPosition, m_pSeamlessWorld->GetCurrentMapCenter());
+    return GetBorderBlendFactor(side, *GetPlayerPosition(), m_pSeamlessWorld->GetCurrentMapCenter());
 }
 
 void CGameWorld::BlendBorderParams(CBackGroundParam& out, const CBackGroundParam& current,

@@ -12,6 +12,7 @@
 #include "client/scene/Morpher.h"
 #include "client/scene/SceneServices.h"
 #include "client/streaming/StreamingServices.h"
+#include "client/ui/core/UIFrame.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 #include "client/util/Assert.h"
@@ -36,7 +37,35 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace
+{
+// A frame that counts the device notices it hears and the moves it is given.
+class CDeviceProbeFrame : public UIFrame
+{
+public:
+    void OnDeviceLost() override
+    {
+        ++lost;
+        UIFrame::OnDeviceLost();
+    }
+    void OnDeviceReset() override
+    {
+        ++reset;
+        UIFrame::OnDeviceReset();
+    }
+    void Move(int x, int y) override
+    {
+        moves.emplace_back(x, y);
+        UIFrame::Move(x, y);
+    }
+    int lost = 0;
+    int reset = 0;
+    std::vector<std::pair<int, int>> moves;
+};
+} // namespace
 
 namespace
 {
@@ -235,16 +264,37 @@ TEST_F(StartupTest, StartUpReachesTheEngineTheInterfaceAndTheConfigurationReceiv
     ASSERT_NE(NiShaderProgramDirectory::Get(), nullptr);
     const std::string programs = NiShaderProgramDirectory::Get();
     EXPECT_EQ(programs.substr(programs.size() - 23), "user\\Shaders\\Generated\\") << programs;
-    // Device loss and reset reach the interface; the morpher's hook is the part models'.
+    // Device loss and reset reach every window of the interface, and after the reset every
+    // window is laid out where it was; the morpher's hook is the part models'.
     CRenderer* renderer = app.GetRenderer();
     ASSERT_NE(renderer, nullptr);
+    const int places[2][2] = {{10, 20}, {300, 44}};
+    CDeviceProbeFrame* probes[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        probes[i] = new CDeviceProbeFrame;
+        probes[i]->Create(places[i][0], places[i][1], 100, 50);
+        probes[i]->moves.clear();
+        UIManager::Get()->AddWindow(probes[i]);
+    }
     CallDeviceLostHook();
     EXPECT_TRUE(app.IsDeviceLost());
-    EXPECT_TRUE(UIManager::Get()->IsDeviceLost());
+    for (CDeviceProbeFrame* probe : probes)
+    {
+        EXPECT_EQ(probe->lost, 1);
+        EXPECT_EQ(probe->reset, 0);
+    }
     CallDeviceResetHook();
     EXPECT_FALSE(app.IsDeviceLost());
-    EXPECT_FALSE(UIManager::Get()->IsDeviceLost());
-    EXPECT_EQ(UIManager::Get()->GetRelayoutCount(), 1u);
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(probes[i]->reset, 1);
+        ASSERT_EQ(probes[i]->moves.size(), 1u) << "laid out again once";
+        EXPECT_EQ(probes[i]->moves[0], std::make_pair(places[i][0], places[i][1]));
+        EXPECT_EQ(probes[i]->GetX(), places[i][0]);
+        EXPECT_EQ(probes[i]->GetY(), places[i][1]);
+    }
     EXPECT_EQ(CMorpher::GetMorphEndCallback(), &NotifyPartsSkinnedModelOfMorph);
     // The floating numbers' glyph templates, and the names' text surface made anew by the reset.
     EXPECT_NE(CNumber::GetDigitTemplate(), nullptr);

@@ -205,7 +205,7 @@ void DriveFrames(CAppMode* mode)
         EXPECT_NE(dynamic_cast<CLoginMode*>(mode), nullptr);
         EXPECT_TRUE(CLoginWorld::Exists());
         EXPECT_TRUE(UIManager::Get()->IsWindowOpen(UIID_LOGO));
-        EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_LOGIN));
+        EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_LOGIN));
         app->RequestModeChange(CGameApp::MODE_TYPE_GAME);
         g_requestAt = frame;
     }

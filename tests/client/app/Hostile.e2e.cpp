@@ -192,7 +192,7 @@ void HostileFrame(CAppMode* mode)
     run.connectedInZoneSince = 0;
     if (now - run.lastAction < 500)
         return;
-    if (!connected && ui->IsWindowShown(UIID_LOGIN))
+    if (!connected && ui->IsWindowShowed(UIID_LOGIN))
     {
         run.lastAction = now;
         HostileLogIn(run, mode);

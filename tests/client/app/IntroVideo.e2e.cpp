@@ -146,7 +146,7 @@ void IntroFrame(CAppMode*)
     SIntroRun& run = *g_introRun;
     ++run.loginFrames;
     UIManager* ui = UIManager::Get();
-    if (!run.loginShown && ui->IsWindowShown(UIID_LOGIN))
+    if (!run.loginShown && ui->IsWindowShowed(UIID_LOGIN))
     {
         run.loginShown = true;
         run.loginShownAfterMs =

@@ -274,7 +274,7 @@ UIManager* PlayUi()
 bool Shown(int32_t uiid)
 {
     UIManager* ui = PlayUi();
-    return ui && ui->IsWindowShown(uiid);
+    return ui && ui->IsWindowShowed(uiid);
 }
 
 bool InMode(int32_t mode)

@@ -114,7 +114,7 @@ void SamplePlayFrame(CAppMode* mode)
     if (now - run.lastAction < 500)
         return;
     UIManager* ui = UIManager::Get();
-    if (!connected && ui->IsWindowShown(UIID_LOGIN) && run.logins == 0)
+    if (!connected && ui->IsWindowShowed(UIID_LOGIN) && run.logins == 0)
     {
         SServerInfo server;
         server.name = "sample";

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include "support/PlacedCharacter.h"
 
 namespace
 {
@@ -387,7 +388,7 @@ TEST_F(GameStateGroups, ClocksAndSmallValues)
     EXPECT_FLOAT_EQ(m_info->GetCurrentMapInfo()->startDir[0], 0.7071068f);
 
     CGameWorld::Create();
-    CGameWorld::Get()->SetPlayerPosition(NiPoint3(3.0f, 4.0f, 0.0f));
+    PlaceTestPlayer(NiPoint3(3.0f, 4.0f, 0.0f));
     EXPECT_TRUE(m_info->IsTargetFartherThan(4.9f)) << "no target: the distance to (0, 0, 0)";
     EXPECT_FALSE(m_info->IsTargetFartherThan(5.1f));
     CGameWorld::Destroy();

@@ -4,6 +4,7 @@
 #include "client/net/GameProxy.h"
 
 #include "NetTestFixture.h"
+#include "support/PlacedCharacter.h"
 
 namespace
 {
@@ -63,8 +64,7 @@ TEST_F(GameProxyInterfaceTest, SelectionAsksForTheStateUnlessUnchangedInTheShown
 TEST_F(GameProxyInterfaceTest, AutoLootKindByOptionsAndDistance)
 {
     CGameInfo* info = CGameInfo::Get();
-    CGameWorld* world = CGameWorld::Get();
-    world->SetPlayerPosition(NiPoint3(0, 0, 0));
+    PlaceTestPlayer(NiPoint3(0, 0, 0));
     const struct
     {
         const char* what;
@@ -86,7 +86,7 @@ TEST_F(GameProxyInterfaceTest, AutoLootKindByOptionsAndDistance)
         info->SetAutoLoot(0, 0);
         info->SetAutoLootOption(c.option);
         info->SetAutoLootShiftOnly(c.lootKeyOption);
-        world->SetCharacterPosition(INTERFACE_MONSTER, NiPoint3(c.distance, 0, 0));
+        PlaceTestCharacter(INTERFACE_MONSTER, NiPoint3(c.distance, 0, 0));
         GameProxyRequestAutoLoot(c.object);
         if (c.kind == -1)
         {
@@ -153,7 +153,7 @@ TEST_F(GameProxyInterfaceTest, CancelByWhatThePlayerIsDoing)
             if (call.call == "HandleCommand" && call.a == 25)
                 command = call.b;
         EXPECT_EQ(c.command, command);
-        EXPECT_FALSE(ui->IsAlternateCursor());
+        EXPECT_FALSE(ui->GetAlternateCursor());
     }
 }
 

@@ -94,7 +94,7 @@ TEST_F(GameProxyItemsTest, RepairResultsSetTheCostsAndSounds)
         EXPECT_EQ(c.sound, UIManager::Get()->GetLastSound());
         EXPECT_EQ(c.costAfter, c.all ? info->GetRepairAllCost() : info->GetRepairCost());
         EXPECT_EQ(70, c.all ? info->GetRepairCost() : info->GetRepairAllCost()) << "the other cost stays";
-        EXPECT_EQ(!c.all, UIManager::Get()->IsAlternateCursor()) << "only the repair of all ends the cursor";
+        EXPECT_EQ(!c.all, UIManager::Get()->GetAlternateCursor()) << "only the repair of all ends the cursor";
     }
     // The kept cost does not tell the inventory.
     UIManager::Get()->ClearSentEvents();

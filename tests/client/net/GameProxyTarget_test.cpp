@@ -35,8 +35,8 @@ TEST_F(GameProxyTargetTest, TheObjectTypePicksTheWindow)
         GameProxyClearTarget();
         GameProxySetTarget(id);
         EXPECT_EQ(static_cast<int64_t>(id), CGameInfo::Get()->GetTargetId());
-        EXPECT_EQ(c.target, UIManager::Get()->IsWindowShown(UIID_TARGET));
-        EXPECT_EQ(c.collectTarget, UIManager::Get()->IsWindowShown(UIID_COLLECT_TARGET));
+        EXPECT_EQ(c.target, UIManager::Get()->IsWindowShowed(UIID_TARGET));
+        EXPECT_EQ(c.collectTarget, UIManager::Get()->IsWindowShowed(UIID_COLLECT_TARGET));
     }
 
     // A collect object after a monster swaps the windows; clearing closes both.
@@ -44,12 +44,12 @@ TEST_F(GameProxyTargetTest, TheObjectTypePicksTheWindow)
     ASSERT_TRUE(CGameWorld::Get()->AddObject(0x78, OBJECT_KIND_COLLECT, "c"));
     GameProxySetTarget(0x77);
     GameProxySetTarget(0x78);
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_TARGET));
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_COLLECT_TARGET));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_TARGET));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_COLLECT_TARGET));
     GameProxyClearTarget();
     EXPECT_EQ(-1, CGameInfo::Get()->GetTargetId());
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_TARGET));
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_COLLECT_TARGET));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_TARGET));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_COLLECT_TARGET));
 }
 
 } // namespace

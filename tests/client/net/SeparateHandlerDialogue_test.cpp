@@ -57,7 +57,7 @@ TEST_F(SeparateHandlerDialogueTest, DialogueTextsRunToThePacketsEnd)
         EXPECT_TRUE(Dispatch(c.packet));
         EXPECT_EQ(c.talk, Plain(info->GetTalkData()));
     }
-    EXPECT_EQ(1u, Calls("FaceObject").size()) << "one talk partner";
+    EXPECT_EQ(static_cast<int64_t>(TALK_NPC_ID), info->GetTalkTarget()) << "one talk partner";
     // The report dialogue keeps its text and quest.
     PacketWriter report(414, true);
     report.U32(700).Id64(TALK_NPC_ID);
@@ -79,7 +79,7 @@ TEST_F(SeparateHandlerDialogueTest, TheEndOfATalkClosesItsWindows)
     EXPECT_TRUE(Dispatch(PacketWriter(358).Finish()));
     for (int32_t uiid : {UIID_TALK, UIID_POST, UIID_GUILD_MAKE, UIID_BOARD, UIID_CHOICE_COMBAT_JOB})
         EXPECT_FALSE(ui->IsWindowOpen(uiid)) << uiid;
-    EXPECT_FALSE(ui->IsWindowShown(UIID_BOARD_QUEST));
+    EXPECT_FALSE(ui->IsWindowShowed(UIID_BOARD_QUEST));
     EXPECT_TRUE(UiCalled("PlayWindowSound", UIID_BOARD, 0));
     EXPECT_EQ(0, CGameInfo::Get()->GetTalkTarget());
     EXPECT_TRUE(HasMessage(TALK_NPC_ID, ENTM_SET_NPC_HEADING));
@@ -143,7 +143,7 @@ TEST_F(SeparateHandlerDialogueTest, QuestListEntriesWithCutAndUnterminatedTexts)
             EXPECT_EQ(c.lastLine, *last);
         }
     }
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_QUEST_PROCESS));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_QUEST_PROCESS));
 }
 
 TEST_F(SeparateHandlerDialogueTest, QuestChangesAndStateTexts)

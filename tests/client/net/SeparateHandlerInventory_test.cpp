@@ -238,11 +238,11 @@ TEST_F(SeparateHandlerInventoryTest, ItemUseOfKnownAndUnknownItems)
     // The player's own cast opens the casting bar; its cancel closes it; a cast without a
     // casting time opens none.
     EXPECT_TRUE(Dispatch(PacketWriter(617).Id64(PLAYER_ID).Id64(INVENTORY_OTHER_ID).U32(901).I32(800).Finish()));
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_SKILL_CAST_BAR));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_SKILL_CAST_BAR));
     EXPECT_TRUE(Dispatch(PacketWriter(616).Id64(PLAYER_ID).Finish()));
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_SKILL_CAST_BAR));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_SKILL_CAST_BAR));
     EXPECT_TRUE(Dispatch(PacketWriter(617).Id64(PLAYER_ID).Id64(INVENTORY_OTHER_ID).U32(901).I32(0).Finish()));
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_SKILL_CAST_BAR));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_SKILL_CAST_BAR));
     (void)info;
     EXPECT_EQ(0u, Refused());
 }

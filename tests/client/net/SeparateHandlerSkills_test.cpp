@@ -199,14 +199,14 @@ TEST_F(SeparateHandlerSkillsTest, CastsDelaysCancelsAndTheStreamGauge)
 {
     CGameInfo* info = CGameInfo::Get();
     EXPECT_TRUE(Dispatch(PacketWriter(759).Id64(PLAYER_ID).Id64(SKILLS_OTHER_ID).I32(10).I32(2000).Finish()));
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_SKILL_CAST_BAR));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_SKILL_CAST_BAR));
     EXPECT_EQ(2000, info->GetCastingTime());
     EXPECT_TRUE(Dispatch(PacketWriter(761).Id64(SKILLS_OTHER_ID).I32(500).Finish()));
     EXPECT_EQ(2000, info->GetCastingTime()) << "another object's delay";
     EXPECT_TRUE(Dispatch(PacketWriter(761).Id64(PLAYER_ID).I32(500).Finish()));
     EXPECT_EQ(2500, info->GetCastingTime());
     EXPECT_TRUE(Dispatch(PacketWriter(758).Id64(PLAYER_ID).Finish()));
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_SKILL_CAST_BAR));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_SKILL_CAST_BAR));
     EXPECT_TRUE(HasMessage(PLAYER_ID, ENTM_ACTION_END));
     EXPECT_TRUE(Dispatch(PacketWriter(760).Id64(SKILLS_OTHER_ID).Vec3(0, 0, 0).I32(11).I32(100).Finish()));
     EXPECT_TRUE(HasMessage(SKILLS_OTHER_ID, ENTM_CAST_SKILL));

@@ -31,12 +31,12 @@ TEST_F(SeparateHandlerTradeTest, ATradeFromRequestToSuccess)
     UIManager* ui = UIManager::Get();
     AddItem(901, 5, 4);
     EXPECT_TRUE(Dispatch(PacketWriter(803).Finish()));
-    EXPECT_TRUE(ui->IsWindowShown(UIID_TRADE_WAIT));
+    EXPECT_TRUE(ui->IsWindowShowed(UIID_TRADE_WAIT));
     ui->ShowWindow(UIID_INVENTORY, true);
     EXPECT_TRUE(Dispatch(PacketWriter(807).Id64(TRADE_PARTNER_ID).Finish()));
     EXPECT_FALSE(ui->IsWindowOpen(UIID_TRADE_WAIT));
-    EXPECT_TRUE(ui->IsWindowShown(UIID_TRADE));
-    EXPECT_TRUE(ui->IsWindowShown(UIID_INVENTORY));
+    EXPECT_TRUE(ui->IsWindowShowed(UIID_TRADE));
+    EXPECT_TRUE(ui->IsWindowShowed(UIID_INVENTORY));
     EXPECT_EQ(static_cast<int64_t>(TRADE_PARTNER_ID), info->GetTradePartner());
 
     const struct
@@ -78,7 +78,7 @@ TEST_F(SeparateHandlerTradeTest, ATradeFromRequestToSuccess)
     EXPECT_TRUE(Dispatch(PacketWriter(822).Finish()));
     EXPECT_EQ(1, info->GetTradeState());
     EXPECT_FALSE(ui->IsWindowOpen(UIID_TRADE));
-    EXPECT_FALSE(ui->IsWindowShown(UIID_INVENTORY));
+    EXPECT_FALSE(ui->IsWindowShowed(UIID_INVENTORY));
 }
 
 TEST_F(SeparateHandlerTradeTest, AFailureClosesTheRequestWindows)
@@ -102,7 +102,7 @@ TEST_F(SeparateHandlerTradeTest, MerchantGoodsPriceAndEnd)
     EXPECT_TRUE(Dispatch(goods.Zeros(30).Finish())); // a cut third record
     EXPECT_EQ(2, info->GetMerchantItemCount());
     EXPECT_EQ(1, info->GetMerchantKind());
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_MERCHANT));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_MERCHANT));
     EXPECT_EQ(static_cast<int64_t>(TRADE_MERCHANT_ID), info->GetTalkTarget());
     EXPECT_TRUE(Dispatch(PacketWriter(860).I32(0).I32(75).I32(0).Finish()));
     EXPECT_EQ(75, info->GetMerchantPriceNotice());

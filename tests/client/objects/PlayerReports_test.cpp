@@ -337,12 +337,12 @@ TEST_F(PlayerReportsTest, MoveReportClosesMenusAndEndsLooting)
     m_player->SetHorzVelocity(32);
     m_player->SendMoveReport(false);
     EXPECT_EQ((std::vector<int>{151, 707}), SentTypes());
-    EXPECT_FALSE(ui->IsWindowShown(UIID_MENU));
-    EXPECT_FALSE(ui->IsWindowShown(UIID_NPC_INFO_MENU));
+    EXPECT_FALSE(ui->IsWindowShowed(UIID_MENU));
+    EXPECT_FALSE(ui->IsWindowShowed(UIID_NPC_INFO_MENU));
     ui->ShowWindow(UIID_MENU, true);
     m_player->SendJumpReport(false);
     EXPECT_EQ((std::vector<int>{156, 707}), SentTypes());
-    EXPECT_TRUE(ui->IsWindowShown(UIID_MENU));
+    EXPECT_TRUE(ui->IsWindowShowed(UIID_MENU));
 }
 
 // Every report sent here has a unit direction where the network manager checks it, so none

@@ -10,6 +10,7 @@
 #include "client/ui/UIMiniMapView.h"
 #include "client/ui/core/UIGage.h"
 #include "client/ui/core/UIWallpaper.h"
+#include "support/PlacedCharacter.h"
 
 namespace
 {
@@ -135,7 +136,7 @@ TEST_F(LuaGlueAreaMapTest, TheArrowStandsAroundTheCentreOfThePlayersGroup)
     };
     for (const Case& c : cases)
     {
-        CGameWorld::Get()->SetPlayerPosition(NiPoint3(c.x, c.y, 0.0f));
+        PlaceTestPlayer(NiPoint3(c.x, c.y, 0.0f));
         EXPECT_TRUE(Run("NowAreaMap_UpdateNowAreaMap(Frame, Arrow)").empty());
         EXPECT_EQ(Arrow()->GetX(), c.ax) << c.x << " " << c.y;
         EXPECT_EQ(Arrow()->GetY(), c.ay) << c.x << " " << c.y;

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include "support/PlacedCharacter.h"
 
 // A map target row: type id, map, world area, position, icon size and exp.
 inline std::string LuaGlueMapTarget(int id, int map, int area, float x, float y, int w, int h, const std::string& exp)
@@ -38,7 +39,7 @@ protected:
         frame = nullptr;
         LoadFrame(Layout());
         TakeReports();
-        CGameWorld::Get()->SetPlayerPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+        PlaceTestPlayer(NiPoint3(0.0f, 0.0f, 0.0f));
     }
     void TearDown() override
     {
@@ -63,7 +64,7 @@ protected:
     int32_t AddCheckedNpc(uint64_t id, const char* name, float x, float y)
     {
         CGameWorld::Get()->AddObject(id, 1, name);
-        CGameWorld::Get()->SetCharacterPosition(id, NiPoint3(x, y, 0.0f));
+        PlaceTestCharacter(id, NiPoint3(x, y, 0.0f));
         CGameInfo::Get()->AddVillagerIcon(static_cast<int64_t>(id));
         return CGameInfo::Get()->GetVillagerIcons().at(static_cast<int64_t>(id)).slot;
     }

@@ -334,12 +334,12 @@ TEST_F(LuaGlueMerchantTest, ClosingAndTheRepairButtons)
     EXPECT_EQ(TakePackets(), (MerchantPackets{{0x5E, 0x03}}));
     Run("ClickRepairButton(1)");
     EXPECT_EQ(TakePackets(), (MerchantPackets{{0xA1, 0x02}}));
-    EXPECT_FALSE(UIManager::Get()->IsAlternateCursor());
+    EXPECT_FALSE(UIManager::Get()->GetAlternateCursor());
     Run("ClickRepairButton(0)");
     EXPECT_TRUE(TakePackets().empty());
     EXPECT_TRUE(UiCalled("ShowWindow", 12, 1));
     EXPECT_TRUE(UiCalled("PlayWindowSound", 12, 1));
-    EXPECT_TRUE(UIManager::Get()->IsAlternateCursor());
+    EXPECT_TRUE(UIManager::Get()->GetAlternateCursor());
     EXPECT_EQ(UIManager::Get()->GetCursorState(), 5) << "the repair cursor";
     UIManager::Get()->SetAlternateCursor(false);
 }

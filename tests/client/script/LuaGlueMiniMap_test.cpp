@@ -10,6 +10,7 @@
 #include "client/ui/core/UIStaticText.h"
 
 #include <cmath>
+#include "support/PlacedCharacter.h"
 
 namespace
 {
@@ -102,13 +103,13 @@ TEST_F(LuaGlueMiniMapTest, QuestNpcsGetAnIconInsideAndANearOrFarArrowOutside)
     EXPECT_EQ(near->GetImageName(), "ui/UISkillSlot/Arrow_NPC_Quest_Near.dds");
     EXPECT_EQ(near->GetWidth(), 12);
     // The player walks: the baker comes inside, the smith goes far away.
-    CGameWorld::Get()->SetPlayerPosition(NiPoint3(900.0f, 0.0f, 0.0f));
+    PlaceTestPlayer(NiPoint3(900.0f, 0.0f, 0.0f));
     EXPECT_TRUE(Run("uiSkillSlot_UpdateMapQuestIcon(Frame) uiSkillSlot_UpdateMapQuestIcon(Frame)").empty());
     EXPECT_TRUE(Has("UIIcon", N("questNpc", baker)));
     EXPECT_FALSE(Has("UIMiniMapArrow", N("npcArrowNear", baker)));
     EXPECT_TRUE(Has("UIMiniMapArrow", N("npcArrowNear", smith)));
     EXPECT_FALSE(Has("UIIcon", N("questNpc", smith)));
-    CGameWorld::Get()->SetPlayerPosition(NiPoint3(5000.0f, 0.0f, 0.0f));
+    PlaceTestPlayer(NiPoint3(5000.0f, 0.0f, 0.0f));
     EXPECT_TRUE(Run("uiSkillSlot_UpdateMapQuestIcon(Frame)").empty());
     EXPECT_TRUE(Has("UIMiniMapArrow", N("npcArrowFar", smith)));
     EXPECT_FALSE(Has("UIMiniMapArrow", N("npcArrowNear", smith)));
@@ -142,11 +143,11 @@ TEST_F(LuaGlueMiniMapTest, AQuestCheckNpcOutsideTheRadiusLosesItsIconAndGetsNoAr
     EXPECT_EQ(icon->GetWidth(), 20);
     EXPECT_EQ(icon->GetX(), static_cast<int>(100.0f + 100.0f / 578.56f * 200.0f) - 10);
     EXPECT_EQ(icon->GetY(), static_cast<int>(100.0f - 100.0f / 578.56f * 100.0f) - 10);
-    CGameWorld::Get()->SetCharacterPosition(0x500, NiPoint3(3000.0f, 0.0f, 0.0f));
+    PlaceTestCharacter(0x500, NiPoint3(3000.0f, 0.0f, 0.0f));
     EXPECT_TRUE(Run("uiSkillSlot_UpdateMapQuestCheckNpcIcon(Frame)").empty());
     EXPECT_TRUE(View()->GetChildren().empty());
     // Deleting: the icon when there is one.
-    CGameWorld::Get()->SetCharacterPosition(0x500, NiPoint3(0.0f, 0.0f, 0.0f));
+    PlaceTestCharacter(0x500, NiPoint3(0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(Run("uiSkillSlot_UpdateMapQuestCheckNpcIcon(Frame)").empty());
     CGameInfo::Get()->DelVillagerIcon(0x500);
     EXPECT_TRUE(Run("uiSkillSlot_DeleteMapQuestCheckNpcIcon(Frame)").empty());

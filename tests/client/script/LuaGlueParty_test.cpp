@@ -290,15 +290,15 @@ TEST_F(LuaGluePartyTest, QuestionsAndWindowsOfTheButtons)
     EXPECT_EQ(UIManager::Get()->GetMessageBoxes(), (std::vector<std::string>{"expel?", "disband?", "leave?"}));
     // The leader's setting button opens, then closes its window; a member's does nothing.
     Run("PartySetting()");
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_PARTY_SETTING));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_PARTY_SETTING));
     MakeParty(1, {kPartyAlba});
     Run("PartySetting()");
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_PARTY_SETTING));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_PARTY_SETTING));
     Run("PartySetting()");
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_PARTY_SETTING));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_PARTY_SETTING));
     Run("PartyMake(); PartyInvitation()");
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_PARTY_NAME_MAKE));
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_PARTY_INVITATION));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_PARTY_NAME_MAKE));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_PARTY_INVITATION));
     EXPECT_EQ(String("GetPartyName()"), "Heroes");
 }
 

@@ -203,7 +203,7 @@ TEST_F(LuaGlueQuestTest, ChoosingABoardRowSelectsItsQuestAndShowsTheDetail)
     EXPECT_FALSE(Checked("Slot0"));
     EXPECT_TRUE(Checked("Slot1"));
     EXPECT_EQ(m_info->GetOfferedQuestSelection(), 701);
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_BOARD_QUEST));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_BOARD_QUEST));
     EXPECT_EQ(CountEvents(UIID_BOARD_QUEST, 0), 1);
     // An empty row and rows outside the board change nothing.
     for (const char* row : {"5", "10", "-1", "2147483647"})
@@ -474,6 +474,6 @@ TEST_F(LuaGlueQuestListTest, ClickingAQuestOpensItsCurrentDraft)
     EXPECT_EQ(m_info->GetQuestDialogText(questId), "pick herbs");
     EXPECT_EQ(questId, 701);
     EXPECT_EQ(m_info->IsQuestDialogInfoMode(), 1);
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_QUEST_SELECT));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_QUEST_SELECT));
 }
 } // namespace

@@ -237,12 +237,12 @@ TEST_F(LuaGlueTradeMailE2eTest, MakeAPartyAndInvite)
     EXPECT_TRUE(button("Make_Btn")->IsEnabled());
     EXPECT_FALSE(button("Ask_Btn")->IsEnabled());
     Run("PartyMake()");
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_PARTY_NAME_MAKE));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_PARTY_NAME_MAKE));
     Control<UISingleLineEditControl>("UISingleLineEditControl", "PartyName")->SetText("Brave");
     Run("PartyNameMake(PartyName)");
     ASSERT_TRUE(
         server.WaitForLog("testserver: bytes 901 " + TradeMailHex(PacketWriter(901).Text("Brave", 40).U8(0).Finish())));
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_PARTY_NAME_MAKE));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_PARTY_NAME_MAKE));
 
     // The party comes back led by the player: the leader may invite.
     ASSERT_TRUE(PollUntil([&] { return info->IsInParty() != 0 && info->GetPartyMemberCount() == 1; }));
@@ -261,11 +261,11 @@ TEST_F(LuaGlueTradeMailE2eTest, MakeAPartyAndInvite)
 
     // The invitation window from the messenger, Ayla's name sent, and she joins as the first row.
     Run("uiPartysMsn_ClickedExile(Frame)");
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_PARTY_INVITATION));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_PARTY_INVITATION));
     Run("uiPartyInvitation_PcInvitation('Ayla')");
     ASSERT_TRUE(
         server.WaitForLog("testserver: bytes 910 " + TradeMailHex(PacketWriter(910).Text("Ayla", 25).U8(0).Finish())));
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_PARTY_INVITATION));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_PARTY_INVITATION));
     ASSERT_TRUE(PollUntil([&] { return info->GetPartyMemberCount() == 2; }));
     Run("uiPartysMsn_View(Frame)");
     EXPECT_EQ(row(0), "Ayla");

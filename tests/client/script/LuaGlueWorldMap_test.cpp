@@ -12,6 +12,7 @@
 #include "client/ui/core/UIComboBox.h"
 #include "client/ui/core/UISlider.h"
 #include "client/ui/core/UIWallpaper.h"
+#include "support/PlacedCharacter.h"
 
 namespace
 {
@@ -256,7 +257,7 @@ TEST_F(LuaGlueWorldMapTest, TheMapFollowsThePlayersAreaUntilAContinentIsChosen)
 {
     InVillage();
     LuaGlue::SetWorldMapFollowing(true);
-    CGameWorld::Get()->SetPlayerPosition(NiPoint3(5120.0f, 0.0f, 0.0f));
+    PlaceTestPlayer(NiPoint3(5120.0f, 0.0f, 0.0f));
     EXPECT_TRUE(Run("UpdateWorldMap(Frame, Arrow)").empty());
     EXPECT_EQ(CGameInfo::Get()->GetWorldMapSelectedArea(), 1);
     EXPECT_EQ(Picture("worldView"), "village.dds");

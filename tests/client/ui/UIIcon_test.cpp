@@ -78,7 +78,7 @@ TEST_F(UIIconTest, TooltipAtTheIconsRectangleOnlyWithAText)
     icon->OnMouseHover(2, 2);
     EXPECT_EQ(ManagerCalls("ShowTooltip"), (std::vector<std::string>{"35,46,sword,16"}));
     icon->OnMouseLeave();
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_TOOLTIP));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_TOOLTIP));
 }
 
 TEST_F(UIIconTest, RightClickNeedsThePressAndAReleaseInside)

@@ -48,7 +48,7 @@ protected:
         slot->Create(10, 10, 32, 32, host);
         return slot;
     }
-    static bool TooltipShown() { return UIManager::Get()->IsWindowShown(UIID_TOOLTIP); }
+    static bool TooltipShown() { return UIManager::Get()->IsWindowShowed(UIID_TOOLTIP); }
 };
 
 TEST_F(UIItemTest, CountTextAndTheLowDurabilityWarning)

@@ -88,7 +88,7 @@ TEST_F(UIScreenGageTest, HoverShowsThePercentAboveTheGaugeAndLeavingClosesIt)
     gage->OnMouseHover(5, 5);
     EXPECT_EQ(ManagerCalls("ShowTooltip"), (std::vector<std::string>{"20,-34,42,64"}));
     gage->OnMouseLeave();
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_TOOLTIP));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_TOOLTIP));
 }
 
 TEST_F(UIScreenGageTest, DrawsItsWallpaperOrTheBackgroundAndReadsBackItsLayout)

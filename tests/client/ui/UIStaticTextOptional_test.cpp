@@ -157,9 +157,9 @@ TEST_F(RichStaticTest, ATooltipTextShowsOnlyWhenSetAndLeavingClosesAnyTooltip)
     text->OnMouseHover(5, 5);
     EXPECT_EQ(ManagerCalls("ShowTooltip"), std::vector<std::string>{"10,20,tip,50"});
     UIManager::Get()->OpenWindow(UIID_TOOLTIP);
-    ASSERT_TRUE(UIManager::Get()->IsWindowShown(UIID_TOOLTIP));
+    ASSERT_TRUE(UIManager::Get()->IsWindowShowed(UIID_TOOLTIP));
     text->OnMouseLeave();
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_TOOLTIP));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_TOOLTIP));
 }
 
 TEST_F(RichStaticTest, EachClassSavesWhatItLoadsAndLaysOutItsLayoutText)

@@ -106,18 +106,18 @@ TEST_F(UITagTextTest, RestingOnAnItemLinkShowsItsTooltipAndLeavingClosesIt)
     UITagText* link = rich.GetLinkControl(0);
     ASSERT_NE(link, nullptr);
     link->OnMouseHover(2, 2);
-    EXPECT_TRUE(UIManager::Get()->IsWindowShown(UIID_TOOLTIP));
+    EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_TOOLTIP));
     EXPECT_EQ(CGameInfo::Get()->GetTooltipRequest().item.typeId, 501);
     link->OnMouseHover(link->GetWidth(), 2);
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_TOOLTIP));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_TOOLTIP));
     link->OnMouseHover(2, 2);
     link->OnMouseLeave();
-    EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_TOOLTIP));
+    EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_TOOLTIP));
     // A picture has no record: nothing shows.
     if (UITagText* image = rich.GetLinkControl(1))
     {
         image->OnMouseHover(1, 1);
-        EXPECT_FALSE(UIManager::Get()->IsWindowShown(UIID_TOOLTIP));
+        EXPECT_FALSE(UIManager::Get()->IsWindowShowed(UIID_TOOLTIP));
     }
 }
 

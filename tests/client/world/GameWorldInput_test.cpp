@@ -4,12 +4,16 @@
 // modifier rules.
 #include "client/game/GameInfo.h"
 #include "client/input/InputDevice.h"
+#include "client/net/GameProxy.h"
+#include "client/objects/Npc.h"
 #include "client/objects/Player.h"
 #include "client/render/Camera.h"
 #include "client/ui/core/ConsoleCommand.h"
 #include "client/util/Assert.h"
+#include "client/util/StringUtil.h"
 #include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
+#include "client/streaming/SeamlessWorld.h"
 #include "platform/input/DIKeys.h"
 
 #include "../net/NetTestFixture.h"
@@ -371,7 +375,7 @@ TEST_F(GameWorldInputTest, WindowKeysToggleUnderTheirModifiers)
         for (int32_t dik : c.held)
             Key(dik, false);
         Frame(2);
-        EXPECT_EQ(c.shownAfter, UIManager::Get()->IsWindowShown(c.uiid));
+        EXPECT_EQ(c.shownAfter, UIManager::Get()->IsWindowShowed(c.uiid));
     }
 }
 
@@ -793,6 +797,115 @@ TEST_F(GameWorldInputTest, ThePingFollowsTwentySecondsOfFrameTime)
         const std::vector<int> types = TakeTypes();
         EXPECT_EQ(step.pings, std::count(types.begin(), types.end(), 106));
     }
+}
+
+// The world's look-ups read the live objects: where the walking player stands, where it faces,
+// which border of the map it nears, and where its target and the characters in sight are.
+TEST_F(GameWorldInputTest, ThePositionHeadingAndBorderSideFollowTheWalkingPlayer)
+{
+    CGameWorld* world = CGameWorld::Get();
+    EXPECT_NEAR(world->GetPlayerPosition()->y, kWorldInputPlayerAt.y, 1e-3f);
+    MoveMouse(400, 300, 0, 0);
+    Frame();
+    Button(SDL_BUTTON_RIGHT, true);
+    Frame();
+    Button(SDL_BUTTON_RIGHT, false);
+    Frame();
+    ASSERT_TRUE(m_player->IsGoingToDestination());
+    Frame(20);
+    const NiPoint3 at = m_player->GetPosition();
+    ASSERT_LT(at.y, kWorldInputPlayerAt.y - 5.0f) << "the player walks toward -y";
+    EXPECT_FLOAT_EQ(world->GetPlayerPosition()->x, at.x);
+    EXPECT_FLOAT_EQ(world->GetPlayerPosition()->y, at.y);
+    EXPECT_FLOAT_EQ(world->GetCharacterPosition(PLAYER_ID)->y, at.y);
+    float x = 0.0f;
+    float y = 0.0f;
+    AngleToDirection(-world->GetPlayerHeading(), x, y);
+    EXPECT_NEAR(x, 0.0f, 0.05f);
+    EXPECT_NEAR(y, -1.0f, 0.05f) << "the heading faces the walk";
+
+    // A map centre 1239 units north of the player: no border yet; a few steps on, the south one.
+    const NiPoint3 centre(at.x, at.y + 1239.0f, 0.0f);
+    const auto border = [&](float& weight) {
+        world->SetSeamlessWorld(true);
+        world->GetSeamlessWorld()->SetCurrentMapCenter(centre);
+        const int32_t side = world->GetMapBorderSide();
+        weight = world->GetBorderBlendFactor(4);
+        world->SetSeamlessWorld(false);
+        return side;
+    };
+    float before = 0.0f;
+    EXPECT_EQ(CGameWorld::MAP_BORDER_NONE, border(before));
+    Frame(5);
+    ASSERT_LT(m_player->GetPosition().y, at.y - 2.0f);
+    float after = 0.0f;
+    EXPECT_EQ(4, border(after));
+    EXPECT_LT(after, before) << "the current map weighs less nearer the border";
+
+    // The target the player keeps, wherever it moves; nothing once it is dropped.
+    CCharacterTestScene* body = nullptr;
+    CPcUnderTest* other = MakeRecordedPc(&body, NiPoint3(40, 0, 5)).release();
+    uint64_t otherId = 0x700000021ull;
+    world->AddGameObject(other, otherId);
+    EXPECT_FLOAT_EQ(world->GetPlayerTargetPosition()->x, 0.0f) << "no target yet";
+    world->SendMessageToPlayer(ENTM_CHOOSE_TARGET, reinterpret_cast<intptr_t>(&otherId),
+                               reinterpret_cast<intptr_t>(static_cast<CGameObject*>(other)));
+    body->SetPosition(NiPoint3(70, 3, 5));
+    EXPECT_FLOAT_EQ(world->GetPlayerTargetPosition()->x, 70.0f);
+    EXPECT_FLOAT_EQ(world->GetCharacterPosition(otherId)->y, 3.0f);
+    const NiPoint3* unknown = world->GetCharacterPosition(0x700000099ull);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_FLOAT_EQ(unknown->Length(), 0.0f);
+    world->SendMessageToPlayer(ENTM_CANCEL_TARGET, 0, 0);
+    EXPECT_FLOAT_EQ(world->GetPlayerTargetPosition()->x, 0.0f);
+}
+
+// Talking to an NPC turns it to the player and the player into its talk motion; the end of the
+// talk turns the NPC back to the heading it had.
+TEST_F(GameWorldInputTest, AnNpcTalkedToTurnsToThePlayerAndBackAtTheEnd)
+{
+    constexpr uint64_t npcId = 0x700000031ull;
+    CGameWorld* world = CGameWorld::Get();
+    auto* npc = new CNpc;
+    auto* body = new CCharacterTestScene;
+    NiTransform start;
+    start.MakeIdentity();
+    start.m_Translate = NiPoint3(kWorldInputPlayerAt.x, kWorldInputPlayerAt.y + 40.0f, 5.0f);
+    body->InitSceneObject(start, 0, 0, false);
+    body->SetGameObject(npc);
+    npc->SetSceneObject(body);
+    npc->InitStates();
+    body->SetPosition(start.m_Translate);
+    body->SetCurrentAndTargetHeading(1.0f);
+    ASSERT_TRUE(world->AddObject(npcId, OBJECT_KIND_VILLAGER, "elder"));
+    world->AddGameObject(npc, npcId);
+    m_scene->seen.clear();
+
+    GameProxyShowNpcTalk(npcId, "hello");
+    // The player stands south of the NPC: the NPC faces -y.
+    const NiPoint3 facing = body->GetTargetDirection();
+    EXPECT_NEAR(facing.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(facing.y, -1.0f, 1e-4f);
+    const std::vector<int32_t> ids = m_scene->Ids();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), ENTM_RESTART_ANIMATION), ids.end()) << "the talk motion";
+
+    GameProxyEndNpcTalk();
+    EXPECT_NEAR(body->GetTargetHeading(), 1.0f, 1e-4f) << "back to the heading before the talk";
+}
+
+// The console's developer monster stands at the player, facing the way the player faces.
+TEST_F(GameWorldInputTest, TheDeveloperMonsterStandsAtThePlayer)
+{
+    CGameWorld* world = CGameWorld::Get();
+    const uint64_t id = CGameWorld::ms_nextDeveloperMonsterId;
+    world->MakeDeveloperMonster(0);
+    EXPECT_EQ(CGameWorld::ms_nextDeveloperMonsterId, id + 1);
+    EXPECT_EQ(0, world->GetObjectType(id));
+    EXPECT_EQ(-2, world->GetRelation(id));
+    EXPECT_EQ("몬스터", world->GetCharacterName(id));
+    ASSERT_NE(world->FindCharacter(id), nullptr);
+    EXPECT_NEAR(world->GetCharacterPosition(id)->x, kWorldInputPlayerAt.x, 1e-3f);
+    EXPECT_NEAR(world->GetCharacterPosition(id)->y, kWorldInputPlayerAt.y, 1e-3f);
 }
 
 } // namespace

@@ -236,7 +236,7 @@ TEST_F(GameWorldStepsTest, DelayedEventsRunByKindOnceTheirDelayHasPassed)
         // The combo window is not shown before its case (it stays shown after).
         if (c.kind <= 1)
         {
-            EXPECT_EQ(c.comboShown, UIManager::Get()->IsWindowShown(UIID_COMBO_COUNT));
+            EXPECT_EQ(c.comboShown, UIManager::Get()->IsWindowShowed(UIID_COMBO_COUNT));
         }
         EXPECT_TRUE(World()->GetDelayedEvents().empty());
     }

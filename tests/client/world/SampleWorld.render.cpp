@@ -50,6 +50,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/PlacedCharacter.h"
 
 namespace
 {
@@ -243,14 +244,15 @@ protected:
             CGameWorld::Create();
             CGameWorld* world = CGameWorld::Get();
             world->SetFrameServices(&services);
-            // The world streams around the point looked at; no player stands in it (no game state).
+            // The world streams around the point looked at; no player stands in it (no game state) unless
+            // the queries are asked at the eye.
             world->LoadMap("sample_11.xml", NiPoint3(view.x, view.y, 0.0f), "world.area", 0);
             ASSERT_NE(world->GetSeamlessWorld(), nullptr);
             ASSERT_TRUE(world->GetSeamlessWorld()->IsInitialized());
             const float ground = GroundHeight(*world->GetSeamlessWorld(), view.x, view.y);
             Aim(*camera, NiPoint3(view.x, view.y, ground + view.above), view);
             if (view.queriesAtEye)
-                world->SetPlayerPosition(camera->GetPosition());
+                PlaceTestPlayer(camera->GetPosition(), 1);
             world->SetTimeOfDay(0.0f);
             frames(*world, *camera, services);
             world->SetFrameServices(nullptr);

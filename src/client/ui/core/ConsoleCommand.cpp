@@ -346,6 +346,16 @@ void ConsoleMisc(const SConsoleArgs& args, int number)
     case 24: ConsoleFloatSetting(args, CPc::g_gravity, "g_gravity = %.3f"); break;
     case 25: ConsoleFloatSetting(args, CPc::g_jumpVelocity, "g_jumpVelocity = %.3f"); break;
     case 28: ConsoleUIZoom(args); break;
+    case 20:
+        if (args.count >= 2)
+        {
+            const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+            if (info && info->GetModelInfo(args.Int(1)) && CGameWorld::Exists())
+                CGameWorld::Get()->MakeDeveloperMonster(args.Int(1));
+            else
+                PrintConsole("없는 modelId");
+        }
+        break;
     case 61:
         if (args.count >= 2)
         {

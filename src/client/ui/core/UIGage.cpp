@@ -152,7 +152,7 @@ void UIGage::OnMouseHover(int, int)
 
 void UIGage::OnMouseLeave()
 {
-    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShown(UIID_TOOLTIP))
+    if (UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(UIID_TOOLTIP))
         UIManager::Get()->ShowWindow(UIID_TOOLTIP, false);
 }
 

@@ -8,6 +8,7 @@
 #include "client/ui/core/UIWindow.h"
 
 #include "client/game/GameInfo.h"
+#include "client/sound/SoundHelperEx.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
 
@@ -84,7 +85,6 @@ void UIManager::Record(const char* call, int32_t a, int32_t b, const char* text,
 
 void UIManager::CloseAllWindows()
 {
-    m_windows.clear();
     const std::map<int32_t, UIWindow*> slots = m_uiidSlots;
     m_uiidSlots.clear();
     for (const auto& slot : slots)
@@ -113,6 +113,27 @@ void UIManager::PlaySound(int32_t soundId)
 {
     m_lastSound = soundId;
     Record("PlaySound", soundId);
+    // The interface sound's file and parameters from the sound table, played on the effect group
+    // with no owner; without a sound system there is nothing to play it on.
+    if (!CGameInfo::Exists() || !PeekSoundSystem())
+        return;
+    SoundParam param;
+    if (const char* file = CGameInfo::Get()->GetUISoundName(soundId, param))
+        PlayEffect(nullptr, file, param);
+}
+
+void UIManager::PlayWindowSound(int32_t uiid, bool opening)
+{
+    Record("PlayWindowSound", uiid, opening ? 1 : 0);
+    if (uiid == UIID_INVENTORY)
+    {
+        PlaySound(opening ? 47 : 48);
+        return;
+    }
+    const bool paged = (uiid >= 12 && uiid <= 16) || uiid == 20 || uiid == 21 || (uiid >= 23 && uiid <= 28) ||
+                       uiid == 30 || uiid == 31 || (uiid >= 81 && uiid <= 83) || uiid == 85 || uiid == 95;
+    if (paged)
+        PlaySound(opening ? 4 : 5);
 }
 
 std::string FillNames(const char* format, const std::string* names, size_t count)

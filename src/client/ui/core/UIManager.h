@@ -251,17 +251,15 @@ public:
     // The interface resolution (0 until set).
     int32_t GetScreenWidth() const { return m_width; }
     int32_t GetScreenHeight() const { return m_height; }
-    // The device of the interface surfaces was lost, was reset; after a reset every window is
-    // laid out again. Until the windows are built the manager counts the re-layouts.
-    void OnDeviceLost() { m_bDeviceLost = true; }
-    void OnDeviceReset() { m_bDeviceLost = false; }
-    void Relayout() { ++m_relayoutCount; }
+    // The device of the interface surfaces was lost, was reset: every top-level window from the
+    // first to the last hears of it (OnDeviceLost / OnDeviceReset). The application's reset
+    // hook lays the windows out again afterwards (RelayoutWindows).
+    void OnDeviceLost();
+    void OnDeviceReset();
     // The player-status setters call it after level and experience changes; the hook does
     // nothing but count the calls.
     void RefreshPlayerInfo() { ++m_playerInfoRefreshCount; }
     uint32_t GetPlayerInfoRefreshCount() const { return m_playerInfoRefreshCount; }
-    bool IsDeviceLost() const { return m_bDeviceLost; }
-    uint32_t GetRelayoutCount() const { return m_relayoutCount; }
     // The device manager's cursor follows.
     void ShowCursor(bool show);
     bool IsCursorShown() const { return m_bShowCursor; }
@@ -276,7 +274,7 @@ public:
         Record("SetAlternateCursor", on ? 1 : 0);
         SetCursor(on ? 5 : 0);
     }
-    bool IsAlternateCursor() const { return m_bAlternateCursor; }
+    bool GetAlternateCursor() const { return m_bAlternateCursor; }
 
     // Keyboard messages of the main window; true when the interface has taken the key.
     bool OnKeyDown(WPARAM wParam, LPARAM lParam);
@@ -286,8 +284,13 @@ public:
 
     UIControl* GetFocusEdit() const { return m_pFocusEdit; }
     void SetFocusEdit(UIControl* edit);
-    // True when the focused edit control lies inside the guild window.
-    bool IsFocusInGuildWindow() const;
+    // True when the guild board (58) is open and the focused edit control is it or lies inside it.
+    bool IsGuildBoardFocused() const;
+    // The first open window of 103, 52, 53, 107, 61, 58 and 109 (while an edit has the focus):
+    // whether the focused edit lies inside that one window.
+    bool IsDialogEditFocused() const;
+    // The chat window's Enter (its OnProcessEnter) while the chat is open and shown.
+    void ProcessChatEnter();
 
     // ---- Top-level windows (owned from AddWindow until the flush after DeleteWindow) ----
     void AddWindow(UIWindow* window);
@@ -439,8 +442,9 @@ public:
     // open.
     void SendEvent(int32_t uiid, int32_t eventId);
     bool IsWindowOpen(int32_t uiid) const;
-    bool IsWindowShown(int32_t uiid) const;
-    bool IsWindowShowed(int32_t uiid) const { return IsWindowShown(uiid); }
+    // Whether the window of the uiid is open and shown; unknown uiids (and 39, 42, 106, 108)
+    // are reported and answer false.
+    bool IsWindowShowed(int32_t uiid) const;
 
     // The numbered requests from outside the windows (1 delete all but the console, 2 hide,
     // 3 show, 4 the sample frame, 5 combo choice, 7 menu, 8 layout tool, 9 rewrite a layout, 10 save
@@ -483,9 +487,11 @@ public:
     // Shows a line in the chat window (kind 0 ordinary, 4 party or notice).
     void AddChatMessage(const char* text, int32_t kind = 0);
     const std::string& GetLastChatMessage() const { return m_lastChatMessage; }
+    // The interface sound of the id (the sound table's file and parameters), on the effect group.
     void PlaySound(int32_t soundId);
-    // The open or close sound of a window.
-    void PlayWindowSound(int32_t uiid, bool open) { Record("PlayWindowSound", uiid, open ? 1 : 0); }
+    // The window's opening or closing sound: the inventory 47 and 48; the paged windows (12 to
+    // 16, 20, 21, 23 to 28, 30, 31, 81 to 83, 85, 95) 4 and 5; no sound for the others.
+    void PlayWindowSound(int32_t uiid, bool opening);
     bool HasFocusedEdit() const { return m_pFocusEdit != nullptr; }
 
     // What the interface was asked to show; the tests read it.
@@ -549,12 +555,9 @@ private:
     int32_t m_height = 600;
     bool m_bShowCursor = false;
     bool m_bAlternateCursor = false;
-    bool m_bDeviceLost = false;
-    uint32_t m_relayoutCount = 0;
     uint32_t m_playerInfoRefreshCount = 0;
     UIControl* m_pFocusEdit = nullptr;
     // Open windows by uiid, with their visibility.
-    std::map<int32_t, bool> m_windows;
     std::vector<std::pair<int32_t, int32_t>> m_sentEvents;
     std::vector<SDeliveredEvent> m_delivered;
     std::vector<std::string> m_messageBoxes;

@@ -232,13 +232,9 @@ UIWindow* UIManager::OpenWindow(int32_t uiid, int32_t x, int32_t y)
     if (uiid == UIID_CONSOLE)
         return OpenConsoleWindow();
     const bool multi = UIBuiltInIsMultiInstance(uiid);
+    // Slots 4, 10 and 17 are filled elsewhere or never; unknown ids open nothing.
     if (!multi && (!UIBuiltInHasSlot(uiid) || uiid == 4 || uiid == 10 || uiid == 17))
-    {
-        // Ids without a window class of their own here keep the open mark only.
-        if (UIBuiltInHasSlot(uiid))
-            m_windows[uiid] = true;
         return nullptr;
-    }
     if (!multi)
         if (UIWindow* open = SlotWindow(uiid))
         {
@@ -259,7 +255,6 @@ UIWindow* UIManager::OpenWindow(int32_t uiid, int32_t x, int32_t y)
     if (!multi)
     {
         m_uiidSlots[uiid] = window;
-        m_windows[uiid] = true;
     }
     AddWindow(window);
     return window;
@@ -276,7 +271,6 @@ UIWindow* UIManager::OpenConsoleWindow()
                     static_cast<int>(static_cast<float>(m_width) / zoom),
                     static_cast<int>(static_cast<float>(m_height / 3) / zoom));
     m_uiidSlots[UIID_CONSOLE] = console;
-    m_windows[UIID_CONSOLE] = true;
     AddWindow(console);
     return console;
 }
@@ -289,10 +283,9 @@ bool UIManager::CloseWindow(int32_t uiid)
         UIBuiltInReportUnknown(uiid);
         return false;
     }
-    const bool marked = m_windows.erase(uiid) != 0;
     UIWindow* window = SlotWindow(uiid);
     if (!window)
-        return marked;
+        return false;
     m_uiidSlots.erase(uiid);
     DeleteWindow(window);
     return true;
@@ -308,14 +301,11 @@ void UIManager::ShowWindow(int32_t uiid, bool show)
     }
     if (UIWindow* window = SlotWindow(uiid))
     {
-        m_windows[uiid] = show;
         window->SetShow(show);
         return;
     }
-    if (!show)
-        return;
-    if (!OpenWindow(uiid, 0, 0))
-        m_windows[uiid] = true;
+    if (show)
+        OpenWindow(uiid, 0, 0);
 }
 
 UIWindow* UIManager::GetWindow(int32_t uiid) const
@@ -343,7 +333,7 @@ void UIManager::SendEvent(int32_t uiid, int32_t eventId)
 
 bool UIManager::IsWindowOpen(int32_t uiid) const
 {
-    return SlotWindow(uiid) != nullptr || m_windows.count(uiid) != 0;
+    return SlotWindow(uiid) != nullptr;
 }
 
 void UIManager::ShowTooltip(const char* text, int32_t x, int32_t y, int32_t width, int32_t height)
@@ -361,12 +351,15 @@ void UIManager::MoveWindow(int32_t uiid, int32_t x, int32_t y)
         window->Move(x, y);
 }
 
-bool UIManager::IsWindowShown(int32_t uiid) const
+bool UIManager::IsWindowShowed(int32_t uiid) const
 {
-    if (UIWindow* window = SlotWindow(uiid))
-        return window->IsShowed();
-    auto it = m_windows.find(uiid);
-    return it != m_windows.end() && it->second;
+    if (!UIBuiltInIsPublic(uiid))
+    {
+        UIBuiltInReportUnknown(uiid);
+        return false;
+    }
+    UIWindow* window = SlotWindow(uiid);
+    return window != nullptr && window->IsShowed();
 }
 
 int32_t UIManager::HandleCommand(int32_t command, const char* text, int32_t value)
@@ -497,14 +490,14 @@ void UIManager::ProcessEscape(bool flag)
                                              92, 95, 96, 97, 98, 110, 87, 86, 112, 113, 115, 116, 62, 104, 114};
     bool any = false;
     for (int32_t uiid : kEscapeWindows)
-        if (IsWindowShown(uiid))
+        if (IsWindowShowed(uiid))
         {
             SendEvent(uiid, kProcessEsc);
             any = true;
         }
     if (any)
         return;
-    if (IsWindowShown(UIID_SYSTEM_MENU))
+    if (IsWindowShowed(UIID_SYSTEM_MENU))
     {
         CloseWindow(UIID_SYSTEM_MENU);
         CloseWindow(UIID_TOOLTIP);

@@ -102,7 +102,7 @@ void UIManager::DeleteTalkBalloon(UIWindow* balloon)
 void UIManager::ShowErrorMessage(const char* text)
 {
     m_notifyText = text ? text : "";
-    if (IsWindowShown(UIID_NOTIFY_SUBTITLES))
+    if (IsWindowShowed(UIID_NOTIFY_SUBTITLES))
         CloseWindow(UIID_NOTIFY_SUBTITLES);
     ShowWindow(UIID_NOTIFY_SUBTITLES, true);
     UIWindow* window = SlotWindow(UIID_NOTIFY_SUBTITLES);

@@ -100,7 +100,7 @@ void UIManager::DropOutside()
     case UIDRAG_ITEM:
     case UIDRAG_BANK:
         // Nothing is dropped while the merchant would buy it.
-        if (IsWindowShown(UIID_MERCHANT))
+        if (IsWindowShowed(UIID_MERCHANT))
             break;
         if (m_dragInfo.count > 1)
         {

@@ -112,7 +112,6 @@ void UIManager::ClearWindowReferences(UIWindow* window)
     {
         if (window->IsAncestorOf(it->second))
         {
-            m_windows.erase(it->first);
             it = m_uiidSlots.erase(it);
         }
         else
@@ -428,9 +427,22 @@ void UIManager::RemoveScreenGage(ScreenGageCircle* gage)
     m_screenGages.erase(std::remove(m_screenGages.begin(), m_screenGages.end(), gage), m_screenGages.end());
 }
 
+void UIManager::OnDeviceLost()
+{
+    const std::list<UIWindow*> windows = m_windowList;
+    for (UIWindow* window : windows)
+        window->OnDeviceLost();
+}
+
+void UIManager::OnDeviceReset()
+{
+    const std::list<UIWindow*> windows = m_windowList;
+    for (UIWindow* window : windows)
+        window->OnDeviceReset();
+}
+
 void UIManager::RelayoutWindows()
 {
-    ++m_relayoutCount;
     for (auto it = m_windowList.rbegin(); it != m_windowList.rend(); ++it)
     {
         (*it)->Move((*it)->GetX(), (*it)->GetY());
@@ -463,15 +475,40 @@ void UIManager::SetFocusEdit(UIControl* edit)
         old->SendUIMessage(nullptr, UIMSG_FOCUS, 0, 0);
 }
 
-bool UIManager::IsFocusInGuildWindow() const
+namespace
 {
-    const UIWindow* guild = GetWindow(UIID_GUILD_BOARD);
-    if (!guild)
-        return false;
-    for (const UIWindow* w = m_pFocusEdit; w; w = w->GetParent())
-        if (w == guild)
+bool UIManagerFocusLiesIn(const UIWindow* focus, const UIWindow* window)
+{
+    for (const UIWindow* w = focus; w && window; w = w->GetParent())
+        if (w == window)
             return true;
     return false;
+}
+} // namespace
+
+bool UIManager::IsGuildBoardFocused() const
+{
+    const UIWindow* guild = SlotWindow(UIID_GUILD_BOARD);
+    return guild && m_pFocusEdit && UIManagerFocusLiesIn(m_pFocusEdit, guild);
+}
+
+bool UIManager::IsDialogEditFocused() const
+{
+    if (!m_pFocusEdit)
+        return false;
+    static const int32_t kDialogs[] = {UIID_SEND_POST, UIID_PARTY_NAME_MAKE, UIID_PARTY_INVITATION, 107,
+                                       UIID_GUILD_MAKE, UIID_GUILD_BOARD, UIID_INPUT_DIALOGBOX};
+    for (int32_t id : kDialogs)
+        if (const UIWindow* window = SlotWindow(id))
+            return UIManagerFocusLiesIn(m_pFocusEdit, window);
+    return false;
+}
+
+void UIManager::ProcessChatEnter()
+{
+    UIWindow* chat = SlotWindow(UIID_CHAT);
+    if (chat && chat->IsShowed())
+        chat->OnProcessEnter();
 }
 
 void UIManager::SetCursor(int state)
@@ -549,21 +586,23 @@ bool UIManager::OnEnterKey()
         for (int32_t id : kBeforeEdit)
             if (!target)
                 target = SlotWindow(id);
-        if (!target && m_pFocusEdit)
-        {
+        if (!target)
             if (auto* edit = dynamic_cast<UIEditControl*>(m_pFocusEdit))
+            {
                 edit->OnEnter();
-            return true;
-        }
+                return true;
+            }
         if (!target)
         {
             for (int32_t id : kAfterEdit)
                 if (!target)
                     target = SlotWindow(id);
+            if (!target && IsGuildBoardFocused())
+                target = SlotWindow(UIID_GUILD_BOARD);
             if (!target)
                 target = SlotWindow(UIID_LOOTING);
             UIWindow* chat = SlotWindow(UIID_CHAT);
-            if (!target && chat && chat->IsShowed())
+            if (!target && !m_pFocusEdit && chat && chat->IsShowed())
                 target = chat;
         }
         if (target)

@@ -10,6 +10,7 @@
 #include "engine/main/NiTexturingProperty.h"
 
 #include <cmath>
+#include "support/PlacedCharacter.h"
 
 class MiniMapTest : public UiWindowFixture
 {
@@ -96,7 +97,7 @@ TEST_F(MiniMapTest, CircleFollowsThePlayer)
     const float r = map.GetRadius();
     for (const Case& c : cases)
     {
-        CGameWorld::Get()->SetPlayerPosition(NiPoint3(c.x, c.y, 0.0f));
+        PlaceTestPlayer(NiPoint3(c.x, c.y, 0.0f));
         map.Update(false);
         // Vertex 0 at angle 0 (right of the centre), vertex 10 a quarter turn on (above).
         EXPECT_NEAR(Uv(quad, 0).x, c.u + r, 1e-5f) << c.x << "," << c.y;

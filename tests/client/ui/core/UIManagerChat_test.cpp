@@ -298,7 +298,7 @@ TEST_F(UIManagerChatTest, TheComboCounterShowsFromThreeHits)
         ui->CloseWindow(UIID_COMBO_COUNT);
         CGameInfo::Get()->SetComboCount(count);
         ui->ShowComboCount();
-        EXPECT_EQ(ui->IsWindowShown(UIID_COMBO_COUNT), count >= 3) << count;
+        EXPECT_EQ(ui->IsWindowShowed(UIID_COMBO_COUNT), count >= 3) << count;
     }
 }
 
