@@ -56,6 +56,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <memory>
@@ -180,12 +181,40 @@ void WorldBenchStep(const char* step)
     }
 }
 
+// The program played from a scratch folder holding only a link to the program's data, so that what
+// the play writes (the options, the quick slots, the shader cache) never lands in the user folder
+// of the program a person runs.
+class CWorldBenchFolder
+{
+public:
+    CWorldBenchFolder()
+    {
+        char pattern[] = "/tmp/kestrava-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        m_path = pattern;
+        const std::filesystem::path program(KESTRAVA_CLIENT_PATH);
+        std::error_code error;
+        std::filesystem::create_directory_symlink(program.parent_path() / "data", m_path / "data", error);
+    }
+    ~CWorldBenchFolder()
+    {
+        std::error_code error;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, error);
+    }
+    std::string Program() const { return m_path.empty() ? KESTRAVA_CLIENT_PATH : (m_path / "kestrava").string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
 class CWorldBench
 {
 public:
     bool Start()
     {
-        OsSetModuleFileName(KESTRAVA_CLIENT_PATH);
+        OsSetModuleFileName(m_folder.Program());
         CGameApp::SetStepObserver(&WorldBenchStep);
         m_app = std::make_unique<CGameApp>();
         if (!m_app->Create(nullptr, SW_SHOWDEFAULT, u"-s sample_11.xml 0 0 294 world.area 0"))
@@ -328,6 +357,7 @@ private:
         }
     }
 
+    CWorldBenchFolder m_folder;
     std::unique_ptr<CGameApp> m_app;
     std::unique_ptr<CGameMode> m_mode;
     CTimedFrameServices m_services;
