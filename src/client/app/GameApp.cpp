@@ -18,6 +18,7 @@
 #include "client/world/LoginWorld.h"
 #include "client/zip/ZipManager.h"
 #include "platform/crash/BugTrap.h"
+#include "platform/d3d9/LastFrame.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/MessageBox.h"
@@ -282,6 +283,8 @@ void SetUpCrashReporter()
     BT_SetAppName("Kestrava");
     BT_SetAppVersion(version);
     BT_SetFlags(183);
+    // The screen capture is the last picture the game window showed (at most two seconds old).
+    OsCrashSetScreenCapture(&LastFrameWrite);
 }
 
 int wWinMain(HINSTANCE instance, HINSTANCE, char16_t* commandLine, int showCommand)

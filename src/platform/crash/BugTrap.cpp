@@ -678,7 +678,7 @@ __attribute__((noinline)) bool CrashWriteReport(int signal, const siginfo_t* inf
             char* dot = std::strrchr(picture, '.');
             if (dot)
                 *dot = '\0';
-            CrashAppend(picture, sizeof picture, ".png");
+            CrashAppend(picture, sizeof picture, ".bmp");
             if (!capture)
                 out.Put("none (nothing on screen offers one)");
             else if (capture(picture, signal != 0))

@@ -48,9 +48,10 @@ BOOL BT_SendSnapshot();
 
 // Our own: the folder of the reports (a disk path; null or empty: "user" below the current
 // directory), the path of the last report written (empty when none), and the screen capture
-// the renderer offers. The capture is asked for with the path to write and whether the
-// report is made inside a fatal signal; it returns whether it wrote the picture. A renderer
-// cannot read its frame safely inside a signal, so it answers false there.
+// the renderer offers. The capture is asked for with the path to write (".bmp") and whether
+// the report is made inside a fatal signal; it returns whether it wrote the picture. Inside a
+// signal it may only write what it already holds (the renderer keeps a small copy of the last
+// picture shown for this).
 void OsCrashSetReportFolder(const char* folder);
 const char* OsCrashLastReport();
 typedef bool (*OsCrashScreenCapture)(const char* path, bool inSignal);

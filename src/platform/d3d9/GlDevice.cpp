@@ -14,6 +14,7 @@
 
 #include "platform/d3d9/GlDeviceImpl.h"
 #include "platform/d3d9/GlTables.h"
+#include "platform/d3d9/LastFrame.h"
 #include "platform/os/PresentSpace.h"
 #include "platform/os/Time.h"
 #include "platform/os/Window.h"
@@ -899,6 +900,39 @@ HRESULT GlDevice::BackendClear(DWORD count, const D3DRECT* rects, DWORD flags, D
     return D3D_OK;
 }
 
+// The picture being presented, scaled down for the crash reporter (the back buffer is bound for
+// reading). Rows are read bottom first, as a BMP keeps them.
+void GlDevice::CaptureLastFrame()
+{
+    const int bw = static_cast<int>(BackBuffer()->Width());
+    const int bh = static_cast<int>(BackBuffer()->Height());
+    if (bw <= 0 || bh <= 0)
+        return;
+    int tw = std::min(LAST_FRAME_MAX_WIDTH, bw);
+    int th = bh * tw / bw;
+    if (th > LAST_FRAME_MAX_HEIGHT)
+    {
+        th = std::min(LAST_FRAME_MAX_HEIGHT, bh);
+        tw = std::max(1, bw * th / bh);
+    }
+    th = std::max(1, th);
+    if (!m_lastFrameFbo)
+    {
+        glGenRenderbuffers(1, &m_lastFrameRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_lastFrameRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, LAST_FRAME_MAX_WIDTH, LAST_FRAME_MAX_HEIGHT);
+        glGenFramebuffers(1, &m_lastFrameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_lastFrameFbo);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_lastFrameRb);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_lastFrameFbo);
+    glBlitFramebuffer(0, 0, bw, bh, 0, th, tw, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_lastFrameFbo);
+    glReadPixels(0, 0, tw, th, GL_BGRA, GL_UNSIGNED_BYTE, LastFrameBuffer());
+    LastFramePublish(tw, th);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+}
+
 HRESULT GlDevice::BackendPresent()
 {
     DriverEntry entry = Enter();
@@ -926,6 +960,8 @@ HRESULT GlDevice::BackendPresent()
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, static_cast<GLint>(BackBuffer()->Width()), static_cast<GLint>(BackBuffer()->Height()), 0, h,
                       w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (m_window_sdl != m_ownWindow && LastFrameDue(timeGetTime()))
+        CaptureLastFrame();
     SDL_GL_SwapWindow(m_window_sdl);
     // The picture now covers the window: pointer positions on it are the back buffer's pixels.
     if (m_window_sdl != m_ownWindow)

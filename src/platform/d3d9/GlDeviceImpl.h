@@ -198,6 +198,10 @@ public:
                 glDeleteFramebuffers(1, &m_readFbo);
             if (m_drawFbo)
                 glDeleteFramebuffers(1, &m_drawFbo);
+            if (m_lastFrameFbo)
+                glDeleteFramebuffers(1, &m_lastFrameFbo);
+            if (m_lastFrameRb)
+                glDeleteRenderbuffers(1, &m_lastFrameRb);
             glDeleteSamplers(kMaxSamplers, m_samplers);
             glDeleteBuffers(1, &m_scratchVb);
             glDeleteBuffers(1, &m_scratchIb);
@@ -229,6 +233,7 @@ protected:
     HRESULT BackendInit() override;
     HRESULT BackendReset() override;
     void ApplyWindowMode();
+    void CaptureLastFrame();
     HRESULT BackendClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                          DWORD stencil) override;
     HRESULT BackendDraw(const Draw& draw) override;
@@ -332,6 +337,7 @@ private:
     SDL_GLContext m_context = nullptr;
     std::thread::id m_owner;
     GLuint m_vao = 0, m_scratchVb = 0, m_scratchIb = 0, m_readFbo = 0, m_drawFbo = 0;
+    GLuint m_lastFrameFbo = 0, m_lastFrameRb = 0; // the crash reporter's small copy of the picture
     GLuint m_samplers[kMaxSamplers] = {};
     // What the context has bound (texture units, the array buffer, the vertex array's element
     // buffer): a draw binds only what differs.
