@@ -203,8 +203,7 @@ bool ZFileAccessHook(const char* pcName, NiFile::OpenMode eMode)
         NiFile kFile(pcName, NiFile::READ_ONLY, 0);
         return static_cast<bool>(kFile);
     }
-    // Write access is asked in append mode: a write-mode open would empty an existing file
-    // only to answer the question.
-    NiFile kFile(pcName, NiFile::APPEND_ONLY, 0);
-    return static_cast<bool>(kFile);
+    // Write access is answered without opening: an open for writing would make (or empty) the
+    // file only to answer the question.
+    return OsCanWriteFile(pcName ? pcName : "");
 }

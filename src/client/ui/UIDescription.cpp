@@ -245,13 +245,19 @@ void UIDescription::SetDescription(const SDescription& description)
         m_title1->SetText(t[0].c_str());
     if (m_text1)
         m_text1->SetText(t[1].c_str());
-    if (!t[2].empty() && !m_extra1)
+    // A description set again replaces the extra texts of the one before (an emptied one shows
+    // nothing).
+    if (m_extra1)
+        m_extra1->SetText(t[2].c_str());
+    else if (!t[2].empty())
         m_extra1 = MakeExtra(2, t[2]);
     if (m_title2)
         m_title2->SetText(t[3].c_str());
     if (m_text2)
         m_text2->SetText(t[4].c_str());
-    if (!t[5].empty() && !m_extra2)
+    if (m_extra2)
+        m_extra2->SetText(t[5].c_str());
+    else if (!t[5].empty())
         m_extra2 = MakeExtra(5, t[5]);
     for (const SItemData& item : m_description.items)
         m_items.push_back(MakeEntry(item, false));

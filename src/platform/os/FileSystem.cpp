@@ -344,6 +344,17 @@ bool OsDirectoryExists(const std::string& gamePath)
     return IsDir(OsResolvePath(gamePath));
 }
 
+bool OsCanWriteFile(const std::string& gamePath)
+{
+    const std::string p = OsResolvePath(gamePath);
+    if (p.empty())
+        return false;
+    if (::access(p.c_str(), F_OK) == 0)
+        return !IsDir(p) && ::access(p.c_str(), W_OK) == 0;
+    const std::string folder = FolderOf(p);
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
 FILE* OsFopen(const std::string& gamePath, const char* mode)
 {
     std::string p = OsResolvePath(gamePath);

@@ -30,6 +30,9 @@ BOOL MoveFileReplace(const char* from, const char* to);
 std::string OsResolvePath(const std::string& gamePath);
 bool OsFileExists(const std::string& gamePath);
 bool OsDirectoryExists(const std::string& gamePath);
+// Whether a write to the file would be taken (an existing file that takes writes, or a new one
+// in a folder that takes new files), asked without opening, making or emptying anything.
+bool OsCanWriteFile(const std::string& gamePath);
 // fopen over a game path.
 FILE* OsFopen(const std::string& gamePath, const char* mode);
 // Reads a whole file; false when it cannot be opened or read.

@@ -308,11 +308,13 @@ TEST_F(ZFileTest, HooksCreateZFilesAndAnswerAccess)
         {"t\\keep.bin", NiFile::READ_ONLY, true},
         {"t\\keep.bin", NiFile::WRITE_ONLY, true},
         {"t\\missing.bin", NiFile::READ_ONLY, false},
+        {"t\\new.bin", NiFile::WRITE_ONLY, true}, // a new file in a folder that takes files
         {"nofolder\\x.bin", NiFile::WRITE_ONLY, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NiFile::Access(Data(c.name).c_str(), c.mode), c.expected) << c.name << " " << c.mode;
     EXPECT_EQ(ReadWholeFile(Data("t/keep.bin")), "keep me") << "asking about writing keeps the contents";
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "data" / "t" / "new.bin")) << "asking makes no file";
     EXPECT_FALSE(NiFile::Access("x", NiFile::READ_ONLY)) << "a one-letter name is not asked of the archives";
     EXPECT_TRUE(m_reports.empty());
 

@@ -99,6 +99,14 @@ TEST_F(UIDescriptionTest, ExtraTextsAndCellsOfNoWidth)
     // Cells of no width: one entry to a row, nothing divided by zero.
     EXPECT_EQ(desc->GetItemsPerRow(), 1);
     EXPECT_GT(desc->ContentHeight(), 3 * 37);
+    // Set again: the extra texts are the new description's, not the first one's.
+    record.texts[2] = "y3";
+    record.texts[5] = "";
+    record.items.clear();
+    desc->SetDescription(record);
+    ASSERT_TRUE(desc->GetExtra(0) && desc->GetExtra(1));
+    EXPECT_EQ(desc->GetExtra(0)->GetText(), std::string("y3"));
+    EXPECT_EQ(desc->GetExtra(1)->GetText(), std::string(""));
 }
 
 TEST_F(UIDescriptionTest, LayoutReadsBack)
