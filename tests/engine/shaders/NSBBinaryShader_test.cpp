@@ -273,6 +273,14 @@ TEST_F(BinaryShaders, SetUpFailuresLeaveNoShader)
             EXPECT_TRUE(Reported(row.report));
         }
     }
+    // A set-up that fails after an earlier one succeeded leaves the implementation the shader
+    // it built then.
+    NSBShaderPtr nsb = NSBMakeSampleShader();
+    NiShaderPtr built = nsb->GetD3DShader(renderer, 0);
+    ASSERT_NE(built, nullptr);
+    rows[0].spoil(*nsb);
+    EXPECT_EQ(nsb->GetD3DShader(renderer, 0), nullptr);
+    EXPECT_EQ(nsb->GetImplementationByIndex(0)->GetLastShader(), built);
 }
 
 TEST_F(BinaryShaders, ConstantMapsBecomeDirect3DMapsOfTheirKind)

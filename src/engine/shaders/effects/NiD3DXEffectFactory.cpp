@@ -478,7 +478,7 @@ NiD3DXEffectFile* NiD3DXEffectFactory::GetEffectFromMemory(const char* pcName, u
         return pkFile;
     if (!ms_pkDevice)
     {
-        NiD3DUtility::Log("No D3D device exists for creating D3D Effects\n");
+        EffectReport("No D3D device exists for creating D3D Effects\n");
         return nullptr;
     }
     NiD3DXEffectFile* pkFile = nullptr;

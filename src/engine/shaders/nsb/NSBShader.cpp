@@ -687,9 +687,9 @@ NiShader* NSBShader::GetD3DShader(NiRenderer* pkRenderer, unsigned int uiImpleme
                        m_kName.c_str());
     if (!pkChosen->SetupNiBinaryShader(*spShader, GetShaderDesc(), GetName()))
     {
+        // The implementation still holds the shader it built before (if any): it stays.
         NSBShaderDebug("NSBShader::GetD3DShader - %s - Failed to setup the binary shader.\n", m_kName.c_str());
         ReleaseTextureStageGlobals(pkChosen);
-        pkChosen->ReleaseShader();
         return nullptr;
     }
     if (pkChosen->GetPackingDef())
