@@ -1,6 +1,7 @@
 #include "client/render/DX9Renderer.h"
 
 #include "client/render/DisplayModes.h"
+#include "client/util/Assert.h"
 
 NiImplementRTTI(CDX9Renderer, NiDX9Renderer);
 
@@ -51,6 +52,12 @@ bool CDX9Renderer::Do_BeginFrame()
 {
     if (!LostDeviceRestore())
         return true;
+    // The uploads queued for precaching go before the scene begins; their time adds up over the
+    // run and is written at exit.
+    static CStaticTimeChecker s_precache("CDX9Renderer::PerformPrecache()");
+    s_precache.Begin();
+    PerformPrecache();
+    s_precache.End();
     return NiDX9Renderer::Do_BeginFrame();
 }
 
