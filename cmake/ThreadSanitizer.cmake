@@ -38,6 +38,7 @@ function(kestrava_tsan_engine)
     ${PROJECT_SOURCE_DIR}/src/engine/shaders/d3d10/*.cpp
     ${PROJECT_SOURCE_DIR}/src/engine/shaders/effects/*.cpp
     ${PROJECT_SOURCE_DIR}/src/engine/shaders/nsb/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/crash/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/d3d10/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/d3d9/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/d3dx9/*.cpp
@@ -45,7 +46,7 @@ function(kestrava_tsan_engine)
     ${PROJECT_SOURCE_DIR}/src/platform/os/*.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/video/*.cpp)
   kestrava_tsan_library(dx9_tsan_engine SOURCES ${sources}
-    DEPS PkgConfig::SDL2 PkgConfig::HANGUL PkgConfig::EPOXY PkgConfig::MOJOSHADER PkgConfig::FFMPEG
+    DEPS backtrace PkgConfig::SDL2 PkgConfig::HANGUL PkgConfig::EPOXY PkgConfig::MOJOSHADER PkgConfig::FFMPEG
       PkgConfig::ZLIB PkgConfig::FREETYPE PkgConfig::FONTCONFIG Threads::Threads)
 endfunction()
 
