@@ -211,7 +211,11 @@ void UIManager::ExecuteMenuCommand(int32_t kind)
         break;
     case 17:
         if (info && CGameWorld::Exists())
-            CGameWorld::Get()->SendMessageToPlayer(ENTM_FOLLOW, static_cast<intptr_t>(info->GetTargetId()), 0);
+        {
+            // The player reads the 64-bit id through the pointer.
+            const uint64_t targetId = static_cast<uint64_t>(info->GetTargetId());
+            CGameWorld::Get()->SendMessageToPlayer(ENTM_FOLLOW, reinterpret_cast<intptr_t>(&targetId), 0);
+        }
         break;
     default: break;
     }
