@@ -579,7 +579,7 @@ public:
     bool IsNameShownFor(uint64_t objectId) const;
     // Entity message 201 to the player and its interface copy, then packet 198 to the server.
     void SetPlayerHelmetShown(uint8_t show);
-    // What the world was asked to do for the game state, for tests until the objects exist.
+    // What the world was asked to do for the game state, kept while recording is on.
     const std::vector<std::pair<int64_t, int32_t>>& GetRemovedEffects() const { return m_removedEffects; }
     const std::vector<std::pair<int32_t, uint8_t>>& GetNameRequests() const { return m_nameRequests; }
     int32_t GetHelmetPacketCount() const { return m_helmetPackets; }

@@ -35,7 +35,13 @@ public:
     // Made after and deleted before the engine's shut-down.
     std::unique_ptr<CGameCamera> camera = std::make_unique<CGameCamera>();
     int inputPolls = 0;
-    void UpdateInput() override { ++inputPolls; }
+    // The test clock's step per poll (each loading frame polls once); 0 keeps it still.
+    uint32_t clockStep = 0;
+    void UpdateInput() override
+    {
+        ++inputPolls;
+        SceneTestClock() += clockStep;
+    }
     void TickFrameClock(float& time, float& delta) override
     {
         delta = 0.016f;
@@ -177,6 +183,7 @@ TEST_F(LoginWorldTest, AMapLoadThatMakesNoProgressStopsWaitingAfterTheTimeOut)
     });
     CLoginWorld* world = CLoginWorld::Get();
     world->SetLoadStallTimeout(50);
+    m_services.clockStep = 10;
     const auto start = std::chrono::steady_clock::now();
     Load("login_main");
     const auto waited = std::chrono::steady_clock::now() - start;
@@ -194,6 +201,7 @@ TEST_F(LoginWorldTest, AMapLoadThatMakesNoProgressStopsWaitingAfterTheTimeOut)
     CSectionMapDivision::SetLoadObserver(nullptr);
     OsSetLogCapture(nullptr);
     world->SetLoadStallTimeout(MAP_LOAD_STALL_TIMEOUT);
+    m_services.clockStep = 0;
 }
 
 TEST_F(LoginWorldTest, TimeOfDayKindsAreQuartersOfTheDay)

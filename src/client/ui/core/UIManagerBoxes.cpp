@@ -80,7 +80,8 @@ UIMessageBox* UIManager::CreateMessageBox(int x, int y, int style)
 
 UIWindow* UIManager::ShowMessageBox(int32_t x, int32_t y, const char* text, int32_t style)
 {
-    m_messageBoxes.emplace_back(text ? text : "");
+    if (m_bRecording)
+        m_messageBoxes.emplace_back(text ? text : "");
     Record("ShowMessageBox", x, y, text, style);
     if (!m_pMessageBox)
     {
