@@ -69,8 +69,9 @@ void NiPSysMeshEmitter::AddEmitterMesh(NiGeometry* pkMesh)
     NiSkinnedEmitterDataPtr spData = new NiSkinnedEmitterData;
     if (NiSkinInstance* pkSkin = pkMesh->GetSkinInstance())
     {
-        // The skin's partition is checked as one built here would be; one that does not fit
-        // (yet: its mesh may still be linking) is taken and checked again at the first emission.
+        // The skin's partition is checked as one built here is. One that does not fit (or not
+        // yet: the mesh may still be linking) is left to the first emission, which takes it from
+        // the skin again and checks it with the mesh complete.
         NiSkinPartition* pkPartition = NiDynamicCast(NiSkinPartition, pkSkin->GetSkinPartition());
         if (pkPartition && PartitionsFitMesh(pkMesh, *pkPartition))
             spData->m_spPartition = pkPartition;
