@@ -153,6 +153,7 @@ public:
     bool IsAutoRun() const { return m_autoRun; }
     bool IsGoingToDestination() const { return m_goingToDestination; }
     bool IsFollowing() const { return m_following; }
+    uint64_t GetFollowTargetId() const { return m_followTargetId; }
     bool IsControlSuspended() const { return m_controlSuspended; }
     bool IsMovedByServer() const { return m_movedByServer; }
     bool IsWalkMode() const { return m_bWalkMode; }

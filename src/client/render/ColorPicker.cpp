@@ -278,14 +278,15 @@ ObjectPickMaterial::ObjectPickMaterial(ColorPicker* picker) : NiMaterial(kPickMa
 
 ObjectPickMaterial::~ObjectPickMaterial() = default;
 
-ObjectPickMaterial* ObjectPickMaterial::Create(ColorPicker* picker)
+ObjectPickMaterialPtr ObjectPickMaterial::Create(ColorPicker* picker)
 {
-    if (auto* existing = dynamic_cast<ObjectPickMaterial*>(NiMaterial::GetMaterial(kPickMaterialName)))
+    const NiMaterialPtr spRegistered = NiMaterial::GetMaterial(kPickMaterialName);
+    if (auto* existing = dynamic_cast<ObjectPickMaterial*>(static_cast<NiMaterial*>(spRegistered)))
     {
         existing->SetPicker(picker);
         return existing;
     }
-    return new ObjectPickMaterial(picker);
+    return ObjectPickMaterialPtr(new ObjectPickMaterial(picker));
 }
 
 void ObjectPickMaterial::SetPicker(ColorPicker* picker)

@@ -92,7 +92,7 @@ public:
     ~ObjectPickMaterial() override;
 
     // The registered material of that name (given the picker) or a new one for the picker.
-    static ObjectPickMaterial* Create(ColorPicker* picker);
+    static ObjectPickMaterialPtr Create(ColorPicker* picker);
 
     // The picker the shaders ask for colours; handed to the shaders made already.
     void SetPicker(ColorPicker* picker);

@@ -19,12 +19,12 @@ NiFixedString CMultiShaderMaterial::ComposeName(const char* shaderName, unsigned
     return NiFixedString(name.c_str());
 }
 
-CMultiShaderMaterial* CMultiShaderMaterial::Create(const char* shaderName, unsigned int implementation)
+CMultiShaderMaterialPtr CMultiShaderMaterial::Create(const char* shaderName, unsigned int implementation)
 {
     const NiFixedString kName = ComposeName(shaderName, implementation);
-    if (NiMaterial* pkMaterial = NiMaterial::GetMaterial(kName))
+    if (NiMaterialPtr spMaterial = NiMaterial::GetMaterial(kName))
     {
-        auto* pkMulti = dynamic_cast<CMultiShaderMaterial*>(pkMaterial);
+        auto* pkMulti = dynamic_cast<CMultiShaderMaterial*>(static_cast<NiMaterial*>(spMaterial));
         if (!pkMulti)
         {
             static std::atomic<bool> s_ignoreAlways{false};
@@ -34,12 +34,12 @@ CMultiShaderMaterial* CMultiShaderMaterial::Create(const char* shaderName, unsig
         }
         return pkMulti;
     }
-    auto* pkMaterial = new CMultiShaderMaterial(kName, shaderName, implementation);
+    CMultiShaderMaterialPtr spNew = new CMultiShaderMaterial(kName, shaderName, implementation);
     // Asked once so that the libraries make it now; the material keeps no shader. Effect shaders
     // would take the implementation as their technique here; the engine has none yet.
     if (NiShaderFactory* pkFactory = NiShaderFactory::GetInstance())
-        pkFactory->RetrieveShader(pkMaterial->m_kShaderName, implementation, false);
-    return pkMaterial;
+        pkFactory->RetrieveShader(spNew->m_kShaderName, implementation, false);
+    return spNew;
 }
 
 bool CMultiShaderMaterial::IsShaderCurrent(NiShader* pkShader, NiGeometry*, const NiSkinInstance*,

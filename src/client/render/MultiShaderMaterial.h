@@ -14,7 +14,7 @@ public:
 
     // The registered material of the composed name (reported unless it is one of these), or a
     // new one.
-    static CMultiShaderMaterial* Create(const char* shaderName, unsigned int implementation);
+    static CMultiShaderMaterialPtr Create(const char* shaderName, unsigned int implementation);
     // The composed material name: shader name + implementation in decimal, uncut.
     static NiFixedString ComposeName(const char* shaderName, unsigned int implementation);
 

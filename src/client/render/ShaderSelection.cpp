@@ -130,7 +130,7 @@ void SetShaderByName(NiGeometry* geom, const char* shaderName)
     if (ShaderHasTextureEffects(geom))
         return;
     const NiFixedString kName(shaderName);
-    NiMaterial* material = NiMaterial::GetMaterial(kName);
+    NiMaterialPtr material = NiMaterial::GetMaterial(kName);
     if (!material)
         material = NiMaterialLibrary::CreateMaterialByName(kName);
     geom->AddAndActivateMaterial(material, 0xFFFFFFFF);
@@ -269,7 +269,7 @@ void SetMultiShaderMaterial(NiGeometry* geom, const char* name, unsigned int ext
     KASSERT(geom);
     if (!geom)
         return;
-    CMultiShaderMaterial* pMtrl = CMultiShaderMaterial::Create(name, extraData);
+    const CMultiShaderMaterialPtr pMtrl = CMultiShaderMaterial::Create(name, extraData);
     KASSERT(pMtrl);
     if (!pMtrl)
         return;

@@ -55,8 +55,8 @@ void CSeamlessWorld3X3Division::CollectTriggerRecords(TriggerPass pass, const Ni
         else
             map->QueryVolumes(point, passCamera, found);
     }
-    // The records belong to their loaded divisions, which only the main thread touches after the
-    // load: the fog step marks the water volume the player is in.
+    // The records are the triggers' own writable copies in their loaded divisions, which only the
+    // main thread touches after the load: the fog step marks the water volume the player is in.
     for (const STriggerInfo* record : found)
         records.push_back(const_cast<STriggerInfo*>(record));
     for (int32_t type : kTriggerPassKindOrder)

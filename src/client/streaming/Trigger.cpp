@@ -17,7 +17,7 @@ void CTrigger::OnVisible(NiCullingProcess&)
     // Not added to the visible set, no recursion, no state: only the notification.
     if (!m_pNotifyTarget || !g_triggerEnabled)
         return;
-    m_pNotifyTarget->Notify(const_cast<STriggerInfo*>(GetTriggerRecord()));
+    m_pNotifyTarget->Notify(GetTriggerRecord());
 }
 
 CLightTrigger::CLightTrigger(const SLightTriggerInfo& rLight) : TTriggerOf<SLightTriggerInfo>(rLight)

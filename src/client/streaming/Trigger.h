@@ -26,7 +26,7 @@ public:
 
 protected:
     // The record handed to the notifier; the base has none.
-    virtual const STriggerInfo* GetTriggerRecord() const { return nullptr; }
+    virtual STriggerInfo* GetTriggerRecord() { return nullptr; }
 
 private:
     CNotifyTarget* m_pNotifyTarget = nullptr;
@@ -34,7 +34,8 @@ private:
 NiSmartPointer(CTrigger);
 
 // One trigger class per record kind, each with a value copy of its record taken at
-// construction and never changed.
+// construction. Only the fog step writes it: it marks the water volume the player is in
+// (`m_bCurrentVolume`), through the address the queries hand out.
 template <class TInfo>
 class TTriggerOf : public CTrigger
 {
@@ -43,10 +44,10 @@ public:
     const TInfo& GetTriggerInfo() const { return m_triggerInfo; }
 
 protected:
-    const STriggerInfo* GetTriggerRecord() const override { return &m_triggerInfo; }
+    STriggerInfo* GetTriggerRecord() override { return &m_triggerInfo; }
 
 private:
-    const TInfo m_triggerInfo;
+    TInfo m_triggerInfo;
 };
 
 class CLightTrigger : public TTriggerOf<SLightTriggerInfo>

@@ -10,6 +10,7 @@
 #include "client/tables/PcShape.h"
 #include "client/scene/Decal.h"
 #include "client/world/CollisionManager.h"
+#include "client/world/MapLoadStallWatch.h"
 #include "client/world/UnloadThread.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiObject.h"
@@ -241,7 +242,7 @@ public:
     // Model files above this size (bytes, on disk) are read before the map is entered.
     static constexpr int32_t PRELOAD_MIN_FILE_SIZE = 0x80000;
     // A loading wait that sees no progress for this long (ms) ends with a report.
-    static constexpr uint32_t LOAD_STALL_TIMEOUT = 30000;
+    static constexpr uint32_t LOAD_STALL_TIMEOUT = MAP_LOAD_STALL_TIMEOUT;
     // Thread creation is tried this often; then the job runs on the caller.
     static constexpr int32_t THREAD_CREATE_TRIES = 3;
     // Loads the area (the world information's area of that index, or mapName alone as area
@@ -590,7 +591,7 @@ public:
     bool IsNameShownFor(uint64_t objectId) const;
     // Entity message 201 to the player and its interface copy, then packet 198 to the server.
     void SetPlayerHelmetShown(uint8_t show);
-    // What the world was asked to do for the game state, for tests until the objects exist.
+    // What the world was asked to do for the game state, kept while recording is on.
     const std::vector<std::pair<int64_t, int32_t>>& GetRemovedEffects() const { return m_removedEffects; }
     const std::vector<std::pair<int32_t, uint8_t>>& GetNameRequests() const { return m_nameRequests; }
     int32_t GetHelmetPacketCount() const { return m_helmetPackets; }

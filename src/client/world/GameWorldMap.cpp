@@ -17,6 +17,7 @@
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
 #include "client/world/GameCamera.h"
+#include "client/world/MapLoadStallWatch.h"
 #include "client/world/WorldFrame.h"
 #include "engine/main/NiShaderFactory.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -35,29 +36,6 @@ struct SMapPreLoadDoneGuard
 {
     CGameWorld::SPreLoadJob& job;
     ~SMapPreLoadDoneGuard() { job.done.store(true); }
-};
-
-// Tracks a loading wait: true once the value has not changed for the time-out.
-class CMapLoadStallWatch
-{
-public:
-    explicit CMapLoadStallWatch(uint32_t timeout) : m_timeout(timeout), m_lastChange(timeGetTime()) {}
-    bool Stalled(float value)
-    {
-        const uint32_t now = timeGetTime();
-        if (value != m_lastValue)
-        {
-            m_lastValue = value;
-            m_lastChange = now;
-            return false;
-        }
-        return now - m_lastChange >= m_timeout;
-    }
-
-private:
-    uint32_t m_timeout;
-    uint32_t m_lastChange;
-    float m_lastValue = -1.0f;
 };
 
 void MapSetLoadingProgress(float progress)

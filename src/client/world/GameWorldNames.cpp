@@ -95,7 +95,8 @@ void CGameWorld::RefreshObjectName(uint64_t objectId, bool show)
 
 void CGameWorld::RefreshNamesOfKind(int32_t kind, bool show)
 {
-    m_nameRequests.emplace_back(kind, show ? 1 : 0);
+    if (m_bRecording)
+        m_nameRequests.emplace_back(kind, show ? 1 : 0);
     // The ids first: a plate made or ended does not change the id map, but the calls may.
     std::vector<uint64_t> ids;
     for (const auto& entry : m_objects)

@@ -239,7 +239,8 @@ void CGameWorld::RemoveObjectEffect(int64_t objectId, int32_t effectHandle)
 {
     if (effectHandle == -1)
         return;
-    m_removedEffects.emplace_back(objectId, effectHandle);
+    if (m_bRecording)
+        m_removedEffects.emplace_back(objectId, effectHandle);
     const uint64_t id = static_cast<uint64_t>(objectId);
     if (FindGameObject(id) == nullptr)
     {

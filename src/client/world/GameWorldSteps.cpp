@@ -310,7 +310,8 @@ void CGameWorld::SelectNextTarget()
         const int32_t kind = GetObjectType(id);
         if (kind == OBJECT_KIND_MONSTER)
         {
-            SendMessageToPlayer(ENTM_CHOOSE_TARGET_AND_ATTACK, static_cast<intptr_t>(id),
+            // The player reads the id through the pointer, as for every target choice.
+            SendMessageToPlayer(ENTM_CHOOSE_TARGET_AND_ATTACK, reinterpret_cast<intptr_t>(&id),
                                 reinterpret_cast<intptr_t>(object));
             if (UIManager* ui = UIManager::Get())
                 ui->PlaySound(STEPS_TAB_TARGET_SOUND);

@@ -5,6 +5,7 @@
 // login mode's frame.
 #include "client/objects/Entity.h"
 #include "client/streaming/WorldInfo.h"
+#include "client/world/MapLoadStallWatch.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPoint3.h"
 
@@ -64,6 +65,8 @@ public:
     void ReleaseMap();
     // One frame of the loading window alone, with the window messages pumped.
     void RenderLoadingFrame();
+    // A map load whose progress stands still this long (ms) stops waiting, with a report.
+    void SetLoadStallTimeout(uint32_t milliseconds) { m_loadStallTimeout = milliseconds; }
 
     // The selection scene holds at most one character: a new one replaces it.
     void AddSelectCharacter(const NiPoint3& position, const NiPoint3& direction, const SPcShape& appearance);
@@ -112,6 +115,7 @@ private:
 
     CWorldFrameServices* m_pFrameServices;
     float m_frameDelta = 0.0f;
+    uint32_t m_loadStallTimeout = MAP_LOAD_STALL_TIMEOUT;
 
     static CLoginWorld* ms_loginWorld;
 };

@@ -17,7 +17,9 @@
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameCamera.h"
+#include "client/world/MapLoadStallWatch.h"
 #include "client/world/WorldFrame.h"
+#include "platform/os/Log.h"
 #include "platform/os/Sync.h"
 #include "platform/os/Time.h"
 
@@ -102,10 +104,18 @@ void CLoginWorld::LoadMap(int32_t areaIndex, const char* mapName, const float lo
     if (app)
         app->SetLoading(true);
     SLoadInfo progress;
+    CMapLoadStallWatch watch(m_loadStallTimeout);
     while (m_pSeamlessWorld->IsInitialized() && m_pSeamlessWorld->UpdateLoading(progress))
     {
+        Sleep(1);
         LoginMapSetLoadingProgress(progress.total);
         RenderLoadingFrame();
+        if (watch.Stalled(progress.total))
+        {
+            OsLog(OsLogLevel::Warning, "CLoginWorld::LoadMap() the map load made no progress for %u ms (%.2f)",
+                  m_loadStallTimeout, static_cast<double>(progress.total));
+            break;
+        }
     }
 
     if (CRenderer* renderer = m_pFrameServices->GetRenderer())

@@ -61,7 +61,7 @@ NiOBBRoot* NiCollisionData::CreateOBBTree(int iBinSize)
         CreateWorldVertices();
         UpdateWorldVertices();
     }
-    NiTriBasedGeomData* pkData = static_cast<NiTriBasedGeomData*>(pkGeom->GetModelData());
+    NiTriBasedGeomData* pkData = NiDynamicCast(NiTriBasedGeomData, pkGeom->GetModelData());
     if (!m_pkWorldVertex || !pkData || !pkData->GetVertices())
         return nullptr;
     std::vector<unsigned short> kList;
@@ -186,7 +186,7 @@ NiGeometryData* NiCollisionData::CreateWorldVertices()
     NiTriBasedGeom* pkGeom = NiDynamicCast(NiTriBasedGeom, m_pkSceneObject);
     if (!pkGeom)
         return nullptr;
-    NiTriBasedGeomData* pkData = static_cast<NiTriBasedGeomData*>(pkGeom->GetModelData());
+    NiTriBasedGeomData* pkData = NiDynamicCast(NiTriBasedGeomData, pkGeom->GetModelData());
     if (!pkData)
         return nullptr;
     if (!m_pkWorldVertex && pkData->GetVertexCount() != 0)
@@ -221,8 +221,8 @@ bool NiCollisionData::GetWorldTriangle(unsigned short usTriangle, NiPoint3*& pkP
     NiTriBasedGeom* pkGeom = NiDynamicCast(NiTriBasedGeom, m_pkSceneObject);
     if (!m_pkWorldVertex || !pkGeom || !pkGeom->GetModelData() || usTriangle >= m_usNumTriangles)
         return false;
-    NiTriBasedGeomData* pkData = static_cast<NiTriBasedGeomData*>(pkGeom->GetModelData());
-    if (usTriangle >= pkData->GetTriangleCount())
+    NiTriBasedGeomData* pkData = NiDynamicCast(NiTriBasedGeomData, pkGeom->GetModelData());
+    if (!pkData || usTriangle >= pkData->GetTriangleCount())
         return false;
     unsigned short i0, i1, i2;
     pkData->GetTriangleIndices(usTriangle, i0, i1, i2);

@@ -212,7 +212,7 @@ bool NiPick::PickGeometry(NiTriBasedGeom* pkGeom)
     if (m_eIntersectMode == BOUND_HITS)
         AddRecord(pkGeom);
 
-    NiTriBasedGeomData* pkData = static_cast<NiTriBasedGeomData*>(pkGeom->GetModelData());
+    NiTriBasedGeomData* pkData = NiDynamicCast(NiTriBasedGeomData, pkGeom->GetModelData());
     if (!pkData || !pkData->GetVertices())
         return false;
 
@@ -264,11 +264,14 @@ NiPick::Record* NiPick::AddRecord(NiAVObject* pkObject)
 bool NiPick::AddTriangleHit(NiTriBasedGeom* pkGeom, unsigned short usTriangle, const unsigned short* pusIndex,
                             const NiPoint3& kModelPoint, float fT, float fU, float fV)
 {
+    // The caller found the triangle in this data: without triangle data there is nothing to record.
+    const NiTriBasedGeomData* pkData = NiDynamicCast(NiTriBasedGeomData, pkGeom->GetModelData());
+    if (!pkData)
+        return true;
     Record* pkRecord = AddRecord(pkGeom);
     if (!pkRecord)
         return false;
     const NiTransform& kWorld = pkGeom->GetWorldTransform();
-    const NiTriBasedGeomData* pkData = static_cast<const NiTriBasedGeomData*>(pkGeom->GetModelData());
     bool bWorld = m_eCoordinateSpace == WORLD_SPACE;
 
     pkRecord->m_kIntersect =

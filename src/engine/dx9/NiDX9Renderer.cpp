@@ -330,8 +330,8 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     NiD3DDefaultShaderPtr spDefaultShader = new NiD3DDefaultShader;
     spDefaultShader->Initialize();
     m_spDefaultShader = spDefaultShader;
-    m_spDefaultMaterial =
-        NiDynamicCast(NiSingleShaderMaterial, NiSingleShaderMaterial::Create(m_spDefaultShader, true));
+    const NiMaterialPtr spDefaultMaterial = NiSingleShaderMaterial::Create(m_spDefaultShader, true);
+    m_spDefaultMaterial = NiDynamicCast(NiSingleShaderMaterial, static_cast<NiMaterial*>(spDefaultMaterial));
     if (m_spDefaultMaterial)
         m_spDefaultMaterial->SetCachedShader(m_spDefaultShader);
 

@@ -298,8 +298,8 @@ void NiGeometry::LoadBinary(NiStream& kStream)
             uint32_t uiExtra = 0;
             NiStreamLoadBinary(kStream, uiExtra);
             // The material of the named shader, which the factory loads now.
-            if (NiMaterial* pkMaterial = NiSingleShaderMaterial::Create(kName.GetString(), true))
-                AddAndActivateMaterial(pkMaterial, uiExtra);
+            if (NiMaterialPtr spMaterial = NiSingleShaderMaterial::Create(kName.GetString(), true))
+                AddAndActivateMaterial(spMaterial, uiExtra);
         }
     }
     else
@@ -317,9 +317,9 @@ void NiGeometry::LoadBinary(NiStream& kStream)
             kStream.LoadFixedString(kName);
             uint32_t uiExtra = 0;
             NiStreamLoadBinary(kStream, uiExtra);
-            NiMaterial* pkMaterial = NiMaterialLibrary::CreateMaterialByName(kName);
-            AddMaterial(pkMaterial, uiExtra);
-            kSlotOfEntry.push_back(pkMaterial ? FindMaterial(pkMaterial) : -1);
+            NiMaterialPtr spMaterial = NiMaterialLibrary::CreateMaterialByName(kName);
+            AddMaterial(spMaterial, uiExtra);
+            kSlotOfEntry.push_back(spMaterial ? FindMaterial(spMaterial) : -1);
         }
         uint32_t uiActive = 0;
         NiStreamLoadBinary(kStream, uiActive);

@@ -85,16 +85,23 @@ NiMaterial::~NiMaterial()
     RegistryLock().Unlock();
 }
 
-NiMaterial* NiMaterial::GetMaterial(const NiFixedString& kName)
+NiMaterialPtr NiMaterial::GetMaterial(const NiFixedString& kName)
 {
     if (!kName.Exists() || !*kName.GetString())
         return nullptr;
-    NiMaterial* pkMaterial = nullptr;
+    NiMaterialPtr spMaterial;
     RegistryLock().Lock();
-    if (g_pkMaterials)
-        g_pkMaterials->GetAt(kName.GetString(), pkMaterial);
+    NiMaterial* pkMaterial = nullptr;
+    // A material whose count already fell to zero is being deleted on another thread; its
+    // destructor takes it out of the registry as soon as it gets the lock.
+    if (g_pkMaterials && g_pkMaterials->GetAt(kName.GetString(), pkMaterial) && pkMaterial &&
+        pkMaterial->IncRefCountIfReferenced())
+    {
+        spMaterial = pkMaterial;
+        pkMaterial->DecRefCount(); // the smart pointer holds it now
+    }
     RegistryLock().Unlock();
-    return pkMaterial;
+    return spMaterial;
 }
 
 void NiMaterial::UnloadShadersForAllMaterials()
@@ -111,7 +118,12 @@ void NiMaterial::UnloadShadersForAllMaterials()
             const char* pcName;
             NiMaterial* pkMaterial;
             g_pkMaterials->GetNext(kPos, pcName, pkMaterial);
-            kMaterials.Add(pkMaterial);
+            // One already on its way out is left to its destructor.
+            if (pkMaterial && pkMaterial->IncRefCountIfReferenced())
+            {
+                kMaterials.Add(pkMaterial);
+                pkMaterial->DecRefCount();
+            }
         }
     }
     RegistryLock().Unlock();
@@ -161,10 +173,10 @@ NiMaterialLibrary::~NiMaterialLibrary()
     RemoveFromList(this);
 }
 
-NiMaterial* NiMaterialLibrary::CreateMaterialByName(const NiFixedString& kName)
+NiMaterialPtr NiMaterialLibrary::CreateMaterialByName(const NiFixedString& kName)
 {
-    if (NiMaterial* pkMaterial = NiMaterial::GetMaterial(kName))
-        return pkMaterial;
+    if (NiMaterialPtr spMaterial = NiMaterial::GetMaterial(kName))
+        return spMaterial;
     if (!kName.Exists())
         return nullptr;
     for (unsigned int i = 0; i < GetMaterialLibraryCount(); i++)
@@ -251,23 +263,25 @@ NiSingleShaderMaterial::NiSingleShaderMaterial(const NiFixedString& kName, const
 NiSingleShaderMaterial::~NiSingleShaderMaterial()
 {}
 
-NiMaterial* NiSingleShaderMaterial::Create(NiShader* pkShader, bool bKeepLoaded)
+// The new material is referenced before the creation lock is let go: a thread waiting to make
+// the same one then finds it alive in the registry.
+NiMaterialPtr NiSingleShaderMaterial::Create(NiShader* pkShader, bool bKeepLoaded)
 {
     if (!pkShader)
         return nullptr;
     std::lock_guard<std::recursive_mutex> kCreating(CreationLock());
-    if (NiMaterial* pkMaterial = NiMaterial::GetMaterial(pkShader->GetName()))
-        return pkMaterial;
-    return new NiSingleShaderMaterial(pkShader->GetName(), pkShader, bKeepLoaded);
+    if (NiMaterialPtr spMaterial = NiMaterial::GetMaterial(pkShader->GetName()))
+        return spMaterial;
+    return NiMaterialPtr(new NiSingleShaderMaterial(pkShader->GetName(), pkShader, bKeepLoaded));
 }
 
-NiMaterial* NiSingleShaderMaterial::Create(const char* pcShaderName, bool bLoadNow)
+NiMaterialPtr NiSingleShaderMaterial::Create(const char* pcShaderName, bool bLoadNow)
 {
     const NiFixedString kName(pcShaderName);
     std::lock_guard<std::recursive_mutex> kCreating(CreationLock());
-    if (NiMaterial* pkMaterial = NiMaterial::GetMaterial(kName))
-        return pkMaterial;
-    return new NiSingleShaderMaterial(kName, pcShaderName, bLoadNow);
+    if (NiMaterialPtr spMaterial = NiMaterial::GetMaterial(kName))
+        return spMaterial;
+    return NiMaterialPtr(new NiSingleShaderMaterial(kName, pcShaderName, bLoadNow));
 }
 
 bool NiSingleShaderMaterial::IsShaderCurrent(NiShader* pkShader, NiGeometry*, const NiSkinInstance*,
@@ -396,7 +410,7 @@ NiSingleShaderMaterialLibrary* NiSingleShaderMaterialLibrary::GetInstance()
     return g_pkSingleShaderLibrary;
 }
 
-NiMaterial* NiSingleShaderMaterialLibrary::CreateMaterial(const NiFixedString& kName)
+NiMaterialPtr NiSingleShaderMaterialLibrary::CreateMaterial(const NiFixedString& kName)
 {
     return NiSingleShaderMaterial::Create(kName.GetString(), true);
 }

@@ -50,8 +50,10 @@ public:
     // Where the material keeps files of its own; nothing here.
     virtual void SetWorkingDirectory(const char*) {}
 
-    // The registered material of that name; null for an empty or unknown name.
-    static NiMaterial* GetMaterial(const NiFixedString& kName);
+    // The registered material of that name, referenced before the registry lets go of it, so
+    // that no other thread can free it in between; null for an empty or unknown name and for a
+    // material whose last reference is already gone (it is on its way out of the registry).
+    static NiMaterialPtr GetMaterial(const NiFixedString& kName);
     // Every registered material unloads its shaders.
     static void UnloadShadersForAllMaterials();
 
@@ -77,7 +79,8 @@ public:
 
     const NiFixedString& GetName() const { return m_kName; }
     // A material of a name this library lists; none here.
-    virtual NiMaterial* CreateMaterial(const NiFixedString&) { return nullptr; }
+    // A new (or the registered) material of that name, referenced.
+    virtual NiMaterialPtr CreateMaterial(const NiFixedString&) { return nullptr; }
     virtual const char* GetMaterialName(unsigned int) { return nullptr; }
     virtual unsigned int GetMaterialCount() { return 0; }
     // Walks the descriptions of the materials the library can make.
@@ -86,7 +89,7 @@ public:
 
     // The registered material, else a new one from the first library listing the name (exact
     // text); null when none does.
-    static NiMaterial* CreateMaterialByName(const NiFixedString& kName);
+    static NiMaterialPtr CreateMaterialByName(const NiFixedString& kName);
 
     static unsigned int GetMaterialLibraryCount();
     static NiMaterialLibrary* GetMaterialLibrary(unsigned int uiIndex);
@@ -110,10 +113,10 @@ class NiSingleShaderMaterial : public NiMaterial
 public:
     // The registered material named like the shader (of whatever class), else a new one
     // holding the shader; null for a null shader.
-    static NiMaterial* Create(NiShader* pkShader, bool bKeepLoaded);
+    static NiMaterialPtr Create(NiShader* pkShader, bool bKeepLoaded);
     // The registered material of that name, else a new one over the shader of that name; with
     // load now the factory is asked for the shader once, so that it loads and registers it.
-    static NiMaterial* Create(const char* pcShaderName, bool bLoadNow);
+    static NiMaterialPtr Create(const char* pcShaderName, bool bLoadNow);
     ~NiSingleShaderMaterial() override;
 
     const NiFixedString& GetShaderName() const { return m_kShaderName; }
@@ -156,7 +159,7 @@ public:
     NiSingleShaderMaterialLibrary();
     ~NiSingleShaderMaterialLibrary() override;
 
-    NiMaterial* CreateMaterial(const NiFixedString& kName) override;
+    NiMaterialPtr CreateMaterial(const NiFixedString& kName) override;
     const char* GetMaterialName(unsigned int uiIndex) override;
     unsigned int GetMaterialCount() override;
     NiShaderDesc* GetFirstMaterialDesc() override;

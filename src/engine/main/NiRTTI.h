@@ -59,6 +59,15 @@ inline T* NiDynamicCastHelper(const P& pkObject)
 {
     return (pkObject != nullptr && pkObject->IsKindOf(&T::ms_RTTI)) ? static_cast<T*>(pkObject) : nullptr;
 }
+// A smart pointer casts as the object it holds; a temporary one (a look-up that hands out a
+// reference) keeps the object alive to the end of the full expression.
+template <class T>
+class NiPointer;
+template <class T, class P>
+inline T* NiDynamicCastHelper(const NiPointer<P>& spObject)
+{
+    return NiDynamicCastHelper<T>(static_cast<P*>(spObject));
+}
 #define NiIsKindOf(classname, pkObject) NiIsKindOfHelper<classname>(pkObject)
 #define NiIsExactKindOf(classname, pkObject) NiIsExactKindOfHelper<classname>(pkObject)
 #define NiDynamicCast(classname, pkObject) NiDynamicCastHelper<classname>(pkObject)

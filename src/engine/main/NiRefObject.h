@@ -19,6 +19,19 @@ public:
         if (InterlockedDecrement(&m_uiRefCount) == 0)
             DeleteThis();
     }
+    // Takes a reference unless the count is already zero: an object whose last reference went is
+    // being deleted, and a registry that still lists it must not hand it out again.
+    bool IncRefCountIfReferenced()
+    {
+        LONG lCount = __atomic_load_n(&m_uiRefCount, __ATOMIC_SEQ_CST);
+        while (lCount != 0)
+        {
+            if (__atomic_compare_exchange_n(&m_uiRefCount, &lCount, lCount + 1, false, __ATOMIC_SEQ_CST,
+                                            __ATOMIC_SEQ_CST))
+                return true;
+        }
+        return false;
+    }
     // An atomic read: other threads may change the count meanwhile (a cache asks whether a
     // master's data is still shared while loaders drop their copies).
     unsigned int GetRefCount() const

@@ -170,6 +170,9 @@ void NiPSysData::LoadBinary(NiStream& kStream)
 {
     NiParticlesData::LoadBinary(kStream);
     const unsigned short usCount = m_usVertices;
+    // The emitters, the life-cycle modifiers and the colliders write every slot's position.
+    if (usCount && !m_pkVertex)
+        kStream.SetCorrupt("particle data with particle slots but no positions.");
     const bool bOldRecord = kStream.GetFileVersion() < PSYSDATA_DISCARDED_POINT_BEFORE;
     if (usCount && kStream.CheckArraySize(usCount, bOldRecord ? 40u : 28u))
     {

@@ -69,8 +69,11 @@ void NiPSysMeshEmitter::AddEmitterMesh(NiGeometry* pkMesh)
     NiSkinnedEmitterDataPtr spData = new NiSkinnedEmitterData;
     if (NiSkinInstance* pkSkin = pkMesh->GetSkinInstance())
     {
+        // The skin's partition is checked as one built here is. One that does not fit (or not
+        // yet: the mesh may still be linking) is left to the first emission, which takes it from
+        // the skin again and checks it with the mesh complete.
         NiSkinPartition* pkPartition = NiDynamicCast(NiSkinPartition, pkSkin->GetSkinPartition());
-        if (pkPartition)
+        if (pkPartition && PartitionsFitMesh(pkMesh, *pkPartition))
             spData->m_spPartition = pkPartition;
     }
     m_kSkinnedData.push_back(spData);
@@ -104,12 +107,21 @@ bool NiPSysMeshEmitter::PrepareSkinPartition(NiGeometry* pkMesh, NiSkinnedEmitte
     return true;
 }
 
+bool NiPSysMeshEmitter::PartitionsFitMesh(NiGeometry* pkMesh, const NiSkinPartition& kPartition) const
+{
+    for (unsigned int i = 0; i < kPartition.GetPartitionCount(); i++)
+        if (!PartitionIsUsable(pkMesh, kPartition.GetPartitions()[i]))
+            return false;
+    return true;
+}
+
 bool NiPSysMeshEmitter::PartitionIsUsable(NiGeometry* pkMesh, const NiSkinPartition::Partition& kPart) const
 {
     NiSkinInstance* pkSkin = pkMesh->GetSkinInstance();
     NiSkinData* pkSkinData = pkSkin ? pkSkin->GetSkinData() : nullptr;
     NiGeometryData* pkData = pkMesh->GetModelData();
-    if (!pkSkinData || !pkData || !pkData->GetVertices() || !pkSkin->GetRootParent() || !pkSkin->GetBones())
+    if (!pkSkinData || !pkSkinData->GetBoneData() || !pkData || !pkData->GetVertices() || !pkSkin->GetRootParent() ||
+        !pkSkin->GetBones())
         return false;
     if (!kPart.m_usVertices || !kPart.m_pusVertexMap || !kPart.m_pusBones || !kPart.m_pfWeights)
         return false;
@@ -155,19 +167,12 @@ void NiPSysMeshEmitter::ComputeInitialPositionAndVelocity(NiPoint3& kPosition, N
     const bool bSkinned = pkMesh->GetSkinInstance() != nullptr;
     if (bSkinned && pkData && !pkData->m_spPartition)
     {
-        if (PrepareSkinPartition(pkMesh, pkData))
+        // A partition that does not fit the mesh is never used.
+        if (PrepareSkinPartition(pkMesh, pkData) && !PartitionsFitMesh(pkMesh, *pkData->m_spPartition))
         {
-            // A partition that does not fit the mesh is never used.
-            for (unsigned int i = 0; i < pkData->m_spPartition->GetPartitionCount(); i++)
-            {
-                if (!PartitionIsUsable(pkMesh, pkData->m_spPartition->GetPartitions()[i]))
-                {
-                    OsLog(OsLogLevel::Debug, "Mesh emitter \"%s\": a skin partition does not fit its mesh",
-                          m_kName.Exists() ? m_kName.GetString() : "");
-                    pkData->m_spPartition = nullptr;
-                    break;
-                }
-            }
+            OsLog(OsLogLevel::Debug, "Mesh emitter \"%s\": a skin partition does not fit its mesh",
+                  m_kName.Exists() ? m_kName.GetString() : "");
+            pkData->m_spPartition = nullptr;
         }
     }
 

@@ -85,6 +85,8 @@ protected:
     bool ComputeSkinnedVertex(NiGeometry* pkMesh, const NiSkinPartition::Partition& kPart, unsigned int uiVertex,
                               SkinnedPoint& kOut) const;
     bool PartitionIsUsable(NiGeometry* pkMesh, const NiSkinPartition::Partition& kPart) const;
+    // Every part of the partition usable with the mesh's data and skin.
+    bool PartitionsFitMesh(NiGeometry* pkMesh, const NiSkinPartition& kPartition) const;
     void TransformToSystem(NiGeometry* pkMesh, NiPoint3& kPosition, NiPoint3& kVelocity);
     void ApplyNormal(const NiPoint3& kNormal, NiPoint3& kVelocity) const;
 

@@ -19,6 +19,7 @@ protected:
                                          "stun='0'/></R>");
         GameStateTest::SetUp();
         CGameWorld::Create();
+        CGameWorld::Get()->SetRecording(true);
         m_info->SetPlayerId(77);
     }
     void TearDown() override

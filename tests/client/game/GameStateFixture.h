@@ -64,6 +64,8 @@ protected:
         if (!std::filesystem::exists(m_dir.Path() / "xmls" / "questList.xml"))
             WriteXml("questList.xml", "<R/>");
         UIManager::Create();
+        // The tests read what the interface was asked to show.
+        UIManager::Get()->SetRecording(true);
         CGameInfo::Create();
         m_info = CGameInfo::Get();
         ClearReports();

@@ -325,6 +325,7 @@ TEST_F(GameStateGroups, OptionsMirrorTheSwitches)
 
     // Helmet: a packet only when the switch changes.
     CGameWorld::Create();
+    CGameWorld::Get()->SetRecording(true);
     m_info->SetShowHelmet(1);
     EXPECT_EQ(CGameWorld::Get()->GetHelmetPacketCount(), 0);
     m_info->SetShowHelmet(0);

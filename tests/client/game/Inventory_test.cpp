@@ -36,6 +36,7 @@ protected:
         WriteXml("skillInfo.xml", "<R><Skill id='1001' name='slash' imageName='slash.dds' chainSkill='-1'/>"
                                   "<Skill id='1002' name='double' imageName='double.dds' chainSkill='12'/></R>");
         UIManager::Create();
+        UIManager::Get()->SetRecording(true);
         CGameInfo::Create();
         m_info = CGameInfo::Get();
         ClearReports();

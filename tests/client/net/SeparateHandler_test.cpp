@@ -49,8 +49,10 @@ protected:
         CZipManager::Create();
         CGameInfo::Create();
         UIManager::Create();
+        UIManager::Get()->SetRecording(true);
         CScreenFade::Create();
         CGameWorld::Create();
+        CGameWorld::Get()->SetRecording(true);
         manager = new CNetworkMgr;
     }
     void TearDown() override

@@ -186,6 +186,39 @@ TEST_F(TriggerTest, OverlappingTriggersFireOnceEachInTreeOrderWithTheirOwnRecord
     EXPECT_EQ(m_recorder.records.size(), 2u);
 }
 
+// The fog step marks the water volume the player is in through the address a pass hands out:
+// the mark lands in the trigger's own record, and is cleared the same way.
+TEST_F(TriggerTest, TheWaterMarkIsWrittenIntoTheTriggersOwnRecord)
+{
+    class CWaterMarker : public CNotifyTarget
+    {
+    public:
+        void Load(void*) override {}
+        void Notify(void* argument) override
+        {
+            auto* record = static_cast<STriggerInfo*>(argument);
+            if (record && record->m_type == STriggerInfo::TYPE_WATER)
+                static_cast<SWaterVolumeTriggerInfo*>(record)->m_bCurrentVolume = mark;
+        }
+        uint8_t mark = 1;
+    } marker;
+    NiNodePtr root = new NiNode;
+    SWaterVolumeTriggerInfo info;
+    CWaterVolumeTrigger* water = new CWaterVolumeTrigger(info);
+    water->SetWorldBound(NiBound(NiPoint3(0, 0, 0), 5.0f));
+    water->SetNotifier(&marker);
+    root->AttachChild(water);
+    root->Update(0.0f);
+    EXPECT_EQ(water->GetTriggerInfo().m_type, STriggerInfo::TYPE_WATER);
+    for (uint8_t mark : {uint8_t(1), uint8_t(0), uint8_t(1)})
+    {
+        marker.mark = mark;
+        Query(root, NiPoint3(0, 0, 0));
+        EXPECT_EQ(water->GetTriggerInfo().m_bCurrentVolume, mark);
+    }
+    EXPECT_EQ(info.m_bCurrentVolume, 0) << "the record it was made from is a separate copy";
+}
+
 TEST_F(TriggerTest, LightTriggersHoldAReferenceAndReportARecordWithoutALight)
 {
     NiPointLightPtr light = new NiPointLight;

@@ -24,6 +24,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -535,6 +536,61 @@ TEST_F(GameWorldInputTest, WithoutARendererNoCharacterIsPicked)
     EXPECT_EQ(world->PickObjectUnderCursor(id), nullptr);
     EXPECT_EQ(id, 0u);
     EXPECT_EQ(GetAssertionReportCount(), reports + 1) << "the missing picker";
+}
+
+// A character body whose model root stands where the body was placed, so that the tab step
+// finds it in view.
+class CInputRootedScene : public CCharacterTestScene
+{
+public:
+    explicit CInputRootedScene(const NiPoint3& at)
+    {
+        m_spRoot = new NiNode;
+        m_spRoot->SetTranslate(at);
+        m_spRoot->SetWorldBound(NiBound(at, 1.0f));
+    }
+    NiNode* GetModelRoot() override { return m_spRoot; }
+    NiNodePtr m_spRoot;
+};
+
+// Tab on a monster in view and the sub-menu's follow hand the player the object id by address,
+// as a click does: the player targets the monster and sends its id with the attack request
+// (packet 301), and follows the current target.
+TEST_F(GameWorldInputTest, TabAndTheFollowChoiceHandThePlayerTheTargetsId)
+{
+    CGameWorld* world = CGameWorld::Get();
+    const uint64_t monsterId = 0x700000031ull;
+    // Above the ground, so that the ground behind it hides nothing.
+    const NiPoint3 at(kWorldInputGroundTarget.x, kWorldInputGroundTarget.y, kWorldInputGroundTarget.z + 2.0f);
+    auto* monster = new CPcUnderTest;
+    auto* body = new CInputRootedScene(at);
+    NiTransform start;
+    start.MakeIdentity();
+    start.m_Translate = at;
+    body->InitSceneObject(start, 0, 0, false);
+    body->SetGameObject(monster);
+    monster->SetSceneObject(body);
+    monster->InitStates();
+    ASSERT_TRUE(world->AddObject(monsterId, 0, "monster"));
+    world->AddGameObject(monster, monsterId);
+    TakeTypes();
+    s_last.clear();
+    world->SelectNextTarget();
+    EXPECT_EQ(m_player->GetActionTarget(), monster);
+    const std::vector<int> types = TakeTypes();
+    ASSERT_FALSE(types.empty());
+    ASSERT_EQ(types.back(), 301) << "the attack request is the last packet";
+    uint64_t sent = 0;
+    ASSERT_GE(s_last.size(), 2u + sizeof(sent));
+    std::memcpy(&sent, s_last.data() + 2, sizeof(sent));
+    EXPECT_EQ(sent, monsterId);
+
+    CGameInfo::Get()->SetTargetId(static_cast<int64_t>(monsterId));
+    ASSERT_FALSE(m_player->IsFollowing());
+    UIManager::Get()->ExecuteMenuCommand(17);
+    EXPECT_TRUE(m_player->IsFollowing());
+    EXPECT_EQ(m_player->GetFollowTargetId(), monsterId);
+    m_player->OnMessage(m_player, ENTM_CANCEL_TARGET, 0, 0);
 }
 
 // The number keys use their quick slot on the current page, on the Alt row with Alt and on the

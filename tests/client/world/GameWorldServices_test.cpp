@@ -419,3 +419,23 @@ TEST_F(GameWorldServicesTest, AScreenPlaceIsTheObjectRaisedByItsHeightThroughThe
     EXPECT_EQ(0, y);
     World()->SetCamera(nullptr);
 }
+
+// The removed effects and the name requests are kept only while recording is on: a buff
+// running in the release program asks for them every frame.
+TEST_F(GameWorldServicesTest, RemovedEffectsAndNameRequestsAreKeptOnlyWhileRecording)
+{
+    for (bool recording : {false, true})
+    {
+        SCOPED_TRACE(recording ? "recording" : "not recording");
+        World()->SetRecording(recording);
+        const size_t effects = World()->GetRemovedEffects().size();
+        const size_t names = World()->GetNameRequests().size();
+        for (int frame = 0; frame < 50; ++frame)
+        {
+            World()->RemoveObjectEffect(static_cast<int64_t>(SERVICES_NPC), 101);
+            World()->RefreshNamesOfKind(OBJECT_KIND_MONSTER, true);
+        }
+        EXPECT_EQ(World()->GetRemovedEffects().size() - effects, recording ? 50u : 0u);
+        EXPECT_EQ(World()->GetNameRequests().size() - names, recording ? 50u : 0u);
+    }
+}

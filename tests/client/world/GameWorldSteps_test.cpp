@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,13 @@ public:
     intptr_t OnMessage(CEntity*, int32_t id, intptr_t a1, intptr_t a2) override
     {
         m_received.push_back({id, a1, a2});
+        // The player reads the chosen target's id through the first argument.
+        if (id == ENTM_CHOOSE_TARGET_AND_ATTACK && a1 != 0)
+        {
+            uint64_t chosen = 0;
+            std::memcpy(&chosen, reinterpret_cast<const void*>(a1), sizeof(chosen));
+            m_chosenIds.push_back(chosen);
+        }
         return 0;
     }
     bool Update(float, float) override
@@ -59,6 +67,7 @@ public:
         bool operator==(const SReceived&) const = default;
     };
     std::vector<SReceived> m_received;
+    std::vector<uint64_t> m_chosenIds;
     int m_updates = 0;
 };
 
@@ -481,9 +490,10 @@ TEST_F(GameWorldStepsTest, TabSelectsTheMonstersInViewNearestFirstAndWraps)
         World()->SelectNextTarget();
         const std::vector<std::string> sent = PlayerMessages();
         ASSERT_FALSE(sent.empty());
-        EXPECT_EQ("41 " + std::to_string(id), sent.back().substr(0, sent.back().find(' ', 3))) << id;
+        EXPECT_EQ("41", sent.back().substr(0, sent.back().find(' '))) << id;
         EXPECT_EQ(static_cast<int64_t>(id), *m_info->GetRequestedTargetId());
     }
+    EXPECT_EQ(std::vector<uint64_t>(std::begin(expected), std::end(expected)), m_player->m_chosenIds);
     World()->SetCamera(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "client/game/GameInfo.h"
 #include "client/objects/SelectPc.h"
 #include "client/streaming/DynamicModelRootNode.h"
+#include "client/streaming/SectionMapDivision.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/tables/PcShape.h"
 #include "client/terrain/SkyManager.h"
@@ -13,11 +14,16 @@
 #include "client/world/GameWorld.h"
 #include "client/world/LoginWorld.h"
 #include "client/world/WorldFrame.h"
+#include "platform/os/Log.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -29,7 +35,13 @@ public:
     // Made after and deleted before the engine's shut-down.
     std::unique_ptr<CGameCamera> camera = std::make_unique<CGameCamera>();
     int inputPolls = 0;
-    void UpdateInput() override { ++inputPolls; }
+    // The test clock's step per poll (each loading frame polls once); 0 keeps it still.
+    uint32_t clockStep = 0;
+    void UpdateInput() override
+    {
+        ++inputPolls;
+        SceneTestClock() += clockStep;
+    }
     void TickFrameClock(float& time, float& delta) override
     {
         delta = 0.016f;
@@ -146,6 +158,50 @@ TEST_F(LoginWorldTest, AMapIsOneAreaOfOneSectionMapInItsSeamlessWorld)
     // A released map loads again under the same name.
     Load("login_select");
     EXPECT_NE(world->GetSeamlessWorld(), nullptr);
+}
+
+// A section whose load never ends (held here, let go after five seconds at the latest) does not
+// hold the login scene: the wait stops once the progress has stood still for the time-out, with
+// a report, and the scene goes on.
+TEST_F(LoginWorldTest, AMapLoadThatMakesNoProgressStopsWaitingAfterTheTimeOut)
+{
+    static std::mutex s_logLock;
+    static std::vector<std::string> s_log;
+    {
+        std::lock_guard<std::mutex> guard(s_logLock);
+        s_log.clear();
+    }
+    OsSetLogCapture([](OsLogLevel, const char* text) {
+        std::lock_guard<std::mutex> guard(s_logLock);
+        s_log.push_back(text);
+    });
+    std::atomic<bool> release{false};
+    CSectionMapDivision::SetLoadObserver([&release](CSectionMapDivision* division) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!release.load() && !division->IsQuitRequested() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    CLoginWorld* world = CLoginWorld::Get();
+    world->SetLoadStallTimeout(50);
+    m_services.clockStep = 10;
+    const auto start = std::chrono::steady_clock::now();
+    Load("login_main");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::seconds(3));
+    EXPECT_EQ(world->GetMapName(), "login_main");
+    bool reported = false;
+    {
+        std::lock_guard<std::mutex> guard(s_logLock);
+        for (const std::string& line : s_log)
+            reported = reported || line.find("made no progress for 50 ms") != std::string::npos;
+    }
+    EXPECT_TRUE(reported);
+    release = true;
+    world->ReleaseMap();
+    CSectionMapDivision::SetLoadObserver(nullptr);
+    OsSetLogCapture(nullptr);
+    world->SetLoadStallTimeout(MAP_LOAD_STALL_TIMEOUT);
+    m_services.clockStep = 0;
 }
 
 TEST_F(LoginWorldTest, TimeOfDayKindsAreQuartersOfTheDay)

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes and values built in code for the collision tests.
 #include "engine/system/NiMemObject.h"
+#include "engine/main/NiLinesData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
@@ -34,4 +35,14 @@ inline NiTriShape* MakeShape(const std::vector<NiPoint3>& kVertices, const std::
 inline NiTriShape* MakeFloorTriangle(float fZ, float fSize = 1.0f)
 {
     return MakeShape({{-fSize, -fSize, fZ}, {fSize, -fSize, fZ}, {0.0f, fSize, fZ}}, {0, 1, 2});
+}
+
+// The floor triangle's shape holding line data over the same corners instead, as a file may
+// link any geometry data to a triangle shape.
+inline NiTriShape* MakeFloorTriangleOverLineData(float fZ, float fSize = 1.0f)
+{
+    NiTriShape* pkShape = MakeFloorTriangle(fZ, fSize);
+    pkShape->SetModelData(new NiLinesData(3, CollisionNewArray<NiPoint3>({{-fSize, -fSize, fZ}, {fSize, -fSize, fZ}, {0.0f, fSize, fZ}}),
+                                          nullptr, nullptr, 0, 0, CollisionNewArray<uint8_t>({1, 1, 0})));
+    return pkShape;
 }

@@ -269,6 +269,20 @@ TEST(CollisionDataObject, WorldTrianglesAreCheckedAndZeroFilled)
     EXPECT_FALSE(pkData->GetWorldTriangle(7, pk0, pk1, pk2));
 }
 
+// Collision data of a triangle shape whose data is not triangle data makes no world copy, no
+// tree and no triangles.
+TEST(CollisionDataObject, AShapeOverDataWithoutTrianglesHasNoTriangles)
+{
+    NiPointer<NiTriShape> spShape = MakeFloorTriangleOverLineData(0.0f);
+    spShape->Update(0.0f);
+    CD* pkData = new CD(spShape);
+    EXPECT_EQ(pkData->CreateWorldVertices(), nullptr);
+    EXPECT_EQ(pkData->CreateOBBTree(2), nullptr);
+    NiPoint3 *pk0, *pk1, *pk2;
+    EXPECT_FALSE(pkData->GetWorldTriangle(0, pk0, pk1, pk2));
+    EXPECT_EQ(pk0, nullptr);
+}
+
 int g_aiCalls[2];
 int g_aiResults[2];
 NiAVObject* g_apkSide[2];

@@ -126,6 +126,37 @@ TEST(Pick, AllHitsSortedByDistance)
     }
 }
 
+// A triangle shape whose data is not triangle data has no triangles to hit; the shapes around
+// it are picked as usual.
+TEST(Pick, AShapeOverDataWithoutTrianglesIsNeverHit)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiTriShape* pkOdd = MakeFloorTriangleOverLineData(0.0f);
+    NiTriShape* pkFloor = MakeFloorTriangle(-1.0f);
+    spRoot->AttachChild(pkOdd);
+    spRoot->AttachChild(pkFloor);
+    spRoot->Update(0.0f);
+    for (bool bBoundHits : {false, true})
+    {
+        SCOPED_TRACE(bBoundHits ? "bound hits" : "triangle hits");
+        NiPick kPick(0, 8);
+        kPick.SetTarget(spRoot);
+        kPick.SetIntersectType(bBoundHits ? NiPick::BOUND_HITS : NiPick::TRIANGLE_HITS);
+        kPick.SetReturnNormal(true);
+        ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
+        const NiPick::Results& kResults = kPick.GetResults();
+        unsigned int uiFloorHits = 0;
+        for (unsigned int i = 0; i < kResults.GetValidResultsCount(); i++)
+        {
+            if (kResults.GetRecord(i)->GetAVObject() == pkFloor)
+                uiFloorHits++;
+            else if (!bBoundHits)
+                ADD_FAILURE() << "a hit on the shape without triangles";
+        }
+        EXPECT_GE(uiFloorHits, 1u);
+    }
+}
+
 TEST(Pick, EqualDistancesFollowTheExchangeRule)
 {
     // Distances 2, 2, 1 in traversal order end as 1, the second 2, the first 2.

@@ -2,7 +2,7 @@
 // main thread runs frames, binds the textures, streams dynamic geometry and purges what the
 // loaders handed over; loading threads also retrieve shaders while the main thread looks them up,
 // and load models naming shaders and materials while the main thread draws with the standard
-// material and publishes global constants.
+// material and publishes global constants; a loader looks up a material the main thread releases.
 // Also built with ThreadSanitizer (dx9_tsan_tests), which reports any unguarded access to the
 // groups' maps, lists and pools, to texture data or to the shader registry.
 #include <gtest/gtest.h>
@@ -368,6 +368,39 @@ TEST_F(DX9LoaderThreads, LoadersNamingOneNewShaderAtOnceGetOneMaterial)
     EXPECT_EQ(iTwins, 0) << "names that made two materials";
     for (int i = 0; i < kRounds; i++)
         EXPECT_EQ(NiMaterial::GetMaterial(NiFixedString(("RacedMaterial" + std::to_string(i)).c_str())), akMade[0][i]);
+}
+
+// The main thread lets go of the last reference to a named material again and again while a
+// loader looks the name up: the loader gets the material with a reference of its own or nothing,
+// never one that is being deleted (ThreadSanitizer and AddressSanitizer report the use of a freed
+// material otherwise).
+TEST_F(DX9LoaderThreads, ALoaderLookingUpAMaterialTheMainThreadReleasesGetsItAliveOrNothing)
+{
+    const NiFixedString kName("ReleasedMaterial");
+    std::atomic<bool> bDone{false};
+    std::atomic<int> iFound{0};
+    std::atomic<int> iWrongName{0};
+    std::thread kLoader([&] {
+        while (!bDone.load())
+        {
+            NiMaterialPtr spFound = NiMaterial::GetMaterial(kName);
+            if (!spFound)
+                continue;
+            iFound++;
+            if (spFound->GetName() != kName)
+                iWrongName++;
+        }
+    });
+    for (int i = 0; i < 20000; i++)
+    {
+        NiMaterialPtr spMade = NiSingleShaderMaterial::Create("ReleasedMaterial", false);
+        EXPECT_TRUE(spMade);
+        spMade = nullptr;
+    }
+    bDone = true;
+    kLoader.join();
+    EXPECT_EQ(iWrongName.load(), 0);
+    EXPECT_EQ(NiMaterial::GetMaterial(kName), nullptr) << "the last holder took it out of the registry";
 }
 
 } // namespace

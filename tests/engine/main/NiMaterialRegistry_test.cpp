@@ -25,10 +25,10 @@ public:
     {}
     unsigned int GetMaterialCount() override { return static_cast<unsigned int>(m_kNames.size()); }
     const char* GetMaterialName(unsigned int ui) override { return m_kNames[ui].c_str(); }
-    NiMaterial* CreateMaterial(const NiFixedString& kName) override
+    NiMaterialPtr CreateMaterial(const NiFixedString& kName) override
     {
         m_uiMade++;
-        return new PlainTestMaterial(kName);
+        return NiMaterialPtr(new PlainTestMaterial(kName));
     }
     NiShaderDesc* GetFirstMaterialDesc() override { return nullptr; }
     NiShaderDesc* GetNextMaterialDesc() override { return nullptr; }

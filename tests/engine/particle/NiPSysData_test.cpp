@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 TEST(PSysData, AddParticleGivesSlotsUntilFull)
@@ -128,12 +130,12 @@ TEST(MeshPSysData, RemovedParticlesReturnTheirMeshesAndNewOnesShowAtTheResolve)
 
 // The geometry and particle-geometry parts of a record with three slots, of a file older than
 // 10.3.0.5 (quaternion rotations, no angle arrays).
-NifBytes OldParticleGeometry(uint32_t uiVersion, uint16_t usActive, bool bQuaternions)
+NifBytes OldParticleGeometry(uint32_t uiVersion, uint16_t usActive, bool bQuaternions, bool bPositions = true)
 {
     NifBytes k;
     k.U32(0).U16(3).U8(0).U8(0);
-    k.U8(1);
-    for (int i = 0; i < 3; i++)
+    k.U8(bPositions ? 1 : 0);
+    for (int i = 0; bPositions && i < 3; i++)
         k.F32(static_cast<float>(i)).F32(0).F32(0);
     k.U16(0).U8(0);
     k.F32(1).F32(0).F32(0).F32(1);
@@ -219,6 +221,29 @@ TEST(PSysData, AddedCountsBeyondTheSlotsFailTheLoad)
         NiStream kLoad;
         NifBytes kFile = NifFileOf(V, {{"NiPSysData", k}});
         EXPECT_EQ(kLoad.Load(kFile.Data(), kFile.Size()), c.bLoads) << kLoad.GetLastErrorMessage();
+    }
+}
+
+// Slots without positions would be written through a null array by the first emission: the
+// load fails with its reason.
+TEST(PSysData, SlotsWithoutPositionsFailTheLoad)
+{
+    const uint32_t V = NI_STREAM_VERSION(20, 0, 0, 1);
+    for (bool bPositions : {true, false})
+    {
+        SCOPED_TRACE(bPositions ? "with positions" : "without positions");
+        NifBytes k = OldParticleGeometry(V, 1, false, bPositions);
+        for (uint16_t i = 0; i < 3; i++)
+            ParticleRecord(k, false, 0.0f, i);
+        k.U16(0).U16(1);
+        NiStream kLoad;
+        NifBytes kFile = NifFileOf(V, {{"NiPSysData", k}});
+        EXPECT_EQ(kLoad.Load(kFile.Data(), kFile.Size()), bPositions);
+        if (!bPositions)
+        {
+            EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find("no positions"), std::string::npos)
+                << kLoad.GetLastErrorMessage();
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // the three velocity rules, degenerate triangles, and meshes it cannot emit from.
 #include "ParticleTestSupport.h"
 #include "engine/main/NiLines.h"
+#include "engine/main/NiSkinPartition.h"
+#include "engine/main/NiTriBasedGeomData.h"
 #include "engine/particle/NiPSysMeshEmitter.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +253,61 @@ TEST(MeshEmitter, SkinnedMeshesEmitFromTheDeformedShapeWithAPartitionOfTheirOwn)
             EXPECT_TRUE(bOn) << i << ": (" << kPos[i].x << ", " << kPos[i].y << ", " << kPos[i].z << ")";
             EXPECT_TRUE(Near(kVel[i], NiPoint3(0, 0, 2), 1e-3f)) << "the normals stay +z";
         }
+    }
+}
+
+// A partition the skin brings (as a file's does) passes the checks the emitter makes for one
+// it builds: a fitting one is taken and used; one whose bone list, weights or vertex map do not
+// match its counts or the mesh is never used, and the point stays as it was.
+TEST(MeshEmitter, TheSkinsOwnPartitionIsUsedOnlyWhenItFitsTheMesh)
+{
+    const struct
+    {
+        const char* m_pcName;
+        void (*m_pfnSpoil)(NiSkinPartition::Partition&);
+        bool m_bUsed;
+    } akCases[] = {
+        {"fitting", [](NiSkinPartition::Partition&) {}, true},
+        {"bones per vertex beyond its bone list",
+         [](NiSkinPartition::Partition& k) { k.m_usBonesPerVertex = static_cast<unsigned short>(k.m_usBones + 1); },
+         false},
+        {"no weights",
+         [](NiSkinPartition::Partition& k) {
+             NiMemFree(k.m_pfWeights);
+             k.m_pfWeights = nullptr;
+         },
+         false},
+        {"a vertex beyond the mesh", [](NiSkinPartition::Partition& k) { k.m_pusVertexMap[0] = 3; }, false},
+        {"a bone beyond the skin", [](NiSkinPartition::Partition& k) { k.m_pusBones[0] = 2; }, false},
+    };
+    for (const auto& c : akCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        ScopedParticleSeed kSeed(21);
+        ParticleSkinnedTriangle kSkinned;
+        NiSkinPartitionPtr spPartition = new NiSkinPartition;
+        ASSERT_TRUE(spPartition->MakePartitions(static_cast<NiTriBasedGeomData*>(kSkinned.m_spShape->GetModelData()),
+                                                kSkinned.m_spSkin->GetSkinData(), 4, 4, false));
+        ASSERT_EQ(spPartition->GetPartitionCount(), 1u);
+        ASSERT_EQ(spPartition->GetPartitions()[0].m_pucBonePalette, nullptr);
+        c.m_pfnSpoil(spPartition->GetPartitions()[0]);
+        kSkinned.m_spSkin->SetSkinPartition(spPartition);
+        MeshEmitterRig kRig(NiPSysMeshEmitter::NI_EMIT_FROM_VERTICES, NiPSysMeshEmitter::NI_VELOCITY_USE_NORMALS);
+        kRig.m_spRoot->AttachChild(kSkinned.m_spRoot);
+        kRig.m_pkEmitter->AddEmitterMesh(kSkinned.m_spShape);
+        EXPECT_EQ(kRig.m_pkEmitter->GetSkinnedEmitterData(0)->m_spPartition == spPartition, c.m_bUsed);
+        std::vector<NiPoint3> kPos, kVel;
+        kRig.Emit(20, kPos, kVel);
+        ASSERT_EQ(kPos.size(), 20u) << "the particles are still made";
+        EXPECT_EQ(kRig.m_pkEmitter->GetSkinnedEmitterData(0)->m_spPartition == spPartition, c.m_bUsed);
+        bool bAnyMoved = false;
+        for (const NiPoint3& k : kPos)
+        {
+            const bool bOnCorner = Near(k, NiPoint3(0, 0, 0)) || Near(k, NiPoint3(1, 0, 0)) || Near(k, NiPoint3(2, 1, 0));
+            EXPECT_TRUE(bOnCorner) << "(" << k.x << ", " << k.y << ", " << k.z << ")";
+            bAnyMoved = bAnyMoved || !Near(k, NiPoint3(0, 0, 0));
+        }
+        EXPECT_EQ(bAnyMoved, c.m_bUsed);
     }
 }
 

@@ -494,7 +494,7 @@ public:
     void PlayWindowSound(int32_t uiid, bool opening);
     bool HasFocusedEdit() const { return m_pFocusEdit != nullptr; }
 
-    // What the interface was asked to show; the tests read it.
+    // What the interface was asked to show, kept while recording is on (below); the tests read it.
     // Every event sent, to an open window or not: {window, event}.
     const std::vector<std::pair<int32_t, int32_t>>& GetSentEvents() const { return m_sentEvents; }
     void ClearSentEvents() { m_sentEvents.clear(); }

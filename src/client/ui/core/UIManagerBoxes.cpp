@@ -80,7 +80,8 @@ UIMessageBox* UIManager::CreateMessageBox(int x, int y, int style)
 
 UIWindow* UIManager::ShowMessageBox(int32_t x, int32_t y, const char* text, int32_t style)
 {
-    m_messageBoxes.emplace_back(text ? text : "");
+    if (m_bRecording)
+        m_messageBoxes.emplace_back(text ? text : "");
     Record("ShowMessageBox", x, y, text, style);
     if (!m_pMessageBox)
     {
@@ -211,7 +212,11 @@ void UIManager::ExecuteMenuCommand(int32_t kind)
         break;
     case 17:
         if (info && CGameWorld::Exists())
-            CGameWorld::Get()->SendMessageToPlayer(ENTM_FOLLOW, static_cast<intptr_t>(info->GetTargetId()), 0);
+        {
+            // The player reads the 64-bit id through the pointer.
+            const uint64_t targetId = static_cast<uint64_t>(info->GetTargetId());
+            CGameWorld::Get()->SendMessageToPlayer(ENTM_FOLLOW, reinterpret_cast<intptr_t>(&targetId), 0);
+        }
         break;
     default: break;
     }

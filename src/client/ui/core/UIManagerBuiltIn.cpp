@@ -320,11 +320,13 @@ UIWindow* UIManager::GetWindow(int32_t uiid) const
 
 void UIManager::SendEvent(int32_t uiid, int32_t eventId)
 {
-    m_sentEvents.emplace_back(uiid, eventId);
+    if (m_bRecording)
+        m_sentEvents.emplace_back(uiid, eventId);
     Record("SendEvent", uiid, eventId);
     if (!IsWindowOpen(uiid))
         return;
-    m_delivered.push_back({uiid, eventId});
+    if (m_bRecording)
+        m_delivered.push_back({uiid, eventId});
     if (!UIBuiltInTakesEvents(uiid))
         return;
     if (auto* frame = dynamic_cast<UIXmlFrame*>(SlotWindow(uiid)))

@@ -168,6 +168,47 @@ TEST_F(UIManagerBuiltInTest, EventsReachOpenLayoutWindowsOnly)
         LuaScriptHost::Destroy();
     CDataPath::SetUIScriptPath("");
 }
+// What the interface was asked to show is kept only while recording is on: the release program
+// sends events every frame and must not gather them. The events still reach the window.
+TEST_F(UIManagerBuiltInTest, SentEventsAndBoxesAreKeptOnlyWhileRecording)
+{
+    UIManager* ui = UIManager::Get();
+    const bool hostExisted = LuaScriptHost::Exists();
+    if (!hostExisted)
+        LuaScriptHost::Create();
+    CDataPath::SetUIScriptPath("data\\uiscript\\");
+    folder.Write("data/uiscript/inv.lua", "");
+    folder.Write("data/ui/uixml/UIInventory.xml",
+                 "<UIXmlFrame><Script fileName=\"inv.lua\"/><Scripts><OnEventRefreshHp>hits = (hits or 0) + 1"
+                 "</OnEventRefreshHp></Scripts></UIXmlFrame>");
+    ui->OpenWindow(UIID_INVENTORY, 0, 0);
+    for (bool recording : {false, true})
+    {
+        SCOPED_TRACE(recording ? "recording" : "not recording");
+        ui->SetRecording(recording);
+        ui->ClearSentEvents();
+        const size_t delivered = ui->GetDeliveredEvents().size();
+        const size_t boxes = ui->GetMessageBoxes().size();
+        for (int frame = 0; frame < 50; ++frame)
+        {
+            ui->SendEvent(UIID_INVENTORY, 3);
+            ui->SendEvent(UIID_TARGET, 3); // not open
+        }
+        ui->ShowMessageBox(-1, -1, "box", 0);
+        EXPECT_EQ(ui->GetSentEvents().size(), recording ? 100u : 0u);
+        EXPECT_EQ(ui->GetDeliveredEvents().size() - delivered, recording ? 50u : 0u);
+        EXPECT_EQ(ui->GetMessageBoxes().size() - boxes, recording ? 1u : 0u);
+    }
+    lua_State* L = LuaScriptHost::Get()->GetState();
+    lua_getglobal(L, "hits");
+    EXPECT_EQ(lua_tonumber(L, -1), 100.0) << "delivered either way";
+    lua_pop(L, 1);
+    ui->Clear();
+    if (!hostExisted)
+        LuaScriptHost::Destroy();
+    CDataPath::SetUIScriptPath("");
+}
+
 // The layout of a message box: 300 x 120, as the sample boxes.
 void WriteUIBoxLayouts(TempDir& folder)
 {

@@ -166,6 +166,7 @@ TEST_F(UIManagerDragTest, TheIconFollowsThePointerAndShowsWhatIsDragged)
 
     // No tooltip while dragging.
     ui->SetRecording(true);
+    ui->ClearCalls();
     ui->ShowTooltip("tip", 10, 10, 20, 20);
     EXPECT_TRUE(ui->GetCalls().empty());
     ui->SetRecording(false);

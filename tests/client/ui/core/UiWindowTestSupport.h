@@ -173,6 +173,7 @@ protected:
         UIDeviceManager::SetDeviceSource([]() { return RendererDevice(); });
         UIDeviceManager::Create();
         UIManager::Create();
+        UIManager::Get()->SetRecording(true);
         UIManager::Get()->SetResolution(1024, 768);
         UiWindowLog().clear();
         Input() = SInputFrameState{};
