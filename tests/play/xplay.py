@@ -9,7 +9,7 @@ compared at half size with a tolerance; KESTRAVA_UPDATE_PLAY=1 writes them), wai
 matches or the step's time runs out. At the end the client must have exited by itself with 0, and
 the server's record must hold the packets the steps make.
 
-  xplay.py --build BUILD_DIR [--source SOURCE_DIR] [--out DIR] [--slow FACTOR]
+  xplay.py --build BUILD_DIR [--source SOURCE_DIR] [--out DIR] [--slow FACTOR] [--soak SECONDS]
 
 Exits 0 when the play passed, 1 when it failed, 77 when the build has no program to play or the
 machine has no X server (the test is then skipped).
@@ -48,6 +48,7 @@ INVENTORY = (600, 100, 334, 160)
 WORLD_MAP = (186, 170, 650, 424)
 SYSTEM_MENU = (416, 244, 192, 196)
 QUIT_BOX = (366, 326, 292, 112)
+TARGET_WINDOW = (380, 0, 260, 60)
 
 
 class PlayFailed(Exception):
@@ -142,7 +143,7 @@ class Screen:
         shot = os.path.join(self.out, name + ".png")
         self.grab(shot)
         reference = os.path.join(self.references, name + ".png")
-        if self.update:
+        if self.update == "1" or self.update == name:
             # A new reference is the screen once it has settled: two grabs in a row alike.
             now = self.pixels(shot)
             if self.previous is not None and self.difference(now, self.previous, 12) < 0.01:
@@ -280,8 +281,9 @@ class Play:
         self.out = args.out
         self.slow = args.slow
         self.display = Display(workdir)
+        # KESTRAVA_UPDATE_PLAY=1 writes every reference anew; a step's name writes that one alone.
         self.screen = Screen(self.display, os.path.join(args.source, "tests", "data", "xplay"), self.out,
-                             os.environ.get("KESTRAVA_UPDATE_PLAY") == "1")
+                             os.environ.get("KESTRAVA_UPDATE_PLAY", ""))
         self.hand = Hand(self.display, self.slow)
         self.received = os.path.join(workdir, "received.txt")
         self.server, port, self.server_log = start_server(args.build, args.source, workdir, self.received)
@@ -391,6 +393,22 @@ class Play:
         self.wait_received("the walk's stop", 153)
         self.step("08_walked", share=0.06, regions=[QUICK_SLOTS])
 
+        # Tab chooses the nearest monster in view (the server hears of it) and its window shows.
+        self.hand.key("Tab")
+        self.wait_received("the chosen target", 301)
+        self.step("08_target", share=0.06, regions=[TARGET_WINDOW])
+
+        # A longer play (--soak): walking and turning about for the given seconds.
+        soak_end = time.time() + self.args.soak
+        turns = ["d", "a"]
+        while time.time() < soak_end:
+            self.alive()
+            self.hand.key("w", held=2.0)
+            self.hand.key(turns[int(time.time()) % 2], held=0.5)
+            self.hand.key("space")
+        if self.args.soak:
+            log("played %d s in the world" % self.args.soak)
+
         self.hand.key("Return")
         self.hand.type("hello there")
         self.hand.key("Return")
@@ -439,6 +457,7 @@ def main():
         __file__)))))
     parser.add_argument("--out", default=None)
     parser.add_argument("--slow", type=float, default=1.0, help="time factor for a slow (sanitized) build")
+    parser.add_argument("--soak", type=int, default=0, help="seconds to walk about in the world before the chat")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))

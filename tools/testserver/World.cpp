@@ -548,6 +548,7 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
         }
         break;
     case 180:
+    case 301: // chosen and readied for the weapon (Tab, a click on a monster)
     case 452: m_target = WorldId64(packet, size, 2); break;
     case 182: m_target = 0; break;
     case 901:
