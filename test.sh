@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds the ci preset (sanitizers, -Werror) and runs every test; prints how
 # long it took at the end, so that a slower build or test run shows at once.
+# Each stage is a function, called in order at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 start=$SECONDS
@@ -10,15 +11,31 @@ report_time() {
     $((elapsed / 60)) $((elapsed % 60))
 }
 trap report_time EXIT
-tools/setup.sh
-cmake --preset ci
-cmake --build --preset ci
-export KESTRAVA_HEADLESS=1
-export SDL_VIDEODRIVER=offscreen
-# Settings the client keeps for the user (registry values) go to a scratch folder.
-export XDG_CONFIG_HOME="$PWD/build/ci/test-config"
-mkdir -p "$XDG_CONFIG_HOME"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-cd build/ci
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+
+# The packages the build and the tests need.
+setup() {
+  tools/setup.sh
+}
+
+# The ci preset: AddressSanitizer, UndefinedBehaviorSanitizer and the ThreadSanitizer suites.
+build_ci() {
+  cmake --preset ci
+  cmake --build --preset ci
+}
+
+# Every CTest entry of the ci build: each test executable in a few GoogleTest shards.
+test_ci() (
+  export KESTRAVA_HEADLESS=1
+  export SDL_VIDEODRIVER=offscreen
+  # Settings the client keeps for the user (registry values) go to a scratch folder.
+  export XDG_CONFIG_HOME="$PWD/build/ci/test-config"
+  mkdir -p "$XDG_CONFIG_HOME"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+  cd build/ci
+  ctest --output-on-failure -j"$(nproc)" --timeout 300
+)
+
+setup
+build_ci
+test_ci

@@ -195,9 +195,11 @@ function(kestrava_test_area area dir)
 endfunction()
 
 # kestrava_test_suites(<exe> LABELS <label>)
-# One CTest entry per GoogleTest suite of <exe> (named <exe>.<Suite>, run with
-# --gtest_filter=<Suite>.*), so that a process start is paid per suite, not per case;
-# the failing cases are named in the output. The suites are listed after each link.
+# The CTest entries of <exe>: its cases in a few processes (GoogleTest sharding, named
+# <exe>.<i>of<n>), written after each link by cmake/GTestSuites.cmake; a failing entry's
+# output names its failing cases.
+set(KESTRAVA_TEST_SHARD_CASES 250 CACHE STRING "Test cases per CTest entry (GoogleTest shard)")
+set(KESTRAVA_TEST_MAX_SHARDS 8 CACHE STRING "CTest entries (GoogleTest shards) of one test executable at most")
 function(kestrava_test_suites exe)
   cmake_parse_arguments(A "" "LABELS" "" ${ARGN})
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
@@ -209,6 +211,8 @@ function(kestrava_test_suites exe)
       -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
       -D OUT=${list_file}
       -D SUPPRESSIONS=${PROJECT_SOURCE_DIR}/tests/lsan.supp
+      -D SHARD_CASES=${KESTRAVA_TEST_SHARD_CASES}
+      -D MAX_SHARDS=${KESTRAVA_TEST_MAX_SHARDS}
       -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
     BYPRODUCTS ${list_file}
     VERBATIM)
