@@ -20,6 +20,10 @@
 
 namespace
 {
+// The waits below end on the loader threads' signals. The limit only keeps a stuck loader from
+// holding the run until the test's time-out: a loaded machine takes seconds, never a minute.
+constexpr auto kStuckAfter = std::chrono::seconds(60);
+
 // What the gated requests did, shared with the test.
 struct SLoadLog
 {
@@ -28,7 +32,20 @@ struct SLoadLog
     std::vector<std::string> events;
     bool open = false; // the gate: Load waits until it opens
     int32_t loading = 0;
-    std::atomic<int32_t> deleted{0};
+    std::atomic<int32_t> deleted{0}; // counted under the lock, and signalled
+
+    void Deleted()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ++deleted;
+        changed.notify_all();
+    }
+    // Waits until more than `seen` requests have been deleted.
+    bool WaitDeletedBeyond(int32_t seen)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, kStuckAfter, [this, seen] { return deleted > seen; });
+    }
 
     void Add(const std::string& event)
     {
@@ -53,12 +70,12 @@ struct SLoadLog
     bool WaitLoading()
     {
         std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(5), [this] { return loading > 0; });
+        return changed.wait_for(guard, kStuckAfter, [this] { return loading > 0; });
     }
     bool WaitLoadingCount(int32_t count)
     {
         std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(5), [this, count] { return loading == count; });
+        return changed.wait_for(guard, kStuckAfter, [this, count] { return loading == count; });
     }
 };
 
@@ -69,7 +86,7 @@ public:
     {
         m_loadType = loadType;
     }
-    ~CGatedTarget() override { ++m_log->deleted; }
+    ~CGatedTarget() override { m_log->Deleted(); }
     void Load(void*) override
     {
         {
@@ -110,12 +127,34 @@ protected:
         OsSetMessageBoxHook(nullptr);
     }
     CGameWorld* World() { return CGameWorld::Get(); }
-    // Waits until the world holds no request in flight.
+    // Waits until the world holds no request in flight. A request ends by its deletion (which
+    // signals) and then leaves the world's list under the load semaphore, which the count takes
+    // too: so the count is read again after each deletion, however long the loaders take.
+    // Stops the test when a request is stuck: what the test does next would otherwise meet a
+    // load still in flight.
     void WaitFinished()
     {
-        for (int i = 0; i < 2500 && World()->GetRequestedThreadLoadCount() != 0; ++i)
+        for (;;)
+        {
+            const int32_t seen = m_log.deleted;
+            if (World()->GetRequestedThreadLoadCount() == 0)
+                return;
+            if (!m_log.WaitDeletedBeyond(seen))
+                break;
+        }
+        FAIL() << "a request is still in flight after a minute";
+    }
+    // Hands the pending requests over, a frame at a time, until none is left (the hand-over only
+    // tries the semaphore: while a loader holds it, what is pending waits for a later frame).
+    void HandOverAllPending()
+    {
+        const auto stuck = std::chrono::steady_clock::now() + kStuckAfter;
+        while (World()->GetPendingThreadLoadCount() != 0 && std::chrono::steady_clock::now() < stuck)
+        {
+            World()->ProcessLoadQueues();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_EQ(World()->GetRequestedThreadLoadCount(), 0u);
+        }
+        ASSERT_EQ(World()->GetPendingThreadLoadCount(), 0u);
     }
 
     SLoadLog m_log;
@@ -184,7 +223,7 @@ TEST_F(GameWorldLoadsTest, AFinishedRequestsIdNeverCancelsALaterOne)
     World()->RequestThreadLoad(first);
     World()->ProcessLoadQueues();
     m_log.Open();
-    WaitFinished();
+    ASSERT_NO_FATAL_FAILURE(WaitFinished());
     auto* second = new CGatedTarget(&m_log, "b", 0);
     EXPECT_NE(second->GetLoadId(), firstId);
     World()->RequestThreadLoad(second);
@@ -222,13 +261,7 @@ TEST_F(GameWorldLoadsTest, OwnersCancelFromAnotherThreadWhileRequestsAreFiledAnd
             World()->ProcessLoadQueues();
     }
     canceller.join();
-    // The hand-over only tries the semaphore: while the loader holds it, what is pending waits
-    // for a later frame.
-    for (int i = 0; i < 2500 && World()->GetPendingThreadLoadCount() != 0; ++i)
-    {
-        World()->ProcessLoadQueues();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ASSERT_NO_FATAL_FAILURE(HandOverAllPending());
     WaitFinished();
     EXPECT_EQ(m_log.deleted, 200);
 }
