@@ -195,13 +195,22 @@ function(kestrava_test_area area dir)
 endfunction()
 
 # kestrava_test_suites(<exe> LABELS <label>)
-# The CTest entries of <exe>: its cases in a few processes (GoogleTest sharding, named
-# <exe>.<i>of<n>), written after each link by cmake/GTestSuites.cmake; a failing entry's
-# output names its failing cases.
-set(KESTRAVA_TEST_SHARD_CASES 250 CACHE STRING "Test cases per CTest entry (GoogleTest shard)")
-set(KESTRAVA_TEST_MAX_SHARDS 8 CACHE STRING "CTest entries (GoogleTest shards) of one test executable at most")
+# The CTest entries of <exe>: its suites in a few processes (named <exe>.<i>of<n>, each a run
+# of whole suites in the executable's order), written after each link by
+# cmake/GTestSuites.cmake; a failing entry's output names its failing cases. A process takes
+# about KESTRAVA_TEST_SHARD_CASES_<LABEL> cases, 0 for each suite alone: render and end-to-end
+# cases take seconds each (a device, a server, a program) and keep one suite a process.
+set(KESTRAVA_TEST_SHARD_CASES_UNIT 150 CACHE STRING "Unit test cases per CTest entry")
+set(KESTRAVA_TEST_SHARD_CASES_RENDER 0 CACHE STRING "Render test cases per CTest entry (0: one suite)")
+set(KESTRAVA_TEST_SHARD_CASES_E2E 0 CACHE STRING "End-to-end test cases per CTest entry (0: one suite)")
+set(KESTRAVA_TEST_MAX_SHARDS 8 CACHE STRING "CTest entries of one test executable at most")
 function(kestrava_test_suites exe)
   cmake_parse_arguments(A "" "LABELS" "" ${ARGN})
+  string(TOUPPER "${A_LABELS}" label)
+  set(shard_cases ${KESTRAVA_TEST_SHARD_CASES_${label}})
+  if(shard_cases STREQUAL "")
+    set(shard_cases ${KESTRAVA_TEST_SHARD_CASES_UNIT})
+  endif()
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
   add_custom_command(TARGET ${exe} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
@@ -211,7 +220,7 @@ function(kestrava_test_suites exe)
       -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
       -D OUT=${list_file}
       -D SUPPRESSIONS=${PROJECT_SOURCE_DIR}/tests/lsan.supp
-      -D SHARD_CASES=${KESTRAVA_TEST_SHARD_CASES}
+      -D SHARD_CASES=${shard_cases}
       -D MAX_SHARDS=${KESTRAVA_TEST_MAX_SHARDS}
       -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
     BYPRODUCTS ${list_file}
