@@ -17,10 +17,28 @@ setup() {
   tools/setup.sh
 }
 
+# How many compilations ccache has answered from the cache and how many it has compiled,
+# summed over the cache's counters: the difference of two calls is one build's share (and that
+# of any other build on the same cache meanwhile).
+ccache_counts() {
+  if command -v ccache >/dev/null; then
+    ccache --print-stats | awk '$1 ~ /^(direct|preprocessed)_cache_hit$/ { hit += $2 }
+      $1 == "cache_miss" { miss = $2 } END { print hit + 0, miss + 0 }'
+  else
+    echo 0 0
+  fi
+}
+
 # The ci preset: AddressSanitizer, UndefinedBehaviorSanitizer and the ThreadSanitizer suites.
 build_ci() {
+  local before after
+  before=$(ccache_counts)
   cmake --preset ci
   cmake --build --preset ci
+  after=$(ccache_counts)
+  echo "$before $after" | awk '{ hit = $3 - $1; miss = $4 - $2
+    if (hit + miss > 0) printf "test.sh: ccache: %d of %d compilations from the cache (%.1f %%)\n",
+      hit, hit + miss, 100 * hit / (hit + miss) }'
 }
 
 # Every CTest entry of the ci build: each test executable in a few GoogleTest shards.
