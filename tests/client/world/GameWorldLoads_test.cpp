@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,6 +24,8 @@ namespace
 // The waits below end on the loader threads' signals. The limit only keeps a stuck loader from
 // holding the run until the test's time-out: a loaded machine takes seconds, never a minute.
 constexpr auto kStuckAfter = std::chrono::seconds(60);
+// While waiting, the test runs the world's load step as often as a frame would.
+constexpr auto kFrame = std::chrono::milliseconds(10);
 
 // What the gated requests did, shared with the test.
 struct SLoadLog
@@ -40,11 +43,16 @@ struct SLoadLog
         ++deleted;
         changed.notify_all();
     }
-    // Waits until more than `seen` requests have been deleted.
-    bool WaitDeletedBeyond(int32_t seen)
+    int32_t Loading()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return loading;
+    }
+    // Waits a frame, or less when a request is deleted meanwhile.
+    void WaitChangeOrFrame(int32_t seenDeleted)
     {
         std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, kStuckAfter, [this, seen] { return deleted > seen; });
+        changed.wait_for(guard, kFrame, [this, seenDeleted] { return deleted != seenDeleted; });
     }
 
     void Add(const std::string& event)
@@ -65,17 +73,6 @@ struct SLoadLog
         std::lock_guard<std::mutex> guard(lock);
         open = true;
         changed.notify_all();
-    }
-    // Waits until a Load is held at the gate.
-    bool WaitLoading()
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, kStuckAfter, [this] { return loading > 0; });
-    }
-    bool WaitLoadingCount(int32_t count)
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, kStuckAfter, [this, count] { return loading == count; });
     }
 };
 
@@ -127,22 +124,37 @@ protected:
         OsSetMessageBoxHook(nullptr);
     }
     CGameWorld* World() { return CGameWorld::Get(); }
-    // Waits until the world holds no request in flight. A request ends by its deletion (which
-    // signals) and then leaves the world's list under the load semaphore, which the count takes
-    // too: so the count is read again after each deletion, however long the loaders take.
-    // Stops the test when a request is stuck: what the test does next would otherwise meet a
-    // load still in flight.
+    // Runs the world's load step, as the frames do, until done() holds, however long the loader
+    // threads take; false if it does not within a minute. A request handed to a loader reaches
+    // its thread only in a frame in which the loader's semaphore is free (else the next frame),
+    // so the frames go on while the test waits; between two, the test waits for the loaders'
+    // signals.
+    bool RunFramesUntil(const std::function<bool()>& done)
+    {
+        const auto stuck = std::chrono::steady_clock::now() + kStuckAfter;
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > stuck)
+                return false;
+            const int32_t seen = m_log.deleted;
+            World()->ProcessLoadQueues();
+            m_log.WaitChangeOrFrame(seen);
+        }
+        return true;
+    }
+    // Until a Load (or `count` of them) is held at the gate.
+    bool WaitLoading() { return RunFramesUntil([this] { return m_log.Loading() > 0; }); }
+    bool WaitLoadingCount(int32_t count)
+    {
+        return RunFramesUntil([this, count] { return m_log.Loading() == count; });
+    }
+    // Until the world holds no request in flight (a request leaves the world's list after its
+    // deletion, under the load semaphore that the count takes too). Stops the test when a
+    // request is stuck: what the test does next would otherwise meet a load still in flight.
     void WaitFinished()
     {
-        for (;;)
-        {
-            const int32_t seen = m_log.deleted;
-            if (World()->GetRequestedThreadLoadCount() == 0)
-                return;
-            if (!m_log.WaitDeletedBeyond(seen))
-                break;
-        }
-        FAIL() << "a request is still in flight after a minute";
+        ASSERT_TRUE(RunFramesUntil([this] { return World()->GetRequestedThreadLoadCount() == 0; }))
+            << "a request is still in flight after a minute";
     }
     // Hands the pending requests over, a frame at a time, until none is left (the hand-over only
     // tries the semaphore: while a loader holds it, what is pending waits for a later frame).
@@ -194,7 +206,7 @@ TEST_F(GameWorldLoadsTest, CancelInEachState)
     const uint64_t loadingId = loading->GetLoadId();
     World()->RequestThreadLoad(loading);
     World()->ProcessLoadQueues();
-    ASSERT_TRUE(m_log.WaitLoading());
+    ASSERT_TRUE(WaitLoading());
     ASSERT_EQ(WaitForSingleObject(World()->GetThreadLoadSemaphore(), 0), 0u);
     EXPECT_FALSE(World()->TryThreadLoadMasterDead(loadingId));
     EXPECT_FALSE(loading->IsCancelled());
@@ -282,7 +294,7 @@ TEST_F(GameWorldLoadsTest, WorldEndDeletesPendingAndInFlightRequests)
     auto* flight = new CGatedTarget(&m_log, "f", 0);
     World()->RequestThreadLoad(flight);
     World()->ProcessLoadQueues();
-    ASSERT_TRUE(m_log.WaitLoading());
+    ASSERT_TRUE(WaitLoading());
     World()->RequestThreadLoad(new CGatedTarget(&m_log, "p1", 0));
     World()->RequestThreadLoad(new CGatedTarget(&m_log, "p2", 0));
     // The loaded request reports on its own; the loader then stops and the rest is deleted.
@@ -317,7 +329,7 @@ TEST_F(GameWorldLoadsTest, RequestsGoToTheLoadersInTurn)
     World()->ProcessLoadQueues();
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 0u);
     // Every used loader's thread takes one request and holds it at the gate.
-    ASSERT_TRUE(m_log.WaitLoadingCount(n));
+    ASSERT_TRUE(WaitLoadingCount(n));
     size_t served = 0;
     for (int32_t i = 0; i < CGameWorld::MAX_ENTITY_THREAD_LOADERS; ++i)
     {
