@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds the ci preset (sanitizers, -Werror) and runs every test; prints how
 # long it took at the end, so that a slower build or test run shows at once.
+# Each stage is a function, called in order at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 start=$SECONDS
@@ -10,18 +11,56 @@ report_time() {
     $((elapsed / 60)) $((elapsed % 60))
 }
 trap report_time EXIT
-tools/setup.sh
-cmake --preset ci
-cmake --build --preset ci
-# The program a user runs, which the play test (label play) drives on an X server of its own.
-cmake --preset release
-cmake --build --preset release
-export KESTRAVA_HEADLESS=1
-export SDL_VIDEODRIVER=offscreen
-# Settings the client keeps for the user (registry values) go to a scratch folder.
-export XDG_CONFIG_HOME="$PWD/build/ci/test-config"
-mkdir -p "$XDG_CONFIG_HOME"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-cd build/ci
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+
+# The packages the build and the tests need.
+setup() {
+  tools/setup.sh
+}
+
+# How many compilations ccache has answered from the cache and how many it has compiled,
+# summed over the cache's counters: the difference of two calls is one build's share (and that
+# of any other build on the same cache meanwhile).
+ccache_counts() {
+  if command -v ccache >/dev/null; then
+    ccache --print-stats | awk '$1 ~ /^(direct|preprocessed)_cache_hit$/ { hit += $2 }
+      $1 == "cache_miss" { miss = $2 } END { print hit + 0, miss + 0 }'
+  else
+    echo 0 0
+  fi
+}
+
+# The ci preset: AddressSanitizer, UndefinedBehaviorSanitizer and the ThreadSanitizer suites.
+build_ci() {
+  local before after
+  before=$(ccache_counts)
+  cmake --preset ci
+  cmake --build --preset ci
+  after=$(ccache_counts)
+  echo "$before $after" | awk '{ hit = $3 - $1; miss = $4 - $2
+    if (hit + miss > 0) printf "test.sh: ccache: %d of %d compilations from the cache (%.1f %%)\n",
+      hit, hit + miss, 100 * hit / (hit + miss) }'
+}
+
+# The program a user runs, which the play tests (label play) drive on an X server of their own.
+build_release() {
+  cmake --preset release
+  cmake --build --preset release
+}
+
+# Every CTest entry of the ci build: each test executable in a few GoogleTest shards.
+test_ci() (
+  export KESTRAVA_HEADLESS=1
+  export SDL_VIDEODRIVER=offscreen
+  # Settings the client keeps for the user (registry values) go to a scratch folder.
+  export XDG_CONFIG_HOME="$PWD/build/ci/test-config"
+  mkdir -p "$XDG_CONFIG_HOME"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+  cd build/ci
+  ctest --output-on-failure -j"$(nproc)" --timeout 300
+)
+
+setup
+build_ci
+build_release
+test_ci

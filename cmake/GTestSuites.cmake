@@ -1,6 +1,15 @@
-# Run after a test executable links: lists its GoogleTest suites and writes one CTest
-# entry per suite into OUT, which CTest reads through TEST_INCLUDE_FILES.
+# Run after a test executable links: lists its GoogleTest suites and writes into OUT the CTest
+# entries that run them, which CTest reads through TEST_INCLUDE_FILES. A process start of a
+# sanitized executable (its runtime, the GL driver) costs far more than most suites, so an
+# executable runs as few processes as keep the machine's cores busy: one per SHARD_CASES cases,
+# at most MAX_SHARDS. Entry <exe>.<i>of<n> runs the i-th of n runs of whole suites that follow
+# each other in the executable's order (--gtest_filter=A.*:B.*:...), each suite as in a run of
+# the whole executable. SHARD_CASES 0 runs each suite alone, as entry <exe>.<Suite> (the render
+# and end-to-end suites: they take seconds each, and their devices, servers and programs keep
+# process-wide state that the suites do not all put back). A failing entry's output names its
+# failing cases.
 #   -D EXE=<path> -D NAME=<exe name> -D LABELS=<label> -D WORKDIR=<dir> -D OUT=<file>
+#   -D SUPPRESSIONS=<file> -D SHARD_CASES=<n> -D MAX_SHARDS=<n>
 set(ENV{KESTRAVA_HEADLESS} 1)
 set(ENV{SDL_VIDEODRIVER} offscreen)
 execute_process(COMMAND ${EXE} --gtest_list_tests
@@ -14,24 +23,76 @@ endif()
 string(REPLACE ";" "\\;" output "${output}")
 string(REPLACE "\n" ";" lines "${output}")
 set(suites "")
-set(script "# Made by GTestSuites.cmake from ${EXE} --gtest_list_tests\n")
+set(cases 0)
 foreach(line IN LISTS lines)
   # Suite lines start in the first column and end with '.', optionally followed by
   # "  # TypeParam = ..." for typed suites; case lines are indented.
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite ${CMAKE_MATCH_1})
     list(APPEND suites ${suite})
-    set(test "${NAME}.${suite}")
-    string(APPEND script
-      "add_test([=[${test}]=] [==[${EXE}]==] [=[--gtest_filter=${suite}.*]=] --gtest_color=no)\n"
-      "set_tests_properties([=[${test}]=] PROPERTIES LABELS ${LABELS} TIMEOUT 300"
-      " WORKING_DIRECTORY [==[${WORKDIR}]==]"
-      " ENVIRONMENT \"KESTRAVA_HEADLESS=1;SDL_VIDEODRIVER=offscreen;LSAN_OPTIONS=suppressions=${SUPPRESSIONS}\")\n")
+    set(cases_${suite} 0)
+  elseif(line MATCHES "^  [^ ]" AND suites)
+    math(EXPR cases_${suite} "${cases_${suite}} + 1")
+    math(EXPR cases "${cases} + 1")
   endif()
 endforeach()
 if(NOT suites)
   message(FATAL_ERROR "${EXE} lists no test suites")
 endif()
+
+set(script "# Made by GTestSuites.cmake from ${EXE} --gtest_list_tests: ${cases} cases\n")
+macro(add_entry test filter cost)
+  # CTest starts the entries with the highest cost first: the largest runs.
+  string(APPEND script
+    "add_test([=[${test}]=] [==[${EXE}]==] [=[--gtest_filter=${filter}]=] --gtest_color=no)\n"
+    "set_tests_properties([=[${test}]=] PROPERTIES LABELS ${LABELS} TIMEOUT 600 COST ${cost}"
+    " WORKING_DIRECTORY [==[${WORKDIR}]==]"
+    " ENVIRONMENT \"KESTRAVA_HEADLESS=1;SDL_VIDEODRIVER=offscreen;LSAN_OPTIONS=suppressions=${SUPPRESSIONS}\")\n")
+endmacro()
+
+if(SHARD_CASES EQUAL 0)
+  # Each suite alone: <exe>.<Suite>.
+  foreach(suite IN LISTS suites)
+    add_entry("${NAME}.${suite}" "${suite}.*" ${cases_${suite}})
+  endforeach()
+  file(WRITE ${OUT}.new "${script}")
+  file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+  file(REMOVE ${OUT}.new)
+  return()
+endif()
+
+math(EXPR shards "(${cases} + ${SHARD_CASES} - 1) / ${SHARD_CASES}")
+if(shards GREATER MAX_SHARDS)
+  set(shards ${MAX_SHARDS})
+endif()
+if(shards LESS 1)
+  set(shards 1)
+endif()
+# Whole suites in order, a new run once the cases so far reach the next share of the total.
+set(index 1)
+set(done 0)
+set(filter "")
+set(run_cases 0)
+list(LENGTH suites count)
+set(position 0)
+foreach(suite IN LISTS suites)
+  math(EXPR position "${position} + 1")
+  if(filter)
+    string(APPEND filter ":")
+  endif()
+  string(APPEND filter "${suite}.*")
+  math(EXPR done "${done} + ${cases_${suite}}")
+  math(EXPR run_cases "${run_cases} + ${cases_${suite}}")
+  math(EXPR share "${cases} * ${index} / ${shards}")
+  if((done GREATER_EQUAL share AND index LESS shards) OR position EQUAL count)
+    add_entry("${NAME}.${index}of${shards}" "${filter}" ${run_cases})
+    math(EXPR index "${index} + 1")
+    set(filter "")
+    set(run_cases 0)
+  endif()
+endforeach()
+math(EXPR made "${index} - 1")
+string(REPLACE "of${shards}]" "of${made}]" script "${script}")
 file(WRITE ${OUT}.new "${script}")
 file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.new)

@@ -50,35 +50,60 @@ set(KESTRAVA_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options added to the 
 set(KESTRAVA_PCH_STD <algorithm> <array> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
   <map> <memory> <mutex> <string> <string_view> <unordered_map> <utility> <vector>)
 
-if(KESTRAVA_PCH AND CCACHE_PROGRAM)
-  # ccache reuses results compiled with a precompiled header only when it may ignore the
-  # header's own defines and time stamps; -fpch-preprocess lets it hash the preprocessed
-  # output with the header in place. Set here so that a fresh checkout needs no ccache setup.
-  set(launcher ${CMAKE_COMMAND} -E env
-    "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" ${CCACHE_PROGRAM})
+# The build's own paths stay out of what the compiler sees, so that a clone at any path (a CI
+# run, a second worktree) compiles from the cache entries another one made: ccache rewrites the
+# absolute paths below the source folder into relative ones (CCACHE_BASEDIR), the unity batches
+# include their sources by relative path (kestrava_unity), debug information and __FILE__ name
+# files relative to the source folder, and the test executables find the source and build
+# folders at run time (tests/support/SourceTree.cpp). The build folder is expected inside the
+# source folder (build/<preset>), as the presets make it.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
+if(CCACHE_PROGRAM)
+  set(ccache_settings "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}")
+  if(KESTRAVA_PCH)
+    # ccache reuses results compiled with a precompiled header only when it may ignore the
+    # header's own defines and time stamps; -fpch-preprocess lets it hash the preprocessed
+    # output with the header in place. A fresh clone's files all have new time stamps.
+    list(APPEND ccache_settings
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(kestrava_options INTERFACE -fpch-preprocess)
+    endif()
+  endif()
+  # Set here so that a fresh checkout needs no ccache setup.
+  set(launcher ${CMAKE_COMMAND} -E env ${ccache_settings} ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(kestrava_options INTERFACE -fpch-preprocess)
-  endif()
 endif()
 
 # kestrava_unity(<target>)
 # Puts the target's sources into unity batches that never mix folders: at most
 # KESTRAVA_UNITY_BATCH sources of one folder per batch, so names local to a file can only
 # meet names of files beside it. Call from the directory that made the target.
+# The batch files (<binary dir>/unity/<target>/<folder>_<n>.cxx) include their sources by a
+# path relative to themselves, so that two clones at two paths give ccache the same input.
+# Sources marked SKIP_UNITY_BUILD_INCLUSION, or with compile options or definitions of their
+# own, are compiled alone.
 function(kestrava_unity target)
   if(NOT KESTRAVA_UNITY)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
   list(SORT sources)
+  set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
+  set(kept "")
+  set(keys "")
   foreach(src IN LISTS sources)
-    if(NOT src MATCHES "\\.(cpp|cc)$")
+    get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(own_options ${src} COMPILE_OPTIONS)
+    get_source_file_property(own_definitions ${src} COMPILE_DEFINITIONS)
+    get_source_file_property(own_flags ${src} COMPILE_FLAGS)
+    if(NOT src MATCHES "\\.(cpp|cc)$" OR skip OR own_options OR own_definitions OR own_flags)
+      list(APPEND kept ${src})
       continue()
     endif()
-    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    get_filename_component(folder ${src} DIRECTORY)
+    get_filename_component(path ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(folder ${path} DIRECTORY)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
     string(MAKE_C_IDENTIFIER "${folder}" key)
     if(NOT DEFINED count_${key})
@@ -86,9 +111,26 @@ function(kestrava_unity target)
     endif()
     math(EXPR batch "${count_${key}} / ${KESTRAVA_UNITY_BATCH}")
     math(EXPR count_${key} "${count_${key}} + 1")
-    set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch}")
+    set(name "${key}_${batch}")
+    if(NOT DEFINED text_${name})
+      list(APPEND keys ${name})
+      set(text_${name} "/* A unity batch of ${target}, written by kestrava_unity (cmake/Kestrava.cmake) */\n")
+    endif()
+    file(RELATIVE_PATH relative ${batch_dir} ${path})
+    string(APPEND text_${name} "#include \"${relative}\"\n")
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  foreach(name IN LISTS keys)
+    set(file ${batch_dir}/${name}.cxx)
+    set(old "")
+    if(EXISTS ${file})
+      file(READ ${file} old)
+    endif()
+    if(NOT old STREQUAL text_${name})
+      file(WRITE ${file} "${text_${name}}")
+    endif()
+    list(APPEND kept ${file})
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept})
   # In a batch every source but the batch file counts as a header to g++, which then
   # flags classes whose members use a file-local type; that holds only within one file.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -146,9 +188,6 @@ function(kestrava_test_area area dir)
     add_executable(${exe} ${${kind}})
     target_link_libraries(${exe} PRIVATE ${A_DEPS} kestrava_test_support GTest::gtest GTest::gmock)
     target_compile_options(${exe} PRIVATE ${KESTRAVA_TEST_COMPILE_OPTIONS})
-    target_compile_definitions(${exe} PRIVATE
-      KESTRAVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      KESTRAVA_BINARY_DIR="${PROJECT_BINARY_DIR}")
     kestrava_unity(${exe})
     kestrava_pch(${exe} <gtest/gtest.h> <gmock/gmock.h>)
     kestrava_test_suites(${exe} LABELS ${kind})
@@ -156,11 +195,22 @@ function(kestrava_test_area area dir)
 endfunction()
 
 # kestrava_test_suites(<exe> LABELS <label>)
-# One CTest entry per GoogleTest suite of <exe> (named <exe>.<Suite>, run with
-# --gtest_filter=<Suite>.*), so that a process start is paid per suite, not per case;
-# the failing cases are named in the output. The suites are listed after each link.
+# The CTest entries of <exe>: its suites in a few processes (named <exe>.<i>of<n>, each a run
+# of whole suites in the executable's order), written after each link by
+# cmake/GTestSuites.cmake; a failing entry's output names its failing cases. A process takes
+# about KESTRAVA_TEST_SHARD_CASES_<LABEL> cases, 0 for each suite alone: render and end-to-end
+# cases take seconds each (a device, a server, a program) and keep one suite a process.
+set(KESTRAVA_TEST_SHARD_CASES_UNIT 150 CACHE STRING "Unit test cases per CTest entry")
+set(KESTRAVA_TEST_SHARD_CASES_RENDER 0 CACHE STRING "Render test cases per CTest entry (0: one suite)")
+set(KESTRAVA_TEST_SHARD_CASES_E2E 0 CACHE STRING "End-to-end test cases per CTest entry (0: one suite)")
+set(KESTRAVA_TEST_MAX_SHARDS 8 CACHE STRING "CTest entries of one test executable at most")
 function(kestrava_test_suites exe)
   cmake_parse_arguments(A "" "LABELS" "" ${ARGN})
+  string(TOUPPER "${A_LABELS}" label)
+  set(shard_cases ${KESTRAVA_TEST_SHARD_CASES_${label}})
+  if(shard_cases STREQUAL "")
+    set(shard_cases ${KESTRAVA_TEST_SHARD_CASES_UNIT})
+  endif()
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
   add_custom_command(TARGET ${exe} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
@@ -170,6 +220,8 @@ function(kestrava_test_suites exe)
       -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
       -D OUT=${list_file}
       -D SUPPRESSIONS=${PROJECT_SOURCE_DIR}/tests/lsan.supp
+      -D SHARD_CASES=${shard_cases}
+      -D MAX_SHARDS=${KESTRAVA_TEST_MAX_SHARDS}
       -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
     BYPRODUCTS ${list_file}
     VERBATIM)

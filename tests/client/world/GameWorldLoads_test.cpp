@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +21,12 @@
 
 namespace
 {
+// The waits below end on the loader threads' signals. The limit only keeps a stuck loader from
+// holding the run until the test's time-out: a loaded machine takes seconds, never a minute.
+constexpr auto kStuckAfter = std::chrono::seconds(60);
+// While waiting, the test runs the world's load step as often as a frame would.
+constexpr auto kFrame = std::chrono::milliseconds(10);
+
 // What the gated requests did, shared with the test.
 struct SLoadLog
 {
@@ -28,7 +35,25 @@ struct SLoadLog
     std::vector<std::string> events;
     bool open = false; // the gate: Load waits until it opens
     int32_t loading = 0;
-    std::atomic<int32_t> deleted{0};
+    std::atomic<int32_t> deleted{0}; // counted under the lock, and signalled
+
+    void Deleted()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ++deleted;
+        changed.notify_all();
+    }
+    int32_t Loading()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return loading;
+    }
+    // Waits a frame, or less when a request is deleted meanwhile.
+    void WaitChangeOrFrame(int32_t seenDeleted)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait_for(guard, kFrame, [this, seenDeleted] { return deleted != seenDeleted; });
+    }
 
     void Add(const std::string& event)
     {
@@ -49,17 +74,6 @@ struct SLoadLog
         open = true;
         changed.notify_all();
     }
-    // Waits until a Load is held at the gate.
-    bool WaitLoading()
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(5), [this] { return loading > 0; });
-    }
-    bool WaitLoadingCount(int32_t count)
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(5), [this, count] { return loading == count; });
-    }
 };
 
 class CGatedTarget : public CEntityLoadNotifyTarget
@@ -69,7 +83,7 @@ public:
     {
         m_loadType = loadType;
     }
-    ~CGatedTarget() override { ++m_log->deleted; }
+    ~CGatedTarget() override { m_log->Deleted(); }
     void Load(void*) override
     {
         {
@@ -110,12 +124,49 @@ protected:
         OsSetMessageBoxHook(nullptr);
     }
     CGameWorld* World() { return CGameWorld::Get(); }
-    // Waits until the world holds no request in flight.
+    // Runs the world's load step, as the frames do, until done() holds, however long the loader
+    // threads take; false if it does not within a minute. A request handed to a loader reaches
+    // its thread only in a frame in which the loader's semaphore is free (else the next frame),
+    // so the frames go on while the test waits; between two, the test waits for the loaders'
+    // signals.
+    bool RunFramesUntil(const std::function<bool()>& done)
+    {
+        const auto stuck = std::chrono::steady_clock::now() + kStuckAfter;
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > stuck)
+                return false;
+            const int32_t seen = m_log.deleted;
+            World()->ProcessLoadQueues();
+            m_log.WaitChangeOrFrame(seen);
+        }
+        return true;
+    }
+    // Until a Load (or `count` of them) is held at the gate.
+    bool WaitLoading() { return RunFramesUntil([this] { return m_log.Loading() > 0; }); }
+    bool WaitLoadingCount(int32_t count)
+    {
+        return RunFramesUntil([this, count] { return m_log.Loading() == count; });
+    }
+    // Until the world holds no request in flight (a request leaves the world's list after its
+    // deletion, under the load semaphore that the count takes too). Stops the test when a
+    // request is stuck: what the test does next would otherwise meet a load still in flight.
     void WaitFinished()
     {
-        for (int i = 0; i < 2500 && World()->GetRequestedThreadLoadCount() != 0; ++i)
+        ASSERT_TRUE(RunFramesUntil([this] { return World()->GetRequestedThreadLoadCount() == 0; }))
+            << "a request is still in flight after a minute";
+    }
+    // Hands the pending requests over, a frame at a time, until none is left (the hand-over only
+    // tries the semaphore: while a loader holds it, what is pending waits for a later frame).
+    void HandOverAllPending()
+    {
+        const auto stuck = std::chrono::steady_clock::now() + kStuckAfter;
+        while (World()->GetPendingThreadLoadCount() != 0 && std::chrono::steady_clock::now() < stuck)
+        {
+            World()->ProcessLoadQueues();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_EQ(World()->GetRequestedThreadLoadCount(), 0u);
+        }
+        ASSERT_EQ(World()->GetPendingThreadLoadCount(), 0u);
     }
 
     SLoadLog m_log;
@@ -155,7 +206,7 @@ TEST_F(GameWorldLoadsTest, CancelInEachState)
     const uint64_t loadingId = loading->GetLoadId();
     World()->RequestThreadLoad(loading);
     World()->ProcessLoadQueues();
-    ASSERT_TRUE(m_log.WaitLoading());
+    ASSERT_TRUE(WaitLoading());
     ASSERT_EQ(WaitForSingleObject(World()->GetThreadLoadSemaphore(), 0), 0u);
     EXPECT_FALSE(World()->TryThreadLoadMasterDead(loadingId));
     EXPECT_FALSE(loading->IsCancelled());
@@ -184,7 +235,7 @@ TEST_F(GameWorldLoadsTest, AFinishedRequestsIdNeverCancelsALaterOne)
     World()->RequestThreadLoad(first);
     World()->ProcessLoadQueues();
     m_log.Open();
-    WaitFinished();
+    ASSERT_NO_FATAL_FAILURE(WaitFinished());
     auto* second = new CGatedTarget(&m_log, "b", 0);
     EXPECT_NE(second->GetLoadId(), firstId);
     World()->RequestThreadLoad(second);
@@ -222,13 +273,7 @@ TEST_F(GameWorldLoadsTest, OwnersCancelFromAnotherThreadWhileRequestsAreFiledAnd
             World()->ProcessLoadQueues();
     }
     canceller.join();
-    // The hand-over only tries the semaphore: while the loader holds it, what is pending waits
-    // for a later frame.
-    for (int i = 0; i < 2500 && World()->GetPendingThreadLoadCount() != 0; ++i)
-    {
-        World()->ProcessLoadQueues();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ASSERT_NO_FATAL_FAILURE(HandOverAllPending());
     WaitFinished();
     EXPECT_EQ(m_log.deleted, 200);
 }
@@ -249,7 +294,7 @@ TEST_F(GameWorldLoadsTest, WorldEndDeletesPendingAndInFlightRequests)
     auto* flight = new CGatedTarget(&m_log, "f", 0);
     World()->RequestThreadLoad(flight);
     World()->ProcessLoadQueues();
-    ASSERT_TRUE(m_log.WaitLoading());
+    ASSERT_TRUE(WaitLoading());
     World()->RequestThreadLoad(new CGatedTarget(&m_log, "p1", 0));
     World()->RequestThreadLoad(new CGatedTarget(&m_log, "p2", 0));
     // The loaded request reports on its own; the loader then stops and the rest is deleted.
@@ -284,7 +329,7 @@ TEST_F(GameWorldLoadsTest, RequestsGoToTheLoadersInTurn)
     World()->ProcessLoadQueues();
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 0u);
     // Every used loader's thread takes one request and holds it at the gate.
-    ASSERT_TRUE(m_log.WaitLoadingCount(n));
+    ASSERT_TRUE(WaitLoadingCount(n));
     size_t served = 0;
     for (int32_t i = 0; i < CGameWorld::MAX_ENTITY_THREAD_LOADERS; ++i)
     {

@@ -285,7 +285,10 @@ TEST_F(UnloadThreadTest, AppliedWorkIsDoneByTheThreadAndQuitWaitsForIt)
     unload.AddObject(new CUnloadObject(&m_log, 1));
     unload.AddObject(new CUnloadObject(&m_log, 1));
     unload.ProcessRequestQueue(); // applied (or the early thread holds the semaphore: next frame)
-    for (int i = 0; i < 1000 && unload.GetRequestCount() != 0; ++i)
+    // Frames until it is applied; a loaded machine may keep the thread from its semaphore for
+    // seconds, the limit only ends a stuck run.
+    const auto stuck = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (unload.GetRequestCount() != 0 && std::chrono::steady_clock::now() < stuck)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         unload.ProcessRequestQueue();

@@ -37,6 +37,8 @@ TEST(SourceTexture, CreateFromPixelDataAndTheTextureList)
 
 TEST(SourceTexture, ErrorImages)
 {
+    // In the format checked below: a renderer made earlier in the process sets its own.
+    NiTexture::SetErrorPixelFormat(NiPixelFormat::RGBA32);
     NiPixelData* pk = NiTexture::GetErrorPixelData(nullptr, int32_t(0x80000001u));
     ASSERT_TRUE(pk);
     EXPECT_EQ(pk->GetWidth(0), 32u);
