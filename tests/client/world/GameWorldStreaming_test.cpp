@@ -368,3 +368,27 @@ TEST_F(GameWorldStreamingTest, AModelStandingInAMapsLightIsLitAndFoggedByIt)
     world->ApplyFogToModel(&model);
     EXPECT_FALSE(model.GetFogProperty()->GetFog());
 }
+
+TEST_F(GameWorldStreamingTest, NearADivisionBorderTheShadersLightIntensityIsTheBlendOfBothMaps)
+{
+    CGameWorld* world = CGameWorld::Get();
+    world->LoadMap("", NiPoint3(-1280.0f, -1280.0f, 0.0f), "world.area", 0);
+    CSeamlessWorld3X3Division* seamless = world->GetSeamlessWorld();
+    ASSERT_NE(seamless, nullptr);
+    CSeamlessWorld3X3Division::SLightConstants& constants = CSeamlessWorld3X3Division::ms_lightConstants;
+    const CSeamlessWorld3X3Division::SLightConstants saved = constants;
+    // 10 units west of the border to the east: the blend of the two divisions' lights.
+    ASSERT_TRUE(WalkTo(NiPoint3(-10.0f, -1280.0f, 5000.0f)));
+    ASSERT_TRUE(world->IsBorderBlendActive());
+    EXPECT_TRUE(constants.overridden);
+    const NiColorA& blended = world->GetBorderLightColour();
+    EXPECT_EQ(constants.intensity[0], blended.r);
+    EXPECT_EQ(constants.intensity[1], blended.g);
+    EXPECT_EQ(constants.intensity[2], blended.b);
+    EXPECT_EQ(constants.intensity[3], 1.0f);
+    // Back at the division's centre the current map's own light rules again.
+    ASSERT_TRUE(WalkTo(NiPoint3(-1280.0f, -1280.0f, 5000.0f)));
+    EXPECT_FALSE(world->IsBorderBlendActive());
+    EXPECT_FALSE(constants.overridden);
+    constants = saved;
+}
