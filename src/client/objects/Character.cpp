@@ -190,7 +190,7 @@ void CCharacter::CreateShadow(float size, int32_t count, float depth, int32_t ex
 void CCharacter::ApplyWorldFog(CSceneObject* sceneObject)
 {
     if (sceneObject && CGameWorld::Exists())
-        CGameWorld::Get()->SetFog(sceneObject);
+        CGameWorld::Get()->ApplyFogToModel(sceneObject);
 }
 
 bool CCharacter::UpdateBasic(float dt, float t)
@@ -222,7 +222,7 @@ bool CCharacter::Update(float dt, float t)
         UpdateVehicle(dt, t);
     }
     {
-        CTimeChecker scope("CCharacter CGameWorld::Get()->SetFog()");
+        CTimeChecker scope("CCharacter CGameWorld::Get()->ApplyFogToModel()");
         ApplyWorldFog(m_pSceneObject);
     }
     return false;

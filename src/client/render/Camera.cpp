@@ -8,7 +8,6 @@
 #include <cmath>
 
 float g_maxCameraDistance = 2400.0f;
-bool g_bCameraNearlyLevel = false;
 float g_minCameraDistance = 3.5f;
 
 namespace
@@ -385,10 +384,4 @@ void CCamera::SetPerspective()
 void CCamera::SetOrthographicView()
 {
     CameraSetView(*this, m_yaw, m_pitch, true);
-}
-
-void UpdateCameraLevelFlag(const NiPoint3& viewDirection)
-{
-    const float z = std::clamp(viewDirection.z, -1.0f, 1.0f);
-    g_bCameraNearlyLevel = std::fabs(std::asin(z)) <= 0.4f;
 }

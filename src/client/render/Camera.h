@@ -18,11 +18,6 @@ extern float g_minCameraDistance;
 // The pitch limited to 89 degrees either way.
 float ClampPitch(float pitch);
 
-// Set while the view direction is within 0.4 rad of the horizontal (|asin(z)| <= 0.4): passes
-// that only matter for a level view read it.
-extern bool g_bCameraNearlyLevel;
-void UpdateCameraLevelFlag(const NiPoint3& viewDirection);
-
 class CCamera
 {
 public:

@@ -75,8 +75,24 @@ void CRenderer::RenderHorizonCulledGeometry()
         }
         lists.horizonCulledGeometryList.clear();
     }
-    // Nothing in the client fills the horizon-culled batches; they would be drawn as batches.
-    lists.horizonCulledBatchRenderGeometrys.clear();
+    if (!lists.horizonCulledBatchRenderGeometrys.empty())
+    {
+        for (const auto& [key, list] : lists.horizonCulledBatchRenderGeometrys)
+        {
+            ms_renderCount += static_cast<int32_t>(list.size());
+            DrawBatchRenderGeometry(key, list, m_spAccumulator);
+            if (ms_bRenderTwoQuad)
+                for (NiGeometry* geometry : list)
+                    if (geometry->GetExtraData("twoQuad"))
+                    {
+                        const CTwoQuad* pTwoQuad = FindTwoQuad(geometry);
+                        KASSERT(pTwoQuad);
+                        if (pTwoQuad)
+                            DrawTwoQuad(*pTwoQuad, true);
+                    }
+        }
+        lists.horizonCulledBatchRenderGeometrys.clear();
+    }
     RenderPortalFixtures();
     if (!lists.bgModelVisibility.empty())
     {

@@ -2,6 +2,7 @@
 
 #include "client/render/RenderAssert.h"
 #include "client/render/SceneUtil.h"
+#include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiLight.h"
 #include "engine/main/NiNode.h"
@@ -72,6 +73,14 @@ float LightUtilLargest(float m, const NiColor& c)
     return std::max({m, c.r, c.g, c.b});
 }
 } // namespace
+
+void SetCharacterLight(NiNode* modelRoot, NiDirectionalLight* light)
+{
+    if (!modelRoot || !light)
+        return;
+    light->AttachAffectedNode(modelRoot);
+    modelRoot->UpdateEffects();
+}
 
 void CopyLightAmbientOnly(const NiLight* source, NiLight* target)
 {

@@ -4,6 +4,8 @@
 // buffering off on parts of a graph, and replacing properties and dark or glow maps. Null
 // arguments are reported and change nothing.
 class NiAVObject;
+class NiDirectionalLight;
+class NiNode;
 class NiFogProperty;
 class NiGeometry;
 class NiLight;
@@ -16,6 +18,10 @@ float GetFogParameter(NiFogProperty* fogProperty);
 void DisableFogOnNamedObject(NiAVObject* object, const char* text);
 // Depth test and write off on every z-buffer property of the subtree (none is added).
 void DisableZBufferRecursive(NiAVObject* object);
+
+// The model root is lit by its character light alone: the light affects the root, whose
+// effects are refreshed.
+void SetCharacterLight(NiNode* modelRoot, NiDirectionalLight* light);
 
 void CopyLightAmbientOnly(const NiLight* source, NiLight* target);
 void CopyLight(const NiLight* source, NiLight* target);

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+class NiAccumulator;
 class NiGeometryData;
 
 // Orders the batch-render maps: model data first, then the second and the first "ls" value,
@@ -56,3 +57,7 @@ struct CRenderer::SSceneLists
     std::map<SBatchKey, std::vector<NiGeometryPtr>> batchRenderMap;
     std::map<SBatchKey, std::vector<NiGeometryPtr>> batchRenderMap2;
 };
+
+// One batch of the lists above: drawn as one batch when the key has a second "ls" value and the
+// list more than one geometry (shapes and strips; anything else is reported), else one by one.
+void DrawBatchRenderGeometry(const SBatchKey& key, const std::vector<NiGeometry*>& list, NiAccumulator* sorter);

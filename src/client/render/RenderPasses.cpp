@@ -428,6 +428,11 @@ void RenderPassesDrawBatch(const SBatchKey& key, const std::vector<Pointer>& lis
 }
 } // namespace
 
+void DrawBatchRenderGeometry(const SBatchKey& key, const std::vector<NiGeometry*>& list, NiAccumulator* sorter)
+{
+    RenderPassesDrawBatch(key, list, sorter);
+}
+
 void CRenderer::RenderBatchRenderList()
 {
     SSceneLists& lists = *m_spSceneLists;

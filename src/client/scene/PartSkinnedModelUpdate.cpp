@@ -14,7 +14,6 @@
 #include "client/util/StringUtil.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
-#include "client/world/WorldLighting.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMTool.h"
 #include "engine/main/NiMatrix3.h"
@@ -152,8 +151,7 @@ void CPartSkinnedModel::Update(float dt, float t)
         {
             m_lightTimer = 0.0f;
             m_bRefreshLighting = false;
-            UpdateSceneObjectLighting(this, m_bHighlight, m_bFixedLighting, 0, m_lightId, &m_iLightCode, m_bLightTint,
-                                      &m_kLightTint, &m_bLightingFlag);
+            UpdateWorldLighting(0, m_lightId);
             m_lastLightPosition = position;
         }
         {

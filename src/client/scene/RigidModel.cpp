@@ -9,7 +9,6 @@
 #include "client/render/SceneRenderServices.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
-#include "client/world/WorldLighting.h"
 #include "engine/main/NiMath.h"
 
 #include <cmath>
@@ -191,8 +190,7 @@ void CRigidModel::Update(float dt, float t)
         {
             m_lightTimer = 0.0f;
             m_bRefreshLighting = false;
-            UpdateSceneObjectLighting(this, m_bHighlight, m_bFixedLighting, 0, -1, &m_iLightCode, m_bLightTint,
-                                      &m_kLightTint, &m_bLightingFlag);
+            UpdateWorldLighting(0, -1);
             m_lastLightPosition = position;
         }
         if (m_bAnimated || m_bTransformDirty || m_bForceUpdate)

@@ -432,9 +432,16 @@ void CSceneObject::Update(float dt, float t)
     if (!m_spDynamicModelRootNode)
         return;
     m_spDynamicModelRootNode->DetachAllEffects();
-    UpdateSceneObjectLighting(this, m_bHighlight, m_bFixedLighting, 0, -1, &m_iLightCode, m_bLightTint, &m_kLightTint,
-                              &m_bLightingFlag);
+    UpdateWorldLighting(0, -1);
     m_spDynamicModelRootNode->Update(t, true);
+}
+
+void CSceneObject::UpdateWorldLighting(int32_t kind, int32_t lightIndex)
+{
+    uint8_t indoor = m_bLightingFlag ? 1 : 0;
+    UpdateSceneObjectLight(this, m_bHighlight, m_bFixedLighting, kind, lightIndex, &m_iLightCode, m_bLightTint,
+                           NiPoint3(m_kLightTint.r, m_kLightTint.g, m_kLightTint.b), &indoor);
+    m_bLightingFlag = indoor != 0;
 }
 
 void CSceneObject::Render(CRenderer* renderer)

@@ -197,6 +197,9 @@ public:
     static constexpr float MAX_WALKABLE_SLOPE = 3.14159265f * 48.0f / 180.0f;
 
 protected:
+    // The world's lighting of this object (highlight adds the global light offset, the tint its
+    // colour; fixed lighting binds the object's light as a character light).
+    void UpdateWorldLighting(int32_t kind, int32_t lightIndex);
     // One frame of a shaking model: every period the side swaps, and the root is updated moved
     // along the camera's right axis by the amplitude, then put back.
     static void UpdateShakenRoot(NiNode* root, float t, float dt, float period, float amplitude, float& timer,

@@ -8,7 +8,6 @@
 #include "client/util/StringUtil.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
-#include "client/world/WorldLighting.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiTextKeyMatch.h"
@@ -236,8 +235,7 @@ void CSkinnedModel::Update(float dt, float t)
         {
             m_lightTimer = 0.0f;
             m_bRefreshLighting = false;
-            UpdateSceneObjectLighting(this, m_bHighlight, m_bFixedLighting, 1, m_lightId, &m_iLightCode, m_bLightTint,
-                                      &m_kLightTint, &m_bLightingFlag);
+            UpdateWorldLighting(1, m_lightId);
             m_lastLightPosition = position;
         }
         {

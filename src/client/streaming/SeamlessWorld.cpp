@@ -620,6 +620,3 @@ NiPoint3 CSeamlessWorld3X3Division::GetBlockOrigin(int32_t n) const
                     static_cast<float>(r) * kSeamlessDivisionLenF + kSeamlessDivisionHalfLen + m_blockArea.m_originY,
                     0.0f);
 }
-
-void CSeamlessWorld3X3Division::UpdateModelLighting(NiAVObject*, NiAVObject*)
-{}

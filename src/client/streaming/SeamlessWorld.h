@@ -127,8 +127,6 @@ public:
     CMapDivision* GetCurrentDivision() const;
     CMapDivision* GetNeighbourDivision(int32_t side) const;
     void UpdateDivisionLights() {}
-    // The lights that reach a model root at its place (none while no division is loaded).
-    void UpdateModelLighting(NiAVObject* modelRoot, NiAVObject* cameraNode);
     // The light codes of the model lighting below.
     enum
     {

@@ -1,5 +1,6 @@
 #include "client/world/CameraPath.h"
 
+#include "client/render/Renderer.h"
 #include "client/tables/TableUtil.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
@@ -737,6 +738,6 @@ bool CCameraAnimationPlayer::Update(float dt, CGameCamera& camera)
     camera.SetPosition(engineCamera->GetWorldTranslate());
     camera.SetDirection(engineCamera->GetWorldRotate().GetCol(0).x, engineCamera->GetWorldRotate().GetCol(0).y,
                         engineCamera->GetWorldRotate().GetCol(0).z);
-    UpdateCameraLevelFlag(engineCamera->GetWorldRotate().GetCol(0));
+    UpdateHorizonCullingAngle(engineCamera);
     return true;
 }

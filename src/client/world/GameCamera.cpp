@@ -1,5 +1,6 @@
 #include "client/world/GameCamera.h"
 
+#include "client/render/Renderer.h"
 #include "client/tables/PreloadTables.h"
 #include "client/tables/TableUtil.h"
 #include "client/tables/WaveControllerInfo.h"
@@ -173,7 +174,7 @@ void CGameCamera::Update(float dt, CCollisionRayTester* pCollisionMgr, bool upda
     m_spRoot->Update(dt, false);
     m_position = m_spCamera->GetWorldTranslate();
     m_direction = m_spCamera->GetWorldRotate().GetCol(0);
-    UpdateCameraLevelFlag(m_direction);
+    UpdateHorizonCullingAngle(m_spCamera);
     if (m_animState == ANIM_RECORDING)
         m_recorder.Update(dt, *this);
 

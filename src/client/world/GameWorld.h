@@ -954,8 +954,14 @@ public:
     }
     // The dynamic-shadow switch the graphic options write (off).
     static uint8_t ms_bDynamicShadow;
-    // Applies the world's current fog to the scene object (no fog until a fogged world loads).
-    void SetFog(CSceneObject* sceneObject);
+    // The seamless world's fog (switch, colour, depth) given to the scene object; nothing
+    // without a seamless world.
+    void ApplyFogToModel(CSceneObject* sceneObject);
+    // Lights a scene object from the seamless world at its place: indoor test, terrain tile
+    // (1 off the ground), the light set of the seamless world there, written as "ls" onto its
+    // geometries. Nothing without a seamless world.
+    void UpdateModelLighting(CSceneObject* sceneObject, int32_t kind, int32_t lightIndex, int32_t* tile,
+                             uint8_t* indoor);
     // Message 178 clears the destination walk; 179 continues a pending automatic loot.
     bool HasMoveDestination() const { return m_bMoveDestination; }
     void SetMoveDestination(bool on) { m_bMoveDestination = on; }

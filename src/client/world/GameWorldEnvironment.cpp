@@ -7,14 +7,19 @@
 #include "client/net/ServerInputReport.h"
 #include "client/objects/GameObject.h"
 #include "client/scene/MeshEffect.h"
+#include "client/scene/SceneObject.h"
 #include "client/render/Renderer.h"
 #include "client/sound/SoundHelperEx.h"
+#include "client/streaming/DynamicModelRootNode.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/terrain/SkyManager.h"
 #include "client/terrain/TimeOfDay.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
+#include "client/world/WorldLighting.h"
+#include "client/util/Assert.h"
+#include "engine/main/NiFogProperty.h"
 
 #include <array>
 #include <cmath>
@@ -274,4 +279,51 @@ void CGameWorld::HideAreaEffect()
         return;
     DropFromObjectList(m_pUnderwaterEffect, true);
     m_pUnderwaterEffect = nullptr;
+}
+
+void CGameWorld::ApplyFogToModel(CSceneObject* sceneObject)
+{
+    if (!m_pSeamlessWorld || !sceneObject)
+        return;
+    NiFogProperty* spFogProperty = m_pSeamlessWorld->GetFogProperty();
+    KASSERT(spFogProperty);
+    if (!spFogProperty)
+        return;
+    // Objects built with fixed lighting have no fog property and keep none.
+    if (!sceneObject->GetFogProperty())
+        return;
+    sceneObject->SetFog(spFogProperty->GetFog(), spFogProperty->GetFogColor(), spFogProperty->GetDepth(),
+                        spFogProperty->GetDepth());
+}
+
+void CGameWorld::UpdateModelLighting(CSceneObject* sceneObject, int32_t kind, int32_t lightIndex, int32_t* tile,
+                                     uint8_t* indoor)
+{
+    if (!m_pSeamlessWorld || !sceneObject)
+        return;
+    NiNode* root = sceneObject->GetDynamicModelRootNode();
+    if (!root)
+        return;
+    const NiPoint3 p = root->GetWorldTranslate();
+    CGameApp* app = CGameApp::Get();
+    CGameCamera* gameCamera = app ? app->GetCamera() : nullptr;
+    const NiCamera* camera = gameCamera ? gameCamera->GetCamera() : nullptr;
+    const bool inside = m_collisionManager.IsIndoor(p, camera, 1.0f);
+    if (indoor)
+        *indoor = inside ? 1 : 0;
+    float height = -std::numeric_limits<float>::infinity();
+    int32_t terrainTile = 0;
+    const bool onGround =
+        m_collisionManager.GetTerrainHeightAndTile(p.x, p.y, height, terrainTile) && std::fabs(height - p.z) < 0.1f;
+    if (!onGround)
+        terrainTile = 1;
+    if (tile)
+        *tile = terrainTile;
+    int32_t areaValue = 0;
+    const bool lit = onGround && m_collisionManager.GetTerrainAreaValue(NiBound(p, 0.0f), areaValue);
+    intptr_t setIndex = 0;
+    int32_t setValue = -1;
+    m_pSeamlessWorld->UpdateModelLighting(root, camera, sceneObject->GetLight(), lit, setIndex, setValue, kind != 0,
+                                          inside, lightIndex);
+    SetLightSetExtraData(root, static_cast<int32_t>(setIndex), static_cast<uint16_t>(setValue));
 }

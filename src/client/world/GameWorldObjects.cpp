@@ -200,9 +200,3 @@ bool CGameWorld::GetWaterDepth(const NiPoint3& point, float& depth) const
     return m_pSeamlessWorld && m_pSeamlessWorld->GetWaterDepthAt(point, nullptr, depth);
 }
 
-void CGameWorld::SetFog(CSceneObject* sceneObject)
-{
-    // Objects built without a fog property (fixed lighting) keep none.
-    if (sceneObject && sceneObject->GetFogProperty())
-        sceneObject->SetFog(false, NiColor(1.0f, 1.0f, 1.0f), 1.0f, 0.0f);
-}

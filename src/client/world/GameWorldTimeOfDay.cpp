@@ -141,6 +141,11 @@ void CGameWorld::BlendBorderBackground(CMapDivision* map, int32_t side)
     m_borderLightColour = NiColorA(TimeOfDayBlend(t, a.specular.r, b.specular.r) * dimmer,
                                    TimeOfDayBlend(t, a.specular.g, b.specular.g) * dimmer,
                                    TimeOfDayBlend(t, a.specular.b, b.specular.b) * dimmer, 1.0f);
+    float* intensity = CSeamlessWorld3X3Division::ms_lightConstants.intensity;
+    intensity[0] = m_borderLightColour.r;
+    intensity[1] = m_borderLightColour.g;
+    intensity[2] = m_borderLightColour.b;
+    intensity[3] = m_borderLightColour.a;
     if (!m_pBorderBackground)
         m_pBorderBackground = std::make_unique<CBackGroundParam>();
     BlendBorderParams(*m_pBorderBackground, *current, *other, GetTimeOfDayIndex(), t);
@@ -155,8 +160,15 @@ void CGameWorld::UpdateSkyAndBorderLight(CMapDivision* map, float time, float de
     const int32_t side = GetMapBorderSide();
     m_pSkyManager->Update(delta, time, m_pCamera, light, &m_collisionManager, map->GetGlobalDirLight());
     m_bBorderBlendActive = side != MAP_BORDER_NONE;
+    // Near a border the shaders' light intensity is the blend of the two maps' lights, published
+    // again by the seamless world with the last direction; elsewhere it is the current map's own.
+    CSeamlessWorld3X3Division::SLightConstants& constants = CSeamlessWorld3X3Division::ms_lightConstants;
+    constants.overridden = m_bBorderBlendActive;
     if (m_bBorderBlendActive)
+    {
+        constants.dirty = true;
         BlendBorderBackground(map, side);
+    }
     map->UpdateGlobalLight();
     m_pSeamlessWorld->UpdateDivisionLights();
 }

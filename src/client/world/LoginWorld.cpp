@@ -20,6 +20,8 @@
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
+#include "client/world/WorldLighting.h"
+#include "client/scene/SceneObject.h"
 
 #include <list>
 #include <new>
@@ -123,17 +125,34 @@ void CLoginWorld::Update()
         CGameWorld::Get()->ProcessLoadQueues();
 }
 
+void CLoginWorld::UpdateFog(const NiPoint3& lookAt, CCamera* camera)
+{
+    // The sky dome reads the fog the scene stands in: whether it is on, its colour and how much of
+    // the view it leaves (the blend).
+    bool underWater = false;
+    m_pSeamlessWorld->UpdateFog(lookAt, camera, underWater, m_pSkyManager->GetTouchFogVolume(),
+                                m_pSkyManager->GetVolumeFogColor(), m_pSkyManager->GetVolumeFogAmount());
+}
+
 void CLoginWorld::PreUpdate(float time, float delta)
 {
     CWorldStepScope scope(m_pFrameServices, "CLoginWorld::PreUpdate()");
     m_pFrameServices->UpdateInput();
     ProcessDeveloperChord();
     CCamera* camera = m_pCurrentCamera ? m_pCurrentCamera : m_pFrameServices->GetCamera();
-    NiAVObject* cameraNode = camera ? camera->GetCamera() : nullptr;
+    const NiCamera* cameraNode = camera ? camera->GetCamera() : nullptr;
     auto updateCharacter = [&](CSelectPc* pc) {
         pc->Update(delta, time);
-        if (m_pSeamlessWorld)
-            m_pSeamlessWorld->UpdateModelLighting(pc->GetDynamicModelRootNode(), cameraNode);
+        CSceneObject* sceneObject = pc->GetSceneObject();
+        CDynamicModelRootNode* root = pc->GetDynamicModelRootNode();
+        if (m_pSeamlessWorld && sceneObject && root)
+        {
+            intptr_t setIndex = 0;
+            int32_t setValue = -1;
+            m_pSeamlessWorld->UpdateModelLighting(root, cameraNode, sceneObject->GetLight(), false, setIndex, setValue,
+                                                  false, false, -1);
+            SetLightSetExtraData(root, static_cast<int32_t>(setIndex), static_cast<uint16_t>(setValue));
+        }
     };
     for (CSelectPc* pc : m_selectPcList)
         updateCharacter(pc);
@@ -155,6 +174,7 @@ void CLoginWorld::PreUpdate(float time, float delta)
     }
     m_pSeamlessWorld->UpdateBackgroundParams();
     const NiPoint3 lookAt = camera ? camera->GetTarget() : m_pSeamlessWorld->GetStartPosition();
+    UpdateFog(lookAt, camera);
     m_pSeamlessWorld->Update(lookAt, camera, time);
 }
 

@@ -49,6 +49,9 @@ public:
     void Update();
     // Input, the select characters, the sky and the streaming around the look-at point.
     void PreUpdate(float time, float delta);
+    // The seamless world's fog around the camera's look-at point (water at the camera, else the
+    // first fog volume, else the map's fog), given to the sky.
+    void UpdateFog(const NiPoint3& lookAt, CCamera* camera);
     // Released cache entries deleted, the network, the sky dome moved to the camera.
     void PostUpdate(float time, float delta);
     void Render(CCamera* camera, CRenderer* renderer);

@@ -1,6 +1,17 @@
 #include "client/world/WorldLighting.h"
 
+#include "client/render/LightUtil.h"
+#include "client/render/SceneUtil.h"
+#include "client/streaming/DynamicModelRootNode.h"
 #include "client/scene/SceneObject.h"
+#include "client/tables/DecalInfo.h"
+#include "client/world/GameWorld.h"
+#include "engine/main/NiBinaryExtraData.h"
+#include "engine/main/NiDirectionalLight.h"
+#include "engine/main/NiGeometry.h"
+
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -8,33 +19,56 @@ float WorldLightingClamp(float value)
 {
     return value > 1.0f ? 1.0f : (value < 0.0f ? 0.0f : value);
 }
+
+void AddToAmbient(NiDirectionalLight* light, float r, float g, float b)
+{
+    const NiColor& a = light->GetAmbientColor();
+    light->SetAmbientColor(
+        NiColor(WorldLightingClamp(a.r + r), WorldLightingClamp(a.g + g), WorldLightingClamp(a.b + b)));
+}
 } // namespace
 
-void UpdateSceneObjectLighting(CSceneObject* sceneObject, bool highlight, bool, int32_t, int32_t, int32_t* lightCode,
-                               bool tint, const NiColor* tintColor, bool* lightingFlag)
+const float* GetGlobalLightOffset()
+{
+    return CDecalInfo::ms_selectionHighlight;
+}
+
+void UpdateSceneObjectLight(CSceneObject* sceneObject, bool addGlobalOffset, bool useCharacterLight, int32_t kind,
+                            int32_t lightIndex, int32_t* tile, bool moveLight, const NiPoint3& lightOffset,
+                            uint8_t* indoor)
 {
     NiDirectionalLight* light = sceneObject ? sceneObject->GetLight() : nullptr;
-    if (light)
+    if (!light)
+        return;
+    light->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
+    light->SetAmbientColor(NiColor(0.5f, 0.5f, 0.5f));
+    if (useCharacterLight)
+        SetCharacterLight(sceneObject->GetDynamicModelRootNode(), light);
+    else if (CGameWorld::Exists())
+        CGameWorld::Get()->UpdateModelLighting(sceneObject, kind, lightIndex, tile, indoor);
+    if (moveLight)
+        AddToAmbient(light, lightOffset.x, lightOffset.y, lightOffset.z);
+    if (addGlobalOffset)
     {
-        NiColor diffuse(1.0f, 1.0f, 1.0f);
-        NiColor ambient(0.5f, 0.5f, 0.5f);
-        if (tint && tintColor)
-        {
-            ambient.r = WorldLightingClamp(ambient.r + tintColor->r);
-            ambient.g = WorldLightingClamp(ambient.g + tintColor->g);
-            ambient.b = WorldLightingClamp(ambient.b + tintColor->b);
-        }
-        if (highlight)
-        {
-            ambient.r = WorldLightingClamp(ambient.r + WORLD_HIGHLIGHT_LEVEL);
-            ambient.g = WorldLightingClamp(ambient.g + WORLD_HIGHLIGHT_LEVEL);
-            ambient.b = WorldLightingClamp(ambient.b + WORLD_HIGHLIGHT_LEVEL);
-        }
-        light->SetDiffuseColor(diffuse);
-        light->SetAmbientColor(ambient);
+        const float* offset = GetGlobalLightOffset();
+        AddToAmbient(light, offset[0], offset[1], offset[2]);
     }
-    if (lightCode)
-        *lightCode = 0;
-    if (lightingFlag)
-        *lightingFlag = false;
+}
+
+void SetLightSetExtraData(NiNode* root, int32_t setIndex, uint16_t setValue)
+{
+    if (!root)
+        return;
+    char bytes[8] = {};
+    std::memcpy(bytes, &setIndex, sizeof(setIndex));
+    std::memcpy(bytes + 4, &setValue, sizeof(setValue));
+    std::vector<NiGeometry*> geometries;
+    CollectChildGeometries(root, geometries);
+    for (NiGeometry* geometry : geometries)
+    {
+        if (auto* data = NiDynamicCast(NiBinaryExtraData, geometry->GetExtraData("ls")))
+            data->SetValue(sizeof(bytes), bytes);
+        else
+            geometry->AddExtraData("ls", new NiBinaryExtraData(sizeof(bytes), bytes));
+    }
 }

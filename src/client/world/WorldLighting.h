@@ -1,15 +1,26 @@
 #pragma once
-// The world's lighting of scene objects. Until the world's light table exists every object
-// gets the fixed set-up: a white key light, the tint and the highlight added.
-#include "engine/main/NiColor.h"
+// The world's lighting of scene models: each model's own directional light gets the light of the
+// place it stands in (the seamless world's light set there), or is bound as a character light.
+#include "engine/main/NiPoint3.h"
 
 #include <cstdint>
 
 class CSceneObject;
+class NiNode;
 
-// The colour the world adds to a highlighted object's light.
-constexpr float WORLD_HIGHLIGHT_LEVEL = 0.3f;
+// Lights a scene object: with useCharacterLight its light is bound to the model root as a
+// character light, else the game world chooses it for the object's place (light code, indoor
+// and terrain tile come back through tile and indoor). moveLight adds lightOffset, and
+// addGlobalOffset the global light offset, to the light's ambient colour (each channel kept in
+// 0..1). The light starts from the plain set-up (white key light, ambient 0.5) in every call, so
+// the offsets do not pile up and a model outside every lit map keeps that set-up.
+void UpdateSceneObjectLight(CSceneObject* sceneObject, bool addGlobalOffset, bool useCharacterLight, int32_t kind,
+                            int32_t lightIndex, int32_t* tile, bool moveLight, const NiPoint3& lightOffset,
+                            uint8_t* indoor);
 
-void UpdateSceneObjectLighting(CSceneObject* sceneObject, bool highlight, bool fixedLighting, int32_t modelKind,
-                               int32_t lightId, int32_t* lightCode, bool tint, const NiColor* tintColor,
-                               bool* lightingFlag);
+// The global light offset: (0.55, 0.3, 0.77) until the decal table gives its own.
+const float* GetGlobalLightOffset();
+
+// Every geometry below the root carries the light set the shaders read: extra data "ls" of 8
+// bytes, {set index (32-bit), set value (16-bit)}. An existing "ls" is rewritten in place.
+void SetLightSetExtraData(NiNode* root, int32_t setIndex, uint16_t setValue);

@@ -765,3 +765,30 @@ TEST_F(RenderPassesTest, TwoQuadBoxesAreTwelveColouredEdgesWithTheClipPlanesOffM
     renderer.EndCamera();
     renderer.EndFrame();
 }
+
+TEST_F(RenderPassesTest, HorizonCulledBatchesAreDrawnKeyByKeyAndCounted)
+{
+    CRenderer& renderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    NiTriShapePtr a = PassShape("a", NiPoint3(0, 200, 10));
+    NiTriShapePtr b = PassShape("b", NiPoint3(5, 250, 10));
+    NiTriShapePtr c = PassShape("c", NiPoint3(5, 260, 10));
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    renderer.BeginHorizonCulling(&camera);
+    SBatchKey first;
+    SBatchKey second;
+    second.ls0 = 3;
+    CRenderer::SSceneLists& lists = renderer.GetSceneLists();
+    lists.horizonCulledBatchRenderGeometrys[first] = {a, b};
+    lists.horizonCulledBatchRenderGeometrys[second] = {c};
+    const int32_t before = CRenderer::GetRenderCount();
+    renderer.RenderHorizonCulledGeometry();
+    EXPECT_EQ(PassDrawLog(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(CRenderer::GetRenderCount() - before, 3);
+    EXPECT_TRUE(lists.horizonCulledBatchRenderGeometrys.empty());
+    renderer.EndCamera();
+    renderer.EndFrame();
+    renderer.DisplayFrame();
+    EXPECT_TRUE(m_reports.empty());
+}

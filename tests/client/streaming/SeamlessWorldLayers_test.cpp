@@ -159,6 +159,9 @@ protected:
         m_camera->SetDistance(100.0f);
         m_camera->UpdateFrustum();
         m_camera->UpdateTransform();
+        // The level camera keeps horizon culling on, as the game camera's frame decides it.
+        m_savedHorizonAngle = CRenderer::ms_horizonAngle;
+        UpdateHorizonCullingAngle(m_camera->GetCamera());
         LayerDrawLog() = SLayerDrawLog{{}, m_camera.get(), m_renderer.get()};
     }
     void TearDown() override
@@ -172,6 +175,7 @@ protected:
         SWL::ms_layerSwitches = m_savedSwitches;
         SWL::bBgModelBatchRender = m_savedBatch;
         g_serializeMapLoad = m_savedSerialize;
+        CRenderer::ms_horizonAngle = m_savedHorizonAngle;
         m_camera.reset();
         if (m_renderer)
             m_renderer->ClearRenderLists();
@@ -182,6 +186,7 @@ protected:
             NiShutDownEngine();
     }
     // The preset distances: the game's, or the login's (every distance at the far plane).
+    bool m_savedHorizonAngle = true;
     static void Preset(bool login)
     {
         SWorldPassDistances& d = g_worldPassDistances;

@@ -2,6 +2,7 @@
 // the main ray's clearance against the probes, the water band and the shake.
 #include "client/scene/SceneTestSupport.h"
 
+#include "client/render/Renderer.h"
 #include "client/tables/WaveControllerInfo.h"
 #include "client/world/CollisionManager.h"
 #include "client/world/GameCamera.h"
@@ -104,10 +105,16 @@ TEST_F(GameCameraTest, TheRigPlacesTheEyeOnTheOrbit)
         ExpectNear(m_camera->GetProbeOffset(3), world.GetCol(2) * kCorner);
         ExpectNear(m_camera->GetProbeOffset(4), world.GetCol(2) * -kCorner);
     }
-    EXPECT_FALSE(g_bCameraNearlyLevel); // the last row looks steeply down
+    // Horizon culling stops while the camera looks steeply down, and comes back once it is level.
+    const bool saved[3] = {CRenderer::ms_horizonCulling, CRenderer::ms_horizonAngle, CRenderer::ms_outdoors};
+    CRenderer::ms_horizonCulling = CRenderer::ms_outdoors = true;
+    EXPECT_FALSE(CRenderer::IsHorizonCullingActive()); // the last row looks steeply down
     m_camera->SetPitch(0.3f);
     m_camera->Update(0.0f, &m_rays, false);
-    EXPECT_TRUE(g_bCameraNearlyLevel);
+    EXPECT_TRUE(CRenderer::IsHorizonCullingActive());
+    CRenderer::ms_horizonCulling = saved[0];
+    CRenderer::ms_horizonAngle = saved[1];
+    CRenderer::ms_outdoors = saved[2];
 }
 
 TEST_F(GameCameraTest, DistanceAndYawSmoothing)

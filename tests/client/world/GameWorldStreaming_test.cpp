@@ -8,6 +8,7 @@
 #include "client/objects/GameObject.h"
 #include "client/render/ModelResMgr.h"
 #include "client/render/RenderOptions.h"
+#include "client/scene/SceneObject.h"
 #include "client/scene/ScreenFade.h"
 #include "client/sound/FmodSystem.h"
 #include "client/streaming/SeamlessWorld.h"
@@ -22,15 +23,21 @@
 #include "client/zip/ZipManager.h"
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiBinaryExtraData.h"
+#include "engine/main/NiDirectionalLight.h"
+#include "engine/main/NiFogProperty.h"
+#include "engine/main/NiTriShape.h"
 #include "engine/portal/NiPortalSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "support/DivisionReads.h"
+#include "support/EngineArray.h"
 #include "support/SampleWorldFiles.h"
 #include "support/HeadlessWorldFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -293,4 +300,95 @@ TEST_F(GameWorldStreamingTest, APlayerOnTheGroundAtASoundAreasCentreIsInIt)
                 found = found || static_cast<const SSoundTriggerInfo*>(trigger)->m_soundId == c.soundId;
         EXPECT_TRUE(found) << "sound " << c.soundId;
     }
+}
+
+TEST_F(GameWorldStreamingTest, AModelStandingInAMapsLightIsLitAndFoggedByIt)
+{
+    CGameWorld* world = CGameWorld::Get();
+    world->LoadMap("", NiPoint3(0.0f, 0.0f, 0.0f), "world.area", 0);
+    CSeamlessWorld3X3Division* seamless = world->GetSeamlessWorld();
+    ASSERT_NE(seamless, nullptr);
+    const NiPoint3 place(-1280.0f, -1280.0f, 5000.0f);
+    ASSERT_TRUE(WalkTo(place));
+    CSectionMapDivision* division = seamless->GetCurrentMap();
+    ASSERT_NE(division, nullptr);
+    // The division's character light, given colours and a direction of its own.
+    NiLight* mapLight = division->GetGlobalLights()[CSectionMapDivision::GL_CHARACTER_DIRECTIONAL].m_spLight;
+    ASSERT_NE(mapLight, nullptr);
+    mapLight->SetDiffuseColor(NiColor(0.9f, 0.2f, 0.1f));
+    mapLight->SetAmbientColor(NiColor(0.1f, 0.3f, 0.2f));
+    NiMatrix3 turn;
+    turn.MakeZRotation(0.7f);
+    mapLight->SetRotate(turn);
+
+    NiTransform start;
+    start.MakeIdentity();
+    start.m_Translate = place;
+    CSceneObject model;
+    model.InitSceneObject(start, 0, 0, false);
+    NiNode* root = model.GetDynamicModelRootNode();
+    ASSERT_NE(root, nullptr);
+    auto* shape = new NiTriShape(3, EngineArray<NiPoint3>({{-10, 0, 0}, {10, 0, 0}, {0, 10, 0}}), nullptr, nullptr,
+                                 nullptr, 0, 0, 1, EngineArray<unsigned short>({0, 1, 2}));
+    root->AttachChild(shape);
+    root->Update(0.0f);
+    model.Update(0.0f, 0.0f);
+
+    NiDirectionalLight* light = model.GetLight();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->GetDiffuseColor(), NiColor(0.9f, 0.2f, 0.1f));
+    EXPECT_EQ(light->GetAmbientColor(), NiColor(0.1f, 0.3f, 0.2f));
+    EXPECT_EQ(light->GetRotate(), turn);
+    // The shaders read the light set: the division and the character light's code.
+    auto* set = NiDynamicCast(NiBinaryExtraData, shape->GetExtraData("ls"));
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->GetSize(), 8u);
+    int32_t setIndex = 0;
+    uint16_t setValue = 0;
+    std::memcpy(&setIndex, set->GetValue(), 4);
+    std::memcpy(&setValue, set->GetValue() + 4, 2);
+    EXPECT_EQ(setIndex, static_cast<int32_t>(division->GetId()));
+    EXPECT_EQ(setValue, CSeamlessWorld3X3Division::LIGHT_CODE_CHARACTER);
+    // Lit again, the geometry keeps one "ls", rewritten.
+    model.Update(0.0f, 0.0f);
+    EXPECT_EQ(shape->GetExtraDataSize(), 1u);
+
+    // The model's fog follows the world's: on, with the world fog's colour and depth.
+    NiFogProperty* worldFog = seamless->GetFogProperty();
+    ASSERT_NE(worldFog, nullptr);
+    worldFog->SetFog(true);
+    worldFog->SetFogColor(NiColor(0.3f, 0.4f, 0.5f));
+    worldFog->SetDepth(0.75f);
+    world->ApplyFogToModel(&model);
+    ASSERT_NE(model.GetFogProperty(), nullptr);
+    EXPECT_TRUE(model.GetFogProperty()->GetFog());
+    EXPECT_EQ(model.GetFogProperty()->GetFogColor(), NiColor(0.3f, 0.4f, 0.5f));
+    EXPECT_FLOAT_EQ(model.GetFogProperty()->GetDepth(), 0.75f);
+    worldFog->SetFog(false);
+    world->ApplyFogToModel(&model);
+    EXPECT_FALSE(model.GetFogProperty()->GetFog());
+}
+
+TEST_F(GameWorldStreamingTest, NearADivisionBorderTheShadersLightIntensityIsTheBlendOfBothMaps)
+{
+    CGameWorld* world = CGameWorld::Get();
+    world->LoadMap("", NiPoint3(-1280.0f, -1280.0f, 0.0f), "world.area", 0);
+    CSeamlessWorld3X3Division* seamless = world->GetSeamlessWorld();
+    ASSERT_NE(seamless, nullptr);
+    CSeamlessWorld3X3Division::SLightConstants& constants = CSeamlessWorld3X3Division::ms_lightConstants;
+    const CSeamlessWorld3X3Division::SLightConstants saved = constants;
+    // 10 units west of the border to the east: the blend of the two divisions' lights.
+    ASSERT_TRUE(WalkTo(NiPoint3(-10.0f, -1280.0f, 5000.0f)));
+    ASSERT_TRUE(world->IsBorderBlendActive());
+    EXPECT_TRUE(constants.overridden);
+    const NiColorA& blended = world->GetBorderLightColour();
+    EXPECT_EQ(constants.intensity[0], blended.r);
+    EXPECT_EQ(constants.intensity[1], blended.g);
+    EXPECT_EQ(constants.intensity[2], blended.b);
+    EXPECT_EQ(constants.intensity[3], 1.0f);
+    // Back at the division's centre the current map's own light rules again.
+    ASSERT_TRUE(WalkTo(NiPoint3(-1280.0f, -1280.0f, 5000.0f)));
+    EXPECT_FALSE(world->IsBorderBlendActive());
+    EXPECT_FALSE(constants.overridden);
+    constants = saved;
 }
