@@ -1,5 +1,6 @@
 // HLSL compilation through our own compiler (platform/d3dx9/Hlsl*). A failure gives null code
-// and table and the compiler's "name(line,column): error: text" in the error buffer.
+// and table and the compiler's "name(line,column): error: text" in the error buffer; a success
+// may leave its warnings there.
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -49,6 +50,9 @@ HRESULT CompileRun(hlsl::CompileRequest& req, const D3DXMACRO* defines, const ch
         *shader = code;
     else
         code->Release();
+    // Warnings do not stop the compile; they come back in the error buffer.
+    if (!res.warnings.empty())
+        CompileSetText(errors, res.warnings);
     return D3D_OK;
 }
 

@@ -296,6 +296,8 @@ struct Symbol
 struct Generated
 {
     std::string assembly;
+    // "name(line,column): warning Xnnnn: text" lines; they do not stop the compile.
+    std::vector<std::string> warnings;
     std::vector<Symbol> symbols;
     // ps_3_0 input declarations: register number and usage token, which the assembler does not
     // write for pixel shaders.

@@ -250,6 +250,8 @@ CompileResult CompileParsed(const ParsedSource& source, const std::string& entry
             throw Error(files.Where({0, 1, 1}) + ": error: unknown profile '" + profileName + "'");
         Generated g = Generate(source.program, files, entry, profileName);
         res.assembly = g.assembly;
+        for (const std::string& w : g.warnings)
+            res.warnings += (res.warnings.empty() ? "" : "\n") + w;
         // With struct constants the assembler is given their registers only, and the table is
         // written here afterwards.
         bool structs = false;

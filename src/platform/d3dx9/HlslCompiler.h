@@ -36,6 +36,7 @@ struct CompileResult
 {
     bool ok = false;
     std::string errors;         // "name(line,column): error: text" lines
+    std::string warnings;       // "name(line,column): warning Xnnnn: text" lines, also when ok
     std::string assembly;       // the assembly text given to the assembler
     std::vector<uint32_t> code; // bytecode with its constant table
 };
