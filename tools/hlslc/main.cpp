@@ -229,7 +229,7 @@ int main(int argc, char** argv)
     req.includeRoot = std::filesystem::path(file).parent_path().generic_string();
     if (!OsReadFile(file.c_str(), req.source))
     {
-        std::fprintf(stderr, "%s(1,1): error: cannot open the file\n", file.c_str());
+        std::fprintf(stderr, "%s\n", hlsl::ErrorLine(file + "(1,1)", "cannot open the file").c_str());
         return 1;
     }
     for (size_t i = 0; i < names.size(); ++i)

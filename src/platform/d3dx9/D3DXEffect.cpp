@@ -1604,7 +1604,7 @@ std::shared_ptr<FxData> FxReadEffect(const void* data, UINT bytes, const D3DXMAC
     req.sourceName = name;
     if (bytes > hlsl::kMaxSourceBytes)
     {
-        errors = name + "(1,1): error: effect file too long";
+        errors = hlsl::ErrorLine(name + "(1,1)", "effect file too long");
         return nullptr;
     }
     req.source.assign(static_cast<const char*>(data), bytes);
@@ -1632,7 +1632,7 @@ std::shared_ptr<FxData> FxReadEffect(const void* data, UINT bytes, const D3DXMAC
     }
     catch (const std::bad_alloc&)
     {
-        errors = name + "(1,1): error: out of memory";
+        errors = hlsl::ErrorLine(name + "(1,1)", "out of memory");
         return nullptr;
     }
 }
@@ -1652,7 +1652,7 @@ static bool FxReadFile(const char* path, std::string& bytes, std::string& folder
 {
     if (!OsReadFile(path, bytes))
     {
-        errors = std::string(path) + "(1,1): error: cannot open the file";
+        errors = hlsl::ErrorLine(std::string(path) + "(1,1)", "cannot open the file");
         return false;
     }
     folder = std::filesystem::path(path).parent_path().generic_string();

@@ -30,10 +30,11 @@ struct Pos
     int line = 0, column = 0;
 };
 
-// A compile error; the message is already in the "name(line,column): error: text" form.
+// A compile error; the message is in the "name(line,column): error Xnnnn: text" form.
 struct Error : std::runtime_error
 {
     using std::runtime_error::runtime_error;
+    Error(const std::string& where, const std::string& text) : std::runtime_error(ErrorLine(where, text)) {}
 };
 
 enum class Tok : uint8_t

@@ -123,7 +123,7 @@ public:
                 if (f->body && !main)
                     main = f;
         if (!main)
-            throw Error(m_files.Where({0, 1, 1}) + ": error: entry point '" + entry + "' not found");
+            throw Error(m_files.Where({0, 1, 1}), "entry point '" + entry + "' not found");
         Entry(*main);
         Generated g = m_b.Finish(main->pos, m_samplerOrder, m_prog.structs);
         g.warnings = m_warnings;
@@ -2498,7 +2498,7 @@ Generated Generate(const Program& program, const Files& files, const std::string
 {
     ProfileInfo p;
     if (!FindProfile(profile, &p))
-        throw Error(files.Where({0, 1, 1}) + ": error: unknown profile '" + profile + "'");
+        throw Error(files.Where({0, 1, 1}), "unknown profile '" + profile + "'");
     return Gen(program, files, p).Run(entry);
 }
 

@@ -23,9 +23,30 @@ std::string Files::Where(const Pos& p) const
     return n + "(" + std::to_string(p.line) + "," + std::to_string(p.column) + ")";
 }
 
+const char* ErrorCode(const std::string& text)
+{
+    static const std::pair<const char*, const char*> kCodes[] = {
+        {"syntax error", "X3000"},        {"unexpected", "X3000"},
+        {"redefinition", "X3003"},        {"undeclared identifier", "X3004"},
+        {"undeclared function", "X3004"}, {"wrong number of values", "X3014"},
+        {"cannot convert", "X3017"},      {"invalid swizzle", "X3018"},
+        {"cannot assign to", "X3025"},    {"array dimensions must be literal", "X3058"},
+        {"entry point", "X3501"},         {"cannot open", "X1507"},
+    };
+    for (const auto& [start, code] : kCodes)
+        if (text.rfind(start, 0) == 0)
+            return code;
+    return "X3000";
+}
+
+std::string ErrorLine(const std::string& where, const std::string& text)
+{
+    return where + ": error " + ErrorCode(text) + ": " + text;
+}
+
 void Files::Fail(const Pos& p, const std::string& text) const
 {
-    throw Error(Where(p) + ": error: " + text);
+    throw Error(Where(p), text);
 }
 
 namespace

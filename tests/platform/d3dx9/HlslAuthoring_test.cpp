@@ -263,23 +263,23 @@ TEST_P(RefusedAuthoredSources, GiveOnePositionedError)
 
 const RefusedCase kRefusedCases[] = {
     {"GradientsWithoutTheInstructions", "ps_2_0", "float4 main(float2 uv : TEXCOORD0) : COLOR { return ddx(uv).xyxy; }",
-     "memory(1,53): error: 'ddx' needs a pixel shader profile with gradients (ps_2_a or ps_3_0), not ps_2_0"},
+     "memory(1,53): error X3000: 'ddx' needs a pixel shader profile with gradients (ps_2_a or ps_3_0), not ps_2_0"},
     {"GradientsInAVertexShader", "vs_3_0", "float4 main(float4 p : POSITION) : POSITION { return ddy(p); }",
-     "memory(1,54): error: 'ddy' needs a pixel shader profile with gradients (ps_2_a or ps_3_0), not vs_3_0"},
+     "memory(1,54): error X3000: 'ddy' needs a pixel shader profile with gradients (ps_2_a or ps_3_0), not vs_3_0"},
     {"TextureGradInPs2b", "ps_2_b",
      "sampler2D s;\nfloat4 main(float2 uv : TEXCOORD0) : COLOR { return tex2Dgrad(s, uv, uv, uv); }",
-     "memory(2,53): error: 'tex2Dgrad' needs ps_2_a or ps_3_0, not ps_2_b"},
+     "memory(2,53): error X3000: 'tex2Dgrad' needs ps_2_a or ps_3_0, not ps_2_b"},
     {"ArraySizeFromAUniform", "vs_2_0", "int n;\nfloat4 g[n];\nfloat4 main() : POSITION { return g[0]; }",
-     "memory(2,10): error: array dimensions must be literal scalar expressions"},
+     "memory(2,10): error X3058: array dimensions must be literal scalar expressions"},
     {"ArraySizeNotWhole", "vs_2_0", "float4 g[5 / 2.0];\nfloat4 main() : POSITION { return g[0]; }",
-     "memory(1,10): error: array dimensions must be literal scalar expressions"},
+     "memory(1,10): error X3058: array dimensions must be literal scalar expressions"},
     {"StructCastFromTooFewNumbers", "vs_2_0",
      "struct S { float4 a; float4 b; };\nfloat4 main() : POSITION { S s = (S)float4(1, 2, 3, 4); return s.a; }",
-     "memory(2,34): error: cannot convert from 'float4' to 'struct'"},
+     "memory(2,34): error X3017: cannot convert from 'float4' to 'struct'"},
     {"StructWithoutACast", "vs_2_0", "struct S { float4 a; };\nfloat4 main() : POSITION { S s = 0; return s.a; }",
-     "memory(2,34): error: cannot convert from 'int' to 'struct'"},
+     "memory(2,34): error X3017: cannot convert from 'int' to 'struct'"},
     {"PasteAtTheEndOfAMacro", "ps_2_0", "#define BAD(x) x ##\nfloat4 main() : COLOR { return BAD(1); }",
-     "memory(2,32): error: '##' cannot be at either end of macro BAD"},
+     "memory(2,32): error X3000: '##' cannot be at either end of macro BAD"},
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslAuthoring, RefusedAuthoredSources, ::testing::ValuesIn(kRefusedCases),
@@ -324,11 +324,11 @@ TEST(HlslAuthoring, LineDirectiveRenumbersTheLinesAfterIt)
 {
     hlsl::CompileResult named =
         AuthoredCompile("float4 main() : COLOR\n{\n#line 40 \"water.fx\"\n  return nothing;\n}", "ps_2_0");
-    EXPECT_EQ(named.errors, "water.fx(40,10): error: undeclared identifier 'nothing'");
+    EXPECT_EQ(named.errors, "water.fx(40,10): error X3004: undeclared identifier 'nothing'");
     hlsl::CompileResult numbered = AuthoredCompile("#line 7\nfloat4 main() : COLOR\n{ return q; }", "ps_2_0");
-    EXPECT_EQ(numbered.errors, "memory(8,10): error: undeclared identifier 'q'");
+    EXPECT_EQ(numbered.errors, "memory(8,10): error X3004: undeclared identifier 'q'");
     hlsl::CompileResult bad = AuthoredCompile("#line x\nfloat4 main() : COLOR { return 0; }", "ps_2_0");
-    EXPECT_EQ(bad.errors, "memory(1,1): error: #line needs a line number and may have a file name");
+    EXPECT_EQ(bad.errors, "memory(1,1): error X3000: #line needs a line number and may have a file name");
 }
 
 TEST(HlslAuthoring, ByteOrderMarkDoesNotShiftColumns)
@@ -336,7 +336,7 @@ TEST(HlslAuthoring, ByteOrderMarkDoesNotShiftColumns)
     hlsl::CompileResult res = AuthoredCompile("\xEF\xBB\xBF"
                                               "float4 main() : COLOR { return nothing; }",
                                               "ps_2_0");
-    EXPECT_EQ(res.errors, "memory(1,32): error: undeclared identifier 'nothing'");
+    EXPECT_EQ(res.errors, "memory(1,32): error X3004: undeclared identifier 'nothing'");
 }
 
 // ---- the corpus of sample effects (tests/data/hlsl) ----
