@@ -2,7 +2,7 @@
 // One effect fuzz input: the whole input is effect source or a compiled effect. The effect is
 // made on a recording null device; every description and value is read and every pass of every
 // technique begun and ended. It must end with an effect or with one report: "memory(line,column):
-// error: text" for source, "memory: compiled effect: text" for a compiled one. An effect made
+// error Xnnnn: text" for source, "memory: compiled effect: text" for a compiled one. An effect made
 // from source is also compiled, and its compiled form must make an effect again.
 #include <cstddef>
 #include <cstdint>
@@ -134,7 +134,7 @@ inline bool EffectFuzzOne(const uint8_t* data, size_t size, bool* made)
     else
     {
         std::string text = errors ? static_cast<const char*>(errors->GetBufferPointer()) : "";
-        sound = !effect && ((text.rfind("memory(", 0) == 0 && text.find("): error: ") != std::string::npos) ||
+        sound = !effect && ((text.rfind("memory(", 0) == 0 && text.find("): error X") != std::string::npos) ||
                             text.rfind("memory: compiled effect: ", 0) == 0);
     }
     if (errors)

@@ -1,6 +1,6 @@
 #pragma once
 // One HLSL fuzz input: the first byte picks the profile, the rest is the source. The compile
-// must end with a program or with one "memory(line,column): error: text" report.
+// must end with a program or with one "memory(line,column): error Xnnnn: text" report.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +24,6 @@ inline bool HlslFuzzOne(const uint8_t* data, size_t size, bool* compiled)
     *compiled = res.ok;
     if (res.ok)
         return !res.code.empty() && !res.assembly.empty() && res.errors.empty();
-    return res.errors.rfind("memory(", 0) == 0 && res.errors.find("): error: ") != std::string::npos &&
+    return res.errors.rfind("memory(", 0) == 0 && res.errors.find("): error X") != std::string::npos &&
            res.code.empty();
 }

@@ -79,9 +79,9 @@ private:
 
 const char* TypeName(D3DXPARAMETER_TYPE t)
 {
-    static const char* const kNames[] = {"void",    "bool",      "int",       "float",     "string",
-                                         "texture", "texture1D", "texture2D", "texture3D", "textureCUBE",
-                                         "sampler", "sampler1D", "sampler2D", "sampler3D", "samplerCUBE",
+    static const char* const kNames[] = {"void",        "bool",        "int",       "float",     "string",
+                                         "texture",     "texture1D",   "texture2D", "texture3D", "textureCUBE",
+                                         "sampler",     "sampler1D",   "sampler2D", "sampler3D", "samplerCUBE",
                                          "PixelShader", "VertexShader"};
     return t <= D3DXPT_VERTEXSHADER ? kNames[t] : "?";
 }
@@ -139,6 +139,11 @@ int ListEffect(const std::string& file, const std::vector<D3DXMACRO>& macros, DW
         if (errors)
             errors->Release();
         return 1;
+    }
+    if (errors)
+    {
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(errors->GetBufferPointer()));
+        errors->Release();
     }
     D3DXEFFECT_DESC desc{};
     fx->GetDesc(&desc);
@@ -224,7 +229,7 @@ int main(int argc, char** argv)
     req.includeRoot = std::filesystem::path(file).parent_path().generic_string();
     if (!OsReadFile(file.c_str(), req.source))
     {
-        std::fprintf(stderr, "%s(1,1): error: cannot open the file\n", file.c_str());
+        std::fprintf(stderr, "%s\n", hlsl::ErrorLine(file + "(1,1)", "cannot open the file").c_str());
         return 1;
     }
     for (size_t i = 0; i < names.size(); ++i)
@@ -240,6 +245,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", res.errors.c_str());
         return 1;
     }
+    if (!res.warnings.empty())
+        std::fprintf(stderr, "%s\n", res.warnings.c_str());
     std::fputs(res.assembly.c_str(), stdout);
     ID3DXConstantTable* table = nullptr;
     if (FAILED(D3DXGetShaderConstantTable(reinterpret_cast<const DWORD*>(res.code.data()), &table)))

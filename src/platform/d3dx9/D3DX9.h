@@ -152,7 +152,7 @@ HRESULT D3DXAssembleShaderFromFileA(const char* path, const D3DXMACRO* defines, 
 
 // ---- HLSL compilation ----
 // vs_1_1, vs_2_0, vs_2_a, vs_3_0, ps_2_0, ps_2_a, ps_2_b and ps_3_0. A compile error answers
-// D3DXERR_INVALIDDATA with null code and table and "name(line,column): error: text" in the
+// D3DXERR_INVALIDDATA with null code and table and "name(line,column): error Xnnnn: text" in the
 // error buffer (name "memory" for source from memory). Include handlers are not used: #include
 // is refused for source from memory and must stay below the file's folder for a file.
 struct ID3DXConstantTable;

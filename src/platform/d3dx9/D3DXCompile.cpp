@@ -1,5 +1,6 @@
 // HLSL compilation through our own compiler (platform/d3dx9/Hlsl*). A failure gives null code
-// and table and the compiler's "name(line,column): error: text" in the error buffer.
+// and table and the compiler's "name(line,column): error Xnnnn: text" in the error buffer; a success
+// may leave its warnings there.
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -42,13 +43,16 @@ HRESULT CompileRun(hlsl::CompileRequest& req, const D3DXMACRO* defines, const ch
     if (constants && FAILED(D3DXGetShaderConstantTable(static_cast<const DWORD*>(code->GetBufferPointer()), constants)))
     {
         code->Release();
-        CompileSetText(errors, req.sourceName + "(1,1): error: internal: no constant table");
+        CompileSetText(errors, hlsl::ErrorLine(req.sourceName + "(1,1)", "internal: no constant table"));
         return D3DXERR_INVALIDDATA;
     }
     if (shader)
         *shader = code;
     else
         code->Release();
+    // Warnings do not stop the compile; they come back in the error buffer.
+    if (!res.warnings.empty())
+        CompileSetText(errors, res.warnings);
     return D3D_OK;
 }
 
@@ -91,7 +95,7 @@ HRESULT D3DXCompileShaderFromFileA(const char* path, const D3DXMACRO* defines, I
             c = '/';
     if (!OsReadFile(req.sourceName.c_str(), req.source))
     {
-        CompileSetText(errors, req.sourceName + "(1,1): error: cannot open the file");
+        CompileSetText(errors, hlsl::ErrorLine(req.sourceName + "(1,1)", "cannot open the file"));
         return D3DERR_NOTFOUND;
     }
     req.fromFile = true;

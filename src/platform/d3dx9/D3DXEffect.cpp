@@ -331,6 +331,39 @@ std::unique_ptr<FxItem> FxData::MakeAnnotation(const hlsl::Annotation& a)
     return item;
 }
 
+// A number written as arithmetic on literals ("1.0 / 1024"); false for anything else.
+static bool FxFoldNumber(const hlsl::Expr& e, double* out, int depth)
+{
+    if (depth > hlsl::kMaxNesting)
+        return false;
+    double a = 0, b = 0;
+    switch (e.kind)
+    {
+    case hlsl::Ex::Number:
+    case hlsl::Ex::Bool: *out = e.number; return true;
+    case hlsl::Ex::Unary:
+        if ((e.name != "-" && e.name != "+") || !FxFoldNumber(*e.kids[0], &a, depth + 1))
+            return false;
+        *out = e.name == "-" ? -a : a;
+        return true;
+    case hlsl::Ex::Binary:
+        if (!FxFoldNumber(*e.kids[0], &a, depth + 1) || !FxFoldNumber(*e.kids[1], &b, depth + 1))
+            return false;
+        if (e.name == "+")
+            *out = a + b;
+        else if (e.name == "-")
+            *out = a - b;
+        else if (e.name == "*")
+            *out = a * b;
+        else if (e.name == "/" && b != 0)
+            *out = a / b;
+        else
+            return false;
+        return std::isfinite(*out);
+    default: return false;
+    }
+}
+
 std::unique_ptr<FxItem> FxData::MakeParameter(const hlsl::VarDecl& d)
 {
     auto item = std::make_unique<FxItem>();
@@ -350,14 +383,12 @@ std::unique_ptr<FxItem> FxData::MakeParameter(const hlsl::VarDecl& d)
         {
             const hlsl::Expr* e = stack.back();
             stack.pop_back();
-            if (e->kind == hlsl::Ex::Number || e->kind == hlsl::Ex::Bool)
-                numbers.push_back(e->number);
-            else if (e->kind == hlsl::Ex::Unary && e->name == "-" && e->kids.size() == 1 &&
-                     e->kids[0]->kind == hlsl::Ex::Number)
-                numbers.push_back(-e->kids[0]->number);
-            else if (e->kind == hlsl::Ex::Construct || e->kind == hlsl::Ex::InitList)
+            double folded = 0;
+            if (e->kind == hlsl::Ex::Construct || e->kind == hlsl::Ex::InitList)
                 for (auto k = e->kids.rbegin(); k != e->kids.rend(); ++k)
                     stack.push_back(k->get());
+            else if (FxFoldNumber(*e, &folded, 0))
+                numbers.push_back(folded);
             else
                 Fail(e->pos, "unsupported: initial value of '" + d.name + "' is not a literal");
         }
@@ -380,6 +411,8 @@ int FxData::CompileShader(const EffectValue& v, bool pixel)
     hlsl::CompileResult r = hlsl::CompileParsed(source, v.entry, v.text);
     if (!r.ok)
         throw hlsl::Error(r.errors);
+    if (!r.warnings.empty())
+        warnings += (warnings.empty() ? "" : "\n") + r.warnings;
     const int index = AddShader(pixel, std::move(r.code));
     m_compiled[key] = index;
     return index;
@@ -1511,6 +1544,8 @@ public:
             *shader = code;
         else
             code->Release();
+        if (!r.warnings.empty())
+            FxSetText(errors, r.warnings);
         return D3D_OK;
     }
 
@@ -1569,7 +1604,7 @@ std::shared_ptr<FxData> FxReadEffect(const void* data, UINT bytes, const D3DXMAC
     req.sourceName = name;
     if (bytes > hlsl::kMaxSourceBytes)
     {
-        errors = name + "(1,1): error: effect file too long";
+        errors = hlsl::ErrorLine(name + "(1,1)", "effect file too long");
         return nullptr;
     }
     req.source.assign(static_cast<const char*>(data), bytes);
@@ -1597,7 +1632,7 @@ std::shared_ptr<FxData> FxReadEffect(const void* data, UINT bytes, const D3DXMAC
     }
     catch (const std::bad_alloc&)
     {
-        errors = name + "(1,1): error: out of memory";
+        errors = hlsl::ErrorLine(name + "(1,1)", "out of memory");
         return nullptr;
     }
 }
@@ -1617,7 +1652,7 @@ static bool FxReadFile(const char* path, std::string& bytes, std::string& folder
 {
     if (!OsReadFile(path, bytes))
     {
-        errors = std::string(path) + "(1,1): error: cannot open the file";
+        errors = hlsl::ErrorLine(std::string(path) + "(1,1)", "cannot open the file");
         return false;
     }
     folder = std::filesystem::path(path).parent_path().generic_string();
@@ -1640,6 +1675,8 @@ HRESULT D3DXCreateEffect(IDirect3DDevice9* device, const void* data, UINT bytes,
         FxCompiler::FxSetText(errors, text);
         return D3DXERR_INVALIDDATA;
     }
+    if (!fx->warnings.empty())
+        FxCompiler::FxSetText(errors, fx->warnings);
     *effect = new FxEffect(device, std::move(fx));
     return D3D_OK;
 }
@@ -1661,6 +1698,8 @@ HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9* device, const char* path, co
         FxCompiler::FxSetText(errors, text);
         return D3DXERR_INVALIDDATA;
     }
+    if (!fx->warnings.empty())
+        FxCompiler::FxSetText(errors, fx->warnings);
     *effect = new FxEffect(device, std::move(fx));
     return D3D_OK;
 }
@@ -1681,6 +1720,8 @@ HRESULT D3DXCreateEffectCompilerFromFileA(const char* path, const D3DXMACRO* def
         FxCompiler::FxSetText(errors, text);
         return D3DXERR_INVALIDDATA;
     }
+    if (!fx->warnings.empty())
+        FxCompiler::FxSetText(errors, fx->warnings);
     *compiler = new FxCompiler(std::move(fx));
     return D3D_OK;
 }
@@ -1698,6 +1739,8 @@ HRESULT D3DXCreateEffectCompiler(const void* data, UINT bytes, const D3DXMACRO* 
         FxCompiler::FxSetText(errors, text);
         return D3DXERR_INVALIDDATA;
     }
+    if (!fx->warnings.empty())
+        FxCompiler::FxSetText(errors, fx->warnings);
     *compiler = new FxCompiler(std::move(fx));
     return D3D_OK;
 }

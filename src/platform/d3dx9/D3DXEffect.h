@@ -176,7 +176,7 @@ struct ID3DXEffectCompiler : ID3DXBaseEffect
 struct ID3DXEffectPool;
 
 // Effect source (or a file below its folder) or a compiled effect; a failure answers
-// D3DXERR_INVALIDDATA with "name(line,column): error: text" (source) or "compiled effect: text"
+// D3DXERR_INVALIDDATA with "name(line,column): error Xnnnn: text" (source) or "compiled effect: text"
 // in the error buffer.
 HRESULT D3DXCreateEffect(IDirect3DDevice9* device, const void* data, UINT bytes, const D3DXMACRO* defines,
                          ID3DXInclude* include, DWORD flags, ID3DXEffectPool* pool, ID3DXEffect** effect,

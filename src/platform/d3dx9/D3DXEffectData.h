@@ -170,6 +170,7 @@ public:
     std::vector<std::unique_ptr<FxItem>> parameters;
     std::vector<std::unique_ptr<FxTechnique>> techniques;
     std::vector<std::unique_ptr<FxShader>> shaders;
+    std::string warnings; // of the shaders the passes compile, one a line
 
     ~FxData()
     {

@@ -30,10 +30,11 @@ struct Pos
     int line = 0, column = 0;
 };
 
-// A compile error; the message is already in the "name(line,column): error: text" form.
+// A compile error; the message is in the "name(line,column): error Xnnnn: text" form.
 struct Error : std::runtime_error
 {
     using std::runtime_error::runtime_error;
+    Error(const std::string& where, const std::string& text) : std::runtime_error(ErrorLine(where, text)) {}
 };
 
 enum class Tok : uint8_t
@@ -296,6 +297,8 @@ struct Symbol
 struct Generated
 {
     std::string assembly;
+    // "name(line,column): warning Xnnnn: text" lines; they do not stop the compile.
+    std::vector<std::string> warnings;
     std::vector<Symbol> symbols;
     // ps_3_0 input declarations: register number and usage token, which the assembler does not
     // write for pixel shaders.

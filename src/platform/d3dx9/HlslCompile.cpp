@@ -230,7 +230,7 @@ bool ParseSource(const CompileRequest& r, ParsedSource& out, std::string& errors
     }
     catch (const std::bad_alloc&)
     {
-        errors = r.sourceName + "(1,1): error: out of memory";
+        errors = ErrorLine(r.sourceName + "(1,1)", "out of memory");
     }
     out.program = Program();
     return false;
@@ -243,13 +243,15 @@ CompileResult CompileParsed(const ParsedSource& source, const std::string& entry
     try
     {
         if (profileName.rfind("ps_1_", 0) == 0 || profileName.rfind("tx_", 0) == 0)
-            throw Error(files.Where({0, 1, 1}) + ": error: profile '" + profileName +
-                        "' is not supported; compile for ps_2_0 or higher");
+            throw Error(files.Where({0, 1, 1}),
+                        "profile '" + profileName + "' is not supported; compile for ps_2_0 or higher");
         ProfileInfo profile;
         if (!FindProfile(profileName, &profile))
-            throw Error(files.Where({0, 1, 1}) + ": error: unknown profile '" + profileName + "'");
+            throw Error(files.Where({0, 1, 1}), "unknown profile '" + profileName + "'");
         Generated g = Generate(source.program, files, entry, profileName);
         res.assembly = g.assembly;
+        for (const std::string& w : g.warnings)
+            res.warnings += (res.warnings.empty() ? "" : "\n") + w;
         // With struct constants the assembler is given their registers only, and the table is
         // written here afterwards.
         bool structs = false;
@@ -274,12 +276,12 @@ CompileResult CompileParsed(const ParsedSource& source, const std::string& entry
                                 symbols.empty() ? nullptr : symbols.data(), static_cast<unsigned>(symbols.size()),
                                 nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
         if (!pd)
-            throw Error(files.Where({0, 1, 1}) + ": error: out of memory");
+            throw Error(files.Where({0, 1, 1}), "out of memory");
         if (pd->error_count > 0 || !pd->output || pd->output_len <= 0 || pd->output_len % 4)
         {
             std::string text = pd->error_count > 0 && pd->errors[0].error ? pd->errors[0].error : "no output";
             MOJOSHADER_freeParseData(pd);
-            throw Error(files.Where({0, 1, 1}) + ": error: internal: the assembler refused the program: " + text);
+            throw Error(files.Where({0, 1, 1}), "internal: the assembler refused the program: " + text);
         }
         res.code.resize(static_cast<size_t>(pd->output_len) / 4);
         std::memcpy(res.code.data(), pd->output, static_cast<size_t>(pd->output_len));
@@ -299,7 +301,8 @@ CompileResult CompileParsed(const ParsedSource& source, const std::string& entry
     }
     catch (const std::bad_alloc&)
     {
-        res.errors = (files.names.empty() ? std::string("memory") : files.names[0]) + "(1,1): error: out of memory";
+        res.errors =
+            ErrorLine((files.names.empty() ? std::string("memory") : files.names[0]) + "(1,1)", "out of memory");
         res.assembly.clear();
         res.code.clear();
     }

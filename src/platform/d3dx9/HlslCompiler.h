@@ -35,11 +35,18 @@ struct CompileRequest
 struct CompileResult
 {
     bool ok = false;
-    std::string errors;         // "name(line,column): error: text" lines
+    std::string errors;         // "name(line,column): error Xnnnn: text" lines
+    std::string warnings;       // "name(line,column): warning Xnnnn: text" lines, also when ok
     std::string assembly;       // the assembly text given to the assembler
     std::vector<uint32_t> code; // bytecode with its constant table
 };
 
 CompileResult Compile(const CompileRequest& request);
+
+// The code the reference compiler gives an error of this text ("X3004" for an undeclared
+// identifier); X3000 where it has none of its own.
+const char* ErrorCode(const std::string& text);
+// "where: error Xnnnn: text".
+std::string ErrorLine(const std::string& where, const std::string& text);
 
 } // namespace hlsl

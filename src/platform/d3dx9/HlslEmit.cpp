@@ -235,7 +235,7 @@ Src Builder::OrderedOperand(const std::vector<Comp>& v)
 void Builder::EmitRaw(Ins ins)
 {
     if (m_ins.size() >= kMaxInstructions)
-        throw Error(m_files.Where(at) + ": error: program too long");
+        throw Error(m_files.Where(at), "program too long");
     if (!m_capture.empty())
         m_capture.back().push_back(std::move(ins));
     else
@@ -378,7 +378,7 @@ void Builder::Dce()
 void Builder::AllocateUniforms(const Pos& at, const std::vector<int>& samplerOrder, int* nextFloat)
 {
     std::vector<bool> floats(4096, false), samplers(16, false);
-    auto fail = [&](const std::string& text) { throw Error(m_files.Where(at) + ": error: " + text); };
+    auto fail = [&](const std::string& text) { throw Error(m_files.Where(at), text); };
     auto count = [](const Uniform& u) {
         int total = u.regsPerElement * std::max(1, u.t.arraySize);
         return u.relative ? total : std::min(total, u.maxOffset + 1);
@@ -536,8 +536,9 @@ void Builder::AllocateTemps(const Pos& at)
         }
     }
     if (m_maxTemps > m_profile.temps)
-        throw Error(m_files.Where(at) + ": error: " + m_profile.name + " temporary register limit of " +
-                    std::to_string(m_profile.temps) + " exceeded (" + std::to_string(m_maxTemps) + " used)");
+        throw Error(m_files.Where(at), m_profile.name + " temporary register limit of " +
+                                           std::to_string(m_profile.temps) + " exceeded (" +
+                                           std::to_string(m_maxTemps) + " used)");
 }
 
 std::string Builder::RegText(const Reg& r) const
@@ -678,7 +679,7 @@ void Builder::StructSymbol(const Type& t, const std::vector<StructDef>& structs,
 Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, const std::vector<StructDef>& structs)
 {
     Dce();
-    auto fail = [&](const std::string& text) { throw Error(m_files.Where(at) + ": error: " + text); };
+    auto fail = [&](const std::string& text) { throw Error(m_files.Where(at), text); };
     // Inputs and outputs take their registers.
     static const char* const kUsage[][2] = {{"POSITION", "position"},
                                             {"NORMAL", "normal"},
@@ -696,7 +697,7 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, c
         for (const auto& u : kUsage)
             if (s == u[0])
                 return u[1];
-        throw Error(m_files.Where(p) + ": error: unknown semantic '" + s + "'");
+        throw Error(m_files.Where(p), "unknown semantic '" + s + "'");
     };
     auto maskText = [](int n) { return n >= 4 ? std::string() : std::string(".") + std::string("xyzw", n); };
     std::vector<std::string> dcls;
@@ -725,8 +726,7 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, c
             else if (in.semantic == "COLOR" && in.usage < 2)
                 in.reg = "v" + std::to_string(in.usage);
             else
-                throw Error(m_files.Where(in.pos) + ": error: " + in.semantic + idx + " is not a " + m_profile.name +
-                            " input");
+                throw Error(m_files.Where(in.pos), in.semantic + idx + " is not a " + m_profile.name + " input");
             dcls.push_back("dcl " + in.reg);
         }
         else
@@ -738,7 +738,7 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, c
                 continue;
             }
             if (in.semantic == "POSITION")
-                throw Error(m_files.Where(in.pos) + ": error: POSITION is not a pixel shader input (use VPOS)");
+                throw Error(m_files.Where(in.pos), "POSITION is not a pixel shader input (use VPOS)");
             in.reg = "v" + std::to_string(nextV++);
             if (nextV > m_profile.texcoords)
                 fail(m_profile.name + " input register limit of " + std::to_string(m_profile.texcoords) + " exceeded");
@@ -756,7 +756,7 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, c
             else if (o.semantic == "DEPTH" && o.usage == 0)
                 o.reg = "oDepth";
             else
-                throw Error(m_files.Where(o.pos) + ": error: " + o.semantic + idx + " is not a pixel shader output");
+                throw Error(m_files.Where(o.pos), o.semantic + idx + " is not a pixel shader output");
         }
         else if (m_profile.major < 3)
         {
@@ -771,8 +771,7 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, c
             else if (o.semantic == "PSIZE" && o.usage == 0)
                 o.reg = "oPts";
             else
-                throw Error(m_files.Where(o.pos) + ": error: " + o.semantic + idx + " is not a " + m_profile.name +
-                            " output");
+                throw Error(m_files.Where(o.pos), o.semantic + idx + " is not a " + m_profile.name + " output");
         }
         else
         {

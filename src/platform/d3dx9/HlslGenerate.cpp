@@ -123,13 +123,22 @@ public:
                 if (f->body && !main)
                     main = f;
         if (!main)
-            throw Error(m_files.Where({0, 1, 1}) + ": error: entry point '" + entry + "' not found");
+            throw Error(m_files.Where({0, 1, 1}), "entry point '" + entry + "' not found");
         Entry(*main);
-        return m_b.Finish(main->pos, m_samplerOrder, m_prog.structs);
+        Generated g = m_b.Finish(main->pos, m_samplerOrder, m_prog.structs);
+        g.warnings = m_warnings;
+        return g;
     }
 
 private:
     [[noreturn]] void Fail(const Pos& at, const std::string& text) const { m_files.Fail(at, text); }
+    // A warning, once for each place and text.
+    void Warn(const Pos& at, const char* code, const std::string& text)
+    {
+        std::string line = m_files.Where(at) + ": warning " + code + ": " + text;
+        if (std::find(m_warnings.begin(), m_warnings.end(), line) == m_warnings.end())
+            m_warnings.push_back(std::move(line));
+    }
     const ProfileInfo& P() const { return m_b.Profile(); }
 
     // ---- variables ----
@@ -627,9 +636,11 @@ private:
         auto mismatch = [&]() { Fail(at, "cannot convert from '" + TypeName(v.t) + "' to '" + TypeName(to) + "'"); };
         if (to.arraySize || v.t.arraySize || to.base == Base::Struct || v.t.base == Base::Struct)
         {
-            if (!v.t.SameShape(to))
+            if (v.t.SameShape(to))
+                return v;
+            if (!cast)
                 mismatch();
-            return v;
+            return CastAggregate(v, to, at);
         }
         if (to.IsSampler() || v.t.IsSampler())
         {
@@ -647,7 +658,11 @@ private:
         else if (m == n && (to.matrix == v.t.matrix || cast || n <= 4))
             r.comps = v.comps;
         else if (m > n && !to.matrix && !v.t.matrix)
+        {
+            if (!cast)
+                Warn(at, "X3206", "implicit truncation of vector type");
             r.comps.assign(v.comps.begin(), v.comps.begin() + n);
+        }
         else if (to.matrix && v.t.matrix && to.rows <= v.t.rows && to.cols <= v.t.cols)
         {
             for (int row = 0; row < to.rows; ++row)
@@ -672,6 +687,61 @@ private:
             r.t = to;
         }
         return r;
+    }
+
+    // An explicit cast to or from a struct or an array: "(Output)0" sets every number of the
+    // struct to the scalar; otherwise the numbers are taken in order (the source may have more
+    // than the target needs, never fewer), each converted to its member's type.
+    Value CastAggregate(const Value& v, const Type& to, const Pos& at)
+    {
+        auto mismatch = [&]() { Fail(at, "cannot convert from '" + TypeName(v.t) + "' to '" + TypeName(to) + "'"); };
+        std::vector<Comp> flat;
+        std::vector<Base> bases;
+        FlattenTyped(v, flat, bases, at);
+        if (flat.empty())
+            mismatch();
+        const bool splat = flat.size() == 1 && !v.t.arraySize && v.t.base != Base::Struct;
+        if (!splat && NumberCount(to) > flat.size())
+            mismatch();
+        size_t next = 0;
+        return Refill(to, flat, bases, splat, next, at);
+    }
+
+    void FlattenTyped(const Value& v, std::vector<Comp>& out, std::vector<Base>& bases, const Pos& at) const
+    {
+        if (v.t.IsSampler() || (!v.t.IsNumeric() && v.t.base != Base::Struct))
+            Fail(at, "cannot convert from '" + TypeName(v.t) + "'");
+        for (const Value& p : v.parts)
+            FlattenTyped(p, out, bases, at);
+        out.insert(out.end(), v.comps.begin(), v.comps.end());
+        bases.insert(bases.end(), v.comps.size(), v.t.base);
+    }
+
+    Value Refill(const Type& t, const std::vector<Comp>& flat, const std::vector<Base>& bases, bool splat, size_t& next,
+                 const Pos& at)
+    {
+        CheckValueSize(t, at);
+        Value v;
+        v.t = t;
+        if (t.arraySize || t.base == Base::Struct)
+        {
+            const size_t n = t.arraySize ? static_cast<size_t>(t.arraySize)
+                                         : m_prog.structs[static_cast<size_t>(t.structId)].members.size();
+            for (size_t k = 0; k < n; ++k)
+                v.parts.push_back(Refill(t.arraySize ? t.Element() : MemberType(t, k), flat, bases, splat, next, at));
+            return v;
+        }
+        if (!t.IsNumeric())
+            Fail(at, "unsupported: a cast to a struct with a member of type " + TypeName(t));
+        for (int k = 0; k < t.Count(); ++k)
+        {
+            const size_t from = splat ? 0 : next++;
+            Value one;
+            one.t = ScalarType(bases[from]);
+            one.comps = {flat[from]};
+            v.comps.push_back(Convert(one, ScalarType(t.base), at, true).comps[0]);
+        }
+        return v;
     }
 
     Value Truncate(const Value& v)
@@ -1316,6 +1386,7 @@ private:
 
     Value Call(const Expr& e);
     Value Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& at, bool* found);
+    void SinCos(const Value& v, Value* sine, Value* cosine, const std::string& name, const Pos& at);
     Value CallUser(const Function& f, const Expr& e);
 
     Value Dot(const Value& a, const Value& b, const Pos& at)
@@ -1425,6 +1496,15 @@ private:
         return acc;
     }
 
+    // The first n components of row i of a matrix.
+    static std::vector<Comp> RowPart(const Value& m, int i, int n)
+    {
+        return {m.comps.begin() + i * m.t.cols, m.comps.begin() + i * m.t.cols + n};
+    }
+
+    // mul(x, y): vector by matrix, matrix by vector, matrix by matrix. Where the inner sizes
+    // differ both sides are cut to the smaller (mul(float3, float4x4) takes the matrix's first
+    // three rows), with a warning.
     Value Mul(const Value& a, const Value& b, const Pos& at)
     {
         if (!a.t.IsNumeric() || !b.t.IsNumeric() || a.t.arraySize || b.t.arraySize)
@@ -1433,60 +1513,81 @@ private:
             return Arith("*", a, b, at);
         if (!a.t.matrix && !b.t.matrix)
             return Dot(a, b, at);
+        const int left = a.t.cols;
+        const int right = b.t.matrix ? b.t.rows : b.t.cols;
+        const int inner = std::min(left, right);
+        if (left != right)
+            Warn(at, "X3206", "implicit truncation of vector type");
         if (!a.t.matrix)
         {
             // Row vector times matrix: component j is the vector with column j.
-            int n = b.t.rows;
-            if (a.t.cols < n)
-                Fail(at, "'mul': '" + TypeName(a.t) + "' does not fit '" + TypeName(b.t) + "'");
-            std::vector<Comp> v(a.comps.begin(), a.comps.begin() + n);
+            std::vector<Comp> v(a.comps.begin(), a.comps.begin() + inner);
             std::vector<std::vector<Comp>> cols, rows;
             bool columnsWhole = true;
             for (int j = 0; j < b.t.cols; ++j)
             {
-                cols.push_back(Column(b, j, n));
+                cols.push_back(Column(b, j, inner));
                 columnsWhole = columnsWhole && OneRegister(cols.back());
             }
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < inner; ++i)
                 rows.push_back(Row(b, i));
-            Value r = columnsWhole || n == 1 ? Dots(cols, v, at) : MadChain(v, rows, at);
+            Value r = columnsWhole || inner == 1 ? Dots(cols, v, at) : MadChain(v, rows, at);
             r.t = VectorType(Base::Float, b.t.cols);
             return r;
         }
         if (!b.t.matrix)
         {
-            int m = a.t.cols;
-            if (b.t.cols < m)
-                Fail(at, "'mul': '" + TypeName(a.t) + "' does not fit '" + TypeName(b.t) + "'");
-            std::vector<Comp> v(b.comps.begin(), b.comps.begin() + m);
+            std::vector<Comp> v(b.comps.begin(), b.comps.begin() + inner);
             std::vector<std::vector<Comp>> rows, cols;
             bool rowsWhole = true;
             for (int i = 0; i < a.t.rows; ++i)
             {
-                rows.push_back(Row(a, i));
+                rows.push_back(RowPart(a, i, inner));
                 rowsWhole = rowsWhole && OneRegister(rows.back());
             }
-            for (int j = 0; j < m; ++j)
+            for (int j = 0; j < inner; ++j)
                 cols.push_back(Column(a, j, a.t.rows));
             Value r = rowsWhole ? Dots(rows, v, at) : MadChain(v, cols, at);
             r.t = VectorType(Base::Float, a.t.rows);
             return r;
         }
-        if (a.t.cols != b.t.rows)
-            Fail(at, "'mul': '" + TypeName(a.t) + "' does not fit '" + TypeName(b.t) + "'");
+        Value top = b; // the first inner rows of b
+        top.t.rows = inner;
+        top.comps.resize(static_cast<size_t>(inner * b.t.cols));
         Value r;
         r.t = b.t;
         r.t.rows = a.t.rows;
         r.t.base = Base::Float;
         for (int i = 0; i < a.t.rows; ++i)
         {
-            Value row = Mul(Vec(Row(a, i)), b, at);
+            Value row = Mul(Vec(RowPart(a, i, inner)), top, at);
             r.comps.insert(r.comps.end(), row.comps.begin(), row.comps.end());
         }
         return r;
     }
 
-    Value Texture(const std::string& op, const Value& s, const Value& coord, int n, const Pos& at, const char* name)
+    // tex1D .. texCUBE with no suffix, proj, lod, bias or grad: the texture's dimensions and
+    // the instruction; false for other names.
+    static bool TextureIntrinsic(const std::string& name, int* dims, std::string* op)
+    {
+        static const std::pair<const char*, int> kShapes[] = {{"tex1D", 1}, {"tex2D", 2}, {"tex3D", 3}, {"texCUBE", 3}};
+        static const std::pair<const char*, const char*> kForms[] = {
+            {"", "texld"}, {"proj", "texldp"}, {"lod", "texldl"}, {"bias", "texldb"}, {"grad", "texldd"}};
+        for (const auto& [shape, n] : kShapes)
+            for (const auto& [suffix, instruction] : kForms)
+                if (name == std::string(shape) + suffix)
+                {
+                    if (dims)
+                        *dims = n;
+                    if (op)
+                        *op = instruction;
+                    return true;
+                }
+        return false;
+    }
+
+    Value Texture(const std::string& op, const Value& s, const Value& coord, int n, const Pos& at, const char* name,
+                  const std::vector<std::vector<Comp>>& gradients = {})
     {
         if (s.sampler < 0)
             Fail(at, std::string("'") + name + "' needs a sampler");
@@ -1495,6 +1596,9 @@ private:
             Fail(at, std::string("'") + name + "' is not available in " + P().name);
         if ((op == "texldl" && P().major < 3))
             Fail(at, std::string("'") + name + "' needs a shader model 3 profile");
+        // texldd is in ps_2_a and ps_3_0 only.
+        if (op == "texldd" && (P().name == "ps_2_0" || P().name == "ps_2_b"))
+            Fail(at, std::string("'") + name + "' needs ps_2_a or ps_3_0, not " + P().name);
         if (!coord.t.IsNumeric() || coord.t.Count() < n || coord.t.matrix)
             Fail(at, std::string("'") + name + "' needs a float" + std::to_string(n) + " coordinate");
         std::vector<Comp> c(coord.comps.begin(), coord.comps.begin() + n);
@@ -1510,6 +1614,14 @@ private:
         Src samp;
         samp.reg = {RegFile::Sampler, s.sampler};
         ins.src.push_back(samp);
+        for (const std::vector<Comp>& g : gradients)
+        {
+            Src d = m_b.OrderedOperand(g);
+            d.swz = {0, 1, 2, 3};
+            ins.src.push_back(d);
+        }
+        if (op == "texldd")
+            ins.slots = 3;
         m_b.EmitRaw(std::move(ins));
         Value r;
         r.t = VectorType(Base::Float, 4);
@@ -1925,6 +2037,7 @@ private:
     std::vector<size_t> m_loops;
     std::vector<int> m_samplerOrder;
     std::set<std::string> m_branchBools;
+    std::vector<std::string> m_warnings;
     int m_steps = 0;
 };
 
@@ -1987,6 +2100,58 @@ Value Gen::CallUser(const Function& f, const Expr& e)
     return done.ret;
 }
 
+// sin and cos of every component, each pair from one sincos instruction.
+void Gen::SinCos(const Value& value, Value* sine, Value* cosine, const std::string& name, const Pos& at)
+{
+    Value v = value;
+    v.t.base = Base::Float;
+    sine->t = cosine->t = v.t;
+    sine->comps.clear();
+    cosine->comps.clear();
+    if (AllConst(v))
+    {
+        for (const Comp& c : v.comps)
+        {
+            sine->comps.push_back(Lit(std::sin(c.k)));
+            cosine->comps.push_back(Lit(std::cos(c.k)));
+        }
+        return;
+    }
+    if (!P().pixel && P().major < 2)
+        Fail(at, "unsupported: '" + name + "' in " + P().name);
+    // Into -pi..pi first, as sincos needs.
+    const float twoPi = 6.28318531f;
+    Value t = Componentwise("mad", v.t, {v, Splat(v.t, 1.0f / twoPi), Splat(v.t, 0.5f)},
+                            [](float x, float y, float z) { return x * y + z; });
+    t = Componentwise("frc", v.t, {t}, [](float x, float, float) { return x - std::floor(x); });
+    t = Componentwise("mad", v.t, {t, Splat(v.t, twoPi), Splat(v.t, -3.14159265f)},
+                      [](float x, float y, float z) { return x * y + z; });
+    for (const Comp& c : t.comps)
+    {
+        int tmp = m_b.NewTemp(2, true);
+        Ins ins;
+        ins.op = "sincos";
+        ins.dst = {RegFile::Temp, tmp};
+        ins.mask = 0x3;
+        ins.kind = InsKind::Ordered;
+        ins.slots = 8;
+        ins.src.push_back(m_b.Operand({c}));
+        if (P().major < 3)
+        {
+            ins.src.push_back(m_b.ExactLiteral({-1.5500992e-006f, -2.1701389e-005f, 0.0026041667f, 0.00026041668f}));
+            ins.src.push_back(m_b.ExactLiteral({-0.020833334f, -0.12500000f, 1.0f, 0.50000000f}));
+        }
+        m_b.EmitRaw(std::move(ins));
+        Comp out;
+        out.isConst = false;
+        out.reg = {RegFile::Temp, tmp};
+        out.c = 0;
+        cosine->comps.push_back(out);
+        out.c = 1;
+        sine->comps.push_back(out);
+    }
+}
+
 Value Gen::Call(const Expr& e)
 {
     auto it = m_functions.find(e.name);
@@ -2024,6 +2189,21 @@ Value Gen::Call(const Expr& e)
             Fail(e.pos, "no overload of '" + e.name + "' takes " + std::to_string(e.kids.size()) + " arguments");
         return CallUser(*best, e);
     }
+    if (e.name == "sincos")
+    {
+        // sincos(x, out s, out c)
+        if (e.kids.size() != 3)
+            Fail(e.pos, "'sincos' takes 3 arguments");
+        Value x = Eval(*e.kids[0]);
+        if (!x.t.IsNumeric() || x.t.arraySize)
+            Fail(e.pos, "'sincos': argument of type '" + TypeName(x.t) + "'");
+        Value sine, cosine;
+        SinCos(x, &sine, &cosine, e.name, e.pos);
+        Set(Resolve(*e.kids[1]), sine, e.kids[1]->pos);
+        Set(Resolve(*e.kids[2]), cosine, e.kids[2]->pos);
+        Value none;
+        return none;
+    }
     std::vector<Value> args;
     for (const ExprP& k : e.kids)
         args.push_back(Eval(*k));
@@ -2060,18 +2240,22 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
         need(2);
         return Dot(a[0], a[1], at);
     }
-    if (name == "tex2D" || name == "tex1D" || name == "texCUBE" || name == "tex3D" || name == "tex2Dproj" ||
-        name == "tex2Dlod" || name == "tex2Dbias" || name == "texCUBElod" || name == "texCUBEbias" ||
-        name == "texCUBEproj")
+    if (name.rfind("tex", 0) == 0 && TextureIntrinsic(name, nullptr, nullptr))
     {
-        need(2);
-        bool cube = name.rfind("texCUBE", 0) == 0 || name == "tex3D";
-        std::string op = name.find("proj") != std::string::npos   ? "texldp"
-                         : name.find("lod") != std::string::npos  ? "texldl"
-                         : name.find("bias") != std::string::npos ? "texldb"
-                                                                  : "texld";
-        int n = op != "texld" ? 4 : cube ? 3 : name == "tex1D" ? 1 : 2;
-        return Texture(op, a[0], a[1], n, at, name.c_str());
+        int dims = 0;
+        std::string op;
+        TextureIntrinsic(name, &dims, &op);
+        need(op == "texldd" ? 4 : 2);
+        // lod, bias and proj take a float4; the others as many components as the texture has.
+        const int n = op == "texld" || op == "texldd" ? dims : 4;
+        std::vector<std::vector<Comp>> gradients;
+        for (size_t k = 2; k < a.size(); ++k)
+        {
+            if (!a[k].t.IsNumeric() || a[k].t.matrix || a[k].t.Count() < dims)
+                Fail(at, "'" + name + "' needs float" + std::to_string(dims) + " gradients");
+            gradients.emplace_back(a[k].comps.begin(), a[k].comps.begin() + dims);
+        }
+        return Texture(op, a[0], a[1], n, at, name.c_str(), gradients);
     }
     if (name == "clip")
     {
@@ -2193,41 +2377,9 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
                 c.k = name == "sin" ? std::sin(c.k) : std::cos(c.k);
             return v;
         }
-        if (!P().pixel && P().major < 2)
-            Fail(at, "unsupported: '" + name + "' in " + P().name);
-        // Into -pi..pi first, as sincos needs.
-        const float twoPi = 6.28318531f;
-        Value t = Componentwise("mad", v.t, {v, Splat(v.t, 1.0f / twoPi), Splat(v.t, 0.5f)},
-                                [](float x, float y, float z) { return x * y + z; });
-        t = Componentwise("frc", v.t, {t}, [](float x, float, float) { return x - std::floor(x); });
-        t = Componentwise("mad", v.t, {t, Splat(v.t, twoPi), Splat(v.t, -3.14159265f)},
-                          [](float x, float y, float z) { return x * y + z; });
-        Value r;
-        r.t = v.t;
-        for (const Comp& c : t.comps)
-        {
-            int tmp = m_b.NewTemp(2, true);
-            Ins ins;
-            ins.op = "sincos";
-            ins.dst = {RegFile::Temp, tmp};
-            ins.mask = 0x3;
-            ins.kind = InsKind::Ordered;
-            ins.slots = 8;
-            ins.src.push_back(m_b.Operand({c}));
-            if (P().major < 3)
-            {
-                ins.src.push_back(
-                    m_b.ExactLiteral({-1.5500992e-006f, -2.1701389e-005f, 0.0026041667f, 0.00026041668f}));
-                ins.src.push_back(m_b.ExactLiteral({-0.020833334f, -0.12500000f, 1.0f, 0.50000000f}));
-            }
-            m_b.EmitRaw(std::move(ins));
-            Comp out;
-            out.isConst = false;
-            out.reg = {RegFile::Temp, tmp};
-            out.c = name == "cos" ? 0 : 1;
-            r.comps.push_back(out);
-        }
-        return r;
+        Value sine, cosine;
+        SinCos(v, &sine, &cosine, name, at);
+        return name == "sin" ? sine : cosine;
     }
     if (name == "normalize" || name == "length")
     {
@@ -2301,6 +2453,24 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
                 r.comps.push_back(a[0].comps[static_cast<size_t>(j * a[0].t.cols + i)]);
         return r;
     }
+    if (name == "ddx" || name == "ddy" || name == "fwidth")
+    {
+        need(1);
+        Value v = flt(a[0]);
+        if (AllConst(v))
+            return Splat(v.t, 0);
+        // dsx and dsy are in ps_2_a and ps_3_0; ps_2_0 and ps_2_b have no gradients.
+        if (!P().pixel || P().name == "ps_2_0" || P().name == "ps_2_b")
+            Fail(at, "'" + name + "' needs a pixel shader profile with gradients (ps_2_a or ps_3_0), not " + P().name);
+        auto gradient = [&](const char* op) {
+            return Componentwise(op, v.t, {v}, [](float, float, float) { return 0.0f; });
+        };
+        if (name != "fwidth")
+            return gradient(name == "ddx" ? "dsx" : "dsy");
+        std::vector<Value> dx = {gradient("dsx")}, dy = {gradient("dsy")};
+        bool f2;
+        return Arith("+", Intrinsic("abs", dx, at, &f2), Intrinsic("abs", dy, at, &f2), at);
+    }
     if (name == "D3DCOLORtoUBYTE4")
     {
         need(1);
@@ -2311,12 +2481,10 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
         r.t.base = Base::Int;
         return r;
     }
-    static const char* const kKnown[] = {
-        "all",         "any",         "asin",     "acos",     "atan",      "atan2",     "ddx",       "ddy",
-        "determinant", "faceforward", "fmod",     "isnan",    "ldexp",     "lit",       "modf",      "noise",
-        "radians",     "degrees",     "round",    "sign",     "sincos",    "tan",       "trunc",     "fwidth",
-        "refract",     "frexp",       "sinh",     "cosh",     "tanh",      "log10",     "isinf",     "isfinite",
-        "tex1Dproj",   "tex3Dproj",   "tex1Dlod", "tex3Dlod", "tex1Dbias", "tex3Dbias", "tex2Dgrad", "texCUBEgrad"};
+    static const char* const kKnown[] = {"all",         "any",     "asin",  "acos",  "atan",  "atan2", "determinant",
+                                         "faceforward", "fmod",    "isnan", "ldexp", "lit",   "modf",  "noise",
+                                         "radians",     "degrees", "round", "sign",  "tan",   "trunc", "refract",
+                                         "frexp",       "sinh",    "cosh",  "tanh",  "log10", "isinf", "isfinite"};
     for (const char* k : kKnown)
         if (name == k)
             Fail(at, "unsupported: intrinsic '" + name + "'");
@@ -2330,7 +2498,7 @@ Generated Generate(const Program& program, const Files& files, const std::string
 {
     ProfileInfo p;
     if (!FindProfile(profile, &p))
-        throw Error(files.Where({0, 1, 1}) + ": error: unknown profile '" + profile + "'");
+        throw Error(files.Where({0, 1, 1}), "unknown profile '" + profile + "'");
     return Gen(program, files, p).Run(entry);
 }
 

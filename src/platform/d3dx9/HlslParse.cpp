@@ -3,6 +3,7 @@
 // are kept for the effect framework; Direct3D 10 and 11 techniques are read over.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -268,17 +269,119 @@ private:
         return m;
     }
 
-    // Arrays of one dimension whose size is an integer literal (after macros).
+    // The value of an expression of literals, constants declared "static const" (or "const")
+    // with such a value, casts and operators; false when it has anything else.
+    bool Fold(const Expr& e, double* out, int depth = 0) const
+    {
+        if (depth > kMaxNesting)
+            return false;
+        double x = 0, y = 0, z = 0;
+        switch (e.kind)
+        {
+        case Ex::Number:
+        case Ex::Bool: *out = e.number; return true;
+        case Ex::Ident: {
+            auto it = m_consts.find(e.name);
+            if (it == m_consts.end())
+                return false;
+            *out = it->second;
+            return true;
+        }
+        case Ex::Unary:
+            if (!Fold(*e.kids[0], &x, depth + 1))
+                return false;
+            *out = e.name == "-" ? -x : e.name == "!" ? (x == 0 ? 1 : 0) : x;
+            return true;
+        case Ex::Cast:
+        case Ex::Construct:
+            if (e.kids.size() != 1 || !e.type.IsNumeric() || e.type.Count() != 1 || e.type.arraySize ||
+                !Fold(*e.kids[0], &x, depth + 1))
+                return false;
+            *out = e.type.base == Base::Int ? std::trunc(x) : e.type.base == Base::Bool ? (x != 0 ? 1 : 0) : x;
+            return true;
+        case Ex::Ternary:
+            if (!Fold(*e.kids[0], &x, depth + 1) || !Fold(*e.kids[1], &y, depth + 1) ||
+                !Fold(*e.kids[2], &z, depth + 1))
+                return false;
+            *out = x != 0 ? y : z;
+            return true;
+        case Ex::Binary: {
+            if (!Fold(*e.kids[0], &x, depth + 1) || !Fold(*e.kids[1], &y, depth + 1))
+                return false;
+            const std::string& op = e.name;
+            const bool ints = IntegerExpr(*e.kids[0]) && IntegerExpr(*e.kids[1]);
+            if ((op == "/" || op == "%") && y == 0)
+                return false;
+            *out = op == "+"    ? x + y
+                   : op == "-"  ? x - y
+                   : op == "*"  ? x * y
+                   : op == "/"  ? (ints ? std::trunc(x / y) : x / y)
+                   : op == "%"  ? std::fmod(x, y)
+                   : op == "<"  ? x < y
+                   : op == ">"  ? x > y
+                   : op == "<=" ? x <= y
+                   : op == ">=" ? x >= y
+                   : op == "==" ? x == y
+                   : op == "!=" ? x != y
+                   : op == "&&" ? (x != 0 && y != 0)
+                   : op == "||" ? (x != 0 || y != 0)
+                                : std::nan("");
+            return std::isfinite(*out);
+        }
+        default: return false;
+        }
+    }
+
+    // Whether an expression that folds is of integer type (for "/").
+    bool IntegerExpr(const Expr& e) const
+    {
+        switch (e.kind)
+        {
+        case Ex::Number: return !e.isFloat;
+        case Ex::Bool: return true;
+        case Ex::Ident: return m_intConsts.count(e.name) != 0;
+        case Ex::Cast:
+        case Ex::Construct: return e.type.base != Base::Float;
+        case Ex::Unary: return IntegerExpr(*e.kids[0]);
+        case Ex::Ternary: return IntegerExpr(*e.kids[1]) && IntegerExpr(*e.kids[2]);
+        case Ex::Binary: return IntegerExpr(*e.kids[0]) && IntegerExpr(*e.kids[1]);
+        default: return false;
+        }
+    }
+
+    // A scalar constant whose value folds is known by name from here on (array sizes).
+    void NoteConstant(const VarDecl& d, const Modifiers& mods)
+    {
+        m_consts.erase(d.name);
+        m_intConsts.erase(d.name);
+        double v = 0;
+        if (!mods.isConst || !d.init || !d.type.IsNumeric() || d.type.Count() != 1 || d.type.arraySize ||
+            !Fold(*d.init, &v))
+            return;
+        if (d.type.base == Base::Int)
+            v = std::trunc(v);
+        else if (d.type.base == Base::Bool)
+            v = v != 0 ? 1 : 0;
+        m_consts[d.name] = v;
+        if (d.type.base != Base::Float)
+            m_intConsts.insert(d.name);
+    }
+
+    // Arrays of one dimension whose size is an integer literal or a constant expression.
     int ArraySize()
     {
         if (!Accept("["))
             return 0;
-        if (Cur().kind != Tok::Number || Cur().isFloat)
-            Fail("unsupported: array size must be an integer literal");
-        long v = std::strtol(Cur().text.c_str(), nullptr, 0);
-        if (v < 1 || v > kMaxArray)
-            Fail("array size must be 1 to " + std::to_string(kMaxArray));
-        Next();
+        const Pos at = Cur().pos;
+        if (Is("]"))
+            Fail("unsupported: an array without a size");
+        ExprP size = Ternary();
+        double folded = 0;
+        if (!Fold(*size, &folded) || folded != std::trunc(folded))
+            m_files.Fail(at, "array dimensions must be literal scalar expressions");
+        if (folded < 1 || folded > kMaxArray)
+            m_files.Fail(at, "array size must be 1 to " + std::to_string(kMaxArray));
+        const long v = static_cast<long>(folded);
         Expect("]");
         if (Is("["))
             Fail("unsupported: arrays of arrays");
@@ -536,9 +639,19 @@ private:
 
     // ---- top level ----
 
+    // "#pragma pack_matrix(...)": matrices declared after it without a packing keyword.
+    bool PackPragma()
+    {
+        if (Cur().kind != Tok::Punct || Cur().text.rfind("#pack_matrix_", 0) != 0)
+            return false;
+        m_rowMajor = Cur().text == "#pack_matrix_row_major";
+        Next();
+        return true;
+    }
+
     void TopLevel()
     {
-        if (Accept(";"))
+        if (Accept(";") || PackPragma())
             return;
         if (Is("technique") || Is("technique9"))
         {
@@ -596,6 +709,7 @@ private:
             }
             else if (Accept("="))
                 d.init = Initializer();
+            NoteConstant(d, mods);
             m_prog.globals.push_back(std::move(d));
             if (!Accept(","))
                 break;
@@ -782,6 +896,7 @@ private:
             VarDecl d = Declarator(t, mods);
             if (Accept("="))
                 d.init = Initializer();
+            NoteConstant(d, mods);
             s->decls.push_back(std::move(d));
         } while (Accept(","));
         return s;
@@ -791,6 +906,8 @@ private:
     {
         Depth guard(*this, Cur().pos);
         SkipAttributes();
+        if (PackPragma())
+            return Make(St::Empty);
         if (Is("{"))
             return Block();
         if (Accept(";"))
@@ -1045,6 +1162,8 @@ private:
             Modifiers mods = ParseModifiers();
             Type t = ParseType();
             ApplyPacking(t, mods.pack);
+            if (Is("["))
+                t.arraySize = ArraySize();
             if (Accept(")"))
             {
                 ExprP c = Node(Ex::Cast, at);
@@ -1163,6 +1282,8 @@ private:
     int m_depth = 0;
     size_t m_effectItems = 0;
     std::map<std::string, int> m_structs;
+    std::map<std::string, double> m_consts; // constants whose value folds, for array sizes
+    std::set<std::string> m_intConsts;
     Program m_prog;
 };
 

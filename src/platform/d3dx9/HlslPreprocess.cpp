@@ -23,9 +23,30 @@ std::string Files::Where(const Pos& p) const
     return n + "(" + std::to_string(p.line) + "," + std::to_string(p.column) + ")";
 }
 
+const char* ErrorCode(const std::string& text)
+{
+    static const std::pair<const char*, const char*> kCodes[] = {
+        {"syntax error", "X3000"},        {"unexpected", "X3000"},
+        {"redefinition", "X3003"},        {"undeclared identifier", "X3004"},
+        {"undeclared function", "X3004"}, {"wrong number of values", "X3014"},
+        {"cannot convert", "X3017"},      {"invalid swizzle", "X3018"},
+        {"cannot assign to", "X3025"},    {"array dimensions must be literal", "X3058"},
+        {"entry point", "X3501"},         {"cannot open", "X1507"},
+    };
+    for (const auto& [start, code] : kCodes)
+        if (text.rfind(start, 0) == 0)
+            return code;
+    return "X3000";
+}
+
+std::string ErrorLine(const std::string& where, const std::string& text)
+{
+    return where + ": error " + ErrorCode(text) + ": " + text;
+}
+
 void Files::Fail(const Pos& p, const std::string& text) const
 {
-    throw Error(Where(p) + ": error: " + text);
+    throw Error(Where(p), text);
 }
 
 namespace
@@ -35,7 +56,13 @@ namespace
 class PpLexer
 {
 public:
-    PpLexer(const std::string& text, int file, const Files& files) : m_s(text), m_file(file), m_files(files) {}
+    PpLexer(const std::string& text, int file, const Files& files) : m_s(text), m_file(file), m_files(files)
+    {
+        // A UTF-8 byte-order mark at the start of a file is not part of the source; columns
+        // count from after it.
+        if (m_s.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            m_i = m_lineBegin = 3;
+    }
 
     std::vector<Token> Run()
     {
@@ -262,6 +289,15 @@ private:
         std::vector<Token> toks = PpLexer(text, file, m_files).Run();
         size_t condBase = m_conds.size();
         size_t i = 0;
+        // "#line N" and "#line N "name"": the lines after it count from N, in that name.
+        int lineShift = 0, lineFile = file;
+        auto renumber = [&](std::vector<Token>& part) {
+            for (Token& t : part)
+            {
+                t.pos.line += lineShift;
+                t.pos.file = lineFile;
+            }
+        };
         while (i < toks.size())
         {
             if (toks[i].lineStart && toks[i].kind == Tok::Punct && toks[i].text == "#")
@@ -269,8 +305,16 @@ private:
                 size_t e = i + 1;
                 while (e < toks.size() && !toks[e].lineStart)
                     ++e;
+                const int physicalLine = toks[i].pos.line;
                 std::vector<Token> line(toks.begin() + static_cast<long>(i) + 1, toks.begin() + static_cast<long>(e));
-                Directive(toks[i].pos, line, path, depth);
+                Token hash = toks[i];
+                renumber(line);
+                std::vector<Token> one{hash};
+                renumber(one);
+                if (Active() && !line.empty() && line[0].kind == Tok::Ident && line[0].text == "line")
+                    LineDirective(one[0].pos, line, physicalLine, lineShift, lineFile);
+                else
+                    Directive(one[0].pos, line, path, depth);
                 i = e;
                 continue;
             }
@@ -280,12 +324,44 @@ private:
             if (Active())
             {
                 std::vector<Token> run(toks.begin() + static_cast<long>(i), toks.begin() + static_cast<long>(e));
+                renumber(run);
                 Expand(run, m_out, 0);
             }
             i = e;
         }
         if (m_conds.size() != condBase)
             m_files.Fail(toks.empty() ? Pos{file, 1, 1} : toks.back().pos, "#if without #endif");
+    }
+
+    void LineDirective(const Pos& at, const std::vector<Token>& line, int physicalLine, int& shift, int& file)
+    {
+        if (line.size() < 2 || line[1].kind != Tok::Number || line[1].isFloat || line.size() > 3 ||
+            (line.size() == 3 && line[2].kind != Tok::String))
+            m_files.Fail(at, "#line needs a line number and may have a file name");
+        const long long number = std::strtoll(line[1].text.c_str(), nullptr, 10);
+        if (number < 1 || number > 1000000000)
+            m_files.Fail(line[1].pos, "#line number out of range");
+        shift = static_cast<int>(number) - (physicalLine + 1);
+        if (line.size() == 3)
+        {
+            m_files.names.push_back(line[2].text);
+            file = static_cast<int>(m_files.names.size()) - 1;
+        }
+    }
+
+    // "#pragma pack_matrix(row_major)" goes to the parser as one token; other pragmas do
+    // nothing.
+    void Pragma(const std::vector<Token>& line)
+    {
+        if (line.size() == 5 && line[1].text == "pack_matrix" && line[2].text == "(" && line[4].text == ")" &&
+            (line[3].text == "row_major" || line[3].text == "column_major"))
+        {
+            Token t = line[1];
+            t.kind = Tok::Punct;
+            t.text = "#pack_matrix_" + line[3].text;
+            t.lineStart = false;
+            m_out.push_back(t);
+        }
     }
 
     void Directive(const Pos& at, std::vector<Token>& line, const std::filesystem::path& path, int depth)
@@ -353,8 +429,8 @@ private:
             Include(at, line, path, depth);
         else if (d == "error")
             m_files.Fail(at, "#error");
-        else if (d == "pragma" || d == "line")
-            return;
+        else if (d == "pragma")
+            Pragma(line);
         else
             m_files.Fail(at, "unknown directive #" + d);
     }
@@ -486,21 +562,11 @@ private:
                     args.clear();
                 if (args.size() != m.params.size())
                     m_files.Fail(t.pos, "macro " + t.text + " takes " + std::to_string(m.params.size()) + " arguments");
-                for (const Token& b : m.body)
-                {
-                    size_t p = 0;
-                    while (p < m.params.size() && !(b.kind == Tok::Ident && m.params[p] == b.text))
-                        ++p;
-                    if (p < m.params.size())
-                        for (const Token& a : args[p])
-                            body.push_back(a);
-                    else
-                        body.push_back(b);
-                }
+                body = Substitute(m, args, t);
                 i = j;
             }
             else
-                body = m.body;
+                body = Substitute(m, {}, t);
             for (Token& b : body)
             {
                 b.pos = t.pos;
@@ -510,6 +576,109 @@ private:
             Expand(body, out, depth + 1);
             m_active.erase(t.text);
         }
+    }
+
+    // The text a token was written as.
+    static std::string Spelling(const Token& t) { return t.kind == Tok::String ? "\"" + t.text + "\"" : t.text; }
+
+    // "#p": the argument's tokens as one string, a blank where the source had one.
+    static Token Stringize(const Token& hash, const std::vector<Token>& arg)
+    {
+        Token s = hash;
+        s.kind = Tok::String;
+        s.text.clear();
+        for (size_t k = 0; k < arg.size(); ++k)
+        {
+            if (k > 0)
+            {
+                const Token& before = arg[k - 1];
+                bool touching = before.pos.file == arg[k].pos.file && before.pos.line == arg[k].pos.line &&
+                                before.pos.column + static_cast<int>(Spelling(before).size()) == arg[k].pos.column;
+                if (!touching)
+                    s.text += ' ';
+            }
+            s.text += Spelling(arg[k]);
+        }
+        return s;
+    }
+
+    // "a ## b": the two spellings joined and read again as tokens.
+    std::vector<Token> Paste(const Token& left, const Token& right, const Token& use) const
+    {
+        Files scratch;
+        scratch.names.push_back(use.text);
+        std::vector<Token> joined;
+        try
+        {
+            joined = PpLexer(Spelling(left) + Spelling(right), use.pos.file, scratch).Run();
+        }
+        catch (const Error&)
+        {
+            m_files.Fail(use.pos, "pasting \"" + Spelling(left) + "\" and \"" + Spelling(right) +
+                                      "\" does not give a valid token");
+        }
+        return joined;
+    }
+
+    // A macro's body with its arguments put in: "#p" is the argument as a string, "x ## y"
+    // joins the tokens either side (arguments beside "##" go in as written, unexpanded).
+    std::vector<Token> Substitute(const Macro& m, const std::vector<std::vector<Token>>& args, const Token& use) const
+    {
+        auto param = [&](const Token& b) -> int {
+            if (!m.function || b.kind != Tok::Ident)
+                return -1;
+            for (size_t p = 0; p < m.params.size(); ++p)
+                if (m.params[p] == b.text)
+                    return static_cast<int>(p);
+            return -1;
+        };
+        auto isPaste = [&](size_t k) {
+            return k < m.body.size() && m.body[k].kind == Tok::Punct && m.body[k].text == "##";
+        };
+        if (!m.body.empty() && (isPaste(0) || isPaste(m.body.size() - 1)))
+            m_files.Fail(use.pos, "'##' cannot be at either end of macro " + use.text);
+        std::vector<Token> out;
+        bool leftEmpty = false; // the operand left of a "##" was an empty argument
+        for (size_t k = 0; k < m.body.size(); ++k)
+        {
+            const Token& b = m.body[k];
+            if (isPaste(k))
+            {
+                const Token& r = m.body[++k];
+                const int p = param(r);
+                std::vector<Token> right = p >= 0 ? args[static_cast<size_t>(p)] : std::vector<Token>{r};
+                if (leftEmpty || out.empty())
+                    out.insert(out.end(), right.begin(), right.end());
+                else if (!right.empty())
+                {
+                    Token left = out.back();
+                    out.pop_back();
+                    std::vector<Token> joined = Paste(left, right[0], use);
+                    out.insert(out.end(), joined.begin(), joined.end());
+                    out.insert(out.end(), right.begin() + 1, right.end());
+                }
+                leftEmpty = false;
+                continue;
+            }
+            leftEmpty = false;
+            if (m.function && b.kind == Tok::Punct && b.text == "#" && k + 1 < m.body.size() &&
+                param(m.body[k + 1]) >= 0)
+            {
+                out.push_back(Stringize(b, args[static_cast<size_t>(param(m.body[k + 1]))]));
+                ++k;
+                continue;
+            }
+            const int p = param(b);
+            if (p < 0)
+            {
+                out.push_back(b);
+                continue;
+            }
+            const std::vector<Token>& a = args[static_cast<size_t>(p)];
+            out.insert(out.end(), a.begin(), a.end());
+            leftEmpty = a.empty() && isPaste(k + 1);
+        }
+        return out;
     }
 
     // #if expressions: integers, defined(), the C operators.

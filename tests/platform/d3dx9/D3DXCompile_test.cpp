@@ -515,34 +515,35 @@ TEST_P(CompileErrors, GiveLineAndColumn)
 
 const ErrorCase kErrorCases[] = {
     {"MissingSemicolon", "float4 a\nfloat4 main() : COLOR { return a; }",
-     "memory(2,1): error: syntax error: unexpected 'float4', expected ';'"},
+     "memory(2,1): error X3000: syntax error: unexpected 'float4', expected ';'"},
     {"UndeclaredIdentifier", "float4 main() : COLOR\n{\n    return  foo;\n}",
-     "memory(3,13): error: undeclared identifier 'foo'"},
+     "memory(3,13): error X3004: undeclared identifier 'foo'"},
     {"BadSwizzle", "float4 main(float2 uv : TEXCOORD0) : COLOR { return uv.z; }",
-     "memory(1,53): error: invalid swizzle or member 'z' of 'float2'"},
+     "memory(1,53): error X3018: invalid swizzle or member 'z' of 'float2'"},
     {"WideningIsRefused", "float4 main(float3 v : TEXCOORD0) : COLOR {\n  float4 x = v;\n  return x; }",
-     "memory(2,14): error: cannot convert from 'float3' to 'float4'"},
+     "memory(2,14): error X3017: cannot convert from 'float3' to 'float4'"},
     {"AssignToUniform", "float4 k;\nfloat4 main() : COLOR { k = 1; return k; }",
-     "memory(2,25): error: cannot assign to 'k': it is a constant"},
-    {"EntryMissing", "float4 other() : COLOR { return 0; }", "memory(1,1): error: entry point 'main' not found"},
+     "memory(2,25): error X3025: cannot assign to 'k': it is a constant"},
+    {"EntryMissing", "float4 other() : COLOR { return 0; }", "memory(1,1): error X3501: entry point 'main' not found"},
     {"UnsupportedStatement", "float4 main() : COLOR {\n  switch (1) { }\n  return 0; }",
-     "memory(2,3): error: unsupported: 'switch'"},
+     "memory(2,3): error X3000: unsupported: 'switch'"},
     {"UnsupportedIntrinsic", "float4 main(float4 c : COLOR0) : COLOR {\n  return  atan2(c, c); }",
-     "memory(2,11): error: unsupported: intrinsic 'atan2'"},
+     "memory(2,11): error X3000: unsupported: intrinsic 'atan2'"},
     {"ErrorAfterAMacroTakesTheUse", "#define BAD foo\nfloat4 main() : COLOR\n{ return BAD; }",
-     "memory(3,10): error: undeclared identifier 'foo'"},
+     "memory(3,10): error X3004: undeclared identifier 'foo'"},
     {"CommentsKeepColumns", "/* one\n two */  float4 main() : COLOR { return q; }",
-     "memory(2,41): error: undeclared identifier 'q'"},
+     "memory(2,41): error X3004: undeclared identifier 'q'"},
     {"IncludeFromMemoryRefused", "#include \"other.hlsl\"\nfloat4 main() : COLOR { return 0; }",
-     "memory(1,1): error: #include is not available for source from memory"},
-    {"UnclosedComment", "float4 main() : COLOR { return 0; }\n  /* open", "memory(2,3): error: comment not closed"},
+     "memory(1,1): error X3000: #include is not available for source from memory"},
+    {"UnclosedComment", "float4 main() : COLOR { return 0; }\n  /* open",
+     "memory(2,3): error X3000: comment not closed"},
     {"UnrollNeedsAConstant",
      "float4 n;\nfloat4 main() : COLOR { float4 r = 0;\n  for (int i = 0; i < n.x; i++) r += 1;\n  return r; }",
-     "memory(3,19): error: unsupported: a loop whose condition is not constant cannot be unrolled"},
+     "memory(3,19): error X3000: unsupported: a loop whose condition is not constant cannot be unrolled"},
     {"RecursionRefused", "float f(float x) { return f(x); }\nfloat4 main() : COLOR { return f(1); }",
-     "memory(1,27): error: recursive call to 'f'"},
+     "memory(1,27): error X3000: recursive call to 'f'"},
     {"ReadPixelPosition", "float4 main(float4 p : POSITION) : COLOR { return p; }",
-     "memory(1,20): error: POSITION is not a ps_2_0 input"},
+     "memory(1,20): error X3000: POSITION is not a ps_2_0 input"},
 };
 
 INSTANTIATE_TEST_SUITE_P(D3DXCompile, CompileErrors, ::testing::ValuesIn(kErrorCases),
@@ -583,7 +584,7 @@ TEST(D3DXCompile, DeepInputIsAnErrorNotAStackOverflow)
         Compiled c;
         CompileInto(c, src, "ps_2_0");
         EXPECT_EQ(c.hr, D3DXERR_INVALIDDATA);
-        EXPECT_NE(c.errors.find("error: nesting too deep"), std::string::npos) << c.errors.substr(0, 200);
+        EXPECT_NE(c.errors.find("error X3000: nesting too deep"), std::string::npos) << c.errors.substr(0, 200);
     }
     // A macro that names itself stops; one that grows without end is cut off.
     Compiled self;
@@ -630,7 +631,7 @@ TEST(D3DXCompile, DeepInputIsAnErrorNotAStackOverflow)
         Compiled huge;
         CompileInto(huge, nest + declared, "ps_3_0");
         EXPECT_EQ(huge.hr, D3DXERR_INVALIDDATA) << declared;
-        EXPECT_NE(huge.errors.find(std::string(at) + ": error: unsupported: a value of more than 65536 numbers"),
+        EXPECT_NE(huge.errors.find(std::string(at) + ": error X3000: unsupported: a value of more than 65536 numbers"),
                   std::string::npos)
             << huge.errors;
     }
@@ -685,12 +686,12 @@ TEST(D3DXCompile, IncludesStayBelowTheFilesFolder)
     EXPECT_EQ(compile("good.hlsl", &errors), D3D_OK) << errors;
     const std::string root = dir.File("shaders/");
     EXPECT_EQ(compile("escape.hlsl", &errors), D3DXERR_INVALIDDATA);
-    EXPECT_EQ(errors, root + "escape.hlsl(1,1): error: #include \"../secret.hlsl\" leaves the shader's folder");
+    EXPECT_EQ(errors, root + "escape.hlsl(1,1): error X3000: #include \"../secret.hlsl\" leaves the shader's folder");
     EXPECT_EQ(compile("absolute.hlsl", &errors), D3DXERR_INVALIDDATA);
     EXPECT_NE(errors.find("leaves the shader's folder"), std::string::npos) << errors;
     // An error in an included file names that file and its own line and column.
     EXPECT_EQ(compile("uses_broken.hlsl", &errors), D3DXERR_INVALIDDATA);
-    EXPECT_EQ(errors, root + "broken.hlsl(3,12): error: undeclared identifier 'nothing'");
+    EXPECT_EQ(errors, root + "broken.hlsl(3,12): error X3004: undeclared identifier 'nothing'");
     EXPECT_EQ(compile("self.hlsl", &errors), D3DXERR_INVALIDDATA);
     EXPECT_NE(errors.find("#include nesting too deep"), std::string::npos) << errors;
     EXPECT_EQ(compile("missing.hlsl", &errors), D3DERR_NOTFOUND);
@@ -766,7 +767,7 @@ TEST(D3DXCompile, ReturnsUnderAConditionBecomeSelects)
     CompileInto(c,
                 "float4 F(float x) { if (x > 0) return 1; }\nfloat4 main(float4 c : COLOR0) : COLOR { return F(c.x); }",
                 "ps_2_0");
-    EXPECT_EQ(c.errors, "memory(1,1): error: 'F' must return a value");
+    EXPECT_EQ(c.errors, "memory(1,1): error X3000: 'F' must return a value");
 }
 
 TEST(D3DXCompile, CompilesFromSeveralThreadsAtOnce)

@@ -416,7 +416,7 @@ TEST(D3DXEffectStruct, SourcePastTheBoundsIsRefusedWithItsPlace)
         {"81,920 numbers", "struct Q { float4x4 m[1024]; }; Q g[5];", "or 65536 numbers"},
         {"64,000 handles in one effect", fifteenThousand, nullptr},
         {"80,000 handles in one effect", fifteenThousand + " P g4[16];",
-         "error: unsupported: parameters of more than 65536 handles"},
+         "error X3000: unsupported: parameters of more than 65536 handles"},
     };
     for (const SBad& c : cases)
     {

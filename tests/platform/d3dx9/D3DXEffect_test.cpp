@@ -341,32 +341,32 @@ TEST(D3DXEffect, BadEffectsNameTheirLineAndColumn)
         const char* error;
     };
     const SCase cases[] = {
-        {"technique T { pass P { Flavour = 1; } }", "memory(1,24): error: unsupported state 'Flavour'"},
+        {"technique T { pass P { Flavour = 1; } }", "memory(1,24): error X3000: unsupported state 'Flavour'"},
         {"technique T { pass P {\n  CullMode = Sideways; } }",
-         "memory(2,14): error: 'Sideways' is no value of CullMode and no parameter"},
+         "memory(2,14): error X3000: 'Sideways' is no value of CullMode and no parameter"},
         {"float4 f;\ntechnique T { pass P { Texture[0] = <f>; } }",
-         "memory(2,37): error: parameter 'f' does not fit Texture"},
+         "memory(2,37): error X3000: parameter 'f' does not fit Texture"},
         {"float4 Main() : COLOR { return undefinedName; }\n"
          "technique T { pass P { PixelShader = compile ps_2_0 Main(); } }",
-         "memory(1,32): error:"},
+         "memory(1,32): error X3004: undeclared identifier"},
         {"technique T { pass P { PixelShader = compile vs_2_0 Main(); } }",
-         "memory(1,38): error: profile 'vs_2_0' does not fit a pixel shader"},
-        {"technique T { pass P { ZEnable = true; }", "memory(1,40): error: unexpected end of file"},
-        {"float g < string Name = 4; >;", "memory(1,11): error: annotation 'Name' needs a string"},
-        {"sampler2D s = sampler_state { CullMode = CCW; };", "memory(1,31): error: unsupported state 'CullMode'"},
-        {"float g = sin(1.0);", "memory(1,11): error: unsupported: initial value of 'g' is not a literal"},
+         "memory(1,38): error X3000: profile 'vs_2_0' does not fit a pixel shader"},
+        {"technique T { pass P { ZEnable = true; }", "memory(1,40): error X3000: unexpected end of file"},
+        {"float g < string Name = 4; >;", "memory(1,11): error X3000: annotation 'Name' needs a string"},
+        {"sampler2D s = sampler_state { CullMode = CCW; };", "memory(1,31): error X3000: unsupported state 'CullMode'"},
+        {"float g = sin(1.0);", "memory(1,11): error X3000: unsupported: initial value of 'g' is not a literal"},
         // Shader parameters: named by passes of their own kind only.
         {"float4 Main() : COLOR { return 1; }\nPixelShader ps = compile ps_2_0 Main();\n"
          "technique T { pass P { VertexShader = (ps); } }",
-         "memory(3,39): error: parameter 'ps' does not fit VertexShader"},
+         "memory(3,39): error X3000: parameter 'ps' does not fit VertexShader"},
         {"technique T { pass P { PixelShader = <nothing>; } }",
-         "memory(1,38): error: 'nothing' is no shader parameter"},
+         "memory(1,38): error X3000: 'nothing' is no shader parameter"},
         {"float4 f;\ntechnique T { pass P { PixelShader = (f); } }",
-         "memory(2,38): error: parameter 'f' does not fit PixelShader"},
-        {"VertexShader shaders[2];", "memory(1,14): error: unsupported: arrays of VertexShader"},
-        {"VertexShader vs = 3;", "memory(1,19): error: unsupported: a shader other than 'compile' or NULL"},
+         "memory(2,38): error X3000: parameter 'f' does not fit PixelShader"},
+        {"VertexShader shaders[2];", "memory(1,14): error X3000: unsupported: arrays of VertexShader"},
+        {"VertexShader vs = 3;", "memory(1,19): error X3000: unsupported: a shader other than 'compile' or NULL"},
         {"float4 Main() : COLOR { return 1; }\nPixelShader ps = compile vs_2_0 Main();",
-         "memory(2,18): error: profile 'vs_2_0' does not fit a pixel shader"},
+         "memory(2,18): error X3000: profile 'vs_2_0' does not fit a pixel shader"},
     };
     IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
     for (const SCase& c : cases)
@@ -465,9 +465,9 @@ TEST(D3DXEffect, FilesNameThemselvesAndIncludeOnlyBelowTheirFolder)
         std::string path, error;
     };
     const SCase cases[] = {
-        {outside, outside + "(1,1): error: #include \"../secret.fxh\" leaves the shader's folder"},
-        {broken, broken + "(2,13): error: 'maybe' is no value of ZEnable and no parameter"},
-        {dir.File("shaders/missing.fx"), dir.File("shaders/missing.fx") + "(1,1): error: cannot open the file"},
+        {outside, outside + "(1,1): error X3000: #include \"../secret.fxh\" leaves the shader's folder"},
+        {broken, broken + "(2,13): error X3000: 'maybe' is no value of ZEnable and no parameter"},
+        {dir.File("shaders/missing.fx"), dir.File("shaders/missing.fx") + "(1,1): error X1507: cannot open the file"},
     };
     for (const SCase& c : cases)
     {

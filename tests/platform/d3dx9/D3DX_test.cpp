@@ -443,9 +443,9 @@ TEST_F(D3DXDeviceTest, CubeAndVolumeFromFileLoadersTakeTheImageAsItIs)
     }
     D3DXIMAGE_INFO info{};
     IDirect3DCubeTexture9* cube = nullptr;
-    ASSERT_EQ(D3D_OK, D3DXCreateCubeTextureFromFileExA(device, cubePath.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                       D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                       &info, nullptr, &cube));
+    ASSERT_EQ(D3D_OK,
+              D3DXCreateCubeTextureFromFileExA(device, cubePath.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+                                               D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, &info, nullptr, &cube));
     EXPECT_EQ(4u, info.Width);
     cube->Release();
 
@@ -468,9 +468,9 @@ TEST_F(D3DXDeviceTest, CubeAndVolumeFromFileLoadersTakeTheImageAsItIs)
     for (const SCase& c : cases)
     {
         cube = reinterpret_cast<IDirect3DCubeTexture9*>(1);
-        EXPECT_EQ(c.expected, D3DXCreateCubeTextureFromFileExA(device, c.path, c.size, 0, 0, D3DFMT_UNKNOWN, c.pool,
-                                                               D3DX_DEFAULT, D3DX_DEFAULT, c.colorKey, nullptr,
-                                                               nullptr, &cube))
+        EXPECT_EQ(c.expected,
+                  D3DXCreateCubeTextureFromFileExA(device, c.path, c.size, 0, 0, D3DFMT_UNKNOWN, c.pool, D3DX_DEFAULT,
+                                                   D3DX_DEFAULT, c.colorKey, nullptr, nullptr, &cube))
             << c.path << " " << c.size;
         EXPECT_EQ(nullptr, cube);
     }
