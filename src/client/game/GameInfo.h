@@ -822,6 +822,9 @@ public:
     void ClearStuffResults() { m_stuffResults.clear(); }
     void SetMakingSkill(int32_t skillId, int32_t kind);
     int32_t GetMakingSkill() const { return m_makingSkill; }
+    // The pending ground-targeted skill: a copy of its record, kept until the point is chosen.
+    void SetGroundSkill(const SSkillInfo& skill) { m_groundSkill = skill; }
+    const SSkillInfo& GetGroundSkill() const { return m_groundSkill; }
     int32_t GetMakingKind() const { return m_makingKind; }
     void SetItemMakeRefresh(uint8_t refresh) { m_bItemMakeRefresh = refresh; }
     uint8_t IsItemMakeRefresh() const { return m_bItemMakeRefresh; }
@@ -1015,7 +1018,8 @@ public:
         return m_soundInfo.GetSkillSound(skillType, state, param);
     }
     const char* GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int32_t index, SoundParam& param) const;
-    const char* GetPcMessageSound(int32_t messageType, SoundParam& param) const;
+    // The player's own sound of that id, for the player's tribe and gender.
+    const char* GetPlayerSound(int32_t soundId, SoundParam& param) const;
     const char* GetPcCombatVoice(int32_t tg, int32_t voice, SoundParam& param) const
     {
         return m_soundInfo.GetPcCombatVoice(tg, voice, param);
@@ -1713,6 +1717,7 @@ private:
     std::map<int32_t, SItemData> m_stuffResults;
     int32_t m_makingSkill = 0;
     int32_t m_makingKind = 0;
+    SSkillInfo m_groundSkill;
     std::string m_tooltipText;
 
     // the remaining game state

@@ -528,6 +528,8 @@ public:
     void PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skillId);
     void NotifyBuffRemoved(uint64_t objectId, int32_t buffTypeId);
     bool HasLootFlag(uint64_t objectId) const;
+    // A gatherable whose yield the server has made lootable: collecting it starts looting at once.
+    bool IsInCollectSet(uint64_t objectId) const;
     const NiPoint3* GetCharacterPosition(uint64_t objectId) const;
     void SetCharacterPosition(uint64_t objectId, const NiPoint3& position);
     // The player's answer to an entity query (using a skill, holding a target): the player's own

@@ -80,6 +80,11 @@ bool CGameWorld::HasLootFlag(uint64_t objectId) const
     return object != nullptr && object->lootable;
 }
 
+bool CGameWorld::IsInCollectSet(uint64_t objectId) const
+{
+    return HasLootFlag(objectId);
+}
+
 const NiPoint3* CGameWorld::GetCharacterPosition(uint64_t objectId) const
 {
     if (IsPlayer(objectId))
