@@ -825,6 +825,13 @@ public:
     // The pending ground-targeted skill: a copy of its record, kept until the point is chosen.
     void SetGroundSkill(const SSkillInfo& skill) { m_groundSkill = skill; }
     const SSkillInfo& GetGroundSkill() const { return m_groundSkill; }
+    // Two attack values the server's attack state carries.
+    void SetAttackState(int32_t a, int32_t b)
+    {
+        m_attackState[0] = a;
+        m_attackState[1] = b;
+    }
+    int32_t GetAttackState(int index) const { return m_attackState[index & 1]; }
     int32_t GetMakingKind() const { return m_makingKind; }
     void SetItemMakeRefresh(uint8_t refresh) { m_bItemMakeRefresh = refresh; }
     uint8_t IsItemMakeRefresh() const { return m_bItemMakeRefresh; }
@@ -1718,6 +1725,7 @@ private:
     int32_t m_makingSkill = 0;
     int32_t m_makingKind = 0;
     SSkillInfo m_groundSkill;
+    int32_t m_attackState[2] = {0, 0};
     std::string m_tooltipText;
 
     // the remaining game state
