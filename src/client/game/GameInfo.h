@@ -430,7 +430,7 @@ public:
 
     // ---- chat, selection and place
     // The chat window adds the line to its history lists by the type.
-    void SetLastChatMessage(const char* text, int32_t type)
+    void SetChatLine(const char* text, int32_t type)
     {
         m_lastChatMessage = text ? text : "";
         m_lastChatType = type;
