@@ -170,7 +170,8 @@ bool CPlayer::Collect(const uint64_t* objectIdPointer)
         return false;
     int32_t x = 0;
     int32_t y = 0;
-    world->GetObjectScreenPos(objectId, x, y, false, 2.0f);
+    if (world)
+        world->GetObjectScreenPos(objectId, x, y, false, 2.0f);
     if (UIManager* ui = UIManager::Get())
         ui->OpenWindow(UIID_COLLECT, x, y);
     return true;
