@@ -564,7 +564,6 @@ void CPc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
     PC_MESSAGE_CHECK(pTarget);
     SetAttachedTo(pTarget);
-    CGameInfo* info = PcMessageGameInfo();
     float t0 = GameProxyGetPcAttackAniValue(m_tribeGenderType, attack.aniRatio, m_rightWeaponType, attack.attackIndex);
     if (attack.hasDelay)
         t0 += static_cast<float>(attack.delay) / 1000.0f;

@@ -160,7 +160,9 @@ TEST_F(PcSkillStatesTest, TheLaunchPlaysItsMotionWhenTheBodyIsFreeAndAlwaysItsMi
         EXPECT_EQ(c.expected, Animations());
         for (const SSeenMessage& m : m_scene->seen)
             if (m.id == ENTM_ACTIVATE_MIX_ANIMATION)
+            {
                 EXPECT_EQ(c.horz == 0.0f ? PC_SKILL_LAUNCH_MOTION : 0, m.a2) << "the mix follows the played motion";
+            }
     }
 }
 

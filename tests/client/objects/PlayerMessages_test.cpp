@@ -217,7 +217,9 @@ TEST_F(PlayerMessagesTest, EachRequestSendsItsPacketsInItsStates)
         m_player->OnMessage(nullptr, c.message, arg(c.a1), arg(c.a2));
         EXPECT_EQ(c.packets, Packets());
         if (PlayerMessageHas(c, 'a'))
+        {
             EXPECT_FALSE(m_player->IsWeaponAttackReady()) << "the prepared attack is taken back";
+        }
     }
     m_player.reset(); // before the target goes
 }
@@ -274,7 +276,9 @@ TEST_F(PlayerMessagesTest, CollectOpensTheWindowOnlyNearTheObject)
         const intptr_t result = m_player->OnMessage(nullptr, ENTM_COLLECT, reinterpret_cast<intptr_t>(&id), 0);
         EXPECT_EQ(c.opens, UIManager::Get()->IsWindowShown(UIID_COLLECT));
         if (!c.opens)
+        {
             EXPECT_EQ(0, result);
+        }
         EXPECT_TRUE(Packets().empty());
     }
 }
