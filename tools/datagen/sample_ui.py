@@ -810,7 +810,9 @@ SPECIAL["chat.xml"] = frame(
     script="chat.lua",
     # Enter in the game opens the input: the line takes the keyboard, and the language box shows
     # the input method the line starts in.
+    # A line added to the chat (event 0) goes to the tabs of its line type.
     handlers="<OnInit>chat_Init(Frame); ClickedChatType(Frame, 0)</OnInit>"
+             "<OnEventInvalidate>SetChatHistory(Frame, ChatText())</OnEventInvalidate>"
              "<OnProcessEnter>UISingleLineEditControlSupportedTag_line:AcquireFocus(); "
              "chat_CheckedLanguageMarker(Frame)"
              '<Register class="UISingleLineEditControlSupportedTag" name="line" /></OnProcessEnter>')

@@ -432,7 +432,7 @@ public:
 
     // ---- chat, selection and place
     // The chat window adds the line to its history lists by the type.
-    void SetLastChatMessage(const char* text, int32_t type)
+    void SetChatLine(const char* text, int32_t type)
     {
         m_lastChatMessage = text ? text : "";
         m_lastChatType = type;
@@ -824,6 +824,16 @@ public:
     void ClearStuffResults() { m_stuffResults.clear(); }
     void SetMakingSkill(int32_t skillId, int32_t kind);
     int32_t GetMakingSkill() const { return m_makingSkill; }
+    // The pending ground-targeted skill: a copy of its record, kept until the point is chosen.
+    void SetGroundSkill(const SSkillInfo& skill) { m_groundSkill = skill; }
+    const SSkillInfo& GetGroundSkill() const { return m_groundSkill; }
+    // Two attack values the server's attack state carries.
+    void SetAttackState(int32_t a, int32_t b)
+    {
+        m_attackState[0] = a;
+        m_attackState[1] = b;
+    }
+    int32_t GetAttackState(int index) const { return m_attackState[index & 1]; }
     int32_t GetMakingKind() const { return m_makingKind; }
     void SetItemMakeRefresh(uint8_t refresh) { m_bItemMakeRefresh = refresh; }
     uint8_t IsItemMakeRefresh() const { return m_bItemMakeRefresh; }
@@ -1017,7 +1027,8 @@ public:
         return m_soundInfo.GetSkillSound(skillType, state, param);
     }
     const char* GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int32_t index, SoundParam& param) const;
-    const char* GetPcMessageSound(int32_t messageType, SoundParam& param) const;
+    // The player's own sound of that id, for the player's tribe and gender.
+    const char* GetPlayerSound(int32_t soundId, SoundParam& param) const;
     const char* GetPcCombatVoice(int32_t tg, int32_t voice, SoundParam& param) const
     {
         return m_soundInfo.GetPcCombatVoice(tg, voice, param);
@@ -1723,6 +1734,8 @@ private:
     std::map<int32_t, SItemData> m_stuffResults;
     int32_t m_makingSkill = 0;
     int32_t m_makingKind = 0;
+    SSkillInfo m_groundSkill;
+    int32_t m_attackState[2] = {0, 0};
     std::string m_tooltipText;
 
     // the remaining game state

@@ -17,9 +17,9 @@ const char* CGameInfo::GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int3
     return nullptr;
 }
 
-const char* CGameInfo::GetPcMessageSound(int32_t messageType, SoundParam& param) const
+const char* CGameInfo::GetPlayerSound(int32_t soundId, SoundParam& param) const
 {
-    return m_soundInfo.GetPcMessageSound(m_playerShape.GetTribeGenderType(), messageType, param);
+    return m_soundInfo.GetPcMessageSound(m_playerShape.GetTribeGenderType(), soundId, param);
 }
 
 const char* CGameInfo::GetMoveSound(int32_t moveType, int32_t floorType, uint8_t flag, SoundParam& param) const

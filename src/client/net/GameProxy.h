@@ -231,10 +231,21 @@ void GameProxyNotifyPlayer();
 // The player uses an inventory item or a learned skill: equipment is put on (packets 652 and
 // 659), consumables and jewels are used through the world, skills start.
 struct SItemData;
-void UseInventoryItem(const SItemData* item);
+void GameProxyUseQuickSlotItem(const SItemData* item);
 // The number keys: uses the item or skill of quick slot 0..11 of a row (0..5, or -1 for the
 // current page) and clears the pending auto-loot request.
 void GameProxyUseQuickSlot(int32_t slot, int32_t row);
+// A making (5) or processing (6) skill used from a slot: the making mode is kept and the
+// item-making window opened (or told of the skill); nothing in the combat class or for a
+// skill without a level.
+void GameProxyStartMakingSkill(int32_t skillId);
+void GameProxyStartProcessingSkill(int32_t skillId);
+// The attack-animation values of the game state: hit times in seconds, scaled by the factor.
+float GameProxyGetPcSkillAttackAni(int32_t skillId, int32_t motion, int32_t weaponType, int32_t tribeGender);
+float GameProxyGetNpcSkillAttackAni(int32_t skillId, int32_t motion, int32_t modelType);
+float GameProxyGetPcAttackAniValue(int32_t tribeGender, float factor, int32_t weaponType, int32_t attackIndex);
+float GameProxyGetAttackAniHitTime(float factor, int32_t modelId, int32_t attackIndex);
+void GameProxySetAttackState(int32_t a, int32_t b);
 void GameProxyCancelPlayerAction(bool blocked);
 void GameProxyRequestAutoLoot(uint64_t objectId);
 void GameProxyLootTarget();

@@ -301,7 +301,9 @@ void GameProxyLootTarget()
     const uint64_t selected = static_cast<uint64_t>(*info->GetSelectedObjectId());
     if (!world->HasLootFlag(selected))
         return;
-    world->SendMessageToPlayer(ENTM_LOOT, static_cast<intptr_t>(selected), 0);
+    // The player reads the id through the pointer and sends it with packet 701.
+    uint64_t objectId = selected;
+    world->SendMessageToPlayer(ENTM_LOOT, reinterpret_cast<intptr_t>(&objectId), 0);
     GameProxyRequestAutoLoot(selected);
 }
 

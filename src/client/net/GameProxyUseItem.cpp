@@ -55,7 +55,7 @@ void UseItemPutOn(CGameInfo* info, const SItemData& item)
 }
 } // namespace
 
-void UseInventoryItem(const SItemData* item)
+void GameProxyUseQuickSlotItem(const SItemData* item)
 {
     CGameInfo* info = ProxyGameInfo();
     if (item == nullptr || info == nullptr)
@@ -86,6 +86,88 @@ void GameProxyUseQuickSlot(int32_t slot, int32_t row)
         return;
     const SItemData* record = info->GetQuickSlotItem(slot, row);
     if (record != nullptr && record->typeId != -1 && record->itemType != gameInfo::ITEM_TYPE_EMPTY)
-        UseInventoryItem(record);
+        GameProxyUseQuickSlotItem(record);
     info->SetAutoLoot(0, 0);
+}
+
+namespace
+{
+constexpr int32_t USEITEM_MAKING_MODE = 5;
+constexpr int32_t USEITEM_PROCESSING_MODE = 6;
+constexpr int32_t USEITEM_EVENT_SKILL_ADDED = 58;
+
+// A making or processing skill: only a learned one with a level, and only in the life class.
+void UseItemStartMaking(int32_t skillId, int32_t mode)
+{
+    CGameInfo* info = ProxyGameInfo();
+    if (info == nullptr || info->GetJobClass() == USEITEM_JOB_COMBAT)
+        return;
+    const SItemData* learned = info->GetLearnedSkill(skillId);
+    if (learned == nullptr || learned->count <= 0)
+        return;
+    if (CGameWorld* world = ProxyGameWorld())
+        world->SetGroundSelection(0, 0.0f);
+    info->SetMakingSkill(skillId, mode);
+    if (!UIManager::IsCreated())
+        return;
+    UIManager* ui = UIManager::Get();
+    if (ui->IsWindowShown(UIID_ITEM_MAKE))
+        ui->SendEvent(UIID_ITEM_MAKE, USEITEM_EVENT_SKILL_ADDED);
+    else
+        ui->OpenWindow(UIID_ITEM_MAKE);
+}
+} // namespace
+
+void GameProxyStartMakingSkill(int32_t skillId)
+{
+    UseItemStartMaking(skillId, USEITEM_MAKING_MODE);
+}
+
+void GameProxyStartProcessingSkill(int32_t skillId)
+{
+    UseItemStartMaking(skillId, USEITEM_PROCESSING_MODE);
+}
+
+float GameProxyGetPcSkillAttackAni(int32_t skillId, int32_t motion, int32_t weaponType, int32_t tribeGender)
+{
+    const CGameInfo* info = ProxyGameInfo();
+    int32_t aniId = 0;
+    int32_t mixAniId = 0;
+    float hitTime = 0.0f;
+    if (info == nullptr)
+        return hitTime;
+    if (info->IsSkillMotionByWeapon(skillId))
+        info->GetPcSkillAttackAniByWeapon(weaponType, tribeGender, aniId, mixAniId, hitTime);
+    else
+        info->GetPcSkillAttackAni(skillId, tribeGender, motion, aniId, mixAniId, hitTime);
+    return hitTime;
+}
+
+float GameProxyGetNpcSkillAttackAni(int32_t skillId, int32_t motion, int32_t modelType)
+{
+    const CGameInfo* info = ProxyGameInfo();
+    int32_t aniId = 0;
+    int32_t mixAniId = 0;
+    float hitTime = 0.0f;
+    if (info != nullptr)
+        info->GetNpcSkillAttackAni(skillId, modelType, motion, aniId, mixAniId, hitTime);
+    return hitTime;
+}
+
+float GameProxyGetPcAttackAniValue(int32_t tribeGender, float factor, int32_t weaponType, int32_t attackIndex)
+{
+    const CGameInfo* info = ProxyGameInfo();
+    return info != nullptr ? info->GetPcAttackAniValue(tribeGender, weaponType, attackIndex) * factor : 0.0f;
+}
+
+float GameProxyGetAttackAniHitTime(float factor, int32_t modelId, int32_t attackIndex)
+{
+    const CGameInfo* info = ProxyGameInfo();
+    return info != nullptr ? info->GetAttackAniHitTime(modelId, attackIndex) * factor : 0.0f;
+}
+
+void GameProxySetAttackState(int32_t a, int32_t b)
+{
+    if (CGameInfo* info = ProxyGameInfo())
+        info->SetAttackState(a, b);
 }

@@ -176,6 +176,13 @@ public:
     void StartSwitchTimers(bool both, float first, float unused, float second, float secondAlone);
     void PlayAnimationEffectKeys(int32_t aniId, float ratio, int32_t value);
     void PlayEffectKeysFromMap(int32_t aniId, const SEffectKeys& keys, float ratio, int32_t value);
+    // The skill-effect keys of the current skill and stage; null after a debug line (once for
+    // each numbered site: the skill comes from the server).
+    const SEffectKeys* GetSkillKeys(const char* site);
+    // The time of the animation's text key "end", 0 when the body does not know it.
+    float GetTextKeyEndTime(int32_t aniId);
+    // The duration of an animation of the body, 0 when the body does not know it.
+    float GetAnimationDuration(int32_t aniId);
     void PlayHitSoundKeys(int32_t aniId, float ratio);
     // Message 142: the event's animation and its effect and sound keys, or with no animation
     // every effect of the map (message 88).
@@ -253,10 +260,11 @@ protected:
     NiPoint3 m_effectOffset = NiPoint3(0, 0, 0);
     NiPoint3 m_effectTargetPos = NiPoint3(0, 0, 0);
     // The skill stage (0 casting, 1 after the cast, 2 launched directly, -1 finished), the idle
-    // timer, the skill-stage timer and the current skill of the derived classes.
+    // timer, the skill-stage timer and end time and the current skill of the derived classes.
     int32_t m_skillstate = -1;
     float m_idleTimer = 0.0f;
     float m_skillStageTimer = 0.0f;
+    float m_skillStageDuration = 0.0f;
     int32_t m_curSkillId = -1;
     float m_aniRatio = 1.0f;
     void* m_pChatBalloon = nullptr;

@@ -149,7 +149,9 @@ intptr_t CCharacter::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_
         if (pEffect)
         {
             m_effectMap.insert(pEffect);
-            PlayEffectSound(static_cast<int32_t>(a1));
+            // The sound bound to the effect's own id (the message carries none).
+            if (const CMeshEffect* mesh = CharacterCastSender<CMeshEffect>(sender))
+                PlayEffectSound(mesh->GetEffectId());
         }
         break;
     }
@@ -451,6 +453,11 @@ void CCharacter::ReleaseLinks()
         target->OnMessage(this, ENTM_UNLINK, 0, 0);
     }
     CharacterNotifyAll(m_linkedObjects, this, ENTM_LINK_TARGET_GONE);
+    if (UIManager::IsCreated())
+    {
+        UIManager::Get()->DeleteTalkBalloon(static_cast<UIWindow*>(m_pChatBalloon));
+        UIManager::Get()->DeleteTalkBalloon(static_cast<UIWindow*>(m_pTalkBalloon));
+    }
     m_pChatBalloon = nullptr;
     m_pTalkBalloon = nullptr;
     CharacterNotifyAll(m_attachedObjects, this, ENTM_ATTACHED_TO_GONE);

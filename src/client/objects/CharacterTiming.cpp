@@ -5,12 +5,15 @@
 #include "client/objects/Character.h"
 
 #include "client/game/GameInfo.h"
+#include "client/objects/EntityMessages.h"
 #include "client/scene/SceneObject.h"
+#include "client/scene/SkinnedModel.h"
 #include "client/sound/SoundHelperEx.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
 #include "engine/animation/NiTextKeyExtraData.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -498,4 +501,34 @@ void CCharacter::PlayVehicleSound(int32_t vehicleId, bool mounting)
         return;
     SoundParam param;
     PlaySound(info->GetUISoundName(soundId, param), param, nullptr);
+}
+
+const SEffectKeys* CCharacter::GetSkillKeys(const char* site)
+{
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    const SEffectKeys* keys = info ? info->GetSkillStateEffect(m_curSkillId, m_skillstate) : nullptr;
+    if (!keys)
+    {
+        // The skill comes from the server: one debug line per site.
+        static std::atomic<int32_t> reportedSites{0};
+        const int32_t bit = site[0] == '1' ? 1 : (site[0] == '2' ? 2 : 4);
+        if (!(reportedSites.fetch_or(bit) & bit))
+            DebugTrace("%s no effectKeys !! m_curSkillId(%d) m_skillstate(%d)", site, m_curSkillId, m_skillstate);
+    }
+    return keys;
+}
+
+float CCharacter::GetTextKeyEndTime(int32_t aniId)
+{
+    STextKeyTimeQuery query{aniId, "end", 0.0f};
+    return CGameObject::OnMessage(this, ENTM_GET_TEXT_KEY_TIME, reinterpret_cast<intptr_t>(&query), 0) ? query.time
+                                                                                                       : 0.0f;
+}
+
+float CCharacter::GetAnimationDuration(int32_t aniId)
+{
+    float duration = 0.0f;
+    if (!CGameObject::OnMessage(this, ENTM_GET_ANIMATION_DURATION, aniId, reinterpret_cast<intptr_t>(&duration)))
+        return 0.0f;
+    return duration;
 }

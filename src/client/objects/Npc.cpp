@@ -607,36 +607,6 @@ void CNpc::OnUpdateState_Hold(float)
 void CNpc::OnEndState_Hold()
 {}
 
-const SEffectKeys* CNpc::GetSkillKeys(const char* site)
-{
-    CGameInfo* info = NpcGameInfo();
-    const SEffectKeys* keys = info ? info->GetSkillStateEffect(m_curSkillId, m_skillstate) : nullptr;
-    if (!keys)
-    {
-        // The skill comes from the server: one debug line per site.
-        static std::atomic<int32_t> reportedSites{0};
-        const int32_t bit = site[0] == '1' ? 1 : (site[0] == '2' ? 2 : 4);
-        if (!(reportedSites.fetch_or(bit) & bit))
-            DebugTrace("%s no effectKeys !! m_curSkillId(%d) m_skillstate(%d)", site, m_curSkillId, m_skillstate);
-    }
-    return keys;
-}
-
-float CNpc::GetTextKeyEndTime(int32_t aniId)
-{
-    STextKeyTimeQuery query{aniId, "end", 0.0f};
-    return CGameObject::OnMessage(this, ENTM_GET_TEXT_KEY_TIME, reinterpret_cast<intptr_t>(&query), 0) ? query.time
-                                                                                                       : 0.0f;
-}
-
-float CNpc::GetAnimationDuration(int32_t aniId)
-{
-    float duration = 0.0f;
-    if (!CGameObject::OnMessage(this, ENTM_GET_ANIMATION_DURATION, aniId, reinterpret_cast<intptr_t>(&duration)))
-        return 0.0f;
-    return duration;
-}
-
 void CNpc::OnBeginState_SkillCast()
 {
     StepOnGround(true);

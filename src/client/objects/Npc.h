@@ -178,10 +178,6 @@ protected:
     void UpdateIdleRoll(float dt);
     void PlayVoice(int32_t kind);
     void PlayActionVoice(int32_t aniId);
-    // The skill-stage keys of the current skill and stage; null after the report.
-    const SEffectKeys* GetSkillKeys(const char* site);
-    float GetTextKeyEndTime(int32_t aniId);
-    float GetAnimationDuration(int32_t aniId);
     void StartMixAnimation(int32_t mixAniId, int32_t syncAniId, float aniRatio);
     void SendHitNumber(CGameObject* attacker, int32_t value, int32_t numberType, int32_t style, int32_t displayKind,
                        uint8_t flag, uint8_t show);
@@ -212,7 +208,6 @@ protected:
     int32_t m_moveMedium = 0;
     int32_t m_knockMoveMode = 0;
     int32_t m_bKnockPushedHit = 0;
-    float m_skillStageDuration = 0.0f;
     float m_selectDecalZoom = 1.0f;
     float m_walkFreq = 1.0f;
 };

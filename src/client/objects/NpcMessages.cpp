@@ -4,6 +4,7 @@
 #include "client/objects/Npc.h"
 
 #include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
 #include "client/net/ServerInputReport.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/Pc.h"
@@ -427,7 +428,7 @@ void CNpc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
     SetAttachedTo(pTarget);
     CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
     const bool known = info && IsAttackIndex(attack.attackIndex);
-    float hitTime = (known ? info->GetAttackAniHitTime(m_modelType, attack.attackIndex) : 0.0f) * attack.aniRatio;
+    float hitTime = known ? GameProxyGetAttackAniHitTime(attack.aniRatio, m_modelType, attack.attackIndex) : 0.0f;
     if (attack.hasDelay)
         hitTime += static_cast<float>(attack.delay) / 1000.0f;
     const bool fixed = attack.critical != 0;
@@ -523,13 +524,7 @@ void CNpc::OnSkillHit(CEntity* sender, const SSkillHitRecord& hit, intptr_t comb
     CGameObject* pTarget = NpcCastObject(sender);
     NPC_MESSAGE_CHECK(pTarget);
     SetAttachedTo(pTarget);
-    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-    int32_t aniId = 0;
-    int32_t mixAniId = 0;
-    float hitTime = 0.0f;
-    if (info)
-        info->GetNpcSkillAttackAni(hit.skillId, m_modelType, static_cast<int32_t>(comboIndex), aniId, mixAniId,
-                                   hitTime);
+    const float hitTime = GameProxyGetNpcSkillAttackAni(hit.skillId, static_cast<int32_t>(comboIndex), m_modelType);
     if (!pTarget)
         return;
     // The record carries no attack index: 0 is written there.

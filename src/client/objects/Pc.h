@@ -255,8 +255,6 @@ protected:
     bool QueryWater();
     // Starts the upper-body animation over the full-body one started with it (0: none).
     void StartMixAnimation(int32_t mixAniId, int32_t syncAniId);
-    // The duration of an animation of the body, 0 when the body does not know it.
-    float GetAnimationDuration(int32_t aniId);
     bool IsInSkillState() const;
     // ---- what the state handlers share
     // Message 2 (the base animation) to the body, and message 11 with the speed ratio.
@@ -272,6 +270,9 @@ protected:
     void UpdateIdleClip(float dt);
     void UpdateVehicleIdleClip(float dt);
     void BeginRidingState(int32_t vehicleAniId, bool withSpeed);
+    // The skill's weapon-specific entry for the current stage when its motions follow the
+    // weapon, else the keys given.
+    const SEffectKeys* ApplySkillMotionByWeapon(const SEffectKeys* keys) const;
     // The knock states move by water in a water knock-back, else by air or ground.
     void UpdateKnockMove(float dt, bool air);
     // Message 59 to itself: the effect at the character raised by `raise`, facing the move.

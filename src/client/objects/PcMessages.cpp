@@ -5,6 +5,7 @@
 #include "client/objects/Pc.h"
 
 #include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/PcAnimations.h"
 #include "client/net/ServerInputReport.h"
@@ -131,7 +132,7 @@ void CPc::AddExtraHits(CGameObject* target, const SAttackRecord& attack, int32_t
     CGameInfo* info = PcMessageGameInfo();
     if (!info)
         return;
-    const float base = info->GetPcAttackAniValue(m_tribeGenderType, weaponType, attack.attackIndex);
+    const float base = GameProxyGetPcAttackAniValue(m_tribeGenderType, 1.0f, weaponType, attack.attackIndex);
     const std::vector<float>& extra = info->GetPcAttackAni(m_tribeGenderType, weaponType, attack.attackIndex);
     const float delay = attack.hasDelay ? static_cast<float>(attack.delay) / 1000.0f : 0.0f;
     const int32_t kind = GetHitKind(attack.critical != 0);
@@ -563,9 +564,7 @@ void CPc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
     PC_MESSAGE_CHECK(pTarget);
     SetAttachedTo(pTarget);
-    CGameInfo* info = PcMessageGameInfo();
-    const float base = info ? info->GetPcAttackAniValue(m_tribeGenderType, m_rightWeaponType, attack.attackIndex) : 0;
-    float t0 = base * attack.aniRatio;
+    float t0 = GameProxyGetPcAttackAniValue(m_tribeGenderType, attack.aniRatio, m_rightWeaponType, attack.attackIndex);
     if (attack.hasDelay)
         t0 += static_cast<float>(attack.delay) / 1000.0f;
     AddPendingHit(pTarget, attack.value, GetHitKind(attack.critical != 0), t0, attack.attackIndex, attack.detailId,
@@ -690,18 +689,8 @@ void CPc::OnSkillHit(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
         return;
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
     PC_MESSAGE_CHECK(pTarget);
-    CGameInfo* info = PcMessageGameInfo();
-    int32_t aniId = 0;
-    int32_t mixAniId = 0;
-    float hitTime = 0.0f;
-    if (info)
-    {
-        if (info->IsSkillMotionByWeapon(hit.skillId))
-            info->GetPcSkillAttackAniByWeapon(GetAttackWeaponType(), m_tribeGenderType, aniId, mixAniId, hitTime);
-        else
-            info->GetPcSkillAttackAni(hit.skillId, m_tribeGenderType, id == ENTM_SKILL_EFFECT ? 0 : int32_t(a2), aniId,
-                                      mixAniId, hitTime);
-    }
+    const float hitTime = GameProxyGetPcSkillAttackAni(hit.skillId, id == ENTM_SKILL_EFFECT ? 0 : int32_t(a2),
+                                                       GetAttackWeaponType(), m_tribeGenderType);
     int32_t kind = 2 + (hit.critical ? 1 : 0);
     if (id == ENTM_SKILL_EFFECT)
         kind = 5 + (hit.critical ? 1 : 0);

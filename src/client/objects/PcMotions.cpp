@@ -36,14 +36,6 @@ bool CPc::IsInSkillState() const
     return s == CST_SKILL_CAST || s == CST_SKILL_LAUNCH;
 }
 
-float CPc::GetAnimationDuration(int32_t aniId)
-{
-    float duration = 0.0f;
-    if (!CGameObject::OnMessage(this, ENTM_GET_ANIMATION_DURATION, aniId, reinterpret_cast<intptr_t>(&duration)))
-        return 0.0f;
-    return duration;
-}
-
 void CPc::StartMixAnimation(int32_t mixAniId, int32_t syncAniId)
 {
     StopMixAnimation();
@@ -67,32 +59,38 @@ void CPc::OnAttackMotion(int32_t weaponType, int32_t attackIndex, float aniRatio
         DebugTrace("aniRatio>0 && 0!=aniRatio (%.3f)", static_cast<double>(aniRatio));
     float frequency = aniRatio > 0.0f ? 1.0f / aniRatio : 1.0f;
     const float ratio = aniRatio > 0.0f ? aniRatio : 1.0f;
-    // No skill keeps a movement lock time yet: a launched skill never holds the attack back.
-    int32_t started = 0;
-    if (IsFreeToMoveBody())
+    // A launched skill that locks the movement (its motion delay) keeps the body: no attack
+    // animation then, only the effects and sounds.
+    const SSkillInfo* launched = m_fsm.GetStateId() == CST_SKILL_LAUNCH && info ? info->FindSkillInfo(m_curSkillId)
+                                                                                : nullptr;
+    if (!launched || launched->motionDelay == 0.0f)
     {
-        CGameObject::OnMessage(this, ENTM_RESTART_ANIMATION, a, 0);
-        CGameObject::OnMessage(this, ENTM_SET_ANIMATION_FREQUENCY, a, reinterpret_cast<intptr_t>(&frequency));
-        started = a;
-        if (const float duration = GetAnimationDuration(a); duration > 0.0f)
-            StartAttackMotion(duration, ratio);
-    }
-    if (m_horzVelocity != 0.0f)
-    {
-        m_deferredAttackAniId = -1;
-        m_deferredMixAniId = -1;
-        if (m != -1)
+        int32_t started = 0;
+        if (IsFreeToMoveBody())
         {
-            StartMixAnimation(m, started);
-            CGameObject::OnMessage(this, ENTM_SET_ANIMATION_FREQUENCY, m, reinterpret_cast<intptr_t>(&frequency));
-            StartMixAnimationTimer(GetAnimationDuration(m), ratio);
+            CGameObject::OnMessage(this, ENTM_RESTART_ANIMATION, a, 0);
+            CGameObject::OnMessage(this, ENTM_SET_ANIMATION_FREQUENCY, a, reinterpret_cast<intptr_t>(&frequency));
+            started = a;
+            if (const float duration = GetAnimationDuration(a); duration > 0.0f)
+                StartAttackMotion(duration, ratio);
         }
-    }
-    else
-    {
-        m_deferredAttackAniId = a;
-        m_deferredMixAniId = m;
-        m_deferredAttackRatio = ratio;
+        if (m_horzVelocity != 0.0f)
+        {
+            m_deferredAttackAniId = -1;
+            m_deferredMixAniId = -1;
+            if (m != -1)
+            {
+                StartMixAnimation(m, started);
+                CGameObject::OnMessage(this, ENTM_SET_ANIMATION_FREQUENCY, m, reinterpret_cast<intptr_t>(&frequency));
+                StartMixAnimationTimer(GetAnimationDuration(m), ratio);
+            }
+        }
+        else
+        {
+            m_deferredAttackAniId = a;
+            m_deferredMixAniId = m;
+            m_deferredAttackRatio = ratio;
+        }
     }
     if (info)
     {

@@ -3,6 +3,7 @@
 // timers, sounds and effects it starts and what it restores when it ends.
 #include "client/objects/Pc.h"
 
+#include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/PcAnimations.h"
 #include "client/scene/SceneObject.h"
@@ -443,12 +444,63 @@ void CPc::OnUpdateState_SwimBack(float dt)
 void CPc::OnEndState_SwimBack()
 {}
 
-// ---- skills: the stages come with the skill messages; the states keep the body in place
+// ---- skills: the stage's motion, its "end" key and its effects come from the skill-effect table
+
+const SEffectKeys* CPc::ApplySkillMotionByWeapon(const SEffectKeys* keys) const
+{
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    if (!info || !info->IsSkillMotionByWeapon(m_curSkillId))
+        return keys;
+    const SEffectKeys* byWeapon = info->GetSkillMotionByWeapon(GetAttackWeaponType(), m_skillstate, m_tribeGenderType);
+    return byWeapon ? byWeapon : keys;
+}
 
 void CPc::OnBeginState_SkillCast()
-{}
-void CPc::OnUpdateState_SkillCast(float)
-{}
+{
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    if (const SSkillInfo* skill = info ? info->FindSkillInfo(m_curSkillId) : nullptr)
+        OnMessage(this, ENTM_WEAPON_PLACEMENT, skill->weaponOnBody ? 1 : 0, 0);
+    OnMessage(this, ENTM_STOP_EFFECTS, 0, 0);
+    const SEffectKeys* keys = GetSkillKeys("1.");
+    if (!keys)
+        return;
+    keys = ApplySkillMotionByWeapon(keys);
+    // An entry without a cast stage goes straight on to the stage after the cast.
+    if (m_skillstate == 0 && keys->keys.empty())
+    {
+        m_skillstate = 1;
+        keys = GetSkillKeys("2.");
+        if (!keys)
+            return;
+    }
+    const int32_t motion = keys->motionId;
+    m_skillStageDuration = GetTextKeyEndTime(motion);
+    m_skillStageTimer = 0.0f;
+    if (motion != 0 && !HasVehicle())
+    {
+        SetAnimation(motion);
+        StartMotionTimer(GetAnimationDuration(motion), 1.0f);
+    }
+    PlaySkillSound(m_curSkillId);
+    PlayEffectKeysFromMap(motion, *keys, 1.0f, 0);
+}
+void CPc::OnUpdateState_SkillCast(float dt)
+{
+    if (m_skillstate != 0)
+        return;
+    m_skillStageTimer += dt;
+    if (m_skillStageTimer < m_skillStageDuration)
+        return;
+    m_skillstate = 1;
+    m_skillStageTimer = 0.0f;
+    const SEffectKeys* keys = GetSkillKeys("3.");
+    if (!keys)
+        return;
+    keys = ApplySkillMotionByWeapon(keys);
+    if (keys->motionId != 0 && !HasVehicle())
+        SetAnimation(keys->motionId);
+    PlayEffectKeysFromMap(keys->motionId, *keys, 1.0f, 0);
+}
 void CPc::OnEndState_SkillCast()
 {
     RestoreWeapons();
@@ -458,7 +510,43 @@ void CPc::OnEndState_SkillCast()
 }
 
 void CPc::OnBeginState_SkillLaunch()
-{}
+{
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    if (const SSkillInfo* skill = info ? info->FindSkillInfo(m_curSkillId) : nullptr)
+        OnMessage(this, ENTM_WEAPON_PLACEMENT, skill->weaponOnBody ? 1 : 0, 0);
+    const SEffectKeys* keys = GetSkillKeys("1.");
+    if (!keys)
+        return;
+    keys = ApplySkillMotionByWeapon(keys);
+    const int32_t motion = keys->motionId;
+    DebugTrace("skillType(%d), post motionId(%d)", m_curSkillId, motion);
+    // Without a cast stage the effects of the stage after it play on the same motion.
+    if (m_skillstate == 0 && keys->keys.empty())
+    {
+        m_skillstate = 1;
+        keys = GetSkillKeys("2.");
+        if (!keys)
+            return;
+    }
+    m_skillStageDuration = GetTextKeyEndTime(motion);
+    const bool played = motion != 0 && IsFreeToMoveBody() && m_fsm.GetStateId() != CST_SWIM_FLOAT;
+    if (played)
+    {
+        float frequency = 1.0f;
+        PlayAnimation(motion);
+        CGameObject::OnMessage(this, ENTM_SET_ANIMATION_FREQUENCY, motion, reinterpret_cast<intptr_t>(&frequency));
+        StartMotionTimer(GetAnimationDuration(motion), 1.0f);
+    }
+    else
+        StartMotionTimer(0.0f, 1.0f);
+    if (const int32_t mix = info ? info->GetSkillMixMotionId(m_curSkillId) : 0; mix != 0)
+    {
+        StartMixAnimation(mix, played ? motion : 0);
+        StartMixAnimationTimer(GetAnimationDuration(mix), 1.0f);
+    }
+    PlayEffectKeysFromMap(motion, *keys, 1.0f, 0);
+    PlaySkillStateSound(m_curSkillId, 0);
+}
 void CPc::OnUpdateState_SkillLaunch(float dt)
 {
     if (m_bOnWater)

@@ -144,6 +144,13 @@ public:
     void UpdateFollow();
     void SetActionTarget(CGameObject* object, bool ready);
     void SetWeaponAttackReady(bool ready);
+    // A developer aid: the next (or previous) animation of the animation list plays; 15 at a
+    // time while an Alt key is down.
+    void CycleDebugAnimation(bool forward);
+    // A prepared weapon attack is taken back (packet 303); nothing when none is prepared.
+    void TakeBackWeaponAttack();
+    // Message 69 on a gatherable: false when it is too far away to collect.
+    bool Collect(const uint64_t* objectIdPointer);
     CGameObject* GetActionTarget() const { return m_pActionTarget; }
     // Faces the direction (ground part): stores the heading and turns the model.
     void FaceDirection(const NiPoint3& direction);

@@ -1,27 +1,39 @@
 // The local player's entity messages: the ones it handles before (or instead of) the player
 // character — server-driven movement, the action target and the weapon attack, the control
 // requests of the interface and the world (destination, following, automatic movement, sitting,
-// suspending and locking the input), and the stop report on death.
+// suspending and locking the input), the use of skills and items, looting, collecting, quest
+// boards and the preparation of crafting, and the stop report on death.
 #include "client/objects/Player.h"
 
 #include "client/game/GameInfo.h"
+#include "client/input/InputDevice.h"
+#include "client/net/ClientPackets.h"
 #include "client/net/GameProxy.h"
 #include "client/net/NetworkMgr.h"
 #include "client/objects/EntityMessages.h"
 #include "client/scene/SceneObject.h"
 #include "client/ui/core/UIManager.h"
+#include "client/ui/core/UIMenu.h"
 #include "client/util/Assert.h"
+#include "client/tables/TableUtil.h"
 #include "client/world/GameWorld.h"
+#include "platform/input/DIKeys.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-void PlayerMessageSend(int type, const void* data = nullptr)
+void PlayerMessageSend(int type, const void* data = nullptr, intptr_t value = 0)
 {
     if (CNetworkMgr* net = CNetworkMgr::Get())
-        net->SendPacket(type, reinterpret_cast<intptr_t>(data), 0);
+        net->SendPacket(type, reinterpret_cast<intptr_t>(data), value);
+}
+
+void PlayerMessageSendValue(int type, intptr_t data, intptr_t value = 0)
+{
+    if (CNetworkMgr* net = CNetworkMgr::Get())
+        net->SendPacket(type, data, value);
 }
 
 bool PlayerMessageWindowShown(int32_t uiid)
@@ -35,6 +47,69 @@ CGameObject* PlayerMessageObject(intptr_t pointer)
     auto* entity = reinterpret_cast<CEntity*>(pointer);
     return entity ? static_cast<CGameObject*>(::DynamicCast(&CGameObject::ms_RTTI, entity)) : nullptr;
 }
+
+// Ends the looting (packet 707) while the looting window is up.
+void PlayerMessageCloseLooting()
+{
+    if (PlayerMessageWindowShown(UIID_LOOTING))
+        PlayerMessageSend(707);
+}
+
+// The animations a developer steps through with message 30, as their names and ids.
+struct SPlayerDebugAnimation
+{
+    const char* name;
+    int32_t id;
+};
+constexpr SPlayerDebugAnimation PLAYER_DEBUG_ANIMATIONS[] = {
+    {"COMMU_01", 1010001},
+    {"WAIT_BASIC_01", 1020001},
+    {"WAIT_CLIP_01", 1020002},
+    {"WAIT_CLIP_02", 1020003},
+    {"SIT_GRD_DN_01", 1030001},
+    {"SIT_GRD_01", 1030002},
+    {"STND_GRD_01", 1030003},
+    {"WALK_01", 1060001},
+    {"BKWALK_01", 1060002},
+    {"RUN_01", 1070001},
+    {"JUMP_01", 1080001},
+    {"FALL_01", 1080002},
+    {"LAND_01", 1080003},
+    {"LAND_RUN_BL_01", 1080004},
+    {"LAND_WALK_BL_01", 1080005},
+    {"LAND_BACK_BL_01", 1080006},
+    {"SWIM_FLOAT_01", 1090001},
+    {"SWIM_01", 1090002},
+    {"SWIM_BACK_01", 1090003},
+    {"SWIM_LEFT_01", 1090004},
+    {"SWIM_RIGHT_01", 1090005},
+    {"SWIM_DEATH_01", 1090006},
+    {"SWIM_DEATH_LOOP_01", 1090007},
+    {"MOVE_VECHICLE_01", 1100001},
+    {"VECHICLE_CLIP_01", 1100002},
+    {"SKILL_JOBCHANGE", 1160001},
+    {"CMB_OHAND_WAIT_01", 2040001},
+    {"CMB_SHILED_DEF_01", 2170001},
+    {"CMB_SHILED_UPDEF_01", 2170002},
+    {"CMB_NDMG_01", 2180001},
+    {"CMB_UPNDMG_01", 2180002},
+    {"CMB_DOWN_01", 2180005},
+    {"CMB_KNOCK_START_01", 2180009},
+    {"CMB_KNOCK_LOOP_01", 2180010},
+    {"CMB_KNOCK_END_01", 2180011},
+    {"CMB_DEATH_01", 2200001},
+    {"VEHICLE_WALK_01", 4060001},
+    {"VEHICLE_LAND_WALK_BL_01", 4080005},
+};
+constexpr int32_t PLAYER_DEBUG_ANIMATION_COUNT =
+    static_cast<int32_t>(sizeof(PLAYER_DEBUG_ANIMATIONS) / sizeof(PLAYER_DEBUG_ANIMATIONS[0]));
+
+// Message 69 gives up on a gatherable farther away than this.
+constexpr float PLAYER_COLLECT_DISTANCE = 50.0f;
+constexpr int32_t PLAYER_CURSOR_ITEM_ON_SLOT = 7;
+constexpr int32_t PLAYER_EVENT_SLOT_ITEM_MODE = 66;
+constexpr int32_t PLAYER_SYSTEM_MESSAGE_COMBAT_COLLECT = 119;
+constexpr int32_t PLAYER_MANAGED_SOUND_KEY = 4;
 
 // The destination record of message 176: the point, then the stop distance.
 struct SPlayerMoveToRecord
@@ -50,6 +125,56 @@ void CPlayer::EnterLockedInput(float delay, float duration)
         m_inputLockTime = std::max(m_inputLockTime, delay + duration);
     else
         m_inputLocks.push_back({delay, duration});
+}
+
+void CPlayer::CycleDebugAnimation(bool forward)
+{
+    // The index lives for the whole run and starts past the end of the list.
+    static int32_t index = PLAYER_DEBUG_ANIMATION_COUNT;
+    const CInputDevice& input = CInputDevice::Get();
+    const int32_t step = input.IsPressed(DIK_LMENU) || input.IsPressed(DIK_RMENU) ? 15 : 1;
+    const int32_t count = PLAYER_DEBUG_ANIMATION_COUNT;
+    index = ((forward ? index + step : index - step) % count + count) % count;
+    const SPlayerDebugAnimation& entry = PLAYER_DEBUG_ANIMATIONS[index];
+    if (OnMessage(this, ENTM_DEBUG_ANIMATION_QUERY, entry.id, 0) != 0)
+        PrintConsole(KTEXT("단축키에니(%d) %s = %d"), index, entry.name, entry.id);
+    OnMessage(this, ENTM_SET_ANIMATION, entry.id, 0);
+}
+
+void CPlayer::TakeBackWeaponAttack()
+{
+    if (!m_weaponAttackReady)
+        return;
+    SetWeaponAttackReady(false);
+    PlayerMessageSend(303);
+}
+
+bool CPlayer::Collect(const uint64_t* objectIdPointer)
+{
+    uint64_t objectId = 0;
+    std::memcpy(&objectId, objectIdPointer, sizeof(objectId));
+    CGameWorld* world = CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
+    if (world && world->IsInCollectSet(objectId))
+    {
+        PlayerMessageSend(702);
+        return true;
+    }
+    if (CGameInfo::Exists() && CGameInfo::Get()->GetJobClass() != 0)
+    {
+        CGameInfo::Get()->ShowSystemMessage(PLAYER_SYSTEM_MESSAGE_COMBAT_COLLECT);
+        return true;
+    }
+    const NiPoint3* at = world ? world->GetCharacterPosition(objectId) : nullptr;
+    const NiPoint3 objectPosition = at ? *at : NiPoint3(0.0f, 0.0f, 0.0f);
+    if ((objectPosition - GetPosition()).Length() >= PLAYER_COLLECT_DISTANCE)
+        return false;
+    int32_t x = 0;
+    int32_t y = 0;
+    if (world)
+        world->GetObjectScreenPos(objectId, x, y, false, 2.0f);
+    if (UIManager* ui = UIManager::Get())
+        ui->OpenWindow(UIID_COLLECT, x, y);
+    return true;
 }
 
 intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
@@ -183,13 +308,127 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
         StopFollow();
         break;
     case ENTM_TALK_TO:
-        if (m_weaponAttackReady)
-        {
-            SetWeaponAttackReady(false);
-            PlayerMessageSend(303);
-        }
+        TakeBackWeaponAttack();
         if (a1 != 0 && !PlayerMessageWindowShown(UIID_TALK) && !m_goingToDestination)
             PlayerMessageSend(351, reinterpret_cast<const void*>(a1));
+        break;
+    case ENTM_DEBUG_NEXT_ANIMATION: CycleDebugAnimation(a1 != 0); break;
+    case ENTM_QUEST_BOARD:
+        TakeBackWeaponAttack();
+        if (a1 != 0 && !PlayerMessageWindowShown(UIID_BOARD))
+            PlayerMessageSend(401, reinterpret_cast<const void*>(a1));
+        break;
+    case ENTM_COLLECT:
+        if (current == CST_JUMP || current == CST_FALL || current == CST_VEHICLE_JUMP)
+            break;
+        PlayerMessageCloseLooting();
+        TakeBackWeaponAttack();
+        if (a1 != 0 && !Collect(reinterpret_cast<const uint64_t*>(a1)))
+            return 0;
+        break;
+    case ENTM_CONTEXT_MENU:
+        if (UIManager* ui = UIManager::Get())
+        {
+            int x = 0;
+            int y = 0;
+            ui->GetMousePos(&x, &y);
+            if (UIMenu* menu = ui->OpenMenuFor(x, y, nullptr))
+            {
+                menu->AddItem(KTEXT("거래"));
+                menu->AddItem(KTEXT("공격"));
+            }
+        }
+        break;
+    case ENTM_LOOT:
+        if (CGameInfo::Exists() && CGameInfo::Get()->GetJobClass() < 2)
+        {
+            TakeBackWeaponAttack();
+            if (a1 != 0)
+                PlayerMessageSend(701, reinterpret_cast<const void*>(a1));
+        }
+        break;
+    case ENTM_USE_GROUND_SKILL:
+        if (current != CST_JUMP && current != CST_FALL && current != CST_VEHICLE_JUMP && a1 != 0 &&
+            CGameInfo::Exists())
+        {
+            SSkillRequest request;
+            request.skillId = static_cast<uint32_t>(CGameInfo::Get()->GetGroundSkill().id);
+            request.option = a2 != 0 ? 1 : 0;
+            SPacketPosition position;
+            std::memcpy(&position, reinterpret_cast<const void*>(a1), sizeof(position));
+            PlayerMessageSend(756, &request, reinterpret_cast<intptr_t>(&position));
+        }
+        break;
+    case ENTM_START_GROUND_TARGET:
+        PlayerMessageCloseLooting();
+        if (a1 != 0 && CGameWorld::Exists())
+        {
+            float radius = 0.0f;
+            std::memcpy(&radius, reinterpret_cast<const void*>(a1), sizeof(radius));
+            CGameWorld::Get()->SetGroundSelection(1, radius);
+        }
+        if (a2 != 0 && CGameInfo::Exists())
+            CGameInfo::Get()->SetGroundSkill(*reinterpret_cast<const SSkillInfo*>(a2));
+        break;
+    case ENTM_USE_SKILL_ON_TARGET:
+    case ENTM_USE_SKILL_ON_SELF:
+    case ENTM_CHOOSE_AND_USE_SKILL: {
+        PlayerMessageCloseLooting();
+        const auto* skill = reinterpret_cast<const SSkillInfo*>(a1);
+        // In the air only a skill without a casting time goes off.
+        if (skill && (m_vertVelocity == 0.0f || skill->castingTime == 0))
+        {
+            SSkillRequest request;
+            request.skillId = static_cast<uint32_t>(skill->id);
+            const int packet = id == ENTM_USE_SKILL_ON_TARGET ? 753 : id == ENTM_USE_SKILL_ON_SELF ? 755 : 754;
+            PlayerMessageSend(packet, &request, a2);
+        }
+        break;
+    }
+    case ENTM_PREPARE_CRAFT:
+    case ENTM_PREPARE_PROCESS:
+        PlayerMessageCloseLooting();
+        if (a1 != 0 && current != CST_RUN && current != CST_JUMP && current != CST_FALL && current != CST_WALK_BACK &&
+            current != CST_VEHICLE_JUMP)
+        {
+            // The skill record: its id comes first.
+            const int32_t skillId = reinterpret_cast<const SSkillInfo*>(a1)->id;
+            PlayerMessageSendValue(id == ENTM_PREPARE_CRAFT ? 551 : 560, skillId);
+        }
+        break;
+    case ENTM_USE_ITEM_ON_SELF:
+        PlayerMessageCloseLooting();
+        PlayerMessageSendValue(613, a2);
+        break;
+    case ENTM_USE_ITEM_ON_OBJECT:
+        PlayerMessageCloseLooting();
+        if (a1 != 0)
+            PlayerMessageSendValue(611, a1, a2);
+        break;
+    case ENTM_USE_ITEM_ON_TARGET:
+        PlayerMessageCloseLooting();
+        PlayerMessageSendValue(612, a2);
+        break;
+    case ENTM_ITEM_SLOT_MODE:
+        PlayerMessageCloseLooting();
+        if (UIManager* ui = UIManager::Get())
+            ui->SetCursor(PLAYER_CURSOR_ITEM_ON_SLOT);
+        if (CGameInfo::Exists())
+            CGameInfo::Get()->SetUsingSlotItem(static_cast<int32_t>(a2), 1);
+        if (UIManager* ui = UIManager::Get())
+            ui->SendEvent(UIID_INVENTORY, PLAYER_EVENT_SLOT_ITEM_MODE);
+        break;
+    case ENTM_USE_ITEM_ON_SLOT:
+        if (CGameInfo::Exists() && CGameInfo::Get()->IsUsingSlotItem())
+            PlayerMessageSendValue(614, CGameInfo::Get()->GetUsingSlotItem(), a1);
+        break;
+    case ENTM_PLAY_PLAYER_SOUND:
+        if (CGameInfo::Exists())
+        {
+            SoundParam param;
+            if (const char* name = CGameInfo::Get()->GetPlayerSound(static_cast<int32_t>(a1), param))
+                PlayManagedSound(name, param, PLAYER_MANAGED_SOUND_KEY, 1);
+        }
         break;
     case ENTM_UNPREPARE_ATTACK:
     case ENTM_UNPREPARE_ATTACK_SILENT:

@@ -168,7 +168,7 @@ void ClickedComboSkill(UILuaObject* item)
 {
     auto* control = LuaGlueObjectAs<UIItem>(item, "ClickedComboSkill", "UIItem");
     if (control && control->GetItemData()->itemType != gameInfo::ITEM_TYPE_EMPTY && control->GetItemData()->typeId != 0)
-        UseInventoryItem(control->GetItemData());
+        GameProxyUseQuickSlotItem(control->GetItemData());
 }
 
 void InitItemAddMessage(UILuaObject* frame)

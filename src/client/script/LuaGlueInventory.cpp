@@ -541,7 +541,7 @@ void ItemRClick(UILuaObject* item, UILuaObject* frame)
         InventoryOpenCountWindow(ui);
         return;
     }
-    UseInventoryItem(&record);
+    GameProxyUseQuickSlotItem(&record);
 }
 
 void uiInventory_UpdateCoolTime(UILuaObject* frame)

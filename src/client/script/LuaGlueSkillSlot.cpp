@@ -482,7 +482,7 @@ void SlotDoubleClick(UILuaObject*, int32_t slot, int32_t type)
         return;
     const SItemData* record = info->GetQuickSlotItem(slot, type);
     if (record && !SlotIsEmpty(*record))
-        UseInventoryItem(record);
+        GameProxyUseQuickSlotItem(record);
 }
 
 void uiSkillSlot_RClickQuickSlot(UILuaObject* item)

@@ -5,6 +5,7 @@
 #include "client/game/GameInfo.h"
 #include "client/net/ClientPackets.h"
 #include "client/net/NetworkMgr.h"
+#include "client/objects/ChatCommand.h"
 #include "client/script/LuaGlueUtil.h"
 #include "client/tables/TableUtil.h"
 #include "client/ui/UIChatHistory.h"
@@ -29,42 +30,6 @@ constexpr int32_t kProcessChatPartyMakePacket = 901;
 constexpr int32_t kProcessChatEscapePacket = 201;
 // A whisper's recipient field holds 24 bytes.
 constexpr size_t kProcessChatNameBytes = 24;
-
-typedef std::vector<std::pair<std::string, int32_t>> ProcessChatWords;
-
-// The command words in CP949, sorted once for the binary search.
-const ProcessChatWords& ProcessChatCommandWords()
-{
-    static const ProcessChatWords words = [] {
-        ProcessChatWords w = {
-            {KTEXT("/귓속말"), CHAT_COMMAND_WHISPER},
-            {KTEXT("/귓"), CHAT_COMMAND_WHISPER},
-            {"/whisper", CHAT_COMMAND_WHISPER},
-            {"/w", CHAT_COMMAND_WHISPER},
-            {KTEXT("/ㅈ"), CHAT_COMMAND_WHISPER},
-            {KTEXT("/관"), CHAT_COMMAND_NOTICE},
-            {"/oc", CHAT_COMMAND_EMOTE},
-            {"/ob", CHAT_COMMAND_BALLOON},
-            {"/s", CHAT_COMMAND_SHOUT},
-            {KTEXT("/ㄴ"), CHAT_COMMAND_SHOUT},
-            {"/post", CHAT_COMMAND_MAIL},
-            {KTEXT("/파티"), CHAT_COMMAND_PARTY},
-            {"/vkxl", CHAT_COMMAND_PARTY},
-            {"/p", CHAT_COMMAND_PARTY},
-            {"/P", CHAT_COMMAND_PARTY},
-            {KTEXT("/ㅔ"), CHAT_COMMAND_PARTY},
-            {KTEXT("/길드초대"), CHAT_COMMAND_GUILD_INVITE},
-            {"/g", CHAT_COMMAND_GUILD},
-            {"/G", CHAT_COMMAND_GUILD},
-            {KTEXT("/ㅎ"), CHAT_COMMAND_GUILD},
-            {KTEXT("/파티생성"), CHAT_COMMAND_PARTY_MAKE},
-            {KTEXT("/탈출"), CHAT_COMMAND_ESCAPE},
-        };
-        std::sort(w.begin(), w.end());
-        return w;
-    }();
-    return words;
-}
 
 // Tokens from the first on, each followed by one blank.
 std::string ProcessChatMessage(const UITokenizer& tokens, int first)
@@ -174,17 +139,6 @@ void ProcessChatRun(int32_t command, const UITokenizer& tokens, UIChatHistory* a
 }
 } // namespace
 
-int32_t FindChatCommand(const char* word)
-{
-    if (!word)
-        return CHAT_COMMAND_NONE;
-    const ProcessChatWords& words = ProcessChatCommandWords();
-    auto found = std::lower_bound(
-        words.begin(), words.end(), std::string(word),
-        [](const std::pair<std::string, int32_t>& w, const std::string& key) { return w.first < key; });
-    return found != words.end() && found->first == word ? found->second : CHAT_COMMAND_NONE;
-}
-
 void SendChatModeEvent(int32_t code, const char* text, int32_t kind)
 {
     const int32_t pair[2] = {kind, kChatShowTime};
@@ -204,7 +158,7 @@ bool ProcessChat(const char* text, UIWindow* chatWindow)
     LUAGLUE_FIND(UIChatHistory, pChatSystem, chatWindow, "UIChatHistory", "chatSystem");
     LUAGLUE_FIND(UIChatHistory, pChatPlaceName, chatWindow, "UIChatHistory", "chatLocalZone");
     LUAGLUE_FIND(UIChatHistory, pChatParty, chatWindow, "UIChatHistory", "chatParty");
-    const int32_t command = FindChatCommand(tokens.GetToken(0));
+    const int32_t command = GetChatCommandType(tokens.GetToken(0));
     if (command == CHAT_COMMAND_NONE)
     {
         PrintConsole("unknown console command!! - %s", tokens.GetToken(0));

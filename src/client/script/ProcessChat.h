@@ -22,8 +22,8 @@ enum EChatCommand : int32_t
     CHAT_COMMAND_ESCAPE = 11,
 };
 
-// The command of a word (exact comparison); CHAT_COMMAND_NONE for any other word.
-int32_t FindChatCommand(const char* word);
+// The numbers are the chat command types of GetChatCommandType (client/objects/ChatCommand.h),
+// which looks the first token up.
 // Runs the line when its first token is a command word: true then, also when the command
 // lacks its arguments. An ordinary line prints "unknown console command!! - <word>" to the
 // console and gives false.

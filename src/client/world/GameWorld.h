@@ -529,6 +529,8 @@ public:
     void PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skillId);
     void NotifyBuffRemoved(uint64_t objectId, int32_t buffTypeId);
     bool HasLootFlag(uint64_t objectId) const;
+    // A gatherable whose yield the server has made lootable: collecting it starts looting at once.
+    bool IsInCollectSet(uint64_t objectId) const;
     // {found, the name-style byte of the enter-sight packet}; {found, the lootable flag}; the NPC
     // value of the enter-sight packet, -1 for an id not in sight.
     std::pair<bool, uint8_t> GetFlagByte(uint64_t objectId) const;

@@ -111,7 +111,7 @@ void WorldActionsPcTiming(CPc& pc, const CPc* player, int32_t hands, float speed
         timing.speed = speed * factor;
     if (hands == 1)
     {
-        timing.hitTimes[0] = info->GetPcAttackAniValue(shape, right, timing.variant) * timing.speed;
+        timing.hitTimes[0] = GameProxyGetPcAttackAniValue(shape, timing.speed, right, timing.variant);
         timing.extraOffsets[0] = info->GetPcAttackAni(shape, right, timing.variant);
         return;
     }
@@ -132,8 +132,8 @@ void WorldActionsNpcTiming(const CNpc& npc, bool critical, float speed, SWorldAc
 {
     timing.variant = critical ? 1 : (std::rand() % 2 == 0 ? 0 : 2);
     timing.speed = speed;
-    if (const CGameInfo* info = WorldActionsGameInfo())
-        timing.hitTimes[0] = timing.hitTimes[1] = info->GetAttackAniHitTime(npc.GetModelId(), timing.variant) * speed;
+    if (WorldActionsGameInfo())
+        timing.hitTimes[0] = timing.hitTimes[1] = GameProxyGetAttackAniHitTime(speed, npc.GetModelId(), timing.variant);
 }
 
 } // namespace

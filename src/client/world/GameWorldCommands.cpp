@@ -81,6 +81,11 @@ bool CGameWorld::HasLootFlag(uint64_t objectId) const
     return object != nullptr && object->lootable;
 }
 
+bool CGameWorld::IsInCollectSet(uint64_t objectId) const
+{
+    return HasLootFlag(objectId);
+}
+
 std::pair<bool, uint8_t> CGameWorld::GetFlagByte(uint64_t objectId) const
 {
     const auto it = m_objects.find(objectId);

@@ -222,7 +222,8 @@ void CGameWorld::ApplyResultHp(uint64_t casterId, int32_t skillId, const SApplyR
         if (result.value > 0)
         {
             RecordObjectMessage(target, ENTM_HEALED_BY_SKILL, result.value, skillId);
-            const SPcHitRecord heal = ApplyResultTargetHit(skillId, result.value, result.critical ? 5 : 6);
+            // The record's heal kinds: 5 a heal, 6 a critical one (as the caster's own heals).
+            const SPcHitRecord heal = ApplyResultTargetHit(skillId, result.value, result.critical ? 6 : 5);
             DeliverToObject(target, casterObject, ENTM_HEALED_BY_SKILL, EntityRecordArg(heal), 0);
         }
         else

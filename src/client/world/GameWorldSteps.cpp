@@ -422,11 +422,8 @@ void CGameWorld::RequestPlayerUseSkill(int32_t skillId, bool flag)
         SetGroundSelection(0, 0.0f);
         SendMessageToPlayer(ENTM_PREPARE_PROCESS, record, 0);
         return;
-    case STEPS_SKILL_KIND5:
-    case STEPS_SKILL_KIND6:
-        // The job skills' own windows take these; they are not part of the game state yet.
-        DebugTrace("RequestPlayerUseSkill: skill %d of kind %d has no handler", skillId, skill->target);
-        return;
+    case STEPS_SKILL_KIND5: GameProxyStartMakingSkill(skillId); return;
+    case STEPS_SKILL_KIND6: GameProxyStartProcessingSkill(skillId); return;
     default: return;
     }
 }

@@ -248,4 +248,62 @@ TEST_F(GameProxyInterfaceTest, GradeTextsAndColours)
     EXPECT_TRUE(m_reports.empty());
 }
 
+// Skills 40 (making, kind 5) and 41 (processing, kind 6).
+class GameProxyMakingSkillTest : public GameProxyInterfaceTest
+{
+protected:
+    std::string Skills() const override
+    {
+        return "<Skill id='40' name='forge' imageName='f.dds' chainSkill='-1' target='5'/>"
+               "<Skill id='41' name='refine' imageName='r.dds' chainSkill='-1' target='6'/>";
+    }
+};
+
+// A making or processing skill used from a slot keeps the making mode and opens the item-making
+// window, or tells the shown window; nothing in the combat class or for a skill not learned.
+TEST_F(GameProxyMakingSkillTest, MakingSkillsOpenTheMakingWindowInTheLifeClass)
+{
+    CGameInfo* info = CGameInfo::Get();
+    CGameWorld* world = CGameWorld::Get();
+    UIManager* ui = UIManager::Get();
+    const struct
+    {
+        const char* what;
+        int32_t skill;
+        int16_t level; // -1: not learned
+        uint8_t jobClass;
+        bool shown;
+        int32_t mode; // the making mode kept, 0 none
+        bool opened;
+        bool told;
+    } cases[] = {
+        {"making", 40, 1, 0, false, 5, true, false},
+        {"processing", 41, 2, 0, false, 6, true, false},
+        {"making with the window up", 40, 1, 0, true, 5, false, true},
+        {"in the combat class", 40, 1, 1, false, 0, false, false},
+        {"level 0", 41, 0, 0, false, 0, false, false},
+        {"not learned", 40, -1, 0, false, 0, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        info->ClearLearnedSkills();
+        if (c.level >= 0)
+            info->AddLearnedSkill(c.skill, c.level);
+        info->SetJobClass(c.jobClass);
+        info->SetMakingSkill(0, 0);
+        ui->CloseWindow(UIID_ITEM_MAKE);
+        if (c.shown)
+            ui->OpenWindow(UIID_ITEM_MAKE);
+        ui->ClearCalls();
+        world->SetGroundSelection(1, 60.0f);
+        world->RequestPlayerUseSkill(c.skill, false);
+        EXPECT_EQ(c.mode, info->GetMakingKind());
+        EXPECT_EQ(c.mode != 0 ? c.skill : 0, info->GetMakingSkill());
+        EXPECT_EQ(c.mode != 0 ? 0 : 1, world->GetGroundSelection().mode);
+        EXPECT_EQ(c.opened || c.shown, ui->IsWindowShown(UIID_ITEM_MAKE));
+        EXPECT_EQ(c.told, UiCalled("SendEvent", UIID_ITEM_MAKE, 58));
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "client/objects/EntityMessages.h"
 #include "client/objects/Pc.h"
 #include "client/scene/Decal.h"
+#include "client/scene/MeshEffect.h"
 #include "client/scene/PartSkinnedModel.h"
 #include "client/scene/RigidModel.h"
 #include "client/scene/SkinnedModel.h"
@@ -40,6 +41,12 @@ public:
             return modelType;
         return CCharacter::OnMessage(sender, id, a1, a2);
     }
+    int32_t PlayEffectSound(int32_t effectId) override
+    {
+        effectSounds.push_back(effectId);
+        return CCharacter::PlayEffectSound(effectId);
+    }
+    std::vector<int32_t> effectSounds;
     size_t Count(int32_t id) const
     {
         size_t count = 0;
@@ -782,4 +789,23 @@ TEST_F(CharacterTest, EventEffectsAndEffectsAtAPosition)
         if (call.call == "CreateObjectAtPosition")
             placed = call.args;
     EXPECT_EQ(placed, (std::vector<int64_t>{2025, 3, 10000, 20000, 30000, 0, -1000, 0, 1}));
+}
+
+// An effect that attaches itself plays the sound bound to its own effect id; another object that
+// links itself as an effect plays none.
+TEST_F(CharacterTest, AnAttachedMeshEffectPlaysTheSoundOfItsOwnId)
+{
+    CCharacterTestScene* body = nullptr;
+    auto character = MakeCharacter(&body);
+    CMeshEffect effect;
+    effect.InitAtPosition(NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), 4242, 0, 1.0f);
+    ASSERT_EQ(4242, effect.GetEffectId());
+    character->OnMessage(&effect, ENTM_EFFECT_ATTACHED, 0, 0);
+    CCharacterTestScene* otherBody = nullptr;
+    auto other = MakeCharacter(&otherBody);
+    character->OnMessage(other.get(), ENTM_EFFECT_ATTACHED, 0, 0);
+    EXPECT_EQ(std::vector<int32_t>{4242}, character->effectSounds);
+    EXPECT_EQ(2u, character->GetEffects().size());
+    character.reset();
+    TakeReports();
 }

@@ -4,6 +4,7 @@
 
 #include "client/app/AppMode.h"
 #include "client/game/GameInfo.h"
+#include "client/objects/ChatCommand.h"
 #include "client/script/ProcessChat.h"
 #include "client/tables/TableUtil.h"
 #include "client/ui/UIChatHistory.h"
@@ -12,7 +13,9 @@
 #include "client/ui/core/UIRadioButton.h"
 #include "support/net/PacketWriter.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace
 {
@@ -229,8 +232,8 @@ TEST_F(LuaGlueChatTest, CommandWordsAndTheirPackets)
     EXPECT_FALSE(ProcessChat("   ", frame));
     EXPECT_FALSE(ProcessChat(nullptr, frame));
     EXPECT_FALSE(ProcessChat("/unknown", frame));
-    EXPECT_EQ(FindChatCommand("/whisperx"), CHAT_COMMAND_NONE);
-    EXPECT_EQ(FindChatCommand(KTEXT("/파티생성")), CHAT_COMMAND_PARTY_MAKE);
+    EXPECT_EQ(GetChatCommandType("/whisperx"), CHAT_COMMAND_NONE);
+    EXPECT_EQ(GetChatCommandType(KTEXT("/파티생성")), CHAT_COMMAND_PARTY_MAKE);
 }
 
 TEST_F(LuaGlueChatTest, CommandsShowTheirLinesAndWhisperWindows)
@@ -265,13 +268,13 @@ TEST_F(LuaGlueChatTest, HistoriesByLineTypeAndPieces)
     for (const Case& c : cases)
     {
         LoadFrame(LuaGlueChatLayout());
-        m_info->SetLastChatMessage("line", c.type);
+        m_info->SetChatLine("line", c.type);
         Run(std::string("SetChatHistory(Frame, '") + c.text + "')");
         const std::vector<size_t> counts = {Lines("chatAll").size(), Lines("chatSystem").size(),
                                             Lines("chatLocalZone").size(), Lines("chatParty").size()};
         EXPECT_EQ(counts, c.counts) << c.type << " " << c.text;
     }
-    m_info->SetLastChatMessage("x", 0);
+    m_info->SetChatLine("x", 0);
     EXPECT_EQ(String("ChatText()"), "x");
     Run("SetChatHistory(Frame, nil)");
 }
@@ -344,5 +347,38 @@ TEST_F(LuaGlueChatTest, TheLanguageBoxStartsCheckedAndFocusIsReported)
     EXPECT_FALSE(Bool("chat_GetChatFocus()"));
     Run("ChatFocusEvent()"); // the chat window is not open: nothing
     EXPECT_TRUE(TakeReports().empty());
+}
+
+// A line added to the chat reaches the sample chat window's tabs of its line type: the manager
+// tells the window (event 0) and the window's script takes the line from the game state.
+TEST_F(LuaGlueChatTest, ChatLinesReachTheSampleWindowsTabsOfTheirType)
+{
+    std::ifstream in(KESTRAVA_SOURCE_DIR "/data/ui/uixml/chat.xml", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream layout;
+    layout << in.rdbuf();
+    const struct
+    {
+        int type;
+        std::vector<size_t> counts; // all, system, local zone, party
+    } cases[] = {
+        {0, {1, 0, 0, 0}}, {1, {1, 0, 1, 0}}, {2, {1, 1, 0, 0}}, {3, {1, 0, 0, 0}},
+        {4, {1, 0, 0, 1}}, {5, {1, 1, 1, 1}}, {6, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        LoadFrame(layout.str());
+        UIManager::Get()->SetWindowSlot(UIID_CHAT, frame);
+        UIManager::Get()->AddChatMessage("a line", c.type);
+        const std::vector<size_t> counts = {Lines("chatAll").size(), Lines("chatSystem").size(),
+                                            Lines("chatLocalZone").size(), Lines("chatParty").size()};
+        EXPECT_EQ(counts, c.counts) << c.type;
+        if (c.counts[0] == 1)
+        {
+            EXPECT_EQ(std::vector<std::string>{"a line"}, Lines("chatAll"));
+        }
+        UIManager::Get()->SetWindowSlot(UIID_CHAT, nullptr);
+    }
+    TakeReports(); // the window's script file is not in this data folder
 }
 } // namespace

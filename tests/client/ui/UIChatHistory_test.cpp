@@ -140,14 +140,3 @@ TEST_F(UIChatHistoryTest, ALayoutWithoutAScrollBarGetsOneAndTheLayoutReadsBack)
     EXPECT_EQ(frame->lastX, 5);
     EXPECT_EQ(frame->lastY, 6);
 }
-
-TEST_F(UIChatHistoryTest, TheChatWindowsLogShowsTheManagersChatLines)
-{
-    UIWindow* chat = UIManager::Get()->OpenWindow(UIID_CHAT);
-    ASSERT_NE(chat, nullptr);
-    auto* history = new UIChatHistory;
-    history->Create(0, 0, 200, 60, chat);
-    history->SetName("chatAll");
-    UIManager::Get()->AddChatMessage("hello");
-    EXPECT_EQ(history->GetLineCount(), 1);
-}

@@ -226,8 +226,8 @@ TEST_F(ApplyResultDeliveryTest, EachRecordAtAPositionReachesItsTarget)
     // No launch per record; the target shows its own number, from the caster.
     EXPECT_EQ(Take(), (std::vector<std::string>{Got("target", "caster", ENTM_DAMAGED_BY_SKILL, "{30,3,10} 0"),
                                                 Got("other", "caster", ENTM_DAMAGED_BY_SKILL, "{2,2,10} 0"),
-                                                Got("target", "caster", ENTM_HEALED_BY_SKILL, "{6,6,10} 0"),
                                                 Got("target", "caster", ENTM_HEALED_BY_SKILL, "{6,5,10} 0"),
+                                                Got("target", "caster", ENTM_HEALED_BY_SKILL, "{6,6,10} 0"),
                                                 Got("target", "world", ENTM_FALL_OR_STAND, "0 0"),
                                                 Got("other", "-", ENTM_MOUNT, "2 0"),
                                                 Got("target", "caster", ENTM_HIT_NUMBER_ONLY, "3 0")}));

@@ -2,7 +2,6 @@
 
 #include "client/ui/core/UIConsole.h"
 
-#include "client/ui/UIChatHistory.h"
 
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/ui/core/UIWindow.h"
@@ -175,12 +174,10 @@ void UIManager::AddChatMessage(const char* text, int32_t kind)
 {
     m_lastChatMessage = text ? text : "";
     if (CGameInfo::Exists())
-        CGameInfo::Get()->SetLastChatMessage(text, kind);
+        CGameInfo::Get()->SetChatLine(text, kind);
     Record("AddChatMessage", kind, 0, text);
-    // The chat window's log of everything shows the line.
-    if (UIWindow* chat = SlotWindow(UIID_CHAT))
-        if (auto* history = dynamic_cast<UIChatHistory*>(chat->FindControl("UIChatHistory", "chatAll")))
-            history->SetText(text);
+    // The chat window's script takes the line from the game state into the tabs of its type.
+    SendEvent(UIID_CHAT, 0);
 }
 
 namespace

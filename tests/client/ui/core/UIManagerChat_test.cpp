@@ -247,6 +247,33 @@ TEST_F(UIManagerChatTest, BalloonsLeaveTheSetHoweverTheyGo)
     EXPECT_FALSE(ui->IsTalkBalloon(second));
 }
 
+// A character that leaves the world takes its chat and talk balloons with it.
+class CChatBalloonOwner : public CCharacter
+{
+};
+
+TEST_F(UIManagerChatTest, ACharacterGoingDeletesItsBalloons)
+{
+    UIManager* ui = UIManager::Get();
+    UIWindow* chat = ui->CreateTalkBalloon(100, 100, "chat", 0, 2400, 1);
+    UIWindow* talk = ui->CreateTalkBalloon(100, 100, "talk", 0, 2400, 1);
+    ASSERT_TRUE(chat && talk);
+    {
+        CChatBalloonOwner owner;
+        owner.OnMessage(nullptr, ENTM_SET_CHAT_BALLOON, reinterpret_cast<intptr_t>(chat), 0);
+        owner.OnMessage(nullptr, ENTM_SET_TALK_BALLOON, reinterpret_cast<intptr_t>(talk), 0);
+        owner.OnRemove();
+        EXPECT_EQ(0, owner.OnMessage(nullptr, ENTM_GET_CHAT_BALLOON, 0, 0));
+        EXPECT_EQ(0, owner.OnMessage(nullptr, ENTM_GET_TALK_BALLOON, 0, 0));
+    }
+    EXPECT_FALSE(ui->IsTalkBalloon(chat));
+    EXPECT_FALSE(ui->IsTalkBalloon(talk));
+    NextFrame();
+    const std::list<UIWindow*>& windows = ui->GetWindowList();
+    EXPECT_EQ(std::find(windows.begin(), windows.end(), chat), windows.end());
+    EXPECT_EQ(std::find(windows.begin(), windows.end(), talk), windows.end());
+}
+
 TEST_F(UIManagerChatTest, ABalloonLayoutWithoutItsPartsIsDeletedAndGivesNull)
 {
     UIManager* ui = UIManager::Get();
