@@ -111,7 +111,7 @@ void UseItemStartMaking(int32_t skillId, int32_t mode)
     if (!UIManager::IsCreated())
         return;
     UIManager* ui = UIManager::Get();
-    if (ui->IsWindowShown(UIID_ITEM_MAKE))
+    if (ui->IsWindowShowed(UIID_ITEM_MAKE))
         ui->SendEvent(UIID_ITEM_MAKE, USEITEM_EVENT_SKILL_ADDED);
     else
         ui->OpenWindow(UIID_ITEM_MAKE);

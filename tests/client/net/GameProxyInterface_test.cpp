@@ -301,7 +301,7 @@ TEST_F(GameProxyMakingSkillTest, MakingSkillsOpenTheMakingWindowInTheLifeClass)
         EXPECT_EQ(c.mode, info->GetMakingKind());
         EXPECT_EQ(c.mode != 0 ? c.skill : 0, info->GetMakingSkill());
         EXPECT_EQ(c.mode != 0 ? 0 : 1, world->GetGroundSelection().mode);
-        EXPECT_EQ(c.opened || c.shown, ui->IsWindowShown(UIID_ITEM_MAKE));
+        EXPECT_EQ(c.opened || c.shown, ui->IsWindowShowed(UIID_ITEM_MAKE));
         EXPECT_EQ(c.told, UiCalled("SendEvent", UIID_ITEM_MAKE, 58));
     }
 }

@@ -274,7 +274,7 @@ TEST_F(PlayerMessagesTest, CollectOpensTheWindowOnlyNearTheObject)
         UIManager::Get()->CloseWindow(UIID_COLLECT);
         world->SetCharacterPosition(PLAYER_MESSAGE_BOARD, c.at);
         const intptr_t result = m_player->OnMessage(nullptr, ENTM_COLLECT, reinterpret_cast<intptr_t>(&id), 0);
-        EXPECT_EQ(c.opens, UIManager::Get()->IsWindowShown(UIID_COLLECT));
+        EXPECT_EQ(c.opens, UIManager::Get()->IsWindowShowed(UIID_COLLECT));
         if (!c.opens)
         {
             EXPECT_EQ(0, result);
