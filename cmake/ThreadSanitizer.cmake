@@ -97,7 +97,7 @@ function(kestrava_tsan_client)
     streaming/SectionMapDescription.cpp streaming/SectionMapDivision.cpp
     streaming/SectionMapDivisionThreadLoader.cpp streaming/StreamingServices.cpp
     streaming/Trigger.cpp streaming/WorldInfo.cpp
-    tables/ItemInfo.cpp tables/PcHeadRotAdjust.cpp tables/PcShape.cpp tables/TableUtil.cpp
+    tables/DecalInfo.cpp tables/ItemInfo.cpp tables/PcHeadRotAdjust.cpp tables/PcShape.cpp tables/TableUtil.cpp
     terrain/BackgroundParam.cpp terrain/BackgroundRecords.cpp terrain/ClientTerrainDivision2.cpp
     terrain/ClientTerrainSectionDivision2.cpp terrain/FarTerrain.cpp terrain/FarTerrainMap.cpp
     terrain/SkyDome.cpp terrain/SkyManager.cpp terrain/SunManager.cpp terrain/Terrain.cpp
