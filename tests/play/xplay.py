@@ -386,6 +386,11 @@ class Play:
         self.wait_received("the client ready in the zone", 102, 120)
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
 
+        # Tab chooses the nearest monster in view (the server hears of it) and its window shows.
+        self.hand.key("Tab")
+        self.wait_received("the chosen target", 301)
+        self.step("07_target", share=0.06, regions=[TARGET_WINDOW])
+
         self.hand.key("w", held=1.5 * self.slow)
         self.hand.key("d", held=0.4 * self.slow)
         self.hand.key("w", held=1.0 * self.slow)
@@ -393,10 +398,6 @@ class Play:
         self.wait_received("the walk's stop", 153)
         self.step("08_walked", share=0.06, regions=[QUICK_SLOTS])
 
-        # Tab chooses the nearest monster in view (the server hears of it) and its window shows.
-        self.hand.key("Tab")
-        self.wait_received("the chosen target", 301)
-        self.step("08_target", share=0.06, regions=[TARGET_WINDOW])
 
         # A longer play (--soak): walking and turning about for the given seconds.
         soak_end = time.time() + self.args.soak
