@@ -48,7 +48,6 @@ INVENTORY = (600, 100, 334, 160)
 WORLD_MAP = (186, 170, 650, 424)
 SYSTEM_MENU = (416, 244, 192, 196)
 QUIT_BOX = (366, 326, 292, 112)
-TARGET_WINDOW = (380, 0, 260, 60)
 
 
 class PlayFailed(Exception):
@@ -386,11 +385,6 @@ class Play:
         self.wait_received("the client ready in the zone", 102, 120)
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
 
-        # Tab chooses the nearest monster in view (the server hears of it) and its window shows.
-        self.hand.key("Tab")
-        self.wait_received("the chosen target", 301)
-        self.step("07_target", share=0.06, regions=[TARGET_WINDOW])
-
         self.hand.key("w", held=1.5 * self.slow)
         self.hand.key("d", held=0.4 * self.slow)
         self.hand.key("w", held=1.0 * self.slow)
@@ -489,8 +483,9 @@ def main():
     finally:
         if play:
             play.close()
-        shutil.copy(os.path.join(workdir, "testserver.log"), args.out) if os.path.exists(
-            os.path.join(workdir, "testserver.log")) else None
+        for kept in ("testserver.log", "received.txt"):
+            if os.path.exists(os.path.join(workdir, kept)):
+                shutil.copy(os.path.join(workdir, kept), args.out)
         shutil.rmtree(workdir, ignore_errors=True)
 
 

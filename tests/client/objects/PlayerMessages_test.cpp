@@ -6,6 +6,7 @@
 
 #include "../net/NetTestFixture.h"
 #include "CharacterTestSupport.h"
+#include "support/PlacedCharacter.h"
 #include "support/net/AcceptingStream.h"
 #include "support/net/PacketWriter.h"
 
@@ -272,7 +273,7 @@ TEST_F(PlayerMessagesTest, CollectOpensTheWindowOnlyNearTheObject)
     {
         SCOPED_TRACE(c.what);
         UIManager::Get()->CloseWindow(UIID_COLLECT);
-        world->SetCharacterPosition(PLAYER_MESSAGE_BOARD, c.at);
+        PlaceTestCharacter(PLAYER_MESSAGE_BOARD, c.at);
         const intptr_t result = m_player->OnMessage(nullptr, ENTM_COLLECT, reinterpret_cast<intptr_t>(&id), 0);
         EXPECT_EQ(c.opens, UIManager::Get()->IsWindowShowed(UIID_COLLECT));
         if (!c.opens)
