@@ -150,6 +150,8 @@ void HostileFrame(CAppMode* mode)
     CNetworkMgr* net = CNetworkMgr::Get();
     UIManager* ui = UIManager::Get();
     CGameInfo* info = CGameInfo::Get();
+    // The message boxes asked for are kept only while the interface records for a test.
+    ui->SetRecording(true);
     const bool connected = net->GetStreamState();
     if (app->GetModeType() == CGameApp::MODE_TYPE_GAME)
     {
