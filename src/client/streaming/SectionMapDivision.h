@@ -246,6 +246,8 @@ public:
     NiFogProperty* GetFogProperty() const;
     NiFogProperty* GetNoFogProperty() const;
     bool IsSingleColorSky() const { return m_bSingleColorSky; }
+    // The developer console's model-attachment switch (on).
+    static uint8_t ms_attachModel;
     // The description's single-colour flag, for tools and tests that build divisions in code.
     void SetSingleColorSky(bool on) { m_bSingleColorSky = on; }
     bool IsIgnoreAlphaEnterBg() const { return m_bIgnoreAlphaEnterBg; }
