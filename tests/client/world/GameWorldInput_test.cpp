@@ -958,7 +958,9 @@ TEST_F(GameWorldInputTest, ArrivingWhereAnAutomaticLootWaitsRightClicksTheBodyAn
         EXPECT_EQ(info->IsLootAll(), c.lootAll);
         EXPECT_EQ(info->GetAutoLootTarget() == 0, c.requestEnds);
         if (c.requestEnds)
+        {
             EXPECT_EQ(m_player->GetActionTarget(), corpse);
+        }
         m_player->OnMessage(m_player, ENTM_CANCEL_TARGET, 0, 0);
     }
     info->SetAutoLoot(0, 0);

@@ -469,7 +469,9 @@ TEST_F(FlexibleUIStringTest, LayoutTimeGrowsWithTheTextNotWithItsSquare)
             }
             EXPECT_EQ(placed, bytes);
             if (big)
+            {
                 EXPECT_LT(ms, limitMs) << bytes << " bytes";
+            }
         }
         // Ten times the text: about ten times the measuring, not a hundred.
         EXPECT_LT(work[1], 15 * work[0]) << work[0] << " then " << work[1] << " bytes measured";
