@@ -736,6 +736,9 @@ public:
     void SetAutoLoot(int32_t kind, int64_t target);
     int32_t GetAutoLootKind() const { return m_bAutoLoot ? m_autoLootKind : 0; }
     int64_t GetAutoLootTarget() const { return m_autoLootTarget; }
+    // The automatic loot of kind 2 takes every item of the loot list.
+    void SetLootAll(bool on) { m_bLootAll = on ? 1 : 0; }
+    bool IsLootAll() const { return m_bLootAll != 0; }
     uint8_t IsAutoLootShiftOnly() const { return m_bAutoLootShiftOnly; }
     void SetAutoLootShiftOnly(bool on) { m_bAutoLootShiftOnly = on ? 1 : 0; }
     // The item type id the item information window shows.
@@ -1709,6 +1712,7 @@ private:
     uint8_t m_bAutoLoot = 0;
     int32_t m_autoLootKind = 0;
     int64_t m_autoLootTarget = 0;
+    uint8_t m_bLootAll = 0;
     uint8_t m_bAutoLootShiftOnly = 0;
     uint8_t m_bWhisperPopup = 0;
     uint8_t m_bShowMonsterName = 0;

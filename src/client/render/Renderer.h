@@ -120,6 +120,7 @@ public:
     void SetBackgroundColor(float red, float green, float blue);
     void SetBackgroundColor(const NiColor& color) { SetBackgroundColor(color.r, color.g, color.b); }
     void SetBackgroundColorAlpha(const NiColorA& color);
+    NiColor GetBackgroundColor() const { return NiColor(m_background[0], m_background[1], m_background[2]); }
 
     // ---- device state
     void SetRenderState(uint32_t state, uint32_t value);

@@ -249,6 +249,8 @@ public:
         bool water = true;
         bool terrainHidden = false;
         bool farTerrain = true;
+        // The game world's trigger processing (music, sounds and area information).
+        bool processTrigger = true;
     };
     static SLayerSwitches ms_layerSwitches;
     // One list draw per layer over every loaded division instead of one draw per division.

@@ -98,6 +98,8 @@ void CTriggerNotifierDivision::Notify(void* argument)
     (m_pOwner->*m_handler)(static_cast<const STriggerInfo*>(argument));
 }
 
+uint8_t CSectionMapDivision::ms_attachModel = 1;
+
 CSectionMapDivision::CSectionMapDivision() : m_id(NextDivisionId())
 {
     const CTriggerNotifierDivision::Handler handlers[KIND_COUNT] = {

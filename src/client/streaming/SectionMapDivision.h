@@ -246,6 +246,10 @@ public:
     NiFogProperty* GetFogProperty() const;
     NiFogProperty* GetNoFogProperty() const;
     bool IsSingleColorSky() const { return m_bSingleColorSky; }
+    // The developer console's model-attachment switch (on).
+    static uint8_t ms_attachModel;
+    // The description's single-colour flag, for tools and tests that build divisions in code.
+    void SetSingleColorSky(bool on) { m_bSingleColorSky = on; }
     bool IsIgnoreAlphaEnterBg() const { return m_bIgnoreAlphaEnterBg; }
     bool IsInitScene() const { return m_bInitScene; }
     // The light list, the global lights and the background parameters are read (a division

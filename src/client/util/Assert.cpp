@@ -155,6 +155,8 @@ void ResetAssertionReportCount()
     g_reportCount.store(0);
 }
 
+uint32_t g_frameCount = 0;
+
 void SetTimeCheckerFrameSource(TimeCheckerFrameSource source)
 {
     g_frameSource.store(source);
@@ -170,7 +172,8 @@ CTimeChecker::~CTimeChecker()
     if (elapsed >= static_cast<uint32_t>(m_threshold) && m_report)
     {
         TimeCheckerFrameSource source = g_frameSource.load();
-        DebugTrace("%s(%d) %s deltaTick(     %d     )", "!! CTimeChecker", source ? source() : 0, m_label,
+        const int32_t frame = source ? source() : static_cast<int32_t>(g_frameCount);
+        DebugTrace("%s(%d) %s deltaTick(     %d     )", "!! CTimeChecker", frame, m_label,
                    static_cast<int32_t>(elapsed));
     }
 }

@@ -39,7 +39,10 @@ void SetAssertionRecorder(AssertionRecorder recorder);
 uint32_t GetAssertionReportCount();
 void ResetAssertionReportCount();
 
-// The frame number printed by CTimeChecker; the game world installs its frame counter.
+// The frame number printed by CTimeChecker: the game world counts its frames, a map load and
+// the login scene set it to 0.
+extern uint32_t g_frameCount;
+// A source installed in its place answers the number instead (tools and tests).
 typedef int32_t (*TimeCheckerFrameSource)();
 void SetTimeCheckerFrameSource(TimeCheckerFrameSource source);
 

@@ -9,6 +9,7 @@
 #include "engine/system/NiStaticDataManager.h"
 
 #include "client/game/GameInfo.h"
+#include "client/input/InputFrameState.h"
 #include "client/net/GameProxy.h"
 #include "client/net/NetworkMgr.h"
 #include "client/net/ServerInputReport.h"
@@ -124,13 +125,20 @@ void CGameWorld::ReapplyPlayerBuffEffects()
 void CGameWorld::RestoreSkillCoolTimes()
 {}
 
-void CGameWorld::SendMessageToPlayer(int32_t message, intptr_t arg1, intptr_t arg2)
+intptr_t CGameWorld::SendMessageToPlayer(CEntity* sender, int32_t message, intptr_t arg1, intptr_t arg2)
 {
     m_lastPlayerMessage = message;
     const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
     RecordMessage(info ? info->GetPlayerId() : 0, message, arg1, arg2);
-    if (m_pPlayer)
-        m_pPlayer->OnMessage(nullptr, message, arg1, arg2);
+    if (!m_pPlayer)
+        return 0;
+    if (message == ENTM_CANCEL_TARGET)
+    {
+        // The target goes: the last monster clicked and the game state's target with it.
+        m_lastClickedMonsterId = 0;
+        GameProxyClearTarget();
+    }
+    return m_pPlayer->OnMessage(sender, message, arg1, arg2);
 }
 
 bool CGameWorld::IsPlayer(uint64_t objectId) const
@@ -817,8 +825,31 @@ intptr_t CGameWorld::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_
         m_clickMoveDest.Clear();
     }
     else if (id == ENTM_MOVE_TO_ARRIVED)
-        ++m_autoLootContinues;
+        ContinueAutoLoot();
     return CEntity::OnMessage(sender, id, a1, a2);
+}
+
+void CGameWorld::ContinueAutoLoot()
+{
+    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    const int32_t kind = info ? info->GetAutoLootKind() : 0;
+    if (kind == 0)
+        return;
+    if (kind == 2)
+        info->SetLootAll(true);
+    // The player has arrived at the object to loot: a right click on it.
+    const uint64_t targetId = static_cast<uint64_t>(info->GetAutoLootTarget());
+    CGameBaseObject* found = FindGameObjectById(targetId);
+    const SInputFrameState mouse = ReadInputFrameState();
+    m_clickTarget.object = found ? static_cast<CGameObject*>(::DynamicCast(&CGameObject::ms_RTTI, found)) : nullptr;
+    m_clickTarget.objectId = targetId;
+    m_clickTarget.timer = 0.0f;
+    m_clickTarget.moved = 0;
+    m_clickTarget.x = mouse.cursorX;
+    m_clickTarget.y = mouse.cursorY;
+    SendMessageToPlayer(ENTM_HALT, 0, 0);
+    ApplyClickAction(targetId, false, true, false);
+    info->SetAutoLoot(0, 0);
 }
 
 namespace

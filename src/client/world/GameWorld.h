@@ -220,6 +220,17 @@ public:
     // Drawing of the player and of the other objects.
     static uint8_t ms_bRenderDynamicObject;
     static uint8_t ms_bShowPlayer;
+    // Developer switches of the console: shadows, the name plates of NPCs and of players, the
+    // sky dome's drawing, and the extra pass of the section maps (their collision volumes; off).
+    static uint8_t ms_bRenderShadow;
+    static uint8_t ms_bMakeNpcName;
+    static uint8_t ms_bMakePlayerName;
+    static uint8_t ms_bRenderSky;
+    static uint8_t ms_bRenderExtraScenes;
+    // The post effect after the scene: the configuration's and the graphic options' switch.
+    static uint8_t& ms_bApplyPostEffect;
+    // Characters closer than this in front of the camera's near plane are not drawn.
+    static constexpr float CHARACTER_NEAR_CULL_DISTANCE = 6.1f;
 
     // Removes every object listed in the world's object map.
     void RemoveAllObjects();
@@ -227,8 +238,13 @@ public:
     void ReapplyPlayerBuffEffects();
     // Restarts the remaining cool times of learned skills.
     void RestoreSkillCoolTimes();
-    // An entity message to the player object.
-    void SendMessageToPlayer(int32_t message, intptr_t arg1, intptr_t arg2);
+    // An entity message to the player object and its answer; 0 without a player. Message 36
+    // (clear the target) first clears the target state of the world and of the game state.
+    intptr_t SendMessageToPlayer(CEntity* sender, int32_t message, intptr_t arg1, intptr_t arg2);
+    intptr_t SendMessageToPlayer(int32_t message, intptr_t arg1, intptr_t arg2)
+    {
+        return SendMessageToPlayer(nullptr, message, arg1, arg2);
+    }
 
     // ---- map loading (GameWorldMap.cpp)
     // The model pre-load of a map: the large model files to read into the model cache, the
@@ -713,7 +729,9 @@ public:
     // from row 20, then the number of objects drawn.
     void DrawLightDebugText(CRenderer* renderer);
     bool IsLightTextShown() const { return m_bShowLightText != 0; }
-    const int32_t* GetDeveloperToggles() const { return m_developerToggle; }
+    // The developer toggle pair: the position overlay (Ctrl+U) and the second toggle (Ctrl+Y).
+    std::array<int32_t, 2> GetDeveloperToggles() const { return {m_bShowPositionText, m_developerToggle2}; }
+    bool IsPositionTextShown() const { return m_bShowPositionText != 0; }
     bool IsDebugDisplayOn() const { return m_bDebugDisplay; }
 
 private:
@@ -729,12 +747,14 @@ private:
     uint64_t m_lastClickedMonsterId = 0;
     // Developer mode's switches: the pair flipped by Ctrl+U and Ctrl+Y, and the seamless
     // world's debug display flipped by Ctrl+R.
-    int32_t m_developerToggle[2] = {0, 0};
+    int32_t m_bShowPositionText = 0; // the position overlay, flipped by Ctrl+U in developer mode
+    int32_t m_developerToggle2 = 0;
     int32_t m_developerAppearance[DEVELOPER_APPEARANCE_KEYS] = {};
     bool m_bDebugDisplay = false;
     bool m_bDeveloperF9Held = false;  // F9 acts on its press
     bool m_bDeveloperF11Held = false; // F11 acts on its press
     bool m_bDeveloper3Held = false;   // so does 3
+    bool m_bDeveloper4Held = false;   // and 4
     int32_t m_bShowLightText = 0;     // the light overlay, flipped by Ctrl+3 in developer mode
     int32_t m_tabTargetIndex = 0;
 
@@ -834,6 +854,12 @@ public:
     TriggerSoundHolder& GetTriggerSounds() { return m_triggerSounds; }
     const std::vector<NiNode*>& GetPortalRoomList() const { return m_portalRoomList; }
     bool IsPortalOutdoorsVisible() const { return m_bPortalOutdoorsVisible; }
+    // The rooms holding the camera as a portal check would leave them (tools and tests).
+    void SetPortalRooms(const std::vector<NiNode*>& rooms, bool outdoorsVisible)
+    {
+        m_portalRoomList = rooms;
+        m_bPortalOutdoorsVisible = outdoorsVisible;
+    }
     int32_t GetPortalCount() const { return m_portalCount; }
     int32_t GetPortalRoomCount() const { return m_portalRoomCount; }
 
@@ -967,7 +993,9 @@ public:
     // Message 178 clears the destination walk; 179 continues a pending automatic loot.
     bool HasMoveDestination() const { return m_bMoveDestination; }
     void SetMoveDestination(bool on) { m_bMoveDestination = on; }
-    int32_t GetAutoLootContinueCount() const { return m_autoLootContinues; }
+    // The player arrived where the game state's automatic loot waits (kind 0: none): kind 2
+    // loots everything; the object is clicked with the right button and the request ends.
+    void ContinueAutoLoot();
 
     // ---- released resources: every second call, in a frame with time to spare (or with over 256
     // objects ready), the caches hand over what they released and the unload thread gets one actor
@@ -1079,7 +1107,6 @@ private:
     bool m_bMoveDestination = false;
     bool m_bWaterLevel = false;
     float m_waterLevel = 0.0f;
-    int32_t m_autoLootContinues = 0;
     std::vector<NiActorManagerPtr> m_actorManagerReleaseList;
     std::vector<NiObjectPtr> m_modelReleaseList;
     bool m_bDeleteResTurn = false;

@@ -159,7 +159,9 @@ void CGameWorld::UpdateFogAndTrigger(const NiPoint3& playerPosition)
     if (camera && !std::isinf(depthBelowWaterTop))
         camera->SetWaterOffset(depthBelowWaterTop);
     UpdateMapBgms();
-    ProcessTriggers(triggers);
+    // The console may switch the trigger processing off.
+    if (CSeamlessWorld3X3Division::ms_layerSwitches.processTrigger)
+        ProcessTriggers(triggers);
 }
 
 void CGameWorld::UpdateMapBgms()

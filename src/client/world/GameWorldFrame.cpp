@@ -1,5 +1,6 @@
 // The game-mode frame: its order, the game steps before and after the network, the only network
 // poll of the game mode, the scene's drawing and the world's clean-up.
+#include "client/app/GameApp.h"
 #include "client/game/GameInfo.h"
 #include "client/input/InputDevice.h"
 #include "client/input/InputFrameState.h"
@@ -10,16 +11,20 @@
 #include "client/render/ModelResMgr.h"
 #include "client/render/PostEffect.h"
 #include "client/render/RenderOptions.h"
+#include "client/render/TexturePalette.h"
 #include "client/render/Camera.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/EntityThreadLoader.h"
 #include "client/streaming/MapDivision.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/streaming/SeamlessWorld.h"
+#include "client/streaming/SectionMapDivision.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/terrain/BackgroundParam.h"
 #include "client/terrain/SkyDomeList.h"
 #include "client/terrain/SkyManager.h"
+#include "client/terrain/TerrainSectorBank.h"
+#include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
@@ -38,6 +43,28 @@ struct CGameWorldLayerPass
     CGameWorldLayerPass& operator=(const CGameWorldLayerPass&) = delete;
 };
 
+// At a map change the caches let go of everything the map used and the script state collects
+// what it freed.
+void GameWorldFrameClearCaches()
+{
+    if (CTexturePalette::Exists())
+        CTexturePalette::Get()->ClearTextures();
+    // Actor managers hold models: they go before and after the models.
+    if (CActorManagerPalette::Exists())
+        CActorManagerPalette::Get()->Cleanup();
+    if (CModelResMgr::Exists())
+        CModelResMgr::Get()->Cleanup();
+    if (CActorManagerPalette::Exists())
+        CActorManagerPalette::Get()->Cleanup();
+    if (CPartsModelResMgr::Exists())
+        CPartsModelResMgr::Get()->Cleanup();
+    CEffectObject::ClearModelCache();
+    if (CTerrainSectorBank::Exists())
+        CTerrainSectorBank::Get()->Cleanup();
+    if (LuaScriptHost::Exists())
+        LuaScriptHost::CollectGarbage();
+}
+
 // The far pass: in a camera bracket of its own, with the far-terrain planes, the sky dome and
 // the far terrain; the main pass then clears only the depth, so the far terrain never hides the
 // near ground it lies under. The camera gets the normal planes back whether or not the bracket
@@ -55,7 +82,7 @@ bool GameWorldFramePassFar(CWorldFrameServices* services, CSkyManager& sky, CSea
             CWorldStepScope dome(services, "CGameWorld::Render() drawSkyDome() - 1");
             if (outdoors && skyDome)
             {
-                sky.DrawSkyDome(renderer, camera, true);
+                sky.DrawSkyDome(renderer, camera, CGameWorld::ms_bRenderSky != 0);
                 renderer->FlushAlphaSortedGeometry();
             }
         }
@@ -78,6 +105,12 @@ float CGameWorld::ms_frameDelta = 0.0f;
 uint8_t CGameWorld::ms_bUpdate = 1;
 uint8_t CGameWorld::ms_bRenderDynamicObject = 1;
 uint8_t CGameWorld::ms_bShowPlayer = 1;
+uint8_t CGameWorld::ms_bRenderShadow = 1;
+uint8_t CGameWorld::ms_bMakeNpcName = 1;
+uint8_t CGameWorld::ms_bMakePlayerName = 1;
+uint8_t CGameWorld::ms_bRenderSky = 1;
+uint8_t CGameWorld::ms_bRenderExtraScenes = 0;
+uint8_t& CGameWorld::ms_bApplyPostEffect = g_bPostEffect;
 
 namespace
 {
@@ -122,6 +155,7 @@ void CGameWorld::Update()
             services->DrawScreenFade(nullptr, ms_frameDelta);
         }
         services->UpdateAttachments(ms_frameDelta);
+        ++g_frameCount;
         PreUpdate(ms_frameTime, ms_frameDelta, pressedOutside);
         PostUpdate(ms_frameTime, ms_frameDelta);
         ProcessLoadQueues();
@@ -143,6 +177,7 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - 1");
         m_clickTarget.Update(delta);
         m_clickMoveDest.Update(delta);
+        m_pFrameServices->TakeScreenshot(CGameApp::ms_screenShotMode);
         ApplyAppearanceChange();
         const SInputFrameState buttons = ReadInputFrameState();
         leftReleased = buttons.left == CInputDevice::KEY_STATE_RELEASED;
@@ -167,16 +202,17 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - UpdateBackgroundParams");
         m_pSeamlessWorld->UpdateBackgroundParams();
     }
-    if (ms_bUpdate && m_pPlayer)
-    {
-        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pPlayer->Update");
-        m_pPlayer->Update(delta, time);
-    }
     const NiPoint3 playerPosition = *GetPlayerPosition();
     if (m_pSeamlessWorld)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pSeamlessWorld->Update");
         m_pSeamlessWorld->Update(playerPosition, m_pFrameServices->GetCamera(), delta);
+    }
+    // The player moves over the divisions the seamless world has just brought in.
+    if (ms_bUpdate && m_pPlayer)
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pPlayer->Update");
+        m_pPlayer->Update(delta, time);
     }
     {
         // Horizon culling is off while the player stands on cave geometry.
@@ -291,12 +327,14 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         renderer->BeginHorizonCulling(camera);
     }
     const bool horizon = outdoors && CRenderer::IsHorizonCullingActive();
-    // Under water the sky is one colour: the terrain's fog colour.
-    const bool singleColourSky = m_bInWaterVolume;
-    if (singleColourSky)
-        renderer->SetBackgroundColor(GetTerrainFogColor());
     CSeamlessWorld3X3Division* world =
         m_pSeamlessWorld && m_pSeamlessWorld->IsInitialized() ? m_pSeamlessWorld.get() : nullptr;
+    // The current section map may ask for a sky of one colour; under water it is one colour too:
+    // the terrain's fog colour.
+    const CSectionMapDivision* currentMap = world ? world->GetCurrentMap() : nullptr;
+    const bool singleColourSky = (currentMap && currentMap->IsSingleColorSky()) || m_bInWaterVolume;
+    if (singleColourSky)
+        renderer->SetBackgroundColor(GetTerrainFogColor());
     // The horizon pass sorts what it culls into the renderer's horizon lists; the far pass and
     // the main pass draw them.
     if (world && outdoors)
@@ -314,19 +352,29 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() drawSkyDome() - 2");
         if (outdoors && !singleColourSky)
         {
-            m_pSkyManager->DrawSkyDome(renderer, camera, true);
+            m_pSkyManager->DrawSkyDome(renderer, camera, ms_bRenderSky != 0);
             renderer->FlushAlphaSortedGeometry();
         }
     }
-    if (world)
+    // Inside a room with no door to the outside in view nothing of the outside is drawn.
+    if (world && outdoors)
     {
-        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() scene layers");
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() render bg");
         CGameWorldLayerPass pass(renderer);
-        world->RenderGrass(renderer, camera);
-        world->RenderNearest(renderer, camera);
-        world->RenderNear(renderer, camera);
+        {
+            CWorldStepScope layer(m_pFrameServices, "CGameWorld::Render() render grass");
+            world->RenderGrass(renderer, camera);
+        }
+        {
+            CWorldStepScope layer(m_pFrameServices, "CGameWorld::Render() render nearest");
+            world->RenderNearest(renderer, camera);
+        }
+        {
+            CWorldStepScope layer(m_pFrameServices, "CGameWorld::Render() render near");
+            world->RenderNear(renderer, camera);
+        }
         // The horizon pass has sorted these layers' models into the horizon-culled list.
-        if (!(CRenderer::ms_modelHorizon && horizon && outdoors))
+        if (!(CRenderer::ms_modelHorizon && horizon))
         {
             world->RenderMiddle(renderer, camera);
             world->RenderFar(renderer, camera);
@@ -343,15 +391,26 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         renderer->RenderHorizonCulledTerrainSectors();
         renderer->DrawHorizonBuffer(camera);
     }
-    if (world)
+    if (world && outdoors)
         world->RenderTerrain(renderer, camera);
+    // The rooms that hold the camera.
+    if (!m_portalRoomList.empty() && CSeamlessWorld3X3Division::ms_layerSwitches.farthest)
+    {
+        for (NiNode* room : m_portalRoomList)
+            if (room)
+            {
+                room->UpdateSelected(ms_frameTime);
+                renderer->RenderScene(room, camera);
+            }
+    }
     if (ms_bRenderDynamicObject)
     {
-        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() m_gameObjectList render");
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() render dynamic object");
         RenderObjects(renderer);
         renderer->RenderBatchRenderList();
     }
-    if (world)
+    // The extra pass of the section maps: their collision volumes.
+    if (world && ms_bRenderExtraScenes)
         world->RenderBoundingVolumes(renderer, camera);
     if (outdoors)
     {
@@ -368,10 +427,13 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     if (world)
     {
         CGameWorldLayerPass pass(renderer);
-        world->RenderWater(renderer, camera);
-        world->RenderWaterFar(renderer, camera);
-        world->RenderWaterMiddle(renderer, camera);
-        world->RenderWaterNear(renderer, camera);
+        if (outdoors)
+        {
+            world->RenderWater(renderer, camera);
+            world->RenderWaterFar(renderer, camera);
+            world->RenderWaterMiddle(renderer, camera);
+            world->RenderWaterNear(renderer, camera);
+        }
         world->RenderInPortalRoom(renderer, camera);
     }
     {
@@ -393,10 +455,17 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     renderer->RenderBillboardEffectList();
     // The sun's flare over the finished scene.
     m_pSkyManager->DrawLensFlare(renderer);
-    if (g_bPostEffect && CPostEffectManager::Get())
+    if (ms_bApplyPostEffect && CPostEffectManager::Get())
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() pe end");
         CPostEffectManager::Get()->Render(ms_frameTime);
+    }
+    if (m_bShowPositionText && m_pPlayer)
+    {
+        // The position, heading and room count of the player, the camera and the frame rate.
+        renderer->UpdateInfoTexts(m_pPlayer->GetPosition(), -m_pPlayer->GetHeading(),
+                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(m_portalRoomList.size())));
+        renderer->DrawInfoTexts();
     }
     if (m_bShowLightText)
         DrawLightDebugText(renderer);
@@ -451,7 +520,10 @@ void CGameWorld::Clear()
     m_frameCount = 0;
     m_actorManagerReleaseList.clear();
     m_modelReleaseList.clear();
-    CEffectObject::ClearModelCache();
+    m_groundSelection.Reset();
+    m_clickTarget.Clear();
+    m_clickMoveDest.Clear();
+    GameWorldFrameClearCaches();
     ClearThreadLoads();
 }
 

@@ -491,6 +491,11 @@ void CGameWorld::ProcessDeveloperKeys(bool ctrl, bool shift)
     if (three && !m_bDeveloper3Held && ctrl)
         m_bShowLightText = !m_bShowLightText;
     m_bDeveloper3Held = three;
+    // Ctrl+4: the section maps' extra pass (their collision volumes) on or off.
+    const bool four = (GetAsyncKeyState('4') & 0x8000) != 0;
+    if (four && !m_bDeveloper4Held && ctrl)
+        ms_bRenderExtraScenes = ms_bRenderExtraScenes ? 0 : 1;
+    m_bDeveloper4Held = four;
 }
 
 void CGameWorld::ProcessDeveloperCheatKeys(bool ctrl, bool shift)
@@ -501,11 +506,11 @@ void CGameWorld::ProcessDeveloperCheatKeys(bool ctrl, bool shift)
     if (WorldInputBindingPressed(WORLD_INPUT_BINDING_NEXT_ANIMATION) && (ctrl || shift))
         SendMessageToPlayer(ENTM_DEBUG_NEXT_ANIMATION, ctrl ? 1 : 0, 0);
     if (WorldInputBindingPressed(WORLD_INPUT_BINDING_TOGGLE_1) && ctrl)
-        m_developerToggle[0] = !m_developerToggle[0];
+        m_bShowPositionText = !m_bShowPositionText;
     if ((GetAsyncKeyState('P') & 0x8000) != 0 && ctrl)
         DeveloperVehicleTest(shift);
     if (WorldInputBindingPressed(WORLD_INPUT_BINDING_TOGGLE_2) && ctrl)
-        m_developerToggle[1] = !m_developerToggle[1];
+        m_developerToggle2 = !m_developerToggle2;
     ProcessDeveloperAppearanceKeys();
 }
 

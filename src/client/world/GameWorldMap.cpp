@@ -132,6 +132,7 @@ void CGameWorld::LoadMap(const char* mapName, const NiPoint3& startPos, const ch
     InitSky();
     if (CAttachMgr::Exists())
         CAttachMgr::Get()->Reset();
+    g_frameCount = 0;
     m_frameCount = 0;
 }
 

@@ -3,13 +3,17 @@
 // is ready to go, is told OnRemove, and is handed to the unload thread, which deletes it.
 #include "client/game/GameInfo.h"
 #include "client/objects/GameObject.h"
+#include "client/objects/Character.h"
 #include "client/objects/Npc.h"
+#include "client/render/Camera.h"
 #include "client/streaming/DynamicModelRootNode.h"
 #include "client/scene/SceneObject.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiFrustumPlanes.h"
 
 #include <algorithm>
 
@@ -141,9 +145,31 @@ void CGameWorld::FindNpcsInSphere(const NiBound& sphere)
 void CGameWorld::RenderObjects(CRenderer* renderer)
 {
     RenderInputDecals(renderer);
+    if (ms_bShowPlayer && m_pPlayer && !m_pPlayer->IsInvisible())
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() render player");
+        m_pPlayer->Render(renderer);
+    }
+    // Characters closer than this in front of the near plane are not drawn.
+    const NiCamera* engineCamera = m_pCamera ? m_pCamera->GetCamera() : nullptr;
+    NiPlane nearPlane;
+    if (engineCamera)
+    {
+        NiFrustumPlanes planes;
+        planes.Set(*engineCamera);
+        nearPlane = planes.GetPlane(NiFrustumPlanes::NEAR_PLANE);
+    }
+    CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() m_gameObjectList render");
     for (const auto& entry : m_gameObjectList)
-        if (!entry.first->IsInvisible())
-            entry.first->Render(renderer);
+    {
+        CGameBaseObject* object = entry.first;
+        if (object == m_pPlayer || object->IsInvisible())
+            continue;
+        if (auto* character = dynamic_cast<CCharacter*>(object))
+            if (engineCamera && nearPlane.Distance(character->GetPosition()) < CHARACTER_NEAR_CULL_DISTANCE)
+                continue;
+        object->Render(renderer);
+    }
 }
 
 void CGameWorld::DeleteAllGameObjects()

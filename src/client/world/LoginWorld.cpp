@@ -116,6 +116,8 @@ void CLoginWorld::Update()
         services->DrawScreenFade(nullptr, delta);
     }
     services->UpdateAttachments(delta);
+    // The game scene counts the frames; the login scene keeps the count at 0.
+    g_frameCount = 0;
     services->UpdateSound(delta);
     services->SetSceneTime(time);
     PreUpdate(time, delta);
@@ -138,6 +140,7 @@ void CLoginWorld::PreUpdate(float time, float delta)
 {
     CWorldStepScope scope(m_pFrameServices, "CLoginWorld::PreUpdate()");
     m_pFrameServices->UpdateInput();
+    m_pFrameServices->TakeScreenshot(CGameApp::ms_screenShotMode);
     ProcessDeveloperChord();
     CCamera* camera = m_pCurrentCamera ? m_pCurrentCamera : m_pFrameServices->GetCamera();
     const NiCamera* cameraNode = camera ? camera->GetCamera() : nullptr;

@@ -341,7 +341,6 @@ TEST_F(GameObjectTest, WorldDeletesInTwoSteps)
     world->OnMessage(nullptr, ENTM_MOVE_TO_ENDED, 0, 0);
     EXPECT_FALSE(world->HasMoveDestination());
     world->OnMessage(nullptr, ENTM_MOVE_TO_ARRIVED, 0, 0);
-    EXPECT_EQ(world->GetAutoLootContinueCount(), 1);
     CGameWorld::Destroy();
 }
 

@@ -209,3 +209,25 @@ TEST_F(GameWorldEnvironmentTest, TriggerSoundsStartOnlyForSoundTriggersWithASoun
     holder.StopAll();
     EXPECT_EQ(holder.GetCount(), 0u);
 }
+
+TEST_F(GameWorldEnvironmentTest, WithTriggerProcessingSwitchedOffAMusicTriggerStartsNothing)
+{
+    SSoundTriggerInfo music = MakeBox<SSoundTriggerInfo>(NiPoint3(500, 0, 0), 100.0f);
+    music.m_bgm = 1;
+    music.m_soundId = 5;
+    Seamless()->AddTrigger(&music);
+    const struct
+    {
+        bool processing;
+        bool bgmTriggerActive;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.processing);
+        CSeamlessWorld3X3Division::ms_layerSwitches.processTrigger = c.processing;
+        World()->UpdateFogAndTrigger(NiPoint3(500, 0, 0));
+        EXPECT_EQ(World()->IsBgmTriggerActive(), c.bgmTriggerActive);
+    }
+    CSeamlessWorld3X3Division::ms_layerSwitches.processTrigger = true;
+    World()->Clear();
+}

@@ -965,3 +965,74 @@ TEST_F(GameWorldInputTest, TheDeveloperMonsterStandsAtThePlayer)
 }
 
 } // namespace
+
+namespace
+{
+// A monster's body lying where the player has walked to loot it.
+class CAutoLootCorpse : public CGameObject
+{
+public:
+    const NiPoint3& GetPosition() override { return CGameObject::GetPosition(); }
+};
+} // namespace
+
+TEST_F(GameWorldInputTest, ArrivingWhereAnAutomaticLootWaitsRightClicksTheBodyAndEndsTheRequest)
+{
+    CGameInfo* info = CGameInfo::Get();
+    CGameWorld* world = CGameWorld::Get();
+    const uint64_t corpseId = 0x700000031ull;
+    ASSERT_TRUE(world->AddObject(corpseId, 0, "dead monster"));
+    auto* corpse = new CAutoLootCorpse;
+    world->AddGameObject(corpse, corpseId);
+    world->SetObjectDead(corpseId);
+    info->SetAutoLootOption(true);
+    const struct
+    {
+        int32_t kind;
+        std::vector<int32_t> messages; // to the player
+        bool lootAll;
+        bool requestEnds;
+    } cases[] = {
+        {0, {}, false, false},
+        {1, {ENTM_HALT, ENTM_CHOOSE_TARGET, ENTM_LOOT}, false, true},
+        {2, {ENTM_HALT, ENTM_CHOOSE_TARGET, ENTM_LOOT}, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        info->SetLootAll(false);
+        info->SetAutoLoot(c.kind, static_cast<int64_t>(corpseId));
+        world->ClearRecords();
+        world->SetRecording(true);
+        world->OnMessage(nullptr, ENTM_MOVE_TO_ARRIVED, 0, 0);
+        world->SetRecording(false);
+        std::vector<int32_t> messages;
+        for (const SEntityMessageRecord& record : world->GetEntityMessages())
+            if (record.objectId == PLAYER_ID)
+                messages.push_back(record.message);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(info->IsLootAll(), c.lootAll);
+        EXPECT_EQ(info->GetAutoLootTarget() == 0, c.requestEnds);
+        if (c.requestEnds)
+        {
+            EXPECT_EQ(m_player->GetActionTarget(), corpse);
+        }
+        m_player->OnMessage(m_player, ENTM_CANCEL_TARGET, 0, 0);
+    }
+    info->SetAutoLoot(0, 0);
+    info->SetAutoLootOption(false);
+    info->SetLootAll(false);
+}
+
+TEST_F(GameWorldInputTest, ClearingThePlayersTargetClearsTheGameStatesTargetOnlyWithAPlayer)
+{
+    CGameInfo* info = CGameInfo::Get();
+    CGameWorld* world = CGameWorld::Get();
+    info->SetTargetId(77);
+    world->SetPlayer(nullptr, 0);
+    EXPECT_EQ(world->SendMessageToPlayer(ENTM_CANCEL_TARGET, 0, 0), 0);
+    EXPECT_EQ(info->GetTargetId(), 77) << "without a player nothing is cleared";
+    world->SetPlayer(m_player, PLAYER_ID);
+    world->SendMessageToPlayer(ENTM_CANCEL_TARGET, 0, 0);
+    EXPECT_EQ(info->GetTargetId(), -1);
+}

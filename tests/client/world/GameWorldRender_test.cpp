@@ -14,6 +14,8 @@
 #include "client/streaming/SectionMapDivisionThreadLoader.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/terrain/FarTerrainMap.h"
+#include "client/terrain/SkyDomeList.h"
+#include "client/objects/Character.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
@@ -137,13 +139,14 @@ TEST_F(GameWorldRenderTest, TheLayersRunInTheFrameOrderAndTheHorizonPassesOnlyWh
     g_bPostEffect = 0;
     CRenderer::ms_horizonCulling = CRenderer::ms_horizonAngle = true;
     EXPECT_EQ(Frame(), (Steps{"CGameWorld::Render()", "horizon", "drawSkyDome() - 2", "render Horizon Geometry",
-                              "render Horizon Terrain", "m_gameObjectList render", "FlushAlphaSortedGeometry - 1",
-                              "FlushAlphaSortedGeometry water - 2", "UIManager::Get()->Draw()", "interface"}));
-    EXPECT_TRUE(CRenderer::ms_outdoors) << "no rooms are kept: the camera is outdoors";
-    CRenderer::ms_horizonCulling = false;
-    EXPECT_EQ(Frame(), (Steps{"CGameWorld::Render()", "horizon", "drawSkyDome() - 2", "m_gameObjectList render",
+                              "render Horizon Terrain", "render dynamic object", "m_gameObjectList render",
                               "FlushAlphaSortedGeometry - 1", "FlushAlphaSortedGeometry water - 2",
                               "UIManager::Get()->Draw()", "interface"}));
+    EXPECT_TRUE(CRenderer::ms_outdoors) << "no rooms are kept: the camera is outdoors";
+    CRenderer::ms_horizonCulling = false;
+    EXPECT_EQ(Frame(), (Steps{"CGameWorld::Render()", "horizon", "drawSkyDome() - 2", "render dynamic object",
+                              "m_gameObjectList render", "FlushAlphaSortedGeometry - 1",
+                              "FlushAlphaSortedGeometry water - 2", "UIManager::Get()->Draw()", "interface"}));
 }
 
 TEST_F(GameWorldRenderTest, ThePostEffectRunsBeforeTheInterfaceWhenItsSwitchIsOnAndItsShadersExist)
@@ -190,12 +193,21 @@ public:
     using NiTriShape::NiTriShape;
     void RenderImmediate(NiRenderer*) override { WorldLayerDrawLog().push_back(static_cast<const char*>(GetName())); }
 };
-} // namespace
 
-TEST_F(GameWorldRenderTest, TheSeamlessWorldsLayersRunInTheGameOrder)
+// A named quad 100 units ahead of the camera that LoadLayerWorld places.
+NiTriShapePtr MakeWorldLayerQuad(const char* name)
 {
-    g_bPostEffect = 0;
-    CRenderer::ms_horizonCulling = false;
+    auto* data = new NiTriShapeData(4, EngineArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
+                                    nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+    NiTriShapePtr shape = new WorldLayerShape(data);
+    shape->SetName(name);
+    return shape;
+}
+
+// The game world's seamless world of one loaded division, one named quad per layer of it in
+// front of the camera (at (0, 0, 10), looking along +y); the centre division, null on failure.
+CSectionMapDivision* LoadLayerWorld(CCamera& camera)
+{
     CSectionMapDivisionThreadLoader::InitMapLoadLock();
     CGameWorld::Get()->SetSeamlessWorld(true);
     CSeamlessWorld3X3Division* world = CGameWorld::Get()->GetSeamlessWorld();
@@ -205,17 +217,21 @@ TEST_F(GameWorldRenderTest, TheSeamlessWorldsLayersRunInTheGameOrder)
     SLoadInfo info;
     for (int i = 0; i < 5000 && world->UpdateLoading(info); ++i)
     {}
-    ASSERT_EQ(info.total, 100.0f);
-    // One quad per layer of the centre division, named after the layer, in front of the camera.
-    m_camera->SetNearFar(3.0f, 2200.0f);
-    m_camera->SetTarget(NiPoint3(0, 100, 10));
-    m_camera->SetYaw(0.0f);
-    m_camera->SetPitch(0.0f);
-    m_camera->SetDistance(100.0f);
-    m_camera->UpdateFrustum();
-    m_camera->UpdateTransform();
+    if (info.total != 100.0f)
+    {
+        ADD_FAILURE() << "the division did not load";
+        return nullptr;
+    }
+    camera.SetNearFar(3.0f, 2200.0f);
+    camera.SetTarget(NiPoint3(0, 100, 10));
+    camera.SetYaw(0.0f);
+    camera.SetPitch(0.0f);
+    camera.SetDistance(100.0f);
+    camera.UpdateFrustum();
+    camera.UpdateTransform();
     CSectionMapDivision* centre = world->GetCurrentMap();
-    ASSERT_NE(centre, nullptr);
+    if (!centre)
+        return nullptr;
     const char* const names[CSectionMapDivision::LAYER_COUNT] = {
         "portal room", "grass",           "near",       "middle",        "far",
         "farthest",    "nearest",         "water",      "water far",     "water middle",
@@ -223,29 +239,45 @@ TEST_F(GameWorldRenderTest, TheSeamlessWorldsLayersRunInTheGameOrder)
     for (int32_t layer = 0; layer < CSectionMapDivision::LAYER_COUNT; ++layer)
     {
         NiNode* node = centre->GetLayer(layer);
-        ASSERT_NE(node, nullptr);
-        auto* data =
-            new NiTriShapeData(4, EngineArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}), nullptr,
-                               nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
-        NiTriShapePtr shape = new WorldLayerShape(data);
-        shape->SetName(names[layer]);
+        if (!node)
+            return nullptr;
+        NiTriShapePtr shape = MakeWorldLayerQuad(names[layer]);
         node->AttachChild(shape);
         node->Update(0.0f);
         shape->SetTranslate(NiPoint3(0, 100, 10) - node->GetWorldTranslate());
         shape->Update(0.0f);
     }
+    return centre;
+}
+
+void UnloadLayerWorld()
+{
+    CGameWorld::Get()->SetPortalRooms({}, false);
+    CGameWorld::Get()->SetSeamlessWorld(false);
+    CSectionMapDivisionThreadLoader::WaitingForThreadExit();
+    CFarTerrainMapThreadLoader::WaitingForThreadExit();
+    CSectionMapDivisionThreadLoader::DeleteMapLoadLock();
+}
+} // namespace
+
+TEST_F(GameWorldRenderTest, TheSeamlessWorldsLayersRunInTheGameOrder)
+{
+    g_bPostEffect = 0;
+    CRenderer::ms_horizonCulling = false;
+    CSectionMapDivision* centre = LoadLayerWorld(*m_camera);
+    ASSERT_NE(centre, nullptr);
     WorldLayerDrawLog().clear();
     const Steps steps = Frame();
     EXPECT_EQ(WorldLayerDrawLog(),
               (Steps{"grass", "nearest", "near", "middle", "far", "farthest", "water", "water far", "water middle",
                      "water near", "portal room", "effect farthest", "effect far", "effect middle", "effect near"}));
-    EXPECT_NE(std::find(steps.begin(), steps.end(), "scene layers"), steps.end());
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "render bg"), steps.end());
     // The sky and the far terrain come first in a bracket of their own, so the far terrain
     // never covers the near ground; the main bracket then clears only the depth.
     const auto far = std::find(steps.begin(), steps.end(), "far");
     const auto dome = std::find(steps.begin(), steps.end(), "drawSkyDome() - 1");
     const auto farTerrain = std::find(steps.begin(), steps.end(), "far terrain");
-    const auto layers = std::find(steps.begin(), steps.end(), "scene layers");
+    const auto layers = std::find(steps.begin(), steps.end(), "render bg");
     EXPECT_TRUE(far < dome && dome < farTerrain && farTerrain < layers) << ::testing::PrintToString(steps);
     EXPECT_EQ(std::find(steps.begin(), steps.end(), "drawSkyDome() - 2"), steps.end());
     EXPECT_EQ(m_camera->GetFar(), g_worldPassDistances.farPlane) << "the preset's far plane is back";
@@ -253,4 +285,136 @@ TEST_F(GameWorldRenderTest, TheSeamlessWorldsLayersRunInTheGameOrder)
     CSectionMapDivisionThreadLoader::WaitingForThreadExit();
     CFarTerrainMapThreadLoader::WaitingForThreadExit();
     CSectionMapDivisionThreadLoader::DeleteMapLoadLock();
+}
+
+TEST_F(GameWorldRenderTest, InsideARoomWithNoDoorOutsideInViewOnlyTheRoomAndTheIndoorLayersAreDrawn)
+{
+    g_bPostEffect = 0;
+    CRenderer::ms_horizonCulling = false;
+    ASSERT_NE(LoadLayerWorld(*m_camera), nullptr);
+    NiNodePtr room = new NiNode;
+    NiTriShapePtr wall = MakeWorldLayerQuad("room");
+    room->AttachChild(wall);
+    wall->SetTranslate(NiPoint3(0, 100, 10));
+    room->Update(0.0f);
+    const struct
+    {
+        const char* name;
+        bool doorOutsideInView;
+        Steps drawn;
+    } cases[] = {
+        {"no door to the outside in view",
+         false,
+         {"room", "portal room", "effect farthest", "effect far", "effect middle", "effect near"}},
+        {"a door to the outside in view",
+         true,
+         {"grass", "nearest", "near", "middle", "far", "farthest", "room", "water", "water far", "water middle",
+          "water near", "portal room", "effect farthest", "effect far", "effect middle", "effect near"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CGameWorld::Get()->SetPortalRooms({room}, c.doorOutsideInView);
+        WorldLayerDrawLog().clear();
+        const Steps steps = Frame();
+        EXPECT_EQ(WorldLayerDrawLog(), c.drawn);
+        EXPECT_EQ(std::find(steps.begin(), steps.end(), "render bg") != steps.end(), c.doorOutsideInView);
+    }
+    // With the farthest layer switched off the rooms are not drawn either.
+    CSeamlessWorld3X3Division::ms_layerSwitches.farthest = false;
+    CGameWorld::Get()->SetPortalRooms({room}, false);
+    WorldLayerDrawLog().clear();
+    Frame();
+    EXPECT_EQ(std::count(WorldLayerDrawLog().begin(), WorldLayerDrawLog().end(), "room"), 0);
+    CSeamlessWorld3X3Division::ms_layerSwitches.farthest = true;
+    UnloadLayerWorld();
+}
+
+TEST_F(GameWorldRenderTest, ASectionMapOfOneColourSkyClearsToTheFogColourAndDrawsNoSkyDome)
+{
+    g_bPostEffect = 0;
+    CRenderer::ms_horizonCulling = false;
+    CSectionMapDivision* centre = LoadLayerWorld(*m_camera);
+    ASSERT_NE(centre, nullptr);
+    const NiColor fog = GetTerrainFogColor();
+    const struct
+    {
+        bool singleColour;
+        bool clearedToFog;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.singleColour);
+        m_renderer.SetBackgroundColor(NiColor(0.25f, 0.5f, 0.75f));
+        centre->SetSingleColorSky(c.singleColour);
+        Frame();
+        const NiColor now = m_renderer.GetBackgroundColor();
+        EXPECT_EQ(now.r == fog.r && now.g == fog.g && now.b == fog.b, c.clearedToFog);
+    }
+    UnloadLayerWorld();
+}
+
+namespace
+{
+// A character or a plain object that writes its name when the world draws it.
+template <typename Base>
+class CRenderLogObject : public Base
+{
+public:
+    CRenderLogObject(const char* name, const NiPoint3& position) : m_name(name), m_at(position) {}
+    int32_t Render(CRenderer*) override
+    {
+        WorldLayerDrawLog().push_back(m_name);
+        return 0;
+    }
+    bool IsInvisible() override { return false; }
+    // Without a scene object the object keeps its own position.
+    const NiPoint3& GetPosition() override { return m_at; }
+    void SetPosition(const NiPoint3& position) override { m_at = position; }
+
+private:
+    std::string m_name;
+    NiPoint3 m_at;
+};
+} // namespace
+
+TEST_F(GameWorldRenderTest, CharactersRightInFrontOfTheNearPlaneAreNotDrawnAndThePlayerOnlyWhileShown)
+{
+    g_bPostEffect = 0;
+    CRenderer::ms_horizonCulling = false;
+    // The camera stands at (0, 0, 10) and looks along +y; its near plane lies 3 units ahead.
+    m_camera->SetNearFar(3.0f, 2200.0f);
+    m_camera->SetTarget(NiPoint3(0, 100, 10));
+    m_camera->SetYaw(0.0f);
+    m_camera->SetPitch(0.0f);
+    m_camera->SetDistance(100.0f);
+    m_camera->UpdateFrustum();
+    m_camera->UpdateTransform();
+    CGameWorld* world = CGameWorld::Get();
+    world->AddGameObject(new CRenderLogObject<CCharacter>("far character", NiPoint3(0, 100, 10)), 11);
+    world->AddGameObject(new CRenderLogObject<CCharacter>("character 6.2 ahead", NiPoint3(0, 9.2f, 10)), 12);
+    world->AddGameObject(new CRenderLogObject<CCharacter>("character 5 ahead", NiPoint3(0, 8, 10)), 13);
+    world->AddGameObject(new CRenderLogObject<CGameObject>("object 5 ahead", NiPoint3(0, 8, 10)), 14);
+    world->SetPlayer(new CRenderLogObject<CCharacter>("player", NiPoint3(0, 4, 10)), 9);
+    const struct
+    {
+        uint8_t showPlayer;
+        bool playerDrawn;
+    } cases[] = {{1, true}, {0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.showPlayer));
+        CGameWorld::ms_bShowPlayer = c.showPlayer;
+        WorldLayerDrawLog().clear();
+        const Steps steps = Frame();
+        Steps drawn = WorldLayerDrawLog();
+        const bool player = std::count(drawn.begin(), drawn.end(), "player") == 1;
+        EXPECT_EQ(player, c.playerDrawn);
+        EXPECT_EQ(std::find(steps.begin(), steps.end(), "render player") != steps.end(), c.playerDrawn);
+        drawn.erase(std::remove(drawn.begin(), drawn.end(), "player"), drawn.end());
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, (Steps{"character 6.2 ahead", "far character", "object 5 ahead"}));
+    }
+    CGameWorld::ms_bShowPlayer = 1;
+    world->Clear();
 }

@@ -2,9 +2,16 @@
 // order, for a normal frame, a frame whose BeginFrame fails, a lost device, a queued mode
 // change, the frames right after a map load, and the update switch off; and the boxes of the
 // network's out codes.
+#include "client/app/GameApp.h"
+#include "client/objects/GameObject.h"
+#include "client/render/ModelResMgr.h"
 #include "client/world/GameWorld.h"
 #include "client/world/LoginWorld.h"
 #include "client/world/WorldFrame.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiStream.h"
+#include "engine/system/NiStaticDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +70,7 @@ public:
     void UpdateSound(float) override { calls.push_back("UpdateSound"); }
     void SetSceneTime(float) override { calls.push_back("SetSceneTime"); }
     void UpdateModeChange(float) override { calls.push_back("UpdateModeChange"); }
+    void TakeScreenshot(int32_t mode) override { calls.push_back("TakeScreenshot " + std::to_string(mode)); }
     void OnStep(const char* name) override { calls.push_back(std::string("| ") + name); }
 };
 
@@ -104,6 +112,7 @@ const Calls kGameFrame = {
     "UpdateAttachments",
     "| CGameWorld::PreUpdate()",
     "| CGameWorld::PreUpdate() - 1",
+    "TakeScreenshot 1",
     "| CGameWorld::PreUpdate() - ProcessMouseClickMove",
     "| CGameWorld::PreUpdate() - ManipulateUI",
     "| CGameWorld::PreUpdate() - ProcessTimeOfDay",
@@ -253,6 +262,7 @@ TEST_F(WorldFrameTest, LoginFrameRunsItsStepsInOrder)
         "SetSceneTime",
         "| CLoginWorld::PreUpdate()",
         "UpdateInput",
+        "TakeScreenshot 1",
         "| CLoginWorld::PostUpdate()",
         "| CLoginWorld::ProcessNetwork()",
         "PollNetwork",
@@ -287,3 +297,104 @@ TEST_F(WorldFrameTest, LoginFrameRunsItsStepsInOrder)
     CLoginWorld::Destroy();
 }
 } // namespace
+
+namespace
+{
+// The local player of the frame tests: a plain object.
+class CFramePlayer : public CGameObject
+{
+public:
+    const NiPoint3& GetPosition() override { return CGameObject::GetPosition(); }
+};
+} // namespace
+
+TEST_F(WorldFrameTest, ThePlayerMovesAfterTheSeamlessWorldHasFollowedItsLastPosition)
+{
+    CGameWorld* world = CGameWorld::Get();
+    world->SetSeamlessWorld(true);
+    world->SetPlayer(new CFramePlayer, 9);
+    RunUpTo(1);
+    world->Update();
+    const auto at = [&](const char* step) {
+        return std::find(m_services.calls.begin(), m_services.calls.end(), std::string("| ") + step);
+    };
+    const auto seamless = at("CGameWorld::PreUpdate() - m_pSeamlessWorld->Update");
+    const auto player = at("CGameWorld::PreUpdate() - m_pPlayer->Update");
+    ASSERT_NE(seamless, m_services.calls.end());
+    ASSERT_NE(player, m_services.calls.end());
+    EXPECT_LT(seamless, player);
+    world->Clear();
+    world->SetSeamlessWorld(false);
+}
+
+TEST_F(WorldFrameTest, TheGameFramesCountTheProfilerFramesAndTheLoginFramesKeepThemAtZero)
+{
+    g_frameCount = 0;
+    for (int i = 0; i < 3; ++i)
+        CGameWorld::Get()->Update();
+    EXPECT_EQ(g_frameCount, 3u);
+    CLoginWorld::Create();
+    CLoginWorld::Get()->SetFrameServices(&m_services);
+    CLoginWorld::Get()->Update();
+    EXPECT_EQ(g_frameCount, 0u);
+    CLoginWorld::Destroy();
+}
+
+TEST_F(WorldFrameTest, BothWorldsHandTheConsolesScreenshotModeToTheScreenshotKeyEveryFrame)
+{
+    const int32_t saved = CGameApp::ms_screenShotMode;
+    CGameApp::ms_screenShotMode = 3;
+    CGameWorld::Get()->Update();
+    CLoginWorld::Create();
+    CLoginWorld::Get()->SetFrameServices(&m_services);
+    CLoginWorld::Get()->Update();
+    CLoginWorld::Destroy();
+    EXPECT_EQ(std::count(m_services.calls.begin(), m_services.calls.end(), "TakeScreenshot 3"), 2);
+    CGameApp::ms_screenShotMode = saved;
+}
+
+namespace
+{
+// A model of one node named after the file.
+bool WorldFrameFakeModelLoad(NiStream& stream, const char* path)
+{
+    NiNode* root = new NiNode;
+    root->SetName(path);
+    stream.InsertObject(root);
+    return true;
+}
+} // namespace
+
+TEST_F(WorldFrameTest, AMapChangeEmptiesTheModelCachesAndDropsTheGroundSelection)
+{
+    const bool engineStarted = NiStaticDataManager::IsStarted();
+    if (!engineStarted)
+    {
+        NiMainLibraryStartup();
+        NiStartUpEngine();
+    }
+    CModelResMgr::SetStreamLoadFunction(&WorldFrameFakeModelLoad);
+    CModelResMgr::Create();
+    CPartsModelResMgr::Create();
+    {
+        NiNodePtr tree = CModelResMgr::Get()->GetModel("trees\\oak.nif", false, false);
+        NiNodePtr arm = CPartsModelResMgr::Get()->GetModel("parts\\arm.nif", false, false);
+        ASSERT_TRUE(tree && arm);
+    }
+    ASSERT_EQ(CModelResMgr::Get()->GetCount(), 1u);
+    ASSERT_EQ(CPartsModelResMgr::Get()->GetCount(), 1u);
+    CGameWorld* world = CGameWorld::Get();
+    world->SetGroundSelection(1, 90.0f);
+    world->SetSkillTargetMode(true, 44);
+    world->Clear();
+    EXPECT_EQ(CModelResMgr::Get()->GetCount(), 0u);
+    EXPECT_EQ(CPartsModelResMgr::Get()->GetCount(), 0u);
+    EXPECT_EQ(world->GetGroundSelection().mode, 0);
+    EXPECT_EQ(world->GetGroundSelection().radius, 60.0f);
+    EXPECT_FALSE(world->IsSkillTargetMode());
+    CPartsModelResMgr::Destroy();
+    CModelResMgr::Destroy();
+    CModelResMgr::SetStreamLoadFunction(nullptr);
+    if (!engineStarted)
+        NiShutDownEngine();
+}

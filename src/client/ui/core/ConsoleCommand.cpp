@@ -8,6 +8,10 @@
 #include "client/render/Renderer.h"
 #include "client/scene/ScreenFade.h"
 #include "client/streaming/SeamlessWorld.h"
+#include "client/streaming/SectionMapDivision.h"
+#include "client/streaming/StreamingServices.h"
+#include "client/render/RenderServices.h"
+#include "client/terrain/TerrainServices.h"
 #include "client/tables/TableUtil.h"
 #include "client/ui/core/SUtil.h"
 #include "client/ui/core/UIManager.h"
@@ -84,12 +88,6 @@ struct SConsoleArgs
     int Int(int i) const { return std::atoi(Token(i)); }
     float Float(int i) const { return static_cast<float>(std::atof(Token(i))); }
 };
-
-// Targets of this client that are not built yet answer with a line, never silently.
-void ConsoleNotAvailable(const SConsoleArgs& args)
-{
-    PrintConsole("%s: not available in this client yet", args.Token(0));
-}
 
 void ConsoleToggle(bool& flag, const char* format)
 {
@@ -256,22 +254,117 @@ void ConsoleRenderSwitch(int number)
     }
 }
 
-// The seamless world's layer switches.
-void ConsoleLayerSwitch(int number)
+// The world's rendering switches of commands 30 to 40, flipped without a line.
+void ConsoleFlipLayerSwitch(int number)
 {
     CSeamlessWorld3X3Division::SLayerSwitches& s = CSeamlessWorld3X3Division::ms_layerSwitches;
     switch (number)
     {
-    case 30: ConsoleToggle(s.terrainHidden, "terrain hidden = %d"); break;
-    case 31: ConsoleToggle(s.farTerrain, "far terrain = %d"); break;
-    case 32: ConsoleToggle(s.grass, "grass = %d"); break;
-    case 33: ConsoleToggle(s.nearest, "nearest = %d"); break;
-    case 34: ConsoleToggle(s.nearLayer, "near = %d"); break;
-    case 35: ConsoleToggle(s.middle, "middle = %d"); break;
-    case 36: ConsoleToggle(s.farLayer, "far = %d"); break;
-    case 37: ConsoleToggle(s.farthest, "farthest = %d"); break;
-    case 38: ConsoleToggle(s.water, "water = %d"); break;
-    case 56: ConsoleToggle(CSeamlessWorld3X3Division::bBgModelBatchRender, "bBgModelBatchRender = %d"); break;
+    case 30: s.terrainHidden = !s.terrainHidden; break;
+    case 31: s.farTerrain = !s.farTerrain; break;
+    case 32: s.grass = !s.grass; break;
+    case 33: s.nearest = !s.nearest; break;
+    case 34: s.nearLayer = !s.nearLayer; break;
+    case 35: s.middle = !s.middle; break;
+    case 36: s.farLayer = !s.farLayer; break;
+    case 37: s.farthest = !s.farthest; break;
+    case 38: s.water = !s.water; break;
+    case 39: CGameWorld::ms_bRenderSky = CGameWorld::ms_bRenderSky ? 0 : 1; break;
+    case 40: s.processTrigger = !s.processTrigger; break;
+    default: break;
+    }
+}
+
+// The line of a switch of commands 30 to 40, 1 meaning drawn or active (the terrain's switch
+// is kept as "hidden").
+void ConsolePrintLayerSwitch(int number)
+{
+    const CSeamlessWorld3X3Division::SLayerSwitches& s = CSeamlessWorld3X3Division::ms_layerSwitches;
+    switch (number)
+    {
+    case 30: PrintConsole("render terrain = %d", s.terrainHidden ? 0 : 1); break;
+    case 31: PrintConsole("render far terrain = %d", s.farTerrain ? 1 : 0); break;
+    case 32: PrintConsole("render grass = %d", s.grass ? 1 : 0); break;
+    case 33: PrintConsole("render nearest = %d", s.nearest ? 1 : 0); break;
+    case 34: PrintConsole("render near = %d", s.nearLayer ? 1 : 0); break;
+    case 35: PrintConsole("render middle = %d", s.middle ? 1 : 0); break;
+    case 36: PrintConsole("render far = %d", s.farLayer ? 1 : 0); break;
+    case 37: PrintConsole("render farthest = %d", s.farthest ? 1 : 0); break;
+    case 38: PrintConsole("render water = %d", s.water ? 1 : 0); break;
+    case 39: PrintConsole("render sky = %d", static_cast<int>(CGameWorld::ms_bRenderSky)); break;
+    case 40: PrintConsole("process trigger = %d", s.processTrigger ? 1 : 0); break;
+    default: break;
+    }
+}
+
+// The seamless world's layer switches and the sky.
+void ConsoleLayerSwitch(int number)
+{
+    if (number == 56)
+    {
+        ConsoleToggle(CSeamlessWorld3X3Division::bBgModelBatchRender, "bBgModelBatchRender = %d");
+        return;
+    }
+    ConsoleFlipLayerSwitch(number);
+    ConsolePrintLayerSwitch(number);
+}
+
+// Every switch of commands 30 to 40, 43 and 44 flipped at once.
+void ConsoleRenderAll()
+{
+    for (int number = 30; number <= 40; ++number)
+        ConsoleFlipLayerSwitch(number);
+    CGameWorld::ms_bRenderShadow = CGameWorld::ms_bRenderShadow ? 0 : 1;
+    CGameWorld::ms_bRenderDynamicObject = CGameWorld::ms_bRenderDynamicObject ? 0 : 1;
+    for (int number : {40, 33, 32, 34, 35, 36, 37, 38, 30, 31, 39})
+        ConsolePrintLayerSwitch(number);
+    PrintConsole("render shadow = %d", static_cast<int>(CGameWorld::ms_bRenderShadow));
+    PrintConsole("render dynamic object = %d", static_cast<int>(CGameWorld::ms_bRenderDynamicObject));
+}
+
+// The camera distances of the world's passes: the short preset, or the long one while the
+// long-distance switch is on.
+bool g_bConsoleLongCameraDistance = false;
+
+void ConsoleLongCameraDistance()
+{
+    g_bConsoleLongCameraDistance = !g_bConsoleLongCameraDistance;
+    const bool longSet = g_bConsoleLongCameraDistance;
+    SWorldPassDistances& w = g_worldPassDistances;
+    w.grass = 400.0f;
+    w.nearPass = longSet ? 1000.0f : 600.0f;
+    w.middle = longSet ? 2000.0f : 1000.0f;
+    w.farPass = longSet ? 2500.0f : 1600.0f;
+    w.farthest = longSet ? 3000.0f : 2200.0f;
+    w.nearest = 350.0f;
+    w.nearPlane = 3.0f;
+    w.farPlane = longSet ? 3000.0f : 2200.0f;
+    // Beside them: the terrain's far distance, the far-terrain pass's near plane below it and
+    // its far plane short of the far terrain's range.
+    TerrainFarDistance = w.farthest;
+    w.farTerrainNear = w.farthest - 350.0f;
+    w.farTerrainFar = FAR_TERRAIN_RANGE - 1000.0f;
+    std::string storage;
+    PrintConsole("%s", Cp949Literal(longSet ? "카메라 거리가 늘어났다" : "카메라 거리가 줄어들었다", storage));
+}
+
+// The movement speeds of the player, kept with the player's status (the server's values until
+// the console changes them): run, walk back, swim and swim back.
+void ConsoleMovementSetting(const SConsoleArgs& args, int number)
+{
+    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    if (!info)
+    {
+        PrintConsole("%s: no game state", args.Token(0));
+        return;
+    }
+    SPcStatus* status = info->GetPcStatus();
+    switch (number)
+    {
+    case 22: ConsoleFloatSetting(args, status->pairs[0].value, "g_runVelocity = %.3f"); break;
+    case 23: ConsoleFloatSetting(args, status->pairs[2].value, "g_walkBackVelocity = %.3f"); break;
+    case 26: ConsoleFloatSetting(args, status->pairs[3].value, "g_swimmingVelocity = %.3f"); break;
+    case 27: ConsoleFloatSetting(args, status->pairs[4].value, "g_swimmingBackVelocity = %.3f"); break;
     default: break;
     }
 }
@@ -282,6 +375,13 @@ bool ConsoleWorld(const SConsoleArgs& args, int number)
     switch (number)
     {
     case 41: ConsoleToggle(CGameWorld::ms_bUpdate, "update = %d"); return true;
+    case 42: ConsoleRenderAll(); return true;
+    case 43: ConsoleToggle(CGameWorld::ms_bRenderShadow, "CGameWorld::ms_bRenderShadow = %d"); return true;
+    case 51: ConsoleToggle(CGameWorld::ms_bApplyPostEffect, "CGameWorld::ms_bApplyPostEffect = %d"); return true;
+    case 52: ConsoleToggle(CSectionMapDivision::ms_attachModel, "CSectionMap::ms_attachModel = %d"); return true;
+    case 64: ConsoleToggle(CGameWorld::ms_bMakeNpcName, "CGameWorld::ms_bMakeNpcName = %d"); return true;
+    case 66: ConsoleToggle(CGameWorld::ms_bMakePlayerName, "CGameWorld::ms_bMakePlayerName = %d"); return true;
+    case 67: ConsoleLongCameraDistance(); return true;
     case 44:
         ConsoleToggle(CGameWorld::ms_bRenderDynamicObject, "CGameWorld::ms_bRenderDynamicObject = %d");
         return true;
@@ -343,6 +443,10 @@ void ConsoleMisc(const SConsoleArgs& args, int number)
     case 16: ConsoleSendPacket(args, 409, 0); break;
     case 70: ConsoleSendPacket(args, 920, 0); break;
     case 71: ConsoleSendPacket(args, 198, 0); break;
+    case 22:
+    case 23:
+    case 26:
+    case 27: ConsoleMovementSetting(args, number); break;
     case 24: ConsoleFloatSetting(args, CPc::g_gravity, "g_gravity = %.3f"); break;
     case 25: ConsoleFloatSetting(args, CPc::g_jumpVelocity, "g_jumpVelocity = %.3f"); break;
     case 28: ConsoleUIZoom(args); break;
@@ -380,7 +484,7 @@ void ConsoleMisc(const SConsoleArgs& args, int number)
         if (CScreenFade::Exists())
             CScreenFade::Get()->Start(0.0f, 0.0f, 0.0f, number == 76, kConsoleFadeSeconds);
         break;
-    default: ConsoleNotAvailable(args); break;
+    default: break;
     }
 }
 
@@ -394,7 +498,7 @@ void ConsoleRun(const SConsoleArgs& args, int number)
         return;
     else if ((number >= 46 && number <= 50) || number == 53 || number == 54)
         ConsoleRenderSwitch(number);
-    else if ((number >= 30 && number <= 38) || number == 56)
+    else if ((number >= 30 && number <= 40) || number == 56)
         ConsoleLayerSwitch(number);
     else if (!ConsoleWorld(args, number))
         ConsoleMisc(args, number);

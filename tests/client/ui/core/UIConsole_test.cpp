@@ -3,9 +3,15 @@
 #include "UiWindowTestSupport.h"
 
 #include "client/app/GameApp.h"
+#include "client/game/GameInfo.h"
+#include "client/tables/TableUtil.h"
+#include "client/render/RenderOptions.h"
 #include "client/objects/Pc.h"
 #include "client/render/Renderer.h"
 #include "client/streaming/SeamlessWorld.h"
+#include "client/streaming/SectionMapDivision.h"
+#include "client/streaming/StreamingServices.h"
+#include "client/terrain/TerrainServices.h"
 #include "client/ui/core/ConsoleCommand.h"
 #include "client/ui/core/UIConsole.h"
 #include "client/ui/core/UIScrollbar.h"
@@ -125,13 +131,13 @@ TEST_F(UIConsoleTest, CommandLinesAnswerWithTheirEffectOrARefusal)
         {"/update", {"update = 0"}, [] { return CGameWorld::ms_bUpdate == 0; }},
         {"/ssm 3", {"CGameApp::ms_screenShotMode = 3"}, [] { return CGameApp::ms_screenShotMode == 3; }},
         {"/ssm", {}, [] { return CGameApp::ms_screenShotMode == 3; }},
-        {"/trn", {"terrain hidden = 1"}, [] { return CSeamlessWorld3X3Division::ms_layerSwitches.terrainHidden; }},
-        {"/trn", {"terrain hidden = 0"}, [] { return !CSeamlessWorld3X3Division::ms_layerSwitches.terrainHidden; }},
-        {"/far", {"far = 0"}, [] { return !CSeamlessWorld3X3Division::ms_layerSwitches.farLayer; }},
-        {"/far", {"far = 1"}, [] { return CSeamlessWorld3X3Division::ms_layerSwitches.farLayer; }},
+        {"/trn", {"render terrain = 0"}, [] { return CSeamlessWorld3X3Division::ms_layerSwitches.terrainHidden; }},
+        {"/trn", {"render terrain = 1"}, [] { return !CSeamlessWorld3X3Division::ms_layerSwitches.terrainHidden; }},
+        {"/far", {"render far = 0"}, [] { return !CSeamlessWorld3X3Division::ms_layerSwitches.farLayer; }},
+        {"/far", {"render far = 1"}, [] { return CSeamlessWorld3X3Division::ms_layerSwitches.farLayer; }},
         {"/br", {"bBgModelBatchRender = 1"}, [] { return CSeamlessWorld3X3Division::bBgModelBatchRender; }},
         {"/br", {"bBgModelBatchRender = 0"}, [] { return !CSeamlessWorld3X3Division::bBgModelBatchRender; }},
-        {"/pcspeed 3", {"/pcspeed: not available in this client yet"}, nullptr},
+        {"/pcspeed 3", {"/pcspeed: no game state"}, nullptr},
         // Camera and sample-frame names stay plain names inside their folder.
         {"/scam 16 ../up", {"file name refused (a plain name is needed): ../up"}, nullptr},
         {"/lcam sub/walk.cam", {"file name refused (a plain name is needed): sub/walk.cam"}, nullptr},
@@ -278,3 +284,178 @@ TEST_F(UIConsoleTest, TheViewFollowsNewLinesUnlessScrolledBack)
     EXPECT_EQ(console->GetFirstVisibleLine(), 5);
 }
 } // namespace
+
+namespace
+{
+// Every switch the world-rendering commands flip, saved and put back around a test.
+struct SConsoleSwitches
+{
+    CSeamlessWorld3X3Division::SLayerSwitches layers = CSeamlessWorld3X3Division::ms_layerSwitches;
+    uint8_t values[9] = {CGameWorld::ms_bRenderSky,
+                         CGameWorld::ms_bRenderShadow,
+                         CGameWorld::ms_bRenderDynamicObject,
+                         CGameWorld::ms_bApplyPostEffect,
+                         CSectionMapDivision::ms_attachModel,
+                         CGameWorld::ms_bMakeNpcName,
+                         CGameWorld::ms_bMakePlayerName,
+                         CGameWorld::ms_bShowPlayer,
+                         static_cast<uint8_t>(CGameWorld::ms_bCameraFollowPlayer)};
+    SWorldPassDistances distances = g_worldPassDistances;
+    float terrainFar = TerrainFarDistance;
+    void Restore() const
+    {
+        CSeamlessWorld3X3Division::ms_layerSwitches = layers;
+        CGameWorld::ms_bRenderSky = values[0];
+        CGameWorld::ms_bRenderShadow = values[1];
+        CGameWorld::ms_bRenderDynamicObject = values[2];
+        CGameWorld::ms_bApplyPostEffect = values[3];
+        CSectionMapDivision::ms_attachModel = values[4];
+        CGameWorld::ms_bMakeNpcName = values[5];
+        CGameWorld::ms_bMakePlayerName = values[6];
+        CGameWorld::ms_bShowPlayer = values[7];
+        CGameWorld::ms_bCameraFollowPlayer = values[8] != 0;
+        g_worldPassDistances = distances;
+        TerrainFarDistance = terrainFar;
+    }
+};
+} // namespace
+
+TEST_F(UIConsoleTest, SwitchCommandsFlipTheirSwitchAndPrintItsNewState)
+{
+    const SConsoleSwitches saved;
+    CSeamlessWorld3X3Division::ms_layerSwitches = CSeamlessWorld3X3Division::SLayerSwitches();
+    CGameWorld::ms_bRenderSky = CGameWorld::ms_bRenderShadow = CGameWorld::ms_bRenderDynamicObject = 1;
+    CGameWorld::ms_bApplyPostEffect = CSectionMapDivision::ms_attachModel = 1;
+    CGameWorld::ms_bMakeNpcName = CGameWorld::ms_bMakePlayerName = CGameWorld::ms_bShowPlayer = 1;
+    CGameWorld::ms_bCameraFollowPlayer = true;
+    const CSeamlessWorld3X3Division::SLayerSwitches& layers = CSeamlessWorld3X3Division::ms_layerSwitches;
+    struct Case
+    {
+        const char* line;
+        const char* printed;
+        std::function<int()> value; // the switch after the command
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"/trn", "render terrain = 0", [&] { return layers.terrainHidden ? 1 : 0; }, 1},
+        {"/ftrn", "render far terrain = 0", [&] { return layers.farTerrain ? 1 : 0; }, 0},
+        {"/grass", "render grass = 0", [&] { return layers.grass ? 1 : 0; }, 0},
+        {"/nearest", "render nearest = 0", [&] { return layers.nearest ? 1 : 0; }, 0},
+        {"/near", "render near = 0", [&] { return layers.nearLayer ? 1 : 0; }, 0},
+        {"/middle", "render middle = 0", [&] { return layers.middle ? 1 : 0; }, 0},
+        {"/farthest", "render farthest = 0", [&] { return layers.farthest ? 1 : 0; }, 0},
+        {"/water", "render water = 0", [&] { return layers.water ? 1 : 0; }, 0},
+        {"/sky", "render sky = 0", [] { return static_cast<int>(CGameWorld::ms_bRenderSky); }, 0},
+        {"/trigger", "process trigger = 0", [&] { return layers.processTrigger ? 1 : 0; }, 0},
+        {"/trigger", "process trigger = 1", [&] { return layers.processTrigger ? 1 : 0; }, 1},
+        {"/shadow", "CGameWorld::ms_bRenderShadow = 0", [] { return static_cast<int>(CGameWorld::ms_bRenderShadow); },
+         0},
+        {"/obj", "CGameWorld::ms_bRenderDynamicObject = 0",
+         [] { return static_cast<int>(CGameWorld::ms_bRenderDynamicObject); }, 0},
+        {"/camera", "CGameWorld::ms_bCameraFollowPlayer = 0", [] { return CGameWorld::ms_bCameraFollowPlayer ? 1 : 0; },
+         0},
+        {"/pe", "CGameWorld::ms_bApplyPostEffect = 0", [] { return static_cast<int>(CGameWorld::ms_bApplyPostEffect); },
+         0},
+        {"/am", "CSectionMap::ms_attachModel = 0", [] { return static_cast<int>(CSectionMapDivision::ms_attachModel); },
+         0},
+        {"/nnn", "CGameWorld::ms_bMakeNpcName = 0", [] { return static_cast<int>(CGameWorld::ms_bMakeNpcName); }, 0},
+        {"/hp", "CGameWorld::ms_bShowPlayer = 0", [] { return static_cast<int>(CGameWorld::ms_bShowPlayer); }, 0},
+        {"/mpn", "CGameWorld::ms_bMakePlayerName = 0", [] { return static_cast<int>(CGameWorld::ms_bMakePlayerName); },
+         0},
+        {"/mpn", "CGameWorld::ms_bMakePlayerName = 1", [] { return static_cast<int>(CGameWorld::ms_bMakePlayerName); },
+         1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Run(c.line), std::vector<std::string>{c.printed});
+        EXPECT_EQ(c.value(), c.expected);
+    }
+    // The post-effect switch is the one the configuration and the graphic options write.
+    EXPECT_EQ(g_bPostEffect, 0);
+    saved.Restore();
+}
+
+TEST_F(UIConsoleTest, RenderFlipsEveryWorldSwitchAtOnceAndPrintsThemInItsOrder)
+{
+    const SConsoleSwitches saved;
+    CSeamlessWorld3X3Division::ms_layerSwitches = CSeamlessWorld3X3Division::SLayerSwitches();
+    CSeamlessWorld3X3Division::ms_layerSwitches.grass = false;
+    CGameWorld::ms_bRenderSky = CGameWorld::ms_bRenderShadow = CGameWorld::ms_bRenderDynamicObject = 1;
+    EXPECT_EQ(Run("/render"),
+              (std::vector<std::string>{"process trigger = 0", "render nearest = 0", "render grass = 1",
+                                        "render near = 0", "render middle = 0", "render far = 0", "render farthest = 0",
+                                        "render water = 0", "render terrain = 0", "render far terrain = 0",
+                                        "render sky = 0", "render shadow = 0", "render dynamic object = 0"}));
+    EXPECT_TRUE(CSeamlessWorld3X3Division::ms_layerSwitches.terrainHidden);
+    EXPECT_TRUE(CSeamlessWorld3X3Division::ms_layerSwitches.grass);
+    EXPECT_EQ(CGameWorld::ms_bUpdate, m_savedUpdate) << "the update switch is not one of them";
+    Run("/render");
+    EXPECT_FALSE(CSeamlessWorld3X3Division::ms_layerSwitches.terrainHidden);
+    EXPECT_EQ(CGameWorld::ms_bRenderDynamicObject, 1);
+    saved.Restore();
+}
+
+TEST_F(UIConsoleTest, LongCameraDistanceWritesTheLongPresetThenTheShortOne)
+{
+    const SConsoleSwitches saved;
+    std::string storage;
+    const std::string longText = Cp949Literal("카메라 거리가 늘어났다", storage);
+    const std::string shortText = Cp949Literal("카메라 거리가 줄어들었다", storage);
+    struct Case
+    {
+        const char* printed;
+        float grass, nearPass, middle, farPass, farthest, nearest, nearPlane, farPlane, farTerrainNear;
+    };
+    const Case cases[] = {
+        {longText.c_str(), 400, 1000, 2000, 2500, 3000, 350, 3, 3000, 2650},
+        {shortText.c_str(), 400, 600, 1000, 1600, 2200, 350, 3, 2200, 1850},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.farthest);
+        EXPECT_EQ(Run("/lcd"), std::vector<std::string>{c.printed});
+        const SWorldPassDistances& w = g_worldPassDistances;
+        EXPECT_EQ(w.grass, c.grass);
+        EXPECT_EQ(w.nearPass, c.nearPass);
+        EXPECT_EQ(w.middle, c.middle);
+        EXPECT_EQ(w.farPass, c.farPass);
+        EXPECT_EQ(w.farthest, c.farthest);
+        EXPECT_EQ(w.nearest, c.nearest);
+        EXPECT_EQ(w.nearPlane, c.nearPlane);
+        EXPECT_EQ(w.farPlane, c.farPlane);
+        EXPECT_EQ(w.farTerrainNear, c.farTerrainNear);
+        EXPECT_EQ(w.farTerrainFar, 4120.0f);
+        EXPECT_EQ(TerrainFarDistance, c.farthest);
+    }
+    saved.Restore();
+}
+
+TEST_F(UIConsoleTest, MovementCommandsPrintAndSetThePlayersSpeeds)
+{
+    CGameInfo::Create();
+    SPcStatus* status = CGameInfo::Get()->GetPcStatus();
+    status->SetDefaultPairs();
+    struct Case
+    {
+        const char* line;
+        std::vector<std::string> printed;
+        int pair;
+        float value;
+    };
+    const std::vector<Case> cases = {
+        {"/pcspeed 60", {"g_runVelocity = 45.000", "g_runVelocity = 60.000"}, 0, 60.0f},
+        {"/pcspeed", {"g_runVelocity = 60.000"}, 0, 60.0f},
+        {"/PCBACKSPEED 30.5", {"g_walkBackVelocity = 23.000", "g_walkBackVelocity = 30.500"}, 2, 30.5f},
+        {"/swimspeed 40", {"g_swimmingVelocity = 35.000", "g_swimmingVelocity = 40.000"}, 3, 40.0f},
+        {"/swimbackspeed 25", {"g_swimmingBackVelocity = 20.000", "g_swimmingBackVelocity = 25.000"}, 4, 25.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Run(c.line), c.printed);
+        EXPECT_EQ(status->pairs[c.pair].value, c.value);
+    }
+    EXPECT_EQ(status->pairs[1].value, 23.0f) << "the walk speed has no command";
+    CGameInfo::Destroy();
+}
