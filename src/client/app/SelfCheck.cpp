@@ -101,6 +101,8 @@ void CheckServer(const char* pcPort)
         std::fprintf(stderr, "self-check: no server to check\n");
         return;
     }
+    // The check reads the boxes and notices the interface keeps while it records.
+    pkUI->SetRecording(true);
     SServerInfo kServer;
     kServer.name = "self-check";
     kServer.address = "127.0.0.1";
