@@ -186,7 +186,9 @@ class Hand:
 
     def __init__(self, display, slow):
         self.env = display.env
-        self.hold = 0.25 * slow
+        # Held for frames, but never as long as the X server's key repeat delay (660 ms): a key
+        # held that long types itself again (a second Enter closes the chat line it opened).
+        self.hold = min(0.25 * slow, 0.45)
         self.gap = 0.15 * slow
 
     def xdotool(self, *args):
