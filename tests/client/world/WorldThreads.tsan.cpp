@@ -113,6 +113,8 @@ void CWorldFrameServices::DisplayFrame()
 {}
 void CWorldFrameServices::RecoverBeginFrame()
 {}
+void CWorldFrameServices::TakeScreenshot(int32_t)
+{}
 bool CWorldFrameServices::UpdateInterface(float, bool& pressedOutside)
 {
     pressedOutside = false;
