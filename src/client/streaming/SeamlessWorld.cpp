@@ -33,9 +33,6 @@ NiCamera* SeamlessEngineCamera(CCamera* camera)
 CSeamlessWorld3X3Division::CSeamlessWorld3X3Division()
 {
     m_neighbourIndices.fill(-1);
-    // The fog property and the default lights exist from the start: models are fogged by the
-    // world before (or without) a loaded area.
-    CreateFogAndDefaultLights();
 }
 
 void CSeamlessWorld3X3Division::CreateFogAndDefaultLights()

@@ -285,12 +285,10 @@ void CGameWorld::HideAreaEffect()
 
 void CGameWorld::ApplyFogToModel(CSceneObject* sceneObject)
 {
-    if (!m_pSeamlessWorld || !sceneObject)
+    // A seamless world that never loaded an area has made no fog property yet: as without one.
+    if (!m_pSeamlessWorld || !sceneObject || !m_pSeamlessWorld->GetFogProperty())
         return;
     NiFogProperty* spFogProperty = m_pSeamlessWorld->GetFogProperty();
-    KASSERT(spFogProperty);
-    if (!spFogProperty)
-        return;
     // Objects built with fixed lighting have no fog property and keep none.
     if (!sceneObject->GetFogProperty())
         return;
