@@ -32,6 +32,7 @@
 #include "platform/os/Sync.h"
 #include "platform/os/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -437,7 +438,13 @@ void CGameWorld::ShowChatBalloon(uint64_t objectId, const char* text, int32_t va
     head.z += static_cast<float>(character->OnMessage(nullptr, ENTM_GET_HEIGHT, 0, 0));
     float x = 0.0f;
     float y = 0.0f;
+    // A speaker behind the camera or far outside the view projects to no usable pixel: its
+    // balloon starts off the screen (the balloon follows the head from the next frame on).
     m_pCamera->WorldToScreen(head, x, y);
+    if (!std::isfinite(x) || !std::isfinite(y))
+        x = y = -10000.0f;
+    x = std::clamp(x, -10000.0f, 10000.0f);
+    y = std::clamp(y, -10000.0f, 10000.0f);
     UIManager* ui = UIManager::Get();
     ui->DeleteTalkBalloon(reinterpret_cast<UIWindow*>(character->OnMessage(nullptr, ENTM_GET_CHAT_BALLOON, 0, 0)));
     UIWindow* balloon =
