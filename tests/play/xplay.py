@@ -293,6 +293,10 @@ class Play:
         self.client_log = os.path.join(self.out, "client.log")
         env = dict(self.display.env, XDG_CONFIG_HOME=os.path.join(workdir, "config"))
         env.pop("KESTRAVA_HEADLESS", None)
+        # A sanitized program: leaks inside the system's libraries are suppressed as for the tests.
+        suppressions = os.path.join(args.source, "tests", "lsan.supp")
+        if "suppressions=" not in env.get("LSAN_OPTIONS", ""):
+            env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + suppressions).lstrip(":")
         self.client = subprocess.Popen([os.path.join(self.folder, "kestrava"), "-x"], cwd=self.folder, env=env,
                                        stdout=open(self.client_log, "w"), stderr=subprocess.STDOUT)
 
