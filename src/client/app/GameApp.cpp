@@ -48,7 +48,7 @@ const std::string& NoticeCaption()
     return s_caption;
 }
 
-// The module path can be longer on this system than the 260 characters of the original.
+// The module path can be longer on this system than the 260 characters of a Windows path.
 constexpr size_t kModulePathSize = 4096;
 } // namespace
 
