@@ -142,7 +142,7 @@ class Screen:
         shot = os.path.join(self.out, name + ".png")
         self.grab(shot)
         reference = os.path.join(self.references, name + ".png")
-        if self.update == "1" or self.update == name:
+        if self.update == "1" or name in self.update.split(","):
             # A new reference is the screen once it has settled: two grabs in a row alike.
             now = self.pixels(shot)
             if self.previous is not None and self.difference(now, self.previous, 12) < 0.01:
@@ -259,7 +259,8 @@ def start_server(build, source, workdir, received):
     server = os.path.join(build, "tools", "testserver", "kestrava_testserver")
     log_path = os.path.join(workdir, "testserver.log")
     process = subprocess.Popen(
-        [server, "--port", "0", "--world", "--characters", "0", "--monsters", "1", "--time-of-day", "16:30",
+        [server, "--port", "0", "--world", "--characters", "0", "--monsters", "1", "--monster-ring", "150",
+         "--time-of-day", "16:30",
          "--scenario", os.path.join(source, "tools", "testserver", "scenarios", "play.txt"),
          "--record-received", received],
         stdout=open(log_path, "w"), stderr=subprocess.STDOUT)
@@ -282,7 +283,8 @@ class Play:
         self.out = args.out
         self.slow = args.slow
         self.display = Display(workdir)
-        # KESTRAVA_UPDATE_PLAY=1 writes every reference anew; a step's name writes that one alone.
+        # KESTRAVA_UPDATE_PLAY=1 writes every reference anew; steps' names (a comma between them)
+        # write those alone.
         self.screen = Screen(self.display, os.path.join(args.source, "tests", "data", "xplay"), self.out,
                              os.environ.get("KESTRAVA_UPDATE_PLAY", ""))
         self.hand = Hand(self.display, self.slow)
@@ -390,6 +392,21 @@ class Play:
         self.hand.key("Escape")
         self.wait_received("the client ready in the zone", 102, 120)
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
+
+        # Tab chooses the monster walking near the entry, which the server hears of (301, as the
+        # weapon is readied); with it out of view, the player turns a little and tries again, as
+        # a person looks about for it.
+        for _ in range(16):
+            self.alive()
+            self.hand.key("Tab")
+            deadline = time.time() + 1.5 * self.slow
+            while time.time() < deadline and 301 not in self.received_ids():
+                time.sleep(0.2)
+            if 301 in self.received_ids():
+                break
+            self.hand.key("d", held=0.4)
+        self.wait_received("the monster chosen with Tab", 301, 5)
+        log("step 07_target: the monster is the target")
 
         self.hand.key("w", held=1.5 * self.slow)
         self.hand.key("d", held=0.4 * self.slow)

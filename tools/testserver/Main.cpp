@@ -1,6 +1,7 @@
 // kestrava_testserver [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N]
 //                     [--scenario FILE] [--record FILE] [--record-received FILE] [--http DIR]
-//                     [--world] [--characters N] [--monsters N] [--ground PICTURE] [--time-of-day HH:MM]
+//                     [--world] [--characters N] [--monsters N] [--monster-ring UNITS] [--ground PICTURE]
+//                     [--time-of-day HH:MM]
 //                     [--hostile SECONDS [--seed N]]
 // Listens on 127.0.0.1 (port 9676 unless given; 0 picks a free one) and prints
 // "testserver: listening on 127.0.0.1:PORT" once it accepts connections.
@@ -71,6 +72,12 @@ int main(int argc, char** argv)
             // Plays the sample world around the player (World.h).
             world = true;
         }
+        else if (arg == "--monster-ring" && i + 1 < argc)
+        {
+            // The monsters' homes this far from the entry (a play that targets one at once).
+            world = true;
+            worldSettings.monsterRing = std::clamp(static_cast<float>(atof(argv[++i])), 50.0f, 5000.0f);
+        }
         else if ((arg == "--characters" || arg == "--monsters") && i + 1 < argc)
         {
             world = true;
@@ -124,7 +131,7 @@ int main(int argc, char** argv)
             fprintf(stderr,
                     "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N] "
                     "[--scenario FILE] [--record FILE] [--record-received FILE] [--http DIR] [--world] "
-                    "[--characters N] [--monsters N] [--ground PICTURE] [--time-of-day HH:MM] "
+                    "[--characters N] [--monsters N] [--monster-ring UNITS] [--ground PICTURE] [--time-of-day HH:MM] "
                     "[--hostile SECONDS [--seed N]]\n",
                     argv[0]);
             return 2;

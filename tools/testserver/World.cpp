@@ -188,7 +188,7 @@ void CTestWorld::Spawn()
     for (int i = 0; i < m_settings.characters; ++i)
         place(i, 300.0f, false);
     for (int i = 0; i < m_settings.monsters; ++i)
-        place(i, 700.0f, true);
+        place(i, m_settings.monsterRing, true);
 }
 
 const CTestWorld::SMover* CTestWorld::FindMover(uint64_t id) const

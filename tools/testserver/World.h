@@ -44,6 +44,8 @@ struct SWorldSettings
 {
     int characters = 4;
     int monsters = 3;
+    // How far from the entry the monsters' homes lie (the characters' ring is 300).
+    float monsterRing = 700.0f;
     // Where the player enters the zone (the height comes from the ground).
     float entryX = 0.0f;
     float entryY = 0.0f;
