@@ -349,13 +349,18 @@ class Play:
                                                           os.path.join(self.out, name + ".png")))
         log("step %s (%.2f %% of the pixels differ)" % (name, 100 * last[0]))
 
+    def skip_video(self, name, what):
+        """Waits for a video (the sample clips are dark blue with a light bar), keeps its picture
+        and skips it with a key."""
+        self.wait_for(what, lambda: self.screen.dominated_by((0x20, 0x20, 0x60), 0.3), 90)
+        log("step " + name)
+        shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, name + ".png"))
+        self.hand.key("Escape")
+
     def run(self):
         # The start-up videos: the logo shows (the sample clips are dark blue with a light bar), and
         # a key skips what plays; then the login screen.
-        self.wait_for("a start-up video on the screen", lambda: self.screen.dominated_by((0x20, 0x20, 0x60), 0.3), 90)
-        log("step 00_video")
-        shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, "00_video.png"))
-        self.hand.key("Escape")
+        self.skip_video("00_video", "a start-up video on the screen")
         self.step("01_login", seconds=90)
 
         self.hand.click(SERVER_OK)
@@ -386,10 +391,7 @@ class Play:
         self.hand.click(START_GAME)
         self.wait_received("the game start", 60)
         # A new character's first start plays the prologue: a key skips it too.
-        self.wait_for("the prologue video", lambda: self.screen.dominated_by((0x20, 0x20, 0x60), 0.3), 90)
-        log("step 06_prologue")
-        shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, "06_prologue.png"))
-        self.hand.key("Escape")
+        self.skip_video("06_prologue", "the prologue video")
         self.wait_received("the client ready in the zone", 102, 120)
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
 

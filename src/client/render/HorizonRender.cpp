@@ -25,6 +25,21 @@ void HorizonDrawAll(const std::vector<NiGeometry*>& list)
     for (NiGeometry* geometry : list)
         geometry->RenderImmediate(renderer);
 }
+
+// The dim boxes of the two-quad stand-ins among a list's geometry, when they are switched on.
+void HorizonDrawTwoQuads(CRenderer& renderer, const std::vector<NiGeometry*>& list)
+{
+    if (!CRenderer::ms_bRenderTwoQuad)
+        return;
+    for (NiGeometry* geometry : list)
+        if (geometry->GetExtraData("twoQuad"))
+        {
+            const CTwoQuad* pTwoQuad = FindTwoQuad(geometry);
+            KASSERT(pTwoQuad);
+            if (pTwoQuad)
+                renderer.DrawTwoQuad(*pTwoQuad, true);
+        }
+}
 } // namespace
 
 void CRenderer::RenderHorizonCulledTerrainSectors()
@@ -37,15 +52,7 @@ void CRenderer::RenderHorizonCulledTerrainSectors()
         (void)terrain;
         ms_renderCount += static_cast<int32_t>(list.size());
         HorizonDrawAll(list);
-        if (ms_bRenderTwoQuad)
-            for (NiGeometry* geometry : list)
-                if (geometry->GetExtraData("twoQuad"))
-                {
-                    const CTwoQuad* pTwoQuad = FindTwoQuad(geometry);
-                    KASSERT(pTwoQuad);
-                    if (pTwoQuad)
-                        DrawTwoQuad(*pTwoQuad, true);
-                }
+        HorizonDrawTwoQuads(*this, list);
     }
     lists.horizonCulledTerrainSectorMap.clear();
 }
@@ -63,15 +70,7 @@ void CRenderer::RenderHorizonCulledGeometry()
         {
             ms_renderCount += static_cast<int32_t>(lists.horizonCulledGeometryList.size());
             HorizonDrawAll(lists.horizonCulledGeometryList);
-            if (ms_bRenderTwoQuad)
-                for (NiGeometry* geometry : lists.horizonCulledGeometryList)
-                    if (geometry->GetExtraData("twoQuad"))
-                    {
-                        const CTwoQuad* pTwoQuad = FindTwoQuad(geometry);
-                        KASSERT(pTwoQuad);
-                        if (pTwoQuad)
-                            DrawTwoQuad(*pTwoQuad, true);
-                    }
+            HorizonDrawTwoQuads(*this, lists.horizonCulledGeometryList);
         }
         lists.horizonCulledGeometryList.clear();
     }
@@ -81,15 +80,7 @@ void CRenderer::RenderHorizonCulledGeometry()
         {
             ms_renderCount += static_cast<int32_t>(list.size());
             DrawBatchRenderGeometry(key, list, m_spAccumulator);
-            if (ms_bRenderTwoQuad)
-                for (NiGeometry* geometry : list)
-                    if (geometry->GetExtraData("twoQuad"))
-                    {
-                        const CTwoQuad* pTwoQuad = FindTwoQuad(geometry);
-                        KASSERT(pTwoQuad);
-                        if (pTwoQuad)
-                            DrawTwoQuad(*pTwoQuad, true);
-                    }
+            HorizonDrawTwoQuads(*this, list);
         }
         lists.horizonCulledBatchRenderGeometrys.clear();
     }

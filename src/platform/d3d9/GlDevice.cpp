@@ -963,10 +963,15 @@ HRESULT GlDevice::BackendPresent()
     if (m_window_sdl != m_ownWindow && LastFrameDue(timeGetTime()))
         CaptureLastFrame();
     SDL_GL_SwapWindow(m_window_sdl);
-    // The picture now covers the window: pointer positions on it are the back buffer's pixels.
-    if (m_window_sdl != m_ownWindow)
-        OsSetPresentSpace(m_window_sdl, static_cast<int>(BackBuffer()->Width()),
-                          static_cast<int>(BackBuffer()->Height()), !m_params.Windowed);
+    // The picture now covers the window: pointer positions on it are the back buffer's pixels
+    // (told again only when the back buffer or the mode changed).
+    const PresentedSpace space{static_cast<int>(BackBuffer()->Width()), static_cast<int>(BackBuffer()->Height()),
+                               !m_params.Windowed};
+    if (m_window_sdl != m_ownWindow && !(space == m_presentedSpace))
+    {
+        OsSetPresentSpace(m_window_sdl, space.width, space.height, space.fullScreen);
+        m_presentedSpace = space;
+    }
     m_fboValid = false;
     MarkStale({D3DRS_SCISSORTESTENABLE});
     return D3D_OK;

@@ -338,6 +338,15 @@ private:
     std::thread::id m_owner;
     GLuint m_vao = 0, m_scratchVb = 0, m_scratchIb = 0, m_readFbo = 0, m_drawFbo = 0;
     GLuint m_lastFrameFbo = 0, m_lastFrameRb = 0; // the crash reporter's small copy of the picture
+    // What the window was last told of its picture's space (OsSetPresentSpace).
+    struct PresentedSpace
+    {
+        int width = 0;
+        int height = 0;
+        bool fullScreen = false;
+        bool operator==(const PresentedSpace&) const = default;
+    };
+    PresentedSpace m_presentedSpace;
     GLuint m_samplers[kMaxSamplers] = {};
     // What the context has bound (texture units, the array buffer, the vertex array's element
     // buffer): a draw binds only what differs.
