@@ -41,13 +41,16 @@ START_GAME = (392, 688)
 SYSTEM_MENU_QUIT = (512, 394)
 # Parts of the game screen (x, y, width, height): the chat history's lines (the typed line and the
 # answer show there), the quick-slot bar, the inventory, the world map, the system menu and the
-# message box that asks before quitting.
+# message box that asks before quitting, and the target window.
 CHAT_HISTORY = (0, 0, 390, 130)
 QUICK_SLOTS = (194, 700, 636, 68)
 INVENTORY = (600, 100, 334, 160)
 WORLD_MAP = (186, 170, 650, 424)
 SYSTEM_MENU = (416, 244, 192, 196)
 QUIT_BOX = (366, 326, 292, 112)
+TARGET_WINDOW = (300, 0, 232, 100)
+# The target window's hit-point gauge (x, y, width, height), filled from the left in blue.
+TARGET_HP_BAR = (360, 26, 120, 8)
 
 
 class PlayFailed(Exception):
@@ -135,7 +138,7 @@ class Screen:
                 differing += 1
         return differing / (len(a) // 3)
 
-    def matches(self, name, share, threshold=40, regions=None):
+    def matches(self, name, share, threshold=40, regions=None, settle=True):
         """Grabs the screen and compares it with the reference; the picture is kept in out. The
         world's steps compare only the interface's parts that show the step (regions): where a
         person walked and turned in real time is never the same twice."""
@@ -150,7 +153,7 @@ class Screen:
             else:
                 self.stable = 0
             self.previous = now
-            if self.stable < 4:
+            if settle and self.stable < 4:
                 time.sleep(0.3)
                 return False, 1.0
             self.previous = None
@@ -167,6 +170,15 @@ class Screen:
         for region in regions:
             d = max(d, self.difference(self.pixels(shot, crop=region), self.pixels(reference, crop=region), threshold))
         return d <= share, d
+
+    def bar_length(self, bar):
+        """How many pixels of a gauge's middle row are filled with the sample gauge's blue."""
+        shot = os.path.join(self.out, "probe.png")
+        self.grab(shot)
+        row = subprocess.run(["convert", shot, "-crop", "%dx1+%d+%d" % (bar[2], bar[0], bar[1] + bar[3] // 2),
+                              "+repage", "-depth", "8", "rgb:-"], check=True, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL).stdout
+        return sum(1 for i in range(0, len(row), 3) if row[i] < 0x80 and row[i + 2] > 0xA0)
 
     def dominated_by(self, colour, share, tolerance=24):
         """Whether at least the share of the screen's pixels has about this colour."""
@@ -328,16 +340,22 @@ class Play:
     def received_ids(self):
         return [p[0] for p in read_received(self.received)]
 
+    def server_says(self, what):
+        """Whether the test world has logged a line with these words."""
+        with open(self.server_log) as f:
+            return any(line.startswith("testserver: world: ") and what in line for line in f)
+
     def wait_received(self, what, packet_id, seconds=60):
         self.wait_for("%s (packet %d at the server)" % (what, packet_id), lambda: packet_id in self.received_ids(),
                       seconds)
 
-    def step(self, name, share=0.02, seconds=60, regions=None):
-        """Waits until the screen matches the step's reference."""
+    def step(self, name, share=0.02, seconds=60, regions=None, settle=True):
+        """Waits until the screen matches the step's reference. A step whose screen keeps changing
+        (settle False) writes its new reference at once, not once the screen has settled."""
         last = [1.0]
 
         def matched():
-            ok, d = self.screen.matches(name, share, regions=regions)
+            ok, d = self.screen.matches(name, share, regions=regions, settle=settle)
             last[0] = d
             return ok
 
@@ -409,6 +427,20 @@ class Play:
             self.hand.key("d", held=0.4)
         self.wait_received("the monster chosen with Tab", 301, 5)
         log("step 07_target: the monster is the target")
+
+        # The readied weapon strikes the monster blow by blow (the server's 306) until it dies:
+        # the target window shows its hit points going down, and closes with its death.
+        self.wait_for("the target window showing the monster's hit points",
+                      lambda: self.screen.bar_length(TARGET_HP_BAR) > 0, 20)
+        full = self.screen.bar_length(TARGET_HP_BAR)
+        self.wait_for("the player's weapon striking the monster", lambda: self.server_says(" for "), 20)
+        self.wait_for("the monster's hit points going down on its gauge (%d pixels at first)" % full,
+                      lambda: 0 < self.screen.bar_length(TARGET_HP_BAR) < full, 20)
+        self.step("07_attacked", share=0.06, regions=[TARGET_WINDOW, QUICK_SLOTS], settle=False)
+        self.wait_for("the monster struck down by the player's weapon", lambda: self.server_says(" dies"), 40)
+        self.wait_for("the target window closed with the monster's death",
+                      lambda: self.screen.bar_length(TARGET_HP_BAR) == 0, 20)
+        log("step 07_struck_down: the monster died and its window closed")
 
         self.hand.key("w", held=1.5 * self.slow)
         self.hand.key("d", held=0.4 * self.slow)

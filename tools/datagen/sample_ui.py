@@ -96,7 +96,7 @@ SPECIAL = {
 }
 
 SCRIPTS = {
-    "common.lua": "-- Shared by the sample windows: nothing runs before their handlers yet.\n",
+    "common.lua": "-- Shared by the sample windows: run before each of their handlers.\n",
 }
 
 

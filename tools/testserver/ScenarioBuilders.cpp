@@ -538,6 +538,33 @@ std::vector<uint8_t> SkillResults(const CBuilderFields& f)
     return p.Finish();
 }
 
+// The basic status of an object (451): its level, hit points and mana points with their maxima.
+std::vector<uint8_t> BasicStatus(const CBuilderFields& f)
+{
+    return CServerPacket(451, 30)
+        .Id(2, f.Id("id"))
+        .U32(10, static_cast<uint32_t>(f.Int("level", 1)))
+        .U32(14, static_cast<uint32_t>(f.Int("hp")))
+        .U32(18, static_cast<uint32_t>(f.Int("maxhp")))
+        .U32(22, static_cast<uint32_t>(f.Int("mp", 0)))
+        .U32(26, static_cast<uint32_t>(f.Int("maxmp", 0)))
+        .Finish();
+}
+
+// One blow of a weapon (306): the attacker, the target, the attack speed, and the first hand's
+// hit: its kind (1 a plain blow, 2 a critical one) and damage; no second hand, no delay.
+std::vector<uint8_t> WeaponHit(const CBuilderFields& f)
+{
+    return CServerPacket(306, 64)
+        .Id(2, f.Id("attacker"))
+        .Id(10, f.Id("target"))
+        .U8(18, static_cast<uint32_t>(f.Int("detail", 0)))
+        .F32(19, static_cast<float>(f.Int("speed", 100)) / 100.0f)
+        .U32(23, static_cast<uint32_t>(f.Int("kind", 1)))
+        .U32(31, static_cast<uint32_t>(f.Int("damage")))
+        .Finish();
+}
+
 // ---- dialogue, quests and mail
 
 std::vector<uint8_t> Talk(const CBuilderFields& f)
@@ -811,6 +838,8 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"merchant_items", MerchantItems},
         {"skill_casting", SkillCasting},
         {"skill_results", SkillResults},
+        {"weapon_hit", WeaponHit},
+        {"basic_status", BasicStatus},
         {"learnable_skills", LearnableSkills},
         {"talk", Talk},
         {"talk_end", [](const CBuilderFields&) { return Bare(358); }},

@@ -62,6 +62,8 @@ constexpr float WORLD_HEARING = 600.0f;
 // How long the answers of the world's characters take.
 constexpr uint32_t WORLD_REPLY_DELAY = 700;
 constexpr uint32_t WORLD_CORPSE_TIME = 4000;
+// Between two blows of the player's weapon.
+constexpr uint32_t WORLD_BLOW_DELAY = 1200;
 constexpr uint32_t WORLD_RESPAWN_TIME = 10000;
 
 std::string WorldId(uint64_t id)
@@ -498,6 +500,8 @@ void CTestWorld::Update(uint32_t now, Packets& out)
     for (SMover& m : m_movers)
         if (static_cast<int32_t>(now - m.dueAt) >= 0)
             StepMover(m, now, out);
+    if (m_weaponTarget != 0 && static_cast<int32_t>(now - m_nextBlow) >= 0)
+        StrikeWithWeapon(now, out);
     // A long stall sends one round of the periodic packets, not one for each second missed.
     if (static_cast<int32_t>(now - m_nextSecond) >= 0)
     {
@@ -517,6 +521,8 @@ int CTestWorld::MillisecondsToNext(uint32_t now) const
         wait = std::min(wait, static_cast<int32_t>(m.dueAt - now));
     for (const SDelayed& d : m_delayed)
         wait = std::min(wait, static_cast<int32_t>(d.at - now));
+    if (m_weaponTarget != 0)
+        wait = std::min(wait, static_cast<int32_t>(m_nextBlow - now));
     return std::max(0, static_cast<int>(wait));
 }
 
@@ -547,10 +553,20 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
             m_playerY = ReadLEF32(packet + 6);
         }
         break;
-    case 180:
     case 301: // chosen and readied for the weapon (Tab, a click on a monster)
-    case 452: m_target = WorldId64(packet, size, 2); break;
-    case 182: m_target = 0; break;
+        m_target = m_weaponTarget = WorldId64(packet, size, 2);
+        m_nextBlow = now + WORLD_BLOW_DELAY;
+        break;
+    case 452: // the state of an object asked for: its basic status
+        m_target = WorldId64(packet, size, 2);
+        if (const SMover* m = FindMover(m_target); m != nullptr && !m->gone)
+            Build("basic_status",
+                  {{"id", WorldId(m->id)}, {"hp", std::to_string(m->hp)}, {"maxhp", std::to_string(m->maxHp)}}, now,
+                  out);
+        break;
+    case 180: m_target = WorldId64(packet, size, 2); break;
+    case 182: m_target = m_weaponTarget = 0; break;
+    case 303: m_weaponTarget = 0; break;
     case 901:
         m_inParty = true;
         m_party.clear();
@@ -795,14 +811,45 @@ void CTestWorld::OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packe
     {
         monster->hp = std::max(0, monster->hp - done);
         if (monster->hp == 0)
-        {
-            Build("died", {{"id", targetId}}, now, later);
-            monster->dead = true;
-            monster->walking = false;
-            monster->dueAt = now + 500 + WORLD_CORPSE_TIME;
-        }
+            KillMonster(*monster, now + 500, later);
     }
     Later(now + 500, std::move(later));
+}
+
+void CTestWorld::StrikeWithWeapon(uint32_t now, Packets& out)
+{
+    SMover* monster = FindMover(m_weaponTarget);
+    if (monster == nullptr || !monster->monster || monster->dead || monster->gone)
+    {
+        m_weaponTarget = 0;
+        return;
+    }
+    // The test world's weapon reaches any monster in sight: a plain blow (hit kind 1) with its
+    // damage, at the normal attack speed.
+    std::uniform_int_distribution<int> damage(15, 25);
+    const int done = std::min(monster->hp, damage(m_random));
+    Build("weapon_hit", {{"attacker", "player"}, {"target", WorldId(monster->id)}, {"damage", std::to_string(done)}},
+          now, out);
+    monster->hp -= done;
+    printf("testserver: world: the player's weapon hits 0x%llx for %d (%d left)\n",
+           static_cast<unsigned long long>(monster->id), done, monster->hp);
+    m_nextBlow = now + WORLD_BLOW_DELAY;
+    if (monster->hp > 0)
+        return;
+    Packets later;
+    KillMonster(*monster, now + WORLD_BLOW_DELAY / 2, later);
+    Later(now + WORLD_BLOW_DELAY / 2, std::move(later));
+    m_weaponTarget = 0;
+}
+
+void CTestWorld::KillMonster(SMover& monster, uint32_t at, Packets& out)
+{
+    Build("died", {{"id", WorldId(monster.id)}}, at, out);
+    monster.dead = true;
+    monster.walking = false;
+    monster.dueAt = at + WORLD_CORPSE_TIME;
+    printf("testserver: world: 0x%llx dies\n", static_cast<unsigned long long>(monster.id));
+    fflush(stdout);
 }
 
 void CTestWorld::OnTalk(uint64_t npc, uint32_t now, Packets& out)

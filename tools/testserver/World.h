@@ -144,6 +144,9 @@ private:
     void OnUseItem(uint32_t serial, uint64_t target, uint32_t now, Packets& out);
     void OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packets& out);
     void OnTalk(uint64_t npc, uint32_t now, Packets& out);
+    // The player's readied weapon strikes the monster it chose, a blow at a time, until it dies.
+    void StrikeWithWeapon(uint32_t now, Packets& out);
+    void KillMonster(SMover& monster, uint32_t at, Packets& out);
 
     SWorldSettings m_settings;
     const CWorldGround& m_ground;
@@ -162,6 +165,9 @@ private:
     int m_mp = 60, m_maxMp = 80;
     // The object the client last chose (180, 452), the partner of a trade, the party's members.
     uint64_t m_target = 0;
+    // The monster the player's weapon is readied at (301) and when its next blow lands.
+    uint64_t m_weaponTarget = 0;
+    uint32_t m_nextBlow = 0;
     uint64_t m_tradePartner = 0;
     std::vector<std::pair<uint32_t, int>> m_tradeGiven; // serials and counts the player put in
     bool m_partnerOffered = false;

@@ -1341,14 +1341,10 @@ public:
     }
     uint16_t GetLifeStat336() const { return m_lifeStat336; }
     uint16_t GetLifeStat332() const { return m_lifeStat332; }
-    // The 20-byte basic status record of another object, by id.
+    // The 20-byte basic status record of another object, by id: it is the object's status
+    // (level head, hp, maximum hp, mp, maximum mp) that the target queries read.
     static constexpr size_t BASIC_STATUS_SIZE = 20;
-    void SetObjectBasicStatus(int64_t objectId, const uint8_t* record)
-    {
-        std::array<uint8_t, BASIC_STATUS_SIZE>& stored = m_basicStatus[objectId];
-        for (size_t i = 0; i < BASIC_STATUS_SIZE; ++i)
-            stored[i] = record[i];
-    }
+    void SetObjectBasicStatus(int64_t objectId, const uint8_t* record);
     const std::array<uint8_t, BASIC_STATUS_SIZE>* FindObjectBasicStatus(int64_t objectId) const
     {
         const auto it = m_basicStatus.find(objectId);

@@ -288,8 +288,21 @@ void CGameInfo::SetVelocities(float value)
 
 // ---- objects in sight
 
+void CGameInfo::SetObjectBasicStatus(int64_t objectId, const uint8_t* record)
+{
+    std::array<uint8_t, BASIC_STATUS_SIZE>& stored = m_basicStatus[objectId];
+    std::copy(record, record + BASIC_STATUS_SIZE, stored.begin());
+    SObjectStatus& status = m_objectStatus[objectId];
+    status.head = static_cast<int32_t>(ReadLE32(record));
+    status.hp = static_cast<int32_t>(ReadLE32(record + 4));
+    status.maxHp = static_cast<int32_t>(ReadLE32(record + 8));
+    status.mp = static_cast<int32_t>(ReadLE32(record + 12));
+    status.maxMp = static_cast<int32_t>(ReadLE32(record + 16));
+}
+
 bool CGameInfo::RemoveObjectStatus(int64_t id)
 {
+    m_basicStatus.erase(id);
     return m_objectStatus.erase(id) == 0;
 }
 

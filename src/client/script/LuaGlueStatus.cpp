@@ -45,7 +45,8 @@ const SObjectStatus* StatusTargetRecord()
     CGameInfo* info = StatusInfo();
     if (!info)
         return nullptr;
-    return info->FindObjectStatus(*info->GetSelectedObjectId());
+    // The target the window shows (a click or Tab chose it), not the object under the cursor.
+    return info->FindObjectStatus(info->GetTargetId());
 }
 
 int32_t StatusJobClass()

@@ -47,9 +47,11 @@ void TargetSend(int type, intptr_t data = 0, intptr_t value = 0)
         CNetworkMgr::Get()->SendPacket(type, data, value);
 }
 
+// The target the player chose (a click or Tab) is what the window shows; the selected object is
+// the one under the cursor, which the brief tooltip shows.
 uint64_t TargetSelected(CGameInfo* info)
 {
-    return static_cast<uint64_t>(*info->GetSelectedObjectId());
+    return static_cast<uint64_t>(info->GetTargetId());
 }
 
 // A player character in sight that the game state holds a record of.

@@ -81,18 +81,26 @@ TEST_F(LuaGlueStatusTest, GettersFollowTheJobClassAndTheTarget)
 
     // No target, a target without a record, a target with one.
     const char* targetGetters[] = {"GetTargetHp()", "GetTargetMaxHp()", "GetTargetMp()", "GetTargetMaxMp()"};
-    info->SetSelectedObjectId(0);
+    info->SetTargetId(0);
     for (const char* g : targetGetters)
         EXPECT_EQ(Number(g), 0) << g;
-    info->SetSelectedObjectId(77);
+    info->SetTargetId(77);
     for (const char* g : targetGetters)
         EXPECT_EQ(Number(g), 0) << g;
-    SObjectStatus target;
-    target.hp = 5, target.maxHp = 50, target.mp = 6, target.maxMp = 60;
-    info->SetObjectStatus(77, target);
+    // The status as the server's basic status record (451) carries it: level head, hp, maximum
+    // hp, mp, maximum mp.
+    const uint8_t record[CGameInfo::BASIC_STATUS_SIZE] = {3, 0, 0, 0, 5, 0, 0, 0, 50, 0, 0, 0,
+                                                          6, 0, 0, 0, 60, 0, 0, 0};
+    info->SetObjectBasicStatus(77, record);
     const double values[] = {5, 50, 6, 60};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Number(targetGetters[i]), values[i]) << targetGetters[i];
+    // The object under the cursor (the brief tooltip's) is not the target.
+    SObjectStatus hovered;
+    hovered.hp = 1, hovered.maxHp = 2;
+    info->SetObjectStatus(78, hovered);
+    info->SetSelectedObjectId(78);
+    EXPECT_EQ(Number("GetTargetHp()"), 5);
     EXPECT_TRUE(TakeReports().empty());
 }
 

@@ -177,7 +177,7 @@ protected:
             status.head = level;
             m_info->SetObjectStatus(static_cast<int64_t>(id), status);
         }
-        m_info->SetSelectedObjectId(static_cast<int64_t>(id));
+        m_info->SetTargetId(static_cast<int64_t>(id));
     }
     UIStaticText* Text(const char* cls, const char* name) const
     {

@@ -462,6 +462,56 @@ TEST_F(WorldTest, TheWorldAnswersTheClient)
     EXPECT_TRUE(Answer(world, talk).empty());
 }
 
+// The weapon readied at a monster (301) strikes it a blow at a time until it dies; a weapon taken
+// back (303) or a target given up (182) strikes no more.
+TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
+{
+    SWorldSettings settings;
+    settings.monsters = 1;
+    CTestWorld world(settings, m_ground);
+    Enter(world);
+    const uint64_t monster = CTestWorld::FIRST_MONSTER_ID;
+    std::vector<uint8_t> ready = WorldTestPacket(301, 10);
+    WorldTestPutId(ready, 2, monster);
+    // Its state asked for (452): the basic status with its hit points.
+    std::vector<uint8_t> state = WorldTestPacket(452, 10);
+    WorldTestPutId(state, 2, monster);
+    const CTestWorld::Packets status = Answer(world, state);
+    ASSERT_EQ(std::vector<uint16_t>{451}, Types(status));
+    EXPECT_EQ(monster, WorldTestId(status[0], 2));
+    EXPECT_EQ(100u, ReadLE32(&status[0][14]));
+    EXPECT_EQ(100u, ReadLE32(&status[0][18]));
+
+    for (uint16_t stop : {303, 182})
+    {
+        EXPECT_TRUE(Answer(world, ready).empty());
+        const CTestWorld::Packets out = Run(world, 1300);
+        ASSERT_EQ(1u, Count(out, 306)) << "one blow after the weapon is readied";
+        Answer(world, WorldTestPacket(stop, 2));
+        EXPECT_EQ(0u, Count(Run(world, 5000), 306)) << "no blow after " << stop;
+    }
+
+    Answer(world, ready);
+    const CTestWorld::Packets out = Run(world, 20000);
+    const size_t blows = Count(out, 306);
+    EXPECT_GE(blows, 3u);
+    int damage = 0;
+    for (const auto& p : out)
+        if (WorldTestType(p) == 306)
+        {
+            ASSERT_EQ(64u, p.size());
+            EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(p, 2));
+            EXPECT_EQ(monster, WorldTestId(p, 10));
+            EXPECT_EQ(1u, ReadLE32(&p[23])) << "a plain blow";
+            damage += static_cast<int>(ReadLE32(&p[31]));
+        }
+    EXPECT_GE(damage, 100 - 2 * 25) << "the blows took what the monster had left";
+    EXPECT_EQ(0, std::as_const(world).FindMover(monster)->hp);
+    ASSERT_NE(nullptr, First(out, 184)) << "the monster dies";
+    EXPECT_EQ(monster, WorldTestId(*First(out, 184), 2));
+    EXPECT_EQ(0u, Count(Run(world, 3000), 306)) << "a dead monster takes no more blows";
+}
+
 // Client packets cut short anywhere are read as far as they go: nothing past their end.
 TEST_F(WorldTest, ShortClientPacketsAreReadNoFurtherThanTheyGo)
 {
@@ -515,6 +565,12 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
     std::vector<uint8_t> talk = WorldTestPacket(351, 10);
     WorldTestPutId(talk, 2, CTestWorld::ELDER_ID);
     Answer(world, talk);
+    std::vector<uint8_t> state = WorldTestPacket(452, 10);
+    WorldTestPutId(state, 2, CTestWorld::FIRST_MONSTER_ID + 1);
+    Answer(world, state);
+    std::vector<uint8_t> ready = WorldTestPacket(301, 10);
+    WorldTestPutId(ready, 2, CTestWorld::FIRST_MONSTER_ID + 1);
+    Answer(world, ready);
     Run(world, 8000);
     std::set<uint16_t> seen;
     for (const auto& p : m_sent)
@@ -534,7 +590,7 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
         }
     }
     for (uint16_t type : {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810, 815, 816, 820,
-                          822, 625, 464, 759, 766, 353, 906, 927, 930})
+                          822, 625, 464, 759, 766, 353, 906, 927, 930, 451, 306})
         EXPECT_EQ(1u, seen.count(static_cast<uint16_t>(type))) << type << " was not sent";
 }
 
