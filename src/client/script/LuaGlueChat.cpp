@@ -285,7 +285,8 @@ void chat_AddTagText(UILuaObject* frame)
                  "UISingleLineEditControlSupportedTag", "line");
     if (!pEdit || !LuaGlueGameInfo())
         return;
-    const SChatLink& link = LuaGlueGameInfo()->GetChatLink();
-    pEdit->InsertTag(link.item, link.text, pEdit->GetFont());
+    // The link keeps the font it was picked with (the link colour), not the input's.
+    const CGameInfo* info = LuaGlueGameInfo();
+    pEdit->InsertTag(info->GetPendingLinkItem(), info->GetPendingLinkText(), info->GetPendingLinkFont());
 }
 } // namespace LuaGlue
