@@ -30,7 +30,7 @@ namespace
 class SampleUiArchives
 {
 public:
-    explicit SampleUiArchives(TempFolder& folder)
+    explicit SampleUiArchives(TempDir& folder)
     {
         const std::filesystem::path source(KESTRAVA_SOURCE_DIR);
         const std::string data = folder.Path().string() + "/";
