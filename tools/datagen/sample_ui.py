@@ -113,7 +113,14 @@ def player_obj(cls, name, x, y, w, h, inner="", scripts=""):
             f'{handlers}{inner}</Object>\n')
 
 
-PLAYER_ITEM_CLASS = '<UIItem imagename1="controls\\btn_normal.tga" imagename2="controls\\btn_over.tga" />'
+# An item slot: its frame pictures and the template of its two overlay gauges (the cool-time or
+# low-durability sweep and the "disabled" cover), each on a surface of its own that the pointer
+# passes through.
+PLAYER_ITEM_GAUGE = ('<Object class="UIVertexGage" name="gage" x="0" y="0" width="32" height="32" ownsurface="1" '
+                     'renderedTexture="1"><UIWindow ignorehittest="1" />'
+                     '<UIVertexGage gageType="0" imageName="ui\\gage\\item_cooltime.tga" /></Object>')
+PLAYER_ITEM_CLASS = ('<UIItem imagename1="controls\\btn_normal.tga" imagename2="controls\\btn_over.tga" '
+                     f'imagename3="ui\\gage\\item_disabled.tga">{PLAYER_ITEM_GAUGE}</UIItem>')
 
 
 def player_text(name, x, y, w, text="", cls="UIStaticText"):
@@ -810,9 +817,11 @@ SPECIAL["chat.xml"] = frame(
     script="chat.lua",
     # Enter in the game opens the input: the line takes the keyboard, and the language box shows
     # the input method the line starts in.
-    # A line added to the chat (event 0) goes to the tabs of its line type.
+    # A line added to the chat (event 0) goes to the tabs of its line type; a link picked with
+    # Shift (event 68) goes into the input.
     handlers="<OnInit>chat_Init(Frame); ClickedChatType(Frame, 0)</OnInit>"
              "<OnEventInvalidate>SetChatHistory(Frame, ChatText())</OnEventInvalidate>"
+             "<OnEventAddTagText>chat_AddTagText(Frame)</OnEventAddTagText>"
              "<OnProcessEnter>UISingleLineEditControlSupportedTag_line:AcquireFocus(); "
              "chat_CheckedLanguageMarker(Frame)"
              '<Register class="UISingleLineEditControlSupportedTag" name="line" /></OnProcessEnter>')
@@ -1078,6 +1087,10 @@ WIDGET_PICTURES = [
                                                        "-define", "dds:compression=none", "-define",
                                                        "dds:mipmaps=0"]),
     ("ui/gage/gauge_disc.tga", ["-size", "64x64", "xc:none", "-fill", "#C04040", "-draw", "circle 32,32 32,1"]),
+    # The item slots' overlays: a dark veil over the part of a cool time still to run, a grey
+    # cover over a slot that cannot be used.
+    ("ui/gage/item_cooltime.tga", ["-size", "32x32", "xc:rgba(0,0,0,0.6)"]),
+    ("ui/gage/item_disabled.tga", ["-size", "32x32", "xc:rgba(70,70,70,0.75)"]),
 ]
 
 

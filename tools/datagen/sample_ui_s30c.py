@@ -11,7 +11,7 @@ frame = _ui.frame
 button = _ui.button
 edit = _ui.edit
 
-ITEM_CLASS = '<UIItem imagename1="controls\\btn_normal.tga" imagename2="controls\\btn_over.tga" />'
+ITEM_CLASS = _ui.PLAYER_ITEM_CLASS
 BUTTON_IMAGES = "".join(f' imagename{i + 1}="controls\\{n}"' for i, n in enumerate(
     ["btn_normal.tga", "btn_over.tga", "btn_pushed.tga", "btn_pushedout.tga", "btn_disabled.tga"]))
 

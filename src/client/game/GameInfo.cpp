@@ -1004,7 +1004,7 @@ void CGameInfo::RemovePost(int32_t postId)
 }
 
 void CGameInfo::SetPostDetail(int32_t postId, const char* sender, const char* subject, const char* text,
-                              const std::deque<std::pair<int32_t, int32_t>>& attachments)
+                              const std::deque<SPostAttachment>& attachments)
 {
     m_postDetail.postId = postId;
     m_postDetail.sender = sender ? sender : "";
@@ -1024,7 +1024,7 @@ void CGameInfo::TakePostItem(int32_t index)
         DebugTrace("CGameInfo: taken attachment %d of %zu dropped", index, m_postDetail.attachments.size());
         return;
     }
-    m_postDetail.attachments[size_t(index)] = {-1, 0};
+    m_postDetail.attachments[size_t(index)] = SPostAttachment(-1, 0);
     m_takenPostItem = index;
 }
 

@@ -132,13 +132,27 @@ struct SPostInfo
     uint8_t unread = 0;
 };
 
+// One attachment place of an opened mail; a count below 1 is an empty place.
+struct SPostAttachment
+{
+    int32_t typeId = -1;
+    int32_t count = 0;
+    int32_t durability = 0;
+    int32_t maxDurability = 0;
+    int32_t enhanceGrade = 0;
+    SItemOptionBlock options;
+
+    SPostAttachment() = default;
+    SPostAttachment(int32_t id, int32_t amount) : typeId(id), count(amount) {}
+};
+
 struct SPostDetail
 {
     int32_t postId = -1;
     std::string sender;
     std::string subject;
     std::string text;
-    std::deque<std::pair<int32_t, int32_t>> attachments;
+    std::deque<SPostAttachment> attachments;
 };
 
 // One entry of the talk data the talk window shows: the command's arguments (or the plain text
@@ -375,7 +389,7 @@ public:
     SPostInfo* FindPost(int32_t postId);
     void RemovePost(int32_t postId);
     void SetPostDetail(int32_t postId, const char* sender, const char* subject, const char* text,
-                       const std::deque<std::pair<int32_t, int32_t>>& attachments);
+                       const std::deque<SPostAttachment>& attachments);
     void TakePostItem(int32_t index);
     int32_t GetTakenPostItem() const { return m_takenPostItem; }
     void SetUnreadPostCount(int32_t count) { m_unreadPostCount = count; }
@@ -778,8 +792,9 @@ public:
     void SetLearnSkills(const uint8_t* elements, size_t count);
     const std::deque<std::vector<uint8_t>>& GetLearnSkills() const { return m_learnSkills; }
     SServerImage* GetServerImage() { return &m_serverImage; }
-    void SetChatLink(const SItemData& item, const char* text);
-    const SChatLink& GetChatLink() const { return m_chatLink; }
+    // A window asks the chat to insert a link: it becomes the pending link and the chat window
+    // gets AddTagText.
+    void SetChatLink(const SItemData& item, const char* text, const UIFont& font);
     bool TakeFirstEntry();
     void SetFirstEntry(uint8_t first) { m_bFirstEntry = first; }
     void AddPositionOffset(NiPoint3& position) const { position += m_positionOffset; }
@@ -1752,7 +1767,6 @@ private:
     std::map<int64_t, std::vector<uint8_t>> m_sightCharacters;
     std::deque<std::vector<uint8_t>> m_learnSkills;
     SServerImage m_serverImage;
-    SChatLink m_chatLink;
     uint8_t m_bFirstEntry = 1;
     NiPoint3 m_positionOffset;
     NiPoint3 m_positionOffset2;

@@ -281,10 +281,9 @@ void CGameInfo::SetLearnSkills(const uint8_t* elements, size_t count)
         }
 }
 
-void CGameInfo::SetChatLink(const SItemData& item, const char* text)
+void CGameInfo::SetChatLink(const SItemData& item, const char* text, const UIFont& font)
 {
-    m_chatLink.item = item;
-    m_chatLink.text = text ? text : "";
+    SetPendingLink(item, text ? text : "", font);
     Send(WND_CHAT, EV_ADD_TAG_TEXT);
 }
 

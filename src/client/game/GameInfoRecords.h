@@ -258,9 +258,3 @@ struct SServerImage
     int32_t value = 0;
 };
 
-// A link a window asked the chat to insert.
-struct SChatLink
-{
-    SItemData item;
-    std::string text;
-};

@@ -123,12 +123,17 @@ void CSeparateHandler::sc_post(const uint8_t* packet, uint32_t size)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    std::deque<std::pair<int32_t, int32_t>> attachments;
+    std::deque<SPostAttachment> attachments;
     for (uint32_t i = 0; i < POST_ATTACHMENT_COUNT; ++i)
     {
+        // Type id, count, durability, maximum durability, enhance grade, then the option block.
         const uint8_t* attachment = packet + 85 + size_t(i) * POST_ATTACHMENT_SIZE;
-        attachments.emplace_back(MailI32(attachment), MailI32(attachment + 4));
-        DebugTrace("sc_post %d %d", attachments.back().first, attachments.back().second);
+        SPostAttachment& entry = attachments.emplace_back(MailI32(attachment), MailI32(attachment + 4));
+        entry.durability = MailI32(attachment + 8);
+        entry.maxDurability = MailI32(attachment + 12);
+        entry.enhanceGrade = MailI32(attachment + 16);
+        entry.options.Read(attachment + 20, SItemOptionBlock::BYTE_SIZE);
+        DebugTrace("sc_post %d %d", entry.typeId, entry.count);
     }
     // The body runs to its zero or to the packet's end, whichever comes first.
     const std::string body =

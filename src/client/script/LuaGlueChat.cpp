@@ -165,8 +165,11 @@ void SendChat(UILuaObject* frame, const char*)
     {
         int32_t effectId = 0;
         int32_t motionId = 0;
-        if (info->FindEmoticon(text.c_str() + 1, effectId, motionId) != 0)
+        if (const int32_t emoticon = info->FindEmoticon(text.c_str() + 1, effectId, motionId); emoticon != 0)
         {
+            // The player shows it at once (motion and expression); the others see it from the talk.
+            if (CGameWorld::Exists())
+                CGameWorld::Get()->PlayObjectEmotion(info->GetPlayerId(), emoticon, effectId, motionId);
             SendChatModeEvent(2, text.c_str(), 0);
             return;
         }
@@ -282,7 +285,8 @@ void chat_AddTagText(UILuaObject* frame)
                  "UISingleLineEditControlSupportedTag", "line");
     if (!pEdit || !LuaGlueGameInfo())
         return;
-    const SChatLink& link = LuaGlueGameInfo()->GetChatLink();
-    pEdit->InsertTag(link.item, link.text, pEdit->GetFont());
+    // The link keeps the font it was picked with (the link colour), not the input's.
+    const CGameInfo* info = LuaGlueGameInfo();
+    pEdit->InsertTag(info->GetPendingLinkItem(), info->GetPendingLinkText(), info->GetPendingLinkFont());
 }
 } // namespace LuaGlue

@@ -70,7 +70,13 @@ void SetLootingItem(UILuaObject* frame)
     for (const auto& entry : info->GetLootItems())
         pLootingList->AddLootingItem(&entry.second, entry.second.name.c_str());
     window->DoRefresh();
-    if (info->IsAutoLootOn() && !info->IsAutoLootShiftOnly())
+    // The take-all flag of a Shift-held (kind 2) auto-loot is used once, whatever the option's mode.
+    if (info->IsLootAll())
+    {
+        info->SetLootAll(false);
+        uiLooting_ClickedLootingAll();
+    }
+    else if (info->IsAutoLootOn() && !info->IsAutoLootShiftOnly())
         uiLooting_ClickedLootingAll();
 }
 

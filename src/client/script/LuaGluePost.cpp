@@ -227,24 +227,29 @@ void PostDetail_View(UILuaObject* frame)
         UIItem* pItem = PostSlot(window, n);
         if (!pItem)
             return;
-        const bool held = size_t(n) < mail.attachments.size() && mail.attachments[size_t(n)].second >= 1;
+        const bool held = size_t(n) < mail.attachments.size() && mail.attachments[size_t(n)].count >= 1;
         if (!held)
         {
             const SItemData empty = PostEmptyItem(-1);
             pItem->SetItem(&empty);
             continue;
         }
+        const SPostAttachment& attachment = mail.attachments[size_t(n)];
         SItemData item = PostEmptyItem(n);
         item.itemType = kPostAttachmentType;
-        item.typeId = mail.attachments[size_t(n)].first;
+        item.typeId = attachment.typeId;
         PostItemTexts(info, item.typeId, item);
-        item.count = mail.attachments[size_t(n)].second;
+        item.count = attachment.count;
+        item.durability = attachment.durability;
+        item.maxDurability = attachment.maxDurability;
+        item.enhanceGrade = attachment.enhanceGrade;
+        item.optionBlock = attachment.options;
         item.stackFlag = item.count > 1 ? 1 : 0;
         item.quickSlotBar = 0;
         pItem->SetItem(&item);
     }
     const int32_t amount =
-        size_t(kPostMoneySlot) < mail.attachments.size() ? mail.attachments[size_t(kPostMoneySlot)].second : 0;
+        size_t(kPostMoneySlot) < mail.attachments.size() ? mail.attachments[size_t(kPostMoneySlot)].count : 0;
     if (amount < 1)
     {
         pRantText->SetText("0");
@@ -279,7 +284,7 @@ void PostDetail_clickedMoney()
     if (!info)
         return;
     const auto& attachments = info->GetPostDetail().attachments;
-    if (size_t(kPostMoneySlot) < attachments.size() && attachments[size_t(kPostMoneySlot)].second > 0)
+    if (size_t(kPostMoneySlot) < attachments.size() && attachments[size_t(kPostMoneySlot)].count > 0)
         PostSend(117, kPostMoneySlot);
 }
 

@@ -263,17 +263,29 @@ void SlotCheckTarget(UIItem* item, const SItemData& record, const SSkillInfo& sk
         item->SetEnable(false);
         return;
     }
-    // There is no ground target point in the world: position skills keep their record's flag.
+    // A level the table does not list has no range (0: any distance).
+    const bool listed = level >= 0 && level < static_cast<int32_t>(skill.levelSubject.size());
+    float range = listed ? static_cast<float>(info->GetSkillLevelRange(record.typeId, level)) : 0.0f;
+    const NiPoint3* playerPosition = world ? world->GetPlayerPosition() : nullptr;
+    // A position skill measures from the point the ground selection shows, with or without a
+    // target; without a point it keeps its record's flag.
+    if (kind == 1)
+    {
+        NiPoint3 ground;
+        if (world && playerPosition && world->GetGroundTarget(ground))
+            SlotRangeTest(item, record, range, SlotDistance(ground, *playerPosition));
+        else
+            item->SetEnable(record.usable != 0);
+        return;
+    }
     if (kind != 0 || !hasTarget || !world)
     {
         item->SetEnable(kind == 0 ? true : record.usable != 0);
         return;
     }
-    const NiPoint3* playerPosition = world->GetPlayerPosition();
     const NiPoint3* targetPosition =
         target == info->GetPlayerId() ? playerPosition : world->GetCharacterPosition(target);
     const float distance = playerPosition && targetPosition ? SlotDistance(*targetPosition, *playerPosition) : 0.0f;
-    float range = static_cast<float>(info->GetSkillLevelRange(record.typeId, level));
     SlotRangeTest(item, record, range, distance);
     const SWorldObject* object = world->FindGameObject(target);
     if (object && object->kind != OBJECT_KIND_PC && target != info->GetPlayerId())
@@ -327,11 +339,9 @@ void SlotCheckUsability(UIWindow* frame, CGameInfo* info, int32_t type)
         if (!skill)
             continue;
         const int32_t level = record.count;
-        // The range table is kept per level: a level it does not list has no range.
-        const bool listed = level >= 0 && level < static_cast<int32_t>(skill->levelSubject.size());
         if (level == 0 || info->GetJobClass() != skill->skillStatusType)
             item->SetEnable(false);
-        else if (listed)
+        else
             SlotCheckTarget(item, record, *skill, info, level);
         SlotCheckResources(item, *skill, *info->GetPcStatus(), level);
     }

@@ -7,6 +7,7 @@
 #include "client/script/LuaGlueUtil.h"
 #include "client/tables/MapTargetInfo.h"
 #include "client/ui/UIIcon.h"
+#include "client/ui/UIGameFrame.h"
 #include "client/ui/UIMiniMapView.h"
 #include "client/ui/core/UIComboBox.h"
 #include "client/ui/core/UIManager.h"
@@ -220,6 +221,9 @@ void MiniMapInit(UILuaObject* frame)
     CGameInfo* info = LuaGlueGameInfo();
     if (!window || !info)
         return;
+    // Clicks on the transparent parts of the map pass through to the world.
+    if (auto* gameFrame = dynamic_cast<UIGameFrame*>(window))
+        gameFrame->SetPickCheckByAlpha(true);
     s_worldMapFollow = true;
     info->SetWorldMapSelectedArea(-1);
     int32_t playerArea = 0;

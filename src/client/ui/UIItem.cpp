@@ -1,8 +1,11 @@
 #include "client/ui/UIItem.h"
 
 #include "client/game/GameInfo.h"
+#include "client/input/InputFrameState.h"
 #include "client/net/GameProxy.h"
 #include "client/ui/UIVertexGage.h"
+#include "client/ui/core/FlexibleUIString.h"
+#include "client/ui/core/UIEditControl.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIXmlLayout.h"
@@ -19,6 +22,13 @@ constexpr uint32_t kUIItemColorKey = 0xFFFF00FF;
 constexpr int32_t kUIItemEquipmentCategory = 20;
 constexpr int32_t kUIItemSkillSound = 6;
 constexpr int32_t kUIItemSound = 7;
+
+// The chat input a Shift-picked link goes into, when the chat window is open.
+UIWindow* UIItemChatInput()
+{
+    UIWindow* chat = UIManager::IsCreated() ? UIManager::Get()->GetWindow(UIID_CHAT) : nullptr;
+    return chat ? chat->FindControl("UISingleLineEditControlSupportedTag", "line") : nullptr;
+}
 } // namespace
 
 UIItem::UIItem()
@@ -143,8 +153,30 @@ void UIItem::Draw()
         m_iconImage.Draw(this, 0, 0, nullptr, true, kUIItemColorKey);
 }
 
+bool UIItem::LinkToChat()
+{
+    if (m_item.itemType == ITEM_TYPE_EMPTY || m_item.itemType == ITEM_TYPE_SKILL || m_item.typeId <= 0 ||
+        !CGameInfo::Exists() || !ReadInputFrameState().shift)
+        return false;
+    auto* input = dynamic_cast<UIEditControl*>(UIItemChatInput());
+    if (!input)
+        return false;
+    // The link is drawn as a link recalled from the input's history is: the input's font in the
+    // link colour, the item's name in brackets.
+    SItemData link = m_item;
+    link.linkKind = FLEX_ITEM;
+    UIFont font = input->GetFont();
+    std::string text;
+    FlexibleUIString::MakeLinkText(FLEX_ITEM, link.typeId, text, font);
+    CGameInfo::Get()->SetChatLink(link, text.c_str(), font);
+    return true;
+}
+
 void UIItem::OnLButtonDown(int x, int y)
 {
+    // Shift-clicking a filled slot puts its item's link into the chat input, and nothing else.
+    if (x >= 0 && y >= 0 && x < m_width && y < m_height && LinkToChat())
+        return;
     if (x >= 0 && y >= 0 && x < m_width && y < m_height)
         OnClick();
     if (m_iconImage.IsLoaded() && UIManager::IsCreated())

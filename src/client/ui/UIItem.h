@@ -51,6 +51,9 @@ public:
     void SetEnable(bool enable);
     bool IsEnable() const { return m_bEnable; }
     void ShowTooltip();
+    // With Shift held over a filled item slot: the item's link goes to the open chat's input
+    // (CGameInfo::SetChatLink). False when no link was made.
+    bool LinkToChat();
     void CloseTooltip();
 
     UIStaticText* GetCountText() const { return m_countText; }

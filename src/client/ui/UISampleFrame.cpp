@@ -15,6 +15,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIMenuItem.h"
 #include "client/ui/core/UIMenuItemSeperator.h"
+#include "client/ui/core/UIMultiLineEditor.h"
 #include "client/ui/core/UIRadioButton.h"
 #include "client/ui/core/UIScrollbar.h"
 #include "client/ui/core/UISingleLineEditControl.h"
@@ -106,6 +107,7 @@ void UISampleFrame::BuildFirstPage(UIWindow* page)
     for (int i = 0; i < 3; ++i)
         SampleFrameMake<UIRadioButton>(page, 200, 130 + 30 * i, 120, 20)->SetDescText("radio button 1", 0, 0);
     m_editControl = SampleFrameMake<UISingleLineEditControl>(page, 0, 380, 400, 20);
+    SampleFrameMake<UIMultiLineEditor>(page, 0, 210, 400, 170);
     SampleFrameMake<UIScrollbar>(page, 786, 40, 14, 300);
     auto* list = SampleFrameMake<UIListBox>(page, 470, 40, 300, 300);
     for (int i = 0; i < 50; ++i)
@@ -156,6 +158,13 @@ void UISampleFrame::BuildFourthPage(UIWindow* page)
     const char* const texts[] = {KTEXT("메인"), KTEXT("서브"), "4/5", "123/43920", "test text 1", "test text 2"};
     for (int i = 0; i < 6; ++i)
         description.texts[i] = texts[i];
+    for (const char* entry : {"tabImage1", "tabImage2", "tabImage3"})
+    {
+        SItemData item;
+        item.name = entry;
+        item.imageName = std::string(entry) + ".bmp";
+        description.items.push_back(item);
+    }
     SampleFrameMake<UIDescription>(page, 250, 50, 200, 190)->SetDescription(description);
     auto* fields = SampleFrameMake<UIFieldView>(page, 10, 250, 250, 200);
     fields->SetFieldName(0, "field 0");

@@ -662,6 +662,8 @@ public:
         uint8_t radiusChanged = 0;
         float radius = 60.0f;
         uint8_t flag = 0;
+        // A point under the cursor was found since the selection started.
+        uint8_t pointSet = 0;
         // The circle under the cursor, made when the first point is found.
         std::unique_ptr<CGroundSelectionDecal> decal;
         void Reset() { *this = GroundSelection(); }
@@ -696,6 +698,9 @@ public:
     void SetSkillTargetMode(bool on, int32_t pendingId);
     bool IsSkillTargetMode() const { return m_groundSelection.skillTargetMode != 0; }
     void SetGroundSelection(int32_t mode, float radius);
+    // The point a waiting ground skill would be used at: false while no ground selection runs or
+    // none has been found under the cursor yet.
+    bool GetGroundTarget(NiPoint3& point) const;
     const GroundSelection& GetGroundSelection() const { return m_groundSelection; }
     const ClickTarget& GetClickTarget() const { return m_clickTarget; }
     const MouseClickMoveDest& GetMouseClickMoveDest() const { return m_clickMoveDest; }

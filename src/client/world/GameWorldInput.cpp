@@ -173,11 +173,20 @@ void CGameWorld::SetSkillTargetMode(bool on, int32_t pendingId)
 void CGameWorld::SetGroundSelection(int32_t mode, float radius)
 {
     m_groundSelection.mode = mode;
+    m_groundSelection.pointSet = 0;
     if (radius != m_groundSelection.radius)
     {
         m_groundSelection.radiusChanged = 1;
         m_groundSelection.radius = radius;
     }
+}
+
+bool CGameWorld::GetGroundTarget(NiPoint3& point) const
+{
+    if (m_groundSelection.mode == 0 || !m_groundSelection.pointSet)
+        return false;
+    point = m_groundSelection.position;
+    return true;
 }
 
 bool CGameWorld::PickGroundUnderCursor(NiPoint3& point)
@@ -805,11 +814,13 @@ void CGameWorld::ProcessGroundSelection(bool leftReleased)
     if (PickGroundUnderCursor(point))
     {
         m_groundSelection.position = point;
+        m_groundSelection.pointSet = 1;
         UpdateGroundSelectionDecal(point);
     }
     if (!leftReleased || m_bMouseOverUI)
         return;
     m_groundSelection.mode = 0;
+    m_groundSelection.pointSet = 0;
     SendMessageToPlayer(ENTM_USE_GROUND_SKILL, reinterpret_cast<intptr_t>(&m_groundSelection.position),
                         m_groundSelection.flag);
     m_groundSelection.flag = 0;

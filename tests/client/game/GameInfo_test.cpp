@@ -204,14 +204,15 @@ TEST_F(GameInfoTest, MailAndGuild)
 {
     m_info->SetPost(1, "ann", "hi", 1);
     m_info->SetPost(2, "bob", "yo", 1);
-    std::deque<std::pair<int32_t, int32_t>> attachments(11, {5, 1});
+    std::deque<SPostAttachment> attachments(11, {5, 1});
     m_info->SetPostDetail(2, "bob", "yo", "text", attachments);
     EXPECT_EQ(m_info->FindPost(2)->unread, 0);
     m_info->TakePostItem(11);
     m_info->TakePostItem(-1);
     EXPECT_EQ(m_info->GetTakenPostItem(), -1);
     m_info->TakePostItem(3);
-    EXPECT_EQ(m_info->GetPostDetail().attachments[3], std::make_pair(-1, 0));
+    EXPECT_EQ(m_info->GetPostDetail().attachments[3].typeId, -1);
+    EXPECT_EQ(m_info->GetPostDetail().attachments[3].count, 0);
     m_info->RemovePost(9);
     EXPECT_EQ(m_info->GetDeletedPostId(), 0);
     EXPECT_EQ(m_info->GetPosts().size(), 2u);

@@ -20,6 +20,27 @@ protected:
     }
 };
 
+TEST_F(SeparateHandlerMailTest, APostKeepsItsAttachmentsDurabilityGradeAndOptions)
+{
+    PacketWriter w(116, true);
+    w.I32(9).Text("Sender", 26).Text("gift", 51);
+    // Place 3: type 901, 1 of it, durability 39 of 250, grade 4, then its option block (two
+    // options, the rest zero) and the four bytes after it.
+    for (int i = 0; i < 11; ++i)
+        if (i == 3)
+            w.I32(901).I32(1).I32(39).I32(250).I32(4).I32(7).I32(15).I32(2).I32(8).I32(-3).I32(1).Zeros(280);
+        else
+            w.I32(-1).I32(0).Zeros(316);
+    EXPECT_TRUE(Dispatch(w.Finish()));
+    const SPostAttachment& a = CGameInfo::Get()->GetPostDetail().attachments.at(3);
+    EXPECT_EQ((std::vector<int32_t>{a.typeId, a.count, a.durability, a.maxDurability, a.enhanceGrade}),
+              (std::vector<int32_t>{901, 1, 39, 250, 4}));
+    EXPECT_EQ((std::vector<int32_t>{a.options.options[0].optionId, a.options.options[0].value,
+                                    a.options.options[0].third, a.options.options[1].optionId,
+                                    a.options.options[1].value, a.options.options[2].optionId}),
+              (std::vector<int32_t>{7, 15, 2, 8, -3, 0}));
+}
+
 TEST_F(SeparateHandlerMailTest, PostListAndPosts)
 {
     CGameInfo* info = CGameInfo::Get();
@@ -51,9 +72,9 @@ TEST_F(SeparateHandlerMailTest, PostListAndPosts)
         EXPECT_EQ(0, info->FindPost(7)->unread);
         EXPECT_TRUE(UIManager::Get()->IsWindowOpen(UIID_POST_DETAIL));
     }
-    EXPECT_EQ(111, info->GetPostDetail().attachments[0].first);
+    EXPECT_EQ(111, info->GetPostDetail().attachments[0].typeId);
     EXPECT_TRUE(Dispatch(PacketWriter(118).I32(0).Finish()));
-    EXPECT_EQ(-1, info->GetPostDetail().attachments[0].first);
+    EXPECT_EQ(-1, info->GetPostDetail().attachments[0].typeId);
     EXPECT_TRUE(Dispatch(PacketWriter(118).I32(11).Finish()));
     EXPECT_EQ(11u, info->GetPostDetail().attachments.size());
     EXPECT_TRUE(Dispatch(PacketWriter(120).I32(7).Finish()));

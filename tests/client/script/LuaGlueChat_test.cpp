@@ -172,6 +172,33 @@ TEST_F(LuaGlueChatTest, OrdinaryTalkByChannel)
     EXPECT_TRUE(UiCalled("AddChatMessage", 0));
 }
 
+class LuaGlueChatEmoticonTest : public LuaGlueChatTest
+{
+protected:
+    void SetUp() override
+    {
+        // "/wave" is emoticon 4 with effect 1 and motion 2.
+        WriteXml("EmoticonInfo.xml", "<R><Emoticon id='4' name='wave' effectId='1' motionID='2'/></R>");
+        LuaGlueChatTest::SetUp();
+        if (!CGameWorld::Get()->FindObject(m_info->GetPlayerId()))
+            ASSERT_TRUE(CGameWorld::Get()->AddObject(m_info->GetPlayerId(), OBJECT_KIND_PC, "Hero"));
+    }
+};
+
+TEST_F(LuaGlueChatEmoticonTest, AnEmoticonWordIsPlayedByThePlayerAndSentAsTalk)
+{
+    Say("/wave");
+    const std::vector<SWorldCallRecord> played = Calls("PlayObjectEmotion");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].objectId, m_info->GetPlayerId());
+    EXPECT_EQ(played[0].args, (std::vector<int64_t>{4, 1, 2}));
+    EXPECT_EQ(TakePackets(), std::vector<std::vector<uint8_t>>{Talk(157, "/wave", 0)});
+    // Nothing else: no balloon, no echo, no system message.
+    EXPECT_TRUE(Calls("ShowChatBalloon").empty());
+    EXPECT_TRUE(Lines("chatAll").empty());
+    EXPECT_FALSE(UiCalled("AddChatMessage", 0));
+}
+
 TEST_F(LuaGlueChatTest, LongTalkIsCutAt2046BytesOnACharacterBoundary)
 {
     std::string syllables;

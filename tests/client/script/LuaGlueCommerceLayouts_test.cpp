@@ -51,7 +51,7 @@ protected:
         for (int i = 0; i < 12; ++i)
             m_info->AddMerchantItem(901, 1, 1500 + i, 0, 0, 0);
         m_info->SetPost(1, "Ayla", "Hello", 1);
-        std::deque<std::pair<int32_t, int32_t>> attachments(11, {-1, 0});
+        std::deque<SPostAttachment> attachments(11, {-1, 0});
         attachments[2] = {901, 3};
         attachments[10] = {0, 1500};
         m_info->SetPostDetail(1, "Ayla", "Hello", "body", attachments);

@@ -52,6 +52,26 @@ TEST_F(LuaGlueLootingTest, AutoLootingAlwaysTakesEverythingThenEnds)
     EXPECT_TRUE(TakeReports().empty());
 }
 
+TEST_F(LuaGlueLootingTest, AShiftHeldAutoLootTakesEverythingOnceInShiftMode)
+{
+    CGameInfo* info = CGameInfo::Get();
+    info->SetAutoLootOption(true);
+    info->SetAutoLootShiftOnly(true);
+    // The world marks a kind-2 auto-loot (Shift held) when the player reaches the object.
+    info->SetLootAll(true);
+    Run("SetLootingItem(Frame)");
+    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{Loot(3, 2), Loot(5, 1), {0xC3, 0x02}}));
+    EXPECT_FALSE(info->IsLootAll());
+    // The next list, opened without it, is only shown.
+    Run("SetLootingItem(Frame)");
+    EXPECT_TRUE(TakePackets().empty());
+    // The flag takes everything with the option off too.
+    info->SetAutoLootOption(false);
+    info->SetLootAll(true);
+    Run("SetLootingItem(Frame)");
+    EXPECT_EQ(TakePackets().size(), 3u);
+}
+
 TEST_F(LuaGlueLootingTest, ScrollAndCollectChoice)
 {
     Run("ClickLootingUpButton()");

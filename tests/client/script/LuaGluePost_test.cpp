@@ -176,9 +176,13 @@ TEST_F(LuaGluePostTest, ListRequestsAndTheWriteWindow)
 TEST_F(LuaGluePostTest, TheOpenedMailShowsItsAttachmentsAndMoney)
 {
     LoadFrame(PostDetailLayout());
-    std::deque<std::pair<int32_t, int32_t>> attachments(11, {-1, 0});
+    std::deque<SPostAttachment> attachments(11, {-1, 0});
     attachments[2] = {901, 5};
     attachments[4] = {111, 1};
+    attachments[4].durability = 39;
+    attachments[4].maxDurability = 250;
+    attachments[4].enhanceGrade = 4;
+    attachments[4].options.options[0] = SItemOption{7, 15, 2};
     attachments[10] = {0, 12345};
     m_info->SetPostDetail(55, "Alba", "gift", "for you", attachments);
     EXPECT_TRUE(Run("PostDetail_Init(Frame)").empty());
@@ -196,6 +200,12 @@ TEST_F(LuaGluePostTest, TheOpenedMailShowsItsAttachmentsAndMoney)
     EXPECT_EQ(stack->quickSlotIndex, 2);
     EXPECT_EQ(stack->serial, -1);
     EXPECT_EQ(Slot(4)->GetItemData()->stackFlag, 0);
+    // An attachment shows its durability, maximum, grade and options as the mail carries them.
+    const SItemData* worn = Slot(4)->GetItemData();
+    EXPECT_EQ((std::vector<int32_t>{worn->durability, worn->maxDurability, worn->enhanceGrade,
+                                    worn->optionBlock.options[0].optionId, worn->optionBlock.options[0].value,
+                                    worn->optionBlock.options[0].third}),
+              (std::vector<int32_t>{39, 250, 4, 7, 15, 2}));
     EXPECT_EQ(Slot(0)->GetItemData()->itemType, 96);
     EXPECT_EQ(Slot(0)->GetItemData()->quickSlotIndex, -1);
     BindObject("Stack", Slot(2));

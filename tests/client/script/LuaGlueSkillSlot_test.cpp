@@ -160,6 +160,25 @@ TEST_F(LuaGlueSkillSlotTest, UsabilityIsCheckedOnEveryThirdCall)
     EXPECT_NE(enabled[0] && enabled[1] && enabled[2], true);
 }
 
+TEST_F(LuaGlueSkillSlotTest, ASkillLevelOutsideItsLevelTableStillHasItsTargetChecked)
+{
+    CGameInfo* info = CGameInfo::Get();
+    info->SetQuickSlotTab(0);
+    // Skill 10 lists no levels: level 1 skips only the resource test; without a target an
+    // object skill can be used.
+    info->SetQuickSlotItem(Skill(10, 1, 0), 0);
+    Run("SetSlotItem(Frame, 0)");
+    bool enabled = false;
+    for (int call = 1; call <= 3; ++call)
+    {
+        Slot("num", 0)->SetEnable(false);
+        Run("uiSkillSlot_CheckDistance(Frame)");
+        enabled = enabled || Slot("num", 0)->IsEnable();
+    }
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(TakeReports().empty()) << "an unlisted level has no range to look up";
+}
+
 TEST_F(LuaGlueSkillSlotTest, StreamGaugeAndSubGauges)
 {
     CGameInfo* info = CGameInfo::Get();

@@ -7,9 +7,11 @@
 #include "client/script/LuaGlueMiniMap.h"
 #include "client/script/LuaGlueWorldMap.h"
 #include "client/tables/MapTargetInfo.h"
+#include "client/ui/UIGameFrame.h"
 #include "client/ui/UIIcon.h"
 #include "client/ui/UIMiniMapView.h"
 #include "client/ui/core/UIComboBox.h"
+#include "client/ui/core/UIManager.h"
 #include "client/ui/core/UISlider.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "support/PlacedCharacter.h"
@@ -352,6 +354,20 @@ TEST_F(LuaGlueWorldMapTest, MiniMapInitFillsTheListsAndRestoresTheSavedSelection
     EXPECT_EQ(info->GetWorldMapSelectedArea(), 1);
     EXPECT_EQ(Picture("worldView"), "village.dds");
     EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(LuaGlueWorldMapTest, MiniMapInitLetsClicksThroughTheMapsTransparentParts)
+{
+    auto* gameFrame = new UIGameFrame;
+    const std::string text = Layout();
+    gameFrame->LoadXmlFromMemory(text.data(), text.size(), "UIMiniMap.xml");
+    UIManager::Get()->AddWindow(gameFrame);
+    BindObject("WorldMap", gameFrame);
+    EXPECT_FALSE(gameFrame->IsPickCheckByAlpha());
+    // Outside the seamless world too: the hit test is the first step.
+    EXPECT_TRUE(Run("MiniMapInit(WorldMap)").empty());
+    EXPECT_TRUE(gameFrame->IsPickCheckByAlpha());
+    UIManager::Get()->DeleteWindow(gameFrame);
 }
 
 TEST_F(LuaGlueWorldMapTest, TranslucencyMenuAndMissingControls)

@@ -1,6 +1,8 @@
 // The developer's sample frame made by the manager's command 4 (and "/ss"): its controls on
 // four pages, saved as a new layout only, the yes/no question of its edit and its close button.
 #include "client/ui/UISampleFrame.h"
+#include "client/ui/UIDescription.h"
+#include "client/ui/UIItem.h"
 
 #include "client/ui/core/UIConsole.h"
 #include "client/ui/core/UIMessageBox.h"
@@ -77,8 +79,8 @@ TEST_F(UISampleFrameTest, CommandFourBuildsEveryPageAndSavesOnlyANewLayout)
 
     const std::vector<std::vector<std::string>> pages = {
         {"UIContainer", "UITextButton", "UIImageButton", "UITextButton", "UIImageButton", "UICheckBox", "UICheckBox",
-         "UICheckBox", "UIRadioButton", "UIRadioButton", "UIRadioButton", "UISingleLineEditControl", "UIScrollbar",
-         "UIListBox", "UISlider", "UIGage"},
+         "UICheckBox", "UIRadioButton", "UIRadioButton", "UIRadioButton", "UISingleLineEditControl", "UIMultiLineEditor",
+         "UIScrollbar", "UIListBox", "UISlider", "UIGage"},
         {"UITextButton", "UIImageButton", "UIComboBox", "UIMenuItem", "UIMenuItemSeperator", "UIStaticText",
          "UIStaticTextMultiline"},
         {"UITextButton", "UIImageButton", "UITextButton", "UITextButton", "UITextButton",
@@ -94,6 +96,18 @@ TEST_F(UISampleFrameTest, CommandFourBuildsEveryPageAndSavesOnlyANewLayout)
     ASSERT_NE(sample->GetEditControl(), nullptr);
     EXPECT_EQ((std::vector<int>{sample->GetEditControl()->GetX(), sample->GetEditControl()->GetY()}),
               (std::vector<int>{0, 380}));
+    UIWindow* editor = tab->GetPage(0)->FindControl("UIMultiLineEditor", "");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ((std::vector<int>{editor->GetX(), editor->GetY(), editor->GetWidth(), editor->GetHeight()}),
+              (std::vector<int>{0, 210, 400, 170}));
+    // The description's three entries carry their names and pictures.
+    auto* description = dynamic_cast<UIDescription*>(tab->GetPage(3)->FindControl("UIDescription", ""));
+    ASSERT_NE(description, nullptr);
+    std::vector<std::string> entries;
+    for (const UIDescription::SEntry& entry : description->GetEntries())
+        entries.push_back(entry.item->GetItemData()->name + "=" + entry.item->GetItemData()->imageName);
+    EXPECT_EQ(entries, (std::vector<std::string>{"tabImage1=tabImage1.bmp", "tabImage2=tabImage2.bmp",
+                                                 "tabImage3=tabImage3.bmp"}));
 
     // Saved once; a second sample under the same name leaves the file as it is.
     const std::string saved = Layout("sample_new.xml");

@@ -1,7 +1,17 @@
 // The sample layouts and scripts as datagen packs them: every built-in window opens from the
 // archives without "xml not found", without a script error and without an assertion report.
+#include "UiHiddenEditTestSupport.h"
 #include "UiWindowTestSupport.h"
 
+#include "client/game/GameInfo.h"
+#include "client/input/InputFrameState.h"
+#include "client/ui/UIChatHistory.h"
+#include "client/ui/UISingleLineEditControlSupportedTag.h"
+#include "client/ui/UITagText.h"
+#include "client/ui/core/FlexibleUIString.h"
+#include "client/ui/UIItem.h"
+#include "client/ui/UIVertexGage.h"
+#include "client/ui/core/UIManager.h"
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIXmlFrame.h"
@@ -15,59 +25,235 @@
 
 namespace
 {
+// The sample archives mounted over a test folder as the program mounts its own, with the
+// script host; the paths and the archive manager are put back at the end.
+class SampleUiArchives
+{
+public:
+    explicit SampleUiArchives(TempDir& folder)
+    {
+        const std::filesystem::path source(KESTRAVA_SOURCE_DIR);
+        const std::string data = folder.Path().string() + "/";
+        written = datagen::WriteUiArchive((source / "data/ui").string(), folder.File("ui.ref")) > 100 &&
+                  datagen::WriteUiScriptArchive((source / "data/uiscript").string(), folder.File("uiscript.ref")) > 1;
+        CDataPath::GetDataPath("", dataPath);
+        CDataPath::GetUIPath("", uiPath);
+        CDataPath::GetUIXmlPath("", xmlPath);
+        CDataPath::GetUIScriptPath("", scriptPath);
+        CZipManager::Create();
+        CZipManager::Get()->SetDataPath(data.c_str());
+        CZipManager::Get()->RegisterZip(folder.File("ui.ref").c_str(), false);
+        CZipManager::Get()->RegisterZip(folder.File("uiscript.ref").c_str(), false);
+        CDataPath::SetDataPath(data.c_str());
+        CDataPath::SetUIPath((data + "ui\\").c_str());
+        CDataPath::SetUIXmlPath((data + "ui\\uixml\\").c_str());
+        CDataPath::SetUIScriptPath((data + "uiscript\\").c_str());
+        hostExisted = LuaScriptHost::Exists();
+        if (!hostExisted)
+            LuaScriptHost::Create();
+        infoExisted = CGameInfo::Exists();
+    }
+    ~SampleUiArchives()
+    {
+        UIManager::Get()->Clear();
+        if (!infoExisted && CGameInfo::Exists())
+            CGameInfo::Destroy();
+        if (!hostExisted)
+            LuaScriptHost::Destroy();
+        CDataPath::SetDataPath(dataPath.c_str());
+        CDataPath::SetUIPath(uiPath.c_str());
+        CDataPath::SetUIXmlPath(xmlPath.c_str());
+        CDataPath::SetUIScriptPath(scriptPath.c_str());
+        CZipManager::Destroy();
+    }
+    // The game state the windows' script functions read.
+    CGameInfo* GameInfo()
+    {
+        if (!CGameInfo::Exists())
+            CGameInfo::Create();
+        return CGameInfo::Get();
+    }
+    bool written = false;
+
+private:
+    std::string dataPath, uiPath, xmlPath, scriptPath;
+    bool hostExisted = false;
+    bool infoExisted = false;
+};
+
 class UiSampleLayoutsTest : public UiWindowFixture
 {};
 
 TEST_F(UiSampleLayoutsTest, EveryBuiltInWindowOpensFromTheArchives)
 {
-    const std::filesystem::path source(KESTRAVA_SOURCE_DIR);
-    const std::string data = folder.Path().string() + "/";
-    ASSERT_GT(datagen::WriteUiArchive((source / "data/ui").string(), folder.File("ui.ref")), 100);
-    ASSERT_GT(datagen::WriteUiScriptArchive((source / "data/uiscript").string(), folder.File("uiscript.ref")), 1);
-    std::string dataPath, uiPath, xmlPath, scriptPath;
-    CDataPath::GetDataPath("", dataPath);
-    CDataPath::GetUIPath("", uiPath);
-    CDataPath::GetUIXmlPath("", xmlPath);
-    CDataPath::GetUIScriptPath("", scriptPath);
-    CZipManager::Create();
-    CZipManager::Get()->SetDataPath(data.c_str());
-    CZipManager::Get()->RegisterZip(folder.File("ui.ref").c_str(), false);
-    CZipManager::Get()->RegisterZip(folder.File("uiscript.ref").c_str(), false);
-    CDataPath::SetDataPath(data.c_str());
-    CDataPath::SetUIPath((data + "ui\\").c_str());
-    CDataPath::SetUIXmlPath((data + "ui\\uixml\\").c_str());
-    CDataPath::SetUIScriptPath((data + "uiscript\\").c_str());
-    const bool hostExisted = LuaScriptHost::Exists();
-    if (!hostExisted)
-        LuaScriptHost::Create();
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    UIManager* ui = UIManager::Get();
+    reports.clear();
+    for (int32_t uiid = 0; uiid <= 117; ++uiid)
+        ui->OpenWindow(uiid, 10, 10);
+    for (const std::string& line : ConsoleLines())
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    UIWindow* login = ui->GetWindow(UIID_LOGIN);
+    ASSERT_NE(login, nullptr);
+    EXPECT_NE(dynamic_cast<UIEditControl*>(login->FindControl("UISingleLineEditControl", "id")), nullptr);
+    EXPECT_NE(dynamic_cast<UIEditControl*>(login->FindControl("UISingleLineEditControl", "pass")), nullptr);
+    // The chat script's OnInit ran its functions: the first channel's history alone is shown.
+    UIWindow* chat = ui->GetWindow(UIID_CHAT);
+    ASSERT_NE(chat, nullptr);
+    UIWindow* system = chat->FindControl("UIChatHistory", "chatSystem");
+    ASSERT_NE(system, nullptr);
+    EXPECT_FALSE(system->IsShowed());
+    EXPECT_TRUE(chat->FindControl("UIChatHistory", "chatAll")->IsShowed());
+    ui->Draw(nullptr);
+}
+
+// Every item slot of the sample windows is built with its two overlay gauges.
+TEST_F(UiSampleLayoutsTest, EveryItemSlotOfTheSampleWindowsHasItsGauges)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    archives.GameInfo();
+    UIManager* ui = UIManager::Get();
+    const struct
     {
-        UIManager* ui = UIManager::Get();
-        reports.clear();
-        for (int32_t uiid = 0; uiid <= 117; ++uiid)
-            ui->OpenWindow(uiid, 10, 10);
-        for (const std::string& line : ConsoleLines())
-            EXPECT_EQ(line.find("not found"), std::string::npos) << line;
-        EXPECT_TRUE(reports.empty()) << reports.front();
-        UIWindow* login = ui->GetWindow(UIID_LOGIN);
-        ASSERT_NE(login, nullptr);
-        EXPECT_NE(dynamic_cast<UIEditControl*>(login->FindControl("UISingleLineEditControl", "id")), nullptr);
-        EXPECT_NE(dynamic_cast<UIEditControl*>(login->FindControl("UISingleLineEditControl", "pass")), nullptr);
-        // The chat script's OnInit ran its functions: the first channel's history alone is shown.
-        UIWindow* chat = ui->GetWindow(UIID_CHAT);
-        ASSERT_NE(chat, nullptr);
-        UIWindow* system = chat->FindControl("UIChatHistory", "chatSystem");
-        ASSERT_NE(system, nullptr);
-        EXPECT_FALSE(system->IsShowed());
-        EXPECT_TRUE(chat->FindControl("UIChatHistory", "chatAll")->IsShowed());
-        ui->Draw(nullptr);
-        ui->Clear();
+        int32_t uiid;
+        size_t slots;
+    } windows[] = {{UIID_QUICK_SLOT, 36}, {UIID_INVENTORY, 48}, {UIID_EQUIP, 28}, {UIID_BANK_BOARD, 48},
+                   {UIID_POST_DETAIL, 10}, {UIID_SEND_POST, 10}, {UIID_TRADE, 10}, {UIID_SKILL, 12}};
+    for (const auto& w : windows)
+    {
+        ui->OpenWindow(w.uiid, 10, 10);
+        UIWindow* window = ui->GetWindow(w.uiid);
+        ASSERT_NE(window, nullptr) << w.uiid;
+        size_t slots = 0;
+        for (int n = 0; UIWindow* found = window->FindChildByClass("UIItem", n); ++n)
+        {
+            auto* slot = dynamic_cast<UIItem*>(found);
+            ASSERT_NE(slot, nullptr);
+            ++slots;
+            EXPECT_NE(slot->GetCoolTimeGage(), nullptr) << w.uiid << " " << slot->GetName();
+            EXPECT_NE(slot->GetDisableGage(), nullptr) << w.uiid << " " << slot->GetName();
+        }
+        EXPECT_EQ(slots, w.slots) << w.uiid;
     }
-    if (!hostExisted)
-        LuaScriptHost::Destroy();
-    CDataPath::SetDataPath(dataPath.c_str());
-    CDataPath::SetUIPath(uiPath.c_str());
-    CDataPath::SetUIXmlPath(xmlPath.c_str());
-    CDataPath::SetUIScriptPath(scriptPath.c_str());
-    CZipManager::Destroy();
+}
+
+// The skill slot bar's cool-time event shows a running cool time on its slot, and a disabled
+// slot shows its full "disabled" gauge.
+TEST_F(UiSampleLayoutsTest, AQuickSlotWithACoolTimeShowsItsGauge)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    CGameInfo* info = archives.GameInfo();
+    SItemData skill;
+    skill.typeId = 77;
+    skill.itemType = gameInfo::ITEM_TYPE_SKILL;
+    skill.count = 1;
+    skill.quickSlotIndex = 2;
+    skill.quickSlotBar = 0;
+    info->SetQuickSlotItem(skill, 0);
+    UIManager* ui = UIManager::Get();
+    ui->OpenWindow(UIID_QUICK_SLOT, 10, 10);
+    UIWindow* bar = ui->GetWindow(UIID_QUICK_SLOT);
+    ASSERT_NE(bar, nullptr);
+    auto* slot = dynamic_cast<UIItem*>(bar->FindControl("UIItem", "num2"));
+    auto* idle = dynamic_cast<UIItem*>(bar->FindControl("UIItem", "num3"));
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(idle, nullptr);
+    ASSERT_NE(slot->GetCoolTimeGage(), nullptr);
+    EXPECT_FALSE(slot->GetCoolTimeGage()->IsShowed());
+    info->SetQuickSlotCoolTime(77, 40);
+    ui->SendEvent(UIID_QUICK_SLOT, 23); // "UpdateCoolTime"
+    EXPECT_TRUE(slot->GetCoolTimeGage()->IsShowed());
+    EXPECT_EQ(slot->GetCoolTimeGage()->GetPercent(), 40);
+    EXPECT_FALSE(idle->GetCoolTimeGage()->IsShowed());
+    EXPECT_FALSE(slot->GetCoolTimeGage()->GetImageName().empty());
+    slot->SetEnable(false);
+    EXPECT_TRUE(slot->GetDisableGage()->IsShowed());
+    EXPECT_EQ(slot->GetDisableGage()->GetPercent(), 100);
+    EXPECT_NE(slot->GetDisableGage()->GetImageName(), slot->GetCoolTimeGage()->GetImageName());
+    ui->Draw(nullptr);
+}
+
+SInputFrameState& SampleLayoutsInput()
+{
+    static SInputFrameState state;
+    return state;
+}
+
+class UiSampleChatLinkTest : public HiddenEditFixture
+{
+protected:
+    void SetUp() override
+    {
+        HiddenEditFixture::SetUp();
+        SampleLayoutsInput() = SInputFrameState{};
+        SetInputFrameSource([]() { return SampleLayoutsInput(); });
+    }
+    void TearDown() override
+    {
+        SetInputFrameSource(nullptr);
+        HiddenEditFixture::TearDown();
+    }
+};
+
+// The whole road of a link: a Shift-click on an inventory slot, the chat window's AddTagText
+// handler, the input with the link in its own font, and the sent line in the history.
+TEST_F(UiSampleChatLinkTest, AShiftClickedItemSlotPutsItsLinkIntoTheChatAndTheSentLineShowsIt)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    CGameInfo* info = archives.GameInfo();
+    info->SetPlayerName("Hero");
+    UIManager* ui = UIManager::Get();
+    ui->OpenWindow(UIID_CHAT, 10, 10);
+    ui->OpenWindow(UIID_INVENTORY, 10, 10);
+    UIWindow* chat = ui->GetWindow(UIID_CHAT);
+    UIWindow* inventory = ui->GetWindow(UIID_INVENTORY);
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(inventory, nullptr);
+    auto* line = dynamic_cast<UISingleLineEditControlSupportedTag*>(
+        chat->FindControl("UISingleLineEditControlSupportedTag", "line"));
+    auto* slot = dynamic_cast<UIItem*>(inventory->FindControl("UIItem", "0"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(slot, nullptr);
+    SItemData item;
+    item.typeId = 901;
+    item.itemType = 50;
+    item.count = 1;
+    slot->SetItem(&item);
+
+    // Without Shift a press is an ordinary click.
+    slot->OnLButtonDown(1, 1);
+    slot->OnLButtonUp(1, 1);
+    EXPECT_TRUE(line->GetTags().empty());
+    SampleLayoutsInput().shift = true;
+    slot->OnLButtonDown(1, 1);
+    slot->OnLButtonUp(1, 1);
+    ASSERT_EQ(line->GetTags().size(), 1u);
+    const UITagText* tag = line->GetTags()[0].tag;
+    ASSERT_NE(tag, nullptr);
+    UIFont linkFont = line->GetFont();
+    std::string linkText;
+    FlexibleUIString::MakeLinkText(FLEX_ITEM, 901, linkText, linkFont);
+    EXPECT_EQ(tag->GetText(), linkText);
+    EXPECT_TRUE(tag->GetFont() == linkFont) << "the link keeps its own font";
+    std::string tagged;
+    line->GetTaggedText(tagged);
+    EXPECT_EQ(tagged.rfind("{{item:901", 0), 0u) << tagged;
+    SampleLayoutsInput().shift = false;
+
+    // Sent, the line shows the link as a link in the history.
+    line->OnEnter();
+    auto* all = dynamic_cast<UIChatHistory*>(chat->FindControl("UIChatHistory", "chatAll"));
+    ASSERT_NE(all, nullptr);
+    ASSERT_FALSE(all->GetLines().GetLines().empty());
+    bool linked = false;
+    for (const SFlexPiece& piece : all->GetLines().GetLines().back().pieces)
+        linked = linked || (piece.linkSlot >= 0 && piece.text == linkText);
+    EXPECT_TRUE(linked);
+    EXPECT_TRUE(line->GetTags().empty() || line->GetTags()[0].tag == nullptr);
 }
 } // namespace
