@@ -214,6 +214,9 @@ public:
     void AddForceAlphaObject(NiAVObject* object, bool ignoreColours, float alpha, bool flag);
     void FlushAlphaSortedGeometry();
     void RenderDecalList();
+    // True when two decal geometries draw alike and may share one batch: tri shapes without skin,
+    // of one material and vertex layout, with alike properties and lights.
+    static bool DecalsDrawAlike(NiGeometry* a, NiGeometry* b);
     void RenderBillboardEffectList();
     void RenderForceAlphaList();
     void RenderImmediateArray();
