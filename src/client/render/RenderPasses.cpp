@@ -121,7 +121,7 @@ CCamera* CRenderer::PassCamera(CCamera* camera)
     return camera ? camera : m_pCurCamera;
 }
 
-void CRenderer::RunScenePass(const std::vector<NiAVObject*>& roots, CCamera* camera, NiCullingProcess& process)
+void CRenderer::RunScenePass(std::span<NiAVObject* const> roots, CCamera* camera, NiCullingProcess& process)
 {
     CCamera* passCamera = PassCamera(camera);
     NiCamera* engineCamera = passCamera ? passCamera->GetCamera() : nullptr;
@@ -148,7 +148,7 @@ void CRenderer::RenderScene(NiAVObject* root, CCamera* camera)
     if (!m_pkRenderer)
         return;
     m_spAccumulator->SetCollect(false);
-    RunScenePass({root}, camera, *m_cullingProcess);
+    RunScenePass(std::span<NiAVObject* const>(&root, 1), camera, *m_cullingProcess);
 }
 
 void CRenderer::RenderSceneList(const std::vector<NiAVObject*>& roots, CCamera* camera)
