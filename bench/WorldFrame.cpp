@@ -23,6 +23,18 @@
 //   present    the end of the frame and the present (on llvmpipe: the rasterising);
 //   interface  the interface's update and drawing;
 //   budget     the frame's share of the 16.7 ms of one frame at 60 frames a second;
+//   ratio      the frame over the empty world's frame of the same run (when one ran before);
+// in microseconds:
+//   submit_us  the submit per draw the device was asked for ("draws", per frame);
+//   floor_us   the null device's own time for one draw: the calls a draw makes to the device
+//              (declaration, streams, indices, constants, texture, render states, the draw)
+//              timed on a quiet null device of its own, made for it in the same run;
+//   x_floor    submit_us over floor_us;
+//   char_us    the update per character in sight beyond the empty world's update (the whole
+//              update over the characters when no empty world ran before);
+// "allocs", the heap allocations (malloc, calloc, realloc, aligned and operator new) the main
+// thread made per timed frame; "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks of the
+// first N of them of every case on standard error, to find where they come from.
 // "retiring", the game objects out of sight and not yet handed to the unload thread;
 // "RSS_MB", the resident memory (VmRSS) with the zone and the characters loaded; "heap_MB",
 // what of it the C allocator has handed out and not had back (RSS far above it is memory freed
@@ -45,12 +57,17 @@
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
 #include "engine/main/NiRefObject.h"
+#include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Time.h"
 
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +79,83 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// ---- the heap allocations of the main thread while a timed frame runs
+// The C allocator's entry points are replaced in this program by ones that count and hand over
+// to the C library's own; only the thread that set the flag counts (the loader threads allocate
+// as they like).
+namespace
+{
+thread_local bool t_countAllocations = false;
+thread_local bool t_inAllocationTrace = false;
+uint64_t g_allocations = 0;
+int g_allocationTracesLeft = 0;
+
+void CountAllocation()
+{
+    if (!t_countAllocations)
+        return;
+    ++g_allocations;
+    if (g_allocationTracesLeft > 0 && !t_inAllocationTrace)
+    {
+        t_inAllocationTrace = true;
+        --g_allocationTracesLeft;
+        void* frames[24];
+        const int count = backtrace(frames, 24);
+        static const char line[] = "---- allocation in a timed frame\n";
+        (void)!write(STDERR_FILENO, line, sizeof line - 1);
+        backtrace_symbols_fd(frames + 2, count > 2 ? count - 2 : 0, STDERR_FILENO);
+        t_inAllocationTrace = false;
+    }
+}
+} // namespace
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+extern "C"
+{
+    void* __libc_malloc(size_t size);
+    void* __libc_calloc(size_t count, size_t size);
+    void* __libc_realloc(void* p, size_t size);
+    void* __libc_memalign(size_t alignment, size_t size);
+    void __libc_free(void* p);
+
+    void* malloc(size_t size)
+    {
+        CountAllocation();
+        return __libc_malloc(size);
+    }
+    void* calloc(size_t count, size_t size)
+    {
+        CountAllocation();
+        return __libc_calloc(count, size);
+    }
+    void* realloc(void* p, size_t size)
+    {
+        CountAllocation();
+        return __libc_realloc(p, size);
+    }
+    void* memalign(size_t alignment, size_t size)
+    {
+        CountAllocation();
+        return __libc_memalign(alignment, size);
+    }
+    void* aligned_alloc(size_t alignment, size_t size)
+    {
+        CountAllocation();
+        return __libc_memalign(alignment, size);
+    }
+    int posix_memalign(void** out, size_t alignment, size_t size)
+    {
+        CountAllocation();
+        void* p = __libc_memalign(alignment, size);
+        if (!p)
+            return ENOMEM;
+        *out = p;
+        return 0;
+    }
+    void free(void* p) { __libc_free(p); }
+}
+#endif
 
 namespace
 {
@@ -160,6 +254,64 @@ private:
     double m_bracketStart = 0, m_presentStart = 0, m_horizonStart = 0;
     bool m_bHorizon = false;
 };
+
+// The null device's own time for one draw, in microseconds: the calls a draw of the renderer
+// makes to the device (declaration, stream, indices, vertex and pixel constants, a texture, two
+// render states and the indexed draw), repeated on a quiet null device made for this alone.
+double NullDevicePerDrawMicroseconds()
+{
+    D3DPRESENT_PARAMETERS params{};
+    params.BackBufferWidth = 64;
+    params.BackBufferHeight = 64;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    params.BackBufferCount = 1;
+    params.Windowed = TRUE;
+    IDirect3DDevice9* device = D3D9CreateQuietNullDevice(params);
+    if (!device)
+        return 0.0;
+    IDirect3DVertexBuffer9* vertices = nullptr;
+    IDirect3DIndexBuffer9* indices = nullptr;
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+        D3DDECL_END()};
+    double perDraw = 0.0;
+    if (SUCCEEDED(device->CreateVertexBuffer(4 * 20, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vertices, nullptr)) &&
+        SUCCEEDED(device->CreateIndexBuffer(6 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices,
+                                            nullptr)) &&
+        SUCCEEDED(device->CreateVertexDeclaration(elements, &declaration)) &&
+        SUCCEEDED(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+    {
+        const float constants[4 * 8] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        constexpr int kDraws = 20000;
+        const double start = ThreadMilliseconds();
+        for (int i = 0; i < kDraws; ++i)
+        {
+            device->SetVertexDeclaration(declaration);
+            device->SetStreamSource(0, vertices, 0, 20);
+            device->SetIndices(indices);
+            device->SetVertexShaderConstantF(0, constants, 8);
+            device->SetPixelShaderConstantF(0, constants, 2);
+            device->SetTexture(0, texture);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(i & 1));
+            device->SetRenderState(D3DRS_ZWRITEENABLE, static_cast<DWORD>((i >> 1) & 1));
+            device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
+        }
+        perDraw = (ThreadMilliseconds() - start) * 1000.0 / kDraws;
+    }
+    if (texture)
+        texture->Release();
+    if (declaration)
+        declaration->Release();
+    if (indices)
+        indices->Release();
+    if (vertices)
+        vertices->Release();
+    device->Release();
+    return perDraw;
+}
 
 IDirect3D9* WorldBenchNullDirect3D(UINT)
 {
@@ -369,6 +521,15 @@ private:
 };
 
 CWorldBench* g_worldBench = nullptr;
+// The empty world's frame and update of this run (negative until a case without characters ran).
+double g_emptyFrameMs = -1.0;
+double g_emptyUpdateMs = -1.0;
+
+IDirect3DDevice9* ProgramDevice()
+{
+    auto* renderer = NiDX9Renderer::GetRenderer() ? dynamic_cast<NiDX9Renderer*>(NiRenderer::GetRenderer()) : nullptr;
+    return renderer ? renderer->GetD3DDevice() : nullptr;
+}
 
 void BM_WorldFrame(benchmark::State& state)
 {
@@ -381,15 +542,25 @@ void BM_WorldFrame(benchmark::State& state)
     }
     CTimedFrameServices& services = bench.Services();
     services.parts = CTimedFrameServices::SParts();
+    const double floorUs = NullDevicePerDrawMicroseconds();
+    IDirect3DDevice9* device = ProgramDevice();
+    const uint64_t drawsBefore = device ? D3D9GetCounters(device).draws : 0;
+    if (const char* trace = std::getenv("KESTRAVA_BENCH_ALLOC_TRACE"))
+        g_allocationTracesLeft = std::atoi(trace);
+    g_allocations = 0;
     double frameTotal = 0;
     int64_t frames = 0;
     for (auto _ : state)
     {
         const double start = ThreadMilliseconds();
+        t_countAllocations = true;
         bench.Frame();
+        t_countAllocations = false;
         frameTotal += ThreadMilliseconds() - start;
         ++frames;
     }
+    g_allocationTracesLeft = 0;
+    const uint64_t draws = device ? D3D9GetCounters(device).draws - drawsBefore : 0;
     const CTimedFrameServices::SParts& p = services.parts;
     const double n = frames ? static_cast<double>(frames) : 1.0;
     const auto ms = [&](double total) { return benchmark::Counter(total / n); };
@@ -400,6 +571,27 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["present"] = ms(p.present);
     state.counters["interface"] = ms(p.interface);
     state.counters["budget"] = benchmark::Counter(frameTotal / n / kBudgetMs);
+    const double frameMs = frameTotal / n;
+    const double updateMs = (frameTotal - p.renderBracket) / n;
+    const double submitMs = (p.renderBracket - p.cull - p.present - p.interface) / n;
+    const double drawsPerFrame = static_cast<double>(draws) / n;
+    const double submitUs = drawsPerFrame > 0 ? submitMs * 1000.0 / drawsPerFrame : 0.0;
+    if (characters == 0)
+    {
+        g_emptyFrameMs = frameMs;
+        g_emptyUpdateMs = updateMs;
+    }
+    state.counters["ratio"] = benchmark::Counter(g_emptyFrameMs > 0 ? frameMs / g_emptyFrameMs : 0.0);
+    state.counters["draws"] = benchmark::Counter(drawsPerFrame);
+    state.counters["submit_us"] = benchmark::Counter(submitUs);
+    state.counters["floor_us"] = benchmark::Counter(floorUs);
+    state.counters["x_floor"] = benchmark::Counter(floorUs > 0 ? submitUs / floorUs : 0.0);
+    if (characters > 0)
+    {
+        const double base = g_emptyUpdateMs >= 0 ? g_emptyUpdateMs : 0.0;
+        state.counters["char_us"] = benchmark::Counter((updateMs - base) * 1000.0 / characters);
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations) / n);
     state.counters["RSS_MB"] = benchmark::Counter(ResidentMegabytes());
     state.counters["heap_MB"] = benchmark::Counter(HeapMegabytesInUse());
     state.counters["objects"] = benchmark::Counter(NiRefObject::GetTotalObjectCount());
@@ -413,6 +605,11 @@ int main(int argc, char** argv)
 {
     // "--world_device=gl" draws on the OpenGL device, "--world_sequence=" lists the cases; the
     // rest is google-benchmark's.
+    // Once: backtrace loads its unwinder (allocating) at its first call.
+    {
+        void* frame[2];
+        (void)backtrace(frame, 2);
+    }
     std::vector<int> sequence{0, 200, 500};
     const char* sequenceFlag = "--world_sequence=";
     int kept = 1;

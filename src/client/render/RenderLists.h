@@ -25,6 +25,13 @@ struct SBatchKey
     bool operator<(const SBatchKey& other) const;
 };
 
+// The decals of one batch of the decal list, and the place of the first in the list.
+struct SDecalBatch
+{
+    size_t first = 0;
+    std::vector<NiGeometry*> members;
+};
+
 struct CRenderer::SSceneLists
 {
     // Scene roots handed to RenderScene since the renderer was made, and the last of them.
@@ -38,6 +45,11 @@ struct CRenderer::SSceneLists
     std::vector<NiAVObjectPtr> decals;
     std::vector<NiAVObjectPtr> shadowDecals;
     uint32_t decalDraws = 0;
+    // RenderDecalList's batches (at most MAX_DECAL_BATCHES open at once) and which entries of the
+    // list joined one; kept between frames with their room.
+    static constexpr size_t MAX_DECAL_BATCHES = 8;
+    std::vector<SDecalBatch> decalBatches;
+    std::vector<uint8_t> decalInBatch;
     std::vector<NiAVObjectPtr> billboardEffects;
     uint32_t billboardEffectDraws = 0;
 

@@ -9,15 +9,22 @@
 #include "client/render/RenderLists.h"
 #include "client/render/SceneUtil.h"
 #include "client/render/ShaderSelection.h"
+#include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiCamera.h"
+#include "engine/main/NiDynamicEffectState.h"
+#include "engine/main/NiLight.h"
 #include "engine/main/NiDrawSceneUtility.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPropertyState.h"
 #include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriStrips.h"
+#include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiVisibleArray.h"
+#include "engine/main/NiZBufferProperty.h"
 #include "platform/os/ByteOrder.h"
 
 #include <functional>
@@ -114,7 +121,7 @@ CCamera* CRenderer::PassCamera(CCamera* camera)
     return camera ? camera : m_pCurCamera;
 }
 
-void CRenderer::RunScenePass(const std::vector<NiAVObject*>& roots, CCamera* camera, NiCullingProcess& process)
+void CRenderer::RunScenePass(std::span<NiAVObject* const> roots, CCamera* camera, NiCullingProcess& process)
 {
     CCamera* passCamera = PassCamera(camera);
     NiCamera* engineCamera = passCamera ? passCamera->GetCamera() : nullptr;
@@ -141,7 +148,7 @@ void CRenderer::RenderScene(NiAVObject* root, CCamera* camera)
     if (!m_pkRenderer)
         return;
     m_spAccumulator->SetCollect(false);
-    RunScenePass({root}, camera, *m_cullingProcess);
+    RunScenePass(std::span<NiAVObject* const>(&root, 1), camera, *m_cullingProcess);
 }
 
 void CRenderer::RenderSceneList(const std::vector<NiAVObject*>& roots, CCamera* camera)
@@ -322,13 +329,178 @@ void CRenderer::FlushAlphaSortedGeometry()
     m_bAlphaFlushed = true;
 }
 
+namespace
+{
+// Two properties of one kind that draw alike: the same object, or decal properties (texturing,
+// alpha, depth, vertex colour) of equal settings without controllers.
+bool DecalPropertiesAlike(const NiProperty* a, const NiProperty* b, int type)
+{
+    if (a == b)
+        return true;
+    if (!a || !b || a->GetControllers() || b->GetControllers())
+        return false;
+    switch (type)
+    {
+    case NiProperty::ALPHA: {
+        const auto* x = static_cast<const NiAlphaProperty*>(a);
+        const auto* y = static_cast<const NiAlphaProperty*>(b);
+        return x->GetFlags() == y->GetFlags() && x->GetTestRef() == y->GetTestRef();
+    }
+    case NiProperty::ZBUFFER:
+        return static_cast<const NiZBufferProperty*>(a)->GetFlags() ==
+               static_cast<const NiZBufferProperty*>(b)->GetFlags();
+    case NiProperty::VERTEX_COLOR:
+        return static_cast<const NiVertexColorProperty*>(a)->GetFlags() ==
+               static_cast<const NiVertexColorProperty*>(b)->GetFlags();
+    case NiProperty::TEXTURING: {
+        const auto* x = static_cast<const NiTexturingProperty*>(a);
+        const auto* y = static_cast<const NiTexturingProperty*>(b);
+        if (x->GetFlags() != y->GetFlags() || x->GetMapCount() != y->GetMapCount() || x->GetShaderMapCount() != 0 ||
+            y->GetShaderMapCount() != 0)
+            return false;
+        for (unsigned int i = 0; i < x->GetMapCount(); ++i)
+        {
+            const NiTexturingProperty::Map* m = x->GetMaps().GetAt(i);
+            const NiTexturingProperty::Map* n = y->GetMaps().GetAt(i);
+            if (!m && !n)
+                continue;
+            if (!m || !n || m->GetMapClass() != NiTexturingProperty::MAP_CLASS_BASE ||
+                n->GetMapClass() != NiTexturingProperty::MAP_CLASS_BASE || m->GetTexture() != n->GetTexture() ||
+                m->GetFlags() != n->GetFlags() || m->GetTextureTransform() || n->GetTextureTransform())
+                return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool DecalEffectListsAlike(const NiDynamicEffectState::EffectList& a, const NiDynamicEffectState::EffectList& b,
+                           bool lights)
+{
+    if (a.GetSize() != b.GetSize())
+        return false;
+    NiTListIterator i = a.GetHeadPos();
+    NiTListIterator j = b.GetHeadPos();
+    while (i && j)
+    {
+        const NiDynamicEffect* x = a.GetNext(i);
+        const NiDynamicEffect* y = b.GetNext(j);
+        if (x == y)
+            continue;
+        // Ambient lights have no place: equal colours, dimmer and switch light alike.
+        if (!lights || !x || !y || x->GetEffectType() != NiDynamicEffect::AMBIENT_LIGHT ||
+            y->GetEffectType() != NiDynamicEffect::AMBIENT_LIGHT || x->GetSwitch() != y->GetSwitch() ||
+            x->GetControllers() || y->GetControllers())
+            return false;
+        const auto* l = static_cast<const NiLight*>(x);
+        const auto* m = static_cast<const NiLight*>(y);
+        if (l->GetDimmer() != m->GetDimmer() || l->GetAmbientColor() != m->GetAmbientColor() ||
+            l->GetDiffuseColor() != m->GetDiffuseColor() || l->GetSpecularColor() != m->GetSpecularColor())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool CRenderer::DecalsDrawAlike(NiGeometry* a, NiGeometry* b)
+{
+    if (!a || !b || !NiIsKindOf(NiTriShape, a) || !NiIsKindOf(NiTriShape, b) || a->GetSkinInstance() ||
+        b->GetSkinInstance() || a->GetActiveMaterial() != b->GetActiveMaterial())
+        return false;
+    const NiGeometryData* x = a->GetModelData();
+    const NiGeometryData* y = b->GetModelData();
+    if (!x || !y || (x->GetNormals() != nullptr) != (y->GetNormals() != nullptr) ||
+        (x->GetColors() != nullptr) != (y->GetColors() != nullptr) || x->GetTextureSets() != y->GetTextureSets() ||
+        x->GetConsistency() != y->GetConsistency())
+        return false;
+    const NiPropertyState* p = a->GetPropertyState();
+    const NiPropertyState* q = b->GetPropertyState();
+    if (!p || !q)
+        return p == q;
+    for (int type = 0; type < NiProperty::MAX_TYPES; ++type)
+        if (!DecalPropertiesAlike(p->GetProperty(type), q->GetProperty(type), type))
+            return false;
+    const NiDynamicEffectState* e = a->GetEffectState();
+    const NiDynamicEffectState* f = b->GetEffectState();
+    if (e == f)
+        return true;
+    if (!e || !f)
+        return false;
+    return e->GetEnvironmentMap() == f->GetEnvironmentMap() && e->GetFogMap() == f->GetFogMap() &&
+           e->HasTextureEffects() == f->HasTextureEffects() &&
+           DecalEffectListsAlike(e->GetLightList(), f->GetLightList(), true) &&
+           DecalEffectListsAlike(e->GetProjLightList(), f->GetProjLightList(), false) &&
+           DecalEffectListsAlike(e->GetProjShadowList(), f->GetProjShadowList(), false);
+}
+
 void CRenderer::RenderDecalList()
 {
     SSceneLists& lists = *m_spSceneLists;
+    NiRenderer* renderer = NiRenderer::GetRenderer();
     for (std::vector<NiAVObjectPtr>* list : {&lists.decals, &lists.shadowDecals})
     {
-        for (const NiAVObjectPtr& geometry : *list)
-            RenderPassesDraw(geometry);
+        // Decals that draw alike (one texture, the same settings) go into one batch, the batches
+        // in the order of their first decals; past the last open batch a decal is drawn alone
+        // in its place.
+        std::vector<SDecalBatch>& batches = lists.decalBatches;
+        std::vector<uint8_t>& inBatch = lists.decalInBatch;
+        inBatch.assign(list->size(), 0);
+        size_t open = 0;
+        for (size_t index = 0; index < list->size(); ++index)
+        {
+            NiGeometry* geometry = NiDynamicCast(NiGeometry, (*list)[index]);
+            if (!geometry)
+                continue;
+            size_t found = 0;
+            while (found < open && !DecalsDrawAlike(batches[found].members.front(), geometry))
+                ++found;
+            if (found == open && open < SSceneLists::MAX_DECAL_BATCHES)
+            {
+                if (batches.size() <= open)
+                    batches.emplace_back();
+                batches[open].first = index;
+                batches[open].members.clear();
+                ++open;
+            }
+            if (found < open)
+            {
+                batches[found].members.push_back(geometry);
+                inBatch[index] = 1;
+            }
+        }
+        // What joined no batch is drawn alone, between the batches by its place in the list.
+        size_t next = 0;
+        auto drawBatch = [&](const SDecalBatch& batch) {
+            if (!renderer)
+                return;
+            if (batch.members.size() == 1)
+            {
+                batch.members.front()->RenderImmediate(renderer);
+                return;
+            }
+            NiGeometry* first = batch.members.front();
+            NiAccumulator* sorter = renderer->GetSorter();
+            renderer->SetSorter(nullptr);
+            renderer->BeginBatch(first->GetPropertyState(), first->GetEffectState());
+            for (NiGeometry* member : batch.members)
+                renderer->BatchRenderShape(static_cast<NiTriShape*>(member));
+            renderer->EndBatch();
+            renderer->SetSorter(sorter);
+        };
+        for (size_t index = 0; index < list->size(); ++index)
+        {
+            if (next < open && batches[next].first == index)
+            {
+                drawBatch(batches[next++]);
+                continue;
+            }
+            if (!inBatch[index])
+                RenderPassesDraw((*list)[index]);
+        }
+        for (size_t b = 0; b < open; ++b)
+            batches[b].members.clear();
         lists.decalDraws += static_cast<uint32_t>(list->size());
         list->clear();
     }

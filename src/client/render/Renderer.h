@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <span>
 #include <vector>
 
 class CAccumulator;
@@ -214,6 +215,9 @@ public:
     void AddForceAlphaObject(NiAVObject* object, bool ignoreColours, float alpha, bool flag);
     void FlushAlphaSortedGeometry();
     void RenderDecalList();
+    // True when two decal geometries draw alike and may share one batch: tri shapes without skin,
+    // of one material and vertex layout, with alike properties and lights.
+    static bool DecalsDrawAlike(NiGeometry* a, NiGeometry* b);
     void RenderBillboardEffectList();
     void RenderForceAlphaList();
     void RenderImmediateArray();
@@ -285,7 +289,7 @@ private:
     bool BeginCameraCommon(CCamera* camera, bool begun);
     // The camera of a pass: the one given, else the current one (asserting it is there).
     CCamera* PassCamera(CCamera* camera);
-    void RunScenePass(const std::vector<NiAVObject*>& roots, CCamera* camera, NiCullingProcess& process);
+    void RunScenePass(std::span<NiAVObject* const> roots, CCamera* camera, NiCullingProcess& process);
     void CullInto(const std::vector<NiAVObject*>& roots, CCamera* camera, NiCullingProcess& process);
     unsigned int CollectInto(NiAVObject* root, std::vector<NiAVObjectPtr>& list);
     bool ProjectSegment(const NiPoint3& a, const NiPoint3& b, float& x0, float& y0, float& x1, float& y1) const;

@@ -116,7 +116,11 @@ void CSeamlessWorld3X3Division::LightModelFromDivisions(NiAVObject* model, const
 {
     const NiPoint3 p = model->GetWorldTranslate();
     bool pointReached = false;
-    CSectionMapDivision::TriggerList lights;
+    // Every model's lighting runs this each frame: both lists keep their room between calls.
+    thread_local CSectionMapDivision::TriggerList lights;
+    thread_local std::vector<SLightTriggerInfo> globals;
+    lights.clear();
+    globals.clear();
     for (CSectionMapDivision* map : m_pMaps)
         if (map && map->IsLoadFinished())
             map->QueryLights(p, camera, lights);
@@ -136,7 +140,6 @@ void CSeamlessWorld3X3Division::LightModelFromDivisions(NiAVObject* model, const
             pointReached = true;
         }
     }
-    std::vector<SLightTriggerInfo> globals;
     CSectionMapDivision* map = m_pMaps[static_cast<size_t>(GetSlotOfPosition(p))];
     if (map && map->IsLoadFinished())
     {
@@ -174,4 +177,7 @@ void CSeamlessWorld3X3Division::LightModelFromDivisions(NiAVObject* model, const
     }
     if (pointReached)
         lightCode = -1;
+    // The lights are not held past the call.
+    globals.clear();
+    lights.clear();
 }

@@ -62,7 +62,9 @@ void SetLightSetExtraData(NiNode* root, int32_t setIndex, uint16_t setValue)
     char bytes[8] = {};
     std::memcpy(bytes, &setIndex, sizeof(setIndex));
     std::memcpy(bytes + 4, &setValue, sizeof(setValue));
-    std::vector<NiGeometry*> geometries;
+    // Every character's lighting runs this each frame: the list keeps its room between calls.
+    thread_local std::vector<NiGeometry*> geometries;
+    geometries.clear();
     CollectChildGeometries(root, geometries);
     for (NiGeometry* geometry : geometries)
     {

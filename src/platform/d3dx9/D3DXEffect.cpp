@@ -1227,6 +1227,9 @@ private:
     FxTechnique* m_technique = nullptr;
     FxPass* m_pass = nullptr;
     bool m_inBegin = false;
+    // SendConstant's registers of one constant, kept between calls.
+    std::vector<uint32_t> m_scratchRegisters;
+    std::vector<BOOL> m_scratchBools;
 
     static bool SamplerReads(const FxItem& sampler, const FxItem* texture)
     {
@@ -1363,7 +1366,9 @@ private:
         }
         if (!p.IsNumeric() || d.RegisterCount == 0)
             return;
-        std::vector<uint32_t> regs(static_cast<size_t>(d.RegisterCount) * 4, 0);
+        // The effect's scratch registers keep their room from one commit to the next.
+        std::vector<uint32_t>& regs = m_scratchRegisters;
+        regs.assign(static_cast<size_t>(d.RegisterCount) * 4, 0);
         PackRegisters(p, d, regs.data());
         const UINT n = d.RegisterCount;
         if (d.RegisterSet == D3DXRS_FLOAT4)
@@ -1374,7 +1379,8 @@ private:
                   : VertexI(d.RegisterIndex, reinterpret_cast<const int*>(regs.data()), n);
         else if (d.RegisterSet == D3DXRS_BOOL)
         {
-            std::vector<BOOL> bools(n);
+            std::vector<BOOL>& bools = m_scratchBools;
+            bools.assign(n, 0);
             for (UINT i = 0; i < n; ++i)
                 bools[i] = regs[i * 4] ? 1 : 0;
             pixel ? PixelB(d.RegisterIndex, bools.data(), n) : VertexB(d.RegisterIndex, bools.data(), n);

@@ -16,6 +16,8 @@
 #include "client/util/Assert.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiAmbientLight.h"
+#include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiStencilProperty.h"
@@ -25,6 +27,9 @@
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/NiZBufferProperty.h"
 #include "engine/main/NiVisibleArray.h"
 #include "engine/portal/NiPortal.h"
 #include "engine/portal/NiRoom.h"
@@ -33,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -790,5 +796,167 @@ TEST_F(RenderPassesTest, HorizonCulledBatchesAreDrawnKeyByKeyAndCounted)
     renderer.EndCamera();
     renderer.EndFrame();
     renderer.DisplayFrame();
+    EXPECT_TRUE(m_reports.empty());
+}
+
+namespace
+{
+// A decal's part as CDecal makes it: a tri shape of `vertices` vertices (two triangles, vertex
+// colours and one set of texture coordinates) with the decal's four properties, under a root
+// lit by an ambient light of its own.
+struct SPassDecal
+{
+    NiNodePtr root;
+    NiTriShapePtr shape;
+    NiAmbientLightPtr light;
+    NiDirectionalLightPtr extraLight;
+    NiAlphaProperty* alpha = nullptr;
+};
+
+SPassDecal PassDecal(unsigned short vertices, const NiColor& ambient = NiColor(1.0f, 1.0f, 1.0f))
+{
+    auto* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * vertices));
+    auto* colors = static_cast<NiColorA*>(NiMemAlloc(sizeof(NiColorA) * vertices));
+    auto* uvs = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * vertices));
+    for (unsigned short i = 0; i < vertices; ++i)
+    {
+        points[i] = NiPoint3(static_cast<float>(i % 2) * 2.0f - 1.0f, 200.0f, static_cast<float>(i / 2) - 1.0f + 10.0f);
+        colors[i] = NiColorA(1.0f, 1.0f, 1.0f, 0.5f);
+        uvs[i] = NiPoint2(static_cast<float>(i % 2), static_cast<float>(i / 2));
+    }
+    SPassDecal decal;
+    decal.shape = new NiTriShape(new NiTriShapeData(vertices, points, nullptr, colors, uvs, 1, 0, 2,
+                                                    EngineArray<unsigned short>({0, 1, 2, 2, 1, 3})));
+    auto* texturing = new NiTexturingProperty;
+    texturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+    decal.shape->AttachProperty(texturing);
+    auto* vertexColor = new NiVertexColorProperty;
+    vertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_AMB_DIFF);
+    vertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E_A_D);
+    decal.shape->AttachProperty(vertexColor);
+    decal.alpha = new NiAlphaProperty;
+    decal.alpha->SetAlphaBlending(true);
+    decal.alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+    decal.shape->AttachProperty(decal.alpha);
+    auto* depth = new NiZBufferProperty;
+    depth->SetZBufferTest(true);
+    depth->SetZBufferWrite(false);
+    decal.shape->AttachProperty(depth);
+    decal.root = new NiNode;
+    decal.root->AttachChild(decal.shape, true);
+    decal.light = new NiAmbientLight;
+    decal.light->SetAmbientColor(ambient);
+    decal.light->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
+    decal.light->AttachAffectedNode(decal.root);
+    decal.root->Update(0.0f);
+    decal.root->UpdateProperties();
+    decal.root->UpdateEffects();
+    return decal;
+}
+
+void ReleasePassDecal(SPassDecal& decal)
+{
+    if (decal.light && decal.root)
+        decal.light->DetachAffectedNode(decal.root);
+    if (decal.extraLight && decal.root)
+        decal.extraLight->DetachAffectedNode(decal.root);
+}
+} // namespace
+
+TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLights)
+{
+    struct SCase
+    {
+        const char* change;
+        std::function<void(SPassDecal&)> apply;
+        bool alike;
+    };
+    const std::vector<SCase> cases = {
+        {"nothing: each has properties and a light of its own, of equal settings", [](SPassDecal&) {}, true},
+        {"another vertex count", [](SPassDecal& d) {
+             ReleasePassDecal(d);
+             d = PassDecal(6);
+         }, true},
+        {"another ambient colour", [](SPassDecal& d) {
+             ReleasePassDecal(d);
+             d = PassDecal(4, NiColor(0.5f, 0.5f, 0.5f));
+         }, false},
+        {"another blend mode",
+         [](SPassDecal& d) {
+             d.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+             d.root->UpdateProperties();
+         },
+         false},
+        {"a material property of its own",
+         [](SPassDecal& d) {
+             d.shape->AttachProperty(new NiMaterialProperty);
+             d.root->UpdateProperties();
+         },
+         false},
+        {"a directional light besides",
+         [](SPassDecal& d) {
+             d.extraLight = new NiDirectionalLight;
+             d.extraLight->AttachAffectedNode(d.root);
+             d.root->UpdateEffects();
+         },
+         false},
+        {"no vertex colours",
+         [](SPassDecal& d) {
+             ReleasePassDecal(d);
+             SPassDecal plain = PassDecal(4);
+             d.shape = new NiTriShape(new NiTriShapeData(
+                 4, EngineArray<NiPoint3>({{-1, 200, 9}, {1, 200, 9}, {-1, 200, 11}, {1, 200, 11}}), nullptr, nullptr,
+                 EngineArray<NiPoint2>({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), 1, 0, 2,
+                 EngineArray<unsigned short>({0, 1, 2, 2, 1, 3})));
+             d.shape->SetPropertyState(plain.shape->GetPropertyState());
+             d.shape->SetEffectState(plain.shape->GetEffectState());
+             ReleasePassDecal(plain);
+         },
+         false},
+    };
+    for (const SCase& c : cases)
+    {
+        SPassDecal first = PassDecal(4);
+        SPassDecal second = PassDecal(4);
+        c.apply(second);
+        EXPECT_EQ(CRenderer::DecalsDrawAlike(first.shape, second.shape), c.alike) << c.change;
+        EXPECT_TRUE(CRenderer::DecalsDrawAlike(first.shape, first.shape)) << c.change;
+        ReleasePassDecal(first);
+        ReleasePassDecal(second);
+    }
+}
+
+TEST_F(RenderPassesTest, AlikeDecalsAreDrawnAsOneBatchInTheOrderOfTheirFirstAndTheListEmpties)
+{
+    CRenderer& renderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    // Four vertices and five alike, six unlike (another blend mode), seven alike again.
+    SPassDecal decals[] = {PassDecal(4), PassDecal(6), PassDecal(5), PassDecal(7)};
+    decals[1].alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+    decals[1].root->UpdateProperties();
+    ASSERT_TRUE(renderer.BeginFrame());
+    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    for (SPassDecal& decal : decals)
+        EXPECT_EQ(renderer.CollectDecals(decal.root), 1u);
+    ClearDeviceCalls();
+    renderer.RenderDecalList();
+    std::vector<std::string> vertexCounts;
+    for (const std::string& call : DeviceCalls("DrawIndexedPrimitive("))
+    {
+        // DrawIndexedPrimitive(type, base, min, vertices, start, count)
+        size_t at = 0;
+        for (int comma = 0; comma < 3; ++comma)
+            at = call.find(", ", at) + 2;
+        vertexCounts.push_back(call.substr(at, call.find(',', at) - at));
+    }
+    EXPECT_EQ(vertexCounts, (Names{"4", "5", "7", "6"}));
+    EXPECT_TRUE(renderer.GetSceneLists().decals.empty());
+    EXPECT_EQ(renderer.GetSceneLists().decalDraws, 4u);
+    renderer.EndCamera();
+    renderer.EndFrame();
+    renderer.DisplayFrame();
+    for (SPassDecal& decal : decals)
+        ReleasePassDecal(decal);
     EXPECT_TRUE(m_reports.empty());
 }
