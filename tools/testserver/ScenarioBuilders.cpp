@@ -747,6 +747,15 @@ std::vector<uint8_t> InsertSlotItem(const CBuilderFields& f)
         .Finish();
 }
 
+// How many slots a container has (635): 0 the inventory, 1 the bank.
+std::vector<uint8_t> ItemSlotCount(const CBuilderFields& f)
+{
+    return CServerPacket(635, 7)
+        .U8(2, static_cast<uint32_t>(f.Int("container", 0)))
+        .U32(3, static_cast<uint32_t>(f.Int("count")))
+        .Finish();
+}
+
 std::vector<uint8_t> RepairAllCost(const CBuilderFields& f)
 {
     return CServerPacket(670, 6).U32(2, static_cast<uint32_t>(f.Int("cost"))).Finish();
@@ -862,6 +871,7 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"trade_failed", [](const CBuilderFields&) { return Bare(823); }},
         {"party_disbanded", [](const CBuilderFields&) { return Bare(904); }},
         {"insert_slot_item", InsertSlotItem},
+        {"item_slot_count", ItemSlotCount},
         {"repair_all_cost", RepairAllCost},
         {"guild_notice", GuildNotice},
         {"do_action", DoAction},

@@ -62,6 +62,8 @@ constexpr float WORLD_HEARING = 600.0f;
 // How long the answers of the world's characters take.
 constexpr uint32_t WORLD_REPLY_DELAY = 700;
 constexpr uint32_t WORLD_CORPSE_TIME = 4000;
+// The slots of the player's bag.
+constexpr int WORLD_BAG_SLOTS = 24;
 // Between two blows of the player's weapon.
 constexpr uint32_t WORLD_BLOW_DELAY = 1200;
 constexpr uint32_t WORLD_RESPAWN_TIME = 10000;
@@ -310,6 +312,8 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
     for (SMover& m : m_movers)
         m.dueAt = now + (m.dueAt % 3000);
 
+    // The bag's room, then what it holds.
+    Build("item_slot_count", {{"container", "0"}, {"count", std::to_string(WORLD_BAG_SLOTS)}}, now, out);
     for (const SBagItem& item : m_bag)
         Build("insert_slot_item",
               {{"serial", std::to_string(item.serial)},

@@ -181,7 +181,9 @@ protected:
         WriteXml("EmoticonInfo.xml", "<R><Emoticon id='4' name='wave' effectId='1' motionID='2'/></R>");
         LuaGlueChatTest::SetUp();
         if (!CGameWorld::Get()->FindObject(m_info->GetPlayerId()))
+        {
             ASSERT_TRUE(CGameWorld::Get()->AddObject(m_info->GetPlayerId(), OBJECT_KIND_PC, "Hero"));
+        }
     }
 };
 

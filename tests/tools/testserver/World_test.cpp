@@ -590,7 +590,7 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
         }
     }
     for (uint16_t type : {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810, 815, 816, 820,
-                          822, 625, 464, 759, 766, 353, 906, 927, 930, 451, 306})
+                          822, 625, 464, 759, 766, 353, 906, 927, 930, 451, 306, 635})
         EXPECT_EQ(1u, seen.count(static_cast<uint16_t>(type))) << type << " was not sent";
 }
 
