@@ -129,7 +129,7 @@ TEST_F(StatusTest, ManaLifePointsMaximaAndTheStreamReachTheirPlace)
          [pc] { return pc->maxLp; }, 900, UIID_EQUIP, EVENT_REFRESH_LP, "MYsc_changed_mlp 900 7 "},
         {"max hp of another object only prints", PacketWriter(467).Id64(STATUS_OTHER_ID).U32(5).Zeros(4).I32(1).Finish(),
          [pc] { return pc->maxHp; }, 2000, -1, -1, "sc_changed_mhp 5 1 "},
-        {"the stream gauge", PacketWriter(463).Zeros(8).U32(64).Finish(), [pc] { return pc->stream; }, 64, UIID_STATE,
+        {"the stream gauge", PacketWriter(463).Zeros(8).U32(64).Zeros(4).Finish(), [pc] { return pc->stream; }, 64, UIID_STATE,
          EVENT_REFRESH_STREAM, "스트림게이지 64"},
     };
     for (const auto& c : cases)

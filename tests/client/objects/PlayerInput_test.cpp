@@ -553,7 +553,8 @@ TEST_F(PlayerInputTest, TheDeveloperBoostSpeedsThePlayerOnlyInDeveloperMode)
         {"W alone", true, false, false, 45.0f},
         {"W with Shift in developer mode", true, true, false, 360.0f},
         {"W with Shift outside developer mode", false, true, false, 45.0f},
-        {"riding, W with Shift in developer mode", true, true, true, 135.0f * 4.0f},
+        // The status record's run speed holds on a vehicle too.
+        {"riding, W with Shift in developer mode", true, true, true, 45.0f * 4.0f},
     };
     for (const auto& c : cases)
     {
