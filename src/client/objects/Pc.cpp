@@ -393,7 +393,8 @@ void CPc::OnWaterChanged(bool inWater)
             StandUprightInWater();
             align = false;
         }
-        else if (s == CST_VEHICLE_STAND || s == CST_VEHICLE_RUN || (s >= CST_VEHICLE_LANDING && s <= CST_VEHICLE_WALK_BACK))
+        else if (s == CST_VEHICLE_STAND || s == CST_VEHICLE_RUN ||
+                 (s >= CST_VEHICLE_LANDING && s <= CST_VEHICLE_WALK_BACK))
         {
             m_fsm.SetNextStateIfDifferent(floatState);
         }

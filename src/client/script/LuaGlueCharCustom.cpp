@@ -130,8 +130,8 @@ void CharCustomMakeModel(UIRenderedTexturesView* view, const SCharacterCreation&
 {
     if (!CLoginWorld::Exists())
         return;
-    CSelectPc* pc =
-        CLoginWorld::Get()->SetCustomizeCharacter(kCharCustomModelAt, kCharCustomModelFacing, CharCustomAppearance(record));
+    CSelectPc* pc = CLoginWorld::Get()->SetCustomizeCharacter(kCharCustomModelAt, kCharCustomModelFacing,
+                                                              CharCustomAppearance(record));
     view->SetRenderObject(pc);
 }
 

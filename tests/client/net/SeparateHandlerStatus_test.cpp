@@ -112,13 +112,13 @@ TEST_F(StatusTest, ManaLifePointsMaximaAndTheStreamReachTheirPlace)
         int32_t event;
         const char* console;
     } cases[] = {
-        {"mp of the player", PacketWriter(465).Id64(PLAYER_ID).U32(321).I32(-4).Finish(), [pc] { return pc->mp; },
-         321, -1, -1, "MYsc_changed_mp 321"},
+        {"mp of the player", PacketWriter(465).Id64(PLAYER_ID).U32(321).I32(-4).Finish(), [pc] { return pc->mp; }, 321,
+         -1, -1, "MYsc_changed_mp 321"},
         {"mp of another object", PacketWriter(465).Id64(STATUS_OTHER_ID).U32(42).I32(-4).Finish(),
-         [this] { return CGameInfo::Get()->FindObjectStatus(static_cast<int64_t>(STATUS_OTHER_ID))->mp; }, 42, -1,
-         -1, "sc_changed_mp 42"},
-        {"lp of the player", PacketWriter(466).Id64(PLAYER_ID).U32(77).I32(3).Finish(), [pc] { return pc->lp; }, 77,
-         -1, -1, "MYsc_changed_lp 77"},
+         [] { return CGameInfo::Get()->FindObjectStatus(static_cast<int64_t>(STATUS_OTHER_ID))->mp; }, 42, -1, -1,
+         "sc_changed_mp 42"},
+        {"lp of the player", PacketWriter(466).Id64(PLAYER_ID).U32(77).I32(3).Finish(), [pc] { return pc->lp; }, 77, -1,
+         -1, "MYsc_changed_lp 77"},
         {"lp of another object only prints", PacketWriter(466).Id64(STATUS_OTHER_ID).U32(78).I32(3).Finish(),
          [pc] { return pc->lp; }, 77, -1, -1, "sc_changed_lp 78"},
         {"max hp of the player", PacketWriter(467).Id64(PLAYER_ID).U32(2000).Zeros(4).I32(5).Finish(),
@@ -127,10 +127,11 @@ TEST_F(StatusTest, ManaLifePointsMaximaAndTheStreamReachTheirPlace)
          [pc] { return pc->maxMp; }, 1500, UIID_STATE, EVENT_REFRESH_MP, "MYsc_changed_mmp 1500 6 "},
         {"max lp of the player", PacketWriter(469).Id64(PLAYER_ID).U32(900).Zeros(4).I32(7).Finish(),
          [pc] { return pc->maxLp; }, 900, UIID_EQUIP, EVENT_REFRESH_LP, "MYsc_changed_mlp 900 7 "},
-        {"max hp of another object only prints", PacketWriter(467).Id64(STATUS_OTHER_ID).U32(5).Zeros(4).I32(1).Finish(),
-         [pc] { return pc->maxHp; }, 2000, -1, -1, "sc_changed_mhp 5 1 "},
-        {"the stream gauge", PacketWriter(463).Zeros(8).U32(64).Zeros(4).Finish(), [pc] { return pc->stream; }, 64, UIID_STATE,
-         EVENT_REFRESH_STREAM, "스트림게이지 64"},
+        {"max hp of another object only prints",
+         PacketWriter(467).Id64(STATUS_OTHER_ID).U32(5).Zeros(4).I32(1).Finish(), [pc] { return pc->maxHp; }, 2000, -1,
+         -1, "sc_changed_mhp 5 1 "},
+        {"the stream gauge", PacketWriter(463).Zeros(8).U32(64).Zeros(4).Finish(), [pc] { return pc->stream; }, 64,
+         UIID_STATE, EVENT_REFRESH_STREAM, "스트림게이지 64"},
     };
     for (const auto& c : cases)
     {
