@@ -140,7 +140,9 @@ TEST_F(StatusTest, ManaLifePointsMaximaAndTheStreamReachTheirPlace)
         EXPECT_TRUE(Dispatch(c.packet));
         EXPECT_EQ(c.value, c.read());
         if (c.window != -1)
+        {
             EXPECT_TRUE(UiCalled("SendEvent", c.window, c.event));
+        }
         ASSERT_FALSE(GetConsoleHistory().empty());
         EXPECT_EQ(c.console, GetConsoleHistory().back());
     }

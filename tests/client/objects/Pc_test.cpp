@@ -625,7 +625,9 @@ TEST_F(PcTest, EnteringAndLeavingTheWaterChoosesTheStateTheSplashAndTheTilt)
             {
                 ++splashes;
                 if (c.inWater)
+                {
                     EXPECT_EQ(call.args[4], EntityFloatArg(50.0f + 0.5f)) << "half a unit above the surface";
+                }
             }
         EXPECT_EQ(splashes, c.splash ? 1u : 0u);
         EXPECT_EQ(body->GetUpVector() == NiPoint3(0, 0, 1), c.upright);
