@@ -33,6 +33,8 @@ protected:
     }
     void TearDown() override
     {
+        // The camera is the application's to free at its shut-down, which the test does not run.
+        delete m_app.GetCamera();
         CWaveControllerInfo::ms_motions = m_savedMotions;
         CharacterWorldTest::TearDown();
     }
