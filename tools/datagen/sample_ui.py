@@ -893,8 +893,9 @@ SPECIAL["UIPcNameMake.xml"] = frame(
       f'<UITextButton buttontext="확인">{FONT}</UITextButton></Object>\n'
     + button("cancel", 180, 72, 80, 28, "취소", "CharacterNameCancel()"))
 
+# The creation model stands in the view on the right of the choices.
 SPECIAL["UIPcSelectPage.xml"] = frame(
-    "pcselectpage", 40, 60, 300, 420,
+    "pcselectpage", 40, 60, 460, 420,
     road_choice("Human", 20, 10, "인간", "CharTribeGender(Frame, -1, 1)", 1)
     + road_choice("Turga", 120, 10, "투르가", "CharTribeGender(Frame, -1, 2)", 1)
     + road_choice("Male", 20, 34, "남", "CharTribeGender(Frame, 0, -1)", 2)
@@ -906,7 +907,8 @@ SPECIAL["UIPcSelectPage.xml"] = frame(
     + road_combo("LastNameHumanComboBox", 20, 176, 260) + road_combo("LastNameTurgaComboBox", 20, 176, 260)
     + "".join(road_combo(name, 20, 204 + 26 * i, 260, f"<OnEvent>{script}(Frame)</OnEvent>")
               for i, (name, script) in enumerate(ROAD_PARTS))
-    + button("next", 110, 388, 80, 26, "다음", "PageMake()"),
+    + button("next", 110, 388, 80, 26, "다음", "PageMake()")
+    + player_obj("UIRenderedTexturesView", "playerView", 300, 10, 150, 370, ""),
     handlers="<OnInit>CharCustomInit(Frame)</OnInit>")
 
 # The creation screen opens on this page: the life job is chosen here too (the request is

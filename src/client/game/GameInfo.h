@@ -1201,6 +1201,10 @@ public:
     const SPcSlot* GetSelectSlotInfo(int32_t tribeGender) const { return m_pcSelectslotInfo.GetSlotInfo(tribeGender); }
     const SLoginModeCamera* GetLoginModeCamera(int32_t scene) const { return m_loginModeCamerInfo.GetCamera(scene); }
     size_t GetLoginModeCameraCount() const { return m_loginModeCamerInfo.GetCount(); }
+    size_t GetRenderTargetCameraCount(int32_t tribeGender) const
+    {
+        return m_renderTargetCamerInfo.GetCameraCount(tribeGender);
+    }
     const SRenderTargetCamera* GetRenderTargetCamera(int32_t tribeGender, int32_t uiCamerType) const
     {
         return m_renderTargetCamerInfo.GetCamera(tribeGender, uiCamerType);

@@ -61,7 +61,7 @@ void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass);
 void GameProxyApplyCombatJobChosen(uint64_t objectId, uint8_t job);
 void GameProxyApplyLifeJobChosen(uint64_t objectId, uint8_t job);
 // Every frame: ends the job-change delay 2000 ms after a job-line change.
-void GameProxyProcessJobChange();
+void GameProxyUpdateJobChangeDelay();
 // The target shown in the target window (monsters, villagers, characters) or in the collect
 // target window (collect objects).
 void GameProxySetTarget(uint64_t objectId);

@@ -16,6 +16,7 @@
 #include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
+#include "client/world/LoginWorld.h"
 #include "platform/os/Time.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ namespace
 constexpr int SYSTEM_TEXT_LOGIN_FAILED = 14;
 constexpr int SYSTEM_TEXT_VERSION_MISMATCH = 77;
 constexpr int MAX_EXCEPTION_TYPE = 37;
+constexpr int EXCEPTION_TYPE_MOUSE_MOVE = 36;
 constexpr int32_t SOUND_STREAM_READY = 27;
 constexpr int32_t SOUND_COMBAT_JOB_CHOSEN = 51;
 constexpr uint32_t JOB_CHANGE_DELAY_MS = 2000;
@@ -64,6 +66,9 @@ void GameProxyShowTypedException(int type)
     // a box that would stop the frame.
     if (type > MAX_EXCEPTION_TYPE)
         SERVER_INPUT_REPORT("typeID < soundinfo::PC_MESSAGE_SIZE: server error type %d", type);
+    // Type 36 says nothing while the mouse moves the player.
+    if (type == EXCEPTION_TYPE_MOUSE_MOVE && CGameWorld::ms_bMouseMove)
+        return;
     CGameInfo* info = CGameInfo::Get();
     if (info == nullptr)
         return;
@@ -152,6 +157,8 @@ void GameProxyApplyCharacterDeleted(uint8_t slot)
         return;
     info->RemoveCharacter(slot);
     info->SetSelectedCharacterIndex(-1);
+    if (CLoginWorld::Exists())
+        CLoginWorld::Get()->SelectCharacter(0);
     if (UIManager* ui = UI())
         ui->SendEvent(UIID_CHARACTER_SELECT, EVENT_SELECT_REFRESH);
 }
@@ -381,7 +388,7 @@ void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
         world->ChangeObjectJobLine(objectId, jobClass);
 }
 
-void GameProxyProcessJobChange()
+void GameProxyUpdateJobChangeDelay()
 {
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)

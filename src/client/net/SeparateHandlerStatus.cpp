@@ -22,6 +22,8 @@ constexpr int32_t TEXT_EXP_GAINED = 94;
 constexpr int32_t TEXT_NO_EXP = 129;
 constexpr int32_t CHAT_TYPE_EXP = 2;
 constexpr int32_t EVENT_CHANGED_STATUS = EVENT_REFRESH_ATTRIBUTES;
+// The window of the selected object.
+constexpr int32_t STATUS_SELECT_WINDOW = 8;
 
 void Send(int32_t uiid, int32_t eventId)
 {
@@ -107,6 +109,18 @@ void CSeparateHandler::sc_basic_status(const uint8_t* packet, uint32_t)
     if (info == nullptr || info->GetPlayerId() == id)
         return;
     info->SetObjectBasicStatus(static_cast<int64_t>(id), packet + 10);
+    // The target asked for (packet 452) has its status now: the target windows show it.
+    int64_t* requested = info->GetRequestedTargetId();
+    if (*requested == static_cast<int64_t>(id))
+    {
+        *requested = -1;
+        Send(UIID_TARGET, EVENT_SELECT_REFRESH);
+        Send(UIID_TARGET, EVENT_REFRESH_HP);
+        Send(UIID_TARGET, EVENT_REFRESH_MP);
+        Send(UIID_COLLECT_TARGET, EVENT_SELECT_REFRESH);
+    }
+    if (*info->GetSelectedObjectId() == static_cast<int64_t>(id))
+        Send(STATUS_SELECT_WINDOW, EVENT_REFRESH);
     if (info->FindPartyMemberByObjectId(static_cast<int64_t>(id)) != nullptr)
         GameProxyOnBasicStatus(id, packet + 10);
 }

@@ -321,11 +321,21 @@ void CPc::UpdatePosOnWater(float dt)
     CTimeChecker scope("CPc::UpdatePosOnWater()");
     if (!m_pSceneObject)
         return;
+    // A jump out of the water rises under gravity; at its top the water decides where it goes.
+    bool checked = false;
     if (m_fsm.GetCurrentStateId() == CST_SWIM_JUMP && m_vertVelocity > 0.0f)
+    {
         m_vertVelocity += g_gravity * dt;
+        if (m_vertVelocity <= 0.0f)
+        {
+            CheckWaterTransition();
+            checked = true;
+        }
+    }
     if (m_horzVelocity != 0.0f || m_vertVelocity != 0.0f || m_pSceneObject->IsCorrectionPending())
     {
-        m_bOnWater = QueryWater();
+        if (!checked)
+            m_bOnWater = QueryWater();
         UpdateSwimEffect(dt);
         m_pSceneObject->MoveWithVerticalSpeed(dt, m_vertVelocity);
     }
@@ -346,6 +356,95 @@ void CPc::UpdatePosOnWater(float dt)
         up.Unitize();
         m_pSceneObject->SetUpVector(up);
     }
+}
+
+void CPc::CheckWaterTransition()
+{
+    m_bOnWater = QueryWater();
+    OnWaterChanged(m_bOnWater);
+}
+
+void CPc::StandUprightInWater()
+{
+    if (!m_pSceneObject)
+        return;
+    m_pSceneObject->SetUpVector(NiPoint3(0, 0, 1));
+    m_pSceneObject->ApplyHeading();
+}
+
+void CPc::OnWaterChanged(bool inWater)
+{
+    const int32_t s = m_fsm.GetCurrentStateId();
+    const bool riding = HasVehicle();
+    const int32_t floatState = riding ? CST_RIDE_SWIM : CST_SWIM_FLOAT;
+    bool align = riding || inWater;
+    if (inWater)
+    {
+        if (s == CST_SWIM_JUMP || s == CST_VEHICLE_JUMP)
+        {
+            if (m_vertVelocity <= 0.0f)
+            {
+                m_vertVelocity = 0.0f;
+                m_fsm.SetNextStateIfDifferent(floatState);
+            }
+        }
+        else if (s == CST_SWIM_FLOAT)
+        {
+            StandUprightInWater();
+            align = false;
+        }
+        else if (s == CST_VEHICLE_STAND || s == CST_VEHICLE_RUN ||
+                 (s >= CST_VEHICLE_LANDING && s <= CST_VEHICLE_WALK_BACK))
+        {
+            m_fsm.SetNextStateIfDifferent(floatState);
+        }
+        else if (s >= CST_SWIM_LEFT && s <= CST_SWIM_BACK)
+        {
+            if (riding)
+                m_fsm.SetNextStateIfDifferent(CST_RIDE_SWIM);
+        }
+        else if (s == CST_RIDE_SWIM)
+        {
+            if (!riding)
+                m_fsm.SetNextStateIfDifferent(CST_SWIM_FLOAT);
+        }
+        else if (s != CST_SKILL_CAST && s != CST_SKILL_LAUNCH)
+        {
+            m_fsm.SetNextStateIfDifferent(floatState);
+            PlayWaterSplash();
+        }
+    }
+    else
+    {
+        if (s >= CST_SWIM_FLOAT && s <= CST_SWIM_JUMP)
+        {
+            PlayWaterSplash();
+            StandUprightInWater();
+        }
+        const int32_t stand = riding ? CST_VEHICLE_STAND : CST_STAND;
+        const int32_t jump = riding ? CST_VEHICLE_JUMP : CST_JUMP;
+        const bool rising = m_vertVelocity != 0.0f;
+        if (s == CST_SWIM_FLOAT || s == CST_RIDE_SWIM)
+        {
+            if (rising)
+                m_fsm.SetNextState(jump);
+            else
+                m_fsm.SetNextStateIfDifferent(stand);
+        }
+        else if (s >= CST_SWIM_LEFT && s <= CST_SWIM_BACK)
+        {
+            m_fsm.SetNextStateIfDifferent(rising ? jump : stand);
+        }
+        else if (s == CST_SWIM_JUMP)
+        {
+            if (rising)
+                m_fsm.SetNextState(jump);
+            else
+                m_fsm.SetNextStateIfDifferent(jump);
+        }
+    }
+    if (m_pSceneObject)
+        m_pSceneObject->SetAlignToGround(align);
 }
 
 void CPc::SnapToGround()

@@ -253,6 +253,14 @@ public:
 protected:
     // Whether a point 12 above the model's feet is under water.
     bool QueryWater();
+    // The water query, then the state the water leads to.
+    void CheckWaterTransition();
+    // Into or out of the water from the current state: the swim or land state, the splash, the
+    // body stood upright, and whether the model tilts with the ground.
+    void OnWaterChanged(bool inWater);
+    // The splash (effect 2026) half a unit above the water surface at the character.
+    void PlayWaterSplash();
+    void StandUprightInWater();
     // Starts the upper-body animation over the full-body one started with it (0: none).
     void StartMixAnimation(int32_t mixAniId, int32_t syncAniId);
     bool IsInSkillState() const;

@@ -176,6 +176,12 @@ void CPc::PlayRipple(int32_t effectId, float raise)
     OnMessage(this, ENTM_PLAY_EFFECT_AT_POS, reinterpret_cast<intptr_t>(record), 0);
 }
 
+void CPc::PlayWaterSplash()
+{
+    QueryWaterDepth();
+    PlayRipple(PC_EFFECT_SPLASH, (m_bWaterFound ? m_waterDepth : 0.0f) + 0.5f);
+}
+
 void CPc::PlayLandingEffect()
 {
     QueryWaterDepth();

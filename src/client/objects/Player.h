@@ -66,6 +66,8 @@ struct SPlayerInput
     bool turnRight = false;
     bool turnLeft = false;
     bool sitToggle = false;
+    // Developer mode only: the boost key is held.
+    bool speedBoost = false;
 };
 
 class CPlayer : public CPc
@@ -100,6 +102,9 @@ public:
     static constexpr float JUMP_SPEED = 80.0f;
     static constexpr float GRAVITY = -196.0f;
     static constexpr float TURN_RATE = 2.0f; // radians per second
+    // The developer speed boost (left Shift held in developer mode) on foot and on a vehicle.
+    static constexpr float DEVELOPER_BOOST = 8.0f;
+    static constexpr float DEVELOPER_VEHICLE_BOOST = 4.0f;
     static constexpr float COLLISION_NEAR_LIMIT = 9.0f;
     static constexpr float COLLISION_PROBE = 12.0f;
     static constexpr float FOLLOW_DISTANCE = 15.0f;
@@ -125,6 +130,15 @@ public:
     void UpdatePosOnGround(float dt) override;
     void UpdatePosOnAir(float dt) override;
     void UpdatePosOnWater(float dt) override;
+    // The player character's sounds, then the player's own voice line of the skill.
+    void PlaySkillSound(int32_t skillId) override;
+    void PlaySkillStateSound(int32_t skillId, int32_t state) override;
+    // The player character's motions; each of the four but the attack then starts the game
+    // camera's animation of its kind.
+    void OnDamageMotion(bool critical, int32_t detailId) override;
+    void OnShieldDefenceMotion() override;
+    void OnDefenceMotion() override;
+    void OnGuardMotion() override;
 
     // The player-character set-up, the collision volumes, standing at once, facing the direction.
     void Init(const NiPoint3& position, const NiPoint3& direction, const SPcShape& shape);

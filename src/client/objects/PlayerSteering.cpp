@@ -12,11 +12,14 @@
 #include "client/scene/SceneObject.h"
 #include "client/scene/SceneObjectCollision.h"
 #include "client/sound/SoundHelper.h"
+#include "client/ui/core/ConsoleCommand.h"
+#include "client/ui/core/UIManager.h"
 #include "client/util/MathUtil.h"
 #include "client/util/StringUtil.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
 #include "engine/main/NiMath.h"
+#include "platform/input/DIKeys.h"
 
 #include <cmath>
 
@@ -154,6 +157,7 @@ SPlayerInput CPlayer::ReadInput()
         sit = true;
     }
     in.sitToggle = sit && free;
+    in.speedBoost = g_enableCheat && input.IsPressed(DIK_LSHIFT);
 
     m_autoRunToggleRequested = false;
     m_sitToggleRequested = false;
@@ -261,6 +265,8 @@ void CPlayer::ApplySpeedAndDirection(const SPlayerInput& in, bool water, bool di
         v -= facing;
     if (v.SqrLength() > 0.0f)
         v.Unitize();
+    if (in.speedBoost)
+        speed *= HasVehicle() ? DEVELOPER_VEHICLE_BOOST : DEVELOPER_BOOST;
     m_moveVelocity = v * (speed * m_aniRatio);
     m_isMoving = speed != 0.0f;
     m_bMoveLeft = in.strafeLeft;
@@ -597,7 +603,12 @@ void CPlayer::MoveTo(const NiPoint3& destination, float stopDistance, uint64_t t
     CGameWorld* world = CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
     m_destinationKind = 0;
     if (targetId != 0)
-        m_destinationKind = world && world->GetObjectType(targetId) == 3 ? 3 : 1;
+    {
+        if (world && world->GetObjectType(targetId) == 3)
+            m_destinationKind = 3;
+        else
+            m_destinationKind = world && world->GetNpcFlag(targetId) ? 2 : 1;
+    }
     const NiPoint3 position = GetPosition();
     NiPoint3 d = SteerGround(destination - position);
     const float length = d.Length();
@@ -738,10 +749,15 @@ void CPlayer::SetWeaponAttackReady(bool ready)
     if (!m_pActionTarget)
     {
         m_weaponAttackReady = false;
-        return;
     }
-    m_weaponAttackReady = ready;
-    m_pActionTarget->OnMessage(this, ENTM_ATTACK_READY, ready ? 1 : 0, 0);
+    else
+    {
+        m_weaponAttackReady = ready;
+        m_pActionTarget->OnMessage(this, ENTM_ATTACK_READY, ready ? 1 : 0, 0);
+    }
+    // The quick window's combat icon shows whether the weapon attack is prepared.
+    if (UIManager::IsCreated())
+        UIManager::Get()->SetCombatIconToggle(m_weaponAttackReady);
 }
 
 // ---- listener and drawing

@@ -1,5 +1,7 @@
 #include "client/scene/SkinnedModel.h"
 
+#include "client/scene/ShadowGeometry.h"
+
 #include "client/app/GameApp.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiTextKeyMatch.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +41,9 @@ constexpr int32_t SKINNED_MSG_SHAKE = 181;
 constexpr int32_t SKINNED_MSG_LOCKED_ANIMATION = 196;
 constexpr int32_t SKINNED_MSG_UNLOCK_ANIMATION = 197;
 constexpr float SKINNED_SHAKE_PERIOD = 0.07f;
+// The shadow is drawn within this distance of the camera, and more rarely every such step.
+constexpr float SKINNED_SHADOW_DISTANCE = 600.0f;
+constexpr float SKINNED_SHADOW_STEP = 60.0f;
 
 bool SkinnedIsFloatMessage(int32_t id)
 {
@@ -209,6 +215,11 @@ void CSkinnedModel::ProcessThreadLoad()
     m_spRootBone = FindRootBone();
     if (m_spRootBone)
         m_spRootBone->SetSelectiveUpdate(true);
+    if (m_pkShadowGeometry)
+    {
+        CTimeChecker shadowTimer("CPartSkinnedModel m_pkShadowGeometry->SetCaster()");
+        m_pkShadowGeometry->SetCaster(m_spNifRoot);
+    }
 }
 
 void CSkinnedModel::ApplyThreadLoad()
@@ -280,6 +291,43 @@ void CSkinnedModel::Render(CRenderer* renderer)
         renderer->RenderScene(m_spDynamicModelRootNode);
     if (m_spABVWire)
         renderer->RenderScene(m_spABVWire);
+    if (m_pkShadowGeometry)
+        renderer->CollectDecals(m_pkShadowGeometry->GetShadowShape());
+}
+
+int32_t CSkinnedModel::UpdateShadow(bool throttled)
+{
+    if (!m_bActorManagerApplied || !m_pkShadowGeometry)
+        return 0;
+    CGameCamera* camera = CGameApp::Get() ? CGameApp::Get()->GetCamera() : nullptr;
+    NiCamera* cameraNode = camera ? camera->GetCamera() : nullptr;
+    if (!cameraNode)
+        return 0;
+    const float d = (cameraNode->GetWorldTranslate() - m_spDynamicModelRootNode->GetTranslate()).Length();
+    const bool enabled = d <= SKINNED_SHADOW_DISTANCE;
+    if (!throttled)
+    {
+        m_pkShadowGeometry->Update(0.0f, camera, enabled, true);
+        return 0;
+    }
+    // Clamped before the conversion: a camera far away (or at no finite place) draws rarely.
+    const uint32_t every = static_cast<uint32_t>(std::min(d / SKINNED_SHADOW_STEP, 1e6f)) + 2;
+    if (++m_uiShadowFrame % every == 0)
+    {
+        m_pkShadowGeometry->Update(0.0f, camera, enabled, true);
+        m_uiShadowFrame = 0;
+    }
+    return 0;
+}
+
+int32_t CSkinnedModel::SetShadowReceiver(NiNode* node, bool firstSlot, float value)
+{
+    if (ShadowGeometry* shadow = m_pkShadowGeometry.get())
+    {
+        (firstSlot ? shadow->m_spTerrainReceiver : shadow->m_spModelReceiver) = node;
+        shadow->m_textureOffset = 0.5f - 0.5f * value;
+    }
+    return 0;
 }
 
 void CSkinnedModel::UpdateTwistAngle(float dt, bool left, bool right, bool back, bool forward)

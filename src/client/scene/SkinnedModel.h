@@ -69,8 +69,11 @@ public:
     void ApplyThreadLoad() override;
     void Update(float dt, float t) override;
     void Render(CRenderer* renderer) override;
-    int32_t UpdateShadow(bool) override { return 0; }
-    int32_t SetShadowReceiver(NiNode*, bool, float) override { return 0; }
+    // The real-time shadow once the model is shown: off beyond 600 units from the camera;
+    // throttled, drawn again every (distance / 60 + 2) calls.
+    int32_t UpdateShadow(bool throttled) override;
+    // The first (terrain) or second (model) receiver of the shadow, and its receiver value.
+    int32_t SetShadowReceiver(NiNode* node, bool firstSlot, float value) override;
     int32_t UpdateBodyTwist(float dt, float t, bool left, bool right, bool back, bool forward, bool moving, bool mix,
                             bool walk, float yawOffset) override;
     void SetABVWire(NiNode* node) override;

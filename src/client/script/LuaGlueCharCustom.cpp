@@ -5,7 +5,9 @@
 #include "client/game/ForbiddenWord.h"
 #include "client/game/GameInfo.h"
 #include "client/net/NetworkMgr.h"
+#include "client/objects/SelectPc.h"
 #include "client/script/LuaGlueUtil.h"
+#include "client/tables/PcShape.h"
 #include "client/ui/UIRenderedTexturesView.h"
 #include "client/ui/UIStaticTextMultilineOptional.h"
 #include "client/ui/core/UIRadioButton.h"
@@ -14,6 +16,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIWindow.h"
+#include "client/world/LoginWorld.h"
 
 #include <string>
 
@@ -32,7 +35,9 @@ enum
     CHAR_CUSTOM_TRIBE = 0,
     CHAR_CUSTOM_GENDER = 1,
     CHAR_CUSTOM_LIFE_JOB = 2,
+    CHAR_CUSTOM_PART_A = 3,
     CHAR_CUSTOM_HAIR_STYLE = 4,
+    CHAR_CUSTOM_PART_B = 5,
     CHAR_CUSTOM_POINT = 6,
     CHAR_CUSTOM_UNDERWEAR = 7,
     CHAR_CUSTOM_MAKE_FLAG = 8,
@@ -72,7 +77,68 @@ void CharCustomSystemBox(int32_t messageId)
         UIManager::Get()->ShowMessageBoxById(-1, -1, messageId, 0);
 }
 
-// The part type id of the combo box's current item goes into the record's byte of the kind.
+// The view's camera of the creation model.
+constexpr int32_t kCharCustomViewCamera = 2;
+// Where the creation model stands and where it looks.
+const NiPoint3 kCharCustomModelAt(0.0f, 0.0f, 0.0f);
+const NiPoint3 kCharCustomModelFacing(0.0f, -0.1f, 0.0f);
+
+UIRenderedTexturesView* CharCustomPlayerView(UIWindow* window)
+{
+    // The view is optional: a page without it only skips the model.
+    return window ? LuaGlueFindControl<UIRenderedTexturesView>(window, "UIRenderedTexturesView", "playerView")
+                  : nullptr;
+}
+
+// The look of the creation model: the tribe and gender, the head part bytes, the underwear
+// style on the four body parts and the four colours and styles of the face; nothing worn.
+SPcShape CharCustomAppearance(const SCharacterCreation& record)
+{
+    const auto c = [&record](int index) { return static_cast<int32_t>(record.choices[index]); };
+    const int32_t under = c(CHAR_CUSTOM_UNDERWEAR);
+    const int32_t none = SPcShape::EMPTY_ITEM;
+    SPcShape shape(c(CHAR_CUSTOM_TRIBE), c(CHAR_CUSTOM_GENDER), c(CHAR_CUSTOM_PART_A), c(CHAR_CUSTOM_HAIR_STYLE),
+                   c(CHAR_CUSTOM_PART_B), c(CHAR_CUSTOM_POINT), none, none, none, none, none, under, under, under,
+                   under, none, none, none, none);
+    shape.skinColorType = c(CHAR_CUSTOM_FACE_COLOR);
+    shape.hairColorType = c(CHAR_CUSTOM_HAIR_COLOR);
+    shape.eyeBrowColorType = c(CHAR_CUSTOM_EYEBROW);
+    shape.eyeColorType = c(CHAR_CUSTOM_EYE);
+    return shape;
+}
+
+// The view's render-target camera of the tribe and gender.
+void CharCustomSetViewCamera(UIRenderedTexturesView* view, int tribeGender)
+{
+    CGameInfo* info = LuaGlueGameInfo();
+    if (!info || tribeGender < 0 || tribeGender >= SPcShape::TGT_SIZE)
+        return;
+    // A camera table without the creation camera leaves the view's camera as it was.
+    if (info->GetRenderTargetCameraCount(tribeGender) <= static_cast<size_t>(kCharCustomViewCamera))
+    {
+        DebugTrace("CharCustom: no render-target camera %d for tribe-gender %d", kCharCustomViewCamera, tribeGender);
+        return;
+    }
+    if (const SRenderTargetCamera* camera = info->GetRenderTargetCamera(tribeGender, kCharCustomViewCamera))
+        view->SetCamera(NiPoint3(camera->lookAt[0], camera->lookAt[1], camera->lookAt[2]), camera->longitude,
+                        camera->latitude, camera->radius, camera->resolution[0], camera->resolution[1], camera->fov,
+                        camera->orthogonal != 0);
+}
+
+// A new creation model of the record's look (the earlier one goes) shown in the view.
+void CharCustomMakeModel(UIRenderedTexturesView* view, const SCharacterCreation& record)
+{
+    if (!CLoginWorld::Exists())
+        return;
+    CSelectPc* pc = CLoginWorld::Get()->SetCustomizeCharacter(kCharCustomModelAt, kCharCustomModelFacing,
+                                                              CharCustomAppearance(record));
+    view->SetRenderObject(pc);
+}
+
+void CharCustomShowClassDescription(UIWindow* window, int tribeGender);
+
+// The part type id of the combo box's current item goes into the record's byte of the kind;
+// the creation model then wears it.
 void CharCustomPartSelected(UILuaObject* frame, int kind)
 {
     CGameInfo* info = LuaGlueGameInfo();
@@ -86,6 +152,14 @@ void CharCustomPartSelected(UILuaObject* frame, int kind)
         return;
     record.choices[kCharCustomParts[kind].recordByte] =
         static_cast<uint8_t>(info->GetCustomizingPartTypeId(kind, tribeGender, index));
+    UIWindow* window = LuaGlueWindowOf(frame);
+    CharCustomShowClassDescription(window, tribeGender);
+    UIRenderedTexturesView* view = CharCustomPlayerView(window);
+    if (!view || !CLoginWorld::Exists())
+        return;
+    CLoginWorld* world = CLoginWorld::Get();
+    world->ApplyCustomizeAppearance(CharCustomAppearance(record));
+    view->SetRenderObject(world->GetCustomizeCharacter());
 }
 
 // The parts, the underwear style and the last five bytes back to their start values.
@@ -265,12 +339,14 @@ void CharCustomInit(UILuaObject* frame)
     if (pMaleRadiobutton)
         pMaleRadiobutton->SetCheck(true);
     CharCustomShowClassDescription(window, tribeGender);
-    if (LuaGlueFindControl<UIRenderedTexturesView>(window, "UIRenderedTexturesView", "playerView"))
+    if (UIRenderedTexturesView* view = CharCustomPlayerView(window))
     {
+        CharCustomSetViewCamera(view, tribeGender);
         record.choices[CHAR_CUSTOM_TRIBE] = 1;
         record.choices[CHAR_CUSTOM_GENDER] = 0;
         record.choices[CHAR_CUSTOM_LIFE_JOB] = 255;
         CharCustomResetParts(record);
+        CharCustomMakeModel(view, record);
     }
     CharCustomFillLists(window);
     CharCustomShowFamilyNames(window, record.choices[CHAR_CUSTOM_TRIBE]);
@@ -283,14 +359,16 @@ void CharTribeGender(UILuaObject* frame, int gender, int tribe)
     if (!info || !window)
         return;
     SCharacterCreation& record = info->GetCharacterCreation();
-    if (LuaGlueFindControl<UIRenderedTexturesView>(window, "UIRenderedTexturesView", "playerView"))
+    if (UIRenderedTexturesView* view = CharCustomPlayerView(window))
     {
         if (tribe >= 0 && LuaGlueInRange(tribe, 0, 256, "CharTribeGender", "tribe"))
             record.choices[CHAR_CUSTOM_TRIBE] = static_cast<uint8_t>(tribe);
         if (gender >= 0)
             record.choices[CHAR_CUSTOM_GENDER] = gender ? 1 : 0;
         CharCustomResetParts(record);
+        CharCustomSetViewCamera(view, CharCustomTribeGender(record));
         CharCustomShowClassDescription(window, CharCustomTribeGender(record));
+        CharCustomMakeModel(view, record);
     }
     CharCustomShowFamilyNames(window, record.choices[CHAR_CUSTOM_TRIBE]);
     CharCustomFillLists(window);

@@ -52,7 +52,6 @@ void CharSelectGoToStep(int32_t step)
 // The character records of the list hold, from byte 68 on, the character look record that the
 // sight packets carry too: the name at its start, the family-name index at its byte 124.
 constexpr uint32_t kCharSelectLookOffset = 68;
-constexpr uint32_t kCharSelectLookSize = SCharacterInfo::SIZE - kCharSelectLookOffset;
 constexpr uint32_t kCharSelectFamilyOffset = kCharSelectLookOffset + 124;
 constexpr int32_t kCharSelectSlots = 6;
 // Sounds of the interface and the music of the tribes.
@@ -200,20 +199,6 @@ void CharSelectTurnTo(UILuaObject* frame, int32_t page)
     CharSelectUpdatePaging(window);
 }
 
-// The selection scene of the character: the slot record of its tribe and gender gives the map,
-// the camera and the place of the model.
-void CharSelectShowScene(CGameInfo& info, const SCharacterInfo& character)
-{
-    const SPcShape look = SPcShape::FromAppearanceRecord(character.record + kCharSelectLookOffset, kCharSelectLookSize);
-    const SPcSlot* slot = info.GetSelectSlotInfo(look.GetTribeGenderType());
-    if (!slot || !CLoginWorld::Exists())
-        return;
-    CLoginWorld* world = CLoginWorld::Get();
-    world->LoadMap(0, slot->mapName.c_str(), slot->cameraLookAt, slot->orthogonal != 0, slot->longitude, slot->latitude,
-                   slot->radius, slot->fov, slot->lightType);
-    world->AddSelectCharacter(NiPoint3(slot->pos[0], slot->pos[1], slot->pos[2]),
-                              NiPoint3(slot->rot[0], slot->rot[1], slot->rot[2]), look);
-}
 } // namespace
 
 namespace LuaGlue
@@ -266,7 +251,8 @@ void MyCharacterSelect(UILuaObject* frame, int slot)
     }
     if (index == info->GetSelectedCharacterIndex())
         return;
-    CharSelectShowScene(*info, info->GetCharacterList()[static_cast<size_t>(index)]);
+    if (CLoginWorld::Exists())
+        CLoginWorld::Get()->SelectCharacter(index);
     info->SetSelectedCharacterIndex(index);
     LUAGLUE_FIND(UIRadioButton, pRadiobutton, window, "UIRadioButton", CharSelectControlName("Slot", slot).c_str());
     if (pRadiobutton)

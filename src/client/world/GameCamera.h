@@ -41,6 +41,9 @@ public:
     // The target = the node's local translation raised by the height.
     void SetTargetFromObject(const NiAVObject* node, float height);
     void StartWave(float time, int32_t motion);
+    // The camera's animation of a kind (its wave motion of that index) from the world time on;
+    // nothing without the wave controller.
+    void StartAnimation(float time, int32_t kind) { StartWave(time, kind); }
 
     // The water surface's height over the eye's last position, for the next update only;
     // +infinity means none.

@@ -550,6 +550,9 @@ public:
     // {found, the name-style byte of the enter-sight packet}; {found, the lootable flag}; the NPC
     // value of the enter-sight packet, -1 for an id not in sight.
     std::pair<bool, uint8_t> GetFlagByte(uint64_t objectId) const;
+    // Whether the non-player character's byte of its creation record is set (false for an id not
+    // in sight): the player walking to it stops further away.
+    bool GetNpcFlag(uint64_t objectId) const { return GetFlagByte(objectId).second != 0; }
     std::pair<bool, bool> IsLootable(uint64_t objectId) const;
     int32_t GetNpcExtraValue(uint64_t objectId) const;
     // Where the character of the id stands (the player's own id included); the shared zero

@@ -306,7 +306,7 @@ void CGameWorld::ProcessCoolTime()
 
 void CGameWorld::ProcessJobChange()
 {
-    GameProxyProcessJobChange();
+    GameProxyUpdateJobChangeDelay();
 }
 
 void CGameWorld::Render(CCamera* camera, CRenderer* renderer)

@@ -81,6 +81,10 @@ public:
     {
         return index < m_selectPcList.size() ? m_selectPcList[index] : nullptr;
     }
+    // The selection scene of the game state's character `index`: the slot record of its tribe
+    // and gender gives the map, the camera and the place of its model. An index outside the
+    // list (the last character deleted) leaves the scene without a character.
+    void SelectCharacter(int32_t index);
     // The creation preview (shown by an interface view, not under the scene root).
     CSelectPc* SetCustomizeCharacter(const NiPoint3& position, const NiPoint3& direction, const SPcShape& appearance);
     void ApplyCustomizeAppearance(const SPcShape& appearance);

@@ -2,6 +2,8 @@
 // creation preview.
 #include "client/world/LoginWorld.h"
 
+#include "client/game/CharacterInfo.h"
+#include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/SelectPc.h"
 #include "client/streaming/DynamicModelRootNode.h"
@@ -11,6 +13,8 @@ namespace
 {
 // The appearance parts whose colours a new look repaints, in this order.
 constexpr int32_t kLoginCustomizeColourParts[] = {0, 2, 4, 5};
+// Where the look of a character record begins.
+constexpr uint32_t kLoginCharacterLookOffset = 68;
 } // namespace
 
 CSelectPc* CLoginWorld::MakeSelectPc(const NiPoint3& position, const NiPoint3& direction, const SPcShape& appearance)
@@ -55,6 +59,27 @@ void CLoginWorld::ClearSelectCharacters()
         delete pc;
     }
     m_selectPcList.clear();
+}
+
+void CLoginWorld::SelectCharacter(int32_t index)
+{
+    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    const auto* list = info ? &info->GetCharacterList() : nullptr;
+    if (!list || index < 0 || static_cast<size_t>(index) >= list->size())
+    {
+        ClearSelectCharacters();
+        return;
+    }
+    const SCharacterInfo& character = (*list)[static_cast<size_t>(index)];
+    const SPcShape look = SPcShape::FromAppearanceRecord(character.record + kLoginCharacterLookOffset,
+                                                         SCharacterInfo::SIZE - kLoginCharacterLookOffset);
+    const SPcSlot* slot = info->GetSelectSlotInfo(look.GetTribeGenderType());
+    if (!slot)
+        return;
+    LoadMap(0, slot->mapName.c_str(), slot->cameraLookAt, slot->orthogonal != 0, slot->longitude, slot->latitude,
+            slot->radius, slot->fov, slot->lightType);
+    AddSelectCharacter(NiPoint3(slot->pos[0], slot->pos[1], slot->pos[2]),
+                       NiPoint3(slot->rot[0], slot->rot[1], slot->rot[2]), look);
 }
 
 CSelectPc* CLoginWorld::SetCustomizeCharacter(const NiPoint3& position, const NiPoint3& direction,

@@ -81,7 +81,7 @@ TEST_F(GameProxyPlayerTest, JobLineChangeStartsADelayThatEndsAfter2000Ms)
         SCOPED_TRACE(f.now);
         ui->ClearCalls();
         s_now = f.now;
-        GameProxyProcessJobChange();
+        GameProxyUpdateJobChangeDelay();
         EXPECT_EQ(f.eventSent, UiCalled("SendEvent", UIID_STATE, EVENT_JOB_CHANGE_STATE));
     }
     EXPECT_EQ(0u, info->GetJobChangeTick());
@@ -297,6 +297,33 @@ TEST_F(GameProxyPlayerTest, PacketsReachTheirProxies)
         EXPECT_TRUE(HasMessage(c.object, ENTM_COMBAT_MODE));
     }
     EXPECT_EQ(0u, Refused());
+}
+
+// The server's typed error 36 says nothing while the mouse moves the player; every other type,
+// and 36 without mouse movement, is shown (here as the box of an unknown type).
+TEST_F(GameProxyPlayerTest, TypedErrorThirtySixIsSilentWhileTheMouseMovesThePlayer)
+{
+    const uint8_t mouseMoveBefore = CGameWorld::ms_bMouseMove;
+    const struct
+    {
+        int type;
+        uint8_t mouseMove;
+        bool shown;
+    } cases[] = {{36, 1, false}, {36, 0, true}, {35, 1, true}, {37, 1, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " mouse move " << int(c.mouseMove));
+        UIManager::Get()->ClearCalls();
+        CGameWorld::ms_bMouseMove = c.mouseMove;
+        GameProxyShowTypedException(c.type);
+        bool boxed = false;
+        for (const SUiCallRecord& r : UIManager::Get()->GetCalls())
+            boxed = boxed || (r.call == "ShowMessageBox" &&
+                              r.text == "없는 서버 exception message(" + std::to_string(c.type) + ")");
+        EXPECT_EQ(c.shown, boxed);
+    }
+    CGameWorld::ms_bMouseMove = mouseMoveBefore;
+    ClearReports();
 }
 
 } // namespace

@@ -95,6 +95,7 @@ public:
             self.push_back({id, a1});
         return CPc::OnMessage(sender, id, a1, a2);
     }
+    using CPc::OnWaterChanged;
     size_t CountSelf(int32_t id) const
     {
         size_t count = 0;

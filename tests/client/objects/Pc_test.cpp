@@ -535,3 +535,104 @@ TEST_F(PcTest, IdleClipsAfterTwentyFourSecondsOutOfCombatOnly)
     }
     TakeReports();
 }
+
+// The water under another player: a swim jump ends at its top, floating in the water or falling
+// onto land; entering the water from land or leaving it from a swim state splashes, and the body
+// tilts with the ground only in the water or on a vehicle.
+TEST_F(PcTest, AJumpOutOfTheWaterEndsAtItsTopInTheWaterOrFalling)
+{
+    const struct
+    {
+        const char* name;
+        bool water;
+        float vertVelocity;
+        int32_t next;
+        float vertAfter;
+        size_t splashes;
+    } cases[] = {
+        {"top reached in the water", true, 10.0f, CST_SWIM_FLOAT, 0.0f, 0},
+        {"top reached over land", false, 10.0f, CST_JUMP, 10.0f - 19.6f, 1},
+        {"still rising", true, 50.0f, CST_SWIM_JUMP, 50.0f - 19.6f, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CGameWorld::Get()->SetWaterLevel(c.water, 50.0f);
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        pc->GetFsm().ChangeState(CST_SWIM_JUMP);
+        pc->SetVertVelocity(c.vertVelocity);
+        CGameWorld::Get()->SetRecording(true);
+        CGameWorld::Get()->ClearRecords();
+        pc->UpdatePosOnWater(0.1f);
+        EXPECT_EQ(pc->GetFsm().GetStateId(), c.next) << GetCharacterStateName(pc->GetFsm().GetStateId());
+        EXPECT_NEAR(pc->GetVertVelocity(), c.vertAfter, 1e-4f);
+        size_t splashes = 0;
+        for (const SWorldCallRecord& call : CGameWorld::Get()->GetCalls())
+            splashes += call.call == "CreateObjectAtPosition" && !call.args.empty() && call.args[0] == 2026;
+        EXPECT_EQ(splashes, c.splashes);
+        CGameWorld::Get()->SetWaterLevel(false, 0.0f);
+    }
+    TakeReports();
+}
+
+TEST_F(PcTest, EnteringAndLeavingTheWaterChoosesTheStateTheSplashAndTheTilt)
+{
+    const struct
+    {
+        const char* name;
+        int32_t state;
+        bool riding;
+        bool inWater;
+        float vertVelocity;
+        int32_t next;
+        bool splash;
+        bool upright;
+        bool align;
+    } cases[] = {
+        {"standing into the water", CST_STAND, false, true, 0.0f, CST_SWIM_FLOAT, true, false, true},
+        {"riding into the water", CST_STAND, true, true, 0.0f, CST_RIDE_SWIM, true, false, true},
+        {"floating stays and stands upright", CST_SWIM_FLOAT, false, true, 0.0f, CST_SWIM_FLOAT, false, true, false},
+        {"a vehicle state without the vehicle", CST_VEHICLE_RUN, false, true, 0.0f, CST_SWIM_FLOAT, false, false, true},
+        {"swimming onto a vehicle", CST_SWIM_LEFT, true, true, 0.0f, CST_RIDE_SWIM, false, false, true},
+        {"swimming on foot stays", CST_SWIM_LEFT, false, true, 0.0f, CST_SWIM_LEFT, false, false, true},
+        {"a skill cast keeps its state", CST_SKILL_CAST, false, true, 0.0f, CST_SKILL_CAST, false, false, true},
+        {"swimming onto land", CST_SWIM_FORWARD, false, false, 0.0f, CST_STAND, true, true, false},
+        {"swimming onto land rising", CST_SWIM_FORWARD, false, false, 5.0f, CST_JUMP, true, true, false},
+        {"floating onto land rising", CST_SWIM_FLOAT, false, false, 5.0f, CST_JUMP, true, true, false},
+        {"riding out of the water", CST_RIDE_SWIM, true, false, 0.0f, CST_VEHICLE_STAND, false, false, true},
+        {"running on land stays", CST_RUN, false, false, 0.0f, CST_RUN, false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CGameWorld::Get()->SetWaterLevel(c.inWater, 50.0f);
+        CCharacterTestScene* body = nullptr;
+        auto pc = MakePc(&body);
+        if (c.riding)
+            pc->RideVehicle(1);
+        pc->GetFsm().ChangeState(c.state);
+        pc->SetVertVelocity(c.vertVelocity);
+        body->SetUpVector(NiPoint3(1, 0, 0));
+        body->SetAlignToGround(!c.align);
+        CGameWorld::Get()->SetRecording(true);
+        CGameWorld::Get()->ClearRecords();
+        pc->OnWaterChanged(c.inWater);
+        EXPECT_EQ(pc->GetFsm().GetStateId(), c.next) << GetCharacterStateName(pc->GetFsm().GetStateId());
+        size_t splashes = 0;
+        for (const SWorldCallRecord& call : CGameWorld::Get()->GetCalls())
+            if (call.call == "CreateObjectAtPosition" && !call.args.empty() && call.args[0] == 2026)
+            {
+                ++splashes;
+                if (c.inWater)
+                {
+                    EXPECT_EQ(call.args[4], EntityFloatArg(50.0f + 0.5f)) << "half a unit above the surface";
+                }
+            }
+        EXPECT_EQ(splashes, c.splash ? 1u : 0u);
+        EXPECT_EQ(body->GetUpVector() == NiPoint3(0, 0, 1), c.upright);
+        EXPECT_EQ(body->IsAlignToGround(), c.align);
+        CGameWorld::Get()->SetWaterLevel(false, 0.0f);
+    }
+    TakeReports();
+}

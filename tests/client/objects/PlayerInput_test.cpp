@@ -5,6 +5,7 @@
 #include "client/input/InputDevice.h"
 #include "client/objects/Npc.h"
 #include "client/objects/Player.h"
+#include "client/ui/core/ConsoleCommand.h"
 #include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 #include "engine/main/NiMath.h"
@@ -39,6 +40,7 @@ const SPlayerInputKey kPlayerInputKeys[] = {
     {DIK_A, SDL_SCANCODE_A},           {DIK_D, SDL_SCANCODE_D},
     {DIK_SPACE, SDL_SCANCODE_SPACE},   {DIK_HOME, SDL_SCANCODE_HOME},
     {DIK_INSERT, SDL_SCANCODE_INSERT}, {DIK_NUMLOCK, SDL_SCANCODE_NUMLOCKCLEAR},
+    {DIK_LSHIFT, SDL_SCANCODE_LSHIFT},
 };
 
 // The bindings the player reads, as the application installs them.
@@ -533,6 +535,49 @@ TEST_F(PlayerInputTest, InitStandsFacesAndGivesTheBodyItsCollisionVolumes)
         EXPECT_NEAR(c.heading, player.GetHeadingValue(), 1e-5f);
         EXPECT_NEAR(c.heading, player.GetSceneObject()->GetTargetHeading(), 1e-5f);
     }
+}
+
+// The developer boost: left Shift held multiplies the walk by 8 (4 on a vehicle), only in
+// developer mode.
+TEST_F(PlayerInputTest, TheDeveloperBoostSpeedsThePlayerOnlyInDeveloperMode)
+{
+    const bool cheatBefore = g_enableCheat;
+    const struct
+    {
+        const char* name;
+        bool developer;
+        bool shift;
+        bool riding;
+        float speed;
+    } cases[] = {
+        {"W alone", true, false, false, 45.0f},
+        {"W with Shift in developer mode", true, true, false, 360.0f},
+        {"W with Shift outside developer mode", false, true, false, 45.0f},
+        // The status record's run speed holds on a vehicle too.
+        {"riding, W with Shift in developer mode", true, true, true, 45.0f * 4.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_enableCheat = c.developer;
+        MakePlayer();
+        ASSERT_TRUE(m_world.Attach(*CGameWorld::Get()->GetCollisionManager(), m_scene));
+        if (c.riding)
+            m_player->RideVehicle(1);
+        Frame(2);
+        if (c.shift)
+            Key(DIK_LSHIFT, true);
+        Key(DIK_W, true);
+        Frame(2);
+        const NiPoint3 v = m_player->GetMoveVelocity();
+        EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y), c.speed, 1e-2f);
+        Key(DIK_W, false);
+        Key(DIK_LSHIFT, false);
+        Frame(2);
+        s_inputPackets.clear();
+    }
+    g_enableCheat = cheatBefore;
+    ClearReports();
 }
 
 } // namespace

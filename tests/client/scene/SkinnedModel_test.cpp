@@ -7,6 +7,7 @@
 
 #include "client/objects/EntityMessages.h"
 #include "client/render/RenderServices.h"
+#include "client/scene/ShadowGeometry.h"
 #include "client/scene/SkinnedModel.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameWorld.h"
@@ -254,5 +255,43 @@ TEST_F(SkinnedModelTest, CancelledLoadNeverApplies)
     m_model->Update(0.0f, 0.0f);
     EXPECT_FALSE(m_model->IsLoaded());
     EXPECT_TRUE(m_model->IsInvisible());
+}
+
+// A skinned model made with a shadow of its own (no renderer here, so the program's set-up
+// would make none).
+class CShadowedSkinnedModel : public CSkinnedModel
+{
+public:
+    void GiveShadow() { m_pkShadowGeometry = std::make_unique<ShadowGeometry>(60); }
+};
+
+TEST_F(SkinnedModelTest, TheShownModelCastsItsShadowOnTheReceiversItIsGiven)
+{
+    auto model = std::make_unique<CShadowedSkinnedModel>();
+    model->SetGameObject(&m_game);
+    NiTransform start;
+    start.MakeIdentity();
+    model->Init(start, "batoo.kfm", "", 0, 0, false);
+    model->GiveShadow();
+    ShadowGeometry* shadow = model->GetShadowGeometry();
+    ASSERT_NE(shadow, nullptr);
+    // Receivers are kept before the model is shown, each in its slot with its value.
+    NiNodePtr terrain = new NiNode;
+    NiNodePtr decalModel = new NiNode;
+    model->SetShadowReceiver(terrain, true, 1.0f);
+    EXPECT_EQ(shadow->m_spTerrainReceiver, terrain);
+    EXPECT_FLOAT_EQ(shadow->m_textureOffset, 0.0f);
+    model->SetShadowReceiver(decalModel, false, 0.0f);
+    EXPECT_EQ(shadow->m_spModelReceiver, decalModel);
+    EXPECT_EQ(shadow->m_spTerrainReceiver, terrain);
+    EXPECT_FLOAT_EQ(shadow->m_textureOffset, 0.5f);
+    // Shown: the loaded body is the caster.
+    EXPECT_TRUE(shadow->GetRigidCasters().empty() && shadow->GetSkinnedCasters().empty());
+    ASSERT_TRUE(RunSceneLoadFrames(CGameWorld::Get()));
+    model->Update(0.0f, 0.0f);
+    ASSERT_TRUE(model->IsLoaded());
+    EXPECT_FALSE(shadow->GetRigidCasters().empty() && shadow->GetSkinnedCasters().empty());
+    // Without the game camera there is nothing to draw the shadow from.
+    EXPECT_EQ(model->UpdateShadow(false), 0);
 }
 } // namespace

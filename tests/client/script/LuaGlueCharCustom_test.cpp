@@ -5,10 +5,17 @@
 
 #include "client/game/CharacterInfo.h"
 #include "client/game/GameInfo.h"
+#include "client/objects/SelectPc.h"
 #include "client/script/LuaGlueCharCustom.h"
+#include "client/tables/PcShape.h"
+#include "client/ui/UIRenderedTexturesView.h"
 #include "client/ui/core/UIComboBox.h"
 #include "client/ui/core/UIHiddenEdit.h"
 #include "client/ui/core/UISingleLineEditControl.h"
+#include "client/world/GameCamera.h"
+#include "client/world/LoginWorld.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
 #include "platform/os/Window.h"
 #include "support/net/PacketWriter.h"
 
@@ -287,5 +294,110 @@ TEST_F(LuaGlueCharPartsTest, WithoutTheModelViewTribeAndGenderStay)
     const std::vector<std::string> reports = TakeReports();
     EXPECT_EQ(std::count(reports.begin(), reports.end(), "pComboBox"), 7);
     EXPECT_EQ(std::count(reports.begin(), reports.end(), "pHumanComboBox"), 2);
+}
+} // namespace
+
+namespace
+{
+// The creation page with the login scene, a creation camera (type 2) for the human and Turga
+// characters and two hair styles and two face colours for each of the six tribe-genders.
+class LuaGlueCharModelTest : public LuaGlueCharPartsTest
+{
+protected:
+    void SetUp() override
+    {
+        std::string cameras = "<RenderTargetCamerInfo>";
+        for (const char* tribe : {"Human", "Turga"})
+        {
+            cameras += std::string("<") + tribe + ">";
+            for (const char* gender : {"Male", "Female"})
+            {
+                cameras += std::string("<") + gender + ">";
+                for (const char* type : {"status", "equip"})
+                    cameras += std::string("<Camera uiType='") + type +
+                               "' orthogonal='0' cameraLookAt='0 0 10' radius='50' longitude='90' latitude='5' "
+                               "resolution='256 512' fov='30'/>";
+                cameras += "<Camera uiType='customize' orthogonal='0' cameraLookAt='0 0 15' radius='25' "
+                           "longitude='90' latitude='5' resolution='128 256' fov='30'/>";
+                cameras += std::string("</") + gender + ">";
+            }
+            cameras += std::string("</") + tribe + ">";
+        }
+        WriteXml("RenderTargetCamerInfo.xml", cameras + "</RenderTargetCamerInfo>");
+        std::string parts = "<PcCustomizingInfo><CustomizingPart><Part slotId='0' slotName='HairStyle'>";
+        for (int race = 0; race < 6; ++race)
+            parts += "<Select race='" + std::to_string(race) +
+                     "'><custom typeId='0' name='a' imageName='a.dds'/><custom typeId='7' name='b' "
+                     "imageName='b.dds'/></Select>";
+        parts += "</Part><Part slotId='4' slotName='FaceColor'>";
+        for (int race = 0; race < 6; ++race)
+            parts += "<Select race='" + std::to_string(race) +
+                     "'><custom typeId='0' name='a' imageName='a.dds'/><custom typeId='3' name='c' "
+                     "imageName='c.dds'/></Select>";
+        WriteXml("PcCustomizingInfo.xml", parts + "</Part></CustomizingPart></PcCustomizingInfo>");
+        LuaGlueCharPartsTest::SetUp();
+        m_engineStarted = NiStaticDataManager::IsStarted();
+        if (!m_engineStarted)
+        {
+            NiMainLibraryStartup();
+            NiStartUpEngine();
+        }
+        CLoginWorld::Create();
+        TakeReports();
+    }
+    void TearDown() override
+    {
+        CLoginWorld::Destroy();
+        LuaGlueCharPartsTest::TearDown();
+        if (!m_engineStarted)
+            NiShutDownEngine();
+    }
+    UIRenderedTexturesView* View()
+    {
+        return dynamic_cast<UIRenderedTexturesView*>(frame->FindControl("UIRenderedTexturesView", "playerView"));
+    }
+    bool m_engineStarted = false;
+};
+
+TEST_F(LuaGlueCharModelTest, TheViewShowsACreationModelThatFollowsTribeGenderAndParts)
+{
+    CLoginWorld* world = CLoginWorld::Get();
+    Run("CharCustomInit(Frame)");
+    CSelectPc* first = world->GetCustomizeCharacter();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTribeGenderType(), 2) << "a human man to begin with";
+    EXPECT_EQ(View()->GetRenderObject(), first);
+    ASSERT_NE(View()->GetCamera(), nullptr) << "the creation camera";
+    EXPECT_FLOAT_EQ(View()->GetCamera()->GetDistance(), 25.0f);
+
+    // Tribe and gender make a new model in the view.
+    Run("CharTribeGender(Frame, 1, 2)");
+    CSelectPc* second = world->GetCustomizeCharacter();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTribeGenderType(), 5);
+    EXPECT_EQ(View()->GetRenderObject(), second);
+
+    // A part chosen: the record takes its type id and the same model wears it.
+    UIComboBox* hair = Combo("HairStyleComboBox");
+    ASSERT_EQ(hair->GetItemCount(), 2);
+    hair->SetCurSel(1);
+    Run("uiCharCustom_HairStyleSelected(Frame)");
+    EXPECT_EQ(m_info->GetCharacterCreation().choices[4], 7);
+    EXPECT_EQ(world->GetCustomizeCharacter(), second);
+    EXPECT_EQ(View()->GetRenderObject(), second);
+    UIComboBox* face = Combo("FaceColorComboBox");
+    ASSERT_EQ(face->GetItemCount(), 2);
+    face->SetCurSel(1);
+    Run("uiCharCustom_SkinColorTypeSelected(Frame)");
+    EXPECT_EQ(m_info->GetCharacterCreation().choices[9], 3);
+    EXPECT_EQ(View()->GetRenderObject(), second);
+    // The colours apply at once (the parts follow as they load).
+    world->Update();
+    const SPcShape* shape = second->GetPcShape();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->skinColorType, 3);
+    EXPECT_EQ(shape->tribe, 2);
+    EXPECT_EQ(shape->gender, 1);
+    TakeReports();
 }
 } // namespace

@@ -3,7 +3,9 @@
 // and the creation preview, and the release of the map.
 #include "../scene/SceneTestSupport.h"
 
+#include "client/game/CharacterInfo.h"
 #include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
 #include "client/objects/SelectPc.h"
 #include "client/streaming/DynamicModelRootNode.h"
 #include "client/streaming/SectionMapDivision.h"
@@ -266,5 +268,24 @@ TEST_F(LoginWorldTest, ThePreviewCharacterIsReplacedAndStaysOffTheScene)
     const SPcShape* shape = second->GetPcShape();
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->hairColorType, m_shape.hairColorType);
+    TakeReports();
+}
+
+TEST_F(LoginWorldTest, DeletingTheLastCharacterLeavesTheSelectionSceneEmpty)
+{
+    CLoginWorld* world = CLoginWorld::Get();
+    Load("login_select");
+    uint8_t record[SCharacterInfo::SIZE] = {};
+    CGameInfo::Get()->AddCharacter(record);
+    CGameInfo::Get()->SetSelectedCharacterIndex(0);
+    world->AddSelectCharacter(NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), m_shape);
+    TakeReports();
+    ASSERT_EQ(world->GetSelectCharacterCount(), 1u);
+    // The server confirms the deletion of slot 0: the deleted character no longer stands there.
+    GameProxyApplyCharacterDeleted(0);
+    EXPECT_TRUE(CGameInfo::Get()->GetCharacterList().empty());
+    EXPECT_EQ(CGameInfo::Get()->GetSelectedCharacterIndex(), -1);
+    EXPECT_EQ(world->GetSelectCharacterCount(), 0u);
+    EXPECT_EQ(world->GetDynamicObjRoot()->GetChildCount(), 0u);
     TakeReports();
 }

@@ -122,6 +122,7 @@ void UIManager::ShowComboCount()
 
 void UIManager::SetCombatIconToggle(bool on)
 {
+    Record("SetCombatIconToggle", on ? 1 : 0);
     UIWindow* quick = SlotWindow(UIID_QUICK);
     if (auto* icon = quick ? dynamic_cast<UIIcon*>(quick->FindControl("UIIcon", "combat")) : nullptr)
         icon->SetToggle(on);
