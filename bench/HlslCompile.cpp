@@ -2,14 +2,22 @@
 // layout: description, constants, fragment functions, Input/Output, Main) against the reference
 // in the same run: assembling each program's own assembly with the same assembler. Reports
 // the mean and worst milliseconds a program (a frame is 16.7 ms) and the ratio to the reference.
+// Then each sample effect of tests/data/hlsl compiled whole (every pass's shaders and the
+// compiled effect) against its reference, the preprocessor alone over the same text and includes.
 #include <benchmark/benchmark.h>
 #include <mojoshader/mojoshader.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/d3dx9/D3DXEffect.h"
+#include "platform/d3dx9/HlslAst.h"
 #include "platform/d3dx9/HlslCompiler.h"
 
 namespace
@@ -182,6 +190,108 @@ void BM_AssembleOwnAssembly(benchmark::State& state)
 BENCHMARK(BM_HlslCompile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleOwnAssembly)->Unit(benchmark::kMillisecond);
 
+// ---- the sample effects ----
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every file of the sample folder by name, so that neither case reads a disk.
+std::map<std::string, std::string>& CorpusFiles()
+{
+    static std::map<std::string, std::string> files = [] {
+        std::map<std::string, std::string> f;
+        const std::filesystem::path dir = std::filesystem::path(KESTRAVA_BENCH_SOURCE_DIR) / "tests/data/hlsl";
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.is_regular_file())
+                f[e.path().filename().string()] = ReadText(e.path());
+        return f;
+    }();
+    return files;
+}
+
+struct CorpusInclude final : ID3DXInclude
+{
+    HRESULT Open(D3DXINCLUDE_TYPE, const char* name, const void*, const void** data, UINT* bytes) override
+    {
+        auto it = CorpusFiles().find(name);
+        if (it == CorpusFiles().end())
+            return E_FAIL;
+        *data = it->second.data();
+        *bytes = static_cast<UINT>(it->second.size());
+        return S_OK;
+    }
+    HRESULT Close(const void*) override { return S_OK; }
+};
+
+void BM_CompileEffect(benchmark::State& state, std::string file)
+{
+    const std::string& text = CorpusFiles()[file];
+    CorpusInclude include;
+    for (auto _ : state)
+    {
+        ID3DXEffectCompiler* fx = nullptr;
+        ID3DXBuffer* errors = nullptr;
+        if (FAILED(D3DXCreateEffectCompiler(text.data(), static_cast<UINT>(text.size()), nullptr, &include, 0, &fx,
+                                            &errors)))
+        {
+            state.SkipWithError(errors ? static_cast<const char*>(errors->GetBufferPointer()) : "does not compile");
+            if (errors)
+                errors->Release();
+            break;
+        }
+        if (errors)
+            errors->Release();
+        ID3DXBuffer* binary = nullptr;
+        fx->CompileEffect(0, &binary, nullptr);
+        benchmark::DoNotOptimize(binary);
+        if (binary)
+            binary->Release();
+        fx->Release();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_PreprocessEffect(benchmark::State& state, std::string file)
+{
+    hlsl::CompileRequest r;
+    r.sourceName = file;
+    r.source = CorpusFiles()[file];
+    r.openInclude = [](const std::string& name, std::string& out) {
+        auto it = CorpusFiles().find(name);
+        if (it == CorpusFiles().end())
+            return false;
+        out = it->second;
+        return true;
+    };
+    for (auto _ : state)
+    {
+        hlsl::Files files;
+        std::vector<hlsl::Token> tokens = hlsl::Preprocess(r, files);
+        benchmark::DoNotOptimize(tokens.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(r.source.size()));
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (const auto& [name, text] : CorpusFiles())
+    {
+        if (name.size() < 3 || name.substr(name.size() - 3) != ".fx")
+            continue;
+        benchmark::RegisterBenchmark(("BM_CompileEffect/" + name).c_str(), BM_CompileEffect, name)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_PreprocessEffect/" + name).c_str(), BM_PreprocessEffect, name)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1391,7 +1391,11 @@ private:
 
     Value Dot(const Value& a, const Value& b, const Pos& at)
     {
-        int n = std::min(a.t.Count(), b.t.Count());
+        // A scalar argument is spread over the other's components.
+        auto scalar = [](const Type& t) { return !t.vector && !t.matrix && t.Count() == 1; };
+        int n = scalar(a.t)   ? b.t.Count()
+                : scalar(b.t) ? a.t.Count()
+                              : std::min(a.t.Count(), b.t.Count());
         Type ft = VectorType(Base::Float, n);
         Value A = Convert(a, Retype(ft, a.t.base), at, true), B = Convert(b, Retype(ft, b.t.base), at, true);
         Value r;

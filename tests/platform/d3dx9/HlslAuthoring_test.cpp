@@ -186,6 +186,28 @@ TEST(HlslAuthoring, SincosWritesSineAndCosineFromOneInstruction)
     EXPECT_EQ(count, 1u) << res.assembly;
 }
 
+// A scalar given to dot is spread over the other argument's components, as in dot(v, 1) summing
+// a vector.
+TEST(HlslAuthoring, DotSpreadsAScalarArgumentOverTheVector)
+{
+    struct Case
+    {
+        const char* source;
+        const char* expected; // in the assembly
+    } cases[] = {
+        {"float4 main() : COLOR { return dot(float4(1, 2, 3, 4), 1); }", "def c0, 10,"},
+        {"float4 main() : COLOR { return dot(0.5, float3(2, 4, 6)); }", "def c0, 6,"},
+        {"float4 v;\nfloat4 main() : COLOR { return dot(v, 1); }", "dp4 "},
+        {"float3 v;\nfloat4 main() : COLOR { return dot(2, v); }", "dp3 "},
+    };
+    for (const Case& tc : cases)
+    {
+        hlsl::CompileResult res = AuthoredCompile(tc.source, "ps_2_0");
+        ASSERT_TRUE(res.ok) << tc.source << "\n" << res.errors;
+        EXPECT_NE(res.assembly.find(tc.expected), std::string::npos) << tc.source << "\n" << res.assembly;
+    }
+}
+
 // Array sizes given by constant expressions and static constants; the constant table shows
 // the element count.
 TEST(HlslAuthoring, ArraySizesFoldFromConstants)
@@ -415,6 +437,8 @@ const CorpusEffect kCorpusEffects[] = {
     {"terrain.fx", {"Terrain"}, nullptr},
     {"water.fx", {"Water"}, nullptr},
     {"particles.fx", {"Particles"}, nullptr},
+    {"pointlights.fx", {"Points", "PointsOlder"}, nullptr},
+    {"normalmap.fx", {"Bumped"}, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslAuthoring, AuthoredEffects, ::testing::ValuesIn(kCorpusEffects), [](const auto& info) {
