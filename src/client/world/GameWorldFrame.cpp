@@ -27,6 +27,7 @@
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
+#include "client/world/GameWorldRoom.h"
 #include "client/world/WorldFrame.h"
 
 #include <cstdio>
@@ -463,8 +464,7 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     if (m_bShowPositionText && m_pPlayer)
     {
         // The position, heading and room count of the player, the camera and the frame rate.
-        renderer->UpdateInfoTexts(m_pPlayer->GetPosition(), -m_pPlayer->GetHeading(),
-                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(m_portalRoomList.size())));
+        renderer->UpdateInfoTexts(m_pPlayer->GetPosition(), -m_pPlayer->GetHeading(), g_pCurrentRoom);
         renderer->DrawInfoTexts();
     }
     if (m_bShowLightText)
@@ -500,6 +500,8 @@ void CGameWorld::Clear()
 {
     m_triggerSounds.StopAll();
     m_portalRoomList.clear();
+    g_pCurrentRoom = nullptr;
+    g_pCurrentPortal = nullptr;
     m_bPortalOutdoorsVisible = false;
     m_portalRoomCount = 0;
     m_portalCount = 0;
