@@ -426,5 +426,4 @@ void CSeamlessWorld3X3Division::UpdateBackgroundParams()
 }
 
 void CSeamlessWorld3X3Division::ProcessTrigger(CCamera*)
-{
-}
+{}

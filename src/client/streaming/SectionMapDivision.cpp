@@ -122,8 +122,7 @@ void CEndCleanupSectionMapDivisionNotifier::Load(void*)
 }
 
 void CEndCleanupSectionMapDivisionNotifier::Notify(void*)
-{
-}
+{}
 
 uint8_t CSectionMapDivision::ms_attachModel = 1;
 

@@ -123,8 +123,7 @@ void CEndLoadClientTerrainDivisionNotifier2::Load(void*)
 }
 
 void CEndLoadClientTerrainDivisionNotifier2::Notify(void*)
-{
-}
+{}
 
 CClientTerrainDivision2::CClientTerrainDivision2()
 {

@@ -1,6 +1,7 @@
 // The game-mode frame: its order, the game steps before and after the network, the only network
 // poll of the game mode, the scene's drawing and the world's clean-up.
 #include "client/app/GameApp.h"
+#include "client/app/VisualDebugRenderClick.h"
 #include "client/game/GameInfo.h"
 #include "client/input/InputDevice.h"
 #include "client/input/InputFrameState.h"
@@ -461,6 +462,10 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() pe end");
         CPostEffectManager::Get()->Render(ms_frameTime);
     }
+    if (m_developerToggle2)
+        DrawVisualDebug(renderer);
+    else
+        m_pVisualDebug.reset();
     if (m_bShowPositionText && m_pPlayer)
     {
         // The position, heading and room count of the player, the camera and the frame rate.
@@ -542,4 +547,25 @@ void CGameWorld::DrawLightDebugText(CRenderer* renderer)
     char text[64];
     std::snprintf(text, sizeof(text), "numRenderCount(%d)", CRenderer::GetRenderCount());
     renderer->DrawDebugRow(NiColorA(0.0f, 0.0f, 1.0f, 1.0f), row, text);
+}
+
+void CGameWorld::DrawVisualDebug(CRenderer* renderer)
+{
+    if (!renderer)
+        return;
+    CCamera* camera = renderer->GetCurrentCamera();
+    if (!m_pVisualDebug)
+    {
+        m_pVisualDebug = std::make_unique<VisualDebugRenderClick>();
+        if (camera && camera->GetCamera())
+            m_pVisualDebug->CaptureFrustum(*camera->GetCamera());
+        CSectionMapDivision* map = m_pSeamlessWorld ? m_pSeamlessWorld->GetCurrentMap() : nullptr;
+        m_pVisualDebug->ShowTexture(map ? map->GetTerrain().GetLightmapTexture() : nullptr, 0.75f, 0.2f, 0.75f, 0.2f);
+    }
+    const NiPoint3 from = m_pVisualDebug->GetCapturedPosition();
+    m_pVisualDebug->SetLine(from, m_pPlayer ? m_pPlayer->GetPosition() : from);
+    char text[128];
+    std::snprintf(text, sizeof(text), "frustum from (%.1f %.1f %.1f)", from.x, from.y, from.z);
+    m_pVisualDebug->SetText(renderer, text, 10, 60);
+    m_pVisualDebug->Render(renderer);
 }

@@ -282,7 +282,7 @@ TEST_F(ModelFadeEffectsRender, ABackgroundModelInItsFadeBandIsDrawnFadingAfterIt
         {
             const char* what;
             float far;
-            bool ownMaterial; // drawn normally by the pass
+            bool ownMaterial;     // drawn normally by the pass
             int red, green, blue; // else the centre pixel over (0.2, 0.2, 0.2)
         } cases[] = {
             {"within the layer's far plane", 1000.0f, true, 0, 0, 0},

@@ -524,8 +524,8 @@ TEST_F(RenderPassesTest, InsideARoomWithoutAPortalInSightNoDoorIsACandidate)
     house->AttachChild(wall);
     // The world's pointers are only compared with null here.
     NiPointer<NiRoom> room = new NiRoom;
-    NiPointer<NiPortal> portal = new NiPortal(4, EngineArray<NiPoint3>({{-5, 200, 0}, {5, 200, 0}, {5, 200, 20}, {-5, 200, 20}}),
-                                              room, false);
+    NiPointer<NiPortal> portal =
+        new NiPortal(4, EngineArray<NiPoint3>({{-5, 200, 0}, {5, 200, 0}, {5, 200, 20}, {-5, 200, 20}}), room, false);
     const struct
     {
         const char* where;

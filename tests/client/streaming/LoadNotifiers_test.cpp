@@ -29,9 +29,8 @@ protected:
             NiMainLibraryStartup();
             NiStartUpEngine();
         }
-        SetAssertionRecorder([this](const char* expression, const char*, const char*, int32_t) {
-            m_reports.push_back(expression);
-        });
+        SetAssertionRecorder(
+            [this](const char* expression, const char*, const char*, int32_t) { m_reports.push_back(expression); });
     }
     void TearDown() override
     {
@@ -57,8 +56,7 @@ TEST_F(LoadNotifierTest, EachNotifierHasItsLoadTypeAndKnowsItsOwnerFromTheStart)
         const void* owner;
         const void* expectedOwner;
     } cases[] = {
-        {"division end load", &division.GetEndLoadNotifier(), 1, division.GetEndLoadNotifier().GetOwner(),
-         &division},
+        {"division end load", &division.GetEndLoadNotifier(), 1, division.GetEndLoadNotifier().GetOwner(), &division},
         {"division cleanup", &division.GetEndCleanupNotifier(), 0, division.GetEndCleanupNotifier().GetOwner(),
          &division},
         {"terrain end load", &terrain.GetEndLoadNotifier(), 2, terrain.GetEndLoadNotifier().GetOwner(), &terrain},
