@@ -368,11 +368,15 @@ TEST_F(CollisionManagerTest, OutdoorDoorsOfTheRoomAroundTheCamera)
         EXPECT_EQ(count, r.count);
         EXPECT_EQ(currentRoom != nullptr, r.rooms);
         if (currentRoom)
+        {
             EXPECT_EQ(NiDynamicCast(NiRoomGroup, currentRoom->GetParent()),
                       NiDynamicCast(NiRoomGroup, model->GetAt(0)));
+        }
         ASSERT_EQ(currentPortal != nullptr, r.currentPortal != nullptr);
         if (currentPortal)
+        {
             EXPECT_STREQ(static_cast<const char*>(currentPortal->GetName()), r.currentPortal);
+        }
         EXPECT_EQ(visible, r.count > 0);
         if (r.rooms)
         {
