@@ -330,6 +330,32 @@ void CCamera::RotateBy(float dx, float dy)
     m_pitch = ClampPitch(m_pitch + dy / 100.0f);
 }
 
+void CCamera::UpdateFreeLook()
+{
+    const NiPoint3 direction = m_direction;
+    m_pitch = ClampPitch(std::asin(std::clamp(-direction.z, -1.0f, 1.0f)));
+    // A direction straight up or down keeps the yaw it had.
+    const float horizontal = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (horizontal > 0.00001f)
+        m_yaw = m_desiredYaw = DirectionToAngle(-direction.x / horizontal, -direction.y / horizontal);
+    m_target = m_position + direction * m_distance;
+    if (!m_spCamera)
+        return;
+    m_spCamera->SetTranslate(m_position);
+    m_spCamera->Update(0.0f, false);
+    m_spCamera->FaceWorldPoint(m_position + direction * 10000.0f, NiPoint3(0, 0, 1));
+    m_spCamera->Update(0.0f, false);
+}
+
+void CCamera::FreeLookBy(float dx, float dy)
+{
+    // The heading the camera looks along is the orbit's yaw turned by half a turn.
+    const float heading = m_yaw - dx / 300.0f + CAMERA_PI;
+    const float pitch = ClampPitch(m_pitch + dy / 200.0f);
+    m_direction = NiPoint3(std::sin(heading) * std::cos(pitch), -std::cos(heading) * std::cos(pitch), -std::sin(pitch));
+    UpdateFreeLook();
+}
+
 void CCamera::Zoom(int32_t sign)
 {
     ZoomBy(sign, 10.0f);

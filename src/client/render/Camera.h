@@ -77,6 +77,11 @@ public:
     void Zoom(int32_t sign);
     void Rotate(float dx, float dy);
     void ZoomAndRotate(int32_t sign, float dx, float dy);
+    // Free look: the position stays and the camera looks along its direction (SetDirection);
+    // yaw, pitch and the target follow from it.
+    void UpdateFreeLook();
+    // Turns the free-look direction by pointer steps (dx / 300 in yaw, dy / 200 in pitch).
+    void FreeLookBy(float dx, float dy);
     void SetTopView();
     void SetFrontView();
     void SetSideView();

@@ -3,6 +3,7 @@
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
+#include "client/world/GameWorldRoom.h"
 #include "engine/main/Ni2DString.h"
 #include "platform/os/Time.h"
 
@@ -34,9 +35,9 @@ void CRenderer::UpdateInfoTexts(const NiPoint3& position, float heading, const v
     const float degrees = std::fmod(heading * 180.0f / DEBUG_TEXT_PI, 360.0f);
     const float radians = std::fmod(heading, 2.0f * DEBUG_TEXT_PI);
     const NiPoint3 camera = m_pCurCamera ? m_pCurCamera->GetPosition() : NiPoint3(0.0f, 0.0f, 0.0f);
-    // Identities only; the world keeps no current portal yet.
+    // Identities only: the current room given and the game world's current portal.
     const int roomId = static_cast<int>(reinterpret_cast<uintptr_t>(room));
-    const int portalId = 0;
+    const int portalId = static_cast<int>(reinterpret_cast<uintptr_t>(g_pCurrentPortal));
     if (m_pkInfoText)
         m_pkInfoText->SetTextFormatted(" pos(%.2f %.2f %.2f) deg(%.2f) radian(%.2f)\n campos(%.2f %.2f %.2f) room(%d) "
                                        "potal(%d) \n%.1f FPS",

@@ -8,6 +8,7 @@
 #include "client/render/SceneUtil.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/util/Assert.h"
+#include "client/world/GameWorldRoom.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiVisibleArray.h"
@@ -24,7 +25,9 @@ constexpr float PORTAL_FIXTURE_FAR = 3000.0f;
 
 void CRenderer::AddPortalCandidate(NiGeometry* geometry)
 {
-    // The world's current room and portal are not kept yet: every model is a candidate.
+    // Inside a room that shows no way out, no door of another model can be seen.
+    if (g_pCurrentRoom && !g_pCurrentPortal)
+        return;
     CModelRootNode* root = geometry ? FindModelRootNode(geometry) : nullptr;
     if (!root)
         return;

@@ -54,7 +54,7 @@ int32_t CBgmPlayer::PlayBgm(const char* name, const SoundParam& param)
     }
     oldProcessor->FadeOut(false);
     SoundHandle next = soundhelper::PlaySound(this, "bgm", name, param);
-    oldProcessor->SetCallback(new BgmStartCallback(next));
+    (new BgmStartCallback(next))->RegisterAsCallbackOf(oldProcessor);
     m_entries.push_back({next, name});
     if (m_entries.size() >= 3)
     {

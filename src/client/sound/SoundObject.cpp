@@ -149,6 +149,14 @@ void ISoundBaseObject::SetCallback(ISoundCallback* callback)
         old->Release();
 }
 
+void ISoundCallback::RegisterAsCallbackOf(ISoundBaseObject* object)
+{
+    AddRef();
+    if (object)
+        object->SetCallback(this);
+    Release();
+}
+
 // ---- tree object
 
 ISoundOBject::ISoundOBject()

@@ -336,6 +336,9 @@ public:
     static const SoundTypeInfo& TypeInfo();
     virtual const SoundTypeInfo* GetType() const;
     virtual bool OnEnd(ISoundBaseObject*) { return true; }
+    // Becomes the callback of another object (SetCallback there), holding a reference on itself
+    // for the call, so that a callback with no other holder survives the exchange.
+    void RegisterAsCallbackOf(ISoundBaseObject* object);
 };
 
 // The library's critical section, held for the body of a tree object's destruction.

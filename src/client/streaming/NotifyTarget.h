@@ -36,3 +36,66 @@ public:
 protected:
     int32_t m_loadType = -1;
 };
+
+class CSectionMapDivision;
+class CClientTerrainDivision2;
+class CClientTerrainSectionDivision2;
+
+// The load notifiers of a section-map division, of its terrain and of a terrain sector. The
+// division's loader threads call the owners' own steps; these notifiers run the same steps for a
+// loader that is handed the notifier instead.
+template <class Owner, int32_t LoadType>
+class CLoadNotifyTargetOf : public CLoadNotifyTarget
+{
+public:
+    CLoadNotifyTargetOf() { m_loadType = LoadType; }
+    CLoadNotifyTargetOf(const CLoadNotifyTargetOf&) = delete;
+    CLoadNotifyTargetOf& operator=(const CLoadNotifyTargetOf&) = delete;
+    void SetOwner(Owner* owner) { m_pOwner = owner; }
+    Owner* GetOwner() const { return m_pOwner; }
+
+protected:
+    Owner* m_pOwner = nullptr;
+};
+
+// Load: the division's read; Notify: its finish step (the loaded flag last).
+class CEndLoadSectionMapDivisionNotifier
+    : public CLoadNotifyTargetOf<CSectionMapDivision, CLoadNotifyTarget::LOAD_TYPE_DIVISION>
+{
+public:
+    void Load(void* context) override;
+    void Notify(void* argument) override;
+};
+
+// Load: waits until the division's read has finished, the condition of its release; Notify:
+// nothing (the division is deleted by its quit thread).
+class CEndCleanupSectionMapDivisionNotifier
+    : public CLoadNotifyTargetOf<CSectionMapDivision, CLoadNotifyTarget::LOAD_TYPE_CLEANUP_DIVISION>
+{
+public:
+    void Load(void* context) override;
+    void Notify(void* argument) override;
+};
+
+// Load: the terrain's file read (its result kept); Notify: nothing.
+class CEndLoadClientTerrainDivisionNotifier2
+    : public CLoadNotifyTargetOf<CClientTerrainDivision2, CLoadNotifyTarget::LOAD_TYPE_TERRAIN_DIVISION>
+{
+public:
+    void Load(void* context) override;
+    void Notify(void* argument) override;
+    // What the last Load read: true when the terrain was read and built.
+    bool GetResult() const { return m_bResult; }
+
+private:
+    bool m_bResult = false;
+};
+
+// A sector is built with its terrain and never loaded on its own: both operations report a call.
+class CEndLoadClientTerrainSectionDivisionNotifier2
+    : public CLoadNotifyTargetOf<CClientTerrainSectionDivision2, CLoadNotifyTarget::LOAD_TYPE_TERRAIN_SECTION>
+{
+public:
+    void Load(void* context) override;
+    void Notify(void* argument) override;
+};

@@ -599,7 +599,7 @@ int32_t CSeamlessWorld3X3Division::GetCurrentMapBlockIndex() const
     return (d % w) / 2 + ((d / w) / 2) * (w / 2);
 }
 
-NiPoint3 CSeamlessWorld3X3Division::GetBlockCenter(int32_t blockIndex) const
+NiPoint3 CSeamlessWorld3X3Division::GetSectionMapCenter(int32_t blockIndex) const
 {
     KASSERT(m_blockArea.m_bInit);
     // A row of one division still has one block to a row (no division by 0).

@@ -207,6 +207,8 @@ public:
     // Every frame: the loaded divisions around the current one take their background parameters
     // for the time of day and refresh their global lights from them.
     void UpdateBackgroundParams();
+    // The login world's per-frame trigger step: the login scene acts on no trigger.
+    void ProcessTrigger(CCamera* camera);
 
     // ---- scene layers (SeamlessWorldLayers.cpp): each asserts the initialisation and draws the
     // loaded divisions' layer with its own far plane, restoring the preset's planes after it
@@ -290,7 +292,7 @@ public:
     // The section map (block) of the current division; 0 while the area has no row length.
     int32_t GetCurrentMapBlockIndex() const;
     // The world centre of a block (z 0); reports a call before the area is loaded.
-    NiPoint3 GetBlockCenter(int32_t blockIndex) const;
+    NiPoint3 GetSectionMapCenter(int32_t blockIndex) const;
     // The divisions in a row of the block numbering (twice the 2 x 2 groups in a row).
     int32_t GetBlockRowLength() const { return m_blockArea.m_rowLength; }
     // Whether the block numbering has its area (SetAreaInfo has run).

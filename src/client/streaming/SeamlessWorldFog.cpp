@@ -424,3 +424,6 @@ void CSeamlessWorld3X3Division::UpdateBackgroundParams()
         map->ApplyGlobalLights();
     }
 }
+
+void CSeamlessWorld3X3Division::ProcessTrigger(CCamera*)
+{}

@@ -249,18 +249,26 @@ void CSeamlessWorld3X3Division::RenderTerrain(CRenderer* renderer, CCamera* came
     const std::vector<NiAVObject*> list = GatherTerrains();
     if (!renderer || list.empty())
         return;
-    renderer->RenderSceneList(list, camera);
     if (!m_bTerrainWireframe)
+    {
+        renderer->RenderSceneList(list, camera);
         return;
-    // The terrain drawn as wires above; the last loaded division says whether the solid ground
-    // is drawn beneath them. The terrains go back to wires without drawing.
+    }
+    // Each terrain drawn as it is, in wires; the last loaded division says whether the solid
+    // ground is drawn beneath them. The terrains go back to wires without drawing.
+    auto renderTerrains = [&] {
+        for (CSectionMapDivision* map : m_pMaps)
+            if (map && map->IsLoadFinished())
+                map->GetTerrain().Render(renderer, camera);
+    };
+    renderTerrains();
     bool solidUnderWire = false;
     for (CSectionMapDivision* map : m_pMaps)
         if (map && map->IsLoadFinished())
             solidUnderWire = map->GetSolidUnderWire();
     SetTerrainsWire(false);
     if (solidUnderWire)
-        renderer->RenderSceneList(list, camera);
+        renderTerrains();
     SetTerrainsWire(m_bTerrainWireframe);
 }
 

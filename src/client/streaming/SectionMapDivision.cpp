@@ -14,7 +14,9 @@
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiDirectionalLight.h"
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace
 {
@@ -98,6 +100,30 @@ void CTriggerNotifierDivision::Notify(void* argument)
     (m_pOwner->*m_handler)(static_cast<const STriggerInfo*>(argument));
 }
 
+void CEndLoadSectionMapDivisionNotifier::Load(void*)
+{
+    KASSERT(m_pOwner);
+    if (m_pOwner)
+        m_pOwner->Load();
+}
+
+void CEndLoadSectionMapDivisionNotifier::Notify(void*)
+{
+    KASSERT(m_pOwner);
+    if (m_pOwner)
+        m_pOwner->FinishLoad();
+}
+
+void CEndCleanupSectionMapDivisionNotifier::Load(void*)
+{
+    KASSERT(m_pOwner);
+    while (m_pOwner && !m_pOwner->IsLoadFinished())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void CEndCleanupSectionMapDivisionNotifier::Notify(void*)
+{}
+
 uint8_t CSectionMapDivision::ms_attachModel = 1;
 
 CSectionMapDivision::CSectionMapDivision() : m_id(NextDivisionId())
@@ -111,6 +137,8 @@ CSectionMapDivision::CSectionMapDivision() : m_id(NextDivisionId())
         m_notifiers[kind] = std::make_unique<CTriggerNotifierDivision>(this, handlers[kind]);
         m_triggerCullers[kind] = std::make_unique<CDistCullProcess>(&m_triggerVisible, true);
     }
+    m_endLoadNotifier.SetOwner(this);
+    m_endCleanupNotifier.SetOwner(this);
     m_threadLoader.SetOwner(this);
     m_terrain.SetOwner(this);
 }

@@ -276,6 +276,9 @@ public:
     // The floor style of each terrain layer, as the description's "Terrain" block gives them.
     void SetTerrainLayerFloorStyles(const std::vector<int32_t>& styles) { m_terrainLayerFloorStyles = styles; }
     CSectionMapDivisionThreadLoader& GetThreadLoader() { return m_threadLoader; }
+    // The load notifiers bound to this division's read and finish steps and to its release.
+    CEndLoadSectionMapDivisionNotifier& GetEndLoadNotifier() { return m_endLoadNotifier; }
+    CEndCleanupSectionMapDivisionNotifier& GetEndCleanupNotifier() { return m_endCleanupNotifier; }
 
     // Tests watch the read: called on the loader thread after the scene and the lights are
     // built (before the volumes), while no quit is asked.
@@ -370,5 +373,7 @@ private:
     std::array<std::unique_ptr<CTriggerNotifierDivision>, KIND_COUNT> m_notifiers;
     std::array<TriggerList*, KIND_COUNT> m_triggeredLists{};
 
+    CEndLoadSectionMapDivisionNotifier m_endLoadNotifier;
+    CEndCleanupSectionMapDivisionNotifier m_endCleanupNotifier;
     CSectionMapDivisionThreadLoader m_threadLoader;
 };

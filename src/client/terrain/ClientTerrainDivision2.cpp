@@ -6,6 +6,7 @@
 // fails makes one debug line and leaves the terrain without ground, never a box.
 #include "client/terrain/ClientTerrainDivision2.h"
 
+#include "client/render/Renderer.h"
 #include "client/streaming/FileReport.h"
 #include "client/streaming/SectionMapDivision.h"
 #include "client/terrain/ClientTerrainSectionDivision2.h"
@@ -115,7 +116,19 @@ private:
 
 CClientTerrainDivision2::SFog CClientTerrainDivision2::ms_fog;
 
-CClientTerrainDivision2::CClientTerrainDivision2() = default;
+void CEndLoadClientTerrainDivisionNotifier2::Load(void*)
+{
+    KASSERT(m_pOwner);
+    m_bResult = m_pOwner && m_pOwner->LoadFromFile();
+}
+
+void CEndLoadClientTerrainDivisionNotifier2::Notify(void*)
+{}
+
+CClientTerrainDivision2::CClientTerrainDivision2()
+{
+    m_endLoadNotifier.SetOwner(this);
+}
 
 CClientTerrainDivision2::~CClientTerrainDivision2()
 {
@@ -141,11 +154,16 @@ void CClientTerrainDivision2::Clear()
     m_numShaderApplied = 0;
 }
 
-bool CClientTerrainDivision2::Load(const char* fileName, const NiPoint3& pos, int32_t quadrantType)
+void CClientTerrainDivision2::SetLoadTarget(const char* fileName, const NiPoint3& pos, int32_t quadrantType)
 {
     m_fileName = fileName ? fileName : "";
     m_pos = pos;
     m_quadrantType = quadrantType;
+}
+
+bool CClientTerrainDivision2::Load(const char* fileName, const NiPoint3& pos, int32_t quadrantType)
+{
+    SetLoadTarget(fileName, pos, quadrantType);
     KASSERT(false == m_bThreadLoadingRequested);
     m_bThreadLoadingRequested = true;
     return LoadFromFile();
@@ -615,6 +633,13 @@ void CClientTerrainDivision2::ProcessApplyShaders()
         ++i;
     }
     m_numShaderApplied += i;
+}
+
+void CClientTerrainDivision2::Render(CRenderer* renderer, CCamera* camera)
+{
+    if (!IsInitialized() || !renderer || !m_spRootNode)
+        return;
+    renderer->RenderSceneList({m_spRootNode}, camera);
 }
 
 void CClientTerrainDivision2::SetWire(bool wire)

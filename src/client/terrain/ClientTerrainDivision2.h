@@ -3,6 +3,7 @@
 // it) on the division's loader thread, cut into sectors of 8 x 8 cells with their mix textures
 // and lightmap, given its shaders a few sectors a frame on the main thread, and asked for
 // heights, normals, holes, floor styles, lightmap colours and ray hits.
+#include "client/streaming/NotifyTarget.h"
 #include "client/terrain/Terrain.h"
 #include "engine/main/NiBound.h"
 #include "engine/main/NiNode.h"
@@ -18,8 +19,10 @@
 #include <string>
 #include <vector>
 
+class CCamera;
 class CClientTerrainSectionDivision2;
 class CFileReport;
+class CRenderer;
 class CSectionMapDivision;
 class NiCamera;
 class NiPick;
@@ -50,6 +53,12 @@ public:
     void SetOwner(CSectionMapDivision* owner) { m_pOwner = owner; }
     // Loader thread: reads data\maps\ + fileName as the quadrant (0 to 3, or QT_ALL).
     bool Load(const char* fileName, const NiPoint3& pos, int32_t quadrantType);
+    // What a load reads: the file name (without the maps folder), the centre and the quadrant.
+    void SetLoadTarget(const char* fileName, const NiPoint3& pos, int32_t quadrantType);
+    const std::string& GetFileName() const { return m_fileName; }
+    int32_t GetQuadrantType() const { return m_quadrantType; }
+    // The notifier bound to this terrain's file read (load type 2).
+    CEndLoadClientTerrainDivisionNotifier2& GetEndLoadNotifier() { return m_endLoadNotifier; }
     bool LoadFromFile();
     // Reads the terrain file at the path (the caller's folder); false when the file fails or a
     // quit was requested.
@@ -63,6 +72,8 @@ public:
     void Update(NiCamera* camera);
     void ProcessApplyShaders();
     void SetWire(bool wire);
+    // Draws the root node as a one-element scene list, once the terrain is initialised.
+    void Render(CRenderer* renderer, CCamera* camera);
     int32_t GetNumShaderApplied() const { return m_numShaderApplied; }
 
     // Fog shared by every terrain: density f, near n, end e (the sixth value is not used).
@@ -147,6 +158,7 @@ private:
     SPointCell PointToCell(float x, float y) const;
     float H(int32_t x, int32_t y) const { return m_heights[static_cast<size_t>(x + y * m_numXHeights)]; }
 
+    CEndLoadClientTerrainDivisionNotifier2 m_endLoadNotifier;
     std::string m_fileName;
     NiPoint3 m_pos{0.0f, 0.0f, 0.0f};
     int32_t m_quadrantType = QT_ALL;

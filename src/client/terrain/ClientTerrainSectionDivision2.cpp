@@ -62,6 +62,21 @@ T* TerrainAllocArray(size_t count)
 
 } // namespace
 
+void CEndLoadClientTerrainSectionDivisionNotifier2::Load(void*)
+{
+    KASSERT(false);
+}
+
+void CEndLoadClientTerrainSectionDivisionNotifier2::Notify(void*)
+{
+    KASSERT(false);
+}
+
+CClientTerrainSectionDivision2::CClientTerrainSectionDivision2()
+{
+    m_endLoadNotifier.SetOwner(this);
+}
+
 CClientTerrainSectionDivision2::~CClientTerrainSectionDivision2()
 {
     if (m_handle)

@@ -2,6 +2,7 @@
 // One 8 x 8-cell sector of a division's terrain: its 9 x 9 grid with the normals in its colours
 // and holes cut on vertex alpha, the two-quad record of horizon occlusion, the ray test over its
 // 128 triangles, the layers it really uses and the shader named after them.
+#include "client/streaming/NotifyTarget.h"
 #include "client/terrain/Terrain.h"
 #include "engine/main/NiBound.h"
 #include "engine/main/NiTriShape.h"
@@ -21,7 +22,7 @@ public:
     static constexpr int NUM_VERTEX = 81;
     static constexpr int NUM_TEXTURE_SETS = 3;
 
-    CClientTerrainSectionDivision2() = default;
+    CClientTerrainSectionDivision2();
     ~CClientTerrainSectionDivision2() override;
     // Sectors live in one array sized once and never move: "trnSect" resolves to the address.
     CClientTerrainSectionDivision2(const CClientTerrainSectionDivision2&) = delete;
@@ -50,6 +51,8 @@ public:
     CClientTerrainDivision2* GetTerrain() const { return m_pTerrain; }
     // The "trnSect" value of the grid: a handle in the table of live sectors (0: none).
     int32_t GetHandle() const { return m_handle; }
+    // The sector's load notifier (load type 4), owned by the sector.
+    CEndLoadClientTerrainSectionDivisionNotifier2& GetEndLoadNotifier() { return m_endLoadNotifier; }
     // The live sector of a "trnSect" value; null when it names none.
     static CClientTerrainSectionDivision2* FromHandle(int32_t handle);
 
@@ -66,6 +69,7 @@ private:
     void ComputeBound();
     void Corner(float& x0, float& y0) const;
 
+    CEndLoadClientTerrainSectionDivisionNotifier2 m_endLoadNotifier;
     NiTriShapePtr m_spGridNew;
     CClientTerrainDivision2* m_pTerrain = nullptr;
     uint8_t m_layerUsed[NUM_LAYER] = {};

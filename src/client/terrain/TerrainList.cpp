@@ -147,7 +147,11 @@ bool CTerrainList::RayTest(const NiPoint3& origin, const NiPoint3& direction, Ni
     return Pick(picker, origin, direction, cellX, cellY, hit);
 }
 
-bool CTerrainList::GetAreaValue(const NiBound&, int32_t&) const
+bool CTerrainList::GetAreaValue(const NiBound& sphere, int32_t& value) const
 {
-    return false;
+    uint32_t texel = 0;
+    if (!FindLightmapTexel(sphere.GetCenter(), texel))
+        return false;
+    value = static_cast<int32_t>(texel);
+    return true;
 }

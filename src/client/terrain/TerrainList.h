@@ -31,7 +31,8 @@ public:
     NiPoint3& GetNormal(NiPoint3& out, float x, float y) const;
     bool GetSurfaceNormal(float x, float y, NiPoint3& normal) const override;
     bool RayTest(const NiPoint3& origin, const NiPoint3& direction, NiPoint3& hit) const override;
-    // The terrain keeps no area values: always false.
+    // The lightmap texel found near the sphere's centre (FindLightmapTexel); false where no
+    // terrain holds the centre or none of the texels around it has alpha 0.
     bool GetAreaValue(const NiBound& sphere, int32_t& value) const override;
     bool FindLightmapTexel(const NiPoint3& pos, uint32_t& texel) const;
     // The nearest hit over every terrain; outputs untouched when nothing is hit.

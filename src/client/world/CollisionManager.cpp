@@ -619,11 +619,15 @@ bool CCollisionManager::CollectShapesInSphere(const NiPoint3& centre, const NiCa
 }
 
 bool CCollisionManager::FindPortalRooms(const NiCamera* camera, bool& outdoorVisible, std::vector<NiNode*>& rooms,
-                                        int32_t& count)
+                                        int32_t& count, NiRoom** currentRoom, NiPortal** currentPortal)
 {
     outdoorVisible = false;
     count = 0;
     rooms.clear();
+    if (currentRoom)
+        *currentRoom = nullptr;
+    if (currentPortal)
+        *currentPortal = nullptr;
     if (!camera || !m_bInitialized)
         return false;
     CPortal& scratch = *m_spScratchPortal;
@@ -646,6 +650,9 @@ bool CCollisionManager::FindPortalRooms(const NiCamera* camera, bool& outdoorVis
         group->SetLastRoom(room);
         if (!room)
             continue;
+        const bool firstRoom = currentRoom && !*currentRoom;
+        if (firstRoom)
+            *currentRoom = room;
         NiRoom::PortalList& portals = room->GetPortalList();
         for (NiTListIterator pos = portals.GetHeadPos(); pos;)
         {
@@ -666,6 +673,8 @@ bool CCollisionManager::FindPortalRooms(const NiCamera* camera, bool& outdoorVis
                 outdoorVisible = true;
                 g_outdoorPortalFrustum = m_pPortalCuller->GetFrustum();
                 ++count;
+                if (firstRoom && currentPortal && !*currentPortal)
+                    *currentPortal = portal;
             }
         }
         rooms.push_back(entry.second);

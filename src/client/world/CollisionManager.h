@@ -21,6 +21,7 @@ class CPortalCullProcess;
 class CSceneObject;
 class CTerrainAccess;
 class NiCollisionReport;
+class NiRoom;
 class NiTriBasedGeom;
 
 // What the camera asks of the world: rays along its line of sight.
@@ -131,7 +132,10 @@ public:
     bool CollectShapesInSphere(const NiPoint3& centre, const NiCamera* camera, float radius,
                                std::vector<NiTriShapePtr>& shapes);
     // The model roots whose rooms hold the camera; count = the visible outdoor doors.
-    bool FindPortalRooms(const NiCamera* camera, bool& outdoorVisible, std::vector<NiNode*>& rooms, int32_t& count);
+    // The first room found holding the camera and the first of its door portals seen go to
+    // currentRoom and currentPortal when given (null when there is none).
+    bool FindPortalRooms(const NiCamera* camera, bool& outdoorVisible, std::vector<NiNode*>& rooms, int32_t& count,
+                         NiRoom** currentRoom = nullptr, NiPortal** currentPortal = nullptr);
 
 private:
     // Culls every scene root around the point into the visible array.

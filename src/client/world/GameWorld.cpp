@@ -20,6 +20,7 @@
 #include "client/terrain/SkyManager.h"
 
 #include "client/app/GameApp.h"
+#include "client/app/VisualDebugRenderClick.h"
 #include "client/render/Camera.h"
 #include "client/render/ColorPicker.h"
 #include "client/render/ModelResMgr.h"

@@ -43,6 +43,7 @@ class CSeamlessWorld3X3Division;
 class CCamera;
 class CWorldFrameServices;
 class ColorPicker;
+class VisualDebugRenderClick;
 
 // One entity message the world sent to an object, as recorded for tests and tools.
 struct SEntityMessageRecord
@@ -736,9 +737,20 @@ public:
     // The developer light overlay: the sun's scattering lines and the current map's fog colour
     // from row 20, then the number of objects drawn.
     void DrawLightDebugText(CRenderer* renderer);
+    // While the second developer toggle is on: the debug render click with the camera's frustum
+    // frozen at the switching on, a line from there to the player and the current division's
+    // terrain lightmap in a corner; switching off drops it.
+    void DrawVisualDebug(CRenderer* renderer);
+    VisualDebugRenderClick* GetVisualDebug() const { return m_pVisualDebug.get(); }
     bool IsLightTextShown() const { return m_bShowLightText != 0; }
     // The developer toggle pair: the position overlay (Ctrl+U) and the second toggle (Ctrl+Y).
     std::array<int32_t, 2> GetDeveloperToggles() const { return {m_bShowPositionText, m_developerToggle2}; }
+    // What the developer keys Ctrl+U and Ctrl+Y flip (tools and tests set them directly).
+    void SetDeveloperToggles(int32_t first, int32_t second)
+    {
+        m_bShowPositionText = first;
+        m_developerToggle2 = second;
+    }
     bool IsPositionTextShown() const { return m_bShowPositionText != 0; }
     bool IsDebugDisplayOn() const { return m_bDebugDisplay; }
 
@@ -757,6 +769,7 @@ private:
     // world's debug display flipped by Ctrl+R.
     int32_t m_bShowPositionText = 0; // the position overlay, flipped by Ctrl+U in developer mode
     int32_t m_developerToggle2 = 0;
+    std::unique_ptr<VisualDebugRenderClick> m_pVisualDebug;
     int32_t m_developerAppearance[DEVELOPER_APPEARANCE_KEYS] = {};
     bool m_bDebugDisplay = false;
     bool m_bDeveloperF9Held = false;  // F9 acts on its press

@@ -16,6 +16,7 @@
 #include "client/terrain/TimeOfDay.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
+#include "client/world/GameWorldRoom.h"
 #include "client/world/WorldFrame.h"
 #include "client/world/WorldLighting.h"
 #include "client/util/Assert.h"
@@ -40,6 +41,9 @@ NiCamera* EnvironmentEngineCamera()
     return camera ? camera->GetEngineCamera() : nullptr;
 }
 } // namespace
+
+NiRoom* g_pCurrentRoom = nullptr;
+NiPortal* g_pCurrentPortal = nullptr;
 
 void SetTimeOfDayMusic(const int32_t ids[4])
 {
@@ -255,7 +259,7 @@ void CGameWorld::CheckPortal(const NiPoint3& playerPosition)
     m_bPortalOutdoorsVisible = false;
     m_portalCount = 0;
     m_collisionManager.FindPortalRooms(EnvironmentEngineCamera(), m_bPortalOutdoorsVisible, m_portalRoomList,
-                                       m_portalCount);
+                                       m_portalCount, &g_pCurrentRoom, &g_pCurrentPortal);
     m_portalRoomCount = static_cast<int32_t>(m_portalRoomList.size());
 }
 

@@ -1,6 +1,7 @@
 // The game-mode frame: its order, the game steps before and after the network, the only network
 // poll of the game mode, the scene's drawing and the world's clean-up.
 #include "client/app/GameApp.h"
+#include "client/app/VisualDebugRenderClick.h"
 #include "client/game/GameInfo.h"
 #include "client/input/InputDevice.h"
 #include "client/input/InputFrameState.h"
@@ -27,6 +28,7 @@
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
+#include "client/world/GameWorldRoom.h"
 #include "client/world/WorldFrame.h"
 
 #include <cstdio>
@@ -460,11 +462,14 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() pe end");
         CPostEffectManager::Get()->Render(ms_frameTime);
     }
+    if (m_developerToggle2)
+        DrawVisualDebug(renderer);
+    else
+        m_pVisualDebug.reset();
     if (m_bShowPositionText && m_pPlayer)
     {
         // The position, heading and room count of the player, the camera and the frame rate.
-        renderer->UpdateInfoTexts(m_pPlayer->GetPosition(), -m_pPlayer->GetHeading(),
-                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(m_portalRoomList.size())));
+        renderer->UpdateInfoTexts(m_pPlayer->GetPosition(), -m_pPlayer->GetHeading(), g_pCurrentRoom);
         renderer->DrawInfoTexts();
     }
     if (m_bShowLightText)
@@ -500,6 +505,8 @@ void CGameWorld::Clear()
 {
     m_triggerSounds.StopAll();
     m_portalRoomList.clear();
+    g_pCurrentRoom = nullptr;
+    g_pCurrentPortal = nullptr;
     m_bPortalOutdoorsVisible = false;
     m_portalRoomCount = 0;
     m_portalCount = 0;
@@ -540,4 +547,25 @@ void CGameWorld::DrawLightDebugText(CRenderer* renderer)
     char text[64];
     std::snprintf(text, sizeof(text), "numRenderCount(%d)", CRenderer::GetRenderCount());
     renderer->DrawDebugRow(NiColorA(0.0f, 0.0f, 1.0f, 1.0f), row, text);
+}
+
+void CGameWorld::DrawVisualDebug(CRenderer* renderer)
+{
+    if (!renderer)
+        return;
+    CCamera* camera = renderer->GetCurrentCamera();
+    if (!m_pVisualDebug)
+    {
+        m_pVisualDebug = std::make_unique<VisualDebugRenderClick>();
+        if (camera && camera->GetCamera())
+            m_pVisualDebug->CaptureFrustum(*camera->GetCamera());
+        CSectionMapDivision* map = m_pSeamlessWorld ? m_pSeamlessWorld->GetCurrentMap() : nullptr;
+        m_pVisualDebug->ShowTexture(map ? map->GetTerrain().GetLightmapTexture() : nullptr, 0.75f, 0.2f, 0.75f, 0.2f);
+    }
+    const NiPoint3 from = m_pVisualDebug->GetCapturedPosition();
+    m_pVisualDebug->SetLine(from, m_pPlayer ? m_pPlayer->GetPosition() : from);
+    char text[128];
+    std::snprintf(text, sizeof(text), "frustum from (%.1f %.1f %.1f)", from.x, from.y, from.z);
+    m_pVisualDebug->SetText(renderer, text, 10, 60);
+    m_pVisualDebug->Render(renderer);
 }

@@ -178,6 +178,7 @@ void CLoginWorld::PreUpdate(float time, float delta)
     m_pSeamlessWorld->UpdateBackgroundParams();
     const NiPoint3 lookAt = camera ? camera->GetTarget() : m_pSeamlessWorld->GetStartPosition();
     UpdateFog(lookAt, camera);
+    m_pSeamlessWorld->ProcessTrigger(camera);
     m_pSeamlessWorld->Update(lookAt, camera, time);
 }
 

@@ -194,3 +194,75 @@ TEST_F(OrbitCamera, DragsRotatePanAndZoom)
     camera.Drag(500.0f, 500.0f, 7);
     EXPECT_EQ(camera.GetYaw(), before) << "an unknown mode changes nothing";
 }
+
+TEST_F(OrbitCamera, FreeLookKeepsThePositionAndLooksAlongTheDirection)
+{
+    const float limit = 1.5707964f - 3.1415927f / 180.0f;
+    const struct
+    {
+        const char* name;
+        NiPoint3 direction;
+        float yaw, pitch; // expected
+    } cases[] = {
+        {"along +y", NiPoint3(0, 1, 0), 0.0f, 0.0f},
+        {"along +x", NiPoint3(1, 0, 0), 4.712389f, 0.0f},
+        {"along -y and down", NiPoint3(0, -0.70710677f, -0.70710677f), 3.1415927f, 0.7853982f},
+        {"straight down keeps the yaw", NiPoint3(0, 0, -1), 1.0f, limit},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCamera camera;
+        camera.Init();
+        camera.SetYaw(1.0f);
+        camera.SetDistance(50.0f);
+        camera.SetPosition(NiPoint3(5, 6, 7));
+        camera.SetDirection(c.direction.x, c.direction.y, c.direction.z);
+        camera.UpdateFreeLook();
+        EXPECT_NEAR(camera.GetYaw(), c.yaw, 1e-4f);
+        EXPECT_NEAR(camera.GetPitch(), c.pitch, 1e-4f);
+        const NiPoint3 target = NiPoint3(5, 6, 7) + c.direction * 50.0f;
+        EXPECT_NEAR(camera.GetTarget().x, target.x, 1e-3f);
+        EXPECT_NEAR(camera.GetTarget().y, target.y, 1e-3f);
+        EXPECT_NEAR(camera.GetTarget().z, target.z, 1e-3f);
+        EXPECT_EQ(camera.GetPosition(), NiPoint3(5, 6, 7));
+        EXPECT_EQ(camera.GetCamera()->GetWorldTranslate(), NiPoint3(5, 6, 7));
+        if (c.direction.z > -0.9f)
+        {
+            NiPoint3 seen;
+            camera.GetWorldDirection(seen);
+            EXPECT_NEAR(seen.x, c.direction.x, 1e-4f);
+            EXPECT_NEAR(seen.y, c.direction.y, 1e-4f);
+            EXPECT_NEAR(seen.z, c.direction.z, 1e-4f);
+        }
+    }
+}
+
+TEST_F(OrbitCamera, FreeLookTurnsByPointerStepsAboutTheEye)
+{
+    CCamera camera;
+    camera.Init();
+    camera.SetDistance(100.0f);
+    camera.SetPosition(NiPoint3(0, 0, 10));
+    camera.SetDirection(0, 1, 0);
+    camera.UpdateFreeLook();
+    // 300 pixels right turn the yaw back by one radian; 100 down raise the pitch by a half.
+    camera.FreeLookBy(300.0f, 100.0f);
+    const float yaw = 6.2831855f - 1.0f;
+    EXPECT_NEAR(camera.GetYaw(), yaw, 1e-4f);
+    EXPECT_NEAR(camera.GetPitch(), 0.5f, 1e-4f);
+    EXPECT_EQ(camera.GetPosition(), NiPoint3(0, 0, 10));
+    // The look direction is the orbit's, from the eye: heading yaw + pi, pitch downwards.
+    const NiPoint3 direction(-std::sin(yaw) * std::cos(0.5f), std::cos(yaw) * std::cos(0.5f), -std::sin(0.5f));
+    EXPECT_NEAR(camera.GetDirection().x, direction.x, 1e-4f);
+    EXPECT_NEAR(camera.GetDirection().y, direction.y, 1e-4f);
+    EXPECT_NEAR(camera.GetDirection().z, direction.z, 1e-4f);
+    EXPECT_NEAR(camera.GetTarget().z, 10.0f - 100.0f * std::sin(0.5f), 1e-3f);
+    NiPoint3 seen;
+    camera.GetWorldDirection(seen);
+    EXPECT_NEAR(seen.z, direction.z, 1e-4f);
+    // Turning back lands on the start.
+    camera.FreeLookBy(-300.0f, -100.0f);
+    EXPECT_NEAR(camera.GetDirection().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(camera.GetPitch(), 0.0f, 1e-4f);
+}

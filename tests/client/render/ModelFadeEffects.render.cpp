@@ -7,6 +7,8 @@
 #include "client/render/RenderReference.h"
 #include "client/render/Renderer.h"
 #include "client/render/StencilShadow.h"
+#include "client/streaming/ModelRootNode.h"
+#include "client/streaming/StreamingServices.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiDevImageConverter.h"
 #include "engine/main/NiMainSDM.h"
@@ -233,6 +235,94 @@ TEST_F(ModelFadeEffectsRender, AModelOnTheForcedAlphaListIsDrawnAtItsAlpha)
                 EXPECT_EQ(frame.Argb(1, 1), 0xFF333333u) << "the corner keeps the background";
             }
     }
+    if (converter)
+        NiImageConverter::SetImageConverter(converter);
+    renderer.Destroy();
+}
+
+// A background model whose bound reaches past the far plane of its scene layer is handed to the
+// forced-alpha list by its root node during the layer's pass and drawn there, after the pass,
+// at the alpha of its place in the fade band: half-way in the band, half over the background.
+TEST_F(ModelFadeEffectsRender, ABackgroundModelInItsFadeBandIsDrawnFadingAfterItsLayer)
+{
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = kFadeSize;
+    desc.height = kFadeSize;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
+    NiImageConverterPtr converter = NiImageConverter::GetImageConverter();
+    NiImageConverter::SetImageConverter(new NiDevImageConverter);
+    const bool enableAlpha = g_sectionMapSwitches.enableAlpha;
+    g_sectionMapSwitches.enableAlpha = true;
+    {
+        FadeEffectScope effects;
+        ASSERT_NE(effects.GetLibrary(), nullptr);
+        // The quad, 90 wide, 200 in front of the camera: bound radius 45 sqrt 2.
+        NiNodePtr quad = FadeQuadModel(NiColor(1.0f, 0.8f, 0.4f));
+        quad->SetScale(45.0f);
+        NiPointer<CModelRootNode> root = new CModelRootNode(false, true, false);
+        root->AttachChild(quad);
+        root->Update(0.0f);
+        root->UpdateProperties();
+        root->UpdateEffects();
+        const float radius = root->GetWorldBound().GetRadius();
+        // b = d + 0.666666 r = 30, half the band: the layer's far plane 30 - 0.666666 r short of the
+        // centre's depth.
+        const float layerFar = 200.0f + 30.0f - 0.666666f * radius;
+        CCamera camera;
+        camera.Init();
+        camera.SetScreenSize(float(kFadeSize), float(kFadeSize));
+        camera.SetTarget(NiPoint3(0, 0, 0));
+        camera.SetYaw(0.0f);
+        camera.SetPitch(0.0f);
+        camera.SetDistance(200.0f);
+        const struct
+        {
+            const char* what;
+            float far;
+            bool ownMaterial;     // drawn normally by the pass
+            int red, green, blue; // else the centre pixel over (0.2, 0.2, 0.2)
+        } cases[] = {
+            {"within the layer's far plane", 1000.0f, true, 0, 0, 0},
+            {"half-way in its fade band", layerFar, false, 153, 128, 77},
+            {"past its fade band", layerFar - 40.0f, false, 51, 51, 51},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
+            ASSERT_TRUE(renderer.BeginFrame());
+            camera.SetNearFar(1.0f, 1000.0f);
+            camera.UpdateFrustum();
+            camera.UpdateTransform();
+            ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+            // The layer's pass with its own far plane, as the seamless world draws a layer.
+            camera.SetNearFar(1.0f, c.far);
+            CModelRootNode::SetSceneLayerPass(true, &renderer);
+            renderer.RenderScene(root, &camera);
+            CModelRootNode::SetSceneLayerPass(false, nullptr);
+            camera.SetNearFar(1.0f, 1000.0f);
+            renderer.FlushAlphaSortedGeometry();
+            renderer.RenderForceAlphaList();
+            const RenderReferenceImage frame = ReadRenderBackBuffer(device);
+            renderer.EndCamera();
+            renderer.EndFrame();
+            renderer.DisplayFrame();
+            const uint32_t centre = frame.Argb(kFadeSize / 2, kFadeSize / 2);
+            EXPECT_EQ(frame.Argb(1, 1), 0xFF333333u) << "the corner keeps the background";
+            if (c.ownMaterial)
+            {
+                EXPECT_NE(centre, 0xFF333333u);
+                continue;
+            }
+            const int expected[3] = {c.red, c.green, c.blue};
+            for (int channel = 0; channel < 3; channel++)
+                EXPECT_NEAR(int((centre >> (16 - 8 * channel)) & 0xFF), expected[channel], 4) << "channel " << channel;
+        }
+    }
+    g_sectionMapSwitches.enableAlpha = enableAlpha;
     if (converter)
         NiImageConverter::SetImageConverter(converter);
     renderer.Destroy();

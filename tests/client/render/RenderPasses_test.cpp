@@ -14,6 +14,7 @@
 #include "client/render/TwoQuad.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/util/Assert.h"
+#include "client/world/GameWorldRoom.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAmbientLight.h"
@@ -518,6 +519,43 @@ TEST_F(RenderPassesTest, RoomsBehindVisibleDoorsHaveTheirFixturesDrawnOnce)
     renderer.EndCamera();
     renderer.EndFrame();
     renderer.DisplayFrame();
+}
+
+TEST_F(RenderPassesTest, InsideARoomWithoutAPortalInSightNoDoorIsACandidate)
+{
+    CRenderer& renderer = MakeRenderer();
+    NiPointer<CModelRootNode> house = new CModelRootNode;
+    house->AddExtraData("portal", new NiIntegerExtraData(1));
+    LoggedShape* wall = PassShape("wall", NiPoint3(0, 210, 10));
+    house->AttachChild(wall);
+    // The world's pointers are only compared with null here.
+    NiPointer<NiRoom> room = new NiRoom;
+    NiPointer<NiPortal> portal =
+        new NiPortal(4, EngineArray<NiPoint3>({{-5, 200, 0}, {5, 200, 0}, {5, 200, 20}, {-5, 200, 20}}), room, false);
+    const struct
+    {
+        const char* where;
+        NiRoom* currentRoom;
+        NiPortal* currentPortal;
+        size_t candidates;
+    } cases[] = {
+        {"outdoors", nullptr, nullptr, 1},
+        {"in a room that shows no door", room, nullptr, 0},
+        {"in a room seeing out through a door", room, portal, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        g_pCurrentRoom = c.currentRoom;
+        g_pCurrentPortal = c.currentPortal;
+        renderer.GetSceneLists().portalSet.clear();
+        renderer.AddPortalCandidate(wall);
+        renderer.AddPortalCandidate(wall);
+        EXPECT_EQ(renderer.GetSceneLists().portalSet.size(), c.candidates);
+    }
+    g_pCurrentRoom = nullptr;
+    g_pCurrentPortal = nullptr;
+    renderer.GetSceneLists().portalSet.clear();
 }
 
 TEST_F(RenderPassesTest, DeviceStateAndTheFarBracket)

@@ -552,3 +552,56 @@ TEST_F(SoundTreeTest, TheAssertionBoxFormatsWithinItsBuffersAndCancelSilencesIts
     EXPECT_NE(g_treeBoxTexts[0].find("short \n\n File : f.cpp \n Line : 7 \n\n sAssert(0, short)"), std::string::npos);
     OsSetMessageBoxHook(nullptr);
 }
+
+namespace
+{
+// A callback that may drop what it was told to when it is released.
+class TreeCallback : public ISoundCallback
+{
+public:
+    explicit TreeCallback(std::vector<std::string>* log) : m_log(log) {}
+    ~TreeCallback() override { m_log->push_back("callback gone"); }
+
+private:
+    std::vector<std::string>* m_log;
+};
+} // namespace
+
+TEST_F(SoundTreeTest, ACallbackRegistersItselfOnAnObjectAndLivesAsLongAsTheObjectHoldsIt)
+{
+    const struct
+    {
+        const char* what;
+        bool alreadyRegistered; // the object held the callback before
+        bool toObject;          // false: registered on no object
+        int32_t countAfter;
+        bool alive;
+    } cases[] = {
+        {"a fresh callback", false, true, 1, true},
+        {"registered again on the same object", true, true, 1, true},
+        {"a fresh callback on no object", false, false, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        SoundRef<TreeProbe> probe(new TreeProbe("probe", &log));
+        auto* callback = new TreeCallback(&log);
+        if (c.alreadyRegistered)
+            probe->SetCallback(callback);
+        // Held by nobody but the object at most: the call keeps it alive while it exchanges.
+        callback->RegisterAsCallbackOf(c.toObject ? probe.Get() : nullptr);
+        if (c.alive)
+        {
+            EXPECT_EQ(probe->GetCallback(), callback);
+            EXPECT_EQ(callback->GetRefCount(), c.countAfter);
+            EXPECT_TRUE(log.empty());
+        }
+        else
+        {
+            EXPECT_EQ(probe->GetCallback(), nullptr);
+            EXPECT_EQ(log, std::vector<std::string>{"callback gone"});
+        }
+    }
+    EXPECT_EQ(ObjectChecker::GetCnt(), liveAtStart);
+}

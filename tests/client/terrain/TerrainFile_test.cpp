@@ -398,3 +398,16 @@ TEST_F(TerrainFileTest, AQuitRequestStopsTheRead)
     EXPECT_FALSE(terrain.IsInitialized());
     EXPECT_TRUE(TakeLines().empty());
 }
+
+TEST_F(TerrainFileTest, TheEndLoadNotifierReadsTheRequestedFileAgain)
+{
+    CClientTerrainDivision2 terrain;
+    ASSERT_TRUE(LoadBytes(terrain, datagen::TrnBytes(TerrainSampleContent(4, 1)), 4, NiPoint3(0, 0, 0), "again.trn"));
+    EXPECT_EQ(terrain.GetFileName(), "again.trn");
+    // The notifier runs the file read of the request: the terrain is read and built again.
+    terrain.GetEndLoadNotifier().Load(nullptr);
+    EXPECT_TRUE(terrain.GetEndLoadNotifier().GetResult());
+    EXPECT_TRUE(terrain.IsInitialized());
+    EXPECT_EQ(terrain.GetTableWidth(), 16);
+    EXPECT_TRUE(m_asserts.empty());
+}

@@ -176,3 +176,27 @@ TEST_F(TerrainListTest, PickKeepsTheNearestHitOverEveryTerrain)
     EXPECT_EQ(NiPoint3(7, 7, 7), hit);
     m_list.Remove(&over);
 }
+
+TEST_F(TerrainListTest, TheAreaValueOfASphereIsTheLightmapTexelFoundNearItsCentre)
+{
+    // One lightmap texel a cell of 20; texels of a column divisible by 3 have alpha 255 and are
+    // passed over, so at column 3 the search keeps the texel of column 4, row 0.
+    const struct
+    {
+        NiPoint3 centre;
+        bool found;
+        int32_t value;
+    } cases[] = {
+        {NiPoint3(-160.0f + 3 * 20 + 5, -155.0f, 0.0f), true, static_cast<int32_t>(TerrainSampleLight(4, 0))},
+        {NiPoint3(-160.0f + 1 * 20 + 5, -160.0f + 2 * 20 + 5, 0.0f), true,
+         static_cast<int32_t>(TerrainSampleLight(2, 1))},
+        {NiPoint3(5000.0f, 0.0f, 0.0f), false, 77},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.centre.x << "," << c.centre.y);
+        int32_t value = 77;
+        EXPECT_EQ(m_list.GetAreaValue(NiBound(c.centre, 30.0f), value), c.found);
+        EXPECT_EQ(value, c.value);
+    }
+}

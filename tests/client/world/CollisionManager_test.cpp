@@ -342,12 +342,13 @@ TEST_F(CollisionManagerTest, OutdoorDoorsOfTheRoomAroundTheCamera)
         NiPoint3 eye;
         int32_t count;
         bool rooms;
+        const char* currentPortal; // the door the camera sees out of its room by (null: none)
     };
     const Row rows[] = {
-        {"one outdoor door", {"odr_gate"}, NiPoint3(0, 0, 0), 1, true},
-        {"a door without the prefix, one without a name", {"gate", nullptr}, NiPoint3(0, 0, 0), 0, true},
-        {"two outdoor doors, one out of view", {"odr_a", "x_odr_b", "odr_far"}, NiPoint3(0, 0, 0), 2, true},
-        {"the camera outside the room", {"odr_gate"}, NiPoint3(0, 0, 30), 0, false},
+        {"one outdoor door", {"odr_gate"}, NiPoint3(0, 0, 0), 1, true, "odr_gate"},
+        {"a door without the prefix, one without a name", {"gate", nullptr}, NiPoint3(0, 0, 0), 0, true, nullptr},
+        {"two outdoor doors, one out of view", {"odr_a", "x_odr_b", "odr_far"}, NiPoint3(0, 0, 0), 2, true, "odr_a"},
+        {"the camera outside the room", {"odr_gate"}, NiPoint3(0, 0, 30), 0, false, nullptr},
     };
     for (const Row& r : rows)
     {
@@ -361,8 +362,21 @@ TEST_F(CollisionManagerTest, OutdoorDoorsOfTheRoomAroundTheCamera)
         bool visible = true;
         int32_t count = -1;
         std::vector<NiNode*> rooms;
-        EXPECT_EQ(m_manager->FindPortalRooms(camera, visible, rooms, count), r.rooms);
+        NiRoom* currentRoom = reinterpret_cast<NiRoom*>(&count);
+        NiPortal* currentPortal = reinterpret_cast<NiPortal*>(&count);
+        EXPECT_EQ(m_manager->FindPortalRooms(camera, visible, rooms, count, &currentRoom, &currentPortal), r.rooms);
         EXPECT_EQ(count, r.count);
+        EXPECT_EQ(currentRoom != nullptr, r.rooms);
+        if (currentRoom)
+        {
+            EXPECT_EQ(NiDynamicCast(NiRoomGroup, currentRoom->GetParent()),
+                      NiDynamicCast(NiRoomGroup, model->GetAt(0)));
+        }
+        ASSERT_EQ(currentPortal != nullptr, r.currentPortal != nullptr);
+        if (currentPortal)
+        {
+            EXPECT_STREQ(static_cast<const char*>(currentPortal->GetName()), r.currentPortal);
+        }
         EXPECT_EQ(visible, r.count > 0);
         if (r.rooms)
         {

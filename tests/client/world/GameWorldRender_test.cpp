@@ -4,6 +4,7 @@
 // the interface), the seamless world's layers in the game's order, and a camera bracket that
 // always closes.
 #include "../render/MrtTestShaders.h"
+#include "client/app/VisualDebugRenderClick.h"
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/PostEffect.h"
@@ -15,6 +16,7 @@
 #include "client/streaming/StreamingServices.h"
 #include "client/terrain/FarTerrainMap.h"
 #include "client/terrain/SkyDomeList.h"
+#include "client/ui/core/UIManager.h"
 #include "client/objects/Character.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
@@ -417,4 +419,43 @@ TEST_F(GameWorldRenderTest, CharactersRightInFrontOfTheNearPlaneAreNotDrawnAndTh
     }
     CGameWorld::ms_bShowPlayer = 1;
     world->Clear();
+}
+
+TEST_F(GameWorldRenderTest, TheSecondDeveloperToggleDrawsTheDebugRenderClickUntilItIsSwitchedOff)
+{
+    g_bPostEffect = 0;
+    CRenderer::ms_horizonCulling = false;
+    CGameWorld& world = *CGameWorld::Get();
+    Frame();
+    EXPECT_EQ(world.GetVisualDebug(), nullptr);
+    const unsigned int plainDraws = Count("DrawIndexedPrimitive") + Count("DrawPrimitive");
+    ClearConsoleHistory();
+    world.SetDeveloperToggles(0, 1);
+    Frame();
+    VisualDebugRenderClick* click = world.GetVisualDebug();
+    ASSERT_NE(click, nullptr);
+    // The frustum is frozen where the camera stood, its far corners the far plane away.
+    EXPECT_EQ(click->GetCapturedPosition(), m_camera->GetPosition());
+    ASSERT_NE(click->GetFrustum(), nullptr);
+    const NiPoint3* corners = click->GetFrustum()->GetModelData()->GetVertices();
+    const NiPoint3 eye = m_camera->GetPosition();
+    NiPoint3 direction;
+    m_camera->GetWorldDirection(direction);
+    EXPECT_NEAR((corners[0] - eye).Dot(direction), m_camera->GetCamera()->GetViewFrustum().m_fNear, 1e-3f);
+    EXPECT_NEAR((corners[6] - eye).Dot(direction), m_camera->GetCamera()->GetViewFrustum().m_fFar, 0.5f);
+    ASSERT_NE(click->GetLine(), nullptr);
+    // Without a map there is no terrain lightmap to show: said on the console, no rectangle.
+    EXPECT_FALSE(click->IsQuadShown());
+    ASSERT_FALSE(GetConsoleHistory().empty());
+    EXPECT_EQ(GetConsoleHistory().back(), "텍스쳐가 널이라오");
+    EXPECT_GT(Count("DrawIndexedPrimitive") + Count("DrawPrimitive"), plainDraws) << "the frustum and the line";
+    // The camera moves on; the frustum stays where it was caught.
+    m_camera->SetTarget(NiPoint3(500, 0, 0));
+    m_camera->UpdateTransform();
+    Frame();
+    EXPECT_EQ(world.GetVisualDebug(), click);
+    EXPECT_EQ(click->GetCapturedPosition(), eye);
+    world.SetDeveloperToggles(0, 0);
+    Frame();
+    EXPECT_EQ(world.GetVisualDebug(), nullptr);
 }

@@ -102,7 +102,7 @@ bool MiniMap::SelectPicture(bool force)
     m_mapBlock = block;
     m_mapArea = area;
     m_pictureName = info ? info->GetMinimapImageName(area, block) : "";
-    const NiPoint3 centre = world->GetBlockCenter(block);
+    const NiPoint3 centre = world->GetSectionMapCenter(block);
     m_offsetX = 512.0f - 1024.0f * centre.x / CSeamlessWorld3X3Division::BLOCK_SIZE;
     m_offsetY = 512.0f + 1024.0f * centre.y / CSeamlessWorld3X3Division::BLOCK_SIZE;
     return true;

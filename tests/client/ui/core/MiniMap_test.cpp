@@ -64,13 +64,13 @@ TEST(SeamlessWorldBlocks, BlocksOfTwoByTwoSectionMaps)
         EXPECT_EQ(world.GetCurrentMapBlockIndex(), c.block) << c.perRow << " " << c.section;
         // With one section map to a row the blocks still count one to a row.
         const int32_t block = c.perRow == 1 ? 3 : c.block;
-        EXPECT_FLOAT_EQ(world.GetBlockCenter(block).x, c.centreX) << c.perRow << " " << c.section;
-        EXPECT_FLOAT_EQ(world.GetBlockCenter(block).y, c.centreY) << c.perRow << " " << c.section;
+        EXPECT_FLOAT_EQ(world.GetSectionMapCenter(block).x, c.centreX) << c.perRow << " " << c.section;
+        EXPECT_FLOAT_EQ(world.GetSectionMapCenter(block).y, c.centreY) << c.perRow << " " << c.section;
     }
     CSeamlessWorld3X3Division offset;
     offset.SetAreaInfo(4, -1000.0f, 500.0f);
-    EXPECT_FLOAT_EQ(offset.GetBlockCenter(3).x, 5120.0f + 2560.0f - 1000.0f);
-    EXPECT_FLOAT_EQ(offset.GetBlockCenter(3).y, 5120.0f + 2560.0f + 500.0f);
+    EXPECT_FLOAT_EQ(offset.GetSectionMapCenter(3).x, 5120.0f + 2560.0f - 1000.0f);
+    EXPECT_FLOAT_EQ(offset.GetSectionMapCenter(3).y, 5120.0f + 2560.0f + 500.0f);
 }
 
 TEST_F(MiniMapTest, CircleFollowsThePlayer)
