@@ -29,7 +29,7 @@ class CDeveloperAttackProbe : public CGameObject
 {
 public:
     explicit CDeveloperAttackProbe(const char* name) : m_name(name) {}
-    intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override
+    intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t) override
     {
         std::string line = m_name + "<" + (sender ? static_cast<CDeveloperAttackProbe*>(sender)->m_name : "-") + " " +
                            std::to_string(id);
