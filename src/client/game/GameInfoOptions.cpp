@@ -201,7 +201,7 @@ void CGameInfo::SetShowMonsterName(uint8_t show)
 void CGameInfo::SetShowHelmet(uint8_t show)
 {
     if (show != m_bShowHelmet && CGameWorld::Exists())
-        CGameWorld::Get()->SetPlayerHelmetShown(show);
+        CGameWorld::Get()->SetHelmetShown(show);
     m_bShowHelmet = show;
     m_playerShape.showHelmet = show;
     m_optionFlags.showHelmet = show;

@@ -62,13 +62,13 @@ void GameProxyInsertBuff(uint64_t objectId, int32_t buffValue, int32_t buffTypeI
     if (EffectsIsPlayer(objectId))
     {
         world->RemoveObjectEffect(id, info->RemoveBuff(buffTypeId));
-        const int32_t slot = world->StartObjectBuffEffect(objectId, buffTypeId, info->GetNextBuffSlot());
+        const int32_t slot = world->ShowBuffEffect(objectId, buffTypeId, info->GetNextBuffSlot());
         info->AddBuff(buffTypeId, buffValue, duration, slot, value);
         EffectsBuffWindows();
         return;
     }
     world->RemoveObjectEffect(id, info->RemoveObjectBuffByType(id, buffTypeId));
-    const int32_t slot = world->StartObjectBuffEffect(objectId, buffTypeId, info->GetNextObjectBuffSlot(id));
+    const int32_t slot = world->ShowBuffEffect(objectId, buffTypeId, info->GetNextObjectBuffSlot(id));
     info->AddObjectBuff(id, buffTypeId, buffValue, duration, slot, value);
 }
 
@@ -110,7 +110,7 @@ void GameProxySetBuffList(uint32_t count, const uint8_t* records)
         const uint16_t value = ReadLE16(r + 8);
         const int32_t duration = static_cast<int32_t>(ReadLE32(r + 12));
         const int32_t slot =
-            world->StartObjectBuffEffect(player, buffTypeId, EFFECTS_LIST_FIRST_SLOT + static_cast<int32_t>(i));
+            world->ShowBuffEffect(player, buffTypeId, EFFECTS_LIST_FIRST_SLOT + static_cast<int32_t>(i));
         PrintConsole("sc_def_list %d", slot);
         info->AddBuff(buffTypeId, buffValue, duration, slot, value);
     }

@@ -93,5 +93,5 @@ void GameProxyApplySkillLevelUp(uint32_t count, const uint8_t* records)
 void GameProxyStartSkillCasting(uint64_t casterId, uint64_t targetId, int32_t skillId, int32_t castingTime)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->StartObjectCasting(casterId, targetId, skillId, castingTime);
+        world->StartSkillCastOnObject(casterId, targetId, skillId, castingTime);
 }

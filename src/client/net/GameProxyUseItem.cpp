@@ -118,12 +118,12 @@ void UseItemStartMaking(int32_t skillId, int32_t mode)
 }
 } // namespace
 
-void GameProxyStartMakingSkill(int32_t skillId)
+void GameProxyUseSkillKind5(int32_t skillId)
 {
     UseItemStartMaking(skillId, USEITEM_MAKING_MODE);
 }
 
-void GameProxyStartProcessingSkill(int32_t skillId)
+void GameProxyUseSkillKind6(int32_t skillId)
 {
     UseItemStartMaking(skillId, USEITEM_PROCESSING_MODE);
 }

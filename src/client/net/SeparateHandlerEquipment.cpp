@@ -289,7 +289,7 @@ void EquipSetLootSign(uint64_t objectId, bool lootable)
     CGameWorld* world = ProxyGameWorld();
     if (world == nullptr)
         return;
-    world->SetObjectLootable(objectId, lootable);
+    world->SetLootable(objectId, lootable);
     if (world->GetObjectType(objectId) != OBJECT_KIND_MONSTER)
         return;
     if (lootable)
@@ -420,13 +420,13 @@ void CSeparateHandler::sc_disabled_looting(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_own_lootable_item_exists(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->SetOwnLootSign(ReadId64(packet + 2), true);
+        world->SetGatherEffect(ReadId64(packet + 2), true);
 }
 
 void CSeparateHandler::sc_own_lootable_items_taken(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->SetOwnLootSign(ReadId64(packet + 2), false);
+        world->SetGatherEffect(ReadId64(packet + 2), false);
 }
 
 void CSeparateHandler::sc_looted(const uint8_t* packet, uint32_t)

@@ -131,7 +131,7 @@ void GameProxyShowChat(int32_t memberId, int32_t kind, int32_t balloonValue, con
     }
     const std::string actor = member->name;
     CGameWorld* world = ProxyGameWorld();
-    const uint64_t id = world ? world->FindObjectIdByName(actor) : 0;
+    const uint64_t id = world ? world->FindIdByName(actor) : 0;
     if (id != 0 && GameProxyPlayChatEmotion(id, text))
         return;
     if ((kind == 0 || kind == 2) && id != 0)

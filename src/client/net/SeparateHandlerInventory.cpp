@@ -201,7 +201,7 @@ void CSeparateHandler::sc_canceled_using_item(const uint8_t* packet, uint32_t)
         DebugTrace("PACKET_SC_CANCELED_USING_ITEM");
     }
     if (CGameWorld* world = ProxyGameWorld())
-        world->CancelCasting(objectId);
+        world->CancelSkill(objectId);
 }
 
 void CSeparateHandler::sc_start_casting_item_obj(const uint8_t* packet, uint32_t)
@@ -211,7 +211,7 @@ void CSeparateHandler::sc_start_casting_item_obj(const uint8_t* packet, uint32_t
     const int32_t skill = InventoryItemSkill(InventoryI32(packet + 18));
     CGameWorld* world = ProxyGameWorld();
     if (skill != -1 && world != nullptr)
-        world->StartObjectCasting(ReadId64(packet + 2), ReadId64(packet + 10), skill, castingTime);
+        world->StartSkillCastOnObject(ReadId64(packet + 2), ReadId64(packet + 10), skill, castingTime);
 }
 
 void CSeparateHandler::sc_start_casting_item_pos(const uint8_t* packet, uint32_t)
@@ -219,7 +219,7 @@ void CSeparateHandler::sc_start_casting_item_pos(const uint8_t* packet, uint32_t
     const int32_t skill = InventoryItemSkill(InventoryI32(packet + 22));
     CGameWorld* world = ProxyGameWorld();
     if (skill != -1 && world != nullptr)
-        world->StartCastingAtPosition(ReadId64(packet + 2), skill, InventoryI32(packet + 26));
+        world->StartSkillCastAtPosition(ReadId64(packet + 2), skill, InventoryI32(packet + 26));
 }
 
 void CSeparateHandler::sc_start_casting_item_slot(const uint8_t* packet, uint32_t)
@@ -227,7 +227,7 @@ void CSeparateHandler::sc_start_casting_item_slot(const uint8_t* packet, uint32_
     const int32_t skill = InventoryItemSkill(InventoryI32(packet + 14));
     CGameWorld* world = ProxyGameWorld();
     if (skill != -1 && world != nullptr)
-        world->StartCastingAtPosition(ReadId64(packet + 2), skill, InventoryI32(packet + 18));
+        world->StartSkillCastAtPosition(ReadId64(packet + 2), skill, InventoryI32(packet + 18));
 }
 
 void CSeparateHandler::sc_fired_bullet_item_obj(const uint8_t* packet, uint32_t)
@@ -235,7 +235,7 @@ void CSeparateHandler::sc_fired_bullet_item_obj(const uint8_t* packet, uint32_t)
     const int32_t skill = InventoryItemSkill(InventoryI32(packet + 18));
     CGameWorld* world = ProxyGameWorld();
     if (InventoryShowsUse(skill) && world != nullptr)
-        world->PlaySkillOnObject(ReadId64(packet + 2), ReadId64(packet + 10), skill);
+        world->FireProjectileAtObject(ReadId64(packet + 2), ReadId64(packet + 10), skill);
 }
 
 void CSeparateHandler::sc_fired_bullet_item_pos(const uint8_t* packet, uint32_t)
@@ -263,8 +263,8 @@ void CSeparateHandler::sc_use_item_obj_result_list(const uint8_t* packet, uint32
     const uint32_t varSize = size - 36;
     if (varSize != 0)
         world->ApplySkillResultsOnObject(user, skill, varSize, packet + 36);
-    world->PlaySkillHit(user, ReadId64(packet + 12), skill);
-    world->FinishItemUse(user, item, ReadLE16(packet + 26), ReadLE16(packet + 24), ReadLE16(packet + 28),
+    world->ShowSkillHit(user, ReadId64(packet + 12), skill);
+    world->PlayerItemFinish(user, item, ReadLE16(packet + 26), ReadLE16(packet + 24), ReadLE16(packet + 28),
                          ReadLE16(packet + 30), InventoryI32(packet + 32));
 }
 
@@ -279,7 +279,7 @@ void CSeparateHandler::sc_use_item_pos_result_list(const uint8_t* packet, uint32
     const uint32_t varSize = size - 40;
     if (varSize != 0)
         world->ApplySkillResultsOnObject(user, skill, varSize, packet + 40);
-    world->FinishItemUse(user, item, ReadLE16(packet + 30), ReadLE16(packet + 28), ReadLE16(packet + 32),
+    world->PlayerItemFinish(user, item, ReadLE16(packet + 30), ReadLE16(packet + 28), ReadLE16(packet + 32),
                          ReadLE16(packet + 34), InventoryI32(packet + 36));
 }
 

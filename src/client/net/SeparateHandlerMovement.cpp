@@ -317,7 +317,7 @@ void CSeparateHandler::sc_weapon_hit_result(const uint8_t* packet, uint32_t)
     if (world == nullptr)
         return;
     if (hit2.word0 != 0)
-        world->ApplyDoubleWeaponHit(attacker, target, hit, hit2, value, 1, first, second, word);
+        world->ApplyDoubleAttackResult(attacker, target, hit, hit2, value, 1, first, second, word);
     else
-        world->ApplyWeaponHit(attacker, target, hit, value, 1, first, second, word);
+        world->ApplyAttackResult(attacker, target, hit, value, 1, first, second, word);
 }

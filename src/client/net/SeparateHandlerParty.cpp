@@ -412,7 +412,7 @@ void CSeparateHandler::sc_party_say(const uint8_t* packet, uint32_t size)
     const std::string actor = member->GetName();
     const std::string text = size > PARTY_SAY_HEAD ? ReadText(packet + PARTY_SAY_HEAD, size - PARTY_SAY_HEAD) : "";
     CGameWorld* world = ProxyGameWorld();
-    const uint64_t id = world ? world->FindObjectIdByName(actor) : 0;
+    const uint64_t id = world ? world->FindIdByName(actor) : 0;
     if (id != 0 && GameProxyPlayChatEmotion(id, text.c_str()))
         return;
     const int32_t kind = PartyI32(packet + 12);

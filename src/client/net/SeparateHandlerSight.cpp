@@ -81,7 +81,7 @@ void ApplyBuffRecord(CGameWorld* world, CGameInfo* info, uint64_t objectId, cons
         if (oldHandle != -1)
             world->RemoveObjectEffect(id, oldHandle);
     }
-    const int32_t handle = world->StartObjectBuffEffect(objectId, buffType, order);
+    const int32_t handle = world->ShowBuffEffect(objectId, buffType, order);
     DebugTrace("SIGHT_EXTEND::TYPE_DEF %d %d %d", buffType, handle, caster);
     if (info)
         info->AddObjectBuff(id, buffType, instanceId, remaining, handle, caster);
@@ -144,7 +144,7 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
         }
         case TYPE_STATE: world->SendMessageToObject(objectId, ENTM_SIT_DOWN); break;
         case TYPE_MOUNTED: world->SetVehicle(objectId, true, static_cast<int32_t>(ReadLE32(r + 1))); break;
-        case TYPE_LOOTABLE: world->SetObjectLootable(objectId, true); break;
+        case TYPE_LOOTABLE: world->SetLootable(objectId, true); break;
         case TYPE_EXPRESSION: world->SetObjectExpression(objectId, r[1]); break;
         case TYPE_COMBAT: world->SetCombatStance(objectId, true); break;
         case TYPE_DEF: ApplyBuffRecord(world, info, objectId, r, buffOrder); break;
@@ -270,7 +270,7 @@ void CSeparateHandler::EnterSightNpc(const uint8_t* packet, uint32_t size, int32
     if (size > head)
         ParsingAndApplySightExtend(packet + head, size - head, make.id, make.position, make.direction);
     if (kind == OBJECT_KIND_COLLECT)
-        world->SetCollectInfo(make.id, ReadLE32(packet + 96));
+        world->RegisterGatherProp(make.id, ReadLE32(packet + 96));
 }
 
 void CSeparateHandler::sc_enter_sight_monster(const uint8_t* packet, uint32_t size)

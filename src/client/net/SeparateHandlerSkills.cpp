@@ -124,7 +124,7 @@ void CSeparateHandler::sc_learnable_skill_list(const uint8_t* packet, uint32_t s
 void CSeparateHandler::sc_canceled_using_skill(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->CancelCasting(ReadId64(packet + 2));
+        world->CancelSkill(ReadId64(packet + 2));
 }
 
 void CSeparateHandler::sc_start_casting_skill_obj(const uint8_t* packet, uint32_t)
@@ -137,7 +137,7 @@ void CSeparateHandler::sc_start_casting_skill_obj(const uint8_t* packet, uint32_
 void CSeparateHandler::sc_start_casting_skill_pos(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->StartCastingAtPosition(ReadId64(packet + 2), SkillI32(packet + 22), SkillI32(packet + 26));
+        world->StartSkillCastAtPosition(ReadId64(packet + 2), SkillI32(packet + 22), SkillI32(packet + 26));
 }
 
 void CSeparateHandler::sc_delayed_skill_casting(const uint8_t* packet, uint32_t)
@@ -154,9 +154,9 @@ void CSeparateHandler::sc_fired_bullet_skill_obj(const uint8_t* packet, uint32_t
         return;
     const uint64_t user = ReadId64(packet + 2);
     const int32_t skill = SkillI32(packet + 18);
-    world->PlaySkillOnObject(user, ReadId64(packet + 10), skill);
+    world->FireProjectileAtObject(user, ReadId64(packet + 10), skill);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~1");
-    world->FinishSkillUse(user, skill, ReadLE16(packet + 22), ReadLE16(packet + 24), ReadLE16(packet + 26),
+    world->PlayerSkillFinish(user, skill, ReadLE16(packet + 22), ReadLE16(packet + 24), ReadLE16(packet + 26),
                           ReadLE16(packet + 28), SkillI32(packet + 30));
 }
 
@@ -169,9 +169,9 @@ void CSeparateHandler::sc_fired_bullet_skill_pos(const uint8_t* packet, uint32_t
     const int32_t skill = SkillI32(packet + 22);
     float position[3];
     SkillReadPosition(packet + 10, position);
-    world->PlaySkillAtPosition(user, skill, position);
+    world->FireProjectileAtPosition(user, skill, position);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~2");
-    world->FinishSkillUse(user, skill, ReadLE16(packet + 26), ReadLE16(packet + 28), ReadLE16(packet + 30),
+    world->PlayerSkillFinish(user, skill, ReadLE16(packet + 26), ReadLE16(packet + 28), ReadLE16(packet + 30),
                           ReadLE16(packet + 32), SkillI32(packet + 34));
 }
 
@@ -196,10 +196,10 @@ void CSeparateHandler::sc_use_skill_obj_result_list(const uint8_t* packet, uint3
     const int32_t skill = SkillI32(packet + 20);
     if (size > 36)
         world->ApplySkillResultsOnObject(user, skill, size - 36, packet + 36);
-    world->PlaySkillHit(user, ReadId64(packet + 12), skill);
+    world->ShowSkillHit(user, ReadId64(packet + 12), skill);
     const int32_t coolTime = SkillI32(packet + 32);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~3 %d", coolTime);
-    world->FinishSkillUse(user, skill, ReadLE16(packet + 24), ReadLE16(packet + 26), ReadLE16(packet + 28),
+    world->PlayerSkillFinish(user, skill, ReadLE16(packet + 24), ReadLE16(packet + 26), ReadLE16(packet + 28),
                           ReadLE16(packet + 30), coolTime);
 }
 
@@ -212,11 +212,11 @@ void CSeparateHandler::sc_use_skill_pos_result_list(const uint8_t* packet, uint3
     const int32_t skill = SkillI32(packet + 24);
     float position[3];
     SkillReadPosition(packet + 12, position);
-    world->PlaySkillAtPosition(user, skill, position);
+    world->FireProjectileAtPosition(user, skill, position);
     if (size > 40)
         world->ApplySkillResultsAtPosition(user, skill, size - 40, packet + 40);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~4");
-    world->FinishSkillUse(user, skill, ReadLE16(packet + 28), ReadLE16(packet + 30), ReadLE16(packet + 32),
+    world->PlayerSkillFinish(user, skill, ReadLE16(packet + 28), ReadLE16(packet + 30), ReadLE16(packet + 32),
                           ReadLE16(packet + 34), SkillI32(packet + 36));
 }
 

@@ -21,6 +21,7 @@
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "client/ui/core/UIWindow.h"
+#include "client/world/GameWorld.h"
 
 #include <algorithm>
 #include <string>
@@ -141,7 +142,9 @@ void PartySelect(int32_t row, const SPartyMemberInfo& member, bool openMenu)
     if (openMenu)
         PartyOpenMenu();
     LuaGlueGameInfo()->SetSelectedPartyMemberIndex(row);
-    GameProxySelectObject(static_cast<uint64_t>(member.GetObjectId()));
+    // The member's character becomes the target while it is in sight.
+    if (CGameWorld::Exists())
+        CGameWorld::Get()->SelectObjectById(static_cast<uint64_t>(member.GetObjectId()));
 }
 
 void PartyText(UIWindow* frame, int32_t option)

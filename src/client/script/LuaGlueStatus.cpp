@@ -79,9 +79,9 @@ void LuaGlueShowPlayer(UIRenderedTexturesView* view, int32_t cameraType)
         view->SetCamera(NiPoint3(camera->lookAt[0], camera->lookAt[1], camera->lookAt[2]), camera->longitude,
                         camera->latitude, camera->radius, camera->resolution[0], camera->resolution[1], camera->fov,
                         camera->orthogonal != 0);
-    // The world keeps no separate preview copy of the player: the view shows the player.
-    if (CGameWorld* world = CGameWorld::Get())
-        view->SetRenderObject(world->GetPlayer());
+    // The copy of the player the world keeps for these views, not the player itself.
+    if (CGameWorld::Exists())
+        view->SetRenderObject(CGameWorld::Get()->GetPlayerPreview());
 }
 
 namespace LuaGlue

@@ -95,11 +95,14 @@ void UIRenderedTexturesView::SetRenderObject(CGameObject* object)
 {
     const uint64_t id = object && CGameWorld::Exists() ? CGameWorld::Get()->GetGameObjectId(object) : 0;
     m_renderObjectId = id;
-    m_renderObjectOutside = id ? nullptr : object;
+    m_bRenderPlayerPreview = object && CGameWorld::Exists() && object == CGameWorld::Get()->GetPlayerPreview();
+    m_renderObjectOutside = id || m_bRenderPlayerPreview ? nullptr : object;
 }
 
 CGameObject* UIRenderedTexturesView::GetRenderObject() const
 {
+    if (m_bRenderPlayerPreview)
+        return CGameWorld::Exists() ? CGameWorld::Get()->GetPlayerPreview() : nullptr;
     if (!m_renderObjectId)
         return m_renderObjectOutside;
     if (!CGameWorld::Exists())

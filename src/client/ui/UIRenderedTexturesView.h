@@ -61,6 +61,8 @@ private:
     // The world's id of the object (0: none, or kept by pointer below).
     uint64_t m_renderObjectId = 0;
     CGameObject* m_renderObjectOutside = nullptr;
+    // The world's copy of the player: asked of the world each time (a map load makes a new one).
+    bool m_bRenderPlayerPreview = false;
     NiRenderTargetGroupPtr m_spRenderTarget;
     NiColorA m_bgColor{0.0f, 0.0f, 0.0f, 0.0f};
     float m_elapsedTime = 0.0f;

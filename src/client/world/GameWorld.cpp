@@ -118,7 +118,7 @@ void CGameWorld::ReapplyPlayerBuffEffects()
     // effect is removed by is that key).
     const uint64_t player = info->GetPlayerId();
     for (const auto& entry : info->GetPlayerBuffs())
-        StartObjectBuffEffect(player, entry.second.buffTypeId, entry.second.effectSlot);
+        ShowBuffEffect(player, entry.second.buffTypeId, entry.second.effectSlot);
 }
 
 // Running cool times live in the game state's cool-time map, which a zone change leaves as it
@@ -258,7 +258,7 @@ CGameObject* CGameWorld::CreateCharacterForId(const SMakeObjectInfo& info, bool 
     {
         auto* created = static_cast<CPc*>(CEntity::Create(&CPc::CreateEntity));
         if (created)
-            created->Init(position, direction, 0, info.look);
+            created->Init(position, direction, info.initialState, info.look);
         object = created;
     }
     if (!object)
@@ -336,6 +336,17 @@ CGameObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
     }
     CGameObject* object = CreateCharacterForId(made, true);
     SendSetupMessages(made.id, made);
+    // The model's own effect, when the model-effect table has one for it.
+    if (const SEffectKeys* keys = gameInfo ? gameInfo->GetNpcModelEffectKeys(made.modelId) : nullptr)
+    {
+        RecordObjectMessage(made.id, ENTM_PLAY_EVENT_EFFECT, made.modelId, 13);
+        SEventEffectPlay play;
+        play.value = 13;
+        play.playAnimation = 0;
+        if (object)
+            object->OnMessage(nullptr, ENTM_PLAY_EVENT_EFFECT, reinterpret_cast<intptr_t>(keys),
+                              reinterpret_cast<intptr_t>(&play));
+    }
     // The sizes from the model record before the plate is made: it stands at the name height.
     auto* npc = dynamic_cast<CCharacter*>(object);
     if (const SModelInfo* model = npc && gameInfo ? gameInfo->GetModelsTable().FindModelInfo(made.modelId) : nullptr)
@@ -389,7 +400,7 @@ void CGameWorld::SetObjectDead(uint64_t objectId)
         RemoveObjectName(objectId);
         auto* character = dynamic_cast<CCharacter*>(FindGameObjectById(objectId));
         if (character && IsNameShownFor(objectId))
-            CreateName(character, object->name, "", 1, object->kind, true, 3, object->byteValue != 0);
+            CreateFloatingName(character, object->name, "", 1, object->kind, true, 3, object->byteValue != 0);
     }
 }
 
@@ -469,24 +480,24 @@ void CGameWorld::ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t chan
                     0);
 }
 
-void CGameWorld::ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float speed,
+void CGameWorld::ApplyAttackResult(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float speed,
                                 int32_t playMotion, uint8_t detailKind, uint8_t hasDelay, uint32_t delay)
 {
     if (!FindObject(attacker) || !FindObject(target))
         return;
     RecordCall(
-        "ApplyWeaponHit", attacker,
+        "ApplyAttackResult", attacker,
         {static_cast<int64_t>(target), hit.word0, EntityFloatArg(speed), playMotion, detailKind, hasDelay, delay});
     ApplyAttackHits(attacker, target, &hit, 1, speed, playMotion, detailKind, hasDelay, delay);
 }
 
-void CGameWorld::ApplyDoubleWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
+void CGameWorld::ApplyDoubleAttackResult(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
                                       float speed, int32_t playMotion, uint8_t detailKind, uint8_t hasDelay,
                                       uint32_t delay)
 {
     if (!FindObject(attacker) || !FindObject(target))
         return;
-    RecordCall("ApplyDoubleWeaponHit", attacker,
+    RecordCall("ApplyDoubleAttackResult", attacker,
                {static_cast<int64_t>(target), hit.word0, hit2.word0, EntityFloatArg(speed), playMotion, detailKind,
                 hasDelay, delay});
     const SWeaponHit hands[2] = {hit, hit2};
@@ -510,12 +521,12 @@ void CGameWorld::PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t v
     DeliverToObject(objectId, nullptr, ENTM_PLAY_OBJECT_SOUND, emotion, 0);
 }
 
-void CGameWorld::SetObjectLootable(uint64_t objectId, bool lootable)
+void CGameWorld::SetLootable(uint64_t objectId, bool lootable)
 {
     if (SWorldObject* object = FindObject(objectId))
     {
         object->lootable = lootable;
-        RecordCall("SetObjectLootable", objectId, {lootable ? 1 : 0});
+        RecordCall("SetLootable", objectId, {lootable ? 1 : 0});
     }
 }
 
@@ -562,14 +573,14 @@ void CGameWorld::SetWeaponsAndAppearance(uint64_t objectId, const SPcShape& look
     DeliverToObject(objectId, nullptr, ENTM_SET_SHAPE, reinterpret_cast<intptr_t>(&look), 0);
 }
 
-void CGameWorld::SetCollectInfo(uint64_t objectId, uint32_t value)
+void CGameWorld::RegisterGatherProp(uint64_t objectId, uint32_t value)
 {
     SWorldObject* object = FindObject(objectId);
     if (!object)
         return;
     object->collectValue = value;
     object->gatherProp = true;
-    RecordCall("SetCollectInfo", objectId, {value});
+    RecordCall("RegisterGatherProp", objectId, {value});
     // A gatherable shows the effect of its prop (slot 9); a prop the table lacks shows none.
     const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
     const SActivePropInfo* prop =
@@ -590,7 +601,7 @@ int32_t CGameWorld::GetGatherState(uint64_t objectId) const
     return object && object->gatherProp ? static_cast<int32_t>(object->collectValue) : -1;
 }
 
-void CGameWorld::SetOwnLootSign(uint64_t objectId, bool on)
+void CGameWorld::SetGatherEffect(uint64_t objectId, bool on)
 {
     const int32_t propType = GetGatherState(objectId);
     const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
@@ -605,7 +616,7 @@ void CGameWorld::SetOwnLootSign(uint64_t objectId, bool on)
         DeliverToObject(objectId, nullptr, message, static_cast<intptr_t>(effect), static_cast<intptr_t>(slot));
 }
 
-int32_t CGameWorld::StartObjectBuffEffect(uint64_t objectId, int32_t buffTypeId, int32_t order)
+int32_t CGameWorld::ShowBuffEffect(uint64_t objectId, int32_t buffTypeId, int32_t order)
 {
     if (FindObject(objectId) == nullptr)
         return -1;
@@ -890,10 +901,10 @@ float CGameWorld::GetPlayerHeading() const
 
 int32_t CGameWorld::AttachBuffEffect(int64_t objectId, int32_t buffTypeId, int32_t proposedSlot)
 {
-    return StartObjectBuffEffect(static_cast<uint64_t>(objectId), buffTypeId, proposedSlot);
+    return ShowBuffEffect(static_cast<uint64_t>(objectId), buffTypeId, proposedSlot);
 }
 
-void CGameWorld::SetPlayerHelmetShown(uint8_t show)
+void CGameWorld::SetHelmetShown(uint8_t show)
 {
     SendMessageToPlayer(ENTM_SET_HELMET_SWITCH, show, 0);
     // The preview copy shows the same, refreshed until its model has loaded; the server keeps the

@@ -87,7 +87,7 @@ struct SMakeObjectInfo
 {
     float position[3] = {0, 0, 0};
     float direction[3] = {0, 0, 0};
-    uint8_t initialState = 0;
+    uint8_t initialState = 0; // the state the character starts in (1 swimming), from enter-sight
     uint64_t id = 0;
     std::string name;
     std::string guildName;
@@ -434,14 +434,14 @@ public:
     void ShowChatBalloon(uint64_t objectId, const char* text, int32_t value);
     // Shows an hp change over the object.
     void ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t change);
-    void ApplyWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
+    void ApplyAttackResult(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
                         uint8_t first, uint8_t second, uint32_t word);
-    void ApplyDoubleWeaponHit(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
+    void ApplyDoubleAttackResult(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
                               float value, int32_t one, uint8_t first, uint8_t second, uint32_t word);
     // An emotion on a character: the effect (58 in slot 3) and the animation (209, then 202) when
     // they are 0 or more, then the emotion's sound (192).
     void PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2);
-    void SetObjectLootable(uint64_t objectId, bool lootable);
+    void SetLootable(uint64_t objectId, bool lootable);
     // The quest icon over the object: 60 empties slot 2 (and the game state's villager icon
     // goes), a non-zero icon plays in slot 2 (58); icon 1 counts the villager icon again.
     void SetObjectExpression(uint64_t objectId, uint8_t expression);
@@ -449,13 +449,13 @@ public:
     // unknown item), then entity message 31 with the look.
     void SetWeaponsAndAppearance(uint64_t objectId, const SPcShape& look);
     // The prop type of a gatherable: kept, and the prop's effect shown in slot 9 (58).
-    void SetCollectInfo(uint64_t objectId, uint32_t value);
+    void RegisterGatherProp(uint64_t objectId, uint32_t value);
     // The registered prop type of a gatherable, -1 for an object without one or not in the world.
     int32_t GetGatherState(uint64_t objectId) const;
     // Starts the buff's effect on the object in that order (142 with the buff's effect keys and
     // {order, 1}; 173 for a buff that holds); the effect handle, -1 when the object is not in the
     // world or the buff table lacks the type.
-    int32_t StartObjectBuffEffect(uint64_t objectId, int32_t buffTypeId, int32_t order);
+    int32_t ShowBuffEffect(uint64_t objectId, int32_t buffTypeId, int32_t order);
     // Entity message 222 with the target's object (none for id 0 or a target out of sight);
     // recorded with the target's id.
     void SetObjectActionTarget(uint64_t objectId, uint64_t targetId);
@@ -482,22 +482,22 @@ public:
     bool CanPlayerUseItem(int32_t itemTypeId) const;
     // Entity message 91 with the skill to the caster (gathering skills need an NPC target);
     // the local player's cast opens the casting bar.
-    void StartObjectCasting(uint64_t casterId, uint64_t targetId, int32_t skillId, int32_t castingTime);
-    void StartCastingAtPosition(uint64_t casterId, int32_t skillId, int32_t castingTime);
+    void StartSkillCastOnObject(uint64_t casterId, uint64_t targetId, int32_t skillId, int32_t castingTime);
+    void StartSkillCastAtPosition(uint64_t casterId, int32_t skillId, int32_t castingTime);
     // Entity message 115 (target, skill) to the user; the local player's casting bar closes.
-    void PlaySkillOnObject(uint64_t userId, uint64_t targetId, int32_t skillId);
+    void FireProjectileAtObject(uint64_t userId, uint64_t targetId, int32_t skillId);
     // Entity message 92 (target, skill) to the user when both exist.
-    void PlaySkillHit(uint64_t userId, uint64_t targetId, int32_t skillId);
+    void ShowSkillHit(uint64_t userId, uint64_t targetId, int32_t skillId);
     // Entity messages 98 and 60 (8) to the object; the local player's casting bar closes.
-    void CancelCasting(uint64_t objectId);
+    void CancelSkill(uint64_t objectId);
     // Applies the result records of a skill or item use (the list the server sent, its byte count
     // bounded by the packet). A record whose target is not in sight is skipped by its size; an
     // unknown kind or a cut record ends the list with a debug line.
     void ApplySkillResultsOnObject(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
-    void FinishItemUse(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
+    void PlayerItemFinish(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
                        int32_t lpCost, int32_t coolTime);
     // Entity message 116 (skill) to the user; the local player's casting bar closes.
-    void PlaySkillAtPosition(uint64_t userId, int32_t skillId, const float position[3]);
+    void FireProjectileAtPosition(uint64_t userId, int32_t skillId, const float position[3]);
     void ApplySkillResultsAtPosition(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
     // The records of a result list: kind, target, value, critical flag, buff type and values.
     struct SApplyResult
@@ -510,19 +510,27 @@ public:
         int32_t buffValue16 = 0;
         int32_t buffValue2 = 0;
     };
+    // The selected target's hit points change by the value at the hit time of the caster's skill
+    // animation for that hit: the local player's shape and weapon for a caster of unknown kind,
+    // the model's skill animation for a monster, its own for a player character; other kinds
+    // queue nothing.
+    void QueueTargetHpDisplay(uint64_t casterId, int32_t skillId, int32_t value, int32_t hitIndex);
+    // Seconds from the start of a skill animation of the caster to its hit; false for a caster
+    // whose kind has no skill animation.
+    bool GetSkillHitTime(uint64_t casterId, int32_t skillId, int32_t hitIndex, float& seconds) const;
     // The costs of a finished skill use: the local player's hp, mp and lp and casting bar, another
     // object's hp and mp.
-    void FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
+    void PlayerSkillFinish(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
                         int32_t lpCost, int32_t coolTime);
     // Entity messages 60 (8), 204, 150 and 105 with the prop animation of the action.
     void StartPropAction(uint64_t objectId, int32_t actionKind, int32_t propKind);
     // The sign of loot only the player may take, on a gatherable whose prop the prop table knows:
     // entity message 58 with the prop's quest effect in slot 10 (on), or 60 for slot 10 (off).
-    void SetOwnLootSign(uint64_t objectId, bool on);
+    void SetGatherEffect(uint64_t objectId, bool on);
 
     // The local player's id for its own name, else the id of the character in sight with that
     // name, 0 when none.
-    uint64_t FindObjectIdByName(const std::string& name) const;
+    uint64_t FindIdByName(const std::string& name) const;
 
     // A character's guild (the game state's for the player's own id): kept, and the name plate
     // made again with it while the plate's option is on; nothing for other objects.
@@ -594,7 +602,7 @@ public:
     const NiPoint3* GetPlayerTargetPosition() const;
     // The player's heading in radians, 0 without a player.
     float GetPlayerHeading() const;
-    // Attaches the buff's effect (StartObjectBuffEffect); the slot the object took, -1 when the
+    // Attaches the buff's effect (ShowBuffEffect); the slot the object took, -1 when the
     // object is not in sight.
     int32_t AttachBuffEffect(int64_t objectId, int32_t buffTypeId, int32_t proposedSlot);
     // Floating names: of one object, and of every object of a kind (0 monster, 1 villager,
@@ -612,7 +620,7 @@ public:
     // never).
     bool IsNameShownFor(uint64_t objectId) const;
     // Entity message 201 to the player and its interface copy, then packet 198 to the server.
-    void SetPlayerHelmetShown(uint8_t show);
+    void SetHelmetShown(uint8_t show);
     // What the world was asked to do for the game state, kept while recording is on.
     const std::vector<std::pair<int64_t, int32_t>>& GetRemovedEffects() const { return m_removedEffects; }
     const std::vector<std::pair<int32_t, uint8_t>>& GetNameRequests() const { return m_nameRequests; }
@@ -697,6 +705,9 @@ public:
     CCharacter* PickByColor(const std::vector<CCharacter*>& candidates, int32_t cursorX, int32_t cursorY, bool& drawn);
     void ApplyClickAction(uint64_t objectId, bool leftReleased, bool rightReleased, bool ctrl);
     void ApplyClickActionByRelation(int32_t kind, uint64_t objectId, CGameObject* object, bool rightReleased);
+    // An object in sight becomes the player's target as a left click would make it (the party
+    // window's rows); nothing for an id not in sight.
+    void SelectObjectById(uint64_t objectId);
     void SetCursorForHover(CGameObject* object, uint64_t objectId, int32_t kind, bool ctrl);
     void ToggleWindowByKey(int32_t uiid);
     void SetSkillTargetMode(bool on, int32_t pendingId);
@@ -727,6 +738,10 @@ private:
 public:
     // Ctrl+P: with Shift the player mounts a random vehicle kind, else it dismounts.
     void DeveloperVehicleTest(bool shift);
+    // Developer mode, an object under the cursor: Ctrl or Shift with N sends it message 30;
+    // numpad 0, 7, 8 or 9 going down with Ctrl or Alt makes the player strike it with a test
+    // hit (critical with 0, attack variant 0, 1, 2 for 7, 8, 9).
+    void DeveloperNumpadAttack(CGameObject* picked, bool ctrl, bool shift);
     // Numpad 1 to 8 released: the player's upper body, lower body, feet, hands, shoulders, belt,
     // hair or helmet steps to the next model the shape table offers, shown on a copy of the
     // player's appearance (message 32).
@@ -776,6 +791,7 @@ private:
     bool m_bDeveloperF11Held = false; // F11 acts on its press
     bool m_bDeveloper3Held = false;   // so does 3
     bool m_bDeveloper4Held = false;   // and 4
+    bool m_bDeveloperNumpadHeld[4] = {}; // numpad 0, 7, 8 and 9 as the last frame saw them
     int32_t m_bShowLightText = 0;     // the light overlay, flipped by Ctrl+3 in developer mode
     int32_t m_tabTargetIndex = 0;
 
@@ -840,9 +856,14 @@ public:
     void ApplyBuffState(CGameBaseObject* object, bool on, int32_t buffTypeId);
     void ApplyBuffStateById(uint64_t objectId, bool on, int32_t buffTypeId);
     void ApplyPlayerBuffState(bool on, int32_t buffTypeId);
-    // The copy of the player the equipment window shows (null while there is none).
-    void SetRenderTargetPlayer(CGameObject* preview) { m_pRenderTargetPlayer = preview; }
+    // The copy of the player the status and equipment windows show (null while there is none).
+    // The world owns it from here on: an earlier copy is deleted, and Clear deletes it.
+    void SetRenderTargetPlayer(CGameObject* preview);
     CGameObject* GetRenderTargetPlayer() const { return m_pRenderTargetPlayer; }
+    CGameObject* GetPlayerPreview() const { return m_pRenderTargetPlayer; }
+    // A player character of the shape, made as MakePc makes one (on foot) but in no list of the
+    // world: the copy the interface views draw. Null without the engine.
+    CGameObject* CreateRenderTargetPlayer(const NiPoint3& position, const NiPoint3& direction, const SPcShape& shape);
 
 private:
     std::vector<SDelayedEvent> m_delayedEvents;
@@ -906,6 +927,20 @@ public:
     // height eased toward the zoom's share.
     float GetCameraHeight(float dt);
     bool IsCameraTurning() const { return m_bCameraTurning; }
+    // With the camera-follows-player switch off: the camera's target flies with the keys (W, S,
+    // A, D, Q, E; Shift and Ctrl its speed; G, T, H, F its pitch and yaw; O and L their steps;
+    // R back to the player) and the place is reported to the server once a second.
+    struct SFreeCamera
+    {
+        bool started = false;
+        NiPoint3 position{0.0f, 0.0f, 0.0f};
+        float speed = 10.0f;
+        float yawStep = 0.0025f;
+        float pitchStep = 0.0033333f;
+        uint32_t lastReport = 0;
+    };
+    void UpdateFreeCamera(CCamera* camera, const NiPoint3& playerRoot, float dt);
+    const SFreeCamera& GetFreeCamera() const { return m_freeCamera; }
     // The ping (packet 106) after every 20 s of frame time.
     void ProcessKeepAlive(float dt);
     static bool ms_bCameraFollowPlayer;
@@ -963,7 +998,7 @@ public:
     // A foot mark of size 4 at the foot's position, laid along the direction.
     void AddFootMark(const NiPoint3& position, const NiPoint3& direction, int32_t leftFoot);
     // A name plate over the master (nothing for an empty text); the master gets message 65.
-    CName* CreateName(CCharacter* master, const std::string& name, const std::string& subName, int32_t nameKind,
+    CName* CreateFloatingName(CCharacter* master, const std::string& name, const std::string& subName, int32_t nameKind,
                       int32_t nameType, bool gray, int32_t raceRelationState, bool typeFlag);
     // The local player's own plate: its full name, the game state's guild, relation 3.
     CName* CreatePlayerFloatingName();
@@ -1057,6 +1092,8 @@ private:
                        int32_t hitIndex);
     void ApplyResultInsertBuff(const SApplyResult& result);
     void ApplyResultRemoveBuff(const SApplyResult& result);
+    // The light camera shake at the hit time of the local player's skill animation for that hit.
+    void QueuePlayerSkillShake(uint64_t casterId, int32_t skillId, int32_t hitIndex);
     void ApplySkillResults(uint64_t casterId, int32_t skillId, uint32_t varSize, const uint8_t* records,
                            bool atPosition);
     // A weapon attack's result (packet 306) for one hand or two: the hit times from the attack
@@ -1096,6 +1133,7 @@ private:
     // ---- camera processing (GameWorldCamera.cpp)
     bool m_bCameraDragStarted = false;
     bool m_bCameraTurning = false;
+    SFreeCamera m_freeCamera;
     int32_t m_cameraDragX = 0;
     int32_t m_cameraDragY = 0;
     float m_fCameraExtraHeight = 0.0f;

@@ -144,7 +144,7 @@ bool CGameWorld::CanPlayerUseItem(int32_t itemTypeId) const
     return info != nullptr && info->FindItemInfo(itemTypeId) != nullptr;
 }
 
-void CGameWorld::StartObjectCasting(uint64_t casterId, uint64_t targetId, int32_t skillId, int32_t castingTime)
+void CGameWorld::StartSkillCastOnObject(uint64_t casterId, uint64_t targetId, int32_t skillId, int32_t castingTime)
 {
     if (FindGameObject(casterId) == nullptr)
         return;
@@ -170,7 +170,7 @@ void CGameWorld::StartObjectCasting(uint64_t casterId, uint64_t targetId, int32_
         WorldActionsStartPlayerCast(skillId, castingTime);
 }
 
-void CGameWorld::StartCastingAtPosition(uint64_t casterId, int32_t skillId, int32_t castingTime)
+void CGameWorld::StartSkillCastAtPosition(uint64_t casterId, int32_t skillId, int32_t castingTime)
 {
     if (FindGameObject(casterId) == nullptr)
         return;
@@ -188,7 +188,7 @@ void CGameWorld::StartCastingAtPosition(uint64_t casterId, int32_t skillId, int3
         WorldActionsStartPlayerCast(skillId, castingTime);
 }
 
-void CGameWorld::PlaySkillOnObject(uint64_t userId, uint64_t targetId, int32_t skillId)
+void CGameWorld::FireProjectileAtObject(uint64_t userId, uint64_t targetId, int32_t skillId)
 {
     if (FindGameObject(userId) == nullptr || FindGameObject(targetId) == nullptr)
         return;
@@ -199,7 +199,7 @@ void CGameWorld::PlaySkillOnObject(uint64_t userId, uint64_t targetId, int32_t s
             info->CloseCastingBar();
 }
 
-void CGameWorld::PlaySkillHit(uint64_t userId, uint64_t targetId, int32_t skillId)
+void CGameWorld::ShowSkillHit(uint64_t userId, uint64_t targetId, int32_t skillId)
 {
     if (FindGameObject(userId) == nullptr || FindGameObject(targetId) == nullptr)
         return;
@@ -210,7 +210,7 @@ void CGameWorld::PlaySkillHit(uint64_t userId, uint64_t targetId, int32_t skillI
     DeliverToObject(userId, FindServiceTarget(targetId), ENTM_LAUNCH_SKILL, EntityRecordArg(launch), 1);
 }
 
-void CGameWorld::CancelCasting(uint64_t objectId)
+void CGameWorld::CancelSkill(uint64_t objectId)
 {
     if (FindGameObject(objectId) == nullptr)
         return;
@@ -239,12 +239,12 @@ void CGameWorld::RefreshPlayerPointWindows()
     ui->SendEvent(UIID_EQUIP, EVENT_REFRESH_LP);
 }
 
-void CGameWorld::FinishItemUse(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
+void CGameWorld::PlayerItemFinish(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
                                int32_t lpCost, int32_t coolTime)
 {
     if (FindGameObject(userId) == nullptr)
         return;
-    RecordCall("FinishItemUse", userId, {itemTypeId, hpCost, loggedValue, mpCost, lpCost, coolTime});
+    RecordCall("PlayerItemFinish", userId, {itemTypeId, hpCost, loggedValue, mpCost, lpCost, coolTime});
     if (!IsPlayer(userId))
         return;
     if (CGameInfo* info = WorldActionsGameInfo())
@@ -342,11 +342,11 @@ void CGameWorld::SetObjectHeading(uint64_t objectId, float heading)
     DeliverToObject(objectId, this, ENTM_SET_NPC_HEADING, EntityRecordArg(heading), 1);
 }
 
-void CGameWorld::PlaySkillAtPosition(uint64_t userId, int32_t skillId, const float position[3])
+void CGameWorld::FireProjectileAtPosition(uint64_t userId, int32_t skillId, const float position[3])
 {
     if (FindGameObject(userId) == nullptr)
         return;
-    RecordCall("PlaySkillAtPosition", userId,
+    RecordCall("FireProjectileAtPosition", userId,
                {skillId, EntityFloatArg(position[0]), EntityFloatArg(position[1]), EntityFloatArg(position[2])});
     RecordObjectMessage(userId, ENTM_LAUNCH_SKILL_TO_POS, skillId);
     // The object copies the three floats at once.
@@ -357,12 +357,12 @@ void CGameWorld::PlaySkillAtPosition(uint64_t userId, int32_t skillId, const flo
             info->CloseCastingBar();
 }
 
-void CGameWorld::FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
+void CGameWorld::PlayerSkillFinish(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
                                 int32_t lpCost, int32_t coolTime)
 {
     if (FindGameObject(userId) == nullptr)
         return;
-    RecordCall("FinishSkillUse", userId, {skillId, hpCost, mpCost, loggedValue, lpCost, coolTime});
+    RecordCall("PlayerSkillFinish", userId, {skillId, hpCost, mpCost, loggedValue, lpCost, coolTime});
     CGameInfo* info = WorldActionsGameInfo();
     if (info == nullptr)
         return;
@@ -381,7 +381,7 @@ void CGameWorld::FinishSkillUse(uint64_t userId, int32_t skillId, int32_t hpCost
     info->ChangeObjectMp(static_cast<int64_t>(userId), -mpCost, false);
 }
 
-uint64_t CGameWorld::FindObjectIdByName(const std::string& name) const
+uint64_t CGameWorld::FindIdByName(const std::string& name) const
 {
     if (name.empty())
         return 0;

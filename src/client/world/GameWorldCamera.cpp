@@ -16,6 +16,10 @@
 #include "client/world/GameWorld.h"
 #include "platform/input/Cursor.h"
 #include "platform/os/Log.h"
+#include "platform/os/Window.h"
+#include "platform/os/Time.h"
+#include "platform/os/AsyncKeyState.h"
+#include "client/net/ClientPackets.h"
 
 #include <algorithm>
 
@@ -32,7 +36,93 @@ constexpr float WORLD_CAMERA_HEIGHT_RATE = 8.0f;
 constexpr float WORLD_CAMERA_DEFAULT_HEIGHT = 13.5f;
 constexpr float WORLD_KEEP_ALIVE_SECONDS = 20.0f;
 constexpr int WORLD_PACKET_PING = 106;
+constexpr int WORLD_PACKET_STOPPED = 153;
+constexpr float WORLD_FREE_CAMERA_SPEED = 10.0f;
+constexpr float WORLD_FREE_CAMERA_YAW_STEP = 0.0025f;
+constexpr float WORLD_FREE_CAMERA_PITCH_STEP = 0.0033333f;
+constexpr uint32_t WORLD_FREE_CAMERA_REPORT_MS = 1000;
+
+bool WorldCameraKey(int key)
+{
+    return (GetAsyncKeyState(key) & 0x8000) != 0;
+}
 } // namespace
+
+void CGameWorld::UpdateFreeCamera(CCamera* camera, const NiPoint3& playerRoot, float dt)
+{
+    if (!camera)
+        return;
+    SFreeCamera& free = m_freeCamera;
+    if (!free.started || WorldCameraKey('R'))
+    {
+        free.started = true;
+        free.position = playerRoot;
+        free.yawStep = WORLD_FREE_CAMERA_YAW_STEP;
+        free.pitchStep = WORLD_FREE_CAMERA_PITCH_STEP;
+    }
+    if (WorldCameraKey(static_cast<int>(VK_SHIFT)))
+        free.speed *= 1.01f;
+    if (WorldCameraKey(static_cast<int>(VK_CONTROL)))
+        free.speed /= 1.01f;
+    if (WorldCameraKey('O'))
+    {
+        free.yawStep += WORLD_FREE_CAMERA_YAW_STEP / 10.0f;
+        free.pitchStep += WORLD_FREE_CAMERA_PITCH_STEP / 10.0f;
+    }
+    if (WorldCameraKey('L'))
+    {
+        free.yawStep -= WORLD_FREE_CAMERA_YAW_STEP / 10.0f;
+        free.pitchStep -= WORLD_FREE_CAMERA_PITCH_STEP / 10.0f;
+    }
+    const NiCamera* engineCamera = camera->GetCamera();
+    const NiPoint3 right = engineCamera ? engineCamera->GetWorldRightVector() : NiPoint3(1.0f, 0.0f, 0.0f);
+    const NiPoint3 forward = engineCamera ? engineCamera->GetWorldDirection() : NiPoint3(0.0f, 1.0f, 0.0f);
+    const float step = free.speed * dt;
+    if (WorldCameraKey('A'))
+        free.position -= right * step;
+    if (WorldCameraKey('D'))
+        free.position += right * step;
+    if (WorldCameraKey('W'))
+        free.position += forward * step;
+    if (WorldCameraKey('S'))
+        free.position -= forward * step;
+    if (WorldCameraKey('Q'))
+        free.position += NiPoint3(0.0f, 0.0f, 1.0f) * step;
+    if (WorldCameraKey('E'))
+        free.position -= NiPoint3(0.0f, 0.0f, 1.0f) * step;
+    float pitch = camera->GetPitch();
+    float yaw = camera->GetYaw();
+    if (WorldCameraKey('G'))
+        pitch -= free.pitchStep;
+    if (WorldCameraKey('T'))
+        pitch += free.pitchStep;
+    if (WorldCameraKey('H'))
+        yaw += free.yawStep;
+    if (WorldCameraKey('F'))
+        yaw -= free.yawStep;
+    camera->SetYaw(yaw);
+    camera->SetPitch(pitch);
+    camera->SetTarget(free.position);
+    // The server hears where the camera is, as a stop of the character, once a second.
+    const uint32_t now = timeGetTime();
+    if (now - free.lastReport < WORLD_FREE_CAMERA_REPORT_MS)
+        return;
+    free.lastReport = now;
+    CNetworkMgr* net = CNetworkMgr::Get();
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    if (!net || !info)
+        return;
+    SMoveInfo stop;
+    stop.time = static_cast<uint32_t>(info->GetServerTimeWithLatency());
+    stop.x = free.position.x;
+    stop.y = free.position.y;
+    stop.z = free.position.z;
+    stop.vdx = 1.0f;
+    stop.vdy = 0.0f;
+    stop.vdz = 0.0f;
+    stop.stopFlag = 0;
+    net->SendPacket(WORLD_PACKET_STOPPED, reinterpret_cast<intptr_t>(&stop));
+}
 
 void CGameWorld::ProcessCamera(float dt, bool mouseOverUI, bool pressedOutside)
 {
@@ -89,6 +179,11 @@ void CGameWorld::ProcessCamera(float dt, bool mouseOverUI, bool pressedOutside)
     CSceneObject* body = m_pPlayer ? m_pPlayer->GetSceneObject() : nullptr;
     if (ms_bCameraFollowPlayer && body)
         camera->SetTargetFromObject(body->GetDynamicModelRootNode(), height);
+    else if (!ms_bCameraFollowPlayer)
+    {
+        const NiNode* root = body ? body->GetDynamicModelRootNode() : nullptr;
+        UpdateFreeCamera(camera, root ? root->GetTranslate() : *GetPlayerPosition(), dt);
+    }
     camera->Update(dt, &m_collisionManager, true);
     g_cameraPosition = camera->GetPosition();
 }

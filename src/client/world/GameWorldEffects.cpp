@@ -14,7 +14,7 @@ void CGameWorld::AddFootMark(const NiPoint3& position, const NiPoint3& direction
     AddGameObject(mark);
 }
 
-CName* CGameWorld::CreateName(CCharacter* master, const std::string& name, const std::string& subName, int32_t nameKind,
+CName* CGameWorld::CreateFloatingName(CCharacter* master, const std::string& name, const std::string& subName, int32_t nameKind,
                               int32_t nameType, bool gray, int32_t raceRelationState, bool typeFlag)
 {
     if (name.empty() || !master)

@@ -216,6 +216,12 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pPlayer->Update");
         m_pPlayer->Update(delta, time);
     }
+    // While the equipment window is shown its view updates the copy it draws.
+    if (ms_bUpdate && m_pRenderTargetPlayer && !(UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(UIID_EQUIP)))
+    {
+        CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pRenderTargetPlayer->Update");
+        m_pRenderTargetPlayer->Update(delta, time);
+    }
     {
         // Horizon culling is off while the player stands on cave geometry.
         const CCamera* camera = m_pFrameServices->GetCamera();
@@ -523,6 +529,7 @@ void CGameWorld::Clear()
         m_entityThreadLoaders[static_cast<size_t>(i)]->RequestQuit();
     DeleteAllGameObjects();
     RemoveAllObjects();
+    SetRenderTargetPlayer(nullptr);
     m_pUnderwaterEffect = nullptr;
     m_frameCount = 0;
     m_actorManagerReleaseList.clear();

@@ -9,6 +9,8 @@
 #include "client/objects/Character.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/GameObject.h"
+#include "client/objects/Npc.h"
+#include "client/objects/Player.h"
 #include "client/scene/SceneObject.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/render/ColorPicker.h"
@@ -18,9 +20,11 @@
 #include "client/tables/PcShape.h"
 #include "client/ui/core/ConsoleCommand.h"
 #include "client/ui/core/UIManager.h"
+#include "client/util/Assert.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
+#include "platform/input/DIKeys.h"
 #include "platform/os/AsyncKeyState.h"
 
 #include <algorithm>
@@ -394,6 +398,8 @@ void CGameWorld::ProcessInput(bool pressedOutside, bool leftReleased, bool right
     CGameObject* picked = nullptr;
     if (!m_bMouseOverUI)
         picked = PickObjectUnderCursor(pickedId);
+    if (g_enableCheat)
+        DeveloperNumpadAttack(picked, frame.ctrl, frame.shift);
     // Nothing below runs while the developer console is open.
     if (g_bConsoleShown)
         return;
@@ -521,6 +527,50 @@ void CGameWorld::ProcessDeveloperCheatKeys(bool ctrl, bool shift)
     if (WorldInputBindingPressed(WORLD_INPUT_BINDING_TOGGLE_2) && ctrl)
         m_developerToggle2 = !m_developerToggle2;
     ProcessDeveloperAppearanceKeys();
+}
+
+void CGameWorld::DeveloperNumpadAttack(CGameObject* picked, bool ctrl, bool shift)
+{
+    static constexpr int keys[4] = {DIK_NUMPAD0, DIK_NUMPAD7, DIK_NUMPAD8, DIK_NUMPAD9};
+    const CInputDevice::SKeyboard& keyboard = CInputDevice::Get().GetKeyboard();
+    bool wentDown[4] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        const bool down = (keyboard.m_keyState[keys[i]] & 0x80) != 0;
+        wentDown[i] = down && !m_bDeveloperNumpadHeld[i];
+        m_bDeveloperNumpadHeld[i] = down;
+    }
+    if (!picked)
+        return;
+    if (WorldInputBindingPressed(WORLD_INPUT_BINDING_NEXT_ANIMATION) && (ctrl || shift))
+        picked->OnMessage(nullptr, ENTM_DEBUG_NEXT_ANIMATION, ctrl ? 1 : 0, 0);
+    const bool alt = ReadInputFrameState().alt;
+    if (!m_pPlayer || !(ctrl || alt))
+        return;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (!wentDown[i])
+            continue;
+        SAttackRecord hit;
+        hit.value = 9999999;
+        hit.critical = i == 0 ? 1 : 0;
+        hit.attackIndex = i == 0 ? 0 : i - 1;
+        hit.aniRatio = 3.0f;
+        hit.detailId = -1;
+        hit.playMotion = 1;
+        if (ctrl)
+        {
+            picked->OnMessage(nullptr, ENTM_COMBAT_MODE, 1, 0);
+            picked->OnMessage(m_pPlayer, ENTM_ATTACK_NORMAL, reinterpret_cast<intptr_t>(&hit), 0);
+        }
+        else
+        {
+            m_pPlayer->OnMessage(nullptr, ENTM_GET_ATTACK_WEAPON, 0, 0);
+            m_pPlayer->OnMessage(nullptr, ENTM_COMBAT_MODE, 1, 0);
+            m_pPlayer->OnMessage(picked, ENTM_ATTACK_NORMAL, reinterpret_cast<intptr_t>(&hit), 0);
+            m_pPlayer->OnMessage(nullptr, ENTM_COMBAT_MODE, 0, 0);
+        }
+    }
 }
 
 void CGameWorld::ProcessDeveloperAppearanceKeys()
@@ -679,6 +729,16 @@ void CGameWorld::ApplyClickAction(uint64_t objectId, bool leftReleased, bool rig
         if (d.SqrLength() < WORLD_INPUT_TURN_DISTANCE * WORLD_INPUT_TURN_DISTANCE)
             object->OnMessage(m_pPlayer, ENTM_PLAY_MERCHANT_SOUND, 0, 0);
     }
+    // The left-button attack option: the first left click on a monster clears the target and
+    // counts as a left click only; a second one on the same monster goes on as it came.
+    const CGameInfo* options = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    if (options && options->GetLeftClickAttack() && leftReleased && kind == WORLD_KIND_MONSTER &&
+        objectId != m_lastClickedMonsterId)
+    {
+        SendMessageToPlayer(ENTM_CANCEL_TARGET, 0, 0);
+        m_lastClickedMonsterId = objectId;
+        rightReleased = false;
+    }
     m_clickTarget.Clear();
     RequestTargetState(objectId);
     const intptr_t idArg = reinterpret_cast<intptr_t>(&objectId);
@@ -722,6 +782,21 @@ void CGameWorld::ApplyClickAction(uint64_t objectId, bool leftReleased, bool rig
     if ((kind == WORLD_KIND_MONSTER || kind == WORLD_KIND_VILLAGER || kind == WORLD_KIND_MERCHANT))
         if (UIManager* ui = UIManager::Get())
             ui->PlaySound(3);
+}
+
+void CGameWorld::SelectObjectById(uint64_t objectId)
+{
+    if (FindObject(objectId) == nullptr || IsPlayer(objectId))
+        return;
+    m_clickTarget.Clear();
+    RequestTargetState(objectId);
+    SetSkillTargetMode(false, -1);
+    const int32_t kind = GetObjectType(objectId);
+    if (kind != WORLD_KIND_PC)
+        return;
+    CGameBaseObject* found = FindGameObjectById(objectId);
+    auto* object = found ? static_cast<CGameObject*>(::DynamicCast(&CGameObject::ms_RTTI, found)) : nullptr;
+    ApplyClickActionByRelation(kind, objectId, object, false);
 }
 
 void CGameWorld::ApplyClickActionByRelation(int32_t kind, uint64_t objectId, CGameObject* object, bool rightReleased)
@@ -773,12 +848,25 @@ void CGameWorld::ProcessMouseClickMove(bool leftReleased, bool rightReleased)
 {
     if (!m_clickMoveDest.active || m_bMouseOverUI || m_groundSelection.mode != 0)
         return;
+    // Nothing while the player is busy (its input is locked).
+    if (const auto* player = dynamic_cast<const CPlayer*>(m_pPlayer); player && player->GetInputLockTime() != 0.0f)
+        return;
     if (m_clickMoveDest.onObject)
     {
         if (!rightReleased)
             return;
+        // The player stops at an NPC's reach (its model's radius).
+        float reach = 0.0f;
+        CGameBaseObject* found = FindGameObjectById(m_clickMoveDest.targetId);
+        if (const auto* npc = dynamic_cast<const CNpc*>(found))
+        {
+            const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+            const SModelInfo* model = info ? info->GetModelInfo(npc->GetModelId()) : nullptr;
+            KASSERT_TEXT(model, "modelInfo");
+            reach = model ? model->actorRadius : 0.0f;
+        }
         float record[4] = {m_clickMoveDest.destination.x, m_clickMoveDest.destination.y, m_clickMoveDest.destination.z,
-                           0.0f};
+                           reach};
         uint64_t targetId = m_clickMoveDest.targetId;
         SendMessageToPlayer(ENTM_MOVE_TO, reinterpret_cast<intptr_t>(record), reinterpret_cast<intptr_t>(&targetId));
         m_clickMoveDest.Clear();

@@ -315,6 +315,29 @@ void CGameWorld::CreatePlayer(const NiPoint3& position, const NiPoint3& directio
     PrintConsole("CreatePlayer %s", info->GetGuildName());
     if (info->IsShowPlayerName())
         CreatePlayerFloatingName();
+    // The copy the status and equipment windows draw stands at the origin, facing the view; it
+    // is refreshed until its model has loaded.
+    SetRenderTargetPlayer(CreateRenderTargetPlayer(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, -0.1f, 0.0f), appearance));
+    QueueDelayedEvent(0.2f, DELAYED_PREVIEW_REFRESH);
+}
+
+CGameObject* CGameWorld::CreateRenderTargetPlayer(const NiPoint3& position, const NiPoint3& direction,
+                                                  const SPcShape& shape)
+{
+    if (!NiStaticDataManager::IsStarted())
+        return nullptr;
+    auto* preview = static_cast<CPc*>(CEntity::Create(&CPc::CreateEntity));
+    if (preview)
+        preview->Init(position, direction, 0, shape);
+    return preview;
+}
+
+void CGameWorld::SetRenderTargetPlayer(CGameObject* preview)
+{
+    if (preview == m_pRenderTargetPlayer)
+        return;
+    delete m_pRenderTargetPlayer;
+    m_pRenderTargetPlayer = preview;
 }
 
 void CGameWorld::InitSky()

@@ -60,10 +60,10 @@ CName* CGameWorld::CreateObjectName(uint64_t objectId)
     if (object->kind == OBJECT_KIND_PC)
     {
         const int32_t tribeGender = NamesTribeGender(character);
-        return CreateName(character, GetDisplayedName(object->name, object->familyNameIndex, tribeGender),
+        return CreateFloatingName(character, GetDisplayedName(object->name, object->familyNameIndex, tribeGender),
                           object->guildName, 0, tribeGender, false, GetRelation(objectId), false);
     }
-    return CreateName(character, object->name, "", 1, object->kind, object->dead, GetRelation(objectId),
+    return CreateFloatingName(character, object->name, "", 1, object->kind, object->dead, GetRelation(objectId),
                       object->byteValue != 0);
 }
 
@@ -74,7 +74,7 @@ CName* CGameWorld::CreatePlayerFloatingName()
     if (!info || !player)
         return nullptr;
     const std::string& name = info->GetPlayerFullName().empty() ? info->GetPlayerName() : info->GetPlayerFullName();
-    return CreateName(player, name, info->GetGuildName(), 0, NamesTribeGender(player), false, 3, false);
+    return CreateFloatingName(player, name, info->GetGuildName(), 0, NamesTribeGender(player), false, 3, false);
 }
 
 void CGameWorld::RemoveObjectName(uint64_t objectId)

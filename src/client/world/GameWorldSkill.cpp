@@ -2,8 +2,11 @@
 // happened to it (hit points, mana, life points, looting, a buff added or removed, a mount, a
 // reaction). The list is server input: every record is read within the bytes given.
 #include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
 #include "client/net/NetworkMgr.h"
 #include "client/objects/EntityMessages.h"
+#include "client/objects/Npc.h"
+#include "client/objects/Pc.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
@@ -80,6 +83,15 @@ CGameInfo* ApplyResultGameInfo()
 int32_t ApplyResultDamage(int32_t value)
 {
     return static_cast<int32_t>(std::min<int64_t>(-static_cast<int64_t>(value), INT32_MAX));
+}
+
+// The player's buff and debuff windows draw their icons again.
+void ApplyResultInvalidateBuffWindows()
+{
+    if (!UIManager::IsCreated())
+        return;
+    UIManager::Get()->SendEvent(UIID_BUFF, EVENT_INVALIDATE);
+    UIManager::Get()->SendEvent(UIID_DEBUFF, EVENT_INVALIDATE);
 }
 
 // The skill hit the caster plays on the target (messages 92 to 94): the skill, the critical
@@ -191,14 +203,21 @@ void CGameWorld::ApplyResult(uint64_t casterId, int32_t skillId, const SApplyRes
             CNetworkMgr::Get()->SendPacket(PACKET_SELECT_AND_LOOT, reinterpret_cast<intptr_t>(&id));
         }
         break;
-    case APPLY_RESULT_INSERT_DEF: ApplyResultInsertBuff(result); break;
+    case APPLY_RESULT_INSERT_DEF:
+        if (!atPosition)
+            QueuePlayerSkillShake(casterId, skillId, hitIndex);
+        ApplyResultInsertBuff(result);
+        break;
     case APPLY_RESULT_SET_VEHICLE: {
         const uint64_t rider = atPosition ? target : casterId;
         RecordObjectMessage(rider, ENTM_MOUNT, result.value);
         DeliverToObject(rider, nullptr, ENTM_MOUNT, result.value, 0);
         break;
     }
-    case APPLY_RESULT_REMOVE_DEF: ApplyResultRemoveBuff(result); break;
+    case APPLY_RESULT_REMOVE_DEF:
+        QueuePlayerSkillShake(casterId, skillId, hitIndex);
+        ApplyResultRemoveBuff(result);
+        break;
     default: {
         const int32_t reaction = APPLY_RESULT_REACTIONS[result.kind - APPLY_RESULT_FIRST_REACTION];
         RecordObjectMessage(target, ENTM_HIT_NUMBER_ONLY, reaction);
@@ -249,15 +268,25 @@ void CGameWorld::ApplyResultHp(uint64_t casterId, int32_t skillId, const SApplyR
             RecordObjectMessage(casterId, ENTM_SKILL_HIT, damage, hitIndex);
             const SSkillHitRecord hit = ApplyResultSkillHit(skillId, result.critical, damage);
             DeliverToObject(casterId, targetObject, ENTM_SKILL_HIT, EntityRecordArg(hit), hitIndex);
+            QueuePlayerSkillShake(casterId, skillId, hitIndex);
         }
     }
     CGameInfo* info = ApplyResultGameInfo();
     if (!info)
         return;
+    UIManager* ui = UIManager::IsCreated() ? UIManager::Get() : nullptr;
+    const bool selected = !IsPlayer(target) && info->GetTargetId() == static_cast<int64_t>(target);
     if (result.kind == APPLY_RESULT_UPDATE_MP)
     {
         if (IsPlayer(target))
+        {
             info->ChangePlayerMp(result.value, false);
+            return;
+        }
+        info->ChangeObjectMp(static_cast<int64_t>(target), result.value, false);
+        GameProxyOnMpChanged(target, result.value, 0);
+        if (selected && ui)
+            ui->SendEvent(UIID_TARGET, EVENT_REFRESH_MP);
     }
     else if (result.kind == APPLY_RESULT_UPDATE_LP)
     {
@@ -265,9 +294,62 @@ void CGameWorld::ApplyResultHp(uint64_t casterId, int32_t skillId, const SApplyR
             info->ChangePlayerLp(result.value, false);
     }
     else if (IsPlayer(target))
+    {
         info->ChangePlayerHp(result.value, false);
+        if (ui)
+        {
+            ui->SendEvent(UIID_STATE, EVENT_REFRESH_HP);
+            ui->SendEvent(UIID_EQUIP, EVENT_REFRESH_HP);
+        }
+    }
+    else if (selected && !atPosition)
+        // The target window's number changes when the caster's animation hits.
+        QueueTargetHpDisplay(casterId, skillId, result.value, hitIndex);
     else
+    {
         info->ChangeObjectHp(static_cast<int64_t>(target), result.value, false);
+        GameProxyOnHpChanged(target, result.value, 0);
+        if (selected && ui)
+            ui->SendEvent(UIID_TARGET, EVENT_REFRESH_HP);
+    }
+}
+
+bool CGameWorld::GetSkillHitTime(uint64_t casterId, int32_t skillId, int32_t hitIndex, float& seconds) const
+{
+    seconds = 0.0f;
+    const int32_t kind = IsPlayer(casterId) ? -1 : GetObjectType(casterId);
+    CGameBaseObject* caster = IsPlayer(casterId) || kind == -1 ? m_pPlayer : FindGameObjectById(casterId);
+    if (kind == -1 || kind == OBJECT_KIND_PC)
+    {
+        const auto* pc = dynamic_cast<const CPc*>(caster);
+        if (!pc)
+            return false;
+        seconds = GameProxyGetPcSkillAttackAni(skillId, hitIndex, pc->GetRightWeaponType(), pc->GetTribeGenderType());
+        return true;
+    }
+    if (kind == OBJECT_KIND_MONSTER)
+    {
+        const auto* npc = dynamic_cast<const CNpc*>(caster);
+        if (!npc)
+            return false;
+        seconds = GameProxyGetNpcSkillAttackAni(skillId, hitIndex, npc->GetModelId());
+        return true;
+    }
+    return false;
+}
+
+void CGameWorld::QueuePlayerSkillShake(uint64_t casterId, int32_t skillId, int32_t hitIndex)
+{
+    float seconds = 0.0f;
+    if (IsPlayer(casterId) && GetSkillHitTime(casterId, skillId, hitIndex, seconds))
+        QueueDelayedEvent(seconds, DELAYED_CAMERA_WAVE_LIGHT);
+}
+
+void CGameWorld::QueueTargetHpDisplay(uint64_t casterId, int32_t skillId, int32_t value, int32_t hitIndex)
+{
+    float seconds = 0.0f;
+    if (GetSkillHitTime(casterId, skillId, hitIndex, seconds))
+        QueueDelayedEvent(seconds, DELAYED_TARGET_HP, value);
 }
 
 void CGameWorld::ApplyResultInsertBuff(const SApplyResult& result)
@@ -282,6 +364,7 @@ void CGameWorld::ApplyResultInsertBuff(const SApplyResult& result)
         RemoveObjectEffect(target, info->RemoveBuff(result.buffTypeId));
         const int32_t slot = AttachBuffEffect(target, result.buffTypeId, info->GetNextBuffSlot());
         info->AddBuff(result.buffTypeId, result.value, result.buffValue2, slot, result.buffValue16);
+        ApplyResultInvalidateBuffWindows();
         return;
     }
     RemoveObjectEffect(target, info->RemoveObjectBuffByType(target, result.buffTypeId));
@@ -305,6 +388,7 @@ void CGameWorld::ApplyResultRemoveBuff(const SApplyResult& result)
             return;
         NotifyBuffRemoved(result.targetId, buffTypeId);
         RemoveObjectEffect(target, info->RemoveBuff(buffTypeId));
+        ApplyResultInvalidateBuffWindows();
         return;
     }
     const int32_t buffTypeId = info->GetObjectBuffType(target, instanceId);

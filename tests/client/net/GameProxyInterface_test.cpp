@@ -114,7 +114,7 @@ TEST_F(GameProxyInterfaceTest, LootTargetNeedsTheTargetWindowAndTheLootFlag)
     UIManager::Get()->OpenWindow(UIID_TARGET);
     GameProxyLootTarget();
     EXPECT_FALSE(HasMessage(PLAYER_ID, ENTM_LOOT)) << "not lootable";
-    world->SetObjectLootable(INTERFACE_MONSTER, true);
+    world->SetLootable(INTERFACE_MONSTER, true);
     GameProxyLootTarget();
     EXPECT_TRUE(HasMessage(PLAYER_ID, ENTM_LOOT));
 }

@@ -224,12 +224,12 @@ TEST_F(SeparateHandlerInventoryTest, ItemUseOfKnownAndUnknownItems)
     {
         SCOPED_TRACE(c.what);
         const size_t before = messages.size();
-        const size_t finished = Calls("FinishItemUse").size();
+        const size_t finished = Calls("PlayerItemFinish").size();
         EXPECT_TRUE(Dispatch(c.packet));
         EXPECT_EQ(c.messages, messages.size() - before);
         if (c.packet[0] == 625 - 512 && c.messages != 0)
         {
-            EXPECT_EQ(finished + 1, Calls("FinishItemUse").size());
+            EXPECT_EQ(finished + 1, Calls("PlayerItemFinish").size());
             const auto results = Calls("ApplySkillResultsOnObject");
             ASSERT_FALSE(results.empty());
             EXPECT_EQ(12, results.back().args[1]) << "the result bytes after the head";

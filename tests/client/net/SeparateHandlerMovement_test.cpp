@@ -210,10 +210,10 @@ TEST_F(MovementTest, ResurrectionAndHitsOfThePlayerAndOfOthers)
             .Finish();
     };
     EXPECT_TRUE(Dispatch(hit(0)));
-    EXPECT_EQ(1u, Calls("ApplyWeaponHit").size());
+    EXPECT_EQ(1u, Calls("ApplyAttackResult").size());
     EXPECT_TRUE(Dispatch(hit(21)));
-    EXPECT_EQ(1u, Calls("ApplyDoubleWeaponHit").size());
-    EXPECT_EQ(1u, Calls("ApplyWeaponHit").size());
+    EXPECT_EQ(1u, Calls("ApplyDoubleAttackResult").size());
+    EXPECT_EQ(1u, Calls("ApplyAttackResult").size());
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(SeparateHandlerSkillsTest, SkillUseReachesTheWorldWithItsCosts)
              .I32(1000)
              .Zeros(16)
              .Finish(),
-         "FinishSkillUse", 495, 293},
+         "PlayerSkillFinish", 495, 293},
         {"fired at a place by another object",
          PacketWriter(763)
              .Id64(SKILLS_OTHER_ID)
@@ -140,7 +140,7 @@ TEST_F(SeparateHandlerSkillsTest, SkillUseReachesTheWorldWithItsCosts)
              .I32(0)
              .Zeros(16)
              .Finish(),
-         "PlaySkillAtPosition", 495, 293},
+         "FireProjectileAtPosition", 495, 293},
         {"used on an object with results",
          PacketWriter(766, true)
              .Id64(PLAYER_ID)
@@ -156,7 +156,7 @@ TEST_F(SeparateHandlerSkillsTest, SkillUseReachesTheWorldWithItsCosts)
          "ApplySkillResultsOnObject", 485, 293},
         {"used at a place without results",
          PacketWriter(767, true).Id64(PLAYER_ID).Vec3(0, 0, 0).I32(10).U16(0).U16(3).U16(0).U16(0).I32(0).Finish(),
-         "PlaySkillAtPosition", 485, 290},
+         "FireProjectileAtPosition", 485, 290},
         {"bullet results", PacketWriter(764, true).I32(10).Id64(SKILLS_OTHER_ID).Zeros(4).Zeros(6).Finish(),
          "ApplySkillResultsAtPosition", 485, 290},
     };

@@ -205,7 +205,7 @@ TEST_F(PlayerMessagesTest, EachRequestSendsItsPacketsInItsStates)
             ui->OpenWindow(UIID_BOARD);
         CGameInfo::Get()->SetJobClass(PlayerMessageHas(c, 'c') ? 1 : 0);
         CGameInfo::Get()->SetUsingSlotItem(PlayerMessageHas(c, 's') ? 0x33 : -1, PlayerMessageHas(c, 's') ? 1 : 0);
-        world->SetObjectLootable(PLAYER_MESSAGE_BOARD, PlayerMessageHas(c, 'n'));
+        world->SetLootable(PLAYER_MESSAGE_BOARD, PlayerMessageHas(c, 'n'));
         if (PlayerMessageHas(c, 'g'))
             m_player->OnMessage(nullptr, ENTM_START_GROUND_TARGET, reinterpret_cast<intptr_t>(&radius),
                                 reinterpret_cast<intptr_t>(&skill));

@@ -291,8 +291,8 @@ TEST_F(NameTest, TheWorldMakesNamePlatesNoticesAndNumbersAndTellsTheMaster)
 {
     CGameWorld::Create();
     CGameWorld* world = CGameWorld::Get();
-    EXPECT_EQ(world->CreateName(m_master.get(), "", "", 0, 0, false, 0, false), nullptr) << "no text, no plate";
-    CName* plate = world->CreateName(m_master.get(), "Arin", "", 0, 0, false, 0, false);
+    EXPECT_EQ(world->CreateFloatingName(m_master.get(), "", "", 0, 0, false, 0, false), nullptr) << "no text, no plate";
+    CName* plate = world->CreateFloatingName(m_master.get(), "Arin", "", 0, 0, false, 0, false);
     ASSERT_NE(plate, nullptr);
     EXPECT_TRUE(plate->IsPermanent());
     EXPECT_EQ(m_master->CountOf(ENTM_NAME_ATTACHED), 1);

@@ -13,6 +13,7 @@
 #include "client/ui/core/UIGage.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIWallpaper.h"
+#include "client/world/GameWorld.h"
 #include "platform/os/ByteOrder.h"
 #include "support/net/PacketWriter.h"
 
@@ -255,15 +256,21 @@ TEST_F(LuaGluePartyTest, OutsideAPartyTheRowsEmptyAndOnlyMakeIsOffered)
 TEST_F(LuaGluePartyTest, SelectingARowTargetsItsMemberAndMarksItsBackground)
 {
     MakeParty(1, {kPartyAlba, kPartyBran});
+    // Alba's character is in sight; Bran, offline, is not.
+    const bool ownWorld = !CGameWorld::Exists();
+    if (ownWorld)
+        CGameWorld::Create();
+    ASSERT_TRUE(CGameWorld::Get()->AddObject(kPartyAlba.objectId, OBJECT_KIND_PC, kPartyAlba.name));
     Run("uiPartysMsn_View(Frame)");
     Run("uiPartysMsn_PartyMemberSelected(Frame, 0, false)");
     EXPECT_EQ(m_info->GetSelectedPartyMemberIndex(), 0);
-    EXPECT_EQ(static_cast<uint64_t>(*m_info->GetSelectedObjectId()), kPartyAlba.objectId);
+    EXPECT_EQ(static_cast<uint64_t>(*m_info->GetRequestedTargetId()), kPartyAlba.objectId);
     EXPECT_EQ(Wallpaper(0), "UIMSN\\Messenger_Party_Selection.dds");
     EXPECT_EQ(Wallpaper(1), "UIMSN\\Messenger_Party_Logoff.dds");
-    // An offline member is selected and targeted, its background stays.
+    // An offline member is selected, its background stays; out of sight it is no target.
     Run("uiPartysMsn_PartyMemberSelected(Frame, 1, false)");
     EXPECT_EQ(m_info->GetSelectedPartyMemberIndex(), 1);
+    EXPECT_EQ(static_cast<uint64_t>(*m_info->GetRequestedTargetId()), kPartyAlba.objectId);
     EXPECT_EQ(Wallpaper(1), "UIMSN\\Messenger_Party_Logoff.dds");
     EXPECT_EQ(Wallpaper(0), "UIMSN\\Messenger_Party_Login.dds");
     // An empty row is never selected; the menu opens for the leader's set.
@@ -275,6 +282,8 @@ TEST_F(LuaGluePartyTest, SelectingARowTargetsItsMemberAndMarksItsBackground)
     for (const char* row : {"-2147483648", "2147483647", "9"})
         Run(std::string("uiPartysMsn_PartyMemberSelected(Frame, ") + row + ", false)");
     EXPECT_EQ(m_info->GetSelectedPartyMemberIndex(), 0);
+    if (ownWorld)
+        CGameWorld::Destroy();
 }
 
 TEST_F(LuaGluePartyTest, QuestionsAndWindowsOfTheButtons)
@@ -396,6 +405,11 @@ TEST_F(LuaGluePartyStateTest, SlotsShowGaugesAndBuffsByRow)
 TEST_F(LuaGluePartyStateTest, ClickingASlotChecksItAndUncheckingClearsAll)
 {
     MakeParty(1, {kPartyAlba, kPartyBran});
+    // Bran's character is in sight: the click makes it the target.
+    const bool ownWorld = !CGameWorld::Exists();
+    if (ownWorld)
+        CGameWorld::Create();
+    ASSERT_TRUE(CGameWorld::Get()->AddObject(kPartyBran.objectId, OBJECT_KIND_PC, kPartyBran.name));
     Run("uiPartyMemberState_View(Frame)");
     Run("uiPartyMemberState_ClickPartyMember(1, false, Frame)");
     auto check = [&](int n) {
@@ -405,9 +419,11 @@ TEST_F(LuaGluePartyStateTest, ClickingASlotChecksItAndUncheckingClearsAll)
     EXPECT_FALSE(check(0));
     EXPECT_TRUE(check(1));
     EXPECT_EQ(m_info->GetSelectedPartyMemberIndex(), 1);
-    EXPECT_EQ(static_cast<uint64_t>(*m_info->GetSelectedObjectId()), kPartyBran.objectId);
+    EXPECT_EQ(static_cast<uint64_t>(*m_info->GetRequestedTargetId()), kPartyBran.objectId);
     Run("uiPartyMemberState_UnCheckClickPartyMember(Frame)");
     EXPECT_FALSE(check(1));
     EXPECT_TRUE(TakeReports().empty());
+    if (ownWorld)
+        CGameWorld::Destroy();
 }
 } // namespace

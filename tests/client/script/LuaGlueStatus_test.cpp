@@ -8,6 +8,11 @@
 #include "client/ui/core/UIImageButton.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIStaticText.h"
+#include "client/objects/GameObject.h"
+#include "client/ui/UIRenderedTexturesView.h"
+#include "client/world/GameWorld.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
 
 namespace
 {
@@ -236,5 +241,57 @@ TEST_F(LuaGlueStatusTest, RepairAllCostAndJobChangeRequests)
     Run("JobChangeButtonClick()");
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"pPlayer"});
     EXPECT_TRUE(TakePackets().empty());
+}
+// The status view draws the world's copy of the player, never the live player: the view updates
+// what it draws every frame, and the live player is the world's to update once a frame.
+class LuaGlueStatusViewTest : public LuaGlueStatusTest
+{
+protected:
+    std::string Layout() const override
+    {
+        std::string layout = LuaGlueStatusTest::Layout();
+        layout.insert(layout.rfind("</UIXmlFrame>"),
+                      "<Object class='UIRenderedTexturesView' name='playerView' x='100' y='0' width='64' height='64' "
+                      "extraDynamicTexture='0'/>");
+        return layout;
+    }
+    // The view's camera is an engine camera.
+    void SetUp() override
+    {
+        m_bEngineStarted = NiStaticDataManager::IsStarted();
+        if (!m_bEngineStarted)
+        {
+            NiMainLibraryStartup();
+            NiStartUpEngine();
+        }
+        LuaGlueStatusTest::SetUp();
+    }
+    void TearDown() override
+    {
+        LuaGlueStatusTest::TearDown();
+        if (!m_bEngineStarted)
+            NiShutDownEngine();
+    }
+    bool m_bEngineStarted = false;
+};
+
+TEST_F(LuaGlueStatusViewTest, TheStatusViewDrawsThePlayersPreviewCopy)
+{
+    const bool ownWorld = !CGameWorld::Exists();
+    if (ownWorld)
+        CGameWorld::Create();
+    CGameWorld* world = CGameWorld::Get();
+    auto* player = new CGameObject;
+    world->SetPlayer(player, static_cast<uint64_t>(CGameInfo::Get()->GetPlayerId()));
+    auto* preview = new CGameObject;
+    world->SetRenderTargetPlayer(preview);
+    Run("PlayerStatusView(Frame)");
+    auto* view = Control<UIRenderedTexturesView>("UIRenderedTexturesView", "playerView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetRenderObject(), preview);
+    world->SetRenderTargetPlayer(nullptr);
+    EXPECT_EQ(view->GetRenderObject(), nullptr);
+    if (ownWorld)
+        CGameWorld::Destroy();
 }
 } // namespace

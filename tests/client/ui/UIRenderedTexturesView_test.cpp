@@ -145,3 +145,23 @@ TEST_F(UIRenderedTexturesViewTest, ObjectIsLookedUpEveryFrame)
     view->Process(0.1f);
     EXPECT_EQ(outside.updates, 1);
 }
+
+// The status and equipment views draw the world's copy of the player; a map load deletes that
+// copy and makes a new one, which the view then draws (not the deleted one).
+TEST_F(UIRenderedTexturesViewTest, ThePlayerPreviewIsTheWorldsCurrentCopy)
+{
+    CGameWorld::Create();
+    UIRenderedTexturesView* view = Make("");
+    ASSERT_TRUE(view);
+    auto* first = new CRenderedViewTestObject;
+    CGameWorld::Get()->SetRenderTargetPlayer(first);
+    view->SetRenderObject(CGameWorld::Get()->GetPlayerPreview());
+    EXPECT_EQ(view->GetRenderObject(), first);
+    auto* second = new CRenderedViewTestObject;
+    CGameWorld::Get()->SetRenderTargetPlayer(second);
+    EXPECT_EQ(view->GetRenderObject(), second);
+    view->Process(0.1f);
+    EXPECT_EQ(second->updates, 1);
+    CGameWorld::Destroy();
+    EXPECT_EQ(view->GetRenderObject(), nullptr);
+}

@@ -215,56 +215,56 @@ TEST_F(CombatDeliveryTest, EachServiceReachesItsObjectWithTheRecordItReads)
     };
     const SCase cases[] = {
         {"a weapon hit: the attacker plays it on the target",
-         [&] { World()->ApplyWeaponHit(COMBAT_CASTER, COMBAT_TARGET, critical, 0.5f, 1, 7, 1, 250); },
+         [&] { World()->ApplyAttackResult(COMBAT_CASTER, COMBAT_TARGET, critical, 0.5f, 1, 7, 1, 250); },
          {CombatGot("caster", "target", ENTM_ATTACK_NORMAL, "{30,5,1,v,500,7,1,1,250} 0")}},
         {"a plain hit without delay or motion",
-         [&] { World()->ApplyWeaponHit(COMBAT_CASTER, COMBAT_TARGET, plain, 1.0f, 0, 0, 0, 0); },
+         [&] { World()->ApplyAttackResult(COMBAT_CASTER, COMBAT_TARGET, plain, 1.0f, 0, 0, 0, 0); },
          {CombatGot("caster", "target", ENTM_ATTACK_NORMAL, "{8,0,0,v,1000,0,0,0,0} 0")}},
         {"both hands of a player character",
-         [&] { World()->ApplyDoubleWeaponHit(COMBAT_DUAL, COMBAT_TARGET, critical, plain, 2.0f, 1, 3, 0, 0); },
+         [&] { World()->ApplyDoubleAttackResult(COMBAT_DUAL, COMBAT_TARGET, critical, plain, 2.0f, 1, 3, 0, 0); },
          {CombatGot("dual", "target", ENTM_DOUBLE_ATTACK_NORMAL, "{30,5,1,v,2000,3,1,0,0} {8,0,0,v,2000,3,1,0,0}")}},
         {"both hands of an attacker that is no player character: nobody shows them",
-         [&] { World()->ApplyDoubleWeaponHit(COMBAT_CASTER, COMBAT_TARGET, critical, plain, 1.0f, 1, 0, 0, 0); },
+         [&] { World()->ApplyDoubleAttackResult(COMBAT_CASTER, COMBAT_TARGET, critical, plain, 1.0f, 1, 0, 0, 0); },
          {}},
         {"a hit at a speed that is no number is dropped",
-         [&] { World()->ApplyWeaponHit(COMBAT_CASTER, COMBAT_TARGET, plain, std::nanf(""), 1, 0, 0, 0); },
+         [&] { World()->ApplyAttackResult(COMBAT_CASTER, COMBAT_TARGET, plain, std::nanf(""), 1, 0, 0, 0); },
          {}},
         {"casting",
-         [&] { World()->StartObjectCasting(COMBAT_CASTER, COMBAT_TARGET, 10, 1000); },
+         [&] { World()->StartSkillCastOnObject(COMBAT_CASTER, COMBAT_TARGET, 10, 1000); },
          {CombatGot("caster", "-", ENTM_CAST_SKILL, "10 0")}},
         {"casting at a position",
-         [&] { World()->StartCastingAtPosition(COMBAT_CASTER, 11, 1000); },
+         [&] { World()->StartSkillCastAtPosition(COMBAT_CASTER, 11, 1000); },
          {CombatGot("caster", "-", ENTM_CAST_SKILL, "11 0")}},
         {"skill 10000 at a position shows nothing",
-         [&] { World()->StartCastingAtPosition(COMBAT_CASTER, 10000, 0); },
+         [&] { World()->StartSkillCastAtPosition(COMBAT_CASTER, 10000, 0); },
          {}},
         {"gathering at a position plays the prop animation without a model",
-         [&] { World()->StartCastingAtPosition(COMBAT_CASTER, 200002, 500); },
+         [&] { World()->StartSkillCastAtPosition(COMBAT_CASTER, 200002, 500); },
          with(gather, CombatGot("caster", "-", ENTM_GATHER, "0 200002"))},
         {"gathering from an object that is no NPC shows nothing",
-         [&] { World()->StartObjectCasting(COMBAT_CASTER, COMBAT_TARGET, 200001, 500); },
+         [&] { World()->StartSkillCastOnObject(COMBAT_CASTER, COMBAT_TARGET, 200001, 500); },
          {}},
         {"looting plays its own animation", [&] { World()->StartPropAction(COMBAT_CASTER, 200004, -1); },
          with(gather, CombatGot("caster", "-", ENTM_GATHER, "2190001 200004"))},
         {"a skill at an object",
-         [&] { World()->PlaySkillOnObject(COMBAT_CASTER, COMBAT_TARGET, 12); },
+         [&] { World()->FireProjectileAtObject(COMBAT_CASTER, COMBAT_TARGET, 12); },
          {CombatGot("caster", "target", ENTM_SKILL_AT_TARGET, "12 0")}},
         {"a skill hit",
-         [&] { World()->PlaySkillHit(COMBAT_CASTER, COMBAT_TARGET, 12); },
+         [&] { World()->ShowSkillHit(COMBAT_CASTER, COMBAT_TARGET, 12); },
          {CombatGot("caster", "target", ENTM_LAUNCH_SKILL, "{12,0,0} 1")}},
         {"a skill at a place",
-         [&] { World()->PlaySkillAtPosition(COMBAT_CASTER, 13, place); },
+         [&] { World()->FireProjectileAtPosition(COMBAT_CASTER, 13, place); },
          {CombatGot("caster", "-", ENTM_LAUNCH_SKILL_TO_POS, "13 (1,2,3)")}},
         {"a cancelled cast",
-         [&] { World()->CancelCasting(COMBAT_CASTER); },
+         [&] { World()->CancelSkill(COMBAT_CASTER); },
          {CombatGot("caster", "-", ENTM_ACTION_END, "0 0"), CombatGot("caster", "-", ENTM_STOP_EFFECTS, "8 1")}},
         {"no own loot sign on a monster without a gathering prop",
          [&] {
-             World()->SetOwnLootSign(COMBAT_TARGET, true);
-             World()->SetOwnLootSign(COMBAT_TARGET, false);
+             World()->SetGatherEffect(COMBAT_TARGET, true);
+             World()->SetGatherEffect(COMBAT_TARGET, false);
          },
          {}},
-        {"no loot sign on a player character", [&] { World()->SetOwnLootSign(COMBAT_OTHER_PC, true); }, {}},
+        {"no loot sign on a player character", [&] { World()->SetGatherEffect(COMBAT_OTHER_PC, true); }, {}},
         {"a monster dies and the player hears of it",
          [&] { World()->SetObjectDead(COMBAT_TARGET); },
          {CombatGot("target", "-", ENTM_DEAD, "0 0"), CombatGot("player", "-", ENTM_IS_TARGET, "target 0"),
@@ -312,20 +312,20 @@ TEST_F(CombatDeliveryTest, AnIdOutOfSightGetsNothing)
     const float place[3] = {0, 0, 0};
     const SWeaponHit hit = CombatHit(1, 5, 0);
     const std::function<void(uint64_t)> services[] = {
-        [&](uint64_t id) { World()->ApplyWeaponHit(id, COMBAT_TARGET, hit, 1.0f, 1, 0, 0, 0); },
-        [&](uint64_t id) { World()->ApplyWeaponHit(COMBAT_CASTER, id, hit, 1.0f, 1, 0, 0, 0); },
-        [&](uint64_t id) { World()->ApplyDoubleWeaponHit(id, COMBAT_TARGET, hit, hit, 1.0f, 1, 0, 0, 0); },
-        [&](uint64_t id) { World()->StartObjectCasting(id, COMBAT_TARGET, 10, 100); },
-        [&](uint64_t id) { World()->StartObjectCasting(COMBAT_CASTER, id, 200000, 100); },
-        [&](uint64_t id) { World()->StartCastingAtPosition(id, 10, 100); },
-        [&](uint64_t id) { World()->PlaySkillOnObject(id, COMBAT_TARGET, 10); },
-        [&](uint64_t id) { World()->PlaySkillOnObject(COMBAT_CASTER, id, 10); },
-        [&](uint64_t id) { World()->PlaySkillHit(id, COMBAT_TARGET, 10); },
-        [&](uint64_t id) { World()->PlaySkillHit(COMBAT_CASTER, id, 10); },
-        [&](uint64_t id) { World()->PlaySkillAtPosition(id, 10, place); },
-        [&](uint64_t id) { World()->CancelCasting(id); },
+        [&](uint64_t id) { World()->ApplyAttackResult(id, COMBAT_TARGET, hit, 1.0f, 1, 0, 0, 0); },
+        [&](uint64_t id) { World()->ApplyAttackResult(COMBAT_CASTER, id, hit, 1.0f, 1, 0, 0, 0); },
+        [&](uint64_t id) { World()->ApplyDoubleAttackResult(id, COMBAT_TARGET, hit, hit, 1.0f, 1, 0, 0, 0); },
+        [&](uint64_t id) { World()->StartSkillCastOnObject(id, COMBAT_TARGET, 10, 100); },
+        [&](uint64_t id) { World()->StartSkillCastOnObject(COMBAT_CASTER, id, 200000, 100); },
+        [&](uint64_t id) { World()->StartSkillCastAtPosition(id, 10, 100); },
+        [&](uint64_t id) { World()->FireProjectileAtObject(id, COMBAT_TARGET, 10); },
+        [&](uint64_t id) { World()->FireProjectileAtObject(COMBAT_CASTER, id, 10); },
+        [&](uint64_t id) { World()->ShowSkillHit(id, COMBAT_TARGET, 10); },
+        [&](uint64_t id) { World()->ShowSkillHit(COMBAT_CASTER, id, 10); },
+        [&](uint64_t id) { World()->FireProjectileAtPosition(id, 10, place); },
+        [&](uint64_t id) { World()->CancelSkill(id); },
         [&](uint64_t id) { World()->StartPropAction(id, 200004, -1); },
-        [&](uint64_t id) { World()->SetOwnLootSign(id, true); },
+        [&](uint64_t id) { World()->SetGatherEffect(id, true); },
         [&](uint64_t id) { World()->SetObjectDead(id); },
         [&](uint64_t id) { World()->ShowHpChange(COMBAT_PLAYER, id, -4); },
         [&](uint64_t id) { World()->ShowHpChange(id, COMBAT_PLAYER, -4); },
@@ -346,7 +346,7 @@ TEST_F(CombatDeliveryTest, AWeaponHitChangesHitPointsAtOnceAndRefreshesTheWindow
 {
     m_info->SetPlayerMaxHp(200);
     m_info->ChangePlayerHp(100, true);
-    World()->ApplyWeaponHit(COMBAT_CASTER, COMBAT_PLAYER, CombatHit(1, 30, 5), 1.0f, 1, 0, 1, 400);
+    World()->ApplyAttackResult(COMBAT_CASTER, COMBAT_PLAYER, CombatHit(1, 30, 5), 1.0f, 1, 0, 1, 400);
     EXPECT_EQ(m_info->GetPcStatus()->hp, 65);
     EXPECT_EQ(Take(), std::vector<std::string>{
                           CombatGot("caster", "player", ENTM_ATTACK_NORMAL, "{30,5,0,v,1000,0,1,1,400} 0")});
@@ -356,7 +356,7 @@ TEST_F(CombatDeliveryTest, AWeaponHitChangesHitPointsAtOnceAndRefreshesTheWindow
     // Not a monster of the tables: the hit lands after the delay alone.
     EXPECT_EQ(events, (std::vector<std::pair<int32_t, float>>{{CGameWorld::DELAYED_PLAYER_HP_WINDOWS, 0.4f}}));
 
-    World()->ApplyDoubleWeaponHit(COMBAT_PLAYER, COMBAT_TARGET, CombatHit(2, 3, 0), CombatHit(1, 4, 0), 1.0f, 1, 0, 0,
+    World()->ApplyDoubleAttackResult(COMBAT_PLAYER, COMBAT_TARGET, CombatHit(2, 3, 0), CombatHit(1, 4, 0), 1.0f, 1, 0, 0,
                                   0);
     events.clear();
     for (const auto& e : World()->GetDelayedEvents())
@@ -391,11 +391,11 @@ TEST_F(CombatDeliveryTest, RealAttackersKeepTheHitsAsTheirPendingHits)
             hits.emplace_back(it->second.value, it->second.hitKind);
         return hits;
     };
-    World()->ApplyWeaponHit(20, 21, CombatHit(2, 30, 0), 1.0f, 0, 0, 0, 0);
+    World()->ApplyAttackResult(20, 21, CombatHit(2, 30, 0), 1.0f, 0, 0, 0, 0);
     EXPECT_EQ(hitsOn(pc, wolf), (std::vector<std::pair<int32_t, int32_t>>{{30, 1}}));
-    World()->ApplyDoubleWeaponHit(20, 21, CombatHit(1, 6, 0), CombatHit(2, 9, 0), 1.0f, 0, 0, 0, 0);
+    World()->ApplyDoubleAttackResult(20, 21, CombatHit(1, 6, 0), CombatHit(2, 9, 0), 1.0f, 0, 0, 0, 0);
     EXPECT_EQ(hitsOn(pc, wolf), (std::vector<std::pair<int32_t, int32_t>>{{30, 1}, {6, 0}, {9, 1}}));
-    World()->ApplyWeaponHit(21, 20, CombatHit(1, 12, 0), 1.0f, 0, 0, 0, 0);
+    World()->ApplyAttackResult(21, 20, CombatHit(1, 12, 0), 1.0f, 0, 0, 0, 0);
     EXPECT_EQ(hitsOn(wolf, pc), (std::vector<std::pair<int32_t, int32_t>>{{12, 0}}));
 }
 

@@ -15,6 +15,8 @@
 #include "client/world/GameWorld.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "platform/input/DIKeys.h"
+#include "engine/collision/NiHalfSpaceBV.h"
+#include "engine/collision/NiCollisionData.h"
 
 #include "../net/NetTestFixture.h"
 #include "../objects/CharacterTestSupport.h"
@@ -282,6 +284,91 @@ TEST_F(GameWorldInputTest, RightClickOnTheGroundWalksThePlayerThere)
     EXPECT_EQ(0, m_player->GetMoveVelocity().Length());
 }
 
+// An NPC joins the collision group of the player near it: the player walking to a clicked
+// point behind the NPC stops at it instead of walking through.
+TEST_F(GameWorldInputTest, AnNpcInThePathStopsTheWalkingPlayer)
+{
+    CGameWorld* world = CGameWorld::Get();
+    const NiPoint3 npcAt(10, 10, 5);
+    auto* npc = static_cast<CNpc*>(CEntity::Create(&CNpc::CreateEntity));
+    ASSERT_NE(npc, nullptr);
+    auto* scene = new CSceneObject;
+    NiTransform place;
+    place.MakeIdentity();
+    place.m_Translate = npcAt;
+    scene->InitSceneObject(place, 0, 0, false);
+    NiNode* root = scene->GetDynamicModelRootNode();
+    ASSERT_NE(root, nullptr);
+    // Solid on its far side, facing the player (+y), with a small triangle for its bound.
+    auto* data = new NiCollisionData(root);
+    data->SetModelABV(new NiHalfSpaceBV(NiPoint3(0, 0, 0), NiPoint3(0, -1, 0)));
+    data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    data->SetCollisionMode(NiCollisionData::USE_ABV);
+    root->SetCollisionObject(data);
+    root->AttachChild(CollisionTestFloor(0, 0, 0, 0.5f));
+    root->Update(0.0f);
+    scene->SetGameObject(npc);
+    npc->SetSceneObject(scene);
+    // Its model carries a collision object (what the model's load tells the NPC).
+    npc->OnMessage(nullptr, ENTM_SET_PASSABLE_B, 0, 0);
+    ASSERT_FALSE(npc->IsPassable());
+    ASSERT_TRUE(world->AddObject(900, OBJECT_KIND_MONSTER, "boulder"));
+    world->AddGameObject(npc, 900);
+
+    MoveMouse(400, 300, 0, 0);
+    Frame();
+    Button(SDL_BUTTON_RIGHT, true);
+    Frame();
+    Button(SDL_BUTTON_RIGHT, false);
+    Frame();
+    ASSERT_TRUE(m_player->IsGoingToDestination());
+    for (int frames = 0; frames < 150 && m_player->IsGoingToDestination(); ++frames)
+        Frame();
+    // It walked toward the NPC (from y = 20) and stopped short of its face at y = 10.
+    EXPECT_LT(m_player->GetPosition().y, 19.0f);
+    EXPECT_GT(m_player->GetPosition().y, npcAt.y);
+}
+
+// While the player's input is locked (busy) a right click on the ground does not walk it.
+TEST_F(GameWorldInputTest, ABusyPlayerDoesNotWalkToARightClick)
+{
+    m_player->OnMessage(nullptr, ENTM_LOCK_INPUT, 0, 5000);
+    ASSERT_NE(m_player->GetInputLockTime(), 0.0f);
+    MoveMouse(400, 300, 0, 0);
+    Frame();
+    Button(SDL_BUTTON_RIGHT, true);
+    Frame();
+    Button(SDL_BUTTON_RIGHT, false);
+    Frame(3);
+    EXPECT_FALSE(m_player->IsGoingToDestination());
+}
+
+// The free camera (the camera not following the player) starts over the player and reports its
+// place to the server as a stop, at once and then once a second.
+TEST_F(GameWorldInputTest, TheFreeCameraStartsAtThePlayerAndReportsItsPlaceOnceASecond)
+{
+    CGameWorld* world = CGameWorld::Get();
+    const uint32_t start = s_now;
+    world->UpdateFreeCamera(m_camera.get(), kWorldInputPlayerAt, 0.02f);
+    EXPECT_EQ(m_camera->GetTarget(), kWorldInputPlayerAt);
+    EXPECT_EQ(world->GetFreeCamera().position, kWorldInputPlayerAt);
+    int reports = 0;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        for (int type : TakeTypes())
+            reports += type == 153 ? 1 : 0;
+        s_now += 20;
+        world->UpdateFreeCamera(m_camera.get(), NiPoint3(0, 0, 0), 0.02f);
+    }
+    for (int type : TakeTypes())
+        reports += type == 153 ? 1 : 0;
+    // 1.2 s: the first report and the one a second later.
+    EXPECT_EQ(s_now - start, 1200u);
+    EXPECT_EQ(reports, 2);
+    // It stays where it flew, not where the player is.
+    EXPECT_EQ(m_camera->GetTarget(), kWorldInputPlayerAt);
+}
+
 // While a ground skill waits, its circle follows the ground point under the cursor, takes a new
 // radius when the skill's changes, and a left click uses the skill there.
 TEST_F(GameWorldInputTest, TheGroundSelectionCircleFollowsTheCursorUntilTheClick)
@@ -485,7 +572,7 @@ TEST_F(GameWorldInputTest, ActionKeysUnderTheirConditions)
         info->SetAutoLootOption(true);
         info->SetAutoLoot(0, 0);
         info->SetSelectedObjectId(static_cast<int64_t>(deadId));
-        world->SetObjectLootable(deadId, c.lootable);
+        world->SetLootable(deadId, c.lootable);
         // Dropping the target closes the target window: shown or not after that.
         m_player->OnMessage(m_player, ENTM_CANCEL_TARGET, 0, 0);
         UIManager::Get()->ShowWindow(UIID_TARGET, c.targetShown);

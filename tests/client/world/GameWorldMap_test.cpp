@@ -293,3 +293,28 @@ TEST_F(GameWorldMapTest, ThePreLoadThreadEndsAtTenAndSaysItIsDone)
     }
 }
 } // namespace
+
+// The status and equipment windows draw a copy of the player of the player's look, at the
+// origin and out of the world's lists; it is refreshed until its model has loaded, and a new
+// map makes a new one.
+TEST_F(GameWorldMapTest, ThePlayerComesWithAPreviewCopyOfItsLook)
+{
+    m_info->GetPlayerAppearance()->SetDefault();
+    m_info->GetPlayerAppearance()->tribe = 1;
+    World()->LoadMap("plain01", NiPoint3(-40.0f, 60.0f, 5.0f), nullptr, 0);
+    CGameObject* preview = World()->GetPlayerPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_NE(preview, World()->GetPlayer());
+    EXPECT_EQ(World()->GetGameObjectId(preview), 0u);
+    auto* pc = dynamic_cast<CPc*>(preview);
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(pc->GetPcShape()->tribe, 1);
+    EXPECT_FLOAT_EQ(preview->GetPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(preview->GetPosition().y, 0.0f);
+    bool refresh = false;
+    for (const CGameWorld::SDelayedEvent& e : World()->GetDelayedEvents())
+        refresh = refresh || e.kind == CGameWorld::DELAYED_PREVIEW_REFRESH;
+    EXPECT_TRUE(refresh);
+    World()->Clear();
+    EXPECT_EQ(World()->GetPlayerPreview(), nullptr);
+}

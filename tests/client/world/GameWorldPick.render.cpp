@@ -4,11 +4,15 @@
 // ground give nothing. The pick shaders are the program's own (its shader set-up over the build's
 // shaders).
 #include "../render/SampleShaderSystem.h"
+#include "client/game/GameInfo.h"
 #include "client/objects/Character.h"
+#include "client/objects/EntityMessages.h"
+#include "client/objects/GameObject.h"
 #include "client/render/Camera.h"
 #include "client/render/ColorPicker.h"
 #include "client/input/InputFrameState.h"
 #include "client/streaming/DynamicModelRootNode.h"
+#include "client/ui/core/UIManager.h"
 #include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 #include "engine/dx9/NiDX9Renderer.h"
@@ -23,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -224,4 +229,78 @@ TEST_F(GameWorldPickRender, NothingIsPickedWhileAFrameIsOpen)
     EXPECT_EQ(m_renderer->GetFrameState(), NiRenderer::FRAMESTATE_INSIDE_FRAME);
     EXPECT_TRUE(m_renderer->EndFrame());
     EXPECT_TRUE(m_renderer->DisplayFrame());
+}
+
+namespace
+{
+// The local player as a probe: the entity messages it is sent, by id.
+class CWorldPickPlayerProbe : public CGameObject
+{
+public:
+    intptr_t OnMessage(CEntity*, int32_t id, intptr_t, intptr_t) override
+    {
+        messages.push_back(id);
+        return 0;
+    }
+    std::vector<int32_t> messages;
+};
+} // namespace
+
+// The left-button attack option: the first left click on a monster clears the player's target
+// before the click selects it; a second left click on the same monster does not clear it again;
+// without the option no click clears it.
+TEST_F(GameWorldPickRender, TheLeftButtonAttackOptionClearsTheTargetOnTheFirstClickOfAMonster)
+{
+    const bool ownState = !CGameInfo::Exists();
+    if (ownState)
+    {
+        UIManager::Create();
+        CGameInfo::Create();
+    }
+    CGameWorld* world = CGameWorld::Get();
+    const uint64_t monster = 0x700000221ull;
+    ASSERT_TRUE(world->AddObject(monster, OBJECT_KIND_MONSTER, "wolf"));
+    AddCharacter(monster, NiPoint3(0, 0, 0), 1.0f, 10.0f);
+    auto* player = new CWorldPickPlayerProbe;
+    world->SetPlayer(player, 0x700000220ull);
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(m_camera->WorldToScreen(NiPoint3(0, 0, 1), x, y));
+    WorldPickCursor().cursorX = static_cast<int32_t>(std::lround(x));
+    WorldPickCursor().cursorY = static_cast<int32_t>(std::lround(y));
+    // A press over the monster, then its release; the messages the player got.
+    auto click = [&]() {
+        player->messages.clear();
+        WorldPickCursor().left = 2;
+        world->ProcessInput(false, false, false);
+        WorldPickCursor().left = 1;
+        world->ProcessInput(false, true, false);
+        WorldPickCursor().left = 0;
+        return std::count(player->messages.begin(), player->messages.end(), ENTM_CANCEL_TARGET);
+    };
+    struct SCase
+    {
+        const char* name;
+        uint8_t option;
+        long cleared;
+    };
+    const SCase cases[] = {
+        {"the option off", 0, 0},
+        {"the first click with the option", 1, 1},
+        {"the second click on the same monster", 1, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CGameInfo::Get()->SetLeftClickAttack(c.option);
+        EXPECT_EQ(click(), c.cleared);
+        EXPECT_NE(std::find(player->messages.begin(), player->messages.end(), ENTM_CHOOSE_TARGET),
+                  player->messages.end())
+            << "the click selects the monster";
+    }
+    CGameInfo::Get()->SetLeftClickAttack(0);
+    if (ownState)
+    {
+        CGameInfo::Destroy();
+        UIManager::Destroy();
+    }
 }

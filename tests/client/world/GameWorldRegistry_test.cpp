@@ -4,6 +4,7 @@
 // object to the unload steps; a name's entry goes only with its own id; the name plates made
 // at enter-sight.
 #include "../game/GameStateFixture.h"
+#include "client/objects/EntityMessages.h"
 #include "client/objects/Npc.h"
 #include "client/objects/Pc.h"
 #include "client/world/GameWorld.h"
@@ -196,11 +197,11 @@ TEST_F(GameWorldRegistryTest, ANamesEntryGoesOnlyWithItsOwnId)
 {
     World()->MakePc(Make(700, "Bo"));
     World()->MakePc(Make(701, "Bo"));
-    EXPECT_EQ(World()->FindObjectIdByName("Bo"), 701u);
+    EXPECT_EQ(World()->FindIdByName("Bo"), 701u);
     World()->RemoveObject(700, true);
-    EXPECT_EQ(World()->FindObjectIdByName("Bo"), 701u) << "the other character's entry stays";
+    EXPECT_EQ(World()->FindIdByName("Bo"), 701u) << "the other character's entry stays";
     World()->RemoveObject(701, true);
-    EXPECT_EQ(World()->FindObjectIdByName("Bo"), 0u);
+    EXPECT_EQ(World()->FindIdByName("Bo"), 0u);
     ASSERT_TRUE(FinishWorldUnloads(World()));
 }
 } // namespace
@@ -216,3 +217,59 @@ TEST_F(GameWorldRegistryTest, AGroundEffectIsMadeAsAnObjectOfTheWorld)
     EXPECT_EQ(World()->GetGameObjectCount(), 1u);
 }
 } // namespace
+
+// An NPC whose model has an effect of its own in the model-effect table plays it when it is
+// made (message 142 with the model's effect keys and the play record {13, 0}); without an entry
+// it plays none.
+TEST_F(GameWorldRegistryTest, AnNpcPlaysItsModelsOwnEffectWhenItIsMade)
+{
+    auto played = [this](uint64_t id) {
+        int count = 0;
+        for (const SEntityMessageRecord& r : World()->GetEntityMessages())
+            if (r.objectId == id && r.message == ENTM_PLAY_EVENT_EFFECT)
+            {
+                ++count;
+                EXPECT_EQ(r.arg1, 0);
+                EXPECT_EQ(r.arg2, 13);
+            }
+        return count;
+    };
+    World()->SetRecording(true);
+    ASSERT_EQ(m_info->GetNpcModelEffectKeys(0), nullptr);
+    ASSERT_NE(World()->MakeNpc(Make(701, "plain", OBJECT_KIND_MONSTER, 0)), nullptr);
+    EXPECT_EQ(played(701), 0);
+    // The table with an effect for model 0 (every model of the empty model table becomes 0).
+    WriteXml("NpcModelEffectInfo.xml", "<R><modelEffect typeId='0'><effect>"
+                                       "<effectKind effectID='5' effectOrder='0'/></effect></modelEffect></R>");
+    CGameWorld::Destroy();
+    CGameInfo::Destroy();
+    CGameInfo::Create();
+    m_info = CGameInfo::Get();
+    CGameWorld::Create();
+    ASSERT_NE(m_info->GetNpcModelEffectKeys(0), nullptr);
+    World()->SetRecording(true);
+    ASSERT_NE(World()->MakeNpc(Make(700, "glowing", OBJECT_KIND_MONSTER, 0)), nullptr);
+    EXPECT_EQ(played(700), 1);
+}
+
+// A player character starts in the state its enter-sight record gives (1: floating in water).
+TEST_F(GameWorldRegistryTest, APlayerCharacterStartsInTheStateOfItsRecord)
+{
+    struct SCase
+    {
+        const char* name;
+        uint8_t state;
+        int32_t expected;
+    };
+    const SCase cases[] = {{"on the ground", 0, CST_STAND}, {"in water", 1, CST_SWIM_FLOAT}};
+    uint64_t id = 800;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SMakeObjectInfo make = Make(id++, "Ann");
+        make.initialState = c.state;
+        auto* pc = dynamic_cast<CPc*>(World()->MakePc(make));
+        ASSERT_NE(pc, nullptr);
+        EXPECT_EQ(pc->GetFsm().GetStateId(), c.expected);
+    }
+}

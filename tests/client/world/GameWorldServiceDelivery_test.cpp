@@ -169,8 +169,9 @@ protected:
     }
     void TearDown() override
     {
+        // The world deletes the preview it holds.
         World()->SetRenderTargetPlayer(nullptr);
-        delete m_pPreview;
+        m_pPreview = nullptr;
         NetTest::TearDown();
         if (!m_bEngineStarted)
             NiShutDownEngine();
@@ -238,7 +239,7 @@ TEST_F(GameWorldServiceDeliveryTest, EachServiceReachesItsObjectWithWhatTheObjec
          },
          {Line("pc", "world", ENTM_LOCK_INPUT, "-20 1500")}},
         {"a buff's effect keys under its order",
-         [](CGameWorld* w) { return w->StartObjectBuffEffect(SERVICE_NPC, 500, 3); },
+         [](CGameWorld* w) { return w->ShowBuffEffect(SERVICE_NPC, 500, 3); },
          {Line("npc", "-", ENTM_PLAY_EVENT_EFFECT, "{7001} {3,1}")},
          3},
         {"a buff that holds holds the object",
@@ -246,7 +247,7 @@ TEST_F(GameWorldServiceDeliveryTest, EachServiceReachesItsObjectWithWhatTheObjec
          {Line("npc", "-", ENTM_PLAY_EVENT_EFFECT, "{7002} {4,1}"), Line("npc", "-", ENTM_HOLD, "1 0")},
          4},
         {"a buff the table lacks shows nothing",
-         [](CGameWorld* w) { return w->StartObjectBuffEffect(SERVICE_NPC, 999, 3); },
+         [](CGameWorld* w) { return w->ShowBuffEffect(SERVICE_NPC, 999, 3); },
          {},
          -1},
         {"the action target's object",
@@ -336,13 +337,13 @@ TEST_F(GameWorldServiceDeliveryTest, EachServiceReachesItsObjectWithWhatTheObjec
          {Line("pc", "-", ENTM_PLAY_UI_SOUND, "13 0")}},
         {"a gatherable's prop effect in slot 9",
          [](CGameWorld* w) {
-             w->SetCollectInfo(SERVICE_NPC, 40);
+             w->RegisterGatherProp(SERVICE_NPC, 40);
              return 0;
          },
          {Line("npc", "-", ENTM_PLAY_EFFECT, "4001 9")}},
         {"a prop the table lacks shows nothing",
          [](CGameWorld* w) {
-             w->SetCollectInfo(SERVICE_NPC, 41);
+             w->RegisterGatherProp(SERVICE_NPC, 41);
              return 0;
          },
          {}},
@@ -362,7 +363,7 @@ TEST_F(GameWorldServiceDeliveryTest, AnIdOutOfSightGetsNothing)
         [](CGameWorld* w) { w->SetWeaponsAndAppearance(SERVICE_ABSENT, ServiceLook(112, 201)); },
         [](CGameWorld* w) { w->SetObjectMoveTarget(SERVICE_ABSENT, 7); },
         [](CGameWorld* w) { w->SetObjectMoveTiming(SERVICE_ABSENT, 0, 10); },
-        [](CGameWorld* w) { EXPECT_EQ(w->StartObjectBuffEffect(SERVICE_ABSENT, 500, 3), -1); },
+        [](CGameWorld* w) { EXPECT_EQ(w->ShowBuffEffect(SERVICE_ABSENT, 500, 3), -1); },
         [](CGameWorld* w) { EXPECT_EQ(w->AttachBuffEffect(static_cast<int64_t>(SERVICE_ABSENT), 500, 3), -1); },
         [](CGameWorld* w) { w->SetObjectActionTarget(SERVICE_ABSENT, SERVICE_PC); },
         [](CGameWorld* w) { w->PlayObjectEmotion(SERVICE_ABSENT, 2, 902, 302); },
@@ -372,7 +373,7 @@ TEST_F(GameWorldServiceDeliveryTest, AnIdOutOfSightGetsNothing)
         [](CGameWorld* w) { w->PlayObjectEffect(SERVICE_ABSENT, 77, 3); },
         [](CGameWorld* w) { w->PlayMakingMotion(SERVICE_ABSENT, 1, 9001); },
         [](CGameWorld* w) { w->SendStatusMessage(SERVICE_ABSENT, 13); },
-        [](CGameWorld* w) { w->SetCollectInfo(SERVICE_ABSENT, 40); },
+        [](CGameWorld* w) { w->RegisterGatherProp(SERVICE_ABSENT, 40); },
     };
     for (const auto& call : calls)
         call(World());
@@ -401,7 +402,7 @@ TEST_F(GameWorldServiceDeliveryTest, ThePlayersLookHelmetAndBuffsReachThePlayerA
     EXPECT_EQ(World()->GetDelayedEvents().back().kind, CGameWorld::DELAYED_PREVIEW_REFRESH);
 
     s_sent.clear();
-    World()->SetPlayerHelmetShown(0);
+    World()->SetHelmetShown(0);
     EXPECT_EQ(Take(), (std::vector<std::string>{Line("player", "-", ENTM_SET_HELMET_SWITCH, "0 0"),
                                                 Line("preview", "-", ENTM_SET_HELMET_SWITCH, "0 0")}));
     EXPECT_EQ(s_sent, (std::vector<int>{198}));
@@ -466,7 +467,7 @@ protected:
         GameWorldServiceDeliveryTest::SetUp();
         AddProbe(SERVICE_MONSTER, OBJECT_KIND_MONSTER, "monster");
         AddProbe(SERVICE_HERB, OBJECT_KIND_COLLECT, "herb");
-        World()->SetCollectInfo(SERVICE_HERB, 40);
+        World()->RegisterGatherProp(SERVICE_HERB, 40);
         Take();
     }
     // Packet 253 for an id: the name, the 3-byte text at 97, then the tail.

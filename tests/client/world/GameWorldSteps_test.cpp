@@ -174,8 +174,10 @@ TEST_F(GameWorldStepsTest, AppearanceChangesSetTheirFieldOnePerFrame)
         {"left weapon unknown: 0", 16, 777, &SPcShape::weaponGuardEquip, {"156 0 0"}},
         {"part 17 changes nothing", 17, 28, nullptr, {}},
     };
-    CStepsProbe preview;
-    World()->SetRenderTargetPlayer(&preview);
+    // The world owns the preview it is given.
+    auto* previewObject = new CStepsProbe;
+    CStepsProbe& preview = *previewObject;
+    World()->SetRenderTargetPlayer(previewObject);
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -269,10 +271,11 @@ TEST_F(GameWorldStepsTest, TheTargetHitPointChangeGoesToTheTargetItWasQueuedFor)
 
 TEST_F(GameWorldStepsTest, ThePreviewRefreshWaitsForItsModelEveryFifthOfASecond)
 {
-    CStepsProbe preview;
+    auto* previewObject = new CStepsProbe; // the world owns it
+    CStepsProbe& preview = *previewObject;
     auto* scene = new CStepsSceneProbe; // the preview owns it
     preview.SetSceneObject(scene);
-    World()->SetRenderTargetPlayer(&preview);
+    World()->SetRenderTargetPlayer(previewObject);
     World()->QueueDelayedEvent(0.2f, CGameWorld::DELAYED_PREVIEW_REFRESH);
     TakeEvents();
     // Still loading at 0.25 s and 0.45 s (updated each time); not at 0.35 s.
