@@ -314,10 +314,133 @@
     X(PACKET_SC_MACRO_CAMERA, 1072) \
     X(PACKET_SC_SHOW_IMAGE, 1073)
 
+// The other client packets, named after what they ask of the server (the client prints no
+// name for them).
+#define KESTRAVA_CLIENT_PACKET_IDS(X)                                                                                  \
+    X(PACKET_CS_LOGIN, 53)                                                                                             \
+    X(PACKET_CS_CREATE_PC, 56)                                                                                         \
+    X(PACKET_CS_DELETE_PC, 58)                                                                                         \
+    X(PACKET_CS_START_GAME, 60)                                                                                        \
+    X(PACKET_CS_CLIENT_READY, 102)                                                                                     \
+    X(PACKET_CS_PING, 106)                                                                                             \
+    X(PACKET_CS_GIVE_UP_MISSION_ZONE, 109)                                                                             \
+    X(PACKET_CS_RETURN_LOBBY, 110)                                                                                     \
+    X(PACKET_CS_REQUEST_POST, 115)                                                                                     \
+    X(PACKET_CS_TAKE_POST_ITEM, 117)                                                                                   \
+    X(PACKET_CS_DELETE_POST, 119)                                                                                      \
+    X(PACKET_CS_MOVE, 151)                                                                                             \
+    X(PACKET_CS_STOP, 153)                                                                                             \
+    X(PACKET_CS_DIRECTION, 154)                                                                                        \
+    X(PACKET_CS_JUMP, 156)                                                                                             \
+    X(PACKET_CS_SAY_PC_SECOND, 158)                                                                                    \
+    X(PACKET_CS_SAY_PC_THIRD, 159)                                                                                     \
+    X(PACKET_CS_SIT, 164)                                                                                              \
+    X(PACKET_CS_STAND_UP, 165)                                                                                         \
+    X(PACKET_CS_SET_ACTION_TARGET, 180)                                                                                \
+    X(PACKET_CS_CANCEL_ACTION_TARGET, 182)                                                                             \
+    X(PACKET_CS_RESURRECT, 185)                                                                                        \
+    X(PACKET_CS_MOUNT, 188)                                                                                            \
+    X(PACKET_CS_CHANGE_JOB_LINE, 190)                                                                                  \
+    X(PACKET_CS_HELMET_DISPLAY, 198)                                                                                   \
+    X(PACKET_CS_ESCAPE, 201)                                                                                           \
+    X(PACKET_CS_WARP_FINISHED, 202)                                                                                    \
+    X(PACKET_CS_SELECT_ATTACK_TARGET, 301)                                                                             \
+    X(PACKET_CS_PREPARE_ATTACK, 302)                                                                                   \
+    X(PACKET_CS_ATTACK, 303)                                                                                           \
+    X(PACKET_CS_USE_STREAM_GAUGE, 308)                                                                                 \
+    X(PACKET_CS_SELECT_TALK_TARGET, 351)                                                                               \
+    X(PACKET_CS_DIALOGUE_CANCEL, 354)                                                                                  \
+    X(PACKET_CS_DIALOGUE_OK, 355)                                                                                      \
+    X(PACKET_CS_DIALOGUE_CHOICE, 357)                                                                                  \
+    X(PACKET_CS_SELECT_QUEST_BOARD, 401)                                                                               \
+    X(PACKET_CS_CLOSE_QUEST_BOARD, 404)                                                                                \
+    X(PACKET_CS_TAKE_QUEST, 407)                                                                                       \
+    X(PACKET_CS_GIVE_UP_QUEST, 409)                                                                                    \
+    X(PACKET_CS_CONFIRM_QUEST_COMPLETION, 415)                                                                         \
+    X(PACKET_CS_REQUEST_QUEST_LIST, 417)                                                                               \
+    X(PACKET_CS_REQUEST_STATE, 452)                                                                                    \
+    X(PACKET_CS_REQUEST_PC_DETAIL_STATUS, 454)                                                                         \
+    X(PACKET_CS_DISTRIBUTE_LIFE_JOB_POINTS, 460)                                                                       \
+    X(PACKET_CS_PREPARE_MAKING, 551)                                                                                   \
+    X(PACKET_CS_REQUEST_MAKING_INFO, 552)                                                                              \
+    X(PACKET_CS_START_MAKING, 554)                                                                                     \
+    X(PACKET_CS_CANCEL_MAKING, 557)                                                                                    \
+    X(PACKET_CS_CONTINUOUS_MAKING, 558)                                                                                \
+    X(PACKET_CS_STOP_CONTINUOUS_MAKING, 559)                                                                           \
+    X(PACKET_CS_PREPARE_PROCESSING, 560)                                                                               \
+    X(PACKET_CS_ADD_PROCESSING_ITEM, 562)                                                                              \
+    X(PACKET_CS_REMOVE_PROCESSING_ITEM, 564)                                                                           \
+    X(PACKET_CS_START_PROCESSING, 566)                                                                                 \
+    X(PACKET_CS_CANCEL_PROCESSING, 569)                                                                                \
+    X(PACKET_CS_USE_INVENTORY_ITEM_POSITION, 610)                                                                      \
+    X(PACKET_CS_USE_INVENTORY_ITEM_OBJECT, 611)                                                                        \
+    X(PACKET_CS_USE_INVENTORY_ITEM_ACTION_TARGET, 612)                                                                 \
+    X(PACKET_CS_USE_INVENTORY_ITEM_SLOT, 614)                                                                          \
+    X(PACKET_CS_CANCEL_ITEM_USE, 615)                                                                                  \
+    X(PACKET_CS_OPEN_SYNTHESIS, 628)                                                                                   \
+    X(PACKET_CS_CANCEL_SYNTHESIS, 630)                                                                                 \
+    X(PACKET_CS_USE_SYNTHESIS_ITEM, 631)                                                                               \
+    X(PACKET_CS_REQUEST_SLOT_ITEM_INFO, 633)                                                                           \
+    X(PACKET_CS_EQUIP_COMBAT_JOB_ITEM, 652)                                                                            \
+    X(PACKET_CS_UNEQUIP_COMBAT_JOB_ITEM, 654)                                                                          \
+    X(PACKET_CS_EQUIP_LIFE_JOB_ITEM, 659)                                                                              \
+    X(PACKET_CS_UNEQUIP_LIFE_JOB_ITEM, 661)                                                                            \
+    X(PACKET_CS_ASK_REPAIR_COST, 667)                                                                                  \
+    X(PACKET_CS_ASK_REPAIR_ALL_COST, 669)                                                                              \
+    X(PACKET_CS_REPAIR_ITEM, 671)                                                                                      \
+    X(PACKET_CS_REPAIR_ALL_ITEMS, 673)                                                                                 \
+    X(PACKET_CS_SELECT_LOOTING_TARGET, 701)                                                                            \
+    X(PACKET_CS_START_LOOTING, 702)                                                                                    \
+    X(PACKET_CS_END_LOOTING, 707)                                                                                      \
+    X(PACKET_CS_USE_SKILL_SELECT_TARGET, 754)                                                                          \
+    X(PACKET_CS_USE_SKILL_SELF, 755)                                                                                   \
+    X(PACKET_CS_USE_SKILL_POSITION, 756)                                                                               \
+    X(PACKET_CS_CANCEL_SKILL, 757)                                                                                     \
+    X(PACKET_CS_LEARN_SKILL, 773)                                                                                      \
+    X(PACKET_CS_SELECT_EXCHANGE_TARGET, 801)                                                                           \
+    X(PACKET_CS_REQUEST_EXCHANGE, 802)                                                                                 \
+    X(PACKET_CS_ACCEPT_EXCHANGE, 805)                                                                                  \
+    X(PACKET_CS_REFUSE_EXCHANGE, 806)                                                                                  \
+    X(PACKET_CS_EXCHANGE_READY, 814)                                                                                   \
+    X(PACKET_CS_REQUEST_EXCHANGE_AGAIN, 817)                                                                           \
+    X(PACKET_CS_REQUEST_EXCHANGE_COMPLETION, 819)                                                                      \
+    X(PACKET_CS_CANCEL_EXCHANGE, 821)                                                                                  \
+    X(PACKET_CS_SELECT_MERCHANT, 851)                                                                                  \
+    X(PACKET_CS_REQUEST_MERCHANT_TRADE, 852)                                                                           \
+    X(PACKET_CS_REQUEST_SOLD_LIST, 854)                                                                                \
+    X(PACKET_CS_BUY_ITEM, 856)                                                                                         \
+    X(PACKET_CS_BUY_BACK_ITEM, 857)                                                                                    \
+    X(PACKET_CS_ASK_MERCHANT_PRICE, 859)                                                                               \
+    X(PACKET_CS_SELL_ITEM, 861)                                                                                        \
+    X(PACKET_CS_END_MERCHANT_TRADE, 862)                                                                               \
+    X(PACKET_CS_CREATE_PARTY, 901)                                                                                     \
+    X(PACKET_CS_DISBAND_PARTY, 903)                                                                                    \
+    X(PACKET_CS_JOIN_PARTY, 905)                                                                                       \
+    X(PACKET_CS_LEAVE_PARTY, 908)                                                                                      \
+    X(PACKET_CS_INVITE_PARTY, 910)                                                                                     \
+    X(PACKET_CS_REFUSE_PARTY_INVITATION, 912)                                                                          \
+    X(PACKET_CS_BAN_PARTY_MEMBER, 914)                                                                                 \
+    X(PACKET_CS_CHANGE_PARTY_LEADER, 918)                                                                              \
+    X(PACKET_CS_CHANGE_PARTY_OPTION, 920)                                                                              \
+    X(PACKET_CS_CREATE_GUILD, 952)                                                                                     \
+    X(PACKET_CS_DISBAND_GUILD, 954)                                                                                    \
+    X(PACKET_CS_JOIN_GUILD, 956)                                                                                       \
+    X(PACKET_CS_LEAVE_GUILD, 959)                                                                                      \
+    X(PACKET_CS_INVITE_GUILD, 961)                                                                                     \
+    X(PACKET_CS_REFUSE_GUILD_INVITATION, 963)                                                                          \
+    X(PACKET_CS_ASK_JOIN_GUILD, 964)                                                                                   \
+    X(PACKET_CS_BAN_GUILD_MEMBER, 965)                                                                                 \
+    X(PACKET_CS_REGISTER_GUILD_NOTICE, 968)                                                                            \
+    X(PACKET_CS_CHANGE_GUILD_LEADER, 970)                                                                              \
+    X(PACKET_CS_CHANGE_GUILD_OPTION, 972)                                                                              \
+    X(PACKET_CS_OPEN_CHAT_ROOM, 1001)                                                                                  \
+    X(PACKET_CS_COMBAT_JOB_CHOSEN, 1065)                                                                               \
+    X(PACKET_CS_LIFE_JOB_CHOSEN, 1068)
+
 enum PacketId : uint16_t
 {
 #define KESTRAVA_PACKET_ID_ENUM(name, id) name = id,
-    KESTRAVA_PACKET_IDS(KESTRAVA_PACKET_ID_ENUM)
+    KESTRAVA_PACKET_IDS(KESTRAVA_PACKET_ID_ENUM) KESTRAVA_CLIENT_PACKET_IDS(KESTRAVA_PACKET_ID_ENUM)
 #undef KESTRAVA_PACKET_ID_ENUM
 };
 
@@ -330,5 +453,12 @@ struct SPacketIdName
 inline constexpr SPacketIdName kPacketIdNames[] = {
 #define KESTRAVA_PACKET_ID_NAME(name, id) {id, #name},
     KESTRAVA_PACKET_IDS(KESTRAVA_PACKET_ID_NAME)
+#undef KESTRAVA_PACKET_ID_NAME
+};
+
+// The ids of KESTRAVA_CLIENT_PACKET_IDS with their names, in id order.
+inline constexpr SPacketIdName kClientPacketIdNames[] = {
+#define KESTRAVA_PACKET_ID_NAME(name, id) {id, #name},
+    KESTRAVA_CLIENT_PACKET_IDS(KESTRAVA_PACKET_ID_NAME)
 #undef KESTRAVA_PACKET_ID_NAME
 };

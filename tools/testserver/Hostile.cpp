@@ -199,7 +199,8 @@ SHostileAction CHostilePlan::MakeBurst()
         const std::vector<uint8_t> bytes = Damaged(info, damage, inStep, name);
         action.bytes.insert(action.bytes.end(), bytes.begin(), bytes.end());
         action.inStep = action.inStep && inStep;
-        action.description += " " + std::to_string(info.id) + " " + name + " (" + std::to_string(bytes.size()) + ")";
+        action.description.append(" ").append(std::to_string(info.id)).append(" ").append(name);
+        action.description.append(" (").append(std::to_string(bytes.size())).append(")");
     }
     return action;
 }

@@ -86,7 +86,7 @@ int CTestServer::PlayHostile()
         std::string missing;
         for (uint32_t family : m_hostile->GetFamilies())
             if (m_hostile->GetFamiliesSent().count(family) == 0)
-                missing += " " + std::to_string(family);
+                missing.append(" ").append(std::to_string(family));
         printf("testserver: hostile: ended: %llu packets made, %zu of %zu ids, %zu of %zu families%s%s\n",
                static_cast<unsigned long long>(m_hostile->GetPacketsMade()), m_hostile->GetIdsSent(),
                m_hostile->GetIdCount(), m_hostile->GetFamiliesSent().size(), m_hostile->GetFamilies().size(),

@@ -37,23 +37,23 @@ bool IsZoneOnly(int type)
 {
     switch (type)
     {
-    case 102:
-    case 106:
-    case 151:
-    case 153:
-    case 156:
+    case PACKET_CS_CLIENT_READY:
+    case PACKET_CS_PING:
+    case PACKET_CS_MOVE:
+    case PACKET_CS_STOP:
+    case PACKET_CS_JUMP:
     case HEADER_CS_SAY_PC:
-    case 158:
-    case 159:
+    case PACKET_CS_SAY_PC_SECOND:
+    case PACKET_CS_SAY_PC_THIRD:
     case PACKET_CS_WHISPER_PC:
     case PACKET_CS_SHOUT_PC:
-    case 180:
-    case 182:
-    case 301:
-    case 302:
-    case 303:
-    case 351:
-    case 401: return true;
+    case PACKET_CS_SET_ACTION_TARGET:
+    case PACKET_CS_CANCEL_ACTION_TARGET:
+    case PACKET_CS_SELECT_ATTACK_TARGET:
+    case PACKET_CS_PREPARE_ATTACK:
+    case PACKET_CS_ATTACK:
+    case PACKET_CS_SELECT_TALK_TARGET:
+    case PACKET_CS_SELECT_QUEST_BOARD: return true;
     default: return false;
     }
 }
@@ -107,7 +107,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             return false;
         const uint32_t chatLen = static_cast<uint32_t>(strlen(text)) + 1;
         KASSERT(chatLen<MAX_SAY_TEXT_LEN);
-        if (type == 9)
+        if (type == PACKET_CS_NOTICE)
             DebugTrace("PACKET_CS_NOTICE");
         else
             DebugTrace("PACKET_CS_SHOUT_PC");
@@ -118,7 +118,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         memcpy(&p[4], text, chatLen);
         return SendVariable(p.data(), size);
     }
-    case 53: {
+    case PACKET_CS_LOGIN: {
         const char* id = reinterpret_cast<const char*>(data);
         const char* password = reinterpret_cast<const char*>(value);
         // The texts are refused before anything is built; neither is written to any report.
@@ -137,7 +137,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             return false;
         }
         uint8_t p[62] = {};
-        WriteLE16(p, 53);
+        WriteLE16(p, PACKET_CS_LOGIN);
         CopyField(p + 6, id, 25);
         CopyField(p + 32, password, 25);
         WriteLE32(p + 58, CLIENT_PROTOCOL_VERSION);
@@ -147,7 +147,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             wipe[i] = 0;
         return sent;
     }
-    case 56: {
+    case PACKET_CS_CREATE_PC: {
         const SCharacterCreation* c = reinterpret_cast<const SCharacterCreation*>(data);
         if (c == nullptr)
             return false;
@@ -157,7 +157,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             return false;
         }
         uint8_t p[45] = {};
-        WriteLE16(p, 56);
+        WriteLE16(p, PACKET_CS_CREATE_PC);
         memcpy(p + 2, c->name.data(), c->name.size());
         WriteLE32(p + 28, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(c->choices[0]))));
         for (int i = 0; i < 6; ++i)
@@ -170,41 +170,41 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         p[44] = c->choices[11];
         return EncryptAndSend(p, sizeof(p));
     }
-    case 58:
-    case 60:
-    case 190: {
+    case PACKET_CS_DELETE_PC:
+    case PACKET_CS_START_GAME:
+    case PACKET_CS_CHANGE_JOB_LINE: {
         uint8_t p[3] = {};
         WriteLE16(p, type);
         p[2] = static_cast<uint8_t>(data);
         const bool sent = EncryptAndSend(p, sizeof(p));
         // The region packets are expected only once the game start has gone out.
-        if (type == 60 && sent)
+        if (type == PACKET_CS_START_GAME && sent)
             ms_bRegionPacketMode = true;
         return sent;
     }
-    case 198: {
+    case PACKET_CS_HELMET_DISPLAY: {
         uint8_t p[3] = {};
-        WriteLE16(p, 198);
+        WriteLE16(p, PACKET_CS_HELMET_DISPLAY);
         p[2] = data != 0 ? 1 : 0;
         return EncryptAndSend(p, sizeof(p));
     }
-    case 102:
-    case 109:
-    case 110:
-    case 182:
-    case 188:
-    case 201:
-    case 202: {
+    case PACKET_CS_CLIENT_READY:
+    case PACKET_CS_GIVE_UP_MISSION_ZONE:
+    case PACKET_CS_RETURN_LOBBY:
+    case PACKET_CS_CANCEL_ACTION_TARGET:
+    case PACKET_CS_MOUNT:
+    case PACKET_CS_ESCAPE:
+    case PACKET_CS_WARP_FINISHED: {
         uint8_t p[2] = {};
         WriteLE16(p, type);
         return EncryptAndSend(p, sizeof(p));
     }
-    case 106:
-    case 164:
-    case 165: {
+    case PACKET_CS_PING:
+    case PACKET_CS_SIT:
+    case PACKET_CS_STAND_UP: {
         uint8_t p[6] = {};
         WriteLE16(p, type);
-        if (type == 106)
+        if (type == PACKET_CS_PING)
         {
             WriteLE32(p + 2, timeGetTime());
         }
@@ -215,9 +215,9 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         }
         return EncryptAndSend(p, sizeof(p));
     }
-    case 115:
-    case 117:
-    case 119: {
+    case PACKET_CS_REQUEST_POST:
+    case PACKET_CS_TAKE_POST_ITEM:
+    case PACKET_CS_DELETE_POST: {
         uint8_t p[6] = {};
         WriteLE16(p, type);
         WriteLE32(p + 2, static_cast<uint32_t>(data));
@@ -242,7 +242,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             return false;
         }
         std::vector<uint8_t> p(size, 0);
-        WriteLE16(&p[0], 121);
+        WriteLE16(&p[0], PACKET_CS_SEND_POST);
         WriteLE16(&p[2], size);
         CopyField(&p[4], post->receiver.c_str(), 25);
         CopyField(&p[30], post->title.c_str(), 50);
@@ -265,32 +265,32 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         memcpy(&p[259], post->body.c_str(), n);
         return SendVariable(p.data(), size);
     }
-    case 151:
-    case 153:
-    case 154:
-    case 156: {
+    case PACKET_CS_MOVE:
+    case PACKET_CS_STOP:
+    case PACKET_CS_DIRECTION:
+    case PACKET_CS_JUMP: {
         const SMoveInfo* m = reinterpret_cast<const SMoveInfo*>(data);
         if (m == nullptr)
             return false;
-        if (type == 154)
+        if (type == PACKET_CS_DIRECTION)
             KASSERT(m_bInZone);
         // The heading report keeps its direction where the others keep the position.
-        const bool heading = type == 154;
+        const bool heading = type == PACKET_CS_DIRECTION;
         const float dx = heading ? m->x : m->vdx, dy = heading ? m->y : m->vdy, dz = heading ? m->z : m->vdz;
         if (!IsUnitLength(dx, dy, dz))
         {
             char text[96];
             snprintf(text, sizeof(text), "dir(%.3f %.3f %.3f)", dx, dy, dz);
-            if (type == 153)
+            if (type == PACKET_CS_STOP)
                 KASSERT_AS(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pSI->vdx)).Length())", text);
-            else if (type == 154)
+            else if (type == PACKET_CS_DIRECTION)
                 KASSERT_AS(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pDI->vdx)).Length())", text);
             else
                 KASSERT_AS(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pMI->vdx)).Length())", text);
         }
         uint8_t p[39] = {};
         WriteLE16(p, type);
-        if (type == 154)
+        if (type == PACKET_CS_DIRECTION)
         {
             WriteLEF32(p + 2, m->x);
             WriteLEF32(p + 6, m->y);
@@ -301,7 +301,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         WriteLEF32(p + 2, m->x);
         WriteLEF32(p + 6, m->y);
         WriteLEF32(p + 10, m->z);
-        if (type == 153)
+        if (type == PACKET_CS_STOP)
         {
             WriteLEF32(p + 14, m->vdx);
             WriteLEF32(p + 18, m->vdy);
@@ -317,7 +317,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         WriteLEF32(p + 22, m->vdy);
         WriteLEF32(p + 26, m->vdz);
         WriteLE32(p + 30, m->time);
-        if (type == 151)
+        if (type == PACKET_CS_MOVE)
         {
             WriteLEF32(p + 34, m->startValue);
             p[38] = static_cast<uint8_t>(m->state);
@@ -333,15 +333,15 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         return EncryptAndSend(p, 36);
     }
     case HEADER_CS_SAY_PC:
-    case 158:
-    case 159:
+    case PACKET_CS_SAY_PC_SECOND:
+    case PACKET_CS_SAY_PC_THIRD:
     case PACKET_CS_WHISPER_PC: {
         const char* text = reinterpret_cast<const char*>(data);
         if (text == nullptr)
             return false;
         const uint32_t chatLen = static_cast<uint32_t>(strlen(text)) + 1;
         KASSERT(chatLen<MAX_SAY_TEXT_LEN);
-        const uint32_t head = type == 162 ? 30 : 12;
+        const uint32_t head = type == PACKET_CS_WHISPER_PC ? 30 : 12;
         const uint32_t size = head + chatLen;
         if (size >= crypt::MAX_ENCRYPT_SIZE)
         {
@@ -351,14 +351,14 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         std::vector<uint8_t> p(size, 0);
         WriteLE16(&p[0], type);
         WriteLE16(&p[2], size);
-        if (type == 162)
+        if (type == PACKET_CS_WHISPER_PC)
         {
             DebugTrace("PACKET_CS_WHISPER_PC");
             CopyField(&p[4], reinterpret_cast<const char*>(value), 24);
         }
         else
         {
-            if (type == 157)
+            if (type == HEADER_CS_SAY_PC)
                 DebugTrace("HEADER_CS_SAY_PC");
             const int32_t* values = reinterpret_cast<const int32_t*>(value);
             if (values != nullptr)
@@ -370,14 +370,14 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         memcpy(&p[head], text, chatLen);
         return SendVariable(p.data(), size);
     }
-    case 180: {
+    case PACKET_CS_SET_ACTION_TARGET: {
         const intptr_t arg1 = data;
         KASSERT(arg1);
         const uint32_t* id = reinterpret_cast<const uint32_t*>(data);
         if (id == nullptr)
             return false;
         uint8_t p[10] = {};
-        WriteLE16(p, 180);
+        WriteLE16(p, PACKET_CS_SET_ACTION_TARGET);
         WriteLE32(p + 2, id[0]);
         WriteLE32(p + 6, id[1]);
         return EncryptAndSend(p, sizeof(p));
@@ -390,13 +390,11 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             return false;
         DebugTrace("HEADER_CS_FELL_PC speed=%f", *speed);
         uint8_t p[6] = {};
-        WriteLE16(p, 200);
+        WriteLE16(p, HEADER_CS_FELL_PC);
         WriteLEF32(p + 2, *speed);
         return EncryptAndSend(p, sizeof(p));
     }
-    case 185:
-        KASSERT(false);
-        return false;
+    case PACKET_CS_RESURRECT: KASSERT(false); return false;
     default: {
         bool known = false;
         const bool sent = type < 800 ? SendGamePacket(type, data, value, known)

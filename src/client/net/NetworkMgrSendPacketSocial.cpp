@@ -5,6 +5,7 @@
 #include "client/net/ClientPackets.h"
 #include "client/net/PacketBytes.h"
 #include "client/util/Assert.h"
+#include "common/PacketIds.h"
 
 #include <cstdint>
 #include <cstring>
@@ -16,25 +17,25 @@ bool IsSocialTypeOnly(int type)
 {
     switch (type)
     {
-    case 802:
-    case 805:
-    case 806:
-    case 814:
-    case 817:
-    case 819:
-    case 821:
-    case 852:
-    case 854:
-    case 857:
-    case 862:
-    case 903:
-    case 905:
-    case 908:
-    case 912:
-    case 954:
-    case 956:
-    case 959:
-    case 963: return true;
+    case PACKET_CS_REQUEST_EXCHANGE:
+    case PACKET_CS_ACCEPT_EXCHANGE:
+    case PACKET_CS_REFUSE_EXCHANGE:
+    case PACKET_CS_EXCHANGE_READY:
+    case PACKET_CS_REQUEST_EXCHANGE_AGAIN:
+    case PACKET_CS_REQUEST_EXCHANGE_COMPLETION:
+    case PACKET_CS_CANCEL_EXCHANGE:
+    case PACKET_CS_REQUEST_MERCHANT_TRADE:
+    case PACKET_CS_REQUEST_SOLD_LIST:
+    case PACKET_CS_BUY_BACK_ITEM:
+    case PACKET_CS_END_MERCHANT_TRADE:
+    case PACKET_CS_DISBAND_PARTY:
+    case PACKET_CS_JOIN_PARTY:
+    case PACKET_CS_LEAVE_PARTY:
+    case PACKET_CS_REFUSE_PARTY_INVITATION:
+    case PACKET_CS_DISBAND_GUILD:
+    case PACKET_CS_JOIN_GUILD:
+    case PACKET_CS_LEAVE_GUILD:
+    case PACKET_CS_REFUSE_GUILD_INVITATION: return true;
     default: return false;
     }
 }
@@ -50,8 +51,11 @@ struct STextPacket
 };
 
 constexpr STextPacket kTextPackets[] = {
-    {901, 43, 40, "party name"},  {910, 28, 25, "player name"},    {952, 53, 50, "guild name"},
-    {961, 28, 25, "player name"}, {968, 103, 100, "guild notice"},
+    {PACKET_CS_CREATE_PARTY, 43, 40, "party name"},
+    {PACKET_CS_INVITE_PARTY, 28, 25, "player name"},
+    {PACKET_CS_CREATE_GUILD, 53, 50, "guild name"},
+    {PACKET_CS_INVITE_GUILD, 28, 25, "player name"},
+    {PACKET_CS_REGISTER_GUILD_NOTICE, 103, 100, "guild notice"},
 };
 
 const STextPacket* FindTextPacket(int type)
@@ -94,8 +98,8 @@ bool CNetworkMgr::SendSocialPacket(int type, intptr_t data, intptr_t value, bool
 
     switch (type)
     {
-    case 801:
-    case 851: {
+    case PACKET_CS_SELECT_EXCHANGE_TARGET:
+    case PACKET_CS_SELECT_MERCHANT: {
         const uint64_t* id = reinterpret_cast<const uint64_t*>(data);
         if (id == nullptr)
             return false;
@@ -104,55 +108,55 @@ bool CNetworkMgr::SendSocialPacket(int type, intptr_t data, intptr_t value, bool
         WriteId64(p + 2, *id);
         return EncryptAndSend(p, sizeof(p));
     }
-    case 808:
-    case 811: {
+    case HEADER_CS_ADD_ITEM_TO_EXCHANGE_LIST:
+    case HEADER_CS_SUBTRACT_ITEM_FROM_EXCHANGE_LIST: {
         uint8_t p[14] = {};
         WriteLE16(p, type);
         WriteLE32(p + 2, static_cast<uint32_t>(data));
         WriteLE32(p + 6, static_cast<uint32_t>(value));
         return EncryptAndSend(p, sizeof(p));
     }
-    case 856:
-    case 861: {
+    case PACKET_CS_BUY_ITEM:
+    case PACKET_CS_SELL_ITEM: {
         const int64_t count = static_cast<int32_t>(value);
         uint8_t p[18] = {};
         WriteLE16(p, type);
         WriteLE32(p + 2, static_cast<uint32_t>(data));
         WriteLE32(p + 6, static_cast<uint32_t>(count));
         WriteLE32(p + 10, static_cast<uint32_t>(static_cast<uint64_t>(count) >> 32));
-        if (type == 861)
+        if (type == PACKET_CS_SELL_ITEM)
             return EncryptAndSend(p, 14);
         WriteLE32(p + 14, 0xFFFFFFFFu);
         return EncryptAndSend(p, sizeof(p));
     }
-    case 859:
-    case 914:
-    case 918:
-    case 965:
-    case 970: {
-        // 970 carries only its type; the u32 stays zero.
+    case PACKET_CS_ASK_MERCHANT_PRICE:
+    case PACKET_CS_BAN_PARTY_MEMBER:
+    case PACKET_CS_CHANGE_PARTY_LEADER:
+    case PACKET_CS_BAN_GUILD_MEMBER:
+    case PACKET_CS_CHANGE_GUILD_LEADER: {
+        // The leader change carries only its type; the u32 stays zero.
         uint8_t p[6] = {};
         WriteLE16(p, type);
-        if (type != 970)
+        if (type != PACKET_CS_CHANGE_GUILD_LEADER)
             WriteLE32(p + 2, static_cast<uint32_t>(data));
         return EncryptAndSend(p, sizeof(p));
     }
-    case 920:
-    case 972:
-    case 1065:
-    case 1068: {
+    case PACKET_CS_CHANGE_PARTY_OPTION:
+    case PACKET_CS_CHANGE_GUILD_OPTION:
+    case PACKET_CS_COMBAT_JOB_CHOSEN:
+    case PACKET_CS_LIFE_JOB_CHOSEN: {
         uint8_t p[3] = {};
         WriteLE16(p, type);
-        if (type != 972)
+        if (type != PACKET_CS_CHANGE_GUILD_OPTION)
             p[2] = static_cast<uint8_t>(data);
         return EncryptAndSend(p, sizeof(p));
     }
-    case 964: {
+    case PACKET_CS_ASK_JOIN_GUILD: {
         uint8_t p[53] = {};
-        WriteLE16(p, 964);
+        WriteLE16(p, PACKET_CS_ASK_JOIN_GUILD);
         return EncryptAndSend(p, sizeof(p));
     }
-    case 1001: {
+    case PACKET_CS_OPEN_CHAT_ROOM: {
         const intptr_t arg1 = data;
         KASSERT(arg1);
         const SChatRoomInfo* room = reinterpret_cast<const SChatRoomInfo*>(data);
@@ -167,7 +171,7 @@ bool CNetworkMgr::SendSocialPacket(int type, intptr_t data, intptr_t value, bool
             return false;
         }
         uint8_t p[54] = {};
-        WriteLE16(p, 1001);
+        WriteLE16(p, PACKET_CS_OPEN_CHAT_ROOM);
         memcpy(p + 2, room->title.data(), room->title.size());
         memcpy(p + 43, room->password.data(), room->password.size());
         p[52] = room->memberLimit;

@@ -262,7 +262,8 @@ bool OptionsFillMultisample(UIWindow* window, const SGraphicOptions& copy)
         const int32_t type = supported[k];
         if (type % 2 != 0)
             continue;
-        multisampleCombo->AddItem(k == 0 ? "None" : ("x" + std::to_string(type)).c_str());
+        const std::string label = k == 0 ? std::string("None") : std::string("x").append(std::to_string(type));
+        multisampleCombo->AddItem(label.c_str());
         types.push_back(type);
     }
     const auto chosen = std::find(types.begin(), types.end(), copy.multiSampleType);

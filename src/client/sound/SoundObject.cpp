@@ -545,9 +545,23 @@ bool ReportSoundAssertion(const char* expression, const char* message, int32_t l
     message = message ? message : "";
     file = file ? file : "";
     SoundRecord(message);
+    // The report's 512 bytes, cut after the last whole character that fits: the texts are
+    // code page 949, where a character may take two bytes.
     char text[512];
-    std::snprintf(text, sizeof(text), "%s \n\n File : %s \n Line : %d \n\n sAssert(%s, %s)", message, file, line,
-                  expression, message);
+    const int length = std::snprintf(text, sizeof(text), "%s \n\n File : %s \n Line : %d \n\n sAssert(%s, %s)",
+                                     message, file, line, expression, message);
+    if (length >= static_cast<int>(sizeof(text)))
+    {
+        size_t whole = 0;
+        while (whole < sizeof(text) - 1)
+        {
+            const size_t next = whole + (OsIsCp949LeadByte(static_cast<unsigned char>(text[whole])) ? 2 : 1);
+            if (next > sizeof(text) - 1)
+                break;
+            whole = next;
+        }
+        text[whole] = '\0';
+    }
     // Headless, the box itself writes the text to standard error.
     if (!OsIsHeadless())
         OsLogText(OsLogLevel::Error, text);

@@ -76,7 +76,7 @@ int UIImeCandidateWindow::SendUIMessage(UIWindow* sender, int messageId, intptr_
             m_background->SetWallpaper(BackgroundFor(m_page), 0, 0, false);
         m_candidateLine.clear();
         for (size_t i = 0; i < m_page.texts.size(); ++i)
-            m_candidateLine += " " + std::to_string(i + 1) + m_page.texts[i];
+            m_candidateLine.append(" ").append(std::to_string(i + 1)).append(m_page.texts[i]);
         if (m_textControl)
             m_textControl->SetText(m_candidateLine.c_str());
         // A layout's candidate list shows the page one candidate a row.

@@ -27,7 +27,7 @@ namespace
 NiFixedString ExtraCtlrIndexedID(const NiFixedString& kName, int32_t iIndex)
 {
     std::string k = kName.Exists() ? static_cast<const char*>(kName) : "";
-    k += "[" + std::to_string(iIndex) + "]";
+    k.append("[").append(std::to_string(iIndex)).append("]");
     return NiFixedString(k.c_str());
 }
 

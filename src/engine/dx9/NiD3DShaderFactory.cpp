@@ -204,7 +204,7 @@ void NiD3DShaderFactory::RemoveLibrary(const char* pcName)
     if (!pcName || !m_kLibraries.GetAt(pcName, spLibrary))
         return;
     // The map's reference and this one: nobody else holds the library.
-    if (spLibrary->GetRefCount() == 2)
+    if (spLibrary && spLibrary->GetRefCount() == 2)
         m_kLibraries.RemoveAt(pcName);
 }
 

@@ -49,8 +49,8 @@ bool NiDX9LightManager::LightEntry::Update(NiLight* pkLight)
     const float fRange = std::sqrt(std::numeric_limits<float>::max());
     switch (pkLight->GetEffectType())
     {
-    case 2:
-    case 5:
+    case NiDynamicEffect::POINT_LIGHT:
+    case NiDynamicEffect::SHADOWPOINT_LIGHT:
         if (auto* pkPoint = NiDynamicCast(NiPointLight, pkLight))
         {
             m_kD3DLight.Type = D3DLIGHT_POINT;
@@ -61,8 +61,8 @@ bool NiDX9LightManager::LightEntry::Update(NiLight* pkLight)
             m_kD3DLight.Range = fRange;
         }
         break;
-    case 4:
-    case 7:
+    case NiDynamicEffect::SPOT_LIGHT:
+    case NiDynamicEffect::SHADOWSPOT_LIGHT:
         if (auto* pkSpot = NiDynamicCast(NiSpotLight, pkLight))
         {
             m_kD3DLight.Type = D3DLIGHT_SPOT;
@@ -78,8 +78,8 @@ bool NiDX9LightManager::LightEntry::Update(NiLight* pkLight)
             m_kD3DLight.Range = fRange;
         }
         break;
-    case 3:
-    case 6:
+    case NiDynamicEffect::DIR_LIGHT:
+    case NiDynamicEffect::SHADOWDIR_LIGHT:
         if (auto* pkDir = NiDynamicCast(NiDirectionalLight, pkLight))
         {
             m_kD3DLight.Type = D3DLIGHT_DIRECTIONAL;

@@ -21,6 +21,10 @@ public:
         POINT_LIGHT = 2,
         DIR_LIGHT = 3,
         SPOT_LIGHT = 4,
+        // The shadow-casting forms of the point, directional and spot lights.
+        SHADOWPOINT_LIGHT = 5,
+        SHADOWDIR_LIGHT = 6,
+        SHADOWSPOT_LIGHT = 7,
         TEXTURE_EFFECT = 8,
         MAX_LIGHT_TYPE = 7,
         NO_TYPE = 255

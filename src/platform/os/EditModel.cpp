@@ -46,7 +46,10 @@ bool OsEditModel::ReplaceSelection(std::u16string_view text)
     const size_t from = SelStart(), to = SelEnd();
     if (m_text.size() - (to - from) + text.size() > m_limit)
         return false;
-    m_text.replace(from, to - from, text);
+    std::u16string next;
+    next.reserve(m_text.size() - (to - from) + text.size());
+    next.append(m_text, 0, from).append(text).append(m_text, to);
+    m_text.swap(next);
     m_anchor = m_caret = from + text.size();
     m_modified = true;
     return true;

@@ -92,7 +92,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data)
     const std::string wanted = cut == std::string::npos ? full : full.substr(cut + 1);
     std::string disk = OsResolvePath(folder);
     if (disk.empty())
-        disk = ".";
+        disk.assign(1, '.');
     DIR* dir = ::opendir(disk.c_str());
     if (!dir)
         return INVALID_HANDLE_VALUE;

@@ -51,4 +51,26 @@ TEST_F(PacketIdsTest, NamesMatchTheRegistrationTableAndTheDispatchRows)
     EXPECT_EQ(157, HEADER_CS_SAY_PC);
 }
 
+TEST_F(PacketIdsTest, TheOtherClientPacketsAreRegisteredIdsNamedOnceWithNoDispatchRow)
+{
+    const CPacketTable& table = CClientServerPacketTable::Instance();
+    std::set<uint32_t> named;
+    for (const SPacketIdName& n : kPacketIdNames)
+        named.insert(n.id);
+    uint32_t previous = 0;
+    for (const SPacketIdName& n : kClientPacketIdNames)
+    {
+        SCOPED_TRACE(n.name);
+        EXPECT_GT(n.id, previous) << "in id order, each once";
+        previous = n.id;
+        EXPECT_TRUE(named.insert(n.id).second) << "not named in the other list too";
+        EXPECT_EQ(std::string(n.name).rfind("PACKET_CS_", 0), 0u);
+        const PACKET_INFO* info = table.Find(n.id);
+        EXPECT_TRUE(info != nullptr && info->id == n.id) << "a registered id";
+        EXPECT_EQ(nullptr, CSeparateHandler::FindEntry(n.id)) << "the client sends it; no handler takes it";
+    }
+    EXPECT_EQ(53, PACKET_CS_LOGIN);
+    EXPECT_EQ(1068, PACKET_CS_LIFE_JOB_CHOSEN);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // device and a clock the test moves.
 #include "SoundTestSupport.h"
 #include "client/util/DataPath.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -604,4 +605,39 @@ TEST_F(SoundTreeTest, ACallbackRegistersItselfOnAnObjectAndLivesAsLongAsTheObjec
         }
     }
     EXPECT_EQ(ObjectChecker::GetCnt(), liveAtStart);
+}
+
+TEST_F(SoundTreeTest, TheAssertionBoxCutsALongKoreanTextAfterItsLastWholeCharacter)
+{
+    OsSetMessageBoxHook(&TreeBoxHook);
+    g_treeBoxAnswer = IDNO;
+    const std::string caption = "Assertion Failed : Yes(Debug), No(Ignore), Cancel(Ignore Always)|";
+    const std::string syllable = OsUtf8ToCp949("가");
+    ASSERT_EQ(syllable.size(), 2u);
+    struct Case
+    {
+        const char* what;
+        const char* before; // single-byte text ahead of the Korean text
+    };
+    const Case cases[] = {
+        {"the 512th byte would end a character", ""},
+        {"the 512th byte would start a character", "a"},
+    };
+    for (const Case& c : cases)
+    {
+        g_treeBoxTexts.clear();
+        std::string message = c.before;
+        for (int i = 0; i < 400; ++i)
+            message += syllable;
+        std::atomic<bool> ignore{false};
+        ReportSoundAssertion("0", message.c_str(), 3, "k.cpp", &ignore);
+        ASSERT_EQ(g_treeBoxTexts.size(), 1u) << c.what;
+        ASSERT_EQ(g_treeBoxTexts[0].rfind(caption, 0), 0u) << c.what;
+        const std::string shown = g_treeBoxTexts[0].substr(caption.size());
+        EXPECT_LE(shown.size(), 511u) << c.what;
+        EXPECT_GE(shown.size(), 510u) << c.what << ": only the cut character is dropped";
+        EXPECT_EQ(OsCp949ToUtf8(shown).find("\xEF\xBF\xBD"), std::string::npos)
+            << c.what << ": no half character at the end";
+    }
+    OsSetMessageBoxHook(nullptr);
 }

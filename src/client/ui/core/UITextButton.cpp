@@ -45,6 +45,16 @@ int UITextButton::Create(int x, int y, int width, int height, UIWindow* parent)
     return result;
 }
 
+void UITextButton::SetButtonText(const char* text)
+{
+    m_text = text ? text : "";
+}
+
+void UITextButton::SetButtonText2(const char* text)
+{
+    m_text2 = text ? text : "";
+}
+
 void UITextButton::SetTextColor(uint8_t r, uint8_t g, uint8_t b)
 {
     m_font.m_color[0] = r;

@@ -19,8 +19,8 @@ public:
     using UIImageButton::Create;
 
     // The captions change without a redraw: callers set them before the first draw.
-    void SetButtonText(const char* text) { m_text = text ? text : ""; }
-    void SetButtonText2(const char* text) { m_text2 = text ? text : ""; }
+    void SetButtonText(const char* text);
+    void SetButtonText2(const char* text);
     void SetButtonTexts(const char* text, const char* text2)
     {
         SetButtonText(text);

@@ -188,7 +188,7 @@ void NiD3D10ShaderFactory::RemoveLibrary(const char* pcName)
     if (!pcName || !m_kLibraries.GetAt(pcName, spLibrary))
         return;
     // The map's reference and this one: nobody else holds the library.
-    if (spLibrary->GetRefCount() == 2)
+    if (spLibrary && spLibrary->GetRefCount() == 2)
         m_kLibraries.RemoveAt(pcName);
 }
 

@@ -61,14 +61,13 @@ NiTextureEffect* BinaryTextureEffect(const NiDynamicEffectState* pkEffects, unsi
 }
 
 // Program file name: the file's own extension, else the default one; directories dropped.
-void BinaryProgramFile(const char* pcFile, const char* pcDefaultExt, char* pcOut, size_t uiOutSize)
+// False when the name does not fit: a name cut short would name another file.
+bool BinaryProgramFile(const char* pcFile, const char* pcDefaultExt, char* pcOut, size_t uiOutSize)
 {
     char acDrive[3], acDir[260], acName[260], acExt[256];
     NiD3DUtility::SplitPath(pcFile, acDrive, acDir, acName, acExt);
-    if (acExt[0])
-        std::snprintf(pcOut, uiOutSize, "%s%s", acName, acExt);
-    else
-        std::snprintf(pcOut, uiOutSize, "%s%s", acName, pcDefaultExt);
+    const int iLength = std::snprintf(pcOut, uiOutSize, "%s%s", acName, acExt[0] ? acExt : pcDefaultExt);
+    return iLength >= 0 && static_cast<size_t>(iLength) < uiOutSize;
 }
 
 void BinaryProgramName(const char* pcFile, const char* pcEntry, char* pcOut, size_t uiOutSize)
@@ -128,7 +127,12 @@ void NiBinaryShader::CreateVertexShader(NiD3DPass* pkPass)
     if (!pcFile || !pcFile[0])
         return;
     char acFile[260], acName[600];
-    BinaryProgramFile(pcFile, ".vsh", acFile, sizeof(acFile));
+    if (!BinaryProgramFile(pcFile, ".vsh", acFile, sizeof(acFile)))
+    {
+        NiShaderFactory::ReportError(1, 1, "* ERROR: NiBinaryShader %s\n    Failed to load vertex program %s\n",
+                                     m_kName ? static_cast<const char*>(m_kName) : "", pcFile);
+        return;
+    }
     BinaryProgramName(pcFile, pkPass->GetVertexShaderProgramEntryPoint(), acName, sizeof(acName));
     NiD3DShaderDeclaration* pkDecl = static_cast<NiD3DShaderDeclaration*>(GetShaderDecl());
     NiD3DVertexShader* pkProgram = NiD3DShaderProgramFactory::CreateVertexShaderFromFile(
@@ -147,7 +151,12 @@ void NiBinaryShader::CreatePixelShader(NiD3DPass* pkPass)
     if (!pcFile || !pcFile[0])
         return;
     char acFile[260], acName[600];
-    BinaryProgramFile(pcFile, ".psh", acFile, sizeof(acFile));
+    if (!BinaryProgramFile(pcFile, ".psh", acFile, sizeof(acFile)))
+    {
+        NiShaderFactory::ReportError(1, 1, "* ERROR: NiBinaryShader %s\n    Failed to load pixel program %s\n",
+                                     m_kName ? static_cast<const char*>(m_kName) : "", pcFile);
+        return;
+    }
     BinaryProgramName(pcFile, pkPass->GetPixelShaderProgramEntryPoint(), acName, sizeof(acName));
     NiD3DPixelShader* pkProgram = NiD3DShaderProgramFactory::CreatePixelShaderFromFile(
         acFile, acName, pkPass->GetPixelShaderProgramEntryPoint(), pkPass->GetPixelShaderProgramShaderTarget(), true);

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The layout gate: clang-format --dry-run -Werror with the project's .clang-format over C and
+# C++ sources; exits 1 when a file is not laid out as clang-format would lay it out.
+#
+#   tools/check-format.sh                 the sources changed since the merge base with main
+#                                         (KESTRAVA_FORMAT_BASE names another base), committed or not
+#   tools/check-format.sh --all           every tracked source
+#   tools/check-format.sh FILE...         the files named
+#   tools/check-format.sh --tidy [...]    clang-tidy (.clang-tidy) on the .cpp files of the list
+#                                         too, with the compile commands of build/tidy (configured
+#                                         here when missing: each file alone, no build needed)
+#
+# Only the layout is checked; nothing is rewritten (clang-format -i does that).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+style="--style=file:$root/.clang-format"
+source_globs=('*.cpp' '*.h' '*.hpp' '*.c' '*.cc' '*.cxx' '*.inl')
+
+tidy=0
+all=0
+files=()
+for arg in "$@"; do
+  case $arg in
+  --tidy) tidy=1 ;;
+  --all) all=1 ;;
+  -h | --help)
+    sed -n '2,12p' "$0"
+    exit 0
+    ;;
+  -*)
+    echo "check-format: unknown option $arg" >&2
+    exit 2
+    ;;
+  *) files+=("$arg") ;;
+  esac
+done
+
+is_source() {
+  case $1 in
+  *.cpp | *.h | *.hpp | *.c | *.cc | *.cxx | *.inl) return 0 ;;
+  *) return 1 ;;
+  esac
+}
+
+if [ $all -eq 1 ]; then
+  mapfile -d '' files < <(git -C "$root" ls-files -z -- "${source_globs[@]}")
+  files=("${files[@]/#/$root/}")
+elif [ ${#files[@]} -eq 0 ]; then
+  base=${KESTRAVA_FORMAT_BASE:-main}
+  if ! merge_base=$(git -C "$root" merge-base HEAD "$base" 2>/dev/null); then
+    echo "check-format: no merge base with $base; name the files or use --all" >&2
+    exit 2
+  fi
+  mapfile -t files < <({
+    git -C "$root" diff --name-only --diff-filter=d "$merge_base" -- "${source_globs[@]}"
+    git -C "$root" ls-files --others --exclude-standard -- "${source_globs[@]}"
+  } | sort -u)
+  files=("${files[@]/#/$root/}")
+fi
+
+checked=()
+for f in "${files[@]}"; do
+  if [ ! -f "$f" ]; then
+    echo "check-format: $f: no such file" >&2
+    exit 2
+  fi
+  is_source "$f" && checked+=("$f")
+done
+if [ ${#checked[@]} -eq 0 ]; then
+  echo "check-format: no source to check"
+  exit 0
+fi
+
+status=0
+misformatted=$(printf '%s\0' "${checked[@]}" |
+  xargs -0 -n 50 -P 3 clang-format "$style" --dry-run -Werror 2>&1 >/dev/null |
+  sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u) || true
+if [ -n "$misformatted" ]; then
+  count=$(printf '%s\n' "$misformatted" | wc -l)
+  printf '%s\n' "$misformatted" | sed 's/^/check-format: not clang-formatted: /'
+  echo "check-format: $count of ${#checked[@]} files are not laid out as .clang-format asks" \
+    "(clang-format -i FILE lays one out)"
+  status=1
+else
+  echo "check-format: ${#checked[@]} files laid out as .clang-format asks"
+fi
+
+if [ $tidy -eq 1 ]; then
+  units=()
+  for f in "${checked[@]}"; do
+    case $f in *.cpp | *.cc | *.cxx | *.c) units+=("$f") ;; esac
+  done
+  if [ ${#units[@]} -gt 0 ]; then
+    tidy_dir="$root/build/tidy"
+    if [ ! -f "$tidy_dir/compile_commands.json" ]; then
+      cmake -S "$root" -B "$tidy_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+        -DKESTRAVA_UNITY=OFF -DKESTRAVA_PCH=OFF >/dev/null
+    fi
+    if ! printf '%s\0' "${units[@]}" | xargs -0 -n 8 -P 3 clang-tidy -p "$tidy_dir" --quiet --warnings-as-errors='*' \
+      >"$tidy_dir/check-tidy.log" 2>&1; then
+      grep -E ': (error|warning):' "$tidy_dir/check-tidy.log" || cat "$tidy_dir/check-tidy.log"
+      echo "check-format: clang-tidy found faults in ${#units[@]} sources (log: $tidy_dir/check-tidy.log)"
+      status=1
+    else
+      echo "check-format: clang-tidy passed ${#units[@]} sources"
+    fi
+  fi
+fi
+exit $status
