@@ -3,10 +3,26 @@
 // through OpenGL; D3D9NullDevice.h gives a device that only records its calls.
 #include "platform/d3d9/D3D9Types.h"
 
+// The id every counted object answers.
+inline constexpr GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 struct IUnknown
 {
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
+    // The object as the interface of that id, with a reference added. Every object answers
+    // IID_IUnknown; interfaces that answer more say so.
+    virtual HRESULT QueryInterface(const GUID& iid, void** object)
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (!IsEqualGUID(iid, IID_IUnknown))
+            return E_NOINTERFACE;
+        *object = this;
+        AddRef();
+        return S_OK;
+    }
 
 protected:
     virtual ~IUnknown() = default;
@@ -155,6 +171,9 @@ struct IDirect3DDevice9 : IUnknown
     virtual HRESULT SetScissorRect(const RECT* rect) = 0;
     virtual HRESULT SetSoftwareVertexProcessing(BOOL software) = 0;
     virtual BOOL GetSoftwareVertexProcessing() = 0;
+    // The segments of N-patch tessellation (below 1: none).
+    virtual HRESULT SetNPatchMode(float segments) = 0;
+    virtual float GetNPatchMode() = 0;
     virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) = 0;
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT numVertices,
                                          UINT startIndex, UINT primitiveCount) = 0;

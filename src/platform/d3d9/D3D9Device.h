@@ -423,6 +423,7 @@ struct DeviceState
     std::array<Surface*, kMaxRenderTargets> renderTargets{};
     Surface* depthStencil = nullptr;
     bool softwareVP = false;
+    float nPatchSegments = 0.0f;
 };
 
 // Counters the benchmark and the tests read.
@@ -502,6 +503,14 @@ public:
     HRESULT SetScissorRect(const RECT* rect) override;
     HRESULT SetSoftwareVertexProcessing(BOOL software) override;
     BOOL GetSoftwareVertexProcessing() override { return m_state.softwareVP; }
+    // GL draws no N-patches: the mode is kept and answered.
+    HRESULT SetNPatchMode(float segments) override
+    {
+        Record("SetNPatchMode(%g)", static_cast<double>(segments));
+        m_state.nPatchSegments = segments;
+        return D3D_OK;
+    }
+    float GetNPatchMode() override { return m_state.nPatchSegments; }
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT numVertices,
                                  UINT startIndex, UINT primitiveCount) override;
