@@ -118,10 +118,12 @@ struct TreesFixture : ::testing::Test
 {
     // The programs of the descriptor's first pass for one shader model.
     void Build(const TMat& kM, const char* pcVertexProfile, const char* pcPixelProfile, std::string& kVertex,
-               std::string& kPixel, std::string& kErrors, bool& bVertex, bool& bPixel)
+               std::string& kPixel, std::string& kErrors, bool& bVertex, bool& bPixel,
+               NiStandardMaterial* pkMaterial = nullptr)
     {
         NiPointer<NiStandardMaterial> spMaterial =
-            new NiStandardMaterial(NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary(), false);
+            pkMaterial ? pkMaterial
+                       : new NiStandardMaterial(NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary(), false);
         NiPointer<TreesCache> spVertexCache = new TreesCache(NiGPUProgram::PROGRAM_VERTEX, pcVertexProfile);
         NiPointer<TreesCache> spPixelCache = new TreesCache(NiGPUProgram::PROGRAM_PIXEL, pcPixelProfile);
         spMaterial->SetProgramCache(spVertexCache, NiGPUProgram::PROGRAM_VERTEX);
@@ -281,6 +283,83 @@ TEST_F(TreesFixture, FogInThePixelProgramOnlyFromShaderModelThree)
         EXPECT_EQ(kPixel.find("ApplyFog") != std::string::npos, kModel.second) << kModel.first;
         EXPECT_EQ(kPixel.find("ApplyAlphaTest"), std::string::npos);
     }
+}
+
+// Counts the map handlers it passes on, and leaves the detail map out.
+class HandlerCountingMaterial : public NiStandardMaterial
+{
+public:
+    HandlerCountingMaterial() : NiStandardMaterial(NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary(), false)
+    {}
+    bool HandleParallaxMap(ShadeTreeContext& c, Res p, Res v, Res& o) override
+    {
+        m_kCalls["parallax"]++;
+        return NiStandardMaterial::HandleParallaxMap(c, p, v, o);
+    }
+    bool HandleBaseMap(ShadeTreeContext& c, Res p, bool a, Res& t, Res& o) override
+    {
+        m_kCalls["base"]++;
+        return NiStandardMaterial::HandleBaseMap(c, p, a, t, o);
+    }
+    bool HandleNormalMap(ShadeTreeContext& c, Res p, unsigned int k, Res& n, Res b, Res t) override
+    {
+        m_kCalls["normal"]++;
+        return NiStandardMaterial::HandleNormalMap(c, p, k, n, b, t);
+    }
+    bool HandleDarkMap(ShadeTreeContext& c, Res p, Res& t) override
+    {
+        m_kCalls["dark"]++;
+        return NiStandardMaterial::HandleDarkMap(c, p, t);
+    }
+    bool HandleDetailMap(ShadeTreeContext&, Res, Res&) override
+    {
+        m_kCalls["detail"]++;
+        return true;
+    }
+    bool HandleBumpMap(ShadeTreeContext& c, Res p, Res& o) override
+    {
+        m_kCalls["bump"]++;
+        return NiStandardMaterial::HandleBumpMap(c, p, o);
+    }
+    bool HandleGlossMap(ShadeTreeContext& c, Res p, Res& g) override
+    {
+        m_kCalls["gloss"]++;
+        return NiStandardMaterial::HandleGlossMap(c, p, g);
+    }
+    bool HandleGlowMap(ShadeTreeContext& c, Res p, Res& d) override
+    {
+        m_kCalls["glow"]++;
+        return NiStandardMaterial::HandleGlowMap(c, p, d);
+    }
+    bool HandleDecalMap(ShadeTreeContext& c, Res p, unsigned int i, Res& t) override
+    {
+        m_kCalls["decal"]++;
+        return NiStandardMaterial::HandleDecalMap(c, p, i, t);
+    }
+    std::map<std::string, int> m_kCalls;
+};
+
+TEST_F(TreesFixture, EachMapGoesThroughItsOwnHandler)
+{
+    TMat kM = TreesLit(1, 0, 0, false);
+    kM.Set(TMat::NORMAL, 2);
+    kM.Set(TMat::SPECULAR, 1);
+    TreesMaps(kM, {TMat::PARALLAXMAPCOUNT, TMat::BASEMAPCOUNT, TMat::NORMALMAPCOUNT, TMat::DARKMAPCOUNT,
+                   TMat::DETAILMAPCOUNT, TMat::GLOSSMAPCOUNT, TMat::GLOWMAPCOUNT, TMat::BUMPMAPCOUNT});
+    kM.Set(TMat::DECALMAPCOUNT, 1);
+    kM.SetTextureUsage(8, 0, false);
+    NiPointer<HandlerCountingMaterial> spMaterial = new HandlerCountingMaterial;
+    std::string kVertex, kPixel, kErrors;
+    bool bVertex = false, bPixel = false;
+    Build(kM, "vs_3_0", "ps_3_0", kVertex, kPixel, kErrors, bVertex, bPixel, spMaterial);
+    EXPECT_TRUE(bPixel) << kErrors;
+    for (const char* pcMap : {"parallax", "base", "normal", "dark", "detail", "gloss", "glow", "bump", "decal"})
+    {
+        EXPECT_EQ(spMaterial->m_kCalls[pcMap], 1) << pcMap;
+    }
+    // The override left the detail map out of the program.
+    EXPECT_NE(kPixel.find("Dark"), std::string::npos);
+    EXPECT_EQ(kPixel.find("Detail"), std::string::npos);
 }
 
 TEST_F(TreesFixture, MoreThanTwelveCoordinatesFailTheProgram)
