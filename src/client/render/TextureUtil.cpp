@@ -3,6 +3,7 @@
 #include "client/render/D3DTextureRead.h"
 
 #include "client/render/ImageConverter.h"
+#include "client/render/RenderHelpers.h"
 #include "client/util/Assert.h"
 #include "client/util/MathUtil.h"
 #include "client/util/StringUtil.h"
@@ -12,6 +13,7 @@
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiTexture.h"
+#include "engine/main/NiTexturePalette.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriBasedGeom.h"
 
@@ -350,4 +352,64 @@ uint32_t GetTexturePixel(int32_t pixelX, int32_t pixelY, NiTexture* texture)
         return 0xFFFFFFFFu;
     return ReadD3DTexturePixel(GetD3DTexture(texture), data->m_kPixelFormat.GetBitsPerPixel() / 8u,
                                static_cast<uint32_t>(pixelX), static_cast<uint32_t>(pixelY));
+}
+
+NiPixelData* CreateHdrPixelData(const NiPixelData* source, int32_t range)
+{
+    // Read as 32-bit words: any other layout would read past the rows.
+    if (!source || !source->IsValid() || source->GetPixelStride() != 4)
+        return nullptr;
+    const unsigned int levels = source->GetNumMipmapLevels();
+    NiPixelData* hdr = new NiPixelData(source->GetWidth(0), source->GetHeight(0), NiPixelFormat::RGBA64, levels, 1);
+    if (!hdr->IsValid())
+    {
+        delete hdr;
+        return nullptr;
+    }
+    const PixelChannelLayout layout(source->GetPixelFormat());
+    const float perStep = static_cast<float>(range) / 254.0f;
+    for (unsigned int level = 0; level < levels; level++)
+    {
+        const uint8_t* in = source->GetPixels(level);
+        uint8_t* out = hdr->GetPixels(level);
+        const size_t count = static_cast<size_t>(source->GetWidth(level)) * source->GetHeight(level);
+        for (size_t i = 0; i < count; i++)
+        {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, in + i * 4, 4);
+            const uint8_t channels[4] = {ExpandRedChannel(pixel, layout), ExpandGreenChannel(pixel, layout),
+                                         ExpandBlueChannel(pixel, layout), ExpandAlphaChannel(pixel, layout)};
+            const float scale = static_cast<float>(static_cast<int>(channels[3]) - 1) * perStep + 1.0f;
+            for (int c = 0; c < 4; c++)
+            {
+                uint16_t half = 0;
+                FloatToHalf(static_cast<float>(channels[c]) / 255.0f * scale, half);
+                std::memcpy(out + i * 8 + c * 2, &half, 2);
+            }
+        }
+    }
+    return hdr;
+}
+
+void ConvertBaseTextureToHdr(NiTexturePalette* palette, NiTexturingProperty* property, int32_t range)
+{
+    if (!palette || !property)
+        return;
+    NiSourceTexture* base = NiDynamicCast(NiSourceTexture, property->GetBaseTexture());
+    if (!base)
+        return;
+    const char* name = base->GetFilename();
+    NiTexture* shared = name ? palette->GetTexture(name, nullptr) : nullptr;
+    if (!shared)
+    {
+        NiPixelData* hdr = CreateHdrPixelData(base->GetSourcePixelData(), range);
+        if (!hdr)
+            return;
+        shared = NiSourceTexture::Create(hdr, NiTexture::FormatPrefs());
+        if (!shared)
+            return;
+        if (name)
+            palette->SetTexture(name, shared);
+    }
+    property->SetBaseTexture(shared);
 }

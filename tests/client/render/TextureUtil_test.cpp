@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -231,4 +232,67 @@ TEST_F(TextureUtil, TexelReadsOnTheNullDevice)
     EXPECT_EQ(ReadD3DTexturePixel(nullptr, 4, 0, 0), 255u);
     EXPECT_EQ(m_reports, (std::vector<std::string>{"false"}));
     device->Release();
+}
+
+namespace
+{
+// The value of a 16-bit float (normal numbers and zero).
+float TextureUtilHalfValue(uint16_t half)
+{
+    const int exponent = (half >> 10) & 0x1F;
+    const float mantissa = static_cast<float>(half & 0x3FF) / 1024.0f;
+    const float magnitude = exponent == 0 ? mantissa / 16384.0f : std::ldexp(1.0f + mantissa, exponent - 15);
+    return (half & 0x8000) ? -magnitude : magnitude;
+}
+} // namespace
+
+TEST_F(TextureUtil, HighRangePixelsCarryTheirBrightnessInAlpha)
+{
+    struct Case
+    {
+        const char* name;
+        uint8_t r, g, b, a;
+        float scale; // of range 100
+    } cases[] = {
+        {"alpha 1 keeps the colour", 255, 0, 51, 1, 1.0f},
+        {"alpha 255 brightens by the whole range", 255, 102, 0, 255, 101.0f},
+        {"alpha 128 brightens by half the range", 255, 51, 255, 128, 51.0f},
+    };
+    const NiPixelFormat& format = NiPixelFormat::RGBA32;
+    NiPixelData* source = new NiPixelData(2, 2, format, 2);
+    NiPixelDataPtr keep = source;
+    for (unsigned int level = 0; level < 2; level++)
+        for (unsigned int i = 0; i < source->GetWidth(level) * source->GetHeight(level); i++)
+        {
+            const Case& c = cases[(i + level) % 3];
+            const uint32_t pixel = (uint32_t(c.r) << format.GetShift(NiPixelFormat::COMP_RED)) |
+                                   (uint32_t(c.g) << format.GetShift(NiPixelFormat::COMP_GREEN)) |
+                                   (uint32_t(c.b) << format.GetShift(NiPixelFormat::COMP_BLUE)) |
+                                   (uint32_t(c.a) << format.GetShift(NiPixelFormat::COMP_ALPHA));
+            std::memcpy(source->GetPixels(level) + i * 4, &pixel, 4);
+        }
+    NiPixelDataPtr hdr = CreateHdrPixelData(source, 100);
+    ASSERT_NE(hdr, nullptr);
+    EXPECT_EQ(hdr->GetPixelFormat(), NiPixelFormat::RGBA64);
+    ASSERT_EQ(hdr->GetNumMipmapLevels(), 2u);
+    EXPECT_EQ(hdr->GetWidth(1), 1u);
+    for (unsigned int level = 0; level < 2; level++)
+        for (unsigned int i = 0; i < hdr->GetWidth(level) * hdr->GetHeight(level); i++)
+        {
+            const Case& c = cases[(i + level) % 3];
+            SCOPED_TRACE(c.name);
+            const uint8_t channels[4] = {c.r, c.g, c.b, c.a};
+            for (int k = 0; k < 4; k++)
+            {
+                uint16_t half = 0;
+                std::memcpy(&half, hdr->GetPixels(level) + i * 8 + k * 2, 2);
+                const float expected = channels[k] / 255.0f * c.scale;
+                EXPECT_NEAR(TextureUtilHalfValue(half), expected, expected / 512.0f + 1e-6f) << level << " " << i << " " << k;
+            }
+        }
+
+    // Pixels of another size than 32 bits are not read as 32-bit words.
+    NiPixelDataPtr rgb = new NiPixelData(4, 4, NiPixelFormat::RGB24, 1);
+    EXPECT_EQ(CreateHdrPixelData(rgb, 100), nullptr);
+    EXPECT_EQ(CreateHdrPixelData(nullptr, 100), nullptr);
 }
