@@ -6,18 +6,24 @@
 #include "client/render/RenderHelpers.h"
 #include "client/util/Assert.h"
 #include "client/util/MathUtil.h"
+#include "client/util/DataPath.h"
 #include "client/util/StringUtil.h"
 #include "engine/dx9/NiDX9TextureData.h"
 #include "engine/main/NiImageConverter.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiNode.h"
 #include "engine/main/NiTexture.h"
 #include "engine/main/NiTexturePalette.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriBasedGeom.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 void StartUpEngine()
 {
@@ -412,4 +418,70 @@ void ConvertBaseTextureToHdr(NiTexturePalette* palette, NiTexturingProperty* pro
             palette->SetTexture(name, shared);
     }
     property->SetBaseTexture(shared);
+}
+
+namespace
+{
+// The cube map in shader map slot: an existing map takes the texture and trilinear filtering,
+// a missing one is made on texture set uiSet.
+void TextureUtilSetLightingMap(NiTexturingProperty* property, unsigned int slot, unsigned int set, NiTexture* texture)
+{
+    if (NiTexturingProperty::ShaderMap* map = property->GetShaderMap(slot))
+    {
+        map->SetTexture(texture);
+        map->SetFilterMode(NiTexturingProperty::FILTER_TRILERP);
+        return;
+    }
+    property->SetShaderMap(slot, new NiTexturingProperty::ShaderMap(texture, set, NiTexturingProperty::CLAMP_S_CLAMP_T,
+                                                                    NiTexturingProperty::FILTER_NEAREST, 0));
+}
+
+NiTexture* TextureUtilLightingMap(NiTexture* given, const char* fileName)
+{
+    if (given)
+        return given;
+    std::string path;
+    CDataPath::GetTexturePath(fileName, path);
+    return NiSourceTexture::Create(NiFixedString(path.c_str()));
+}
+
+bool TextureUtilEndsInTga(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".tga";
+}
+} // namespace
+
+void ApplyLightingCubeMaps(NiAVObject* object, NiTexturePalette* palette, NiTexture* specularMap, NiTexture* diffuseMap)
+{
+    if (!object)
+        return;
+    if (auto* property = static_cast<NiTexturingProperty*>(object->GetProperty(NiProperty::TEXTURING)))
+    {
+        TextureUtilSetLightingMap(property, 4, 4, TextureUtilLightingMap(diffuseMap, "lighting_diffuse.dds"));
+        TextureUtilSetLightingMap(property, 5, 5, TextureUtilLightingMap(specularMap, "lighting_specular.dds"));
+        NiSourceTexture* base = NiDynamicCast(NiSourceTexture, property->GetBaseTexture());
+        const std::string name = base && base->GetFilename() ? base->GetFilename().GetString() : "";
+        if (name.size() > 11 && name.find("_hdr") != std::string::npos && TextureUtilEndsInTga(name))
+        {
+            const int range = std::atoi(name.substr(name.size() - 7, 3).c_str());
+            base->SetFilename(NiFixedString(name.substr(0, name.size() - 4).c_str()));
+            ConvertBaseTextureToHdr(palette, property, range);
+            const char* objectName = object->GetName();
+            if (objectName && std::strstr(objectName, "skydome"))
+            {
+                object->RemoveProperty(NiProperty::ALPHA);
+                NiAlphaProperty* alpha = new NiAlphaProperty;
+                alpha->SetAlphaBlending(false);
+                object->AttachProperty(alpha);
+            }
+        }
+    }
+    if (NiNode* node = NiDynamicCast(NiNode, object))
+        for (unsigned int i = 0; i < node->GetArrayCount(); i++)
+            ApplyLightingCubeMaps(node->GetAt(i), palette, specularMap, diffuseMap);
 }

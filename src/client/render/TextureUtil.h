@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class NiAVObject;
 class NiGeometry;
 class NiPixelData;
 class NiTexture;
@@ -55,3 +56,9 @@ NiPixelData* CreateHdrPixelData(const NiPixelData* source, int32_t range);
 // The base texture of the property replaced by its high-range copy, shared through the
 // palette under the base texture's file name.
 void ConvertBaseTextureToHdr(NiTexturePalette* palette, NiTexturingProperty* property, int32_t range);
+// The lighting cube maps as shader maps 4 (diffuse) and 5 (specular) of every texturing
+// property in the subtree (a null map is loaded from "lighting_diffuse.dds" or
+// "lighting_specular.dds" in the texture folder); a base texture named "..._hdrNNN.tga"
+// becomes its high-range copy of range NNN, and a sky dome among those loses its blending.
+void ApplyLightingCubeMaps(NiAVObject* object, NiTexturePalette* palette, NiTexture* specularMap,
+                           NiTexture* diffuseMap);

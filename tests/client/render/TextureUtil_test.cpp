@@ -4,7 +4,12 @@
 #include "client/render/TextureUtil.h"
 #include "client/util/Assert.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiNode.h"
 #include "engine/main/NiPixelData.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexturePalette.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -295,4 +300,80 @@ TEST_F(TextureUtil, HighRangePixelsCarryTheirBrightnessInAlpha)
     NiPixelDataPtr rgb = new NiPixelData(4, 4, NiPixelFormat::RGB24, 1);
     EXPECT_EQ(CreateHdrPixelData(rgb, 100), nullptr);
     EXPECT_EQ(CreateHdrPixelData(nullptr, 100), nullptr);
+}
+
+TEST_F(TextureUtil, LightingCubeMapsGoToEveryTexturedObjectAndHighRangeBasesAreConverted)
+{
+    NiNodePtr root = new NiNode;
+    auto textured = [&](const char* name, const char* baseFile) {
+        NiTriShape* shape = new NiTriShape(static_cast<NiTriShapeData*>(nullptr));
+        shape->SetName(name);
+        NiPixelData* pixels = new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1);
+        std::memset(pixels->GetPixels(), 0xFF, pixels->GetSizeInBytes());
+        NiSourceTexture* base = NiSourceTexture::Create(pixels);
+        base->SetFilename(NiFixedString(baseFile));
+        NiTexturingProperty* property = new NiTexturingProperty;
+        property->SetBaseTexture(base);
+        shape->AttachProperty(property);
+        NiAlphaProperty* alpha = new NiAlphaProperty;
+        alpha->SetAlphaBlending(true);
+        shape->AttachProperty(alpha);
+        root->AttachChild(shape);
+        return property;
+    };
+    NiTexturingProperty* sky = textured("skydome_day", "sky_hdr100.tga");
+    NiTexturingProperty* wall = textured("wall", "wall_plain.tga");
+    NiTexturingProperty* short_ = textured("short", "a_hdr1.tga"); // too short a name to convert
+    NiSourceTexturePtr held = NiSourceTexture::Create(new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1));
+    wall->SetShaderMap(4, new NiTexturingProperty::ShaderMap(held, 0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                            NiTexturingProperty::FILTER_BILERP, 7));
+    root->AttachChild(new NiNode); // nothing to texture
+    NiSourceTexturePtr specular = NiSourceTexture::Create(new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1));
+    NiSourceTexturePtr diffuse = NiSourceTexture::Create(new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1));
+    NiPointer<NiDefaultTexturePalette> palette = new NiDefaultTexturePalette;
+
+    ApplyLightingCubeMaps(root, palette, specular, diffuse);
+
+    struct Case
+    {
+        const char* name;
+        NiTexturingProperty* property;
+        unsigned int slot;
+        NiTexture* texture;
+        unsigned int set;
+        int filter;
+    } cases[] = {
+        {"a new diffuse map on set 4", sky, 4, diffuse, 4, NiTexturingProperty::FILTER_NEAREST},
+        {"a new specular map on set 5", sky, 5, specular, 5, NiTexturingProperty::FILTER_NEAREST},
+        {"an existing map keeps its set and filters trilinearly", wall, 4, diffuse, 0,
+         NiTexturingProperty::FILTER_TRILERP},
+        {"the other property gets its maps too", short_, 5, specular, 5, NiTexturingProperty::FILTER_NEAREST},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NiTexturingProperty::ShaderMap* map = c.property->GetShaderMap(c.slot);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->GetTexture(), c.texture);
+        EXPECT_EQ(map->GetTextureIndex(), c.set);
+        EXPECT_EQ(static_cast<int>(map->GetFilterMode()), c.filter);
+    }
+
+    // The high-range base: converted, named without its extension, shared through the palette.
+    NiSourceTexture* converted = NiDynamicCast(NiSourceTexture, sky->GetBaseTexture());
+    ASSERT_NE(converted, nullptr);
+    ASSERT_NE(converted->GetSourcePixelData(), nullptr);
+    EXPECT_EQ(converted->GetSourcePixelData()->GetPixelFormat(), NiPixelFormat::RGBA64);
+    EXPECT_EQ(palette->GetTexture("sky_hdr100", nullptr), converted);
+    NiAlphaProperty* skyAlpha = static_cast<NiAlphaProperty*>(root->GetAt(0)->GetProperty(NiProperty::ALPHA));
+    ASSERT_NE(skyAlpha, nullptr);
+    EXPECT_FALSE(skyAlpha->GetAlphaBlending());
+    // Plain bases stay as they are.
+    for (NiTexturingProperty* plain : {wall, short_})
+    {
+        ASSERT_NE(NiDynamicCast(NiSourceTexture, plain->GetBaseTexture()), nullptr);
+        EXPECT_EQ(NiDynamicCast(NiSourceTexture, plain->GetBaseTexture())->GetSourcePixelData()->GetPixelFormat(),
+                  NiPixelFormat::RGBA32);
+    }
+    EXPECT_TRUE(static_cast<NiAlphaProperty*>(root->GetAt(1)->GetProperty(NiProperty::ALPHA))->GetAlphaBlending());
 }
