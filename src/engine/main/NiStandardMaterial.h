@@ -177,6 +177,11 @@ public:
                               unsigned int uiSpots, unsigned int uiShadowMask, unsigned int uiShadowTechnique,
                               Res pkWorldPos, Res pkWorldNormal, Res pkWorldView, Res pkSpecularPower,
                               Res& pkAmbientAccum, Res& pkDiffuseAccum, Res& pkSpecularAccum);
+    // The shadow of light uiLight (kind, index among the shadowed lights of its kind) by the
+    // fragment of the shadow manager's technique; false without manager, technique or fragment.
+    virtual bool HandleShadowMap(ShadeTreeContext& kContext, unsigned int uiLight, unsigned int uiKind,
+                                 unsigned int uiIndex, Res pkWorldPos, Res pkWorldNormal,
+                                 unsigned int uiShadowTechnique, Res& pkShadow);
     virtual bool HandleLight(ShadeTreeContext& kContext, unsigned int uiLight, unsigned int uiKind,
                              unsigned int uiIndex, Res pkWorldPos, Res pkWorldNormal, Res pkWorldView,
                              Res pkSpecularPower, Res& pkAmbientAccum, Res& pkDiffuseAccum, Res& pkSpecularAccum,

@@ -4,6 +4,8 @@
 #include "engine/main/NiStandardMaterial.h"
 #include "platform/d3dx9/D3DX9.h"
 
+#include "engine/main/NiShadowManager.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -360,6 +362,56 @@ TEST_F(TreesFixture, EachMapGoesThroughItsOwnHandler)
     // The override left the detail map out of the program.
     EXPECT_NE(kPixel.find("Dark"), std::string::npos);
     EXPECT_EQ(kPixel.find("Detail"), std::string::npos);
+}
+
+TEST_F(TreesFixture, LightsOfTheShadowMaskSampleTheirShadowMapsWhenAManagerHoldsTheTechnique)
+{
+    // Two point lights and a spot; the second point light and the spot cast shadows.
+    TMat kM = TreesLit(2, 0, 1, false);
+    TreesMaps(kM, {TMat::BASEMAPCOUNT});
+    kM.SetShadowMapForLight(1, true);
+    kM.SetShadowMapForLight(2, true);
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bManager;
+        bool m_bTechnique;
+        bool m_bPixel;
+        std::vector<const char*> m_kHas;
+        std::vector<const char*> m_kLacks;
+    } akCases[] = {
+        {"without a shadow manager every light is plain", false, false, true,
+         {"g_PointWorldPosition0", "g_SpotWorldPosition0"}, {"g_ShadowPoint", "g_ShadowSpot", "PointShadow"}},
+        // The point light samples a cube map, which needs no projection.
+        {"with the technique the shadowed lights take the shadow objects", true, true, true,
+         {"g_PointWorldPosition0", "g_ShadowPointWorldPosition0", "g_ShadowSpotWorldPosition0",
+          "g_ShadowSpotWorldToShadowMapMatrix0", "PointShadow", "SpotShadow", "ShadowCubeMap"},
+         {"g_SpotWorldPosition0", "g_ShadowPointWorldToShadowMapMatrix"}},
+        {"a manager without the technique fails the program", true, false, false, {}, {}},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.m_pcName);
+        NiShadowManager kManager;
+        NiShadowTechnique kTechnique("Default", "ShadowMap", "ShadowCubeMap", "SpotShadowMap", true);
+        kManager.SetActive(true);
+        if (k.m_bTechnique)
+            kManager.SetActiveShadowTechnique(0, &kTechnique);
+        NiShadowManager::SetShadowManager(k.m_bManager ? &kManager : nullptr);
+        std::string kVertex, kPixel, kErrors;
+        bool bVertex = false, bPixel = false;
+        Build(kM, "vs_3_0", "ps_3_0", kVertex, kPixel, kErrors, bVertex, bPixel);
+        NiShadowManager::SetShadowManager(nullptr);
+        EXPECT_EQ(bPixel, k.m_bPixel) << kErrors;
+        for (const char* pcText : k.m_kHas)
+        {
+            EXPECT_NE(kPixel.find(pcText), std::string::npos) << pcText;
+        }
+        for (const char* pcText : k.m_kLacks)
+        {
+            EXPECT_EQ(kPixel.find(pcText), std::string::npos) << pcText;
+        }
+    }
 }
 
 TEST_F(TreesFixture, MoreThanTwelveCoordinatesFailTheProgram)
