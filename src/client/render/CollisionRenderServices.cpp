@@ -1,8 +1,12 @@
 #include "client/render/CollisionRenderServices.h"
 
+#include "client/render/SceneUtil.h"
+#include "client/util/Assert.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiCollisionGroup.h"
 #include "engine/main/NiNode.h"
+
+#include <cmath>
 
 void RemoveCollisionObjects(NiNode* node)
 {
@@ -18,50 +22,83 @@ void RemoveCollisionObjects(NiNode* node)
     }
 }
 
-NiNode* CreateCollisionWire(NiNode* node, const NiColor& color, float scale, const char* name)
-{
-    NiCollisionData* data = node ? NiDynamicCast(NiCollisionData, node->GetCollisionObject()) : nullptr;
-    if (!data || !data->GetModelABV())
-        return nullptr;
-    NiNode* wire = CreateDebugGeometry(data->GetModelABV(), color, scale, node);
-    if (!wire)
-        return nullptr;
-    wire->SetName(name ? name : "");
-    RemoveCollisionObjects(wire);
-    node->AttachChild(wire);
-    return wire;
-}
-
-namespace
-{
-void CollisionWireModelCollect(NiAVObject* object, const NiColor& color, float scale, NiNode*& wire, const char* name)
+NiNode* CreateCollisionVolumeDisplay(NiAVObject* object, const NiColor& color, float size, const char* name,
+                                     NiNode* parent, bool onlyPropagating)
 {
     if (!object)
-        return;
+        return nullptr;
     NiCollisionData* data = NiDynamicCast(NiCollisionData, object->GetCollisionObject());
-    if (data && data->GetModelABV())
+    if (!data || !data->GetModelABV())
+        return nullptr;
+    if (onlyPropagating && data->GetPropagationMode() == 0)
+        return nullptr;
+    NiNode* node = NiDynamicCast(NiNode, object);
+    if (!node)
+        return nullptr;
+    NiNode* display = CreateDebugGeometry(data->GetModelABV(), color, size, object);
+    if (!display)
+        return nullptr;
+    display->SetName(name ? name : "");
+    (parent ? parent : node)->AttachChild(display);
+    RemoveCollisionObjectsRecursive(display);
+    return display;
+}
+
+NiNode* CreateCollisionDisplayTree(NiAVObject* pkObject, const NiColor& color, float size, const char* name)
+{
+    KASSERT(pkObject);
+    if (!pkObject)
+        return nullptr;
+    NiAVObject* object = pkObject;
+    // The new tree is the caller's to hold.
+    NiNode* tree = new NiNode;
+    bool made = false;
+    if (NiNode* node = NiDynamicCast(NiNode, object))
     {
-        if (NiNode* volume = CreateDebugGeometry(data->GetModelABV(), color, scale, object))
+        if (NiNode* display = CreateCollisionVolumeDisplay(object, color, size, name, tree, true))
         {
-            RemoveCollisionObjects(volume);
-            if (!wire)
+            display->UpdateProperties();
+            made = true;
+        }
+        for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+        {
+            NiAVObject* child = node->GetAt(i);
+            if (!child)
+                continue;
+            if (NiNode* childTree = CreateCollisionDisplayTree(child, color, size, name))
             {
-                wire = new NiNode;
-                wire->SetName(name ? name : "");
+                tree->AttachChild(childTree);
+                made = true;
             }
-            wire->AttachChild(volume);
         }
     }
-    if (NiNode* node = NiDynamicCast(NiNode, object))
-        for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
-            CollisionWireModelCollect(node->GetAt(i), color, scale, wire, name);
+    if (!made)
+    {
+        delete tree;
+        return nullptr;
+    }
+    tree->SetTranslate(object->GetTranslate());
+    tree->SetRotate(object->GetRotate());
+    tree->SetScale(std::fabs(object->GetScale()));
+    tree->Update(0.0f, true);
+    return tree;
 }
-} // namespace
 
-NiNode* CreateCollisionWireModel(NiAVObject* object, const NiColor& color, float scale, const char* name)
+bool CreateCollisionVolumeDisplaysInPlace(NiAVObject* object, const NiColor& color, float size, const char* name)
 {
-    // The new node is the caller's to hold.
-    NiNode* wire = nullptr;
-    CollisionWireModelCollect(object, color, scale, wire, name);
-    return wire;
+    NiNode* node = NiDynamicCast(NiNode, object);
+    if (!node)
+        return false;
+    bool made = false;
+    if (NiNode* display = CreateCollisionVolumeDisplay(node, color, size, name, node, false))
+    {
+        display->UpdateProperties();
+        made = true;
+    }
+    for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+    {
+        if (NiAVObject* child = node->GetAt(i))
+            made = CreateCollisionVolumeDisplaysInPlace(child, color, size, name) || made;
+    }
+    return made;
 }

@@ -3,6 +3,7 @@
 #include "client/util/Assert.h"
 #include "engine/main/NiShader.h"
 #include "engine/main/NiShaderFactory.h"
+#include "engine/shaders/effects/NiD3DXEffectShader.h"
 
 #include <string>
 
@@ -35,10 +36,17 @@ CMultiShaderMaterialPtr CMultiShaderMaterial::Create(const char* shaderName, uns
         return pkMulti;
     }
     CMultiShaderMaterialPtr spNew = new CMultiShaderMaterial(kName, shaderName, implementation);
-    // Asked once so that the libraries make it now; the material keeps no shader. Effect shaders
-    // would take the implementation as their technique here; the engine has none yet.
+    // Asked once so that the libraries make it now; the material keeps no shader. An effect
+    // shader takes the implementation as its implementation and as its technique index.
     if (NiShaderFactory* pkFactory = NiShaderFactory::GetInstance())
-        pkFactory->RetrieveShader(spNew->m_kShaderName, implementation, false);
+    {
+        NiShader* pkShader = pkFactory->RetrieveShader(spNew->m_kShaderName, implementation, false);
+        if (auto* pkEffectShader = dynamic_cast<NiD3DXEffectShader*>(pkShader))
+        {
+            pkEffectShader->SetImplementation(implementation);
+            pkEffectShader->SetImplementationIndex(implementation);
+        }
+    }
     return spNew;
 }
 

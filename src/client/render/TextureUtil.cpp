@@ -3,19 +3,27 @@
 #include "client/render/D3DTextureRead.h"
 
 #include "client/render/ImageConverter.h"
+#include "client/render/RenderHelpers.h"
 #include "client/util/Assert.h"
 #include "client/util/MathUtil.h"
+#include "client/util/DataPath.h"
 #include "client/util/StringUtil.h"
 #include "engine/dx9/NiDX9TextureData.h"
 #include "engine/main/NiImageConverter.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiNode.h"
 #include "engine/main/NiTexture.h"
+#include "engine/main/NiTexturePalette.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriBasedGeom.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 void StartUpEngine()
 {
@@ -350,4 +358,130 @@ uint32_t GetTexturePixel(int32_t pixelX, int32_t pixelY, NiTexture* texture)
         return 0xFFFFFFFFu;
     return ReadD3DTexturePixel(GetD3DTexture(texture), data->m_kPixelFormat.GetBitsPerPixel() / 8u,
                                static_cast<uint32_t>(pixelX), static_cast<uint32_t>(pixelY));
+}
+
+NiPixelData* CreateHdrPixelData(const NiPixelData* source, int32_t range)
+{
+    // Read as 32-bit words: any other layout would read past the rows.
+    if (!source || !source->IsValid() || source->GetPixelStride() != 4)
+        return nullptr;
+    const unsigned int levels = source->GetNumMipmapLevels();
+    NiPixelData* hdr = new NiPixelData(source->GetWidth(0), source->GetHeight(0), NiPixelFormat::RGBA64, levels, 1);
+    if (!hdr->IsValid())
+    {
+        delete hdr;
+        return nullptr;
+    }
+    const PixelChannelLayout layout(source->GetPixelFormat());
+    const float perStep = static_cast<float>(range) / 254.0f;
+    for (unsigned int level = 0; level < levels; level++)
+    {
+        const uint8_t* in = source->GetPixels(level);
+        uint8_t* out = hdr->GetPixels(level);
+        const size_t count = static_cast<size_t>(source->GetWidth(level)) * source->GetHeight(level);
+        for (size_t i = 0; i < count; i++)
+        {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, in + i * 4, 4);
+            const uint8_t channels[4] = {ExpandRedChannel(pixel, layout), ExpandGreenChannel(pixel, layout),
+                                         ExpandBlueChannel(pixel, layout), ExpandAlphaChannel(pixel, layout)};
+            const float scale = static_cast<float>(static_cast<int>(channels[3]) - 1) * perStep + 1.0f;
+            for (int c = 0; c < 4; c++)
+            {
+                uint16_t half = 0;
+                FloatToHalf(static_cast<float>(channels[c]) / 255.0f * scale, half);
+                std::memcpy(out + i * 8 + c * 2, &half, 2);
+            }
+        }
+    }
+    return hdr;
+}
+
+void ConvertBaseTextureToHdr(NiTexturePalette* palette, NiTexturingProperty* property, int32_t range)
+{
+    if (!palette || !property)
+        return;
+    NiSourceTexture* base = NiDynamicCast(NiSourceTexture, property->GetBaseTexture());
+    if (!base)
+        return;
+    const char* name = base->GetFilename();
+    NiTexture* shared = name ? palette->GetTexture(name, nullptr) : nullptr;
+    if (!shared)
+    {
+        NiPixelData* hdr = CreateHdrPixelData(base->GetSourcePixelData(), range);
+        if (!hdr)
+            return;
+        shared = NiSourceTexture::Create(hdr, NiTexture::FormatPrefs());
+        if (!shared)
+            return;
+        if (name)
+            palette->SetTexture(name, shared);
+    }
+    property->SetBaseTexture(shared);
+}
+
+namespace
+{
+// The cube map in shader map slot: an existing map takes the texture and trilinear filtering,
+// a missing one is made on texture set uiSet.
+void TextureUtilSetLightingMap(NiTexturingProperty* property, unsigned int slot, unsigned int set, NiTexture* texture)
+{
+    if (NiTexturingProperty::ShaderMap* map = property->GetShaderMap(slot))
+    {
+        map->SetTexture(texture);
+        map->SetFilterMode(NiTexturingProperty::FILTER_TRILERP);
+        return;
+    }
+    property->SetShaderMap(slot, new NiTexturingProperty::ShaderMap(texture, set, NiTexturingProperty::CLAMP_S_CLAMP_T,
+                                                                    NiTexturingProperty::FILTER_NEAREST, 0));
+}
+
+NiTexture* TextureUtilLightingMap(NiTexture* given, const char* fileName)
+{
+    if (given)
+        return given;
+    std::string path;
+    CDataPath::GetTexturePath(fileName, path);
+    return NiSourceTexture::Create(NiFixedString(path.c_str()));
+}
+
+bool TextureUtilEndsInTga(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".tga";
+}
+} // namespace
+
+void ApplyLightingCubeMaps(NiAVObject* object, NiTexturePalette* palette, NiTexture* specularMap, NiTexture* diffuseMap)
+{
+    if (!object)
+        return;
+    if (auto* property = static_cast<NiTexturingProperty*>(object->GetProperty(NiProperty::TEXTURING)))
+    {
+        TextureUtilSetLightingMap(property, 4, 4, TextureUtilLightingMap(diffuseMap, "lighting_diffuse.dds"));
+        TextureUtilSetLightingMap(property, 5, 5, TextureUtilLightingMap(specularMap, "lighting_specular.dds"));
+        NiSourceTexture* base = NiDynamicCast(NiSourceTexture, property->GetBaseTexture());
+        const std::string name = base && base->GetFilename() ? base->GetFilename().GetString() : "";
+        if (name.size() > 11 && name.find("_hdr") != std::string::npos && TextureUtilEndsInTga(name))
+        {
+            const int range = std::atoi(name.substr(name.size() - 7, 3).c_str());
+            base->SetFilename(NiFixedString(name.substr(0, name.size() - 4).c_str()));
+            ConvertBaseTextureToHdr(palette, property, range);
+            const char* objectName = object->GetName();
+            if (objectName && std::strstr(objectName, "skydome"))
+            {
+                object->RemoveProperty(NiProperty::ALPHA);
+                NiAlphaProperty* alpha = new NiAlphaProperty;
+                alpha->SetAlphaBlending(false);
+                object->AttachProperty(alpha);
+            }
+        }
+    }
+    if (NiNode* node = NiDynamicCast(NiNode, object))
+        for (unsigned int i = 0; i < node->GetArrayCount(); i++)
+            ApplyLightingCubeMaps(node->GetAt(i), palette, specularMap, diffuseMap);
 }

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 
+class NiAVObject;
 class NiGeometry;
 class NiPixelData;
 class NiTexture;
+class NiTexturePalette;
+class NiTexturingProperty;
 
 // The engine with the client's image converter; textures get no default mipmaps, static
 // source textures drop their pixel data once uploaded, and renderer data is made at load.
@@ -45,3 +48,17 @@ uint32_t TexelIndexAtCoordinate(float t, uint32_t size);
 // The alpha of the base texture of a tri-based geometry under a wrapped texture coordinate.
 uint8_t GetGeometryAlphaAtUV(float u, float v, NiGeometry* geometry);
 uint32_t GetTexturePixel(int32_t pixelX, int32_t pixelY, NiTexture* texture);
+
+// A high-range copy of 32-bit pixel data in four 16-bit floats per pixel: each channel / 255
+// scaled by (alpha - 1) x range / 254 + 1, so the alpha channel carries the brightness. Every
+// level, one face. Null for a source that is not 32 bits per pixel.
+NiPixelData* CreateHdrPixelData(const NiPixelData* source, int32_t range);
+// The base texture of the property replaced by its high-range copy, shared through the
+// palette under the base texture's file name.
+void ConvertBaseTextureToHdr(NiTexturePalette* palette, NiTexturingProperty* property, int32_t range);
+// The lighting cube maps as shader maps 4 (diffuse) and 5 (specular) of every texturing
+// property in the subtree (a null map is loaded from "lighting_diffuse.dds" or
+// "lighting_specular.dds" in the texture folder); a base texture named "..._hdrNNN.tga"
+// becomes its high-range copy of range NNN, and a sky dome among those loses its blending.
+void ApplyLightingCubeMaps(NiAVObject* object, NiTexturePalette* palette, NiTexture* specularMap,
+                           NiTexture* diffuseMap);

@@ -93,7 +93,7 @@ NiNode* CSceneObject::BuildCollisionVolumes(NiNode* node, bool show, const char*
     m_spCollisionA = CollisionCapsuleData(node, COLLISION_RAISED_BOTTOM, this);
     m_spCollisionB = CollisionCapsuleData(node, COLLISION_FULL_BOTTOM, this);
     node->SetCollisionObject(m_spCollisionB);
-    return show ? CreateCollisionWire(node, NiColor(0.0f, 0.0f, 1.0f), 1.0f, name) : nullptr;
+    return show ? CreateCollisionVolumeDisplay(node, NiColor(0.0f, 0.0f, 1.0f), 1.0f, name, nullptr, false) : nullptr;
 }
 
 void CSceneObject::ChangeCollisionData(bool fullHeight)
@@ -103,7 +103,7 @@ void CSceneObject::ChangeCollisionData(bool fullHeight)
     m_spABVRoot->SetCollisionObject(fullHeight ? m_spCollisionB : m_spCollisionA);
     if (!g_sceneObjectSwitches.renderABV)
         return;
-    SetABVWire(CreateCollisionWire(m_spABVRoot, NiColor(0.0f, 0.0f, 1.0f), 1.0f, "WireABVTemp"));
+    SetABVWire(CreateCollisionVolumeDisplay(m_spABVRoot, NiColor(0.0f, 0.0f, 1.0f), 1.0f, "WireABVTemp", nullptr, false));
     m_spABVRoot->Update(0.0f, false);
 }
 

@@ -213,7 +213,7 @@ void CModelInstanceDivision::PlaceRoot()
 
 void CModelInstanceDivision::BuildWireModel()
 {
-    m_spWireABVModel = CreateCollisionWireModel(m_spModel, NiColor(1.0f, 0.0f, 0.0f), 1.0f, "__wire_temp__");
+    m_spWireABVModel = CreateCollisionDisplayTree(m_spModel, NiColor(1.0f, 0.0f, 0.0f), 1.0f, "__wire_temp__");
     if (!m_spWireABVModel)
         return;
     NiMatrix3 rotation;

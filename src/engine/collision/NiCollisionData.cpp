@@ -6,6 +6,8 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTriBasedGeom.h"
 #include "engine/main/NiTriBasedGeomData.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiViewerStrings.h"
 
 #include <cstring>
@@ -64,12 +66,32 @@ NiOBBRoot* NiCollisionData::CreateOBBTree(int iBinSize)
     NiTriBasedGeomData* pkData = NiDynamicCast(NiTriBasedGeomData, pkGeom->GetModelData());
     if (!m_pkWorldVertex || !pkData || !pkData->GetVertices())
         return nullptr;
+    unsigned int uiTriangles = pkData->GetTriangleCount();
+    if (uiTriangles == 0)
+        return nullptr;
+
+    // A triangle list is used as it stands when its triples lie within the list
+    // and the vertices; a strip (or a list with bad triples) gives its triples
+    // through the index query, without the degenerate and out-of-range ones.
+    NiTriShapeData* pkShapeData = NiIsKindOf(NiTriShape, pkGeom) ? NiDynamicCast(NiTriShapeData, pkData) : nullptr;
+    if (pkShapeData && pkShapeData->GetTriList() && pkShapeData->GetTriListLength() >= 3 * uiTriangles)
+    {
+        const unsigned short* pusList = pkShapeData->GetTriList();
+        bool bInRange = true;
+        for (unsigned int i = 0; i < 3 * uiTriangles && bInRange; i++)
+            bInRange = pusList[i] < m_usNumVertices;
+        if (bInRange)
+        {
+            m_pkOBBRoot = new NiOBBRoot(uiTriangles, pusList, pkData->GetVertices(), m_pkWorldVertex, iBinSize);
+            return m_pkOBBRoot;
+        }
+    }
     std::vector<unsigned short> kList;
-    for (unsigned short i = 0; i < pkData->GetTriangleCount(); i++)
+    for (unsigned short i = 0; i < uiTriangles; i++)
     {
         unsigned short i0, i1, i2;
         pkData->GetTriangleIndices(i, i0, i1, i2);
-        if (i0 == i1 || i0 == i2 || i1 == i2)
+        if (!pkShapeData && (i0 == i1 || i0 == i2 || i1 == i2))
             continue;
         if (i0 >= m_usNumVertices || i1 >= m_usNumVertices || i2 >= m_usNumVertices)
             continue;
@@ -370,7 +392,33 @@ void NiCollisionData::CopyMembers(NiCollisionData* pkDest, NiCloningProcess& kCl
     pkDest->m_eCollisionMode = m_eCollisionMode;
     if (m_pkModelABV)
         pkDest->SetModelABV(m_pkModelABV->Clone());
-    // The clone's tree is built over its own geometry when it is attached and first used.
+}
+
+void NiCollisionData::ProcessClone(NiCloningProcess& kCloning)
+{
+    NiCollisionObject::ProcessClone(kCloning);
+    // The clone's geometry has its data only once the whole object is copied:
+    // the clone of a tree-holding object builds its own tree here.
+    NiObject* pkObject = nullptr;
+    if (!m_pkOBBRoot || !kCloning.m_pkCloneMap->GetAt(this, pkObject) || pkObject == this)
+        return;
+    NiCollisionData* pkClone = NiDynamicCast(NiCollisionData, pkObject);
+    if (!pkClone || pkClone->m_pkOBBRoot)
+        return;
+    pkClone->CreateWorldVertices();
+    pkClone->UpdateWorldVertices();
+    pkClone->CreateOBBTree(1);
+}
+
+void NiCollisionData::Initialize(void* pvData)
+{
+    const CreationRecord* pkRecord = static_cast<const CreationRecord*>(pvData);
+    if (!pkRecord)
+        return;
+    NiCollisionData::SetSceneGraphObject(pkRecord->m_pkSceneObject);
+    m_ePropagationMode = pkRecord->m_ePropagationMode;
+    if (pkRecord->m_uiHasModelABV && pkRecord->m_pkStream)
+        SetModelABV(NiBoundingVolume::CreateFromStream(*pkRecord->m_pkStream));
 }
 
 void NiCollisionData::GetViewerStrings(NiViewerStringsArray* pkStrings)

@@ -11,6 +11,7 @@
 class NiAVObject;
 class NiGeometryData;
 class NiOBBRoot;
+class NiStream;
 
 // The record handed to collide callbacks.
 class NiCollisionReport
@@ -65,6 +66,16 @@ public:
     };
     typedef int (*CollisionCallback)(NiCollisionReport& kReport);
 
+    // What Initialize reads: the scene object, the propagation mode and, when
+    // m_uiHasModelABV is non-zero, the stream the model volume is read from.
+    struct CreationRecord
+    {
+        NiAVObject* m_pkSceneObject = nullptr;
+        PropagationMode m_ePropagationMode = PROPAGATE_ALWAYS;
+        unsigned int m_uiHasModelABV = 0;
+        NiStream* m_pkStream = nullptr;
+    };
+
     explicit NiCollisionData(NiAVObject* pkSceneObject = nullptr);
     ~NiCollisionData() override;
 
@@ -72,6 +83,9 @@ public:
     void SetSceneGraphObject(NiAVObject* pkSceneObject) override;
     void UpdateWorldData() override;
     void Notify() override {}
+    // pvData is a CreationRecord; the collision mode is left as it is.
+    void Initialize(void* pvData) override;
+    void ProcessClone(NiCloningProcess& kCloning) override;
 
     void SetModelABV(NiBoundingVolume* pkBV);
     NiBoundingVolume* GetModelABV() const { return m_pkModelABV; }

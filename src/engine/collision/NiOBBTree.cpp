@@ -1,13 +1,15 @@
 #include "engine/collision/NiOBBTree.h"
 
 #include "engine/collision/NiCollisionData.h"
-#include "engine/collision/NiMovingTriPair.h"
+#include "engine/collision/NiPick.h"
+#include "engine/collision/NiRayTriangle.h"
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiMatrix3.h"
 
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -345,25 +347,7 @@ int NiOBBLeaf::FindCollision(NiOBBNode* pkB, NiAVObject* pkRoot0, NiAVObject* pk
     {
         if (iDepth0 >= 0 || iDepth1 >= 0)
             return BoxContact(pkB, pkRoot0, pkRoot1, pkObj0, pkObj1, bCollided);
-        // The two moving triangles.
-        NiOBBLeaf* pkLeaf = static_cast<NiOBBLeaf*>(pkB);
-        NiMovingTriPair kPair(m_apkVertex[0], m_apkVertex[1], m_apkVertex[2], &m_pkRoot->m_kVelocity,
-                              pkLeaf->m_apkVertex[0], pkLeaf->m_apkVertex[1], pkLeaf->m_apkVertex[2],
-                              &pkLeaf->m_pkRoot->m_kVelocity);
-        NiCollisionReport kReport;
-        NiPoint3 kN0, kN1;
-        if (!kPair.FindIntersection(m_pkRoot->m_fTimeStep, kReport.m_fTime, kReport.m_kPoint, false, kN0, kN1))
-            return 0;
-        bCollided = true;
-        m_kBox.GetContactNormal(kReport.m_kPoint, kReport.m_kNormal0);
-        pkLeaf->GetBox().GetContactNormal(kReport.m_kPoint, kReport.m_kNormal1);
-        kReport.m_pkRoot0 = pkRoot0;
-        kReport.m_pkRoot1 = pkRoot1;
-        kReport.m_pkObj0 = pkObj0;
-        kReport.m_pkObj1 = pkObj1;
-        kReport.m_ppkTri0 = m_apkVertex;
-        kReport.m_ppkTri1 = pkLeaf->m_apkVertex;
-        return NiOBBRoot::DispatchReport(kReport);
+        return TriangleContact(static_cast<NiOBBLeaf*>(pkB), pkRoot0, pkRoot1, pkObj0, pkObj1, bCollided);
     }
     if (iDepth1 != 0 && (pkB->GetChild(0) || pkB->GetChild(1)))
     {
@@ -375,6 +359,214 @@ int NiOBBLeaf::FindCollision(NiOBBNode* pkB, NiAVObject* pkRoot0, NiAVObject* pk
         return iResult > 0 ? iResult : 0;
     }
     return BoxContact(pkB, pkRoot0, pkRoot1, pkObj0, pkObj1, bCollided);
+}
+
+// ---------------------------------------------------------------------------
+// Triangle contact of two leaves: the edges of each moving triangle swept
+// against the other's face
+// ---------------------------------------------------------------------------
+
+namespace
+{
+// One crossing of the swept edge's quadrilateral with the face's plane.
+struct ObbSweepCrossing
+{
+    float m_fTime;
+    NiPoint3 m_kPoint;
+};
+
+// Least-squares barycentric coordinates (weights of U0, U1, U2) of X.
+void ObbSweepBarycentric(const NiPoint3* const* apkU, const NiPoint3& kX, float afCoord[3])
+{
+    NiPoint3 kE0 = *apkU[1] - *apkU[0];
+    NiPoint3 kE1 = *apkU[2] - *apkU[0];
+    NiPoint3 kQ = kX - *apkU[0];
+    float f00 = kE0.Dot(kE0), f01 = kE0.Dot(kE1), f11 = kE1.Dot(kE1);
+    float fQ0 = kE0.Dot(kQ), fQ1 = kE1.Dot(kQ);
+    float fDet = f00 * f11 - f01 * f01;
+    float fX = 0.0f, fY = 0.0f;
+    if (fDet != 0.0f)
+    {
+        fX = (f11 * fQ0 - f01 * fQ1) / fDet;
+        fY = (f00 * fQ1 - f01 * fQ0) / fDet;
+    }
+    afCoord[0] = 1.0f - fX - fY;
+    afCoord[1] = fX;
+    afCoord[2] = fY;
+}
+
+// The edge P0 P1 moving with kW over [0, fT] against the face (U0, U1, U2) at
+// rest: the earliest time a point of the edge lies inside the face replaces
+// fBest and kBest when it is earlier.
+void ObbSweepEdgeAgainstFace(const NiPoint3& kP0, const NiPoint3& kP1, const NiPoint3& kW, float fT,
+                             const NiPoint3* const* apkU, bool& bFound, float& fBest, NiPoint3& kBest)
+{
+    NiPoint3 kNormal = (*apkU[1] - *apkU[0]).Cross(*apkU[2] - *apkU[0]);
+    // A face without area (a list's degenerate triple) has no inside to enter.
+    if (kNormal == NiPoint3::ZERO)
+        return;
+    float fD = kNormal.Dot(*apkU[0]);
+    const NiPoint3 akEnd[4] = {kP0, kP1, kP0 + kW * fT, kP1 + kW * fT};
+    const float afTime[4] = {0.0f, 0.0f, fT, fT};
+    float afDist[4];
+    for (int i = 0; i < 4; i++)
+        afDist[i] = kNormal.Dot(akEnd[i]) - fD;
+
+    // The sides: the edge at time 0, the path of P0, the path of P1, the edge at time T.
+    static const int s_aaiSide[4][2] = {{0, 1}, {0, 2}, {1, 3}, {2, 3}};
+    ObbSweepCrossing akCross[2];
+    int iCrossings = 0;
+    for (int s = 0; s < 4 && iCrossings < 2; s++)
+    {
+        int a = s_aaiSide[s][0], b = s_aaiSide[s][1];
+        float fDa = afDist[a], fDb = afDist[b];
+        if (fDa == 0.0f && fDb == 0.0f)
+        {
+            akCross[iCrossings++] = {afTime[a], akEnd[a]};
+            if (iCrossings < 2)
+                akCross[iCrossings++] = {afTime[b], akEnd[b]};
+            continue;
+        }
+        if (fDa * fDb > 0.0f)
+            continue;
+        float fS = fDa / (fDa - fDb);
+        akCross[iCrossings++] = {afTime[a] + (afTime[b] - afTime[a]) * fS, akEnd[a] + (akEnd[b] - akEnd[a]) * fS};
+    }
+    if (iCrossings == 0)
+        return;
+    if (iCrossings == 1)
+        akCross[1] = akCross[0];
+    if (akCross[1].m_fTime < akCross[0].m_fTime)
+        std::swap(akCross[0], akCross[1]);
+    const ObbSweepCrossing& kEntry = akCross[0];
+    const ObbSweepCrossing& kExit = akCross[1];
+
+    float afIn[3], afOut[3];
+    ObbSweepBarycentric(apkU, kEntry.m_kPoint, afIn);
+    ObbSweepBarycentric(apkU, kExit.m_kPoint, afOut);
+    float fTime = 0.0f;
+    NiPoint3 kPoint;
+    bool bInside = afIn[0] >= 0.0f && afIn[1] >= 0.0f && afIn[2] >= 0.0f;
+    if (bInside)
+    {
+        fTime = kEntry.m_fTime;
+        kPoint = kEntry.m_kPoint;
+    }
+    else
+    {
+        for (int k = 0; k < 3 && !bInside; k++)
+        {
+            if (afIn[k] >= 0.0f || afOut[k] < 0.0f)
+                continue;
+            float fH = afIn[k] / (afIn[k] - afOut[k]);
+            bool bOthers = true;
+            for (int j = 0; j < 3; j++)
+                if (j != k && afIn[j] + (afOut[j] - afIn[j]) * fH < 0.0f)
+                    bOthers = false;
+            if (!bOthers)
+                continue;
+            bInside = true;
+            fTime = (1.0f - fH) * kEntry.m_fTime + fH * kExit.m_fTime;
+            kPoint = kEntry.m_kPoint * (1.0f - fH) + kExit.m_kPoint * fH;
+        }
+    }
+    if (bInside && (!bFound || fTime < fBest))
+    {
+        bFound = true;
+        fBest = fTime;
+        kBest = kPoint;
+    }
+}
+
+// The three edges of triangle V moving with kW against the face U at rest.
+bool ObbSweepEdgesAgainstFace(const NiPoint3* const* apkV, const NiPoint3& kW, float fT, const NiPoint3* const* apkU,
+                              float& fTime, NiPoint3& kPoint)
+{
+    bool bFound = false;
+    ObbSweepEdgeAgainstFace(*apkV[0], *apkV[1], kW, fT, apkU, bFound, fTime, kPoint);
+    ObbSweepEdgeAgainstFace(*apkV[0], *apkV[2], kW, fT, apkU, bFound, fTime, kPoint);
+    ObbSweepEdgeAgainstFace(*apkV[1], *apkV[2], kW, fT, apkU, bFound, fTime, kPoint);
+    return bFound;
+}
+} // namespace
+
+int NiOBBLeaf::TriangleContact(NiOBBLeaf* pkB, NiAVObject* pkRoot0, NiAVObject* pkRoot1, NiAVObject* pkObj0,
+                               NiAVObject* pkObj1, bool& bCollided)
+{
+    const float fT = m_pkRoot->m_fTimeStep;
+    const NiPoint3& kVA = m_pkRoot->m_kVelocity;
+    const NiPoint3& kVB = pkB->m_pkRoot->m_kVelocity;
+    float fTA = 0.0f, fTB = 0.0f;
+    NiPoint3 kPA, kPB;
+    bool bA = ObbSweepEdgesAgainstFace(m_apkVertex, kVA - kVB, fT, pkB->m_apkVertex, fTA, kPA);
+    bool bB = ObbSweepEdgesAgainstFace(pkB->m_apkVertex, kVB - kVA, fT, m_apkVertex, fTB, kPB);
+    if (!bA && !bB)
+        return 0;
+    NiCollisionReport kReport;
+    if (bA && (!bB || fTB >= fTA))
+    {
+        kReport.m_fTime = fTA;
+        kReport.m_kPoint = kPA + kVB * fTA;
+    }
+    else
+    {
+        kReport.m_fTime = fTB;
+        kReport.m_kPoint = kPB + kVA * fTB;
+    }
+    bCollided = true;
+    m_kBox.GetContactNormal(kReport.m_kPoint, kReport.m_kNormal0);
+    pkB->m_kBox.GetContactNormal(kReport.m_kPoint, kReport.m_kNormal1);
+    kReport.m_pkRoot0 = pkRoot0;
+    kReport.m_pkRoot1 = pkRoot1;
+    kReport.m_pkObj0 = pkObj0;
+    kReport.m_pkObj1 = pkObj1;
+    kReport.m_ppkTri0 = m_apkVertex;
+    kReport.m_ppkTri1 = pkB->m_apkVertex;
+    return NiOBBRoot::DispatchReport(kReport);
+}
+
+// ---------------------------------------------------------------------------
+// Ray query
+// ---------------------------------------------------------------------------
+
+int NiOBBNode::RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit,
+                        NiAVObject* pkObject)
+{
+    UpdateWorldBox();
+    if (!m_kBox.TestRay(kOrigin, kDir))
+        return 0;
+    for (NiOBBNode* pkChild : m_apkChild)
+    {
+        if (!pkChild)
+            continue;
+        int iResult = pkChild->RayQuery(kOrigin, kDir, kPick, bHit, pkObject);
+        if (iResult > 0)
+            return iResult;
+    }
+    return 0;
+}
+
+int NiOBBLeaf::RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit,
+                        NiAVObject* pkObject)
+{
+    UpdateWorldBox();
+    if (!m_kBox.TestRay(kOrigin, kDir))
+        return 0;
+    NiPoint3 kPoint;
+    float fT, fU, fV;
+    bHit = IntersectRayTriangle(kOrigin, kDir, *m_apkVertex[0], *m_apkVertex[1], *m_apkVertex[2],
+                                kPick.GetFrontOnly(), kPoint, fT, fU, fV);
+    if (bHit)
+    {
+        NiPoint3 kNormal;
+        if (kPick.GetReturnNormal())
+        {
+            kNormal = (*m_apkVertex[1] - *m_apkVertex[0]).Cross(*m_apkVertex[2] - *m_apkVertex[0]);
+            kNormal.Unitize();
+        }
+        kPick.AddExternalHit(pkObject, kPoint, fT, kPick.GetReturnNormal() ? &kNormal : nullptr);
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -418,6 +610,12 @@ int NiOBBRoot::FindCollision(NiOBBRoot* pkOther, NiAVObject* pkRoot0, NiAVObject
     if (!pkOther || pkOther == this)
         return 0;
     return m_pkNode->FindCollision(pkOther->m_pkNode, pkRoot0, pkRoot1, pkObj0, pkObj1, iDepth0, iDepth1, bCollided);
+}
+
+int NiOBBRoot::RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit,
+                        NiAVObject* pkObject)
+{
+    return m_pkNode->RayQuery(kOrigin, kDir, kPick, bHit, pkObject);
 }
 
 int NiOBBRoot::DispatchReport(NiCollisionReport& kReport)

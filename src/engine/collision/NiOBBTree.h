@@ -8,6 +8,7 @@
 class NiAVObject;
 class NiCollisionReport;
 class NiOBBRoot;
+class NiPick;
 
 class NiOBBNode : public NiMemObject
 {
@@ -22,6 +23,10 @@ public:
     virtual bool TestCollision(NiOBBNode* pkOther, int iDepth0, int iDepth1);
     virtual int FindCollision(NiOBBNode* pkOther, NiAVObject* pkRoot0, NiAVObject* pkRoot1, NiAVObject* pkObj0,
                               NiAVObject* pkObj1, int iDepth0, int iDepth1, bool& bCollided);
+    // The world-space ray against the triangles below this node; hits are added
+    // to the picker's results for pkObject. Returns 0 (go on).
+    virtual int RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit,
+                         NiAVObject* pkObject);
 
     void UpdateWorldBox();
     NiOBBox& GetBox() { return m_kBox; }
@@ -50,8 +55,14 @@ public:
     bool TestCollision(NiOBBNode* pkOther, int iDepth0, int iDepth1) override;
     int FindCollision(NiOBBNode* pkOther, NiAVObject* pkRoot0, NiAVObject* pkRoot1, NiAVObject* pkObj0,
                       NiAVObject* pkObj1, int iDepth0, int iDepth1, bool& bCollided) override;
+    int RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit,
+                 NiAVObject* pkObject) override;
 
     NiPoint3* m_apkVertex[3];
+
+private:
+    int TriangleContact(NiOBBLeaf* pkOther, NiAVObject* pkRoot0, NiAVObject* pkRoot1, NiAVObject* pkObj0,
+                        NiAVObject* pkObj1, bool& bCollided);
 };
 
 class NiOBBRoot : public NiOBBMotion
@@ -72,6 +83,9 @@ public:
     virtual bool TestCollision(NiOBBRoot* pkOther, int iDepth0, int iDepth1);
     virtual int FindCollision(NiOBBRoot* pkOther, NiAVObject* pkRoot0, NiAVObject* pkRoot1, NiAVObject* pkObj0,
                               NiAVObject* pkObj1, int iDepth0, int iDepth1, bool& bCollided);
+    // The ray against the tree in its current world placement (see NiOBBNode::RayQuery).
+    virtual int RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit,
+                         NiAVObject* pkObject);
 
     // Hands a report to the callbacks of both sides (the root object's data first).
     static int DispatchReport(NiCollisionReport& kReport);

@@ -177,6 +177,11 @@ public:
                               unsigned int uiSpots, unsigned int uiShadowMask, unsigned int uiShadowTechnique,
                               Res pkWorldPos, Res pkWorldNormal, Res pkWorldView, Res pkSpecularPower,
                               Res& pkAmbientAccum, Res& pkDiffuseAccum, Res& pkSpecularAccum);
+    // The shadow of light uiLight (kind, index among the shadowed lights of its kind) by the
+    // fragment of the shadow manager's technique; false without manager, technique or fragment.
+    virtual bool HandleShadowMap(ShadeTreeContext& kContext, unsigned int uiLight, unsigned int uiKind,
+                                 unsigned int uiIndex, Res pkWorldPos, Res pkWorldNormal,
+                                 unsigned int uiShadowTechnique, Res& pkShadow);
     virtual bool HandleLight(ShadeTreeContext& kContext, unsigned int uiLight, unsigned int uiKind,
                              unsigned int uiIndex, Res pkWorldPos, Res pkWorldNormal, Res pkWorldView,
                              Res pkSpecularPower, Res& pkAmbientAccum, Res& pkDiffuseAccum, Res& pkSpecularAccum,
@@ -197,6 +202,21 @@ public:
                                                    Res* apkList, unsigned int uiUVCount, Res pkWorldNormal,
                                                    Res pkWorldView, Res pkGloss, Res& pkDiffuseColor,
                                                    Res& pkSpecularColor);
+    // The maps of the texturing property, one sample each: the handlers are override points of
+    // materials that treat a map their own way.
+    virtual bool HandleParallaxMap(ShadeTreeContext& kContext, Res pkCoordinate, Res pkTangentView,
+                                   Res& pkNewCoordinate);
+    virtual bool HandleBaseMap(ShadeTreeContext& kContext, Res pkCoordinate, bool bAlphaOnly, Res& pkTexColor,
+                               Res& pkOpacity);
+    virtual bool HandleNormalMap(ShadeTreeContext& kContext, Res pkCoordinate, unsigned int uiNormalMapType,
+                                 Res& pkWorldNormal, Res pkBinormal, Res pkTangent);
+    virtual bool HandleDarkMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkTexColor);
+    virtual bool HandleDetailMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkTexColor);
+    virtual bool HandleBumpMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkBumpOffset);
+    virtual bool HandleGlossMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkGloss);
+    virtual bool HandleGlowMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkDiffuseColor);
+    virtual bool HandleDecalMap(ShadeTreeContext& kContext, Res pkCoordinate, unsigned int uiIndex,
+                                Res& pkTexColor);
     virtual bool HandleEnvironmentMap(ShadeTreeContext& kContext, unsigned int uiType, Res pkCoordinate,
                                       Res& pkSpecularColor, Res pkBumpOffset, Res pkGloss);
     virtual bool HandleProjectedLightMap(ShadeTreeContext& kContext, Res pkCoordinate, unsigned int uiIndex,

@@ -4,6 +4,7 @@
 // and the alpha test.
 #include "engine/main/NiShaderConstantMap.h"
 #include "engine/main/NiStandardMaterial.h"
+#include "engine/main/NiShadowManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -402,26 +403,101 @@ bool NiStandardMaterial::HandleLights(ShadeTreeContext& kContext, bool bSpecular
                                       Res pkWorldView, Res pkSpecularPower, Res& pkAmbientAccum, Res& pkDiffuseAccum,
                                       Res& pkSpecularAccum)
 {
-    (void)uiShadowTechnique;
-    // Points (kind 1), then directionals (0), then spots (2). This system keeps no shadow
-    // manager, so every light is drawn without a shadow map.
+    // Points (kind 1), then directionals (0), then spots (2); a light of the shadow mask casts
+    // its shadow map when there is a shadow manager. Shadowed and plain lights of a kind are
+    // numbered apart.
     const struct
     {
         unsigned int uiKind;
         unsigned int uiCount;
     } akKinds[3] = {{1, uiPoints}, {0, uiDirs}, {2, uiSpots}};
+    const bool bShadows = NiShadowManager::GetShadowManager() != nullptr;
     unsigned int uiLight = 0;
     for (const auto& kKind : akKinds)
     {
+        unsigned int uiShadowed = 0, uiPlain = 0;
         for (unsigned int i = 0; i < kKind.uiCount; i++, uiLight++)
         {
-            (void)uiShadowMask;
-            if (!HandleLight(kContext, uiLight, kKind.uiKind, i, pkWorldPos, pkWorldNormal, pkWorldView,
+            if (bShadows && uiLight < 32 && ((uiShadowMask >> uiLight) & 1))
+            {
+                Res pkShadow = nullptr;
+                if (!HandleShadowMap(kContext, uiLight, kKind.uiKind, uiShadowed, pkWorldPos, pkWorldNormal,
+                                     uiShadowTechnique, pkShadow) ||
+                    !HandleLight(kContext, uiLight, kKind.uiKind, uiShadowed, pkWorldPos, pkWorldNormal, pkWorldView,
+                                 pkSpecularPower, pkAmbientAccum, pkDiffuseAccum, pkSpecularAccum, bSpecular,
+                                 pkShadow))
+                    return false;
+                uiShadowed++;
+                continue;
+            }
+            if (!HandleLight(kContext, uiLight, kKind.uiKind, uiPlain, pkWorldPos, pkWorldNormal, pkWorldView,
                              pkSpecularPower, pkAmbientAccum, pkDiffuseAccum, pkSpecularAccum, bSpecular, nullptr))
                 return false;
+            uiPlain++;
         }
     }
     return true;
+}
+
+bool NiStandardMaterial::HandleShadowMap(ShadeTreeContext& kContext, unsigned int, unsigned int uiKind,
+                                         unsigned int uiIndex, Res pkWorldPos, Res, unsigned int uiShadowTechnique,
+                                         Res& pkShadow)
+{
+    NiShadowManager* pkManager = NiShadowManager::GetShadowManager();
+    NiShadowTechnique* pkTechnique =
+        pkManager ? pkManager->GetActiveShadowTechnique(static_cast<uint16_t>(uiShadowTechnique)) : nullptr;
+    if (!pkTechnique || uiKind > 2)
+        return false;
+    const NiFixedString& kFragment = pkTechnique->GetShadowFragmentName(uiKind);
+    NiMaterialNode* pkNode = kFragment.GetString() ? AddFragmentNode(kContext, kFragment.GetString()) : nullptr;
+    if (!pkNode || !Bind(kContext, pkWorldPos, pkNode, "WorldPos"))
+        return false;
+    char acKind[16];
+    std::snprintf(acKind, sizeof(acKind), "(%u)", uiKind);
+    if (!Bind(kContext, Static(kContext, "int", acKind), pkNode, "LightType"))
+        return false;
+    const NodesLightObject kObject = NodesLightObjectOf(uiKind, true);
+    if (uiKind == 2 &&
+        !Bind(kContext, AddObjectUniform(kContext.m_spUniforms, 10, 7, uiIndex, "ShadowSpot", 1), pkNode,
+              "LightDirection"))
+        return false;
+    const struct
+    {
+        unsigned int uiMapping;
+        const char* pcInput;
+    } akInputs[] = {{8, "LightPos"}, {27, "ShadowMapSize"}, {28, "ShadowBias"}, {29, "ShadowVSMPowerEpsilon"}};
+    for (const auto& kInput : akInputs)
+    {
+        if (!pkNode->GetInputResourceByVariable(NiFixedString(kInput.pcInput)))
+            continue;
+        if (!Bind(kContext,
+                  AddObjectUniform(kContext.m_spUniforms, kInput.uiMapping, kObject.uiObjectType, uiIndex,
+                                   kObject.pcPrefix, 1),
+                  pkNode, kInput.pcInput))
+            return false;
+    }
+    const char* pcSampler = nullptr;
+    unsigned int uiSamplerIndex = 0;
+    const unsigned int auiFirstKind[3] = {23, 31, 39};
+    if (!GetMapSamplerName(auiFirstKind[uiKind] + uiIndex, pcSampler, uiSamplerIndex))
+        return false;
+    Res pkSampler = nullptr;
+    if (uiKind == 1 && pkTechnique->GetUseCubeMapForPointLight())
+    {
+        pkSampler = AddTextureSampler(kContext.m_spUniforms, pcSampler, 1, uiSamplerIndex, kObject.uiObjectType);
+    }
+    else
+    {
+        if (!Bind(kContext,
+                  AddObjectUniform(kContext.m_spUniforms, 25, kObject.uiObjectType, uiIndex, kObject.pcPrefix, 1),
+                  pkNode, "WorldToLightProjMat"))
+            return false;
+        pkSampler = AddTextureSampler(kContext.m_spUniforms, pcSampler, 0, uiSamplerIndex, kObject.uiObjectType);
+    }
+    if (!Bind(kContext, pkSampler, pkNode, "ShadowMap"))
+        return false;
+    pkShadow = Output(pkNode, "ShadowOut");
+    return pkShadow != nullptr;
 }
 
 bool NiStandardMaterial::HandleLight(ShadeTreeContext& kContext, unsigned int, unsigned int uiKind,

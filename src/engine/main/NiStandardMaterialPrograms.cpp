@@ -761,58 +761,33 @@ bool NiStandardMaterial::HandlePreLightTextureApplication(ShadeTreeContext& kCon
         const int iEntry = iSlot < 0 ? -1 : kX.GetUVSetForMap(static_cast<unsigned int>(iSlot));
         return iEntry >= 0 && static_cast<unsigned int>(iEntry) < uiUVCount ? iEntry : -2;
     };
-    const auto kSample = [&](unsigned int uiKind, unsigned int uiOperation, unsigned int uiType, Res pkExisting,
-                             Res pkScale, Res& pkColor, Res& pkMapOpacity) {
+    // The coordinate of a map the descriptor has; null (and the step fails) when it has none.
+    const auto kCoordinate = [&](unsigned int uiKind) -> Res {
         const int iEntry = kCoordinateOf(uiKind);
-        if (iEntry < 0)
-            return false;
-        return HandleMapSample(kContext, uiKind, uiOperation, uiType, apkList[iEntry], pkExisting, pkScale, pkColor,
-                               pkMapOpacity);
+        return iEntry < 0 ? nullptr : apkList[iEntry];
     };
-    Res pkUnused = nullptr;
 
     // Parallax: every later map on the same coordinate is shifted.
     if (kX.Get(ProgPix::PARALLAXMAPCOUNT))
     {
         const int iEntry = kCoordinateOf(0);
-        Res pkHeight = nullptr;
-        if (iEntry < 0 || !kSample(0, 0, 1, nullptr, nullptr, pkHeight, pkUnused))
+        if (iEntry < 0 || !HandleParallaxMap(kContext, apkList[iEntry], pkTangentView, apkList[iEntry]))
             return false;
-        NiMaterialNode* pkNode = AddFragmentNode(kContext, "CalculateParallaxOffset");
-        if (!pkNode ||
-            !InsertTypeConversion(kContext, pkHeight, pkNode->GetInputResourceByVariable(NiFixedString("Height"))) ||
-            !Bind(kContext, apkList[iEntry], pkNode, "TexCoord") ||
-            !Bind(kContext, AddPredefinedUniform(kContext.m_spUniforms, 105, 1, 1, 0), pkNode, "OffsetScale"))
-            return false;
-        if (pkTangentView && !Bind(kContext, pkTangentView, pkNode, "TangentSpaceEyeVec"))
-            return false;
-        apkList[iEntry] = Output(pkNode, "ParallaxOffsetUV");
     }
     if (kX.Get(ProgPix::NORMALMAPCOUNT))
     {
-        const int iEntry = kCoordinateOf(2);
-        if (iEntry < 0)
-            return false;
-        Res pkSampler = AddTextureSampler(kContext.m_spUniforms, "Normal", 0, 0, 0);
-        NiMaterialNode* pkSample = AddFragmentNode(kContext, "TextureRGBASample");
-        NiMaterialNode* pkNode = AddFragmentNode(kContext, "CalculateNormalFromColor");
-        char acType[16];
-        std::snprintf(acType, sizeof(acType), "(%u)", kX.Get(ProgPix::NORMALMAPTYPE));
-        if (!pkSample || !pkNode || !Bind(kContext, apkList[iEntry], pkSample, "TexCoord") ||
-            !Bind(kContext, pkSampler, pkSample, "Sampler") ||
-            !Bind(kContext, Static(kContext, "bool", "(false)"), pkSample, "Saturate") ||
-            !Bind(kContext, Output(pkSample, "ColorOut"), pkNode, "NormalMap") ||
-            !Bind(kContext, pkWorldNormal, pkNode, "WorldNormalIn") ||
-            !Bind(kContext, pkBinormal, pkNode, "WorldBinormalIn") ||
-            !Bind(kContext, pkTangent, pkNode, "WorldTangentIn") ||
-            !Bind(kContext, Static(kContext, "int", acType), pkNode, "NormalMapType"))
-            return false;
-        pkWorldNormal = Output(pkNode, "WorldNormalOut");
-        if (!pkWorldNormal)
+        Res pkCoordinate = kCoordinate(2);
+        if (!pkCoordinate ||
+            !HandleNormalMap(kContext, pkCoordinate, kX.Get(ProgPix::NORMALMAPTYPE), pkWorldNormal, pkBinormal,
+                             pkTangent))
             return false;
     }
-    if (kX.Get(ProgPix::DARKMAPCOUNT) && !kSample(3, 1, 1, pkTexColor, nullptr, pkTexColor, pkUnused))
-        return false;
+    if (kX.Get(ProgPix::DARKMAPCOUNT))
+    {
+        Res pkCoordinate = kCoordinate(3);
+        if (!pkCoordinate || !HandleDarkMap(kContext, pkCoordinate, pkTexColor))
+            return false;
+    }
     const unsigned int uiLightMaps = kX.Get(ProgPix::PROJLIGHTMAPCOUNT);
     for (unsigned int i = 0; i < uiLightMaps; i++)
         if (!HandleProjectedLightMap(kContext, apkList[uiUVCount + uiEffectBase + i], i,
@@ -821,20 +796,25 @@ bool NiStandardMaterial::HandlePreLightTextureApplication(ShadeTreeContext& kCon
             return false;
     if (kX.Get(ProgPix::BASEMAPCOUNT))
     {
-        Res pkBaseOpacity = nullptr;
-        if (!kSample(1, 0, kX.Get(ProgPix::BASEMAPALPHAONLY) ? 4 : 0, pkTexColor, nullptr, pkTexColor, pkBaseOpacity))
-            return false;
-        if (pkBaseOpacity && !InsertMultiply(kContext, pkOpacity, pkBaseOpacity, pkOpacity))
+        Res pkCoordinate = kCoordinate(1);
+        if (!pkCoordinate ||
+            !HandleBaseMap(kContext, pkCoordinate, kX.Get(ProgPix::BASEMAPALPHAONLY) != 0, pkTexColor, pkOpacity))
             return false;
     }
     if (!pkTexColor)
         pkTexColor = Static(kContext, "float3", "(1.0f, 1.0f, 1.0f)");
-    if (kX.Get(ProgPix::DETAILMAPCOUNT) &&
-        !kSample(4, 0, 1, pkTexColor, Static(kContext, "float", "(2.0)"), pkTexColor, pkUnused))
-        return false;
-    for (unsigned int i = 0; i < kX.Get(ProgPix::DECALMAPCOUNT); i++)
-        if (!kSample(13 + i, 2, 0, pkTexColor, nullptr, pkTexColor, pkUnused))
+    if (kX.Get(ProgPix::DETAILMAPCOUNT))
+    {
+        Res pkCoordinate = kCoordinate(4);
+        if (!pkCoordinate || !HandleDetailMap(kContext, pkCoordinate, pkTexColor))
             return false;
+    }
+    for (unsigned int i = 0; i < kX.Get(ProgPix::DECALMAPCOUNT); i++)
+    {
+        Res pkCoordinate = kCoordinate(13 + i);
+        if (!pkCoordinate || !HandleDecalMap(kContext, pkCoordinate, i, pkTexColor))
+            return false;
+    }
     if (!HandleCustomMaps(kContext))
         return false;
     const unsigned int uiShadowMaps = kX.Get(ProgPix::PROJSHADOWMAPCOUNT);
@@ -843,8 +823,12 @@ bool NiStandardMaterial::HandlePreLightTextureApplication(ShadeTreeContext& kCon
                                       (kX.Get(ProgPix::PROJSHADOWMAPTYPES) >> i) & 1,
                                       (kX.Get(ProgPix::PROJSHADOWMAPCLIPPED) >> i) & 1, pkWorldPos, pkTexColor))
             return false;
-    if (kX.Get(ProgPix::GLOSSMAPCOUNT) && !kSample(6, 0, 1, nullptr, nullptr, pkGloss, pkUnused))
-        return false;
+    if (kX.Get(ProgPix::GLOSSMAPCOUNT))
+    {
+        Res pkCoordinate = kCoordinate(6);
+        if (!pkCoordinate || !HandleGlossMap(kContext, pkCoordinate, pkGloss))
+            return false;
+    }
     return true;
 }
 
@@ -859,19 +843,12 @@ bool NiStandardMaterial::HandlePostLightTextureApplication(ShadeTreeContext& kCo
         const int iEntry = iSlot < 0 ? -1 : kX.GetUVSetForMap(static_cast<unsigned int>(iSlot));
         return iEntry >= 0 && static_cast<unsigned int>(iEntry) < uiUVCount ? apkList[iEntry] : nullptr;
     };
-    Res pkUnused = nullptr;
     Res pkBumpOffset = nullptr;
     if (kX.Get(ProgPix::BUMPMAPCOUNT))
     {
-        Res pkBump = nullptr;
         Res pkCoordinate = kCoordinateOf(5);
-        NiMaterialNode* pkNode = AddFragmentNode(kContext, "CalculateBumpOffset");
-        if (!pkCoordinate || !pkNode ||
-            !HandleMapSample(kContext, 5, 0, 1, pkCoordinate, nullptr, nullptr, pkBump, pkUnused) ||
-            !InsertTypeConversion(kContext, pkBump, pkNode->GetInputResourceByVariable(NiFixedString("DuDv"))) ||
-            !Bind(kContext, AddPredefinedUniform(kContext.m_spUniforms, 103, 1, 1, 0), pkNode, "BumpMatrix"))
+        if (!pkCoordinate || !HandleBumpMap(kContext, pkCoordinate, pkBumpOffset))
             return false;
-        pkBumpOffset = Output(pkNode, "BumpOffset");
     }
     const unsigned int uiEnv = kX.Get(ProgPix::ENVMAPTYPE);
     if (uiEnv != 0)
@@ -897,11 +874,105 @@ bool NiStandardMaterial::HandlePostLightTextureApplication(ShadeTreeContext& kCo
     if (kX.Get(ProgPix::GLOWMAPCOUNT))
     {
         Res pkCoordinate = kCoordinateOf(7);
-        if (!pkCoordinate ||
-            !HandleMapSample(kContext, 7, 1, 1, pkCoordinate, pkDiffuseColor, nullptr, pkDiffuseColor, pkUnused))
+        if (!pkCoordinate || !HandleGlowMap(kContext, pkCoordinate, pkDiffuseColor))
             return false;
     }
     return true;
+}
+
+// ---- the map handlers: one sample each, combined into the value it changes
+
+bool NiStandardMaterial::HandleParallaxMap(ShadeTreeContext& kContext, Res pkCoordinate, Res pkTangentView,
+                                           Res& pkNewCoordinate)
+{
+    Res pkHeight = nullptr, pkUnused = nullptr;
+    if (!HandleMapSample(kContext, 0, 0, 1, pkCoordinate, nullptr, nullptr, pkHeight, pkUnused))
+        return false;
+    NiMaterialNode* pkNode = AddFragmentNode(kContext, "CalculateParallaxOffset");
+    if (!pkNode ||
+        !InsertTypeConversion(kContext, pkHeight, pkNode->GetInputResourceByVariable(NiFixedString("Height"))) ||
+        !Bind(kContext, pkCoordinate, pkNode, "TexCoord") ||
+        !Bind(kContext, AddPredefinedUniform(kContext.m_spUniforms, 105, 1, 1, 0), pkNode, "OffsetScale"))
+        return false;
+    if (pkTangentView && !Bind(kContext, pkTangentView, pkNode, "TangentSpaceEyeVec"))
+        return false;
+    pkNewCoordinate = Output(pkNode, "ParallaxOffsetUV");
+    return true;
+}
+
+bool NiStandardMaterial::HandleBaseMap(ShadeTreeContext& kContext, Res pkCoordinate, bool bAlphaOnly,
+                                       Res& pkTexColor, Res& pkOpacity)
+{
+    Res pkBaseOpacity = nullptr;
+    if (!HandleMapSample(kContext, 1, 0, bAlphaOnly ? 4 : 0, pkCoordinate, pkTexColor, nullptr, pkTexColor,
+                         pkBaseOpacity))
+        return false;
+    return !pkBaseOpacity || InsertMultiply(kContext, pkOpacity, pkBaseOpacity, pkOpacity);
+}
+
+bool NiStandardMaterial::HandleNormalMap(ShadeTreeContext& kContext, Res pkCoordinate, unsigned int uiNormalMapType,
+                                         Res& pkWorldNormal, Res pkBinormal, Res pkTangent)
+{
+    Res pkSampler = AddTextureSampler(kContext.m_spUniforms, "Normal", 0, 0, 0);
+    NiMaterialNode* pkSample = AddFragmentNode(kContext, "TextureRGBASample");
+    NiMaterialNode* pkNode = AddFragmentNode(kContext, "CalculateNormalFromColor");
+    char acType[16];
+    std::snprintf(acType, sizeof(acType), "(%u)", uiNormalMapType);
+    if (!pkSample || !pkNode || !Bind(kContext, pkCoordinate, pkSample, "TexCoord") ||
+        !Bind(kContext, pkSampler, pkSample, "Sampler") ||
+        !Bind(kContext, Static(kContext, "bool", "(false)"), pkSample, "Saturate") ||
+        !Bind(kContext, Output(pkSample, "ColorOut"), pkNode, "NormalMap") ||
+        !Bind(kContext, pkWorldNormal, pkNode, "WorldNormalIn") ||
+        !Bind(kContext, pkBinormal, pkNode, "WorldBinormalIn") ||
+        !Bind(kContext, pkTangent, pkNode, "WorldTangentIn") ||
+        !Bind(kContext, Static(kContext, "int", acType), pkNode, "NormalMapType"))
+        return false;
+    pkWorldNormal = Output(pkNode, "WorldNormalOut");
+    return pkWorldNormal != nullptr;
+}
+
+bool NiStandardMaterial::HandleDarkMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkTexColor)
+{
+    Res pkUnused = nullptr;
+    return HandleMapSample(kContext, 3, 1, 1, pkCoordinate, pkTexColor, nullptr, pkTexColor, pkUnused);
+}
+
+bool NiStandardMaterial::HandleDetailMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkTexColor)
+{
+    Res pkUnused = nullptr;
+    return HandleMapSample(kContext, 4, 0, 1, pkCoordinate, pkTexColor, Static(kContext, "float", "(2.0)"),
+                           pkTexColor, pkUnused);
+}
+
+bool NiStandardMaterial::HandleBumpMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkBumpOffset)
+{
+    Res pkBump = nullptr, pkUnused = nullptr;
+    NiMaterialNode* pkNode = AddFragmentNode(kContext, "CalculateBumpOffset");
+    if (!pkNode || !HandleMapSample(kContext, 5, 0, 1, pkCoordinate, nullptr, nullptr, pkBump, pkUnused) ||
+        !InsertTypeConversion(kContext, pkBump, pkNode->GetInputResourceByVariable(NiFixedString("DuDv"))) ||
+        !Bind(kContext, AddPredefinedUniform(kContext.m_spUniforms, 103, 1, 1, 0), pkNode, "BumpMatrix"))
+        return false;
+    pkBumpOffset = Output(pkNode, "BumpOffset");
+    return true;
+}
+
+bool NiStandardMaterial::HandleGlossMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkGloss)
+{
+    Res pkUnused = nullptr;
+    return HandleMapSample(kContext, 6, 0, 1, pkCoordinate, pkGloss, nullptr, pkGloss, pkUnused);
+}
+
+bool NiStandardMaterial::HandleGlowMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkDiffuseColor)
+{
+    Res pkUnused = nullptr;
+    return HandleMapSample(kContext, 7, 1, 1, pkCoordinate, pkDiffuseColor, nullptr, pkDiffuseColor, pkUnused);
+}
+
+bool NiStandardMaterial::HandleDecalMap(ShadeTreeContext& kContext, Res pkCoordinate, unsigned int uiIndex,
+                                        Res& pkTexColor)
+{
+    Res pkUnused = nullptr;
+    return HandleMapSample(kContext, 13 + uiIndex, 2, 0, pkCoordinate, pkTexColor, nullptr, pkTexColor, pkUnused);
 }
 
 bool NiStandardMaterial::HandleEnvironmentMap(ShadeTreeContext& kContext, unsigned int uiType, Res pkCoordinate,

@@ -3,10 +3,26 @@
 // through OpenGL; D3D9NullDevice.h gives a device that only records its calls.
 #include "platform/d3d9/D3D9Types.h"
 
+// The id every counted object answers.
+inline constexpr GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 struct IUnknown
 {
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
+    // The object as the interface of that id, with a reference added. Every object answers
+    // IID_IUnknown; interfaces that answer more say so.
+    virtual HRESULT QueryInterface(const GUID& iid, void** object)
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (!IsEqualGUID(iid, IID_IUnknown))
+            return E_NOINTERFACE;
+        *object = this;
+        AddRef();
+        return S_OK;
+    }
 
 protected:
     virtual ~IUnknown() = default;
@@ -46,6 +62,14 @@ struct IDirect3DCubeTexture9 : IDirect3DBaseTexture9
     virtual HRESULT LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
                              DWORD flags) = 0;
     virtual HRESULT UnlockRect(D3DCUBEMAP_FACES face, UINT level) = 0;
+};
+
+// A 3D texture: every level a stack of slices, level 0 of width x height x depth texels.
+struct IDirect3DVolumeTexture9 : IDirect3DBaseTexture9
+{
+    virtual HRESULT GetLevelDesc(UINT level, D3DVOLUME_DESC* desc) = 0;
+    virtual HRESULT LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) = 0;
+    virtual HRESULT UnlockBox(UINT level) = 0;
 };
 
 struct GdiDeviceContext;
@@ -111,6 +135,9 @@ struct IDirect3DDevice9 : IUnknown
                                   IDirect3DTexture9** texture, void* sharedHandle) = 0;
     virtual HRESULT CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DCubeTexture9** texture, void* sharedHandle) = 0;
+    virtual HRESULT CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
+                                        D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** texture,
+                                        void* sharedHandle) = 0;
     virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                        IDirect3DVertexBuffer9** buffer, void* sharedHandle) = 0;
     virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
@@ -155,6 +182,9 @@ struct IDirect3DDevice9 : IUnknown
     virtual HRESULT SetScissorRect(const RECT* rect) = 0;
     virtual HRESULT SetSoftwareVertexProcessing(BOOL software) = 0;
     virtual BOOL GetSoftwareVertexProcessing() = 0;
+    // The segments of N-patch tessellation (below 1: none).
+    virtual HRESULT SetNPatchMode(float segments) = 0;
+    virtual float GetNPatchMode() = 0;
     virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) = 0;
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT numVertices,
                                          UINT startIndex, UINT primitiveCount) = 0;

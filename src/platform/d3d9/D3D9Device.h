@@ -27,8 +27,10 @@ struct Image
     UINT width = 0, height = 0;
     D3DFORMAT format = D3DFMT_UNKNOWN;
     UINT pitch = 0;
+    UINT depth = 1;        // slices of a volume level
+    size_t slicePitch = 0; // bytes of one slice
     std::vector<uint8_t> bytes;
-    void Allocate(D3DFORMAT f, UINT w, UINT h);
+    void Allocate(D3DFORMAT f, UINT w, UINT h, UINT d = 1);
 };
 
 template <class Interface>
@@ -127,15 +129,17 @@ private:
     HDC m_dc = nullptr;
 };
 
-// What a 2D or cube texture holds: every level of every face in memory, plus the backend texture.
+// What a 2D, cube or volume texture holds: every level of every face in memory, plus the
+// backend texture.
 class TextureCore
 {
 public:
     TextureCore(DeviceBase* device, D3DRESOURCETYPE type, UINT width, UINT height, UINT levels, DWORD usage,
-                D3DFORMAT format, D3DPOOL pool);
+                D3DFORMAT format, D3DPOOL pool, UINT depth = 1);
     ~TextureCore();
     D3DRESOURCETYPE type;
     UINT width, height, levels, faces;
+    UINT depth; // slices of level 0 (1 but for volume textures)
     DWORD usage;
     D3DFORMAT format;
     D3DPOOL pool;
@@ -163,6 +167,7 @@ public:
     Image& At(UINT face, UINT level) { return images[face * levels + level]; }
     HRESULT Lock(UINT face, UINT level, D3DLOCKED_RECT* out, const RECT* rect, DWORD flags);
     HRESULT Unlock(UINT face, UINT level);
+    HRESULT LockBox(UINT level, D3DLOCKED_BOX* out, const D3DBOX* box, DWORD flags);
     DeviceBase* device;
     // Sampler state last given to the backend texture.
     std::array<DWORD, kD3DSamplerStateCount> appliedSampler{};
@@ -214,6 +219,29 @@ public:
     HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, UINT level, IDirect3DSurface9** surface) override;
     HRESULT LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect(D3DCUBEMAP_FACES face, UINT level) override;
+    TextureCore& Core() override { return m_core; }
+
+private:
+    ResourceLink m_link;
+    TextureCore m_core;
+    DWORD m_lod = 0;
+};
+
+class VolumeTexture final : public Counted<IDirect3DVolumeTexture9>, public TextureObject
+{
+public:
+    VolumeTexture(DeviceBase* device, UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
+                  D3DFORMAT format, D3DPOOL pool);
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VOLUMETEXTURE; }
+    D3DPOOL GetPool() override { return m_core.pool; }
+    DWORD GetLevelCount() override { return m_core.levels; }
+    DWORD SetLOD(DWORD lod) override;
+    DWORD GetLOD() override { return m_lod; }
+    void GenerateMipSubLevels() override {}
+    HRESULT GetLevelDesc(UINT level, D3DVOLUME_DESC* desc) override;
+    HRESULT LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) override;
+    HRESULT UnlockBox(UINT level) override;
     TextureCore& Core() override { return m_core; }
 
 private:
@@ -379,6 +407,8 @@ private:
 };
 
 constexpr UINT kMaxStages = 8;
+// The largest edge of a volume texture (a 256-cube of four-byte texels is 64 megabytes).
+constexpr UINT kMaxVolumeExtent = 256;
 constexpr UINT kMaxSamplers = 16;
 constexpr UINT kMaxStreams = 16;
 constexpr UINT kMaxRenderTargets = 4;
@@ -423,6 +453,7 @@ struct DeviceState
     std::array<Surface*, kMaxRenderTargets> renderTargets{};
     Surface* depthStencil = nullptr;
     bool softwareVP = false;
+    float nPatchSegments = 0.0f;
 };
 
 // Counters the benchmark and the tests read.
@@ -459,6 +490,8 @@ public:
                           IDirect3DTexture9** texture, void* sharedHandle) override;
     HRESULT CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DCubeTexture9** texture, void* sharedHandle) override;
+    HRESULT CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage, D3DFORMAT format,
+                                D3DPOOL pool, IDirect3DVolumeTexture9** texture, void* sharedHandle) override;
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
                                void* sharedHandle) override;
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** buffer,
@@ -502,6 +535,14 @@ public:
     HRESULT SetScissorRect(const RECT* rect) override;
     HRESULT SetSoftwareVertexProcessing(BOOL software) override;
     BOOL GetSoftwareVertexProcessing() override { return m_state.softwareVP; }
+    // GL draws no N-patches: the mode is kept and answered.
+    HRESULT SetNPatchMode(float segments) override
+    {
+        Record("SetNPatchMode(%g)", static_cast<double>(segments));
+        m_state.nPatchSegments = segments;
+        return D3D_OK;
+    }
+    float GetNPatchMode() override { return m_state.nPatchSegments; }
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT numVertices,
                                  UINT startIndex, UINT primitiveCount) override;

@@ -415,6 +415,21 @@ HRESULT DeviceBase::CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFO
     return D3D_OK;
 }
 
+HRESULT DeviceBase::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
+                                        D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** texture, void*)
+{
+    Record("CreateVolumeTexture(%u, %u, %u, %u, 0x%x, %u, %u)", width, height, depth, levels, usage, format, pool);
+    if (!texture || width == 0 || height == 0 || depth == 0 || width > kMaxVolumeExtent || height > kMaxVolumeExtent ||
+        depth > kMaxVolumeExtent ||
+        !UsableTextureFormat(format))
+        return D3DERR_INVALIDCALL;
+    // Volumes are sampled, never drawn into.
+    if (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL))
+        return D3DERR_INVALIDCALL;
+    *texture = new VolumeTexture(this, width, height, depth, levels, usage, format, pool);
+    return D3D_OK;
+}
+
 HRESULT DeviceBase::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                        IDirect3DVertexBuffer9** buffer, void*)
 {

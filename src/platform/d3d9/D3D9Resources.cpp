@@ -9,13 +9,15 @@
 namespace kd3d
 {
 
-void Image::Allocate(D3DFORMAT f, UINT w, UINT h)
+void Image::Allocate(D3DFORMAT f, UINT w, UINT h, UINT d)
 {
     format = f;
     width = w;
     height = h;
+    depth = d;
     pitch = RowPitch(f, w);
-    bytes.assign(SurfaceBytes(f, w, h), 0);
+    slicePitch = SurfaceBytes(f, w, h);
+    bytes.assign(slicePitch * d, 0);
 }
 
 ResourceLink::ResourceLink(DeviceBase* device, D3DPOOL pool) : m_device(device), m_pool(pool)
@@ -42,12 +44,14 @@ static HRESULT ReturnDevice(DeviceBase* device, IDirect3DDevice9** out)
 
 // ---- textures ----
 
-TextureCore::TextureCore(DeviceBase* dev, D3DRESOURCETYPE t, UINT w, UINT h, UINT lv, DWORD u, D3DFORMAT f, D3DPOOL p)
+TextureCore::TextureCore(DeviceBase* dev, D3DRESOURCETYPE t, UINT w, UINT h, UINT lv, DWORD u, D3DFORMAT f, D3DPOOL p,
+                         UINT d)
     : type(t),
       width(w),
       height(h),
       levels(lv),
       faces(t == D3DRTYPE_CUBETEXTURE ? 6 : 1),
+      depth(d),
       usage(u),
       format(f),
       pool(p),
@@ -56,7 +60,8 @@ TextureCore::TextureCore(DeviceBase* dev, D3DRESOURCETYPE t, UINT w, UINT h, UIN
     images.resize(faces * levels);
     for (UINT face = 0; face < faces; ++face)
         for (UINT level = 0; level < levels; ++level)
-            At(face, level).Allocate(format, std::max(1u, width >> level), std::max(1u, height >> level));
+            At(face, level).Allocate(format, std::max(1u, width >> level), std::max(1u, height >> level),
+                                     std::max(1u, depth >> level));
     locked.assign(images.size(), 0);
     lockRects.assign(images.size(), RECT{0, 0, 0, 0});
     lockFlags.assign(images.size(), 0);
@@ -95,6 +100,34 @@ HRESULT TextureCore::Lock(UINT face, UINT level, D3DLOCKED_RECT* out, const RECT
     lockRects[i] = rect ? *rect : RECT{0, 0, 0, 0};
     lockFlags[i] = flags;
     out->Pitch = static_cast<INT>(im.pitch);
+    out->pBits = im.bytes.data() + offset;
+    return D3D_OK;
+}
+
+HRESULT TextureCore::LockBox(UINT level, D3DLOCKED_BOX* out, const D3DBOX* box, DWORD flags)
+{
+    if (!out || level >= levels || type != D3DRTYPE_VOLUMETEXTURE)
+        return D3DERR_INVALIDCALL;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (locked[level])
+        return D3DERR_INVALIDCALL;
+    Image& im = images[level];
+    size_t offset = 0;
+    if (box)
+    {
+        if (box->Right > im.width || box->Bottom > im.height || box->Back > im.depth || box->Left >= box->Right ||
+            box->Top >= box->Bottom || box->Front >= box->Back)
+            return D3DERR_INVALIDCALL;
+        FormatInfo fi = DescribeFormat(format);
+        const UINT row = fi.compressed ? box->Top / 4 : box->Top;
+        const UINT column = fi.compressed ? box->Left / 4 : box->Left;
+        offset = box->Front * im.slicePitch + static_cast<size_t>(row) * im.pitch + static_cast<size_t>(column) * fi.bytes;
+    }
+    locked[level] = 1;
+    lockRects[level] = RECT{0, 0, 0, 0};
+    lockFlags[level] = flags;
+    out->RowPitch = static_cast<INT>(im.pitch);
+    out->SlicePitch = static_cast<INT>(im.slicePitch);
     out->pBits = im.bytes.data() + offset;
     return D3D_OK;
 }
@@ -229,6 +262,58 @@ HRESULT CubeTexture::LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT*
 HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, UINT level)
 {
     return m_core.Unlock(face, level);
+}
+
+static UINT FullVolumeLevels(UINT w, UINT h, UINT d)
+{
+    UINT n = 1;
+    while (w > 1 || h > 1 || d > 1)
+    {
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+        d = std::max(1u, d / 2);
+        ++n;
+    }
+    return n;
+}
+
+VolumeTexture::VolumeTexture(DeviceBase* device, UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
+                             D3DFORMAT format, D3DPOOL pool)
+    : m_link(device, pool),
+      m_core(device, D3DRTYPE_VOLUMETEXTURE, width, height, levels ? levels : FullVolumeLevels(width, height, depth),
+             usage, format, pool, depth)
+{}
+
+HRESULT VolumeTexture::GetDevice(IDirect3DDevice9** device)
+{
+    return ReturnDevice(m_link.Device(), device);
+}
+DWORD VolumeTexture::SetLOD(DWORD lod)
+{
+    DWORD old = m_lod;
+    m_lod = std::min(lod, m_core.levels - 1);
+    return old;
+}
+HRESULT VolumeTexture::GetLevelDesc(UINT level, D3DVOLUME_DESC* desc)
+{
+    if (!desc || level >= m_core.levels)
+        return D3DERR_INVALIDCALL;
+    desc->Format = m_core.format;
+    desc->Type = D3DRTYPE_VOLUME;
+    desc->Usage = m_core.usage;
+    desc->Pool = m_core.pool;
+    desc->Width = std::max(1u, m_core.width >> level);
+    desc->Height = std::max(1u, m_core.height >> level);
+    desc->Depth = std::max(1u, m_core.depth >> level);
+    return D3D_OK;
+}
+HRESULT VolumeTexture::LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags)
+{
+    return m_core.LockBox(level, locked, box, flags);
+}
+HRESULT VolumeTexture::UnlockBox(UINT level)
+{
+    return m_core.Unlock(0, level);
 }
 
 TextureCore* CoreOf(IDirect3DBaseTexture9* texture)

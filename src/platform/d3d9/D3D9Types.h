@@ -54,6 +54,17 @@ struct GUID
     uint8_t Data4[8];
 };
 #endif
+inline bool IsEqualGUID(const GUID& a, const GUID& b)
+{
+    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3)
+        return false;
+    for (int i = 0; i < 8; ++i)
+        if (a.Data4[i] != b.Data4[i])
+            return false;
+    return true;
+}
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 
 enum D3DFORMAT : uint32_t
 {
@@ -249,6 +260,7 @@ constexpr DWORD D3DPTEXTURECAPS_NONPOW2CONDITIONAL = 0x00000100;
 constexpr DWORD D3DPTEXTURECAPS_PROJECTED = 0x00000400;
 constexpr DWORD D3DPTEXTURECAPS_CUBEMAP = 0x00000800;
 constexpr DWORD D3DPTEXTURECAPS_VOLUMEMAP = 0x00002000;
+constexpr DWORD D3DPTEXTURECAPS_MIPVOLUMEMAP = 0x00004000;
 constexpr DWORD D3DPTEXTURECAPS_MIPMAP = 0x00004000;
 constexpr DWORD D3DPTEXTURECAPS_MIPCUBEMAP = 0x00010000;
 constexpr DWORD D3DPTADDRESSCAPS_WRAP = 0x00000001;
@@ -760,6 +772,20 @@ struct D3DLOCKED_RECT
 struct D3DBOX
 {
     UINT Left, Top, Right, Bottom, Front, Back;
+};
+struct D3DLOCKED_BOX
+{
+    INT RowPitch;
+    INT SlicePitch;
+    void* pBits;
+};
+struct D3DVOLUME_DESC
+{
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usage;
+    D3DPOOL Pool;
+    UINT Width, Height, Depth;
 };
 struct D3DSURFACE_DESC
 {

@@ -45,11 +45,13 @@ D3DCAPS9 MakeCaps()
                    D3DPRASTERCAPS_SLOPESCALEDEPTHBIAS | D3DPRASTERCAPS_DEPTHBIAS;
     c.ZCmpCaps = c.AlphaCmpCaps = 0xFF;
     c.SrcBlendCaps = c.DestBlendCaps = 0x3FFF;
-    // Textures of any size, with mipmaps, cube maps and projection.
+    // Textures of any size, with mipmaps, cube maps, volumes and projection.
     c.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_PROJECTED |
-                    D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_MIPMAP | D3DPTEXTURECAPS_MIPCUBEMAP;
-    c.TextureFilterCaps = c.CubeTextureFilterCaps = 0x07030700;
-    c.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR | D3DPTADDRESSCAPS_CLAMP |
+                    D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_MIPMAP | D3DPTEXTURECAPS_MIPCUBEMAP |
+                    D3DPTEXTURECAPS_VOLUMEMAP | D3DPTEXTURECAPS_MIPVOLUMEMAP;
+    c.TextureFilterCaps = c.CubeTextureFilterCaps = c.VolumeTextureFilterCaps = 0x07030700;
+    c.MaxVolumeExtent = kMaxVolumeExtent;
+    c.TextureAddressCaps = c.VolumeTextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR | D3DPTADDRESSCAPS_CLAMP |
                            D3DPTADDRESSCAPS_BORDER | D3DPTADDRESSCAPS_INDEPENDENTUV | D3DPTADDRESSCAPS_MIRRORONCE;
     c.MaxTextureWidth = c.MaxTextureHeight = 8192;
     c.MaxTextureRepeat = c.MaxTextureAspectRatio = 8192;
@@ -240,7 +242,11 @@ public:
         if (adapter != 0 || type != D3DDEVTYPE_HAL || !DisplayFormat(adapterFormat))
             return D3DERR_NOTAVAILABLE;
         if (rtype == D3DRTYPE_VOLUMETEXTURE || rtype == D3DRTYPE_VOLUME)
-            return D3DERR_NOTAVAILABLE;
+        {
+            if (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL))
+                return D3DERR_NOTAVAILABLE;
+            return GlHoldsFormat(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
+        }
         if (usage & D3DUSAGE_DEPTHSTENCIL)
             return DepthFormat(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
         if (usage & D3DUSAGE_RENDERTARGET)

@@ -335,6 +335,8 @@ std::string FfPixelSource(const FfKey& k)
             s += Fmt("uniform sampler2D kd_s%d;\n", i);
         if (k.stages[i].sampler == 2)
             s += Fmt("uniform samplerCube kd_s%d;\n", i);
+        if (k.stages[i].sampler == 3)
+            s += Fmt("uniform sampler3D kd_s%d;\n", i);
     }
     s += "uniform vec4 kd_tfactor;\nuniform vec4 kd_const[8];\nuniform vec4 kd_bump[8];\nuniform vec4 kd_bumpl[8];\n"
          "uniform vec4 kd_fogcolor;\nuniform vec4 kd_fog;\nuniform vec4 kd_alphatest;\nuniform vec4 kd_opscale[8];\n";
@@ -359,6 +361,10 @@ std::string FfPixelSource(const FfKey& k)
         else if (st.sampler == 2)
         {
             s += Fmt("\tvec4 t%d = textureCube(kd_s%d, ", i, i) + coord + ".xyz);\n";
+        }
+        else if (st.sampler == 3)
+        {
+            s += Fmt("\tvec4 t%d = texture3D(kd_s%d, ", i, i) + coord + ".xyz);\n";
         }
         else
         {

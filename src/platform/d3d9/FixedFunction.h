@@ -13,7 +13,7 @@ struct FfStage
     uint8_t colorOp, colorArg0, colorArg1, colorArg2;
     uint8_t alphaOp, alphaArg0, alphaArg1, alphaArg2;
     uint8_t resultArg, texIndex, texGen, transformCount;
-    uint8_t projected, sampler; // sampler: 0 none, 1 2D, 2 cube
+    uint8_t projected, sampler; // sampler: 0 none, 1 2D, 2 cube, 3 volume
 };
 
 struct FfKey

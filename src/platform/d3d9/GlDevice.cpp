@@ -227,11 +227,19 @@ void GlDevice::EnsureSurface(Surface* s)
     }
 }
 
+// The GL binding point of a texture of that kind.
+static GLenum GlTextureTarget(const TextureCore& t)
+{
+    if (t.type == D3DRTYPE_CUBETEXTURE)
+        return GL_TEXTURE_CUBE_MAP;
+    return t.type == D3DRTYPE_VOLUMETEXTURE ? GL_TEXTURE_3D : GL_TEXTURE_2D;
+}
+
 void GlDevice::EnsureTexture(TextureCore* t, UINT unit)
 {
     if (!t->name)
     {
-        GLenum target = t->type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        GLenum target = GlTextureTarget(*t);
         glGenTextures(1, &t->name);
         SetActiveUnit(unit);
         BindTexture(target, t->name);
@@ -263,7 +271,7 @@ void GlDevice::EnsureTexture(TextureCore* t, UINT unit)
 void GlDevice::UploadTexture(TextureCore* t)
 {
     GlFmt f = GlFormatOf(t->format);
-    GLenum target = t->type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    GLenum target = GlTextureTarget(*t);
     BindTexture(target, t->name);
     std::lock_guard<std::mutex> lock(t->mutex);
     if (!t->pendingWhole && t->uploaded != 0 && !f.compressed)
@@ -286,7 +294,24 @@ void GlDevice::UploadTexture(TextureCore* t)
         ++m_stats.textureUploads;
         return;
     }
-    for (UINT face = 0; face < t->faces; ++face)
+    if (t->type == D3DRTYPE_VOLUMETEXTURE)
+    {
+        for (UINT level = 0; level < t->levels; ++level)
+        {
+            Image& im = t->At(0, level);
+            if (f.compressed)
+                glCompressedTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), f.internal,
+                                       static_cast<GLsizei>(im.width), static_cast<GLsizei>(im.height),
+                                       static_cast<GLsizei>(im.depth), 0, static_cast<GLsizei>(im.bytes.size()),
+                                       im.bytes.data());
+            else
+                glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), static_cast<GLint>(f.internal),
+                             static_cast<GLsizei>(im.width), static_cast<GLsizei>(im.height),
+                             static_cast<GLsizei>(im.depth), 0, f.format, f.type, im.bytes.data());
+            m_stats.textureBytesUploaded += im.bytes.size();
+        }
+    }
+    for (UINT face = 0; face < t->faces && t->type != D3DRTYPE_VOLUMETEXTURE; ++face)
     {
         GLenum ft = t->type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
         for (UINT level = 0; level < t->levels; ++level)
@@ -725,7 +750,7 @@ HRESULT GlDevice::BackendDraw(const Draw& draw)
         if (!t)
             continue;
         EnsureTexture(t, unit);
-        GLenum target = t->type == D3DRTYPE_CUBETEXTURE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        GLenum target = GlTextureTarget(*t);
         UnitBinding& held = m_units[unit];
         if (held.texture != t->name || held.target != target)
         {

@@ -111,7 +111,7 @@ void GlDevice::BuildKey(FfKey* k)
             if (st.projected)
                 st.transformCount = static_cast<uint8_t>(t[D3DTSS_TEXTURETRANSFORMFLAGS] & 7);
             if (TextureCore* tex = CoreOf(m_state.textures[i]))
-                st.sampler = tex->type == D3DRTYPE_CUBETEXTURE ? 2 : 1;
+                st.sampler = tex->type == D3DRTYPE_CUBETEXTURE ? 2 : tex->type == D3DRTYPE_VOLUMETEXTURE ? 3 : 1;
         }
     }
 }

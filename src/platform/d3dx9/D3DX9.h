@@ -263,7 +263,7 @@ HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* 
                                           IDirect3DTexture9** texture);
 HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
                                               IDirect3DCubeTexture9** texture);
-// Volume textures are not offered: always D3DERR_NOTAVAILABLE.
+// Volume textures from DDS volume files, on the same terms as the cube loader.
 HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
                                                 IDirect3DVolumeTexture9** texture);
 // Sizes and levels that the Ex loaders take from the file.
@@ -300,7 +300,7 @@ HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* device, const char* p
                                          DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,
                                          D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
                                          IDirect3DCubeTexture9** texture);
-// Volume textures are not offered: always D3DERR_NOTAVAILABLE.
+// Volume textures from DDS volume files, on the same terms as the cube loader.
 HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
                                            UINT depth, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                            DWORD filter, DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,

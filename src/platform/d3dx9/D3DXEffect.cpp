@@ -1289,6 +1289,14 @@ private:
             break;
         case Target::Sampler: SamplerState(stage, static_cast<D3DSAMPLERSTATETYPE>(st.row->id), StateValue(st)); break;
         case Target::Texture: Texture(stage, st.parameter ? st.parameter->texture : nullptr); break;
+        case Target::NPatchMode:
+        {
+            const DWORD bits = StateValue(st);
+            float segments = 0.0f;
+            std::memcpy(&segments, &bits, sizeof(segments));
+            m_manager ? m_manager->SetNPatchMode(segments) : m_device->SetNPatchMode(segments);
+            break;
+        }
         default: break;
         }
     }

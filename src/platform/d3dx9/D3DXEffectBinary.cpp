@@ -71,6 +71,7 @@ bool FxbOpOf(const fxstates::Row& row, uint32_t& op)
     case Target::Texture: op = kFxbTextureOp; return true;
     case Target::VertexShader: op = kFxbVertexShaderOp; return true;
     case Target::PixelShader: op = kFxbPixelShaderOp; return true;
+    case Target::NPatchMode: return false;
     }
     return false;
 }

@@ -195,6 +195,7 @@ const Row kRows[] = {
     {"Texture", Target::Texture, 0, D, nullptr},
     {"VertexShader", Target::VertexShader, 0, D, nullptr},
     {"PixelShader", Target::PixelShader, 0, D, nullptr},
+    {"NPatchMode", Target::NPatchMode, 0, F, nullptr},
 };
 
 bool SameTextIgnoringCase(const char* a, const char* b)

@@ -16,7 +16,8 @@ enum class Target : uint8_t
     Sampler,      // SetSamplerState, [sampler] in a pass, the sampler's own in a sampler_state
     Texture,      // SetTexture, [stage]
     VertexShader,
-    PixelShader
+    PixelShader,
+    NPatchMode // SetNPatchMode, a float
 };
 
 enum class Form : uint8_t

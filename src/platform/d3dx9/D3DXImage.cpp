@@ -37,6 +37,9 @@ namespace
 
 constexpr size_t kDdsHeader = 128;
 constexpr uint32_t kDdsCaps2Cubemap = 0x200;
+constexpr uint32_t kDdsCaps2Volume = 0x200000;
+// The largest edge of a volume file: the device's own limit.
+constexpr UINT kMaxVolumeEdge = 256;
 constexpr uint32_t kDdpfAlphaPixels = 0x1, kDdpfAlpha = 0x2, kDdpfFourCC = 0x4, kDdpfRgb = 0x40,
                    kDdpfLuminance = 0x20000;
 constexpr UINT kMaxEdge = 8192;
@@ -50,7 +53,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
 struct Dds
 {
     UINT width = 0, height = 0, levels = 1;
+    UINT depth = 1; // slices of level 0 of a volume
     bool cube = false;
+    bool volume = false;
     D3DFORMAT format = D3DFMT_UNKNOWN;
     size_t dataOffset = kDdsHeader;
 };
@@ -109,11 +114,11 @@ D3DFORMAT DdsFormat(const uint8_t* pf)
     return D3DFMT_UNKNOWN;
 }
 
-size_t ChainBytes(D3DFORMAT f, UINT w, UINT h, UINT levels)
+size_t ChainBytes(D3DFORMAT f, UINT w, UINT h, UINT levels, UINT depth = 1)
 {
     size_t total = 0;
     for (UINT l = 0; l < levels; ++l)
-        total += kd3d::SurfaceBytes(f, std::max(1u, w >> l), std::max(1u, h >> l));
+        total += kd3d::SurfaceBytes(f, std::max(1u, w >> l), std::max(1u, h >> l)) * std::max(1u, depth >> l);
     return total;
 }
 
@@ -126,13 +131,19 @@ bool ParseDds(const uint8_t* data, size_t size, Dds* out)
     uint32_t mips = ReadLE32(data + 28);
     out->levels = mips ? mips : 1;
     out->format = DdsFormat(data + 76);
-    out->cube = (ReadLE32(data + 112) & kDdsCaps2Cubemap) != 0;
+    const uint32_t caps2 = ReadLE32(data + 112);
+    out->cube = (caps2 & kDdsCaps2Cubemap) != 0;
+    out->volume = !out->cube && (caps2 & kDdsCaps2Volume) != 0;
+    out->depth = out->volume ? ReadLE32(data + 24) : 1;
     if (out->width == 0 || out->height == 0 || out->width > kMaxEdge || out->height > kMaxEdge || out->levels > 14 ||
         out->format == D3DFMT_UNKNOWN)
         return false;
     if (out->cube && out->width != out->height)
         return false;
-    size_t need = ChainBytes(out->format, out->width, out->height, out->levels) * (out->cube ? 6 : 1);
+    if (out->volume && (out->depth == 0 || out->width > kMaxVolumeEdge || out->height > kMaxVolumeEdge ||
+                        out->depth > kMaxVolumeEdge))
+        return false;
+    size_t need = ChainBytes(out->format, out->width, out->height, out->levels, out->depth) * (out->cube ? 6 : 1);
     return size - kDdsHeader >= need;
 }
 
@@ -276,7 +287,8 @@ HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, UINT size, D3DXIMAGE_
         info->Height = dds.height;
         info->MipLevels = dds.levels;
         info->Format = dds.format;
-        info->ResourceType = dds.cube ? D3DRTYPE_CUBETEXTURE : D3DRTYPE_TEXTURE;
+        info->Depth = dds.depth;
+        info->ResourceType = dds.cube ? D3DRTYPE_CUBETEXTURE : dds.volume ? D3DRTYPE_VOLUMETEXTURE : D3DRTYPE_TEXTURE;
         info->ImageFileFormat = D3DXIFF_DDS;
         return D3D_OK;
     }
@@ -302,7 +314,7 @@ HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* 
     if (Sniff(d, size) == Kind::kDds)
     {
         Dds dds;
-        if (!ParseDds(d, size, &dds) || dds.cube)
+        if (!ParseDds(d, size, &dds) || dds.cube || dds.volume)
             return D3DXERR_INVALIDDATA;
         IDirect3DTexture9* t = nullptr;
         HRESULT hr =
@@ -370,11 +382,52 @@ HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* device, const vo
     return D3D_OK;
 }
 
-HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9*, const void*, UINT, IDirect3DVolumeTexture9** texture)
+namespace
 {
-    if (texture)
-        *texture = nullptr;
-    return D3DERR_NOTAVAILABLE;
+// A DDS volume file as a volume texture of its first levels (all of them for 0).
+HRESULT VolumeFromDds(IDirect3DDevice9* device, const void* data, UINT size, UINT levels,
+                      IDirect3DVolumeTexture9** texture)
+{
+    if (!device || !data || !size || !texture)
+        return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    const auto* d = static_cast<const uint8_t*>(data);
+    Dds dds;
+    if (Sniff(d, size) != Kind::kDds || !ParseDds(d, size, &dds) || !dds.volume)
+        return D3DXERR_INVALIDDATA;
+    if (levels != 0 && levels < dds.levels)
+        dds.levels = levels;
+    IDirect3DVolumeTexture9* t = nullptr;
+    HRESULT hr = device->CreateVolumeTexture(dds.width, dds.height, dds.depth, dds.levels, 0, dds.format,
+                                             D3DPOOL_MANAGED, &t, nullptr);
+    if (FAILED(hr))
+        return hr;
+    // Each level is its slices one after the other, as the file holds them.
+    size_t at = dds.dataOffset;
+    for (UINT l = 0; l < dds.levels; ++l)
+    {
+        const size_t n = kd3d::SurfaceBytes(dds.format, std::max(1u, dds.width >> l), std::max(1u, dds.height >> l)) *
+                         std::max(1u, dds.depth >> l);
+        D3DLOCKED_BOX box;
+        hr = t->LockBox(l, &box, nullptr, 0);
+        if (FAILED(hr))
+        {
+            t->Release();
+            return hr;
+        }
+        std::memcpy(box.pBits, d + at, n);
+        t->UnlockBox(l);
+        at += n;
+    }
+    *texture = t;
+    return D3D_OK;
+}
+} // namespace
+
+HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
+                                                IDirect3DVolumeTexture9** texture)
+{
+    return VolumeFromDds(device, data, size, 0, texture);
 }
 
 namespace
@@ -407,7 +460,7 @@ std::vector<uint8_t> ExPointSample(const std::vector<uint8_t>& src, UINT sw, UIN
 bool ExDdsPicture(const uint8_t* d, size_t size, std::vector<uint8_t>* bgra, int* w, int* h)
 {
     Dds dds;
-    if (!ParseDds(d, size, &dds) || dds.cube || (dds.format != D3DFMT_A8R8G8B8 && dds.format != D3DFMT_X8R8G8B8))
+    if (!ParseDds(d, size, &dds) || dds.cube || dds.volume || (dds.format != D3DFMT_A8R8G8B8 && dds.format != D3DFMT_X8R8G8B8))
         return false;
     size_t n = static_cast<size_t>(dds.width) * dds.height * 4;
     if (dds.dataOffset > size || size - dds.dataOffset < n)
@@ -766,11 +819,22 @@ HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* device, const char* p
     return D3DXCreateCubeTextureFromFileInMemory(device, bytes.data(), static_cast<UINT>(bytes.size()), texture);
 }
 
-HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9*, const char*, UINT, UINT, UINT, UINT, DWORD, D3DFORMAT,
-                                           D3DPOOL, DWORD, DWORD, D3DCOLOR, D3DXIMAGE_INFO*, PALETTEENTRY*,
+HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
+                                           UINT depth, UINT mipLevels, DWORD, D3DFORMAT format, D3DPOOL pool, DWORD,
+                                           DWORD, D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY*,
                                            IDirect3DVolumeTexture9** texture)
 {
     if (texture)
         *texture = nullptr;
-    return D3DERR_NOTAVAILABLE;
+    if (!device || !texture)
+        return D3DERR_INVALIDCALL;
+    // One level is offered too: the file's first.
+    if (!FromFileSizeIsImages(width) || !FromFileSizeIsImages(height) || !FromFileSizeIsImages(depth) ||
+        !FromFileOffered(mipLevels == 1 ? 0 : mipLevels, format, pool, colorKey))
+        return D3DERR_NOTAVAILABLE;
+    std::string bytes;
+    HRESULT hr = FromFileRead(path, bytes, info);
+    if (FAILED(hr))
+        return hr;
+    return VolumeFromDds(device, bytes.data(), static_cast<UINT>(bytes.size()), mipLevels == 1 ? 1 : 0, texture);
 }

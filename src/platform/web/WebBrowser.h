@@ -43,9 +43,7 @@ void SysFreeString(BSTR text);
 void VariantInit(VARIANT* value);
 HRESULT VariantClear(VARIANT* value);
 
-constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
 constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 
 // A hosted control's interface: the counted object that answers its other interfaces.
 struct IOleControlUnknown : IUnknown

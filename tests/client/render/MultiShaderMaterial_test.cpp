@@ -10,6 +10,7 @@
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiShaderFactory.h"
+#include "engine/shaders/effects/NiD3DXEffectShader.h"
 #include "engine/system/NiStaticDataManager.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,15 @@ public:
     MultiTestLibrary() : NiD3DShaderLibrary("MultiTestLibrary") {}
     NiShader* GetShader(NiRenderer*, const char* name, unsigned int implementation) override
     {
+        if (name && std::string(name) == "Df_Effect")
+        {
+            // An effect shader as a library hands it out, before a material names its technique.
+            auto* shader = new NiD3DXEffectShader(nullptr);
+            shader->SetName(name);
+            asked.push_back(implementation);
+            made.push_back(shader);
+            return shader;
+        }
         if (!name || std::string(name) != "Df_Multi" || implementation > 2)
             return nullptr;
         auto* shader = new NiD3DShader;
@@ -72,7 +82,10 @@ protected:
         if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
         {
             for (unsigned int i = 0; i < 3; i++)
+            {
                 factory->RemoveShader("Df_Multi", i);
+                factory->RemoveShader("Df_Effect", i);
+            }
             factory->RemoveLibrary("MultiTestLibrary");
         }
         m_spLibrary = nullptr;
@@ -139,4 +152,14 @@ TEST_F(MultiShaderMaterialTest, AShaderTheLibrariesLackGivesNothing)
     EXPECT_FALSE(material->GetVertexInputSemantics(nullptr, 0, inputs));
     EXPECT_EQ(inputs[0].m_uiSemanticIndex, NiShaderDeclaration::VERTEX_INPUT_END);
     material->UnloadShaders();
+}
+
+TEST_F(MultiShaderMaterialTest, AnEffectShaderTakesTheImplementationAsItsTechnique)
+{
+    ASSERT_NE(CMultiShaderMaterial::Create("Df_Effect", 2), nullptr);
+    ASSERT_EQ(m_spLibrary->made.size(), 1u);
+    auto* shader = dynamic_cast<NiD3DXEffectShader*>(static_cast<NiShader*>(m_spLibrary->made[0]));
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->GetImplementation(), 2u);
+    EXPECT_EQ(shader->GetImplementationIndex(), 2u);
 }

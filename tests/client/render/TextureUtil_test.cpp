@@ -4,7 +4,12 @@
 #include "client/render/TextureUtil.h"
 #include "client/util/Assert.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiNode.h"
 #include "engine/main/NiPixelData.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexturePalette.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -13,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -231,4 +237,143 @@ TEST_F(TextureUtil, TexelReadsOnTheNullDevice)
     EXPECT_EQ(ReadD3DTexturePixel(nullptr, 4, 0, 0), 255u);
     EXPECT_EQ(m_reports, (std::vector<std::string>{"false"}));
     device->Release();
+}
+
+namespace
+{
+// The value of a 16-bit float (normal numbers and zero).
+float TextureUtilHalfValue(uint16_t half)
+{
+    const int exponent = (half >> 10) & 0x1F;
+    const float mantissa = static_cast<float>(half & 0x3FF) / 1024.0f;
+    const float magnitude = exponent == 0 ? mantissa / 16384.0f : std::ldexp(1.0f + mantissa, exponent - 15);
+    return (half & 0x8000) ? -magnitude : magnitude;
+}
+} // namespace
+
+TEST_F(TextureUtil, HighRangePixelsCarryTheirBrightnessInAlpha)
+{
+    struct Case
+    {
+        const char* name;
+        uint8_t r, g, b, a;
+        float scale; // of range 100
+    } cases[] = {
+        {"alpha 1 keeps the colour", 255, 0, 51, 1, 1.0f},
+        {"alpha 255 brightens by the whole range", 255, 102, 0, 255, 101.0f},
+        {"alpha 128 brightens by half the range", 255, 51, 255, 128, 51.0f},
+    };
+    const NiPixelFormat& format = NiPixelFormat::RGBA32;
+    NiPixelData* source = new NiPixelData(2, 2, format, 2);
+    NiPixelDataPtr keep = source;
+    for (unsigned int level = 0; level < 2; level++)
+        for (unsigned int i = 0; i < source->GetWidth(level) * source->GetHeight(level); i++)
+        {
+            const Case& c = cases[(i + level) % 3];
+            const uint32_t pixel = (uint32_t(c.r) << format.GetShift(NiPixelFormat::COMP_RED)) |
+                                   (uint32_t(c.g) << format.GetShift(NiPixelFormat::COMP_GREEN)) |
+                                   (uint32_t(c.b) << format.GetShift(NiPixelFormat::COMP_BLUE)) |
+                                   (uint32_t(c.a) << format.GetShift(NiPixelFormat::COMP_ALPHA));
+            std::memcpy(source->GetPixels(level) + i * 4, &pixel, 4);
+        }
+    NiPixelDataPtr hdr = CreateHdrPixelData(source, 100);
+    ASSERT_NE(hdr, nullptr);
+    EXPECT_EQ(hdr->GetPixelFormat(), NiPixelFormat::RGBA64);
+    ASSERT_EQ(hdr->GetNumMipmapLevels(), 2u);
+    EXPECT_EQ(hdr->GetWidth(1), 1u);
+    for (unsigned int level = 0; level < 2; level++)
+        for (unsigned int i = 0; i < hdr->GetWidth(level) * hdr->GetHeight(level); i++)
+        {
+            const Case& c = cases[(i + level) % 3];
+            SCOPED_TRACE(c.name);
+            const uint8_t channels[4] = {c.r, c.g, c.b, c.a};
+            for (int k = 0; k < 4; k++)
+            {
+                uint16_t half = 0;
+                std::memcpy(&half, hdr->GetPixels(level) + i * 8 + k * 2, 2);
+                const float expected = channels[k] / 255.0f * c.scale;
+                EXPECT_NEAR(TextureUtilHalfValue(half), expected, expected / 512.0f + 1e-6f) << level << " " << i << " " << k;
+            }
+        }
+
+    // Pixels of another size than 32 bits are not read as 32-bit words.
+    NiPixelDataPtr rgb = new NiPixelData(4, 4, NiPixelFormat::RGB24, 1);
+    EXPECT_EQ(CreateHdrPixelData(rgb, 100), nullptr);
+    EXPECT_EQ(CreateHdrPixelData(nullptr, 100), nullptr);
+}
+
+TEST_F(TextureUtil, LightingCubeMapsGoToEveryTexturedObjectAndHighRangeBasesAreConverted)
+{
+    NiNodePtr root = new NiNode;
+    auto textured = [&](const char* name, const char* baseFile) {
+        NiTriShape* shape = new NiTriShape(static_cast<NiTriShapeData*>(nullptr));
+        shape->SetName(name);
+        NiPixelData* pixels = new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1);
+        std::memset(pixels->GetPixels(), 0xFF, pixels->GetSizeInBytes());
+        NiSourceTexture* base = NiSourceTexture::Create(pixels);
+        base->SetFilename(NiFixedString(baseFile));
+        NiTexturingProperty* property = new NiTexturingProperty;
+        property->SetBaseTexture(base);
+        shape->AttachProperty(property);
+        NiAlphaProperty* alpha = new NiAlphaProperty;
+        alpha->SetAlphaBlending(true);
+        shape->AttachProperty(alpha);
+        root->AttachChild(shape);
+        return property;
+    };
+    NiTexturingProperty* sky = textured("skydome_day", "sky_hdr100.tga");
+    NiTexturingProperty* wall = textured("wall", "wall_plain.tga");
+    NiTexturingProperty* short_ = textured("short", "a_hdr1.tga"); // too short a name to convert
+    NiSourceTexturePtr held = NiSourceTexture::Create(new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1));
+    wall->SetShaderMap(4, new NiTexturingProperty::ShaderMap(held, 0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                            NiTexturingProperty::FILTER_BILERP, 7));
+    root->AttachChild(new NiNode); // nothing to texture
+    NiSourceTexturePtr specular = NiSourceTexture::Create(new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1));
+    NiSourceTexturePtr diffuse = NiSourceTexture::Create(new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1));
+    NiPointer<NiDefaultTexturePalette> palette = new NiDefaultTexturePalette;
+
+    ApplyLightingCubeMaps(root, palette, specular, diffuse);
+
+    struct Case
+    {
+        const char* name;
+        NiTexturingProperty* property;
+        unsigned int slot;
+        NiTexture* texture;
+        unsigned int set;
+        int filter;
+    } cases[] = {
+        {"a new diffuse map on set 4", sky, 4, diffuse, 4, NiTexturingProperty::FILTER_NEAREST},
+        {"a new specular map on set 5", sky, 5, specular, 5, NiTexturingProperty::FILTER_NEAREST},
+        {"an existing map keeps its set and filters trilinearly", wall, 4, diffuse, 0,
+         NiTexturingProperty::FILTER_TRILERP},
+        {"the other property gets its maps too", short_, 5, specular, 5, NiTexturingProperty::FILTER_NEAREST},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NiTexturingProperty::ShaderMap* map = c.property->GetShaderMap(c.slot);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->GetTexture(), c.texture);
+        EXPECT_EQ(map->GetTextureIndex(), c.set);
+        EXPECT_EQ(static_cast<int>(map->GetFilterMode()), c.filter);
+    }
+
+    // The high-range base: converted, named without its extension, shared through the palette.
+    NiSourceTexture* converted = NiDynamicCast(NiSourceTexture, sky->GetBaseTexture());
+    ASSERT_NE(converted, nullptr);
+    ASSERT_NE(converted->GetSourcePixelData(), nullptr);
+    EXPECT_EQ(converted->GetSourcePixelData()->GetPixelFormat(), NiPixelFormat::RGBA64);
+    EXPECT_EQ(palette->GetTexture("sky_hdr100", nullptr), converted);
+    NiAlphaProperty* skyAlpha = static_cast<NiAlphaProperty*>(root->GetAt(0)->GetProperty(NiProperty::ALPHA));
+    ASSERT_NE(skyAlpha, nullptr);
+    EXPECT_FALSE(skyAlpha->GetAlphaBlending());
+    // Plain bases stay as they are.
+    for (NiTexturingProperty* plain : {wall, short_})
+    {
+        ASSERT_NE(NiDynamicCast(NiSourceTexture, plain->GetBaseTexture()), nullptr);
+        EXPECT_EQ(NiDynamicCast(NiSourceTexture, plain->GetBaseTexture())->GetSourcePixelData()->GetPixelFormat(),
+                  NiPixelFormat::RGBA32);
+    }
+    EXPECT_TRUE(static_cast<NiAlphaProperty*>(root->GetAt(1)->GetProperty(NiProperty::ALPHA))->GetAlphaBlending());
 }

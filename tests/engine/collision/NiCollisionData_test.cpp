@@ -12,6 +12,7 @@
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
 #include "engine/main/NiStream.h"
+#include "engine/system/NiMemStream.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,62 @@ TEST_F(CollisionDataStream, EveryVolumeSurvivesSaveAndLoadFieldForField)
         ASSERT_NE(pkCloneData, nullptr);
         EXPECT_TRUE(pkCloneData->GetModelABV()->IsEqual(*pkData->GetModelABV()));
         EXPECT_NE(pkCloneData->GetModelABV(), pkData->GetModelABV());
+    }
+}
+
+// A stream positioned at the bytes of one bounding volume.
+class VolumeBytesStream : public NiStream
+{
+public:
+    explicit VolumeBytesStream(const NifBytes& kBytes)
+    {
+        m_pkIstr = new NiMemStream(kBytes.Data(), static_cast<unsigned int>(kBytes.Size()));
+        m_ullReadLimit = m_ullRecordEnd = kBytes.Size();
+        SetFileVersion(NEW_VERSION);
+    }
+};
+
+TEST_F(CollisionDataStream, InitializeTakesTheSceneObjectPropagationAndVolumeButNotTheMode)
+{
+    NifBytes kSphere;
+    kSphere.U32(0).F32(1).F32(2).F32(3).F32(4); // sphere at (1, 2, 3), radius 4
+    struct Case
+    {
+        const char* m_pcName;
+        unsigned int m_uiHasVolume;
+        bool m_bVolume;
+    } akCases[] = {
+        {"with the volume flag the volume is read from the stream", 1, true},
+        {"without the flag the stream is left alone", 0, false},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.m_pcName);
+        NiNodePtr spNode = new NiNode;
+        NiPointer<CD> spData = new CD;
+        spData->SetCollisionMode(CD::USE_ABV);
+        VolumeBytesStream kStream(kSphere);
+        CD::CreationRecord kRecord;
+        kRecord.m_pkSceneObject = spNode;
+        kRecord.m_ePropagationMode = CD::PROPAGATE_ON_FAILURE;
+        kRecord.m_uiHasModelABV = k.m_uiHasVolume;
+        kRecord.m_pkStream = &kStream;
+        static_cast<NiCollisionObject*>(spData)->Initialize(&kRecord);
+        EXPECT_EQ(spData->GetSceneGraphObject(), spNode);
+        EXPECT_EQ(spNode->GetCollisionObject(), spData);
+        EXPECT_EQ(spData->GetPropagationMode(), CD::PROPAGATE_ON_FAILURE);
+        EXPECT_EQ(spData->GetCollisionMode(), CD::USE_ABV);
+        if (!k.m_bVolume)
+        {
+            EXPECT_EQ(spData->GetModelABV(), nullptr);
+            continue;
+        }
+        NiBoundingVolume* pkBV = spData->GetModelABV();
+        ASSERT_NE(pkBV, nullptr);
+        ASSERT_EQ(pkBV->Type(), NiBoundingVolume::SPHERE_BV);
+        EXPECT_EQ(static_cast<NiSphereBV*>(pkBV)->GetCenter(), NiPoint3(1, 2, 3));
+        EXPECT_EQ(static_cast<NiSphereBV*>(pkBV)->GetRadius(), 4.0f);
+        EXPECT_NE(spData->GetWorldABV(), nullptr);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/collision/NiCollisionData.h"
 #include "engine/collision/NiMovingTriPair.h"
 #include "engine/collision/NiOBBTree.h"
+#include "engine/collision/NiPick.h"
 #include "engine/collision/NiSqrDistance.h"
 #include "engine/main/NiTriStrips.h"
 
@@ -214,5 +215,227 @@ TEST(OBBTree, DepthLimitsGiveBoxContacts)
         EXPECT_EQ(g_iTriangleReports, 0) << iDepth;
     }
     EXPECT_TRUE(pkA->TestOBBCollisions(1.0f, pkB, spA, spB, 0, 0));
+}
+// The last report of a find between two single trees.
+NiCollisionReport g_kLastReport;
+NiPoint3* g_apkLastTri0[3];
+NiPoint3* g_apkLastTri1[3];
+int KeepReport(NiCollisionReport& kReport)
+{
+    g_iReports++;
+    g_kLastReport = kReport;
+    for (int k = 0; k < 3; k++)
+    {
+        g_apkLastTri0[k] = kReport.m_ppkTri0 ? kReport.m_ppkTri0[k] : nullptr;
+        g_apkLastTri1[k] = kReport.m_ppkTri1 ? kReport.m_ppkTri1[k] : nullptr;
+    }
+    return 0;
+}
+
+struct TriangleContactCase
+{
+    const char* m_pcName;
+    std::vector<NiPoint3> m_kA;
+    NiPoint3 m_kVelocityA;
+    std::vector<NiPoint3> m_kB;
+    NiPoint3 m_kVelocityB;
+    bool m_bContact;
+    float m_fTime;
+    NiPoint3 m_kPoint;
+};
+
+const std::vector<NiPoint3> kFloor = {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}};
+// Upright in the plane y = 0, its lower edge at height 1 over x -0.4 .. 0.3.
+const std::vector<NiPoint3> kUpright = {{-0.4f, 0, 1}, {0.3f, 0, 1}, {0, 0, 2}};
+
+TEST(OBBTree, TwoMovingTrianglesTouchWhereAnEdgeFirstEntersTheOtherFace)
+{
+    const TriangleContactCase akCases[] = {
+        {"a falling tip meets the floor at half the step",
+         kFloor, {0, 0, 0}, {{0, 0, 1}, {0.2f, 0, 2}, {0, 0.2f, 2}}, {0, 0, -2}, true, 0.5f, {0, 0, 0}},
+        {"the first tree's lower edge lands on the floor at its first corner",
+         kUpright, {0, 0, -2}, kFloor, {0, 0, 0}, true, 0.5f, {-0.4f, 0, 0}},
+        {"the second tree's edge lands and the point follows the first tree's motion",
+         kFloor, {0, 0, 1}, kUpright, {0, 0, -1}, true, 0.5f, {-0.4f, 0, 0.5f}},
+        {"an edge crossing the plane beside the face counts from when it enters the face",
+         {{-2, 0, 0.5f}, {-2, 0, 1.5f}, {-2.5f, 0, 1}}, {2, 0, -1}, kFloor, {0, 0, 0}, true, 0.75f,
+         {-0.5f, 0, 0}},
+        {"coplanar triangles at rest touch at time 0 at the first corner inside the other",
+         kFloor, {0, 0, 0}, {{-3, -3, 0}, {3, -3, 0}, {0, 3, 0}}, {0, 0, 0}, true, 0.0f, {-1, -1, 0}},
+        {"triangles crossing at rest touch at time 0 where the first edge pierces the face",
+         kFloor, {0, 0, 0}, {{-0.4f, 0, -0.5f}, {0.3f, 0, -0.5f}, {0, 0, 0.5f}}, {0, 0, 0}, true, 0.0f,
+         {-0.2f, 0, 0}},
+        {"a tip falling past the floor's corner inside its box does not touch",
+         kFloor, {0, 0, 0}, {{0.8f, 0.8f, 1}, {0.9f, 0.8f, 1.2f}, {0.8f, 0.9f, 1.2f}}, {0, 0, -2}, false, 0, {}},
+        {"a tip that stops short of the floor does not touch",
+         kFloor, {0, 0, 0}, {{0, 0, 1}, {0.2f, 0, 2}, {0, 0.2f, 2}}, {0, 0, -0.5f}, false, 0, {}},
+    };
+    for (const TriangleContactCase& k : akCases)
+    {
+        SCOPED_TRACE(k.m_pcName);
+        NiPointer<NiTriShape> spA = MakeShape(k.m_kA, {0, 1, 2});
+        NiPointer<NiTriShape> spB = MakeShape(k.m_kB, {0, 1, 2});
+        CD* pkA = new CD(spA);
+        CD* pkB = new CD(spB);
+        pkA->SetCollideCallback(KeepReport);
+        pkA->SetWorldVelocity(k.m_kVelocityA);
+        pkB->SetWorldVelocity(k.m_kVelocityB);
+        spA->Update(0.0f);
+        spB->Update(0.0f);
+        ASSERT_NE(pkA->CreateOBBTree(1), nullptr);
+        ASSERT_NE(pkB->CreateOBBTree(1), nullptr);
+        g_iReports = 0;
+        bool bCollided = false;
+        pkA->FindOBBCollisions(1.0f, pkB, spA, spB, spA, spB, -1, -1, bCollided);
+        EXPECT_EQ(bCollided, k.m_bContact);
+        EXPECT_EQ(g_iReports, k.m_bContact ? 1 : 0);
+        if (!k.m_bContact || g_iReports != 1)
+            continue;
+        EXPECT_NEAR(g_kLastReport.m_fTime, k.m_fTime, 1e-5f);
+        for (int c = 0; c < 3; c++)
+        {
+            EXPECT_NEAR(g_kLastReport.m_kPoint[c], k.m_kPoint[c], 1e-5f) << c;
+        }
+        NiPoint3* pkWorldA = pkA->GetWorldVertices();
+        NiPoint3* pkWorldB = pkB->GetWorldVertices();
+        for (int v = 0; v < 3; v++)
+        {
+            EXPECT_EQ(g_apkLastTri0[v], pkWorldA + v);
+            EXPECT_EQ(g_apkLastTri1[v], pkWorldB + v);
+        }
+    }
+}
+
+TEST(OBBTree, ADegenerateTripleOfAListIsALeafThatNeverTouches)
+{
+    // One real triangle far off and a triple with a repeated index lying beside
+    // the floor inside the floor's box: the list is used as it stands, so the
+    // triple is a leaf, but a face without area has no inside for an edge to enter.
+    NiPointer<NiTriShape> spA =
+        MakeShape({{10, 0, 0}, {11, 0, 0}, {10, 1, 0}, {0.8f, 0.8f, 0}, {0.9f, 0.8f, 0}}, {0, 1, 2, 3, 3, 4});
+    NiPointer<NiTriShape> spB = MakeShape(kFloor, {0, 1, 2});
+    CD* pkA = new CD(spA);
+    CD* pkB = new CD(spB);
+    pkA->SetCollideCallback(KeepReport);
+    spA->Update(0.0f);
+    spB->Update(0.0f);
+    NiOBBRoot* pkRoot = pkA->CreateOBBTree(1);
+    ASSERT_NE(pkRoot, nullptr);
+    ASSERT_FALSE(pkRoot->GetRootNode()->IsLeaf());
+    ASSERT_NE(pkRoot->GetRootNode()->GetChild(0), nullptr);
+    ASSERT_NE(pkRoot->GetRootNode()->GetChild(1), nullptr);
+    EXPECT_TRUE(pkRoot->GetRootNode()->GetChild(0)->IsLeaf());
+    EXPECT_TRUE(pkRoot->GetRootNode()->GetChild(1)->IsLeaf());
+    ASSERT_NE(pkB->CreateOBBTree(1), nullptr);
+    for (float fFall : {0.0f, -1.0f})
+    {
+        pkA->SetWorldVelocity({0, 0, fFall * 0.01f});
+        g_iReports = 0;
+        bool bCollided = false;
+        pkA->FindOBBCollisions(1.0f, pkB, spA, spB, spA, spB, -1, -1, bCollided);
+        EXPECT_EQ(g_iReports, 0) << fFall;
+    }
+}
+
+TEST(OBBTree, AListTripleOutsideTheVerticesIsLeftOut)
+{
+    NiPointer<NiTriShape> spA = MakeShape(kFloor, {0, 1, 2, 0, 1, 7});
+    CD* pkA = new CD(spA);
+    spA->Update(0.0f);
+    NiOBBRoot* pkRoot = pkA->CreateOBBTree(1);
+    ASSERT_NE(pkRoot, nullptr);
+    EXPECT_TRUE(pkRoot->GetRootNode()->IsLeaf());
+}
+
+struct RayQueryCase
+{
+    const char* m_pcName;
+    NiPoint3 m_kOrigin;
+    NiPoint3 m_kDir;
+    bool m_bFrontOnly;
+    bool m_bNormal;
+    bool m_bHit;
+    NiPoint3 m_kPoint;
+    float m_fDistance;
+};
+
+TEST(OBBTree, ARayFindsTheTriangleItCrossesInTheTreesWorldPlacement)
+{
+    // A flat 2 x 2 grid moved to z = 3 and x + 10.
+    std::vector<NiPoint3> kV;
+    for (int y = 0; y <= 2; y++)
+        for (int x = 0; x <= 2; x++)
+            kV.emplace_back(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    NiPointer<NiTriShape> spGrid =
+        MakeShape(kV, {0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4, 3, 4, 7, 3, 7, 6, 4, 5, 8, 4, 8, 7});
+    spGrid->SetTranslate({10, 0, 3});
+    spGrid->Update(0.0f);
+    CD* pkData = new CD(spGrid);
+    NiOBBRoot* pkRoot = pkData->CreateOBBTree(1);
+    ASSERT_NE(pkRoot, nullptr);
+    pkRoot->UpdateWorldTransform(spGrid->GetWorldTransform());
+
+    const RayQueryCase akCases[] = {
+        {"a ray straight down hits the cell under it", {11.25f, 1.75f, 5}, {0, 0, -1}, false, true, true,
+         {11.25f, 1.75f, 3}, 2.0f},
+        {"the distance is the ray parameter of a longer direction", {10.5f, 0.25f, 7}, {0, 0, -2}, false, false,
+         true, {10.5f, 0.25f, 3}, 2.0f},
+        {"a ray beside the grid misses", {9.5f, 1, 5}, {0, 0, -1}, false, true, false, {}, 0},
+        {"a ray at the grid's model place misses its world place", {1, 1, 5}, {0, 0, -1}, false, true, false, {}, 0},
+        {"a ray from below hits a two-sided query", {11.6f, 0.5f, 0}, {0, 0, 1}, false, true, true,
+         {11.6f, 0.5f, 3}, 3.0f},
+        {"a ray from below misses when only front faces count", {11.6f, 0.5f, 0}, {0, 0, 1}, true, true, false, {},
+         0},
+    };
+    for (const RayQueryCase& k : akCases)
+    {
+        SCOPED_TRACE(k.m_pcName);
+        NiPick kPick;
+        kPick.SetFrontOnly(k.m_bFrontOnly);
+        kPick.SetReturnNormal(k.m_bNormal);
+        bool bHit = false;
+        EXPECT_EQ(pkRoot->RayQuery(k.m_kOrigin, k.m_kDir, kPick, bHit, spGrid), 0);
+        EXPECT_EQ(bHit, k.m_bHit);
+        const NiPick::Results& kResults = kPick.GetResults();
+        ASSERT_EQ(kResults.GetValidResultsCount(), k.m_bHit ? 1u : 0u);
+        if (!k.m_bHit)
+            continue;
+        const NiPick::Record* pkRecord = kResults.GetRecord(0);
+        EXPECT_EQ(pkRecord->GetAVObject(), spGrid);
+        for (int c = 0; c < 3; c++)
+        {
+            EXPECT_NEAR(pkRecord->GetIntersection()[c], k.m_kPoint[c], 1e-5f) << c;
+        }
+        EXPECT_NEAR(pkRecord->GetDistance(), k.m_fDistance, 1e-5f);
+        NiPoint3 kNormal = k.m_bNormal ? NiPoint3(0, 0, 1) : NiPoint3::ZERO;
+        EXPECT_EQ(pkRecord->GetNormal(), kNormal);
+    }
+}
+
+TEST(OBBTree, AClonedObjectBuildsItsOwnTreeOfSingleTriangles)
+{
+    std::mt19937 kRng(5);
+    NiPointer<NiTriShape> spGrid = Grid(2, kRng);
+    CD* pkData = new CD(spGrid);
+    spGrid->Update(0.0f);
+    ASSERT_NE(pkData->CreateOBBTree(8), nullptr);
+    ASSERT_EQ(pkData->GetOBBRoot()->GetRootNode()->GetChild(0), nullptr); // 8 triangles in one bin: one box
+
+    NiPointer<NiTriShape> spClone = NiDynamicCast(NiTriShape, spGrid->Clone());
+    ASSERT_NE(spClone, nullptr);
+    CD* pkCloneData = CD::GetCollisionData(spClone);
+    ASSERT_NE(pkCloneData, nullptr);
+    ASSERT_NE(pkCloneData, pkData);
+    NiOBBRoot* pkCloneRoot = pkCloneData->GetOBBRoot();
+    ASSERT_NE(pkCloneRoot, nullptr);
+    EXPECT_NE(pkCloneRoot, pkData->GetOBBRoot());
+    EXPECT_NE(pkCloneData->GetWorldVertices(), pkData->GetWorldVertices());
+    EXPECT_NE(pkCloneRoot->GetRootNode()->GetChild(0), nullptr);
+
+    // A plain copy without a tree makes none.
+    NiPointer<NiTriShape> spPlain = Grid(1, kRng);
+    new CD(spPlain);
+    NiPointer<NiTriShape> spPlainClone = NiDynamicCast(NiTriShape, spPlain->Clone());
+    EXPECT_EQ(CD::GetCollisionData(spPlainClone)->GetOBBRoot(), nullptr);
 }
 } // namespace

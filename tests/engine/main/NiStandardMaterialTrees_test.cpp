@@ -4,6 +4,8 @@
 #include "engine/main/NiStandardMaterial.h"
 #include "platform/d3dx9/D3DX9.h"
 
+#include "engine/main/NiShadowManager.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -118,10 +120,12 @@ struct TreesFixture : ::testing::Test
 {
     // The programs of the descriptor's first pass for one shader model.
     void Build(const TMat& kM, const char* pcVertexProfile, const char* pcPixelProfile, std::string& kVertex,
-               std::string& kPixel, std::string& kErrors, bool& bVertex, bool& bPixel)
+               std::string& kPixel, std::string& kErrors, bool& bVertex, bool& bPixel,
+               NiStandardMaterial* pkMaterial = nullptr)
     {
         NiPointer<NiStandardMaterial> spMaterial =
-            new NiStandardMaterial(NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary(), false);
+            pkMaterial ? pkMaterial
+                       : new NiStandardMaterial(NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary(), false);
         NiPointer<TreesCache> spVertexCache = new TreesCache(NiGPUProgram::PROGRAM_VERTEX, pcVertexProfile);
         NiPointer<TreesCache> spPixelCache = new TreesCache(NiGPUProgram::PROGRAM_PIXEL, pcPixelProfile);
         spMaterial->SetProgramCache(spVertexCache, NiGPUProgram::PROGRAM_VERTEX);
@@ -280,6 +284,133 @@ TEST_F(TreesFixture, FogInThePixelProgramOnlyFromShaderModelThree)
         EXPECT_TRUE(bPixel) << kErrors << kPixel;
         EXPECT_EQ(kPixel.find("ApplyFog") != std::string::npos, kModel.second) << kModel.first;
         EXPECT_EQ(kPixel.find("ApplyAlphaTest"), std::string::npos);
+    }
+}
+
+// Counts the map handlers it passes on, and leaves the detail map out.
+class HandlerCountingMaterial : public NiStandardMaterial
+{
+public:
+    HandlerCountingMaterial() : NiStandardMaterial(NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary(), false)
+    {}
+    bool HandleParallaxMap(ShadeTreeContext& c, Res p, Res v, Res& o) override
+    {
+        m_kCalls["parallax"]++;
+        return NiStandardMaterial::HandleParallaxMap(c, p, v, o);
+    }
+    bool HandleBaseMap(ShadeTreeContext& c, Res p, bool a, Res& t, Res& o) override
+    {
+        m_kCalls["base"]++;
+        return NiStandardMaterial::HandleBaseMap(c, p, a, t, o);
+    }
+    bool HandleNormalMap(ShadeTreeContext& c, Res p, unsigned int k, Res& n, Res b, Res t) override
+    {
+        m_kCalls["normal"]++;
+        return NiStandardMaterial::HandleNormalMap(c, p, k, n, b, t);
+    }
+    bool HandleDarkMap(ShadeTreeContext& c, Res p, Res& t) override
+    {
+        m_kCalls["dark"]++;
+        return NiStandardMaterial::HandleDarkMap(c, p, t);
+    }
+    bool HandleDetailMap(ShadeTreeContext&, Res, Res&) override
+    {
+        m_kCalls["detail"]++;
+        return true;
+    }
+    bool HandleBumpMap(ShadeTreeContext& c, Res p, Res& o) override
+    {
+        m_kCalls["bump"]++;
+        return NiStandardMaterial::HandleBumpMap(c, p, o);
+    }
+    bool HandleGlossMap(ShadeTreeContext& c, Res p, Res& g) override
+    {
+        m_kCalls["gloss"]++;
+        return NiStandardMaterial::HandleGlossMap(c, p, g);
+    }
+    bool HandleGlowMap(ShadeTreeContext& c, Res p, Res& d) override
+    {
+        m_kCalls["glow"]++;
+        return NiStandardMaterial::HandleGlowMap(c, p, d);
+    }
+    bool HandleDecalMap(ShadeTreeContext& c, Res p, unsigned int i, Res& t) override
+    {
+        m_kCalls["decal"]++;
+        return NiStandardMaterial::HandleDecalMap(c, p, i, t);
+    }
+    std::map<std::string, int> m_kCalls;
+};
+
+TEST_F(TreesFixture, EachMapGoesThroughItsOwnHandler)
+{
+    TMat kM = TreesLit(1, 0, 0, false);
+    kM.Set(TMat::NORMAL, 2);
+    kM.Set(TMat::SPECULAR, 1);
+    TreesMaps(kM, {TMat::PARALLAXMAPCOUNT, TMat::BASEMAPCOUNT, TMat::NORMALMAPCOUNT, TMat::DARKMAPCOUNT,
+                   TMat::DETAILMAPCOUNT, TMat::GLOSSMAPCOUNT, TMat::GLOWMAPCOUNT, TMat::BUMPMAPCOUNT});
+    kM.Set(TMat::DECALMAPCOUNT, 1);
+    kM.SetTextureUsage(8, 0, false);
+    NiPointer<HandlerCountingMaterial> spMaterial = new HandlerCountingMaterial;
+    std::string kVertex, kPixel, kErrors;
+    bool bVertex = false, bPixel = false;
+    Build(kM, "vs_3_0", "ps_3_0", kVertex, kPixel, kErrors, bVertex, bPixel, spMaterial);
+    EXPECT_TRUE(bPixel) << kErrors;
+    for (const char* pcMap : {"parallax", "base", "normal", "dark", "detail", "gloss", "glow", "bump", "decal"})
+    {
+        EXPECT_EQ(spMaterial->m_kCalls[pcMap], 1) << pcMap;
+    }
+    // The override left the detail map out of the program.
+    EXPECT_NE(kPixel.find("Dark"), std::string::npos);
+    EXPECT_EQ(kPixel.find("Detail"), std::string::npos);
+}
+
+TEST_F(TreesFixture, LightsOfTheShadowMaskSampleTheirShadowMapsWhenAManagerHoldsTheTechnique)
+{
+    // Two point lights and a spot; the second point light and the spot cast shadows.
+    TMat kM = TreesLit(2, 0, 1, false);
+    TreesMaps(kM, {TMat::BASEMAPCOUNT});
+    kM.SetShadowMapForLight(1, true);
+    kM.SetShadowMapForLight(2, true);
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bManager;
+        bool m_bTechnique;
+        bool m_bPixel;
+        std::vector<const char*> m_kHas;
+        std::vector<const char*> m_kLacks;
+    } akCases[] = {
+        {"without a shadow manager every light is plain", false, false, true,
+         {"g_PointWorldPosition0", "g_SpotWorldPosition0"}, {"g_ShadowPoint", "g_ShadowSpot", "PointShadow"}},
+        // The point light samples a cube map, which needs no projection.
+        {"with the technique the shadowed lights take the shadow objects", true, true, true,
+         {"g_PointWorldPosition0", "g_ShadowPointWorldPosition0", "g_ShadowSpotWorldPosition0",
+          "g_ShadowSpotWorldToShadowMapMatrix0", "PointShadow", "SpotShadow", "ShadowCubeMap"},
+         {"g_SpotWorldPosition0", "g_ShadowPointWorldToShadowMapMatrix"}},
+        {"a manager without the technique fails the program", true, false, false, {}, {}},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.m_pcName);
+        NiShadowManager kManager;
+        NiShadowTechnique kTechnique("Default", "ShadowMap", "ShadowCubeMap", "SpotShadowMap", true);
+        kManager.SetActive(true);
+        if (k.m_bTechnique)
+            kManager.SetActiveShadowTechnique(0, &kTechnique);
+        NiShadowManager::SetShadowManager(k.m_bManager ? &kManager : nullptr);
+        std::string kVertex, kPixel, kErrors;
+        bool bVertex = false, bPixel = false;
+        Build(kM, "vs_3_0", "ps_3_0", kVertex, kPixel, kErrors, bVertex, bPixel);
+        NiShadowManager::SetShadowManager(nullptr);
+        EXPECT_EQ(bPixel, k.m_bPixel) << kErrors;
+        for (const char* pcText : k.m_kHas)
+        {
+            EXPECT_NE(kPixel.find(pcText), std::string::npos) << pcText;
+        }
+        for (const char* pcText : k.m_kLacks)
+        {
+            EXPECT_EQ(kPixel.find(pcText), std::string::npos) << pcText;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/shaders/effects/NiD3DXEffectParameter.h"
+#include "support/TempDir.h"
 
 namespace
 {
@@ -292,6 +294,45 @@ TEST_F(EffectParameters, FileTexturesStayBelowTheDataFolder)
     none.m_eKind = NiD3DXEffectParser::KIND_TEXTURE;
     NiD3DXEffectParameter parameter;
     EXPECT_FALSE(parameter.Initialize(none, m_kAttributes));
+}
+
+// A 2 x 2 x 2 A8R8G8B8 DDS volume file.
+std::string SmallVolumeFile()
+{
+    std::string d = "DDS ";
+    auto put = [&d](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            d += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const uint32_t header[31] = {124, 0x1 | 0x2 | 0x4 | 0x1000 | 0x800000, 2, 2, 8, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 32, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u, 0x1008, 0x200000, 0,
+                                 0, 0};
+    for (uint32_t v : header)
+        put(v);
+    for (uint32_t i = 0; i < 8; ++i)
+        put(0xFF000000u | i);
+    return d;
+}
+
+TEST_F(EffectParameters, AVolumeFileTextureIsMadeAsAVolume)
+{
+    TempDir dir;
+    dir.Write("fog.dds", SmallVolumeFile());
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    NiD3DXEffectParser::ParameterDesc desc;
+    desc.m_eKind = NiD3DXEffectParser::KIND_TEXTURE;
+    desc.m_kName = "g_Fog";
+    desc.m_kFile = "fog.dds";
+    desc.m_uiTextureType = NiD3DXEffectParameter::TEXTURE_VOLUME;
+    NiD3DXEffectParameter parameter;
+    ASSERT_TRUE(parameter.Initialize(desc, m_kAttributes));
+    parameter.SetParameter(m_pkEffect, m_spShape, nullptr, nullptr, nullptr, m_spState, nullptr, NiTransform(),
+                           NiBound(), 0, true);
+    std::filesystem::current_path(before);
+    ASSERT_NE(parameter.GetTexture(), nullptr);
+    EXPECT_EQ(parameter.GetTexture()->GetType(), D3DRTYPE_VOLUMETEXTURE);
+    EXPECT_EQ(parameter.GetTexture()->GetLevelCount(), 1u);
 }
 
 } // namespace

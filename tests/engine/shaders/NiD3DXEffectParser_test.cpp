@@ -32,6 +32,9 @@ float4 g_Tint < string UIWidget = "Color"; > = {1, 0.5, 0.25, 1};
 float3 g_Fog : GLOBAL = {0.1, 0.2, 0.3};
 float g_Weights[3] = {1, 2, 3};
 float g_TooMany[257];
+float g_Ranged[3] < float UIMin[3] = {0, 1, 2}; float Max[3] = {4, 5, 6}; > = {1, 2, 3};
+float2 g_Pairs[2] < float2 Min[2] = {-1, -2, -3, -4}; float2 UIMax[3] = {7, 7, 7, 7, 7, 7}; > = {1, 2, 3, 4};
+float4x4 g_OneMatrix[1] : ATTRIBUTE;
 float g_Standard : StandardsGlobal;
 texture g_Base;
 texture g_Detail < string NTM = "shader"; >;
@@ -138,6 +141,39 @@ TEST_F(EffectParser, ParametersBecomeMappingsAttributesOrNothing)
     EXPECT_TRUE(Parameter("g_Fog").m_bGlobal);
     EXPECT_EQ(Parameter("g_Weights").m_uiElements, 3u);
     EXPECT_EQ(Parameter("g_Weights").m_afValue[2], 3.0f);
+}
+
+TEST_F(EffectParser, ArrayLimitsComeOnlyFromAnnotationsOfTheArraysShape)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<float> value, min, max;
+    };
+    const Row rows[] = {
+        {"g_Ranged", {1, 2, 3}, {0, 1, 2}, {4, 5, 6}},
+        // The maximum has three elements, not two: it is left out.
+        {"g_Pairs", {1, 2, 3, 4}, {-1, -2, -3, -4}, {0, 0, 0, 0}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const NiD3DXEffectParser::ParameterDesc& desc = Parameter(row.name);
+        ASSERT_EQ(desc.m_eKind, NiD3DXEffectParser::KIND_ARRAY);
+        for (size_t i = 0; i < row.value.size(); i++)
+        {
+            EXPECT_EQ(desc.m_afValue[i], row.value[i]) << i;
+            EXPECT_EQ(desc.m_afMin[i], row.min[i]) << i;
+            EXPECT_EQ(desc.m_afMax[i], row.max[i]) << i;
+        }
+    }
+}
+
+TEST_F(EffectParser, AMatrixArrayOfOneElementCountsAsAScalar)
+{
+    const NiD3DXEffectParser::ParameterDesc& desc = Parameter("g_OneMatrix");
+    EXPECT_EQ(desc.m_eKind, NiD3DXEffectParser::KIND_FLOAT);
+    EXPECT_EQ(Parameter("g_Attr").m_eKind, NiD3DXEffectParser::KIND_MATRIX);
 }
 
 TEST_F(EffectParser, ObjectsAreNumberedPerTypeAndCheckedAgainstTheirProperty)

@@ -80,6 +80,55 @@ TEST_F(EffectStates, StatesGoThroughTheRenderersCaches)
     EXPECT_FALSE(renderer->GetRenderState()->GetDeclarationMode());
 }
 
+TEST_F(EffectStates, TheNPatchModeReachesTheDeviceWhichKeepsIt)
+{
+    ASSERT_NE(Make(), nullptr);
+    NiD3DXEffectStateManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    for (float segments : {4.0f, 0.0f})
+    {
+        ClearLog();
+        EXPECT_EQ(manager->SetNPatchMode(segments), D3D_OK);
+        EXPECT_EQ(Count("SetNPatchMode(" + std::to_string(static_cast<int>(segments)) + ")"), 1u);
+        EXPECT_EQ(Device()->GetNPatchMode(), segments);
+    }
+}
+
+TEST_F(EffectStates, TheManagerAnswersItsOwnInterfacesWithAReference)
+{
+    ASSERT_NE(Make(), nullptr);
+    NiD3DXEffectStateManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    const GUID other = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
+    struct Case
+    {
+        const char* name;
+        const GUID* iid;
+        HRESULT result;
+    } cases[] = {
+        {"the counted-object id", &IID_IUnknown, S_OK},
+        {"the state-manager id", &IID_ID3DXEffectStateManager, S_OK},
+        {"any other id", &other, E_NOINTERFACE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int stale = 0;
+        void* object = &stale;
+        EXPECT_EQ(manager->QueryInterface(*c.iid, &object), c.result);
+        if (c.result != S_OK)
+        {
+            EXPECT_EQ(object, nullptr);
+            continue;
+        }
+        EXPECT_EQ(object, static_cast<ID3DXEffectStateManager*>(manager));
+        manager->AddRef();
+        EXPECT_EQ(manager->Release(), 2u) << "the answer holds a reference";
+        static_cast<ID3DXEffectStateManager*>(object)->Release();
+    }
+    EXPECT_EQ(manager->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+}
+
 TEST_F(EffectStates, TheHighestTextureStageOfAPassIsKept)
 {
     ASSERT_NE(Make(), nullptr);

@@ -3,6 +3,7 @@
 // lower shader versions; errors with their positions; includes through a handler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -291,6 +292,28 @@ TEST_F(D3DXEffectTest, WithoutAStateManagerThePassGoesToTheDevice)
     EXPECT_TRUE(has("SetPixelShader"));
     effect->EndPass();
     effect->End();
+}
+
+TEST(D3DXEffect, APassSetsTheNPatchModeTheDeviceKeeps)
+{
+    static const char source[] = "technique T { pass P0 { NPatchMode = 3.5; } }";
+    IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, source, sizeof(source) - 1, nullptr, nullptr, 0, nullptr, &effect,
+                                       &errors))
+        << BufferText(errors);
+    D3D9ClearCallLog(device);
+    UINT passes = 0;
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, D3DXFX_DONOTSAVESTATE));
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    const std::vector<std::string>& log = D3D9GetCallLog(device);
+    EXPECT_NE(std::find(log.begin(), log.end(), "SetNPatchMode(3.5)"), log.end());
+    EXPECT_EQ(device->GetNPatchMode(), 3.5f);
+    effect->EndPass();
+    effect->End();
+    effect->Release();
+    device->Release();
 }
 
 TEST_F(D3DXEffectTest, ParametersUsedByATechnique)

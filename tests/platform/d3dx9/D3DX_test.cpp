@@ -1,6 +1,7 @@
 // D3DX maths (row vectors), half floats, constant tables and image files in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,47 @@ std::vector<uint8_t> MakeDds(uint32_t w, uint32_t h, uint32_t levels, bool cube)
             for (uint32_t i = 0; i < lw * lh; ++i)
                 Put32(d, 0xFF000000u | (f << 16) | (l << 8) | (i & 0xFF));
         }
+    return d;
+}
+
+// The texel a volume file made below holds at slice z of a level, index i within the slice.
+uint32_t VolumeTexel(uint32_t z, uint32_t level, uint32_t i)
+{
+    return 0xFF000000u | (z << 16) | (level << 8) | (i & 0xFF);
+}
+
+// An A8R8G8B8 DDS volume file of w x h x d texels and that many levels.
+std::vector<uint8_t> MakeVolumeDds(uint32_t w, uint32_t h, uint32_t depth, uint32_t levels)
+{
+    std::vector<uint8_t> d = {'D', 'D', 'S', ' '};
+    Put32(d, 124);
+    Put32(d, 0x1 | 0x2 | 0x4 | 0x1000 | 0x20000 | 0x800000);
+    Put32(d, h);
+    Put32(d, w);
+    Put32(d, w * 4);
+    Put32(d, depth);
+    Put32(d, levels);
+    for (int i = 0; i < 11; ++i)
+        Put32(d, 0);
+    Put32(d, 32);
+    Put32(d, 0x41);
+    Put32(d, 0);
+    Put32(d, 32);
+    Put32(d, 0xFF0000);
+    Put32(d, 0xFF00);
+    Put32(d, 0xFF);
+    Put32(d, 0xFF000000u);
+    Put32(d, 0x1000 | 0x8);
+    Put32(d, 0x200000);
+    for (int i = 0; i < 3; ++i)
+        Put32(d, 0);
+    for (uint32_t l = 0; l < levels; ++l)
+    {
+        const uint32_t lw = std::max(1u, w >> l), lh = std::max(1u, h >> l), ld = std::max(1u, depth >> l);
+        for (uint32_t z = 0; z < ld; ++z)
+            for (uint32_t i = 0; i < lw * lh; ++i)
+                Put32(d, VolumeTexel(z, l, i));
+    }
     return d;
 }
 
@@ -389,7 +431,7 @@ TEST_F(D3DXDeviceTest, DdsFilesWithMipmapsAndCubeFaces)
     EXPECT_NE(D3DXCreateTextureFromFileInMemory(device, junk, sizeof junk, &t), D3D_OK);
     IDirect3DVolumeTexture9* volume = nullptr;
     EXPECT_EQ(D3DXCreateVolumeTextureFromFileInMemory(device, dds.data(), static_cast<UINT>(dds.size()), &volume),
-              D3DERR_NOTAVAILABLE);
+              D3DXERR_INVALIDDATA); // a 2D image is no volume
 }
 
 TEST_F(D3DXDeviceTest, SavedPngAndTgaLoadBackWithAFullMipmapChain)
@@ -475,10 +517,89 @@ TEST_F(D3DXDeviceTest, CubeAndVolumeFromFileLoadersTakeTheImageAsItIs)
         EXPECT_EQ(nullptr, cube);
     }
     IDirect3DVolumeTexture9* volume = nullptr;
-    EXPECT_EQ(D3DERR_NOTAVAILABLE,
+    EXPECT_EQ(D3DXERR_INVALIDDATA,
               D3DXCreateVolumeTextureFromFileExA(device, flat.c_str(), 0, 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
                                                  D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &volume));
     EXPECT_EQ(nullptr, volume);
+}
+
+TEST_F(D3DXDeviceTest, VolumeFilesLoadEverySliceOfEveryLevel)
+{
+    // 4 x 2 x 4 texels in three levels.
+    const std::vector<uint8_t> dds = MakeVolumeDds(4, 2, 4, 3);
+    D3DXIMAGE_INFO info{};
+    ASSERT_EQ(D3D_OK, D3DXGetImageInfoFromFileInMemory(dds.data(), static_cast<UINT>(dds.size()), &info));
+    EXPECT_EQ(info.Depth, 4u);
+    EXPECT_EQ(info.ResourceType, D3DRTYPE_VOLUMETEXTURE);
+
+    const std::string path = ::testing::TempDir() + "/d3dx_volume.dds";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(dds.data(), 1, dds.size(), f);
+    std::fclose(f);
+    struct Case
+    {
+        const char* name;
+        bool fromFile;
+        UINT mipLevels;
+        UINT levels;
+    } cases[] = {
+        {"from memory every level", false, 0, 3},
+        {"from a file every level", true, D3DX_DEFAULT, 3},
+        {"from a file one level when one is asked for", true, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        IDirect3DVolumeTexture9* volume = nullptr;
+        const HRESULT hr =
+            c.fromFile ? D3DXCreateVolumeTextureFromFileExA(device, path.c_str(), 0, 0, 0, c.mipLevels, 0,
+                                                            D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                            D3DX_DEFAULT, 0, nullptr, nullptr, &volume)
+                       : D3DXCreateVolumeTextureFromFileInMemory(device, dds.data(), static_cast<UINT>(dds.size()),
+                                                                 &volume);
+        ASSERT_EQ(D3D_OK, hr);
+        ASSERT_NE(volume, nullptr);
+        EXPECT_EQ(volume->GetLevelCount(), c.levels);
+        D3DVOLUME_DESC desc{};
+        EXPECT_EQ(D3DERR_INVALIDCALL, volume->GetLevelDesc(c.levels, &desc));
+        ASSERT_EQ(D3D_OK, volume->GetLevelDesc(0, &desc));
+        EXPECT_EQ(desc.Width, 4u);
+        EXPECT_EQ(desc.Height, 2u);
+        EXPECT_EQ(desc.Depth, 4u);
+        for (UINT level = 0; level < c.levels; ++level)
+        {
+            D3DLOCKED_BOX box{};
+            ASSERT_EQ(D3D_OK, volume->LockBox(level, &box, nullptr, D3DLOCK_READONLY));
+            const UINT w = std::max(1u, 4u >> level), h = std::max(1u, 2u >> level), d = std::max(1u, 4u >> level);
+            EXPECT_EQ(static_cast<UINT>(box.RowPitch), w * 4);
+            EXPECT_EQ(static_cast<UINT>(box.SlicePitch), w * h * 4);
+            for (UINT z = 0; z < d; ++z)
+                for (UINT i = 0; i < w * h; ++i)
+                {
+                    uint32_t texel = 0;
+                    std::memcpy(&texel, static_cast<const uint8_t*>(box.pBits) + z * box.SlicePitch + i * 4, 4);
+                    EXPECT_EQ(texel, VolumeTexel(z, level, i)) << level << " " << z << " " << i;
+                }
+            volume->UnlockBox(level);
+        }
+        volume->Release();
+    }
+
+    // Files that are no volume the device can hold.
+    std::vector<uint8_t> cut(dds.begin(), dds.end() - 1);
+    std::vector<uint8_t> deep = MakeVolumeDds(2, 2, 512, 1);
+    for (const std::vector<uint8_t>* bad : {&cut, &deep})
+    {
+        IDirect3DVolumeTexture9* volume = reinterpret_cast<IDirect3DVolumeTexture9*>(1);
+        EXPECT_EQ(D3DXERR_INVALIDDATA,
+                  D3DXCreateVolumeTextureFromFileInMemory(device, bad->data(), static_cast<UINT>(bad->size()), &volume));
+        EXPECT_EQ(volume, nullptr);
+    }
+    // A volume is no 2D texture.
+    IDirect3DTexture9* flat = nullptr;
+    EXPECT_EQ(D3DXERR_INVALIDDATA,
+              D3DXCreateTextureFromFileInMemory(device, dds.data(), static_cast<UINT>(dds.size()), &flat));
 }
 
 // The Ex loader's size, level, format, pool and colour-key choices.

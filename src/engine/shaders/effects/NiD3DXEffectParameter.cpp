@@ -692,12 +692,11 @@ IDirect3DBaseTexture9* NiD3DXEffectParameter::FileTexture()
     }
     else if (m_uiTextureType == TEXTURE_VOLUME)
     {
-        // The platform makes no volume textures: the call fails and the parameter keeps none.
         IDirect3DVolumeTexture9* pkVolume = nullptr;
         hr = D3DXCreateVolumeTextureFromFileExA(pkDevice, m_kFile.c_str(), 0, 0, 0, 1, 0, D3DFMT_UNKNOWN,
                                                 D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
                                                 &pkVolume);
-        m_pkTexture = nullptr;
+        m_pkTexture = SUCCEEDED(hr) ? pkVolume : nullptr;
     }
     else
     {

@@ -122,6 +122,31 @@ bool EffectVector(ID3DXBaseEffect* pkEffect, D3DXHANDLE hObject, const char* pcN
     return true;
 }
 
+// The float array of a parameter or annotation of kInfo's shape into pfOut:
+// scalars as they are, vectors packed column after column; zeros when the
+// read fails.
+void EffectArray(ID3DXBaseEffect* pkEffect, D3DXHANDLE hObject, D3DXPARAMETER_CLASS eClass,
+                 const D3DXPARAMETER_DESC& kInfo, float* pfOut)
+{
+    const unsigned int uiElements = std::min<unsigned int>(kInfo.Elements, NiD3DXEffectParser::MAX_ARRAY_ELEMENTS);
+    if (eClass == D3DXPC_SCALAR)
+    {
+        if (FAILED(pkEffect->GetFloatArray(hObject, pfOut, uiElements)))
+            std::fill(pfOut, pfOut + uiElements, 0.0f);
+        return;
+    }
+    D3DXVECTOR4 akRows[NiD3DXEffectParser::MAX_ARRAY_ELEMENTS];
+    const unsigned int uiColumns = std::min(kInfo.Columns, 4u);
+    if (FAILED(pkEffect->GetVectorArray(hObject, akRows, uiElements)))
+    {
+        std::fill(pfOut, pfOut + uiElements * uiColumns, 0.0f);
+        return;
+    }
+    for (unsigned int i = 0; i < uiElements; i++)
+        for (unsigned int c = 0; c < uiColumns; c++)
+            pfOut[i * uiColumns + c] = (&akRows[i].x)[c];
+}
+
 // Description and hidden flag, shared by the kinds that carry them.
 void EffectCommonAnnotations(ID3DXBaseEffect* pkEffect, D3DXHANDLE hParameter, NiD3DXEffectParser::ParameterDesc& kDesc)
 {
@@ -382,6 +407,8 @@ bool NiD3DXEffectParser::GetParameter(ID3DXBaseEffect* pkEffect, unsigned int ui
     D3DXPARAMETER_CLASS eClass = kInfo.Class;
     if (eClass == D3DXPC_VECTOR && kInfo.Columns == 1)
         eClass = D3DXPC_SCALAR;
+    if ((eClass == D3DXPC_MATRIX_ROWS || eClass == D3DXPC_MATRIX_COLUMNS) && kInfo.Elements == 1)
+        eClass = D3DXPC_SCALAR;
     kDesc.m_uiRows = kInfo.Rows;
     kDesc.m_uiColumns = kInfo.Columns;
     kDesc.m_uiElements = kInfo.Elements;
@@ -391,23 +418,21 @@ bool NiD3DXEffectParser::GetParameter(ID3DXBaseEffect* pkEffect, unsigned int ui
         if (kInfo.Elements > MAX_ARRAY_ELEMENTS)
             return false;
         kDesc.m_eKind = KIND_ARRAY;
-        if (eClass == D3DXPC_SCALAR)
-        {
-            if (FAILED(pkEffect->GetFloatArray(hParameter, kDesc.m_afValue, kInfo.Elements)))
-                std::fill(std::begin(kDesc.m_afValue), std::end(kDesc.m_afValue), 0.0f);
-        }
-        else
-        {
-            D3DXVECTOR4 akRows[MAX_ARRAY_ELEMENTS];
-            const unsigned int uiColumns = std::min(kInfo.Columns, 4u);
-            if (SUCCEEDED(pkEffect->GetVectorArray(hParameter, akRows, kInfo.Elements)))
-            {
-                for (unsigned int i = 0; i < kInfo.Elements; i++)
-                    for (unsigned int c = 0; c < uiColumns; c++)
-                        kDesc.m_afValue[i * uiColumns + c] = (&akRows[i].x)[c];
-            }
-        }
+        EffectArray(pkEffect, hParameter, eClass, kInfo, kDesc.m_afValue);
         kDesc.m_bColor = (kInfo.Columns == 4 || kInfo.Rows == 1) && EffectColorAnnotations(pkEffect, hParameter);
+        // Limits only from annotations of the parameter's own shape.
+        auto kLimit = [&](const char* pcName, float* pfOut) {
+            D3DXHANDLE hAnnotation = EffectAnnotation(pkEffect, hParameter, pcName);
+            D3DXPARAMETER_DESC kShape = {};
+            if (!hAnnotation || FAILED(pkEffect->GetParameterDesc(hAnnotation, &kShape)) ||
+                kShape.Rows != kInfo.Rows || kShape.Columns != kInfo.Columns || kShape.Elements != kInfo.Elements)
+                return;
+            EffectArray(pkEffect, hAnnotation, eClass, kInfo, pfOut);
+        };
+        for (const char* pcMin : {"min", "uimin"})
+            kLimit(pcMin, kDesc.m_afMin);
+        for (const char* pcMax : {"max", "uimax"})
+            kLimit(pcMax, kDesc.m_afMax);
     }
     else if (eClass == D3DXPC_SCALAR && kInfo.Type == D3DXPT_FLOAT)
     {

@@ -88,10 +88,21 @@ HRESULT NiD3DXEffectStateManager::SetSamplerState(DWORD uiSampler, D3DSAMPLERSTA
     return D3D_OK;
 }
 
-HRESULT NiD3DXEffectStateManager::SetNPatchMode(float)
+HRESULT NiD3DXEffectStateManager::SetNPatchMode(float fSegments)
 {
-    // The device draws no N-patches: there is nothing to forward.
-    return D3D_OK;
+    return m_pkDevice->SetNPatchMode(fSegments);
+}
+
+HRESULT NiD3DXEffectStateManager::QueryInterface(const GUID& kIID, void** ppvObject)
+{
+    if (!ppvObject)
+        return E_POINTER;
+    *ppvObject = nullptr;
+    if (!IsEqualGUID(kIID, IID_IUnknown) && !IsEqualGUID(kIID, IID_ID3DXEffectStateManager))
+        return E_NOINTERFACE;
+    *ppvObject = static_cast<ID3DXEffectStateManager*>(this);
+    AddRef();
+    return S_OK;
 }
 
 HRESULT NiD3DXEffectStateManager::SetFVF(DWORD uiFVF)

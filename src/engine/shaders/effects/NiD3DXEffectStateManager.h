@@ -24,6 +24,7 @@ public:
 
     ULONG AddRef() override;
     ULONG Release() override;
+    HRESULT QueryInterface(const GUID& kIID, void** ppvObject) override;
 
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE eState, const D3DMATRIX* pkMatrix) override;
     HRESULT SetMaterial(const D3DMATERIAL9* pkMaterial) override;
