@@ -22,7 +22,10 @@ NiDynamicEffect::NiDynamicEffect()
 void NiDynamicEffect::AttachUnaffectedNode(NiNode* pkNode)
 {
     if (pkNode && !IsUnaffectedNode(pkNode))
+    {
         m_kUnaffectedNodeList.AddHead(pkNode);
+        pkNode->MarkTreeChanged();
+    }
 }
 
 void NiDynamicEffect::CopyMembers(NiDynamicEffect* pkDest, NiCloningProcess& kCloning)
